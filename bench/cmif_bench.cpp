@@ -96,7 +96,7 @@ class Scene {
       Actor* a = NewHeapObject<Actor>();
       a->cmifSide = int32_t(k % 2);  // every actor decides, on one of the two contents
       a->assignedIndex = k == 0 ? 1 : 0;
-      a->recordPresent = a->bodyPresent = a->evaluationEnable = 1;
+      a->statusRecord.recordPresent = a->statusRecord.bodyPresent = a->evaluationEnable = 1;
       a->side = k;
       a->position = {float(k) * 60.0f, 0.0f, 0.0f, 1.0f};
       SetActorTableEntry(int32_t(k), a);

@@ -67,7 +67,7 @@ Scene* BuildScene() {
     Actor* a = NewHeapObject<Actor>();
     scene->actors[i] = a;
     a->position = a->trackedPoint = {float(i) - 4.0f, 0.0f, float(i % 3), 1.0f};
-    a->recordPresent = a->bodyPresent = 1;
+    a->statusRecord.recordPresent = a->statusRecord.bodyPresent = 1;
     a->elementFlagWord = 0xFFFFFu;
     a->shrinkStateWord = 1;
     a->shrinkFactor = 1.0f;

@@ -134,8 +134,8 @@ struct GameStaticsLayout {
   // the last round that counts for the points total, then the two decision
   // bytes.
   static constexpr size_t kRoundByte = 73;
-  static constexpr size_t kDecisionBySlot1 = 74;
-  static constexpr size_t kDecisionBySlot0 = 75;
+  static constexpr size_t kByte74 = 74;
+  static constexpr size_t kByte75 = 75;
   static constexpr size_t kWordA = 76;        // u32
   static constexpr size_t kWordB = 80;        // u32
   static constexpr size_t kSwitchBytes = 84;  // 4 bytes
@@ -151,6 +151,29 @@ struct GameStaticsLayout {
   // u32, the match record's second word: non-zero suspends contact handling
   // (cleared with the match record).
   static constexpr size_t kSuspendContacts = kMatchRecord + 4;
+  // The bout's result in the match record: the round-end code (u32: 1 after
+  // a count, 2 after an early finish, 4 at time-up in the final round, 5 at
+  // time-up in another), then the winner and loser slot bytes (0xFF none).
+  static constexpr size_t kRoundEndCode = kMatchRecord;
+  static constexpr size_t kWinnerSlot = kMatchRecord + 8;
+  static constexpr size_t kLoserSlot = kMatchRecord + 9;
+  // The judges' decision writes the same two bytes.
+  static constexpr size_t kDecisionBySlot1 = kWinnerSlot;
+  static constexpr size_t kDecisionBySlot0 = kLoserSlot;
+  // The bout rules of the match rules (u8 each): the round length in
+  // minutes (0 = no time limit) and the number of rounds (0 = no limit), the
+  // bytes the in-game flow's clock reads; the tally limit (0 = rule off),
+  // the count limit (0 = no counting) and the cue switch, chosen places
+  // among the rules' bytes that nothing else reads.
+  static constexpr size_t kRoundMinutes = kRules + 0;
+  static constexpr size_t kRoundCount = kRules + 1;
+  static constexpr size_t kTallyLimit = kRules + 40;
+  static constexpr size_t kCountLimit = kRules + 41;
+  static constexpr size_t kCueEnable = kRules + 42;
+  // The scene id word (u32) is the stage code; the model builds' cancel
+  // gate (u32, must be 1) a chosen word of the set-up's part.
+  static constexpr size_t kSceneId = kStageCode;
+  static constexpr size_t kCancelGate = kWordB;
   static constexpr size_t kSettings = 580;  // the 76-byte default record
   static constexpr size_t kDefaultRecord = kSettings;
   static constexpr size_t kSetupText = 656;           // 22 bytes

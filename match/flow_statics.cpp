@@ -8,6 +8,28 @@ uint32_t MatchHoldWord = 0;
 int32_t FreezeFrameCount = 0;
 uint32_t FreezeStepPending = 0;
 uint32_t Group11SkipFlag = 0;
+int32_t PadMaskWord = 0;
+ReferenceAngleObject* gReferenceAngleObject = nullptr;
+
+uint32_t SceneGlobalA = 0;
+uint32_t SceneGlobalB = 0;
+uint32_t SharedSceneFlag = 0;
+void* OutcomeManagerObject = nullptr;
+uint32_t ManagerSceneWord = 0;
+
+void ResetSceneManagerGlobals(uint32_t sceneWord) {
+  SceneGlobalA = 0;
+  SceneGlobalB = 0;
+  SharedSceneFlag = 0;
+  ManagerSceneWord = sceneWord;
+}
+
+uint32_t SceneStartCheckA() { return 0; }
+void SceneStartActionA() {}
+
+float ReferenceAngle() {
+  return gReferenceAngleObject != nullptr ? gReferenceAngleObject->referenceAngle : 0.0f;
+}
 
 void ResetFlowStatics() {
   GameModeWord = 0;

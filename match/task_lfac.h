@@ -1,26 +1,45 @@
-// The 'LFAC' task: turns an actor's look toward its opponent at a rate, kept
-// in the actor's motion task list. Least form of what the 'S4AT' event
-// operations use; the look update belongs to the per-actor task group, which
-// is not built yet.
+// The 'LFAC' task: an actor's look-at. While the actor has an opponent and
+// the tracking word is set, it turns two joints of the actor's motion
+// holder ('MoHo') so that the head follows the opponent; with tracking off
+// it brings them back to rest and, at rest, removes itself. The look
+// command of the scene scripts creates it on demand and steers its turn
+// speed, its tracking word and the actor's opponent.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/handlers.h"
 #include "engine/core/task_list.h"
+#include "engine/math/math_types.h"
 
 class Actor;
+class TaskMoHo;
 
-class TaskLFAC : public TaskBase {
+class TaskLFAC : public TaskBase, public FrameHandler {
  public:
-  // Tag 'LFAC', payload the task itself.
-  TaskLFAC(Actor* actor, float rate);
+  // ConstructTaskLFAC: tag 'LFAC' (payload the task), frame group 11, both
+  // angle records (0, 0, 0, 1), the joint index from the model, the actor's
+  // 'MoHo' payload, the turn speed, tracking 1.
+  TaskLFAC(Actor* actor, float turnSpeed);
+  // The visit: LfacUpdate.
+  void Visit() override;
+  // The frame handler's own run does nothing (the work is the visit).
+  void Run() override {}
 
+  uint32_t holdWord = 0;  // non-zero: targets move by a step and the task never removes itself
+  Vector4 current{0.0f, 0.0f, 0.0f, 1.0f};  // yaw, pitch, 0, 1
+  Vector4 target{0.0f, 0.0f, 0.0f, 1.0f};
   Actor* actor;
-  float rate;          // the share of the way the look turns each frame
-  int32_t active = 1;  // 1: looking at the opponent
+  int32_t jointIndex = -1;
+  TaskMoHo* motionHolder = nullptr;
+  float turnSpeed;
+  uint32_t trackingWord = 1;   // non-zero: look at the opponent; 0: return to rest
+  uint32_t yawFollowWord = 0;  // non-zero lets the current yaw follow its target
 };
 
-// Allocates (current heap) and constructs an 'LFAC' task for the actor with
-// the given rate and answers its task-list member, for the caller to append
-// to the actor's motion task list; null when the allocation fails.
-TaskBase* CreateTaskLFAC(Actor* actor, float rate);
+// Allocates (kind 1, current heap) and constructs the task; null when the
+// allocation fails. The caller appends it to the actor's list.
+TaskLFAC* CreateTaskLFAC(Actor* actor, float turnSpeed);
+TaskLFAC* DeleteTaskLFAC(TaskLFAC* task, uint32_t flags);
+// One frame (see the file comment); may delete the task.
+void LfacUpdate(TaskLFAC* task);

@@ -82,3 +82,5 @@ inline constexpr uint32_t kTaggGsf = FourCC("gGsf");
 inline constexpr uint32_t kTagCMSL = FourCC("CMSL");
 inline constexpr uint32_t kTagAUEM = FourCC("AUEM");
 inline constexpr uint32_t kTagRCTL = FourCC("RCTL");
+inline constexpr uint32_t kTagC3DD = FourCC("C3DD");
+inline constexpr uint32_t kTagDWMG = FourCC("DWMG");

@@ -32,7 +32,7 @@ constexpr uint32_t kViewSumField = 45;
 
 std::atomic<bool> gDegenerateLogged{false};
 
-bool Placed(const Actor* a) { return a != nullptr && a->recordPresent != 0; }
+bool Placed(const Actor* a) { return a != nullptr && a->statusRecord.recordPresent != 0; }
 
 // The actor's world position: the translation of its body frame (the
 // origin without one, the frame being the identity then).

@@ -1,13 +1,20 @@
-// Two per-actor services of the match's navigation tasks that other code
-// reaches through forwarders: the 'YNav' manager (which adds and drops the
-// actor's 'YNav' tasks) and an actor byte test. Both belong to the
-// navigation code, which is not built yet: the manager does nothing and the
-// test answers 0.
+// The management of an actor's 'YNav' task. The task lives in the list the
+// actor's 'COPE' task holds (its main list), never twice: ManageYNavTask
+// makes sure it exists (restarting the one there, or making one), after a
+// pending action request and the count of the 2800..2850 events;
+// RebuildYNav replaces the whole list by a fresh 'YNav' task. Beside them
+// an actor byte test of the navigation code (not built: it answers 0).
 #pragma once
 
 #include <cstdint>
 
 class Actor;
+class TaskBase;
 
+// The list head inside the payload of the actor's 'COPE' task; null for a
+// null actor, no 'COPE' task or a null payload.
+TaskBase* GetCopeContainer(Actor* actor);
 void ManageYNavTask(Actor* actor);
+// Nothing for an actor without a 'COPE' list.
+void RebuildYNav(Actor* actor);
 int32_t ActorByteCheckA(Actor* actor);

@@ -31,3 +31,17 @@ uint32_t OnlineSessionSharedSeed() {
 uint32_t OnlineSessionReadyStep(OnlineSessionObject* session) {
   return session != nullptr ? session->readyToStart : 0;
 }
+
+int32_t FindSessionRecordValue(const OnlineSessionObject* session, uint32_t id) {
+  if (session == nullptr) return 0;
+  const uint32_t count = session->recordCount < OnlineSessionObject::kRecordCapacity
+                             ? session->recordCount
+                             : OnlineSessionObject::kRecordCapacity;
+  for (uint32_t i = 0; i < count; ++i)
+    if (session->records[i].words[1] == id) return int32_t(session->records[i].words[3]);
+  return 0;
+}
+
+uint32_t SessionStatus(const OnlineSessionObject* session) {
+  return session != nullptr ? session->status : 0;
+}

@@ -26,6 +26,19 @@ struct OnlineSessionObject {
   // The game's pause request while it runs on the online layer (the pause
   // menu controller writes 1 and 0).
   uint32_t pauseWord = 0;
+  // The session's player word and second flag word (the outcome watcher's
+  // report) and its status code (0 none, 1..3).
+  uint32_t playerWord = 0;
+  uint32_t secondFlagWord = 0;
+  uint32_t status = 0;
+  // The session's records: the pad configuration of a peer is the fourth
+  // word of the record whose second word names the peer.
+  struct SessionRecord {
+    uint32_t words[4];
+  };
+  static constexpr uint32_t kRecordCapacity = 8;
+  uint32_t recordCount = 0;
+  SessionRecord records[kRecordCapacity] = {};
 };
 
 // Null while there is no session object; the online services set it.
@@ -42,6 +55,11 @@ uint32_t OnlineSessionReadyStep(OnlineSessionObject* session);
 uint32_t OnlineSessionActive();
 // The session's hold word; 0 without a session object.
 uint32_t OnlineSessionHoldWord();
+// The fourth word of the first record whose second word is `id` (the count
+// bounded by the records held); 0 without a session, a count of 0 or no match.
+int32_t FindSessionRecordValue(const OnlineSessionObject* session, uint32_t id);
+// The session's status code; 0 without a session object.
+uint32_t SessionStatus(const OnlineSessionObject* session);
 // The online front end's between-frame step on the session object.
 void OnlineFrontEndFrame();
 // The online layer's own answer to the frame-group gate: sets *use non-zero

@@ -23,6 +23,7 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/slot_record_holder.h"
 #include "engine/region_settings.h"
+#include "engine/slots/game_data_tables.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/text/text_table.h"
@@ -389,7 +390,7 @@ void ShutdownSubsystems() {
   DestroyActorSystemSingleton();
   ReleaseDrawBuffers();
   DestroyDrawServiceSingleton();
-  DestroyGameDataTables();
+  DeleteGameDataTables();
   DestroyActorSetupTableSingleton();
   DestroyCueStateService();
   DestroySoundSystem();

@@ -1,9 +1,14 @@
 // The match area's seams: what the boot installs and what stays empty.
+#include "engine/foundation/foundation_commands.h"
+#include "match/actors/model_build_slots.h"
+#include "match/actors/model_pack_loader.h"
 #include "match/camera/match_camera.h"
 #include "match/cmif/cmif_ports.h"
 #include "match/events/task_s4at.h"
 #include "match/render_service_ports.h"
 #include "match/stage/stage_load_sequence.h"
+#include "match/tasks/fighter_params.h"
+#include "match/tasks/record_facade.h"
 #include "render/effects/effect_ports.h"
 #include "render/services/screen_effect_service.h"
 #include "title/boot_seams.h"
@@ -24,14 +29,30 @@ constexpr BootSeam kMatchSeams[] = {
      [] { return gCameraScriptPorts.refreshViewDependent != nullptr; }, "the view-dependent scene object"},
     {"gCmifPorts.decisionMotion", [] { return gCmifPorts.decisionMotion != nullptr; },
      "the motion routine of decision kind 3"},
-    {"gCmifPorts.ccboStepWord", [] { return gCmifPorts.ccboStepWord != nullptr; }, "the 'CCBO' task's step"},
-    {"gCmifPorts.ccboStep", [] { return gCmifPorts.ccboStep != nullptr; }, "the 'CCBO' task's step"},
     {"gEffectViewBounds",
      [] { return gEffectViewBounds.horizontal != nullptr && gEffectViewBounds.vertical != nullptr; },
      nullptr},
     {"gScreenEffectPorts.selectRecord", [] { return gScreenEffectPorts.selectRecord != nullptr; }, nullptr},
     {"gScreenEffectPorts.drawFighter", [] { return gScreenEffectPorts.drawFighter != nullptr; },
      "the fighters' drawing component"},
+    {"gRecordFacadePorts.startEffect", [] { return gRecordFacadePorts.startEffect != nullptr; },
+     "the record host facade's slots and effects"},
+    {"gRecordFacadePorts.addAward", [] { return gRecordFacadePorts.addAward != nullptr; },
+     "the record host facade's award and checks"},
+    {"gFighterParamPorts.setSlot", [] { return gFighterParamPorts.setSlot != nullptr; },
+     "the rendering service's fighter parameter blocks"},
+    {"gFoundationCommandTable", [] { return gFoundationCommandTable != nullptr; },
+     "the foundation command handlers"},
+    {"gModelBuildPorts.newLoader", [] { return gModelBuildPorts.newLoader != nullptr; },
+     "the game state's model data loader and node builder"},
+    {"gModelBuildPorts.postCmifRequest", [] { return gModelBuildPorts.postCmifRequest != nullptr; },
+     "the computer control manager's request slots"},
+    {"gModelBuildPorts.cueServicePresent", [] { return gModelBuildPorts.cueServicePresent != nullptr; },
+     "the cue-state service"},
+    {"gModelPackPorts.startNamedLoad", [] { return gModelPackPorts.startNamedLoad != nullptr; },
+     "the resource layer's named loads"},
+    {"gModelPackPorts.createFromSet", [] { return gModelPackPorts.createFromSet != nullptr; },
+     "the graphics resource sets"},
 };
 
 }  // namespace

@@ -96,6 +96,14 @@ class ButtonState {
   // The frame's button mask (Update).
   void SetButtonMask(uint32_t mask) { Update(mask); }
 
+  // The pad sampling's device operations 0..15 and 161: the state of
+  // device button k (0..15; non-zero = down) is bit k of condition word 0
+  // (held), and the value of axis `id` (0x10..0x17, the sticks' half-axes;
+  // 0 at rest) is the analog value the controller device wrote for that
+  // code. Stand-in devices override them.
+  virtual uint32_t ButtonDown(uint32_t k) const { return TestFlagWordBit(0, k); }
+  virtual float AxisValue(uint32_t id) const { return GetAnalogValue(int32_t(id)); }
+
   uint32_t word = 0;
   uint32_t buttons = 0;
   uint32_t previousButtons = 0;

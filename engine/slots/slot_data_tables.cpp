@@ -2,15 +2,7 @@
 
 #include <optional>
 
-#include "engine/core/heap_object.h"
-
 SlotDataTables* gSlotDataTables = nullptr;
-
-void CreateGameDataTables() {
-  if (gSlotDataTables == nullptr) CreateHeapSingleton(gSlotDataTables);
-}
-
-void DestroyGameDataTables() { DestroyHeapSingleton(gSlotDataTables, &DeleteHeapObject<SlotDataTables>); }
 
 const LevelModifierRecord* ClampedSearch(const SlotDataTables* tables, int32_t value) {
   if (!tables || !tables->levelModifiers || !tables->levelModifiers->rows) return nullptr;

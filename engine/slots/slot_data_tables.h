@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/slots/game_data_members.h"
+#include "engine/slots/game_data_records.h"
 #include "engine/slots/slot_types.h"
 
 // A table descriptor {word, row count, rows}.
@@ -153,7 +155,43 @@ struct ChoiceCodeTextRow {
   uint16_t textId;
 };
 
+// The one object of the game's numeric tables (`GameDataTables`). Its own
+// fields come first, in their order: the tables of the game data pack
+// (LoadGameDataTables, game_data_tables.h) and the six member objects. The
+// named tables after them are the readers' views of the loaded tables (set
+// by LoadGameDataTables, cleared by the reset; tests may set them directly).
 struct SlotDataTables {
+  SlotDataTable<GameDataRecord0>* table0 = nullptr;               // the level table
+  uint8_t blocks[kGameDataBlockCount][kGameDataBlockBytes] = {};  // entries 1-4, as stored
+  SlotDataTable<LevelRateRow>* table10 = nullptr;
+  SlotDataTable<LevelModifierRecord>* table11 = nullptr;
+  SlotDataTable<GrowthRecord>* table12 = nullptr;
+  SlotDataTable<GameDataRecord13>* table13 = nullptr;
+  SlotDataTable<float>* table14 = nullptr;
+  SlotDataTable<GameDataRecord15>* table15 = nullptr;
+  RecordTableSet member1{};
+  GameDataRawCounted* table16 = nullptr;
+  SlotDataTable<RatioBonusRowA>* table17 = nullptr;
+  SlotDataTable<RatioBonusRowB>* table18 = nullptr;
+  GameDataSizedTable* table19 = nullptr;
+  SlotDataTable<GameDataRecord20>* table20 = nullptr;
+  SlotDataTable<GameDataRecord21>* table21 = nullptr;
+  SlotDataTable<uint32_t>* table22 = nullptr;
+  SlotDataTable<GameDataWordPair>* table23 = nullptr;
+  SlotDataTable<GameDataWordPair>* table24 = nullptr;
+  SlotDataTable<GameDataWordPair>* table25 = nullptr;
+  SlotDataTable<GameDataRecord26>* table26 = nullptr;
+  GameDataBlock27* block27 = nullptr;
+  SlotDataTable<int32_t>* table28 = nullptr;
+  DataPairTable* pairTable = nullptr;
+  SlotDataTable<float>* table31 = nullptr;
+  StageRecordBlock member2{};
+  RecordGrid member3{};
+  RecordArray member4{0, nullptr, kPairKeyRecordBytes};  // the pair-key (rule) records
+  RecordArray member5{0, nullptr, kWideRecordLeastBytes};
+  ResourcePair member6{};
+  const void* currentRuleEntry = nullptr;  // no field of the tables sets it
+
   SlotTable itemTable;
   const SlotDataTable<int32_t>* valueTable = nullptr;
   const SlotRateRows* rateRows = nullptr;
@@ -179,16 +217,20 @@ struct SlotDataTables {
   std::vector<EventScoringEntry> eventScoring;
   std::vector<ResultScoringEntry> resultScoring;
   std::vector<GrowthRecord> growth;
+  // Storage of the views converted from stored bytes (entries 16, 19, 1-4).
+  std::vector<StyleTableRow> styleRows;
+  SlotDataTable<StyleTableRow> styleView{};
+  std::vector<SlotRateRow> rateRowStore;
+  SlotRateRows rateRowView{};
+  std::vector<ShakeCurveRecord> shakeCurveStore;
+  SlotDataTable<ShakeCurveRecord> shakeCurveView{};
 };
+using GameDataTables = SlotDataTables;
 
 extern SlotDataTables* gSlotDataTables;
 
-// The game data tables' boot step (after the boot record table) and its
-// shutdown step (before it). Least forms of the game data subsystem's
-// creator and destroyer: the tables are made empty, on the current heap;
-// that subsystem's loaders fill them.
-void CreateGameDataTables();
-void DestroyGameDataTables();
+// The boot's creator and destroyer of the object are CreateGameDataTables
+// and DeleteGameDataTables (engine/slots/game_data_tables.h).
 
 // The first levelModifiers row whose threshold is at least the value
 // limited to 0..100; null when no row qualifies.

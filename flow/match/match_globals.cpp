@@ -19,7 +19,7 @@ std::atomic<uint32_t> MatchIntroActive{0};
 
 int32_t AutomaticMatchWord = 0;
 std::atomic<int32_t> MatchControlActiveWord{0};
-void* WatchedActionObject = nullptr;
+WatchedActionRecord* WatchedActionObject = nullptr;
 
 MatchMenuControl* gMatchMenuControl = nullptr;
 BannerPanel* gBannerPanel = nullptr;

@@ -41,7 +41,12 @@ uint32_t GetMatchOpeningWord();
 // action object (the presenter's current item, null while none).
 extern int32_t AutomaticMatchWord;
 extern std::atomic<int32_t> MatchControlActiveWord;
-extern void* WatchedActionObject;
+// The watched-action object's word: the action id whose variants the
+// fighters' random choice leaves alone (match/tasks/actor_frame_step.h).
+struct WatchedActionRecord {
+  int32_t watchedActionId = 0;
+};
+extern WatchedActionRecord* WatchedActionObject;
 
 // The current menu control (the control pointer); null when none.
 extern MatchMenuControl* gMatchMenuControl;

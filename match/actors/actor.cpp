@@ -4,10 +4,18 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/records/id_records.h"
+#include "engine/slots/slot_data_tables.h"
+#include "match/actors/actor_runs.h"
 #include "match/actors/figure_resource.h"
+#include "match/actors/member_listener.h"
 #include "match/actors/param_record.h"
+#include "match/contacts/task_cflk.h"
 #include "match/fighter/task_sync.h"
+#include "match/light_set_registry.h"
 #include "match/scene_data.h"
+#include "match/task_data.h"
+#include "match/task_tags.h"
 #include "render/models/skeleton_model.h"
 #include "render/scene/render_node_b.h"
 #include "render/scene/sprite_node.h"
@@ -37,7 +45,21 @@ SkeletonModel* MakeActorModel(const FigureResource* descriptor) {
 
 Actor::Actor(const ParamRecord* params) : Character(params) { SetupFighterParts(this, params); }
 
-Actor::~Actor() = default;
+// DestroyActor: the action id and the second state word cleared, the model
+// withdrawn from the member listener, the limb locks released; the embedded
+// 'LIGX' task and the character's parts follow as members and bases.
+Actor::~Actor() {
+  actionId = 0;
+  actionSubState = 0;
+  if (memberListener != nullptr) ReleaseModelFromListener(memberListener, skeletonModel);
+  // ReleaseCflkState: the locks' own state (the 'IKTE' chains are left).
+  if (auto* cflk = PayloadOf<TaskCFLk>(&taskRoot, kTagCFLk)) InitLimbLocks(cflk);
+}
+
+void Actor::PreFrameUpdate() {}
+void Actor::TakeSlotByte(uint32_t slotByte) { slotByteWord = slotByte; }
+void Actor::CharacterFrame() { ActorFrameRun(this); }
+void Actor::RunCharacterJob() { ActorDrawRun(this); }
 
 int32_t Actor::AttachEnabled() { return 0; }
 int32_t Actor::IsVibrationMuted() { return 0; }
@@ -56,13 +78,26 @@ Actor* ConstructActor(void* memory, const ParamRecord* setupEntry, FigureResourc
     actor->heapCategory = setupEntry->heapIndex;
     actor->scaleA = setupEntry->floatA;
     actor->scaleB = setupEntry->floatB;
+    // An id below 5000 takes the data's float for both, whatever the
+    // record holds.
+    if (IsIdBelow5000(setupEntry->id) != 0) actor->scaleA = actor->scaleB = task_data::kActorSmallIdFloat;
+    actor->actorId = setupEntry->id;
   }
   actor->skeletonModel = MakeActorModel(descriptor);
-  if (actor->skeletonModel != nullptr) {
+  if (SkeletonModel* model = actor->skeletonModel) {
+    // The game data's two resource objects, then the model's preparation.
+    if (gSlotDataTables != nullptr) {
+      model->AttachSharedObject(gSlotDataTables->member6.first);
+      model->AttachSharedObject(gSlotDataTables->member6.second);
+    }
+    model->PrepareNodes();
     BuildBonePointerTables(actor);
     if (Matrix4* root = actor->bonePointersB[0])
       actor->positionSource = reinterpret_cast<Vector4*>(&root->m[12]);
   }
   ClearActorCounters(actor->taskLinks);
+  actor->dataListIndex = LockedListIndexOf(gBootRegistry, task_data::kActorRegistryValue);
+  actor->memberListener = nullptr;
+  actor->buildStateWord = 1;
   return actor;
 }

@@ -27,13 +27,18 @@
 
 #include <cstdint>
 
+#include "engine/foundation/table_a.h"
 #include "engine/math/math_types.h"
 #include "match/actors/display_record.h"
+#include "match/contacts/task_ligx.h"
 #include "match/fighter/character.h"
 
 class ActorDrawSet;
+struct ControllerObject;
+struct MemberListener;
+class ViewCamera;
+struct AttachedObject;
 struct FigureResource;
-struct ActorInputState;
 class TasklMoG;
 struct HitRecord;
 
@@ -81,6 +86,23 @@ struct ActorProfileBlock {
   uint8_t profileByte = 0;
 };
 
+// The actor's 304-byte status record; the words other code names.
+struct ActorStatusRecord {
+  uint32_t recordPresent = 0;  // word 0: the status word
+  uint32_t words1[3] = {};
+  uint32_t bodyPresent = 0;  // word 4: the presence word
+  uint32_t words5[12] = {};
+  uint32_t word44 = 0;  // byte 0x44 (StoreWordAt44)
+  uint32_t words18[16] = {};
+  uint32_t word88 = 0;  // byte 0x88 (StoreWordAt88)
+  uint32_t wordB = 0;   // StoreWordAtB
+  uint32_t words36[40] = {};
+};
+static_assert(sizeof(ActorStatusRecord) == 304);
+inline void StoreWordAt88(ActorStatusRecord* record, uint32_t value) { record->word88 = value; }
+inline void StoreWordAtB(ActorStatusRecord* record, uint32_t value) { record->wordB = value; }
+inline void StoreWordAt44(ActorStatusRecord* record, uint32_t value) { record->word44 = value; }
+
 class Actor : public Character {
  public:
   // The fighter class: the character (with params, or the defaults without
@@ -100,6 +122,17 @@ class Actor : public Character {
   // `IsComputerActor`: the automatic-control query; non-zero while the
   // computer controls the actor. Answers `computerControlled`.
   virtual int32_t IsComputerActor();
+  // The actor's operation 9: the per-frame step before its lists run
+  // (ActorFrameRun; not for role 4). Nothing here.
+  virtual void PreFrameUpdate();
+  // The actor's operation 12: hands the root slot's slot byte to an actor
+  // that already has its 'CMIF' task (SetupActorTasks). Kept in
+  // `slotByteWord` here.
+  virtual void TakeSlotByte(uint32_t slotByte);
+  // The actor's frame and job runs (match/actors/actor_runs.h):
+  // ActorFrameRun and ActorDrawRun.
+  void CharacterFrame() override;
+  void RunCharacterJob() override;
 
   // A style code from the slot definition: the low three bits of the set-up
   // entry's bits byte, also the controller (pad) index of the actor.
@@ -200,8 +233,11 @@ class Actor : public Character {
   int32_t cmifSide = -1;       // the fighter content (0 or 1) its decider binds to
   int32_t assignedIndex = -1;  // the default opponent's table index
   uint32_t retargetLock = 0;   // non-zero keeps the current opponent when a target is chosen
-  uint32_t recordPresent = 0;  // both present words must be set for the actor to take part
-  uint32_t bodyPresent = 0;
+  // The status record (the slot record): its first word (the status word)
+  // and fifth word (the presence word) must both be set for the actor to
+  // take part; the saved copy is put back at each round's reset.
+  ActorStatusRecord statusRecord;
+  ActorStatusRecord savedStatusRecord;
   uint32_t evaluationEnable = 0;     // must be 1
   uint32_t side = 0;                 // actors of the same side are never targets of each other
   float actionFrame = 0.0f;          // the frame of the current action
@@ -222,7 +258,6 @@ class Actor : public Character {
   uint32_t statusCountA = 0;   // the two tallies of the condition thresholds
   uint32_t statusCountB = 0;
   uint32_t slotStates[4] = {};
-  ActorInputState* inputState = nullptr;  // the pad input the computer control feeds
 
   // The fighter's condition ('CHP ', match/condition/): the words the
   // condition sets up and writes, and those it reads from the fighter's
@@ -348,7 +383,7 @@ class Actor : public Character {
   // word and the reaction byte, the sound parameters (their loop-keep
   // word), the four sound keys of the actor-kind cues (kinds 0, 10, 20,
   // 30), the record id the event cues evaluate and the cue bonus flag.
-  // `bodyPresent` is the presence word the sounds test.
+  // `statusRecord.bodyPresent` is the presence word the sounds test.
   uint32_t holdWordB = 0;
   uint32_t holdWordC = 0;
   uint32_t crowdWord = 0;
@@ -366,21 +401,171 @@ class Actor : public Character {
 
   // Read by the in-game screens: the status code of the fighter's profile
   // (its data record; the fighter choice screen shows a message for codes
-  // 1 to 9), the two selector words the pause menu tests with the guard
-  // actions, and the gauge words the match logic writes for the gauge
-  // screen (which writes `gaugeLevelBusy` and clears `gaugeHighlightMode`
-  // and `gaugeLevelTrigger`).
+  // 1 to 9) and the two selector words the pause menu tests with the guard
+  // actions.
   int32_t statusCodeWord = 0;
   int32_t selectorWordA = 0;
   int32_t selectorWordB = 0;
+  // The gauge words: the engagement's gauge outputs ('DWMG', written every
+  // frame of its gauge and part-fill modes), read by the gauge screen,
+  // which writes `gaugeLevelBusy` and ends a fill's highlight by clearing
+  // `gaugeHighlightMode` and `gaugeLevelTrigger`.
   int32_t gaugeOwner = 0;            // 1: this fighter's gauges are shown
-  int32_t gaugeHighlightMode = 0;    // non-zero: highlight mode
-  uint32_t gaugeHighlightIndex = 0;  // the gauge 0..3 highlighted
-  int32_t gaugeLevel = 0;            // 1..4; 0 none
-  int32_t gaugeLevelTrigger = 0;     // positive: start the level's layout
+  int32_t gaugeHighlightMode = 0;    // the blend flag: 1 while a part-fill blend runs (highlight mode)
+  uint32_t gaugeHighlightIndex = 0;  // the selected part: the gauge 0..3 highlighted (0 in gauge mode)
+  int32_t gaugeLevel = 0;            // the gauge level 1..4; 0 none
+  int32_t gaugeLevelTrigger = 0;     // the level-changed flag: 1 starts the level's layout
   int32_t gaugeLevelBusy = 0;
-  int32_t gaugeLevelCap = 0;
-  float gauges[4] = {};
+  int32_t gaugeLevelCap = 0;  // the gauge-full flag: 1 in a frame the gauge hit its limit
+  float gauges[4] = {};       // the display values: part value x the display scale, part 0 first
+
+  // The pad commands: the 'CCBO' task acts while it is 1 (the round end
+  // clears it).
+  uint32_t boutControlWord = 1;
+  // The embedded record's word 68: set to 1 when the 'YNav' management
+  // finds no 'COPE' list.
+  uint32_t copeMissingWord = 0;
+  // The bout outcome: the skip byte (non-zero: not watched), the result
+  // slot byte (the winner slot written with the result kind `resultByte`),
+  // the tally word (compared with the statics' tally limit) and the
+  // round-end word (cleared at the round's end). The condition words 1..3
+  // are the level words of slots 0..2 (`gradeWordC`, `gradeWordA`,
+  // `gradeWordB`; match/tasks/task_pdst.h): 3 is the finishing level.
+  uint8_t boutSkipByte = 0;
+  uint8_t resultSlotByte = 0;
+  uint32_t tallyWord = 0;
+  uint32_t roundEndWord = 0;
+  uint16_t boutRecordWords[2] = {};  // cleared with the round-end word by the scene reset
+  // The scene start: the embedded record's start word (1 from the reset to
+  // the fight, `StoreWordAtD`) and the sequence word (1 once faded in).
+  uint32_t startWordD = 0;
+  uint32_t sequenceWord = 0;
+
+  // The collision pass ('RCTL', match/collision/): the correction records
+  // it resets every frame and sums into (the body correction is what the
+  // frame's bodies and stage moved the actor by; x and z of the stage push
+  // the strongest push another actor's elements gave it), the contact
+  // bytes it clears and ages (2 and 3 are bit histories), and the words
+  // that exempt the actor from its phases.
+  uint64_t serialNumber = 0;  // the owner id the arena's collision objects carry
+  AttachedObject* attachedObject = nullptr;
+  Vector4 bodyCorrection{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 stagePush{0.0f, 0.0f, 0.0f, 1.0f};
+  uint8_t surfaceRecord[16] = {};
+  Actor* contactActor = nullptr;
+  uint8_t contactBytes[8] = {};
+  uint8_t gridByte = 0;  // the zone byte of the zone and band tests (0 and 10 special)
+  uint8_t speedCheckByte = 0;
+  uint8_t axisLockSide = 0;
+  uint32_t collisionEnable = 1;
+  uint32_t pushFree = 0;
+  uint32_t pairExempt = 0;  // 1: no body-pair test
+  uint32_t stageExempt = 0;
+  uint32_t secondFloor = 0;
+  uint32_t noVerticalCorrection = 0;
+  uint32_t floorClampOff[2] = {};
+  uint32_t specialSurface = 0;
+  uint32_t sideLock = 0;
+  uint32_t axisLock = 0;
+  uint32_t zoneHoldWord = 0;
+  const float* motionVector = nullptr;  // the motion's ground speed: x at 0, z at 2
+  float motionRate = 0.0f;              // the rate of the current motion record
+  // The 'CHAR' task's ring-contact byte: 1 once an element was pushed back
+  // into the ring square.
+  uint8_t ringContactByte = 0;
+
+  // The look tasks ('LFAC', 'LOOK'): the placement matrices (row vectors,
+  // translation in the last row), the reference yaw the look-at turns
+  // from, the wanted facing and its two gate words (a facing drive stops
+  // all facing work; a facing mode follows the wanted facing instead of a
+  // request), the engagement words and the height references.
+  const Matrix4* firstPlacement = nullptr;
+  const Matrix4* secondPlacement = nullptr;
+  float referenceYaw = 0.0f;
+  float wantedFacing = 0.0f;
+  uint32_t facingDriveWord = 0;
+  uint32_t facingModeWord = 0;
+  uint32_t engagedBlocker = 0;
+  uint32_t secondEngagedWord = 0;
+  const float* heightReference = nullptr;  // its second float is the height
+  float horizontalReference = 1.0f;
+  // Five event bytes the 'CHPA' task reads on the opponent (they choose the
+  // rule key of a contact) and clears on both.
+  uint8_t eventBytes[5] = {};
+
+  // The small tasks' frame step and variant choice: the embedded settings
+  // record (two render settings and a word), the held and live words, the
+  // counter pairs of actions 2080 and 2130..2139, the hit word, the action
+  // record of the current action key (116 bytes, as stored) and the side
+  // byte the guard variants follow (0..3).
+  struct SettingsRecord {
+    uint32_t settingA = 0;
+    uint32_t settingB = 0;
+    uint32_t wordA = 0;
+  };
+  SettingsRecord settingsRecord;
+  uint32_t heldWord = 0;
+  uint32_t liveWord = 0;
+  uint32_t counters2080[2] = {};
+  uint32_t counters2130[2] = {};
+  uint32_t hitWord = 0;
+  TableAEntry actionRecord{};
+  uint8_t sideByte = 0;
+
+  // The engagement ('DWMG'): the role (0 none, 1 initiator, 2 opponent),
+  // the input-blocked, engagement and release words, the fixed words of the
+  // two embedded records R1 and R2 (`StoreWordAt80`; R1's first word), the
+  // input code (-1 none, else 0..7) and the three floats set on the
+  // opponent. Its gauge outputs are the gauge words above.
+  int32_t engagementRole = 0;
+  uint32_t inputBlockedWord = 0;
+  uint8_t engagementByte = 0;
+  uint32_t releaseWord = 0;
+  uint32_t recordR1Word = 0;
+  uint32_t recordR1First = 0;
+  uint32_t recordR2Word = 0;
+  int32_t inputCode = -1;
+  float engagementFloats[3] = {};
+
+  // The actor class's own words (construction, frame and draw runs, round
+  // reset; match/actors/actor_runs.h, actor_round.h): the build's id, the
+  // build-state word (stored in the thread's render word B while the actor
+  // draws), the draw-suppress and draw-gate words, the boot registry index
+  // of the value 10, the embedded 'LIGX' task, the five state words (the
+  // view override object, the saved job groups of the actor and of its
+  // 'DRTR' task, two further words; the member listener is the
+  // character's `memberListener`), the activity word, the hold count (while positive nothing runs unless
+  // ActorUpdateSwitch is set), the pad override countdown, the three
+  // mirrors of the table index, the slot byte operation 12 received, the
+  // 'SARA' float, the two round bytes, the motion word, the reaction word,
+  // the cleared word, the controller object and the 16-bit 'CHP ' value
+  // handed to the condition at the round reset.
+  uint32_t actorId = 0;
+  uint32_t buildStateWord = 0;
+  uint32_t drawSuppressWord = 0;
+  int32_t drawGateWord = 0;
+  int32_t dataListIndex = -1;
+  TaskLIGX lightTask;
+  ViewCamera* viewOverride = nullptr;
+  HandlerGroup savedJobGroup = 0;
+  HandlerGroup savedDrtrGroup = 0;
+  uint32_t stateWord4 = 0;
+  uint32_t stateWord5 = 0;
+  uint32_t activityWord = 1;
+  int32_t holdCount = 0;
+  int32_t padOverrideCountdown = 0;
+  int32_t indexMirrors[3] = {-1, -1, -1};
+  uint32_t slotByteWord = 0;
+  float saraFloat = 0.0f;
+  uint8_t roundByteA = 0;
+  uint8_t roundByteB = 0;
+  uint32_t motionWord = 0;
+  int32_t reactionWord = 0;
+  uint32_t clearedWord = 0;
+  ControllerObject* controllerObject = nullptr;
+  uint16_t chpValue = 0;
+  uint32_t cmopEnableWord = 0;  // with `wordB`, lets the round reset set the 'CMOP' parameters
+
   // Read by the presented actor's requests (ApplyPresentedFactor): while
   // `factorEnable` is set, the 'MCTL' task's product is factorA x factorB.
   uint32_t factorEnable = 0;

@@ -67,7 +67,7 @@ void UpdateTaskCOPE(TaskCOPE* cope) {
   if (a == nullptr) return;
   if (cope->linkWord == nullptr) cope->linkWord = a->taskLinks[kTaskLinkCHP];
   if (a->copeMode != 1 && a->copeGate == 0) return;
-  if (cope->interpreter != nullptr) RunPadTaskStep(cope->interpreter);
+  if (cope->interpreter != nullptr) GpadUpdate(cope->interpreter);
   VisitActiveTasks(&cope->preList);
   CopeSyncStep(cope);
   VisitActiveTasks(&cope->mainList);
@@ -114,10 +114,10 @@ void CopeSyncStep(TaskCOPE* cope) {
       // only with the root.
       const GameRoot* root = GetGameRoot();
       const bool online = root != nullptr && root->lastPart.onlineSessionWord != 0;
-      const uint32_t value = online ? interp->input.inputWord & 0x8000 : 0;
-      ApplyInterpreterValue(interp, value);
+      const uint32_t value = online ? interp->padWord & 0x8000 : 0;
+      SetPadWord(interp, value);
     }
-    if (fb.interpreterMode == 2) ApplyInterpreterValue(interp, interp->input.inputWord & 0xF);
+    if (fb.interpreterMode == 2) SetPadWord(interp, interp->padWord & 0xF);
     a->previousLinkedB = a->linkedValueB;
     a->previousLinkedA = a->linkedValueA;
     a->linkedValueB = interp->resultB;

@@ -42,8 +42,8 @@ Vector3 V3(const Vector4& v) { return {v.x, v.y, v.z}; }
 Vector4 Translation(const Matrix4& m) { return {m.at(3, 0), m.at(3, 1), m.at(3, 2), m.at(3, 3)}; }
 
 bool Eligible(const Actor* a) {
-  return a != nullptr && a->recordPresent != 0 && a->bodyPresent != 0 && a->hiddenByte == 0 &&
-         a->roleCode != 4 && a->roleCode != 6;
+  return a != nullptr && a->statusRecord.recordPresent != 0 && a->statusRecord.bodyPresent != 0 &&
+         a->hiddenByte == 0 && a->roleCode != 4 && a->roleCode != 6;
 }
 
 Vector4 Cross(const Vector4& a, const Vector4& b) {

@@ -4,7 +4,6 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
-#include "engine/foundation/input_value.h"
 #include "engine/game_root.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/random.h"
@@ -19,6 +18,7 @@
 #include "match/cmif/cmif_situation.h"
 #include "match/cmif/cmif_snapshot.h"
 #include "match/cmif/task_cmif.h"
+#include "match/pad/task_gpad.h"
 #include "render/display_timing.h"
 
 namespace {
@@ -587,7 +587,10 @@ void ApplyCmifPadWord(TaskCMIF* task) {
   if (task == nullptr || task->brain == nullptr || task->brain->profile == nullptr) return;
   CmifPadWord* pad = task->brain->profile->profileCell;
   if (pad == nullptr) return;
-  if (task->actor != nullptr && task->actor->inputState != nullptr)
-    ApplyInterpreterValue(task->actor->inputState, pad->word);
+  if (task->actor != nullptr) SetPadWord(ActorPadTask(task->actor), pad->word);
   pad->word = 0;
+}
+
+void ControllerObjectStep(TaskCMIF* task) {
+  if (task != nullptr && task->inlineHandler().enabled != 0) ApplyCmifPadWord(task);
 }

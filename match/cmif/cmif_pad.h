@@ -197,3 +197,6 @@ void IssueMoveCode(CmifGateGroup* group);
 // Game thread: feeds the pending pad word to the actor's input state and
 // clears it.
 void ApplyCmifPadWord(TaskCMIF* task);
+// `ControllerObjectStep`: while the task is active, hands its waiting pad
+// word to the actor's pad task (SetPadWord) and clears it.
+void ControllerObjectStep(TaskCMIF* task);

@@ -12,9 +12,6 @@ class Actor;
 struct CmifNeighbourPorts {
   // The motion routine of decision kind 3 with (actor, extra word, request).
   void (*decisionMotion)(Actor* actor, uintptr_t extra, uint32_t requestWord) = nullptr;
-  // The 'CCBO' task's payload: its step word, and its step result k (0 A, 1 B).
-  uint32_t (*ccboStepWord)(void* payload) = nullptr;
-  int32_t (*ccboStep)(void* payload, uint32_t k) = nullptr;
 };
 
 extern CmifNeighbourPorts gCmifPorts;

@@ -20,6 +20,7 @@
 #include "match/motion/shared_frame.h"
 #include "match/scene_view_object.h"
 #include "match/task_tags.h"
+#include "match/tasks/task_ccbo.h"
 #include "render/display_timing.h"
 
 CmifFrameSnapshot gCmifSnapshot;
@@ -33,15 +34,14 @@ uint32_t StaticsHoldWord() {
   return statics->U32(GameStaticsLayout::kHoldWord);
 }
 
-// CheckActorCcboStateA/B: the 'CCBO' task's step result while its step word
-// is 1, else whether word A (or word B) is set.
+// CheckActorCcboStateA/B: while the 'CCBO' window is open (its state 1),
+// whether its start frame (A) or end frame (B) is reached; else whether
+// word A or word B is set.
 uint32_t CcboState(Actor* a, uint32_t k) {
   const uint32_t fallback = (GetActorWordA(a) != 0 || GetActorWordB(a) != 0) ? 1u : 0u;
-  TaskBase* task = FindTaskByTag(a->auxTaskList, kTagCCBO);
-  if (task == nullptr || task->payload == nullptr) return fallback;
-  if (gCmifPorts.ccboStepWord == nullptr || gCmifPorts.ccboStep == nullptr) return fallback;
-  if (gCmifPorts.ccboStepWord(task->payload) != 1) return fallback;
-  return gCmifPorts.ccboStep(task->payload, k) != 0 ? 1u : 0u;
+  const TaskCCBO* task = PayloadOf<TaskCCBO>(a->auxTaskList, kTagCCBO);
+  if (task == nullptr || task->state != 1) return fallback;
+  return (k == 0 ? CcboStartReached(task) : CcboEndReached(task)) != 0 ? 1u : 0u;
 }
 
 uint32_t Tests(Actor* a) {
@@ -122,8 +122,8 @@ void TakeActor(CmifActorSnapshot* s, Actor* a) {
   s->cmifControl = a->active().load();
   s->controlLock = a->controlLock;
   s->cmifSide = a->cmifSide;
-  s->recordPresent = a->recordPresent;
-  s->bodyPresent = a->bodyPresent;
+  s->recordPresent = a->statusRecord.recordPresent;
+  s->bodyPresent = a->statusRecord.bodyPresent;
   s->evaluationEnable = a->evaluationEnable;
   s->opponent = a->opponent;
   s->opponentIndex = a->opponentSlot;

@@ -52,6 +52,9 @@ class TaskCMIF : public TaskBase, public CmifInlinePart, public CmifJobPart {
   CmifBrain* brain = nullptr;
   uint32_t holdWord = 0;
   uint32_t holdWordCopy = 0;
+  // The controller's mode word: what the actor passes to its controller
+  // (PassToActorController) and reads back (ActorControllerMode).
+  uint32_t modeWord = 0;
 };
 
 // ConstructTaskCMIF on the given memory; null for null memory.

@@ -13,6 +13,12 @@ struct ShapeElement {
   Vector4 centre;  // x, y, z; w 0.0 marks an element the shape set does not use now
   float size;      // radius; kFloatZero = the element is skipped
   uint32_t tag = 0;
+  // The collision pass: the element's flags (0x01 no vertical part, 0x02 no
+  // stage test, 0x04 no collision objects, 0x10 takes surface records,
+  // 0x20 skips owner id -2, 0x100 bands despite 0x02) and its contact
+  // history (bit 0 set in a frame whose stage test lifted it).
+  uint32_t flags = 0;
+  uint32_t contactHistory = 0;
 };
 
 struct ShapeSet {

@@ -4,9 +4,82 @@
 
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "match/actors/actor.h"
+#include "match/collision/attached_object.h"
+#include "match/collision/stage_tests.h"
+#include "match/collision/task_refl.h"
+#include "match/fighter/task_sync.h"
+#include "match/task_data.h"
 #include "match/task_tags.h"
 
-TaskRCTL::TaskRCTL() : TaskBase(kTagRCTL) { payload = this; }
+namespace {
+
+using task_data::kCollisionZero;
+
+constexpr Vector4 kResetVector{kCollisionZero, kCollisionZero, kCollisionZero, 1.0f};
+
+float RctlAbs(float v) { return v < kCollisionZero ? -v : v; }
+
+void PrepareBody(TaskREFL* body) {
+  if (Actor* owner = body->actor) {
+    body->syncObject = owner->syncTask;
+    owner->bodyCorrection = kResetVector;
+    owner->stagePush = kResetVector;
+    owner->contactBytes[0] = 0;
+    owner->contactBytes[1] = 0;
+    const uint8_t historyA = owner->contactBytes[2];
+    owner->contactBytes[3] = uint8_t((owner->contactBytes[3] << 1) | (historyA & 1));
+    owner->contactBytes[2] = uint8_t((historyA >> 1) & ~1u);
+    owner->contactBytes[4] = 0;
+    owner->contactBytes[5] = 0;
+    owner->contactBytes[7] = 0;
+    owner->contactBytes[6] = 0;
+    for (int32_t k = 0; k < body->shapes.elementCount; ++k) body->shapes.elements[k].contactHistory <<= 1;
+  }
+  FloatKernelU(&body->shapes);
+}
+
+void ResolvePairs(TaskRCTL* rctl) {
+  for (int32_t i = 0; i + 1 < rctl->bodyCount; ++i) {
+    TaskREFL* a = rctl->bodies[i];
+    if (a == nullptr || a->activeWord == 0) continue;
+    if (a->actor != nullptr && (a->actor->collisionEnable == 0 || a->actor->pairExempt == 1)) continue;
+    for (int32_t j = i + 1; j < rctl->bodyCount; ++j) {
+      TaskREFL* b = rctl->bodies[j];
+      if (b == nullptr || b->activeWord == 0) continue;
+      if (a->syncObject != nullptr && IsInSyncGroup(a->syncObject, b->syncObject) != 0) continue;
+      if (b->actor != nullptr && (b->actor->pairExempt == 1 || b->actor->collisionEnable == 0)) continue;
+      a->ResolvePair(b);
+    }
+  }
+}
+
+void TestBodyAgainstStage(TaskREFL* body) {
+  Actor* owner = body->actor;
+  Vector4 acc = kResetVector;
+  for (int32_t k = 0; k < body->shapes.elementCount; ++k) {
+    ShapeElement* e = &body->shapes.elements[k];
+    if ((e->flags & 0x02) != 0 || e->size == kCollisionZero) continue;
+    Vector4 out = kResetVector;
+    TestElementAgainstStage(body, e, &out);
+    if (RctlAbs(acc.x) < RctlAbs(out.x)) acc.x = out.x;
+    if ((e->flags & 0x01) == 0 && RctlAbs(acc.y) < RctlAbs(out.y)) acc.y = out.y;
+    if (RctlAbs(acc.z) < RctlAbs(out.z)) acc.z = out.z;
+    if (out.y != kCollisionZero) e->contactHistory |= 1;
+  }
+  if (owner->noVerticalCorrection != 0) acc.y = kCollisionZero;
+  if (RctlAbs(acc.z) < task_data::kRctlZDeadZone) acc.z = kCollisionZero;
+  ShiftOwnerPositions(body, acc, 0);
+}
+
+}  // namespace
+
+TaskRCTL::TaskRCTL() : SerialHandler(1), FrameHandler(kRctlFrameGroup, 1), TaskBase(kTagRCTL) {
+  payload = this;
+}
+
+void TaskRCTL::Run() { RctlUpdate(this); }
 
 TaskRCTL* ConstructTaskRCTL(void* storage) { return storage != nullptr ? new (storage) TaskRCTL() : nullptr; }
 
@@ -23,7 +96,12 @@ TaskRCTL* GetTaskRCTL() {
 }
 
 int32_t RctlAddBody(TaskRCTL* rctl, TaskREFL* body) {
-  if (rctl == nullptr || rctl->bodyCount < 0 || rctl->bodyCount >= kRctlBodySlots) return 0;
+  if (rctl == nullptr || rctl->bodyCount < 0) return 0;
+  if (rctl->bodyCount >= kRctlBodySlots) {
+    // The list holds 64 bodies: a further one would be stored past it.
+    EngineLog().error("collision pass: a body beyond the {} the list holds is refused", kRctlBodySlots);
+    return 0;
+  }
   rctl->bodies[rctl->bodyCount++] = body;
   return 1;
 }
@@ -37,5 +115,26 @@ void RemoveRctlBody(TaskRCTL* rctl, TaskREFL* body) {
     rctl->bodies[n - 1] = nullptr;
     rctl->bodyCount = n - 1;
     return;
+  }
+}
+
+void RctlUpdate(TaskRCTL* rctl) {
+  for (int32_t i = 0; i < rctl->bodyCount; ++i) {
+    TaskREFL* body = rctl->bodies[i];
+    if (body != nullptr && body->activeWord != 0) PrepareBody(body);
+  }
+  if (rctl->bodyCount >= 2) ResolvePairs(rctl);
+  for (int32_t i = 0; i < rctl->bodyCount; ++i) {
+    TaskREFL* body = rctl->bodies[i];
+    if (body == nullptr || body->activeWord == 0 || body->actor == nullptr) continue;
+    if (body->actor->collisionEnable == 0 || body->actor->stageExempt == 1) continue;
+    TestBodyAgainstStage(body);
+  }
+  for (int32_t i = 0; i < rctl->bodyCount; ++i) {
+    TaskREFL* body = rctl->bodies[i];
+    if (body == nullptr || body->activeWord == 0 || body->actor == nullptr) continue;
+    const Vector4 copy = body->actor->bodyCorrection;
+    if ((copy.x != kCollisionZero || copy.z != kCollisionZero) && body->actor->attachedObject != nullptr)
+      ShiftAttachedObject(body->actor->attachedObject, copy);
   }
 }

@@ -1,39 +1,49 @@
-// The 'RCTL' task: the scene's registry of collision bodies (the actors'
-// 'REFL' tasks), kept in registration order in a fixed list of 64. This
-// form holds the registry only: the per-frame resolution of the bodies
-// belongs to the collision code, which is not built yet, so the task has
-// no frame handler. It lives in the global match task list, found by tag.
+// The 'RCTL' task: the scene's collision pass. The actors' collision bodies
+// ('REFL', task_refl.h) register with it in a fixed list of 64, kept in
+// registration order. Each frame (frame group 23, after the actors' frame
+// runs) it prepares every active body (the owner's correction records
+// reset, its contact histories aged, the body's bound refreshed), lets each
+// pair of bodies resolve their overlap, tests every element against the
+// stage (stage_tests.h) and shifts the owner by the strongest correction per
+// axis, and finally hands each owner's total correction to its attached
+// object. It lives in the scene's task list, found by tag.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/handlers.h"
 #include "engine/core/task_list.h"
 
 class TaskREFL;
 
 inline constexpr int32_t kRctlBodySlots = 64;
+inline constexpr HandlerGroup kRctlFrameGroup = 23;
 
-class TaskRCTL : public TaskBase {
+class TaskRCTL : public SerialHandler, public FrameHandler, public TaskBase {
  public:
-  // ConstructTaskRCTL: the member tagged 'RCTL' with itself as payload, no
-  // bodies.
+  // ConstructTaskRCTL: a fresh serial number, frame handler of group 23,
+  // the member tagged 'RCTL' with the task as payload, no bodies.
   TaskRCTL();
+  void Run() override;  // RctlUpdate
 
   int32_t bodyCount = 0;                  // live entries 0 .. bodyCount - 1
   TaskREFL* bodies[kRctlBodySlots] = {};  // not owned
 };
 
 TaskRCTL* ConstructTaskRCTL(void* storage);
-// Deleting destructor; bit 0 frees the block. The bodies are not touched.
+// `DeleteTaskRCTL`: the bases in reverse; bit 0 frees the block. The
+// bodies are not touched.
 TaskRCTL* DeleteTaskRCTL(TaskRCTL* rctl, uint32_t flags);
-// Appends a new task to the global match task list (nothing when the
-// allocation fails or there is no list).
+// Appends a new task to the scene's task list (nothing when the allocation
+// fails or there is no list).
 void CreateTaskRCTL();
-// The 'RCTL' payload of the global match task list, or null.
+// The 'RCTL' payload of the scene's task list, or null.
 TaskRCTL* GetTaskRCTL();
-// Registers the body at the end of the list; a 65th has nowhere to go and
-// is refused (answer 0). 1 when it was stored.
+// Registers the body at the end of the list (1). The list holds 64: a 65th
+// is refused with a log line (0).
 int32_t RctlAddBody(TaskRCTL* rctl, TaskREFL* body);
 // Removes the first entry equal to the body, moving the later ones down;
 // a body that is not in the list leaves it unchanged. Nothing for null.
 void RemoveRctlBody(TaskRCTL* rctl, TaskREFL* body);
+// The pass of one frame.
+void RctlUpdate(TaskRCTL* rctl);

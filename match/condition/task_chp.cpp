@@ -13,6 +13,7 @@
 #include "match/condition/task_cpro.h"
 #include "match/fighter/action_predicates.h"
 #include "match/flow/style_caption.h"
+#include "match/pad/pad_commands.h"
 #include "match/pad/task_gpad.h"
 #include "match/task_tags.h"
 #include "match/tasks/task_glms.h"

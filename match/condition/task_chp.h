@@ -88,7 +88,15 @@ class TaskCHP : public TaskBase {
   // A word that the contact resolution reads: 0 from construction, and no
   // operation writes it. (Its place among the fields is not given.)
   uint32_t chpGate = 0;
+  // The actor's 16-bit value handed over at each round's reset
+  // (ChpSetValue); nothing reads it.
+  uint16_t actorValue = 0;
 };
+
+// ChpSetValue: keeps the actor's value; nothing for null.
+inline void ChpSetValue(TaskCHP* chp, uint16_t value) {
+  if (chp != nullptr) chp->actorValue = value;
+}
 
 // --- life cycle (task_chp.cpp) ----------------------------------------------
 TaskCHP* ConstructTaskCHP(void* storage, Actor* actor, uint32_t spare);

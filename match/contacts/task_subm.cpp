@@ -5,6 +5,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/math/matrix.h"
 #include "match/actors/actor.h"
+#include "match/actors/member_listener.h"
 #include "match/scene_data.h"
 #include "match/state/sub_model_provider.h"
 #include "match/task_tags.h"
@@ -30,6 +31,7 @@ void ComputeBone(SkeletonModel* m, int32_t i, const Matrix4& parentWorld) {
 TaskSUBM::TaskSUBM(const ParamRecord*, const SubModelDescriptor* descriptor, Actor* actor)
     : FrameHandler(kSubModelFrameGroup), TaskBase(kTagSUBM), actor(actor) {
   payload = static_cast<void*>(this);
+  owner = actor;
   const uint32_t n = descriptor != nullptr ? descriptor->itemCount : 0;
   ReserveSubModelEntries(this, n);
   SkeletonModel* actorModel = actor != nullptr ? actor->skeletonModel : nullptr;
@@ -39,10 +41,13 @@ TaskSUBM::TaskSUBM(const ParamRecord*, const SubModelDescriptor* descriptor, Act
 TaskSUBM::~TaskSUBM() {
   for (uint32_t i = 0; i < EntryCount(); ++i) {
     SubModelEntry& e = begin[i];
+    if (owner != nullptr && owner->memberListener != nullptr)
+      NotifyMemberReleased(owner->memberListener, e.entryIndex, e.definitionWord);
     if (e.boneLinks != nullptr) HeapFree(e.boneLinks, kAllocArray);
     if (e.skeleton != nullptr) DeleteSkeletonModel(e.skeleton, 1);
     e.boneLinks = nullptr;
     e.skeleton = nullptr;
+    e.definitionWord = nullptr;
   }
   if (begin != nullptr) HeapFree(begin, kAllocArray);
   begin = capacityEnd = end = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/core/task_list.h"
 
 class Actor;
+class Character;
 class RenderNodeB;
 class SkeletonModel;
 class SubModelProvider;
@@ -64,8 +65,9 @@ class TaskSUBM : public FrameHandler, public TaskBase {
   // descriptor's items and each filled with InitSubModelEntry in item order
   // with the actor's model.
   TaskSUBM(const ParamRecord* setupEntry, const SubModelDescriptor* descriptor, Actor* actor);
-  // Frees the entries' bone maps, deletes their models (deleting destructor
-  // with 1), then the entry block.
+  // For each entry: the member listener told of its release (when there is
+  // one), its bone map freed, its model deleted (deleting destructor with
+  // 1); then the entry block.
   ~TaskSUBM() override;
 
   void Run() override;
@@ -83,6 +85,10 @@ class TaskSUBM : public FrameHandler, public TaskBase {
   SubModelEntry* capacityEnd = nullptr;
   SubModelEntry* end = nullptr;
   uint32_t drawState = 0;  // handed to the render context for two entry keys
+  // The actor as a character: the destructor reads its member listener,
+  // also while the actor's own class is already gone (the character's
+  // destruction deletes the task lists).
+  Character* owner = nullptr;
 };
 
 TaskSUBM* ConstructTaskSUBM(void* storage, const ParamRecord* setupEntry,

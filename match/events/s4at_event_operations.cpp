@@ -637,8 +637,8 @@ int32_t TaskS4AT::OnEvent139(Actor* character, uint8_t a, uint8_t b, uint8_t c) 
   TaskLFAC* look = PayloadOf<TaskLFAC>(FindTaskByTag(character->motionTaskList, kTagLFAC));
   if (c == 0) {
     if (look != nullptr) {
-      look->rate = rate;
-      look->active = 0;
+      look->turnSpeed = rate;
+      look->trackingWord = 0;
     }
     character->opponent = nullptr;
   } else {
@@ -648,8 +648,8 @@ int32_t TaskS4AT::OnEvent139(Actor* character, uint8_t a, uint8_t b, uint8_t c) 
   }
   if (character->opponent == nullptr) return 1;
   if (look != nullptr) {
-    look->rate = rate;
-    look->active = 1;
+    look->turnSpeed = rate;
+    look->trackingWord = 1;
   } else if (character->motionTaskList != nullptr) {
     // Without a motion task list the new task would belong to no list.
     if (TaskBase* made = CreateTaskLFAC(character, rate)) TaskAppend(character->motionTaskList, made);

@@ -38,6 +38,7 @@ int32_t IsActionIn2130To2139(const Actor* actor);  // class 4
 // One of the four hit-reaction blocks, or 2160.
 int32_t IsActionIn2100To2139Or2160(const Actor* actor);
 int32_t IsActionIn2100To2159(const Actor* actor);  // 2160 is outside
+int32_t IsActionIn2100To2160(const Actor* actor);  // 2160 included
 int32_t IsActionIn2150To2159(const Actor* actor);  // 2160 is outside
 int32_t IsActionId2160(const Actor* actor);
 // 2020, 2500..2599 or 2600..2699.

@@ -18,6 +18,7 @@
 
 class Actor;
 class Character;
+struct MemberListener;
 struct ParamRecord;
 
 inline constexpr HandlerGroup kCharacterFrameGroup = 11;
@@ -110,6 +111,10 @@ class Character : public MotionObject, public CharacterFramePart, public Charact
   // nothing.
   void RunCharacterJob() override;
 
+  // The actor's member listener (null: none; match/actors/member_listener.h).
+  // The actor's field, kept here so that the 'SUBM' root, deleted with the
+  // task lists by the character's destruction, can still notify it.
+  MemberListener* memberListener = nullptr;
   // Fields, in their order (they follow the motion object's).
   CharacterTaskRoot taskRoot;
   int32_t slotIndex = -1;         // the actor slot that holds the character; -1 until promoted

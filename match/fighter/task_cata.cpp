@@ -31,6 +31,19 @@ TaskCATA* GetTaskCATA(TaskBase* list) {
   return found != nullptr ? static_cast<TaskCATA*>(found->payload) : nullptr;
 }
 
+void ResetCataState(TaskCATA* cata) {
+  if (cata == nullptr) return;
+  for (uint32_t& w : cata->stateWords) w = 0;
+  for (auto& c : cata->callbacks) c = nullptr;
+  cata->callbackCount = 0;
+}
+
+int32_t AddCataCallback(TaskCATA* cata, int32_t (*callback)()) {
+  if (cata == nullptr || cata->callbackCount >= kCataCallbackSlots) return 0;
+  cata->callbacks[cata->callbackCount++] = callback;
+  return 1;
+}
+
 void ResetTaskCATA(TaskCATA* cata) {
   if (cata == nullptr) return;
   for (uint32_t i = 0; i < kHitListUsable; ++i) cata->hitList[i] = 0;

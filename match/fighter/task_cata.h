@@ -43,7 +43,13 @@ class TaskCATA : public TaskBase {
   uint64_t hitList[kHitListEntries] = {};  // `scratch`: identities already hit by the current attack
   MotionObject* owner;                     // the character; its serial is its identity
   int32_t activity = 0;                    // `wordB`: non-zero while the task takes part
+  // Five state words and the callbacks other actors register (at most
+  // kCataCallbackSlots; AddCataCallback).
+  uint32_t stateWords[5] = {};
+  int32_t (*callbacks[5])() = {};
+  uint32_t callbackCount = 0;
 };
+inline constexpr uint32_t kCataCallbackSlots = 5;
 
 TaskCATA* ConstructTaskCATA(void* storage, MotionObject* owner);
 // Deleting destructor: bit 0 of flags frees the block.
@@ -53,6 +59,12 @@ TaskCATA* GetTaskCATA(TaskBase* list);
 // `RegisterFloatHandler`: the seven usable hit-list entries 0 and, with an
 // attack shape set, its strength kFloatZero; nothing for null.
 void ResetTaskCATA(TaskCATA* cata);
+// The five state words, the callback count and the five callbacks cleared;
+// nothing for null.
+void ResetCataState(TaskCATA* cata);
+// With fewer than five callbacks held: stores the callback in the next
+// entry, counts it, 1; else 0 (also for null).
+int32_t AddCataCallback(TaskCATA* cata, int32_t (*callback)());
 // Empties the contact list (all eight entries); 1, or 0 for null.
 int32_t ClearCataContacts(TaskCATA* cata);
 

@@ -89,6 +89,12 @@ class TasklMoG : public TaskBase {
   // The turn of the current motion (a 16-bit angle) that a snap to the
   // blender's pose applies; 0: the motion does not turn the actor.
   uint16_t dataTurn = 0;
+  // The level pass's motion elements: three for level slot 0, one each for
+  // slots 1 and 2 (-1 none), indices into the element values the pass sets
+  // when a slot breaks (an index outside them is not written).
+  int32_t levelElements[5] = {-1, -1, -1, -1, -1};
+  float* levelElementValues = nullptr;
+  int32_t levelElementCount = 0;
 };
 
 TasklMoG* ConstructTasklMoG(void* storage, Actor* actor, TaskS4AT* s4atTask = nullptr);

@@ -90,6 +90,12 @@ class TaskMoHo : public TaskBase {
   uint32_t suspendOutput = 0;     // non-zero: channels advance, no matrix is written
   int32_t namedBone[kNamedBoneCount];
   Matrix4 referenceMatrix[kReferenceMatrixCount];
+  // The look tasks' joints: the rotation the 'LFAC' task writes into both
+  // (the 'LOOK' task sets the second back to identity at rest), and the
+  // word that makes the 'LOOK' task refresh the model after a joint change.
+  Matrix4 firstJointMatrix{};
+  Matrix4 secondJointMatrix{};
+  uint32_t refreshWord = 0;
 };
 
 // The joint records and the pose buffer are array allocations on the

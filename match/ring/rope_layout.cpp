@@ -96,12 +96,10 @@ void BuildRopeLayout(RopeLayout* layout, float h) {
 
 void SetRopeLayoutNode(RopeLayout* layout, int32_t s, int32_t k, const Vector4& point) {
   if (layout == nullptr) return;
-  // The node number is kept within the layout: the side modulo 4, the count
-  // back from the side's end within 1..24.
-  s &= 3;
-  if (k < 1) k = 1;
-  if (k > kRopeNodesPerSide) k = kRopeNodesPerSide;
-  RopeNode& n = layout->node[kRopeNodesPerSide * (s + 1) - k];
+  // A node number outside the 100 records is ignored.
+  const int64_t number = int64_t(kRopeNodesPerSide) * (int64_t(s) + 1) - int64_t(k);
+  if (number < 0 || number >= kRopeNodeCount) return;
+  RopeNode& n = layout->node[number];
   const float g = ringHalfSize;
   n.position = {point.x, layout->height + point.y, point.z, kRopeFillQ};
   Vector4 v{point.x, point.y, point.z, point.w};
@@ -115,8 +113,10 @@ void SetRopeLayoutNode(RopeLayout* layout, int32_t s, int32_t k, const Vector4& 
     case 2:
       v = {kRopeFillQ, point.y, point.z - g, point.w};
       break;
-    default:
+    case 3:
       v = {point.x - g, point.y, kRopeFillQ, point.w};
+      break;
+    default:
       break;
   }
   n.vectorA = {v.x * kRopeNodeScale, v.y * kRopeNodeScale, v.z * kRopeNodeScale, v.w};

@@ -48,8 +48,9 @@ RopeLayout* ConstructRopeLayout(RopeLayout* layout, int32_t word, float f);
 // the rest lengths. Nothing for null.
 void BuildRopeLayout(RopeLayout* layout, float h);
 // Node 24 (s + 1) - k := point (y raised by the layout float), its offset
-// vector from the point's distance to side s. The side is taken modulo 4 and
-// k kept within its side (1..24); nothing for null.
+// vector from the point's distance to side s (a side outside 0..3: the
+// point itself), scaled. A node number outside 0..99 is ignored; nothing
+// for null.
 void SetRopeLayoutNode(RopeLayout* layout, int32_t s, int32_t k, const Vector4& point);
 
 // The older names of the same three operations.

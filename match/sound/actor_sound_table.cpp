@@ -147,7 +147,7 @@ uint32_t TrackActorActions(ActorSoundTable* t) {
   for (uint32_t i = 0; i < kActorSoundSlots; ++i) {
     ActorSoundRecord& r = t->records[i];
     Actor* actor = GetActorTableEntry(int32_t(i));
-    if (actor == nullptr || actor->bodyPresent == 0) {
+    if (actor == nullptr || actor->statusRecord.bodyPresent == 0) {
       r.live = 0;
       continue;
     }
@@ -162,12 +162,13 @@ uint32_t TrackActorActions(ActorSoundTable* t) {
     r.stateChanged = r.actionState != r.prevActionState ? 1 : 0;
 
     if (TaskGLMS* glms = GetTaskGLMS(&actor->taskRoot)) {
+      // The task's state word and retrigger word are row 0's.
       r.trigF = 0;
-      const int32_t u = glms->state;
+      const int32_t u = int32_t(glms->rows[0].currentState);
       bool skip = false;
       if (u == r.glmsLast) {
-        const uint32_t retrigger = glms->retrigger;
-        glms->retrigger = 0;
+        const uint32_t retrigger = glms->rows[0].sameStateFlag;
+        glms->rows[0].sameStateFlag = 0;
         skip = retrigger == 0;
       }
       if (!skip) {

@@ -4,6 +4,8 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "match/arena/bout/bout_outcome.h"
+#include "match/arena/bout/session_outcome_watcher.h"
 #include "match/arena/stage/stage_jobs.h"
 #include "match/cmif/task_cmwo.h"
 #include "match/flow_statics.h"
@@ -45,6 +47,8 @@ StageLoadSequence::StageLoadSequence(HandlerGroup group) : LoadStepSequence(grou
   jobAFactory = NewHeapObject<JobAFactory>();
   jobBFactory = NewHeapObject<JobBFactory>();
   if (GameModeWord != kStageModeWithoutGroup15) EnsureGroup15Task();
+  // The bout's outcome is watched for as long as the stage is loaded.
+  if (BoutOutcomeInstance == nullptr) CreateBoutOutcomeTask();
   sequenceMarkA = 0;
   sequenceMarkB = 0;
   stageSequenceActive = 1;
@@ -64,6 +68,7 @@ StageLoadSequence::~StageLoadSequence() {
   }
   holder = nullptr;
   if (GameModeWord != kStageModeWithoutGroup15) DeleteGroup15Task();
+  DestroyBoutOutcomeTask();
   DeleteSecondSharedObject();
   if (jobAFactory != nullptr) DeleteJobFactory(jobAFactory, 1);
   jobAFactory = nullptr;

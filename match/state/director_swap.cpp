@@ -31,7 +31,7 @@ Vector4& Destination(Actor* actor, int32_t d) {
   return actor->ExtraColour[d - 8];
 }
 
-void SetShown(Actor* actor, int32_t value) {
+void SetSwapShown(Actor* actor, int32_t value) {
   actor->ShowState = uint32_t(value);
   const uint32_t b = value != 0 ? 1 : 0;
   StoreWordAt(&actor->DisplayRecord, b);
@@ -69,7 +69,7 @@ void ApplyLightRig(Actor* actor) {
 void SwapDirectorSlots(StateDirector* d) {
   if (!d) return;
   Actor* old = GetStateEntryBySlot(d);
-  if (old) SetShown(old, 0);
+  if (old) SetSwapShown(old, 0);
   d->BuildSlot = (d->BuildSlot - 1) & 1;
   d->CurrentSlot = (d->CurrentSlot - 1) & 1;
   PresentedMotionState* block = GetBlockAPlus();
@@ -83,5 +83,5 @@ void SwapDirectorSlots(StateDirector* d) {
   if (!shown) return;
   ApplyLightRig(shown);
   for (int32_t k = 0; k < 4; ++k) shown->ReferenceDirection[k] = shown->LightDirection[k];
-  SetShown(shown, 1);
+  SetSwapShown(shown, 1);
 }

@@ -1,7 +1,8 @@
 // Two shared objects of the stage's tasks that the stage load sequence
-// brackets: the group-15 task (a frame handler of group 15 with an untagged
-// task member) and the second shared object. Their work belongs to the
-// stage's tasks, which are not built yet: this form makes and deletes them.
+// brackets. The group-15 task is the deferred cue task (`DeferredCueTask`):
+// it requests cue 100092 a given number of frames after it was armed, then
+// reports itself done; the fade code waits for its done word. The second
+// shared object is the session watch (match/arena/bout/session_watcher.h).
 #pragma once
 
 #include <cstdint>
@@ -11,13 +12,30 @@
 
 class Group15Task : public FrameHandler, public TaskBase {
  public:
-  Group15Task() : FrameHandler(15, 1), TaskBase(0u) {}
+  // ConstructDeferredCueTask: frame group 15, an untagged member standing
+  // for the task, mode 1, done 1 (idle), countdown 0, phase word 2.
+  Group15Task();
+  ~Group15Task() override;
+  void Run() override;  // DeferredCueUpdate
+
+  int32_t mode = 1;  // 0 and 1 let the countdown run, any other value finishes at once
+  int32_t done = 1;
+  int32_t countdown = 0;
+  int32_t phaseWord = 2;
 };
+using DeferredCueTask = Group15Task;
 
 extern Group15Task* gGroup15Task;
-extern TaskBase* gSecondSharedObject;
+inline Group15Task*& DeferredCueInstance = gGroup15Task;
 
-// On the last heap; nothing when it exists (null when the allocation fails).
+// `CreateDeferredCueTask`: on the last heap; nothing when it exists (null
+// when the allocation fails).
 void EnsureGroup15Task();
+inline void CreateDeferredCueTask() { EnsureGroup15Task(); }
+// `DestroyDeferredCueTask`.
 void DeleteGroup15Task();
-void DeleteSecondSharedObject();
+inline void DestroyDeferredCueTask() { DeleteGroup15Task(); }
+
+// Global B := 0, then the countdown, mode 1, done 0.
+void ArmDeferredCue(DeferredCueTask* task, int32_t frames);
+void DeferredCueUpdate(DeferredCueTask* task);

@@ -1,5 +1,5 @@
-// The 'ESub' task, one of the small per-actor tasks. This form holds the tag and the owning actor; the task's
-// work belongs to the per-actor task code, which is not built yet.
+// The 'ESub' task, one of the small per-actor tasks (match/tasks/actor_frame_step.h
+// gives their operations).
 #pragma once
 
 #include <new>
@@ -13,6 +13,8 @@ class TaskESub : public TaskBase {
  public:
   // Payload the task itself.
   explicit TaskESub(Actor* actor) : TaskBase(kTagESub), actor(actor) { payload = this; }
+  // The visit: ActorTaskFlagsStep.
+  void Visit() override;
 
   Actor* actor;  // the owning actor
 };

@@ -1,7 +1,6 @@
 // The 'ExAC' task, one of the small per-actor tasks. Its constructor makes
 // the actor's 'KidB' and 'SATK' tasks and attaches both to the actor's
-// `taskListC`; what the three tasks do belongs to the per-actor task code,
-// which is not built yet.
+// `taskListC` (match/tasks/actor_frame_step.h gives their operations).
 #pragma once
 
 #include "engine/core/task_list.h"
@@ -12,6 +11,8 @@ class Actor;
 class TaskExAC : public TaskBase {
  public:
   explicit TaskExAC(Actor* actor);
+  // The visit: ActorFrameStep.
+  void Visit() override;
 
   Actor* actor;  // the owning actor
 };

@@ -1,5 +1,5 @@
-// The 'KidB' task, one of the small per-actor tasks ('ExAC' makes it). This form holds the tag and the owning
-// actor; the task's work belongs to the per-actor task code, which is not built yet.
+// The 'KidB' task, one of the small per-actor tasks (match/tasks/actor_frame_step.h
+// gives their operations).
 #pragma once
 
 #include <new>
@@ -13,6 +13,8 @@ class TaskKidB : public TaskBase {
  public:
   // Payload the task itself.
   explicit TaskKidB(Actor* actor) : TaskBase(kTagKidB), actor(actor) { payload = this; }
+  // The visit: ActorTaskReactionStep.
+  void Visit() override;
 
   Actor* actor;  // the owning actor
 };

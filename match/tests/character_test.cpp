@@ -298,6 +298,7 @@ TEST_F(BoneTableTest, SetUpWithAModelSamplesTheHipsTranslation) {
 
 TEST_F(CharacterTest, FrameVisitsActiveTasksShiftsThePositionsAndUpdates) {
   CountingActor a;
+  a.statusRecord.recordPresent = 1;  // the actor takes part
   auto* active = NewHeapObject<ProbeTask>();
   auto* resting = NewHeapObject<ProbeTask>();
   resting->active = 0;
@@ -321,7 +322,7 @@ TEST_F(CharacterTest, FrameVisitsActiveTasksShiftsThePositionsAndUpdates) {
   EXPECT_EQ(resting->visits, 0);
   EXPECT_EQ(a.frames, 3);
   EXPECT_EQ(a.lastFrameArgument, 0);
-  a.jobHandler()->Run();  // the drawing is not built: no effect
+  a.jobHandler()->Run();  // no presence word: nothing is drawn
   EXPECT_EQ(a.frames, 3);
 }
 

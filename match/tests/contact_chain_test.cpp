@@ -6,9 +6,11 @@
 
 #include <vector>
 
+#include "engine/foundation/request_slots.h"
 #include "engine/game_root.h"
 #include "engine/random.h"
 #include "engine/random_data.h"
+#include "engine/slots/slot_data_tables.h"
 #include "match/condition/part_masks.h"
 #include "match/condition_data.h"
 #include "match/scene_data.h"
@@ -289,7 +291,7 @@ TEST_F(ContactChainTest, AHitTakenWhileAttackingIsAbsorbedBelowTheFinishRatio) {
   EXPECT_EQ(b_.frameBlock.hitFlagA, 1);
   EXPECT_EQ(b_.frameBlock.hitCount, 0);
   EXPECT_EQ(b_.actionId, 2350);
-  EXPECT_EQ(glms->state, 3);
+  EXPECT_EQ(glms->rows[0].currentState, 3u);
   EXPECT_EQ(gRegisteredHitTrace.attacker, &a_);
   EXPECT_EQ(gRegisteredHitTrace.defender, &b_);
 
@@ -349,12 +351,21 @@ TEST_F(ContactChainTest, ContactsThatMayNotBeResolvedNowAnswerWithoutAResolution
 TEST_F(ContactChainTest, TheAttackersChpaTaskHearsItsContactValues) {
   TaskCHPA* chpa = NewHeapObject<TaskCHPA>(&a_);
   TaskAppend(&a_.taskRoot, chpa);
+  // The rule of the contact's keys (7, 9): slot 0 only, identifier 30.
+  SlotDataTables tables;
+  const uint8_t rule[12] = {7, 9, 1, 0, 2, 0, 0, 5, 30, 0xFF, 0xFF, 0};
+  tables.member4 = {1, const_cast<uint8_t*>(rule), 12};
+  gSlotDataTables = &tables;
+  RequestSlotList requests;
+  gRequestSlotList = &requests;
   a_.pairBlock.chpaArgA = 7;
   a_.pairBlock.chpaArgB = 9;
   Contact(InputWord(0, 4));
-  EXPECT_EQ(chpa->notices, 1u);
-  EXPECT_EQ(chpa->contactA, 7);
-  EXPECT_EQ(chpa->contactB, 9);
+  EXPECT_EQ(RequestSlotCount(&requests), 1u);
+  EXPECT_EQ(requests.requests[0][2], 30);
+  tables.member4 = {};
+  gSlotDataTables = nullptr;
+  gRequestSlotList = nullptr;
 }
 
 // A member outside any character's tree: a weapon task decides by its

@@ -73,7 +73,7 @@ TEST_F(CopeTest, ConstructionResetsTheFrameBlockAndMakesThePadTaskInactive) {
   ASSERT_NE(cope_->interpreter, nullptr);
   EXPECT_EQ(FindTaskByTag(&actor_.taskRoot, kTaggPAD), static_cast<TaskBase*>(cope_->interpreter));
   EXPECT_EQ(PadEnabled(cope_->interpreter), 0u);
-  EXPECT_EQ(cope_->interpreter->actor, &actor_);
+  EXPECT_EQ(cope_->interpreter->owner, &actor_);
   EXPECT_EQ(GetTaskCOPE(&actor_), cope_);
   EXPECT_EQ(GetTaskCOPE(nullptr), nullptr);
   EXPECT_EQ(GetCopeTaskRoot(&actor_), &cope_->mainList);
@@ -183,15 +183,15 @@ TEST_F(CopeTest, TheStepCopiesTheInterpreterResults) {
 TEST_F(CopeTest, InterpreterModeTwoKeepsTheLowFourBits) {
   actor_.controlRecord[kControlEnabled] = 1;
   actor_.frameBlock.interpreterMode = 2;
-  cope_->interpreter->input.inputWord = 0x1237;
+  cope_->interpreter->padWord = 0x1237;
   CopeSyncStep(cope_);
-  EXPECT_EQ(cope_->interpreter->input.inputWord, 0x7u);
+  EXPECT_EQ(cope_->interpreter->padWord, 0x7u);
   // With a reference float the value is re-applied first: offline, 0.
   actor_.frameBlock.interpreterMode = 0;
-  cope_->interpreter->input.inputWord = 0x1237;
+  cope_->interpreter->padWord = 0x1237;
   actor_.referenceFloat = 1.0f;
   CopeSyncStep(cope_);
-  EXPECT_EQ(cope_->interpreter->input.inputWord, 0u);
+  EXPECT_EQ(cope_->interpreter->padWord, 0u);
 }
 
 TEST_F(CopeTest, TheDefaultOpponentIsTheOtherFighterPreferringSlotOne) {

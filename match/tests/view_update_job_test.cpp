@@ -50,7 +50,7 @@ class ViewUpdateJobTest : public ::testing::Test {
       block.SetF(13 + j, 10.0f + float(j));
     }
     for (uint32_t j = 0; j < 2; ++j) {
-      actors[j].recordPresent = 1;
+      actors[j].statusRecord.recordPresent = 1;
       actors[j].visibilityByte = 1;
       SetActorTableEntry(int32_t(j), &actors[j]);
     }
@@ -142,13 +142,13 @@ TEST_F(ViewUpdateJobTest, PlacementVisibilityAndNoActors) {
   Run();
   EXPECT_FLOAT_EQ(block.F(33), Depth(50.0f));
   // Not placed: counts for neither.
-  actors[1].recordPresent = 0;
+  actors[1].statusRecord.recordPresent = 0;
   Run();
   EXPECT_FLOAT_EQ(block.F(33), Depth(10.0f));
 
   // No placed actor: the spread is that of the start values and both
   // distances come out clamped to the clip range.
-  actors[0].recordPresent = 0;
+  actors[0].statusRecord.recordPresent = 0;
   EXPECT_EQ(MeasureActorSpread(), std::fabs(boot_data::kSpreadStartMax - boot_data::kSpreadStartMin));
   block.SetI(2, 0);
   Run();

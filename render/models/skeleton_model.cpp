@@ -98,6 +98,10 @@ void SkeletonModel::PostPoseUpdate() {
 
 void SkeletonModel::SetDescriptorWord(uint32_t) {}
 void SkeletonModel::PrepareNodes() {}
+void SkeletonModel::AttachSharedObject(const void* object) { sharedObject = object; }
+void SkeletonModel::DetachSharedObject(const void* object) {
+  if (sharedObject == object) sharedObject = nullptr;
+}
 void SkeletonModel::FinishSetup() { SpriteNodeUpdateComposite(); }
 
 ByteView SkeletonModel::GetMaterialTable() {

@@ -71,6 +71,12 @@ class SkeletonModel : public ModelRenderNode {
   virtual void SetDescriptorWord(uint32_t word);
   // Position 20: nothing to prepare once the set-up ran.
   virtual void PrepareNodes();
+  // Positions 18 and 19: a shared object the model draws with (the game
+  // data's resource objects, the stage's model word) is attached / taken
+  // off again; the model keeps the last one attached in `sharedObject`
+  // (detaching another leaves it).
+  virtual void AttachSharedObject(const void* object);
+  virtual void DetachSharedObject(const void* object);
   // Position 11: skin = inverse bind x world for every bone.
   virtual void FinishSetup();
   // The model's material table (model data; render/models/model_params.h):
@@ -89,6 +95,7 @@ class SkeletonModel : public ModelRenderNode {
   // How the model draws; attached models are made with 2 and drawn with 0
   // for one entry kind.
   uint32_t drawMode = 0;
+  const void* sharedObject = nullptr;
   // The material table the model's resource holds, and the parameters
   // that read from override buffers.
   const uint8_t* materialData = nullptr;

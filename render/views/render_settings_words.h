@@ -10,6 +10,9 @@
 
 namespace render_settings_detail {
 inline thread_local uint32_t tStateWord = 0;
+inline thread_local uint32_t tWordB = 0;
+inline thread_local float tFloatA = 0.0f;
+inline thread_local float tFloatB = 0.0f;
 }  // namespace render_settings_detail
 
 // The calling thread's draw word: `wordC` of its view record in
@@ -25,6 +28,15 @@ inline void ThreadRenderWordAA(uint32_t value) {
 // The calling thread's state word: a word of the thread's own.
 inline uint32_t ThreadRenderWordA() { return render_settings_detail::tStateWord; }
 inline void StoreThreadRenderWordA(uint32_t value) { render_settings_detail::tStateWord = value; }
+// The calling thread's word B (the build state of the actor drawing) and its
+// floats A and B (the actor drawing's shading values): words of the thread's
+// own that a drawing saves, sets and restores.
+inline uint32_t ThreadRenderWordB() { return render_settings_detail::tWordB; }
+inline void StoreThreadRenderWordB(uint32_t value) { render_settings_detail::tWordB = value; }
+inline float GetThreadRenderFloatA() { return render_settings_detail::tFloatA; }
+inline float GetThreadRenderFloatB() { return render_settings_detail::tFloatB; }
+inline void SetThreadRenderFloatA(float value) { render_settings_detail::tFloatA = value; }
+inline void StoreThreadRenderFloatB(float value) { render_settings_detail::tFloatB = value; }
 
 #include "engine/math/math_types.h"
 #include "render/resources/handle_table.h"

@@ -23,6 +23,7 @@
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/effect_set_writer.h"
 #include "tools/fixtures/font_writer.h"
+#include "tools/fixtures/game_data_writer.h"
 #include "tools/fixtures/hmcl_table_writer.h"
 #include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/markup_writer.h"
@@ -284,6 +285,13 @@ void Foundation(std::vector<Seed>& seeds) {
       cells.push_back(cell);
     }
   seeds.push_back({"fuzz_slot_pack", "slots.pak", fixtures::WriteSlotPack(cells, kSlotPackKeyStride)});
+
+  // The game data pack with rows in every table, and one with counts beyond its bytes.
+  seeds.push_back(
+      {"fuzz_game_data", "game_data.pak", fixtures::WriteGameDataPack(fixtures::SampleGameDataSpec())});
+  fixtures::GameDataPackSpec overCounted = fixtures::SampleGameDataSpec();
+  overCounted.countOverrides = {{10, 1000}, {16, 0x7FFFFFFF}, {29, 0xFFFFFFFF}};
+  seeds.push_back({"fuzz_game_data", "over_counted.pak", fixtures::WriteGameDataPack(overCounted)});
 }
 
 void Records(std::vector<Seed>& seeds) {

@@ -50,6 +50,7 @@ bool WriteArenaSample(const std::filesystem::path& folder, std::string& error);
 // The sound pack and its streaming wave bank.
 bool WriteSoundSample(const std::filesystem::path& folder, std::string& error);
 std::vector<uint8_t> SampleSoundPack();
+bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error);
 // The sample stage's pack (stage 1).
 std::vector<uint8_t> SampleStagePack();
 

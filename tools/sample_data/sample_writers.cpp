@@ -13,6 +13,7 @@ constexpr SampleWriter kWriters[] = {
     {"front-end 2D scene", &WriteFrontEndSample},
     {"sound pack", &WriteSoundSample},
     {"in-game screens", &WriteInGameSample},
+    {"game data tables", &WriteGameDataSample},
     {"screen set A scene", &WriteScreenSetASample},
 };
 

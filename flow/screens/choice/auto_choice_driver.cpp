@@ -1,11 +1,11 @@
 #include "flow/screens/choice/auto_choice_driver.h"
 
 #include "engine/core/heap_object.h"
-#include "engine/foundation/input_value.h"
 #include "flow/screens/choice/fighter_choice_screen.h"
 #include "flow/screens/screens_data.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_chp.h"
+#include "match/pad/task_gpad.h"
 
 namespace sd = screens_data;
 
@@ -34,7 +34,7 @@ void RunAutoChoice(AutoChoiceDriver* driver) {
   if (driver->done != 0) return;
   if (driver->wait > 0) --driver->wait;
   if (driver->wait != 0) return;
-  ActorInputState* input = driver->actor != nullptr ? driver->actor->inputState : nullptr;
+  TaskgPAD* input = ActorPadTask(driver->actor);
   if (driver->presses == driver->target) {
     driver->done = 1;
     if (input != nullptr) ApplyInterpreterValue(input, sd::kInputConfirmBit);

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "engine/core/heap_object.h"
-#include "engine/foundation/input_value.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/random.h"
 #include "engine/slots/slot_data_tables.h"
@@ -20,6 +19,7 @@
 #include "match/actors/actor_control.h"
 #include "match/condition/task_chp.h"
 #include "match/fighter/facade_cues.h"
+#include "match/pad/task_gpad.h"
 #include "match/task_tags.h"
 #include "render/context/render_interface.h"
 #include "render/display_timing.h"
@@ -348,7 +348,8 @@ void UpdateFighterChoiceScreen(FighterChoiceScreen* s) {
     Actor* actor = GetActorTableEntry(f);
     TaskCHP* counters = ChoiceCountersOf(actor);
     if (block.confirmed == 0) {
-      const ActorInputState* input = actor != nullptr ? actor->inputState : nullptr;
+      // The input block is the fighter's pad task.
+      const TaskgPAD* input = ActorPadTask(actor);
       const bool selectable = !((block.cursor == 2 && OptionTwoLock(actor) == sd::kOptionLocked) ||
                                 (block.cursor == 3 && OptionThreeLock(actor) == sd::kOptionLocked));
       // Both presses are asked every frame of choosing, confirm first.

@@ -8,25 +8,14 @@
 #include <semaphore>
 #include <thread>
 
-#include "engine/foundation/input_value.h"
 #include "flow/screens/choice/fighter_choice_screen.h"
 #include "flow/screens/screens_data.h"
 #include "flow/screens/tests/screens_test_support.h"
+#include "match/pad/task_gpad.h"
 
 namespace {
 
 namespace sd = screens_data;
-
-// The input blocks' frame: nothing pressed unless a driver presses.
-class ReleasingFeeder : public FrameHandler {
- public:
-  explicit ReleasingFeeder(ActorInputState* inputs)
-      : FrameHandler(HandlerGroup(sd::kAutoChoiceGroup - 1)), inputs(inputs) {}
-  void Run() override {
-    for (int32_t f = 0; f < 2; ++f) ApplyInterpreterValue(&inputs[f], 0);
-  }
-  ActorInputState* inputs;
-};
 
 class ChoiceDrawThreadsTest : public ScreensTest {};
 
@@ -34,16 +23,18 @@ TEST_F(ChoiceDrawThreadsTest, TheDrawRunsOnAWorkerAfterTheFrameHandlers) {
   gDisplayTiming.rateConstantA = 60.0f;
   SetMarkFrames(3);
   ASSERT_NE(InstallSlot(sd::kChoiceLayerSlot), nullptr);
-  ActorInputState inputs[2] = {};
-  for (int32_t f = 0; f < 2; ++f) {
-    fighters_[f].inputState = &inputs[f];
-    fighters_[f].computerControlled = 1;
-  }
-  ReleasingFeeder* feeder;
+  // The input blocks are the fighters' pad tasks: under automatic control
+  // their update clears the word each frame, nothing is pressed unless a
+  // driver presses.
+  TaskgPAD* pads[2] = {};
   FighterChoiceScreen* screen;
   {
     const ScopedThreadHeap last(LastHeapIndex());
-    feeder = NewHeapObject<ReleasingFeeder>(inputs);
+    for (int32_t f = 0; f < 2; ++f) {
+      fighters_[f].computerControlled = 1;
+      pads[f] = CreateTaskgPAD(&fighters_[f]);
+      fighters_[f].taskLinks[kTaskLinkgPAD] = pads[f];
+    }
     screen = NewHeapObject<FighterChoiceScreen>(int32_t(ScreenHeapIndex()));
   }
   ASSERT_NE(screen, nullptr);
@@ -76,9 +67,9 @@ TEST_F(ChoiceDrawThreadsTest, TheDrawRunsOnAWorkerAfterTheFrameHandlers) {
   EXPECT_EQ(screen->fighter[1].confirmed, 1);
   EXPECT_EQ(screen->finished, 1);
   DeleteFighterChoiceScreen(screen, 1);
-  DeleteHeapObject(feeder, 1);
   for (int32_t f = 0; f < 2; ++f) {
-    fighters_[f].inputState = nullptr;
+    fighters_[f].taskLinks[kTaskLinkgPAD] = nullptr;
+    DeleteTask(pads[f], 1);
     fighters_[f].computerControlled = 0;
   }
 }

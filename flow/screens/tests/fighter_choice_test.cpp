@@ -1,6 +1,6 @@
 // The fighter choice screen on the writer-made slot-10 scene, run by the
-// dispatcher as the game runs it (a feeder of the input blocks, the
-// drivers, the update, then the draw job): scripted inputs through the
+// dispatcher as the game runs it (the fighters' pad tasks, a feeder of
+// their pad words, the drivers, the update, then the draw job): scripted inputs through the
 // option table, the countdown at 60 and 50 frames a second, the random
 // choices, the count-up, the status messages, the two automatic drivers
 // and the finish the flow waits for.
@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/input_value.h"
 #include "engine/random.h"
 #include "engine/random_data.h"
 #include "engine/slots/slot_data_tables.h"
@@ -22,6 +21,7 @@
 #include "flow/screens/screens_data.h"
 #include "flow/screens/tests/screens_test_support.h"
 #include "match/condition/task_chp.h"
+#include "match/pad/task_gpad.h"
 
 namespace {
 
@@ -29,19 +29,19 @@ namespace sd = screens_data;
 
 constexpr uint32_t kUp = 1, kAlt = 32, kDown = sd::kInputDownBit, kConfirm = sd::kInputConfirmBit;
 
-// Feeds each fighter's input block once a frame before the drivers and the
-// screen run: the scripted value of the frame, else nothing pressed.
+// Feeds each fighter's input block (its pad task) once a frame after the
+// pad update and before the drivers and the screen run: the scripted value
+// of the frame, else nothing pressed.
 class InputFeeder : public FrameHandler {
  public:
-  explicit InputFeeder(ActorInputState* inputs)
-      : FrameHandler(HandlerGroup(sd::kAutoChoiceGroup - 1)), inputs(inputs) {}
+  explicit InputFeeder(TaskgPAD** pads) : FrameHandler(HandlerGroup(sd::kAutoChoiceGroup - 1)), pads(pads) {}
   void Run() override {
     for (int32_t f = 0; f < 2; ++f) {
-      ApplyInterpreterValue(&inputs[f], next[f]);
+      ApplyInterpreterValue(pads[f], next[f]);
       next[f] = 0;
     }
   }
-  ActorInputState* inputs;
+  TaskgPAD** pads;
   uint32_t next[2] = {};
 };
 
@@ -62,15 +62,17 @@ class FighterChoiceTest : public ScreensTest {
     SetMarkFrames(3);  // the opening wait
     layer_ = InstallSlot(sd::kChoiceLayerSlot);
     ASSERT_NE(layer_, nullptr);
-    for (int32_t f = 0; f < 2; ++f) {
-      inputs_[f] = ActorInputState{};
-      fighters_[f].inputState = &inputs_[f];
-      SetGrades(f, {0, 0, 0, 0});
-    }
     {
+      // Each fighter's pad task: its update (frame group 7) moves the word
+      // to the previous word and clears it; the feeder writes the frame's.
       const ScopedThreadHeap last(LastHeapIndex());
-      feeder_ = NewHeapObject<InputFeeder>(inputs_);
+      for (int32_t f = 0; f < 2; ++f) {
+        fighterPads_[f] = CreateTaskgPAD(&fighters_[f]);
+        fighters_[f].taskLinks[kTaskLinkgPAD] = fighterPads_[f];
+      }
+      feeder_ = NewHeapObject<InputFeeder>(fighterPads_);
     }
+    for (int32_t f = 0; f < 2; ++f) SetGrades(f, {0, 0, 0, 0});
     ResetRandomForTests();
     codeRows_[3].textId = 700;
     codeRows_[4].textId = 701;
@@ -83,7 +85,10 @@ class FighterChoiceTest : public ScreensTest {
     DeleteFighterChoiceScreen(screen_, 1);
     screen_ = nullptr;
     DeleteHeapObject(feeder_, 1);
-    for (int32_t f = 0; f < 2; ++f) fighters_[f].inputState = nullptr;
+    for (int32_t f = 0; f < 2; ++f) {
+      fighters_[f].taskLinks[kTaskLinkgPAD] = nullptr;
+      DeleteTask(fighterPads_[f], 1);
+    }
     gSlotDataTables = nullptr;
     gRecordLocator = nullptr;
     ScreensTest::TearDown();
@@ -134,7 +139,7 @@ class FighterChoiceTest : public ScreensTest {
   Object2D* layer_ = nullptr;
   FighterChoiceScreen* screen_ = nullptr;
   InputFeeder* feeder_ = nullptr;
-  ActorInputState inputs_[2] = {};
+  TaskgPAD* fighterPads_[2] = {};
   SlotDataTables data_;
   ChoiceCodeTextRow codeRows_[12] = {};
   SlotDataTable<ChoiceCodeTextRow> codeTable_{};

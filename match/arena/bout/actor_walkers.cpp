@@ -12,6 +12,7 @@
 #include "match/collision/task_refl.h"
 #include "match/fighter/action_request.h"
 #include "match/task_tags.h"
+#include "match/ynav_manager.h"
 
 namespace {
 
@@ -127,6 +128,16 @@ void FindActorsRefl() {
     refl->Restart();
     refl->activeWord = 1;
   });
+}
+
+void ClearActorBoutWords() {
+  for (int32_t slot = 0; slot < kActorTableSize; ++slot) {
+    Actor* a = GetActorTableEntry(slot);
+    if (a == nullptr || a->roleCode == 4) continue;
+    a->boutRecordWords[0] = 0;
+    a->boutRecordWords[1] = 0;
+    a->roundEndWord = 0;
+  }
 }
 
 void CallWithGlobalA() {

@@ -24,8 +24,12 @@ void RefreshActorSides();
 void SearchOpponent(Actor* actor);
 
 void SetCopeValueForAllActors(uint32_t value);
+// `ClearActorBoutWords`: for each actor whose role is not 4, its two 16-bit
+// bout record words and its round-end word cleared.
+void ClearActorBoutWords();
 void FindActorsRefl();
 void CallWithGlobalA();
 // The ring-list cue: the match camera that the ring list query finds places
 // itself at once (RingCameraPlaceNow); nothing without a camera.
 void NotifyRingListElement();
+inline void RingListNotify() { NotifyRingListElement(); }

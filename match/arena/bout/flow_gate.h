@@ -31,15 +31,34 @@ class SceneHandlerJobPart : public JobHandler {
   explicit SceneHandlerJobPart(HandlerGroup group) : JobHandler(group) {}
 };
 
-// ConstructSceneHandlerPair: the two handlers, a counter, a -1 word and a
-// mode word 6.
+// ConstructSceneHandlerPair (= ConstructSessionOutcomeWatcher): the two
+// handlers, a counter, a -1 word and a mode word 6. It is the base of the
+// session watch (match/arena/bout/session_outcome_watcher.h): its state
+// (0 idle, 1 waiting, 3 reported), words A (`counter`), B (`minusOneWord`)
+// and C, and the outcome code it reported (`pairMode`: 6, then 0, 2 or 5).
+// The derived class supplies operations 2 to 8; the base's do nothing and
+// its ready test answers 0.
 class SceneHandlerPair : public SceneHandlerFramePart, public SceneHandlerJobPart {
  public:
   SceneHandlerPair();
+  virtual int32_t ConfirmQuery() { return 0; }                   // operation 2
+  virtual void ConfirmFirst() {}                                 // operation 3
+  virtual void ConfirmSecond() {}                                // operation 4
+  virtual void ForwardFive() {}                                  // operation 5
+  virtual void FinishWatch() {}                                  // operation 6
+  virtual int32_t ReadyToReport() { return 0; }                  // operation 7
+  virtual void ReportOutcome(uint32_t result, uint32_t value) {  // operation 8
+    (void)result;
+    (void)value;
+  }
+
+  uint32_t state = 0;
   int32_t counter = 0;
   int32_t minusOneWord = -1;
+  uint32_t wordC = 0;
   int32_t pairMode = 6;
 };
+using SessionOutcomeWatcher = SceneHandlerPair;
 
 class FlowGate : public SceneHandlerPair {
  public:

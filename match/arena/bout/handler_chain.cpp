@@ -2,6 +2,8 @@
 
 #include "engine/core/heap_object.h"
 
+HandlerChain* gSceneHandlerTable = nullptr;
+
 void DeleteHandlerNode(HandlerNode* node, uint32_t flags) { DeleteHeapObject(node, flags); }
 
 namespace {

@@ -25,6 +25,10 @@ struct HandlerChain {
   uint32_t idleFlag = 1;  // 1: no cycle running
 };
 
+// The scene handler table the arena scene reset begins (null while the
+// scene has none).
+extern HandlerChain* gSceneHandlerTable;
+
 // Begin: a non-empty chain clears the idle flag and begins every node; an
 // empty one becomes idle.
 void CallHandlerTable(HandlerChain* chain);

@@ -5,10 +5,10 @@
 #include "match/actors/actor.h"
 #include "match/actors/task_cope.h"
 #include "match/arena/arena_data.h"
+#include "match/pad/pad_commands.h"
+#include "match/pad/task_gpad.h"
 #include "match/task_tags.h"
 #include "render/display_timing.h"
-
-DisplayRecordPorts gDisplayRecordPorts;
 
 TaskYNav::TaskYNav(Actor* actor) : TaskBase(kTagYNav), actor(actor) {
   payload = this;
@@ -33,16 +33,6 @@ TaskYNav* ConstructTaskYNav(void* task, Actor* actor) {
   return task != nullptr ? new (task) TaskYNav(actor) : nullptr;
 }
 
-void RebuildYNav(Actor* actor) {
-  if (actor == nullptr) return;
-  TaskBase* coperMember = FindTaskByTag(actor->auxTaskList, kTagCOPE);
-  if (coperMember == nullptr || coperMember->payload == nullptr) return;
-  TaskBase* list = &static_cast<TaskCOPE*>(coperMember->payload)->mainList;
-  if (TaskBase* old = FindTaskByTag(list, kTagYNav)) DeleteTask(old, 1);
-  ScopedThreadHeap heap(LastHeapIndex());
-  if (TaskYNav* task = NewHeapObject<TaskYNav>(actor)) TaskAppend(list, task);
-}
-
 DmyPFramePart::DmyPFramePart() : FrameHandler(kDmyPFrameGroup) {}
 
 void DmyPFramePart::Run() { UpdateTaskDmyP(static_cast<TaskDmyP*>(this)); }
@@ -59,17 +49,17 @@ TaskDmyP::~TaskDmyP() {
 
 void UpdateTaskDmyP(TaskDmyP* task) {
   Actor* owner = task->owner;
-  const DisplayRecordPorts& ports = gDisplayRecordPorts;
-  int32_t value = ports.displayValue != nullptr ? ports.displayValue(owner) : 0;
+  TaskgPAD* pad = ActorPadTask(owner);
+  int32_t value = pad != nullptr ? int32_t(pad->padWord) : 0;
   int32_t half = int32_t(gDisplayTiming.frameRate) >> 1;
   if (task->framesLeft < half) {
     value &= 0xFF0000;
-    if (ports.interpretStream51 != nullptr && ports.interpretStream51(owner) != 0 &&
-        ports.streamByteClass != nullptr && ports.streamByteClass(owner) > 3)
+    // A stick pushed past level 3 (without the stance command) ends the mark.
+    if (pad != nullptr && IsStickActiveWithoutCommand51(pad) != 0 && PadDirectionLevel(pad) > 3)
       task->markFlag = 0;
   }
   if (task->markFlag != 0)
     value = owner != nullptr && owner->tableIndex != 0 ? kDmyPColourOther : kDmyPColourSlot0;
-  if (ports.applyInterpreterValue != nullptr) ports.applyInterpreterValue(owner, value);
+  SetPadWord(pad, uint32_t(value));
   if (--task->framesLeft < 1) DeleteHeapObject(task, 1);
 }

@@ -1,7 +1,7 @@
 // Two small per-actor tasks of the arena: 'YNav', which owns the actor's
 // navigation object and forwards two task operations to it, and 'DmyP',
-// which marks the actor's display value with a side colour for a fixed
-// number of frames. Game thread.
+// which holds the actor's pad word at a fixed side word for a number of
+// frames (the pad task's word, match/pad/task_gpad.h). Game thread.
 #pragma once
 
 #include <cstdint>
@@ -40,20 +40,6 @@ class TaskYNav : public TaskBase {
 };
 
 TaskYNav* ConstructTaskYNav(void* task, Actor* actor);
-// Deletes the actor's 'YNav' task (in its 'COPE' task's main list) and
-// makes a new one on the last heap.
-void RebuildYNav(Actor* actor);
-
-// What 'DmyP' uses of the actor's byte-code display record; installed by
-// the interpreter's owner, null until then (value 0, no progress, class 0,
-// nothing applied).
-struct DisplayRecordPorts {
-  int32_t (*displayValue)(Actor* actor) = nullptr;
-  int32_t (*interpretStream51)(Actor* actor) = nullptr;
-  int32_t (*streamByteClass)(Actor* actor) = nullptr;
-  void (*applyInterpreterValue)(Actor* actor, int32_t value) = nullptr;
-};
-extern DisplayRecordPorts gDisplayRecordPorts;
 
 class DmyPFramePart : public FrameHandler {
  public:

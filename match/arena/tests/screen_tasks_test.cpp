@@ -5,7 +5,9 @@
 
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
+#include "match/arena/bout/bout_data.h"
 #include "match/arena/bout/bout_ports.h"
+#include "match/arena/bout/stage_effect_command.h"
 #include "match/arena/bout/task_cmsl.h"
 #include "match/arena/bout/task_cobl.h"
 #include "match/arena/bout/task_ggsf.h"
@@ -14,6 +16,7 @@
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/blend_table_holder.h"
+#include "match/pad/task_gpad.h"
 #include "match/task_tags.h"
 #include "render/display_timing.h"
 #include "render/views/screen_effect_object.h"
@@ -157,6 +160,59 @@ TEST_F(GsfTest, AtRestTheLevelStaysAndIndicesOutsideTheTableWriteNothing) {
 }
 
 // --- 'COBL' -----------------------------------------------------------------------------
+
+// The stage effect command: the 'CMSL' codes with the display rate's frame
+// scaling, code 2's colour effect on the unscaled duration, the 'gGsf'
+// codes, and the codes that do nothing.
+TEST_F(GsfTest, TheStageEffectCommandScalesByTheDisplayRate) {
+  struct Case {
+    uint32_t rate;
+    int32_t code, duration;
+    float frames, strength;
+  } cmsl[] = {{60, 0, 10, 10.0f, bout_data::kStageEffectValue0},
+              {30, 3, 10, 20.0f, 0.0f},
+              {25, 4, 7, 14.0f, bout_data::kStageEffectValue4},
+              {50, 4, 7, 7.0f, bout_data::kStageEffectValue4}};
+  for (const Case& c : cmsl) {
+    gDisplayTiming.frameRate = c.rate;
+    RunStageEffectCommand(c.code, c.duration);
+    TaskBase* m = FindGlobalTask(kTagCMSL);
+    ASSERT_NE(m, nullptr) << c.code;
+    auto* task = static_cast<TaskCMSL*>(m->payload);
+    EXPECT_EQ(task->duration, c.frames) << c.rate << " " << c.code;
+    EXPECT_EQ(effect_.effectValue, c.strength);
+    DeleteTask(task, 1);
+  }
+  // Code 30: the rate over the scaled frames, over 1 for a duration of 0.
+  gDisplayTiming.frameRate = 30;
+  RunStageEffectCommand(30, 4);
+  EXPECT_EQ(task_->blendStep.load(), bout_data::kStageEffectRate30 / 8.0f);
+  RunStageEffectCommand(30, 0);
+  EXPECT_EQ(task_->blendStep.load(), bout_data::kStageEffectRate30);
+  gDisplayTiming.frameRate = 60;
+  RunStageEffectCommand(31, 5);
+  EXPECT_EQ(task_->entryIndex.load(), 0);
+  EXPECT_EQ(task_->blendStep.load(), 1.0f / 5.0f);
+  RunStageEffectCommand(40, 0);
+  EXPECT_EQ(task_->entryIndex.load(), 9);
+  // Code 2 never scales: its colour effect fades over the duration's parts.
+  gDisplayTiming.frameRate = 30;
+  RunStageEffectCommand(2, 40);
+  TaskBase* cobl = FindGlobalTask(kTagCOBL);
+  ASSERT_NE(cobl, nullptr);
+  const CoblParams& p = static_cast<TaskCOBL*>(cobl->payload)->params;
+  EXPECT_EQ(p.colourR, 200);
+  EXPECT_EQ(p.colourB, 250);
+  EXPECT_EQ(p.actorIndex, -1);
+  EXPECT_EQ(p.rateIn, kCoblMaxStep / (40.0f * bout_data::kStageEffectFirstFactor));
+  EXPECT_EQ(p.rateOut, kCoblMaxStep / (40.0f * bout_data::kStageEffectSecondFactor));
+  RunStageEffectCommand(2, 40);  // the current one is ended first: still one
+  EXPECT_EQ(Count<TaskCOBL>(&sceneRoot_, kTagCOBL), 1);
+  // Codes that do nothing.
+  for (int32_t code : {1, 5, 29, 41, -1}) RunStageEffectCommand(code, 3);
+  EXPECT_EQ(FindGlobalTask(kTagCMSL), nullptr);
+  EXPECT_EQ(task_->entryIndex.load(), 9);
+}
 
 class CoblTest : public ScreenTaskTest {
  protected:
@@ -374,53 +430,55 @@ TEST_F(ScreenTaskTest, YNavForwardsToItsNavigationObject) {
   gMakeNavigationObject = nullptr;
 }
 
-struct DmyPTrace {
-  std::vector<int32_t> applied;
-  int32_t value = 0x123456;
-  int32_t progress = 0;
-  int32_t byteClass = 0;
-};
-DmyPTrace gDmyP;
-
+// The 'DmyP' task holds the owner's pad word: the pad task's word shows it.
 class DmyPTest : public ScreenTaskTest {
  protected:
   DmyPTest() {
-    gDmyP = DmyPTrace{};
-    gDisplayRecordPorts.displayValue = [](Actor*) { return gDmyP.value; };
-    gDisplayRecordPorts.interpretStream51 = [](Actor*) { return gDmyP.progress; };
-    gDisplayRecordPorts.streamByteClass = [](Actor*) { return gDmyP.byteClass; };
-    gDisplayRecordPorts.applyInterpreterValue = [](Actor*, int32_t v) { gDmyP.applied.push_back(v); };
     PlaceFighters();
+    for (Actor* owner : {&a_, &b_}) {
+      TaskgPAD* pad = CreateTaskgPAD(owner);
+      TaskAppend(&owner->taskRoot, pad);
+      pads_.push_back(pad);
+    }
   }
-  ~DmyPTest() override { gDisplayRecordPorts = DisplayRecordPorts{}; }
+  ~DmyPTest() override {
+    for (TaskgPAD* pad : pads_) DeleteTask(pad, 1);
+  }
+  std::vector<TaskgPAD*> pads_;
 };
 
 TEST_F(DmyPTest, MarksItsSideForTheDisplayRateLessTwelveFrames) {
   for (Actor* owner : {&a_, &b_}) {
-    gDmyP.applied.clear();
+    TaskgPAD* pad = ActorPadTask(owner);
     auto* task = NewHeapObject<TaskDmyP>(owner);
     EXPECT_EQ(owner->markerActive, 1u);
     EXPECT_EQ(task->framesLeft, 60 - kDmyPFrameShortfall);
-    for (int i = 0; i < 60 - kDmyPFrameShortfall; ++i) task->DmyPFramePart::Run();
+    for (int i = 0; i < 60 - kDmyPFrameShortfall; ++i) {
+      pad->padWord = 0x123456;  // what the device gave this frame
+      task->DmyPFramePart::Run();
+      EXPECT_EQ(pad->padWord, uint32_t(owner == &a_ ? kDmyPColourSlot0 : kDmyPColourOther)) << i;
+    }
     EXPECT_EQ(owner->markerActive, 0u);  // deleted after its last frame
-    ASSERT_EQ(gDmyP.applied.size(), size_t(60 - kDmyPFrameShortfall));
-    for (int32_t v : gDmyP.applied) EXPECT_EQ(v, owner == &a_ ? kDmyPColourSlot0 : kDmyPColourOther);
   }
 }
 
-TEST_F(DmyPTest, TheStreamEndsTheMarkInTheSecondHalf) {
+TEST_F(DmyPTest, APushedStickEndsTheMarkInTheSecondHalf) {
+  TaskgPAD* pad = ActorPadTask(&b_);
   auto* task = NewHeapObject<TaskDmyP>(&b_);
-  gDmyP.progress = 1;
-  gDmyP.byteClass = 4;
-  for (int i = 0; i < 19; ++i) task->DmyPFramePart::Run();
+  const uint32_t pushed = 0x00800000u | 0x3456;  // level 5 on the movement stick
+  for (int i = 0; i < 19; ++i) {
+    pad->padWord = pushed;
+    task->DmyPFramePart::Run();
+  }
   EXPECT_EQ(task->markFlag, 1u);  // framesLeft 29 from here on
+  pad->padWord = pushed;
   task->DmyPFramePart::Run();
   EXPECT_EQ(task->markFlag, 0u);
-  EXPECT_EQ(gDmyP.applied.back(), 0x123456 & 0xFF0000);
-  gDmyP.byteClass = 3;
+  EXPECT_EQ(pad->padWord, pushed & 0xFF0000u);  // the stick stays, the buttons go
+  pad->padWord = 0x00300000u;                   // level 3 does not bring the mark back
   task->DmyPFramePart::Run();
-  EXPECT_EQ(task->markFlag, 0u);  // stays off
-  EXPECT_EQ(gDmyP.applied.back(), 0x120000);
+  EXPECT_EQ(task->markFlag, 0u);
+  EXPECT_EQ(pad->padWord, 0x00300000u);
   DeleteTask(task, 1);
   EXPECT_EQ(b_.markerActive, 0u);
 }

@@ -32,7 +32,7 @@ class RingCameraTest : public fighter_test::FighterTest {
     SetFrameRateConstants(60);
     MatchFrameCounter = 1;
     for (Actor* a : {&a_, &b_}) {
-      a->recordPresent = a->bodyPresent = 1;
+      a->statusRecord.recordPresent = a->statusRecord.bodyPresent = 1;
     }
     a_.tableIndex = 0;
     b_.tableIndex = 1;

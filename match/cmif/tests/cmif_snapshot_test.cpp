@@ -369,6 +369,9 @@ TEST_F(CmifSnapshotTest, ActorSetUpMakesTheCmifTaskOnceAndHandsItTheSetting) {
   RootSlotEntry* slot = GetRootSlot(0);
   slot->SetU8(SlotDataLayout::kSlotByte, 1);
   slot->SetU8(kRootSlotCmifSettingByte, 3);
+  SetupActorTasks(&a->taskRoot);  // not a computer actor: no 'CMIF' task
+  EXPECT_EQ(FindActorCmifTask(a), nullptr);
+  a->computerControlled = 1;
   SetupActorTasks(&a->taskRoot);
   TaskCMIF* task = FindActorCmifTask(a);
   ASSERT_NE(task, nullptr);
@@ -379,6 +382,7 @@ TEST_F(CmifSnapshotTest, ActorSetUpMakesTheCmifTaskOnceAndHandsItTheSetting) {
   SetupActorTasks(&a->taskRoot);
   EXPECT_EQ(FindActorCmifTask(a), task);  // a second set-up makes none
   EXPECT_EQ(task->brain->profile->level, 1u);
+  EXPECT_EQ(a->slotByteWord, 1u);  // and hands the slot byte to the actor
   SetupActorTasks(nullptr);
 }
 

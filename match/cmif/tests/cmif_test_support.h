@@ -102,8 +102,8 @@ class World : public ::testing::Test {
     actors_.push_back(a);
     a->cmifSide = k < 2 ? k : -1;
     a->assignedIndex = opponent;
-    a->recordPresent = 1;
-    a->bodyPresent = 1;
+    a->statusRecord.recordPresent = 1;
+    a->statusRecord.bodyPresent = 1;
     a->evaluationEnable = 1;
     a->side = uint32_t(k);
     a->position = {float(k) * 100.0f, 0.0f, 0.0f, 1.0f};

@@ -102,26 +102,26 @@ TEST_F(ConditionTest, GaugeEmptiesIntoExhaustionAndRefillsOutOfIt) {
   EXPECT_EQ(chp->gauge, kChpFloor);
   EXPECT_EQ(chp->exhausted, 1u);
   EXPECT_EQ(b_.actor.exhaustedWord, 1u);
-  EXPECT_EQ(b_.glms->state, 2);
+  EXPECT_EQ(b_.glms->rows[0].currentState, 2u);
   EXPECT_EQ(gStyleCaption.count, 1u);
   EXPECT_EQ(gStyleCaption.slot, 1);
   EXPECT_EQ(gStyleCaption.captionId, data_.styles[15].captionId);
 
   // A second spending while exhausted signals nothing and cues nothing.
-  b_.glms->state = 0;
+  SetGLMSState(b_.glms.get(), 0);
   ChpAddGauge(chp, -1.0f);
-  EXPECT_EQ(b_.glms->state, 0);
+  EXPECT_EQ(b_.glms->rows[0].currentState, 0u);
   EXPECT_EQ(gStyleCaption.count, 1u);
 
   // Just below full stays exhausted; exactly full leaves it.
   ChpAddGauge(chp, chp->gaugeMax - 0.5f);
   EXPECT_EQ(chp->exhausted, 1u);
-  EXPECT_EQ(b_.glms->state, 0);
+  EXPECT_EQ(b_.glms->rows[0].currentState, 0u);
   ChpAddGauge(chp, 0.5f);
   EXPECT_EQ(chp->gauge, chp->gaugeMax);
   EXPECT_EQ(chp->exhausted, 0u);
   EXPECT_EQ(b_.actor.exhaustedWord, 0u);
-  EXPECT_EQ(b_.glms->state, 3);
+  EXPECT_EQ(b_.glms->rows[0].currentState, 3u);
 }
 
 TEST_F(ConditionTest, ExhaustionWithoutGlmsStillChangesState) {
@@ -278,6 +278,17 @@ class ConditionHitTest : public ConditionTest {
   float Factor() const { return kDamageScale * (1.0f * 40.0f - 1.0f * 10.0f); }
 };
 
+// After a hit the level pass raises the level of a part down to a quarter
+// of its maximum (part 3: level slot 1).
+TEST_F(ConditionHitTest, AHitRunsTheLevelPass) {
+  TaskCHP* chp = b_.chp.get();
+  chp->parts[3].current = 0.2f * chp->parts[3].maximum;
+  const HitRecord hit = MakeHit(20, 10, 5, 10, 0, 0);
+  ChpApplyDamage(chp, &hit, kChpEntryMaskBytes[0], 0);
+  EXPECT_EQ(b_.actor.gradeWordA, 1);
+  EXPECT_EQ(b_.actor.gradeWordB, 1);  // the working level carries to the next entry
+}
+
 TEST_F(ConditionHitTest, AHitLowersPartsTotalAndCeilingAndGradesParts) {
   TaskCHP* chp = b_.chp.get();
   b_.SetStyle(18);  // cue 4 (part 2 from grade 0 to 1) belongs to style 18
@@ -299,7 +310,9 @@ TEST_F(ConditionHitTest, AHitLowersPartsTotalAndCeilingAndGradesParts) {
   EXPECT_EQ(chp->lastOpponentFactor, 1.0f);
   EXPECT_EQ(chp->countdownA, 5 * int32_t(gDisplayTiming.millisecondsPerFrame));
   EXPECT_EQ(std::memcmp(&chp->lastHitRecord, &hit, sizeof hit), 0);
-  EXPECT_EQ(b_.pdst->refreshCount, 1u);
+  // The level pass ran: no part is down to a quarter, so no level rose.
+  EXPECT_EQ(b_.actor.gradeWordA, 0);
+  EXPECT_EQ(b_.actor.gradeWordC, 0);
   EXPECT_EQ(ChpPartGrade(chp, 2), 0);
   EXPECT_EQ(b_.actor.gradeWorsened, 0);
 
@@ -720,7 +733,7 @@ TEST_F(ConditionHitTest, AFighterThroughCostsHitsAndFrames) {
     ++punches;
   }
   EXPECT_EQ(chp->gauge, kChpFloor);
-  EXPECT_EQ(b_.glms->state, 2);
+  EXPECT_EQ(b_.glms->rows[0].currentState, 2u);
   EXPECT_EQ(gStyleCaption.count, 1u);
   EXPECT_EQ(punches, int(std::ceil(gaugeMax / (data_.levels[0].costScale * 7.0f))));
   // Exhausted punches move at the base speed.
@@ -746,7 +759,6 @@ TEST_F(ConditionHitTest, AFighterThroughCostsHitsAndFrames) {
   EXPECT_EQ(chp->parts[0].current, chp->parts[0].maximum);
   EXPECT_GT(ChpPartGrade(chp, 3), 0);
   EXPECT_EQ(b_.actor.gradeWorsened, 1);
-  EXPECT_EQ(b_.pdst->refreshCount, 3u);
   // The exhausted fighter's layers were set to the frame's scale by the hits.
   EXPECT_EQ(b_.lmog->channels[4].speed2, gDisplayTiming.frameStep);
 
@@ -759,7 +771,7 @@ TEST_F(ConditionHitTest, AFighterThroughCostsHitsAndFrames) {
     ++frames;
   }
   EXPECT_EQ(chp->gauge, gaugeMax);
-  EXPECT_EQ(b_.glms->state, 3);
+  EXPECT_EQ(b_.glms->rows[0].currentState, 3u);
   EXPECT_EQ(b_.actor.exhaustedWord, 0u);
   EXPECT_EQ(chp->totalCurrent, chp->totalCeiling);
   // The last hit's countdown runs out within its length, one a frame.

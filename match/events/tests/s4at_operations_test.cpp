@@ -503,15 +503,15 @@ TEST_F(OperationsTest, LookAtATarget) {
   RunRecord({kS4atOpLook, {2, 2, 1}});
   auto* look = static_cast<TaskLFAC*>(FindTaskByTag(actor_.motionTaskList, kTagLFAC));
   ASSERT_NE(look, nullptr);
-  EXPECT_EQ(look->rate, kLookRate / 2.0f);
-  EXPECT_EQ(look->active, 1);
+  EXPECT_EQ(look->turnSpeed, kLookRate / 2.0f);
+  EXPECT_EQ(look->trackingWord, 1u);
   // Itself as the target leaves the opponent; rate byte 0 keeps the rate.
   RunRecord({kS4atOpLook, {0, 3, 1}});
   EXPECT_EQ(actor_.opponent, &target);
-  EXPECT_EQ(look->rate, kLookRate);
+  EXPECT_EQ(look->turnSpeed, kLookRate);
   RunRecord({kS4atOpLook, {4, 0, 0}});
-  EXPECT_EQ(look->active, 0);
-  EXPECT_EQ(look->rate, kLookRate / 4.0f);
+  EXPECT_EQ(look->trackingWord, 0u);
+  EXPECT_EQ(look->turnSpeed, kLookRate / 4.0f);
   EXPECT_EQ(actor_.opponent, nullptr);
   // A table index past the table (a data byte) names no target.
   actor_.opponent = &target;

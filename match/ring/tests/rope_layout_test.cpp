@@ -84,17 +84,25 @@ TEST(RopeLayoutTest, SetNodeCountsBackFromTheSideEndAndStaysInTheLayout) {
   EXPECT_EQ(layout->node[95].position.x, 0.5f);
   EXPECT_EQ(layout->node[95].vectorA.x, (p.x - ringHalfSize) * kRopeNodeScale);
   EXPECT_EQ(layout->stepCount, kRopeStepCount);
-  // Side codes -3..3 and counts past a side stay inside the 100 nodes.
+  // A node number outside the 100 records changes nothing; a side outside
+  // 0..3 whose number lies inside takes the point itself as its offset.
   RopeLayout before = *layout;
-  for (int32_t s = -3; s <= 3; ++s) {
-    for (int32_t k : {-5, 0, 1, 17, 24, 25, 31}) {
-      SCOPED_TRACE(s * 100 + k);
+  layout->stepCount = 0;
+  for (int32_t s = -3; s <= 5; ++s) {
+    for (int32_t k : {-5, 25, 31, 200}) {
+      const int32_t n = 24 * (s + 1) - k;
+      if (n >= 0 && n < kRopeNodeCount) continue;
+      SCOPED_TRACE(s * 1000 + k);
       SetRopeLayoutNode(layout.get(), s, k, p);
     }
   }
-  for (int32_t n = kRopeSideNodes; n < kRopeNodeCount; ++n)
-    EXPECT_EQ(std::memcmp(&layout->node[n], &before.node[n], sizeof(RopeNode)), 0);
-  EXPECT_EQ(std::memcmp(layout->links, before.links, sizeof before.links), 0);
+  EXPECT_EQ(layout->stepCount, 0);
+  layout->stepCount = before.stepCount;
+  EXPECT_EQ(std::memcmp(layout.get(), &before, sizeof before), 0);
+  SetRopeLayoutNode(layout.get(), 4, 21, p);  // node 99, a corner
+  EXPECT_EQ(layout->node[99].vectorA.x, p.x * kRopeNodeScale);
+  EXPECT_EQ(layout->node[99].vectorA.w, p.w);
+  EXPECT_EQ(layout->node[99].fixed, 1);
   SetRopeLayoutNode(nullptr, 0, 1, p);
 }
 

@@ -27,7 +27,7 @@ class ActorSoundsTest : public SoundTest {
   void SetUp() override {
     SoundTest::SetUp();
     s = LoadTones();
-    actor.bodyPresent = 1;
+    actor.statusRecord.bodyPresent = 1;
     actor.actionId = 2079;
     SetActorTableEntry(0, &actor);
     StartActorSounds();

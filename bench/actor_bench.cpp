@@ -1,0 +1,205 @@
+// The actors' per-frame work: nine actors' pad updates (each sampling a
+// device of the registry) and frame runs, then the collision pass over nine
+// 21-element bodies against a stage of 120 bands. The budget is 100
+// microseconds a frame on one core, with no allocation after the first
+// frame (counted here). Also a full load of the game data tables from the
+// sample pack (budget 1 millisecond).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/global_task_list.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/foundation/button_state.h"
+#include "engine/indexed_registry.h"
+#include "engine/slots/game_data_tables.h"
+#include "engine/slots/slot_data_tables.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/actors/actor_runs.h"
+#include "match/collision/stage_collision.h"
+#include "match/collision/task_rctl.h"
+#include "match/collision/task_refl.h"
+#include "match/pad/task_gpad.h"
+#include "match/task_tags.h"
+#include "tools/fixtures/game_data_writer.h"
+
+namespace {
+
+std::atomic<uint64_t> gNews{0};
+
+}  // namespace
+
+// The counting new and its deletes stay out of line: inlined, the compiler
+// pairs a malloc or free with the other side's operator and reports a
+// mismatched allocation.
+[[gnu::noinline]] void* operator new(size_t size) {
+  gNews.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr size_t kHeapBytes = size_t(32) << 20;
+constexpr int kActors = 9;
+constexpr int kElements = 21;
+constexpr int kStaticSpheres = 480;
+
+// A pad whose buttons change every frame and whose stick turns.
+class TurningDevice : public ButtonState {
+ public:
+  uint32_t ButtonDown(uint32_t k) const override { return ((frame >> (k & 7)) ^ k) & 1; }
+  float AxisValue(uint32_t id) const override { return id == 0x12 ? float(frame % 7) / 7.0f : 0.0f; }
+  uint32_t frame = 0;
+};
+
+class Probe : public TaskBase {
+ public:
+  Probe() : TaskBase(FourCC("PROB")) {}
+  void Visit() override { ++visits; }
+  uint32_t visits = 0;
+};
+
+struct Scene {
+  Actor* actors[kActors];
+  TaskgPAD* pads[kActors];
+  TaskREFL* bodies[kActors];
+  TurningDevice devices[kActors];
+  ButtonState* entries[kActors];
+  IndexedRegistry registry{nullptr};
+  GlobalTaskListHolder holder;
+  TaskBase root{0u};
+  TaskRCTL* rctl = nullptr;
+  ShapeElement staticElements[kStaticSpheres];
+  ShapeSet staticShapes;
+  uint16_t indices[kStaticSpheres];
+  ArenaBand bands[kArenaBands];
+  ArenaCollision stage;
+};
+
+Scene* BuildScene() {
+  static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(4096, kHeapBytes));
+  static const uint32_t sizes[] = {kHeapSizeListEnd};
+  HeapRegion regions[] = {
+      {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
+      kHeapRegionEnd};
+  CreateHeaps(regions, 1);
+  SetThreadHeap(0);
+  Scene* scene = new Scene();
+  scene->holder.first = &scene->root;
+  GlobalTaskList = &scene->holder;
+  CreateTaskRCTL();
+  scene->rctl = GetTaskRCTL();
+  for (int i = 0; i < kActors; ++i) scene->entries[i] = &scene->devices[i];
+  scene->registry.entries = scene->entries;
+  scene->registry.config.count = kActors;
+  gIndexedRegistry = &scene->registry;
+  // The stage: 480 spheres along z, four to a band.
+  for (int k = 0; k < kStaticSpheres; ++k) {
+    scene->staticElements[k].centre = {float(k % 7) * 40.0f - 120.0f, -20.0f, float(k / 4) * 4.0f - 240.0f,
+                                       1.0f};
+    scene->staticElements[k].size = 6.0f;
+    scene->indices[k] = uint16_t(k);
+  }
+  scene->staticShapes.strength = 1.0f;
+  scene->staticShapes.elementCount = kStaticSpheres;
+  scene->staticShapes.elements = scene->staticElements;
+  for (int b = 0; b < kArenaBands; ++b) scene->bands[b] = {uint16_t(4 * b), 4};
+  scene->stage.bands = scene->bands;
+  scene->stage.indexArray = scene->indices;
+  scene->stage.indexCount = kStaticSpheres;
+  scene->stage.staticShapes = &scene->staticShapes;
+  gArenaCollision = &scene->stage;
+  for (int i = 0; i < kActors; ++i) {
+    Actor* a = NewHeapObject<Actor>();
+    scene->actors[i] = a;
+    a->slotStyle = uint32_t(i);
+    a->tableIndex = i;
+    a->statusRecord.recordPresent = a->statusRecord.bodyPresent = 1;
+    a->position = {float(i) * 12.0f - 48.0f, 0.0f, float(i % 3) * 10.0f, 1.0f};
+    a->positionSource = &a->position;
+    a->gridByte = 1;
+    TaskgPAD* pad = CreateTaskgPAD(a);
+    TaskAppend(&a->taskRoot, pad);
+    scene->pads[i] = pad;
+    a->taskLinks[kTaskLinkgPAD] = pad;
+    for (int t = 0; t < 6; ++t) TaskAppend(&a->taskRoot, NewHeapObject<Probe>());
+    auto* body = NewHeapObject<TaskREFL>(&a->taskRoot, a, uint32_t(kElements), kTagREFL);
+    TaskAppend(&a->taskRoot, body);
+    body->activeWord = 1;
+    body->shapes.strength = 1.0f;
+    body->shapes.elementCount = kElements;
+    for (int e = 0; e < kElements; ++e) {
+      body->elements[e].centre = {a->position.x + float(e % 3) * 3.0f, -10.0f - float(e), a->position.z,
+                                  1.0f};
+      body->elements[e].size = 4.0f;
+    }
+    RegisterReflWithRctl(body);
+    scene->bodies[i] = body;
+    SetActorTableEntry(i, a);
+  }
+  return scene;
+}
+
+Scene* TheScene() {
+  static Scene* scene = BuildScene();
+  return scene;
+}
+
+void Frame(Scene* scene) {
+  for (int i = 0; i < kActors; ++i) {
+    ++scene->devices[i].frame;
+    GpadUpdate(scene->pads[i]);
+  }
+  for (int i = 0; i < kActors; ++i) ActorFrameRun(scene->actors[i]);
+  RctlUpdate(scene->rctl);
+}
+
+void BM_ActorFrame(benchmark::State& state) {
+  Scene* scene = TheScene();
+  Frame(scene);  // the first frame
+  const uint64_t before = gNews.load();
+  for (auto _ : state) {
+    Frame(scene);
+    benchmark::DoNotOptimize(scene->actors[0]->position);
+  }
+  state.counters["allocationsAfterFirstFrame"] = double(gNews.load() - before);
+}
+BENCHMARK(BM_ActorFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_NinePadUpdates(benchmark::State& state) {
+  Scene* scene = TheScene();
+  for (auto _ : state)
+    for (int i = 0; i < kActors; ++i) GpadUpdate(scene->pads[i]);
+}
+BENCHMARK(BM_NinePadUpdates)->Unit(benchmark::kMicrosecond);
+
+void BM_CollisionPass(benchmark::State& state) {
+  Scene* scene = TheScene();
+  for (auto _ : state) RctlUpdate(scene->rctl);
+}
+BENCHMARK(BM_CollisionPass)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadGameDataTables(benchmark::State& state) {
+  TheScene();  // the heaps
+  static const std::vector<uint8_t> pack = fixtures::WriteGameDataPack(fixtures::SampleGameDataSpec());
+  if (gSlotDataTables == nullptr) CreateGameDataTables();
+  for (auto _ : state) {
+    LoadGameDataTables(pack.data(), uint32_t(pack.size()));
+    benchmark::DoNotOptimize(gSlotDataTables->table0);
+  }
+  state.counters["packBytes"] = double(pack.size());
+}
+BENCHMARK(BM_LoadGameDataTables)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

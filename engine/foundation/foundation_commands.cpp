@@ -1,0 +1,7 @@
+#include "engine/foundation/foundation_commands.h"
+
+void (*gFoundationCommandTable)(uint32_t, const FoundationCommandRecord*) = nullptr;
+
+void FoundationCommand7(const FoundationCommandRecord* record) {
+  if (gFoundationCommandTable != nullptr) gFoundationCommandTable(7, record);
+}

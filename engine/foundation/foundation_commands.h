@@ -1,0 +1,18 @@
+// The foundation command table: a boot-created table of numbered commands
+// that scene code hands records to. Its commands belong to the subsystems
+// that install the table; none does yet, so it stays null and a command
+// does nothing.
+#pragma once
+
+#include <cstdint>
+
+struct FoundationCommandRecord {
+  uint8_t byteA;
+  uint8_t byteB;
+  uint32_t words[4];
+};
+
+// Null until installed.
+extern void (*gFoundationCommandTable)(uint32_t code, const FoundationCommandRecord* record);
+// Passes the record with command code 7 to the table, when it exists.
+void FoundationCommand7(const FoundationCommandRecord* record);

@@ -1,0 +1,15 @@
+// The data files of the game data tables: the tables pack and the six
+// member files, in the order the data-file loader reads them (their load
+// callbacks: kGameDataFileCallbacks, game_data_tables.h). The names are
+// paths in the game data folder, chosen here.
+#pragma once
+
+namespace game_data_files {
+
+inline constexpr const char* kTablesPack = "data/game_data.pac";
+inline constexpr const char* kMemberFiles[6] = {
+    "data/record_tables.bin",    "data/stage_records.bin", "data/record_grid.bin",
+    "data/pair_key_records.bin", "data/wide_records.bin",  "data/resource_pair.bin",
+};
+
+}  // namespace game_data_files

@@ -1,0 +1,87 @@
+// The six member objects of the game data tables, each filled from a file of
+// its own by its load callback. The record containers and their loaders
+// belong to the pad-driven and flow code that reads them; until that code
+// grows them these are their least forms: each member keeps a heap-0 copy of
+// its file's bytes (member 4 also reads them as 12-byte pair-key records,
+// which the 'CHPA' task searches).
+#pragma once
+
+#include <cstdint>
+
+// Member 1 (`RecordTableSet`): a count and an array of 12-byte entries, each
+// owning a block. The least form keeps one entry holding the file's bytes.
+struct RecordTableEntry {
+  uint8_t* block;
+  uint32_t size;
+  uint32_t spare;
+};
+struct RecordTableSet {
+  uint32_t count;
+  RecordTableEntry* entries;
+};
+
+// Member 2: the stage code's record block (kept bytes).
+struct StageRecordBlock {
+  uint8_t* bytes;
+  uint32_t size;
+};
+
+// Member 3 (`RecordGrid`): kept bytes.
+struct RecordGrid {
+  uint8_t* bytes;
+  uint32_t size;
+};
+
+// Members 4 and 5 (`RecordArray`, one class): an owned array of records of
+// `recordBytes` bytes each. Member 4 holds the 12-byte `PairKeyRecord`s
+// (byte 0 key A, byte 1 key B), member 5 the `WideRecord`s.
+struct RecordArray {
+  uint32_t count;
+  uint8_t* records;
+  uint32_t recordBytes;
+};
+inline constexpr uint32_t kPairKeyRecordBytes = 12;
+// A wide record's size is the flow code's to fix; the least form keeps one
+// record of the whole file.
+inline constexpr uint32_t kWideRecordLeastBytes = 0;
+
+// Member 6 (`ResourcePair`): the first and second model objects that each
+// actor's model receives; each is destroyed through its deleting destructor.
+class ResourcePairObject {
+ public:
+  virtual ~ResourcePairObject() = default;
+};
+struct ResourcePair {
+  ResourcePairObject* first;
+  ResourcePairObject* second;
+  uint8_t* bytes;  // the file's bytes, kept until the objects are built from them
+  uint32_t size;
+};
+
+void ClearWordPair(RecordTableSet* member);  // member 1's constructor
+void ConstructDataMember2(StageRecordBlock* member);
+void ConstructDataMember3(RecordGrid* member);
+void ConstructDataMember4(RecordArray* member, uint32_t recordBytes);
+void ConstructDataMember6(ResourcePair* member);
+
+// The loaders: each replaces its member's contents with the file's bytes
+// (copied on heap 0; the caller keeps its buffer). A failed copy leaves the
+// member empty.
+void LoadRecordTableSet(RecordTableSet* member, const uint8_t* data, uint32_t size);
+void LoadDataMember2(StageRecordBlock* member, const uint8_t* data, uint32_t size);
+void LoadRecordGrid(RecordGrid* member, const uint8_t* data, uint32_t size);
+// Member 4: whole 12-byte records only; a partial record at the end is left out.
+void LoadPairKeyRecords(RecordArray* member, const uint8_t* data, uint32_t size);
+void LoadWideRecords(RecordArray* member, const uint8_t* data, uint32_t size);
+void LoadResourcePair(ResourcePair* member, const uint8_t* data, uint32_t size);
+
+// The destructor bodies (the objects themselves are not freed).
+void ReleaseRecordTableSet(RecordTableSet* member);
+void DestroyDataMember2(StageRecordBlock* member);
+void DestroyDataMember3(RecordGrid* member);
+void DestroyDataMember4(RecordArray* member);
+void DestroyDataMember6(ResourcePair* member);
+
+// The first 12-byte record of member 4 whose byte 0 is key A and byte 1 key
+// B; null when none (or for a null member).
+const uint8_t* FindPairKeyRecord(const RecordArray* member, uint8_t keyA, uint8_t keyB);

@@ -1,0 +1,99 @@
+// The in-memory records of the game data pack's entries, one struct per
+// entry id (the pack's layouts: game_data_tables.h). Tables whose records the
+// slot library, the condition and the bout already read under their own
+// names use those record types (LevelRateRow for entry 10,
+// LevelModifierRecord for 11, GrowthRecord for 12, RatioBonusRowA/B for 17
+// and 18); the others are named by entry.
+#pragma once
+
+#include <cstdint>
+
+struct GameDataRecord0 {  // entry 0, the level table: 20 bytes
+  uint32_t word0;
+  float float4;
+  uint32_t word8;
+  float float12;
+  float float16;
+};
+static_assert(sizeof(GameDataRecord0) == 20);
+
+struct GameDataRecord13 {  // six floats
+  float values[6];
+};
+static_assert(sizeof(GameDataRecord13) == 24);
+
+// Entry 15: six floats in the file, seven words in memory; the fifth
+// position is a word the file does not hold (kept 0).
+struct GameDataRecord15 {
+  float values[4];
+  uint32_t fifthWord;
+  float values5To6[2];
+};
+static_assert(sizeof(GameDataRecord15) == 28);
+
+// Entry 16 stays in its file bytes: 12-byte records, most significant byte
+// first; value A is the signed 16 bits at byte 2, value B those at byte 8.
+struct GameDataRawCounted {
+  uint32_t count;
+  uint8_t* records;  // count x 12 bytes
+};
+inline constexpr uint32_t kGameDataRecord16Bytes = 12;
+
+struct GameDataRecord19 {  // 16 bytes
+  uint16_t value0;
+  uint8_t bytes[6];
+  uint32_t word8;
+  uint16_t value12;
+  uint16_t value14;
+};
+static_assert(sizeof(GameDataRecord19) == 16);
+struct GameDataSizedTable {  // entry 19: a count and the records
+  uint32_t count;
+  GameDataRecord19* records;
+};
+
+struct GameDataRecord20 {  // 20 bytes: two 16-bit values, four words
+  uint16_t value0;
+  uint16_t value2;
+  uint32_t words[4];
+};
+static_assert(sizeof(GameDataRecord20) == 20);
+
+struct GameDataRecord21 {  // 12 bytes: two 16-bit values, two words
+  uint16_t value0;
+  uint16_t value2;
+  uint32_t word4;
+  uint32_t word8;
+};
+static_assert(sizeof(GameDataRecord21) == 12);
+
+struct GameDataWordPair {  // entries 23 to 25 and 30
+  uint32_t first;
+  uint32_t second;
+};
+
+struct GameDataRecord26 {  // four 16-bit values (read signed by the engagement task)
+  uint16_t values[4];
+};
+static_assert(sizeof(GameDataRecord26) == 8);
+
+// Entry 27: two words, then 64 bytes copied unchanged.
+struct GameDataBlock27 {
+  uint32_t words[2];
+  uint8_t tail[64];
+};
+static_assert(sizeof(GameDataBlock27) == 72);
+
+// Entries 29 and 30 together.
+struct DataPairTable {
+  uint32_t leadingWordA;
+  uint32_t countA;
+  uint32_t* arrayA;
+  uint32_t* arrayB;
+  uint32_t leadingWordB;
+  uint32_t countB;
+  GameDataWordPair* pairs;
+};
+
+inline constexpr uint32_t kGameDataBlockBytes = 400;
+inline constexpr uint32_t kGameDataBlockCount = 4;

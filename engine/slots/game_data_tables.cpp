@@ -1,0 +1,515 @@
+#include "engine/slots/game_data_tables.h"
+
+#include <cstring>
+#include <new>
+
+#include "base/blob.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
+#include "engine/foundation/heap_new.h"
+#include "engine/math/saturating_truncate.h"
+#include "engine/slots/game_data_files.h"
+
+static_assert(sizeof(LevelRateRow) == 40);
+static_assert(sizeof(GrowthRecord) == 84);
+static_assert(sizeof(RatioBonusRowA) == 28);
+static_assert(sizeof(RatioBonusRowB) == 24);
+
+namespace {
+
+// One entry of the pack: its bytes (empty when the id is absent).
+ByteView GameDataEntry(const PachHandle* pack, uint32_t id) {
+  const int32_t index = PachFindEntry(pack, id);
+  if (index < 0) return {};
+  const uint8_t* data = PachEntryData(pack, index);
+  if (data == nullptr) return {};
+  return ByteView(data, PachEntrySize(pack, index));
+}
+
+template <typename Header>
+Header* NewGameDataHeader() {
+  void* memory = HeapNew1(sizeof(Header));
+  return memory != nullptr ? new (memory) Header{} : nullptr;
+}
+
+template <typename Row>
+Row* NewGameDataRecords(uint32_t count) {
+  // count is bounded by the entry's bytes, so the product fits.
+  void* memory = HeapNew2(uint32_t(count * sizeof(Row)));
+  if (memory == nullptr) return nullptr;
+  std::memset(memory, 0, count * sizeof(Row));
+  return static_cast<Row*>(memory);
+}
+
+// The count word of a counted entry, bounded by the whole records of
+// `fileRecordBytes` that follow the 8-byte header (a negative count is 0).
+uint32_t GameDataBoundedCount(int32_t stored, size_t entryBytes, size_t fileRecordBytes) {
+  if (stored <= 0 || entryBytes < 8) return 0;
+  const size_t present = (entryBytes - 8) / fileRecordBytes;
+  return size_t(stored) < present ? uint32_t(stored) : uint32_t(present);
+}
+
+// A counted entry: leading word, count, then count records read by `read`.
+// `allocateEmpty` keeps the block of a zero-byte request for count 0 (every
+// id but 0, 23, 24 and 25). A failed allocation leaves an empty table.
+template <typename Row, typename Read>
+SlotDataTable<Row>* LoadGameDataCounted(const PachHandle* pack, uint32_t id, size_t fileRecordBytes,
+                                        bool allocateEmpty, Read read) {
+  auto* header = NewGameDataHeader<SlotDataTable<Row>>();
+  if (header == nullptr) return nullptr;
+  const ByteView bytes = GameDataEntry(pack, id);
+  ByteReader reader(bytes);
+  header->word = reader.LE32();
+  const uint32_t count = GameDataBoundedCount(int32_t(reader.LE32()), bytes.size(), fileRecordBytes);
+  if (count > 0 || allocateEmpty) {
+    Row* rows = NewGameDataRecords<Row>(count);
+    if (rows != nullptr) {
+      for (uint32_t i = 0; i < count; ++i) read(reader, rows[i]);
+      header->rows = rows;
+      header->count = int32_t(count);
+    }
+  }
+  return header;
+}
+
+template <typename Row>
+void FreeGameDataCounted(SlotDataTable<Row>*& table) {
+  if (table == nullptr) return;
+  if (table->rows != nullptr) HeapFree(const_cast<Row*>(table->rows), kAllocArray);
+  HeapFree(table, kAllocObject);
+  table = nullptr;
+}
+
+void ReadGameDataWords(ByteReader& r, uint32_t* words, int n) {
+  for (int k = 0; k < n; ++k) words[k] = r.LE32();
+}
+void ReadGameDataFloats(ByteReader& r, float* values, int n) {
+  for (int k = 0; k < n; ++k) values[k] = r.LEFloat();
+}
+
+template <typename Row>
+auto GameDataWordsReader(int n) {
+  return [n](ByteReader& r, Row& row) { ReadGameDataWords(r, reinterpret_cast<uint32_t*>(&row), n); };
+}
+
+void LoadGameDataEntries(SlotDataTables* t, const PachHandle* pack) {
+  t->table0 =
+      LoadGameDataCounted<GameDataRecord0>(pack, 0, 20, false, [](ByteReader& r, GameDataRecord0& row) {
+        row.word0 = r.LE32();
+        row.float4 = r.LEFloat();
+        row.word8 = r.LE32();
+        row.float12 = r.LEFloat();
+        row.float16 = r.LEFloat();
+      });
+  for (uint32_t i = 0; i < kGameDataBlockCount; ++i) {
+    const ByteView block = GameDataEntry(pack, 1 + i);
+    // A block shorter than 400 bytes is left out (zero, as the reset left it).
+    if (block.size() >= kGameDataBlockBytes) CopyBytes(t->blocks[i], block.data(), kGameDataBlockBytes);
+  }
+  t->table10 = LoadGameDataCounted<LevelRateRow>(pack, 10, 40, true, [](ByteReader& r, LevelRateRow& row) {
+    ReadGameDataFloats(r, row.rates, 5);
+    row.costScale = r.LEFloat();
+    row.levelFactor = r.LEFloat();
+    row.thresholdScale = r.LEFloat();
+    row.entryWord = r.LE32();
+    row.fatigueFactor = r.LEFloat();
+  });
+  t->table11 = LoadGameDataCounted<LevelModifierRecord>(pack, 11, 80, true,
+                                                        [](ByteReader& r, LevelModifierRecord& row) {
+                                                          row.threshold = int32_t(r.LE32());
+                                                          row.values[0] = 0.0f;  // word 0 is the threshold
+                                                          ReadGameDataFloats(r, row.values + 1, 19);
+                                                        });
+  t->table12 = LoadGameDataCounted<GrowthRecord>(pack, 12, 84, true, [](ByteReader& r, GrowthRecord& row) {
+    ReadGameDataFloats(r, row.baseValues, 15);
+    ReadGameDataFloats(r, row.gradeBonus, 6);
+  });
+  t->table13 = LoadGameDataCounted<GameDataRecord13>(
+      pack, 13, 24, true, [](ByteReader& r, GameDataRecord13& row) { ReadGameDataFloats(r, row.values, 6); });
+  t->table14 =
+      LoadGameDataCounted<float>(pack, 14, 4, true, [](ByteReader& r, float& v) { v = r.LEFloat(); });
+  t->table15 =
+      LoadGameDataCounted<GameDataRecord15>(pack, 15, 24, true, [](ByteReader& r, GameDataRecord15& row) {
+        ReadGameDataFloats(r, row.values, 4);
+        row.fifthWord = 0;  // not in the file: a defined value
+        ReadGameDataFloats(r, row.values5To6, 2);
+      });
+  // Entry 16: the count and records as stored.
+  if (auto* raw = NewGameDataHeader<GameDataRawCounted>()) {
+    const ByteView bytes = GameDataEntry(pack, 16);
+    const uint32_t stored = bytes.BE32(0).value_or(0);
+    const size_t present = bytes.size() >= 4 ? (bytes.size() - 4) / kGameDataRecord16Bytes : 0;
+    const uint32_t count = stored < present ? stored : uint32_t(present);
+    if (count > 0) {
+      if (auto* records = static_cast<uint8_t*>(HeapNew2(count * kGameDataRecord16Bytes))) {
+        CopyBytes(records, bytes.data() + 4, size_t(count) * kGameDataRecord16Bytes);
+        raw->records = records;
+        raw->count = count;
+      }
+    }
+    t->table16 = raw;
+  }
+  t->table17 =
+      LoadGameDataCounted<RatioBonusRowA>(pack, 17, 28, true, GameDataWordsReader<RatioBonusRowA>(7));
+  t->table18 =
+      LoadGameDataCounted<RatioBonusRowB>(pack, 18, 24, true, GameDataWordsReader<RatioBonusRowB>(6));
+  if (auto* sized = NewGameDataHeader<GameDataSizedTable>()) {
+    const ByteView bytes = GameDataEntry(pack, 19);
+    const uint32_t count = uint32_t(bytes.size() >> 4);
+    if (auto* rows = NewGameDataRecords<GameDataRecord19>(count)) {
+      ByteReader r(bytes);
+      for (uint32_t i = 0; i < count; ++i) {
+        GameDataRecord19& row = rows[i];
+        row.value0 = r.LE16();
+        for (uint8_t& b : row.bytes) b = r.U8();
+        row.word8 = r.LE32();
+        row.value12 = r.LE16();
+        row.value14 = r.LE16();
+      }
+      sized->records = rows;
+      sized->count = count;
+    }
+    t->table19 = sized;
+  }
+  t->table20 =
+      LoadGameDataCounted<GameDataRecord20>(pack, 20, 20, true, [](ByteReader& r, GameDataRecord20& row) {
+        row.value0 = r.LE16();
+        row.value2 = r.LE16();
+        ReadGameDataWords(r, row.words, 4);
+      });
+  t->table21 =
+      LoadGameDataCounted<GameDataRecord21>(pack, 21, 12, true, [](ByteReader& r, GameDataRecord21& row) {
+        row.value0 = r.LE16();
+        row.value2 = r.LE16();
+        row.word4 = r.LE32();
+        row.word8 = r.LE32();
+      });
+  t->table22 =
+      LoadGameDataCounted<uint32_t>(pack, 22, 4, true, [](ByteReader& r, uint32_t& v) { v = r.LE32(); });
+  auto pairs = [](ByteReader& r, GameDataWordPair& p) {
+    p.first = r.LE32();
+    p.second = r.LE32();
+  };
+  t->table23 = LoadGameDataCounted<GameDataWordPair>(pack, 23, 8, false, pairs);
+  t->table24 = LoadGameDataCounted<GameDataWordPair>(pack, 24, 8, false, pairs);
+  t->table25 = LoadGameDataCounted<GameDataWordPair>(pack, 25, 8, false, pairs);
+  t->table26 =
+      LoadGameDataCounted<GameDataRecord26>(pack, 26, 8, true, [](ByteReader& r, GameDataRecord26& row) {
+        for (uint16_t& v : row.values) v = r.LE16();
+      });
+  {
+    const ByteView bytes = GameDataEntry(pack, 27);
+    // A fixed entry shorter than its 72 bytes is left out.
+    if (bytes.size() >= sizeof(GameDataBlock27)) {
+      if (auto* block = NewGameDataHeader<GameDataBlock27>()) {
+        ByteReader r(bytes);
+        block->words[0] = r.LE32();
+        block->words[1] = r.LE32();
+        r.Bytes(block->tail, sizeof block->tail);
+        t->block27 = block;
+      }
+    }
+  }
+  t->table28 = LoadGameDataCounted<int32_t>(pack, 28, 4, true,
+                                            [](ByteReader& r, int32_t& v) { v = int32_t(r.LE32()); });
+  if (auto* pair = NewGameDataHeader<DataPairTable>()) {
+    const ByteView a = GameDataEntry(pack, 29);
+    ByteReader ra(a);
+    pair->leadingWordA = ra.LE32();
+    const uint32_t countA = GameDataBoundedCount(int32_t(ra.LE32()), a.size(), 8);
+    pair->arrayA = NewGameDataRecords<uint32_t>(countA);
+    pair->arrayB = NewGameDataRecords<uint32_t>(countA);
+    if (pair->arrayA != nullptr && pair->arrayB != nullptr) {
+      pair->countA = countA;
+      for (uint32_t i = 0; i < countA; ++i) {
+        pair->arrayA[i] = ra.LE32();
+        pair->arrayB[i] = ra.LE32();
+      }
+    }
+    const ByteView b = GameDataEntry(pack, 30);
+    ByteReader rb(b);
+    pair->leadingWordB = rb.LE32();
+    const uint32_t countB = GameDataBoundedCount(int32_t(rb.LE32()), b.size(), 8);
+    pair->pairs = NewGameDataRecords<GameDataWordPair>(countB);
+    if (pair->pairs != nullptr) {
+      pair->countB = countB;
+      for (uint32_t i = 0; i < countB; ++i) pairs(rb, pair->pairs[i]);
+    }
+    t->pairTable = pair;
+  }
+  t->table31 =
+      LoadGameDataCounted<float>(pack, 31, 4, true, [](ByteReader& r, float& v) { v = r.LEFloat(); });
+}
+
+// The readers' views of the loaded tables.
+void SetGameDataViews(SlotDataTables* t) {
+  t->levelRates = t->table10;
+  t->levelModifiers = t->table11;
+  t->ratioBonusA = t->table17;
+  t->ratioBonusB = t->table18;
+  t->valueTable = t->table28;
+  if (t->table12 != nullptr && t->table12->rows != nullptr)
+    t->growth.assign(t->table12->rows, t->table12->rows + t->table12->count);
+  if (t->table21 != nullptr && t->table21->rows != nullptr)
+    for (int32_t i = 0; i < t->table21->count; ++i) {
+      const GameDataRecord21& r = t->table21->rows[i];
+      t->eventScoring.push_back({int16_t(r.value0), r.value2, int32_t(r.word4), int32_t(r.word8)});
+    }
+  if (t->table20 != nullptr && t->table20->rows != nullptr)
+    for (int32_t i = 0; i < t->table20->count; ++i) {
+      const GameDataRecord20& r = t->table20->rows[i];
+      t->resultScoring.push_back(
+          {int16_t(r.value0), int16_t(r.value2), int32_t(r.words[0]), r.words[1], int32_t(r.words[2])});
+    }
+  if (t->table16 != nullptr) {
+    for (uint32_t i = 0; i < t->table16->count; ++i) {
+      const ByteView rec(t->table16->records + size_t(i) * kGameDataRecord16Bytes, kGameDataRecord16Bytes);
+      StyleTableRow row{};
+      row.spare0 = int16_t(*rec.BE16(0));
+      row.factor = int16_t(*rec.BE16(2));
+      for (int k = 0; k < 3; ++k) row.spare4[k] = int16_t(*rec.BE16(4 + 2 * size_t(k)));
+      row.captionId = int16_t(*rec.BE16(10));
+      t->styleRows.push_back(row);
+    }
+    t->styleView = {0, int32_t(t->styleRows.size()), t->styleRows.data()};
+    t->styleTable = &t->styleView;
+  }
+  if (t->table19 != nullptr) {
+    for (uint32_t i = 0; i < t->table19->count; ++i) {
+      const GameDataRecord19& r = t->table19->records[i];
+      SlotRateRow row{};
+      std::memcpy(row.bytes, &r.value0, 2);
+      std::memcpy(row.bytes + 2, r.bytes, 6);
+      std::memcpy(row.bytes + 8, &r.word8, 4);
+      std::memcpy(row.bytes + 12, &r.value12, 2);
+      std::memcpy(row.bytes + 14, &r.value14, 2);
+      t->rateRowStore.push_back(row);
+    }
+    t->rateRowView = {int32_t(t->rateRowStore.size()), t->rateRowStore.data()};
+    t->rateRows = &t->rateRowView;
+  }
+  // The shake curves are blocks 1-4, numbered from 1.
+  for (uint32_t i = 0; i < kGameDataBlockCount; ++i) {
+    const ByteView block(t->blocks[i], kGameDataBlockBytes);
+    ShakeCurveRecord curve{};
+    curve.word = *block.BE32(0);
+    for (size_t k = 0; k < 99; ++k) curve.values[k] = *block.BEFloat(4 + 4 * k);
+    t->shakeCurveStore.push_back(curve);
+  }
+  t->shakeCurveView = {0, int32_t(t->shakeCurveStore.size()), t->shakeCurveStore.data()};
+  t->shakeCurves = &t->shakeCurveView;
+}
+
+void ClearGameDataViews(SlotDataTables* t) {
+  t->levelRates = nullptr;
+  t->levelModifiers = nullptr;
+  t->ratioBonusA = nullptr;
+  t->ratioBonusB = nullptr;
+  t->valueTable = nullptr;
+  t->growth.clear();
+  t->eventScoring.clear();
+  t->resultScoring.clear();
+  if (t->styleTable == &t->styleView) t->styleTable = nullptr;
+  if (t->rateRows == &t->rateRowView) t->rateRows = nullptr;
+  if (t->shakeCurves == &t->shakeCurveView) t->shakeCurves = nullptr;
+  t->styleRows.clear();
+  t->rateRowStore.clear();
+  t->shakeCurveStore.clear();
+  t->styleView = {};
+  t->rateRowView = {};
+  t->shakeCurveView = {};
+}
+
+void FreeGameDataArray(void* block) {
+  if (block != nullptr) HeapFree(block, kAllocArray);
+}
+
+template <typename Header>
+void FreeGameDataHeader(Header*& header) {
+  if (header != nullptr) HeapFree(header, kAllocObject);
+  header = nullptr;
+}
+
+}  // namespace
+
+SlotDataTables* ConstructGameDataTables(SlotDataTables* t) {
+  t->table0 = nullptr;
+  t->table10 = nullptr;
+  t->table11 = nullptr;
+  t->table12 = nullptr;
+  t->table13 = nullptr;
+  t->table14 = nullptr;
+  t->table15 = nullptr;
+  ClearWordPair(&t->member1);
+  t->table16 = nullptr;
+  t->table17 = nullptr;
+  t->table18 = nullptr;
+  t->table19 = nullptr;
+  t->table20 = nullptr;
+  t->table21 = nullptr;
+  t->table22 = nullptr;
+  t->table23 = nullptr;
+  t->table24 = nullptr;
+  t->table25 = nullptr;
+  t->table26 = nullptr;
+  t->block27 = nullptr;
+  t->table28 = nullptr;
+  t->pairTable = nullptr;
+  t->table31 = nullptr;
+  ConstructDataMember2(&t->member2);
+  ConstructDataMember3(&t->member3);
+  ConstructDataMember4(&t->member4, kPairKeyRecordBytes);
+  ConstructDataMember4(&t->member5, kWideRecordLeastBytes);
+  ConstructDataMember6(&t->member6);
+  std::memset(t->blocks, 0, sizeof t->blocks);
+  return t;
+}
+
+void ResetGameDataTables(SlotDataTables* t) {
+  if (t == nullptr) return;
+  std::memset(t->blocks, 0, sizeof t->blocks);
+  ClearGameDataViews(t);
+  FreeGameDataCounted(t->table31);
+  if (DataPairTable* pair = t->pairTable) {
+    FreeGameDataArray(pair->arrayA);
+    FreeGameDataArray(pair->arrayB);
+    FreeGameDataArray(pair->pairs);
+    FreeGameDataHeader(t->pairTable);
+  }
+  FreeGameDataCounted(t->table28);
+  FreeGameDataHeader(t->block27);
+  FreeGameDataCounted(t->table26);
+  FreeGameDataCounted(t->table25);
+  FreeGameDataCounted(t->table24);
+  FreeGameDataCounted(t->table23);
+  FreeGameDataCounted(t->table22);
+  FreeGameDataCounted(t->table20);
+  FreeGameDataCounted(t->table21);
+  if (t->table19 != nullptr) {
+    FreeGameDataArray(t->table19->records);
+    FreeGameDataHeader(t->table19);
+  }
+  FreeGameDataCounted(t->table18);
+  FreeGameDataCounted(t->table17);
+  if (t->table16 != nullptr) {
+    FreeGameDataArray(t->table16->records);
+    FreeGameDataHeader(t->table16);
+  }
+  FreeGameDataCounted(t->table15);
+  FreeGameDataCounted(t->table14);
+  FreeGameDataCounted(t->table13);
+  FreeGameDataCounted(t->table12);
+  FreeGameDataCounted(t->table11);
+  FreeGameDataCounted(t->table10);
+  FreeGameDataCounted(t->table0);
+}
+
+void DestroyGameDataTables(SlotDataTables* t) {
+  if (t == nullptr) return;
+  ResetGameDataTables(t);
+  DestroyDataMember6(&t->member6);
+  DestroyDataMember4(&t->member5);
+  DestroyDataMember4(&t->member4);
+  DestroyDataMember3(&t->member3);
+  DestroyDataMember2(&t->member2);
+  ReleaseRecordTableSet(&t->member1);
+}
+
+SlotDataTables* CreateGameDataTables() {
+  const uint32_t saved = GetThreadHeap();
+  SetThreadHeap(0);
+  void* memory = HeapNew1(sizeof(SlotDataTables));
+  SetThreadHeap(saved);
+  gSlotDataTables = memory != nullptr ? ConstructGameDataTables(new (memory) SlotDataTables()) : nullptr;
+  return gSlotDataTables;
+}
+
+void DeleteGameDataTables() {
+  if (SlotDataTables* t = gSlotDataTables) {
+    DestroyGameDataTables(t);
+    t->~SlotDataTables();
+    HeapFree(t, kAllocObject);
+  }
+  gSlotDataTables = nullptr;
+}
+
+void LoadGameDataTablesInto(SlotDataTables* tables, const uint8_t* data, uint32_t size) {
+  if (tables == nullptr) return;
+  ResetGameDataTables(tables);
+  const uint32_t saved = GetThreadHeap();
+  SetThreadHeap(0);
+  PachHandle pack;
+  PachOpen(&pack, data, data != nullptr ? size : 0, 0);
+  LoadGameDataEntries(tables, &pack);
+  PachRelease(&pack);
+  SetThreadHeap(saved);
+  SetGameDataViews(tables);
+}
+
+void LoadGameDataTables(const uint8_t* data, uint32_t size) {
+  LoadGameDataTablesInto(gSlotDataTables, data, size);
+}
+
+void LoadDataMember1Callback(const uint8_t* data, uint32_t size) {
+  if (gSlotDataTables != nullptr) LoadRecordTableSet(&gSlotDataTables->member1, data, size);
+}
+void LoadDataMember2Callback(const uint8_t* data, uint32_t size) {
+  if (gSlotDataTables != nullptr) LoadDataMember2(&gSlotDataTables->member2, data, size);
+}
+void LoadDataMember3Callback(const uint8_t* data, uint32_t size) {
+  if (gSlotDataTables != nullptr) LoadRecordGrid(&gSlotDataTables->member3, data, size);
+}
+void LoadDataMember4Callback(const uint8_t* data, uint32_t size) {
+  if (gSlotDataTables != nullptr) LoadPairKeyRecords(&gSlotDataTables->member4, data, size);
+}
+void LoadDataMember5Callback(const uint8_t* data, uint32_t size) {
+  if (gSlotDataTables != nullptr) LoadWideRecords(&gSlotDataTables->member5, data, size);
+}
+void LoadDataMember6Callback(const uint8_t* data, uint32_t size) {
+  if (gSlotDataTables != nullptr) LoadResourcePair(&gSlotDataTables->member6, data, size);
+}
+void DataMemberIdleCallback(const uint8_t*, uint32_t) {}
+
+const GameDataFileCallback kGameDataFileCallbacks[7] = {
+    {game_data_files::kTablesPack, &LoadGameDataTables, &DataMemberIdleCallback},
+    {game_data_files::kMemberFiles[0], &LoadDataMember1Callback, &DataMemberIdleCallback},
+    {game_data_files::kMemberFiles[1], &LoadDataMember2Callback, &DataMemberIdleCallback},
+    {game_data_files::kMemberFiles[2], &LoadDataMember3Callback, &DataMemberIdleCallback},
+    {game_data_files::kMemberFiles[3], &LoadDataMember4Callback, &DataMemberIdleCallback},
+    {game_data_files::kMemberFiles[4], &LoadDataMember5Callback, &DataMemberIdleCallback},
+    {game_data_files::kMemberFiles[5], &LoadDataMember6Callback, &DataMemberIdleCallback},
+};
+
+int32_t ScaleByTable31(const SlotDataTables* tables, int32_t a, int32_t b) {
+  const SlotDataTable<float>* t = tables != nullptr ? tables->table31 : nullptr;
+  // An absent or empty table has no row to read: the default 0.
+  if (t == nullptr || t->rows == nullptr || t->count <= 0) return 0;
+  int32_t k = a / 500;
+  if (a < -499) k = 0;
+  if (k > t->count - 1) k = t->count - 1;
+  const float v = t->rows[k];
+  const float fa = float(a);
+  const float quotient = fa / v;
+  const float sum = fa + float(b);
+  return TruncateSaturating(quotient * sum);
+}
+
+uint32_t PachEntrySizeByKey(const PachHandle* pack, uint32_t key) {
+  const int32_t index = PachFindEntry(pack, key);
+  return index == -1 ? 0 : PachEntrySize(pack, index);
+}
+
+namespace {
+int32_t Table16Value(const SlotDataTables* tables, int32_t code, size_t at) {
+  const GameDataRawCounted* t = tables != nullptr ? tables->table16 : nullptr;
+  // A code beyond the table reads nothing.
+  if (t == nullptr || t->records == nullptr || code < 0 || uint32_t(code) >= t->count) return 0;
+  return int16_t(LoadBE16(t->records + size_t(code) * kGameDataRecord16Bytes + at));
+}
+}  // namespace
+
+int32_t GetCodeRecordValueB(int32_t code) { return Table16Value(gSlotDataTables, code, 8); }
+int32_t GetCodeRecordValueA(const SlotDataTables* tables, int32_t code) {
+  return Table16Value(tables, code, 2);
+}

@@ -1,0 +1,297 @@
+// The game data tables: the pack loader against packs of the project's
+// writer (every entry kind, both byte orders), malformed packs (truncated
+// entries, counts beyond the bytes, missing entries), the heap it uses and
+// restores, the reset and destruction, the member callbacks and the queries.
+#include "engine/slots/game_data_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
+#include "tools/fixtures/game_data_writer.h"
+
+namespace {
+
+uint32_t FreeBytesOfHeap(uint32_t heap) {
+  HeapInfo info{};
+  GetHeapInfo(heap, &info);
+  return info.freeBytes;
+}
+
+class GameDataTablesTest : public ::testing::Test {
+ protected:
+  GameDataTablesTest() : heaps_(4u << 20, 3, 512) {
+    SetThreadHeap(2);  // the loader works on heap 0 and gives the caller's heap back
+    heap0Before_ = FreeBytesOfHeap(0);
+    EXPECT_NE(CreateGameDataTables(), nullptr);
+  }
+  ~GameDataTablesTest() override {
+    DeleteGameDataTables();
+    EXPECT_EQ(FreeBytesOfHeap(0), heap0Before_);  // every block of heap 0 given back
+  }
+  void Load(const std::vector<uint8_t>& pack) { LoadGameDataTables(pack.data(), uint32_t(pack.size())); }
+  void LoadEntries(const std::vector<fixtures::PackEntrySpec>& entries) {
+    Load(fixtures::WritePack(entries));
+  }
+  SlotDataTables* T() { return gSlotDataTables; }
+
+  engine_test::ArenaHeaps heaps_;
+  uint32_t heap0Before_ = 0;
+};
+
+std::vector<fixtures::PackEntrySpec> Without(std::vector<fixtures::PackEntrySpec> entries,
+                                             std::initializer_list<uint16_t> ids) {
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [&](const fixtures::PackEntrySpec& e) {
+                                 return std::find(ids.begin(), ids.end(), e.key) != ids.end();
+                               }),
+                entries.end());
+  return entries;
+}
+
+fixtures::PackEntrySpec& Entry(std::vector<fixtures::PackEntrySpec>& entries, uint16_t id) {
+  for (auto& e : entries)
+    if (e.key == id) return e;
+  ADD_FAILURE() << "no entry " << id;
+  return entries.front();
+}
+
+TEST_F(GameDataTablesTest, WriterPackLoadsEveryEntryExactly) {
+  const fixtures::GameDataPackSpec spec = fixtures::SampleGameDataSpec();
+  fixtures::GameDataPackSpec withLeads = spec;
+  withLeads.leadingWords[10] = 0xA0A0A0A0u;
+  withLeads.leadingWords[29] = 29;
+  withLeads.leadingWords[30] = 30;
+  Load(fixtures::WriteGameDataPack(withLeads));
+  SlotDataTables* t = T();
+  EXPECT_EQ(GetThreadHeap(), 2u);
+
+  ASSERT_NE(t->table0, nullptr);
+  ASSERT_EQ(t->table0->count, 2);
+  EXPECT_EQ(t->table0->rows[1].word0, 3u);
+  EXPECT_EQ(t->table0->rows[1].float16, 5.5f);
+  EXPECT_EQ(HeapIndexOfBlock(t->table0), 0u);
+  EXPECT_EQ(HeapIndexOfBlock(t->table0->rows), 0u);
+
+  // Blocks 1-4 are copied as stored (big-endian) and read as shake curves 1-4.
+  EXPECT_EQ(LoadBE32(t->blocks[2]), 102u);
+  ASSERT_NE(t->shakeCurves, nullptr);
+  ASSERT_EQ(t->shakeCurves->count, 4);
+  EXPECT_EQ(t->shakeCurves->rows[3].word, 103u);
+  EXPECT_EQ(t->shakeCurves->rows[3].values[0], spec.blocks[3].values[0]);
+
+  ASSERT_EQ(t->table10->count, 3);
+  EXPECT_EQ(t->table10->word, 0xA0A0A0A0u);
+  EXPECT_EQ(t->table10->rows[2].levelFactor, spec.table10[2].floats[6]);
+  EXPECT_EQ(t->table10->rows[2].entryWord, 12u);
+  EXPECT_EQ(t->levelRates, t->table10);
+  EXPECT_EQ(GetActorWordAEntry(t, 2), &t->table10->rows[1]);
+
+  // Table 11: word k of a record is values[k]; FindTable11Record clamps.
+  EXPECT_EQ(t->table11->rows[0].values[1], spec.table11[0].values[0]);
+  EXPECT_EQ(ClampedSearch(t, 150), nullptr);
+  EXPECT_EQ(ClampedSearch(t, -5), &t->table11->rows[0]);
+  EXPECT_EQ(ClampedSearch(t, 31), &t->table11->rows[1]);
+
+  ASSERT_EQ(t->growth.size(), 2u);
+  EXPECT_EQ(t->growth[1].baseValues[14], 115.0f);
+  EXPECT_EQ(GetGrowthRecord(t, 2), &t->growth[1]);
+
+  EXPECT_EQ(t->table14->rows[2], 3.0f);
+  // Entry 15: the six floats around a fifth word the file does not hold.
+  ASSERT_EQ(t->table15->count, 2);
+  EXPECT_EQ(t->table15->rows[1].values[3], 10.0f);
+  EXPECT_EQ(t->table15->rows[1].fifthWord, 0u);
+  EXPECT_EQ(t->table15->rows[1].values5To6[0], 11.0f);
+  EXPECT_EQ(t->table15->rows[1].values5To6[1], 12.0f);
+
+  // Entry 16 keeps its bytes: code 0's value A is stored 0xFF38 = -200.
+  ASSERT_EQ(t->table16->count, 30u);
+  EXPECT_EQ(t->table16->records[2], 0xFF);
+  EXPECT_EQ(t->table16->records[3], 0x38);
+  EXPECT_EQ(GetCodeRecordValueA(t, 0), -200);
+  EXPECT_EQ(GetCodeRecordValueB(7), 21);
+  EXPECT_EQ(GetCodeRecordValueB(30), 0);  // past the table
+  ASSERT_NE(t->styleTable, nullptr);
+  EXPECT_EQ(t->styleTable->rows[25].factor, 50);
+  EXPECT_EQ(t->styleTable->rows[25].captionId, 425);
+
+  EXPECT_EQ(t->ratioBonusA->rows[1].addStat8, 8);
+  EXPECT_EQ(t->ratioBonusB->rows[0].stat3Percent, 50);
+  ASSERT_EQ(t->table19->count, 4u);
+  EXPECT_EQ(t->table19->records[3].bytes[4], 7);
+  EXPECT_EQ(t->rateRows->rows[3].bytes[2 + 4], 7);
+  ASSERT_EQ(t->resultScoring.size(), 2u);
+  EXPECT_EQ(t->resultScoring[1].countCap, 3u);
+  EXPECT_EQ(t->resultScoring[1].winnerOnly, 1);
+  ASSERT_EQ(t->eventScoring.size(), 2u);
+  EXPECT_EQ(t->eventScoring[0].logKey, 77);
+  EXPECT_EQ(t->table23->rows[0].second, 2u);
+  EXPECT_EQ(int16_t(t->table26->rows[1].values[3]), 30);
+  ASSERT_NE(t->block27, nullptr);
+  EXPECT_EQ(t->block27->words[1], 72u);
+  EXPECT_EQ(t->block27->tail[63], uint8_t((63 * 7) % 5));
+  EXPECT_EQ(t->valueTable->rows[4], 5);
+
+  ASSERT_NE(t->pairTable, nullptr);
+  EXPECT_EQ(t->pairTable->leadingWordA, 29u);
+  ASSERT_EQ(t->pairTable->countA, 28u);
+  EXPECT_EQ(t->pairTable->arrayA[27], 30u);
+  EXPECT_EQ(t->pairTable->arrayB[27], 1027u);
+  EXPECT_EQ(t->pairTable->leadingWordB, 30u);
+  ASSERT_EQ(t->pairTable->countB, 2u);
+  EXPECT_EQ(t->pairTable->pairs[1].second, 10u);
+  EXPECT_EQ(t->table31->rows[1], 200.0f);
+}
+
+TEST_F(GameDataTablesTest, SecondLoadFreesTheFirstTables) {
+  const auto pack = fixtures::WriteGameDataPack(fixtures::SampleGameDataSpec());
+  Load(pack);
+  const uint32_t afterFirst = FreeBytesOfHeap(0);
+  Load(pack);
+  EXPECT_EQ(FreeBytesOfHeap(0), afterFirst);
+  EXPECT_EQ(T()->table10->count, 3);
+  EXPECT_EQ(T()->growth.size(), 2u);  // the views are rebuilt, not appended to
+  EXPECT_EQ(T()->eventScoring.size(), 2u);
+}
+
+TEST_F(GameDataTablesTest, EntriesShorterThanTheirCountsKeepTheWholeRecords) {
+  auto entries = fixtures::GameDataPackEntries(fixtures::SampleGameDataSpec());
+  // Entry 10: count 3, but only one and a half records present.
+  Entry(entries, 10).bytes.resize(8 + 40 + 20);
+  // Entry 12: a count far beyond anything the bytes (or the heap) could hold.
+  StoreLE32(Entry(entries, 12).bytes.data() + 4, 0x7FFFFFF0u);
+  // Entry 13: a negative count.
+  StoreLE32(Entry(entries, 13).bytes.data() + 4, 0x80000000u);
+  // Entry 16: count 30 stored, only 2 records present.
+  Entry(entries, 16).bytes.resize(4 + 2 * 12 + 5);
+  // Entry 29: count 28 with the header only.
+  Entry(entries, 29).bytes.resize(8);
+  // Block 2 and entry 27 cut short.
+  Entry(entries, 2).bytes.resize(399);
+  Entry(entries, 27).bytes.resize(71);
+  // Entry 0 shorter than its header.
+  Entry(entries, 0).bytes.resize(6);
+  LoadEntries(entries);
+  SlotDataTables* t = T();
+  EXPECT_EQ(t->table10->count, 1);
+  EXPECT_EQ(t->table12->count, 2);  // the two records the bytes hold
+  EXPECT_EQ(t->table13->count, 0);
+  EXPECT_EQ(t->table16->count, 2u);
+  EXPECT_EQ(t->pairTable->countA, 0u);
+  EXPECT_EQ(LoadBE32(t->blocks[1]), 0u);  // left zero
+  EXPECT_EQ(LoadBE32(t->blocks[0]), 100u);
+  EXPECT_EQ(t->block27, nullptr);
+  EXPECT_EQ(t->table0->count, 0);
+  EXPECT_EQ(t->table0->rows, nullptr);
+  EXPECT_EQ(GetThreadHeap(), 2u);
+}
+
+TEST_F(GameDataTablesTest, MissingEntriesGiveEmptyTables) {
+  auto entries = Without(fixtures::GameDataPackEntries(fixtures::SampleGameDataSpec()),
+                         {0, 1, 2, 3, 4, 10, 16, 19, 22, 23, 27, 29, 30, 31});
+  LoadEntries(entries);
+  SlotDataTables* t = T();
+  EXPECT_EQ(t->table0->count, 0);
+  EXPECT_EQ(t->table0->rows, nullptr);
+  EXPECT_EQ(t->table23->rows, nullptr);  // ids 0 and 23-25 ask for no block for count 0
+  EXPECT_EQ(t->table22->count, 0);
+  EXPECT_EQ(t->table10->count, 0);
+  EXPECT_EQ(GetActorWordAEntry(t, 1), nullptr);
+  EXPECT_EQ(t->table16->count, 0u);
+  EXPECT_EQ(t->table19->count, 0u);
+  EXPECT_EQ(t->block27, nullptr);
+  EXPECT_EQ(t->pairTable->countA, 0u);
+  EXPECT_EQ(t->pairTable->countB, 0u);
+  EXPECT_EQ(ScaleByTable31(t, 100, 1), 0);  // no row to scale by
+  EXPECT_EQ(t->shakeCurves->rows[0].word, 0u);
+  EXPECT_EQ(t->table12->count, 2);  // what is present still loads
+}
+
+TEST_F(GameDataTablesTest, TruncatedOrForeignPacksLoadWithoutReadingPastTheBytes) {
+  const auto pack = fixtures::WriteGameDataPack(fixtures::SampleGameDataSpec());
+  for (size_t cut : {size_t(0), size_t(3), size_t(16), pack.size() / 3, pack.size() - 1}) {
+    std::vector<uint8_t> part(pack.begin(), pack.begin() + std::ptrdiff_t(cut));
+    LoadGameDataTables(part.empty() ? nullptr : part.data(), uint32_t(part.size()));
+    EXPECT_EQ(GetThreadHeap(), 2u) << cut;
+    ASSERT_NE(T()->table10, nullptr) << cut;
+  }
+  const std::vector<uint8_t> notAPack(100, 0x5A);  // a blob without the magic is one entry 0
+  Load(notAPack);
+  EXPECT_EQ(T()->table10->count, 0);
+}
+
+TEST_F(GameDataTablesTest, EntryNineteenCountsWholeRecordsOfItsSize) {
+  auto entries = fixtures::GameDataPackEntries(fixtures::SampleGameDataSpec());
+  Entry(entries, 19).bytes.resize(40);
+  LoadEntries(entries);
+  EXPECT_EQ(T()->table19->count, 2u);
+}
+
+TEST_F(GameDataTablesTest, ResetOfAnEmptyObjectFreesNothing) {
+  const uint32_t before = FreeBytesOfHeap(0);
+  ResetGameDataTables(T());
+  ResetGameDataTables(T());
+  EXPECT_EQ(FreeBytesOfHeap(0), before);
+  EXPECT_EQ(T()->table10, nullptr);
+  EXPECT_EQ(T()->pairTable, nullptr);
+}
+
+TEST_F(GameDataTablesTest, MemberCallbacksFillTheirMembers) {
+  const uint8_t rules[] = {11, 0, 1, 0, 2, 3, 4, 5, 21, 0xFF, 0xFF, 3,  //
+                           13, 4, 0, 0, 0, 0, 0, 9, 13, 13,   13,   0, 99};
+  LoadDataMember4Callback(rules, sizeof rules);
+  EXPECT_EQ(T()->member4.count, 2u);  // the partial third record is left out
+  EXPECT_EQ(FindPairKeyRecord(&T()->member4, 13, 4), T()->member4.records + 12);
+  EXPECT_EQ(FindPairKeyRecord(&T()->member4, 13, 5), nullptr);
+  LoadDataMember1Callback(rules, 5);
+  EXPECT_EQ(T()->member1.count, 1u);
+  LoadDataMember6Callback(rules, 4);
+  EXPECT_EQ(T()->member6.size, 4u);
+  DataMemberIdleCallback(nullptr, 12345);  // does nothing
+  // A load keeps the members; the destruction (fixture end) frees them.
+  Load(fixtures::WriteGameDataPack(fixtures::SampleGameDataSpec()));
+  EXPECT_EQ(T()->member4.count, 2u);
+}
+
+TEST(GameDataTablesWithoutObject, CallbacksDoNothing) {
+  engine_test::ArenaHeaps heaps(1u << 20);
+  ASSERT_EQ(gSlotDataTables, nullptr);
+  const uint8_t bytes[24] = {};
+  LoadGameDataTables(bytes, sizeof bytes);
+  LoadDataMember1Callback(bytes, sizeof bytes);
+  LoadDataMember4Callback(bytes, sizeof bytes);
+  LoadDataMember6Callback(bytes, sizeof bytes);
+  EXPECT_EQ(GetCodeRecordValueB(1), 0);
+}
+
+TEST_F(GameDataTablesTest, ScaleByTable31PicksItsRowByHundreds) {
+  fixtures::GameDataPackSpec spec = fixtures::SampleGameDataSpec();
+  spec.table31 = {100.0f, 200.0f};
+  Load(fixtures::WriteGameDataPack(spec));
+  struct Case {
+    int32_t a, b, expected;
+  } cases[] = {
+      {1200, 0, int32_t(1200.0f / 200.0f * 1200.0f)},  // k = 2, kept at the last row
+      {-600, 0, int32_t(-600.0f / 100.0f * -600.0f)},  // below -499: row 0
+      {499, 1, int32_t(499.0f / 100.0f * 500.0f)},
+      {0, 5, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScaleByTable31(T(), c.a, c.b), c.expected) << c.a;
+}
+
+TEST_F(GameDataTablesTest, PachEntrySizeByKey) {
+  const auto pack = fixtures::WriteGameDataPack(fixtures::SampleGameDataSpec());
+  PachHandle handle;
+  PachOpen(&handle, pack.data(), uint32_t(pack.size()), 0);
+  EXPECT_EQ(PachEntrySizeByKey(&handle, 27), 72u);
+  EXPECT_EQ(PachEntrySizeByKey(&handle, 7), 0u);
+  EXPECT_EQ(ReturnGroup24(), 24);
+}
+
+}  // namespace

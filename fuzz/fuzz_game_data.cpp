@@ -1,0 +1,25 @@
+// The game data pack loaded into the tables object, twice (the second load
+// frees the first), then the queries that read the loaded tables.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/slots/game_data_tables.h"
+#include "fuzz/fuzz_heaps.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzEnsureHeaps();
+  if (gSlotDataTables == nullptr && CreateGameDataTables() == nullptr) return 0;
+  std::vector<uint8_t> blob(data, data + size);
+  for (int pass = 0; pass < 2; ++pass) LoadGameDataTables(blob.data(), uint32_t(blob.size()));
+  SlotDataTables* t = gSlotDataTables;
+  GetActorWordAEntry(t, 3);
+  ClampedSearch(t, 50);
+  GetGrowthRecord(t, 2);
+  ScaleByTable31(t, 1200, 7);
+  GetCodeRecordValueB(5);
+  GetCodeRecordValueA(t, 29);
+  LoadDataMember4Callback(blob.data(), uint32_t(blob.size()));
+  FindPairKeyRecord(&t->member4, 11, 0);
+  return 0;
+}

@@ -1,0 +1,73 @@
+// The actor's per-frame run and its drawing. Every actor is a frame handler
+// (group 11, game thread) and a job handler (group 13 + its record's
+// offset, a job worker): ActorFrameRun drives its task lists, keeps the
+// history of its position and calls its own per-frame operations;
+// ActorDrawRun sets up the calling thread's render state, draws the
+// actor's model (whole, or through its 'SUBM' root for ids counted by
+// hundreds) and puts the state back. The draw groups move for the front
+// end's record screens; the model hook ties the model to the stage or to
+// the game data.
+#pragma once
+
+#include <cstdint>
+
+class Actor;
+class SkeletonModel;
+
+// `ActorUpdateSwitch`: non-zero lets actors run and draw while their hold
+// count is positive.
+extern uint8_t ActorUpdateSwitch;
+// The view lock of the actor builders: while 0, an actor of role 4 is only
+// drawn when the ring element's stage word is below 3 or its position lies
+// in view.
+extern uint32_t gActorViewLockWord;
+
+// The render settings object as the actor drawing reads it: two switch
+// words and a float (float A of the draw: a constant when both switches
+// are set, else the float). Null while other code has set none: the draw
+// then switches device word C off.
+struct ActorRenderSettings {
+  uint32_t switchA = 0;
+  uint32_t switchB = 0;
+  float value = 0.0f;
+};
+extern ActorRenderSettings* gActorRenderSettings;
+
+// The stage object as the actors' models read it: the word their models
+// receive (operations 18 and 19). Null while no stage exists.
+struct StageObject {
+  const void* modelWord = nullptr;
+};
+extern StageObject* gStageObject;
+
+// With a model: operation 18 (flag non-zero) or 19 (flag 0) with the stage
+// object's model word, 1; else 0 (also without a stage object).
+int32_t ApplyModelHook(StageObject* stage, SkeletonModel* model, int32_t flag);
+
+// ActorFrameRun (the actor's frame run; also `Actor::CharacterFrame`):
+// with the hold count positive and ActorUpdateSwitch 0, nothing; the pad
+// override countdown (while positive: the pad task's word becomes its own
+// bit 0x8000 on the online layer, else 0; the countdown falls also without
+// a pad task); operation 9 (not for role 4); then, only while the status
+// and activity words are set: the second list's head (game mode 1) or the
+// mode-5 list's head (mode 5), the motion list's head, the active tasks of
+// the task root, the position history shift, FrameUpdate(0) and, for an
+// opponent index of 6 or more, FrameUpdate(1).
+void ActorFrameRun(Actor* actor);
+// ActorDrawRun (the actor's job run; also `Actor::RunCharacterJob`).
+// Leaves the thread's render words B and AA and its floats A and B as it
+// found them.
+void ActorDrawRun(Actor* actor);
+// The second drawing pass: the model's parts 5, 6 and 7 (ids by hundreds)
+// and the 'SUBM' members with draw mode 128, between saved render context
+// words.
+void ActorDrawPassB(Actor* actor);
+// The actor's job group and its 'DRTR' task's job group move to 75 / 76
+// (linked index 0, and any index but 1) or 71 / 72 (index 1), the old
+// groups kept; the restore puts the kept groups back.
+void MoveActorDrawGroups(Actor* actor);
+void RestoreActorDrawGroups(Actor* actor);
+// With a stage object: ApplyModelHook(stage, model, on); then, without a
+// stage object or for on 0, operation 18 with the game data's second
+// resource object.
+void ActorModelHookSwitch(Actor* actor, int32_t on);

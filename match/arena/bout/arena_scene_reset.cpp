@@ -1,0 +1,116 @@
+#include "match/arena/bout/arena_scene_reset.h"
+
+#include <cstring>
+
+#include "engine/core/global_task_list.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/foundation/foundation_commands.h"
+#include "engine/game_root.h"
+#include "flow/ingame/in_game_screen.h"
+#include "flow/match/match_globals.h"
+#include "match/actor_system.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/arena/arena_object.h"
+#include "match/arena/bout/actor_walkers.h"
+#include "match/arena/bout/bout_data.h"
+#include "match/arena/bout/bout_outcome.h"
+#include "match/arena/bout/handler_chain.h"
+#include "match/arena/bout/match_clock.h"
+#include "match/arena/bout/scene_table.h"
+#include "match/arena/bout/task_cmsl.h"
+#include "match/arena/bout/task_stfl.h"
+#include "match/arena/stage/task_cmvb.h"
+#include "match/arena/stage/task_gstg.h"
+#include "match/camera/camera_setup_script.h"
+#include "match/flow_statics.h"
+#include "match/motion/stage/task_c3dd.h"
+#include "match/ring/draw_material.h"
+#include "match/task_tags.h"
+#include "match/view/managed_object_host.h"
+
+namespace {
+
+constexpr uint32_t kModeSix = 6;
+
+// The visitor the manager list walk runs (its operation is the manager
+// list's: nothing of its own).
+class SceneResetVisitor : public CameraSetupScript {};
+
+bool ModeSixKeepsTheScene() { return GameModeWord == kModeSix && GetModeSixFlag() == 1; }
+
+// Every 'CMSL' task of the scene's task list, one per pass, until none is
+// found or one stands for nothing.
+void DeleteSceneCmslTasks() {
+  for (;;) {
+    TaskBase* member = FindGlobalTask(kTagCMSL);
+    if (member == nullptr || member->payload == nullptr) return;
+    auto* cmsl = static_cast<TaskCMSL*>(member->payload);
+    TaskUnlink(static_cast<TaskBase*>(cmsl));
+    DeleteHeapObject(cmsl, 1);
+  }
+}
+
+void ResetBoutData() {
+  const uint32_t a = GetGlobalA();
+  ResetManagerGlobals(SceneWord);
+  SetGlobalA(a);
+  if (gGameRoot != nullptr) {
+    // The root's first slots from their backup (33 slot images).
+    std::memcpy(GetRootSlot(0)->data(), GetEntryB(GetRootTable(), 0)->data(),
+                sizeof(RootSlotEntry) * size_t(kRootSlotCount));
+  }
+  GameStatics* statics = GetGameStatics();
+  std::memset(statics->data() + GameStaticsLayout::kMatchRecord, 0, GameStaticsLayout::kMatchRecordSize);
+  InitRecordA(statics->data() + GameStaticsLayout::kMatchRecord);
+  RecreateSceneTableObject();
+  statics->SetU32(GameStaticsLayout::kRoundEndCode, 0);
+  statics->SetU8(GameStaticsLayout::kWinnerSlot, 0xFF);
+  if (BoutOutcomeInstance != nullptr) ResetBoutOutcomeTask(BoutOutcomeInstance);
+  for (int32_t slot = 0; slot < kActorTableSize; ++slot) {
+    Actor* a = GetActorTableEntry(slot);
+    if (a != nullptr && GetTaskSTFL() != nullptr) RemoveHidcTask(reinterpret_cast<uintptr_t>(a));
+  }
+  ArenaCallVirtual();
+  SlotManagerCallAB();
+  SlotManagerCallA();
+  ArenaCallVirtualB();
+  const FoundationCommandRecord record{16, 16, {0, 1, 0, 0}};
+  FoundationCommand7(&record);
+  DeleteSceneCmslTasks();
+  TaskgSTG* arena = ArenaObject.load();
+  if (TaskC3DD* c3dd = GetTaskC3DD(arena)) c3dd->zeroFloat = bout_data::kC3ddResetFloat;
+  if (InGameScreenInstance != nullptr) ResetFlowOverlay(InGameScreenInstance);
+  if (auto* cmvb = arena != nullptr ? PayloadOf<TaskCMVB>(arena, kTagCMVB) : nullptr) cmvb->Restart();
+}
+
+}  // namespace
+
+TaskC3DD* GetTaskC3DD(TaskBase* anchor) {
+  return anchor != nullptr ? PayloadOf<TaskC3DD>(anchor, kTagC3DD) : nullptr;
+}
+
+void ResetArenaScene(int32_t full) {
+  if (full == 0) ResetBoutData();
+  if (!ModeSixKeepsTheScene()) {
+    ScopedThreadHeap heap(LastHeapIndex());
+    SceneResetVisitor visitor;
+    if (gCameraManager != nullptr) ManagerListHelper(gCameraManager, &visitor);
+  }
+  SlotManagerCallAA(0, 0);
+  SlotManagerCallAC(0);
+  if (!ModeSixKeepsTheScene()) {
+    SwitchRingStageParts(0);
+    SwitchAllStageParts(0);
+  }
+  SetupActorPlacement();
+  ActorPlacementRun();
+  CallWithGlobalA();
+  FindActorsRefl();
+  ClearActorBoutWords();
+  SetupActorPlacement();
+  if (!ModeSixKeepsTheScene()) NotifyRingListElement();
+  if (gSceneHandlerTable != nullptr) CallHandlerTable(gSceneHandlerTable);
+  ResetRingPairWords();
+}

@@ -1,0 +1,19 @@
+// The arena scene reset: puts the match scene back into its starting
+// condition. The full reset (0, before the fade-in of a bout) also clears
+// the per-bout data: the match globals, the root's first slots from their
+// backup, the statics' result block, the bout outcome task, the actors'
+// 'HIDC' tasks, the 'CMSL' tasks, the 'C3DD' part and the 'CMVB' task. Every
+// reset re-places the actors and switches the actor slots and, unless the
+// match opening keeps them in mode 6, the stage parts off.
+#pragma once
+
+#include <cstdint>
+
+class TaskBase;
+class TaskC3DD;
+
+// `ResetArenaScene` (`ArenaSceneUpdate`): full is 0 for the full reset.
+void ResetArenaScene(int32_t full);
+// The payload of the first 'C3DD' member found from the anchor, or null.
+TaskC3DD* GetTaskC3DD(TaskBase* anchor);
+// `GetModeSixFlag` is match control's opening word (flow/match/match_globals.h).

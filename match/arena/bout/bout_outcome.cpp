@@ -1,0 +1,261 @@
+#include "match/arena/bout/bout_outcome.h"
+
+#include "engine/core/heap_object.h"
+#include "engine/game_root.h"
+#include "engine/math/saturating_truncate.h"
+#include "flow/ingame/count_display.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/actors/task_jdgp.h"
+#include "match/arena/bout/bout_data.h"
+#include "match/arena/bout/match_clock.h"
+#include "match/arena/bout/scene_table.h"
+#include "match/cue_service.h"
+#include "match/fighter/action_predicates.h"
+#include "match/fighter/facade_cues.h"
+#include "match/flow_statics.h"
+#include "match/tasks/task_pdst.h"
+#include "render/display_timing.h"
+
+BoutOutcomeTask* BoutOutcomeInstance = nullptr;
+int32_t SceneCountdownWord = 0;
+float SceneFloat = 0.0f;
+
+namespace {
+
+constexpr int32_t kWatchState = 0;
+constexpr int32_t kEarlyEndState = 1;
+constexpr int32_t kCountEndState = 2;
+constexpr int32_t kCountingState = 3;
+
+GameStatics* Statics() { return GetGameStatics(); }
+
+uint32_t RoundEndCode() { return Statics()->U32(GameStaticsLayout::kRoundEndCode); }
+void WriteRoundEndCode(uint32_t code) { Statics()->SetU32(GameStaticsLayout::kRoundEndCode, code); }
+
+void ComputeFrameConstants(BoutOutcomeTask* t) {
+  const float rate = float(gDisplayTiming.frameRate);
+  t->countOffsetFrames = TruncateSaturating(rate * bout_data::kCountOffset);
+  t->framesPerCount = TruncateSaturating(rate * bout_data::kCountPeriod);
+  // A count period of no frames has no count: one frame per count instead.
+  if (t->framesPerCount <= 0) t->framesPerCount = 1;
+}
+
+void ClearBoutState(BoutOutcomeTask* t) {
+  t->count = 0;
+  t->state = kWatchState;
+  t->countedSlot = 0;
+  t->frameFlag = 0;
+  t->delayCountdown = 0;
+  t->cueCountdown = 0;
+}
+
+int32_t ActionOf(const Actor* a) { return a->actionId; }
+
+// Condition word 1 at the finishing level, or words 2 and 3 both.
+bool FinishingCondition(const Actor* a) {
+  return ConditionWord(a, 1) == 3 || (ConditionWord(a, 2) == 3 && ConditionWord(a, 3) == 3);
+}
+int32_t StateOf(const Actor* a) { return a->actionSubState; }
+
+bool InHoldState(const Actor* a) {
+  const int32_t id = ActionOf(a);
+  const int32_t st = StateOf(a);
+  if (id >= 2150 && id <= 2153 && st == 22) return true;
+  if (ConditionWord(a, 2) == 3 && id >= 2156 && id <= 2157 && st == 21) return true;
+  if (ConditionWord(a, 3) == 3 && id >= 2154 && id <= 2155 && st == 20) return true;
+  if (FinishingCondition(a)) return true;
+  return st == 20 || st == 21 || st == 22;
+}
+
+bool InGuardBlock(const Actor* a) {
+  const int32_t id = ActionOf(a);
+  const int32_t st = StateOf(a);
+  if (id >= 2150 && id <= 2153 && st == 22) return true;
+  if (id >= 2154 && id <= 2155 && st == 20) return true;
+  return id >= 2156 && id <= 2157 && (st == 20 || st == 21);
+}
+
+// The winner and loser slots, the fighter's result, its counters floats.
+void WriteFinish(Actor* a, int32_t slot, uint8_t resultKind) {
+  const uint8_t winner = uint8_t(a->opponentSlot & 0xFF);
+  Statics()->SetU8(GameStaticsLayout::kWinnerSlot, winner);
+  Statics()->SetU8(GameStaticsLayout::kLoserSlot, uint8_t(slot));
+  a->resultByte = resultKind;
+  a->resultSlotByte = winner;
+  if (a->countersBlock != nullptr) {
+    a->countersBlock->ratioNumerator = bout_data::kZero;
+    a->countersBlock->ratioDenominator = bout_data::kZero;
+  }
+}
+
+void FinishAfter(BoutOutcomeTask* t, int32_t limit, uint32_t code) {
+  const int32_t frames = t->stateFrames + 1;
+  t->stateFrames = frames;
+  if (frames >= limit || EarlyFinishFlag != 0) WriteRoundEndCode(code);
+}
+
+void BoutOutcomeTimers(BoutOutcomeTask* t) {
+  t->frameFlag = 0;
+  if (t->cueCountdown > 0) --t->cueCountdown;
+  if (t->delayCountdown != 0) {
+    const int32_t was = t->delayCountdown--;
+    const uint32_t code = RoundEndCode();
+    if (was == 1 && code >= 1 && code <= 4) {
+      SetGlobalB(1);
+      CueCallB(bout_data::kDelayEndCue);
+      t->cueCountdown = int32_t(gDisplayTiming.frameRate) * 2;
+    }
+  }
+}
+
+}  // namespace
+
+BoutOutcomeTask::BoutOutcomeTask() : SerialHandler(1), FrameHandler(15, 1), TaskBase(0u) {
+  payload = this;
+  ClearBoutState(this);
+  ComputeFrameConstants(this);
+  BoutOutcomeInstance = this;
+}
+
+BoutOutcomeTask::~BoutOutcomeTask() {
+  if (BoutOutcomeInstance == this) BoutOutcomeInstance = nullptr;
+}
+
+void BoutOutcomeTask::Run() { BoutOutcomeUpdate(this); }
+
+void BoutOutcomeTask::Visit() { VisitActiveTasks(this); }
+
+BoutOutcomeTask* CreateBoutOutcomeTask() { return NewHeapObject<BoutOutcomeTask>(); }
+
+void ResetBoutOutcomeTask(BoutOutcomeTask* task) {
+  ClearBoutState(task);
+  ComputeFrameConstants(task);
+}
+
+BoutOutcomeTask* DeleteBoutOutcomeTask(BoutOutcomeTask* task, uint32_t flags) {
+  return DeleteHeapObject(task, flags);
+}
+
+void DestroyBoutOutcomeTask() {
+  if (BoutOutcomeInstance != nullptr) DeleteBoutOutcomeTask(BoutOutcomeInstance, 1);
+  BoutOutcomeInstance = nullptr;
+}
+
+int32_t GetBoutCountValue() { return BoutOutcomeInstance != nullptr ? BoutOutcomeInstance->count : 0; }
+
+void BoutOutcomeUpdate(BoutOutcomeTask* t) {
+  if (GameModeWord != bout_data::kBoutMode) return;
+  if (SceneCountdownWord > 0 && --SceneCountdownWord == 0) SceneFloat = bout_data::kSceneFloatAfterCountdown;
+  CheckRoundTimeUp(t);
+  BoutOutcomeTimers(t);
+  t->Visit();
+  if (RoundEndCode() != 0) return;
+  switch (t->state) {
+    case kWatchState:
+      WatchFightersForOutcome(t);
+      break;
+    case kEarlyEndState:
+      FinishAfterEarlyEnd(t);
+      break;
+    case kCountEndState:
+      FinishAfterCount(t);
+      break;
+    case kCountingState:
+      RunCount(t);
+      break;
+    default:
+      break;
+  }
+}
+
+int32_t CheckRoundTimeUp(BoutOutcomeTask* t) {
+  if (t->state == kEarlyEndState || t->state == kCountEndState || RoundEndCode() != 0) return 0;
+  if (IsRoundTimeUp() != 0 && NoFighterInHoldState() != 0) {
+    const bool final = IsFinalRound() != 0;
+    WriteRoundEndCode(final ? 4 : 5);
+    t->count = 0;
+    t->previousCount = 0;
+    ResetFightersAtRoundEnd();
+    if (final) DecideWinnerOnPoints();
+    FacadeQuerySlot2(bout_data::kTimeUpCue);
+    RoundEndFighterStep();
+  }
+  return 1;
+}
+
+int32_t NoFighterInHoldState() {
+  for (int32_t slot = 0; slot <= 1; ++slot) {
+    const Actor* a = GetActorTableEntry(slot);
+    if (a != nullptr && InHoldState(a)) return 0;
+  }
+  return 1;
+}
+
+void ResetFightersAtRoundEnd() {
+  for (int32_t slot = 0; slot <= 1; ++slot) {
+    Actor* a = GetActorTableEntry(slot);
+    if (a == nullptr) continue;
+    a->roundEndWord = 0;
+    StoreWordAt8(&a->stateRecord, 1);
+  }
+}
+
+void WatchFightersForOutcome(BoutOutcomeTask* t) {
+  const uint8_t tallyLimit = Statics()->U8(GameStaticsLayout::kTallyLimit);
+  const uint8_t countLimit = Statics()->U8(GameStaticsLayout::kCountLimit);
+  for (int32_t slot = 0; slot <= 1; ++slot) {
+    Actor* a = GetActorTableEntry(slot);
+    if (a == nullptr || a->boutSkipByte != 0) continue;
+    if (FinishingCondition(a)) {
+      WriteFinish(a, slot, 1);
+      t->state = kEarlyEndState;
+      t->stateFrames = 0;
+      return;
+    }
+    if (tallyLimit != 0 && a->tallyWord >= tallyLimit) {
+      WriteFinish(a, slot, 2);
+      t->state = kEarlyEndState;
+      t->stateFrames = 0;
+      return;
+    }
+    if (countLimit != 0 && IsActionIn2050To2051Or2089(a) != 0 && !InGuardBlock(a)) {
+      t->countedSlot = slot;
+      t->stateFrames = 0;
+      t->state = kCountingState;
+      return;
+    }
+  }
+}
+
+void FinishAfterEarlyEnd(BoutOutcomeTask* t) {
+  const int32_t rate = int32_t(gDisplayTiming.frameRate);
+  FinishAfter(t, rate * 2 + rate / 2, 2);
+}
+
+void FinishAfterCount(BoutOutcomeTask* t) { FinishAfter(t, int32_t(gDisplayTiming.frameRate) * 3, 1); }
+
+void RunCount(BoutOutcomeTask* t) {
+  Actor* a = GetActorTableEntry(t->countedSlot);
+  if (a == nullptr || IsActionId2080OrState7(a) == 0) {
+    CountClear(t->count);
+    t->count = 0;
+    t->state = kWatchState;
+    t->previousCount = 0;
+    return;
+  }
+  t->stateFrames += 1;
+  t->count = (t->stateFrames + t->countOffsetFrames) / t->framesPerCount;
+  if (t->count != t->previousCount) {
+    if (t->count == int32_t(Statics()->U8(GameStaticsLayout::kCountLimit))) {
+      CountFinish(t->count);
+      WriteFinish(a, t->countedSlot, 1);
+      t->state = kCountEndState;
+      t->stateFrames = 0;
+      t->previousCount = t->count;
+      return;
+    }
+    CountShow(t->count);
+  }
+  t->previousCount = t->count;
+}

@@ -1,0 +1,88 @@
+#include "match/arena/bout/scene_services.h"
+
+#include <cstdio>
+#include <new>
+
+#include "engine/core/heap_indices.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/files/file_system.h"
+#include "engine/game_root.h"
+#include "match/arena/bout/task_stfl.h"
+#include "match/flow_statics.h"
+
+SceneServices* SceneServicesInstance = nullptr;
+SceneServiceA* SceneServiceAInstance = nullptr;
+SceneServiceB* SceneServiceBInstance = nullptr;
+SceneServiceC* SceneServiceCInstance = nullptr;
+
+namespace {
+
+template <typename T>
+void Destroy(T*& global) {
+  if (global != nullptr) DeleteHeapObject(global, 1);
+  global = nullptr;
+}
+
+}  // namespace
+
+void CreateSceneServiceA() { SceneServiceAInstance = NewHeapObject<SceneServiceA>(); }
+void CreateSceneServiceB() { SceneServiceBInstance = NewHeapObject<SceneServiceB>(); }
+void CreateSceneServiceC() { SceneServiceCInstance = NewHeapObject<SceneServiceC>(); }
+
+SceneServices* ConstructSceneServices(SceneServices* services) {
+  if (services == nullptr) return nullptr;
+  services->lastSceneId = -1;
+  CreateSceneServiceA();
+  CreateSceneServiceB();
+  CreateSceneServiceC();
+  return services;
+}
+
+void DestroySceneServiceObjects(SceneServices*) {
+  Destroy(SceneServiceAInstance);
+  Destroy(SceneServiceBInstance);
+  Destroy(SceneServiceCInstance);
+}
+
+void CreateSceneServices() {
+  CreateHeapSingleton(SceneServicesInstance,
+                      [](void* memory) { return ConstructSceneServices(new (memory) SceneServices()); });
+}
+
+void DestroySceneServices() {
+  if (SceneServicesInstance == nullptr) return;
+  DestroySceneServiceObjects(SceneServicesInstance);
+  DeleteHeapObject(SceneServicesInstance, 1);
+  SceneServicesInstance = nullptr;
+}
+
+int32_t SceneServiceALoad(SceneServiceA* a, int32_t id) {
+  if (a == nullptr || id < 0 || id >= 10000) return 0;
+  char name[32];
+  std::snprintf(name, sizeof name, "scene%04d.pac", int(id));
+  if (gSceneFileLookup != nullptr) return gSceneFileLookup(name) != 0 ? 1 : 0;
+  FileLocation location{};
+  return LookupFileByName(name, &location) != 0 ? 1 : 0;
+}
+
+void SceneServicesRefresh(SceneServices* services) {
+  if (services == nullptr) return;
+  // A refresh before DestroySceneStfl would lose the earlier task: it goes
+  // first.
+  DestroyTaskSTFL();
+  CreateTaskSTFL();
+  const int32_t id = GetGameStatics()->S32(GameStaticsLayout::kSceneId);
+  if (SceneServiceALoad(SceneServiceAInstance, id) == 0) return;
+  if (services->lastSceneId == -1 && SceneServiceBInstance != nullptr) {
+    ++SceneServiceBInstance->released[0];
+    ++SceneServiceBInstance->released[1];
+  }
+  if (gSceneProfileRecordCheck != nullptr) gSceneProfileRecordCheck(id);
+  if (GameModeWord != 2 && GameModeWord != 6) {
+    if (SceneServiceBInstance != nullptr) ++SceneServiceBInstance->created;
+    services->lastSceneId = id;
+  }
+}
+
+void DestroySceneStfl() { ReleaseStflTask(); }

@@ -1,0 +1,177 @@
+#include "match/arena/bout/scene_start_sequence.h"
+
+#include "engine/core/global_task_list.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/mutex_record.h"
+#include "engine/game_root.h"
+#include "flow/ingame/in_game_screen.h"
+#include "match/actor_system.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/actors/task_jdgp.h"
+#include "match/arena/bout/arena_scene_reset.h"
+#include "match/arena/stage/task_gstg.h"
+#include "match/cue_service.h"
+#include "match/events/task_fade.h"
+#include "match/fighter/facade_cues.h"
+#include "match/fighter/forwarders.h"
+#include "match/flow_statics.h"
+#include "match/tasks/group15_task.h"
+#include "match/tasks/record_facade.h"
+
+int32_t ScenePassWord = 0;
+uint32_t SceneStartWord = 0;
+
+namespace {
+
+// The cue states of the sequence (given).
+constexpr uint32_t kCueStateReset = 23;
+constexpr uint32_t kCueStateFightA = 8;
+constexpr uint32_t kCueStateFightB = 9;
+// The facade's selection of the start (given): 70177, or 70178 when the
+// scene lookup answers 1; the start cue.
+constexpr int32_t kStartSelection = 70177;
+constexpr uint16_t kStartCue = 50132;
+
+void PassWordUnlessPositive() {
+  if (ScenePassWord <= 0) ScenePassWord = 1;
+}
+
+TaskFADE* SceneFade() { return GetTaskFADE(GlobalTaskListFirst()); }
+
+// A fade of (r, g, b, a) from the start colour over the frames.
+void Fade(int32_t startAlpha, int32_t targetAlpha, uint32_t frames, bool startFirst) {
+  TaskFADE* fade = SceneFade();
+  if (fade == nullptr) return;
+  EnableFade(fade);
+  if (startFirst) PackFadeColour(fade, 0, 0, 0, startAlpha);
+  StartColourFade(fade, 0, 0, 0, targetAlpha, frames);
+  if (!startFirst) PackFadeColour(fade, 0, 0, 0, startAlpha);
+}
+
+// A fade is over once its elapsed frames passed its length plus one (a
+// fade of length 0 never is).
+bool FadeOver() {
+  TaskFADE* fade = SceneFade();
+  if (fade == nullptr) return true;
+  MutexLock(&fade->fadeLock);
+  const bool over = fade->durationFrames != 0 && fade->frameCounter > fade->durationFrames + 1;
+  MutexUnlock(&fade->fadeLock);
+  return over;
+}
+
+void StoreStartWords(uint32_t value) {
+  for (int32_t slot = 0; slot < kActorTableSize; ++slot)
+    if (Actor* a = GetActorTableEntry(slot)) a->startWordD = value;
+}
+
+void SetCue(uint32_t code) {
+  if (CueService* service = GetCueService()) SetCueState(service, code);
+}
+
+// The statics' scene lookup on the scene id word: 1 for the first scene.
+uint32_t ReadStaticsWord64() { return GetGameStatics()->U32(GameStaticsLayout::kSceneId) == 1 ? 1 : 0; }
+
+}  // namespace
+
+SceneStartSequence::SceneStartSequence() : SceneEvent(kSceneStartEventKind) {}
+
+int32_t SceneStartSequence::Done() { return SceneStartSequenceDone(this); }
+void SceneStartSequence::Step() { SceneStartSequenceStep(this); }
+
+SceneEvent* CreateSceneEvent(int32_t kind) {
+  if (kind == kSceneStartEventKind) return NewHeapObject<SceneStartSequence>();
+  return nullptr;
+}
+
+int32_t SceneStartSequenceDone(const SceneStartSequence* s) { return s->state == 9 ? 1 : 0; }
+
+int32_t SceneStartReadyCheck() {
+  QueryPairedHandlerHost(1);
+  if (InGameScreenInstance != nullptr && ScreenHasChildA(InGameScreenInstance) == 0) return 0;
+  ComputeLayoutFloats();
+  return 1;
+}
+
+void SceneRefreshSlotsAndParts() {
+  SlotManagerCallAA(1, 1);
+  SlotManagerCallAC(1);
+  SwitchRingStageParts(1);
+  SwitchAllStageParts(1);
+}
+
+void SceneStartSequenceStep(SceneStartSequence* s) {
+  switch (s->state) {
+    case 0:
+      if (SceneStartCheckA() != 0) SceneStartActionA();
+      SceneStartWord = 0;
+      FacadeActionCheck();
+      s->state = 1;
+      break;
+    case 1:
+      if (SceneStartReadyCheck() != 0) s->state = 2;
+      break;
+    case 2:
+      s->state = 3;
+      break;
+    case 3:
+      s->state = 4;
+      break;
+    case 4:
+      SetGlobalA(0);
+      PassWordUnlessPositive();
+      ResetArenaScene(0);
+      StoreStartWords(1);
+      SetCue(kCueStateReset);
+      Fade(255, 255, 4, true);
+      DeleteChildA(InGameScreenInstance);
+      SetWords8_24_48(InGameScreenInstance, 0);
+      s->state = 5;
+      break;
+    case 5:
+      s->frameCounter += 1;
+      if (s->frameCounter > 2) {
+        SceneRefreshSlotsAndParts();
+        s->state = 6;
+      }
+      break;
+    case 6:
+      PassWordUnlessPositive();
+      if (FadeOver()) {
+        Fade(255, 0, 8, true);
+        for (int32_t slot = 0; slot <= 1; ++slot)
+          if (Actor* a = GetActorTableEntry(slot)) a->sequenceWord = 1;
+        s->state = 7;
+      }
+      break;
+    case 7:
+      PassWordUnlessPositive();
+      if (FadeOver()) {
+        Fade(0, 0, 1, false);
+        SetWords8_24_48(InGameScreenInstance, 1);
+        SetScreenWord13(InGameScreenInstance, 0);
+        FlowObjectListStep();
+        ScreenVisibilityStep(CurrentRoundIndex, 0);
+        s->state = 8;
+      }
+      break;
+    case 8:
+      PassWordUnlessPositive();
+      if (FlowScreenText() != 0) {
+        SetWords8_24_48(InGameScreenInstance, 1);
+        SetCue(kCueStateFightA);
+        if (DeferredCueInstance != nullptr) ArmDeferredCue(DeferredCueInstance, 0);
+        SetCue(kCueStateFightB);
+        StoreStartWords(0);
+        FacadeCallB();
+        FacadeCallA();
+        const uint32_t b = ReadStaticsWord64();
+        FacadeSelect(1, kStartSelection + (b == 1 ? 1 : 0), 1);
+        FacadeQuerySlot2(kStartCue);
+        s->state = 9;
+      }
+      break;
+    default:
+      break;
+  }
+}

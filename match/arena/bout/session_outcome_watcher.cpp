@@ -1,0 +1,72 @@
+#include "match/arena/bout/session_outcome_watcher.h"
+
+#include "engine/core/heap_object.h"
+#include "online/online_session.h"
+#include "online/per_user_online_table.h"
+
+SessionOutcomeWatcher* SessionWatchGlobal = nullptr;
+
+void CreateSessionWatch() {
+  DestroySessionWatch();
+  SessionWatchGlobal = NewHeapObject<SessionWatch>();
+}
+
+void DestroySessionWatch() {
+  if (SessionWatchGlobal != nullptr) DeleteHeapObject(SessionWatchGlobal, 1);
+  SessionWatchGlobal = nullptr;
+}
+
+int32_t SessionWatcherConfirm(SessionOutcomeWatcher* watcher) {
+  if (watcher == nullptr || watcher->ConfirmQuery() == 0) return 0;
+  watcher->ConfirmFirst();
+  watcher->ConfirmSecond();
+  return 1;
+}
+
+void SessionWatcherForward5(SessionOutcomeWatcher* watcher) {
+  if (watcher != nullptr) watcher->ForwardFive();
+}
+
+uint32_t LookupUserValue(uint32_t user) { return QueryUserOnlineValue(gOnlineSessionObject, int32_t(user)); }
+
+void SessionOutcomeStep(SessionOutcomeWatcher* w) {
+  if (w == nullptr || IsOnlineSessionObjectPresent() == 0) return;
+  const OnlineSessionObject* session = gOnlineSessionObject;
+  const uint32_t st = SessionStatus(session);
+  if (OutcomeManagerObject == nullptr) return;
+  if (w->state == 0) {
+    if (st == 0) return;
+    w->state = 1;
+  } else if (w->state == 3) {
+    if (w->pairMode == 0 && st == 2) {
+      w->pairMode = 2;
+      w->ReportOutcome(2, LookupUserValue(session->playerWord));
+    }
+    return;
+  } else if (w->state != 1) {
+    return;
+  }
+  if (w->ReadyToReport() == 0) return;
+  uint32_t v = 0;
+  switch (st) {
+    case 1:
+      w->pairMode = session->secondFlagWord != 0 ? 5 : 0;
+      v = session->playerWord;
+      break;
+    case 2:
+      w->pairMode = 2;
+      w->ReportOutcome(2, LookupUserValue(session->playerWord));
+      w->FinishWatch();
+      w->state = 3;
+      return;
+    case 3:
+      w->pairMode = 0;
+      v = session->playerWord == 0 ? 1 : 0;
+      break;
+    default:
+      return;
+  }
+  w->ReportOutcome(uint32_t(w->pairMode), LookupUserValue(v));
+  w->FinishWatch();
+  w->state = 3;
+}

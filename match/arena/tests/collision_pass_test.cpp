@@ -1,0 +1,266 @@
+// The collision pass: two fighters' bodies pushed apart, elements kept in
+// the ring square and out of the corner posts of the zone table, the floor
+// and the contact bytes, the body list with its 64 entries, and the zone,
+// ring-area and band rules on their own.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/global_task_list.h"
+#include "engine/core/heap_object.h"
+#include "engine/foundation/heap_new.h"
+#include "match/arena/arena_object.h"
+#include "match/arena/stage/task_gstg.h"
+#include "match/arena/tests/arena_test_support.h"
+#include "match/collision/attached_object.h"
+#include "match/collision/stage_collision.h"
+#include "match/collision/stage_tests.h"
+#include "match/collision/task_rctl.h"
+#include "match/collision/task_refl.h"
+#include "match/stage/play_area_tracker.h"
+#include "match/task_data.h"
+#include "match/task_tags.h"
+
+namespace {
+
+using task_data::ZoneEntry;
+
+class CollisionPassTest : public arena_test::ArenaTest {
+ protected:
+  CollisionPassTest() {
+    PlaceFighters();
+    const uintptr_t params[3] = {0, 0, 0};
+    stage_ = NewHeapObject<TaskgSTG>(1u, params);
+    ArenaObject = stage_;
+    holder_.first = &root_;
+    GlobalTaskList = &holder_;
+    CreateTaskRCTL();
+    rctl_ = GetTaskRCTL();
+    ring_ = ConstructPlayAreaTracker(HeapNew1(sizeof(PlayAreaTracker)));
+    ring_->halfWidthX = 200.0f;
+    ring_->halfWidthZ = 200.0f;
+    playAreaTracker = ring_;
+    for (Actor* a : {&a_, &b_}) {
+      auto* body = ConstructTaskREFL(HeapNew1(sizeof(TaskREFL)), &a->taskRoot, a, 21, kTagREFL);
+      TaskAppend(&a->taskRoot, body);
+      body->activeWord = 1;
+      body->shapes.elementCount = 1;
+      RegisterReflWithRctl(body);
+      bodies_.push_back(body);
+    }
+  }
+  ~CollisionPassTest() override {
+    for (TaskREFL* body : bodies_) DeleteTask(body, 1);
+    DeleteTask(rctl_, 1);
+    GlobalTaskList = nullptr;
+    playAreaTracker = nullptr;
+    DeletePlayAreaTracker(ring_, 1);
+    ArenaObject = nullptr;
+    DeleteTaskgSTG(stage_, 1);
+  }
+  // Body k's single element at (x, y, z) with the radius, the owner there too.
+  void Place(int k, float x, float y, float z, float r) {
+    ShapeElement& e = bodies_[size_t(k)]->elements[0];
+    e.centre = {x, y, z, 1.0f};
+    e.size = r;
+    Actor* owner = bodies_[size_t(k)]->actor;
+    owner->position = {x, 0.0f, z, 1.0f};
+  }
+
+  TaskgSTG* stage_ = nullptr;
+  GlobalTaskListHolder holder_;
+  TaskBase root_{0u};
+  TaskRCTL* rctl_ = nullptr;
+  PlayAreaTracker* ring_ = nullptr;
+  std::vector<TaskREFL*> bodies_;
+};
+
+TEST_F(CollisionPassTest, TwoBodiesArePushedApartInsideTheRing) {
+  ASSERT_NE(rctl_, nullptr);
+  EXPECT_EQ(rctl_->bodyCount, 2);
+  Place(0, -5.0f, -20.0f, 0.0f, 10.0f);
+  Place(1, 5.0f, -20.0f, 0.0f, 10.0f);
+  AttachedObject attached;
+  a_.attachedObject = &attached;
+  RctlUpdate(rctl_);
+  // 10 units of overlap: 5 each, along x.
+  EXPECT_FLOAT_EQ(a_.position.x, -10.0f);
+  EXPECT_FLOAT_EQ(b_.position.x, 10.0f);
+  EXPECT_FLOAT_EQ(a_.bodyCorrection.x, -5.0f);
+  EXPECT_FLOAT_EQ(attached.position.x, -5.0f);
+  EXPECT_EQ(attached.updates, 1u);
+  // Apart now: a second frame moves nothing and resets the corrections.
+  RctlUpdate(rctl_);
+  EXPECT_FLOAT_EQ(a_.bodyCorrection.x, 0.0f);
+  EXPECT_FLOAT_EQ(a_.position.x, -10.0f);
+}
+
+TEST_F(CollisionPassTest, ElementsAreKeptInTheRingAndOutOfTheCornerPosts) {
+  // Fighter a stands past the ring's x side; b next to a corner post.
+  Place(0, 195.0f, -20.0f, 0.0f, 10.0f);
+  Place(1, 240.0f - 100.0f, -20.0f, 0.0f, 1.0f);
+  RctlUpdate(rctl_);
+  EXPECT_FLOAT_EQ(a_.position.x, 190.0f);  // back to the inner boundary (200 - 10)
+  EXPECT_EQ(a_.ringContactByte, 1);
+  EXPECT_EQ(ring_->blockDecreaseX, 1u);  // the push was toward -x
+
+  // A keep-out zone armed for every element: an element just inside a post.
+  b_.gridByte = 1;
+  ShapeElement e{};
+  e.centre = {249.0f, -20.0f, 244.0f, 1.0f};
+  e.size = 2.0f;
+  Vector4 out{0.0f, 0.0f, 0.0f, 1.0f};
+  TestElementAgainstZoneTable(bodies_[1], &e, &out, task_data::kZoneTable);
+  EXPECT_FLOAT_EQ(out.z, 245.0f - 2.0f - 244.0f);  // out of the post on its nearer side
+  EXPECT_FLOAT_EQ(out.x, 0.0f);
+}
+
+TEST_F(CollisionPassTest, TheFloorLiftsASinkingElementAndAgesTheContacts) {
+  Place(0, 0.0f, 5.0f, 0.0f, 10.0f);  // sunk 15 units into the floor
+  Place(1, 100.0f, -50.0f, 0.0f, 10.0f);
+  a_.contactBytes[3] = 0x01;
+  RctlUpdate(rctl_);
+  EXPECT_FLOAT_EQ(a_.position.y, -15.0f);
+  EXPECT_EQ(a_.contactBytes[2], 1);  // landed
+  EXPECT_FLOAT_EQ(bodies_[0]->groundHeight, 0.0f);
+  EXPECT_EQ(bodies_[0]->elements[0].contactHistory & 1u, 1u);
+  EXPECT_EQ(a_.contactBytes[3], 0x02);
+  RctlUpdate(rctl_);
+  EXPECT_EQ(a_.contactBytes[3], 0x05);  // the landing moved into the history
+  // Both floor-clamp-off words keep the element where it is.
+  a_.floorClampOff[0] = a_.floorClampOff[1] = 1;
+  bodies_[0]->elements[0].centre.y = 5.0f;
+  RctlUpdate(rctl_);
+  EXPECT_FLOAT_EQ(bodies_[0]->elements[0].centre.y, 5.0f);
+}
+
+TEST_F(CollisionPassTest, ExemptionsAndInactiveBodies) {
+  Place(0, -5.0f, -20.0f, 0.0f, 10.0f);
+  Place(1, 5.0f, -20.0f, 0.0f, 10.0f);
+  a_.pairExempt = 1;
+  RctlUpdate(rctl_);
+  EXPECT_FLOAT_EQ(a_.position.x, -5.0f);  // no pair test
+  a_.pairExempt = 0;
+  bodies_[1]->activeWord = 0;
+  RctlUpdate(rctl_);
+  EXPECT_FLOAT_EQ(b_.position.x, 5.0f);
+}
+
+TEST_F(CollisionPassTest, TheListHoldsSixtyFourBodiesInOrder) {
+  RemoveRctlBody(rctl_, bodies_[0]);
+  EXPECT_EQ(rctl_->bodyCount, 1);
+  EXPECT_EQ(rctl_->bodies[0], bodies_[1]);
+  std::vector<std::unique_ptr<TaskREFL>> extra;
+  for (int i = 0; i < 70; ++i) extra.push_back(std::make_unique<TaskREFL>(nullptr, nullptr, 1, kTagREFL));
+  int32_t stored = 0;
+  for (auto& body : extra) stored += RctlAddBody(rctl_, body.get());
+  EXPECT_EQ(stored, kRctlBodySlots - 1);
+  EXPECT_EQ(rctl_->bodyCount, kRctlBodySlots);
+  RemoveRctlBody(rctl_, extra[1].get());
+  EXPECT_EQ(rctl_->bodies[1], extra[0].get());
+  EXPECT_EQ(rctl_->bodies[2], extra[2].get());
+  rctl_->bodyCount = 0;  // the extra bodies go with the vector
+}
+
+TEST(ZoneTable, KeepInsideAndKeepOutRules) {
+  engine_test::ArenaHeaps heaps(size_t(1) << 20);
+  Actor owner;
+  TaskREFL body(nullptr, &owner, 1, kTagREFL);
+  ShapeElement e{};
+  e.size = 2.0f;
+  const ZoneEntry keepOut[] = {{0x0101, 0.0f, 0.0f, 10.0f, 10.0f, 0},
+                               {task_data::kZoneTableEnd, 0, 0, 0, 0, 0}};
+  owner.gridByte = 1;
+  // Exactly touching (centre at xmin - r): no correction.
+  e.centre = {-2.0f, 0.0f, 5.0f, 1.0f};
+  Vector4 out{7.0f, 0.0f, 7.0f, 1.0f};
+  TestElementAgainstZoneTable(&body, &e, &out, keepOut);
+  EXPECT_EQ(out.x, 7.0f);
+  EXPECT_EQ(out.z, 7.0f);
+  // Equal penetration on both axes corrects z.
+  e.centre = {-1.0f, 0.0f, -1.0f, 1.0f};
+  TestElementAgainstZoneTable(&body, &e, &out, keepOut);
+  EXPECT_FLOAT_EQ(out.z, -1.0f);
+  EXPECT_EQ(out.x, 7.0f);
+  // Zone byte 10 is never kept out.
+  owner.gridByte = 10;
+  out = {0.0f, 0.0f, 0.0f, 1.0f};
+  TestElementAgainstZoneTable(&body, &e, &out, keepOut);
+  EXPECT_EQ(out.z, 0.0f);
+  // A keep-inside zone writes nothing for an element inside it.
+  const ZoneEntry keepIn[] = {{0x0000, -50.0f, -50.0f, 50.0f, 50.0f, 0},
+                              {task_data::kZoneTableEnd, 0, 0, 0, 0, 0}};
+  owner.gridByte = 0;
+  e.centre = {10.0f, 0.0f, 10.0f, 1.0f};
+  out = {3.0f, 0.0f, 3.0f, 1.0f};
+  TestElementAgainstZoneTable(&body, &e, &out, keepIn);
+  EXPECT_EQ(out.x, 3.0f);
+  e.centre = {60.0f, 0.0f, -70.0f, 1.0f};
+  TestElementAgainstZoneTable(&body, &e, &out, keepIn);
+  EXPECT_FLOAT_EQ(out.x, -10.0f);
+  EXPECT_FLOAT_EQ(out.z, 20.0f);
+  // A table that ends at once does nothing.
+  const ZoneEntry empty[] = {{task_data::kZoneTableEnd, 0, 0, 0, 0, 0}};
+  TestElementAgainstZoneTable(&body, &e, &out, empty);
+  EXPECT_FLOAT_EQ(out.x, -10.0f);
+}
+
+TEST_F(CollisionPassTest, RingAreaPushesBackExactlyToTheInnerBoundary) {
+  ring_->halfWidthX = 10.0f;
+  ShapeElement e{};
+  e.size = 2.0f;
+  e.centre = {9.5f, 0.0f, 0.0f, 1.0f};
+  Vector4 out{0.0f, 0.0f, 0.0f, 1.0f};
+  KeepElementInRingArea(bodies_[0], &e, &out);
+  EXPECT_FLOAT_EQ(out.x, -1.5f);
+  e.centre.x = -9.5f;
+  out = {0.0f, 0.0f, 0.0f, 1.0f};
+  KeepElementInRingArea(bodies_[0], &e, &out);
+  EXPECT_FLOAT_EQ(out.x, 1.5f);
+  // On the boundary counts as inside.
+  e.centre.x = 8.0f;
+  out = {0.0f, 0.0f, 0.0f, 1.0f};
+  KeepElementInRingArea(bodies_[0], &e, &out);
+  EXPECT_EQ(out.x, 0.0f);
+}
+
+TEST_F(CollisionPassTest, CollisionObjectsPushTheElementAndMarkTheOtherActor) {
+  ShapeElement post{};
+  post.centre = {0.0f, -20.0f, 0.0f, 1.0f};
+  post.size = 10.0f;
+  post.tag = 0x0000030Au;  // surface code 0x0A, further code 3
+  ShapeSet postSet;
+  postSet.elementCount = 1;
+  postSet.elements = &post;
+  FloatKernelU(&postSet);
+  ArenaCollisionObject object;
+  object.owner = &b_;
+  object.ownerId = 77;
+  object.shapes = &postSet;
+  object.surface[0] = 0x5A;
+  ArenaCollisionObject* list[] = {&object};
+  ArenaCollisionList objects{list, 1, 0};
+  ArenaCollision collision;
+  collision.objects = &objects;
+  gArenaCollision = &collision;
+  ShapeElement e{};
+  e.centre = {15.0f, -20.0f, 0.0f, 1.0f};
+  e.size = 10.0f;
+  Vector4 out{0.0f, 0.0f, 0.0f, 1.0f};
+  TestElementAgainstStage(bodies_[0], &e, &out);
+  EXPECT_FLOAT_EQ(out.x, 5.0f);
+  EXPECT_EQ(a_.contactActor, &b_);
+  EXPECT_EQ(a_.contactBytes[5], 0x0A);
+  EXPECT_EQ(a_.contactBytes[4], 3);
+  EXPECT_EQ(a_.surfaceRecord[0], 0x5A);
+  EXPECT_FLOAT_EQ(b_.stagePush.x, 5.0f);
+  // The owner's own objects are skipped.
+  a_.serialNumber = 77;
+  e.centre = {15.0f, -20.0f, 0.0f, 1.0f};
+  out = {0.0f, 0.0f, 0.0f, 1.0f};
+  TestElementAgainstStage(bodies_[0], &e, &out);
+  EXPECT_EQ(out.x, 0.0f);
+  gArenaCollision = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The session watch's steps to an outcome, and the scene services holder's
+// construction, refresh and 'STFL' task.
+#include "match/arena/bout/scene_services.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "match/arena/bout/session_outcome_watcher.h"
+#include "match/arena/bout/task_stfl.h"
+#include "match/arena/tests/arena_test_support.h"
+#include "match/flow_statics.h"
+#include "online/online_session.h"
+#include "online/per_user_online_table.h"
+
+namespace {
+
+// A session watch whose ready test the test answers and whose reports it
+// records.
+class RecordingWatch : public SessionOutcomeWatcher {
+ public:
+  int32_t ReadyToReport() override { return ready; }
+  void ReportOutcome(uint32_t result, uint32_t value) override { reports.push_back({result, value}); }
+  void FinishWatch() override { ++finishes; }
+  int32_t ready = 1;
+  std::vector<std::pair<uint32_t, uint32_t>> reports;
+  int finishes = 0;
+};
+
+class SessionWatchTest : public arena_test::ArenaTest {
+ protected:
+  SessionWatchTest() {
+    gOnlineSessionObject = &session_;
+    OutcomeManagerObject = &manager_;
+    table_.userRecords[0] = {5, 100};  // user 0 answers 100
+    table_.userRecords[1] = {5, 200};  // user 1 answers 200
+    SetGlobalContextEntry(&table_);
+  }
+  ~SessionWatchTest() override {
+    gOnlineSessionObject = nullptr;
+    OutcomeManagerObject = nullptr;
+    SetGlobalContextEntry(nullptr);
+    DestroySessionWatch();
+  }
+  OnlineSessionObject session_;
+  PerUserOnlineTable table_{};
+  int manager_ = 0;
+};
+
+TEST_F(SessionWatchTest, TheWatchReportsEachStatusOnce) {
+  struct Case {
+    uint32_t status, secondFlag, player;
+    uint32_t result, value;
+  } cases[] = {{1, 0, 1, 0, 200}, {1, 1, 0, 5, 100}, {2, 0, 1, 2, 200}, {3, 0, 0, 0, 200}, {3, 0, 1, 0, 100}};
+  for (const Case& c : cases) {
+    RecordingWatch w;
+    session_.status = 0;
+    SessionOutcomeStep(&w);
+    EXPECT_EQ(w.state, 0u);  // waits for a status
+    session_.status = c.status;
+    session_.secondFlagWord = c.secondFlag;
+    session_.playerWord = c.player;
+    w.ready = 0;
+    SessionOutcomeStep(&w);
+    EXPECT_EQ(w.state, 1u);  // waits for the derived class
+    w.ready = 1;
+    SessionOutcomeStep(&w);
+    ASSERT_EQ(w.reports.size(), 1u) << c.status;
+    EXPECT_EQ(w.reports[0].first, c.result) << c.status;
+    EXPECT_EQ(w.reports[0].second, c.value) << c.status;
+    EXPECT_EQ(w.finishes, 1);
+    EXPECT_EQ(w.state, 3u);
+    SessionOutcomeStep(&w);
+    EXPECT_EQ(w.reports.size(), 1u);  // reported: nothing more
+  }
+  // After a result 0, a later status 2 reports result 2 once, without a
+  // second finish.
+  RecordingWatch w;
+  session_.status = 1;
+  session_.secondFlagWord = 0;
+  SessionOutcomeStep(&w);
+  session_.status = 2;
+  SessionOutcomeStep(&w);
+  SessionOutcomeStep(&w);
+  ASSERT_EQ(w.reports.size(), 2u);
+  EXPECT_EQ(w.reports[1].first, 2u);
+  EXPECT_EQ(w.finishes, 1);
+}
+
+TEST_F(SessionWatchTest, WithoutTheSessionOrTheManagerNothingMoves) {
+  RecordingWatch w;
+  session_.status = 1;
+  OutcomeManagerObject = nullptr;
+  SessionOutcomeStep(&w);
+  EXPECT_EQ(w.state, 0u);
+  OutcomeManagerObject = &manager_;
+  gOnlineSessionObject = nullptr;
+  SessionOutcomeStep(&w);
+  EXPECT_EQ(w.state, 0u);
+  EXPECT_TRUE(w.reports.empty());
+  // The global: made, made again (the first deleted), destroyed.
+  CreateSessionWatch();
+  ASSERT_NE(SessionWatchGlobal, nullptr);
+  EXPECT_EQ(SessionWatchGlobal->pairMode, 6);
+  EXPECT_EQ(SessionWatchGlobal->minusOneWord, -1);
+  CreateSessionWatch();
+  DeleteSecondSharedObject();
+  EXPECT_EQ(SessionWatchGlobal, nullptr);
+}
+
+class SceneServicesTest : public arena_test::ArenaTest {
+ protected:
+  SceneServicesTest() {
+    gSceneFileLookup = [](const char* name) -> int32_t {
+      return std::string(name) == "scene0042.pac" ? 1 : 0;
+    };
+  }
+  ~SceneServicesTest() override {
+    DestroySceneServices();
+    DestroyTaskSTFL();
+    gSceneFileLookup = nullptr;
+    GameModeWord = 0;
+  }
+  void SceneId(int32_t id) { GetGameStatics()->SetS32(GameStaticsLayout::kSceneId, id); }
+};
+
+TEST_F(SceneServicesTest, RefreshesReleaseTheSubObjectsOnlyUntilOneCompletes) {
+  CreateSceneServices();
+  ASSERT_NE(SceneServicesInstance, nullptr);
+  EXPECT_EQ(SceneServicesInstance->lastSceneId, -1);
+  ASSERT_NE(SceneServiceBInstance, nullptr);
+  ASSERT_NE(SceneServiceAInstance, nullptr);
+  ASSERT_NE(SceneServiceCInstance, nullptr);
+  SceneId(42);
+  SceneServicesRefresh(SceneServicesInstance);
+  TaskSTFL* first = GetTaskSTFL();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(SceneServiceBInstance->released[0], 1u);
+  EXPECT_EQ(SceneServiceBInstance->created, 1u);
+  EXPECT_EQ(SceneServicesInstance->lastSceneId, 42);
+  SceneServicesRefresh(SceneServicesInstance);  // the same id: no second release
+  EXPECT_EQ(SceneServiceBInstance->released[1], 1u);
+  EXPECT_EQ(SceneServiceBInstance->created, 2u);
+  EXPECT_NE(GetTaskSTFL(), nullptr);  // the earlier task was deleted first
+  DestroySceneStfl();
+  EXPECT_EQ(GetTaskSTFL(), nullptr);
+  DestroySceneStfl();  // none: nothing changes
+}
+
+TEST_F(SceneServicesTest, ModesTwoAndSixKeepTheIdUnsetAndOtherScenesStopEarly) {
+  CreateSceneServices();
+  GameModeWord = 6;
+  SceneId(42);
+  SceneServicesRefresh(SceneServicesInstance);
+  SceneServicesRefresh(SceneServicesInstance);
+  EXPECT_EQ(SceneServicesInstance->lastSceneId, -1);
+  EXPECT_EQ(SceneServiceBInstance->released[0], 2u);  // every refresh repeats the release
+  EXPECT_EQ(SceneServiceBInstance->created, 0u);
+  GameModeWord = 1;
+  for (int32_t id : {7, -1, 10000}) {
+    SceneId(id);
+    SceneServicesRefresh(SceneServicesInstance);
+    EXPECT_NE(GetTaskSTFL(), nullptr);  // the task is made before the data is looked for
+  }
+  EXPECT_EQ(SceneServiceBInstance->created, 0u);
+  DestroySceneServices();
+  EXPECT_EQ(SceneServicesInstance, nullptr);
+  EXPECT_EQ(SceneServiceBInstance, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "match/pad/direction_bytes.h"
+
+#include "engine/math/angles.h"
+#include "engine/math/saturating_truncate.h"
+#include "match/pad_data.h"
+
+uint32_t DirectionByteLevel(uint32_t b) {
+  if (b >= 0x80) return 5;
+  if (b >= 0x40) return 4;
+  if (b >= 0x20) return 3;
+  if (b >= 0x10) return 2;
+  if (b >= 0x08) return 1;
+  return 0;
+}
+
+uint8_t EncodeStickDirection(float x, float y) {
+  using namespace pad_data;
+  const Vector3 origin{kStickFill, kStickFill, kStickFill};
+  const Vector3 stick{x, kStickFill, y};
+  const float yaw = YawBetweenPoints(origin, stick);
+  const float length = Vec3Length(stick);
+  int32_t level = TruncateSaturating(length * kLevelScale);
+  if (level > 5) level = 5;
+  const int64_t steps = TruncateSaturating64((yaw + kAngleOffset) * kStepFactor);
+  const uint32_t a = uint32_t(steps) & 0xFFF;
+  switch (level) {
+    case 5:
+      return uint8_t(((a + 16) >> 5) | 0x80);
+    case 4:
+      return uint8_t(((a + 32) >> 6) | 0x40);
+    case 3:
+      return uint8_t(((a + 64) >> 7) | 0x20);
+    case 2:
+      return uint8_t(((a + 128) >> 8) | 0x10);
+    case 1:
+      return uint8_t(((a + 256) >> 9) | 0x08);
+    default:
+      return 0;
+  }
+}
+
+uint32_t DecodeDirection8(uint32_t b, uint32_t minimum) {
+  const uint32_t level = DirectionByteLevel(b);
+  if (level == 0 || minimum > level) return 0;
+  uint32_t sector = 0;
+  switch (level) {
+    case 5:
+      sector = ((b + 8) >> 4) & 7;
+      break;
+    case 4:
+      sector = ((2 * b + 8) >> 4) & 7;
+      break;
+    case 3:
+      sector = ((4 * b + 8) >> 4) & 7;
+      break;
+    case 2:
+      sector = ((8 * b + 8) >> 4) & 7;
+      break;
+    default:
+      sector = b & 7;
+      break;
+  }
+  return sector + 1;
+}
+
+uint32_t DecodeDirection8Byte0(const uint32_t* padWord) {
+  return DecodeDirection8(PadDirectionByte0(*padWord), 4);
+}
+uint32_t DecodeDirection8Byte1(const uint32_t* padWord) {
+  return DecodeDirection8(PadDirectionByte1(*padWord), 4);
+}
+
+uint32_t DirectionQuarter(uint32_t b) {
+  const uint32_t level = DirectionByteLevel(b);
+  if (level == 5) return 1 + (((b + 16) >> 5) & 3);
+  if (level == 4) return 1 + (((2 * b + 16) >> 5) & 3);
+  return 0;
+}
+
+void EncodeDirection4Byte0(uint32_t* padWord, uint32_t n) {
+  const uint32_t b = n == 0 ? 0 : 0x80 + 32 * ((n - 1) & 3);
+  *padWord = (*padWord & 0x00FFFFFFu) | (b << 24);
+}
+
+void EncodeDirection8Byte1(uint32_t* padWord, uint32_t n) {
+  const uint32_t b = n == 0 ? 0 : 0x80 + 16 * ((n - 1) & 7);
+  *padWord = (*padWord & 0xFF00FFFFu) | ((b & 0xFF) << 16);
+}

@@ -1,0 +1,272 @@
+#include "match/pad/pad_commands.h"
+
+#include "match/actors/actor.h"
+#include "match/pad/direction_bytes.h"
+#include "match/pad/stick_geometry.h"
+#include "match/pad/task_gpad.h"
+#include "match/pad_data.h"
+
+const uint8_t* PadCommandTable = pad_data::kPadCommandTable.data();
+int32_t PadCommandTableBytes = int32_t(pad_data::kPadCommandTable.size());
+
+namespace {
+
+// A byte of the table; false for a position outside it.
+bool PadTableByte(int32_t position, uint8_t* out) {
+  if (PadCommandTable == nullptr || position < 0 || position >= PadCommandTableBytes) return false;
+  *out = PadCommandTable[position];
+  return true;
+}
+
+bool Tilted0(uint32_t word) { return DecodeDirection8Byte0(&word) != 0; }
+bool Tilted1(uint32_t word) { return DecodeDirection8Byte1(&word) != 0; }
+
+// The button word of a timing; false for a timing that has none.
+bool TimingButtons(const TaskgPAD* pad, int32_t timing, uint32_t* out) {
+  switch (timing) {
+    case kPadPressedNow:
+      *out = pad->pressedNow;
+      return true;
+    case kPadPressedBefore:
+      *out = pad->pressedBefore;
+      return true;
+    case kPadHeld:
+      *out = PadButtons(pad->padWord);
+      return true;
+    case kPadHeldBefore:
+      *out = PadButtons(pad->previousPadWord);
+      return true;
+    case kPadPressedTwoBefore:
+      *out = pad->pressedTwoBefore;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Codes 40 and 41; `standing` is what the codes before gave (the result of
+// an unknown timing).
+int32_t DirectionCode(const TaskgPAD* pad, int32_t timing, bool byte1, int32_t standing) {
+  auto tilted = byte1 ? Tilted1 : Tilted0;
+  switch (timing) {
+    case kPadPressedNow:
+      return !tilted(pad->previousPadWord) && tilted(pad->padWord) ? 1 : 0;
+    case kPadHeld:
+      return tilted(pad->padWord) ? 1 : 0;
+    case kPadHeldBefore:
+      return tilted(pad->previousPadWord) ? 1 : 0;
+    case kPadPressedBefore:
+    case kPadPressedTwoBefore:
+      return 0;
+    default:
+      return standing;
+  }
+}
+
+// The quarter test of the stick-up family: direction byte 1 in quarter 1.
+bool StickInQuarter1(const TaskgPAD* pad) { return PadDirectionInQuarter1(pad) != 0; }
+
+bool ActionFamilyTest(const TaskgPAD* pad) {
+  const Actor* a = pad->owner;
+  if (a == nullptr) return false;
+  const int32_t id = a->actionId;
+  return id == 2020 || (id >= 2500 && id <= 2699);
+}
+
+}  // namespace
+
+int32_t TestPadCommand(const TaskgPAD* pad, uint32_t id, int32_t timing) {
+  if (pad == nullptr || id >= pad_data::kPadCommandCount) return 0;
+  int32_t p = int32_t(2 * id);
+  uint8_t first = 0;
+  if (!PadTableByte(p, &first)) return 0;
+  if (first == pad_data::kEnd) {
+    uint8_t alias = 0;
+    // An alias naming no entry of the table: the command is false.
+    if (!PadTableByte(p + 1, &alias) || alias >= pad_data::kPadCommandCount) return 0;
+    p = 2 * int32_t(alias);
+  }
+  // The shifted position: a configuration that reads outside the table
+  // makes the command false.
+  const int64_t shifted = int64_t(p) + pad->controlConfig;
+  uint8_t codes[2];
+  if (shifted < 0 || shifted + 1 >= PadCommandTableBytes || !PadTableByte(int32_t(shifted), &codes[0]) ||
+      !PadTableByte(int32_t(shifted + 1), &codes[1]))
+    return 0;
+  int32_t result = 0;
+  for (uint8_t c : codes) {
+    if (c == pad_data::kEnd) return result;
+    uint32_t buttons = 0;
+    if (c <= 15) {
+      result = TimingButtons(pad, timing, &buttons) && (buttons & (1u << c)) != 0 ? 1 : 0;
+    } else if (c == 40) {
+      result = DirectionCode(pad, timing, false, result);
+    } else if (c == 41) {
+      result = DirectionCode(pad, timing, true, result);
+    } else if (c == 42) {
+      result = TimingButtons(pad, timing, &buttons) && (buttons & 0x000F) != 0 ? 1 : 0;
+    } else if (c == 25) {
+      result = pad->stickIndex == -1 ? 1 : 0;
+    } else {
+      result = 0;
+    }
+    if (result == 0) return 0;
+  }
+  return result;
+}
+
+int32_t TestPadCommandHeld(const TaskgPAD* pad, uint32_t id) { return TestPadCommand(pad, id, kPadHeld); }
+int32_t TestPadCommandHeldBefore(const TaskgPAD* pad, uint32_t id) {
+  return TestPadCommand(pad, id, kPadHeldBefore);
+}
+int32_t TestPadCommandPressedBefore(const TaskgPAD* pad, uint32_t id) {
+  return TestPadCommand(pad, id, kPadPressedBefore);
+}
+
+int32_t PadCommand0(const TaskgPAD* pad) { return TestPadCommand(pad, 0, kPadPressedNow); }
+int32_t PadCommand0HeldBefore(const TaskgPAD* pad) { return TestPadCommand(pad, 0, kPadHeldBefore); }
+int32_t PadCommand3(const TaskgPAD* pad) { return TestPadCommand(pad, 3, kPadPressedNow); }
+int32_t PadCommand3PressedBefore(const TaskgPAD* pad) { return TestPadCommand(pad, 3, kPadPressedBefore); }
+int32_t PadCommand4(const TaskgPAD* pad) { return TestPadCommand(pad, 4, kPadPressedNow); }
+int32_t PadCommand7Held(const TaskgPAD* pad) { return TestPadCommand(pad, 7, kPadHeld); }
+int32_t PadCommand14(const TaskgPAD* pad) { return TestPadCommand(pad, 14, kPadPressedNow); }
+int32_t PadCommand15(const TaskgPAD* pad) { return TestPadCommand(pad, 15, kPadPressedNow); }
+int32_t PadCommand20(const TaskgPAD* pad) { return TestPadCommand(pad, 20, kPadPressedNow); }
+int32_t PadCommand21(const TaskgPAD* pad) { return TestPadCommand(pad, 21, kPadPressedNow); }
+int32_t PadStreamTest43(const TaskgPAD* pad) { return TestPadCommand(pad, 43, kPadPressedNow); }
+int32_t PadStreamCheck43(const TaskgPAD* pad) { return TestPadCommand(pad, 43, kPadHeld); }
+int32_t PadStreamTest45To48(const TaskgPAD* pad, uint32_t id) {
+  return TestPadCommand(pad, id, kPadPressedNow);
+}
+
+int32_t PadStickUpCommand(const TaskgPAD* pad, uint32_t id) {
+  if (pad == nullptr || !StickInQuarter1(pad)) return 0;
+  return TestPadCommand(pad, id, kPadPressedNow);
+}
+
+int32_t PadStickForwardCommand(const TaskgPAD* pad, uint32_t id) {
+  if (pad == nullptr || IsStickTowardFacing(pad) == 0) return 0;
+  return TestPadCommand(pad, id, kPadPressedNow);
+}
+
+int32_t PadActionCommand(const TaskgPAD* pad, uint32_t id) {
+  if (pad == nullptr || !ActionFamilyTest(pad)) return 0;
+  return TestPadCommand(pad, id, kPadPressedNow);
+}
+
+int32_t PadActionStickForwardCommand(const TaskgPAD* pad, uint32_t id) {
+  if (pad == nullptr || !ActionFamilyTest(pad) || IsStickTowardFacing(pad) == 0) return 0;
+  return TestPadCommand(pad, id, kPadPressedNow);
+}
+
+int32_t PadActionStickUpCommand(const TaskgPAD* pad, uint32_t id) {
+  if (pad == nullptr || !ActionFamilyTest(pad) || !StickInQuarter1(pad)) return 0;
+  return TestPadCommand(pad, id, kPadPressedNow);
+}
+
+int32_t PadStateCommand42(const TaskgPAD* pad, uint32_t id) {
+  if (pad == nullptr || pad->owner == nullptr) return 0;
+  const Actor* a = pad->owner;
+  if (a->sideStateWordA == 3 || a->sideStateWordB == 3) return 0;
+  if (TestPadCommand(pad, 42, kPadHeld) == 0) return 0;
+  return TestPadCommand(pad, id, kPadPressedNow);
+}
+
+int32_t PadCommandPredicate(const TaskgPAD* pad, uint32_t id) {
+  switch (id) {
+    case 14:
+    case 15:
+    case 20:
+    case 21:
+      return TestPadCommand(pad, id, kPadPressedNow);
+    case 16:
+    case 17:
+    case 22:
+    case 23:
+      return PadStickForwardCommand(pad, id);
+    case 18:
+    case 19:
+    case 24:
+    case 25:
+      return PadStickUpCommand(pad, id);
+    case 26:
+    case 27:
+    case 32:
+    case 33:
+      return PadActionCommand(pad, id);
+    case 28:
+    case 29:
+    case 34:
+    case 35:
+      return PadActionStickForwardCommand(pad, id);
+    case 30:
+    case 31:
+    case 36:
+    case 37:
+      return PadActionStickUpCommand(pad, id);
+    case 38:
+    case 39:
+    case 40:
+    case 41:
+      return PadStateCommand42(pad, id);
+    default:
+      return 0;
+  }
+}
+
+int32_t IsCommand51Held(const TaskgPAD* pad) { return TestPadCommand(pad, 51, kPadHeld); }
+
+int32_t IsCommand51Or52Held(const TaskgPAD* pad) {
+  if (TestPadCommand(pad, 51, kPadHeld) != 0) return 1;
+  return TestPadCommand(pad, 52, kPadHeld);
+}
+
+int32_t IsCommand51HeldAndPressed(const TaskgPAD* pad) {
+  if (TestPadCommand(pad, 51, kPadHeld) == 0) return 0;
+  return TestPadCommand(pad, 51, kPadPressedNow);
+}
+
+int32_t IsCommand43PressedNowOrBefore(const TaskgPAD* pad) {
+  if (TestPadCommand(pad, 43, kPadPressedNow) != 0) return 1;
+  return TestPadCommand(pad, 43, kPadPressedBefore);
+}
+
+int32_t IsStickActiveWithoutCommand51(const TaskgPAD* pad) {
+  if (pad == nullptr || TestPadCommand(pad, 51, kPadHeld) != 0) return 0;
+  return PadDirectionByte1(pad->padWord) >= 8 ? 1 : 0;
+}
+
+int32_t MarkCommand52WithStick(TaskgPAD* pad) {
+  if (pad == nullptr) return 0;
+  const int32_t r = TestPadCommand(pad, 52, kPadHeld);
+  if (PadDirectionByte1(pad->padWord) < 64) return 0;
+  if (r == 1) pad->commandMark = 1;
+  return r;
+}
+
+int32_t PadDirection4(const TaskgPAD* pad) {
+  if (pad == nullptr || TestPadCommand(pad, 12, kPadHeld) == 0) return 0;
+  if (pad->controlConfig & 1) {
+    const uint32_t g = DecodeDirection8(PadDirectionByte1(pad->padWord), pad->minimumDirectionLevel);
+    if (g == 0) return 0;
+    switch (g - 1) {
+      case 4:
+      case 5:
+        return 1;
+      case 0:
+      case 1:
+        return 2;
+      case 2:
+      case 3:
+        return 3;
+      default:
+        return 4;
+    }
+  }
+  const uint16_t held = PadButtons(pad->padWord);
+  if (held & 0x1) return 1;
+  if (held & 0x4) return 2;
+  if (held & 0x8) return 3;
+  if (held & 0x2) return 4;
+  return 0;
+}

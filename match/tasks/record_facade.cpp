@@ -1,0 +1,54 @@
+#include "match/tasks/record_facade.h"
+
+#include "ui/record_host.h"
+
+RecordFacadePorts gRecordFacadePorts;
+
+uint32_t FacadeHostPresent() { return gRecordHost != nullptr ? 1 : 0; }
+
+uint32_t GetSlotWord44(uint32_t index) {
+  if (gRecordHost == nullptr || index > 3 || gRecordFacadePorts.getSlotWord44 == nullptr) return 0;
+  return gRecordFacadePorts.getSlotWord44(index);
+}
+
+void SetPercentSlotB(uint32_t index, uint32_t value) {
+  if (gRecordHost != nullptr && gRecordFacadePorts.setPercentSlotB != nullptr)
+    gRecordFacadePorts.setPercentSlotB(index, value);
+}
+
+uint16_t CallVirtualSlot2At12(uint32_t effectId) {
+  if (gRecordHost == nullptr || gRecordFacadePorts.startEffect == nullptr) return kNoFacadeEffect;
+  return gRecordFacadePorts.startEffect(effectId);
+}
+
+uint32_t CallVirtualSlot3At12() {
+  if (gRecordHost == nullptr || gRecordFacadePorts.canStopEffect == nullptr) return 0;
+  return gRecordFacadePorts.canStopEffect();
+}
+
+void CallVirtualSlot5At12(uint16_t handle) {
+  if (gRecordHost != nullptr && gRecordFacadePorts.stopEffect != nullptr)
+    gRecordFacadePorts.stopEffect(handle);
+}
+
+void StoreWordAt2216(uint32_t value) {
+  if (gRecordHost != nullptr && gRecordFacadePorts.markEngagement != nullptr)
+    gRecordFacadePorts.markEngagement(value);
+}
+
+void AddFacadeAward(uint32_t amount) {
+  if (gRecordHost != nullptr && gRecordFacadePorts.addAward != nullptr) gRecordFacadePorts.addAward(amount);
+}
+
+void FacadeActionCheck() {
+  if (gRecordHost != nullptr && gRecordFacadePorts.actionCheck != nullptr) gRecordFacadePorts.actionCheck();
+}
+
+uint32_t QueryPairedHandlerHost(uint32_t value) {
+  if (gRecordFacadePorts.pairedHandlerHost == nullptr) return 0;
+  return gRecordFacadePorts.pairedHandlerHost(value);
+}
+
+void ComputeLayoutFloats() {
+  if (gRecordFacadePorts.computeLayoutFloats != nullptr) gRecordFacadePorts.computeLayoutFloats();
+}

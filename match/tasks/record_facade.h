@@ -1,0 +1,44 @@
+// The record host facade as the per-actor tasks and the bout control reach
+// it: its second slot table and slot words (the engagement's award), its
+// effects (a 16-bit handle, 0xFFFF none), its sub-object's engagement mark
+// and totals, and its action reports. The facade belongs to the
+// boot-created subsystems, which do not build these operations yet: they
+// are a port their owner installs (null until then; a missing operation
+// answers 0, 0xFFFF for an effect, and does nothing). Every operation also
+// needs the record host itself (`gRecordHost`, ui/record_host.h).
+#pragma once
+
+#include <cstdint>
+
+inline constexpr uint16_t kNoFacadeEffect = 0xFFFF;
+
+struct RecordFacadePorts {
+  uint32_t (*getSlotWord44)(uint32_t index) = nullptr;  // 0 above index 3
+  void (*setPercentSlotB)(uint32_t index, uint32_t value) = nullptr;
+  uint16_t (*startEffect)(uint32_t effectId) = nullptr;  // the interface's operation 2
+  uint32_t (*canStopEffect)() = nullptr;                 // its operation 3
+  void (*stopEffect)(uint16_t handle) = nullptr;         // its operation 5
+  void (*markEngagement)(uint32_t value) = nullptr;      // the sub-object's engagement word
+  // Adds the amount to the sub-object's running total; the shown total
+  // becomes the running one.
+  void (*addAward)(uint32_t amount) = nullptr;
+  void (*actionCheck)() = nullptr;
+  uint32_t (*pairedHandlerHost)(uint32_t value) = nullptr;
+  void (*computeLayoutFloats)() = nullptr;
+};
+extern RecordFacadePorts gRecordFacadePorts;
+
+// Non-zero while the record host exists (`GetRecordHost`).
+uint32_t FacadeHostPresent();
+uint32_t GetSlotWord44(uint32_t index);
+void SetPercentSlotB(uint32_t index, uint32_t value);
+uint16_t CallVirtualSlot2At12(uint32_t effectId);
+uint32_t CallVirtualSlot3At12();
+void CallVirtualSlot5At12(uint16_t handle);
+void StoreWordAt2216(uint32_t value);
+void AddFacadeAward(uint32_t amount);
+void FacadeActionCheck();
+// (The hit reaction report, FacadeActionBuild, is ui/action_facade.h's.)
+// `PairedHandlerHost` (the facade operation; not ui/paired_handler_host.h's object).
+uint32_t QueryPairedHandlerHost(uint32_t value);
+void ComputeLayoutFloats();

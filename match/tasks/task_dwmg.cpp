@@ -1,0 +1,424 @@
+#include "match/tasks/task_dwmg.h"
+
+#include <cmath>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/foundation/heap_new.h"
+#include "engine/game_root.h"
+#include "engine/random.h"
+#include "engine/slots/slot_data_tables.h"
+#include "flow/ingame/in_game_screen.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/arena/bout/actor_walkers.h"
+#include "match/arena/bout/bout_outcome.h"
+#include "match/arena/bout/event_statistics.h"
+#include "match/arena/bout/motion_decision.h"
+#include "match/arena/bout/task_ynav.h"
+#include "match/condition/task_chp.h"
+#include "match/fighter/action_predicates.h"
+#include "match/fighter/action_request.h"
+#include "match/motion/actor_lookups.h"
+#include "match/motion/task_lmog.h"
+#include "match/pad/pad_commands.h"
+#include "match/pad/task_gpad.h"
+#include "match/task_data.h"
+#include "match/task_tags.h"
+#include "match/tasks/record_facade.h"
+#include "match/tasks/task_glms.h"
+#include "match/tasks/task_look.h"
+#include "match/tasks/task_pdst.h"
+#include "match/ynav_manager.h"
+#include "online/per_user_online_table.h"
+
+namespace {
+
+using namespace task_data;
+
+constexpr int32_t kCproHeld = 20500;
+constexpr int32_t kCproEngaged = 20512;
+
+TaskCHP* Counters(const Actor* a) {
+  return a != nullptr ? static_cast<TaskCHP*>(a->taskLinks[kTaskLinkCHP]) : nullptr;
+}
+
+// The two ratings of the counters block (the condition's scaled sums).
+int32_t ComputeRatingA(const TaskCHP* chp) { return chp != nullptr ? ChpScaledValueA(chp) : 0; }
+int32_t ComputeRatingB(const TaskCHP* chp) { return chp != nullptr ? ChpScaledValueB(chp) : 0; }
+
+float ClampPart(float v) {
+  if (v < kDwmgFloor) return kDwmgFloor;
+  if (v > kDwmgPartMaximum) return kDwmgPartMaximum;
+  return v;
+}
+
+// The award entry: array A of the pair table, when it holds word 27.
+const uint32_t* AwardEntry() {
+  const SlotDataTables* t = gSlotDataTables;
+  if (t == nullptr || t->pairTable == nullptr || t->pairTable->arrayA == nullptr || t->pairTable->countA < 28)
+    return nullptr;
+  return t->pairTable->arrayA;
+}
+constexpr int kAwardAmount = 16, kAwardBase3 = 25, kAwardBase1 = 26, kAwardInterval = 27;
+
+void StoreRecordWords(Actor* a, Actor* o, uint32_t value) {
+  a->recordR2Word = value;
+  if (o != nullptr) o->recordR2Word = value;
+  a->recordR1Word = value;
+  if (o != nullptr) o->recordR1Word = value;
+}
+
+void RestoreOpponentCpro(TaskDWMG* t) {
+  if (t->cproMark == 0) return;
+  SetCproHalfword(t->opponent, 0, kCproEngaged);
+  t->cproMark = 0;
+}
+
+void SetOpponentFloats(Actor* o) {
+  if (o == nullptr) return;
+  for (int k = 0; k < 3; ++k) o->engagementFloats[k] = kDwmgOpponentFloats[k];
+}
+
+void RequestStageMotion(Actor* a, int32_t motion) {
+  PostMotionRequest(a, uint32_t(int32_t(a->actionId)), motion, 0, kDwmgFloor);
+}
+
+void AddDmyP(Actor* a) {
+  if (a == nullptr || a->auxTaskList == nullptr) return;
+  // A failed allocation hands the list nothing.
+  if (TaskDmyP* task = NewHeapObject<TaskDmyP>(a)) a->auxTaskList->Append(task);
+}
+
+}  // namespace
+
+TaskDWMG::TaskDWMG(Actor* a, Actor* o) : TaskBase(kTagDWMG), FrameHandler(10, 1), actor(a), opponent(o) {
+  payload = static_cast<TaskBase*>(this);
+  a->inputBlockedWord = 0;
+  a->engagementRole = 1;
+  if (o != nullptr) o->engagementRole = 2;
+  blendTime = kDwmgFloor;
+  RequestLMoGMotion(a, kDwmgHeldAction, 0, ActorPackedRecordCheck(a, kDwmgHeldAction, 0, 0),
+                    ActionNotify::kNotify, kDwmgFloor);
+  rating = ComputeRatingA(Counters(a));
+  if (rating < kDwmgRatingForParts) {
+    for (float& p : parts) p = 999.0f;
+    int32_t damage = rating * 10 / 16;
+    if (damage < 1) damage = 1;
+    for (int i = 0; i < 16; ++i) parts[NextRandomByte() & 3] -= float(damage);
+    for (float& p : parts) p = ClampPart(p);
+  }
+  if (o != nullptr) {
+    if (auto* look = PayloadOf<TaskLOOK>(&o->taskRoot, kTagLOOK)) look->EngagementStart();
+    if (GetCproHalfword(o, 0) == kCproEngaged) {
+      SetCproHalfword(o, 0, kCproHeld);
+      cproMark = 1;
+    }
+    ManageYNavTask(o);
+    SetOpponentFloats(o);
+    if (TasklMoG* lmog = LinkedRecord(o)) {
+      lmog->requestTimerA = kDwmgFloor;
+      lmog->requestTimerB = kDwmgFloor;
+    }
+  }
+  StoreRecordWords(a, o, 1);
+  SetGLMSState(GetTaskGLMS(&a->taskRoot), 2);
+  if (a->IsComputerActor() != 0) {
+    rating = ComputeRatingB(Counters(a));
+    const uint8_t r = NextRandomByte();
+    const auto& row = kDwmgScriptedRows[rating > kDwmgScriptedSecondTable ? 1 : 0][r & 15];
+    for (int k = 0; k < 4; ++k) scriptedThresholds[k] = row[k];
+    scripted = 1;
+  }
+  const SlotDataTables* data = gSlotDataTables;
+  if (data != nullptr && data->block27 != nullptr)
+    for (int k = 0; k < 64; ++k) transitionPoints[k] = data->block27->tail[k];
+  // The threshold entry's first two records: the level steps, then the
+  // decay steps (a shorter table leaves them 0).
+  if (data != nullptr && data->table26 != nullptr && data->table26->rows != nullptr &&
+      data->table26->count >= 2) {
+    for (int k = 0; k < 4; ++k) levelSteps[k] = int16_t(data->table26->rows[0].values[k]);
+    for (int k = 0; k < 4; ++k)
+      decaySteps[k] = float(int16_t(data->table26->rows[1].values[k])) * kDwmgDecayScale;
+  }
+  if (scripted == 0 && InGameFlowHolder != nullptr) OpenFlowPanel(InGameFlowHolder);
+  if (FacadeHostPresent() != 0 && data != nullptr) {
+    savedSlot3 = GetSlotWord44(3);
+    savedSlot1 = GetSlotWord44(1);
+    if (const uint32_t* award = AwardEntry()) {
+      slot3Step = (savedSlot3 - award[kAwardBase3]) >> 2;
+      SetPercentSlotB(3, award[kAwardBase3]);
+      slot1Step = (savedSlot1 - award[kAwardBase1]) >> 2;
+      SetPercentSlotB(1, award[kAwardBase1]);
+    }
+    StoreWordAt2216(1);
+  }
+  frameCounter = 0;
+}
+
+TaskDWMG::~TaskDWMG() {
+  RestoreOpponentCpro(this);
+  if (InGameFlowHolder != nullptr) CloseFlowPanel(InGameFlowHolder);
+  actor->recordR2Word = 0;
+  if (opponent != nullptr) opponent->recordR2Word = 0;
+  actor->engagementRole = 0;
+  actor->engagementByte = 0;
+  if (opponent != nullptr) {
+    opponent->engagementRole = 0;
+    opponent->engagementByte = 0;
+  }
+  if (FacadeHostPresent() != 0) {
+    if (effectHandle != kNoFacadeEffect && CallVirtualSlot3At12() != 0) {
+      CallVirtualSlot5At12(uint16_t(effectHandle));
+      effectHandle = kNoFacadeEffect;
+    }
+    SetPercentSlotB(3, savedSlot3);
+    SetPercentSlotB(1, savedSlot1);
+    StoreWordAt2216(0);
+  }
+}
+
+void TaskDWMG::Run() { DwmgUpdate(this); }
+
+void TaskDWMG::ModeStep(Actor* a) { DwmgModeStep(this, a); }
+
+int32_t TryStartEngagement(Actor* a) {
+  if (a->engagementRole != 0 || a->resultByte != 0) return 1;
+  if (ConditionWord(a, 1) == 3 || (ConditionWord(a, 2) == 3 && ConditionWord(a, 3) == 3)) return 1;
+  const int32_t id = a->actionId;
+  if (id == 2051 || (id == 2050 && a->actionSubState != 0)) return 1;
+  CreateTaskDWMG(a, a->opponent);
+  return 0;
+}
+
+int32_t CreateTaskDWMG(Actor* a, Actor* o) {
+  if (a == nullptr || o == nullptr || GetTaskDWMG(a) != nullptr) return 0;
+  HeapStateSave scope;
+  EnterLastHeapScope(&scope);
+  void* memory = HeapNew1(sizeof(TaskDWMG));
+  TaskDWMG* task = memory != nullptr ? new (memory) TaskDWMG(a, o) : nullptr;
+  // A failed allocation hands the list no task.
+  if (task != nullptr && a->auxTaskList != nullptr) a->auxTaskList->Append(task);
+  SetThreadHeap(scope.word0);
+  return 1;
+}
+
+TaskDWMG* GetTaskDWMG(Actor* a) {
+  return a != nullptr ? PayloadOf<TaskDWMG>(a->auxTaskList, kTagDWMG) : nullptr;
+}
+
+TaskDWMG* DeleteTaskDWMG(TaskDWMG* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
+
+void DwmgUpdate(TaskDWMG* t) {
+  const uint32_t code = GetGameStatics()->U32(GameStaticsLayout::kRoundEndCode);
+  if (code == 5 || code == 4) {
+    DeleteTaskDWMG(t, 1);
+    return;
+  }
+  if (gSlotDataTables != nullptr) {
+    const uint32_t* award = AwardEntry();
+    // An interval of 0 frames steps nothing.
+    if (award != nullptr && award[kAwardInterval] != 0 && t->frameCounter % award[kAwardInterval] == 0 &&
+        FacadeHostPresent() != 0) {
+      const uint32_t targets[2][3] = {{3, t->slot3Step, award[kAwardBase3]},
+                                      {1, t->slot1Step, award[kAwardBase1]}};
+      for (const auto& s : targets) {
+        const uint32_t current = GetSlotWord44(s[0]);
+        const uint32_t target = s[1] * t->stage + s[2];
+        if (current < target) SetPercentSlotB(s[0], current + 1);
+      }
+    }
+    ++t->frameCounter;
+  }
+  SetOpponentFloats(t->opponent);
+  switch (t->phase) {
+    case 0:
+      DwmgHoldPhase(t);
+      break;
+    case 1:
+      DwmgEndingPhase(t);
+      break;
+    case 2:
+      DwmgReleasePhase(t);
+      break;
+    default:
+      break;
+  }
+  if (t->finished != 0) DeleteTaskDWMG(t, 1);
+}
+
+void DwmgEndingPhase(TaskDWMG* t) {
+  Actor* a = t->actor;
+  const TasklMoG* lmog = LinkedRecord(a);
+  const float frames =
+      lmog != nullptr && lmog->currentRecord != nullptr ? float(lmog->currentRecord->count) : kDwmgFloor;
+  const float endTime = (frames - 1.0f) * kDwmgFrameTime;
+  if (a->motionFrame < endTime && IsActionIdValueIn20500To20523(a->actionId) == 0) return;
+  if (InGameFlowHolder != nullptr) ResetFlowTimers(InGameFlowHolder, 0);
+  SetGLMSState(GetTaskGLMS(&a->taskRoot), 3);
+  if (TaskCHP* chp = Counters(a)) FloatKernelN(chp);
+  if (TaskCHP* chp = Counters(t->opponent)) FloatKernelN(chp);
+  StoreRecordWords(a, t->opponent, 0);
+  RestoreOpponentCpro(t);
+  CallWithGlobalA();
+  {
+    HeapStateSave scope;
+    EnterLastHeapScope(&scope);
+    AddDmyP(a);
+    AddDmyP(t->opponent);
+    SetThreadHeap(scope.word0);
+  }
+  CountActorEvent(kDwmgEndEvent, a);
+  t->finished = 1;
+}
+
+void DwmgReleasePhase(TaskDWMG* t) {
+  RestoreOpponentCpro(t);
+  if (FacadeHostPresent() != 0 && gSlotDataTables != nullptr)
+    if (const uint32_t* award = AwardEntry()) AddFacadeAward(award[kAwardAmount]);
+  t->finished = 1;
+}
+
+int32_t IsActionIn2050To2051EvenState(const Actor* a) {
+  if (IsActionIn2050To2051(a) == 0) return 0;
+  const int32_t st = a->actionSubState;
+  return st == 0 || st == 2 || st == 4 || st == 6 ? 1 : 0;
+}
+
+void DwmgHoldPhase(TaskDWMG* t) {
+  Actor* a = t->actor;
+  t->ModeStep(a);
+  bool requested = false;
+  if (IsActionIn2050To2051EvenState(a) != 0 && a->resultByte != 0) {
+    if (t->stage == 2 && t->opponent != nullptr) t->opponent->recordR1First = 0;
+    RequestStageMotion(a, kDwmgFinishMotions[t->stage < 5 ? t->stage : 4]);
+    requested = true;
+  }
+  if (IsActionId2080OrState7(a) != 0 && !requested) return;
+  if (InGameFlowHolder != nullptr) CloseFlowPanel(InGameFlowHolder);
+  if (a->resultByte == 0) {
+    t->phase = 1;
+  } else {
+    a->releaseWord = 0;
+    if (t->opponent != nullptr) t->opponent->releaseWord = 0;
+    t->phase = 2;
+  }
+}
+
+void DwmgModeStep(TaskDWMG* t, Actor* a) {
+  if (a->resultByte != 0) return;
+  const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
+  if (part != nullptr && part->onlineSessionWord != 0) {
+    const PerUserOnlineTable* table = GetGlobalContextEntry();
+    const Actor* local = table != nullptr ? GetActorTableEntry(int32_t(table->localUserSlot)) : nullptr;
+    if (local != nullptr && local->engagementRole != 1) t->effectsEnabled = 0;
+  }
+  if (t->scripted != 0)
+    DwmgScriptedStep(t);
+  else if (t->mode == 0)
+    DwmgGaugeStep(t);
+  else if (t->mode == 1)
+    DwmgPartFillStep(t);
+}
+
+void DwmgScriptedStep(TaskDWMG* t) {
+  if (t->stage >= 4) return;
+  if (uint32_t(GetBoutCountValue()) != t->scriptedThresholds[t->stage]) return;
+  RequestStageMotion(t->actor, kDwmgStageMotions[t->stage]);
+  ++t->stage;
+}
+
+void DwmgGaugeStep(TaskDWMG* t) {
+  Actor* a = t->actor;
+  int32_t points = 0;
+  if (a->IsComputerActor() != 0) {
+    --t->rating;
+  } else {
+    const int32_t in = a->inputCode;
+    const int32_t o = t->previousInput;
+    if (in == -1) {
+      if (o != -1) t->inputReleased = 1;
+    } else if (o != -1 && o != in) {
+      // Input codes outside 0..7 give no transition points.
+      points = in >= 0 && in < 8 && o >= 0 && o < 8 ? int32_t(t->transitionPoints[o * 8 + in]) : 0;
+      if (points != 0) {
+        t->previousInput = in;
+        t->inputReleased = 0;
+      }
+    } else if (t->inputReleased == 1) {
+      points = 1;
+      t->previousInput = in;
+      t->inputReleased = 0;
+    }
+    if (a->inputBlockedWord != 0) points = 0;
+  }
+  a->gaugeLevelCap = 0;
+  t->gauge += points;
+  if (!(float(t->gauge) < kDwmgGaugeLimit)) {
+    t->gauge = kDwmgGaugeFullValue;
+    a->gaugeLevelCap = 1;
+  }
+  int32_t remainder = t->gauge;
+  int32_t level = 0;
+  for (int32_t step : t->levelSteps) {
+    remainder -= step;
+    if (remainder <= 0) break;
+    ++level;
+  }
+  a->gaugeLevelTrigger = level != a->gaugeLevel ? 1 : 0;
+  a->gaugeLevel = level;
+  a->gaugeHighlightIndex = 0;
+  const TaskgPAD* pad = ActorPadTask(a);
+  struct Choice {
+    uint32_t command, part;
+  } choices[] = {{8, 2}, {9, 3}, {10, 1}, {11, 0}};
+  for (const Choice& c : choices) {
+    if (t->partDone[c.part] != 0) continue;
+    if (TestPadCommand(pad, c.command, kPadPressedNow) != 0) {
+      t->selectedPart = c.part;
+      t->mode = 1;
+      break;
+    }
+  }
+  if (t->effectsEnabled != 0 && t->mode == 1 && FacadeHostPresent() != 0 &&
+      t->effectHandle == kNoFacadeEffect)
+    t->effectHandle = CallVirtualSlot2At12(kDwmgFillEffect);
+  for (int k = 0; k < 4; ++k) a->gauges[k] = t->parts[k] * kDwmgDisplayScale;
+  t->blendTime = kDwmgFloor;
+  a->gaugeHighlightIndex = t->selectedPart;
+  a->gaugeHighlightMode = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (!(t->parts[k] < kDwmgPartMaximum)) continue;
+    float v = t->parts[k] - t->decaySteps[k];
+    if (v < kDwmgFloor) v = kDwmgFloor;
+    t->parts[k] = v;
+  }
+}
+
+void DwmgPartFillStep(TaskDWMG* t) {
+  Actor* a = t->actor;
+  const uint32_t k = t->selectedPart & 3;
+  t->blendTime = t->blendTime + kDwmgBlendStep;
+  const float fresh = ClampPart(t->parts[k] + float(t->gauge));
+  const float delta = fresh - t->parts[k];
+  a->gauges[k] = std::fma(delta, t->blendTime, t->parts[k]) * kDwmgDisplayScale;
+  if (t->blendTime < kDwmgUnit) {
+    a->gaugeHighlightMode = 1;
+    return;
+  }
+  t->parts[k] = ClampPart(t->parts[k] + float(t->gauge));
+  t->gauge = 0;
+  a->gauges[k] = t->parts[k] * kDwmgDisplayScale;
+  if (a->gaugeHighlightMode == 0) t->mode = 0;
+  if (t->effectsEnabled != 0 && FacadeHostPresent() != 0 && t->effectHandle != kNoFacadeEffect &&
+      CallVirtualSlot3At12() != 0) {
+    CallVirtualSlot5At12(uint16_t(t->effectHandle));
+    t->effectHandle = kNoFacadeEffect;
+  }
+  if (t->stage < 4 && t->partDone[k] == 0 && t->parts[k] == kDwmgPartMaximum) {
+    RequestStageMotion(a, kDwmgStageMotions[t->stage]);
+    t->partDone[k] = 1;
+    ++t->stage;
+    if (t->effectsEnabled != 0 && FacadeHostPresent() != 0) CallVirtualSlot2At12(kDwmgStageEffect);
+  }
+}

@@ -1,0 +1,231 @@
+// The engagement task: the start test, the gauge mode with the pad's part
+// commands up to stage 4, the scripted schedule against the bout's count,
+// the facade slots raised toward their targets and restored, and the end of
+// the engagement with its marks cleared.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/foundation/button_state.h"
+#include "engine/game_root.h"
+#include "engine/indexed_registry.h"
+#include "engine/slots/slot_data_tables.h"
+#include "match/actors/actor.h"
+#include "match/arena/bout/bout_outcome.h"
+#include "match/pad/task_gpad.h"
+#include "match/task_data.h"
+#include "match/task_tags.h"
+#include "match/tasks/record_facade.h"
+#include "match/tasks/task_dwmg.h"
+#include "match/tests/fighter_test_support.h"
+#include "ui/record_host.h"
+
+namespace {
+
+using namespace task_data;
+
+class ScriptableActor : public Actor {
+ public:
+  int32_t IsComputerActor() override { return automatic; }
+  int32_t automatic = 0;
+};
+
+std::map<uint32_t, uint32_t> gSlots;
+std::vector<uint32_t> gEffects;
+
+class DwmgTest : public fighter_test::FighterTest {
+ protected:
+  DwmgTest() : host_(0) {
+    a_.opponent = &b_;
+    b_.opponent = &a_;
+    // The pad of the initiator reads a device of its own.
+    entries_[0] = &device_;
+    registry_.entries = entries_;
+    registry_.config.count = 1;
+    gIndexedRegistry = &registry_;
+    pad_ = CreateTaskgPAD(&a_);
+    TaskAppend(&a_.taskRoot, pad_);
+    // The game data: the award entry of the pair table (amount, bases,
+    // interval) and level steps of 10.
+    award_.assign(28, 0);
+    award_[16] = 40;
+    award_[25] = 20;
+    award_[26] = 10;
+    award_[27] = 2;
+    pair_ = {0, 28, award_.data(), award_.data(), 0, 0, nullptr};
+    tables_.pairTable = &pair_;
+    steps_[0] = {{10, 10, 10, 10}};
+    steps_[1] = {{0, 0, 0, 0}};
+    table26_ = {0, 2, steps_};
+    tables_.table26 = &table26_;
+    gSlotDataTables = &tables_;
+    gSlots = {{3, 60}, {1, 50}};
+    gEffects.clear();
+    gRecordHost = &host_;
+    gRecordFacadePorts.getSlotWord44 = [](uint32_t i) { return gSlots[i]; };
+    gRecordFacadePorts.setPercentSlotB = [](uint32_t i, uint32_t v) { gSlots[i] = v; };
+    gRecordFacadePorts.startEffect = [](uint32_t id) {
+      gEffects.push_back(id);
+      return uint16_t(7);
+    };
+    gRecordFacadePorts.canStopEffect = [] { return 1u; };
+    gRecordFacadePorts.stopEffect = [](uint16_t) { gEffects.push_back(0); };
+  }
+  ~DwmgTest() override {
+    DeleteTaskList(a_.auxTaskList);
+    DeleteTaskList(b_.auxTaskList);
+    DeleteTask(pad_, 1);
+    tables_.pairTable = nullptr;
+    tables_.table26 = nullptr;
+    gSlotDataTables = nullptr;
+    gRecordHost = nullptr;
+    gRecordFacadePorts = {};
+    registry_.entries = nullptr;
+    registry_.config.count = 0;
+    gIndexedRegistry = nullptr;
+  }
+  // One frame: the pad reads the buttons, then the task runs.
+  void Frame(TaskDWMG* task, uint32_t buttons) {
+    device_.buttons = buttons;
+    GpadUpdate(pad_);
+    DwmgUpdate(task);
+  }
+
+  RecordHost host_;
+  ButtonState device_;
+  ButtonState* entries_[1] = {};
+  IndexedRegistry registry_{nullptr};
+  TaskgPAD* pad_ = nullptr;
+  std::vector<uint32_t> award_;
+  DataPairTable pair_{};
+  GameDataRecord26 steps_[2];
+  SlotDataTable<GameDataRecord26> table26_{};
+  SlotDataTables tables_;
+  ScriptableActor a_, b_;
+};
+
+TEST_F(DwmgTest, TheStartTestRefusesEngagedOrFinishedActors) {
+  a_.actionId = 2050;
+  a_.actionSubState = 1;
+  EXPECT_EQ(TryStartEngagement(&a_), 1);
+  a_.actionSubState = 0;
+  a_.gradeWordC = 3;  // condition word 1 at the finishing level
+  EXPECT_EQ(TryStartEngagement(&a_), 1);
+  a_.gradeWordC = 0;
+  EXPECT_EQ(TryStartEngagement(&a_), 0);
+  ASSERT_NE(GetTaskDWMG(&a_), nullptr);
+  EXPECT_EQ(a_.engagementRole, 1);
+  EXPECT_EQ(b_.engagementRole, 2);
+  EXPECT_EQ(TryStartEngagement(&a_), 1);  // engaged already
+  EXPECT_EQ(CreateTaskDWMG(&a_, &b_), 0);
+}
+
+TEST_F(DwmgTest, ThePadsPartCommandsFillTheFourStagesAndTheSlotsAreRestored) {
+  ASSERT_EQ(CreateTaskDWMG(&a_, &b_), 1);
+  TaskDWMG* task = GetTaskDWMG(&a_);
+  ASSERT_NE(task, nullptr);
+  // The facade slots start at their award bases.
+  EXPECT_EQ(gSlots[3], 20u);
+  EXPECT_EQ(gSlots[1], 10u);
+  EXPECT_EQ(task->slot3Step, (60u - 20u) >> 2);
+  EXPECT_EQ(a_.recordR2Word, 1u);
+  // A rating of 0 leaves every part at the maximum after the draws.
+  for (float p : task->parts) EXPECT_EQ(p, kDwmgPartMaximum);
+  a_.actionId = 2080;  // held
+  // Part commands 8, 9, 10, 11 (buttons 0..3) choose parts 2, 3, 1, 0; a
+  // command whose part is done lets the next one choose.
+  const uint32_t presses[4] = {0x1, 0x3, 0x7, 0xF};
+  for (uint32_t stage = 0; stage < 4; ++stage) {
+    Frame(task, 0);
+    Frame(task, presses[stage]);
+    EXPECT_EQ(task->mode, 1u) << stage;
+    for (int f = 0; f < 12 && task->stage == stage; ++f) Frame(task, 0);
+    EXPECT_EQ(task->stage, stage + 1);
+    EXPECT_EQ(int32_t(a_.actionSubState), kDwmgStageMotions[stage]);
+    // The fill stays shown (part-fill mode) until the display clears the
+    // actor's blend flag.
+    Frame(task, 0);
+    EXPECT_EQ(task->mode, 1u);
+    a_.gaugeHighlightMode = 0;
+    Frame(task, 0);
+    EXPECT_EQ(task->mode, 0u);
+  }
+  EXPECT_EQ(task->partDone[0] + task->partDone[1] + task->partDone[2] + task->partDone[3], 4u);
+  EXPECT_NE(std::find(gEffects.begin(), gEffects.end(), kDwmgFillEffect), gEffects.end());
+  EXPECT_NE(std::find(gEffects.begin(), gEffects.end(), kDwmgStageEffect), gEffects.end());
+  // The slots rose toward step x stage + base, one every interval.
+  for (int f = 0; f < 200; ++f) Frame(task, 0);
+  EXPECT_EQ(gSlots[3], task->slot3Step * 4 + 20u);
+  // Leaving the held action ends the engagement: the task goes, the slots
+  // come back, the marks are cleared and both actors get a 'DmyP' task.
+  a_.actionId = 2300;
+  Frame(task, 0);  // the hold ends: the ending phase runs next frame
+  Frame(task, 0);
+  EXPECT_EQ(GetTaskDWMG(&a_), nullptr);
+  EXPECT_EQ(gSlots[3], 60u);
+  EXPECT_EQ(gSlots[1], 50u);
+  EXPECT_EQ(a_.engagementRole, 0);
+  EXPECT_EQ(b_.engagementRole, 0);
+  EXPECT_EQ(a_.recordR2Word, 0u);
+  EXPECT_NE(FindTaskByTag(a_.auxTaskList, kTagDmyP), nullptr);
+  EXPECT_NE(FindTaskByTag(b_.auxTaskList, kTagDmyP), nullptr);
+}
+
+TEST_F(DwmgTest, TheGaugeCountsPointsByLevelWidths) {
+  CreateTaskDWMG(&a_, &b_);
+  TaskDWMG* task = GetTaskDWMG(&a_);
+  a_.actionId = 2080;
+  // Holding one code gives one point at the first press only.
+  a_.inputCode = 3;
+  for (int f = 0; f < 5; ++f) DwmgGaugeStep(task);
+  EXPECT_EQ(task->gauge, 1);
+  a_.inputCode = -1;
+  DwmgGaugeStep(task);
+  a_.inputCode = 3;
+  DwmgGaugeStep(task);
+  EXPECT_EQ(task->gauge, 2);
+  // Level steps are widths: 10 gives 0, 11 gives 1, 41 gives 4.
+  for (const auto& [gauge, level] :
+       std::vector<std::pair<int32_t, int32_t>>{{10, 0}, {11, 1}, {21, 2}, {41, 4}}) {
+    task->gauge = gauge;
+    a_.inputCode = 3;  // held: no point
+    DwmgGaugeStep(task);
+    EXPECT_EQ(a_.gaugeLevel, level) << gauge;
+  }
+  a_.inputBlockedWord = 1;
+  task->gauge = 0;
+  a_.inputCode = -1;
+  DwmgGaugeStep(task);
+  a_.inputCode = 2;
+  DwmgGaugeStep(task);
+  EXPECT_EQ(task->gauge, 0);  // blocked input gives no points
+}
+
+TEST_F(DwmgTest, AnAutomaticActorFollowsTheScriptedScheduleOfTheCount) {
+  a_.automatic = 1;
+  BoutOutcomeTask* bout = CreateBoutOutcomeTask();
+  CreateTaskDWMG(&a_, &b_);
+  TaskDWMG* task = GetTaskDWMG(&a_);
+  ASSERT_EQ(task->scripted, 1u);
+  a_.actionId = 2080;
+  for (uint32_t stage = 0; stage < 4; ++stage) {
+    bout->count = int32_t(task->scriptedThresholds[stage]) - 1;
+    Frame(task, 0);
+    EXPECT_EQ(task->stage, stage);
+    bout->count = int32_t(task->scriptedThresholds[stage]);
+    Frame(task, 0);
+    EXPECT_EQ(task->stage, stage + 1);
+  }
+  DestroyBoutOutcomeTask();
+}
+
+TEST_F(DwmgTest, ARoundEndCodeDeletesTheTaskAtOnce) {
+  CreateTaskDWMG(&a_, &b_);
+  GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 5);
+  DwmgUpdate(GetTaskDWMG(&a_));
+  EXPECT_EQ(GetTaskDWMG(&a_), nullptr);
+  EXPECT_EQ(gSlots[3], 60u);
+  GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
+}
+
+}  // namespace
