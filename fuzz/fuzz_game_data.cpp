@@ -1,5 +1,7 @@
 // The game data pack loaded into the tables object, twice (the second load
-// frees the first), then the queries that read the loaded tables.
+// frees the first), then the queries that read the loaded tables. The object
+// lives for one input: kept across inputs, its vectors would outlive the
+// heap arena it sits in.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();
-  if (gSlotDataTables == nullptr && CreateGameDataTables() == nullptr) return 0;
+  if (CreateGameDataTables() == nullptr) return 0;
   std::vector<uint8_t> blob(data, data + size);
   for (int pass = 0; pass < 2; ++pass) LoadGameDataTables(blob.data(), uint32_t(blob.size()));
   SlotDataTables* t = gSlotDataTables;
@@ -21,5 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GetCodeRecordValueA(t, 29);
   LoadDataMember4Callback(blob.data(), uint32_t(blob.size()));
   FindPairKeyRecord(&t->member4, 11, 0);
+  DeleteGameDataTables();
   return 0;
 }
