@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xoverlapped.h"
 #include "runtime/xapi/xprofile.h"
 #include "runtime/xapi/xui.h"
 
@@ -54,6 +55,7 @@ BOOL XNotifyGetNext(HANDLE listener, DWORD filter, DWORD* id, uintptr_t* param) 
   // count their polls here.
   zorn::xapi::PollSystemUi();
   zorn::xapi::PollProfileReads();
+  zorn::xapi::PollPendingOperations();
   auto object = zorn::xapi::LookupHandleAs<NotifyListener>(listener);
   if (!object) {
     SetLastError(ERROR_INVALID_HANDLE);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xoverlapped.h"
 
 namespace {
 
@@ -245,6 +246,11 @@ DWORD XGetOverlappedExtendedError(const OVERLAPPED* overlapped) {
 }
 
 DWORD XCancelOverlapped(OVERLAPPED* overlapped) {
+  if (zorn::xapi::CancelPendingOperation(overlapped)) {
+    overlapped->Internal = ERROR_CANCELLED;
+    overlapped->dwExtendedError = ERROR_CANCELLED;
+    return ERROR_SUCCESS;
+  }
   std::lock_guard lock(gProfileMutex);
   auto it = std::remove_if(gPendingReads.begin(), gPendingReads.end(),
                            [&](const PendingRead& r) { return r.overlapped == overlapped; });
