@@ -14,6 +14,7 @@
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xfile.h"
+#include "runtime/xapi/xoverlapped.h"
 
 namespace fs = std::filesystem;
 
@@ -62,10 +63,11 @@ void ReadDisplayName(const fs::path& folder, WCHAR* out) {
     out[i] = WCHAR(uint8_t(bytes[0]) | (uint8_t(bytes[1]) << 8));
 }
 
-DWORD Finish(DWORD result, OVERLAPPED* overlapped) {
+// With a record: completes it now or after the polls scripted for the call
+// (runtime/xapi/xoverlapped.h), its second word the count.
+DWORD Finish(const char* api, DWORD result, OVERLAPPED* overlapped, DWORD count = 0) {
   if (!overlapped) return result;
-  overlapped->Internal = result;
-  overlapped->InternalHigh = 0;
+  zorn::xapi::CompleteOverlapped(api, overlapped, result, result == ERROR_SUCCESS ? count : 0);
   return ERROR_IO_PENDING;
 }
 
@@ -80,34 +82,36 @@ class ContentEnumerator final : public zorn::xapi::KernelObject {
 
 DWORD XamContentCreateEx(DWORD, const char* rootName, const XCONTENT_DATA* contentData, DWORD flags,
                          DWORD* disposition, DWORD* licenseMask, DWORD, ULONGLONG, OVERLAPPED* overlapped) {
-  if (DWORD e = zorn::xapi::TakeInjectedError("XamContentCreateEx")) return Finish(e, overlapped);
+  if (DWORD e = zorn::xapi::TakeInjectedError("XamContentCreateEx"))
+    return Finish("XamContentCreateEx", e, overlapped);
   if (!rootName || !contentData || !ValidFileName(contentData->szFileName))
-    return Finish(ERROR_INVALID_PARAMETER, overlapped);
-  if (contentData->DeviceID == 0) return Finish(ERROR_INVALID_PARAMETER, overlapped);
-  if (DWORD e = zorn::xapi::StorageDeviceState(contentData->DeviceID)) return Finish(e, overlapped);
+    return Finish("XamContentCreateEx", ERROR_INVALID_PARAMETER, overlapped);
+  if (contentData->DeviceID == 0) return Finish("XamContentCreateEx", ERROR_INVALID_PARAMETER, overlapped);
+  if (DWORD e = zorn::xapi::StorageDeviceState(contentData->DeviceID))
+    return Finish("XamContentCreateEx", e, overlapped);
   fs::path folder = ContentFolder(contentData->DeviceID, contentData->dwContentType, contentData->szFileName);
   std::error_code ec;
   bool exists = fs::is_directory(folder, ec);
   DWORD mode = flags & 0xF;
   switch (mode) {
     case XCONTENTFLAG_CREATENEW:
-      if (exists) return Finish(ERROR_ALREADY_EXISTS, overlapped);
+      if (exists) return Finish("XamContentCreateEx", ERROR_ALREADY_EXISTS, overlapped);
       break;
     case XCONTENTFLAG_OPENEXISTING:
     case XCONTENTFLAG_TRUNCATEEXISTING:
-      if (!exists) return Finish(ERROR_PATH_NOT_FOUND, overlapped);
+      if (!exists) return Finish("XamContentCreateEx", ERROR_PATH_NOT_FOUND, overlapped);
       break;
     case XCONTENTFLAG_CREATEALWAYS:
     case XCONTENTFLAG_OPENALWAYS:
       break;
     default:
-      return Finish(ERROR_INVALID_PARAMETER, overlapped);
+      return Finish("XamContentCreateEx", ERROR_INVALID_PARAMETER, overlapped);
   }
   bool creates =
       mode == XCONTENTFLAG_CREATENEW || mode == XCONTENTFLAG_CREATEALWAYS || mode == XCONTENTFLAG_OPENALWAYS;
   if (!exists && creates) {
     fs::create_directories(folder, ec);
-    if (ec) return Finish(ERROR_ACCESS_DENIED, overlapped);
+    if (ec) return Finish("XamContentCreateEx", ERROR_ACCESS_DENIED, overlapped);
   }
   if (creates) WriteDisplayName(folder, contentData->szDisplayName);
   // A content opened to be written counts as a storage write until it is
@@ -125,16 +129,17 @@ DWORD XamContentCreateEx(DWORD, const char* rootName, const XCONTENT_DATA* conte
   zorn::xapi::MountVolume(LowerRoot(rootName), folder, contentData->DeviceID);
   if (disposition) *disposition = exists ? XCONTENT_OPENED_EXISTING : XCONTENT_CREATED_NEW;
   if (licenseMask) *licenseMask = 0;
-  return Finish(ERROR_SUCCESS, overlapped);
+  return Finish("XamContentCreateEx", ERROR_SUCCESS, overlapped);
 }
 
 DWORD XamContentClose(const char* rootName, OVERLAPPED* overlapped) {
-  if (DWORD e = zorn::xapi::TakeInjectedError("XamContentClose")) return Finish(e, overlapped);
+  if (DWORD e = zorn::xapi::TakeInjectedError("XamContentClose"))
+    return Finish("XamContentClose", e, overlapped);
   std::string root = LowerRoot(rootName);
   {
     std::lock_guard lock(gContentMutex);
     auto it = gOpenRoots.find(root);
-    if (it == gOpenRoots.end()) return Finish(ERROR_NOT_FOUND, overlapped);
+    if (it == gOpenRoots.end()) return Finish("XamContentClose", ERROR_NOT_FOUND, overlapped);
     gOpenRoots.erase(it);
     auto writing = gWritingRoots.find(root);
     if (writing != gWritingRoots.end()) {
@@ -143,21 +148,23 @@ DWORD XamContentClose(const char* rootName, OVERLAPPED* overlapped) {
     }
   }
   zorn::xapi::UnmountVolume(root);
-  return Finish(ERROR_SUCCESS, overlapped);
+  return Finish("XamContentClose", ERROR_SUCCESS, overlapped);
 }
 
 DWORD XamContentDelete(DWORD, const XCONTENT_DATA* contentData, OVERLAPPED* overlapped) {
-  if (DWORD e = zorn::xapi::TakeInjectedError("XamContentDelete")) return Finish(e, overlapped);
+  if (DWORD e = zorn::xapi::TakeInjectedError("XamContentDelete"))
+    return Finish("XamContentDelete", e, overlapped);
   if (!contentData || contentData->DeviceID == 0 || !ValidFileName(contentData->szFileName))
-    return Finish(ERROR_INVALID_PARAMETER, overlapped);
-  if (DWORD e = zorn::xapi::StorageDeviceState(contentData->DeviceID)) return Finish(e, overlapped);
+    return Finish("XamContentDelete", ERROR_INVALID_PARAMETER, overlapped);
+  if (DWORD e = zorn::xapi::StorageDeviceState(contentData->DeviceID))
+    return Finish("XamContentDelete", e, overlapped);
   fs::path folder = ContentFolder(contentData->DeviceID, contentData->dwContentType, contentData->szFileName);
   std::error_code ec;
   // A content is a folder, or a package file written directly.
   if (!fs::is_directory(folder, ec) && !fs::is_regular_file(folder, ec))
-    return Finish(ERROR_PATH_NOT_FOUND, overlapped);
+    return Finish("XamContentDelete", ERROR_PATH_NOT_FOUND, overlapped);
   fs::remove_all(folder, ec);
-  return Finish(ec ? ERROR_ACCESS_DENIED : ERROR_SUCCESS, overlapped);
+  return Finish("XamContentDelete", ec ? ERROR_ACCESS_DENIED : ERROR_SUCCESS, overlapped);
 }
 
 DWORD XamContentCreateEnumerator(DWORD, DWORD deviceId, DWORD contentType, DWORD, DWORD itemCount,
@@ -203,18 +210,17 @@ DWORD XamContentCreateEnumerator(DWORD, DWORD deviceId, DWORD contentType, DWORD
 DWORD XamEnumerate(HANDLE enumerator, DWORD, void* buffer, DWORD bufferSize, DWORD* itemsReturned,
                    OVERLAPPED* overlapped) {
   if (itemsReturned) *itemsReturned = 0;
-  if (DWORD e = zorn::xapi::TakeInjectedError("XamEnumerate")) return Finish(e, overlapped);
+  if (DWORD e = zorn::xapi::TakeInjectedError("XamEnumerate")) return Finish("XamEnumerate", e, overlapped);
   auto e = zorn::xapi::LookupHandleAs<ContentEnumerator>(enumerator);
-  if (!e || !buffer) return Finish(ERROR_INVALID_PARAMETER, overlapped);
-  if (e->next >= e->items.size()) return Finish(ERROR_NO_MORE_FILES, overlapped);
+  if (!e || !buffer) return Finish("XamEnumerate", ERROR_INVALID_PARAMETER, overlapped);
+  if (e->next >= e->items.size()) return Finish("XamEnumerate", ERROR_NO_MORE_FILES, overlapped);
   size_t room = std::min<size_t>(bufferSize / kXContentDataRecordSize, e->itemCount);
   size_t count = std::min(room, e->items.size() - e->next);
   auto* out = static_cast<XCONTENT_DATA*>(buffer);
   for (size_t i = 0; i < count; ++i) out[i] = e->items[e->next + i];
   e->next += count;
   if (itemsReturned) *itemsReturned = DWORD(count);
-  if (overlapped) overlapped->InternalHigh = count;
-  return Finish(ERROR_SUCCESS, overlapped);
+  return Finish("XamEnumerate", ERROR_SUCCESS, overlapped, DWORD(count));
 }
 
 DWORD XamContentGetDeviceData(DWORD deviceId, XDEVICE_DATA* deviceData) {
@@ -235,8 +241,9 @@ DWORD XamContentGetDeviceData(DWORD deviceId, XDEVICE_DATA* deviceData) {
 }
 
 DWORD XamContentGetDeviceState(DWORD deviceId, OVERLAPPED* overlapped) {
-  if (DWORD e = zorn::xapi::TakeInjectedError("XamContentGetDeviceState")) return Finish(e, overlapped);
-  return Finish(zorn::xapi::StorageDeviceState(deviceId), overlapped);
+  if (DWORD e = zorn::xapi::TakeInjectedError("XamContentGetDeviceState"))
+    return Finish("XamContentGetDeviceState", e, overlapped);
+  return Finish("XamContentGetDeviceState", zorn::xapi::StorageDeviceState(deviceId), overlapped);
 }
 
 DWORD XamContentResolve(DWORD, const XCONTENT_DATA* contentData, char* path, DWORD pathSize) {

@@ -12,6 +12,12 @@
 // ("XamContentCreateEx", "XamContentClose", "XamContentDelete",
 // "XamContentCreateEnumerator", "XamEnumerate", "XamContentGetDeviceData",
 // "XamContentResolve").
+//
+// A call given an overlapped record answers ERROR_IO_PENDING and completes
+// the record (status = the result, second word = the items an enumeration
+// wrote) at once, or after the polls a test scripted for the call's name
+// with SetPendingPolls (runtime/xapi/xoverlapped.h). Without a record the
+// call answers its result.
 #pragma once
 
 #include <cstdint>
