@@ -53,6 +53,7 @@
 #include "tools/fixtures/stage_pack_writer.h"
 #include "tools/fixtures/stage_table_writer.h"
 #include "tools/fixtures/stfs_writer.h"
+#include "tools/fixtures/system_service_writer.h"
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/fixtures/texture_writer.h"
 #include "tools/fixtures/tga_writer.h"
@@ -1229,6 +1230,19 @@ void BootSubsystems(std::vector<Seed>& seeds) {
                    Concat({1}, fixtures::WriteNameTableMarkup({{"ring", 300}, {"floor", 2}}))});
 }
 
+// The system services' title-storage block: an empty one, one with two
+// records, and one that counts more records than it holds.
+void SystemServices(std::vector<Seed>& seeds) {
+  fixtures::TitleStorageRecordFields a;
+  a.word = 0x01020304;
+  for (uint16_t i = 0; i < 14; ++i) a.halfWords[i] = uint16_t(0x100 + i);
+  fixtures::TitleStorageRecordFields b;
+  b.word = 7;
+  seeds.push_back({"fuzz_title_storage", "empty.bin", fixtures::WriteTitleStorageBlock(1, 5, {})});
+  seeds.push_back({"fuzz_title_storage", "two_records.bin", fixtures::WriteTitleStorageBlock(1, 3, {a, b})});
+  seeds.push_back({"fuzz_title_storage", "overcounted.bin", fixtures::WriteTitleStorageBlock(1, 3, {a}, 40)});
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   Files(seeds);
@@ -1251,6 +1265,7 @@ std::vector<Seed> AllSeeds() {
   FrontEnd(seeds);
   Online(seeds);
   BootSubsystems(seeds);
+  SystemServices(seeds);
   return seeds;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_init.h"
+#include "ui/services/system_task_manager.h"
 
 SystemServiceHub* gSystemServiceHub = nullptr;
 
@@ -54,7 +55,10 @@ SystemServiceHub::~SystemServiceHub() {
 void SystemServiceHub::Run() {
   BootFileHandoverStep(&handover);
   if (handover.state == 3 && bootFileReleased == 0) bootFileReleased = BootFileReleaser();
+  if (gSystemTaskManager != nullptr) gSystemTaskManager->Update();
 }
+
+uint32_t HubMaxEntryLevel(const SystemServiceHub*) { return 1; }
 
 uint32_t SystemServiceAlert() { return 0; }
 

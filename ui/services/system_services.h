@@ -46,6 +46,10 @@ extern SystemServiceHub* gSystemServiceHub;
 
 inline constexpr HandlerGroup kSystemServiceGroup = 0;
 
+// The unsigned maximum of 1 and every entry level of the hub's table; the
+// hub keeps no content entries yet, so 1 (also for a null hub).
+uint32_t HubMaxEntryLevel(const SystemServiceHub* hub);
+
 // An alert of the system services; 0 without the hub, and the hub keeps no
 // alert object yet.
 uint32_t SystemServiceAlert();

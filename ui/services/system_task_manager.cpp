@@ -1,10 +1,38 @@
 #include "ui/services/system_task_manager.h"
 
 #include "engine/core/heap_object.h"
+#include "runtime/xapi/xprofile.h"
+#include "ui/profile_manager.h"
+#include "ui/services/system_services.h"
 
 SystemTaskManager* gSystemTaskManager = nullptr;
 
-SystemTaskManager::~SystemTaskManager() = default;
+SystemTaskManager::SystemTaskManager() = default;
+
+SystemTaskManager::~SystemTaskManager() {
+  if (contentOverlapped.Internal == kOperationPending) XCancelOverlapped(&contentOverlapped);
+  if (downloadOverlapped.Internal == kOperationPending) XCancelOverlapped(&downloadOverlapped);
+}
+
+void SystemTaskManager::Update() {}
+
+int32_t SystemTaskManager::BeginTitleStorageDownload() {
+  if (downloadRequested == 1) return 0;
+  if (CallProfileHandlerSlot5(gProfileManager, static_cast<int32_t>(userIndex)) == 0) return 0;
+  WCHAR serverPath[kServerPathChars];
+  DWORD pathLength = kServerPathChars;
+  if (XStorageBuildServerPath(userIndex, XSTORAGE_FACILITY_PER_TITLE, nullptr, 0, kTitleStorageFileName,
+                              serverPath, &pathLength) != 0)
+    return 0;
+  const DWORD started =
+      XStorageDownloadToMemory(userIndex, serverPath, kDownloadBufferBytes, downloadBuffer,
+                               kDownloadResultsBytes, &downloadResults, &downloadOverlapped);
+  // A start the platform refused issued nothing that a poll could complete:
+  // it is not counted as the one download, and the caller may try again.
+  if (started != kOperationPending && started != 0) return 0;
+  downloadRequested = 1;
+  return 1;
+}
 
 void CreateSystemTaskManager() { CreateHeapSingleton(gSystemTaskManager); }
 
@@ -12,9 +40,16 @@ void DestroySystemTaskManager() {
   DestroyHeapSingleton(gSystemTaskManager, &DeleteHeapObject<SystemTaskManager>);
 }
 
-int32_t GetSystemTaskWordA() { return gSystemTaskManager != nullptr ? gSystemTaskManager->wordA : 0; }
+void SetSystemTaskWord4(uint32_t value) {
+  if (gSystemTaskManager != nullptr) gSystemTaskManager->userIndex = value;
+}
+
+int32_t GetSystemTaskWordA() {
+  return gSystemTaskManager != nullptr ? static_cast<int32_t>(gSystemTaskManager->downloadFailed) : 0;
+}
 
 uint32_t CompareSystemTaskCounter() {
-  const uint32_t target = gSystemTaskManager != nullptr ? gSystemTaskManager->counterTarget : 1;
-  return gSystemServiceCounter >= target ? 1 : 0;
+  const int32_t counter =
+      gSystemTaskManager != nullptr ? static_cast<int32_t>(gSystemTaskManager->dataVersion) : 1;
+  return static_cast<int32_t>(HubMaxEntryLevel(gSystemServiceHub)) < counter ? 1 : 0;
 }

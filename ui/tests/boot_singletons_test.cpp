@@ -76,8 +76,8 @@ const Creator kCreators[] = {
      [] { return Ptr(gServiceScratch); }, false},
     {"system service hub", &CreateSystemServiceHub, &DestroySystemServiceHubSingleton,
      [] { return Ptr(gSystemServiceHub); }, true},
-    {"system task manager", &CreateSystemTaskManager, &DestroySystemTaskManager,
-     [] { return Ptr(gSystemTaskManager); }, false},
+    // The system task manager (a quarter megabyte, more than this heap 0)
+    // is checked in ui/services/tests.
     {"notification service", &CreateNotificationService, &DestroyNotificationServiceSingleton,
      [] { return Ptr(gNotificationService); }, true},
     {"service phase handler", &CreateServicePhaseHandler, &DestroyServicePhaseHandlerSingleton,

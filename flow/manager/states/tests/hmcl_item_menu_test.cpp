@@ -43,13 +43,12 @@ class HmclItemMenuTest : public menu_test::MenuSceneFixture {
     gProfileManager->handler = &profile_;
     CreateSystemTaskManager();
     ASSERT_NE(gSystemTaskManager, nullptr);
-    gSystemServiceCounter = 1;
+    gSystemTaskManager->dataVersion = 2;  // above the entries' level: the counter passes
   }
   void TearDown() override {
     if (menu_ != nullptr) DeleteHmclItemMenu(menu_, 1);
     menu_ = nullptr;
     gDrawManager = nullptr;
-    gSystemServiceCounter = 0;
     DestroySystemTaskManager();
     DestroyProfileManager();
     MenuSceneFixture::TearDown();
@@ -102,7 +101,7 @@ TEST_F(HmclItemMenuTest, ItemStatesFollowTheSystemConditions) {
   for (const Case& c : cases) {
     if (c.enable == 0) ClearGatedWord8(GetGameRoot());
     profile_.ready = c.ready;
-    gSystemTaskManager->wordA = c.taskWord;
+    gSystemTaskManager->downloadFailed = c.taskWord;
     Remake();
     for (int32_t k = 0; k < 9; ++k) EXPECT_EQ(menu_->itemStates[k], c.states[k]) << k;
     for (int32_t k = 0; k < 9; ++k) {
@@ -130,7 +129,7 @@ TEST_F(HmclItemMenuTest, UnavailableItemsExplainThemselvesWithTheLaterRuleWinnin
     SCOPED_TRACE(c.item);
     if (c.enable == 0) ClearGatedWord8(GetGameRoot());
     profile_.ready = c.ready;
-    gSystemTaskManager->wordA = c.taskWord;
+    gSystemTaskManager->downloadFailed = c.taskWord;
     Remake();
     Accept(c.item);
     EXPECT_EQ(menu_->step, 3);
@@ -222,7 +221,7 @@ TEST_F(HmclItemMenuTest, ItemSevensFinishQuestionGivesTheModeSwitchThreeOrTwo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    gSystemServiceCounter = c.counter;
+    gSystemTaskManager->dataVersion = c.counter != 0 ? 2 : 1;
     Remake();
     ASSERT_NE(menu_->companion, nullptr);
     menu_->companion->ready = c.ready;

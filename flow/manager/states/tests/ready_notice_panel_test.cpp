@@ -29,13 +29,12 @@ class ReadyNoticeTest : public panel_test::PanelFixture {
     gProfileManager->handler = &profile_;
     CreateSystemTaskManager();
     ASSERT_NE(gSystemTaskManager, nullptr);
-    gSystemServiceCounter = gSystemTaskManager->counterTarget;  // the system tasks are through
+    gSystemTaskManager->dataVersion = 2;  // above the entries' level: the counter passes
   }
   void TearDown() override {
     DeleteReadyNoticePanel(panel_, 1);
     panel_ = nullptr;
     DestroySystemTaskManager();
-    gSystemServiceCounter = 0;
     DestroyProfileManager();
     PanelFixture::TearDown();
   }
@@ -54,9 +53,8 @@ TEST_F(ReadyNoticeTest, EachConditionMustHold) {
     SetKeyedRecordStoreFlag(failing == kStoreFlag ? 0 : 1);
     GetGameRoot()->head.words[RootHeadWord::kGated] = failing == kGate ? 0 : 1;
     profile_.signedInUser = failing == kProfile ? 2 : 0;
-    gSystemTaskManager->wordA = failing == kTaskWord ? 1 : 0;
-    gSystemTaskManager->counterTarget = 1;
-    gSystemServiceCounter = failing == kCounter ? 0 : 1;
+    gSystemTaskManager->downloadFailed = failing == kTaskWord ? 1 : 0;
+    gSystemTaskManager->dataVersion = failing == kCounter ? 1 : 2;
     for (int32_t element : hd::kNoticeElements) Element(element).contentId = -1;
     Make();
     const bool ready = failing == kNone;

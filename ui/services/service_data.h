@@ -1,0 +1,62 @@
+// Values of the system-service tasks and their game-side services that live
+// in the game's data image or are left open; chosen here once.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/xapi/xapi_types.h"
+
+// A console operation is in flight while its record's status is this.
+inline constexpr uint32_t kOperationPending = ERROR_IO_PENDING;
+
+// --- the task manager's title-storage download -----------------------------
+
+// The title's file in online title storage: a fixed name of the game's.
+inline constexpr char16_t kTitleStorageFileName[] = u"title_news.bin";
+// The path buffer the server path is built into, in wide characters.
+inline constexpr uint32_t kServerPathChars = 512;
+// The buffer the download is delivered into.
+inline constexpr uint32_t kDownloadBufferBytes = 59392;
+// The platform's result record of a download.
+inline constexpr uint32_t kDownloadResultsBytes = 20;
+// The converted block the manager keeps: the header and 1,024 records.
+inline constexpr uint32_t kTitleStorageHeaderBytes = 8;
+inline constexpr uint32_t kTitleStorageRecordBytes = 32;
+inline constexpr uint32_t kTitleStorageMaxRecords = 1024;
+inline constexpr uint32_t kTitleStorageImageBytes =
+    kTitleStorageHeaderBytes + kTitleStorageMaxRecords * kTitleStorageRecordBytes;
+// Offsets in the block: the record count, the header word, the version.
+inline constexpr uint32_t kTitleStorageCountOffset = 0;
+inline constexpr uint32_t kTitleStorageHeaderWordOffset = 4;
+inline constexpr uint32_t kTitleStorageVersionOffset = 6;
+// A record: a 32-bit word, then fourteen 16-bit words from offset 4.
+inline constexpr uint32_t kTitleStorageRecordHalfWords = 14;
+
+// --- the task manager's content list ----------------------------------------
+
+// Items one enumeration can list.
+inline constexpr uint32_t kContentListRecords = 512;
+// Content list records, as one enumeration passes them whole.
+inline constexpr uint32_t kContentListBytes = kContentListRecords * 308;
+// Content type of downloadable content packages.
+inline constexpr uint32_t kContentTypePackage = 2;
+// Open an existing package.
+inline constexpr uint32_t kContentOpenExisting = 3;
+// The root a package is mounted as, from its item index: "dlc<index>",
+// one root per item so that two packages never share one.
+inline constexpr char kContentRootNamePattern[] = "dlc%d";
+// Room for a root name of any item index (sign, ten digits, terminator).
+inline constexpr uint32_t kContentRootNameBytes = 16;
+// A file inside an item's package: its root, then the file name.
+inline constexpr char kContentFilePathPattern[] = "dlc%d:/%s";
+
+// --- content catalogs ---------------------------------------------------------
+
+// "DLCC" read as a little-endian 32-bit word.
+inline constexpr uint32_t kContentCatalogMagic = 0x43434C44;
+inline constexpr uint32_t kContentCatalogFormatVersion = 2;
+inline constexpr uint32_t kCatalogNameChars = 128;
+inline constexpr uint32_t kCatalogItemNameChars = 32;
+inline constexpr uint32_t kCatalogTextChars = 256;
+// Bit of an item record's flags that clears its selection word.
+inline constexpr uint32_t kCatalogItemUnselectableFlag = 0x20;
