@@ -1241,6 +1241,22 @@ void SystemServices(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_title_storage", "empty.bin", fixtures::WriteTitleStorageBlock(1, 5, {})});
   seeds.push_back({"fuzz_title_storage", "two_records.bin", fixtures::WriteTitleStorageBlock(1, 3, {a, b})});
   seeds.push_back({"fuzz_title_storage", "overcounted.bin", fixtures::WriteTitleStorageBlock(1, 3, {a}, 40)});
+
+  // Content catalogs: items and texts, long records, and an over-counted one.
+  fixtures::CatalogSpec catalog;
+  catalog.orderKey = 2;
+  catalog.level = 3;
+  fixtures::CatalogItemSpec item;
+  item.itemId = 10;
+  item.contentId = 1;
+  item.value0 = 0x00010002;
+  item.name = "ring gear";
+  catalog.items = {item, item};
+  catalog.items[1].recordBytes = 80;
+  catalog.texts = {{1, 2, "first text"}, {3, -1, "second", 40}};
+  seeds.push_back({"fuzz_content_catalog", "catalog.dlcc", fixtures::WriteContentCatalog(catalog)});
+  catalog.itemCountOverride = 9;
+  seeds.push_back({"fuzz_content_catalog", "overcounted.dlcc", fixtures::WriteContentCatalog(catalog)});
 }
 
 std::vector<Seed> AllSeeds() {
