@@ -60,3 +60,13 @@ inline constexpr uint32_t kCatalogItemNameChars = 32;
 inline constexpr uint32_t kCatalogTextChars = 256;
 // Bit of an item record's flags that clears its selection word.
 inline constexpr uint32_t kCatalogItemUnselectableFlag = 0x20;
+
+// --- content entries and the content record table ----------------------------
+
+// Entries the hub's entry list and entry table hold.
+inline constexpr uint32_t kMaxContentEntries = 32;
+// A catalog item record's second id is its type code; the valid codes.
+inline constexpr uint32_t kContentTypeCodeCount = 17;
+// Content record states: listed but not available, available.
+inline constexpr uint32_t kContentRecordListed = 1;
+inline constexpr uint32_t kContentRecordAvailable = 2;
