@@ -85,6 +85,9 @@ void PostNotification(DWORD id, uintptr_t param) {
   for (const auto& weak : gListeners) {
     if (auto listener = weak.lock(); listener && (listener->areas & bit) != 0) {
       std::lock_guard queueLock(listener->mutex);
+      // A listener that only ever takes one id leaves the others queued:
+      // the queue keeps the newest ones, so it cannot grow without end.
+      if (listener->queue.size() >= zorn::xapi::kNotificationQueueLimit) listener->queue.pop_front();
       listener->queue.push_back(Notification{id, param});
     }
   }

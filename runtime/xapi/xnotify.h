@@ -3,6 +3,7 @@
 // several subsystems listen at once and all must see the same events.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/xapi/xapi_types.h"
@@ -36,6 +37,9 @@ HANDLE XamNotifyCreateListener(uint64_t areas, DWORD reserved = 0);
 BOOL XNotifyGetNext(HANDLE listener, DWORD filter, DWORD* id, uintptr_t* param);
 
 namespace zorn::xapi {
+
+// Notifications a listener keeps; past this the oldest is dropped.
+inline constexpr size_t kNotificationQueueLimit = 256;
 
 // The area bit (in listener-mask form) of a notification id.
 uint64_t NotificationAreaBit(DWORD id);

@@ -13,7 +13,7 @@ TEST(NotificationServiceWord, FollowsTheService) {
   EXPECT_EQ(NotificationServiceWord(), 0u);
   CreateNotificationService();
   ASSERT_NE(gNotificationService, nullptr);
-  gNotificationService->pendingNotice = 5;
+  gNotificationService->deviceLost = 5;
   EXPECT_EQ(NotificationServiceWord(), 5u);
   DestroyNotificationServiceSingleton();
   EXPECT_EQ(NotificationServiceWord(), 0u);

@@ -171,7 +171,7 @@ TEST_F(NotificationOverlay, RectangleFollowsTheNoticeTheAlertTheOnlineStateAndTh
 TEST_F(NotificationOverlay, ThePumpPassesTheNotificationServiceWord) {
   CreateNotificationService();
   ASSERT_NE(gNotificationService, nullptr);
-  gNotificationService->pendingNotice = 1;
+  gNotificationService->deviceLost = 1;
   AskForRelaunch();
   PumpSystemNotifications(pump_);
   EXPECT_EQ(pump_->relaunchRequest, 1u);

@@ -70,3 +70,14 @@ inline constexpr uint32_t kContentTypeCodeCount = 17;
 // Content record states: listed but not available, available.
 inline constexpr uint32_t kContentRecordListed = 1;
 inline constexpr uint32_t kContentRecordAvailable = 2;
+
+// --- storage-device notifications --------------------------------------------
+
+// The notification the services listen for: the storage devices changed.
+inline constexpr uint32_t kStorageDevicesChangedNotification = 11;
+// The notification service's states.
+inline constexpr uint32_t kNotifyServiceIdle = 0;
+inline constexpr uint32_t kNotifyServiceWatching = 1;
+inline constexpr uint32_t kNotifyServiceQueryPending = 2;
+inline constexpr uint32_t kNotifyServiceConfirmed = 3;
+inline constexpr uint32_t kNotifyServiceDeviceLost = 5;
