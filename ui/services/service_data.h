@@ -81,3 +81,9 @@ inline constexpr uint32_t kNotifyServiceWatching = 1;
 inline constexpr uint32_t kNotifyServiceQueryPending = 2;
 inline constexpr uint32_t kNotifyServiceConfirmed = 3;
 inline constexpr uint32_t kNotifyServiceDeviceLost = 5;
+// The hub's notification poller: its states and the packages it watches.
+inline constexpr int32_t kPollerStopped = 0;
+inline constexpr int32_t kPollerListening = 1;
+inline constexpr int32_t kPollerQuerying = 2;
+inline constexpr int32_t kPollerDeviceLost = 3;
+inline constexpr uint32_t kPollerWatchedItems = 32;

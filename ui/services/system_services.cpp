@@ -1,6 +1,9 @@
 #include "ui/services/system_services.h"
 
+#include <new>
+
 #include "engine/core/dispatcher.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/file_service/boot_file.h"
@@ -8,6 +11,7 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_init.h"
 #include "ui/services/system_task_manager.h"
+#include "ui/services/tasks/notification_poller.h"
 
 SystemServiceHub* gSystemServiceHub = nullptr;
 
@@ -46,9 +50,21 @@ void BootFileHandoverStep(BootFileHandoverTask* task) {
   }
 }
 
-SystemServiceHub::SystemServiceHub() : FrameHandler(kSystemServiceGroup) { gSystemServiceHub = this; }
+SystemServiceHub::SystemServiceHub() : FrameHandler(kSystemServiceGroup) {
+  gSystemServiceHub = this;
+  if (void* memory = AllocHeapBlock(sizeof(NotificationPollerState), kAllocObject)) {
+    pollerState = new (memory) NotificationPollerState();
+    InitNotificationPollerState(pollerState);
+  }
+}
 
 SystemServiceHub::~SystemServiceHub() {
+  if (pollerState != nullptr) {
+    DestroyNotificationPollerState(pollerState);
+    pollerState->~NotificationPollerState();
+    HeapFree(pollerState, kAllocObject);
+    pollerState = nullptr;
+  }
   if (gSystemServiceHub == this) gSystemServiceHub = nullptr;
 }
 
@@ -56,11 +72,17 @@ void SystemServiceHub::Run() {
   BootFileHandoverStep(&handover);
   if (handover.state == 3 && bootFileReleased == 0) bootFileReleased = BootFileReleaser();
   if (gSystemTaskManager != nullptr) gSystemTaskManager->Update();
+  if (pollerState != nullptr) NotificationPoller(pollerState);
 }
 
 uint32_t HubMaxEntryLevel(const SystemServiceHub*) { return 1; }
 
-uint32_t SystemServiceAlert() { return 0; }
+uint32_t HubNotificationPending() {
+  const SystemServiceHub* hub = gSystemServiceHub;
+  if (hub == nullptr) return 0;
+  if (hub->notificationOverride != 0) return 1;
+  return hub->pollerState != nullptr ? static_cast<uint32_t>(hub->pollerState->deviceLost) : 0;
+}
 
 void ResetGameState(uint32_t) {
   // The player-record store, made once and set to its start values; the

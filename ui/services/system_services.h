@@ -8,6 +8,8 @@
 
 #include "engine/core/handlers.h"
 
+struct NotificationPollerState;
+
 // The start-up task's state word: 0 not started, 1 waiting for the boot
 // loader, 2 finished with the boot file, 3 done.
 struct BootFileHandoverTask {
@@ -35,6 +37,11 @@ class SystemServiceHub final : public FrameHandler {
   // refreshes after a load are counted.
   uint32_t consistentWord = 1;
   uint32_t loadRefreshes = 0;
+  // When non-zero, HubNotificationPending answers 1 at once.
+  int32_t notificationOverride = 0;
+  // Watches the devices of the mounted packages; null when it could not be
+  // allocated. Run once a frame after the manager's update.
+  NotificationPollerState* pollerState = nullptr;
 };
 
 // 0 when the saved data just read fails the services' consistency check.
@@ -50,9 +57,11 @@ inline constexpr HandlerGroup kSystemServiceGroup = 0;
 // hub keeps no content entries yet, so 1 (also for a null hub).
 uint32_t HubMaxEntryLevel(const SystemServiceHub* hub);
 
-// An alert of the system services; 0 without the hub, and the hub keeps no
-// alert object yet.
-uint32_t SystemServiceAlert();
+// 0 without the hub; 1 while its notification override is set; otherwise
+// its poller's device-lost word (0 without a poller).
+uint32_t HubNotificationPending();
+// The engine's name for the same question.
+inline uint32_t SystemServiceAlert() { return HubNotificationPending(); }
 // Makes the player-record store (kept when it exists) and runs its
 // initialisers, then clears the game statics and the game root's last part.
 void ResetGameState(uint32_t mode);

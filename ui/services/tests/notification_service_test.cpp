@@ -18,6 +18,9 @@
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xoverlapped.h"
 #include "ui/services/service_data.h"
+#include "ui/services/system_service_hub.h"
+#include "ui/services/system_task_manager.h"
+#include "ui/services/tasks/notification_poller.h"
 
 namespace fs = std::filesystem;
 namespace xa = zorn::xapi;
@@ -172,6 +175,37 @@ TEST_F(NotificationServiceTest, DeletingTheServiceMidQueryLeavesNothingPending) 
   DestroyNotificationServiceSingleton();
   EXPECT_EQ(gNotificationService, nullptr);
   EXPECT_EQ(xa::PendingOperationCount(), 0u);
+}
+
+// The road of a storage-device removal: one notification 11 with the device
+// gone reaches both watchers, and the engine's pump reads both words.
+TEST_F(NotificationServiceTest, ARemovalReachesTheServiceAndTheHubsPoller) {
+  CreateSystemTaskManager();
+  ASSERT_NE(gSystemTaskManager, nullptr);
+  gSystemTaskManager->itemCount = 1;
+  gSystemTaskManager->contentList[0].DeviceID = kDevice;
+  CreateSystemServiceHub();
+  ASSERT_NE(gSystemServiceHub, nullptr);
+  const int32_t watched[] = {0};
+  StartNotificationPoller(gSystemServiceHub->pollerState, watched, 1);
+  UseDevice(kDevice);
+  for (int frame = 0; frame < 2; ++frame) {
+    Pass();
+    gSystemServiceHub->Run();
+  }
+  EXPECT_EQ(NotificationServiceWord(), 0u);
+  EXPECT_EQ(HubNotificationPending(), 0u);
+  xa::SetStorageDevicePresent(kDevice, false);
+  xa::PostNotification(XN_SYS_STORAGEDEVICESCHANGED, 0);
+  for (int frame = 0; frame < 3; ++frame) {
+    Pass();
+    gSystemServiceHub->Run();
+  }
+  EXPECT_EQ(NotificationServiceWord(), 1u);
+  EXPECT_EQ(HubNotificationPending(), 1u);
+  EXPECT_EQ(gSystemServiceHub->pollerState->state, kPollerDeviceLost);
+  DestroySystemServiceHubSingleton();
+  DestroySystemTaskManager();
 }
 
 }  // namespace
