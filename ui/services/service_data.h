@@ -87,3 +87,19 @@ inline constexpr int32_t kPollerListening = 1;
 inline constexpr int32_t kPollerQuerying = 2;
 inline constexpr int32_t kPollerDeviceLost = 3;
 inline constexpr uint32_t kPollerWatchedItems = 32;
+
+// --- the entry factory ---------------------------------------------------------
+
+// The catalog file every content package carries (a fixed name of the game's).
+inline constexpr char kContentCatalogFileName[] = "catalog.dlcc";
+// Paths inside a package the factory and the pack loader compose.
+inline constexpr uint32_t kContentPathBytes = 256;
+// The largest catalog file read: 512 KB holds 8,000 item records, far more
+// than a package adds; a file that fills the whole buffer is refused.
+inline constexpr uint32_t kMaxCatalogFileBytes = 512u << 10;
+// File service open mode and share word of the factory's reads.
+inline constexpr uint32_t kCatalogOpenMode = 4;
+inline constexpr uint32_t kCatalogOpenShare = 511;
+// Grant classes of a catalog item's value 1 (its last two decimal digits).
+inline constexpr int32_t kFirstGrantClass = 11;
+inline constexpr int32_t kLastGrantClass = 20;

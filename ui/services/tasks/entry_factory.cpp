@@ -1,0 +1,76 @@
+#include "ui/services/tasks/entry_factory.h"
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/files/file_service_port.h"
+#include "ui/services/service_data.h"
+#include "ui/services/system_task_manager.h"
+#include "ui/services/tasks/content_entry.h"
+#include "ui/services/tasks/system_task.h"
+
+namespace {
+
+constexpr uint32_t kCatalogSectorBytes = 2048;
+
+// Reads the catalog file into a sector-aligned block on the current heap
+// and parses exactly the bytes read (never the rest of the block). 1 when
+// the entry was loaded.
+uint32_t LoadEntryCatalog(ContentEntry* entry, const char* path) {
+  FileServicePort* port = GetFileServicePort();
+  void* file = port->Open(path, kCatalogOpenMode, kCatalogOpenShare);
+  if (file == nullptr) return 0;
+  uint32_t loaded = 0;
+  auto* buffer =
+      static_cast<uint8_t*>(HeapAllocAligned(kMaxCatalogFileBytes, kCatalogSectorBytes, kAllocPlain));
+  if (buffer != nullptr) {
+    uint32_t bytesRead = 0;
+    const uint32_t sectors =
+        port->ReadSectors(file, buffer, kMaxCatalogFileBytes / kCatalogSectorBytes, &bytesRead);
+    // A failed read, or a file as large as the block (it may go on), is no catalog.
+    if (sectors != 0 && bytesRead != 0 && bytesRead < kMaxCatalogFileBytes)
+      loaded = ContentEntryParse(entry, buffer, static_cast<int32_t>(bytesRead), path);
+    HeapFree(buffer, kAllocPlain);
+  }
+  port->Close(file);
+  return loaded;
+}
+
+}  // namespace
+
+ContentEntryFactory::~ContentEntryFactory() = default;
+
+ContentEntry* ContentEntryFactory::CreateContentEntry(int32_t item) {
+  SystemTaskManager* manager = GetSystemTaskManager();
+  if (manager == nullptr) return nullptr;
+  void* memory = AllocHeapBlock(sizeof(ContentEntry), kAllocObject);
+  if (memory == nullptr) return nullptr;
+  ContentEntry* entry = ContentEntryInit(memory);
+  entry->manager = manager;
+  entry->id = item;
+  char path[kContentPathBytes];
+  manager->FormatContentFilePath(item, path, sizeof(path), kContentCatalogFileName);
+  if (LoadEntryCatalog(entry, path) == 1) return entry;
+  ContentEntryReleaseData(entry);
+  DestroyContentEntry(entry);
+  return nullptr;
+}
+
+void ContentEntryFactory::ApplyContentEntry(ContentEntry* entry, ContentEntryList* list) {
+  if (entry == nullptr || list == nullptr || GetSystemTaskManager() == nullptr) return;
+  for (uint32_t i = 0; i < ContentEntryRecordCount(entry); ++i) {
+    auto* record = const_cast<CatalogItemRecord*>(ContentEntryRecord(entry, i));
+    const bool listed = FindEntryByKey(list, static_cast<int32_t>(record->contentId)) != nullptr;
+    record->availability = listed && record->selection != 0 ? 0 : 1;
+  }
+}
+
+ContentEntryFactory* CreateEntryFactory() {
+  void* memory = AllocHeapBlock(sizeof(ContentEntryFactory), kAllocObject);
+  return memory != nullptr ? new (memory) ContentEntryFactory() : nullptr;
+}
+
+ContentEntryFactory* DeleteEntryFactory(ContentEntryFactory* factory, uint32_t flags) {
+  return DeleteHeapObject(factory, flags);
+}
+
+uint32_t IsGrantClass(int32_t value) { return value >= kFirstGrantClass && value <= kLastGrantClass ? 1 : 0; }

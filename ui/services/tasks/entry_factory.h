@@ -1,0 +1,31 @@
+// The hub's entry factory: turns content items into content entries (their
+// catalogs read from the mounted packages) and keeps the entries' item
+// availability in step with the listed entries. It keeps no state.
+#pragma once
+
+#include <cstdint>
+
+struct ContentEntry;
+struct ContentEntryList;
+
+class ContentEntryFactory {
+ public:
+  ContentEntryFactory() = default;
+  virtual ~ContentEntryFactory();
+  ContentEntryFactory(const ContentEntryFactory&) = delete;
+  ContentEntryFactory& operator=(const ContentEntryFactory&) = delete;
+
+  // Slot 1: an entry for content item `item`, its catalog read from the
+  // mounted package (on the calling thread's heap); null without a manager,
+  // memory, the file or a catalog that parses with a non-zero order key.
+  virtual ContentEntry* CreateContentEntry(int32_t item);
+  // Slot 2: every item record's availability: 0 when the content it depends
+  // on is listed and the record is selectable, else 1.
+  virtual void ApplyContentEntry(ContentEntry* entry, ContentEntryList* list);
+};
+
+// On the calling thread's heap; null when the allocation fails.
+ContentEntryFactory* CreateEntryFactory();
+ContentEntryFactory* DeleteEntryFactory(ContentEntryFactory* factory, uint32_t flags);
+// 1 for the grant classes 11..20.
+uint32_t IsGrantClass(int32_t value);
