@@ -11,6 +11,7 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_init.h"
 #include "ui/services/system_task_manager.h"
+#include "ui/services/tasks/entry_factory.h"
 #include "ui/services/tasks/notification_poller.h"
 
 SystemServiceHub* gSystemServiceHub = nullptr;
@@ -52,6 +53,9 @@ void BootFileHandoverStep(BootFileHandoverTask* task) {
 
 SystemServiceHub::SystemServiceHub() : FrameHandler(kSystemServiceGroup) {
   gSystemServiceHub = this;
+  InitEntryList(&entryList);
+  InitContentRecordTable(&recordTable);
+  entryFactory = CreateEntryFactory();
   if (void* memory = AllocHeapBlock(sizeof(NotificationPollerState), kAllocObject)) {
     pollerState = new (memory) NotificationPollerState();
     InitNotificationPollerState(pollerState);
@@ -65,6 +69,10 @@ SystemServiceHub::~SystemServiceHub() {
     HeapFree(pollerState, kAllocObject);
     pollerState = nullptr;
   }
+  ClearEntryList(&entryList);
+  if (entryFactory != nullptr) DeleteEntryFactory(entryFactory, 1);
+  entryFactory = nullptr;
+  ResetContentRecordTable(&recordTable);
   if (gSystemServiceHub == this) gSystemServiceHub = nullptr;
 }
 
@@ -74,8 +82,6 @@ void SystemServiceHub::Run() {
   if (gSystemTaskManager != nullptr) gSystemTaskManager->Update();
   if (pollerState != nullptr) NotificationPoller(pollerState);
 }
-
-uint32_t HubMaxEntryLevel(const SystemServiceHub*) { return 1; }
 
 uint32_t HubNotificationPending() {
   const SystemServiceHub* hub = gSystemServiceHub;

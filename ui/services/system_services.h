@@ -7,7 +7,11 @@
 #include <cstdint>
 
 #include "engine/core/handlers.h"
+#include "ui/services/service_data.h"
+#include "ui/services/tasks/content_entry.h"
+#include "ui/services/tasks/content_record_table.h"
 
+class ContentEntryFactory;
 struct NotificationPollerState;
 
 // The start-up task's state word: 0 not started, 1 waiting for the boot
@@ -37,8 +41,22 @@ class SystemServiceHub final : public FrameHandler {
   // refreshes after a load are counted.
   uint32_t consistentWord = 1;
   uint32_t loadRefreshes = 0;
+  // The content side (ui/services/tasks/hub_content.h): scan state (0 idle,
+  // 1 running, 2 ready, 3 releasing), the entries the scans made and the
+  // sorted table of the accepted ones.
+  int32_t scanState = 0;
+  ContentEntry* extraEntry = nullptr;
+  ContentEntryFactory* entryFactory = nullptr;  // owned; null when it could not be made
+  ContentEntryList entryList;                   // owns its entries
+  ContentRecordTable recordTable;
+  int32_t lastTaskResult = 0;
+  int32_t contentRejected = 0;
+  int32_t scanParameter = 0;
+  int32_t spareWord = 0;
   // When non-zero, HubNotificationPending answers 1 at once.
   int32_t notificationOverride = 0;
+  ContentEntry* entryTable[kMaxContentEntries] = {};  // not owned, sorted by order key
+  int32_t processedEntryCount = 0;
   // Watches the devices of the mounted packages; null when it could not be
   // allocated. Run once a frame after the manager's update.
   NotificationPollerState* pollerState = nullptr;
@@ -52,10 +70,6 @@ void SystemServiceHubRefreshAfterLoad(SystemServiceHub* hub);
 extern SystemServiceHub* gSystemServiceHub;
 
 inline constexpr HandlerGroup kSystemServiceGroup = 0;
-
-// The unsigned maximum of 1 and every entry level of the hub's table; the
-// hub keeps no content entries yet, so 1 (also for a null hub).
-uint32_t HubMaxEntryLevel(const SystemServiceHub* hub);
 
 // 0 without the hub; 1 while its notification override is set; otherwise
 // its poller's device-lost word (0 without a poller).

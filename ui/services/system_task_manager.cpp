@@ -4,6 +4,7 @@
 #include "runtime/xapi/xprofile.h"
 #include "ui/profile_manager.h"
 #include "ui/services/system_services.h"
+#include "ui/services/tasks/hub_content.h"
 
 SystemTaskManager* gSystemTaskManager = nullptr;
 
