@@ -13,6 +13,7 @@
 #include "ui/services/system_task_manager.h"
 #include "ui/services/tasks/entry_factory.h"
 #include "ui/services/tasks/notification_poller.h"
+#include "ui/services/tasks/system_task_set.h"
 
 SystemServiceHub* gSystemServiceHub = nullptr;
 
@@ -56,6 +57,8 @@ SystemServiceHub::SystemServiceHub() : FrameHandler(kSystemServiceGroup) {
   InitEntryList(&entryList);
   InitContentRecordTable(&recordTable);
   entryFactory = CreateEntryFactory();
+  if (void* memory = AllocHeapBlock(sizeof(SystemTaskSet), kAllocObject))
+    taskSet = ConstructSystemTaskSet(memory);
   if (void* memory = AllocHeapBlock(sizeof(NotificationPollerState), kAllocObject)) {
     pollerState = new (memory) NotificationPollerState();
     InitNotificationPollerState(pollerState);
@@ -69,6 +72,13 @@ SystemServiceHub::~SystemServiceHub() {
     HeapFree(pollerState, kAllocObject);
     pollerState = nullptr;
   }
+  // The set is the hub's for the program's life; it goes with the hub here,
+  // since the hub's storage goes too.
+  if (taskSet != nullptr) {
+    taskSet->~SystemTaskSet();
+    HeapFree(taskSet, kAllocObject);
+    taskSet = nullptr;
+  }
   ClearEntryList(&entryList);
   if (entryFactory != nullptr) DeleteEntryFactory(entryFactory, 1);
   entryFactory = nullptr;
@@ -77,10 +87,24 @@ SystemServiceHub::~SystemServiceHub() {
 }
 
 void SystemServiceHub::Run() {
+  if (taskSet != nullptr && TaskSetAdvanceCurrent(taskSet) != 0) {
+    if (taskSet->current != nullptr) {
+      lastTaskResult = static_cast<int32_t>(taskSet->current->status);
+      if (scanState == 1)
+        scanState = 2;
+      else if (scanState == 3)
+        scanState = 0;
+    }
+    taskSet->current = nullptr;
+  }
   BootFileHandoverStep(&handover);
   if (handover.state == 3 && bootFileReleased == 0) bootFileReleased = BootFileReleaser();
   if (gSystemTaskManager != nullptr) gSystemTaskManager->Update();
   if (pollerState != nullptr) NotificationPoller(pollerState);
+}
+
+uint32_t HubIsTaskRunning(const SystemServiceHub* hub) {
+  return hub->taskSet != nullptr ? TaskSetIsCurrentRunning(hub->taskSet) : 0;
 }
 
 uint32_t HubNotificationPending() {

@@ -13,6 +13,7 @@
 
 class ContentEntryFactory;
 struct NotificationPollerState;
+struct SystemTaskSet;
 
 // The start-up task's state word: 0 not started, 1 waiting for the boot
 // loader, 2 finished with the boot file, 3 done.
@@ -60,7 +61,13 @@ class SystemServiceHub final : public FrameHandler {
   // Watches the devices of the mounted packages; null when it could not be
   // allocated. Run once a frame after the manager's update.
   NotificationPollerState* pollerState = nullptr;
+  // The system tasks the hub runs, one at a time; null when it could not be
+  // allocated. Like the console's, it stays until the program ends.
+  SystemTaskSet* taskSet = nullptr;
 };
+
+// 1 when the hub's task set has a current task that has not finished.
+uint32_t HubIsTaskRunning(const SystemServiceHub* hub);
 
 // 0 when the saved data just read fails the services' consistency check.
 uint32_t SystemServiceHubConsistencyCheck(SystemServiceHub* hub);
