@@ -13,6 +13,7 @@ namespace {
 struct ConfigState {
   DWORD region = zorn::xapi::kDefaultGameRegion;
   XVIDEO_MODE mode = zorn::xapi::DefaultVideoMode();
+  int32_t language = -1;  // -1: the user_language flag
   std::array<DWORD, XUSER_MAX_COUNT> signin{eXUserSigninState_SignedInLocally, 0, 0, 0};
   // Each user's own name and id: a console has one profile per user index.
   std::array<std::string, XUSER_MAX_COUNT> names{"Player1", "Player2", "Player3", "Player4"};
@@ -75,6 +76,23 @@ DWORD XUserGetXUID(DWORD userIndex, uint64_t* xuid) {
   return ERROR_SUCCESS;
 }
 
+DWORD ExGetXConfigSetting(uint16_t category, uint16_t setting, void* buffer, uint16_t bufferSize,
+                          uint16_t* requiredSize) {
+  if (category != XCONFIG_USER_CATEGORY || setting != XCONFIG_USER_LANGUAGE) return ERROR_INVALID_PARAMETER;
+  constexpr uint16_t kLanguageBytes = 4;
+  if (requiredSize != nullptr) *requiredSize = kLanguageBytes;
+  if (buffer == nullptr || bufferSize < kLanguageBytes) return ERROR_INVALID_PARAMETER;
+  int32_t language;
+  {
+    std::lock_guard lock(gConfigMutex);
+    language = gConfig.language;
+  }
+  if (language < 0) language = FLAGS_user_language_storage_();
+  const DWORD value = static_cast<DWORD>(language);
+  std::memcpy(buffer, &value, sizeof(value));
+  return ERROR_SUCCESS;
+}
+
 namespace zorn::xapi {
 
 XVIDEO_MODE DefaultVideoMode() {
@@ -103,6 +121,11 @@ void SetSigninState(DWORD userIndex, DWORD state) {
   if (userIndex >= XUSER_MAX_COUNT) return;
   std::lock_guard lock(gConfigMutex);
   gConfig.signin[userIndex] = state;
+}
+
+void SetUserLanguage(int32_t language) {
+  std::lock_guard lock(gConfigMutex);
+  gConfig.language = language < 0 ? -1 : language;
 }
 
 void SetUserName(DWORD userIndex, const char* name) {

@@ -28,6 +28,16 @@ inline constexpr DWORD eXUserSigninState_SignedInToLive = 2;
 inline constexpr DWORD XUSER_MAX_COUNT = 4;
 
 DWORD XGetGameRegion();
+
+// Console settings: category 3 (the user's), setting 9 (the language: 0 the
+// system's, 1..12 a language), 4 bytes; the stand-in answers the
+// `user_language` flag (or the value a test set). ERROR_INVALID_PARAMETER
+// for any other setting or a buffer smaller than the setting;
+// *requiredSize (when given) receives the setting's size.
+inline constexpr uint16_t XCONFIG_USER_CATEGORY = 3;
+inline constexpr uint16_t XCONFIG_USER_LANGUAGE = 9;
+DWORD ExGetXConfigSetting(uint16_t category, uint16_t setting, void* buffer, uint16_t bufferSize,
+                          uint16_t* requiredSize);
 void XGetVideoMode(XVIDEO_MODE* mode);
 // The user's sign-in state; NotSignedIn for an index of XUSER_MAX_COUNT or more.
 DWORD XUserGetSigninState(DWORD userIndex);
@@ -53,6 +63,8 @@ inline constexpr DWORD kDefaultGameRegion = 0x00FF;
 XVIDEO_MODE DefaultVideoMode();
 
 void SetGameRegion(DWORD region);
+// The language the user setting answers instead of the flag (-1: the flag).
+void SetUserLanguage(int32_t language);
 void SetVideoMode(const XVIDEO_MODE& mode);
 // Ignored for an index of XUSER_MAX_COUNT or more.
 void SetSigninState(DWORD userIndex, DWORD state);

@@ -103,3 +103,17 @@ inline constexpr uint32_t kCatalogOpenShare = 511;
 // Grant classes of a catalog item's value 1 (its last two decimal digits).
 inline constexpr int32_t kFirstGrantClass = 11;
 inline constexpr int32_t kLastGrantClass = 20;
+
+// --- language defaults -------------------------------------------------------
+
+// Console language codes 1..7 to the game's language ids; 0 selects nothing.
+inline constexpr uint32_t kConsoleLanguageCodes = 13;  // codes 0..12
+inline constexpr int32_t kLanguageForConsoleCode[kConsoleLanguageCodes] = {-1, 0,  6,  4,  3,  5, 2,
+                                                                           7,  -1, -1, -1, -1, -1};
+// Region override words 0..5 to language ids (-1: none).
+inline constexpr uint32_t kRegionOverrideWords = 6;
+inline constexpr int32_t kLanguageForRegionOverride[kRegionOverrideWords] = {0, -1, 0, 1, -1, 6};
+// The console region that means the second language, and the region class
+// (bits 8..15) that means the seventh.
+inline constexpr uint32_t kRegionLanguage2 = 0x0101;
+inline constexpr uint32_t kRegionClassLanguage7 = 0x01;

@@ -10,6 +10,7 @@
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_init.h"
+#include "ui/services/boot/language_defaults.h"
 #include "ui/services/system_task_manager.h"
 #include "ui/services/tasks/entry_factory.h"
 #include "ui/services/tasks/notification_poller.h"
@@ -114,13 +115,14 @@ uint32_t HubNotificationPending() {
   return hub->pollerState != nullptr ? static_cast<uint32_t>(hub->pollerState->deviceLost) : 0;
 }
 
-void ResetGameState(uint32_t) {
+void ResetGameState(uint32_t keepStatics) {
   // The player-record store, made once and set to its start values; the
   // shutdown frees it after the match records.
   CreatePlayerRecordStore();
   RunRecordStoreInitialisers();
   *GetGameStatics() = GameStatics{};
   if (gGameRoot != nullptr) ClearRootPart(GetGameRootPart());
+  if (keepStatics == 0) ApplyLanguageDefaults();
 }
 
 uint32_t SystemServiceHubConsistencyCheck(SystemServiceHub* hub) {
