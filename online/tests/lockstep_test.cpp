@@ -13,6 +13,7 @@
 #include "online/online_data.h"
 #include "online/tests/lockstep_support.h"
 #include "online/tests/online_test_support.h"
+#include "tools/fixtures/peer_datagram_writer.h"
 
 namespace {
 
@@ -303,20 +304,11 @@ TEST_F(Lockstep, WithdrawalAndFrameArithmetic) {
 // the session stays as it was, and the keep-alive is still handled.
 
 std::vector<uint8_t> Datagram(uint8_t sender, const std::vector<uint8_t>& payload) {
-  std::vector<uint8_t> d(8);
-  StoreBE16(d.data(), uint16_t(payload.size() + 6));
-  std::memcpy(d.data() + 2, kLockstepRecordMarker, 4);
-  StoreBE16(d.data() + 6, uint16_t((payload.size() << 5) | sender));
-  d.insert(d.end(), payload.begin(), payload.end());
-  return d;
+  return fixtures::WritePeerDatagram(kLockstepRecordMarker, sender, {payload});
 }
 
-std::vector<uint8_t> Control(uint32_t kind, uint8_t size, std::vector<uint8_t> fields = {}) {
-  std::vector<uint8_t> m{10, size, 0, 0, 0, 0, 0, 0};
-  StoreBE32(m.data() + 4, kind);
-  m.insert(m.end(), fields.begin(), fields.end());
-  m.resize(std::max<size_t>(m.size(), size), 0);
-  return m;
+std::vector<uint8_t> Control(uint32_t kind, uint8_t size, const std::vector<uint8_t>& fields = {}) {
+  return fixtures::PeerControl(kind, size, fields);
 }
 
 struct HostileCase {
@@ -352,8 +344,9 @@ std::vector<HostileCase> HostileCases() {
   cases.push_back({"game data on channel 50", Datagram(1, Control(16, 20, {4, 50, 1, 0}))});
   cases.push_back({"leave from an unknown console", Datagram(3, Control(6, 12))});
   {
-    std::vector<uint8_t> d = Datagram(1, Control(10, 12));
-    StoreBE16(d.data() + 6, uint16_t((2000 << 5) | 1));  // payload length beyond the datagram
+    // Framed by its first word, but the header's payload length runs past
+    // the datagram.
+    std::vector<uint8_t> d = fixtures::WritePeerDatagram(kLockstepRecordMarker, 1, {Control(10, 12)}, 2000);
     StoreBE16(d.data(), uint16_t(d.size() - 2));
     cases.push_back({"header length beyond the datagram", d});
   }
@@ -418,6 +411,98 @@ TEST_F(Lockstep, RawDataReachesTheCallbackWithTheSender) {
   ASSERT_EQ(raw.size(), 1u);
   EXPECT_EQ(raw[0], membership);
   EXPECT_EQ(senders[0], 1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Two consoles over real UDP on 127.0.0.2 and 127.0.0.3, one port base.
+
+#include <unistd.h>
+
+#include "online/lockstep/udp_peer_connection.h"
+
+namespace {
+
+struct UdpConsole {
+  UdpConsole(uint8_t id, const char* ip, const char* remoteIp, uint16_t portBase) : id(id) {
+    IN_ADDR local, remote;
+    ParseInAddr(ip, &local);
+    ParseInAddr(remoteIp, &remote);
+    bound = socket.Open(local, uint16_t(portBase + id));
+    connection = std::make_unique<UdpPeerConnection>(&socket, remote, uint16_t(portBase + (id ^ 1)));
+    d08 = OnlineNew<ServiceManagerD08>(5);
+    block.resize(ServiceD08BufferBytes(2, 0));
+    d08->proposedDelay = kLockstepDefaultProposedDelay;
+    d08->advanceCallback = lockstep_test::OnAdvanced;
+    d08->stallCallback = lockstep_test::OnStalled;
+  }
+  ~UdpConsole() {
+    OnlineDelete(d08, 1);
+    connection.reset();
+  }
+  void Frame() {
+    lockstep_test::gCurrent = id;
+    int32_t result = 0;
+    ServiceD08Update(d08, &result);
+    ServiceD08SendPhase(d08);
+  }
+  State Now() const { return {d08->lockstepState, d08->subState}; }
+  uint8_t id;
+  bool bound = false;
+  UdpPeerSocket socket;
+  std::unique_ptr<UdpPeerConnection> connection;
+  ServiceManagerD08* d08;
+  std::vector<uint8_t> block;
+};
+
+TEST(LockstepUdp, TwoConsolesPlayThenOneIsKilled) {
+  online_test::OnlineHeapFixture fixture;
+  for (auto& c : gCounts) c = {};
+  const uint16_t portBase = uint16_t(41000 + (getpid() % 4000) * 4);
+  UdpConsole a(0, "127.0.0.2", "127.0.0.3", portBase);
+  UdpConsole b(1, "127.0.0.3", "127.0.0.2", portBase);
+  if (!a.bound || !b.bound) GTEST_SKIP() << "127.0.0.2/.3 cannot be bound here";
+  for (UdpConsole* c : {&a, &b}) {
+    ASSERT_EQ(ServiceD08Configure(c->d08, 2, 0, 1, c->block.data(), uint32_t(c->block.size())), 1u);
+    PeerConnection* list[1] = {c->connection.get()};
+    ASSERT_EQ(ServiceD08Start(c->d08, list, 1, c->id), 1u);
+  }
+  auto frames = [&](int n, bool bothSides = true) {
+    for (int i = 0; i < n; ++i) {
+      fixture.Advance(16);
+      a.Frame();
+      if (bothSides) b.Frame();
+      usleep(200);
+    }
+  };
+  for (int i = 0; i < 800 && !(a.Now() == State(5, 0) && b.Now() == State(5, 0)); ++i) frames(1);
+  ASSERT_EQ(a.Now(), State(5, 0));
+  ASSERT_EQ(b.Now(), State(5, 0));
+  EXPECT_EQ(a.d08->inputDelay, b.d08->inputDelay);
+  ASSERT_EQ(ServiceD08Restart(a.d08), 1u);
+  ASSERT_EQ(ServiceD08Restart(b.d08), 1u);
+  for (int i = 0; i < 100 && !(a.Now() == State(7, 0) && b.Now() == State(7, 0)); ++i) frames(1);
+  ASSERT_EQ(a.Now(), State(7, 0));
+  frames(60);
+  EXPECT_GT(gCounts[0].advances, 20);
+  EXPECT_LE(std::abs(gCounts[0].advances - gCounts[1].advances), int(a.d08->sendPeriod) + 1);
+  // Console 1 stops answering: console 0 stalls and the session fails with
+  // the time-out error, then stops in order without it.
+  int i = 0;
+  for (; i < 2000 && a.d08->lockstepState != kLockstepFailed; ++i) {
+    fixture.Advance(100);
+    a.Frame();
+  }
+  ASSERT_EQ(a.d08->lockstepState, kLockstepFailed);
+  EXPECT_EQ(a.d08->errorCode, kLockstepTimeoutError);
+  ASSERT_EQ(ServiceD08BeginStop(a.d08), 1u);
+  for (int k = 0; k < 10 && a.Now() != State(7, 0); ++k) {
+    fixture.Advance(16);
+    a.Frame();
+  }
+  EXPECT_EQ(a.Now(), State(7, 0));
+  EXPECT_TRUE(SessionPeerIsDeparted(ServiceD08FindPeer(a.d08, 1)));
 }
 
 }  // namespace
