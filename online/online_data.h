@@ -129,3 +129,17 @@ inline constexpr uint32_t kLockstepDefaultTimeLimit = 15000;
 inline constexpr uint16_t kLockstepDefaultProposedDelay = 6;
 // The session error word after a time-out or a failed session.
 inline constexpr int32_t kLockstepTimeoutError = -10003;
+
+// ---------------------------------------------------------------------------
+// Network layer.
+
+// The worker thread class's default name and the network thread's name
+// (what a debugger shows).
+inline constexpr char kOnlineThreadDefaultName[] = "Online Worker";
+inline constexpr char kNetworkThreadName[] = "Online Network";
+// The network thread's stack (bytes).
+inline constexpr uint32_t kNetworkThreadStack = 8192;
+// The socket layer's version asked for: 2.2.
+inline constexpr uint16_t kSocketLayerVersion = 0x0202;
+// The failure reason for a lost Ethernet link.
+inline constexpr uint32_t kFailureLinkLost = 11;

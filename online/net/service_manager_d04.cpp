@@ -11,7 +11,7 @@ OnlineSingletonSlot<ServiceManagerD04> gServiceManagerD04;
 
 uint32_t PlatformState() {
   const NetworkPlatform* p = GetNetworkPlatform();
-  return p != nullptr ? p->status.platformState : 0;
+  return p != nullptr ? p->status.platformState.load() : 0u;
 }
 
 NetworkStatus* Status() {

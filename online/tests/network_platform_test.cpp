@@ -1,0 +1,233 @@
+// The network layer's state machine and thread: starting the console
+// network stack with and without the worker thread, stopping it, link loss,
+// the busy test, and failed starts; the worker-thread class itself.
+#include "online/net/network_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "online/net/network_config.h"
+#include "online/online_data.h"
+#include "online/online_thread.h"
+#include "online/root/online_root.h"
+#include "online/tests/online_test_support.h"
+#include "runtime/xapi/xnet.h"
+#include "runtime/xapi/xthread.h"
+
+namespace {
+
+class NetworkPlatformTest : public ::testing::Test {
+ protected:
+  NetworkPlatformTest() {
+    zorn::xapi::ResetNetForTests();
+    platform = CreateNetworkPlatform();
+    thread = CreateNetworkThread();
+  }
+  ~NetworkPlatformTest() override {
+    DestroyNetworkThread();
+    DestroyNetworkPlatform();
+    zorn::xapi::ResetNetForTests();
+  }
+  // The network core's start: the request flag, the settings, the thread.
+  uint32_t Start(uint32_t threadSwitch) {
+    uint32_t settings[12] = {};
+    settings[9] = threadSwitch;
+    platform->startRequested = 1;
+    CopyNetworkStartSettings(platform, settings);
+    return StartNetworkThread(thread);
+  }
+  void StepUntilIdle(int limit = 40) {
+    for (int i = 0; i < limit && IsNetworkBusy(platform); ++i) {
+      NetworkThreadStep(thread);
+      Sleep(1);
+    }
+  }
+  uint32_t State() const { return platform->status.platformState; }
+
+  online_test::OnlineHeapFixture fixture;
+  NetworkPlatform* platform = nullptr;
+  NetworkThread* thread = nullptr;
+};
+
+TEST_F(NetworkPlatformTest, StartWithoutTheWorkerRunsOnTheGameThread) {
+  ASSERT_EQ(Start(0), 0u);
+  EXPECT_EQ(State(), kPlatformStarting);
+  EXPECT_FALSE(OnlineThreadIsCreated(&thread->worker));
+  std::vector<uint32_t> states;
+  while (IsNetworkBusy(platform) && states.size() < 20) {
+    NetworkThreadStep(thread);
+    states.push_back(State());
+  }
+  EXPECT_EQ(states, (std::vector<uint32_t>{2, 3, 5, 6, 7, 9, 10, 11}));
+  EXPECT_EQ(platform->startRequested, 0u);
+  const std::vector<std::string> calls{"XNetStartup", "WSAStartup", "XOnlineStartup"};
+  EXPECT_EQ(zorn::xapi::NetworkCallLog(), calls);
+  const XNetStartupParams params = zorn::xapi::LastXNetStartupParams();
+  EXPECT_EQ(params.cfgSizeOfStruct, kNetStartupRecordSize);
+  EXPECT_EQ(params.cfgQosDataLimitDiv4, kNetStartupQosDataLimitDiv4);
+  EXPECT_EQ(params.cfgFlags, 0);
+  EXPECT_EQ(zorn::xapi::LastWsaStartupVersion(), kSocketLayerVersion);
+  // A start from the running state is refused.
+  EXPECT_EQ(StartNetworkThread(thread), kNetworkBusy);
+  // Stop: 21 -> 22 -> 23.
+  platform->stopRequested = 1;
+  ASSERT_EQ(RequestNetworkStop(thread), 0u);
+  StepUntilIdle();
+  EXPECT_EQ(State(), kPlatformStopped);
+  EXPECT_EQ(platform->stopRequested, 0u);
+  const std::vector<std::string> all{"XNetStartup", "WSAStartup", "XOnlineStartup", "XOnlineCleanup",
+                                     "XNetCleanup"};
+  EXPECT_EQ(zorn::xapi::NetworkCallLog(), all);
+}
+
+TEST_F(NetworkPlatformTest, StartWithTheWorkerThenStopAndStartAgain) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(Start(1), 0u);
+    ASSERT_TRUE(OnlineThreadIsCreated(&thread->worker));
+    EXPECT_EQ(zorn::xapi::ThreadDebuggerName(thread->worker.threadId), kNetworkThreadName);
+    StepUntilIdle(2000);
+    EXPECT_EQ(State(), kPlatformRunning);
+    platform->stopRequested = 1;
+    RequestNetworkStop(thread);
+    StepUntilIdle();
+    EXPECT_EQ(State(), kPlatformStopped);
+    // The worker has been joined by the stop.
+    EXPECT_FALSE(OnlineThreadIsCreated(&thread->worker));
+  }
+}
+
+TEST_F(NetworkPlatformTest, LinkLossSetsTheReasonOnceAndKeepsTheState) {
+  Start(0);
+  StepUntilIdle();
+  ASSERT_EQ(State(), kPlatformRunning);
+  zorn::xapi::SetEthernetLinkUp(false);
+  EXPECT_EQ(NetworkThreadStep(thread), 0u);  // the link status
+  EXPECT_EQ(platform->status.failureReason, kFailureLinkLost);
+  EXPECT_EQ(State(), kPlatformRunning);
+  platform->status.failureReason = 5;
+  NetworkThreadStep(thread);
+  EXPECT_EQ(platform->status.failureReason, 5u);
+}
+
+TEST_F(NetworkPlatformTest, FailedStartsEndStoppedWithBothFlagsClear) {
+  struct Case {
+    const char* api;
+    uint32_t threadSwitch;
+  };
+  for (const Case& c : {Case{"CreateThread", 1}, Case{"XNetStartup", 0}, Case{"XOnlineStartup", 0}}) {
+    SCOPED_TRACE(c.api);
+    NetworkPlatformReset(platform);
+    zorn::xapi::ClearNetworkCallLog();
+    zorn::xapi::InjectError(c.api, 5);
+    ASSERT_EQ(Start(c.threadSwitch), 0u);
+    NetworkThreadStep(thread);
+    EXPECT_EQ(State(), c.threadSwitch ? kPlatformStopRequested : kPlatformStartFailed);
+    StepUntilIdle();
+    EXPECT_EQ(State(), kPlatformStopped);
+    EXPECT_EQ(platform->startRequested, 0u);
+    EXPECT_EQ(platform->stopRequested, 0u);
+    EXPECT_EQ(IsNetworkBusy(platform), 0u);
+  }
+}
+
+TEST_F(NetworkPlatformTest, BusyTable) {
+  struct Row {
+    uint32_t start, stop, platformState, sessionState, busy;
+  };
+  const Row rows[] = {
+      {1, 0, 10, 0, 1}, {1, 0, 11, 0, 0},  {0, 1, 11, 0, 1}, {0, 1, 23, 0, 0}, {0, 0, 11, 3, 0},
+      {0, 0, 11, 6, 1}, {0, 0, 11, 16, 0}, {0, 0, 1, 0, 1},  {0, 0, 3, 0, 0},  {0, 0, 22, 0, 1},
+      {0, 0, 23, 0, 0}, {0, 0, 0, 13, 1},  {0, 0, 0, 14, 1}, {0, 0, 0, 15, 0}, {0, 0, 0xFFFFFFFFu, 0, 0},
+  };
+  for (const Row& r : rows) {
+    platform->startRequested = r.start;
+    platform->stopRequested = r.stop;
+    platform->status.platformState = r.platformState;
+    platform->status.sessionState = r.sessionState;
+    EXPECT_EQ(IsNetworkBusy(platform), r.busy)
+        << r.start << r.stop << " " << r.platformState << " " << r.sessionState;
+  }
+}
+
+TEST_F(NetworkPlatformTest, TheWorkerAndTheGameThreadNeverStepTogether) {
+  ASSERT_EQ(Start(1), 0u);
+  for (int i = 0; i < 5000 && IsNetworkBusy(platform); ++i) NetworkThreadStep(thread);
+  EXPECT_EQ(State(), kPlatformRunning);
+  // One start: the stack was started once whatever the interleaving.
+  int starts = 0;
+  for (const std::string& call : zorn::xapi::NetworkCallLog()) starts += call == "XNetStartup";
+  EXPECT_EQ(starts, 1);
+}
+
+// ---------------------------------------------------------------------------
+
+std::atomic<int> gCalls{0};
+uint32_t StopAtThird(void*, uint32_t, uint32_t* exitCode) {
+  *exitCode = 40 + uint32_t(gCalls.load());
+  return ++gCalls < 3 ? 1u : 0u;
+}
+uint32_t UntilStopped(void*, uint32_t stop, uint32_t*) { return stop ? 0u : 1u; }
+
+TEST(OnlineThreadTest, RunsUntilTheCallbackEndsAndStartsAgain) {
+  OnlineThread t;
+  EXPECT_EQ(t.handle, INVALID_HANDLE_VALUE);
+  gCalls = 0;
+  ASSERT_EQ(OnlineThreadStart(&t, StopAtThird, nullptr, 1, 8192, nullptr, 0), 1u);
+  EXPECT_EQ(zorn::xapi::ThreadDebuggerName(t.threadId), kOnlineThreadDefaultName);
+  for (int i = 0; i < 2000 && OnlineThreadIsRunning(&t); ++i) Sleep(1);
+  EXPECT_EQ(gCalls.load(), 3);
+  EXPECT_EQ(OnlineThreadIsCreated(&t), 1u);
+  OnlineThreadStop(&t);
+  EXPECT_EQ(OnlineThreadIsCreated(&t), 0u);
+  EXPECT_EQ(t.handle, INVALID_HANDLE_VALUE);
+  ASSERT_EQ(OnlineThreadStart(&t, UntilStopped, nullptr, 0, 8192, "Named", 1), 1u);
+  EXPECT_EQ(zorn::xapi::ThreadDebuggerName(t.threadId), "Named");
+  OnlineThreadStop(&t);
+  EXPECT_EQ(t.callback, nullptr);
+  // No callback: the thread ends at once.
+  ASSERT_EQ(OnlineThreadStart(&t, nullptr, nullptr, 0, 8192, nullptr, 0), 1u);
+  for (int i = 0; i < 2000 && OnlineThreadIsRunning(&t); ++i) Sleep(1);
+  EXPECT_EQ(OnlineThreadIsRunning(&t), 0u);
+  OnlineThreadStop(&t);
+  zorn::xapi::InjectError("CreateThread", 8);
+  EXPECT_EQ(OnlineThreadStart(&t, UntilStopped, nullptr, 0, 8192, nullptr, 5), 0u);
+  EXPECT_EQ(t.created, 0u);
+  EXPECT_EQ(t.interval, 5u);
+  EXPECT_EQ(t.lock.initialised, 0u);
+}
+
+TEST(NetworkConfigTest, CopiesKeepTheStartupRecordAndGrowTheList) {
+  online_test::OnlineHeapFixture fixture;
+  NetworkStartConfig a;
+  a.platformStartup[8] = 144;
+  a.threadSwitch = 0;
+  a.threadInterval = 7;
+  NetworkStartConfig b;
+  NetworkStartConfigAssign(&b, &a);
+  EXPECT_EQ(b.platformStartup[8], 0);
+  EXPECT_EQ(b.threadInterval, 7u);
+  const NetworkStartConfig c(a);
+  EXPECT_EQ(c.platformStartup[0], 13);
+  EXPECT_EQ(c.platformStartup[8], 0);
+  NetworkEntryListConfig list;
+  for (uint32_t i = 0; i < 16; ++i) {
+    EntryPair e{{i, i * 2}};
+    ASSERT_EQ(EntryPairVectorPushBack(&list.entries, &e), 1u);
+    EXPECT_EQ(list.entries.capacity, i < 15 ? 16u : 32u);
+  }
+  NetworkEntryListConfig small;
+  for (uint32_t i = 0; i < 3; ++i) {
+    EntryPair e{{100 + i, 0}};
+    EntryPairVectorPushBack(&small.entries, &e);
+  }
+  NetworkEntryListConfigAssign(&list, &small);
+  ASSERT_EQ(list.entries.count, 3u);
+  EXPECT_EQ(list.entries.data[2].words[0], 102u);
+  EXPECT_EQ(list.entries.capacity, 32u);
+}
+
+}  // namespace
