@@ -143,3 +143,11 @@ inline constexpr uint32_t kNetworkThreadStack = 8192;
 inline constexpr uint16_t kSocketLayerVersion = 0x0202;
 // The failure reason for a lost Ethernet link.
 inline constexpr uint32_t kFailureLinkLost = 11;
+// The agreed delay to frames at the game's rate: D x frameRate x C1 x C2.
+// The handshake measures D in frames at 60 per second, so C1 turns the rate
+// into a factor of 1 at 60 and C2 leaves it as it is.
+inline constexpr double kDelayFactorC1 = 1.0 / 60.0;
+inline constexpr float kDelayFactorC2 = 1.0f;
+// Seconds a timed-out session waits for the others before its orderly stop:
+// long enough for their own stop reports to arrive.
+inline constexpr float kSessionStopWait = 2.0f;

@@ -35,6 +35,8 @@ void NetworkEntryListConfigReset(NetworkEntryListConfig* config) {
   std::memset(config->settings, 0, sizeof(config->settings));
   config->limitWord = 32000;
   config->entries.count = 0;
+  config->connections = nullptr;
+  config->rawDataCallback = nullptr;
 }
 
 uint32_t EntryPairVectorGrow(EntryPairVector* vector, uint32_t n) { return PtrVectorGrow(vector, n); }
@@ -47,6 +49,8 @@ void NetworkEntryListConfigAssign(NetworkEntryListConfig* target, const NetworkE
   if (target == source) return;
   std::memcpy(target->settings, source->settings, sizeof(target->settings));
   target->limitWord = source->limitWord;
+  target->connections = source->connections;
+  target->rawDataCallback = source->rawDataCallback;
   target->entries.count = 0;
   for (uint32_t i = 0; i < source->entries.count; ++i)
     EntryPairVectorPushBack(&target->entries, &source->entries.data[i]);

@@ -40,10 +40,20 @@ class NetworkEntryListConfig {
   NetworkEntryListConfig(const NetworkEntryListConfig&) = delete;
   NetworkEntryListConfig& operator=(const NetworkEntryListConfig&) = delete;
 
+  // Participant count, observer count, local peer id, start word, then
+  // four words the game keeps.
   uint32_t settings[8] = {};
   uint32_t limitWord = 32000;
-  EntryPairVector entries{5, nullptr, 0, 0, 16};
+  EntryPairVector entries{5, nullptr, 0, 0, 16};  // {player key, peer id}
+  // The session's connections (participants + observers - 1 of them) and
+  // the raw-data callback: host pointers beside the words, copied with them.
+  class PeerConnection* const* connections = nullptr;
+  void (*rawDataCallback)(uint8_t sender, const uint8_t* bytes, uint32_t length) = nullptr;
 };
+inline constexpr uint32_t kEntryParticipants = 0;
+inline constexpr uint32_t kEntryObservers = 1;
+inline constexpr uint32_t kEntryLocalId = 2;
+inline constexpr uint32_t kEntryStartWord = 3;
 using SessionNetworkConfig = NetworkEntryListConfig;
 
 void NetworkEntryListConfigReset(NetworkEntryListConfig* config);

@@ -1,0 +1,178 @@
+// The network session manager: the error, block-size and delay tables, link
+// parameters, the game-data queue, and a one-console session driven through
+// its phases by the per-frame update on the real lockstep transport.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "online/lockstep/service_manager_d08.h"
+#include "online/net/network_platform.h"
+#include "online/net/service_manager_cfc.h"
+#include "online/net/service_manager_d04.h"
+#include "online/online_data.h"
+#include "online/tests/online_test_support.h"
+
+namespace {
+
+class Recorder : public NetworkListener {
+ public:
+  uint32_t NotifyPeerEvent(int32_t key, uint32_t code) override {
+    events.push_back({key, code});
+    return 0;
+  }
+  uint32_t NotifySessionStarted() override {
+    ++started;
+    return 0;
+  }
+  std::vector<std::pair<int32_t, uint32_t>> events;
+  int started = 0;
+};
+
+class NetworkSessionTest : public ::testing::Test {
+ protected:
+  NetworkSessionTest() {
+    platform = CreateNetworkPlatform();
+    cfc = CreateServiceManagerCFC();
+    thread = CreateNetworkThread();
+    d04 = CreateServiceManagerD04();
+    d08 = CreateServiceManagerD08();
+    ServiceCFCAddEntry(cfc, &recorder);
+    platform->status.platformState = kPlatformRunning;
+  }
+  ~NetworkSessionTest() override {
+    DestroyServiceManagerD08();
+    DestroyServiceManagerD04();
+    DestroyNetworkThread();
+    DestroyServiceManagerCFC();
+    DestroyNetworkPlatform();
+  }
+  void Entry(uint32_t participants, uint32_t observers, uint32_t local) {
+    platform->entryList.settings[kEntryParticipants] = participants;
+    platform->entryList.settings[kEntryObservers] = observers;
+    platform->entryList.settings[kEntryLocalId] = local;
+    EntryPair pair{{77, local}};
+    EntryPairVectorPushBack(&platform->entryList.entries, &pair);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      fixture.Advance(16);
+      ServiceManagerD04Update(d04);
+    }
+  }
+  uint32_t Session() const { return platform->status.sessionState; }
+
+  online_test::OnlineHeapFixture fixture{16u << 20};
+  NetworkPlatform* platform;
+  ServiceManagerCFC* cfc;
+  NetworkThread* thread;
+  ServiceManagerD04* d04;
+  ServiceManagerD08* d08;
+  Recorder recorder;
+};
+
+TEST(NetworkSessionTables, ErrorsBlockSizesAndLimits) {
+  const std::pair<int32_t, uint32_t> errors[] = {
+      {-30010, 1}, {-30009, 5}, {-30008, 5}, {-30007, 1}, {-30006, 5},  {-30005, 1}, {-30004, 5},
+      {-30003, 5}, {-30002, 5}, {-30001, 2}, {-30000, 4}, {-10008, 12}, {-10007, 0}, {-10005, 11},
+      {-10003, 4}, {-10002, 1}, {-10001, 2}, {-10000, 3}, {-29999, 0},  {0, 0}};
+  for (const auto& [code, reason] : errors) EXPECT_EQ(TransportErrorReason(code), reason) << code;
+  EXPECT_EQ(TransportBlockBytes(2, 0), 52136u);
+  EXPECT_GE(TransportBlockBytes(2, 0), ServiceD08BufferBytes(2, 0));
+  for (uint32_t p = 1; p <= 16; ++p)
+    for (uint32_t o = 0; p + o <= 16; ++o) EXPECT_GE(TransportBlockBytes(p, o), ServiceD08BufferBytes(p, o));
+}
+
+TEST_F(NetworkSessionTest, LinkParametersAreKeptInRangeAndApplied) {
+  EXPECT_EQ(SetLinkParameters(d04, 1, 50, 2, 1000, 5, 4), 0u);  // transport idle: stored only
+  EXPECT_EQ(d04->maxDelayAt60, 34);
+  SetLinkParameters(d04, 1, 3, 2, 1000, 5, 4);
+  EXPECT_EQ(d04->maxDelayAt60, 20);
+  d08->lockstepState = kLockstepRunning;
+  d04->maxDelayAt60 = 34;
+  d04->frameRate = 30;
+  EXPECT_EQ(ApplyLinkParameters(d04), 1u);
+  EXPECT_EQ(d08->maxDelay, 17);
+  d04->frameRate = 0;
+  ApplyLinkParameters(d04);
+  EXPECT_EQ(d08->maxDelay, 34);
+  d08->lockstepState = 0;
+  ServiceD04SetShortA(d04, 0);
+  EXPECT_EQ(d04->sendPeriod, 1);
+  EXPECT_EQ(d08->sendPeriod, 1);
+  d08->errorCode = -30003;
+  EXPECT_EQ(MapTransportErrorToReason(d04), 5u);
+  EXPECT_EQ(platform->status.failureReason, 5u);
+  d08->errorCode = -29999;
+  EXPECT_EQ(MapTransportErrorToReason(d04), 0u);
+  EXPECT_EQ(platform->status.failureReason, 5u);
+}
+
+TEST_F(NetworkSessionTest, OneConsoleSessionRunsThroughItsPhases) {
+  Entry(1, 0, 0);
+  ASSERT_EQ(BeginSession(d04), 0u);
+  EXPECT_EQ(Session(), 1u);
+  Frames(1);
+  EXPECT_EQ(Session(), 2u);
+  ASSERT_NE(d04->transportBlock, nullptr);
+  for (int i = 0; i < 20 && Session() == 2; ++i) Frames(1);
+  ASSERT_EQ(Session(), 3u);
+  EXPECT_GE(d08->inputDelay, 6);
+  EXPECT_LE(d08->inputDelay, 34);
+  EXPECT_EQ(d04->sendPeriod, d08->inputDelay / 3 == 0 ? 1 : d08->inputDelay / 3);
+  ASSERT_EQ(BeginJoin(d04), 0u);
+  for (int i = 0; i < 10 && Session() != 7; ++i) Frames(1);
+  ASSERT_EQ(Session(), 7u);
+  EXPECT_EQ(d08->lockstepState, kLockstepRunning);
+  Frames(3 * d08->inputDelay);
+  EXPECT_GT(ServiceD08FrameCount(d08), 2u);
+  // Game data: queued, flushed through the frame, delivered back to this
+  // console after the warm-up.
+  Frames(12);
+  const uint8_t bytes[3] = {4, 5, 6};
+  EXPECT_EQ(QueueGameData(d04, 200, bytes, 128), 0u);  // too long above channel 100
+  ASSERT_EQ(QueueGameData(d04, 50, bytes, 3), 3u);
+  std::vector<uint8_t> got;
+  for (int i = 0; i < 40 && got.empty(); ++i) {
+    Frames(1);
+    uint8_t out[8];
+    if (uint32_t n = ReadPeerGameData(d04, 50, 77, out, sizeof out)) got.assign(out, out + n);
+  }
+  EXPECT_EQ(got, std::vector<uint8_t>(bytes, bytes + 3));
+  // Finish: 9 -> 10 -> 11 with the session-started notice.
+  ASSERT_EQ(BeginStart(d04), 0u);
+  for (int i = 0; i < 10 && Session() != 11; ++i) Frames(1);
+  EXPECT_EQ(Session(), 11u);
+  EXPECT_EQ(recorder.started, 1);
+  // End: 13 -> 14 -> 15, the block freed.
+  ASSERT_EQ(EndSession(d04), 0u);
+  for (int i = 0; i < 10 && Session() != 15; ++i) Frames(1);
+  EXPECT_EQ(Session(), 15u);
+  EXPECT_EQ(d04->transportBlock, nullptr);
+  EXPECT_EQ(EndSession(d04), 0u);
+  EXPECT_EQ(Session(), 15u);
+}
+
+TEST_F(NetworkSessionTest, SetUpFailsForMoreIdsThanTheTransportTakes) {
+  Entry(17, 0, 0);
+  ASSERT_EQ(BeginSession(d04), 0u);
+  Frames(1);
+  EXPECT_EQ(Session(), 4u);
+  EXPECT_EQ(platform->status.failureReason, 2u);
+  EXPECT_EQ(d04->transportBlock, nullptr);
+}
+
+TEST_F(NetworkSessionTest, RequestsOutsideTheirStatesAreRefused) {
+  EXPECT_EQ(BeginJoin(d04), kNetworkBusy);
+  EXPECT_EQ(BeginStart(d04), kNetworkBusy);
+  EXPECT_EQ(EndSession(d04), kNetworkBusy);
+  platform->status.sessionState = 14;
+  EXPECT_EQ(EndSession(d04), kNetworkBusy);
+  platform->status.sessionState = 11;
+  EXPECT_EQ(BeginStart(d04), 0u);
+  EXPECT_EQ(Session(), 11u);
+  platform->status.platformState = 3;
+  EXPECT_EQ(BeginSession(d04), kNetworkBusy);
+  EXPECT_EQ(d04->warmup, 1u);
+}
+
+}  // namespace
