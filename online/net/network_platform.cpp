@@ -175,6 +175,15 @@ uint32_t NetworkThreadStep(void* context, uint32_t stop, uint32_t*) {
   auto* thread = static_cast<NetworkThread*>(context);
   const uint32_t state = platform->status.platformState;
   uint32_t result = NetworkLinkCheck(context);
+  // The worker drives the start and the stop of the stack, nothing more: in
+  // the idle states it ends (instead of spinning on the link status), and it
+  // leaves the end of a stop, which joins it, to the game thread.
+  if (thread != nullptr && OnlineThreadIsCurrent(&thread->worker) &&
+      (state == 0 || state == kPlatformRunning || state == kPlatformStackStopped ||
+       state == kPlatformStopped)) {
+    platform->stepBusy = 0;
+    return 0;
+  }
   std::atomic<uint32_t>& s = platform->status.platformState;
   switch (state) {
     case kPlatformStarting:

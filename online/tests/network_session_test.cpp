@@ -176,3 +176,136 @@ TEST_F(NetworkSessionTest, RequestsOutsideTheirStatesAreRefused) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Two library instances, each with its network managers, playing over real
+// UDP on 127.0.0.2 and 127.0.0.3; then one of them is killed.
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "online/lockstep/udp_peer_connection.h"
+#include "online/root/online_instance.h"
+
+namespace {
+
+struct NetConsole {
+  NetConsole(uint8_t id, const char* ip, const char* remoteIp, uint16_t portBase) : id(id) {
+    instance.Enter();
+    IN_ADDR local, remote;
+    ParseInAddr(ip, &local);
+    ParseInAddr(remoteIp, &remote);
+    bound = socket.Open(local, uint16_t(portBase + id));
+    connection = std::make_unique<UdpPeerConnection>(&socket, remote, uint16_t(portBase + (id ^ 1)));
+    list[0] = connection.get();
+    platform = CreateNetworkPlatform();
+    CreateServiceManagerCFC();
+    CreateNetworkThread();
+    d04 = CreateServiceManagerD04();
+    d08 = CreateServiceManagerD08();
+    ServiceCFCAddEntry(GetServiceManagerCFC(), &recorder);
+    platform->status.platformState = kPlatformRunning;
+    NetworkEntryListConfig& e = platform->entryList;
+    e.settings[kEntryParticipants] = 2;
+    e.settings[kEntryLocalId] = id;
+    e.connections = list;
+    for (uint32_t i = 0; i < 2; ++i) {
+      EntryPair pair{{100 + i, i}};
+      EntryPairVectorPushBack(&e.entries, &pair);
+    }
+  }
+  ~NetConsole() {
+    instance.Enter();
+    DestroyServiceManagerD08();
+    DestroyServiceManagerD04();
+    DestroyNetworkThread();
+    DestroyServiceManagerCFC();
+    DestroyNetworkPlatform();
+    OnlineInstance::Default().Enter();
+  }
+  void Frame() {
+    instance.Enter();
+    ServiceManagerD04Update(d04);
+  }
+  uint32_t Session() {
+    instance.Enter();
+    return platform->status.sessionState;
+  }
+
+  uint8_t id;
+  OnlineInstance instance;
+  UdpPeerSocket socket;
+  std::unique_ptr<UdpPeerConnection> connection;
+  PeerConnection* list[1] = {nullptr};
+  bool bound = false;
+  NetworkPlatform* platform;
+  ServiceManagerD04* d04;
+  ServiceManagerD08* d08;
+  Recorder recorder;
+};
+
+TEST(NetworkSessionUdp, TwoConsolesPlayAndAKilledOneIsReported) {
+  online_test::OnlineHeapFixture fixture{32u << 20};
+  const uint16_t portBase = uint16_t(45000 + (getpid() % 3000) * 4);
+  auto a = std::make_unique<NetConsole>(0, "127.0.0.2", "127.0.0.3", portBase);
+  auto b = std::make_unique<NetConsole>(1, "127.0.0.3", "127.0.0.2", portBase);
+  if (!a->bound || !b->bound) {
+    b.reset();
+    a.reset();
+    GTEST_SKIP() << "127.0.0.2/.3 cannot be bound here";
+  }
+  auto frames = [&](int n, bool both = true) {
+    for (int i = 0; i < n; ++i) {
+      fixture.Advance(16);
+      a->Frame();
+      if (both) b->Frame();
+      usleep(100);
+    }
+  };
+  a->instance.Enter();
+  ASSERT_EQ(BeginSession(a->d04), 0u);
+  b->instance.Enter();
+  ASSERT_EQ(BeginSession(b->d04), 0u);
+  for (int i = 0; i < 800 && !(a->Session() == 3 && b->Session() == 3); ++i) frames(1);
+  ASSERT_EQ(a->Session(), 3u);
+  ASSERT_EQ(b->Session(), 3u);
+  EXPECT_EQ(a->d08->inputDelay, b->d08->inputDelay);
+  a->instance.Enter();
+  ASSERT_EQ(BeginJoin(a->d04), 0u);
+  b->instance.Enter();
+  ASSERT_EQ(BeginJoin(b->d04), 0u);
+  for (int i = 0; i < 200 && !(a->Session() == 7 && b->Session() == 7); ++i) frames(1);
+  ASSERT_EQ(a->Session(), 7u);
+  ASSERT_EQ(b->Session(), 7u);
+  frames(60);
+  a->instance.Enter();
+  EXPECT_GT(ServiceD08FrameCount(a->d08), 20u);
+  // Console 1 is killed: console 0 times out, reports the lost console and
+  // stops the transport in order, back to the running state without it.
+  bool stopped = false;
+  for (int i = 0; i < 3000 && !stopped; ++i) {
+    fixture.Advance(50);
+    a->Frame();
+    stopped = a->d04->stopBegun != 0;
+  }
+  a->instance.Enter();
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(a->d08->errorCode, kLockstepTimeoutError);
+  EXPECT_EQ(a->platform->status.failureReason, 4u);
+  bool reported = false;
+  for (const auto& [key, code] : a->recorder.events) reported = reported || (key == 101 && code == 5);
+  EXPECT_TRUE(reported);
+  for (int i = 0; i < 20 && !(a->d08->lockstepState == kLockstepRunning && a->d08->subState == 0); ++i) {
+    fixture.Advance(16);
+    a->Frame();
+  }
+  a->instance.Enter();
+  EXPECT_EQ(a->d08->lockstepState, kLockstepRunning);
+  EXPECT_EQ(a->d08->subState, 0);
+  EXPECT_TRUE(SessionPeerIsDeparted(ServiceD08FindPeer(a->d08, 1)));
+  b.reset();
+  a.reset();
+}
+
+}  // namespace
