@@ -3,6 +3,7 @@
 // its phases by the per-frame update on the real lockstep transport.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "online/lockstep/service_manager_d08.h"
@@ -306,6 +307,46 @@ TEST(NetworkSessionUdp, TwoConsolesPlayAndAKilledOneIsReported) {
   EXPECT_TRUE(SessionPeerIsDeparted(ServiceD08FindPeer(a->d08, 1)));
   b.reset();
   a.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// A listener that removes itself (and, when asked, another one) while it is
+// told; every call is logged by name.
+class SelfRemover : public NetworkListener {
+ public:
+  SelfRemover(char name, std::string* log) : name_(name), log_(log) {}
+  uint32_t NotifySessionStarted() override {
+    *log_ += name_;
+    if (removeSelf) ServiceCFCRemoveEntry(GetServiceManagerCFC(), this);
+    if (other != nullptr) ServiceCFCRemoveEntry(GetServiceManagerCFC(), other);
+    return 0;
+  }
+  bool removeSelf = false;
+  NetworkListener* other = nullptr;
+
+ private:
+  char name_;
+  std::string* log_;
+};
+
+TEST(NetworkListeners, ListenersThatChangeTheListAreNeitherSkippedNorCalledAfterRemoval) {
+  online_test::OnlineHeapFixture fixture;
+  ServiceManagerCFC* cfc = CreateServiceManagerCFC();
+  std::string log;
+  SelfRemover a('a', &log), b('b', &log), c('c', &log), d('d', &log);
+  a.removeSelf = true;  // removes itself
+  b.other = &c;         // removes a later one: c is not called
+  for (SelfRemover* l : {&a, &b, &c, &d}) ASSERT_EQ(ServiceCFCAddEntry(cfc, l), 1u);
+  EXPECT_EQ(ServiceCFCAddEntry(cfc, &a), 0u);  // already present
+  NotifySessionStarted(cfc);
+  EXPECT_EQ(log, "abd");
+  log.clear();
+  NotifySessionStarted(cfc);
+  EXPECT_EQ(log, "bd");
+  DestroyServiceManagerCFC();
 }
 
 }  // namespace
