@@ -1113,6 +1113,30 @@ void Lockstep(std::vector<Seed>& seeds) {
   hostile("kind_12.bin", fixtures::WritePeerDatagram(marker, 1, {fixtures::PeerControl(12, 8)}));
   hostile("id_16.bin", fixtures::WritePeerDatagram(marker, 16, {fixtures::PeerControl(1, 12, {0xFF, 0xFF})}));
   hostile("switch_32.bin", fixtures::WritePeerDatagram(marker, 1, {fixtures::PeerSwitch(32, 1, 1, 1)}));
+  // Texts, raw service message blocks and fragments.
+  auto message = [&](const char* name, uint8_t selector, const Bytes& bytes) {
+    seeds.push_back({"fuzz_online_messages", name, Concat({selector}, bytes)});
+  };
+  message("text_ascii.bin", 0, {12, 'P', 'l', 'a', 'y', 'e', 'r'});
+  message("text_utf8.bin", 0, {5, 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80});
+  message("text_cut.bin", 0, {3, 'a', 0xE2, 0x82});
+  message("raw4.bin", 1, {0, 0, 0, 7, 1, 2, 3});
+  message("raw4_short.bin", 1, {0, 0});
+  message("raw12.bin", 2, Bytes(40, 0x11));
+  message("raw12_short.bin", 2, Bytes(11, 0x22));
+  message("raw_too_long.bin", 1, Bytes(1153, 0x33));
+  {
+    Bytes f{1, 0x08, 0x00, 7, 3, 0x06, 0x00};  // owner 1, 2048 bytes, transfer 7, 3 chunks, 1536 bytes
+    for (uint8_t i = 0; i < 3; ++i) {
+      const Bytes chunk = Bytes(512, uint8_t(i));
+      f.push_back(i);
+      f.push_back(0x02);
+      f.push_back(0x00);
+      f.insert(f.end(), chunk.begin(), chunk.end());
+    }
+    message("fragments.bin", 3, f);
+    message("fragments_beyond.bin", 3, {1, 0x00, 0x10, 7, 2, 0x40, 0x00, 0, 0x00, 0x20, 1, 2});
+  }
   hostile("membership.bin", {0, 10, kMembershipDatagramTag[0], kMembershipDatagramTag[1],
                              kMembershipDatagramTag[2], kMembershipDatagramTag[3], 1, 2, 3, 4, 5, 6});
 }
