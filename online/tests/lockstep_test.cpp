@@ -316,8 +316,21 @@ struct HostileCase {
   std::vector<uint8_t> datagram;
 };
 
-std::vector<HostileCase> HostileCases() {
+std::vector<HostileCase> HostileCases(uint16_t frame) {
   std::vector<HostileCase> cases;
+  {
+    // Inputs of the current frame whose data the delivery must refuse: a
+    // lost-console notice from a console that is not the relay naming this
+    // console, and a relayed switch change of console 1 sent by console 1.
+    std::vector<uint8_t> notice = fixtures::PeerGameData(254, 1, 0, {0, 0, 0, 0});
+    cases.push_back(
+        {"lost-console notice from a non-relay", Datagram(1, fixtures::PeerInputData(frame, 254, notice))});
+    cases.push_back({"relayed switch from a non-relay",
+                     Datagram(1, fixtures::PeerInputData(frame, 255, fixtures::PeerSwitch(7, 1, frame, 1)))});
+    std::vector<uint8_t> head = fixtures::PeerGameData(200, 0, 0, {1, 2});
+    cases.push_back(
+        {"game data head naming this console", Datagram(1, fixtures::PeerInputData(frame, 200, head))});
+  }
   cases.push_back({"ack from id 16", Datagram(16, Control(1, 12, {0xFF, 0xFF}))});
   cases.push_back({"ack from own id", Datagram(0, Control(1, 12, {0xFF, 0xFF}))});
   cases.push_back({"ack from beyond the session", Datagram(5, Control(1, 12, {0xFF, 0xFF}))});
@@ -358,9 +371,11 @@ TEST_F(Lockstep, HostileDatagramsChangeNothing) {
   Make(2);
   ToRunning();
   Frames(5);
-  for (const HostileCase& c : HostileCases()) {
-    SCOPED_TRACE(c.name);
+  const size_t count = HostileCases(0).size();
+  for (size_t index = 0; index < count; ++index) {
     ServiceManagerD08* d08 = C(0).d08;
+    const HostileCase c = HostileCases(d08->simFrame[0])[index];
+    SCOPED_TRACE(c.name);
     SessionPeer* peer1 = ServiceD08FindPeer(d08, 1);
     const SessionPeer before = *peer1;
     const uint16_t status = d08->peerStatus[0];
