@@ -69,7 +69,12 @@ TEST_F(NetworkWorkerTest, StartWithTheWorkerThenStopAndStartAgain) {
 
 TEST_F(NetworkWorkerTest, TheWorkerAndTheGameThreadNeverStepTogether) {
   ASSERT_EQ(Start(1), 0u);
-  for (int i = 0; i < 5000 && IsNetworkBusy(platform); ++i) NetworkThreadStep(thread);
+  // The game thread steps as fast as it can; it skips while the worker is
+  // inside a step (the worker may be descheduled there for a while).
+  for (int i = 0; i < 20000 && IsNetworkBusy(platform); ++i) {
+    NetworkThreadStep(thread);
+    if (i % 16 == 0) Sleep(1);
+  }
   EXPECT_EQ(State(), kPlatformRunning);
   // One start: the stack was started once whatever the interleaving.
   int starts = 0;
