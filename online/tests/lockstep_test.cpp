@@ -521,3 +521,161 @@ TEST(LockstepUdp, TwoConsolesPlayThenOneIsKilled) {
 }
 
 }  // namespace
+
+namespace {
+
+// Edge cases of the operations on one console, driven directly.
+class LockstepOne : public ::testing::Test {
+ protected:
+  LockstepOne() {
+    d08 = OnlineNew<ServiceManagerD08>(5);
+    block.resize(ServiceD08BufferBytes(2, 1));
+    EXPECT_EQ(ServiceD08Configure(d08, 2, 1, 1, block.data(), uint32_t(block.size())), 1u);
+    EXPECT_EQ(ServiceD08Start(d08, nullptr, 0, 0), 1u);
+    own = ServiceD08FindPeer(d08, 0);
+  }
+  ~LockstepOne() override { OnlineDelete(d08, 1); }
+  void Running() {
+    d08->lockstepState = kLockstepRunning;
+    d08->subState = 0;
+  }
+  // The control kinds queued in the outgoing datagram, in order.
+  std::vector<uint32_t> QueuedKinds() const {
+    std::vector<uint32_t> kinds;
+    const uint8_t* p = d08->outgoingQueue.Base();
+    for (uint32_t at = 8; at + 2 <= d08->outgoingQueue.Used(); at += p[at + 1]) {
+      if (p[at + 1] == 0) break;
+      kinds.push_back(p[at] == kMessageControl ? LoadBE32(p + at + 4) : 100u + p[at]);
+    }
+    return kinds;
+  }
+  online_test::OnlineHeapFixture fixture;
+  ServiceManagerD08* d08;
+  SessionPeer* own;
+  std::vector<uint8_t> block;
+};
+
+TEST_F(LockstepOne, LeaveSendsOnlyFromActiveStates) {
+  struct Case {
+    int32_t state;
+    int32_t expectSub;
+    bool message;
+  };
+  for (const Case& c : {Case{kLockstepFailed, 10, false}, Case{kLockstepConfigured, 10, false},
+                        Case{kLockstepStarting, 10, false}, Case{kLockstepRunning, 8, true},
+                        Case{kLockstepAgreed, 8, true}}) {
+    d08->outgoingQueue.Clear();
+    d08->lockstepState = c.state;
+    d08->subState = 0;
+    ASSERT_EQ(ServiceD08Leave(d08), 1u) << c.state;
+    EXPECT_EQ(d08->lockstepState, kLockstepLeaving);
+    EXPECT_EQ(d08->subState, c.expectSub);
+    EXPECT_EQ(QueuedKinds() == std::vector<uint32_t>{6}, c.message) << c.state;
+  }
+  for (int32_t s : {kLockstepAnnouncing, kLockstepAgreeing, kLockstepLeaving}) {
+    d08->lockstepState = s;
+    EXPECT_EQ(ServiceD08Leave(d08), 0u);
+  }
+  d08->lockstepState = kLockstepLeaving;
+  ServiceD08AdvanceLeaving(d08);
+  EXPECT_EQ(d08->lockstepState, kLockstepLeft);
+}
+
+TEST_F(LockstepOne, LateJoinTargetWrapsIntoTheHighHalf) {
+  SessionPeerSetFlag(own, kPeerFlagParticipant, 0);
+  Running();
+  d08->inputFrame[0] = 0x7FFE;
+  d08->inputFrame[1] = 4;
+  d08->inputDelay = 4;
+  ASSERT_EQ(ServiceD08LateJoin(d08), 1u);
+  EXPECT_EQ(own->joinLow, 2);
+  EXPECT_EQ(own->joinHigh, 5);
+  EXPECT_EQ(own->peerState, kPeerJoining);
+  EXPECT_EQ(d08->subState, 12);
+}
+
+TEST_F(LockstepOne, SwitchesAndGameDataFollowTheirRules) {
+  Running();
+  ASSERT_EQ(ServiceD08SetSwitch(d08, 3, 1), 1u);
+  EXPECT_EQ(ServiceD08SetSwitch(d08, 3, 1), 0u);
+  EXPECT_EQ(d08->pendingSwitchFrames[3], int32_t(d08->inputFrame[0]));
+  EXPECT_EQ(ServiceD08SetSwitch(d08, 32, 1), 0u);
+  // Game data on channel 200 by a participant: one record of 26 bytes.
+  const uint8_t ten[10] = {};
+  ASSERT_EQ(ServiceD08SendGameData(d08, 200, ten, 10), 10u);
+  const uint32_t r = d08->gameDataStore.Find(200, 0);
+  ASSERT_NE(r, d08->gameDataStore.End());
+  EXPECT_EQ(d08->gameDataStore.Length(r), 26);
+  EXPECT_EQ(ServiceD08SendGameData(d08, 255, ten, 10), 0u);
+  // An observer: the switch is sent without a pending frame; channel 50 is
+  // refused.
+  SessionPeerSetFlag(own, kPeerFlagParticipant, 0);
+  ASSERT_EQ(ServiceD08SetSwitch(d08, 4, 1), 1u);
+  EXPECT_EQ(d08->pendingSwitchFrames[4], -1);
+  EXPECT_EQ(ServiceD08SendGameData(d08, 50, ten, 10), 0u);
+  EXPECT_EQ(ServiceD08CanSendGameData(d08, 50, ten, 10), 0u);
+  // The send phase refuses while this frame was sent.
+  d08->sentThisFrame = 1;
+  EXPECT_EQ(ServiceD08SendPhase(d08), 0u);
+}
+
+TEST_F(LockstepOne, ReadGameDataMarksReadAndKeepsLongRecords) {
+  const uint8_t data[6] = {1, 2, 3, 4, 5, 6};
+  ASSERT_EQ(d08->deliveredStore.Write(50, 1, data, 6, 1), 6u);
+  uint8_t out[6] = {};
+  EXPECT_EQ(ServiceD08ReadGameData(d08, 50, 1, out, 5), 0u);  // too small: stays unread
+  EXPECT_EQ(ServiceD08ReadGameData(d08, 50, 1, out, 6), 6u);  // equal: copied, flag kept
+  const uint32_t r = d08->deliveredStore.Find(50, 1);
+  EXPECT_EQ(d08->deliveredStore.Flag(r), 1);
+  EXPECT_EQ(ServiceD08ReadGameData(d08, 50, 1, out, 6), 0u);  // read already
+  EXPECT_EQ(out[5], 6);
+}
+
+TEST_F(LockstepOne, SendPeriodPacesTheFlushesOfTheRunningSession) {
+  Running();
+  d08->sendPeriod = 3;
+  std::vector<int> flushed;
+  for (uint16_t f = 0; f < 9; ++f) {
+    d08->frameCounter = f;
+    if (ServiceD08IsSendFrame(d08)) flushed.push_back(f);
+  }
+  EXPECT_EQ(flushed, (std::vector<int>{0, 3, 6}));
+  d08->subState = 0;
+  d08->flushOnlyWhenPending = 1;
+  d08->outgoingPending = 0;
+  d08->frameCounter = 3;
+  EXPECT_EQ(ServiceD08IsSendFrame(d08), 0u);
+}
+
+TEST_F(LockstepOne, TimeoutAndKeepAliveLimits) {
+  // peerTimeLimit 0 stops the timer outside state 2.
+  d08->lockstepState = kLockstepAgreed;
+  d08->peerTimeLimit = 0;
+  TimerStart(&d08->sessionTimer);
+  ServiceD08CheckTimeout(d08);
+  EXPECT_FALSE(d08->sessionTimer.running);
+  // In state 2 the start limit applies: at the limit the session fails.
+  d08->lockstepState = kLockstepAnnouncing;
+  d08->startTimeLimit = 1000;
+  TimerStart(&d08->sessionTimer);
+  fixture.Advance(999);
+  ServiceD08CheckTimeout(d08);
+  EXPECT_EQ(d08->lockstepState, kLockstepAnnouncing);
+  fixture.Advance(1);
+  ServiceD08CheckTimeout(d08);
+  EXPECT_EQ(d08->lockstepState, kLockstepFailed);
+  EXPECT_EQ(d08->errorCode, kLockstepTimeoutError);
+  // The stop report carries the last simulated frame, 0 - 1 as 16 bits.
+  d08->simFrame[0] = 0;
+  d08->simFrame[1] = 2;
+  d08->outgoingQueue.Clear();
+  ASSERT_EQ(ServiceD08BeginStop(d08), 1u);
+  const uint8_t* m = d08->outgoingQueue.Base() + 8;
+  EXPECT_EQ(LoadBE32(m + 4), 11u);
+  EXPECT_EQ(LoadBE16(m + 8), 0xFFFF);
+  EXPECT_EQ(LoadBE16(m + 10), 2);
+  EXPECT_EQ(d08->subState, 11);
+  EXPECT_EQ(ServiceD08BeginStop(d08), 0u);  // only from the failed state
+}
+
+}  // namespace
