@@ -679,3 +679,118 @@ TEST_F(LockstepOne, TimeoutAndKeepAliveLimits) {
 }
 
 }  // namespace
+
+namespace {
+
+// The control handlers called directly, for a message from console 1 (a
+// participant on the one connection).
+class LockstepHandlers : public ::testing::Test {
+ protected:
+  LockstepHandlers() {
+    d08 = OnlineNew<ServiceManagerD08>(5);
+    block.resize(ServiceD08BufferBytes(2, 1));
+    EXPECT_EQ(ServiceD08Configure(d08, 2, 1, 1, block.data(), uint32_t(block.size())), 1u);
+    PeerConnection* list[1] = {&link};
+    EXPECT_EQ(ServiceD08Start(d08, list, 1, 0), 1u);
+    sender = ServiceD08AddPeer(d08, 1, &link);
+    d08->lockstepState = kLockstepRunning;
+    d08->subState = 0;
+    StoreBE16(holder + 6, 1);  // payload length 0, sender 1
+    StoreLE32(holder + 8, 0);  // connection 0
+  }
+  ~LockstepHandlers() override { OnlineDelete(d08, 1); }
+  int32_t Handle(const std::vector<uint8_t>& m) {
+    return ServiceD08DispatchControl(d08, holder, m.data(), int32_t(m.size()));
+  }
+  void SetSim(uint32_t count) {
+    d08->simFrame[0] = uint16_t(count % 32768);
+    d08->simFrame[1] = uint16_t(count / 32768);
+  }
+  online_test::OnlineHeapFixture fixture;
+  lockstep_test::LoopConnection link;
+  ServiceManagerD08* d08;
+  SessionPeer* sender;
+  uint8_t holder[12] = {};
+  std::vector<uint8_t> block;
+};
+
+TEST_F(LockstepHandlers, DelayRisesOnlyOnceTheLeadIsBuilt) {
+  d08->inputDelay = 4;
+  d08->frameLead = 4;
+  d08->simFrame[0] = 10;
+  d08->inputFrame[0] = 14;
+  EXPECT_EQ(Handle(fixtures::PeerDelay(6)), 12);
+  EXPECT_EQ(d08->inputDelay, 6);
+  EXPECT_TRUE(sender->flags & kPeerFlagDelay);
+  EXPECT_EQ(d08->frameLead, 4);
+  d08->frameLead = 3;
+  d08->inputDelay = 4;
+  EXPECT_EQ(Handle(fixtures::PeerDelay(9)), 12);
+  EXPECT_EQ(d08->inputDelay, 4);
+}
+
+TEST_F(LockstepHandlers, LeaveIsKeptUntilItsFrame) {
+  SetSim(998);
+  EXPECT_EQ(Handle(fixtures::PeerLeave(1000)), -12);
+  SetSim(999);
+  EXPECT_EQ(Handle(fixtures::PeerLeave(1000)), -12);
+  SetSim(1000);
+  EXPECT_EQ(Handle(fixtures::PeerLeave(1000)), 12);
+  EXPECT_EQ(sender->peerState, kPeerLeaving);
+  EXPECT_FALSE(SessionPeerIsParticipant(sender));
+  d08->subState = 11;
+  SessionPeerSetFlag(sender, kPeerFlagParticipant, 1);
+  sender->peerState = kPeerPlaying;
+  EXPECT_EQ(Handle(fixtures::PeerLeave(1000)), -12);
+}
+
+TEST_F(LockstepHandlers, ParticipantSwitchWaitsForItsFrame) {
+  d08->simFrame[0] = 4;
+  EXPECT_EQ(Handle(fixtures::PeerSwitch(2, 1, 5, 1)), -20);
+  EXPECT_EQ(SessionPeerTestSwitch(sender, 2), 0u);
+  d08->simFrame[0] = 5;
+  EXPECT_EQ(Handle(fixtures::PeerSwitch(2, 1, 5, 1)), 20);
+  EXPECT_EQ(SessionPeerTestSwitch(sender, 2), 1u);
+}
+
+TEST_F(LockstepHandlers, JoinRequestIsAnsweredWithTheLaterFrame) {
+  d08->inputFrame[0] = 50;
+  d08->outgoingQueue.Clear();
+  EXPECT_EQ(Handle(fixtures::PeerJoinRequest(40, 0, 1, 1)), 20);
+  const uint8_t* m = d08->outgoingQueue.Base() + 8;
+  ASSERT_EQ(LoadBE32(m + 4), 15u);
+  EXPECT_EQ(LoadBE16(m + 8), 50);
+  EXPECT_EQ(m[12], 1);
+  EXPECT_EQ(sender->peerState, kPeerJoining);
+  EXPECT_EQ(sender->joinLow, 50);
+}
+
+TEST_F(LockstepHandlers, FinishOutsideItsSubStatesOnlyMarksTheSender) {
+  d08->subState = 3;
+  d08->outgoingQueue.Clear();
+  EXPECT_EQ(Handle(fixtures::PeerControl(4, 8)), 8);
+  EXPECT_EQ(sender->peerState, kPeerFinishing);
+  EXPECT_TRUE(sender->flags & kPeerFlagFinished);
+  EXPECT_EQ(d08->outgoingQueue.Used(), 8u);  // no kind-5 answer
+  d08->subState = 0;
+  EXPECT_EQ(Handle(fixtures::PeerControl(4, 8)), 8);
+  EXPECT_EQ(d08->subState, 6);
+  EXPECT_EQ(LoadBE32(d08->outgoingQueue.Base() + 8 + 4), 5u);
+}
+
+TEST_F(LockstepHandlers, GameDataAtANonRelayWaitsThenIsDroppedByTheWatermark) {
+  // Console 1's data for frame 7. With console 0 an observer and console 2 a
+  // participant, console 2 is the relay for console 1's messages.
+  SessionPeerSetFlag(ServiceD08FindPeer(d08, 0), kPeerFlagParticipant, 0);
+  SessionPeer* third = ServiceD08AddPeer(d08, 2, nullptr);
+  SessionPeerSetFlag(third, kPeerFlagParticipant, 1);
+  SetSim(5);
+  const std::vector<uint8_t> m = fixtures::PeerGameData(200, 1, 7, {1, 2, 3});
+  EXPECT_EQ(Handle(m), -19);  // a frame not yet simulated
+  SetSim(8);
+  EXPECT_EQ(Handle(m), -19);  // not the relay: kept
+  d08->lastDeliveredFrame[1] = 7;
+  EXPECT_EQ(Handle(m), 19);  // the watermark reached: dropped
+}
+
+}  // namespace
