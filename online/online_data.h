@@ -93,3 +93,61 @@ inline constexpr PropertyFieldDescriptor kNamedPropertyRecordSchema[] = {
     {6, 0x10000011}, {9, 0x20000012}, {0, 0}};
 // Property list: one unsigned field (the list's row id).
 inline constexpr PropertyFieldDescriptor kPropertyListSchema[] = {{7, 0x10000021}, {0, 0}};
+
+// ---------------------------------------------------------------------------
+// Lockstep peer sessions.
+
+// The record marker of every peer datagram (bytes 2..5): "GVLS". Its first
+// byte is 0x47, which the receive side looks for.
+inline constexpr uint8_t kLockstepRecordMarker[4] = {0x47, 0x56, 0x4C, 0x53};
+// The membership datagrams of the session transport carry "MBRS"; they reach
+// the lockstep manager as raw data.
+inline constexpr uint8_t kMembershipDatagramTag[4] = {0x4D, 0x42, 0x52, 0x53};
+// The set-up masks are 16 bits wide: a lockstep session has at most 16 ids.
+inline constexpr uint32_t kLockstepMaxIds = 16;
+// Elapsed timer seconds to the whole milliseconds of the limits (silence
+// check and the adaptive delay's measuring period both compare milliseconds).
+inline constexpr float kLockstepSilenceScale = 1000.0f;
+inline constexpr float kLockstepAdjustScale = 1000.0f;
+// One received datagram is read into a buffer of this size.
+inline constexpr uint32_t kLockstepReceiveBuffer = 8192;
+// The announcement slot: every console announces itself once in this many
+// frames, on the frame whose counter modulo it equals its id.
+inline constexpr uint32_t kLockstepAnnouncePeriod = 120;
+// Sizes of the member containers carved from the caller's block (bytes).
+inline constexpr uint32_t kLockstepFrameInputBytes = 40;  // per participant
+inline constexpr uint32_t kLockstepOutgoingBytes = 2048;
+inline constexpr uint32_t kLockstepIncomingBytes = 2048;  // per id
+inline constexpr uint32_t kLockstepGameDataBytes = 2048;
+inline constexpr uint32_t kLockstepDeliveredBytes = 6144;
+inline constexpr uint32_t kLockstepSettledBytes = 5260;  // per participant
+inline constexpr uint32_t kLockstepPairListBytes = 1280;
+inline constexpr uint32_t kLockstepReceivedMinBytes = 5260;  // per id
+// Default time limits (ms).
+inline constexpr uint32_t kLockstepDefaultTimeLimit = 15000;
+// The local delay proposal the network core sets before start.
+inline constexpr uint16_t kLockstepDefaultProposedDelay = 6;
+// The session error word after a time-out or a failed session.
+inline constexpr int32_t kLockstepTimeoutError = -10003;
+
+// ---------------------------------------------------------------------------
+// Network layer.
+
+// The worker thread class's default name and the network thread's name
+// (what a debugger shows).
+inline constexpr char kOnlineThreadDefaultName[] = "Online Worker";
+inline constexpr char kNetworkThreadName[] = "Online Network";
+// The network thread's stack (bytes).
+inline constexpr uint32_t kNetworkThreadStack = 8192;
+// The socket layer's version asked for: 2.2.
+inline constexpr uint16_t kSocketLayerVersion = 0x0202;
+// The failure reason for a lost Ethernet link.
+inline constexpr uint32_t kFailureLinkLost = 11;
+// The agreed delay to frames at the game's rate: D x frameRate x C1 x C2.
+// The handshake measures D in frames at 60 per second, so C1 turns the rate
+// into a factor of 1 at 60 and C2 leaves it as it is.
+inline constexpr double kDelayFactorC1 = 1.0 / 60.0;
+inline constexpr float kDelayFactorC2 = 1.0f;
+// Seconds a timed-out session waits for the others before its orderly stop:
+// long enough for their own stop reports to arrive.
+inline constexpr float kSessionStopWait = 2.0f;

@@ -36,3 +36,8 @@ void ClearTriple(OnlineTimer* timer) {
 }
 
 void OnlineNoOp(const void*) {}
+
+uint32_t TimerElapsedMs(const OnlineTimer* timer) {
+  const uint32_t period = timer->running ? GetTickCount() - timer->startTick : 0;
+  return period + timer->accumulated;
+}

@@ -25,3 +25,6 @@ float TimerElapsed(const OnlineTimer* timer);
 void ClearTriple(OnlineTimer* timer);
 // Nothing: the destruction of a timer and of a link-probe record.
 void OnlineNoOp(const void* object);
+// The elapsed time in whole milliseconds, read from the timer's words (the
+// exact back-conversion of TimerElapsed's seconds; tick arithmetic wraps).
+uint32_t TimerElapsedMs(const OnlineTimer* timer);

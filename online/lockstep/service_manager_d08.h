@@ -1,35 +1,251 @@
-// ServiceManagerD08, the lockstep peer-session manager: least form. The
-// fields the network core reads and writes (the session state pair, the
-// input delay, the send tag and period, the simulation frame, the suspend
-// word, the error code) and its create/destroy; the lockstep exchange itself
-// comes with the peer transport family.
+// ServiceManagerD08, the lockstep peer-session manager: the consoles of one
+// peer-to-peer game session, their set-up handshake, the per-frame exchange
+// of inputs that keeps every console on the same simulation frame, game data
+// and shared switches, and the orderly stop when a console is lost. It talks
+// to the others only through the PeerConnections it is given at start; its
+// containers live in the caller's memory block. Game thread only.
+//
+// Everything a peer sends is untrusted: a message that is malformed, names an
+// id outside the session or claims another console's identity is dropped
+// (counted in droppedMessages, logged at debug) and changes nothing.
 #pragma once
 
 #include <cstdint>
 
+#include "online/lockstep/lockstep_containers.h"
+#include "online/lockstep/session_peer.h"
+#include "online/online_array.h"
+#include "online/online_timer.h"
+
+// Session states.
+inline constexpr int32_t kLockstepFailed = -1;
+inline constexpr int32_t kLockstepIdle = 0;
+inline constexpr int32_t kLockstepConfigured = 1;
+inline constexpr int32_t kLockstepAnnouncing = 2;
+inline constexpr int32_t kLockstepAgreeing = 4;
+inline constexpr int32_t kLockstepAgreed = 5;
+inline constexpr int32_t kLockstepStarting = 6;
+inline constexpr int32_t kLockstepRunning = 7;
+inline constexpr int32_t kLockstepFinished = 8;
+inline constexpr int32_t kLockstepLeft = 9;
+inline constexpr int32_t kLockstepStopped = 10;
+inline constexpr int32_t kLockstepLeaving = 11;
+
+// Message categories and control kinds of the peer datagrams.
+inline constexpr uint8_t kMessageInputNone = 2;
+inline constexpr uint8_t kMessageUsedNone = 4;
+inline constexpr uint8_t kMessageInputData = 5;
+inline constexpr uint8_t kMessageUsedData = 7;
+inline constexpr uint8_t kMessageRelay = 8;
+inline constexpr uint8_t kMessageControl = 10;
+
+using LockstepCallback = void (*)();
+using LockstepRawDataCallback = void (*)(uint8_t sender, const uint8_t* bytes, uint32_t length);
+
 class ServiceManagerD08 {
  public:
-  ServiceManagerD08() = default;
+  ServiceManagerD08();
   ServiceManagerD08(const ServiceManagerD08&) = delete;
   ServiceManagerD08& operator=(const ServiceManagerD08&) = delete;
-  virtual ~ServiceManagerD08() = default;
+  virtual ~ServiceManagerD08();  // ServiceD08Teardown
 
-  int32_t lockstepState = 0;  // 5 and 7 are its working states
+  OnlineArrayHead<SessionPeer*> peers{5, nullptr, 0, 0, 16};
+  uint32_t participantCount = 0;
+  uint32_t observerCount = 0;
+  uint32_t peerTimeLimit = 0;
+  uint32_t startTimeLimit = 0;
+  uint32_t keepAliveInterval = 0;
+  uint8_t* bufferAddress = nullptr;
+  uint32_t bufferSize = 0;
+  uint16_t simFrame[2] = {0, 0};    // low half, high half
+  uint16_t inputFrame[2] = {0, 0};  // low half, high half
+  uint16_t inputDelay = 0;
+  uint16_t proposedDelay = 0;
+  uint16_t frameLead = 0;
+  uint16_t frameCounter = 0;
+  uint16_t sendPeriod = 0;
+  uint16_t sendTag = 0;
+  uint16_t readyMask = 0;
+  uint16_t helloMask = 0;
+  uint16_t reportMask = 0;
+  uint32_t timingMode = 1;
+  uint32_t withdrawPending = 0;
+  uint16_t withdrawFrame = 0;
+  uint32_t withdrawSent = 0;
+  uint8_t localId = 0;
+  uint16_t peerStatus[17] = {};
+  uint32_t flushOnlyWhenPending = 0;
+  uint32_t outgoingPending = 0;
+  int32_t lockstepState = 0;
   int32_t subState = 0;
-  uint16_t inputDelay = 0;        // 16-bit value A of the network core
-  uint16_t sendTag = 0;           // 16-bit value B
-  uint16_t simFrame[2] = {0, 0};  // values C (low half) and D (high half)
-  uint16_t sendPeriod = 0;        // the copy of the session manager's send period
-  uint32_t suspended = 0;         // the copy of the session manager's suspend word
+  int32_t previousState = 0;
+  int32_t previousSubState = 0;
   int32_t errorCode = 0;
+  OnlineTimer sessionTimer;
+  OnlineTimer keepAliveTimer;
+  LockstepCallback advanceCallback = nullptr;
+  LockstepCallback stallCallback = nullptr;
+  LockstepRawDataCallback rawDataCallback = nullptr;
+  uint32_t stallThreshold = 0;
+  uint32_t stallCount = 0;
+  uint32_t adjustPeriod = 0;
+  uint32_t adaptiveOn = 0;
+  uint16_t delayStep = 0;
+  uint16_t maxDelay = 0;
+  uint32_t adaptiveDefault = 0;
+  OnlineTimer adjustTimer;
+  uint32_t sentThisFrame = 0;
+  uint32_t controlQueued = 0;
+  int32_t pendingSwitchFrames[32] = {};
+  PointerList frameInputList;
+  OutgoingQueue outgoingQueue;
+  ByteQueue incomingQueue;
+  GameDataStore gameDataStore;
+  GameDataStore deliveredStore;
+  MessageStore settledInputStore;
+  MessageStore ReceivedStore;
+  FrameList confirmList;
+  FrameList lateInputList;
+  FrameList missingInputList;
+  uint16_t reportLow = 0;
+  uint16_t reportHigh = 0;
+  uint16_t reportMinLow = 0;
+  uint16_t reportMinHigh = 0;
+  uint8_t reportOwner = 255;
+  OnlineArrayHead<PeerConnection*> connections{5, nullptr, 0, 0, 16};
+  uint32_t suspended = 0;
+  uint16_t frameWindow = 0;
+  uint32_t observerSendBusy = 0;
+  uint32_t lastDeliveredFrame[16] = {};
+  // Hostile or malformed peer messages dropped (not part of the session's
+  // own state: only counted).
+  uint32_t droppedMessages = 0;
 };
 
 ServiceManagerD08* CreateServiceManagerD08();
 void DestroyServiceManagerD08();
 ServiceManagerD08* GetServiceManagerD08();
-// The simulation frame as a count: low + high x 32768.
-uint32_t ServiceD08CombinedShorts(const ServiceManagerD08* d08);
-inline uint32_t ServiceD08FrameCount(const ServiceManagerD08* d08) { return ServiceD08CombinedShorts(d08); }
-// Begins an orderly stop (least form: nothing to stop); answers 0.
-uint32_t ServiceD08Step(ServiceManagerD08* d08);
-inline uint32_t ServiceD08BeginStop(ServiceManagerD08* d08) { return ServiceD08Step(d08); }
+
+// Lifecycle.
+void ServiceD08Reset(ServiceManagerD08* d08);
+void ServiceD08Teardown(ServiceManagerD08* d08);
+// Refused outside states 0 and 10, and for more than 16 ids or a block that
+// cannot hold the containers.
+uint32_t ServiceD08Configure(ServiceManagerD08* d08, uint32_t participantCount, uint32_t observerCount,
+                             uint32_t timingMode, uint8_t* bufferAddress, uint32_t bufferSize);
+uint32_t ServiceD08Start(ServiceManagerD08* d08, PeerConnection* const* connections, uint32_t count,
+                         uint8_t localId);
+uint32_t ServiceD08Stop(ServiceManagerD08* d08);
+uint32_t ServiceD08PartitionBuffer(ServiceManagerD08* d08, uint8_t* address, uint32_t size);
+// The block the containers need for these counts (what is left for the
+// received store is exactly its minimum).
+uint32_t ServiceD08BufferBytes(uint32_t participantCount, uint32_t observerCount);
+
+// Peers, states, bookkeeping and set-up.
+void ServiceD08SetState(ServiceManagerD08* d08, int32_t state, int32_t subState);
+SessionPeer* ServiceD08FindPeer(const ServiceManagerD08* d08, uint8_t id);
+SessionPeer* ServiceD08AddPeer(ServiceManagerD08* d08, uint8_t id, PeerConnection* connection);
+uint32_t ServiceD08CountPeersInState(const ServiceManagerD08* d08, uint32_t peerState);
+uint32_t ServiceD08OthersReady(const ServiceManagerD08* d08);
+uint32_t ServiceD08AllPeersSettled(const ServiceManagerD08* d08);
+uint32_t ServiceD08ConfirmListHas(const ServiceManagerD08* d08, uint16_t frame);
+uint32_t ServiceD08BeginFrame(ServiceManagerD08* d08);
+uint32_t ServiceD08CheckTimeout(ServiceManagerD08* d08);
+uint32_t ServiceD08KeepAlive(ServiceManagerD08* d08);
+uint32_t ServiceD08AdvanceLeaving(ServiceManagerD08* d08);
+uint32_t ServiceD08IsSessionActive(const ServiceManagerD08* d08);
+uint32_t ServiceD08SetupAnnounce(ServiceManagerD08* d08);
+uint32_t ServiceD08SetupAgree(ServiceManagerD08* d08);
+uint32_t ServiceD08SetupGather(ServiceManagerD08* d08);
+uint32_t ServiceD08RunningStep(ServiceManagerD08* d08);
+
+// Message handlers: (manager, header holder, message, bytes left); the size
+// consumed, its negative when kept for a later intake. The holder is the 8
+// header bytes followed by the u32 receive word.
+using D08Handler = int32_t (*)(ServiceManagerD08*, const uint8_t*, const uint8_t*, int32_t);
+int32_t ServiceD08OnHello(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg, int32_t left);
+int32_t ServiceD08OnAck(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg, int32_t left);
+int32_t ServiceD08OnReady(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg, int32_t left);
+int32_t ServiceD08OnReport(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg, int32_t left);
+int32_t ServiceD08OnGo(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg, int32_t left);
+int32_t ServiceD08OnRelay(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg, int32_t left);
+int32_t ServiceD08OnDelay(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg, int32_t left);
+int32_t ServiceD08OnRestart(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg, int32_t left);
+int32_t ServiceD08OnFinish(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg, int32_t left);
+int32_t ServiceD08OnFinishAck(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg,
+                              int32_t left);
+int32_t ServiceD08OnLeave(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg, int32_t left);
+int32_t ServiceD08OnKeepAlive(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg,
+                              int32_t left);
+int32_t ServiceD08OnStop(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg, int32_t left);
+int32_t ServiceD08OnSwitch(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg, int32_t left);
+int32_t ServiceD08OnJoinRequest(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg,
+                                int32_t left);
+int32_t ServiceD08OnJoinGrant(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg,
+                              int32_t left);
+int32_t ServiceD08OnGameData(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg, int32_t left);
+int32_t ServiceD08OnInputNone(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg,
+                              int32_t left);
+int32_t ServiceD08OnInputData(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg,
+                              int32_t left);
+int32_t ServiceD08DispatchControl(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg,
+                                  int32_t left);
+uint32_t ServiceD08Intake(ServiceManagerD08* d08);
+
+// Receive side.
+uint32_t ServiceD08PollConnections(ServiceManagerD08* d08);
+uint32_t ServiceD08ReceiveRaw(ServiceManagerD08* d08, const uint8_t* bytes, uint32_t length,
+                              PeerConnection* connection);
+uint32_t ServiceD08DeliverReceived(ServiceManagerD08* d08);
+
+// Send side.
+uint32_t ServiceD08HasRoom(const ServiceManagerD08* d08, uint8_t sender, const uint8_t* message,
+                           uint32_t size);
+uint32_t ServiceD08QueueMessage(ServiceManagerD08* d08, uint8_t sender, const uint8_t* message, uint32_t size,
+                                uint32_t noPending);
+uint32_t ServiceD08SendFrameInputs(ServiceManagerD08* d08);
+uint32_t ServiceD08IsSendFrame(const ServiceManagerD08* d08);
+uint32_t ServiceD08FlushOutgoing(ServiceManagerD08* d08);
+
+// Operations of the network core.
+uint32_t ServiceD08Leave(ServiceManagerD08* d08);
+uint32_t ServiceD08Restart(ServiceManagerD08* d08);
+uint32_t ServiceD08Finish(ServiceManagerD08* d08);
+uint32_t ServiceD08LateJoin(ServiceManagerD08* d08);
+uint32_t ServiceD08CanSendGameData(ServiceManagerD08* d08, uint8_t channel, const uint8_t* data,
+                                   uint8_t size);
+// Bytes copied; 0 when there is nothing unread, or the record is longer than
+// the capacity (it is left unread then).
+uint32_t ServiceD08ReadGameData(ServiceManagerD08* d08, uint8_t channel, uint8_t sender, uint8_t* destination,
+                                uint8_t capacity);
+void ServiceD08SettleReports(ServiceManagerD08* d08);
+// The simulation frame as a count: high x 32768 + low.
+uint32_t ServiceD08FrameCount(const ServiceManagerD08* d08);
+inline uint32_t ServiceD08CombinedShorts(const ServiceManagerD08* d08) { return ServiceD08FrameCount(d08); }
+uint32_t ServiceD08SetFrameWindow(ServiceManagerD08* d08, uint32_t confirm, uint16_t window);
+
+// Frame advance.
+int32_t ServiceD08Update(ServiceManagerD08* d08, int32_t* result);
+uint32_t ServiceD08SessionStep(ServiceManagerD08* d08);
+uint32_t ServiceD08StateStep(ServiceManagerD08* d08);
+void ServiceD08AdvanceFrame(ServiceManagerD08* d08);
+void ServiceD08AdaptDelay(ServiceManagerD08* d08);
+
+// Stop and lost consoles.
+uint32_t ServiceD08CheckPeers(ServiceManagerD08* d08);
+uint32_t ServiceD08BeginStop(ServiceManagerD08* d08);
+inline uint32_t ServiceD08Step(ServiceManagerD08* d08) { return ServiceD08BeginStop(d08); }
+void ServiceD08NoteStopFrame(ServiceManagerD08* d08, uint16_t low, uint16_t high, uint8_t id);
+uint32_t ServiceD08ResolveStop(ServiceManagerD08* d08);
+
+// Switches, game data, withdrawal and the send phase.
+uint32_t ServiceD08SetSwitch(ServiceManagerD08* d08, uint32_t index, uint32_t value);
+uint32_t ServiceD08SendGameData(ServiceManagerD08* d08, uint8_t channel, const uint8_t* data,
+                                uint32_t length);
+uint32_t ServiceD08Withdraw(ServiceManagerD08* d08);
+uint32_t ServiceD08SendPhase(ServiceManagerD08* d08);
+
+// Frame arithmetic on (low, high) halves.
+inline uint32_t LockstepFrameValue(uint16_t low, uint16_t high) { return (uint32_t(high) << 16) | low; }
+inline uint32_t LockstepFrameCount(uint16_t low, uint16_t high) { return uint32_t(high) * 32768u + low; }
+void LockstepFrameAdvance(uint16_t* halves);

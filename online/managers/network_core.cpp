@@ -171,14 +171,14 @@ uint32_t NetworkCoreStepD08(NetworkCoreManager*) {
   return ServiceD08Step(D08());
 }
 
-const uint32_t* GetNetworkPlatformField4(NetworkCoreManager*) { return &Platform()->status.platformState; }
+const NetworkStatus* GetNetworkPlatformField4(NetworkCoreManager*) { return &Platform()->status; }
 
 uint32_t NetworkPlatformSubState(NetworkCoreManager*) { return Platform()->status.sessionState; }
 
 uint32_t NetworkCoreForwardPlatformA(NetworkCoreManager*) { return Platform()->status.inputWaiting; }
 
-void NetworkCoreForwardPlatformB(NetworkCoreManager*, const NetworkEntryTable* table) {
-  NetworkPlatformAssignTable(&Platform()->entryTable, table);
+void NetworkCoreForwardPlatformB(NetworkCoreManager*, const NetworkEntryListConfig* table) {
+  NetworkPlatformAssignTable(&Platform()->entryList, table);
 }
 
 uint32_t NetworkPlatformAccessor(NetworkCoreManager*) { return Platform()->status.failureReason; }

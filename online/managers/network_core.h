@@ -81,10 +81,11 @@ uint32_t NetworkCoreStopNetwork(NetworkCoreManager* core);
 uint32_t NetworkCoreStepD08(NetworkCoreManager* core);
 // The platform's state block: platform state, then sub-state (the session
 // state).
-const uint32_t* GetNetworkPlatformField4(NetworkCoreManager* core);
+// The state words (platform state first).
+const struct NetworkStatus* GetNetworkPlatformField4(NetworkCoreManager* core);
 uint32_t NetworkPlatformSubState(NetworkCoreManager* core);
 uint32_t NetworkCoreForwardPlatformA(NetworkCoreManager* core);
-void NetworkCoreForwardPlatformB(NetworkCoreManager* core, const struct NetworkEntryTable* table);
+void NetworkCoreForwardPlatformB(NetworkCoreManager* core, const class NetworkEntryListConfig* table);
 uint32_t NetworkPlatformAccessor(NetworkCoreManager* core);
 uint32_t IsNetworkPlatformWord16Set(NetworkCoreManager* core);
 void ClearNetworkPlatformWord16(NetworkCoreManager* core);

@@ -1,7 +1,11 @@
 #include "online/net/network_platform.h"
 
+#include "online/online_data.h"
 #include "online/root/online_instance.h"
+#include "online/root/online_log.h"
 #include "online/root/online_object.h"
+#include "online/root/online_root.h"
+#include "runtime/xapi/xnet.h"
 
 namespace {
 
@@ -17,9 +21,24 @@ bool BusyValue(uint32_t state, uint32_t limit) {
 
 }  // namespace
 
-NetworkPlatform::~NetworkPlatform() {
-  PtrVectorFree(&status.departedIds);
-  PtrVectorFree(&entryTable.entries);
+void NetworkStatusReset(NetworkStatus* status) {
+  status->platformState = 0;
+  status->sessionState = 0;
+  status->failureReason = 0;
+  status->departedIds.count = 0;
+  status->inputWaiting = 0;
+}
+
+NetworkPlatform::NetworkPlatform() { NetworkPlatformReset(this); }
+
+NetworkPlatform::~NetworkPlatform() { PtrVectorFree(&status.departedIds); }
+
+void NetworkPlatformReset(NetworkPlatform* platform) {
+  NetworkStatusReset(&platform->status);
+  NetworkStartConfigDefaults(&platform->startConfig);
+  NetworkEntryListConfigReset(&platform->entryList);
+  platform->startRequested = 0;
+  platform->stopRequested = 0;
 }
 
 NetworkPlatform* CreateNetworkPlatform() {
@@ -41,17 +60,95 @@ uint32_t IsNetworkBusy(const NetworkPlatform* platform) {
 
 void CopyNetworkStartSettings(NetworkPlatform* platform, const uint32_t* settings) {
   if (platform == nullptr || settings == nullptr) return;
-  for (int i = 1; i <= 3; ++i) platform->startConfig.words[i] = settings[i];
-  for (int i = 9; i <= 11; ++i) platform->startConfig.words[i] = settings[i];
+  NetworkStartConfig& c = platform->startConfig;
+  c.sizeWordA = settings[1];
+  c.sizeWordB = settings[2];
+  c.wordC = settings[3];
+  c.threadSwitch = settings[9];
+  c.threadInterval = settings[10];
+  c.threadPriority = int32_t(settings[11]);
 }
 
 void NetworkPlatformAssignTable(NetworkEntryTable* table, const NetworkEntryTable* source) {
-  if (table == source) return;
-  table->word = source->word;
-  for (int i = 0; i < 7; ++i) table->words[i] = source->words[i];
-  table->lastWord = source->lastWord;
-  for (uint32_t i = 0; i < source->entries.count; ++i)
-    PtrVectorPushBack(&table->entries, &source->entries.data[i]);
+  NetworkEntryListConfigAssign(table, source);
+}
+
+uint32_t NetworkLinkCheck(void*) {
+  const DWORD link = XNetGetEthernetLinkStatus();
+  NetworkPlatform* platform = GetNetworkPlatform();
+  if (link == 0 && platform != nullptr) {
+    uint32_t none = 0;
+    platform->status.failureReason.compare_exchange_strong(none, kFailureLinkLost);
+  }
+  return link;
+}
+
+uint32_t NetworkStackStart(NetworkPlatform* platform) {
+  uint8_t* record = platform->startConfig.platformStartup;
+  record[0] = kNetStartupRecordSize;
+  record[1] = 0;  // flags: security on
+  record[8] = kNetStartupQosDataLimitDiv4;
+  XNetStartupParams params;
+  params.cfgSizeOfStruct = record[0];
+  params.cfgFlags = record[1];
+  params.cfgSockMaxDgramSockets = record[2];
+  params.cfgSockMaxStreamSockets = record[3];
+  params.cfgSockDefaultRecvBufsizeInK = record[4];
+  params.cfgSockDefaultSendBufsizeInK = record[5];
+  params.cfgKeyRegMax = record[6];
+  params.cfgSecRegMax = record[7];
+  params.cfgQosDataLimitDiv4 = record[8];
+  params.cfgQosProbeTimeoutInSeconds = record[9];
+  params.cfgQosProbeRetries = record[10];
+  params.cfgQosSrvMaxSimultaneousResponses = record[11];
+  params.cfgQosPairWaitTimeInSeconds = record[12];
+  uint32_t result = uint32_t(XNetStartup(&params));
+  if (result == 0) {
+    WSADATA data;
+    result = uint32_t(WSAStartup(kSocketLayerVersion, &data));
+    if (result == 0) {
+      result = XOnlineStartup();
+      if (result != 0) {
+        WSACleanup();
+        XNetCleanup();
+      }
+    } else {
+      XNetCleanup();
+    }
+  }
+  // A stack that did not come up must not read as running: the start is
+  // abandoned and turned into a stop.
+  platform->status.platformState = result == 0 ? 2u : kPlatformStartFailed;
+  if (result != 0) OnlineLog().debug("network: the stack did not start ({:#x})", result);
+  return result;
+}
+
+uint32_t NetworkStackStop(NetworkPlatform* platform) {
+  XOnlineCleanup();
+  const uint32_t result = uint32_t(XNetCleanup());
+  platform->status.platformState = kPlatformStackStopped;
+  return result;
+}
+
+void AbortPendingStart() {
+  NetworkPlatform* platform = GetNetworkPlatform();
+  if (platform == nullptr || !platform->startRequested) return;
+  platform->stopRequested = 1;
+  platform->startRequested = 0;
+  platform->status.platformState = kPlatformStopRequested;
+}
+
+void FinishNetworkStop(NetworkThread* thread) {
+  NetworkPlatform* platform = GetNetworkPlatform();
+  if (platform != nullptr) {
+    platform->status.platformState = kPlatformStopped;
+    platform->stopRequested = 0;
+  }
+  if (thread == nullptr) return;
+  // The worker cannot wait for itself; its owner joins it at the next start
+  // or at shutdown.
+  if (OnlineThreadIsCurrent(&thread->worker)) return;
+  if (OnlineThreadIsCreated(&thread->worker)) OnlineThreadStop(&thread->worker);
 }
 
 NetworkThread* CreateNetworkThread() {
@@ -59,71 +156,104 @@ NetworkThread* CreateNetworkThread() {
   return gNetworkThread.value;
 }
 
-void DestroyNetworkThread() { OnlineDestroySingleton(gNetworkThread.value); }
+void DestroyNetworkThread() {
+  if (NetworkThread* thread = gNetworkThread.value) {
+    // A worker still running would step a destroyed platform.
+    if (OnlineThreadIsCreated(&thread->worker)) OnlineThreadStop(&thread->worker);
+  }
+  OnlineDestroySingleton(gNetworkThread.value);
+}
 
 NetworkThread* GetNetworkThread() { return gNetworkThread.value; }
 
-uint32_t NetworkThreadStep(NetworkThread*) {
+uint32_t NetworkThreadStep(void* context, uint32_t stop, uint32_t*) {
+  if (stop) return 0;
   NetworkPlatform* platform = GetNetworkPlatform();
   if (platform == nullptr) return 0;
-  uint32_t& state = platform->status.platformState;
-  switch (state) {
-    case 1:
-      state = 2;
-      return 0;
-    case 2:
-      state = 3;
-      return 1;
-    case 3:
-      state = 5;
-      return 1;
-    case 4:
-      // A start that could not begin becomes a stop.
-      if (platform->startRequested) {
-        platform->stopRequested = 1;
-        platform->startRequested = 0;
-        state = kPlatformStopRequested;
-      }
-      return 1;
-    case 5:
-      state = 6;
-      return 1;
-    case 6:
-      state = 7;
-      return 1;
-    case 7:
-      state = 9;
-      return 1;
-    case 9:
-      state = 10;
-      return 1;
-    case 10:
-      state = kPlatformRunning;
-      platform->startRequested = 0;
-      return 1;
-    case kPlatformStopRequested:
-      state = 22;
-      return 0;
-    case 22:
-      state = kPlatformStopped;
-      platform->stopRequested = 0;
-      return 1;
-    default:
-      return 1;
+  uint32_t free = 0;
+  if (!platform->stepBusy.compare_exchange_strong(free, 1)) return 1;  // the other thread is stepping
+  auto* thread = static_cast<NetworkThread*>(context);
+  const uint32_t state = platform->status.platformState;
+  uint32_t result = NetworkLinkCheck(context);
+  // The worker drives the start and the stop of the stack, nothing more: in
+  // the idle states it ends (instead of spinning on the link status), and it
+  // leaves the end of a stop, which joins it, to the game thread.
+  if (thread != nullptr && OnlineThreadIsCurrent(&thread->worker) &&
+      (state == 0 || state == kPlatformRunning || state == kPlatformStackStopped ||
+       state == kPlatformStopped)) {
+    platform->stepBusy = 0;
+    return 0;
   }
+  std::atomic<uint32_t>& s = platform->status.platformState;
+  switch (state) {
+    case kPlatformStarting:
+      result = NetworkStackStart(platform);
+      break;
+    case 2:
+      s = 3;
+      break;
+    case 3:
+      s = 5;
+      break;
+    case kPlatformStartFailed:
+      AbortPendingStart();
+      break;
+    case 5:
+      s = 6;
+      break;
+    case 6:
+      s = 7;
+      break;
+    case 7:
+      s = 9;
+      break;
+    case 9:
+      s = 10;
+      break;
+    case 10:
+      s = kPlatformRunning;
+      platform->startRequested = 0;
+      break;
+    case kPlatformStopRequested:
+      result = NetworkStackStop(platform);
+      break;
+    case kPlatformStackStopped:
+      platform->stepBusy = 0;
+      FinishNetworkStop(thread);
+      return result;
+    default:
+      break;
+  }
+  platform->stepBusy = 0;
+  return result;
 }
 
-uint32_t StartNetworkThread(NetworkThread*) {
+uint32_t StartNetworkThread(NetworkThread* thread) {
   NetworkPlatform* platform = GetNetworkPlatform();
   if (platform == nullptr) return kNetworkBusy;
-  uint32_t& state = platform->status.platformState;
+  const uint32_t state = platform->status.platformState;
   if (state != 0 && state != kPlatformStopped) return kNetworkBusy;
-  state = kPlatformStarting;
+  // A worker whose loop ended at the last stop is joined before the next.
+  if (thread != nullptr && OnlineThreadIsCreated(&thread->worker) && !OnlineThreadIsRunning(&thread->worker))
+    OnlineThreadStop(&thread->worker);
+  platform->status.platformState = kPlatformStarting;
+  const NetworkStartConfig copy(platform->startConfig);
+  if (copy.threadSwitch != 0 && thread != nullptr) {
+    if (!OnlineThreadStart(&thread->worker, NetworkThreadStep, thread, copy.threadPriority,
+                           kNetworkThreadStack, kNetworkThreadName, copy.threadInterval))
+      platform->status.platformState = kPlatformStartFailed;
+  }
   return 0;
 }
 
 uint32_t RequestNetworkStop(NetworkThread*) {
   if (NetworkPlatform* platform = GetNetworkPlatform())
     platform->status.platformState = kPlatformStopRequested;
+  return 0;
+}
+
+uint32_t NetworkThreadIdle(NetworkThread*, uint32_t stop, uint32_t* exitCode) {
+  if (stop == 0) return 1;
+  if (exitCode != nullptr) *exitCode = 0;
   return 0;
 }

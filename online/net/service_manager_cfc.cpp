@@ -89,3 +89,7 @@ uint32_t NotifyObserverLeft(ServiceManagerCFC* cfc, int32_t key) {
 uint32_t NotifyParticipantLost(ServiceManagerCFC* cfc, int32_t key, uint32_t value) {
   return Broadcast(cfc, [&](NetworkListener* l) { return l->NotifyParticipantLost(key, value); });
 }
+
+uint32_t NotifySharedToggle(ServiceManagerCFC* cfc, uint32_t value) {
+  return Broadcast(cfc, [&](NetworkListener* l) { return l->NotifySharedToggle(value); });
+}

@@ -55,3 +55,4 @@ uint32_t NotifyPeerBecameParticipant(ServiceManagerCFC* cfc, int32_t key);
 uint32_t NotifyParticipantLeft(ServiceManagerCFC* cfc, int32_t key, uint32_t closed);
 uint32_t NotifyObserverLeft(ServiceManagerCFC* cfc, int32_t key);
 uint32_t NotifyParticipantLost(ServiceManagerCFC* cfc, int32_t key, uint32_t value);
+uint32_t NotifySharedToggle(ServiceManagerCFC* cfc, uint32_t value);

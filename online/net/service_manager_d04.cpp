@@ -11,7 +11,7 @@ OnlineSingletonSlot<ServiceManagerD04> gServiceManagerD04;
 
 uint32_t PlatformState() {
   const NetworkPlatform* p = GetNetworkPlatform();
-  return p != nullptr ? p->status.platformState : 0;
+  return p != nullptr ? p->status.platformState.load() : 0u;
 }
 
 NetworkStatus* Status() {
@@ -46,6 +46,7 @@ uint32_t ServiceD04PhaseA(ServiceManagerD04* d04) {
   d04->sharedToggle = 0;
   if (s->sessionState != 0 && s->sessionState != 15) return kNetworkBusy;
   s->sessionState = 1;
+  if (const NetworkPlatform* p = GetNetworkPlatform()) s->participantsLeft = p->entryList.settings[0];
   return 0;
 }
 
@@ -57,6 +58,13 @@ uint32_t ServiceD04PhaseB(ServiceManagerD04* d04) {
   s->sessionState = 5;
   d04->warmup = 1;
   d04->stopBegun = 0;
+  const ServiceManagerD08* d08 = GetServiceManagerD08();
+  const NetworkPlatform* p = GetNetworkPlatform();
+  const uint32_t participants = p != nullptr ? p->entryList.settings[0] : 0;
+  for (uint32_t i = 0; i < participants && i < kD04PeerSlots; ++i) {
+    const SessionPeer* peer = d08 != nullptr ? ServiceD08FindPeer(d08, uint8_t(i)) : nullptr;
+    if (peer == nullptr || SessionPeerIsDeparted(peer)) d04->slots[i].done = 1;
+  }
   return 0;
 }
 
@@ -70,63 +78,38 @@ uint32_t ServiceD04PhaseC(ServiceManagerD04*) {
   return s->sessionState == 11 ? 0 : kNetworkBusy;
 }
 
-uint32_t ServiceD04PhaseD(ServiceManagerD04*) {
-  NetworkStatus* s = Status();
-  if (PlatformState() != kPlatformRunning || s->sessionState == 0) return kNetworkBusy;
-  if (s->sessionState == 13 || s->sessionState == 14) return kNetworkBusy;
-  s->failureReason = 0;
-  if (s->sessionState == 15) return 0;
-  s->sessionState = 13;
-  return 0;
-}
+uint32_t ServiceD04PhaseD(ServiceManagerD04* d04) { return EndSession(d04); }
 
 uint32_t ServiceD04Configure(ServiceManagerD04* d04, uint32_t adaptiveOn, uint32_t maxDelayAt60,
                              uint32_t stallThreshold, uint32_t adjustPeriodMs, uint32_t spare,
                              uint32_t delayStep) {
-  d04->adaptiveDelayOn = adaptiveOn;
-  d04->maxDelayAt60 = uint16_t(maxDelayAt60);
-  d04->stallThreshold = stallThreshold;
-  d04->adjustPeriodMs = adjustPeriodMs;
-  d04->spareLinkParameter = spare;
-  d04->delayStep = uint16_t(delayStep);
-  if (d04->maxDelayAt60 > 34) d04->maxDelayAt60 = 34;
-  if (d04->maxDelayAt60 < 20) d04->maxDelayAt60 = 20;
-  const ServiceManagerD08* d08 = GetServiceManagerD08();
-  return d08 != nullptr && d08->lockstepState != 0 && d08->lockstepState != 10 ? 1 : 0;
+  return SetLinkParameters(d04, adaptiveOn, maxDelayAt60, stallThreshold, adjustPeriodMs, spare, delayStep);
 }
 
 uint32_t ServiceD04QueueMessage(ServiceManagerD04* d04, uint8_t kind, const void* data, uint8_t length) {
-  const ServiceManagerD08* d08 = GetServiceManagerD08();
-  if (PlatformState() != kPlatformRunning || d08 == nullptr || d08->lockstepState != 7 || d08->subState != 0)
-    return 0;
-  if (kind > 100 && length >= 128) return 0;
-  GameDataRecord record;
-  record.channel = kind;
-  record.length = length;
-  if (data != nullptr) OnlineMemCopy(record.data, data, length);
-  return PtrVectorPushBack(&d04->gameDataQueue, &record) ? length : 0;
+  return QueueGameData(d04, kind, static_cast<const uint8_t*>(data), length);
 }
 
-uint32_t ServiceD04Flush(ServiceManagerD04* d04) {
-  if (d04->inlineNetworkStep == 0) return 0;
-  // No transport to hand the records to yet: they are dropped.
-  d04->gameDataQueue.count = 0;
-  return 0;
-}
+uint32_t ServiceD04Flush(ServiceManagerD04* d04) { return FlushGameDataIfInline(d04); }
 
+// The forwards of the network core, by their arguments.
 uint32_t ServiceD04PeerCall(ServiceManagerD04*, uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
-uint32_t ServiceD04TestPeerFlag(ServiceManagerD04*, uint32_t, uint32_t) { return 0; }
-uint32_t ServiceD04TestPeerRecord(ServiceManagerD04*, uint32_t) { return 0; }
-uint32_t ServiceD04TestTransport(ServiceManagerD04*) { return 0; }
+uint32_t ServiceD04TestPeerFlag(ServiceManagerD04* d04, uint32_t peer, uint32_t bit) {
+  return GetPeerSwitch(d04, peer, bit);
+}
+uint32_t ServiceD04TestPeerRecord(ServiceManagerD04* d04, uint32_t peer) { return IsPeerWatched(d04, peer); }
+uint32_t ServiceD04TestTransport(ServiceManagerD04* d04) { return IsLocalParticipant(d04); }
+uint32_t ServiceD04TransportCallA(ServiceManagerD04* d04, uint32_t first, uint32_t second) {
+  return SetLocalSwitch(d04, first, second);
+}
+uint32_t ServiceD04TransportCallC(ServiceManagerD04*, uint32_t first, uint32_t second) {
+  ServiceManagerD08* d08 = GetServiceManagerD08();
+  return d08 != nullptr ? ServiceD08SetFrameWindow(d08, first, uint16_t(second)) : 0;
+}
+uint32_t ServiceD04TransportCallD(ServiceManagerD04* d04) { return RequestLateJoin(d04); }
+uint32_t ServiceD04TransportCallE(ServiceManagerD04* d04) { return RequestWithdraw(d04); }
 
-// The transport calls answer 0 until the lockstep transport is built.
-uint32_t ServiceD04TransportCallA(ServiceManagerD04*, uint32_t, uint32_t) { return 0; }
-
-uint32_t ServiceD04TransportCallC(ServiceManagerD04*, uint32_t, uint32_t) { return 0; }
-uint32_t ServiceD04TransportCallD(ServiceManagerD04*) { return 0; }
-uint32_t ServiceD04TransportCallE(ServiceManagerD04*) { return 0; }
-
-void ServiceD04Update(ServiceManagerD04*) {}
+void ServiceD04Update(ServiceManagerD04* d04) { ServiceManagerD04Update(d04); }
 
 void ServiceD04SetShortA(ServiceManagerD04* d04, uint16_t value) {
   d04->sendPeriod = value == 0 ? 1 : value;

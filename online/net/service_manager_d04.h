@@ -1,8 +1,9 @@
-// ServiceManagerD04, the network core's session manager: least form. Its
-// fields with their construction values and the operations the network
-// core forwards to it: the four session requests, the link parameters, the
-// game-data queue and the small reads and writes. The per-frame update and
-// the transport work come with the network layer.
+// ServiceManagerD04, the network core's session manager: it runs one
+// peer-to-peer game session on the lockstep transport (ServiceManagerD08):
+// sizes and hands over its memory, configures and starts it, moves the
+// session state through its phases each frame, watches every peer id, tells
+// the network listeners of joins and departures, queues the game's outgoing
+// game data and maps transport errors to the failure reason the game reads.
 #pragma once
 
 #include <cstdint>
@@ -93,3 +94,50 @@ void ServiceD04SetValueB(ServiceManagerD04* d04, uint32_t value);
 void ServiceD04SetD08ShortA(ServiceManagerD04* d04, uint16_t value);
 uint16_t ServiceD04GetD08ShortA(const ServiceManagerD04* d04);
 void ServiceD04SetD08ShortB(ServiceManagerD04* d04, uint16_t value);
+
+// The documented operations (the letter-named forwards above call them).
+using GameDataQueue = OnlineArrayHead<GameDataRecord>;
+uint32_t MapTransportErrorToReason(ServiceManagerD04* d04);
+// The reason a transport error maps to (0: none).
+uint32_t TransportErrorReason(int32_t errorCode);
+uint32_t SetLinkParameters(ServiceManagerD04* d04, uint32_t adaptiveOn, uint32_t maxDelayAt60,
+                           uint32_t stallThreshold, uint32_t adjustPeriodMs, uint32_t spare,
+                           uint32_t delayStep);
+uint32_t ApplyLinkParameters(ServiceManagerD04* d04);
+inline uint32_t BeginSession(ServiceManagerD04* d04) { return ServiceD04PhaseA(d04); }
+inline uint32_t BeginJoin(ServiceManagerD04* d04) { return ServiceD04PhaseB(d04); }
+inline uint32_t BeginStart(ServiceManagerD04* d04) { return ServiceD04PhaseC(d04); }
+uint32_t EndSession(ServiceManagerD04* d04);
+uint32_t IsLocalParticipant(ServiceManagerD04* d04);
+uint32_t SetLocalSwitch(ServiceManagerD04* d04, uint32_t bit, uint32_t value);
+uint32_t GetPeerSwitch(ServiceManagerD04* d04, uint32_t key, uint32_t bit);
+uint32_t IsPeerWatched(ServiceManagerD04* d04, uint32_t key);
+uint32_t RequestLateJoin(ServiceManagerD04* d04);
+uint32_t RequestWithdraw(ServiceManagerD04* d04);
+uint32_t QueueGameData(ServiceManagerD04* d04, uint8_t channel, const uint8_t* data, uint8_t length);
+uint32_t ReadPeerGameData(ServiceManagerD04* d04, uint8_t channel, uint32_t key, uint8_t* buffer,
+                          uint8_t size);
+uint32_t GameDataQueuePush(GameDataQueue* queue, const GameDataRecord* record);
+uint32_t GameDataQueueGrow(GameDataQueue* queue, uint32_t n);
+void GameDataQueueRemoveAt(GameDataQueue* queue, uint32_t index);
+// Key of peer id i / peer id of key k through the entry list (-1: none).
+int32_t KeyOfPeerId(uint32_t id);
+int32_t PeerIdOfKey(uint32_t key);
+// The transport block's size for P participants and O observers.
+uint32_t TransportBlockBytes(uint32_t participants, uint32_t observers);
+
+void ServiceManagerD04Update(ServiceManagerD04* d04);
+void SessionSetupStep(ServiceManagerD04* d04);
+void SessionSetupWait(ServiceManagerD04* d04);
+void SessionJoinStep(ServiceManagerD04* d04);
+void SessionJoinWait(ServiceManagerD04* d04);
+void SessionStartStep(ServiceManagerD04* d04);
+void SessionStartWait(ServiceManagerD04* d04);
+void SessionLeaveStep(ServiceManagerD04* d04);
+void SessionLeaveWait(ServiceManagerD04* d04);
+void ReconcilePeers(ServiceManagerD04* d04);
+void PollPeerHeartbeats(ServiceManagerD04* d04);
+uint32_t FlushGameData(ServiceManagerD04* d04);
+uint32_t FlushGameDataIfInline(ServiceManagerD04* d04);
+void ClearInputWaiting();
+void SetInputWaiting();

@@ -12,6 +12,7 @@
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xsocket.h"
 
 namespace {
 
@@ -118,4 +119,60 @@ TEST(XNetTest, LinkIsUpUntilScriptedDown) {
   EXPECT_EQ(zorn::xapi::EthernetLinkQueries(), 3);
   zorn::xapi::ResetNetForTests();
   EXPECT_EQ(zorn::xapi::EthernetLinkQueries(), 0);
+}
+
+TEST(XNetTest, AddressBlockCarriesTheInstanceIp) {
+  XNADDR block;
+  ASSERT_EQ(XNetGetTitleXnAddr(&block), 0u);
+  IN_ADDR ip;
+  ASSERT_EQ(XNetXnAddrToInAddr(&block, nullptr, &ip), 0);
+  EXPECT_EQ(ip.s_addr, 0x7F000001u);  // net_ip's default
+  EXPECT_EQ(block.bytes[8], 1000 >> 8);
+  EXPECT_EQ(block.bytes[9], 1000 & 0xFF);
+  for (int i : {0, 1, 2, 3, 10, 35}) EXPECT_EQ(block.bytes[i], 0) << i;
+  XNADDR again;
+  ASSERT_EQ(XNetInAddrToXnAddr(IN_ADDR{0x7F000003u}, &again, nullptr), 0);
+  IN_ADDR back;
+  ASSERT_EQ(XNetXnAddrToInAddr(&again, nullptr, &back), 0);
+  EXPECT_EQ(back.s_addr, 0x7F000003u);
+  EXPECT_NE(XNetXnAddrToInAddr(nullptr, nullptr, &back), 0);
+  char text[16];
+  ASSERT_EQ(XNetInAddrToString(IN_ADDR{0xFFFFFFFFu}, text, sizeof text), 0);
+  EXPECT_STREQ(text, "255.255.255.255");
+  char tiny[8] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
+  EXPECT_NE(XNetInAddrToString(IN_ADDR{0xFFFFFFFFu}, tiny, sizeof tiny), 0);
+  EXPECT_EQ(tiny[0], 0);
+}
+
+TEST(XSocketTest, DatagramsTravelBetweenTwoSockets) {
+  IN_ADDR loop;
+  ASSERT_TRUE(ParseInAddr("127.0.0.1", &loop));
+  EXPECT_FALSE(ParseInAddr("127.0.0", &loop));
+  EXPECT_FALSE(ParseInAddr("1.2.3.256", &loop));
+  ASSERT_TRUE(ParseInAddr("127.0.0.1", &loop));
+  SOCKET a = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_UDP_CONSOLE);
+  SOCKET b = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_UDP_CONSOLE);
+  ASSERT_NE(a, INVALID_SOCKET);
+  ASSERT_NE(b, INVALID_SOCKET);
+  EXPECT_EQ(NetDll_socket(AF_INET_CONSOLE, 1, 0), INVALID_SOCKET);  // streams are not offered
+  XSOCKADDR_IN at{AF_INET_CONSOLE, 0, loop};
+  XSOCKADDR_IN bt{AF_INET_CONSOLE, 0, loop};
+  for (uint16_t port = 45000; port < 45100; port += 2) {
+    at.port = port;
+    bt.port = uint16_t(port + 1);
+    if (NetDll_bind(a, &at) == 0 && NetDll_bind(b, &bt) == 0) break;
+  }
+  uint8_t buffer[16];
+  XSOCKADDR_IN from;
+  EXPECT_EQ(NetDll_recvfrom(b, buffer, sizeof buffer, &from), 0);  // nothing waits: no block
+  const uint8_t bytes[3] = {1, 2, 3};
+  ASSERT_EQ(NetDll_sendto(a, bytes, 3, &bt), 3);
+  int n = 0;
+  for (int i = 0; i < 1000 && n == 0; ++i) n = NetDll_recvfrom(b, buffer, sizeof buffer, &from);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(buffer[2], 3);
+  EXPECT_EQ(from.port, at.port);
+  EXPECT_EQ(from.address.s_addr, loop.s_addr);
+  EXPECT_EQ(NetDll_closesocket(a), 0);
+  EXPECT_EQ(NetDll_closesocket(b), 0);
 }

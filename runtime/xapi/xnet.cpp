@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <mutex>
 
+#include "runtime/runtime_flags.h"
+#include "runtime/xapi/xsocket.h"
+
 namespace {
 
 struct NetState {
@@ -145,3 +148,39 @@ void ResetNetForTests() {
 }
 
 }  // namespace zorn::xapi
+
+namespace {
+
+void FillXnAddr(uint32_t ip, XNADDR* out) {
+  *out = XNADDR{};
+  out->bytes[4] = BYTE(ip >> 24);
+  out->bytes[5] = BYTE(ip >> 16);
+  out->bytes[6] = BYTE(ip >> 8);
+  out->bytes[7] = BYTE(ip);
+  out->bytes[8] = BYTE(1000 >> 8);
+  out->bytes[9] = BYTE(1000 & 0xFF);
+}
+
+}  // namespace
+
+DWORD XNetGetTitleXnAddr(XNADDR* address) {
+  if (address == nullptr) return 0;
+  IN_ADDR ip;
+  if (!ParseInAddr(FLAGS_net_ip_storage_().c_str(), &ip)) ip.s_addr = 0x7F000001u;
+  FillXnAddr(ip.s_addr, address);
+  return 0;
+}
+
+int XNetXnAddrToInAddr(const XNADDR* address, const XNKID*, IN_ADDR* out) {
+  if (address == nullptr || out == nullptr) return 1;
+  out->s_addr = (uint32_t(address->bytes[4]) << 24) | (uint32_t(address->bytes[5]) << 16) |
+                (uint32_t(address->bytes[6]) << 8) | address->bytes[7];
+  return 0;
+}
+
+int XNetInAddrToXnAddr(IN_ADDR address, XNADDR* out, XNKID* key) {
+  if (out == nullptr) return 1;
+  FillXnAddr(address.s_addr, out);
+  if (key != nullptr) *key = XNKID{};
+  return 0;
+}

@@ -91,3 +91,19 @@ int EthernetLinkQueries();
 void ResetNetForTests();
 
 }  // namespace zorn::xapi
+
+// The console's own network address block: the IPv4 of net_ip at bytes
+// 4..7, 1000 at bytes 8..9 (big-endian), the rest 0; instances on one IP
+// have equal blocks.
+struct XNADDR {
+  BYTE bytes[36] = {};
+};
+struct XNKID {
+  BYTE ab[8] = {};
+};
+// 0 (the address is always known here).
+DWORD XNetGetTitleXnAddr(XNADDR* address);
+// The IPv4 of a block (its bytes 4..7); 0, or non-zero for a null argument.
+int XNetXnAddrToInAddr(const XNADDR* address, const XNKID* key, IN_ADDR* out);
+// The block of an IPv4 address; 0.
+int XNetInAddrToXnAddr(IN_ADDR address, XNADDR* out, XNKID* key);

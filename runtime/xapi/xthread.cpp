@@ -2,11 +2,17 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
+
+#if defined(__linux__)
+#include <pthread.h>
+#endif
 
 #include "runtime/xapi/kernel_object.h"
 
@@ -196,3 +202,41 @@ DWORD SleepEx(DWORD ms, BOOL alertable) {
 
 void* GetThreadLocalWord() { return tLocalWord; }
 void SetThreadLocalWord(void* value) { tLocalWord = value; }
+
+namespace {
+
+std::mutex& ThreadNameMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<DWORD, std::string>& ThreadNames() {
+  static std::map<DWORD, std::string> names;
+  return names;
+}
+
+}  // namespace
+
+void SetThreadDebuggerName(DWORD threadId, const char* name) {
+  if (name == nullptr) return;
+  {
+    std::lock_guard lock(ThreadNameMutex());
+    ThreadNames()[threadId] = name;
+  }
+#if defined(__linux__)
+  if (threadId == GetCurrentThreadId()) {
+    char shortName[16] = {};
+    std::strncpy(shortName, name, sizeof shortName - 1);
+    pthread_setname_np(pthread_self(), shortName);
+  }
+#endif
+}
+
+namespace zorn::xapi {
+
+std::string ThreadDebuggerName(DWORD threadId) {
+  std::lock_guard lock(ThreadNameMutex());
+  auto it = ThreadNames().find(threadId);
+  return it != ThreadNames().end() ? it->second : std::string();
+}
+
+}  // namespace zorn::xapi

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xapi_types.h"
@@ -61,3 +62,14 @@ DWORD SleepEx(DWORD ms, BOOL alertable);
 // The calling thread's own thread-local word; null until set.
 void* GetThreadLocalWord();
 void SetThreadLocalWord(void* value);
+
+// The debugger's thread-naming convention (the console raises exception
+// 0x406D1388 with {0x1000, name, thread id, 0}): the host call records the
+// name for the thread id and names the host thread when it is the caller.
+inline constexpr DWORD kThreadNameException = 0x406D1388;
+void SetThreadDebuggerName(DWORD threadId, const char* name);
+
+namespace zorn::xapi {
+// The last name given to the thread id ("" when none).
+std::string ThreadDebuggerName(DWORD threadId);
+}  // namespace zorn::xapi

@@ -12,6 +12,7 @@
 #include "match/arena/arena_data.h"
 #include "match/motion/motion_data.h"
 #include "match/scene_data.h"
+#include "online/online_data.h"
 #include "sdk/d3d/d3d_types.h"
 #include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
@@ -36,6 +37,7 @@
 #include "tools/fixtures/online_message_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/palette_image_writer.h"
+#include "tools/fixtures/peer_datagram_writer.h"
 #include "tools/fixtures/placement_table_writer.h"
 #include "tools/fixtures/preview_pack_writer.h"
 #include "tools/fixtures/reaction_pack_writer.h"
@@ -1073,6 +1075,73 @@ void FrontEnd(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_id_record_pack", "records.pak", fixtures::WriteIdRecordPack(entries)});
 }
 
+// The lockstep session: datagrams behind a session-state selector and a
+// frame count, as records {u8 connection, u16 length, bytes}.
+void Lockstep(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto record = [](uint8_t connection, const Bytes& datagram) {
+    Bytes r{connection, uint8_t(datagram.size() >> 8), uint8_t(datagram.size())};
+    r.insert(r.end(), datagram.begin(), datagram.end());
+    return r;
+  };
+  const uint8_t* marker = kLockstepRecordMarker;
+  const Bytes session = fixtures::WritePeerDatagram(
+      marker, 1,
+      {fixtures::PeerInputNone(1), fixtures::PeerInputData(1, 50, {1, 2, 3}), fixtures::PeerControl(10, 12),
+       fixtures::PeerSwitch(3, 1, 1, 1), fixtures::PeerGameData(200, 1, 0, {9, 9}), fixtures::PeerDelay(8)});
+  const Bytes setup = fixtures::WritePeerDatagram(
+      marker, 2,
+      {fixtures::PeerControl(7, 8), fixtures::PeerControl(0, 8), fixtures::PeerControl(1, 12, {0, 7}),
+       fixtures::PeerControl(8, 12, {0, 3}), fixtures::PeerControl(9, 8)});
+  const Bytes ending = fixtures::WritePeerDatagram(
+      marker, 1,
+      {fixtures::PeerControl(3, 8), fixtures::PeerControl(4, 8), fixtures::PeerControl(5, 8),
+       fixtures::PeerLeave(1), fixtures::PeerStop(0, 0), fixtures::PeerJoinRequest(5, 0, 1, 1),
+       fixtures::PeerJoinGrant(5, 0, 0), fixtures::PeerRelay({1, 2})});
+  for (uint8_t state = 0; state < 16; ++state) {
+    Bytes input{state, 3};
+    for (const Bytes* d : {&setup, &session, &ending}) {
+      const Bytes r = record(d == &setup ? 1 : 0, *d);
+      input.insert(input.end(), r.begin(), r.end());
+    }
+    seeds.push_back({"fuzz_lockstep_datagram", "state_" + std::to_string(state) + ".bin", input});
+  }
+  auto hostile = [&](const char* name, const Bytes& datagram) {
+    seeds.push_back({"fuzz_lockstep_datagram", name, Concat({5, 1}, record(0, datagram))});
+  };
+  hostile("size_zero.bin", fixtures::WritePeerDatagram(marker, 1, {{2, 0, 0, 1}}));
+  hostile("length_beyond.bin", fixtures::WritePeerDatagram(marker, 1, {fixtures::PeerControl(10, 12)}, 2000));
+  hostile("kind_12.bin", fixtures::WritePeerDatagram(marker, 1, {fixtures::PeerControl(12, 8)}));
+  hostile("id_16.bin", fixtures::WritePeerDatagram(marker, 16, {fixtures::PeerControl(1, 12, {0xFF, 0xFF})}));
+  hostile("switch_32.bin", fixtures::WritePeerDatagram(marker, 1, {fixtures::PeerSwitch(32, 1, 1, 1)}));
+  // Texts, raw service message blocks and fragments.
+  auto message = [&](const char* name, uint8_t selector, const Bytes& bytes) {
+    seeds.push_back({"fuzz_online_messages", name, Concat({selector}, bytes)});
+  };
+  message("text_ascii.bin", 0, {12, 'P', 'l', 'a', 'y', 'e', 'r'});
+  message("text_utf8.bin", 0, {5, 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80});
+  message("text_cut.bin", 0, {3, 'a', 0xE2, 0x82});
+  message("raw4.bin", 1, {0, 0, 0, 7, 1, 2, 3});
+  message("raw4_short.bin", 1, {0, 0});
+  message("raw12.bin", 2, Bytes(40, 0x11));
+  message("raw12_short.bin", 2, Bytes(11, 0x22));
+  message("raw_too_long.bin", 1, Bytes(1153, 0x33));
+  {
+    Bytes f{1, 0x08, 0x00, 7, 3, 0x06, 0x00};  // owner 1, 2048 bytes, transfer 7, 3 chunks, 1536 bytes
+    for (uint8_t i = 0; i < 3; ++i) {
+      const Bytes chunk = Bytes(512, uint8_t(i));
+      f.push_back(i);
+      f.push_back(0x02);
+      f.push_back(0x00);
+      f.insert(f.end(), chunk.begin(), chunk.end());
+    }
+    message("fragments.bin", 3, f);
+    message("fragments_beyond.bin", 3, {1, 0x00, 0x10, 7, 2, 0x40, 0x00, 0, 0x00, 0x20, 1, 2});
+  }
+  hostile("membership.bin", {0, 10, kMembershipDatagramTag[0], kMembershipDatagramTag[1],
+                             kMembershipDatagramTag[2], kMembershipDatagramTag[3], 1, 2, 3, 4, 5, 6});
+}
+
 // The online library: tagged values behind their reader's selector byte,
 // and runs of peer messages for a hosting library.
 void Online(std::vector<Seed>& seeds) {
@@ -1280,6 +1349,7 @@ std::vector<Seed> AllSeeds() {
   StageTables(seeds);
   FrontEnd(seeds);
   Online(seeds);
+  Lockstep(seeds);
   BootSubsystems(seeds);
   SystemServices(seeds);
   return seeds;

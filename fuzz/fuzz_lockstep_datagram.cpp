@@ -1,0 +1,114 @@
+// What peers send a lockstep session: datagrams on two connections of a
+// three-console session (two participants, one observer) put into one of its
+// session states, then polled, taken apart, advanced and delivered for a few
+// frames. The manager is made and deleted per input; its heap must be empty
+// afterwards.
+//
+// Input: u8 state selector, u8 frames, then records {u8 connection, u16
+// length (big-endian), bytes}.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "base/blob.h"
+#include "fuzz/fuzz_heaps.h"
+#include "online/lockstep/service_manager_d08.h"
+#include "online/root/framework_heap.h"
+#include "online/root/online_alloc.h"
+#include "online/root/online_object.h"
+
+namespace {
+
+FrameworkHeap* Heap() {
+  static FrameworkHeap heap;
+  static std::vector<uint8_t> region(8u << 20);
+  static const bool ready = [] {
+    FuzzEnsureHeaps();
+    HeapCreate(&heap, region.data(), uint32_t(region.size()));
+    return RegisterOnlineHeap(0, &heap) != 0;
+  }();
+  if (!ready) __builtin_trap();
+  return &heap;
+}
+
+class FuzzConnection : public PeerConnection {
+ public:
+  int32_t ReceiveDatagram(uint8_t* buffer, uint32_t capacity) override {
+    if (inbox.empty()) return 0;
+    const std::vector<uint8_t>& d = inbox.front();
+    const uint32_t n = uint32_t(d.size()) < capacity ? uint32_t(d.size()) : capacity;
+    for (uint32_t i = 0; i < n; ++i) buffer[i] = d[i];
+    inbox.pop_front();
+    return int32_t(n);
+  }
+  void SendDatagram(const uint8_t*, uint32_t, uint32_t) override {}
+  std::deque<std::vector<uint8_t>> inbox;
+};
+
+struct StatePair {
+  int32_t state;
+  int32_t sub;
+};
+constexpr StatePair kStates[] = {{2, 1},  {2, 9},  {4, 2},  {5, 0}, {6, 0},  {7, 0},  {7, 5},   {7, 6},
+                                 {7, 11}, {7, 12}, {7, 13}, {8, 0}, {-1, 0}, {11, 8}, {11, 10}, {9, 0}};
+
+void RawSink(uint8_t, const uint8_t*, uint32_t) {}
+
+void Run(const uint8_t* data, size_t size) {
+  if (size < 2) return;
+  const StatePair pair = kStates[data[0] % (sizeof(kStates) / sizeof(kStates[0]))];
+  const int frames = 1 + data[1] % 4;
+  std::vector<uint8_t> block(ServiceD08BufferBytes(2, 1));
+  ServiceManagerD08* d08 = OnlineNew<ServiceManagerD08>(5);
+  if (d08 == nullptr) return;
+  {
+    FuzzConnection a;
+    FuzzConnection b;
+    PeerConnection* list[2] = {&a, &b};
+    if (ServiceD08Configure(d08, 2, 1, data[0] & 0x80 ? 0 : 1, block.data(), uint32_t(block.size())) &&
+        ServiceD08Start(d08, list, 2, 0)) {
+      ServiceD08AddPeer(d08, 1, &a);
+      ServiceD08AddPeer(d08, 2, &b);
+      for (uint32_t i = 0; i < d08->peers.count; ++i) {
+        d08->peers.data[i]->peerState = pair.state == 7 ? 6 : 4;
+        d08->peers.data[i]->timeLimit = 0;
+      }
+      d08->lockstepState = pair.state;
+      d08->subState = pair.sub;
+      d08->inputDelay = 2;
+      d08->sendPeriod = 1;
+      d08->simFrame[0] = 1;
+      d08->rawDataCallback = RawSink;
+      size_t at = 2;
+      while (size - at >= 3) {
+        FuzzConnection* to = (data[at] & 1) ? &b : &a;
+        const size_t n = LoadBE16(data + at + 1);
+        at += 3;
+        const size_t take = n < size - at ? n : size - at;
+        to->inbox.emplace_back(data + at, data + at + take);
+        at += take;
+      }
+      for (int f = 0; f < frames; ++f) {
+        int32_t result = 0;
+        ServiceD08Update(d08, &result);
+        ServiceD08DeliverReceived(d08);
+        ServiceD08SendPhase(d08);
+        uint8_t out[255];
+        for (uint8_t channel : {0, 50, 100, 200, 254})
+          ServiceD08ReadGameData(d08, channel, 1, out, sizeof(out));
+      }
+    }
+    OnlineDelete(d08, 1);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FrameworkHeap* heap = Heap();
+  if (size > 20000) return 0;
+  Run(data, size);
+  if (heap->usedBytes != 0) __builtin_trap();
+  return 0;
+}

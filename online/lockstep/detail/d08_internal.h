@@ -1,0 +1,54 @@
+// Helpers shared by the lockstep manager's units: message construction,
+// header fields, the drop of hostile messages and the relay choice.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "base/blob.h"
+#include "online/lockstep/service_manager_d08.h"
+
+namespace d08_detail {
+
+// A message under construction: its wire bytes and size.
+struct WireMessage {
+  uint8_t bytes[276] = {};
+  uint32_t size = 0;
+};
+
+// A control message of `kind` and `size` bytes (fields after 8 zero).
+inline WireMessage ControlMessage(uint32_t kind, uint32_t size) {
+  WireMessage m;
+  m.bytes[0] = kMessageControl;
+  m.bytes[1] = uint8_t(size);
+  StoreBE32(m.bytes + 4, kind);
+  m.size = size;
+  return m;
+}
+
+// Queues it from the local console, marking the datagram pending.
+inline uint32_t Send(ServiceManagerD08* d08, const WireMessage& m) {
+  return ServiceD08QueueMessage(d08, d08->localId, m.bytes, m.size, 0);
+}
+
+inline uint8_t HolderSender(const uint8_t* holder) { return uint8_t(LoadBE16(holder + 6) & 31u); }
+
+// Counts and logs a dropped peer message; answers the bytes to consume.
+int32_t Drop(ServiceManagerD08* d08, const char* why, int32_t consumed);
+
+// The sender of a frame-bound or set-up message, or null when the id may not
+// speak in this session (16 or above, beyond the session's ids, the local
+// console's own id, or a registered peer that uses another connection).
+SessionPeer* TrustedSender(ServiceManagerD08* d08, const uint8_t* holder);
+// The id check alone (for messages that may come before the peer exists).
+bool SenderIdValid(const ServiceManagerD08* d08, const uint8_t* holder);
+// The id check, and a registered peer of that id (if any) on this
+// connection.
+bool SenderConsistent(ServiceManagerD08* d08, const uint8_t* holder);
+
+// The lowest participant that is not closed and not leaving, other than
+// `except`; 255 when none.
+uint8_t LowestActiveParticipant(const ServiceManagerD08* d08, uint8_t except);
+SessionPeer* LocalPeer(const ServiceManagerD08* d08);
+
+}  // namespace d08_detail

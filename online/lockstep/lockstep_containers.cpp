@@ -1,0 +1,269 @@
+#include "online/lockstep/lockstep_containers.h"
+
+#include <cstring>
+
+#include "base/blob.h"
+#include "online/online_data.h"
+
+void LockstepContainer::GiveMemory(uint8_t* address, uint32_t size) {
+  base_ = address;
+  size_ = address != nullptr ? size : 0;
+  Clear();
+}
+
+uint32_t ByteQueue::Write(const uint8_t* bytes, uint32_t n) {
+  if (base_ == nullptr || n > Free()) return 0;
+  if (n != 0) std::memcpy(base_ + used_, bytes, n);
+  used_ += n;
+  return 1;
+}
+
+void ByteQueue::Remove(uint32_t offset, uint32_t n) {
+  if (offset >= used_) return;
+  if (n > used_ - offset) n = used_ - offset;
+  std::memmove(base_ + offset, base_ + offset + n, used_ - offset - n);
+  used_ -= n;
+}
+
+uint32_t IncomingQueueWriteEntry(ByteQueue* queue, uint32_t connection, const uint8_t* header,
+                                 const uint8_t* payload, uint32_t payloadLength) {
+  if (uint64_t(payloadLength) + 12 > queue->Free()) return 0;
+  uint8_t word[4];
+  StoreLE32(word, connection);
+  queue->Write(word, 4);
+  queue->Write(header, 8);
+  queue->Write(payload, payloadLength);
+  return 1;
+}
+
+void OutgoingQueue::GiveMemory(uint8_t* address, uint32_t size) {
+  base_ = address;
+  size_ = (address != nullptr && size >= 8) ? size : 0;
+  if (size_ == 0) base_ = nullptr;
+  Clear();
+}
+
+void OutgoingQueue::Clear() {
+  used_ = 0;
+  if (base_ == nullptr) return;
+  StoreBE16(base_, 6);
+  std::memcpy(base_ + 2, kLockstepRecordMarker, 4);
+  StoreBE16(base_ + 6, 0);
+  used_ = 8;
+}
+
+uint32_t OutgoingQueue::AppendMessage(uint8_t sender, const uint8_t* bytes, uint32_t size) {
+  if (base_ == nullptr || size > Free()) return 0;
+  const uint32_t payload = used_ - 8 + size;
+  if (payload > 2047) return 0;  // the header holds 11 bits of length
+  StoreBE16(base_ + 6, uint16_t((payload << 5) | (sender & 31u)));
+  StoreBE16(base_, uint16_t(payload + 6));
+  std::memcpy(base_ + used_, bytes, size);
+  used_ += size;
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+
+void MessageStore::GiveMemory(uint8_t* address, uint32_t size) {
+  base_ = address;
+  size_ = (address != nullptr && size >= 4) ? size & ~3u : 0;
+  if (size_ == 0) base_ = nullptr;
+  Clear();
+}
+
+void MessageStore::Clear() {
+  end_ = 0;
+  if (base_ != nullptr) StoreLE32(base_, 1);
+}
+
+uint32_t MessageStore::Free() const { return base_ != nullptr ? size_ - end_ - 4 : 0; }
+
+uint32_t MessageStore::MessageSize(uint32_t record) const { return LoadLE16(base_ + record + 4); }
+
+uint32_t MessageStore::AppendInput(uint8_t sender, const uint8_t* message, uint32_t size) {
+  return AppendInputData(sender, message, size, nullptr, 0);
+}
+
+uint32_t MessageStore::AppendInputData(uint8_t sender, const uint8_t* head, uint32_t headSize,
+                                       const uint8_t* data, uint32_t n) {
+  const uint32_t size = headSize + n;
+  if (base_ == nullptr || size > 0xFFFF || RecordBytes(size) > Free()) return 0;
+  uint8_t* r = base_ + end_;
+  StoreLE32(r, 0);
+  StoreLE16(r + 4, uint16_t(size));
+  r[6] = sender;
+  r[7] = 0;
+  std::memcpy(r + 8, head, headSize);
+  if (n != 0) std::memcpy(r + 8 + headSize, data, n);
+  std::memset(r + 8 + size, 0, LockstepPad4(size) - size);
+  end_ += RecordBytes(size);
+  StoreLE32(base_ + end_, 1);
+  return 1;
+}
+
+uint32_t MessageStore::Next(uint32_t record) const {
+  if (record == kNoRecord || record >= end_) return kNoRecord;
+  const uint32_t next = record + RecordBytes(MessageSize(record));
+  return next < end_ ? next : kNoRecord;
+}
+
+void MessageStore::Remove(uint32_t record) {
+  if (record >= end_) return;
+  const uint32_t bytes = RecordBytes(MessageSize(record));
+  std::memmove(base_ + record, base_ + record + bytes, end_ + 4 - record - bytes);
+  end_ -= bytes;
+}
+
+uint32_t MessageStore::CopyRecord(const MessageStore* source, uint32_t record) {
+  return AppendInputData(source->Sender(record), source->Message(record), source->MessageSize(record),
+                         nullptr, 0);
+}
+
+uint32_t MessageStore::FindFrame(uint16_t low) const {
+  for (uint32_t r = First(); r != kNoRecord; r = Next(r)) {
+    if (MessageSize(r) >= 4 && (LoadBE16(Message(r) + 2) & 0x7FFF) == (low & 0x7FFF)) return r;
+  }
+  return kNoRecord;
+}
+
+// ---------------------------------------------------------------------------
+
+void GameDataStore::GiveMemory(uint8_t* address, uint32_t size) {
+  base_ = address;
+  size_ = (address != nullptr && size >= 8) ? size & ~3u : 0;
+  if (size_ == 0) base_ = nullptr;
+  Reset();
+}
+
+void GameDataStore::Reset() {
+  end_ = 0;
+  if (base_ == nullptr) return;
+  std::memset(base_, 0, 8);
+  StoreLE32(base_ + 4, kGameRecordEnd);
+}
+
+uint32_t GameDataStore::State(uint32_t record) const { return LoadLE32(base_ + record + 4); }
+void GameDataStore::SetState(uint32_t record, uint32_t state) { StoreLE32(base_ + record + 4, state); }
+
+uint32_t GameDataStore::Next(uint32_t record) const {
+  if (record == kNoRecord || record >= end_) return kNoRecord;
+  const uint32_t next = record + 8 + LockstepPad4(Length(record));
+  return next < end_ ? next : kNoRecord;
+}
+
+uint32_t GameDataStore::Find(uint8_t channel, uint8_t sender) const {
+  for (uint32_t r = First(); r != kNoRecord; r = Next(r)) {
+    if (Channel(r) == channel && Sender(r) == sender) return r;
+  }
+  return end_;
+}
+
+void GameDataStore::RemoveRecord(uint32_t record) {
+  const uint32_t bytes = 8 + LockstepPad4(Length(record));
+  std::memmove(base_ + record, base_ + record + bytes, end_ + 8 - record - bytes);
+  end_ -= bytes;
+}
+
+uint32_t GameDataStore::Write(uint8_t channel, uint8_t sender, const uint8_t* bytes, uint32_t n,
+                              uint32_t mark) {
+  if (base_ == nullptr || bytes == nullptr || n == 0 || n > 255) return 0;
+  uint32_t r = Find(channel, sender);
+  const uint32_t need = 8 + LockstepPad4(n);
+  if (r != end_ && LockstepPad4(Length(r)) != LockstepPad4(n)) {
+    // A record of another size cannot be replaced in place: it moves to the
+    // end, unless the new one would not fit there.
+    const uint32_t old = 8 + LockstepPad4(Length(r));
+    if (uint64_t(end_) - old + need + 8 > size_) return 0;
+    RemoveRecord(r);
+    r = end_;
+  }
+  const bool atEnd = r == end_;
+  if (atEnd && uint64_t(end_) + need + 8 > size_) return 0;
+  uint8_t* p = base_ + r;
+  p[0] = channel;
+  p[1] = 1;
+  p[2] = sender;
+  p[3] = uint8_t(n);
+  StoreLE32(p + 4, mark != 0 ? kGameRecordUnread : 2);
+  std::memcpy(p + 8, bytes, n);
+  std::memset(p + 8 + n, 0, LockstepPad4(n) - n);
+  if (atEnd) {
+    end_ += need;
+    std::memset(base_ + end_, 0, 8);
+    StoreLE32(base_ + end_ + 4, kGameRecordEnd);
+  }
+  return n;
+}
+
+void GameDataStore::Clear() {
+  uint32_t r = First();
+  while (r != kNoRecord && r < end_) {
+    const uint32_t s = State(r);
+    if (s == kGameRecordHandedOn || s == kGameRecordRead) {
+      RemoveRecord(r);
+      if (r >= end_) break;
+    } else {
+      r = Next(r);
+    }
+  }
+}
+
+uint32_t GameDataStore::PendingBytes(uint32_t match, uint8_t id) const {
+  uint32_t total = 0;
+  for (uint32_t r = First(); r != kNoRecord; r = Next(r)) {
+    if (State(r) != kGameRecordUnread) continue;
+    if ((Sender(r) == id) != (match != 0)) continue;
+    total += MessageStore::RecordBytes(5 + Length(r));
+  }
+  return total;
+}
+
+void GameDataStore::ToMessages(MessageStore* target, uint16_t frameValue, uint8_t id, uint32_t match) {
+  for (uint32_t r = First(); r != kNoRecord; r = Next(r)) {
+    if (State(r) != kGameRecordUnread) continue;
+    if ((Sender(r) == id) != (match != 0)) continue;
+    const uint32_t n = Length(r);
+    if (5 + n > 255) {  // a category-5 message holds 250 data bytes: never sent
+      SetState(r, kGameRecordHandedOn);
+      continue;
+    }
+    if (MessageStore::RecordBytes(5 + n) > target->Free()) return;
+    uint8_t head[5] = {5, uint8_t(5 + n), 0, 0, Channel(r)};
+    StoreBE16(head + 2, frameValue);
+    target->AppendInputData(Sender(r), head, 5, Data(r), n);
+    SetState(r, kGameRecordHandedOn);
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+uint32_t PointerList::Append(uint32_t value) {
+  if (base_ == nullptr || (count + 1) * 4 > size_) return 0;
+  StoreLE32(base_ + count * 4, value);
+  ++count;
+  return 1;
+}
+
+uint32_t PointerList::Get(uint32_t i) const { return i < count ? LoadLE32(base_ + i * 4) : kNoRecord; }
+
+uint32_t FrameList::Add(uint16_t id, uint16_t value) {
+  if (base_ == nullptr) return 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (Id(i) == id && Value(i) == value) return 1;
+  }
+  if (count + 1 >= size_ / 4) return 0;
+  StoreLE16(base_ + count * 4, id);
+  StoreLE16(base_ + count * 4 + 2, value);
+  ++count;
+  return 1;
+}
+
+uint16_t FrameList::Id(uint32_t i) const { return (base_ && i < count) ? LoadLE16(base_ + i * 4) : 0; }
+uint16_t FrameList::Value(uint32_t i) const { return (base_ && i < count) ? LoadLE16(base_ + i * 4 + 2) : 0; }
+uint32_t FrameList::Has(uint16_t value) const {
+  for (uint32_t i = 0; i < count; ++i) {
+    if (Value(i) == value) return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,164 @@
+// The member containers of the lockstep manager: fixed regions of the
+// caller's memory block, no memory of their own. Every one is given its part
+// by the manager's partition and answers used bytes, capacity and clear.
+// Every read and write is checked against the region: a record that does
+// not fit is refused, never written in part.
+//
+// Record heads inside the stores are the manager's own (host order through
+// base/blob.h); the message bytes inside them are wire bytes (big-endian).
+#pragma once
+
+#include <cstdint>
+
+inline constexpr uint32_t kNoRecord = 0xFFFFFFFFu;
+
+inline uint32_t LockstepPad4(uint32_t n) { return (n + 3u) & ~3u; }
+
+class LockstepContainer {
+ public:
+  LockstepContainer() = default;
+  LockstepContainer(const LockstepContainer&) = delete;
+  LockstepContainer& operator=(const LockstepContainer&) = delete;
+  virtual ~LockstepContainer() = default;
+  virtual void GiveMemory(uint8_t* address, uint32_t size);
+  virtual uint32_t Used() const = 0;
+  virtual uint32_t Capacity() const { return size_; }
+  // Clear (queues, lists) or the housekeeping after records were handed on
+  // (stores).
+  virtual void Clear() = 0;
+
+  uint8_t* Base() const { return base_; }
+
+ protected:
+  uint8_t* base_ = nullptr;
+  uint32_t size_ = 0;
+};
+
+// Plain byte queue (the incoming datagram queue).
+class ByteQueue : public LockstepContainer {
+ public:
+  uint32_t Used() const override { return used_; }
+  void Clear() override { used_ = 0; }
+  uint32_t Free() const { return size_ - used_; }
+  // Appends n bytes; 0 (nothing written) when they do not fit.
+  uint32_t Write(const uint8_t* bytes, uint32_t n);
+  // Null when the offset is outside the used bytes.
+  uint8_t* Address(uint32_t offset) const { return offset < used_ ? base_ + offset : nullptr; }
+  // Removes n bytes at the offset and closes the gap (clamped to the used
+  // bytes).
+  void Remove(uint32_t offset, uint32_t n);
+
+ protected:
+  uint32_t used_ = 0;
+};
+
+// One incoming datagram record: {u32 connection index, 8-byte header,
+// payload}; written whole or not at all.
+uint32_t IncomingQueueWriteEntry(ByteQueue* queue, uint32_t connection, const uint8_t* header,
+                                 const uint8_t* payload, uint32_t payloadLength);
+
+// The outgoing datagram: one framed record whose header is kept current.
+class OutgoingQueue : public ByteQueue {
+ public:
+  void GiveMemory(uint8_t* address, uint32_t size) override;
+  void Clear() override;
+  // Appends the message and rewrites the header (payload length, sender);
+  // 0 when it does not fit.
+  uint32_t AppendMessage(uint8_t sender, const uint8_t* bytes, uint32_t size);
+};
+
+// Received-message store and settled-input store: records {u32 marker 0,
+// u16 message size, u8 sender, u8 unused, message, padding to 4}, ended by
+// a u32 marker 1. Records are addressed by their offset.
+class MessageStore : public LockstepContainer {
+ public:
+  void GiveMemory(uint8_t* address, uint32_t size) override;
+  uint32_t Used() const override { return base_ != nullptr ? end_ + 4 : 0; }
+  void Clear() override;
+  // Bytes a new record of `messageSize` bytes takes.
+  static uint32_t RecordBytes(uint32_t messageSize) { return 8 + LockstepPad4(messageSize); }
+  uint32_t Free() const;
+  uint32_t AppendInput(uint8_t sender, const uint8_t* message, uint32_t size);
+  uint32_t AppendInputData(uint8_t sender, const uint8_t* head, uint32_t headSize, const uint8_t* data,
+                           uint32_t n);
+  uint32_t First() const { return (base_ != nullptr && end_ > 0) ? 0 : kNoRecord; }
+  uint32_t Next(uint32_t record) const;
+  uint32_t End() const { return end_; }
+  uint8_t* Message(uint32_t record) const { return base_ + record + 8; }
+  uint32_t MessageSize(uint32_t record) const;
+  uint8_t Sender(uint32_t record) const { return base_[record + 6]; }
+  void Remove(uint32_t record);
+  uint32_t CopyRecord(const MessageStore* source, uint32_t record);
+  // First record whose message frame (bit 15 aside) equals `low`.
+  uint32_t FindFrame(uint16_t low) const;
+
+ private:
+  uint32_t end_ = 0;
+};
+
+// Game-data stores (the outgoing game data and the delivered data): records
+// {u8 channel, u8 incomplete flag, u8 sender, u8 length, u32 state} and the
+// data padded to 4; the end record has state 4.
+inline constexpr uint32_t kGameRecordHandedOn = 0;
+inline constexpr uint32_t kGameRecordUnread = 1;
+inline constexpr uint32_t kGameRecordRead = 3;
+inline constexpr uint32_t kGameRecordEnd = 4;
+
+class GameDataStore : public LockstepContainer {
+ public:
+  void GiveMemory(uint8_t* address, uint32_t size) override;
+  uint32_t Used() const override { return base_ != nullptr ? end_ + 8 : 0; }
+  // Housekeeping: drops handed-on and read records.
+  void Clear() override;
+  void Reset();
+  // The record of that channel and sender, or the end offset.
+  uint32_t Find(uint8_t channel, uint8_t sender) const;
+  // Writes (replacing the record of that channel and sender) {channel, 1,
+  // sender, n, state}; n, or 0 when bytes is null, n is 0 or it does not fit.
+  uint32_t Write(uint8_t channel, uint8_t sender, const uint8_t* bytes, uint32_t n, uint32_t mark);
+  uint32_t First() const { return end_ > 0 ? 0 : kNoRecord; }
+  uint32_t Next(uint32_t record) const;
+  uint32_t End() const { return end_; }
+  uint8_t Channel(uint32_t record) const { return base_[record]; }
+  uint8_t& Flag(uint32_t record) const { return base_[record + 1]; }
+  uint8_t Sender(uint32_t record) const { return base_[record + 2]; }
+  uint8_t Length(uint32_t record) const { return base_[record + 3]; }
+  uint32_t State(uint32_t record) const;
+  void SetState(uint32_t record, uint32_t state);
+  const uint8_t* Data(uint32_t record) const { return base_ + record + 8; }
+  // The room the unread records of sender `id` (match 1) or of every other
+  // sender (match 0) take as category-5 messages in a message store.
+  uint32_t PendingBytes(uint32_t match, uint8_t id) const;
+  // Appends those records to the target as category-5 messages {channel,
+  // frame value, data} under each record's sender, marking them handed on;
+  // stops at the first that does not fit.
+  void ToMessages(MessageStore* target, uint16_t frameValue, uint8_t id, uint32_t match);
+
+ private:
+  void RemoveRecord(uint32_t record);
+  uint32_t end_ = 0;
+};
+
+// List of record offsets (the current frame's inputs).
+class PointerList : public LockstepContainer {
+ public:
+  uint32_t Used() const override { return count * 4; }
+  void Clear() override { count = 0; }
+  uint32_t Append(uint32_t value);
+  uint32_t Get(uint32_t i) const;
+  uint32_t count = 0;
+};
+
+// Pair list {u16 id, u16 value}.
+class FrameList : public LockstepContainer {
+ public:
+  uint32_t Used() const override { return count * 4; }
+  void Clear() override { count = 0; }
+  // 1 when the pair is present or was appended; 0 without room (count + 1
+  // would reach the capacity) or memory.
+  uint32_t Add(uint16_t id, uint16_t value);
+  uint16_t Id(uint32_t i) const;
+  uint16_t Value(uint32_t i) const;
+  uint32_t Has(uint16_t value) const;
+  uint32_t count = 0;
+};

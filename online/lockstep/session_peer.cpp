@@ -1,0 +1,41 @@
+#include "online/lockstep/session_peer.h"
+
+#include <cstring>
+
+#include "online/online_data.h"
+
+int32_t PeerConnectionReceive(PeerConnection* connection, uint8_t* buffer, uint32_t capacity) {
+  return connection != nullptr ? connection->ReceiveDatagram(buffer, capacity) : 0;
+}
+
+uint32_t PeerConnectionSend(PeerConnection* connection, const uint8_t* bytes, uint32_t length, uint32_t,
+                            uint32_t tag) {
+  if (connection == nullptr || bytes == nullptr || length == 0) return 0;
+  if (connection->connectionState != kConnectionConnected) return 0;
+  connection->SendDatagram(bytes, length, tag);
+  return 1;
+}
+
+void PeerConnectionStep(PeerConnection* connection) {
+  if (connection != nullptr) connection->Step();
+}
+
+void SessionPeerCtor(SessionPeer* peer, uint8_t id) {
+  *peer = SessionPeer{};
+  peer->id = id;
+}
+
+void SessionPeerBeginFrame(SessionPeer* peer) {
+  std::memset(peer->channelBusy, 0, sizeof(peer->channelBusy));
+  peer->flags &= ~kPeerFlagDelay;
+}
+
+void SessionPeerCheckSilence(SessionPeer* peer) {
+  if (!peer->silenceTimer.running || peer->timeLimit == 0) return;
+  const uint32_t s = peer->peerState;
+  if ((s >= 2 && s <= 8) || s == kPeerJoining) {
+    if (TimerElapsedMs(&peer->silenceTimer) >= peer->timeLimit) peer->peerState = kPeerSilent;
+  } else {
+    TimerStop(&peer->silenceTimer);
+  }
+}

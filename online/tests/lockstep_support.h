@@ -1,0 +1,118 @@
+// Lockstep consoles for tests: ServiceManagerD08s joined by in-memory
+// connections (every datagram captured, deliveries can be held back or the
+// link cut), driven frame by frame the way the network core drives them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "online/lockstep/service_manager_d08.h"
+#include "online/root/online_object.h"
+
+namespace lockstep_test {
+
+class LoopConnection : public PeerConnection {
+ public:
+  int32_t ReceiveDatagram(uint8_t* buffer, uint32_t capacity) override {
+    if (inbox.empty()) return 0;
+    std::vector<uint8_t> d = std::move(inbox.front());
+    inbox.pop_front();
+    const uint32_t n = std::min<uint32_t>(capacity, uint32_t(d.size()));
+    std::copy(d.begin(), d.begin() + n, buffer);
+    return int32_t(n);
+  }
+  void SendDatagram(const uint8_t* bytes, uint32_t length, uint32_t) override {
+    sent.emplace_back(bytes, bytes + length);
+    if (other == nullptr || cut) return;
+    if (hold)
+      held.emplace_back(bytes, bytes + length);
+    else
+      other->inbox.emplace_back(bytes, bytes + length);
+  }
+  void Release() {
+    for (auto& d : held) other->inbox.push_back(std::move(d));
+    held.clear();
+  }
+  LoopConnection* other = nullptr;
+  bool hold = false;
+  bool cut = false;
+  std::deque<std::vector<uint8_t>> inbox;
+  std::vector<std::vector<uint8_t>> sent;
+  std::vector<std::vector<uint8_t>> held;
+};
+
+// Counters the game callbacks write (the callbacks have no context).
+struct CallbackCounts {
+  int advances = 0;
+  int stalls = 0;
+};
+inline CallbackCounts gCounts[4];
+inline int gCurrent = 0;
+inline void OnAdvanced() { ++gCounts[gCurrent].advances; }
+inline void OnStalled() { ++gCounts[gCurrent].stalls; }
+
+struct Console {
+  Console(uint8_t id, uint32_t participants, uint32_t observers) : id(id) {
+    d08 = OnlineNew<ServiceManagerD08>(5);
+    block.resize(ServiceD08BufferBytes(participants, observers) + 64);
+    d08->proposedDelay = 6;
+    EXPECT_EQ(ServiceD08Configure(d08, participants, observers, 1, block.data(), uint32_t(block.size())), 1u);
+    d08->advanceCallback = OnAdvanced;
+    d08->stallCallback = OnStalled;
+  }
+  ~Console() { OnlineDelete(d08, 1); }
+  void Start() {
+    std::vector<PeerConnection*> list;
+    for (auto& c : connections) list.push_back(c.get());
+    ASSERT_EQ(ServiceD08Start(d08, list.data(), uint32_t(list.size()), id), 1u);
+  }
+  void Frame() {
+    gCurrent = id;
+    int32_t result = 0;
+    ServiceD08Update(d08, &result);
+    ServiceD08SendPhase(d08);
+  }
+  std::tuple<int32_t, int32_t> State() const { return {d08->lockstepState, d08->subState}; }
+  // The settled inputs as (sender, message bytes), sorted.
+  std::vector<std::vector<uint8_t>> Settled() const {
+    std::vector<std::vector<uint8_t>> out;
+    const MessageStore& s = d08->settledInputStore;
+    for (uint32_t r = s.First(); r != kNoRecord; r = s.Next(r)) {
+      std::vector<uint8_t> rec{s.Sender(r)};
+      rec.insert(rec.end(), s.Message(r), s.Message(r) + s.MessageSize(r));
+      rec[1] = rec[1] == kMessageUsedData ? kMessageInputData : rec[1];
+      out.push_back(rec);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  uint8_t id;
+  ServiceManagerD08* d08 = nullptr;
+  std::vector<uint8_t> block;
+  std::vector<std::unique_ptr<LoopConnection>> connections;
+};
+
+// Joins every pair of consoles with a connection each way; answers the
+// connection from console a to console b.
+inline void Link(std::vector<std::unique_ptr<Console>>& consoles) {
+  for (size_t a = 0; a < consoles.size(); ++a)
+    for (size_t b = 0; b < consoles.size(); ++b)
+      if (a != b) consoles[a]->connections.push_back(std::make_unique<LoopConnection>());
+  auto at = [&](size_t a, size_t b) { return consoles[a]->connections[b < a ? b : b - 1].get(); };
+  for (size_t a = 0; a < consoles.size(); ++a)
+    for (size_t b = 0; b < consoles.size(); ++b)
+      if (a != b) at(a, b)->other = at(b, a);
+}
+
+inline LoopConnection* ConnectionTo(Console& from, uint8_t to) {
+  return from.connections[to < from.id ? to : to - 1].get();
+}
+
+}  // namespace lockstep_test

@@ -1,0 +1,171 @@
+// The network layer's state machine and thread: starting the console
+// network stack with and without the worker thread, stopping it, link loss,
+// the busy test, and failed starts; the worker-thread class itself.
+#include "online/net/network_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "online/net/network_config.h"
+#include "online/online_data.h"
+#include "online/online_thread.h"
+#include "online/root/online_root.h"
+#include "online/tests/online_test_support.h"
+#include "runtime/xapi/xnet.h"
+#include "runtime/xapi/xthread.h"
+
+namespace {
+
+class NetworkPlatformTest : public ::testing::Test {
+ protected:
+  NetworkPlatformTest() {
+    zorn::xapi::ResetNetForTests();
+    platform = CreateNetworkPlatform();
+    thread = CreateNetworkThread();
+  }
+  ~NetworkPlatformTest() override {
+    DestroyNetworkThread();
+    DestroyNetworkPlatform();
+    zorn::xapi::ResetNetForTests();
+  }
+  // The network core's start: the request flag, the settings, the thread.
+  uint32_t Start(uint32_t threadSwitch) {
+    uint32_t settings[12] = {};
+    settings[9] = threadSwitch;
+    platform->startRequested = 1;
+    CopyNetworkStartSettings(platform, settings);
+    return StartNetworkThread(thread);
+  }
+  void StepUntilIdle(int limit = 40) {
+    for (int i = 0; i < limit && IsNetworkBusy(platform); ++i) {
+      NetworkThreadStep(thread);
+      Sleep(1);
+    }
+  }
+  uint32_t State() const { return platform->status.platformState; }
+
+  online_test::OnlineHeapFixture fixture;
+  NetworkPlatform* platform = nullptr;
+  NetworkThread* thread = nullptr;
+};
+
+TEST_F(NetworkPlatformTest, StartWithoutTheWorkerRunsOnTheGameThread) {
+  ASSERT_EQ(Start(0), 0u);
+  EXPECT_EQ(State(), kPlatformStarting);
+  EXPECT_FALSE(OnlineThreadIsCreated(&thread->worker));
+  std::vector<uint32_t> states;
+  while (IsNetworkBusy(platform) && states.size() < 20) {
+    NetworkThreadStep(thread);
+    states.push_back(State());
+  }
+  EXPECT_EQ(states, (std::vector<uint32_t>{2, 3, 5, 6, 7, 9, 10, 11}));
+  EXPECT_EQ(platform->startRequested, 0u);
+  const std::vector<std::string> calls{"XNetStartup", "WSAStartup", "XOnlineStartup"};
+  EXPECT_EQ(zorn::xapi::NetworkCallLog(), calls);
+  const XNetStartupParams params = zorn::xapi::LastXNetStartupParams();
+  EXPECT_EQ(params.cfgSizeOfStruct, kNetStartupRecordSize);
+  EXPECT_EQ(params.cfgQosDataLimitDiv4, kNetStartupQosDataLimitDiv4);
+  EXPECT_EQ(params.cfgFlags, 0);
+  EXPECT_EQ(zorn::xapi::LastWsaStartupVersion(), kSocketLayerVersion);
+  // A start from the running state is refused.
+  EXPECT_EQ(StartNetworkThread(thread), kNetworkBusy);
+  // Stop: 21 -> 22 -> 23.
+  platform->stopRequested = 1;
+  ASSERT_EQ(RequestNetworkStop(thread), 0u);
+  StepUntilIdle();
+  EXPECT_EQ(State(), kPlatformStopped);
+  EXPECT_EQ(platform->stopRequested, 0u);
+  const std::vector<std::string> all{"XNetStartup", "WSAStartup", "XOnlineStartup", "XOnlineCleanup",
+                                     "XNetCleanup"};
+  EXPECT_EQ(zorn::xapi::NetworkCallLog(), all);
+}
+
+TEST_F(NetworkPlatformTest, LinkLossSetsTheReasonOnceAndKeepsTheState) {
+  Start(0);
+  StepUntilIdle();
+  ASSERT_EQ(State(), kPlatformRunning);
+  zorn::xapi::SetEthernetLinkUp(false);
+  EXPECT_EQ(NetworkThreadStep(thread), 0u);  // the link status
+  EXPECT_EQ(platform->status.failureReason, kFailureLinkLost);
+  EXPECT_EQ(State(), kPlatformRunning);
+  platform->status.failureReason = 5;
+  NetworkThreadStep(thread);
+  EXPECT_EQ(platform->status.failureReason, 5u);
+}
+
+TEST_F(NetworkPlatformTest, FailedStartsEndStoppedWithBothFlagsClear) {
+  struct Case {
+    const char* api;
+    uint32_t threadSwitch;
+  };
+  for (const Case& c : {Case{"CreateThread", 1}, Case{"XNetStartup", 0}, Case{"XOnlineStartup", 0}}) {
+    SCOPED_TRACE(c.api);
+    NetworkPlatformReset(platform);
+    zorn::xapi::ClearNetworkCallLog();
+    zorn::xapi::InjectError(c.api, 5);
+    ASSERT_EQ(Start(c.threadSwitch), 0u);
+    NetworkThreadStep(thread);
+    EXPECT_EQ(State(), c.threadSwitch ? kPlatformStopRequested : kPlatformStartFailed);
+    StepUntilIdle();
+    EXPECT_EQ(State(), kPlatformStopped);
+    EXPECT_EQ(platform->startRequested, 0u);
+    EXPECT_EQ(platform->stopRequested, 0u);
+    EXPECT_EQ(IsNetworkBusy(platform), 0u);
+  }
+}
+
+TEST_F(NetworkPlatformTest, BusyTable) {
+  struct Row {
+    uint32_t start, stop, platformState, sessionState, busy;
+  };
+  const Row rows[] = {
+      {1, 0, 10, 0, 1}, {1, 0, 11, 0, 0},  {0, 1, 11, 0, 1}, {0, 1, 23, 0, 0}, {0, 0, 11, 3, 0},
+      {0, 0, 11, 6, 1}, {0, 0, 11, 16, 0}, {0, 0, 1, 0, 1},  {0, 0, 3, 0, 0},  {0, 0, 22, 0, 1},
+      {0, 0, 23, 0, 0}, {0, 0, 0, 13, 1},  {0, 0, 0, 14, 1}, {0, 0, 0, 15, 0}, {0, 0, 0xFFFFFFFFu, 0, 0},
+  };
+  for (const Row& r : rows) {
+    platform->startRequested = r.start;
+    platform->stopRequested = r.stop;
+    platform->status.platformState = r.platformState;
+    platform->status.sessionState = r.sessionState;
+    EXPECT_EQ(IsNetworkBusy(platform), r.busy)
+        << r.start << r.stop << " " << r.platformState << " " << r.sessionState;
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(NetworkConfigTest, CopiesKeepTheStartupRecordAndGrowTheList) {
+  online_test::OnlineHeapFixture fixture;
+  NetworkStartConfig a;
+  a.platformStartup[8] = 144;
+  a.threadSwitch = 0;
+  a.threadInterval = 7;
+  NetworkStartConfig b;
+  NetworkStartConfigAssign(&b, &a);
+  EXPECT_EQ(b.platformStartup[8], 0);
+  EXPECT_EQ(b.threadInterval, 7u);
+  const NetworkStartConfig c(a);
+  EXPECT_EQ(c.platformStartup[0], 13);
+  EXPECT_EQ(c.platformStartup[8], 0);
+  NetworkEntryListConfig list;
+  for (uint32_t i = 0; i < 16; ++i) {
+    EntryPair e{{i, i * 2}};
+    ASSERT_EQ(EntryPairVectorPushBack(&list.entries, &e), 1u);
+    EXPECT_EQ(list.entries.capacity, i < 15 ? 16u : 32u);
+  }
+  NetworkEntryListConfig small;
+  for (uint32_t i = 0; i < 3; ++i) {
+    EntryPair e{{100 + i, 0}};
+    EntryPairVectorPushBack(&small.entries, &e);
+  }
+  NetworkEntryListConfigAssign(&list, &small);
+  ASSERT_EQ(list.entries.count, 3u);
+  EXPECT_EQ(list.entries.data[2].words[0], 102u);
+  EXPECT_EQ(list.entries.capacity, 32u);
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+// The network session manager: the error, block-size and delay tables, link
+// parameters, the game-data queue, and a one-console session driven through
+// its phases by the per-frame update on the real lockstep transport.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "online/lockstep/service_manager_d08.h"
+#include "online/net/network_platform.h"
+#include "online/net/service_manager_cfc.h"
+#include "online/net/service_manager_d04.h"
+#include "online/online_data.h"
+#include "online/tests/online_test_support.h"
+
+namespace {
+
+class Recorder : public NetworkListener {
+ public:
+  uint32_t NotifyPeerEvent(int32_t key, uint32_t code) override {
+    events.push_back({key, code});
+    return 0;
+  }
+  uint32_t NotifySessionStarted() override {
+    ++started;
+    return 0;
+  }
+  std::vector<std::pair<int32_t, uint32_t>> events;
+  int started = 0;
+};
+
+class NetworkSessionTest : public ::testing::Test {
+ protected:
+  NetworkSessionTest() {
+    platform = CreateNetworkPlatform();
+    cfc = CreateServiceManagerCFC();
+    thread = CreateNetworkThread();
+    d04 = CreateServiceManagerD04();
+    d08 = CreateServiceManagerD08();
+    ServiceCFCAddEntry(cfc, &recorder);
+    platform->status.platformState = kPlatformRunning;
+  }
+  ~NetworkSessionTest() override {
+    DestroyServiceManagerD08();
+    DestroyServiceManagerD04();
+    DestroyNetworkThread();
+    DestroyServiceManagerCFC();
+    DestroyNetworkPlatform();
+  }
+  void Entry(uint32_t participants, uint32_t observers, uint32_t local) {
+    platform->entryList.settings[kEntryParticipants] = participants;
+    platform->entryList.settings[kEntryObservers] = observers;
+    platform->entryList.settings[kEntryLocalId] = local;
+    EntryPair pair{{77, local}};
+    EntryPairVectorPushBack(&platform->entryList.entries, &pair);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      fixture.Advance(16);
+      ServiceManagerD04Update(d04);
+    }
+  }
+  uint32_t Session() const { return platform->status.sessionState; }
+
+  online_test::OnlineHeapFixture fixture{16u << 20};
+  NetworkPlatform* platform;
+  ServiceManagerCFC* cfc;
+  NetworkThread* thread;
+  ServiceManagerD04* d04;
+  ServiceManagerD08* d08;
+  Recorder recorder;
+};
+
+TEST(NetworkSessionTables, ErrorsBlockSizesAndLimits) {
+  const std::pair<int32_t, uint32_t> errors[] = {
+      {-30010, 1}, {-30009, 5}, {-30008, 5}, {-30007, 1}, {-30006, 5},  {-30005, 1}, {-30004, 5},
+      {-30003, 5}, {-30002, 5}, {-30001, 2}, {-30000, 4}, {-10008, 12}, {-10007, 0}, {-10005, 11},
+      {-10003, 4}, {-10002, 1}, {-10001, 2}, {-10000, 3}, {-29999, 0},  {0, 0}};
+  for (const auto& [code, reason] : errors) EXPECT_EQ(TransportErrorReason(code), reason) << code;
+  EXPECT_EQ(TransportBlockBytes(2, 0), 52136u);
+  EXPECT_GE(TransportBlockBytes(2, 0), ServiceD08BufferBytes(2, 0));
+  for (uint32_t p = 1; p <= 16; ++p)
+    for (uint32_t o = 0; p + o <= 16; ++o) EXPECT_GE(TransportBlockBytes(p, o), ServiceD08BufferBytes(p, o));
+}
+
+TEST_F(NetworkSessionTest, LinkParametersAreKeptInRangeAndApplied) {
+  EXPECT_EQ(SetLinkParameters(d04, 1, 50, 2, 1000, 5, 4), 0u);  // transport idle: stored only
+  EXPECT_EQ(d04->maxDelayAt60, 34);
+  SetLinkParameters(d04, 1, 3, 2, 1000, 5, 4);
+  EXPECT_EQ(d04->maxDelayAt60, 20);
+  d08->lockstepState = kLockstepRunning;
+  d04->maxDelayAt60 = 34;
+  d04->frameRate = 30;
+  EXPECT_EQ(ApplyLinkParameters(d04), 1u);
+  EXPECT_EQ(d08->maxDelay, 17);
+  d04->frameRate = 0;
+  ApplyLinkParameters(d04);
+  EXPECT_EQ(d08->maxDelay, 34);
+  d08->lockstepState = 0;
+  ServiceD04SetShortA(d04, 0);
+  EXPECT_EQ(d04->sendPeriod, 1);
+  EXPECT_EQ(d08->sendPeriod, 1);
+  d08->errorCode = -30003;
+  EXPECT_EQ(MapTransportErrorToReason(d04), 5u);
+  EXPECT_EQ(platform->status.failureReason, 5u);
+  d08->errorCode = -29999;
+  EXPECT_EQ(MapTransportErrorToReason(d04), 0u);
+  EXPECT_EQ(platform->status.failureReason, 5u);
+}
+
+TEST_F(NetworkSessionTest, OneConsoleSessionRunsThroughItsPhases) {
+  Entry(1, 0, 0);
+  ASSERT_EQ(BeginSession(d04), 0u);
+  EXPECT_EQ(Session(), 1u);
+  Frames(1);
+  EXPECT_EQ(Session(), 2u);
+  ASSERT_NE(d04->transportBlock, nullptr);
+  for (int i = 0; i < 20 && Session() == 2; ++i) Frames(1);
+  ASSERT_EQ(Session(), 3u);
+  EXPECT_GE(d08->inputDelay, 6);
+  EXPECT_LE(d08->inputDelay, 34);
+  EXPECT_EQ(d04->sendPeriod, d08->inputDelay / 3 == 0 ? 1 : d08->inputDelay / 3);
+  ASSERT_EQ(BeginJoin(d04), 0u);
+  for (int i = 0; i < 10 && Session() != 7; ++i) Frames(1);
+  ASSERT_EQ(Session(), 7u);
+  EXPECT_EQ(d08->lockstepState, kLockstepRunning);
+  Frames(3 * d08->inputDelay);
+  EXPECT_GT(ServiceD08FrameCount(d08), 2u);
+  // Game data: queued, flushed through the frame, delivered back to this
+  // console after the warm-up.
+  Frames(12);
+  const uint8_t bytes[3] = {4, 5, 6};
+  EXPECT_EQ(QueueGameData(d04, 200, bytes, 128), 0u);  // too long above channel 100
+  ASSERT_EQ(QueueGameData(d04, 50, bytes, 3), 3u);
+  std::vector<uint8_t> got;
+  for (int i = 0; i < 40 && got.empty(); ++i) {
+    Frames(1);
+    uint8_t out[8];
+    if (uint32_t n = ReadPeerGameData(d04, 50, 77, out, sizeof out)) got.assign(out, out + n);
+  }
+  EXPECT_EQ(got, std::vector<uint8_t>(bytes, bytes + 3));
+  // Finish: 9 -> 10 -> 11 with the session-started notice.
+  ASSERT_EQ(BeginStart(d04), 0u);
+  for (int i = 0; i < 10 && Session() != 11; ++i) Frames(1);
+  EXPECT_EQ(Session(), 11u);
+  EXPECT_EQ(recorder.started, 1);
+  // End: 13 -> 14 -> 15, the block freed.
+  ASSERT_EQ(EndSession(d04), 0u);
+  for (int i = 0; i < 10 && Session() != 15; ++i) Frames(1);
+  EXPECT_EQ(Session(), 15u);
+  EXPECT_EQ(d04->transportBlock, nullptr);
+  EXPECT_EQ(EndSession(d04), 0u);
+  EXPECT_EQ(Session(), 15u);
+}
+
+TEST_F(NetworkSessionTest, SetUpFailsForMoreIdsThanTheTransportTakes) {
+  Entry(17, 0, 0);
+  ASSERT_EQ(BeginSession(d04), 0u);
+  Frames(1);
+  EXPECT_EQ(Session(), 4u);
+  EXPECT_EQ(platform->status.failureReason, 2u);
+  EXPECT_EQ(d04->transportBlock, nullptr);
+}
+
+TEST_F(NetworkSessionTest, RequestsOutsideTheirStatesAreRefused) {
+  EXPECT_EQ(BeginJoin(d04), kNetworkBusy);
+  EXPECT_EQ(BeginStart(d04), kNetworkBusy);
+  EXPECT_EQ(EndSession(d04), kNetworkBusy);
+  platform->status.sessionState = 14;
+  EXPECT_EQ(EndSession(d04), kNetworkBusy);
+  platform->status.sessionState = 11;
+  EXPECT_EQ(BeginStart(d04), 0u);
+  EXPECT_EQ(Session(), 11u);
+  platform->status.platformState = 3;
+  EXPECT_EQ(BeginSession(d04), kNetworkBusy);
+  EXPECT_EQ(d04->warmup, 1u);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Two library instances, each with its network managers, playing over real
+// UDP on 127.0.0.2 and 127.0.0.3; then one of them is killed.
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "online/lockstep/udp_peer_connection.h"
+#include "online/root/online_instance.h"
+
+namespace {
+
+struct NetConsole {
+  NetConsole(uint8_t id, const char* ip, const char* remoteIp, uint16_t portBase) : id(id) {
+    instance.Enter();
+    IN_ADDR local, remote;
+    ParseInAddr(ip, &local);
+    ParseInAddr(remoteIp, &remote);
+    bound = socket.Open(local, uint16_t(portBase + id));
+    connection = std::make_unique<UdpPeerConnection>(&socket, remote, uint16_t(portBase + (id ^ 1)));
+    list[0] = connection.get();
+    platform = CreateNetworkPlatform();
+    CreateServiceManagerCFC();
+    CreateNetworkThread();
+    d04 = CreateServiceManagerD04();
+    d08 = CreateServiceManagerD08();
+    ServiceCFCAddEntry(GetServiceManagerCFC(), &recorder);
+    platform->status.platformState = kPlatformRunning;
+    NetworkEntryListConfig& e = platform->entryList;
+    e.settings[kEntryParticipants] = 2;
+    e.settings[kEntryLocalId] = id;
+    e.connections = list;
+    for (uint32_t i = 0; i < 2; ++i) {
+      EntryPair pair{{100 + i, i}};
+      EntryPairVectorPushBack(&e.entries, &pair);
+    }
+  }
+  ~NetConsole() {
+    instance.Enter();
+    DestroyServiceManagerD08();
+    DestroyServiceManagerD04();
+    DestroyNetworkThread();
+    DestroyServiceManagerCFC();
+    DestroyNetworkPlatform();
+    OnlineInstance::Default().Enter();
+  }
+  void Frame() {
+    instance.Enter();
+    ServiceManagerD04Update(d04);
+  }
+  uint32_t Session() {
+    instance.Enter();
+    return platform->status.sessionState;
+  }
+
+  uint8_t id;
+  OnlineInstance instance;
+  UdpPeerSocket socket;
+  std::unique_ptr<UdpPeerConnection> connection;
+  PeerConnection* list[1] = {nullptr};
+  bool bound = false;
+  NetworkPlatform* platform;
+  ServiceManagerD04* d04;
+  ServiceManagerD08* d08;
+  Recorder recorder;
+};
+
+TEST(NetworkSessionUdp, TwoConsolesPlayAndAKilledOneIsReported) {
+  online_test::OnlineHeapFixture fixture{32u << 20};
+  const uint16_t portBase = uint16_t(45000 + (getpid() % 3000) * 4);
+  auto a = std::make_unique<NetConsole>(0, "127.0.0.2", "127.0.0.3", portBase);
+  auto b = std::make_unique<NetConsole>(1, "127.0.0.3", "127.0.0.2", portBase);
+  if (!a->bound || !b->bound) {
+    b.reset();
+    a.reset();
+    GTEST_SKIP() << "127.0.0.2/.3 cannot be bound here";
+  }
+  auto frames = [&](int n, bool both = true) {
+    for (int i = 0; i < n; ++i) {
+      fixture.Advance(16);
+      a->Frame();
+      if (both) b->Frame();
+      usleep(100);
+    }
+  };
+  a->instance.Enter();
+  ASSERT_EQ(BeginSession(a->d04), 0u);
+  b->instance.Enter();
+  ASSERT_EQ(BeginSession(b->d04), 0u);
+  for (int i = 0; i < 800 && !(a->Session() == 3 && b->Session() == 3); ++i) frames(1);
+  ASSERT_EQ(a->Session(), 3u);
+  ASSERT_EQ(b->Session(), 3u);
+  EXPECT_EQ(a->d08->inputDelay, b->d08->inputDelay);
+  a->instance.Enter();
+  ASSERT_EQ(BeginJoin(a->d04), 0u);
+  b->instance.Enter();
+  ASSERT_EQ(BeginJoin(b->d04), 0u);
+  for (int i = 0; i < 200 && !(a->Session() == 7 && b->Session() == 7); ++i) frames(1);
+  ASSERT_EQ(a->Session(), 7u);
+  ASSERT_EQ(b->Session(), 7u);
+  frames(60);
+  a->instance.Enter();
+  EXPECT_GT(ServiceD08FrameCount(a->d08), 20u);
+  // Console 1 is killed: console 0 times out, reports the lost console and
+  // stops the transport in order, back to the running state without it.
+  bool stopped = false;
+  for (int i = 0; i < 3000 && !stopped; ++i) {
+    fixture.Advance(50);
+    a->Frame();
+    stopped = a->d04->stopBegun != 0;
+  }
+  a->instance.Enter();
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(a->d08->errorCode, kLockstepTimeoutError);
+  EXPECT_EQ(a->platform->status.failureReason, 4u);
+  bool reported = false;
+  for (const auto& [key, code] : a->recorder.events) reported = reported || (key == 101 && code == 5);
+  EXPECT_TRUE(reported);
+  for (int i = 0; i < 20 && !(a->d08->lockstepState == kLockstepRunning && a->d08->subState == 0); ++i) {
+    fixture.Advance(16);
+    a->Frame();
+  }
+  a->instance.Enter();
+  EXPECT_EQ(a->d08->lockstepState, kLockstepRunning);
+  EXPECT_EQ(a->d08->subState, 0);
+  EXPECT_TRUE(SessionPeerIsDeparted(ServiceD08FindPeer(a->d08, 1)));
+  b.reset();
+  a.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// A listener that removes itself (and, when asked, another one) while it is
+// told; every call is logged by name.
+class SelfRemover : public NetworkListener {
+ public:
+  SelfRemover(char name, std::string* log) : name_(name), log_(log) {}
+  uint32_t NotifySessionStarted() override {
+    *log_ += name_;
+    if (removeSelf) ServiceCFCRemoveEntry(GetServiceManagerCFC(), this);
+    if (other != nullptr) ServiceCFCRemoveEntry(GetServiceManagerCFC(), other);
+    return 0;
+  }
+  bool removeSelf = false;
+  NetworkListener* other = nullptr;
+
+ private:
+  char name_;
+  std::string* log_;
+};
+
+TEST(NetworkListeners, ListenersThatChangeTheListAreNeitherSkippedNorCalledAfterRemoval) {
+  online_test::OnlineHeapFixture fixture;
+  ServiceManagerCFC* cfc = CreateServiceManagerCFC();
+  std::string log;
+  SelfRemover a('a', &log), b('b', &log), c('c', &log), d('d', &log);
+  a.removeSelf = true;  // removes itself
+  b.other = &c;         // removes a later one: c is not called
+  for (SelfRemover* l : {&a, &b, &c, &d}) ASSERT_EQ(ServiceCFCAddEntry(cfc, l), 1u);
+  EXPECT_EQ(ServiceCFCAddEntry(cfc, &a), 0u);  // already present
+  NotifySessionStarted(cfc);
+  EXPECT_EQ(log, "abd");
+  log.clear();
+  NotifySessionStarted(cfc);
+  EXPECT_EQ(log, "bd");
+  DestroyServiceManagerCFC();
+}
+
+}  // namespace
