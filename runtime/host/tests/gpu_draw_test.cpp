@@ -679,5 +679,28 @@ TEST_F(GpuDrawTest, GlObjectsFollowTheLiveResourcesAcrossSkippedFrames) {
   EXPECT_FALSE(zorn::GuestFrameConsumerActive());
 }
 
+// Consecutive inline draws that change nothing between them go to OpenGL
+// as one; a state change between two draws still applies to the second only.
+TEST_F(GpuDrawTest, MergedDrawsKeepEachStateChangeInItsPlace) {
+  Clear(0xFF000000u);
+  const float grey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+  device_->SetPixelShaderConstantF(0, grey, 1, 0);
+  ColourQuad(-1, 1, 0, -1, 0.5f, 0xFFFF0000u);
+  device_->SetPixelShaderConstantF(0, grey, 1, 0);  // the same value: nothing changes
+  device_->SetRenderState(g::kAlphaBlendEnable, 0);
+  ColourQuad(0, 1, 1, -1, 0.5f, 0xFF00FF00u);
+  device_->SetRenderState(g::kAlphaBlendEnable, 1);
+  device_->SetRenderState(g::kSrcBlend, g::kBlendOne);
+  device_->SetRenderState(g::kDestBlend, g::kBlendOne);
+  device_->SetRenderState(g::kBlendOp, g::kBlendOpAdd);
+  ColourQuad(0, 1, 1, -1, 0.5f, 0xFF0000FFu);
+  device_->SetRenderState(g::kAlphaBlendEnable, 0);
+  ColourQuad(-1, 1, -0.5f, -1, 0.5f, 0xFFFFFF00u);
+  const auto pixels = PresentAndRead();
+  EXPECT_TRUE(Near(Pixel(pixels, 24, 16), 0xFFFF0000u));
+  EXPECT_TRUE(Near(Pixel(pixels, 48, 16), 0xFF00FFFFu));
+  EXPECT_TRUE(Near(Pixel(pixels, 4, 16), 0xFFFFFF00u));
+}
+
 }  // namespace
 }  // namespace zorn::ui

@@ -960,11 +960,92 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
     }
   };
 
+  // Inline vertices, drawn at once.
+  auto drawInline = [&](uint32_t prim, uint32_t count, uint32_t stride, const uint8_t* data) {
+    const Target t = currentTarget();
+    if (!bindTarget(t)) return;
+    applyDrawState(t);
+    glBindBuffer(GL_ARRAY_BUFFER, m.inlineBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uint64_t(count) * stride), data, GL_STREAM_DRAW);
+    if (!applyVertices(true, stride)) return;
+    glDisable(GL_PRIMITIVE_RESTART);
+    if (prim == g::kPrimitiveQuadList) {
+      const uint32_t quads = count / 4;
+      if (quads > m.quadIndexCount) {
+        std::vector<uint32_t> indices;
+        indices.reserve(size_t(quads) * 6);
+        for (uint32_t q = 0; q < quads; ++q)
+          for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(4 * q + i);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.quadIndices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+        m.quadIndexCount = quads;
+      }
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.quadIndices);
+      glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+    } else {
+      GLenum mode;
+      if (primitiveMode(prim, &mode)) {
+        glDrawArrays(mode, 0, GLsizei(count));
+      } else {
+        LogOnce("prim" + std::to_string(prim),
+                "gpu: primitive type " + std::to_string(prim) + " is not drawn");
+      }
+    }
+    return;
+  };
+  // Inline vertices of consecutive draws that change no state between them
+  // go to OpenGL as one draw.
+  struct InlineBatch {
+    uint32_t prim = 0, stride = 0, count = 0;
+    std::vector<uint8_t> bytes;
+  } batch;
+  auto flushInline = [&] {
+    if (batch.count) drawInline(batch.prim, batch.count, batch.stride, batch.bytes.data());
+    batch.count = 0;
+    batch.bytes.clear();
+  };
+  // Whether a call leaves every state a draw reads as it is.
+  auto keepsState = [&](const GuestCall& call, const uint8_t* data) {
+    switch (call.op) {
+      case GuestOp::BeginVertices:
+      case GuestOp::GetViewport:
+      case GuestOp::GetRenderState:
+      case GuestOp::GetHalfPixelOffset:
+      case GuestOp::MarkSamplerFetchConstantDirty:
+        return true;
+      case GuestOp::SetRenderState:
+        return call.Arg(0) % 4 == 0 && call.Arg(0) / 4 < 256 &&
+               st.d.renderStates[call.Arg(0) / 4] == call.Arg(1);
+      case GuestOp::SetSamplerState:
+        return call.Arg(0) < 32 && call.Arg(1) % 4 == 0 && call.Arg(1) / 4 < 32 &&
+               st.d.samplerStates[call.Arg(0)][call.Arg(1) / 4] == call.Arg(2);
+      case GuestOp::SetTexture:
+        return call.Arg(0) < 32 && st.d.textures[call.Arg(0)] == call.Arg(1);
+      case GuestOp::SetVertexDeclaration:
+        return st.d.vertexDeclaration == call.Arg(0);
+      case GuestOp::SetVertexShader:
+        return st.d.vertexShader == call.Arg(0);
+      case GuestOp::SetPixelShader:
+        return st.d.pixelShader == call.Arg(0);
+      case GuestOp::SetHalfPixelOffset:
+        return st.d.halfPixelOffset == (call.Arg(0) & 1);
+      case GuestOp::SetVertexShaderConstantF:
+      case GuestOp::SetPixelShaderConstantF: {
+        const uint64_t base = call.op == GuestOp::SetPixelShaderConstantF ? 256 : 0;
+        const uint64_t first = call.Arg(0), count = call.Arg(1);
+        if (!data || base + first + count > 512 || count * 16 > call.dataSize) return false;
+        return std::memcmp(st.d.floatStore[base + first], data, size_t(count) * 16) == 0;
+      }
+      default:
+        return false;
+    }
+  };
   bool presented = false;
   GLuint shown = 0;
   uint32_t shownW = 0, shownH = 0;
   for (const GuestCall& call : frame.calls) {
     const uint8_t* data = frame.CallData(call);
+    if (batch.count && call.op != GuestOp::EndVertices && !keepsState(call, data)) flushInline();
     switch (call.op) {
       case GuestOp::SetRenderState: {
         const uint64_t id = call.Arg(0);
@@ -1125,36 +1206,20 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
         const uint32_t prim = uint32_t(call.Arg(0)), count = uint32_t(call.Arg(1)),
                        stride = uint32_t(call.Arg(2));
         if (!count || !stride || uint64_t(count) * stride > call.dataSize) break;
-        const Target t = currentTarget();
-        if (!bindTarget(t)) break;
-        applyDrawState(t);
-        glBindBuffer(GL_ARRAY_BUFFER, m.inlineBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uint64_t(count) * stride), data, GL_STREAM_DRAW);
-        if (!applyVertices(true, stride)) break;
-        glDisable(GL_PRIMITIVE_RESTART);
-        if (prim == g::kPrimitiveQuadList) {
-          const uint32_t quads = count / 4;
-          if (quads > m.quadIndexCount) {
-            std::vector<uint32_t> indices;
-            indices.reserve(size_t(quads) * 6);
-            for (uint32_t q = 0; q < quads; ++q)
-              for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(4 * q + i);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.quadIndices);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(),
-                         GL_STATIC_DRAW);
-            m.quadIndexCount = quads;
-          }
-          glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.quadIndices);
-          glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
-        } else {
-          GLenum mode;
-          if (primitiveMode(prim, &mode)) {
-            glDrawArrays(mode, 0, GLsizei(count));
-          } else {
-            LogOnce("prim" + std::to_string(prim),
-                    "gpu: primitive type " + std::to_string(prim) + " is not drawn");
-          }
+        const bool mergeable = prim == g::kPrimitiveQuadList || prim == g::kPrimitiveTriangleList ||
+                               prim == g::kPrimitiveLineList;
+        if (!mergeable || (batch.count && (batch.prim != prim || batch.stride != stride))) flushInline();
+        if (!mergeable) {
+          drawInline(prim, count, stride, data);
+          break;
         }
+        // Whole primitives only: a list's stray vertices are not joined to the next draw's.
+        const uint32_t per = prim == g::kPrimitiveQuadList ? 4 : prim == g::kPrimitiveTriangleList ? 3 : 2;
+        const uint32_t whole = count - count % per;
+        batch.prim = prim;
+        batch.stride = stride;
+        batch.bytes.insert(batch.bytes.end(), data, data + size_t(whole) * stride);
+        batch.count += whole;
         break;
       }
       case GuestOp::DrawIndexedPrimitive: {
@@ -1251,6 +1316,7 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
     }
   }
 
+  flushInline();
   // The picture, its aspect kept, on the window.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
