@@ -18,6 +18,8 @@
 #include "runtime/host/ui/presenter.h"
 #include "runtime/host/ui/window.h"
 #include "runtime/host/ui/windowed_app_context.h"
+#include "runtime/log_capture_sink.h"
+#include "runtime/logging.h"
 #include "runtime/status.h"
 #include "sdk/d3d/recording_device.h"
 #include "sdk/d3dx/surface_compression.h"
@@ -638,10 +640,27 @@ TEST_F(GpuDrawTest, GlslShadersReadRegistersAndBadGlslFallsBack) {
   device_->SetPixelShader(ps);
   FullQuad(0xFFFF0000u);
   EXPECT_TRUE(Near(Pixel(PresentAndRead(), 32, 16), 0xFF00FF80u));
-  Clear(0xFF000000u);
-  device_->SetPixelShader(bad);
-  FullQuad(0xFFFF0000u);
-  EXPECT_TRUE(Near(Pixel(PresentAndRead(), 32, 16), 0xFFFF0000u));  // the plain program: the colour element
+  auto capture = std::make_shared<zorn::LogCaptureSink>();
+  zorn::AddSink(capture);
+  d3d::Shader* plain = device_->CreateShader(d3d::ShaderStage::Pixel, 0x103u);
+  for (d3d::Shader* pixel : {bad, bad, plain, plain}) {
+    Clear(0xFF000000u);
+    device_->SetPixelShader(pixel);
+    FullQuad(0xFFFF0000u);
+    // The plain program: the colour element.
+    EXPECT_TRUE(Near(Pixel(PresentAndRead(), 32, 16), 0xFFFF0000u));
+  }
+  zorn::RemoveSink(capture);
+  // One line for each shader, however often it is drawn.
+  auto linesNaming = [&](const std::string& code) {
+    int n = 0;
+    for (const auto& line : capture->Snapshot())
+      if (line.message.find(code) != std::string::npos) ++n;
+    return n;
+  };
+  EXPECT_EQ(linesNaming("0x102"), 1);
+  EXPECT_EQ(linesNaming("0x103"), 1);
+  device_->Release(plain);
   device_->SetVertexShader(nullptr);
   device_->SetPixelShader(nullptr);
   for (d3d::Resource* r : std::initializer_list<d3d::Resource*>{vs, ps, bad}) device_->Release(r);
