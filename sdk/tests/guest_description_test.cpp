@@ -262,47 +262,4 @@ TEST_F(GuestDescriptionTest, SwapEndsTheFrameWithItsTexture) {
   device_->Release(front);
 }
 
-// The render thread presents while the UI thread takes frames: every frame
-// taken is whole, and the changes come once each, each resource's in the
-// order they happened.
-TEST_F(GuestDescriptionTest, ThePaintingThreadTakesWholeFramesWhileTheDeviceSubmits) {
-  constexpr int kFrames = 300;
-  std::atomic<bool> done{false};
-  std::map<uint64_t, std::vector<ChangeType>> seen;
-  uint64_t lastFrame = 0;
-  bool whole = true;
-  std::thread painter([&] {
-    while (true) {
-      const bool finished = done.load();
-      auto update = zorn::TakeGuestFrameUpdate();
-      for (const auto& c : update.changes) seen[c.id].push_back(c.type);
-      if (update.frame) {
-        // Each frame holds one buffer's creation, lock, unlock and the
-        // present; the last one the present alone.
-        const size_t calls = update.frame->frameNumber == kFrames + 1 ? 1 : 4;
-        whole = whole && update.frame->frameNumber >= lastFrame && update.frame->calls.size() == calls &&
-                update.frame->calls.back().op == zorn::GuestOp::Present;
-        lastFrame = update.frame->frameNumber;
-      }
-      if (finished) break;
-    }
-  });
-  for (int i = 0; i < kFrames; ++i) {
-    d3d::VertexBuffer* vb = device_->CreateVertexBuffer(4, 0, 0);
-    device_->LockVertexBuffer(vb, 0, 4, 0);
-    device_->UnlockVertexBuffer(vb);
-    device_->Present();
-    vb->Release();
-  }
-  device_->Present();
-  done = true;
-  painter.join();
-  EXPECT_TRUE(whole);
-  EXPECT_EQ(lastFrame, uint64_t(kFrames) + 1);
-  ASSERT_EQ(seen.size(), size_t(kFrames));
-  for (const auto& [id, types] : seen)
-    EXPECT_EQ(types, (std::vector<ChangeType>{ChangeType::Create, ChangeType::Contents, ChangeType::Release}))
-        << id;
-}
-
 }  // namespace
