@@ -1,11 +1,180 @@
-// The latest frame the guest presented, as the Direct3D stand-in describes it;
-// the GPU plug-in draws the latest one.
+// The frames the guest presents, as the Direct3D stand-in describes them to
+// the GPU plug-in: the device calls since the previous present, in order,
+// with resources named by ids (a serial per resource, never an address), and
+// the changes to those resources (creations, contents, releases) in the
+// order they happened. The plug-in draws the latest frame's calls and
+// applies every frame's resource changes, also those of frames it skipped.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace zorn {
+
+// The device's calls, numbered as the recording device's trace numbers them.
+enum class GuestOp : uint16_t {
+  AcquireThreadOwnership,
+  ReleaseThreadOwnership,
+  Reset,
+  CreateSurface,
+  SetRenderTarget,
+  GetRenderTarget,
+  SetDepthStencilSurface,
+  GetDepthStencilSurface,
+  DetachTargets,
+  Clear,
+  Resolve,
+  Present,
+  SetPresentInterval,
+  SetShaderGPRAllocation,
+  SetRenderState,
+  SetSamplerState,
+  CreateVertexDeclaration,
+  SetVertexDeclaration,
+  SetIndices,
+  SetStreamSource,
+  DrawIndexedPrimitive,
+  BeginVertices,
+  EndVertices,
+  SetViewport,
+  SetScissorRect,
+  SetTexture,
+  SetVertexShaderConstantF,
+  SetPixelShaderConstantF,
+  SetVertexShaderConstantB,
+  SetPixelShaderConstantB,
+  CreateVertexBuffer,
+  CreateIndexBuffer,
+  CreateTexture,
+  LockVertexBuffer,
+  LockIndexBuffer,
+  UnlockVertexBuffer,
+  UnlockIndexBuffer,
+  Release,
+  CreateShader,
+  SetVertexShader,
+  SetPixelShader,
+  CopyFrontBuffer,
+  PersistDisplay,
+  // Texture side.
+  CreateCubeTexture,
+  CreateVolumeTexture,
+  LockRect,
+  UnlockRect,
+  LockCubeRect,
+  UnlockCubeRect,
+  LockBox,
+  UnlockBox,
+  BlockUntilNotBusy,
+  // Device state beyond the state tables.
+  SetDeviceSetting,
+  MarkSamplerFetchConstantDirty,
+  UnsetAll,
+  BeginTiling,
+  SetPredication,
+  EndTiling,
+  Swap,
+  SetGammaRamp,
+  GetHalfPixelOffset,
+  SetHalfPixelOffset,
+  // Readers of the screen-space quads.
+  GetViewport,
+  GetRenderState,
+};
+inline constexpr uint32_t kGuestOpCount = uint32_t(GuestOp::GetRenderState) + 1;
+
+inline constexpr size_t kGuestCallArgs = 12;
+
+// One call with its arguments as the trace carries them (floats as their bit
+// patterns), except: a resource argument is the resource's id (0 for none)
+// and any other pointer argument is 1 or 0 (given or not), its bytes in the
+// call's data. Data per call: Clear its rectangles; EndVertices the
+// vertices; the constant setters their words; SetGammaRamp the ramp;
+// BeginTiling its tile rectangles, then the clear colour when given;
+// Resolve and EndTiling a GuestResolveData.
+struct GuestCall {
+  GuestOp op{};
+  uint8_t argCount = 0;
+  uint64_t args[kGuestCallArgs] = {};
+  uint32_t dataOffset = 0;  // into GuestFrame::data
+  uint32_t dataSize = 0;
+
+  uint64_t Arg(size_t i) const { return i < argCount ? args[i] : 0; }
+};
+
+// The data of a Resolve or EndTiling call: the rectangles and point given
+// (the pointer arguments say which), host byte order.
+struct GuestResolveData {
+  int32_t sourceRect[4] = {};  // left, top, right, bottom
+  int32_t destPoint[2] = {};
+  float clearColor[4] = {};
+};
+
+// Resource kinds, numbered as the Direct3D stand-in numbers them.
+enum class GuestResourceKind : uint32_t {
+  Surface,
+  Texture,
+  VertexBuffer,
+  IndexBuffer,
+  VertexDeclaration,
+  Shader,
+  CubeTexture,
+  VolumeTexture,
+};
+
+struct GuestVertexElement {
+  uint16_t stream = 0;
+  uint16_t offset = 0;
+  uint32_t type = 0;
+  uint8_t method = 0;
+  uint8_t usage = 0;
+  uint8_t usageIndex = 0;
+};
+
+struct GuestResourceChange {
+  enum class Type : uint8_t { Create, Contents, Release };
+  Type type = Type::Create;
+  uint64_t id = 0;
+  GuestResourceKind kind = GuestResourceKind::Surface;
+  // Create: a surface's or texture's sizes and format (depth 1 and faces 1
+  // but for volume and cube textures), a buffer's length in `width` with
+  // its usage and (index buffer) format, a shader's stage (0 vertex, 1
+  // pixel) in `usage` and code in `format`, with its GLSL source if any.
+  uint32_t width = 0, height = 0, depth = 1, faces = 1, levels = 1;
+  uint32_t format = 0, usage = 0, multiSample = 0;
+  std::vector<GuestVertexElement> elements;  // a declaration's, without the terminator
+  std::string glsl;
+  // Contents: a buffer's bytes, or one face's level of a texture.
+  uint32_t face = 0, level = 0;
+  std::vector<uint8_t> bytes;
+};
+
+// The device's state where a frame's calls begin: what earlier frames set
+// and this one keeps (the plug-in draws only the latest frame).
+struct GuestDeviceState {
+  uint32_t renderStates[256] = {};      // by identifier / 4
+  uint32_t samplerStates[32][32] = {};  // [sampler][identifier / 4]
+  float floatStore[512][4] = {};        // vertex registers, then pixel
+  uint32_t boolWords[16] = {};          // vertex bits 0-255, pixel bits 256-511
+  uint64_t renderTarget0 = 0, depthStencil = 0;
+  uint64_t textures[32] = {};
+  uint64_t vertexDeclaration = 0, indices = 0, vertexShader = 0, pixelShader = 0;
+  struct Stream {
+    uint64_t buffer = 0;
+    uint32_t offset = 0, stride = 0;
+  };
+  Stream streams[16];
+  float viewport[6] = {};   // x, y, width, height, min z, max z
+  int32_t scissor[4] = {};  // left, top, right, bottom
+  uint32_t halfPixelOffset = 0;
+  uint32_t predication = 0;
+  // The gamma ramp, once the game has set one (until then the identity).
+  bool gammaRampSet = false;
+  uint16_t gammaRamp[3][256] = {};
+};
 
 struct GuestFrame {
   uint64_t frameNumber = 0;
@@ -14,13 +183,50 @@ struct GuestFrame {
   int32_t viewportX = 0, viewportY = 0;
   uint32_t viewportWidth = 0, viewportHeight = 0;  // 0 x 0: the whole window
   uint32_t presentInterval = 1;
+  // The description; empty when no plug-in took frames while it was drawn
+  // (the plug-in then shows the clear colour above).
+  bool described = false;
+  GuestDeviceState initialState;
+  std::vector<GuestCall> calls;
+  std::vector<uint8_t> data;
+  // The back buffer's size, for what is drawn without a bound target.
+  uint32_t backBufferWidth = 0, backBufferHeight = 0;
+
+  const uint8_t* CallData(const GuestCall& call) const {
+    return call.dataSize && size_t(call.dataOffset) + call.dataSize <= data.size()
+               ? data.data() + call.dataOffset
+               : nullptr;
+  }
 };
 
-// Any thread; the Direct3D stand-in calls it at present.
+// Any thread; the Direct3D stand-in calls it at present. The frame takes the
+// resource changes noted so far.
 void SubmitGuestFrame(const GuestFrame& frame);
+void SubmitGuestFrame(GuestFrame&& frame);
 // The latest submitted frame; nothing before the first.
 std::optional<GuestFrame> LatestGuestFrame();
-// Forgets the submitted frames (tests, title end).
+// Forgets the submitted frames and the noted changes (tests, title end).
 void ResetGuestFrames();
+
+// Whether a plug-in takes frames: the stand-in describes frames and notes
+// resource changes only then. Any thread.
+void SetGuestFrameConsumer(bool active);
+bool GuestFrameConsumerActive();
+// Notes a change (nothing while no plug-in takes frames). Any thread.
+void NoteGuestResourceChange(GuestResourceChange&& change);
+
+// What the plug-in takes at a paint: the latest frame (shared, unchanged
+// until the next submit; null before the first) and the changes up to that
+// frame's submit, in order, once each; later changes wait for their frame.
+struct GuestFrameUpdate {
+  std::shared_ptr<const GuestFrame> frame;
+  std::vector<GuestResourceChange> changes;
+};
+GuestFrameUpdate TakeGuestFrameUpdate();
+
+// How many guest resources the plug-in holds a GPU object for, as it last
+// told (0 before its first frame and after it let its window go).
+void ReportGuestObjectCount(size_t count);
+size_t GuestObjectCount();
 
 }  // namespace zorn

@@ -10,7 +10,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  7zip xvfb xauth x11-apps imagemagick libxcb1-dev openbox xdotool
+  7zip xvfb libgl1-mesa-dri xauth x11-apps imagemagick libxcb1-dev openbox xdotool
 )
 
 missing=()

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "sdk/d3d/d3d_types.h"
 
@@ -100,7 +101,9 @@ class Device {
   // Gives up one reference; a null resource is ignored.
   virtual void Release(Resource* resource) = 0;
 
-  virtual Shader* CreateShader(ShaderStage stage, uint32_t code) = 0;
+  // glsl: the shader's source for the GPU plug-in, or empty.
+  virtual Shader* CreateShader(ShaderStage stage, uint32_t code, std::string_view glsl) = 0;
+  Shader* CreateShader(ShaderStage stage, uint32_t code) { return CreateShader(stage, code, {}); }
   virtual void SetVertexShader(Shader* shader) = 0;
   virtual void SetPixelShader(Shader* shader) = 0;
 

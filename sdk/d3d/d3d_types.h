@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "sdk/d3d/texel_layout.h"
@@ -238,15 +239,18 @@ enum class ResourceKind : uint32_t {
 };
 
 // Reference-counted resource: created with one reference, destroyed when
-// Release gives up the last one.
+// Release gives up the last one. Each has an id of its own, counted from 1
+// and never reused, by which the GPU plug-in knows it; its destruction is
+// told to the plug-in, also where it is released without the device.
 class Resource {
  public:
-  explicit Resource(ResourceKind kind) : kind_(kind) {}
-  virtual ~Resource() = default;
+  explicit Resource(ResourceKind kind);
+  virtual ~Resource();
   Resource(const Resource&) = delete;
   Resource& operator=(const Resource&) = delete;
 
   ResourceKind kind() const { return kind_; }
+  uint64_t id() const { return id_; }
   uint32_t AddRef() { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
   // Answers the references left; the object is gone when that is 0.
   uint32_t Release() {
@@ -258,6 +262,7 @@ class Resource {
 
  private:
   ResourceKind kind_;
+  uint64_t id_;
   std::atomic<uint32_t> refs_{1};
 };
 
@@ -323,6 +328,7 @@ class BaseTexture : public Resource {
         usage(usage),
         format(format),
         pool(pool) {}
+  ~BaseTexture() override;
   const uint32_t width, height, depth, faces, levels, usage, format, pool;
   uint32_t lockCount = 0;  // locks not yet unlocked
 
@@ -332,12 +338,21 @@ class BaseTexture : public Resource {
   // volume level.
   uint64_t LevelBytes(uint32_t level) const;
   // The texels of a face's level; null past the faces or levels, or when
-  // the level is larger than kMaxTexelBytes.
+  // the level is larger than kMaxTexelBytes. While a GPU plug-in takes
+  // frames, the level counts as written: its bytes go to the plug-in at the
+  // next present.
   uint8_t* LevelTexels(uint32_t face, uint32_t level);
 
  private:
+  friend void SendWrittenTextureLevels();
   std::vector<std::vector<uint8_t>> texels_;  // face * LevelCount() + level
+  std::vector<bool> written_;                 // the same index; guarded by the texture registry's lock
+  bool listedAsWritten_ = false;              // likewise
 };
+
+// Hands the bytes of every texture level written since the last call to the
+// GPU plug-in (the present does it).
+void SendWrittenTextureLevels();
 
 class Texture final : public BaseTexture {
  public:
@@ -390,9 +405,13 @@ enum class ShaderStage : uint32_t { Vertex = 0, Pixel = 1 };
 
 class Shader final : public Resource {
  public:
-  Shader(ShaderStage stage, uint32_t code) : Resource(ResourceKind::Shader), stage(stage), code(code) {}
+  Shader(ShaderStage stage, uint32_t code, std::string glsl = {})
+      : Resource(ResourceKind::Shader), stage(stage), code(code), glsl(std::move(glsl)) {}
   const ShaderStage stage;
   const uint32_t code;  // the compiled shader's identity; the stand-in runs no shader code
+  // The shader as GLSL for the GPU plug-in, empty when it has none (the
+  // plug-in then draws with a plain program of its own).
+  const std::string glsl;
 };
 
 }  // namespace d3d

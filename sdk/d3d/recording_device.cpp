@@ -6,10 +6,27 @@
 #include <mutex>
 
 #include "runtime/guest_frame.h"
+#include "runtime/guest_frame_values.h"
 
 namespace d3d {
 
 namespace {
+
+// The plug-in reads the states the device keeps by the same numbers.
+static_assert(zorn::guest::kRenderStateCount == kRenderStateCount &&
+              zorn::guest::kSamplerStateCount == kSamplerStateCount &&
+              zorn::guest::kFloatStoreCount == kFloatConstantStoreCount &&
+              zorn::guest::kBoolStoreWords == kBoolConstantWords);
+static_assert(zorn::guest::kZEnable == rs::kZEnable && zorn::guest::kFillMode == rs::kFillMode &&
+              zorn::guest::kCullMode == rs::kCullMode && zorn::guest::kAlphaFunc == rs::kAlphaFunc &&
+              zorn::guest::kCcwStencilRef == rs::kCcwStencilRef &&
+              zorn::guest::kColorWriteEnable == rs::kColorWriteEnable &&
+              zorn::guest::kViewportEnable == rs::kViewportEnable);
+static_assert(zorn::guest::kMipFilter == ss::kMipFilter && zorn::guest::kAddressV == ss::kAddressV);
+static_assert(zorn::guest::kClearAllTargets == kClearAllTargets && zorn::guest::kClearDepth == kClearDepth &&
+              zorn::guest::kResolveDepth == kResolveDepthStencil);
+static_assert(zorn::guest::kPrimitiveQuadList == kPrimitiveQuadList &&
+              zorn::guest::kPrimitiveTriangleStrip == kPrimitiveTriangleStrip);
 
 // Largest inline vertex block the device accepts (the command stream's
 // own limit is far below this).
@@ -95,6 +112,7 @@ RecordingDevice::RecordingDevice(std::shared_ptr<TraceSink> sink, const PresentP
     if (parameters->presentationInterval) presentInterval_ = parameters->presentationInterval;
   }
   RebaseBlanks();
+  SnapshotFrameStart();
 }
 
 void RecordingDevice::RebaseBlanks() {
@@ -127,30 +145,118 @@ void RecordingDevice::SetTraceSink(std::shared_ptr<TraceSink> sink) {
 
 template <typename... A>
 void RecordingDevice::Trace(Op op, A... args) {
-  CheckOwner();
-  if (!sink_) return;
-  TraceCall call;
-  call.op = op;
-  const uint64_t values[] = {uint64_t(0), uint64_t(args)...};
-  call.argCount = uint8_t(sizeof...(A));
-  for (size_t i = 0; i < sizeof...(A); ++i) call.args[i] = values[i + 1];
-  sink_->Append(call);
+  Record(op, nullptr, 0, nullptr, 0, {DeviceCallArg(args)...});
 }
 
-void RecordingDevice::TraceData(Op op, const void* data, size_t size, std::initializer_list<uint64_t> args) {
+void RecordingDevice::TraceData(Op op, const void* data, size_t size,
+                                std::initializer_list<DeviceCallArg> args) {
+  Record(op, data, size, nullptr, 0, args);
+}
+
+void RecordingDevice::Record(Op op, const void* data, size_t size, const void* extra, size_t extraSize,
+                             std::initializer_list<DeviceCallArg> args) {
   CheckOwner();
-  if (!sink_) return;
-  TraceCall call;
+  if (sink_) {
+    TraceCall call;
+    call.op = op;
+    size_t n = 0;
+    for (const DeviceCallArg& a : args) {
+      if (n == kMaxTraceArgs) break;
+      call.args[n++] = a.traced;
+    }
+    call.argCount = uint8_t(n);
+    call.data = data;
+    call.dataSize = size;
+    sink_->Append(call);
+  }
+  if (!zorn::GuestFrameConsumerActive()) return;
+  zorn::GuestCall call;
   call.op = op;
   size_t n = 0;
-  for (uint64_t a : args) {
-    if (n == kMaxTraceArgs) break;
-    call.args[n++] = a;
+  for (const DeviceCallArg& a : args) {
+    if (n == zorn::kGuestCallArgs) break;
+    call.args[n++] = a.described;
   }
   call.argCount = uint8_t(n);
-  call.data = data;
-  call.dataSize = size;
-  sink_->Append(call);
+  if (data == nullptr) size = 0;
+  if (extra == nullptr) extraSize = 0;
+  // A frame's data stays below 4 GB: a call that would pass it keeps none.
+  if (building_.data.size() + size + extraSize < UINT32_MAX) {
+    call.dataOffset = uint32_t(building_.data.size());
+    call.dataSize = uint32_t(size + extraSize);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    building_.data.insert(building_.data.end(), bytes, bytes + size);
+    const auto* more = static_cast<const uint8_t*>(extra);
+    building_.data.insert(building_.data.end(), more, more + extraSize);
+  }
+  building_.calls.push_back(call);
+}
+
+void RecordingDevice::NoteCreated(const Resource* resource) {
+  if (!resource || !zorn::GuestFrameConsumerActive()) return;
+  zorn::GuestResourceChange change;
+  change.type = zorn::GuestResourceChange::Type::Create;
+  change.id = resource->id();
+  change.kind = zorn::GuestResourceKind(uint32_t(resource->kind()));
+  switch (resource->kind()) {
+    case ResourceKind::Surface: {
+      const auto* surface = static_cast<const Surface*>(resource);
+      change.width = surface->width;
+      change.height = surface->height;
+      change.format = surface->format;
+      change.multiSample = surface->multiSample;
+      break;
+    }
+    case ResourceKind::Texture:
+    case ResourceKind::CubeTexture:
+    case ResourceKind::VolumeTexture: {
+      const auto* texture = static_cast<const BaseTexture*>(resource);
+      change.width = texture->width;
+      change.height = texture->height;
+      change.depth = texture->depth;
+      change.faces = texture->faces;
+      change.levels = texture->LevelCount();
+      change.format = texture->format;
+      change.usage = texture->usage;
+      break;
+    }
+    case ResourceKind::VertexBuffer: {
+      const auto* buffer = static_cast<const VertexBuffer*>(resource);
+      change.width = buffer->length;
+      change.usage = buffer->usage;
+      break;
+    }
+    case ResourceKind::IndexBuffer: {
+      const auto* buffer = static_cast<const IndexBuffer*>(resource);
+      change.width = buffer->length;
+      change.usage = buffer->usage;
+      change.format = buffer->format;
+      break;
+    }
+    case ResourceKind::VertexDeclaration:
+      for (const VertexElement& e : static_cast<const VertexDeclaration*>(resource)->elements)
+        change.elements.push_back(
+            zorn::GuestVertexElement{e.stream, e.offset, e.type, e.method, e.usage, e.usageIndex});
+      break;
+    case ResourceKind::Shader: {
+      const auto* shader = static_cast<const Shader*>(resource);
+      change.usage = uint32_t(shader->stage);
+      change.format = shader->code;
+      change.glsl = shader->glsl;
+      break;
+    }
+  }
+  zorn::NoteGuestResourceChange(std::move(change));
+}
+
+void RecordingDevice::NoteBufferContents(const Resource* resource, const std::vector<uint8_t>& bytes) {
+  if (!resource || !zorn::GuestFrameConsumerActive()) return;
+  zorn::GuestResourceChange change;
+  change.type = zorn::GuestResourceChange::Type::Contents;
+  change.id = resource->id();
+  change.kind = zorn::GuestResourceKind(uint32_t(resource->kind()));
+  change.bytes = bytes;
+  zorn::NoteGuestResourceChange(std::move(change));
 }
 
 void RecordingDevice::CheckOwner() {
@@ -187,31 +293,32 @@ Surface* RecordingDevice::CreateSurface(uint32_t width, uint32_t height, uint32_
                       ? nullptr
                       : new Surface(width, height, format, multiSample, p);
   Trace(Op::CreateSurface, width, height, format, multiSample, p.baseTile, p.hierarchicalZBase,
-        uint32_t(p.colorExpBias), PtrArg(surface));
+        uint32_t(p.colorExpBias), ResArg(surface));
+  NoteCreated(surface);
   return surface;
 }
 
 void RecordingDevice::SetRenderTarget(uint32_t index, Surface* surface) {
-  Trace(Op::SetRenderTarget, index, PtrArg(surface));
+  Trace(Op::SetRenderTarget, index, ResArg(surface));
   if (index < kRenderTargetCount) targets_[index] = surface;
 }
 
 Surface* RecordingDevice::GetRenderTarget(uint32_t index) {
   Surface* s = index < kRenderTargetCount ? targets_[index] : nullptr;
   if (s) s->AddRef();
-  Trace(Op::GetRenderTarget, index, PtrArg(s));
+  Trace(Op::GetRenderTarget, index, ResArg(s));
   return s;
 }
 
 void RecordingDevice::SetDepthStencilSurface(Surface* surface) {
-  Trace(Op::SetDepthStencilSurface, PtrArg(surface));
+  Trace(Op::SetDepthStencilSurface, ResArg(surface));
   depthStencil_ = surface;
 }
 
 Surface* RecordingDevice::GetDepthStencilSurface() {
   Surface* s = depthStencil_;
   if (s) s->AddRef();
-  Trace(Op::GetDepthStencilSurface, PtrArg(s));
+  Trace(Op::GetDepthStencilSurface, ResArg(s));
   return s;
 }
 
@@ -225,7 +332,7 @@ void RecordingDevice::Clear(uint32_t rectCount, const Rect* rects, uint32_t flag
                             uint32_t stencil, uint32_t edramOnly) {
   size_t bytes = rects ? size_t(rectCount) * sizeof(Rect) : 0;
   TraceData(Op::Clear, rects, bytes,
-            {rectCount, PtrArg(rects), flags, color, FloatArg(z), stencil, edramOnly});
+            {rectCount, PointerArg(rects), flags, color, FloatArg(z), stencil, edramOnly});
   if (flags & kClearAllTargets) lastClearColor_ = color;
   if (flags & kClearDepth) lastClearDepth_ = z;
 }
@@ -234,8 +341,26 @@ void RecordingDevice::Resolve(uint32_t flags, const Rect* sourceRect, Texture* d
                               const Point* destPoint, uint32_t destLevel, uint32_t destSlice,
                               const Vector4* clearColor, float clearZ, uint32_t clearStencil,
                               const void* parameters) {
-  Trace(Op::Resolve, flags, PtrArg(sourceRect), PtrArg(destTexture), PtrArg(destPoint), destLevel, destSlice,
-        PtrArg(clearColor), FloatArg(clearZ), clearStencil, PtrArg(parameters));
+  zorn::GuestResolveData extra;
+  if (sourceRect) {
+    extra.sourceRect[0] = sourceRect->left;
+    extra.sourceRect[1] = sourceRect->top;
+    extra.sourceRect[2] = sourceRect->right;
+    extra.sourceRect[3] = sourceRect->bottom;
+  }
+  if (destPoint) {
+    extra.destPoint[0] = destPoint->x;
+    extra.destPoint[1] = destPoint->y;
+  }
+  if (clearColor) {
+    extra.clearColor[0] = clearColor->x;
+    extra.clearColor[1] = clearColor->y;
+    extra.clearColor[2] = clearColor->z;
+    extra.clearColor[3] = clearColor->w;
+  }
+  Record(Op::Resolve, nullptr, 0, &extra, sizeof extra,
+         {flags, PointerArg(sourceRect), ResArg(destTexture), PointerArg(destPoint), destLevel, destSlice,
+          PointerArg(clearColor), FloatArg(clearZ), clearStencil, PointerArg(parameters)});
   if (destTexture) ++destTexture->resolveCount;
 }
 
@@ -266,7 +391,57 @@ void RecordingDevice::ShowFrame() {
   frame.viewportWidth = uint32_t(lastFrame_.viewport.width);
   frame.viewportHeight = uint32_t(lastFrame_.viewport.height);
   frame.presentInterval = lastFrame_.presentInterval;
-  zorn::SubmitGuestFrame(frame);
+  frame.backBufferWidth = parameters_.backBufferWidth;
+  frame.backBufferHeight = parameters_.backBufferHeight;
+  if (zorn::GuestFrameConsumerActive()) {
+    SendWrittenTextureLevels();
+    frame.described = true;
+    frame.initialState = building_.initialState;
+    frame.calls = std::move(building_.calls);
+    frame.data = std::move(building_.data);
+  }
+  zorn::SubmitGuestFrame(std::move(frame));
+  SnapshotFrameStart();
+}
+
+void RecordingDevice::SnapshotFrameStart() {
+  building_ = zorn::GuestFrame{};
+  if (!zorn::GuestFrameConsumerActive()) return;
+  zorn::GuestDeviceState& st = building_.initialState;
+  static_assert(sizeof st.renderStates / sizeof st.renderStates[0] == kRenderStateCount);
+  static_assert(sizeof st.samplerStates / sizeof st.samplerStates[0] == kSamplerCount);
+  static_assert(sizeof st.floatStore / sizeof st.floatStore[0] == kFloatConstantStoreCount);
+  static_assert(sizeof st.boolWords / sizeof st.boolWords[0] == kBoolConstantWords);
+  std::copy(renderStates_.begin(), renderStates_.end(), st.renderStates);
+  for (uint32_t s = 0; s < kSamplerCount; ++s)
+    std::copy(samplerStates_[s].begin(), samplerStates_[s].end(), st.samplerStates[s]);
+  for (uint32_t r = 0; r < kFloatConstantStoreCount; ++r)
+    std::copy(floatStore_[r].begin(), floatStore_[r].end(), st.floatStore[r]);
+  std::copy(boolBits_.begin(), boolBits_.end(), st.boolWords);
+  auto idOf = [](const Resource* r) { return r ? r->id() : uint64_t(0); };
+  st.renderTarget0 = idOf(targets_[0]);
+  st.depthStencil = idOf(depthStencil_);
+  for (uint32_t s = 0; s < kSamplerCount; ++s) st.textures[s] = idOf(textures_[s]);
+  st.vertexDeclaration = idOf(declaration_);
+  st.indices = idOf(indices_);
+  st.vertexShader = idOf(vertexShader_);
+  st.pixelShader = idOf(pixelShader_);
+  for (uint32_t s = 0; s < kStreamCount; ++s)
+    st.streams[s] =
+        zorn::GuestDeviceState::Stream{idOf(streams_[s].buffer), streams_[s].offset, streams_[s].stride};
+  const float vp[6] = {viewport_.x,      viewport_.y,    viewport_.width,
+                       viewport_.height, viewport_.minZ, viewport_.maxZ};
+  std::copy(vp, vp + 6, st.viewport);
+  st.scissor[0] = scissor_.left;
+  st.scissor[1] = scissor_.top;
+  st.scissor[2] = scissor_.right;
+  st.scissor[3] = scissor_.bottom;
+  st.halfPixelOffset = halfPixelOffset_;
+  st.predication = predication_;
+  st.gammaRampSet = gammaSet_;
+  std::copy(gamma_.red, gamma_.red + 256, st.gammaRamp[0]);
+  std::copy(gamma_.green, gamma_.green + 256, st.gammaRamp[1]);
+  std::copy(gamma_.blue, gamma_.blue + 256, st.gammaRamp[2]);
 }
 
 void RecordingDevice::SetPresentInterval(uint32_t interval) {
@@ -318,23 +493,24 @@ VertexDeclaration* RecordingDevice::CreateVertexDeclaration(const VertexElement*
       list.push_back(elements[i]);
     }
   }
-  Trace(Op::CreateVertexDeclaration, PtrArg(elements), PtrArg(decl));
+  Trace(Op::CreateVertexDeclaration, PointerArg(elements), ResArg(decl));
+  NoteCreated(decl);
   return decl;
 }
 
 void RecordingDevice::SetVertexDeclaration(VertexDeclaration* declaration) {
-  Trace(Op::SetVertexDeclaration, PtrArg(declaration));
+  Trace(Op::SetVertexDeclaration, ResArg(declaration));
   declaration_ = declaration;
 }
 
 void RecordingDevice::SetIndices(IndexBuffer* buffer) {
-  Trace(Op::SetIndices, PtrArg(buffer));
+  Trace(Op::SetIndices, ResArg(buffer));
   indices_ = buffer;
 }
 
 void RecordingDevice::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride,
                                       uint64_t fetchMask) {
-  Trace(Op::SetStreamSource, stream, PtrArg(buffer), offset, stride, fetchMask);
+  Trace(Op::SetStreamSource, stream, ResArg(buffer), offset, stride, fetchMask);
   if (stream < kStreamCount) streams_[stream] = Stream{buffer, offset, stride};
 }
 
@@ -388,7 +564,7 @@ void RecordingDevice::SetScissorRect(const Rect* rect) {
 }
 
 void RecordingDevice::SetTexture(uint32_t sampler, BaseTexture* texture, uint64_t samplerMask) {
-  Trace(Op::SetTexture, sampler, PtrArg(texture), samplerMask);
+  Trace(Op::SetTexture, sampler, ResArg(texture), samplerMask);
   if (sampler < kSamplerCount) {
     textures_[sampler] = texture;
     fetchDirty_ |= uint64_t(1) << sampler;
@@ -443,7 +619,8 @@ VertexBuffer* RecordingDevice::CreateVertexBuffer(uint32_t length, uint32_t usag
   } else if (length <= kMaxVertexSpace && !BufferCallFails(BufferFailure::CreateVertexBuffer)) {
     vb = new VertexBuffer(length, usage);
   }
-  Trace(Op::CreateVertexBuffer, length, usage, pool, PtrArg(vb));
+  Trace(Op::CreateVertexBuffer, length, usage, pool, ResArg(vb));
+  NoteCreated(vb);
   return vb;
 }
 
@@ -455,7 +632,8 @@ IndexBuffer* RecordingDevice::CreateIndexBuffer(uint32_t length, uint32_t usage,
   } else if (length <= kMaxVertexSpace && !BufferCallFails(BufferFailure::CreateIndexBuffer)) {
     ib = new IndexBuffer(length, usage, format);
   }
-  Trace(Op::CreateIndexBuffer, length, usage, format, pool, PtrArg(ib));
+  Trace(Op::CreateIndexBuffer, length, usage, format, pool, ResArg(ib));
+  NoteCreated(ib);
   return ib;
 }
 
@@ -464,7 +642,8 @@ Texture* RecordingDevice::CreateTexture(uint32_t width, uint32_t height, uint32_
   auto* tex = BufferCallFails(BufferFailure::CreateTexture)
                   ? nullptr
                   : new Texture(width, height, levels, usage, format, pool);
-  Trace(Op::CreateTexture, width, height, levels, usage, format, pool, address, flags, PtrArg(tex));
+  Trace(Op::CreateTexture, width, height, levels, usage, format, pool, address, flags, ResArg(tex));
+  NoteCreated(tex);
   return tex;
 }
 
@@ -477,7 +656,7 @@ void* RecordingDevice::LockVertexBuffer(VertexBuffer* buffer, uint32_t offset, u
     buffer->locked = true;
     p = buffer->data.data() + offset;
   }
-  Trace(Op::LockVertexBuffer, PtrArg(buffer), offset, size, flags);
+  Trace(Op::LockVertexBuffer, ResArg(buffer), offset, size, flags);
   return p;
 }
 
@@ -489,22 +668,28 @@ void* RecordingDevice::LockIndexBuffer(IndexBuffer* buffer, uint32_t offset, uin
     buffer->locked = true;
     p = buffer->data.data() + offset;
   }
-  Trace(Op::LockIndexBuffer, PtrArg(buffer), offset, size, flags);
+  Trace(Op::LockIndexBuffer, ResArg(buffer), offset, size, flags);
   return p;
 }
 
 void RecordingDevice::UnlockVertexBuffer(VertexBuffer* buffer) {
-  Trace(Op::UnlockVertexBuffer, PtrArg(buffer));
-  if (buffer) buffer->locked = false;
+  Trace(Op::UnlockVertexBuffer, ResArg(buffer));
+  if (buffer) {
+    buffer->locked = false;
+    NoteBufferContents(buffer, buffer->data);
+  }
 }
 
 void RecordingDevice::UnlockIndexBuffer(IndexBuffer* buffer) {
-  Trace(Op::UnlockIndexBuffer, PtrArg(buffer));
-  if (buffer) buffer->locked = false;
+  Trace(Op::UnlockIndexBuffer, ResArg(buffer));
+  if (buffer) {
+    buffer->locked = false;
+    NoteBufferContents(buffer, buffer->data);
+  }
 }
 
 void RecordingDevice::Release(Resource* resource) {
-  Trace(Op::Release, PtrArg(resource));
+  Trace(Op::Release, ResArg(resource));
   if (!resource) return;
   // A resource that goes away must not stay bound.
   if (resource->RefCount() == 1) {
@@ -523,32 +708,33 @@ void RecordingDevice::Release(Resource* resource) {
   resource->Release();
 }
 
-Shader* RecordingDevice::CreateShader(ShaderStage stage, uint32_t code) {
-  auto* shader = new Shader(stage, code);
-  Trace(Op::CreateShader, uint32_t(stage), code, PtrArg(shader));
+Shader* RecordingDevice::CreateShader(ShaderStage stage, uint32_t code, std::string_view glsl) {
+  auto* shader = new Shader(stage, code, std::string(glsl));
+  Trace(Op::CreateShader, uint32_t(stage), code, ResArg(shader));
+  NoteCreated(shader);
   return shader;
 }
 
 void RecordingDevice::SetVertexShader(Shader* shader) {
-  Trace(Op::SetVertexShader, PtrArg(shader));
+  Trace(Op::SetVertexShader, ResArg(shader));
   vertexShader_ = shader;
 }
 
 void RecordingDevice::SetPixelShader(Shader* shader) {
-  Trace(Op::SetPixelShader, PtrArg(shader));
+  Trace(Op::SetPixelShader, ResArg(shader));
   pixelShader_ = shader;
 }
 
 void RecordingDevice::CopyFrontBuffer(Texture* destTexture, float constant) {
-  Trace(Op::CopyFrontBuffer, PtrArg(destTexture), FloatArg(constant));
+  Trace(Op::CopyFrontBuffer, ResArg(destTexture), FloatArg(constant));
 }
 
 HRESULT RecordingDevice::PersistDisplay(Texture* texture, const uint32_t displayRecord[kDisplayRecordWords]) {
   if (displayRecord == nullptr) {
-    Trace(Op::PersistDisplay, PtrArg(texture));
+    Trace(Op::PersistDisplay, ResArg(texture));
     return kErrorFail;
   }
-  Trace(Op::PersistDisplay, PtrArg(texture), displayRecord[0], displayRecord[1], displayRecord[2],
+  Trace(Op::PersistDisplay, ResArg(texture), displayRecord[0], displayRecord[1], displayRecord[2],
         displayRecord[3], displayRecord[4], displayRecord[5], displayRecord[6]);
   if (texture == nullptr) return kErrorFail;
   // The new picture replaces a kept one.
@@ -585,8 +771,8 @@ void RecordingDevice::UnsetAll() {
 void RecordingDevice::BeginTiling(uint32_t flags, uint32_t tileCount, const Rect* tileRects,
                                   const Vector4* clearColor, float clearZ, uint32_t clearStencil) {
   size_t bytes = tileRects ? size_t(tileCount) * sizeof(Rect) : 0;
-  TraceData(Op::BeginTiling, tileRects, bytes,
-            {flags, tileCount, PtrArg(tileRects), PtrArg(clearColor), FloatArg(clearZ), clearStencil});
+  Record(Op::BeginTiling, tileRects, bytes, clearColor, clearColor ? sizeof *clearColor : 0,
+         {flags, tileCount, PointerArg(tileRects), PointerArg(clearColor), FloatArg(clearZ), clearStencil});
   tiling_ = true;
   predication_ = 0;
   lastClearDepth_ = clearZ;
@@ -600,27 +786,36 @@ void RecordingDevice::SetPredication(uint32_t mask) {
 void RecordingDevice::EndTiling(uint32_t resolveFlags, const Rect* resolveRects, Texture* destTexture,
                                 const Vector4* clearColor, float clearZ, uint32_t clearStencil,
                                 const void* parameters) {
-  Trace(Op::EndTiling, resolveFlags, PtrArg(resolveRects), PtrArg(destTexture), PtrArg(clearColor),
-        FloatArg(clearZ), clearStencil, PtrArg(parameters));
+  zorn::GuestResolveData extra;
+  if (clearColor) {
+    extra.clearColor[0] = clearColor->x;
+    extra.clearColor[1] = clearColor->y;
+    extra.clearColor[2] = clearColor->z;
+    extra.clearColor[3] = clearColor->w;
+  }
+  Record(Op::EndTiling, nullptr, 0, &extra, sizeof extra,
+         {resolveFlags, PointerArg(resolveRects), ResArg(destTexture), PointerArg(clearColor),
+          FloatArg(clearZ), clearStencil, PointerArg(parameters)});
   if (destTexture) ++destTexture->resolveCount;
   tiling_ = false;
   predication_ = 0;
 }
 
 void RecordingDevice::Swap(Texture* frontBuffer) {
-  Trace(Op::Swap, PtrArg(frontBuffer), presentCount_ + 1);
+  Trace(Op::Swap, ResArg(frontBuffer), presentCount_ + 1);
   swapped_ = frontBuffer;
   ShowFrame();
 }
 
 void RecordingDevice::SetGammaRamp(uint32_t flags, const GammaRampRecord* ramp) {
   if (!ramp) {
-    Trace(Op::SetGammaRamp, flags, PtrArg(ramp));
+    Trace(Op::SetGammaRamp, flags, PointerArg(ramp));
     return;
   }
-  TraceData(Op::SetGammaRamp, ramp, sizeof *ramp, {flags, PtrArg(ramp)});
+  TraceData(Op::SetGammaRamp, ramp, sizeof *ramp, {flags, PointerArg(ramp)});
   gamma_ = *ramp;
   gammaFlags_ = flags;
+  gammaSet_ = true;
 }
 
 uint32_t RecordingDevice::GetHalfPixelOffset() {

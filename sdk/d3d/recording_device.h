@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
+#include "runtime/guest_frame.h"
 #include "sdk/d3d/d3d_device.h"
 #include "sdk/d3d/trace.h"
 #include "sdk/d3d/vertical_blank.h"
@@ -25,6 +27,24 @@ struct PresentedFrame {
   uint32_t presentInterval = 1;
   uint64_t verticalBlank = 0;  // the blank it was shown at (none for an immediate present)
 };
+
+// An argument of a recorded call: its value in the trace and in the frame
+// description (a resource as its id, another pointer as 1 when given).
+struct DeviceCallArg {
+  uint64_t traced = 0;
+  uint64_t described = 0;
+  template <typename T>
+  requires std::is_integral_v<T> || std::is_enum_v<T> DeviceCallArg(T value)
+      : traced(uint64_t(value)), described(uint64_t(value)) {}
+  DeviceCallArg(uint64_t tracedValue, uint64_t describedValue)
+      : traced(tracedValue), described(describedValue) {}
+};
+inline DeviceCallArg ResArg(const Resource* resource) {
+  return DeviceCallArg(PtrArg(resource), resource ? resource->id() : 0);
+}
+inline DeviceCallArg PointerArg(const void* pointer) {
+  return DeviceCallArg(PtrArg(pointer), pointer ? 1 : 0);
+}
 
 class RecordingDevice final : public Device {
  public:
@@ -80,7 +100,8 @@ class RecordingDevice final : public Device {
   void UnlockVertexBuffer(VertexBuffer* buffer) override;
   void UnlockIndexBuffer(IndexBuffer* buffer) override;
   void Release(Resource* resource) override;
-  Shader* CreateShader(ShaderStage stage, uint32_t code) override;
+  using Device::CreateShader;
+  Shader* CreateShader(ShaderStage stage, uint32_t code, std::string_view glsl) override;
   void SetVertexShader(Shader* shader) override;
   void SetPixelShader(Shader* shader) override;
   void CopyFrontBuffer(Texture* destTexture, float constant) override;
@@ -192,7 +213,14 @@ class RecordingDevice final : public Device {
  private:
   template <typename... A>
   void Trace(Op op, A... args);
-  void TraceData(Op op, const void* data, size_t size, std::initializer_list<uint64_t> args);
+  void TraceData(Op op, const void* data, size_t size, std::initializer_list<DeviceCallArg> args);
+  // Reports the call to the sink and, while a plug-in takes frames, to the
+  // frame being described, with `extra` after the call's data there.
+  void Record(Op op, const void* data, size_t size, const void* extra, size_t extraSize,
+              std::initializer_list<DeviceCallArg> args);
+  // Notes a resource's creation for the plug-in.
+  void NoteCreated(const Resource* resource);
+  void NoteBufferContents(const Resource* resource, const std::vector<uint8_t>& bytes);
   void CheckOwner();
   // Waits for the blank the frame is shown at; answers its number.
   uint64_t WaitForPresentBlank();
@@ -203,6 +231,8 @@ class RecordingDevice final : public Device {
   // A draw uploads what was marked: the dirty words start again.
   void UploadDirtyState();
   void ShowFrame();
+  // The state the next described frame starts from.
+  void SnapshotFrameStart();
 
   std::shared_ptr<TraceSink> sinkOwner_;
   TraceSink* sink_ = nullptr;
@@ -221,6 +251,7 @@ class RecordingDevice final : public Device {
   std::array<uint32_t, kDeviceSettingCount> settings_{};
   GammaRampRecord gamma_{};
   uint32_t gammaFlags_ = 0;
+  bool gammaSet_ = false;
   uint32_t halfPixelOffset_ = 0;
   uint32_t predication_ = 0;
   bool tiling_ = false;
@@ -250,6 +281,8 @@ class RecordingDevice final : public Device {
   uint32_t lastClearColor_ = 0;
   float lastClearDepth_ = 0;
   PresentedFrame lastFrame_;
+  // The frame being described for the plug-in since the last present.
+  zorn::GuestFrame building_;
   Texture* persisted_ = nullptr;
   std::array<uint32_t, kDisplayRecordWords> persistedRecord_{};
   // Inline vertices under way.

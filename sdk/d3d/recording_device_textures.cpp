@@ -41,7 +41,8 @@ void UnlockLevel(BaseTexture* texture) {
 CubeTexture* RecordingDevice::CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage,
                                                 uint32_t format, uint32_t pool) {
   auto* texture = new CubeTexture(edgeLength, levels, usage, format, pool);
-  TraceData(Op::CreateCubeTexture, nullptr, 0, {edgeLength, levels, usage, format, pool, PtrArg(texture)});
+  TraceData(Op::CreateCubeTexture, nullptr, 0, {edgeLength, levels, usage, format, pool, ResArg(texture)});
+  NoteCreated(texture);
   return texture;
 }
 
@@ -50,35 +51,36 @@ VolumeTexture* RecordingDevice::CreateVolumeTexture(uint32_t width, uint32_t hei
                                                     uint32_t pool) {
   auto* texture = new VolumeTexture(width, height, depth, levels, usage, format, pool);
   TraceData(Op::CreateVolumeTexture, nullptr, 0,
-            {width, height, depth, levels, usage, format, pool, PtrArg(texture)});
+            {width, height, depth, levels, usage, format, pool, ResArg(texture)});
+  NoteCreated(texture);
   return texture;
 }
 
 HRESULT RecordingDevice::LockRect(Texture* texture, uint32_t level, LockedRect* locked, const Rect* rect,
                                   uint32_t flags) {
-  TraceData(Op::LockRect, nullptr, 0, {PtrArg(texture), level, PtrArg(rect), flags});
+  TraceData(Op::LockRect, nullptr, 0, {ResArg(texture), level, PointerArg(rect), flags});
   return LockLevelRect(texture, 0, level, locked, rect);
 }
 
 void RecordingDevice::UnlockRect(Texture* texture, uint32_t level) {
-  TraceData(Op::UnlockRect, nullptr, 0, {PtrArg(texture), level});
+  TraceData(Op::UnlockRect, nullptr, 0, {ResArg(texture), level});
   UnlockLevel(texture);
 }
 
 HRESULT RecordingDevice::LockCubeRect(CubeTexture* texture, uint32_t face, uint32_t level, LockedRect* locked,
                                       const Rect* rect, uint32_t flags) {
-  TraceData(Op::LockCubeRect, nullptr, 0, {PtrArg(texture), face, level, PtrArg(rect), flags});
+  TraceData(Op::LockCubeRect, nullptr, 0, {ResArg(texture), face, level, PointerArg(rect), flags});
   return LockLevelRect(texture, face, level, locked, rect);
 }
 
 void RecordingDevice::UnlockCubeRect(CubeTexture* texture, uint32_t face, uint32_t level) {
-  TraceData(Op::UnlockCubeRect, nullptr, 0, {PtrArg(texture), face, level});
+  TraceData(Op::UnlockCubeRect, nullptr, 0, {ResArg(texture), face, level});
   UnlockLevel(texture);
 }
 
 HRESULT RecordingDevice::LockBox(VolumeTexture* texture, uint32_t level, LockedBox* locked, const Box* box,
                                  uint32_t flags) {
-  TraceData(Op::LockBox, nullptr, 0, {PtrArg(texture), level, PtrArg(box), flags});
+  TraceData(Op::LockBox, nullptr, 0, {ResArg(texture), level, PointerArg(box), flags});
   if (!texture || !locked || level >= texture->LevelCount()) return kErrorInvalidCall;
   const uint32_t w = LevelExtent(texture->width, level), h = LevelExtent(texture->height, level);
   const uint32_t d = LevelExtent(texture->depth, level);
@@ -104,12 +106,12 @@ HRESULT RecordingDevice::LockBox(VolumeTexture* texture, uint32_t level, LockedB
 }
 
 void RecordingDevice::UnlockBox(VolumeTexture* texture, uint32_t level) {
-  TraceData(Op::UnlockBox, nullptr, 0, {PtrArg(texture), level});
+  TraceData(Op::UnlockBox, nullptr, 0, {ResArg(texture), level});
   UnlockLevel(texture);
 }
 
 void RecordingDevice::BlockUntilNotBusy(Resource* resource) {
-  TraceData(Op::BlockUntilNotBusy, nullptr, 0, {PtrArg(resource)});
+  TraceData(Op::BlockUntilNotBusy, nullptr, 0, {ResArg(resource)});
 }
 
 }  // namespace d3d

@@ -1,6 +1,49 @@
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+#include "runtime/guest_frame.h"
 #include "sdk/d3d/d3d_types.h"
 
 namespace d3d {
+
+namespace {
+
+static_assert(uint32_t(ResourceKind::VolumeTexture) == uint32_t(zorn::GuestResourceKind::VolumeTexture) &&
+                  uint32_t(ResourceKind::Shader) == uint32_t(zorn::GuestResourceKind::Shader),
+              "the plug-in numbers resource kinds as the stand-in does");
+
+std::atomic<uint64_t> gNextResourceId{1};
+
+// Textures with levels written since the last present, for the plug-in.
+struct WrittenTextures {
+  std::mutex mutex;
+  std::vector<BaseTexture*> textures;  // guarded by mutex
+};
+
+WrittenTextures& Written() {
+  static WrittenTextures written;
+  return written;
+}
+
+}  // namespace
+
+Resource::Resource(ResourceKind kind) : kind_(kind), id_(gNextResourceId.fetch_add(1)) {}
+
+Resource::~Resource() {
+  if (!zorn::GuestFrameConsumerActive()) return;
+  zorn::GuestResourceChange change;
+  change.type = zorn::GuestResourceChange::Type::Release;
+  change.id = id_;
+  change.kind = zorn::GuestResourceKind(uint32_t(kind_));
+  zorn::NoteGuestResourceChange(std::move(change));
+}
+
+BaseTexture::~BaseTexture() {
+  auto& written = Written();
+  std::lock_guard lock(written.mutex);
+  if (listedAsWritten_) std::erase(written.textures, this);
+}
 
 uint64_t BaseTexture::LevelBytes(uint32_t level) const {
   const uint64_t slice = LevelSliceBytes(format, width, height, level);
@@ -14,9 +57,42 @@ uint8_t* BaseTexture::LevelTexels(uint32_t face, uint32_t level) {
   const uint64_t bytes = LevelBytes(level);
   if (bytes > kMaxTexelBytes) return nullptr;
   if (texels_.empty()) texels_.resize(size_t(faces) * levelCount);
-  std::vector<uint8_t>& texels = texels_[size_t(face) * levelCount + level];
+  const size_t index = size_t(face) * levelCount + level;
+  std::vector<uint8_t>& texels = texels_[index];
   if (texels.empty()) texels.assign(size_t(bytes), 0);
+  if (zorn::GuestFrameConsumerActive()) {
+    auto& written = Written();
+    std::lock_guard lock(written.mutex);
+    if (written_.empty()) written_.resize(texels_.size());
+    written_[index] = true;
+    if (!listedAsWritten_) {
+      written.textures.push_back(this);
+      listedAsWritten_ = true;
+    }
+  }
   return texels.data();
+}
+
+void SendWrittenTextureLevels() {
+  auto& written = Written();
+  std::lock_guard lock(written.mutex);
+  for (BaseTexture* texture : written.textures) {
+    const uint32_t levelCount = texture->LevelCount();
+    for (size_t index = 0; index < texture->written_.size(); ++index) {
+      if (!texture->written_[index]) continue;
+      texture->written_[index] = false;
+      zorn::GuestResourceChange change;
+      change.type = zorn::GuestResourceChange::Type::Contents;
+      change.id = texture->id();
+      change.kind = zorn::GuestResourceKind(uint32_t(texture->kind()));
+      change.face = uint32_t(index / levelCount);
+      change.level = uint32_t(index % levelCount);
+      change.bytes = texture->texels_[index];
+      zorn::NoteGuestResourceChange(std::move(change));
+    }
+    texture->listedAsWritten_ = false;
+  }
+  written.textures.clear();
 }
 
 }  // namespace d3d

@@ -10,77 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "runtime/guest_frame.h"
+
 namespace d3d {
 
-enum class Op : uint16_t {
-  AcquireThreadOwnership,
-  ReleaseThreadOwnership,
-  Reset,
-  CreateSurface,
-  SetRenderTarget,
-  GetRenderTarget,
-  SetDepthStencilSurface,
-  GetDepthStencilSurface,
-  DetachTargets,
-  Clear,
-  Resolve,
-  Present,
-  SetPresentInterval,
-  SetShaderGPRAllocation,
-  SetRenderState,
-  SetSamplerState,
-  CreateVertexDeclaration,
-  SetVertexDeclaration,
-  SetIndices,
-  SetStreamSource,
-  DrawIndexedPrimitive,
-  BeginVertices,
-  EndVertices,
-  SetViewport,
-  SetScissorRect,
-  SetTexture,
-  SetVertexShaderConstantF,
-  SetPixelShaderConstantF,
-  SetVertexShaderConstantB,
-  SetPixelShaderConstantB,
-  CreateVertexBuffer,
-  CreateIndexBuffer,
-  CreateTexture,
-  LockVertexBuffer,
-  LockIndexBuffer,
-  UnlockVertexBuffer,
-  UnlockIndexBuffer,
-  Release,
-  CreateShader,
-  SetVertexShader,
-  SetPixelShader,
-  CopyFrontBuffer,
-  PersistDisplay,
-  // Texture side.
-  CreateCubeTexture,
-  CreateVolumeTexture,
-  LockRect,
-  UnlockRect,
-  LockCubeRect,
-  UnlockCubeRect,
-  LockBox,
-  UnlockBox,
-  BlockUntilNotBusy,
-  // Device state beyond the state tables.
-  SetDeviceSetting,
-  MarkSamplerFetchConstantDirty,
-  UnsetAll,
-  BeginTiling,
-  SetPredication,
-  EndTiling,
-  Swap,
-  SetGammaRamp,
-  GetHalfPixelOffset,
-  SetHalfPixelOffset,
-  // Readers of the screen-space quads.
-  GetViewport,
-  GetRenderState,
-};
+// The call kinds are the guest frame description's (runtime/guest_frame.h).
+using Op = zorn::GuestOp;
 const char* OpName(Op op);
 
 inline constexpr size_t kMaxTraceArgs = 12;

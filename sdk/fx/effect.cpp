@@ -290,10 +290,12 @@ HRESULT CreateEffect(d3d::Device* device, ByteView data, ParameterPool* pool, Ef
   if (!effect) return d3d::kErrorFail;
   *effect = nullptr;
   ByteReader r(data);
-  if (r.BE32() != kEffectMagic || !r.ok()) return d3d::kErrorFail;
+  const uint32_t magic = r.BE32();
+  if ((magic != kEffectMagic && magic != kEffectMagicGlsl) || !r.ok()) return d3d::kErrorFail;
 
   struct ParsedShader {
     uint32_t stage, code;
+    std::string glsl;
   };
   uint32_t shaderCount = r.BE32();
   if (!r.ok() || shaderCount > kMaxShaders) return d3d::kErrorFail;
@@ -302,6 +304,13 @@ HRESULT CreateEffect(d3d::Device* device, ByteView data, ParameterPool* pool, Ef
     s.stage = r.BE32();
     s.code = r.BE32();
     if (!r.ok() || s.stage > 1) return d3d::kErrorFail;
+    if (magic == kEffectMagicGlsl) {
+      const uint32_t length = r.BE32();
+      if (!r.ok() || length > kMaxGlslBytes || length > r.remaining()) return d3d::kErrorFail;
+      const ByteView text = r.Bytes(length);
+      if (!r.ok()) return d3d::kErrorFail;
+      s.glsl.assign(reinterpret_cast<const char*>(text.data()), text.size());
+    }
   }
 
   uint32_t parameterCount = r.BE32();
@@ -410,7 +419,7 @@ HRESULT CreateEffect(d3d::Device* device, ByteView data, ParameterPool* pool, Ef
   }
 
   for (const auto& s : shaders) {
-    d3d::Shader* shader = device ? device->CreateShader(d3d::ShaderStage(s.stage), s.code) : nullptr;
+    d3d::Shader* shader = device ? device->CreateShader(d3d::ShaderStage(s.stage), s.code, s.glsl) : nullptr;
     impl->shaders.push_back(shader);
   }
 

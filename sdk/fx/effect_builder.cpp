@@ -13,8 +13,8 @@ void WriteName(ByteWriter& w, const std::string& name) {
 
 }  // namespace
 
-int32_t EffectBuilder::AddShader(d3d::ShaderStage stage, uint32_t code) {
-  shaders_.push_back({stage, code});
+int32_t EffectBuilder::AddShader(d3d::ShaderStage stage, uint32_t code, std::string glsl) {
+  shaders_.push_back({stage, code, std::move(glsl)});
   return int32_t(shaders_.size() - 1);
 }
 
@@ -44,11 +44,17 @@ uint32_t EffectBuilder::AddTechnique(TechniqueSpec technique) {
 
 std::vector<uint8_t> EffectBuilder::Build() const {
   ByteWriter w;
-  w.BE32(kEffectMagic);
+  bool glsl = false;
+  for (const auto& s : shaders_) glsl = glsl || !s.glsl.empty();
+  w.BE32(glsl ? kEffectMagicGlsl : kEffectMagic);
   w.BE32(uint32_t(shaders_.size()));
   for (const auto& s : shaders_) {
     w.BE32(uint32_t(s.stage));
     w.BE32(s.code);
+    if (glsl) {
+      w.BE32(uint32_t(s.glsl.size()));
+      w.Bytes(s.glsl.data(), s.glsl.size());
+    }
   }
   w.BE32(uint32_t(parameters_.size()));
   for (const auto& p : parameters_) {

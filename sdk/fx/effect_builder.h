@@ -1,7 +1,9 @@
 // Writer of our compiled-effect format. The format, big-endian throughout:
 //
-//   'GFX1'
-//   u32 shader count;    per shader: u32 stage (0 vertex, 1 pixel), u32 code
+//   'GFX1' or 'GFX2'
+//   u32 shader count;    per shader: u32 stage (0 vertex, 1 pixel), u32 code,
+//                        and in 'GFX2' u32 GLSL length, then the GLSL bytes
+//                        (the GPU plug-in's source of the shader; 0: none)
 //   u32 parameter count; per parameter:
 //     name (u16 length, bytes), u8 class, u8 t, u8 u, u8 rows, u8 columns,
 //     u16 element count, u8 flag field, u16 extension, u8 shared,
@@ -23,7 +25,10 @@
 
 namespace fx {
 
-inline constexpr uint32_t kEffectMagic = 0x47465831;  // 'GFX1'
+inline constexpr uint32_t kEffectMagic = 0x47465831;      // 'GFX1'
+inline constexpr uint32_t kEffectMagicGlsl = 0x47465832;  // 'GFX2': shaders carry GLSL
+// A shader's GLSL longer than this is refused.
+inline constexpr uint32_t kMaxGlslBytes = 1u << 20;
 inline constexpr size_t kMaxNameLength = 63;
 
 enum class StateKind : uint8_t { IntegerParameter = 0, FloatParameter = 1, Literal = 2 };
@@ -66,7 +71,8 @@ struct TechniqueSpec {
 class EffectBuilder {
  public:
   // Answers the index of what was added.
-  int32_t AddShader(d3d::ShaderStage stage, uint32_t code);
+  // A shader with GLSL makes the effect a 'GFX2' one.
+  int32_t AddShader(d3d::ShaderStage stage, uint32_t code, std::string glsl = {});
   uint32_t AddParameter(ParameterSpec parameter);
   // A float4 parameter bound to `count` float registers of `file`.
   uint32_t AddVector(std::string name, RegisterFile file, uint16_t reg, uint16_t count = 1,
@@ -79,6 +85,7 @@ class EffectBuilder {
   struct ShaderSpec {
     d3d::ShaderStage stage;
     uint32_t code;
+    std::string glsl;
   };
   std::vector<ShaderSpec> shaders_;
   std::vector<ParameterSpec> parameters_;

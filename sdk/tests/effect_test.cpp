@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/blob.h"
 #include "sdk/d3d/recording_device.h"
 #include "sdk/fx/effect_builder.h"
 
@@ -128,6 +129,46 @@ TEST(EffectDataTest, MalformedDataIsRefused) {
 
   ASSERT_EQ(CreateEffect(&device, good, nullptr, &e), d3d::kOk);
   ReleaseEffect(e);
+}
+
+// Effects whose shaders carry GLSL for the GPU plug-in: the created shaders
+// keep it, an effect without any is still written and read as before, and
+// every cut of the GLSL bytes is refused.
+TEST(EffectDataTest, ShadersCarryTheirGlsl) {
+  d3d::RecordingDevice device{nullptr};
+  EffectBuilder b;
+  const std::string vsText = "void main() { zornSetPosition(inPosition0); }";
+  const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, 0x300, vsText);
+  const int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, 0x301);
+  b.AddTechnique(TechniqueSpec{"t", {PassSpec{vs, ps, {}, {}}}});
+  const std::vector<uint8_t> bytes = b.Build();
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(LoadBE32(bytes.data()), kEffectMagicGlsl);
+  EffectRecord* e = nullptr;
+  ASSERT_EQ(CreateEffect(&device, bytes, nullptr, &e), d3d::kOk);
+  ASSERT_EQ(e->techniqueCount, 1u);
+  const ShaderBlock* block = e->techniques[0]->passes[0]->shaderBlock;
+  ASSERT_NE(block, nullptr);
+  SetPassShaders(&device, block);
+  ASSERT_NE(device.BoundVertexShader(), nullptr);
+  EXPECT_EQ(device.BoundVertexShader()->glsl, vsText);
+  ASSERT_NE(device.BoundPixelShader(), nullptr);
+  EXPECT_TRUE(device.BoundPixelShader()->glsl.empty());
+  ReleaseEffect(e);
+
+  // Without GLSL: the first version, byte for byte as it was.
+  EXPECT_EQ(LoadBE32(SampleEffect().data()), kEffectMagic);
+
+  // A cut anywhere in the text, or a length past the bytes, is refused.
+  const size_t textStart = 4 + 4 + 4 + 4 + 4;  // magic, count, stage, code, length
+  for (size_t n = textStart; n < textStart + vsText.size(); ++n) {
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(n));
+    EXPECT_LT(CreateEffect(&device, cut, nullptr, &e), 0) << n;
+    EXPECT_EQ(e, nullptr);
+  }
+  std::vector<uint8_t> longer = bytes;
+  StoreBE32(longer.data() + 16, 0xFFFFFFF0u);
+  EXPECT_LT(CreateEffect(&device, longer, nullptr, &e), 0);
 }
 
 }  // namespace

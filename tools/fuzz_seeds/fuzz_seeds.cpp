@@ -461,6 +461,16 @@ void Render(std::vector<Seed>& seeds) {
   seeds.push_back(
       {"fuzz_effect_archive", "effects.pak", fixtures::WritePack({{0, PackEntryKind::Zlib, effects}})});
   seeds.push_back({"fuzz_effect_archive", "effects.set", effects});
+  // Shaders with their GLSL for the GPU plug-in.
+  fx::EffectBuilder glsl;
+  const int32_t vs =
+      glsl.AddShader(d3d::ShaderStage::Vertex, 0x10, "void main() { zornSetPosition(inPosition0); }");
+  const int32_t ps =
+      glsl.AddShader(d3d::ShaderStage::Pixel, 0x11, "void main() { zornWrite(zornConst(0)); }");
+  glsl.AddVector("colour", fx::RegisterFile::PixelFloat, 0);
+  glsl.AddTechnique(fx::TechniqueSpec{"plain", {fx::PassSpec{vs, ps, {}, {}}}});
+  seeds.push_back(
+      {"fuzz_effect_archive", "glsl.set", fixtures::WriteResourceSet({{"viewquad", glsl.Build()}})});
 
   // Items with definitions (one with an emission that never ends) and
   // graphics, item 2 sharing item 0's graphics through the index entry.

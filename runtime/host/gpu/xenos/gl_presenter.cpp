@@ -1,11 +1,12 @@
 #include "runtime/host/gpu/xenos/gl_presenter.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
 
 #include <cstring>
 
 #include "runtime/guest_frame.h"
+#include "runtime/host/gpu/xenos/gl_api.h"
+#include "runtime/host/gpu/xenos/guest_renderer.h"
 #include "runtime/host/ui/window.h"
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
@@ -17,6 +18,8 @@ float Channel(uint32_t argb, int shift) { return static_cast<float>((argb >> shi
 
 }  // namespace
 
+GLPresenter::GLPresenter() = default;
+
 GLPresenter::~GLPresenter() { DetachFromWindow(); }
 
 bool GLPresenter::AttachToWindow(ui::Window* window) {
@@ -25,9 +28,10 @@ bool GLPresenter::AttachToWindow(ui::Window* window) {
     return false;
   }
   auto* sdlWindow = static_cast<SDL_Window*>(window->native_handle());
-  // The ImGui renderer needs OpenGL 3.0 or later.
+  // Guest frames draw with OpenGL 3.3 core; the ImGui renderer runs on it too.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
   if (!context) {
@@ -38,6 +42,14 @@ bool GLPresenter::AttachToWindow(ui::Window* window) {
   SDL_GL_MakeCurrent(sdlWindow, context);
   swapInterval_ = -1;
   ApplySwapInterval();
+  renderer_ = std::make_unique<GuestRenderer>();
+  if (!renderer_->Initialize()) {
+    renderer_->Shutdown();
+    renderer_.reset();
+  }
+  shownFrame_.reset();
+  // From now on the Direct3D stand-in describes its frames for us.
+  SetGuestFrameConsumer(renderer_ != nullptr);
   SetAttachedWindow(window);
   NotifyUIDrawersSurfaceReady();
   return true;
@@ -49,6 +61,13 @@ void GLPresenter::DetachFromWindow() {
   }
   MakeCurrent();
   NotifyUIDrawersSurfaceLost();
+  SetGuestFrameConsumer(false);
+  if (renderer_) {
+    renderer_->Shutdown();
+    renderer_.reset();
+  }
+  ReportGuestObjectCount(0);
+  shownFrame_.reset();
   SDL_GL_MakeCurrent(static_cast<SDL_Window*>(sdlWindow_), nullptr);
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
   glContext_ = nullptr;
@@ -92,7 +111,15 @@ bool GLPresenter::DrawFrame(int* width, int* height) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (auto frame = LatestGuestFrame()) {
+  GuestFrameUpdate update = TakeGuestFrameUpdate();
+  const bool newFrame = update.frame != shownFrame_;
+  if (renderer_) renderer_->Apply(update.changes, newFrame);
+  shownFrame_ = update.frame;
+  const GuestFrame* frame = update.frame.get();
+  if (frame && frame->described && renderer_) {
+    renderer_->Draw(*frame, w, h);
+    ReportGuestObjectCount(renderer_->LiveResourceCount());
+  } else if (frame) {
     // The guest's viewport is top-down; OpenGL counts rows from the bottom.
     int vx = frame->viewportX;
     int vy = frame->viewportY;

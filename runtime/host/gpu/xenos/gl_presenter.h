@@ -1,17 +1,22 @@
-// Presents into an SDL window with OpenGL: the latest guest frame's clear
-// colour in its viewport, then the UI drawers on top.
+// Presents into an SDL window with OpenGL: the latest guest frame (its
+// calls drawn by the guest renderer, or, for a frame drawn while no plug-in
+// took frames, its clear colour in its viewport), then the UI drawers on top.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "runtime/guest_frame.h"
 #include "runtime/host/ui/presenter.h"
 
 namespace zorn::gpu {
 
+class GuestRenderer;
+
 class GLPresenter final : public ui::Presenter {
  public:
-  GLPresenter() = default;
+  GLPresenter();
   ~GLPresenter() override;
 
   bool AttachToWindow(ui::Window* window) override;
@@ -36,6 +41,8 @@ class GLPresenter final : public ui::Presenter {
   void* glContext_ = nullptr;  // SDL_GLContext
   uint64_t paintedFrames_ = 0;
   int swapInterval_ = -1;  // as last set on the context; -1: not yet
+  std::unique_ptr<GuestRenderer> renderer_;
+  std::shared_ptr<const GuestFrame> shownFrame_;
 };
 
 }  // namespace zorn::gpu

@@ -1,0 +1,1363 @@
+#include "runtime/host/gpu/xenos/guest_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "runtime/guest_frame_values.h"
+#include "runtime/host/gpu/xenos/gl_api.h"
+#include "runtime/logging.h"
+
+namespace zorn::gpu {
+
+namespace g = zorn::guest;
+
+namespace {
+
+LogCategoryId GpuLog() {
+  static LogCategoryId category = RegisterLogCategory("gpu");
+  return category;
+}
+
+// Logs a message once per key for the life of the process: what the
+// plug-in cannot draw is told once, not at every frame.
+void LogOnce(const std::string& key, const std::string& message) {
+  static std::set<std::string> told;
+  if (!told.insert(key).second) return;
+  ZORN_LOG(GpuLog(), spdlog::level::info, "{}", message);
+}
+
+// Attribute locations: one per element usage and index.
+struct UsageLocation {
+  uint8_t usage;
+  uint8_t count;  // indices 0..count-1
+  const char* name;
+};
+constexpr UsageLocation kUsageLocations[] = {
+    {g::kUsagePosition, 2, "inPosition"},
+    {g::kUsageBlendWeight, 1, "inBlendWeight"},
+    {g::kUsageBlendIndices, 1, "inBlendIndices"},
+    {g::kUsageNormal, 2, "inNormal"},
+    {g::kUsageColour, 2, "inColour"},
+    {g::kUsageTangent, 1, "inTangent"},
+    {g::kUsageBinormal, 1, "inBinormal"},
+    {g::kUsageTexCoord, 6, "inTexCoord"},
+};
+constexpr GLuint kAttributeCount = 16;
+
+// The location of a usage and index; -1 for none.
+int AttributeLocation(uint8_t usage, uint8_t index) {
+  int base = 0;
+  for (const UsageLocation& u : kUsageLocations) {
+    if (u.usage == usage) return index < u.count ? base + index : -1;
+    base += u.count;
+  }
+  return -1;
+}
+
+std::string AttributeDeclarations() {
+  std::string out;
+  int location = 0;
+  for (const UsageLocation& u : kUsageLocations)
+    for (int i = 0; i < u.count; ++i, ++location)
+      out +=
+          "layout(location = " + std::to_string(location) + ") in vec4 " + u.name + std::to_string(i) + ";\n";
+  return out;
+}
+
+const char kConstantBlock[] = R"(layout(std140) uniform ZornConstants {
+  vec4 zornFloats[512];
+  uvec4 zornBoolWords[4];
+  vec4 zornScreen;     // x: positions in pixels; z, w: 2 / target width, 2 / target height
+  vec4 zornAlphaTest;  // x: on; y: compare function; z: reference 0-1
+  vec4 zornPixelShift; // added to clip x and y (times w)
+};
+vec4 zornStore(int i) { return zornFloats[clamp(i, 0, 511)]; }
+bool zornStoreBool(int b) {
+  b = clamp(b, 0, 511);
+  return ((zornBoolWords[b >> 7][(b >> 5) & 3] >> uint(b & 31)) & 1u) != 0u;
+}
+)";
+
+std::string VertexPrelude() {
+  return std::string("#version 330 core\n") + kConstantBlock +
+         "vec4 zornConst(int r) { return zornStore(r); }\n"
+         "bool zornBool(int r) { return zornStoreBool(r); }\n" +
+         AttributeDeclarations() + R"(
+void zornSetPosition(vec4 p) {
+  vec4 q = p;
+  if (zornScreen.x > 0.5) q = vec4(q.x * zornScreen.z - q.w, q.w - q.y * zornScreen.w, q.z, q.w);
+  q.xy += zornPixelShift.xy * q.w;
+  // Target rows run top-down: the picture's top is row 0.
+  gl_Position = vec4(q.x, -q.y, 2.0 * q.z - q.w, q.w);
+}
+#line 1
+)";
+}
+
+std::string PixelPrelude() {
+  std::string samplers;
+  for (uint32_t s = 0; s < g::kSamplersDrawn; ++s)
+    samplers += "uniform sampler2D s" + std::to_string(s) + ";\n";
+  return std::string("#version 330 core\n") + kConstantBlock +
+         "vec4 zornConst(int r) { return zornStore(256 + r); }\n"
+         "bool zornBool(int r) { return zornStoreBool(256 + r); }\n" +
+         samplers + R"(layout(location = 0) out vec4 zornColour;
+bool zornPasses(float a) {
+  int f = int(zornAlphaTest.y);
+  float r = zornAlphaTest.z;
+  if (f == 0) return false;
+  if (f == 1) return a < r;
+  if (f == 2) return a == r;
+  if (f == 3) return a <= r;
+  if (f == 4) return a > r;
+  if (f == 5) return a != r;
+  if (f == 6) return a >= r;
+  return true;
+}
+void zornWrite(vec4 c) {
+  if (zornAlphaTest.x > 0.5 && !zornPasses(c.a)) discard;
+  zornColour = c;
+}
+#line 1
+)";
+}
+
+// The plain program for shaders without GLSL: sampler 0 (or white) times
+// the colour element (or white), the position as clip space.
+const char kFallbackVertex[] = R"(
+out vec4 vColour;
+out vec2 vTexCoord;
+void main() {
+  vColour = inColour0;
+  vTexCoord = inTexCoord0.xy;
+  zornSetPosition(inPosition0);
+}
+)";
+const char kFallbackPixel[] = R"(
+in vec4 vColour;
+in vec2 vTexCoord;
+void main() { zornWrite(texture(s0, vTexCoord) * vColour); }
+)";
+
+// Shows a target in the window: rows flipped, the gamma ramp applied.
+const char kShowVertex[] = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = vec2(p.x, 1.0 - p.y);
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char kShowPixel[] = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D picture;
+uniform sampler2D ramp;
+layout(location = 0) out vec4 colour;
+void main() {
+  vec4 c = texture(picture, vUv);
+  // The ramp maps each channel's 256 levels.
+  vec3 i = floor(clamp(c.rgb, 0.0, 1.0) * 255.0 + 0.5);
+  colour = vec4(texelFetch(ramp, ivec2(int(i.r), 0), 0).r, texelFetch(ramp, ivec2(int(i.g), 1), 0).r,
+                texelFetch(ramp, ivec2(int(i.b), 2), 0).r, 1.0);
+}
+)";
+
+GLuint CompileShader(GLenum stage, const std::string& source, std::string* log) {
+  GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string text(size_t(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, text.data());
+    if (log) *log = text.c_str();
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint LinkProgram(GLuint vs, GLuint ps, std::string* log) {
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, ps);
+  glLinkProgram(program);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  glDetachShader(program, vs);
+  glDetachShader(program, ps);
+  if (!ok) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string text(size_t(std::max(length, 1)), '\0');
+    glGetProgramInfoLog(program, length, nullptr, text.data());
+    if (log) *log = text.c_str();
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+// Points a linked program's samplers at units 0-19 and its constants at
+// binding 0.
+void BindProgramSlots(GLuint program) {
+  glUseProgram(program);
+  for (uint32_t s = 0; s < g::kSamplersDrawn; ++s) {
+    const GLint at = glGetUniformLocation(program, ("s" + std::to_string(s)).c_str());
+    if (at >= 0) glUniform1i(at, GLint(s));
+  }
+  const GLuint block = glGetUniformBlockIndex(program, "ZornConstants");
+  if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, 0);
+}
+
+GLenum CompareFunc(uint32_t v) { return GL_NEVER + std::min<uint32_t>(v, 7); }
+
+GLenum BlendFactor(uint32_t v) {
+  switch (v) {
+    case g::kBlendZero:
+      return GL_ZERO;
+    case g::kBlendOne:
+      return GL_ONE;
+    case g::kBlendSrcColor:
+      return GL_SRC_COLOR;
+    case 5:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case g::kBlendSrcAlpha:
+      return GL_SRC_ALPHA;
+    case g::kBlendInvSrcAlpha:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case 8:
+      return GL_DST_COLOR;
+    case g::kBlendInvDestColor:
+      return GL_ONE_MINUS_DST_COLOR;
+    case 10:
+      return GL_DST_ALPHA;
+    case 11:
+      return GL_ONE_MINUS_DST_ALPHA;
+    default:
+      LogOnce("blend" + std::to_string(v), "gpu: blend factor " + std::to_string(v) + " drawn as one");
+      return GL_ONE;
+  }
+}
+
+GLenum BlendEquation(uint32_t v) {
+  switch (v) {
+    case g::kBlendOpAdd:
+      return GL_FUNC_ADD;
+    case 1:
+      return GL_FUNC_SUBTRACT;
+    case 2:
+      return GL_MIN;
+    case 3:
+      return GL_MAX;
+    case g::kBlendOpRevSubtract:
+      return GL_FUNC_REVERSE_SUBTRACT;
+    default:
+      return GL_FUNC_ADD;
+  }
+}
+
+GLenum StencilOp(uint32_t v) {
+  static constexpr GLenum kOps[] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                    GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+  return v < 8 ? kOps[v] : GL_KEEP;
+}
+
+GLenum AddressMode(uint32_t v) {
+  switch (v) {
+    case g::kAddressWrap:
+      return GL_REPEAT;
+    case g::kAddressMirror:
+      return GL_MIRRORED_REPEAT;
+    case g::kAddressClamp:
+      return GL_CLAMP_TO_EDGE;
+    case g::kAddressMirrorOnce:
+      return 0x8743;  // GL_MIRROR_CLAMP_TO_EDGE
+    case g::kAddressBorder:
+      return GL_CLAMP_TO_BORDER;
+    default:
+      return GL_CLAMP_TO_EDGE;
+  }
+}
+
+bool IsPointFilter(uint32_t v) { return v == g::kFilterPoint; }
+
+// The packed normal word as a signed 2:10:10:10 word OpenGL reads.
+uint32_t RepackNormal(uint32_t word) {
+  auto field = [](uint32_t w, int shift, int bits) {
+    int32_t v = int32_t((w >> shift) & ((1u << bits) - 1));
+    if (v & (1 << (bits - 1))) v -= 1 << bits;
+    return v;
+  };
+  const int32_t x = field(word, 0, 10);
+  const int32_t y = field(word, 10, 11), z = field(word, 21, 11);
+  auto to10 = [](float unit) {
+    int32_t v = int32_t(unit * 511.0f + (unit < 0 ? -0.5f : 0.5f));
+    return uint32_t(std::clamp(v, -511, 511)) & 0x3FFu;
+  };
+  return to10(float(x) / 511.0f) | (to10(float(y) / 1023.0f) << 10) | (to10(float(z) / 1023.0f) << 20);
+}
+
+struct ConstantBlock {
+  float floats[512][4];
+  uint32_t boolWords[16];
+  float screen[4];
+  float alphaTest[4];
+  float pixelShift[4];
+};
+
+}  // namespace
+
+struct GuestRenderer::Resource {
+  GuestResourceKind kind{};
+  uint32_t width = 0, height = 0, levels = 1, format = 0, usage = 0;
+  GLuint texture = 0;          // surfaces and textures
+  GLuint buffer = 0;           // vertex and index buffers
+  std::vector<uint8_t> bytes;  // buffers: their contents, for conversions and index ranges
+  uint64_t version = 0;
+  std::vector<GuestVertexElement> elements;
+  // Shaders.
+  uint32_t stage = 0, code = 0;
+  std::string glsl;
+  GLuint shader = 0;
+  bool shaderFailed = false;
+  bool depth = false;
+  bool drawable = true;  // a texture of a format the plug-in samples
+};
+
+struct GuestRenderer::Impl {
+  GLuint vao = 0;
+  GLuint constants = 0;
+  GLuint inlineBuffer = 0;
+  GLuint quadIndices = 0;
+  uint32_t quadIndexCount = 0;  // quads the index buffer covers
+  GLuint convertedBuffer = 0;
+  GLuint fallbackProgram = 0;
+  GLuint showProgram = 0;
+  GLuint white = 0, magenta = 0, backBuffer = 0, backDepth = 0;
+  uint32_t backWidth = 0, backHeight = 0;
+  GLuint gammaRamp = 0;
+  GLuint samplers[g::kSamplersDrawn] = {};
+  GLuint drawFbo = 0, readFbo = 0;
+  std::map<std::pair<uint64_t, uint64_t>, GLuint> programs;  // by vertex and pixel shader id
+  std::set<std::pair<uint64_t, uint64_t>> failedPrograms;
+  ConstantBlock block{};
+  bool constantsDirty = true;
+};
+
+GuestRenderer::GuestRenderer() : impl_(std::make_unique<Impl>()) {}
+
+GuestRenderer::~GuestRenderer() = default;
+
+bool GuestRenderer::Initialize() {
+  Impl& m = *impl_;
+  std::string log;
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, VertexPrelude() + kFallbackVertex, &log);
+  GLuint ps = vs ? CompileShader(GL_FRAGMENT_SHADER, PixelPrelude() + kFallbackPixel, &log) : 0;
+  if (vs && ps) m.fallbackProgram = LinkProgram(vs, ps, &log);
+  if (vs) glDeleteShader(vs);
+  if (ps) glDeleteShader(ps);
+  vs = CompileShader(GL_VERTEX_SHADER, kShowVertex, &log);
+  ps = vs ? CompileShader(GL_FRAGMENT_SHADER, kShowPixel, &log) : 0;
+  if (vs && ps) m.showProgram = LinkProgram(vs, ps, &log);
+  if (vs) glDeleteShader(vs);
+  if (ps) glDeleteShader(ps);
+  if (!m.fallbackProgram || !m.showProgram) {
+    ZORN_LOG(GpuLog(), spdlog::level::err, "gpu: the plug-in's own programs do not build: {}", log);
+    return false;
+  }
+  BindProgramSlots(m.fallbackProgram);
+  glUseProgram(m.showProgram);
+  glUniform1i(glGetUniformLocation(m.showProgram, "picture"), 0);
+  glUniform1i(glGetUniformLocation(m.showProgram, "ramp"), 1);
+  glUseProgram(0);
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.constants);
+  glBindBuffer(GL_UNIFORM_BUFFER, m.constants);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(ConstantBlock), nullptr, GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  glGenBuffers(1, &m.inlineBuffer);
+  glGenBuffers(1, &m.quadIndices);
+  glGenBuffers(1, &m.convertedBuffer);
+  glGenSamplers(GLsizei(g::kSamplersDrawn), m.samplers);
+  glGenFramebuffers(1, &m.drawFbo);
+  glGenFramebuffers(1, &m.readFbo);
+  auto solid = [](uint32_t argb) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &argb);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    return t;
+  };
+  m.white = solid(0xFFFFFFFFu);
+  m.magenta = solid(0xFFFF00FFu);
+  glGenTextures(1, &m.gammaRamp);
+  glBindTexture(GL_TEXTURE_2D, m.gammaRamp);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return true;
+}
+
+void GuestRenderer::Shutdown() {
+  Impl& m = *impl_;
+  for (auto& [id, r] : resources_) {
+    if (r->texture) glDeleteTextures(1, &r->texture);
+    if (r->buffer) glDeleteBuffers(1, &r->buffer);
+    if (r->shader) glDeleteShader(r->shader);
+  }
+  resources_.clear();
+  pendingReleases_.clear();
+  for (auto& [key, program] : m.programs) glDeleteProgram(program);
+  m.programs.clear();
+  if (m.fallbackProgram) glDeleteProgram(m.fallbackProgram);
+  if (m.showProgram) glDeleteProgram(m.showProgram);
+  GLuint textures[] = {m.white, m.magenta, m.backBuffer, m.backDepth, m.gammaRamp};
+  glDeleteTextures(GLsizei(std::size(textures)), textures);
+  GLuint buffers[] = {m.constants, m.inlineBuffer, m.quadIndices, m.convertedBuffer};
+  glDeleteBuffers(GLsizei(std::size(buffers)), buffers);
+  if (m.vao) glDeleteVertexArrays(1, &m.vao);
+  if (m.samplers[0]) glDeleteSamplers(GLsizei(g::kSamplersDrawn), m.samplers);
+  if (m.drawFbo) glDeleteFramebuffers(1, &m.drawFbo);
+  if (m.readFbo) glDeleteFramebuffers(1, &m.readFbo);
+  *impl_ = Impl{};
+}
+
+namespace {
+
+// How a texture format is stored and uploaded; false for one the plug-in
+// does not sample.
+struct GLFormat {
+  bool known = false;
+  bool compressed = false;
+  bool depth = false;
+  GLenum internal = 0, format = 0, type = 0;
+};
+
+GLFormat TextureFormat(uint32_t format) {
+  switch (format & g::kFormatKindMask) {
+    case g::kFormatKindArgb8:
+      return {true, false, false, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    case g::kFormatKindDxt1:
+      return {true, true, false, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0, 0};
+    case g::kFormatKindDxt5:
+      return {true, true, false, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0};
+    case g::kFormatKindDepth24S8:
+      return {true, false, true, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8};
+    case g::kFormatKindFloat16x4:
+      return {true, false, false, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
+    default:
+      return {};
+  }
+}
+
+uint32_t Extent(uint32_t size, uint32_t level) { return std::max<uint32_t>(1, size >> level); }
+
+uint64_t LevelByteCount(const GLFormat& f, uint32_t w, uint32_t h) {
+  if (f.compressed) {
+    const uint64_t blocks = uint64_t((w + 3) / 4) * ((h + 3) / 4);
+    return blocks * (f.internal == GL_COMPRESSED_RGBA_S3TC_DXT1_EXT ? 8 : 16);
+  }
+  const uint64_t texel = f.type == GL_HALF_FLOAT ? 8 : 4;
+  return uint64_t(w) * h * texel;
+}
+
+}  // namespace
+
+void GuestRenderer::Apply(std::vector<GuestResourceChange>& changes, bool newFrame) {
+  if (newFrame) {
+    for (uint64_t id : pendingReleases_) {
+      auto it = resources_.find(id);
+      if (it == resources_.end()) continue;
+      Resource& r = *it->second;
+      if (r.texture) glDeleteTextures(1, &r.texture);
+      if (r.buffer) glDeleteBuffers(1, &r.buffer);
+      if (r.shader) glDeleteShader(r.shader);
+      for (auto p = impl_->programs.begin(); p != impl_->programs.end();) {
+        if (p->first.first == id || p->first.second == id) {
+          glDeleteProgram(p->second);
+          p = impl_->programs.erase(p);
+        } else {
+          ++p;
+        }
+      }
+      resources_.erase(it);
+    }
+    pendingReleases_.clear();
+  }
+  for (GuestResourceChange& c : changes) {
+    switch (c.type) {
+      case GuestResourceChange::Type::Create: {
+        auto r = std::make_unique<Resource>();
+        r->kind = c.kind;
+        r->width = c.width;
+        r->height = c.height;
+        r->levels = std::max<uint32_t>(1, c.levels);
+        r->format = c.format;
+        r->usage = c.usage;
+        r->elements = c.elements;
+        switch (c.kind) {
+          case GuestResourceKind::Surface:
+          case GuestResourceKind::Texture: {
+            GLFormat f = TextureFormat(c.format);
+            if (c.kind == GuestResourceKind::Surface && !f.known) {
+              // A surface of another format still takes drawing.
+              f = TextureFormat(g::kFormatKindArgb8);
+            }
+            if (!f.known || c.width == 0 || c.height == 0 || c.width > 8192 || c.height > 8192) {
+              LogOnce("format" + std::to_string(c.format),
+                      fmt::format("gpu: texture format {:#x} is drawn as magenta", c.format));
+              r->drawable = false;
+              break;
+            }
+            r->depth = f.depth;
+            if (c.kind == GuestResourceKind::Surface) r->levels = 1;
+            glGenTextures(1, &r->texture);
+            glBindTexture(GL_TEXTURE_2D, r->texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(r->levels - 1));
+            for (uint32_t level = 0; level < r->levels; ++level) {
+              const uint32_t w = Extent(c.width, level), h = Extent(c.height, level);
+              if (f.compressed) {
+                std::vector<uint8_t> zeros(size_t(LevelByteCount(f, w, h)), 0);
+                glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), f.internal, GLsizei(w), GLsizei(h), 0,
+                                       GLsizei(zeros.size()), zeros.data());
+              } else {
+                glTexImage2D(GL_TEXTURE_2D, GLint(level), GLint(f.internal), GLsizei(w), GLsizei(h), 0,
+                             f.format, f.type, nullptr);
+              }
+            }
+            glBindTexture(GL_TEXTURE_2D, 0);
+            break;
+          }
+          case GuestResourceKind::CubeTexture:
+          case GuestResourceKind::VolumeTexture:
+            LogOnce("kind" + std::to_string(uint32_t(c.kind)),
+                    "gpu: cube and volume textures are drawn as magenta");
+            r->drawable = false;
+            break;
+          case GuestResourceKind::VertexBuffer:
+          case GuestResourceKind::IndexBuffer:
+            r->bytes.assign(c.width, 0);
+            glGenBuffers(1, &r->buffer);
+            glBindBuffer(GL_ARRAY_BUFFER, r->buffer);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(r->bytes.size()), r->bytes.data(), GL_DYNAMIC_DRAW);
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            break;
+          case GuestResourceKind::Shader:
+            r->stage = c.usage;
+            r->code = c.format;
+            r->glsl = std::move(c.glsl);
+            break;
+          case GuestResourceKind::VertexDeclaration:
+            break;
+        }
+        resources_[c.id] = std::move(r);
+        break;
+      }
+      case GuestResourceChange::Type::Contents: {
+        auto it = resources_.find(c.id);
+        if (it == resources_.end()) break;
+        Resource& r = *it->second;
+        if (r.buffer) {
+          const size_t n = std::min(c.bytes.size(), r.bytes.size());
+          std::memcpy(r.bytes.data(), c.bytes.data(), n);
+          ++r.version;
+          glBindBuffer(GL_ARRAY_BUFFER, r.buffer);
+          glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(n), r.bytes.data());
+          glBindBuffer(GL_ARRAY_BUFFER, 0);
+        } else if (r.texture && c.face == 0 && c.level < r.levels) {
+          const GLFormat f =
+              TextureFormat(r.kind == GuestResourceKind::Surface ? g::kFormatKindArgb8 : r.format);
+          const uint32_t w = Extent(r.width, c.level), h = Extent(r.height, c.level);
+          const uint64_t needed = LevelByteCount(f, w, h);
+          // Rows of the guest's texels are stored top row first, as drawn.
+          if (c.bytes.size() < needed) break;
+          glBindTexture(GL_TEXTURE_2D, r.texture);
+          glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+          if (f.compressed)
+            glCompressedTexSubImage2D(GL_TEXTURE_2D, GLint(c.level), 0, 0, GLsizei(w), GLsizei(h), f.internal,
+                                      GLsizei(needed), c.bytes.data());
+          else
+            glTexSubImage2D(GL_TEXTURE_2D, GLint(c.level), 0, 0, GLsizei(w), GLsizei(h), f.format, f.type,
+                            c.bytes.data());
+          glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        break;
+      }
+      case GuestResourceChange::Type::Release:
+        pendingReleases_.push_back(c.id);
+        break;
+    }
+  }
+}
+
+// The state the frame's calls change, as the device keeps it.
+struct GuestRenderer::State {
+  GuestDeviceState d;
+  bool halfPixel() const { return d.halfPixelOffset != 0; }
+  uint32_t rs(uint32_t id) const { return id / 4 < 256 ? d.renderStates[id / 4] : 0; }
+};
+
+namespace {
+
+struct Target {
+  GLuint colour = 0, depth = 0;
+  uint32_t width = 0, height = 0;
+  bool depthHasStencil = true;
+};
+
+}  // namespace
+
+bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHeight) {
+  Impl& m = *impl_;
+  State st{frame.initialState};
+  // The picture drawn without a bound target: the back buffer.
+  const uint32_t backW = frame.backBufferWidth ? frame.backBufferWidth : uint32_t(std::max(windowWidth, 1));
+  const uint32_t backH =
+      frame.backBufferHeight ? frame.backBufferHeight : uint32_t(std::max(windowHeight, 1));
+  if (backW != m.backWidth || backH != m.backHeight || !m.backBuffer) {
+    if (m.backBuffer) glDeleteTextures(1, &m.backBuffer);
+    if (m.backDepth) glDeleteTextures(1, &m.backDepth);
+    glGenTextures(1, &m.backBuffer);
+    glBindTexture(GL_TEXTURE_2D, m.backBuffer);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(backW), GLsizei(backH), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glGenTextures(1, &m.backDepth);
+    glBindTexture(GL_TEXTURE_2D, m.backDepth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, GLsizei(backW), GLsizei(backH), 0, GL_DEPTH_STENCIL,
+                 GL_UNSIGNED_INT_24_8, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    m.backWidth = backW;
+    m.backHeight = backH;
+  }
+  auto find = [&](uint64_t id) -> Resource* {
+    auto it = resources_.find(id);
+    return it == resources_.end() ? nullptr : it->second.get();
+  };
+  auto currentTarget = [&]() {
+    Target t;
+    Resource* rt = find(st.d.renderTarget0);
+    if (rt && rt->texture && !rt->depth) {
+      t.colour = rt->texture;
+      t.width = rt->width;
+      t.height = rt->height;
+    } else {
+      t.colour = m.backBuffer;
+      t.width = backW;
+      t.height = backH;
+    }
+    Resource* ds = find(st.d.depthStencil);
+    if (ds && ds->texture && ds->depth && ds->width >= t.width && ds->height >= t.height) {
+      t.depth = ds->texture;
+    } else if (!st.d.depthStencil && t.colour == m.backBuffer) {
+      t.depth = m.backDepth;
+    }
+    return t;
+  };
+  auto bindTarget = [&](const Target& t) {
+    glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  };
+
+  glBindVertexArray(m.vao);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, m.constants);
+  std::memcpy(m.block.floats, st.d.floatStore, sizeof m.block.floats);
+  std::memcpy(m.block.boolWords, st.d.boolWords, sizeof m.block.boolWords);
+  m.constantsDirty = true;
+
+  // Sets the GL state a draw needs from the device's states.
+  auto applyDrawState = [&](const Target& t) {
+    const float* vp = st.d.viewport;
+    float vx = vp[0], vy = vp[1], vw = vp[2], vh = vp[3];
+    if (vw <= 0 || vh <= 0) {
+      vx = vy = 0;
+      vw = float(t.width);
+      vh = float(t.height);
+    }
+    glViewport(GLint(vx), GLint(vy), GLsizei(vw), GLsizei(vh));
+    glDepthRange(vp[5] > vp[4] || vp[5] > 0 ? vp[4] : 0.0, vp[5] > 0 ? vp[5] : 1.0);
+    const bool screenSpace = st.rs(g::kViewportEnable) == 0;
+    // Positions in pixels go over the whole target; clip space over the viewport.
+    float screen[4] = {screenSpace ? 1.0f : 0.0f, 0, 2.0f / float(t.width), 2.0f / float(t.height)};
+    // Without the half-pixel offset, pixel centres lie on whole coordinates:
+    // the picture moves half a pixel right and down.
+    const float pw = screenSpace ? float(t.width) : vw, ph = screenSpace ? float(t.height) : vh;
+    float shift[4] = {st.halfPixel() ? 0.0f : 1.0f / pw, st.halfPixel() ? 0.0f : -1.0f / ph, 0, 0};
+    const bool alphaTest = st.rs(g::kAlphaTestEnable) != 0;
+    float alpha[4] = {alphaTest ? 1.0f : 0.0f, float(std::min<uint32_t>(st.rs(g::kAlphaFunc), 7)),
+                      float(st.rs(g::kAlphaRef) & 0xFF) / 255.0f, 0};
+    if (std::memcmp(screen, m.block.screen, sizeof screen) ||
+        std::memcmp(shift, m.block.pixelShift, sizeof shift) ||
+        std::memcmp(alpha, m.block.alphaTest, sizeof alpha)) {
+      std::memcpy(m.block.screen, screen, sizeof screen);
+      std::memcpy(m.block.pixelShift, shift, sizeof shift);
+      std::memcpy(m.block.alphaTest, alpha, sizeof alpha);
+      m.constantsDirty = true;
+    }
+    if (m.constantsDirty) {
+      glBindBuffer(GL_UNIFORM_BUFFER, m.constants);
+      glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(ConstantBlock), &m.block);
+      m.constantsDirty = false;
+    }
+    // Depth.
+    if (st.rs(g::kZEnable) && t.depth) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(CompareFunc(st.rs(g::kZFunc)));
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(st.rs(g::kZWriteEnable) ? GL_TRUE : GL_FALSE);
+    // Faces as they wind on screen: a clockwise face is counter-clockwise in
+    // GL's window coordinates, whose rows here run top-down.
+    const uint32_t cull = st.rs(g::kCullMode);
+    if (cull == g::kCullClockwise) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_FRONT);
+    } else if (cull == g::kCullCounterClockwise) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    glFrontFace(GL_CCW);
+    const uint32_t fill = st.rs(g::kFillMode);
+    glPolygonMode(GL_FRONT_AND_BACK, fill == g::kFillWireframe ? GL_LINE
+                                     : fill == g::kFillPoint   ? GL_POINT
+                                                               : GL_FILL);
+    // Blending.
+    if (st.rs(g::kAlphaBlendEnable)) {
+      glEnable(GL_BLEND);
+      glBlendFunc(BlendFactor(st.rs(g::kSrcBlend)), BlendFactor(st.rs(g::kDestBlend)));
+      glBlendEquation(BlendEquation(st.rs(g::kBlendOp)));
+    } else {
+      glDisable(GL_BLEND);
+    }
+    const uint32_t mask = st.rs(g::kColorWriteEnable);
+    glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+    // Stencil: the plain settings for clockwise faces (GL's front), the
+    // counter-clockwise ones for the others when two-sided.
+    if (st.rs(g::kStencilEnable) && t.depth) {
+      glEnable(GL_STENCIL_TEST);
+      const bool twoSided = st.rs(g::kTwoSidedStencilMode) != 0;
+      const GLuint readMask = st.rs(g::kStencilMask) & 0xFF, writeMask = st.rs(g::kStencilWriteMask) & 0xFF;
+      glStencilFuncSeparate(GL_FRONT, CompareFunc(st.rs(g::kStencilFunc)),
+                            GLint(st.rs(g::kStencilRef) & 0xFF), readMask);
+      glStencilOpSeparate(GL_FRONT, StencilOp(st.rs(g::kStencilFail)), StencilOp(st.rs(g::kStencilZFail)),
+                          StencilOp(st.rs(g::kStencilPass)));
+      if (twoSided) {
+        glStencilFuncSeparate(GL_BACK, CompareFunc(st.rs(g::kCcwStencilFunc)),
+                              GLint(st.rs(g::kCcwStencilRef) & 0xFF), readMask);
+        glStencilOpSeparate(GL_BACK, StencilOp(st.rs(g::kCcwStencilFail)),
+                            StencilOp(st.rs(g::kCcwStencilZFail)), StencilOp(st.rs(g::kCcwStencilPass)));
+      } else {
+        glStencilFuncSeparate(GL_BACK, CompareFunc(st.rs(g::kStencilFunc)),
+                              GLint(st.rs(g::kStencilRef) & 0xFF), readMask);
+        glStencilOpSeparate(GL_BACK, StencilOp(st.rs(g::kStencilFail)), StencilOp(st.rs(g::kStencilZFail)),
+                            StencilOp(st.rs(g::kStencilPass)));
+      }
+      glStencilMask(writeMask);
+    } else {
+      glDisable(GL_STENCIL_TEST);
+    }
+    // Scissor: rectangles in the target's rows, top row first.
+    if (st.rs(g::kScissorTestEnable)) {
+      const int32_t* s = st.d.scissor;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(s[0], s[1], std::max(0, s[2] - s[0]), std::max(0, s[3] - s[1]));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    // Textures and samplers.
+    for (uint32_t s = 0; s < g::kSamplersDrawn; ++s) {
+      glActiveTexture(GL_TEXTURE0 + s);
+      Resource* tex = find(st.d.textures[s]);
+      GLuint name = m.white;
+      if (st.d.textures[s]) {
+        name = tex && tex->texture && tex->drawable ? tex->texture : m.magenta;
+      }
+      glBindTexture(GL_TEXTURE_2D, name);
+      const uint32_t* ss = st.d.samplerStates[s];
+      glSamplerParameteri(m.samplers[s], GL_TEXTURE_WRAP_S, GLint(AddressMode(ss[g::kAddressU / 4])));
+      glSamplerParameteri(m.samplers[s], GL_TEXTURE_WRAP_T, GLint(AddressMode(ss[g::kAddressV / 4])));
+      const bool magPoint = IsPointFilter(ss[g::kMagFilter / 4]);
+      const bool minPoint = IsPointFilter(ss[g::kMinFilter / 4]);
+      const uint32_t mip = ss[g::kMipFilter / 4];
+      GLenum minFilter = minPoint ? GL_NEAREST : GL_LINEAR;
+      if (tex && tex->levels > 1 && mip != g::kFilterNone)
+        minFilter = minPoint ? (IsPointFilter(mip) ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_LINEAR)
+                             : (IsPointFilter(mip) ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+      glSamplerParameteri(m.samplers[s], GL_TEXTURE_MAG_FILTER, magPoint ? GL_NEAREST : GL_LINEAR);
+      glSamplerParameteri(m.samplers[s], GL_TEXTURE_MIN_FILTER, GLint(minFilter));
+      glBindSampler(s, m.samplers[s]);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    // Program.
+    Resource* vs = find(st.d.vertexShader);
+    Resource* ps = find(st.d.pixelShader);
+    GLuint program = m.fallbackProgram;
+    const auto key = std::make_pair(st.d.vertexShader, st.d.pixelShader);
+    if (vs && ps && !vs->glsl.empty() && !ps->glsl.empty() && !m.failedPrograms.count(key)) {
+      auto found = m.programs.find(key);
+      if (found != m.programs.end()) {
+        program = found->second;
+      } else {
+        std::string log;
+        auto compile = [&](Resource* r, GLenum stage, const std::string& prelude) {
+          if (!r->shader && !r->shaderFailed) {
+            r->shader = CompileShader(stage, prelude + r->glsl, &log);
+            if (!r->shader) {
+              r->shaderFailed = true;
+              ZORN_LOG(GpuLog(), spdlog::level::info, "gpu: shader {:#x} does not compile, drawn plain: {}",
+                       r->code, log);
+            }
+          }
+          return r->shader;
+        };
+        const GLuint v = compile(vs, GL_VERTEX_SHADER, VertexPrelude());
+        const GLuint p = compile(ps, GL_FRAGMENT_SHADER, PixelPrelude());
+        GLuint linked = v && p ? LinkProgram(v, p, &log) : 0;
+        if (linked) {
+          BindProgramSlots(linked);
+          m.programs[key] = linked;
+          program = linked;
+        } else {
+          if (v && p)
+            ZORN_LOG(GpuLog(), spdlog::level::info,
+                     "gpu: shaders {:#x} and {:#x} do not link, drawn plain: {}", vs->code, ps->code, log);
+          m.failedPrograms.insert(key);
+        }
+      }
+    } else {
+      for (Resource* r : {vs, ps})
+        if (r && r->glsl.empty())
+          LogOnce("plain" + std::to_string(r->code),
+                  fmt::format("gpu: shader {:#x} has no GLSL; drawn with the plain program", r->code));
+    }
+    glUseProgram(program);
+  };
+
+  // Points the attributes at the declaration's elements; inline vertices
+  // come from `inlineBuffer` with their stride.
+  auto applyVertices = [&](bool inlineVertices, uint32_t inlineStride) {
+    for (GLuint a = 0; a < kAttributeCount; ++a) glDisableVertexAttribArray(a);
+    glVertexAttrib4f(GLuint(AttributeLocation(g::kUsageColour, 0)), 1, 1, 1, 1);
+    glVertexAttrib4f(GLuint(AttributeLocation(g::kUsageTexCoord, 0)), 0, 0, 0, 1);
+    Resource* decl = find(st.d.vertexDeclaration);
+    if (!decl) return false;
+    for (const GuestVertexElement& e : decl->elements) {
+      const int location = AttributeLocation(e.usage, e.usageIndex);
+      if (location < 0 || e.stream >= g::kMaxStreamsDrawn || (inlineVertices && e.stream != 0)) {
+        LogOnce(fmt::format("usage{}.{}.{}", e.usage, e.usageIndex, e.stream),
+                fmt::format("gpu: element usage {} index {} of stream {} is not drawn", e.usage, e.usageIndex,
+                            e.stream));
+        continue;
+      }
+      GLuint buffer = m.inlineBuffer;
+      uint64_t offset = e.offset;
+      uint32_t stride = inlineStride;
+      if (!inlineVertices) {
+        const GuestDeviceState::Stream& s = st.d.streams[e.stream];
+        Resource* vb = find(s.buffer);
+        if (!vb || !vb->buffer) continue;
+        buffer = vb->buffer;
+        offset += s.offset;
+        stride = s.stride;
+        if (e.type == g::kElementPackedNormal) {
+          // OpenGL has no 10:11:11 form: a copy with the words repacked.
+          std::vector<uint8_t> copy = vb->bytes;
+          for (uint64_t at = offset; stride && at + 4 <= copy.size(); at += stride) {
+            uint32_t word;
+            std::memcpy(&word, copy.data() + at, 4);
+            word = RepackNormal(word);
+            std::memcpy(copy.data() + at, &word, 4);
+          }
+          glBindBuffer(GL_ARRAY_BUFFER, m.convertedBuffer);
+          glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(copy.size()), copy.data(), GL_STREAM_DRAW);
+          glVertexAttribPointer(GLuint(location), 4, GL_INT_2_10_10_10_REV, GL_TRUE, GLsizei(stride),
+                                reinterpret_cast<const void*>(uintptr_t(offset)));
+          glEnableVertexAttribArray(GLuint(location));
+          continue;
+        }
+      }
+      glBindBuffer(GL_ARRAY_BUFFER, buffer);
+      const void* at = reinterpret_cast<const void*>(uintptr_t(offset));
+      const GLsizei gstride = GLsizei(stride);
+      switch (e.type) {
+        case g::kElementFloat2:
+        case g::kElementFloat2B:
+          glVertexAttribPointer(GLuint(location), 2, GL_FLOAT, GL_FALSE, gstride, at);
+          break;
+        case g::kElementFloat3:
+        case g::kElementFloat3B:
+          glVertexAttribPointer(GLuint(location), 3, GL_FLOAT, GL_FALSE, gstride, at);
+          break;
+        case g::kElementFloat4:
+        case g::kElementFloat4B:
+          glVertexAttribPointer(GLuint(location), 4, GL_FLOAT, GL_FALSE, gstride, at);
+          break;
+        case g::kElementColour:
+        case g::kElementColourB:
+          glVertexAttribPointer(GLuint(location), GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, gstride, at);
+          break;
+        case g::kElementUByte4:
+          glVertexAttribPointer(GLuint(location), 4, GL_UNSIGNED_BYTE, GL_FALSE, gstride, at);
+          break;
+        case g::kElementHalf2:
+          glVertexAttribPointer(GLuint(location), 2, GL_HALF_FLOAT, GL_FALSE, gstride, at);
+          break;
+        case g::kElementHalf4:
+          glVertexAttribPointer(GLuint(location), 4, GL_HALF_FLOAT, GL_FALSE, gstride, at);
+          break;
+        case g::kElementPackedNormal:  // inline: repacked with the vertices
+          glVertexAttribPointer(GLuint(location), 4, GL_INT_2_10_10_10_REV, GL_TRUE, gstride, at);
+          break;
+        default:
+          LogOnce(fmt::format("type{:x}", e.type),
+                  fmt::format("gpu: element type {:#x} is not drawn", e.type));
+          continue;
+      }
+      glEnableVertexAttribArray(GLuint(location));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return true;
+  };
+
+  auto primitiveMode = [](uint32_t prim, GLenum* mode) {
+    switch (prim) {
+      case 1:
+        *mode = GL_POINTS;
+        return true;
+      case g::kPrimitiveLineList:
+        *mode = GL_LINES;
+        return true;
+      case g::kPrimitiveLineStrip:
+        *mode = GL_LINE_STRIP;
+        return true;
+      case g::kPrimitiveTriangleList:
+        *mode = GL_TRIANGLES;
+        return true;
+      case g::kPrimitiveTriangleFan:
+        *mode = GL_TRIANGLE_FAN;
+        return true;
+      case g::kPrimitiveTriangleStrip:
+        *mode = GL_TRIANGLE_STRIP;
+        return true;
+      default:
+        return false;
+    }
+  };
+
+  // Inline vertices, drawn at once.
+  auto drawInline = [&](uint32_t prim, uint32_t count, uint32_t stride, const uint8_t* data) {
+    const Target t = currentTarget();
+    if (!bindTarget(t)) return;
+    applyDrawState(t);
+    glBindBuffer(GL_ARRAY_BUFFER, m.inlineBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uint64_t(count) * stride), data, GL_STREAM_DRAW);
+    if (!applyVertices(true, stride)) return;
+    glDisable(GL_PRIMITIVE_RESTART);
+    if (prim == g::kPrimitiveQuadList) {
+      const uint32_t quads = count / 4;
+      if (quads > m.quadIndexCount) {
+        std::vector<uint32_t> indices;
+        indices.reserve(size_t(quads) * 6);
+        for (uint32_t q = 0; q < quads; ++q)
+          for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(4 * q + i);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.quadIndices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+        m.quadIndexCount = quads;
+      }
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.quadIndices);
+      glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+    } else {
+      GLenum mode;
+      if (primitiveMode(prim, &mode)) {
+        glDrawArrays(mode, 0, GLsizei(count));
+      } else {
+        LogOnce("prim" + std::to_string(prim),
+                "gpu: primitive type " + std::to_string(prim) + " is not drawn");
+      }
+    }
+    return;
+  };
+  // Inline vertices of consecutive draws that change no state between them
+  // go to OpenGL as one draw.
+  struct InlineBatch {
+    uint32_t prim = 0, stride = 0, count = 0;
+    std::vector<uint8_t> bytes;
+  } batch;
+  auto flushInline = [&] {
+    if (batch.count) drawInline(batch.prim, batch.count, batch.stride, batch.bytes.data());
+    batch.count = 0;
+    batch.bytes.clear();
+  };
+  // Whether a call leaves every state a draw reads as it is.
+  auto keepsState = [&](const GuestCall& call, const uint8_t* data) {
+    switch (call.op) {
+      case GuestOp::BeginVertices:
+      case GuestOp::GetViewport:
+      case GuestOp::GetRenderState:
+      case GuestOp::GetHalfPixelOffset:
+      case GuestOp::MarkSamplerFetchConstantDirty:
+        return true;
+      case GuestOp::SetRenderState:
+        return call.Arg(0) % 4 == 0 && call.Arg(0) / 4 < 256 &&
+               st.d.renderStates[call.Arg(0) / 4] == call.Arg(1);
+      case GuestOp::SetSamplerState:
+        return call.Arg(0) < 32 && call.Arg(1) % 4 == 0 && call.Arg(1) / 4 < 32 &&
+               st.d.samplerStates[call.Arg(0)][call.Arg(1) / 4] == call.Arg(2);
+      case GuestOp::SetTexture:
+        return call.Arg(0) < 32 && st.d.textures[call.Arg(0)] == call.Arg(1);
+      case GuestOp::SetVertexDeclaration:
+        return st.d.vertexDeclaration == call.Arg(0);
+      case GuestOp::SetVertexShader:
+        return st.d.vertexShader == call.Arg(0);
+      case GuestOp::SetPixelShader:
+        return st.d.pixelShader == call.Arg(0);
+      case GuestOp::SetHalfPixelOffset:
+        return st.d.halfPixelOffset == (call.Arg(0) & 1);
+      case GuestOp::SetVertexShaderConstantF:
+      case GuestOp::SetPixelShaderConstantF: {
+        const uint64_t base = call.op == GuestOp::SetPixelShaderConstantF ? 256 : 0;
+        const uint64_t first = call.Arg(0), count = call.Arg(1);
+        if (!data || base + first + count > 512 || count * 16 > call.dataSize) return false;
+        return std::memcmp(st.d.floatStore[base + first], data, size_t(count) * 16) == 0;
+      }
+      default:
+        return false;
+    }
+  };
+  bool presented = false;
+  GLuint shown = 0;
+  uint32_t shownW = 0, shownH = 0;
+  for (const GuestCall& call : frame.calls) {
+    const uint8_t* data = frame.CallData(call);
+    if (batch.count && call.op != GuestOp::EndVertices && !keepsState(call, data)) flushInline();
+    switch (call.op) {
+      case GuestOp::SetRenderState: {
+        const uint64_t id = call.Arg(0);
+        if (id % 4 == 0 && id / 4 < 256) st.d.renderStates[id / 4] = uint32_t(call.Arg(1));
+        break;
+      }
+      case GuestOp::SetSamplerState: {
+        const uint64_t s = call.Arg(0), id = call.Arg(1);
+        if (s < 32 && id % 4 == 0 && id / 4 < 32) st.d.samplerStates[s][id / 4] = uint32_t(call.Arg(2));
+        break;
+      }
+      case GuestOp::SetRenderTarget:
+        if (call.Arg(0) == 0) st.d.renderTarget0 = call.Arg(1);
+        break;
+      case GuestOp::SetDepthStencilSurface:
+        st.d.depthStencil = call.Arg(0);
+        break;
+      case GuestOp::DetachTargets:
+      case GuestOp::Reset:
+        st.d.renderTarget0 = st.d.depthStencil = 0;
+        break;
+      case GuestOp::UnsetAll:
+        std::fill(std::begin(st.d.textures), std::end(st.d.textures), 0);
+        for (auto& s : st.d.streams) s = {};
+        st.d.indices = st.d.vertexDeclaration = st.d.vertexShader = st.d.pixelShader = 0;
+        st.d.renderTarget0 = st.d.depthStencil = 0;
+        break;
+      case GuestOp::SetTexture:
+        if (call.Arg(0) < 32) st.d.textures[call.Arg(0)] = call.Arg(1);
+        break;
+      case GuestOp::SetVertexDeclaration:
+        st.d.vertexDeclaration = call.Arg(0);
+        break;
+      case GuestOp::SetIndices:
+        st.d.indices = call.Arg(0);
+        break;
+      case GuestOp::SetStreamSource:
+        if (call.Arg(0) < 16)
+          st.d.streams[call.Arg(0)] = {call.Arg(1), uint32_t(call.Arg(2)), uint32_t(call.Arg(3))};
+        break;
+      case GuestOp::SetVertexShader:
+        st.d.vertexShader = call.Arg(0);
+        break;
+      case GuestOp::SetPixelShader:
+        st.d.pixelShader = call.Arg(0);
+        break;
+      case GuestOp::SetViewport:
+        for (int i = 0; i < 6; ++i) {
+          const uint32_t bits = uint32_t(call.Arg(size_t(i)));
+          std::memcpy(&st.d.viewport[i], &bits, 4);
+        }
+        break;
+      case GuestOp::SetScissorRect:
+        for (int i = 0; i < 4; ++i) st.d.scissor[i] = int32_t(uint32_t(call.Arg(size_t(i))));
+        break;
+      case GuestOp::SetHalfPixelOffset:
+        st.d.halfPixelOffset = uint32_t(call.Arg(0)) & 1u;
+        break;
+      case GuestOp::SetGammaRamp:
+        if (data && call.dataSize >= sizeof st.d.gammaRamp) {
+          std::memcpy(st.d.gammaRamp, data, sizeof st.d.gammaRamp);
+          st.d.gammaRampSet = true;
+        }
+        break;
+      case GuestOp::SetVertexShaderConstantF:
+      case GuestOp::SetPixelShaderConstantF: {
+        const uint64_t base = call.op == GuestOp::SetPixelShaderConstantF ? 256 : 0;
+        const uint64_t first = call.Arg(0);
+        if (!data || (base && first >= 256)) break;
+        const uint64_t count = std::min<uint64_t>(call.Arg(1), call.dataSize / 16);
+        for (uint64_t i = 0; i < count && base + first + i < 512; ++i) {
+          std::memcpy(st.d.floatStore[base + first + i], data + 16 * i, 16);
+          std::memcpy(m.block.floats[base + first + i], data + 16 * i, 16);
+        }
+        m.constantsDirty = true;
+        break;
+      }
+      case GuestOp::SetVertexShaderConstantB:
+      case GuestOp::SetPixelShaderConstantB: {
+        const uint64_t base = call.op == GuestOp::SetPixelShaderConstantB ? 256 : 0;
+        const uint64_t first = call.Arg(0);
+        if (!data || (base && first >= 256)) break;
+        const uint64_t count = std::min<uint64_t>(call.Arg(1), call.dataSize / 4);
+        for (uint64_t i = 0; i < count && base + first + i < 512; ++i) {
+          uint32_t word;
+          std::memcpy(&word, data + 4 * i, 4);
+          const uint64_t b = base + first + i;
+          st.d.boolWords[b >> 5] = (st.d.boolWords[b >> 5] & ~(1u << (b & 31))) | ((word & 1u) << (b & 31));
+        }
+        std::memcpy(m.block.boolWords, st.d.boolWords, sizeof m.block.boolWords);
+        m.constantsDirty = true;
+        break;
+      }
+      case GuestOp::SetPredication:
+        // Tiles are drawn once, over the whole target.
+        st.d.predication = uint32_t(call.Arg(0));
+        break;
+      case GuestOp::Clear:
+      case GuestOp::BeginTiling: {
+        const Target t = currentTarget();
+        if (!bindTarget(t)) break;
+        GLbitfield mask = 0;
+        uint32_t colour = 0;
+        float z = 1;
+        uint32_t stencil = 0;
+        const int32_t* rect = nullptr;
+        if (call.op == GuestOp::Clear) {
+          const uint32_t flags = uint32_t(call.Arg(2));
+          colour = uint32_t(call.Arg(3));
+          z = [&] {
+            const uint32_t bits = uint32_t(call.Arg(4));
+            float f;
+            std::memcpy(&f, &bits, 4);
+            return f;
+          }();
+          stencil = uint32_t(call.Arg(5));
+          if (flags & g::kClearAllTargets) mask |= GL_COLOR_BUFFER_BIT;
+          if ((flags & g::kClearDepth) && t.depth) mask |= GL_DEPTH_BUFFER_BIT;
+          if ((flags & g::kClearStencil) && t.depth) mask |= GL_STENCIL_BUFFER_BIT;
+          if (call.Arg(0) >= 1 && data && call.dataSize >= 16) rect = reinterpret_cast<const int32_t*>(data);
+        } else {
+          // The tiles begin cleared: the colour when one is given, depth and stencil.
+          const bool hasColour = call.Arg(3) != 0;
+          const size_t rects = call.Arg(2) ? size_t(call.Arg(1)) * 16 : 0;
+          if (hasColour && data && call.dataSize >= rects + 16) {
+            float c[4];
+            std::memcpy(c, data + rects, 16);
+            auto byte = [](float f) { return uint32_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+            colour = (byte(c[3]) << 24) | (byte(c[0]) << 16) | (byte(c[1]) << 8) | byte(c[2]);
+            mask |= GL_COLOR_BUFFER_BIT;
+          }
+          const uint32_t bits = uint32_t(call.Arg(4));
+          std::memcpy(&z, &bits, 4);
+          stencil = uint32_t(call.Arg(5));
+          if (t.depth) mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+        }
+        if (!mask) break;
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        if (rect) {
+          int32_t r[4];
+          std::memcpy(r, rect, 16);
+          glEnable(GL_SCISSOR_TEST);
+          glScissor(r[0], r[1], std::max(0, r[2] - r[0]), std::max(0, r[3] - r[1]));
+        } else {
+          glDisable(GL_SCISSOR_TEST);
+        }
+        glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
+                     float(colour & 0xFF) / 255.0f, float(colour >> 24) / 255.0f);
+        glClearDepth(z);
+        glClearStencil(GLint(stencil & 0xFF));
+        glClear(mask);
+        break;
+      }
+      case GuestOp::EndVertices: {
+        if (call.argCount < 3 || !data) break;
+        const uint32_t prim = uint32_t(call.Arg(0)), count = uint32_t(call.Arg(1)),
+                       stride = uint32_t(call.Arg(2));
+        if (!count || !stride || uint64_t(count) * stride > call.dataSize) break;
+        const bool mergeable = prim == g::kPrimitiveQuadList || prim == g::kPrimitiveTriangleList ||
+                               prim == g::kPrimitiveLineList;
+        if (!mergeable || (batch.count && (batch.prim != prim || batch.stride != stride))) flushInline();
+        if (!mergeable) {
+          drawInline(prim, count, stride, data);
+          break;
+        }
+        // Whole primitives only: a list's stray vertices are not joined to the next draw's.
+        const uint32_t per = prim == g::kPrimitiveQuadList ? 4 : prim == g::kPrimitiveTriangleList ? 3 : 2;
+        const uint32_t whole = count - count % per;
+        batch.prim = prim;
+        batch.stride = stride;
+        batch.bytes.insert(batch.bytes.end(), data, data + size_t(whole) * stride);
+        batch.count += whole;
+        break;
+      }
+      case GuestOp::DrawIndexedPrimitive: {
+        const uint32_t prim = uint32_t(call.Arg(0));
+        const int32_t baseVertex = int32_t(uint32_t(call.Arg(1)));
+        const uint32_t start = uint32_t(call.Arg(2)), count = uint32_t(call.Arg(3));
+        Resource* ib = find(st.d.indices);
+        GLenum mode;
+        if (!ib || !ib->buffer || !count) break;
+        if (!primitiveMode(prim, &mode)) {
+          LogOnce("prim" + std::to_string(prim),
+                  "gpu: primitive type " + std::to_string(prim) + " is not drawn");
+          break;
+        }
+        const bool sixteen = ib->format == g::kIndex16A || ib->format == g::kIndex16B;
+        const uint64_t size = sixteen ? 2 : 4;
+        if ((uint64_t(start) + count) * size > ib->bytes.size()) break;
+        const Target t = currentTarget();
+        if (!bindTarget(t)) break;
+        applyDrawState(t);
+        if (!applyVertices(false, 0)) break;
+        glEnable(GL_PRIMITIVE_RESTART);
+        glPrimitiveRestartIndex(sixteen ? g::kStripRestartIndex : 0xFFFFFFFFu);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->buffer);
+        glDrawElementsBaseVertex(mode, GLsizei(count), sixteen ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                 reinterpret_cast<const void*>(uintptr_t(start * size)), baseVertex);
+        glDisable(GL_PRIMITIVE_RESTART);
+        break;
+      }
+      case GuestOp::Resolve:
+      case GuestOp::EndTiling: {
+        const bool isResolve = call.op == GuestOp::Resolve;
+        const uint32_t flags = uint32_t(call.Arg(0));
+        Resource* dest = find(call.Arg(2));
+        if (!dest || !dest->texture || !dest->drawable) break;
+        const Target t = currentTarget();
+        const bool depth = flags == g::kResolveDepth || flags == g::kResolveDepthAlso;
+        const GLuint source = depth ? t.depth : t.colour;
+        if (!source || depth != dest->depth) break;
+        GuestResolveData extra;
+        if (data && call.dataSize >= sizeof extra) std::memcpy(&extra, data, sizeof extra);
+        int32_t sx0 = 0, sy0 = 0, sx1 = int32_t(t.width), sy1 = int32_t(t.height);
+        if (isResolve && call.Arg(1)) {
+          sx0 = extra.sourceRect[0];
+          sy0 = extra.sourceRect[1];
+          sx1 = extra.sourceRect[2];
+          sy1 = extra.sourceRect[3];
+        }
+        const int32_t dx = isResolve && call.Arg(3) ? extra.destPoint[0] : 0;
+        const int32_t dy = isResolve && call.Arg(3) ? extra.destPoint[1] : 0;
+        const uint32_t level = isResolve ? uint32_t(call.Arg(4)) : 0;
+        if (level >= dest->levels) break;
+        const GLenum attachment = depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.readFbo);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, source, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.drawFbo);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, dest->texture, GLint(level));
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        // Rows run top-down in both: the rectangle is copied as it is.
+        glBlitFramebuffer(sx0, sy0, sx1, sy1, dx, dy, dx + (sx1 - sx0), dy + (sy1 - sy0),
+                          depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        break;
+      }
+      case GuestOp::Present: {
+        const Target t = currentTarget();
+        shown = t.colour;
+        shownW = t.width;
+        shownH = t.height;
+        presented = true;
+        break;
+      }
+      case GuestOp::Swap: {
+        Resource* front = find(call.Arg(0));
+        if (front && front->texture && !front->depth) {
+          shown = front->texture;
+          shownW = front->width;
+          shownH = front->height;
+        } else {
+          shown = 0;
+        }
+        presented = true;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  flushInline();
+  // The picture, its aspect kept, on the window.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glViewport(0, 0, windowWidth, windowHeight);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (presented && shown && shownW && shownH) {
+    // The ramp: identity until the game sets one.
+    uint16_t ramp[3][256];
+    for (int c = 0; c < 3; ++c)
+      for (int i = 0; i < 256; ++i) ramp[c][i] = st.d.gammaRampSet ? st.d.gammaRamp[c][i] : uint16_t(i * 257);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m.gammaRamp);
+    glBindSampler(1, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R16, 256, 3, 0, GL_RED, GL_UNSIGNED_SHORT, ramp);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shown);
+    glBindSampler(0, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const double scale = std::min(double(windowWidth) / shownW, double(windowHeight) / shownH);
+    const int w = int(shownW * scale + 0.5), h = int(shownH * scale + 0.5);
+    glViewport((windowWidth - w) / 2, (windowHeight - h) / 2, w, h);
+    glUseProgram(m.showProgram);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glViewport(0, 0, windowWidth, windowHeight);
+  }
+  glUseProgram(0);
+  for (uint32_t s = 0; s < g::kSamplersDrawn; ++s) glBindSampler(s, 0);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return presented;
+}
+
+}  // namespace zorn::gpu

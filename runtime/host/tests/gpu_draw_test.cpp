@@ -1,0 +1,725 @@
+// The xenos plug-in drawing guest frames on a private X server (Xvfb, Mesa's
+// llvmpipe): streams scripted on a recording device, read back from the
+// window, against pixels the test computes.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/guest_frame.h"
+#include "runtime/guest_frame_values.h"
+#include "runtime/host/gpu/graphics_system.h"
+#include "runtime/host/tests/xvfb_session.h"
+#include "runtime/host/ui/presenter.h"
+#include "runtime/host/ui/window.h"
+#include "runtime/host/ui/windowed_app_context.h"
+#include "runtime/log_capture_sink.h"
+#include "runtime/logging.h"
+#include "runtime/status.h"
+#include "sdk/d3d/recording_device.h"
+#include "sdk/d3dx/surface_compression.h"
+
+namespace zorn::ui {
+namespace {
+
+namespace g = zorn::guest;
+
+constexpr uint32_t kWidth = 64, kHeight = 32;
+
+class GpuDrawTest : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() { xvfb_ = new zorn::testing::XvfbSession(); }
+  static void TearDownTestSuite() {
+    delete xvfb_;
+    xvfb_ = nullptr;
+  }
+  void SetUp() override {
+    if (!xvfb_->ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb_->failure();
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ctx_ = std::make_unique<SDLWindowedAppContext>();
+    ASSERT_TRUE(ctx_->Initialize()) << SDL_GetError();
+    graphics_ = zorn::LoadGpuPlugin("xenos", "any");
+    ASSERT_NE(graphics_, nullptr);
+    ASSERT_EQ(graphics_->Setup(*ctx_), zorn::kStatusSuccess);
+    window_ = Window::Create(*ctx_, "gorvane", int(kWidth), int(kHeight));
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(window_->Open());
+    window_->SetPresenter(graphics_->presenter());
+    ASSERT_TRUE(zorn::GuestFrameConsumerActive());
+    zorn::ResetGuestFrames();
+    d3d::PresentParameters pp;
+    pp.backBufferWidth = kWidth;
+    pp.backBufferHeight = kHeight;
+    device_ = std::make_unique<d3d::RecordingDevice>(nullptr, &pp);
+    device_->SetPresentInterval(0x80000000u);
+    const d3d::VertexElement colourDecl[] = {{0, 0, g::kElementFloat3, 0, g::kUsagePosition, 0, 0},
+                                             {0, 12, g::kElementColour, 0, g::kUsageColour, 0, 0},
+                                             {d3d::kEndStream, 0, 0, 0, 0, 0, 0}};
+    colourDecl_ = device_->CreateVertexDeclaration(colourDecl);
+    const d3d::VertexElement texDecl[] = {{0, 0, g::kElementFloat3, 0, g::kUsagePosition, 0, 0},
+                                          {0, 12, g::kElementFloat2, 0, g::kUsageTexCoord, 0, 0},
+                                          {d3d::kEndStream, 0, 0, 0, 0, 0, 0}};
+    texDecl_ = device_->CreateVertexDeclaration(texDecl);
+    // Colour writes on, as the renderer's start-up sets them.
+    device_->SetRenderState(g::kColorWriteEnable, 0xF);
+    device_->SetRenderState(g::kViewportEnable, 1);
+    device_->SetHalfPixelOffset(1);
+  }
+  void TearDown() override {
+    if (device_) {
+      device_->Release(colourDecl_);
+      device_->Release(texDecl_);
+    }
+    device_.reset();
+    if (window_) window_->SetPresenter(nullptr);
+    window_.reset();
+    graphics_.reset();
+    ctx_.reset();
+    zorn::ResetGuestFrames();
+  }
+
+  // Presents and reads the window back: top row first, RGBA bytes.
+  std::vector<uint8_t> PresentAndRead() {
+    device_->Present();
+    uint32_t w = 0, h = 0;
+    auto pixels = graphics_->presenter()->ReadBackFrame(&w, &h);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    return pixels;
+  }
+  static uint32_t Pixel(const std::vector<uint8_t>& rgba, uint32_t x, uint32_t y) {
+    const size_t at = (size_t(y) * kWidth + x) * 4;
+    if (at + 4 > rgba.size()) return 0;
+    return (uint32_t(rgba[at + 3]) << 24) | (uint32_t(rgba[at]) << 16) | (uint32_t(rgba[at + 1]) << 8) |
+           rgba[at + 2];
+  }
+
+  // A quad in clip space (x0, y0 top-left, x1, y1 bottom-right, y up), its
+  // corners clockwise on screen unless reversed.
+  void ColourQuad(float x0, float y0, float x1, float y1, float z, uint32_t argb, bool reversed = false) {
+    device_->SetVertexDeclaration(colourDecl_);
+    struct V {
+      float x, y, z;
+      uint32_t colour;
+    };
+    V v[4] = {{x0, y0, z, argb}, {x1, y0, z, argb}, {x1, y1, z, argb}, {x0, y1, z, argb}};
+    if (reversed) std::swap(v[1], v[3]);
+    void* space = device_->BeginVertices(g::kPrimitiveQuadList, 4, sizeof(V));
+    ASSERT_NE(space, nullptr);
+    std::memcpy(space, v, sizeof v);
+    device_->EndVertices();
+  }
+  void FullQuad(uint32_t argb, float z = 0.5f, bool reversed = false) {
+    ColourQuad(-1, 1, 1, -1, z, argb, reversed);
+  }
+  // A quad sampling sampler 0 with texture coordinates 0-1 over it.
+  void TexturedQuad(float x0 = -1, float y0 = 1, float x1 = 1, float y1 = -1) {
+    device_->SetVertexDeclaration(texDecl_);
+    const float v[4][5] = {
+        {x0, y0, 0.5f, 0, 0}, {x1, y0, 0.5f, 1, 0}, {x1, y1, 0.5f, 1, 1}, {x0, y1, 0.5f, 0, 1}};
+    void* space = device_->BeginVertices(g::kPrimitiveQuadList, 4, 20);
+    ASSERT_NE(space, nullptr);
+    std::memcpy(space, v, sizeof v);
+    device_->EndVertices();
+  }
+  void Clear(uint32_t argb) {
+    device_->Clear(0, nullptr, g::kClearAllTargets | g::kClearDepth | g::kClearStencil, argb, 1.0f, 0, 0);
+  }
+  void PointSampling(uint32_t sampler = 0) {
+    device_->SetSamplerState(sampler, g::kMagFilter, g::kFilterPoint);
+    device_->SetSamplerState(sampler, g::kMinFilter, g::kFilterPoint);
+    device_->SetSamplerState(sampler, g::kMipFilter, g::kFilterNone);
+  }
+
+  static zorn::testing::XvfbSession* xvfb_;
+  std::unique_ptr<SDLWindowedAppContext> ctx_;
+  std::unique_ptr<zorn::GraphicsSystem> graphics_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<d3d::RecordingDevice> device_;
+  d3d::VertexDeclaration* colourDecl_ = nullptr;
+  d3d::VertexDeclaration* texDecl_ = nullptr;
+};
+
+zorn::testing::XvfbSession* GpuDrawTest::xvfb_ = nullptr;
+
+// Channel-wise closeness (llvmpipe rounds blends its own way).
+::testing::AssertionResult Near(uint32_t got, uint32_t want, int tolerance = 2) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int a = int((got >> shift) & 0xFF), b = int((want >> shift) & 0xFF);
+    if (std::abs(a - b) > tolerance)
+      return ::testing::AssertionFailure() << std::hex << "got 0x" << got << ", want 0x" << want;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+uint8_t Ch(uint32_t argb, int shift) { return uint8_t((argb >> shift) & 0xFF); }
+uint32_t Argb(int a, int r, int gr, int b) {
+  auto c = [](int v) { return uint32_t(std::clamp(v, 0, 255)); };
+  return (c(a) << 24) | (c(r) << 16) | (c(gr) << 8) | c(b);
+}
+
+struct StateCase {
+  const char* name;
+  std::function<void(GpuDrawTest*, d3d::RecordingDevice&)> script;
+  uint32_t probeX, probeY;
+  uint32_t expected;
+};
+
+TEST_F(GpuDrawTest, StateCasesDrawWhatTheStatesSay) {
+  const uint32_t dst = 0xFF204080u, src = 0x80C06020u;
+  const int sa = 0x80;
+  auto blendCase = [&](const char* name, uint32_t sf, uint32_t df, uint32_t op, uint32_t expected) {
+    return StateCase{name,
+                     [=](GpuDrawTest* t, d3d::RecordingDevice& d) {
+                       t->Clear(dst);
+                       d.SetRenderState(g::kAlphaBlendEnable, 1);
+                       d.SetRenderState(g::kSrcBlend, sf);
+                       d.SetRenderState(g::kDestBlend, df);
+                       d.SetRenderState(g::kBlendOp, op);
+                       t->FullQuad(src);
+                     },
+                     32, 16, expected};
+  };
+  auto mix = [&](int shift, float fs, float fd, bool reverse) {
+    const float s = Ch(src, shift), dd = Ch(dst, shift);
+    return int(std::lround(reverse ? dd * fd - s * fs : s * fs + dd * fd));
+  };
+  const float a = sa / 255.0f;
+  const uint32_t alphaBlend = Argb(mix(24, a, 1 - a, false), mix(16, a, 1 - a, false),
+                                   mix(8, a, 1 - a, false), mix(0, a, 1 - a, false));
+  const uint32_t additive =
+      Argb(mix(24, 1, 1, false), mix(16, 1, 1, false), mix(8, 1, 1, false), mix(0, 1, 1, false));
+  const uint32_t reverse =
+      Argb(mix(24, a, 1, true), mix(16, a, 1, true), mix(8, a, 1, true), mix(0, a, 1, true));
+  auto invDest = [&](int shift) { return int(std::lround(Ch(src, shift) * (1 - Ch(dst, shift) / 255.0f))); };
+  const uint32_t inverse = Argb(invDest(24), invDest(16), invDest(8), invDest(0));
+
+  const std::vector<StateCase> cases = {
+      {"clear whole", [](GpuDrawTest* t, d3d::RecordingDevice&) { t->Clear(0xFF336699u); }, 5, 5, 0xFF336699u},
+      {"clear one rectangle inside",
+       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
+         t->Clear(0xFF000000u);
+         const d3d::Rect r{8, 4, 24, 12};
+         d.Clear(1, &r, g::kClearTarget0, 0xFFFF0000u, 1, 0, 0);
+       },
+       10, 6, 0xFFFF0000u},
+      {"clear one rectangle outside",
+       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
+         t->Clear(0xFF000000u);
+         const d3d::Rect r{8, 4, 24, 12};
+         d.Clear(1, &r, g::kClearTarget0, 0xFFFF0000u, 1, 0, 0);
+       },
+       30, 20, 0xFF000000u},
+      {"no blending overwrites", [src](GpuDrawTest* t, d3d::RecordingDevice&) { t->Clear(0xFF204080u); t->FullQuad(src); },
+       32, 16, src},
+      blendCase("blend source alpha, inverse source alpha", g::kBlendSrcAlpha, g::kBlendInvSrcAlpha, g::kBlendOpAdd,
+                alphaBlend),
+      blendCase("blend one, one", g::kBlendOne, g::kBlendOne, g::kBlendOpAdd, additive),
+      blendCase("blend reverse subtract", g::kBlendSrcAlpha, g::kBlendOne, g::kBlendOpRevSubtract, reverse),
+      blendCase("blend inverse destination colour, zero", g::kBlendInvDestColor, g::kBlendZero, g::kBlendOpAdd,
+                inverse),
+      blendCase("blend zero, source colour", g::kBlendZero, g::kBlendSrcColor, g::kBlendOpAdd,
+                Argb(int(std::lround(Ch(dst, 24) * Ch(src, 24) / 255.0f)),
+                     int(std::lround(Ch(dst, 16) * Ch(src, 16) / 255.0f)),
+                     int(std::lround(Ch(dst, 8) * Ch(src, 8) / 255.0f)),
+                     int(std::lround(Ch(dst, 0) * Ch(src, 0) / 255.0f)))),
+      {"alpha test fails",
+       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
+         t->Clear(0xFF000000u);
+         d.SetRenderState(g::kAlphaTestEnable, 1);
+         d.SetRenderState(g::kAlphaFunc, g::kCompareGreater);
+         d.SetRenderState(g::kAlphaRef, 0x90);
+         t->FullQuad(0x80FFFFFFu);
+       },
+       32, 16, 0xFF000000u},
+      {"alpha test passes",
+       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
+         t->Clear(0xFF000000u);
+         d.SetRenderState(g::kAlphaTestEnable, 1);
+         d.SetRenderState(g::kAlphaFunc, g::kCompareGreater);
+         d.SetRenderState(g::kAlphaRef, 0x70);
+         t->FullQuad(0x80FFFFFFu);
+       },
+       32, 16, 0x80FFFFFFu},
+      {"depth less keeps the nearer",
+       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
+         t->Clear(0xFF000000u);
+         d.SetRenderState(g::kZEnable, 1);
+         d.SetRenderState(g::kZWriteEnable, 1);
+         d.SetRenderState(g::kZFunc, g::kCompareLess);
+         t->FullQuad(0xFF00FF00u, 0.25f);
+         t->FullQuad(0xFFFF0000u, 0.75f);
+       },
+       32, 16, 0xFF00FF00u},
+      {"depth greater takes the farther",
+       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
+         d.Clear(0, nullptr, g::kClearAllTargets | g::kClearDepth, 0xFF000000u, 0.0f, 0, 0);
+         d.SetRenderState(g::kZEnable, 1);
+         d.SetRenderState(g::kZWriteEnable, 1);
+         d.SetRenderState(g::kZFunc, g::kCompareGreater);
+         t->FullQuad(0xFF00FF00u, 0.25f);
+         t->FullQuad(0xFFFF0000u, 0.75f);
+       },
+       32, 16, 0xFFFF0000u},
+      {"cull clockwise hides a clockwise quad",
+       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
+         t->Clear(0xFF000000u);
+         d.SetRenderState(g::kCullMode, g::kCullClockwise);
+         t->FullQuad(0xFFFFFFFFu);
+       },
+       32, 16, 0xFF000000u},
+      {"cull counter-clockwise keeps a clockwise quad",
+       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
+         t->Clear(0xFF000000u);
+         d.SetRenderState(g::kCullMode, g::kCullCounterClockwise);
+         t->FullQuad(0xFFFFFFFFu);
+       },
+       32, 16, 0xFFFFFFFFu},
+      {"cull counter-clockwise hides a counter-clockwise quad",
+       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
+         t->Clear(0xFF000000u);
+         d.SetRenderState(g::kCullMode, g::kCullCounterClockwise);
+         t->FullQuad(0xFFFFFFFFu, 0.5f, true);
+       },
+       32, 16, 0xFF000000u},
+      {"colour mask keeps red only",
+       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
+         t->Clear(0xFF000000u);
+         d.SetRenderState(g::kColorWriteEnable, 1);
+         t->FullQuad(0xFFFFFFFFu);
+       },
+       32, 16, 0xFFFF0000u},
+      {"scissor inside",
+       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
+         t->Clear(0xFF000000u);
+         const d3d::Rect r{0, 0, 16, 8};
+         d.SetScissorRect(&r);
+         d.SetRenderState(g::kScissorTestEnable, 1);
+         t->FullQuad(0xFFFFFFFFu);
+       },
+       4, 4, 0xFFFFFFFFu},
+      {"scissor outside",
+       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
+         t->Clear(0xFF000000u);
+         const d3d::Rect r{0, 0, 16, 8};
+         d.SetScissorRect(&r);
+         d.SetRenderState(g::kScissorTestEnable, 1);
+         t->FullQuad(0xFFFFFFFFu);
+       },
+       20, 20, 0xFF000000u},
+      {"viewport places the quad top-left",
+       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
+         t->Clear(0xFF000000u);
+         const d3d::Viewport vp{0, 0, 32, 16, 0, 1};
+         d.SetViewport(&vp);
+         t->FullQuad(0xFF0000FFu);
+       },
+       4, 4, 0xFF0000FFu},
+      {"viewport leaves the rest",
+       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
+         t->Clear(0xFF000000u);
+         const d3d::Viewport vp{0, 0, 32, 16, 0, 1};
+         d.SetViewport(&vp);
+         t->FullQuad(0xFF0000FFu);
+       },
+       40, 24, 0xFF000000u},
+      {"the top half of clip space is the top of the picture",
+       [](GpuDrawTest* t, d3d::RecordingDevice&) {
+         t->Clear(0xFF000000u);
+         t->ColourQuad(-1, 1, 1, 0, 0.5f, 0xFF00FF00u);
+       },
+       32, 4, 0xFF00FF00u},
+      {"two-sided stencil: each winding its own operations",
+       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
+         t->Clear(0xFF000000u);
+         d.SetRenderState(g::kStencilEnable, 1);
+         d.SetRenderState(g::kTwoSidedStencilMode, 1);
+         d.SetRenderState(g::kStencilMask, 0xFF);
+         d.SetRenderState(g::kStencilWriteMask, 0xFF);
+         d.SetRenderState(g::kStencilFunc, g::kCompareAlways);
+         d.SetRenderState(g::kStencilPass, g::kStencilReplace);
+         d.SetRenderState(g::kStencilRef, 1);
+         d.SetRenderState(g::kCcwStencilFunc, g::kCompareAlways);
+         d.SetRenderState(g::kCcwStencilPass, g::kStencilReplace);
+         d.SetRenderState(g::kCcwStencilRef, 2);
+         d.SetRenderState(g::kColorWriteEnable, 0);
+         t->ColourQuad(-1, 1, 0, -1, 0.5f, 0xFFFFFFFFu);        // left: clockwise, writes 1
+         t->ColourQuad(0, 1, 1, -1, 0.5f, 0xFFFFFFFFu, true);   // right: counter-clockwise, writes 2
+         d.SetRenderState(g::kColorWriteEnable, 0xF);
+         d.SetRenderState(g::kTwoSidedStencilMode, 0);
+         d.SetRenderState(g::kStencilPass, g::kStencilKeep);
+         d.SetRenderState(g::kStencilFunc, g::kCompareEqual);
+         d.SetRenderState(g::kStencilRef, 2);
+         t->FullQuad(0xFF00FF00u);  // only where the stencil holds 2
+       },
+       48, 16, 0xFF00FF00u},
+      {"two-sided stencil: the clockwise side kept its own value",
+       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
+         t->Clear(0xFF000000u);
+         d.SetRenderState(g::kStencilEnable, 1);
+         d.SetRenderState(g::kTwoSidedStencilMode, 1);
+         d.SetRenderState(g::kStencilMask, 0xFF);
+         d.SetRenderState(g::kStencilWriteMask, 0xFF);
+         d.SetRenderState(g::kStencilFunc, g::kCompareAlways);
+         d.SetRenderState(g::kStencilPass, g::kStencilReplace);
+         d.SetRenderState(g::kStencilRef, 1);
+         d.SetRenderState(g::kCcwStencilFunc, g::kCompareAlways);
+         d.SetRenderState(g::kCcwStencilPass, g::kStencilReplace);
+         d.SetRenderState(g::kCcwStencilRef, 2);
+         t->ColourQuad(-1, 1, 0, -1, 0.5f, 0xFF000000u);
+         t->ColourQuad(0, 1, 1, -1, 0.5f, 0xFF000000u, true);
+         d.SetRenderState(g::kTwoSidedStencilMode, 0);
+         d.SetRenderState(g::kStencilPass, g::kStencilKeep);
+         d.SetRenderState(g::kStencilFunc, g::kCompareEqual);
+         d.SetRenderState(g::kStencilRef, 2);
+         t->FullQuad(0xFF00FF00u);
+       },
+       16, 16, 0xFF000000u},
+  };
+  for (const StateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case starts from the states the fixture set.
+    for (uint32_t s : {g::kAlphaBlendEnable, g::kAlphaTestEnable, g::kZEnable, g::kZWriteEnable, g::kCullMode,
+                       g::kStencilEnable, g::kTwoSidedStencilMode, g::kScissorTestEnable})
+      device_->SetRenderState(s, 0);
+    device_->SetRenderState(g::kColorWriteEnable, 0xF);
+    const d3d::Viewport whole{0, 0, float(kWidth), float(kHeight), 0, 1};
+    device_->SetViewport(&whole);
+    c.script(this, *device_);
+    const auto pixels = PresentAndRead();
+    ASSERT_FALSE(pixels.empty());
+    // The window shows no alpha: compare colour only.
+    EXPECT_TRUE(Near(Pixel(pixels, c.probeX, c.probeY) | 0xFF000000u, c.expected | 0xFF000000u));
+  }
+}
+
+// Formats uploaded and sampled: four-byte texels, DXT1 and DXT5 (from the
+// texture library's compressor, against its decoder), an unknown format as
+// magenta.
+TEST_F(GpuDrawTest, EachFormatIsUploadedAndSampled) {
+  const uint32_t texels[16] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFF800000u, 0xFF008000u,
+                               0xFF000080u, 0xFF808080u, 0xFFFF8000u, 0xFF00FF80u, 0xFF8000FFu, 0xFF404040u,
+                               0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u};
+  struct FormatCase {
+    const char* name;
+    uint32_t format;
+  };
+  for (const FormatCase& fc :
+       {FormatCase{"A8R8G8B8", d3d::kFormatA8R8G8B8}, FormatCase{"linear A8R8G8B8", 0x18280086u},
+        FormatCase{"DXT1", d3dx::kFormatDxt1}, FormatCase{"DXT5", d3dx::kFormatDxt5}}) {
+    SCOPED_TRACE(fc.name);
+    d3d::Texture* tex = device_->CreateTexture(4, 4, 1, 0, fc.format, 0, 0, 0);
+    d3d::LockedRect locked;
+    ASSERT_EQ(device_->LockRect(tex, 0, &locked, nullptr, 0), d3d::kOk);
+    uint32_t expected[16];
+    if (fc.format == d3dx::kFormatDxt1 || fc.format == d3dx::kFormatDxt5) {
+      ASSERT_EQ(d3dx::CompressSurface(locked.bits, uint32_t(locked.pitch), 4, 4, fc.format, nullptr, texels,
+                                      16, d3dx::kFormatLinearA8R8G8B8, nullptr, 0, 0.5f),
+                d3d::kOk);
+      if (fc.format == d3dx::kFormatDxt1)
+        d3dx::DecodeDxt1Block(static_cast<const uint8_t*>(locked.bits), expected);
+      else
+        d3dx::DecodeDxt5Block(static_cast<const uint8_t*>(locked.bits), expected);
+    } else {
+      std::memcpy(locked.bits, texels, sizeof texels);
+      std::memcpy(expected, texels, sizeof texels);
+    }
+    device_->UnlockRect(tex, 0);
+    Clear(0xFF000000u);
+    PointSampling();
+    device_->SetTexture(0, tex, d3d::SamplerMask(0));
+    TexturedQuad();
+    const auto pixels = PresentAndRead();
+    // Each texel covers 16 x 8 pixels of the 64 x 32 picture.
+    for (uint32_t ty = 0; ty < 4; ++ty)
+      for (uint32_t tx = 0; tx < 4; ++tx)
+        EXPECT_TRUE(Near(Pixel(pixels, tx * 16 + 8, ty * 8 + 4), expected[ty * 4 + tx] | 0xFF000000u, 3))
+            << "texel " << tx << "," << ty;
+    device_->SetTexture(0, nullptr, 0);
+    device_->Release(tex);
+  }
+  d3d::Texture* odd = device_->CreateTexture(4, 4, 1, 0, 0x1A20017Fu, 0, 0, 0);
+  device_->SetTexture(0, odd, d3d::SamplerMask(0));
+  TexturedQuad();
+  EXPECT_TRUE(Near(Pixel(PresentAndRead(), 32, 16), 0xFFFF00FFu));
+  device_->SetTexture(0, nullptr, 0);
+  device_->Release(odd);
+}
+
+// Colour and depth resolves into textures, sampled back; Swap shows its
+// texture; the gamma ramp is the identity until the game sets one.
+TEST_F(GpuDrawTest, ResolvesSwapAndGamma) {
+  d3d::Surface* target = device_->CreateSurface(kWidth, kHeight, d3d::kFormatA8R8G8B8, 0, nullptr);
+  d3d::Texture* copy = device_->CreateTexture(kWidth, kHeight, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
+  device_->SetRenderTarget(0, target);
+  device_->Clear(0, nullptr, g::kClearTarget0, 0xFF0000FFu, 1, 0, 0);
+  const d3d::Rect source{0, 0, 32, 16};
+  const d3d::Point to{32, 16};
+  device_->Resolve(g::kResolveColour, &source, copy, &to, 0, 0, nullptr, 1, 0, nullptr);
+  device_->SetRenderTarget(0, nullptr);
+  Clear(0xFF00FF00u);
+  PointSampling();
+  device_->SetTexture(0, copy, d3d::SamplerMask(0));
+  TexturedQuad();
+  auto pixels = PresentAndRead();
+  // The resolved rectangle went to the bottom-right quarter; the rest is
+  // the texture's zero texels.
+  EXPECT_TRUE(Near(Pixel(pixels, 48, 24), 0xFF0000FFu));
+  EXPECT_TRUE(Near(Pixel(pixels, 8, 4), 0xFF000000u));
+
+  // Depth: cleared to a half, resolved into a depth texture, sampled as its red.
+  d3d::Surface* depth = device_->CreateSurface(kWidth, kHeight, d3d::kFormatD24S8, 0, nullptr);
+  d3d::Texture* depthCopy = device_->CreateTexture(kWidth, kHeight, 1, 0, d3d::kFormatD24S8, 0, 0, 0);
+  device_->SetRenderTarget(0, target);
+  device_->SetDepthStencilSurface(depth);
+  device_->Clear(0, nullptr, g::kClearDepth, 0, 0.5f, 0, 0);
+  device_->Resolve(g::kResolveDepth, nullptr, depthCopy, nullptr, 0, 0, nullptr, 1, 0, nullptr);
+  device_->SetRenderTarget(0, nullptr);
+  device_->SetDepthStencilSurface(nullptr);
+  device_->SetTexture(0, depthCopy, d3d::SamplerMask(0));
+  TexturedQuad();
+  pixels = PresentAndRead();
+  EXPECT_TRUE(Near(Pixel(pixels, 20, 20) & 0xFFFF0000u, 0xFF800000u));
+
+  // Swap shows the texture it is given.
+  device_->SetTexture(0, nullptr, 0);
+  device_->SetRenderTarget(0, target);
+  device_->Clear(0, nullptr, g::kClearTarget0, 0xFFFF8000u, 1, 0, 0);
+  device_->Resolve(g::kResolveColour, nullptr, copy, nullptr, 0, 0, nullptr, 1, 0, nullptr);
+  device_->SetRenderTarget(0, nullptr);
+  device_->Swap(copy);
+  uint32_t w = 0, h = 0;
+  pixels = graphics_->presenter()->ReadBackFrame(&w, &h);
+  EXPECT_TRUE(Near(Pixel(pixels, 5, 5), 0xFFFF8000u));
+
+  // An inverting ramp.
+  d3d::GammaRampRecord ramp;
+  for (int i = 0; i < 256; ++i) ramp.red[i] = ramp.green[i] = ramp.blue[i] = uint16_t((255 - i) * 257);
+  Clear(0xFF20A0F0u);
+  device_->SetGammaRamp(2, &ramp);
+  pixels = PresentAndRead();
+  EXPECT_TRUE(Near(Pixel(pixels, 5, 5), 0xFFDF5F0Fu));
+  for (d3d::Resource* r : std::initializer_list<d3d::Resource*>{target, copy, depth, depthCopy})
+    device_->Release(r);
+}
+
+// An indexed triangle strip with the restart index between two quads, over
+// a vertex buffer with colour words; the gap between them stays clear.
+TEST_F(GpuDrawTest, IndexedStripsRestartAtTheRestartIndex) {
+  struct V {
+    float x, y, z;
+    uint32_t colour;
+  };
+  const V vertices[8] = {{-1, 1, 0.5f, 0xFFFF0000u},    {-1, -1, 0.5f, 0xFFFF0000u},
+                         {-0.5f, 1, 0.5f, 0xFFFF0000u}, {-0.5f, -1, 0.5f, 0xFFFF0000u},
+                         {0.5f, 1, 0.5f, 0xFF0000FFu},  {0.5f, -1, 0.5f, 0xFF0000FFu},
+                         {1, 1, 0.5f, 0xFF0000FFu},     {1, -1, 0.5f, 0xFF0000FFu}};
+  const uint16_t indices[9] = {0, 1, 2, 3, 0xFFFF, 4, 5, 6, 7};
+  d3d::VertexBuffer* vb = device_->CreateVertexBuffer(sizeof vertices, 0, 0);
+  std::memcpy(device_->LockVertexBuffer(vb, 0, 0, 0), vertices, sizeof vertices);
+  device_->UnlockVertexBuffer(vb);
+  for (uint32_t indexFormat : {g::kIndex16A, g::kIndex16B}) {
+    SCOPED_TRACE(indexFormat);
+    d3d::IndexBuffer* ib = device_->CreateIndexBuffer(sizeof indices, 0, indexFormat, 0);
+    std::memcpy(device_->LockIndexBuffer(ib, 0, 0, 0), indices, sizeof indices);
+    device_->UnlockIndexBuffer(ib);
+    Clear(0xFF000000u);
+    device_->SetVertexDeclaration(colourDecl_);
+    device_->SetStreamSource(0, vb, 0, sizeof(V), 0);
+    device_->SetIndices(ib);
+    device_->DrawIndexedPrimitive(g::kPrimitiveTriangleStrip, 0, 0, 9);
+    const auto pixels = PresentAndRead();
+    EXPECT_TRUE(Near(Pixel(pixels, 4, 16), 0xFFFF0000u));
+    EXPECT_TRUE(Near(Pixel(pixels, 32, 16), 0xFF000000u));  // no triangle joins the two
+    EXPECT_TRUE(Near(Pixel(pixels, 60, 16), 0xFF0000FFu));
+    device_->SetIndices(nullptr);
+    device_->Release(ib);
+  }
+  device_->SetStreamSource(0, nullptr, 0, 0, 0);
+  device_->Release(vb);
+}
+
+// Every element type the renderer declares reaches the shader: positions
+// of float4 / half4 / float3 in the other numbering, colours of both
+// numberings, packed normals and half texture coordinates.
+TEST_F(GpuDrawTest, DeclarationsOfEveryElementTypeDraw) {
+  struct DeclCase {
+    const char* name;
+    uint32_t positionType;
+    uint32_t colourType;
+    uint32_t stride;
+  };
+  for (const DeclCase& dc :
+       {DeclCase{"float4 and colour", g::kElementFloat4, g::kElementColour, 20},
+        DeclCase{"float4 in the other numbering", g::kElementFloat4B, g::kElementColourB, 20},
+        DeclCase{"float3 in the other numbering", g::kElementFloat3B, g::kElementColour, 20}}) {
+    SCOPED_TRACE(dc.name);
+    const d3d::VertexElement elements[] = {{0, 0, dc.positionType, 0, g::kUsagePosition, 0, 0},
+                                           {0, 16, dc.colourType, 0, g::kUsageColour, 0, 0},
+                                           {d3d::kEndStream, 0, 0, 0, 0, 0, 0}};
+    d3d::VertexDeclaration* decl = device_->CreateVertexDeclaration(elements);
+    struct V {
+      float p[4];
+      uint32_t colour;
+    };
+    const V v[4] = {{{-1, 1, 0.5f, 1}, 0xFF12A0E0u},
+                    {{1, 1, 0.5f, 1}, 0xFF12A0E0u},
+                    {{1, -1, 0.5f, 1}, 0xFF12A0E0u},
+                    {{-1, -1, 0.5f, 1}, 0xFF12A0E0u}};
+    Clear(0xFF000000u);
+    device_->SetVertexDeclaration(decl);
+    void* space = device_->BeginVertices(g::kPrimitiveQuadList, 4, sizeof(V));
+    std::memcpy(space, v, sizeof v);
+    device_->EndVertices();
+    EXPECT_TRUE(Near(Pixel(PresentAndRead(), 32, 16), 0xFF12A0E0u));
+    device_->Release(decl);
+  }
+  // A stream declaration as the model passes use: float4 position, packed
+  // normal, colour, half2 coordinates, then a half4 second position on
+  // stream 1 that the plain program ignores.
+  const d3d::VertexElement model[] = {{0, 0, g::kElementFloat4, 0, g::kUsagePosition, 0, 0},
+                                      {0, 16, g::kElementPackedNormal, 0, g::kUsageNormal, 0, 0},
+                                      {0, 20, g::kElementColour, 0, g::kUsageColour, 0, 0},
+                                      {0, 24, g::kElementHalf2, 0, g::kUsageTexCoord, 0, 0},
+                                      {1, 0, g::kElementHalf4, 0, g::kUsagePosition, 1, 0},
+                                      {0, 28, g::kElementUByte4, 0, g::kUsageBlendIndices, 0, 0},
+                                      {d3d::kEndStream, 0, 0, 0, 0, 0, 0}};
+  d3d::VertexDeclaration* decl = device_->CreateVertexDeclaration(model);
+  std::vector<uint8_t> bytes(4 * 32, 0);
+  const float corners[4][2] = {{-1, 1}, {-1, -1}, {1, 1}, {1, -1}};
+  for (int i = 0; i < 4; ++i) {
+    const float p[4] = {corners[i][0], corners[i][1], 0.5f, 1};
+    std::memcpy(&bytes[size_t(i) * 32], p, 16);
+    const uint32_t colour = 0xFF40C020u;
+    std::memcpy(&bytes[size_t(i) * 32 + 20], &colour, 4);
+  }
+  d3d::VertexBuffer* vb = device_->CreateVertexBuffer(uint32_t(bytes.size()), 0, 0);
+  std::memcpy(device_->LockVertexBuffer(vb, 0, 0, 0), bytes.data(), bytes.size());
+  device_->UnlockVertexBuffer(vb);
+  d3d::VertexBuffer* morph = device_->CreateVertexBuffer(32, 0, 0);
+  const uint16_t indices[4] = {0, 1, 2, 3};
+  d3d::IndexBuffer* ib = device_->CreateIndexBuffer(8, 0, g::kIndex16B, 0);
+  std::memcpy(device_->LockIndexBuffer(ib, 0, 0, 0), indices, 8);
+  device_->UnlockIndexBuffer(ib);
+  Clear(0xFF000000u);
+  device_->SetVertexDeclaration(decl);
+  device_->SetStreamSource(0, vb, 0, 32, 0);
+  device_->SetStreamSource(1, morph, 0, 8, 0);
+  device_->SetIndices(ib);
+  device_->DrawIndexedPrimitive(g::kPrimitiveTriangleStrip, 0, 0, 4);
+  EXPECT_TRUE(Near(Pixel(PresentAndRead(), 32, 16), 0xFF40C020u));
+  device_->SetStreamSource(0, nullptr, 0, 0, 0);
+  device_->SetStreamSource(1, nullptr, 0, 0, 0);
+  device_->SetIndices(nullptr);
+  for (d3d::Resource* r : std::initializer_list<d3d::Resource*>{decl, vb, morph, ib}) device_->Release(r);
+}
+
+// A shader pair with GLSL reads the constants by register through the
+// prelude; a pixel shader whose GLSL does not compile draws with the plain
+// program instead.
+TEST_F(GpuDrawTest, GlslShadersReadRegistersAndBadGlslFallsBack) {
+  d3d::Shader* vs = device_->CreateShader(d3d::ShaderStage::Vertex, 0x100u,
+                                          "void main() { zornSetPosition(inPosition0); }\n");
+  d3d::Shader* ps =
+      device_->CreateShader(d3d::ShaderStage::Pixel, 0x101u,
+                            "void main() { zornWrite(zornConst(3) * (zornBool(2) ? 1.0 : 0.5)); }\n");
+  d3d::Shader* bad =
+      device_->CreateShader(d3d::ShaderStage::Pixel, 0x102u, "void main() { this is not glsl }\n");
+  const float colour[4] = {0.0f, 1.0f, 0.5f, 1.0f};
+  device_->SetPixelShaderConstantF(3, colour, 1, 0);
+  const uint32_t on = 1;
+  device_->SetPixelShaderConstantB(2, &on, 1);
+  Clear(0xFF000000u);
+  device_->SetVertexShader(vs);
+  device_->SetPixelShader(ps);
+  FullQuad(0xFFFF0000u);
+  EXPECT_TRUE(Near(Pixel(PresentAndRead(), 32, 16), 0xFF00FF80u));
+  auto capture = std::make_shared<zorn::LogCaptureSink>();
+  zorn::AddSink(capture);
+  d3d::Shader* plain = device_->CreateShader(d3d::ShaderStage::Pixel, 0x103u);
+  for (d3d::Shader* pixel : {bad, bad, plain, plain}) {
+    Clear(0xFF000000u);
+    device_->SetPixelShader(pixel);
+    FullQuad(0xFFFF0000u);
+    // The plain program: the colour element.
+    EXPECT_TRUE(Near(Pixel(PresentAndRead(), 32, 16), 0xFFFF0000u));
+  }
+  zorn::RemoveSink(capture);
+  // One line for each shader, however often it is drawn.
+  auto linesNaming = [&](const std::string& code) {
+    int n = 0;
+    for (const auto& line : capture->Snapshot())
+      if (line.message.find(code) != std::string::npos) ++n;
+    return n;
+  };
+  EXPECT_EQ(linesNaming("0x102"), 1);
+  EXPECT_EQ(linesNaming("0x103"), 1);
+  device_->Release(plain);
+  device_->SetVertexShader(nullptr);
+  device_->SetPixelShader(nullptr);
+  for (d3d::Resource* r : std::initializer_list<d3d::Resource*>{vs, ps, bad}) device_->Release(r);
+}
+
+// Frames the plug-in skipped still bring their resources: what lives has a
+// GL object, what is gone has none, and nothing is left once the window
+// lets the plug-in go.
+TEST_F(GpuDrawTest, GlObjectsFollowTheLiveResourcesAcrossSkippedFrames) {
+  uint32_t w = 0, h = 0;
+  device_->Present();
+  graphics_->presenter()->ReadBackFrame(&w, &h);
+  const size_t base = zorn::GuestObjectCount();
+  EXPECT_EQ(base, 2u);  // the fixture's declarations
+  std::vector<d3d::VertexBuffer*> kept;
+  for (int frame = 0; frame < 5; ++frame) {
+    kept.push_back(device_->CreateVertexBuffer(16, 0, 0));
+    d3d::Texture* passing = device_->CreateTexture(4, 4, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
+    device_->Present();  // not painted
+    passing->Release();  // gone without the device
+  }
+  device_->Present();
+  graphics_->presenter()->ReadBackFrame(&w, &h);
+  device_->Present();
+  graphics_->presenter()->ReadBackFrame(&w, &h);
+  EXPECT_EQ(zorn::GuestObjectCount(), base + kept.size());
+  for (auto* vb : kept) device_->Release(vb);
+  device_->Present();
+  graphics_->presenter()->ReadBackFrame(&w, &h);
+  device_->Present();
+  graphics_->presenter()->ReadBackFrame(&w, &h);
+  EXPECT_EQ(zorn::GuestObjectCount(), base);
+  window_->SetPresenter(nullptr);
+  EXPECT_EQ(zorn::GuestObjectCount(), 0u);
+  EXPECT_FALSE(zorn::GuestFrameConsumerActive());
+}
+
+// Consecutive inline draws that change nothing between them go to OpenGL
+// as one; a state change between two draws still applies to the second only.
+TEST_F(GpuDrawTest, MergedDrawsKeepEachStateChangeInItsPlace) {
+  Clear(0xFF000000u);
+  const float grey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+  device_->SetPixelShaderConstantF(0, grey, 1, 0);
+  ColourQuad(-1, 1, 0, -1, 0.5f, 0xFFFF0000u);
+  device_->SetPixelShaderConstantF(0, grey, 1, 0);  // the same value: nothing changes
+  device_->SetRenderState(g::kAlphaBlendEnable, 0);
+  ColourQuad(0, 1, 1, -1, 0.5f, 0xFF00FF00u);
+  device_->SetRenderState(g::kAlphaBlendEnable, 1);
+  device_->SetRenderState(g::kSrcBlend, g::kBlendOne);
+  device_->SetRenderState(g::kDestBlend, g::kBlendOne);
+  device_->SetRenderState(g::kBlendOp, g::kBlendOpAdd);
+  ColourQuad(0, 1, 1, -1, 0.5f, 0xFF0000FFu);
+  device_->SetRenderState(g::kAlphaBlendEnable, 0);
+  ColourQuad(-1, 1, -0.5f, -1, 0.5f, 0xFFFFFF00u);
+  const auto pixels = PresentAndRead();
+  EXPECT_TRUE(Near(Pixel(pixels, 24, 16), 0xFFFF0000u));
+  EXPECT_TRUE(Near(Pixel(pixels, 48, 16), 0xFF00FFFFu));
+  EXPECT_TRUE(Near(Pixel(pixels, 4, 16), 0xFFFFFF00u));
+}
+
+}  // namespace
+}  // namespace zorn::ui
