@@ -32,7 +32,6 @@
 #include "render/display_timing.h"
 
 MatchCamera* MatchCameraInstance = nullptr;
-uint32_t CameraScriptWord = 0;
 CameraScriptPorts gCameraScriptPorts;
 
 namespace {
@@ -73,8 +72,6 @@ void SetTranslation(Matrix4* m, const Vector4& v) {
   m->at(3, 2) = v.z;
   m->at(3, 3) = v.w;
 }
-
-Actor* ActorAt(int32_t index) { return index >= 0 && index < 9 ? GetActorTableEntry(index) : nullptr; }
 
 void StopEvent(MatchCamera* camera) {
   camera->eventRecord = CameraEventRecord{};

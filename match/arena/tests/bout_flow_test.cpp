@@ -19,6 +19,7 @@
 #include "match/camera/ring_camera.h"
 #include "match/collision/task_refl.h"
 #include "match/figures/figure_scene_data.h"
+#include "match/flow_statics.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/stage/stage_load_sequence.h"
 #include "match/task_tags.h"
@@ -152,7 +153,9 @@ class MatchFlowTest : public ArenaTest {
     root_ = GameRoot{};
     gGameRoot = &root_;
     gBoutPorts = BoutPorts{};
-    modeWord = flowBranchWord = modeOptionWord = 0;
+    GameModeWord = 0;
+    LocalFightWord = 0;
+    modeOptionWord = 0;
     flowHoldFlag = setupPendingFlag = 0;
     sequenceMarkA = 0;
     machine_ = NewHeapObject<MatchFlowMachine>();
@@ -207,8 +210,8 @@ TEST_F(MatchFlowTest, TheChainFollowsTheTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
     machine_->SetFlowState(c.from);
-    modeWord = c.mode;
-    flowBranchWord = c.branch;
+    GameModeWord = uint32_t(c.mode);
+    LocalFightWord = uint32_t(c.branch);
     sequenceMarkA = c.mark;
     EXPECT_EQ(machine_->NextFlowStateId(), c.to);
   }
