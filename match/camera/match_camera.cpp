@@ -497,7 +497,7 @@ void RunObjectScript(int32_t actionId, int32_t secondKey, int32_t thirdKey, cons
   camera->keepOnActionChange = keep;
   if (gCameraManager != nullptr) {
     ManagerObjectsRun(gCameraManager, cameraId);
-    gCameraManager->RunFrame();
+    gCameraManager->Run();
   }
   if (gCameraScriptPorts.refreshViewDependent != nullptr) gCameraScriptPorts.refreshViewDependent();
 }
@@ -936,7 +936,8 @@ DepthRangeRecord* gDepthRangeRecord = nullptr;
 
 void MatchCamera::CameraDepthRange() {
   DepthRangeRecord* r = gDepthRangeRecord;
-  if (r == nullptr || gCameraManager == nullptr || gCameraManager->overrideWord != 0 || r->rangeEnabled == 0)
+  if (r == nullptr || gCameraManager == nullptr || gCameraManager->overrideActive != 0 ||
+      r->rangeEnabled == 0)
     return;
   r->rangeVector = kUnit;
   float nearZ = kInitialNearLimit;
@@ -953,5 +954,5 @@ void MatchCamera::CameraDepthRange() {
   }
   r->farDepth = farZ + kDepthMargin;
   r->nearDepth = nearZ - kDepthMargin;
-  r->viewDepthParameter = gCameraManager->viewDepthValue;
+  r->viewDepthParameter = gCameraManager->viewValue;
 }

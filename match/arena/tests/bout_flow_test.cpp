@@ -24,6 +24,7 @@
 #include "match/stage/stage_load_sequence.h"
 #include "match/task_tags.h"
 #include "match/view/managed_object_host.h"
+#include "match/view/tests/view_test_support.h"
 #include "render/models/skeleton_model.h"
 #include "tools/fixtures/pack_writer.h"
 
@@ -498,14 +499,14 @@ TEST_F(PlacementTest, TheRingListCuePlacesTheMatchCameraAtOnce) {
   RingCamera camera;
   ManagedObjectHost manager;
   NotifyRingListElement();  // no camera manager: nothing
-  manager.cameras = {{0, &camera}};
+  view_test::PlaceViewSources(&manager, {{0, &camera}});
   gCameraManager = &manager;
   camera.shakeFramesLeft = 30;
   cameraSnap = 0;
   NotifyRingListElement();
   EXPECT_EQ(camera.shakeFramesLeft, 0);
   EXPECT_EQ(cameraSnap, 1u);
-  manager.cameras.clear();  // the camera is the test's
+  view_test::DropViewSources(&manager);  // the camera is the test's
   gCameraManager = nullptr;
   cameraSnap = cameraSnapFrames = 0;
 }
