@@ -13,6 +13,7 @@
 #include "engine/core/handlers.h"
 #include "engine/math/math_types.h"
 #include "match/camera/camera_object.h"
+#include "render/views/view_camera.h"
 
 class CameraSetupScript;
 class PoseTransition;
@@ -57,6 +58,7 @@ class ManagedObjectHost : public FrameHandler {
   CameraViewRecord* viewRecords = nullptr;
   uint32_t viewRecordCount = 0;
   uint32_t viewRecordIndex = 0;
+  ViewCamera view;  // the embedded view object
   KeyedVector<ManagedObject> ownedObjects;
   KeyedVector<CameraObject> viewSources;  // ascending key
   CameraObject* currentSource = nullptr;

@@ -24,3 +24,13 @@ inline constexpr uint32_t kMaxViewSequence = 65535;
 inline constexpr float kPoseEaseA = 3.14159265f;
 inline constexpr float kPoseEaseB = 1.57079633f;
 inline constexpr float kPoseEaseC = 0.5f;
+// The part box mirror: -1 reflects a box in the plane x = 0 for the mirrored
+// view.
+inline constexpr float kPartMirrorFactor = -1.0f;
+// The frustum's aspect ratios: the display's standard-definition 4:3 flag 0
+// is the wide 16:9 screen, 1 the 4:3 screen.
+inline constexpr float kFrustumAspectWide = 1.77777779f;
+inline constexpr float kFrustumAspectStandard = 1.33333337f;
+// The starting extremes of a refit: far beyond any coordinate of a scene.
+inline constexpr float kRefitLarge = 1.0e30f;
+inline constexpr float kRefitSmall = -1.0e30f;
