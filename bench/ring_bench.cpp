@@ -84,8 +84,11 @@ Scene* BuildScene() {
   stagePartTable = NewHeapObject<StagePartTable>(nullptr);
   scene->rope = NewHeapObject<TaskROPE>();
   scene->camera = NewHeapObject<RingCamera>();
-  scene->manager.cameras = {{0, scene->camera}};
-  scene->manager.currentCamera = scene->camera;
+  uint32_t descriptor[2];
+  InitSetupDescriptor(descriptor);
+  SetupManagedObjectHost(&scene->manager, descriptor);
+  AddViewSource(&scene->manager, 0, scene->camera, 1);
+  scene->manager.currentSource = scene->camera;
   scene->camera->cameraId = 0;
   gCameraManager = &scene->manager;
   return scene;

@@ -3,7 +3,8 @@
 // found is sampled at several frames (with every track mapped), and its
 // event track is walked by the blender's and the ring models' dispatchers;
 // every event track is also played as a camera event (its opcodes and the
-// camera keys of the same key) for a few frames.
+// camera keys of the same key) for a few frames; keys from the input are
+// looked up by every walk and test of the tables.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -26,6 +27,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AttachBlockTable(&tables, ByteView(block), 0);
   AttachBareTable(&tables, ByteView(bare), 0);
   gPackedRecordTables = &tables;
+  // The walks and tests over keys taken from the input's bytes (and their
+  // neighbours), with and without a view.
+  for (size_t at = 0; at + 4 <= size && at < 64; at += 4) {
+    const uint32_t key = LoadBE32(data + at);
+    for (uint32_t delta : {0u, 1u, 0x100u, 0x10000u}) {
+      const uint32_t k = key + delta;
+      PackedRecordView walked;
+      (void)PackedRecordWalk(&tables, k >> 16, (k >> 8) & 0xFF, k & 0xFF, &walked);
+      (void)BareRecordWalk(&tables, k >> 16, (k >> 8) & 0xFF, k & 0xFF, &walked);
+      (void)TestPackedRecord(&tables, k >> 16, (k >> 8) & 0xFF, k & 0xFF);
+      (void)IsBelowRecordLimit(&tables, k >> 16, (k >> 8) & 0xFF, k & 0xFF, int32_t(k));
+    }
+  }
 
   int16_t slots[kLibraryTrackIds];
   for (uint32_t k = 0; k < kLibraryTrackIds; ++k) slots[k] = int16_t(k % 130);  // 128 and 129 unusable

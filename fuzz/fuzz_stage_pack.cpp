@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ApplyStageLayoutText(stage, ByteView(data, size));
     DeleteTaskgSTG(stage, 1);
   }
-  if (SceneNode* tree = ParseNodeTreeText(data, uint32_t(size))) DeleteHeapObject(tree, 1);
+  if (PartTreeNode* tree = ParseNodeTreeText(data, uint32_t(size))) DeleteHeapObject(tree, 1);
   StageConfig config;
   ParseStageConfigText(&config, reinterpret_cast<const char*>(data), uint32_t(size));
   return 0;

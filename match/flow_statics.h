@@ -1,17 +1,88 @@
-// The statics of the match tasks' manager side that the boot resets, the
-// global game mode word, and the match's hold and freeze words that the
-// frame gate of the fight sequence reads. All are plain words of the game
-// thread.
+// The scene globals block behind the actor table: the game mode word, the
+// flags, counters and small values that the match flow, the in-game flow,
+// the match control and the front end share, with its accessors, its reset
+// and the scaled frame step; beside it the statics of the match tasks'
+// manager side. All are plain words of the game thread except the game mode
+// word and the fight tick, which other threads read.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
+#include "match/motion/shared_frame.h"
+
+class Actor;
+
+// `BlurHost`: the object whose task list may hold the 'BLUR' task; nothing
+// stores it, so it stays null.
+extern void* BlurHost;
+// `GlobalC`: cleared by the reset and set by nothing.
+extern uint32_t GlobalC;
+// `GlobalD`: a record-limit marker some motion objects set and clear.
+extern uint32_t GlobalD;
+// `GlobalA` (also the pause request `PendingManagerValue`): -1 means no value
+// is set. The per-frame callback takes a set value and clears it.
+extern int32_t GlobalA;
+inline void SetGlobalA(int32_t value) { GlobalA = value; }
+inline int32_t GetGlobalA() { return GlobalA; }
+inline uint32_t IsGlobalASet() { return GlobalA != -1 ? 1u : 0u; }
+inline void ClearGlobalA() { GlobalA = -1; }
+
 // The game mode word (`MatchModeWord`, `GlobalModeWord`): 1 the fight
 // scene, 5 an online match starting, 6 a match of the match session, 7 the
 // online sequences. The boot sets it to 1 after ResetFlowStatics. Read by
-// the stage's drawing on the job workers.
+// the stage's drawing on the job workers and by the CMIF manager's thread.
 extern std::atomic<uint32_t> GameModeWord;
+// `ClockHoldWord` (`SecondModeFlag`): while 0 the fight clock runs.
+extern uint32_t ClockHoldWord;
+// `LocalFightWord`: the argument of ResetSceneGlobalsWith; non-zero sends the
+// match flow from kind 8 to kind 11 instead of 9.
+extern uint32_t LocalFightWord;
+// `FlowActiveWord`: 30 after the reset; several flow steps raise it to 1.
+extern int32_t FlowActiveWord;
+// `GlobalB`: stored by SetGlobalB, read by nothing.
+extern uint32_t GlobalB;
+inline void SetGlobalB(uint32_t value) { GlobalB = value; }
+// `FightTickWord`: the frames of the current fight, the match's local frame
+// counter (match/motion/shared_frame.h).
+inline std::atomic<int32_t>& FightTickWord = MatchFrameCounter;
+// `GlobalI`: a 'REFL' user's result flag.
+extern uint32_t GlobalI;
+// `FightActiveWord`: 1 while a fight runs.
+extern uint32_t FightActiveWord;
+// `GlobalK`: cleared by the reset and set by nothing.
+extern uint32_t GlobalK;
+// `VictoryStepWord`: 1 while the victory step runs.
+extern uint32_t VictoryStepWord;
+// `GlobalM` (`PadMaskWord`, `FreezeFrameCount`): frames the match stays
+// frozen; a stored -n becomes n frozen frames at the next freeze step, and
+// the pad sampling clears pad buttons 0..13 while it is -2.
+extern int32_t FreezeFrameCount;
+inline int32_t& GlobalM = FreezeFrameCount;
+inline int32_t& PadMaskWord = FreezeFrameCount;
+// `GlobalN` (`FreezeStepPending`): the request that ManagerPartUpdate consumes.
+extern uint32_t FreezeStepPending;
+inline uint32_t& GlobalN = FreezeStepPending;
+// `GlobalByteO`: cleared by the reset and set by nothing.
+extern uint8_t GlobalByteO;
+// The block's two singleton pointers are the locator's `gRecordLocator`
+// (engine/text/record_locator.h) and the view director's `gCameraManager`
+// (match/view/managed_object_host.h), each set and cleared by its object.
+
+// `FrameStepScale`: the factor on the frame step; 1.0 after the reset.
+extern float FrameStepScale;
+
+// `ActorAt`: the actor table entry of index 0..8, else null.
+Actor* ActorAt(int32_t index);
+// `ResetSceneGlobals`: every reset value of the block (the words documented
+// as kept keep theirs: the game mode, LocalFightWord, GlobalI, GlobalN, the
+// fallbacks and the singleton pointers).
+void ResetSceneGlobals();
+// `ResetSceneGlobalsWith`: ResetSceneGlobals, then LocalFightWord = value.
+void ResetSceneGlobalsWith(uint32_t value);
+// `ScaledFrameStep`: the frame step times FrameStepScale, in single precision.
+float ScaledFrameStep();
+
 // `PlayModeAux`: the second word of the mode block; while it is 0 the 'COPE'
 // synchronisation step re-applies the interpreter value only for an actor
 // whose reference float is not zero.
@@ -19,50 +90,30 @@ extern uint32_t PlayModeAux;
 
 // Non-zero while the match is held (only the always-running groups pass).
 extern uint32_t MatchHoldWord;
-// `GlobalM`: frames the match stays frozen; a stored -n becomes n frozen
-// frames at the next freeze step.
-extern int32_t FreezeFrameCount;
-// `GlobalN`: set when a group of 11 or more was gated; the next gate of a
-// group below 11 steps the freeze count.
-extern uint32_t FreezeStepPending;
 // 1 holds frame group 11 (the characters' own frame work).
 extern uint32_t Group11SkipFlag;
 
-// The pad code's words of the manager set: the pad mask word (-2 clears
-// pad buttons 0..13 when the pads are sampled) and the scene object whose
-// reference angle turns the sticks into the view's frame (null: angle 0).
-extern int32_t PadMaskWord;
+// The scene object whose reference angle turns the sticks into the view's
+// frame (null: angle 0).
 struct ReferenceAngleObject {
   float referenceAngle = 0.0f;  // radians, as the actors' yaw
 };
 extern ReferenceAngleObject* gReferenceAngleObject;
 float ReferenceAngle();
 
-// The manager globals of the scene's flow managers that the match code
-// reaches: global A (kept by the arena scene reset), global B (set by the
-// bout's cue timers and the deferred cue), the shared scene flag and the
+// The shared scene flag the 'PDST' grades clear (0 after the reset) and the
 // outcome manager (null while absent).
-extern uint32_t SceneGlobalA;
-extern uint32_t SceneGlobalB;
 extern uint32_t SharedSceneFlag;
 extern void* OutcomeManagerObject;
-inline void SetGlobalA(uint32_t v) { SceneGlobalA = v; }
-inline uint32_t GetGlobalA() { return SceneGlobalA; }
-inline void SetGlobalB(uint32_t v) { SceneGlobalB = v; }
-// `ResetSceneManagerGlobals`: the manager globals back to their start
-// values (global A, B and the shared flag 0), then the scene word stored.
-void ResetSceneManagerGlobals(uint32_t sceneWord);
-inline void ResetSceneGlobalsWith(uint32_t sceneWord) { ResetSceneManagerGlobals(sceneWord); }
-extern uint32_t ManagerSceneWord;
 // The scene start's first step: the check of the managers' start object
 // and its action (their objects are the flow managers'; none exists yet:
 // the check answers 0).
 uint32_t SceneStartCheckA();
 void SceneStartActionA();
 
-// Resets the statics (every word becomes 0).
+// Resets the manager-side statics (every word becomes 0).
 void ResetFlowStatics();
-// The freeze step: when a step is pending, an online session clears the
-// count, else a negative count becomes its absolute value and a positive
-// one counts down; then the pending flag is cleared. Nothing otherwise.
+// `ManagerPartUpdate`, the freeze step: when a step is pending, an online
+// session clears the count, else a negative count becomes its absolute value
+// and a positive one counts down; then the pending flag is cleared.
 void ManagerPartUpdate();

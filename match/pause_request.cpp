@@ -1,4 +1,3 @@
 #include "match/pause_request.h"
 
-int32_t PendingManagerValue = -1;
 int32_t ActiveManagerValue = 0;

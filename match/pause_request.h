@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-// The posted request (`PendingManagerValue`); -1: nothing pending.
-extern int32_t PendingManagerValue;
+#include "match/flow_statics.h"
+
+// The posted request (`PendingManagerValue`) is the scene globals' GlobalA;
+// -1: nothing pending.
+inline int32_t& PendingManagerValue = GlobalA;
 // The game's pause word (`ActiveManagerValue`): non-zero while paused.
 extern int32_t ActiveManagerValue;
-
-// Posts the value as the pause request.
-inline void SetGlobalA(int32_t value) { PendingManagerValue = value; }

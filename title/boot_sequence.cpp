@@ -285,6 +285,7 @@ void BootSubsystems() {
   CreateDeviceService();
   CreateMatchRequestQueue();
   ResetFlowStatics();
+  ResetSceneGlobals();
   GameModeWord = 1;
   CreateFlowWordA();
   CreateFlowWordB();

@@ -426,7 +426,7 @@ void RunPreparationStep(MatchSceneHandler* h) {
       break;
     }
     case 6: {
-      const CameraObject* managed = gCameraManager != nullptr ? gCameraManager->currentCamera : nullptr;
+      const CameraObject* managed = gCameraManager != nullptr ? gCameraManager->currentSource : nullptr;
       if (managed == nullptr || managed->cameraId != md::kManagedIntroId) break;
       StageLookupAllParts(0, 1);
       StageLookupC3ddRingRope(0, 1);
@@ -596,7 +596,7 @@ void PrepareSceneActors(MatchSceneHandler*) {
 }
 
 int32_t IsManagedIntroReady(MatchSceneHandler*) {
-  const CameraObject* managed = gCameraManager != nullptr ? gCameraManager->currentCamera : nullptr;
+  const CameraObject* managed = gCameraManager != nullptr ? gCameraManager->currentSource : nullptr;
   if (managed == nullptr || managed->cameraId != md::kManagedIntroId) return 1;
   return managed->doneWord != 0 ? 1 : 0;
 }
@@ -607,7 +607,7 @@ void RequestManagedIntro(MatchSceneHandler*) {
 
 void StepSceneIntro(MatchSceneHandler* h) {
   if (h == nullptr || gCameraManager == nullptr || gFrontEndLinkHolder == nullptr) return;
-  CameraObject* managed = gCameraManager->currentCamera;
+  CameraObject* managed = gCameraManager->currentSource;
   if (managed == nullptr || gFrontEndLinkHolder->word != 0) return;
   if (StagingState() == 5) {
     NotifyPairedHandlers(1);

@@ -485,6 +485,9 @@ class Actor : public Character {
   float wantedFacing = 0.0f;
   uint32_t facingDriveWord = 0;
   uint32_t facingModeWord = 0;
+  // `unscaledStep`: non-zero while scene code runs every actor at the plain
+  // frame step (the navigator then ignores the 'CHP ' task's step scale).
+  uint32_t unscaledStep = 0;
   uint32_t engagedBlocker = 0;
   uint32_t secondEngagedWord = 0;
   const float* heightReference = nullptr;  // its second float is the height

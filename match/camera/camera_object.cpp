@@ -18,6 +18,7 @@ CameraObject::CameraObject() { CallFloatInitPair(&viewBlock); }
 
 CameraObject::~CameraObject() = default;
 
+void CameraObject::Activate() {}
 void CameraObject::RunFrame() {}
 void CameraObject::SwitchOff() {}
 void CameraObject::Release() {}
@@ -28,7 +29,7 @@ void ManagerObjectStep(CameraObject* camera, uint32_t value) {
   camera->activeState = value;
   if (old == value) return;
   if (old != 0 && value == 0) camera->SwitchOff();
-  if (gCameraManager != nullptr) gCameraManager->StateChanged();
+  if (gCameraManager != nullptr) gCameraManager->ReselectViewSource();
 }
 
 CameraObject* DeleteCameraObject(CameraObject* camera, uint32_t flags) {

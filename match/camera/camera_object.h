@@ -35,7 +35,9 @@ class CameraObject {
   CameraObject();
   // DestroyCameraObject (the view record's destructor does nothing).
   virtual ~CameraObject();
-  // The per-frame run of the current camera (the manager calls it).
+  // Slot 0 of a view source: the director made it its current source.
+  virtual void Activate();
+  // The per-frame run of an enabled source (the director calls it).
   virtual void RunFrame();
   // Called by ManagerObjectStep when the camera is switched off.
   virtual void SwitchOff();
@@ -56,7 +58,7 @@ using CameraBase = CameraObject;
 
 // activeState = value; when it changed: a change from non-zero to 0 calls
 // the camera's SwitchOff first, then the camera manager (when there is one)
-// is told of the change. Nothing for a null camera.
+// reselects its source. Nothing for a null camera.
 void ManagerObjectStep(CameraObject* camera, uint32_t value);
 // Deleting destructor: bit 0 of flags frees the camera's block.
 CameraObject* DeleteCameraObject(CameraObject* camera, uint32_t flags);

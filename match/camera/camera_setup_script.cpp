@@ -18,8 +18,7 @@ uint32_t SetupConfigureManager(CameraSetupScript* script, const uint32_t record[
 
 uint32_t SetupRegisterCamera(CameraSetupScript* script, int32_t id, CameraObject* camera, uint32_t kind) {
   if (script == nullptr || script->manager == nullptr) return 0;
-  RegisterCamera(script->manager, id, camera, kind);
-  return 1;
+  return RegisterCamera(script->manager, id, camera, kind);
 }
 
 uint32_t SetupRunCameras(CameraSetupScript* script, int32_t id) {
@@ -28,14 +27,13 @@ uint32_t SetupRunCameras(CameraSetupScript* script, int32_t id) {
   return 1;
 }
 
-uint32_t SetupAddCameraHook(CameraSetupScript* script, int32_t key, void* object) {
+uint32_t SetupAddCameraHook(CameraSetupScript* script, int32_t key, ManagedObject* object) {
   if (script == nullptr || script->manager == nullptr) return 0;
-  RegisterCameraHook(script->manager, key, object);
-  return 1;
+  return RegisterCameraHook(script->manager, key, object);
 }
 
 void SetupSetManagerWord(CameraSetupScript* script, int32_t value) {
-  if (script != nullptr && script->manager != nullptr) script->manager->selectionWord = value;
+  if (script != nullptr && script->manager != nullptr) script->manager->headingSourceKey = value;
 }
 
 void SetCameraStateById(CameraSetupScript* script, int32_t id, uint32_t value) {

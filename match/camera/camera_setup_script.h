@@ -9,6 +9,7 @@
 
 class CameraObject;
 class ManagedObjectHost;
+class ManagedObject;
 
 class CameraSetupScript {
  public:
@@ -26,7 +27,10 @@ void RunSetupScript(CameraSetupScript* script, ManagedObjectHost* manager);
 uint32_t SetupConfigureManager(CameraSetupScript* script, const uint32_t record[2]);
 uint32_t SetupRegisterCamera(CameraSetupScript* script, int32_t id, CameraObject* camera, uint32_t kind);
 uint32_t SetupRunCameras(CameraSetupScript* script, int32_t id);
-uint32_t SetupAddCameraHook(CameraSetupScript* script, int32_t key, void* object);
+// The object is the director's from then on (deleted when it is cleared);
+// 0 when the director refused it.
+uint32_t SetupAddCameraHook(CameraSetupScript* script, int32_t key, ManagedObject* object);
+// The director's heading source key.
 void SetupSetManagerWord(CameraSetupScript* script, int32_t value);
 // ManagerObjectStep(value) on the camera registered under id (binary search
 // over the ascending signed ids); nothing for an unknown id or an unbound

@@ -32,7 +32,6 @@
 #include "render/display_timing.h"
 
 MatchCamera* MatchCameraInstance = nullptr;
-uint32_t CameraScriptWord = 0;
 CameraScriptPorts gCameraScriptPorts;
 
 namespace {
@@ -73,8 +72,6 @@ void SetTranslation(Matrix4* m, const Vector4& v) {
   m->at(3, 2) = v.z;
   m->at(3, 3) = v.w;
 }
-
-Actor* ActorAt(int32_t index) { return index >= 0 && index < 9 ? GetActorTableEntry(index) : nullptr; }
 
 void StopEvent(MatchCamera* camera) {
   camera->eventRecord = CameraEventRecord{};
@@ -500,7 +497,7 @@ void RunObjectScript(int32_t actionId, int32_t secondKey, int32_t thirdKey, cons
   camera->keepOnActionChange = keep;
   if (gCameraManager != nullptr) {
     ManagerObjectsRun(gCameraManager, cameraId);
-    gCameraManager->RunFrame();
+    gCameraManager->Run();
   }
   if (gCameraScriptPorts.refreshViewDependent != nullptr) gCameraScriptPorts.refreshViewDependent();
 }
@@ -939,7 +936,8 @@ DepthRangeRecord* gDepthRangeRecord = nullptr;
 
 void MatchCamera::CameraDepthRange() {
   DepthRangeRecord* r = gDepthRangeRecord;
-  if (r == nullptr || gCameraManager == nullptr || gCameraManager->overrideWord != 0 || r->rangeEnabled == 0)
+  if (r == nullptr || gCameraManager == nullptr || gCameraManager->overrideActive != 0 ||
+      r->rangeEnabled == 0)
     return;
   r->rangeVector = kUnit;
   float nearZ = kInitialNearLimit;
@@ -956,5 +954,5 @@ void MatchCamera::CameraDepthRange() {
   }
   r->farDepth = farZ + kDepthMargin;
   r->nearDepth = nearZ - kDepthMargin;
-  r->viewDepthParameter = gCameraManager->viewDepthValue;
+  r->viewDepthParameter = gCameraManager->viewValue;
 }

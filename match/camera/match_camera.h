@@ -12,6 +12,7 @@
 #include "engine/math/math_types.h"
 #include "match/camera/camera_object.h"
 #include "match/data/packed_record_tables.h"
+#include "match/flow_statics.h"
 
 class Actor;
 
@@ -145,8 +146,8 @@ using ScriptPlayer = MatchCamera;
 
 // The one match camera; null while none exists.
 extern MatchCamera* MatchCameraInstance;
-// 1 while the camera's event is driven (`GlobalD`).
-extern uint32_t CameraScriptWord;
+// 1 while the camera's event is driven: the scene globals' `GlobalD`.
+inline uint32_t& CameraScriptWord = GlobalD;
 
 MatchCamera* ConstructMatchCamera(void* block);
 void ResetMatchCamera(MatchCamera* camera);

@@ -106,15 +106,8 @@ RingCamera* ConstructRingCamera(void* memory) {
 RingCamera* DeleteRingCamera(RingCamera* camera, uint32_t flags) { return DeleteHeapObject(camera, flags); }
 
 CameraObject* RingListScan(const ManagedObjectHost* manager, int32_t key) {
-  if (manager == nullptr || manager->cameras.empty()) return nullptr;
-  const CameraTableEntry probe{key, nullptr};
-  const void* found = std::bsearch(&probe, manager->cameras.data(), manager->cameras.size(),
-                                   sizeof(CameraTableEntry), [](const void* a, const void* b) {
-                                     const int32_t ka = static_cast<const CameraTableEntry*>(a)->id;
-                                     const int32_t kb = static_cast<const CameraTableEntry*>(b)->id;
-                                     return ka < kb ? -1 : (ka > kb ? 1 : 0);
-                                   });
-  return found != nullptr ? static_cast<const CameraTableEntry*>(found)->camera : nullptr;
+  // The binary search over the director's sources.
+  return FindCameraById(manager, key);
 }
 
 RingCamera* RingListQuery() {
@@ -276,7 +269,7 @@ void CullStagePartsByYaw(RingCamera* camera) {
   const Matrix4& v = camera->viewBlock.viewMatrix;
   const float heading = std::atan2(v.at(0, 2), v.at(2, 2));
   // Without a manager there is no override.
-  const bool override = gCameraManager != nullptr && gCameraManager->overrideWord != 0;
+  const bool override = gCameraManager != nullptr && gCameraManager->overrideActive != 0;
   const int32_t count = arena->partAngles != nullptr ? arena->partAngleCount : 0;
   for (int32_t i = 0; i < count; ++i)
     if (StagePartRecord* r = ClassifyIndex(arena, arena->partAngles[i].partId)) r->flagsA |= 0x80;
@@ -364,7 +357,7 @@ void PlaceRingCameraOnOrbit(RingCamera* c, const BoundSphere& sphere) {
 void UpdateActorDepthRange() {
   DepthRangeObject* range = gDepthRangeObject;
   // Without a manager there is no view to measure in.
-  if (range == nullptr || gCameraManager == nullptr || gCameraManager->overrideWord != 0 ||
+  if (range == nullptr || gCameraManager == nullptr || gCameraManager->overrideActive != 0 ||
       JobEnabled(range) == 0)
     return;
   range->focusPoint = kOrigin;
@@ -381,7 +374,7 @@ void UpdateActorDepthRange() {
   }
   range->nearDistance = nearDepth - kCamNearMargin;
   range->farDistance = farDepth + kCamFarMargin;
-  range->cameraFov = gCameraManager->viewDepthValue;
+  range->cameraFov = gCameraManager->viewValue;
 }
 
 // --- framing -----------------------------------------------------------------------------
@@ -404,7 +397,7 @@ void ComputeFighterFraming(RingCamera* c, const BoundSphere& sphere) {
       auto pointOf = [&](const Actor* x) { return c->justReset != 0 ? x->trackedPoint : x->position; };
       const ManagedObjectHost* m = gCameraManager;
       const bool decide = m != nullptr && m->sideCheckWord != 0 &&
-                          !(m->currentCamera != nullptr && m->currentCamera->cameraId == 0);
+                          !(m->currentSource != nullptr && m->currentSource->cameraId == 0);
       if (decide) {
         const Vector4 pa = pointOf(first);
         const Vector4 pb = pointOf(second);
@@ -594,7 +587,7 @@ void RingCameraUpdate(RingCamera* c) {
       SdkMatrixMultiply(&scratchViewMatrix, scratchViewMatrix, m);
     }
     // Without a manager there is no override.
-    if (gCameraManager == nullptr || gCameraManager->overrideWord == 0) c->viewBlock.fieldOfView = c->fov;
+    if (gCameraManager == nullptr || gCameraManager->overrideActive == 0) c->viewBlock.fieldOfView = c->fov;
     c->viewBlock.viewMatrix = scratchViewMatrix;
     c->viewBlock.position = c->eyePosition;
     c->viewBlock.secondVector = c->lookDirection;
@@ -617,9 +610,9 @@ void RingCameraUpdate(RingCamera* c) {
     TaskBase* member = list != nullptr ? FindTaskByTag(list, kTagROPE) : nullptr;
     auto* rope = member != nullptr ? static_cast<TaskROPE*>(member->payload) : nullptr;
     if (rope != nullptr && gCameraManager != nullptr) {
-      if (gCameraManager->overrideWord != 0) {
+      if (gCameraManager->overrideActive != 0) {
         rope->fadeByVisibility = 0;
-      } else if (gCameraManager->currentCamera != nullptr && gCameraManager->currentCamera->cameraId == 0) {
+      } else if (gCameraManager->currentSource != nullptr && gCameraManager->currentSource->cameraId == 0) {
         rope->fadeByVisibility = 1;
       }
     }

@@ -105,6 +105,7 @@ void FillConditionFromData(const SlotDataTables* data, const Actor* actor, ChpPa
 
 void InitTaskCHP(TaskCHP* chp, Actor* actor, uint32_t /*spare*/) {
   chp->actor = actor;
+  chp->stepScale = kChpUnitStepScale;
   if (actor != nullptr) {
     actor->conditionWordA = -1;
     actor->conditionWordB = -1;

@@ -25,6 +25,8 @@ struct SlotDataTables;
 inline constexpr int32_t kChpPartCount = 10;
 inline constexpr int32_t kChpRateCount = 8;
 inline constexpr int32_t kChpHitEntries = 4;
+// The step scale of a fighter whose time runs at the plain frame step.
+inline constexpr float kChpUnitStepScale = 1.0f;
 inline constexpr uint32_t kChpNoPart = 10;  // `lastHitPart` when no entry took part
 
 struct ChpPart {
@@ -91,6 +93,10 @@ class TaskCHP : public TaskBase {
   // The actor's 16-bit value handed over at each round's reset
   // (ChpSetValue); nothing reads it.
   uint16_t actorValue = 0;
+  // `stepScale`: the factor on the frame step of this fighter's timed work
+  // (the navigator's motion step reads it); 1 at construction and reset, and
+  // nothing writes it otherwise.
+  float stepScale = kChpUnitStepScale;
 };
 
 // ChpSetValue: keeps the actor's value; nothing for null.

@@ -37,6 +37,17 @@ void ClearBlockTable(PackedRecordTables* tables, uint32_t slot) {
   if (tables != nullptr && slot < kPackedTableSlots) tables->blockTables[slot] = ByteView();
 }
 
+void SetBlockTable(PackedRecordTables* tables, ByteView block, uint32_t slot) {
+  if (tables != nullptr && slot < kPackedTableSlots) tables->blockTables[slot] = block;
+}
+
+void CopySharedHeaderOnce(PackedRecordTables* tables, ByteView data) {
+  // A block shorter than the header is not copied (and leaves the flag).
+  if (tables == nullptr || tables->sharedHeaderCopied != 0 || data.size() < kPackedSharedHeaderBytes) return;
+  tables->sharedHeaderCopied = 1;
+  std::memcpy(tables->sharedHeader, data.data(), kPackedSharedHeaderBytes);
+}
+
 void ClearBareTable(PackedRecordTables* tables, uint32_t slot) {
   if (tables != nullptr && slot < kPackedTableSlots) tables->bareTables[slot] = ByteView();
 }

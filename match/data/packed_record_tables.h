@@ -62,6 +62,11 @@ void ConstructPackedRecordTables(PackedRecordTables* tables);
 void AttachBlockTable(PackedRecordTables* tables, ByteView data, uint32_t slot);
 void AttachBareTable(PackedRecordTables* tables, ByteView data, uint32_t slot);
 void ClearBlockTable(PackedRecordTables* tables, uint32_t slot);
+// `SetBlockTable`: the slot's block table becomes the view (the release of
+// the match data passes an empty one).
+void SetBlockTable(PackedRecordTables* tables, ByteView block, uint32_t slot);
+// `CopySharedHeaderOnce`: the header half of AttachBlockTable alone.
+void CopySharedHeaderOnce(PackedRecordTables* tables, ByteView data);
 void ClearBareTable(PackedRecordTables* tables, uint32_t slot);
 
 // The key of (id, first, second): id cut to 16 bits, each selector to 8.

@@ -130,8 +130,12 @@ class Character : public MotionObject, public CharacterFramePart, public Charact
   float spacingFloat = 0.0f;
   int32_t borrowedParts = 0;             // non-zero: destruction releases only taskListC and taskListD
   void* taskLinks[kTaskLinkCount] = {};  // components of the linked tasks (kTaskLink...)
-  TaskBase* ownedTask = nullptr;         // a task the destructor deletes
-  TaskBase* auxTaskList = nullptr;       // the second task list ('CMIF', 'JdgP', 'CPRO', 'COPE', 'CHP ')
+  // The actor's `navigationByte`: cleared when its navigator goes. In the
+  // character part, because a navigator may go while the actor's own part
+  // is already destroyed (its task lists are the character's).
+  uint8_t navigationByte = 0;
+  TaskBase* ownedTask = nullptr;    // a task the destructor deletes
+  TaskBase* auxTaskList = nullptr;  // the second task list ('CMIF', 'JdgP', 'CPRO', 'COPE', 'CHP ')
   TaskBase* taskListE = nullptr;
   TaskBase* motionTaskList = nullptr;  // the list of motion tasks
   int32_t roleCode = 0;                // the part the actor plays (1, 3, 4, 5, 6, 10, 11 occur)

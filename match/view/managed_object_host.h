@@ -1,73 +1,133 @@
-// The camera manager (`ManagedObjectHost`, also `CameraManager`): holds the
-// scene's cameras sorted by id, runs its current camera every frame and
-// hands its view on. Least form: the camera table, the current camera, the
-// serial, the selection word, the set-up record and a count of state-change
-// notifications; the view object and the frame handler belong to the view
-// director, which is not built yet.
+// The view director (`ManagedObjectHost`, also `CameraManager`): the one
+// object that decides each frame which view the game renders from. It keeps
+// up to sixteen view sources (the cameras, sorted by key), selects the
+// enabled one of the highest group and sequence, lets an override source
+// take over, blends from a captured pose while a transition runs, and owns
+// the objects and blocks a scene set-up gives it so that one clear releases
+// them. A frame handler of group 5 with a late handler of group 30. Game
+// thread only.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "engine/core/handlers.h"
 #include "engine/math/math_types.h"
+#include "match/camera/camera_object.h"
+#include "render/views/view_camera.h"
 
-class CameraObject;
 class CameraSetupScript;
+class PoseTransition;
 
-struct CameraTableEntry {
-  int32_t id;
-  CameraObject* camera;
-};
-struct CameraHookEntry {
-  int32_t key;
-  void* object;
-};
-
-class ManagedObjectHost {
+// An object a scene set-up hands to the director: deleted through its
+// deleting destructor when the director is cleared.
+class ManagedObject {
  public:
-  ManagedObjectHost() = default;
-  virtual ~ManagedObjectHost();
-  // One frame: runs the current camera and takes its view matrix.
-  virtual void RunFrame();
-  // The state-change notification ManagerObjectStep sends.
-  virtual void StateChanged();
+  virtual ~ManagedObject() = default;
+};
 
-  ManagedObjectHost(const ManagedObjectHost&) = delete;
-  ManagedObjectHost& operator=(const ManagedObjectHost&) = delete;
+// A fixed-capacity vector of {signed key, pointer} pairs: pointer, count,
+// capacity. A full vector refuses an insertion.
+template <typename T>
+struct KeyedVector {
+  struct Element {
+    int32_t key;
+    T* pointer;
+  };
+  Element* elements = nullptr;
+  uint32_t count = 0;
+  uint32_t capacity = 0;
+};
 
-  std::vector<CameraTableEntry> cameras;  // ascending signed id
-  std::vector<CameraHookEntry> hooks;     // ascending signed key
-  CameraObject* currentCamera = nullptr;
-  uint32_t overrideWord = 0;   // non-zero: the ring camera publishes no field of view, ropes unfaded
-  uint32_t sideCheckWord = 0;  // non-zero allows the fighters' side decision
-  int32_t selectionWord = -1;
-  uint32_t serial = 0;
-  uint32_t configWords[2] = {1, 1};
-  uint32_t stateChanges = 0;  // notifications received
-  // The view object's matrix and depth value (the current camera's view).
-  Matrix4 viewMatrix{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-  float viewDepthValue = 0.0f;
+// The setup descriptor: word 0 the number of view records; word 1 unread.
+struct ViewSetupDescriptor {
+  uint32_t words[2];
+};
+
+class ManagedObjectHost : public FrameHandler {
+ public:
+  // ConstructManagedObjectHost.
+  ManagedObjectHost();
+  // DestroyManagedObjectHost.
+  ~ManagedObjectHost() override;
+  // Slot 1: viewRecordIndex = 0, then UpdateViewDirector.
+  void Run() override;
+  // Slot 2: picks the current source.
+  virtual void ReselectViewSource();
+
+  uint32_t active = 0;
+  CameraViewRecord* viewRecords = nullptr;
+  uint32_t viewRecordCount = 0;
+  uint32_t viewRecordIndex = 0;
+  ViewCamera view;  // the embedded view object
+  KeyedVector<ManagedObject> ownedObjects;
+  KeyedVector<CameraObject> viewSources;  // ascending key
+  CameraObject* currentSource = nullptr;
+  KeyedVector<void> ownedBlocks;  // ascending key
+  uint32_t overrideActive = 0;
+  CameraObject* overrideSource = nullptr;
+  uint32_t lateUpdateRequest = 0;
+  FrameHandler* lateHandler = nullptr;
+  // The view parameters.
+  uint32_t correctionAllowed = 1;
+  uint32_t sideCheckWord = 0;  // the ring code's side decision word
+  float parameterFloat = 0.0f;
+  uint32_t selectionLocked = 0;
+  float viewHeading = 0.0f;
+  int32_t headingSourceKey = -1;
+  uint32_t headingLocked = 0;
+  PoseTransition* transition = nullptr;
+  int32_t transitionFrames = 0;
+  int32_t transitionElapsed = 0;
+  Matrix4 viewMatrix{};
+  float viewValue = 0.0f;
 };
 using CameraManager = ManagedObjectHost;
 
-// The scene's manager; null while there is none.
+// The only director (the scene globals' `ManagedObjectHost` word); null
+// while there is none. Set by the constructor, cleared by the destructor.
 extern ManagedObjectHost* gCameraManager;
 
-void InitManagerRecord(uint32_t record[2]);
-void ConfigureCameraManager(ManagedObjectHost* manager, const uint32_t record[2]);
-// `AddViewSource`: cameraId = id, cameraHandle = kind << 16 | the next serial,
-// {id, camera} inserted in id order.
-void RegisterCamera(ManagedObjectHost* manager, int32_t id, CameraObject* camera, uint32_t kind);
-void RegisterCameraHook(ManagedObjectHost* manager, int32_t key, void* object);
-// `RemoveViewSource`: when held: released if current, deleted, removed; 0
-// when the camera is not in the table, else 1.
-uint32_t UnregisterCamera(ManagedObjectHost* manager, CameraObject* camera);
-// `RaiseViewSource`: the camera of the id becomes current (the previous one
-// released, the new one ManagerObjectStep(camera, 1)); nothing for an
-// unknown id.
-void ManagerObjectsRun(ManagedObjectHost* manager, int32_t id);
-// Deletes every camera and empties the tables, then runs the script bound
-// to the manager.
-void ManagerListHelper(ManagedObjectHost* manager, CameraSetupScript* script);
-// The camera registered under id, or null.
-CameraObject* FindCameraById(const ManagedObjectHost* manager, int32_t id);
+ManagedObjectHost* ConstructManagedObjectHost(void* memory);
+// Deleting destructor: bit 0 of flags frees the object.
+ManagedObjectHost* DeleteManagedObjectHost(ManagedObjectHost* host, uint32_t flags);
+
+// `InitSetupDescriptor` (`InitManagerRecord`): both words 1.
+void InitSetupDescriptor(uint32_t descriptor[2]);
+inline void InitManagerRecord(uint32_t record[2]) { InitSetupDescriptor(record); }
+// `SetupManagedObjectHost` (`ConfigureCameraManager`): clears the host,
+// allocates descriptor word 0 view records and the three vectors, active 1.
+void SetupManagedObjectHost(ManagedObjectHost* host, const uint32_t descriptor[2]);
+inline void ConfigureCameraManager(ManagedObjectHost* host, const uint32_t record[2]) {
+  SetupManagedObjectHost(host, record);
+}
+// Releases every source, object, block, the record array, the transition and
+// the override source.
+void ClearManagedObjectHost(ManagedObjectHost* host);
+// Clears the host, then runs the builder bound to it.
+void ManagerListHelper(ManagedObjectHost* host, CameraSetupScript* builder);
+// `AddViewSource` (`RegisterCamera`): key and priority (group << 16 | the
+// next sequence of the group) written into the source, {key, source}
+// inserted in key order; 0 when the vector is full.
+uint32_t AddViewSource(ManagedObjectHost* host, int32_t key, CameraObject* source, uint32_t group);
+inline uint32_t RegisterCamera(ManagedObjectHost* host, int32_t key, CameraObject* source, uint32_t group) {
+  return AddViewSource(host, key, source, group);
+}
+// `AddOwnedBlock`: {key, block} in key order; 0 when full.
+uint32_t AddOwnedBlock(ManagedObjectHost* host, int32_t key, void* block);
+// Adds an object the clear deletes (`RegisterCameraHook`); 0 when full.
+uint32_t AddOwnedObject(ManagedObjectHost* host, int32_t key, ManagedObject* object);
+inline uint32_t RegisterCameraHook(ManagedObjectHost* host, int32_t key, ManagedObject* object) {
+  return AddOwnedObject(host, key, object);
+}
+// `RemoveViewSource` (`UnregisterCamera`): deactivated when current, deleted,
+// removed, reselected; 0 when the source is not in the list.
+uint32_t RemoveViewSource(ManagedObjectHost* host, CameraObject* source);
+inline uint32_t UnregisterCamera(ManagedObjectHost* host, CameraObject* source) {
+  return RemoveViewSource(host, source);
+}
+// `RaiseViewSource` (`ManagerObjectsRun`): enables the source of the key,
+// puts it on top of its group and reselects; nothing for an unknown key.
+void RaiseViewSource(ManagedObjectHost* host, int32_t key);
+inline void ManagerObjectsRun(ManagedObjectHost* host, int32_t key) { RaiseViewSource(host, key); }
+// The source registered under the key (binary search), or null.
+CameraObject* FindCameraById(const ManagedObjectHost* host, int32_t key);

@@ -10,6 +10,7 @@
 #include "match/camera/camera_setup_script.h"
 #include "match/camera/match_camera.h"
 #include "match/camera/ring_camera.h"
+#include "match/view/managed_object_host.h"
 
 ArenaOwnedObject* SceneObjectTable[kSceneObjectTableSize] = {};
 SceneReleasePorts gSceneReleasePorts;
@@ -87,12 +88,9 @@ int32_t ReleaseSceneObjects() {
 
 namespace {
 
-// The empty handler the holder's secondary slot takes: it does nothing, so
-// one shared instance serves every holder.
-struct EmptyCameraHook {
-  virtual ~EmptyCameraHook() = default;
-};
-EmptyCameraHook gEmptyCameraHook;
+// The empty handler the holder's secondary slot takes: it does nothing; the
+// director owns it and deletes it with the scene's other objects.
+class EmptyCameraHook : public ManagedObject {};
 
 void InstallCamera(CameraSetupScript* holder, int32_t position, CameraObject* camera, uint32_t code) {
   if (SetupRegisterCamera(holder, position, camera, code) == 0 && camera != nullptr)
@@ -107,7 +105,9 @@ void SetUpControllerHandlers(CameraSetupScript* holder) {
   InstallCamera(holder, 0, NewHeapObject<RingCamera>(), 1);
   SetupSetManagerWord(holder, 0);
   InstallCamera(holder, 1, NewHeapObject<MatchCamera>(), 2);
-  SetupAddCameraHook(holder, 0, &gEmptyCameraHook);
+  if (EmptyCameraHook* hook = NewHeapObject<EmptyCameraHook>()) {
+    if (SetupAddCameraHook(holder, 0, hook) == 0) DeleteHeapObject(hook, 1);
+  }
   SetCameraStateById(holder, 1, 0);
   SetupRunCameras(holder, 0);
 }

@@ -53,7 +53,7 @@ void DeleteSceneCmslTasks() {
 }
 
 void ResetBoutData() {
-  const uint32_t a = GetGlobalA();
+  const int32_t a = GetGlobalA();
   ResetManagerGlobals(SceneWord);
   SetGlobalA(a);
   if (gGameRoot != nullptr) {

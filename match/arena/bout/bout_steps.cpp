@@ -22,6 +22,7 @@
 #include "match/arena/stage/shared_data.h"
 #include "match/cue_service.h"
 #include "match/flow/front_end_services.h"
+#include "match/flow_statics.h"
 #include "ui/draw2d/object2d.h"
 
 BoutStepPorts gBoutStepPorts;
@@ -202,7 +203,7 @@ void FillBootEntries() {
     for (int32_t k = 0; k < 4; ++k) r->params[k] = int8_t(s->U8(L::kPositionValues + size_t(k)));
     r->heapIndex = uint32_t(HeapIndexFrom29(i));
   }
-  if (modeWord != kBootPlayMode) return;
+  if (GameModeWord.load(std::memory_order_relaxed) != uint32_t(kBootPlayMode)) return;
   // The pad of the game root's first word plays slot 0; slot 1 takes the
   // first other pad that is connected (else the other of pads 0 and 1).
   const uint32_t g = GetGameRoot()->head.words[0];

@@ -35,7 +35,7 @@ int32_t IsRoundTimeUp() {
 }
 
 void ResetManagerGlobals(uint32_t sceneWord) {
-  ResetSceneManagerGlobals(sceneWord);
+  ResetSceneGlobalsWith(sceneWord);
   SceneWord = sceneWord;
   MatchByteD = 0;
   MatchByteC = 0;

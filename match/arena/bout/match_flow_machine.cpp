@@ -10,12 +10,11 @@
 #include "match/arena/stage/task_gstg.h"
 #include "match/cue_service.h"
 #include "match/figures/figure_scene_data.h"
+#include "match/flow_statics.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/stage/stage_load_sequence.h"
 
-int32_t modeWord = 0;
-int32_t flowBranchWord = 0;
 uint32_t flowHoldFlag = 0;
 uint32_t setupPendingFlag = 0;
 int32_t modeOptionWord = 0;
@@ -49,7 +48,7 @@ int32_t MatchFlowMachine::NextFlowStateId() {
     case 1:
       return 2;
     case 3:
-      return modeWord == 7 ? 12 : 5;
+      return GameModeWord.load(std::memory_order_relaxed) == 7 ? 12 : 5;
     case 4:
     case 5:
       return 6;
@@ -58,7 +57,7 @@ int32_t MatchFlowMachine::NextFlowStateId() {
     case 7:
       return 8;
     case 8:
-      return flowBranchWord != 0 ? 11 : 9;
+      return LocalFightWord != 0 ? 11 : 9;
     case 11:
       return 15;
     case 13:
@@ -133,7 +132,7 @@ void SetupFlowState::Update() {
       break;
     case 2:
       if (IsSetupDataReady() == 0) break;
-      if (modeWord != 6) CueServiceCallB();
+      if (GameModeWord.load(std::memory_order_relaxed) != 6) CueServiceCallB();
       phase = 3;
       break;
     case 3:

@@ -10,9 +10,9 @@
 #include "match/flow/flow_state_machine.h"
 
 // Globals the flow reads and writes.
-extern int32_t modeWord;        // the game mode word
-extern int32_t flowBranchWord;  // non-zero: state 8 leads to 11
-extern uint32_t flowHoldFlag;   // cleared by the set-up state
+// (The game mode word and the kind-8 branch word are the scene globals'
+// GameModeWord and LocalFightWord, match/flow_statics.h.)
+extern uint32_t flowHoldFlag;  // cleared by the set-up state
 extern uint32_t setupPendingFlag;
 extern int32_t modeOptionWord;  // raised to 65535 by the bout placement
 

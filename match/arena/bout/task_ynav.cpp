@@ -12,21 +12,21 @@
 
 TaskYNav::TaskYNav(Actor* actor) : TaskBase(kTagYNav), actor(actor) {
   payload = this;
-  navObject = gMakeNavigationObject != nullptr ? gMakeNavigationObject(actor)
-                                               : NewHeapObject<NavigationObject>(actor);
+  navObject =
+      gMakeNavigationObject != nullptr ? gMakeNavigationObject(actor) : NewHeapObject<YNavNavigator>(actor);
 }
 
 TaskYNav::~TaskYNav() {
-  if (navObject != nullptr) DeleteHeapObject(navObject, 1);
+  if (navObject != nullptr) DeleteYNavNavigator(navObject, 1);
   navObject = nullptr;
 }
 
 void TaskYNav::Restart() {
-  if (navObject != nullptr) navObject->NavStep();
+  if (navObject != nullptr) navObject->ResetYNavNavigator();
 }
 
 void TaskYNav::Visit() {
-  if (navObject != nullptr) navObject->NavStepWithTask(this);
+  if (navObject != nullptr) navObject->UpdateYNavNavigator(this);
 }
 
 TaskYNav* ConstructTaskYNav(void* task, Actor* actor) {

@@ -8,22 +8,16 @@
 
 #include "engine/core/handlers.h"
 #include "engine/core/task_list.h"
+#include "match/navigation/ynav_navigator.h"
 
 class Actor;
 
-// The actor's navigation object (the arena managers' class); its steps.
-class NavigationObject {
- public:
-  explicit NavigationObject(Actor* actor) : actor(actor) {}
-  virtual ~NavigationObject() = default;
-  virtual void NavStep() {}
-  virtual void NavStepWithTask(TaskBase* task) { (void)task; }
-  Actor* actor;
-};
+// The actor's navigation object is the navigator (match/navigation/).
+using NavigationObject = YNavNavigator;
 
-// Makes the navigation object for an actor on the current heap; installed by
-// the arena managers, null until then (the plain object is made).
-inline NavigationObject* (*gMakeNavigationObject)(Actor* actor) = nullptr;
+// Tests make their own navigation object for an actor through this; null:
+// the navigator is made on the current heap.
+inline YNavNavigator* (*gMakeNavigationObject)(Actor* actor) = nullptr;
 
 class TaskYNav : public TaskBase {
  public:
@@ -31,9 +25,9 @@ class TaskYNav : public TaskBase {
   // when its allocation fails).
   explicit TaskYNav(Actor* actor);
   ~TaskYNav() override;
-  // The two forwarders: nothing without a navigation object.
-  void Restart() override;  // NavStep
-  void Visit() override;    // NavStepWithTask
+  // The two forwarders: nothing without a navigator.
+  void Restart() override;  // ResetYNavNavigator
+  void Visit() override;    // UpdateYNavNavigator with the task
 
   Actor* actor;
   NavigationObject* navObject = nullptr;

@@ -24,7 +24,7 @@ void CopyNodeName(char (&field)[16], const char* text) {
   std::memcpy(field, text, length < sizeof field ? length + 1 : sizeof field);
 }
 
-void DeleteTree(SceneNode*& root) {
+void DeleteTree(PartTreeNode*& root) {
   if (root != nullptr) DeleteHeapObject(root, 1);
   root = nullptr;
 }
@@ -44,11 +44,11 @@ void InitNodeTreeHolderB(NodeTreeHolder* holder) {
   gNodeTreeHolderB = holder;
 }
 
-SceneNode* ReadNodeTree(TextTableReader* reader, SceneNode* parent, uint32_t depth) {
+PartTreeNode* ReadNodeTree(TextTableReader* reader, PartTreeNode* parent, uint32_t depth) {
   ScopedThreadHeap heap(kStageHeapIndex);
-  SceneNode* node = NewHeapObject<SceneNode>();
+  PartTreeNode* node = NewHeapObject<PartTreeNode>();
   if (node == nullptr) return nullptr;
-  CopyNodeName(node->name, TextTableGetString(reader, 3));
+  CopyNodeName(node->nodeName, TextTableGetString(reader, 3));
   if (const char* second = TextTableGetString(reader, 6)) CopyNodeName(node->secondName, second);
   TextTableNextRow(reader);
   TextTableNextRow(reader);
@@ -60,7 +60,7 @@ SceneNode* ReadNodeTree(TextTableReader* reader, SceneNode* parent, uint32_t dep
                    Vector4{c3, kNodeTreeScaleK * c2, c4, kNodeTreeW});
   TextTableNextRow(reader);
   TextTableNextRow(reader);
-  node->parent = parent;
+  node->nextNode = parent;
   uint32_t count = uint32_t(TextTableGetInt(reader, 0));
   TextTableNextRow(reader);
   // The count comes from the text: a child needs five rows, and the tree
@@ -69,24 +69,24 @@ SceneNode* ReadNodeTree(TextTableReader* reader, SceneNode* parent, uint32_t dep
   if (count > room) count = room;
   if (depth + 1 >= kNodeTreeDepthLimit) count = 0;
   if (count == 0) return node;
-  node->children =
-      static_cast<SceneNode**>(AllocHeapBlock(count * uint32_t(sizeof(SceneNode*)), kAllocArray));
-  if (node->children == nullptr) return node;
+  node->childArray =
+      static_cast<PartTreeNode**>(AllocHeapBlock(count * uint32_t(sizeof(PartTreeNode*)), kAllocArray));
+  if (node->childArray == nullptr) return node;
   node->childCount = count;
-  for (uint32_t i = 0; i < count; ++i) node->children[i] = nullptr;
-  for (uint32_t i = 0; i < count; ++i) node->children[i] = ReadNodeTree(reader, node, depth + 1);
+  for (uint32_t i = 0; i < count; ++i) node->childArray[i] = nullptr;
+  for (uint32_t i = 0; i < count; ++i) node->childArray[i] = ReadNodeTree(reader, node, depth + 1);
   return node;
 }
 
-SceneNode* ParseNodeTreeText(const uint8_t* text, uint32_t size) {
+PartTreeNode* ParseNodeTreeText(const uint8_t* text, uint32_t size) {
   TextTableReader reader;
   TextTableOpen(&reader, text, size, kNodeTreeColumnLimit);
-  SceneNode* kept = nullptr;
+  PartTreeNode* kept = nullptr;
   TextTableNextRow(&reader);
   while (reader.hasRow) {
     const char* first = TextTableGetString(&reader, 0);
     if (first != nullptr && std::strcmp(first, kNodeTreeKeyword) == 0) {
-      SceneNode* tree = ReadNodeTree(&reader, nullptr);
+      PartTreeNode* tree = ReadNodeTree(&reader, nullptr);
       // A later tree is read past but not kept.
       if (kept == nullptr) {
         kept = tree;
@@ -100,14 +100,14 @@ SceneNode* ParseNodeTreeText(const uint8_t* text, uint32_t size) {
   return kept;
 }
 
-SceneNode* LoadNodeTree(const PachHandle* pack, uint32_t entryId) {
+PartTreeNode* LoadNodeTree(const PachHandle* pack, uint32_t entryId) {
   if (pack == nullptr) return nullptr;
   ScopedThreadHeap heap(kStageHeapIndex);
   int32_t index = PachFindEntry(pack, entryId);
   if (index < 0) return nullptr;
   uint8_t* buffer = PachExtractEntry(pack, index);
   if (buffer == nullptr) return nullptr;
-  SceneNode* root = ParseNodeTreeText(buffer, PachEntryUnpackedSize(pack, index));
+  PartTreeNode* root = ParseNodeTreeText(buffer, PachEntryUnpackedSize(pack, index));
   HeapFree(buffer, kAllocPlain);
   return root;
 }
@@ -121,13 +121,13 @@ void LoadNodeTreeHolder(NodeTreeHolder* holder, const PachHandle* pack) {
 
 void RefreshNodeTreeHolderA(NodeTreeHolder* holder) {
   if (holder == nullptr || holder->rootNode == nullptr) return;
-  ClearNodeTreeState(holder->rootNode);
+  ClearViewCaches(holder->rootNode);
   if (gRefreshNodeTreeBlock != nullptr) gRefreshNodeTreeBlock(holder->refreshBlock, kNodeTreeRefreshA);
 }
 
 void RefreshNodeTreeHolderB(NodeTreeHolder* holder) {
   if (holder == nullptr || holder->rootNode == nullptr) return;
-  ClearNodeTreeState(holder->rootNode);
+  ClearViewCaches(holder->rootNode);
   if (gRefreshNodeTreeBlock != nullptr) gRefreshNodeTreeBlock(holder->refreshBlock, holder->refreshValue);
 }
 
@@ -145,17 +145,18 @@ NodeLink* MakeNodeLink(NodeTreeHolder* holder, ModelRenderNode* node) {
   if (holder == nullptr || node == nullptr || holder->rootNode == nullptr) return nullptr;
   ScopedThreadHeap heap(kStageHeapIndex);
   const char* name = gStageNodePorts.modelName != nullptr ? gStageNodePorts.modelName(node) : nullptr;
-  SceneNode* leaf = FindLeafNodeByName(holder->rootNode, name);
+  PartTreeNode* leaf = FindPartLeafByName(holder->rootNode, name);
   if (leaf == nullptr) return nullptr;
-  uint32_t depth = CountNodeAncestors(leaf);
+  uint32_t depth = CountFollowingSiblings(leaf);
   if (depth == 0) return nullptr;
   NodeLink* link = NewHeapObject<NodeLink>();
   if (link == nullptr) return nullptr;
   link->linkedNode = node;
-  link->chain = static_cast<SceneNode**>(AllocHeapBlock(depth * uint32_t(sizeof(SceneNode*)), kAllocArray));
+  link->chain =
+      static_cast<PartTreeNode**>(AllocHeapBlock(depth * uint32_t(sizeof(PartTreeNode*)), kAllocArray));
   if (link->chain == nullptr) return link;
   link->chainCount = depth;
-  SceneNode* n = leaf;
-  for (uint32_t i = depth; i > 0; --i, n = n->parent) link->chain[i - 1] = n;
+  PartTreeNode* n = leaf;
+  for (uint32_t i = depth; i > 0; --i, n = n->nextNode) link->chain[i - 1] = n;
   return link;
 }

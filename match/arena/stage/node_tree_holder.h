@@ -7,14 +7,14 @@
 
 #include <cstdint>
 
-#include "match/tasks/scene_node.h"
+#include "match/view/part_tree_node.h"
 
 class ModelRenderNode;
 struct PachHandle;
 struct TextTableReader;
 
 struct NodeTreeHolder {
-  SceneNode* rootNode = nullptr;
+  PartTreeNode* rootNode = nullptr;
   uint32_t refreshBlock[4] = {};
   uint32_t entryId = 0;
   float refreshValue = 0.0f;  // holder B's
@@ -28,13 +28,13 @@ void InitNodeTreeHolderB(NodeTreeHolder* holder);
 // Replaces the holder's tree with its entry's (on heap 10).
 void LoadNodeTreeHolder(NodeTreeHolder* holder, const PachHandle* pack);
 // The first tree of the entry's text, or null.
-SceneNode* LoadNodeTree(const PachHandle* pack, uint32_t entryId);
+PartTreeNode* LoadNodeTree(const PachHandle* pack, uint32_t entryId);
 // The first tree of a text (the loader's work on the unpacked bytes).
-SceneNode* ParseNodeTreeText(const uint8_t* text, uint32_t size);
+PartTreeNode* ParseNodeTreeText(const uint8_t* text, uint32_t size);
 // One node and its subtree from the reader's current row. A child count is
 // bounded by the rows left for five rows each, and the depth by
 // kNodeTreeDepthLimit.
-SceneNode* ReadNodeTree(TextTableReader* reader, SceneNode* parent, uint32_t depth = 0);
+PartTreeNode* ReadNodeTree(TextTableReader* reader, PartTreeNode* parent, uint32_t depth = 0);
 void RefreshNodeTreeHolderA(NodeTreeHolder* holder);
 void RefreshNodeTreeHolderB(NodeTreeHolder* holder);
 void DestroyNodeTreeHolderA(NodeTreeHolder* holder);

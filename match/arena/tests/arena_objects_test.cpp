@@ -127,18 +127,21 @@ TEST_F(ArenaTest, ControllerHandlersSetUpTheCameraHolder) {
   ASSERT_NE(manager, nullptr);
   ArenaCameraScript script;
   RunSetupScript(&script, manager);
-  EXPECT_EQ(manager->configWords[0], kControllerModeWords[0]);
-  EXPECT_EQ(manager->configWords[1], kControllerModeWords[1]);
-  ASSERT_EQ(manager->cameras.size(), 2u);
-  EXPECT_EQ(manager->cameras[0].id, 0);
-  EXPECT_NE(dynamic_cast<RingCamera*>(manager->cameras[0].camera), nullptr);
-  EXPECT_EQ(manager->cameras[0].camera->cameraHandle >> 16, 1u);
-  EXPECT_EQ(manager->cameras[1].id, 1);
-  EXPECT_NE(dynamic_cast<MatchCamera*>(manager->cameras[1].camera), nullptr);
-  EXPECT_EQ(manager->cameras[1].camera->cameraHandle >> 16, 2u);
-  ASSERT_EQ(manager->hooks.size(), 1u);
-  EXPECT_EQ(manager->hooks[0].key, 0);
-  EXPECT_EQ(manager->selectionWord, 0);
+  // The mode words' first is the number of view records.
+  EXPECT_EQ(manager->viewRecordCount, kControllerModeWords[0]);
+  EXPECT_EQ(manager->active, 1u);
+  ASSERT_EQ(manager->viewSources.count, 2u);
+  EXPECT_EQ(manager->viewSources.elements[0].key, 0);
+  EXPECT_NE(dynamic_cast<RingCamera*>(manager->viewSources.elements[0].pointer), nullptr);
+  EXPECT_EQ(manager->viewSources.elements[0].pointer->cameraHandle >> 16, 1u);
+  EXPECT_EQ(manager->viewSources.elements[1].key, 1);
+  EXPECT_NE(dynamic_cast<MatchCamera*>(manager->viewSources.elements[1].pointer), nullptr);
+  EXPECT_EQ(manager->viewSources.elements[1].pointer->cameraHandle >> 16, 2u);
+  // The match camera is switched off, so the raised ring camera is current.
+  EXPECT_EQ(manager->currentSource, manager->viewSources.elements[0].pointer);
+  ASSERT_EQ(manager->ownedObjects.count, 1u);
+  EXPECT_EQ(manager->ownedObjects.elements[0].key, 0);
+  EXPECT_EQ(manager->headingSourceKey, 0);
   DeleteHeapObject(manager, 1);
 
   // An unbound holder takes nothing: the cameras made for it go again.

@@ -93,7 +93,7 @@ TEST_F(BoutControlTest, ClockChecks) {
   EXPECT_EQ(MatchClockFrames, 0u);
   EXPECT_EQ(EarlyFinishFlag, 0u);
   EXPECT_EQ(MatchWordH, 77u);
-  EXPECT_EQ(ManagerSceneWord, 5u);
+  EXPECT_EQ(LocalFightWord, 5u);
 }
 
 TEST_F(BoutControlTest, ACountOnTheGroundWritesCodeOneWithTheWinner) {
@@ -248,7 +248,7 @@ TEST_F(BoutControlTest, DeferredCue) {
   GetGameStatics()->SetU8(G::kCueEnable, 1);
   SetGlobalB(5);
   ArmDeferredCue(task, 0);
-  EXPECT_EQ(SceneGlobalB, 0u);
+  EXPECT_EQ(GlobalB, 0u);
   EXPECT_EQ(task->done, 0);
   DeferredCueUpdate(task);
   EXPECT_EQ(task->done, 1);
@@ -296,7 +296,7 @@ TEST_F(BoutControlTest, TheFullSceneResetClearsTheBout) {
   EXPECT_EQ(task->count, 0);
   EXPECT_EQ(CurrentRoundIndex, 0);
   EXPECT_EQ(MatchClockFrames, 0u);
-  EXPECT_EQ(GetGlobalA(), 42u);  // kept across the reset
+  EXPECT_EQ(GetGlobalA(), 42);  // kept across the reset
   EXPECT_EQ(FindGlobalTask(kTagCMSL), nullptr);
   GlobalTaskList = nullptr;
 }

@@ -19,10 +19,12 @@
 #include "match/camera/ring_camera.h"
 #include "match/collision/task_refl.h"
 #include "match/figures/figure_scene_data.h"
+#include "match/flow_statics.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/stage/stage_load_sequence.h"
 #include "match/task_tags.h"
 #include "match/view/managed_object_host.h"
+#include "match/view/tests/view_test_support.h"
 #include "render/models/skeleton_model.h"
 #include "tools/fixtures/pack_writer.h"
 
@@ -152,7 +154,9 @@ class MatchFlowTest : public ArenaTest {
     root_ = GameRoot{};
     gGameRoot = &root_;
     gBoutPorts = BoutPorts{};
-    modeWord = flowBranchWord = modeOptionWord = 0;
+    GameModeWord = 0;
+    LocalFightWord = 0;
+    modeOptionWord = 0;
     flowHoldFlag = setupPendingFlag = 0;
     sequenceMarkA = 0;
     machine_ = NewHeapObject<MatchFlowMachine>();
@@ -207,8 +211,8 @@ TEST_F(MatchFlowTest, TheChainFollowsTheTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
     machine_->SetFlowState(c.from);
-    modeWord = c.mode;
-    flowBranchWord = c.branch;
+    GameModeWord = uint32_t(c.mode);
+    LocalFightWord = uint32_t(c.branch);
     sequenceMarkA = c.mark;
     EXPECT_EQ(machine_->NextFlowStateId(), c.to);
   }
@@ -495,14 +499,14 @@ TEST_F(PlacementTest, TheRingListCuePlacesTheMatchCameraAtOnce) {
   RingCamera camera;
   ManagedObjectHost manager;
   NotifyRingListElement();  // no camera manager: nothing
-  manager.cameras = {{0, &camera}};
+  view_test::PlaceViewSources(&manager, {{0, &camera}});
   gCameraManager = &manager;
   camera.shakeFramesLeft = 30;
   cameraSnap = 0;
   NotifyRingListElement();
   EXPECT_EQ(camera.shakeFramesLeft, 0);
   EXPECT_EQ(cameraSnap, 1u);
-  manager.cameras.clear();  // the camera is the test's
+  view_test::DropViewSources(&manager);  // the camera is the test's
   gCameraManager = nullptr;
   cameraSnap = cameraSnapFrames = 0;
 }

@@ -20,6 +20,7 @@
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/cue_service.h"
+#include "match/flow_statics.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ class BoutStepsTest : public arena_test::ArenaTest {
     gFlowList = gFlowSubScreenHolder = gSceneHolder = nullptr;
     gBoutStepPorts = BoutStepPorts{};
     ActorSetupTable = nullptr;
-    modeWord = 0;
+    GameModeWord = 0;
     gGameRoot = nullptr;
   }
   // A root slot with its code, third word, kind, position and lead bytes.
@@ -231,7 +232,7 @@ TEST_F(BoutStepsTest, BootEntriesComeFromTheRootSlotsInTheirOrder) {
 TEST_F(BoutStepsTest, InPlayModeSixTheFirstTwoSlotsTakeThePads) {
   SetRootSlot(0, 1234, 0, 0, 7, 0);
   SetRootSlot(1, 2345, 0, 0, 7, 0);
-  modeWord = kBootPlayMode;
+  GameModeWord = uint32_t(kBootPlayMode);
   struct Case {
     uint32_t first;
     uint8_t second;

@@ -38,7 +38,7 @@ class NodeTreeTest : public ArenaTest {
     GetHeapInfo(kStageHeapIndex, &after);
     EXPECT_EQ(after.freeBytes, before_.freeBytes);  // every node went back
   }
-  SceneNode* Parse(const std::string& text) {
+  PartTreeNode* Parse(const std::string& text) {
     if (root_ != nullptr) DeleteHeapObject(root_, 1);
     root_ = ParseNodeTreeText(reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
     return root_;
@@ -50,7 +50,7 @@ class NodeTreeTest : public ArenaTest {
     return n;
   }
   HeapInfo before_{};
-  SceneNode* root_ = nullptr;
+  PartTreeNode* root_ = nullptr;
 };
 
 TEST_F(NodeTreeTest, ATreeIsReadDepthFirstWithItsTransforms) {
@@ -58,20 +58,20 @@ TEST_F(NodeTreeTest, ATreeIsReadDepthFirstWithItsTransforms) {
   root.secondName = "second";
   root.children[0].transform[0] = 1.0f;
   for (int i = 0; i < 6; ++i) root.children[0].transform[i] = float(i + 1);
-  SceneNode* tree = Parse("junk;row\n" + fixtures::WriteNodeTreeText(root, kNodeTreeKeyword));
+  PartTreeNode* tree = Parse("junk;row\n" + fixtures::WriteNodeTreeText(root, kNodeTreeKeyword));
   ASSERT_NE(tree, nullptr);
-  EXPECT_STREQ(tree->name, "root");
+  EXPECT_STREQ(tree->nodeName, "root");
   EXPECT_STREQ(tree->secondName, "second");
-  EXPECT_EQ(tree->parent, nullptr);
+  EXPECT_EQ(tree->nextNode, nullptr);
   ASSERT_EQ(tree->childCount, 2u);
-  SceneNode* arm = tree->children[0];
-  EXPECT_STREQ(arm->name, "arm");
+  PartTreeNode* arm = tree->childArray[0];
+  EXPECT_STREQ(arm->nodeName, "arm");
   EXPECT_EQ(arm->secondName[0], '\0');
-  EXPECT_EQ(arm->parent, tree);
+  EXPECT_EQ(arm->nextNode, tree);
   ASSERT_EQ(arm->childCount, 1u);
-  EXPECT_STREQ(arm->children[0]->name, "hand");
-  EXPECT_EQ(arm->children[0]->children, nullptr);
-  EXPECT_STREQ(tree->children[1]->name, "leg");
+  EXPECT_STREQ(arm->childArray[0]->nodeName, "hand");
+  EXPECT_EQ(arm->childArray[0]->childArray, nullptr);
+  EXPECT_STREQ(tree->childArray[1]->nodeName, "leg");
   // (c0, K c5, c1, W) and (c3, K c2, c4, W).
   const Vector4& a = arm->transform[0];
   const Vector4& b = arm->transform[1];
@@ -86,21 +86,21 @@ TEST_F(NodeTreeTest, ATreeIsReadDepthFirstWithItsTransforms) {
 }
 
 TEST_F(NodeTreeTest, NamesOfSixteenCharactersLoseTheTerminator) {
-  SceneNode* tree = Parse(
+  PartTreeNode* tree = Parse(
       fixtures::WriteNodeTreeText(Node("abcdefghijklmnopqrst", {Node("abcdefghijklmno")}), kNodeTreeKeyword));
   ASSERT_NE(tree, nullptr);
-  EXPECT_EQ(std::memcmp(tree->name, "abcdefghijklmnop", 16), 0);
-  EXPECT_STREQ(tree->children[0]->name, "abcdefghijklmno");
+  EXPECT_EQ(std::memcmp(tree->nodeName, "abcdefghijklmnop", 16), 0);
+  EXPECT_STREQ(tree->childArray[0]->nodeName, "abcdefghijklmno");
   // Looked up with sixteen characters compared, never past the field.
-  EXPECT_EQ(FindLeafNodeByName(tree, "abcdefghijklmno"), tree->children[0]);
+  EXPECT_EQ(FindPartLeafByName(tree, "abcdefghijklmno"), tree->childArray[0]);
 }
 
 TEST_F(NodeTreeTest, TheFirstOfTwoTreesIsKeptAndNoKeywordIsNoTree) {
   std::string text = fixtures::WriteNodeTreeText(Node("first", {Node("x")}), kNodeTreeKeyword) + "\n" +
                      fixtures::WriteNodeTreeText(Node("second"), kNodeTreeKeyword);
-  SceneNode* tree = Parse(text);
+  PartTreeNode* tree = Parse(text);
   ASSERT_NE(tree, nullptr);
-  EXPECT_STREQ(tree->name, "first");
+  EXPECT_STREQ(tree->nodeName, "first");
   EXPECT_EQ(Parse(fixtures::WriteNodeTreeText(Node("first"), "OTHER")), nullptr);
   EXPECT_EQ(Parse(""), nullptr);
 }
@@ -123,16 +123,16 @@ TEST_F(NodeTreeTest, DamagedTextsAreBounded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SceneNode* tree = Parse(c.text);
+    PartTreeNode* tree = Parse(c.text);
     ASSERT_NE(tree, nullptr);
     uint32_t depth = 0;
-    for (SceneNode* n = tree; n != nullptr; n = n->childCount != 0 ? n->children[0] : nullptr) ++depth;
+    for (PartTreeNode* n = tree; n != nullptr; n = n->childCount != 0 ? n->childArray[0] : nullptr) ++depth;
     EXPECT_LE(depth, kNodeTreeDepthLimit);
   }
 }
 
 TEST_F(NodeTreeTest, LinksChainFromBelowTheRootToTheLeaf) {
-  SceneNode* tree = Parse(fixtures::WriteNodeTreeText(
+  PartTreeNode* tree = Parse(fixtures::WriteNodeTreeText(
       Node("root", {Node("direct"), Node("inner", {Node("deep", {Node("leaf")})})}), kNodeTreeKeyword));
   NodeTreeHolder holder;
   InitNodeTreeHolderA(&holder);
@@ -152,8 +152,8 @@ TEST_F(NodeTreeTest, LinksChainFromBelowTheRootToTheLeaf) {
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->linkedNode, &node);
     ASSERT_EQ(link->chainCount, c.chain);
-    EXPECT_STREQ(link->chain[c.chain - 1]->name, c.name);
-    EXPECT_EQ(link->chain[0]->parent, tree);
+    EXPECT_STREQ(link->chain[c.chain - 1]->nodeName, c.name);
+    EXPECT_EQ(link->chain[0]->nextNode, tree);
     ReleaseNodeLink(link);
     DeleteHeapObject(link, 1);
   }
@@ -192,10 +192,10 @@ TEST_F(NodeTreeTest, HoldersLoadRefreshAndDestroy) {
   static std::vector<float> refreshed;
   refreshed.clear();
   gRefreshNodeTreeBlock = [](uint32_t*, float v) { refreshed.push_back(v); };
-  a.rootNode->children[0]->state[2] = 7;
+  a.rootNode->childArray[0]->viewCache[1].computed = 7;
   RefreshNodeTreeHolderA(&a);
   RefreshNodeTreeHolderB(&b);
-  EXPECT_EQ(a.rootNode->children[0]->state[2], 0u);
+  EXPECT_EQ(a.rootNode->childArray[0]->viewCache[1].computed, 0);
   EXPECT_EQ(refreshed, (std::vector<float>{kNodeTreeRefreshA, kNodeTreeRefreshB}));
   gRefreshNodeTreeBlock = nullptr;
   DestroyNodeTreeHolderA(&a);

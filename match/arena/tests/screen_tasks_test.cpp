@@ -402,8 +402,11 @@ class CountingNav : public NavigationObject {
  public:
   using NavigationObject::NavigationObject;
   ~CountingNav() override { ++deaths; }
-  void NavStep() override { ++steps; }
-  void NavStepWithTask(TaskBase* task) override { lastTask = task; }
+  void ResetYNavNavigator() override { ++steps; }
+  int32_t UpdateYNavNavigator(TaskBase* task) override {
+    lastTask = task;
+    return 1;
+  }
   static inline int steps = 0, deaths = 0;
   static inline TaskBase* lastTask = nullptr;
 };

@@ -294,7 +294,7 @@ TEST_F(StageBuildTest, TheSampleStageBuilds) {
   EXPECT_EQ(stage->partSwitchCount, 1u);
   ASSERT_NE(gNodeTreeHolderB, nullptr);
   ASSERT_NE(gNodeTreeHolderB->rootNode, nullptr);
-  EXPECT_STREQ(gNodeTreeHolderB->rootNode->children[0]->name, "wall");
+  EXPECT_STREQ(gNodeTreeHolderB->rootNode->childArray[0]->nodeName, "wall");
   EXPECT_EQ(stage->ringBuilt, 1u);
   ASSERT_NE(stage->configObject, nullptr);
   EXPECT_EQ(stage->configObject->count, 1);

@@ -25,10 +25,15 @@ class LoggingCamera : public CameraObject {
 
 class CountingManager : public ManagedObjectHost {
  public:
-  void StateChanged() override {
-    ManagedObjectHost::StateChanged();
+  void ReselectViewSource() override {
+    ManagedObjectHost::ReselectViewSource();
     gSetupCalls.push_back("manager");
   }
+};
+
+class CountedHook : public ManagedObject {
+ public:
+  ~CountedHook() override { gSetupCalls.push_back("hook deleted"); }
 };
 
 // The stage's script: ring camera id 0 kind 1, selection 0, match camera id
@@ -44,11 +49,10 @@ class SetupStageScript : public CameraSetupScript {
     SetupRegisterCamera(this, 0, NewHeapObject<LoggingCamera>("ring"), 1);
     SetupSetManagerWord(this, 0);
     SetupRegisterCamera(this, 1, NewHeapObject<LoggingCamera>("match"), 2);
-    SetupAddCameraHook(this, 0, &hook);
+    SetupAddCameraHook(this, 0, NewHeapObject<CountedHook>());
     SetCameraStateById(this, 1, 0);
     SetupRunCameras(this, 0);
   }
-  int hook = 0;
 };
 
 class CameraSetupTest : public ::testing::Test {
@@ -69,7 +73,7 @@ TEST_F(CameraSetupTest, TheStageScriptRegistersItsTwoCameras) {
   SetupStageScript script;
   ManagerListHelper(&manager_, &script);
   EXPECT_EQ(script.manager, nullptr);
-  ASSERT_EQ(manager_.cameras.size(), 2u);
+  ASSERT_EQ(manager_.viewSources.count, 2u);
   CameraObject* ring = FindCameraById(&manager_, 0);
   CameraObject* match = FindCameraById(&manager_, 1);
   ASSERT_NE(ring, nullptr);
@@ -78,16 +82,23 @@ TEST_F(CameraSetupTest, TheStageScriptRegistersItsTwoCameras) {
   EXPECT_EQ(match->cameraId, 1);
   EXPECT_EQ(ring->cameraHandle >> 16, 1u);
   EXPECT_EQ(match->cameraHandle >> 16, 2u);
-  EXPECT_NE(ring->cameraHandle & 0xFFFF, match->cameraHandle & 0xFFFF);
-  EXPECT_EQ(manager_.configWords[0], 2u);
-  EXPECT_EQ(manager_.configWords[1], 7u);
-  EXPECT_EQ(manager_.selectionWord, 0);
-  EXPECT_EQ(manager_.hooks.size(), 1u);
+  // Each is the first of its group: sequence 0.
+  EXPECT_EQ(ring->cameraHandle & 0xFFFF, 0u);
+  EXPECT_EQ(match->cameraHandle & 0xFFFF, 0u);
+  EXPECT_EQ(manager_.viewRecordCount, 2u);
+  ASSERT_NE(manager_.viewRecords, nullptr);
+  EXPECT_EQ(manager_.headingSourceKey, 0);
+  EXPECT_EQ(manager_.ownedObjects.count, 1u);
   EXPECT_EQ(match->activeState, 0u);
-  EXPECT_EQ(manager_.currentCamera, ring);
-  // Switching id 1 off called its switch-off, then told the manager; id 0
-  // was already active, so making it current told nobody.
-  EXPECT_EQ(gSetupCalls, (std::vector<std::string>{"match off", "manager"}));
+  EXPECT_EQ(manager_.currentSource, ring);
+  // The helper's and the set-up's clears reselected; switching id 1 off
+  // called its switch-off, then reselected (the ring camera became
+  // current); raising id 0 let the current one go, and reselected it.
+  EXPECT_EQ(gSetupCalls, (std::vector<std::string>{"manager", "manager", "match off", "manager",
+                                                   "ring release", "manager"}));
+  gSetupCalls.clear();
+  ManagerListHelper(&manager_, nullptr);
+  EXPECT_EQ(gSetupCalls, (std::vector<std::string>{"hook deleted", "manager"}));
 }
 
 TEST_F(CameraSetupTest, StateStepsTellTheManagerOnChange) {
@@ -117,11 +128,15 @@ TEST_F(CameraSetupTest, UnboundScriptsAndUnknownIdsDoNothing) {
   SetCameraStateById(&script, 0, 0);
   EXPECT_TRUE(gSetupCalls.empty());
   // Ids in ascending signed order: -1 before 0.
+  uint32_t descriptor[2];
+  InitSetupDescriptor(descriptor);
+  SetupManagedObjectHost(&manager_, descriptor);
+  gSetupCalls.clear();
   RegisterCamera(&manager_, 5, NewHeapObject<LoggingCamera>("five"), 1);
   RegisterCamera(&manager_, -1, NewHeapObject<LoggingCamera>("minus"), 1);
   RegisterCamera(&manager_, 0, NewHeapObject<LoggingCamera>("zero"), 1);
-  EXPECT_EQ(manager_.cameras.front().id, -1);
-  EXPECT_EQ(manager_.cameras.back().id, 5);
+  EXPECT_EQ(manager_.viewSources.elements[0].key, -1);
+  EXPECT_EQ(manager_.viewSources.elements[manager_.viewSources.count - 1].key, 5);
   script.manager = &manager_;
   SetCameraStateById(&script, 3, 0);
   EXPECT_TRUE(gSetupCalls.empty());
@@ -132,8 +147,9 @@ TEST_F(CameraSetupTest, UnboundScriptsAndUnknownIdsDoNothing) {
   ManagerObjectsRun(&manager_, 5);
   gSetupCalls.clear();
   EXPECT_EQ(UnregisterCamera(&manager_, FindCameraById(&manager_, 5)), 1u);
-  EXPECT_EQ(gSetupCalls, (std::vector<std::string>{"five release"}));
-  EXPECT_EQ(manager_.currentCamera, nullptr);
+  // The removal reselects: the enabled camera of id 0 follows.
+  EXPECT_EQ(gSetupCalls, (std::vector<std::string>{"five release", "manager"}));
+  EXPECT_EQ(manager_.currentSource, FindCameraById(&manager_, 0));
   LoggingCamera stranger("x");
   EXPECT_EQ(UnregisterCamera(&manager_, &stranger), 0u);
   uint32_t kind = 6;

@@ -160,7 +160,7 @@ TEST_F(MatchCameraTest, SetUpRegistersTheRingAndTheMatchCamera) {
   EXPECT_EQ(MatchCameraInstance->cameraHandle >> 16, 2u);
   EXPECT_EQ(MatchCameraInstance->activeState, 0u);
   EXPECT_EQ(FindCameraById(&manager_, 0)->cameraId, 0);
-  EXPECT_EQ(manager_.currentCamera, FindCameraById(&manager_, 0));
+  EXPECT_EQ(manager_.currentSource, FindCameraById(&manager_, 0));
   // A second match camera replaces the first in the manager.
   MatchCamera* second = NewHeapObject<MatchCamera>();
   EXPECT_EQ(MatchCameraInstance, second);
@@ -178,7 +178,7 @@ TEST_F(MatchCameraTest, AnEventPlaysItsKeysAndOpcodesOnce) {
               {{1, {163, 5, 15, 3, 10}}, {2, {58, 1, 2}}, {3, {163, 100, 20, 0, 0, 0, 128, 1, 2, 3}}}));
   RunObjectScript(kAction, 0, 0, nullptr, -1, 1, 1, 0, 0);
   MatchCamera* cam = MatchCameraInstance;
-  EXPECT_EQ(manager_.currentCamera, cam);
+  EXPECT_EQ(manager_.currentSource, cam);
   // The opening's colour fade (alpha 2 x 127) reached the scene's fade.
   EXPECT_EQ(fade_->targetColour, PackColour(1, 2, 3, 254));
   EXPECT_EQ(fade_->durationFrames, 9u);
@@ -188,7 +188,7 @@ TEST_F(MatchCameraTest, AnEventPlaysItsKeysAndOpcodesOnce) {
   callsByFrame.push_back(gCalls);  // the start and its first frame
   for (int frame = 0; frame < 12; ++frame) {
     gCalls.clear();
-    manager_.RunFrame();
+    manager_.Run();
     callsByFrame.push_back(gCalls);
     positions.push_back(cam->currentPosition);
     // Every frame without shake, the view puts the camera at its origin,
@@ -231,10 +231,13 @@ TEST_F(MatchCameraTest, AnEventPlaysItsKeysAndOpcodesOnce) {
   EXPECT_NEAR(v.x, 0.0f, 1e-3);
   EXPECT_NEAR(v.y, 0.0f, 1e-3);
   EXPECT_NEAR(v.z, 0.0f, 1e-3);
-  EXPECT_EQ(manager_.viewMatrix.m[12], cam->viewMatrix.m[12]);
-  // The script ran out: the camera holds and the script word is 0.
+  // The script ran out: the camera holds and the script word is 0; the
+  // director switched the finished camera off and the ring stand-in took
+  // the view over.
   EXPECT_EQ(cam->holdTrack, 1u);
   EXPECT_EQ(cam->doneWord, 1u);
+  EXPECT_EQ(cam->activeState, 0u);
+  EXPECT_EQ(manager_.currentSource, FindCameraById(&manager_, 0));
   EXPECT_EQ(CameraScriptWord, 0u);
   EXPECT_EQ(cam->eventRecord.actionId, 0);
 }
@@ -244,7 +247,7 @@ TEST_F(MatchCameraTest, AJumpBackIntoItsOwnBlockIsCapped) {
   RunObjectScript(kAction, 0, 0, nullptr, -1, 1, 1, 0, 0);
   // The block at event time 1 jumps to 0 every time it runs: each tick
   // stops after a bounded number of restarts.
-  for (int frame = 0; frame < 4; ++frame) manager_.RunFrame();
+  for (int frame = 0; frame < 4; ++frame) manager_.Run();
   SUCCEED();
 }
 
@@ -388,7 +391,7 @@ TEST_F(FramingTest, TheFocusActorDrivesTheOffsetAndEndsTheEvent) {
   actors_[0].motionRoot[1] = {3.0f, 0.0f, 0.0f, 1.0f};
   RunObjectScript(kAction, 0, 0, nullptr, 0, 1, 1, 0, 0);
   MatchCamera* cam = MatchCameraInstance;
-  manager_.RunFrame();
+  manager_.Run();
   // The actor's 'MYRT' task gave the turn and moved the vector.
   EXPECT_EQ(cam->offsetAngles.y, 0.7f);
   EXPECT_EQ(cam->offsetVector.x, 3.0f);
@@ -396,7 +399,7 @@ TEST_F(FramingTest, TheFocusActorDrivesTheOffsetAndEndsTheEvent) {
   EXPECT_EQ(CameraScriptWord, 1u);
   // The focus actor leaves the event's action: the event ends.
   actors_[0].actionId = kAction + 1;
-  manager_.RunFrame();
+  manager_.Run();
   EXPECT_EQ(cam->holdTrack, 1u);
   EXPECT_EQ(cam->doneWord, 1u);
   EXPECT_EQ(CameraScriptWord, 0u);
@@ -404,7 +407,7 @@ TEST_F(FramingTest, TheFocusActorDrivesTheOffsetAndEndsTheEvent) {
   actors_[0].actionId = kAction;
   RunObjectScript(kAction, 0, 0, nullptr, 0, 1, 1, 0, 1);
   actors_[0].actionId = kAction + 1;
-  manager_.RunFrame();
+  manager_.Run();
   EXPECT_EQ(cam->holdTrack, 0u);
 }
 

@@ -22,6 +22,7 @@
 #include "match/ring_data.h"
 #include "match/tests/fighter_test_support.h"
 #include "match/view/managed_object_host.h"
+#include "match/view/tests/view_test_support.h"
 #include "render/display_timing.h"
 
 namespace {
@@ -39,13 +40,13 @@ class RingCameraTest : public fighter_test::FighterTest {
     Place(-1.0f, 1.0f);
     SetActorTableEntry(0, &a_);
     SetActorTableEntry(1, &b_);
-    manager_.cameras = {{0, &camera_}};
-    manager_.currentCamera = &camera_;
+    view_test::PlaceViewSources(&manager_, {{0, &camera_}});
+    manager_.currentSource = &camera_;
     camera_.cameraId = 0;
     gCameraManager = &manager_;
   }
   ~RingCameraTest() override {
-    manager_.cameras.clear();  // the cameras are the test's, not the manager's to delete
+    view_test::DropViewSources(&manager_);  // the cameras are the test's, not the manager's to delete
     gCameraManager = nullptr;
     ArenaObject = nullptr;
     gSlotDataTables = nullptr;
@@ -81,25 +82,25 @@ TEST_F(RingCameraTest, ConstructionAndRegistry) {
   EXPECT_EQ(cameraSnap, 1u);
 
   EXPECT_EQ(RingListQuery(), &camera_);
-  manager_.cameras[0].camera = nullptr;
+  manager_.viewSources.elements[0].pointer = nullptr;
   EXPECT_EQ(RingListQuery(), nullptr);
-  manager_.cameras = {{-1, &camera_}, {2, &fresh}};
+  view_test::PlaceViewSources(&manager_, {{-1, &camera_}, {2, &fresh}});
   EXPECT_EQ(RingListQuery(), nullptr);  // no key 0
   EXPECT_EQ(RingListScan(&manager_, 2), &fresh);
-  manager_.cameras.clear();
+  view_test::DropViewSources(&manager_);
   EXPECT_EQ(RingListScan(&manager_, 2), nullptr);
   gCameraManager = nullptr;
   EXPECT_EQ(RingListQuery(), nullptr);
 }
 
 TEST_F(RingCameraTest, TheManagersFrameRunsTheCurrentRingCamera) {
-  // A frozen camera's frame does nothing: the snap the construction asked
-  // for stays.
-  camera_.doneWord = 1;
-  manager_.RunFrame();
+  // A switched-off camera is not run: the snap the construction asked for
+  // stays.
+  camera_.activeState = 0;
+  manager_.Run();
   EXPECT_EQ(cameraSnap, 1u);
-  camera_.doneWord = 0;
-  manager_.RunFrame();
+  camera_.activeState = 1;
+  manager_.Run();
   EXPECT_EQ(cameraSnap, 0u);  // the update placed the camera and used the snap up
   for (int i = 0; i < 16; ++i) EXPECT_EQ(manager_.viewMatrix.m[i], camera_.viewBlock.viewMatrix.m[i]) << i;
 }
@@ -196,7 +197,7 @@ TEST_F(RingCameraTest, YawDeadZoneAndNoOvershoot) {
 
 TEST_F(RingCameraTest, SideDecisionSwapsTheFightersSeenFromTheViewpoint) {
   manager_.sideCheckWord = 1;
-  manager_.currentCamera = nullptr;  // not the match camera: the side is decided
+  manager_.currentSource = nullptr;  // not the match camera: the side is decided
   a_.position = {-1.0f, 0.0f, 5.0f, 1.0f};
   b_.position = {1.0f, 0.0f, 5.0f, 1.0f};
   cameraSnap = 1;
@@ -209,13 +210,13 @@ TEST_F(RingCameraTest, SideDecisionSwapsTheFightersSeenFromTheViewpoint) {
   EXPECT_EQ(camera_.sidesSwapped, 0u);
   EXPECT_NEAR(camera_.yaw, 0.0f, 1e-6f);
   // The match camera current: the side stays as it was.
-  manager_.currentCamera = &camera_;
+  manager_.currentSource = &camera_;
   a_.position.z = b_.position.z = 5.0f;
   ComputeFighterFraming(&camera_, BoundSphere{});
   EXPECT_EQ(camera_.sidesSwapped, 0u);
   // No frames of the match yet: neither side nor yaw change.
   MatchFrameCounter = 0;
-  manager_.currentCamera = nullptr;
+  manager_.currentSource = nullptr;
   camera_.yaw = 0.3f;
   ComputeFighterFraming(&camera_, BoundSphere{});
   EXPECT_EQ(camera_.yaw, 0.3f);
@@ -322,7 +323,7 @@ TEST_F(RingCameraTest, RopeFadingOverrideAndNoManager) {
   ArenaObject = arena;
   camera_.Update();
   EXPECT_EQ(rope.fadeByVisibility, 1u);
-  manager_.overrideWord = 1;
+  manager_.overrideActive = 1;
   camera_.viewBlock.fieldOfView = 123.0f;
   camera_.Update();
   EXPECT_EQ(rope.fadeByVisibility, 0u);

@@ -21,7 +21,7 @@ int gNavRestarts = 0;
 class CountingNavigation : public NavigationObject {
  public:
   using NavigationObject::NavigationObject;
-  void NavStep() override { ++gNavRestarts; }
+  void ResetYNavNavigator() override { ++gNavRestarts; }
 };
 
 class YNavTest : public ::testing::Test {

@@ -1,0 +1,28 @@
+// The navigator's values that the game data fixes, each with why.
+#pragma once
+
+#include <cstdint>
+
+// The direction code of an idle stick; sector codes count on from it.
+inline constexpr int32_t kDirectionBase = 10;
+// The integer circle of the sector arithmetic: 4096 units, eight sectors.
+inline constexpr uint32_t kAngleUnitsMask = 0xFFF;
+inline constexpr uint32_t kSectorUnits = 512;
+inline constexpr uint32_t kSectorCount = 8;
+// The wrap of a float angle: one turn in radians around zero.
+inline constexpr float kNavWrapUpper = 3.14159265f;
+inline constexpr float kNavWrapLower = -3.14159265f;
+inline constexpr float kNavWrapPeriod = 6.28318531f;
+// 4096 angle units per turn of 2 pi radians.
+inline constexpr float kNavAngleScale = 651.898646f;
+// 0..511 inside a sector becomes 0..1 toward the next sector.
+inline constexpr float kNavSectorFraction = 1.0f / 512.0f;
+// The facing turn per frame toward the wanted facing: a sixteenth of a turn,
+// so a half turn takes eight frames.
+inline constexpr float kNavTurnStep = 0.392699082f;
+// What a marked layer's weight loses at the first settle after the scene
+// lets time scale again: a tenth of the full weight.
+inline constexpr float kNavSettleDecrement = 0.1f;
+// The navigation motions' action ids.
+inline constexpr int32_t kNavMotionFirst = 20500;
+inline constexpr int32_t kNavMotionLast = 20523;

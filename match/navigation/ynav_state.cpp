@@ -1,0 +1,63 @@
+#include "match/navigation/ynav_state.h"
+
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+
+namespace {
+
+template <typename T>
+YNavState* MakeState(YNavNavigator* navigator, const YNavState* predecessor) {
+  return NewHeapObject<T>(navigator, predecessor);
+}
+
+YNavState* MakeStateOfKind(int32_t kind, YNavNavigator* navigator, const YNavState* predecessor) {
+  // The kinds compare unsigned: negative kinds are refused with the rest.
+  if (uint32_t(kind) >= uint32_t(kYNavStateKinds)) return nullptr;
+  const uint32_t saved = GetThreadHeap();
+  SetThreadHeap(LastHeapIndex());
+  YNavState* state = nullptr;
+  switch (kind) {
+    case 0:
+      state = MakeState<YNavState0>(navigator, predecessor);
+      break;
+    case 1:
+      state = MakeState<YNavState1>(navigator, predecessor);
+      break;
+    case 2:
+      state = MakeState<YNavState2>(navigator, predecessor);
+      break;
+    case 3:
+      state = MakeState<YNavState3>(navigator, predecessor);
+      break;
+    case 4:
+      state = MakeState<YNavState4>(navigator, predecessor);
+      break;
+    case 5:
+      state = MakeState<YNavState5>(navigator, predecessor);
+      break;
+    case 6:
+      state = MakeState<YNavState6>(navigator, predecessor);
+      break;
+    case 7:
+      state = MakeState<YNavState7>(navigator, predecessor);
+      break;
+    default:
+      state = MakeState<YNavState8>(navigator, predecessor);
+      break;
+  }
+  SetThreadHeap(saved);
+  return state;
+}
+
+}  // namespace
+
+YNavState* CreateYNavState(int32_t kind, YNavNavigator* navigator) {
+  return MakeStateOfKind(kind, navigator, nullptr);
+}
+
+YNavState* CreateNextYNavState(int32_t kind, YNavState* current) {
+  if (current == nullptr) return nullptr;
+  return MakeStateOfKind(kind, current->navigator, current);
+}
+
+YNavState* DeleteYNavState(YNavState* state, uint32_t flags) { return DeleteHeapObject(state, flags); }
