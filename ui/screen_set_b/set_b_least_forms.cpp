@@ -28,5 +28,3 @@ void SceneEndDisplay(int32_t* frameCount, int32_t* state) {
   SetRendererParam(gDeviceService);
   *state = 12;
 }
-
-PlayerDataFlow* ScreenSetBEnter2(void* memory) { return ConstructPlayerDataFlow(memory); }

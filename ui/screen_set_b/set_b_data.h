@@ -1,0 +1,65 @@
+// Values of the game's data that screen set B reads: the scene's words, the
+// display slot of its 2D scene and the elements its layers draw, the
+// controller's picture names, the heaps and groups of its objects and the
+// first child kind of each variant. Each value is chosen once here, with a
+// one-line reason; the tests read them from here.
+#pragma once
+
+#include <cstdint>
+
+namespace set_b_data {
+
+// The scene: sequence id and name (at most 32 characters), the heap its
+// objects live on, the game statics' scene word, the game mode word it
+// sets, the display slot of its 2D scene and the profile handlers' word.
+inline constexpr int32_t kSceneSequenceId = 13;
+inline constexpr const char* kSceneName = "ScreenSetB";  // the set's own name, as set A's
+inline constexpr int32_t kSceneHeap = 47;
+inline constexpr uint32_t kSceneStaticsCode = 17;
+inline constexpr uint32_t kGameMode = 5;
+inline constexpr int32_t kDisplaySlot = 9;
+inline constexpr uint32_t kProfileHandlerWord = 0;
+inline constexpr int32_t kCountedFrames = 3;    // a counting step acts when the count passes this
+inline constexpr int32_t kMotionBlockMode = 3;  // the motion block presents the state's fighter
+// SetBStartEditView's calls: the device service's request words and the
+// overlay display object's two parameters (the third is the display
+// timing's frame rate, the engine's own query, as set A takes it).
+inline constexpr int32_t kDeviceRequestArgs[3] = {0, 2, 5};
+inline constexpr uint32_t kOverlayParamA = 18, kOverlayParamB = 44;
+inline constexpr int32_t kOverlayCloseKind = 89;
+inline constexpr uint32_t kSuccessorHeap = 0;
+// SetBLeave's successors: the front end's sequence 4 with its two words.
+inline constexpr int32_t kFrontEndKind = 5;
+inline constexpr int32_t kFrontEndArgRoute01 = 5, kFrontEndArgRoute3 = 0;
+inline constexpr int32_t kSetAEntryFlag = 1, kSetASuccessorRoute = 1;
+
+// The first child kind of the host panel by variant 0..3.
+inline constexpr int32_t kVariants = 4;
+inline constexpr int32_t kFirstChildKind[kVariants] = {0, 15, 27, 40};
+
+// The controller: the kind table (41 kinds x 12 words; columns 8 and 9
+// reset to -1), the shared row and the 52 pictures.
+inline constexpr int32_t kPanelKinds = 41;
+inline constexpr int32_t kKindTableWords = 12;
+inline constexpr int32_t kKindResetColumnA = 8, kKindResetColumnB = 9;
+inline constexpr int32_t kSharedRowWords = 12;
+inline constexpr int32_t kPictureCount = 52;
+inline constexpr int32_t kPictureNameBytes = 24;
+
+// The overlay root: the fade layer draws element 125 and the parameter
+// holder element 126 of the scene; the holder's job group; the records the
+// root shows (3..15) and hides (18).
+inline constexpr int32_t kFadeLayerElement = 125;
+inline constexpr int32_t kHolderElement = 126;
+inline constexpr int32_t kHolderJobGroup = 50;
+inline constexpr int32_t kHolderFrameGroup = 3;
+inline constexpr int32_t kHolderEntries = 6;
+inline constexpr int32_t kHolderEntryIds = 5;
+inline constexpr int32_t kOverlayShownFirst = 3, kOverlayShownLast = 15;
+inline constexpr int32_t kOverlayHiddenRecord = 18;
+inline constexpr int32_t kInfoRecordA = 13, kInfoRecordB = 15;
+inline constexpr int32_t kOverlayFinished = 4;  // a layer's stage at which it has run out
+// The holder's tint: colour record 2 when its tint word is set, else 0.
+inline constexpr int32_t kHolderTintRecord = 2, kHolderPlainRecord = 0;
+
+}  // namespace set_b_data
