@@ -45,6 +45,14 @@ inline constexpr int32_t kKindResetColumnA = 8, kKindResetColumnB = 9;
 inline constexpr int32_t kSharedRowWords = 12;
 inline constexpr int32_t kPictureCount = 52;
 inline constexpr int32_t kPictureNameBytes = 24;
+inline constexpr int32_t kPictureExtraFirst = 47;  // pictures 47..51: the five further ones
+// The HMCl states that end an edit: 51 without a player record in use, else
+// 50.
+inline constexpr int32_t kHmclNoRecordState = 51, kHmclRecordState = 50;
+// The slot-rule checks: the level a changed copy takes is capped here; the
+// choice texts of ChoiceTextId (choice 1 and 2).
+inline constexpr int32_t kSlotLevelCap = 100;
+inline constexpr int32_t kChoiceTextIds[2] = {15525, 15526};
 
 // The overlay root: the fade layer draws element 125 and the parameter
 // holder element 126 of the scene; the holder's job group; the records the
@@ -61,5 +69,10 @@ inline constexpr int32_t kInfoRecordA = 13, kInfoRecordB = 15;
 inline constexpr int32_t kOverlayFinished = 4;  // a layer's stage at which it has run out
 // The holder's tint: colour record 2 when its tint word is set, else 0.
 inline constexpr int32_t kHolderTintRecord = 2, kHolderPlainRecord = 0;
+
+// GetTable11Entry's eleven words: the list slots' name text ids (slot 0 is
+// the set's figure itself), in the front end's text range.
+inline constexpr int32_t kTable11[11] = {13600, 13601, 13602, 13603, 13604, 13605,
+                                         13606, 13607, 13608, 13609, 13610};
 
 }  // namespace set_b_data

@@ -69,3 +69,28 @@ ScreenSetBController* ScreenSetBControllerDelete(ScreenSetBController* c, uint32
 void ResetControllerKindTable(ScreenSetBController* c) {
   if (c != nullptr) ResetKindWordTable(c->kindTable, sbd::kKindResetColumnA, sbd::kKindResetColumnB);
 }
+
+int32_t ScreenSetBController::ControllerWordA() {
+  return gScreenSetBController != nullptr ? gScreenSetBController->wordA : 0;
+}
+void ScreenSetBController::SetControllerWordA(int32_t v) {
+  if (gScreenSetBController != nullptr) gScreenSetBController->wordA = v;
+}
+int32_t ScreenSetBController::ControllerPlayerIndex() {
+  return gScreenSetBController != nullptr ? gScreenSetBController->playerIndex : 0;
+}
+void ScreenSetBController::SetControllerPlayerIndex(int32_t v) {
+  if (gScreenSetBController != nullptr) gScreenSetBController->playerIndex = v;
+}
+int32_t ScreenSetBController::ControllerWordC() {
+  return gScreenSetBController != nullptr ? gScreenSetBController->wordC : 0;
+}
+void ScreenSetBController::SetControllerWordC(int32_t v) {
+  if (gScreenSetBController != nullptr) gScreenSetBController->wordC = v;
+}
+int32_t ScreenSetBController::ControllerChanged() {
+  return gScreenSetBController != nullptr ? gScreenSetBController->changedFlag : 0;
+}
+void ScreenSetBController::SetControllerChanged(int32_t v) {
+  if (gScreenSetBController != nullptr) gScreenSetBController->changedFlag = v;
+}

@@ -22,6 +22,17 @@ class ScreenSetBController : public FramePhaseHandler {
   // ScreenSetBControllerDestroy: the global cleared, then the pictures.
   ~ScreenSetBController() override;
 
+  // The plain words, reached through the panels' tables: they act on the
+  // controller singleton (0 / nothing without one).
+  static int32_t ControllerWordA();
+  static void SetControllerWordA(int32_t value);
+  static int32_t ControllerPlayerIndex();
+  static void SetControllerPlayerIndex(int32_t value);
+  static int32_t ControllerWordC();
+  static void SetControllerWordC(int32_t value);
+  static int32_t ControllerChanged();
+  static void SetControllerChanged(int32_t value);
+
   int32_t wordA = 0;
   int32_t playerIndex = 0;
   int32_t wordC = 0;
