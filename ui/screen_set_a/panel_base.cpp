@@ -20,6 +20,7 @@
 #include "ui/screen_set_a/screen_set_a_controller.h"
 #include "ui/screen_set_common/model_view.h"
 #include "ui/screen_set_common/panel_elements.h"
+#include "ui/screen_set_common/panel_fades.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace sad = set_a_data;
@@ -277,29 +278,19 @@ void SetElementValue(ScreenSetAPanel* p, int32_t element, int32_t value) {
 }
 
 void StartPanelFadeIn(ScreenSetAPanel* p, int32_t n) {
-  const float block[6] = {scd::kFadeZero, scd::kFadeZero, scd::kFadeFull,
-                          float(n + 1),   scd::kFadeZero, scd::kFadeZero};
-  FloatParamInitFrom(&p->fade, block);
+  StartPanelFadeBlockIn(&p->fade, PanelFadeFrames(n));
   p->fade.Run();
 }
 
 void StartPanelFadeOut(ScreenSetAPanel* p, int32_t n) {
-  const float block[6] = {scd::kFadeFull, scd::kFadeZero, scd::kFadeZero,
-                          float(n + 1),   scd::kFadeZero, scd::kFadeZero};
-  FloatParamInitFrom(&p->fade, block);
+  StartPanelFadeBlockOut(&p->fade, PanelFadeFrames(n));
   p->fade.Run();
 }
 
-void StartPanelFadeInDefault(ScreenSetAPanel* p) {
-  const float block[6] = {scd::kFadeZero,          scd::kFadeZero, scd::kFadeFull,
-                          scd::kFadeDefaultLength, scd::kFadeZero, scd::kFadeZero};
-  FloatParamInitFrom(&p->fade, block);
-}
+void StartPanelFadeInDefault(ScreenSetAPanel* p) { StartPanelFadeBlockIn(&p->fade, scd::kFadeDefaultLength); }
 
 void StartPanelLeave(ScreenSetAPanel* p) {
-  const float block[6] = {scd::kFadeFull,          scd::kFadeZero, scd::kFadeZero,
-                          scd::kFadeDefaultLength, scd::kFadeZero, scd::kFadeZero};
-  FloatParamInitFrom(&p->fade, block);
+  StartPanelFadeBlockOut(&p->fade, scd::kFadeDefaultLength);
   p->input.StopListening();
   HmclTargetStep(0);
 }

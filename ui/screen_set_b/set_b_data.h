@@ -75,4 +75,20 @@ inline constexpr int32_t kHolderTintRecord = 2, kHolderPlainRecord = 0;
 inline constexpr int32_t kTable11[11] = {13600, 13601, 13602, 13603, 13604, 13605,
                                          13606, 13607, 13608, 13609, 13610};
 
+// The panel base: its slot table, text buffers, the fade's and parameter
+// keys' groups, the no-request word and the display record every panel
+// hides on construction.
+inline constexpr int32_t kSlotTableEntries = 50;
+inline constexpr int32_t kTextBuffers = 10, kTextBufferBytes = 128;
+inline constexpr int32_t kPanelFadeGroup = 14, kPanelKeysGroup = 3, kPanelKeys = 5;
+inline constexpr uint32_t kNoPendingRequest = 0x0FFFFFFF;
+inline constexpr int32_t kPanelHiddenRecord = 17;
+inline constexpr int32_t kHighlightKeyFrames = 30;
+inline constexpr int32_t kLeaveCloseCount = 3;  // frames counted after the leave fade before finishing
+
+// The factory: kind 1 is the record chooser's interlude; its return codes
+// 4..7 rebuild kinds 0, 2, 16 and 27.
+inline constexpr int32_t kInterludeKind = 1;
+inline constexpr int32_t kInterludeReturnKinds[4] = {0, 2, 16, 27};
+
 }  // namespace set_b_data
