@@ -21,6 +21,7 @@
 #include "ui/screen_set_common/model_view.h"
 #include "ui/screen_set_common/panel_elements.h"
 #include "ui/screen_set_common/panel_fades.h"
+#include "ui/screen_set_common/panel_requests.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace sad = set_a_data;
@@ -224,16 +225,7 @@ void DrawScreenSetAPanel(ScreenSetAPanel* p) {
 }
 
 uint32_t SubmitPanelServiceRequest(ScreenSetAPanel* p, const ServiceRequest* request, uint32_t tag) {
-  if (p->dialogContext != sad::kNoDialog) return 0;
-  p->dialogContext = tag;
-  RequestHub* hub = gRequestHub;
-  if (hub == nullptr) return 0;
-  hub->Prepare();
-  ServiceRequest copy;
-  InitServiceRequest(&copy);
-  if (request != nullptr) copy = *request;
-  hub->Accept(&copy);
-  return 1;
+  return SubmitOneHubRequest(&p->dialogContext, sad::kNoDialog, request, tag);
 }
 
 void RequestPanelService(ScreenSetAPanel* p, int32_t value, uint32_t argument, int32_t kind) {
@@ -267,10 +259,7 @@ void AddToSlotTable50(ScreenSetAPanel* p, int32_t id) {
 }
 
 void ClearSlotElementImages(ScreenSetAPanel* p) {
-  for (int32_t id : p->slotTable) {
-    if (id == -1) break;
-    panel_elements::SetImage(p->display, id, nullptr);
-  }
+  ReleaseSlotImages(p->display, p->slotTable, sad::kSlotTableEntries);
 }
 
 void SetElementValue(ScreenSetAPanel* p, int32_t element, int32_t value) {

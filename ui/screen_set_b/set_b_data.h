@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 namespace set_b_data {
 
@@ -90,5 +91,18 @@ inline constexpr int32_t kLeaveCloseCount = 3;  // frames counted after the leav
 // 4..7 rebuild kinds 0, 2, 16 and 27.
 inline constexpr int32_t kInterludeKind = 1;
 inline constexpr int32_t kInterludeReturnKinds[4] = {0, 2, 16, 27};
+
+// The press counter's limit; the state text's listing mode and tag (as set
+// A's column choice builds it).
+inline constexpr uint32_t kPressLimit = 3;
+inline constexpr int32_t kColumnListingMode = 0, kColumnListingTag = 2;
+
+// The collectors: the availability code that leaves an item out of the
+// state's list (1 leaves it out of the id-entry list, as set A's hidden
+// byte); the record store's id entries; the grade-rank table (grade code
+// -> rank: the codes in their own order, any rank table serves).
+inline constexpr uint8_t kLeftOutOfStateList = 2;
+inline constexpr int32_t kIdEntries = 1000;
+inline constexpr int32_t kGradeRanks[8] = {0, 1, 2, 3, 4, 5, 6, 7};
 
 }  // namespace set_b_data

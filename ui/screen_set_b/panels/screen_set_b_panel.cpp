@@ -7,6 +7,7 @@
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/input/input_focus.h"
+#include "ui/screen_set_b/panels/panel_support.h"
 #include "ui/screen_set_b/scene/screen_set_b_motion_cue.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
 #include "ui/screen_set_b/scene/set_b_accessors.h"
@@ -65,13 +66,7 @@ void ScreenSetBPanel::OnState1() {
   if (fade.finished != 0) PanelEnterState2(this);
 }
 
-void ScreenSetBPanel::LiveStep() {
-  if (fade.finished == 0) {
-    IdleStep();
-    return;
-  }
-  InputStep();
-}
+void ScreenSetBPanel::LiveStep() { PanelInputGate(this); }
 
 void ScreenSetBPanel::LeaveStep() {
   if (fade.finished == 0) return;
@@ -98,11 +93,7 @@ void ScreenSetBPanel::AfterState1() { PanelFadeStartA(this); }
 
 void ScreenSetBPanel::IdleStep() { namedParams.StopListening(); }
 
-void ScreenSetBPanel::InputStep() {
-  if (namedParams.holdState == 2) return;
-  if (PadInputHold.load() > 0) return;
-  namedParams.StartListening();
-}
+void ScreenSetBPanel::InputStep() { namedParams.StartListening(); }
 
 void ScreenSetBPanel::InputUpdate() { NamedParamBlockUpdate(&namedParams); }
 

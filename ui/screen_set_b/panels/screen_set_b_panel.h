@@ -40,6 +40,9 @@ class ScreenSetBPanelInput : public ScreenSetPanelInput {
   void OnInputRefused(int32_t code) override;
   void OnMovedThisFrame() override;
   ScreenSetBPanel* panel;
+  // The word the press counter clears (`holdWord` of the press counter;
+  // the input's `inputMode` is the block's holdState).
+  int32_t holdWord = 0;
 };
 
 class ScreenSetBPanel : public StateObject, public ManagerJobPart {
@@ -87,7 +90,7 @@ class ScreenSetBPanel : public StateObject, public ManagerJobPart {
 
   // The input part's operations.
   virtual void IdleStep();   // the input off
-  virtual void InputStep();  // the input on (not while held)
+  virtual void InputStep();  // the input on
   virtual void InputUpdate();
   virtual void Confirm() {}
   virtual void Back() {}
