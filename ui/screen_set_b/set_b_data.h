@@ -90,6 +90,8 @@ inline constexpr int32_t kLeaveCloseCount = 3;  // frames counted after the leav
 // The factory: kind 1 is the record chooser's interlude; its return codes
 // 4..7 rebuild kinds 0, 2, 16 and 27.
 inline constexpr int32_t kInterludeKind = 1;
+// The kinds that show the catalogue (the factory ensures it first).
+inline constexpr int32_t kMenuHubKind = 27, kGalleryKind = 40;
 inline constexpr int32_t kInterludeReturnKinds[4] = {0, 2, 16, 27};
 
 // The press counter's limit; the state text's listing mode and tag (as set
@@ -111,5 +113,11 @@ inline constexpr int32_t kGradeRanks[8] = {0, 1, 2, 3, 4, 5, 6, 7};
 inline constexpr const char* kItemRecordTableName = "SSB_ITEMREC";
 inline constexpr const char* kItemGraphicsSetName = "SSB_ITEMGFX";
 inline constexpr uint32_t kItemRecordsMax = 9999;
+
+// The catalogue's value texts: the entry's value and the unit text (the
+// text the id locator gives id 21000 is the unit; the sample's is the
+// currency's short name).
+inline constexpr const char* kValueTextFormat = "%d%s";
+inline constexpr const char* kValueTextUnit = " G";
 
 }  // namespace set_b_data

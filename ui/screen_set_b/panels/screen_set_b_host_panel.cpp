@@ -6,6 +6,7 @@
 #include "flow/manager/states/player_record_chooser.h"
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
+#include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
 
@@ -43,6 +44,7 @@ void BuildPanel(ScreenSetBHostPanel* owner, const PanelDesc* ownerDesc, const Pa
   ScopedThreadHeap heap{uint32_t(ownerDesc->heapIndex)};
   const int32_t kind = childDesc->kind;
   if (uint32_t(kind) > uint32_t(sbd::kPanelKinds - 1)) return;
+  if (kind == sbd::kMenuHubKind || kind == sbd::kGalleryKind) EnsureCatalogue();
   if (kind == sbd::kInterludeKind) {
     owner->interlude =
         NewHeapObject<PlayerRecordChooser>(childDesc->heapIndex, InterludeReturnCode(ownerDesc->kind),
@@ -68,6 +70,7 @@ ScreenSetBHostPanel::ScreenSetBHostPanel(const PanelDesc* desc) : ScreenSetBPane
 }
 
 ScreenSetBHostPanel::~ScreenSetBHostPanel() {
+  DeleteCatalogue();
   // A child or interlude still held goes with the host.
   DeleteHeapObject(child, 1);
   child = nullptr;
