@@ -120,4 +120,9 @@ inline constexpr uint32_t kItemRecordsMax = 9999;
 inline constexpr const char* kValueTextFormat = "%d%s";
 inline constexpr const char* kValueTextUnit = " G";
 
+// The registry panels: their status item's kind and the three system
+// messages (the profile, the task failed, the entry not listed).
+inline constexpr int32_t kStatusItemKind = 3;
+inline constexpr int32_t kProfileMessage = 30200, kTaskFailedMessage = 30519, kNotListedMessage = 30535;
+
 }  // namespace set_b_data
