@@ -126,3 +126,49 @@ inline constexpr int32_t kStatusItemKind = 3;
 inline constexpr int32_t kProfileMessage = 30200, kTaskFailedMessage = 30519, kNotListedMessage = 30535;
 
 }  // namespace set_b_data
+
+namespace set_b_data {
+
+// The paged category menus (panel ids 2 and 16). Their item tables: a main
+// row is {unselected, selected, second unselected, second selected, label
+// A, label B, label text, HMCl target}, a sub-page row {unselected,
+// selected, label, label text, HMCl target}; the records are elements of
+// the set's scene, each menu its own block of them (menu 2 from element
+// 20, menu 16 from element 130), the texts and targets numbered by menu,
+// page and row. The highlight ramp runs from dark grey to white.
+inline constexpr int32_t kMenuMainWords = 8, kMenuSubWords = 5;
+inline constexpr int32_t kMenuMaxMain = 7, kMenuMaxPages = 4, kMenuMaxSubItems = 3;
+inline constexpr float kMenuRampStart = 96.0f, kMenuRampEnd = 255.0f;
+inline constexpr int32_t kMenuRampFrames = 60;
+inline constexpr int32_t kMenuFrozenGrey = 255;
+inline constexpr uint32_t kMenuButtonBit = 0x200;
+inline constexpr int32_t kMenuOpenPageWord = 11;
+inline constexpr int32_t kEntryPanelKind = 0;
+
+struct MenuConfig {
+  int32_t panelId;
+  int32_t mainCount;
+  int32_t pages;
+  int32_t subCounts[kMenuMaxPages];
+  int32_t openers[kMenuMaxPages];  // the main item that opens sub-page k + 1
+  int32_t elementIndex;
+  int32_t pageLayers[kMenuMaxPages];
+  int32_t firstRecord;  // the menu's block of records
+  int32_t textBase;     // label texts and HMCl targets
+};
+inline constexpr MenuConfig kShopMenu{2, 7, 4, {2, 2, 3, 2}, {2, 3, 5, 6}, 129, {90, 91, 92, 93}, 20, 14200};
+inline constexpr MenuConfig kOwnedMenu{16,  6,    3, {2, 2, 3, 0}, {2, 3, 5, -1}, 130, {95, 96, 97, -1},
+                                       130, 14300};
+
+// A leaf: (page, cursor) -> selection number, variant, next id in the
+// shop menu and in the owned-items menu (-1: none).
+struct MenuLeaf {
+  int32_t page, cursor, selection, variant, shopNext, ownedNext;
+};
+inline constexpr MenuLeaf kMenuLeaves[12] = {
+    {0, 0, 3, 0, 3, 17},  {0, 1, 1, 0, 4, 18},   {0, 4, 2, 0, 5, 19},   {1, 1, 4, 0, 6, 20},
+    {1, 0, 5, 0, 7, 21},  {2, 1, 6, 0, 8, 22},   {2, 0, 7, 0, 9, 23},   {3, 0, 8, 0, 10, 24},
+    {3, 2, 9, 0, 11, 25}, {3, 1, 10, 0, 12, 26}, {4, 0, 11, 1, 13, -1}, {4, 1, 11, 2, 14, -1},
+};
+
+}  // namespace set_b_data

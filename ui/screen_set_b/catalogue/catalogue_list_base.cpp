@@ -174,8 +174,9 @@ void CheckAttemptDue(CatalogueListBase* p) {
 }
 
 void ReturnToMenuPanel(CatalogueListBase* p) {
-  SetKindTableWord(gScreenSetBController, p->ownDesc.panelId, 6, 0);
-  SetKindTableWord(gScreenSetBController, p->ownDesc.panelId, 5, 0);
+  // The panel's row is its own kind (the hand-over names kinds too).
+  SetKindTableWord(gScreenSetBController, p->ownDesc.kind, 6, 0);
+  SetKindTableWord(gScreenSetBController, p->ownDesc.kind, 5, 0);
   p->handoverDesc.argD = 1;
   p->handoverDesc.kind = sbd::kMenuHubKind;
   p->FinishWithoutResult();

@@ -73,7 +73,7 @@ class CatalogueListBaseTest : public set_b_test::SetBWorld {
     cat->displayOrderCount = 1;
     PanelDesc desc;
     PanelDescInit(&desc);
-    desc.panelId = 28;
+    desc.kind = 28;
     panel_ = NewHeapObject<RegistryPanel>(&desc);
   }
   void TearDown() override {

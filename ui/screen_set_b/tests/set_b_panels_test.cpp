@@ -50,13 +50,14 @@ class SetBPanelsTest : public set_b_test::SetBWorld {
     Build2DObjectFromResource(SetBScene(), 0, 0);
     CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
     CreateScreenSetBController();
+    std::memcpy(savedMakers_, gSetBPanelMakers, sizeof(savedMakers_));
     for (SetBPanelMaker& m : gSetBPanelMakers) m = nullptr;
     for (const int32_t k : {0, 2, 3, 16, 27, 30, 40}) gSetBPanelMakers[k] = &MakeScripted;
   }
   void TearDown() override {
     DeleteHeapObject(host_, 1);
     host_ = nullptr;
-    for (SetBPanelMaker& m : gSetBPanelMakers) m = nullptr;
+    std::memcpy(gSetBPanelMakers, savedMakers_, sizeof(savedMakers_));
     DeleteOverlayRoot();
     ScreenSetBControllerDelete(gScreenSetBController, 1);
     SetBWorld::TearDown();
@@ -76,6 +77,7 @@ class SetBPanelsTest : public set_b_test::SetBWorld {
   }
 
   ScreenSetBHostPanel* host_ = nullptr;
+  SetBPanelMaker savedMakers_[sbd::kPanelKinds] = {};
 };
 
 TEST_F(SetBPanelsTest, ANewPanelHoldsItsStartWords) {
