@@ -147,6 +147,8 @@ int32_t IsRecordAvailable(int32_t recordId) {
   return 1;
 }
 
+int32_t IsColumnIdEnabled(int32_t, int32_t id) { return IsRecordAvailable(id); }
+
 int32_t UnlockMessageId(int32_t id) {
   const UnlockIdEntry* e = IdEntry(id);
   return e ? int16_t(e->messageId) : 0;

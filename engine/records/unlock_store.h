@@ -42,6 +42,10 @@ void SetIdFlagBits(int32_t id, int32_t bits);
 void PropagateIdLinks(int32_t id);
 void ResetIdFlagsToDefaults();
 int32_t IsRecordAvailable(int32_t recordId);
+// IsColumnIdEnabled (column, id): non-zero when the id is enabled in the
+// column. Least form: the id's record availability (the column's own
+// availability checks are not written yet).
+int32_t IsColumnIdEnabled(int32_t column, int32_t id);
 
 // The message id of an unlock id (signed), 0 when the store or entry is missing.
 int32_t UnlockMessageId(int32_t id);

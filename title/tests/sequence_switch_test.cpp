@@ -190,8 +190,8 @@ TEST_F(SequenceSwitchTest, TheFrontEndsModeSwitchEntersTheScreenSetsAndSequenceE
     } else if (c.mode == 5) {
       auto* b = static_cast<ScreenSetBSequence*>(SequenceTrackerRef->current);
       EXPECT_EQ(b->playerIndex, 3);
-      EXPECT_EQ(b->a, 2);  // pick mode 4 without an item menu
-      EXPECT_EQ(b->b, 1);
+      EXPECT_EQ(b->exitRoute, 2);  // pick mode 4 without an item menu
+      EXPECT_EQ(b->variant, 1);
     }
     RetireCurrent();
   }

@@ -27,6 +27,7 @@
 #include "tools/fixtures/game_data_writer.h"
 #include "tools/fixtures/hmcl_table_writer.h"
 #include "tools/fixtures/item_pack_writer.h"
+#include "tools/fixtures/item_registry_writer.h"
 #include "tools/fixtures/markup_writer.h"
 #include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/menu_record_writer.h"
@@ -1338,6 +1339,23 @@ void SystemServices(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_content_catalog", "overcounted.dlcc", fixtures::WriteContentCatalog(catalog)});
 }
 
+void ItemRegistry(std::vector<Seed>& seeds) {
+  std::vector<fixtures::ItemRecordSpec> records(3);
+  for (size_t i = 0; i < records.size(); ++i) {
+    records[i].key = uint32_t(1000 + i);
+    records[i].head = uint16_t(i);
+    for (size_t k = 0; k < 12; ++k) records[i].values[k] = uint16_t(10 * i + k);
+    records[i].last = i == 1 ? 9999 : uint16_t(i);
+  }
+  const std::vector<uint8_t> file = fixtures::WriteItemRecordFile(records, 1, 2);
+  seeds.push_back({"fuzz_item_registry", "records.pak", fixtures::WriteItemRecordPack(file)});
+  seeds.push_back({"fuzz_item_registry", "records_zlib.pak",
+                   fixtures::WriteItemRecordPack(file, fixtures::PackEntryKind::Zlib)});
+  seeds.push_back({"fuzz_item_registry", "overclaimed.pak",
+                   fixtures::WriteItemRecordPack(fixtures::WriteItemRecordFile(records, 0, 0, 40))});
+  seeds.push_back({"fuzz_item_registry", "graphics.pak", fixtures::WriteItemGraphicsPack({1, 70, 9999})});
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   Files(seeds);
@@ -1362,6 +1380,7 @@ std::vector<Seed> AllSeeds() {
   Lockstep(seeds);
   BootSubsystems(seeds);
   SystemServices(seeds);
+  ItemRegistry(seeds);
   return seeds;
 }
 

@@ -20,6 +20,8 @@
 #include "ui/screen_set_a/screen_set_a_controller.h"
 #include "ui/screen_set_common/model_view.h"
 #include "ui/screen_set_common/panel_elements.h"
+#include "ui/screen_set_common/panel_fades.h"
+#include "ui/screen_set_common/panel_requests.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace sad = set_a_data;
@@ -223,16 +225,7 @@ void DrawScreenSetAPanel(ScreenSetAPanel* p) {
 }
 
 uint32_t SubmitPanelServiceRequest(ScreenSetAPanel* p, const ServiceRequest* request, uint32_t tag) {
-  if (p->dialogContext != sad::kNoDialog) return 0;
-  p->dialogContext = tag;
-  RequestHub* hub = gRequestHub;
-  if (hub == nullptr) return 0;
-  hub->Prepare();
-  ServiceRequest copy;
-  InitServiceRequest(&copy);
-  if (request != nullptr) copy = *request;
-  hub->Accept(&copy);
-  return 1;
+  return SubmitOneHubRequest(&p->dialogContext, sad::kNoDialog, request, tag);
 }
 
 void RequestPanelService(ScreenSetAPanel* p, int32_t value, uint32_t argument, int32_t kind) {
@@ -266,10 +259,7 @@ void AddToSlotTable50(ScreenSetAPanel* p, int32_t id) {
 }
 
 void ClearSlotElementImages(ScreenSetAPanel* p) {
-  for (int32_t id : p->slotTable) {
-    if (id == -1) break;
-    panel_elements::SetImage(p->display, id, nullptr);
-  }
+  ReleaseSlotImages(p->display, p->slotTable, sad::kSlotTableEntries);
 }
 
 void SetElementValue(ScreenSetAPanel* p, int32_t element, int32_t value) {
@@ -277,29 +267,19 @@ void SetElementValue(ScreenSetAPanel* p, int32_t element, int32_t value) {
 }
 
 void StartPanelFadeIn(ScreenSetAPanel* p, int32_t n) {
-  const float block[6] = {scd::kFadeZero, scd::kFadeZero, scd::kFadeFull,
-                          float(n + 1),   scd::kFadeZero, scd::kFadeZero};
-  FloatParamInitFrom(&p->fade, block);
+  StartPanelFadeBlockIn(&p->fade, PanelFadeFrames(n));
   p->fade.Run();
 }
 
 void StartPanelFadeOut(ScreenSetAPanel* p, int32_t n) {
-  const float block[6] = {scd::kFadeFull, scd::kFadeZero, scd::kFadeZero,
-                          float(n + 1),   scd::kFadeZero, scd::kFadeZero};
-  FloatParamInitFrom(&p->fade, block);
+  StartPanelFadeBlockOut(&p->fade, PanelFadeFrames(n));
   p->fade.Run();
 }
 
-void StartPanelFadeInDefault(ScreenSetAPanel* p) {
-  const float block[6] = {scd::kFadeZero,          scd::kFadeZero, scd::kFadeFull,
-                          scd::kFadeDefaultLength, scd::kFadeZero, scd::kFadeZero};
-  FloatParamInitFrom(&p->fade, block);
-}
+void StartPanelFadeInDefault(ScreenSetAPanel* p) { StartPanelFadeBlockIn(&p->fade, scd::kFadeDefaultLength); }
 
 void StartPanelLeave(ScreenSetAPanel* p) {
-  const float block[6] = {scd::kFadeFull,          scd::kFadeZero, scd::kFadeZero,
-                          scd::kFadeDefaultLength, scd::kFadeZero, scd::kFadeZero};
-  FloatParamInitFrom(&p->fade, block);
+  StartPanelFadeBlockOut(&p->fade, scd::kFadeDefaultLength);
   p->input.StopListening();
   HmclTargetStep(0);
 }

@@ -63,6 +63,12 @@ void FromPlacement(const PlacementResult& r, int32_t* c) {
 
 }  // namespace
 
+bool IsIdEntryHeld(int32_t column, int32_t index) {
+  for (int32_t p = 0; p < 7; ++p)
+    if (int32_t(GetSlotEntryId(GetPlayerRecord(p), column)) == index) return true;
+  return false;
+}
+
 uint8_t* IdTableEntry(int32_t i) {
   uint8_t* store = GetRecordStoreBase();
   if (store == nullptr || i < 0 || i >= kIdTableEntries) return nullptr;
@@ -135,12 +141,12 @@ void CollectStateSlotValues(SlotSelection* selection) {
   }
 }
 
-int32_t BuildItemList(ScreenSetAPanel*, ItemPair* array, int32_t size, int32_t key) {
+int32_t CollectIdEntryPairs(ItemPair* array, int32_t size, int32_t key, int32_t fill, int32_t excludeHeld) {
   if (array == nullptr || size <= 0) return 0;
   const int32_t capacity = size / int32_t(sizeof(ItemPair));
   SlotCatalogue* s = GetStateGlobalA();
   BuildCatalogueListing(s, 0, key, kListingMode, kListingTag);
-  std::memset(array, 0, size_t(size));
+  for (int32_t i = 0; i < capacity; ++i) array[i] = ItemPair{uint32_t(fill), fill};
   int32_t count = 0;
   for (int32_t i = 0; i < capacity && i < kIdTableEntries && count < capacity; ++i) {
     const uint8_t* e = IdTableEntry(i);
@@ -149,9 +155,14 @@ int32_t BuildItemList(ScreenSetAPanel*, ItemPair* array, int32_t size, int32_t k
     if (slot == 0xFFFF || id == 0xFFFF || int32_t(slot) != key) continue;
     const uint8_t* record = FindRecord12At(s, 0, key, id);
     if (record == nullptr || record[CatalogueItemLayout::kHidden] == 1) continue;
+    if (excludeHeld != 0 && IsIdEntryHeld(key, i)) continue;
     array[count++] = ItemPair{id, i};
   }
   return count;
+}
+
+int32_t BuildItemList(ScreenSetAPanel*, ItemPair* array, int32_t size, int32_t key) {
+  return CollectIdEntryPairs(array, size, key, 0, 0);
 }
 
 int32_t BuildStateEntryList(ScreenSetAPanel*, ItemPair* array, int32_t size, int32_t key) {
@@ -229,14 +240,17 @@ int32_t CompareItemsByHolder(const void*, const ItemPair* a, const ItemPair* b) 
   return TieBreak(a, b);
 }
 
-int32_t CompareItemsByValue(const void*, const ItemPair* a, const ItemPair* b) {
-  const int32_t slot = ItemSelectionWord(0);
-  // An item without an entry of the slot counts as value 0.
-  const uint32_t va = FindIdEntryValue(GetRecordStoreBase(), slot, int32_t(a->itemKey));
-  const uint32_t vb = FindIdEntryValue(GetRecordStoreBase(), slot, int32_t(b->itemKey));
+int32_t CompareIdEntryValueInColumn(int32_t column, const ItemPair* a, const ItemPair* b) {
+  // An item without an entry of the column counts as value 0.
+  const uint32_t va = FindIdEntryValue(GetRecordStoreBase(), column, int32_t(a->itemKey));
+  const uint32_t vb = FindIdEntryValue(GetRecordStoreBase(), column, int32_t(b->itemKey));
   if (va > vb) return -1;
   if (va < vb) return 1;
   return TieBreak(a, b);
+}
+
+int32_t CompareItemsByValue(const void*, const ItemPair* a, const ItemPair* b) {
+  return CompareIdEntryValueInColumn(ItemSelectionWord(0), a, b);
 }
 
 void SortPairs(const void* context, ItemPair* array, int32_t count, ItemComparison comparison) {

@@ -26,6 +26,15 @@ using Kind18Entry = ItemPair;
 // The TableA items of a category (`CategoryItemEntry`, `MotionListEntry`).
 using CategoryItemEntry = TableAListItem;
 
+// The record store's id entries of the slot (list slot / column) `key` as
+// pairs {item id, entry index}, skipping empty entries, items the state's
+// catalogue lacks or hides, and with excludeHeld entries a player record
+// holds in that slot; the whole array first filled with `fill` (set A 0,
+// set B -1). Answers the count.
+int32_t CollectIdEntryPairs(ItemPair* array, int32_t sizeBytes, int32_t key, int32_t fill,
+                            int32_t excludeHeld);
+// 1 when one of the seven player records holds id entry `index` in the slot.
+bool IsIdEntryHeld(int32_t column, int32_t index);
 int32_t BuildItemList(ScreenSetAPanel* panel, ItemPair* array, int32_t sizeBytes, int32_t key);
 inline int32_t BuildItemListAlt(ScreenSetAPanel* panel, ItemPair* array, int32_t sizeBytes, int32_t key) {
   return BuildItemList(panel, array, sizeBytes, key);
@@ -50,6 +59,9 @@ int32_t CompareItemsByName(const void* context, const ItemPair* a, const ItemPai
 int32_t CompareItemsByKindOrder(const void* context, const ItemPair* a, const ItemPair* b);
 int32_t CompareItemsByHolder(const void* context, const ItemPair* a, const ItemPair* b);
 int32_t CompareItemsByValue(const void* context, const ItemPair* a, const ItemPair* b);
+// The id entries' values of the column, larger first, ties by item id
+// (CompareItemsByValue in set A's list slot; set B's in its shared row's).
+int32_t CompareIdEntryValueInColumn(int32_t column, const ItemPair* a, const ItemPair* b);
 // Counts of 0 and 1 leave the array as it is.
 void SortPairs(const void* context, ItemPair* array, int32_t count, ItemComparison comparison);
 // The comparison of kinds 2..8's sort mode 0..4 (grade, name, kind order,

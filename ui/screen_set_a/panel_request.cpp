@@ -3,31 +3,31 @@
 #include <cstring>
 
 #include "ui/screen_set_a/set_a_data.h"
+#include "ui/screen_set_common/panel_desc_words.h"
 
 namespace sad = set_a_data;
+namespace pdw = panel_desc_words;
+
+namespace {
+
+constexpr int32_t kRequestWords = int32_t(sizeof(PanelRequest) / sizeof(int32_t));
+
+}  // namespace
 
 void InitPanelRequest(PanelRequest* r) {
   if (r == nullptr) return;
-  std::memset(r, 0, sizeof(*r));
-  r->header0 = sad::kRequestFrameGroup;
-  r->header1 = sad::kRequestInputGroup;
-  r->ownerWord = -1;
-  r->header3 = sad::kRequestHeader3;
-  r->previousKind = -1;
-  r->kind = -1;
-  r->requestWord6 = -1;
-  r->direction = -1;
-  r->heapId = sad::kRequestHeap;
+  int32_t words[kRequestWords] = {};
+  pdw::InitPanelDescWords(words, kRequestWords);
+  std::memcpy(r, words, sizeof(*r));
   r->requestWord45 = -1;
   r->requestWord46 = sad::kRequestWord46;
 }
 
 void CopyPanelRequest(PanelRequest* d, const PanelRequest* s) {
   if (d == nullptr || s == nullptr) return;
-  const int32_t keep0 = d->header0, keep1 = d->header1, keep3 = d->header3, keep8 = d->requestWord8;
-  std::memcpy(d, s, sizeof(*d));
-  d->header0 = keep0;
-  d->header1 = keep1;
-  d->header3 = keep3;
-  d->requestWord8 = keep8;
+  int32_t to[kRequestWords], from[kRequestWords];
+  std::memcpy(to, d, sizeof(to));
+  std::memcpy(from, s, sizeof(from));
+  pdw::CopyPanelDescWords(to, from, kRequestWords);
+  std::memcpy(d, to, sizeof(*d));
 }

@@ -10,7 +10,9 @@
 #include "flow/manager/display_slot_hub.h"
 #include "render/views/screen_view.h"
 #include "ui/scene2d/object_table.h"
+#include "ui/screen_set_common/kind_word_table.h"
 #include "ui/screen_set_common/player_data_flow.h"
+#include "ui/screen_set_common/slot_pictures.h"
 
 namespace sad = set_a_data;
 
@@ -98,45 +100,25 @@ ScreenSetAController* DeleteScreenSetAController(ScreenSetAController* c, uint32
 
 void ResetPanelKindMemory(ScreenSetAController* c) {
   if (c == nullptr) return;
-  std::memset(c->PanelKindMemory, 0, sizeof(c->PanelKindMemory));
-  for (auto& row : c->PanelKindMemory) {
-    row[7] = -1;
-    row[8] = -1;
-  }
+  ResetKindWordTable(c->PanelKindMemory, 7, 8);
 }
 
 void WritePanelMemory(ScreenSetAController* c, int32_t kind, int32_t word, int32_t value) {
-  if (c == nullptr || kind < 0 || kind >= sad::kPanelKinds || word < 0 || word >= sad::kPanelMemoryWords)
-    return;
-  c->PanelKindMemory[kind][word] = value;
+  if (c != nullptr) SetKindWord(c->PanelKindMemory, kind, word, value);
 }
 
 int32_t ReadPanelMemory(const ScreenSetAController* c, int32_t kind, int32_t word) {
-  if (c == nullptr || kind < 0 || kind >= sad::kPanelKinds || word < 0 || word >= sad::kPanelMemoryWords)
-    return 0;
-  return c->PanelKindMemory[kind][word];
+  return c != nullptr ? GetKindWord(c->PanelKindMemory, kind, word) : 0;
 }
 
 SpriteView* GetSlotImage(ScreenSetAController* c, int32_t slot) {
-  if (c == nullptr) return nullptr;
-  if (slot >= 1 && slot <= 7) return &c->images[slot - 1];
-  if (slot >= 8 && slot <= 10) return &c->images[7];
-  return nullptr;
+  const int32_t n = ContextPictureNumber(slot);
+  return c != nullptr && n >= 0 ? &c->images[n] : nullptr;
 }
 
 SpriteView* GetSlotItemImage(ScreenSetAController* c, int32_t slot, int32_t itemId) {
-  if (c == nullptr || gSlotDataTables == nullptr) return nullptr;
-  const SlotItemRecord* record = FindSlotItemRecord(&gSlotDataTables->itemTable, 0, slot, itemId);
-  if (record == nullptr) return nullptr;
-  if (slot >= 1 && slot <= 7) {
-    const int32_t category = record->field8;
-    if (category < 0 || category > 4) return nullptr;
-    return &c->images[8 + 5 * (slot - 1) + category];
-  }
-  if (slot == 8) return &c->images[43];
-  if (slot == 9) return &c->images[44];
-  if (slot == 10) return &c->images[record->field9 != 0 ? 46 : 45];
-  return nullptr;
+  const int32_t n = c != nullptr ? SlotItemPictureNumber(slot, itemId) : -1;
+  return n >= 0 ? &c->images[n] : nullptr;
 }
 
 SpriteView* GetGradeImage(ScreenSetAController* c, int32_t grade) {

@@ -2,20 +2,18 @@
 
 #include "match/state/game_state_singleton.h"
 #include "render/render_support.h"
+#include "ui/screen_set_b/set_b_data.h"
 #include "ui/screen_set_common/player_data_flow.h"
 #include "ui/services/device_service.h"
 #include "ui/services/device_service_requests.h"
 
 namespace {
 
-// The list slots' names (slot 0 is the set's figure itself).
-constexpr int32_t kTable11[11] = {13600, 13601, 13602, 13603, 13604, 13605,
-                                  13606, 13607, 13608, 13609, 13610};
 constexpr int32_t kEndDisplayStep = 120;
 
 }  // namespace
 
-int32_t GetTable11Entry(int32_t i) { return i >= 0 && i < 11 ? kTable11[i] : 0; }
+int32_t GetTable11Entry(int32_t i) { return i >= 0 && i < 11 ? set_b_data::kTable11[i] : 0; }
 
 void SceneEndDisplay(int32_t* frameCount, int32_t* state) {
   if (frameCount == nullptr || state == nullptr) return;
@@ -28,5 +26,3 @@ void SceneEndDisplay(int32_t* frameCount, int32_t* state) {
   SetRendererParam(gDeviceService);
   *state = 12;
 }
-
-PlayerDataFlow* ScreenSetBEnter2(void* memory) { return ConstructPlayerDataFlow(memory); }

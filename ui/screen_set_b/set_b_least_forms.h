@@ -16,6 +16,6 @@ int32_t GetTable11Entry(int32_t i);
 // overlay display effect run, the device service's renderer parameter
 // taken over, and the state 12.
 void SceneEndDisplay(int32_t* frameCount, int32_t* state);
-// The chooser's flow object of set B in the memory given (set B's own flow
-// host is not written yet: a player-data flow of the shared layer).
+// The chooser's flow object of set B: ScreenSetBEnter2
+// (ui/screen_set_b/screen_set_b_sequence.h).
 PlayerDataFlow* ScreenSetBEnter2(void* memory);

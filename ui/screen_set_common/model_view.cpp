@@ -12,6 +12,7 @@
 namespace scd = screen_set_common_data;
 
 ScreenSetAModelView* gScreenSetAModelView = nullptr;
+ScreenSetAModelView* gScreenSetBMotionCue = nullptr;
 
 namespace {
 
@@ -90,6 +91,14 @@ void ReloadModelViewLinks(ScreenSetAModelView* view, int32_t) {
   view->linkRequest = 0;
 }
 
+void ApplyCueStateLinks(ScreenSetAModelView* view) {
+  if (view == nullptr) return;
+  SetCurrentActorPlacementB(GetCurrentStateWord24(), &view->linkB);
+  SetCurrentActorPlacementA(GetCurrentStateWord24(), &view->linkA);
+  SetActorWordAAndNotifyDirector(GetCurrentStateWord24(), 1);
+  view->linkRequest = 0;
+}
+
 void UpdateScreenSetAModelView(ScreenSetAModelView* view) {
   if (view == nullptr) return;
   if (view->started == 0) {
@@ -110,7 +119,13 @@ void UpdateScreenSetAModelView(ScreenSetAModelView* view) {
     }
   }
   if (view->linkRequest != 0) {
-    if (GetCurrentStateWord16() != 0 && GetCurrentStateWord28() != nullptr) ReloadModelViewLinks(view, 0);
+    if (GetCurrentStateWord16() != 0 && GetCurrentStateWord28() != nullptr) {
+      // Set B's cue writes its records to the state; set A's view reads them.
+      if (view == gScreenSetBMotionCue)
+        ApplyCueStateLinks(view);
+      else
+        ReloadModelViewLinks(view, 0);
+    }
   } else if (view->holdBlock == 0 && view->holdCount != 0) {
     view->holdCount -= 1;
     if (view->holdCount <= 0) view->holdCount = 0;

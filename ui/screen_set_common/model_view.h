@@ -48,8 +48,10 @@ class ScreenSetAModelView : public FrameHandler {
   int32_t spareD = 0;
 };
 
-// Null while absent.
+// Null while absent. Screen set B's motion cue is the same class in its
+// own global (ui/screen_set_b/scene/screen_set_b_motion_cue.h).
 extern ScreenSetAModelView* gScreenSetAModelView;
+extern ScreenSetAModelView* gScreenSetBMotionCue;
 
 // Allocates on the current heap, constructs, stores the global (null when
 // the allocation fails).
@@ -68,5 +70,9 @@ int32_t IsModelActorIdle(const ScreenSetAModelView* view);
 // Both link records read from the current state, the state's actor word set
 // to 1 (the director told), the link request cleared.
 void ReloadModelViewLinks(ScreenSetAModelView* view, int32_t flag);
+// Set B's push (`ApplyCueStateLinks`): the two records written onto the
+// state's actor (recordA = linkB, recordB = linkA), the director told, the
+// push request cleared. Set B's cue runs it where set A's view reloads.
+void ApplyCueStateLinks(ScreenSetAModelView* view);
 // The model's actor as IsModelActorIdle picks it.
 Actor* ModelViewActor(const ScreenSetAModelView* view);

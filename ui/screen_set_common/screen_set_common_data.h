@@ -72,4 +72,13 @@ inline constexpr int32_t kFadeLayerJobGroup = 7;
 inline constexpr int32_t kFadeLayerFrameGroup = 3;
 inline constexpr float kFadeLayerAlphaScale = 1.0f;
 
+// The panel descriptor's defaults (both sets): the state-object, input and
+// job groups of a fresh panel and the heap panels are made on.
+inline constexpr int32_t kDescFrameGroup = 3, kDescParamArgA = 2, kDescJobGroup = 51, kDescHeap = 47;
+
+// The kind word tables of the sets' controllers: a table of rows x words,
+// every word 0 after a reset except two columns, which are -1 (no saved
+// entry).
+inline constexpr int32_t kKindWordReset = -1;
+
 }  // namespace screen_set_common_data

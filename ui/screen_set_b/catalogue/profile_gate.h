@@ -1,0 +1,20 @@
+// What set B's registry panels ask of the profile manager before they run
+// a state that needs the user's profile: whether a profile operation holds
+// the manager (its handler's slot 3) and whether the user's profile is
+// ready for the game root's word (slot 5). The profile manager's least form
+// has neither yet: this small interface stands between, answered from the
+// manager's handler (no handler: neither busy nor ready); tests script it.
+#pragma once
+
+#include <cstdint>
+
+class SetBProfileGate {
+ public:
+  virtual ~SetBProfileGate() = default;
+  virtual uint32_t ProfileBusy();                   // `CallProfileHandlerSlot3`
+  virtual uint32_t ProfileReady(int32_t rootWord);  // `CallProfileHandlerSlot5`
+};
+
+// The gate the panels ask (the default one unless a test installs its own).
+SetBProfileGate* CurrentSetBProfileGate();
+void SetSetBProfileGate(SetBProfileGate* gate);

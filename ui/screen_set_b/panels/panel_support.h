@@ -1,0 +1,36 @@
+// The routines every set-B panel calls: a number into one of its layout
+// items, the release of its slot table's images, the per-frame input gate
+// and the armed step, the press counter, one service request at a time,
+// the record-table column the list panels show, and the small shared
+// operations.
+#pragma once
+
+#include <cstdint>
+
+class ScreenSetBPanel;
+struct ServiceRequest;
+
+// Item i: its number = value, number mode 1 (`SetElementValue` of set A).
+void SetDisplayRecordNumber(ScreenSetBPanel* panel, int32_t item, int32_t value);
+// Each slot-table entry's image cleared, up to the first -1.
+void ReleaseSlotTableImages(ScreenSetBPanel* panel);
+// The panel's ArmedStep once its fade has run out (`PanelDrawStepB`).
+void RunInputIfArmed(ScreenSetBPanel* panel);
+// The fade not run out: the input's idle step; else, unless the input is
+// suspended (inputMode 2) or a system flow holds the pads, its input step
+// (`PanelDrawStepA`, `CoreParamBlockNotify`).
+void PanelInputGate(ScreenSetBPanel* panel);
+// Once the fade has run out: CountedPress, the hold word cleared, the count
+// up; from the third count on PressLimitReached.
+void StepPressCounter(ScreenSetBPanel* panel);
+// One request at a time through the request hub (the shared layer's).
+uint32_t SubmitPanelRequest(ScreenSetBPanel* panel, const ServiceRequest* request, uint32_t tag);
+// The state module told of the column (flag 1 for columns 1..7), the state
+// text rebuilt, the controller's shared row words 0 and 1 = the column and
+// the state's item id for it. Answers 1.
+int32_t SelectListColumn(ScreenSetBPanel* panel, int32_t stateKey, int32_t column);
+// The second 16-bit word of the id entry the panel's SelectedIdIndex names
+// (0 for an index without an entry).
+uint16_t GetSelectedIdPartner(ScreenSetBPanel* panel, int32_t column);
+inline void IgnoreEvent(ScreenSetBPanel*) {}
+inline int32_t AnswerTrue(ScreenSetBPanel*) { return 1; }

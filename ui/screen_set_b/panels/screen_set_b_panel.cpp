@@ -1,0 +1,175 @@
+#include "ui/screen_set_b/panels/screen_set_b_panel.h"
+
+#include "engine/core/heap_object.h"
+#include "flow/manager/display_slot_hub.h"
+#include "flow/manager/hmcl_facade.h"
+#include "match/state/game_state_singleton.h"
+#include "ui/draw2d/draw2d_object.h"
+#include "ui/draw2d/object2d.h"
+#include "ui/input/input_focus.h"
+#include "ui/screen_set_b/panels/panel_support.h"
+#include "ui/screen_set_b/scene/screen_set_b_motion_cue.h"
+#include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
+#include "ui/screen_set_b/scene/set_b_accessors.h"
+#include "ui/screen_set_common/panel_elements.h"
+#include "ui/screen_set_common/panel_fades.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
+
+namespace sbd = set_b_data;
+namespace scd = screen_set_common_data;
+
+void ScreenSetBPanelInput::InputUpdate() { panel->InputUpdate(); }
+void ScreenSetBPanelInput::InputConfirm() { panel->Confirm(); }
+void ScreenSetBPanelInput::InputBack() { panel->Back(); }
+void ScreenSetBPanelInput::InputSort() { panel->Sort(); }
+void ScreenSetBPanelInput::InputSecondary() { panel->Secondary(); }
+int32_t ScreenSetBPanelInput::CanConfirm() { return panel->CanConfirm(); }
+void ScreenSetBPanelInput::OnInputAccepted(int32_t code) { panel->CursorMoved(code); }
+void ScreenSetBPanelInput::OnInputRefused(int32_t code) { panel->CursorAtEnd(code); }
+void ScreenSetBPanelInput::OnMovedThisFrame() { panel->CursorFrameMoved(); }
+
+ScreenSetBPanel::ScreenSetBPanel(const PanelDesc* desc)
+    : StateObject(HandlerGroup(desc->frameGroup)),
+      ManagerJobPart(HandlerGroup(desc->jobGroup)),
+      namedParams(this, desc->paramArgA, desc->paramArgB),
+      fade(HandlerGroup(sbd::kPanelFadeGroup)),
+      paramKeys(HandlerGroup(sbd::kPanelKeysGroup), sbd::kPanelKeys),
+      kindAtConstruction(desc->kind) {
+  PanelDescInit(&ownDesc);
+  PanelDescInit(&handoverDesc);
+  listState = ListState{};
+  CopyPanelDesc(&ownDesc, desc);
+  handoverDesc.paramArgB = ownDesc.paramArgB;
+  for (int32_t k = 0; k < sbd::kTextBuffers; ++k) textBufferList[k] = textBuffers[k];
+  EvalFloatParamKey(&paramKeys, 0);
+  SetFloatParamKey(&paramKeys, 0, scd::kFadeZero, scd::kFadeFull, sbd::kHighlightKeyFrames);
+  displayObject = GetDisplaySlotObject(gDisplaySlotHub, sbd::kDisplaySlot);
+  displayObjectB = gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[sbd::kDisplaySlot] : nullptr;
+  if (displayObject != nullptr) Build2DObjectFromResource(displayObject, 0, 0);
+  for (int32_t& id : slotTable) id = -1;
+  // A missing holder (no overlay root) is skipped.
+  ParamHolderResetCurrent(GetScreenSetBParamHolder());
+  panel_elements::SetHidden(displayObject, sbd::kPanelHiddenRecord, 1);
+  // The input waits for the panel to become live.
+  namedParams.StopListening();
+}
+
+ScreenSetBPanel::~ScreenSetBPanel() = default;
+
+ScreenSetBPanel* ScreenSetBPanelDelete(ScreenSetBPanel* panel, uint32_t flags) {
+  return DeleteHeapObject(panel, flags);
+}
+
+void ScreenSetBPanel::OnState0() { PanelEnterState1(this); }
+
+void ScreenSetBPanel::OnState1() {
+  if (fade.finished != 0) PanelEnterState2(this);
+}
+
+void ScreenSetBPanel::LiveStep() { PanelInputGate(this); }
+
+void ScreenSetBPanel::LeaveStep() {
+  if (fade.finished == 0) return;
+  closeCount += 1;
+  static_cast<JobHandler*>(this)->enabled = 0;
+  if (closeCount >= sbd::kLeaveCloseCount) {
+    finished = 1;
+    SetObjectState5(this);
+  }
+}
+
+void ScreenSetBPanel::FinishWithResult() {
+  result = 1;
+  PanelEnterState3(this);
+}
+
+void ScreenSetBPanel::FinishWithoutResult() {
+  result = 0;
+  PanelEnterState4(this);
+}
+
+void ScreenSetBPanel::AfterState3or4() { PanelFadeStartB(this); }
+void ScreenSetBPanel::AfterState1() { PanelFadeStartA(this); }
+
+void ScreenSetBPanel::IdleStep() { namedParams.StopListening(); }
+
+void ScreenSetBPanel::InputStep() { namedParams.StartListening(); }
+
+void ScreenSetBPanel::InputUpdate() { NamedParamBlockUpdate(&namedParams); }
+
+int32_t ScreenSetBPanel::FlowHostIdle() {
+  if (GetCurrentStateWord28() == nullptr) return 0;
+  return flowHost.IsFlowBusy() == 0 ? 1 : 0;
+}
+
+void ScreenSetBPanel::JobRun() { DrawScreenSetBPanel(this); }
+
+void PanelEnterState0(ScreenSetBPanel* p) {
+  SetObjectState0(p);
+  p->phase = 4;
+}
+
+void PanelEnterState1(ScreenSetBPanel* p) {
+  SetObjectState1(p);
+  p->phase = 1;
+  p->AfterState1();
+}
+
+void PanelEnterState2(ScreenSetBPanel* p) {
+  SetObjectState2(p);
+  p->InputStep();
+  p->phase = 3;
+}
+
+void PanelEnterState3(ScreenSetBPanel* p) {
+  SetObjectState3(p);
+  p->AfterState3or4();
+  p->phase = 2;
+}
+
+void PanelEnterState4(ScreenSetBPanel* p) {
+  SetObjectState4(p);
+  p->AfterState3or4();
+  p->phase = 2;
+}
+
+void PanelFadeStartA(ScreenSetBPanel* p) { StartPanelFadeBlockIn(&p->fade, scd::kFadeDefaultLength); }
+
+void PanelFadeStartB(ScreenSetBPanel* p) {
+  StartPanelFadeBlockOut(&p->fade, scd::kFadeDefaultLength);
+  p->IdleStep();
+  HmclTargetStep(0);
+}
+
+void PanelFadeStartTimedA(ScreenSetBPanel* p, int32_t n) {
+  StartPanelFadeBlockIn(&p->fade, PanelFadeFrames(n));
+  p->fade.Run();
+}
+
+void PanelFadeStartTimedB(ScreenSetBPanel* p, int32_t n) {
+  StartPanelFadeBlockOut(&p->fade, PanelFadeFrames(n));
+  p->fade.Run();
+}
+
+void DrawScreenSetBPanel(ScreenSetBPanel* p) {
+  // Fade zero is not drawn (fade full would hide every shown panel).
+  const float level = p->fade.Current();
+  if (level == scd::kFadeZero) return;
+  if (p->state == 5) return;
+  if (gScreenSetBMotionCue != nullptr && gScreenSetBMotionCue->drawGate != 0) return;
+  panel_elements::ScopedDrawWords words;
+  if (p->displayObject != nullptr && p->displayObject->builtFlag != 0) {
+    const int32_t e = p->ownDesc.panelId;
+    panel_elements::SetEntryLevel(p->displayObject, e, level);
+    Draw2DObject(p->displayObject, e, 1, p->phase);
+  }
+}
+
+void AddToSlotTable50(ScreenSetBPanel* p, int32_t id) {
+  for (int32_t& entry : p->slotTable) {
+    if (entry == -1) {
+      entry = id;
+      return;
+    }
+  }
+}

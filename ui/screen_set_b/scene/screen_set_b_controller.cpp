@@ -1,0 +1,96 @@
+#include "ui/screen_set_b/scene/screen_set_b_controller.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/heap_object.h"
+#include "flow/manager/display_slot_hub.h"
+#include "render/views/screen_view.h"
+#include "ui/scene2d/object_table.h"
+#include "ui/screen_set_common/kind_word_table.h"
+
+namespace sbd = set_b_data;
+
+ScreenSetBController* gScreenSetBController = nullptr;
+
+namespace {
+
+// The picture names: "SSB_CTX<n>" for the contexts, "SSB_ITEM<slot>_<v>",
+// "SSB_ITEM8", "SSB_ITEM9", "SSB_ITEM10A", "SSB_ITEM10B", "SSB_EXTRA<n>".
+struct PictureNames {
+  char names[sbd::kPictureCount][sbd::kPictureNameBytes] = {};
+  PictureNames() {
+    constexpr int32_t b = sbd::kPictureNameBytes;
+    for (int32_t s = 0; s < 8; ++s) std::snprintf(names[s], b, "SSB_CTX%c", char('1' + s));
+    for (int32_t s = 0; s < 7; ++s)
+      for (int32_t v = 0; v < 5; ++v)
+        std::snprintf(names[8 + 5 * s + v], b, "SSB_ITEM%c_%c", char('1' + s), char('0' + v));
+    std::snprintf(names[43], b, "SSB_ITEM8");
+    std::snprintf(names[44], b, "SSB_ITEM9");
+    std::snprintf(names[45], b, "SSB_ITEM10A");
+    std::snprintf(names[46], b, "SSB_ITEM10B");
+    for (int32_t n = 0; n < 5; ++n) std::snprintf(names[47 + n], b, "SSB_EXTRA%c", char('0' + n));
+  }
+};
+const PictureNames& SetBPictureNames() {
+  static const PictureNames names;
+  return names;
+}
+
+}  // namespace
+
+const char* ControllerPictureName(int32_t n) {
+  return n >= 0 && n < sbd::kPictureCount ? SetBPictureNames().names[n] : "";
+}
+
+ScreenSetBController::ScreenSetBController() {
+  gScreenSetBController = this;
+  std::memset(recordArea.data(), 0, PlayerRecordLayout::kSize);
+  ResetControllerKindTable(this);
+  const ObjectTable* resource =
+      gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[sbd::kDisplaySlot] : nullptr;
+  for (int32_t k = 0; k < sbd::kPictureCount; ++k) {
+    HandleRef pair{0, nullptr};
+    CopyName16Pair(&pair, resource, ControllerPictureName(k));
+    ScreenViewSetup(&pictures[k], pair);
+  }
+}
+
+ScreenSetBController::~ScreenSetBController() {
+  if (gScreenSetBController == this) gScreenSetBController = nullptr;
+}
+
+void CreateScreenSetBController() { gScreenSetBController = NewHeapObject<ScreenSetBController>(); }
+
+ScreenSetBController* ScreenSetBControllerDelete(ScreenSetBController* c, uint32_t flags) {
+  return DeleteHeapObject(c, flags);
+}
+
+void ResetControllerKindTable(ScreenSetBController* c) {
+  if (c != nullptr) ResetKindWordTable(c->kindTable, sbd::kKindResetColumnA, sbd::kKindResetColumnB);
+}
+
+int32_t ScreenSetBController::ControllerWordA() {
+  return gScreenSetBController != nullptr ? gScreenSetBController->wordA : 0;
+}
+void ScreenSetBController::SetControllerWordA(int32_t v) {
+  if (gScreenSetBController != nullptr) gScreenSetBController->wordA = v;
+}
+int32_t ScreenSetBController::ControllerPlayerIndex() {
+  return gScreenSetBController != nullptr ? gScreenSetBController->playerIndex : 0;
+}
+void ScreenSetBController::SetControllerPlayerIndex(int32_t v) {
+  if (gScreenSetBController != nullptr) gScreenSetBController->playerIndex = v;
+}
+int32_t ScreenSetBController::ControllerWordC() {
+  return gScreenSetBController != nullptr ? gScreenSetBController->wordC : 0;
+}
+void ScreenSetBController::SetControllerWordC(int32_t v) {
+  if (gScreenSetBController != nullptr) gScreenSetBController->wordC = v;
+}
+int32_t ScreenSetBController::ControllerChanged() {
+  return gScreenSetBController != nullptr ? gScreenSetBController->changedFlag : 0;
+}
+void ScreenSetBController::SetControllerChanged(int32_t v) {
+  if (gScreenSetBController != nullptr) gScreenSetBController->changedFlag = v;
+}

@@ -1,0 +1,174 @@
+// Values of the game's data that screen set B reads: the scene's words, the
+// display slot of its 2D scene and the elements its layers draw, the
+// controller's picture names, the heaps and groups of its objects and the
+// first child kind of each variant. Each value is chosen once here, with a
+// one-line reason; the tests read them from here.
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+
+namespace set_b_data {
+
+// The scene: sequence id and name (at most 32 characters), the heap its
+// objects live on, the game statics' scene word, the game mode word it
+// sets, the display slot of its 2D scene and the profile handlers' word.
+inline constexpr int32_t kSceneSequenceId = 13;
+inline constexpr const char* kSceneName = "ScreenSetB";  // the set's own name, as set A's
+inline constexpr int32_t kSceneHeap = 47;
+inline constexpr uint32_t kSceneStaticsCode = 17;
+inline constexpr uint32_t kGameMode = 5;
+inline constexpr int32_t kDisplaySlot = 9;
+inline constexpr uint32_t kProfileHandlerWord = 0;
+inline constexpr int32_t kCountedFrames = 3;    // a counting step acts when the count passes this
+inline constexpr int32_t kMotionBlockMode = 3;  // the motion block presents the state's fighter
+// SetBStartEditView's calls: the device service's request words and the
+// overlay display object's two parameters (the third is the display
+// timing's frame rate, the engine's own query, as set A takes it).
+inline constexpr int32_t kDeviceRequestArgs[3] = {0, 2, 5};
+inline constexpr uint32_t kOverlayParamA = 18, kOverlayParamB = 44;
+inline constexpr int32_t kOverlayCloseKind = 89;
+inline constexpr uint32_t kSuccessorHeap = 0;
+// SetBLeave's successors: the front end's sequence 4 with its two words.
+inline constexpr int32_t kFrontEndKind = 5;
+inline constexpr int32_t kFrontEndArgRoute01 = 5, kFrontEndArgRoute3 = 0;
+inline constexpr int32_t kSetAEntryFlag = 1, kSetASuccessorRoute = 1;
+
+// The first child kind of the host panel by variant 0..3.
+inline constexpr int32_t kVariants = 4;
+inline constexpr int32_t kFirstChildKind[kVariants] = {0, 15, 27, 40};
+
+// The controller: the kind table (41 kinds x 12 words; columns 8 and 9
+// reset to -1), the shared row and the 52 pictures.
+inline constexpr int32_t kPanelKinds = 41;
+inline constexpr int32_t kKindTableWords = 12;
+inline constexpr int32_t kKindResetColumnA = 8, kKindResetColumnB = 9;
+inline constexpr int32_t kSharedRowWords = 12;
+inline constexpr int32_t kPictureCount = 52;
+inline constexpr int32_t kPictureNameBytes = 24;
+inline constexpr int32_t kPictureExtraFirst = 47;  // pictures 47..51: the five further ones
+// The HMCl states that end an edit: 51 without a player record in use, else
+// 50.
+inline constexpr int32_t kHmclNoRecordState = 51, kHmclRecordState = 50;
+// The slot-rule checks: the level a changed copy takes is capped here; the
+// choice texts of ChoiceTextId (choice 1 and 2).
+inline constexpr int32_t kSlotLevelCap = 100;
+inline constexpr int32_t kChoiceTextIds[2] = {15525, 15526};
+
+// The overlay root: the fade layer draws element 125 and the parameter
+// holder element 126 of the scene; the holder's job group; the records the
+// root shows (3..15) and hides (18).
+inline constexpr int32_t kFadeLayerElement = 125;
+inline constexpr int32_t kHolderElement = 126;
+inline constexpr int32_t kHolderJobGroup = 50;
+inline constexpr int32_t kHolderFrameGroup = 3;
+inline constexpr int32_t kHolderEntries = 6;
+inline constexpr int32_t kHolderEntryIds = 5;
+inline constexpr int32_t kOverlayShownFirst = 3, kOverlayShownLast = 15;
+inline constexpr int32_t kOverlayHiddenRecord = 18;
+inline constexpr int32_t kInfoRecordA = 13, kInfoRecordB = 15;
+inline constexpr int32_t kOverlayFinished = 4;  // a layer's stage at which it has run out
+// The holder's tint: colour record 2 when its tint word is set, else 0.
+inline constexpr int32_t kHolderTintRecord = 2, kHolderPlainRecord = 0;
+
+// GetTable11Entry's eleven words: the list slots' name text ids (slot 0 is
+// the set's figure itself), in the front end's text range.
+inline constexpr int32_t kTable11[11] = {13600, 13601, 13602, 13603, 13604, 13605,
+                                         13606, 13607, 13608, 13609, 13610};
+
+// The panel base: its slot table, text buffers, the fade's and parameter
+// keys' groups, the no-request word and the display record every panel
+// hides on construction.
+inline constexpr int32_t kSlotTableEntries = 50;
+inline constexpr int32_t kTextBuffers = 10, kTextBufferBytes = 128;
+inline constexpr int32_t kPanelFadeGroup = 14, kPanelKeysGroup = 3, kPanelKeys = 5;
+inline constexpr uint32_t kNoPendingRequest = 0x0FFFFFFF;
+inline constexpr int32_t kPanelHiddenRecord = 17;
+inline constexpr int32_t kHighlightKeyFrames = 30;
+inline constexpr int32_t kLeaveCloseCount = 3;  // frames counted after the leave fade before finishing
+
+// The factory: kind 1 is the record chooser's interlude; its return codes
+// 4..7 rebuild kinds 0, 2, 16 and 27.
+inline constexpr int32_t kInterludeKind = 1;
+// The kinds that show the catalogue (the factory ensures it first).
+inline constexpr int32_t kMenuHubKind = 27, kGalleryKind = 40;
+inline constexpr int32_t kInterludeReturnKinds[4] = {0, 2, 16, 27};
+
+// The press counter's limit; the state text's listing mode and tag (as set
+// A's column choice builds it).
+inline constexpr uint32_t kPressLimit = 3;
+inline constexpr int32_t kColumnListingMode = 0, kColumnListingTag = 2;
+
+// The collectors: the availability code that leaves an item out of the
+// state's list (1 leaves it out of the id-entry list, as set A's hidden
+// byte); the record store's id entries; the grade-rank table (grade code
+// -> rank: the codes in their own order, any rank table serves).
+inline constexpr uint8_t kLeftOutOfStateList = 2;
+inline constexpr int32_t kIdEntries = 1000;
+inline constexpr int32_t kGradeRanks[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+
+// The item registry's two resources (names of the game data, at most 15
+// characters) and the most records the item record table holds (position
+// 9999 means "none").
+inline constexpr const char* kItemRecordTableName = "SSB_ITEMREC";
+inline constexpr const char* kItemGraphicsSetName = "SSB_ITEMGFX";
+inline constexpr uint32_t kItemRecordsMax = 9999;
+
+// The catalogue's value texts: the entry's value and the unit text (the
+// text the id locator gives id 21000 is the unit; the sample's is the
+// currency's short name).
+inline constexpr const char* kValueTextFormat = "%d%s";
+inline constexpr const char* kValueTextUnit = " G";
+
+// The registry panels: their status item's kind and the three system
+// messages (the profile, the task failed, the entry not listed).
+inline constexpr int32_t kStatusItemKind = 3;
+inline constexpr int32_t kProfileMessage = 30200, kTaskFailedMessage = 30519, kNotListedMessage = 30535;
+
+}  // namespace set_b_data
+
+namespace set_b_data {
+
+// The paged category menus (panel ids 2 and 16). Their item tables: a main
+// row is {unselected, selected, second unselected, second selected, label
+// A, label B, label text, HMCl target}, a sub-page row {unselected,
+// selected, label, label text, HMCl target}; the records are elements of
+// the set's scene, each menu its own block of them (menu 2 from element
+// 20, menu 16 from element 130), the texts and targets numbered by menu,
+// page and row. The highlight ramp runs from dark grey to white.
+inline constexpr int32_t kMenuMainWords = 8, kMenuSubWords = 5;
+inline constexpr int32_t kMenuMaxMain = 7, kMenuMaxPages = 4, kMenuMaxSubItems = 3;
+inline constexpr float kMenuRampStart = 96.0f, kMenuRampEnd = 255.0f;
+inline constexpr int32_t kMenuRampFrames = 60;
+inline constexpr int32_t kMenuFrozenGrey = 255;
+inline constexpr uint32_t kMenuButtonBit = 0x200;
+inline constexpr int32_t kMenuOpenPageWord = 11;
+inline constexpr int32_t kEntryPanelKind = 0;
+
+struct MenuConfig {
+  int32_t panelId;
+  int32_t mainCount;
+  int32_t pages;
+  int32_t subCounts[kMenuMaxPages];
+  int32_t openers[kMenuMaxPages];  // the main item that opens sub-page k + 1
+  int32_t elementIndex;
+  int32_t pageLayers[kMenuMaxPages];
+  int32_t firstRecord;  // the menu's block of records
+  int32_t textBase;     // label texts and HMCl targets
+};
+inline constexpr MenuConfig kShopMenu{2, 7, 4, {2, 2, 3, 2}, {2, 3, 5, 6}, 129, {90, 91, 92, 93}, 20, 14200};
+inline constexpr MenuConfig kOwnedMenu{16,  6,    3, {2, 2, 3, 0}, {2, 3, 5, -1}, 130, {95, 96, 97, -1},
+                                       130, 14300};
+
+// A leaf: (page, cursor) -> selection number, variant, next id in the
+// shop menu and in the owned-items menu (-1: none).
+struct MenuLeaf {
+  int32_t page, cursor, selection, variant, shopNext, ownedNext;
+};
+inline constexpr MenuLeaf kMenuLeaves[12] = {
+    {0, 0, 3, 0, 3, 17},  {0, 1, 1, 0, 4, 18},   {0, 4, 2, 0, 5, 19},   {1, 1, 4, 0, 6, 20},
+    {1, 0, 5, 0, 7, 21},  {2, 1, 6, 0, 8, 22},   {2, 0, 7, 0, 9, 23},   {3, 0, 8, 0, 10, 24},
+    {3, 2, 9, 0, 11, 25}, {3, 1, 10, 0, 12, 26}, {4, 0, 11, 1, 13, -1}, {4, 1, 11, 2, 14, -1},
+};
+
+}  // namespace set_b_data

@@ -1,0 +1,266 @@
+// Screen set B's scene over real frames: its construction, the order of its
+// command codes, the frames its counting steps wait, the singletons it
+// keeps alive, the first child the host panel is given by variant and the
+// sequence that follows by exit route.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/sequence.h"
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "flow/flow_sequences.h"
+#include "flow/manager/overlay_anim.h"
+#include "match/flow_statics.h"
+#include "match/motion/presented/presented_actor_block.h"
+#include "match/state/game_state_singleton.h"
+#include "ui/screen_set_a/screen_set_a_sequence.h"
+#include "ui/screen_set_a/set_a_data.h"
+#include "ui/screen_set_b/panels/screen_set_b_host_panel.h"
+#include "ui/screen_set_b/scene/screen_set_b_controller.h"
+#include "ui/screen_set_b/scene/screen_set_b_motion_cue.h"
+#include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
+#include "ui/screen_set_b/screen_set_b_sequence.h"
+#include "ui/screen_set_b/set_b_data.h"
+#include "ui/screen_set_b/tests/set_b_world.h"
+
+namespace {
+
+namespace sbd = set_b_data;
+
+class ScreenSetBSceneTest : public set_b_test::SetBWorld {
+ protected:
+  ScreenSetBSequence* Enter(int32_t player, int32_t route, int32_t variant) {
+    ScopedThreadHeap heap{sbd::kSuccessorHeap};
+    void* memory = AllocHeapBlock(uint32_t(sizeof(ScreenSetBSequence)), kAllocObject);
+    EXPECT_NE(memory, nullptr);
+    skinDelivered_ = false;
+    seq_ = ScreenSetBEnter(memory, player, route, variant);
+    return seq_;
+  }
+  bool SceneRuns() const { return CurrentSequenceId() == sbd::kSceneSequenceId; }
+  // The controller and the motion cue live from code 4 to code 12, the
+  // overlay root until code 14 deletes it.
+  static bool SingletonsAlive(int32_t code) {
+    return gScreenSetBController != nullptr && gScreenSetBMotionCue != nullptr &&
+           (code > 9 || gScreenSetBOverlayRoot != nullptr);
+  }
+  void RunFrame() override {
+    if (SceneRuns()) {
+      const int32_t code = seq_->commandCode;
+      if (codes_.empty() || codes_.back() != code) codes_.push_back(code);
+      if (code >= 5 && code <= 12) aliveThroughout_ = aliveThroughout_ && SingletonsAlive(code);
+      if (code == 8 && seq_->hostPanel != nullptr) {
+        firstChild_ = seq_->hostPanel->ownDesc.childKind;
+        hostRoot_ = seq_->hostPanel->ownDesc.paramArgB;
+        deepFlag_ = gScreenSetBController != nullptr ? gScreenSetBController->deepVariantFlag : -1;
+        controllerPlayer_ = gScreenSetBController != nullptr ? gScreenSetBController->playerIndex : -1;
+      }
+    }
+    SetBWorld::RunFrame();
+  }
+  bool RunToEnd(int32_t limit = 800) {
+    for (int32_t f = 0; f < limit && SceneRuns(); ++f) Frame();
+    if (SceneRuns()) ADD_FAILURE() << "command code " << seq_->commandCode;
+    return !SceneRuns();
+  }
+  bool RunToCode(int32_t code, int32_t limit = 800) {
+    for (int32_t f = 0; f < limit && SceneRuns() && seq_->commandCode != code; ++f) Frame();
+    return SceneRuns() && seq_->commandCode == code;
+  }
+  static void ExpectEverythingReleased() {
+    EXPECT_EQ(gScreenSetBController, nullptr);
+    EXPECT_EQ(gScreenSetBMotionCue, nullptr);
+    EXPECT_EQ(gScreenSetBOverlayRoot, nullptr);
+    EXPECT_EQ(gGameStateSingleton, nullptr);
+    EXPECT_EQ(CurrentPresentedActorBlock, nullptr);
+  }
+
+  ScreenSetBSequence* seq_ = nullptr;
+  std::vector<int32_t> codes_;
+  bool aliveThroughout_ = true;
+  int32_t firstChild_ = -2, hostRoot_ = 0, deepFlag_ = -2, controllerPlayer_ = -2;
+};
+
+TEST_F(ScreenSetBSceneTest, ConstructionSetsTheModeWordsAndStartsAtTheLoadedScene) {
+  GameModeWord = 0;
+  ScreenSetBSequence* s = Enter(2, 0, 0);
+  EXPECT_TRUE(SceneRuns());
+  EXPECT_EQ(s->heapIndex, sbd::kSceneHeap);
+  EXPECT_EQ(GameModeWord, sbd::kGameMode);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode), sbd::kSceneStaticsCode);
+  EXPECT_EQ(s->rootObject, int32_t(gGameRoot->head.words[0]));
+  EXPECT_EQ(s->commandCode, 2);  // display slot 9 holds the scene already
+  EXPECT_EQ(s->hostPanel, nullptr);
+}
+
+class ScreenSetBUnloadedSceneTest : public ScreenSetBSceneTest {
+ protected:
+  ScreenSetBUnloadedSceneTest() { loadSceneAtSetUp_ = false; }
+};
+
+TEST_F(ScreenSetBUnloadedSceneTest, WithTheHubButNoSceneConstructionWaitsForTheHub) {
+  ScreenSetBSequence* s = Enter(0, 0, 0);
+  EXPECT_EQ(s->commandCode, 1);
+  // Code 1 waits while the hub's overlay scene is not built.
+  for (int32_t f = 0; f < 5; ++f) Frame();
+  EXPECT_EQ(s->commandCode, 1);
+}
+
+TEST_F(ScreenSetBSceneTest, TheCommandCodesRunInOrderAndTheSingletonsLiveFromFourToTwelve) {
+  Enter(3, 0, 0);
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(codes_, (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 9, 14, 11, 12, 15}));
+  EXPECT_TRUE(aliveThroughout_);
+  EXPECT_EQ(controllerPlayer_, 3);
+  ExpectEverythingReleased();
+}
+
+TEST_F(ScreenSetBSceneTest, CountingStepsActOnTheirFourthFrame) {
+  for (const int32_t code : {11, 12, 15}) {
+    SCOPED_TRACE(code);
+    codes_.clear();
+    Enter(0, 0, 0);
+    ASSERT_TRUE(RunToCode(code));
+    for (int32_t f = 1; f <= 3; ++f) {
+      Frame();
+      ASSERT_TRUE(SceneRuns());
+      EXPECT_EQ(seq_->commandCode, code) << "frame " << f;
+      EXPECT_EQ(seq_->frameCounter, f);
+    }
+    Frame();
+    if (code != 15) {
+      EXPECT_NE(seq_->commandCode, code);
+      EXPECT_EQ(seq_->frameCounter, 0);
+      ASSERT_TRUE(RunToEnd());
+    } else {
+      EXPECT_FALSE(SceneRuns());
+    }
+    DeleteHeapObject(SequenceTrackerRef->current, 1);
+  }
+}
+
+TEST_F(ScreenSetBSceneTest, IdleCodesLeaveTheSequenceAsItIs) {
+  ScreenSetBSequence* s = Enter(0, 0, 0);
+  for (const int32_t code : {0, 10, 13, 16, -1}) {
+    SCOPED_TRACE(code);
+    s->commandCode = code;
+    s->frameCounter = 0;
+    for (int32_t f = 0; f < 5; ++f) ScreenSetBFlowDispatch(s);
+    EXPECT_EQ(s->commandCode, code);
+    EXPECT_EQ(s->frameCounter, 0);
+  }
+}
+
+TEST_F(ScreenSetBSceneTest, TheVariantNamesTheHostPanelsFirstChild) {
+  struct Case {
+    int32_t variant;
+    int32_t childKind;
+    int32_t deepFlag;
+  };
+  for (const Case c : {Case{0, sbd::kFirstChildKind[0], 0}, Case{1, sbd::kFirstChildKind[1], 0},
+                       Case{2, sbd::kFirstChildKind[2], 1}, Case{3, sbd::kFirstChildKind[3], 1},
+                       Case{5, -1, 0}, Case{-1, -1, 0}}) {
+    SCOPED_TRACE(c.variant);
+    firstChild_ = deepFlag_ = -2;
+    Enter(0, 0, c.variant);
+    ASSERT_TRUE(RunToCode(8));
+    Frame();
+    EXPECT_EQ(firstChild_, c.childKind);
+    EXPECT_EQ(deepFlag_, c.deepFlag);
+    EXPECT_EQ(hostRoot_, seq_->rootObject);
+    ASSERT_TRUE(RunToEnd());
+    DeleteHeapObject(SequenceTrackerRef->current, 1);
+  }
+}
+
+TEST_F(ScreenSetBSceneTest, ThePlayerIndexIsKeptInRangeWhenEditingStarts) {
+  for (const int32_t player : {7, -1, 6}) {
+    SCOPED_TRACE(player);
+    controllerPlayer_ = -2;
+    Enter(player, 0, 0);
+    ASSERT_TRUE(RunToCode(8));
+    Frame();
+    EXPECT_EQ(controllerPlayer_, player == 6 ? 6 : 0);
+    ASSERT_TRUE(RunToEnd());
+    DeleteHeapObject(SequenceTrackerRef->current, 1);
+  }
+}
+
+TEST_F(ScreenSetBSceneTest, TheExitRouteNamesTheSequenceThatFollows) {
+  struct Case {
+    int32_t route;
+    int32_t successor;
+    int32_t entryKind;
+    int32_t entryArg;
+  };
+  for (const Case c :
+       {Case{0, 4, sbd::kFrontEndKind, sbd::kFrontEndArgRoute01},
+        Case{1, 4, sbd::kFrontEndKind, sbd::kFrontEndArgRoute01}, Case{2, set_a_data::kSceneSequenceId, 0, 0},
+        Case{3, 4, sbd::kFrontEndKind, sbd::kFrontEndArgRoute3}, Case{4, 8, 0, 0}, Case{7, 8, 0, 0}}) {
+    SCOPED_TRACE(c.route);
+    Enter(5, c.route, 0);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(CurrentSequenceId(), c.successor);
+    ExpectEverythingReleased();
+    if (c.successor == 4) {
+      auto* next = static_cast<Sequence4*>(SequenceTrackerRef->current);
+      EXPECT_EQ(next->entryKind, c.entryKind);
+      EXPECT_EQ(next->entryArg, c.entryArg);
+    } else if (c.route == 2) {
+      auto* next = static_cast<ScreenSetAScene*>(SequenceTrackerRef->current);
+      EXPECT_EQ(next->entryFlag, sbd::kSetAEntryFlag);
+      EXPECT_EQ(next->playerIndex, 5);
+      EXPECT_EQ(next->successorRoute, sbd::kSetASuccessorRoute);
+    }
+    DeleteHeapObject(SequenceTrackerRef->current, 1);
+  }
+}
+
+TEST_F(ScreenSetBSceneTest, WithoutAHostPanelTheSetEndsAsFinishedWithoutAnAnswer) {
+  Enter(0, 2, 0);
+  ASSERT_TRUE(RunToCode(7));
+  std::vector<void*> held;
+  {
+    ScopedThreadHeap heap{GetThreadHeap()};
+    for (uint32_t size : {65536u, 4096u, 256u, 16u})
+      while (void* block = AllocHeapBlock(size, kAllocPlain)) held.push_back(block);
+  }
+  Frame();
+  for (void* block : held) HeapFree(block, kAllocPlain);
+  EXPECT_EQ(seq_->hostPanel, nullptr);
+  EXPECT_EQ(seq_->commandCode, 8);
+  ASSERT_TRUE(RunToEnd());
+  // Answer 0 keeps exit route 2: screen set A follows.
+  EXPECT_EQ(CurrentSequenceId(), set_a_data::kSceneSequenceId);
+}
+
+TEST_F(ScreenSetBSceneTest, ASuccessorWithoutRoomKeepsTheSetAndRetriesNextFrame) {
+  Enter(0, 0, 0);
+  ASSERT_TRUE(RunToCode(15));
+  std::vector<void*> held;
+  {
+    ScopedThreadHeap heap{sbd::kSuccessorHeap};
+    for (uint32_t size : {65536u, 4096u, 256u, 16u})
+      while (void* block = AllocHeapBlock(size, kAllocPlain)) held.push_back(block);
+  }
+  for (int32_t f = 0; f < 6; ++f) Frame();
+  EXPECT_TRUE(SceneRuns());
+  EXPECT_EQ(seq_->commandCode, 15);
+  for (void* block : held) HeapFree(block, kAllocPlain);
+  Frame();
+  EXPECT_EQ(CurrentSequenceId(), 4);
+}
+
+TEST_F(ScreenSetBSceneTest, TheChoosersFlowObjectIsASetBFlowHost) {
+  ScopedThreadHeap heap{sbd::kSuccessorHeap};
+  void* memory = AllocHeapBlock(uint32_t(sizeof(ScreenSetBFlowHost)), kAllocObject);
+  PlayerDataFlow* flow = ScreenSetBEnter2(memory);
+  ASSERT_NE(flow, nullptr);
+  EXPECT_NE(dynamic_cast<ScreenSetBFlowHost*>(flow), nullptr);
+  EXPECT_EQ(flow->IsFlowIdle(), 1u);
+  DeletePlayerDataFlow(flow, 1);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "ui/screen_set_b/tests/set_b_world.h"
+
+#include <gtest/gtest.h>
+
+#include "flow/manager/display_slot_hub.h"
+#include "flow/manager/overlay_anim.h"
+#include "flow/manager/tests/manager_test_support.h"
+#include "match/state/game_state_singleton.h"
+#include "match/state/state_module.h"
+#include "match/state/tests/state_test_support.h"
+#include "tools/fixtures/screen_set_b_scene_writer.h"
+#include "ui/draw2d/object2d.h"
+#include "ui/scene2d/object_table.h"
+#include "ui/screen_set_b/set_b_data.h"
+
+namespace set_b_test {
+
+namespace sbd = set_b_data;
+
+void SetBWorld::SetUp() {
+  SetAWorld::SetUp();
+  if (HasFatalFailure()) return;
+  if (loadSceneAtSetUp_) LoadSetBScene();
+}
+
+void SetBWorld::LoadSetBScene() {
+  Load2dScene4(gDisplaySlotHub);
+  Object2D* scene = SetBScene();
+  ASSERT_NE(scene, nullptr);
+  ObjectTable* table = gDisplaySlotHub->slotTable[sbd::kDisplaySlot];
+  ASSERT_NE(table, nullptr);
+  const std::vector<uint8_t> pack = fixtures::WriteScreenSetBScenePack();
+  manager_test::Deliver(scene, pack);
+  manager_test::Deliver(&table->file, pack);
+  ASSERT_EQ(IsDisplaySlotReady(gDisplaySlotHub, sbd::kDisplaySlot), 1);
+}
+
+Object2D* SetBWorld::SetBScene() { return GetDisplaySlotObject(gDisplaySlotHub, sbd::kDisplaySlot); }
+
+void SetBWorld::RunFrame() {
+  if (gOverlayAnim != nullptr && gOverlayAnim->state == 3) gOverlayAnim->state = 4;
+  SetAWorld::RunFrame();
+  if (GameStateSingleton* s = gGameStateSingleton; s != nullptr && s->Ready == 0 && !skinDelivered_) {
+    skinDelivered_ = state_test::DeliverSkinPack(s->StateModule->ModuleBuilder);
+  }
+}
+
+}  // namespace set_b_test

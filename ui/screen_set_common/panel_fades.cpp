@@ -1,0 +1,20 @@
+#include "ui/screen_set_common/panel_fades.h"
+
+#include "ui/float_param.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
+
+namespace scd = screen_set_common_data;
+
+void StartPanelFadeBlockIn(FloatParam* fade, float length) {
+  if (fade == nullptr) return;
+  const float block[6] = {scd::kFadeZero, scd::kFadeZero, scd::kFadeFull,
+                          length,         scd::kFadeZero, scd::kFadeZero};
+  FloatParamInitFrom(fade, block);
+}
+
+void StartPanelFadeBlockOut(FloatParam* fade, float length) {
+  if (fade == nullptr) return;
+  const float block[6] = {scd::kFadeFull, scd::kFadeZero, scd::kFadeZero,
+                          length,         scd::kFadeZero, scd::kFadeZero};
+  FloatParamInitFrom(fade, block);
+}
