@@ -416,7 +416,7 @@ Sequence4::Sequence4(int32_t entryKind, int32_t entryArg)
     // A plain block: it is freed without a destructor.
     gWorkingRecordBlock = static_cast<PersistentRecordBlock*>(
         AllocHeapBlock(uint32_t(sizeof(PersistentRecordBlock)), kAllocObject));
-    ResetPersistentRecords(gWorkingRecordBlock);
+    InitPersistentRecordBlock(gWorkingRecordBlock);
   }
   if (GetPersistentRecords() == nullptr) CreatePersistentOwner(3, int32_t(LastHeapIndex()), 0);
   ForEachProfileHandlerEntry(gProfileManager, 0);

@@ -561,7 +561,10 @@ TEST_F(Sequence4Test, TheWorkingBlockAndThePersistentOwnerLiveWithTheSequence) {
   ASSERT_EQ(GetPersistentRecords(), nullptr);
   Sequence4* s = Make(1, 0);
   ASSERT_NE(gWorkingRecordBlock, nullptr);
-  for (const PersistentRecord& record : gWorkingRecordBlock->records) EXPECT_EQ(record.inUse, 0u);
+  // A fresh block: reset state words, no participant seated yet.
+  EXPECT_EQ(gWorkingRecordBlock->slotModeWord, 12);
+  EXPECT_EQ(gWorkingRecordBlock->variantSelector, 1);
+  for (const PersistentRecord& record : gWorkingRecordBlock->records) EXPECT_EQ(record.participants[0].id, 0);
   ASSERT_NE(GetPersistentRecords(), nullptr);
   EXPECT_EQ(GetPersistentRecords()->kind, 3);
   // A sequence made while the two exist keeps them.
