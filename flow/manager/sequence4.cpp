@@ -30,6 +30,7 @@
 #include "match/flow_statics.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
+#include "ui/fighters/fighter_slot_controller.h"
 #include "ui/profile_manager.h"
 #include "ui/records/persistent_records.h"
 #include "ui/records/record_screen.h"

@@ -3,9 +3,7 @@
 #include <cstring>
 
 #include "base/blob.h"
-#include "engine/core/heap_object.h"
 #include "engine/core/log.h"
-#include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/random.h"
 #include "engine/records/id_records.h"
@@ -22,8 +20,6 @@
 PersistentRecordBlock* gWorkingRecordBlock = nullptr;
 
 namespace {
-
-PersistentRecords* gPersistentRecords = nullptr;
 
 using ML = ModeEntryLayout;
 
@@ -507,24 +503,4 @@ void BuildPlayerChoiceList(PersistentRecordBlock*, ChoiceIdList* list) { BuildCh
 
 void NotifyPersistentBlock(PersistentRecordBlock* block) {
   if (block != nullptr) ++block->notifications;
-}
-
-PersistentRecords::PersistentRecords(int32_t kind, int32_t heapIndex, int32_t argument)
-    : kind(kind), heapIndex(heapIndex), argument(argument) {
-  InitPersistentRecordBlock(&block);
-}
-
-PersistentRecords::~PersistentRecords() = default;
-
-PersistentRecords* GetPersistentRecords() { return gPersistentRecords; }
-
-void CreatePersistentOwner(int32_t kind, int32_t heapIndex, int32_t argument) {
-  if (gPersistentRecords != nullptr) return;
-  ScopedThreadHeap onHeap{uint32_t(heapIndex)};
-  gPersistentRecords = NewHeapObject<PersistentRecords>(kind, heapIndex, argument);
-}
-
-void CallPersistentSlot() {
-  if (gPersistentRecords != nullptr) DeleteHeapObject(gPersistentRecords, 1);
-  gPersistentRecords = nullptr;
 }

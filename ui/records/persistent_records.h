@@ -167,22 +167,5 @@ void BuildParticipantChoiceList(PersistentRecordBlock* block, ChoiceIdList* list
 void BuildPlayerChoiceList(PersistentRecordBlock* block, ChoiceIdList* list);
 void NotifyPersistentBlock(PersistentRecordBlock* block);
 
-// The persistent-record owner: holds the records the front end shows.
-class PersistentRecords {
- public:
-  PersistentRecords(int32_t kind, int32_t heapIndex, int32_t argument);
-  virtual ~PersistentRecords();
-
-  int32_t kind;
-  int32_t heapIndex;
-  int32_t argument;
-  PersistentRecordBlock block{};
-};
-
-// The singleton, or null when there is none.
-PersistentRecords* GetPersistentRecords();
-// Creates the singleton on the given heap (an existing one is kept); it
-// stays null when the allocation fails.
-void CreatePersistentOwner(int32_t kind, int32_t heapIndex, int32_t argument);
-// Deletes the singleton when it exists; clears its global in every case.
-void CallPersistentSlot();
+// The front-end sequence's persistent-record owner is the fighter slot
+// controller (ui/fighters/fighter_slot_controller.h).

@@ -380,7 +380,9 @@ TEST_F(PersistentRecordsTest, ApplyingHandsTheBoutToTheSlotRecords) {
   EXPECT_EQ(gMatchSetup->U32(MatchSetupLayout::kModeNumber), 5u);
   EXPECT_EQ(gMatchSetup->U32(MatchSetupLayout::kWordA), 31u);
   EXPECT_EQ(gMatchSetup->U32(MatchSetupLayout::kWordB), 32u);
-  if (GameRoot* root = GetGameRoot()) EXPECT_EQ(root->head.words[4], 0u);
+  if (GameRoot* root = GetGameRoot()) {
+    EXPECT_EQ(root->head.words[4], 0u);
+  }
   // Without a set-up nothing is handed over (and nothing breaks).
   MatchSetup* setup = gMatchSetup;
   gMatchSetup = nullptr;
