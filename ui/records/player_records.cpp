@@ -9,6 +9,7 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_blocks.h"
 #include "engine/records/record_store_init.h"
+#include "engine/records/state_records.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
 #include "engine/slots/slot_valuation.h"
@@ -73,8 +74,9 @@ void SetPlayerRecord(int32_t player, const uint8_t* source) {
 void ApplyRecordSelections(uint8_t*, int32_t) {}
 
 void ApplyStateToPlayerRecord(uint8_t* record, const uint8_t* stateData) {
-  if (record == nullptr || stateData == nullptr) return;
-  std::memcpy(record, stateData, PL::kSlotEntries);
+  // The participant's expanded record: profile, values and the tail bytes;
+  // the record's own slot-data words and slot entries stay.
+  CopyRecordFromExpanded(record, stateData);
 }
 
 uint8_t* GetPlayerSavedData(int32_t player) {
