@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/blob.h"
+#include "engine/foundation/table_a.h"
 #include "engine/records/id_queries.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
@@ -39,6 +40,9 @@ void FreeItemEntry(uint8_t* e) {
 
 // The registry's four service words come before its pairs.
 constexpr size_t kRegistryServiceWordBytes = 16;
+// The profile's top slot class byte and the catalogue field it comes from.
+constexpr size_t kTopSlotClassOffset = 402;
+constexpr int32_t kSlotClassField = 21;
 // A record's own id (u16) in its profile.
 constexpr size_t kOwnIdOffset = IdRecordLayout::kWord28;
 
@@ -85,13 +89,28 @@ uint8_t* GetPlayerSavedData(int32_t player) {
   return first + PlayerStateRecordLayout::kSize * size_t(player);
 }
 
-void RecordDataCompose() {}
+void RecordDataCompose(uint8_t* record) {
+  if (record == nullptr) return;
+  if (gSlotDataTables != nullptr) {
+    SlotTable* table = &gSlotDataTables->itemTable;
+    const uint16_t itemId = LoadBE16(SlotEntry(record, 10) + 4);
+    if (FindSlotItemRecord(table, 0, 10, itemId) != nullptr)
+      record[kTopSlotClassOffset] = uint8_t(GetSlotItemField(table, 0, 10, itemId, kSlotClassField));
+  }
+  uint8_t* values = record + PL::kExtension;
+  TableAEntry entry{};
+  if (CopyTableAEntryIdAB(uint16_t(int16_t(LoadBE16(values + 2 * 54))), 0, 0, &entry) == 0) return;
+  const uint16_t group = TableAEntryLookupKey(entry);
+  StoreBE16(values + 2 * 55, FindTableAIdByLookupKey(4, group));
+  StoreBE16(values + 2 * 56, FindTableAIdByLookupKey(6, group));
+  StoreBE16(values + 2 * 50, FindTableAIdByLookupKey(7, group));
+}
 
 void RepairPlayerRecord(int32_t recordIndex) {
   uint8_t* record = GetPlayerRecord(recordIndex);
   if (record == nullptr) return;
   SyncAllSlotItems(record, 0);
-  RecordDataCompose();
+  RecordDataCompose(record);
 }
 void CallPlayerRecordPair() {}
 

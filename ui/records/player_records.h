@@ -26,10 +26,14 @@ void ApplyStateToPlayerRecord(uint8_t* record, const uint8_t* stateData);
 // Player n's saved-data block (the store's state record of the player,
 // 1,748 bytes); null outside 0..6.
 uint8_t* GetPlayerSavedData(int32_t player);
-// Composing the record data of the game data tables (nothing to compose
-// while those tables keep their own copies) and the two record steps run
-// when a screen set ends.
-void RecordDataCompose();
+// The record's derived data from its items: the top slot class (byte 402)
+// from the slot-10 item's class field, values 55, 56 and 50 from the table-A
+// entries of kinds 4, 6 and 7 in the group of the entry value 54 names.
+// What has no source (no catalogue item, no table-A entry) keeps its value;
+// values 3..26 come from the value templates of the slot-6 and slot-7 items,
+// which the catalogue does not carry yet, so they keep theirs.
+void RecordDataCompose(uint8_t* record);
+// The two record steps run when a screen set ends.
 // The load flow's repair of player record i in use: its slots' inline
 // copies taken again from the inventory entries they name.
 void RepairPlayerRecord(int32_t recordIndex);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/foundation/table_a.h"
 #include "engine/records/id_queries.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
@@ -191,6 +192,53 @@ TEST_F(ItemInventoryOpsTest, DeletingARecordRemovesItsItemsAndMovesTheSelection)
   StoreBE32(Inv(), 5);
   DeletePlayerRecord(GetPlayerRecord(5));
   EXPECT_EQ(LoadBE32(Inv()), 5u);
+}
+
+// A table-A entry as the table keeps it: id (u16 at 0), sub-keys (2, 3),
+// kind (u16 at 94) and group (u16 at 96).
+TableAEntry TableAOf(uint16_t id, uint16_t kind, uint16_t group, uint8_t keyA = 0) {
+  TableAEntry e{};
+  StoreBE16(e.bytes + 0, id);
+  e.bytes[2] = keyA;
+  StoreBE16(e.bytes + 94, kind);
+  StoreBE16(e.bytes + 96, group);
+  return e;
+}
+
+TEST_F(ItemInventoryOpsTest, CompositionTakesTheTableAKindsOfValue54sGroup) {
+  std::vector<TableAEntry> entries = {TableAOf(30, 1, 8), TableAOf(41, 4, 8, 1), TableAOf(42, 4, 8),
+                                      TableAOf(43, 6, 8), TableAOf(44, 7, 9)};
+  TableA table{uint32_t(entries.size()), entries.data()};
+  TableA* saved = gTableA;
+  gTableA = &table;
+  uint8_t* r = GetPlayerRecord(0);
+  uint8_t* values = r + 420;
+  StoreBE16(values + 2 * 54, 30);
+  StoreBE16(values + 2 * 50, 777);
+  r[402] = 5;
+  const std::vector<uint8_t> before(r, r + 752);
+  RecordDataCompose(r);
+  // Kind 4 with zero sub-keys is 42 (41 has a sub-key); no kind 7 in group 8.
+  EXPECT_EQ(LoadBE16(values + 2 * 55), 42);
+  EXPECT_EQ(LoadBE16(values + 2 * 56), 43);
+  EXPECT_EQ(LoadBE16(values + 2 * 50), 0);
+  EXPECT_EQ(r[402], 5);  // no catalogue: the class byte keeps its value
+  // Nothing else of the record changed, and a second run changes nothing.
+  std::vector<uint8_t> after(r, r + 752);
+  for (size_t v : {50u, 55u, 56u}) {
+    after[420 + 2 * v] = before[420 + 2 * v];
+    after[420 + 2 * v + 1] = before[420 + 2 * v + 1];
+  }
+  EXPECT_EQ(after, before);
+  const std::vector<uint8_t> once(r, r + 752);
+  RecordDataCompose(r);
+  EXPECT_EQ(std::vector<uint8_t>(r, r + 752), once);
+  // Value 54 naming no entry keeps the derived values.
+  StoreBE16(values + 2 * 54, 99);
+  StoreBE16(values + 2 * 55, 5);
+  RecordDataCompose(r);
+  EXPECT_EQ(LoadBE16(values + 2 * 55), 5);
+  gTableA = saved;
 }
 
 }  // namespace
