@@ -70,6 +70,7 @@
 #include "ui/flow_words.h"
 #include "ui/input/controller_device.h"
 #include "ui/profile_manager.h"
+#include "ui/records/player_record_store.h"
 #include "ui/registry_item.h"
 #include "ui/registry_object_table.h"
 #include "ui/services/device_service.h"
@@ -290,6 +291,7 @@ void BootSubsystems() {
   CreateFlowWordA();
   CreateFlowWordB();
   ResetGameState(0);
+  InitPlayerRecordStore();
   InitGameDefaults();
   CreateEffectSlotManager();
   CreateListenerLists();

@@ -9,6 +9,7 @@
 #include "title/boot_seams.h"
 #include "title/sequence_switch.h"
 #include "ui/paired_handler_host.h"
+#include "ui/records/player_records.h"
 #include "ui/services/service_phase_handler.h"
 
 namespace {
@@ -23,8 +24,7 @@ bool CheckSavedStateRecord(const uint8_t* record, uint32_t size) {
 const BootSeam kFlowSeams[] = {
     {"SetStorageServices", [] { return StorageServicesInstalled(); }, nullptr},
     {"InstallTableASelectability", [] { return TableASelectabilityInstalled(); }, nullptr},
-    {"SetRepairPlayerRecordHook", [] { return GetRepairPlayerRecordHook() != nullptr; },
-     "the player records' slot refresh and record composition"},
+    {"SetRepairPlayerRecordHook", [] { return GetRepairPlayerRecordHook() != nullptr; }, nullptr},
     {"gMatchSequenceCreators", [] { return gMatchSequenceCreators.createSequence2 != nullptr; }, nullptr},
     {"gMatchPreparationHooks", [] { return gMatchPreparationHooks.setupMatchParticipants != nullptr; },
      nullptr},
@@ -39,6 +39,7 @@ void InstallFlowSeams() {
   services.stateRecordCheck = &CheckSavedStateRecord;
   SetStorageServices(services);
   InstallTableASelectability();
+  SetRepairPlayerRecordHook(&RepairPlayerRecord);
   // Match control hands over to the title's sequences.
   MatchSequenceCreators creators;
   creators.createSequence2 = &CreateSequence2;
@@ -57,5 +58,6 @@ void RemoveFlowSeams() {
   gMatchPreparationHooks = MatchPreparationHooks{};
   SetMatchSequenceCreators(MatchSequenceCreators{});
   RemoveTableASelectability();
+  SetRepairPlayerRecordHook(nullptr);
   ResetStorageServices();
 }

@@ -193,3 +193,15 @@ uint32_t ResolveVariantCode(int32_t id, int32_t variant, int32_t flag) {
   if (VariantExists(c)) return c;
   return ResolveVariantCode(id, 0, flag);
 }
+
+namespace {
+KeyedRecordQueryFn gKeyedRecordQuery = nullptr;
+}  // namespace
+
+void SetKeyedRecordQuery(KeyedRecordQueryFn query) { gKeyedRecordQuery = query; }
+
+int32_t PairKeyedTest(int32_t first, int32_t second) {
+  if (gKeyedRecordQuery == nullptr) return 0;
+  const int64_t key = (int64_t(first) + 20) * 100000 + second;
+  return gKeyedRecordQuery(int32_t(key)) != 0 ? 1 : 0;
+}

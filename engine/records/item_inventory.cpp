@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/blob.h"
+#include "engine/core/log.h"
 
 namespace {
 
@@ -10,10 +11,29 @@ bool EntryFree(const uint8_t* e) {
   return LoadBE16(e) == kInventoryFreeMark || LoadBE16(e + 2) == kInventoryFreeMark;
 }
 
+// Eight bytes outside the store for the answers that name no entry.
+alignas(8) uint8_t gInventoryScratch[8];
+
+uint8_t* ResetScratch(uint16_t first, uint16_t second) {
+  StoreBE16(gInventoryScratch + 0, first);
+  StoreBE16(gInventoryScratch + 2, second);
+  StoreBE16(gInventoryScratch + 4, 0);
+  StoreBE16(gInventoryScratch + 6, 0);
+  return gInventoryScratch;
+}
+
 }  // namespace
 
+uint8_t* InventoryScratchEntry() { return gInventoryScratch; }
+
 uint8_t* GetIdEntry(uint8_t* inventory, int32_t i) {
-  return inventory + ItemInventoryLayout::kEntries + ptrdiff_t(i) * ItemInventoryLayout::kEntrySize;
+  if (inventory == nullptr || i < 0 || i >= ItemInventoryLayout::kEntryCount) {
+    // The original address would lie outside the entries: balance, the
+    // counted entries or past the store.
+    EngineLog().warn("inventory: item entry {} is outside the 1,000 entries", i);
+    return ResetScratch(kInventoryFreeMark, kInventoryFreeMark);
+  }
+  return inventory + ItemInventoryLayout::kEntries + size_t(i) * ItemInventoryLayout::kEntrySize;
 }
 
 int32_t AddIdEntry(uint8_t* inventory, uint16_t slot, uint16_t itemId, uint16_t value, uint16_t extra) {
@@ -40,7 +60,11 @@ int32_t CountFilledEntryPairs(const uint8_t* inventory) {
 }
 
 uint8_t* GetWordEntry(uint8_t* inventory, int32_t k) {
-  return inventory + ItemInventoryLayout::kCounted + ptrdiff_t(k) * ItemInventoryLayout::kCountedSize;
+  if (inventory == nullptr || k < 0 || k >= ItemInventoryLayout::kCountedCount) {
+    EngineLog().warn("inventory: counted entry {} is outside the five entries", k);
+    return ResetScratch(kInventoryFreeMark, 0);
+  }
+  return inventory + ItemInventoryLayout::kCounted + size_t(k) * ItemInventoryLayout::kCountedSize;
 }
 
 int32_t AddWordEntryAmount(uint8_t* inventory, const CountedItemEntry& source) {

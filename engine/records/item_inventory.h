@@ -31,14 +31,20 @@ struct CountedItemEntry {
   uint16_t count;
 };
 
-// The address of entry i (not checked, as its callers rely on).
+// The address of entry i. An index outside 0..999 (or a null inventory)
+// answers a scratch entry outside the store, reset to the free entry on every
+// such call and logged, so an unchecked caller reads a free item and writes
+// nowhere that matters.
 uint8_t* GetIdEntry(uint8_t* inventory, int32_t i);
+// The scratch entry the misses and out-of-range indices answer.
+uint8_t* InventoryScratchEntry();
 // The first free entry (slot or item id 0xFFFF) takes the four numbers; its index,
 // or -1 when all 1,000 are used (nothing stored). A null inventory: -1.
 int32_t AddIdEntry(uint8_t* inventory, uint16_t slot, uint16_t itemId, uint16_t value, uint16_t extra);
 // The number of used entries; 0 for a null inventory.
 int32_t CountFilledEntryPairs(const uint8_t* inventory);
-// The address of counted entry k (not checked).
+// The address of counted entry k; outside 0..4 the scratch entry, reset to
+// a free counted entry (0xFFFF, 0) and logged.
 uint8_t* GetWordEntry(uint8_t* inventory, int32_t k);
 // Adds the amount to the entry with the key (the sum kept at 9,999 or
 // below) and answers its index; else the first free entry takes key and

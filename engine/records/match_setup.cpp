@@ -379,3 +379,9 @@ void CommitSlotChanges(MatchSetup* setup) {
   setup->SetU32(MatchSetupLayout::kState, 2);
   ResetRootVariantPart(GetRootPart6B20());
 }
+
+void InsertLabelCode(uint8_t* label, const uint8_t* code) {
+  if (label == nullptr || code == nullptr) return;
+  std::memcpy(label, code, 3);
+  std::memcpy(label + 21, code + 3, 4);
+}

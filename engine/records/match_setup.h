@@ -51,3 +51,13 @@ void UpdateSlotFromEntry(MatchSetup* setup, uint32_t stageCode);
 int32_t IsValuePairMode(const MatchSetup* setup);
 void ResetSetupValues(MatchSetup* setup);
 void CommitSlotChanges(MatchSetup* setup);
+
+// The set-up's four saved words are its four set-up values; the bout set-up
+// takes them when a bout is begun and gives them back when it is applied.
+// Refreshing them is left to the set-up values' own writers: nothing here.
+inline int32_t GetHolderSavedWord(const MatchSetup* setup, int32_t k) { return GetSetupValue(setup, k); }
+inline void SetHolderSavedWord(MatchSetup* setup, int32_t k, int32_t v) { SetSetupValue(setup, k, v); }
+inline void RefreshHolderSavedWords(MatchSetup*) {}
+// A 76-byte settings label takes a mode's 7-byte code: code bytes 0..2 over
+// label bytes 0..2, code bytes 3..6 over label bytes 21..24.
+void InsertLabelCode(uint8_t* label, const uint8_t* code);

@@ -14,6 +14,7 @@ struct ModeEntryLayout {
   static constexpr size_t kSlotWordByte = 20;  // + 3k
   static constexpr size_t kStageRule = 36;     // u32
   static constexpr size_t kFixedStage = 40;    // u32
+  static constexpr size_t kCarryWord = 64;     // u32, the word a bout set-up carries
   static constexpr size_t kLoaded = 68;        // u8
 };
 

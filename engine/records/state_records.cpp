@@ -67,6 +67,17 @@ void CopyProfileIntoTable(const uint8_t* profile, uint8_t* table) {
   std::memmove(table + StateItemTableLayout::kChecksum, profile + StateItemTableLayout::kProfileWord, 4);
 }
 
+void CopyRecordFromExpanded(uint8_t* profile, const uint8_t* table) {
+  if (!profile || !table) return;
+  std::memmove(profile, table + StateItemTableLayout::kProfile, IdRecordLayout::kSize);
+  std::memmove(profile + StateItemTableLayout::kExtension, table + StateItemTableLayout::kExtension,
+               IdRecordExtensionLayout::kSize);
+  profile[StateItemTableLayout::kProfileFlag] = table[StateItemTableLayout::kFlag];
+  std::memmove(profile + StateItemTableLayout::kProfileField, table + StateItemTableLayout::kField,
+               StateItemTableLayout::kFieldSize);
+  std::memmove(profile + StateItemTableLayout::kProfileWord, table + StateItemTableLayout::kChecksum, 4);
+}
+
 void ClearStateItemTable(uint8_t* table) {
   if (!table) return;
   std::memset(table, 0, StateItemTableLayout::kSize);

@@ -146,6 +146,13 @@ void CopyStateRecord21(uint8_t* destination, const uint8_t* source);
 // 569..635 to 1,553..1,619 and the word at 636 to the checksum word; the
 // table's item records are not touched.
 void CopyProfileIntoTable(const uint8_t* profile, uint8_t* table);
+inline void CopyRecordToExpanded(const uint8_t* profile, uint8_t* table) {
+  CopyProfileIntoTable(profile, table);
+}
+// The reverse: the table's profile, extension, flag, field and checksum word
+// into a player record's bytes 0..551, 568, 569..635 and 636; its words at
+// 552..567 and its slot entries are not touched.
+void CopyRecordFromExpanded(uint8_t* profile, const uint8_t* table);
 
 // ClearStateItemTable: zero the 1,624 bytes, then InitItemRecord on each of
 // the ten records; ConstructStateItemTable does the same and answers the

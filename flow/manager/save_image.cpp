@@ -10,6 +10,7 @@
 #include "flow/manager/system_flow_controller.h"
 #include "render/views/display_mode_object.h"
 #include "ui/record_host.h"
+#include "ui/records/player_record_store.h"
 #include "ui/services/system_services.h"
 
 namespace md = manager_data;
@@ -83,7 +84,7 @@ uint32_t ApplySaveImageBytes(const uint8_t* image, size_t size, uint32_t validat
     const uint32_t answer = CheckSaveImage(image, size);
     if (answer != kSaveImageApplied) return answer;
   }
-  CopySectionToRecordStore(image + SaveImageLayout::kSection1);
+  LoadRecordStoreImage(image + SaveImageLayout::kSection1);
   if (uint8_t* statics = GetRecordStoreStatics())
     std::memcpy(statics, image + SaveImageLayout::kSection2, SaveImageLayout::kSection2Size);
   if (uint8_t* side = gRecordStoreSideBlock)

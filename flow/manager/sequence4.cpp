@@ -30,6 +30,7 @@
 #include "match/flow_statics.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
+#include "ui/fighters/fighter_slot_controller.h"
 #include "ui/profile_manager.h"
 #include "ui/records/persistent_records.h"
 #include "ui/records/record_screen.h"
@@ -416,7 +417,7 @@ Sequence4::Sequence4(int32_t entryKind, int32_t entryArg)
     // A plain block: it is freed without a destructor.
     gWorkingRecordBlock = static_cast<PersistentRecordBlock*>(
         AllocHeapBlock(uint32_t(sizeof(PersistentRecordBlock)), kAllocObject));
-    ResetPersistentRecords(gWorkingRecordBlock);
+    InitPersistentRecordBlock(gWorkingRecordBlock);
   }
   if (GetPersistentRecords() == nullptr) CreatePersistentOwner(3, int32_t(LastHeapIndex()), 0);
   ForEachProfileHandlerEntry(gProfileManager, 0);

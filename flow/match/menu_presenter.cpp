@@ -107,7 +107,7 @@ MatchMenuPresenter::~MatchMenuPresenter() {
 void CreateScratchRecordBlock() {
   auto* block = static_cast<PersistentRecordBlock*>(
       AllocHeapBlock(uint32_t(sizeof(PersistentRecordBlock)), kAllocObject));
-  if (block != nullptr) ResetPersistentRecords(block);
+  if (block != nullptr) InitPersistentRecordBlock(block);
   gScratchRecordBlock = block;
 }
 
@@ -229,7 +229,7 @@ void ModeOneStep(MatchMenuPresenter* p) {
         CreateScratchRecordBlock();
         if (PersistentRecordBlock* block = gScratchRecordBlock) {
           PersistentRecordOp(block, 0, 0);
-          block->presenterWord = 0;
+          block->slotModeWord = 0;
           SetRecordBlockMarker(block, 1);
         }
       }
@@ -482,11 +482,10 @@ void PresenterModeFiveStep(MatchMenuPresenter* p) {
       const bool first = p->modeFiveStep == 2;
       if (success) {
         PersistentRecordBlock* block = RecordBlock();
-        const PersistentRecord* record = CurrentPersistentRecord(block);
         int32_t* values = first ? p->storedA : p->storedB;
-        values[0] = block != nullptr ? int32_t(block->extraFirst) : 0;
-        values[1] = record != nullptr ? int32_t(record->storedWordA) : 0;
-        values[2] = record != nullptr ? int32_t(record->storedWordB) : 0;
+        values[0] = GetTakenListEntry(block, 0);
+        values[1] = GetFirstAssignArg(block);
+        values[2] = GetFirstAuxWord(block);
         if (!first) {
           if (uint8_t* statics = GetRecordStoreStatics()) {
             uint8_t* out = statics + RecordStaticsLayout::kStoredValues;

@@ -35,17 +35,12 @@ TEST_F(FlowSeamsTest, TheBootConnectsEverySeamWithAProviderAndNamesTheRest) {
       empty.push_back(seam.name);
     }
   }
-  EXPECT_EQ(empty, std::vector<std::string>{"SetRepairPlayerRecordHook"});
-  // The boot's report: no flow seam with a provider left empty, and the
-  // empty one named with what it waits for.
+  EXPECT_EQ(empty, std::vector<std::string>{});
+  // The boot's report: no flow seam with a provider left empty.
   const BootSeamReport report = ReportBootSeams();
   for (const BootSeam& seam : FlowSeams()) {
     for (const std::string& name : report.missing) EXPECT_NE(name, seam.name);
   }
-  bool named = false;
-  for (const std::string& line : report.empty)
-    named |= line.rfind("SetRepairPlayerRecordHook (waits for ", 0) == 0;
-  EXPECT_TRUE(named);
   RemoveFlowSeams();
   for (const BootSeam& seam : FlowSeams()) EXPECT_FALSE(seam.installed()) << seam.name;
 }

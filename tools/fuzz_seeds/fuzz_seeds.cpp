@@ -23,6 +23,7 @@
 #include "tools/fixtures/ctrp_writer.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/effect_set_writer.h"
+#include "tools/fixtures/fighter_placement_writer.h"
 #include "tools/fixtures/font_writer.h"
 #include "tools/fixtures/game_data_writer.h"
 #include "tools/fixtures/hmcl_table_writer.h"
@@ -876,6 +877,18 @@ void GameState(std::vector<Seed>& seeds) {
   seeds.push_back(
       {"fuzz_owner_pack", "both.bin",
        fixtures::WritePreviewPack({{0, "MMPS", 1, {1, 2, 3, 4}}, {10, "MMMN", 0x01020304, {9, 8, 7}}})});
+  // The fighters' placement and buffer group payloads.
+  fixtures::PlacementSpec placement;
+  placement.pointA = {1.0f, 2.0f, 3.0f};
+  placement.pointB = {-1.0f, 0.5f, 4.0f};
+  placement.records = {{100, 1, 2, 3, 4, 5, 6, 7, 8}, {201, 9, 10, 11, 12, 13, 14, 15, 16}};
+  seeds.push_back({"fuzz_fighter_placement", "placement.bin", fixtures::WritePlacementPayload(placement)});
+  fixtures::BufferGroupSpec bufferGroup;
+  bufferGroup.list0 = {1, 2};
+  bufferGroup.list1 = {3};
+  bufferGroup.list2 = {{4, 5, 6}};
+  seeds.push_back(
+      {"fuzz_fighter_placement", "buffer_group.bin", fixtures::WriteBufferGroupPayload(bufferGroup)});
   // The preview's light data: a motion bank as entry 0.
   fixtures::MotionBankSpec bank;
   bank.motions.push_back({1, 0, 0, 2, false, {{0, {1, 2}}, {1, {3}}}});

@@ -3,10 +3,14 @@
 #include <cstring>
 
 #include "base/blob.h"
+#include "engine/foundation/table_a.h"
+#include "engine/records/id_queries.h"
+#include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_blocks.h"
 #include "engine/records/record_store_init.h"
+#include "engine/records/state_records.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
 #include "engine/slots/slot_valuation.h"
@@ -22,6 +26,25 @@ uint8_t* IdEntry(uint8_t* store, int32_t i) {
              ? store + RL::kItemEntries + RL::kItemEntrySize * size_t(i)
              : nullptr;
 }
+
+uint8_t* PairEntry(uint8_t* store, int32_t k) {
+  return store + RL::kPairEntries + RL::kSmallEntrySize * size_t(k);
+}
+
+void FreeItemEntry(uint8_t* e) {
+  StoreBE16(e + 0, kEmpty);
+  StoreBE16(e + 2, kEmpty);
+  StoreBE16(e + 4, 0);
+  StoreBE16(e + 6, 0);
+}
+
+// The registry's four service words come before its pairs.
+constexpr size_t kRegistryServiceWordBytes = 16;
+// The profile's top slot class byte and the catalogue field it comes from.
+constexpr size_t kTopSlotClassOffset = 402;
+constexpr int32_t kSlotClassField = 21;
+// A record's own id (u16) in its profile.
+constexpr size_t kOwnIdOffset = IdRecordLayout::kWord28;
 
 uint8_t* SlotEntry(uint8_t* record, int32_t slot) {
   if (record == nullptr || slot < 0 || slot >= int32_t(PL::kSlotEntryCount)) return nullptr;
@@ -44,11 +67,7 @@ void SetSlotEntryId(uint8_t* record, int32_t slot, uint16_t id) {
   uint8_t* e = SlotEntry(record, slot);
   if (e == nullptr) return;
   StoreBE16(e, id);
-  const uint8_t* entry = IdEntry(GetRecordStoreBase(), int32_t(id));
-  const uint16_t fields[4] = {entry ? LoadBE16(entry) : kEmpty, entry ? LoadBE16(entry + 2) : kEmpty,
-                              entry ? LoadBE16(entry + 4) : uint16_t(0),
-                              entry ? LoadBE16(entry + 6) : uint16_t(0)};
-  for (size_t k = 0; k < 4; ++k) StoreBE16(e + 2 + 2 * k, fields[k]);
+  SyncSlotItem(record, 0, slot);
 }
 
 void SetPlayerRecord(int32_t player, const uint8_t* source) {
@@ -59,8 +78,9 @@ void SetPlayerRecord(int32_t player, const uint8_t* source) {
 void ApplyRecordSelections(uint8_t*, int32_t) {}
 
 void ApplyStateToPlayerRecord(uint8_t* record, const uint8_t* stateData) {
-  if (record == nullptr || stateData == nullptr) return;
-  std::memcpy(record, stateData, PL::kSlotEntries);
+  // The participant's expanded record: profile, values and the tail bytes;
+  // the record's own slot-data words and slot entries stay.
+  CopyRecordFromExpanded(record, stateData);
 }
 
 uint8_t* GetPlayerSavedData(int32_t player) {
@@ -69,7 +89,29 @@ uint8_t* GetPlayerSavedData(int32_t player) {
   return first + PlayerStateRecordLayout::kSize * size_t(player);
 }
 
-void RecordDataCompose() {}
+void RecordDataCompose(uint8_t* record) {
+  if (record == nullptr) return;
+  if (gSlotDataTables != nullptr) {
+    SlotTable* table = &gSlotDataTables->itemTable;
+    const uint16_t itemId = LoadBE16(SlotEntry(record, 10) + 4);
+    if (FindSlotItemRecord(table, 0, 10, itemId) != nullptr)
+      record[kTopSlotClassOffset] = uint8_t(GetSlotItemField(table, 0, 10, itemId, kSlotClassField));
+  }
+  uint8_t* values = record + PL::kExtension;
+  TableAEntry entry{};
+  if (CopyTableAEntryIdAB(uint16_t(int16_t(LoadBE16(values + 2 * 54))), 0, 0, &entry) == 0) return;
+  const uint16_t group = TableAEntryLookupKey(entry);
+  StoreBE16(values + 2 * 55, FindTableAIdByLookupKey(4, group));
+  StoreBE16(values + 2 * 56, FindTableAIdByLookupKey(6, group));
+  StoreBE16(values + 2 * 50, FindTableAIdByLookupKey(7, group));
+}
+
+void RepairPlayerRecord(int32_t recordIndex) {
+  uint8_t* record = GetPlayerRecord(recordIndex);
+  if (record == nullptr) return;
+  SyncAllSlotItems(record, 0);
+  RecordDataCompose(record);
+}
 void CallPlayerRecordPair() {}
 
 int32_t GetIdEntryValue(uint8_t* store, int32_t index, int32_t key) {
@@ -82,40 +124,48 @@ int32_t GetIdEntryValue(uint8_t* store, int32_t index, int32_t key) {
   return ScaledSlotValue(item, int32_t(LoadBE16(e + 4))) / 2;
 }
 
-void RemoveIdEntry(uint8_t* store, int32_t index) {
-  uint8_t* e = IdEntry(store, index);
-  if (e == nullptr) return;
-  uint8_t* last = IdEntry(store, kIdTableEntries - 1);
-  std::memmove(e, e + RL::kItemEntrySize, size_t(last - e));
-  StoreBE16(last, kEmpty);
-  StoreBE16(last + 2, kEmpty);
-  StoreBE16(last + 4, 0);
-  StoreBE16(last + 6, 0);
-  // The player records name entries by index: keep them on their entries.
-  for (int32_t p = 0; p < 7; ++p) {
-    uint8_t* record = GetPlayerRecord(p);
-    if (record == nullptr) continue;
-    for (int32_t s = 0; s < int32_t(PL::kSlotEntryCount); ++s) {
-      const uint16_t id = GetSlotEntryId(record, s);
-      if (id == kEmpty || int32_t(id) < index) continue;
-      StoreBE16(SlotEntry(record, s), int32_t(id) == index ? kEmpty : uint16_t(id - 1));
+int32_t RemoveIdEntry(uint8_t* store, int32_t index) {
+  if (store == nullptr || index < 0 || index >= kIdTableEntries) return 0;
+  FreeItemEntry(IdEntry(store, index));
+  for (int32_t j = index + 1; j < kIdTableEntries; ++j) {
+    uint8_t* moved = IdEntry(store, j);
+    std::memcpy(IdEntry(store, j - 1), moved, RL::kItemEntrySize);
+    const uint16_t kind = LoadBE16(moved);
+    if (kind == kEmpty || LoadBE16(moved + 2) == kEmpty) continue;
+    // Only the slot of the moved item's own kind can name it.
+    if (kind > 10) continue;
+    for (int32_t p = 0; p < 7; ++p) {
+      uint8_t* record = GetPlayerRecord(p);
+      if (record == nullptr || GetSlotEntryId(record, kind) != uint16_t(j)) continue;
+      StoreBE16(SlotEntry(record, kind), uint16_t(j - 1));
+      SyncSlotItem(record, 0, kind);
     }
   }
+  FreeItemEntry(IdEntry(store, kIdTableEntries - 1));
+  return 1;
+}
+
+int32_t FindIdEntryIndex(uint8_t* store, int32_t slot, int32_t itemId) {
+  for (int32_t i = 0; i < kIdTableEntries; ++i) {
+    const uint8_t* e = IdEntry(store, i);
+    if (e == nullptr) return -1;
+    if (LoadBE16(e) == uint16_t(slot) && LoadBE16(e + 2) == uint16_t(itemId)) return i;
+  }
+  return -1;
 }
 
 uint8_t* FindIdEntryPair(uint8_t* store, int32_t slot, int32_t itemId) {
-  for (int32_t i = 0; i < kIdTableEntries; ++i) {
-    uint8_t* e = IdEntry(store, i);
-    if (e == nullptr) return nullptr;
-    if (LoadBE16(e) == uint16_t(slot) && LoadBE16(e + 2) == uint16_t(itemId) && LoadBE16(e) != kEmpty)
-      return e;
-  }
-  return nullptr;
+  const int32_t i = FindIdEntryIndex(store, slot, itemId);
+  if (i >= 0) return IdEntry(store, i);
+  // A miss once answered the entry before the first, whose value field is
+  // half of the balance: the scratch entry instead, read as a free entry.
+  uint8_t* scratch = InventoryScratchEntry();
+  FreeItemEntry(scratch);
+  return scratch;
 }
 
 uint16_t FindIdEntryValue(uint8_t* store, int32_t slot, int32_t itemId) {
-  const uint8_t* e = FindIdEntryPair(store, slot, itemId);
-  return e != nullptr ? LoadBE16(e + 4) : 0;
+  return LoadBE16(FindIdEntryPair(store, slot, itemId) + 4);
 }
 
 int32_t RecountEntryPairs(uint8_t* store, int32_t slot, int32_t itemId) {
@@ -123,18 +173,123 @@ int32_t RecountEntryPairs(uint8_t* store, int32_t slot, int32_t itemId) {
   for (int32_t i = 0; i < kIdTableEntries; ++i) {
     const uint8_t* e = IdEntry(store, i);
     if (e == nullptr) break;
-    if (LoadBE16(e) == uint16_t(slot) && LoadBE16(e + 2) == uint16_t(itemId) && LoadBE16(e) != kEmpty) ++n;
+    if (LoadBE16(e) == uint16_t(slot) && LoadBE16(e + 2) == uint16_t(itemId) && LoadBE16(e) != kEmpty &&
+        LoadBE16(e + 2) != kEmpty)
+      ++n;
   }
   return n;
 }
 
 int32_t FindShortEntryA(uint8_t* store, int32_t key, int32_t id) {
-  if (store == nullptr) return 0;
+  if (store != nullptr) {
+    for (int32_t i = 0; i < RL::kPairEntryCount; ++i) {
+      const uint8_t* p = PairEntry(store, i);
+      if (LoadBE16(p) == uint16_t(key) && LoadBE16(p + 2) == uint16_t(id)) return 1;
+    }
+  }
+  return PairKeyedTest(key, id);
+}
+
+int32_t FindOrAddOwnedPair(uint8_t* store, uint16_t first, uint16_t second) {
+  if (store == nullptr) return -1;
   for (int32_t i = 0; i < RL::kPairEntryCount; ++i) {
-    const uint8_t* p = store + RL::kPairEntries + RL::kSmallEntrySize * size_t(i);
-    if (LoadBE16(p) == uint16_t(key) && LoadBE16(p + 2) == uint16_t(id)) return 1;
+    const uint8_t* p = PairEntry(store, i);
+    const uint16_t a = LoadBE16(p), b = LoadBE16(p + 2);
+    if (a != kEmpty && b != kEmpty && a == first && b == second) return i;
+  }
+  for (int32_t i = 0; i < RL::kPairEntryCount; ++i) {
+    uint8_t* p = PairEntry(store, i);
+    if (LoadBE16(p) != kEmpty && LoadBE16(p + 2) != kEmpty) continue;
+    StoreBE16(p, first);
+    StoreBE16(p + 2, second);
+    return i;
+  }
+  return -1;
+}
+
+uint8_t* GetObtainedItemRegistry() {
+  uint8_t* statics = GetRecordStoreStatics();
+  return statics != nullptr ? statics + RL::kObtainedItems - kRegistryServiceWordBytes : nullptr;
+}
+
+void ClearObtainedItemRegistry(uint8_t* registry) {
+  if (registry == nullptr) return;
+  for (int32_t p = 0; p < RL::kObtainedItemCount; ++p) {
+    uint8_t* pair = registry + kRegistryServiceWordBytes + RL::kSmallEntrySize * size_t(p);
+    StoreBE16(pair, kEmpty);
+    StoreBE16(pair + 2, kEmpty);
+  }
+}
+
+int32_t HasIdPair(const uint8_t* registry, uint16_t slot, uint16_t itemId) {
+  if (registry == nullptr) return 0;
+  for (int32_t p = 0; p < RL::kObtainedItemCount; ++p) {
+    const uint8_t* pair = registry + kRegistryServiceWordBytes + RL::kSmallEntrySize * size_t(p);
+    if (LoadBE16(pair) == slot && LoadBE16(pair + 2) == itemId) return 1;
   }
   return 0;
+}
+
+void AddIdPair(uint8_t* registry, uint16_t slot, uint16_t itemId) {
+  if (registry == nullptr) return;
+  for (int32_t p = 0; p < RL::kObtainedItemCount; ++p) {
+    uint8_t* pair = registry + kRegistryServiceWordBytes + RL::kSmallEntrySize * size_t(p);
+    const uint16_t a = LoadBE16(pair), b = LoadBE16(pair + 2);
+    if (a == slot && b == itemId) return;
+    if (a != kEmpty || b != kEmpty) continue;
+    StoreBE16(pair, slot);
+    StoreBE16(pair + 2, itemId);
+    AddIdEntry(GetRecordStoreBase(), slot, itemId, 0, 0);
+    return;
+  }
+}
+
+uint8_t* GetSlotItemRef(uint8_t* record, int32_t mode, int32_t slot) {
+  uint8_t* e = SlotEntry(record, slot);
+  if (e == nullptr) return nullptr;
+  if (mode == 0) return IdEntry(GetRecordStoreBase(), int32_t(LoadBE16(e)));
+  if (mode == 1) return e + 2;
+  return nullptr;
+}
+
+void SyncSlotItem(uint8_t* record, int32_t mode, int32_t slot) {
+  const uint8_t* source = GetSlotItemRef(record, mode, slot);
+  uint8_t* target = GetSlotItemRef(record, mode == 0 ? 1 : 0, slot);
+  // A slot naming no entry has one side only: nothing to keep in step.
+  if (source == nullptr || target == nullptr || (mode != 0 && mode != 1)) return;
+  for (size_t f = 0; f < 4; ++f) StoreBE16(target + 2 * f, LoadBE16(source + 2 * f));
+}
+
+void SyncAllSlotItems(uint8_t* record, int32_t mode) {
+  for (int32_t s = 1; s <= 10; ++s) SyncSlotItem(record, mode, s);
+}
+
+int32_t SumSlotItemIdValues(uint8_t* record) {
+  if (record == nullptr) return 0;
+  int32_t total = 0;
+  uint8_t* store = GetRecordStoreBase();
+  for (int32_t s = 1; s <= 10; ++s) {
+    const uint16_t index = GetSlotEntryId(record, s);
+    if (index < kIdTableEntries) total += GetIdEntryValue(store, index, LoadBE16(IdEntry(store, index) + 2));
+  }
+  return total;
+}
+
+void DeletePlayerRecord(uint8_t* record) {
+  if (record == nullptr) return;
+  uint8_t* store = GetRecordStoreBase();
+  // Each removal renumbers the record's later slots: read each index just
+  // before its removal.
+  for (int32_t s = 1; s <= 10; ++s) RemoveIdEntry(store, GetSlotEntryId(record, s));
+  const int32_t ownId = int32_t(LoadBE16(record + kOwnIdOffset));
+  if (store != nullptr && int32_t(LoadBE32(store + ItemInventoryLayout::kSelectedRecord)) == ownId) {
+    for (int32_t j = 0; j < 7; ++j) {
+      if (j == ownId || IsPlayerRecordActive(j) == 0) continue;
+      StoreBE32(store + ItemInventoryLayout::kSelectedRecord, uint32_t(j));
+      break;
+    }
+  }
+  ResetPlayerRecord(record);
 }
 
 int32_t GetRecordStoreBalance() {

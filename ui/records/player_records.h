@@ -10,26 +10,33 @@
 // Slot entry `slot` (0..10) of a player record: its 16-bit id (the index of
 // an id-table entry, 0xFFFF empty) followed by four 16-bit fields.
 uint16_t GetSlotEntryId(const uint8_t* record, int32_t slot);
-// Writes the id and derives the four fields again from the id entry it
-// names (the entry's slot, item id, level and fourth value; all 0xFFFF,
-// 0xFFFF, 0, 0 for an empty id or one past the table).
+// For a slot 0..10: writes the id, then refreshes the inline copy from the
+// inventory entry it names (SyncSlotItem mode 0; an id naming no entry
+// leaves the copy as it was).
 void SetSlotEntryId(uint8_t* record, int32_t slot, uint16_t id);
 // The address of field k (0..3) of slot entry `slot`; null out of range.
 uint8_t* SlotEntryField(uint8_t* record, int32_t slot, int32_t k);
 // Copies a whole player record into player n's record (0..6).
 void SetPlayerRecord(int32_t player, const uint8_t* source);
 // Least forms of the two record steps of the player-data flows: applying a
-// code's selections (nothing to apply here) and taking the state's id
-// record and its extension into a player record.
+// code's selections (nothing to apply here) and taking the state's
+// expanded record into a player record (CopyRecordFromExpanded).
 void ApplyRecordSelections(uint8_t* record, int32_t code);
 void ApplyStateToPlayerRecord(uint8_t* record, const uint8_t* stateData);
 // Player n's saved-data block (the store's state record of the player,
 // 1,748 bytes); null outside 0..6.
 uint8_t* GetPlayerSavedData(int32_t player);
-// Composing the record data of the game data tables (nothing to compose
-// while those tables keep their own copies) and the two record steps run
-// when a screen set ends.
-void RecordDataCompose();
+// The record's derived data from its items: the top slot class (byte 402)
+// from the slot-10 item's class field, values 55, 56 and 50 from the table-A
+// entries of kinds 4, 6 and 7 in the group of the entry value 54 names.
+// What has no source (no catalogue item, no table-A entry) keeps its value;
+// values 3..26 come from the value templates of the slot-6 and slot-7 items,
+// which the catalogue does not carry yet, so they keep theirs.
+void RecordDataCompose(uint8_t* record);
+// The two record steps run when a screen set ends.
+// The load flow's repair of player record i in use: its slots' inline
+// copies taken again from the inventory entries they name.
+void RepairPlayerRecord(int32_t recordIndex);
 void CallPlayerRecordPair();
 
 // The record store's id table (1,000 entries {slotKey, itemId, entryValue,
@@ -39,17 +46,69 @@ inline constexpr int32_t kIdTableEntries = 1000;
 // slot value times its level), 0 for an index of 1,000 or more, an empty
 // entry or without the item data.
 int32_t GetIdEntryValue(uint8_t* store, int32_t index, int32_t key);
-// Entry i (below 1,000) emptied and the entries after it moved down one;
-// player slot entries naming a moved entry follow it, one naming the
-// removed entry becomes empty.
-void RemoveIdEntry(uint8_t* store, int32_t index);
-// The number of entries of (slot, item id) now in the table.
+// For an index below 1,000: entry i freed, the entries after it moved down
+// one, and for each moved used entry the player record slot of the entry's
+// own slot kind that named it follows it (its inline copy refreshed); a
+// slot that named the removed entry is left as it is (it names the entry
+// that moved in). 1; 0 and nothing for 1,000 or more.
+int32_t RemoveIdEntry(uint8_t* store, int32_t index);
+// The number of used entries of (slot, item id).
 int32_t RecountEntryPairs(uint8_t* store, int32_t slot, int32_t itemId);
-// The first entry of (slot, item id), or null; its level.
+inline int32_t CountIdEntryMatches(uint8_t* store, int32_t slot, int32_t itemId) {
+  return RecountEntryPairs(store, slot, itemId);
+}
+// The index of the first entry of (slot, item id), -1 when none.
+int32_t FindIdEntryIndex(uint8_t* store, int32_t slot, int32_t itemId);
+// The first entry of (slot, item id); on a miss the inventory's scratch
+// entry, reset to the free entry, so a caller that reads it unchecked reads
+// value 0 and writes nothing of the store. Its value (0 for a miss).
 uint8_t* FindIdEntryPair(uint8_t* store, int32_t slot, int32_t itemId);
 uint16_t FindIdEntryValue(uint8_t* store, int32_t slot, int32_t itemId);
-// 1 when the id is listed for the key in the store's 100 pair entries.
+// 1 when a used pair entry is (key, id); else the keyed record service's
+// answer for the pair (PairKeyedTest).
 int32_t FindShortEntryA(uint8_t* store, int32_t key, int32_t id);
+inline int32_t HasPairEntry(uint8_t* store, int32_t first, int32_t second) {
+  return FindShortEntryA(store, first, second);
+}
+// The index of the used pair entry equal to (first, second); else the first
+// free entry takes it; -1 when none is free or without a store.
+int32_t FindOrAddOwnedPair(uint8_t* store, uint16_t first, uint16_t second);
+inline int32_t AddPairEntry(uint8_t* store, uint16_t first, uint16_t second) {
+  return FindOrAddOwnedPair(store, first, second);
+}
+
+// The obtained-item registry of the statics: `registry` is its four service
+// words, the 1,000 pairs {slot, item id} follow 16 bytes on; the used pairs
+// form a prefix (pairs are only appended, all cleared at once).
+uint8_t* GetObtainedItemRegistry();
+void ClearObtainedItemRegistry(uint8_t* registry);
+// 1 when (slot, item id) is in the registry.
+int32_t HasIdPair(const uint8_t* registry, uint16_t slot, uint16_t itemId);
+// A pair not yet present takes the first free pair and the item (slot, item
+// id, 0, 0) is added to the store's inventory; a present pair: nothing.
+void AddIdPair(uint8_t* registry, uint16_t slot, uint16_t itemId);
+inline int32_t IsItemObtained(const uint8_t* registry, uint16_t slot, uint16_t itemId) {
+  return HasIdPair(registry, slot, itemId);
+}
+inline void RecordObtainedItem(uint8_t* registry, uint16_t slot, uint16_t itemId) {
+  AddIdPair(registry, slot, itemId);
+}
+
+// A record slot's item: mode 0 the inventory entry its index names (null
+// for an index of 1,000 or more), mode 1 its inline copy; null for a slot
+// above 10, another mode or no record.
+uint8_t* GetSlotItemRef(uint8_t* record, int32_t mode, int32_t slot);
+// The item reached with `mode` copied field by field onto the item reached
+// with the other mode; skipped when either side does not exist.
+void SyncSlotItem(uint8_t* record, int32_t mode, int32_t slot);
+void SyncAllSlotItems(uint8_t* record, int32_t mode);
+// The sum over slots 1..10 of the sale value of the inventory entry each
+// names (0 for a slot naming none).
+int32_t SumSlotItemIdValues(uint8_t* record);
+// The record's items removed from the inventory (slots 1..10, each index read
+// just before its removal), the inventory's selected record moved to the
+// first other record in use when it was this one, then the record reset.
+void DeletePlayerRecord(uint8_t* record);
 
 // The balance (money, 0..999,999,900 by its writers) and the points (the
 // second 16-bit field of word entry 0).

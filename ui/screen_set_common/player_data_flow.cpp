@@ -226,7 +226,7 @@ void CreatePlayerProfile(PlayerDataFlow* flow) {
     std::memcpy(copy.data(), current, PlayerRecordLayout::kSize);
   if (s != nullptr) ApplyStateToPlayerRecord(copy.data(), GetCurrentParticipantRecord(s));
   SetPlayerRecord(i, copy.data());
-  RecordDataCompose();
+  RecordDataCompose(GetPlayerRecord(i));
   if (const Actor* actor = GetStateEntryBySlot(GetCurrentStateWord24())) {
     const float v = actor->profileFloat * scd::kProfileScaleA * scd::kProfileScaleB;
     if (uint8_t* player = GetPlayerRecord(i))

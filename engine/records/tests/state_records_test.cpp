@@ -214,4 +214,25 @@ TEST(StateRecords, ProfileCopyTakesItsFivePartsAndLeavesTheItems) {
   EXPECT_EQ(a.bytes, b.bytes);
 }
 
+TEST(StateRecords, ARecordThroughItsExpandedFormKeepsItsSlotWordsAndSlots) {
+  // A 752-byte player record and a 1,624-byte expanded record; byte places
+  // written out: 0..551 both, 568 <-> 1,552, 569..635 <-> 1,553..1,619, the
+  // word at 636 <-> 1,620.
+  std::vector<uint8_t> record(752), expanded(1624, 0xEE), back(752, 0);
+  for (size_t i = 0; i < record.size(); ++i) record[i] = uint8_t(i * 7 + 3);
+  CopyRecordToExpanded(record.data(), expanded.data());
+  CopyRecordFromExpanded(back.data(), expanded.data());
+  EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + 552),
+            std::vector<uint8_t>(record.begin(), record.begin() + 552));
+  EXPECT_EQ(std::vector<uint8_t>(back.begin() + 552, back.begin() + 568), std::vector<uint8_t>(16, 0));
+  EXPECT_EQ(std::vector<uint8_t>(back.begin() + 568, back.begin() + 640),
+            std::vector<uint8_t>(record.begin() + 568, record.begin() + 640));
+  EXPECT_EQ(std::vector<uint8_t>(back.begin() + 640, back.end()), std::vector<uint8_t>(112, 0));
+  // The expanded record's detail entries are left as they were.
+  EXPECT_EQ(std::vector<uint8_t>(expanded.begin() + 552, expanded.begin() + 1552),
+            std::vector<uint8_t>(1000, 0xEE));
+  EXPECT_EQ(expanded[1552], record[568]);
+  EXPECT_EQ(LoadBE32(expanded.data() + 1620), LoadBE32(record.data() + 636));
+}
+
 }  // namespace

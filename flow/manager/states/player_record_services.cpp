@@ -6,6 +6,8 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_init.h"
 #include "engine/records/slot_records.h"
+#include "ui/records/player_records.h"
+#include "ui/records/record_data.h"
 
 namespace {
 
@@ -62,17 +64,11 @@ uint32_t GetRecordSlotValue(const uint8_t* record, int32_t mode, int32_t slot) {
 }
 
 void SetSlotEntryValue(uint8_t* record, int32_t mode, int32_t slot, int32_t value) {
-  if (record == nullptr || slot < 0 || slot > 10) return;
-  uint8_t* entry = Entry(record, slot);
-  if (mode == 1) {
-    StoreBE16(entry + kEntryValue, uint16_t(value));
-    return;
-  }
-  const uint16_t index = LoadBE16(entry + kEntryIndex);
-  uint8_t* base = GetRecordStoreBase();
-  if (mode != 0 || base == nullptr || index >= kSlotItemTableRows) return;
-  StoreBE16(base + I::kItemEntries + size_t(index) * I::kItemEntrySize + kSlotItemValueOffset,
-            uint16_t(value));
+  uint8_t* item = GetSlotItemRef(record, mode, slot);
+  if (item == nullptr) return;
+  const int32_t limited = value > record_data::kSlotValueLimit ? record_data::kSlotValueLimit : value;
+  StoreBE16(item + kSlotItemValueOffset, uint16_t(limited));
+  SyncSlotItem(record, mode, slot);
 }
 
 void SetSlotStepHooks(SlotStepCostFn cost, SlotStepAmountFn amount) {
@@ -146,8 +142,15 @@ int32_t FindWordEntryIndex(const uint8_t* base, uint16_t key) {
 }
 
 uint8_t* FindWordEntry(uint8_t* base, uint16_t key) {
-  // Index -1 is the fallback entry in front of the five.
-  return base != nullptr ? GetWordEntry(base, FindWordEntryIndex(base, key)) : nullptr;
+  if (base == nullptr) return nullptr;
+  const int32_t k = FindWordEntryIndex(base, key);
+  if (k >= 0) return GetWordEntry(base, k);
+  // A miss once answered the bytes in front of the five (item entry 999's
+  // tail): the inventory's scratch entry instead, read as a free entry.
+  uint8_t* scratch = InventoryScratchEntry();
+  StoreBE16(scratch, 0xFFFF);
+  StoreBE16(scratch + 2, 0);
+  return scratch;
 }
 
 uint16_t WordEntryValue(const uint8_t* entry) { return entry != nullptr ? LoadBE16(entry + 2) : 0; }

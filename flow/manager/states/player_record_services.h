@@ -14,7 +14,8 @@ int32_t CountActivePlayerRecords();
 // Slot 0..10 of a player record: mode 1 the entry's own value, mode 0 the
 // value of the store's item-table row it names; 0 otherwise.
 uint32_t GetRecordSlotValue(const uint8_t* record, int32_t mode, int32_t slot);
-// Writes the field GetRecordSlotValue reads (nothing for what it answers 0 for).
+// When the slot's item (GetSlotItemRef) exists: its value := the value, at
+// most 100, then the other copy follows (SyncSlotItem).
 void SetSlotEntryValue(uint8_t* record, int32_t mode, int32_t slot, int32_t value);
 // The cost of one level step of slot `slot` at `level`, and the amount one
 // step lowers the slot's value (both non-negative; 0 for a slot above 10).
@@ -35,7 +36,8 @@ void ReleaseRecordSlots(uint8_t* record);
 int32_t GetRecordPool();
 void SetRecordPool(int32_t value);
 // The store's five keyed word entries {u16 key, u16 value}: the entry with
-// the key, or the fallback entry just before the five; null without a store
+// the key, or a scratch entry outside the store (a free entry) for a miss;
+// null without a store
 // (entry k itself is the inventory's GetWordEntry).
 uint8_t* FindWordEntry(uint8_t* base, uint16_t key);
 int32_t FindWordEntryIndex(const uint8_t* base, uint16_t key);

@@ -21,6 +21,7 @@
 #include "render/views/display_mode_object.h"
 #include "tools/fixtures/save_image_writer.h"
 #include "ui/record_host.h"
+#include "ui/records/player_record_store.h"
 #include "ui/services/system_service_hub.h"
 
 namespace {
@@ -267,6 +268,47 @@ TEST_F(SaveImageTest, ImagesOfTheWriterAreTheImagesTheGameBuildsAndChecks) {
     EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 1), c.answer);
     EXPECT_EQ(Build(), c.answer == kSaveImageApplied ? built : before);
   }
+}
+
+TEST_F(SaveImageTest, AStaticsSizeOf7539IsRefusedEvenWithAMatchingChecksum) {
+  FillStore(31);
+  std::vector<uint8_t> image = Build();
+  FillStore(32);
+  const std::vector<uint8_t> before = Build();
+  // The size word is one less; the checksum covers only the data, so it
+  // still matches.
+  StoreBE32(image.data() + SaveImageLayout::kSection2Length, 7539);
+  ASSERT_EQ(SaveImageChecksum(image.data(), image.size()),
+            LoadBE32(image.data() + SaveImageLayout::kChecksum));
+  EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 1), kSaveImageDamaged);
+  EXPECT_EQ(Build(), before);
+  // A checksum off by exactly one is refused too.
+  image = Build();
+  FillStore(33);
+  const std::vector<uint8_t> current = Build();
+  StoreBE32(image.data() + SaveImageLayout::kChecksum,
+            LoadBE32(image.data() + SaveImageLayout::kChecksum) + 1);
+  EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 1), kSaveImageDamaged);
+  EXPECT_EQ(Build(), current);
+}
+
+TEST_F(SaveImageTest, TheBootsSideBlockTravelsWithTheImage) {
+  // The boot set-up gives the store its side block through the handle; a
+  // save and a load carry it.
+  gRecordStoreSideBlock = nullptr;
+  InitPlayerRecordStore();
+  StoreSideBlockHandle* handle = nullptr;
+  ASSERT_EQ(GetSideBlockHandle(&handle), 1);
+  ASSERT_NE(handle, nullptr);
+  ASSERT_NE(handle->sideBlock, nullptr);
+  for (size_t i = 0; i < kRecordStoreSideBlockBytes; ++i) handle->sideBlock[i] = uint8_t(0xA0 + i);
+  const std::vector<uint8_t> image = Build();
+  EXPECT_EQ(std::vector<uint8_t>(image.begin() + SaveImageLayout::kSection3, image.end()),
+            std::vector<uint8_t>(handle->sideBlock, handle->sideBlock + kRecordStoreSideBlockBytes));
+  std::memset(handle->sideBlock, 0, kRecordStoreSideBlockBytes);
+  EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 1), kSaveImageApplied);
+  EXPECT_EQ(handle->sideBlock[27], 0xA0 + 27);
+  EXPECT_EQ(Build(), image);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
 #include "tools/fixtures/records_writer.h"
+#include "ui/fighters/fighter_slot_controller.h"
 #include "ui/records/persistent_records.h"
 #include "ui/records/record_screen.h"
 #include "ui/services/entry_record_table.h"
@@ -561,9 +562,12 @@ TEST_F(Sequence4Test, TheWorkingBlockAndThePersistentOwnerLiveWithTheSequence) {
   ASSERT_EQ(GetPersistentRecords(), nullptr);
   Sequence4* s = Make(1, 0);
   ASSERT_NE(gWorkingRecordBlock, nullptr);
-  for (const PersistentRecord& record : gWorkingRecordBlock->records) EXPECT_EQ(record.inUse, 0u);
+  // A fresh block: reset state words, no participant seated yet.
+  EXPECT_EQ(gWorkingRecordBlock->slotModeWord, 12);
+  EXPECT_EQ(gWorkingRecordBlock->variantSelector, 1);
+  for (const PersistentRecord& record : gWorkingRecordBlock->records) EXPECT_EQ(record.participants[0].id, 0);
   ASSERT_NE(GetPersistentRecords(), nullptr);
-  EXPECT_EQ(GetPersistentRecords()->kind, 3);
+  EXPECT_EQ(GetPersistentRecords()->group, 3);
   // A sequence made while the two exist keeps them.
   PersistentRecordBlock* block = gWorkingRecordBlock;
   PersistentRecords* owner = GetPersistentRecords();

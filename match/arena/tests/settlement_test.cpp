@@ -344,8 +344,9 @@ TEST_F(OutcomeTest, GrowthAddsTheBaseValueOfTheOutcomeToBothRecords) {
   // Parameter 2 (index 1) uses base group 12, outcome 2 (no winner): 140.
   EXPECT_EQ(gRecords.matchSlots[0][2],
             uint32_t(5 + int32_t(GrowthBaseValue(&g, 1, 2) + kGrowthDefaultValue)));
-  // The player record's slot entry 2 holds the same value.
-  EXPECT_EQ(GetRecordSlotValue(GetPlayerRecord(3), 1, 2), gRecords.matchSlots[0][2]);
+  // The player record's slot entry 2 holds the same value, at most the
+  // slot value limit of the records.
+  EXPECT_EQ(GetRecordSlotValue(GetPlayerRecord(3), 1, 2), std::min(gRecords.matchSlots[0][2], 100u));
   SetSequenceCode(4);
   gRecords.matchSlots[0][2] = 0;
   ApplyParameterGrowth();

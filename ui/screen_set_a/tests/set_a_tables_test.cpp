@@ -474,22 +474,24 @@ TEST_F(SetATablesTest, AnItemOfASlotWithoutCatalogueItemsShowsNoName) {
   EXPECT_EQ(E(sad::kInfoGradeImage).attachedView, nullptr);
 }
 
-TEST_F(SetATablesTest, RemovingAnIdEntryKeepsThePlayersOnTheirEntries) {
+TEST_F(SetATablesTest, RemovingAnIdEntryMovesTheSlotsOfTheMovedItemsKind) {
   const int32_t a = AddOwnedItem(1, ItemId(1, 0), 1);
   const int32_t b = AddOwnedItem(1, ItemId(1, 1), 2);
   const int32_t c = AddOwnedItem(2, ItemId(2, 0), 3);
-  SetSlotEntryId(GetPlayerRecord(0), 1, uint16_t(c));
+  SetSlotEntryId(GetPlayerRecord(0), 2, uint16_t(c));
   SetSlotEntryId(GetPlayerRecord(1), 1, uint16_t(b));
-  SetSlotEntryId(GetPlayerRecord(2), 2, uint16_t(a));
+  SetSlotEntryId(GetPlayerRecord(2), 1, uint16_t(a));
   RemoveIdEntry(GetRecordStoreBase(), b);
-  EXPECT_EQ(GetSlotEntryId(GetPlayerRecord(0), 1), c - 1);
-  EXPECT_EQ(GetSlotEntryId(GetPlayerRecord(1), 1), 0xFFFF);
-  EXPECT_EQ(GetSlotEntryId(GetPlayerRecord(2), 2), a);
+  // The moved item's own slot follows it; the slot that named the removed
+  // entry names the entry that moved in; an earlier entry stays.
+  EXPECT_EQ(GetSlotEntryId(GetPlayerRecord(0), 2), c - 1);
+  EXPECT_EQ(GetSlotEntryId(GetPlayerRecord(1), 1), b);
+  EXPECT_EQ(GetSlotEntryId(GetPlayerRecord(2), 1), a);
   EXPECT_EQ(LoadBE16(IdTableEntryAddress(c - 1) + 2), ItemId(2, 0));
   EXPECT_EQ(LoadBE16(IdTableEntryAddress(c)), 0xFFFF);
   // An index past the table changes nothing.
-  RemoveIdEntry(GetRecordStoreBase(), kIdTableEntries);
-  EXPECT_EQ(GetSlotEntryId(GetPlayerRecord(0), 1), c - 1);
+  EXPECT_EQ(RemoveIdEntry(GetRecordStoreBase(), kIdTableEntries), 0);
+  EXPECT_EQ(GetSlotEntryId(GetPlayerRecord(0), 2), c - 1);
 }
 
 TEST_F(SetATablesTest, TheInformationHostDrawsItsEntryAtItsLevel) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "base/blob.h"
 #include "engine/records/player_record_store.h"
@@ -37,12 +38,16 @@ TEST_F(PlayerRecordServicesTest, SlotValuesByModeAndTheirByteOrder) {
   StoreBE16(EntryOf(r, 3), 7);  // names item-table row 7
   StoreBE16(Row(7) + 4, 0x0123);
   EXPECT_EQ(GetRecordSlotValue(r, 0, 3), 0x0123u);
-  SetSlotEntryValue(r, 1, 3, 0x0456);
-  EXPECT_EQ(EntryOf(r, 3)[6], 0x04);  // big-endian in the record
-  EXPECT_EQ(EntryOf(r, 3)[7], 0x56);
-  EXPECT_EQ(GetRecordSlotValue(r, 1, 3), 0x0456u);
-  SetSlotEntryValue(r, 0, 3, 0x0789);
-  EXPECT_EQ(LoadBE16(Row(7) + 4), 0x0789);
+  // Mode 1 writes the inline copy, at most 100, and the row follows it.
+  SetSlotEntryValue(r, 1, 3, 250);
+  EXPECT_EQ(EntryOf(r, 3)[6], 0x00);  // big-endian in the record
+  EXPECT_EQ(EntryOf(r, 3)[7], 100);
+  EXPECT_EQ(GetRecordSlotValue(r, 1, 3), 100u);
+  EXPECT_EQ(LoadBE16(Row(7) + 4), 100);
+  // Mode 0 writes the row and the inline copy follows it.
+  SetSlotEntryValue(r, 0, 3, 0x0042);
+  EXPECT_EQ(LoadBE16(Row(7) + 4), 0x0042);
+  EXPECT_EQ(LoadBE16(EntryOf(r, 3) + 6), 0x0042);
   // Slots above 10, other modes and a null record: nothing.
   EXPECT_EQ(GetRecordSlotValue(r, 1, 11), 0u);
   EXPECT_EQ(GetRecordSlotValue(r, 2, 3), 0u);
@@ -58,9 +63,18 @@ TEST_F(PlayerRecordServicesTest, WordEntriesPoolAndCounters) {
   StoreBE16(base + I::kCountedEntries + 8, 0);  // entry 2 has key 0
   EXPECT_EQ(FindWordEntryIndex(base, 0), 2);
   EXPECT_EQ(FindWordEntry(base, 0), base + I::kCountedEntries + 8);
-  // A missing key gives the fallback entry in front of the five.
+  // A missing key gives a free scratch entry outside the store: writing it
+  // changes no byte of the store.
   EXPECT_EQ(FindWordEntryIndex(base, 9), -1);
-  EXPECT_EQ(FindWordEntry(base, 9), base + I::kCountedEntries - 4);
+  uint8_t* miss = FindWordEntry(base, 9);
+  ASSERT_NE(miss, nullptr);
+  EXPECT_TRUE(miss < base || miss >= base + RecordStoreBaseLayout::kSize);
+  EXPECT_EQ(LoadBE16(miss), 0xFFFF);
+  EXPECT_EQ(WordEntryValue(miss), 0);
+  const std::vector<uint8_t> before(base, base + RecordStoreBaseLayout::kSize);
+  SetWordEntryValue(miss, 777);
+  EXPECT_EQ(std::vector<uint8_t>(base, base + RecordStoreBaseLayout::kSize), before);
+  EXPECT_EQ(WordEntryValue(FindWordEntry(base, 9)), 0);  // reset on every miss
   EXPECT_EQ(FindWordEntry(nullptr, 0), nullptr);
   SetWordEntryValue(FindWordEntry(base, 0), 321);
   EXPECT_EQ(WordEntryValue(FindWordEntry(base, 0)), 321);

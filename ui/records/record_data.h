@@ -1,0 +1,35 @@
+// Values of the player records' operations that live in the game's data
+// image, chosen here once, each with its reason.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace record_data {
+
+// A table record keeps one slot item per slot 0..10, as a player record
+// keeps one slot entry per slot.
+inline constexpr int32_t kTableSlotItemCount = 11;
+// The base value k of an item entry's sale value: 0, so an item of a slot
+// outside 1..10 is worth nothing and a slot's value is its level rate alone.
+inline constexpr float kItemValueBase = 0.0f;
+// An item entry's value limit (SetSlotEntryValue), its level scale.
+inline constexpr uint16_t kSlotValueLimit = 100;
+
+// The bout set-up block's slot mode word after a reset.
+inline constexpr int32_t kResetSlotModeWord = 12;
+// Definition ids with a 7-byte code in the statics (one per mode).
+inline constexpr int32_t kDefinitionCount = 135;
+// The participants a new bout starts with, one per position: the first six
+// table records (ids 100..105), so every position names a record of the
+// game's data.
+inline constexpr int32_t kDefaultParticipantIds[6] = {100, 101, 102, 103, 104, 105};
+// The id the participant choice list never offers.
+inline constexpr int32_t kExcludedChoiceId = 120;
+// Profile bytes the bout set-up reads: the two variant bytes and the s16
+// sort key.
+inline constexpr size_t kVariantByte0 = 20;
+inline constexpr size_t kVariantByte1 = 21;
+inline constexpr size_t kSortKey = 398;
+
+}  // namespace record_data
