@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
+#include "base/blob.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xcontent.h"
 #include "runtime/xapi/xstorage.h"
 #include "ui/services/service_data.h"
-#include "base/blob.h"
 
 class SystemServiceHub;
 
