@@ -38,8 +38,10 @@ BOOL XNotifyGetNext(HANDLE listener, DWORD filter, DWORD* id, uintptr_t* param);
 
 namespace zorn::xapi {
 
-// Notifications a listener keeps; past this the oldest is dropped.
-inline constexpr size_t kNotificationQueueLimit = 256;
+// Notifications a listener keeps; past this the oldest is dropped. Well
+// above any burst the title posts in one frame (a listener that never reads
+// stays bounded, one that reads each frame loses nothing).
+inline constexpr size_t kNotificationQueueLimit = 4096;
 
 // The area bit (in listener-mask form) of a notification id.
 uint64_t NotificationAreaBit(DWORD id);
