@@ -8,7 +8,14 @@ namespace {
 GameStatics gSnapshot{};
 }  // namespace
 
-void ConstructRootHead(RootHead* head) { *head = RootHead{}; }
+void ConstructRootHead(RootHead* head) {
+  *head = RootHead{};
+  // No active or second pad yet; the system services may be used.
+  head->words[RootHeadWord::kActiveUser] = kRootHeadNoPad;
+  head->words[RootHeadWord::kLoadedUser] = kRootHeadNoPad;
+  head->words[RootHeadWord::kGated] = 1;
+  head->words[kRootHeadWord5] = 1;
+}
 
 void SetGatedWord8(GameRoot* root) {
   if (root != nullptr) root->head.words[RootHeadWord::kGated] = 1;
