@@ -29,7 +29,11 @@ int32_t GetActiveUser(const GameRoot* root) {
   return root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1;
 }
 
-void ConstructRootServicePart(RootServicePart* part) { *part = RootServicePart{}; }
+void ConstructRootServicePart(RootServicePart* part) {
+  *part = RootServicePart{};
+  // The six records start with their defaults, as after a slot commit's reset.
+  ResetRootVariantPart(part->variantPart);
+}
 
 void ConstructRootSlotTable(RootSlotTableBlock* block) {
   block->head = -1;

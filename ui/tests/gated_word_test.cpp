@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
 #include <memory>
+#include <vector>
 
+#include "base/blob.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/records/keyed_record_root.h"
@@ -61,6 +64,22 @@ TEST(GatedWord, TheHeadStartsWithNoPadsAndTheServicesUsable) {
   EXPECT_EQ(GetGatedWord8(&root), 0u);
   SetGatedWord8(&root);
   EXPECT_EQ(GetGatedWord8(&root), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RootServicePart, TheSixRecordsStartWithTheirDefaults) {
+  auto part = std::make_unique<RootServicePart>();
+  std::memset(part.get(), 0x55, sizeof(RootServicePart));
+  ConstructRootServicePart(part.get());
+  std::vector<uint8_t> expected(sizeof(part->variantPart), 0xAA);
+  ResetRootVariantPart(expected.data());
+  EXPECT_EQ(std::memcmp(part->variantPart, expected.data(), expected.size()), 0);
+  for (uint32_t w : part->words) EXPECT_EQ(w, 0u);
+  // Every record's first id word is the recurring default.
+  for (size_t r = 0; r < 6; ++r) EXPECT_EQ(LoadBE32(part->variantPart + r * 60 + 8), kDefaultSlotId) << r;
 }
 
 }  // namespace
