@@ -1,6 +1,8 @@
 // System services: a content catalog of 4,000 item records and 200 text
 // records parsed from its image into the catalog object (the records'
-// arrays allocated on heap 0 and freed again by the next parse).
+// arrays allocated on heap 0 and freed again by the next parse); and a
+// 64 MB content pack of 5,000 segments walked and registered as in-memory
+// files (the read excluded), then unregistered.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,8 +10,10 @@
 #include <vector>
 
 #include "engine/core/tests/test_heaps.h"
+#include "engine/files/memory_files.h"
 #include "tools/fixtures/system_service_writer.h"
 #include "ui/services/tasks/content_catalog.h"
+#include "ui/services/tasks/content_pack.h"
 
 namespace {
 
@@ -46,6 +50,45 @@ void BM_ParseContentCatalog(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBenchCatalogItems);
 }
 BENCHMARK(BM_ParseContentCatalog)->Unit(benchmark::kMicrosecond);
+
+constexpr uint32_t kBenchPackSegments = 5000;
+// One record per segment: 12 + 4 x 3,350 bytes and the marker make 64 MB in all.
+constexpr uint32_t kBenchPackUnits = 3350;
+
+struct BenchPackRegistration {
+  const uint8_t* image;
+  std::vector<std::string> names;
+  uint32_t first = 0;
+  uint32_t last = 0;
+};
+
+void RegisterBenchSegment(void* context, uint32_t k, ContentPackSegment segment) {
+  auto* r = static_cast<BenchPackRegistration*>(context);
+  const uint32_t id =
+      RegisterMemoryFile(nullptr, r->image + segment.offset, segment.length, r->names[k].c_str());
+  if (r->first == 0) r->first = id;
+  r->last = id;
+}
+
+void BM_WalkAndRegisterContentPack(benchmark::State& state) {
+  fixtures::PackRecordSpec record;
+  record.units.assign(kBenchPackUnits, 0x01020304);
+  const std::vector<uint8_t> image =
+      fixtures::WriteContentPack(std::vector<fixtures::PackSegmentSpec>(kBenchPackSegments, {record}));
+  BenchPackRegistration registration{image.data(), {}};
+  for (uint32_t k = 0; k < kBenchPackSegments; ++k)
+    registration.names.push_back("dlc0:\\data\\segment" + std::to_string(k) + ".bin");
+  for (auto _ : state) {
+    registration.first = 0;
+    benchmark::DoNotOptimize(
+        WalkContentPack(image.data(), uint32_t(image.size()), RegisterBenchSegment, &registration));
+    state.PauseTiming();
+    UnregisterMemoryFiles(registration.last, registration.first);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.size()));
+}
+BENCHMARK(BM_WalkAndRegisterContentPack)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -22,6 +22,11 @@ class EngineFileServicePort final : public FileServicePort {
     if (bytesRead != nullptr) *bytesRead = read != 0 ? AsFile(file)->transferred : 0;
     return read;
   }
+  uint64_t Size(void* file) override {
+    uint32_t high = 0;
+    const uint32_t low = QueryFileSize(AsFile(file), &high);
+    return (uint64_t(high) << 32) | low;
+  }
   int32_t Status(void* file) override { return static_cast<int32_t>(QueryFileState(AsFile(file))); }
   void Cancel(void* file, bool wait) override {
     if (wait) {

@@ -32,6 +32,8 @@ class FileServicePort {
   virtual uint32_t ReadSectors(void* file, void* buffer, uint32_t sectors, uint32_t* bytesRead) = 0;
   virtual int32_t Status(void* file) = 0;
   virtual void Cancel(void* file, bool wait) = 0;
+  // The open file's size in bytes (0 when the service cannot tell).
+  virtual uint64_t Size(void*) { return 0; }
 
   // Asynchronous forms; AsyncResult reads their outcome.
   virtual void* OpenAsync(const char* name, uint32_t flags, uint32_t mode) { return Open(name, flags, mode); }
@@ -47,6 +49,9 @@ class FileServicePort {
   }
 };
 
+// The port the file layer calls: files registered in memory
+// (engine/files/memory_files.h) are served from their bytes, every other
+// name goes to the installed port.
 FileServicePort* GetFileServicePort();
 // Installs the engine's file service (null: back to the direct port).
 void SetFileServicePort(FileServicePort* port);

@@ -8,6 +8,7 @@
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_request_service.h"
 #include "engine/files/files_data.h"
+#include "engine/files/memory_files.h"
 
 namespace {
 
@@ -72,12 +73,18 @@ void FlushFileSystemCaches() {
 
 int32_t LookupFileByName(const char* name, FileLocation* location) {
   FileLocation scratch;
-  return DirectoryIndexFind(gDirectoryIndex, name, location ? location : &scratch);
+  const int32_t found = DirectoryIndexFind(gDirectoryIndex, name, location ? location : &scratch);
+  if (found != 0) return found;
+  // A file registered in memory exists too; it is opened through the file service.
+  return FindMemoryFile(name, nullptr) != 0 ? 1 : 0;
 }
 
 uint32_t FileSizeByName(const char* name) {
   FileLocation scratch;
-  if (!DirectoryIndexFind(gDirectoryIndex, name, &scratch)) return 0;
+  if (!DirectoryIndexFind(gDirectoryIndex, name, &scratch)) {
+    MemoryFileView view;
+    return FindMemoryFile(name, &view) != 0 ? view.length : 0;
+  }
   return scratch.sizeUnits * files_data::kSizeUnit;
 }
 

@@ -50,6 +50,10 @@ inline constexpr uint32_t kNameListTextSize = 6144;
 inline constexpr uint32_t kSectorSize = 2048;
 inline constexpr uint32_t kSizeUnit = 256;
 
+// Files registered in memory at once: a content package registers one per
+// pack segment, a few thousand at most; the cap keeps a hostile pack bounded.
+inline constexpr uint32_t kMaxMemoryFiles = 65536;
+
 // Request service defaults.
 inline constexpr uint32_t kRequestRecordCount = 64;
 inline constexpr uint32_t kDataCacheRecordCount = 32;

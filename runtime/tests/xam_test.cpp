@@ -51,6 +51,23 @@ TEST(XamNotify, FilterTakesOnlyThatIdAndKeepsTheRest) {
   CloseHandle(h);
 }
 
+TEST(XamNotify, AListenerThatNeverDrainsKeepsTheNewestUpToTheLimit) {
+  HANDLE listener = XNotifyCreateListener(XNOTIFY_SYSTEM);
+  const size_t posted = kNotificationQueueLimit + 5;
+  for (size_t i = 0; i < posted; ++i) PostNotification(XN_SYS_UI, i);
+  DWORD id = 0;
+  uintptr_t param = 0;
+  size_t taken = 0;
+  uintptr_t first = 0;
+  while (XNotifyGetNext(listener, 0, &id, &param)) {
+    if (taken++ == 0) first = param;
+  }
+  EXPECT_EQ(taken, kNotificationQueueLimit);
+  EXPECT_EQ(first, uintptr_t(posted - kNotificationQueueLimit));
+  EXPECT_EQ(param, uintptr_t(posted - 1));
+  CloseHandle(listener);
+}
+
 TEST(XamNotify, BadHandlesAndEmptyMasksFail) {
   EXPECT_EQ(XNotifyCreateListener(0), nullptr);
   DWORD id = 0;

@@ -38,10 +38,10 @@ BOOL XNotifyGetNext(HANDLE listener, DWORD filter, DWORD* id, uintptr_t* param);
 
 namespace zorn::xapi {
 
-// Notifications a listener keeps; past this the oldest is dropped. Well
-// above any burst the title posts in one frame (a listener that never reads
-// stays bounded, one that reads each frame loses nothing).
-inline constexpr size_t kNotificationQueueLimit = 4096;
+// Notifications a listener keeps; past this the oldest is dropped. Far
+// above any burst the console posts between two reads (tests post 400 from
+// two threads at once), still a bound for a listener that never drains.
+inline constexpr size_t kNotificationQueueLimit = 1024;
 
 // The area bit (in listener-mask form) of a notification id.
 uint64_t NotificationAreaBit(DWORD id);

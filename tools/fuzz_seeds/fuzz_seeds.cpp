@@ -1350,6 +1350,15 @@ void SystemServices(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_content_catalog", "catalog.dlcc", fixtures::WriteContentCatalog(catalog)});
   catalog.itemCountOverride = 9;
   seeds.push_back({"fuzz_content_catalog", "overcounted.dlcc", fixtures::WriteContentCatalog(catalog)});
+
+  // Content packs: two segments of records, only the end marker, and one cut short.
+  fixtures::PackRecordSpec record;
+  record.units = {1, 2, 3};
+  std::vector<uint8_t> pack = fixtures::WriteContentPack({{record, record}, {record}});
+  seeds.push_back({"fuzz_content_pack", "two_segments.pak", pack});
+  seeds.push_back({"fuzz_content_pack", "end_only.pak", fixtures::WriteContentPack({})});
+  pack.resize(pack.size() - 6);
+  seeds.push_back({"fuzz_content_pack", "cut_short.pak", pack});
 }
 
 void ItemRegistry(std::vector<Seed>& seeds) {

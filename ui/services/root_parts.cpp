@@ -8,7 +8,14 @@ namespace {
 GameStatics gSnapshot{};
 }  // namespace
 
-void ConstructRootHead(RootHead* head) { *head = RootHead{}; }
+void ConstructRootHead(RootHead* head) {
+  *head = RootHead{};
+  // No active or second pad yet; the system services may be used.
+  head->words[RootHeadWord::kActiveUser] = kRootHeadNoPad;
+  head->words[RootHeadWord::kLoadedUser] = kRootHeadNoPad;
+  head->words[RootHeadWord::kGated] = 1;
+  head->words[kRootHeadWord5] = 1;
+}
 
 void SetGatedWord8(GameRoot* root) {
   if (root != nullptr) root->head.words[RootHeadWord::kGated] = 1;
@@ -22,7 +29,11 @@ int32_t GetActiveUser(const GameRoot* root) {
   return root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1;
 }
 
-void ConstructRootServicePart(RootServicePart* part) { *part = RootServicePart{}; }
+void ConstructRootServicePart(RootServicePart* part) {
+  *part = RootServicePart{};
+  // The six records start with their defaults, as after a slot commit's reset.
+  ResetRootVariantPart(part->variantPart);
+}
 
 void ConstructRootSlotTable(RootSlotTableBlock* block) {
   block->head = -1;

@@ -5,6 +5,10 @@
 #include "engine/game_root.h"
 #include "ui/services/gated_word.h"
 
+// The head's initial words: the active and the second pad -1 (none), the
+// gated word 1, word 5 1, every other word 0.
+inline constexpr uint32_t kRootHeadNoPad = 0xFFFFFFFFu;
+inline constexpr int32_t kRootHeadWord5 = 5;
 void ConstructRootHead(RootHead* head);
 void ConstructRootServicePart(RootServicePart* part);
 // The gated word of the root's head (1: the system services may be used;

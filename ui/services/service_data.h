@@ -100,6 +100,27 @@ inline constexpr uint32_t kMaxCatalogFileBytes = 512u << 10;
 // File service open mode and share word of the factory's reads.
 inline constexpr uint32_t kCatalogOpenMode = 4;
 inline constexpr uint32_t kCatalogOpenShare = 511;
+// --- the content pack loader -----------------------------------------------------
+
+// The package's two pack files (fixed names of the game's): the first for
+// selector 1, the second for any other.
+inline constexpr char kContentPackFileName1[] = "content1.pak";
+inline constexpr char kContentPackFileName2[] = "content2.pak";
+// The name a segment without a catalog text record is registered under
+// before the incomplete load is released again.
+inline constexpr char kContentSegmentDefaultName[] = "segment.bin";
+// Pack images are read in whole sectors into a block aligned to them.
+inline constexpr uint32_t kContentPackSectorBytes = 2048;
+// A pack record: a 12-byte head and 4 bytes per unit its second word's
+// upper 12 bits count; a marker word's first byte is 0xFF.
+inline constexpr uint32_t kContentPackRecordHeadBytes = 12;
+inline constexpr uint32_t kContentPackUnitShift = 20;
+inline constexpr uint32_t kContentPackMarkerByte = 0xFF;
+inline constexpr uint32_t kContentPackEndMarker = 0xFFFFFFFF;
+// The largest pack file read: the sample packages are a few KB, a full
+// package about 64 MB; a larger file is refused rather than read.
+inline constexpr uint32_t kMaxContentPackBytes = 256u << 20;
+
 // Grant classes of a catalog item's value 1 (its last two decimal digits).
 inline constexpr int32_t kFirstGrantClass = 11;
 inline constexpr int32_t kLastGrantClass = 20;

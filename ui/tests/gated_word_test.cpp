@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <vector>
 
+#include "base/blob.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/records/keyed_record_root.h"
+#include "ui/services/root_parts.h"
 
 namespace {
 
@@ -35,6 +40,46 @@ TEST(GatedWord, TheStoresFlagGatesTheRootsThirdWord) {
     DestroyKeyedRecordRootSingleton();
   }
   EXPECT_EQ(gKeyedRecordRoot, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GatedWord, TheHeadStartsWithNoPadsAndTheServicesUsable) {
+  RootHead head;
+  for (uint32_t& w : head.words) w = 0x55;
+  ConstructRootHead(&head);
+  for (int32_t i = 0; i < int32_t(std::size(head.words)); ++i) {
+    uint32_t expected = 0;
+    if (i == RootHeadWord::kActiveUser || i == RootHeadWord::kLoadedUser) expected = kRootHeadNoPad;
+    if (i == RootHeadWord::kGated || i == kRootHeadWord5) expected = 1;
+    EXPECT_EQ(head.words[i], expected) << i;
+  }
+  GameRoot root{};
+  ConstructRootHead(&root.head);
+  EXPECT_EQ(GetGatedWord8(&root), 1u);
+  EXPECT_EQ(GetActiveUser(&root), -1);
+  ClearGatedWord8(&root);
+  EXPECT_EQ(GetGatedWord8(&root), 0u);
+  SetGatedWord8(&root);
+  EXPECT_EQ(GetGatedWord8(&root), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RootServicePart, TheSixRecordsStartWithTheirDefaults) {
+  auto part = std::make_unique<RootServicePart>();
+  std::memset(part.get(), 0x55, sizeof(RootServicePart));
+  ConstructRootServicePart(part.get());
+  std::vector<uint8_t> expected(sizeof(part->variantPart), 0xAA);
+  ResetRootVariantPart(expected.data());
+  EXPECT_EQ(std::memcmp(part->variantPart, expected.data(), expected.size()), 0);
+  for (uint32_t w : part->words) EXPECT_EQ(w, 0u);
+  // Every record's first id word is the recurring default.
+  for (size_t r = 0; r < 6; ++r) EXPECT_EQ(LoadBE32(part->variantPart + r * 60 + 8), kDefaultSlotId) << r;
 }
 
 }  // namespace

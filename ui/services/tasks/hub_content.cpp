@@ -3,19 +3,18 @@
 #include "engine/core/thread_heap.h"
 #include "ui/services/system_services.h"
 #include "ui/services/system_task_manager.h"
+#include "ui/services/tasks/content_pack.h"
 #include "ui/services/tasks/entry_factory.h"
 #include "ui/services/tasks/notification_poller.h"
 
-uint32_t PrepareEntryContent(ContentEntry* entry, int32_t) {
-  // Entries of level 2 and above carry pack data; its loader comes with the
-  // content pack files, until then nothing is loaded.
-  (void)entry;
+uint32_t PrepareEntryContent(ContentEntry* entry, int32_t value) {
+  // Entries of level 2 and above carry pack data.
+  if (ContentEntryLevel(entry) > 1) LoadContentPack(&entry->descriptor, entry, value);
   return 1;
 }
 
 void ReleaseEntryContent(ContentEntry* entry) {
-  if (ContentEntryLevel(entry) <= 1) return;
-  entry->descriptor = ContentPackDescriptor{};
+  if (ContentEntryLevel(entry) > 1) ReleaseContentPack(&entry->descriptor);
 }
 
 uint32_t HubAddEntry(SystemServiceHub* hub, int32_t item) {

@@ -10,12 +10,15 @@
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
+#include "engine/files/file_system.h"
+#include "engine/files/memory_files.h"
 #include "runtime/xapi/xdevice.h"
 #include "tools/fixtures/system_service_writer.h"
 #include "ui/profile_manager.h"
 #include "ui/services/system_service_hub.h"
 #include "ui/services/system_task_manager.h"
 #include "ui/services/tasks/content_entry.h"
+#include "ui/services/tasks/content_pack.h"
 #include "ui/services/tasks/notification_poller.h"
 
 namespace fs = std::filesystem;
@@ -201,6 +204,54 @@ TEST_F(HubContentTest, AddedEntriesComeFromTheMountedPackages) {
   EXPECT_EQ(HubAddEntry(hub_, 5), 0u);  // no such item
   EXPECT_EQ(hub_->entryList.count, 1u);
   EXPECT_EQ(HubGetListEntry(hub_, 0)->id, 1);
+  for (int32_t i = 0; i < 2; ++i) {
+    m->BeginCloseContent(i);
+    m->PollCloseContent();
+  }
+}
+
+// The table rebuild loads the packs of entries above level 1 and the
+// release unregisters them: the segments are readable by path only between.
+TEST_F(HubContentTest, TheRebuildLoadsThePackagesPacksAndTheReleaseDropsThem) {
+  const fs::path device = xa::StorageDeviceFolder(xa::kDefaultStorageDeviceId);
+  fixtures::PackRecordSpec record;
+  record.units = {1, 2};
+  for (const char* name : {"PKG_A", "PKG_B"}) {
+    fixtures::CatalogSpec spec;
+    spec.orderKey = name[4] == 'A' ? 4 : 3;
+    spec.level = 2;
+    spec.texts = {{0, 0, std::string("seg_") + name + ".bin"}};
+    fixtures::WritePackageFolder(device, kContentTypePackage, name,
+                                 {{kContentCatalogFileName, fixtures::WriteContentCatalog(spec)},
+                                  {kContentPackFileName2, fixtures::WriteContentPack({{record}})}});
+  }
+  SystemTaskManager* m = gSystemTaskManager;
+  ASSERT_EQ(m->BeginContentEnumeration(), 1);
+  while (m->PollContentEnumeration() != 0) {
+  }
+  ASSERT_EQ(m->GetContentCount(), 2u);
+  for (int32_t i = 0; i < 2; ++i) {
+    m->BeginOpenContent(i);
+    while (m->PollOpenContent() != 0) {
+    }
+    ASSERT_EQ(HubAddEntry(hub_, i), 1u);
+  }
+  const uint32_t before = MemoryFileCount();
+  EXPECT_EQ(Rebuild({HubGetListEntry(hub_, 0), HubGetListEntry(hub_, 1)}), 1u);
+  EXPECT_EQ(MemoryFileCount(), before + 2);
+  EXPECT_EQ(HubAnyEntryActive(hub_), 1u);
+  std::vector<std::string> paths;
+  for (int32_t i = 0; i < 2; ++i) {
+    const ContentEntry* entry = HubGetListEntry(hub_, i);
+    char path[kContentPathBytes];
+    ASSERT_EQ(BuildEntryFilePath(entry, path, sizeof(path), entry->catalog.texts[0].text), 1u);
+    EXPECT_NE(LookupFileByName(path, nullptr), 0) << path;
+    paths.push_back(path);
+  }
+  EXPECT_EQ(HubReleaseEntries(hub_), 1u);
+  EXPECT_EQ(MemoryFileCount(), before);
+  EXPECT_EQ(HubAnyEntryActive(hub_), 0u);
+  for (const std::string& path : paths) EXPECT_EQ(LookupFileByName(path.c_str(), nullptr), 0) << path;
   for (int32_t i = 0; i < 2; ++i) {
     m->BeginCloseContent(i);
     m->PollCloseContent();
