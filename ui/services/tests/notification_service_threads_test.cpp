@@ -2,6 +2,9 @@
 // game thread while the storage thread chooses devices: run under
 // ThreadSanitizer, this shows the read and the thread's writes never race.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 #include <array>
@@ -48,19 +51,22 @@ TEST(NotificationServiceThreads, PumpsWhileTheStorageThreadChoosesDevices) {
   CreateNotificationService();
   ASSERT_NE(gNotificationService, nullptr);
 
+  // The storage thread's selector takes real time (its pauses): the game
+  // thread pumps until each request ends, bounded by time, not by a count
+  // of passes that a fast build uses up first.
   constexpr int kRequests = 5;
-  constexpr int kPassLimit = 100000;
-  int passes = 0;
-  for (int r = 0; r < kRequests; ++r) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool ended = true;
+  for (int r = 0; r < kRequests && ended; ++r) {
     ASSERT_NE(StorageRequest(storage.get(), 106, 0), 0u);
-    while (storage->pending.load() != 0 && passes < kPassLimit) {
+    while (storage->pending.load() != 0 && (ended = std::chrono::steady_clock::now() < deadline)) {
       xa::PostNotification(XN_SYS_STORAGEDEVICESCHANGED, 0);
       PumpServiceNotifications(gNotificationService);
-      ++passes;
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
   }
   for (int i = 0; i < 4; ++i) PumpServiceNotifications(gNotificationService);
-  EXPECT_LT(passes, kPassLimit);
+  EXPECT_TRUE(ended);
   EXPECT_EQ(gNotificationService->currentDevice, xa::kDefaultStorageDeviceId);
   EXPECT_EQ(NotificationServiceWord(), 0u);
 
