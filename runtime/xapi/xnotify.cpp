@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xprofile.h"
 #include "runtime/xapi/xui.h"
 
@@ -47,13 +48,20 @@ HANDLE CreateListener(uint64_t areas) {
 
 HANDLE XNotifyCreateListener(uint64_t areas) { return CreateListener(areas); }
 
-HANDLE XamNotifyCreateListener(uint64_t areas, DWORD) { return CreateListener(areas); }
+HANDLE XamNotifyCreateListener(uint64_t areas, DWORD) {
+  if (DWORD error = zorn::xapi::TakeInjectedError("XamNotifyCreateListener")) {
+    SetLastError(error);
+    return nullptr;
+  }
+  return CreateListener(areas);
+}
 
 BOOL XNotifyGetNext(HANDLE listener, DWORD filter, DWORD* id, uintptr_t* param) {
   // Reading notifications is the system interface's clock: open screens
   // count their polls here.
   zorn::xapi::PollSystemUi();
   zorn::xapi::PollProfileReads();
+  zorn::xapi::PollMessageRequests();
   auto object = zorn::xapi::LookupHandleAs<NotifyListener>(listener);
   if (!object) {
     SetLastError(ERROR_INVALID_HANDLE);

@@ -27,7 +27,8 @@ inline constexpr DWORD XN_SYS_INPUTDEVICESCHANGED = 0x00000012;
 
 // Creates a listener for the areas of the mask; null when the mask is 0.
 HANDLE XNotifyCreateListener(uint64_t areas);
-// The system-side form; `reserved` is ignored.
+// The system-side form; `reserved` is ignored. Fails (null) with an error
+// armed with InjectError("XamNotifyCreateListener", ...).
 HANDLE XamNotifyCreateListener(uint64_t areas, DWORD reserved = 0);
 // Polls the system screens first (runtime/xapi/xui.h). Takes the oldest
 // queued notification (with `filter` non-zero: the oldest
