@@ -22,6 +22,9 @@ class XUserTable : public ::testing::Test {
     xapi::ResetMiscForTests();
     xapi::ClearInjectedErrors();
     listener_ = XamNotifyCreateListener(XNOTIFY_SYSTEM | XNOTIFY_PARTY);
+    DWORD id = 0;
+    uintptr_t param = 0;
+    XNotifyGetNext(listener_, XN_SYS_SIGNINCHANGED, &id, &param);  // the start notice
   }
   void TearDown() override {
     CloseHandle(listener_);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xprofile.h"
 #include "runtime/xapi/xui.h"
@@ -35,6 +36,16 @@ HANDLE CreateListener(uint64_t areas) {
     return nullptr;
   }
   auto listener = std::make_shared<NotifyListener>(areas);
+  // As on the console, a new listener of the system area hears the sign-in
+  // state once at once (the parameter: the signed-in users' bits), so its
+  // owner learns who is signed in without waiting for a change.
+  if ((areas & XNOTIFY_SYSTEM) != 0) {
+    uintptr_t signedIn = 0;
+    for (DWORD u = 0; u < XUSER_MAX_COUNT; ++u) {
+      if (XUserGetSigninState(u) != eXUserSigninState_NotSignedIn) signedIn |= uintptr_t{1} << u;
+    }
+    listener->queue.push_back(Notification{XN_SYS_SIGNINCHANGED, signedIn});
+  }
   {
     std::lock_guard lock(gListenersMutex);
     // Closed listeners leave expired entries; drop them here.

@@ -109,6 +109,12 @@ class ProfileTest : public ::testing::Test {
     EXPECT_NE(gProfileManager, nullptr);
     return gProfileManager != nullptr ? gProfileManager->handler : nullptr;
   }
+  // Boots and takes the sign-in notification a new listener starts with.
+  ProfileHandler* BootAndSettle() {
+    ProfileHandler* h = Boot();
+    Frames(1);
+    return h;
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) UpdateProfileManager(gProfileManager);
   }
@@ -118,6 +124,15 @@ class ProfileTest : public ::testing::Test {
   std::unique_ptr<GameRoot> root_;
   std::shared_ptr<FakeTicks> ticks_ = std::make_shared<FakeTicks>();
 };
+
+TEST_F(ProfileTest, TheFirstFrameLearnsWhoIsSignedIn) {
+  ProfileHandler* h = Boot();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(IsProfileUserSignedIn(gProfileManager, 0), 0u);
+  Frames(1);  // the sign-in notification a new listener starts with
+  EXPECT_EQ(IsProfileUserSignedIn(gProfileManager, 0), 1u);
+  EXPECT_EQ(h->userIds[0], 0x0009000000000001ull);
+}
 
 TEST_F(ProfileTest, BootCreatesTheFamilyOnItsHeapAndSendsFourIdlePresenceBlocks) {
   ProfileHandler* handler = Boot();
@@ -218,7 +233,7 @@ TEST_F(ProfileTest, EverybodySignedOutDefersTheRefreshBySecondByTick) {
   xapi::SetSigninState(0, eXUserSigninState_NotSignedIn);
   xapi::SetSigninState(1, eXUserSigninState_NotSignedIn);
   ticks_->ticks = 10000;
-  Frames(2);  // both notifications: deferred
+  Frames(3);  // every notification waiting: deferred
   EXPECT_EQ(h->deferredRefreshPending, 1);
   EXPECT_EQ(h->signedInMask, 0b11u);
   ticks_->ticks = 10999;
@@ -262,7 +277,7 @@ TEST_F(ProfileTest, SignedOutSecondUserIsForgotten) {
 }
 
 TEST_F(ProfileTest, SystemInterfaceNotificationsAndRequests) {
-  Boot();
+  BootAndSettle();
   xapi::PostNotification(pd::kNotifySystemUi, 1);
   Frames(1);
   EXPECT_EQ(IsProfileSystemUIShowing(gProfileManager), 1);
@@ -381,7 +396,7 @@ TEST_F(ProfileTest, PartyCountsFromTheBigEndianList) {
   ASSERT_NE(h, nullptr);
   xapi::SetSigninState(0, eXUserSigninState_SignedInToLive);
   xapi::SetSigninState(1, eXUserSigninState_SignedInToLive);
-  Frames(2);
+  Frames(3);
   ASSERT_EQ(h->liveCount, 2);
   const uint64_t own = 0x0009000000000001ull;
   xapi::InstallPartyFunctions({{own, 7, 8, 0x55}, {0x77, 7, 8, 0x55}, {0x78, 7, 0, 0x55}}, 3);
@@ -405,10 +420,8 @@ TEST_F(ProfileTest, PartyCountsFromTheBigEndianList) {
 }
 
 TEST_F(ProfileTest, PartyCountOverThirtyTwoMembersStaysInsideTheList) {
-  ProfileHandler* h = Boot();
+  ProfileHandler* h = BootAndSettle();
   ASSERT_NE(h, nullptr);
-  xapi::PostNotification(pd::kNotifySignInChanged, 0);
-  Frames(1);
   std::vector<xapi::PartyMember> members;
   for (uint64_t i = 0; i < 40; ++i) members.push_back({0x1000 + i, 7, 8, 0x55});
   xapi::InstallPartyFunctions(members, 40);
