@@ -18,3 +18,36 @@ inline constexpr int32_t kTextVerifyResultBytes = 10;
 inline constexpr const char* kTextVerifyLocale = "en-us";
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// Mode set-up context: the words meaning "nothing chosen yet" and the values
+// a fresh selection block stores.
+inline constexpr int32_t kNoRecordId = 135;      // the record id of no choice
+inline constexpr int32_t kDefaultCategory = 20;  // the category of no choice
+inline constexpr int32_t kNoUserWord = 512;      // a player without an online user record
+inline constexpr int32_t kNoSide = -1;           // a player without a side
+inline constexpr int32_t kSelectionModeDefault = 2;
+inline constexpr int32_t kSelectionOptionBStored = 9;
+inline constexpr int32_t kSelectionRecordIdStored = 15;
+inline constexpr int32_t kSelectionCategoryStored = 1;
+// The other players' side once the players are filled.
+inline constexpr int32_t kOtherPlayerSide = 2;
+// Bytes of the rules record: cleared, set to 2, copied from the stored rules,
+// the per-user bytes (one kept: the active user's), and the rest.
+inline constexpr size_t kRulesBytes = 76;
+inline constexpr uint8_t kRulesClearedBytes[] = {1, 8, 25, 16, 15, 17, 26, 27, 30};
+inline constexpr size_t kRulesTwoFirst = 31;
+inline constexpr size_t kRulesTwoLast = 36;
+inline constexpr uint8_t kRulesStoredBytes[] = {37, 45, 46, 47, 48, 49, 50, 53};
+inline constexpr size_t kRulesUserBytes = 54;  // 54 + user index, for users 0..5
+inline constexpr int32_t kRulesUserByteCount = 6;
+inline constexpr size_t kRulesOneByte = 66;
+inline constexpr uint8_t kRulesZeroLateBytes[] = {4, 7};
+inline constexpr uint8_t kRulesStoredLateBytes[] = {67, 72, 73, 74, 75};
+// The player block after the context record: ten slot records and the state
+// record.
+inline constexpr size_t kModeSetupPlayerBlockBytes = 1100;
+inline constexpr size_t kModeSetupStateRecordOffset = 1000;
+
+}  // namespace frontend_data
