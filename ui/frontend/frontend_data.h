@@ -51,3 +51,15 @@ inline constexpr size_t kModeSetupPlayerBlockBytes = 1100;
 inline constexpr size_t kModeSetupStateRecordOffset = 1000;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The value at which a screen's float parameter counts as at its end: the
+// screens' tweens run from 0 to 1.
+inline constexpr float kParamEndValue = 1.0f;
+// The controller phase from which a done controller counts as finished.
+inline constexpr int32_t kControllerFinishedPhase = 3;
+// The screens' parameter arrays run two elements.
+inline constexpr int32_t kScreenParamCount = 2;
+
+}  // namespace frontend_data
