@@ -63,3 +63,11 @@ inline constexpr int32_t kControllerFinishedPhase = 3;
 inline constexpr int32_t kScreenParamCount = 2;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The own-user index the front end reads while the online layer has no
+// per-user table: no user of the two.
+inline constexpr int32_t kNoOnlineTableUser = 2;
+
+}  // namespace frontend_data
