@@ -71,3 +71,16 @@ namespace frontend_data {
 inline constexpr int32_t kNoOnlineTableUser = 2;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The busy mark: its job group, its node of the front end's display object
+// and the part of that object that holds it.
+inline constexpr int32_t kBusyIndicatorJobGroup = 88;
+inline constexpr int32_t kBusyIndicatorNode = 1179;
+inline constexpr int32_t kBusyIndicatorPart = 398;
+// The display slot whose 2D object the front-end objects draw on: the hub's
+// first.
+inline constexpr int32_t kFrontEndDisplaySlot = 0;
+
+}  // namespace frontend_data
