@@ -84,3 +84,16 @@ inline constexpr int32_t kBusyIndicatorPart = 398;
 inline constexpr int32_t kFrontEndDisplaySlot = 0;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The status panel: its two value nodes, its four state nodes (opening,
+// closing, open, closed; the display layout puts them beside the value
+// nodes), the part of the display object that holds them and the value of
+// no choice.
+inline constexpr int32_t kPanelValueNodes[2] = {1184, 1185};
+inline constexpr int32_t kStateNodeTable[4] = {1180, 1181, 1182, 1183};
+inline constexpr int32_t kListStatePanelPart = 397;
+inline constexpr int32_t kListStatePanelNoValue = 99999;
+
+}  // namespace frontend_data
