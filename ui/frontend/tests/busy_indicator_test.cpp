@@ -6,10 +6,12 @@
 #include "flow/manager/tests/manager_test_support.h"
 #include "render/context/render_interface.h"
 #include "tools/fixtures/hub_pack_writer.h"
+#include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/object2d/object2d_services.h"
+#include "ui/scene2d/scene2d_resource.h"
 
 namespace fd = frontend_data;
 
@@ -25,6 +27,7 @@ class BusyIndicatorTest : public manager_test::ManagerFixture {
     recipe.partCount = uint32_t(fd::kBusyIndicatorPart) + 1;
     recipe.partStates = 1;
     manager_test::Deliver(gDisplaySlotHub, fixtures::WriteHubPack(recipe));
+    GetDisplaySlotObject(gDisplaySlotHub, fd::kFrontEndDisplaySlot)->imageList = &imageList_;
     BuildBaseSlotWhenReady(gDisplaySlotHub);
     gRenderInterface = &renderInterface_;
     ClearDraw2DObjectCalls();
@@ -38,6 +41,9 @@ class BusyIndicatorTest : public manager_test::ManagerFixture {
                            fd::kBusyIndicatorNode);
   }
   RenderInterface renderInterface_{nullptr};
+  const char animationNames_[1][kScene2DResourceNameBytes] = {{'l', 'o', 'o', 'p'}};
+  Ag2dAssetHolder animationAsset_{};
+  Scene2DResource imageList_{1, nullptr, 0, &animationAsset_, animationNames_, 1, nullptr, 0};
 };
 
 TEST_F(BusyIndicatorTest, StartsHiddenShowsAndHides) {
@@ -53,6 +59,18 @@ TEST_F(BusyIndicatorTest, StartsHiddenShowsAndHides) {
   EXPECT_EQ(Mark()->hidden, 0u);
   HideBusyIndicator(&indicator);
   EXPECT_EQ(Mark()->hidden, 1u);
+}
+
+TEST_F(BusyIndicatorTest, ShowingRestartsTheAnimationOnlyOfAHiddenMark) {
+  BusyIndicator indicator;
+  Ag2dInstance* animation = LookupKeyedRecord(indicator.display, fd::kBusyIndicatorNode);
+  ASSERT_NE(animation, nullptr);
+  animation->finished = 1;
+  ShowBusyIndicator(&indicator);
+  EXPECT_EQ(animation->finished, 0);  // restarted
+  animation->finished = 1;
+  ShowBusyIndicator(&indicator);
+  EXPECT_EQ(animation->finished, 1);  // a shown mark keeps running
 }
 
 TEST_F(BusyIndicatorTest, DrawsTheMarksPartOnlyWithARenderContext) {
