@@ -82,9 +82,12 @@ struct GameRootPart {
   static constexpr int32_t kLeaderboardOpen = 11;
   static constexpr int32_t kSessionWord = 12;
   static constexpr int32_t kBannerVariantCounter = 13;
-  uint32_t words[14];
+  // Raised by the profile handler when the active user's sign-in changed
+  // while it was clear; the front-end screens read and clear it.
+  static constexpr int32_t kSignInChangeFlag = 14;
+  uint32_t words[15];
 };
-static_assert(sizeof(GameRootPart) == 17 * 4);
+static_assert(sizeof(GameRootPart) == 18 * 4);
 
 struct GameRoot {
   RootHead head;

@@ -608,12 +608,12 @@ TEST_F(MigrationJoinTest, TheJoinLimitResetsTheState) {
 
 TEST_F(NotificationTest, SigningEveryoneOutHoldsTheSessionServiceUntilTheLimit) {
   ServiceManagerD0C* d0c = users_->serviceD0C;
-  zorn::xapi::SetSigninState(0, 1);
-  zorn::xapi::SetSigninState(1, 1);
+  zorn::xapi::SetSigninStateSilently(0, 1);
+  zorn::xapi::SetSigninStateSilently(1, 1);
   zorn::xapi::PostNotification(XN_SYS_SIGNINCHANGED, 0);
   lib_.Frame();
   EXPECT_EQ(d0c->readyWord, 1u);
-  for (DWORD user = 0; user < 4; ++user) zorn::xapi::SetSigninState(user, 0);
+  for (DWORD user = 0; user < 4; ++user) zorn::xapi::SetSigninStateSilently(user, 0);
   // Another notification first: consumed and ignored, the next is read on
   // the next frame.
   zorn::xapi::PostNotification(XN_SYS_UI, 1);

@@ -12,11 +12,36 @@ namespace {
 
 using namespace zorn::xapi;
 
+// A new listener of the system area starts with the sign-in state queued:
+// taken first, so a test sees only what it posts.
+void TakeStartNotice(HANDLE listener) {
+  DWORD id = 0;
+  uintptr_t param = 0;
+  EXPECT_TRUE(XNotifyGetNext(listener, XN_SYS_SIGNINCHANGED, &id, &param));
+}
+
+TEST(XamNotify, ANewSystemListenerHearsTheSignInStateOnce) {
+  ResetConfigForTests();  // user 0 signed in
+  HANDLE h = XNotifyCreateListener(XNOTIFY_SYSTEM);
+  HANDLE live = XNotifyCreateListener(XNOTIFY_LIVE);
+  DWORD id = 0;
+  uintptr_t param = 0;
+  ASSERT_TRUE(XNotifyGetNext(h, 0, &id, &param));
+  EXPECT_EQ(id, XN_SYS_SIGNINCHANGED);
+  EXPECT_EQ(param, 1u);
+  EXPECT_FALSE(XNotifyGetNext(h, 0, &id, &param));
+  EXPECT_EQ(PendingNotificationCount(live), 0u);
+  CloseHandle(h);
+  CloseHandle(live);
+}
+
 TEST(XamNotify, EveryListenerOfTheAreaGetsEveryNotificationInOrder) {
   HANDLE a = XNotifyCreateListener(XNOTIFY_SYSTEM);
   HANDLE b = XamNotifyCreateListener(XNOTIFY_SYSTEM | XNOTIFY_LIVE);
   HANDLE live = XNotifyCreateListener(XNOTIFY_LIVE);
   ASSERT_NE(a, nullptr);
+  TakeStartNotice(a);
+  TakeStartNotice(b);
   PostNotification(XN_SYS_UI, 1);
   PostNotification(XN_SYS_SIGNINCHANGED, 3);
   PostNotification(XN_SYS_UI, 0);
@@ -39,6 +64,7 @@ TEST(XamNotify, EveryListenerOfTheAreaGetsEveryNotificationInOrder) {
 
 TEST(XamNotify, FilterTakesOnlyThatIdAndKeepsTheRest) {
   HANDLE h = XNotifyCreateListener(XNOTIFY_SYSTEM);
+  TakeStartNotice(h);
   PostNotification(XN_SYS_SIGNINCHANGED, 7);
   PostNotification(XN_SYS_UI, 5);
   DWORD id = 0;

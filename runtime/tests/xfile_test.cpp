@@ -166,6 +166,11 @@ TEST_F(XFileTest, ContentCreateEnumerateDelete) {
 
 TEST_F(XFileTest, DeviceSelectorCompletesAndNotifies) {
   HANDLE listener = XNotifyCreateListener(XNOTIFY_SYSTEM);
+  {
+    DWORD id = 0;
+    uintptr_t param = 0;
+    EXPECT_TRUE(XNotifyGetNext(listener, XN_SYS_SIGNINCHANGED, &id, &param));  // the start notice
+  }
   OVERLAPPED ov{};
   DWORD device = 0;
   EXPECT_EQ(XamShowDeviceSelectorUI(0, 1, 0x100, 1000, &device, &ov), ERROR_IO_PENDING);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstring>
 #include <mutex>
 #include <string>
 
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/xnotify.h"
 
 namespace {
 
@@ -19,6 +21,9 @@ struct ConfigState {
   std::array<std::string, XUSER_MAX_COUNT> names{"Player1", "Player2", "Player3", "Player4"};
   std::array<uint64_t, XUSER_MAX_COUNT> xuids{0x0009000000000001ull, 0x0009000000000002ull,
                                               0x0009000000000003ull, 0x0009000000000004ull};
+  // Privileges a user lacks (bit p for privilege id p); none by default.
+  std::array<std::bitset<256>, XUSER_MAX_COUNT> denied{};
+  std::array<std::vector<uint64_t>, XUSER_MAX_COUNT> friends{};
 };
 
 // Names end within 16 bytes on the console (15 bytes and a terminator).
@@ -26,7 +31,6 @@ constexpr size_t kUserNameMaxBytes = 15;
 
 std::mutex gConfigMutex;
 ConfigState gConfig;
-
 }  // namespace
 
 DWORD XGetGameRegion() {
@@ -46,7 +50,15 @@ DWORD XUserGetSigninState(DWORD userIndex) {
   return gConfig.signin[userIndex];
 }
 
-DWORD XUserGetName(DWORD userIndex, char* name, DWORD size) {
+namespace {
+
+// An error armed under either name of a call pair.
+DWORD TakeUserCallError(std::string_view titleName, std::string_view systemName) {
+  if (DWORD error = zorn::xapi::TakeInjectedError(titleName)) return error;
+  return zorn::xapi::TakeInjectedError(systemName);
+}
+
+DWORD GetName(DWORD userIndex, char* name, DWORD size) {
   if (userIndex >= XUSER_MAX_COUNT) return ERROR_NO_SUCH_USER;
   std::string text;
   {
@@ -62,7 +74,7 @@ DWORD XUserGetName(DWORD userIndex, char* name, DWORD size) {
   return ERROR_SUCCESS;
 }
 
-DWORD XUserGetXUID(DWORD userIndex, uint64_t* xuid) {
+DWORD GetXuid(DWORD userIndex, uint64_t* xuid) {
   if (userIndex >= XUSER_MAX_COUNT) return ERROR_NO_SUCH_USER;
   uint64_t value;
   {
@@ -74,6 +86,112 @@ DWORD XUserGetXUID(DWORD userIndex, uint64_t* xuid) {
   if (xuid == nullptr) return ERROR_INVALID_PARAMETER;
   *xuid = value;
   return ERROR_SUCCESS;
+}
+
+DWORD GetSigninInfo(DWORD userIndex, XUSER_SIGNIN_INFO* info) {
+  if (info == nullptr) return ERROR_INVALID_PARAMETER;
+  uint64_t xuid = 0;
+  if (DWORD status = GetXuid(userIndex, &xuid)) return status;
+  XUSER_SIGNIN_INFO out;
+  out.xuid = xuid;
+  out.UserSigninState = XUserGetSigninState(userIndex);
+  (void)GetName(userIndex, out.szUserName, sizeof(out.szUserName));
+  *info = out;
+  return ERROR_SUCCESS;
+}
+
+DWORD CheckPrivilege(DWORD userIndex, DWORD privilege, BOOL* result) {
+  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+  const size_t bit = privilege & 0xFF;
+  std::lock_guard lock(gConfigMutex);
+  if (userIndex == XUSER_INDEX_ANY) {
+    bool any = false;
+    bool all = true;
+    for (DWORD u = 0; u < XUSER_MAX_COUNT; ++u) {
+      if (gConfig.signin[u] == eXUserSigninState_NotSignedIn) continue;
+      any = true;
+      if (privilege > 0xFF || gConfig.denied[u].test(bit)) all = false;
+    }
+    if (!any) return ERROR_NOT_LOGGED_ON;
+    *result = all ? TRUE : FALSE;
+    return ERROR_SUCCESS;
+  }
+  if (userIndex >= XUSER_MAX_COUNT) return ERROR_NO_SUCH_USER;
+  if (gConfig.signin[userIndex] == eXUserSigninState_NotSignedIn) return ERROR_NOT_LOGGED_ON;
+  *result = privilege <= 0xFF && !gConfig.denied[userIndex].test(bit) ? TRUE : FALSE;
+  return ERROR_SUCCESS;
+}
+
+DWORD AreFriends(DWORD userIndex, const uint64_t* xuids, DWORD count, BOOL* result, OVERLAPPED* overlapped) {
+  DWORD status = ERROR_SUCCESS;
+  if (result == nullptr || (xuids == nullptr && count != 0)) {
+    status = ERROR_INVALID_PARAMETER;
+  } else if (userIndex >= XUSER_MAX_COUNT) {
+    status = ERROR_NO_SUCH_USER;
+  } else {
+    std::lock_guard lock(gConfigMutex);
+    if (gConfig.signin[userIndex] == eXUserSigninState_NotSignedIn) {
+      status = ERROR_NOT_LOGGED_ON;
+    } else {
+      const auto& friends = gConfig.friends[userIndex];
+      bool all = true;
+      for (DWORD i = 0; i < count; ++i) {
+        if (std::find(friends.begin(), friends.end(), xuids[i]) == friends.end()) all = false;
+      }
+      *result = all ? TRUE : FALSE;
+    }
+  }
+  if (overlapped != nullptr) {
+    overlapped->InternalHigh = 0;
+    overlapped->dwExtendedError = status;
+    overlapped->Internal = status;
+  }
+  return status;
+}
+
+}  // namespace
+
+DWORD XUserGetName(DWORD userIndex, char* name, DWORD size) {
+  if (DWORD error = TakeUserCallError("XUserGetName", "XamUserGetName")) return error;
+  return GetName(userIndex, name, size);
+}
+
+DWORD XamUserGetName(DWORD userIndex, char* name, DWORD size) { return XUserGetName(userIndex, name, size); }
+
+DWORD XUserGetXUID(DWORD userIndex, uint64_t* xuid) {
+  if (DWORD error = TakeUserCallError("XUserGetXUID", "XamUserGetXUID")) return error;
+  return GetXuid(userIndex, xuid);
+}
+
+DWORD XamUserGetXUID(DWORD userIndex, DWORD, uint64_t* xuid) { return XUserGetXUID(userIndex, xuid); }
+
+DWORD XUserGetSigninInfo(DWORD userIndex, DWORD, XUSER_SIGNIN_INFO* info) {
+  if (DWORD error = TakeUserCallError("XUserGetSigninInfo", "XamUserGetSigninInfo")) return error;
+  return GetSigninInfo(userIndex, info);
+}
+
+DWORD XamUserGetSigninInfo(DWORD userIndex, DWORD flags, XUSER_SIGNIN_INFO* info) {
+  return XUserGetSigninInfo(userIndex, flags, info);
+}
+
+DWORD XUserCheckPrivilege(DWORD userIndex, DWORD privilege, BOOL* result) {
+  if (DWORD error = TakeUserCallError("XUserCheckPrivilege", "XamUserCheckPrivilege")) return error;
+  return CheckPrivilege(userIndex, privilege, result);
+}
+
+DWORD XamUserCheckPrivilege(DWORD userIndex, DWORD privilege, BOOL* result) {
+  return XUserCheckPrivilege(userIndex, privilege, result);
+}
+
+DWORD XUserAreUsersFriends(DWORD userIndex, const uint64_t* xuids, DWORD count, BOOL* result,
+                           OVERLAPPED* overlapped) {
+  if (DWORD error = TakeUserCallError("XUserAreUsersFriends", "XamUserAreUsersFriends")) return error;
+  return AreFriends(userIndex, xuids, count, result, overlapped);
+}
+
+DWORD XamUserAreUsersFriends(DWORD userIndex, const uint64_t* xuids, DWORD count, BOOL* result,
+                             OVERLAPPED* overlapped) {
+  return XUserAreUsersFriends(userIndex, xuids, count, result, overlapped);
 }
 
 DWORD ExGetXConfigSetting(uint16_t category, uint16_t setting, void* buffer, uint16_t bufferSize,
@@ -119,6 +237,17 @@ void SetVideoMode(const XVIDEO_MODE& mode) {
 
 void SetSigninState(DWORD userIndex, DWORD state) {
   if (userIndex >= XUSER_MAX_COUNT) return;
+  bool changed;
+  {
+    std::lock_guard lock(gConfigMutex);
+    changed = gConfig.signin[userIndex] != state;
+    gConfig.signin[userIndex] = state;
+  }
+  if (changed) PostNotification(XN_SYS_SIGNINCHANGED, 0);
+}
+
+void SetSigninStateSilently(DWORD userIndex, DWORD state) {
+  if (userIndex >= XUSER_MAX_COUNT) return;
   std::lock_guard lock(gConfigMutex);
   gConfig.signin[userIndex] = state;
 }
@@ -126,6 +255,18 @@ void SetSigninState(DWORD userIndex, DWORD state) {
 void SetUserLanguage(int32_t language) {
   std::lock_guard lock(gConfigMutex);
   gConfig.language = language < 0 ? -1 : language;
+}
+
+void SetUserPrivilege(DWORD userIndex, DWORD privilege, bool granted) {
+  if (userIndex >= XUSER_MAX_COUNT || privilege > 0xFF) return;
+  std::lock_guard lock(gConfigMutex);
+  gConfig.denied[userIndex].set(privilege, !granted);
+}
+
+void SetUserFriends(DWORD userIndex, const std::vector<uint64_t>& friends) {
+  if (userIndex >= XUSER_MAX_COUNT) return;
+  std::lock_guard lock(gConfigMutex);
+  gConfig.friends[userIndex] = friends;
 }
 
 void SetUserName(DWORD userIndex, const char* name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runtime/xapi/xapi_types.h"
 
@@ -55,6 +56,51 @@ DWORD XUserGetName(DWORD userIndex, char* name, DWORD size);
 // online_xuid flag when it is non-zero.
 DWORD XUserGetXUID(DWORD userIndex, uint64_t* xuid);
 
+// The rest of the one user table's calls. Each of them, and the name and id
+// calls above, can fail with an error armed with InjectError under either of
+// its two names (the XUser... or the Xam... one); an armed error is answered
+// before anything is written.
+struct XUSER_SIGNIN_INFO {
+  uint64_t xuid = 0;
+  DWORD dwInfoFlags = 0;
+  DWORD UserSigninState = 0;
+  DWORD dwGuestNumber = 0;
+  DWORD dwSponsorUserIndex = 0;
+  char szUserName[16] = {};
+};
+// The user's sign-in information (id first); the same failures as
+// XUserGetXUID. `flags` is accepted and ignored.
+DWORD XUserGetSigninInfo(DWORD userIndex, DWORD flags, XUSER_SIGNIN_INFO* info);
+// Privilege ids the title asks about (XPRIVILEGE_...).
+inline constexpr DWORD XPRIVILEGE_MULTIPLAYER_SESSIONS = 254;
+inline constexpr DWORD XPRIVILEGE_COMMUNICATIONS = 252;
+inline constexpr DWORD XPRIVILEGE_COMMUNICATIONS_FRIENDS_ONLY = 251;
+inline constexpr DWORD XPRIVILEGE_PROFILE_VIEWING = 249;
+inline constexpr DWORD XPRIVILEGE_PROFILE_VIEWING_FRIENDS_ONLY = 248;
+inline constexpr DWORD XPRIVILEGE_USER_CREATED_CONTENT = 247;
+inline constexpr DWORD XPRIVILEGE_USER_CREATED_CONTENT_FRIENDS_ONLY = 246;
+inline constexpr DWORD XPRIVILEGE_PRESENCE = 244;
+inline constexpr DWORD XPRIVILEGE_PRESENCE_FRIENDS_ONLY = 243;
+// The user index that asks about every signed-in user at once.
+inline constexpr DWORD XUSER_INDEX_ANY = 255;
+// Whether the user holds the privilege. XUSER_INDEX_ANY: TRUE only when every
+// signed-in user holds it (ERROR_NOT_LOGGED_ON with nobody signed in);
+// otherwise the failures of XUserGetXUID. ERROR_INVALID_PARAMETER without a
+// result word.
+DWORD XUserCheckPrivilege(DWORD userIndex, DWORD privilege, BOOL* result);
+// TRUE when every one of the `count` ids is a friend of the signed-in user.
+// Answered at once; `overlapped` (may be null) is completed with the status.
+DWORD XUserAreUsersFriends(DWORD userIndex, const uint64_t* xuids, DWORD count, BOOL* result,
+                           OVERLAPPED* overlapped);
+// The system-side names of the same calls: one table, two call sets.
+// XamUserGetXUID's flags are accepted and ignored.
+DWORD XamUserGetSigninInfo(DWORD userIndex, DWORD flags, XUSER_SIGNIN_INFO* info);
+DWORD XamUserGetXUID(DWORD userIndex, DWORD flags, uint64_t* xuid);
+DWORD XamUserGetName(DWORD userIndex, char* name, DWORD size);
+DWORD XamUserCheckPrivilege(DWORD userIndex, DWORD privilege, BOOL* result);
+DWORD XamUserAreUsersFriends(DWORD userIndex, const uint64_t* xuids, DWORD count, BOOL* result,
+                             OVERLAPPED* overlapped);
+
 namespace zorn::xapi {
 
 // Default region code: every region.
@@ -66,12 +112,20 @@ void SetGameRegion(DWORD region);
 // The language the user setting answers instead of the flag (-1: the flag).
 void SetUserLanguage(int32_t language);
 void SetVideoMode(const XVIDEO_MODE& mode);
-// Ignored for an index of XUSER_MAX_COUNT or more.
+// Ignored for an index of XUSER_MAX_COUNT or more. A change of a user's
+// state queues XN_SYS_SIGNINCHANGED (10) on the system area's listeners, as
+// the console does; setting the state a user already has queues nothing.
 void SetSigninState(DWORD userIndex, DWORD state);
+// The same without the notification, for tests that post their own.
+void SetSigninStateSilently(DWORD userIndex, DWORD state);
+// Whether the user holds the privilege (every privilege by default).
+void SetUserPrivilege(DWORD userIndex, DWORD privilege, bool granted);
+// The user's friends (none by default).
+void SetUserFriends(DWORD userIndex, const std::vector<uint64_t>& friends);
 // A user's name and id in the table (a name is cut to 15 bytes).
 void SetUserName(DWORD userIndex, const char* name);
 void SetUserXuid(DWORD userIndex, uint64_t xuid);
-// Region, video mode, sign-in, names and ids back to their defaults (user 0
+// Region, video mode, sign-in, names, ids, privileges and friends back to their defaults (user 0
 // signed in locally, the others not signed in: a single local player).
 void ResetConfigForTests();
 

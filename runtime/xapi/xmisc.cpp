@@ -1,26 +1,215 @@
 #include "runtime/xapi/xmisc.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <string>
 
+#include "base/blob.h"
 #include "runtime/logging.h"
+#include "runtime/xapi/xstring_verify.h"
 
 namespace {
 
 std::mutex gMiscMutex;
 std::vector<zorn::xapi::RecordedMessage> gMessages;
+
+struct MessageBlock {
+  uint8_t* data;  // the system writes result records through it
+  size_t size;
+};
+std::map<uint32_t, MessageBlock> gMessageBlocks;
+uint32_t gNextBlockHandle = 1;
+
+struct PendingMessageRequest {
+  OVERLAPPED* overlapped;
+  int pollsLeft;
+  DWORD result;
+  std::function<void()> onSuccess;  // writes the results, at completion only
+};
+
+std::vector<std::string> gDeniedTexts;
+std::vector<std::string> gVerifiedTexts;
+std::deque<std::vector<uint8_t>> gVerifyAnswers;
+
+std::string LowerAscii(std::string s) {
+  for (char& ch : s) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+// UTF-8 of big-endian UTF-16 units; unpaired surrogates become U+FFFD.
+std::string Utf8OfBigEndianUnits(const uint8_t* p, size_t units) {
+  std::string out;
+  auto put = [&out](uint32_t c) {
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  };
+  for (size_t i = 0; i < units; ++i) {
+    uint32_t c = LoadBE16(p + 2 * i);
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
+      const uint32_t low = LoadBE16(p + 2 * (i + 1));
+      if (low >= 0xDC00 && low < 0xE000) {
+        put(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+        ++i;
+        continue;
+      }
+    }
+    put(c >= 0xD800 && c < 0xE000 ? 0xFFFD : c);
+  }
+  return out;
+}
+
+bool Denied(const std::string& text) {
+  const std::string lower = LowerAscii(text);
+  for (const std::string& d : gDeniedTexts) {
+    if (!d.empty() && lower.find(LowerAscii(d)) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The verification block: every handle must cover its data.
+DWORD StartStringVerify(const zorn::xapi::RecordedMessage& record, OVERLAPPED* overlapped,
+                        std::function<void()>& onSuccess) {
+  const ByteView block(record.buffer);
+  const auto count = block.BE32(8);
+  const auto resultSize = block.BE32(12);
+  const auto resultHandle = block.BE32(16);
+  if (overlapped == nullptr || !count || !resultSize || !resultHandle || *count == 0 ||
+      *resultSize < kStringVerifyResultBytes || !block.Has(20, size_t(*count) * 8)) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  const auto result = gMessageBlocks.find(*resultHandle);
+  if (result == gMessageBlocks.end() || result->second.size < kStringVerifyResultBytes) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  std::vector<uint8_t> answers(size_t(*count) * 4, 0);
+  for (uint32_t i = 0; i < *count; ++i) {
+    const uint16_t units = block.BE16(20 + i * 8).value_or(0);
+    const uint32_t handle = block.BE32(20 + i * 8 + 4).value_or(0);
+    const auto text = gMessageBlocks.find(handle);
+    if (text == gMessageBlocks.end() || text->second.size < size_t(units) * 2) return ERROR_INVALID_PARAMETER;
+    std::string utf8 = Utf8OfBigEndianUnits(text->second.data, units);
+    StoreBE32(answers.data() + i * 4, Denied(utf8) ? 1u : 0u);
+    gVerifiedTexts.push_back(std::move(utf8));
+  }
+  gVerifyAnswers.push_back(std::move(answers));
+  std::vector<uint8_t>& kept = gVerifyAnswers.back();
+  const uint32_t answersHandle = gNextBlockHandle++;
+  gMessageBlocks[answersHandle] = MessageBlock{kept.data(), kept.size()};
+  const uint32_t n = *count;
+  const uint32_t target = *resultHandle;
+  onSuccess = [target, answersHandle, n]() {
+    const auto it = gMessageBlocks.find(target);
+    if (it == gMessageBlocks.end() || it->second.size < kStringVerifyResultBytes) return;
+    StoreBE16(it->second.data, uint16_t(n));
+    StoreBE32(it->second.data + 2, answersHandle);
+  };
+  return ERROR_IO_PENDING;
+}
+std::deque<zorn::xapi::MessageCompletion> gMessageCompletions;
+std::vector<PendingMessageRequest> gPendingMessages;
+
+// Queues an asynchronous request with the next scripted completion.
+void QueuePending(OVERLAPPED* overlapped, std::function<void()> onSuccess) {
+  zorn::xapi::MessageCompletion completion;
+  if (!gMessageCompletions.empty()) {
+    completion = gMessageCompletions.front();
+    gMessageCompletions.pop_front();
+  }
+  overlapped->InternalHigh = 0;
+  overlapped->Internal = ERROR_IO_PENDING;
+  gPendingMessages.push_back(PendingMessageRequest{overlapped, std::max(completion.polls, 1),
+                                                   completion.result, std::move(onSuccess)});
+}
+
+uint32_t ReadBE32At(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// The achievement write: the pairs behind the block's handle, when the
+// handle covers them.
+DWORD StartAchievementWrite(zorn::xapi::RecordedMessage& record, OVERLAPPED* overlapped) {
+  if (overlapped == nullptr || record.buffer.size() < 8) return ERROR_FUNCTION_FAILED;
+  const uint32_t count = ReadBE32At(record.buffer.data());
+  const uint32_t handle = ReadBE32At(record.buffer.data() + 4);
+  const auto it = gMessageBlocks.find(handle);
+  if (it == gMessageBlocks.end() || uint64_t(count) * 8 > it->second.size) return ERROR_FUNCTION_FAILED;
+  record.referenced.assign(it->second.data, it->second.data + size_t(count) * 8);
+  QueuePending(overlapped, {});
+  return ERROR_IO_PENDING;
+}
 int gBreaks = 0;
 DWORD gCacheElements = 0;
 
 }  // namespace
 
-DWORD XMsgStartIORequest(DWORD component, DWORD message, void*, void* buffer, DWORD size) {
-  zorn::xapi::RecordedMessage record{component, message, {}};
+DWORD XMsgStartIORequest(DWORD component, DWORD message, void* overlapped, void* buffer, DWORD size) {
+  zorn::xapi::RecordedMessage record{component, message, {}, {}, ERROR_SUCCESS};
   if (buffer != nullptr && size != 0) {
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     record.buffer.assign(bytes, bytes + size);
   }
+  DWORD status = ERROR_SUCCESS;
+  if (component == kXmsgUserApp && (message == kXmsgUserContext || message == kXmsgAchievementWrite)) {
+    if (zorn::xapi::TakeInjectedError("XMsgStartIORequest") != 0) status = ERROR_FUNCTION_FAILED;
+  }
   std::lock_guard lock(gMiscMutex);
+  if (status == ERROR_SUCCESS && component == kXmsgUserApp && message == kXmsgAchievementWrite) {
+    status = StartAchievementWrite(record, static_cast<OVERLAPPED*>(overlapped));
+  }
+  if (component == kXmsgStringApp && message == kXmsgStringVerify) {
+    std::function<void()> onSuccess;
+    status = StartStringVerify(record, static_cast<OVERLAPPED*>(overlapped), onSuccess);
+    if (status == ERROR_IO_PENDING) QueuePending(static_cast<OVERLAPPED*>(overlapped), std::move(onSuccess));
+  }
+  record.status = status;
   gMessages.push_back(std::move(record));
+  return status;
+}
+
+DWORD XStringVerify(DWORD flags, const char* locale, DWORD count, const STRING_DATA* strings,
+                    DWORD resultSize, uint32_t resultHandle, OVERLAPPED* overlapped) {
+  if (strings == nullptr || count == 0 || overlapped == nullptr || resultSize < kStringVerifyResultBytes) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  (void)locale;  // the service checks every language the same way here
+  std::vector<uint8_t> block(20 + size_t(count) * 8, 0);
+  StoreBE32(block.data(), flags);
+  StoreBE32(block.data() + 8, count);
+  StoreBE32(block.data() + 12, resultSize);
+  StoreBE32(block.data() + 16, resultHandle);
+  for (DWORD i = 0; i < count; ++i) {
+    StoreBE16(block.data() + 20 + i * 8, strings[i].wStringSize);
+    StoreBE32(block.data() + 20 + i * 8 + 4, strings[i].textHandle);
+  }
+  return XMsgStartIORequest(kXmsgStringApp, kXmsgStringVerify, overlapped, block.data(), DWORD(block.size()));
+}
+
+DWORD XMsgCancelIORequest(void* overlapped, BOOL) {
+  std::lock_guard lock(gMiscMutex);
+  auto it = std::find_if(gPendingMessages.begin(), gPendingMessages.end(),
+                         [overlapped](const PendingMessageRequest& p) { return p.overlapped == overlapped; });
+  if (it == gPendingMessages.end()) return ERROR_NOT_FOUND;
+  it->overlapped->Internal = ERROR_CANCELLED;
+  it->overlapped->dwExtendedError = ERROR_CANCELLED;
+  gPendingMessages.erase(it);
   return ERROR_SUCCESS;
 }
 
@@ -41,6 +230,69 @@ DWORD FscSetCacheElementCount(DWORD, DWORD count) {
 
 namespace zorn::xapi {
 
+uint32_t RegisterMessageBlock(const void* data, size_t size) {
+  std::lock_guard lock(gMiscMutex);
+  uint32_t handle = gNextBlockHandle++;
+  if (handle == 0) handle = gNextBlockHandle++;
+  gMessageBlocks[handle] =
+      MessageBlock{static_cast<uint8_t*>(const_cast<void*>(data)), data != nullptr ? size : 0};
+  return handle;
+}
+
+void ReleaseMessageBlock(uint32_t handle) {
+  std::lock_guard lock(gMiscMutex);
+  gMessageBlocks.erase(handle);
+}
+
+void QueueMessageCompletion(const MessageCompletion& completion) {
+  std::lock_guard lock(gMiscMutex);
+  gMessageCompletions.push_back(completion);
+}
+
+void PollMessageRequests() {
+  std::lock_guard lock(gMiscMutex);
+  for (auto it = gPendingMessages.begin(); it != gPendingMessages.end();) {
+    if (--it->pollsLeft > 0) {
+      ++it;
+      continue;
+    }
+    if (it->result == ERROR_SUCCESS && it->onSuccess) it->onSuccess();
+    it->overlapped->dwExtendedError = it->result;
+    it->overlapped->Internal = it->result;
+    it = gPendingMessages.erase(it);
+  }
+}
+
+size_t PendingMessageRequestCount() {
+  std::lock_guard lock(gMiscMutex);
+  return gPendingMessages.size();
+}
+
+void SetDeniedTexts(const std::vector<std::string>& texts) {
+  std::lock_guard lock(gMiscMutex);
+  gDeniedTexts = texts;
+}
+
+std::vector<std::string> VerifiedTexts() {
+  std::lock_guard lock(gMiscMutex);
+  return gVerifiedTexts;
+}
+
+bool ReadMessageBlock(uint32_t handle, size_t offset, void* out, size_t size) {
+  std::lock_guard lock(gMiscMutex);
+  const auto it = gMessageBlocks.find(handle);
+  if (it == gMessageBlocks.end() || out == nullptr) return false;
+  if (offset > it->second.size || size > it->second.size - offset) return false;
+  std::memcpy(out, it->second.data + offset, size);
+  return true;
+}
+
+void ResetStringVerifyForTests() {
+  std::lock_guard lock(gMiscMutex);
+  gDeniedTexts.clear();
+  gVerifiedTexts.clear();
+}
+
 std::vector<RecordedMessage> RecordedMessages() {
   std::lock_guard lock(gMiscMutex);
   return gMessages;
@@ -59,6 +311,8 @@ DWORD FscCacheElementCount() {
 void ResetMiscForTests() {
   std::lock_guard lock(gMiscMutex);
   gMessages.clear();
+  gPendingMessages.clear();
+  gMessageCompletions.clear();
   gBreaks = 0;
   gCacheElements = 0;
 }

@@ -8,8 +8,28 @@
 #include "runtime/xapi/xapi_types.h"
 
 // Sends a message to a system component. Recorded (with a copy of the
-// buffer); answers ERROR_SUCCESS.
+// buffer); answers ERROR_SUCCESS, except for the user service (component
+// kXmsgUserApp, blocks big-endian):
+//  - kXmsgUserContext (24 bytes: user, -, 8 zero bytes, context id, value) is
+//    synchronous: ERROR_SUCCESS, or ERROR_FUNCTION_FAILED when armed with
+//    InjectError("XMsgStartIORequest", ...);
+//  - kXmsgAchievementWrite (8 bytes: pair count, handle of the pair array
+//    from RegisterMessageBlock) answers ERROR_IO_PENDING with Internal
+//    ERROR_IO_PENDING in the overlapped record, which completes after the
+//    scripted polls (PollMessageRequests; every XNotifyGetNext is one) with
+//    the scripted result (Internal and dwExtendedError). Refused
+//    (ERROR_FUNCTION_FAILED) when armed, without an overlapped record, or
+//    when the handle does not cover count * 8 bytes. The referenced pairs are
+//    recorded with the message.
 DWORD XMsgStartIORequest(DWORD component, DWORD message, void* overlapped, void* buffer, DWORD size);
+// Cancels a pending request of that overlapped record: ERROR_SUCCESS, and
+// nothing is written into the record afterwards (its Internal becomes
+// ERROR_CANCELLED at once). ERROR_NOT_FOUND for no pending request.
+DWORD XMsgCancelIORequest(void* overlapped, BOOL wait);
+
+inline constexpr DWORD kXmsgUserApp = 251;
+inline constexpr DWORD kXmsgUserContext = 0xB0006;
+inline constexpr DWORD kXmsgAchievementWrite = 0xB0008;
 // Logged and counted; never stops the program.
 void DbgBreakPoint();
 // Sets the number of 4 KB elements of the file-system cache of a partition;
@@ -22,7 +42,29 @@ struct RecordedMessage {
   DWORD component;
   DWORD message;
   std::vector<uint8_t> buffer;
+  // The bytes a block referenced through a handle (the achievement pairs).
+  std::vector<uint8_t> referenced;
+  // What the call answered.
+  DWORD status = ERROR_SUCCESS;
 };
+
+// Blocks that message blocks refer to: the game registers the memory and
+// writes the handle into the block, never a host address. Handles are
+// non-zero; a released or unknown handle refers to nothing.
+uint32_t RegisterMessageBlock(const void* data, size_t size);
+void ReleaseMessageBlock(uint32_t handle);
+
+// How the next asynchronous user-service requests complete: after `polls`
+// polls (at least 1) with `result` (0 = success). Queued scripts are used in
+// order; without one a request completes after one poll with success.
+struct MessageCompletion {
+  int polls = 1;
+  DWORD result = ERROR_SUCCESS;
+};
+void QueueMessageCompletion(const MessageCompletion& completion);
+// One poll of the pending asynchronous requests.
+void PollMessageRequests();
+size_t PendingMessageRequestCount();
 std::vector<RecordedMessage> RecordedMessages();
 int DbgBreakPointCount();
 DWORD FscCacheElementCount();

@@ -8,6 +8,8 @@
 
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xoverlapped.h"
+#include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xprofile.h"
 #include "runtime/xapi/xui.h"
 
@@ -35,6 +37,16 @@ HANDLE CreateListener(uint64_t areas) {
     return nullptr;
   }
   auto listener = std::make_shared<NotifyListener>(areas);
+  // As on the console, a new listener of the system area hears the sign-in
+  // state once at once (the parameter: the signed-in users' bits), so its
+  // owner learns who is signed in without waiting for a change.
+  if ((areas & XNOTIFY_SYSTEM) != 0) {
+    uintptr_t signedIn = 0;
+    for (DWORD u = 0; u < XUSER_MAX_COUNT; ++u) {
+      if (XUserGetSigninState(u) != eXUserSigninState_NotSignedIn) signedIn |= uintptr_t{1} << u;
+    }
+    listener->queue.push_back(Notification{XN_SYS_SIGNINCHANGED, signedIn});
+  }
   {
     std::lock_guard lock(gListenersMutex);
     // Closed listeners leave expired entries; drop them here.
@@ -48,7 +60,13 @@ HANDLE CreateListener(uint64_t areas) {
 
 HANDLE XNotifyCreateListener(uint64_t areas) { return CreateListener(areas); }
 
-HANDLE XamNotifyCreateListener(uint64_t areas, DWORD) { return CreateListener(areas); }
+HANDLE XamNotifyCreateListener(uint64_t areas, DWORD) {
+  if (DWORD error = zorn::xapi::TakeInjectedError("XamNotifyCreateListener")) {
+    SetLastError(error);
+    return nullptr;
+  }
+  return CreateListener(areas);
+}
 
 BOOL XNotifyGetNext(HANDLE listener, DWORD filter, DWORD* id, uintptr_t* param) {
   // Reading notifications is the system interface's clock: open screens
@@ -56,6 +74,7 @@ BOOL XNotifyGetNext(HANDLE listener, DWORD filter, DWORD* id, uintptr_t* param) 
   zorn::xapi::PollSystemUi();
   zorn::xapi::PollProfileReads();
   zorn::xapi::PollPendingOperations();
+  zorn::xapi::PollMessageRequests();
   auto object = zorn::xapi::LookupHandleAs<NotifyListener>(listener);
   if (!object) {
     SetLastError(ERROR_INVALID_HANDLE);

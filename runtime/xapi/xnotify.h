@@ -26,9 +26,12 @@ inline constexpr DWORD XN_SYS_STORAGEDEVICESCHANGED = 0x0000000B;
 inline constexpr DWORD XN_SYS_PROFILESETTINGCHANGED = 0x0000000E;
 inline constexpr DWORD XN_SYS_INPUTDEVICESCHANGED = 0x00000012;
 
-// Creates a listener for the areas of the mask; null when the mask is 0.
+// Creates a listener for the areas of the mask; null when the mask is 0. A
+// listener of the system area starts with one XN_SYS_SIGNINCHANGED queued
+// (parameter: bit u set for each signed-in user u), as on the console.
 HANDLE XNotifyCreateListener(uint64_t areas);
-// The system-side form; `reserved` is ignored.
+// The system-side form; `reserved` is ignored. Fails (null) with an error
+// armed with InjectError("XamNotifyCreateListener", ...).
 HANDLE XamNotifyCreateListener(uint64_t areas, DWORD reserved = 0);
 // Polls the system screens first (runtime/xapi/xui.h). Takes the oldest
 // queued notification (with `filter` non-zero: the oldest

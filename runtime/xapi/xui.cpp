@@ -12,6 +12,12 @@ namespace {
 struct OpenSignin {
   int pollsLeft;
   int signInUser;
+  DWORD state;  // the state the user signs in with
+};
+
+// A friends, gamer card, player review or achievements screen.
+struct OpenScreen {
+  int pollsLeft;
 };
 
 struct OpenBox {
@@ -28,6 +34,14 @@ struct UiState {
   std::vector<OpenBox> boxes;
   std::vector<zorn::xapi::MessageBoxRecord> records;
   int signinCount = 0;
+  int screenPolls = 1;
+  std::vector<OpenScreen> screens;
+  std::vector<zorn::xapi::SystemScreenRecord> screenRecords;
+  bool partyInstalled = false;
+  DWORD partyListStatus = ERROR_SUCCESS;
+  std::vector<zorn::xapi::PartyMember> partyMembers;
+  uint32_t partyCount = 0;
+  std::vector<zorn::xapi::PartyCallRecord> partyCalls;
 };
 
 std::mutex gUiMutex;
@@ -99,23 +113,96 @@ DWORD ShowMessageBox(DWORD userIndex, const WCHAR* title, const WCHAR* text, DWO
   return ERROR_IO_PENDING;
 }
 
-DWORD ShowSignin() {
+DWORD ShowSignin(DWORD flags) {
   if (DWORD error = zorn::xapi::TakeInjectedError("XShowSigninUI")) return error;
   {
     std::lock_guard lock(gUiMutex);
     ++gUi.signinCount;
+    const DWORD state = (flags & XSSUI_FLAGS_SHOWONLYONLINEENABLED) != 0 ? eXUserSigninState_SignedInToLive
+                                                                         : eXUserSigninState_SignedInLocally;
     gUi.signins.push_back(
-        OpenSignin{std::max(gUi.signinScript.closeAfterPolls, 1), gUi.signinScript.signInUser});
+        OpenSignin{std::max(gUi.signinScript.closeAfterPolls, 1), gUi.signinScript.signInUser, state});
   }
   zorn::xapi::PostNotification(XN_SYS_UI, 1);
   return ERROR_SUCCESS;
 }
 
+// One of the screens that only show the console's own pages: recorded, up
+// for the scripted number of polls.
+DWORD ShowSystemScreen(const char* name, DWORD userIndex, uint64_t xuid) {
+  if (DWORD error = zorn::xapi::TakeInjectedError(name)) return error;
+  {
+    std::lock_guard lock(gUiMutex);
+    gUi.screenRecords.push_back(zorn::xapi::SystemScreenRecord{name, userIndex, xuid});
+    gUi.screens.push_back(OpenScreen{std::max(gUi.screenPolls, 1)});
+  }
+  zorn::xapi::PostNotification(XN_SYS_UI, 1);
+  return ERROR_SUCCESS;
+}
+
+DWORD PartyCall(DWORD entry, DWORD userIndex) {
+  std::lock_guard lock(gUiMutex);
+  if (!gUi.partyInstalled) return zorn::xapi::kPartyEntryMissing;
+  gUi.partyCalls.push_back(zorn::xapi::PartyCallRecord{entry, userIndex});
+  return ERROR_SUCCESS;
+}
+
+void WriteBE32(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v >> 24);
+  p[1] = uint8_t(v >> 16);
+  p[2] = uint8_t(v >> 8);
+  p[3] = uint8_t(v);
+}
+
+void WriteBE64(uint8_t* p, uint64_t v) {
+  WriteBE32(p, uint32_t(v >> 32));
+  WriteBE32(p + 4, uint32_t(v));
+}
+
 }  // namespace
 
-DWORD XShowSigninUI(DWORD, DWORD) { return ShowSignin(); }
+DWORD XShowSigninUI(DWORD, DWORD flags) { return ShowSignin(flags); }
 
-DWORD XamShowSigninUI(DWORD, DWORD) { return ShowSignin(); }
+DWORD XamShowSigninUI(DWORD, DWORD flags) { return ShowSignin(flags); }
+
+DWORD XamShowFriendsUI(DWORD userIndex) { return ShowSystemScreen("XamShowFriendsUI", userIndex, 0); }
+
+DWORD XamShowGamerCardUIForXUID(DWORD userIndex, uint64_t xuid, DWORD) {
+  return ShowSystemScreen("XamShowGamerCardUIForXUID", userIndex, xuid);
+}
+
+DWORD XamShowPlayerReviewUI(DWORD userIndex, uint64_t xuid) {
+  return ShowSystemScreen("XamShowPlayerReviewUI", userIndex, xuid);
+}
+
+DWORD XamShowAchievementsUI(DWORD userIndex, DWORD) {
+  return ShowSystemScreen("XamShowAchievementsUI", userIndex, 0);
+}
+
+DWORD XamPartyGetUserList(DWORD, uint8_t* list) {
+  std::lock_guard lock(gUiMutex);
+  if (!gUi.partyInstalled) return zorn::xapi::kPartyListMissing;
+  if (gUi.partyListStatus != ERROR_SUCCESS) return gUi.partyListStatus;
+  if (list == nullptr) return ERROR_INVALID_PARAMETER;
+  std::fill(list, list + zorn::xapi::kPartyListBytes, uint8_t{0});
+  WriteBE32(list, gUi.partyCount);
+  const size_t n = std::min<size_t>(gUi.partyMembers.size(), zorn::xapi::kPartyListMaxMembers);
+  for (size_t i = 0; i < n; ++i) {
+    const zorn::xapi::PartyMember& m = gUi.partyMembers[i];
+    uint8_t* record = list + zorn::xapi::kPartyListHeaderBytes + i * zorn::xapi::kPartyMemberBytes;
+    WriteBE64(record + zorn::xapi::kPartyMemberXuid, m.xuid);
+    WriteBE32(record + zorn::xapi::kPartyMemberTitleId, m.titleId);
+    WriteBE32(record + zorn::xapi::kPartyMemberFlags, m.flags);
+    WriteBE64(record + zorn::xapi::kPartyMemberSessionId, m.sessionId);
+  }
+  return ERROR_SUCCESS;
+}
+
+DWORD XamPartyCall773(DWORD userIndex) { return PartyCall(773, userIndex); }
+
+DWORD XamPartyCall779(DWORD userIndex, DWORD) { return PartyCall(779, userIndex); }
+
+DWORD XamPartyCall2816(DWORD, DWORD userIndex, DWORD, DWORD) { return PartyCall(2816, userIndex); }
 
 DWORD XShowMessageBoxUI(DWORD userIndex, const WCHAR* title, const WCHAR* text, DWORD buttonCount,
                         const WCHAR* const* buttons, DWORD focusButton, DWORD flags,
@@ -153,11 +240,12 @@ int SigninScreenCount() {
 
 bool SystemUiOpen() {
   std::lock_guard lock(gUiMutex);
-  return !gUi.signins.empty() || !gUi.boxes.empty();
+  return !gUi.signins.empty() || !gUi.boxes.empty() || !gUi.screens.empty();
 }
 
 void PollSystemUi() {
   int closed = 0;
+  std::vector<OpenSignin> signedIn;
   {
     std::lock_guard lock(gUiMutex);
     for (auto it = gUi.signins.begin(); it != gUi.signins.end();) {
@@ -165,8 +253,16 @@ void PollSystemUi() {
         ++it;
         continue;
       }
-      if (it->signInUser >= 0) SetSigninState(DWORD(it->signInUser), eXUserSigninState_SignedInLocally);
+      if (it->signInUser >= 0) signedIn.push_back(*it);
       it = gUi.signins.erase(it);
+      ++closed;
+    }
+    for (auto it = gUi.screens.begin(); it != gUi.screens.end();) {
+      if (--it->pollsLeft > 0) {
+        ++it;
+        continue;
+      }
+      it = gUi.screens.erase(it);
       ++closed;
     }
     for (auto it = gUi.boxes.begin(); it != gUi.boxes.end();) {
@@ -181,8 +277,33 @@ void PollSystemUi() {
       ++closed;
     }
   }
-  // Outside the lock: posting takes the listeners' locks.
+  // Outside the lock: posting takes the listeners' locks. The screen closes
+  // before the sign-in it made is announced.
   for (int i = 0; i < closed; ++i) PostNotification(XN_SYS_UI, 0);
+  for (const OpenSignin& s : signedIn) SetSigninState(DWORD(s.signInUser), s.state);
+}
+
+void SetSystemScreenPolls(int polls) {
+  std::lock_guard lock(gUiMutex);
+  gUi.screenPolls = polls;
+}
+
+std::vector<SystemScreenRecord> RecordedSystemScreens() {
+  std::lock_guard lock(gUiMutex);
+  return gUi.screenRecords;
+}
+
+void InstallPartyFunctions(const std::vector<PartyMember>& members, uint32_t memberCount, DWORD listStatus) {
+  std::lock_guard lock(gUiMutex);
+  gUi.partyInstalled = true;
+  gUi.partyMembers = members;
+  gUi.partyCount = memberCount;
+  gUi.partyListStatus = listStatus;
+}
+
+std::vector<PartyCallRecord> RecordedPartyCalls() {
+  std::lock_guard lock(gUiMutex);
+  return gUi.partyCalls;
 }
 
 void ResetSystemUiForTests() {

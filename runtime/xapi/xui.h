@@ -38,8 +38,32 @@ inline constexpr DWORD XMB_MAXBUTTONS = 3;
 // an error armed with InjectError("XShowSigninUI", ...) is answered instead
 // and nothing opens. The system-side names (Xam...) are the same calls and
 // take the errors armed under the title's names.
+// Flags: XSSUI_FLAGS_LOCALSIGNINONLY signs the scripted user in locally,
+// XSSUI_FLAGS_SHOWONLYONLINEENABLED to Live.
+inline constexpr DWORD XSSUI_FLAGS_LOCALSIGNINONLY = 1;
+inline constexpr DWORD XSSUI_FLAGS_SHOWONLYONLINEENABLED = 2;
 DWORD XShowSigninUI(DWORD panes, DWORD flags);
 DWORD XamShowSigninUI(DWORD panes, DWORD flags);
+
+// The console's own pages (friends, a gamer card, player review, the
+// achievements list): recorded; ERROR_SUCCESS once up (XN_SYS_UI 1 posted,
+// XN_SYS_UI 0 once it closes after the scripted polls) or an error armed
+// with InjectError under the call's name, and nothing opens.
+DWORD XamShowFriendsUI(DWORD userIndex);
+DWORD XamShowGamerCardUIForXUID(DWORD userIndex, uint64_t xuid, DWORD flags);
+DWORD XamShowPlayerReviewUI(DWORD userIndex, uint64_t xuid);
+DWORD XamShowAchievementsUI(DWORD userIndex, DWORD flags);
+
+// The optional party functions, looked up by the system at start-up. Absent
+// by default: the list query answers kPartyListMissing and the three party
+// calls kPartyEntryMissing. Installed, the list query writes the member list
+// big-endian into `list` (kPartyListBytes): the count word (as installed,
+// which may exceed the records written), then at most kPartyListMaxMembers
+// records; the party calls are recorded and answer ERROR_SUCCESS.
+DWORD XamPartyGetUserList(DWORD flag, uint8_t* list);
+DWORD XamPartyCall773(DWORD userIndex);
+DWORD XamPartyCall779(DWORD userIndex, DWORD flag);
+DWORD XamPartyCall2816(DWORD flag, DWORD userIndex, DWORD a, DWORD b);
 
 // Opens a message box with `buttonCount` buttons (at most XMB_MAXBUTTONS).
 // ERROR_IO_PENDING once it is up; the pressed button is written to
@@ -65,6 +89,43 @@ struct SigninScript {
 };
 void SetSigninScript(const SigninScript& script);
 
+// How many polls the next friends, gamer card, review and achievements
+// screens stay up (at least 1).
+void SetSystemScreenPolls(int polls);
+struct SystemScreenRecord {
+  std::string call;
+  DWORD userIndex = 0;
+  uint64_t xuid = 0;
+};
+std::vector<SystemScreenRecord> RecordedSystemScreens();
+
+inline constexpr DWORD kPartyListMissing = 0x80004001u;  // not implemented
+inline constexpr DWORD kPartyEntryMissing = 120;         // ERROR_CALL_NOT_IMPLEMENTED
+inline constexpr DWORD kPartyListNoParty = 0x807D0003u;  // the user is in no party
+inline constexpr size_t kPartyListHeaderBytes = 8;
+inline constexpr size_t kPartyMemberBytes = 120;
+inline constexpr size_t kPartyListMaxMembers = 32;
+inline constexpr size_t kPartyListBytes = kPartyListHeaderBytes + kPartyListMaxMembers * kPartyMemberBytes;
+inline constexpr size_t kPartyMemberXuid = 0;
+inline constexpr size_t kPartyMemberTitleId = 32;
+inline constexpr size_t kPartyMemberFlags = 36;
+inline constexpr size_t kPartyMemberSessionId = 40;
+struct PartyMember {
+  uint64_t xuid = 0;
+  uint32_t titleId = 0;
+  uint32_t flags = 0;
+  uint64_t sessionId = 0;
+};
+// Installs the party functions: the members written, the count word the
+// list reports and the list query's status (kPartyListNoParty, say).
+void InstallPartyFunctions(const std::vector<PartyMember>& members, uint32_t memberCount,
+                           DWORD listStatus = ERROR_SUCCESS);
+struct PartyCallRecord {
+  DWORD entry = 0;
+  DWORD userIndex = 0;
+};
+std::vector<PartyCallRecord> RecordedPartyCalls();
+
 // Answers of the next message boxes, in order: the button pressed (-1 as
 // when the box is cancelled) and the polls the box stays open (at least 1).
 // Without a scripted answer a box answers its first button after one poll.
@@ -85,12 +146,12 @@ struct MessageBoxRecord {
 };
 std::vector<MessageBoxRecord> RecordedMessageBoxes();
 int SigninScreenCount();
-// 1 while a sign-in screen or a message box is up.
+// 1 while a sign-in screen, a message box or one of the console's pages is up.
 bool SystemUiOpen();
 
 // One tick of the system interface: screens whose polls are used up close.
 void PollSystemUi();
-// Closes nothing, forgets scripts, records and open screens.
+// Closes nothing, forgets scripts, records, open screens and the party functions.
 void ResetSystemUiForTests();
 
 }  // namespace zorn::xapi

@@ -39,12 +39,12 @@ uint32_t SlotState(uint32_t slot) {
 
 class SeeingHandler final : public ProfileHandler {
  public:
-  void FrameStep() override {
+  SeeingHandler() = default;
+  void PollSystemNotifications() override {
     seen.push_back(Seen{gSystemNotificationPump != nullptr ? gSystemNotificationPump->frameCount : 0,
                         gMatchRequestQueue != nullptr ? gMatchRequestQueue->codeCount : -1, SlotState(0),
                         SlotState(1), gDeferredRuns, ActiveManagerValue, FrameParityWord});
   }
-  uint32_t ActiveUser() override { return 0; }
   std::vector<Seen> seen;
 };
 
@@ -102,12 +102,14 @@ TEST_F(FrameCallbackSteps, StepsRunInOrderOnTheObjectsThatExist) {
   gDeferredList = &deferred;
   gDeferredRuns = 0;
   SeeingHandler handler;
-  ProfileManager profile{{0, 12, 5, 3}, &handler};
+  ProfileManager profile{0};
+  profile.handler = &handler;
   gProfileManager = &profile;
   PendingManagerValue = 4;
   const uint32_t parity = FrameParityWord;
 
   FrameCallback(0);
+  profile.handler = nullptr;  // the test's own handler, not the heap's
 
   ASSERT_EQ(handler.seen.size(), 1u);
   const Seen& seen = handler.seen[0];
@@ -136,7 +138,7 @@ TEST_F(FrameCallbackSteps, AbsentObjectsAreSkipped) {
   EXPECT_EQ(FrameParityWord, parity ^ 1u);
 
   // A profile manager without a handler has no frame step to run.
-  ProfileManager profile{{0, 12, 5, 3}, nullptr};
+  ProfileManager profile{0};
   gProfileManager = &profile;
   FrameCallback(0);
   EXPECT_EQ(FrameParityWord, parity);

@@ -28,14 +28,10 @@
 
 namespace {
 
+// A handler whose presence makes the game root's active user count.
 class FixedUserHandler final : public ProfileHandler {
  public:
-  explicit FixedUserHandler(uint32_t user) : user_(user) {}
-  void FrameStep() override {}
-  uint32_t ActiveUser() override { return user_; }
-
- private:
-  uint32_t user_;
+  FixedUserHandler() = default;
 };
 
 // The pump with everything the overlay draws with: the message image in the
@@ -72,6 +68,7 @@ class NotificationOverlay : public ::testing::Test {
     RemoveRenderItemTable(&items_);
     gFrontEndState = nullptr;
     if (gProfileManager == &profile_) gProfileManager = nullptr;
+    profile_.handler = nullptr;
     DestroyNotificationServiceSingleton();
     DestroyEventDispatcher();  // deletes the pump with the phase handlers
     DestroyGameRoot();
@@ -95,7 +92,7 @@ class NotificationOverlay : public ::testing::Test {
   // Switches off, so the quads' corners are the views' own.
   DisplayModeObject mode_{{1.5f, 2.5f}, {3.5f, 4.5f}, 0, 0, 0, 18};
   ServiceScratch scratch_{};
-  ProfileManager profile_{{0, 12, 5, 3}, nullptr};
+  ProfileManager profile_{0};
   const uint8_t imageBytes_[4] = {1, 2, 3, 4};
 };
 
@@ -136,7 +133,7 @@ TEST_F(NotificationOverlay, TheRequestDrawsTheDimmedMessageAndRestoresTheState) 
 
 TEST_F(NotificationOverlay, RectangleFollowsTheNoticeTheAlertTheOnlineStateAndTheSignIn) {
   FrontEndState online{1};
-  FixedUserHandler signedOutUser(2);  // only user 0 is signed in
+  FixedUserHandler signedOutUser;  // with active user 2: only user 0 is signed in
   struct Case {
     const char* name;
     uint32_t n;
@@ -156,6 +153,7 @@ TEST_F(NotificationOverlay, RectangleFollowsTheNoticeTheAlertTheOnlineStateAndTh
   for (const Case& c : cases) {
     gFrontEndState = c.online ? &online : nullptr;
     profile_.handler = c.signedOut ? &signedOutUser : nullptr;
+    GetGameRoot()->head.words[RootHeadWord::kActiveUser] = c.signedOut ? 2 : 0;
     gProfileManager = &profile_;
     DrawNotificationOverlay(c.n, c.alert);
     const RenderPassDraw& message = RenderPassJobBDraws();

@@ -59,6 +59,7 @@
 #include "title/tests/title_test_support.h"
 #include "ui/empty_boot_object.h"
 #include "ui/flow_words.h"
+#include "ui/profile/profile_services.h"
 #include "ui/profile_manager.h"
 #include "ui/registry_object_table.h"
 #include "ui/services/device_service.h"
@@ -186,10 +187,12 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(gLightSetRegistry, nullptr);
   EXPECT_NE(gSceneParamTables, nullptr);
   ASSERT_NE(gProfileManager, nullptr);
-  EXPECT_EQ(gProfileManager->settings[0], 0u);
-  EXPECT_EQ(gProfileManager->settings[1], 12u);
-  EXPECT_EQ(gProfileManager->settings[2], 5u);
-  EXPECT_EQ(gProfileManager->settings[3], 3u);
+  EXPECT_EQ(gProfileManager->group, 0);
+  ASSERT_NE(gProfileManager->handler, nullptr);
+  ASSERT_NE(gProfileManager->handler->achievements, nullptr);
+  EXPECT_EQ(gProfileManager->handler->achievements->count, 12);
+  ASSERT_NE(gProfileManager->handler->presence, nullptr);
+  EXPECT_EQ(gProfileManager->handler->presence->count, 5);
   ASSERT_NE(gOnlineLayer, nullptr);
   EXPECT_EQ(OnlineLayerPresent(), 1u);
   EXPECT_EQ(PollOnlineLayerIdle(), 1u);  // a fresh layer is idle

@@ -1378,6 +1378,35 @@ void ItemRegistry(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_item_registry", "graphics.pak", fixtures::WriteItemGraphicsPack({1, 70, 9999})});
 }
 
+// The party member list as the system writes it (big-endian): a mask byte
+// (users signed in, users on Live), then the count and the 120-byte records.
+std::vector<uint8_t> PartyListSeed(uint8_t users, uint32_t count, uint32_t records, uint64_t ownXuid) {
+  std::vector<uint8_t> out(1 + 8 + 32 * 120, 0);
+  out[0] = users;
+  auto be32 = [&out](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+  };
+  auto be64 = [&](size_t at, uint64_t v) {
+    be32(at, uint32_t(v >> 32));
+    be32(at + 4, uint32_t(v));
+  };
+  be32(1, count);
+  for (uint32_t i = 0; i < records && i < 32; ++i) {
+    const size_t r = 1 + 8 + size_t(i) * 120;
+    be64(r, i == 0 ? ownXuid : 0x0009000000001000ull + i);
+    be32(r + 32, 0x4D5307D1);
+    be32(r + 36, 8);
+    be64(r + 40, 0x55);
+  }
+  return out;
+}
+
+void Profile(std::vector<Seed>& seeds) {
+  seeds.push_back({"fuzz_party_list", "three_members.bin", PartyListSeed(0x11, 3, 3, 0x0009000000000001ull)});
+  seeds.push_back(
+      {"fuzz_party_list", "overstated_count.bin", PartyListSeed(0x33, 40, 32, 0x0009000000000001ull)});
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   Files(seeds);
@@ -1403,6 +1432,7 @@ std::vector<Seed> AllSeeds() {
   BootSubsystems(seeds);
   SystemServices(seeds);
   ItemRegistry(seeds);
+  Profile(seeds);
   return seeds;
 }
 

@@ -69,7 +69,7 @@ const Creator kCreators[] = {
     {"registry object table", &CreateRegistryObjectTable, &DestroyRegistryObjectTableSingleton,
      [] { return Ptr(gRegistryObjectTable); }, false},
     {"profile manager", [] { CreateProfileManager(0, 12, 5, 3); }, &DestroyProfileManager,
-     [] { return Ptr(gProfileManager); }, false},
+     [] { return Ptr(gProfileManager); }, true},
     {"empty boot object", &CreateEmptyBootObject, &DestroyEmptyBootObjectSingleton,
      [] { return Ptr(gEmptyBootObject); }, false},
     {"service scratch", &CreateServiceScratch, &DestroyServiceScratchSingleton,
@@ -166,7 +166,7 @@ TEST_F(UiBootSingletons, CreatorsThatKeepAnExistingObject) {
   CreateProfileManager(0, 12, 5, 3);
   ProfileManager* first = gProfileManager;
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->settings[1], 12u);
+  EXPECT_EQ(first->group, 0);
   CreateProfileManager(1, 1, 1, 1);
   EXPECT_EQ(gProfileManager, first);
   DestroyProfileManager();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "engine/foundation/logical_input.h"
 #include "engine/game_root.h"
 #include "engine/records/record_layouts.h"
@@ -35,16 +37,16 @@ namespace sd = screens_data;
 
 class ScriptedProfiles : public ProfileHandler {
  public:
-  void FrameStep() override {}
-  uint32_t ActiveUser() override { return 0; }
-  uint32_t ProfileReady(int32_t) override { return ready; }
-  uint32_t RowsAvailable(int32_t) override { return rows; }
-  uint32_t Busy() override { return busy; }
+  ScriptedProfiles() = default;
+  uint32_t IsUserSignedInToLive(int32_t) override { return ready; }
+  uint32_t IsUserSignedIn(int32_t) override { return rows; }
+  int32_t IsSystemUIShowing() override { return int32_t(busy); }
   // The profile's own screen: with busyOnStart the handler stays busy
   // from then on (until the test clears busy), as while that screen is up.
-  void StartSystemOperation(uint32_t user) override {
-    requests.push_back(user);
+  uint32_t ShowAchievementsUI(int32_t user) override {
+    requests.push_back(uint32_t(user));
     if (busyOnStart != 0) busy = 1;
+    return 1;
   }
   uint32_t ready = 1;
   uint32_t rows = 1;
@@ -71,8 +73,9 @@ class PauseMenuTest : public ScreensTest {
     ScreensTest::SetUp();
     layer_ = InstallSlot(sd::kMenuLayerSlot);
     ASSERT_NE(layer_, nullptr);
-    CreateProfileManager(0, 0, 0, 0);
+    CreateProfileManager(0, 0, 0, GetThreadHeap());
     ASSERT_NE(gProfileManager, nullptr);
+    DeleteHeapObject(gProfileManager->handler, 1);
     gProfileManager->handler = &profiles_;
     gRecordLocator = &texts_;
     CreateRequestHub(manager_data::kRequestHubJobGroup);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/ready_notice_panel.h"
 #include "flow/manager/states/tests/menu_scene_support.h"
@@ -20,14 +22,14 @@ using menu_test::kPrevious;
 
 class ScriptedProfile final : public ProfileHandler {
  public:
-  void FrameStep() override {}
-  uint32_t ActiveUser() override { return 0; }
-  uint32_t ProfileReady(int32_t) override { return ready; }
-  void StartSystemOperation(uint32_t user) override {
+  ScriptedProfile() = default;
+  uint32_t IsUserSignedInToLive(int32_t) override { return ready; }
+  uint32_t ShowAchievementsUI(int32_t user) override {
     ++started;
-    startedFor = user;
+    startedFor = uint32_t(user);
+    return 1;
   }
-  uint32_t Busy() override { return up; }
+  int32_t IsSystemUIShowing() override { return int32_t(up); }
   uint32_t ready = 1;
   uint32_t up = 0;
   int32_t started = 0;
@@ -38,8 +40,9 @@ class HmclItemMenuTest : public menu_test::MenuSceneFixture {
  protected:
   void SetUp() override {
     MenuSceneFixture::SetUp();
-    CreateProfileManager(0, 0, 0, 0);
+    CreateProfileManager(0, 0, 0, GetThreadHeap());
     ASSERT_NE(gProfileManager, nullptr);
+    DeleteHeapObject(gProfileManager->handler, 1);
     gProfileManager->handler = &profile_;
     CreateSystemTaskManager();
     ASSERT_NE(gSystemTaskManager, nullptr);
@@ -50,6 +53,7 @@ class HmclItemMenuTest : public menu_test::MenuSceneFixture {
     menu_ = nullptr;
     gDrawManager = nullptr;
     DestroySystemTaskManager();
+    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;
     DestroyProfileManager();
     MenuSceneFixture::TearDown();
   }

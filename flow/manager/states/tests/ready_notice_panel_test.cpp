@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/tests/panel_test_support.h"
 #include "flow/manager/states/tests/scene_probe_support.h"
@@ -14,9 +16,10 @@ namespace hd = hmcl_data;
 
 class SignedIn final : public ProfileHandler {
  public:
-  void FrameStep() override {}
-  uint32_t ActiveUser() override { return 0; }
-  uint32_t ProfileReady(int32_t controller) override { return uint32_t(controller) == signedInUser ? 1 : 0; }
+  SignedIn() = default;
+  uint32_t IsUserSignedInToLive(int32_t controller) override {
+    return uint32_t(controller) == signedInUser ? 1 : 0;
+  }
   uint32_t signedInUser = 0;
 };
 
@@ -24,8 +27,9 @@ class ReadyNoticeTest : public panel_test::PanelFixture {
  protected:
   void SetUp() override {
     PanelFixture::SetUp();
-    CreateProfileManager(0, 0, 0, 0);
+    CreateProfileManager(0, 0, 0, GetThreadHeap());
     ASSERT_NE(gProfileManager, nullptr);
+    DeleteHeapObject(gProfileManager->handler, 1);
     gProfileManager->handler = &profile_;
     CreateSystemTaskManager();
     ASSERT_NE(gSystemTaskManager, nullptr);
@@ -35,6 +39,7 @@ class ReadyNoticeTest : public panel_test::PanelFixture {
     DeleteReadyNoticePanel(panel_, 1);
     panel_ = nullptr;
     DestroySystemTaskManager();
+    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;
     DestroyProfileManager();
     PanelFixture::TearDown();
   }

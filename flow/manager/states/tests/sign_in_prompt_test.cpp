@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "engine/foundation/button_state.h"
 #include "engine/indexed_registry.h"
 #include "engine/records/keyed_record_root.h"
@@ -36,24 +37,35 @@ class ScriptedOperation final : public ProfileHandlerOperation {
 // `signInMakesReady` ready.
 class ScriptedHandler final : public ProfileHandler {
  public:
-  void FrameStep() override {}
-  uint32_t ActiveUser() override { return 0; }
-  uint32_t Busy() override { return busyLeft > 0 ? (--busyLeft, 1u) : 0u; }
-  uint32_t ProfileReady(int32_t controller) override {
+  ScriptedHandler() = default;
+  int32_t IsSystemUIShowing() override { return busyLeft > 0 ? (--busyLeft, 1) : 0; }
+  uint32_t IsUserSignedInToLive(int32_t controller) override {
     return controller >= 0 && controller < 4 ? ready[controller] : 0;
   }
-  void StartSignIn(int32_t a, int32_t b) override {
+  uint32_t ShowSignInUI(uint32_t panes, int32_t mode) override {
     ++signIns;
-    EXPECT_EQ(a, 1);
-    EXPECT_EQ(b, 1);
+    EXPECT_EQ(panes, 1u);
+    EXPECT_EQ(mode, 1);
     busyLeft = busyPolls;
     if (signInMakesReady >= 0) ready[signInMakesReady] = 1;
+    return 1;
   }
-  void TakeProfile(int32_t controller) override {
+  uint32_t PartyUserAction773(int32_t controller) override {
     taken.push_back(controller);
     busyLeft = busyPolls;
+    return 1;
   }
   ProfileHandlerOperation* Operation() override { return &operation; }
+  // Back to the script's start (the handler itself is not copied).
+  void Reset() {
+    for (uint32_t& r : ready) r = 0;
+    busyPolls = 0;
+    busyLeft = 0;
+    signInMakesReady = -1;
+    signIns = 0;
+    taken.clear();
+    operation = ScriptedOperation{};
+  }
 
   uint32_t ready[4] = {};
   int32_t busyPolls = 0;
@@ -69,7 +81,8 @@ class SignInPromptTest : public manager_test::FrontEndSceneFixture {
   void SetUp() override {
     FrontEndSceneFixture::SetUp();
     CreateKeyedRecordRoot();
-    CreateProfileManager(0, 0, 0, 0);
+    CreateProfileManager(0, 0, 0, GetThreadHeap());
+    DeleteHeapObject(gProfileManager->handler, 1);
     gProfileManager->handler = &handler_;
     CreateIndexedRegistry();
     RegistryConfig config{};
@@ -148,7 +161,7 @@ TEST_F(SignInPromptTest, PressScansAndSignInPaths) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    handler_ = ScriptedHandler{};
+    handler_.Reset();
     handler_.busyPolls = c.busyPolls;
     handler_.operation.polls = c.operationPolls;
     handler_.operation.success = c.operationResult;

@@ -1,0 +1,26 @@
+// One-line helpers the front end shares: the screens' float-parameter
+// forwarders and the front-end controller's phase operations. The word
+// setters are typed overloads beside the types they write
+// (ui/frontend/mode_setup_context.h, ui/frontend/text_verify_request.h).
+#pragma once
+
+#include <cstdint>
+
+#include "ui/float_param.h"
+#include "ui/front_end_controller.h"
+
+// A parameter array of two elements in `group`, built in `storage`.
+FloatParamArray* InitScreenParamArray(void* storage, HandlerGroup group);
+void DestroyScreenParamArray(FloatParamArray* array);
+void RestartScreenParamA(FloatParam* param);
+void RestartScreenParamB(FloatParam* param);
+// 1 when the current value is not below the end value (a NaN value counts
+// as at the end), else 0.
+int32_t IsParamAtEnd(const FloatParam* param);
+
+// The controller's phase is its state word.
+void AdvanceControllerPhase(FrontEndController* controller);
+int32_t IsControllerProfileReady(const FrontEndController* controller);
+// 1 when the controller's done test answers non-zero and its phase is at
+// least 3, else 0.
+int32_t IsControllerFinished(FrontEndController* controller);

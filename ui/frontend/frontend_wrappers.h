@@ -1,0 +1,23 @@
+// The front end's small forwarders to the online layer and the profile
+// manager: each looks its object up, forwards one call and answers a fixed
+// default while the object is missing, so the screens may ask at any time.
+#pragma once
+
+#include <cstdint>
+
+// The per-user online table's own-user index; kNoOnlineTableUser without a
+// table.
+int32_t GetOnlineTableUser();
+
+// Opens the system's gamer card of the player for the active user; 1 when a
+// profile handler took the request.
+uint32_t ShowPlayerProfileUi(uint64_t playerId);
+int32_t IsProfileUiOpen();
+uint32_t ProfileHandlerRequestA(int32_t arg);
+uint32_t ProfileHandlerRequestB(int32_t arg);
+
+// The active user's XUID into the 8 bytes at `out` (0 when the system gives
+// none); answers 1 whatever the system answered.
+uint32_t GetActiveUserXuid(uint64_t* out);
+// 1 when the console says the player is a friend of the active user.
+uint32_t IsFriendOfActiveUser(uint64_t playerId);

@@ -1,0 +1,61 @@
+#include "ui/frontend/frontend_accessors.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "ui/frontend/frontend_data.h"
+
+namespace fd = frontend_data;
+
+namespace {
+
+class ScriptedController : public FrontEndController {
+ public:
+  uint32_t Done() override { return done; }
+  uint32_t done = 0;
+};
+
+TEST(FrontEndAccessorsTest, ControllerFinishesOnlyWhenDoneFromPhaseThree) {
+  ScriptedController controller;
+  controller.state = 0;
+  for (int32_t i = 0; i < 2; ++i) AdvanceControllerPhase(&controller);
+  EXPECT_EQ(controller.state, 2);
+  controller.done = 1;
+  EXPECT_EQ(IsControllerFinished(&controller), 0);
+  AdvanceControllerPhase(&controller);
+  EXPECT_EQ(IsControllerFinished(&controller), 1);
+  controller.done = 0;
+  controller.state = 5;
+  EXPECT_EQ(IsControllerFinished(&controller), 0);
+}
+
+TEST(FrontEndAccessorsTest, ControllerProfileReadyWithoutAProfileManagerIsNo) {
+  ScriptedController controller;
+  EXPECT_EQ(IsControllerProfileReady(&controller), 0);
+}
+
+TEST(FrontEndAccessorsTest, ParamAtEndFromTheEndValueAndForNaN) {
+  FloatParam param(0, 0);
+  struct Case {
+    float value;
+    int32_t atEnd;
+  };
+  for (const Case& c : {Case{fd::kParamEndValue, 1}, Case{fd::kParamEndValue + 0.5f, 1},
+                        Case{std::nextafter(fd::kParamEndValue, 0.0f), 0}, Case{0.0f, 0},
+                        Case{std::numeric_limits<float>::quiet_NaN(), 1}}) {
+    SCOPED_TRACE(c.value);
+    param.current = c.value;
+    EXPECT_EQ(IsParamAtEnd(&param), c.atEnd);
+  }
+}
+
+TEST(FrontEndAccessorsTest, ScreenParamArrayRunsTwoElements) {
+  alignas(FloatParamArray) unsigned char storage[sizeof(FloatParamArray)];
+  FloatParamArray* array = InitScreenParamArray(storage, 0);
+  EXPECT_EQ(array->count, fd::kScreenParamCount);
+  DestroyScreenParamArray(array);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The profile manager: the one object through which the game reaches the
+// players' console profiles. A boot singleton that owns one profile
+// handler and forwards to it; every forwarding operation takes the manager
+// (callers load the singleton) and answers its default without a handler.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/handlers.h"
+#include "ui/profile/profile_handler.h"
+
+class ProfileHandlerOperation;
+
+class ProfileManager : public FrameHandler {
+ public:
+  explicit ProfileManager(HandlerGroup group) : FrameHandler(group, 1) {}
+  // ProfileManagerDtor: deletes the handler, then the frame handler part.
+  ~ProfileManager() override;
+
+  ProfileHandler* handler = nullptr;  // owned; null when its creation failed
+};
+
+// Null while absent.
+extern ProfileManager* gProfileManager;
+
+// Creates the manager and its handler on heap category `heapCategory` when
+// the singleton is not set (an existing manager is kept); the singleton
+// stays null when the allocation fails.
+void CreateProfileManager(int32_t group, int32_t achievementCount, int32_t presenceCount,
+                          uint32_t heapCategory);
+// Destroys the manager and clears the singleton (nothing when absent).
+void DestroyProfileManager();
+// Once per frame: the handler's PollSystemNotifications.
+void UpdateProfileManager(ProfileManager* manager);
+inline void ProfileManagerFrameStep(ProfileManager* manager) { UpdateProfileManager(manager); }
+
+// Forwarding operations; 0 without a manager or handler unless stated.
+int32_t IsProfileSystemUIShowing(ProfileManager* manager);
+uint32_t IsProfileUserSignedIn(ProfileManager* manager, int32_t user);
+uint32_t IsProfileUserOnLive(ProfileManager* manager, int32_t user);
+int32_t GetSignInChangeUser(ProfileManager* manager);
+// 1 when a handler exists, whatever the system answered.
+uint32_t ShowProfileSignInUI(ProfileManager* manager, uint32_t panes, int32_t mode);
+uint32_t ProfileUserIdRequest(ProfileManager* manager, int32_t user, uint64_t xuid);
+uint32_t ProfileUserRequestA(ProfileManager* manager, int32_t user);
+uint32_t ProfileUserRequestB(ProfileManager* manager, int32_t user);
+// The handler's answer (non-zero = accepted).
+uint32_t ProfileArgRequestA(ProfileManager* manager, int32_t arg);
+uint32_t ProfileArgRequestB(ProfileManager* manager, int32_t arg);
+// The presence request's status when the user is signed in and a setter
+// exists; 0 when nothing was sent.
+uint32_t ProfileHandlerQuery(ProfileManager* manager, int32_t user, uint32_t value);
+// For each signed-in user 0..3 in turn, SetActiveUserPresence(user, value):
+// the active user gets the value, every other signed-in user value 4.
+void ForEachProfileHandlerEntry(ProfileManager* manager, uint32_t value);
+void ResetInactiveUserPresence(ProfileManager* manager);
+uint32_t ProfileCanCommunicate(ProfileManager* manager);
+uint32_t ProfileCanCommunicateWithFriends(ProfileManager* manager);
+// Submits only while the record store's flag is set (asked only when a
+// handler exists) and the writer exists.
+void SubmitProfileAchievements(ProfileManager* manager, int32_t user, const int32_t* indices, int32_t count);
+void SetAchievementContent(ProfileManager* manager, const uint8_t* const* ref);
+// The game root's active user's name (16 bytes); the system call's status.
+// The active user index reaches the call unchecked.
+uint32_t GetActiveProfileName(char* buffer);
+// The party counts, for the step dispatcher.
+int32_t GetProfilePartyMemberCount(ProfileManager* manager);
+int32_t GetProfilePartySessionMemberCount(ProfileManager* manager);
+
+// The names other subsystems call the same operations by.
+inline int32_t CallProfileHandlerSlot3(ProfileManager* manager) { return IsProfileSystemUIShowing(manager); }
+inline uint32_t ProfileHandlerSlot4(ProfileManager* manager, int32_t user) {
+  return IsProfileUserSignedIn(manager, user);
+}
+inline uint32_t CallProfileHandlerSlot5(ProfileManager* manager, int32_t user) {
+  return IsProfileUserOnLive(manager, user);
+}
+inline uint32_t ProfileHandlerSlot9(ProfileManager* manager, uint32_t panes, int32_t mode) {
+  return ShowProfileSignInUI(manager, panes, mode);
+}
+inline uint32_t ProfileHandlerSlot13(ProfileManager* manager, int32_t user) {
+  return ProfileUserRequestA(manager, user);
+}
+inline uint32_t ProfileHandlerSlot14(ProfileManager* manager, int32_t user) {
+  return ProfileUserRequestB(manager, user);
+}
+inline void CallProfileHandlerSlot1(ProfileManager* manager, int32_t user, const int32_t* indices,
+                                    int32_t count) {
+  SubmitProfileAchievements(manager, user, indices, count);
+}
+inline uint32_t ReadActiveUserName(char* buffer) { return GetActiveProfileName(buffer); }
+
+// Whether the user is signed in: the handler's answer, or the console's
+// sign-in state without a manager or handler.
+uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user);
+// The game root's active user while a handler exists (0 for none, or
+// without a manager or handler).
+uint32_t ProfileActiveUser(ProfileManager* manager);
+// The handler's profile operation object; null (the handler keeps none).
+ProfileHandlerOperation* GetProfileHandlerOperation(ProfileManager* manager);
+// 1 when the game root's active user is signed in to Live; 0 without a
+// manager, a handler or an active user.
+uint32_t IsProfileSlotReady();
+
+// The operation the sign-in prompt starts once a profile was taken: Start,
+// then Finished and Succeeded are polled.
+class ProfileHandlerOperation {
+ public:
+  virtual ~ProfileHandlerOperation() = default;
+  virtual void Start() {}
+  virtual uint32_t Finished() { return 1; }
+  virtual uint32_t Succeeded() { return 1; }
+};
