@@ -15,6 +15,14 @@ namespace {
 
 FighterSlotController* gFighterSlotController = nullptr;
 FighterSideHost* gFighterSideHost = nullptr;
+PlacementResourceHooks gPlacementResourceHooks;
+
+void DropPlacementResource(FighterSlotController* c) {
+  if (c->placementResource != nullptr && gPlacementResourceHooks.destroy != nullptr) {
+    gPlacementResourceHooks.destroy(c->placementResource);
+  }
+  c->placementResource = nullptr;
+}
 
 // Frames a side waits: after a request before it spawns, after attaching
 // before it is shown, and between the release steps.
@@ -60,6 +68,8 @@ void ReleaseBufferGroup(FighterBufferGroup* group) {
 }
 
 void SetFighterSideHost(FighterSideHost* host) { gFighterSideHost = host; }
+void SetPlacementResourceHooks(const PlacementResourceHooks& hooks) { gPlacementResourceHooks = hooks; }
+const PlacementResourceHooks& GetPlacementResourceHooks() { return gPlacementResourceHooks; }
 FighterSideHost* GetFighterSideHost() { return gFighterSideHost; }
 
 void InitFighterSideRecord(FighterSideRecord* record) {
@@ -90,6 +100,7 @@ void FighterSlotController::Run() { RunFighterSlotController(this); }
 void ReleaseFighterSlotResources(FighterSlotController* c) {
   if (c == nullptr) return;
   // The points target is lent by its owner; the companion is not built.
+  DropPlacementResource(c);
   if (c->placement.records != nullptr) HeapFree(c->placement.records, kAllocArray);
   ResetPlacementEntry(&c->placement);
   if (c->extra != nullptr) DeleteFighterDrawJob(c->extra, 1);
@@ -268,6 +279,8 @@ void SetUpFighterSlotController(FighterSlotController* c) {
   c->extra = CreateFighterDrawJob();
   if (c->extra == nullptr) EngineLog().warn("fighter slot controller: no draw job");
   c->placementLoaded = 0;
+  DropPlacementResource(c);
+  if (gPlacementResourceHooks.make != nullptr) c->placementResource = gPlacementResourceHooks.make(c);
   c->runState = kRunSetUp;
   c->motionLock = 0;
   c->countdownA = 0;

@@ -118,6 +118,19 @@ class FighterSideHost {
 void SetFighterSideHost(FighterSideHost* host);
 FighterSideHost* GetFighterSideHost();
 
+class FighterSlotController;
+
+// The placement resource: made by the set-up, it loads the placement pack
+// and hands its entries to the placement loaders. The controller deletes it
+// with its resources, so a pack delivered late never reaches a released
+// controller. Without hooks no placement is loaded.
+struct PlacementResourceHooks {
+  void* (*make)(FighterSlotController* controller) = nullptr;
+  void (*destroy)(void* resource) = nullptr;
+};
+void SetPlacementResourceHooks(const PlacementResourceHooks& hooks);
+const PlacementResourceHooks& GetPlacementResourceHooks();
+
 // The run states.
 enum FighterRunState : int32_t {
   kRunNotSetUp = 0,
@@ -154,6 +167,7 @@ class FighterSlotController : public FrameHandler {
   int32_t savedActorMode = 0;
   PlacementPointsTarget* pointsTarget = nullptr;  // not owned here
   FighterDrawJob* extra = nullptr;                // the draw job, owned
+  void* placementResource = nullptr;              // owned, see PlacementResourceHooks
 };
 
 // The side record's initial values (its buffer is kept).

@@ -225,3 +225,42 @@ TEST_F(FighterRunTest, SpawnedPlayerSideWaitsOneFrameForTheRegistryCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+int gMadeResources = 0;
+int gDestroyedResources = 0;
+int gResourceToken = 0;
+FighterSlotController* gResourceOwner = nullptr;
+
+TEST_F(FighterRunTest, SetUpMakesThePlacementResourceAndReleaseDeletesIt) {
+  PlacementResourceHooks hooks;
+  hooks.make = [](FighterSlotController* owner) -> void* {
+    ++gMadeResources;
+    gResourceOwner = owner;
+    return &gResourceToken;
+  };
+  hooks.destroy = [](void* resource) {
+    if (resource == &gResourceToken) ++gDestroyedResources;
+  };
+  SetPlacementResourceHooks(hooks);
+  MarkControllerRestart(c_);
+  RunFighterSlotController(c_);
+  EXPECT_EQ(gMadeResources, 1);
+  EXPECT_EQ(gResourceOwner, c_);
+  EXPECT_EQ(c_->placementResource, &gResourceToken);
+  ReleaseFighterSlotResources(c_);
+  EXPECT_EQ(gDestroyedResources, 1);
+  EXPECT_EQ(c_->placementResource, nullptr);
+  // Set up again after the close: a new one.
+  for (int i = 0; i < 3; ++i) RunFighterSlotController(c_);
+  MarkControllerRestart(c_);
+  RunFighterSlotController(c_);
+  RunFighterSlotController(c_);
+  EXPECT_EQ(gMadeResources, 2);
+  DestroyFighterSlotController();
+  EXPECT_EQ(gDestroyedResources, 2);
+  SetPlacementResourceHooks(PlacementResourceHooks{});
+}
+
+}  // namespace
