@@ -152,8 +152,10 @@ void AttachSideFighter(FighterSlotController* c, int32_t side) {
   if (gFighterSideHost != nullptr) gFighterSideHost->Attach(side);
   s.stageWord = kAttachStageFrames;
   s.state = kSideAttached;
-  // A motion asked for before the fighter was attached starts with it; the
-  // motion requests come with the actors' motion tasks.
+  // A motion asked for before the fighter was attached starts with it.
+  const bool pending = s.pendingFlag == 1;
+  RequestSideMotion(c, side, s.pendingMotion[0], pending ? s.pendingMotion[1] : 0,
+                    pending ? s.pendingMotion[2] : 0, 0);
   s.pendingFlag = 0;
   for (int32_t& m : s.pendingMotion) m = -1;
 }
@@ -257,6 +259,34 @@ int32_t QueueSideIdRef(FighterSlotController* c, int32_t side, const SideIdRef& 
       break;
   }
   return 1;
+}
+
+int32_t RequestSideMotion(FighterSlotController* c, int32_t side, int32_t motionId, int32_t argB,
+                          int32_t argC, int32_t skipSame) {
+  if (!ValidSide(c, side) || c->motionLock == 1) return 0;
+  FighterSideRecord& s = c->sides[side];
+  if ((s.busy == 1 && s.queued == 0) || s.queued == 1) return 0;
+  if (s.state != kSideAttached && s.state != kSideShown) return 0;
+  if (skipSame == 1 && s.currentMotion[0] == motionId && s.currentMotion[1] == argB &&
+      s.currentMotion[2] == argC) {
+    return 0;
+  }
+  if (gFighterSideHost == nullptr) return 0;
+  int32_t id = gFighterSideHost->ActorDefaultMotion(side);
+  if (id == -1 && motionId == -1) return 0;  // no ready actor
+  if (motionId != -1) id = motionId;
+  if (gFighterSideHost->SubmitMotion(side, id, argB, argC) == 0) return 0;
+  s.currentMotion[0] = id;
+  s.currentMotion[1] = argB;
+  s.currentMotion[2] = argC;
+  s.pendingFlag = 0;
+  for (int32_t& m : s.pendingMotion) m = -1;
+  return 1;
+}
+
+int32_t RequestSideDefaultMotion(FighterSlotController* c, int32_t side, int32_t skipSame) {
+  if (!ValidSide(c, side)) return 0;
+  return RequestSideMotion(c, side, c->sides[side].defaultMotion, 1, 0, skipSame);
 }
 
 void MarkControllerRestart(FighterSlotController* c) {

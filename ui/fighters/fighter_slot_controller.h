@@ -112,6 +112,11 @@ class FighterSideHost {
   virtual void Detach(int32_t side) = 0;
   virtual void ReleaseSlot(int32_t side) = 0;
   virtual void ResetParams(int32_t side) = 0;
+  // The side's actor when its slot is ready: its own default motion id
+  // (ActorWordAStep 50), and a motion submitted to it. Both answer -1 / 0
+  // when the actor is not ready.
+  virtual int32_t ActorDefaultMotion(int32_t side) = 0;
+  virtual int32_t SubmitMotion(int32_t side, int32_t motionId, int32_t argB, int32_t argC) = 0;
   // The shown fighter made visible again (same participant asked again).
   virtual void ShowAgain(int32_t side) = 0;
 };
@@ -194,6 +199,12 @@ void CopySideIdRef(SideIdRef* out, FighterSlotController* controller, int32_t si
 // controller closes.
 int32_t QueueSideIdRef(FighterSlotController* controller, int32_t side, const SideIdRef& reference,
                        int32_t attachNow);
+// Starts a motion on a side that is attached or shown and not waiting for
+// another participant: 1, or 0 when refused, already running (skipSame 1)
+// or without a ready actor. motionId -1 is the actor's own default.
+int32_t RequestSideMotion(FighterSlotController* controller, int32_t side, int32_t motionId, int32_t argB,
+                          int32_t argC, int32_t skipSame);
+int32_t RequestSideDefaultMotion(FighterSlotController* controller, int32_t side, int32_t skipSame);
 void MarkControllerRestart(FighterSlotController* controller);
 int32_t IsControllerReady(FighterSlotController* controller);
 void UpdateControllerReady(FighterSlotController* controller);

@@ -28,6 +28,12 @@ struct ScriptedSideHost final : FighterSideHost {
   void ReleaseSlot(int32_t side) override { Add("release", side); }
   void ResetParams(int32_t side) override { Add("params", side); }
   void ShowAgain(int32_t side) override { Add("show", side); }
+  int32_t ActorDefaultMotion(int32_t) override { return actorReady != 0 ? 77 : -1; }
+  int32_t SubmitMotion(int32_t side, int32_t id, int32_t b, int32_t c) override {
+    if (actorReady == 0) return 0;
+    Add(("motion " + std::to_string(id) + " " + std::to_string(b) + " " + std::to_string(c)).c_str(), side);
+    return 1;
+  }
 
   void Add(const char* what, int32_t side, int32_t id = -1) {
     std::string s = std::string(what) + " " + std::to_string(side);
@@ -38,6 +44,7 @@ struct ScriptedSideHost final : FighterSideHost {
   int32_t fe5c = 0;
   int32_t ready = 0;
   int32_t releasePending = 0;
+  int32_t actorReady = 1;
   std::vector<std::string> trace;
 };
 
@@ -133,7 +140,8 @@ TEST_F(FighterRunTest, RequestedSideWalksToShownWithItsFrameCounts) {
   EXPECT_EQ(FramesUntil(0, kSideAttached), 1);
   EXPECT_EQ(c_->sides[0].stageWord, 12);
   EXPECT_EQ(FramesUntil(0, kSideShown), 13);
-  EXPECT_EQ(host_.trace, (std::vector<std::string>{"spawn 0 3", "load 0", "attach 0", "enable 0"}));
+  EXPECT_EQ(host_.trace,
+            (std::vector<std::string>{"spawn 0 3", "load 0", "attach 0", "motion 77 0 0 0", "enable 0"}));
   EXPECT_EQ(c_->sides[1].state, kSideIdle);
 }
 
@@ -170,7 +178,7 @@ TEST_F(FighterRunTest, SameParticipantAskedAgainIsShownNotReloaded) {
     ASSERT_EQ(QueueSideIdRef(c_, 0, Ref(4), attachNow), 1);
     EXPECT_EQ(c_->sides[0].queued, 0);
     std::vector<std::string> want{"show 0"};
-    if (attachNow != 0) want.push_back("attach 0");
+    if (attachNow != 0) want.insert(want.end(), {"attach 0", "motion 77 0 0 0"});
     EXPECT_EQ(host_.trace, want);
     EXPECT_EQ(c_->sides[0].state, attachNow != 0 ? kSideAttached : kSideShown);
   }
@@ -199,6 +207,33 @@ TEST_F(FighterRunTest, LockedControllerReleasesOnceBothSidesAreIdle) {
   EXPECT_EQ(c_->sides[0].state, kSideIdle);
   EXPECT_EQ(c_->runState, kRunReleased);
   EXPECT_EQ(c_->countdownA, 2);
+}
+
+TEST_F(FighterRunTest, SideMotionRequests) {
+  c_->sides[0].state = kSideShown;
+  // -1: the actor's own default, stored as the current motion.
+  EXPECT_EQ(RequestSideMotion(c_, 0, -1, 2, 3, 1), 1);
+  EXPECT_EQ(c_->sides[0].currentMotion[0], 77);
+  EXPECT_EQ(RequestSideMotion(c_, 0, 77, 2, 3, 1), 0);  // already running
+  EXPECT_EQ(RequestSideMotion(c_, 0, 77, 2, 3, 0), 1);  // restarted
+  EXPECT_EQ(host_.trace, (std::vector<std::string>{"motion 77 2 3 0", "motion 77 2 3 0"}));
+  c_->sides[0].defaultMotion = 12;
+  EXPECT_EQ(RequestSideDefaultMotion(c_, 0, 0), 1);
+  EXPECT_EQ(c_->sides[0].currentMotion[0], 12);
+  EXPECT_EQ(c_->sides[0].currentMotion[1], 1);
+  struct Case {
+    int32_t state, queued, busy, lock, ready;
+  };
+  for (const Case& k : {Case{3, 0, 0, 0, 1}, Case{6, 0, 0, 0, 1}, Case{5, 1, 0, 0, 1}, Case{5, 0, 1, 0, 1},
+                        Case{5, 0, 0, 1, 1}, Case{4, 0, 0, 0, 0}}) {
+    c_->sides[1].state = k.state;
+    c_->sides[1].queued = k.queued;
+    c_->sides[1].busy = k.busy;
+    c_->motionLock = k.lock;
+    host_.actorReady = k.ready;
+    EXPECT_EQ(RequestSideMotion(c_, 1, 5, 0, 0, 0), 0) << k.state << k.queued << k.busy << k.lock << k.ready;
+    EXPECT_EQ(c_->sides[1].currentMotion[0], -1);
+  }
 }
 
 TEST_F(FighterRunTest, SideBusyByState) {
