@@ -32,4 +32,8 @@ inline constexpr size_t kVariantByte0 = 20;
 inline constexpr size_t kVariantByte1 = 21;
 inline constexpr size_t kSortKey = 398;
 
+// The record screen's fourth side marker column (the game data's): none,
+// the screen's 2D scene has three marker elements per side.
+inline constexpr int32_t kSideMarkerExtraElement[2] = {-1, -1};
+
 }  // namespace record_data
