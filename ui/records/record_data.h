@@ -45,4 +45,9 @@ inline constexpr int32_t kBannerElements[3] = {2, 3, 4};
 inline constexpr float kRecordColourScale = 1.0f;
 inline constexpr float kRecordDrawThreshold = 0.0f;
 
+// The record entry carousel's thumbnail elements in the side's element
+// group, positions 0..13 (the portrait is element 15): the group's first
+// fourteen elements.
+inline constexpr int32_t kThumbnailElements[14] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+
 }  // namespace record_data
