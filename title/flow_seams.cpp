@@ -1,13 +1,18 @@
 // The flow area's seams: what the boot installs and what stays empty.
+#include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 #include "engine/records/state_records.h"
 #include "engine/records/unlock_items.h"
 #include "engine/storage/storage_manager.h"
 #include "flow/manager/load_repair.h"
+#include "flow/manager/states/owner_pack_loader.h"
 #include "flow/match/match_globals.h"
 #include "flow/match/match_session.h"
 #include "match/flow_statics.h"
 #include "title/boot_seams.h"
 #include "title/sequence_switch.h"
+#include "ui/fighters/fighter_placement.h"
+#include "ui/fighters/fighter_slot_controller.h"
 #include "ui/paired_handler_host.h"
 #include "ui/records/player_records.h"
 #include "ui/services/service_phase_handler.h"
@@ -25,10 +30,23 @@ const BootSeam kFlowSeams[] = {
     {"SetStorageServices", [] { return StorageServicesInstalled(); }, nullptr},
     {"InstallTableASelectability", [] { return TableASelectabilityInstalled(); }, nullptr},
     {"SetRepairPlayerRecordHook", [] { return GetRepairPlayerRecordHook() != nullptr; }, nullptr},
+    {"SetPlacementResourceHooks", [] { return GetPlacementResourceHooks().make != nullptr; }, nullptr},
     {"gMatchSequenceCreators", [] { return gMatchSequenceCreators.createSequence2 != nullptr; }, nullptr},
     {"gMatchPreparationHooks", [] { return gMatchPreparationHooks.setupMatchParticipants != nullptr; },
      nullptr},
 };
+
+// The fighters' placement pack is loaded by an owner pack loader made on
+// heap 0, from its top, so it does not split the front end's blocks.
+void* MakeFighterPlacementResource(FighterSlotController* controller) {
+  ScopedThreadHeap onHeap{0};
+  void* memory = HeapAllocFromTop(uint32_t((sizeof(OwnerPackLoader) + 15) / 16), kAllocObject);
+  return ConstructOwnerPackLoader(memory, controller, &TakePlacementPayload, &TakeBufferGroupPayload);
+}
+
+void DestroyFighterPlacementResource(void* resource) {
+  DestroyOwnerPackLoader(static_cast<OwnerPackLoader*>(resource), 1);
+}
 
 }  // namespace
 
@@ -40,6 +58,10 @@ void InstallFlowSeams() {
   SetStorageServices(services);
   InstallTableASelectability();
   SetRepairPlayerRecordHook(&RepairPlayerRecord);
+  PlacementResourceHooks placement;
+  placement.make = &MakeFighterPlacementResource;
+  placement.destroy = &DestroyFighterPlacementResource;
+  SetPlacementResourceHooks(placement);
   // Match control hands over to the title's sequences.
   MatchSequenceCreators creators;
   creators.createSequence2 = &CreateSequence2;
@@ -58,6 +80,7 @@ void RemoveFlowSeams() {
   gMatchPreparationHooks = MatchPreparationHooks{};
   SetMatchSequenceCreators(MatchSequenceCreators{});
   RemoveTableASelectability();
+  SetPlacementResourceHooks(PlacementResourceHooks{});
   SetRepairPlayerRecordHook(nullptr);
   ResetStorageServices();
 }

@@ -6,12 +6,15 @@
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
 #include "flow/manager/system_flow_controller.h"
+#include "ui/records/player_record_store.h"
 
 namespace {
 
 // The selection table of the slot records (table number 121).
 constexpr uint32_t kSelectionTable = 121;
 constexpr uint16_t kFree = 0xFFFF;
+// A player record's content id (u32).
+constexpr size_t kRecordContentIdOffset = 636;
 
 bool DefaultItemRule(int32_t slot, int32_t itemId) {
   SlotDataTables* tables = gSlotDataTables;
@@ -53,13 +56,26 @@ void RepairLoadedData(SystemFlowController* controller) {
   }
 }
 
-uint32_t SyncPlayerRecordsWithCheckBlock(SystemFlowController* controller) {
+uint32_t DiscardStalePlayerRecords(SystemFlowController* controller) {
   if (controller == nullptr) return 0;
-  uint32_t cleared = 0;
-  for (int32_t record = 0; record < 7; ++record) {
-    if (IsPlayerRecordActive(record) == 0 || controller->storageBlock.state[record] == 0) continue;
-    if (uint8_t* player = GetPlayerRecord(record)) ResetPlayerRecord(player);
-    cleared = 1;
+  // The storage check's status per record (0 no content, 1 unreadable, 2 not
+  // closed, 3 good) and, for a good one, its content id (the stored
+  // checksum word).
+  const SlotCheckMarks& marks = controller->storageBlock;
+  uint32_t changed = 0;
+  const auto discard = [&](int32_t i) {
+    ClearPlayerRecord(i);
+    ForgetRecordPair(i);
+    changed = 1;
+  };
+  for (int32_t i = 0; i < 7; ++i) {
+    const uint32_t status = marks.state[i];
+    const uint8_t* record = GetPlayerRecord(i);
+    if (status == 3 && IsPlayerRecordActive(i) != 0 && record != nullptr &&
+        LoadBE32(record + kRecordContentIdOffset) != marks.valueA[i])
+      discard(i);
+    if (status == 0 && IsPlayerRecordActive(i) != 0) discard(i);
+    if (status == 1) discard(i);
   }
-  return cleared;
+  return changed;
 }

@@ -19,7 +19,11 @@ RepairPlayerRecordHook GetRepairPlayerRecordHook();
 // The pass: the controller's validate operation with 0, the owned items,
 // then the player records in use.
 void RepairLoadedData(SystemFlowController* controller);
-// The player records against the stored check block: each record in use
-// whose check state is not 0 (the stored data lacks it or differs) is
-// cleared. 1 when it cleared any.
-uint32_t SyncPlayerRecordsWithCheckBlock(SystemFlowController* controller);
+// The player records against the storage check's statuses: a record in use
+// whose good content (3) carries another content id, a record in use with no
+// content (0), and any record whose content is unreadable (1) is cleared and
+// its id forgotten by the remembered pair. 1 when it cleared any.
+uint32_t DiscardStalePlayerRecords(SystemFlowController* controller);
+inline uint32_t SyncPlayerRecordsWithCheckBlock(SystemFlowController* controller) {
+  return DiscardStalePlayerRecords(controller);
+}

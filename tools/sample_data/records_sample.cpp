@@ -2,6 +2,9 @@
 #include <system_error>
 
 #include "engine/records/records_data.h"
+#include "flow/manager/states/hmcl_data.h"
+#include "tools/fixtures/fighter_placement_writer.h"
+#include "tools/fixtures/preview_pack_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -56,6 +59,24 @@ std::vector<fixtures::ModeSpec> SampleModes() {
   return modes;
 }
 
+// The front-end fighters' placement pack: the fighters either side of the
+// origin, one default and one player-record appearance record, and a small
+// buffer group.
+std::vector<uint8_t> SamplePlacementPack() {
+  fixtures::PlacementSpec placement;
+  placement.pointA = {-60.0f, 0.0f, 0.0f};
+  placement.pointB = {60.0f, 0.0f, 0.0f};
+  placement.further = {1.0f, 1.0f};
+  placement.ninthWord = 0x3f800000u;  // 1.0f
+  placement.records = {{100, 0, 0, 0, 0, 0, 0, 0, 0}, {201, 0, 0, 0, 0, 0, 0, 0, 0}};
+  fixtures::BufferGroupSpec group;
+  group.list0 = {1};
+  group.list1 = {2};
+  group.list2 = {{3, 4, 5}};
+  return fixtures::WritePreviewPack({{0, "MMPS", 0, fixtures::WritePlacementPayload(placement)},
+                                     {10, "MMMN", 0, fixtures::WriteBufferGroupPayload(group)}});
+}
+
 }  // namespace
 
 bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error) {
@@ -68,7 +89,8 @@ bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error)
          WriteSampleFile(folder / records_data::kModeEntriesFile, fixtures::WriteModeEntries(SampleModes()),
                          error) &&
          WriteSampleFile(folder / records_data::kModeRulesFile, fixtures::WriteModeRules(SampleModes()),
-                         error);
+                         error) &&
+         WriteSampleFile(folder / hmcl_data::kOwnerPackName, SamplePlacementPack(), error);
 }
 
 }  // namespace sample_data

@@ -9,10 +9,32 @@
 #include "engine/core/thread_heap.h"
 #include "engine/slots/category_ids.h"
 #include "ui/fighters/fighter_data.h"
+#include "ui/fighters/fighter_draw_job.h"
 
 namespace {
 
 FighterSlotController* gFighterSlotController = nullptr;
+FighterSideHost* gFighterSideHost = nullptr;
+PlacementResourceHooks gPlacementResourceHooks;
+
+void DropPlacementResource(FighterSlotController* c) {
+  if (c->placementResource != nullptr && gPlacementResourceHooks.destroy != nullptr) {
+    gPlacementResourceHooks.destroy(c->placementResource);
+  }
+  c->placementResource = nullptr;
+}
+
+// Frames a side waits: after a request before it spawns, after attaching
+// before it is shown, and between the release steps.
+constexpr int32_t kRequestStageFrames = 2;
+constexpr int32_t kAttachStageFrames = 12;
+constexpr int32_t kReleaseStepFrames = 4;
+// Frames counted in run state 3 after a release.
+constexpr int32_t kReleaseCountdown = 2;
+
+bool ValidSide(FighterSlotController* controller, int32_t side) {
+  return controller != nullptr && side >= 0 && side <= 1;
+}
 
 constexpr uint32_t kSideKindPlayer = 201;
 constexpr uint32_t kSideKindDefault = 100;
@@ -45,15 +67,344 @@ void ReleaseBufferGroup(FighterBufferGroup* group) {
   }
 }
 
+void SetFighterSideHost(FighterSideHost* host) { gFighterSideHost = host; }
+void SetPlacementResourceHooks(const PlacementResourceHooks& hooks) { gPlacementResourceHooks = hooks; }
+const PlacementResourceHooks& GetPlacementResourceHooks() { return gPlacementResourceHooks; }
+FighterSideHost* GetFighterSideHost() { return gFighterSideHost; }
+
+void InitFighterSideRecord(FighterSideRecord* record) {
+  if (record == nullptr) return;
+  uint8_t* buffer = record->buffer;
+  *record = FighterSideRecord{};
+  record->refA = record->refB = kEmptySideIdRef;
+  record->scaleA = record->scaleB = fighter_data::kSideEntryScale;
+  record->motionEnabled = 1;
+  record->defaultMotion = -1;
+  for (int i = 0; i < 3; ++i) record->currentMotion[i] = record->pendingMotion[i] = -1;
+  record->buffer = buffer;
+}
+
 FighterSlotController::FighterSlotController(int32_t group, int32_t heapIndex, int32_t argument)
-    : group(group), heapIndex(heapIndex), argument(argument) {
+    : FrameHandler(group, 1), heapIndex(heapIndex), argument(argument) {
+  for (FighterSideRecord& side : sides) {
+    side.buffer = nullptr;
+    InitFighterSideRecord(&side);
+  }
   ResetPlacementEntry(&placement);
 }
 
-FighterSlotController::~FighterSlotController() {
-  if (placement.records != nullptr) HeapFree(placement.records, kAllocArray);
-  placement.records = nullptr;
-  ReleaseBufferGroup(&bufferGroup);
+FighterSlotController::~FighterSlotController() { ReleaseFighterSlotResources(this); }
+
+void FighterSlotController::Run() { RunFighterSlotController(this); }
+
+void ReleaseFighterSlotResources(FighterSlotController* c) {
+  if (c == nullptr) return;
+  // The points target is lent by its owner; the companion is not built.
+  DropPlacementResource(c);
+  if (c->placement.records != nullptr) HeapFree(c->placement.records, kAllocArray);
+  ResetPlacementEntry(&c->placement);
+  if (c->extra != nullptr) DeleteFighterDrawJob(c->extra, 1);
+  c->extra = nullptr;
+  c->placementLoaded = 0;
+  ReleaseBufferGroup(&c->bufferGroup);
+  c->bufferGroupLoaded = 0;
+  c->spare[0] = c->spare[1] = 0;
+  for (FighterSideRecord& side : c->sides) {
+    if (side.buffer != nullptr) HeapFree(side.buffer, kAllocObject);
+    side.buffer = nullptr;
+  }
+  c->runState = kRunReleased;
+  c->countdownA = kReleaseCountdown;
+}
+
+void ResetFighterSide(FighterSlotController* c, int32_t side) {
+  if (!ValidSide(c, side)) return;
+  FighterSideRecord& s = c->sides[side];
+  s.stepWord = 0;
+  if (s.queued == 1 && s.busy == 0) {
+    s.refA = s.refB;
+    s.refB = kEmptySideIdRef;
+    s.queued = 0;
+    s.stageWord = kRequestStageFrames;
+    for (int32_t& m : s.currentMotion) m = -1;
+    s.state = kSideRequested;
+    return;
+  }
+  InitFighterSideRecord(&s);
+}
+
+void BeginSideLoad(FighterSlotController* c, int32_t side) {
+  if (!ValidSide(c, side)) return;
+  if (gFighterSideHost != nullptr) gFighterSideHost->BeginLoad(side);
+  c->sides[side].state = kSideLoading;
+}
+
+int32_t CheckSideRegistry(FighterSlotController* c, int32_t side) {
+  if (!ValidSide(c, side) || gFighterSideHost == nullptr) return 0;
+  if (gFighterSideHost->CheckRegistrySide(side) != 1) return 0;
+  c->sides[side].state = kSideRegistryReady;
+  return 1;
+}
+
+void AttachSideFighter(FighterSlotController* c, int32_t side) {
+  if (!ValidSide(c, side)) return;
+  FighterSideRecord& s = c->sides[side];
+  if (gFighterSideHost != nullptr) gFighterSideHost->Attach(side);
+  s.stageWord = kAttachStageFrames;
+  s.state = kSideAttached;
+  // A motion asked for before the fighter was attached starts with it.
+  const bool pending = s.pendingFlag == 1;
+  RequestSideMotion(c, side, s.pendingMotion[0], pending ? s.pendingMotion[1] : 0,
+                    pending ? s.pendingMotion[2] : 0, 0);
+  s.pendingFlag = 0;
+  for (int32_t& m : s.pendingMotion) m = -1;
+}
+
+void EnableSideFighter(FighterSlotController* c, int32_t side) {
+  if (!ValidSide(c, side)) return;
+  if (gFighterSideHost != nullptr) gFighterSideHost->Enable(side);
+  c->sides[side].stageWord = 0;
+  c->sides[side].state = kSideShown;
+}
+
+void DetachSideFighter(FighterSlotController* c, int32_t side) {
+  if (!ValidSide(c, side)) return;
+  if (gFighterSideHost != nullptr) gFighterSideHost->Detach(side);
+  c->sides[side].stepWord = kReleaseStepFrames;
+  c->sides[side].state = kSideDetached;
+}
+
+void ReleaseSideSlot(FighterSlotController* c, int32_t side) {
+  if (!ValidSide(c, side)) return;
+  if (gFighterSideHost != nullptr) gFighterSideHost->ReleaseSlot(side);
+  c->sides[side].stepWord = kReleaseStepFrames;
+  c->sides[side].state = kSideReleasing;
+}
+
+void ResetSideParams(FighterSlotController* c, int32_t side) {
+  if (!ValidSide(c, side)) return;
+  if (gFighterSideHost != nullptr) gFighterSideHost->ResetParams(side);
+}
+
+void FinishSideRelease(FighterSlotController* c, int32_t side) {
+  if (!ValidSide(c, side)) return;
+  if (c->sides[side].motionEnabled == 1) ResetSideParams(c, side);
+  c->sides[side].stepWord = kReleaseStepFrames;
+  c->sides[side].state = kSideReleased;
+}
+
+void SpawnSideFighter(FighterSlotController* c, int32_t side) {
+  if (!ValidSide(c, side)) return;
+  FighterSideRecord& s = c->sides[side];
+  if (gFighterSideHost != nullptr) gFighterSideHost->SpawnSide(side, s.refA);
+  s.registryWait = 0;
+  s.state = kSideSpawned;
+}
+
+int32_t IsSideBusy(FighterSlotController* c, int32_t side) {
+  if (!ValidSide(c, side)) return 0;
+  const FighterSideRecord& s = c->sides[side];
+  if (s.queued == 1 || s.busy == 1) return 1;
+  return (s.state != kSideIdle && s.state != kSideIdleAgain && s.state > kSideShown) ? 1 : 0;
+}
+
+void CopySideIdRef(SideIdRef* out, FighterSlotController* c, int32_t side) {
+  if (out == nullptr || !ValidSide(c, side)) return;
+  const FighterSideRecord& s = c->sides[side];
+  *out = s.queued == 1 ? s.refB : s.refA;
+}
+
+int32_t QueueSideIdRef(FighterSlotController* c, int32_t side, const SideIdRef& reference,
+                       int32_t attachNow) {
+  if (!ValidSide(c, side) || c->motionLock == 1) return 0;
+  FighterSideRecord& s = c->sides[side];
+  auto queue = [&s, &reference] {
+    s.queued = 1;
+    s.motionEnabled = 1;
+    s.busy = 0;
+    s.refB = reference;
+  };
+  switch (s.state) {
+    case kSideIdle:
+    case kSideIdleAgain:
+      InitFighterSideRecord(&s);
+      s.refA = reference;
+      s.defaultMotion = -1;
+      s.stageWord = kRequestStageFrames;
+      s.state = kSideRequested;
+      break;
+    case kSideSpawned:
+      if (IsValidCategory(s.refA.participantId) != 0) s.registryWait = 1;
+      queue();
+      break;
+    case kSideShown:
+      if (reference.participantId != s.refA.participantId || reference.onlineWord != 0) {
+        DetachSideFighter(c, side);
+        queue();
+      } else {
+        // The participant already shown: made visible again, not reloaded.
+        if (gFighterSideHost != nullptr) gFighterSideHost->ShowAgain(side);
+        if (attachNow != 0) AttachSideFighter(c, side);
+      }
+      break;
+    case kSideReleased:
+      if (s.motionEnabled == 0) {
+        ResetSideParams(c, side);
+        s.stepWord = kReleaseStepFrames;
+      }
+      queue();
+      break;
+    default:
+      queue();
+      break;
+  }
+  return 1;
+}
+
+int32_t RequestSideMotion(FighterSlotController* c, int32_t side, int32_t motionId, int32_t argB,
+                          int32_t argC, int32_t skipSame) {
+  if (!ValidSide(c, side) || c->motionLock == 1) return 0;
+  FighterSideRecord& s = c->sides[side];
+  if ((s.busy == 1 && s.queued == 0) || s.queued == 1) return 0;
+  if (s.state != kSideAttached && s.state != kSideShown) return 0;
+  if (skipSame == 1 && s.currentMotion[0] == motionId && s.currentMotion[1] == argB &&
+      s.currentMotion[2] == argC) {
+    return 0;
+  }
+  if (gFighterSideHost == nullptr) return 0;
+  int32_t id = gFighterSideHost->ActorDefaultMotion(side);
+  if (id == -1 && motionId == -1) return 0;  // no ready actor
+  if (motionId != -1) id = motionId;
+  if (gFighterSideHost->SubmitMotion(side, id, argB, argC) == 0) return 0;
+  s.currentMotion[0] = id;
+  s.currentMotion[1] = argB;
+  s.currentMotion[2] = argC;
+  s.pendingFlag = 0;
+  for (int32_t& m : s.pendingMotion) m = -1;
+  return 1;
+}
+
+int32_t RequestSideDefaultMotion(FighterSlotController* c, int32_t side, int32_t skipSame) {
+  if (!ValidSide(c, side)) return 0;
+  return RequestSideMotion(c, side, c->sides[side].defaultMotion, 1, 0, skipSame);
+}
+
+void MarkControllerRestart(FighterSlotController* c) {
+  if (c != nullptr) c->restartFlag = 1;
+}
+
+int32_t IsControllerReady(FighterSlotController* c) {
+  return c != nullptr && c->runState == kRunRunning ? 1 : 0;
+}
+
+void UpdateControllerReady(FighterSlotController* c) {
+  // No companion object is built, so the placement alone decides.
+  if (c != nullptr && c->placementLoaded != 0) c->runState = kRunRunning;
+}
+
+void SetUpFighterSlotController(FighterSlotController* c) {
+  if (c == nullptr || c->restartFlag != 1) return;
+  ScopedThreadHeap onHeap{uint32_t(c->heapIndex)};
+  if (c->extra != nullptr) DeleteFighterDrawJob(c->extra, 1);
+  c->extra = CreateFighterDrawJob();
+  if (c->extra == nullptr) EngineLog().warn("fighter slot controller: no draw job");
+  c->placementLoaded = 0;
+  DropPlacementResource(c);
+  if (gPlacementResourceHooks.make != nullptr) c->placementResource = gPlacementResourceHooks.make(c);
+  c->runState = kRunSetUp;
+  c->motionLock = 0;
+  c->countdownA = 0;
+  c->countdownB = 0;
+  c->restartFlag = 0;
+}
+
+void StepFighterSides(FighterSlotController* c) {
+  if (c == nullptr) return;
+  FighterSideHost* host = gFighterSideHost;
+  for (int32_t side = 0; side < 2; ++side) {
+    FighterSideRecord& s = c->sides[side];
+    // A waiting request or a busy side leaves for the release steps instead.
+    auto queueCheck = [c, side, &s] {
+      if (s.queued != 1 && s.busy != 1) return false;
+      DetachSideFighter(c, side);
+      return true;
+    };
+    switch (s.state) {
+      case kSideRequested:
+        if (host != nullptr && (host->IsBootSlotSettled(side) == 1 ||
+                                (host->GetRegistrySideState(side) == 5 && host->PickEntryFe5c(side) != 0))) {
+          if (!queueCheck() && --s.stageWord < 0) SpawnSideFighter(c, side);
+        }
+        break;
+      case kSideSpawned:
+        if (host != nullptr && host->PickEntryFe5c(side) == 1) {
+          if (!queueCheck()) BeginSideLoad(c, side);
+        } else if (s.registryWait != 0) {
+          if (--s.registryWait <= 0) {
+            s.registryWait = 0;
+            CheckSideRegistry(c, side);
+          }
+        }
+        break;
+      case kSideLoading:
+        if (host != nullptr && host->FindReadyEntry32() == 1 && host->GetSlotWordA(side) == 0) {
+          if (!queueCheck()) AttachSideFighter(c, side);
+        }
+        break;
+      case kSideAttached:
+        if (!queueCheck() && --s.stageWord < 0) EnableSideFighter(c, side);
+        break;
+      case kSideShown:
+        queueCheck();
+        break;
+      case kSideRegistryReady:
+        if (host != nullptr && host->IsBootSlotSettled(side) == 1) DetachSideFighter(c, side);
+        break;
+      case kSideDetached:
+        if (--s.stepWord <= 0) ReleaseSideSlot(c, side);
+        break;
+      case kSideReleasing:
+        if (host == nullptr || host->IsReleasePending(side) == 0) FinishSideRelease(c, side);
+        break;
+      case kSideReleased:
+        if (s.motionEnabled != 1 || host == nullptr || host->CueBusyWord(side) == 0)
+          ResetFighterSide(c, side);
+        break;
+      default:
+        break;
+    }
+  }
+  if (c->motionLock == 1 && c->sides[0].state == kSideIdle && c->sides[1].state == kSideIdle) {
+    ReleaseFighterSlotResources(c);
+  }
+}
+
+void RunFighterSlotController(FighterSlotController* c) {
+  if (c == nullptr) return;
+  switch (c->runState) {
+    case kRunNotSetUp:
+      SetUpFighterSlotController(c);
+      break;
+    case kRunSetUp:
+      UpdateControllerReady(c);
+      break;
+    case kRunRunning:
+      StepFighterSides(c);
+      break;
+    case kRunReleased:
+      if (--c->countdownA < 0) {
+        c->motionLock = 0;
+        c->countdownA = 0;
+        c->countdownB = 0;
+        c->runState = kRunClosed;
+      }
+      break;
+    case kRunClosed:
+      if (c->restartFlag == 1) c->runState = kRunNotSetUp;
+      break;
+    default:
+      break;
+  }
 }
 
 int32_t FindSideEntry(FighterSlotController* controller, int32_t side, int32_t k, uint32_t (&out)[9]) {
@@ -64,8 +415,9 @@ int32_t FindSideEntry(FighterSlotController* controller, int32_t side, int32_t k
   if (k != 0) EngineLog().warn("fighter placement: entry {} asked, entry 0 read", k);
   const FighterPlacementEntry& entry = controller->placement;
   if (entry.recordCount <= 0 || entry.records == nullptr) return 0;
-  const uint32_t wanted =
-      IsValidCategory(controller->sideParticipant[side]) != 0 ? kSideKindPlayer : kSideKindDefault;
+  const FighterSideRecord& s = controller->sides[side];
+  const int32_t participant = s.queued == 1 ? s.refB.participantId : s.refA.participantId;
+  const uint32_t wanted = IsValidCategory(participant) != 0 ? kSideKindPlayer : kSideKindDefault;
   for (uint32_t pass = 0; pass < 2; ++pass) {
     const uint32_t kind = pass == 0 ? wanted : kSideKindDefault;
     for (int32_t r = 0; r < entry.recordCount; ++r) {

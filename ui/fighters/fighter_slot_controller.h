@@ -1,12 +1,14 @@
 // The fighter slot controller: the front-end object that shows the fighters
 // of actor slots 0 and 1 outside a match and keeps the placement that
-// positions them. One exists at a time, made by the front-end sequence. In
-// its present form it holds its heap, its placement (two points, three
-// further values and the appearance records) and its buffer group; the side
-// records, the run machine and the actor steps come with the fighters.
+// positions them. One exists at a time, made by the front-end sequence; it
+// runs once per frame in its frame group: set-up, waiting for its companion
+// and placement, then a per-side step that walks each side from a requested
+// participant through loading, showing and release.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/core/handlers.h"
 
 // Nine 32-bit words: a kind (100 or 201), then the words the side applies.
 inline constexpr uint32_t kAppearanceRecordBytes = 36;
@@ -38,24 +40,181 @@ class PlacementPointsTarget {
   virtual void SetPointPair(const float (&a)[4], const float (&b)[4]) = 0;
 };
 
-class FighterSlotController {
+// The participant a side shows, always copied whole. participantId 512 is
+// none, 0..6 are player records; onlineWord non-zero: the participant's data
+// comes from the online per-user tables.
+struct SideIdRef {
+  int32_t participantId;
+  int32_t entryArgument;
+  int32_t participantWord;
+  int32_t flagWord;
+  int32_t onlineWord;
+};
+inline constexpr SideIdRef kEmptySideIdRef{512, 0, 0, 0xff, 0};
+
+// Side states.
+enum FighterSideState : int32_t {
+  kSideIdle = 0,
+  kSideRequested = 1,
+  kSideSpawned = 2,
+  kSideLoading = 3,
+  kSideAttached = 4,
+  kSideShown = 5,
+  kSideRegistryReady = 6,
+  kSideDetached = 7,
+  kSideReleasing = 8,
+  kSideReleased = 9,
+  kSideIdleAgain = 10,
+};
+
+struct FighterSideRecord {
+  int32_t state;
+  int32_t queued;
+  int32_t busy;
+  int32_t registryWait;
+  int32_t stepWord;
+  int32_t stageWord;
+  int32_t reserved;
+  SideIdRef refA;
+  SideIdRef refB;
+  float scaleA;
+  float scaleB;
+  int32_t motionEnabled;
+  int32_t defaultMotion;
+  int32_t currentMotion[3];
+  int32_t pendingFlag;
+  int32_t pendingMotion[3];
+  uint8_t* buffer;  // heap block; kept by InitFighterSideRecord and ResetFighterSide
+};
+
+// What the side steps ask of and tell the actor slots, the boot registry and
+// the cue service. Without one installed every query answers "not yet" and
+// every call is skipped; the side state words are still written.
+class FighterSideHost {
+ public:
+  virtual ~FighterSideHost() = default;
+  // The registry's settled word, side state, entry Fe5c and slot word A.
+  virtual int32_t IsBootSlotSettled(int32_t side) = 0;
+  virtual int32_t GetRegistrySideState(int32_t side) = 0;
+  virtual int32_t PickEntryFe5c(int32_t side) = 0;
+  virtual int32_t GetSlotWordA(int32_t side) = 0;
+  virtual int32_t CheckRegistrySide(int32_t side) = 0;
+  // The actor slot manager's ready entry and the side's release-pending flag.
+  virtual int32_t FindReadyEntry32() = 0;
+  virtual int32_t IsReleasePending(int32_t side) = 0;
+  // The cue service's busy word of the side.
+  virtual int32_t CueBusyWord(int32_t side) = 0;
+  // The actions of the side steps, in the order the controller calls them.
+  virtual void SpawnSide(int32_t side, const SideIdRef& ref) = 0;
+  virtual void BeginLoad(int32_t side) = 0;
+  virtual void Attach(int32_t side) = 0;
+  virtual void Enable(int32_t side) = 0;
+  virtual void Detach(int32_t side) = 0;
+  virtual void ReleaseSlot(int32_t side) = 0;
+  virtual void ResetParams(int32_t side) = 0;
+  // The side's actor when its slot is ready: its own default motion id
+  // (ActorWordAStep 50), and a motion submitted to it. Both answer -1 / 0
+  // when the actor is not ready.
+  virtual int32_t ActorDefaultMotion(int32_t side) = 0;
+  virtual int32_t SubmitMotion(int32_t side, int32_t motionId, int32_t argB, int32_t argC) = 0;
+  // The shown fighter made visible again (same participant asked again).
+  virtual void ShowAgain(int32_t side) = 0;
+};
+void SetFighterSideHost(FighterSideHost* host);
+FighterSideHost* GetFighterSideHost();
+
+class FighterSlotController;
+
+// The placement resource: made by the set-up, it loads the placement pack
+// and hands its entries to the placement loaders. The controller deletes it
+// with its resources, so a pack delivered late never reaches a released
+// controller. Without hooks no placement is loaded.
+struct PlacementResourceHooks {
+  void* (*make)(FighterSlotController* controller) = nullptr;
+  void (*destroy)(void* resource) = nullptr;
+};
+void SetPlacementResourceHooks(const PlacementResourceHooks& hooks);
+const PlacementResourceHooks& GetPlacementResourceHooks();
+
+// The run states.
+enum FighterRunState : int32_t {
+  kRunNotSetUp = 0,
+  kRunSetUp = 1,
+  kRunRunning = 2,
+  kRunReleased = 3,
+  kRunClosed = 4,
+};
+
+class FighterDrawJob;
+
+class FighterSlotController : public FrameHandler {
  public:
   FighterSlotController(int32_t group, int32_t heapIndex, int32_t argument);
-  virtual ~FighterSlotController();
+  ~FighterSlotController() override;
+  // RunFighterSlotController.
+  void Run() override;
 
-  int32_t group;
+  FighterSideRecord sides[2];
   int32_t heapIndex;
   int32_t argument;
+  int32_t runState = kRunNotSetUp;
+  int32_t ringStepFlag = 0;
+  int32_t restartFlag = 0;
+  int32_t motionLock = 0;
+  int32_t countdownA = 0;
+  int32_t countdownB = 0;
   int32_t placementIndex = 0;
   FighterPlacementEntry placement{};
   int32_t placementLoaded = 0;
   FighterBufferGroup bufferGroup{};
   int32_t bufferGroupLoaded = 0;
+  int32_t spare[2] = {0, 0};
+  int32_t savedActorMode = 0;
   PlacementPointsTarget* pointsTarget = nullptr;  // not owned here
-  // The participant each side shows (512: none); the side records proper
-  // come with the fighters.
-  int32_t sideParticipant[2] = {512, 512};
+  FighterDrawJob* extra = nullptr;                // the draw job, owned
+  void* placementResource = nullptr;              // owned, see PlacementResourceHooks
 };
+
+// The side record's initial values (its buffer is kept).
+void InitFighterSideRecord(FighterSideRecord* record);
+// After a release: a queued reference takes over (state 1), else the side
+// record gets its initial values.
+void ResetFighterSide(FighterSlotController* controller, int32_t side);
+// The per-side steps; each writes the side's state word.
+void BeginSideLoad(FighterSlotController* controller, int32_t side);
+int32_t CheckSideRegistry(FighterSlotController* controller, int32_t side);
+void AttachSideFighter(FighterSlotController* controller, int32_t side);
+void EnableSideFighter(FighterSlotController* controller, int32_t side);
+void DetachSideFighter(FighterSlotController* controller, int32_t side);
+void ReleaseSideSlot(FighterSlotController* controller, int32_t side);
+void FinishSideRelease(FighterSlotController* controller, int32_t side);
+void ResetSideParams(FighterSlotController* controller, int32_t side);
+void SpawnSideFighter(FighterSlotController* controller, int32_t side);
+// 1 when a request waits, the side is busy, or it is releasing (states 6..9
+// and above 10).
+int32_t IsSideBusy(FighterSlotController* controller, int32_t side);
+// The waiting reference when one is queued, else the shown one.
+void CopySideIdRef(SideIdRef* out, FighterSlotController* controller, int32_t side);
+// Asks a side to show a participant: 1, or 0 for a bad side or while the
+// controller closes.
+int32_t QueueSideIdRef(FighterSlotController* controller, int32_t side, const SideIdRef& reference,
+                       int32_t attachNow);
+// Starts a motion on a side that is attached or shown and not waiting for
+// another participant: 1, or 0 when refused, already running (skipSame 1)
+// or without a ready actor. motionId -1 is the actor's own default.
+int32_t RequestSideMotion(FighterSlotController* controller, int32_t side, int32_t motionId, int32_t argB,
+                          int32_t argC, int32_t skipSame);
+int32_t RequestSideDefaultMotion(FighterSlotController* controller, int32_t side, int32_t skipSame);
+void MarkControllerRestart(FighterSlotController* controller);
+int32_t IsControllerReady(FighterSlotController* controller);
+void UpdateControllerReady(FighterSlotController* controller);
+// Run state handlers: the set-up (state 0) and the side steps (state 2).
+void RunFighterSlotController(FighterSlotController* controller);
+void SetUpFighterSlotController(FighterSlotController* controller);
+void StepFighterSides(FighterSlotController* controller);
+// Frees everything the controller holds; the run machine closes three
+// frames later.
+void ReleaseFighterSlotResources(FighterSlotController* controller);
 
 // The placement entry's defaults (no records).
 void ResetPlacementEntry(FighterPlacementEntry* entry);
@@ -85,3 +244,7 @@ inline void CreatePersistentOwner(int32_t group, int32_t heapIndex, int32_t argu
 }
 inline void CallPersistentSlot() { DestroyFighterSlotController(); }
 using PersistentRecords = FighterSlotController;
+inline int32_t PersistentUserRequest(FighterSlotController* controller, int32_t side,
+                                     const SideIdRef& reference, int32_t attachNow) {
+  return QueueSideIdRef(controller, side, reference, attachNow);
+}

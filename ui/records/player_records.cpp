@@ -4,6 +4,7 @@
 
 #include "base/blob.h"
 #include "engine/foundation/table_a.h"
+#include "engine/game_root.h"
 #include "engine/records/id_queries.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
@@ -45,6 +46,13 @@ constexpr size_t kTopSlotClassOffset = 402;
 constexpr int32_t kSlotClassField = 21;
 // A record's own id (u16) in its profile.
 constexpr size_t kOwnIdOffset = IdRecordLayout::kWord28;
+
+// The first record other than `ownId` in use, -1 for none.
+int32_t FirstOtherRecordInUse(int32_t ownId) {
+  for (int32_t j = 0; j < 7; ++j)
+    if (j != ownId && IsPlayerRecordActive(j) != 0) return j;
+  return -1;
+}
 
 uint8_t* SlotEntry(uint8_t* record, int32_t slot) {
   if (record == nullptr || slot < 0 || slot >= int32_t(PL::kSlotEntryCount)) return nullptr;
@@ -283,10 +291,15 @@ void DeletePlayerRecord(uint8_t* record) {
   for (int32_t s = 1; s <= 10; ++s) RemoveIdEntry(store, GetSlotEntryId(record, s));
   const int32_t ownId = int32_t(LoadBE16(record + kOwnIdOffset));
   if (store != nullptr && int32_t(LoadBE32(store + ItemInventoryLayout::kSelectedRecord)) == ownId) {
-    for (int32_t j = 0; j < 7; ++j) {
-      if (j == ownId || IsPlayerRecordActive(j) == 0) continue;
-      StoreBE32(store + ItemInventoryLayout::kSelectedRecord, uint32_t(j));
-      break;
+    const int32_t next = FirstOtherRecordInUse(ownId);
+    if (next >= 0) StoreBE32(store + ItemInventoryLayout::kSelectedRecord, uint32_t(next));
+  }
+  // The game root's selected-record word follows the same rule.
+  if (GameRoot* root = GetGameRoot()) {
+    uint32_t& selected = root->head.words[RootHeadWord::kCurrentPlayer];
+    if (int32_t(selected) == ownId) {
+      const int32_t next = FirstOtherRecordInUse(ownId);
+      if (next >= 0) selected = uint32_t(next);
     }
   }
   ResetPlayerRecord(record);

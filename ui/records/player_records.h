@@ -106,8 +106,9 @@ void SyncAllSlotItems(uint8_t* record, int32_t mode);
 // names (0 for a slot naming none).
 int32_t SumSlotItemIdValues(uint8_t* record);
 // The record's items removed from the inventory (slots 1..10, each index read
-// just before its removal), the inventory's selected record moved to the
-// first other record in use when it was this one, then the record reset.
+// just before its removal), the inventory's and the game root's selected
+// record moved to the first other record in use when it was this one, then
+// the record reset.
 void DeletePlayerRecord(uint8_t* record);
 
 // The balance (money, 0..999,999,900 by its writers) and the points (the

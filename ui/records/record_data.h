@@ -32,4 +32,22 @@ inline constexpr size_t kVariantByte0 = 20;
 inline constexpr size_t kVariantByte1 = 21;
 inline constexpr size_t kSortKey = 398;
 
+// The record screen's fourth side marker column (the game data's): none,
+// the screen's 2D scene has three marker elements per side.
+inline constexpr int32_t kSideMarkerExtraElement[2] = {-1, -1};
+
+// The record banner's element per mode (start, close, resume): the three
+// banner elements the banner hides before showing one.
+inline constexpr int32_t kBannerElements[3] = {2, 3, 4};
+// The record screen's fades: a fade value times the colour scale is a node's
+// alpha, drawn only above the threshold. The 2D layer's colour factors run
+// 0..1, so the scale is 1 and a fully faded node (0) is not drawn.
+inline constexpr float kRecordColourScale = 1.0f;
+inline constexpr float kRecordDrawThreshold = 0.0f;
+
+// The record entry carousel's thumbnail elements in the side's element
+// group, positions 0..13 (the portrait is element 15): the group's first
+// fourteen elements.
+inline constexpr int32_t kThumbnailElements[14] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+
 }  // namespace record_data

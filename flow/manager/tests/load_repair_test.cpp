@@ -10,8 +10,10 @@
 
 #include "base/blob.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_selection.h"
 #include "engine/records/record_store_init.h"
 #include "engine/slots/slot_data_tables.h"
+#include "flow/manager/system_flow_controller.h"
 
 namespace {
 
@@ -74,6 +76,46 @@ TEST(LoadRepair, ItemsTheirSlotRefusesTakeTheSelectionsDefault) {
   SetRepairItemRule(nullptr);
   SetRepairPlayerRecordHook(nullptr);
   gSlotDataTables = saved;
+  DestroyPlayerRecordStore();
+}
+
+TEST(LoadRepair, StaleRecordsAreDiscardedByTheirContentStatus) {
+  CreatePlayerRecordStore();
+  SystemFlowController controller;
+  struct Case {
+    uint32_t status;
+    bool inUse;
+    uint32_t reportedId;  // the record's own content id is 500
+    bool cleared;
+  };
+  // Records 0..6, one case each.
+  const Case cases[7] = {
+      {2, true, 0, false},     // not closed: left
+      {3, true, 500, false},   // good, same id: left
+      {3, true, 501, true},    // good, another id: cleared
+      {0, true, 0, true},      // no content while in use: cleared
+      {0, false, 0, false},    // no content, not in use: left
+      {1, false, 0, true},     // unreadable: cleared even when not in use
+      {3, false, 501, false},  // another id, not in use: left
+  };
+  for (int32_t i = 0; i < 7; ++i) {
+    uint8_t* r = GetPlayerRecord(i);
+    r[100] = 0x5A;  // something to clear
+    r[PlayerRecordLayout::kInUseByte] = cases[i].inUse ? 'N' : 0;
+    StoreBE32(r + 636, 500);
+    controller.storageBlock.state[i] = cases[i].status;
+    controller.storageBlock.valueA[i] = cases[i].reportedId;
+  }
+  // The remembered pair names record 2, which goes.
+  uint8_t* pair = GetRecordSelection();
+  StoreBE16(pair, 2);
+  EXPECT_EQ(DiscardStalePlayerRecords(&controller), 1u);
+  for (int32_t i = 0; i < 7; ++i) EXPECT_EQ(GetPlayerRecord(i)[100] == 0, cases[i].cleared) << i;
+  EXPECT_EQ(LoadBE16(pair), 100);
+  // Every status 2: nothing cleared.
+  for (int32_t i = 0; i < 7; ++i) controller.storageBlock.state[i] = 2;
+  EXPECT_EQ(DiscardStalePlayerRecords(&controller), 0u);
+  EXPECT_EQ(DiscardStalePlayerRecords(nullptr), 0u);
   DestroyPlayerRecordStore();
 }
 

@@ -94,11 +94,11 @@ TEST_F(FighterPlacementTest, TheSideSearchPrefersKind201ForPlayerRecords) {
   const std::vector<uint8_t> payload = fixtures::WritePlacementPayload(TwoRecords());
   LoadPlacementData(c_, payload.data(), uint32_t(payload.size()));
   uint32_t out[9];
-  c_->sideParticipant[0] = 3;  // a player record
+  c_->sides[0].refA.participantId = 3;  // a player record
   ASSERT_EQ(FindSideEntry(c_, 0, 0, out), 1);
   EXPECT_EQ(out[0], 201u);
   EXPECT_EQ(out[8], 18u);
-  c_->sideParticipant[1] = 150;
+  c_->sides[1].refA.participantId = 150;
   ASSERT_EQ(FindSideEntry(c_, 1, 0, out), 1);
   EXPECT_EQ(out[0], 100u);
   EXPECT_EQ(out[1], 1u);
@@ -111,7 +111,7 @@ TEST_F(FighterPlacementTest, TheSideSearchPrefersKind201ForPlayerRecords) {
   EXPECT_EQ(out[0], 512u);
   EXPECT_EQ(out[5], Bits(fighter_data::kSideEntryScale));
   // Another entry index reads entry 0.
-  c_->sideParticipant[0] = 2;
+  c_->sides[0].refA.participantId = 2;
   EXPECT_EQ(FindSideEntry(c_, 0, 4, out), 1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/blob.h"
 #include "engine/foundation/table_a.h"
+#include "engine/game_root.h"
 #include "engine/records/id_queries.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
@@ -179,7 +180,13 @@ TEST_F(ItemInventoryOpsTest, DeletingARecordRemovesItsItemsAndMovesTheSelection)
   SetSlotEntryId(GetPlayerRecord(3), 1, 4);
   SetSlotEntryId(GetPlayerRecord(3), 2, 5);
   StoreBE32(Inv(), 3);  // selected record
+  GameRoot root{};
+  GameRoot* savedRoot = gGameRoot;
+  gGameRoot = &root;
+  root.head.words[3] = 3;  // the game root's selected record
   DeletePlayerRecord(GetPlayerRecord(3));
+  EXPECT_EQ(root.head.words[3], 1u);
+  gGameRoot = savedRoot;
   EXPECT_EQ(CountFilledEntryPairs(Inv()), 4);
   EXPECT_EQ(EntryWords(4), (std::vector<uint16_t>{0xFFFF, 0xFFFF, 0, 0}));
   EXPECT_EQ(LoadBE32(Inv()), 1u);
