@@ -172,3 +172,20 @@ inline constexpr MenuLeaf kMenuLeaves[12] = {
 };
 
 }  // namespace set_b_data
+
+namespace set_b_data {
+
+// The entry panel (kind 0): two main items (the categories' sub-page, the
+// menu hub), its sub-page of two (the shop and owned-items menus). Rows in
+// the sub-page row form {unselected, selected, label, label text, HMCl
+// target}: main rows from element 190, sub-page rows after them.
+inline constexpr int32_t kEntryElementIndex = 127;
+inline constexpr int32_t kEntrySubPageLayer = 84;
+inline constexpr int32_t kEntryFirstRecord = 190;
+inline constexpr int32_t kEntryTextBase = 14400;
+inline constexpr int32_t kEntryTaskBusyMessage = 30536, kEntryNoProfileMessage = 30511;
+inline constexpr uint32_t kEntryTaskBusyTag = 1, kEntryNoProfileTag = 0;
+inline constexpr int32_t kShopMenuKind = 2, kOwnedMenuKind = 16;
+inline constexpr int32_t kLeaveSetKind = -1;
+
+}  // namespace set_b_data
