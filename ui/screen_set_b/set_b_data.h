@@ -189,3 +189,13 @@ inline constexpr int32_t kShopMenuKind = 2, kOwnedMenuKind = 16;
 inline constexpr int32_t kLeaveSetKind = -1;
 
 }  // namespace set_b_data
+
+namespace set_b_data {
+
+// The count message: its text id, its longest text, and the placeholders
+// its template carries for the name and the two numbers, in that order.
+inline constexpr int32_t kCountMessageText = 30254;
+inline constexpr int32_t kCountMessageBytes = 256;
+inline constexpr const char* kCountMessagePlaceholders[3] = {"%NAME%", "%A%", "%B%"};
+
+}  // namespace set_b_data
