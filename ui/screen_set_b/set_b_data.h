@@ -199,3 +199,29 @@ inline constexpr int32_t kCountMessageBytes = 256;
 inline constexpr const char* kCountMessagePlaceholders[3] = {"%NAME%", "%A%", "%B%"};
 
 }  // namespace set_b_data
+
+namespace set_b_data {
+
+// The registry list (kind 28): the registry kind it lists, five rows of 13
+// words (a row's records from element 250, 13 apart: frame, highlight,
+// name, label at words 0..3, the flag marker at word 12; the rest unused),
+// its counter and statistics records, the text of records 355 and 356 and
+// its own layer. The ramp is the category menus'.
+inline constexpr int32_t kRegistryListKind = 28;
+inline constexpr int32_t kRegistryListedKind = 21;
+inline constexpr int32_t kRegistryRows = 5, kRegistryRowWords = 13;
+inline constexpr int32_t kRegistryFirstRowRecord = 250;
+constexpr int32_t RegistryRowRecord(int32_t row, int32_t word) {
+  return (word <= 3 || word == 12) ? kRegistryFirstRowRecord + kRegistryRowWords * row + word : -1;
+}
+inline constexpr int32_t kRegistryPositionRecord = 358, kRegistryCountRecord = 360;
+inline constexpr int32_t kRegistryDerivedRecord = 680, kRegistrySummaryRecord = 702;
+inline constexpr int32_t kRegistryCaptionRecords[2] = {356, 355};
+inline constexpr int32_t kRegistryCaptionText = 15709;
+inline constexpr int32_t kRegistryShownLayers[2] = {98, 107};
+inline constexpr int32_t kRegistryElementIndex = 135;
+// The kind-table words the list's position survives in.
+inline constexpr int32_t kSavedItemWord = 8, kSavedMarkWord = 9, kSavedCountWord = 10;
+inline constexpr int32_t kSavedRowWord = 6, kSavedOffsetWord = 5;
+
+}  // namespace set_b_data

@@ -9,6 +9,7 @@
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/panels/entry_menu_panel.h"
 #include "ui/screen_set_b/panels/paged_menu_panel.h"
+#include "ui/screen_set_b/panels/registry_list_panel.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
 
@@ -25,6 +26,7 @@ struct SetBPanelMakerTable {
     gSetBPanelMakers[sbd::kEntryPanelKind] = &MakeEntryMenu;
     gSetBPanelMakers[sbd::kShopMenuKind] = &MakeShopCategoryMenu;
     gSetBPanelMakers[sbd::kOwnedMenuKind] = &MakeOwnedCategoryMenu;
+    gSetBPanelMakers[sbd::kRegistryListKind] = &MakeRegistryList;
   }
 };
 const SetBPanelMakerTable kSetBPanelMakerTable;
