@@ -137,7 +137,7 @@ namespace set_b_data {
 // 20, menu 16 from element 130), the texts and targets numbered by menu,
 // page and row. The highlight ramp runs from dark grey to white.
 inline constexpr int32_t kMenuMainWords = 8, kMenuSubWords = 5;
-inline constexpr int32_t kMenuMaxMain = 7, kMenuMaxPages = 4, kMenuMaxSubItems = 3;
+inline constexpr int32_t kMenuMaxMain = 9, kMenuMaxPages = 4, kMenuMaxSubItems = 3;
 inline constexpr float kMenuRampStart = 96.0f, kMenuRampEnd = 255.0f;
 inline constexpr int32_t kMenuRampFrames = 60;
 inline constexpr int32_t kMenuFrozenGrey = 255;
@@ -223,5 +223,42 @@ inline constexpr int32_t kRegistryElementIndex = 135;
 // The kind-table words the list's position survives in.
 inline constexpr int32_t kSavedItemWord = 8, kSavedMarkWord = 9, kSavedCountWord = 10;
 inline constexpr int32_t kSavedRowWord = 6, kSavedOffsetWord = 5;
+
+}  // namespace set_b_data
+
+namespace set_b_data {
+
+// The menu hub (kind 27): nine main items, sub-pages of 2, 2 and 3 opened
+// by items 3, 4 and 6; its rows in the paged menus' formats from element
+// 368 (after the registry list's counters), texts and targets numbered
+// from 14500. The ramp is the category menus'.
+inline constexpr int32_t kHubMainCount = 9, kHubPages = 3;
+inline constexpr int32_t kHubSubCounts[kHubPages] = {2, 2, 3};
+inline constexpr int32_t kHubOpeners[kHubPages] = {3, 4, 6};
+inline constexpr int32_t kHubPageLayers[kHubPages] = {122, 123, 124};
+inline constexpr int32_t kHubElementIndex = 136;
+inline constexpr int32_t kHubFirstRecord = 368, kHubTextBase = 14500;
+// A leaf: (page, cursor) -> next kind, selection number, variant.
+struct HubLeaf {
+  int32_t page, cursor, next, selection, variant;
+};
+inline constexpr HubLeaf kHubLeaves[13] = {
+    {0, 0, 28, 11, 0}, {0, 1, 29, 3, 0},  {0, 2, 30, 1, 0}, {0, 5, 31, 2, 0}, {0, 7, 39, 11, 1},
+    {0, 8, 40, 1, 0},  {1, 0, 33, 5, 0},  {1, 1, 32, 4, 0}, {2, 0, 35, 7, 0}, {2, 1, 34, 6, 0},
+    {3, 0, 36, 8, 0},  {3, 1, 38, 10, 0}, {3, 2, 37, 9, 0},
+};
+// Availability: each registry kind asked, in order, and the main item its
+// absence disables; item 8 needs any one of the gallery's ten kinds (the
+// kinds the system-data gallery lists).
+struct HubKindNeed {
+  int32_t kind, item;
+};
+inline constexpr HubKindNeed kHubKindNeeds[12] = {{21, 0}, {13, 1}, {11, 2}, {15, 3}, {14, 3}, {17, 4},
+                                                  {16, 4}, {12, 5}, {18, 6}, {20, 6}, {19, 6}, {3, 7}};
+inline constexpr int32_t kHubGalleryItem = 8;
+inline constexpr int32_t kHubGalleryKinds[10] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 22};
+inline constexpr int32_t kHubDirtyMessage = 30527, kHubEmptyMessage = 30551;
+inline constexpr int32_t kHubHighlightHold = 2;
+inline constexpr int32_t kHubWaitText = 15704;  // the status item's text while the catalogue lists
 
 }  // namespace set_b_data

@@ -8,6 +8,7 @@
 #include "match/state/state_director.h"
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/panels/entry_menu_panel.h"
+#include "ui/screen_set_b/panels/menu_hub_panel.h"
 #include "ui/screen_set_b/panels/paged_menu_panel.h"
 #include "ui/screen_set_b/panels/registry_list_panel.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
@@ -27,6 +28,7 @@ struct SetBPanelMakerTable {
     gSetBPanelMakers[sbd::kShopMenuKind] = &MakeShopCategoryMenu;
     gSetBPanelMakers[sbd::kOwnedMenuKind] = &MakeOwnedCategoryMenu;
     gSetBPanelMakers[sbd::kRegistryListKind] = &MakeRegistryList;
+    gSetBPanelMakers[sbd::kMenuHubKind] = &MakeMenuHub;
   }
 };
 const SetBPanelMakerTable kSetBPanelMakerTable;
