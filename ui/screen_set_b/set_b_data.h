@@ -220,6 +220,11 @@ inline constexpr int32_t kRegistryCaptionRecords[2] = {356, 355};
 inline constexpr int32_t kRegistryCaptionText = 15709;
 inline constexpr int32_t kRegistryShownLayers[2] = {98, 107};
 inline constexpr int32_t kRegistryElementIndex = 135;
+// The two indicators' four state records each (elements 330..337), the
+// view the list selects while it is open and the slots it hands on.
+inline constexpr int32_t kRegistryIndicatorRecords[2][4] = {{330, 331, 332, 333}, {334, 335, 336, 337}};
+inline constexpr int32_t kRegistryListView = 1, kRegistryNoView = 0;
+inline constexpr int32_t kRegistryItemSlots = 10;
 // The kind-table words the list's position survives in.
 inline constexpr int32_t kSavedItemWord = 8, kSavedMarkWord = 9, kSavedCountWord = 10;
 inline constexpr int32_t kSavedRowWord = 6, kSavedOffsetWord = 5;

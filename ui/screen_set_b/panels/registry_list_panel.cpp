@@ -1,11 +1,14 @@
 #include "ui/screen_set_b/panels/registry_list_panel.h"
 
 #include "engine/core/heap_object.h"
+#include "match/state/game_state_singleton.h"
+#include "match/state/state_director.h"
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/catalogue/system_task_poller.h"
 #include "ui/screen_set_b/panels/list_navigation.h"
 #include "ui/screen_set_b/panels/panel_support.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
+#include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
 #include "ui/screen_set_b/scene/set_b_accessors.h"
 #include "ui/screen_set_common/panel_elements.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
@@ -60,9 +63,13 @@ RegistryListPanel::RegistryListPanel(const PanelDesc* desc) : CatalogueListBase(
   for (const int32_t record : sbd::kRegistryCaptionRecords)
     panel_elements::SetTextId(displayObject, record, sbd::kRegistryCaptionText);
   LayoutFilled();
+  ShowIndicatorState(0, 2);
+  ShowIndicatorState(1, 2);
   namedParams.holdWord = 0;
   EnterHmclState50();
   TargetCurrentItem(this, 0);
+  ParamHolderSelect(GetScreenSetBParamHolder(), sbd::kRegistryListView, 0);
+  ApplyListedItemSlots();
   PanelEnterState1(this);
 }
 
@@ -73,6 +80,32 @@ RegistryListPanel::~RegistryListPanel() {
   SetKindTableWord(ctl, own, sbd::kSavedCountWord, entryCount);
   SetKindTableWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
   SetKindTableWord(ctl, own, sbd::kSavedOffsetWord, listState.scrollOffset);
+  EnterHmclState0();
+  ParamHolderSelectQuiet(GetScreenSetBParamHolder(), sbd::kRegistryNoView);
+}
+
+void RegistryListPanel::ShowIndicatorState(int32_t indicator, int32_t state) {
+  if (indicator < 0 || indicator > 1 || state < 0 || state > 3) return;
+  for (int32_t k = 0; k < 4; ++k) {
+    const int32_t record = sbd::kRegistryIndicatorRecords[indicator][k];
+    panel_elements::SetHidden(displayObject, record, k == state ? 0 : 1);
+    if (k == state) panel_elements::RestartAnimation(displayObject, record);
+  }
+}
+
+void RegistryListPanel::ApplyListedItemSlots() {
+  StateDirector* player = GetCurrentStateWord24();
+  if (IsCurrentItemListed(this) == 0) {
+    if (player != nullptr) SetActorWordAAndNotifyDirector(player, 0);
+    return;
+  }
+  if (player != nullptr) SetActorWordAAndNotifyDirector(player, 1);
+  const ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
+  const uint32_t key = CatalogueEntryId(cat, CurrentItemIndex(this));
+  for (int32_t s = 1; s <= sbd::kRegistryItemSlots; ++s) {
+    const int32_t value = int16_t(CatalogueTableValue(cat, key, s - 1));
+    ApplyColumnRecord(0, s, value, s == sbd::kRegistryItemSlots ? 1 : 0);
+  }
 }
 
 void RegistryListPanel::LiveStep() {
@@ -87,7 +120,10 @@ void RegistryListPanel::LiveStep() {
 void RegistryListPanel::InputUpdate() { ListInputStep(this); }
 
 void RegistryListPanel::OnRegistryCursorMoved() {
-  TargetCurrentItem(this, 0);
+  PulseScrollIndicators(this);
+  ShowIndicatorState(0, 3);
+  TargetCurrentItem(this, 1);
+  ApplyListedItemSlots();
   RefreshRegistryListPanel();
 }
 

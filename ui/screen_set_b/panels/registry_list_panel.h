@@ -35,6 +35,12 @@ class RegistryListPanel final : public CatalogueListBase {
   void RefreshRegistryListPanel();
   void RefreshRegistryRows();
   void OnRegistryCursorMoved();
+  // Indicator 0 or 1: the record of state 0..3 shown (its animation
+  // restarted), the other three hidden; anything else does nothing.
+  void ShowIndicatorState(int32_t indicator, int32_t state);
+  // The entry under the cursor shown on the current player with its ten
+  // slot values, or the player hidden while it is not listed.
+  void ApplyListedItemSlots();
 
   RegistryRowState rowStates[set_b_data::kRegistryRows];
   int32_t entryCount = 0;

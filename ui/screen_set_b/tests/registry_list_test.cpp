@@ -175,4 +175,19 @@ TEST_F(RegistryListTest, LeavingSavesThePositionForTheNextVisit) {
   EXPECT_EQ(panel_->listState.scrollOffset, 0);
 }
 
+TEST_F(RegistryListTest, IndicatorsShowOneStateRecordEach) {
+  Fill(6);
+  Open();
+  for (int32_t ind = 0; ind < 2; ++ind)
+    for (int32_t k = 0; k < 4; ++k)
+      EXPECT_EQ(Rec(sbd::kRegistryIndicatorRecords[ind][k]).hidden, k == 2 ? 0u : 1u) << ind << " " << k;
+  panel_->CursorMoved(2);  // a move: indicator 0 in state 3
+  for (int32_t k = 0; k < 4; ++k)
+    EXPECT_EQ(Rec(sbd::kRegistryIndicatorRecords[0][k]).hidden, k == 3 ? 0u : 1u);
+  for (int32_t k = 0; k < 4; ++k)
+    EXPECT_EQ(Rec(sbd::kRegistryIndicatorRecords[1][k]).hidden, k == 2 ? 0u : 1u);
+  panel_->ShowIndicatorState(1, 4);  // no such state: nothing changes
+  EXPECT_EQ(Rec(sbd::kRegistryIndicatorRecords[1][2]).hidden, 0u);
+}
+
 }  // namespace
