@@ -137,7 +137,7 @@ namespace set_b_data {
 // 20, menu 16 from element 130), the texts and targets numbered by menu,
 // page and row. The highlight ramp runs from dark grey to white.
 inline constexpr int32_t kMenuMainWords = 8, kMenuSubWords = 5;
-inline constexpr int32_t kMenuMaxMain = 7, kMenuMaxPages = 4, kMenuMaxSubItems = 3;
+inline constexpr int32_t kMenuMaxMain = 9, kMenuMaxPages = 4, kMenuMaxSubItems = 3;
 inline constexpr float kMenuRampStart = 96.0f, kMenuRampEnd = 255.0f;
 inline constexpr int32_t kMenuRampFrames = 60;
 inline constexpr int32_t kMenuFrozenGrey = 255;
@@ -170,5 +170,100 @@ inline constexpr MenuLeaf kMenuLeaves[12] = {
     {1, 0, 5, 0, 7, 21},  {2, 1, 6, 0, 8, 22},   {2, 0, 7, 0, 9, 23},   {3, 0, 8, 0, 10, 24},
     {3, 2, 9, 0, 11, 25}, {3, 1, 10, 0, 12, 26}, {4, 0, 11, 1, 13, -1}, {4, 1, 11, 2, 14, -1},
 };
+
+}  // namespace set_b_data
+
+namespace set_b_data {
+
+// The entry panel (kind 0): two main items (the categories' sub-page, the
+// menu hub), its sub-page of two (the shop and owned-items menus). Rows in
+// the sub-page row form {unselected, selected, label, label text, HMCl
+// target}: main rows from element 190, sub-page rows after them.
+inline constexpr int32_t kEntryElementIndex = 127;
+inline constexpr int32_t kEntrySubPageLayer = 84;
+inline constexpr int32_t kEntryFirstRecord = 190;
+inline constexpr int32_t kEntryTextBase = 14400;
+inline constexpr int32_t kEntryTaskBusyMessage = 30536, kEntryNoProfileMessage = 30511;
+inline constexpr uint32_t kEntryTaskBusyTag = 1, kEntryNoProfileTag = 0;
+inline constexpr int32_t kShopMenuKind = 2, kOwnedMenuKind = 16;
+inline constexpr int32_t kLeaveSetKind = -1;
+
+}  // namespace set_b_data
+
+namespace set_b_data {
+
+// The count message: its text id, its longest text, and the placeholders
+// its template carries for the name and the two numbers, in that order.
+inline constexpr int32_t kCountMessageText = 30254;
+inline constexpr int32_t kCountMessageBytes = 256;
+inline constexpr const char* kCountMessagePlaceholders[3] = {"%NAME%", "%A%", "%B%"};
+
+}  // namespace set_b_data
+
+namespace set_b_data {
+
+// The registry list (kind 28): the registry kind it lists, five rows of 13
+// words (a row's records from element 250, 13 apart: frame, highlight,
+// name, label at words 0..3, the flag marker at word 12; the rest unused),
+// its counter and statistics records, the text of records 355 and 356 and
+// its own layer. The ramp is the category menus'.
+inline constexpr int32_t kRegistryListKind = 28;
+inline constexpr int32_t kRegistryListedKind = 21;
+inline constexpr int32_t kRegistryRows = 5, kRegistryRowWords = 13;
+inline constexpr int32_t kRegistryFirstRowRecord = 250;
+constexpr int32_t RegistryRowRecord(int32_t row, int32_t word) {
+  return (word <= 3 || word == 12) ? kRegistryFirstRowRecord + kRegistryRowWords * row + word : -1;
+}
+inline constexpr int32_t kRegistryPositionRecord = 358, kRegistryCountRecord = 360;
+inline constexpr int32_t kRegistryDerivedRecord = 680, kRegistrySummaryRecord = 702;
+inline constexpr int32_t kRegistryCaptionRecords[2] = {356, 355};
+inline constexpr int32_t kRegistryCaptionText = 15709;
+inline constexpr int32_t kRegistryShownLayers[2] = {98, 107};
+inline constexpr int32_t kRegistryElementIndex = 135;
+// The two indicators' four state records each (elements 330..337), the
+// view the list selects while it is open and the slots it hands on.
+inline constexpr int32_t kRegistryIndicatorRecords[2][4] = {{330, 331, 332, 333}, {334, 335, 336, 337}};
+inline constexpr int32_t kRegistryListView = 1, kRegistryNoView = 0;
+inline constexpr int32_t kRegistryItemSlots = 10;
+// The kind-table words the list's position survives in.
+inline constexpr int32_t kSavedItemWord = 8, kSavedMarkWord = 9, kSavedCountWord = 10;
+inline constexpr int32_t kSavedRowWord = 6, kSavedOffsetWord = 5;
+
+}  // namespace set_b_data
+
+namespace set_b_data {
+
+// The menu hub (kind 27): nine main items, sub-pages of 2, 2 and 3 opened
+// by items 3, 4 and 6; its rows in the paged menus' formats from element
+// 368 (after the registry list's counters), texts and targets numbered
+// from 14500. The ramp is the category menus'.
+inline constexpr int32_t kHubMainCount = 9, kHubPages = 3;
+inline constexpr int32_t kHubSubCounts[kHubPages] = {2, 2, 3};
+inline constexpr int32_t kHubOpeners[kHubPages] = {3, 4, 6};
+inline constexpr int32_t kHubPageLayers[kHubPages] = {122, 123, 124};
+inline constexpr int32_t kHubElementIndex = 136;
+inline constexpr int32_t kHubFirstRecord = 368, kHubTextBase = 14500;
+// A leaf: (page, cursor) -> next kind, selection number, variant.
+struct HubLeaf {
+  int32_t page, cursor, next, selection, variant;
+};
+inline constexpr HubLeaf kHubLeaves[13] = {
+    {0, 0, 28, 11, 0}, {0, 1, 29, 3, 0},  {0, 2, 30, 1, 0}, {0, 5, 31, 2, 0}, {0, 7, 39, 11, 1},
+    {0, 8, 40, 1, 0},  {1, 0, 33, 5, 0},  {1, 1, 32, 4, 0}, {2, 0, 35, 7, 0}, {2, 1, 34, 6, 0},
+    {3, 0, 36, 8, 0},  {3, 1, 38, 10, 0}, {3, 2, 37, 9, 0},
+};
+// Availability: each registry kind asked, in order, and the main item its
+// absence disables; item 8 needs any one of the gallery's ten kinds (the
+// kinds the system-data gallery lists).
+struct HubKindNeed {
+  int32_t kind, item;
+};
+inline constexpr HubKindNeed kHubKindNeeds[12] = {{21, 0}, {13, 1}, {11, 2}, {15, 3}, {14, 3}, {17, 4},
+                                                  {16, 4}, {12, 5}, {18, 6}, {20, 6}, {19, 6}, {3, 7}};
+inline constexpr int32_t kHubGalleryItem = 8;
+inline constexpr int32_t kHubGalleryKinds[10] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 22};
+inline constexpr int32_t kHubDirtyMessage = 30527, kHubEmptyMessage = 30551;
+inline constexpr int32_t kHubHighlightHold = 2;
+inline constexpr int32_t kHubWaitText = 15704;  // the status item's text while the catalogue lists
 
 }  // namespace set_b_data

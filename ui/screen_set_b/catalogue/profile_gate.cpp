@@ -9,13 +9,12 @@ SetBProfileGate* gSetBProfileGate = nullptr;
 
 }  // namespace
 
-// The manager's handler answers; without a manager or handler the profile
-// is neither busy nor ready.
+// The manager's slot-3 query has no least form yet: never busy. The
+// profile's readiness is the manager's slot-5 answer for the game root's
+// active controller (0 without a manager or handler).
 uint32_t SetBProfileGate::ProfileBusy() { return 0; }
 
-uint32_t SetBProfileGate::ProfileReady(int32_t) {
-  return gProfileManager != nullptr && gProfileManager->handler != nullptr ? 1 : 0;
-}
+uint32_t SetBProfileGate::ProfileReady(int32_t) { return IsProfileSlotReady(); }
 
 SetBProfileGate* CurrentSetBProfileGate() {
   return gSetBProfileGate != nullptr ? gSetBProfileGate : &gDefaultSetBProfileGate;

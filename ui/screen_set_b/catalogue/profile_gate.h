@@ -2,8 +2,9 @@
 // a state that needs the user's profile: whether a profile operation holds
 // the manager (its handler's slot 3) and whether the user's profile is
 // ready for the game root's word (slot 5). The profile manager's least form
-// has neither yet: this small interface stands between, answered from the
-// manager's handler (no handler: neither busy nor ready); tests script it.
+// answers the second (IsProfileSlotReady) but not the first: this small
+// interface stands between (never busy until the manager has that query);
+// tests script it.
 #pragma once
 
 #include <cstdint>

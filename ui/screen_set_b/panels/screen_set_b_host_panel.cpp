@@ -7,32 +7,33 @@
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
+#include "ui/screen_set_b/panels/entry_menu_panel.h"
+#include "ui/screen_set_b/panels/menu_hub_panel.h"
 #include "ui/screen_set_b/panels/paged_menu_panel.h"
+#include "ui/screen_set_b/panels/registry_list_panel.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
 
 namespace sbd = set_b_data;
 
-// The panel classes there are so far, by kind.
-SetBPanelMaker gSetBPanelMakers[sbd::kPanelKinds] = {
-    nullptr,
-    nullptr,
-    &MakeShopCategoryMenu,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    &MakeOwnedCategoryMenu,
+SetBPanelMaker gSetBPanelMakers[sbd::kPanelKinds] = {};
+
+namespace {
+
+// The panel classes there are so far, by kind (written once before main:
+// the table above is zero first, this object follows it in this file).
+struct SetBPanelMakerTable {
+  SetBPanelMakerTable() {
+    gSetBPanelMakers[sbd::kEntryPanelKind] = &MakeEntryMenu;
+    gSetBPanelMakers[sbd::kShopMenuKind] = &MakeShopCategoryMenu;
+    gSetBPanelMakers[sbd::kOwnedMenuKind] = &MakeOwnedCategoryMenu;
+    gSetBPanelMakers[sbd::kRegistryListKind] = &MakeRegistryList;
+    gSetBPanelMakers[sbd::kMenuHubKind] = &MakeMenuHub;
+  }
 };
+const SetBPanelMakerTable kSetBPanelMakerTable;
+
+}  // namespace
 
 namespace {
 

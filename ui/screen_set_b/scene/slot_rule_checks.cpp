@@ -99,6 +99,61 @@ int32_t CheckSlotRulesWithId(ParamHolderEntry* record, SlotStatsRecord* a, SlotS
   return RunRuleSteps(list, &copy, a, b);
 }
 
+namespace {
+
+// Candidate c of the entry into its slot's list word (a candidate index
+// outside the five ids or a slot outside 0..10 changes nothing).
+void PutCandidate(SlotSelection* list, const ParamHolderEntry* entry, int32_t c) {
+  if (entry == nullptr || c < 0 || c >= sbd::kHolderEntryIds) return;
+  if (entry->kind >= 0 && entry->kind <= 10) list->ids[entry->kind] = entry->ids[c];
+}
+
+}  // namespace
+
+int32_t EvalStateSlots(SlotStatsRecord* a, SlotStatsRecord* b) {
+  SlotSelection list;
+  if (!StateSlotList(&list)) return 0;
+  SlotTable* table = SlotRuleSource();
+  int32_t result = 1;
+  if (table == nullptr) return 0;
+  if (a != nullptr) result = SlotEvalStepA(table, a, &list);
+  if (b != nullptr) result = RunSlotEvaluationAC(table, b, &list);
+  return result;
+}
+
+int32_t EvalStateSlotsWithCandidate(ParamHolderEntry* entry, SlotStatsRecord* a, SlotStatsRecord* b,
+                                    int32_t c) {
+  SlotSelection list;
+  if (!StateSlotList(&list)) return 0;
+  PutCandidate(&list, entry, c);
+  SlotTable* table = SlotRuleSource();
+  int32_t result = 1;
+  if (table == nullptr) return 0;
+  if (a != nullptr) result = SlotEvalStepA(table, a, &list);
+  if (b != nullptr)
+    result = RunSlotEvaluation(table, b, &list, nullptr, ScreenSetBController::ControllerPlayerIndex());
+  return result;
+}
+
+int32_t EvalPlayerSlots(ParamHolderEntry* entry, SlotStatsRecord* a, SlotStatsRecord* b, int32_t c) {
+  const int32_t player = ScreenSetBController::ControllerPlayerIndex();
+  const SlotEntryRecord record = PlayerSlotEntries(GetPlayerRecord(player));
+  SlotSelection list;
+  for (int32_t& id : list.ids) id = -1;
+  int32_t result = CollectPlayerSlotValues(SlotRuleSource(), &list, &record);
+  SlotTable* table = SlotRuleSource();
+  if (table == nullptr) return 0;
+  if (c != 0) {
+    PutCandidate(&list, entry, c);
+    if (a != nullptr) result = SlotEvalStepA(table, a, &list);
+    if (b != nullptr) result = RunSlotEvaluation(table, b, &list, nullptr, player);
+  } else {
+    if (a != nullptr) result = RunSlotEvaluationAB(table, a, &list, &record, player);
+    if (b != nullptr) result = RunSlotEvaluation(table, b, &list, &record, player);
+  }
+  return result;
+}
+
 int32_t PanelSlotEntryId(int32_t slot) {
   const uint8_t* record = GetPlayerRecord(ScreenSetBController::ControllerPlayerIndex());
   return record != nullptr ? GetSlotEntryId(record, slot) : 0;

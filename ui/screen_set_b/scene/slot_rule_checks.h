@@ -22,6 +22,16 @@ int32_t CheckSlotRulesWithItem(ParamHolderEntry* record, SlotStatsRecord* a, Slo
 // 100; an i past 1 runs no step.
 int32_t CheckSlotRulesWithId(ParamHolderEntry* record, SlotStatsRecord* a, SlotStatsRecord* b, int32_t i);
 
+// The slot evaluators: the slot-value list from the game state (0 at once
+// without a ready state) or from the edited player record, optionally with
+// candidate c of the holder entry (ids[c]) in its slot `kind`, then the
+// first step with a and the second with b (a null record skips its step).
+// Each answers the last step's result, else the collector's (1).
+int32_t EvalStateSlots(SlotStatsRecord* a, SlotStatsRecord* b);
+int32_t EvalStateSlotsWithCandidate(ParamHolderEntry* entry, SlotStatsRecord* a, SlotStatsRecord* b,
+                                    int32_t c);
+int32_t EvalPlayerSlots(ParamHolderEntry* entry, SlotStatsRecord* a, SlotStatsRecord* b, int32_t c);
+
 // The current player's slot id (GetSlotEntryId of the player's record).
 int32_t PanelSlotEntryId(int32_t slot);
 // Two {number, id} pairs: the larger id-entry value first, then the smaller

@@ -10,6 +10,8 @@
 #include "engine/core/thread_heap.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
+#include "ui/profile_manager.h"
+#include "ui/screen_set_b/panels/entry_menu_panel.h"
 #include "ui/screen_set_b/panels/paged_menu_panel.h"
 #include "ui/screen_set_b/panels/screen_set_b_host_panel.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
@@ -19,6 +21,7 @@
 #include "ui/screen_set_b/tests/set_b_world.h"
 #include "ui/screen_set_common/panel_elements.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
+#include "ui/services/system_task_manager.h"
 
 namespace {
 
@@ -191,6 +194,101 @@ TEST_F(PagedMenuTest, TheHostBuildsTheMenusByKind) {
   EXPECT_EQ(typeid(*host->child), typeid(PagedMenuPanel));
   EXPECT_EQ(&static_cast<PagedMenuPanel*>(host->child)->config, &sbd::kOwnedMenu);
   DeleteHeapObject(host, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PagedMenuTest, TheHostBuildsTheEntryPanelForKindZero) {
+  PanelDesc desc;
+  PanelDescInit(&desc);
+  desc.childKind = 0;
+  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
+  ScreenSetBHostPanel* host = NewHeapObject<ScreenSetBHostPanel>(&desc);
+  ASSERT_NE(host, nullptr);
+  ASSERT_NE(host->child, nullptr);
+  EXPECT_EQ(typeid(*host->child), typeid(EntryMenuPanel));
+  for (int32_t f = 0; f < 30; ++f) Frame();
+  EXPECT_EQ(host->IsFinished(), 0);
+  EXPECT_EQ(host->child->state, 2);
+  DeleteHeapObject(host, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class EntryMenuTest : public PagedMenuTest {
+ protected:
+  void TearDown() override {
+    DeleteHeapObject(entry_, 1);
+    entry_ = nullptr;
+    if (gSystemTaskManager != nullptr) gSystemTaskManager->wordA = 0;
+    PagedMenuTest::TearDown();
+  }
+  EntryMenuPanel* OpenEntry() {
+    DeleteHeapObject(entry_, 1);
+    PanelDesc desc;
+    PanelDescInit(&desc);
+    desc.kind = sbd::kEntryPanelKind;
+    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
+    entry_ = NewHeapObject<EntryMenuPanel>(&desc);
+    return entry_;
+  }
+  EntryMenuPanel* entry_ = nullptr;
+};
+
+TEST_F(EntryMenuTest, TheSubPageLeadsToTheTwoCategoryMenus) {
+  OpenEntry();
+  EXPECT_EQ(entry_->page, 0);
+  EXPECT_EQ(entry_->namedParams.axisA.count, 2);
+  EXPECT_EQ(entry_->ownDesc.panelId, sbd::kEntryElementIndex);
+  entry_->namedParams.axisA.cursor = 0;
+  entry_->ConfirmEntryMenuItem();
+  EXPECT_EQ(entry_->page, 1);
+  entry_->RefreshEntryMenu();  // as its live frame does
+  EXPECT_EQ(panel_elements::Group(SetBScene(), sbd::kEntrySubPageLayer)->hidden, 0u);
+  entry_->namedParams.axisA.cursor = 1;
+  entry_->ConfirmEntryMenuItem();
+  EXPECT_EQ(GetKindTableWord(gScreenSetBController, 0, 1), 1);
+  EXPECT_EQ(entry_->handoverDesc.kind, sbd::kOwnedMenuKind);
+  EXPECT_EQ(entry_->handoverDesc.argD, 0);
+  EXPECT_EQ(entry_->Result(), 1);
+}
+
+TEST_F(EntryMenuTest, TheHubItemShowsAMessageWithoutAProfileOrWhileATaskHoldsTheFrontEnd) {
+  OpenEntry();
+  EXPECT_EQ(entry_->items[1].enabled, IsProfileSlotReady() != 0 ? 1 : 0);
+  entry_->namedParams.axisA.cursor = 1;
+  if (IsProfileSlotReady() == 0) {
+    entry_->ConfirmEntryMenuItem();
+    EXPECT_EQ(entry_->pendingRequest, sbd::kEntryNoProfileTag);
+    EXPECT_TRUE(HubShowsText(sbd::kEntryNoProfileMessage));
+    EXPECT_EQ(entry_->state, 0);  // not leaving
+    entry_->pendingRequest = sbd::kNoPendingRequest;
+  }
+  CreateSystemTaskManager();
+  ASSERT_NE(gSystemTaskManager, nullptr);
+  gSystemTaskManager->wordA = 1;
+  entry_->RefreshEntryMenu();
+  EXPECT_EQ(entry_->items[1].enabled, 0);
+  AnswerHub(true);
+  Frame();
+  entry_->ConfirmEntryMenuItem();
+  EXPECT_EQ(entry_->pendingRequest, sbd::kEntryTaskBusyTag);
+  EXPECT_TRUE(HubShowsText(sbd::kEntryTaskBusyMessage));
+  gSystemTaskManager->wordA = 0;
+  DestroySystemTaskManager();
+}
+
+TEST_F(EntryMenuTest, BackOnTheMainPageLeavesTheSet) {
+  OpenEntry();
+  entry_->BackOutOfEntryMenu();
+  EXPECT_EQ(entry_->handoverDesc.kind, sbd::kLeaveSetKind);
+  EXPECT_EQ(entry_->handoverDesc.argD, 1);
+  EXPECT_EQ(entry_->state, 4);
+  EXPECT_EQ(GetKindTableWord(gScreenSetBController, 0, 0), 0);
 }
 
 }  // namespace

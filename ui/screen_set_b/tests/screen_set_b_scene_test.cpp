@@ -60,13 +60,17 @@ class ScreenSetBSceneTest : public set_b_test::SetBWorld {
     }
     SetBWorld::RunFrame();
   }
+  // Frames until the set has ended; while its panels run, back is pressed
+  // (on the entry panel it leaves the set).
   bool RunToEnd(int32_t limit = 800) {
-    for (int32_t f = 0; f < limit && SceneRuns(); ++f) Frame();
+    for (int32_t f = 0; f < limit && SceneRuns(); ++f)
+      Frame(seq_->commandCode == 8 ? set_a_test::kPadBack : 0);
     if (SceneRuns()) ADD_FAILURE() << "command code " << seq_->commandCode;
     return !SceneRuns();
   }
   bool RunToCode(int32_t code, int32_t limit = 800) {
-    for (int32_t f = 0; f < limit && SceneRuns() && seq_->commandCode != code; ++f) Frame();
+    for (int32_t f = 0; f < limit && SceneRuns() && seq_->commandCode != code; ++f)
+      Frame(seq_->commandCode == 8 ? set_a_test::kPadBack : 0);
     return SceneRuns() && seq_->commandCode == code;
   }
   static void ExpectEverythingReleased() {

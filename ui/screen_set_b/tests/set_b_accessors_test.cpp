@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/slots/slot_types.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/screen_set_b/panels/panel_desc.h"
@@ -175,6 +176,12 @@ TEST_F(SetBAccessorsTest, SlotChecksWithoutAGameStateAnswerZeroAndChoiceTexts) {
   SlotStatsRecord* none = nullptr;
   EXPECT_EQ(CheckSlotRules(&record, none, none), 0);
   EXPECT_EQ(CheckSlotRulesWithId(&record, none, none, 1), 0);
+  // The evaluators: no state, no steps; without steps the player source
+  // answers its collector.
+  SlotStatsRecord stats{};
+  EXPECT_EQ(EvalStateSlots(&stats, &stats), 0);
+  EXPECT_EQ(EvalStateSlotsWithCandidate(&record, &stats, nullptr, 2), 0);
+  EXPECT_EQ(EvalPlayerSlots(&record, nullptr, nullptr, 0), 1);
   EXPECT_EQ(ChoiceTextId(1), sbd::kChoiceTextIds[0]);
   EXPECT_EQ(ChoiceTextId(2), sbd::kChoiceTextIds[1]);
   EXPECT_EQ(ChoiceTextId(3), 0);

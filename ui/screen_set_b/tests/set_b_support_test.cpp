@@ -4,19 +4,24 @@
 // record store and the game state of the test world.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "base/blob.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/state_records.h"
 #include "flow/manager/request_hub.h"
 #include "flow/service_request.h"
+#include "match/state/game_state_singleton.h"
+#include "match/state/state_module.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/input/input_focus.h"
 #include "ui/screen_set_b/panels/entry_collectors.h"
 #include "ui/screen_set_b/panels/panel_support.h"
 #include "ui/screen_set_b/panels/screen_set_b_panel.h"
+#include "ui/screen_set_b/panels/state_commits.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
 #include "ui/screen_set_b/set_b_data.h"
@@ -195,6 +200,34 @@ TEST_F(SetBCollectorsTest, EqualKeysComeOutByAscendingId) {
   std::vector<EntryPair> pairs = {{set_a_test::ItemId(2, 0), -1}, {set_a_test::ItemId(2, 2), -1}};
   SortPairs(nullptr, pairs.data(), 2, &CompareByScoreDescending);
   EXPECT_EQ(pairs[0].itemKey, set_a_test::ItemId(2, 2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SetBSupportTest, TheCountMessageNamesTheRecordAndBothNumbers) {
+  texts_.texts[sbd::kCountMessageText] = "%NAME%: %A% of %B%";
+  texts_.texts[31000] = "Gloves";
+  char out[64];
+  FormatCountMessage(nullptr, out, int32_t(sizeof out), -3, 12, 31000);
+  EXPECT_STREQ(out, "Gloves: -3 of 12");
+  char tiny[6] = {'x', 'x', 'x', 'x', 'x', 'x'};
+  FormatCountMessage(nullptr, tiny, int32_t(sizeof tiny), 1, 2, 31000);
+  EXPECT_STREQ(tiny, "");  // too long: not written, left the empty text
+  FormatCountMessage(nullptr, nullptr, 10, 1, 2, 31000);
+}
+
+TEST_F(SetBCollectorsTest, AnUnchangedSlotRecordIsAcceptedWithoutAStateChange) {
+  gScreenSetBController->sharedRow[0] = 3;
+  SetStateItem(0, 3, 0);
+  SettleState();
+  const int32_t entry = StateEntryOfSlot(3);
+  ASSERT_GE(entry, 0);
+  ItemRecord same;
+  CopySlotRecord(same.data(), GetEntryItem(GetCurrentStateWord28(), entry));
+  EXPECT_EQ(CommitSlotRecordEdit(nullptr, same.data(), 0), 1);
+  EXPECT_EQ(CommitSlotRecordEdit(nullptr, nullptr, 0), 0);
 }
 
 }  // namespace

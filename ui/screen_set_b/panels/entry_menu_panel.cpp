@@ -1,0 +1,178 @@
+#include "ui/screen_set_b/panels/entry_menu_panel.h"
+
+#include "engine/core/heap_object.h"
+#include "flow/manager/hmcl_facade.h"
+#include "flow/manager/request_hub.h"
+#include "flow/service_request.h"
+#include "ui/profile_manager.h"
+#include "ui/screen_set_b/panels/panel_support.h"
+#include "ui/screen_set_b/scene/screen_set_b_controller.h"
+#include "ui/screen_set_b/scene/set_b_accessors.h"
+#include "ui/screen_set_common/panel_elements.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
+#include "ui/screen_set_common/screen_set_helpers.h"
+#include "ui/services/system_services.h"
+#include "ui/services/system_task_manager.h"
+
+namespace sbd = set_b_data;
+namespace scd = screen_set_common_data;
+
+namespace {
+
+constexpr int32_t kEntryRow = 0;  // the panel's own row of the kind table (its kind)
+
+void OpenEntryDialog(EntryMenuPanel* p, int32_t textId, uint32_t tag) {
+  ServiceRequest request;
+  InitServiceRequest(&request);
+  request.kind = 0;
+  request.textId = textId;
+  SubmitPanelRequest(p, &request, tag);
+}
+
+}  // namespace
+
+EntryMenuPanel::EntryMenuPanel(const PanelDesc* desc) : ScreenSetBPanel(desc) {
+  items[0] = MenuItemState{};
+  items[1] = MenuItemState{};
+  ownDesc.panelId = sbd::kEntryElementIndex;
+  page = 0;
+  SwitchEntryMenuPage(GetKindTableWord(gScreenSetBController, kEntryRow, sbd::kMenuOpenPageWord), 0);
+  if (IsProfileSlotReady() == 0) items[1].enabled = 0;
+  if (GetSystemTaskWordA() != 0) items[1].enabled = 0;
+  SetFloatParamKey(&paramKeys, 0, sbd::kMenuRampStart, sbd::kMenuRampEnd, sbd::kMenuRampFrames);
+  RefreshEntryMenu();
+  namedParams.holdWord = 0;
+  EnterHmclState52();
+  namedParams.buttonBits |= sbd::kMenuButtonBit;
+}
+
+EntryMenuPanel::~EntryMenuPanel() {
+  SetKindTableWord(gScreenSetBController, kEntryRow, sbd::kMenuOpenPageWord, page);
+  EnterHmclState0();
+}
+
+int32_t EntryMenuPanel::EntryRow(int32_t pg, int32_t row, int32_t word) const {
+  const int32_t base = sbd::kEntryFirstRecord + 3 * (2 * pg + row);
+  switch (word) {
+    case 0:
+      return base;
+    case 1:
+      return base + 1;
+    case 2:
+      return base + 2;
+    case 3:
+      return sbd::kEntryTextBase + 10 * pg + row;
+    default:
+      return sbd::kEntryTextBase + 50 + 10 * pg + row;
+  }
+}
+
+void EntryMenuPanel::SwitchEntryMenuPage(int32_t newPage, int32_t targetFlag) {
+  page = newPage;
+  const int32_t w0 = GetKindTableWord(gScreenSetBController, kEntryRow, 0);
+  const int32_t w1 = GetKindTableWord(gScreenSetBController, kEntryRow, 1);
+  int32_t cursor = 0, count = 0;
+  if (page == 0 || page == 1) {
+    cursor = page == 0 ? w0 : w1;
+    count = 2;
+  }
+  namedParams.axisA = ListenerAxis{cursor, count, 1, 1};
+  if (page == 0 || page == 1) SetHmclTargetById(EntryRow(page, cursor, 4), targetFlag);
+}
+
+void EntryMenuPanel::RefreshEntryMenu() {
+  items[1].enabled = IsProfileSlotReady() != 0 ? 1 : 0;
+  if (GetSystemTaskWordA() != 0) items[1].enabled = 0;
+  panel_elements::SetGroupHidden(displayObject, sbd::kEntrySubPageLayer, page != 1 ? 1 : 0);
+  RefreshEntryMenuDisplay();
+}
+
+void EntryMenuPanel::RefreshEntryMenuDisplay() {
+  Object2D* d = displayObject;
+  const int32_t c = namedParams.axisA.cursor;
+  const float v = float(GetFloatParamKeyInt(&paramKeys, 0));
+  const float scale = scd::kTintScale;
+  for (int32_t i = 0; i < 2; ++i) items[i].selected = c == i ? 1 : 0;
+  for (int32_t i = 0; i < 2; ++i) {
+    int32_t enabled = items[i].enabled, selected = items[i].selected;
+    float grey = v;
+    if (page == 1) {
+      selected = enabled = i == 0 ? 1 : 0;
+      grey = float(sbd::kMenuFrozenGrey);
+    }
+    panel_elements::SetHidden(d, EntryRow(0, i, 0), uint32_t(selected));
+    panel_elements::SetHidden(d, EntryRow(0, i, 1), selected != 0 ? 0 : 1);
+    panel_elements::SetTint(d, EntryRow(0, i, 1), grey * scale, grey * scale, grey * scale);
+    panel_elements::SetHidden(d, EntryRow(0, i, 2), 0);
+    panel_elements::SetTextId(d, EntryRow(0, i, 2), EntryRow(0, i, 3));
+    panel_elements::SetTintFromRecord(d, EntryRow(0, i, 2), enabled != 0 ? 0 : 2, scale);
+  }
+  if (page != 1) return;
+  for (int32_t j = 0; j < 2; ++j) {
+    const int32_t selected = c == j ? 1 : 0;
+    panel_elements::SetHidden(d, EntryRow(1, j, 0), uint32_t(selected));
+    panel_elements::SetHidden(d, EntryRow(1, j, 1), selected != 0 ? 0 : 1);
+    panel_elements::SetTint(d, EntryRow(1, j, 1), v * scale, v * scale, v * scale);
+    panel_elements::SetHidden(d, EntryRow(1, j, 2), 0);
+    panel_elements::SetTextId(d, EntryRow(1, j, 2), EntryRow(1, j, 3));
+  }
+}
+
+void EntryMenuPanel::LiveStep() {
+  RefreshEntryMenu();
+  // The dialog closed (the hub is done): its tag cleared; the profile
+  // message's close resumes the panel.
+  if (pendingRequest != sbd::kNoPendingRequest && gRequestHub != nullptr && gRequestHub->Done() != 0) {
+    const uint32_t tag = pendingRequest;
+    pendingRequest = sbd::kNoPendingRequest;
+    if (tag == sbd::kEntryNoProfileTag) ArmedStep();
+  }
+  PanelInputGate(this);
+}
+
+void EntryMenuPanel::CursorFrameMoved() {
+  if ((namedParams.moved & 3u) != 0) EvalFloatParamKey(&paramKeys, 0);
+  if (page == 0 || page == 1) SetHmclTargetById(EntryRow(page, namedParams.axisA.cursor, 4), 1);
+}
+
+void EntryMenuPanel::ConfirmEntryMenuItem() {
+  const int32_t c = namedParams.axisA.cursor;
+  if (page == 0) {
+    SetKindTableWord(gScreenSetBController, kEntryRow, 0, c);
+    if (c == 0) {
+      SwitchEntryMenuPage(1, 1);
+    } else if (c == 1) {
+      if (GetSystemTaskWordA() != 0) {
+        OpenEntryDialog(this, sbd::kEntryTaskBusyMessage, sbd::kEntryTaskBusyTag);
+      } else if (IsProfileSlotReady() != 0) {
+        handoverDesc.kind = sbd::kMenuHubKind;
+        handoverDesc.argD = 0;
+        FinishWithResult();
+      } else {
+        OpenEntryDialog(this, sbd::kEntryNoProfileMessage, sbd::kEntryNoProfileTag);
+      }
+    }
+  } else if (page == 1) {
+    SetKindTableWord(gScreenSetBController, kEntryRow, 1, c);
+    if (c == 0 || c == 1) {
+      handoverDesc.kind = c == 0 ? sbd::kShopMenuKind : sbd::kOwnedMenuKind;
+      handoverDesc.argD = 0;
+      FinishWithResult();
+    }
+  }
+}
+
+void EntryMenuPanel::BackOutOfEntryMenu() {
+  const int32_t c = namedParams.axisA.cursor;
+  if (page == 0) {
+    handoverDesc.argD = 1;
+    handoverDesc.kind = sbd::kLeaveSetKind;
+    FinishWithoutResult();
+    ResetHmclTargets();
+  } else if (page == 1) {
+    SetKindTableWord(gScreenSetBController, kEntryRow, 1, c);
+    SwitchEntryMenuPage(0, 1);
+  }
+}
+
+ScreenSetBPanel* MakeEntryMenu(const PanelDesc* desc) { return NewHeapObject<EntryMenuPanel>(desc); }
