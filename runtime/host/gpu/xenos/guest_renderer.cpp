@@ -612,7 +612,6 @@ namespace {
 struct Target {
   GLuint colour = 0, depth = 0;
   uint32_t width = 0, height = 0;
-  bool depthHasStencil = true;
 };
 
 }  // namespace
@@ -688,7 +687,9 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
       vh = float(t.height);
     }
     glViewport(GLint(vx), GLint(vy), GLsizei(vw), GLsizei(vh));
-    glDepthRange(vp[5] > vp[4] || vp[5] > 0 ? vp[4] : 0.0, vp[5] > 0 ? vp[5] : 1.0);
+    // A viewport never set covers the target with the whole depth range.
+    const bool viewportSet = vp[2] > 0 && vp[3] > 0;
+    glDepthRange(viewportSet ? vp[4] : 0.0, viewportSet ? vp[5] : 1.0);
     const bool screenSpace = st.rs(g::kViewportEnable) == 0;
     // Positions in pixels go over the whole target; clip space over the viewport.
     float screen[4] = {screenSpace ? 1.0f : 0.0f, 0, 2.0f / float(t.width), 2.0f / float(t.height)};
