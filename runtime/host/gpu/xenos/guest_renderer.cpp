@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -210,7 +211,9 @@ GLuint LinkProgram(GLuint vs, GLuint ps, std::string* log) {
 void BindProgramSlots(GLuint program) {
   glUseProgram(program);
   for (uint32_t s = 0; s < g::kSamplersDrawn; ++s) {
-    const GLint at = glGetUniformLocation(program, ("s" + std::to_string(s)).c_str());
+    char name[8];
+    std::snprintf(name, sizeof name, "s%u", unsigned(s));
+    const GLint at = glGetUniformLocation(program, name);
     if (at >= 0) glUniform1i(at, GLint(s));
   }
   const GLuint block = glGetUniformBlockIndex(program, "ZornConstants");
