@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/blob.h"
 #include "runtime/guest_frame.h"
 #include "runtime/guest_frame_values.h"
 #include "runtime/host/gpu/graphics_system.h"
@@ -23,6 +25,8 @@
 #include "runtime/status.h"
 #include "sdk/d3d/recording_device.h"
 #include "sdk/d3dx/surface_compression.h"
+#include "sdk/fx/effect.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace zorn::ui {
 namespace {
@@ -719,6 +723,107 @@ TEST_F(GpuDrawTest, MergedDrawsKeepEachStateChangeInItsPlace) {
   EXPECT_TRUE(Near(Pixel(pixels, 24, 16), 0xFFFF0000u));
   EXPECT_TRUE(Near(Pixel(pixels, 48, 16), 0xFF00FFFFu));
   EXPECT_TRUE(Near(Pixel(pixels, 4, 16), 0xFFFFFF00u));
+}
+
+}  // namespace
+}  // namespace zorn::ui
+
+namespace zorn::ui {
+namespace {
+
+// The sample data's effect archive (a resource set, little-endian): each
+// entry's name and compiled effect.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> SampleArchiveEntries() {
+  const std::vector<uint8_t> set = sample_data::SampleEffectArchive();
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
+  if (set.size() < 16) return out;
+  const uint32_t count = LoadLE32(set.data()), table = LoadLE32(set.data() + 12);
+  for (uint32_t i = 0; i < count; ++i) {
+    const size_t at = size_t(table) + size_t(i) * 32;
+    if (at + 32 > set.size()) break;
+    const uint32_t size = LoadLE32(set.data() + at + 20), offset = LoadLE32(set.data() + at + 24);
+    if (size_t(offset) + size > set.size()) break;
+    std::string name(reinterpret_cast<const char*>(set.data() + at), 16);
+    name.resize(std::strlen(name.c_str()));
+    out.emplace_back(name, std::vector<uint8_t>(set.begin() + offset, set.begin() + offset + size));
+  }
+  return out;
+}
+
+// Every shader of the sample effects has GLSL that builds: drawing each
+// pass logs nothing, and the quads' passes draw their colour register
+// (times sampler 0) at the pixel positions they are given.
+TEST_F(GpuDrawTest, TheSampleEffectsDrawWithTheirOwnGlsl) {
+  const auto entries = SampleArchiveEntries();
+  ASSERT_FALSE(entries.empty());
+  fx::ParameterPool* pool = nullptr;
+  ASSERT_EQ(fx::CreatePool(&pool), d3d::kOk);
+  std::vector<fx::EffectRecord*> effects;
+  std::map<std::string, fx::EffectRecord*> byName;
+  for (const auto& [name, bytes] : entries) {
+    fx::EffectRecord* effect = nullptr;
+    ASSERT_EQ(fx::CreateEffect(device_.get(), ByteView(bytes.data(), bytes.size()), pool, &effect), d3d::kOk)
+        << name;
+    effects.push_back(effect);
+    byName[name] = effect;
+  }
+  auto technique = [&](const char* effect, const char* name) -> fx::Pass* {
+    fx::EffectRecord* e = byName[effect];
+    if (!e) return nullptr;
+    for (uint32_t t = 0; t < e->techniqueCount; ++t)
+      if (std::strcmp(e->techniques[t]->name, name) == 0) return e->techniques[t]->passes[0];
+    return nullptr;
+  };
+  // The pixel size and the colour, as the quad views write them.
+  const float pixel[4] = {2.0f / kWidth, 2.0f / kHeight, 0, 0};
+  const float colour[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+  const uint32_t expected = 0xFFFF8040u;
+  d3d::Texture* white = device_->CreateTexture(4, 4, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
+  d3d::LockedRect locked;
+  ASSERT_EQ(device_->LockRect(white, 0, &locked, nullptr, 0), d3d::kOk);
+  for (uint32_t y = 0; y < 4; ++y)
+    std::memset(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, 0xFF, 16);
+  device_->UnlockRect(white, 0);
+  auto capture = std::make_shared<zorn::LogCaptureSink>();
+  zorn::AddSink(capture);
+  for (const sample_data::SampleQuadPass& qc : sample_data::SampleQuadPasses()) {
+    SCOPED_TRACE(qc.technique);
+    fx::Pass* pass = technique(qc.effect, qc.technique);
+    ASSERT_NE(pass, nullptr);
+    Clear(0xFF000000u);
+    fx::SetPassShaders(device_.get(), pass->shaderBlock);
+    device_->SetVertexShaderConstantF(0, pixel, 1, 0);
+    device_->SetVertexShaderConstantF(1, colour, 1, 0);
+    device_->SetTexture(0, white, d3d::SamplerMask(0));
+    // The left half of the picture, in pixels.
+    if (qc.textured)
+      TexturedQuad(0, 0, kWidth / 2, kHeight);
+    else
+      ColourQuad(0, 0, kWidth / 2, kHeight, 0.5f, 0xFFFFFFFFu);
+    const auto pixels = PresentAndRead();
+    EXPECT_TRUE(Near(Pixel(pixels, 8, 16), expected));
+    EXPECT_TRUE(Near(Pixel(pixels, 56, 16), 0xFF000000u));
+  }
+  // Every other pass builds too.
+  for (fx::EffectRecord* e : effects)
+    for (uint32_t t = 0; t < e->techniqueCount; ++t)
+      for (uint32_t p = 0; p < e->techniques[t]->passCount; ++p) {
+        const fx::ShaderBlock* block = e->techniques[t]->passes[p]->shaderBlock;
+        ASSERT_NE(block, nullptr);
+        ASSERT_NE(block->vertexShader, nullptr);
+        ASSERT_NE(block->pixelShader, nullptr);
+        fx::SetPassShaders(device_.get(), block);
+        TexturedQuad();
+      }
+  PresentAndRead();
+  zorn::RemoveSink(capture);
+  for (const auto& line : capture->Snapshot()) ADD_FAILURE() << "logged: " << line.message;
+  device_->SetVertexShader(nullptr);
+  device_->SetPixelShader(nullptr);
+  device_->SetTexture(0, nullptr, 0);
+  device_->Release(white);
+  for (fx::EffectRecord* e : effects) fx::ReleaseEffect(e);
+  fx::ReleasePool(pool);
 }
 
 }  // namespace
