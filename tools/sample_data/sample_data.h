@@ -54,6 +54,25 @@ struct SampleQuadPass {
 };
 std::vector<SampleQuadPass> SampleQuadPasses();
 
+// The sample font (asset 0 of the font pack "FONT/FONTS" in the disc
+// index): ASCII 32-126 of our own 3 x 5 bitmap font, each glyph drawn at
+// kSampleFontScale in a cell of its own on one square ARGB8 page, its box
+// one column and one row wider than the bitmap for spacing.
+inline constexpr uint32_t kSampleFontFirstCode = 32, kSampleFontLastCode = 126;
+inline constexpr uint32_t kSampleFontScale = 2;
+inline constexpr uint32_t kSampleFontCellWidth = 8, kSampleFontCellHeight = 12;
+inline constexpr uint16_t kSampleFontPageSize = 128;
+inline constexpr const char* kSampleFontDirectory = "FONT";
+inline constexpr const char* kSampleFontFile = "FONTS";
+std::vector<uint8_t> SampleFontPack();
+// The page's texture container: white texels, alpha 0xFF where a glyph's
+// bitmap is set and 0 elsewhere.
+std::vector<uint8_t> SampleFontPageTexture();
+// Whether texel (x, y) of a glyph's 3 x 5 bitmap is set, and the top-left
+// texel of the glyph's cell on the page.
+bool SampleGlyphTexel(uint32_t code, uint32_t x, uint32_t y);
+void SampleGlyphCell(uint32_t code, uint32_t* x, uint32_t* y);
+
 // The writers.
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);

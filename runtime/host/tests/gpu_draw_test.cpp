@@ -25,6 +25,7 @@
 #include "runtime/status.h"
 #include "sdk/d3d/recording_device.h"
 #include "sdk/d3dx/surface_compression.h"
+#include "sdk/d3dx/texture_from_memory.h"
 #include "sdk/fx/effect.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -824,6 +825,68 @@ TEST_F(GpuDrawTest, TheSampleEffectsDrawWithTheirOwnGlsl) {
   device_->Release(white);
   for (fx::EffectRecord* e : effects) fx::ReleaseEffect(e);
   fx::ReleasePool(pool);
+}
+
+}  // namespace
+}  // namespace zorn::ui
+
+namespace zorn::ui {
+namespace {
+
+// The sample font's page, loaded as the fonts load it and drawn at one
+// texel per pixel with the textured quad's pass: each glyph of a line of
+// text shows its bitmap, set texels in the colour, the others the clear.
+TEST_F(GpuDrawTest, TheSampleFontPageDrawsItsGlyphs) {
+  const std::vector<uint8_t> file = sample_data::SampleFontPageTexture();
+  d3d::Texture* page = nullptr;
+  ASSERT_EQ(d3dx::CreateTexture2DFromMemory(device_.get(), file.data(), uint32_t(file.size()), d3dx::kDefault,
+                                            d3dx::kDefault, 1, 0, d3dx::kDefault, 0, d3dx::kFilterNone,
+                                            d3dx::kDefault, 0, nullptr, nullptr, &page),
+            d3d::kOk);
+  ASSERT_NE(page, nullptr);
+  Clear(0xFF000000u);
+  PointSampling();
+  device_->SetRenderState(g::kAlphaBlendEnable, 1);
+  device_->SetRenderState(g::kSrcBlend, g::kBlendSrcAlpha);
+  device_->SetRenderState(g::kDestBlend, g::kBlendInvSrcAlpha);
+  device_->SetTexture(0, page, d3d::SamplerMask(0));
+  const char text[] = "Go 4!";
+  const float size = float(sample_data::kSampleFontPageSize);
+  // Each glyph's cell, left to right from pixel (2, 2), one texel a pixel.
+  for (size_t i = 0; text[i]; ++i) {
+    uint32_t cx = 0, cy = 0;
+    sample_data::SampleGlyphCell(uint32_t(uint8_t(text[i])), &cx, &cy);
+    const float x0 = -1.0f + 2.0f * float(2 + i * sample_data::kSampleFontCellWidth) / kWidth;
+    const float y0 = 1.0f - 2.0f * 2.0f / kHeight;
+    const float w = 2.0f * float(sample_data::kSampleFontCellWidth) / kWidth;
+    const float h = 2.0f * float(sample_data::kSampleFontCellHeight) / kHeight;
+    device_->SetVertexDeclaration(texDecl_);
+    const float u0 = float(cx) / size, v0 = float(cy) / size;
+    const float u1 = float(cx + sample_data::kSampleFontCellWidth) / size;
+    const float v1 = float(cy + sample_data::kSampleFontCellHeight) / size;
+    const float v[4][5] = {{x0, y0, 0.5f, u0, v0},
+                           {x0 + w, y0, 0.5f, u1, v0},
+                           {x0 + w, y0 - h, 0.5f, u1, v1},
+                           {x0, y0 - h, 0.5f, u0, v1}};
+    void* space = device_->BeginVertices(g::kPrimitiveQuadList, 4, 20);
+    ASSERT_NE(space, nullptr);
+    std::memcpy(space, v, sizeof v);
+    device_->EndVertices();
+  }
+  const auto pixels = PresentAndRead();
+  for (size_t i = 0; text[i]; ++i) {
+    SCOPED_TRACE(std::string(1, text[i]));
+    for (uint32_t y = 0; y < sample_data::kSampleFontCellHeight; ++y)
+      for (uint32_t x = 0; x < sample_data::kSampleFontCellWidth; ++x) {
+        const uint32_t gx = x / sample_data::kSampleFontScale, gy = y / sample_data::kSampleFontScale;
+        const bool set = sample_data::SampleGlyphTexel(uint32_t(uint8_t(text[i])), gx, gy);
+        const uint32_t px = 2 + uint32_t(i) * sample_data::kSampleFontCellWidth + x, py = 2 + y;
+        EXPECT_TRUE(Near(Pixel(pixels, px, py), set ? 0xFFFFFFFFu : 0xFF000000u)) << px << "," << py;
+      }
+  }
+  device_->SetTexture(0, nullptr, 0);
+  device_->SetRenderState(g::kAlphaBlendEnable, 0);
+  device_->Release(page);
 }
 
 }  // namespace
