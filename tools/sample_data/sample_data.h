@@ -88,6 +88,12 @@ std::vector<uint8_t> SampleSoundPack();
 bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error);
 // The sample stage's pack (stage 1).
 std::vector<uint8_t> SampleStagePack();
+// The stage's textures: a DXT1 texture container of a checker of the two
+// colours (0xAARRGGBB) and a PNG of a ring, kSampleStageTextureSize texels
+// square, squares of kSampleStageTextureSquare.
+inline constexpr uint32_t kSampleStageTextureSize = 32, kSampleStageTextureSquare = 8;
+std::vector<uint8_t> SampleStageTexture(uint32_t dark, uint32_t light);
+std::vector<uint8_t> SampleStageLogo();
 
 // The common effect set (one effect item per draw mode) and the disc
 // directory and file names of an effect set path ("EFCT/COMMON").

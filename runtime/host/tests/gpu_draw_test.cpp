@@ -891,3 +891,56 @@ TEST_F(GpuDrawTest, TheSampleFontPageDrawsItsGlyphs) {
 
 }  // namespace
 }  // namespace zorn::ui
+
+namespace zorn::ui {
+namespace {
+
+// The sample stage's DXT1 texture and PNG logo, loaded as the stage loads
+// them and drawn over the picture: the checker's squares in their two
+// colours (to the 5:6:5 the blocks keep), the ring over the clear.
+TEST_F(GpuDrawTest, TheSampleStageTexturesDrawAsWritten) {
+  const uint32_t dark = 0xFF6A4A3Au, light = 0xFFD0D0D8u;
+  const std::vector<uint8_t> checker = sample_data::SampleStageTexture(dark, light);
+  const std::vector<uint8_t> logo = sample_data::SampleStageLogo();
+  auto load = [&](const std::vector<uint8_t>& file) {
+    d3d::Texture* texture = nullptr;
+    EXPECT_EQ(d3dx::CreateTexture2DFromMemory(
+                  device_.get(), file.data(), uint32_t(file.size()), d3dx::kDefault, d3dx::kDefault, 1, 0,
+                  d3dx::kDefault, 0, d3dx::kFilterNone, d3dx::kDefault, 0, nullptr, nullptr, &texture),
+              d3d::kOk);
+    return texture;
+  };
+  d3d::Texture* floor = load(checker);
+  d3d::Texture* ring = load(logo);
+  ASSERT_NE(floor, nullptr);
+  ASSERT_NE(ring, nullptr);
+  Clear(0xFF000000u);
+  PointSampling();
+  // The checker on the left half (32 x 32 pixels, one texel each), the
+  // ring blended on the right.
+  device_->SetTexture(0, floor, d3d::SamplerMask(0));
+  TexturedQuad(-1, 1, 0, -1);
+  device_->SetRenderState(g::kAlphaBlendEnable, 1);
+  device_->SetRenderState(g::kSrcBlend, g::kBlendSrcAlpha);
+  device_->SetRenderState(g::kDestBlend, g::kBlendInvSrcAlpha);
+  device_->SetTexture(0, ring, d3d::SamplerMask(0));
+  TexturedQuad(0, 1, 1, -1);
+  const auto pixels = PresentAndRead();
+  const uint32_t n = sample_data::kSampleStageTextureSize, square = sample_data::kSampleStageTextureSquare;
+  for (uint32_t y = square / 2; y < n; y += square)
+    for (uint32_t x = square / 2; x < n; x += square)
+      EXPECT_TRUE(Near(Pixel(pixels, x, y), ((x / square + y / square) & 1) ? light : dark, 8))
+          << x << "," << y;
+  // The ring: its colour at a third of the way across, the clear at the
+  // centre and in the corner.
+  EXPECT_TRUE(Near(Pixel(pixels, 32 + 3, 16), 0xFFE0B020u));
+  EXPECT_TRUE(Near(Pixel(pixels, 32 + 16, 16), 0xFF000000u));
+  EXPECT_TRUE(Near(Pixel(pixels, 32 + 1, 1), 0xFF000000u));
+  device_->SetRenderState(g::kAlphaBlendEnable, 0);
+  device_->SetTexture(0, nullptr, 0);
+  device_->Release(floor);
+  device_->Release(ring);
+}
+
+}  // namespace
+}  // namespace zorn::ui
