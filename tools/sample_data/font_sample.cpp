@@ -1,6 +1,7 @@
 // The sample font: our own 3 x 5 bitmap font of ASCII 32-126, drawn at
 // twice its size on one page texture, packed as the font pack FONT/FONTS.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "base/blob.h"
