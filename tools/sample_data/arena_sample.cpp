@@ -2,15 +2,52 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/blob.h"
 #include "match/arena/arena_data.h"
 #include "match/figures/figure_data.h"
+#include "sdk/d3dx/surface_compression.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/stage_pack_writer.h"
+#include "tools/fixtures/texture_writer.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace sample_data {
+
+std::vector<uint8_t> SampleStageTexture(uint32_t dark, uint32_t light) {
+  constexpr uint32_t n = kSampleStageTextureSize, square = kSampleStageTextureSquare;
+  // The compressor's source: four bytes a texel, alpha, red, green, blue.
+  std::vector<uint8_t> texels(size_t(n) * n * 4);
+  for (uint32_t y = 0; y < n; ++y)
+    for (uint32_t x = 0; x < n; ++x)
+      StoreBE32(&texels[(size_t(y) * n + x) * 4], ((x / square + y / square) & 1) ? light : dark);
+  fixtures::TextureContainerSpec recipe;
+  recipe.width = n;
+  recipe.height = n;
+  recipe.format = d3dx::kFormatDxt1;
+  recipe.texels.assign(size_t(fixtures::TextureContainerTexelBytes(recipe)), 0);
+  // One row of blocks is n / 4 blocks of 8 bytes.
+  if (d3dx::CompressSurface(recipe.texels.data(), n / 4 * 8, n, n, d3dx::kFormatDxt1, nullptr, texels.data(),
+                            n * 4, d3dx::kFormatLinearA8R8G8B8, nullptr, 0, 0.5f) != d3d::kOk)
+    return {};
+  return fixtures::WriteTextureContainer(recipe);
+}
+
+std::vector<uint8_t> SampleStageLogo() {
+  constexpr uint32_t n = kSampleStageTextureSize;
+  std::vector<uint32_t> texels(size_t(n) * n, 0x00000000u);
+  // A ring: opaque where the distance from the centre is between a third
+  // and a half of the size.
+  for (uint32_t y = 0; y < n; ++y)
+    for (uint32_t x = 0; x < n; ++x) {
+      const float dx = float(x) + 0.5f - n / 2.0f, dy = float(y) + 0.5f - n / 2.0f;
+      const float d2 = dx * dx + dy * dy;
+      if (d2 >= (n / 3.0f) * (n / 3.0f) && d2 <= (n / 2.0f) * (n / 2.0f))
+        texels[size_t(y) * n + x] = 0xFFE0B020u;
+    }
+  return fixtures::WritePng(n, n, texels);
+}
 
 std::vector<uint8_t> SampleStagePack() {
   fixtures::StagePackSpec recipe;
@@ -34,9 +71,10 @@ std::vector<uint8_t> SampleStagePack() {
   const std::vector<uint8_t> modelFile = fixtures::WriteModelDataFile(model);
   for (uint16_t key : {0, 1, 2, 3, 953, 960, 961, 962, 963}) recipe.otherEntries.push_back({key, modelFile});
   const std::vector<uint8_t> textures =
-      fixtures::WriteResourceSet({{"wall", {1, 2, 3, 4}}, {"floor", {5, 6, 7, 8}}});
+      fixtures::WriteResourceSet({{"wall", SampleStageTexture(0xFF6A4A3Au, 0xFF8A6A50u)},
+                                  {"floor", SampleStageTexture(0xFF2A3A6Au, 0xFFD0D0D8u)}});
   recipe.otherEntries.push_back({400, textures});
-  recipe.otherEntries.push_back({403, fixtures::WriteResourceSet({{"logo", {9, 9}}})});
+  recipe.otherEntries.push_back({403, fixtures::WriteResourceSet({{"logo", SampleStageLogo()}})});
   recipe.configText = fixtures::WriteStageConfigText({{"floor", 1}});
   // The stage figures: their texture set and the shared figure, a small
   // skeleton that every kind's model node takes its bones from.

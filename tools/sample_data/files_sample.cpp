@@ -81,7 +81,8 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
                                1,
                                {{SampleEffectFileName(kEffectFileT3), 0, effects},
                                 {SampleEffectFileName(kEffectFileT3Mode2), 0, effects}}};
-  auto disc = fixtures::BuildDisc({{"data0.arc", {data, packs}}, {"data1.arc", {text, effectSets}}},
+  DiscDirectorySpec fonts{kSampleFontDirectory, 0, false, 1, {{kSampleFontFile, 0, SampleFontPack()}}};
+  auto disc = fixtures::BuildDisc({{"data0.arc", {data, packs}}, {"data1.arc", {text, effectSets, fonts}}},
                                   files_data::kIndexSectorBias);
   try {
     fixtures::WriteDisc(folder, disc, HostName(files_data::kIndexImageName),

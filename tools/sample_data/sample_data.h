@@ -38,6 +38,41 @@ bool WriteInGameSample(const std::filesystem::path& folder, std::string& error);
 inline constexpr const char* kSampleScreenSetAPack = "seta.pak";
 bool WriteScreenSetASample(const std::filesystem::path& folder, std::string& error);
 
+// The effect archive: a resource set of compiled effects whose shaders
+// carry GLSL for the GPU plug-in, one per effect name the drawn frames look
+// up. A file of its own beside the packs, as the archive is one blob.
+inline constexpr const char* kSampleEffectArchive = "shaders.set";
+std::vector<uint8_t> SampleEffectArchive();
+bool WriteShadersSample(const std::filesystem::path& folder, std::string& error);
+// The archive's quad passes as the quad views begin them (effect name,
+// technique name, sampled or not): registers 0 (2 / width, 2 / height) and
+// 1 (the colour), positions in pixels.
+struct SampleQuadPass {
+  const char* effect;
+  const char* technique;
+  bool textured;
+};
+std::vector<SampleQuadPass> SampleQuadPasses();
+
+// The sample font (asset 0 of the font pack "FONT/FONTS" in the disc
+// index): ASCII 32-126 of our own 3 x 5 bitmap font, each glyph drawn at
+// kSampleFontScale in a cell of its own on one square ARGB8 page, its box
+// one column and one row wider than the bitmap for spacing.
+inline constexpr uint32_t kSampleFontFirstCode = 32, kSampleFontLastCode = 126;
+inline constexpr uint32_t kSampleFontScale = 2;
+inline constexpr uint32_t kSampleFontCellWidth = 8, kSampleFontCellHeight = 12;
+inline constexpr uint16_t kSampleFontPageSize = 128;
+inline constexpr const char* kSampleFontDirectory = "FONT";
+inline constexpr const char* kSampleFontFile = "FONTS";
+std::vector<uint8_t> SampleFontPack();
+// The page's texture container: white texels, alpha 0xFF where a glyph's
+// bitmap is set and 0 elsewhere.
+std::vector<uint8_t> SampleFontPageTexture();
+// Whether texel (x, y) of a glyph's 3 x 5 bitmap is set, and the top-left
+// texel of the glyph's cell on the page.
+bool SampleGlyphTexel(uint32_t code, uint32_t x, uint32_t y);
+void SampleGlyphCell(uint32_t code, uint32_t* x, uint32_t* y);
+
 // The writers.
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);
@@ -53,6 +88,12 @@ std::vector<uint8_t> SampleSoundPack();
 bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error);
 // The sample stage's pack (stage 1).
 std::vector<uint8_t> SampleStagePack();
+// The stage's textures: a DXT1 texture container of a checker of the two
+// colours (0xAARRGGBB) and a PNG of a ring, kSampleStageTextureSize texels
+// square, squares of kSampleStageTextureSquare.
+inline constexpr uint32_t kSampleStageTextureSize = 32, kSampleStageTextureSquare = 8;
+std::vector<uint8_t> SampleStageTexture(uint32_t dark, uint32_t light);
+std::vector<uint8_t> SampleStageLogo();
 
 // The common effect set (one effect item per draw mode) and the disc
 // directory and file names of an effect set path ("EFCT/COMMON").

@@ -55,6 +55,18 @@ TEST(SampleData, BootPackAndIndexAreReadable) {
   EXPECT_TRUE(std::equal(boot.begin(), boot.end(), got.begin()));
   EXPECT_EQ(LookupFileByName("PACK/0001", nullptr), 1);
   EXPECT_EQ(LookupFileByName("TEXT/MAIN", nullptr), 1);
+  // The sample font pack, whole.
+  const std::string fontPath =
+      std::string(sample_data::kSampleFontDirectory) + "/" + sample_data::kSampleFontFile;
+  const std::vector<uint8_t> fontPack = sample_data::SampleFontPack();
+  EXPECT_EQ(FileSizeByName(fontPath.c_str()), (fontPack.size() + 255) / 256 * 256);
+  std::vector<uint8_t> gotFont;
+  FileCompletionRecord fc{Keep, &gotFont, 0, 0};
+  FileRequestId fontId;
+  RequestFileByName(&fontId, fontPath.c_str(), kDataCacheHeapId, &fc);
+  for (int i = 0; i < 100 && FileRequestsPending(); ++i) FileRequestServicePump();
+  ASSERT_GE(gotFont.size(), fontPack.size());
+  EXPECT_TRUE(std::equal(fontPack.begin(), fontPack.end(), gotFont.begin()));
   FileSystemShutdown();
   fs::remove_all(root);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -210,7 +211,9 @@ GLuint LinkProgram(GLuint vs, GLuint ps, std::string* log) {
 void BindProgramSlots(GLuint program) {
   glUseProgram(program);
   for (uint32_t s = 0; s < g::kSamplersDrawn; ++s) {
-    const GLint at = glGetUniformLocation(program, ("s" + std::to_string(s)).c_str());
+    char name[8];
+    std::snprintf(name, sizeof name, "s%u", unsigned(s));
+    const GLint at = glGetUniformLocation(program, name);
     if (at >= 0) glUniform1i(at, GLint(s));
   }
   const GLuint block = glGetUniformBlockIndex(program, "ZornConstants");
@@ -612,7 +615,6 @@ namespace {
 struct Target {
   GLuint colour = 0, depth = 0;
   uint32_t width = 0, height = 0;
-  bool depthHasStencil = true;
 };
 
 }  // namespace
@@ -688,7 +690,9 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
       vh = float(t.height);
     }
     glViewport(GLint(vx), GLint(vy), GLsizei(vw), GLsizei(vh));
-    glDepthRange(vp[5] > vp[4] || vp[5] > 0 ? vp[4] : 0.0, vp[5] > 0 ? vp[5] : 1.0);
+    // A viewport never set covers the target with the whole depth range.
+    const bool viewportSet = vp[2] > 0 && vp[3] > 0;
+    glDepthRange(viewportSet ? vp[4] : 0.0, viewportSet ? vp[5] : 1.0);
     const bool screenSpace = st.rs(g::kViewportEnable) == 0;
     // Positions in pixels go over the whole target; clip space over the viewport.
     float screen[4] = {screenSpace ? 1.0f : 0.0f, 0, 2.0f / float(t.width), 2.0f / float(t.height)};

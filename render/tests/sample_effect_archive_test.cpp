@@ -1,0 +1,77 @@
+// The sample data's effect archive through the shader library: every
+// effect the drawn frames look up is found by its name, and every
+// technique they begin by name exists in it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/core/heap_object.h"
+#include "render/passes/pass_data.h"
+#include "render/resources/effect_technique.h"
+#include "render/resources/shader_library.h"
+#include "render/services/services_data.h"
+#include "render/tests/render_test_support.h"
+#include "render/views/views_data.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace {
+
+class SampleEffectArchiveTest : public RenderWorld {
+ protected:
+  void SetUp() override {
+    RenderWorld::SetUp();
+    library = static_cast<ShaderLibrary*>(AllocHeapBlock(sizeof(ShaderLibrary), kAllocObject));
+    InitShaderLibrary(library, 128);
+  }
+  void TearDown() override {
+    DestroyShaderLibrary(library);
+    HeapFree(library, kAllocObject);
+    RenderWorld::TearDown();
+  }
+  GameEffect* Find(const char* name) {
+    char buffer[16] = {};
+    std::strncpy(buffer, name, 15);
+    HandleRef ref;
+    FindEffectByName(&ref, library, buffer);
+    return static_cast<GameEffect*>(ref.object);
+  }
+  ShaderLibrary* library = nullptr;
+};
+
+TEST_F(SampleEffectArchiveTest, EveryLookedUpEffectAndTechniqueExists) {
+  const std::vector<uint8_t> blob = sample_data::SampleEffectArchive();
+  auto* archive = static_cast<EffectArchive*>(AllocHeapBlock(sizeof(EffectArchive), kAllocObject));
+  EffectArchiveInit(archive, blob.data(), uint32_t(blob.size()), 0);
+  LoadShaderLibrary(archive);
+  struct Lookup {
+    const char* effect;
+    std::vector<const char*> techniques;
+  };
+  std::vector<const char*> textured = {kTexturedQuadTechnique};
+  for (const char* name : kFilterTechniques) textured.push_back(name);
+  const Lookup lookups[] = {
+      {kMaterialBindingNameA, {kViewQuadTechnique, kViewQuadCornerColourTechnique}},
+      {kMaterialBindingNameB, textured},
+      {kLineEffectName, {kLinePassName}},
+      {kPostEffectParameterName, {kCopyPassTechnique}},
+      {kSharedMaterialName, {}},
+  };
+  for (const Lookup& lookup : lookups) {
+    SCOPED_TRACE(lookup.effect);
+    GameEffect* effect = Find(lookup.effect);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(effect->effect, nullptr);
+    EXPECT_GE(effect->techniqueCount, 1u);
+    for (const char* technique : lookup.techniques)
+      EXPECT_NE(FindEffectTechnique(effect->effect, technique), 0u) << technique;
+  }
+  // The quad passes the plug-in test draws are among them.
+  for (const sample_data::SampleQuadPass& pass : sample_data::SampleQuadPasses()) {
+    GameEffect* effect = Find(pass.effect);
+    ASSERT_NE(effect, nullptr) << pass.effect;
+    EXPECT_NE(FindEffectTechnique(effect->effect, pass.technique), 0u) << pass.technique;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+# Runs the game program on freshly generated sample data with the GPU
+# plug-in drawing into a window on a private X server (xvfb-run, Mesa's
+# llvmpipe), and checks that the plug-in loaded, the title ran its frames
+# and shut down, nothing was logged above info (the plug-in's once-logs of
+# what it draws plainly are info), and the program exited 0.
+# Inputs: GAME (gorvane), SAMPLE (gorvane-sample-data), WORK (a folder).
+find_program(XVFB_RUN xvfb-run)
+if(NOT XVFB_RUN)
+  message(STATUS "SKIP: no xvfb-run for the plug-in run")
+  return()
+endif()
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${SAMPLE}" "${WORK}/data" RESULT_VARIABLE sampleResult)
+if(NOT sampleResult EQUAL 0)
+  message(FATAL_ERROR "sample data generator failed: ${sampleResult}")
+endif()
+set(ENV{SDL_VIDEODRIVER} "x11")
+set(ENV{SDL_AUDIODRIVER} "dummy")
+# X11, D-Bus and Mesa keep allocations until the process ends, as in the
+# window tests, so leak reports are off for this run.
+set(ENV{ASAN_OPTIONS} "detect_leaks=0")
+execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x800x24 -nolisten tcp" "${GAME}"
+                        "--game_data_root=${WORK}/data" "--gpu_plugin=xenos" "--log_file=${WORK}/gorvane.log"
+                        "--log_level=debug"
+                WORKING_DIRECTORY "${WORK}"
+                RESULT_VARIABLE gameResult OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+set(log "")
+if(EXISTS "${WORK}/gorvane.log")
+  file(READ "${WORK}/gorvane.log" log)
+endif()
+set(all "${out}${err}${log}")
+if(NOT gameResult EQUAL 0)
+  message(FATAL_ERROR "gorvane with the plug-in exited with ${gameResult}:\n${all}")
+endif()
+if(NOT all MATCHES "Loaded GPU plugin 'xenos'")
+  message(FATAL_ERROR "the xenos plug-in was not loaded:\n${all}")
+endif()
+if(all MATCHES "\\[(warning|error|critical)\\][^\n]*")
+  message(FATAL_ERROR "the run logged above info: ${CMAKE_MATCH_0}\n${all}")
+endif()
+if(NOT all MATCHES "game thread: shut down after ([0-9]+) frames")
+  message(FATAL_ERROR "the title did not report its shutdown:\n${all}")
+endif()
+if(CMAKE_MATCH_1 LESS 100)
+  message(FATAL_ERROR "the title ran only ${CMAKE_MATCH_1} frames")
+endif()
+message(STATUS "gorvane with the plug-in ran ${CMAKE_MATCH_1} frames and exited cleanly")

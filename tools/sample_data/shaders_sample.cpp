@@ -1,0 +1,161 @@
+// The effect archive: one compiled effect per name the drawn frames look
+// up, each shader with the GLSL the GPU plug-in draws it with (the prelude
+// the plug-in adds gives zornConst, s0-s19, the inputs, zornSetPosition and
+// zornWrite).
+#include <string>
+#include <vector>
+
+#include "render/passes/pass_data.h"
+#include "render/services/services_data.h"
+#include "render/views/views_data.h"
+#include "sdk/fx/effect_builder.h"
+#include "tools/fixtures/resource_set_writer.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace sample_data {
+namespace {
+
+// Shader codes: one number per shader of the archive, so a once-log names it.
+enum SampleShaderCode : uint32_t {
+  kQuadVertexCode = 0x5A000001,
+  kQuadPixelCode,
+  kCornerVertexCode,
+  kTexturedVertexCode,
+  kTexturedPixelCode,
+  kLineVertexCode,
+  kCopyVertexCode,
+  kCopyPixelCode,
+  kModelVertexCode,
+};
+
+// The quads' positions are pixels from the top-left corner; register 0
+// holds 2 / width and 2 / height, register 1 the quad's colour.
+const char kPixelsToClip[] =
+    "vec4 toClip(vec4 p) { return vec4(p.x * zornConst(0).x - 1.0, "
+    "1.0 - p.y * zornConst(0).y, p.z, 1.0); }\n";
+
+const std::string kQuadVertex = std::string("out vec4 vColour;\n") + kPixelsToClip +
+                                "void main() {\n"
+                                "  vColour = zornConst(1);\n"
+                                "  zornSetPosition(toClip(inPosition0));\n"
+                                "}\n";
+const std::string kCornerVertex = std::string("out vec4 vColour;\n") + kPixelsToClip +
+                                  "void main() {\n"
+                                  "  vColour = inColour0 * zornConst(1);\n"
+                                  "  zornSetPosition(toClip(inPosition0));\n"
+                                  "}\n";
+const char kColourPixel[] =
+    "in vec4 vColour;\n"
+    "void main() { zornWrite(vColour); }\n";
+const std::string kTexturedVertex = std::string("out vec4 vColour;\nout vec2 vTexCoord;\n") + kPixelsToClip +
+                                    "void main() {\n"
+                                    "  vColour = zornConst(1);\n"
+                                    "  vTexCoord = inTexCoord0.xy;\n"
+                                    "  zornSetPosition(toClip(inPosition0));\n"
+                                    "}\n";
+const char kTexturedPixel[] =
+    "in vec4 vColour;\nin vec2 vTexCoord;\n"
+    "void main() { zornWrite(texture(s0, vTexCoord) * vColour); }\n";
+// The debug lines: the transposed transformation in registers 220-223,
+// the colour in 224.
+const char kLineVertex[] =
+    "out vec4 vColour;\n"
+    "void main() {\n"
+    "  vec4 p = inPosition0;\n"
+    "  vColour = zornConst(224);\n"
+    "  zornSetPosition(vec4(dot(p, zornConst(220)), dot(p, zornConst(221)), dot(p, zornConst(222)),\n"
+    "                       dot(p, zornConst(223))));\n"
+    "}\n";
+// The two-texture copy: clip-space positions, the first texture times the
+// colour, the second added.
+const char kCopyVertex[] =
+    "out vec4 vColour;\nout vec2 vTexCoord;\n"
+    "void main() {\n"
+    "  vColour = inColour0;\n"
+    "  vTexCoord = inTexCoord0.xy;\n"
+    "  zornSetPosition(inPosition0);\n"
+    "}\n";
+const char kCopyPixel[] =
+    "in vec4 vColour;\nin vec2 vTexCoord;\n"
+    "void main() { zornWrite(texture(s0, vTexCoord) * vColour + vec4(texture(s1, vTexCoord).rgb, 0.0)); }\n";
+// The models: the position through the view-projection of registers 0-3,
+// sampler 0 times the material colour of pixel register 0.
+const char kModelVertex[] =
+    "out vec2 vTexCoord;\n"
+    "void main() {\n"
+    "  vec4 p = vec4(inPosition0.xyz, 1.0);\n"
+    "  vTexCoord = inTexCoord0.xy;\n"
+    "  zornSetPosition(vec4(dot(p, zornConst(0)), dot(p, zornConst(1)), dot(p, zornConst(2)),\n"
+    "                       dot(p, zornConst(3))));\n"
+    "}\n";
+const char kModelPixel[] =
+    "in vec2 vTexCoord;\n"
+    "void main() { zornWrite(texture(s0, vTexCoord) * zornConst(0)); }\n";
+
+std::vector<uint8_t> ViewQuadEffect() {
+  fx::EffectBuilder b;
+  const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kQuadVertexCode, kQuadVertex);
+  const int32_t corner = b.AddShader(d3d::ShaderStage::Vertex, kCornerVertexCode, kCornerVertex);
+  const int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, kQuadPixelCode, kColourPixel);
+  b.AddTechnique({kViewQuadTechnique, {{vs, ps, {}, {}}}});
+  b.AddTechnique({kViewQuadCornerColourTechnique, {{corner, ps, {}, {}}}});
+  return b.Build();
+}
+
+std::vector<uint8_t> TexturedQuadEffect() {
+  fx::EffectBuilder b;
+  const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kTexturedVertexCode, kTexturedVertex);
+  const int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, kTexturedPixelCode, kTexturedPixel);
+  const fx::PassSpec pass{vs, ps, {}, {}};
+  b.AddTechnique({kTexturedQuadTechnique, {pass}});
+  // The filter pass's six techniques draw the same textured quad.
+  for (const char* name : kFilterTechniques) b.AddTechnique({name, {pass}});
+  return b.Build();
+}
+
+std::vector<uint8_t> LineEffect() {
+  fx::EffectBuilder b;
+  const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kLineVertexCode, kLineVertex);
+  const int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, kQuadPixelCode, kColourPixel);
+  b.AddTechnique({kLinePassName, {{vs, ps, {}, {}}}});
+  return b.Build();
+}
+
+std::vector<uint8_t> CopyEffect() {
+  fx::EffectBuilder b;
+  const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kCopyVertexCode, kCopyVertex);
+  const int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, kCopyPixelCode, kCopyPixel);
+  b.AddTechnique({kCopyPassTechnique, {{vs, ps, {}, {}}}});
+  return b.Build();
+}
+
+std::vector<uint8_t> ModelEffect() {
+  fx::EffectBuilder b;
+  const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kModelVertexCode, kModelVertex);
+  const int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, kTexturedPixelCode, kModelPixel);
+  b.AddVector("viewProj", fx::RegisterFile::VertexFloat, 0, 4, true);
+  b.AddVector("materialColour", fx::RegisterFile::PixelFloat, 0);
+  b.AddTechnique({"opaque", {{vs, ps, {}, {}}}});
+  return b.Build();
+}
+
+}  // namespace
+
+std::vector<uint8_t> SampleEffectArchive() {
+  return fixtures::WriteResourceSet({{kMaterialBindingNameA, ViewQuadEffect()},
+                                     {kMaterialBindingNameB, TexturedQuadEffect()},
+                                     {kLineEffectName, LineEffect()},
+                                     {kPostEffectParameterName, CopyEffect()},
+                                     {kSharedMaterialName, ModelEffect()}});
+}
+
+std::vector<SampleQuadPass> SampleQuadPasses() {
+  return {{kMaterialBindingNameA, kViewQuadTechnique, false},
+          {kMaterialBindingNameB, kTexturedQuadTechnique, true}};
+}
+
+bool WriteShadersSample(const std::filesystem::path& folder, std::string& error) {
+  return WriteSampleFile(folder / kSampleEffectArchive, SampleEffectArchive(), error);
+}
+
+}  // namespace sample_data
