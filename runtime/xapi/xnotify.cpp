@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "runtime/xapi/kernel_object.h"
-#include "runtime/xapi/xoverlapped.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xoverlapped.h"
 #include "runtime/xapi/xprofile.h"
 #include "runtime/xapi/xui.h"
 

@@ -2,15 +2,14 @@
 // game thread while the storage thread chooses devices: run under
 // ThreadSanitizer, this shows the read and the thread's writes never race.
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
