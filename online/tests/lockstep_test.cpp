@@ -262,6 +262,28 @@ TEST_F(Lockstep, LostConsoleFailsStalledSessionThenStopsInOrder) {
   EXPECT_GT(gCounts[0].advances, before);
 }
 
+TEST_F(Lockstep, ALongSessionKeepsTheNewestSettledInputs) {
+  Make(2);
+  ToRunning();
+  Frames(1500);
+  EXPECT_GT(ServiceD08FrameCount(C(0).d08), 1400u);
+  // The store holds the frames just simulated.
+  const uint16_t last = uint16_t(C(0).d08->simFrame[0] - 1);
+  EXPECT_NE(C(0).d08->settledInputStore.FindFrame(last), kNoRecord);
+  // Both consoles settled the same inputs for the last hundred common frames.
+  auto recent = [&](int i) {
+    const int newest = std::min(C(0).d08->simFrame[0], C(1).d08->simFrame[0]);
+    std::vector<std::vector<uint8_t>> out;
+    for (auto& r : C(i).Settled()) {
+      const int frame = LoadBE16(r.data() + 3) & 0x7FFF;
+      if (frame < newest && frame >= newest - 100) out.push_back(r);
+    }
+    return out;
+  };
+  EXPECT_EQ(recent(0).size(), 200u);
+  EXPECT_EQ(recent(0), recent(1));
+}
+
 TEST_F(Lockstep, StopReportsKeepHighestAndLowest) {
   Make(1);
   ServiceManagerD08* d08 = C(0).d08;
