@@ -27,8 +27,24 @@ class ShellOperation : public OnlineOperation {
   ShellPayload arguments;
 };
 
+// The request kinds of sign-on and sign-off: sign-off leaves a session
+// it is in (41), a session it hosts alone (7), or only signs off (2).
+inline constexpr uint32_t kSignOnRequestKind = 1;
+inline constexpr uint32_t kSignOffRequestKind = 2;
+inline constexpr uint32_t kSignOffHostingRequestKind = 7;
+inline constexpr uint32_t kSignOffInSessionRequestKind = 41;
+// The same numbers as the refusal codes of the bodies: the session's host
+// address is the local one.
+inline constexpr uint32_t kOpHostIsLocal = 0x40000008;
+
+// Refused while signed on or while a sign-on/sign-off is pending; a
+// configuration whose third setting is 0 is a bad argument. Keeps the
+// title id and first setting in the user manager.
 OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* config);
+// Refused while not signed on or while a sign-on/sign-off is pending.
 OperationRecord BeginRequestKind7(OperationRecord* out);
+// The request kind sign-off asks for in a session state.
+uint32_t SignOffRequestKind(uint32_t sessionState);
 OperationRecord BeginRequestKind3B(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c);
 OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c);
 OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t a, uint32_t b);
@@ -49,6 +65,9 @@ OperationRecord BeginRequestVarKindB(OperationRecord* out);
 inline OperationRecord BeginRequestKind43(OperationRecord* out) { return BeginRequestVarKindB(out); }
 // Operation kind 60: the host selection; the request may set the retry word.
 OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord);
+inline OperationRecord BeginRequestKind50(OperationRecord* out, uint32_t* retryWord) {
+  return BeginHostSelection(out, retryWord);
+}
 
 // The user-service operations.
 uint32_t UserServiceOpA(const void* data, uint32_t length);
