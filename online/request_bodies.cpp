@@ -259,24 +259,3 @@ OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord) {
   out->resultCode = kOpNotNow;
   return *out;
 }
-
-uint32_t UserServiceOpA(const void* data, uint32_t length) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (aa8 == nullptr) return 0;
-  if (!ServiceAA8SendA(aa8, 20, data, length, 1, 1, 0)) return 0;
-  const UserManager* users = GetUserManager();
-  if (users == nullptr || users->serviceD0C == nullptr) return 0;
-  users->serviceD0C->D0CDeliverLocalMessage(static_cast<const uint8_t*>(data), length);
-  return 1;
-}
-
-uint32_t UserServiceOpB(uint32_t, uint32_t) {
-  // The report of sessions to the client comes with the user-service
-  // operations; without a session there is nothing to report.
-  return GetUserManager() != nullptr && HasUserSessionInfo(GetUserManager()) ? 1 : 0;
-}
-
-uint32_t UserServiceOpC() {
-  const UserManager* users = GetUserManager();
-  return users != nullptr && users->serviceD0C != nullptr ? users->serviceD0C->D0CSignal() : 0;
-}

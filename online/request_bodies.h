@@ -68,8 +68,3 @@ OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord);
 inline OperationRecord BeginRequestKind50(OperationRecord* out, uint32_t* retryWord) {
   return BeginHostSelection(out, retryWord);
 }
-
-// The user-service operations.
-uint32_t UserServiceOpA(const void* data, uint32_t length);
-uint32_t UserServiceOpB(uint32_t a, uint32_t b);
-uint32_t UserServiceOpC();

@@ -58,12 +58,12 @@ uint32_t ServiceManagerD0C::D0CGetMemberWord(uint64_t) {
   return 0;
 }
 
-uint32_t ServiceManagerD0C::D0CDeliverLocalMessage(const uint8_t*, uint32_t) {
-  ++localMessages;
+uint32_t ServiceManagerD0C::DeliverClientPayload(uint32_t type, ClientPayload*, OnlineResult*, uint32_t*,
+                                                 uint32_t*, float) {
+  ++payloadDeliveries;
+  lastPayloadType = type;
   return 1;
 }
-
-uint32_t ServiceManagerD0C::D0CSignal() { return 0; }
 
 void ServiceManagerD0C::D0CUpdate() { ++updates; }
 
