@@ -19,9 +19,9 @@ const std::initializer_list<uint32_t> kRecordConflicts = {13, 14, 15, 18, 19, 1,
 // refuses through the entry), the object, its payload, the first request.
 // `checks` answers 0 or a refusal code; `fill` answers the request kind, or
 // 0 when a payload member could not be filled.
-template <typename Checks, typename Fill>
-OperationRecord RunBody(OperationRecord* out, uint32_t kind, std::initializer_list<uint32_t> conflicts,
-                        Checks checks, Fill fill) {
+template <typename Op, typename Checks, typename Fill>
+OperationRecord RunBodyOf(OperationRecord* out, uint32_t kind, std::initializer_list<uint32_t> conflicts,
+                          Checks checks, Fill fill) {
   ServiceManagerAA0* registry = GetServiceManagerAA0();
   UserManager* users = GetUserManager();
   if (registry == nullptr) {
@@ -48,20 +48,32 @@ OperationRecord RunBody(OperationRecord* out, uint32_t kind, std::initializer_li
     ServiceAA0Finish(registry, out, refusal, 0);
     return *out;
   }
-  auto* operation = OnlineNew<ShellOperation>(1);
+  auto* operation = OnlineNew<Op>(1);
   if (operation == nullptr) {
     ServiceAA0Finish(registry, out, kOpNoStorage, 0);
     return *out;
   }
-  operation->arguments.userIndex = users->activeUserIndex;
-  const uint32_t requestKind = fill(&operation->arguments, users);
-  if (requestKind == 0 || CreateOnlineRequest(operation, requestKind, &operation->arguments) == nullptr) {
+  void* payload = nullptr;
+  const uint32_t requestKind = fill(operation, users, &payload);
+  if (requestKind == 0 || CreateOnlineRequest(operation, requestKind, payload) == nullptr) {
     OnlineDelete(operation, 1);
     ServiceAA0Finish(registry, out, kOpNoStorage, 0);
     return *out;
   }
   ServiceAA0Attach(registry, out, operation);
   return *out;
+}
+
+// The shell operation's arguments as the payload.
+template <typename Checks, typename Fill>
+OperationRecord RunBody(OperationRecord* out, uint32_t kind, std::initializer_list<uint32_t> conflicts,
+                        Checks checks, Fill fill) {
+  return RunBodyOf<ShellOperation>(out, kind, conflicts, checks,
+                                   [&](ShellOperation* op, UserManager* users, void** payload) -> uint32_t {
+                                     op->arguments.userIndex = users->activeUserIndex;
+                                     *payload = &op->arguments;
+                                     return fill(&op->arguments, users);
+                                   });
 }
 
 // Signed on and no conflicting operation.
@@ -74,7 +86,7 @@ uint32_t FreeOnly(bool isFree, const UserManager*) { return isFree ? 0 : kOpNotN
 }  // namespace
 
 OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* config) {
-  return RunBody(
+  return RunBodyOf<SignOnShellOperation>(
       out, 1, {1, 2},
       [&](bool isFree, const UserManager* users) -> uint32_t {
         if (users->gateWord != 0 || !isFree) return kOpNotNow;
@@ -83,28 +95,38 @@ OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* conf
         if (config == nullptr || config->setting3 == 0) return kOpBadArguments;
         return 0;
       },
-      [&](ShellPayload* p, UserManager* users) -> uint32_t {
-        p->words[0] = config->titleId.value;
-        p->words[1] = config->setting1;
-        p->words[2] = config->setting2;
-        p->words[3] = config->setting3;
-        p->words[4] = config->setting4;
-        p->words[5] = config->setting5;
-        p->words[6] = config->setting6;
+      [&](SignOnShellOperation* op, UserManager* users, void** payload) -> uint32_t {
+        op->signOn.userIndex = users->activeUserIndex;
+        if (!SignOnPayloadSetConfig(&op->signOn, config)) return 0;
         // Kept even when the request cannot be created.
         users->titleId.value = config->titleId.value;
         users->configSetting = config->setting1;
+        *payload = &op->signOn;
         return kSignOnRequestKind;
       });
 }
 
 OperationRecord BeginRequestKind7(OperationRecord* out) {
-  return RunBody(out, 2, {1, 2}, SignedOnAndFree, [](ShellPayload* p, UserManager* users) -> uint32_t {
-    // A default configuration under the signed-on title.
-    p->words[0] = users->titleId.value;
-    for (int i = 0; i < 6; ++i) p->words[1 + i] = kOnlineConfigDefaults[i];
-    return SignOffRequestKind(users->sessionState);
-  });
+  return RunBodyOf<SignOnShellOperation>(
+      out, 2, {1, 2}, SignedOnAndFree,
+      [](SignOnShellOperation* op, UserManager* users, void** payload) -> uint32_t {
+        // A default configuration under the signed-on title.
+        OnlineConfig config;
+        config.titleId.value = users->titleId.value;
+        op->signOn.userIndex = users->activeUserIndex;
+        if (!SignOnPayloadSetConfig(&op->signOn, &config)) return 0;
+        const uint32_t kind = SignOffRequestKind(users->sessionState);
+        if (kind == kSignOffRequestKind) {
+          *payload = &op->signOn;
+        } else {
+          // The session to leave goes with the request.
+          op->arguments.userIndex = users->activeUserIndex;
+          op->arguments.words[0] = users->titleId.value;
+          op->arguments.pointers[0] = &users->sessionInfo;
+          *payload = &op->arguments;
+        }
+        return kind;
+      });
 }
 
 uint32_t SignOffRequestKind(uint32_t sessionState) {
@@ -130,13 +152,15 @@ OperationRecord BeginRequestKind3B(OperationRecord* out, uint32_t a, uint32_t b,
 }
 
 OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c) {
-  return RunBody(
+  return RunBodyOf<Kind29Operation>(
       out, 29, {}, [](bool, const UserManager*) -> uint32_t { return 0; },
-      [&](ShellPayload* p, UserManager* users) -> uint32_t {
-        p->words[0] = users->titleId.value;
-        p->words[1] = b;
-        p->words[2] = c;
-        p->words[3] = a;
+      [&](Kind29Operation* op, UserManager* users, void** payload) -> uint32_t {
+        op->payload.userIndex = users->activeUserIndex;
+        op->payload.id.value = users->titleId.value;
+        op->payload.words[0] = b;
+        op->payload.words[1] = c;
+        op->payload.words[2] = a;
+        *payload = &op->payload;
         return 29;
       });
 }

@@ -10,6 +10,7 @@
 
 #include "online/online_operation.h"
 #include "online/request_payload.h"
+#include "online/request_payloads.h"
 #include "online/service/operation_registry.h"
 
 class OnlineConfig;
@@ -25,6 +26,18 @@ class ShellPayload : public RequestPayload {
 class ShellOperation : public OnlineOperation {
  public:
   ShellPayload arguments;
+};
+
+// Sign-on and sign-off: the sign-on payload, and the arguments of the
+// session-leaving forms of sign-off.
+class SignOnShellOperation : public ShellOperation {
+ public:
+  SignOnPayload signOn;
+};
+
+class Kind29Operation : public OnlineOperation {
+ public:
+  Type17Payload payload;
 };
 
 // The request kinds of sign-on and sign-off: sign-off leaves a session

@@ -122,12 +122,13 @@ TEST_F(RequestBodiesTest, SignOnHandsOverTheConfigurationAndKeepsTheTitle) {
   OnlineOperation* op = ObjectOf(r);
   ASSERT_NE(op, nullptr);
   EXPECT_EQ(op->requestKind, kSignOnRequestKind);
-  const ShellPayload* p = PayloadOf(r);
+  const auto* p = static_cast<const SignOnPayload*>(op->payload);
   ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->typeCode, kSignOnPayloadType);
   EXPECT_EQ(p->userIndex, 0u);
-  EXPECT_EQ(p->words[0], 0x4D530010u);
-  EXPECT_EQ(p->words[1], 45u);
-  EXPECT_EQ(p->words[3], 7u);
+  EXPECT_EQ(p->configuration.titleId.value, 0x4D530010u);
+  EXPECT_EQ(p->configuration.setting1, 45u);
+  EXPECT_EQ(p->configuration.setting3, 7u);
   EXPECT_EQ(users_->titleId.value, 0x4D530010u);
   EXPECT_EQ(users_->configSetting, 45u);
 
@@ -159,10 +160,18 @@ TEST_F(RequestBodiesTest, SignOffAsksForTheRequestOfTheSessionState) {
     OnlineOperation* op = ObjectOf(r);
     ASSERT_NE(op, nullptr);
     EXPECT_EQ(op->requestKind, c.requestKind) << c.sessionState;
-    // A default configuration under the signed-on title.
-    const ShellPayload* p = PayloadOf(r);
-    EXPECT_EQ(p->words[0], 0x4D530011u);
-    EXPECT_EQ(p->words[1], kOnlineConfigDefaults[0]);
+    if (c.requestKind == kSignOffRequestKind) {
+      // A default configuration under the signed-on title.
+      const auto* p = static_cast<const SignOnPayload*>(op->payload);
+      EXPECT_EQ(p->typeCode, kSignOnPayloadType);
+      EXPECT_EQ(p->configuration.titleId.value, 0x4D530011u);
+      EXPECT_EQ(p->configuration.setting1, kOnlineConfigDefaults[0]);
+      EXPECT_EQ(p->configuration.setting3, kOnlineConfigDefaults[2]);
+    } else {
+      const ShellPayload* p = PayloadOf(r);
+      EXPECT_EQ(p->words[0], 0x4D530011u);
+      EXPECT_EQ(p->pointers[0], &users_->sessionInfo);
+    }
     Drain();
   }
   users_->sessionState = 0;
@@ -254,9 +263,10 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
   ASSERT_EQ(r.resultCode, 0u);
   EXPECT_EQ(r.kind, 29u);
   EXPECT_EQ(ObjectOf(r)->requestKind, 29u);
-  const ShellPayload* p = PayloadOf(r);
+  const auto* p = static_cast<const Type17Payload*>(ObjectOf(r)->payload);
+  EXPECT_EQ(p->typeCode, kType17PayloadType);
   // The title, then B, C, A.
-  EXPECT_EQ((std::vector<uint32_t>{p->words[0], p->words[1], p->words[2], p->words[3]}),
+  EXPECT_EQ((std::vector<uint32_t>{p->id.value, p->words[0], p->words[1], p->words[2]}),
             (std::vector<uint32_t>{0x4D530012u, 22, 33, 11}));
   Drain();
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "online/request_payloads.h"
 #include "online/root/online_alloc.h"
 #include "online/tests/online_session_support.h"
 
@@ -150,6 +151,54 @@ TEST_F(SessionPayloadsTest, Type3PropertiesWithoutStorageAreCleared) {
   const Type3PropertyList fresh;
   EXPECT_EQ(PropertyRecordFieldCount(&p.properties), PropertyRecordFieldCount(&fresh));
   EXPECT_EQ(PropertyRecordHasField(&p.properties, 0x100, 1), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionPayloadsTest, SignOnPayloadStartsCleared) {
+  SignOnPayload p;
+  EXPECT_EQ(p.typeCode, kSignOnPayloadType);
+  EXPECT_EQ(p.userIndex, 0u);
+  EXPECT_EQ(p.userId.value, 0u);
+  EXPECT_EQ(p.name.data, nullptr);
+  EXPECT_EQ(p.configuration.titleId.value, 0u);
+  EXPECT_EQ(p.configuration.setting1, kOnlineConfigDefaults[0]);
+  EXPECT_EQ(p.address.address.port, kPeerAddressDefaultPort);
+  const Id64 id(0x0009000000000123ull);
+  SignOnPayloadSetUserId(&p, &id);
+  EXPECT_EQ(p.userId.value, id.value);
+}
+
+TEST_F(SessionPayloadsTest, Type17ResetKeepsItsType) {
+  Type17Payload p;
+  p.userIndex = 3;
+  p.id.value = 5;
+  p.words[0] = p.words[1] = p.words[2] = 9;
+  p.Reset();
+  EXPECT_EQ(p.typeCode, kType17PayloadType);
+  EXPECT_EQ(p.userIndex, 0u);
+  EXPECT_EQ(p.id.value, 0u);
+  EXPECT_EQ((std::vector<uint32_t>{p.words[0], p.words[1], p.words[2]}), (std::vector<uint32_t>{0, 0, 0}));
+}
+
+TEST_F(SessionPayloadsTest, WordOperations) {
+  uint32_t word = 0;
+  EXPECT_EQ(DecrementWord(&word), 0xFFFFFFFFu);
+  EXPECT_EQ(LoadWord(&word), 0xFFFFFFFFu);
+  OptionalWord optional;
+  EXPECT_EQ(OptionalWordSet(&optional, 7), 1u);
+  EXPECT_EQ(optional.value, 7u);
+  EXPECT_EQ(optional.hasValue, 1u);
+  OptionalWordClear(&optional);
+  EXPECT_EQ(optional.value, 0u);
+  EXPECT_EQ(optional.hasValue, 0u);
+  WordListBody body;
+  EXPECT_EQ(WordListBodyAdd(&body, 4), 1u);
+  EXPECT_EQ(WordListBodyAdd(&body, 5), 1u);
+  EXPECT_EQ(body.values.count, 2u);
+  EXPECT_EQ(body.values.data[1], 5u);
 }
 
 }  // namespace
