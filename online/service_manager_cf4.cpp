@@ -93,3 +93,61 @@ uint32_t ServiceCF4RemovePeerSlotSink(ServiceManagerCF4*, PeerSlotSink* sink) {
   PtrVectorRemoveAt(&d10->listeners, uint32_t(at));
   return 1;
 }
+
+uint32_t ServiceD10NotifyA(ServiceManagerD10* d10, uint32_t peer, uint32_t* refuse, uint32_t* reason,
+                           const uint8_t* payload, uint32_t* count) {
+  ServiceD10Notify(d10,
+                   [&](PeerSlotSink* s) { return s->OnJoinRequest(peer, refuse, reason, payload, count); });
+  return 1;
+}
+
+uint32_t ServiceD10NotifyB(ServiceManagerD10* d10, uint8_t* destination, uint32_t* count, uint32_t capacity) {
+  ServiceD10Notify(d10,
+                   [&](PeerSlotSink* s) { return s->ProvideLocalUserBlock(destination, count, capacity); });
+  return 1;
+}
+
+uint32_t ServiceD10NotifyC(ServiceManagerD10* d10, const uint8_t* data, uint32_t* count) {
+  ServiceD10Notify(d10, [&](PeerSlotSink* s) { return s->StoreHostUserBlock(data, count); });
+  return 1;
+}
+
+uint32_t ServiceD10NotifyD(ServiceManagerD10* d10, uint32_t peer) {
+  ServiceD10Notify(d10, [&](PeerSlotSink* s) { return s->OnPeerSlotReady(peer); });
+  return 1;
+}
+
+uint32_t ServiceD10NotifyE(ServiceManagerD10* d10, uint32_t peer) {
+  ServiceD10Notify(d10, [&](PeerSlotSink* s) { return s->OnPeerLeft(peer); });
+  return 1;
+}
+
+uint32_t ServiceD10NotifyF(ServiceManagerD10* d10) {
+  ServiceD10Notify(d10, [&](PeerSlotSink* s) { return s->OnJoinConnected(); });
+  return 1;
+}
+
+uint32_t ServiceD10NotifyG(ServiceManagerD10* d10, uint32_t reason) {
+  ServiceD10Notify(d10, [&](PeerSlotSink* s) { return s->OnJoinFailed(reason); });
+  return 1;
+}
+
+uint32_t ServiceD10NotifyH(ServiceManagerD10* d10) {
+  ServiceD10Notify(d10, [&](PeerSlotSink* s) { return s->OnSessionClosed(); });
+  return 1;
+}
+
+uint32_t ServiceD10NotifyI(ServiceManagerD10* d10, uint32_t peer) {
+  ServiceD10Notify(d10, [&](PeerSlotSink* s) { return s->OnHostSlot(peer); });
+  return 1;
+}
+
+uint32_t ServiceD10DeliverMessage(ServiceManagerD10* d10, uint32_t sender, MessageBuffer* buffer) {
+  ServiceD10Notify(d10, [&](PeerSlotSink* s) { return s->OnPeerMessage(sender, buffer); });
+  return 1;
+}
+
+uint32_t ServiceD10MemberJoinFailed(ServiceManagerD10* d10, uint32_t peer) {
+  ServiceD10Notify(d10, [&](PeerSlotSink* s) { return s->OnPeerSlotDropped(peer); });
+  return 1;
+}

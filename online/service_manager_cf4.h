@@ -123,15 +123,39 @@ inline uint32_t HostPeerIndex() { return GetD14AnnouncedKey(); }
 uint32_t ServiceCF4AddPeerSlotSink(ServiceManagerCF4* cf4, PeerSlotSink* sink);
 uint32_t ServiceCF4RemovePeerSlotSink(ServiceManagerCF4* cf4, PeerSlotSink* sink);
 // D10 tells its listeners in order until one answers non-zero; that answer,
-// or 0.
+// or 0. A listener that adds or removes listeners while it is told makes the
+// walk neither skip nor repeat one: it goes on after the listener told last
+// (a removed listener is not told; one added is told after the others).
 template <typename Call>
 uint32_t ServiceD10Notify(ServiceManagerD10* d10, Call call) {
   if (d10 == nullptr) return 0;
-  for (uint32_t i = 0; i < d10->listeners.count; ++i) {
-    if (const uint32_t result = call(d10->listeners.data[i])) return result;
+  uint32_t index = 0;
+  while (index < d10->listeners.count) {
+    PeerSlotSink* listener = d10->listeners.data[index];
+    if (const uint32_t result = call(listener)) return result;
+    const int32_t at = PtrVectorFind(&d10->listeners, listener);
+    index = at >= 0 ? uint32_t(at) + 1 : index;
   }
   return 0;
 }
+
+// The broadcaster's named notifications: each tells the listeners in order
+// until one handles it and answers 1 whether or not one did.
+uint32_t ServiceD10NotifyA(ServiceManagerD10* d10, uint32_t peer, uint32_t* refuse, uint32_t* reason,
+                           const uint8_t* payload, uint32_t* count);  // JoinRequested
+uint32_t ServiceD10NotifyB(ServiceManagerD10* d10, uint8_t* destination, uint32_t* count,
+                           uint32_t capacity);  // HostBlobRequested
+uint32_t ServiceD10NotifyC(ServiceManagerD10* d10, const uint8_t* data, uint32_t* count);  // HostBlobReceived
+uint32_t ServiceD10NotifyD(ServiceManagerD10* d10, uint32_t peer);                         // MemberJoined
+uint32_t ServiceD10NotifyE(ServiceManagerD10* d10, uint32_t peer);                         // MemberLost
+uint32_t ServiceD10NotifyF(ServiceManagerD10* d10);                                        // JoinCompleted
+uint32_t ServiceD10NotifyG(ServiceManagerD10* d10, uint32_t reason);                       // JoinRefused
+uint32_t ServiceD10NotifyH(ServiceManagerD10* d10);                                        // LeaveCompleted
+uint32_t ServiceD10NotifyI(ServiceManagerD10* d10, uint32_t peer);                         // HostChanged
+// The two the transport also raises: a message for the session, and a
+// member whose join did not complete.
+uint32_t ServiceD10DeliverMessage(ServiceManagerD10* d10, uint32_t sender, MessageBuffer* buffer);
+uint32_t ServiceD10MemberJoinFailed(ServiceManagerD10* d10, uint32_t peer);
 
 // The bridge's forwards to the membership manager (least form: the
 // loopback). Sends answer non-zero when the buffer was handed over.
