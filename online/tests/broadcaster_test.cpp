@@ -117,3 +117,92 @@ TEST_F(BroadcasterTest, AListenerRemovedByAnotherIsNotTold) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The peer key table.
+
+namespace {
+
+PeerKeyRecord KeyRecord(uint32_t key, uint32_t word, uint8_t lastByte) {
+  PeerKeyRecord r;
+  r.key = key;
+  r.associatedWord = word;
+  r.address.block[7] = lastByte;
+  return r;
+}
+
+TEST_F(BroadcasterTest, KeyTableLookups) {
+  ServiceManagerD14* d14 = GetServiceManagerD14();
+  ASSERT_NE(d14, nullptr);
+  EXPECT_EQ(ServiceD14IndexOfKey(d14, 0), -1);
+  EXPECT_EQ(FindD14Record(d14, 0), 0u);
+  for (uint32_t k : {4u, 7u, 2u}) {
+    const PeerKeyRecord r = KeyRecord(k, 100 + k, uint8_t(k));
+    ASSERT_EQ(ServiceD14AddRecord(d14, &r), 1u);
+  }
+  EXPECT_EQ(ServiceD14IndexOfKey(d14, 7), 1);
+  EXPECT_EQ(FindD14Record(d14, 2), 102u);
+  PeerAddress address;
+  ASSERT_EQ(ServiceD14GetAddress(d14, 4, &address), 1u);
+  EXPECT_EQ(address.block[7], 4u);
+  EXPECT_EQ(ServiceD14GetAddress(d14, 5, &address), 0u);
+  PeerAddress moved;
+  moved.block[7] = 99;
+  EXPECT_EQ(ServiceD14SetAddress(d14, 7, &moved), 1u);
+  PeerKeyRecord copy;
+  ASSERT_EQ(ServiceD14CopyRecord(d14, 7, &copy), 1u);
+  EXPECT_EQ(copy.address.block[7], 99u);
+  EXPECT_EQ(copy.associatedWord, 107u);
+  PeerKeyRecord untouched = KeyRecord(1, 1, 1);
+  EXPECT_EQ(ServiceD14CopyRecord(d14, 9, &untouched), 0u);
+  EXPECT_EQ(untouched.key, 1u);
+
+  // Removal keeps the order of the rest.
+  ServiceD14RemoveRecord(d14, 4);
+  ServiceD14RemoveRecord(d14, 4);
+  EXPECT_EQ(d14->table.count, 2u);
+  EXPECT_EQ(ServiceD14IndexOfKey(d14, 7), 0);
+  EXPECT_EQ(ServiceD14IndexOfKey(d14, 2), 1);
+
+  // The reset keeps the announced key.
+  d14->localKey = 2;
+  d14->announcedKey = 7;
+  d14->keyLimit = 3;
+  ServiceD14Reset(d14);
+  EXPECT_EQ(d14->table.count, 0u);
+  EXPECT_EQ(d14->localKey, 0xFFFFFFFFu);
+  EXPECT_EQ(d14->keyLimit, 0xFFFFFFFFu);
+  EXPECT_EQ(d14->announcedKey, 7u);
+}
+
+TEST_F(BroadcasterTest, KeyTableGrowsBeforeItsLastSlot) {
+  ServiceManagerD14* d14 = GetServiceManagerD14();
+  const PeerKeyRecord first = KeyRecord(0, 1, 0);
+  ASSERT_EQ(ServiceD14AddRecord(d14, &first), 1u);
+  EXPECT_EQ(d14->table.capacity, 16u);
+  for (uint32_t k = 1; k < 15; ++k) {
+    const PeerKeyRecord r = KeyRecord(k, k + 1, uint8_t(k));
+    ASSERT_EQ(ServiceD14AddRecord(d14, &r), 1u);
+  }
+  EXPECT_EQ(d14->table.capacity, 16u);
+  const PeerKeyRecord sixteenth = KeyRecord(15, 16, 15);
+  ASSERT_EQ(ServiceD14AddRecord(d14, &sixteenth), 1u);
+  EXPECT_EQ(d14->table.capacity, 32u);
+  for (uint32_t k = 0; k < 16; ++k) EXPECT_EQ(FindD14Record(d14, k), k + 1);
+}
+
+TEST_F(BroadcasterTest, FreeKeyIsTheSmallestUnusedBelowTheLimit) {
+  ServiceManagerD14* d14 = GetServiceManagerD14();
+  EXPECT_EQ(ServiceD14FreeKey(d14), 0u);
+  for (uint32_t k : {0u, 1u, 3u}) {
+    const PeerKeyRecord r = KeyRecord(k, 1, 0);
+    ASSERT_EQ(ServiceD14AddRecord(d14, &r), 1u);
+  }
+  EXPECT_EQ(ServiceD14FreeKey(d14), 2u);
+  d14->keyLimit = 2;
+  EXPECT_EQ(ServiceD14FreeKey(d14), 0xFFFFFFFFu);
+  d14->keyLimit = 0;
+  EXPECT_EQ(ServiceD14FreeKey(d14), 0xFFFFFFFFu);
+}
+
+}  // namespace
