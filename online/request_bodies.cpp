@@ -116,14 +116,16 @@ OperationRecord BeginRequestKind7(OperationRecord* out) {
         op->signOn.userIndex = users->activeUserIndex;
         if (!SignOnPayloadSetConfig(&op->signOn, &config)) return 0;
         const uint32_t kind = SignOffRequestKind(users->sessionState);
-        if (kind == kSignOffRequestKind) {
-          *payload = &op->signOn;
+        if (kind == kSignOffInSessionRequestKind) {
+          SessionInfoBufferSetSession(&op->sessionBuffer, &users->sessionInfo);
+          *payload = &op->sessionBuffer;
+        } else if (kind == kSignOffHostingRequestKind) {
+          op->hostedSession.userIndex = users->activeUserIndex;
+          PayloadSetId32(&op->hostedSession, &users->titleId);
+          if (!SessionInfoReplaceC(&op->hostedSession, &users->sessionInfo)) return 0;
+          *payload = &op->hostedSession;
         } else {
-          // The session to leave goes with the request.
-          op->arguments.userIndex = users->activeUserIndex;
-          op->arguments.words[0] = users->titleId.value;
-          op->arguments.pointers[0] = &users->sessionInfo;
-          *payload = &op->arguments;
+          *payload = &op->signOn;
         }
         return kind;
       });

@@ -12,6 +12,8 @@
 #include "online/request_payload.h"
 #include "online/request_payloads.h"
 #include "online/service/operation_registry.h"
+#include "online/session_info.h"
+#include "online/session_payloads.h"
 
 class OnlineConfig;
 
@@ -33,6 +35,8 @@ class ShellOperation : public OnlineOperation {
 class SignOnShellOperation : public ShellOperation {
  public:
   SignOnPayload signOn;
+  SessionInfoBuffer sessionBuffer;  // leaving a session it is in
+  IdSessionRecord hostedSession;    // leaving a session it hosts alone
 };
 
 class Kind29Operation : public OnlineOperation {

@@ -61,3 +61,22 @@ uint32_t Type18PayloadAt(const Type18Payload* p, uint32_t i, uint32_t* destinati
   *destination = p->values.data[i];
   return 1;
 }
+
+IdSessionRecord::~IdSessionRecord() {
+  if (data != nullptr) HookFree2(data);
+  data = nullptr;
+}
+
+uint32_t ByteCopyAssign(IdSessionRecord* p, const void* data, uint32_t length) {
+  if (p->data != nullptr) HookFree2(p->data);
+  p->data = nullptr;
+  if (data == nullptr || length == 0) return 1;
+  SetOnlineAllocTag(1);
+  void* block = OnlineAlloc(length);
+  SetOnlineAllocTag(0);
+  if (block == nullptr) return 0;
+  OnlineMemCopy(block, data, length);
+  p->data = static_cast<uint8_t*>(block);
+  p->dataLength = length;
+  return 1;
+}

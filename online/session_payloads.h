@@ -7,9 +7,11 @@
 
 #include "online/online_array.h"
 #include "online/request_payload.h"
+#include "online/session_info.h"
 #include "online/values/id_values.h"
 #include "online/values/property_list.h"
 
+inline constexpr uint32_t kIdSessionRecordType = 2;
 inline constexpr uint32_t kType3PayloadType = 3;
 inline constexpr uint32_t kType8PayloadType = 8;
 inline constexpr uint32_t kType18PayloadType = 18;
@@ -77,3 +79,30 @@ uint32_t Type18PayloadFill(Type18Payload* p);
 uint32_t Type18PayloadRemove(Type18Payload* p, uint8_t value);
 // 1 and byte i into *destination when i is below the count, else 0.
 uint32_t Type18PayloadAt(const Type18Payload* p, uint32_t i, uint32_t* destination);
+
+// The session payload: the title, a user, a session and caller data.
+class IdSessionRecord : public RequestPayload {
+ public:
+  IdSessionRecord() : RequestPayload(kIdSessionRecordType) { userIndex = 0; }
+  ~IdSessionRecord() override;  // IdSessionRecordDtor: the block freed once
+
+  Id32 id32;
+  Id64 id64;
+  uint32_t word = 0;
+  SessionInfo session;
+  uint8_t* data = nullptr;  // owned (tag 1); null: none
+  uint32_t dataLength = 0;  // written only when a block is stored
+  uint32_t words[2] = {0, 0};
+};
+
+inline void PayloadSetId32(IdSessionRecord* p, const Id32* source) { p->id32.value = source->value; }
+inline void IdSessionRecordSetId64(IdSessionRecord* p, const Id64* source) { p->id64.value = source->value; }
+inline uint32_t SessionInfoReplaceC(IdSessionRecord* p, const SessionDescriptor* session) {
+  return SessionInfoReplaceC(&p->session, session);
+}
+// Replaces the block with a copy; null data or length 0 leave no block (the
+// length field keeps its value: readers test the pointer). 0 when no
+// storage.
+uint32_t ByteCopyAssign(IdSessionRecord* p, const void* data, uint32_t length);
+inline const uint8_t* IdSessionRecordGetData(const IdSessionRecord* p) { return p->data; }
+inline uint32_t IdSessionRecordGetDataLength(const IdSessionRecord* p) { return p->dataLength; }

@@ -9,6 +9,7 @@
 #include "online/managers/user_manager.h"
 #include "online/root/online_root.h"
 #include "online/service/operation_registry.h"
+#include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
 #include "online/values/id_values.h"
 
@@ -150,6 +151,7 @@ TEST_F(RequestBodiesTest, SignOffAsksForTheRequestOfTheSessionState) {
                         {3, kSignOffInSessionRequestKind},
                         {4, kSignOffRequestKind}};
   users_->titleId.value = 0x4D530011u;
+  users_->sessionInfo.sessionId.bytes[0] = 0x5A;  // the session being left
   for (const Case& c : cases) {
     users_->gateWord = 1;
     users_->sessionState = c.sessionState;
@@ -167,10 +169,14 @@ TEST_F(RequestBodiesTest, SignOffAsksForTheRequestOfTheSessionState) {
       EXPECT_EQ(p->configuration.titleId.value, 0x4D530011u);
       EXPECT_EQ(p->configuration.setting1, kOnlineConfigDefaults[0]);
       EXPECT_EQ(p->configuration.setting3, kOnlineConfigDefaults[2]);
+    } else if (c.requestKind == kSignOffHostingRequestKind) {
+      const auto* p = static_cast<const IdSessionRecord*>(op->payload);
+      EXPECT_EQ(p->typeCode, kIdSessionRecordType);
+      EXPECT_EQ(p->id32.value, 0x4D530011u);
+      EXPECT_EQ(p->session.sessionId.bytes[0], 0x5Au);
     } else {
-      const ShellPayload* p = PayloadOf(r);
-      EXPECT_EQ(p->words[0], 0x4D530011u);
-      EXPECT_EQ(p->pointers[0], &users_->sessionInfo);
+      const auto* p = static_cast<const SessionInfoBuffer*>(op->payload);
+      EXPECT_EQ(p->session.sessionId.bytes[0], 0x5Au);
     }
     Drain();
   }

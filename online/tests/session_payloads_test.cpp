@@ -202,3 +202,30 @@ TEST_F(SessionPayloadsTest, WordOperations) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SessionPayloadsTest, IdSessionRecordOwnsOneCopyOfTheData) {
+  IdSessionRecord r;
+  EXPECT_EQ(r.typeCode, kIdSessionRecordType);
+  EXPECT_EQ(r.userIndex, 0u);
+  uint8_t bytes[10];
+  for (int i = 0; i < 10; ++i) bytes[i] = uint8_t(0x30 + i);
+  ASSERT_EQ(ByteCopyAssign(&r, bytes, 10), 1u);
+  ASSERT_NE(IdSessionRecordGetData(&r), nullptr);
+  EXPECT_NE(IdSessionRecordGetData(&r), bytes);
+  EXPECT_EQ(IdSessionRecordGetData(&r)[9], 0x39u);
+  EXPECT_EQ(IdSessionRecordGetDataLength(&r), 10u);
+  // Null data: no block; the length field keeps its value.
+  ASSERT_EQ(ByteCopyAssign(&r, nullptr, 4), 1u);
+  EXPECT_EQ(IdSessionRecordGetData(&r), nullptr);
+  EXPECT_EQ(IdSessionRecordGetDataLength(&r), 10u);
+  // No storage: 0 and no block.
+  SetOnlineAllocHook([](uint32_t, uint32_t, uint32_t) -> void* { return nullptr; });
+  EXPECT_EQ(ByteCopyAssign(&r, bytes, 3), 0u);
+  SetOnlineAllocHook(OnlineHeapAllocHook);
+  EXPECT_EQ(IdSessionRecordGetData(&r), nullptr);
+  ASSERT_EQ(ByteCopyAssign(&r, bytes, 3), 1u);  // freed once by the destructor
+}
+
+}  // namespace
