@@ -137,18 +137,32 @@ uint32_t SignOffRequestKind(uint32_t sessionState) {
   return kSignOffRequestKind;
 }
 
-OperationRecord BeginRequestKind3B(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c) {
-  return RunBody(
+OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor* session, const void* data,
+                                   uint32_t length) {
+  return RunBodyOf<SessionStartOperation>(
       out, 18, {35},
-      [](bool isFree, const UserManager* users) -> uint32_t {
-        return users->sessionState != 0 || !isFree ? kOpNotNow : 0;
+      [&](bool isFree, const UserManager* users) -> uint32_t {
+        if (users->sessionState != 0 || !isFree) return kOpNotNow;
+        if (session == nullptr) return kOpBadArguments;
+        if (PeerAddressEquals(&session->address.address, &users->address.address)) return kOpHostIsLocal;
+        return 0;
       },
-      [&](ShellPayload* p, UserManager* users) -> uint32_t {
-        p->words[0] = users->titleId.value;
-        p->words[1] = a;
-        p->words[2] = b;
-        p->words[3] = c;
+      [&](SessionStartOperation* op, UserManager* users, void** payload) -> uint32_t {
+        IdSessionRecord& record = op->record;
+        record.userIndex = users->activeUserIndex;
+        PayloadSetId32(&record, &users->titleId);
+        const Id64 user = GetActiveUserId();
+        IdSessionRecordSetId64(&record, &user);
+        record.word = 0;
+        if (!SessionInfoReplaceC(&record, session)) return 0;
+        if (!ByteCopyAssign(&record, data, length)) return 0;
+        // The session is not created until the request has run (the
+        // replacement marks it as present); kept when the replacement fails.
         users->sessionValid = 0;
+        const uint32_t replaced = SessionInfoReplace(users, &record.session);
+        users->sessionValid = 0;
+        if (!replaced) return 0;
+        *payload = &record;
         return 3;
       });
 }

@@ -16,6 +16,7 @@
 #include "online/session_payloads.h"
 
 class OnlineConfig;
+class SessionDescriptor;
 
 // The arguments a shell operation carries to its request.
 class ShellPayload : public RequestPayload {
@@ -37,6 +38,12 @@ class SignOnShellOperation : public ShellOperation {
   SignOnPayload signOn;
   SessionInfoBuffer sessionBuffer;  // leaving a session it is in
   IdSessionRecord hostedSession;    // leaving a session it hosts alone
+};
+
+// The session start's operation: its first session record.
+class SessionStartOperation : public OnlineOperation {
+ public:
+  IdSessionRecord record;
 };
 
 class Kind29Operation : public OnlineOperation {
@@ -62,7 +69,11 @@ OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* conf
 OperationRecord BeginRequestKind7(OperationRecord* out);
 // The request kind sign-off asks for in a session state.
 uint32_t SignOffRequestKind(uint32_t sessionState);
-OperationRecord BeginRequestKind3B(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c);
+// A session started from a description and caller data: refused in a
+// session, while an element list is sent (kind 35), without a description,
+// or when the session's host is this console (kOpHostIsLocal).
+OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor* session, const void* data,
+                                   uint32_t length);
 OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c);
 OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t a, uint32_t b);
 OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,

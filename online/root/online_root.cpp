@@ -143,9 +143,10 @@ OperationRecord OnlineRoot::ApiBeginRequestKind53() {
   return record;
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind3B(uint32_t a, uint32_t b, uint32_t c) {
+OperationRecord OnlineRoot::ApiBeginRequestKind3B(const SessionDescriptor* session, const void* data,
+                                                  uint32_t length) {
   OperationRecord record;
-  return BeginRequestKind3B(&record, a, b, c);
+  return BeginRequestKind3B(&record, session, data, length);
 }
 
 OperationRecord OnlineRoot::ApiBeginRequestKind53B() {

@@ -48,7 +48,7 @@ class OnlineRoot {
   OperationRecord ApiBeginRequestKind7();
   OperationRecord ApiBeginRequestKind3(const SessionDescriptor* session, const void* data, uint32_t length);
   OperationRecord ApiBeginRequestKind53();
-  OperationRecord ApiBeginRequestKind3B(uint32_t a, uint32_t b, uint32_t c);
+  OperationRecord ApiBeginRequestKind3B(const SessionDescriptor* session, const void* data, uint32_t length);
   OperationRecord ApiBeginRequestKind53B();
   OperationRecord ApiBeginRequestKind4(uint32_t word, RequestCountObject* object, uint32_t count);
   OperationRecord ApiBeginRequestKind5(uint32_t word, RequestCountObject* object);

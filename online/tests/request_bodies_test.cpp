@@ -12,8 +12,12 @@
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
 #include "online/values/id_values.h"
+#include "online/values/session_descriptor.h"
 
 namespace {
+
+// The session description the session-start cases use.
+const SessionDescriptor* gSession = nullptr;
 
 class RequestBodiesTest : public ::testing::Test {
  protected:
@@ -241,11 +245,14 @@ TEST_F(RequestBodiesTest, ElementBodiesRefuseInTheirOrder) {
        [](OperationRecord* r) { return BeginRequestKind29(r, 1, 2, 3); }},
       // The session start wants no session and no pending element list.
       {"3B in a session", 1, 1, 0, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind3B(r, 1, 2, 3); }},
+       [](OperationRecord* r) { return BeginRequestKind3B(r, gSession, "ab", 2); }},
       {"3B while a list is sent", 1, 0, 35, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind3B(r, 1, 2, 3); }},
-      {"3B", 1, 0, 0, 0, [](OperationRecord* r) { return BeginRequestKind3B(r, 1, 2, 3); }},
+       [](OperationRecord* r) { return BeginRequestKind3B(r, gSession, "ab", 2); }},
+      {"3B", 1, 0, 0, 0, [](OperationRecord* r) { return BeginRequestKind3B(r, gSession, "ab", 2); }},
   };
+  SessionDescriptor remote;
+  remote.address.address.block[7] = 0x44;  // not this console
+  gSession = &remote;
   for (const Case& c : cases) {
     users_->gateWord = c.signedOn;
     users_->sessionState = c.sessionState;
@@ -288,11 +295,32 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
 
   users_->sessionState = 0;
   users_->sessionValid = 1;
-  BeginRequestKind3B(&r, 1, 2, 3);
+  SessionDescriptor remote;
+  remote.address.address.block[7] = 0x44;
+  remote.sessionId.bytes[0] = 0x61;
+  const uint8_t data[] = {7, 8, 9};
+  BeginRequestKind3B(&r, &remote, data, 3);
   ASSERT_EQ(r.resultCode, 0u);
   EXPECT_EQ(r.kind, 18u);
   EXPECT_EQ(ObjectOf(r)->requestKind, 3u);
+  const auto* record = static_cast<const IdSessionRecord*>(ObjectOf(r)->payload);
+  EXPECT_EQ(record->id32.value, 0x4D530012u);
+  EXPECT_EQ(record->session.sessionId.bytes[0], 0x61u);
+  ASSERT_NE(record->data, nullptr);
+  EXPECT_EQ((std::vector<uint8_t>(record->data, record->data + record->dataLength)),
+            (std::vector<uint8_t>{7, 8, 9}));
   EXPECT_EQ(users_->sessionValid, 0u);  // the session is not created yet
+  EXPECT_EQ(users_->sessionInfo.sessionId.bytes[0], 0x61u);
+  Drain();
+
+  // The session's host is this console; no description.
+  SessionDescriptor own;
+  PeerAddressCopy(&own.address.address, &users_->address.address);
+  BeginRequestKind3B(&r, &own, nullptr, 0);
+  EXPECT_EQ(r.resultCode, kOpHostIsLocal);
+  Drain();
+  BeginRequestKind3B(&r, nullptr, nullptr, 0);
+  EXPECT_EQ(r.resultCode, kOpBadArguments);
   Drain();
 }
 
