@@ -7,6 +7,7 @@
 
 #include "online/online_array.h"
 #include "online/request_payload.h"
+#include "online/text_vector.h"
 #include "online/values/id_values.h"
 #include "online/values/online_string.h"
 
@@ -44,6 +45,23 @@ class Type17Payload : public RequestPayload {
 
   Id32 id;
   uint32_t words[3] = {0, 0, 0};
+};
+
+// The type-14 payload's body: a list of texts and a text (empty at first).
+class TextListBody {
+ public:
+  TextListBody() = default;
+  TextListBody(const TextListBody&) = delete;
+  TextListBody& operator=(const TextListBody&) = delete;
+  virtual ~TextListBody() { TextVectorFree(&texts); }
+  // TextListBodyReset: the texts and their storage gone, the text cleared.
+  virtual void Reset() {
+    TextVectorFree(&texts);
+    text.Clear();
+  }
+
+  TextVector texts;
+  OnlineString text{1};
 };
 
 // The type-15 payload's body: a list of 32-bit values.

@@ -229,3 +229,20 @@ TEST_F(SessionPayloadsTest, IdSessionRecordOwnsOneCopyOfTheData) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SessionPayloadsTest, TextListBodyResetFreesTheTexts) {
+  TextListBody body;
+  OnlineString t;
+  ASSERT_EQ(OnlineStringAssign(&t, "one"), 1u);
+  ASSERT_EQ(TextVectorPushBack(&body.texts, &t), 1u);
+  ASSERT_EQ(OnlineStringAssign(&body.text, "title"), 1u);
+  body.Reset();
+  EXPECT_EQ(body.texts.count, 0u);
+  EXPECT_EQ(body.texts.data, nullptr);
+  EXPECT_EQ(body.text.data, nullptr);
+  ASSERT_EQ(TextVectorPushBack(&body.texts, &t), 1u);  // freed by the destructor
+}
+
+}  // namespace
