@@ -151,3 +151,13 @@ inline constexpr float kDelayFactorC2 = 1.0f;
 // Seconds a timed-out session waits for the others before its orderly stop:
 // long enough for their own stop reports to arrive.
 inline constexpr float kSessionStopWait = 2.0f;
+
+// User-service operations.
+
+// The float handed to the client callbacks with every payload; the client
+// side gives it its meaning, 1 leaves whatever it scales unchanged.
+inline constexpr float kClientDeliveryConstant = 1.0f;
+// The message type under which sent user data goes to the session's peers.
+inline constexpr uint32_t kUserDataMessageType = 20;
+// The largest user data block the entry layer accepts.
+inline constexpr uint32_t kUserDataMaxBytes = 512;

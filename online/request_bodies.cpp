@@ -14,37 +14,48 @@ namespace {
 const std::initializer_list<uint32_t> kRecordConflicts = {13, 14, 15, 18, 19, 1,  2, 6,
                                                           42, 43, 44, 48, 45, 46, 47};
 
-// Register, refuse on a conflict, build the shell, create the request.
-template <typename Fill>
-OperationRecord Shell(OperationRecord* out, uint32_t kind, std::initializer_list<uint32_t> conflicts,
-                      uint32_t requestKind, Fill fill) {
+// The common shape of a body: the conflict test before the entry exists,
+// the registration, the body's own checks in their order (a non-zero code
+// refuses through the entry), the object, its payload, the first request.
+// `checks` answers 0 or a refusal code; `fill` answers the request kind, or
+// 0 when a payload member could not be filled.
+template <typename Op, typename Checks, typename Fill>
+OperationRecord RunBodyOf(OperationRecord* out, uint32_t kind, std::initializer_list<uint32_t> conflicts,
+                          Checks checks, Fill fill) {
   ServiceManagerAA0* registry = GetServiceManagerAA0();
+  UserManager* users = GetUserManager();
   if (registry == nullptr) {
     *out = OperationRecord{};
     out->state = kOperationFinished;
     out->resultCode = kOpNotNow;
     return *out;
   }
-  bool conflict = false;
+  bool isFree = true;
   for (uint32_t k : conflicts) {
     if (ServiceAA0HasEntry(registry, k)) {
-      conflict = true;
+      isFree = false;
       break;
     }
   }
   *out = ServiceAA0Register(registry, kind);
   if (out->resultCode != 0) return *out;
-  if (conflict) {
+  if (users == nullptr) {
     ServiceAA0Finish(registry, out, kOpNotNow, 0);
     return *out;
   }
-  auto* operation = OnlineNew<ShellOperation>(1);
+  const uint32_t refusal = checks(isFree, users);
+  if (refusal != 0) {
+    ServiceAA0Finish(registry, out, refusal, 0);
+    return *out;
+  }
+  auto* operation = OnlineNew<Op>(1);
   if (operation == nullptr) {
     ServiceAA0Finish(registry, out, kOpNoStorage, 0);
     return *out;
   }
-  fill(&operation->arguments);
-  if (CreateOnlineRequest(operation, requestKind, &operation->arguments) == nullptr) {
+  void* payload = nullptr;
+  const uint32_t requestKind = fill(operation, users, &payload);
+  if (requestKind == 0 || CreateOnlineRequest(operation, requestKind, payload) == nullptr) {
     OnlineDelete(operation, 1);
     ServiceAA0Finish(registry, out, kOpNoStorage, 0);
     return *out;
@@ -53,92 +64,203 @@ OperationRecord Shell(OperationRecord* out, uint32_t kind, std::initializer_list
   return *out;
 }
 
+// The shell operation's arguments as the payload.
+template <typename Checks, typename Fill>
+OperationRecord RunBody(OperationRecord* out, uint32_t kind, std::initializer_list<uint32_t> conflicts,
+                        Checks checks, Fill fill) {
+  return RunBodyOf<ShellOperation>(out, kind, conflicts, checks,
+                                   [&](ShellOperation* op, UserManager* users, void** payload) -> uint32_t {
+                                     op->arguments.userIndex = users->activeUserIndex;
+                                     *payload = &op->arguments;
+                                     return fill(&op->arguments, users);
+                                   });
+}
+
+// Signed on and no conflicting operation.
+uint32_t SignedOnAndFree(bool isFree, const UserManager* users) {
+  return users->gateWord == 0 || !isFree ? kOpNotNow : 0;
+}
+
+uint32_t FreeOnly(bool isFree, const UserManager*) { return isFree ? 0 : kOpNotNow; }
+
 }  // namespace
 
 OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* config) {
-  return Shell(out, 1, {1, 2}, 1, [&](ShellPayload* p) {
-    if (config != nullptr) {
-      p->words[0] = config->titleId.value;
-      p->words[1] = config->setting1;
-      p->words[2] = config->setting2;
-      p->words[3] = config->setting3;
-    }
-  });
+  return RunBodyOf<SignOnShellOperation>(
+      out, 1, {1, 2},
+      [&](bool isFree, const UserManager* users) -> uint32_t {
+        if (users->gateWord != 0 || !isFree) return kOpNotNow;
+        // The start-up code fills the third setting last: 0 means the
+        // configuration was never completed.
+        if (config == nullptr || config->setting3 == 0) return kOpBadArguments;
+        return 0;
+      },
+      [&](SignOnShellOperation* op, UserManager* users, void** payload) -> uint32_t {
+        op->signOn.userIndex = users->activeUserIndex;
+        if (!SignOnPayloadSetConfig(&op->signOn, config)) return 0;
+        // Kept even when the request cannot be created.
+        users->titleId.value = config->titleId.value;
+        users->configSetting = config->setting1;
+        *payload = &op->signOn;
+        return kSignOnRequestKind;
+      });
 }
 
 OperationRecord BeginRequestKind7(OperationRecord* out) {
-  return Shell(out, 2, {1, 2}, 7, [](ShellPayload*) {});
+  return RunBodyOf<SignOnShellOperation>(
+      out, 2, {1, 2}, SignedOnAndFree,
+      [](SignOnShellOperation* op, UserManager* users, void** payload) -> uint32_t {
+        // A default configuration under the signed-on title.
+        OnlineConfig config;
+        config.titleId.value = users->titleId.value;
+        op->signOn.userIndex = users->activeUserIndex;
+        if (!SignOnPayloadSetConfig(&op->signOn, &config)) return 0;
+        const uint32_t kind = SignOffRequestKind(users->sessionState);
+        if (kind == kSignOffInSessionRequestKind) {
+          SessionInfoBufferSetSession(&op->sessionBuffer, &users->sessionInfo);
+          *payload = &op->sessionBuffer;
+        } else if (kind == kSignOffHostingRequestKind) {
+          op->hostedSession.userIndex = users->activeUserIndex;
+          PayloadSetId32(&op->hostedSession, &users->titleId);
+          if (!SessionInfoReplaceC(&op->hostedSession, &users->sessionInfo)) return 0;
+          *payload = &op->hostedSession;
+        } else {
+          *payload = &op->signOn;
+        }
+        return kind;
+      });
 }
 
-OperationRecord BeginRequestKind3B(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c) {
-  return Shell(out, 18, {35}, 3, [&](ShellPayload* p) {
-    p->words[0] = a;
-    p->words[1] = b;
-    p->words[2] = c;
-  });
+uint32_t SignOffRequestKind(uint32_t sessionState) {
+  if (sessionState == 2 || sessionState == 3) return kSignOffInSessionRequestKind;
+  if (sessionState == 1) return kSignOffHostingRequestKind;
+  return kSignOffRequestKind;
+}
+
+OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor* session, const void* data,
+                                   uint32_t length) {
+  return RunBodyOf<SessionStartOperation>(
+      out, 18, {35},
+      [&](bool isFree, const UserManager* users) -> uint32_t {
+        if (users->sessionState != 0 || !isFree) return kOpNotNow;
+        if (session == nullptr) return kOpBadArguments;
+        if (PeerAddressEquals(&session->address.address, &users->address.address)) return kOpHostIsLocal;
+        return 0;
+      },
+      [&](SessionStartOperation* op, UserManager* users, void** payload) -> uint32_t {
+        IdSessionRecord& record = op->record;
+        record.userIndex = users->activeUserIndex;
+        PayloadSetId32(&record, &users->titleId);
+        const Id64 user = GetActiveUserId();
+        IdSessionRecordSetId64(&record, &user);
+        record.word = 0;
+        if (!SessionInfoReplaceC(&record, session)) return 0;
+        if (!ByteCopyAssign(&record, data, length)) return 0;
+        // The session is not created until the request has run (the
+        // replacement marks it as present); kept when the replacement fails.
+        users->sessionValid = 0;
+        const uint32_t replaced = SessionInfoReplace(users, &record.session);
+        users->sessionValid = 0;
+        if (!replaced) return 0;
+        *payload = &record;
+        return 3;
+      });
 }
 
 OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c) {
-  return Shell(out, 29, {}, 29, [&](ShellPayload* p) {
-    p->words[0] = a;
-    p->words[1] = b;
-    p->words[2] = c;
-  });
+  return RunBodyOf<Kind29Operation>(
+      out, 29, {}, [](bool, const UserManager*) -> uint32_t { return 0; },
+      [&](Kind29Operation* op, UserManager* users, void** payload) -> uint32_t {
+        op->payload.userIndex = users->activeUserIndex;
+        op->payload.id.value = users->titleId.value;
+        op->payload.words[0] = b;
+        op->payload.words[1] = c;
+        op->payload.words[2] = a;
+        *payload = &op->payload;
+        return 29;
+      });
 }
 
 OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t a, uint32_t b) {
-  return Shell(out, 35, {1}, 30, [&](ShellPayload* p) {
-    p->words[0] = a;
-    p->words[1] = b;
-  });
+  return RunBody(out, 35, {1, 2, 13, 14, 18, 19}, SignedOnAndFree,
+                 [&](ShellPayload* p, UserManager*) -> uint32_t {
+                   p->words[0] = a;
+                   p->words[1] = b;
+                   return 30;
+                 });
 }
 
 OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
                                        uint32_t flag) {
-  return Shell(out, flag != 0 ? 36 : 35, {1, 2}, flag != 0 ? 31 : 30, [&](ShellPayload* p) {
-    p->words[0] = a;
-    p->words[1] = b;
-    p->words[2] = c;
-  });
+  return RunBody(
+      out, flag != 0 ? 36 : 35, {1, 2},
+      [&](bool isFree, const UserManager* users) -> uint32_t {
+        // The argument checks come before the state tests.
+        if (b == 0 || c == 0) return kOpBadArguments;
+        if (users->gateWord == 0 || !isFree) return kOpNotNow;
+        if (flag != 0 && (users->sessionState < 1 || users->sessionState > 3)) return kOpNotNow;
+        return 0;
+      },
+      [&](ShellPayload* p, UserManager*) -> uint32_t {
+        p->words[0] = a;
+        p->words[1] = b;
+        p->words[2] = c;
+        return flag != 0 ? 31 : 30;
+      });
 }
 
 OperationRecord BeginRequestKind33(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c) {
-  return Shell(out, 38, {1, 2}, 33, [&](ShellPayload* p) {
-    p->words[0] = a;
-    p->words[1] = b;
-    p->words[2] = c;
-  });
+  return RunBody(
+      out, 38, {1, 2},
+      [&](bool isFree, const UserManager* users) -> uint32_t {
+        // Only the target is checked before the state tests.
+        if (c == 0) return kOpBadArguments;
+        return SignedOnAndFree(isFree, users);
+      },
+      [&](ShellPayload* p, UserManager*) -> uint32_t {
+        p->words[0] = a;
+        p->words[1] = b;
+        p->words[2] = c;
+        return 33;
+      });
 }
 
 OperationRecord BeginRequestKind42(OperationRecord* out, uint32_t value, uint32_t second) {
-  return Shell(out, second != 0 ? 45 : 46, kRecordConflicts, 42, [&](ShellPayload* p) {
-    p->words[0] = value;
-    p->words[1] = second;
-  });
+  return RunBody(out, second != 0 ? 45 : 46, kRecordConflicts, FreeOnly,
+                 [&](ShellPayload* p, UserManager*) -> uint32_t {
+                   p->words[0] = value;
+                   p->words[1] = second;
+                   return 42;
+                 });
 }
 
 OperationRecord BeginRequestKind10B(OperationRecord* out, uint32_t mode, uint32_t count, uint32_t retry,
                                     uint32_t first, uint32_t second, uint32_t word, const void* block,
                                     uint32_t blockLength, uint32_t last) {
-  return Shell(out, retry != 0 ? 42 : 43, kRecordConflicts, 10, [&](ShellPayload* p) {
-    p->words[0] = mode;
-    p->words[1] = count;
-    p->words[2] = retry;
-    p->words[3] = first;
-    p->words[4] = second;
-    p->words[5] = word;
-    p->words[6] = blockLength;
-    p->words[7] = last;
-    p->pointers[0] = block;
-  });
+  return RunBody(out, retry != 0 ? 42 : 43, kRecordConflicts, FreeOnly,
+                 [&](ShellPayload* p, UserManager*) -> uint32_t {
+                   p->words[0] = mode;
+                   p->words[1] = count;
+                   p->words[2] = retry;
+                   p->words[3] = first;
+                   p->words[4] = second;
+                   p->words[5] = word;
+                   p->words[6] = blockLength;
+                   p->words[7] = last;
+                   p->pointers[0] = block;
+                   return 10;
+                 });
 }
 
 OperationRecord BeginRequestVarKindA(OperationRecord* out, uint32_t code) {
-  return Shell(out, 44, {13, 42}, 41, [&](ShellPayload* p) { p->words[0] = code; });
+  return RunBody(out, 44, {13, 42}, FreeOnly, [&](ShellPayload* p, UserManager*) -> uint32_t {
+    p->words[0] = code;
+    return 41;
+  });
 }
 
 OperationRecord BeginRequestVarKindB(OperationRecord* out) {
-  return Shell(out, 47, {13, 42}, 43, [](ShellPayload*) {});
+  return RunBody(out, 47, {13, 42}, FreeOnly, [](ShellPayload*, UserManager*) -> uint32_t { return 43; });
 }
 
 OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord) {
@@ -176,25 +298,4 @@ OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord) {
   out->state = kOperationFinished;
   out->resultCode = kOpNotNow;
   return *out;
-}
-
-uint32_t UserServiceOpA(const void* data, uint32_t length) {
-  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (aa8 == nullptr) return 0;
-  if (!ServiceAA8SendA(aa8, 20, data, length, 1, 1, 0)) return 0;
-  const UserManager* users = GetUserManager();
-  if (users == nullptr || users->serviceD0C == nullptr) return 0;
-  users->serviceD0C->D0CDeliverLocalMessage(static_cast<const uint8_t*>(data), length);
-  return 1;
-}
-
-uint32_t UserServiceOpB(uint32_t, uint32_t) {
-  // The report of sessions to the client comes with the user-service
-  // operations; without a session there is nothing to report.
-  return GetUserManager() != nullptr && HasUserSessionInfo(GetUserManager()) ? 1 : 0;
-}
-
-uint32_t UserServiceOpC() {
-  const UserManager* users = GetUserManager();
-  return users != nullptr && users->serviceD0C != nullptr ? users->serviceD0C->D0CSignal() : 0;
 }

@@ -10,9 +10,13 @@
 
 #include "online/online_operation.h"
 #include "online/request_payload.h"
+#include "online/request_payloads.h"
 #include "online/service/operation_registry.h"
+#include "online/session_info.h"
+#include "online/session_payloads.h"
 
 class OnlineConfig;
+class SessionDescriptor;
 
 // The arguments a shell operation carries to its request.
 class ShellPayload : public RequestPayload {
@@ -27,9 +31,49 @@ class ShellOperation : public OnlineOperation {
   ShellPayload arguments;
 };
 
+// Sign-on and sign-off: the sign-on payload, and the arguments of the
+// session-leaving forms of sign-off.
+class SignOnShellOperation : public ShellOperation {
+ public:
+  SignOnPayload signOn;
+  SessionInfoBuffer sessionBuffer;  // leaving a session it is in
+  IdSessionRecord hostedSession;    // leaving a session it hosts alone
+};
+
+// The session start's operation: its first session record.
+class SessionStartOperation : public OnlineOperation {
+ public:
+  IdSessionRecord record;
+};
+
+class Kind29Operation : public OnlineOperation {
+ public:
+  Type17Payload payload;
+};
+
+// The request kinds of sign-on and sign-off: sign-off leaves a session
+// it is in (41), a session it hosts alone (7), or only signs off (2).
+inline constexpr uint32_t kSignOnRequestKind = 1;
+inline constexpr uint32_t kSignOffRequestKind = 2;
+inline constexpr uint32_t kSignOffHostingRequestKind = 7;
+inline constexpr uint32_t kSignOffInSessionRequestKind = 41;
+// The same numbers as the refusal codes of the bodies: the session's host
+// address is the local one.
+inline constexpr uint32_t kOpHostIsLocal = 0x40000008;
+
+// Refused while signed on or while a sign-on/sign-off is pending; a
+// configuration whose third setting is 0 is a bad argument. Keeps the
+// title id and first setting in the user manager.
 OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* config);
+// Refused while not signed on or while a sign-on/sign-off is pending.
 OperationRecord BeginRequestKind7(OperationRecord* out);
-OperationRecord BeginRequestKind3B(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c);
+// The request kind sign-off asks for in a session state.
+uint32_t SignOffRequestKind(uint32_t sessionState);
+// A session started from a description and caller data: refused in a
+// session, while an element list is sent (kind 35), without a description,
+// or when the session's host is this console (kOpHostIsLocal).
+OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor* session, const void* data,
+                                   uint32_t length);
 OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c);
 OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t a, uint32_t b);
 OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
@@ -49,8 +93,6 @@ OperationRecord BeginRequestVarKindB(OperationRecord* out);
 inline OperationRecord BeginRequestKind43(OperationRecord* out) { return BeginRequestVarKindB(out); }
 // Operation kind 60: the host selection; the request may set the retry word.
 OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord);
-
-// The user-service operations.
-uint32_t UserServiceOpA(const void* data, uint32_t length);
-uint32_t UserServiceOpB(uint32_t a, uint32_t b);
-uint32_t UserServiceOpC();
+inline OperationRecord BeginRequestKind50(OperationRecord* out, uint32_t* retryWord) {
+  return BeginHostSelection(out, retryWord);
+}

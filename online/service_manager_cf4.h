@@ -56,22 +56,65 @@ class PeerSlotSink {
   virtual uint32_t OnSessionResult() { return 0; }
 };
 
-// The peer key table: one record per occupied peer index.
-struct D14Record {
-  uint32_t associatedWord = 0;  // non-zero for a member
+// A peer's key bound to its address and the peer layer's handle for it.
+class PeerKeyRecord {
+ public:
+  PeerKeyRecord() = default;  // PeerKeyRecordCtor: key -1, empty address, word 0
+  PeerKeyRecord(const PeerKeyRecord& other) = default;
+  PeerKeyRecord& operator=(const PeerKeyRecord& other) = default;  // PeerKeyRecordAssign
+  virtual ~PeerKeyRecord() = default;
+  // PeerKeyRecordReset.
+  void Reset() {
+    key = 0xFFFFFFFFu;
+    address.Clear();
+    associatedWord = 0;
+  }
+
+  uint32_t key = 0xFFFFFFFFu;
+  PeerAddress address;
+  uint32_t associatedWord = 0;  // 0: none
 };
 
+using KeyRecordVector = OnlineArrayHead<PeerKeyRecord>;
+
+// Grows by n records (0: the growth step); 0 when there is no storage.
+uint32_t KeyRecordVectorGrow(KeyRecordVector* vector, uint32_t n);
+// Appends a copy; grows when the record would take the last slot.
+uint32_t KeyRecordVectorPushBack(KeyRecordVector* vector, const PeerKeyRecord* record);
+// Removes record i, moving the later ones down; nothing for i past the end.
+void KeyRecordVectorRemoveAt(KeyRecordVector* vector, uint32_t i);
+// Destroys the records; the storage stays.
+void KeyRecordVectorClear(KeyRecordVector* vector);
+// Destroys the records and frees the storage.
+void KeyRecordVectorFree(KeyRecordVector* vector);
+
+// The table of peers by key, with the key limit, the local key and the
+// announced key (the host's).
 class ServiceManagerD14 {
  public:
-  ServiceManagerD14() = default;
+  ServiceManagerD14() = default;  // ServiceManagerD14Ctor
   ServiceManagerD14(const ServiceManagerD14&) = delete;
   ServiceManagerD14& operator=(const ServiceManagerD14&) = delete;
-  virtual ~ServiceManagerD14() = default;
+  virtual ~ServiceManagerD14() { KeyRecordVectorFree(&table); }
 
-  D14Record records[kSessionPeerIndexCount];
+  KeyRecordVector table{3, nullptr, 0, 0, 16};
+  uint32_t keyLimit = 0xFFFFFFFFu;      // all bits: no limit
   uint32_t localKey = 0xFFFFFFFFu;      // LocalPeerIndex
   uint32_t announcedKey = 0xFFFFFFFFu;  // HostPeerIndex
 };
+
+// Key limit and local key -1, the records gone; the announced key stays.
+void ServiceD14Reset(ServiceManagerD14* d14);
+// No duplicate check: callers look the key up first.
+uint32_t ServiceD14AddRecord(ServiceManagerD14* d14, const PeerKeyRecord* record);
+void ServiceD14RemoveRecord(ServiceManagerD14* d14, uint32_t key);
+// The first record's index with the key, else -1.
+int32_t ServiceD14IndexOfKey(const ServiceManagerD14* d14, uint32_t key);
+uint32_t ServiceD14CopyRecord(const ServiceManagerD14* d14, uint32_t key, PeerKeyRecord* out);
+uint32_t ServiceD14GetAddress(const ServiceManagerD14* d14, uint32_t key, PeerAddress* out);
+uint32_t ServiceD14SetAddress(ServiceManagerD14* d14, uint32_t key, const PeerAddress* address);
+// The smallest key no record holds, below the key limit; -1 when none.
+uint32_t ServiceD14FreeKey(const ServiceManagerD14* d14);
 
 class ServiceManagerD10 {
  public:
@@ -107,8 +150,8 @@ ServiceManagerD10* CreateServiceManagerD10();
 void DestroyServiceManagerD10();
 ServiceManagerD10* GetServiceManagerD10();
 
-// The member record's word for a peer index (0 for none, or for an index
-// beyond the table); the bridge argument is not read.
+// The associated word of the record with the key (0 for none); the bridge
+// argument is not read.
 uint32_t FindD14Record(const ServiceManagerD14* d14, uint32_t key);
 uint32_t FindD14RecordThunk(const ServiceManagerCF4* cf4, uint32_t key);
 // LocalPeerIndex and HostPeerIndex (-1 while the table is absent).
@@ -123,15 +166,39 @@ inline uint32_t HostPeerIndex() { return GetD14AnnouncedKey(); }
 uint32_t ServiceCF4AddPeerSlotSink(ServiceManagerCF4* cf4, PeerSlotSink* sink);
 uint32_t ServiceCF4RemovePeerSlotSink(ServiceManagerCF4* cf4, PeerSlotSink* sink);
 // D10 tells its listeners in order until one answers non-zero; that answer,
-// or 0.
+// or 0. A listener that adds or removes listeners while it is told makes the
+// walk neither skip nor repeat one: it goes on after the listener told last
+// (a removed listener is not told; one added is told after the others).
 template <typename Call>
 uint32_t ServiceD10Notify(ServiceManagerD10* d10, Call call) {
   if (d10 == nullptr) return 0;
-  for (uint32_t i = 0; i < d10->listeners.count; ++i) {
-    if (const uint32_t result = call(d10->listeners.data[i])) return result;
+  uint32_t index = 0;
+  while (index < d10->listeners.count) {
+    PeerSlotSink* listener = d10->listeners.data[index];
+    if (const uint32_t result = call(listener)) return result;
+    const int32_t at = PtrVectorFind(&d10->listeners, listener);
+    index = at >= 0 ? uint32_t(at) + 1 : index;
   }
   return 0;
 }
+
+// The broadcaster's named notifications: each tells the listeners in order
+// until one handles it and answers 1 whether or not one did.
+uint32_t ServiceD10NotifyA(ServiceManagerD10* d10, uint32_t peer, uint32_t* refuse, uint32_t* reason,
+                           const uint8_t* payload, uint32_t* count);  // JoinRequested
+uint32_t ServiceD10NotifyB(ServiceManagerD10* d10, uint8_t* destination, uint32_t* count,
+                           uint32_t capacity);  // HostBlobRequested
+uint32_t ServiceD10NotifyC(ServiceManagerD10* d10, const uint8_t* data, uint32_t* count);  // HostBlobReceived
+uint32_t ServiceD10NotifyD(ServiceManagerD10* d10, uint32_t peer);                         // MemberJoined
+uint32_t ServiceD10NotifyE(ServiceManagerD10* d10, uint32_t peer);                         // MemberLost
+uint32_t ServiceD10NotifyF(ServiceManagerD10* d10);                                        // JoinCompleted
+uint32_t ServiceD10NotifyG(ServiceManagerD10* d10, uint32_t reason);                       // JoinRefused
+uint32_t ServiceD10NotifyH(ServiceManagerD10* d10);                                        // LeaveCompleted
+uint32_t ServiceD10NotifyI(ServiceManagerD10* d10, uint32_t peer);                         // HostChanged
+// The two the transport also raises: a message for the session, and a
+// member whose join did not complete.
+uint32_t ServiceD10DeliverMessage(ServiceManagerD10* d10, uint32_t sender, MessageBuffer* buffer);
+uint32_t ServiceD10MemberJoinFailed(ServiceManagerD10* d10, uint32_t peer);
 
 // The bridge's forwards to the membership manager (least form: the
 // loopback). Sends answer non-zero when the buffer was handed over.

@@ -1,5 +1,6 @@
 #include "online/service_manager_d0c.h"
 
+#include "online/listener_list.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
 #include "online/services/session_events.h"
@@ -58,21 +59,31 @@ uint32_t ServiceManagerD0C::D0CGetMemberWord(uint64_t) {
   return 0;
 }
 
-uint32_t ServiceManagerD0C::D0CDeliverLocalMessage(const uint8_t*, uint32_t) {
-  ++localMessages;
+uint32_t ServiceManagerD0C::DeliverClientPayload(uint32_t type, ClientPayload*, OnlineResult*, uint32_t*,
+                                                 uint32_t*, float) {
+  ++payloadDeliveries;
+  lastPayloadType = type;
   return 1;
 }
-
-uint32_t ServiceManagerD0C::D0CSignal() { return 0; }
 
 void ServiceManagerD0C::D0CUpdate() { ++updates; }
 
 ServiceManagerD0C* CreateServiceManagerD0C() {
-  if (gServiceManagerD0C.value == nullptr) gServiceManagerD0C.value = OnlineNew<ServiceManagerD0C>(2);
+  if (gServiceManagerD0C.value != nullptr) return gServiceManagerD0C.value;
+  gServiceManagerD0C.value = OnlineNew<ServiceManagerD0C>(2);
+  if (gServiceManagerD0C.value == nullptr) return nullptr;
+  // The service managers behind the facade; none is left half made.
+  if (CreateServiceManagerD20() == nullptr) {
+    DestroyServiceManagerD0C();
+    return nullptr;
+  }
   return gServiceManagerD0C.value;
 }
 
-void DestroyServiceManagerD0C() { OnlineDestroySingleton(gServiceManagerD0C.value); }
+void DestroyServiceManagerD0C() {
+  DestroyServiceManagerD20();
+  OnlineDestroySingleton(gServiceManagerD0C.value);
+}
 
 ServiceManagerD0C* GetServiceManagerD0C() { return gServiceManagerD0C.value; }
 

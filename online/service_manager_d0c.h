@@ -9,14 +9,16 @@
 // Positions in the facade's table, as the callers name them: 3rd register
 // the event sink, 4th unregister it, 6th register the data listener host,
 // 7th unregister it, 8th the timing value, 10th the state query, 13th the
-// user id, 14th the link state, 16th / 17th / 19th the member queries, 29th
-// the per-frame step.
+// user id, 14th the link state, 16th / 17th / 19th the member queries, 28th
+// the payload delivery, 29th the per-frame step.
 #pragma once
 
 #include <cstdint>
 
+class ClientPayload;
 class DataListenerHost;
 class Id64;
+class OnlineResult;
 class SessionEventRecord;
 class SessionEventSink;
 
@@ -38,8 +40,12 @@ class ServiceManagerD0C {
   virtual uint32_t D0CSetMemberValue(uint64_t id, uint32_t value);
   virtual uint32_t D0CMemberQueryOn(uint64_t id);
   virtual uint32_t D0CGetMemberWord(uint64_t id);
-  virtual uint32_t D0CDeliverLocalMessage(const uint8_t* data, uint32_t length);
-  virtual uint32_t D0CSignal();
+  // The client callbacks' payload delivery (the 28th position): the payload
+  // type, the payload and a bare result of that type live only for the
+  // call; non-zero when accepted. The least form records the type and
+  // accepts.
+  virtual uint32_t DeliverClientPayload(uint32_t type, ClientPayload* payload, OnlineResult* result,
+                                        uint32_t* outWord1, uint32_t* outWord2, float constant);
   virtual void D0CUpdate();
 
   uint32_t readyWord = 1;  // cleared while every user is signed out
@@ -54,7 +60,8 @@ class ServiceManagerD0C {
   uint32_t linkState = 0;
   uint32_t linkStateCalls = 0;
   uint32_t memberCalls = 0;
-  uint32_t localMessages = 0;
+  uint32_t payloadDeliveries = 0;
+  uint32_t lastPayloadType = 0;
   uint32_t updates = 0;
 };
 

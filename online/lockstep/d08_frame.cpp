@@ -192,7 +192,13 @@ void ServiceD08AdvanceFrame(ServiceManagerD08* d08) {
     if (d08->advanceCallback != nullptr) d08->advanceCallback();
     for (uint32_t i = 0; i < d08->frameInputList.count; ++i) {
       const uint32_t r = d08->frameInputList.Get(i);
-      d08->settledInputStore.CopyRecord(&s, r);
+      // The settled inputs keep the newest frames: the oldest records make
+      // room (a long session would otherwise fill the store and a later stop
+      // could not find the frames it resends).
+      MessageStore& settled = d08->settledInputStore;
+      while (settled.First() != kNoRecord && settled.Free() < MessageStore::RecordBytes(s.MessageSize(r)))
+        settled.Remove(settled.First());
+      settled.CopyRecord(&s, r);
       uint8_t* msg = s.Message(r);
       msg[0] = (msg[0] == kMessageInputData || msg[0] == 6) ? kMessageUsedData : kMessageUsedNone;
     }

@@ -97,6 +97,8 @@ class UserManager {
   uint32_t reservedWord4 = 0;
   float floatD;
   uint32_t serviceStepEnabled = 0;
+  // The sign-on configuration's first setting, kept by the sign-on body.
+  uint32_t configSetting = 0;
 };
 
 UserManager* GetUserManager();

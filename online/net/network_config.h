@@ -28,6 +28,9 @@ void NetworkStartConfigDefaults(NetworkStartConfig* config);
 // Copies the six settings words (not the start-up record, not word D).
 void NetworkStartConfigAssign(NetworkStartConfig* target, const NetworkStartConfig* source);
 
+// The thread switch as the network start reads it.
+inline uint32_t GetThreadSwitch(const NetworkStartConfig* config) { return config->threadSwitch; }
+
 struct EntryPair {
   uint32_t words[2] = {0, 0};
 };

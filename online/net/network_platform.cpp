@@ -238,7 +238,7 @@ uint32_t StartNetworkThread(NetworkThread* thread) {
     OnlineThreadStop(&thread->worker);
   platform->status.platformState = kPlatformStarting;
   const NetworkStartConfig copy(platform->startConfig);
-  if (copy.threadSwitch != 0 && thread != nullptr) {
+  if (GetThreadSwitch(&copy) != 0 && thread != nullptr) {
     if (!OnlineThreadStart(&thread->worker, NetworkThreadStep, thread, copy.threadPriority,
                            kNetworkThreadStack, kNetworkThreadName, copy.threadInterval))
       platform->status.platformState = kPlatformStartFailed;

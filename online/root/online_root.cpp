@@ -13,6 +13,7 @@
 #include "online/service/notification_manager.h"
 #include "online/service/operation_bodies.h"
 #include "online/session/session_peer_manager.h"
+#include "online/user_service.h"
 #include "online/values/session_descriptor.h"
 #include "runtime/xapi/xnet.h"
 
@@ -142,9 +143,10 @@ OperationRecord OnlineRoot::ApiBeginRequestKind53() {
   return record;
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind3B(uint32_t a, uint32_t b, uint32_t c) {
+OperationRecord OnlineRoot::ApiBeginRequestKind3B(const SessionDescriptor* session, const void* data,
+                                                  uint32_t length) {
   OperationRecord record;
-  return BeginRequestKind3B(&record, a, b, c);
+  return BeginRequestKind3B(&record, session, data, length);
 }
 
 OperationRecord OnlineRoot::ApiBeginRequestKind53B() {
@@ -228,12 +230,14 @@ uint32_t OnlineRoot::ApiOperationResultCode(OperationRecord* record) { return Op
 uint32_t OnlineRoot::OnlineGetArgField8(const OperationRecord* record) { return record->kind; }
 
 uint32_t OnlineRoot::ApiUserServiceOpA(const void* data, uint32_t length) {
-  return length <= 512 ? UserServiceOpA(data, length) : 0;
+  return length <= kUserDataMaxBytes ? UserServiceSendData(data, length) : 0;
 }
 
-uint32_t OnlineRoot::ApiUserServiceOpB(uint32_t a, uint32_t b) { return UserServiceOpB(a, b); }
+uint32_t OnlineRoot::ApiUserServiceOpB(const SessionCollection* collection, uint32_t) {
+  return UserServiceReportSessions(collection);
+}
 
-uint32_t OnlineRoot::ApiUserServiceOpC() { return UserServiceOpC(); }
+uint32_t OnlineRoot::ApiUserServiceOpC() { return UserServiceSignal(); }
 
 uint32_t OnlineRoot::ApiServiceAA8A(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag) {
   ServiceManagerAA8* aa8 = GetServiceManagerAA8();

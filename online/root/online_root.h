@@ -17,6 +17,7 @@ class OnlineConfig;
 class OnlineEventListener;
 class OnlineString;
 class RequestCountObject;
+class SessionCollection;
 class SessionDescriptor;
 
 inline constexpr uint32_t kOnlineLibraryVersion = 0x0110004E;
@@ -47,7 +48,7 @@ class OnlineRoot {
   OperationRecord ApiBeginRequestKind7();
   OperationRecord ApiBeginRequestKind3(const SessionDescriptor* session, const void* data, uint32_t length);
   OperationRecord ApiBeginRequestKind53();
-  OperationRecord ApiBeginRequestKind3B(uint32_t a, uint32_t b, uint32_t c);
+  OperationRecord ApiBeginRequestKind3B(const SessionDescriptor* session, const void* data, uint32_t length);
   OperationRecord ApiBeginRequestKind53B();
   OperationRecord ApiBeginRequestKind4(uint32_t word, RequestCountObject* object, uint32_t count);
   OperationRecord ApiBeginRequestKind5(uint32_t word, RequestCountObject* object);
@@ -72,7 +73,8 @@ class OnlineRoot {
   uint32_t ApiOperationResultCode(OperationRecord* record);
   uint32_t OnlineGetArgField8(const OperationRecord* record);
   uint32_t ApiUserServiceOpA(const void* data, uint32_t length);
-  uint32_t ApiUserServiceOpB(uint32_t a, uint32_t b);
+  // The word is not used.
+  uint32_t ApiUserServiceOpB(const SessionCollection* collection, uint32_t word);
   uint32_t ApiUserServiceOpC();
   uint32_t ApiServiceAA8A(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
   uint32_t ApiServiceAA8B(uint32_t peer, uint32_t type, const void* data, uint32_t length,

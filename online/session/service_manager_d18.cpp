@@ -64,13 +64,26 @@ bool IsMember(const ServiceManagerD18* d18, uint32_t index) {
 void SetMember(ServiceManagerD18* d18, uint32_t index, const LoopbackMember& member) {
   if (index >= kSessionPeerIndexCount) return;
   d18->members[index] = member;
-  if (ServiceManagerD14* d14 = GetServiceManagerD14()) d14->records[index].associatedWord = index + 1;
+  if (ServiceManagerD14* d14 = GetServiceManagerD14()) {
+    // The member's key is its index; the handle is index + 1 (never 0).
+    const int32_t at = ServiceD14IndexOfKey(d14, index);
+    if (at >= 0) {
+      d14->table.data[at].associatedWord = index + 1;
+      PeerAddressCopy(&d14->table.data[at].address, &member.address);
+    } else {
+      PeerKeyRecord record;
+      record.key = index;
+      PeerAddressCopy(&record.address, &member.address);
+      record.associatedWord = index + 1;
+      ServiceD14AddRecord(d14, &record);
+    }
+  }
 }
 
 void ClearMember(ServiceManagerD18* d18, uint32_t index) {
   if (index >= kSessionPeerIndexCount) return;
   d18->members[index] = LoopbackMember{};
-  if (ServiceManagerD14* d14 = GetServiceManagerD14()) d14->records[index].associatedWord = 0;
+  if (ServiceManagerD14* d14 = GetServiceManagerD14()) ServiceD14RemoveRecord(d14, index);
 }
 
 void ClearMembers(ServiceManagerD18* d18) {

@@ -262,6 +262,28 @@ TEST_F(Lockstep, LostConsoleFailsStalledSessionThenStopsInOrder) {
   EXPECT_GT(gCounts[0].advances, before);
 }
 
+TEST_F(Lockstep, ALongSessionKeepsTheNewestSettledInputs) {
+  Make(2);
+  ToRunning();
+  Frames(1500);
+  EXPECT_GT(ServiceD08FrameCount(C(0).d08), 1400u);
+  // The store holds the frames just simulated.
+  const uint16_t last = uint16_t(C(0).d08->simFrame[0] - 1);
+  EXPECT_NE(C(0).d08->settledInputStore.FindFrame(last), kNoRecord);
+  // Both consoles settled the same inputs for the last hundred common frames.
+  auto recent = [&](int i) {
+    const int newest = std::min(C(0).d08->simFrame[0], C(1).d08->simFrame[0]);
+    std::vector<std::vector<uint8_t>> out;
+    for (auto& r : C(i).Settled()) {
+      const int frame = LoadBE16(r.data() + 3) & 0x7FFF;
+      if (frame < newest && frame >= newest - 100) out.push_back(r);
+    }
+    return out;
+  };
+  EXPECT_EQ(recent(0).size(), 200u);
+  EXPECT_EQ(recent(0), recent(1));
+}
+
 TEST_F(Lockstep, StopReportsKeepHighestAndLowest) {
   Make(1);
   ServiceManagerD08* d08 = C(0).d08;
@@ -791,6 +813,109 @@ TEST_F(LockstepHandlers, GameDataAtANonRelayWaitsThenIsDroppedByTheWatermark) {
   EXPECT_EQ(Handle(m), -19);  // not the relay: kept
   d08->lastDeliveredFrame[1] = 7;
   EXPECT_EQ(Handle(m), 19);  // the watermark reached: dropped
+}
+
+}  // namespace
+
+namespace {
+
+// The intake over records written into the incoming queue.
+class LockstepIntake : public LockstepHandlers {
+ protected:
+  void Put(const std::vector<std::vector<uint8_t>>& messages) {
+    const std::vector<uint8_t> d = fixtures::WritePeerDatagram(kLockstepRecordMarker, 1, messages);
+    ASSERT_EQ(IncomingQueueWriteEntry(&d08->incomingQueue, 0, d.data(), d.data() + 8, uint32_t(d.size() - 8)),
+              1u);
+  }
+};
+
+TEST_F(LockstepIntake, DeferredMessagesStayInTheirRecordInOrder) {
+  d08->simFrame[0] = 4;
+  // The second message (a switch for frame 5) is kept; the others consumed.
+  Put({fixtures::PeerControl(10, 12), fixtures::PeerSwitch(2, 1, 5, 1), fixtures::PeerInputNone(0x8005)});
+  ServiceD08Intake(d08);
+  ASSERT_EQ(d08->incomingQueue.Used(), 12u + 20u);
+  const uint8_t* h = d08->incomingQueue.Address(4);
+  EXPECT_EQ(LoadBE16(h + 6), (20 << 5) | 1);
+  EXPECT_EQ(LoadBE16(h), 26);
+  EXPECT_EQ(LoadBE32(d08->incomingQueue.Address(12) + 4), 13u);
+  EXPECT_EQ(sender->lastFrame, 0x8005);
+  // A fully consumed datagram in front of a partly deferred one: the
+  // remainder moves to the start of the queue.
+  d08->incomingQueue.Clear();
+  Put({fixtures::PeerControl(10, 12)});
+  Put({fixtures::PeerInputData(4, 50, {}), fixtures::PeerSwitch(3, 1, 5, 1)});
+  ServiceD08Intake(d08);
+  ASSERT_EQ(d08->incomingQueue.Used(), 12u + 20u);
+  EXPECT_EQ(LoadBE32(d08->incomingQueue.Address(12) + 8), 3u);
+  // The size-5 input was stored without data.
+  bool found = false;
+  for (uint32_t r = d08->ReceivedStore.First(); r != kNoRecord; r = d08->ReceivedStore.Next(r))
+    found = found || (d08->ReceivedStore.MessageSize(r) == 5 && d08->ReceivedStore.Message(r)[0] == 5);
+  EXPECT_TRUE(found);
+  // An empty queue: nothing happens.
+  d08->incomingQueue.Clear();
+  EXPECT_EQ(ServiceD08Intake(d08), 1u);
+  EXPECT_EQ(d08->incomingQueue.Used(), 0u);
+}
+
+TEST_F(LockstepIntake, RawDatagramsAndUnknownConnections) {
+  static std::vector<uint8_t> senders;
+  senders.clear();
+  d08->rawDataCallback = [](uint8_t s, const uint8_t*, uint32_t) { senders.push_back(s); };
+  std::vector<uint8_t> d =
+      fixtures::WritePeerDatagram(kLockstepRecordMarker, 1, {fixtures::PeerControl(10, 12)});
+  d[1] ^= 1;  // first word no longer the length minus 2
+  EXPECT_EQ(ServiceD08ReceiveRaw(d08, d.data(), uint32_t(d.size()), &link), d.size());
+  lockstep_test::LoopConnection stranger;
+  EXPECT_EQ(ServiceD08ReceiveRaw(d08, d.data(), uint32_t(d.size()), &stranger), d.size());
+  EXPECT_EQ(senders, (std::vector<uint8_t>{1, 255}));
+  d[1] ^= 1;
+  EXPECT_EQ(ServiceD08ReceiveRaw(d08, d.data(), uint32_t(d.size()), &link), 0u);  // framed
+}
+
+TEST_F(LockstepIntake, DeliveryLeavesUnusedFramesInPlace) {
+  const uint8_t none[4] = {kMessageInputNone, 4, 0, 9};
+  const uint8_t used[4] = {kMessageUsedNone, 4, 0, 8};
+  d08->ReceivedStore.AppendInput(1, none, 4);
+  d08->ReceivedStore.AppendInput(1, used, 4);
+  d08->ReceivedStore.AppendInput(1, none, 4);
+  ServiceD08DeliverReceived(d08);
+  uint32_t count = 0;
+  for (uint32_t r = d08->ReceivedStore.First(); r != kNoRecord; r = d08->ReceivedStore.Next(r)) {
+    EXPECT_EQ(d08->ReceivedStore.Message(r)[0], kMessageInputNone);
+    ++count;
+  }
+  EXPECT_EQ(count, 2u);
+}
+
+TEST_F(LockstepHandlers, AnnouncementSlotAndTimingModes) {
+  d08->localId = 3;
+  d08->lockstepState = kLockstepAnnouncing;
+  d08->subState = 9;
+  d08->participantCount = 16;  // the announcement never completes here
+  std::vector<uint16_t> announced;
+  for (uint32_t f = 1; f <= 250; ++f) {
+    d08->frameCounter = uint16_t(f);
+    d08->outgoingQueue.Clear();
+    ServiceD08SessionStep(d08);
+    const uint8_t* p = d08->outgoingQueue.Base();
+    for (uint32_t at = 8; at + 8 <= d08->outgoingQueue.Used(); at += p[at + 1])
+      if (p[at] == kMessageControl && LoadBE32(p + at + 4) == 7) announced.push_back(uint16_t(f));
+  }
+  EXPECT_EQ(announced, (std::vector<uint16_t>{3, 123, 243}));
+  // timingMode 2: the advance only clears the frame's input list.
+  d08->localId = 0;
+  d08->participantCount = 2;
+  d08->lockstepState = kLockstepRunning;
+  d08->subState = 0;
+  d08->timingMode = 2;
+  d08->frameInputList.Append(4);
+  const uint16_t sim = d08->simFrame[0];
+  ServiceD08AdvanceFrame(d08);
+  EXPECT_EQ(d08->frameInputList.count, 0u);
+  EXPECT_EQ(d08->simFrame[0], sim);
+  EXPECT_EQ(d08->subState, 0);
 }
 
 }  // namespace

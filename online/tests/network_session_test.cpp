@@ -350,3 +350,58 @@ TEST(NetworkListeners, ListenersThatChangeTheListAreNeitherSkippedNorCalledAfter
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NetworkSessionTest, AgreedDelayBecomesFramesAtTheGameRate) {
+  struct Case {
+    uint16_t agreed;
+    uint32_t frameRate;
+    uint16_t delay;
+    uint16_t period;
+  };
+  for (const Case& c : {Case{0, 60, 6, 2}, Case{0, 10, 5, 1}, Case{12, 60, 12, 4}, Case{40, 60, 34, 11}}) {
+    platform->status.sessionState = 2;
+    d08->lockstepState = kLockstepAgreed;
+    d08->inputDelay = c.agreed;
+    d04->frameRate = c.frameRate;
+    SessionSetupWait(d04);
+    EXPECT_EQ(platform->status.sessionState, 3u);
+    EXPECT_EQ(d08->inputDelay, c.delay) << c.agreed << " at " << c.frameRate;
+    EXPECT_EQ(d04->sendPeriod, c.period);
+    EXPECT_EQ(d08->sendPeriod, c.period);
+    EXPECT_EQ(d08->peerTimeLimit, d04->setupTimeLimitMs);
+  }
+}
+
+TEST_F(NetworkSessionTest, LeaveWaitFinishesOnlyOnceTheTransportStopped) {
+  SetOnlineAllocTag(1);
+  d04->transportBlock = static_cast<uint8_t*>(OnlineAllocFlags(64, 4));
+  SetOnlineAllocTag(0);
+  platform->status.sessionState = 14;
+  d08->lockstepState = kLockstepAnnouncing;
+  SessionLeaveWait(d04);
+  EXPECT_EQ(platform->status.sessionState, 14u);
+  EXPECT_NE(d04->transportBlock, nullptr);
+  d08->lockstepState = kLockstepStopped;
+  SessionLeaveWait(d04);
+  EXPECT_EQ(platform->status.sessionState, 15u);
+  EXPECT_EQ(d04->transportBlock, nullptr);
+}
+
+TEST_F(NetworkSessionTest, ASuspensionSkipsOneTransportUpdate) {
+  Entry(1, 0, 0);
+  ASSERT_EQ(BeginSession(d04), 0u);
+  Frames(1);
+  ASSERT_EQ(platform->status.sessionState, 2u);
+  const uint16_t counter = d08->frameCounter;
+  ServiceD04SetValueB(d04, 1);
+  Frames(1);
+  EXPECT_EQ(d08->frameCounter, counter);  // skipped
+  EXPECT_EQ(d04->suspendOnce, 0u);
+  EXPECT_EQ(d08->suspended, 0u);
+  Frames(1);
+  EXPECT_EQ(d08->frameCounter, uint16_t(counter + 1));
+}
+
+}  // namespace

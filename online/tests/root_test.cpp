@@ -136,6 +136,7 @@ TEST_F(OnlineRootTest, UpdateRunsWithoutASessionPeerManager) {
   ASSERT_NE(root, nullptr);
   ServiceManagerD0C* d0c = GetServiceManagerD0C();
   const uint32_t before = d0c->updates;
+  GetUserManager()->gateWord = 1;  // signed on: sign-off may run
   OperationRecord record = root->ApiBeginRequestKind7();
   EXPECT_EQ(record.kind, 2u);
   OnlineServicesUpdate(root);

@@ -1,0 +1,16 @@
+// OnlineResult: base of the request result classes (least form): its
+// result type word. The user-service operations hand bare instances to the
+// client callbacks beside each payload.
+#pragma once
+
+#include <cstdint>
+
+class OnlineResult {
+ public:
+  explicit OnlineResult(uint32_t type) : resultType(type) {}
+  OnlineResult(const OnlineResult&) = default;
+  OnlineResult& operator=(const OnlineResult&) = default;
+  virtual ~OnlineResult() = default;
+
+  uint32_t resultType;
+};

@@ -1,0 +1,82 @@
+#include "online/session_payloads.h"
+
+#include "online/root/online_alloc.h"
+#include "online/variant.h"
+
+uint32_t Type3PropertyListAssign(Type3PropertyList* list, const PropertyList* source) {
+  if (list == source) return 1;
+  auto* src = const_cast<PropertyList*>(source);
+  bool ok = true;
+  const uint32_t fields = PropertyRecordFieldCount(src);
+  for (uint32_t i = 0; i < fields && ok; ++i) {
+    const Variant* value = PropertyRecordAt(src, i);
+    // Skipped by the value's own type: an unset value stays unset here.
+    if (value == nullptr || value->value.type == 0) continue;
+    const uint32_t id = PropertyFieldWord(src, i);
+    const uint8_t type = value->value.type;
+    if (!PropertyRecordHasField(list, id, type)) {
+      const PropertyFieldDescriptor descriptor{type, id};
+      if (!PropertyFieldAppend(&list->addedFields, &descriptor)) ok = false;
+    }
+    if (ok && !PropertyRecordSet(list, id, &value->value)) ok = false;
+  }
+  if (ok) {
+    list->firstWord = source->firstWord;
+    DestroyArrayElements20(&list->items);
+    list->secondWord = source->secondWord;
+    for (uint32_t i = 0; i < source->items.count && ok; ++i) {
+      if (!PropertyListItemsAppend(&list->items, &source->items.data[i])) ok = false;
+    }
+  }
+  if (!ok) {
+    list->Reset();
+    return 0;
+  }
+  return 1;
+}
+
+Type18Payload::~Type18Payload() { PtrVectorRelease(&values); }
+
+uint32_t Type18PayloadFill(Type18Payload* p) {
+  PtrVectorRelease(&p->values);
+  for (uint32_t v = kType18FirstValue; v <= kType18LastValue; ++v) {
+    const uint8_t byte = uint8_t(v);
+    if (!PtrVectorPushBack(&p->values, &byte)) return 0;
+  }
+  return 1;
+}
+
+uint32_t Type18PayloadRemove(Type18Payload* p, uint8_t value) {
+  for (uint32_t i = 0; i < p->values.count; ++i) {
+    if (p->values.data[i] == value) {
+      PtrVectorRemoveAt(&p->values, i);
+      break;
+    }
+  }
+  return 1;
+}
+
+uint32_t Type18PayloadAt(const Type18Payload* p, uint32_t i, uint32_t* destination) {
+  if (i >= p->values.count || destination == nullptr) return 0;
+  *destination = p->values.data[i];
+  return 1;
+}
+
+IdSessionRecord::~IdSessionRecord() {
+  if (data != nullptr) HookFree2(data);
+  data = nullptr;
+}
+
+uint32_t ByteCopyAssign(IdSessionRecord* p, const void* data, uint32_t length) {
+  if (p->data != nullptr) HookFree2(p->data);
+  p->data = nullptr;
+  if (data == nullptr || length == 0) return 1;
+  SetOnlineAllocTag(1);
+  void* block = OnlineAlloc(length);
+  SetOnlineAllocTag(0);
+  if (block == nullptr) return 0;
+  OnlineMemCopy(block, data, length);
+  p->data = static_cast<uint8_t*>(block);
+  p->dataLength = length;
+  return 1;
+}

@@ -1,0 +1,108 @@
+// The payloads the session operations hand to their requests: type 3 (ids,
+// properties and an 84-byte block), type 8 (a list of 16-byte elements) and
+// type 18 (a pool of small byte values).
+#pragma once
+
+#include <cstdint>
+
+#include "online/online_array.h"
+#include "online/request_payload.h"
+#include "online/session_info.h"
+#include "online/values/id_values.h"
+#include "online/values/property_list.h"
+
+inline constexpr uint32_t kIdSessionRecordType = 2;
+inline constexpr uint32_t kType3PayloadType = 3;
+inline constexpr uint32_t kType8PayloadType = 8;
+inline constexpr uint32_t kType18PayloadType = 18;
+// The byte values a type-18 pool is filled with: 3..103.
+inline constexpr uint8_t kType18FirstValue = 3;
+inline constexpr uint8_t kType18LastValue = 103;
+
+// The property list of a type-3 payload. Its values come from the game's
+// property lists, so it keeps their schema.
+class Type3PropertyList : public PropertyList {};
+
+// Adds the source's set values to the list (fields it does not know are
+// added), then its first word, second word and items. Not cleared first;
+// on any failure the list is reset and the answer is 0.
+uint32_t Type3PropertyListAssign(Type3PropertyList* list, const PropertyList* source);
+
+class Type3Payload : public RequestPayload {
+ public:
+  Type3Payload() : RequestPayload(kType3PayloadType) { userIndex = 0; }
+
+  Id32 id32;
+  Id64 id64;
+  uint32_t wordA = 0;
+  Type3PropertyList properties;
+  Block84 block;
+  uint32_t wordB = 0;
+};
+
+inline void Type3PayloadSetId32(Type3Payload* p, Id32 value) { p->id32 = value; }
+inline void Type3PayloadSetId64(Type3Payload* p, Id64 value) { p->id64 = value; }
+inline void Type3PayloadSetBlock(Type3Payload* p, const Block84* block) { p->block = *block; }
+inline Block84* Type3PayloadBlock(Type3Payload* p) { return &p->block; }
+inline void Type3PayloadSetWord(Type3Payload* p, uint32_t value) { p->wordB = value; }
+inline uint32_t OnlineGetFieldL(const Type3Payload* p) { return p->wordB; }
+inline uint32_t Type3PayloadSetProperties(Type3Payload* p, const PropertyList* source) {
+  return Type3PropertyListAssign(&p->properties, source);
+}
+
+class Type8Payload : public RequestPayload {
+ public:
+  Type8Payload() : RequestPayload(kType8PayloadType) { elements.allocationTag = 1; }
+  ~Type8Payload() override { RefVectorRelease(&elements); }  // Type8PayloadDtor
+
+  Id64Array elements;
+  uint32_t word = 0;
+};
+
+// Element i, or null when i is not below the count.
+inline Id64* Type8PayloadAt(Type8Payload* p, uint32_t i) {
+  return i < p->elements.count ? &p->elements.data[i] : nullptr;
+}
+
+class Type18Payload : public RequestPayload {
+ public:
+  Type18Payload() : RequestPayload(kType18PayloadType) { values.allocationTag = 1; }
+  ~Type18Payload() override;  // Type18PayloadDtor
+
+  OnlineArrayHead<uint8_t> values;
+};
+
+// Rebuilds the pool: 3, 4, ..., 103. 0 when storage ran out (the values
+// appended so far stay).
+uint32_t Type18PayloadFill(Type18Payload* p);
+// Removes the first byte equal to the value; 1 (also when none matched).
+uint32_t Type18PayloadRemove(Type18Payload* p, uint8_t value);
+// 1 and byte i into *destination when i is below the count, else 0.
+uint32_t Type18PayloadAt(const Type18Payload* p, uint32_t i, uint32_t* destination);
+
+// The session payload: the title, a user, a session and caller data.
+class IdSessionRecord : public RequestPayload {
+ public:
+  IdSessionRecord() : RequestPayload(kIdSessionRecordType) { userIndex = 0; }
+  ~IdSessionRecord() override;  // IdSessionRecordDtor: the block freed once
+
+  Id32 id32;
+  Id64 id64;
+  uint32_t word = 0;
+  SessionInfo session;
+  uint8_t* data = nullptr;  // owned (tag 1); null: none
+  uint32_t dataLength = 0;  // written only when a block is stored
+  uint32_t words[2] = {0, 0};
+};
+
+inline void PayloadSetId32(IdSessionRecord* p, const Id32* source) { p->id32.value = source->value; }
+inline void IdSessionRecordSetId64(IdSessionRecord* p, const Id64* source) { p->id64.value = source->value; }
+inline uint32_t SessionInfoReplaceC(IdSessionRecord* p, const SessionDescriptor* session) {
+  return SessionInfoReplaceC(&p->session, session);
+}
+// Replaces the block with a copy; null data or length 0 leave no block (the
+// length field keeps its value: readers test the pointer). 0 when no
+// storage.
+uint32_t ByteCopyAssign(IdSessionRecord* p, const void* data, uint32_t length);
+inline const uint8_t* IdSessionRecordGetData(const IdSessionRecord* p) { return p->data; }
+inline uint32_t IdSessionRecordGetDataLength(const IdSessionRecord* p) { return p->dataLength; }

@@ -1,0 +1,346 @@
+// The sign-on, sign-off and element operation bodies: the order of their
+// refusals, the request kind each asks for and the arguments it hands over.
+#include "online/request_bodies.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "online/managers/user_manager.h"
+#include "online/root/online_root.h"
+#include "online/service/operation_registry.h"
+#include "online/session_payloads.h"
+#include "online/tests/online_session_support.h"
+#include "online/values/id_values.h"
+#include "online/values/session_descriptor.h"
+
+namespace {
+
+// The session description the session-start cases use.
+const SessionDescriptor* gSession = nullptr;
+
+class RequestBodiesTest : public ::testing::Test {
+ protected:
+  RequestBodiesTest() : lib_("Bodil", 0x0009000000000B22ull, 2) {
+    lib_.Start();
+    users_ = GetUserManager();
+    registry_ = GetServiceManagerAA0();
+  }
+  ~RequestBodiesTest() override {
+    lib_.Stop();
+    OnlineInstance::Default().Enter();
+  }
+
+  // The object bound to the record's entry (null when none is).
+  OnlineOperation* ObjectOf(const OperationRecord& r) {
+    for (uint32_t i = 0; i < registry_->entries.count; ++i) {
+      const OperationEntry& e = registry_->entries.data[i];
+      if (e.record.id == r.id) return e.object;
+    }
+    return nullptr;
+  }
+  const ShellPayload* PayloadOf(const OperationRecord& r) {
+    OnlineOperation* op = ObjectOf(r);
+    return op == nullptr ? nullptr : static_cast<const ShellPayload*>(op->payload);
+  }
+  // The code of the record's own entry (a refusal is stored there).
+  uint32_t EntryCode(const OperationRecord& r) {
+    for (uint32_t i = 0; i < registry_->entries.count; ++i) {
+      const OperationEntry& e = registry_->entries.data[i];
+      if (e.record.id == r.id) return e.record.resultCode;
+    }
+    return 0xFFFFFFFFu;
+  }
+  // A pending entry of `kind` without an object.
+  OperationRecord Hold(uint32_t kind) { return ServiceAA0Register(registry_, kind); }
+  // Ends and removes every pending entry.
+  void Drain() {
+    while (registry_->entries.count != 0) {
+      OperationEntry& e = registry_->entries.data[0];
+      if (e.object != nullptr) e.object->state = kOperationFinished;
+      OperationRecord rec = e.record;
+      ServiceAA0IsPending(registry_, &rec);
+    }
+  }
+
+  online_test::OnlineHeapFixture fixture_{8u << 20};
+  online_test::LibraryInstance lib_;
+  UserManager* users_ = nullptr;
+  ServiceManagerAA0* registry_ = nullptr;
+};
+
+OnlineConfig* StartupConfig(OnlineConfig* c, uint32_t title, uint32_t third) {
+  c->titleId.value = title;
+  c->setting1 = 45;
+  c->setting3 = third;
+  return c;
+}
+
+TEST_F(RequestBodiesTest, SignOnRefusalsInTheirOrder) {
+  OnlineConfig complete;
+  OnlineConfig unfinished;
+  StartupConfig(&complete, 0x4D530010u, 1);
+  StartupConfig(&unfinished, 0x4D530010u, 0);
+
+  // Signed on: wrong state, even with an unfinished configuration, and the
+  // refused entry carries the code.
+  users_->gateWord = 1;
+  OperationRecord r;
+  BeginRequestKind1(&r, &unfinished);
+  EXPECT_EQ(r.resultCode, kOpNotNow);
+  EXPECT_EQ(r.kind, 1u);
+  EXPECT_EQ(EntryCode(r), kOpNotNow);
+  EXPECT_EQ(ObjectOf(r), nullptr);
+  Drain();
+
+  // A pending sign-off conflicts although not signed on.
+  users_->gateWord = 0;
+  OperationRecord off = Hold(2);
+  BeginRequestKind1(&r, &complete);
+  EXPECT_EQ(r.resultCode, kOpNotNow);
+  Drain();
+  (void)off;
+
+  // The unfinished configuration is refused only after the state tests.
+  BeginRequestKind1(&r, &unfinished);
+  EXPECT_EQ(r.resultCode, kOpBadArguments);
+  // The refused entry still conflicts until it is polled.
+  OperationRecord next;
+  BeginRequestKind1(&next, &complete);
+  EXPECT_EQ(next.resultCode, kOpNotNow);
+  Drain();
+  BeginRequestKind1(&r, nullptr);
+  EXPECT_EQ(r.resultCode, kOpBadArguments);
+  Drain();
+  EXPECT_EQ(users_->configSetting, 0u);
+}
+
+TEST_F(RequestBodiesTest, SignOnHandsOverTheConfigurationAndKeepsTheTitle) {
+  users_->gateWord = 0;
+  users_->activeUserIndex = 0;
+  OnlineConfig config;
+  StartupConfig(&config, 0x4D530010u, 7);
+  OperationRecord r;
+  BeginRequestKind1(&r, &config);
+  ASSERT_EQ(r.resultCode, 0u);
+  EXPECT_EQ(r.kind, 1u);
+  OnlineOperation* op = ObjectOf(r);
+  ASSERT_NE(op, nullptr);
+  EXPECT_EQ(op->requestKind, kSignOnRequestKind);
+  const auto* p = static_cast<const SignOnPayload*>(op->payload);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->typeCode, kSignOnPayloadType);
+  EXPECT_EQ(p->userIndex, 0u);
+  EXPECT_EQ(p->configuration.titleId.value, 0x4D530010u);
+  EXPECT_EQ(p->configuration.setting1, 45u);
+  EXPECT_EQ(p->configuration.setting3, 7u);
+  EXPECT_EQ(users_->titleId.value, 0x4D530010u);
+  EXPECT_EQ(users_->configSetting, 45u);
+
+  // A second sign-on while the first is pending is refused.
+  OperationRecord again;
+  BeginRequestKind1(&again, &config);
+  EXPECT_EQ(again.resultCode, kOpNotNow);
+  Drain();
+}
+
+TEST_F(RequestBodiesTest, SignOffAsksForTheRequestOfTheSessionState) {
+  struct Case {
+    uint32_t sessionState;
+    uint32_t requestKind;
+  };
+  const Case cases[] = {{0, kSignOffRequestKind},
+                        {1, kSignOffHostingRequestKind},
+                        {2, kSignOffInSessionRequestKind},
+                        {3, kSignOffInSessionRequestKind},
+                        {4, kSignOffRequestKind}};
+  users_->titleId.value = 0x4D530011u;
+  users_->sessionInfo.sessionId.bytes[0] = 0x5A;  // the session being left
+  for (const Case& c : cases) {
+    users_->gateWord = 1;
+    users_->sessionState = c.sessionState;
+    OperationRecord r;
+    BeginRequestKind7(&r);
+    ASSERT_EQ(r.resultCode, 0u) << c.sessionState;
+    EXPECT_EQ(r.kind, 2u);
+    OnlineOperation* op = ObjectOf(r);
+    ASSERT_NE(op, nullptr);
+    EXPECT_EQ(op->requestKind, c.requestKind) << c.sessionState;
+    if (c.requestKind == kSignOffRequestKind) {
+      // A default configuration under the signed-on title.
+      const auto* p = static_cast<const SignOnPayload*>(op->payload);
+      EXPECT_EQ(p->typeCode, kSignOnPayloadType);
+      EXPECT_EQ(p->configuration.titleId.value, 0x4D530011u);
+      EXPECT_EQ(p->configuration.setting1, kOnlineConfigDefaults[0]);
+      EXPECT_EQ(p->configuration.setting3, kOnlineConfigDefaults[2]);
+    } else if (c.requestKind == kSignOffHostingRequestKind) {
+      const auto* p = static_cast<const IdSessionRecord*>(op->payload);
+      EXPECT_EQ(p->typeCode, kIdSessionRecordType);
+      EXPECT_EQ(p->id32.value, 0x4D530011u);
+      EXPECT_EQ(p->session.sessionId.bytes[0], 0x5Au);
+    } else {
+      const auto* p = static_cast<const SessionInfoBuffer*>(op->payload);
+      EXPECT_EQ(p->session.sessionId.bytes[0], 0x5Au);
+    }
+    Drain();
+  }
+  users_->sessionState = 0;
+}
+
+TEST_F(RequestBodiesTest, SignOffNeedsASignedOnUserAndNoPendingSignOn) {
+  users_->gateWord = 0;
+  OperationRecord r;
+  BeginRequestKind7(&r);
+  EXPECT_EQ(r.resultCode, kOpNotNow);
+  Drain();
+  users_->gateWord = 1;
+  Hold(1);
+  BeginRequestKind7(&r);
+  EXPECT_EQ(r.resultCode, kOpNotNow);
+  Drain();
+}
+
+TEST_F(RequestBodiesTest, ElementBodiesRefuseInTheirOrder) {
+  struct Case {
+    const char* name;
+    uint32_t signedOn;
+    uint32_t sessionState;
+    uint32_t heldKind;  // 0: none
+    uint32_t expected;
+    OperationRecord (*run)(OperationRecord*);
+  };
+  const Case cases[] = {
+      // The list body checks its arguments before the state.
+      {"31 without list, signed off", 0, 1, 0, kOpBadArguments,
+       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, 0, 2, 1); }},
+      {"31 with count 0, signed off", 0, 1, 0, kOpBadArguments,
+       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, 9, 0, 1); }},
+      {"31 signed off", 0, 1, 0, kOpNotNow,
+       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, 9, 2, 1); }},
+      {"31 outside a session", 1, 0, 0, kOpNotNow,
+       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, 9, 2, 1); }},
+      {"30 outside a session", 1, 0, 0, 0,
+       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, 9, 2, 0); }},
+      {"31 while signing on", 1, 2, 1, kOpNotNow,
+       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, 9, 2, 1); }},
+      {"31 in a session", 1, 3, 0, 0,
+       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, 9, 2, 1); }},
+      // The value body checks only its target first.
+      {"33 without target, signed off", 0, 0, 0, kOpBadArguments,
+       [](OperationRecord* r) { return BeginRequestKind33(r, 5, 0, 0); }},
+      {"33 signed off", 0, 0, 0, kOpNotNow,
+       [](OperationRecord* r) { return BeginRequestKind33(r, 5, 0, 4); }},
+      {"33 while signing off", 1, 0, 2, kOpNotNow,
+       [](OperationRecord* r) { return BeginRequestKind33(r, 5, 0, 4); }},
+      {"33", 1, 0, 0, 0, [](OperationRecord* r) { return BeginRequestKind33(r, 5, 0, 4); }},
+      // The single element conflicts with the session operations too.
+      {"30 while a session starts", 1, 0, 18, kOpNotNow,
+       [](OperationRecord* r) { return BeginRequestKind30(r, 5, 6); }},
+      {"30 while joining", 1, 0, 13, kOpNotNow,
+       [](OperationRecord* r) { return BeginRequestKind30(r, 5, 6); }},
+      {"30 signed off", 0, 0, 0, kOpNotNow, [](OperationRecord* r) { return BeginRequestKind30(r, 5, 6); }},
+      {"30", 1, 0, 0, 0, [](OperationRecord* r) { return BeginRequestKind30(r, 5, 6); }},
+      // No test for conflicts and no state test.
+      {"29 signed off while signing on", 0, 2, 1, 0,
+       [](OperationRecord* r) { return BeginRequestKind29(r, 1, 2, 3); }},
+      // The session start wants no session and no pending element list.
+      {"3B in a session", 1, 1, 0, kOpNotNow,
+       [](OperationRecord* r) { return BeginRequestKind3B(r, gSession, "ab", 2); }},
+      {"3B while a list is sent", 1, 0, 35, kOpNotNow,
+       [](OperationRecord* r) { return BeginRequestKind3B(r, gSession, "ab", 2); }},
+      {"3B", 1, 0, 0, 0, [](OperationRecord* r) { return BeginRequestKind3B(r, gSession, "ab", 2); }},
+  };
+  SessionDescriptor remote;
+  remote.address.address.block[7] = 0x44;  // not this console
+  gSession = &remote;
+  for (const Case& c : cases) {
+    users_->gateWord = c.signedOn;
+    users_->sessionState = c.sessionState;
+    if (c.heldKind != 0) Hold(c.heldKind);
+    OperationRecord r;
+    c.run(&r);
+    EXPECT_EQ(r.resultCode, c.expected) << c.name;
+    EXPECT_EQ(ObjectOf(r) != nullptr, c.expected == 0) << c.name;
+    Drain();
+  }
+  users_->sessionState = 0;
+}
+
+TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
+  users_->gateWord = 1;
+  users_->sessionState = 2;
+  users_->titleId.value = 0x4D530012u;
+  OperationRecord r;
+
+  BeginRequestKind29(&r, 11, 22, 33);
+  ASSERT_EQ(r.resultCode, 0u);
+  EXPECT_EQ(r.kind, 29u);
+  EXPECT_EQ(ObjectOf(r)->requestKind, 29u);
+  const auto* p = static_cast<const Type17Payload*>(ObjectOf(r)->payload);
+  EXPECT_EQ(p->typeCode, kType17PayloadType);
+  // The title, then B, C, A.
+  EXPECT_EQ((std::vector<uint32_t>{p->id.value, p->words[0], p->words[1], p->words[2]}),
+            (std::vector<uint32_t>{0x4D530012u, 22, 33, 11}));
+  Drain();
+
+  BeginRequestKind30Or31(&r, 5, 9, 2, 1);
+  ASSERT_EQ(r.resultCode, 0u);
+  EXPECT_EQ(r.kind, 36u);
+  EXPECT_EQ(ObjectOf(r)->requestKind, 31u);
+  Drain();
+  BeginRequestKind30Or31(&r, 5, 9, 2, 0);
+  EXPECT_EQ(r.kind, 35u);
+  EXPECT_EQ(ObjectOf(r)->requestKind, 30u);
+  Drain();
+
+  users_->sessionState = 0;
+  users_->sessionValid = 1;
+  SessionDescriptor remote;
+  remote.address.address.block[7] = 0x44;
+  remote.sessionId.bytes[0] = 0x61;
+  const uint8_t data[] = {7, 8, 9};
+  BeginRequestKind3B(&r, &remote, data, 3);
+  ASSERT_EQ(r.resultCode, 0u);
+  EXPECT_EQ(r.kind, 18u);
+  EXPECT_EQ(ObjectOf(r)->requestKind, 3u);
+  const auto* record = static_cast<const IdSessionRecord*>(ObjectOf(r)->payload);
+  EXPECT_EQ(record->id32.value, 0x4D530012u);
+  EXPECT_EQ(record->session.sessionId.bytes[0], 0x61u);
+  ASSERT_NE(record->data, nullptr);
+  EXPECT_EQ((std::vector<uint8_t>(record->data, record->data + record->dataLength)),
+            (std::vector<uint8_t>{7, 8, 9}));
+  EXPECT_EQ(users_->sessionValid, 0u);  // the session is not created yet
+  EXPECT_EQ(users_->sessionInfo.sessionId.bytes[0], 0x61u);
+  Drain();
+
+  // The session's host is this console; no description.
+  SessionDescriptor own;
+  PeerAddressCopy(&own.address.address, &users_->address.address);
+  BeginRequestKind3B(&r, &own, nullptr, 0);
+  EXPECT_EQ(r.resultCode, kOpHostIsLocal);
+  Drain();
+  BeginRequestKind3B(&r, nullptr, nullptr, 0);
+  EXPECT_EQ(r.resultCode, kOpBadArguments);
+  Drain();
+}
+
+TEST_F(RequestBodiesTest, HostSelectionNeedsASignedOnUserAndAResultWord) {
+  uint32_t word = 0;
+  OperationRecord r;
+  users_->gateWord = 0;
+  BeginRequestKind50(&r, &word);
+  EXPECT_EQ(r.resultCode, kOpNotNow);
+  EXPECT_EQ(r.kind, 60u);
+  Drain();
+  users_->gateWord = 1;
+  BeginRequestKind50(&r, nullptr);
+  EXPECT_EQ(r.resultCode, kOpBadArguments);
+  Drain();
+  Hold(60);
+  BeginRequestKind50(&r, &word);  // never tests for conflicts
+  EXPECT_EQ(r.resultCode, 0u);
+  EXPECT_EQ(ObjectOf(r)->requestKind, 50u);
+  Drain();
+}
+
+}  // namespace
