@@ -198,7 +198,7 @@ void StageDisplayTask::UpdateRun() {
 void StageDisplayTask::DrawRun() { StageDisplayDraw(this); }
 
 StageDisplayTask* CreateStageDisplayTask(TaskBase* owner) {
-  ScopedThreadHeap heap(uint32_t(HeapIndex12()));
+  ScopedThreadHeap heap{uint32_t(HeapIndex12())};
   return NewHeapObject<StageDisplayTask>(owner);
 }
 

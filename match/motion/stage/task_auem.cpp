@@ -109,7 +109,7 @@ void TaskAUEM::Visit() { TaskAUEMUpdate(this); }
 void TaskAUEM::Reset() { ResetTaskAUEM(this); }
 
 void CreateTaskAUEM(TaskC3DD* owner) {
-  ScopedThreadHeap heap(uint32_t(HeapIndex12()));
+  ScopedThreadHeap heap{uint32_t(HeapIndex12())};
   TaskAUEM* task = NewHeapObject<TaskAUEM>(owner);
   if (task != nullptr && owner != nullptr) TaskAppend(owner, task);
 }

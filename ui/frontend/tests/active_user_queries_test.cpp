@@ -13,9 +13,7 @@ namespace {
 
 class RowsHandler final : public ProfileHandler {
  public:
-  void FrameStep() override {}
-  uint32_t ActiveUser() override { return 0; }
-  uint32_t RowsAvailable(int32_t controller) override {
+  uint32_t IsUserSignedIn(int32_t controller) override {
     asked.push_back(controller);
     return controller == 2 ? 1u : 0u;
   }
@@ -37,7 +35,7 @@ class ActiveUserQueriesTest : public ::testing::Test {
   void SetActive(int32_t user) { root_.head.words[RootHeadWord::kActiveUser] = uint32_t(user); }
 
   GameRoot root_{};
-  ProfileManager manager_{};
+  ProfileManager manager_{0};
   GameRoot* savedRoot_ = nullptr;
   ProfileManager* savedManager_ = nullptr;
 };

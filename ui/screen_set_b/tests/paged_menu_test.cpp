@@ -224,7 +224,7 @@ class EntryMenuTest : public PagedMenuTest {
   void TearDown() override {
     DeleteHeapObject(entry_, 1);
     entry_ = nullptr;
-    if (gSystemTaskManager != nullptr) gSystemTaskManager->wordA = 0;
+    if (gSystemTaskManager != nullptr) gSystemTaskManager->downloadFailed = 0;
     PagedMenuTest::TearDown();
   }
   EntryMenuPanel* OpenEntry() {
@@ -270,7 +270,7 @@ TEST_F(EntryMenuTest, TheHubItemShowsAMessageWithoutAProfileOrWhileATaskHoldsThe
   }
   CreateSystemTaskManager();
   ASSERT_NE(gSystemTaskManager, nullptr);
-  gSystemTaskManager->wordA = 1;
+  gSystemTaskManager->downloadFailed = 1;
   entry_->RefreshEntryMenu();
   EXPECT_EQ(entry_->items[1].enabled, 0);
   AnswerHub(true);
@@ -278,7 +278,7 @@ TEST_F(EntryMenuTest, TheHubItemShowsAMessageWithoutAProfileOrWhileATaskHoldsThe
   entry_->ConfirmEntryMenuItem();
   EXPECT_EQ(entry_->pendingRequest, sbd::kEntryTaskBusyTag);
   EXPECT_TRUE(HubShowsText(sbd::kEntryTaskBusyMessage));
-  gSystemTaskManager->wordA = 0;
+  gSystemTaskManager->downloadFailed = 0;
   DestroySystemTaskManager();
 }
 

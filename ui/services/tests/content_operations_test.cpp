@@ -23,9 +23,7 @@ namespace {
 
 class ReadyProfile final : public ProfileHandler {
  public:
-  void FrameStep() override {}
-  uint32_t ActiveUser() override { return 0; }
-  uint32_t ProfileReady(int32_t) override { return ready; }
+  uint32_t IsUserSignedInToLive(int32_t) override { return ready; }
   uint32_t ready = 1;
 };
 
@@ -55,6 +53,7 @@ class ContentOperationsTest : public ::testing::Test {
   }
   void TearDown() override {
     DestroySystemTaskManager();
+    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;  // the fake is not a heap object
     DestroyProfileManager();
     zorn::xapi::ClearInjectedErrors();
     zorn::xapi::ResetPendingOperations();

@@ -29,9 +29,7 @@ namespace {
 
 class PackTestProfile final : public ProfileHandler {
  public:
-  void FrameStep() override {}
-  uint32_t ActiveUser() override { return 0; }
-  uint32_t ProfileReady(int32_t) override { return 1; }
+  uint32_t IsUserSignedInToLive(int32_t) override { return 1; }
 };
 
 fixtures::PackRecordSpec PackRecord(uint32_t first, std::vector<uint32_t> units) {
@@ -87,6 +85,7 @@ class ContentPackTest : public ::testing::Test {
       gSystemTaskManager->PollCloseContent();
     }
     DestroySystemTaskManager();
+    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;  // the fake is not a heap object
     DestroyProfileManager();
     xa::ResetStorageDevices();
     fs::remove_all(dir_);

@@ -26,9 +26,7 @@ namespace {
 
 class TasksTestProfile final : public ProfileHandler {
  public:
-  void FrameStep() override {}
-  uint32_t ActiveUser() override { return 0; }
-  uint32_t ProfileReady(int32_t) override { return 1; }
+  uint32_t IsUserSignedInToLive(int32_t) override { return 1; }
 };
 
 // A manager that records the items it was asked to open and close.
@@ -102,6 +100,7 @@ class ContentTasksTest : public ::testing::Test {
     DestroySystemServiceHubSingleton();
     gSystemTaskManager = nullptr;
     delete manager_;
+    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;  // the fake is not a heap object
     DestroyProfileManager();
     xa::ClearInjectedErrors();
     xa::ResetStorageDevices();

@@ -23,9 +23,7 @@ namespace {
 
 class AnyProfile final : public ProfileHandler {
  public:
-  void FrameStep() override {}
-  uint32_t ActiveUser() override { return 0; }
-  uint32_t ProfileReady(int32_t) override { return 1; }
+  uint32_t IsUserSignedInToLive(int32_t) override { return 1; }
 };
 
 fixtures::CatalogSpec Catalog(uint8_t orderKey, std::vector<fixtures::CatalogItemSpec> items = {}) {
@@ -66,6 +64,7 @@ class EntryFactoryTest : public ::testing::Test {
       gSystemTaskManager->PollCloseContent();
     }
     DestroySystemTaskManager();
+    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;  // the fake is not a heap object
     DestroyProfileManager();
     xa::ResetStorageDevices();
     fs::remove_all(dir_);

@@ -28,9 +28,7 @@ namespace {
 
 class HubTestProfile final : public ProfileHandler {
  public:
-  void FrameStep() override {}
-  uint32_t ActiveUser() override { return 0; }
-  uint32_t ProfileReady(int32_t) override { return 1; }
+  uint32_t IsUserSignedInToLive(int32_t) override { return 1; }
 };
 
 class HubContentTest : public ::testing::Test {
@@ -62,6 +60,7 @@ class HubContentTest : public ::testing::Test {
     DestroySystemServiceHubSingleton();
     for (ContentEntry* e : loose_) DestroyContentEntry(e);
     DestroySystemTaskManager();
+    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;  // the fake is not a heap object
     DestroyProfileManager();
     xa::ResetStorageDevices();
     fs::remove_all(dir_);

@@ -50,9 +50,7 @@ class CountingTask final : public SystemTask {
 
 class SignedInHandler final : public ProfileHandler {
  public:
-  void FrameStep() override {}
-  uint32_t ActiveUser() override { return 0; }
-  uint32_t ProfileReady(int32_t controller) override { return controller == readyController ? 1 : 0; }
+  uint32_t IsUserSignedInToLive(int32_t controller) override { return controller == readyController ? 1 : 0; }
   int32_t readyController = 0;
 };
 
@@ -80,6 +78,7 @@ class SystemTaskTest : public ::testing::Test {
   void TearDown() override {
     DestroySystemServiceHubSingleton();
     DestroySystemTaskManager();
+    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;  // the fake is not a heap object
     DestroyProfileManager();
     zorn::xapi::ClearInjectedErrors();
     zorn::xapi::ResetPendingOperations();
