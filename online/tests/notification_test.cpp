@@ -608,6 +608,7 @@ TEST_F(MigrationJoinTest, TheJoinLimitResetsTheState) {
 
 TEST_F(NotificationTest, SigningEveryoneOutHoldsTheSessionServiceUntilTheLimit) {
   ServiceManagerD0C* d0c = users_->serviceD0C;
+  lib_.Frame();  // takes the listener's start notice
   zorn::xapi::SetSigninStateSilently(0, 1);
   zorn::xapi::SetSigninStateSilently(1, 1);
   zorn::xapi::PostNotification(XN_SYS_SIGNINCHANGED, 0);

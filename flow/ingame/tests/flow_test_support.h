@@ -34,6 +34,7 @@
 #include "match/task_tags.h"
 #include "render/display_timing.h"
 #include "render/resources/handle_table.h"
+#include "runtime/xapi/xnotify.h"
 #include "tools/fixtures/flow_pack_writer.h"
 #include "ui/feedback_table.h"
 #include "ui/input/input_data.h"
@@ -103,6 +104,13 @@ class FlowTest : public ::testing::Test {
       flow_ = CreateInGameFlowTask();
     }
     ASSERT_NE(flow_, nullptr);
+    {
+      // A new system listener starts with the sign-in state queued: taken
+      // here, so the tests count only what they post.
+      DWORD id = 0;
+      uintptr_t param = 0;
+      XNotifyGetNext(FlowListenerHandle, XN_SYS_SIGNINCHANGED, &id, &param);
+    }
     ResetFlowOverlay(flow_);
     SetInGameFlowActive(flow_, 1);
     holder_.inGameFlow = flow_;

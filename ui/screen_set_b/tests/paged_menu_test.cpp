@@ -4,6 +4,7 @@
 // main page and with a sub-page open.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <typeinfo>
 
 #include "engine/core/heap_object.h"
@@ -268,8 +269,10 @@ TEST_F(EntryMenuTest, TheHubItemShowsAMessageWithoutAProfileOrWhileATaskHoldsThe
     EXPECT_EQ(entry_->state, 0);  // not leaving
     entry_->pendingRequest = sbd::kNoPendingRequest;
   }
-  CreateSystemTaskManager();
-  ASSERT_NE(gSystemTaskManager, nullptr);
+  // The task manager holds its content list and download image (a quarter
+  // of a megabyte): made beside the scene's heaps, not in them.
+  auto manager = std::make_unique<SystemTaskManager>();
+  gSystemTaskManager = manager.get();
   gSystemTaskManager->downloadFailed = 1;
   entry_->RefreshEntryMenu();
   EXPECT_EQ(entry_->items[1].enabled, 0);
@@ -279,7 +282,7 @@ TEST_F(EntryMenuTest, TheHubItemShowsAMessageWithoutAProfileOrWhileATaskHoldsThe
   EXPECT_EQ(entry_->pendingRequest, sbd::kEntryTaskBusyTag);
   EXPECT_TRUE(HubShowsText(sbd::kEntryTaskBusyMessage));
   gSystemTaskManager->downloadFailed = 0;
-  DestroySystemTaskManager();
+  gSystemTaskManager = nullptr;
 }
 
 TEST_F(EntryMenuTest, BackOnTheMainPageLeavesTheSet) {

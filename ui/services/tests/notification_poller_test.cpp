@@ -19,6 +19,14 @@ namespace xa = zorn::xapi;
 
 namespace {
 
+// A new listener of the system area starts with the sign-in state queued:
+// taken first, so a test counts only what it posts.
+void TakePollerStartNotice(HANDLE listener) {
+  DWORD id = 0;
+  uintptr_t param = 0;
+  XNotifyGetNext(listener, XN_SYS_SIGNINCHANGED, &id, &param);
+}
+
 class NotificationPollerTest : public ::testing::Test {
  protected:
   NotificationPollerTest() : heaps_(4 << 20) {}
@@ -79,6 +87,7 @@ TEST_F(NotificationPollerTest, ANotificationQueriesEveryWatchedDeviceOnce) {
   xa::SetPendingPolls("XamContentGetDeviceState", 1);
   StartNotificationPoller(&poller_, items, 3);
   EXPECT_EQ(poller_.query.deviceId, 1u);
+  TakePollerStartNotice(poller_.listener);
   StepsToRest();  // the start's own round
   EXPECT_EQ(poller_.state, kPollerListening);
   xa::PostNotification(XN_SYS_SIGNINCHANGED, 0);

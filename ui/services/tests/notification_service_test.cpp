@@ -27,6 +27,14 @@ namespace xa = zorn::xapi;
 
 namespace {
 
+// A new listener of the system area starts with the sign-in state queued:
+// taken first, so a test counts only what it posts.
+void TakeStartNotice(HANDLE listener) {
+  DWORD id = 0;
+  uintptr_t param = 0;
+  XNotifyGetNext(listener, XN_SYS_SIGNINCHANGED, &id, &param);
+}
+
 constexpr uint32_t kDevice = xa::kDefaultStorageDeviceId;
 
 class NotificationServiceTest : public ::testing::Test {
@@ -55,6 +63,7 @@ class NotificationServiceTest : public ::testing::Test {
     CreateNotificationService();
     ASSERT_NE(gNotificationService, nullptr);
     s_ = gNotificationService;
+    TakeStartNotice(s_->listener);
   }
   void TearDown() override {
     DestroyNotificationServiceSingleton();
