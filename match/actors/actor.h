@@ -189,6 +189,12 @@ class Actor : public Character {
   int32_t repeatAux = 0;
   int32_t flagRequestA = 0;
   int32_t flagRequestB = 0;
+  // Hit bookkeeping of RegisterHit: the slot of the last attacker (two
+  // copies), the hits taken and the hits dealt (wraps at 256).
+  int32_t lastHitSlotA = -1;
+  int32_t lastHitSlotB = -1;
+  int32_t hitCount = 0;
+  uint8_t hitsDealt = 0;
   const ActorProfileBlock* profileBlock = nullptr;
   // The figure the screen sets' profile creation stores for the player
   // (its height; nothing here writes it yet).
