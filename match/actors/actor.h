@@ -195,6 +195,10 @@ class Actor : public Character {
   int32_t lastHitSlotB = -1;
   int32_t hitCount = 0;
   uint8_t hitsDealt = 0;
+  // The actor's own damage record that RegisterSlotDamage applies (none: no
+  // damage) and the actor-table slot credited with it (-1 none).
+  const HitRecord* damageData = nullptr;
+  int32_t sourceSlot = -1;
   const ActorProfileBlock* profileBlock = nullptr;
   // The figure the screen sets' profile creation stores for the player
   // (its height; nothing here writes it yet).

@@ -1,7 +1,9 @@
 #include "match/flow/hit_registration.h"
 
 #include "engine/core/log.h"
+#include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/actors/task_jdgp.h"
 #include "match/condition/task_chp.h"
 #include "match/events/task_cvib.h"
 #include "match/fighter/body_level.h"
@@ -67,4 +69,21 @@ void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_
   ++attacker->hitsDealt;
   RequestActorVibration(attacker, kAttackerVibration);
   RequestActorVibration(defender, kDefenderVibration);
+}
+
+void RegisterSlotDamage(Actor* source, Actor* actor) {
+  if (actor == nullptr) return;
+  TaskCHP* blocker = HitBlockerOf(actor);
+  if (blocker == nullptr || actor->taskLinks[kTaskLinkCPRO] == nullptr) return;
+  if (actor->damageData != nullptr)
+    ApplyHitDamage(blocker, actor->damageData, kSlotDamageClass, actor->sourceSlot);
+  if (source == nullptr) {
+    // The slot comes from the actor's own words: only the table's slots.
+    if (actor->sourceSlot < 0 || actor->sourceSlot >= kActorTableSize) return;
+    source = GetActorTableEntry(actor->sourceSlot);
+    if (source == nullptr || HitBlockerOf(source) == nullptr) return;
+    // The source's own update of its hit lies with the condition code, which
+    // keeps no per-source record yet.
+  }
+  if (TaskJdgP* card = GetTaskJdgP(source->auxTaskList)) AddJudgeClassCount(card, kSlotDamageJudgeClass, 1);
 }

@@ -41,3 +41,15 @@ uint32_t HitDamageClass(uint32_t flags);
 // a replay of a pending record without both actors, or a call with only one
 // actor, is refused (logged) and changes nothing.
 void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_t* record);
+
+// The class of slot damage: every part.
+inline constexpr uint32_t kSlotDamageClass = 255;
+// The scorecard class that slot damage credits to its source.
+inline constexpr int32_t kSlotDamageJudgeClass = 3;
+
+// The actor takes the damage of its own damage record on its 'CHP ' task,
+// credited to its source slot; without a given source the actor in that
+// table slot (0..8) is the source, and none (or one without a 'CHP ' task)
+// ends the step there. The source's scorecard ('JdgP', second task list)
+// gets one event of class 3. Nothing at all without a 'CHP ' or 'CPRO' task.
+void RegisterSlotDamage(Actor* source, Actor* actor);

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/heap_object.h"
+#include "match/actor_table.h"
+#include "match/actors/task_jdgp.h"
+#include "match/arena/bout/match_clock.h"
 #include "match/condition/hit_record.h"
 #include "match/condition/tests/condition_test_support.h"
 
@@ -107,6 +111,51 @@ TEST_F(HitRegistrationTest, NoBlockerOrNoHitDataTakesNoDamage) {
   EXPECT_EQ(b_.chp->totalCurrent, b_.chp->totalMaximum);
   EXPECT_EQ(b_.actor.hitCount, 2);
   EXPECT_EQ(a_.actor.hitsDealt, 2);
+}
+
+class SlotDamageTest : public HitRegistrationTest {
+ protected:
+  SlotDamageTest() {
+    CurrentRoundIndex = 0;
+    card_ = NewHeapObject<TaskJdgP>(&a_.actor);
+    TaskAppend(a_.actor.auxTaskList, card_);
+    b_.actor.damageData = &hit_;
+    b_.actor.sourceSlot = 0;  // the attacker's table slot
+  }
+  ~SlotDamageTest() override { DeleteTaskList(a_.actor.auxTaskList); }
+  int32_t Events() { return card_->rounds[0].classCount[kSlotDamageJudgeClass]; }
+  TaskJdgP* card_ = nullptr;
+};
+
+TEST_F(SlotDamageTest, TheTableSourceIsCreditedAndTheActorDamaged) {
+  RegisterSlotDamage(nullptr, &b_.actor);
+  EXPECT_LT(b_.chp->totalCurrent, b_.chp->totalMaximum);
+  EXPECT_EQ(Events(), 1);
+  RegisterSlotDamage(&a_.actor, &b_.actor);  // a given source: still its event
+  EXPECT_EQ(Events(), 2);
+}
+
+TEST_F(SlotDamageTest, GuardsOfTheSourceAndTheActor) {
+  const float full = b_.chp->totalMaximum;
+  for (int32_t slot : {-1, 9, 5}) {  // outside the table, or an empty slot
+    b_.actor.sourceSlot = slot;
+    b_.chp->Reset();
+    RegisterSlotDamage(nullptr, &b_.actor);
+    EXPECT_EQ(Events(), 0) << slot;
+  }
+  // A source without a 'CHP ' task gets no event.
+  b_.actor.sourceSlot = 0;
+  a_.actor.taskLinks[kTaskLinkCHP] = nullptr;
+  RegisterSlotDamage(nullptr, &b_.actor);
+  EXPECT_EQ(Events(), 0);
+  a_.actor.taskLinks[kTaskLinkCHP] = a_.chp.get();
+  // No 'CPRO' task on the actor: nothing at all.
+  b_.chp->Reset();
+  b_.actor.taskLinks[kTaskLinkCPRO] = nullptr;
+  RegisterSlotDamage(nullptr, &b_.actor);
+  EXPECT_EQ(b_.chp->totalCurrent, full);
+  EXPECT_EQ(Events(), 0);
+  RegisterSlotDamage(nullptr, nullptr);
 }
 
 }  // namespace
