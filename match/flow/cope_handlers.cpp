@@ -2,6 +2,7 @@
 
 #include "engine/foundation/table_a.h"
 #include "engine/math/saturating_truncate.h"
+#include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_cope.h"
 #include "match/arena/bout/motion_decision.h"
@@ -49,6 +50,12 @@ void RunCopeHandlers(TaskCOPE* cope) {
   if (cope == nullptr || cope->actor == nullptr) return;
   for (CopeHandler handler : gCopeHandlerTable) {
     if (handler != nullptr && handler(cope, cope->actor) != 0) return;
+  }
+}
+
+void SetCopeTasksActive(uint32_t active) {
+  for (int32_t k = 0; k < kActorTableSize; ++k) {
+    if (TaskCOPE* cope = GetTaskCOPE(GetActorTableEntry(k))) cope->active = active;
   }
 }
 

@@ -44,6 +44,10 @@ extern CopeMoveRow gComboTable[kComboRowCount];
 void RunCopeHandlers(TaskCOPE* cope);
 inline void RunCopeInputHandlers(TaskCOPE* cope) { RunCopeHandlers(cope); }
 
+// Sets the active flag of the 'COPE' task of every actor in the actor table
+// (the start of the introduction switches them all off with 0).
+void SetCopeTasksActive(uint32_t active);
+
 // 1 when either of the actor's two request words is non-zero.
 int32_t TestActorFlagPair(const Actor* actor);
 // `ManageYNavTask` on the task's actor.

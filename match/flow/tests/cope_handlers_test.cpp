@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/foundation/table_a.h"
@@ -239,6 +240,23 @@ TEST_F(CopeHandlersTest, RepeatStepOf2080) {
   EXPECT_EQ(CopeInputAction2080(&cope_, &a_), 1);  // count 0: at once
   EXPECT_TRUE(Navigated());
   EXPECT_EQ(a_.repeatAux, 0);
+}
+
+TEST_F(CopeHandlersTest, EveryTableActorsCopeTaskIsSwitched) {
+  Actor other;
+  TaskCOPE* mine = NewHeapObject<TaskCOPE>(&a_);
+  TaskAppend(a_.auxTaskList, mine);
+  mine->active = 1;
+  cope_.active = 1;
+  SetActorTableEntry(0, &a_);
+  SetActorTableEntry(3, &other);  // no 'COPE' task: skipped
+  SetCopeTasksActive(0);
+  EXPECT_EQ(mine->active, 0u);
+  EXPECT_EQ(cope_.active, 1u);  // not on a table actor's list: untouched
+  SetCopeTasksActive(1);
+  EXPECT_EQ(mine->active, 1u);
+  ClearActorTable();
+  DeleteTaskList(other.auxTaskList);
 }
 
 TEST_F(CopeHandlersTest, NoActorOrNoTaskDoesNothing) {
