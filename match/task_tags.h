@@ -26,6 +26,7 @@ inline constexpr uint32_t kTagCATA = FourCC("CATA");
 inline constexpr uint32_t kTagREFL = FourCC("REFL");
 inline constexpr uint32_t kTagCYLN = FourCC("CYLN");
 inline constexpr uint32_t kTagJdgP = FourCC("JdgP");
+inline constexpr uint32_t kTagCDmR = FourCC("CDmR");
 inline constexpr uint32_t kTagCCBO = FourCC("CCBO");
 inline constexpr uint32_t kTagExAC = FourCC("ExAC");
 inline constexpr uint32_t kTagKidB = FourCC("KidB");

@@ -177,6 +177,28 @@ class Actor : public Character {
   ActorStateRecord stateRecord;
   float motionFrame = 0.0f;
   float motionFrameCopy = 0.0f;
+  // The input windows of the current action that the 'COPE' handlers test
+  // (frame numbers, 0 = none), the repeat count of action 2080 with its aux
+  // word, and the two request words whose pair hands the actor to its
+  // navigation (TestActorFlagPair).
+  uint16_t followUpFrame = 0;
+  uint16_t navFrame = 0;
+  uint16_t comboWindowStart = 0;
+  uint16_t comboWindowEnd = 0;
+  int32_t repeatCount = 0;
+  int32_t repeatAux = 0;
+  int32_t flagRequestA = 0;
+  int32_t flagRequestB = 0;
+  // Hit bookkeeping of RegisterHit: the slot of the last attacker (two
+  // copies), the hits taken and the hits dealt (wraps at 256).
+  int32_t lastHitSlotA = -1;
+  int32_t lastHitSlotB = -1;
+  int32_t hitCount = 0;
+  uint8_t hitsDealt = 0;
+  // The actor's own damage record that RegisterSlotDamage applies (none: no
+  // damage) and the actor-table slot credited with it (-1 none).
+  const HitRecord* damageData = nullptr;
+  int32_t sourceSlot = -1;
   const ActorProfileBlock* profileBlock = nullptr;
   // The figure the screen sets' profile creation stores for the player
   // (its height; nothing here writes it yet).

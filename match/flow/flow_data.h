@@ -11,3 +11,25 @@ inline constexpr uint32_t kFlowFadeFrames = 8;
 inline constexpr uint32_t kFlowClearFadeFrames = 1;
 // Opacity of a fully covering fade colour.
 inline constexpr int32_t kFadeOpaque = 255;
+
+// The 'CDmR' hit blend. The step takes the blend from 1 to 0 in sixteen
+// frames, a quarter second at 60 Hz, short enough not to hold the fighter.
+inline constexpr float kCdmrStep = -0.0625f;
+// The parameter block's levels: full weight on the upper body (A), the hit
+// side's arm and the trunk lighter (B, C), the legs lighter still (D), the
+// head left to the base motion (E).
+inline constexpr float kCdmrParamA = 1.0f;
+inline constexpr float kCdmrParamB = 0.75f;
+inline constexpr float kCdmrParamC = 0.5f;
+inline constexpr float kCdmrParamD = 0.25f;
+inline constexpr float kCdmrParamE = 0.0f;
+// The motion layer and parameter slot of the 'lMoG' task the blend drives.
+inline constexpr int32_t kCdmrLayerIndex = 5;
+inline constexpr int32_t kCdmrSlotIndex = 4;
+// `CDmRMotionTable`: four columns (hit weights) per kind (hit side); the
+// reaction motions lie in the hit-reaction id range, in kind-major order.
+inline constexpr uint32_t kCdmrColumns = 4;
+inline constexpr uint16_t kCDmRMotionTable[] = {2400, 2401, 2402, 2403, 2410, 2411, 2412, 2413,
+                                                2420, 2421, 2422, 2423, 2430, 2431, 2432, 2433};
+// The judges' event class a landed hit gives the opponent's scorecard.
+inline constexpr int32_t kCdmrJudgeClass = 0;

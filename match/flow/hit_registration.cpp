@@ -1,13 +1,89 @@
 #include "match/flow/hit_registration.h"
 
+#include "engine/core/log.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/actors/task_jdgp.h"
+#include "match/condition/task_chp.h"
+#include "match/events/task_cvib.h"
+#include "match/fighter/body_level.h"
+#include "match/task_tags.h"
+
 PendingHitRecord gPendingHitRecord;
 RegisteredHitTrace gRegisteredHitTrace;
 
-void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_t* record) {
-  gPendingHitRecord.registered = 1;
+namespace {
+
+constexpr int32_t kAttackerVibration = 12;
+constexpr int32_t kDefenderVibration = 0;
+
+TaskCHP* HitBlockerOf(const Actor* actor) { return static_cast<TaskCHP*>(actor->taskLinks[kTaskLinkCHP]); }
+
+void PlayHitEffect(Actor* attacker, Actor* defender, uint32_t flags, const uint32_t* record) {
   ++gRegisteredHitTrace.count;
   gRegisteredHitTrace.attacker = attacker;
   gRegisteredHitTrace.defender = defender;
   gRegisteredHitTrace.flags = flags;
   gRegisteredHitTrace.recordWord = record != nullptr ? *record : 0;
+}
+
+}  // namespace
+
+uint32_t HitDamageClass(uint32_t flags) {
+  if (flags == 128) return 1;
+  if (flags == 256) return 2;
+  return flags;
+}
+
+void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_t* record) {
+  if (attacker != nullptr && defender != nullptr) {
+    defender->lastHitSlotA = attacker->slotIndex;
+    defender->lastHitSlotB = attacker->slotIndex;
+    ++defender->hitCount;
+  } else if (attacker == nullptr && defender == nullptr) {
+    attacker = gPendingHitRecord.attacker;
+    defender = gPendingHitRecord.defender;
+    flags = gPendingHitRecord.flags;
+    record = nullptr;  // the record itself is the hit record: its head
+  } else {
+    EngineLog().warn("hit registration with one actor refused");
+    return;
+  }
+  if (attacker == nullptr || defender == nullptr) {
+    EngineLog().warn("replay of a pending hit without its actors refused");
+    return;
+  }
+  gPendingHitRecord.registered = 1;
+  uint32_t headWord = 0;
+  if (record == nullptr) {
+    headWord = uint32_t(gPendingHitRecord.head[0]) << 24 | uint32_t(gPendingHitRecord.head[1]) << 16 |
+               uint32_t(gPendingHitRecord.head[2]) << 8 | gPendingHitRecord.head[3];
+    record = &headWord;
+  }
+  PlayHitEffect(attacker, defender, flags, record);
+  // The damage routine takes the free flag and the two move blocks as well;
+  // the condition's damage reads only the hit, its class and the attacker.
+  const uint32_t hitClass = HitDamageClass(flags);
+  if (TaskCHP* blocker = HitBlockerOf(defender); blocker != nullptr && attacker->hitRecord != nullptr)
+    ApplyHitDamage(blocker, attacker->hitRecord, hitClass, attacker->slotIndex);
+  ++attacker->hitsDealt;
+  RequestActorVibration(attacker, kAttackerVibration);
+  RequestActorVibration(defender, kDefenderVibration);
+}
+
+void RegisterSlotDamage(Actor* source, Actor* actor) {
+  if (actor == nullptr) return;
+  TaskCHP* blocker = HitBlockerOf(actor);
+  if (blocker == nullptr || actor->taskLinks[kTaskLinkCPRO] == nullptr) return;
+  if (actor->damageData != nullptr)
+    ApplyHitDamage(blocker, actor->damageData, kSlotDamageClass, actor->sourceSlot);
+  if (source == nullptr) {
+    // The slot comes from the actor's own words: only the table's slots.
+    if (actor->sourceSlot < 0 || actor->sourceSlot >= kActorTableSize) return;
+    source = GetActorTableEntry(actor->sourceSlot);
+    if (source == nullptr || HitBlockerOf(source) == nullptr) return;
+    // The source's own update of its hit lies with the condition code, which
+    // keeps no per-source record yet.
+  }
+  if (TaskJdgP* card = GetTaskJdgP(source->auxTaskList)) AddJudgeClassCount(card, kSlotDamageJudgeClass, 1);
 }

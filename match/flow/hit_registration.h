@@ -1,9 +1,10 @@
-// Hit registration: what a landed hit does to the two fighters (the
-// defender's last-hit words, the hit effect, the damage, the hit level
-// effect, both pads' vibration). Those effects belong to the hit and damage
-// code, which is not built yet: this form sets the pending record's
-// registered flag and keeps what it was handed, so that the contact code
-// that calls it can be followed.
+// Hit registration: what a landed hit does to the two fighters. The
+// defender takes the attacker's slot in its last-hit words and counts the
+// hit; the hit effect is played, the defender's 'CHP ' task takes the damage
+// of the attacker's hit data, the attacker counts the hit dealt and both pads
+// vibrate (the attacker's with pattern 12, the defender's with 0). A replay
+// (both actors null) takes the hit from the pending record and leaves the
+// defender's words alone.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,8 @@ struct PendingHitRecord {
 };
 extern PendingHitRecord gPendingHitRecord;
 
-// What RegisterHit was handed, call by call.
+// The hit effect's call (`PlayHitEffect`), which the effect code does not
+// take yet: what it was handed, call by call.
 struct RegisteredHitTrace {
   uint32_t count = 0;
   Actor* attacker = nullptr;
@@ -30,6 +32,24 @@ struct RegisteredHitTrace {
 };
 extern RegisteredHitTrace gRegisteredHitTrace;
 
+// The damage class of the hit flags: 128 is class 1, 256 class 2, any other
+// value stays as it is.
+uint32_t HitDamageClass(uint32_t flags);
+
 // attacker's blow reaches defender with the hit flags (a part mask) and the
-// hit record (the contact input word).
+// hit record (the contact input word). Callers pass both actors or neither;
+// a replay of a pending record without both actors, or a call with only one
+// actor, is refused (logged) and changes nothing.
 void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_t* record);
+
+// The class of slot damage: every part.
+inline constexpr uint32_t kSlotDamageClass = 255;
+// The scorecard class that slot damage credits to its source.
+inline constexpr int32_t kSlotDamageJudgeClass = 3;
+
+// The actor takes the damage of its own damage record on its 'CHP ' task,
+// credited to its source slot; without a given source the actor in that
+// table slot (0..8) is the source, and none (or one without a 'CHP ' task)
+// ends the step there. The source's scorecard ('JdgP', second task list)
+// gets one event of class 3. Nothing at all without a 'CHP ' or 'CPRO' task.
+void RegisterSlotDamage(Actor* source, Actor* actor);

@@ -236,6 +236,11 @@ int32_t IsStickActiveWithoutCommand51(const TaskgPAD* pad) {
   return PadDirectionByte1(pad->padWord) >= 8 ? 1 : 0;
 }
 
+int32_t PadWordsDiffer(const TaskgPAD* pad) {
+  if (pad == nullptr) return 0;
+  return (pad->padWord == pad->previousPadWord && pad->pressedNow == pad->pressedBefore) ? 0 : 1;
+}
+
 int32_t MarkCommand52WithStick(TaskgPAD* pad) {
   if (pad == nullptr) return 0;
   const int32_t r = TestPadCommand(pad, 52, kPadHeld);

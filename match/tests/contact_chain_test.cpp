@@ -13,6 +13,7 @@
 #include "engine/slots/slot_data_tables.h"
 #include "match/condition/part_masks.h"
 #include "match/condition_data.h"
+#include "match/flow/task_cdmr.h"
 #include "match/scene_data.h"
 #include "match/task_tags.h"
 #include "match/tasks/task_chpa.h"
@@ -233,10 +234,12 @@ TEST_F(ContactChainTest, ASpecialHitStartsTheDamageReactionInsteadOfAReaction) {
   EXPECT_EQ(Contact(InputWord(0, 1)), 1);
   EXPECT_EQ(ta_.cata->decision, -1);
   EXPECT_EQ(b_.actionId, 55);
-  EXPECT_EQ(gDamageReactionTrace.count, 1u);
-  EXPECT_EQ(gDamageReactionTrace.actor, &b_);
-  EXPECT_EQ(gDamageReactionTrace.kind, 1);    // the first side's code
-  EXPECT_EQ(gDamageReactionTrace.column, 2);  // kind 1 weighs 2
+  // The hit actor's blend task plays the motion of kind 1 (the first side's
+  // code), column 2 (kind 1 weighs 2).
+  TaskBase* blend = FindTaskByTag(b_.auxTaskList, kTagCDmR);
+  ASSERT_NE(blend, nullptr);
+  EXPECT_EQ(static_cast<TaskCDmR*>(blend)->motionId, CDmRMotion(1, 2));
+  EXPECT_EQ(FindTaskByTag(a_.auxTaskList, kTagCDmR), nullptr);
   EXPECT_EQ(gRegisteredHitTrace.attacker, &a_);
   EXPECT_EQ(gRegisteredHitTrace.defender, &b_);
   EXPECT_EQ(gRegisteredHitTrace.flags, PartMaskOfCodeA(1));

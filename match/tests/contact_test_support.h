@@ -54,7 +54,6 @@ inline uint32_t InputWord(uint32_t attackKind, uint32_t contactKind) {
 // Fresh traces of the hit registration and the damage reaction.
 inline void ClearTraces() {
   gRegisteredHitTrace = RegisteredHitTrace{};
-  gDamageReactionTrace = DamageReactionTrace{};
   gPendingHitRecord = PendingHitRecord{};
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/game_root.h"
 #include "match/flow/cope_handlers.h"
 #include "match/flow_statics.h"
@@ -39,6 +42,7 @@ class CopeTest : public FighterTest {
   CopeTest() {
     GameModeWord = 0;
     PlayModeAux = 0;
+    std::copy(std::begin(gCopeHandlerTable), std::end(gCopeHandlerTable), savedHandlers_);
     for (CopeHandler& h : gCopeHandlerTable) h = nullptr;
     gHandlerCalls = 0;
     actor_.frameBlock.holdTimer = 7;
@@ -51,10 +55,11 @@ class CopeTest : public FighterTest {
     ClearActorTable();
   }
   ~CopeTest() override {
-    for (CopeHandler& h : gCopeHandlerTable) h = nullptr;
+    std::copy(std::begin(savedHandlers_), std::end(savedHandlers_), gCopeHandlerTable);
     GameModeWord = 0;
     PlayModeAux = 0;
   }
+  CopeHandler savedHandlers_[kCopeHandlerCount] = {};
   CountingActor actor_;
   TaskBase* cpro_ = nullptr;
   TaskCOPE* cope_ = nullptr;

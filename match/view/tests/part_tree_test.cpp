@@ -12,6 +12,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/math/matrix.h"
 #include "match/view/managed_object_host.h"
+#include "match/view/part_tree_list.h"
 #include "match/view/part_tree_node.h"
 #include "render/display_timing.h"
 
@@ -186,6 +187,50 @@ TEST_F(PartTreeTestFixture, TheWalksFindTheFirstLeafAndCountTheLevelsAbove) {
   DeletePartTreeNode(root, 1);
   GetHeapInfo(GetThreadHeap(), &after);
   EXPECT_GT(after.freeBytes, before.freeBytes);
+}
+
+TEST_F(PartTreeTestFixture, PartTreeListsAskAllPassAndAnyFail) {
+  PartReferenceA.frustum = frustum_;
+  PartReferenceB.frustum = frustum_;
+  PartTreeNode* in = Leaf("in", P(-0.5f, -0.5f, 5.0f), P(0.5f, 0.5f, 6.0f));
+  PartTreeNode* out = Leaf("out", P(500.0f, -0.5f, 5.0f), P(501.0f, 0.5f, 6.0f));
+  PartTreeNode* later = Leaf("later", P(-0.5f, -0.5f, 7.0f), P(0.5f, 0.5f, 8.0f));
+
+  auto* list = ConstructPartTreeList(AllocHeapBlock(sizeof(PartTreeList), kAllocObject));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->partCount, 0);
+  EXPECT_EQ(AllPartsPass(list, 0), 1);  // empty: passes, never fails
+  EXPECT_EQ(AnyPartFails(list, 0), 0);
+
+  PartTreeNode* const visible[] = {in, later};
+  ASSERT_EQ(SetPartTreeListEntries(list, visible, 2), 1);
+  EXPECT_EQ(AllPartsPass(list, 0), 1);
+  EXPECT_EQ(AnyPartFails(list, 1), 0);
+
+  // The first entry fails: one test decides, the later node is not tested.
+  ClearViewCaches(in);
+  ClearViewCaches(later);
+  PartTreeNode* const failing[] = {out, later};
+  ASSERT_EQ(SetPartTreeListEntries(list, failing, 2), 1);
+  EXPECT_EQ(AllPartsPass(list, 0), 0);
+  EXPECT_EQ(later->viewCache[0].computed, 0);
+  EXPECT_EQ(AnyPartFails(list, 1), 1);
+  EXPECT_EQ(later->viewCache[1].computed, 0);
+
+  // The two questions use their own frusta: one node passes A and fails B.
+  for (Vector4& p : PartReferenceB.frustum.planes) p = Vector4{0.0f, 0.0f, 0.0f, 0.0f};
+  PartTreeNode* const single[] = {in};
+  ASSERT_EQ(SetPartTreeListEntries(list, single, 1), 1);
+  ClearViewCaches(in);
+  EXPECT_EQ(AllPartsPass(list, 0), 1);
+  EXPECT_EQ(AnyPartFails(list, 1), 1);
+
+  EXPECT_EQ(SetPartTreeListEntries(list, single, 0), 0);
+  EXPECT_EQ(list->partEntries, nullptr);
+  DeletePartTreeList(list, 1);
+  for (PartTreeNode* n : {in, out, later}) DeletePartTreeNode(n, 1);
+  PartReferenceA = {};
+  PartReferenceB = {};
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "match/view/part_tree_list.h"
+
+#include <new>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+
+PartReference PartReferenceA;
+PartReference PartReferenceB;
+
+namespace {
+
+void FreePartEntries(PartTreeList* list) {
+  if (list->partEntries != nullptr) HeapFree(list->partEntries, kAllocArray);
+  list->partEntries = nullptr;
+  list->partCount = 0;
+}
+
+}  // namespace
+
+PartTreeList::~PartTreeList() { FreePartEntries(this); }
+
+PartTreeList* ConstructPartTreeList(void* storage) {
+  return storage != nullptr ? new (storage) PartTreeList() : nullptr;
+}
+
+PartTreeList* DeletePartTreeList(PartTreeList* list, uint32_t flags) { return DeleteHeapObject(list, flags); }
+
+int32_t SetPartTreeListEntries(PartTreeList* list, PartTreeNode* const* nodes, int32_t count) {
+  if (list == nullptr) return 0;
+  FreePartEntries(list);
+  if (nodes == nullptr || count <= 0 || uint64_t(count) * sizeof(PartTreeNode*) > UINT32_MAX) return 0;
+  void* memory = AllocHeapBlock(uint32_t(uint64_t(count) * sizeof(PartTreeNode*)), kAllocArray);
+  if (memory == nullptr) return 0;
+  list->partEntries = static_cast<PartTreeNode**>(memory);
+  for (int32_t i = 0; i < count; ++i) list->partEntries[i] = nodes[i];
+  list->partCount = count;
+  return 1;
+}
+
+int32_t AllPartsPass(PartTreeList* list, int32_t viewIndex) {
+  if (list == nullptr || list->partCount <= 0 || list->partEntries == nullptr) return 1;
+  for (int32_t i = 0; i < list->partCount; ++i) {
+    if (PartTreeTest(list->partEntries[i], viewIndex, &PartReferenceA.frustum, list->partOwner,
+                     list->partAttached) == 0)
+      return 0;
+  }
+  return 1;
+}
+
+int32_t AnyPartFails(PartTreeList* list, int32_t viewIndex) {
+  if (list == nullptr || list->partCount <= 0 || list->partEntries == nullptr) return 0;
+  for (int32_t i = 0; i < list->partCount; ++i) {
+    if (PartTreeTest(list->partEntries[i], viewIndex, &PartReferenceB.frustum, list->partOwner,
+                     list->partAttached) == 0)
+      return 1;
+  }
+  return 0;
+}
