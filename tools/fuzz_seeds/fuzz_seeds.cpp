@@ -1,9 +1,11 @@
 #include "tools/fuzz_seeds/fuzz_seeds.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "base/blob.h"
@@ -56,6 +58,7 @@
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/fixtures/texture_writer.h"
 #include "tools/fixtures/tga_writer.h"
+#include "tools/fixtures/trip_data_writer.h"
 #include "tools/fixtures/vibration_pack_writer.h"
 
 namespace fuzz_seeds {
@@ -564,6 +567,21 @@ void Match(std::vector<Seed>& seeds) {
   shortTables.tables[1] = fixtures::MatchDataTable(100, 4);
   shortTables.tableB = fixtures::MatchDataTable(255, 5);
   seeds.push_back({"fuzz_match_data_pack", "short.pak", fixtures::WriteMatchDataPack(shortTables)});
+  {
+    fixtures::TripRegionSpec flat;
+    const float triangle[6] = {-10.0f, -10.0f, 10.0f, -10.0f, 0.0f, 10.0f};
+    std::copy(std::begin(triangle), std::end(triangle), flat.triangle);
+    flat.halfSize = 20.0f;
+    flat.kind = 3;
+    flat.group = 5;
+    fixtures::TripRegionSpec moved = flat;
+    moved.kind = 1;
+    moved.matrix[12] = -30.0f;
+    moved.matrix[3] = 20.0f;
+    moved.matrix[7] = 40.0f;
+    seeds.push_back({"fuzz_trip_shapes", "two_regions.bin", fixtures::WriteTripShapeData({flat, moved})});
+    seeds.push_back({"fuzz_trip_shapes", "count_past_data.bin", fixtures::WriteTripShapeData({flat}, 3u)});
+  }
 }
 
 // 'S4AT' event streams: control byte 0 (the title's length table, gate

@@ -15,12 +15,11 @@
 #include "match/arena/stage/stage_loaders.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/task_gstg.h"
+#include "match/collision/task_trip.h"
 #include "match/ring/stage_part_table.h"
 #include "match/ring/task_ring.h"
 #include "match/ring/task_rope.h"
 #include "match/tasks/stage_anim_object.h"
-
-ArenaPartPorts gArenaPartPorts;
 
 namespace {
 
@@ -87,11 +86,11 @@ int32_t ScanAnimObjectPairs(ByteView text, int32_t* ids, int32_t* values) {
 
 void BuildTripShapes(TaskgSTG* stage, const PachHandle* pack) {
   int32_t shapes = PresentEntry(pack, kShapeDataKey);
-  if (shapes >= 0 && gArenaPartPorts.makeTripShapeTask != nullptr) {
+  if (shapes >= 0) {
     std::vector<uint8_t> bytes = Unpack(pack, shapes);
     if (!bytes.empty()) {
-      if (void* task = gArenaPartPorts.makeTripShapeTask(bytes.data(), uint32_t(bytes.size()))) {
-        stage->tripShapeTask[0] = static_cast<TaskBase*>(task);
+      if (TaskTRIP* task = NewTaskTRIP(bytes.data(), uint32_t(bytes.size()))) {
+        stage->tripShapeTask[0] = task;
         stage->Append(stage->tripShapeTask[0]);
       }
     }
