@@ -4,7 +4,6 @@
 #include "engine/core/thread_heap.h"
 
 CueService* gCueService = nullptr;
-RegionFlagSet* gRegionFlagSet = nullptr;
 
 namespace {
 
@@ -102,12 +101,4 @@ uint32_t CueServiceCallC() {
   CueServiceCurrentWord(s, &word);
   if (word == 0) return 1;
   return CueServiceRun(word, 0, 0);
-}
-
-void ConstructRegionFlagSet(RegionFlagSet* set, const uint32_t* table, uint32_t count) {
-  *set = RegionFlagSet{};
-  for (uint32_t i = 0; i < count; ++i) {
-    if (table[i] < 9) set->flags[table[i]] = 1;
-  }
-  gRegionFlagSet = set;
 }

@@ -1,6 +1,5 @@
 // The cue-state service of the match (the sound and effect cues of the
-// actors), its forwarders, and the region flag set the boot makes beside
-// it. The service's cue state machine belongs to the cue code, which is not
+// actors) and its forwarders. The service's cue state machine belongs to the cue code, which is not
 // built yet: this form keeps its state code, its flag word, its current cue
 // object and word, and counts the requests it is given.
 #pragma once
@@ -63,13 +62,3 @@ uint32_t CueServiceCallA();
 uint32_t CueServiceCallB();
 // CueServiceRun(current word, 0, 0); 1 without the service or a cue.
 uint32_t CueServiceCallC();
-
-// A word and nine flags; flag k is 1 for each of the table's first count
-// indices k (indices above 8 are skipped).
-struct RegionFlagSet {
-  uint32_t word;
-  uint32_t flags[9];
-};
-extern RegionFlagSet* gRegionFlagSet;
-// Constructs the set and stores its own pointer.
-void ConstructRegionFlagSet(RegionFlagSet* set, const uint32_t* table, uint32_t count);

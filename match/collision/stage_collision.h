@@ -18,6 +18,8 @@ class TaskREFL;
 
 // The owner id of objects that elements with flag 0x20 skip.
 inline constexpr int64_t kNoOwnerId = -2;
+// The owner id of the stage's own regions: no actor carries it.
+inline constexpr int64_t kStageRegionOwnerId = -1;
 
 struct ArenaCollisionObject {
   Actor* owner = nullptr;
