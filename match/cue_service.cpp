@@ -30,17 +30,13 @@ void CreateCueStateService(uint32_t heapIndex) {
 
 void DestroyCueStateService() { DestroyHeapSingleton(gCueService); }
 
-void SetCueState(CueService* service, uint32_t code) {
-  if (service != nullptr) service->state = code;
-}
-
 uint32_t CueRequestA(uint32_t cueId, uint32_t option) { return Record(cueId, option); }
 uint32_t CueRequestB(uint32_t cueId, uint32_t option) { return Record(cueId, option); }
 uint32_t CueServiceRequest(uint32_t cueId, uint32_t option) { return Record(cueId, option); }
 
 uint32_t CueServiceOrFlags(CueService* service, uint32_t mask) {
   if (service == nullptr) return 0;
-  service->flagWord |= mask;
+  service->flags |= mask;
   return 1;
 }
 

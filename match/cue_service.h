@@ -1,10 +1,11 @@
-// The cue-state service of the match (the sound and effect cues of the
-// actors) and its forwarders. The service's cue state machine belongs to the cue code, which is not
-// built yet: this form keeps its state code, its flag word, its current cue
-// object and word, and counts the requests it is given.
+// The cue-state service's global and its forwarders of the fighter code
+// (the service itself: match/sound/cue_state_service.h). The forwarders
+// still record the requests they are given on the service.
 #pragma once
 
 #include <cstdint>
+
+#include "match/sound/cue_state_service.h"
 
 // The current cue object: two operations the forwarders reach.
 class CueObject {
@@ -14,27 +15,13 @@ class CueObject {
   virtual uint32_t OpB(uint32_t code, uint32_t zero) = 0;
 };
 
-struct CueService {
-  uint32_t state = 0;
-  uint32_t flagWord = 0;
-  CueObject* currentObject = nullptr;
-  uint32_t currentWord = 0;  // 0 = no current cue
-  // The last request and run the service was given, and their count.
-  uint32_t lastRequestId = 0;
-  uint32_t lastRequestOption = 0;
-  uint32_t requestCount = 0;
-  uint32_t lastRunWord = 0;
-};
-
 // Null while the service does not exist.
 extern CueService* gCueService;
 // The boot makes the service after the sound system, on the sound heap,
 // and the shutdown deletes it before the sound system. Least forms of the
-// cue code's creator and destroyer: the service is made empty.
+// cue code's creator and destroyer: the service is made with no players.
 void CreateCueStateService(uint32_t heapIndex);
 void DestroyCueStateService();
-CueService* GetCueService();
-void SetCueState(CueService* service, uint32_t code);
 
 // The service's operations (no service: nothing, 0).
 uint32_t CueRequestA(uint32_t cueId, uint32_t option);
