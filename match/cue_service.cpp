@@ -30,9 +30,21 @@ void CreateCueStateService(uint32_t heapIndex) {
 
 void DestroyCueStateService() { DestroyHeapSingleton(gCueService); }
 
-uint32_t CueRequestA(uint32_t cueId, uint32_t option) { return Record(cueId, option); }
-uint32_t CueRequestB(uint32_t cueId, uint32_t option) { return Record(cueId, option); }
-uint32_t CueServiceRequest(uint32_t cueId, uint32_t option) { return Record(cueId, option); }
+uint32_t CueRequestA(uint32_t cueId, uint32_t option) {
+  const uint32_t recorded = Record(cueId, option);
+  if (recorded != 0) PlayBankCue(cueId);
+  return recorded;
+}
+uint32_t CueRequestB(uint32_t cueId, uint32_t option) {
+  const uint32_t recorded = Record(cueId, option);
+  if (recorded != 0) PlayEventCue(cueId);
+  return recorded;
+}
+uint32_t CueServiceRequest(uint32_t cueId, uint32_t option) {
+  const uint32_t recorded = Record(cueId, option);
+  if (recorded != 0) PlayEventCue(cueId);
+  return recorded;
+}
 
 uint32_t CueServiceOrFlags(CueService* service, uint32_t mask) {
   if (service == nullptr) return 0;
@@ -79,7 +91,8 @@ uint32_t CueServiceCallA() {
   if (s == nullptr) return 0;
   CueObject* object = nullptr;
   GetCurrentCueObject(s, &object);
-  return object != nullptr ? CueObjectOpA(object, 0) : 0;
+  if (object == nullptr) return IsCueSlotPlaying(s->slotPlayer, 0);
+  return CueObjectOpA(object, 0);
 }
 
 uint32_t CueServiceCallB() {
@@ -87,12 +100,14 @@ uint32_t CueServiceCallB() {
   if (s == nullptr) return 1;
   CueObject* object = nullptr;
   GetCurrentCueObject(s, &object);
-  return object != nullptr ? CueObjectOpB(object, 0, 0) : 1;
+  if (object == nullptr) return StopCueSlot(s->slotPlayer, 0, 0);
+  return CueObjectOpB(object, 0, 0);
 }
 
 uint32_t CueServiceCallC() {
   CueService* s = GetCueService();
   if (s == nullptr) return 1;
+  if (s->slotPlayer != nullptr) return StartCueSlot(s->slotPlayer, 0, 0);
   uint32_t word = 0;
   CueServiceCurrentWord(s, &word);
   if (word == 0) return 1;

@@ -23,7 +23,9 @@ extern CueService* gCueService;
 void CreateCueStateService(uint32_t heapIndex);
 void DestroyCueStateService();
 
-// The service's operations (no service: nothing, 0).
+// The service's operations (no service: nothing, 0). The requests are
+// recorded and played: A through the cue bank, B and the service request
+// as event cues.
 uint32_t CueRequestA(uint32_t cueId, uint32_t option);
 uint32_t CueRequestB(uint32_t cueId, uint32_t option);
 uint32_t CueServiceRequest(uint32_t cueId, uint32_t option);
@@ -43,9 +45,12 @@ uint32_t CueCall100092();           // CueRequestB(100092, 0)
 uint32_t CueCallB(uint32_t cueId);  // CueServiceRequest(id, 0)
 // ORs the mask into the flag word: 1, or 0 without the service.
 uint32_t CueServiceSetFlags(uint32_t mask);
-// CueObjectOpA(current object, 0); 0 without the service or an object.
+// CueObjectOpA(current object, 0); without an object, whether slot 0 of
+// the cue-slot player plays; 0 without the service.
 uint32_t CueServiceCallA();
-// CueObjectOpB(current object, 0, 0); 1 without the service or an object.
+// CueObjectOpB(current object, 0, 0); without an object, slot 0 of the
+// cue-slot player stopped; 1 without the service.
 uint32_t CueServiceCallB();
+// Slot 0 of the cue-slot player started; without a player
 // CueServiceRun(current word, 0, 0); 1 without the service or a cue.
 uint32_t CueServiceCallC();

@@ -410,4 +410,17 @@ TEST_F(CueStateServiceTest, StreamEventCodes) {
                          "stream.switch0", "system.state22"}));
 }
 
+TEST_F(CueStateServiceTest, TheFighterForwardersReachSlotZeroTheBankAndTheEventPlayer) {
+  EXPECT_EQ(CueServiceCallA(), 0u);
+  slot0_.stateWord = kSoundCuePlayingBit;
+  EXPECT_EQ(CueServiceCallA(), 1u);
+  EXPECT_EQ(CueServiceCallB(), 1u);
+  EXPECT_EQ(CueServiceCallC(), 0u);
+  EXPECT_EQ(slots_.slot0StartRequest, 1u);
+  CueCallA(100005);
+  CueCall100092();
+  EXPECT_EQ(service_.requestCount, 2u);
+  EXPECT_EQ(Take(), (Log{"slot0.stop0", "bank.play 1000_0_5", "event.play 0000_0_0"}));
+}
+
 }  // namespace
