@@ -582,6 +582,15 @@ void Match(std::vector<Seed>& seeds) {
     seeds.push_back({"fuzz_trip_shapes", "two_regions.bin", fixtures::WriteTripShapeData({flat, moved})});
     seeds.push_back({"fuzz_trip_shapes", "count_past_data.bin", fixtures::WriteTripShapeData({flat}, 3u)});
   }
+  {
+    auto bytes = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
+    seeds.push_back({"fuzz_text_lines", "sections.txt",
+                     bytes("; stage text\r\nLIGHT 0x1F 0b101\r\n\r\n  pos\t1.5 -2  ; x y\r\nEND")});
+    seeds.push_back({"fuzz_text_lines", "double_byte.txt",
+                     bytes("a\rXb c\x81\x40"
+                           "d\n" +
+                           std::string(600, 'r'))});
+  }
 }
 
 // 'S4AT' event streams: control byte 0 (the title's length table, gate
