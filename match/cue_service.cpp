@@ -18,6 +18,22 @@ uint32_t Record(uint32_t cueId, uint32_t option) {
   return 1;
 }
 
+// The sound system as the service sees it in the game: every state code is
+// taken (1), it is never busy, its sound data has no remap table and it has
+// no sound output (the stream stays off).
+class BootCueSoundSystem final : public CueSoundSystem {
+ public:
+  int32_t StateHook(int32_t) override { return 1; }
+  int32_t StatusQuery(uint32_t* out) override {
+    *out = 0;
+    return 0;
+  }
+  void Release(uint32_t) override {}
+};
+
+BootCueSoundSystem gBootCueSoundSystem;
+CueSoundData gBootCueRemapData;
+
 }  // namespace
 
 CueService* GetCueService() { return gCueService; }
@@ -25,10 +41,15 @@ CueService* GetCueService() { return gCueService; }
 void CreateCueStateService(uint32_t heapIndex) {
   if (gCueService != nullptr) return;
   ScopedThreadHeap heap(heapIndex);
-  CreateHeapSingleton(gCueService);
+  if (CreateHeapSingleton(gCueService) == nullptr) return;
+  gBootCueSoundSystem.data = &gBootCueRemapData;
+  gCueService->soundSystem = &gBootCueSoundSystem;
 }
 
-void DestroyCueStateService() { DestroyHeapSingleton(gCueService); }
+void DestroyCueStateService() {
+  if (gCueService != nullptr) gCueService->~CueStateService();
+  DestroyHeapSingleton(gCueService);
+}
 
 uint32_t CueRequestA(uint32_t cueId, uint32_t option) {
   const uint32_t recorded = Record(cueId, option);

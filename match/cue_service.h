@@ -19,7 +19,8 @@ class CueObject {
 extern CueService* gCueService;
 // The boot makes the service after the sound system, on the sound heap,
 // and the shutdown deletes it before the sound system. Least forms of the
-// cue code's creator and destroyer: the service is made with no players.
+// cue code's creator and destroyer: the service is made with no players;
+// its sound system takes every state code (answers 1) and is never busy.
 void CreateCueStateService(uint32_t heapIndex);
 void DestroyCueStateService();
 

@@ -423,4 +423,21 @@ TEST_F(CueStateServiceTest, TheFighterForwardersReachSlotZeroTheBankAndTheEventP
   EXPECT_EQ(Take(), (Log{"slot0.stop0", "bank.play 1000_0_5", "event.play 0000_0_0"}));
 }
 
+TEST(CueStateServiceBootTest, TheCreatedServiceTakesStateCodesThroughItsSoundSystem) {
+  engine_test::ArenaHeaps heaps{1u << 20, 6, 64};
+  CueStateService* saved = gCueService;
+  gCueService = nullptr;
+  CreateCueStateService(5);
+  ASSERT_NE(GetCueService(), nullptr);
+  EXPECT_EQ(SetCueState(GetCueService(), 16), 1);
+  EXPECT_EQ(GetCueService()->code, 16);
+  EXPECT_EQ(IsCueServiceBusy(GetCueService()), 0u);
+  uint32_t out = 5;
+  EXPECT_EQ(RemapCueId(&out, 100001), 0u);
+  EXPECT_EQ(CueServiceCallC(), 1u);
+  DestroyCueStateService();
+  EXPECT_EQ(GetCueService(), nullptr);
+  gCueService = saved;
+}
+
 }  // namespace
