@@ -13,6 +13,9 @@
 #include "match/flow_statics.h"
 #include "match/sound/task_sfxe.h"
 #include "match/task_tags.h"
+#include "runtime/xapi/xmp.h"
+
+int32_t CueConsoleRoutine() { return int32_t(XMPSoundStateRoutine()); }
 
 void CueStateService::CutHook(uint32_t) {}
 void CueStateService::LevelHook() {}

@@ -151,6 +151,9 @@ class EventCuePlayer {
 
 class CueObject;
 
+// The console's routine of code 6 (runtime/xapi/xmp.h): 0 when done.
+int32_t CueConsoleRoutine();
+
 // The service. Its first fields are the director's; the last ones are the
 // forwarders' request record.
 class CueStateService {
@@ -179,7 +182,7 @@ class CueStateService {
   uint32_t systemCallWord = 0;
   uint32_t busy = 0;
   // The console routine of code 6 (0: done); null: not called.
-  int32_t (*systemRoutine)() = nullptr;
+  int32_t (*systemRoutine)() = &CueConsoleRoutine;
 
   // The forwarders' record (the fighter code's request rows).
   CueObject* currentObject = nullptr;

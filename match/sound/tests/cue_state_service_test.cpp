@@ -16,6 +16,7 @@
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
 #include "match/sound/task_sfxe.h"
+#include "runtime/xapi/xapi_types.h"
 
 namespace {
 
@@ -438,6 +439,16 @@ TEST(CueStateServiceBootTest, TheCreatedServiceTakesStateCodesThroughItsSoundSys
   DestroyCueStateService();
   EXPECT_EQ(GetCueService(), nullptr);
   gCueService = saved;
+}
+
+TEST_F(CueStateServiceTest, Code6CallsTheConsoleRoutineUntilItIsDone) {
+  service_.systemCallWord = 1;
+  zorn::xapi::InjectError("XMPSoundStateRoutine", 5);
+  SetCueState(&service_, 6);
+  EXPECT_EQ(service_.systemCallWord, 1u);
+  service_.code = 0;
+  SetCueState(&service_, 6);
+  EXPECT_EQ(service_.systemCallWord, 0u);
 }
 
 }  // namespace
