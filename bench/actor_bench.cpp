@@ -6,8 +6,10 @@
 // sample pack (budget 1 millisecond).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "match/pad/task_gpad.h"
 #include "match/task_tags.h"
 #include "tools/fixtures/game_data_writer.h"
+#include "tools/fixtures/trip_data_writer.h"
 
 namespace {
 
@@ -78,8 +81,7 @@ struct Scene {
   GlobalTaskListHolder holder;
   TaskBase root{0u};
   TaskRCTL* rctl = nullptr;
-  ShapeElement staticElements[kStaticSpheres];
-  ShapeSet staticShapes;
+  TaskTRIP* staticRegions = nullptr;
   uint16_t indices[kStaticSpheres];
   ArenaBand bands[kArenaBands];
   ArenaCollision stage;
@@ -102,21 +104,26 @@ Scene* BuildScene() {
   scene->registry.entries = scene->entries;
   scene->registry.config.count = kActors;
   gIndexedRegistry = &scene->registry;
-  // The stage: 480 spheres along z, four to a band.
+  // The stage: 480 small regions along z, four to a band.
+  std::vector<fixtures::TripRegionSpec> regions(kStaticSpheres);
   for (int k = 0; k < kStaticSpheres; ++k) {
-    scene->staticElements[k].centre = {float(k % 7) * 40.0f - 120.0f, -20.0f, float(k / 4) * 4.0f - 240.0f,
-                                       1.0f};
-    scene->staticElements[k].size = 6.0f;
+    fixtures::TripRegionSpec& r = regions[size_t(k)];
+    const float x = float(k % 7) * 40.0f - 120.0f, z = float(k / 4) * 4.0f - 240.0f;
+    r.matrix[12] = -x;  // world to local: the region's corner at (x, z)
+    r.matrix[14] = -z;
+    const float t[6] = {0.0f, 0.0f, 6.0f, 0.0f, 0.0f, 6.0f};
+    std::copy(std::begin(t), std::end(t), r.triangle);
+    r.halfSize = 6.0f;
+    r.kind = 3;
     scene->indices[k] = uint16_t(k);
   }
-  scene->staticShapes.strength = 1.0f;
-  scene->staticShapes.elementCount = kStaticSpheres;
-  scene->staticShapes.elements = scene->staticElements;
+  const std::vector<uint8_t> regionData = fixtures::WriteTripShapeData(regions);
+  scene->staticRegions = NewTaskTRIP(regionData.data(), uint32_t(regionData.size()));
   for (int b = 0; b < kArenaBands; ++b) scene->bands[b] = {uint16_t(4 * b), 4};
   scene->stage.bands = scene->bands;
   scene->stage.indexArray = scene->indices;
   scene->stage.indexCount = kStaticSpheres;
-  scene->stage.staticShapes = &scene->staticShapes;
+  scene->stage.staticRegions = scene->staticRegions;
   gArenaCollision = &scene->stage;
   for (int i = 0; i < kActors; ++i) {
     Actor* a = NewHeapObject<Actor>();
@@ -134,13 +141,13 @@ Scene* BuildScene() {
     for (int t = 0; t < 6; ++t) TaskAppend(&a->taskRoot, NewHeapObject<Probe>());
     auto* body = NewHeapObject<TaskREFL>(&a->taskRoot, a, uint32_t(kElements), kTagREFL);
     TaskAppend(&a->taskRoot, body);
-    body->activeWord = 1;
+    body->active = 1;
     body->shapes.strength = 1.0f;
     body->shapes.elementCount = kElements;
     for (int e = 0; e < kElements; ++e) {
-      body->elements[e].centre = {a->position.x + float(e % 3) * 3.0f, -10.0f - float(e), a->position.z,
-                                  1.0f};
-      body->elements[e].size = 4.0f;
+      body->shapes.elements[e].centre = {a->position.x + float(e % 3) * 3.0f, -10.0f - float(e),
+                                         a->position.z, 1.0f};
+      body->shapes.elements[e].size = 4.0f;
     }
     RegisterReflWithRctl(body);
     scene->bodies[i] = body;

@@ -200,9 +200,15 @@ struct GameStaticsLayout {
   static constexpr size_t kFighterResultSums = 6;
   static constexpr size_t kFighterResultTotal = 11;
   static constexpr size_t kFighterGrandTotal = 12;
+  // u32; the phase the sequence switches set (the cue state compares it
+  // with 1, 4 and 7). The free word after the fighter results.
+  static constexpr size_t kPhaseWord = 812;
 };
 static_assert(GameStaticsLayout::kFighterResults + 2 * GameStaticsLayout::kFighterResultBytes <=
               kGameStaticsBytes);
+static_assert(GameStaticsLayout::kFighterResults + 2 * GameStaticsLayout::kFighterResultBytes <=
+                  GameStaticsLayout::kPhaseWord &&
+              GameStaticsLayout::kPhaseWord + 4 <= kGameStaticsBytes);
 using GameStatics = RecordImage<kGameStaticsBytes>;
 
 GameRoot* GetGameRoot();

@@ -4,7 +4,6 @@
 #include "engine/core/thread_heap.h"
 
 CueService* gCueService = nullptr;
-RegionFlagSet* gRegionFlagSet = nullptr;
 
 namespace {
 
@@ -19,6 +18,22 @@ uint32_t Record(uint32_t cueId, uint32_t option) {
   return 1;
 }
 
+// The sound system as the service sees it in the game: every state code is
+// taken (1), it is never busy, its sound data has no remap table and it has
+// no sound output (the stream stays off).
+class BootCueSoundSystem final : public CueSoundSystem {
+ public:
+  int32_t StateHook(int32_t) override { return 1; }
+  int32_t StatusQuery(uint32_t* out) override {
+    *out = 0;
+    return 0;
+  }
+  void Release(uint32_t) override {}
+};
+
+BootCueSoundSystem gBootCueSoundSystem;
+CueSoundData gBootCueRemapData;
+
 }  // namespace
 
 CueService* GetCueService() { return gCueService; }
@@ -26,22 +41,35 @@ CueService* GetCueService() { return gCueService; }
 void CreateCueStateService(uint32_t heapIndex) {
   if (gCueService != nullptr) return;
   ScopedThreadHeap heap(heapIndex);
-  CreateHeapSingleton(gCueService);
+  if (CreateHeapSingleton(gCueService) == nullptr) return;
+  gBootCueSoundSystem.data = &gBootCueRemapData;
+  gCueService->soundSystem = &gBootCueSoundSystem;
 }
 
-void DestroyCueStateService() { DestroyHeapSingleton(gCueService); }
-
-void SetCueState(CueService* service, uint32_t code) {
-  if (service != nullptr) service->state = code;
+void DestroyCueStateService() {
+  if (gCueService != nullptr) gCueService->~CueStateService();
+  DestroyHeapSingleton(gCueService);
 }
 
-uint32_t CueRequestA(uint32_t cueId, uint32_t option) { return Record(cueId, option); }
-uint32_t CueRequestB(uint32_t cueId, uint32_t option) { return Record(cueId, option); }
-uint32_t CueServiceRequest(uint32_t cueId, uint32_t option) { return Record(cueId, option); }
+uint32_t CueRequestA(uint32_t cueId, uint32_t option) {
+  const uint32_t recorded = Record(cueId, option);
+  if (recorded != 0) PlayBankCue(cueId);
+  return recorded;
+}
+uint32_t CueRequestB(uint32_t cueId, uint32_t option) {
+  const uint32_t recorded = Record(cueId, option);
+  if (recorded != 0) PlayEventCue(cueId);
+  return recorded;
+}
+uint32_t CueServiceRequest(uint32_t cueId, uint32_t option) {
+  const uint32_t recorded = Record(cueId, option);
+  if (recorded != 0) PlayEventCue(cueId);
+  return recorded;
+}
 
 uint32_t CueServiceOrFlags(CueService* service, uint32_t mask) {
   if (service == nullptr) return 0;
-  service->flagWord |= mask;
+  service->flags |= mask;
   return 1;
 }
 
@@ -84,7 +112,8 @@ uint32_t CueServiceCallA() {
   if (s == nullptr) return 0;
   CueObject* object = nullptr;
   GetCurrentCueObject(s, &object);
-  return object != nullptr ? CueObjectOpA(object, 0) : 0;
+  if (object == nullptr) return IsCueSlotPlaying(s->slotPlayer, 0);
+  return CueObjectOpA(object, 0);
 }
 
 uint32_t CueServiceCallB() {
@@ -92,22 +121,16 @@ uint32_t CueServiceCallB() {
   if (s == nullptr) return 1;
   CueObject* object = nullptr;
   GetCurrentCueObject(s, &object);
-  return object != nullptr ? CueObjectOpB(object, 0, 0) : 1;
+  if (object == nullptr) return StopCueSlot(s->slotPlayer, 0, 0);
+  return CueObjectOpB(object, 0, 0);
 }
 
 uint32_t CueServiceCallC() {
   CueService* s = GetCueService();
   if (s == nullptr) return 1;
+  if (s->slotPlayer != nullptr) return StartCueSlot(s->slotPlayer, 0, 0);
   uint32_t word = 0;
   CueServiceCurrentWord(s, &word);
   if (word == 0) return 1;
   return CueServiceRun(word, 0, 0);
-}
-
-void ConstructRegionFlagSet(RegionFlagSet* set, const uint32_t* table, uint32_t count) {
-  *set = RegionFlagSet{};
-  for (uint32_t i = 0; i < count; ++i) {
-    if (table[i] < 9) set->flags[table[i]] = 1;
-  }
-  gRegionFlagSet = set;
 }

@@ -1,11 +1,11 @@
-// The cue-state service of the match (the sound and effect cues of the
-// actors), its forwarders, and the region flag set the boot makes beside
-// it. The service's cue state machine belongs to the cue code, which is not
-// built yet: this form keeps its state code, its flag word, its current cue
-// object and word, and counts the requests it is given.
+// The cue-state service's global and its forwarders of the fighter code
+// (the service itself: match/sound/cue_state_service.h). The forwarders
+// still record the requests they are given on the service.
 #pragma once
 
 #include <cstdint>
+
+#include "match/sound/cue_state_service.h"
 
 // The current cue object: two operations the forwarders reach.
 class CueObject {
@@ -15,29 +15,18 @@ class CueObject {
   virtual uint32_t OpB(uint32_t code, uint32_t zero) = 0;
 };
 
-struct CueService {
-  uint32_t state = 0;
-  uint32_t flagWord = 0;
-  CueObject* currentObject = nullptr;
-  uint32_t currentWord = 0;  // 0 = no current cue
-  // The last request and run the service was given, and their count.
-  uint32_t lastRequestId = 0;
-  uint32_t lastRequestOption = 0;
-  uint32_t requestCount = 0;
-  uint32_t lastRunWord = 0;
-};
-
 // Null while the service does not exist.
 extern CueService* gCueService;
 // The boot makes the service after the sound system, on the sound heap,
 // and the shutdown deletes it before the sound system. Least forms of the
-// cue code's creator and destroyer: the service is made empty.
+// cue code's creator and destroyer: the service is made with no players;
+// its sound system takes every state code (answers 1) and is never busy.
 void CreateCueStateService(uint32_t heapIndex);
 void DestroyCueStateService();
-CueService* GetCueService();
-void SetCueState(CueService* service, uint32_t code);
 
-// The service's operations (no service: nothing, 0).
+// The service's operations (no service: nothing, 0). The requests are
+// recorded and played: A through the cue bank, B and the service request
+// as event cues.
 uint32_t CueRequestA(uint32_t cueId, uint32_t option);
 uint32_t CueRequestB(uint32_t cueId, uint32_t option);
 uint32_t CueServiceRequest(uint32_t cueId, uint32_t option);
@@ -57,19 +46,12 @@ uint32_t CueCall100092();           // CueRequestB(100092, 0)
 uint32_t CueCallB(uint32_t cueId);  // CueServiceRequest(id, 0)
 // ORs the mask into the flag word: 1, or 0 without the service.
 uint32_t CueServiceSetFlags(uint32_t mask);
-// CueObjectOpA(current object, 0); 0 without the service or an object.
+// CueObjectOpA(current object, 0); without an object, whether slot 0 of
+// the cue-slot player plays; 0 without the service.
 uint32_t CueServiceCallA();
-// CueObjectOpB(current object, 0, 0); 1 without the service or an object.
+// CueObjectOpB(current object, 0, 0); without an object, slot 0 of the
+// cue-slot player stopped; 1 without the service.
 uint32_t CueServiceCallB();
+// Slot 0 of the cue-slot player started; without a player
 // CueServiceRun(current word, 0, 0); 1 without the service or a cue.
 uint32_t CueServiceCallC();
-
-// A word and nine flags; flag k is 1 for each of the table's first count
-// indices k (indices above 8 are skipped).
-struct RegionFlagSet {
-  uint32_t word;
-  uint32_t flags[9];
-};
-extern RegionFlagSet* gRegionFlagSet;
-// Constructs the set and stores its own pointer.
-void ConstructRegionFlagSet(RegionFlagSet* set, const uint32_t* table, uint32_t count);

@@ -24,6 +24,7 @@ inline constexpr uint32_t kTagLIGX = FourCC("LIGX");
 inline constexpr uint32_t kTagDRTR = FourCC("DRTR");
 inline constexpr uint32_t kTagCATA = FourCC("CATA");
 inline constexpr uint32_t kTagREFL = FourCC("REFL");
+inline constexpr uint32_t kTagTRIP = FourCC("TRIP");
 inline constexpr uint32_t kTagCYLN = FourCC("CYLN");
 inline constexpr uint32_t kTagJdgP = FourCC("JdgP");
 inline constexpr uint32_t kTagCDmR = FourCC("CDmR");

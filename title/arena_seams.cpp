@@ -22,8 +22,6 @@
 namespace {
 
 const BootSeam kArenaSeams[] = {
-    {"gArenaPartPorts.makeTripShapeTask", [] { return gArenaPartPorts.makeTripShapeTask != nullptr; },
-     "the 'TRIP' shape task"},
     {"gBoutPorts.arenaManagerStep", [] { return gBoutPorts.arenaManagerStep != nullptr; },
      "the arena managers"},
     {"gBoutPorts.createManagerState", [] { return gBoutPorts.createManagerState != nullptr; },

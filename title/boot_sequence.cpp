@@ -30,6 +30,7 @@
 #include "flow/unlock_notice_writer.h"
 #include "match/actor_system.h"
 #include "match/actors/param_record.h"
+#include "match/common/language_table.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
 #include "match/light_set_registry.h"
@@ -231,8 +232,8 @@ uint32_t BootServices() {
   uint32_t table[9] = {};
   uint32_t count = 0;
   if (RegionSettings* region = GetRegionSettings()) region->ListCodes(table, 9, &count);
-  if (auto* set = static_cast<RegionFlagSet*>(AllocHeapBlock(sizeof(RegionFlagSet), kAllocObject))) {
-    ConstructRegionFlagSet(set, table, count);
+  if (auto* set = static_cast<LanguageTable*>(AllocHeapBlock(sizeof(LanguageTable), kAllocObject))) {
+    InitLanguageTable(set, table, int32_t(count));
   }
   if (CreateJobWorkerPool(kJobWorkerCount, &WorkerGroupBeginHook, &WorkerGroupEndHook, 1) == nullptr) {
     EngineLog().error("service boot: the job worker pool could not be created");

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_service_port.h"
 #include "engine/files/file_system.h"
@@ -431,14 +432,27 @@ int32_t RequestIdComplete(FileRequestId id) {
 }
 
 void RequestIdRelease(FileRequestId id) {
-  for (;;) {
+  // The wait is bounded: a request that never leaves the state the forced
+  // reset refuses gives the caller back after the limit, with a log line,
+  // instead of holding it for ever.
+  for (uint32_t waited = 0;; ++waited) {
     FileRequestRecord* r = FindFileRequest(id);
     if (!r) return;
     // Inside its own completion the request is finishing already.
     if (tInCompletion && r->state == RequestComplete) return;
     if (CancelLocked(r, 1, &id)) return;
+    if (waited >= files_data::kStreamReleaseWaitLimitMs) {
+      EngineLog().error("file request {}:{} still running after {} ms; no longer waited for", id.sector,
+                        id.serial, waited);
+      return;
+    }
     Sleep(1);
   }
+}
+
+int32_t TryResetStreamRequest(FileRequestId id) {
+  FileRequestRecord* r = FindFileRequest(id);
+  return r != nullptr ? CancelLocked(r, 0, &id) : 0;
 }
 
 int32_t RequestIdReleaseAbandoned(FileRequestId id) {

@@ -81,4 +81,8 @@ inline constexpr ChunkKindEntry kChunkKinds[4] = {
     {{'M', 'T', 'R', 'L'}, 3},
 };
 
+// The stream release gives up after this many 1 ms attempts (30 s: far
+// past any read the worker can be in the middle of).
+inline constexpr uint32_t kStreamReleaseWaitLimitMs = 30000;
+
 }  // namespace files_data

@@ -7,10 +7,19 @@
 
 // While the angle is above the upper bound a period is taken off, then
 // while it is below the lower bound a period is added, each rounded to
-// single precision. A NaN comes back unchanged. The loops end only for an
-// angle whose steps change it: callers pass finite angles of moderate size.
+// single precision. A NaN comes back unchanged. An angle a step cannot
+// change (an infinity, or one so large that the period is lost in its
+// rounding) is returned as it is instead of looping for ever.
 inline float WrapAngle(float angle) {
-  while (angle > kAngleUpperBound) angle = angle - kAnglePeriod;
-  while (angle < kAngleLowerBound) angle = angle + kAnglePeriod;
+  while (angle > kAngleUpperBound) {
+    const float next = angle - kAnglePeriod;
+    if (next == angle) return angle;
+    angle = next;
+  }
+  while (angle < kAngleLowerBound) {
+    const float next = angle + kAnglePeriod;
+    if (next == angle) return angle;
+    angle = next;
+  }
   return angle;
 }

@@ -490,6 +490,24 @@ class Actor : public Character {
   uint32_t sideLock = 0;
   uint32_t axisLock = 0;
   uint32_t zoneHoldWord = 0;
+  // The collision bodies' contact resolution: the actors that pushed this
+  // one past the first and the second push limit in the current frame
+  // (cleared by the body's pose update), the byte whose bit 0 drops x (else
+  // z) of a halved push, and the state words it tests (their meaning
+  // belongs to the code that writes them).
+  Actor* firstLimitPusher = nullptr;
+  Actor* secondLimitPusher = nullptr;
+  uint8_t halvedPushAxisByte = 0;
+  uint32_t pushBlockWordA = 0;     // non-zero: no push reaches the actor
+  uint32_t halvedPushWord = 0;     // non-zero: pushes are halved on one axis
+  uint32_t heldPushBlockWord = 0;  // non-zero: no push from an actor holding a grip
+  uint32_t contactPinWord = 0;     // non-zero: no push, and no pin or 0x4 rule
+  uint32_t gripWord = 0;           // with word B: the actor holds a grip
+  uint32_t syncDragOff = 0;        // non-zero: the linked actors are not dragged
+  uint32_t pushBlockWordB = 0;     // non-zero: no push reaches the actor
+  // Limb state words: 3 switches that limb's collision spheres off (entry
+  // 0 the head sphere, 1 spheres 10-12, 2 spheres 6-8).
+  int32_t limbCollisionState[3] = {};
   const float* motionVector = nullptr;  // the motion's ground speed: x at 0, z at 2
   float motionRate = 0.0f;              // the rate of the current motion record
   // The 'CHAR' task's ring-contact byte: 1 once an element was pushed back

@@ -62,6 +62,11 @@ struct ShortParamRecord {
 void ReleaseRecordBlock(ShortParamRecord* record);
 // The short entry's defaults (the fields' initial values).
 void InitParamRecordShort(ShortParamRecord* record);
+// The same, answering the record (for records constructed in an array).
+inline ShortParamRecord* ConstructParamRecordShort(ShortParamRecord* record) {
+  InitParamRecordShort(record);
+  return record;
+}
 
 inline constexpr int32_t kShortSetupEntries = 12;
 

@@ -1,8 +1,9 @@
-// Shape sets of the contact tests: a strength (kFloatZero = not active), a
-// bounding sphere and an array of sphere elements. Building the sets from a
-// character's bones and the full shape catalogue belong to the shape code,
-// which is not built yet; this form holds what the attack test reads and a
-// sphere test of two sets.
+// Shape elements and shape sets: the spheres of the collision geometry. A
+// set owns a block of elements built together and a table pointing at each
+// (entry i = block + i), visits elements 0 .. elementCount - 1 (the active
+// count, at most the capacity) and keeps a bounding sphere over the active
+// ones (centre w 1.0; an element with w 0.0 is inactive). The attack test
+// also reads the set's strength (kFloatZero = the set does not take part).
 #pragma once
 
 #include <cstdint>
@@ -22,12 +23,56 @@ struct ShapeElement {
 };
 
 struct ShapeSet {
-  float strength = 0.0f;  // kFloatZero: the set does not take part
-  int32_t elementCount = 0;
-  ShapeElement* elements = nullptr;
+  float strength = 0.0f;             // kFloatZero: the set does not take part
+  int32_t elementCount = 0;          // the active count
+  ShapeElement* elements = nullptr;  // the element block
   Vector4 boundCentre{0.0f, 0.0f, 0.0f, 1.0f};
   float boundRadius = 0.0f;
+  int32_t capacity = 0;  // the elements built (sets over borrowed arrays leave it 0)
+  ShapeElement** elementTable = nullptr;
 };
+
+// Allocates the table and the block for n elements from the thread's
+// current heap (array kind) and sets the active count and the capacity to
+// n; each element gets centre (0, 0, 0, 1), radius 0 and flags 0. n <= 0,
+// or a failed allocation, leaves the set without storage (count and
+// capacity 0) rather than filling through a missing block.
+void BuildShapeElements(ShapeSet* set, int32_t n);
+// Frees the block and the table and clears the header; a second call frees
+// nothing.
+void FreeHeld48(ShapeSet* set);
+// The set's bounding sphere := centre (0, 0, 0, 1), radius 0.
+void FloatKernelL(ShapeSet* set);
+// Grows the bounds to cover the element's sphere by a box merge (boxes of
+// extent kBoxExtentFactor r from centre - r; the marked axes' centres at
+// kMidpointFactor (max + min)); the radius is the largest half-extent from
+// the new centre. centre w is never written.
+void MergeSphereBounds(Vector4* centre, float* radius, const ShapeElement& element);
+
+// Sphere tests. FloatKernelO: 1 when the radii's sum exceeds the centres'
+// distance (strictly). SphereBoxesOverlap: 1 when no axis distance (x, y,
+// z) exceeds the radii's sum; ElementSphereBoxesOverlap the same in the
+// order x, z, y.
+int32_t FloatKernelO(const Vector4& centreA, float radiusA, const Vector4& centreB, float radiusB);
+inline int32_t FloatKernelO(const ShapeElement& a, const ShapeElement& b) {
+  return FloatKernelO(a.centre, a.size, b.centre, b.size);
+}
+int32_t SphereBoxesOverlap(const Vector4& centreA, float radiusA, const Vector4& centreB, float radiusB);
+int32_t ElementSphereBoxesOverlap(const ShapeElement& element, const Vector4& centre, float radius);
+
+// The first touching pair (lowest i, then lowest j) of two sets' active
+// elements; second-set elements flagged 0x08 are never taken. Bytes 1 and
+// 2 are written only with a hit.
+struct ElementPairHit {
+  uint8_t hit = 0;
+  uint8_t indexFirst = 0;
+  uint8_t indexSecond = 0;
+};
+void FindTouchingElementPair(ElementPairHit* out, const ShapeSet* first, const ShapeSet* second);
+// The smallest sphere around both into a (a keeps it unchanged when it
+// holds b, becomes b's copy when b holds a); when a is the smaller, the two
+// records swap centres, radii and flags first, so b keeps the smaller one.
+void MergeSpheres(ShapeElement* a, ShapeElement* b);
 
 // Byte n of a contact input word, the bytes in record order: byte n is bits
 // 31-8n..24-8n.
@@ -46,13 +91,13 @@ struct ShapeContact {
   Vector4 point{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
-// Grows sphere (centre a, radius ra) to enclose (centre b, radius rb): the
-// larger one when it holds the other, else the smallest sphere around both
-// (the centre moves from the larger toward the smaller by
-// (new radius - larger radius) / distance).
+// MergeSpheres on bare spheres: grows (centre a, radius ra) to enclose
+// (centre b, radius rb) the same way; b is not written.
 void MergeBoundSphere(Vector4* centreA, float* radiusA, const Vector4& centreB, float radiusB);
-// The set's bounding sphere := the union of its elements whose centre w is
-// not 0.0; unchanged when there is none.
+// The set's bounding sphere from its active elements (w not 0.0): the first
+// one's centre and radius, merged with each later one by
+// MergeSphereBounds; unchanged when there is none or the count is not
+// above 0.
 void FloatKernelU(ShapeSet* set);
 
 // Whether the triangle p0, p1, p2 faces the viewer of the view-projection

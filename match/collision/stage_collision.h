@@ -1,29 +1,30 @@
 // What the collision pass tests an element against on the stage, as the
-// arena object holds it: its list of collision objects (each a shape set
-// with an owner and a surface record, walked with a cursor), the static
-// shapes sorted into 120 bands by depth (a band names a run of the index
-// array), and the second floor level of the ring. The arena code fills it
-// (`gArenaCollision`, null while no stage exists). The element test of a
-// shape set (`CollideElementWithShapes`) belongs to the shape code, which
-// keeps it as a least form here: each overlapped sphere primitive pushes
-// the element out along the line of the centres, and the contact code is
-// the primitive's tag word (0xFFFFFF, no codes, when its tag is 0).
+// arena object holds it: its list of collision objects (each a 'TRIP'
+// region task with an owner and a surface record, walked with a cursor),
+// the stage's own regions with their index lists sorted into 120 bands by
+// depth (a band names a run of the index array), and the second floor
+// level of the ring. The arena code fills it (`gArenaCollision`, null while
+// no stage exists). The element test of a region task is TestTripShapes
+// (task_trip.h).
 #pragma once
 
 #include <cstdint>
 
 #include "match/collision/shape_set.h"
+#include "match/collision/task_trip.h"
 
 class Actor;
 class TaskREFL;
 
 // The owner id of objects that elements with flag 0x20 skip.
 inline constexpr int64_t kNoOwnerId = -2;
+// The owner id of the stage's own regions: no actor carries it.
+inline constexpr int64_t kStageRegionOwnerId = -1;
 
 struct ArenaCollisionObject {
   Actor* owner = nullptr;
   int64_t ownerId = 0;
-  ShapeSet* shapes = nullptr;
+  TaskTRIP* regions = nullptr;
   uint8_t surface[16] = {};
   void (*contactCallback)(TaskREFL* body) = nullptr;
 };
@@ -45,7 +46,7 @@ struct ArenaCollision {
   const ArenaBand* bands = nullptr;       // kArenaBands entries
   const uint16_t* indexArray = nullptr;   // null: no band structure
   uint32_t indexCount = 0;
-  ShapeSet* staticShapes = nullptr;
+  TaskTRIP* staticRegions = nullptr;
   uint8_t staticSurface[16] = {};
   float floorLevelB = 0.0f;  // the ring's second floor level
 };
@@ -61,10 +62,12 @@ void ListRewind(ArenaCollisionList* list);
 ArenaCollisionObject* ListNextPayload(ArenaCollisionList* list);
 // The second floor level; 0 without a stage.
 float GetFloorLevelB();
-// 1 when the element's sphere overlaps the set's bound.
-int32_t FloatKernelO(const ShapeSet* set, const ShapeElement* element);
-// Tests the element against the set's primitives (all, or the `count`
-// named by the index list; indices beyond the set are skipped), moving its
-// centre out of what it hits; the contact code of the last hit, 0 for none.
-uint32_t CollideElementWithShapes(const ShapeSet* set, ShapeElement* element, const uint16_t* indexList,
-                                  uint32_t count, uint32_t mask);
+// 1 when the element's sphere overlaps the region task's bounding element.
+int32_t FloatKernelO(const TaskTRIP* task, const ShapeElement* element);
+// The region tests of a task (TestTripShapes): the element against every
+// region (null list) or the `count` listed ones; the result word, 0 for
+// none.
+inline uint32_t CollideElementWithShapes(TaskTRIP* task, ShapeElement* element, const uint16_t* indexList,
+                                         uint32_t count) {
+  return TestTripShapes(task, element, indexList, count > 0x7FFFFFFFu ? 0x7FFFFFFF : int32_t(count));
+}

@@ -189,9 +189,9 @@ void TestElementAgainstStage(TaskREFL* body, ShapeElement* element, Vector4* out
     if (object->owner != nullptr && IsActorWord80FiveOrNine(object->owner) != 0 &&
         (element->flags & 0x01) != 0)
       continue;
-    if (FloatKernelO(object->shapes, element) == 0) continue;
+    if (FloatKernelO(object->regions, element) == 0) continue;
     const Vector4 saved = element->centre;
-    const uint32_t code = CollideElementWithShapes(object->shapes, element, nullptr, 0, 255);
+    const uint32_t code = CollideElementWithShapes(object->regions, element, nullptr, 0);
     if (code == 0) continue;
     if (object->contactCallback != nullptr) object->contactCallback(body);
     if (Actor* other = object->owner) {
@@ -257,7 +257,7 @@ void TestElementAgainstStage(TaskREFL* body, ShapeElement* element, Vector4* out
                                  ? entry.count
                                  : stage->indexCount - entry.first;
       const uint32_t code =
-          CollideElementWithShapes(stage->staticShapes, element, stage->indexArray + entry.first, count, 255);
+          CollideElementWithShapes(stage->staticRegions, element, stage->indexArray + entry.first, count);
       const uint32_t byte0 = code & 0xFF, byte1 = (code >> 8) & 0xFF, byte2 = (code >> 16) & 0xFF,
                      byte3 = code >> 24;
       if ((element->flags & 0x10) != 0 && byte3 == 0 && byte0 != 0x00 && byte0 != 0xF9 && byte0 != 0xFF) {

@@ -43,14 +43,14 @@ void PrepareBody(TaskREFL* body) {
 void ResolvePairs(TaskRCTL* rctl) {
   for (int32_t i = 0; i + 1 < rctl->bodyCount; ++i) {
     TaskREFL* a = rctl->bodies[i];
-    if (a == nullptr || a->activeWord == 0) continue;
+    if (a == nullptr || a->active == 0) continue;
     if (a->actor != nullptr && (a->actor->collisionEnable == 0 || a->actor->pairExempt == 1)) continue;
     for (int32_t j = i + 1; j < rctl->bodyCount; ++j) {
       TaskREFL* b = rctl->bodies[j];
-      if (b == nullptr || b->activeWord == 0) continue;
+      if (b == nullptr || b->active == 0) continue;
       if (a->syncObject != nullptr && IsInSyncGroup(a->syncObject, b->syncObject) != 0) continue;
       if (b->actor != nullptr && (b->actor->pairExempt == 1 || b->actor->collisionEnable == 0)) continue;
-      a->ResolvePair(b);
+      a->ResolveReflContact(b);
     }
   }
 }
@@ -121,18 +121,18 @@ void RemoveRctlBody(TaskRCTL* rctl, TaskREFL* body) {
 void RctlUpdate(TaskRCTL* rctl) {
   for (int32_t i = 0; i < rctl->bodyCount; ++i) {
     TaskREFL* body = rctl->bodies[i];
-    if (body != nullptr && body->activeWord != 0) PrepareBody(body);
+    if (body != nullptr && body->active != 0) PrepareBody(body);
   }
   if (rctl->bodyCount >= 2) ResolvePairs(rctl);
   for (int32_t i = 0; i < rctl->bodyCount; ++i) {
     TaskREFL* body = rctl->bodies[i];
-    if (body == nullptr || body->activeWord == 0 || body->actor == nullptr) continue;
+    if (body == nullptr || body->active == 0 || body->actor == nullptr) continue;
     if (body->actor->collisionEnable == 0 || body->actor->stageExempt == 1) continue;
     TestBodyAgainstStage(body);
   }
   for (int32_t i = 0; i < rctl->bodyCount; ++i) {
     TaskREFL* body = rctl->bodies[i];
-    if (body == nullptr || body->activeWord == 0 || body->actor == nullptr) continue;
+    if (body == nullptr || body->active == 0 || body->actor == nullptr) continue;
     const Vector4 copy = body->actor->bodyCorrection;
     if ((copy.x != kCollisionZero || copy.z != kCollisionZero) && body->actor->attachedObject != nullptr)
       ShiftAttachedObject(body->actor->attachedObject, copy);

@@ -1,13 +1,12 @@
-// The 'REFL' task: an actor's collision body. It holds the shape set the
-// collision pass ('RCTL', task_rctl.h) resolves against the other bodies and
-// the stage: 21 elements for a fighter, of which the first 14 are in use,
-// the owner actor, the owner's synchronisation object (actors linked
-// through it do not collide and follow one another) and the ground height
-// its last landing left. The bodies' own per-frame work (the elements from
-// the owner's bones, their sizes from the items) belongs to the body code,
-// which keeps it in the shape definitions; the pair resolution here is its
-// least form: the two bodies' deepest sphere overlap pushed apart, half
-// each, on the ground plane.
+// The 'REFL' task: an actor's collision body. Its shape set is built with 21
+// elements of which the first 14 are in use; they follow the owner's node
+// matrices through the element table (the shape definitions). The scene's
+// collision pass ('RCTL', task_rctl.h) lists the registered bodies, bounds
+// the active ones each frame, lets each admitted pair resolve its contact
+// (ResolveReflContact) and moves the owners (ShiftOwnerPositions). The
+// task's active word (TaskBase::active) is both the task list's visit gate
+// and the collision pass's: 0 after construction and every reset, 1 once
+// the bout's start walk armed the body.
 #pragma once
 
 #include <cstdint>
@@ -23,33 +22,40 @@ class TaskSYNC;
 inline constexpr int32_t kReflElementSlots = 21;
 // A body built with 21 elements uses 14 of them.
 inline constexpr int32_t kReflElementsInUse = 14;
+// The ground sphere: element 13, kept under the owner's feet.
+inline constexpr int32_t kReflGroundElement = 13;
 
 class TaskREFL : public TaskBase {
  public:
+  // ConstructTaskREFL: the set's storage for shapeCount elements, the
+  // element table from the owner's items, the construction flags, the
+  // owner's 'SYNC' payload from the task list; inactive.
   TaskREFL(TaskBase* taskList, Actor* actor, uint32_t shapeCount, uint32_t tag);
-  // Takes the body out of the collision pass's list.
+  // DestroyTaskREFL: out of the collision pass's list, the storage freed.
   ~TaskREFL() override;
-  // The pair operation: resolves the overlap with the other body, moving
-  // both owners (ShiftOwnerPositions).
-  virtual void ResolvePair(TaskREFL* other);
+  // ResetTaskREFL: the in-use elements cleared, the ground height 0.0,
+  // inactive.
+  void Restart() override;
+  // UpdateTaskREFL: the elements placed on the owner's skeleton.
+  void Visit() override;
+  // Contact with another body (the collision pass calls the earlier-listed
+  // body of a pair with the later one).
+  virtual void ResolveReflContact(TaskREFL* other);
   // The payload operation the level pass runs after it changed the owner's
   // motion elements (the body's sizes follow on its next frame).
   virtual void RefreshBody() {}
 
+  Actor* actor;               // the owning actor
+  Actor* modeZeroOwner;       // the owner when its mode word was 0 at construction, else null
+  TaskSYNC* syncObject;       // the owner's 'SYNC' payload found at construction, or null
+  ShapeSet shapes;            // capacity 21, in use 14
+  float groundHeight = 0.0f;  // 0.0 after construction and reset
+  ReflShapeDef shapeDefs[kReflShapeDefs] = {};  // the element table (ReflElementEntry)
   TaskBase* taskList;                           // the actor's task root
-  Actor* actor;                                 // the owning actor
-  uint32_t shapeCount;                          // 21 for a fighter
-  ReflShapeDef shapeDefs[kReflShapeDefs] = {};  // filled by FillReflShapeDefs
-  // The body's active word: 0 after construction, set once the bout's
-  // start walk restarted the task; the collision pass skips a body at 0.
-  uint32_t activeWord = 0;
-  TaskSYNC* syncObject = nullptr;
-  ShapeElement elements[kReflElementSlots] = {};
-  ShapeSet shapes;
-  float groundHeight = 0.0f;
+  uint32_t shapeCount;                          // the capacity asked for
 };
 
-// The task's shape definitions from its owner's items.
+// The task's element table from its owner's items.
 inline void FillReflShapeDefs(TaskREFL* task) {
   if (task != nullptr) FillReflShapeDefs(task->shapeDefs, task->actor);
 }
@@ -59,10 +65,26 @@ inline TaskREFL* ConstructTaskREFL(void* task, TaskBase* taskList, Actor* actor,
                                    uint32_t tag) {
   return task != nullptr ? new (task) TaskREFL(taskList, actor, shapeCount, tag) : nullptr;
 }
+// Deleting destructor: bit 0 of flags frees the block.
+TaskREFL* DeleteTaskREFL(TaskREFL* body, uint32_t flags);
+inline void ResetTaskREFL(TaskREFL* body) {
+  if (body != nullptr) body->Restart();
+}
+inline void UpdateTaskREFL(TaskREFL* body) {
+  if (body != nullptr) body->Visit();
+}
+inline void ResolveReflContact(TaskREFL* a, TaskREFL* b) {
+  if (a != nullptr && b != nullptr) a->ResolveReflContact(b);
+}
 
-// Adds the vector's x, y, z to the owner's position and body correction;
-// with mode 0 the other actors of the body's synchronisation group follow
-// on the ground plane (x and z). Nothing without an owner.
-void ShiftOwnerPositions(TaskREFL* body, const Vector4& v, int32_t mode);
+// Applies one share of a contact push to the body's owner (dropped or
+// halved by the owner's state words), then records `other`'s owner as the
+// frame's pusher past the first or second limit.
+void ApplyReflCorrection(TaskREFL* body, const Vector4& push, TaskREFL* other);
+// Adds the vector's x, y, z to the owner's position and frame push and to
+// the body's shapes; unless noDrag, the owner's drag word or no 'SYNC' link
+// forbids it, the actors linked through 'SYNC' follow on the ground plane
+// (position and reference point x and z).
+void ShiftOwnerPositions(TaskREFL* body, const Vector4& v, int32_t noDrag);
 // Appends the body to the scene's 'RCTL' list (nothing without one).
 void RegisterReflWithRctl(TaskREFL* body);

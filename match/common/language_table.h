@@ -2,6 +2,8 @@
 // and which one is current. The boot creates it once from the list of
 // available ids and publishes it in gLanguageTable; the text code reads the
 // current id (6 and 7 select the fonts of their own, see ui/text/font_asset.h).
+// The boot's list is the region settings' codes; the table is also known as
+// the language selector and the region flag set.
 #pragma once
 
 #include <cstdint>
@@ -24,3 +26,10 @@ void InitLanguageTable(LanguageTable* table, const uint32_t* ids, int32_t count)
 uint32_t SelectLanguage(LanguageTable* table, uint32_t id);
 // The current id of the published table, 0 without one.
 uint32_t CurrentLanguageId();
+
+// The table's other names.
+using RegionFlagSet = LanguageTable;
+using LanguageSelector = LanguageTable;
+inline void ConstructRegionFlagSet(LanguageTable* table, const uint32_t* ids, int32_t count) {
+  InitLanguageTable(table, ids, count);
+}

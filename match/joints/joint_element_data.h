@@ -57,3 +57,6 @@ inline constexpr uint32_t kCmopFlipChance = 90;
 
 // The REFL shape scale (item shape units to world units).
 inline constexpr float kReflShapeScale = 1.0f / 64.0f;
+// The collision body's ground sphere (never filled from the items): the
+// radius of an item shape of size 128, the items' common body size.
+inline constexpr float kReflGroundSphereRadius = 128.0f * kReflShapeScale;

@@ -11,12 +11,19 @@
 class Actor;
 class TaskREFL;
 
+// One entry of the body's element table (ReflElementEntry): the element
+// follows the actor's node matrix `jointSlot` (bonePointersA), with the
+// radius, the local offset (a row vector, w 1.0), the off switch (0: the
+// element is active) and the flag word the pose update copies (bit 0x4
+// cleared).
 struct ReflShapeDef {
   int32_t jointSlot;
   float shapeSize;
   uint32_t templateWordsA[2];
-  float localOffset[3];
-  uint32_t templateWordsB[5];
+  float localOffset[4];
+  uint32_t offSwitch;
+  uint32_t flagWord;
+  uint32_t templateWordsB[2];
 };
 static_assert(sizeof(ReflShapeDef) == 48);
 inline constexpr int32_t kReflShapeDefs = 14;

@@ -120,3 +120,28 @@ bool FindMotionEventTrack(const ChannelBlock* channel, MotionEventTrack* track);
 // A number of the event track: every 0xFF adds 255 and continues, the first
 // byte below 0xFF adds its value and ends it. False when the bytes end first.
 bool ReadMotionEventNumber(const uint8_t*& p, const uint8_t* end, uint32_t* out);
+
+// The motion tasks' other names for the same operations.
+inline void LevelFaderInit(FloatParamRecord* record) { InitFloatParamRecord(record); }
+inline void LevelFaderSet(FloatParamRecord* record, float v) { EncodeFloatParam(record, v); }
+inline void LevelFaderStep(FloatParamRecord* record) { AdvanceFloatParam(record); }
+inline void LevelFaderStartFadeOut(FloatParamRecord* record, float frames) {
+  StartFloatParamFade(record, frames);
+}
+inline void ConstructFaderSlot(BlendLayer* layer) { InitBlendLayer(layer); }
+inline void FaderSlotReset(BlendLayer* layer) { ResetBlendLayer(layer); }
+inline void MotionLayerReset(ChannelBlock* channel) { InitFloatBlockA(channel); }
+inline void ConstructMotionLayer(ChannelBlock* channel) { InitFloatBlockC(channel); }
+inline void ConstructPoseBuffer(PoseBlock* pose) { InitFloatBlockB(pose); }
+inline void PoseBufferReset(PoseBlock* pose) { ResetMotionPose(pose); }
+inline void PoseBufferSetCount(PoseBlock* pose, int32_t n) { SetMotionPoseCount(pose, n); }
+inline void PoseBufferCopy(PoseBlock* destination, const PoseBlock* source, int32_t n) {
+  CopyMotionPose(destination, source, n);
+}
+inline void MotionLayerShiftTimes(ChannelBlock* channel) { LatchChannelFrame(channel); }
+inline int32_t MotionLayerAdvance(ChannelBlock* channel, const MotionLibrary* library) {
+  return AdvanceChannel(channel, library);
+}
+inline int32_t ScaledFrameCount(uint32_t mode, int32_t baseKeys) { return MotionKeyCount(mode, baseKeys); }
+inline int32_t TimeWhole(uint32_t mode, float t) { return MotionKeyIndex(mode, t); }
+inline float TimeFraction(uint32_t mode, float t) { return MotionKeyFraction(mode, t); }

@@ -144,3 +144,32 @@ void FloatKernelJ(Vector4* out, const Vector4& q0, const Vector4& q1, float t) {
   *out = {sa * a.x + sb * perpendicular.x, sa * a.y + sb * perpendicular.y, sa * a.z + sb * perpendicular.z,
           perpendicular.w};
 }
+
+void QuatFromMatrix(Vector4* out, const Matrix4& source) {
+  if (out == nullptr) return;
+  const Matrix4 m = source;
+  constexpr float kHalf = 0.5f;
+  const float t = m.at(0, 0) + m.at(1, 1) + m.at(2, 2);
+  if (t > 0.0f) {
+    const float s = std::sqrt(t + 1.0f);
+    const float f = kHalf / s;
+    out->w = s * kHalf;
+    out->x = (m.at(1, 2) - m.at(2, 1)) * f;
+    out->y = (m.at(2, 0) - m.at(0, 2)) * f;
+    out->z = (m.at(0, 1) - m.at(1, 0)) * f;
+    return;
+  }
+  static constexpr int kNextAxis[3] = {1, 2, 0};
+  int i = 0;
+  if (m.at(1, 1) > m.at(0, 0)) i = 1;
+  if (m.at(2, 2) > m.at(i, i)) i = 2;
+  const int j = kNextAxis[i];
+  const int k = kNextAxis[j];
+  const float s = std::sqrt((m.at(i, i) - (m.at(j, j) + m.at(k, k))) + 1.0f);
+  const float f = kHalf / s;
+  float* v[3] = {&out->x, &out->y, &out->z};
+  *v[i] = s * kHalf;
+  out->w = (m.at(j, k) - m.at(k, j)) * f;
+  *v[j] = (m.at(i, j) + m.at(j, i)) * f;
+  *v[k] = (m.at(i, k) + m.at(k, i)) * f;
+}

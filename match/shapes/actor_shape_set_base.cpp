@@ -19,22 +19,19 @@ ShapeSet* NewShapeSet(int32_t n) {
   void* memory = AllocHeapBlock(uint32_t(sizeof(ShapeSet)), kAllocObject);
   if (memory == nullptr) return nullptr;
   auto* set = new (memory) ShapeSet();
-  void* block = AllocHeapBlock(uint32_t(sizeof(ShapeElement) * size_t(n)), kAllocArray);
-  if (block == nullptr) {
+  FloatKernelL(set);
+  BuildShapeElements(set, n);
+  if (n > 0 && set->elements == nullptr) {
     set->~ShapeSet();
     HeapFree(memory, kAllocObject);
     return nullptr;
   }
-  set->elements = static_cast<ShapeElement*>(block);
-  for (int32_t i = 0; i < n; ++i) new (&set->elements[i]) ShapeElement{{0.0f, 0.0f, 0.0f, 1.0f}, 0.0f, 0};
-  set->elementCount = n;
   return set;
 }
 
 void FreeShapeSet(ShapeSet* set) {
   if (set == nullptr) return;
-  if (set->elements != nullptr) HeapFree(set->elements, kAllocArray);
-  set->elements = nullptr;
+  FreeHeld48(set);
   HeapFree(set, kAllocObject);
 }
 

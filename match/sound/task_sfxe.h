@@ -17,6 +17,8 @@ class TaskSFXE : public TaskBase {
   explicit TaskSFXE(Actor* actor);
   // The contact cue for the partner (SfxePartnerCue).
   virtual void PartnerCue(MotionObject* partner, int32_t option);
+  // Stops every cue of the actor (the cue state's full stop).
+  virtual void StopAll();
 
   Actor* actor;
 };

@@ -93,9 +93,9 @@ TEST(CueForwarderTest, DefaultsWithoutTheServiceOrACurrentCue) {
   EXPECT_EQ(CueServiceCallB(), 1u);
   EXPECT_EQ(CueServiceCallC(), 1u);
   // The flag mask is ORed in.
-  service.flagWord = 0x11;
+  service.flags = 0x11;
   EXPECT_EQ(CueServiceSetFlags(0x6), 1u);
-  EXPECT_EQ(service.flagWord, 0x17u);
+  EXPECT_EQ(service.flags, 0x17u);
   CountingCue cue;
   service.currentObject = &cue;
   EXPECT_EQ(CueServiceCallA(), 40u);

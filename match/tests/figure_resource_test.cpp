@@ -354,7 +354,7 @@ class FigureTableTest : public FigureResourceTest {
     ReleaseFigureArrays(&table_);
   }
   FigureResourceTable table_;
-  CueService cue_{0};
+  CueService cue_;
 };
 
 TEST_F(FigureTableTest, SizingMakesConstructedRecordsAndPlainLoaders) {
@@ -398,10 +398,10 @@ TEST_F(FigureTableTest, LoadingPicksTheLoaderAndReleasesAnotherFigure) {
   table_.resources[2].sourceId = plain;
   LoadFigure(&table_, 2, &plain, 5, 6);
   EXPECT_EQ(table_.plainLoaders[2].started, 1u);
-  EXPECT_EQ(cue_.state, 0u);
+  EXPECT_EQ(cue_.code, 0);
   LoadFigure(&table_, 2, &category, 0, 0);
   EXPECT_EQ(table_.releaseRequests[2], 1u);
-  EXPECT_EQ(cue_.state, scene_data::kCueFigureReleased);
+  EXPECT_EQ(uint32_t(cue_.code), scene_data::kCueFigureReleased);
   EXPECT_EQ(table_.categoryLoaders[2].started, 1u);
   EXPECT_EQ(table_.categoryLoaders[2].record, &table_.resources[2]);
   EXPECT_EQ(table_.loaderKinds[2], 0u);
@@ -414,7 +414,7 @@ TEST_F(FigureTableTest, LoadingPicksTheLoaderAndReleasesAnotherFigure) {
 TEST_F(FigureTableTest, ReleasesAreServedOnceByTheFrameStep) {
   // Nothing loaded: only the final cue state.
   RequestAllFigureReleases(&table_);
-  EXPECT_EQ(cue_.state, scene_data::kCueAllFiguresReleased);
+  EXPECT_EQ(uint32_t(cue_.code), scene_data::kCueAllFiguresReleased);
   for (uint32_t r : table_.releaseRequests) EXPECT_EQ(r, 0u);
 
   table_.resources[0].handle = 1;
@@ -422,14 +422,14 @@ TEST_F(FigureTableTest, ReleasesAreServedOnceByTheFrameStep) {
   table_.resources[0].attachment = NewHeapObject<ActorDrawSet>();
   table_.resources[4].handle = 2;
   ResetEntryListHolder(&table_.resources[4]);
-  cue_.state = 0;
+  cue_.code = 0;
   RequestFigureRelease(&table_, 1);  // not loaded
-  EXPECT_EQ(cue_.state, 0u);
+  EXPECT_EQ(cue_.code, 0);
   RequestAllFigureReleases(&table_);
   EXPECT_EQ(table_.releaseRequests[0], 1u);
   EXPECT_EQ(table_.releaseRequests[4], 1u);
   EXPECT_EQ(table_.releaseRequests[1], 0u);
-  EXPECT_EQ(cue_.state, scene_data::kCueAllFiguresReleased);
+  EXPECT_EQ(uint32_t(cue_.code), scene_data::kCueAllFiguresReleased);
 
   ReleaseMatchRecordAttachments(&table_);
   for (uint32_t r : table_.releaseRequests) EXPECT_EQ(r, 0u);

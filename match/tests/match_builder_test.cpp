@@ -59,7 +59,7 @@ const TableRow kTable[] = {
     {2, FourCC("DRTR"), List::Root, 2, true, false, false},
     {3, FourCC("SYNC"), List::Root, 4, true, false, false},
     {4, FourCC("CATA"), List::Root, 5, true, false, false},
-    {5, FourCC("REFL"), List::Root, 25, true, true, false},
+    {5, FourCC("REFL"), List::Root, 25, true, true, true},
     {6, FourCC("CYLN"), List::Root, 27, true, false, false},
     {7, FourCC("CPRO"), List::Aux, 1, true, false, false},
     {8, FourCC("COPE"), List::Aux, 3, true, false, true},

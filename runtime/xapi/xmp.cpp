@@ -16,6 +16,8 @@ DWORD XMPTitleHasPlaybackControl(BOOL* titleHasControl) {
   return ERROR_SUCCESS;
 }
 
+DWORD XMPSoundStateRoutine() { return zorn::xapi::TakeInjectedError("XMPSoundStateRoutine"); }
+
 namespace zorn::xapi {
 
 void SetTitleHasPlaybackControl(bool titleHasControl) { gTitleHasPlaybackControl.store(titleHasControl); }

@@ -11,6 +11,10 @@
 // Writes the answer (non-zero: the title holds control) and answers
 // ERROR_SUCCESS; ERROR_INVALID_PARAMETER for a null answer.
 DWORD XMPTitleHasPlaybackControl(BOOL* titleHasControl);
+// The console's sound routine that the cue state's return to the menus
+// calls while its system-call word is set: ERROR_SUCCESS (0, done), or
+// the error armed with InjectError("XMPSoundStateRoutine", code).
+DWORD XMPSoundStateRoutine();
 
 namespace zorn::xapi {
 

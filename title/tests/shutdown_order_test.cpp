@@ -24,6 +24,7 @@
 #include "engine/text/text_table.h"
 #include "match/actor_system.h"
 #include "match/actors/param_record.h"
+#include "match/common/language_table.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
 #include "match/light_set_registry.h"
@@ -101,10 +102,11 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(RandomInitialised, 1u);
   ASSERT_NE(gIndexedRegistry, nullptr);
   EXPECT_EQ(gIndexedRegistry->config.count, 8u);
-  ASSERT_NE(gRegionFlagSet, nullptr);
-  EXPECT_EQ(gRegionFlagSet->flags[2], 1u);  // the game's region codes 2 and 6
-  EXPECT_EQ(gRegionFlagSet->flags[6], 1u);
-  EXPECT_EQ(gRegionFlagSet->flags[0], 0u);
+  ASSERT_NE(gLanguageTable, nullptr);
+  EXPECT_EQ(gLanguageTable->available[2], 1u);  // the game's region codes 2 and 6
+  EXPECT_EQ(gLanguageTable->available[6], 1u);
+  EXPECT_EQ(gLanguageTable->available[0], 0u);
+  EXPECT_EQ(gLanguageTable->currentLanguage, 0u);
   EXPECT_NE(gSystemServiceHub, nullptr);
   EXPECT_NE(gSystemNotificationPump, nullptr);
   EXPECT_NE(gRenderThread.load(), nullptr);

@@ -1,9 +1,11 @@
 #include "tools/fuzz_seeds/fuzz_seeds.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "base/blob.h"
@@ -61,6 +63,7 @@
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/fixtures/texture_writer.h"
 #include "tools/fixtures/tga_writer.h"
+#include "tools/fixtures/trip_data_writer.h"
 #include "tools/fixtures/vibration_pack_writer.h"
 
 namespace fuzz_seeds {
@@ -579,6 +582,30 @@ void Match(std::vector<Seed>& seeds) {
   shortTables.tables[1] = fixtures::MatchDataTable(100, 4);
   shortTables.tableB = fixtures::MatchDataTable(255, 5);
   seeds.push_back({"fuzz_match_data_pack", "short.pak", fixtures::WriteMatchDataPack(shortTables)});
+  {
+    fixtures::TripRegionSpec flat;
+    const float triangle[6] = {-10.0f, -10.0f, 10.0f, -10.0f, 0.0f, 10.0f};
+    std::copy(std::begin(triangle), std::end(triangle), flat.triangle);
+    flat.halfSize = 20.0f;
+    flat.kind = 3;
+    flat.group = 5;
+    fixtures::TripRegionSpec moved = flat;
+    moved.kind = 1;
+    moved.matrix[12] = -30.0f;
+    moved.matrix[3] = 20.0f;
+    moved.matrix[7] = 40.0f;
+    seeds.push_back({"fuzz_trip_shapes", "two_regions.bin", fixtures::WriteTripShapeData({flat, moved})});
+    seeds.push_back({"fuzz_trip_shapes", "count_past_data.bin", fixtures::WriteTripShapeData({flat}, 3u)});
+  }
+  {
+    auto bytes = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
+    seeds.push_back({"fuzz_text_lines", "sections.txt",
+                     bytes("; stage text\r\nLIGHT 0x1F 0b101\r\n\r\n  pos\t1.5 -2  ; x y\r\nEND")});
+    seeds.push_back({"fuzz_text_lines", "double_byte.txt",
+                     bytes("a\rXb c\x81\x40"
+                           "d\n" +
+                           std::string(600, 'r'))});
+  }
 }
 
 // 'S4AT' event streams: control byte 0 (the title's length table, gate

@@ -187,6 +187,36 @@ TEST_F(FileRequestTest, CancelPaths) {
   EXPECT_EQ(d.calls, 1);
 }
 
+TEST_F(FileRequestTest, StreamRequestOperationsOnAKey) {
+  Delivery d;
+  FileRequestId id;
+  auto c = To(&d);
+  // A key that names no request: every operation answers 0.
+  const FileRequestId stale{12345, 77};
+  EXPECT_EQ(IsStreamRequestBusy(stale), 0);
+  EXPECT_EQ(IsStreamRequestState6(stale), 0);
+  EXPECT_EQ(IsStreamRequestState9(stale), 0);
+  EXPECT_EQ(TryResetStreamRequest(stale), 0);
+  EXPECT_EQ(ResetStreamRequestInState16(stale), 0);
+  ReleaseStreamRequest(stale);  // returns at once
+  RequestFileByName(&id, "SHRT/ABCD", 0, &c);
+  EXPECT_EQ(IsStreamRequestBusy(id), 1);          // queued
+  EXPECT_EQ(ResetStreamRequestInState16(id), 0);  // not abandoned: untouched
+  EXPECT_EQ(IsStreamRequestBusy(id), 1);
+  EXPECT_EQ(TryResetStreamRequest(id), 1);
+  FileRequestServicePump();
+  EXPECT_EQ(ResetStreamRequestInState16(id), 1);  // the abandoned request goes
+  EXPECT_EQ(IsStreamRequestBusy(id), 0);
+  EXPECT_EQ(d.calls, 0);
+  // A request run to completion is in state 9 until released.
+  RequestFileByName(&id, "SHRT/WXYZ", 0, &c);
+  FileRequestRecord* r = FindFileRequest(id);
+  while (r->state != RequestComplete) FileRequestServicePump();
+  EXPECT_EQ(IsStreamRequestState9(id), 1);
+  FileRequestServicePump();
+  EXPECT_EQ(d.calls, 1);
+}
+
 TEST_F(FileRequestTest, PendingCount) {
   Delivery d;
   FileRequestId id;

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "engine/math/angle_wrap.h"
 #include "engine/math/math_data.h"
@@ -166,4 +167,10 @@ TEST(AngleWrapTest, WrapsByWholePeriodsUntilInsideTheRange) {
     EXPECT_GE(WrapAngle(c.in), kAngleLowerBound);
   }
   EXPECT_TRUE(std::isnan(WrapAngle(std::nanf(""))));
+}
+
+TEST(AngleWrapTest, AnglesAStepCannotChangeComeBackAsTheyAre) {
+  const float cases[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                         1e30f, -1e30f};
+  for (float in : cases) EXPECT_EQ(WrapAngle(in), in) << in;
 }

@@ -17,6 +17,7 @@
 #include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
+#include "engine/math/matrix.h"
 #include "engine/slots/game_data_tables.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actor_table.h"
@@ -272,17 +273,24 @@ TEST_F(ActorTest, AFrameRunsThePadThenTheActorThenTheCollisionPass) {
   TaskAppend(&a->taskRoot, probe);
   for (Actor* x : {static_cast<Actor*>(a), static_cast<Actor*>(b)}) {
     TaskREFL* body = Body(x);
-    body->activeWord = 1;
+    body->active = 1;
     RegisterReflWithRctl(body);
   }
   a->position = {-5.0f, 0.0f, 0.0f, 1.0f};
   b->position = {5.0f, 0.0f, 0.0f, 1.0f};
-  Body(a)->elements[0] = ShapeElement{};
-  Body(a)->elements[0].centre = {-5.0f, -20.0f, 0.0f, 1.0f};
-  Body(a)->elements[0].size = 10.0f;
-  Body(b)->elements[0] = ShapeElement{};
-  Body(b)->elements[0].centre = {5.0f, -20.0f, 0.0f, 1.0f};
-  Body(b)->elements[0].size = 10.0f;
+  // Each body's sphere 0 (radius 10) hangs 20 below the actor's root node;
+  // the body's visit places it there before the collision pass runs.
+  Matrix4 roots[2];
+  for (int k = 0; k < 2; ++k) {
+    Actor* x = k == 0 ? static_cast<Actor*>(a) : static_cast<Actor*>(b);
+    MatrixIdentity(&roots[k]);
+    roots[k].at(3, 0) = x->position.x;
+    x->bonePointersA[0] = &roots[k];
+    ReflShapeDef& def = Body(x)->shapeDefs[0];
+    def.jointSlot = 0;
+    def.shapeSize = 10.0f;
+    def.localOffset[1] = -20.0f;
+  }
   a->opponentSlot = 6;  // from 6 on the actor's update runs twice
   device_.down = 1u << 2;
   EngineUpdate();

@@ -126,7 +126,7 @@ void FindActorsRefl() {
     if (member == nullptr || member->payload == nullptr) return;
     auto* refl = static_cast<TaskREFL*>(member->payload);
     refl->Restart();
-    refl->activeWord = 1;
+    refl->active = 1;
   });
 }
 

@@ -15,12 +15,12 @@
 #include "match/arena/stage/stage_loaders.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/task_gstg.h"
+#include "match/collision/task_trip.h"
 #include "match/ring/stage_part_table.h"
 #include "match/ring/task_ring.h"
 #include "match/ring/task_rope.h"
+#include "match/task_tags.h"
 #include "match/tasks/stage_anim_object.h"
-
-ArenaPartPorts gArenaPartPorts;
 
 namespace {
 
@@ -85,24 +85,61 @@ int32_t ScanAnimObjectPairs(ByteView text, int32_t* ids, int32_t* values) {
   return pairs;
 }
 
+namespace {
+
+// The stage's 'TRIP' task published to the collision pass: as its one
+// collision object, and with the index data's 120 cells as the banded
+// regions (a directory entry is two 16-bit words, first index and count).
+void PublishStageCollision(TaskgSTG* stage) {
+  if (gArenaCollision == &stage->collision) gArenaCollision = nullptr;
+  TaskBase* member = stage->tripShapeTask[0];
+  if (member == nullptr || member->tag != kTagTRIP) return;
+  auto* trip = static_cast<TaskTRIP*>(member);
+  stage->collision = ArenaCollision{};
+  stage->collisionObject = ArenaCollisionObject{};
+  stage->collisionObject.ownerId = kStageRegionOwnerId;
+  stage->collisionObject.regions = trip;
+  stage->collisionObjects[0] = &stage->collisionObject;
+  stage->collisionList = ArenaCollisionList{stage->collisionObjects, 1, 0};
+  stage->collision.objects = &stage->collisionList;
+  const uint8_t* directory = stage->tripIndexData[0];
+  const uint8_t* lists = stage->tripIndexDataB[0];
+  const uint32_t bytes = stage->tripIndexBytes[0];
+  if (directory != nullptr && lists != nullptr && bytes > kShapeSecondTableOffset) {
+    for (int32_t c = 0; c < kArenaBands; ++c) {
+      uint16_t words[2];
+      std::memcpy(words, directory + 4 * c, sizeof words);  // already in the machine's order
+      stage->collisionBands[c] = ArenaBand{words[0], words[1]};
+    }
+    stage->collision.bands = stage->collisionBands;
+    stage->collision.indexArray = reinterpret_cast<const uint16_t*>(lists);
+    stage->collision.indexCount = (bytes - kShapeSecondTableOffset) / 2;
+    stage->collision.staticRegions = trip;
+  }
+  gArenaCollision = &stage->collision;
+}
+
+}  // namespace
+
 void BuildTripShapes(TaskgSTG* stage, const PachHandle* pack) {
   int32_t shapes = PresentEntry(pack, kShapeDataKey);
-  if (shapes >= 0 && gArenaPartPorts.makeTripShapeTask != nullptr) {
+  if (shapes >= 0) {
     std::vector<uint8_t> bytes = Unpack(pack, shapes);
     if (!bytes.empty()) {
-      if (void* task = gArenaPartPorts.makeTripShapeTask(bytes.data(), uint32_t(bytes.size()))) {
-        stage->tripShapeTask[0] = static_cast<TaskBase*>(task);
+      if (TaskTRIP* task = NewTaskTRIP(bytes.data(), uint32_t(bytes.size()))) {
+        stage->tripShapeTask[0] = task;
         stage->Append(stage->tripShapeTask[0]);
       }
     }
   }
   stage->tripIndexDataB[0] = nullptr;
   stage->tripIndexData[0] = nullptr;
+  stage->tripIndexBytes[0] = 0;
   int32_t index = PresentEntry(pack, kShapeIndexKey);
-  if (index < 0) return;
+  if (index < 0) return PublishStageCollision(stage);
   uint32_t size = PachEntryUnpackedSize(pack, index);
   uint8_t* data = PachExtractEntry(pack, index);
-  if (data == nullptr) return;
+  if (data == nullptr) return PublishStageCollision(stage);
   for (uint32_t k = 0; k + 1 < size; k += 2) {
     uint16_t value = LoadLE16(data + k);
     std::memcpy(data + k, &value, 2);
@@ -110,6 +147,8 @@ void BuildTripShapes(TaskgSTG* stage, const PachHandle* pack) {
   stage->tripIndexData[0] = data;
   // Data too short for the second table has none (it would start past the end).
   stage->tripIndexDataB[0] = size > kShapeSecondTableOffset ? data + kShapeSecondTableOffset : nullptr;
+  stage->tripIndexBytes[0] = size;
+  PublishStageCollision(stage);
 }
 
 void BuildRingParts(TaskgSTG* stage, const PachHandle* pack) {

@@ -15,7 +15,7 @@ void BuildArenaParts(TaskgSTG* stage, const PachHandle* pack);
 // The ring's models, then the ring and the ropes when the ring base model
 // was loaded (`ringBuilt` 1).
 void BuildRingParts(TaskgSTG* stage, const PachHandle* pack);
-// The shape data: the 'TRIP' task of key 996 (its owner's port) and the
+// The shape data: the 'TRIP' task of key 996 (task_trip.h) and the
 // index data of key 995 in the machine's order; its second table is set
 // only when the data reaches past its start.
 void BuildTripShapes(TaskgSTG* stage, const PachHandle* pack);
@@ -24,14 +24,6 @@ int32_t IsListedPartName(const char* name);
 // The id and value pairs of an animated object's text (at most 511
 // characters read, up to 24 pairs): answers the number of complete pairs.
 int32_t ScanAnimObjectPairs(ByteView text, int32_t* ids, int32_t* values);
-
-// What the builder asks of the shape task's owner, which is not built yet;
-// null until installed (no 'TRIP' task).
-struct ArenaPartPorts {
-  // Constructs the 'TRIP' task from the unpacked shape data; null on failure.
-  void* (*makeTripShapeTask)(const uint8_t* bytes, uint32_t size) = nullptr;
-};
-extern ArenaPartPorts gArenaPartPorts;
 
 // Makes nodeA[h] and nodeB[h] of the stage from the unpacked entry h
 // (holding the graphics device); false when nothing was made. Null: the

@@ -99,6 +99,8 @@ TaskgSTG::TaskgSTG(uint32_t stageNumber, const uintptr_t params[3])
 }
 
 TaskgSTG::~TaskgSTG() {
+  // The collision pass stops reading the stage's regions first.
+  if (gArenaCollision == &collision) gArenaCollision = nullptr;
   // The stage and its parts are switched off and the root's handlers leave
   // the dispatcher before anything they use goes.
   SetStageUpdateEnabled(this, 0);
@@ -141,6 +143,7 @@ TaskgSTG::~TaskgSTG() {
     if (tripIndexData[k] != nullptr) HeapFree(tripIndexData[k], kAllocArray);
     tripIndexData[k] = nullptr;
     tripIndexDataB[k] = nullptr;  // pointed into the data just freed
+    tripIndexBytes[k] = 0;
   }
   // The object records the stage published in the shared data's slot 2.
   if (gSharedDataHolder != nullptr && gSharedDataHolder->slots[2] != nullptr) {
@@ -358,10 +361,12 @@ void ResetStageTables(TaskgSTG* stage) {
   for (StageAnimObject*& object : stage->objectTable) object = nullptr;
   stage->frameCounter = 0;
   stage->lkclTask = nullptr;
+  if (gArenaCollision == &stage->collision) gArenaCollision = nullptr;
   for (int32_t k = 0; k < kStageTripSlots; ++k) {
     stage->tripShapeTask[k] = nullptr;
     stage->tripIndexData[k] = nullptr;
     stage->tripIndexDataB[k] = nullptr;
+    stage->tripIndexBytes[k] = 0;
   }
   stage->ringBuilt = 0;
   // Single objects of an earlier build are freed before they are cleared.

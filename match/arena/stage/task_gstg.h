@@ -21,6 +21,7 @@
 #include "match/arena/arena_data.h"
 #include "match/arena/arena_object.h"
 #include "match/arena/stage/stage_part_record.h"
+#include "match/collision/stage_collision.h"
 
 class GraphicsResource;
 class ModelRenderNode;
@@ -101,6 +102,15 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   TaskBase* tripShapeTask[kStageTripSlots] = {};
   uint8_t* tripIndexData[kStageTripSlots] = {};
   uint8_t* tripIndexDataB[kStageTripSlots] = {};
+  uint32_t tripIndexBytes[kStageTripSlots] = {};  // bytes of the index data
+  // The collision pass's view of the stage (gArenaCollision while the stage
+  // has its 'TRIP' task): the task as the one collision object, and as the
+  // regions of the banded index lists when the index data is there.
+  ArenaCollision collision;
+  ArenaCollisionObject collisionObject;
+  ArenaCollisionObject* collisionObjects[1] = {};
+  ArenaCollisionList collisionList;
+  ArenaBand collisionBands[kArenaBands] = {};
   PartSwitchRecord* partSwitchTable = nullptr;
   uint32_t partSwitchCount = 0;
   uint32_t ringBuilt = 0;

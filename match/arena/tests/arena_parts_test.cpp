@@ -10,8 +10,10 @@
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/tests/stage_build_support.h"
+#include "match/collision/task_trip.h"
 #include "match/tasks/stage_anim_object.h"
 #include "match/tasks/task_objm.h"
+#include "tools/fixtures/trip_data_writer.h"
 
 namespace {
 
@@ -107,6 +109,51 @@ TEST_F(ArenaPartsTest, TheAnimatedTextIsReadUpToItsBuffer) {
       ScanAnimObjectPairs(ByteView(reinterpret_cast<const uint8_t*>(many.data()), many.size()), ids, values),
       kStageAnimPairLimit);
   EXPECT_EQ(values[kStageAnimPairLimit - 1], 2 * kStageAnimPairLimit - 1);
+}
+
+TEST_F(ArenaPartsTest, ShapeDataBuildsTheStagesRegionTask) {
+  fixtures::StagePackSpec recipe;
+  fixtures::TripRegionSpec region;
+  region.kind = 3;
+  region.group = 7;
+  recipe.otherEntries = {{uint16_t(kShapeDataKey), fixtures::WriteTripShapeData({region, region})}};
+  TaskgSTG* stage = Build(recipe);
+  ASSERT_NE(stage, nullptr);
+  auto* task = static_cast<TaskTRIP*>(GetTripShapeTask(stage));
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(task->tag, FourCC("TRIP"));
+  EXPECT_EQ(task->regionCount, 2u);
+  EXPECT_EQ(task->regions[1]->group, 7);
+  // The collision pass reads the task as the stage's one collision object;
+  // without index data there are no bands.
+  ASSERT_EQ(gArenaCollision, &stage->collision);
+  ASSERT_NE(gArenaCollision->objects, nullptr);
+  EXPECT_EQ(gArenaCollision->objects->count, 1u);
+  EXPECT_EQ(gArenaCollision->objects->objects[0]->regions, task);
+  EXPECT_EQ(gArenaCollision->objects->objects[0]->ownerId, kStageRegionOwnerId);
+  EXPECT_EQ(gArenaCollision->bands, nullptr);
+  DeleteStage();
+  EXPECT_EQ(gArenaCollision, nullptr);
+  // With index data the cells become the bands over the lists.
+  recipe.otherEntries = {{uint16_t(kShapeDataKey), fixtures::WriteTripShapeData({region, region})},
+                         {uint16_t(kShapeIndexKey), fixtures::WriteTripIndexData({{1}, {0, 1}})}};
+  stage = Build(recipe);
+  ASSERT_NE(stage, nullptr);
+  ASSERT_EQ(gArenaCollision, &stage->collision);
+  ASSERT_NE(gArenaCollision->bands, nullptr);
+  EXPECT_EQ(gArenaCollision->bands[1].first, 1);
+  EXPECT_EQ(gArenaCollision->bands[1].count, 2);
+  EXPECT_EQ(gArenaCollision->indexCount, 3u);
+  EXPECT_EQ(gArenaCollision->indexArray[2], 1);
+  EXPECT_EQ(gArenaCollision->staticRegions, GetTripShapeTask(stage));
+  DeleteStage();
+  // Shape data whose count the bytes do not hold: a task without regions.
+  recipe.otherEntries = {{uint16_t(kShapeDataKey), fixtures::WriteTripShapeData({region}, 5u)}};
+  stage = Build(recipe);
+  ASSERT_NE(stage, nullptr);
+  task = static_cast<TaskTRIP*>(GetTripShapeTask(stage));
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(task->regionCount, 0u);
 }
 
 TEST_F(ArenaPartsTest, ShapeIndexDataIsKeptInTheMachinesOrder) {

@@ -489,7 +489,7 @@ TEST_F(PlacementTest, CopeAndReflWalkersSkipMissingTasks) {
   SetCopeValueForAllActors(5);
   FindActorsRefl();
   EXPECT_EQ(cope->copeValue, 5u);
-  EXPECT_EQ(refl->activeWord, 1u);
+  EXPECT_EQ(refl->active, 1u);
   cope->payload = nullptr;  // no component: skipped
   SetCopeValueForAllActors(9);
   EXPECT_EQ(cope->copeValue, 5u);

@@ -94,7 +94,7 @@ TEST_F(BoutStepsTest, TheStartRequestsTheCuesOnceAndStartsOnTheFourthCall) {
   std::vector<uint32_t> states;
   for (int call = 1; call <= kBoutStartCall; ++call) {
     answers.push_back(BoutStartStep(&steps));
-    states.push_back(cues.state);
+    states.push_back(uint32_t(cues.code));
   }
   EXPECT_EQ(answers, (std::vector<int32_t>{0, 0, 0, 1}));
   // The cue-state service took the three states on the first call, the last

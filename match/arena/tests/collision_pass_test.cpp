@@ -4,6 +4,8 @@
 // ring-area and band rules on their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "engine/core/global_task_list.h"
@@ -20,6 +22,7 @@
 #include "match/stage/play_area_tracker.h"
 #include "match/task_data.h"
 #include "match/task_tags.h"
+#include "tools/fixtures/trip_data_writer.h"
 
 namespace {
 
@@ -43,7 +46,7 @@ class CollisionPassTest : public arena_test::ArenaTest {
     for (Actor* a : {&a_, &b_}) {
       auto* body = ConstructTaskREFL(HeapNew1(sizeof(TaskREFL)), &a->taskRoot, a, 21, kTagREFL);
       TaskAppend(&a->taskRoot, body);
-      body->activeWord = 1;
+      body->active = 1;
       body->shapes.elementCount = 1;
       RegisterReflWithRctl(body);
       bodies_.push_back(body);
@@ -60,9 +63,10 @@ class CollisionPassTest : public arena_test::ArenaTest {
   }
   // Body k's single element at (x, y, z) with the radius, the owner there too.
   void Place(int k, float x, float y, float z, float r) {
-    ShapeElement& e = bodies_[size_t(k)]->elements[0];
+    ShapeElement& e = bodies_[size_t(k)]->shapes.elements[0];
     e.centre = {x, y, z, 1.0f};
     e.size = r;
+    e.flags = 0;  // the construction's flag words (1: no vertical part) replaced, as the pose update does
     Actor* owner = bodies_[size_t(k)]->actor;
     owner->position = {x, 0.0f, z, 1.0f};
   }
@@ -123,15 +127,15 @@ TEST_F(CollisionPassTest, TheFloorLiftsASinkingElementAndAgesTheContacts) {
   EXPECT_FLOAT_EQ(a_.position.y, -15.0f);
   EXPECT_EQ(a_.contactBytes[2], 1);  // landed
   EXPECT_FLOAT_EQ(bodies_[0]->groundHeight, 0.0f);
-  EXPECT_EQ(bodies_[0]->elements[0].contactHistory & 1u, 1u);
+  EXPECT_EQ(bodies_[0]->shapes.elements[0].contactHistory & 1u, 1u);
   EXPECT_EQ(a_.contactBytes[3], 0x02);
   RctlUpdate(rctl_);
   EXPECT_EQ(a_.contactBytes[3], 0x05);  // the landing moved into the history
   // Both floor-clamp-off words keep the element where it is.
   a_.floorClampOff[0] = a_.floorClampOff[1] = 1;
-  bodies_[0]->elements[0].centre.y = 5.0f;
+  bodies_[0]->shapes.elements[0].centre.y = 5.0f;
   RctlUpdate(rctl_);
-  EXPECT_FLOAT_EQ(bodies_[0]->elements[0].centre.y, 5.0f);
+  EXPECT_FLOAT_EQ(bodies_[0]->shapes.elements[0].centre.y, 5.0f);
 }
 
 TEST_F(CollisionPassTest, ExemptionsAndInactiveBodies) {
@@ -141,7 +145,7 @@ TEST_F(CollisionPassTest, ExemptionsAndInactiveBodies) {
   RctlUpdate(rctl_);
   EXPECT_FLOAT_EQ(a_.position.x, -5.0f);  // no pair test
   a_.pairExempt = 0;
-  bodies_[1]->activeWord = 0;
+  bodies_[1]->active = 0;
   RctlUpdate(rctl_);
   EXPECT_FLOAT_EQ(b_.position.x, 5.0f);
 }
@@ -225,18 +229,21 @@ TEST_F(CollisionPassTest, RingAreaPushesBackExactlyToTheInnerBoundary) {
 }
 
 TEST_F(CollisionPassTest, CollisionObjectsPushTheElementAndMarkTheOtherActor) {
-  ShapeElement post{};
-  post.centre = {0.0f, -20.0f, 0.0f, 1.0f};
-  post.size = 10.0f;
-  post.tag = 0x0000030Au;  // surface code 0x0A, further code 3
-  ShapeSet postSet;
-  postSet.elementCount = 1;
-  postSet.elements = &post;
-  FloatKernelU(&postSet);
+  // One region under the element: kind 3, attribute 3, group 0x0A.
+  fixtures::TripRegionSpec region;
+  const float triangle[6] = {-50.0f, -50.0f, 50.0f, -50.0f, 0.0f, 50.0f};
+  std::copy(std::begin(triangle), std::end(triangle), region.triangle);
+  region.halfSize = 60.0f;
+  region.kind = 3;
+  region.attribute = 3;
+  region.group = 0x0A;
+  const std::vector<uint8_t> data = fixtures::WriteTripShapeData({region});
+  TaskTRIP* regions = NewTaskTRIP(data.data(), uint32_t(data.size()));
+  ASSERT_NE(regions, nullptr);
   ArenaCollisionObject object;
   object.owner = &b_;
   object.ownerId = 77;
-  object.shapes = &postSet;
+  object.regions = regions;
   object.surface[0] = 0x5A;
   ArenaCollisionObject* list[] = {&object};
   ArenaCollisionList objects{list, 1, 0};
@@ -244,23 +251,23 @@ TEST_F(CollisionPassTest, CollisionObjectsPushTheElementAndMarkTheOtherActor) {
   collision.objects = &objects;
   gArenaCollision = &collision;
   ShapeElement e{};
-  e.centre = {15.0f, -20.0f, 0.0f, 1.0f};
+  e.centre = {0.0f, -25.0f, 0.0f, 1.0f};
   e.size = 10.0f;
   Vector4 out{0.0f, 0.0f, 0.0f, 1.0f};
   TestElementAgainstStage(bodies_[0], &e, &out);
-  EXPECT_FLOAT_EQ(out.x, 5.0f);
+  EXPECT_FLOAT_EQ(out.y, 15.0f);  // set onto the region's surface
   EXPECT_EQ(a_.contactActor, &b_);
   EXPECT_EQ(a_.contactBytes[5], 0x0A);
   EXPECT_EQ(a_.contactBytes[4], 3);
   EXPECT_EQ(a_.surfaceRecord[0], 0x5A);
-  EXPECT_FLOAT_EQ(b_.stagePush.x, 5.0f);
   // The owner's own objects are skipped.
   a_.serialNumber = 77;
-  e.centre = {15.0f, -20.0f, 0.0f, 1.0f};
+  e.centre = {0.0f, -25.0f, 0.0f, 1.0f};
   out = {0.0f, 0.0f, 0.0f, 1.0f};
   TestElementAgainstStage(bodies_[0], &e, &out);
-  EXPECT_EQ(out.x, 0.0f);
+  EXPECT_EQ(out.y, 0.0f);
   gArenaCollision = nullptr;
+  TaskTRIPDelete(regions, 1);
 }
 
 }  // namespace

@@ -76,7 +76,6 @@ class StageBuildTest : public ArenaTest {
     DeleteStage();
     DestroyRenderViewState();
     gStageBuildPorts = StageBuildPorts{};
-    gArenaPartPorts = ArenaPartPorts{};
     gStageObjectModelLoader = nullptr;
     gRingDrawHelper = nullptr;
     gEvaluateNodeLink = nullptr;

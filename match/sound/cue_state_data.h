@@ -1,0 +1,43 @@
+// Values of the cue-state service chosen once.
+#pragma once
+
+#include <cstdint>
+
+// Level constant L: the music's full first level (unit gain).
+inline constexpr float kCueLevelL = 1.0f;
+// Level constant R: the second level at rest (silent); also the text
+// reader's default float.
+inline constexpr float kCueLevelR = 0.0f;
+// Constant P: slot 0's parameter entry float (unit gain, as level L).
+inline constexpr float kCueParamP = 1.0f;
+// Number of cue slots of the cue-slot player.
+inline constexpr int32_t kCueSlotCount = 7;
+// Entries of the cue parameter table.
+inline constexpr uint32_t kCueParamEntryCount = 28;
+// The music player's selector values.
+inline constexpr uint32_t kMusicSelectMain = 0;
+inline constexpr uint32_t kMusicSelectSecond = 254;
+// Loaded-entry records of the sound system.
+inline constexpr int32_t kLoadedEntryCount = 4;
+// The service's flag bits.
+inline constexpr uint32_t kCueFlagEventMuted = 0x2;
+inline constexpr uint32_t kCueFlagReactionMuted = 0x8;
+inline constexpr uint32_t kCueFlag20 = 0x20;
+// A cue state bit: playing; any of kSoundCueActiveBits: still active.
+inline constexpr uint32_t kSoundCuePlayingBit = 0x8;
+inline constexpr uint32_t kSoundCueActiveBits = 0x2 | 0x4 | 0x8;
+// The bank cues of codes 48 and 49, and the event cues of codes 21 and 22.
+inline constexpr uint32_t kBankCueA = 100086;
+inline constexpr uint32_t kBankCueB = 100088;
+inline constexpr uint32_t kStreamCueOn = 100089;
+inline constexpr uint32_t kStreamCueOff = 100091;
+// The cue name template: "0000_0_0" and a tail of zeros (the names carry no
+// suffix; the tail holds the terminating zero).
+inline constexpr char kCueNameTemplate[16] = {'0', '0', '0', '0', '_', '0', '_', '0', 0, 0, 0, 0, 0, 0, 0, 0};
+// Ids at and below this base are not remapped; entry k serves base + k.
+inline constexpr uint32_t kCueRemapBase = 100000;
+// Variant mode 2's cue and its remap key.
+inline constexpr int32_t kVariantCue = 9120;
+inline constexpr uint32_t kVariantCueKey = 100176;
+// The event cue that sounds while event cues are muted during phases 4 and 7.
+inline constexpr uint32_t kPhaseCue = 100093;
