@@ -105,9 +105,9 @@ Scene* BuildScene() {
   scene->registry.config.count = kActors;
   gIndexedRegistry = &scene->registry;
   // The stage: 480 small regions along z, four to a band.
-  std::vector<fixtures::TripRegionSpec> regions(kStaticSpheres);
+  std::vector<fixtures::TripRegionSpec> stageRegions(kStaticSpheres);
   for (int k = 0; k < kStaticSpheres; ++k) {
-    fixtures::TripRegionSpec& r = regions[size_t(k)];
+    fixtures::TripRegionSpec& r = stageRegions[size_t(k)];
     const float x = float(k % 7) * 40.0f - 120.0f, z = float(k / 4) * 4.0f - 240.0f;
     r.matrix[12] = -x;  // world to local: the region's corner at (x, z)
     r.matrix[14] = -z;
@@ -117,7 +117,7 @@ Scene* BuildScene() {
     r.kind = 3;
     scene->indices[k] = uint16_t(k);
   }
-  const std::vector<uint8_t> regionData = fixtures::WriteTripShapeData(regions);
+  const std::vector<uint8_t> regionData = fixtures::WriteTripShapeData(stageRegions);
   scene->staticRegions = NewTaskTRIP(regionData.data(), uint32_t(regionData.size()));
   for (int b = 0; b < kArenaBands; ++b) scene->bands[b] = {uint16_t(4 * b), 4};
   scene->stage.bands = scene->bands;
