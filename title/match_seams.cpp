@@ -6,6 +6,7 @@
 #include "match/cmif/cmif_ports.h"
 #include "match/events/task_s4at.h"
 #include "match/render_service_ports.h"
+#include "match/sound/cue_state_service.h"
 #include "match/stage/stage_load_sequence.h"
 #include "match/tasks/fighter_params.h"
 #include "match/tasks/record_facade.h"
@@ -48,7 +49,7 @@ constexpr BootSeam kMatchSeams[] = {
     {"gModelBuildPorts.postCmifRequest", [] { return gModelBuildPorts.postCmifRequest != nullptr; },
      "the computer control manager's request slots"},
     {"gModelBuildPorts.cueServicePresent", [] { return gModelBuildPorts.cueServicePresent != nullptr; },
-     "the cue-state service"},
+     nullptr},
     {"gModelPackPorts.startNamedLoad", [] { return gModelPackPorts.startNamedLoad != nullptr; },
      "the resource layer's named loads"},
     {"gModelPackPorts.createFromSet", [] { return gModelPackPorts.createFromSet != nullptr; },
@@ -64,9 +65,23 @@ void InstallMatchSeams() {
   // The effect drawing culls against the stage's view bounds.
   gEffectViewBounds = EffectViewBounds{&stageTimerA, &stageTimerB};
   gScreenEffectPorts.selectRecord = &SelectFighterEffectRecord;
+  // The model builds reach the cue-state service the boot made after the
+  // sound system (each call checks it still exists).
+  gModelBuildPorts.cueServicePresent = []() -> int32_t { return GetCueService() != nullptr ? 1 : 0; };
+  gModelBuildPorts.setCueState = [](int32_t code) -> int32_t {
+    CueStateService* service = GetCueService();
+    return service != nullptr ? SetCueState(service, code) : 0;
+  };
+  gModelBuildPorts.cueServiceBusy = [](int32_t) -> int32_t {
+    CueStateService* service = GetCueService();
+    return service != nullptr ? int32_t(IsCueServiceBusy(service)) : 0;
+  };
 }
 
 void RemoveMatchSeams() {
+  gModelBuildPorts.cueServicePresent = nullptr;
+  gModelBuildPorts.setCueState = nullptr;
+  gModelBuildPorts.cueServiceBusy = nullptr;
   gScreenEffectPorts.selectRecord = nullptr;
   gEffectViewBounds = EffectViewBounds{};
   for (S4atEventHook& hook : S4atEventHookTable) hook = S4atEventHook{};

@@ -6,7 +6,11 @@
 
 #include <string>
 
+#include "engine/core/tests/test_heaps.h"
+#include "match/actors/model_build_slots.h"
+#include "match/cue_service.h"
 #include "match/events/task_s4at.h"
+#include "match/sound/cue_state_service.h"
 #include "title/boot_seams.h"
 
 namespace {
@@ -33,6 +37,29 @@ TEST(MatchSeams, InstallReadiesTheHookTableAndTheRestWait) {
   RemoveMatchSeams();
   EXPECT_EQ(s4atHookTableReady, 0u);
   for (const BootSeam& seam : MatchSeams()) EXPECT_FALSE(seam.installed()) << seam.name;
+}
+
+TEST(MatchSeams, TheModelBuildsReachTheCueStateServiceTheBootMade) {
+  engine_test::ArenaHeaps heaps{1u << 20, 6, 64};
+  CueStateService* saved = gCueService;
+  gCueService = nullptr;
+  InstallMatchSeams();
+  // Without a service: absent, nothing applied, not busy.
+  EXPECT_EQ(gModelBuildPorts.cueServicePresent(), 0);
+  EXPECT_EQ(gModelBuildPorts.setCueState(66), 0);
+  EXPECT_EQ(gModelBuildPorts.cueServiceBusy(1), 0);
+  CreateCueStateService(5);
+  ASSERT_NE(GetCueService(), nullptr);
+  EXPECT_EQ(gModelBuildPorts.cueServicePresent(), 1);
+  EXPECT_EQ(gModelBuildPorts.setCueState(66), 1);
+  EXPECT_EQ(GetCueService()->code, 66);
+  EXPECT_EQ(gModelBuildPorts.cueServiceBusy(1), 0);
+  GetCueService()->busy = 1;
+  EXPECT_EQ(gModelBuildPorts.cueServiceBusy(1), 1);
+  GetCueService()->busy = 0;
+  DestroyCueStateService();
+  RemoveMatchSeams();
+  gCueService = saved;
 }
 
 }  // namespace
