@@ -33,7 +33,7 @@
 #include "ui/fighters/fighter_slot_controller.h"
 #include "ui/profile_manager.h"
 #include "ui/records/persistent_records.h"
-#include "ui/records/record_screen.h"
+#include "ui/recordscreen/record_screen.h"
 #include "ui/services/entry_record_table.h"
 #include "ui/services/root_parts.h"
 

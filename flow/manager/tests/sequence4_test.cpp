@@ -33,7 +33,7 @@
 #include "tools/fixtures/records_writer.h"
 #include "ui/fighters/fighter_slot_controller.h"
 #include "ui/records/persistent_records.h"
-#include "ui/records/record_screen.h"
+#include "ui/recordscreen/record_screen.h"
 #include "ui/services/entry_record_table.h"
 
 namespace {
@@ -612,7 +612,7 @@ TEST_F(Sequence4Test, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
                                                        -1,
                                                        -1};
     for (int32_t w = 0; w < kRecordScreenSetupWords; ++w)
-      if (w != 1) EXPECT_EQ(screen->setup.words[w], expected[w]) << w;
+      if (w != 1) EXPECT_EQ(screen->params.words[w], expected[w]) << w;
     RunSequence4Step(s);  // no ending yet
     EXPECT_EQ(s->step, 16);
     screen->status = status;
@@ -709,18 +709,18 @@ TEST_F(Sequence4Test, AListEntrysRecordScreenTakesTheEntrysWords) {
             manager_data::kListRecordSequenceCode);
   auto* screen = dynamic_cast<RecordScreen*>(s->owned[3]);
   ASSERT_NE(screen, nullptr);
-  EXPECT_EQ(screen->setup.words[0], 1);
-  EXPECT_EQ(screen->setup.words[3], 4321);
-  EXPECT_EQ(screen->setup.words[4], 8765);
-  EXPECT_EQ(screen->setup.words[7], 2);  // the stored category's record is in use
-  EXPECT_EQ(screen->setup.words[8], 77);
+  EXPECT_EQ(screen->params.words[0], 1);
+  EXPECT_EQ(screen->params.words[3], 4321);
+  EXPECT_EQ(screen->params.words[4], 8765);
+  EXPECT_EQ(screen->params.words[7], 2);  // the stored category's record is in use
+  EXPECT_EQ(screen->params.words[8], 77);
   // A stored category whose record is not in use gives way to the first one
   // that is.
   GetPlayerRecord(2)[PlayerRecordLayout::kInUseByte] = 0;
   GetPlayerRecord(4)[PlayerRecordLayout::kInUseByte] = 1;
   s->step = 15;
   RunSequence4Step(s);
-  EXPECT_EQ(dynamic_cast<RecordScreen*>(s->owned[3])->setup.words[7], 4);
+  EXPECT_EQ(dynamic_cast<RecordScreen*>(s->owned[3])->params.words[7], 4);
 }
 
 TEST_F(Sequence4Test, TheApplyEndingLeavesForTheMatchAndStoresTheEntryKindOnce) {

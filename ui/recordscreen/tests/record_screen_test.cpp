@@ -1,0 +1,153 @@
+// The record screen's parameters and construction: the creators' default
+// words, the values a new screen starts with, the current record it begins
+// and the single local case's computer side.
+#include "ui/recordscreen/record_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "base/blob.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/game_root.h"
+#include "engine/random.h"
+#include "engine/records/mode_table.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/stage_table.h"
+#include "ui/records/persistent_records.h"
+#include "ui/records/player_record_store.h"
+
+namespace {
+
+namespace rsp = record_screen_param;
+
+// Definition bytes the test writes: position count (s16) at 16, items of
+// {code, side, third} from 19, the carry word at 64.
+constexpr size_t kScreenDefPositions = 16;
+constexpr size_t kScreenDefItems = 19;
+constexpr size_t kScreenDefCarry = 64;
+constexpr int32_t kScreenDef = 9;
+
+class RecordScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static engine_test::ArenaHeaps heaps(4u << 20, 3, 1024);
+    CreatePlayerRecordStore();
+    InitPlayerRecordStore();
+    CreateModeTable();
+    gStageTable = StageTable{};
+    SeedGenerator(&MainRandom, 77);
+    block_ = std::make_unique<PersistentRecordBlock>();
+    InitPersistentRecordBlock(block_.get());
+    savedBlock_ = gWorkingRecordBlock;
+    gWorkingRecordBlock = block_.get();
+    savedRoot_ = gGameRoot;
+    root_ = std::make_unique<GameRoot>(GameRoot{});
+    gGameRoot = root_.get();
+    uint8_t* e = GetEntry72(kScreenDef);
+    ASSERT_NE(e, nullptr);
+    StoreBE16(e + kScreenDefPositions, 2);
+    e[kScreenDefItems] = 0;
+    e[kScreenDefItems + 1] = 0;
+    e[kScreenDefItems + 3] = 0;
+    e[kScreenDefItems + 4] = 2;  // position 1 on side 1
+    StoreBE32(e + kScreenDefCarry, 0x55);
+  }
+  void TearDown() override {
+    gGameRoot = savedRoot_;
+    gWorkingRecordBlock = savedBlock_;
+    gStageTable = StageTable{};
+    DestroyModeTable();
+    DestroyPlayerRecordStore();
+  }
+
+  static RecordScreenParams Params(int32_t participants) {
+    RecordScreenParams p = DefaultRecordScreenParams();
+    p.words[rsp::kParticipantCount] = participants;
+    p.words[rsp::kDefinitionId] = kScreenDef;
+    p.words[rsp::kPresetSide1] = 111;
+    return p;
+  }
+
+  std::unique_ptr<PersistentRecordBlock> block_;
+  PersistentRecordBlock* savedBlock_ = nullptr;
+  std::unique_ptr<GameRoot> root_;
+  GameRoot* savedRoot_ = nullptr;
+};
+
+TEST_F(RecordScreenTest, CreatorsStartFromTheDefaultWords) {
+  const RecordScreenParams p = DefaultRecordScreenParams();
+  const int32_t expected[kRecordScreenSetupWords] = {2,
+                                                     -1,
+                                                     -1,
+                                                     kRecordScreenNoValue,
+                                                     kRecordScreenNoValue,
+                                                     20,
+                                                     135,
+                                                     kRecordScreenNoId,
+                                                     kRecordScreenNoId,
+                                                     -1,
+                                                     -1,
+                                                     -1,
+                                                     -1,
+                                                     -1};
+  for (int32_t w = 0; w < kRecordScreenSetupWords; ++w) EXPECT_EQ(p.words[w], expected[w]) << w;
+  EXPECT_EQ(p.participantCount(), 2);
+  EXPECT_EQ(p.definitionId(), 135);
+  EXPECT_EQ(p.presetSide(1), kRecordScreenNoId);
+}
+
+TEST_F(RecordScreenTest, TwoParticipantsStartChoosingWithNothingSelected) {
+  RecordScreen screen(Params(2));
+  EXPECT_EQ(screen.group, kRecordScreenFrameGroup);
+  EXPECT_EQ(screen.state, 0);
+  EXPECT_EQ(screen.phase, 2);
+  EXPECT_EQ(screen.joinedCount, 0);
+  EXPECT_EQ(screen.tickCount, 0);
+  EXPECT_EQ(screen.guestFlag, 0);
+  EXPECT_EQ(screen.countdown, 0);
+  EXPECT_EQ(screen.savedJobGroup, 0);
+  for (int32_t w : screen.savedSceneWords) EXPECT_EQ(w, 0);
+  EXPECT_EQ(screen.selection[0], kRecordScreenNoId);
+  EXPECT_EQ(screen.selection[1], kRecordScreenNoId);
+  EXPECT_EQ(screen.secondUser, -1);
+  for (int32_t w = 0; w < kRecordScreenSetupWords; ++w) EXPECT_EQ(screen.params.words[w], Params(2).words[w]);
+  // The current record is begun with the screen's definition; side 1 is open.
+  const PersistentRecord* r = GetCurrentPersistentRecord(block_.get());
+  EXPECT_EQ(r->definitionId, kScreenDef);
+  EXPECT_EQ(r->definitionWord, 0x55);
+  EXPECT_EQ(GetCurrentSubRecord(block_.get(), 1)->taken, 0);
+}
+
+TEST_F(RecordScreenTest, ASingleLocalParticipantFacesTheComputerWithThePreset) {
+  RecordScreen screen(Params(1));
+  EXPECT_EQ(screen.phase, 0);
+  const PersistentSubRecord* side1 = GetCurrentSubRecord(block_.get(), 1);
+  EXPECT_EQ(side1->controller, -1);
+  EXPECT_EQ(side1->noController, 1);
+  EXPECT_EQ(side1->id, 111);
+  EXPECT_EQ(side1->taken, 1);
+}
+
+TEST_F(RecordScreenTest, OnlineASingleParticipantIsNotTheLocalCase) {
+  GetGameRootPart()->sharedFrameMode = 1;
+  RecordScreen screen(Params(1));
+  EXPECT_EQ(screen.phase, 2);
+  EXPECT_EQ(GetCurrentSubRecord(block_.get(), 1)->taken, 0);
+}
+
+TEST_F(RecordScreenTest, WithoutABlockTheScreenStillStarts) {
+  gWorkingRecordBlock = nullptr;
+  RecordScreen screen(Params(1));
+  EXPECT_EQ(screen.phase, 0);
+}
+
+TEST_F(RecordScreenTest, TicksCountUp) {
+  RecordScreen screen(Params(2));
+  EXPECT_EQ(RecordScreenTick(&screen), 1);
+  EXPECT_EQ(RecordScreenTick(&screen), 2);
+  EXPECT_EQ(screen.tickCount, 2);
+  EXPECT_EQ(RecordScreenTick(nullptr), 0);
+}
+
+}  // namespace
