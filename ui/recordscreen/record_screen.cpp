@@ -1,6 +1,7 @@
 #include "ui/recordscreen/record_screen.h"
 
 #include "engine/game_root.h"
+#include "ui/fighters/fighter_slot_controller.h"
 #include "ui/records/persistent_records.h"
 
 RecordScreenParams DefaultRecordScreenParams() {
@@ -21,6 +22,9 @@ bool RecordScreenSingleLocal(const RecordScreenParams& params) {
 
 RecordScreen::RecordScreen(const RecordScreenParams& params)
     : StateObject(kRecordScreenFrameGroup), params(params) {
+  // The fighters start over unless they already run.
+  FighterSlotController* controller = GetFighterSlotController();
+  if (controller != nullptr && IsControllerReady(controller) == 0) MarkControllerRestart(controller);
   PersistentRecordBlock* block = gWorkingRecordBlock;
   if (block != nullptr) {
     PersistentRecordOp(block, params.definitionId(), 0, 1);

@@ -59,10 +59,11 @@ inline constexpr HandlerGroup kRecordScreenFrameGroup = 3;
 
 class RecordScreen : public StateObject {
  public:
-  // RecordScreenInit (object, params): begins the current persistent record
-  // with the params' definition; in the single local case participant 1 is
-  // locked in as the computer with the side-1 preset and the screen starts
-  // in phase 0 (the service request), otherwise in phase 2.
+  // RecordScreenInit (object, params): restarts the fighters unless they
+  // run and begins the current persistent record with the params'
+  // definition; in the single local case participant 1 is locked in as the
+  // computer with the side-1 preset and the screen starts in phase 0 (the
+  // service request), otherwise in phase 2.
   explicit RecordScreen(const RecordScreenParams& params);
   ~RecordScreen() override;
 

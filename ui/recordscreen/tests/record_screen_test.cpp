@@ -14,6 +14,7 @@
 #include "engine/records/mode_table.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/stage_table.h"
+#include "ui/fighters/fighter_slot_controller.h"
 #include "ui/records/persistent_records.h"
 #include "ui/records/player_record_store.h"
 
@@ -140,6 +141,23 @@ TEST_F(RecordScreenTest, WithoutABlockTheScreenStillStarts) {
   gWorkingRecordBlock = nullptr;
   RecordScreen screen(Params(1));
   EXPECT_EQ(screen.phase, 0);
+}
+
+TEST_F(RecordScreenTest, TheFightersStartOverUnlessTheyRun) {
+  CreateFighterSlotController(3, 1, 0);
+  FighterSlotController* c = GetFighterSlotController();
+  ASSERT_NE(c, nullptr);
+  {
+    RecordScreen screen(Params(2));
+    EXPECT_EQ(c->restartFlag, 1);
+  }
+  c->restartFlag = 0;
+  c->runState = kRunRunning;
+  {
+    RecordScreen screen(Params(2));
+    EXPECT_EQ(c->restartFlag, 0);
+  }
+  DestroyFighterSlotController();
 }
 
 TEST_F(RecordScreenTest, TicksCountUp) {
