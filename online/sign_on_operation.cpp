@@ -1,8 +1,11 @@
 #include "online/sign_on_operation.h"
 
+#include "online/managers/event_dispatcher.h"
+#include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
 #include "online/request_bodies.h"
 #include "online/request_factory.h"
+#include "online/root/online_root.h"
 #include "online/service/operation_registry.h"
 #include "online/session/session_peer_manager.h"
 #include "online/values/id_values.h"
@@ -92,6 +95,13 @@ uint32_t SignOnAfterDelete(SignOnOperation* op) {
 }
 
 uint32_t SignOnAfterKind41(SignOnOperation* op) {
-  SetUserSessionState(GetUserManager(), 1);
+  UserManager* users = GetUserManager();
+  // The game hears that its game has ended (code 0: it ended well).
+  if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher())
+    dispatcher->RaiseValueNoticeEvent(0, users->resultWord);
+  SetUserSessionState(users, 1);
+  if (ServiceManagerAA8* peers = GetServiceManagerAA8()) ServiceAA8SetTimeLimit(peers, users->floatB);
+  if (NetworkCoreManager* core = GetNetworkCoreManager())
+    NetworkCoreSetD04ValueA(core, OnlineScaledTimeValue(users->floatB));
   return SignOnAskOrFinish(op, kSignOffHostingRequestKind, &op->sessionRecord, kOpStepFailed);
 }

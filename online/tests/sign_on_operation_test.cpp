@@ -7,9 +7,12 @@
 
 #include <vector>
 
+#include "online/managers/event_dispatcher.h"
 #include "online/managers/user_manager.h"
+#include "online/net/service_manager_d04.h"
 #include "online/request_bodies.h"
 #include "online/requests/online_request.h"
+#include "online/root/online_root.h"
 #include "online/service/operation_registry.h"
 #include "online/tests/online_session_support.h"
 #include "online/values/id_values.h"
@@ -18,6 +21,21 @@
 namespace {
 
 constexpr uint64_t kSignOnTestUserId = 0x0009000000000C51ull;
+
+// Hears the end-of-game notice.
+class SignOnNoticeListener : public OnlineEventListener {
+ public:
+  uint32_t OnNotice10() override {
+    ++endedWell;
+    return 0;
+  }
+  uint32_t OnNotice11(uint32_t code) override {
+    ended.push_back(code);
+    return 0;
+  }
+  uint32_t endedWell = 0;
+  std::vector<uint32_t> ended;
+};
 
 class SignOnOperationTest : public ::testing::Test {
  protected:
@@ -50,6 +68,7 @@ class SignOnOperationTest : public ::testing::Test {
   }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
+  SignOnNoticeListener notices_;
   online_test::LibraryInstance lib_;
   UserManager* users_ = nullptr;
   ServiceManagerAA0* registry_ = nullptr;
@@ -158,6 +177,26 @@ TEST_F(SignOnOperationTest, SignOffWaitsWhileAnotherOperationIsPending) {
   ServiceAA0IsPending(registry_, &other);
   ASSERT_TRUE(RunToEnd(&r));
   EXPECT_EQ(r.resultCode, 0u);
+  EXPECT_EQ(users_->gateWord, 0u);
+}
+
+TEST_F(SignOnOperationTest, LeavingAGameTellsTheGameAndCarriesTheTimeLimit) {
+  lib_.root->ApiAddEventListener(&notices_);
+  users_->gateWord = 1;
+  users_->floatB = 4.0f;
+  users_->resultWord = 0;
+  std::vector<uint32_t> statesAtLeave;
+  SetScriptedRequestOutcome(
+      7, {1, 0, 0, [&](OnlineRequest*) { statesAtLeave.push_back(GetUserManager()->sessionState); }});
+  SetUserSessionState(users_, 2);
+  OperationRecord r;
+  BeginRequestKind7(&r);
+  ASSERT_TRUE(RunToEnd(&r));
+  EXPECT_EQ(r.resultCode, 0u);
+  EXPECT_EQ(notices_.endedWell, 1u);
+  EXPECT_TRUE(notices_.ended.empty());
+  EXPECT_EQ(statesAtLeave, std::vector<uint32_t>{1});
+  EXPECT_EQ(GetServiceManagerD04()->setupTimeLimitMs, OnlineScaledTimeValue(4.0f));
   EXPECT_EQ(users_->gateWord, 0u);
 }
 
