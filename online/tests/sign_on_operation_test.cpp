@@ -132,6 +132,8 @@ TEST_F(SignOnOperationTest, SignOffEndsTheSessionFirst) {
     users_->gateWord = 1;
     users_->address.address.block[4] = 10;
     SetUserSessionState(users_, c.sessionState);
+    NameAndId member;
+    ASSERT_EQ(AddUserRecord(users_, 3, &member), 1u);
     OperationRecord r;
     BeginRequestKind7(&r);
     ASSERT_EQ(r.resultCode, 0u) << c.sessionState;
@@ -142,6 +144,10 @@ TEST_F(SignOnOperationTest, SignOffEndsTheSessionFirst) {
     EXPECT_EQ(users_->sessionState, 0u) << c.sessionState;
     EXPECT_EQ(users_->address.address.block[4], 0) << c.sessionState;
     EXPECT_EQ(users_->address.address.port, kPeerAddressDefaultPort) << c.sessionState;
+    // Leaving a session takes its members with it; a plain sign-off keeps them.
+    EXPECT_EQ(users_->userRecords.count, c.sessionState == 0 ? 1u : 0u) << c.sessionState;
+    if (c.sessionState != 0) EXPECT_EQ(users_->userRecords.data, nullptr) << c.sessionState;
+    DestroyUserRecords(&users_->userRecords);
   }
 }
 
