@@ -86,7 +86,7 @@ uint32_t FreeOnly(bool isFree, const UserManager*) { return isFree ? 0 : kOpNotN
 }  // namespace
 
 OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* config) {
-  return RunBodyOf<SignOnShellOperation>(
+  return RunBodyOf<SignOnOperation>(
       out, 1, {1, 2},
       [&](bool isFree, const UserManager* users) -> uint32_t {
         if (users->gateWord != 0 || !isFree) return kOpNotNow;
@@ -95,40 +95,41 @@ OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* conf
         if (config == nullptr || config->setting3 == 0) return kOpBadArguments;
         return 0;
       },
-      [&](SignOnShellOperation* op, UserManager* users, void** payload) -> uint32_t {
-        op->signOn.userIndex = users->activeUserIndex;
-        if (!SignOnPayloadSetConfig(&op->signOn, config)) return 0;
+      [&](SignOnOperation* op, UserManager* users, void** payload) -> uint32_t {
+        op->signOnPayload.userIndex = users->activeUserIndex;
+        if (!SignOnPayloadSetConfig(&op->signOnPayload, config)) return 0;
         // Kept even when the request cannot be created.
         users->titleId.value = config->titleId.value;
         users->configSetting = config->setting1;
-        *payload = &op->signOn;
+        *payload = &op->signOnPayload;
         return kSignOnRequestKind;
       });
 }
 
 OperationRecord BeginRequestKind7(OperationRecord* out) {
-  return RunBodyOf<SignOnShellOperation>(
-      out, 2, {1, 2}, SignedOnAndFree,
-      [](SignOnShellOperation* op, UserManager* users, void** payload) -> uint32_t {
-        // A default configuration under the signed-on title.
-        OnlineConfig config;
-        config.titleId.value = users->titleId.value;
-        op->signOn.userIndex = users->activeUserIndex;
-        if (!SignOnPayloadSetConfig(&op->signOn, &config)) return 0;
-        const uint32_t kind = SignOffRequestKind(users->sessionState);
-        if (kind == kSignOffInSessionRequestKind) {
-          SessionInfoBufferSetSession(&op->sessionBuffer, &users->sessionInfo);
-          *payload = &op->sessionBuffer;
-        } else if (kind == kSignOffHostingRequestKind) {
-          op->hostedSession.userIndex = users->activeUserIndex;
-          PayloadSetId32(&op->hostedSession, &users->titleId);
-          if (!SessionInfoReplaceC(&op->hostedSession, &users->sessionInfo)) return 0;
-          *payload = &op->hostedSession;
-        } else {
-          *payload = &op->signOn;
-        }
-        return kind;
-      });
+  return RunBodyOf<SignOnOperation>(out, 2, {1, 2}, SignedOnAndFree,
+                                    [](SignOnOperation* op, UserManager* users, void** payload) -> uint32_t {
+                                      // A default configuration under the signed-on title.
+                                      OnlineConfig config;
+                                      config.titleId.value = users->titleId.value;
+                                      op->signOnPayload.userIndex = users->activeUserIndex;
+                                      if (!SignOnPayloadSetConfig(&op->signOnPayload, &config)) return 0;
+                                      const uint32_t kind = SignOffRequestKind(users->sessionState);
+                                      if (kind == kSignOffInSessionRequestKind) {
+                                        SessionInfoBufferSetSession(&op->endOfGameBuffer,
+                                                                    &users->sessionInfo);
+                                        *payload = &op->endOfGameBuffer;
+                                      } else if (kind == kSignOffHostingRequestKind) {
+                                        op->sessionRecord.userIndex = users->activeUserIndex;
+                                        PayloadSetId32(&op->sessionRecord, &users->titleId);
+                                        if (!SessionInfoReplaceC(&op->sessionRecord, &users->sessionInfo))
+                                          return 0;
+                                        *payload = &op->sessionRecord;
+                                      } else {
+                                        *payload = &op->signOnPayload;
+                                      }
+                                      return kind;
+                                    });
 }
 
 uint32_t SignOffRequestKind(uint32_t sessionState) {

@@ -14,6 +14,7 @@
 #include "online/service/operation_registry.h"
 #include "online/session_info.h"
 #include "online/session_payloads.h"
+#include "online/sign_on_operation.h"
 
 class OnlineConfig;
 class SessionDescriptor;
@@ -29,15 +30,6 @@ class ShellPayload : public RequestPayload {
 class ShellOperation : public OnlineOperation {
  public:
   ShellPayload arguments;
-};
-
-// Sign-on and sign-off: the sign-on payload, and the arguments of the
-// session-leaving forms of sign-off.
-class SignOnShellOperation : public ShellOperation {
- public:
-  SignOnPayload signOn;
-  SessionInfoBuffer sessionBuffer;  // leaving a session it is in
-  IdSessionRecord hostedSession;    // leaving a session it hosts alone
 };
 
 // The session start's operation: its first session record.
@@ -57,6 +49,8 @@ inline constexpr uint32_t kSignOnRequestKind = 1;
 inline constexpr uint32_t kSignOffRequestKind = 2;
 inline constexpr uint32_t kSignOffHostingRequestKind = 7;
 inline constexpr uint32_t kSignOffInSessionRequestKind = 41;
+// Sign-off from a session: the delete that follows the leave.
+inline constexpr uint32_t kSignOffDeleteRequestKind = 8;
 // The same numbers as the refusal codes of the bodies: the session's host
 // address is the local one.
 inline constexpr uint32_t kOpHostIsLocal = 0x40000008;

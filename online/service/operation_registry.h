@@ -36,6 +36,8 @@ inline constexpr uint32_t kOpNoStorage = 0x10000001;
 inline constexpr uint32_t kOpTooMany = 0x10000002;
 inline constexpr uint32_t kOpNotNow = 0x10000003;
 inline constexpr uint32_t kOpBadArguments = 0x10000005;
+// A later step of a running operation could not issue its request.
+inline constexpr uint32_t kOpStepFailed = 0x10000008;
 inline constexpr uint32_t kOpEndedByGame = 0x10000009;
 
 class ServiceManagerAA0 {

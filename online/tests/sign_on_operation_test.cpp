@@ -1,0 +1,209 @@
+// Sign-on and sign-off as they run through the pending-operation registry:
+// the requests each asks for in turn, what the user manager keeps, the
+// outcome of a failed request and the sign-off's wait for other operations.
+#include "online/sign_on_operation.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "online/managers/event_dispatcher.h"
+#include "online/managers/user_manager.h"
+#include "online/net/service_manager_d04.h"
+#include "online/request_bodies.h"
+#include "online/requests/online_request.h"
+#include "online/root/online_root.h"
+#include "online/service/operation_registry.h"
+#include "online/tests/online_session_support.h"
+#include "online/values/id_values.h"
+#include "online/values/online_string.h"
+
+namespace {
+
+constexpr uint64_t kSignOnTestUserId = 0x0009000000000C51ull;
+
+// Hears the end-of-game notice.
+class SignOnNoticeListener : public OnlineEventListener {
+ public:
+  uint32_t OnNotice10() override {
+    ++endedWell;
+    return 0;
+  }
+  uint32_t OnNotice11(uint32_t code) override {
+    ended.push_back(code);
+    return 0;
+  }
+  uint32_t endedWell = 0;
+  std::vector<uint32_t> ended;
+};
+
+class SignOnOperationTest : public ::testing::Test {
+ protected:
+  SignOnOperationTest() : lib_("Sigrun", 0x0009000000000A51ull, 2) {
+    lib_.Start();
+    users_ = GetUserManager();
+    registry_ = GetServiceManagerAA0();
+    ClearScriptedRequestOutcomes();
+  }
+  ~SignOnOperationTest() override {
+    ClearScriptedRequestOutcomes();
+    lib_.Stop();
+    OnlineInstance::Default().Enter();
+  }
+
+  // Steps the registry until the record has finished (at most `frames`).
+  bool RunToEnd(OperationRecord* record, int frames = 40) {
+    for (int i = 0; i < frames; ++i) {
+      if (!ServiceAA0IsPending(registry_, record)) return true;
+      ServiceAA0Update(registry_);
+    }
+    return !ServiceAA0IsPending(registry_, record);
+  }
+
+  OnlineConfig* Config(OnlineConfig* c) {
+    c->titleId.value = 0x4D530051u;
+    c->setting1 = 7;
+    c->setting3 = 1;
+    return c;
+  }
+
+  online_test::OnlineHeapFixture fixture_{8u << 20};
+  SignOnNoticeListener notices_;
+  online_test::LibraryInstance lib_;
+  UserManager* users_ = nullptr;
+  ServiceManagerAA0* registry_ = nullptr;
+};
+
+TEST_F(SignOnOperationTest, SignOnKeepsTheServiceAnswerAndSetsSignedOn) {
+  users_->gateWord = 0;
+  // The service answers with the user's id, name and address.
+  SetScriptedRequestOutcome(kSignOnRequestKind, {2, 0, 0, [](OnlineRequest* r) {
+                                                   auto* p = static_cast<SignOnPayload*>(r->payload);
+                                                   p->userId.value = kSignOnTestUserId;
+                                                   OnlineStringAssign(&p->name, "Sigrun2");
+                                                   p->address.address.block[4] = 127;
+                                                   p->address.address.port = 3074;
+                                                 }});
+  OnlineConfig config;
+  OperationRecord r;
+  BeginRequestKind1(&r, Config(&config));
+  ASSERT_EQ(r.resultCode, 0u);
+  ASSERT_TRUE(RunToEnd(&r));
+  EXPECT_EQ(r.resultCode, 0u);
+  EXPECT_EQ(users_->gateWord, 1u);
+  EXPECT_EQ(users_->userId.value, kSignOnTestUserId);
+  EXPECT_TRUE(OnlineStringEquals(&users_->userName, "Sigrun2"));
+  EXPECT_EQ(users_->address.address.block[4], 127);
+  EXPECT_EQ(users_->address.address.port, 3074);
+  EXPECT_EQ(ScriptedRequestCount(kSignOnRequestKind), 1u);
+}
+
+TEST_F(SignOnOperationTest, AFailedSignOnLeavesTheUserSignedOffWithItsStatus) {
+  users_->gateWord = 0;
+  SetScriptedRequestOutcome(kSignOnRequestKind, {1, 0x80150001u, 9, {}});
+  OnlineConfig config;
+  OperationRecord r;
+  BeginRequestKind1(&r, Config(&config));
+  ASSERT_TRUE(RunToEnd(&r));
+  EXPECT_EQ(r.resultCode, 0x80150001u);
+  EXPECT_EQ(r.resultValue, 9u);
+  EXPECT_EQ(users_->gateWord, 0u);
+}
+
+// The requests of a sign-off by the session state it starts in.
+struct SignOffCase {
+  uint32_t sessionState;
+  std::vector<uint32_t> requests;  // kinds asked for, in order
+};
+
+TEST_F(SignOnOperationTest, SignOffEndsTheSessionFirst) {
+  const std::vector<SignOffCase> cases = {
+      {0, {2}},
+      {1, {7, 8, 2}},
+      {2, {41, 7, 8, 2}},
+      {3, {41, 7, 8, 2}},
+  };
+  for (const SignOffCase& c : cases) {
+    ClearScriptedRequestOutcomes();
+    std::vector<uint32_t> seen;
+    for (uint32_t kind : {2u, 7u, 8u, 41u}) {
+      SetScriptedRequestOutcome(kind, {1, 0, 0, [&seen](OnlineRequest* q) { seen.push_back(q->kind); }});
+    }
+    users_->gateWord = 1;
+    users_->address.address.block[4] = 10;
+    SetUserSessionState(users_, c.sessionState);
+    NameAndId member;
+    ASSERT_EQ(AddUserRecord(users_, 3, &member), 1u);
+    OperationRecord r;
+    BeginRequestKind7(&r);
+    ASSERT_EQ(r.resultCode, 0u) << c.sessionState;
+    ASSERT_TRUE(RunToEnd(&r)) << c.sessionState;
+    EXPECT_EQ(r.resultCode, 0u) << c.sessionState;
+    EXPECT_EQ(seen, c.requests) << c.sessionState;
+    EXPECT_EQ(users_->gateWord, 0u) << c.sessionState;
+    EXPECT_EQ(users_->sessionState, 0u) << c.sessionState;
+    EXPECT_EQ(users_->address.address.block[4], 0) << c.sessionState;
+    EXPECT_EQ(users_->address.address.port, kPeerAddressDefaultPort) << c.sessionState;
+    // Leaving a session takes its members with it; a plain sign-off keeps them.
+    EXPECT_EQ(users_->userRecords.count, c.sessionState == 0 ? 1u : 0u) << c.sessionState;
+    if (c.sessionState != 0) EXPECT_EQ(users_->userRecords.data, nullptr) << c.sessionState;
+    DestroyUserRecords(&users_->userRecords);
+  }
+}
+
+TEST_F(SignOnOperationTest, AFailureOnTheWayEndsTheSignOffWithItsStatus) {
+  // The delete fails: no sign-off request follows.
+  SetScriptedRequestOutcome(8, {1, 0x80150007u, 3, {}});
+  users_->gateWord = 1;
+  SetUserSessionState(users_, 1);
+  OperationRecord r;
+  BeginRequestKind7(&r);
+  ASSERT_TRUE(RunToEnd(&r));
+  EXPECT_EQ(r.resultCode, 0x80150007u);
+  EXPECT_EQ(r.resultValue, 3u);
+  EXPECT_EQ(users_->gateWord, 0u);
+  EXPECT_EQ(ScriptedRequestCount(7), 1u);
+  EXPECT_EQ(ScriptedRequestCount(8), 1u);
+  EXPECT_EQ(ScriptedRequestCount(2), 0u);
+}
+
+TEST_F(SignOnOperationTest, SignOffWaitsWhileAnotherOperationIsPending) {
+  SetScriptedRequestOutcome(2, {1, 0, 0, {}});
+  users_->gateWord = 1;
+  SetUserSessionState(users_, 0);
+  // An operation of another kind without an object: it stays pending.
+  OperationRecord other = ServiceAA0Register(registry_, 13);
+  OperationRecord r;
+  BeginRequestKind7(&r);
+  ASSERT_EQ(r.resultCode, 0u);
+  EXPECT_FALSE(RunToEnd(&r, 10));
+  EXPECT_EQ(users_->gateWord, 1u);
+  ServiceAA0Finish(registry_, &other, 0, 0);
+  ServiceAA0IsPending(registry_, &other);  // its entry goes
+  ServiceAA0IsPending(registry_, &other);
+  ASSERT_TRUE(RunToEnd(&r));
+  EXPECT_EQ(r.resultCode, 0u);
+  EXPECT_EQ(users_->gateWord, 0u);
+}
+
+TEST_F(SignOnOperationTest, LeavingAGameTellsTheGameAndCarriesTheTimeLimit) {
+  lib_.root->ApiAddEventListener(&notices_);
+  users_->gateWord = 1;
+  users_->floatB = 4.0f;
+  users_->resultWord = 0;
+  std::vector<uint32_t> statesAtLeave;
+  SetScriptedRequestOutcome(
+      7, {1, 0, 0, [&](OnlineRequest*) { statesAtLeave.push_back(GetUserManager()->sessionState); }});
+  SetUserSessionState(users_, 2);
+  OperationRecord r;
+  BeginRequestKind7(&r);
+  ASSERT_TRUE(RunToEnd(&r));
+  EXPECT_EQ(r.resultCode, 0u);
+  EXPECT_EQ(notices_.endedWell, 1u);
+  EXPECT_TRUE(notices_.ended.empty());
+  EXPECT_EQ(statesAtLeave, std::vector<uint32_t>{1});
+  EXPECT_EQ(GetServiceManagerD04()->setupTimeLimitMs, OnlineScaledTimeValue(4.0f));
+  EXPECT_EQ(users_->gateWord, 0u);
+}
+
+}  // namespace
