@@ -1,5 +1,6 @@
 // The game data pack loaded into the tables object, twice (the second load
-// frees the first), then the queries that read the loaded tables. The object
+// frees the first), then the queries that read the loaded tables and the rule
+// data's record arrays read from the same bytes. The object
 // lives for one input: kept across inputs, its vectors would outlive the
 // heap arena it sits in.
 #include <cstddef>
@@ -23,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GetCodeRecordValueA(t, 29);
   LoadDataMember4Callback(blob.data(), uint32_t(blob.size()));
   FindPairKeyRecord(&t->member4, 11, 0);
+  LoadDataMember5Callback(blob.data(), uint32_t(blob.size()));
+  for (uint32_t i = 0; i <= t->member5.count && i < 64; ++i) {
+    if (const uint8_t* r = GetWideRecord(&t->member5, i)) blob[0] ^= r[kWideRecordBytes - 1];
+  }
   DeleteGameDataTables();
   return 0;
 }

@@ -1,8 +1,12 @@
 #include "engine/slots/game_data_members.h"
 
+#include <cstring>
+#include <utility>
+
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 
 namespace {
@@ -39,7 +43,7 @@ void ClearWordPair(RecordTableSet* member) {
 
 void ConstructDataMember2(StageRecordBlock* member) { *member = {}; }
 void ConstructDataMember3(RecordGrid* member) { *member = {}; }
-void ConstructDataMember4(RecordArray* member, uint32_t recordBytes) { *member = {0, nullptr, recordBytes}; }
+void ConstructRecordArray(RecordArray* member, uint32_t recordBytes) { *member = {0, nullptr, recordBytes}; }
 void ConstructDataMember6(ResourcePair* member) { *member = {}; }
 
 void LoadRecordTableSet(RecordTableSet* member, const uint8_t* data, uint32_t size) {
@@ -79,10 +83,32 @@ void LoadPairKeyRecords(RecordArray* member, const uint8_t* data, uint32_t size)
 
 void LoadWideRecords(RecordArray* member, const uint8_t* data, uint32_t size) {
   if (member == nullptr) return;
-  DestroyDataMember4(member);
-  member->recordBytes = size;
-  member->records = CopyMemberBytes(data, size);
-  member->count = member->records != nullptr ? 1 : 0;
+  DestroyRecordArray(member);
+  member->recordBytes = kWideRecordBytes;
+  if (data == nullptr || size == 0) return;
+  PachHandle pack;
+  PachOpen(&pack, data, size, 0);
+  // A count whose byte size does not fit in 32 bits gets no array.
+  const uint32_t count = pack.hasMagic != 0 ? pack.count : 1;  // a magic-less blob is one entry
+  if (count != 0 && count <= UINT32_MAX / kWideRecordBytes) {
+    const uint32_t saved = GetThreadHeap();
+    SetThreadHeap(0);
+    auto* records = static_cast<uint8_t*>(HeapNew2(count * kWideRecordBytes));
+    SetThreadHeap(saved);
+    if (records != nullptr) {
+      std::memset(records, 0, size_t(count) * kWideRecordBytes);
+      for (uint32_t i = 0; i < count; ++i) {
+        uint8_t* record = records + size_t(i) * kWideRecordBytes;
+        const uint8_t* entry = PachEntryData(&pack, int32_t(i));
+        if (entry == nullptr || PachEntrySize(&pack, int32_t(i)) != kWideRecordBytes) continue;
+        CopyBytes(record, entry, kWideRecordBytes);
+        ConvertWideRecord(record);
+      }
+      member->records = records;
+      member->count = count;
+    }
+  }
+  PachRelease(&pack);
 }
 
 void LoadResourcePair(ResourcePair* member, const uint8_t* data, uint32_t size) {
@@ -108,7 +134,7 @@ void DestroyDataMember3(RecordGrid* member) {
   member->size = 0;
 }
 
-void DestroyDataMember4(RecordArray* member) {
+void DestroyRecordArray(RecordArray* member) {
   FreeMemberBlock(member->records);
   member->count = 0;
 }
@@ -129,4 +155,15 @@ const uint8_t* FindPairKeyRecord(const RecordArray* member, uint8_t keyA, uint8_
     if (record[0] == keyA && record[1] == keyB) return record;
   }
   return nullptr;
+}
+
+const uint8_t* GetWideRecord(const RecordArray* member, uint32_t index) {
+  if (member == nullptr || member->records == nullptr || index >= member->count) return nullptr;
+  return member->records + size_t(index) * member->recordBytes;
+}
+
+void ConvertWideRecord(uint8_t* record) {
+  for (uint32_t w = 0; w < kWideRecordHalfWords; ++w) std::swap(record[2 * w], record[2 * w + 1]);
+  std::swap(record[kWideRecordTailOffset], record[kWideRecordTailOffset + 3]);
+  std::swap(record[kWideRecordTailOffset + 1], record[kWideRecordTailOffset + 2]);
 }

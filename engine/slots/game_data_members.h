@@ -37,13 +37,15 @@ struct RecordGrid {
 // (byte 0 key A, byte 1 key B), member 5 the `WideRecord`s.
 struct RecordArray {
   uint32_t count;
-  uint8_t* records;
+  uint8_t* records;  // one heap-0 array allocation, or null
   uint32_t recordBytes;
 };
 inline constexpr uint32_t kPairKeyRecordBytes = 12;
-// A wide record's size is the flow code's to fix; the least form keeps one
-// record of the whole file.
-inline constexpr uint32_t kWideRecordLeastBytes = 0;
+// A wide record: 64 16-bit words, then one 32-bit word; little-endian in the
+// pack, big-endian in memory.
+inline constexpr uint32_t kWideRecordBytes = 132;
+inline constexpr uint32_t kWideRecordHalfWords = 64;
+inline constexpr uint32_t kWideRecordTailOffset = 128;
 
 // Member 6 (`ResourcePair`): the first and second model objects that each
 // actor's model receives; each is destroyed through its deleting destructor.
@@ -61,7 +63,11 @@ struct ResourcePair {
 void ClearWordPair(RecordTableSet* member);  // member 1's constructor
 void ConstructDataMember2(StageRecordBlock* member);
 void ConstructDataMember3(RecordGrid* member);
-void ConstructDataMember4(RecordArray* member, uint32_t recordBytes);
+// Empty: count 0, no records; `recordBytes` is the size of the member's records.
+void ConstructRecordArray(RecordArray* member, uint32_t recordBytes);
+inline void ConstructDataMember4(RecordArray* member, uint32_t recordBytes) {
+  ConstructRecordArray(member, recordBytes);
+}
 void ConstructDataMember6(ResourcePair* member);
 
 // The loaders: each replaces its member's contents with the file's bytes
@@ -72,6 +78,10 @@ void LoadDataMember2(StageRecordBlock* member, const uint8_t* data, uint32_t siz
 void LoadRecordGrid(RecordGrid* member, const uint8_t* data, uint32_t size);
 // Member 4: whole 12-byte records only; a partial record at the end is left out.
 void LoadPairKeyRecords(RecordArray* member, const uint8_t* data, uint32_t size);
+// Member 5: one wide record per entry of the 'PACH' pack blob (a blob without
+// the magic is one entry), each converted to big-endian. Only entries of
+// exactly 132 bytes are copied; a record of any other entry stays zero. A
+// pack without entries or a failed allocation leaves the member empty.
 void LoadWideRecords(RecordArray* member, const uint8_t* data, uint32_t size);
 void LoadResourcePair(ResourcePair* member, const uint8_t* data, uint32_t size);
 
@@ -79,9 +89,16 @@ void LoadResourcePair(ResourcePair* member, const uint8_t* data, uint32_t size);
 void ReleaseRecordTableSet(RecordTableSet* member);
 void DestroyDataMember2(StageRecordBlock* member);
 void DestroyDataMember3(RecordGrid* member);
-void DestroyDataMember4(RecordArray* member);
+void DestroyRecordArray(RecordArray* member);
+inline void DestroyDataMember4(RecordArray* member) { DestroyRecordArray(member); }
 void DestroyDataMember6(ResourcePair* member);
 
 // The first 12-byte record of member 4 whose byte 0 is key A and byte 1 key
 // B; null when none (or for a null member).
 const uint8_t* FindPairKeyRecord(const RecordArray* member, uint8_t keyA, uint8_t keyB);
+
+// Record index of member 5, or null for an index at or past the count.
+const uint8_t* GetWideRecord(const RecordArray* member, uint32_t index);
+// Reverses, in place, the byte order of a wide record's 64 16-bit words and
+// of its closing 32-bit word.
+void ConvertWideRecord(uint8_t* record);
