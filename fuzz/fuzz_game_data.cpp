@@ -24,6 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GetCodeRecordValueA(t, 29);
   LoadDataMember4Callback(blob.data(), uint32_t(blob.size()));
   FindPairKeyRecord(&t->member4, 11, 0);
+  LoadDataMember3Callback(blob.data(), uint32_t(blob.size()));
+  for (uint32_t cell = 0; cell < kGridCells; ++cell) {
+    for (uint32_t k = 0; k <= GetGridCount(&t->member3, cell / 2, cell % 2) && k < 64; ++k) {
+      const GridEntry* e = GetGridEntry(&t->member3, cell / 2, cell % 2, k);
+      if (e != nullptr && e->records != nullptr) blob[0] ^= e->records[e->recordCount * kGridRecordBytes - 1];
+    }
+  }
+  FindGridEntryById(&t->member3, 1, 0, 1);
   LoadDataMember5Callback(blob.data(), uint32_t(blob.size()));
   for (uint32_t i = 0; i <= t->member5.count && i < 64; ++i) {
     if (const uint8_t* r = GetWideRecord(&t->member5, i)) blob[0] ^= r[kWideRecordBytes - 1];

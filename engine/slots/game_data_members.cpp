@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/blob.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -42,7 +43,7 @@ void ClearWordPair(RecordTableSet* member) {
 }
 
 void ConstructDataMember2(StageRecordBlock* member) { *member = {}; }
-void ConstructDataMember3(RecordGrid* member) { *member = {}; }
+void ConstructRecordGrid(RecordGrid* member) { *member = {}; }
 void ConstructRecordArray(RecordArray* member, uint32_t recordBytes) { *member = {0, nullptr, recordBytes}; }
 void ConstructDataMember6(ResourcePair* member) { *member = {}; }
 
@@ -68,8 +69,64 @@ void LoadDataMember2(StageRecordBlock* member, const uint8_t* data, uint32_t siz
   if (member != nullptr) KeepMemberBytes(member->bytes, member->size, data, size);
 }
 
-void LoadRecordGrid(RecordGrid* member, const uint8_t* data, uint32_t size) {
-  if (member != nullptr) KeepMemberBytes(member->bytes, member->size, data, size);
+int32_t LoadRecordGrid(RecordGrid* member, const uint8_t* data, uint32_t size) {
+  if (member == nullptr) return 1;
+  ClearRecordGrid(member);
+  if (data == nullptr || size == 0) return 1;
+  const uint32_t saved = GetThreadHeap();
+  SetThreadHeap(0);
+  PachHandle pack;
+  PachOpen(&pack, data, size, 0);
+  for (uint32_t row = 0; row < 2; ++row) {
+    for (uint32_t column = 0; column < 2; ++column) {
+      const uint16_t key = kGridKeyTable[row][column];
+      const int32_t index = PachFindEntry(&pack, key);
+      if (index < 0 || PachEntryUnpackedSize(&pack, index) == 0) continue;
+      PachHandle nested;
+      PachOpenEntryAsPack(&nested, &pack, key);
+      LoadGridCell(member, &nested, row, column);
+      PachRelease(&nested);
+    }
+  }
+  PachRelease(&pack);
+  SetThreadHeap(saved);
+  return 1;
+}
+
+void LoadGridCell(RecordGrid* member, const PachHandle* nested, uint32_t row, uint32_t column) {
+  if (member == nullptr || nested == nullptr || row > 1 || column > 1) return;
+  const uint32_t cell = row * 2 + column;
+  // The nested pack's last entry is not a grid entry.
+  const uint32_t n = nested->hasMagic != 0 && nested->count > 0 ? nested->count - 1 : 0;
+  member->counts[cell] = 0;
+  if (n == 0 || n > UINT32_MAX / sizeof(GridEntry)) return;
+  auto* entries = static_cast<GridEntry*>(HeapNew2(uint32_t(n * sizeof(GridEntry))));
+  if (entries == nullptr) return;
+  for (uint32_t k = 0; k < n; ++k) {
+    const uint8_t* d = PachEntryData(nested, int32_t(k));
+    const ByteView view{d, d != nullptr ? PachEntrySize(nested, int32_t(k)) : 0};
+    ByteReader header(view);
+    GridEntry& e = entries[k];
+    e.recordCount = header.U8();
+    e.flag = header.U8();
+    e.value = header.LE16();
+    e.records = nullptr;
+    if (e.recordCount == 0) continue;
+    const uint32_t bytes = uint32_t(e.recordCount) * kGridRecordBytes;
+    e.records = static_cast<uint8_t*>(HeapNew2(bytes));
+    if (e.records == nullptr) {
+      e.recordCount = 0;
+      continue;
+    }
+    std::memset(e.records, 0, bytes);
+    // Records the entry's bytes do not hold stay zero.
+    const size_t available = view.size() > kGridEntryHeaderBytes ? view.size() - kGridEntryHeaderBytes : 0;
+    if (available != 0)
+      CopyBytes(e.records, d + kGridEntryHeaderBytes, available < bytes ? available : bytes);
+    for (uint32_t r = 0; r < e.recordCount; ++r) ConvertGridRecord(e.records + r * kGridRecordBytes);
+  }
+  member->entries[cell] = entries;
+  member->counts[cell] = n;
 }
 
 void LoadPairKeyRecords(RecordArray* member, const uint8_t* data, uint32_t size) {
@@ -129,9 +186,15 @@ void DestroyDataMember2(StageRecordBlock* member) {
   member->size = 0;
 }
 
-void DestroyDataMember3(RecordGrid* member) {
-  FreeMemberBlock(member->bytes);
-  member->size = 0;
+void ClearRecordGrid(RecordGrid* member) {
+  for (uint32_t cell = 0; cell < kGridCells; ++cell) {
+    if (GridEntry* entries = member->entries[cell]) {
+      for (uint32_t k = 0; k < member->counts[cell]; ++k) FreeMemberBlock(entries[k].records);
+      HeapFree(entries, kAllocArray);
+    }
+    member->entries[cell] = nullptr;
+    member->counts[cell] = 0;
+  }
 }
 
 void DestroyRecordArray(RecordArray* member) {
@@ -166,4 +229,28 @@ void ConvertWideRecord(uint8_t* record) {
   for (uint32_t w = 0; w < kWideRecordHalfWords; ++w) std::swap(record[2 * w], record[2 * w + 1]);
   std::swap(record[kWideRecordTailOffset], record[kWideRecordTailOffset + 3]);
   std::swap(record[kWideRecordTailOffset + 1], record[kWideRecordTailOffset + 2]);
+}
+
+void ConvertGridRecord(uint8_t* record) {
+  for (uint32_t offset : kGridRecordHalfOffsets) std::swap(record[offset], record[offset + 1]);
+}
+
+uint32_t GetGridCount(const RecordGrid* member, uint32_t row, uint32_t column) {
+  if (member == nullptr || row > 1 || column > 1) return 0;
+  return member->counts[row * 2 + column];
+}
+
+const GridEntry* GetGridEntry(const RecordGrid* member, uint32_t row, uint32_t column, uint32_t k) {
+  if (k >= GetGridCount(member, row, column)) return nullptr;
+  const GridEntry* entries = member->entries[row * 2 + column];
+  return entries != nullptr ? entries + k : nullptr;
+}
+
+const GridEntry* FindGridEntryById(const RecordGrid* member, int16_t value, uint32_t row, uint32_t column) {
+  const uint32_t count = GetGridCount(member, row, column);
+  for (uint32_t k = 0; k < count; ++k) {
+    const GridEntry* e = GetGridEntry(member, row, column, k);
+    if (e != nullptr && int16_t(e->value) == value) return e;
+  }
+  return nullptr;
 }

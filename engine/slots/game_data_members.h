@@ -26,10 +26,27 @@ struct StageRecordBlock {
   uint32_t size;
 };
 
-// Member 3 (`RecordGrid`): kept bytes.
+// Member 3 (`RecordGrid`): rule data in two rows of two cells, cell number
+// row * 2 + column. Each cell is an owned array of entries; each entry owns
+// its run of 68-byte grid records (16-bit fields big-endian in memory).
+struct GridEntry {
+  uint8_t recordCount;
+  uint8_t flag;
+  uint16_t value;    // converted from little-endian
+  uint8_t* records;  // recordCount * 68 bytes, or null
+};
+inline constexpr uint32_t kGridCells = 4;
+inline constexpr uint32_t kGridRecordBytes = 68;
+inline constexpr uint32_t kGridEntryHeaderBytes = 4;
+// The 16-bit fields of a grid record, stored little-endian.
+inline constexpr uint32_t kGridRecordHalfOffsets[] = {0, 8, 10, 12, 44, 46, 48, 50};
+// The nested-pack key of each cell (row 0 columns 0 and 1, then row 1): the
+// game data brings its own keys, which are not given; ours number the cells
+// in order, as the project's writer lays them out.
+inline constexpr uint16_t kGridKeyTable[2][2] = {{0, 1}, {2, 3}};
 struct RecordGrid {
-  uint8_t* bytes;
-  uint32_t size;
+  uint32_t counts[kGridCells];
+  GridEntry* entries[kGridCells];
 };
 
 // Members 4 and 5 (`RecordArray`, one class): an owned array of records of
@@ -62,7 +79,8 @@ struct ResourcePair {
 
 void ClearWordPair(RecordTableSet* member);  // member 1's constructor
 void ConstructDataMember2(StageRecordBlock* member);
-void ConstructDataMember3(RecordGrid* member);
+void ConstructRecordGrid(RecordGrid* member);
+inline void ConstructDataMember3(RecordGrid* member) { ConstructRecordGrid(member); }
 // Empty: count 0, no records; `recordBytes` is the size of the member's records.
 void ConstructRecordArray(RecordArray* member, uint32_t recordBytes);
 inline void ConstructDataMember4(RecordArray* member, uint32_t recordBytes) {
@@ -75,7 +93,14 @@ void ConstructDataMember6(ResourcePair* member);
 // member empty.
 void LoadRecordTableSet(RecordTableSet* member, const uint8_t* data, uint32_t size);
 void LoadDataMember2(StageRecordBlock* member, const uint8_t* data, uint32_t size);
-void LoadRecordGrid(RecordGrid* member, const uint8_t* data, uint32_t size);
+// Member 3: each cell from the nested pack its key names (a missing key or an
+// empty entry leaves the cell empty); always 1. A nested pack of n entries
+// gives n - 1 grid entries (its last is not loaded; a blob without the magic
+// gives none). Records past an entry's bytes read as zero; a failed
+// allocation leaves its cell (or its entry's records) empty.
+int32_t LoadRecordGrid(RecordGrid* member, const uint8_t* data, uint32_t size);
+struct PachHandle;
+void LoadGridCell(RecordGrid* member, const PachHandle* nested, uint32_t row, uint32_t column);
 // Member 4: whole 12-byte records only; a partial record at the end is left out.
 void LoadPairKeyRecords(RecordArray* member, const uint8_t* data, uint32_t size);
 // Member 5: one wide record per entry of the 'PACH' pack blob (a blob without
@@ -88,7 +113,8 @@ void LoadResourcePair(ResourcePair* member, const uint8_t* data, uint32_t size);
 // The destructor bodies (the objects themselves are not freed).
 void ReleaseRecordTableSet(RecordTableSet* member);
 void DestroyDataMember2(StageRecordBlock* member);
-void DestroyDataMember3(RecordGrid* member);
+void ClearRecordGrid(RecordGrid* member);
+inline void DestroyDataMember3(RecordGrid* member) { ClearRecordGrid(member); }
 void DestroyRecordArray(RecordArray* member);
 inline void DestroyDataMember4(RecordArray* member) { DestroyRecordArray(member); }
 void DestroyDataMember6(ResourcePair* member);
@@ -102,3 +128,13 @@ const uint8_t* GetWideRecord(const RecordArray* member, uint32_t index);
 // Reverses, in place, the byte order of a wide record's 64 16-bit words and
 // of its closing 32-bit word.
 void ConvertWideRecord(uint8_t* record);
+
+// Reverses, in place, the byte order of a grid record's 16-bit fields.
+void ConvertGridRecord(uint8_t* record);
+// The cell's entry count; 0 for a row or column outside 0..1.
+uint32_t GetGridCount(const RecordGrid* member, uint32_t row, uint32_t column);
+// Entry k of the cell, or null at or past its count.
+const GridEntry* GetGridEntry(const RecordGrid* member, uint32_t row, uint32_t column, uint32_t k);
+// The cell's first entry whose value equals `value` (as signed 16-bit), or
+// null; rows and columns outside 0..1 match no cell.
+const GridEntry* FindGridEntryById(const RecordGrid* member, int16_t value, uint32_t row, uint32_t column);
