@@ -24,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GetCodeRecordValueA(t, 29);
   LoadDataMember4Callback(blob.data(), uint32_t(blob.size()));
   FindPairKeyRecord(&t->member4, 11, 0);
+  LoadDataMember1Callback(blob.data(), uint32_t(blob.size()));
+  for (uint32_t i = 0; t->member1.entries != nullptr && i < t->member1.count && i < 64; ++i) {
+    const RecordTableEntry& e = t->member1.entries[i];
+    if (e.records != nullptr) blob[0] ^= e.records[e.recordCount * kRecordTableRecordBytes - 1];
+  }
   LoadDataMember3Callback(blob.data(), uint32_t(blob.size()));
   for (uint32_t cell = 0; cell < kGridCells; ++cell) {
     for (uint32_t k = 0; k <= GetGridCount(&t->member3, cell / 2, cell % 2) && k < 64; ++k) {

@@ -37,10 +37,7 @@ void KeepMemberBytes(uint8_t*& bytes, uint32_t& size, const uint8_t* data, uint3
 
 }  // namespace
 
-void ClearWordPair(RecordTableSet* member) {
-  member->count = 0;
-  member->entries = nullptr;
-}
+void ClearWordPair(RecordTableSet* member) { *member = {}; }
 
 void ConstructDataMember2(StageRecordBlock* member) { *member = {}; }
 void ConstructRecordGrid(RecordGrid* member) { *member = {}; }
@@ -50,19 +47,51 @@ void ConstructDataMember6(ResourcePair* member) { *member = {}; }
 void LoadRecordTableSet(RecordTableSet* member, const uint8_t* data, uint32_t size) {
   if (member == nullptr) return;
   ReleaseRecordTableSet(member);
-  uint8_t* bytes = CopyMemberBytes(data, size);
-  if (bytes == nullptr) return;
+  member->count = 0;
+  if (data == nullptr || size == 0) return;
+  PachHandle pack;
+  PachOpen(&pack, data, size, 0);
   const uint32_t saved = GetThreadHeap();
   SetThreadHeap(0);
-  auto* entries = static_cast<RecordTableEntry*>(HeapNew2(sizeof(RecordTableEntry)));
-  SetThreadHeap(saved);
-  if (entries == nullptr) {
-    HeapFree(bytes, kAllocArray);
-    return;
+  const uint32_t n = pack.hasMagic != 0 ? pack.count : 1;  // a magic-less blob is one entry
+  RecordTableEntry* entries = nullptr;
+  if (n != 0 && n <= UINT32_MAX / sizeof(RecordTableEntry)) {
+    entries = static_cast<RecordTableEntry*>(HeapNew2(uint32_t(n * sizeof(RecordTableEntry))));
   }
-  entries[0] = {bytes, size, 0};
-  member->entries = entries;
-  member->count = 1;
+  if (entries != nullptr) {
+    for (uint32_t i = 0; i < n; ++i) entries[i] = {};
+    member->entries = entries;
+    member->heldEntries = n;
+    member->count = n;
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint8_t* src = PachEntryData(&pack, int32_t(i));
+      const ByteView view{src, src != nullptr ? PachEntrySize(&pack, int32_t(i)) : 0};
+      ByteReader reader(view);
+      RecordTableEntry& e = entries[i];
+      e.key = reader.BE32();
+      e.recordCount = reader.BE32();
+      if (e.recordCount == 0) continue;
+      if (e.recordCount > UINT32_MAX / kRecordTableRecordBytes) {
+        e.recordCount = 0;  // its byte size does not fit: no records
+        continue;
+      }
+      const uint32_t bytes = e.recordCount * kRecordTableRecordBytes;
+      e.records = static_cast<uint8_t*>(HeapNew2(bytes));
+      if (e.records == nullptr) {
+        e.recordCount = 0;
+        continue;
+      }
+      // Records the entry's bytes do not hold stay zero.
+      std::memset(e.records, 0, bytes);
+      const size_t available =
+          view.size() > kRecordTableEntryHeaderBytes ? view.size() - kRecordTableEntryHeaderBytes : 0;
+      if (available != 0) {
+        CopyBytes(e.records, src + kRecordTableEntryHeaderBytes, available < bytes ? available : bytes);
+      }
+    }
+  }
+  SetThreadHeap(saved);
+  PachRelease(&pack);
 }
 
 void LoadDataMember2(StageRecordBlock* member, const uint8_t* data, uint32_t size) {
@@ -174,11 +203,11 @@ void LoadResourcePair(ResourcePair* member, const uint8_t* data, uint32_t size) 
 
 void ReleaseRecordTableSet(RecordTableSet* member) {
   if (member->entries != nullptr) {
-    for (uint32_t i = member->count; i > 0; --i) FreeMemberBlock(member->entries[i - 1].block);
+    for (uint32_t i = member->heldEntries; i > 0; --i) FreeMemberBlock(member->entries[i - 1].records);
     HeapFree(member->entries, kAllocArray);
   }
   member->entries = nullptr;
-  member->count = 0;
+  member->heldEntries = 0;
 }
 
 void DestroyDataMember2(StageRecordBlock* member) {

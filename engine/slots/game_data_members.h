@@ -8,17 +8,21 @@
 
 #include <cstdint>
 
-// Member 1 (`RecordTableSet`): a count and an array of 12-byte entries, each
-// owning a block. The least form keeps one entry holding the file's bytes.
+// Member 1 (`RecordTableSet`): one entry per entry of the 'PACH' pack (a blob
+// without the magic is one entry). An entry's bytes: its key and record count
+// (big-endian 32-bit each), then the count's 112-byte records, kept unchanged.
 struct RecordTableEntry {
-  uint8_t* block;
-  uint32_t size;
-  uint32_t spare;
+  uint32_t key;
+  uint32_t recordCount;
+  uint8_t* records;  // recordCount * 112 bytes on heap 0, or null
 };
 struct RecordTableSet {
   uint32_t count;
   RecordTableEntry* entries;
+  uint32_t heldEntries;  // entries of the array, which the release frees
 };
+inline constexpr uint32_t kRecordTableRecordBytes = 112;
+inline constexpr uint32_t kRecordTableEntryHeaderBytes = 8;
 
 // Member 2: the stage code's record block (kept bytes).
 struct StageRecordBlock {
@@ -91,6 +95,9 @@ void ConstructDataMember6(ResourcePair* member);
 // The loaders: each replaces its member's contents with the file's bytes
 // (copied on heap 0; the caller keeps its buffer). A failed copy leaves the
 // member empty.
+// Member 1: records an entry's bytes do not hold read as zero; an entry whose
+// records cannot be allocated has none (count 0), and a failed entry array
+// leaves the set empty.
 void LoadRecordTableSet(RecordTableSet* member, const uint8_t* data, uint32_t size);
 void LoadDataMember2(StageRecordBlock* member, const uint8_t* data, uint32_t size);
 // Member 3: each cell from the nested pack its key names (a missing key or an
@@ -110,7 +117,8 @@ void LoadPairKeyRecords(RecordArray* member, const uint8_t* data, uint32_t size)
 void LoadWideRecords(RecordArray* member, const uint8_t* data, uint32_t size);
 void LoadResourcePair(ResourcePair* member, const uint8_t* data, uint32_t size);
 
-// The destructor bodies (the objects themselves are not freed).
+// The destructor bodies (the objects themselves are not freed). The record
+// table set's release frees its entries and keeps its count.
 void ReleaseRecordTableSet(RecordTableSet* member);
 void DestroyDataMember2(StageRecordBlock* member);
 void ClearRecordGrid(RecordGrid* member);
