@@ -1,8 +1,13 @@
 #include "engine/slots/game_data_members.h"
 
+#include <cstring>
+#include <utility>
+
+#include "base/blob.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 
 namespace {
@@ -32,40 +37,125 @@ void KeepMemberBytes(uint8_t*& bytes, uint32_t& size, const uint8_t* data, uint3
 
 }  // namespace
 
-void ClearWordPair(RecordTableSet* member) {
-  member->count = 0;
-  member->entries = nullptr;
-}
+void ClearWordPair(RecordTableSet* member) { *member = {}; }
 
 void ConstructDataMember2(StageRecordBlock* member) { *member = {}; }
-void ConstructDataMember3(RecordGrid* member) { *member = {}; }
-void ConstructDataMember4(RecordArray* member, uint32_t recordBytes) { *member = {0, nullptr, recordBytes}; }
+void ConstructRecordGrid(RecordGrid* member) { *member = {}; }
+void ConstructRecordArray(RecordArray* member, uint32_t recordBytes) { *member = {0, nullptr, recordBytes}; }
 void ConstructDataMember6(ResourcePair* member) { *member = {}; }
 
 void LoadRecordTableSet(RecordTableSet* member, const uint8_t* data, uint32_t size) {
   if (member == nullptr) return;
   ReleaseRecordTableSet(member);
-  uint8_t* bytes = CopyMemberBytes(data, size);
-  if (bytes == nullptr) return;
+  member->count = 0;
+  if (data == nullptr || size == 0) return;
+  PachHandle pack;
+  PachOpen(&pack, data, size, 0);
   const uint32_t saved = GetThreadHeap();
   SetThreadHeap(0);
-  auto* entries = static_cast<RecordTableEntry*>(HeapNew2(sizeof(RecordTableEntry)));
-  SetThreadHeap(saved);
-  if (entries == nullptr) {
-    HeapFree(bytes, kAllocArray);
-    return;
+  const uint32_t n = pack.hasMagic != 0 ? pack.count : 1;  // a magic-less blob is one entry
+  RecordTableEntry* entries = nullptr;
+  if (n != 0 && n <= UINT32_MAX / sizeof(RecordTableEntry)) {
+    entries = static_cast<RecordTableEntry*>(HeapNew2(uint32_t(n * sizeof(RecordTableEntry))));
   }
-  entries[0] = {bytes, size, 0};
-  member->entries = entries;
-  member->count = 1;
+  if (entries != nullptr) {
+    for (uint32_t i = 0; i < n; ++i) entries[i] = {};
+    member->entries = entries;
+    member->heldEntries = n;
+    member->count = n;
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint8_t* src = PachEntryData(&pack, int32_t(i));
+      const ByteView view{src, src != nullptr ? PachEntrySize(&pack, int32_t(i)) : 0};
+      ByteReader reader(view);
+      RecordTableEntry& e = entries[i];
+      e.key = reader.BE32();
+      e.recordCount = reader.BE32();
+      if (e.recordCount == 0) continue;
+      if (e.recordCount > UINT32_MAX / kRecordTableRecordBytes) {
+        e.recordCount = 0;  // its byte size does not fit: no records
+        continue;
+      }
+      const uint32_t bytes = e.recordCount * kRecordTableRecordBytes;
+      e.records = static_cast<uint8_t*>(HeapNew2(bytes));
+      if (e.records == nullptr) {
+        e.recordCount = 0;
+        continue;
+      }
+      // Records the entry's bytes do not hold stay zero.
+      std::memset(e.records, 0, bytes);
+      const size_t available =
+          view.size() > kRecordTableEntryHeaderBytes ? view.size() - kRecordTableEntryHeaderBytes : 0;
+      if (available != 0) {
+        CopyBytes(e.records, src + kRecordTableEntryHeaderBytes, available < bytes ? available : bytes);
+      }
+    }
+  }
+  SetThreadHeap(saved);
+  PachRelease(&pack);
 }
 
 void LoadDataMember2(StageRecordBlock* member, const uint8_t* data, uint32_t size) {
   if (member != nullptr) KeepMemberBytes(member->bytes, member->size, data, size);
 }
 
-void LoadRecordGrid(RecordGrid* member, const uint8_t* data, uint32_t size) {
-  if (member != nullptr) KeepMemberBytes(member->bytes, member->size, data, size);
+int32_t LoadRecordGrid(RecordGrid* member, const uint8_t* data, uint32_t size) {
+  if (member == nullptr) return 1;
+  ClearRecordGrid(member);
+  if (data == nullptr || size == 0) return 1;
+  const uint32_t saved = GetThreadHeap();
+  SetThreadHeap(0);
+  PachHandle pack;
+  PachOpen(&pack, data, size, 0);
+  for (uint32_t row = 0; row < 2; ++row) {
+    for (uint32_t column = 0; column < 2; ++column) {
+      const uint16_t key = kGridKeyTable[row][column];
+      const int32_t index = PachFindEntry(&pack, key);
+      if (index < 0 || PachEntryUnpackedSize(&pack, index) == 0) continue;
+      PachHandle nested;
+      PachOpenEntryAsPack(&nested, &pack, key);
+      LoadGridCell(member, &nested, row, column);
+      PachRelease(&nested);
+    }
+  }
+  PachRelease(&pack);
+  SetThreadHeap(saved);
+  return 1;
+}
+
+void LoadGridCell(RecordGrid* member, const PachHandle* nested, uint32_t row, uint32_t column) {
+  if (member == nullptr || nested == nullptr || row > 1 || column > 1) return;
+  const uint32_t cell = row * 2 + column;
+  // The nested pack's last entry is not a grid entry.
+  const uint32_t n = nested->hasMagic != 0 && nested->count > 0 ? nested->count - 1 : 0;
+  member->counts[cell] = 0;
+  if (n == 0 || n > UINT32_MAX / sizeof(GridEntry)) return;
+  auto* entries = static_cast<GridEntry*>(HeapNew2(uint32_t(n * sizeof(GridEntry))));
+  if (entries == nullptr) return;
+  for (uint32_t k = 0; k < n; ++k) {
+    const uint8_t* d = PachEntryData(nested, int32_t(k));
+    const ByteView view{d, d != nullptr ? PachEntrySize(nested, int32_t(k)) : 0};
+    ByteReader header(view);
+    GridEntry& e = entries[k];
+    e.recordCount = header.U8();
+    e.flag = header.U8();
+    e.value = header.LE16();
+    e.records = nullptr;
+    if (e.recordCount == 0) continue;
+    const uint32_t bytes = uint32_t(e.recordCount) * kGridRecordBytes;
+    e.records = static_cast<uint8_t*>(HeapNew2(bytes));
+    if (e.records == nullptr) {
+      e.recordCount = 0;
+      continue;
+    }
+    std::memset(e.records, 0, bytes);
+    // Records the entry's bytes do not hold stay zero.
+    const size_t available = view.size() > kGridEntryHeaderBytes ? view.size() - kGridEntryHeaderBytes : 0;
+    if (available != 0)
+      CopyBytes(e.records, d + kGridEntryHeaderBytes, available < bytes ? available : bytes);
+    for (uint32_t r = 0; r < e.recordCount; ++r) ConvertGridRecord(e.records + r * kGridRecordBytes);
+  }
+  member->entries[cell] = entries;
+  member->counts[cell] = n;
 }
 
 void LoadPairKeyRecords(RecordArray* member, const uint8_t* data, uint32_t size) {
@@ -79,10 +169,32 @@ void LoadPairKeyRecords(RecordArray* member, const uint8_t* data, uint32_t size)
 
 void LoadWideRecords(RecordArray* member, const uint8_t* data, uint32_t size) {
   if (member == nullptr) return;
-  DestroyDataMember4(member);
-  member->recordBytes = size;
-  member->records = CopyMemberBytes(data, size);
-  member->count = member->records != nullptr ? 1 : 0;
+  DestroyRecordArray(member);
+  member->recordBytes = kWideRecordBytes;
+  if (data == nullptr || size == 0) return;
+  PachHandle pack;
+  PachOpen(&pack, data, size, 0);
+  // A count whose byte size does not fit in 32 bits gets no array.
+  const uint32_t count = pack.hasMagic != 0 ? pack.count : 1;  // a magic-less blob is one entry
+  if (count != 0 && count <= UINT32_MAX / kWideRecordBytes) {
+    const uint32_t saved = GetThreadHeap();
+    SetThreadHeap(0);
+    auto* records = static_cast<uint8_t*>(HeapNew2(count * kWideRecordBytes));
+    SetThreadHeap(saved);
+    if (records != nullptr) {
+      std::memset(records, 0, size_t(count) * kWideRecordBytes);
+      for (uint32_t i = 0; i < count; ++i) {
+        uint8_t* record = records + size_t(i) * kWideRecordBytes;
+        const uint8_t* entry = PachEntryData(&pack, int32_t(i));
+        if (entry == nullptr || PachEntrySize(&pack, int32_t(i)) != kWideRecordBytes) continue;
+        CopyBytes(record, entry, kWideRecordBytes);
+        ConvertWideRecord(record);
+      }
+      member->records = records;
+      member->count = count;
+    }
+  }
+  PachRelease(&pack);
 }
 
 void LoadResourcePair(ResourcePair* member, const uint8_t* data, uint32_t size) {
@@ -91,11 +203,11 @@ void LoadResourcePair(ResourcePair* member, const uint8_t* data, uint32_t size) 
 
 void ReleaseRecordTableSet(RecordTableSet* member) {
   if (member->entries != nullptr) {
-    for (uint32_t i = member->count; i > 0; --i) FreeMemberBlock(member->entries[i - 1].block);
+    for (uint32_t i = member->heldEntries; i > 0; --i) FreeMemberBlock(member->entries[i - 1].records);
     HeapFree(member->entries, kAllocArray);
   }
   member->entries = nullptr;
-  member->count = 0;
+  member->heldEntries = 0;
 }
 
 void DestroyDataMember2(StageRecordBlock* member) {
@@ -103,12 +215,18 @@ void DestroyDataMember2(StageRecordBlock* member) {
   member->size = 0;
 }
 
-void DestroyDataMember3(RecordGrid* member) {
-  FreeMemberBlock(member->bytes);
-  member->size = 0;
+void ClearRecordGrid(RecordGrid* member) {
+  for (uint32_t cell = 0; cell < kGridCells; ++cell) {
+    if (GridEntry* entries = member->entries[cell]) {
+      for (uint32_t k = 0; k < member->counts[cell]; ++k) FreeMemberBlock(entries[k].records);
+      HeapFree(entries, kAllocArray);
+    }
+    member->entries[cell] = nullptr;
+    member->counts[cell] = 0;
+  }
 }
 
-void DestroyDataMember4(RecordArray* member) {
+void DestroyRecordArray(RecordArray* member) {
   FreeMemberBlock(member->records);
   member->count = 0;
 }
@@ -127,6 +245,41 @@ const uint8_t* FindPairKeyRecord(const RecordArray* member, uint8_t keyA, uint8_
   for (uint32_t i = 0; i < member->count; ++i) {
     const uint8_t* record = member->records + size_t(i) * member->recordBytes;
     if (record[0] == keyA && record[1] == keyB) return record;
+  }
+  return nullptr;
+}
+
+const uint8_t* GetWideRecord(const RecordArray* member, uint32_t index) {
+  if (member == nullptr || member->records == nullptr || index >= member->count) return nullptr;
+  return member->records + size_t(index) * member->recordBytes;
+}
+
+void ConvertWideRecord(uint8_t* record) {
+  for (uint32_t w = 0; w < kWideRecordHalfWords; ++w) std::swap(record[2 * w], record[2 * w + 1]);
+  std::swap(record[kWideRecordTailOffset], record[kWideRecordTailOffset + 3]);
+  std::swap(record[kWideRecordTailOffset + 1], record[kWideRecordTailOffset + 2]);
+}
+
+void ConvertGridRecord(uint8_t* record) {
+  for (uint32_t offset : kGridRecordHalfOffsets) std::swap(record[offset], record[offset + 1]);
+}
+
+uint32_t GetGridCount(const RecordGrid* member, uint32_t row, uint32_t column) {
+  if (member == nullptr || row > 1 || column > 1) return 0;
+  return member->counts[row * 2 + column];
+}
+
+const GridEntry* GetGridEntry(const RecordGrid* member, uint32_t row, uint32_t column, uint32_t k) {
+  if (k >= GetGridCount(member, row, column)) return nullptr;
+  const GridEntry* entries = member->entries[row * 2 + column];
+  return entries != nullptr ? entries + k : nullptr;
+}
+
+const GridEntry* FindGridEntryById(const RecordGrid* member, int16_t value, uint32_t row, uint32_t column) {
+  const uint32_t count = GetGridCount(member, row, column);
+  for (uint32_t k = 0; k < count; ++k) {
+    const GridEntry* e = GetGridEntry(member, row, column, k);
+    if (e != nullptr && int16_t(e->value) == value) return e;
   }
   return nullptr;
 }

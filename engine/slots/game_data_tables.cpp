@@ -360,7 +360,7 @@ SlotDataTables* ConstructGameDataTables(SlotDataTables* t) {
   ConstructDataMember2(&t->member2);
   ConstructDataMember3(&t->member3);
   ConstructDataMember4(&t->member4, kPairKeyRecordBytes);
-  ConstructDataMember4(&t->member5, kWideRecordLeastBytes);
+  ConstructDataMember4(&t->member5, kWideRecordBytes);
   ConstructDataMember6(&t->member6);
   std::memset(t->blocks, 0, sizeof t->blocks);
   return t;

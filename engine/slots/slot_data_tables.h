@@ -188,7 +188,7 @@ struct SlotDataTables {
   StageRecordBlock member2{};
   RecordGrid member3{};
   RecordArray member4{0, nullptr, kPairKeyRecordBytes};  // the pair-key (rule) records
-  RecordArray member5{0, nullptr, kWideRecordLeastBytes};
+  RecordArray member5{0, nullptr, kWideRecordBytes};
   ResourcePair member6{};
   const void* currentRuleEntry = nullptr;  // no field of the tables sets it
 
