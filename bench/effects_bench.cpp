@@ -40,7 +40,7 @@ constexpr uint16_t kItems = 256;
 
 std::vector<uint8_t> EffectFile() {
   using fixtures::CtrpElement;
-  fixtures::CtrpFileSpec spec;
+  fixtures::CtrpFileSpec file;
   for (uint32_t g = 0; g < kGroups; ++g) {
     fixtures::CtrpGroupSpec group;
     group.drawMode = 0;
@@ -54,10 +54,10 @@ std::vector<uint8_t> EffectFile() {
                       CtrpElement(5, 0, 60000, {5, 2, 0.1f, 0.05f, 0, 0, 0, 0}),
                       CtrpElement(18, 0, 60000, {0.001f, 0, 0.001f, 0.001f, 0.001f, 0.001f, 30, 0}),
                       CtrpElement(19, 0, 60000, {0, 60000, 255, 200, 100, 0, 100, 200})};
-    spec.groups.push_back(group);
+    file.groups.push_back(group);
   }
-  spec.resourceNames = {"spark.tga"};
-  return fixtures::WriteCtrp(spec);
+  file.resourceNames = {"spark.tga"};
+  return fixtures::WriteCtrp(file);
 }
 
 struct World {

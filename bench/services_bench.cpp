@@ -21,9 +21,9 @@ constexpr uint32_t kBenchCatalogItems = 4000;
 constexpr uint32_t kBenchCatalogTexts = 200;
 
 std::vector<uint8_t> BenchCatalogImage() {
-  fixtures::CatalogSpec spec;
-  spec.orderKey = 1;
-  spec.level = 2;
+  fixtures::CatalogSpec catalog;
+  catalog.orderKey = 1;
+  catalog.level = 2;
   for (uint32_t i = 0; i < kBenchCatalogItems; ++i) {
     fixtures::CatalogItemSpec item;
     item.itemId = uint16_t(i);
@@ -31,11 +31,11 @@ std::vector<uint8_t> BenchCatalogImage() {
     item.value0 = i;
     item.value1 = i * 3;
     item.name = "item " + std::to_string(i);
-    spec.items.push_back(item);
+    catalog.items.push_back(item);
   }
   for (uint32_t i = 0; i < kBenchCatalogTexts; ++i)
-    spec.texts.push_back({int16_t(i), 0, "segment file name"});
-  return fixtures::WriteContentCatalog(spec);
+    catalog.texts.push_back({int16_t(i), 0, "segment file name"});
+  return fixtures::WriteContentCatalog(catalog);
 }
 
 void BM_ParseContentCatalog(benchmark::State& state) {

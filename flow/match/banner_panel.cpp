@@ -91,7 +91,7 @@ void WaitForResource(BannerPanel* panel) {
 }
 
 // The loop of animation 2: once it finished, the entry walk restarts it.
-void LoopStep(BannerPanel* panel) {
+void VariantOverlayLoopStep(BannerPanel* panel) {
   if (panel->animIndex == 2 && panel->loadState == 4 && IsBannerAnimFinished(panel, 2) != 0)
     WalkListA(panel->scene2d);
 }
@@ -158,7 +158,7 @@ void BannerPanelFrameStep(BannerPanel* panel) {
       break;
     case 4:
       ChainBannerAnims(panel);
-      LoopStep(panel);
+      VariantOverlayLoopStep(panel);
       break;
     case 5:
       Unload(panel);

@@ -27,14 +27,14 @@ namespace {
 // the one before, bone i offset (i, 2i, 3i) from its parent: bone i's rest
 // position is then i(i+1)/2 x (1, 2, 3).
 std::vector<uint8_t> ActorFigureFile() {
-  fixtures::ModelNodeDataSpec spec;
+  fixtures::ModelNodeDataSpec plan;
   int32_t i = 0;
   for (const char* name : kBoneNameTable) {
     const float f = float(i);
-    spec.bones.push_back({name, {f, 2.0f * f, 3.0f * f}, {0, 0, 0}, i - 1});
+    plan.bones.push_back({name, {f, 2.0f * f, 3.0f * f}, {0, 0, 0}, i - 1});
     ++i;
   }
-  return fixtures::WriteModelDataFile(spec);
+  return fixtures::WriteModelDataFile(plan);
 }
 
 float ActorRestSum(int32_t i) { return float(i * (i + 1) / 2); }

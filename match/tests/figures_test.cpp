@@ -355,12 +355,12 @@ TEST_F(FigureTest, PalettesFollowThePartTables) {
 // The shared figure entry: a node data file with a three-bone chain (the
 // arm turned a quarter about y at the shoulder) and one batch.
 std::vector<uint8_t> SharedFigureFile() {
-  fixtures::ModelNodeDataSpec spec;
-  spec.bones = {{"Root", {0.0f, 10.0f, 0.0f}, {0, 0, 0}, -1},
+  fixtures::ModelNodeDataSpec plan;
+  plan.bones = {{"Root", {0.0f, 10.0f, 0.0f}, {0, 0, 0}, -1},
                 {"Shoulder", {0.0f, 5.0f, 0.0f}, {0.0f, 1.5707964f, 0.0f}, 0},
                 {"Arm", {4.0f, 0.0f, 0.0f}, {0, 0, 0}, 1}};
-  spec.batches = {fixtures::SimpleModelBatch(4, "figure")};
-  return fixtures::WriteModelDataFile(spec);
+  plan.batches = {fixtures::SimpleModelBatch(4, "figure")};
+  return fixtures::WriteModelDataFile(plan);
 }
 
 RenderNodeB* LoadSharedNode(const std::vector<uint8_t>& file) {

@@ -485,10 +485,10 @@ TEST_F(SlotBuilderTest, SlotBuildWritesTheActorsSetupAndPublishesIt) {
 // with the figure's bones, on which the bone map and the motion holder of
 // the built tasks rest.
 TEST_F(SlotBuilderTest, TheBuiltActorsModelHasTheFiguresBones) {
-  fixtures::ModelNodeDataSpec spec;
+  fixtures::ModelNodeDataSpec plan;
   for (int32_t i = 0; i < int32_t(kBoneMapSlots); ++i)
-    spec.bones.push_back({kBoneNameTable[i], {0.0f, float(i), 0.0f}, {0, 0, 0}, i - 1});
-  const std::vector<uint8_t> file = fixtures::WriteModelDataFile(spec);
+    plan.bones.push_back({kBoneNameTable[i], {0.0f, float(i), 0.0f}, {0, 0, 0}, i - 1});
+  const std::vector<uint8_t> file = fixtures::WriteModelDataFile(plan);
   FigureResource figure;
   InitSlotAssetRecord(&figure);
   ASSERT_NE(figure.figureNode, nullptr);

@@ -108,10 +108,10 @@ TEST_F(SubModelTest, EntriesAreSetUpFromTheirItems) {
 // A data node whose bones are the given names, each a root or the child of
 // the bone before it, translated one along x from its parent.
 RenderNodeB* SubModelBoneNode(const std::vector<std::pair<std::string, int32_t>>& bones) {
-  fixtures::ModelNodeDataSpec spec;
+  fixtures::ModelNodeDataSpec plan;
   for (const auto& [name, parent] : bones)
-    spec.bones.push_back({name, {1.0f, 0.0f, 0.0f}, {0, 0, 0}, parent});
-  const std::vector<uint8_t> file = fixtures::WriteModelDataFile(spec);
+    plan.bones.push_back({name, {1.0f, 0.0f, 0.0f}, {0, 0, 0}, parent});
+  const std::vector<uint8_t> file = fixtures::WriteModelDataFile(plan);
   RenderNodeB* node = AllocRenderNodeB();
   if (node != nullptr && node->LoadData(file.data(), uint32_t(file.size())) == 0) {
     RenderNodeBDelete(node, 1);

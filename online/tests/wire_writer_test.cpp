@@ -85,10 +85,10 @@ TEST_F(WireWriter, ThePeerAddressReads) {
 }
 
 TEST_F(WireWriter, TheSessionDescriptionReadsAndWritesBackTheSameBytes) {
-  fixtures::SessionDescriptionSpec spec;
-  spec.poolASlots = 6;
-  spec.auxWord3 = 9;
-  const Bytes bytes = fixtures::WriteSessionDescription(spec);
+  fixtures::SessionDescriptionSpec plan;
+  plan.poolASlots = 6;
+  plan.auxWord3 = 9;
+  const Bytes bytes = fixtures::WriteSessionDescription(plan);
   TaggedBuffer b(1);
   ASSERT_EQ(TaggedBufferAssign(&b, bytes.data(), uint32_t(bytes.size())), 1u);
   SessionDescriptor d;

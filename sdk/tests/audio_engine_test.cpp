@@ -75,9 +75,9 @@ class AudioEngineTest : public ::testing::Test {
   }
   // An engine with the writer's banks: cue i plays tone i; cue 1 loops.
   void Load(uint32_t releaseMs, uint32_t toneFrames = 4800) {
-    const fixtures::SoundPackSpec spec = fixtures::ToneSoundPack(3, 3, releaseMs, {1}, toneFrames);
-    waves = fixtures::WriteWaveBank(spec.memoryWaves);
-    sounds = fixtures::WriteSoundBank(spec.cues);
+    const fixtures::SoundPackSpec plan = fixtures::ToneSoundPack(3, 3, releaseMs, {1}, toneFrames);
+    waves = fixtures::WriteWaveBank(plan.memoryWaves);
+    sounds = fixtures::WriteSoundBank(plan.cues);
     XACT_RUNTIME_PARAMETERS p{};
     p.fnNotificationCallback = &RecordStop;
     ASSERT_EQ(engine->Initialize(&p), kOk);

@@ -365,7 +365,7 @@ std::vector<uint8_t> LitEffect() {
 // leader group, resource names.
 fixtures::CtrpFileSpec AllKindsEffect() {
   using fixtures::CtrpElement;
-  fixtures::CtrpFileSpec spec;
+  fixtures::CtrpFileSpec plan;
   fixtures::CtrpGroupSpec a;
   a.drawMode = 0;
   a.blendMode = 1;
@@ -425,9 +425,9 @@ fixtures::CtrpFileSpec AllKindsEffect() {
   c.name = "smoke";
   c.itemCapacity = 4;
   c.elements = {CtrpElement(0, 0, 20, {1, 0, 10}), CtrpElement(5, 0, 60, {10, 5, 1, 0.5f, 0, 0, 0, 0})};
-  spec.groups = {a, b, c};
-  spec.resourceNames = {"spark.tga", "shard.dds", "puff"};
-  return spec;
+  plan.groups = {a, b, c};
+  plan.resourceNames = {"spark.tga", "shard.dds", "puff"};
+  return plan;
 }
 
 void Effects(std::vector<Seed>& seeds) {

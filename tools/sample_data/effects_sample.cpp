@@ -30,10 +30,10 @@ std::vector<uint8_t> SoftDot(uint32_t rgb) {
 }
 
 fixtures::EffectSetItemSpec Item(const fixtures::CtrpGroupSpec& group, const char* texture, uint32_t rgb) {
-  fixtures::CtrpFileSpec spec;
-  spec.groups = {group};
-  spec.resourceNames = {std::string(texture) + ".png"};
-  return {fixtures::WriteCtrp(spec), fixtures::WriteResourceSet({{texture, SoftDot(rgb)}})};
+  fixtures::CtrpFileSpec plan;
+  plan.groups = {group};
+  plan.resourceNames = {std::string(texture) + ".png"};
+  return {fixtures::WriteCtrp(plan), fixtures::WriteResourceSet({{texture, SoftDot(rgb)}})};
 }
 
 }  // namespace

@@ -148,9 +148,9 @@ void DrawInfoStatRows(ScreenSetAInfoHost* h) {
   const int32_t slot = a.page != nullptr ? a.page->slot : 0;
   int32_t before = 0, after = 0;
   for (int32_t r = 0; r < 6; ++r) {
-    const sad::StatRowSpec& spec = sad::kInfoStatRows[r];
-    RowSpec row{spec.markerElement, spec.labelElement, spec.valueElement,
-                spec.labelTextId,   spec.fieldId,      spec.useSlotBlock};
+    const sad::StatRowSpec& plan = sad::kInfoStatRows[r];
+    RowSpec row{plan.markerElement, plan.labelElement, plan.valueElement,
+                plan.labelTextId,   plan.fieldId,      plan.useSlotBlock};
     if (r == 1) {
       const bool first = slot >= 1 && slot <= 3;
       row.labelTextId = first ? sad::kStatRowLabelSlotA : sad::kStatRowLabelOther;

@@ -39,8 +39,8 @@ class SoundLoaderTest : public ::testing::Test {
     std::ofstream(dir / "sound" / "stream.xwb", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
-  void Build(const fixtures::SoundPackSpec& spec) {
-    const std::vector<uint8_t> pack = fixtures::WriteSoundPack(spec);
+  void Build(const fixtures::SoundPackSpec& plan) {
+    const std::vector<uint8_t> pack = fixtures::WriteSoundPack(plan);
     EXPECT_EQ(BuildSoundData(set, 1, pack.data(), uint32_t(pack.size())), 0u);
   }
   engine_test::ArenaHeaps heaps{size_t(8) << 20, 1, 2048};
@@ -66,9 +66,9 @@ TEST_F(SoundLoaderTest, AWholePackMakesEveryBankAndTheNames) {
 TEST_F(SoundLoaderTest, MissingPiecesSkipWhatNeedsThem) {
   // No streaming file: the engine starts and the in-memory bank exists; the
   // sound bank and the names are skipped.
-  fixtures::SoundPackSpec spec = fixtures::ToneSoundPack(2, 1, 0);
-  spec.settings = false;
-  Build(spec);
+  fixtures::SoundPackSpec plan = fixtures::ToneSoundPack(2, 1, 0);
+  plan.settings = false;
+  Build(plan);
   EXPECT_EQ(members.enginesReady.load(), 1u);
   EXPECT_EQ(set->settingsBuffer, nullptr);
   EXPECT_NE(set->inMemoryWaveBank.load(), nullptr);
@@ -87,9 +87,9 @@ TEST_F(SoundLoaderTest, ABankThatIsNeverPreparedEndsTheLoad) {
 
 TEST_F(SoundLoaderTest, ANameCountPastTheEntryIsSkipped) {
   WriteStream(fixtures::WriteWaveBank({fixtures::ToneSpec{}}));
-  fixtures::SoundPackSpec spec = fixtures::ToneSoundPack(2, 1, 0);
-  spec.nameCountWord = 3;
-  Build(spec);
+  fixtures::SoundPackSpec plan = fixtures::ToneSoundPack(2, 1, 0);
+  plan.nameCountWord = 3;
+  Build(plan);
   EXPECT_NE(set->soundBank.load(), nullptr);
   EXPECT_EQ(set->cueNameCount, 0u);
   EXPECT_EQ(set->cueNames, nullptr);

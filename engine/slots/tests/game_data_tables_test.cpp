@@ -62,8 +62,8 @@ fixtures::PackEntrySpec& Entry(std::vector<fixtures::PackEntrySpec>& entries, ui
 }
 
 TEST_F(GameDataTablesTest, WriterPackLoadsEveryEntryExactly) {
-  const fixtures::GameDataPackSpec spec = fixtures::SampleGameDataSpec();
-  fixtures::GameDataPackSpec withLeads = spec;
+  const fixtures::GameDataPackSpec plan = fixtures::SampleGameDataSpec();
+  fixtures::GameDataPackSpec withLeads = plan;
   withLeads.leadingWords[10] = 0xA0A0A0A0u;
   withLeads.leadingWords[29] = 29;
   withLeads.leadingWords[30] = 30;
@@ -83,17 +83,17 @@ TEST_F(GameDataTablesTest, WriterPackLoadsEveryEntryExactly) {
   ASSERT_NE(t->shakeCurves, nullptr);
   ASSERT_EQ(t->shakeCurves->count, 4);
   EXPECT_EQ(t->shakeCurves->rows[3].word, 103u);
-  EXPECT_EQ(t->shakeCurves->rows[3].values[0], spec.blocks[3].values[0]);
+  EXPECT_EQ(t->shakeCurves->rows[3].values[0], plan.blocks[3].values[0]);
 
   ASSERT_EQ(t->table10->count, 3);
   EXPECT_EQ(t->table10->word, 0xA0A0A0A0u);
-  EXPECT_EQ(t->table10->rows[2].levelFactor, spec.table10[2].floats[6]);
+  EXPECT_EQ(t->table10->rows[2].levelFactor, plan.table10[2].floats[6]);
   EXPECT_EQ(t->table10->rows[2].entryWord, 12u);
   EXPECT_EQ(t->levelRates, t->table10);
   EXPECT_EQ(GetActorWordAEntry(t, 2), &t->table10->rows[1]);
 
   // Table 11: word k of a record is values[k]; FindTable11Record clamps.
-  EXPECT_EQ(t->table11->rows[0].values[1], spec.table11[0].values[0]);
+  EXPECT_EQ(t->table11->rows[0].values[1], plan.table11[0].values[0]);
   EXPECT_EQ(ClampedSearch(t, 150), nullptr);
   EXPECT_EQ(ClampedSearch(t, -5), &t->table11->rows[0]);
   EXPECT_EQ(ClampedSearch(t, 31), &t->table11->rows[1]);
@@ -271,9 +271,9 @@ TEST(GameDataTablesWithoutObject, CallbacksDoNothing) {
 }
 
 TEST_F(GameDataTablesTest, ScaleByTable31PicksItsRowByHundreds) {
-  fixtures::GameDataPackSpec spec = fixtures::SampleGameDataSpec();
-  spec.table31 = {100.0f, 200.0f};
-  Load(fixtures::WriteGameDataPack(spec));
+  fixtures::GameDataPackSpec plan = fixtures::SampleGameDataSpec();
+  plan.table31 = {100.0f, 200.0f};
+  Load(fixtures::WriteGameDataPack(plan));
   struct Case {
     int32_t a, b, expected;
   } cases[] = {

@@ -147,11 +147,11 @@ class FlowTest : public ::testing::Test {
     // A layout of e end frames comes to rest at its (e + 1)-th update.
     const int32_t endFrame = frames - 1;
     ReleaseTestScene();
-    fixtures::FlowPackSetSpec spec;
-    for (uint16_t id = 0; id < 20; ++id) spec.layouts.push_back({id, 80, endFrame, 2, {}});
-    spec.viewPages = 16;
-    spec.withScene = true;
-    sceneBytes_ = fixtures::WriteFlowPackSet(spec);
+    fixtures::FlowPackSetSpec plan;
+    for (uint16_t id = 0; id < 20; ++id) plan.layouts.push_back({id, 80, endFrame, 2, {}});
+    plan.viewPages = 16;
+    plan.withScene = true;
+    sceneBytes_ = fixtures::WriteFlowPackSet(plan);
     PachHandle outer{};
     PachOpen(&outer, sceneBytes_.data(), static_cast<uint32_t>(sceneBytes_.size()), 0);
     PachHandle* part;

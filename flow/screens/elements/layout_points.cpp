@@ -23,9 +23,9 @@ struct PointTable {
   LayoutPoint points[4];
 };
 
-PointTable MakeTable(const sd::LayoutPointSpec& spec) {
+PointTable MakeTable(const sd::LayoutPointSpec& plan) {
   PointTable t;
-  t.points[0] = LayoutPoint{spec.initialX, spec.initialY, 0.0f, 0.0f};
+  t.points[0] = LayoutPoint{plan.initialX, plan.initialY, 0.0f, 0.0f};
   for (int i = 1; i < 4; ++i) t.points[i] = LayoutPoint{0.0f, 0.0f, 0.0f, 0.0f};
   return t;
 }

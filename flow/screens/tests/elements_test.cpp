@@ -215,9 +215,9 @@ TEST(ScreenElements, LayoutPointsClampTheirIndex) {
 // A holder slot from a pack set with the layouts of the recipe.
 class LayoutPackTest : public FlowTest {
  protected:
-  void Use(const fixtures::FlowPackSetSpec& spec) {
+  void Use(const fixtures::FlowPackSetSpec& plan) {
     ReleaseTestScene();
-    sceneBytes_ = fixtures::WriteFlowPackSet(spec);
+    sceneBytes_ = fixtures::WriteFlowPackSet(plan);
     PachHandle outer{};
     PachOpen(&outer, sceneBytes_.data(), static_cast<uint32_t>(sceneBytes_.size()), 0);
     PachHandle* part;
@@ -242,9 +242,9 @@ class LayoutPackTest : public FlowTest {
 };
 
 TEST_F(LayoutPackTest, TheSkipMaskLeavesEntriesWithoutElements) {
-  fixtures::FlowPackSetSpec spec;
-  spec.layouts = {{3, 2, 5, 4, {}}};
-  Use(spec);
+  fixtures::FlowPackSetSpec plan;
+  plan.layouts = {{3, 2, 5, 4, {}}};
+  Use(plan);
   Ag2dScreenLayout* layout = Make(3);
   ASSERT_NE(layout, nullptr);
   const uint8_t mask[5] = {0, 1, 0, 1, 0};
@@ -260,9 +260,9 @@ TEST_F(LayoutPackTest, TheSkipMaskLeavesEntriesWithoutElements) {
 }
 
 TEST_F(LayoutPackTest, TheAssetBufferGrowsForALargerLayout) {
-  fixtures::FlowPackSetSpec spec;
-  spec.layouts = {{4, 1, 5, 1, {}}, {5, 1, 5, 8, {}}};
-  Use(spec);
+  fixtures::FlowPackSetSpec plan;
+  plan.layouts = {{4, 1, 5, 1, {}}, {5, 1, 5, 8, {}}};
+  Use(plan);
   Ag2dScreenLayout* small = Make(4);
   ASSERT_EQ(small->LoadLayout(0), 1u);
   const uint32_t capacity = small->asset.capacity;
@@ -285,9 +285,9 @@ TEST_F(LayoutPackTest, TheAssetBufferGrowsForALargerLayout) {
 }
 
 TEST_F(LayoutPackTest, HandlesSwapAndTheLayoutPackIdIsSixteenBits) {
-  fixtures::FlowPackSetSpec spec;
-  spec.layouts = {{6, 2, 5, 3, {}}};
-  Use(spec);
+  fixtures::FlowPackSetSpec plan;
+  plan.layouts = {{6, 2, 5, 3, {}}};
+  Use(plan);
   Ag2dScreenLayout* layout = Make(6);
   ASSERT_NE(layout, nullptr);
   EXPECT_EQ(layout->layoutPack, FindSetTable(holder_.scenes[0]->set, 10006));

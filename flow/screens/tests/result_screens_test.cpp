@@ -293,9 +293,9 @@ TEST_F(ResultScreensTest, JudgingCases) {
         DeleteHeapObject(card, 1);
       }
     }
-    fixtures::FlowSlotSceneSpec spec = fixtures::FlowSlotSceneSpecFor(sd::kResultLayerSlot);
-    spec.missingKeyed = c.missing;
-    layer_ = InstallSlot(sd::kResultLayerSlot, spec);
+    fixtures::FlowSlotSceneSpec plan = fixtures::FlowSlotSceneSpecFor(sd::kResultLayerSlot);
+    plan.missingKeyed = c.missing;
+    layer_ = InstallSlot(sd::kResultLayerSlot, plan);
     if (!c.a.empty()) GiveCard(0, c.a);
     if (!c.b.empty()) GiveCard(1, c.b);
     Rounds(c.rounds);

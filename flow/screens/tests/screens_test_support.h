@@ -114,11 +114,11 @@ class ScreensTest : public FlowTest {
     Ag2dHolderLoad(&mark_, markBytes_.data(), uint32_t(markBytes_.size()), nullptr);
   }
   // Display slot `slot` holds a 2D object built from the writer's scene.
-  Object2D* InstallSlot(int32_t slot, const fixtures::FlowSlotSceneSpec& spec) {
+  Object2D* InstallSlot(int32_t slot, const fixtures::FlowSlotSceneSpec& plan) {
     DisplaySlotHub* hub = gDisplaySlotHub;
     DeleteHeapObject(hub->slotObject[slot], 1);
     hub->slotObject[slot] = nullptr;
-    sceneBytes_[slot] = fixtures::WriteFlowSlotScene(spec);
+    sceneBytes_[slot] = fixtures::WriteFlowSlotScene(plan);
     const ScopedThreadHeap last(LastHeapIndex());
     Object2D* object = NewHeapObject<Object2D>(LastHeapIndex());
     EXPECT_NE(object, nullptr);

@@ -206,10 +206,10 @@ TEST_F(ModelBuildTest, ThePackLoaderTakesOnlyWhatItCounted) {
       {{10, 20, 12}, 0, 0},  // graphics only
   };
   for (const Case& c : cases) {
-    fixtures::ModelPackSpec spec;
-    spec.keys = c.keys;
-    spec.kind = fixtures::PackEntryKind::Bpe;
-    const std::vector<uint8_t> pack = fixtures::WriteModelPack(spec);
+    fixtures::ModelPackSpec plan;
+    plan.keys = c.keys;
+    plan.kind = fixtures::PackEntryKind::Bpe;
+    const std::vector<uint8_t> pack = fixtures::WriteModelPack(plan);
     ModelSlot target;
     ModelPackLoader loader(nullptr);
     EXPECT_EQ(StartModelPackLoader(&loader, &record_, &target, pack.data(), uint32_t(pack.size())), 0);

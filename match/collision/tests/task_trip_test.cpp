@@ -138,12 +138,12 @@ TEST_F(TripTest, AKindOneSurfaceHitKeepsXAndZUnderATiltedRegion) {
   FloatKernelM(&back, tilt);
   Vector4 start{0.0f, -2.0f, 0.0f, 1.0f};
   TransformVectorByTranspose(&start, back);
-  for (TripRegionSpec spec : {kind1, kind3}) {
+  for (TripRegionSpec plan : {kind1, kind3}) {
     if (task_ != nullptr) TaskTRIPDelete(task_, 1);
-    TaskTRIP* task = Load({spec});
+    TaskTRIP* task = Load({plan});
     ShapeElement e = Ball(start.x, start.y, start.z, 1.0f);
-    EXPECT_EQ(TestTripShapes(task, &e, nullptr, 0), uint32_t(spec.kind) << 16);
-    if (spec.kind == 1) {
+    EXPECT_EQ(TestTripShapes(task, &e, nullptr, 0), uint32_t(plan.kind) << 16);
+    if (plan.kind == 1) {
       EXPECT_EQ(e.centre.x, start.x);
       EXPECT_EQ(e.centre.z, start.z);
     } else {

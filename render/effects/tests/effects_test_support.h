@@ -122,13 +122,13 @@ class EffectsWorld : public ::testing::Test {
 // emitter over frames 0 to emitEnd (two items a frame, each living two
 // frames) and one resource name.
 inline std::vector<uint8_t> PlainDefinition(uint32_t emitEnd = 3) {
-  fixtures::CtrpFileSpec spec;
+  fixtures::CtrpFileSpec plan;
   fixtures::CtrpGroupSpec g;
   g.itemCapacity = 4;
   g.elements = {fixtures::CtrpElement(0, 0, emitEnd, {2, 0, 2})};
-  spec.groups = {g};
-  spec.resourceNames = {"spark.tga"};
-  return fixtures::WriteCtrp(spec);
+  plan.groups = {g};
+  plan.resourceNames = {"spark.tga"};
+  return fixtures::WriteCtrp(plan);
 }
 
 // The item's game block and its first group.

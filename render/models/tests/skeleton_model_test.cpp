@@ -53,12 +53,12 @@ class SkeletonModelTest : public ::testing::Test {
 // Hips at (0, 90, 0); the spine above it, turned a quarter about y; the
 // arm one unit along the spine's x; a second root.
 std::vector<uint8_t> SkeletonModelFile() {
-  fixtures::ModelNodeDataSpec spec;
-  spec.bones = {{"Hips", {0.0f, 90.0f, 0.0f}, {0, 0, 0}, -1},
+  fixtures::ModelNodeDataSpec plan;
+  plan.bones = {{"Hips", {0.0f, 90.0f, 0.0f}, {0, 0, 0}, -1},
                 {"Spine", {0.0f, 10.0f, 0.0f}, {0.0f, 1.5707964f, 0.0f}, 0},
                 {"LeftArmWithALongName", {1.0f, 0.0f, 0.0f}, {0.25f, 0, 0}, 1},
                 {"Prop", {5.0f, 0.0f, 0.0f}, {0, 0, 0}, -1}};
-  return fixtures::WriteModelDataFile(spec);
+  return fixtures::WriteModelDataFile(plan);
 }
 
 TEST_F(SkeletonModelTest, TheNodeIsAModelRenderNodeWithTheDataNodesBones) {
@@ -153,11 +153,11 @@ TEST_F(SkeletonModelTest, MalformedBoneDataGivesNoBonesOrRoots) {
   lying.arrayA.countWord = 1000;
   EXPECT_EQ(Load(fixtures::WriteRenderNodeFile(lying)), nullptr);
 
-  fixtures::ModelNodeDataSpec spec;
-  spec.bones = {{"A", {1.0f, 0, 0}, {0, 0, 0}, 2},    // a later bone
+  fixtures::ModelNodeDataSpec plan;
+  plan.bones = {{"A", {1.0f, 0, 0}, {0, 0, 0}, 2},    // a later bone
                 {"B", {2.0f, 0, 0}, {0, 0, 0}, 1},    // itself
                 {"C", {3.0f, 0, 0}, {0, 0, 0}, 99}};  // no bone at all
-  SkeletonModel* model = Make(Load(fixtures::WriteModelDataFile(spec)));
+  SkeletonModel* model = Make(Load(fixtures::WriteModelDataFile(plan)));
   ASSERT_NE(model, nullptr);
   ASSERT_EQ(model->BoneCount(), 3);
   EXPECT_EQ(model->GetBone(2)->parent, 99);  // as the data says

@@ -88,9 +88,9 @@ TEST(CueMixSinkTest, APlayedCuesToneReachesTheOutputAndEndsAfterItsRelease) {
   xaudio::XACT_RUNTIME_PARAMETERS params{};
   params.fnNotificationCallback = &CountStop;
   ASSERT_EQ(engine->Initialize(&params), xaudio::kOk);
-  const fixtures::SoundPackSpec spec = fixtures::ToneSoundPack(1, 1, 100, {0});  // looping, 100 ms release
-  const std::vector<uint8_t> waves = fixtures::WriteWaveBank(spec.memoryWaves);
-  const std::vector<uint8_t> sounds = fixtures::WriteSoundBank(spec.cues);
+  const fixtures::SoundPackSpec plan = fixtures::ToneSoundPack(1, 1, 100, {0});  // looping, 100 ms release
+  const std::vector<uint8_t> waves = fixtures::WriteWaveBank(plan.memoryWaves);
+  const std::vector<uint8_t> sounds = fixtures::WriteSoundBank(plan.cues);
   xaudio::IXACT3WaveBank* waveBank = nullptr;
   xaudio::IXACT3SoundBank* soundBank = nullptr;
   ASSERT_EQ(engine->CreateInMemoryWaveBank(waves.data(), uint32_t(waves.size()), 0, 0, &waveBank),

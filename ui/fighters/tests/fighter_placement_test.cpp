@@ -56,13 +56,13 @@ class FighterPlacementTest : public ::testing::Test {
 };
 
 fixtures::PlacementSpec TwoRecords() {
-  fixtures::PlacementSpec spec;
-  spec.pointA = {1.5f, 2.5f, -3.0f};
-  spec.pointB = {4.0f, 5.0f, 6.0f};
-  spec.further = {0.25f, 0.5f};
-  spec.ninthWord = 0x11223344;
-  spec.records = {{100, 1, 2, 3, 4, 5, 6, 7, 8}, {201, 11, 12, 13, 14, 15, 16, 17, 18}};
-  return spec;
+  fixtures::PlacementSpec plan;
+  plan.pointA = {1.5f, 2.5f, -3.0f};
+  plan.pointB = {4.0f, 5.0f, 6.0f};
+  plan.further = {0.25f, 0.5f};
+  plan.ninthWord = 0x11223344;
+  plan.records = {{100, 1, 2, 3, 4, 5, 6, 7, 8}, {201, 11, 12, 13, 14, 15, 16, 17, 18}};
+  return plan;
 }
 
 TEST_F(FighterPlacementTest, APlacementLoadsItsPointsAndRecordsBigEndian) {
@@ -118,11 +118,11 @@ TEST_F(FighterPlacementTest, TheSideSearchPrefersKind201ForPlayerRecords) {
 TEST_F(FighterPlacementTest, NoRecordsAndATopBitCountLeaveNoRecords) {
   for (uint32_t count : {0u, 0x80000001u}) {
     SCOPED_TRACE(count);
-    fixtures::PlacementSpec spec = TwoRecords();
-    spec.records.clear();
-    spec.overrideCount = true;
-    spec.count = count;
-    const std::vector<uint8_t> payload = fixtures::WritePlacementPayload(spec);
+    fixtures::PlacementSpec plan = TwoRecords();
+    plan.records.clear();
+    plan.overrideCount = true;
+    plan.count = count;
+    const std::vector<uint8_t> payload = fixtures::WritePlacementPayload(plan);
     c_->placementLoaded = 0;
     EXPECT_EQ(LoadPlacementData(c_, payload.data(), uint32_t(payload.size())), 1);
     EXPECT_EQ(c_->placement.records, nullptr);
@@ -180,11 +180,11 @@ TEST_F(FighterPlacementTest, RefusedPlacementsKeepThePreviousData) {
 }
 
 TEST_F(FighterPlacementTest, ABufferGroupLoadsItsThreeLists) {
-  fixtures::BufferGroupSpec spec;
-  spec.list0 = {1, 2, 3};
-  spec.list1 = {0x01000000};
-  spec.list2 = {{7, 8, 9}, {10, 11, 12}};
-  const std::vector<uint8_t> payload = fixtures::WriteBufferGroupPayload(spec);
+  fixtures::BufferGroupSpec plan;
+  plan.list0 = {1, 2, 3};
+  plan.list1 = {0x01000000};
+  plan.list2 = {{7, 8, 9}, {10, 11, 12}};
+  const std::vector<uint8_t> payload = fixtures::WriteBufferGroupPayload(plan);
   EXPECT_EQ(LoadBufferGroupData(c_, payload.data(), uint32_t(payload.size())), 1);
   const FighterBufferGroup& g = c_->bufferGroup;
   EXPECT_EQ(g.count0, 3);
@@ -206,10 +206,10 @@ TEST_F(FighterPlacementTest, ABufferGroupLoadsItsThreeLists) {
 }
 
 TEST_F(FighterPlacementTest, RefusedBufferGroupsKeepThePreviousData) {
-  fixtures::BufferGroupSpec spec;
-  spec.list0 = {5};
-  spec.list2 = {{1, 2, 3}};
-  const std::vector<uint8_t> good = fixtures::WriteBufferGroupPayload(spec);
+  fixtures::BufferGroupSpec plan;
+  plan.list0 = {5};
+  plan.list2 = {{1, 2, 3}};
+  const std::vector<uint8_t> good = fixtures::WriteBufferGroupPayload(plan);
   LoadBufferGroupData(c_, good.data(), uint32_t(good.size()));
   std::vector<uint8_t> noCount2(good.begin(), good.begin() + 12);
   std::vector<uint8_t> shortList2(good.begin(), good.end() - 1);

@@ -21,12 +21,12 @@ class ContentCatalogTest : public ::testing::Test {
 };
 
 TEST_F(ContentCatalogTest, AnEmptyCatalogParsesWithNoArrays) {
-  fixtures::CatalogSpec spec;
-  spec.orderKey = 7;
-  spec.level = 3;
-  spec.version = 0x1234;
-  spec.headerValue = 0x0102030405060708ull;
-  const std::vector<uint8_t> image = fixtures::WriteContentCatalog(spec);
+  fixtures::CatalogSpec plan;
+  plan.orderKey = 7;
+  plan.level = 3;
+  plan.version = 0x1234;
+  plan.headerValue = 0x0102030405060708ull;
+  const std::vector<uint8_t> image = fixtures::WriteContentCatalog(plan);
   ASSERT_EQ(image.size(), 24u);
   EXPECT_EQ(std::string(image.begin(), image.begin() + 4), "DLCC");
   EXPECT_EQ(Parse(image), 1u);
@@ -63,8 +63,8 @@ TEST_F(ContentCatalogTest, WrongMagicOrFormatFailsAfterTheOldArraysWent) {
 }
 
 TEST_F(ContentCatalogTest, RecordsAreReadWithTheirOwnLengths) {
-  fixtures::CatalogSpec spec;
-  spec.headerBytes = 32;  // 8 extra header bytes are skipped
+  fixtures::CatalogSpec plan;
+  plan.headerBytes = 32;  // 8 extra header bytes are skipped
   fixtures::CatalogItemSpec a;
   a.itemId = 11;
   a.secondId = 12;
@@ -78,9 +78,9 @@ TEST_F(ContentCatalogTest, RecordsAreReadWithTheirOwnLengths) {
   fixtures::CatalogItemSpec b;
   b.itemId = 21;
   b.name = "second";
-  spec.items = {a, b};
-  spec.texts = {{-2, 5, "hello"}, {3, -1, std::string(255, 'T'), 300}, {3, 9, "third"}};
-  EXPECT_EQ(Parse(fixtures::WriteContentCatalog(spec)), 1u);
+  plan.items = {a, b};
+  plan.texts = {{-2, 5, "hello"}, {3, -1, std::string(255, 'T'), 300}, {3, 9, "third"}};
+  EXPECT_EQ(Parse(fixtures::WriteContentCatalog(plan)), 1u);
   ASSERT_NE(catalog_.items, nullptr);
   const CatalogItemRecord& ra = catalog_.items[0];
   EXPECT_EQ(ra.itemId, 11u);
@@ -112,13 +112,13 @@ TEST_F(ContentCatalogTest, RecordsAreReadWithTheirOwnLengths) {
 }
 
 TEST_F(ContentCatalogTest, ATruncatedImageNeverReadsPastItsEnd) {
-  fixtures::CatalogSpec spec;
+  fixtures::CatalogSpec plan;
   fixtures::CatalogItemSpec a;
   a.itemId = 5;
   a.name = "cut";
-  spec.items = {a, a, a};
-  spec.texts = {{1, 2, "text"}};
-  std::vector<uint8_t> image = fixtures::WriteContentCatalog(spec);
+  plan.items = {a, a, a};
+  plan.texts = {{1, 2, "text"}};
+  std::vector<uint8_t> image = fixtures::WriteContentCatalog(plan);
   for (size_t cut : {size_t(6), size_t(24), size_t(30), size_t(24 + 64 + 10), image.size() - 1}) {
     SCOPED_TRACE(cut);
     // Exactly the bytes kept: the sanitizer sees a read past them.
@@ -128,20 +128,20 @@ TEST_F(ContentCatalogTest, ATruncatedImageNeverReadsPastItsEnd) {
   std::vector<uint8_t> whole = image;
   EXPECT_EQ(Parse(whole), 1u);
   // More records counted than present: the missing ones keep constructed fields.
-  spec.itemCountOverride = 5;
-  spec.textCountOverride = 0;
-  spec.texts.clear();
-  EXPECT_EQ(Parse(fixtures::WriteContentCatalog(spec)), 1u);
+  plan.itemCountOverride = 5;
+  plan.textCountOverride = 0;
+  plan.texts.clear();
+  EXPECT_EQ(Parse(fixtures::WriteContentCatalog(plan)), 1u);
   EXPECT_EQ(catalog_.items[2].itemId, 5u);
   EXPECT_EQ(catalog_.items[4].itemId, 0u);
 }
 
 TEST_F(ContentCatalogTest, ARecordArrayThatCannotBeHadFailsTheParse) {
-  fixtures::CatalogSpec spec;
-  spec.items.resize(3);
-  spec.itemCountOverride = 0xFFFF;  // more than the small heap holds
+  fixtures::CatalogSpec plan;
+  plan.items.resize(3);
+  plan.itemCountOverride = 0xFFFF;  // more than the small heap holds
   heaps_.Exhaust();
-  EXPECT_EQ(Parse(fixtures::WriteContentCatalog(spec)), 0u);
+  EXPECT_EQ(Parse(fixtures::WriteContentCatalog(plan)), 0u);
   heaps_.Refill();
   EXPECT_EQ(catalog_.items, nullptr);
   EXPECT_EQ(catalog_.itemCount, 0u);

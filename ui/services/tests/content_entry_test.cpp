@@ -28,18 +28,18 @@ class ContentEntryTest : public ::testing::Test {
   // An entry parsed from a writer-made catalog.
   ContentEntry* MakeEntry(uint8_t orderKey, uint16_t version, const std::vector<ItemSource>& items = {},
                           uint8_t level = 1) {
-    fixtures::CatalogSpec spec;
-    spec.orderKey = orderKey;
-    spec.version = version;
-    spec.level = level;
+    fixtures::CatalogSpec plan;
+    plan.orderKey = orderKey;
+    plan.version = version;
+    plan.level = level;
     for (const ItemSource& s : items) {
       fixtures::CatalogItemSpec item;
       item.secondId = s.typeCode;
       item.value0 = s.value0;
       item.value1 = s.value1;
-      spec.items.push_back(item);
+      plan.items.push_back(item);
     }
-    const std::vector<uint8_t> image = fixtures::WriteContentCatalog(spec);
+    const std::vector<uint8_t> image = fixtures::WriteContentCatalog(plan);
     ContentEntry* entry = ContentEntryInit(AllocHeapBlock(sizeof(ContentEntry), kAllocObject));
     EXPECT_EQ(ContentEntryParse(entry, image.data(), static_cast<int32_t>(image.size()), "pack"),
               orderKey != 0);

@@ -94,11 +94,11 @@ class ContentPackTest : public ::testing::Test {
   // One package with a level-2 catalog naming segments (key 0 and key 1 texts) and its pack files.
   ContentEntry* MountedEntry(const std::vector<fixtures::CatalogTextSpec>& texts,
                              const std::vector<uint8_t>& pack1, const std::vector<uint8_t>& pack2) {
-    fixtures::CatalogSpec spec;
-    spec.orderKey = 3;
-    spec.level = 2;
-    spec.texts = texts;
-    std::vector<fixtures::PackageFile> files{{kContentCatalogFileName, fixtures::WriteContentCatalog(spec)}};
+    fixtures::CatalogSpec plan;
+    plan.orderKey = 3;
+    plan.level = 2;
+    plan.texts = texts;
+    std::vector<fixtures::PackageFile> files{{kContentCatalogFileName, fixtures::WriteContentCatalog(plan)}};
     if (!pack1.empty()) files.push_back({kContentPackFileName1, pack1});
     if (!pack2.empty()) files.push_back({kContentPackFileName2, pack2});
     fixtures::WritePackageFolder(xa::StorageDeviceFolder(xa::kDefaultStorageDeviceId), kContentTypePackage,

@@ -86,10 +86,10 @@ class ContentTasksTest : public ::testing::Test {
     hub_ = gSystemServiceHub;
     const fs::path device = xa::StorageDeviceFolder(xa::kDefaultStorageDeviceId);
     for (uint8_t key : {1, 2, 3}) {
-      fixtures::CatalogSpec spec;
-      spec.orderKey = key;
+      fixtures::CatalogSpec plan;
+      plan.orderKey = key;
       fixtures::WritePackageFolder(device, kContentTypePackage, "PKG_" + std::to_string(key),
-                                   {{kContentCatalogFileName, fixtures::WriteContentCatalog(spec)}});
+                                   {{kContentCatalogFileName, fixtures::WriteContentCatalog(plan)}});
     }
   }
   void TearDown() override {

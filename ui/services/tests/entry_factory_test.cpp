@@ -27,11 +27,11 @@ class AnyProfile final : public ProfileHandler {
 };
 
 fixtures::CatalogSpec Catalog(uint8_t orderKey, std::vector<fixtures::CatalogItemSpec> items = {}) {
-  fixtures::CatalogSpec spec;
-  spec.orderKey = orderKey;
-  spec.level = 2;
-  spec.items = std::move(items);
-  return spec;
+  fixtures::CatalogSpec plan;
+  plan.orderKey = orderKey;
+  plan.level = 2;
+  plan.items = std::move(items);
+  return plan;
 }
 
 class EntryFactoryTest : public ::testing::Test {

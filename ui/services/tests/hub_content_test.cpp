@@ -68,11 +68,11 @@ class HubContentTest : public ::testing::Test {
   // A listed entry for item `id` with the catalog's order key, level and items.
   ContentEntry* Listed(int32_t id, uint8_t key, uint8_t level = 1,
                        std::vector<fixtures::CatalogItemSpec> items = {}) {
-    fixtures::CatalogSpec spec;
-    spec.orderKey = key;
-    spec.level = level;
-    spec.items = std::move(items);
-    const std::vector<uint8_t> image = fixtures::WriteContentCatalog(spec);
+    fixtures::CatalogSpec plan;
+    plan.orderKey = key;
+    plan.level = level;
+    plan.items = std::move(items);
+    const std::vector<uint8_t> image = fixtures::WriteContentCatalog(plan);
     ContentEntry* e = ContentEntryInit(AllocHeapBlock(sizeof(ContentEntry), kAllocObject));
     e->id = id;
     if (key == 0) {
@@ -216,12 +216,12 @@ TEST_F(HubContentTest, TheRebuildLoadsThePackagesPacksAndTheReleaseDropsThem) {
   fixtures::PackRecordSpec record;
   record.units = {1, 2};
   for (const char* name : {"PKG_A", "PKG_B"}) {
-    fixtures::CatalogSpec spec;
-    spec.orderKey = name[4] == 'A' ? 4 : 3;
-    spec.level = 2;
-    spec.texts = {{0, 0, std::string("seg_") + name + ".bin"}};
+    fixtures::CatalogSpec plan;
+    plan.orderKey = name[4] == 'A' ? 4 : 3;
+    plan.level = 2;
+    plan.texts = {{0, 0, std::string("seg_") + name + ".bin"}};
     fixtures::WritePackageFolder(device, kContentTypePackage, name,
-                                 {{kContentCatalogFileName, fixtures::WriteContentCatalog(spec)},
+                                 {{kContentCatalogFileName, fixtures::WriteContentCatalog(plan)},
                                   {kContentPackFileName2, fixtures::WriteContentPack({{record}})}});
   }
   SystemTaskManager* m = gSystemTaskManager;

@@ -103,9 +103,9 @@ class DrawWorld : public RenderWorld {
     RenderWorld::TearDown();
   }
 
-  DataFileLoader* Load(const fixtures::CtrpFileSpec& spec) {
+  DataFileLoader* Load(const fixtures::CtrpFileSpec& plan) {
     DataFileLoader* loader = NewHeapObject<DataFileLoader>();
-    const std::vector<uint8_t> bytes = fixtures::WriteCtrp(spec);
+    const std::vector<uint8_t> bytes = fixtures::WriteCtrp(plan);
     EXPECT_EQ(loader->LoadDataFile(bytes.data(), uint32_t(bytes.size()), 0), 1u);
     loaders.push_back(loader);
     return loader;
@@ -115,15 +115,15 @@ class DrawWorld : public RenderWorld {
   // the frame swap after it do.
   DataFileLoader* LoadItems(uint32_t drawMode, const std::vector<ItemSpec>& items, uint16_t trailCopies = 0,
                             float trailSpacing = 0.0f, uint32_t names = 1) {
-    fixtures::CtrpFileSpec spec;
+    fixtures::CtrpFileSpec plan;
     fixtures::CtrpGroupSpec g;
     g.drawMode = drawMode;
     g.itemCapacity = uint16_t(items.size());
     g.trailCopyCount = trailCopies;
     g.trailSpacing = trailSpacing;
-    spec.groups = {g};
-    for (uint32_t k = 0; k < names; ++k) spec.resourceNames.push_back("tex" + std::to_string(k) + ".tga");
-    DataFileLoader* loader = Load(spec);
+    plan.groups = {g};
+    for (uint32_t k = 0; k < names; ++k) plan.resourceNames.push_back("tex" + std::to_string(k) + ".tga");
+    DataFileLoader* loader = Load(plan);
     EffectGroup* group = RootGroup(loader->root, 0);
     ResetItemStore(&group->itemStore);
     for (size_t i = 0; i < items.size(); ++i) {

@@ -253,12 +253,12 @@ TEST_F(EffectDrawTest, BlendCodesAndTheRestoredStates) {
 }
 
 TEST_F(EffectDrawTest, TheFillHalvesColoursAndWrapsAnglesOnce) {
-  fixtures::CtrpFileSpec spec;
+  fixtures::CtrpFileSpec plan;
   fixtures::CtrpGroupSpec g;
   g.itemCapacity = 3;
   g.elements = {fixtures::CtrpElement(25, 0, 1, {})};  // gives the colour channel
-  spec.groups = {g};
-  DataFileLoader* loader = Load(spec);
+  plan.groups = {g};
+  DataFileLoader* loader = Load(plan);
   EffectRenderer* r = loader->Renderer(0);
   EffectGroup* group = RootGroup(loader->root, 0);
   ResetItemStore(&group->itemStore);
@@ -380,11 +380,11 @@ TEST_F(EffectDrawTest, TheLoadersDrawFollowsItsBlock) {
 }
 
 TEST_F(EffectDrawTest, ResourceNamesAreBoundWithoutTheirExtension) {
-  fixtures::CtrpFileSpec spec;
-  spec.groups = {fixtures::CtrpGroupSpec{}, fixtures::CtrpGroupSpec{}};
-  spec.groups[1].drawMode = 2;
-  spec.resourceNames = {"Smoke.tga", "fire", "longestname.dds"};
-  DataFileLoader* loader = Load(spec);
+  fixtures::CtrpFileSpec plan;
+  plan.groups = {fixtures::CtrpGroupSpec{}, fixtures::CtrpGroupSpec{}};
+  plan.groups[1].drawMode = 2;
+  plan.resourceNames = {"Smoke.tga", "fire", "longestname.dds"};
+  DataFileLoader* loader = Load(plan);
   GraphicsResource set;
   GraphicsResourceAllocArray(&set, 3);
   const char* names[] = {"smoke", "", "longestname"};

@@ -353,14 +353,14 @@ TEST_F(KindTest, DriftTowardRandomTargets) {
 }
 
 TEST_F(KindTest, LeaderFollow) {
-  fixtures::CtrpFileSpec spec;
+  fixtures::CtrpFileSpec plan;
   fixtures::CtrpGroupSpec leader;
   leader.itemCapacity = 4;
   fixtures::CtrpGroupSpec own;
   own.itemCapacity = 10;
   own.elements = {CtrpElement(16, 0, 100, {0, 0.5f, 0, 100})};
-  spec.groups = {leader, own};
-  root = ParseKept(spec);
+  plan.groups = {leader, own};
+  root = ParseKept(plan);
   ASSERT_NE(root, nullptr);
   EffectGroup* l = ctrp_test::GroupOf(root, 0);
   g = ctrp_test::GroupOf(root, 1);

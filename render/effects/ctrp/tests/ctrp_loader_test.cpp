@@ -40,8 +40,8 @@ class LoaderTest : public CtrpTest {
     loader.ReleaseDataFile();
     CtrpTest::TearDown();
   }
-  bool Load(const CtrpFileSpec& spec, uint32_t heap = 0) {
-    bytes = fixtures::WriteCtrp(spec);
+  bool Load(const CtrpFileSpec& plan, uint32_t heap = 0) {
+    bytes = fixtures::WriteCtrp(plan);
     return loader.LoadDataFile(bytes.data(), uint32_t(bytes.size()), heap) == 1;
   }
   // One frame: the swap at the frame boundary, then the pass.
@@ -56,9 +56,9 @@ class LoaderTest : public CtrpTest {
 };
 
 TEST_F(LoaderTest, LoadingReplacesTheContents) {
-  CtrpFileSpec spec;
-  spec.groups = {Group(0, 4, {Emitter(10, 5)})};
-  ASSERT_TRUE(Load(spec));
+  CtrpFileSpec plan;
+  plan.groups = {Group(0, 4, {Emitter(10, 5)})};
+  ASSERT_TRUE(Load(plan));
   EXPECT_EQ(loader.ready.load(), 1u);
   ASSERT_NE(loader.Renderer(0), nullptr);
   // No data: the old contents stay.
@@ -78,7 +78,7 @@ TEST_F(LoaderTest, LoadingReplacesTheContents) {
   EXPECT_EQ(loader.lock.held.load(), 0u);
   // Loading and releasing leaves the heap as it was.
   const uint32_t before = FreeBytes();
-  ASSERT_TRUE(Load(spec));
+  ASSERT_TRUE(Load(plan));
   loader.ReleaseDataFile();
   EXPECT_EQ(FreeBytes(), before);
   // The frame blocks and indices survive a release.
@@ -86,11 +86,11 @@ TEST_F(LoaderTest, LoadingReplacesTheContents) {
 }
 
 TEST_F(LoaderTest, RenderersByDrawMode) {
-  CtrpFileSpec spec;
-  spec.groups = {Group(0, 3, {}), Group(1, 3, {}), Group(2, 3, {}), Group(5, 3, {}), Group(0, 0, {})};
-  spec.resourceNames = {"a", "b"};
+  CtrpFileSpec plan;
+  plan.groups = {Group(0, 3, {}), Group(1, 3, {}), Group(2, 3, {}), Group(5, 3, {}), Group(0, 0, {})};
+  plan.resourceNames = {"a", "b"};
   SetThreadHeap(0);
-  ASSERT_TRUE(Load(spec, 2));
+  ASSERT_TRUE(Load(plan, 2));
   EXPECT_EQ(GetThreadHeap(), 0u);  // the build's heap selection is restored
   ASSERT_NE(loader.Renderer(0), nullptr);
   EXPECT_NE(dynamic_cast<EffectRendererMode0*>(loader.Renderer(0)), nullptr);
@@ -120,12 +120,12 @@ TEST_F(LoaderTest, RenderersByDrawMode) {
 }
 
 TEST_F(LoaderTest, ARendererWhoseBuffersCannotBeHadIsNotBuilt) {
-  CtrpFileSpec spec;
-  spec.groups = {Group(0, 20000, {}), Group(0, 2, {})};
+  CtrpFileSpec plan;
+  plan.groups = {Group(0, 20000, {}), Group(0, 2, {})};
   // Parsed on the largest heap; heap 1 (1 MB) cannot hold the two draw
   // buffers of 20000 items.
   SetThreadHeap(15);
-  ASSERT_TRUE(Load(spec, 1));
+  ASSERT_TRUE(Load(plan, 1));
   EXPECT_EQ(loader.Renderer(0), nullptr);
   EXPECT_NE(loader.Renderer(1), nullptr);
   loader.ReleaseDataFile();
@@ -133,9 +133,9 @@ TEST_F(LoaderTest, ARendererWhoseBuffersCannotBeHadIsNotBuilt) {
 }
 
 TEST_F(LoaderTest, CommandsAreRecordedAndTheLastWins) {
-  CtrpFileSpec spec;
-  spec.groups = {Group(0, 4, {Emitter(10, 5)}), Group(7, 4, {})};
-  ASSERT_TRUE(Load(spec));
+  CtrpFileSpec plan;
+  plan.groups = {Group(0, 4, {Emitter(10, 5)}), Group(7, 4, {})};
+  ASSERT_TRUE(Load(plan));
   const EffectFrameBlock& game = loader.GameBlock();
   loader.StartEffect(0, 3);
   EXPECT_EQ(game.command, kEffectCommandStart);
@@ -186,10 +186,10 @@ TEST_F(LoaderTest, CommandsAreRecordedAndTheLastWins) {
 }
 
 TEST_F(LoaderTest, PlacementKeepsARotationOfItsOwnWhenAsked) {
-  CtrpFileSpec spec;
-  spec.groups = {Group(0, 1, {}), Group(0, 1, {})};
-  spec.groups[1].translationOnly = 1;
-  ASSERT_TRUE(Load(spec));
+  CtrpFileSpec plan;
+  plan.groups = {Group(0, 1, {}), Group(0, 1, {})};
+  plan.groups[1].translationOnly = 1;
+  ASSERT_TRUE(Load(plan));
   Matrix4 own;
   MatrixRotationX(&own, 0.5f);
   *WriteSet(GroupAt(1)).transform = own;
@@ -204,9 +204,9 @@ TEST_F(LoaderTest, PlacementKeepsARotationOfItsOwnWhenAsked) {
 }
 
 TEST_F(LoaderTest, TheQueryFollowsThePlay) {
-  CtrpFileSpec spec;
-  spec.groups = {Group(0, 4, {Emitter(2, 2)})};
-  ASSERT_TRUE(Load(spec));
+  CtrpFileSpec plan;
+  plan.groups = {Group(0, 4, {Emitter(2, 2)})};
+  ASSERT_TRUE(Load(plan));
   loader.StartEffect(0, 0);
   Frame();                                   // delivers the start: the pass steps the group to frame 1
   EXPECT_EQ(loader.QueryEffectState(), 1u);  // the read set still shows frame 0
@@ -228,10 +228,10 @@ TEST_F(LoaderTest, TheQueryFollowsThePlay) {
 }
 
 TEST_F(LoaderTest, WarmUpAdvancesTheStartedEffect) {
-  CtrpFileSpec spec;
-  spec.groups = {Group(0, 4, {Emitter(100, 50)})};
+  CtrpFileSpec plan;
+  plan.groups = {Group(0, 4, {Emitter(100, 50)})};
   for (uint32_t w : {0u, 1u, 5u}) {
-    ASSERT_TRUE(Load(spec));
+    ASSERT_TRUE(Load(plan));
     loader.StartEffect(0, w);
     EffectRenderer* r = loader.Renderer(0);
     SwapEffectFrame(&loader);
@@ -250,9 +250,9 @@ TEST_F(LoaderTest, WarmUpAdvancesTheStartedEffect) {
 }
 
 TEST_F(LoaderTest, AStopInTheFrameOfAStartWins) {
-  CtrpFileSpec spec;
-  spec.groups = {Group(0, 4, {Emitter(100, 50)})};
-  ASSERT_TRUE(Load(spec));
+  CtrpFileSpec plan;
+  plan.groups = {Group(0, 4, {Emitter(100, 50)})};
+  ASSERT_TRUE(Load(plan));
   loader.StartEffect(0, 0);
   Frame();
   EXPECT_EQ(loader.Renderer(0)->activeWord, 1u);
@@ -288,9 +288,9 @@ class ManagedLoaderTest : public LoaderTest {
 };
 
 TEST_F(ManagedLoaderTest, TheVisibilityTestUsesTheManagersRange) {
-  CtrpFileSpec spec;
-  spec.groups = {Group(0, 4, {Emitter(1000, 50)})};
-  ASSERT_TRUE(Load(spec));
+  CtrpFileSpec plan;
+  plan.groups = {Group(0, 4, {Emitter(1000, 50)})};
+  ASSERT_TRUE(Load(plan));
   gEffectSlotManager->factor.store(10.0f);
   loader.StartEffect(0, 0);
   Place(10.0f, 0.0f);  // exactly at the range: visible
@@ -311,9 +311,9 @@ TEST_F(ManagedLoaderTest, TheVisibilityTestUsesTheManagersRange) {
 }
 
 TEST_F(ManagedLoaderTest, ADisabledManagerStopsThePassesButNotTheSwaps) {
-  CtrpFileSpec spec;
-  spec.groups = {Group(0, 4, {Emitter(1000, 50)})};
-  ASSERT_TRUE(Load(spec));
+  CtrpFileSpec plan;
+  plan.groups = {Group(0, 4, {Emitter(1000, 50)})};
+  ASSERT_TRUE(Load(plan));
   loader.StartEffect(0, 0);
   Frame();
   Frame();
@@ -329,12 +329,12 @@ TEST_F(ManagedLoaderTest, ADisabledManagerStopsThePassesButNotTheSwaps) {
 }
 
 TEST_F(LoaderTest, TheLongKeyFrameIsAnEmissionThatNeverEnds) {
-  CtrpFileSpec spec;
-  spec.groups = {Group(0, 1, {CtrpElement(1, 0, 0xFFFF, {})}), Group(0, 1, {CtrpElement(0, 0, 0xFFFE, {})})};
-  ASSERT_TRUE(Load(spec));
+  CtrpFileSpec plan;
+  plan.groups = {Group(0, 1, {CtrpElement(1, 0, 0xFFFF, {})}), Group(0, 1, {CtrpElement(0, 0, 0xFFFE, {})})};
+  ASSERT_TRUE(Load(plan));
   EXPECT_FALSE(loader.HasLongKeyFrame());
-  spec.groups[1].elements[0].wordB = 0xFFFF;
-  ASSERT_TRUE(Load(spec));
+  plan.groups[1].elements[0].wordB = 0xFFFF;
+  ASSERT_TRUE(Load(plan));
   EXPECT_TRUE(loader.HasLongKeyFrame());
   DataFileLoader empty;
   EXPECT_FALSE(empty.HasLongKeyFrame());

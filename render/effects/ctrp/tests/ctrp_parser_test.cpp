@@ -26,7 +26,7 @@ using fixtures::WriteCtrp;
 // A file with every section: two groups (draw modes 0 and 2), elements of
 // several kinds, three resource names.
 CtrpFileSpec FullFile() {
-  CtrpFileSpec spec;
+  CtrpFileSpec plan;
   CtrpGroupSpec a;
   a.drawMode = 0;
   a.blendMode = 1;
@@ -42,19 +42,19 @@ CtrpFileSpec FullFile() {
   b.itemCapacity = 5;
   b.translationOnly = 1;
   b.elements = {CtrpElement(12, 0, 10, {10, 0, 0}), CtrpElement(16, 0, 10, {0, 0.5f})};
-  spec.groups = {a, b};
-  spec.resourceNames = {"smoke.tga", "fire_a.dds", "ab"};
-  spec.trailerWord = 0x1234;
-  return spec;
+  plan.groups = {a, b};
+  plan.resourceNames = {"smoke.tga", "fire_a.dds", "ab"};
+  plan.trailerWord = 0x1234;
+  return plan;
 }
 
 TEST_F(CtrpTest, AWellFormedFileBecomesItsRecords) {
-  const CtrpFileSpec spec = FullFile();
-  EffectDataRoot* root = ParseKept(spec);
+  const CtrpFileSpec plan = FullFile();
+  EffectDataRoot* root = ParseKept(plan);
   ASSERT_NE(root, nullptr);
   const EffectFileTable* table = root->fileTable;
   EXPECT_EQ(table->groupCount, 2u);
-  EXPECT_EQ(table->arenaSize, fixtures::CtrpArenaSum(spec));
+  EXPECT_EQ(table->arenaSize, fixtures::CtrpArenaSum(plan));
   EXPECT_EQ(table->groups[2], nullptr);
   // The root: read index 0, write index 1 after loading.
   EXPECT_EQ(root->readIndex.load(), 0u);
@@ -120,11 +120,11 @@ TEST_F(CtrpTest, TheHeaderCheckTakesTheVersionRangeAndTheTag) {
   } cases[] = {{kCtrpTag, 0x600, true},  {kCtrpTag, 0x700, true},    {kCtrpTag, 0x5FF, false},
                {kCtrpTag, 0x701, false}, {0x50525443, 0x600, false}, {0, 0, false}};
   for (const Case& c : cases) {
-    CtrpFileSpec spec = FullFile();
-    spec.tag = c.tag;
-    spec.version = c.version;
+    CtrpFileSpec plan = FullFile();
+    plan.tag = c.tag;
+    plan.version = c.version;
     const uint32_t before = FreeBytes();
-    EffectDataRoot* root = Parse(WriteCtrp(spec));
+    EffectDataRoot* root = Parse(WriteCtrp(plan));
     EXPECT_EQ(root != nullptr, c.accepted) << std::hex << c.tag << " " << c.version;
     ReleaseEffectData(root);
     EXPECT_EQ(FreeBytes(), before);
@@ -138,37 +138,37 @@ TEST_F(CtrpTest, TheHeaderCheckTakesTheVersionRangeAndTheTag) {
 }
 
 TEST_F(CtrpTest, TheArenaGrowsForRecordsTheWriterMadeSmaller) {
-  CtrpFileSpec spec = FullFile();
-  spec.groups.push_back(spec.groups[0]);  // three groups
+  CtrpFileSpec plan = FullFile();
+  plan.groups.push_back(plan.groups[0]);  // three groups
   struct Case {
     uint32_t groupRecordSize;
     uint32_t expectedGrowth;
   } cases[] = {{320, 48}, {352, 0}, {336, 0}};
   for (const Case& c : cases) {
-    spec.writerSizes[1] = c.groupRecordSize;
-    const uint32_t written = fixtures::CtrpArenaSum(spec);
-    EffectDataRoot* root = ParseKept(spec);
+    plan.writerSizes[1] = c.groupRecordSize;
+    const uint32_t written = fixtures::CtrpArenaSum(plan);
+    EffectDataRoot* root = ParseKept(plan);
     ASSERT_NE(root, nullptr) << c.groupRecordSize;
     EXPECT_EQ(root->fileTable->arenaSize, written + c.expectedGrowth) << c.groupRecordSize;
   }
   // Growth is counted from the header's figure: a file sized for larger
   // records still loads with the figure it states.
-  spec.writerSizes[1] = 336;
-  spec.writerSizes[4] = 100;  // items written smaller: 44 bytes more per item
-  EffectDataRoot* root = ParseKept(spec);
+  plan.writerSizes[1] = 336;
+  plan.writerSizes[4] = 100;  // items written smaller: 44 bytes more per item
+  EffectDataRoot* root = ParseKept(plan);
   ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->fileTable->arenaSize, fixtures::CtrpArenaSum(spec) + 44u * (16 + 5 + 16));
+  EXPECT_EQ(root->fileTable->arenaSize, fixtures::CtrpArenaSum(plan) + 44u * (16 + 5 + 16));
 }
 
 TEST_F(CtrpTest, TheArenaBudgetIsWhatAFileMustFit) {
   // One empty group: 288 + 336 + 288, no more.
-  CtrpFileSpec spec = OneGroup(0, 0, {});
-  EXPECT_EQ(fixtures::CtrpArenaSum(spec), 288u + 336u + 288u);
-  EXPECT_NE(ParseKept(spec), nullptr);
+  CtrpFileSpec plan = OneGroup(0, 0, {});
+  EXPECT_EQ(fixtures::CtrpArenaSum(plan), 288u + 336u + 288u);
+  EXPECT_NE(ParseKept(plan), nullptr);
   for (uint32_t smaller : {4u, 1u, 912u}) {
-    spec.arenaSize = 288u + 336u + 288u - smaller;
+    plan.arenaSize = 288u + 336u + 288u - smaller;
     const uint32_t before = FreeBytes();
-    EXPECT_EQ(Parse(WriteCtrp(spec)), nullptr) << smaller;
+    EXPECT_EQ(Parse(WriteCtrp(plan)), nullptr) << smaller;
     EXPECT_EQ(FreeBytes(), before);
   }
   // An arena figure that, with the growth, passes 32 bits.
@@ -286,31 +286,31 @@ TEST_F(CtrpTest, MalformedFilesAreRejected) {
       {"arena too small", [](CtrpFileSpec& s) { s.arenaSize = 1000; }},
   };
   for (const Case& c : cases) {
-    CtrpFileSpec spec = FullFile();
-    c.spoil(spec);
+    CtrpFileSpec plan = FullFile();
+    c.spoil(plan);
     const uint32_t before = FreeBytes();
-    EXPECT_EQ(Parse(WriteCtrp(spec)), nullptr) << c.fault;
+    EXPECT_EQ(Parse(WriteCtrp(plan)), nullptr) << c.fault;
     EXPECT_EQ(FreeBytes(), before) << c.fault;
   }
 }
 
 TEST_F(CtrpTest, AtMostSixtyFourGroupsAreRead) {
-  CtrpFileSpec spec;
-  for (int i = 0; i < 64; ++i) spec.groups.push_back(CtrpGroupSpec{});
-  spec.groupCountWord = 70;
+  CtrpFileSpec plan;
+  for (int i = 0; i < 64; ++i) plan.groups.push_back(CtrpGroupSpec{});
+  plan.groupCountWord = 70;
   // After the 64th group the end marker follows: the groups read are kept.
-  EffectDataRoot* root = ParseKept(spec);
+  EffectDataRoot* root = ParseKept(plan);
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->fileTable->groupCount, 64u);
   EXPECT_NE(root->fileTable->groups[63], nullptr);
   // A 65th group section where the end marker belongs is rejected.
-  spec.groups.push_back(CtrpGroupSpec{});
-  EXPECT_EQ(Parse(WriteCtrp(spec)), nullptr);
+  plan.groups.push_back(CtrpGroupSpec{});
+  EXPECT_EQ(Parse(WriteCtrp(plan)), nullptr);
 }
 
 TEST_F(CtrpTest, AGroupCountOfZeroGivesARootWithoutGroups) {
-  CtrpFileSpec spec;
-  const std::vector<uint8_t> bytes = WriteCtrp(spec);
+  CtrpFileSpec plan;
+  const std::vector<uint8_t> bytes = WriteCtrp(plan);
   EXPECT_EQ(bytes.size(), 92u + 32u);
   EffectDataRoot* root = Keep(Parse(bytes));
   ASSERT_NE(root, nullptr);

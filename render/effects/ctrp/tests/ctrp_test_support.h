@@ -46,13 +46,13 @@ inline EffectDataRoot* Parse(const std::vector<uint8_t>& bytes) {
 // A file of one group with the given elements.
 inline fixtures::CtrpFileSpec OneGroup(uint32_t drawMode, uint16_t capacity,
                                        std::vector<fixtures::CtrpElementSpec> elements) {
-  fixtures::CtrpFileSpec spec;
+  fixtures::CtrpFileSpec plan;
   fixtures::CtrpGroupSpec g;
   g.drawMode = drawMode;
   g.itemCapacity = capacity;
   g.elements = std::move(elements);
-  spec.groups.push_back(std::move(g));
-  return spec;
+  plan.groups.push_back(std::move(g));
+  return plan;
 }
 
 class CtrpTest : public ::testing::Test {
@@ -70,8 +70,8 @@ class CtrpTest : public ::testing::Test {
     if (root) roots_.push_back(root);
     return root;
   }
-  EffectDataRoot* ParseKept(const fixtures::CtrpFileSpec& spec) {
-    return Keep(Parse(fixtures::WriteCtrp(spec)));
+  EffectDataRoot* ParseKept(const fixtures::CtrpFileSpec& plan) {
+    return Keep(Parse(fixtures::WriteCtrp(plan)));
   }
 
   CtrpHeaps heaps;

@@ -57,7 +57,7 @@ constexpr float kLife = 6;
 constexpr uint32_t kCapacity = 8;
 
 std::vector<uint8_t> Definition(float cone) {
-  fixtures::CtrpFileSpec spec;
+  fixtures::CtrpFileSpec plan;
   fixtures::CtrpGroupSpec g;
   g.drawMode = 0;
   g.itemCapacity = kCapacity;
@@ -65,9 +65,9 @@ std::vector<uint8_t> Definition(float cone) {
   g.elements = {fixtures::CtrpElement(0, 0, 12, {1, 0, kLife, 0, 1, 0, cone, 0}),
                 fixtures::CtrpElement(1, 0, 1000, {0, -0.5f, 0, 1, 0, 0}),
                 fixtures::CtrpElement(2, 0, 1000, {4, 0, 0}), fixtures::CtrpElement(6, 0, 1000, {0, 0})};
-  spec.groups = {g};
-  spec.resourceNames = {"spark.png"};
-  return fixtures::WriteCtrp(spec);
+  plan.groups = {g};
+  plan.resourceNames = {"spark.png"};
+  return fixtures::WriteCtrp(plan);
 }
 
 // What one frame's draw wrote into the worker's buffer.
