@@ -13,10 +13,9 @@ inline constexpr int32_t kClipRect2DScreenWidth = 1280;
 inline constexpr int32_t kClipRect2DScreenHeight = 720;
 
 // The rectangle command's four values for the rectangle (x, y, width,
-// height) in 2D units: left, the mapped y + height, right, the mapped y,
-// each mapped through the display mode's offset and scale, truncated and
-// clamped to the screen. With a display whose y scale is negative that is
-// left, top, right, bottom.
+// height) in 2D units: left, top, right, bottom (right = x + width, bottom
+// = y + height), each mapped through the display mode's offset and scale,
+// truncated and clamped to the screen.
 inline void ClipRect2DPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t out[4]) {
   const int32_t x2 = int32_t(uint32_t(x) + uint32_t(width));
   const int32_t y2 = int32_t(uint32_t(y) + uint32_t(height));
@@ -34,9 +33,9 @@ inline void ClipRect2DPixels(int32_t x, int32_t y, int32_t width, int32_t height
     return std::clamp(TruncateSaturating((float(v) + oy) * sy), 0, kClipRect2DScreenHeight);
   };
   out[0] = px(x);
-  out[1] = py(y2);
+  out[1] = py(y);
   out[2] = px(x2);
-  out[3] = py(y);
+  out[3] = py(y2);
 }
 
 // Turns the rectangle test on with the rectangle of ClipRect2DPixels (also

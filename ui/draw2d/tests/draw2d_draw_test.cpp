@@ -546,12 +546,12 @@ TEST_F(Draw2DTest, AnimationElementsDriveTheirInstances) {
 TEST(ClipRect2DTest, RectanglesAreMappedAndClampedToTheScreen) {
   struct Case {
     int32_t x, y, w, h;
-    int32_t expected[4];  // left, mapped y + height, right, mapped y
+    int32_t expected[4];  // left, top, right, bottom
   };
   const Case cases[] = {
-      {-50, 100, 2000, 100, {0, 200, 1280, 100}},
+      {-50, 100, 2000, 100, {0, 100, 1280, 200}},
       {10, 20, 0, 0, {10, 20, 10, 20}},
-      {1000, 700, 500, 100, {1000, 720, 1280, 700}},
+      {1000, 700, 500, 100, {1000, 700, 1280, 720}},
       {-10, -30, 5, 5, {0, 0, 0, 0}},
   };
   DisplayMode* saved = gDisplayModeObject;
@@ -570,10 +570,12 @@ TEST(ClipRect2DTest, RectanglesAreMappedAndClampedToTheScreen) {
   gDisplayModeObject = &mode;
   int32_t r[4];
   ClipRect2DPixels(0, 0, 100, 100, r);
+  // A negative y scale is not reordered: the command gets the mapped top
+  // and bottom as they come.
   EXPECT_EQ(r[0], 10);
-  EXPECT_EQ(r[1], 500);
+  EXPECT_EQ(r[1], 600);
   EXPECT_EQ(r[2], 210);
-  EXPECT_EQ(r[3], 600);
+  EXPECT_EQ(r[3], 500);
   gDisplayModeObject = saved;
 }
 
