@@ -19,9 +19,10 @@ const std::initializer_list<uint32_t> kRecordConflicts = {13, 14, 15, 18, 19, 1,
 // refuses through the entry), the object, its payload, the first request.
 // `checks` answers 0 or a refusal code; `fill` answers the request kind, or
 // 0 when a payload member could not be filled.
+// `noObject` runs when the object cannot be allocated.
 template <typename Op, typename Checks, typename Fill>
 OperationRecord RunBodyOf(OperationRecord* out, uint32_t kind, std::initializer_list<uint32_t> conflicts,
-                          Checks checks, Fill fill) {
+                          Checks checks, Fill fill, void (*noObject)() = nullptr) {
   ServiceManagerAA0* registry = GetServiceManagerAA0();
   UserManager* users = GetUserManager();
   if (registry == nullptr) {
@@ -50,6 +51,7 @@ OperationRecord RunBodyOf(OperationRecord* out, uint32_t kind, std::initializer_
   }
   auto* operation = OnlineNew<Op>(1);
   if (operation == nullptr) {
+    if (noObject != nullptr) noObject();
     ServiceAA0Finish(registry, out, kOpNoStorage, 0);
     return *out;
   }
@@ -140,7 +142,7 @@ uint32_t SignOffRequestKind(uint32_t sessionState) {
 
 OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor* session, const void* data,
                                    uint32_t length) {
-  return RunBodyOf<SessionStartOperation>(
+  return RunBodyOf<SessionOperation>(
       out, 18, {35},
       [&](bool isFree, const UserManager* users) -> uint32_t {
         if (users->sessionState != 0 || !isFree) return kOpNotNow;
@@ -148,8 +150,8 @@ OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor
         if (PeerAddressEquals(&session->address.address, &users->address.address)) return kOpHostIsLocal;
         return 0;
       },
-      [&](SessionStartOperation* op, UserManager* users, void** payload) -> uint32_t {
-        IdSessionRecord& record = op->record;
+      [&](SessionOperation* op, UserManager* users, void** payload) -> uint32_t {
+        IdSessionRecord& record = op->sessionRecord;
         record.userIndex = users->activeUserIndex;
         PayloadSetId32(&record, &users->titleId);
         const Id64 user = GetActiveUserId();
@@ -165,7 +167,9 @@ OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor
         if (!replaced) return 0;
         *payload = &record;
         return 3;
-      });
+      },
+      // Without the operation no session can follow: its peer manager goes.
+      DestroyServiceManagerAA8);
 }
 
 OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c) {

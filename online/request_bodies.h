@@ -13,6 +13,7 @@
 #include "online/request_payloads.h"
 #include "online/service/operation_registry.h"
 #include "online/session_info.h"
+#include "online/session_operation.h"
 #include "online/session_payloads.h"
 #include "online/sign_on_operation.h"
 
@@ -30,12 +31,6 @@ class ShellPayload : public RequestPayload {
 class ShellOperation : public OnlineOperation {
  public:
   ShellPayload arguments;
-};
-
-// The session start's operation: its first session record.
-class SessionStartOperation : public OnlineOperation {
- public:
-  IdSessionRecord record;
 };
 
 class Kind29Operation : public OnlineOperation {

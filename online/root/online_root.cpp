@@ -358,9 +358,9 @@ uint32_t OnlineRoot::ApiUserRecordLookup(uint32_t key, NameAndId* destination) {
   UserManager* users = Users();
   if (users != nullptr) {
     for (uint32_t i = 0; i < users->userRecords.count; ++i) {
-      const UserRecord& record = users->userRecords.data[i];
-      if (record.key == key) {
-        NameAndIdAssign(destination, &record.record);
+      const SessionMemberRecord& record = users->userRecords.data[i];
+      if (record.slotWord == key) {
+        NameAndIdAssign(destination, &record.identity);
         return 1;
       }
     }
