@@ -83,8 +83,6 @@ uint32_t SignedOnAndFree(bool isFree, const UserManager* users) {
   return users->gateWord == 0 || !isFree ? kOpNotNow : 0;
 }
 
-uint32_t FreeOnly(bool isFree, const UserManager*) { return isFree ? 0 : kOpNotNow; }
-
 }  // namespace
 
 OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* config) {
@@ -109,29 +107,28 @@ OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* conf
 }
 
 OperationRecord BeginRequestKind7(OperationRecord* out) {
-  return RunBodyOf<SignOnOperation>(out, 2, {1, 2}, SignedOnAndFree,
-                                    [](SignOnOperation* op, UserManager* users, void** payload) -> uint32_t {
-                                      // A default configuration under the signed-on title.
-                                      OnlineConfig config;
-                                      config.titleId.value = users->titleId.value;
-                                      op->signOnPayload.userIndex = users->activeUserIndex;
-                                      if (!SignOnPayloadSetConfig(&op->signOnPayload, &config)) return 0;
-                                      const uint32_t kind = SignOffRequestKind(users->sessionState);
-                                      if (kind == kSignOffInSessionRequestKind) {
-                                        SessionInfoBufferSetSession(&op->endOfGameBuffer,
-                                                                    &users->sessionInfo);
-                                        *payload = &op->endOfGameBuffer;
-                                      } else if (kind == kSignOffHostingRequestKind) {
-                                        op->sessionRecord.userIndex = users->activeUserIndex;
-                                        PayloadSetId32(&op->sessionRecord, &users->titleId);
-                                        if (!SessionInfoReplaceC(&op->sessionRecord, &users->sessionInfo))
-                                          return 0;
-                                        *payload = &op->sessionRecord;
-                                      } else {
-                                        *payload = &op->signOnPayload;
-                                      }
-                                      return kind;
-                                    });
+  return RunBodyOf<SignOnOperation>(
+      out, 2, {1, 2}, SignedOnAndFree,
+      [](SignOnOperation* op, UserManager* users, void** payload) -> uint32_t {
+        // A default configuration under the signed-on title.
+        OnlineConfig config;
+        config.titleId.value = users->titleId.value;
+        op->signOnPayload.userIndex = users->activeUserIndex;
+        if (!SignOnPayloadSetConfig(&op->signOnPayload, &config)) return 0;
+        const uint32_t kind = SignOffRequestKind(users->sessionState);
+        if (kind == kSignOffInSessionRequestKind) {
+          if (!SessionInfoBufferSetSession(&op->endOfGameBuffer, &users->sessionInfo)) return 0;
+          *payload = &op->endOfGameBuffer;
+        } else if (kind == kSignOffHostingRequestKind) {
+          op->sessionRecord.userIndex = users->activeUserIndex;
+          PayloadSetId32(&op->sessionRecord, &users->titleId);
+          if (!SessionInfoReplaceC(&op->sessionRecord, &users->sessionInfo)) return 0;
+          *payload = &op->sessionRecord;
+        } else {
+          *payload = &op->signOnPayload;
+        }
+        return kind;
+      });
 }
 
 uint32_t SignOffRequestKind(uint32_t sessionState) {
@@ -230,42 +227,112 @@ OperationRecord BeginRequestKind33(OperationRecord* out, uint32_t a, uint32_t b,
       });
 }
 
-OperationRecord BeginRequestKind42(OperationRecord* out, uint32_t value, uint32_t second) {
-  return RunBody(out, second != 0 ? 45 : 46, kRecordConflicts, FreeOnly,
-                 [&](ShellPayload* p, UserManager*) -> uint32_t {
-                   p->words[0] = value;
-                   p->words[1] = second;
-                   return 42;
-                 });
+namespace {
+
+// The session-record bodies: the record buffer's user index and session
+// first (failure: no storage).
+uint32_t FillRecordSession(SessionRecordOperation* op, const UserManager* users) {
+  op->recordBuffer.userIndex = users->activeUserIndex;
+  return SessionInfoBufferSetSession(&op->recordBuffer, &users->sessionInfo);
 }
 
-OperationRecord BeginRequestKind10B(OperationRecord* out, uint32_t mode, uint32_t count, uint32_t retry,
-                                    uint32_t first, uint32_t second, uint32_t word, const void* block,
-                                    uint32_t blockLength, uint32_t last) {
-  return RunBody(out, retry != 0 ? 42 : 43, kRecordConflicts, FreeOnly,
-                 [&](ShellPayload* p, UserManager*) -> uint32_t {
-                   p->words[0] = mode;
-                   p->words[1] = count;
-                   p->words[2] = retry;
-                   p->words[3] = first;
-                   p->words[4] = second;
-                   p->words[5] = word;
-                   p->words[6] = blockLength;
-                   p->words[7] = last;
-                   p->pointers[0] = block;
-                   return 10;
-                 });
+void ArmRetries(SessionRecordOperation* op) {
+  OptionalWordSet(&op->retries, kSessionRecordRetries);
+  op->stepFlags |= kStepRetryArmed;
+}
+
+}  // namespace
+
+OperationRecord BeginRequestKind10B(OperationRecord* out, uint32_t mode, uint32_t peerCount, uint32_t retry,
+                                    uint32_t k, uint32_t l, uint32_t m, const void* data, uint32_t length) {
+  UserManager* first = GetUserManager();
+  // Cleared before any test: a refused call leaves them 0 too.
+  if (first != nullptr) {
+    first->statusWordB = 0;
+    first->rawBlockWord = 0;
+  }
+  const uint32_t kind = first != nullptr && first->resultWord != 0 ? 43 : 42;
+  return RunBodyOf<SessionRecordOperation>(
+      out, kind, kRecordConflicts,
+      [](bool isFree, const UserManager* users) -> uint32_t {
+        if (GetServiceManagerAA8() == nullptr || users->gateWord == 0 || users->sessionState != 1 || !isFree)
+          return kOpNotNow;
+        return 0;
+      },
+      [&](SessionRecordOperation* op, UserManager* users, void** payload) -> uint32_t {
+        const ServiceManagerAA8* peers = GetServiceManagerAA8();
+        SessionInfoBuffer& b = op->recordBuffer;
+        b.userIndex = users->activeUserIndex;
+        b.wordA = peers->localIsHost;
+        b.wordB = mode == 1 ? 1 : 0;
+        b.wordC = mode == 2 ? 1 : 0;
+        b.wordsGJ[2] = peerCount;  // I
+        b.wordsGJ[3] = retry;      // J
+        b.wordK = k;
+        b.wordL = l;
+        b.wordM = m;
+        if (retry != 0) ArmRetries(op);
+        if (!SessionInfoBufferSetSession(&b, &users->sessionInfo)) return 0;
+        if (!SessionInfoBufferSetData(&b, data, length)) return 0;
+        IdSessionRecordB& update = op->memberUpdate;
+        update.userIndex = users->activeUserIndex;
+        update.word = peers->localIsHost;
+        const Id32 title = users->titleId;
+        PayloadSetId32(&update, &title);
+        const Id64 user = GetActiveUserId();
+        IdSessionRecordBSetId64(&update, &user);
+        if (!SessionInfoReplaceB(&update, &users->sessionInfo)) return 0;
+        *payload = &update;
+        return 10;
+      });
 }
 
 OperationRecord BeginRequestVarKindA(OperationRecord* out, uint32_t code) {
-  return RunBody(out, 44, {13, 42}, FreeOnly, [&](ShellPayload* p, UserManager*) -> uint32_t {
-    p->words[0] = code;
-    return 41;
-  });
+  return RunBodyOf<SessionRecordOperation>(
+      out, 44, kRecordConflicts,
+      [](bool isFree, const UserManager* users) -> uint32_t {
+        if (users->gateWord == 0 || (users->sessionState != 2 && users->sessionState != 3) || !isFree)
+          return kOpNotNow;
+        return 0;
+      },
+      [&](SessionRecordOperation* op, UserManager* users, void** payload) -> uint32_t {
+        if (!FillRecordSession(op, users)) return 0;
+        op->recordBuffer.wordD = users->resultWord;
+        op->recordBuffer.wordN = code;
+        *payload = &op->recordBuffer;
+        return 41;
+      });
+}
+
+OperationRecord BeginRequestKind42(OperationRecord* out, uint32_t retry, uint32_t variant) {
+  return RunBodyOf<SessionRecordOperation>(
+      out, variant != 0 ? 46 : 45, kRecordConflicts,
+      [](bool isFree, const UserManager* users) -> uint32_t {
+        if (users->gateWord == 0 || users->sessionState != 2 || !isFree) return kOpNotNow;
+        return 0;
+      },
+      [&](SessionRecordOperation* op, UserManager* users, void** payload) -> uint32_t {
+        if (!FillRecordSession(op, users)) return 0;
+        op->recordBuffer.wordsGJ[1] = 1;  // H
+        if (retry != 0) ArmRetries(op);
+        *payload = &op->recordBuffer;
+        return 42;
+      });
 }
 
 OperationRecord BeginRequestVarKindB(OperationRecord* out) {
-  return RunBody(out, 47, {13, 42}, FreeOnly, [](ShellPayload*, UserManager*) -> uint32_t { return 43; });
+  return RunBodyOf<SessionRecordOperation>(
+      out, 47, kRecordConflicts,
+      [](bool isFree, const UserManager* users) -> uint32_t {
+        if (users->gateWord == 0 || users->sessionState != 3 || !isFree) return kOpNotNow;
+        return 0;
+      },
+      [&](SessionRecordOperation* op, UserManager* users, void** payload) -> uint32_t {
+        if (!FillRecordSession(op, users)) return 0;
+        op->recordBuffer.wordD = users->resultWord;
+        *payload = &op->recordBuffer;
+        return 43;
+      });
 }
 
 OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord) {

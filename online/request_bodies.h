@@ -15,6 +15,7 @@
 #include "online/session_info.h"
 #include "online/session_operation.h"
 #include "online/session_payloads.h"
+#include "online/session_record_operation.h"
 #include "online/sign_on_operation.h"
 
 class OnlineConfig;
@@ -68,16 +69,22 @@ OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t a, uint32_t b)
 OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
                                        uint32_t flag);
 OperationRecord BeginRequestKind33(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c);
-OperationRecord BeginRequestKind42(OperationRecord* out, uint32_t value, uint32_t second);
-OperationRecord BeginRequestKind10B(OperationRecord* out, uint32_t mode, uint32_t count, uint32_t retry,
-                                    uint32_t first, uint32_t second, uint32_t word, const void* block,
-                                    uint32_t blockLength, uint32_t last);
-// Operation kind 44 (= BeginRequestKind41): request kind 41 with the code.
+// The session-record bodies: refused while any session or session-record
+// operation is pending or in the wrong session state. Operation kind 45 (46
+// with a variant): request kind 42 (start of a game, state 2).
+OperationRecord BeginRequestKind42(OperationRecord* out, uint32_t retry, uint32_t variant);
+// Operation kind 42 (43 while the event context is set): a member update,
+// then a start (state 1). Mode 1 or 2 sets word B or C.
+OperationRecord BeginRequestKind10B(OperationRecord* out, uint32_t mode, uint32_t peerCount, uint32_t retry,
+                                    uint32_t k, uint32_t l, uint32_t m, const void* data, uint32_t length);
+// Operation kind 44 (= BeginRequestKind41): request kind 41 with the code
+// (end of a game, states 2 and 3).
 OperationRecord BeginRequestVarKindA(OperationRecord* out, uint32_t code);
 inline OperationRecord BeginRequestKind41(OperationRecord* out, uint32_t code) {
   return BeginRequestVarKindA(out, code);
 }
-// Operation kind 47 (= BeginRequestKind43).
+// Operation kind 47 (= BeginRequestKind43): request kind 43 (back to the
+// lobby, state 3).
 OperationRecord BeginRequestVarKindB(OperationRecord* out);
 inline OperationRecord BeginRequestKind43(OperationRecord* out) { return BeginRequestVarKindB(out); }
 // Operation kind 60: the host selection; the request may set the retry word.

@@ -281,7 +281,8 @@ uint32_t SessionKind41Failed(SessionOperation* op, const uint32_t* status) {
 uint32_t SessionAfterKind53(SessionOperation* op) {
   UserManager* users = GetUserManager();
   if (users->sessionState == 2 || users->sessionState == 3) {
-    SessionInfoBufferSetSession(&op->endOfGameBuffer, &users->sessionInfo);
+    if (!SessionInfoBufferSetSession(&op->endOfGameBuffer, &users->sessionInfo))
+      return FinishWith(op, kOpNoStorage);
     return AskOrFinish(op, kKindEndOfGame, &op->endOfGameBuffer, kOpNoStorage);
   }
   return AskOrFinish(op, kKindLeave, &op->sessionRecord, kOpNoStorage);

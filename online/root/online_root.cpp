@@ -322,7 +322,7 @@ OperationRecord OnlineRoot::ApiBeginRequestKind10B(uint32_t first, uint32_t seco
   SetUserFlagBit(users, 5, 0);
   OperationRecord record;
   return BeginRequestKind10B(&record, 1, count, 0, first, second, users->intervalWord, users->blockA,
-                             users->blockALength, 1);
+                             users->blockALength);
 }
 
 OperationRecord OnlineRoot::ApiBeginRequestVarKindA() {
