@@ -66,18 +66,6 @@ OperationRecord RunBodyOf(OperationRecord* out, uint32_t kind, std::initializer_
   return *out;
 }
 
-// The shell operation's arguments as the payload.
-template <typename Checks, typename Fill>
-OperationRecord RunBody(OperationRecord* out, uint32_t kind, std::initializer_list<uint32_t> conflicts,
-                        Checks checks, Fill fill) {
-  return RunBodyOf<ShellOperation>(out, kind, conflicts, checks,
-                                   [&](ShellOperation* op, UserManager* users, void** payload) -> uint32_t {
-                                     op->arguments.userIndex = users->activeUserIndex;
-                                     *payload = &op->arguments;
-                                     return fill(&op->arguments, users);
-                                   });
-}
-
 // Signed on and no conflicting operation.
 uint32_t SignedOnAndFree(bool isFree, const UserManager* users) {
   return users->gateWord == 0 || !isFree ? kOpNotNow : 0;
@@ -183,46 +171,75 @@ OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b,
       });
 }
 
-OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t a, uint32_t b) {
-  return RunBody(out, 35, {1, 2, 13, 14, 18, 19}, SignedOnAndFree,
-                 [&](ShellPayload* p, UserManager*) -> uint32_t {
-                   p->words[0] = a;
-                   p->words[1] = b;
-                   return 30;
-                 });
+OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t owner, const PayloadElement* element) {
+  return RunBodyOf<Kind30Operation>(
+      out, 35, {1, 2, 13, 14, 18, 19},
+      [&](bool isFree, const UserManager* users) -> uint32_t {
+        if (users->gateWord == 0 || !isFree) return kOpNotNow;
+        // No element to copy: a bad argument (nothing is read through null).
+        if (element == nullptr) return kOpBadArguments;
+        return 0;
+      },
+      [&](Kind30Operation* op, UserManager* users, void** payload) -> uint32_t {
+        Type11Payload& p = op->payload;
+        p.userIndex = users->activeUserIndex;
+        p.ownerWord = owner;
+        if (!Type11PayloadAddElement(&p, element)) return 0;
+        Type11PayloadSetElementWord(&p, p.elements.count - 1, owner);
+        *payload = &p;
+        return 30;
+      });
 }
 
-OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
-                                       uint32_t flag) {
-  return RunBody(
+OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t owner, PayloadElement* const* elements,
+                                       uint32_t count, uint32_t flag) {
+  return RunBodyOf<Kind30Operation>(
       out, flag != 0 ? 36 : 35, {1, 2},
       [&](bool isFree, const UserManager* users) -> uint32_t {
         // The argument checks come before the state tests.
-        if (b == 0 || c == 0) return kOpBadArguments;
+        if (elements == nullptr || count == 0) return kOpBadArguments;
+        for (uint32_t i = 0; i < count; ++i) {
+          if (elements[i] == nullptr) return kOpBadArguments;
+        }
         if (users->gateWord == 0 || !isFree) return kOpNotNow;
         if (flag != 0 && (users->sessionState < 1 || users->sessionState > 3)) return kOpNotNow;
         return 0;
       },
-      [&](ShellPayload* p, UserManager*) -> uint32_t {
-        p->words[0] = a;
-        p->words[1] = b;
-        p->words[2] = c;
+      [&](Kind30Operation* op, UserManager* users, void** payload) -> uint32_t {
+        Type11Payload& p = op->payload;
+        p.userIndex = users->activeUserIndex;
+        p.ownerWord = owner;
+        for (uint32_t i = 0; i < count; ++i) {
+          // Kept by the caller's elements even when the body is refused later.
+          if (flag != 0) OnlineSetField80(elements[i], owner);
+          if (!Type11PayloadAddElement(&p, elements[i])) return 0;
+        }
+        *payload = &p;
         return flag != 0 ? 31 : 30;
       });
 }
 
-OperationRecord BeginRequestKind33(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c) {
-  return RunBody(
+OperationRecord BeginRequestKind33(OperationRecord* out, uint32_t owner, const TypedValueRecord* value,
+                                   TypedValueTarget* target) {
+  return RunBodyOf<Kind30Operation>(
       out, 38, {1, 2},
       [&](bool isFree, const UserManager* users) -> uint32_t {
         // Only the target is checked before the state tests.
-        if (c == 0) return kOpBadArguments;
-        return SignedOnAndFree(isFree, users);
+        if (target == nullptr) return kOpBadArguments;
+        if (users->gateWord == 0 || !isFree) return kOpNotNow;
+        if (value == nullptr || value->type < 1 || value->type > 4) return kOpBadArguments;
+        const uint32_t number = TypedValueNumber(value);
+        if (number == 0 || target->Accepts(number) == 0) return kOpBadArguments;
+        return 0;
       },
-      [&](ShellPayload* p, UserManager*) -> uint32_t {
-        p->words[0] = a;
-        p->words[1] = b;
-        p->words[2] = c;
+      [&](Kind30Operation* op, UserManager* users, void** payload) -> uint32_t {
+        Type11Payload& p = op->payload;
+        Type11PayloadFreeShortList(&p);
+        p.userIndex = users->activeUserIndex;
+        p.ownerWord = owner;
+        p.target = target;
+        p.value = *value;
+        *payload = &p;
         return 33;
       });
 }
@@ -335,39 +352,24 @@ OperationRecord BeginRequestVarKindB(OperationRecord* out) {
       });
 }
 
+uint32_t Kind50Operation::CheckRequest(OnlineRequest* r) { return Kind50OperationPollRequest(this, r); }
+
+uint32_t Kind50OperationPollRequest(Kind50Operation* operation, OnlineRequest* request) {
+  return OnlineOperationCheckRequest(operation, request);
+}
+
 OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord) {
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
-  const UserManager* users = GetUserManager();
-  if (registry != nullptr) {
-    // The body's own refusals come after the registration.
-    const OperationRecord probe = ServiceAA0Register(registry, 60);
-    *out = probe;
-    if (out->resultCode != 0) return *out;
-    if (users == nullptr || users->gateWord == 0) {
-      ServiceAA0Finish(registry, out, kOpNotNow, 0);
-      return *out;
-    }
-    if (retryWord == nullptr) {
-      ServiceAA0Finish(registry, out, kOpBadArguments, 0);
-      return *out;
-    }
-    auto* operation = OnlineNew<ShellOperation>(1);
-    if (operation == nullptr) {
-      ServiceAA0Finish(registry, out, kOpNoStorage, 0);
-      return *out;
-    }
-    operation->arguments.userIndex = users->activeUserIndex;
-    operation->arguments.pointers[0] = retryWord;
-    if (CreateOnlineRequest(operation, 50, &operation->arguments) == nullptr) {
-      OnlineDelete(operation, 1);
-      ServiceAA0Finish(registry, out, kOpNoStorage, 0);
-      return *out;
-    }
-    ServiceAA0Attach(registry, out, operation);
-    return *out;
-  }
-  *out = OperationRecord{};
-  out->state = kOperationFinished;
-  out->resultCode = kOpNotNow;
-  return *out;
+  return RunBodyOf<Kind50Operation>(
+      out, 60, {},
+      [&](bool, const UserManager* users) -> uint32_t {
+        if (users->gateWord == 0) return kOpNotNow;
+        if (retryWord == nullptr) return kOpBadArguments;
+        return 0;
+      },
+      [&](Kind50Operation* op, UserManager* users, void** payload) -> uint32_t {
+        op->type15.userIndex = users->activeUserIndex;
+        op->type15.resultWord = retryWord;
+        *payload = &op->type15;
+        return 50;
+      });
 }

@@ -169,19 +169,21 @@ OperationRecord OnlineRoot::ApiBeginRequestKind29(uint32_t a, uint32_t b, uint32
   return BeginRequestKind29(&record, a, b, c);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind30(uint32_t a, uint32_t b) {
+OperationRecord OnlineRoot::ApiBeginRequestKind30(uint32_t owner, const PayloadElement* element) {
   OperationRecord record;
-  return BeginRequestKind30(&record, a, b);
+  return BeginRequestKind30(&record, owner, element);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind30Or31(uint32_t a, uint32_t b, uint32_t c) {
+OperationRecord OnlineRoot::ApiBeginRequestKind30Or31(uint32_t owner, PayloadElement* const* elements,
+                                                      uint32_t count) {
   OperationRecord record;
-  return BeginRequestKind30Or31(&record, a, b, c, 1);
+  return BeginRequestKind30Or31(&record, owner, elements, count, 1);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind33(uint32_t a, uint32_t b, uint32_t c) {
+OperationRecord OnlineRoot::ApiBeginRequestKind33(uint32_t owner, const TypedValueRecord* value,
+                                                  TypedValueTarget* target) {
   OperationRecord record;
-  return BeginRequestKind33(&record, a, b, c);
+  return BeginRequestKind33(&record, owner, value, target);
 }
 
 OperationRecord OnlineRoot::ApiBeginRequestKind42(uint32_t value) {
