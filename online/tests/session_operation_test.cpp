@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "online/managers/event_dispatcher.h"
 #include "online/managers/user_manager.h"
 #include "online/request_bodies.h"
 #include "online/requests/online_request.h"
 #include "online/root/online_alloc.h"
+#include "online/root/online_object.h"
 #include "online/root/online_root.h"
 #include "online/service/operation_bodies.h"
 #include "online/service/operation_registry.h"
@@ -303,6 +305,53 @@ TEST_F(SessionOperationTest, AStartWithoutItsObjectTakesThePeerManagerAway) {
   SetOnlineAllocHook(OnlineHeapAllocHook);
   EXPECT_EQ(r.resultCode, kOpNoStorage);
   EXPECT_EQ(GetServiceManagerAA8(), nullptr);
+}
+
+// Hears the query result's word and the end of a game.
+class QueryListener : public OnlineEventListener {
+ public:
+  uint32_t OnNotice19(uint32_t value) override {
+    words.push_back(value);
+    return 0;
+  }
+  uint32_t OnNotice11(uint32_t code) override {
+    ended.push_back(code);
+    return 0;
+  }
+  std::vector<uint32_t> words;
+  std::vector<uint32_t> ended;
+};
+
+TEST_F(SessionOperationTest, AQueryResultBecomesTheSessionAndTellsTheGame) {
+  QueryListener listener;
+  lib_.root->ApiAddEventListener(&listener);
+  auto* op = OnlineNew<SessionOperation>(1);
+  ASSERT_NE(op, nullptr);
+  op->joinParams.word = 0x33;
+  op->joinParams.session.poolBSlots = 6;
+  EXPECT_EQ(SessionOperationSucceeded(op, 13), 1u);
+  EXPECT_EQ(users_->sessionInfo.poolBSlots, 6u);
+  EXPECT_EQ(listener.words, (std::vector<uint32_t>{0x33}));
+  OnlineDelete(op, 1);
+  lib_.root->ApiRemoveEventListener(&listener);
+}
+
+TEST_F(SessionOperationTest, AFailedEndOfGameStillLeavesWithItsCodeReported) {
+  QueryListener listener;
+  lib_.root->ApiAddEventListener(&listener);
+  Script({{41, {1, 0x80150041u, 0, {}}}});
+  ASSERT_NE(CreateServiceManagerAA8(2, 4096, 1.0f), nullptr);
+  ASSERT_EQ(SessionInfoReplace(users_, &session_), 1u);
+  SetUserSessionState(users_, 2);
+  users_->resultWord = 1;  // the end of game is told with its code
+  OperationRecord r;
+  BeginRequestKind53B(&r);
+  ASSERT_TRUE(RunToEnd(&r));
+  EXPECT_EQ(seen_, (std::vector<uint32_t>{53, 41, 7, 8}));
+  EXPECT_EQ(listener.ended, (std::vector<uint32_t>{0x80150041u}));
+  EXPECT_EQ(r.resultCode, 0u);
+  EXPECT_EQ(users_->sessionState, 0u);
+  lib_.root->ApiRemoveEventListener(&listener);
 }
 
 // Member lists.
