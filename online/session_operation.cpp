@@ -1,8 +1,12 @@
 #include "online/session_operation.h"
 
+#include <cmath>
+#include <limits>
+
 #include "online/managers/event_dispatcher.h"
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
+#include "online/online_data.h"
 #include "online/request_factory.h"
 #include "online/requests/online_request.h"
 #include "online/root/online_root.h"
@@ -57,10 +61,27 @@ uint32_t SessionEndOfGameNotice(SessionOperation* op, uint32_t code) {
 
 }  // namespace
 
+uint32_t SessionTimeLimitMs(float timeValue) {
+  // The product in single precision, truncated toward zero to 64 bits with
+  // saturation (NaN gives 0); the low 32 bits are the limit.
+  const float product = timeValue * kSessionTransportTimeFactor;
+  int64_t whole;
+  if (std::isnan(product)) {
+    whole = 0;
+  } else if (product >= 9.2233720368547758e18f) {
+    whole = std::numeric_limits<int64_t>::max();
+  } else if (product <= -9.2233720368547758e18f) {
+    whole = std::numeric_limits<int64_t>::min();
+  } else {
+    whole = int64_t(product);
+  }
+  return uint32_t(uint64_t(whole));
+}
+
 void PassSessionTimeLimits(float timeValue) {
   if (ServiceManagerAA8* peers = GetServiceManagerAA8()) ServiceAA8SetTimeLimit(peers, timeValue);
   if (NetworkCoreManager* core = GetNetworkCoreManager())
-    NetworkCoreSetD04ValueA(core, OnlineScaledTimeValue(timeValue));
+    NetworkCoreSetD04ValueA(core, SessionTimeLimitMs(timeValue));
 }
 
 void EndUserSession() {

@@ -69,6 +69,9 @@ uint32_t ApplyMemberUpdate(const IdSessionRecordB* update);
 // Ends the user manager's session view: the session reset, the members and
 // their slot words gone with their storage (the state is the caller's).
 void EndUserSession();
+// A time value in milliseconds: scaled in single precision, truncated toward
+// zero with 64-bit saturation (NaN: 0), the low 32 bits.
+uint32_t SessionTimeLimitMs(float timeValue);
 // The time limits from a time value: the session peer manager keeps it (when
 // present), the network session manager takes it scaled to milliseconds.
 void PassSessionTimeLimits(float timeValue);

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "online/managers/event_dispatcher.h"
 #include "online/managers/user_manager.h"
+#include "online/online_data.h"
 #include "online/request_bodies.h"
 #include "online/requests/online_request.h"
 #include "online/root/online_alloc.h"
@@ -352,6 +354,23 @@ TEST_F(SessionOperationTest, AFailedEndOfGameStillLeavesWithItsCodeReported) {
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(users_->sessionState, 0u);
   lib_.root->ApiRemoveEventListener(&listener);
+}
+
+TEST(SessionTimeLimit, ScalesTruncatesAndSaturates) {
+  const float scale = kSessionTransportTimeFactor;
+  struct Case {
+    float value;
+    uint32_t ms;
+  } cases[] = {
+      {0.0f, 0},
+      {2.5f, uint32_t(2.5f * scale)},
+      {0.0015f, uint32_t(0.0015f * scale)},
+      {std::numeric_limits<float>::quiet_NaN(), 0},
+      {std::numeric_limits<float>::infinity(), 0xFFFFFFFFu},
+      {-std::numeric_limits<float>::infinity(), 0},
+      {-1.0f, uint32_t(int64_t(-1.0f * scale))},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SessionTimeLimitMs(c.value), c.ms) << c.value;
 }
 
 // Member lists.
