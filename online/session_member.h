@@ -33,6 +33,11 @@ class SessionMemberRecord {
 using UserRecord = SessionMemberRecord;
 using SessionMemberList = OnlineArrayHead<SessionMemberRecord>;
 
+// 1 when a record built from parts holds its name (a name that could not be
+// copied leaves it without one).
+inline uint32_t SessionMemberRecordHoldsName(const SessionMemberRecord* record, const NameAndId* from) {
+  return from->name.data == nullptr || record->identity.name.data != nullptr ? 1 : 0;
+}
 void SessionMemberRecordCtor(SessionMemberRecord* record, const uint32_t* slot, const NameAndId* identity,
                              const PeerAddressValue* address);
 void SessionMemberRecordCopyCtor(SessionMemberRecord* record, const SessionMemberRecord* other);

@@ -105,6 +105,7 @@ uint32_t ApplyMemberUpdate(const IdSessionRecordB* update) {
   for (uint32_t i = 0; i < update->secondList.count; ++i) {
     const SessionMemberRecord& joining = update->secondList.data[i];
     const SessionMemberRecord member(&joining.slotWord, &joining.identity, &joining.address);
+    if (!SessionMemberRecordHoldsName(&member, &joining.identity)) return 0;
     if (!SessionMemberListPushBack(&users->userRecords, &member)) return 0;
   }
   return 1;

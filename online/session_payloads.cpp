@@ -102,6 +102,7 @@ namespace {
 uint32_t AddSessionMember(SessionMemberList* list, uint32_t slot, const NameAndId* identity,
                           const PeerAddressValue* address) {
   const SessionMemberRecord member(&slot, identity, address);
+  if (!SessionMemberRecordHoldsName(&member, identity)) return 0;
   return SessionMemberListPushBack(list, &member);
 }
 

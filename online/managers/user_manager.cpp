@@ -355,5 +355,6 @@ void IncrementUserByteValue(UserManager* users, uint32_t peer) {
 uint32_t AddUserRecord(UserManager* users, uint32_t key, const NameAndId* record) {
   const PeerAddressValue noAddress;
   const SessionMemberRecord member(&key, record, &noAddress);
+  if (!SessionMemberRecordHoldsName(&member, record)) return 0;
   return SessionMemberListPushBack(&users->userRecords, &member);
 }

@@ -457,6 +457,14 @@ TEST(IdSessionRecordB, MembersGoToTheirListInCallOrderAndResetEmptiesThem) {
   update.word = 9;
   IdSessionRecordBSetWord(&update, 3);
   EXPECT_EQ(IdSessionRecordBGetWord(&update), 3u);
+  // A member whose name cannot be kept is not added.
+  NameAndId named;
+  Named(&named, "NoRoom", 8);
+  PeerAddressValue at;
+  SetOnlineAllocHook(RefuseEverything);
+  EXPECT_EQ(IdSessionRecordBAddSecondMember(&update, 8, &named, &at), 0u);
+  SetOnlineAllocHook(OnlineHeapAllocHook);
+  EXPECT_EQ(update.secondList.count, 1u);
   update.Reset();
   EXPECT_EQ(update.userIndex, 0u);
   EXPECT_EQ(update.word, 0u);
