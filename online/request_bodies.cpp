@@ -18,8 +18,8 @@ const std::initializer_list<uint32_t> kRecordConflicts = {13, 14, 15, 18, 19, 1,
 // the registration, the body's own checks in their order (a non-zero code
 // refuses through the entry), the object, its payload, the first request.
 // `checks` answers 0 or a refusal code; `fill` answers the request kind, or
-// 0 when a payload member could not be filled.
-// `noObject` runs when the object cannot be allocated.
+// 0 when a payload member could not be filled; `noObject` (when given) runs
+// when the object cannot be allocated.
 template <typename Op, typename Checks, typename Fill>
 OperationRecord RunBodyOf(OperationRecord* out, uint32_t kind, std::initializer_list<uint32_t> conflicts,
                           Checks checks, Fill fill, void (*noObject)() = nullptr) {
