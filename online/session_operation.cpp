@@ -17,36 +17,36 @@
 namespace {
 
 // Request kinds of the session chain.
-constexpr uint32_t kKindCreate = 3;
-constexpr uint32_t kKindRegister = 6;
-constexpr uint32_t kKindLeave = 7;
-constexpr uint32_t kKindDelete = 8;
-constexpr uint32_t kKindMemberUpdate = 10;
-constexpr uint32_t kKindRetry = 12;
-constexpr uint32_t kKindQuery = 13;
-constexpr uint32_t kKindEndOfGame = 41;
-constexpr uint32_t kKindEndRequest = 53;
+constexpr uint32_t kSessionKindCreate = 3;
+constexpr uint32_t kSessionKindRegister = 6;
+constexpr uint32_t kSessionKindLeave = 7;
+constexpr uint32_t kSessionKindDelete = 8;
+constexpr uint32_t kSessionKindMemberUpdate = 10;
+constexpr uint32_t kSessionKindRetry = 12;
+constexpr uint32_t kSessionKindQuery = 13;
+constexpr uint32_t kSessionKindEndOfGame = 41;
+constexpr uint32_t kSessionKindEndRequest = 53;
 
 // The steps between the base's retries of request kind 12.
-constexpr int32_t kRetryDelaySteps = 2;
+constexpr int32_t kSessionRetryDelaySteps = 2;
 
-bool AskFor(SessionOperation* op, uint32_t kind, void* payload) {
+bool SessionAskFor(SessionOperation* op, uint32_t kind, void* payload) {
   return CreateOnlineRequest(op, kind, payload) != nullptr;
 }
 
-uint32_t FinishWith(SessionOperation* op, uint32_t code) {
+uint32_t SessionFinishWith(SessionOperation* op, uint32_t code) {
   op->status = code;
   op->value = 0;
   return 1;
 }
 
 // Asks for the next request: 0 when created, else finishes with `code`.
-uint32_t AskOrFinish(SessionOperation* op, uint32_t kind, void* payload, uint32_t code) {
-  return AskFor(op, kind, payload) ? 0 : FinishWith(op, code);
+uint32_t SessionAskOrFinish(SessionOperation* op, uint32_t kind, void* payload, uint32_t code) {
+  return SessionAskFor(op, kind, payload) ? 0 : SessionFinishWith(op, code);
 }
 
 // The operation kinds that end a member update in the joined state.
-bool JoinsSession(uint32_t operationKind) {
+bool SessionJoinKind(uint32_t operationKind) {
   return operationKind == 13 || operationKind == 18 || operationKind == 24;
 }
 
@@ -56,7 +56,7 @@ uint32_t SessionEndOfGameNotice(SessionOperation* op, uint32_t code) {
     dispatcher->RaiseValueNoticeEvent(code, users->resultWord);
   SetUserSessionState(users, 1);
   PassSessionTimeLimits(users->floatB);
-  return AskOrFinish(op, kKindLeave, &op->sessionRecord, kOpStepFailed);
+  return SessionAskOrFinish(op, kSessionKindLeave, &op->sessionRecord, kOpStepFailed);
 }
 
 }  // namespace
@@ -143,21 +143,21 @@ uint32_t SessionOperationPollRequest(SessionOperation* op, OnlineRequest* reques
 uint32_t SessionOperationSucceeded(SessionOperation* op, uint32_t kind) {
   if (GetUserManager() == nullptr) return 1;
   switch (kind) {
-    case kKindCreate:
+    case kSessionKindCreate:
       return SessionAfterCreate(op);
-    case kKindRegister:
+    case kSessionKindRegister:
       return SessionAfterRegister(op);
-    case kKindLeave:
+    case kSessionKindLeave:
       return SessionAfterLeave(op);
-    case kKindDelete:
+    case kSessionKindDelete:
       return SessionAfterDelete(op);
-    case kKindMemberUpdate:
+    case kSessionKindMemberUpdate:
       return SessionAfterMemberUpdate(op);
-    case kKindQuery:
+    case kSessionKindQuery:
       return SessionAfterKind13(op);
-    case kKindEndOfGame:
+    case kSessionKindEndOfGame:
       return SessionAfterKind41(op);
-    case kKindEndRequest:
+    case kSessionKindEndRequest:
       return SessionAfterKind53(op);
     default:
       return 1;
@@ -167,17 +167,17 @@ uint32_t SessionOperationSucceeded(SessionOperation* op, uint32_t kind) {
 uint32_t SessionOperationFailed(SessionOperation* op, uint32_t kind, const uint32_t* status) {
   if (GetUserManager() == nullptr) return 1;
   switch (kind) {
-    case kKindRegister:
+    case kSessionKindRegister:
       return SessionRegisterFailed(op, status);
-    case kKindDelete:
+    case kSessionKindDelete:
       return SessionAfterDelete(op);
-    case kKindMemberUpdate:
+    case kSessionKindMemberUpdate:
       return SessionMemberUpdateFailed(op, status);
-    case kKindRetry:
+    case kSessionKindRetry:
       return SessionKind12Failed(op, status);
-    case kKindEndOfGame:
+    case kSessionKindEndOfGame:
       return SessionKind41Failed(op, status);
-    case kKindEndRequest:
+    case kSessionKindEndRequest:
       return SessionAfterKind53(op);
     default:
       // The failed request's own code is the outcome.
@@ -191,16 +191,19 @@ uint32_t SessionAfterCreate(SessionOperation* op) {
     // The game ended the operation while the session was being created: the
     // session is deleted again.
     op->finalCode = kSessionEndedByGame;
-    if (!AskFor(op, kKindDelete, &op->sessionRecord)) return FinishWith(op, kOpNoStorage);
+    if (!SessionAskFor(op, kSessionKindDelete, &op->sessionRecord))
+      return SessionFinishWith(op, kOpNoStorage);
   } else {
     const SessionDescriptor& session = op->sessionRecord.session;
     const uint32_t peers = OnlineGetFieldB(&session) + OnlineGetFieldC(&session);
     if (CreateServiceManagerAA8(peers, users->slotBufferSize, users->floatB) == nullptr) {
       op->finalCode = kOpNoStorage;
-      if (!AskFor(op, kKindDelete, &op->sessionRecord)) return FinishWith(op, kOpNoStorage);
-    } else if (!AskFor(op, kKindRegister, &op->sessionRecord)) {
+      if (!SessionAskFor(op, kSessionKindDelete, &op->sessionRecord))
+        return SessionFinishWith(op, kOpNoStorage);
+    } else if (!SessionAskFor(op, kSessionKindRegister, &op->sessionRecord)) {
       op->finalCode = kOpNoStorage;
-      if (!AskFor(op, kKindDelete, &op->sessionRecord)) return FinishWith(op, kOpStepFailed);
+      if (!SessionAskFor(op, kSessionKindDelete, &op->sessionRecord))
+        return SessionFinishWith(op, kOpStepFailed);
     }
   }
   // A request runs: the session exists on the service from here on (the
@@ -217,7 +220,7 @@ uint32_t SessionAfterRegister(SessionOperation* op) {
   UserManager* users = GetUserManager();
   if (op->completionCode != 0) {
     op->finalCode = kSessionEndedByGame;
-    return AskOrFinish(op, kKindLeave, &op->sessionRecord, kOpStepFailed);
+    return SessionAskOrFinish(op, kSessionKindLeave, &op->sessionRecord, kOpStepFailed);
   }
   // The member update carries the session with its filled counts cleared.
   SessionInfo copy;
@@ -237,32 +240,32 @@ uint32_t SessionAfterRegister(SessionOperation* op) {
     if (SessionInfoReplaceB(&update, &copy)) return SessionIssueMemberUpdate(op);
     op->finalCode = kOpNoStorage;
   }
-  return AskOrFinish(op, kKindLeave, &op->sessionRecord, kOpStepFailed);
+  return SessionAskOrFinish(op, kSessionKindLeave, &op->sessionRecord, kOpStepFailed);
 }
 
 uint32_t SessionIssueMemberUpdate(SessionOperation* op) {
-  if (AskFor(op, kKindMemberUpdate, &op->memberUpdate)) return 0;
+  if (SessionAskFor(op, kSessionKindMemberUpdate, &op->memberUpdate)) return 0;
   DestroyServiceManagerAA8();
-  if (op->sessionRecord.word != 0 && AskFor(op, kKindDelete, &op->sessionRecord)) return 0;
-  return FinishWith(op, kOpStepFailed);
+  if (op->sessionRecord.word != 0 && SessionAskFor(op, kSessionKindDelete, &op->sessionRecord)) return 0;
+  return SessionFinishWith(op, kOpStepFailed);
 }
 
 uint32_t SessionAfterMemberUpdate(SessionOperation* op) {
   UserManager* users = GetUserManager();
   if (!ApplyMemberUpdate(&op->memberUpdate)) {
     op->finalCode = kOpNoStorage;
-    return AskOrFinish(op, kKindLeave, &op->sessionRecord, kOpStepFailed);
+    return SessionAskOrFinish(op, kSessionKindLeave, &op->sessionRecord, kOpStepFailed);
   }
   op->memberUpdate.session.auxFlag2 = users->kind12State;
   SessionInfoReplace(users, &op->memberUpdate.session);
-  if (!JoinsSession(op->operationKind)) return 1;
+  if (!SessionJoinKind(op->operationKind)) return 1;
   const ServiceManagerAA8* peers = GetServiceManagerAA8();
   if (peers != nullptr && peers->state == kPeerManagerActiveState) {
     SetUserSessionState(users, 1);
     return 1;
   }
   op->finalCode = kSessionPeersNotReady;
-  return AskOrFinish(op, kKindLeave, &op->sessionRecord, kOpStepFailed);
+  return SessionAskOrFinish(op, kSessionKindLeave, &op->sessionRecord, kOpStepFailed);
 }
 
 uint32_t SessionAfterLeave(SessionOperation* op) {
@@ -272,7 +275,7 @@ uint32_t SessionAfterLeave(SessionOperation* op) {
   users->kind12State = 0;
   users->kind12Flag = 0;
   users->pendingActionWord = 0;
-  return AskOrFinish(op, kKindDelete, &op->sessionRecord, kOpNoStorage);
+  return SessionAskOrFinish(op, kSessionKindDelete, &op->sessionRecord, kOpNoStorage);
 }
 
 uint32_t SessionAfterDelete(SessionOperation* op) {
@@ -304,23 +307,23 @@ uint32_t SessionAfterKind53(SessionOperation* op) {
   UserManager* users = GetUserManager();
   if (users->sessionState == 2 || users->sessionState == 3) {
     if (!SessionInfoBufferSetSession(&op->endOfGameBuffer, &users->sessionInfo))
-      return FinishWith(op, kOpNoStorage);
-    return AskOrFinish(op, kKindEndOfGame, &op->endOfGameBuffer, kOpNoStorage);
+      return SessionFinishWith(op, kOpNoStorage);
+    return SessionAskOrFinish(op, kSessionKindEndOfGame, &op->endOfGameBuffer, kOpNoStorage);
   }
-  return AskOrFinish(op, kKindLeave, &op->sessionRecord, kOpNoStorage);
+  return SessionAskOrFinish(op, kSessionKindLeave, &op->sessionRecord, kOpNoStorage);
 }
 
 uint32_t SessionRegisterFailed(SessionOperation* op, const uint32_t* status) {
   op->finalCode = *status;
   ClearUserSessionInfo(GetUserManager());
   DestroyServiceManagerAA8();
-  return AskOrFinish(op, kKindDelete, &op->sessionRecord, kOpStepFailed);
+  return SessionAskOrFinish(op, kSessionKindDelete, &op->sessionRecord, kOpStepFailed);
 }
 
 uint32_t SessionMemberUpdateFailed(SessionOperation* op, const uint32_t* status) {
-  if (!JoinsSession(op->operationKind)) return 1;
+  if (!SessionJoinKind(op->operationKind)) return 1;
   op->finalCode = *status;
-  return AskOrFinish(op, kKindLeave, &op->sessionRecord, kOpStepFailed);
+  return SessionAskOrFinish(op, kSessionKindLeave, &op->sessionRecord, kOpStepFailed);
 }
 
 uint32_t SessionKind12Failed(SessionOperation* op, const uint32_t* status) {
@@ -331,7 +334,7 @@ uint32_t SessionKind12Failed(SessionOperation* op, const uint32_t* status) {
     return 1;
   }
   const ServiceManagerAA8* peers = GetServiceManagerAA8();
-  if (peers == nullptr) return FinishWith(op, kOpStepFailed);
+  if (peers == nullptr) return SessionFinishWith(op, kOpStepFailed);
   IdSessionRecordB& retry = op->retryRecord;
   retry.userIndex = users->activeUserIndex;
   retry.word = peers->localIsHost;
@@ -340,11 +343,11 @@ uint32_t SessionKind12Failed(SessionOperation* op, const uint32_t* status) {
   IdSessionRecordBSetId64(&retry, &user);
   SessionInfo copy;
   if (!SessionInfoAssignBase(&copy, &users->sessionInfo) || !SessionInfoReplaceB(&retry, &copy))
-    return FinishWith(op, kOpStepFailed);
+    return SessionFinishWith(op, kOpStepFailed);
   retry.word = peers->localIsHost;
-  if (!AskFor(op, kKindRetry, &retry)) return FinishWith(op, kOpStepFailed);
+  if (!SessionAskFor(op, kSessionKindRetry, &retry)) return SessionFinishWith(op, kOpStepFailed);
   op->status = 0;
   op->value = 0;
-  op->delayCountdown = kRetryDelaySteps;
+  op->delayCountdown = kSessionRetryDelaySteps;
   return 0;
 }

@@ -18,9 +18,9 @@ constexpr uint32_t kRecordKindLobby = 43;
 // The operation kind that goes on to an end of game after its kind 43.
 constexpr uint32_t kRecordLobbyThenEnd = 48;
 
-bool AllSet(uint32_t flags, uint32_t bits) { return (flags & bits) == bits; }
+bool RecordFlagsSet(uint32_t flags, uint32_t bits) { return (flags & bits) == bits; }
 
-int32_t RetriesValue(const SessionRecordOperation* op) {
+int32_t RecordRetriesValue(const SessionRecordOperation* op) {
   return op->retries.hasValue != 0 ? int32_t(op->retries.value) : 0;
 }
 
@@ -40,9 +40,9 @@ uint32_t RecordFinishWith(SessionRecordOperation* op, uint32_t code) {
   return 1;
 }
 
-uint32_t& WordG(SessionInfoBuffer* b) { return b->wordsGJ[0]; }
-uint32_t& WordH(SessionInfoBuffer* b) { return b->wordsGJ[1]; }
-uint32_t& WordI(SessionInfoBuffer* b) { return b->wordsGJ[2]; }
+uint32_t& RecordWordG(SessionInfoBuffer* b) { return b->wordsGJ[0]; }
+uint32_t& RecordWordH(SessionInfoBuffer* b) { return b->wordsGJ[1]; }
+uint32_t& RecordWordI(SessionInfoBuffer* b) { return b->wordsGJ[2]; }
 
 }  // namespace
 
@@ -74,7 +74,7 @@ uint32_t SessionRecordOperationPollRequest(SessionRecordOperation* op, OnlineReq
 uint32_t SessionRecordOperationSucceeded(SessionRecordOperation* op, uint32_t kind) {
   UserManager* users = GetUserManager();
   if (users == nullptr) return 1;
-  if (AllSet(op->stepFlags, kStepRetryArmed | kStepFailureNoted)) return SessionRecordWindUp(op);
+  if (RecordFlagsSet(op->stepFlags, kStepRetryArmed | kStepFailureNoted)) return SessionRecordWindUp(op);
   switch (kind) {
     case kRecordKindMemberUpdate:
       return SessionRecordAfterMemberUpdate(op);
@@ -98,27 +98,27 @@ uint32_t SessionRecordOperationFailed(SessionRecordOperation* op, uint32_t kind,
   if (users == nullptr) return 1;
   if (kind == kRecordKindEnd) SetUserFlagBit(users, 5, 0);
   SessionRecordNoteFailure(op, *failure);
-  if (AllSet(op->stepFlags, kStepRetryArmed | kStepFailureNoted)) return SessionRecordWindUp(op);
-  if (RetriesValue(op) <= 0) return 1;
+  if (RecordFlagsSet(op->stepFlags, kStepRetryArmed | kStepFailureNoted)) return SessionRecordWindUp(op);
+  if (RecordRetriesValue(op) <= 0) return 1;
   DecrementWord(&op->retries.value);
   if (kind == kRecordKindPlay) {
     // A start that failed is retried as an end of game from the kept
     // buffer, keeping this buffer's word H.
-    const uint32_t h = WordH(&op->recordBuffer);
+    const uint32_t h = RecordWordH(&op->recordBuffer);
     SessionInfoBufferAssign(&op->recordBuffer, &users->sessionInfoBuffer);
-    WordH(&op->recordBuffer) = h;
-    WordI(&op->recordBuffer) = ServiceD18Forward();
-    WordG(&op->recordBuffer) = 1;
+    RecordWordH(&op->recordBuffer) = h;
+    RecordWordI(&op->recordBuffer) = ServiceD18Forward();
+    RecordWordG(&op->recordBuffer) = 1;
     return RecordAskOrFinish(op, kRecordKindEnd, kOpNoStorage);
   }
   OptionalWordSet(&op->retries, 0);
   SessionRecordNoteFailure(op, *failure);
-  if (AllSet(op->stepFlags, kStepRetryArmed | kStepFailureNoted)) return SessionRecordWindUp(op);
+  if (RecordFlagsSet(op->stepFlags, kStepRetryArmed | kStepFailureNoted)) return SessionRecordWindUp(op);
   return 1;
 }
 
 void SessionRecordNoteFailure(SessionRecordOperation* op, uint32_t code) {
-  if ((op->stepFlags & kStepRetryArmed) == 0 || RetriesValue(op) > 0 ||
+  if ((op->stepFlags & kStepRetryArmed) == 0 || RecordRetriesValue(op) > 0 ||
       (op->stepFlags & kStepFailureNoted) != 0)
     return;
   UserManager* users = GetUserManager();
@@ -143,7 +143,7 @@ uint32_t SessionRecordWindUp(SessionRecordOperation* op) {
   UserManager* users = GetUserManager();
   if ((op->stepFlags & kStepWantKind43) != 0 && (op->stepFlags & kStepKind43Sent) == 0) {
     op->recordBuffer.wordE = 0;
-    WordG(&op->recordBuffer) = 0;
+    RecordWordG(&op->recordBuffer) = 0;
     if (RecordAskOrFinish(op, kRecordKindLobby, kOpNoStorage) != 0) return 1;
     op->stepFlags |= kStepKind43Sent;
     return 0;
@@ -151,7 +151,7 @@ uint32_t SessionRecordWindUp(SessionRecordOperation* op) {
   if (TestUserFlagBit(users, 3)) return RecordFinishWith(op, kOpStepFailed);
   if ((op->stepFlags & kStepWantKind41) != 0 && (op->stepFlags & kStepKind41Sent) == 0) {
     op->recordBuffer.wordE = 0;
-    WordG(&op->recordBuffer) = 0;
+    RecordWordG(&op->recordBuffer) = 0;
     if (RecordAskOrFinish(op, kRecordKindEnd, kOpNoStorage) != 0) return 1;
     op->stepFlags |= kStepKind41Sent;
     return 0;
@@ -179,7 +179,7 @@ uint32_t SessionRecordAfterKind40(SessionRecordOperation* op) {
   SessionInfoBufferAssign(&users->sessionInfoBuffer, &op->recordBuffer);
   const uint32_t held = users->rawBlockWord;
   users->rawBlockWord = 0;
-  if (WordG(&op->recordBuffer) != 0 && (op->recordBuffer.wordB != 0 || op->recordBuffer.wordC != 0)) {
+  if (RecordWordG(&op->recordBuffer) != 0 && (op->recordBuffer.wordB != 0 || op->recordBuffer.wordC != 0)) {
     if (RecordAskOrFinish(op, kRecordKindPlay, kOpNoStorage) != 0) return 1;
     users->rawBlockWord = held;
     return 0;
@@ -194,7 +194,7 @@ uint32_t SessionRecordAfterKind41(SessionRecordOperation* op) {
   SetUserFlagBit(users, 5, 0);
   SetUserSessionState(users, 1);
   PassSessionTimeLimits(users->floatB);
-  if (op->recordBuffer.wordE != 0 || WordG(&op->recordBuffer) != 0)
+  if (op->recordBuffer.wordE != 0 || RecordWordG(&op->recordBuffer) != 0)
     return RecordAskOrFinish(op, kRecordKindStart, kOpNoStorage);
   return 1;
 }
