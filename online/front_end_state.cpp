@@ -22,3 +22,77 @@ void CopyOnlineEntryData(uint8_t*) {}
 uint32_t OnlineLeaveCheck() { return 0; }
 
 uint32_t ForwardFloatToManagerS98(float) { return 0; }
+
+int32_t IsFrontEndOnlineReady() {
+  const FrontEndState* state = gFrontEndState;
+  return state != nullptr && state->stateWord == 4 ? 1 : 0;
+}
+
+namespace {
+
+int32_t StatusEntryWord(const FrontEndState* state, int32_t i, int32_t word) {
+  if (state == nullptr || i < 0 || i >= kFrontEndStateEntryCount) return 0;
+  return state->entries[i].words[word];
+}
+
+int32_t BeginFrontEndRequestOfKind(FrontEndState* state, int32_t kind) {
+  if (state == nullptr || state->requestsRefused != 0) return 0;
+  state->requestKind = kind;
+  state->requestOutcome = 0;
+  return 1;
+}
+
+}  // namespace
+
+int32_t GetEntry16Word20(const FrontEndState* state, int32_t i) { return StatusEntryWord(state, i, 1); }
+
+int32_t GetEntry16Word28(const FrontEndState* state, int32_t i) { return StatusEntryWord(state, i, 3); }
+
+int32_t BeginKind5Request(FrontEndState* state) { return BeginFrontEndRequestOfKind(state, kRequestKind5); }
+
+int32_t BeginVarKindARequest(FrontEndState* state) {
+  return BeginFrontEndRequestOfKind(state, kRequestKindVarA);
+}
+
+int32_t BeginKind53Request(FrontEndState* state) { return BeginFrontEndRequestOfKind(state, kRequestKind53); }
+
+int32_t BeginKind53BRequest(FrontEndState* state) {
+  return BeginFrontEndRequestOfKind(state, kRequestKind53B);
+}
+
+int32_t BeginChoiceRequest(FrontEndState* state, int32_t value, uint64_t xuid, int32_t flag) {
+  if (BeginFrontEndRequestOfKind(state, kRequestKindChoice) == 0) return 0;
+  state->choiceValue = value;
+  state->choiceXuid = xuid;
+  state->choiceFlag = flag;
+  return 1;
+}
+
+int32_t CallRootEntryForUser(FrontEndState* state, int32_t) {
+  if (state == nullptr) return -1;
+  return state->requestOutcome;
+}
+
+int32_t RunRequestFollowUp(FrontEndState* state) { return state != nullptr ? state->followUpAnswer : 0; }
+
+int32_t GetOnlineUserState(const FrontEndState* state) {
+  return state != nullptr ? state->userManagerState : 0;
+}
+
+int32_t UserServiceQueryB(const FrontEndState* state) { return state != nullptr ? state->userQueryB : 1; }
+
+int32_t FrontEndNoticeQueryA(const FrontEndState* state) {
+  if (state == nullptr || state->networkServicePresent != 0 || state->noticeCheck != 0) return 0;
+  return state->noticeWord;
+}
+
+int32_t FrontEndNoticeQueryB(const FrontEndState* state) {
+  if (state == nullptr || state->networkServicePresent == 0 || state->noticeCheck != 0) return 0;
+  return state->noticeWord;
+}
+
+int32_t StartFrontEndUserOp(FrontEndState* state) {
+  if (state == nullptr) return 1;
+  ++state->userOpRuns;
+  return 1;
+}

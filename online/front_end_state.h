@@ -1,12 +1,61 @@
-// The online front end's state object, as far as the engine reads it: the
-// hand-off pending word (non-zero while a hand-off block waits to be used).
+// The online front end's state object (`FrontEndStateObject`), as far as the
+// engine and the front end read it: the hand-off pending word (non-zero while
+// a hand-off block waits to be used), the state word (4 once the online
+// front end is ready), the table of four-word status entries (entry 0 holds
+// the error word and the notice text of the last failure) and the one
+// request the front end has running. Least form: the online layer's
+// managers are not built, so what they would report (the request's outcome,
+// its follow-up answer, the user manager's state and notices) are words of
+// the object that the online layer (and tests) write.
 #pragma once
 
 #include <cstdint>
 
+inline constexpr int32_t kFrontEndStateEntryCount = 4;
+
+// One status entry: the second word is the error word, the fourth the
+// notice text id.
+struct FrontEndStateEntry {
+  int32_t words[4];
+};
+
 struct FrontEndState {
   uint32_t handoffPending;
+  int32_t stateWord = 0;
+  int32_t moreWords[2] = {};
+  FrontEndStateEntry entries[kFrontEndStateEntryCount] = {};
+
+  // The front end's request: the kind of the last one started (0 none) and
+  // its outcome as the root's and the state object's steps leave it
+  // (0 still running, 1 finished, -1 failed).
+  int32_t requestKind = 0;
+  int32_t requestOutcome = 0;
+  // Non-zero while the online layer refuses new requests (busy).
+  int32_t requestsRefused = 0;
+  // The follow-up operation's answer of the current user object.
+  int32_t followUpAnswer = 0;
+  // The user manager's state word (1, 2 or 3) and its answer to query B.
+  int32_t userManagerState = 0;
+  int32_t userQueryB = 0;
+  // The notice word of the user table, whether the network service is
+  // present and the online layer's check (non-zero: no notice).
+  int32_t noticeWord = 0;
+  int32_t networkServicePresent = 0;
+  int32_t noticeCheck = 0;
+  // The last choice request: its value, XUID and flag.
+  int32_t choiceValue = 0;
+  uint64_t choiceXuid = 0;
+  int32_t choiceFlag = 0;
+  // The user-service operation's runs over the state object's block.
+  int32_t userOpRuns = 0;
 };
+
+// The request kinds the front end starts (the command codes' requests).
+inline constexpr int32_t kRequestKind5 = 5;
+inline constexpr int32_t kRequestKindVarA = 12;
+inline constexpr int32_t kRequestKind53 = 13;
+inline constexpr int32_t kRequestKind53B = 14;
+inline constexpr int32_t kRequestKindChoice = 15;
 
 // Null until the online front end creates it.
 extern FrontEndState* gFrontEndState;
@@ -30,3 +79,35 @@ void CopyOnlineEntryData(uint8_t* destination);
 uint32_t OnlineLeaveCheck();
 // 1 when the online root exists and took the value; 0 without it.
 uint32_t ForwardFloatToManagerS98(float value);
+
+// 1 when the state object exists and its state word is 4.
+int32_t IsFrontEndOnlineReady();
+// The second and the fourth word of status entry i; 0 without the object
+// or for an entry outside the table.
+int32_t GetEntry16Word20(const FrontEndState* state, int32_t i);
+int32_t GetEntry16Word28(const FrontEndState* state, int32_t i);
+
+// Starts the request of that kind: non-zero when started, 0 when refused
+// (no state object, or the layer is busy). A started request is running.
+int32_t BeginKind5Request(FrontEndState* state);
+int32_t BeginVarKindARequest(FrontEndState* state);
+int32_t BeginKind53Request(FrontEndState* state);
+int32_t BeginKind53BRequest(FrontEndState* state);
+// A choice request with the value, the active user's XUID and a flag.
+int32_t BeginChoiceRequest(FrontEndState* state, int32_t value, uint64_t xuid, int32_t flag);
+// The request's outcome for the user: 0 still running, 1 finished, -1
+// failed (also without a state object).
+int32_t CallRootEntryForUser(FrontEndState* state, int32_t user);
+// The follow-up answer of the finished request; 0 without the object.
+int32_t RunRequestFollowUp(FrontEndState* state);
+// The user manager's state word (1..3); 0 without the object.
+int32_t GetOnlineUserState(const FrontEndState* state);
+// 1 without the object, else the user manager's answer to query B.
+int32_t UserServiceQueryB(const FrontEndState* state);
+// The user table's notice word when the network service is absent (A) or
+// present (B) and the layer's check answers 0; else 0.
+int32_t FrontEndNoticeQueryA(const FrontEndState* state);
+int32_t FrontEndNoticeQueryB(const FrontEndState* state);
+// Starts the user-service operation over the state object's block: its
+// result, 1 without the object.
+int32_t StartFrontEndUserOp(FrontEndState* state);

@@ -12,10 +12,15 @@ struct OnlineSessionObject;
 struct UserSlotRecord {
   uint32_t recordState = 0;
   uint32_t onlineValue = 0;
+  // The user's 64-bit id, answered from record state 4 on.
+  uint64_t userId = 0;
 };
 inline constexpr int32_t kUserSlotRecordCount = 2;
 // The record state from which a user's value is answered.
 inline constexpr uint32_t kUserValueMinState = 4;
+// The numbered online operations 0..13.
+inline constexpr int32_t kOnlineOpCount = 14;
+inline constexpr int32_t kOnlineOpDone = 2;
 
 struct PerUserOnlineTable {
   uint32_t words[3];
@@ -26,6 +31,12 @@ struct PerUserOnlineTable {
   // The own slot: passed to the results screen.
   uint32_t localUserSlot;
   UserSlotRecord userRecords[kUserSlotRecordCount];
+  // Each numbered online operation's status word (2 = done) and result word
+  // (1 = success, 2 = failure).
+  int32_t opStatus[kOnlineOpCount] = {};
+  int32_t opResult[kOnlineOpCount] = {};
+  // The table's ready query: non-zero once the online layer filled it.
+  int32_t readyWord = 0;
 };
 
 // The table, or null while there is none.
@@ -34,3 +45,18 @@ void SetGlobalContextEntry(PerUserOnlineTable* table);
 // The table's value for the user: 0 without a table, for a user without a
 // record (outside 0..1) or whose record state is 3 or less.
 uint32_t QueryUserOnlineValue(const OnlineSessionObject* session, int32_t user);
+
+// The status word of operation n (2 = done); 0 without a table or for an
+// operation outside 0..13.
+int32_t GetTableOpStatus(const PerUserOnlineTable* table, int32_t n);
+// The result word of operation n (1 success, 2 failure); 0 likewise.
+int32_t GetOnlineOpResult(const PerUserOnlineTable* table, int32_t n);
+// 1 when operation n is done.
+int32_t IsOnlineOpDone(const PerUserOnlineTable* table, int32_t n);
+// 1 when the user's record state is above 3 (0 for a user without a
+// record).
+int32_t IsTableUserActive(const PerUserOnlineTable* table, int32_t user);
+// The user's id while active, else 0.
+uint64_t GetTableUserId(const PerUserOnlineTable* table, int32_t user);
+// The table's ready query.
+int32_t AskTableReady(const PerUserOnlineTable* table);

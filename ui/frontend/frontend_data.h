@@ -97,3 +97,66 @@ inline constexpr int32_t kListStatePanelPart = 397;
 inline constexpr int32_t kListStatePanelNoValue = 99999;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The command object: frame group 3, with the screens.
+inline constexpr int32_t kCommandObjectGroup = 3;
+// The failure class of each error word 0..8 of the online layer; other
+// words and a layer that is not ready give class 6, whose notice is 30201.
+inline constexpr int32_t kFailureClassByError[9] = {0, 1, 2, 3, 4, 5, 2, 0, 7};
+inline constexpr int32_t kFailureClassNotReady = 6;
+inline constexpr int32_t kFailureTextNotReady = 30201;
+
+}  // namespace frontend_data
+
+namespace frontend_data {
+
+// The screen base: frame group 3 for the state object and its parameters,
+// job group 46 for the drawing, two parameters in use, the navigation
+// part's group 2.
+inline constexpr int32_t kScreenFrameGroup = 3;
+inline constexpr int32_t kScreenJobGroup = 46;
+inline constexpr int32_t kScreenParamsInUse = 2;
+inline constexpr int32_t kScreenNavigationGroup = 2;
+// The screen's material: a black, opaque layer placed at the origin with
+// its pivot in the middle (the screens tint and fade it themselves).
+inline constexpr float kScreenMaterialPivot[2] = {0.5f, 0.5f};
+inline constexpr float kScreenMaterialPosition[3] = {0.0f, 0.0f, 0.0f};
+inline constexpr int32_t kScreenMaterialColour[4] = {0, 0, 0, 255};
+// The display scale constant: record integers are per-mille values.
+inline constexpr float kDisplayScale = 0.001f;
+// The button masks of the navigation part's twelve feedback operations.
+inline constexpr uint32_t kScreenButtonFeedbackMasks[12] = {0x40,  0x80,   0x100,  0x400,  0x1000, 0x200,
+                                                            0x800, 0x2000, 0x4000, 0x8000, 0x10,   0x20};
+// The step codes the base knows.
+inline constexpr int32_t kStepFirst = 1;
+inline constexpr int32_t kStepClaimed = 4;
+inline constexpr int32_t kStepForced = 5;
+inline constexpr int32_t kStepFailureNotice = 8;
+inline constexpr int32_t kStepProfileNotice = 9;
+inline constexpr int32_t kStepIdle = 10;
+inline constexpr int32_t kStepLast = 45;
+// Panel and notice texts.
+inline constexpr int32_t kPanelTextCheck = 16001;
+inline constexpr int32_t kPanelTextCheckPlain = 16002;
+inline constexpr int32_t kPanelTextSession = 16004;
+inline constexpr int32_t kPanelTextEntry = 16005;
+inline constexpr int32_t kPanelTextStep35 = 16006;
+inline constexpr int32_t kPanelTextRecord = 16007;
+inline constexpr int32_t kPanelTextRecordSession = 16008;
+inline constexpr int32_t kNoticeFailure = 30200;
+inline constexpr int32_t kQuestionEntry = 30202;
+inline constexpr int32_t kNotice31 = 30203;
+inline constexpr int32_t kNoticeProfile = 30213;
+inline constexpr int32_t kQuestionConfirm = 30214;
+inline constexpr int32_t kQuestionConfirmSession = 30215;
+// ShowScreenNotice's texts by reason 0..5.
+inline constexpr int32_t kScreenNoticeTexts[6] = {30216, 30203, 30217, 30218, 30534, 30533};
+// Frames without drawing before the owner takes a left screen.
+inline constexpr int32_t kScreenSettledFrames = 2;
+// Routing a failure of class 0, 6 or 7 (which move the screen nowhere) is
+// given up after this many frames as class 3 (a notice, then back).
+inline constexpr int32_t kFailureReroutesMax = 300;
+
+}  // namespace frontend_data

@@ -1,11 +1,15 @@
 #include "ui/frontend/frontend_wrappers.h"
 
 #include "engine/game_root.h"
+#include "online/front_end_state.h"
+#include "online/front_end_wrappers.h"
+#include "online/online_layer.h"
 #include "online/per_user_online_table.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/profile/profile_manager.h"
+#include "ui/records/privilege_snapshot.h"
 
 namespace {
 
@@ -44,3 +48,62 @@ uint32_t IsFriendOfActiveUser(uint64_t playerId) {
   if (XamUserAreUsersFriends(DWORD(FrontEndActiveUser()), &playerId, 1, &answer, nullptr) != 0) return 0;
   return answer != 0 ? 1 : 0;
 }
+
+int32_t AskOnlineTableReady() { return AskTableReady(GetGlobalContextEntry()); }
+
+int32_t OnlineOpZeroPending() {
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (table == nullptr) return 0;
+  return GetTableOpStatus(table, 0) != kOnlineOpDone ? 1 : 0;
+}
+
+uint64_t GetOnlineUserId(int32_t user) { return GetTableUserId(GetGlobalContextEntry(), user); }
+
+int32_t IsOnlineUserListed(int32_t user) { return IsTableUserActive(GetGlobalContextEntry(), user); }
+
+int32_t OnlineLayerReady() {
+  if (AnyUserRecordBusy() == 1) return 0;
+  return int32_t(IsOnlineLayerActive(gOnlineLayer));
+}
+
+namespace {
+
+int32_t SubmitChoiceWithFlag(int32_t value, int32_t flag) {
+  if (gFrontEndState == nullptr) return 0;
+  uint64_t xuid = 0;
+  GetActiveUserXuid(&xuid);
+  return BeginChoiceRequest(gFrontEndState, value, xuid, flag);
+}
+
+uint32_t ActiveUserHolds(uint32_t privilege) {
+  PrivilegeSnapshot snapshot;
+  InitPrivilegeSnapshot(&snapshot);
+  FillPrivilegeSnapshot(&snapshot);
+  const uint32_t held = SnapshotHolds(&snapshot, privilege);
+  DestroyPrivilegeSnapshot(&snapshot);
+  return held;
+}
+
+}  // namespace
+
+int32_t SubmitFrontEndChoice(int32_t value) { return SubmitChoiceWithFlag(value, 0); }
+
+int32_t SubmitFrontEndChoiceB(int32_t value) { return SubmitChoiceWithFlag(value, 1); }
+
+uint32_t CanViewPlayerProfile(uint64_t playerId) {
+  PrivilegeSnapshot snapshot;
+  InitPrivilegeSnapshot(&snapshot);
+  FillPrivilegeSnapshot(&snapshot);
+  uint32_t answer = 0;
+  if (SnapshotHolds(&snapshot, privilege_ids::kViewProfiles) != 0) {
+    answer = 1;
+  } else if (SnapshotHolds(&snapshot, privilege_ids::kViewFriendsProfiles) != 0) {
+    answer = IsFriendOfActiveUser(playerId);
+  }
+  DestroyPrivilegeSnapshot(&snapshot);
+  return answer;
+}
+
+uint32_t LacksMultiplayerPrivilege() { return ActiveUserHolds(privilege_ids::kMultiplayer) != 0 ? 0 : 1; }
+
+uint32_t LacksContentPrivilege() { return ActiveUserHolds(privilege_ids::kUserContent) != 0 ? 0 : 1; }

@@ -21,3 +21,21 @@ uint32_t ProfileHandlerRequestB(int32_t arg);
 uint32_t GetActiveUserXuid(uint64_t* out);
 // 1 when the console says the player is a friend of the active user.
 uint32_t IsFriendOfActiveUser(uint64_t playerId);
+
+// The per-user online table's queries; 0 without a table.
+int32_t AskOnlineTableReady();
+// 1 while online operation 0 is not done.
+int32_t OnlineOpZeroPending();
+uint64_t GetOnlineUserId(int32_t user);
+int32_t IsOnlineUserListed(int32_t user);
+// 0 while a user record is busy, else whether the online layer is active.
+int32_t OnlineLayerReady();
+// A choice request of the front-end state object with the active user's
+// XUID (flag 0 or 1); 0 without the object.
+int32_t SubmitFrontEndChoice(int32_t value);
+int32_t SubmitFrontEndChoiceB(int32_t value);
+
+// The active user's privileges: profiles of everyone, or of friends only.
+uint32_t CanViewPlayerProfile(uint64_t playerId);
+uint32_t LacksMultiplayerPrivilege();
+uint32_t LacksContentPrivilege();
