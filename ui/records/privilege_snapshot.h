@@ -5,11 +5,13 @@
 
 #include <cstdint>
 
+#include "runtime/xapi/xconfig.h"
+
 namespace privilege_ids {
-inline constexpr uint32_t kMultiplayer = 254;
-inline constexpr uint32_t kUserContent = 247;
-inline constexpr uint32_t kViewProfiles = 249;
-inline constexpr uint32_t kViewFriendsProfiles = 248;
+inline constexpr uint32_t kMultiplayer = XPRIVILEGE_MULTIPLAYER_SESSIONS;
+inline constexpr uint32_t kUserContent = XPRIVILEGE_USER_CREATED_CONTENT;
+inline constexpr uint32_t kViewProfiles = XPRIVILEGE_PROFILE_VIEWING;
+inline constexpr uint32_t kViewFriendsProfiles = XPRIVILEGE_PROFILE_VIEWING_FRIENDS_ONLY;
 }  // namespace privilege_ids
 
 struct PrivilegeSnapshot {
