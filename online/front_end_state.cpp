@@ -96,3 +96,34 @@ int32_t StartFrontEndUserOp(FrontEndState* state) {
   ++state->userOpRuns;
   return 1;
 }
+
+int32_t FillFrontEndOnlineRecord(const FrontEndState* state, int32_t user, OnlineRecord* record, int32_t) {
+  if (state == nullptr || record == nullptr || user < 0 || user > 3) return 0;
+  if ((state->knownRecords & (1u << user)) == 0) return 0;
+  *record = state->userRecords[user];
+  return 1;
+}
+
+int32_t SubmitUserRecord(FrontEndState* state, const OnlineUserRecord* record) {
+  if (BeginFrontEndRequestOfKind(state, kRequestKindUserRecord) == 0) return 0;
+  state->submittedRecord = *record;
+  return 1;
+}
+
+int32_t SubmitUserEntries(FrontEndState* state, const OnlineEntryRecord* record) {
+  if (BeginFrontEndRequestOfKind(state, kRequestKindUserEntries) == 0) return 0;
+  state->submittedEntries = *record;
+  return 1;
+}
+
+void PrepareJoinRequest(FrontEndState* state) {
+  if (state != nullptr) ++state->joinPreparations;
+}
+
+int32_t CheckJoinTarget(const FrontEndState* state, int32_t target) {
+  return state != nullptr && target >= 0 && target < state->joinTargetCount ? 1 : 0;
+}
+
+void FillJoinRecord(const FrontEndState* state, OnlineUserRecord* record, int32_t, int32_t) {
+  if (state != nullptr) *record = state->joinRecord;
+}

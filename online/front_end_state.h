@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "online/online_user_records.h"
+
 inline constexpr int32_t kFrontEndStateEntryCount = 4;
 
 // One status entry: the second word is the error word, the fourth the
@@ -48,6 +50,18 @@ struct FrontEndState {
   int32_t choiceFlag = 0;
   // The user-service operation's runs over the state object's block.
   int32_t userOpRuns = 0;
+  // The online records the layer holds for the local users (bit u of
+  // knownRecords: user u's record is known).
+  OnlineRecord userRecords[4] = {};
+  uint32_t knownRecords = 0;
+  // The last user record and entry record submitted.
+  OnlineUserRecord submittedRecord = {};
+  OnlineEntryRecord submittedEntries = {};
+  // Join targets below this count can be joined; the record a join fills
+  // for its target; the join preparations.
+  int32_t joinTargetCount = 0;
+  OnlineUserRecord joinRecord = {};
+  int32_t joinPreparations = 0;
 };
 
 // The request kinds the front end starts (the command codes' requests).
@@ -56,6 +70,8 @@ inline constexpr int32_t kRequestKindVarA = 12;
 inline constexpr int32_t kRequestKind53 = 13;
 inline constexpr int32_t kRequestKind53B = 14;
 inline constexpr int32_t kRequestKindChoice = 15;
+inline constexpr int32_t kRequestKindUserRecord = 1;
+inline constexpr int32_t kRequestKindUserEntries = 2;
 
 // Null until the online front end creates it.
 extern FrontEndState* gFrontEndState;
@@ -111,3 +127,16 @@ int32_t FrontEndNoticeQueryB(const FrontEndState* state);
 // Starts the user-service operation over the state object's block: its
 // result, 1 without the object.
 int32_t StartFrontEndUserOp(FrontEndState* state);
+
+// Asks for the user's online record: 1 after copying it into the record,
+// 0 without the object or when the layer holds none for the user. The flag
+// is not read.
+int32_t FillFrontEndOnlineRecord(const FrontEndState* state, int32_t user, OnlineRecord* record,
+                                 int32_t flag);
+// Hand the records over: non-zero when the layer started the request.
+int32_t SubmitUserRecord(FrontEndState* state, const OnlineUserRecord* record);
+int32_t SubmitUserEntries(FrontEndState* state, const OnlineEntryRecord* record);
+// The join of a target (an index of the layer's results).
+void PrepareJoinRequest(FrontEndState* state);
+int32_t CheckJoinTarget(const FrontEndState* state, int32_t target);
+void FillJoinRecord(const FrontEndState* state, OnlineUserRecord* record, int32_t target, int32_t flag);

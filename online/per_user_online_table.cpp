@@ -1,11 +1,36 @@
 #include "online/per_user_online_table.h"
 
-namespace {
-PerUserOnlineTable* gPerUserOnlineTable = nullptr;
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "online/online_data.h"
+
+OnlineContextHolder gOnlineContextHolder;
+
+PerUserOnlineTable* GetGlobalContextEntry() { return gOnlineContextHolder.table; }
+
+void SetGlobalContextEntry(PerUserOnlineTable* table) {
+  if (gOnlineContextHolder.ownsTable != 0) ReleaseOnlineTable(&gOnlineContextHolder);
+  gOnlineContextHolder.table = table;
+  gOnlineContextHolder.ownsTable = 0;
 }
 
-PerUserOnlineTable* GetGlobalContextEntry() { return gPerUserOnlineTable; }
-void SetGlobalContextEntry(PerUserOnlineTable* table) { gPerUserOnlineTable = table; }
+int32_t OnlineScriptHandlers(OnlineContextHolder* holder) {
+  if (holder == nullptr || holder->table != nullptr) return 0;
+  ScopedThreadHeap heap(kOnlineTableHeap);
+  PerUserOnlineTable* table = NewHeapObject<PerUserOnlineTable>();
+  if (table == nullptr) return 0;
+  holder->table = table;
+  holder->ownsTable = 1;
+  return 1;
+}
+
+int32_t ReleaseOnlineTable(OnlineContextHolder* holder) {
+  if (holder == nullptr || holder->table == nullptr) return 0;
+  if (holder->ownsTable != 0) DeleteHeapObject(holder->table, 1);
+  holder->table = nullptr;
+  holder->ownsTable = 0;
+  return 1;
+}
 
 uint32_t QueryUserOnlineValue(const OnlineSessionObject*, int32_t user) {
   const PerUserOnlineTable* table = GetGlobalContextEntry();

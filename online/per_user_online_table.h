@@ -37,7 +37,28 @@ struct PerUserOnlineTable {
   int32_t opResult[kOnlineOpCount] = {};
   // The table's ready query: non-zero once the online layer filled it.
   int32_t readyWord = 0;
+  // The option words the user commands set (the session's mode, and two
+  // further options).
+  int32_t optionWordA = 0;
+  int32_t optionWordB = 0;
+  int32_t optionWordC = 0;
 };
+
+// The online layer's context holder: its second word is the per-user table.
+// ownsTable: the table was made by OnlineScriptHandlers (and is freed by
+// ReleaseOnlineTable); a table installed with SetGlobalContextEntry is not.
+struct OnlineContextHolder {
+  uint32_t word0 = 0;
+  PerUserOnlineTable* table = nullptr;
+  uint32_t ownsTable = 0;
+};
+extern OnlineContextHolder gOnlineContextHolder;
+// 1 when the holder had no table and a new one was made (on the online
+// table heap); 0 otherwise (also when the allocation failed).
+int32_t OnlineScriptHandlers(OnlineContextHolder* holder);
+// 1 when the holder had a table and it was released (freed when the holder
+// made it) and cleared; else 0.
+int32_t ReleaseOnlineTable(OnlineContextHolder* holder);
 
 // The table, or null while there is none.
 PerUserOnlineTable* GetGlobalContextEntry();

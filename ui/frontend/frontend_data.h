@@ -160,3 +160,10 @@ inline constexpr int32_t kScreenSettledFrames = 2;
 inline constexpr int32_t kFailureReroutesMax = 300;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The user commands set the per-user table's option words B and C to 2.
+inline constexpr int32_t kUserCommandOptionWord = 2;
+
+}  // namespace frontend_data

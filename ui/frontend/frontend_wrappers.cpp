@@ -4,6 +4,7 @@
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
 #include "online/online_layer.h"
+#include "online/online_user_records.h"
 #include "online/per_user_online_table.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
@@ -107,3 +108,25 @@ uint32_t CanViewPlayerProfile(uint64_t playerId) {
 uint32_t LacksMultiplayerPrivilege() { return ActiveUserHolds(privilege_ids::kMultiplayer) != 0 ? 0 : 1; }
 
 uint32_t LacksContentPrivilege() { return ActiveUserHolds(privilege_ids::kUserContent) != 0 ? 0 : 1; }
+
+int32_t FillOnlineRecordForUser(int32_t user, OnlineRecord* record) {
+  return FillFrontEndOnlineRecord(gFrontEndState, user, record, 0);
+}
+
+int32_t FillOnlineRecordForUserB(int32_t user, OnlineRecord* record) {
+  return FillFrontEndOnlineRecord(gFrontEndState, user, record, 1);
+}
+
+int32_t GetUserStatWord() {
+  OnlineRecord record;
+  OnlineRecordCtor(&record);
+  if (FillFrontEndOnlineRecord(gFrontEndState, 0, &record, 0) == 0) return 0;
+  return GetIntArrayEntry8(&record, 0);
+}
+
+int32_t HasOnlineRecordId(int32_t user) {
+  OnlineRecord record;
+  OnlineRecordCtor(&record);
+  if (FillFrontEndOnlineRecord(gFrontEndState, user, &record, 1) == 0) return 0;
+  return record.id != 0 ? 1 : 0;
+}

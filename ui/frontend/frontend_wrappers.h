@@ -39,3 +39,13 @@ int32_t SubmitFrontEndChoiceB(int32_t value);
 uint32_t CanViewPlayerProfile(uint64_t playerId);
 uint32_t LacksMultiplayerPrivilege();
 uint32_t LacksContentPrivilege();
+
+struct OnlineRecord;
+// The front-end state object's online record of the user (flag 0 or 1):
+// 1 when filled, 0 without the object or a record.
+int32_t FillOnlineRecordForUser(int32_t user, OnlineRecord* record);
+int32_t FillOnlineRecordForUserB(int32_t user, OnlineRecord* record);
+// Statistics entry 0 of user 0's online record, or 0.
+int32_t GetUserStatWord();
+// 1 when the user's online record has a non-zero id.
+int32_t HasOnlineRecordId(int32_t user);
