@@ -124,8 +124,10 @@ inline constexpr int32_t kScreenNavigationGroup = 2;
 inline constexpr float kScreenMaterialPivot[2] = {0.5f, 0.5f};
 inline constexpr float kScreenMaterialPosition[3] = {0.0f, 0.0f, 0.0f};
 inline constexpr int32_t kScreenMaterialColour[4] = {0, 0, 0, 255};
-// The display scale constant: record integers are per-mille values.
-inline constexpr float kDisplayScale = 0.001f;
+// The display scale constant: the resource records hold colour components
+// 0..255, as the game manager's records do. (The fade curves run 0..1, so a
+// part's opacity is the fade value itself.)
+inline constexpr float kDisplayScale = 1.0f / 255.0f;
 // The button masks of the navigation part's twelve feedback operations.
 inline constexpr uint32_t kScreenButtonFeedbackMasks[12] = {0x40,  0x80,   0x100,  0x400,  0x1000, 0x200,
                                                             0x800, 0x2000, 0x4000, 0x8000, 0x10,   0x20};
@@ -165,5 +167,28 @@ namespace frontend_data {
 
 // The user commands set the per-user table's option words B and C to 2.
 inline constexpr int32_t kUserCommandOptionWord = 2;
+
+}  // namespace frontend_data
+
+namespace frontend_data {
+
+// The three-choice menu: its button and marker node groups, the records of
+// the normal and the dimmed look, its two display parts, the game-manager
+// state and targets, the locked choices' notices, the accepted buttons (the
+// default ones and 0x40, the profile button).
+inline constexpr int32_t kChoiceButtonGroups[3] = {74, 75, 76};
+inline constexpr int32_t kChoiceMarkerGroups[3] = {77, 78, 79};
+inline constexpr int32_t kChoiceRecordNormal = 0;
+inline constexpr int32_t kChoiceRecordDimmed = 2;
+inline constexpr int32_t kChoiceMenuParts[2] = {370, 380};
+inline constexpr int32_t kChoiceMenuHmclState = 102;
+inline constexpr int32_t kChoiceTargetIds[3] = {16200, 16201, 16202};
+inline constexpr int32_t kChoiceNoticeMultiplayer = 30512;
+inline constexpr int32_t kChoiceNoticeContent = 30513;
+inline constexpr uint32_t kChoiceMenuButtons = 0x00FF007Fu;
+inline constexpr int32_t kChoiceCount = 3;
+inline constexpr int32_t kItemLocked = 2;
+// The error feedback of a refused confirmation.
+inline constexpr int32_t kErrorFeedback = 3;
 
 }  // namespace frontend_data

@@ -161,6 +161,19 @@ class FrontEndScreen : public StateObject, public NamedParamBlock, public Manage
   void ButtonAction9() override;
   void ButtonAction10() override;
   void ButtonAction11() override;
+  // Every button reaches its feedback operation; the operation decides.
+  int32_t CanButtonAction0() override { return 1; }
+  int32_t CanButtonAction1() override { return 1; }
+  int32_t CanButtonAction2() override { return 1; }
+  int32_t CanButtonAction3() override { return 1; }
+  int32_t CanButtonAction4() override { return 1; }
+  int32_t CanButtonAction5() override { return 1; }
+  int32_t CanButtonAction6() override { return 1; }
+  int32_t CanButtonAction7() override { return 1; }
+  int32_t CanButtonAction8() override { return 1; }
+  int32_t CanButtonAction9() override { return 1; }
+  int32_t CanButtonAction10() override { return 1; }
+  int32_t CanButtonAction11() override { return 1; }
 
   // Step codes.
   int32_t RequestScreenCode(int32_t code);
