@@ -73,3 +73,15 @@ uint64_t GetTableUserId(const PerUserOnlineTable* table, int32_t user) {
 }
 
 int32_t AskTableReady(const PerUserOnlineTable* table) { return table != nullptr ? table->readyWord : 0; }
+
+int32_t GetUserRecordWordA(const PerUserOnlineTable* table, int32_t user) {
+  const UserSlotRecord* record = TableUserRecord(table, user);
+  return record != nullptr && record->recordState >= kUserRecordWordMinState ? record->recordWordA
+                                                                             : kNoUserRecordWordA;
+}
+
+int32_t GetUserRecordWordB(const PerUserOnlineTable* table, int32_t user) {
+  const UserSlotRecord* record = TableUserRecord(table, user);
+  return record != nullptr && record->recordState >= kUserRecordWordMinState ? record->recordWordB
+                                                                             : kNoUserRecordWordB;
+}

@@ -14,6 +14,9 @@ struct UserSlotRecord {
   uint32_t onlineValue = 0;
   // The user's 64-bit id, answered from record state 4 on.
   uint64_t userId = 0;
+  // The user's two record words, answered from record state 7 on.
+  int32_t recordWordA = 0;
+  int32_t recordWordB = 0;
 };
 inline constexpr int32_t kUserSlotRecordCount = 2;
 // The record state from which a user's value is answered.
@@ -21,6 +24,10 @@ inline constexpr uint32_t kUserValueMinState = 4;
 // The numbered online operations 0..13.
 inline constexpr int32_t kOnlineOpCount = 14;
 inline constexpr int32_t kOnlineOpDone = 2;
+// The record words' answers before the user's record is complete.
+inline constexpr uint32_t kUserRecordWordMinState = 7;
+inline constexpr int32_t kNoUserRecordWordA = 512;
+inline constexpr int32_t kNoUserRecordWordB = 2;
 
 struct PerUserOnlineTable {
   uint32_t words[3];
@@ -79,5 +86,9 @@ int32_t IsOnlineOpDone(const PerUserOnlineTable* table, int32_t n);
 int32_t IsTableUserActive(const PerUserOnlineTable* table, int32_t user);
 // The user's id while active, else 0.
 uint64_t GetTableUserId(const PerUserOnlineTable* table, int32_t user);
+// The user's record word A while the record state is above 6, else 512;
+// record word B likewise, else 2.
+int32_t GetUserRecordWordA(const PerUserOnlineTable* table, int32_t user);
+int32_t GetUserRecordWordB(const PerUserOnlineTable* table, int32_t user);
 // The table's ready query.
 int32_t AskTableReady(const PerUserOnlineTable* table);

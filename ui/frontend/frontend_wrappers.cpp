@@ -130,3 +130,5 @@ int32_t HasOnlineRecordId(int32_t user) {
   if (FillFrontEndOnlineRecord(gFrontEndState, user, &record, 1) == 0) return 0;
   return record.id != 0 ? 1 : 0;
 }
+
+int32_t GetOnlineUserRecordWord(int32_t user) { return GetUserRecordWordA(GetGlobalContextEntry(), user); }

@@ -49,3 +49,6 @@ int32_t FillOnlineRecordForUserB(int32_t user, OnlineRecord* record);
 int32_t GetUserStatWord();
 // 1 when the user's online record has a non-zero id.
 int32_t HasOnlineRecordId(int32_t user);
+
+// The user's online record word A; 512 without a table.
+int32_t GetOnlineUserRecordWord(int32_t user);
