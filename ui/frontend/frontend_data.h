@@ -192,3 +192,17 @@ inline constexpr int32_t kItemLocked = 2;
 inline constexpr int32_t kErrorFeedback = 3;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The session exchange screen: its panel text, its notices (with and
+// without a choice offered by the session), its message, and the stored
+// rules' records byte that asks for the records sign-in check.
+inline constexpr int32_t kExchangePanelText = 16009;
+inline constexpr int32_t kExchangeNoticeChoice = 30234;
+inline constexpr int32_t kExchangeNotice = 30235;
+inline constexpr int32_t kExchangeMessage = 30548;
+inline constexpr size_t kStoredRulesRecordsByte = 71;
+inline constexpr int32_t kExchangePhaseLast = 11;
+
+}  // namespace frontend_data
