@@ -206,3 +206,13 @@ inline constexpr size_t kStoredRulesRecordsByte = 71;
 inline constexpr int32_t kExchangePhaseLast = 11;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The session join screen: the panel text while the settings are fetched,
+// the notice of a failed join, and the settings kind a join accepts.
+inline constexpr int32_t kJoinPanelText = 16011;
+inline constexpr int32_t kJoinFailedNotice = 30203;
+inline constexpr int32_t kJoinSettingsKind = 9;
+
+}  // namespace frontend_data

@@ -171,3 +171,7 @@ int32_t SubmitSelectionEntries(const SelectionBlock* block) {
   if (HasFrontEndCommandObject() == 0) return 0;
   return StartUserEntriesCommand(gFrontEndCommandObject, block);
 }
+
+void SetWord16(GameRootPart* part, int32_t value) {
+  if (part != nullptr) part->words[GameRootPart::kModeSixFlag] = uint32_t(value);
+}

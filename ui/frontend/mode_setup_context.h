@@ -49,6 +49,10 @@ void SetWord16(SelectionBlock* block, int32_t value);
 void SetWord24(SelectionBlock* block, int32_t value);
 void SetWord32(SelectionBlock* block, int32_t value);
 int32_t ConstantTwo();
+// On the game root part: byte 16 of the part, its option word (word 1 of
+// its words).
+struct GameRootPart;
+void SetWord16(GameRootPart* part, int32_t value);
 
 struct ModeSetupPlayer {
   int32_t userWord;  // the online user record word; kNoUserWord = none
