@@ -127,3 +127,67 @@ int32_t CheckJoinTarget(const FrontEndState* state, int32_t target) {
 void FillJoinRecord(const FrontEndState* state, OnlineUserRecord* record, int32_t, int32_t) {
   if (state != nullptr) *record = state->joinRecord;
 }
+
+void RunOnlineStepPair(FrontEndState* state) {
+  if (state != nullptr) ++state->stepPairRuns;
+}
+
+void RunOnlineStepC(FrontEndState* state) {
+  if (state != nullptr) ++state->stepCRuns;
+}
+
+int32_t RunOnlineStepD(FrontEndState* state, int32_t a, int32_t b, int32_t) {
+  if (state == nullptr) return 0;
+  ++state->stepDRuns;
+  state->requestArgs[0] = a;
+  state->requestArgs[1] = b;
+  return 1;
+}
+
+namespace {
+
+int32_t BeginWithArgs(FrontEndState* state, int32_t kind, int32_t a, int32_t b, int32_t c) {
+  if (BeginFrontEndRequestOfKind(state, kind) == 0) return 0;
+  state->requestArgs[0] = a;
+  state->requestArgs[1] = b;
+  state->requestArgs[2] = c;
+  return 1;
+}
+
+}  // namespace
+
+int32_t BeginOnlineRequestKind29(FrontEndState* state) {
+  return BeginWithArgs(state, kRequestKind29, 0, 0, 0);
+}
+
+int32_t BeginOnlineRequestKind30(FrontEndState* state, int32_t a, int32_t b) {
+  return BeginWithArgs(state, kRequestKind30, a, b, 0);
+}
+
+int32_t BeginOnlineRequestB(FrontEndState* state, int32_t a, int32_t b) {
+  return BeginWithArgs(state, kRequestKindB, a, b, 0);
+}
+
+int32_t BeginIdListRequest(FrontEndState* state, int32_t a, int32_t b, int32_t limit) {
+  return BeginWithArgs(state, kRequestKindIdList, a, b, limit);
+}
+
+int32_t BeginIdArrayRequest(FrontEndState* state, int32_t a) {
+  return BeginWithArgs(state, kRequestKindIdArray, a, 0, 0);
+}
+
+int32_t QueryOnlineManagerB(const FrontEndState* state) {
+  return state != nullptr ? state->managerBAnswer : 0;
+}
+
+int32_t GetOnlineEntryCount(const FrontEndState* state) {
+  if (state == nullptr || state->entryCount < 0) return 0;
+  return state->entryCount < FrontEndState::kEntryCapacity ? state->entryCount
+                                                           : FrontEndState::kEntryCapacity;
+}
+
+int32_t CopyOnlineEntry(const FrontEndState* state, int32_t index, OnlineUserRecord* record) {
+  if (record == nullptr || index < 0 || index >= GetOnlineEntryCount(state)) return 0;
+  *record = state->onlineEntries[index];
+  return 1;
+}

@@ -62,6 +62,17 @@ struct FrontEndState {
   int32_t joinTargetCount = 0;
   OnlineUserRecord joinRecord = {};
   int32_t joinPreparations = 0;
+  // The online managers' steps run over the object (pair, C and D), the
+  // arguments of the last request started with arguments, manager B's
+  // answer, and the entries the entry manager holds.
+  int32_t stepPairRuns = 0;
+  int32_t stepCRuns = 0;
+  int32_t stepDRuns = 0;
+  int32_t requestArgs[3] = {};
+  int32_t managerBAnswer = 0;
+  static constexpr int32_t kEntryCapacity = 20;
+  int32_t entryCount = 0;
+  OnlineUserRecord onlineEntries[kEntryCapacity] = {};
 };
 
 // The request kinds the front end starts (the command codes' requests).
@@ -72,6 +83,11 @@ inline constexpr int32_t kRequestKind53B = 14;
 inline constexpr int32_t kRequestKindChoice = 15;
 inline constexpr int32_t kRequestKindUserRecord = 1;
 inline constexpr int32_t kRequestKindUserEntries = 2;
+inline constexpr int32_t kRequestKind29 = 29;
+inline constexpr int32_t kRequestKind30 = 30;
+inline constexpr int32_t kRequestKindB = 31;
+inline constexpr int32_t kRequestKindIdList = 32;
+inline constexpr int32_t kRequestKindIdArray = 33;
 
 // Null until the online front end creates it.
 extern FrontEndState* gFrontEndState;
@@ -140,3 +156,20 @@ int32_t SubmitUserEntries(FrontEndState* state, const OnlineEntryRecord* record)
 void PrepareJoinRequest(FrontEndState* state);
 int32_t CheckJoinTarget(const FrontEndState* state, int32_t target);
 void FillJoinRecord(const FrontEndState* state, OnlineUserRecord* record, int32_t target, int32_t flag);
+
+// The online managers' steps (skipped while user 0's record word is busy,
+// which the least form does not model).
+void RunOnlineStepPair(FrontEndState* state);
+void RunOnlineStepC(FrontEndState* state);
+int32_t RunOnlineStepD(FrontEndState* state, int32_t a, int32_t b, int32_t flag);
+// Requests with arguments: non-zero when started.
+int32_t BeginOnlineRequestKind29(FrontEndState* state);
+int32_t BeginOnlineRequestKind30(FrontEndState* state, int32_t a, int32_t b);
+int32_t BeginOnlineRequestB(FrontEndState* state, int32_t a, int32_t b);
+int32_t BeginIdListRequest(FrontEndState* state, int32_t a, int32_t b, int32_t limit);
+int32_t BeginIdArrayRequest(FrontEndState* state, int32_t a);
+int32_t QueryOnlineManagerB(const FrontEndState* state);
+// The entry manager's entries: their count (at most the room kept) and a
+// copy of entry index (1), 0 when there is none.
+int32_t GetOnlineEntryCount(const FrontEndState* state);
+int32_t CopyOnlineEntry(const FrontEndState* state, int32_t index, OnlineUserRecord* record);

@@ -1,7 +1,10 @@
 #include "online/per_user_online_table.h"
 
+#include <cstring>
+
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "online/front_end_state.h"
 #include "online/online_data.h"
 
 OnlineContextHolder gOnlineContextHolder;
@@ -84,4 +87,20 @@ int32_t GetUserRecordWordB(const PerUserOnlineTable* table, int32_t user) {
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr && record->recordState >= kUserRecordWordMinState ? record->recordWordB
                                                                              : kNoUserRecordWordB;
+}
+
+const char* GetOnlineUserName(const PerUserOnlineTable* table, int32_t user) {
+  static char text[sizeof(UserSlotRecord::name) + 1];
+  text[0] = '\0';
+  const UserSlotRecord* record = TableUserRecord(table, user);
+  if (record == nullptr || record->recordState < kUserValueMinState) return text;
+  std::memcpy(text, record->name, sizeof(record->name));
+  text[sizeof(record->name)] = '\0';
+  return text;
+}
+
+int32_t RefreshTableUser(PerUserOnlineTable* table, int32_t user) {
+  if (IsTableUserActive(table, user) == 0 || gFrontEndState == nullptr) return 0;
+  ++table->userRecords[user].refreshes;
+  return 1;
 }

@@ -17,6 +17,10 @@ struct UserSlotRecord {
   // The user's two record words, answered from record state 7 on.
   int32_t recordWordA = 0;
   int32_t recordWordB = 0;
+  // The user's gamer name (16 bytes, not terminated when all are used).
+  char name[16] = {};
+  // The refreshes the table ran for the user.
+  int32_t refreshes = 0;
 };
 inline constexpr int32_t kUserSlotRecordCount = 2;
 // The record state from which a user's value is answered.
@@ -90,5 +94,12 @@ uint64_t GetTableUserId(const PerUserOnlineTable* table, int32_t user);
 // record word B likewise, else 2.
 int32_t GetUserRecordWordA(const PerUserOnlineTable* table, int32_t user);
 int32_t GetUserRecordWordB(const PerUserOnlineTable* table, int32_t user);
+// The user's name text (at most 15 characters and the end mark) from record
+// state 4 on, else the empty text. The answer stays valid until the next
+// call.
+const char* GetOnlineUserName(const PerUserOnlineTable* table, int32_t user);
+// Runs the table's refresh for an active user while the front-end state
+// object exists: 1; else 0.
+int32_t RefreshTableUser(PerUserOnlineTable* table, int32_t user);
 // The table's ready query.
 int32_t AskTableReady(const PerUserOnlineTable* table);

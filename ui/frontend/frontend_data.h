@@ -216,3 +216,12 @@ inline constexpr int32_t kJoinFailedNotice = 30203;
 inline constexpr int32_t kJoinSettingsKind = 9;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The id-list request's limit, and the largest score an online record
+// keeps.
+inline constexpr int32_t kIdListLimit = 45;
+inline constexpr int32_t kRecordScoreMax = 9999999;
+
+}  // namespace frontend_data

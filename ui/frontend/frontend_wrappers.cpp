@@ -132,3 +132,73 @@ int32_t HasOnlineRecordId(int32_t user) {
 }
 
 int32_t GetOnlineUserRecordWord(int32_t user) { return GetUserRecordWordA(GetGlobalContextEntry(), user); }
+
+int32_t StepOnlineUserTable(int32_t user) {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  return table != nullptr ? RefreshTableUser(table, user) : 0;
+}
+
+const char* GetOnlineUserNameText(int32_t user) { return GetOnlineUserName(GetGlobalContextEntry(), user); }
+
+int32_t RunFrontEndOnlineSteps() {
+  if (gFrontEndState == nullptr) return 0;
+  RunOnlineStepPair(gFrontEndState);
+  RunOnlineStepC(gFrontEndState);
+  return 0;
+}
+
+int32_t BeginFrontEndRequest29() { return BeginOnlineRequestKind29(gFrontEndState); }
+
+int32_t BeginFrontEndUserRequest(int32_t a, int32_t b, int32_t c) {
+  return uint32_t(c) < 2 ? BeginOnlineRequestKind30(gFrontEndState, a, b)
+                         : BeginOnlineRequestB(gFrontEndState, a, b);
+}
+
+int32_t BeginFrontEndIdListRequest(int32_t a, int32_t b) {
+  return BeginIdListRequest(gFrontEndState, a, b, frontend_data::kIdListLimit);
+}
+
+int32_t BeginFrontEndIdArrayRequest(int32_t a) { return BeginIdArrayRequest(gFrontEndState, a); }
+
+int32_t RunFrontEndUserStep(int32_t a, int32_t b) { return RunOnlineStepD(gFrontEndState, a, b, 0); }
+
+int32_t QueryFrontEndWordB() { return QueryOnlineManagerB(gFrontEndState); }
+
+int32_t GetFrontEndEntryCount() { return GetOnlineEntryCount(gFrontEndState); }
+
+int32_t GetFrontEndEntryRecord(int32_t index, OnlineUserRecord* record) {
+  return CopyOnlineEntry(gFrontEndState, index, record);
+}
+
+namespace {
+
+int32_t AtLeastZero(int64_t value) { return value < 0 ? 0 : value > INT32_MAX ? INT32_MAX : int32_t(value); }
+
+int32_t ClampedScore(int64_t value) {
+  if (value < 0) return 0;
+  return value > frontend_data::kRecordScoreMax ? frontend_data::kRecordScoreMax : int32_t(value);
+}
+
+void AddRecordStat(OnlineRecord* record, int32_t n, int32_t delta) {
+  SetIntArrayEntry8(record, n, AtLeastZero(int64_t(GetIntArrayEntry8(record, n)) + delta));
+}
+
+}  // namespace
+
+int32_t GetRecordStat2(const OnlineRecord* record) { return GetIntArrayEntry8(record, 2); }
+int32_t GetRecordStat3(const OnlineRecord* record) { return GetIntArrayEntry8(record, 3); }
+int32_t GetRecordStat4(const OnlineRecord* record) { return GetIntArrayEntry8(record, 4); }
+
+void AddRecordStat0(OnlineRecord* record, int32_t delta) {
+  SetIntArrayEntry8(record, 0, ClampedScore(int64_t(GetIntArrayEntry8(record, 0)) + delta));
+}
+void AddRecordStat1(OnlineRecord* record, int32_t delta) { AddRecordStat(record, 1, delta); }
+void AddRecordStat2(OnlineRecord* record, int32_t delta) { AddRecordStat(record, 2, delta); }
+void AddRecordStat3(OnlineRecord* record, int32_t delta) { AddRecordStat(record, 3, delta); }
+void AddRecordStat4(OnlineRecord* record, int32_t delta) { AddRecordStat(record, 4, delta); }
+
+void ClampRecordScore(OnlineRecord* record) {
+  const int32_t score = ClampedScore(GetIntArrayEntry8(record, 0));
+  SetIntArrayEntry8(record, 0, score);
+  record->score = uint64_t(int64_t(score));
+}

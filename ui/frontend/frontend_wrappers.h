@@ -52,3 +52,35 @@ int32_t HasOnlineRecordId(int32_t user);
 
 // The user's online record word A; 512 without a table.
 int32_t GetOnlineUserRecordWord(int32_t user);
+
+// The table's refresh of the user; 0 without a table.
+int32_t StepOnlineUserTable(int32_t user);
+// The user's gamer name text; the empty text without a table.
+const char* GetOnlineUserNameText(int32_t user);
+
+// The front-end state object's calls; each answers 0 (and does nothing)
+// without the object.
+int32_t RunFrontEndOnlineSteps();
+int32_t BeginFrontEndRequest29();
+// Kind 30 for c 0 or 1, else request B.
+int32_t BeginFrontEndUserRequest(int32_t a, int32_t b, int32_t c);
+int32_t BeginFrontEndIdListRequest(int32_t a, int32_t b);
+int32_t BeginFrontEndIdArrayRequest(int32_t a);
+int32_t RunFrontEndUserStep(int32_t a, int32_t b);
+int32_t QueryFrontEndWordB();
+int32_t GetFrontEndEntryCount();
+struct OnlineUserRecord;
+int32_t GetFrontEndEntryRecord(int32_t index, OnlineUserRecord* record);
+
+// The statistics array of an online record: entries 2..4; entry 0 (the
+// score) is kept in 0..9999999, the others at 0 or above.
+int32_t GetRecordStat2(const OnlineRecord* record);
+int32_t GetRecordStat3(const OnlineRecord* record);
+int32_t GetRecordStat4(const OnlineRecord* record);
+void AddRecordStat0(OnlineRecord* record, int32_t delta);
+void AddRecordStat1(OnlineRecord* record, int32_t delta);
+void AddRecordStat2(OnlineRecord* record, int32_t delta);
+void AddRecordStat3(OnlineRecord* record, int32_t delta);
+void AddRecordStat4(OnlineRecord* record, int32_t delta);
+// The score clamped, then copied (sign-extended) into the 64-bit score.
+void ClampRecordScore(OnlineRecord* record);

@@ -164,3 +164,6 @@ void SetStatsRowsForTests(const OnlineStatsRow* rows, int32_t count, const Onlin
 // The flow record's record flag: 1 when the game root's gated word and the
 // record-store statics' online word are both set.
 void UpdateRootRecordFlag();
+// The mode set-up's name: the records gate of the game root part is its
+// record flag.
+inline void SetRootRecordsGate() { UpdateRootRecordFlag(); }
