@@ -85,9 +85,13 @@ struct GameRootPart {
   // Raised by the profile handler when the active user's sign-in changed
   // while it was clear; the front-end screens read and clear it.
   static constexpr int32_t kSignInChangeFlag = 14;
-  uint32_t words[15];
+  // Raised when a screen showed the online failure notice, and when it
+  // showed the profile notice; the owners of the online flow clear them.
+  static constexpr int32_t kFailureNoticeFlag = 15;
+  static constexpr int32_t kNoticeShownFlag = 16;
+  uint32_t words[17];
 };
-static_assert(sizeof(GameRootPart) == 18 * 4);
+static_assert(sizeof(GameRootPart) == 20 * 4);
 
 struct GameRoot {
   RootHead head;
@@ -269,8 +273,13 @@ void ReleaseLaunchBuffer();
 void SetWordBit(uint32_t* word, uint32_t bit);
 void ClearWordBit(uint32_t* word, uint32_t bit);
 
+// The online layer's record words per user (1 while busy) and its run of
+// flag words.
+inline constexpr int32_t kUserRecordWordCount = 5;
+inline constexpr int32_t kUserRecordFlagCount = 4;
 struct UserRecordTable {
-  uint32_t stateWords[4];
+  uint32_t stateWords[kUserRecordWordCount];
+  uint32_t flagWords[kUserRecordFlagCount] = {};
 };
 extern UserRecordTable* gUserRecordTable;
 uint32_t AnyUserRecordInState2(const UserRecordTable* table);

@@ -39,6 +39,14 @@ struct OnlineSessionObject {
   static constexpr uint32_t kRecordCapacity = 8;
   uint32_t recordCount = 0;
   SessionRecord records[kRecordCapacity] = {};
+  // The front end's words: whether the session's notice offers a choice,
+  // the message the session holds for the player (0 none), and the entries'
+  // flag words with the entry the current-entry word selects.
+  uint32_t noticeChoiceWord = 0;
+  uint32_t messageWord = 0;
+  static constexpr int32_t kEntryCapacity = 4;
+  int32_t currentEntry = 0;
+  uint32_t entryFlags[kEntryCapacity] = {};
 };
 
 // Null while there is no session object; the online services set it.
@@ -65,3 +73,8 @@ void OnlineFrontEndFrame();
 // The online layer's own answer to the frame-group gate: sets *use non-zero
 // when its result is to be used (never without a session).
 uint32_t OnlineStateStep(int32_t group, uint32_t defaultValue, uint32_t* use);
+
+// 1 without an online user (the front-end state object's user manager in
+// state 0); else whether the current entry's flag word is set (0 for an
+// entry outside the table or without a session).
+uint32_t SessionEntryFlagA(const OnlineSessionObject* session);

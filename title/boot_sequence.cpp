@@ -70,6 +70,7 @@
 #include "ui/empty_boot_object.h"
 #include "ui/flow_words.h"
 #include "ui/input/controller_device.h"
+#include "ui/profile/profile_settings_operation.h"
 #include "ui/profile_manager.h"
 #include "ui/records/player_record_store.h"
 #include "ui/registry_item.h"
@@ -308,6 +309,9 @@ void BootSubsystems() {
   AttachTextBanks();
   CreateProfileManager(kProfileManagerArgs[0], kProfileManagerArgs[1], kProfileManagerArgs[2],
                        kProfileManagerArgs[3]);
+  // The sign-in prompt's profile operation: the read of the taken player's
+  // profile settings.
+  InstallProfileSettingsOperation(gProfileManager, int32_t(kProfileManagerArgs[3]));
   OnlineLayerCreate();
   CreateBootStorageManager();
   CreateEmptyBootObject();
