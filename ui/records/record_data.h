@@ -50,4 +50,19 @@ inline constexpr float kRecordDrawThreshold = 0.0f;
 // fourteen elements.
 inline constexpr int32_t kThumbnailElements[14] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 
+// The record side panel. Resource records hold colour components 0..255 and
+// the 2D layer's colours run 0..1: the factor between them (also for the
+// prompt pulse, whose key runs 0..255 as the components do).
+inline constexpr float kRecordComponentScale = 1.0f / 255.0f;
+// The prompt pulse's end value (its start is the threshold 0): a full
+// component.
+inline constexpr float kPromptPulseEnd = 255.0f;
+// The pulse key's length in frames: half a second at 60 frames a second.
+inline constexpr int32_t kPromptPulseFrames = 30;
+// A side's ratio shows wins in per cent with one decimal; "100.0%" and its
+// terminator fit the panel's 8-byte texts.
+inline constexpr float kRatioScale = 100.0f;
+inline constexpr char kRatioFormat[] = "%.1f%%";
+// The name a side shows for a record without one.
+inline constexpr char kNamePlaceholder[] = "---";
 }  // namespace record_data
