@@ -65,4 +65,10 @@ inline constexpr float kRatioScale = 100.0f;
 inline constexpr char kRatioFormat[] = "%.1f%%";
 // The name a side shows for a record without one.
 inline constexpr char kNamePlaceholder[] = "---";
+// The record option list's cells, row by row, three columns per row: the
+// fifteen cell elements 22..36 of the screen's 2D object in order.
+inline constexpr int32_t kOptionCells[15] = {22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+// The name every option cell's service slot gets (a format without
+// arguments): one name, as all cells show an option's picture.
+inline constexpr char kOptionCellNameFormat[] = "optioncell";
 }  // namespace record_data
