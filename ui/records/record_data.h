@@ -71,4 +71,9 @@ inline constexpr int32_t kOptionCells[15] = {22, 23, 24, 25, 26, 27, 28, 29, 30,
 // The name every option cell's service slot gets (a format without
 // arguments): one name, as all cells show an option's picture.
 inline constexpr char kOptionCellNameFormat[] = "optioncell";
+// The record entry's slide after a cursor move: 22 units sideways over
+// eight frame steps, no vertical movement (both directions).
+inline constexpr float kEntrySlideDuration = 8.0f;
+inline constexpr float kEntrySlideVertical0 = 0.0f;
+inline constexpr float kEntrySlideVertical1 = 0.0f;
 }  // namespace record_data
