@@ -76,4 +76,9 @@ inline constexpr char kOptionCellNameFormat[] = "optioncell";
 inline constexpr float kEntrySlideDuration = 8.0f;
 inline constexpr float kEntrySlideVertical0 = 0.0f;
 inline constexpr float kEntrySlideVertical1 = 0.0f;
+// The second name an accepted single-local bout gives each participant:
+// the screen's title, the label and the participant's number (the game
+// data's eight-byte format).
+inline constexpr char kSecondNameFormat[] = "%s %s%d";
+static_assert(sizeof(kSecondNameFormat) == 8);
 }  // namespace record_data
