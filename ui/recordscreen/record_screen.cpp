@@ -359,9 +359,12 @@ void RecordScreenFinishAccept(RecordScreen* screen) {
 
 int32_t RecordScreenSlotsLoaded(const RecordScreen* /*screen*/) {
   if (GetFighterSlotController() == nullptr) return 1;
+  // The fighters are loaded through the side host: without one no actor
+  // slot ever loads, and the closing would wait for ever.
   FighterSideHost* host = GetFighterSideHost();
+  if (host == nullptr) return 1;
   for (int32_t side = 0; side < 2; ++side) {
-    if (host != nullptr && host->IsBootSlotSettled(side) == 0) return 0;
+    if (host->IsBootSlotSettled(side) == 0) return 0;
     if (gActorSlotManager != nullptr && GetSlotStateEntry(gActorSlotManager, uint32_t(side)) == nullptr)
       return 0;
   }

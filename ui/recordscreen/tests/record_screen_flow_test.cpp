@@ -97,6 +97,34 @@ struct FlowScene {
   }
 };
 
+// A side host whose boot slots settle when the test says so.
+class SettlingHost final : public FighterSideHost {
+ public:
+  int32_t IsBootSlotSettled(int32_t) override { return settled; }
+  int32_t GetRegistrySideState(int32_t) override { return 0; }
+  int32_t PickEntryFe5c(int32_t) override { return 0; }
+  int32_t GetSlotWordA(int32_t) override { return 0; }
+  int32_t CheckRegistrySide(int32_t) override { return 0; }
+  int32_t FindReadyEntry32() override { return 0; }
+  int32_t IsReleasePending(int32_t) override { return 0; }
+  int32_t CueBusyWord(int32_t) override { return 0; }
+  void SpawnSide(int32_t, const SideIdRef&) override {}
+  void BeginLoad(int32_t) override {}
+  void Attach(int32_t) override {}
+  void Enable(int32_t) override {}
+  void Detach(int32_t) override {}
+  void ReleaseSlot(int32_t) override {}
+  void ResetParams(int32_t) override {}
+  int32_t ActorDefaultMotion(int32_t) override { return -1; }
+  int32_t SubmitMotion(int32_t, int32_t, int32_t, int32_t) override { return 0; }
+  void ShowAgain(int32_t) override {}
+  void RestoreSide(int32_t side, int32_t) override { restored.push_back(side); }
+  void ShowFirst() override { ++shownFirst; }
+  int32_t settled = 0;
+  std::vector<int32_t> restored;
+  int32_t shownFirst = 0;
+};
+
 // Screens live on the last heap: deleted through their deleting destructor.
 struct ScreenDeleter {
   void operator()(RecordScreen* screen) const { RecordScreenDelete(screen, 1); }
@@ -156,6 +184,8 @@ class RecordScreenFlowTest : public ::testing::Test {
   }
   void TearDown() override {
     screen_.reset();
+    SetFighterSideHost(nullptr);
+    if (GameStatics* statics = GetGameStatics()) statics->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
     DestroyMatchSetup(gMatchSetup);
     delete gMatchSetup;
     gMatchSetup = nullptr;
@@ -317,6 +347,33 @@ TEST_F(RecordScreenFlowTest, TwoParticipantsLockInCountDownThirtyFramesAndAreCom
   EXPECT_EQ(Sub(1)->id, screen_->selection[1]);
   EXPECT_EQ(LoadBE32(GetSlotRecord(gMatchSetup, 0) + SlotRecordLayout::kAssignedId),
             uint32_t(screen_->selection[0]));
+}
+
+TEST_F(RecordScreenFlowTest, TheClosingWaitsForTheSidesSlotsUnlessTheNextSequenceIs14) {
+  SettlingHost host;
+  SetFighterSideHost(&host);
+  EXPECT_EQ(RecordScreenSlotsLoaded(nullptr), 0);  // the host's slots are busy
+  host.settled = 1;
+  EXPECT_EQ(RecordScreenSlotsLoaded(nullptr), 1);  // no actor slot manager to ask
+  host.settled = 0;
+  ChooseBoth();
+  for (int f = 0; f < 40 && screen_->phase == 4; ++f) Frame();
+  RecordScreenAccept(screen_.get());
+  Frame();
+  overlay_->state = 4;
+  Frame(2);
+  ASSERT_EQ(screen_->phase, 11);
+  FinishClosingAnimations();
+  Frame(30);
+  EXPECT_EQ(screen_->tickCount, 0);  // the fighters' slots are still busy
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, kRecordScreenNoSlotWaitCode);
+  Frame();
+  EXPECT_EQ(screen_->tickCount, 1);
+  EXPECT_EQ(host.restored, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(host.shownFirst, 1);  // local play: the first fighter shows
+  SetFighterSideHost(nullptr);
+  // Without the host that loads the fighters there is nothing to wait for.
+  EXPECT_EQ(RecordScreenSlotsLoaded(nullptr), 1);
 }
 
 TEST_F(RecordScreenFlowTest, ABackingOutParticipantEndsInPhaseSixAndTheBackOutClosing) {
