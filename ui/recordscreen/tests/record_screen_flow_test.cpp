@@ -18,7 +18,9 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
+#include "engine/foundation/logical_input.h"
 #include "engine/game_root.h"
+#include "engine/indexed_registry.h"
 #include "engine/random.h"
 #include "engine/records/id_records.h"
 #include "engine/records/match_setup.h"
@@ -28,6 +30,7 @@
 #include "engine/records/stage_table.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/overlay_anim.h"
+#include "match/fighter/facade_cues.h"
 #include "render/display_timing.h"
 #include "render/views/draw_manager.h"
 #include "render/views/scene_job_holder.h"
@@ -401,6 +404,34 @@ TEST_F(RecordScreenFlowTest, ABackingOutParticipantEndsInPhaseSixAndTheBackOutCl
   Frame(30);
   EXPECT_GE(screen_->tickCount, 3);
   EXPECT_EQ(RecordScreenEntry(screen_.get()), 1u);
+}
+
+TEST_F(RecordScreenFlowTest, AnotherControllerJoinsWithItsStartButtonOnePerFrame) {
+  CreateIndexedRegistry();
+  RegistryConfig config{};
+  InitIoParamBlock(&config);
+  config.count = 4;
+  ConfigureIndexedRegistry(gIndexedRegistry, config);
+  Open(2);
+  Frame();
+  ASSERT_EQ(screen_->joinedCount, 1);
+  ClearFacadeRecords();
+  // The first user's own start button is no join; pads 1 and 3 press together.
+  for (uint32_t pad : {0u, 1u, 3u}) GetRegistryEntry(pad)->pressed = 1u << kInputStart;
+  RecordScreenPollJoin(screen_.get());
+  EXPECT_EQ(screen_->joinedCount, 2);
+  EXPECT_EQ(screen_->secondUser, 1);
+  EXPECT_EQ(Entry(1)->participantIndex, 1);
+  EXPECT_EQ(Entry(1)->controllerIndex, 1);
+  EXPECT_EQ(screen_->panel->pulseFlag[1], 0);  // the join prompt goes
+  EXPECT_NE(screen_->optionList->controllerMask & (1u << 1), 0u);
+  EXPECT_EQ(RecordedFacadeCues(), std::vector<uint16_t>{10012});
+  // Both sides taken: nobody else joins.
+  RecordScreenPollJoin(screen_.get());
+  EXPECT_EQ(screen_->secondUser, 1);
+  EXPECT_EQ(RecordedFacadeCues().size(), 1u);
+  DeleteIndexedRegistry(gIndexedRegistry, 1);
+  gIndexedRegistry = nullptr;
 }
 
 TEST_F(RecordScreenFlowTest, TheFirstSideConfirmedAloneBringsTheFirstUsersGuest) {
