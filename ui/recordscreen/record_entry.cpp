@@ -390,8 +390,10 @@ void RecordEntryAwaitDetail(RecordEntry* entry) {
 void RecordEntryAwaitLock(RecordEntry* entry) {
   if (entry == nullptr) return;
   LayoutRecordEntry(entry);
-  if (entry->slideActive == 0 && entry->fade.finished != 0 &&
-      IsSideMarkerDone(entry->selectionPart, entry->participantIndex) != 0)
+  // Without a marker (it could not be made) there is no animation to wait for.
+  const bool markerDone =
+      entry->selectionPart == nullptr || IsSideMarkerDone(entry->selectionPart, entry->participantIndex) != 0;
+  if (entry->slideActive == 0 && entry->fade.finished != 0 && markerDone)
     entry->entryState = kRecordEntryDone;
 }
 

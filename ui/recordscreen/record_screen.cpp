@@ -40,6 +40,18 @@ int32_t RecordScreenEntryCount(const RecordScreen* screen) {
 
 namespace {
 
+// The closing's tests of the parts; a part that could not be made has
+// nothing to wait for.
+bool BannerDone(const RecordScreen* screen) {
+  return screen->banner == nullptr || IsRecordBannerDone(screen->banner) != 0;
+}
+bool PanelFaded(const RecordScreen* screen) {
+  return screen->panel == nullptr || GetPanelFadeFlag(screen->panel) != 0;
+}
+bool OptionReady(const RecordScreen* screen) {
+  return screen->optionList == nullptr || IsCurrentOptionReady(screen->optionList) != 0;
+}
+
 // The actor-table slot's two display records get value in their three
 // flag words.
 void SetActorDisplayWords(int32_t slot, uint32_t value) {
@@ -216,7 +228,7 @@ void RecordScreen::OnState1() {
 void RecordScreen::OnState2() {
   if (RecordScreenNeedsRequest(this) != 0) RecordScreenSideOp4(this, params.firstSide());
   if (IsOverlayActive(gOverlayAnim) != 0) return;
-  if (GetPanelFadeFlag(panel) == 0) return;
+  if (!PanelFaded(this)) return;
   SetRecordBannerMode(banner, 2);
   PartsShown();
   if (!RecordScreenLocalSingle(this)) {
@@ -328,8 +340,8 @@ void RecordScreenCloseDisplay(RecordScreen* screen) {
 }
 
 void RecordScreenFinishBack(RecordScreen* screen) {
-  if (IsRecordBannerDone(screen->banner) == 0 || GetPanelFadeFlag(screen->panel) == 0 ||
-      IsCurrentOptionReady(screen->optionList) == 0 || RecordScreenSlotsLoaded(screen) == 0)
+  if (!BannerDone(screen) || !PanelFaded(screen) || !OptionReady(screen) ||
+      RecordScreenSlotsLoaded(screen) == 0)
     return;
   SlotManagerCallAA(0, 0);
   SlotManagerCallAC(0);
@@ -342,9 +354,7 @@ void RecordScreenFinishBack(RecordScreen* screen) {
 }
 
 void RecordScreenFinishAccept(RecordScreen* screen) {
-  if (IsRecordBannerDone(screen->banner) == 0 || GetPanelFadeFlag(screen->panel) == 0 ||
-      IsCurrentOptionReady(screen->optionList) == 0)
-    return;
+  if (!BannerDone(screen) || !PanelFaded(screen) || !OptionReady(screen)) return;
   const GameStatics* statics = GetGameStatics();
   const bool noSlotWait =
       statics != nullptr && statics->U32(GameStaticsLayout::kNextSequenceCode) == kRecordScreenNoSlotWaitCode;

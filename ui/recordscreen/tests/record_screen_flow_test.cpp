@@ -489,6 +489,39 @@ TEST_F(RecordScreenFlowTest, ASingleLocalParticipantFacesTheComputerAndCommitsIt
   EXPECT_STREQ(Sub(1)->secondName, expected);
 }
 
+TEST_F(RecordScreenFlowTest, PartsThatCouldNotBeMadeAreSkippedAndNotWaitedFor) {
+  Open(2);
+  Frame();
+  UntilChoosing(0);
+  // As if their allocations had failed: banner, panel, option list, marker.
+  DeleteRecordBanner(screen_->banner, 1);
+  screen_->banner = nullptr;
+  DeleteRecordSidePanel(screen_->panel, 1);
+  screen_->panel = nullptr;
+  DeleteRecordOptionList(screen_->optionList, 1);
+  screen_->optionList = nullptr;
+  DeleteSideSelectionMarker(screen_->marker, 1);
+  screen_->marker = nullptr;
+  for (RecordEntry* e = Entry(0); e != Entry(0) + 2; ++e) e->selectionPart = nullptr;
+  RecordScreenAddParticipant(screen_.get(), 1, 1, 0, 1);
+  UntilChoosing(1);
+  for (int32_t i = 0; i < 2; ++i) {
+    Entry(i)->axisA.cursor = i;
+    ASSERT_EQ(ConfirmRecordEntryChoice(Entry(i)), 1);
+    RecordEntryLock(Entry(i));
+  }
+  for (int f = 0; f < 100 && screen_->phase != kRecordScreenApplyEnding; ++f) Frame();
+  ASSERT_EQ(screen_->phase, kRecordScreenApplyEnding);
+  EXPECT_EQ(RecordScreenOptionChoice(screen_.get()), 0);
+  RecordScreenAccept(screen_.get());
+  Frame();
+  overlay_->state = 4;
+  Frame(5);
+  EXPECT_EQ(RecordScreenEntry(screen_.get()), 1u);
+  RecordScreenCommit(screen_.get());  // no panel names, no option: the choices still go in
+  EXPECT_EQ(Sub(0)->id, screen_->selection[0]);
+}
+
 TEST_F(RecordScreenFlowTest, ADestroyedScreenGivesTheSceneWordsBackOnlyOnceSaved) {
   SceneStateObject sceneState;
   sceneState.words[1] = 7;
