@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "base/blob.h"
@@ -563,6 +564,27 @@ TEST_F(RecordScreenFlowTest, TheDrawJobDrawsTheActiveEntriesAndEveryPart) {
   ClearDraw2DObjectCalls();
   RecordScreenDrawJob(screen_.get());
   EXPECT_TRUE(Draw2DObjectCalls().empty());
+}
+
+TEST_F(RecordScreenFlowTest, TheDrawJobRunsOnAWorkerAfterEachFramesHandlers) {
+  // The frame order the screen relies on: the frame handlers of a frame on
+  // the game thread, then its job on a worker, which only reads.
+  DrawManager manager;
+  gDrawManager = &manager;
+  Open(2);
+  ClearDraw2DObjectCalls();
+  size_t drawn = 0;
+  for (int f = 0; f < 40; ++f) {
+    Frame();
+    std::thread worker([this] { RecordScreenDrawJob(screen_.get()); });
+    worker.join();
+    const size_t now = Draw2DObjectCalls().size();
+    if (screen_->state == 0) EXPECT_EQ(now, drawn);  // nothing to draw before the set-up
+    drawn = now;
+  }
+  EXPECT_GT(drawn, 0u);
+  EXPECT_EQ(screen_->state, 1);
+  gDrawManager = nullptr;
 }
 
 TEST_F(RecordScreenFlowTest, SideOperationsFindTheEntryOfTheSide) {
