@@ -132,3 +132,20 @@ uint32_t SystemServiceHubConsistencyCheck(SystemServiceHub* hub) {
 void SystemServiceHubRefreshAfterLoad(SystemServiceHub* hub) {
   if (hub != nullptr) ++hub->loadRefreshes;
 }
+
+void ServiceHubEnterScreen(SystemServiceHub* hub) {
+  if (hub == nullptr) return;
+  for (int32_t k = 0; k < 2; ++k) {
+    if (JobHandler* job = hub->screenJobs[k]) {
+      hub->savedScreenJobGroups[k] = job->group;
+      SetJobGroup(job, kServiceHubScreenJobGroups[k]);
+    }
+  }
+}
+
+void ServiceHubLeaveScreen(SystemServiceHub* hub) {
+  if (hub == nullptr) return;
+  for (int32_t k = 0; k < 2; ++k) {
+    if (JobHandler* job = hub->screenJobs[k]) SetJobGroup(job, hub->savedScreenJobGroups[k]);
+  }
+}

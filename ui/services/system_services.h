@@ -64,6 +64,11 @@ class SystemServiceHub final : public FrameHandler {
   // The system tasks the hub runs, one at a time; null when it could not be
   // allocated. Like the console's, it stays until the program ends.
   SystemTaskSet* taskSet = nullptr;
+  // The hub's two drawing jobs, which a record screen moves to its own
+  // groups while it is open (none yet: the hub draws nothing of its own),
+  // and the groups they are given back.
+  JobHandler* screenJobs[2] = {};
+  HandlerGroup savedScreenJobGroups[2] = {};
 };
 
 // 1 when the hub's task set has a current task that has not finished.
@@ -75,6 +80,13 @@ uint32_t SystemServiceHubConsistencyCheck(SystemServiceHub* hub);
 void SystemServiceHubRefreshAfterLoad(SystemServiceHub* hub);
 
 extern SystemServiceHub* gSystemServiceHub;
+
+// The job groups a record screen moves the hub's two jobs to.
+inline constexpr HandlerGroup kServiceHubScreenJobGroups[2] = {53, 78};
+// The screen's entry: each present job's group saved and the job moved to
+// its screen group; the leave gives the saved groups back. A null hub: nothing.
+void ServiceHubEnterScreen(SystemServiceHub* hub);
+void ServiceHubLeaveScreen(SystemServiceHub* hub);
 
 inline constexpr HandlerGroup kSystemServiceGroup = 0;
 
