@@ -267,3 +267,72 @@ inline constexpr int32_t kHubHighlightHold = 2;
 inline constexpr int32_t kHubWaitText = 15704;  // the status item's text while the catalogue lists
 
 }  // namespace set_b_data
+
+namespace set_b_data {
+
+// A list's row table (the shops' and owned lists' `ShopRowTable`): per
+// visible row its normal and highlight looks, picture, name, value and
+// badge records and two further records (-1: none), and the row's own
+// value text.
+inline constexpr int32_t kListRows = 8;
+struct ShopRowRecords {
+  int32_t normal, highlight, picture, name, value, badge, extraA, extraB;
+};
+// Six records per row, rows one after the other from the table's first
+// record; the two further records are unused.
+constexpr ShopRowRecords ListRowRecords(int32_t first, int32_t row) {
+  const int32_t r = first + 6 * row;
+  return ShopRowRecords{r, r + 1, r + 2, r + 3, r + 4, r + 5, -1, -1};
+}
+// The lists' entry tables: 1000 entries of two words.
+inline constexpr int32_t kListEntries = 1000;
+inline constexpr int32_t kListEntryBytes = 8 * kListEntries;
+// The header's position and count texts (8 bytes each, as the game's) and
+// the number format they are written with; the lists' scroll margins.
+inline constexpr int32_t kHeaderTextBytes = 8;
+inline constexpr const char* kHeaderNumberFormat = "%d";
+inline constexpr int32_t kListUpperMargin = 2, kListLowerMargin = 5;
+// The dialogs' string format (names) and number format (counts).
+inline constexpr const char* kDialogNameFormat = "%s";
+inline constexpr const char* kDialogNumberFormat = "%d";
+// Money: every debit or credit is kept inside 0..999,999,900.
+inline constexpr int32_t kMoneyLimit = 999999900;
+// The cues of a completed purchase or sale and of an equipped item.
+inline constexpr uint16_t kTradeCue = 10009, kEquipCue = 10011;
+// The tints: resource records 0 (normal), 2 (dimmed) and 36 (fresh).
+inline constexpr int32_t kNormalTintRecord = 0, kDimmedTintRecord = 2, kFreshTintRecord = 36;
+
+// The owned-item lists (`ItemPickPanel` for panel ids 24..26,
+// `ItemSellPanel` for 17..23): the constants the two classes differ in.
+// Their row tables are elements of the scene after the pick header (pick
+// rows from 490, sell rows from 540).
+struct OwnedListConfig {
+  uint32_t buttonBits;  // set in the input's button-feedback mask
+  int32_t elementIndex;
+  int32_t sortWord;  // the hand-over row's word that keeps the list order
+  int32_t headerLayers[2];
+  int32_t headerPicture;
+  int32_t titleRecords[2];
+  int32_t labelRecord;
+  int32_t positionRecord, countRecord;
+  int32_t firstRowRecord;
+  int32_t sells;  // 1: the sell panel (its dialog and its hook after a sale)
+};
+inline constexpr OwnedListConfig kItemPickConfig{0x80, 133, 9,   {133, 107}, 480, {482, 481},
+                                                 489,  484, 486, 490,        0};
+inline constexpr OwnedListConfig kItemSellConfig{0xC0, 131, 8,   {98, 107}, 354, {356, 355},
+                                                 364,  358, 360, 540,       1};
+inline constexpr int32_t kItemSellFirstKind = 17, kItemSellLastKind = 23;
+inline constexpr int32_t kItemPickFirstKind = 24, kItemPickLastKind = 26;
+// The five list orders and their label texts.
+inline constexpr int32_t kOwnedSortModes = 5;
+inline constexpr int32_t kOwnedSortLabels[kOwnedSortModes] = {13653, 13654, 15009, 13655, 13656};
+// The item view the owned lists open (the held and the selected entry).
+inline constexpr int32_t kOwnedItemView = 3;
+// The sell question.
+inline constexpr int32_t kSellQuestionText = 30233;
+inline constexpr uint32_t kSellDialogTag = 0;
+// The owned lists lead back to the owned-items category menu.
+inline constexpr int32_t kOwnedListBackKind = 16;
+
+}  // namespace set_b_data

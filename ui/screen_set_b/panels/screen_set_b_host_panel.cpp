@@ -9,6 +9,7 @@
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/panels/entry_menu_panel.h"
 #include "ui/screen_set_b/panels/menu_hub_panel.h"
+#include "ui/screen_set_b/panels/owned_item_list_panel.h"
 #include "ui/screen_set_b/panels/paged_menu_panel.h"
 #include "ui/screen_set_b/panels/registry_list_panel.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
@@ -29,6 +30,10 @@ struct SetBPanelMakerTable {
     gSetBPanelMakers[sbd::kOwnedMenuKind] = &MakeOwnedCategoryMenu;
     gSetBPanelMakers[sbd::kRegistryListKind] = &MakeRegistryList;
     gSetBPanelMakers[sbd::kMenuHubKind] = &MakeMenuHub;
+    for (int32_t k = sbd::kItemSellFirstKind; k <= sbd::kItemSellLastKind; ++k)
+      gSetBPanelMakers[k] = &MakeItemSellPanel;
+    for (int32_t k = sbd::kItemPickFirstKind; k <= sbd::kItemPickLastKind; ++k)
+      gSetBPanelMakers[k] = &MakeItemPickPanel;
   }
 };
 const SetBPanelMakerTable kSetBPanelMakerTable;
