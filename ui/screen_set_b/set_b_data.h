@@ -336,3 +336,63 @@ inline constexpr uint32_t kSellDialogTag = 0;
 inline constexpr int32_t kOwnedListBackKind = 16;
 
 }  // namespace set_b_data
+
+namespace set_b_data {
+
+// The item shops: `ItemShopPanel` (panel ids 10..12, categories 8..10) and
+// `PairedItemShopPanel` (3..9, categories 1..7). Their headers are the
+// owned lists' (the same screen layouts: the item shop the pick list's, the
+// paired shop the sell list's), and so are their row tables.
+struct ShopListConfig {
+  uint32_t setBits;  // set in the button-feedback mask before bit 0x10 is inverted
+  int32_t elementIndex;
+  int32_t sortWord;  // the hand-over row's word that keeps the list order
+  int32_t headerLayers[2];
+  int32_t headerPicture;
+  int32_t titleRecords[2];
+  int32_t labelRecord;
+  int32_t positionRecord, countRecord;
+  int32_t firstRowRecord;
+};
+inline constexpr ShopListConfig kItemShopConfig{0x80,       133, 7,   {109, 107}, 480,
+                                                {482, 481}, 489, 484, 486,        490};
+inline constexpr ShopListConfig kPairedShopConfig{0xC0,       131, 6,   {98, 107}, 354,
+                                                  {356, 355}, 364, 358, 360,       540};
+inline constexpr int32_t kPairedShopFirstKind = 3, kPairedShopLastKind = 9;
+inline constexpr int32_t kItemShopFirstKind = 10, kItemShopLastKind = 12;
+inline constexpr uint32_t kShopAcceptBit = 0x10;
+inline constexpr int32_t kShopSortModes = 4;
+inline constexpr int32_t kShopSortLabels[kShopSortModes] = {13653, 13654, 15007, 13655};
+inline constexpr int32_t kShopItemView = 5;
+inline constexpr int32_t kShopBackKind = 2;
+inline constexpr int32_t kPriceField = 19;
+// The item states: bit 1 offered, bit 4 seen.
+inline constexpr int32_t kItemOffered = 1, kItemSeen = 4;
+// The dialogs' texts: requirements (and its first line's format), buy,
+// the partner offers, bought-equip, the equipment refusals and warnings,
+// the full owned-items table and short money; the requirement lines'
+// texts 30254 + J, the partner labels for categories 4 and 5.
+inline constexpr int32_t kRequirementsText = 30236, kRequirementLevelFormat = 30237;
+inline constexpr int32_t kBuyText = 30229, kPairOfferTextA = 30230, kPairOfferTextB = 30231;
+inline constexpr int32_t kBoughtEquipText = 30232;
+inline constexpr int32_t kRefusedTextA = 30184, kRefusedTextB = 30185;
+inline constexpr int32_t kWarnTextA = 30524, kWarnTextB = 30525;
+inline constexpr int32_t kTableFullText = 30503, kMoneyShortText = 30547;
+inline constexpr int32_t kRequirementLineText = 30254;
+inline constexpr int32_t kPairLabelForFour = 20036, kPairLabelForFive = 20035;
+inline constexpr int32_t kRequirements = 6;
+// The equipment check's limits on the two ratios of the evaluated set:
+// above the first it is refused, above the second the player is asked
+// (set A's single limit is the first).
+inline constexpr double kEquipLimitRefuse = 1.0, kEquipLimitWarn = 0.8;
+// ItemShopPanel's dialog tags.
+inline constexpr uint32_t kShopTagRequirements = 0, kShopTagBuy = 1, kShopTagEquip = 2;
+inline constexpr uint32_t kShopTagRefusedA = 3, kShopTagRefusedB = 4, kShopTagWarnA = 5, kShopTagWarnB = 6;
+inline constexpr uint32_t kShopTagTableFull = 7, kShopTagMoneyShort = 8;
+// PairedItemShopPanel's dialog modes (= tags).
+inline constexpr uint32_t kPairedTagRequirements = 0, kPairedTagBuy = 1, kPairedTagOfferA = 2,
+                          kPairedTagOfferB = 3, kPairedTagEquip = 4, kPairedTagRefusedA = 5,
+                          kPairedTagRefusedB = 6, kPairedTagWarnA = 7, kPairedTagWarnB = 8,
+                          kPairedTagTableFull = 9, kPairedTagMoneyShort = 10;
+
+}  // namespace set_b_data

@@ -41,11 +41,11 @@ ListState OwnedListWords(int32_t count, int32_t row, int32_t first) {
 ItemComparison OwnedListOrder(int32_t mode) {
   switch (mode) {
     case 1:
-      return &CompareByItemName;
+      return &CompareShopEntriesByName;
     case 2:
-      return &CompareByEntryValueDescending;
+      return &CompareOwnedEntriesByValue;
     case 3:
-      return &CompareByGrade;
+      return &CompareShopEntriesByGrade;
     case 4:
       return &CompareOwnedEntriesByCopies;
     default:
@@ -72,7 +72,7 @@ OwnedItemListPanel::OwnedItemListPanel(const PanelDesc* desc, const sbd::OwnedLi
   for (OwnedListEntry& e : entries) e = kEmptyOwnedEntry;
   entryCount = 0;
   saleRecord = SaleRecord{};
-  namedParams.buttonBits |= config.buttonBits;
+  namedParams.buttonMask |= config.buttonBits;
   ownDesc.panelId = config.elementIndex;
   ScreenSetBController* ctl = gScreenSetBController;
   listKind = ctl != nullptr ? ctl->sharedRow[0] : 0;

@@ -12,6 +12,7 @@
 #include "ui/screen_set_b/panels/owned_item_list_panel.h"
 #include "ui/screen_set_b/panels/paged_menu_panel.h"
 #include "ui/screen_set_b/panels/registry_list_panel.h"
+#include "ui/screen_set_b/panels/shop_list_panel.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
 
@@ -30,6 +31,10 @@ struct SetBPanelMakerTable {
     gSetBPanelMakers[sbd::kOwnedMenuKind] = &MakeOwnedCategoryMenu;
     gSetBPanelMakers[sbd::kRegistryListKind] = &MakeRegistryList;
     gSetBPanelMakers[sbd::kMenuHubKind] = &MakeMenuHub;
+    for (int32_t k = sbd::kPairedShopFirstKind; k <= sbd::kPairedShopLastKind; ++k)
+      gSetBPanelMakers[k] = &MakePairedItemShopPanel;
+    for (int32_t k = sbd::kItemShopFirstKind; k <= sbd::kItemShopLastKind; ++k)
+      gSetBPanelMakers[k] = &MakeItemShopPanel;
     for (int32_t k = sbd::kItemSellFirstKind; k <= sbd::kItemSellLastKind; ++k)
       gSetBPanelMakers[k] = &MakeItemSellPanel;
     for (int32_t k = sbd::kItemPickFirstKind; k <= sbd::kItemPickLastKind; ++k)
