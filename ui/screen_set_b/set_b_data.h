@@ -305,7 +305,8 @@ inline constexpr int32_t kNormalTintRecord = 0, kDimmedTintRecord = 2, kFreshTin
 // The owned-item lists (`ItemPickPanel` for panel ids 24..26,
 // `ItemSellPanel` for 17..23): the constants the two classes differ in.
 // Their row tables are elements of the scene after the pick header (pick
-// rows from 490, sell rows from 540).
+// rows from 490, sell rows from 250 over the registry list's rows: the
+// panels are never shown together).
 struct OwnedListConfig {
   uint32_t buttonBits;  // set in the input's button-feedback mask
   int32_t elementIndex;
@@ -321,7 +322,7 @@ struct OwnedListConfig {
 inline constexpr OwnedListConfig kItemPickConfig{0x80, 133, 9,   {133, 107}, 480, {482, 481},
                                                  489,  484, 486, 490,        0};
 inline constexpr OwnedListConfig kItemSellConfig{0xC0, 131, 8,   {98, 107}, 354, {356, 355},
-                                                 364,  358, 360, 540,       1};
+                                                 364,  358, 360, 250,       1};
 inline constexpr int32_t kItemSellFirstKind = 17, kItemSellLastKind = 23;
 inline constexpr int32_t kItemPickFirstKind = 24, kItemPickLastKind = 26;
 // The five list orders and their label texts.
@@ -357,7 +358,7 @@ struct ShopListConfig {
 inline constexpr ShopListConfig kItemShopConfig{0x80,       133, 7,   {109, 107}, 480,
                                                 {482, 481}, 489, 484, 486,        490};
 inline constexpr ShopListConfig kPairedShopConfig{0xC0,       131, 6,   {98, 107}, 354,
-                                                  {356, 355}, 364, 358, 360,       540};
+                                                  {356, 355}, 364, 358, 360,       250};
 inline constexpr int32_t kPairedShopFirstKind = 3, kPairedShopLastKind = 9;
 inline constexpr int32_t kItemShopFirstKind = 10, kItemShopLastKind = 12;
 inline constexpr uint32_t kShopAcceptBit = 0x10;
@@ -394,5 +395,41 @@ inline constexpr uint32_t kPairedTagRequirements = 0, kPairedTagBuy = 1, kPaired
                           kPairedTagOfferB = 3, kPairedTagEquip = 4, kPairedTagRefusedA = 5,
                           kPairedTagRefusedB = 6, kPairedTagWarnA = 7, kPairedTagWarnB = 8,
                           kPairedTagTableFull = 9, kPairedTagMoneyShort = 10;
+
+}  // namespace set_b_data
+
+namespace set_b_data {
+
+// The catalogue shop (`CatalogueShopPanel`, panel ids 13 and 14): the
+// catalogue's items of the category in word 3 of the hand-over row, 13 rows
+// of {background, highlight, name, price, owned mark} from element 490,
+// its header and counters (its rows over the pick list's: the panels are
+// never shown together).
+inline constexpr int32_t kCatalogueShopFirstKind = 13, kCatalogueShopLastKind = 14;
+inline constexpr int32_t kCatalogueShopElementIndex = 134;
+inline constexpr int32_t kCatalogueCategoryWord = 3;
+inline constexpr int32_t kCatalogueListEntries = 100;
+inline constexpr int32_t kCatalogueRows = 13;
+inline constexpr int32_t kCatalogueLowerMargin = 10;
+inline constexpr int32_t kCatalogueHeaderRecords[2] = {567, 566};
+inline constexpr int32_t kCataloguePositionRecord = 569, kCatalogueCountRecord = 571;
+inline constexpr int32_t kCatalogueFirstRowRecord = 490;
+struct CatalogueRowRecords {
+  int32_t background, highlight, name, price, owned;
+};
+constexpr CatalogueRowRecords CatalogueRowRecordsOf(int32_t row) {
+  const int32_t r = kCatalogueFirstRowRecord + 5 * row;
+  return CatalogueRowRecords{r, r + 1, r + 2, r + 3, r + 4};
+}
+inline constexpr int32_t kCatalogueCameraPreset = 2;
+inline constexpr uint32_t kCatalogueListFlags =
+    3;  // only listable (mode 0) entries whose requirement 0 is met
+inline constexpr uint32_t kCatalogueSecondaryBit = 0x40;
+inline constexpr int32_t kCataloguePurchaseText = 30510;
+inline constexpr uint32_t kCatalogueTagRequirements = 0, kCatalogueTagPurchase = 1;
+// The TableA statuses: bit 1 available, bit 4 seen.
+inline constexpr int32_t kCatalogueAvailable = 1, kCatalogueSeen = 4;
+// The preview's pose words P1, P2, P1, P3 (a neutral facing).
+inline constexpr float kCataloguePreviewPose[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 }  // namespace set_b_data

@@ -7,6 +7,7 @@
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
+#include "ui/screen_set_b/panels/catalogue_shop_panel.h"
 #include "ui/screen_set_b/panels/entry_menu_panel.h"
 #include "ui/screen_set_b/panels/menu_hub_panel.h"
 #include "ui/screen_set_b/panels/owned_item_list_panel.h"
@@ -35,6 +36,8 @@ struct SetBPanelMakerTable {
       gSetBPanelMakers[k] = &MakePairedItemShopPanel;
     for (int32_t k = sbd::kItemShopFirstKind; k <= sbd::kItemShopLastKind; ++k)
       gSetBPanelMakers[k] = &MakeItemShopPanel;
+    for (int32_t k = sbd::kCatalogueShopFirstKind; k <= sbd::kCatalogueShopLastKind; ++k)
+      gSetBPanelMakers[k] = &MakeCatalogueShopPanel;
     for (int32_t k = sbd::kItemSellFirstKind; k <= sbd::kItemSellLastKind; ++k)
       gSetBPanelMakers[k] = &MakeItemSellPanel;
     for (int32_t k = sbd::kItemPickFirstKind; k <= sbd::kItemPickLastKind; ++k)
