@@ -433,3 +433,37 @@ inline constexpr int32_t kCatalogueAvailable = 1, kCatalogueSeen = 4;
 inline constexpr float kCataloguePreviewPose[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 }  // namespace set_b_data
+
+namespace set_b_data {
+
+// The item-set shop (`ItemSetShopPanel`, panel id 15): five entries (the
+// cursor reaches three) of {unselected, selected, name, price, further}
+// records from element 443, their set ids (the slot presets of the game
+// data), name texts and HMCl targets; the last two entries are empty. The
+// records it hides once and the eleven figures of the highlighted set.
+inline constexpr int32_t kItemSetShopKind = 15;
+inline constexpr int32_t kItemSetShopElementIndex = 135;
+inline constexpr int32_t kSetShopEntries = 5, kSetShopReachable = 3;
+inline constexpr int32_t kSetShopFirstRecord = 443;
+struct SetShopEntryRecords {
+  int32_t unselected, selected, name, price, further;
+};
+constexpr SetShopEntryRecords SetShopRecordsOf(int32_t k) {
+  const int32_t r = kSetShopFirstRecord + 5 * k;
+  return SetShopEntryRecords{r, r + 1, r + 2, r + 3, r + 4};
+}
+inline constexpr int32_t kSetShopIds[kSetShopEntries] = {200, 201, 202, 203, 204};
+inline constexpr int32_t kSetShopNameTexts[kSetShopEntries] = {14600, 14601, 14602, -1, -1};
+inline constexpr int32_t kSetShopTargets[kSetShopEntries] = {14610, 14611, 14612, -1, -1};
+inline constexpr int32_t kSetShopHiddenFirst = 670, kSetShopHiddenLast = 677;
+inline constexpr int32_t kSetShopDetailRecords[11] = {680, 702, 703, 704, 705, 706, 707, 708, 709, 710, 711};
+inline constexpr const char* kSetShopFigureFormat = "%d";
+// The summary words the figures 5..10 show and the set's price word.
+inline constexpr int32_t kSetShopFigureWords[6] = {8, 9, 10, 6, 5, 4};
+inline constexpr int32_t kSetShopPriceWord = 19;
+inline constexpr int32_t kSetShopItemSlots = 10;  // slots 1..10 are bought
+inline constexpr int32_t kSetShopPurchaseText = 30510, kSetShopFullText = 30504;
+inline constexpr uint32_t kSetShopTagPurchase = 1, kSetShopTagFull = 2, kSetShopTagMoneyShort = 3;
+inline constexpr int32_t kSetShopPreviewPreset = 1;
+
+}  // namespace set_b_data

@@ -9,6 +9,7 @@
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/panels/catalogue_shop_panel.h"
 #include "ui/screen_set_b/panels/entry_menu_panel.h"
+#include "ui/screen_set_b/panels/item_set_shop_panel.h"
 #include "ui/screen_set_b/panels/menu_hub_panel.h"
 #include "ui/screen_set_b/panels/owned_item_list_panel.h"
 #include "ui/screen_set_b/panels/paged_menu_panel.h"
@@ -38,6 +39,7 @@ struct SetBPanelMakerTable {
       gSetBPanelMakers[k] = &MakeItemShopPanel;
     for (int32_t k = sbd::kCatalogueShopFirstKind; k <= sbd::kCatalogueShopLastKind; ++k)
       gSetBPanelMakers[k] = &MakeCatalogueShopPanel;
+    gSetBPanelMakers[sbd::kItemSetShopKind] = &MakeItemSetShopPanel;
     for (int32_t k = sbd::kItemSellFirstKind; k <= sbd::kItemSellLastKind; ++k)
       gSetBPanelMakers[k] = &MakeItemSellPanel;
     for (int32_t k = sbd::kItemPickFirstKind; k <= sbd::kItemPickLastKind; ++k)
