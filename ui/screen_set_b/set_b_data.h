@@ -467,3 +467,47 @@ inline constexpr uint32_t kSetShopTagPurchase = 1, kSetShopTagFull = 2, kSetShop
 inline constexpr int32_t kSetShopPreviewPreset = 1;
 
 }  // namespace set_b_data
+
+namespace set_b_data {
+
+// The catalogue list panels (`CatalogueListPanelLow` for kinds 29..35,
+// `CatalogueListPanelHigh` for 36..38): the constants the two differ in.
+// Their rows: {frame, highlight, record picture, name, value, grade
+// picture, spare, marker}, seven records a row (no spare), the Low rows
+// from 250 and the High rows from 490 (over other panels' rows: the panels
+// are never shown together).
+struct CatalogueListConfig {
+  int32_t firstKind, lastKind;
+  int32_t categories[7];  // by kind - firstKind
+  int32_t otherCategory;  // any other kind
+  int32_t elementIndex;
+  int32_t sortWord;  // the shared row's word that keeps the sort mode
+  int32_t columnPicture;
+  int32_t columnNames[2];
+  int32_t headerLayer;
+  int32_t positionRecord, totalRecord;
+  int32_t captionRecord;
+  int32_t firstRowRecord;
+  int32_t low;  // 1: the Low class (its back-out and notice colour)
+};
+inline constexpr CatalogueListConfig kCatalogueListLow{
+    29, 35, {13, 11, 12, 14, 15, 16, 17}, 11, 131, 10, 354, {356, 355}, 98, 358, 360, 364, 250, 1};
+inline constexpr CatalogueListConfig kCatalogueListHigh{
+    36, 38, {18, 19, 20, -1, -1, -1, -1}, 18, 133, 11, 480, {482, 481}, 109, 484, 486, 489, 490, 0};
+struct CatalogueListRowRecords {
+  int32_t frame, highlight, recordPicture, name, value, gradePicture, spare, marker;
+};
+constexpr CatalogueListRowRecords CatalogueListRowRecordsOf(int32_t first, int32_t row) {
+  const int32_t r = first + 7 * row;
+  return CatalogueListRowRecords{r, r + 1, r + 2, r + 3, r + 4, r + 5, -1, r + 6};
+}
+inline constexpr int32_t kCatalogueListSortModes = 4;
+inline constexpr int32_t kCatalogueListCaptions[kCatalogueListSortModes] = {13653, 13654, 15007, 13655};
+inline constexpr int32_t kCatalogueListNoRecordKey = 9999;
+inline constexpr int32_t kCatalogueListView = 5;
+inline constexpr int32_t kCatalogueListSharedLayer = 107;
+inline constexpr int32_t kCatalogueListNoticeColourRecord = 363;
+inline constexpr uint32_t kCatalogueListOptionBit = 0x80;
+inline constexpr int32_t kNoticeRecord = 17;  // the notice of an entry without a record
+
+}  // namespace set_b_data
