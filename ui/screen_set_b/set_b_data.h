@@ -511,3 +511,31 @@ inline constexpr uint32_t kCatalogueListOptionBit = 0x80;
 inline constexpr int32_t kNoticeRecord = 17;  // the notice of an entry without a record
 
 }  // namespace set_b_data
+
+namespace set_b_data {
+
+// The catalogue gallery (`CatalogueGalleryPanel`, kind 40): the ten
+// gallery categories (the menu hub's), 14 rows of {frame, highlight, name,
+// value, marker} from element 490 (over other panels' rows), its texts,
+// counters, picture frame and the notice of an entry without a picture.
+inline constexpr int32_t kGalleryElementIndex = 132;
+inline constexpr int32_t kGalleryRows = 14;
+inline constexpr int32_t kGalleryLowerMargin = 11;
+inline constexpr int32_t kGalleryFirstRowRecord = 490;
+struct GalleryRowRecords {
+  int32_t frame, highlight, name, value, marker;
+};
+constexpr GalleryRowRecords GalleryRowRecordsOf(int32_t row) {
+  const int32_t r = kGalleryFirstRowRecord + 5 * row;
+  return GalleryRowRecords{r, r + 1, r + 2, r + 3, r + 4};
+}
+inline constexpr int32_t kGalleryTextRecords[2] = {718, 717};
+inline constexpr int32_t kGalleryText = 15706;
+inline constexpr int32_t kGalleryPictureRecord = 713;
+inline constexpr int32_t kGalleryPositionRecord = 720, kGalleryCountRecord = 722;
+inline constexpr int32_t kGalleryTextColourRecord = 1;
+inline constexpr int32_t kGalleryHmclListState = 9;
+inline constexpr int32_t kGalleryEmptyMessage = 30551;
+inline constexpr int32_t kGalleryHubWord = 8;  // kind 27's word 0 after the gallery was left on an entry
+
+}  // namespace set_b_data

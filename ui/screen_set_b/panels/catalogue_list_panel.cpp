@@ -12,6 +12,7 @@
 #include "ui/screen_set_b/panels/list_navigation.h"
 #include "ui/screen_set_b/panels/panel_support.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
+#include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
 #include "ui/screen_set_b/scene/set_b_accessors.h"
 #include "ui/screen_set_b/set_b_least_forms.h"
 #include "ui/screen_set_common/panel_elements.h"

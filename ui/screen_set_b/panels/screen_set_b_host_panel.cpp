@@ -7,6 +7,7 @@
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
+#include "ui/screen_set_b/panels/catalogue_gallery_panel.h"
 #include "ui/screen_set_b/panels/catalogue_list_panel.h"
 #include "ui/screen_set_b/panels/catalogue_shop_panel.h"
 #include "ui/screen_set_b/panels/entry_menu_panel.h"
@@ -41,6 +42,7 @@ struct SetBPanelMakerTable {
     for (int32_t k = sbd::kCatalogueShopFirstKind; k <= sbd::kCatalogueShopLastKind; ++k)
       gSetBPanelMakers[k] = &MakeCatalogueShopPanel;
     gSetBPanelMakers[sbd::kItemSetShopKind] = &MakeItemSetShopPanel;
+    gSetBPanelMakers[sbd::kGalleryKind] = &MakeCatalogueGallery;
     for (int32_t k = sbd::kCatalogueListLow.firstKind; k <= sbd::kCatalogueListLow.lastKind; ++k)
       gSetBPanelMakers[k] = &MakeCatalogueListPanelLow;
     for (int32_t k = sbd::kCatalogueListHigh.firstKind; k <= sbd::kCatalogueListHigh.lastKind; ++k)
