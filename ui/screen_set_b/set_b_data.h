@@ -539,3 +539,24 @@ inline constexpr int32_t kGalleryEmptyMessage = 30551;
 inline constexpr int32_t kGalleryHubWord = 8;  // kind 27's word 0 after the gallery was left on an entry
 
 }  // namespace set_b_data
+
+namespace set_b_data {
+
+// The motion preview (`MotionPreviewPanel`, kind 39): the catalogue's
+// category-3 entries with their TableA records, 13 rows in the gallery's
+// row format and records (the first 13 of them), its title and counters, the presets of the preview block and
+// the preview's pose words {c0, k, c0, c1}.
+inline constexpr int32_t kMotionPreviewKind = 39;
+inline constexpr int32_t kMotionPreviewElementIndex = 134;
+inline constexpr int32_t kMotionPreviewCategory = 3;
+inline constexpr int32_t kMotionPreviewEntries = 100;
+inline constexpr int32_t kMotionPreviewRows = 13;
+inline constexpr int32_t kMotionPreviewLowerMargin = 10;
+inline constexpr int32_t kMotionPreviewTitleRecords[2] = {567, 566};
+inline constexpr int32_t kMotionPreviewPositionRecord = 569, kMotionPreviewCountRecord = 571;
+inline constexpr int32_t kMotionPreviewTitleWord = 3;
+inline constexpr int32_t kPreviewPreset = 2, kNormalPreset = 1;
+inline constexpr float kMotionPreviewPose[4] = {0.0f, 0.5f, 0.0f, 1.0f};
+inline constexpr uint32_t kMotionPreviewOptionBit = 0x40;
+
+}  // namespace set_b_data

@@ -13,6 +13,7 @@
 #include "ui/screen_set_b/panels/entry_menu_panel.h"
 #include "ui/screen_set_b/panels/item_set_shop_panel.h"
 #include "ui/screen_set_b/panels/menu_hub_panel.h"
+#include "ui/screen_set_b/panels/motion_preview_panel.h"
 #include "ui/screen_set_b/panels/owned_item_list_panel.h"
 #include "ui/screen_set_b/panels/paged_menu_panel.h"
 #include "ui/screen_set_b/panels/registry_list_panel.h"
@@ -43,6 +44,7 @@ struct SetBPanelMakerTable {
       gSetBPanelMakers[k] = &MakeCatalogueShopPanel;
     gSetBPanelMakers[sbd::kItemSetShopKind] = &MakeItemSetShopPanel;
     gSetBPanelMakers[sbd::kGalleryKind] = &MakeCatalogueGallery;
+    gSetBPanelMakers[sbd::kMotionPreviewKind] = &MakeMotionPreview;
     for (int32_t k = sbd::kCatalogueListLow.firstKind; k <= sbd::kCatalogueListLow.lastKind; ++k)
       gSetBPanelMakers[k] = &MakeCatalogueListPanelLow;
     for (int32_t k = sbd::kCatalogueListHigh.firstKind; k <= sbd::kCatalogueListHigh.lastKind; ++k)
