@@ -560,3 +560,50 @@ inline constexpr float kMotionPreviewPose[4] = {0.0f, 0.5f, 0.0f, 1.0f};
 inline constexpr uint32_t kMotionPreviewOptionBit = 0x40;
 
 }  // namespace set_b_data
+
+namespace set_b_data {
+
+// The holder's statistics block: label and value records of the five
+// fields (field 5 has no label), the counter's record, the summary fields
+// of the four base statistics (used A, capacity A, used B, capacity B: the
+// ratios' numerators and denominators), the colour records and formats.
+inline constexpr int32_t kStatLabelRecords[5] = {4, 8, 5, 9, -1};
+inline constexpr int32_t kStatValueRecords[5] = {6, 10, 7, 11, 14};
+inline constexpr int32_t kStatCounterRecord = 15;
+inline constexpr int32_t kStatUsedA = 18, kStatCapacityA = 16, kStatUsedB = 12, kStatCapacityB = 13;
+inline constexpr int32_t kColourPlain = 0, kColourHigher = 30, kColourLower = 31, kColourOverLimit = 32;
+inline constexpr const char* kStatPlainFormat = "%d";
+inline constexpr const char* kStatUnitFormat = "%d%s";
+inline constexpr int32_t kStatUnitText = 13720;
+// The comparison display: six rows of {item A, label, value} records from
+// element 572 and four columns of {item A, label, value, indicator,
+// indicator} from element 538 (the overlay's own records in the test
+// scene), each row's label text, field and source (0 the summary block,
+// else the entry kind's block); row 1's two choices; the column pairs.
+struct CompareRowSpec {
+  int32_t itemA, label, labelText, value, field, source;
+};
+inline constexpr CompareRowSpec kCompareRows[6] = {
+    {572, 573, 13684, 574, 0, 0}, {575, 576, 13685, 577, 3, 0},  {578, 579, 13687, 580, 4, 0},
+    {581, 582, 13688, 583, 7, 1}, {584, 585, 13689, 586, 11, 1}, {587, 588, 13690, 589, 15, 1},
+};
+inline constexpr int32_t kCompareRowOneTexts[2] = {13686, 13685}, kCompareRowOneFields[2] = {5, 3};
+inline constexpr int32_t kCompareColumns = 4, kCompareFirstColumnRecord = 538;
+struct CompareColumnRecords {
+  int32_t itemA, label, value, indicatorA, indicatorB;
+};
+constexpr CompareColumnRecords CompareColumnRecordsOf(int32_t c) {
+  const int32_t r = kCompareFirstColumnRecord + 5 * c;
+  return CompareColumnRecords{r, r + 1, r + 2, r + 3, r + 4};
+}
+struct ComparePair {
+  int32_t field, labelText;
+};
+inline constexpr ComparePair kCompareCandidates[7] = {{1, 13691}, {10, 13692}, {8, 13693}, {9, 13694},
+                                                      {6, 13695}, {2, 13696},  {14, 13697}};
+inline constexpr ComparePair kCompareKind8[4] = {{1, 13691}, {6, 13695}, {2, 13696}, {14, 13697}};
+inline constexpr ComparePair kCompareKind9[4] = {{1, 13691}, {10, 13692}, {9, 13694}, {8, 13693}};
+inline constexpr ComparePair kCompareKind10[4] = {{1, 13691}, {6, 13695}, {8, 13693}, {14, 13697}};
+inline constexpr const char* kCompareValueFormat = "%d";
+
+}  // namespace set_b_data
