@@ -8,6 +8,18 @@
 class SystemServiceHub;
 struct ContentEntry;
 
+struct ScratchBlockPair;
+
+// Starts a scan: stores the parameter and clears the last task result and
+// the rejected flag, then in scan state 0 starts the scan task, in state 2
+// the rescan task (1 and state 1 when accepted); 0 otherwise.
+uint32_t HubBeginScan(SystemServiceHub* hub, int32_t parameter);
+// In scan state 2 starts the release task (1 and state 3); else 0. The last
+// task result is cleared either way.
+uint32_t HubEndScan(SystemServiceHub* hub);
+int32_t HubGetLastTaskResult(const SystemServiceHub* hub);
+ScratchBlockPair* HubGetScratchBlock(SystemServiceHub* hub);
+
 // Creates an entry for the item through the factory (on heap 0) and lists
 // it; 1 when listed. A refused entry is destroyed.
 uint32_t HubAddEntry(SystemServiceHub* hub, int32_t item);
