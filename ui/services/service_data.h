@@ -167,3 +167,8 @@ inline constexpr uint32_t kScanEnumerationRefused = 2;
 
 // The status a failed system operation leaves (the hub's last task result).
 inline constexpr uint32_t kSystemOperationFailed = 1;
+
+// --- the entry factory's grants ---------------------------------------------------
+
+// Grants stop while the record store's id pairs, with one more, would reach this.
+inline constexpr int32_t kGrantPairLimit = 1000;

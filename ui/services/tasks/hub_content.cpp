@@ -5,6 +5,7 @@
 #include "ui/services/system_task_manager.h"
 #include "ui/services/tasks/content_pack.h"
 #include "ui/services/tasks/entry_factory.h"
+#include "ui/services/tasks/key_stamp.h"
 #include "ui/services/tasks/notification_poller.h"
 #include "ui/services/tasks/system_task_set.h"
 
@@ -79,7 +80,8 @@ uint32_t HubRebuildEntryTable(SystemServiceHub* hub, ContentEntry* const candida
   for (ContentEntry* entry : hub->entryTable) {
     if (entry == nullptr) continue;
     ++hub->processedEntryCount;
-    PrepareEntryContent(entry, 0);
+    const uint32_t value = hub->entryFactory != nullptr ? hub->entryFactory->EntryFactoryQuery() : 0;
+    PrepareEntryContent(entry, static_cast<int32_t>(value));
     if (hub->entryFactory != nullptr) hub->entryFactory->ApplyContentEntry(entry, &hub->entryList);
     attached = true;
   }
@@ -95,6 +97,22 @@ uint32_t HubRebuildEntryTable(SystemServiceHub* hub, ContentEntry* const candida
   }
   return 1;
 }
+
+uint32_t HubCheckEntries(SystemServiceHub* hub) {
+  if (hub->processedEntryCount == 0 || hub->entryFactory == nullptr) return 0;
+  uint32_t granted = 0;
+  for (ContentEntry* entry : hub->entryTable) {
+    if (entry == nullptr) continue;
+    if (hub->entryFactory->GrantCatalogItems(entry, &hub->entryList) != 0) granted = 1;
+  }
+  return granted;
+}
+
+uint32_t HubCheckRecordBlock(SystemServiceHub*, uint32_t word, const uint32_t* blockStamp) {
+  return CheckRecordBlockKeys(word, blockStamp);
+}
+
+void HubUpdateStoreKeyMask(SystemServiceHub*) { UpdateEntryKeyStamp(); }
 
 uint32_t HubReleaseEntries(SystemServiceHub* hub) {
   if (hub->extraEntry != nullptr) ReleaseEntryContent(hub->extraEntry);

@@ -28,6 +28,13 @@ uint32_t HubAddEntry(SystemServiceHub* hub, int32_t item);
 // applied), then the record table rebuilt and the poller started on the
 // table's items. 1 when an entry was attached.
 uint32_t HubRebuildEntryTable(SystemServiceHub* hub, ContentEntry* const candidates[]);
+// The factory's grant (slot 3) for every table entry, none skipped; 1 when
+// one added something; 0 at once when the last rebuild attached nothing.
+uint32_t HubCheckEntries(SystemServiceHub* hub);
+// The facade over the key stamp (tasks/key_stamp.h): a saved record
+// block's stamp checked, the statics' stamp updated.
+uint32_t HubCheckRecordBlock(SystemServiceHub* hub, uint32_t word, const uint32_t* blockStamp);
+void HubUpdateStoreKeyMask(SystemServiceHub* hub);
 // Releases the table's content and empties it; the entries stay listed. 1.
 uint32_t HubReleaseEntries(SystemServiceHub* hub);
 // Destroys the listed entries.
@@ -53,8 +60,8 @@ uint32_t HubRecordKind3Known(const SystemServiceHub* hub, uint32_t id);
 uint32_t HubRecordKind5Ready(const SystemServiceHub* hub, uint32_t id);
 uint32_t HubRecordKind5Known(const SystemServiceHub* hub, uint32_t id);
 
-// Loads an entry's pack data when its level is above 1; 1. The pack loader
-// is not built yet, so no pack data is loaded (entries stay inactive).
+// Loads an entry's pack data when its level is above 1 (the value chooses
+// the pack file); 1.
 uint32_t PrepareEntryContent(ContentEntry* entry, int32_t value);
 // Releases an entry's pack data when its level is above 1.
 void ReleaseEntryContent(ContentEntry* entry);

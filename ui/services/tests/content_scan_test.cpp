@@ -16,12 +16,15 @@
 #include "engine/files/file_system.h"
 #include "engine/files/memory_files.h"
 #include "engine/records/id_records.h"
+#include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/record_store_init.h"
 #include "runtime/xapi/xdevice.h"
 #include "tools/fixtures/system_service_writer.h"
 #include "ui/profile_manager.h"
 #include "ui/records/player_record_store.h"
+#include "ui/records/player_records.h"
 #include "ui/services/boot/status_indicator.h"
 #include "ui/services/system_service_hub.h"
 #include "ui/services/system_task_manager.h"
@@ -80,6 +83,8 @@ class ContentScanTest : public ::testing::Test {
     xa::SetRoots(roots);
     xa::ResetStorageDevices();
     CreatePlayerRecordStore();
+    ConstructItemInventory(GetRecordStoreBase());  // as the boot's record set-up leaves them
+    ClearObtainedItemRegistry(GetObtainedItemRegistry());
     CreateProfileManager(0, 0, 0, 0);
     gProfileManager->handler = &profile_;
     manager_ = new ClosingManager();
@@ -486,6 +491,52 @@ TEST_F(ContentScanTest, TheSystemOperationRunsAsATaskOfTheHub) {
   EXPECT_EQ(result, -1);
   EXPECT_EQ(RunningSystemTaskSubject(), nullptr);
   gSystemTaskScript = SystemTaskScript{};
+}
+
+}  // namespace
+
+namespace {
+
+fixtures::CatalogItemSpec GrantItem(uint16_t contentId, uint32_t value1, uint32_t value0) {
+  fixtures::CatalogItemSpec item;
+  item.secondId = 3;
+  item.contentId = contentId;
+  item.value0 = value0;
+  item.value1 = value1;
+  return item;
+}
+
+// The factory's grants through the hub's check: a listed, selectable item
+// of a grant class adds its (group, number) pair once.
+TEST_F(ContentScanTest, TheCheckGrantsTheCatalogsItemPairsOnce) {
+  fixtures::CatalogItemSpec unselectable = GrantItem(2, 1513, 1010007);
+  unselectable.flags = kCatalogItemUnselectableFlag;
+  WritePackage("PKG_A", 2, 1, 1,
+               {GrantItem(2, 1512, 1010005), GrantItem(2, 1510, 1010006), GrantItem(2, 1521, 1010008),
+                GrantItem(9, 1512, 1010009), unselectable});
+  EXPECT_EQ(HubCheckEntries(hub_), 0u);  // nothing attached yet
+  ASSERT_EQ(HubBeginScan(hub_, 0), 1u);
+  RunHub();
+  const uint8_t* registry = GetObtainedItemRegistry();
+  EXPECT_EQ(HubCheckEntries(hub_), 1u);
+  EXPECT_EQ(HasIdPair(registry, 1, 5), 1);
+  for (uint16_t number : {6, 7, 8, 9}) EXPECT_EQ(HasIdPair(registry, 1, number), 0) << number;
+  EXPECT_EQ(HubCheckEntries(hub_), 0u);  // already there
+  HubReleaseEntries(hub_);
+  EXPECT_EQ(HubCheckEntries(hub_), 0u);  // released: no factory call
+}
+
+// Grants stop when the store's pairs, with one more, reach the limit.
+TEST_F(ContentScanTest, GrantsStopAtTheStoresPairLimit) {
+  WritePackage("PKG_A", 2, 1, 1, {GrantItem(2, 1512, 1010005), GrantItem(2, 1512, 1010006)});
+  ASSERT_EQ(HubBeginScan(hub_, 0), 1u);
+  RunHub();
+  uint8_t* base = GetRecordStoreBase();
+  while (CountFilledEntryPairs(base) < kGrantPairLimit - 2) AddIdEntry(base, 50, 1, 0, 0);
+  EXPECT_EQ(HubCheckEntries(hub_), 1u);  // 998 filled: one more pair fits
+  const uint8_t* registry = GetObtainedItemRegistry();
+  EXPECT_EQ(HasIdPair(registry, 1, 5), 1);
+  EXPECT_EQ(HasIdPair(registry, 1, 6), 0);  // 999 filled: none
 }
 
 }  // namespace
