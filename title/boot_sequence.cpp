@@ -267,7 +267,7 @@ uint32_t BootVideo() {
   return 1;
 }
 
-void BootSubsystems() {
+uint32_t BootSubsystems() {
   ScopedThreadHeap heap0(0);
   // The front end's registry item type, before anything makes an item.
   InstallRegistryItem();
@@ -285,7 +285,8 @@ void BootSubsystems() {
   CreateDrawService();
   CreateActorSystem();
   CreateStageTaskRoot();
-  CreateDeviceService();
+  // The render mode service needs all of its jobs: without them the boot stops.
+  if (CreateDeviceService() == 0) return 0;
   CreateMatchRequestQueue();
   ResetFlowStatics();
   ResetSceneGlobals();
@@ -333,13 +334,14 @@ void BootSubsystems() {
   CreateMatchRecords();
   // Every seam whose provider now exists, last: the providers are made above.
   InstallBootSeams();
+  return 1;
 }
 
 uint32_t BootSequence() {
   ScopedThreadHeap heap0(0);
   if (BootServices() == 0) return 0;
   if (BootVideo() == 0) return 0;
-  BootSubsystems();
+  if (BootSubsystems() == 0) return 0;
   LogBootSeams();
   return 1;
 }

@@ -60,6 +60,7 @@ SystemServiceHub::SystemServiceHub() : FrameHandler(kSystemServiceGroup) {
   entryFactory = CreateEntryFactory();
   if (void* memory = AllocHeapBlock(sizeof(SystemTaskSet), kAllocObject))
     taskSet = ConstructSystemTaskSet(memory);
+  CreateScratchBlock(&scratchBlocks);
   if (void* memory = AllocHeapBlock(sizeof(NotificationPollerState), kAllocObject)) {
     pollerState = new (memory) NotificationPollerState();
     InitNotificationPollerState(pollerState);
@@ -83,6 +84,7 @@ SystemServiceHub::~SystemServiceHub() {
   ClearEntryList(&entryList);
   if (entryFactory != nullptr) DeleteEntryFactory(entryFactory, 1);
   entryFactory = nullptr;
+  FreeSnapshotBlocks(&scratchBlocks);
   ResetContentRecordTable(&recordTable);
   if (gSystemServiceHub == this) gSystemServiceHub = nullptr;
 }

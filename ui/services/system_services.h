@@ -10,6 +10,7 @@
 #include "ui/services/service_data.h"
 #include "ui/services/tasks/content_entry.h"
 #include "ui/services/tasks/content_record_table.h"
+#include "ui/services/tasks/record_snapshot.h"
 
 class ContentEntryFactory;
 struct NotificationPollerState;
@@ -50,6 +51,9 @@ class SystemServiceHub final : public FrameHandler {
   ContentEntryFactory* entryFactory = nullptr;  // owned; null when it could not be made
   ContentEntryList entryList;                   // owns its entries
   ContentRecordTable recordTable;
+  // The record snapshots around a content change (the scratch block made
+  // with the hub, the spare one on demand).
+  ScratchBlockPair scratchBlocks;
   int32_t lastTaskResult = 0;
   int32_t contentRejected = 0;
   int32_t scanParameter = 0;
