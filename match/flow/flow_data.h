@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/foundation/logical_input.h"
+
 // The length of the shared fades in and out of black at 60 Hz; the fade task
 // turns it into 6 frames on a 50 or 25 Hz display.
 inline constexpr uint32_t kFlowFadeFrames = 8;
@@ -33,3 +35,31 @@ inline constexpr uint16_t kCDmRMotionTable[] = {2400, 2401, 2402, 2403, 2410, 24
                                                 2420, 2421, 2422, 2423, 2430, 2431, 2432, 2433};
 // The judges' event class a landed hit gives the opponent's scorecard.
 inline constexpr int32_t kCdmrJudgeClass = 0;
+
+// The match-flow steps' pad queries, asked of indexed-registry entries (the
+// Parts name them only by their operation slots).
+// `pressQuery`: the confirming input pressed this frame, the press the
+// results screens take for "go on".
+inline constexpr LogicalInputCode kFlowPressQueryInput = kInputFaceBottom;
+// The skip query (the opening's skip, the local fight's first end query):
+// start pressed this frame, the game's skip button.
+inline constexpr LogicalInputCode kFlowSkipQueryInput = kInputStart;
+// The local fight's second end query: back pressed this frame.
+inline constexpr LogicalInputCode kFlowEndQueryInput = kInputBack;
+
+// `MotionEndReached`: the frame step between two of a motion's keys, the
+// step the motion sampler turns its key counts into frames with.
+inline constexpr float kMotionEndFrameStep = 2.0f;
+
+// The judging and victory steps.
+inline constexpr int32_t kVictoryActionEntry = 56;  // the action table's victory entry
+inline constexpr uint32_t kDefaultVictoryAction = 9100;
+inline constexpr uint32_t kFightMusicRequest = 70175;
+inline constexpr uint32_t kVictoryMusicRequest = 70179;
+// The pad word's skip bit of a network fighter's 'gPAD' task.
+inline constexpr uint32_t kPadSkipBit = 0x8000;
+// The fight end's cue state and the game mode that sets none.
+inline constexpr int32_t kFightEndCueState = 46;
+inline constexpr uint32_t kNoCueGameMode = 6;
+// The fight end code the fight clock leaves after a local fight.
+inline constexpr int32_t kLocalFightEndCode = 7;

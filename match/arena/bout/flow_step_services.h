@@ -1,0 +1,22 @@
+// What the match-flow steps call of the arena that the arena does not have
+// yet: least forms that count their calls (the steps' tests read the
+// counts). Game thread.
+#pragma once
+
+#include <cstdint>
+
+struct FlowStepServiceCalls {
+  uint32_t copyFightTicks = 0;
+  uint32_t playerRecordTableRuns = 0;
+  uint32_t userTableRuns = 0;
+};
+extern FlowStepServiceCalls gFlowStepServiceCalls;
+
+// `CopyFightTicks`: copies the fight's ticks into the statics when the
+// object of its global and its flag word are set in network play. That
+// object has no owner yet, so nothing is copied.
+void CopyFightTicks();
+// Book the finished match into the per-player records and the user tables;
+// the bookings are not built, so the calls are only counted.
+void PlayerRecordTableRun();
+void UserTableRun();

@@ -1,0 +1,438 @@
+// The match flow's own step kinds run by the match's runner
+// (MatchFlowMachine): the local fight clock, the fight end, the pass and
+// tally steps, the judging screen and the victory, against stub fighters,
+// scripted presses and the scene's fade task.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+#include "engine/core/global_task_list.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/foundation/button_state.h"
+#include "engine/game_root.h"
+#include "engine/indexed_registry.h"
+#include "flow/ingame/in_game_flow_task.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/arena/bout/flow_step_services.h"
+#include "match/arena/bout/match_flow_machine.h"
+#include "match/events/task_fade.h"
+#include "match/flow/break_sequence.h"
+#include "match/flow/fight_end_steps.h"
+#include "match/flow/flow_data.h"
+#include "match/flow/match_flow_steps.h"
+#include "match/flow/victory_steps.h"
+#include "match/flow_statics.h"
+#include "match/motion/task_lmog.h"
+#include "match/stage/stage_load_sequence.h"
+#include "render/display_timing.h"
+#include "render/render_hook.h"
+
+namespace {
+
+constexpr uint32_t kPads = 6;
+using G = GameStaticsLayout;
+
+class FlowStepsTest : public ::testing::Test {
+ protected:
+  FlowStepsTest() {
+    root_ = std::make_unique<GameRoot>();
+    gGameRoot = root_.get();
+    *GetGameStatics() = GameStatics{};
+    Statics()->SetS8(G::kWinnerIndex, -1);
+    Statics()->SetS8(G::kLoserIndex, -1);
+    savedRate_ = gDisplayTiming.frameRate;
+    gDisplayTiming.frameRate = 60;
+    ResetSceneGlobals();
+    GameModeWord = 1;
+    LocalFightWord = 0;
+    sequenceMarkA = 0;
+    sequenceMarkB = 0;
+    MatchClockFrames = 0;
+    FightTickWord = 0;
+    gFlowStepServiceCalls = FlowStepServiceCalls{};
+    for (int32_t k = 0; k < 2; ++k) {
+      fighters_[k].controllerWord = k;
+      SetActorTableEntry(k, &fighters_[k]);
+    }
+    registry_ = std::make_unique<IndexedRegistry>(nullptr);
+    for (uint32_t c = 0; c < kPads; ++c) entries_[c] = &pads_[c];
+    registry_->entries = entries_;
+    registry_->config.count = kPads;
+    gIndexedRegistry = registry_.get();
+  }
+  ~FlowStepsTest() override {
+    if (fade_ != nullptr) {
+      DeleteTaskList(&taskRoot_);
+      GlobalTaskList = nullptr;
+    }
+    for (Actor& f : fighters_) f.taskLinks[kTaskLinklMoG] = nullptr;
+    for (TasklMoG*& l : lmogs_) {
+      if (l != nullptr) DeleteHeapObject(l, 1);
+      l = nullptr;
+    }
+    runner_.SetFlowState(14);  // leaves the runner idle before the actors go
+    registry_->entries = nullptr;
+    registry_->config.count = 0;
+    gIndexedRegistry = nullptr;
+    InGameFlowHolder = nullptr;
+    ClearActorTable();
+    ResetSceneGlobals();
+    sequenceMarkA = 0;
+    sequenceMarkB = 0;
+    gDisplayTiming.frameRate = savedRate_;
+    gGameRoot = nullptr;
+  }
+
+  GameStatics* Statics() { return GetGameStatics(); }
+  void UseFade() {
+    GlobalTaskList = &holder_;
+    fade_ = NewHeapObject<TaskFADE>();
+    TaskAppend(&taskRoot_, fade_);
+  }
+  // Lets the scene fade run past its length.
+  void EndFade() { fade_->frameCounter = fade_->durationFrames + 2; }
+  void Press(uint32_t pad, LogicalInputCode input) {
+    pads_[pad].Update(0);
+    pads_[pad].Update(InputMask(input));
+  }
+  void Release(uint32_t pad) {
+    pads_[pad].Update(0);
+    pads_[pad].Update(0);
+  }
+  // Gives fighter k an 'lMoG' task whose first layer plays a motion of
+  // `keys` keys at `position`.
+  void GiveMotion(int32_t k, uint16_t keys, float position) {
+    if (lmogs_[k] == nullptr) lmogs_[k] = NewHeapObject<TasklMoG>(&fighters_[k]);
+    fighters_[k].taskLinks[kTaskLinklMoG] = lmogs_[k];
+    motion_[k][8] = uint8_t(keys >> 8);
+    motion_[k][9] = uint8_t(keys);
+    ChannelBlock& first = lmogs_[k]->channels[0];
+    first.motionRef.entry = motion_[k];
+    first.motionRef.entriesEnd = motion_[k] + sizeof motion_[k];
+    first.position = position;
+  }
+  int32_t Kind() { return CurrentFlowStateId(&runner_); }
+  template <typename T>
+  T* Step() {
+    return static_cast<T*>(runner_.currentState);
+  }
+
+  engine_test::ArenaHeaps heaps_{size_t(4) << 20};
+  std::unique_ptr<GameRoot> root_;
+  Actor fighters_[2];
+  TasklMoG* lmogs_[2] = {};
+  uint8_t motion_[2][32] = {};
+  std::unique_ptr<IndexedRegistry> registry_;
+  ButtonState pads_[kPads];
+  ButtonState* entries_[kPads] = {};
+  TaskBase taskRoot_{0u};
+  GlobalTaskListHolder holder_{&taskRoot_};
+  TaskFADE* fade_ = nullptr;
+  MatchFlowMachine runner_;
+  uint32_t savedRate_ = 0;
+};
+
+TEST_F(FlowStepsTest, TheRunnerMakesTheFlowsOwnKinds) {
+  for (int32_t kind : {11, 15, 16, 17, 18, 19}) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(IsMatchFlowStepKind(kind), 1);
+    runner_.SetFlowState(kind);
+    EXPECT_EQ(Kind(), kind);
+  }
+  for (int32_t kind : {0, 14, 21}) EXPECT_EQ(CreateMatchFlowStep(kind), nullptr) << kind;
+}
+
+TEST_F(FlowStepsTest, TheLocalFightClockCountsWhileTheClockIsNotHeld) {
+  runner_.SetFlowState(11);
+  ASSERT_EQ(Step<MatchFlowStep11>()->state, 1);
+  for (int i = 0; i < 3; ++i) runner_.UpdateFlowMachine();
+  EXPECT_EQ(FightTickWord.load(), 3);
+  EXPECT_EQ(MatchClockFrames, 3u);
+  ClockHoldWord = 1;
+  for (int i = 0; i < 4; ++i) runner_.UpdateFlowMachine();
+  EXPECT_EQ(FightTickWord.load(), 3);
+  EXPECT_EQ(MatchClockFrames, 3u);
+  EXPECT_EQ(Kind(), 11);  // no end code, no request: the clock goes on
+  EXPECT_EQ(Step<MatchFlowStep11>()->state, 1);
+}
+
+TEST_F(FlowStepsTest, AnEndCodeEndsTheClockAndTheFightEndFollows) {
+  runner_.SetFlowState(11);
+  runner_.UpdateFlowMachine();
+  runner_.UpdateFlowMachine();
+  Statics()->SetS32(G::kResultKind, 2);  // posted by the game
+  gRenderFrameHook.pending = 77;
+  runner_.UpdateFlowMachine();
+  // The code turns into 7 with the ticks taken before this frame's count.
+  EXPECT_EQ(Statics()->S32(G::kResultKind), kLocalFightEndCode);
+  EXPECT_EQ(Statics()->U32(G::kFightTicks), 2u);
+  EXPECT_EQ(FightTickWord.load(), 2);
+  EXPECT_EQ(Step<MatchFlowStep11>()->state, 2);
+  runner_.UpdateFlowMachine();  // state 3: the local outcome, then kind 15
+  EXPECT_EQ(sequenceMarkA, 2u);
+  EXPECT_EQ(TestGlobalA(), 1);
+  ASSERT_EQ(Kind(), 15);
+  // Kind 15 did its work in its entry: the render hook cleared.
+  EXPECT_EQ(Step<MatchFlowStep15>()->phase, 1);
+  EXPECT_EQ(gRenderFrameHook.pending.load(), 0u);
+  EXPECT_GE(FlowActiveWord, 1);
+  runner_.UpdateFlowMachine();  // the local outcome takes the tally
+  EXPECT_EQ(Kind(), 17);
+}
+
+TEST_F(FlowStepsTest, EndRequestsAreAskedOnlyInALocalFight) {
+  struct Case {
+    uint32_t localFight;
+    uint32_t pad;
+    LogicalInputCode input;
+    bool ends;
+  };
+  const Case cases[] = {
+      {0, 0, kFlowSkipQueryInput, false},  {1, 0, kFlowSkipQueryInput, true},
+      {1, 3, kFlowEndQueryInput, true},    {1, 4, kFlowSkipQueryInput, false},  // entries 0..3 only
+      {1, 1, kFlowPressQueryInput, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.localFight << " " << c.pad << " " << c.input);
+    LocalFightWord = c.localFight;
+    Statics()->SetS32(G::kResultKind, 0);
+    FightTickWord = 0;
+    runner_.SetFlowState(11);
+    Press(c.pad, c.input);
+    runner_.UpdateFlowMachine();
+    Release(c.pad);
+    EXPECT_EQ(Step<MatchFlowStep11>()->state, c.ends ? 2 : 1);
+    EXPECT_EQ(Statics()->S32(G::kResultKind), c.ends ? kLocalFightEndCode : 0);
+    if (c.ends) EXPECT_EQ(Statics()->U32(G::kFightTicks), 1u);
+  }
+}
+
+TEST_F(FlowStepsTest, TheFightEndTakesThePassStepWithoutAnOutcome) {
+  FightActiveWord = 1;
+  FlowActiveWord = -4;
+  runner_.SetFlowState(15);
+  runner_.UpdateFlowMachine();
+  ASSERT_EQ(Kind(), 16);
+  runner_.UpdateFlowMachine();  // passes at its first update
+  EXPECT_EQ(FightActiveWord, 0u);
+  EXPECT_EQ(FlowActiveWord, 1);
+  EXPECT_EQ(Kind(), 17);  // the pass step's follow kind
+}
+
+TEST_F(FlowStepsTest, TheTallyCopiesTheOutcomeDetailAndCountsTwoUpdates) {
+  sequenceMarkA = 2;  // ended locally
+  sequenceMarkB = 0x1234;
+  Statics()->SetU8(G::kResultSpare, 9);
+  runner_.SetFlowState(17);
+  auto* tally = Step<MatchFlowStep17>();
+  ASSERT_EQ(tally->phase, 1);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(Statics()->U8(G::kResultExtra), 0x34);
+  EXPECT_EQ(Statics()->U8(G::kResultSpare), 0);
+  EXPECT_EQ(tally->phase, 0);
+  runner_.UpdateFlowMachine();
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(tally->phase, 0);
+  EXPECT_EQ(gFlowStepServiceCalls.copyFightTicks, 0u);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(tally->phase, 3);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(gFlowStepServiceCalls.copyFightTicks, 1u);
+  // Finished with follow kind 0: the runner goes idle.
+  EXPECT_EQ(runner_.IsFlowMachineIdle(), 1);
+}
+
+TEST_F(FlowStepsTest, AfterANetworkEndTheTallySkipsTheDetail) {
+  sequenceMarkA = 1;  // ended through the session
+  sequenceMarkB = 0x55;
+  runner_.SetFlowState(17);
+  EXPECT_EQ(Step<MatchFlowStep17>()->phase, 0);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(Statics()->U8(G::kResultExtra), 0);
+}
+
+TEST_F(FlowStepsTest, ThePhaseTwoCountdownEndsAtZeroAndKeepsANegativeCount) {
+  MatchFlowStep17 step;
+  step.phase = 2;
+  for (int i = 0; i < 5; ++i) UpdateTallyStep(&step);
+  EXPECT_EQ(step.firstCount, 0);
+  EXPECT_EQ(step.phase, 2);
+  UpdateTallyStep(&step);
+  EXPECT_EQ(step.phase, 3);
+  MatchFlowStep17 negative;
+  negative.phase = 2;
+  negative.firstCount = -1;
+  UpdateTallyStep(&negative);
+  EXPECT_EQ(negative.phase, 2);
+  EXPECT_EQ(negative.firstCount, -1);
+}
+
+TEST_F(FlowStepsTest, TheJudgingStepFadesAroundTheScreen) {
+  UseFade();
+  InGameFlowTask flow;
+  InGameFlowHolder = nullptr;  // no screen switch here: the flow is set below
+  root_->lastPart.onlineSessionWord = 1;
+  fighters_[0].DisplayRecord.DrawFlagD = 5;
+  fighters_[1].DisplayRecord.DrawFlagD = 6;
+  FightActiveWord = 1;
+  runner_.SetFlowState(18);
+  EXPECT_EQ(FightActiveWord, 0u);
+  EXPECT_EQ(ClockHoldWord, 1u);
+  EXPECT_EQ(fighters_[0].DisplayRecord.DrawFlagD, 0u);
+  EXPECT_EQ(fighters_[1].DisplayRecord.DrawFlagD, 0u);
+  EXPECT_EQ(fade_->currentColour, PackColour(0, 0, 0, kFadeOpaque));
+  EXPECT_EQ(fade_->targetColour, 0u);
+  auto* judging = Step<MatchFlowStep18>();
+  EXPECT_EQ(judging->phase, 0);
+  InGameFlowHolder = &flow;
+  flow.resultWords[0] = 0;
+  for (int i = 0; i < 5; ++i) runner_.UpdateFlowMachine();
+  EXPECT_EQ(judging->phase, 1);  // waits for the screen
+  flow.resultWords[0] = 1;
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(judging->phase, 2);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(judging->phase, 3);
+  EXPECT_EQ(fade_->targetColour, PackColour(0, 0, 0, kFadeOpaque));
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(judging->phase, 3);  // the fade is still running
+  EndFade();
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(Kind(), 19);
+  InGameFlowHolder = nullptr;
+  runner_.SetFlowState(14);
+}
+
+TEST_F(FlowStepsTest, WithoutADecidedWinnerFighterZeroCelebrates) {
+  fighters_[1].DisplayRecord.DrawFlagA = 3;
+  ClockHoldWord = 1;
+  FightActiveWord = 1;
+  runner_.SetFlowState(19);
+  auto* victory = Step<MatchFlowStep19>();
+  EXPECT_EQ(victory->winner, &fighters_[0]);
+  EXPECT_EQ(victory->loser, &fighters_[1]);
+  // No victory entry in the action table: the default victory action.
+  EXPECT_EQ(int32_t(fighters_[0].actionId), int32_t(kDefaultVictoryAction));
+  EXPECT_EQ(fighters_[1].DisplayRecord.DrawFlagA, 0u);
+  EXPECT_EQ(victory->countdown, 60);
+  EXPECT_EQ(victory->phase, 1);
+  EXPECT_EQ(VictoryStepWord, 1u);
+  EXPECT_EQ(ClockHoldWord, 0u);
+  EXPECT_EQ(FightActiveWord, 0u);
+}
+
+TEST_F(FlowStepsTest, TheDecidedWinnerAndLoserAreTaken) {
+  Statics()->SetS8(G::kWinnerIndex, 1);
+  Statics()->SetS8(G::kLoserIndex, 0);
+  runner_.SetFlowState(19);
+  EXPECT_EQ(Step<MatchFlowStep19>()->winner, &fighters_[1]);
+  EXPECT_EQ(Step<MatchFlowStep19>()->loser, &fighters_[0]);
+}
+
+TEST_F(FlowStepsTest, TheVictoryHoldsUntilTheActionHasPlayed) {
+  GiveMotion(0, 31, 0.0f);
+  runner_.SetFlowState(19);
+  auto* victory = Step<MatchFlowStep19>();
+  fighters_[0].actionId = 100;  // not an action that ends the hold
+  runner_.UpdateFlowMachine();  // no fade task: phases 1 and 2 pass
+  runner_.UpdateFlowMachine();
+  ASSERT_EQ(victory->phase, 3);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(victory->phase, 3);
+  // 31 keys two frames apart: the end lies at frame 60.
+  lmogs_[0]->channels[0].position = 59.5f;
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(victory->phase, 3);
+  ClockHoldWord = 0;
+  lmogs_[0]->channels[0].position = 60.0f;
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(victory->phase, 4);
+  EXPECT_EQ(ClockHoldWord, 1u);
+}
+
+TEST_F(FlowStepsTest, AHoldEndsOnAnEndingActionOrAPress) {
+  struct Case {
+    const char* name;
+    int32_t action;
+    int32_t pressPad;
+    int32_t done;
+  };
+  const Case cases[] = {{"plain", 100, -1, 0},  {"first ending action", 20500, -1, 1},
+                        {"last", 20523, -1, 1}, {"past", 20524, -1, 0},
+                        {"pad 5", 100, 5, 1},   {"pad 0", 100, 0, 1}};
+  GiveMotion(0, 31, 0.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MatchFlowStep19 step;
+    step.winner = &fighters_[0];
+    fighters_[0].actionId = c.action;
+    ClockHoldWord = 0;
+    if (c.pressPad >= 0) Press(uint32_t(c.pressPad), kFlowPressQueryInput);
+    EXPECT_EQ(VictoryHoldDone(&step), c.done);
+    EXPECT_EQ(ClockHoldWord, uint32_t(c.done));
+    if (c.pressPad >= 0) Release(uint32_t(c.pressPad));
+  }
+}
+
+TEST_F(FlowStepsTest, TheFinalWaitLastsOneSecondOrUntilAFighterPresses) {
+  for (uint32_t rate : {60u, 50u}) {
+    SCOPED_TRACE(rate);
+    gDisplayTiming.frameRate = rate;
+    runner_.SetFlowState(19);
+    auto* victory = Step<MatchFlowStep19>();
+    victory->phase = 4;
+    int updates = 0;
+    while (Kind() == 19 && updates < 200) {
+      runner_.UpdateFlowMachine();
+      ++updates;
+    }
+    EXPECT_EQ(updates, int(rate) + 1);
+    EXPECT_EQ(VictoryStepWord, 0u);
+  }
+  runner_.SetFlowState(19);
+  auto* victory = Step<MatchFlowStep19>();
+  victory->phase = 4;
+  runner_.UpdateFlowMachine();
+  Press(1, kFlowPressQueryInput);  // fighter 1's controller
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(Kind(), 20);
+  EXPECT_EQ(VictoryStepWord, 0u);
+}
+
+TEST_F(FlowStepsTest, AComputerFighterCannotEndTheFinalWait) {
+  fighters_[1].computerControlled = 1;
+  MatchFlowStep19 step;
+  step.countdown = 60;
+  Press(1, kFlowPressQueryInput);
+  EXPECT_EQ(VictoryPadWait(&step), 0);
+  EXPECT_EQ(step.countdown, 59);
+  Press(0, kFlowPressQueryInput);
+  EXPECT_EQ(VictoryPadWait(&step), 1);
+  EXPECT_EQ(step.countdown, 58);  // counted down all the same
+}
+
+TEST_F(FlowStepsTest, DeletingTheVictoryStepClearsItsWord) {
+  runner_.SetFlowState(19);
+  ASSERT_EQ(VictoryStepWord, 1u);
+  runner_.SetFlowState(14);  // replaced early
+  EXPECT_EQ(VictoryStepWord, 0u);
+}
+
+TEST_F(FlowStepsTest, AMotionEndNeedsAFighterWithAMotionTask) {
+  EXPECT_TRUE(MotionEndReached(nullptr));
+  EXPECT_TRUE(MotionEndReached(&fighters_[0]));  // no 'lMoG' task
+  GiveMotion(0, 0, -3.0f);                       // no keys: the end lies at -f
+  EXPECT_FALSE(MotionEndReached(&fighters_[0]));
+  lmogs_[0]->channels[0].position = -kMotionEndFrameStep;
+  EXPECT_TRUE(MotionEndReached(&fighters_[0]));
+  lmogs_[0]->channels[0].motionRef = PackedRecordView{};  // no bound motion: n = 0
+  lmogs_[0]->channels[0].position = -2.5f;
+  EXPECT_FALSE(MotionEndReached(&fighters_[0]));
+  lmogs_[0]->channels[0].position = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_TRUE(MotionEndReached(&fighters_[0]));
+}
+
+}  // namespace
