@@ -31,6 +31,11 @@ struct OnlineSessionObject {
   uint32_t playerWord = 0;
   uint32_t secondFlagWord = 0;
   uint32_t status = 0;
+  // 1 while the introduction of an online match runs (the match flow's
+  // first step clears it); while `sessionBusyWord` is non-zero the
+  // introduction step waits.
+  uint32_t onlineIntroFlag = 0;
+  uint32_t sessionBusyWord = 0;
   // The session's records: the pad configuration of a peer is the fourth
   // word of the record whose second word names the peer.
   struct SessionRecord {

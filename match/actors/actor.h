@@ -199,6 +199,9 @@ class Actor : public Character {
   // damage) and the actor-table slot credited with it (-1 none).
   const HitRecord* damageData = nullptr;
   int32_t sourceSlot = -1;
+  // The fight start clears it for each fighter before giving it its 'DmyP'
+  // task; the round break's scale of the fighter.
+  float breakFactor = 0.0f;
   const ActorProfileBlock* profileBlock = nullptr;
   // The figure the screen sets' profile creation stores for the player
   // (its height; nothing here writes it yet).

@@ -5,6 +5,12 @@
 #include "match/flow/flow_data.h"
 #include "match/motion/task_lmog.h"
 
+uint32_t BreakActiveWord = 0;
+uint32_t BreakRestoredWord = 1;
+float SceneRateFactor = 1.0f;
+float FightRateFactor = 1.0f;
+float OpeningParamFloat = kStandingHeight;
+
 bool MotionEndReached(const Actor* fighter) {
   // Waits on a missing fighter or motion task would never end.
   if (fighter == nullptr) return true;

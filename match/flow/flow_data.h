@@ -63,3 +63,22 @@ inline constexpr int32_t kFightEndCueState = 46;
 inline constexpr uint32_t kNoCueGameMode = 6;
 // The fight end code the fight clock leaves after a local fight.
 inline constexpr int32_t kLocalFightEndCode = 7;
+
+// The standing height: the pose height of a fighter standing on the ring
+// floor, which the motions are authored against.
+inline constexpr float kStandingHeight = 0.0f;
+
+// The opening (kind 12).
+inline constexpr int32_t kOpeningScript = 1001;
+inline constexpr int32_t kOpeningScriptVariant = 1000;                                // for opening variant 1
+inline constexpr int32_t kOpeningFinishScripts[2][2] = {{1021, 1020}, {1011, 1010}};  // [variant 1][f]
+inline constexpr uint32_t kOpeningVariantCount = 5;
+inline constexpr int32_t kOpeningScriptKey = 50;
+inline constexpr uint32_t kOpeningCallSound = 10180;
+// `OpeningCallTime`: the call sounds one second (sixty script frames) into
+// the opening script, once the camera has settled.
+inline constexpr float kOpeningCallTime = 60.0f;
+// The opening `facingYaw` of fighter 0: straight along the ring's axis, the
+// facing the placement gives it.
+inline constexpr float kOpeningFacingYaw = 0.0f;
+inline constexpr uint32_t kNoSound = 0xFFFF;

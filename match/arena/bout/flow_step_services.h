@@ -9,6 +9,7 @@ struct FlowStepServiceCalls {
   uint32_t copyFightTicks = 0;
   uint32_t playerRecordTableRuns = 0;
   uint32_t userTableRuns = 0;
+  uint32_t copyRootSlotBytes = 0;
 };
 extern FlowStepServiceCalls gFlowStepServiceCalls;
 
@@ -20,3 +21,14 @@ void CopyFightTicks();
 // the bookings are not built, so the calls are only counted.
 void PlayerRecordTableRun();
 void UserTableRun();
+// `CopyRootSlotBytes`: every present actor takes a byte of its root slot
+// record; which byte and which actor word are not described, so the calls
+// are only counted.
+void CopyRootSlotBytes();
+
+// `StageRenderFlags`: word 0 is scene rendering on (1) or off (0), word 1 is
+// cleared when the stage is prepared.
+struct StageRenderFlagsObject {
+  uint32_t words[2] = {};
+};
+extern StageRenderFlagsObject StageRenderFlags;

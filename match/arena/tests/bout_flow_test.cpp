@@ -244,8 +244,11 @@ TEST_F(MatchFlowTest, TheChainFollowsTheTable) {
 }
 
 TEST_F(MatchFlowTest, SetupChoosesOfflineOrOnline) {
+  // Kind 1 finishes by itself in its second update.
   machine_->SetFlowState(1);
-  EXPECT_EQ(Advance(), 2);
+  machine_->UpdateFlowMachine();
+  machine_->UpdateFlowMachine();
+  EXPECT_EQ(CurrentFlowStateId(machine_), 2);
   EXPECT_EQ(Advance(), 3);
   root_.lastPart.onlineSessionWord = 1;
   machine_->SetFlowState(2);

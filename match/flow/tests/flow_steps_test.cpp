@@ -9,24 +9,34 @@
 
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/task_list.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
+#include "engine/random.h"
+#include "engine/records/slot_record_host.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/flow_step_services.h"
+#include "match/arena/bout/handler_chain.h"
 #include "match/arena/bout/match_flow_machine.h"
+#include "match/camera/match_camera.h"
 #include "match/events/task_fade.h"
 #include "match/flow/break_sequence.h"
+#include "match/flow/early_steps.h"
 #include "match/flow/fight_end_steps.h"
 #include "match/flow/flow_data.h"
 #include "match/flow/match_flow_steps.h"
+#include "match/flow/opening_step.h"
 #include "match/flow/victory_steps.h"
 #include "match/flow_statics.h"
 #include "match/motion/task_lmog.h"
+#include "match/round_gate.h"
 #include "match/stage/stage_load_sequence.h"
+#include "match/task_tags.h"
+#include "online/online_session.h"
 #include "render/display_timing.h"
 #include "render/render_hook.h"
 
@@ -68,7 +78,11 @@ class FlowStepsTest : public ::testing::Test {
       DeleteTaskList(&taskRoot_);
       GlobalTaskList = nullptr;
     }
-    for (Actor& f : fighters_) f.taskLinks[kTaskLinklMoG] = nullptr;
+    for (Actor& f : fighters_) {
+      f.taskLinks[kTaskLinklMoG] = nullptr;
+      // The steps' 'DmyP' tasks go while their actors still exist.
+      if (f.auxTaskList != nullptr) DeleteTaskList(f.auxTaskList);
+    }
     for (TasklMoG*& l : lmogs_) {
       if (l != nullptr) DeleteHeapObject(l, 1);
       l = nullptr;
@@ -115,6 +129,9 @@ class FlowStepsTest : public ::testing::Test {
     first.position = position;
   }
   int32_t Kind() { return CurrentFlowStateId(&runner_); }
+  static void GiveSecondList(Actor& f) {
+    if (f.auxTaskList == nullptr) f.auxTaskList = NewHeapObject<TaskBase>(0u);
+  }
   template <typename T>
   T* Step() {
     return static_cast<T*>(runner_.currentState);
@@ -136,7 +153,7 @@ class FlowStepsTest : public ::testing::Test {
 };
 
 TEST_F(FlowStepsTest, TheRunnerMakesTheFlowsOwnKinds) {
-  for (int32_t kind : {11, 15, 16, 17, 18, 19}) {
+  for (int32_t kind : {1, 3, 5, 8, 11, 12, 15, 16, 17, 18, 19}) {
     SCOPED_TRACE(kind);
     EXPECT_EQ(IsMatchFlowStepKind(kind), 1);
     runner_.SetFlowState(kind);
@@ -433,6 +450,218 @@ TEST_F(FlowStepsTest, AMotionEndNeedsAFighterWithAMotionTask) {
   EXPECT_FALSE(MotionEndReached(&fighters_[0]));
   lmogs_[0]->channels[0].position = std::numeric_limits<float>::quiet_NaN();
   EXPECT_TRUE(MotionEndReached(&fighters_[0]));
+}
+
+// A round handler that records its begin.
+class CountingHandler : public HandlerNode {
+ public:
+  void OnBegin() override { ++begins; }
+  int begins = 0;
+};
+
+TEST_F(FlowStepsTest, KindOnePreparesTheStageInItsSecondUpdate) {
+  const uint32_t notices = gSlotHostNotices;
+  HandlerChain chain;
+  CountingHandler handler;
+  chain.head = &handler;
+  gSceneHandlerTable = &chain;
+  StageRenderFlags.words[1] = 7;
+  runner_.SetFlowState(1);
+  EXPECT_EQ(gSlotHostNotices, notices + 1);
+  EXPECT_EQ(NetMatchObject, nullptr);  // outside a network match
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(gFlowStepServiceCalls.copyRootSlotBytes, 0u);
+  EXPECT_EQ(handler.begins, 0);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(gFlowStepServiceCalls.copyRootSlotBytes, 1u);
+  EXPECT_EQ(handler.begins, 1);  // the list's entries begun
+  EXPECT_EQ(chain.idleFlag, 0u);
+  EXPECT_EQ(StageRenderFlags.words[1], 0u);
+  EXPECT_EQ(Kind(), 2);  // finished in the same update
+  chain.head = nullptr;
+  gSceneHandlerTable = nullptr;
+  runner_.SetFlowState(14);
+}
+
+TEST_F(FlowStepsTest, KindOneInANetworkMatchMakesTheNetMatchObject) {
+  OnlineSessionObject session;
+  session.onlineIntroFlag = 1;
+  gOnlineSessionObject = &session;
+  root_->lastPart.onlineSessionWord = 1;
+  root_->lastPart.sharedFrameMode = 1;
+  runner_.SetFlowState(1);
+  EXPECT_EQ(session.onlineIntroFlag, 0u);
+  ASSERT_NE(NetMatchObject, nullptr);
+  NetMatchObjectRecord* made = NetMatchObject;
+  runner_.SetFlowState(1);
+  EXPECT_EQ(NetMatchObject, made);  // made once
+  ReleaseNetMatchObject();
+  gOnlineSessionObject = nullptr;
+}
+
+TEST_F(FlowStepsTest, KindFiveClearsTheFadeOnce) {
+  UseFade();
+  fade_->currentColour = PackColour(0, 0, 0, kFadeOpaque);
+  runner_.SetFlowState(5);
+  EXPECT_EQ(fade_->currentColour, PackColour(0, 0, 0, kFadeOpaque));  // the work is the update's
+  auto* step = Step<MatchFlowStep5>();
+  EXPECT_EQ(step->spareWord, 0);
+  Step5Update(step);
+  EXPECT_EQ(fade_->currentColour, 0u);
+  fade_->currentColour = PackColour(1, 1, 1, 1);
+  Step5Update(step);
+  EXPECT_EQ(fade_->currentColour, PackColour(1, 1, 1, 1));
+  runner_.UpdateFlowMachine();  // finished: kind 6 follows
+  EXPECT_EQ(Kind(), 6);
+}
+
+TEST_F(FlowStepsTest, KindThreeIsDoneAtItsFirstUpdate) {
+  runner_.SetFlowState(3);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(Kind(), 5);
+}
+
+TEST_F(FlowStepsTest, AFightStartsWhenTheRoundGateLetsIt) {
+  for (Actor& f : fighters_) GiveSecondList(f);
+  fighters_[0].breakFactor = 0.5f;
+  RoundGateObject gate;
+  gate.openWord = 0;
+  RoundGate = &gate;
+  FlowActiveWord = 30;
+  runner_.SetFlowState(8);
+  EXPECT_EQ(FlowActiveWord, 1);
+  EXPECT_EQ(FightActiveWord, 0u);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(Kind(), 8);
+  EXPECT_EQ(FindTaskByTag(fighters_[0].auxTaskList, kTagDmyP), nullptr);
+  gate.openWord = 1;
+  runner_.UpdateFlowMachine();  // starts and finishes: kind 9 follows
+  EXPECT_EQ(FightActiveWord, 1u);
+  EXPECT_EQ(fighters_[0].breakFactor, 0.0f);
+  for (Actor& f : fighters_) {
+    EXPECT_NE(FindTaskByTag(f.auxTaskList, kTagDmyP), nullptr);
+    EXPECT_EQ(f.markerActive, 1u);
+  }
+  EXPECT_EQ(Kind(), 9);
+  RoundGate = nullptr;
+}
+
+TEST_F(FlowStepsTest, WithoutAGateTheFightStartsAtTheEntryAndAnEmptySlotGetsNothing) {
+  GiveSecondList(fighters_[0]);
+  SetActorTableEntry(1, nullptr);
+  fighters_[1].breakFactor = 0.25f;
+  LocalFightWord = 1;
+  runner_.SetFlowState(8);
+  EXPECT_EQ(Step<MatchFlowStep8>()->phase, 1);
+  EXPECT_NE(FindTaskByTag(fighters_[0].auxTaskList, kTagDmyP), nullptr);
+  EXPECT_EQ(fighters_[1].breakFactor, 0.25f);
+  EXPECT_EQ(fighters_[1].markerActive, 0u);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(Kind(), 11);  // a local fight
+}
+
+class OpeningStepTest : public FlowStepsTest {
+ protected:
+  OpeningStepTest() {
+    camera_ = NewHeapObject<MatchCamera>();
+    for (Actor& f : fighters_) {
+      f.DisplayRecord = DisplayRecord{1, 2, 3, 4};
+      f.DisplayRecordCopy = DisplayRecord{5, 6, 7, 8};
+    }
+  }
+  ~OpeningStepTest() override {
+    runner_.SetFlowState(14);
+    DeleteHeapObject(camera_, 1);
+  }
+  MatchCamera* camera_ = nullptr;
+};
+
+TEST_F(OpeningStepTest, TheEntryClearsBothFightersRecords) {
+  runner_.SetFlowState(12);
+  for (Actor& f : fighters_) {
+    EXPECT_EQ(f.DisplayRecord.DrawFlagA, 0u);
+    EXPECT_EQ(f.DisplayRecord.DrawFlagB, 0u);
+    EXPECT_EQ(f.DisplayRecord.DrawFlagC, 3u);  // not one of the three
+    EXPECT_EQ(f.DisplayRecord.DrawFlagD, 0u);
+    EXPECT_EQ(f.DisplayRecordCopy.DrawFlagA, 0u);
+    EXPECT_EQ(f.DisplayRecordCopy.DrawFlagC, 7u);
+    EXPECT_EQ(f.DisplayRecordCopy.DrawFlagD, 0u);
+  }
+  EXPECT_EQ(Step<MatchFlowStep12>()->phase, 1);
+  EXPECT_EQ(Step<MatchFlowStep12>()->soundHandle, kNoSound);
+}
+
+TEST_F(OpeningStepTest, TheOpeningScriptRunsUntilItEndsThenFighterZeroStarts) {
+  for (int32_t variantWord : {0, 1}) {
+    SCOPED_TRACE(variantWord);
+    Statics()->SetS32(G::kOpeningVariant, variantWord);
+    runner_.SetFlowState(12);
+    auto* step = Step<MatchFlowStep12>();
+    runner_.UpdateFlowMachine();
+    EXPECT_EQ(camera_->eventRecord.actionId, variantWord == 1 ? kOpeningScriptVariant : kOpeningScript);
+    EXPECT_EQ(camera_->eventRecord.thirdKey, kOpeningScriptKey);
+    EXPECT_EQ(step->phase, 2);
+    camera_->holdTrack = 0;
+    runner_.UpdateFlowMachine();
+    EXPECT_EQ(step->phase, 2);  // the script runs
+    EXPECT_EQ(OpeningPastStart(step), 0);
+    camera_->holdTrack = 1;  // the script player idles: the script ended
+    runner_.UpdateFlowMachine();
+    EXPECT_EQ(step->phase, 3);
+    EXPECT_EQ(OpeningPastStart(step), 1);
+    // No record store: fighter 0 is reset with 1 and plays a random variant.
+    SeedRandom(7);
+    const int32_t expectedVariant = int32_t(NextRandom() % kOpeningVariantCount);
+    SeedRandom(7);
+    runner_.UpdateFlowMachine();
+    EXPECT_EQ(step->phase, 4);
+    const int32_t script = kOpeningFinishScripts[variantWord][1];
+    EXPECT_EQ(int32_t(fighters_[0].actionId), script);
+    EXPECT_EQ(camera_->eventRecord.actionId, script);
+    EXPECT_EQ(camera_->eventRecord.secondKey, expectedVariant);
+    EXPECT_EQ(fighters_[0].position.y, OpeningParamFloat);
+    EXPECT_EQ(fighters_[0].facingAngle, kOpeningFacingYaw);
+    runner_.UpdateFlowMachine();
+    EXPECT_EQ(Kind(), 12);  // done, the step stays for its outside callers
+    EXPECT_EQ(step->phase, 4);
+  }
+}
+
+TEST_F(OpeningStepTest, TheSkipIsAskedOnlyWithARegistryAndNoOverlay) {
+  runner_.SetFlowState(12);
+  auto* step = Step<MatchFlowStep12>();
+  runner_.UpdateFlowMachine();
+  camera_->holdTrack = 0;
+  GetGameRoot()->head.words[RootHeadWord::kActiveUser] = 2;
+  Press(1, kFlowSkipQueryInput);  // not the primary controller
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(step->phase, 2);
+  Press(2, kFlowSkipQueryInput);
+  gIndexedRegistry = nullptr;
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(step->phase, 2);
+  gIndexedRegistry = registry_.get();
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(step->phase, 3);
+}
+
+TEST_F(OpeningStepTest, StageLookupsAndFlowFinishesAtOnceAndTheDeletionRestoresTheRate) {
+  runner_.SetFlowState(12);
+  auto* step = Step<MatchFlowStep12>();
+  StageLookupsAndFlow(step);
+  EXPECT_EQ(step->phase, 4);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(step->phase, 4);
+  step->phase = -1;
+  EXPECT_EQ(OpeningPastStart(step), 0);
+  FightRateFactor = 0.75f;
+  SceneRateFactor = 1.0f;
+  BreakRestoredWord = 0;
+  runner_.SetFlowState(14);
+  EXPECT_EQ(BreakRestoredWord, 1u);
+  EXPECT_EQ(SceneRateFactor, 0.75f);
+  FightRateFactor = 1.0f;
+  SceneRateFactor = 1.0f;
 }
 
 }  // namespace
