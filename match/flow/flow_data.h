@@ -82,3 +82,29 @@ inline constexpr float kOpeningCallTime = 60.0f;
 // facing the placement gives it.
 inline constexpr float kOpeningFacingYaw = 0.0f;
 inline constexpr uint32_t kNoSound = 0xFFFF;
+
+// The match introduction.
+inline constexpr int32_t kIntroSoloEntry = 54;    // the action table's solo motion
+inline constexpr int32_t kIntroPairEntry = 55;    // and pair motion
+inline constexpr uint32_t kIntroSoloBase = 9000;  // + fighter index, without an entry
+inline constexpr uint32_t kIntroPairBase = 8000;
+inline constexpr int32_t kIntroEndCode = 3;
+inline constexpr uint32_t kIntroEndSound = 50132;
+// The sequence whose characters 101 and 111 have the special introduction.
+inline constexpr int32_t kSpecialIntroSequence = 12;
+inline constexpr int32_t kSpecialIntroCharacters[2] = {101, 111};
+
+// The introduction step (kind 7).
+// `NetCountScale`: a session of seven or more counts half its members
+// toward the network limit.
+inline constexpr float kNetCountScale = 0.5f;
+inline constexpr uint32_t kSmallNetCount = 7;  // below it the limit is 2
+inline constexpr uint32_t kSmallNetLimit = 2;
+inline constexpr uint32_t kSessionNetMode = 4;
+inline constexpr uint16_t kSessionNetFlag = 1;
+inline constexpr uint32_t kSessionNetTimeout = 20;
+inline constexpr int32_t kPairedHandlerSequence = 10;
+// Frames the fight waits after the introduction's screen (the sixth call
+// opens it).
+inline constexpr int32_t kOpenFightCountdown = 5;
+inline constexpr int32_t kIntroStepCueState = 9;

@@ -4,6 +4,7 @@
 #include "match/flow/early_steps.h"
 #include "match/flow/fight_end_steps.h"
 #include "match/flow/opening_step.h"
+#include "match/flow/session_step.h"
 #include "match/flow/victory_steps.h"
 
 int32_t IsMatchFlowStepKind(int32_t kind) {
@@ -11,6 +12,7 @@ int32_t IsMatchFlowStepKind(int32_t kind) {
     case 1:
     case 3:
     case 5:
+    case 7:
     case 8:
     case 11:
     case 12:
@@ -33,6 +35,8 @@ FlowState* CreateMatchFlowStep(int32_t kind) {
       return NewHeapObject<MatchFlowStep3>();
     case 5:
       return NewHeapObject<MatchFlowStep5>(0);
+    case 7:
+      return NewHeapObject<MatchFlowStep7>();
     case 8:
       return NewHeapObject<MatchFlowStep8>();
     case 11:

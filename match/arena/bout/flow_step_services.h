@@ -5,11 +5,14 @@
 
 #include <cstdint>
 
+struct MatchIntro;
+
 struct FlowStepServiceCalls {
   uint32_t copyFightTicks = 0;
   uint32_t playerRecordTableRuns = 0;
   uint32_t userTableRuns = 0;
   uint32_t copyRootSlotBytes = 0;
+  uint32_t defaultPlacements = 0;
 };
 extern FlowStepServiceCalls gFlowStepServiceCalls;
 
@@ -32,3 +35,14 @@ struct StageRenderFlagsObject {
   uint32_t words[2] = {};
 };
 extern StageRenderFlagsObject StageRenderFlags;
+
+// `ApplyDefaultPlacement`: the placement set's record 0 applied to the
+// actors. The placement set is not built yet, so the calls are counted.
+void ApplyDefaultPlacement();
+
+// `CurrentMatchIntro`: the match scene's introduction record, made by the
+// scene builder on the last heap (null while there is none).
+extern MatchIntro* CurrentMatchIntro;
+// When a record is held: its displays released, the record freed, the
+// global cleared.
+void DestroyMatchIntro();
