@@ -45,3 +45,7 @@ int32_t FindSessionRecordValue(const OnlineSessionObject* session, uint32_t id) 
 uint32_t SessionStatus(const OnlineSessionObject* session) {
   return session != nullptr ? session->status : 0;
 }
+
+uint32_t StepSessionEnd(OnlineSessionObject* session) {
+  return session != nullptr ? session->sessionEnded : 0;
+}

@@ -3,9 +3,11 @@
 #include "engine/core/heap_object.h"
 #include "engine/game_root.h"
 #include "flow/ingame/flow_data.h"
+#include "flow/ingame/in_game_flow_task.h"
 #include "match/fighter/forwarders.h"
 
 RoundCaptionRecord gRoundCaption;
+BreakScreenRecord gBreakScreen;
 
 namespace {
 constexpr int32_t kFinalRoundCaption = 10;
@@ -41,4 +43,21 @@ void ShowRoundCaption(int32_t roundIndex, uint32_t word) {
   gRoundCaption.word = word;
   ++gRoundCaption.shows;
   FacadeQuerySlot2(kRoundCaptionSound + uint32_t(n));
+}
+
+void OpenBreakScreen(InGameFlowTask* flow) {
+  if (flow == nullptr) return;
+  gBreakScreen.open = 1;
+  ++gBreakScreen.opens;
+}
+
+void CloseFlowScreen(InGameFlowTask* flow) {
+  if (flow == nullptr) return;
+  gBreakScreen.open = 0;
+  flow->stateCode = 0;
+}
+
+uint32_t IsFlowScreenDone(InGameFlowTask* flow) {
+  (void)flow;
+  return 1;
 }

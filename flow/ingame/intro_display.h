@@ -39,6 +39,23 @@ void DeleteIntroDisplay(IntroDisplay* display, uint32_t flags);
 // its last frame; no screen has a caption animation yet: 1.
 uint32_t IsFlowScreenAnimDone();
 
+class InGameFlowTask;
+
+// The round break's screen. The break screen's class is not built yet: the
+// least form keeps whether it is open; with no screen object the flow's
+// screen counts as done.
+struct BreakScreenRecord {
+  uint32_t open = 0;
+  uint32_t opens = 0;
+};
+extern BreakScreenRecord gBreakScreen;
+// On the last heap: the flow's current screen replaced by the break screen.
+void OpenBreakScreen(InGameFlowTask* flow);
+// Deletes the flow's screen and sets the flow's state word to 0.
+void CloseFlowScreen(InGameFlowTask* flow);
+// 1 when the flow shows no screen or its screen has run out.
+uint32_t IsFlowScreenDone(InGameFlowTask* flow);
+
 // The caption a round start shows.
 struct RoundCaptionRecord {
   int32_t shownIndex = -1;  // the caption index last shown, -1 none

@@ -185,8 +185,15 @@ class Actor : public Character {
   uint16_t navFrame = 0;
   uint16_t comboWindowStart = 0;
   uint16_t comboWindowEnd = 0;
+  // `countWordA`..`countWordC` and `repeatCount`: four consecutive words the
+  // round break clears when it hands the fighter back.
+  int32_t countWordA = 0;
+  int32_t countWordB = 0;
+  int32_t countWordC = 0;
   int32_t repeatCount = 0;
   int32_t repeatAux = 0;
+  // Set to 1 by the round break's hand-back.
+  uint32_t breakEndedWord = 0;
   int32_t flagRequestA = 0;
   int32_t flagRequestB = 0;
   // Hit bookkeeping of RegisterHit: the slot of the last attacker (two

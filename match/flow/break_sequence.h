@@ -29,3 +29,44 @@ extern float OpeningParamFloat;
 // NaN counts as reached. An empty fighter or one without an 'lMoG' task has
 // nothing to wait for: reached.
 bool MotionEndReached(const Actor* fighter);
+
+// The break between two rounds, owned by the kind-10 step: both fighters
+// are taken out of play and placed, object scripts repeat while the break
+// screen runs, both play the common action, each shows the reaction its
+// condition asks, and once the reactions have played the fighters are
+// handed back.
+struct BreakSequence {
+  int32_t outcome = 0;  // 3 once both fighters settled
+  int32_t stage = 0;    // 0, 1, 2, 3 while running, 5 when done
+  int32_t scriptIndex = 0;
+  int32_t spanFrames = 0;
+  int32_t scriptCount = 0;
+  uint32_t settledA = 0;
+  uint32_t settledB = 1;  // so the break waits for fighter 0's reaction
+  uint32_t ringCallPending = 1;
+  int32_t savedLevel = 0;
+  int32_t savedPercent = 0;
+  // Whether `savedPercent` holds a saved value: only a start with a rule
+  // set saves it, and only a saved value is restored.
+  uint32_t percentSaved = 0;
+};
+
+void InitBreakSequence(BreakSequence* record);
+// Answers 1.
+int32_t StartBreakSequence(BreakSequence* record);
+void StepBreakSequence(BreakSequence* record);
+int32_t IsBreakSequenceDone(const BreakSequence* record);
+void ClearBreakActiveWord(BreakSequence* record);
+void PlaceFightersForBreak(BreakSequence* record);
+void NextBreakScript(BreakSequence* record);
+// The transitions.
+void PlayConditionReactions(BreakSequence* record);
+void RestoreHostLevels(BreakSequence* record);
+int32_t CheckBreakSettled(BreakSequence* record);
+int32_t HandBackFighters(BreakSequence* record);
+void RestoreFighterControl(BreakSequence* record);
+// A host level lowered by the break rule's penalty, not below its floor.
+int32_t LoweredHostLevel(int32_t level, int32_t penalty, int32_t floor);
+// The reaction action of fighter i for its condition ratio and its
+// action-table entry.
+uint32_t BreakReactionAction(int32_t fighter, float ratio, uint32_t entry);

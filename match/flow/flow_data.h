@@ -2,6 +2,7 @@
 // why it has this value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/foundation/logical_input.h"
@@ -108,3 +109,28 @@ inline constexpr int32_t kPairedHandlerSequence = 10;
 // opens it).
 inline constexpr int32_t kOpenFightCountdown = 5;
 inline constexpr int32_t kIntroStepCueState = 9;
+
+// The round break.
+inline constexpr uint32_t kBreakPlacementAction = 9200;  // + the fighter
+inline constexpr uint32_t kBreakCommonAction = 9300;
+inline constexpr int32_t kBreakScriptBase = 9250;  // three scripts in a cycle
+inline constexpr int32_t kBreakScriptCount = 3;
+inline constexpr int32_t kBreakSpanSeconds = 30;
+inline constexpr int32_t kBreakSettledOutcome = 3;
+inline constexpr int32_t kBreakDoneStage = 5;
+inline constexpr uint32_t kBreakRestAction = 8000;    // + the fighter, without an entry
+inline constexpr uint32_t kBreakMiddleAction = 8050;  // + the fighter
+inline constexpr uint32_t kBreakLowAction = 8060;     // + the fighter
+inline constexpr float kBreakLowCondition = 0.5f;
+// The middle condition threshold: a fighter below three quarters of its
+// condition shows the tired reaction.
+inline constexpr float kBreakMiddleCondition = 0.75f;
+// The break rule record's words (big-endian) and the bytes it needs.
+inline constexpr size_t kBreakLevelOffset = 76;
+inline constexpr size_t kLevelPenaltyOffset = 80;
+inline constexpr size_t kLevelFloorOffset = 84;
+inline constexpr size_t kBreakPercentOffset = 96;
+inline constexpr uint32_t kBreakRuleRecordBytes = 100;
+// The record host's percent slot the break sets.
+inline constexpr uint32_t kBreakPercentSlot = 1;
+inline constexpr uint32_t kBreakEndSound = 50132;

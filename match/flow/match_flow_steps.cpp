@@ -1,6 +1,7 @@
 #include "match/flow/match_flow_steps.h"
 
 #include "engine/core/heap_object.h"
+#include "match/flow/break_step.h"
 #include "match/flow/early_steps.h"
 #include "match/flow/fight_end_steps.h"
 #include "match/flow/opening_step.h"
@@ -14,6 +15,7 @@ int32_t IsMatchFlowStepKind(int32_t kind) {
     case 5:
     case 7:
     case 8:
+    case 10:
     case 11:
     case 12:
     case 15:
@@ -39,6 +41,8 @@ FlowState* CreateMatchFlowStep(int32_t kind) {
       return NewHeapObject<MatchFlowStep7>();
     case 8:
       return NewHeapObject<MatchFlowStep8>();
+    case 10:
+      return NewHeapObject<MatchFlowStep10>();
     case 11:
       return NewHeapObject<MatchFlowStep11>();
     case 12:

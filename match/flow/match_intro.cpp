@@ -32,64 +32,13 @@
 #include "render/models/skeleton_model.h"
 #include "render/services/scene_param_tables.h"
 
-uint32_t gRingListCues = 0;
-
 namespace {
 
 int32_t ClampedFighter(int32_t index) { return index < 0 ? 0 : index > 1 ? 1 : index; }
 
-// Switches a task member in or out of play: the engine's visits skip it
-// while its active word is 0. A missing task or one without an object is
-// skipped.
-void SetTaskActive(TaskBase* member, uint32_t value) {
-  if (member != nullptr && member->payload != nullptr) member->active = value;
-}
-TaskBase* SceneRctlTask() { return FindGlobalTask(kTagRCTL); }
-TaskBase* ActorReflTask(Actor* actor) { return FindTaskByTag(&actor->taskRoot, kTagREFL); }
-
-void VisitActorTasks(Actor* actor) { VisitActiveTasks(&actor->taskRoot); }
-
-void FireRingListCue() {
-  if (RingListQuery() != nullptr) ++gRingListCues;
-}
-
-// One run of the view director's frame operation.
-void RunViewDirectorOnce() {
-  if (gCameraManager != nullptr) gCameraManager->Run();
-}
-
 uint32_t MotionFromEntry(Actor* actor, int32_t entry, uint32_t fallback) {
   const uint32_t m = uint32_t(GetCproHalfword(actor, entry)) & 0xFFFF;
   return m != 0 ? m : fallback;
-}
-
-// The pinned nodes of the fighter's 'lMoG' task go back to their saved
-// translations; then both blend values are cleared.
-void RestorePinnedNodes(Actor* fighter) {
-  auto* lmog = static_cast<TasklMoG*>(fighter->taskLinks[kTaskLinklMoG]);
-  if (lmog == nullptr) return;
-  SkeletonModel* skeleton = fighter->skeletonModel;
-  const int32_t count = lmog->jointCount < kPoseEntries ? lmog->jointCount : kPoseEntries;
-  const int32_t bones = skeleton != nullptr ? skeleton->BoneCount() : 0;
-  for (int32_t k = 0; k < count && skeleton != nullptr && lmog->jointSkeletonIndex != nullptr; ++k) {
-    const int32_t n = lmog->jointSkeletonIndex[k];
-    Matrix4* target = nullptr;
-    if (n == -1) {
-      target = &skeleton->rootMatrix;
-    } else if (n >= 0 && n < bones && skeleton->localMatrices != nullptr) {
-      // A node index beyond the skeleton's bones names nothing.
-      target = &skeleton->localMatrices[n];
-    }
-    if (target == nullptr) continue;
-    const Vector4& saved = lmog->poseA.position[k];
-    target->at(3, 0) = saved.x;
-    target->at(3, 1) = saved.y;
-    target->at(3, 2) = saved.z;
-    target->at(3, 3) = saved.w;
-  }
-  FloatParamRecord& pair = lmog->channels[7].weight;  // `blendPairA` / `blendPairB`
-  pair.value = 0.0f;
-  pair.rate = 0.0f;
 }
 
 }  // namespace
@@ -134,6 +83,8 @@ void HandOverFromIntro(MatchIntro* record) {
     Actor* fighter = ActorAt(i);
     if (fighter == nullptr) continue;
     fighter->DisplayRecord = fighter->DisplayRecordCopy;
+    // The copy also undoes the introduction's hold word.
+    fighter->recordR1Word = 0;
     RestorePinnedNodes(fighter);
     VisitActorTasks(fighter);
   }
@@ -191,7 +142,7 @@ int32_t BeginMatchIntro(MatchIntro* record) {
   record->skipCuePending = 0;
   record->introState = 1;
   StartIntroSoloMotion(record);
-  SetTaskActive(SceneRctlTask(), 0);
+  SetTaskMemberActive(SceneRctlTask(), 0);
   for (int32_t i = 0; i < 9; ++i) {
     Actor* actor = ActorAt(i);
     if (actor == nullptr) continue;
@@ -202,7 +153,7 @@ int32_t BeginMatchIntro(MatchIntro* record) {
       const ScopedThreadHeap screen(uint32_t(ScreenHeapIndex()));
       record->introDisplays[i] = MakeIntroDisplay(actor, i);
     }
-    SetTaskActive(refl, 0);
+    SetTaskMemberActive(refl, 0);
   }
   ComputeLayoutFloats();
   GlobalI = 1;
@@ -270,10 +221,10 @@ int32_t StepMatchIntro(MatchIntro* record) {
 }
 
 void EndMatchIntro(MatchIntro* record) {
-  SetTaskActive(SceneRctlTask(), 1);
+  SetTaskMemberActive(SceneRctlTask(), 1);
   SetRingWordPair(0, 0);
   for (int32_t i = 0; i < 9; ++i) {
-    if (Actor* actor = ActorAt(i)) SetTaskActive(ActorReflTask(actor), 1);
+    if (Actor* actor = ActorAt(i)) SetTaskMemberActive(ActorReflTask(actor), 1);
   }
   SceneRateFactor = FightRateFactor;
   BreakRestoredWord = 1;
