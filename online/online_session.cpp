@@ -55,3 +55,7 @@ uint32_t SessionEntryFlagA(const OnlineSessionObject* session) {
     return 0;
   return session->entryFlags[session->currentEntry] != 0 ? 1 : 0;
 }
+
+uint32_t StepSessionEnd(OnlineSessionObject* session) {
+  return session != nullptr ? session->sessionEnded : 0;
+}

@@ -31,6 +31,16 @@ struct OnlineSessionObject {
   uint32_t playerWord = 0;
   uint32_t secondFlagWord = 0;
   uint32_t status = 0;
+  // 1 while the introduction of an online match runs (the match flow's
+  // first step clears it); while `sessionBusyWord` is non-zero the
+  // introduction step waits.
+  uint32_t onlineIntroFlag = 0;
+  uint32_t sessionBusyWord = 0;
+  // The session's end: `sessionEnded` is what its end step answers (the
+  // session's own end machine is not built), `endSeen` the fight step's
+  // note that the fight's end was seen.
+  uint32_t sessionEnded = 0;
+  uint32_t endSeen = 0;
   // The session's records: the pad configuration of a peer is the fourth
   // word of the record whose second word names the peer.
   struct SessionRecord {
@@ -59,6 +69,9 @@ uint32_t OnlineSessionSharedSeed();
 // The session's readiness step: non-zero when the match may start (0
 // without a session object).
 uint32_t OnlineSessionReadyStep(OnlineSessionObject* session);
+// The session's end step: non-zero once the session has ended; 0 without
+// a session object.
+uint32_t StepSessionEnd(OnlineSessionObject* session);
 // The session's active word; 0 without a session object.
 uint32_t OnlineSessionActive();
 // The session's hold word; 0 without a session object.
