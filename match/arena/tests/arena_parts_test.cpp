@@ -212,7 +212,7 @@ TEST_F(ArenaPartsTest, ObjectTasksByParameterAndLetter) {
   EXPECT_EQ(gSharedDataHolder->slots[2][3], 4);
   std::vector<std::pair<uint32_t, uint32_t>> tasks;  // (tag, key or hasParam)
   for (TaskBase* m = static_cast<TaskBase*>(stage)->next; m != nullptr; m = m->next) {
-    if (m->tag == FourCC("OBJM")) tasks.push_back({m->tag, static_cast<TaskOBJM*>(m)->key});
+    if (m->tag == FourCC("OBJM")) tasks.push_back({m->tag, uint32_t(static_cast<TaskOBJM*>(m)->animationId)});
     if (m->tag == FourCC("OBJB")) tasks.push_back({m->tag, static_cast<TaskOBJB*>(m)->hasParam});
   }
   EXPECT_EQ(tasks, (std::vector<std::pair<uint32_t, uint32_t>>{
