@@ -48,3 +48,25 @@ inline constexpr ObjectNodeKey kObjectNodeKeyTable[] = {{FourCC("root"), 0},
                                                         {FourCC("pt10"), 10},
                                                         {FourCC("pt11"), 11},
                                                         {0, -1}};
+
+// The keyframed channel tasks ('CMOL').
+inline constexpr int32_t kCmolChannelCount = 16;
+// Key positions are world units already.
+inline constexpr float kCmolPositionScale = 1.0f;
+// Key angles are 16-bit binary angles (65536 a turn).
+inline constexpr float kCmolAngleScale = 6.28318530717958647692f / 65536.0f;
+// Key values are 8.8 fixed point (a colour channel of 1.0 is 256).
+inline constexpr float kCmolValueScale = 1.0f / 256.0f;
+// The forward vector's length.
+inline constexpr float kCmolDirection = 1.0f;
+// |u.y|, |u.z| within this count as on the x axis.
+inline constexpr float kCmolAxisLow = -1.0e-4f;
+inline constexpr float kCmolAxisHigh = 1.0e-4f;
+inline constexpr float kCmolHalfTurn = 3.14159265358979323846f;
+// Command 136's float parameter is hundredths.
+inline constexpr float kCmolRenderScale = 0.01f;
+// Commands run in one read: a longer chain (jumps in a loop) ends the read.
+inline constexpr int32_t kCmolMaxCommands = 64;
+// The track codes of the sixteen channels the builder binds.
+inline constexpr uint32_t kCmolBindCodes[kCmolChannelCount] = {0,  1,  10, 11, 12, 13, 50, 51,
+                                                               52, 53, 54, 55, 56, 57, 58, 59};

@@ -17,14 +17,11 @@
 #include "engine/core/task_list.h"
 #include "engine/math/math_types.h"
 #include "match/stage/model_instance.h"
+#include "match/stage/stage_collections.h"
 
 class ModelRenderNode;
 struct MotionTable;
 
-// The stage data object: the track records of the stage's animations
-// (`StageDataHolder`); null while the stage has none. Read by each 'OBJM'
-// task at its construction.
-inline const MotionTable* gStageDataHolder = nullptr;
 // Counts the fetches of the one counted animation; nothing reads it.
 inline uint32_t gCountedAnimationFetches = 0;
 
