@@ -83,12 +83,14 @@ TEST_F(ArenaPartsTest, AnimatedObjectsTakeTheirPairsInKeyOrder) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(stage->objectTable[2], nullptr);
-  EXPECT_EQ(first->pairCount, 2);
-  EXPECT_EQ(first->ids[1], 11);
-  EXPECT_EQ(first->values[1], 2);
+  EXPECT_EQ(first->entryCount, 2);
+  EXPECT_EQ(first->entryIndex[1], 11);
+  EXPECT_EQ(first->entryEnd[1], 3);
+  EXPECT_EQ(first->totalTime, 3);
+  EXPECT_EQ(first->arena, stage);
   EXPECT_EQ(static_cast<StageAnimJobPart*>(first)->group, int32_t(kAnimJobGroupLetterA));  // id 10 has 'a'
-  EXPECT_EQ(second->pairCount, 2);
-  EXPECT_EQ(second->ids[1], 21);
+  EXPECT_EQ(second->entryCount, 2);
+  EXPECT_EQ(second->entryIndex[1], 21);
   EXPECT_EQ(static_cast<StageAnimJobPart*>(second)->group, int32_t(kAnimJobGroup));
   for (int32_t id : {10, 11, 20, 21}) EXPECT_NE(stage->partRecords[id].flagsA & 0x80, 0) << id;
   EXPECT_EQ(stage->partRecords[12].flagsA & 0x80, 0);
