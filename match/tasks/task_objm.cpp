@@ -12,6 +12,8 @@
 #include "match/fighter/keyed_tables.h"
 #include "match/stage/stage_anim_data.h"
 #include "render/passes/node/model_render_node.h"
+#include "render/renderer.h"
+#include "render/views/view_camera.h"
 
 namespace {
 
@@ -330,4 +332,55 @@ void UpdateTaskOBJM(TaskOBJM* task) {
     task->positionOutput[1] = task->matrixCopyB[0].at(3, 1);
     task->positionOutput[2] = task->matrixCopyB[0].at(3, 2);
   }
+}
+
+namespace {
+
+// A stage drawable is ready once it is set up (it has its owner).
+bool ObjbDrawableReady(ModelRenderNode* d) { return d != nullptr && d->owner() != nullptr; }
+
+}  // namespace
+
+TaskOBJB::TaskOBJB(ModelRenderNode* d, uint32_t follow)
+    : TaskBase(FourCC("OBJB")), drawable(d), followCurrent(follow) {
+  payload = this;
+  if (ObjbDrawableReady(d)) {
+    restMatrix = d->localMatrix;
+  } else {
+    MatrixIdentity(&restMatrix);
+  }
+}
+
+void TaskOBJB::Visit() { TaskOBJBVisit(this); }
+
+void TaskOBJBVisit(TaskOBJB* task) {
+  if (task == nullptr || !ObjbDrawableReady(task->drawable)) return;
+  ViewCamera* view = GetThreadRenderWordA(gRenderer.load());
+  if (view == nullptr) return;
+  ModelRenderNode* d = task->drawable;
+  Matrix4& m = d->localMatrix;
+  if (task->followCurrent == 0) m = task->restMatrix;
+  Vector4 eye{};
+  view->GetPosition(&eye);
+  const float ax = m.at(0, 0), ay = m.at(0, 1), az = m.at(0, 2);
+  const float dx = eye.x - m.at(3, 0), dy = eye.y - m.at(3, 1), dz = eye.z - m.at(3, 2);
+  Vector4 n{ay * dz - az * dy, az * dx - ax * dz, ax * dy - ay * dx, 0.0f};
+  FloatKernelR(&n);
+  m.at(1, 0) = n.x;
+  m.at(1, 1) = n.y;
+  m.at(1, 2) = n.z;
+  m.at(1, 3) = 0.0f;
+  m.at(2, 0) = n.y * az - n.z * ay;
+  m.at(2, 1) = n.z * ax - n.x * az;
+  m.at(2, 2) = n.x * ay - n.y * ax;
+  m.at(2, 3) = 1.0f;
+  // The base is what the drawable hangs from: its parent's attachment
+  // matrix, the identity for a root.
+  Matrix4 base;
+  if (d->parent != nullptr) {
+    d->parent->GetAttachMatrix(&base, d->attachIndex);
+  } else {
+    MatrixIdentity(&base);
+  }
+  SdkMatrixMultiply(&d->worldMatrix, base, m);
 }

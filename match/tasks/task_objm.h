@@ -96,13 +96,19 @@ int32_t RunObjectFrameCommands(TaskOBJM* task, const uint8_t* block, uint32_t si
 // The pose command's 24 bytes on element 0.
 void ApplyObjectPoseCommand(TaskOBJM* task, const uint8_t* data, ObjectAnimElement* element);
 
+// The axial billboard ('OBJB'): keeps one stage drawable turned toward the
+// viewer about its own first axis, on the thread that visits the arena's
+// task list while drawing (a thread with a current view).
 class TaskOBJB : public TaskBase {
  public:
-  // ConstructTaskOBJB (task, node, hasParam).
-  TaskOBJB(ModelRenderNode* node, uint32_t hasParam)
-      : TaskBase(FourCC("OBJB")), node(node), hasParam(hasParam) {
-    payload = this;
-  }
-  ModelRenderNode* node;
-  uint32_t hasParam;
+  // ConstructTaskOBJB (task, drawable, followCurrent): the rest matrix is
+  // the drawable's local matrix when it is ready (set up), else identity.
+  TaskOBJB(ModelRenderNode* drawable, uint32_t followCurrent);
+  // TaskOBJBVisit.
+  void Visit() override;
+
+  ModelRenderNode* drawable;
+  Matrix4 restMatrix;
+  uint32_t followCurrent;  // 0: every visit starts again from restMatrix
 };
+void TaskOBJBVisit(TaskOBJB* task);

@@ -215,7 +215,7 @@ TEST_F(ArenaPartsTest, ObjectTasksByParameterAndLetter) {
   std::vector<std::pair<uint32_t, uint32_t>> tasks;  // (tag, key or hasParam)
   for (TaskBase* m = static_cast<TaskBase*>(stage)->next; m != nullptr; m = m->next) {
     if (m->tag == FourCC("OBJM")) tasks.push_back({m->tag, uint32_t(static_cast<TaskOBJM*>(m)->animationId)});
-    if (m->tag == FourCC("OBJB")) tasks.push_back({m->tag, static_cast<TaskOBJB*>(m)->hasParam});
+    if (m->tag == FourCC("OBJB")) tasks.push_back({m->tag, static_cast<TaskOBJB*>(m)->followCurrent});
   }
   EXPECT_EQ(tasks, (std::vector<std::pair<uint32_t, uint32_t>>{
                        {FourCC("OBJM"), 7}, {FourCC("OBJM"), 9}, {FourCC("OBJB"), 1}, {FourCC("OBJB"), 0}}));

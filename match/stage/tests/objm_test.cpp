@@ -19,8 +19,11 @@
 #include "match/stage/model_instance.h"
 #include "match/stage/stage_anim_data.h"
 #include "match/tasks/task_objm.h"
+#include "render/passes/node/model_render_node.h"
+#include "render/renderer.h"
 #include "render/scene/render_node_b.h"
 #include "render/scene/sprite_node.h"
+#include "render/views/view_camera.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/render_node_writer.h"
 
@@ -389,6 +392,86 @@ TEST_F(ObjmTest, ASpriteNodeModelBindsItsNamedEntries) {
   SpriteNodeFreeArrays(&node);
   node.entryData = nullptr;
   RenderNodeBDelete(data, 1);
+}
+
+// The billboard: row 1 perpendicular to the first axis and the viewer's
+// direction, row 2 toward the viewer; nothing without a current view.
+class ObjbTest : public ObjmTest {
+ protected:
+  ObjbTest() {
+    data_ = AllocRenderNodeB();
+    node_.entryData = data_;  // set up: ready
+    MatrixIdentity(&node_.localMatrix);
+  }
+  ~ObjbTest() override {
+    ResetThreadRenderSlots();
+    node_.entryData = nullptr;
+    RenderNodeBDelete(data_, 1);
+  }
+  void Look(float x, float y, float z) {
+    view_.localMatrix.at(3, 0) = x;
+    view_.localMatrix.at(3, 1) = y;
+    view_.localMatrix.at(3, 2) = z;
+    view_.localMatrix.at(3, 3) = 1.0f;
+    MultiplyThreadMatrix(gRenderer.load(), &view_);
+  }
+  ModelRenderNode node_;
+  RenderNodeB* data_ = nullptr;
+  ViewCamera view_;
+};
+
+TEST_F(ObjbTest, TheDrawableTurnsItsSecondAndThirdRowsTowardTheViewer) {
+  node_.localMatrix.at(3, 1) = 2.0f;
+  TaskOBJB task(&node_, 0);
+  EXPECT_EQ(task.tag, FourCC("OBJB"));
+  EXPECT_EQ(task.payload, &task);
+  EXPECT_EQ(task.restMatrix.at(3, 1), 2.0f);
+  TaskOBJBVisit(&task);  // no current view: nothing
+  EXPECT_EQ(node_.localMatrix.at(1, 1), 1.0f);
+  Look(0.0f, 2.0f, 10.0f);
+  node_.localMatrix.at(3, 0) = 50.0f;  // moved: the visit restores the rest rows
+  task.Visit();
+  const Matrix4& m = node_.localMatrix;
+  EXPECT_EQ(m.at(3, 0), 0.0f);
+  EXPECT_EQ(m.at(1, 0), 0.0f);
+  EXPECT_EQ(m.at(1, 1), -1.0f);
+  EXPECT_EQ(m.at(1, 2), 0.0f);
+  EXPECT_EQ(m.at(1, 3), 0.0f);
+  EXPECT_EQ(m.at(2, 0), 0.0f);
+  EXPECT_EQ(m.at(2, 1), 0.0f);
+  EXPECT_EQ(m.at(2, 2), 1.0f);
+  EXPECT_EQ(m.at(2, 3), 1.0f);
+  // Without a parent the base is the identity: the world matrix is M.
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(node_.worldMatrix.m[k], node_.localMatrix.m[k]) << k;
+  // A viewer on the first axis: rows 1 and 2 become zero vectors.
+  Look(9.0f, 2.0f, 0.0f);
+  task.Visit();
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(m.at(1, c), 0.0f);
+    EXPECT_EQ(m.at(2, c), 0.0f);
+  }
+  EXPECT_EQ(m.at(2, 3), 1.0f);
+  // Following the current matrix: a move stays.
+  TaskOBJB follow(&node_, 1);
+  node_.localMatrix.at(3, 0) = 50.0f;
+  Look(50.0f, 2.0f, 10.0f);
+  follow.Visit();
+  EXPECT_EQ(node_.localMatrix.at(3, 0), 50.0f);
+  EXPECT_EQ(node_.localMatrix.at(2, 2), 1.0f);
+}
+
+TEST_F(ObjbTest, ADrawableNotReadyAtConstructionRestsOnTheIdentity) {
+  node_.entryData = nullptr;
+  node_.localMatrix.at(3, 2) = 4.0f;
+  TaskOBJB task(&node_, 0);
+  EXPECT_EQ(task.restMatrix.at(3, 2), 0.0f);
+  Look(0.0f, 0.0f, 10.0f);
+  task.Visit();  // still not ready: nothing
+  EXPECT_EQ(node_.localMatrix.at(3, 2), 4.0f);
+  node_.entryData = data_;
+  task.Visit();
+  EXPECT_EQ(node_.localMatrix.at(3, 2), 0.0f);
+  EXPECT_EQ(node_.localMatrix.at(2, 2), 1.0f);
 }
 
 }  // namespace
