@@ -1,13 +1,18 @@
 // Sample game data of the 2D layer: a front-end pack whose scene entry is
 // one layer with a two-line text, a flipped and clipped image, a nine-slice
 // frame, a colour quad, a clip rectangle pair, an animation and a button
-// group placed twice (a scene for the expansion).
+// group placed twice (a scene for the expansion), and the scene's images
+// (its pictures and its animation) as a 2D asset bank pack.
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "tools/fixtures/ag2d_writer.h"
+#include "tools/fixtures/asset_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
+#include "tools/fixtures/texture_writer.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace sample_data {
@@ -67,9 +72,70 @@ std::vector<uint8_t> SampleFrontEndScene() {
   return fixtures::WriteScene2D(recipe);
 }
 
+namespace {
+
+// The logo: an orange plate with a dark two-texel border and a light band
+// across its middle, so flips and clips show.
+std::vector<uint8_t> SampleLogoPicture() {
+  constexpr uint32_t w = kSampleFrontEndLogoWidth, h = kSampleFrontEndLogoHeight;
+  std::vector<uint32_t> texels(size_t(w) * h);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      uint32_t c = 0xFFE0A020u;
+      if (x < 2 || y < 2 || x + 2 >= w || y + 2 >= h)
+        c = 0xFF203060u;
+      else if (y >= h / 2 - 2 && y < h / 2 + 2 && x < w / 2)
+        c = 0xFFF8F0D0u;
+      texels[size_t(y) * w + x] = c;
+    }
+  return fixtures::WritePng(w, h, texels);
+}
+
+// The panel's piece: half-transparent blue-grey with an opaque light edge.
+std::vector<uint8_t> SamplePanelPicture() {
+  constexpr uint32_t n = kSampleFrontEndPanelSize;
+  std::vector<uint32_t> texels(size_t(n) * n);
+  for (uint32_t y = 0; y < n; ++y)
+    for (uint32_t x = 0; x < n; ++x)
+      texels[size_t(y) * n + x] = (x == 0 || y == 0 || x + 1 == n || y + 1 == n) ? 0xFFD0D8E8u : 0xC0304058u;
+  return fixtures::WritePng(n, n, texels);
+}
+
+// The spinner: one element turning once over its frames.
+std::vector<uint8_t> SampleSpinAnimation() {
+  fixtures::Ag2dAssetSpec asset;
+  asset.version = 1;
+  asset.endFrame = kSampleFrontEndSpinFrames;
+  asset.names = {kSampleFrontEndAnimations[0]};
+  asset.entries = {{0, 0, 0, 0}};
+  fixtures::Ag2dChannelSpec channel;
+  channel.kind = 2;
+  channel.keyForm = 0;
+  channel.end.frame = kSampleFrontEndSpinFrames;
+  channel.end.rotation = 2.0f * std::numbers::pi_v<float>;
+  asset.channels = {channel};
+  return fixtures::WriteAg2dAsset(asset);
+}
+
+}  // namespace
+
+std::vector<uint8_t> SampleFrontEndImages() {
+  const std::vector<fixtures::AssetBankPageSpec> pages = {{0, SampleLogoPicture()},
+                                                          {1, SamplePanelPicture()}};
+  const std::vector<uint8_t> animations =
+      fixtures::WritePack({{0, fixtures::PackEntryKind::Zlib, SampleSpinAnimation()}});
+  return fixtures::WriteAsset2DBankPack({{kSampleFrontEndPictureSet, pages, fixtures::PackEntryKind::Zlib}},
+                                        {{kSampleFrontEndAnimationTable, animations}});
+}
+
+std::vector<uint8_t> SampleFrontEndPack() {
+  return fixtures::WritePack(
+      {{kSampleFrontEndSceneKey, fixtures::PackEntryKind::Zlib, SampleFrontEndScene()},
+       {kSampleFrontEndImagesKey, fixtures::PackEntryKind::Plain, SampleFrontEndImages()}});
+}
+
 bool WriteFrontEndSample(const std::filesystem::path& folder, std::string& error) {
-  const auto pack =
-      fixtures::WritePack({{kSampleFrontEndSceneKey, fixtures::PackEntryKind::Zlib, SampleFrontEndScene()}});
+  const auto pack = SampleFrontEndPack();
   const auto path = folder / kSampleFrontEndPack;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(pack.data()), std::streamsize(pack.size()));
