@@ -112,6 +112,8 @@ RecordingDevice::RecordingDevice(std::shared_ptr<TraceSink> sink, const PresentP
     parameters_ = *parameters;
     if (parameters->presentationInterval) presentInterval_ = parameters->presentationInterval;
   }
+  renderStates_[rs::kColorWriteEnable / 4] = rs::kColorWriteEnableStart;
+  renderStates_[rs::kViewportEnable / 4] = rs::kViewportEnableStart;
   RebaseBlanks();
   SnapshotFrameStart();
 }
