@@ -39,10 +39,13 @@ std::vector<uint8_t> SampleFrontEndScene();
 inline constexpr uint16_t kSampleFrontEndImagesKey = 2;
 inline constexpr uint16_t kSampleFrontEndPictureSet = 0;
 inline constexpr uint16_t kSampleFrontEndAnimationTable = 10000;
-inline constexpr const char* kSampleFrontEndPictures[] = {"logo", "panel"};
+// Pictures 0-8 are the nine pieces of the panel frame, in the order the
+// nine-slice frames take them (left to right, top to bottom).
+inline constexpr const char* kSampleFrontEndPictures[] = {"panel0", "panel1", "panel2", "panel3", "panel4",
+                                                          "panel5", "panel6", "panel7", "panel8", "logo"};
 inline constexpr const char* kSampleFrontEndAnimations[] = {"spin"};
 inline constexpr uint32_t kSampleFrontEndLogoWidth = 64, kSampleFrontEndLogoHeight = 32;
-inline constexpr uint32_t kSampleFrontEndPanelSize = 16;
+inline constexpr uint32_t kSampleFrontEndPanelPieceSize = 16;
 inline constexpr int32_t kSampleFrontEndSpinFrames = 30;
 std::vector<uint8_t> SampleFrontEndImages();
 // The whole pack as the writer writes it (the scene and its images).

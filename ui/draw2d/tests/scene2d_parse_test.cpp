@@ -390,8 +390,8 @@ TEST_F(SceneParseTest, TheSampleFrontEndSceneLoadsAndExpands) {
     // The button group is placed twice: the second placement is a copy.
     EXPECT_EQ(o.nodeCount, mode == 1 ? 10 : 9);
     EXPECT_EQ(o.groupCount, mode == 1 ? 3 : 2);
-    EXPECT_EQ(o.elementCount, mode == 1 ? 13 : 11);
-    EXPECT_EQ(o.elementTable[3].flipByte, 1);
+    EXPECT_EQ(o.elementCount, mode == 1 ? 22 : 20);
+    EXPECT_EQ(o.elementTable[12].flipByte, 1);  // the logo, after the nine pieces and three more
     EXPECT_EQ(o.wordCount, 1);
   }
 }
@@ -452,7 +452,7 @@ TEST_F(SampleFrontEndImagesTest, TheBankHoldsEveryPictureAndAnimationTheSceneNam
       if (std::strncmp(n, name, 16) == 0) return true;
     return false;
   };
-  int32_t named = 0;
+  size_t pictures = 0, animationElements = 0;
   for (int32_t j = 0; j < o.elementCount; ++j) {
     const Scene2DElement& e = o.elementTable[j];
     const uint32_t kind = e.id / 1000;
@@ -462,9 +462,11 @@ TEST_F(SampleFrontEndImagesTest, TheBankHoldsEveryPictureAndAnimationTheSceneNam
     if (kind == 5) {
       EXPECT_TRUE(listed(sample_data::kSampleFrontEndAnimations, e.shortName)) << e.shortName;
     }
-    named += kind == 3 || kind == 5;
+    pictures += kind == 3;
+    animationElements += kind == 5;
   }
-  EXPECT_EQ(named, 2);
+  EXPECT_EQ(pictures, std::size(sample_data::kSampleFrontEndPictures));
+  EXPECT_EQ(animationElements, std::size(sample_data::kSampleFrontEndAnimations));
   PachRelease(&animations);
   Asset2DBankClear(&bank);
   PachDeleteHandle(images);
