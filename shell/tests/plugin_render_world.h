@@ -51,6 +51,9 @@ inline constexpr uint32_t kFontHeap = 2;
 inline constexpr uint32_t kWindowWidth = 1280, kWindowHeight = 720;
 // The sample front-end scene's own area (its shade covers it).
 inline constexpr uint32_t kSceneWidth = 640, kSceneHeight = 480;
+// Tries at starting SDL on the X server, and the pause between two.
+inline constexpr int kStartAttempts = 5;
+inline constexpr uint32_t kStartRetryMilliseconds = 200;
 // What the sample front-end screen's title says.
 inline constexpr char kSampleTitleText[] = "GORVANE";
 
@@ -63,8 +66,15 @@ class PluginRenderWorld : public RenderWorld {
   bool Start(std::string* failure) {
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ctx_ = std::make_unique<zorn::ui::SDLWindowedAppContext>();
-    if (!ctx_->Initialize()) return Fail(failure, std::string("SDL did not start: ") + SDL_GetError());
+    // A private X server that has just reported its display may not take
+    // connections yet on a busy machine: a few tries, a moment apart.
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+      ctx_ = std::make_unique<zorn::ui::SDLWindowedAppContext>();
+      if (ctx_->Initialize()) break;
+      ctx_.reset();
+      SDL_Delay(kStartRetryMilliseconds);
+    }
+    if (!ctx_) return Fail(failure, std::string("SDL did not start: ") + SDL_GetError());
     graphics_ = zorn::LoadGpuPlugin("xenos", "any");
     if (!graphics_ || graphics_->Setup(*ctx_) != zorn::kStatusSuccess)
       return Fail(failure, "the xenos plug-in did not load");
@@ -132,6 +142,8 @@ class PluginRenderWorld : public RenderWorld {
     uint32_t w = 0, h = 0;
     return graphics_->presenter()->ReadBackFrame(&w, &h);
   }
+  // Forgets the calls the trace kept (a long run keeps none).
+  void ClearTrace() { sink->Clear(); }
   zorn::ui::Presenter& presenter() { return *graphics_->presenter(); }
   uint32_t width() const { return width_; }
   uint32_t height() const { return height_; }
