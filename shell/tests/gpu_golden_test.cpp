@@ -8,6 +8,8 @@
 //   - the sample front-end scene through Draw2DObject: its pack's scene
 //     entry loaded into a 2D object, its images (the pack's 2D asset bank)
 //     as the image list, its title in the sample font.
+// In each frame every effect begun is found and every technique it begins
+// exists in the sample archive.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -59,6 +61,9 @@ TEST_F(GpuGoldenTest, ALabelInTheSampleFontMatchesItsGolden) {
   Device()->Clear(0, nullptr, d3d::kClearAllTargets | d3d::kClearDepth | d3d::kClearStencil, 0xFF102030u,
                   1.0f, 0, 0);
   TextDrawerDraw(drawer, drawer, 0, -1);
+  uint32_t begins = 0;
+  EXPECT_EQ(MissingEffectBegins(&begins), std::vector<std::string>{});
+  EXPECT_GT(begins, 0u);
   const std::vector<uint8_t> pixels = PresentAndRead();
   const zorn::testing::RgbaImage image =
       zorn::testing::CropFrame(pixels, width(), height(), kLeft - 8, kTop - 4, kCropWidth, kCropHeight);
@@ -70,6 +75,9 @@ TEST_F(GpuGoldenTest, TheSampleFrontEndSceneMatchesItsGolden) {
   std::string failure;
   ASSERT_TRUE(screen.Load(*this, &failure)) << failure;
   screen.Draw(*this);
+  uint32_t begins = 0;
+  EXPECT_EQ(MissingEffectBegins(&begins), std::vector<std::string>{});
+  EXPECT_GT(begins, 0u);
   const std::vector<uint8_t> pixels = PresentAndRead();
   const zorn::testing::RgbaImage image =
       zorn::testing::CropFrame(pixels, width(), height(), 0, 0, kSceneWidth, kSceneHeight);

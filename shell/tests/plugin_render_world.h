@@ -19,6 +19,8 @@
 #include "engine/core/heap_object.h"
 #include "engine/files/pach.h"
 #include "engine/files/resource_handle.h"
+#include "render/commands/command_layouts.h"
+#include "render/commands/render_command.h"
 #include "render/display_timing.h"
 #include "render/resources/effect_technique.h"
 #include "render/resources/shader_library.h"
@@ -142,6 +144,51 @@ class PluginRenderWorld : public RenderWorld {
     uint32_t w = 0, h = 0;
     return graphics_->presenter()->ReadBackFrame(&w, &h);
   }
+  // The effect begins the calling thread has recorded (not yet replayed)
+  // that would miss: an effect handle that resolves to no compiled effect,
+  // a technique name the effect lacks, a technique index past its count.
+  // One text each; empty when every begin finds what it names. `begins`
+  // takes how many begins there were.
+  std::vector<std::string> MissingEffectBegins(uint32_t* begins) {
+    std::vector<std::string> misses;
+    *begins = 0;
+    const CommandBuffer& b = rt->buffers[0];
+    if (b.base == nullptr) return misses;
+    for (uint32_t at = b.start; at < b.position;) {
+      const uint8_t* r = b.base + size_t(at) * kRenderUnitBytes;
+      const auto type = RenderCommandType(RecordU32(r, 0));
+      HandleRef effect{0, nullptr};
+      std::string technique;
+      uint32_t index = 0;
+      bool byIndex = false;
+      if (type == RenderCommandType::CmdBeginPassByName) {
+        effect = LoadField(r, CmdBeginPassByNameLayout::effect);
+        const char* name = LoadField(r, CmdBeginPassByNameLayout::technique);
+        technique = name ? name : "";
+      } else if (type == RenderCommandType::CmdBeginPassByInlineName) {
+        effect = LoadField(r, CmdBeginPassByInlineNameLayout::effect);
+        technique = LoadField(r, CmdBeginPassByInlineNameLayout::technique).text;
+      } else if (type == RenderCommandType::CmdBeginPassByIndex) {
+        effect = LoadField(r, CmdBeginPassByIndexLayout::effect);
+        index = LoadField(r, CmdBeginPassByIndexLayout::technique);
+        byIndex = true;
+      }
+      if (type == RenderCommandType::CmdBeginPassByName ||
+          type == RenderCommandType::CmdBeginPassByInlineName || byIndex) {
+        ++*begins;
+        const auto* game = static_cast<const GameEffect*>(GetGraphicsArrayEntry(&effect));
+        if (!game || !game->effect)
+          misses.push_back("no effect for handle " + std::to_string(effect.handle));
+        else if (byIndex ? index >= game->effect->techniqueCount
+                         : FindEffectTechnique(game->effect, technique.c_str()) == 0)
+          misses.push_back(std::string(game->name, strnlen(game->name, 16)) + ": no technique " +
+                           (byIndex ? std::to_string(index) : technique));
+      }
+      at += RecordU32(r, 8) + 1;
+    }
+    return misses;
+  }
+
   // Forgets the calls the trace kept (a long run keeps none).
   void ClearTrace() { sink->Clear(); }
   zorn::ui::Presenter& presenter() { return *graphics_->presenter(); }
