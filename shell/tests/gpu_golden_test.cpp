@@ -8,14 +8,21 @@
 //   - the sample front-end scene through Draw2DObject: its pack's scene
 //     entry loaded into a 2D object, its images (the pack's 2D asset bank)
 //     as the image list, its title in the sample font.
+//   - a model node through the list passes: a model-data file of one
+//     batch in the sample archive's shared material, set up as a model
+//     render node and drawn by the full list pass under a view camera.
 // In each frame every effect begun is found and every technique it begins
 // exists in the sample archive.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "render/passes/list_passes.h"
+#include "render/passes/pass_data.h"
+#include "render/tests/pass_test_support.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "shell/tests/plugin_render_world.h"
@@ -82,6 +89,71 @@ TEST_F(GpuGoldenTest, TheSampleFrontEndSceneMatchesItsGolden) {
   const zorn::testing::RgbaImage image =
       zorn::testing::CropFrame(pixels, width(), height(), 0, 0, kSceneWidth, kSceneHeight);
   EXPECT_EQ(zorn::testing::MatchGolden(GoldenPath("sample_front_end_scene.png"), image), "");
+}
+
+// The model: one batch of a square (a strip of four vertices) in the shared
+// material, its colour given by the batch's material colour parameter;
+// the camera's transformations are the identity, so the square's corners
+// are clip-space positions.
+TEST_F(GpuGoldenTest, AModelNodeThroughTheListPassMatchesItsGolden) {
+  RenderViewState* viewState = CreateRenderViewState(kRenderViewRecordCount);
+  ASSERT_NE(viewState, nullptr);
+  SetThreadViewWordA(viewState, 0);
+  ViewCamera camera;
+  MultiplyThreadMatrix(renderer, &camera);
+
+  fixtures::ModelBatchSpec batch;
+  batch.materialName = kSharedMaterialName;
+  const float corners[4][2] = {{-0.25f, -0.25f}, {-0.25f, 0.25f}, {0.25f, -0.25f}, {0.25f, 0.25f}};
+  std::vector<fixtures::ModelVertex> square(4);
+  for (size_t v = 0; v < 4; ++v) {
+    square[v].position[0] = corners[v][0];
+    square[v].position[1] = corners[v][1];
+  }
+  batch.streams = {square};
+  batch.strips = {{0, 1, 2, 3}};
+  batch.texCoords.assign(4, {0.0f, 0.0f});
+  // The material colour's four floats as the file stores them.
+  batch.parameters = {
+      fixtures::ModelParameter{"materialColour",
+                               0,
+                               {std::bit_cast<uint32_t>(0.2f), std::bit_cast<uint32_t>(0.8f),
+                                std::bit_cast<uint32_t>(0.4f), std::bit_cast<uint32_t>(1.0f)}}};
+  fixtures::ModelNodeDataSpec recipe;
+  recipe.batches = {batch};
+  RenderNodeB* owner = AllocRenderNodeB();
+  const std::vector<uint8_t> file = fixtures::WriteModelDataFile(recipe);
+  ASSERT_EQ(owner->LoadData(file.data(), uint32_t(file.size())), 1u);
+  auto* node = ConstructModelRenderNode(AllocHeapBlock(sizeof(ModelRenderNode), kAllocObject));
+  RenderNodePlayRecord defaults;
+  InitRenderNodeRecord(&defaults);
+  node->SetupModelRenderNode(owner, &defaults);
+
+  Device()->Clear(0, nullptr, d3d::kClearAllTargets | d3d::kClearDepth | d3d::kClearStencil, 0xFF202020u,
+                  1.0f, 0, 0);
+  ResetCommandBuffers(rt);
+  ModelRenderNode* list[] = {node};
+  DrawPassObjectBatches(list, 1);
+  uint32_t begins = 0;
+  EXPECT_EQ(MissingEffectBegins(&begins), std::vector<std::string>{});
+  EXPECT_GT(begins, 0u);
+  const std::vector<uint8_t> pixels = PresentAndRead();
+  // The square covers the middle quarter of each axis: 320 x 180 pixels,
+  // and a border of 40 around it.
+  constexpr uint32_t kCropWidth = 400, kCropHeight = 260;
+  const zorn::testing::RgbaImage image =
+      zorn::testing::CropFrame(pixels, width(), height(), (width() - kCropWidth) / 2,
+                               (height() - kCropHeight) / 2, kCropWidth, kCropHeight);
+  EXPECT_EQ(zorn::testing::MatchGolden(GoldenPath("model_node_list_pass.png"), image), "");
+
+  DestroyModelRenderNode(node, 1);
+  RenderNodeBDelete(owner, 1);
+  if (gDeferredReleaseQueue) {
+    DrainReleaseLists(gDeferredReleaseQueue);
+    DrainCompositeReleaseLists(gDeferredReleaseQueue);
+  }
+  MultiplyThreadMatrix(renderer, nullptr);
+  DestroyRenderViewState();
 }
 
 }  // namespace
