@@ -85,9 +85,13 @@ struct GameRootPart {
   // Raised by the profile handler when the active user's sign-in changed
   // while it was clear; the front-end screens read and clear it.
   static constexpr int32_t kSignInChangeFlag = 14;
-  uint32_t words[15];
+  // Raised when a screen showed the online failure notice, and when it
+  // showed the profile notice; the owners of the online flow clear them.
+  static constexpr int32_t kFailureNoticeFlag = 15;
+  static constexpr int32_t kNoticeShownFlag = 16;
+  uint32_t words[17];
 };
-static_assert(sizeof(GameRootPart) == 18 * 4);
+static_assert(sizeof(GameRootPart) == 20 * 4);
 
 struct GameRoot {
   RootHead head;
@@ -105,7 +109,7 @@ extern GameRoot* gGameRoot;
 // across the game (the match set-up publishes into it, the screens copy it
 // whole), so it is kept as a byte image with named offsets. The first 688
 // bytes are the set-up's; the bout results follow them.
-inline constexpr uint32_t kGameStaticsBytes = 816;
+inline constexpr uint32_t kGameStaticsBytes = 832;
 struct GameStaticsLayout {
   static constexpr size_t kSize = kGameStaticsBytes;
   static constexpr size_t kRules = 0;  // 64 bytes of match rules
@@ -203,12 +207,27 @@ struct GameStaticsLayout {
   // u32; the phase the sequence switches set (the cue state compares it
   // with 1, 4 and 7). The free word after the fighter results.
   static constexpr size_t kPhaseWord = 812;
+  // The losing fighter's table slot (s8, -1 none), beside the winner's.
+  static constexpr size_t kLoserIndex = kWinnerIndex + 2;
+  // The match flow's words, after the phase word: the fight's frame count
+  // taken when it ended (u32), the result code the results choice sets, the
+  // result's extra and spare bytes (u8 each), the fight sequence's skip of
+  // the actor rebuild (u8), the opening's variant word (u32) and the fight
+  // sequence request (u32).
+  static constexpr size_t kFightTicks = 816;
+  static constexpr size_t kResultCode = 820;
+  static constexpr size_t kResultExtra = 821;
+  static constexpr size_t kResultSpare = 822;
+  static constexpr size_t kSkipActorRebuild = 823;
+  static constexpr size_t kOpeningVariant = 824;
+  static constexpr size_t kSequenceRequest = 828;
 };
 static_assert(GameStaticsLayout::kFighterResults + 2 * GameStaticsLayout::kFighterResultBytes <=
               kGameStaticsBytes);
 static_assert(GameStaticsLayout::kFighterResults + 2 * GameStaticsLayout::kFighterResultBytes <=
                   GameStaticsLayout::kPhaseWord &&
               GameStaticsLayout::kPhaseWord + 4 <= kGameStaticsBytes);
+static_assert(GameStaticsLayout::kSequenceRequest + 4 <= kGameStaticsBytes);
 using GameStatics = RecordImage<kGameStaticsBytes>;
 
 GameRoot* GetGameRoot();
@@ -269,8 +288,13 @@ void ReleaseLaunchBuffer();
 void SetWordBit(uint32_t* word, uint32_t bit);
 void ClearWordBit(uint32_t* word, uint32_t bit);
 
+// The online layer's record words per user (1 while busy) and its run of
+// flag words.
+inline constexpr int32_t kUserRecordWordCount = 5;
+inline constexpr int32_t kUserRecordFlagCount = 4;
 struct UserRecordTable {
-  uint32_t stateWords[4];
+  uint32_t stateWords[kUserRecordWordCount];
+  uint32_t flagWords[kUserRecordFlagCount] = {};
 };
 extern UserRecordTable* gUserRecordTable;
 uint32_t AnyUserRecordInState2(const UserRecordTable* table);

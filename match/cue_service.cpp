@@ -2,6 +2,8 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "match/sound/named_sound_cue.h"
+#include "match/sound/sound_system.h"
 
 CueService* gCueService = nullptr;
 
@@ -18,9 +20,9 @@ uint32_t Record(uint32_t cueId, uint32_t option) {
   return 1;
 }
 
-// The sound system as the service sees it in the game: every state code is
-// taken (1), it is never busy, its sound data has no remap table and it has
-// no sound output (the stream stays off).
+// Stands in for the sound system on hosts that made none (a sound system
+// of the same answers): every state code is taken (1), it is never busy,
+// its sound data has no remap table and it has no sound output.
 class BootCueSoundSystem final : public CueSoundSystem {
  public:
   int32_t StateHook(int32_t) override { return 1; }
@@ -32,6 +34,7 @@ class BootCueSoundSystem final : public CueSoundSystem {
 };
 
 BootCueSoundSystem gBootCueSoundSystem;
+GameMusicPlayer gGameMusicPlayer;
 CueSoundData gBootCueRemapData;
 
 }  // namespace
@@ -43,7 +46,15 @@ void CreateCueStateService(uint32_t heapIndex) {
   ScopedThreadHeap heap(heapIndex);
   if (CreateHeapSingleton(gCueService) == nullptr) return;
   gBootCueSoundSystem.data = &gBootCueRemapData;
-  gCueService->soundSystem = &gBootCueSoundSystem;
+  // The boot makes the sound system first: the service plays through it.
+  if (SoundSystem* system = GetSoundSystem()) {
+    gCueService->soundSystem = system;
+  } else {
+    gCueService->soundSystem = &gBootCueSoundSystem;
+  }
+  gGameMusicPlayer.main.handle = gGameMusicPlayer.second.handle = kNoCue;
+  gGameMusicPlayer.active = 0;
+  gCueService->musicPlayer = &gGameMusicPlayer;
 }
 
 void DestroyCueStateService() {

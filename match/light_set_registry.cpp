@@ -17,9 +17,6 @@ LightSetRegistry* gLightSetRegistry = nullptr;
 
 namespace {
 
-constexpr int32_t kCmolChannelCodes[kCmolChannels] = {0,  1,  10, 11, 12, 13, 50, 51,
-                                                      52, 53, 54, 55, 56, 57, 58, 59};
-constexpr HandlerGroup kCmolFrameGroup = 10;
 constexpr int32_t kPoolIdWithFlag = 10;
 // The pool's first target's turned key vector: (constant A, 0, 0, 1) turned
 // by the angles (0, constant B, 0).
@@ -107,17 +104,6 @@ void FreeLightList(LightList* list) {
   if (list == nullptr) return;
   FreeArray(list->items);
   HeapFree(list, kAllocArray);
-}
-
-TaskCMOL::TaskCMOL() : TaskBase(0), FrameHandler(kCmolFrameGroup, 1) {}
-
-TaskCMOL* ConstructTaskCMOL(void* memory) { return new (memory) TaskCMOL(); }
-
-void SetCmolChannel(TaskCMOL* task, uint32_t channel, int32_t id, int32_t value, int32_t code, int32_t) {
-  if (task == nullptr || channel >= kCmolChannels) return;
-  task->channels[channel].id = id;
-  task->channels[channel].value = value;
-  task->channels[channel].code = code;
 }
 
 LightSetRegistry::LightSetRegistry()
@@ -247,7 +233,8 @@ int32_t GetTargetWord(const LightSetRegistry* r, uint32_t slot) {
 }
 
 void ConfigureCmolChannels(TaskCMOL* task, int32_t id, int32_t value) {
-  for (uint32_t k = 0; k < kCmolChannels; ++k) SetCmolChannel(task, k, id, value, kCmolChannelCodes[k], 0);
+  for (uint32_t k = 0; k < kCmolChannels; ++k)
+    SetCmolChannel(task, k, id, value, int32_t(kCmolBindCodes[k]), 0);
 }
 
 void BuildLightSets(LightSetRegistry* r, LightList* list) {
@@ -322,16 +309,18 @@ void SetSpecialLightSetActive(LightSetRegistry* r, uint32_t flag) {
 
 void CopyCmolToLigx(TaskLIGX* ligx, const TaskCMOL* cmol, uint32_t controlWord) {
   if (ligx == nullptr || cmol == nullptr) return;
-  ligx->registryMain[0] = cmol->channels[0].result;
-  ligx->registryMain[1] = cmol->channels[1].result;
-  for (uint32_t i = 0; i < 4; ++i) ligx->registryChannels[i] = cmol->channels[2 + i].result;
+  // The current values of every channel, the forward vectors of channels 2
+  // to 15, the positions of channels 6 to 15 and the four switch words.
+  ligx->registryMain[0] = cmol->values[0].current;
+  ligx->registryMain[1] = cmol->values[1].current;
+  for (uint32_t i = 0; i < 4; ++i) ligx->registryChannels[i] = cmol->values[2 + i].current;
   for (uint32_t i = 0; i < 4; ++i)
-    ligx->registryFourVectors[0][i] = ligx->registryFourVectors[1][i] = cmol->fourVectors[i];
-  std::memcpy(ligx->registryFourWords, cmol->fourWords, sizeof cmol->fourWords);
+    ligx->registryFourVectors[0][i] = ligx->registryFourVectors[1][i] = cmol->forward[2 + i];
+  std::memcpy(ligx->registryFourWords, cmol->switches, sizeof cmol->switches);
   for (uint32_t i = 0; i < 10; ++i) {
-    ligx->registryTenVectorsA[i] = cmol->tenVectorsA[i];
-    ligx->registryTenVectorsB[i] = cmol->tenVectorsB[i];
-    ligx->registryFurtherChannels[i] = cmol->channels[6 + i].result;
+    ligx->registryTenVectorsA[i] = cmol->forward[6 + i];
+    ligx->registryTenVectorsB[i] = cmol->currentPosition[6 + i];
+    ligx->registryFurtherChannels[i] = cmol->values[6 + i].current;
   }
   ligx->controlWord = controlWord;
 }

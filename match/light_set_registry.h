@@ -13,6 +13,7 @@
 #include "engine/core/mutex_record.h"
 #include "engine/core/task_list.h"
 #include "engine/math/math_types.h"
+#include "match/stage/task_cmol.h"
 
 class TaskLIGX;
 
@@ -47,30 +48,13 @@ const LightSourceItem* LightSourceItemAt(const LightSourceTable* table, uint32_t
 // Frees a light list and its items (nothing for null).
 void FreeLightList(LightList* list);
 
-// The colour-model light task ('CMOL'): a frame handler of group 10 with
-// sixteen channel records (each a code, an id, a value and a result
-// vector), a block of four vectors, two blocks of ten vectors and a block
-// of four words. Least form of the object-model subsystem's task: it keeps
-// what the registry configures and copies; its evaluation is that
-// subsystem's.
-class TaskCMOL : public TaskBase, public FrameHandler {
- public:
-  TaskCMOL();
-  struct Channel {
-    int32_t id = 0;
-    int32_t value = 0;
-    int32_t code = 0;
-    Vector4 result{0.0f, 0.0f, 0.0f, 1.0f};
-  };
-  Channel channels[kCmolChannels];
-  const LightSourceTable* sourceTable = nullptr;
-  Vector4 fourVectors[4] = {};
-  Vector4 tenVectorsA[10] = {};
-  Vector4 tenVectorsB[10] = {};
-  uint32_t fourWords[4] = {};
-};
-TaskCMOL* ConstructTaskCMOL(void* memory);
-void SetCmolChannel(TaskCMOL* task, uint32_t channel, int32_t id, int32_t value, int32_t code, int32_t zero);
+// The keyframed channel tasks ('CMOL') the registry drives (match/stage/
+// task_cmol.h); `SetCmolChannel` is the registry's name of their channel
+// binding.
+inline void SetCmolChannel(TaskCMOL* task, uint32_t channel, int32_t id, int32_t value, int32_t code,
+                           int32_t flags) {
+  ResetCmolChannel(task, channel, uint32_t(id), uint32_t(value), uint32_t(code), uint16_t(flags));
+}
 
 class LightSetRegistry final : public FrameHandler, public TaskBase {
  public:

@@ -22,3 +22,172 @@ void CopyOnlineEntryData(uint8_t*) {}
 uint32_t OnlineLeaveCheck() { return 0; }
 
 uint32_t ForwardFloatToManagerS98(float) { return 0; }
+
+int32_t IsFrontEndOnlineReady() {
+  const FrontEndState* state = gFrontEndState;
+  return state != nullptr && state->stateWord == 4 ? 1 : 0;
+}
+
+namespace {
+
+int32_t StatusEntryWord(const FrontEndState* state, int32_t i, int32_t word) {
+  if (state == nullptr || i < 0 || i >= kFrontEndStateEntryCount) return 0;
+  return state->entries[i].words[word];
+}
+
+int32_t BeginFrontEndRequestOfKind(FrontEndState* state, int32_t kind) {
+  if (state == nullptr || state->requestsRefused != 0) return 0;
+  state->requestKind = kind;
+  state->requestOutcome = 0;
+  return 1;
+}
+
+}  // namespace
+
+int32_t GetEntry16Word20(const FrontEndState* state, int32_t i) { return StatusEntryWord(state, i, 1); }
+
+int32_t GetEntry16Word28(const FrontEndState* state, int32_t i) { return StatusEntryWord(state, i, 3); }
+
+int32_t BeginKind5Request(FrontEndState* state) { return BeginFrontEndRequestOfKind(state, kRequestKind5); }
+
+int32_t BeginVarKindARequest(FrontEndState* state) {
+  return BeginFrontEndRequestOfKind(state, kRequestKindVarA);
+}
+
+int32_t BeginKind53Request(FrontEndState* state) { return BeginFrontEndRequestOfKind(state, kRequestKind53); }
+
+int32_t BeginKind53BRequest(FrontEndState* state) {
+  return BeginFrontEndRequestOfKind(state, kRequestKind53B);
+}
+
+int32_t BeginChoiceRequest(FrontEndState* state, int32_t value, uint64_t xuid, int32_t flag) {
+  if (BeginFrontEndRequestOfKind(state, kRequestKindChoice) == 0) return 0;
+  state->choiceValue = value;
+  state->choiceXuid = xuid;
+  state->choiceFlag = flag;
+  return 1;
+}
+
+int32_t CallRootEntryForUser(FrontEndState* state, int32_t) {
+  if (state == nullptr) return -1;
+  return state->requestOutcome;
+}
+
+int32_t RunRequestFollowUp(FrontEndState* state) { return state != nullptr ? state->followUpAnswer : 0; }
+
+int32_t GetOnlineUserState(const FrontEndState* state) {
+  return state != nullptr ? state->userManagerState : 0;
+}
+
+int32_t UserServiceQueryB(const FrontEndState* state) { return state != nullptr ? state->userQueryB : 1; }
+
+int32_t FrontEndNoticeQueryA(const FrontEndState* state) {
+  if (state == nullptr || state->networkServicePresent != 0 || state->noticeCheck != 0) return 0;
+  return state->noticeWord;
+}
+
+int32_t FrontEndNoticeQueryB(const FrontEndState* state) {
+  if (state == nullptr || state->networkServicePresent == 0 || state->noticeCheck != 0) return 0;
+  return state->noticeWord;
+}
+
+int32_t StartFrontEndUserOp(FrontEndState* state) {
+  if (state == nullptr) return 1;
+  ++state->userOpRuns;
+  return 1;
+}
+
+int32_t FillFrontEndOnlineRecord(const FrontEndState* state, int32_t user, OnlineRecord* record, int32_t) {
+  if (state == nullptr || record == nullptr || user < 0 || user > 3) return 0;
+  if ((state->knownRecords & (1u << user)) == 0) return 0;
+  *record = state->userRecords[user];
+  return 1;
+}
+
+int32_t SubmitUserRecord(FrontEndState* state, const OnlineUserRecord* record) {
+  if (BeginFrontEndRequestOfKind(state, kRequestKindUserRecord) == 0) return 0;
+  state->submittedRecord = *record;
+  return 1;
+}
+
+int32_t SubmitUserEntries(FrontEndState* state, const OnlineEntryRecord* record) {
+  if (BeginFrontEndRequestOfKind(state, kRequestKindUserEntries) == 0) return 0;
+  state->submittedEntries = *record;
+  return 1;
+}
+
+void PrepareJoinRequest(FrontEndState* state) {
+  if (state != nullptr) ++state->joinPreparations;
+}
+
+int32_t CheckJoinTarget(const FrontEndState* state, int32_t target) {
+  return state != nullptr && target >= 0 && target < state->joinTargetCount ? 1 : 0;
+}
+
+void FillJoinRecord(const FrontEndState* state, OnlineUserRecord* record, int32_t, int32_t) {
+  if (state != nullptr) *record = state->joinRecord;
+}
+
+void RunOnlineStepPair(FrontEndState* state) {
+  if (state != nullptr) ++state->stepPairRuns;
+}
+
+void RunOnlineStepC(FrontEndState* state) {
+  if (state != nullptr) ++state->stepCRuns;
+}
+
+int32_t RunOnlineStepD(FrontEndState* state, int32_t a, int32_t b, int32_t) {
+  if (state == nullptr) return 0;
+  ++state->stepDRuns;
+  state->requestArgs[0] = a;
+  state->requestArgs[1] = b;
+  return 1;
+}
+
+namespace {
+
+int32_t BeginWithArgs(FrontEndState* state, int32_t kind, int32_t a, int32_t b, int32_t c) {
+  if (BeginFrontEndRequestOfKind(state, kind) == 0) return 0;
+  state->requestArgs[0] = a;
+  state->requestArgs[1] = b;
+  state->requestArgs[2] = c;
+  return 1;
+}
+
+}  // namespace
+
+int32_t BeginOnlineRequestKind29(FrontEndState* state) {
+  return BeginWithArgs(state, kRequestKind29, 0, 0, 0);
+}
+
+int32_t BeginOnlineRequestKind30(FrontEndState* state, int32_t a, int32_t b) {
+  return BeginWithArgs(state, kRequestKind30, a, b, 0);
+}
+
+int32_t BeginOnlineRequestB(FrontEndState* state, int32_t a, int32_t b) {
+  return BeginWithArgs(state, kRequestKindB, a, b, 0);
+}
+
+int32_t BeginIdListRequest(FrontEndState* state, int32_t a, int32_t b, int32_t limit) {
+  return BeginWithArgs(state, kRequestKindIdList, a, b, limit);
+}
+
+int32_t BeginIdArrayRequest(FrontEndState* state, int32_t a) {
+  return BeginWithArgs(state, kRequestKindIdArray, a, 0, 0);
+}
+
+int32_t QueryOnlineManagerB(const FrontEndState* state) {
+  return state != nullptr ? state->managerBAnswer : 0;
+}
+
+int32_t GetOnlineEntryCount(const FrontEndState* state) {
+  if (state == nullptr || state->entryCount < 0) return 0;
+  return state->entryCount < FrontEndState::kEntryCapacity ? state->entryCount
+                                                           : FrontEndState::kEntryCapacity;
+}
+
+int32_t CopyOnlineEntry(const FrontEndState* state, int32_t index, OnlineUserRecord* record) {
+  if (record == nullptr || index < 0 || index >= GetOnlineEntryCount(state)) return 0;
+  *record = state->onlineEntries[index];
+  return 1;
+}

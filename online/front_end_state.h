@@ -1,12 +1,93 @@
-// The online front end's state object, as far as the engine reads it: the
-// hand-off pending word (non-zero while a hand-off block waits to be used).
+// The online front end's state object (`FrontEndStateObject`), as far as the
+// engine and the front end read it: the hand-off pending word (non-zero while
+// a hand-off block waits to be used), the state word (4 once the online
+// front end is ready), the table of four-word status entries (entry 0 holds
+// the error word and the notice text of the last failure) and the one
+// request the front end has running. Least form: the online layer's
+// managers are not built, so what they would report (the request's outcome,
+// its follow-up answer, the user manager's state and notices) are words of
+// the object that the online layer (and tests) write.
 #pragma once
 
 #include <cstdint>
 
+#include "online/online_user_records.h"
+
+inline constexpr int32_t kFrontEndStateEntryCount = 4;
+
+// One status entry: the second word is the error word, the fourth the
+// notice text id.
+struct FrontEndStateEntry {
+  int32_t words[4];
+};
+
 struct FrontEndState {
   uint32_t handoffPending;
+  int32_t stateWord = 0;
+  int32_t moreWords[2] = {};
+  FrontEndStateEntry entries[kFrontEndStateEntryCount] = {};
+
+  // The front end's request: the kind of the last one started (0 none) and
+  // its outcome as the root's and the state object's steps leave it
+  // (0 still running, 1 finished, -1 failed).
+  int32_t requestKind = 0;
+  int32_t requestOutcome = 0;
+  // Non-zero while the online layer refuses new requests (busy).
+  int32_t requestsRefused = 0;
+  // The follow-up operation's answer of the current user object.
+  int32_t followUpAnswer = 0;
+  // The user manager's state word (1, 2 or 3) and its answer to query B.
+  int32_t userManagerState = 0;
+  int32_t userQueryB = 0;
+  // The notice word of the user table, whether the network service is
+  // present and the online layer's check (non-zero: no notice).
+  int32_t noticeWord = 0;
+  int32_t networkServicePresent = 0;
+  int32_t noticeCheck = 0;
+  // The last choice request: its value, XUID and flag.
+  int32_t choiceValue = 0;
+  uint64_t choiceXuid = 0;
+  int32_t choiceFlag = 0;
+  // The user-service operation's runs over the state object's block.
+  int32_t userOpRuns = 0;
+  // The online records the layer holds for the local users (bit u of
+  // knownRecords: user u's record is known).
+  OnlineRecord userRecords[4] = {};
+  uint32_t knownRecords = 0;
+  // The last user record and entry record submitted.
+  OnlineUserRecord submittedRecord = {};
+  OnlineEntryRecord submittedEntries = {};
+  // Join targets below this count can be joined; the record a join fills
+  // for its target; the join preparations.
+  int32_t joinTargetCount = 0;
+  OnlineUserRecord joinRecord = {};
+  int32_t joinPreparations = 0;
+  // The online managers' steps run over the object (pair, C and D), the
+  // arguments of the last request started with arguments, manager B's
+  // answer, and the entries the entry manager holds.
+  int32_t stepPairRuns = 0;
+  int32_t stepCRuns = 0;
+  int32_t stepDRuns = 0;
+  int32_t requestArgs[3] = {};
+  int32_t managerBAnswer = 0;
+  static constexpr int32_t kEntryCapacity = 20;
+  int32_t entryCount = 0;
+  OnlineUserRecord onlineEntries[kEntryCapacity] = {};
 };
+
+// The request kinds the front end starts (the command codes' requests).
+inline constexpr int32_t kRequestKind5 = 5;
+inline constexpr int32_t kRequestKindVarA = 12;
+inline constexpr int32_t kRequestKind53 = 13;
+inline constexpr int32_t kRequestKind53B = 14;
+inline constexpr int32_t kRequestKindChoice = 15;
+inline constexpr int32_t kRequestKindUserRecord = 1;
+inline constexpr int32_t kRequestKindUserEntries = 2;
+inline constexpr int32_t kRequestKind29 = 29;
+inline constexpr int32_t kRequestKind30 = 30;
+inline constexpr int32_t kRequestKindB = 31;
+inline constexpr int32_t kRequestKindIdList = 32;
+inline constexpr int32_t kRequestKindIdArray = 33;
 
 // Null until the online front end creates it.
 extern FrontEndState* gFrontEndState;
@@ -30,3 +111,65 @@ void CopyOnlineEntryData(uint8_t* destination);
 uint32_t OnlineLeaveCheck();
 // 1 when the online root exists and took the value; 0 without it.
 uint32_t ForwardFloatToManagerS98(float value);
+
+// 1 when the state object exists and its state word is 4.
+int32_t IsFrontEndOnlineReady();
+// The second and the fourth word of status entry i; 0 without the object
+// or for an entry outside the table.
+int32_t GetEntry16Word20(const FrontEndState* state, int32_t i);
+int32_t GetEntry16Word28(const FrontEndState* state, int32_t i);
+
+// Starts the request of that kind: non-zero when started, 0 when refused
+// (no state object, or the layer is busy). A started request is running.
+int32_t BeginKind5Request(FrontEndState* state);
+int32_t BeginVarKindARequest(FrontEndState* state);
+int32_t BeginKind53Request(FrontEndState* state);
+int32_t BeginKind53BRequest(FrontEndState* state);
+// A choice request with the value, the active user's XUID and a flag.
+int32_t BeginChoiceRequest(FrontEndState* state, int32_t value, uint64_t xuid, int32_t flag);
+// The request's outcome for the user: 0 still running, 1 finished, -1
+// failed (also without a state object).
+int32_t CallRootEntryForUser(FrontEndState* state, int32_t user);
+// The follow-up answer of the finished request; 0 without the object.
+int32_t RunRequestFollowUp(FrontEndState* state);
+// The user manager's state word (1..3); 0 without the object.
+int32_t GetOnlineUserState(const FrontEndState* state);
+// 1 without the object, else the user manager's answer to query B.
+int32_t UserServiceQueryB(const FrontEndState* state);
+// The user table's notice word when the network service is absent (A) or
+// present (B) and the layer's check answers 0; else 0.
+int32_t FrontEndNoticeQueryA(const FrontEndState* state);
+int32_t FrontEndNoticeQueryB(const FrontEndState* state);
+// Starts the user-service operation over the state object's block: its
+// result, 1 without the object.
+int32_t StartFrontEndUserOp(FrontEndState* state);
+
+// Asks for the user's online record: 1 after copying it into the record,
+// 0 without the object or when the layer holds none for the user. The flag
+// is not read.
+int32_t FillFrontEndOnlineRecord(const FrontEndState* state, int32_t user, OnlineRecord* record,
+                                 int32_t flag);
+// Hand the records over: non-zero when the layer started the request.
+int32_t SubmitUserRecord(FrontEndState* state, const OnlineUserRecord* record);
+int32_t SubmitUserEntries(FrontEndState* state, const OnlineEntryRecord* record);
+// The join of a target (an index of the layer's results).
+void PrepareJoinRequest(FrontEndState* state);
+int32_t CheckJoinTarget(const FrontEndState* state, int32_t target);
+void FillJoinRecord(const FrontEndState* state, OnlineUserRecord* record, int32_t target, int32_t flag);
+
+// The online managers' steps (skipped while user 0's record word is busy,
+// which the least form does not model).
+void RunOnlineStepPair(FrontEndState* state);
+void RunOnlineStepC(FrontEndState* state);
+int32_t RunOnlineStepD(FrontEndState* state, int32_t a, int32_t b, int32_t flag);
+// Requests with arguments: non-zero when started.
+int32_t BeginOnlineRequestKind29(FrontEndState* state);
+int32_t BeginOnlineRequestKind30(FrontEndState* state, int32_t a, int32_t b);
+int32_t BeginOnlineRequestB(FrontEndState* state, int32_t a, int32_t b);
+int32_t BeginIdListRequest(FrontEndState* state, int32_t a, int32_t b, int32_t limit);
+int32_t BeginIdArrayRequest(FrontEndState* state, int32_t a);
+int32_t QueryOnlineManagerB(const FrontEndState* state);
+// The entry manager's entries: their count (at most the room kept) and a
+// copy of entry index (1), 0 when there is none.
+int32_t GetOnlineEntryCount(const FrontEndState* state);
+int32_t CopyOnlineEntry(const FrontEndState* state, int32_t index, OnlineUserRecord* record);

@@ -1,6 +1,7 @@
 #include "online/front_end_wrappers.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/game_root.h"
 #include "online/front_end_state.h"
 #include "online/online_layer.h"
 #include "online/online_session.h"
@@ -56,3 +57,20 @@ void ResetSessionDescriptor(OnlineSessionObject* session) {
 }
 
 uint32_t SessionDescriptorResets() { return gDescriptorResets; }
+
+int32_t AnyUserRecordBusy() {
+  const UserRecordTable* table = gUserRecordTable;
+  if (table == nullptr) return 0;
+  for (uint32_t word : table->stateWords) {
+    if (word == 1) return 1;
+  }
+  return 0;
+}
+
+int32_t QueryUserRecordWord(int32_t, int32_t index) {
+  const UserRecordTable* table = gUserRecordTable;
+  if (table == nullptr || index < 0 || index >= kUserRecordFlagCount) return 0;
+  return int32_t(table->flagWords[index]);
+}
+
+int32_t RequestOnlineEntry(int32_t, int32_t) { return gOnlineLayer != nullptr ? 1 : 0; }

@@ -31,3 +31,13 @@ void SetOnlineStatsAccessForTests(int32_t access);
 // Resets the session object's descriptor from the game statics (counted).
 void ResetSessionDescriptor(OnlineSessionObject* session);
 uint32_t SessionDescriptorResets();
+
+// 1 when any of the user record table's per-user words is 1 (busy); 0
+// without the table.
+int32_t AnyUserRecordBusy();
+// The user record table's flag word `index`; 0 without the table or for an
+// index outside its run. The first argument is not read.
+int32_t QueryUserRecordWord(int32_t ignored, int32_t index);
+// Asks the online root for the entry: non-zero when it took the request;
+// 0 without the online layer. The first argument is not read.
+int32_t RequestOnlineEntry(int32_t ignored, int32_t entry);

@@ -161,3 +161,13 @@ inline constexpr float kClientDeliveryConstant = 1.0f;
 inline constexpr uint32_t kUserDataMessageType = 20;
 // The largest user data block the entry layer accepts.
 inline constexpr uint32_t kUserDataMaxBytes = 512;
+
+// ---------------------------------------------------------------------------
+// Front-end records.
+
+// The heap the per-user table is made on.
+inline constexpr uint32_t kOnlineTableHeap = 7;
+// The online layer's default words of a user record: entry 2 is the record
+// layout's version (1); the other entries start at 0.
+inline constexpr int32_t kUserRecordDefaultEntries[18] = {0, 0, 1, 0, 0, 0, 0, 0, 0,
+                                                          0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -33,3 +33,7 @@ uint32_t IsOnlineLayerState2() {
   const OnlineLayer* layer = gOnlineLayer;
   return layer != nullptr && layer->stateWord == 2 ? 1 : 0;
 }
+
+uint32_t IsOnlineLayerActive(const OnlineLayer* layer) {
+  return layer != nullptr && layer->activeWord != 0 ? 1 : 0;
+}

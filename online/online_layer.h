@@ -6,6 +6,8 @@
 
 struct OnlineLayer {
   uint32_t stateWord;  // 0 while the layer is idle
+  // Non-zero while the layer takes part in the front end's online work.
+  uint32_t activeWord = 0;
 };
 
 // Null while absent.
@@ -26,3 +28,5 @@ uint32_t PollOnlineLayerIdle();
 uint32_t IsOnlineLayerState2();
 // 1 while the layer exists.
 uint32_t OnlineLayerPresent();
+// 1 when the layer exists and its active word is non-zero.
+uint32_t IsOnlineLayerActive(const OnlineLayer* layer);

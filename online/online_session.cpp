@@ -1,5 +1,7 @@
 #include "online/online_session.h"
 
+#include "online/front_end_state.h"
+
 OnlineSessionObject* gOnlineSessionObject = nullptr;
 
 uint32_t IsOnlineSessionObjectPresent() { return gOnlineSessionObject != nullptr ? 1 : 0; }
@@ -44,4 +46,16 @@ int32_t FindSessionRecordValue(const OnlineSessionObject* session, uint32_t id) 
 
 uint32_t SessionStatus(const OnlineSessionObject* session) {
   return session != nullptr ? session->status : 0;
+}
+
+uint32_t SessionEntryFlagA(const OnlineSessionObject* session) {
+  if (GetOnlineUserState(gFrontEndState) == 0) return 1;
+  if (session == nullptr || session->currentEntry < 0 ||
+      session->currentEntry >= OnlineSessionObject::kEntryCapacity)
+    return 0;
+  return session->entryFlags[session->currentEntry] != 0 ? 1 : 0;
+}
+
+uint32_t StepSessionEnd(OnlineSessionObject* session) {
+  return session != nullptr ? session->sessionEnded : 0;
 }

@@ -31,6 +31,16 @@ struct OnlineSessionObject {
   uint32_t playerWord = 0;
   uint32_t secondFlagWord = 0;
   uint32_t status = 0;
+  // 1 while the introduction of an online match runs (the match flow's
+  // first step clears it); while `sessionBusyWord` is non-zero the
+  // introduction step waits.
+  uint32_t onlineIntroFlag = 0;
+  uint32_t sessionBusyWord = 0;
+  // The session's end: `sessionEnded` is what its end step answers (the
+  // session's own end machine is not built), `endSeen` the fight step's
+  // note that the fight's end was seen.
+  uint32_t sessionEnded = 0;
+  uint32_t endSeen = 0;
   // The session's records: the pad configuration of a peer is the fourth
   // word of the record whose second word names the peer.
   struct SessionRecord {
@@ -39,6 +49,14 @@ struct OnlineSessionObject {
   static constexpr uint32_t kRecordCapacity = 8;
   uint32_t recordCount = 0;
   SessionRecord records[kRecordCapacity] = {};
+  // The front end's words: whether the session's notice offers a choice,
+  // the message the session holds for the player (0 none), and the entries'
+  // flag words with the entry the current-entry word selects.
+  uint32_t noticeChoiceWord = 0;
+  uint32_t messageWord = 0;
+  static constexpr int32_t kEntryCapacity = 4;
+  int32_t currentEntry = 0;
+  uint32_t entryFlags[kEntryCapacity] = {};
 };
 
 // Null while there is no session object; the online services set it.
@@ -51,6 +69,9 @@ uint32_t OnlineSessionSharedSeed();
 // The session's readiness step: non-zero when the match may start (0
 // without a session object).
 uint32_t OnlineSessionReadyStep(OnlineSessionObject* session);
+// The session's end step: non-zero once the session has ended; 0 without
+// a session object.
+uint32_t StepSessionEnd(OnlineSessionObject* session);
 // The session's active word; 0 without a session object.
 uint32_t OnlineSessionActive();
 // The session's hold word; 0 without a session object.
@@ -65,3 +86,8 @@ void OnlineFrontEndFrame();
 // The online layer's own answer to the frame-group gate: sets *use non-zero
 // when its result is to be used (never without a session).
 uint32_t OnlineStateStep(int32_t group, uint32_t defaultValue, uint32_t* use);
+
+// 1 without an online user (the front-end state object's user manager in
+// state 0); else whether the current entry's flag word is set (0 for an
+// entry outside the table or without a session).
+uint32_t SessionEntryFlagA(const OnlineSessionObject* session);

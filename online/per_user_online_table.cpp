@@ -1,15 +1,106 @@
 #include "online/per_user_online_table.h"
 
-namespace {
-PerUserOnlineTable* gPerUserOnlineTable = nullptr;
+#include <cstring>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "online/front_end_state.h"
+#include "online/online_data.h"
+
+OnlineContextHolder gOnlineContextHolder;
+
+PerUserOnlineTable* GetGlobalContextEntry() { return gOnlineContextHolder.table; }
+
+void SetGlobalContextEntry(PerUserOnlineTable* table) {
+  if (gOnlineContextHolder.ownsTable != 0) ReleaseOnlineTable(&gOnlineContextHolder);
+  gOnlineContextHolder.table = table;
+  gOnlineContextHolder.ownsTable = 0;
 }
 
-PerUserOnlineTable* GetGlobalContextEntry() { return gPerUserOnlineTable; }
-void SetGlobalContextEntry(PerUserOnlineTable* table) { gPerUserOnlineTable = table; }
+int32_t OnlineScriptHandlers(OnlineContextHolder* holder) {
+  if (holder == nullptr || holder->table != nullptr) return 0;
+  ScopedThreadHeap heap(kOnlineTableHeap);
+  PerUserOnlineTable* table = NewHeapObject<PerUserOnlineTable>();
+  if (table == nullptr) return 0;
+  holder->table = table;
+  holder->ownsTable = 1;
+  return 1;
+}
+
+int32_t ReleaseOnlineTable(OnlineContextHolder* holder) {
+  if (holder == nullptr || holder->table == nullptr) return 0;
+  if (holder->ownsTable != 0) DeleteHeapObject(holder->table, 1);
+  holder->table = nullptr;
+  holder->ownsTable = 0;
+  return 1;
+}
 
 uint32_t QueryUserOnlineValue(const OnlineSessionObject*, int32_t user) {
   const PerUserOnlineTable* table = GetGlobalContextEntry();
   if (table == nullptr || user < 0 || user >= kUserSlotRecordCount) return 0;
   const UserSlotRecord& record = table->userRecords[user];
   return record.recordState >= kUserValueMinState ? record.onlineValue : 0;
+}
+
+namespace {
+
+const UserSlotRecord* TableUserRecord(const PerUserOnlineTable* table, int32_t user) {
+  if (table == nullptr || user < 0 || user >= kUserSlotRecordCount) return nullptr;
+  return &table->userRecords[user];
+}
+
+}  // namespace
+
+int32_t GetTableOpStatus(const PerUserOnlineTable* table, int32_t n) {
+  if (table == nullptr || n < 0 || n >= kOnlineOpCount) return 0;
+  return table->opStatus[n];
+}
+
+int32_t GetOnlineOpResult(const PerUserOnlineTable* table, int32_t n) {
+  if (table == nullptr || n < 0 || n >= kOnlineOpCount) return 0;
+  return table->opResult[n];
+}
+
+int32_t IsOnlineOpDone(const PerUserOnlineTable* table, int32_t n) {
+  return GetTableOpStatus(table, n) == kOnlineOpDone ? 1 : 0;
+}
+
+int32_t IsTableUserActive(const PerUserOnlineTable* table, int32_t user) {
+  const UserSlotRecord* record = TableUserRecord(table, user);
+  return record != nullptr && record->recordState >= kUserValueMinState ? 1 : 0;
+}
+
+uint64_t GetTableUserId(const PerUserOnlineTable* table, int32_t user) {
+  const UserSlotRecord* record = TableUserRecord(table, user);
+  return record != nullptr && record->recordState >= kUserValueMinState ? record->userId : 0;
+}
+
+int32_t AskTableReady(const PerUserOnlineTable* table) { return table != nullptr ? table->readyWord : 0; }
+
+int32_t GetUserRecordWordA(const PerUserOnlineTable* table, int32_t user) {
+  const UserSlotRecord* record = TableUserRecord(table, user);
+  return record != nullptr && record->recordState >= kUserRecordWordMinState ? record->recordWordA
+                                                                             : kNoUserRecordWordA;
+}
+
+int32_t GetUserRecordWordB(const PerUserOnlineTable* table, int32_t user) {
+  const UserSlotRecord* record = TableUserRecord(table, user);
+  return record != nullptr && record->recordState >= kUserRecordWordMinState ? record->recordWordB
+                                                                             : kNoUserRecordWordB;
+}
+
+const char* GetOnlineUserName(const PerUserOnlineTable* table, int32_t user) {
+  static char text[sizeof(UserSlotRecord::name) + 1];
+  text[0] = '\0';
+  const UserSlotRecord* record = TableUserRecord(table, user);
+  if (record == nullptr || record->recordState < kUserValueMinState) return text;
+  std::memcpy(text, record->name, sizeof(record->name));
+  text[sizeof(record->name)] = '\0';
+  return text;
+}
+
+int32_t RefreshTableUser(PerUserOnlineTable* table, int32_t user) {
+  if (IsTableUserActive(table, user) == 0 || gFrontEndState == nullptr) return 0;
+  ++table->userRecords[user].refreshes;
+  return 1;
 }

@@ -12,10 +12,26 @@ struct OnlineSessionObject;
 struct UserSlotRecord {
   uint32_t recordState = 0;
   uint32_t onlineValue = 0;
+  // The user's 64-bit id, answered from record state 4 on.
+  uint64_t userId = 0;
+  // The user's two record words, answered from record state 7 on.
+  int32_t recordWordA = 0;
+  int32_t recordWordB = 0;
+  // The user's gamer name (16 bytes, not terminated when all are used).
+  char name[16] = {};
+  // The refreshes the table ran for the user.
+  int32_t refreshes = 0;
 };
 inline constexpr int32_t kUserSlotRecordCount = 2;
 // The record state from which a user's value is answered.
 inline constexpr uint32_t kUserValueMinState = 4;
+// The numbered online operations 0..13.
+inline constexpr int32_t kOnlineOpCount = 14;
+inline constexpr int32_t kOnlineOpDone = 2;
+// The record words' answers before the user's record is complete.
+inline constexpr uint32_t kUserRecordWordMinState = 7;
+inline constexpr int32_t kNoUserRecordWordA = 512;
+inline constexpr int32_t kNoUserRecordWordB = 2;
 
 struct PerUserOnlineTable {
   uint32_t words[3];
@@ -26,7 +42,34 @@ struct PerUserOnlineTable {
   // The own slot: passed to the results screen.
   uint32_t localUserSlot;
   UserSlotRecord userRecords[kUserSlotRecordCount];
+  // Each numbered online operation's status word (2 = done) and result word
+  // (1 = success, 2 = failure).
+  int32_t opStatus[kOnlineOpCount] = {};
+  int32_t opResult[kOnlineOpCount] = {};
+  // The table's ready query: non-zero once the online layer filled it.
+  int32_t readyWord = 0;
+  // The option words the user commands set (the session's mode, and two
+  // further options).
+  int32_t optionWordA = 0;
+  int32_t optionWordB = 0;
+  int32_t optionWordC = 0;
 };
+
+// The online layer's context holder: its second word is the per-user table.
+// ownsTable: the table was made by OnlineScriptHandlers (and is freed by
+// ReleaseOnlineTable); a table installed with SetGlobalContextEntry is not.
+struct OnlineContextHolder {
+  uint32_t word0 = 0;
+  PerUserOnlineTable* table = nullptr;
+  uint32_t ownsTable = 0;
+};
+extern OnlineContextHolder gOnlineContextHolder;
+// 1 when the holder had no table and a new one was made (on the online
+// table heap); 0 otherwise (also when the allocation failed).
+int32_t OnlineScriptHandlers(OnlineContextHolder* holder);
+// 1 when the holder had a table and it was released (freed when the holder
+// made it) and cleared; else 0.
+int32_t ReleaseOnlineTable(OnlineContextHolder* holder);
 
 // The table, or null while there is none.
 PerUserOnlineTable* GetGlobalContextEntry();
@@ -34,3 +77,29 @@ void SetGlobalContextEntry(PerUserOnlineTable* table);
 // The table's value for the user: 0 without a table, for a user without a
 // record (outside 0..1) or whose record state is 3 or less.
 uint32_t QueryUserOnlineValue(const OnlineSessionObject* session, int32_t user);
+
+// The status word of operation n (2 = done); 0 without a table or for an
+// operation outside 0..13.
+int32_t GetTableOpStatus(const PerUserOnlineTable* table, int32_t n);
+// The result word of operation n (1 success, 2 failure); 0 likewise.
+int32_t GetOnlineOpResult(const PerUserOnlineTable* table, int32_t n);
+// 1 when operation n is done.
+int32_t IsOnlineOpDone(const PerUserOnlineTable* table, int32_t n);
+// 1 when the user's record state is above 3 (0 for a user without a
+// record).
+int32_t IsTableUserActive(const PerUserOnlineTable* table, int32_t user);
+// The user's id while active, else 0.
+uint64_t GetTableUserId(const PerUserOnlineTable* table, int32_t user);
+// The user's record word A while the record state is above 6, else 512;
+// record word B likewise, else 2.
+int32_t GetUserRecordWordA(const PerUserOnlineTable* table, int32_t user);
+int32_t GetUserRecordWordB(const PerUserOnlineTable* table, int32_t user);
+// The user's name text (at most 15 characters and the end mark) from record
+// state 4 on, else the empty text. The answer stays valid until the next
+// call.
+const char* GetOnlineUserName(const PerUserOnlineTable* table, int32_t user);
+// Runs the table's refresh for an active user while the front-end state
+// object exists: 1; else 0.
+int32_t RefreshTableUser(PerUserOnlineTable* table, int32_t user);
+// The table's ready query.
+int32_t AskTableReady(const PerUserOnlineTable* table);

@@ -18,10 +18,11 @@ const std::initializer_list<uint32_t> kRecordConflicts = {13, 14, 15, 18, 19, 1,
 // the registration, the body's own checks in their order (a non-zero code
 // refuses through the entry), the object, its payload, the first request.
 // `checks` answers 0 or a refusal code; `fill` answers the request kind, or
-// 0 when a payload member could not be filled.
+// 0 when a payload member could not be filled; `noObject` (when given) runs
+// when the object cannot be allocated.
 template <typename Op, typename Checks, typename Fill>
 OperationRecord RunBodyOf(OperationRecord* out, uint32_t kind, std::initializer_list<uint32_t> conflicts,
-                          Checks checks, Fill fill) {
+                          Checks checks, Fill fill, void (*noObject)() = nullptr) {
   ServiceManagerAA0* registry = GetServiceManagerAA0();
   UserManager* users = GetUserManager();
   if (registry == nullptr) {
@@ -50,6 +51,7 @@ OperationRecord RunBodyOf(OperationRecord* out, uint32_t kind, std::initializer_
   }
   auto* operation = OnlineNew<Op>(1);
   if (operation == nullptr) {
+    if (noObject != nullptr) noObject();
     ServiceAA0Finish(registry, out, kOpNoStorage, 0);
     return *out;
   }
@@ -64,24 +66,10 @@ OperationRecord RunBodyOf(OperationRecord* out, uint32_t kind, std::initializer_
   return *out;
 }
 
-// The shell operation's arguments as the payload.
-template <typename Checks, typename Fill>
-OperationRecord RunBody(OperationRecord* out, uint32_t kind, std::initializer_list<uint32_t> conflicts,
-                        Checks checks, Fill fill) {
-  return RunBodyOf<ShellOperation>(out, kind, conflicts, checks,
-                                   [&](ShellOperation* op, UserManager* users, void** payload) -> uint32_t {
-                                     op->arguments.userIndex = users->activeUserIndex;
-                                     *payload = &op->arguments;
-                                     return fill(&op->arguments, users);
-                                   });
-}
-
 // Signed on and no conflicting operation.
 uint32_t SignedOnAndFree(bool isFree, const UserManager* users) {
   return users->gateWord == 0 || !isFree ? kOpNotNow : 0;
 }
-
-uint32_t FreeOnly(bool isFree, const UserManager*) { return isFree ? 0 : kOpNotNow; }
 
 }  // namespace
 
@@ -107,29 +95,28 @@ OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* conf
 }
 
 OperationRecord BeginRequestKind7(OperationRecord* out) {
-  return RunBodyOf<SignOnOperation>(out, 2, {1, 2}, SignedOnAndFree,
-                                    [](SignOnOperation* op, UserManager* users, void** payload) -> uint32_t {
-                                      // A default configuration under the signed-on title.
-                                      OnlineConfig config;
-                                      config.titleId.value = users->titleId.value;
-                                      op->signOnPayload.userIndex = users->activeUserIndex;
-                                      if (!SignOnPayloadSetConfig(&op->signOnPayload, &config)) return 0;
-                                      const uint32_t kind = SignOffRequestKind(users->sessionState);
-                                      if (kind == kSignOffInSessionRequestKind) {
-                                        SessionInfoBufferSetSession(&op->endOfGameBuffer,
-                                                                    &users->sessionInfo);
-                                        *payload = &op->endOfGameBuffer;
-                                      } else if (kind == kSignOffHostingRequestKind) {
-                                        op->sessionRecord.userIndex = users->activeUserIndex;
-                                        PayloadSetId32(&op->sessionRecord, &users->titleId);
-                                        if (!SessionInfoReplaceC(&op->sessionRecord, &users->sessionInfo))
-                                          return 0;
-                                        *payload = &op->sessionRecord;
-                                      } else {
-                                        *payload = &op->signOnPayload;
-                                      }
-                                      return kind;
-                                    });
+  return RunBodyOf<SignOnOperation>(
+      out, 2, {1, 2}, SignedOnAndFree,
+      [](SignOnOperation* op, UserManager* users, void** payload) -> uint32_t {
+        // A default configuration under the signed-on title.
+        OnlineConfig config;
+        config.titleId.value = users->titleId.value;
+        op->signOnPayload.userIndex = users->activeUserIndex;
+        if (!SignOnPayloadSetConfig(&op->signOnPayload, &config)) return 0;
+        const uint32_t kind = SignOffRequestKind(users->sessionState);
+        if (kind == kSignOffInSessionRequestKind) {
+          if (!SessionInfoBufferSetSession(&op->endOfGameBuffer, &users->sessionInfo)) return 0;
+          *payload = &op->endOfGameBuffer;
+        } else if (kind == kSignOffHostingRequestKind) {
+          op->sessionRecord.userIndex = users->activeUserIndex;
+          PayloadSetId32(&op->sessionRecord, &users->titleId);
+          if (!SessionInfoReplaceC(&op->sessionRecord, &users->sessionInfo)) return 0;
+          *payload = &op->sessionRecord;
+        } else {
+          *payload = &op->signOnPayload;
+        }
+        return kind;
+      });
 }
 
 uint32_t SignOffRequestKind(uint32_t sessionState) {
@@ -140,7 +127,7 @@ uint32_t SignOffRequestKind(uint32_t sessionState) {
 
 OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor* session, const void* data,
                                    uint32_t length) {
-  return RunBodyOf<SessionStartOperation>(
+  return RunBodyOf<SessionOperation>(
       out, 18, {35},
       [&](bool isFree, const UserManager* users) -> uint32_t {
         if (users->sessionState != 0 || !isFree) return kOpNotNow;
@@ -148,8 +135,8 @@ OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor
         if (PeerAddressEquals(&session->address.address, &users->address.address)) return kOpHostIsLocal;
         return 0;
       },
-      [&](SessionStartOperation* op, UserManager* users, void** payload) -> uint32_t {
-        IdSessionRecord& record = op->record;
+      [&](SessionOperation* op, UserManager* users, void** payload) -> uint32_t {
+        IdSessionRecord& record = op->sessionRecord;
         record.userIndex = users->activeUserIndex;
         PayloadSetId32(&record, &users->titleId);
         const Id64 user = GetActiveUserId();
@@ -165,7 +152,9 @@ OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor
         if (!replaced) return 0;
         *payload = &record;
         return 3;
-      });
+      },
+      // Without the operation no session can follow: its peer manager goes.
+      DestroyServiceManagerAA8);
 }
 
 OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c) {
@@ -182,121 +171,205 @@ OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b,
       });
 }
 
-OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t a, uint32_t b) {
-  return RunBody(out, 35, {1, 2, 13, 14, 18, 19}, SignedOnAndFree,
-                 [&](ShellPayload* p, UserManager*) -> uint32_t {
-                   p->words[0] = a;
-                   p->words[1] = b;
-                   return 30;
-                 });
+OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t owner, const PayloadElement* element) {
+  return RunBodyOf<Kind30Operation>(
+      out, 35, {1, 2, 13, 14, 18, 19},
+      [&](bool isFree, const UserManager* users) -> uint32_t {
+        if (users->gateWord == 0 || !isFree) return kOpNotNow;
+        // No element to copy: a bad argument (nothing is read through null).
+        if (element == nullptr) return kOpBadArguments;
+        return 0;
+      },
+      [&](Kind30Operation* op, UserManager* users, void** payload) -> uint32_t {
+        Type11Payload& p = op->payload;
+        p.userIndex = users->activeUserIndex;
+        p.ownerWord = owner;
+        if (!Type11PayloadAddElement(&p, element)) return 0;
+        Type11PayloadSetElementWord(&p, p.elements.count - 1, owner);
+        *payload = &p;
+        return 30;
+      });
 }
 
-OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
-                                       uint32_t flag) {
-  return RunBody(
+OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t owner, PayloadElement* const* elements,
+                                       uint32_t count, uint32_t flag) {
+  return RunBodyOf<Kind30Operation>(
       out, flag != 0 ? 36 : 35, {1, 2},
       [&](bool isFree, const UserManager* users) -> uint32_t {
         // The argument checks come before the state tests.
-        if (b == 0 || c == 0) return kOpBadArguments;
+        if (elements == nullptr || count == 0) return kOpBadArguments;
+        for (uint32_t i = 0; i < count; ++i) {
+          if (elements[i] == nullptr) return kOpBadArguments;
+        }
         if (users->gateWord == 0 || !isFree) return kOpNotNow;
         if (flag != 0 && (users->sessionState < 1 || users->sessionState > 3)) return kOpNotNow;
         return 0;
       },
-      [&](ShellPayload* p, UserManager*) -> uint32_t {
-        p->words[0] = a;
-        p->words[1] = b;
-        p->words[2] = c;
+      [&](Kind30Operation* op, UserManager* users, void** payload) -> uint32_t {
+        Type11Payload& p = op->payload;
+        p.userIndex = users->activeUserIndex;
+        p.ownerWord = owner;
+        for (uint32_t i = 0; i < count; ++i) {
+          // Kept by the caller's elements even when the body is refused later.
+          if (flag != 0) OnlineSetField80(elements[i], owner);
+          if (!Type11PayloadAddElement(&p, elements[i])) return 0;
+        }
+        *payload = &p;
         return flag != 0 ? 31 : 30;
       });
 }
 
-OperationRecord BeginRequestKind33(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c) {
-  return RunBody(
+OperationRecord BeginRequestKind33(OperationRecord* out, uint32_t owner, const TypedValueRecord* value,
+                                   TypedValueTarget* target) {
+  return RunBodyOf<Kind30Operation>(
       out, 38, {1, 2},
       [&](bool isFree, const UserManager* users) -> uint32_t {
         // Only the target is checked before the state tests.
-        if (c == 0) return kOpBadArguments;
-        return SignedOnAndFree(isFree, users);
+        if (target == nullptr) return kOpBadArguments;
+        if (users->gateWord == 0 || !isFree) return kOpNotNow;
+        if (value == nullptr || value->type < 1 || value->type > 4) return kOpBadArguments;
+        const uint32_t number = TypedValueNumber(value);
+        if (number == 0 || target->Accepts(number) == 0) return kOpBadArguments;
+        return 0;
       },
-      [&](ShellPayload* p, UserManager*) -> uint32_t {
-        p->words[0] = a;
-        p->words[1] = b;
-        p->words[2] = c;
+      [&](Kind30Operation* op, UserManager* users, void** payload) -> uint32_t {
+        Type11Payload& p = op->payload;
+        Type11PayloadFreeShortList(&p);
+        p.userIndex = users->activeUserIndex;
+        p.ownerWord = owner;
+        p.target = target;
+        p.value = *value;
+        *payload = &p;
         return 33;
       });
 }
 
-OperationRecord BeginRequestKind42(OperationRecord* out, uint32_t value, uint32_t second) {
-  return RunBody(out, second != 0 ? 45 : 46, kRecordConflicts, FreeOnly,
-                 [&](ShellPayload* p, UserManager*) -> uint32_t {
-                   p->words[0] = value;
-                   p->words[1] = second;
-                   return 42;
-                 });
+namespace {
+
+// The session-record bodies: the record buffer's user index and session
+// first (failure: no storage).
+uint32_t FillRecordSession(SessionRecordOperation* op, const UserManager* users) {
+  op->recordBuffer.userIndex = users->activeUserIndex;
+  return SessionInfoBufferSetSession(&op->recordBuffer, &users->sessionInfo);
 }
 
-OperationRecord BeginRequestKind10B(OperationRecord* out, uint32_t mode, uint32_t count, uint32_t retry,
-                                    uint32_t first, uint32_t second, uint32_t word, const void* block,
-                                    uint32_t blockLength, uint32_t last) {
-  return RunBody(out, retry != 0 ? 42 : 43, kRecordConflicts, FreeOnly,
-                 [&](ShellPayload* p, UserManager*) -> uint32_t {
-                   p->words[0] = mode;
-                   p->words[1] = count;
-                   p->words[2] = retry;
-                   p->words[3] = first;
-                   p->words[4] = second;
-                   p->words[5] = word;
-                   p->words[6] = blockLength;
-                   p->words[7] = last;
-                   p->pointers[0] = block;
-                   return 10;
-                 });
+void ArmRetries(SessionRecordOperation* op) {
+  OptionalWordSet(&op->retries, kSessionRecordRetries);
+  op->stepFlags |= kStepRetryArmed;
+}
+
+}  // namespace
+
+OperationRecord BeginRequestKind10B(OperationRecord* out, uint32_t mode, uint32_t peerCount, uint32_t retry,
+                                    uint32_t k, uint32_t l, uint32_t m, const void* data, uint32_t length) {
+  UserManager* first = GetUserManager();
+  // Cleared before any test: a refused call leaves them 0 too.
+  if (first != nullptr) {
+    first->statusWordB = 0;
+    first->rawBlockWord = 0;
+  }
+  const uint32_t kind = first != nullptr && first->resultWord != 0 ? 43 : 42;
+  return RunBodyOf<SessionRecordOperation>(
+      out, kind, kRecordConflicts,
+      [](bool isFree, const UserManager* users) -> uint32_t {
+        if (GetServiceManagerAA8() == nullptr || users->gateWord == 0 || users->sessionState != 1 || !isFree)
+          return kOpNotNow;
+        return 0;
+      },
+      [&](SessionRecordOperation* op, UserManager* users, void** payload) -> uint32_t {
+        const ServiceManagerAA8* peers = GetServiceManagerAA8();
+        SessionInfoBuffer& b = op->recordBuffer;
+        b.userIndex = users->activeUserIndex;
+        b.wordA = peers->localIsHost;
+        b.wordB = mode == 1 ? 1 : 0;
+        b.wordC = mode == 2 ? 1 : 0;
+        b.wordsGJ[2] = peerCount;  // I
+        b.wordsGJ[3] = retry;      // J
+        b.wordK = k;
+        b.wordL = l;
+        b.wordM = m;
+        if (retry != 0) ArmRetries(op);
+        if (!SessionInfoBufferSetSession(&b, &users->sessionInfo)) return 0;
+        if (!SessionInfoBufferSetData(&b, data, length)) return 0;
+        IdSessionRecordB& update = op->memberUpdate;
+        update.userIndex = users->activeUserIndex;
+        update.word = peers->localIsHost;
+        const Id32 title = users->titleId;
+        PayloadSetId32(&update, &title);
+        const Id64 user = GetActiveUserId();
+        IdSessionRecordBSetId64(&update, &user);
+        if (!SessionInfoReplaceB(&update, &users->sessionInfo)) return 0;
+        *payload = &update;
+        return 10;
+      });
 }
 
 OperationRecord BeginRequestVarKindA(OperationRecord* out, uint32_t code) {
-  return RunBody(out, 44, {13, 42}, FreeOnly, [&](ShellPayload* p, UserManager*) -> uint32_t {
-    p->words[0] = code;
-    return 41;
-  });
+  return RunBodyOf<SessionRecordOperation>(
+      out, 44, kRecordConflicts,
+      [](bool isFree, const UserManager* users) -> uint32_t {
+        if (users->gateWord == 0 || (users->sessionState != 2 && users->sessionState != 3) || !isFree)
+          return kOpNotNow;
+        return 0;
+      },
+      [&](SessionRecordOperation* op, UserManager* users, void** payload) -> uint32_t {
+        if (!FillRecordSession(op, users)) return 0;
+        op->recordBuffer.wordD = users->resultWord;
+        op->recordBuffer.wordN = code;
+        *payload = &op->recordBuffer;
+        return 41;
+      });
+}
+
+OperationRecord BeginRequestKind42(OperationRecord* out, uint32_t retry, uint32_t variant) {
+  return RunBodyOf<SessionRecordOperation>(
+      out, variant != 0 ? 46 : 45, kRecordConflicts,
+      [](bool isFree, const UserManager* users) -> uint32_t {
+        if (users->gateWord == 0 || users->sessionState != 2 || !isFree) return kOpNotNow;
+        return 0;
+      },
+      [&](SessionRecordOperation* op, UserManager* users, void** payload) -> uint32_t {
+        if (!FillRecordSession(op, users)) return 0;
+        op->recordBuffer.wordsGJ[1] = 1;  // H
+        if (retry != 0) ArmRetries(op);
+        *payload = &op->recordBuffer;
+        return 42;
+      });
 }
 
 OperationRecord BeginRequestVarKindB(OperationRecord* out) {
-  return RunBody(out, 47, {13, 42}, FreeOnly, [](ShellPayload*, UserManager*) -> uint32_t { return 43; });
+  return RunBodyOf<SessionRecordOperation>(
+      out, 47, kRecordConflicts,
+      [](bool isFree, const UserManager* users) -> uint32_t {
+        if (users->gateWord == 0 || users->sessionState != 3 || !isFree) return kOpNotNow;
+        return 0;
+      },
+      [&](SessionRecordOperation* op, UserManager* users, void** payload) -> uint32_t {
+        if (!FillRecordSession(op, users)) return 0;
+        op->recordBuffer.wordD = users->resultWord;
+        *payload = &op->recordBuffer;
+        return 43;
+      });
+}
+
+uint32_t Kind50Operation::CheckRequest(OnlineRequest* r) { return Kind50OperationPollRequest(this, r); }
+
+uint32_t Kind50OperationPollRequest(Kind50Operation* operation, OnlineRequest* request) {
+  return OnlineOperationCheckRequest(operation, request);
 }
 
 OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord) {
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
-  const UserManager* users = GetUserManager();
-  if (registry != nullptr) {
-    // The body's own refusals come after the registration.
-    const OperationRecord probe = ServiceAA0Register(registry, 60);
-    *out = probe;
-    if (out->resultCode != 0) return *out;
-    if (users == nullptr || users->gateWord == 0) {
-      ServiceAA0Finish(registry, out, kOpNotNow, 0);
-      return *out;
-    }
-    if (retryWord == nullptr) {
-      ServiceAA0Finish(registry, out, kOpBadArguments, 0);
-      return *out;
-    }
-    auto* operation = OnlineNew<ShellOperation>(1);
-    if (operation == nullptr) {
-      ServiceAA0Finish(registry, out, kOpNoStorage, 0);
-      return *out;
-    }
-    operation->arguments.userIndex = users->activeUserIndex;
-    operation->arguments.pointers[0] = retryWord;
-    if (CreateOnlineRequest(operation, 50, &operation->arguments) == nullptr) {
-      OnlineDelete(operation, 1);
-      ServiceAA0Finish(registry, out, kOpNoStorage, 0);
-      return *out;
-    }
-    ServiceAA0Attach(registry, out, operation);
-    return *out;
-  }
-  *out = OperationRecord{};
-  out->state = kOperationFinished;
-  out->resultCode = kOpNotNow;
-  return *out;
+  return RunBodyOf<Kind50Operation>(
+      out, 60, {},
+      [&](bool, const UserManager* users) -> uint32_t {
+        if (users->gateWord == 0) return kOpNotNow;
+        if (retryWord == nullptr) return kOpBadArguments;
+        return 0;
+      },
+      [&](Kind50Operation* op, UserManager* users, void** payload) -> uint32_t {
+        op->type15.userIndex = users->activeUserIndex;
+        op->type15.resultWord = retryWord;
+        *payload = &op->type15;
+        return 50;
+      });
 }

@@ -1,9 +1,7 @@
-// The operation bodies of the session and sign-on operations: least form.
-// Each registers its operation kind, refuses while a conflicting kind is
-// pending, builds a shell operation holding its arguments and creates its
-// request (the scripted request of the request layer). The session,
-// sign-on and session-record operations with their steps come with the
-// peer transport family.
+// The operation bodies of the sign-on, session, session-record and small
+// operations. Each registers its operation kind, refuses while a conflicting
+// kind is pending or the user's state does not allow it, builds its
+// operation object with the request payload and creates the first request.
 #pragma once
 
 #include <cstdint>
@@ -13,35 +11,42 @@
 #include "online/request_payloads.h"
 #include "online/service/operation_registry.h"
 #include "online/session_info.h"
+#include "online/session_operation.h"
 #include "online/session_payloads.h"
+#include "online/session_record_operation.h"
 #include "online/sign_on_operation.h"
+#include "online/values/typed_value_record.h"
 
 class OnlineConfig;
 class SessionDescriptor;
 
-// The arguments a shell operation carries to its request.
-class ShellPayload : public RequestPayload {
- public:
-  ShellPayload() : RequestPayload(0) {}
-  uint32_t words[10] = {};
-  const void* pointers[2] = {nullptr, nullptr};
-};
-
-class ShellOperation : public OnlineOperation {
- public:
-  ShellPayload arguments;
-};
-
-// The session start's operation: its first session record.
-class SessionStartOperation : public OnlineOperation {
- public:
-  IdSessionRecord record;
-};
-
+// The small operation classes: one request each, whose end ends the
+// operation with the request's status and value.
 class Kind29Operation : public OnlineOperation {
  public:
   Type17Payload payload;
 };
+
+class Kind30Operation : public OnlineOperation {
+ public:
+  Type11Payload payload;
+};
+
+// The host selection: only the type-15 payload goes to its request.
+class Kind50Operation : public OnlineOperation {
+ public:
+  Kind50Operation() = default;  // Kind50OperationCtor
+  // Kind50OperationDtor: type 16 first, then 15, then 14.
+  ~Kind50Operation() override = default;
+  uint32_t CheckRequest(OnlineRequest* request) override;  // Kind50OperationPollRequest
+
+  Type14Payload type14;
+  Type15Payload type15;
+  Type16Payload type16;
+  uint32_t word = 0;
+};
+
+uint32_t Kind50OperationPollRequest(Kind50Operation* operation, OnlineRequest* request);
 
 // The request kinds of sign-on and sign-off: sign-off leaves a session
 // it is in (41), a session it hosts alone (7), or only signs off (2).
@@ -69,20 +74,33 @@ uint32_t SignOffRequestKind(uint32_t sessionState);
 OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor* session, const void* data,
                                    uint32_t length);
 OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c);
-OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t a, uint32_t b);
-OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
-                                       uint32_t flag);
-OperationRecord BeginRequestKind33(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c);
-OperationRecord BeginRequestKind42(OperationRecord* out, uint32_t value, uint32_t second);
-OperationRecord BeginRequestKind10B(OperationRecord* out, uint32_t mode, uint32_t count, uint32_t retry,
-                                    uint32_t first, uint32_t second, uint32_t word, const void* block,
-                                    uint32_t blockLength, uint32_t last);
-// Operation kind 44 (= BeginRequestKind41): request kind 41 with the code.
+// One element under an owner word (request kind 30); a null element is a bad
+// argument.
+OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t owner, const PayloadElement* element);
+// A list of elements (request kind 31 with the flag, which needs a session
+// and gives the caller's elements the owner word; else 30). A null array, a
+// count 0 or a null element is a bad argument.
+OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t owner, PayloadElement* const* elements,
+                                       uint32_t count, uint32_t flag);
+// A typed value for a target that must accept its number (request kind 33).
+OperationRecord BeginRequestKind33(OperationRecord* out, uint32_t owner, const TypedValueRecord* value,
+                                   TypedValueTarget* target);
+// The session-record bodies: refused while any session or session-record
+// operation is pending or in the wrong session state. Operation kind 45 (46
+// with a variant): request kind 42 (start of a game, state 2).
+OperationRecord BeginRequestKind42(OperationRecord* out, uint32_t retry, uint32_t variant);
+// Operation kind 42 (43 while the event context is set): a member update,
+// then a start (state 1). Mode 1 or 2 sets word B or C.
+OperationRecord BeginRequestKind10B(OperationRecord* out, uint32_t mode, uint32_t peerCount, uint32_t retry,
+                                    uint32_t k, uint32_t l, uint32_t m, const void* data, uint32_t length);
+// Operation kind 44 (= BeginRequestKind41): request kind 41 with the code
+// (end of a game, states 2 and 3).
 OperationRecord BeginRequestVarKindA(OperationRecord* out, uint32_t code);
 inline OperationRecord BeginRequestKind41(OperationRecord* out, uint32_t code) {
   return BeginRequestVarKindA(out, code);
 }
-// Operation kind 47 (= BeginRequestKind43).
+// Operation kind 47 (= BeginRequestKind43): request kind 43 (back to the
+// lobby, state 3).
 OperationRecord BeginRequestVarKindB(OperationRecord* out);
 inline OperationRecord BeginRequestKind43(OperationRecord* out) { return BeginRequestVarKindB(out); }
 // Operation kind 60: the host selection; the request may set the retry word.

@@ -5,13 +5,20 @@
 
 #include <cstdint>
 
+#include "online/element_lists.h"
 #include "online/online_array.h"
 #include "online/request_payload.h"
 #include "online/text_vector.h"
+#include "online/values/id_lists.h"
 #include "online/values/id_values.h"
 #include "online/values/online_string.h"
+#include "online/values/typed_value_record.h"
 
 inline constexpr uint32_t kSignOnPayloadType = 1;
+inline constexpr uint32_t kType11PayloadType = 11;
+inline constexpr uint32_t kType14PayloadType = 14;
+inline constexpr uint32_t kType15PayloadType = 15;
+inline constexpr uint32_t kType16PayloadType = 16;
 inline constexpr uint32_t kType17PayloadType = 17;
 
 class SignOnPayload : public RequestPayload {
@@ -97,3 +104,94 @@ inline void OptionalWordClear(OptionalWord* optional) {
 inline uint32_t LoadWord(const uint32_t* address) { return *address; }
 // A plain read-modify-write (callers keep it on one thread); wraps below 0.
 inline uint32_t DecrementWord(uint32_t* address) { return --*address; }
+
+// The element-list payload: an owner word, a short list of 16-byte
+// elements, the payload elements, an id list, a typed value and its target.
+class Type11Payload : public RequestPayload {
+ public:
+  Type11Payload() : RequestPayload(kType11PayloadType) {
+    shortList.allocationTag = 1;
+    elements.allocationTag = 1;
+  }
+  // Type11PayloadDtor: the id list, then the elements, then the short list.
+  ~Type11Payload() override {
+    PayloadElementVectorFree(&elements);
+    RefVectorRelease(&shortList);
+  }
+  // RequestPayloadReset: the user index and the owner word 0.
+  void Reset() override {
+    userIndex = 0;
+    ownerWord = 0;
+  }
+
+  uint32_t ownerWord = 0;
+  Id64Array shortList;
+  PayloadElementVector elements;
+  IdList idList;
+  TypedValueRecord value;
+  TypedValueTarget* target = nullptr;
+};
+
+// Appends a copy of the element; 1, or 0 when no storage could be had.
+inline uint32_t Type11PayloadAddElement(Type11Payload* p, const PayloadElement* element) {
+  return PayloadElementVectorPushBack(&p->elements, element);
+}
+// Element i (callers stay below the count).
+inline PayloadElement* Type11PayloadElement(Type11Payload* p, uint32_t i) { return &p->elements.data[i]; }
+inline void Type11PayloadSetElementWord(Type11Payload* p, uint32_t i, uint32_t value) {
+  OnlineSetField80(Type11PayloadElement(p, i), value);
+}
+inline void Type11PayloadFreeShortList(Type11Payload* p) { RefVectorRelease(&p->shortList); }
+
+// The type-16 payload's body: a holder of 1 and a text.
+class HolderTextBody {
+ public:
+  HolderTextBody() = default;
+  HolderTextBody(const HolderTextBody&) = delete;
+  HolderTextBody& operator=(const HolderTextBody&) = delete;
+  virtual ~HolderTextBody() = default;  // the text, then the holder
+  // HolderTextBodyReset: both cleared.
+  virtual void Reset() {
+    holder.Clear();
+    text.Clear();
+  }
+
+  SmallHolder holder{1};
+  OnlineString text{1};
+};
+
+// The host selection's payloads: type 14 (a text list and a counter), type
+// 15 (the caller's result word and a word list), type 16 (a holder body).
+class Type14Payload : public RequestPayload {
+ public:
+  Type14Payload() : RequestPayload(kType14PayloadType) {}
+  // Type14PayloadReset: the user index and the counter 0, the body reset.
+  void Reset() override {
+    userIndex = 0;
+    counter = 0;
+    body.Reset();
+  }
+
+  TextListBody body;
+  uint32_t counter = 0;
+};
+
+class Type15Payload : public RequestPayload {
+ public:
+  Type15Payload() : RequestPayload(kType15PayloadType) {}
+  // RequestPayloadReset: the user index and the result-word pointer 0.
+  void Reset() override {
+    userIndex = 0;
+    resultWord = nullptr;
+  }
+
+  uint32_t* resultWord = nullptr;
+  WordListBody body;
+};
+
+class Type16Payload : public RequestPayload {
+ public:
+  Type16Payload() : RequestPayload(kType16PayloadType) {}
+
+  HolderTextBody body;
+};

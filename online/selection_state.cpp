@@ -1,5 +1,7 @@
 #include "online/selection_state.h"
 
+#include "engine/core/heap_object.h"
+
 SelectionStateObject* gSelectionStateObject = nullptr;
 
 uint32_t TestStateObjectD24() {
@@ -10,4 +12,22 @@ uint32_t TestStateObjectD24() {
 int32_t GetPairListEntry(const PairList* list, uint32_t index) {
   if (list == nullptr || list->entries == nullptr || index >= list->count) return 0;
   return list->entries[index].second;
+}
+
+namespace {
+SelectionStateObject* gMadeListObject = nullptr;
+}  // namespace
+
+SelectionStateObject* CreateOnlineListObject() {
+  if (gSelectionStateObject != nullptr) return gSelectionStateObject;
+  gMadeListObject = NewHeapObject<SelectionStateObject>();
+  gSelectionStateObject = gMadeListObject;
+  return gMadeListObject;
+}
+
+void DestroyOnlineListObject() {
+  if (gSelectionStateObject != nullptr && gSelectionStateObject == gMadeListObject)
+    DeleteHeapObject(gMadeListObject, 1);
+  gMadeListObject = nullptr;
+  gSelectionStateObject = nullptr;
 }

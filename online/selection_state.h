@@ -29,3 +29,12 @@ uint32_t TestStateObjectD24();
 // The second word of entry `index`, or 0 when the index is not below the
 // list's count (or there is no list).
 int32_t GetPairListEntry(const PairList* list, uint32_t index);
+
+// The same test by the front end's name for the object.
+inline uint32_t IsOnlineListObjectActive() { return TestStateObjectD24(); }
+// Makes the object on the current heap (none when it exists); null when the
+// allocation fails.
+SelectionStateObject* CreateOnlineListObject();
+// Destroys the object CreateOnlineListObject made and clears the global
+// slot; an object installed otherwise is only let go.
+void DestroyOnlineListObject();

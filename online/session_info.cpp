@@ -71,11 +71,13 @@ SessionInfoBuffer::SessionInfoBuffer() : RequestPayload(5) { OnlineMemZero(data,
 
 SessionInfoBuffer::~SessionInfoBuffer() = default;
 
-void SessionInfoBufferSetSession(SessionInfoBuffer* buffer, const SessionDescriptor* session) {
+uint32_t SessionInfoBufferSetSession(SessionInfoBuffer* buffer, const SessionDescriptor* session) {
   alignas(SessionInfo) unsigned char storage[sizeof(SessionInfo)];
-  SessionInfo* copy = SessionInfoCopyCtor(storage, session);
-  SessionInfoAssignBase(&buffer->session, copy);
+  uint32_t copied = 0;
+  SessionInfo* copy = SessionInfoCopyCtor(storage, session, &copied);
+  const uint32_t assigned = SessionInfoAssignBase(&buffer->session, copy);
   SessionInfoDtor(copy);
+  return copied != 0 && assigned != 0 ? 1 : 0;
 }
 
 uint32_t SessionInfoBufferSetData(SessionInfoBuffer* buffer, const void* bytes, uint32_t length) {

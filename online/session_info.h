@@ -58,7 +58,8 @@ class SessionInfoBuffer : public RequestPayload {
   uint32_t wordN = 0;
 };
 
-void SessionInfoBufferSetSession(SessionInfoBuffer* buffer, const SessionDescriptor* session);
+// 1, or 0 when a property of the session could not be copied.
+uint32_t SessionInfoBufferSetSession(SessionInfoBuffer* buffer, const SessionDescriptor* session);
 // Null bytes or length 0: 1, unchanged; a length above 1024: 0, unchanged.
 uint32_t SessionInfoBufferSetData(SessionInfoBuffer* buffer, const void* bytes, uint32_t length);
 void SessionInfoBufferAssign(SessionInfoBuffer* buffer, const SessionInfoBuffer* other);

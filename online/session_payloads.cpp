@@ -80,3 +80,40 @@ uint32_t ByteCopyAssign(IdSessionRecord* p, const void* data, uint32_t length) {
   p->dataLength = length;
   return 1;
 }
+
+IdSessionRecordB::~IdSessionRecordB() {
+  SessionMemberListFree(&secondList);
+  SessionMemberListFree(&firstList);
+}
+
+void IdSessionRecordB::Reset() {
+  userIndex = 0;
+  word = 0;
+  id32.Clear();
+  session.Clear();
+  id64.Clear();
+  SessionMemberListFree(&firstList);
+  SessionMemberListFree(&secondList);
+  lastWord = 0;
+}
+
+namespace {
+
+uint32_t AddSessionMember(SessionMemberList* list, uint32_t slot, const NameAndId* identity,
+                          const PeerAddressValue* address) {
+  const SessionMemberRecord member(&slot, identity, address);
+  if (!SessionMemberRecordHoldsName(&member, identity)) return 0;
+  return SessionMemberListPushBack(list, &member);
+}
+
+}  // namespace
+
+uint32_t IdSessionRecordBAddFirstMember(IdSessionRecordB* p, uint32_t slot, const NameAndId* identity,
+                                        const PeerAddressValue* address) {
+  return AddSessionMember(&p->firstList, slot, identity, address);
+}
+
+uint32_t IdSessionRecordBAddSecondMember(IdSessionRecordB* p, uint32_t slot, const NameAndId* identity,
+                                         const PeerAddressValue* address) {
+  return AddSessionMember(&p->secondList, slot, identity, address);
+}

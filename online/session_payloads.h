@@ -5,14 +5,18 @@
 
 #include <cstdint>
 
+#include "online/element_lists.h"
 #include "online/online_array.h"
 #include "online/request_payload.h"
 #include "online/session_info.h"
+#include "online/session_member.h"
 #include "online/values/id_values.h"
 #include "online/values/property_list.h"
 
 inline constexpr uint32_t kIdSessionRecordType = 2;
 inline constexpr uint32_t kType3PayloadType = 3;
+inline constexpr uint32_t kIdSessionRecordBType = 4;
+inline constexpr uint32_t kType6PayloadType = 6;
 inline constexpr uint32_t kType8PayloadType = 8;
 inline constexpr uint32_t kType18PayloadType = 18;
 // The byte values a type-18 pool is filled with: 3..103.
@@ -106,3 +110,72 @@ inline uint32_t SessionInfoReplaceC(IdSessionRecord* p, const SessionDescriptor*
 uint32_t ByteCopyAssign(IdSessionRecord* p, const void* data, uint32_t length);
 inline const uint8_t* IdSessionRecordGetData(const IdSessionRecord* p) { return p->data; }
 inline uint32_t IdSessionRecordGetDataLength(const IdSessionRecord* p) { return p->dataLength; }
+
+// The member-update payload: the title, a word, the members that left
+// (first list) and those that joined (second list), a session, a user and a
+// last word.
+class IdSessionRecordB : public RequestPayload {
+ public:
+  IdSessionRecordB() : RequestPayload(kIdSessionRecordBType) {}  // user index 255
+  ~IdSessionRecordB() override;  // IdSessionRecordBDtor: second list, then first
+  // IdSessionRecordBReset: user index 0, every member cleared or emptied.
+  void Reset() override;
+
+  Id32 id32;
+  uint32_t word = 0;
+  SessionMemberList firstList;   // members that left
+  SessionMemberList secondList;  // members that joined
+  SessionInfo session;
+  Id64 id64;
+  uint32_t lastWord = 0;
+};
+
+inline void PayloadSetId32(IdSessionRecordB* p, const Id32* source) { p->id32.value = source->value; }
+inline void IdSessionRecordBSetId64(IdSessionRecordB* p, const Id64* source) {
+  p->id64.value = source->value;
+}
+inline uint32_t SessionInfoReplaceB(IdSessionRecordB* p, const SessionDescriptor* session) {
+  return SessionInfoReplaceB(&p->session, session);
+}
+// A member built from the parts appended to the list; 1, or 0 when no
+// storage could be had (the list unchanged).
+uint32_t IdSessionRecordBAddFirstMember(IdSessionRecordB* p, uint32_t slot, const NameAndId* identity,
+                                        const PeerAddressValue* address);
+uint32_t IdSessionRecordBAddSecondMember(IdSessionRecordB* p, uint32_t slot, const NameAndId* identity,
+                                         const PeerAddressValue* address);
+inline void IdSessionRecordBFreeFirstList(IdSessionRecordB* p) { SessionMemberListFree(&p->firstList); }
+inline void IdSessionRecordBFreeSecondList(IdSessionRecordB* p) { SessionMemberListFree(&p->secondList); }
+// Record i of a list (callers stay below the list's count).
+inline uint32_t FirstMemberSlotWord(const IdSessionRecordB* p, uint32_t i) {
+  return p->firstList.data[i].slotWord;
+}
+inline uint32_t SecondMemberSlotWord(const IdSessionRecordB* p, uint32_t i) {
+  return p->secondList.data[i].slotWord;
+}
+inline NameAndId* EntryAAddrB(IdSessionRecordB* p, uint32_t i) { return &p->firstList.data[i].identity; }
+inline NameAndId* EntryAAddrA(IdSessionRecordB* p, uint32_t i) { return &p->secondList.data[i].identity; }
+inline PeerAddressValue* FirstMemberAddressHolder(IdSessionRecordB* p, uint32_t i) {
+  return &p->firstList.data[i].address;
+}
+inline PeerAddressValue* EntryAAddrC(IdSessionRecordB* p, uint32_t i) {
+  return &p->secondList.data[i].address;
+}
+inline void IdSessionRecordBSetWord(IdSessionRecordB* p, uint32_t value) { p->lastWord = value; }
+inline uint32_t IdSessionRecordBGetWord(const IdSessionRecordB* p) { return p->lastWord; }
+
+// The type-6 payload: the title, a session, a user, a word and a body of
+// elements and texts.
+class Type6Payload : public RequestPayload {
+ public:
+  Type6Payload() : RequestPayload(kType6PayloadType) { userIndex = 0; }
+
+  Id32 id32;
+  SessionInfo session;
+  Id64 id64;
+  uint32_t word = 0;
+  ElementListTexts body;
+};
+
+inline void PayloadSetId32(Type6Payload* p, const Id32* source) { p->id32.value = source->value; }
+inline ElementListTexts* Type6PayloadBody(Type6Payload* p) { return &p->body; }
+inline uint32_t Type6PayloadWord(const Type6Payload* p) { return p->word; }

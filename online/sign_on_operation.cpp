@@ -8,6 +8,7 @@
 #include "online/root/online_root.h"
 #include "online/service/operation_registry.h"
 #include "online/session/session_peer_manager.h"
+#include "online/session_operation.h"
 #include "online/values/id_values.h"
 
 namespace {
@@ -74,15 +75,14 @@ uint32_t SignOnOperationFailed(SignOnOperation*, uint32_t, uint32_t*) {
 
 uint32_t SignOnAfterLeave(SignOnOperation* op) {
   DestroyServiceManagerAA8();
+  if (UserManager* users = GetUserManager()) users->sessionWordA = 0;
   return SignOnAskOrFinish(op, kSignOffDeleteRequestKind, &op->sessionRecord, kOpNoStorage);
 }
 
 uint32_t SignOnAfterDelete(SignOnOperation* op) {
   UserManager* users = GetUserManager();
   SetUserSessionState(users, 0);
-  ClearUserSessionInfo(users);
-  DestroyUserRecords(&users->userRecords);
-  PtrVectorRelease(&users->userRecords);
+  EndUserSession();
   // The sign-off request carries a default configuration under the title.
   OnlineConfig config;
   config.titleId.value = users->titleId.value;
@@ -100,8 +100,6 @@ uint32_t SignOnAfterKind41(SignOnOperation* op) {
   if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher())
     dispatcher->RaiseValueNoticeEvent(0, users->resultWord);
   SetUserSessionState(users, 1);
-  if (ServiceManagerAA8* peers = GetServiceManagerAA8()) ServiceAA8SetTimeLimit(peers, users->floatB);
-  if (NetworkCoreManager* core = GetNetworkCoreManager())
-    NetworkCoreSetD04ValueA(core, OnlineScaledTimeValue(users->floatB));
+  PassSessionTimeLimits(users->floatB);
   return SignOnAskOrFinish(op, kSignOffHostingRequestKind, &op->sessionRecord, kOpStepFailed);
 }

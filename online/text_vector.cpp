@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "online/element_lists.h"
 #include "online/root/online_alloc.h"
 
 namespace {
@@ -88,4 +89,58 @@ uint32_t TextVectorAssign(TextVector* vector, const TextVector* other) {
     vector->count = i + 1;
   }
   return 1;
+}
+
+void PayloadElementVectorClear(PayloadElementVector* vector) {
+  for (uint32_t i = 0; i < vector->count; ++i) vector->data[i].~PayloadElement();
+  vector->count = 0;
+}
+
+uint32_t PayloadElementVectorGrow(PayloadElementVector* vector, uint32_t n) {
+  const uint64_t capacity = uint64_t(vector->capacity) + (n != 0 ? n : vector->growthStep);
+  if (capacity == 0) return 0;
+  const uint64_t bytes = capacity * sizeof(PayloadElement);
+  if (bytes > 0xFFFFFFFFu) return 0;
+  SetOnlineAllocTag(vector->allocationTag);
+  void* block = OnlineAllocFlags(uint32_t(bytes), 16);
+  SetOnlineAllocTag(0);
+  if (block == nullptr) return 0;
+  OnlineMemZero(block, uint32_t(bytes));
+  auto* elements = static_cast<PayloadElement*>(block);
+  // Every element is copied before any old one goes: a copy that fails
+  // leaves the vector as it was.
+  for (uint32_t i = 0; i < vector->count; ++i) {
+    PayloadElement* copy = new (&elements[i]) PayloadElement();
+    if (!PayloadElementAssign(copy, &vector->data[i])) {
+      for (uint32_t j = 0; j <= i; ++j) elements[j].~PayloadElement();
+      OnlineFreeAlt(block);
+      return 0;
+    }
+  }
+  if (vector->data != nullptr) {
+    for (uint32_t i = 0; i < vector->count; ++i) vector->data[i].~PayloadElement();
+    OnlineFreeAlt(vector->data);
+  }
+  vector->data = elements;
+  vector->capacity = uint32_t(capacity);
+  return 1;
+}
+
+uint32_t PayloadElementVectorPushBack(PayloadElementVector* vector, const PayloadElement* element) {
+  if (vector->capacity <= vector->count + 1 && !PayloadElementVectorGrow(vector, 0)) return 0;
+  if (vector->data == nullptr) return 0;
+  PayloadElement* slot = new (&vector->data[vector->count]) PayloadElement();
+  if (!PayloadElementAssign(slot, element)) {
+    slot->~PayloadElement();
+    return 0;
+  }
+  ++vector->count;
+  return 1;
+}
+
+void PayloadElementVectorFree(PayloadElementVector* vector) {
+  PayloadElementVectorClear(vector);
+  if (vector->data != nullptr) OnlineFreeAlt(vector->data);
+  vector->data = nullptr;
+  vector->capacity = 0;
 }

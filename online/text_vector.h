@@ -24,3 +24,19 @@ uint32_t TextVectorAssign(TextVector* vector, const TextVector* other);
 // Destroys the texts and frees the storage.
 void TextVectorFree(TextVector* vector);
 inline OnlineString* Entry16Addr(TextVector* vector, uint32_t i) { return &vector->data[i]; }
+
+// PayloadElementVector: the same growable array of payload elements (the
+// element list of the type-11 payload).
+class PayloadElement;
+struct PayloadElementVector : OnlineArrayHead<PayloadElement> {};
+
+// Destroys the elements; the storage stays.
+void PayloadElementVectorClear(PayloadElementVector* vector);
+// Grows by n elements (0: the growth step), copying each element into the
+// new storage; 0 (the vector unchanged) when no storage could be had or an
+// element could not be copied.
+uint32_t PayloadElementVectorGrow(PayloadElementVector* vector, uint32_t n);
+// Appends a copy; 0 when no storage or the element could not be copied.
+uint32_t PayloadElementVectorPushBack(PayloadElementVector* vector, const PayloadElement* element);
+// Destroys the elements and frees the storage.
+void PayloadElementVectorFree(PayloadElementVector* vector);

@@ -171,6 +171,10 @@ struct GuestDeviceState {
   int32_t scissor[4] = {};  // left, top, right, bottom
   uint32_t halfPixelOffset = 0;
   uint32_t predication = 0;
+  // The primitive reset index device setting, once the game has set it
+  // (until then all ones, the value the start-up settings give it).
+  bool resetIndexSet = false;
+  uint32_t resetIndex = 0;
   // The gamma ramp, once the game has set one (until then the identity).
   bool gammaRampSet = false;
   uint16_t gammaRamp[3][256] = {};

@@ -75,8 +75,12 @@ inline constexpr uint32_t kResolveColour = 0, kResolveDepth = 4, kResolveDepthAl
 // Primitive types.
 inline constexpr uint32_t kPrimitiveLineList = 2, kPrimitiveLineStrip = 3, kPrimitiveTriangleList = 4,
                           kPrimitiveTriangleFan = 5, kPrimitiveTriangleStrip = 6, kPrimitiveQuadList = 13;
-// The index that restarts a strip (16-bit indices).
-inline constexpr uint32_t kStripRestartIndex = 0xFFFF;
+// The device setting that holds the index restarting a strip (the
+// stand-in's numbering), its value until the game sets it (the start-up
+// settings' value), and the bits of it that 16-bit indices compare with.
+inline constexpr uint32_t kSettingPrimitiveResetIndex = 14;
+inline constexpr uint32_t kResetIndexUnset = 0xFFFFFFFFu;
+inline constexpr uint32_t kResetIndexMask16 = 0xFFFF;
 // Index formats meaning 16-bit indices (both numberings the renderer uses).
 inline constexpr uint32_t kIndex16A = 1, kIndex16B = 0x1A;
 

@@ -70,6 +70,7 @@
 #include "ui/empty_boot_object.h"
 #include "ui/flow_words.h"
 #include "ui/input/controller_device.h"
+#include "ui/profile/profile_settings_operation.h"
 #include "ui/profile_manager.h"
 #include "ui/records/player_record_store.h"
 #include "ui/registry_item.h"
@@ -266,7 +267,7 @@ uint32_t BootVideo() {
   return 1;
 }
 
-void BootSubsystems() {
+uint32_t BootSubsystems() {
   ScopedThreadHeap heap0(0);
   // The front end's registry item type, before anything makes an item.
   InstallRegistryItem();
@@ -284,7 +285,8 @@ void BootSubsystems() {
   CreateDrawService();
   CreateActorSystem();
   CreateStageTaskRoot();
-  CreateDeviceService();
+  // The render mode service needs all of its jobs: without them the boot stops.
+  if (CreateDeviceService() == 0) return 0;
   CreateMatchRequestQueue();
   ResetFlowStatics();
   ResetSceneGlobals();
@@ -308,6 +310,9 @@ void BootSubsystems() {
   AttachTextBanks();
   CreateProfileManager(kProfileManagerArgs[0], kProfileManagerArgs[1], kProfileManagerArgs[2],
                        kProfileManagerArgs[3]);
+  // The sign-in prompt's profile operation: the read of the taken player's
+  // profile settings.
+  InstallProfileSettingsOperation(gProfileManager, int32_t(kProfileManagerArgs[3]));
   OnlineLayerCreate();
   CreateBootStorageManager();
   CreateEmptyBootObject();
@@ -329,13 +334,14 @@ void BootSubsystems() {
   CreateMatchRecords();
   // Every seam whose provider now exists, last: the providers are made above.
   InstallBootSeams();
+  return 1;
 }
 
 uint32_t BootSequence() {
   ScopedThreadHeap heap0(0);
   if (BootServices() == 0) return 0;
   if (BootVideo() == 0) return 0;
-  BootSubsystems();
+  if (BootSubsystems() == 0) return 0;
   LogBootSeams();
   return 1;
 }

@@ -14,7 +14,7 @@ struct XVIDEO_MODE;
 uint32_t BootSequence();
 uint32_t BootServices();
 uint32_t BootVideo();
-void BootSubsystems();
+uint32_t BootSubsystems();
 void ShutdownSequence();
 void ShutdownServices();
 void ShutdownVideo();

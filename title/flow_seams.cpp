@@ -1,21 +1,31 @@
 // The flow area's seams: what the boot installs and what stays empty.
+#include "engine/boot/sound/sound_pack_resource.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
 #include "engine/records/state_records.h"
 #include "engine/records/unlock_items.h"
 #include "engine/storage/storage_manager.h"
+#include "flow/manager/display_slot_hub.h"
+#include "flow/manager/hmcl_root.h"
 #include "flow/manager/load_repair.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/states/hmcl_pair_holder.h"
 #include "flow/manager/states/owner_pack_loader.h"
 #include "flow/match/match_globals.h"
 #include "flow/match/match_session.h"
+#include "match/flow/front_end_services.h"
 #include "match/flow_statics.h"
+#include "match/sound/sound_system.h"
 #include "title/boot_seams.h"
 #include "title/sequence_switch.h"
 #include "ui/fighters/fighter_placement.h"
 #include "ui/fighters/fighter_slot_controller.h"
 #include "ui/paired_handler_host.h"
+#include "ui/record_host.h"
 #include "ui/records/player_records.h"
+#include "ui/services/boot/status_indicator.h"
 #include "ui/services/service_phase_handler.h"
+#include "ui/services/tasks/content_tasks.h"
 
 namespace {
 
@@ -34,7 +44,36 @@ const BootSeam kFlowSeams[] = {
     {"gMatchSequenceCreators", [] { return gMatchSequenceCreators.createSequence2 != nullptr; }, nullptr},
     {"gMatchPreparationHooks", [] { return gMatchPreparationHooks.setupMatchParticipants != nullptr; },
      nullptr},
+    {"SetStatusIndicatorHooks", [] { return GetStatusIndicatorHooks().ready != nullptr; }, nullptr},
+    {"SetRecordHostStateQuery", [] { return GetRecordHostStateQuery() != nullptr; }, nullptr},
 };
+
+// The content tasks' status indicator reloads the game manager's two
+// display members and is ready once the text manager has its banks and
+// both members have their data (a game manager not yet made counts as
+// ready: there is nothing of it to wait for).
+void StartIndicatorMembers(int32_t) {
+  HmclRootBase* root = gHmclRoot;
+  if (root == nullptr) return;
+  HmclStateRelease0(root->pairHolderA, manager_data::kPairNameA);
+  HmclStateRelease1(root->pairHolderB, manager_data::kPairNameB);
+}
+
+uint32_t IndicatorMembersReady() {
+  uint32_t ready = IsManagerListNonEmpty() != 0 ? 1 : 0;
+  if (const HmclRootBase* root = gHmclRoot) {
+    ready &= GetHandlerOwnerWord16(root->pairHolderA) != 0 ? 1 : 0;
+    ready &= GetHandlerOwnerWord16(root->pairHolderB) != 0 ? 1 : 0;
+  }
+  return ready;
+}
+
+// The record host is the sound system; its activity is the sound data load.
+int32_t SoundSystemHostState() {
+  const RecordHost* host = GetRecordHost();
+  if (host == nullptr) return kRecordHostAbsent;
+  return IsSoundDataLoaded(host->dataLoader) != 0 ? kRecordHostDone : kRecordHostBusy;
+}
 
 // The fighters' placement pack is loaded by an owner pack loader made on
 // heap 0, from its top, so it does not split the front end's blocks.
@@ -74,9 +113,17 @@ void InstallFlowSeams() {
   hooks.enterMatchMode = [] { GameModeWord = 6; };
   hooks.setPairedHostMode = [](int32_t mode) { SetPairedHostMode(mode); };
   gMatchPreparationHooks = hooks;
+  StatusIndicatorHooks indicator;
+  indicator.start = &StartIndicatorMembers;
+  indicator.ready = &IndicatorMembersReady;
+  indicator.rebuildDisplaySlots = &RebuildDisplaySlots;
+  SetStatusIndicatorHooks(indicator);
+  SetRecordHostStateQuery(&SoundSystemHostState);
 }
 
 void RemoveFlowSeams() {
+  SetRecordHostStateQuery(nullptr);
+  SetStatusIndicatorHooks(StatusIndicatorHooks{});
   gMatchPreparationHooks = MatchPreparationHooks{};
   SetMatchSequenceCreators(MatchSequenceCreators{});
   RemoveTableASelectability();

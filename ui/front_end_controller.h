@@ -15,8 +15,10 @@ class FrontEndController : public StateObject {
   ~FrontEndController() override;
   // The done test.
   virtual uint32_t Done();
-  // Operation 13: its result.
+  // Operation 13: its result (non-zero: accepted).
   virtual uint32_t Result();
+  // The leave operation its opener calls to close it: it goes to state 4.
+  virtual void Leave();
 
   uint32_t doneWord = 0;
   uint32_t resultWord = 0;

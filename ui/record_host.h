@@ -9,6 +9,15 @@ using RecordHost = SoundSystem;
 inline SoundSystem*& gRecordHost = gSoundSystem;
 
 inline SoundSystem* GetRecordHost() { return gSoundSystem; }
+// The record host's state block: the running word and the two levels the
+// round break lowers and restores. The sound system has no such block yet,
+// so the words live beside it.
+struct RecordHostStateBlock {
+  uint32_t hostRunning = 1;
+  int32_t hostLevelTotal = 0;
+  int32_t hostLevel = 0;
+};
+inline RecordHostStateBlock gRecordHostState;
 inline void CreateRecordHost(uint32_t heapIndex) { CreateSoundSystem(heapIndex); }
 inline void DestroyRecordHost() { DestroySoundSystem(); }
 inline uint32_t SetPercentSlot(SoundManager* host, uint32_t slot, uint32_t value) {

@@ -23,6 +23,7 @@ uint16_t TableAEntryLookupKey(const TableAEntry& e) { return LoadBE16(e.bytes + 
 uint16_t TableAEntryNameTextId(const TableAEntry& e) { return LoadBE16(e.bytes + 98); }
 uint16_t TableAEntryExtraWord(const TableAEntry& e) { return LoadBE16(e.bytes + 100); }
 uint8_t TableAEntryListKind(const TableAEntry& e) { return e.bytes[112]; }
+int32_t TableAEntryPrice(const TableAEntry& e) { return int32_t(LoadBE32(e.bytes + 108)); }
 
 namespace {
 

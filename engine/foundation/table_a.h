@@ -21,6 +21,8 @@ uint16_t TableAEntryLookupKey(const TableAEntry& e);
 uint16_t TableAEntryNameTextId(const TableAEntry& e);
 uint16_t TableAEntryExtraWord(const TableAEntry& e);
 uint8_t TableAEntryListKind(const TableAEntry& e);
+// The entry's price (signed, byte 108).
+int32_t TableAEntryPrice(const TableAEntry& e);
 
 struct TableA {
   uint32_t count;

@@ -116,6 +116,9 @@ struct RecordStaticsLayout {
   static constexpr size_t kItemFlagBlock = 3400;
   static constexpr size_t kItemFlagHeaderBytes = 16;
   static constexpr size_t kItemFlagBytes = 128;
+  // Four 32-bit words the system-service tasks write: the content key stamp
+  // (key mask, level) first.
+  static constexpr size_t kServiceWords = 3516;
 };
 using RecordStatics = RecordImage<RecordStaticsLayout::kSize>;
 using RecordStaticsRef = RecordRef<RecordStaticsLayout::kSize>;

@@ -152,6 +152,8 @@ int32_t ItemRequirementsMet(int32_t slot, int32_t itemId) { return AllMet(ItemRe
 int32_t ItemBaseRequirementMet(int32_t slot, int32_t itemId) {
   return BaseMet(ItemRequirements(slot, itemId));
 }
+int32_t RequirementProgress(int32_t kind) { return ProgressValue(kind); }
+
 int32_t IsItemSelectable(int32_t slot, int32_t itemId) {
   return IsItemAlwaysAvailable(slot, itemId) ? 1 : ItemBaseRequirementMet(slot, itemId);
 }

@@ -13,6 +13,20 @@ int32_t ItemHasNoRequirements(int32_t slot, int32_t itemId);
 int32_t ItemRequirementsMet(int32_t slot, int32_t itemId);
 int32_t ItemBaseRequirementMet(int32_t slot, int32_t itemId);
 int32_t IsItemSelectable(int32_t slot, int32_t itemId);
+// The shops' names: an item's state bits (1 offered, 4 seen) and whether
+// it lacks requirement J.
+inline int32_t TestItemStateBits(int32_t slot, int32_t itemId, int32_t mask) {
+  return TestItemFlag(slot, itemId, mask);
+}
+inline void SetItemStateBits(int32_t slot, int32_t itemId, int32_t bits) {
+  SetItemFlagBits(slot, itemId, bits);
+}
+inline int32_t IsItemRequirementClear(int32_t kind, int32_t slot, int32_t itemId) {
+  return ItemRequirementAbsent(kind, slot, itemId);
+}
+// The record store's progress value of requirement kind 1..5 (0 without
+// the store).
+int32_t RequirementProgress(int32_t kind);
 
 int32_t IsTableAEntryAlwaysAvailable(int32_t group, int32_t id);
 int32_t TableAGroupRow(int32_t group);

@@ -160,6 +160,15 @@ struct ChoiceCodeTextRow {
 // (LoadGameDataTables, game_data_tables.h) and the six member objects. The
 // named tables after them are the readers' views of the loaded tables (set
 // by LoadGameDataTables, cleared by the reset; tests may set them directly).
+// The rule set's current rule entry: its third word names the entry's
+// break rule record (game data, big-endian words; its size kept beside it).
+struct RuleSetEntry {
+  uint32_t wordA = 0;
+  uint32_t wordB = 0;
+  const uint8_t* breakRuleRecord = nullptr;
+  uint32_t breakRuleBytes = 0;
+};
+
 struct SlotDataTables {
   SlotDataTable<GameDataRecord0>* table0 = nullptr;               // the level table
   uint8_t blocks[kGameDataBlockCount][kGameDataBlockBytes] = {};  // entries 1-4, as stored
@@ -190,7 +199,7 @@ struct SlotDataTables {
   RecordArray member4{0, nullptr, kPairKeyRecordBytes};  // the pair-key (rule) records
   RecordArray member5{0, nullptr, kWideRecordBytes};
   ResourcePair member6{};
-  const void* currentRuleEntry = nullptr;  // no field of the tables sets it
+  const RuleSetEntry* currentRuleEntry = nullptr;  // no field of the tables sets it
 
   SlotTable itemTable;
   const SlotDataTable<int32_t>* valueTable = nullptr;

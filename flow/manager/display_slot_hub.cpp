@@ -135,6 +135,15 @@ Object2D* GetDisplaySlotObject(const DisplaySlotHub* hub, int32_t slot) {
 
 Object2D* GetHubSlot3Entry() { return GetIndexedEntry13(gDisplaySlotHub, 3); }
 
+void RebuildDisplaySlots() {
+  DisplaySlotHub* hub = gDisplaySlotHub;
+  if (hub == nullptr) return;
+  for (int32_t slot = 0; slot < int32_t(kDisplaySlotCount); ++slot) {
+    Object2D* object = GetIndexedEntry13(hub, slot);
+    if (object != nullptr) Build2DObjectFromResource(object, 0, 1);
+  }
+}
+
 int32_t IsDisplaySlotReady(const DisplaySlotHub* hub, int32_t slot) {
   if (hub == nullptr || slot < 0 || slot >= kDisplaySlotCount) return 0;
   const ObjectTable* table = hub->slotTable[slot];

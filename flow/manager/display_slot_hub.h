@@ -67,6 +67,9 @@ inline Object2D* GetIndexedEntry13(const DisplaySlotHub* hub, int32_t slot) {
   return GetDisplaySlotObject(hub, slot);
 }
 Object2D* GetHubSlot3Entry();
+// Rebuilds the 2D object of every filled slot (0..12, ascending) from its
+// resource; nothing without the hub.
+void RebuildDisplaySlots();
 // 1 when slot i has both parts, its table has loaded and its 2D object has
 // its scene data; 0 for i outside 0..12.
 int32_t IsDisplaySlotReady(const DisplaySlotHub* hub, int32_t slot);

@@ -269,12 +269,12 @@ void Step17(Sequence4* s) {
     return;
   }
   if (RecordScreenEntry(screen) == 0) return;
-  screen->Query();
+  RecordScreenCommit(screen);
   if (gFrontEndLinkHolder == nullptr) return;
   SetLinkFlag();
   s->nextMode = 1;
   s->step = kSequence4ModeSwitchStep;
-  if (screen->Apply() != 0) {
+  if (RecordScreenIsSingleLocal(screen) != 0) {
     uint8_t* base = GetRecordStoreBase();
     const int32_t kind = CategoryEntryKind(RecordMenu(s));
     if (base != nullptr && int32_t(LoadBE32(base + 4)) != kind) {
@@ -294,11 +294,11 @@ void Step16(Sequence4* s) {
     ReturnToMenus(s);
     return;
   }
-  if (screen->status == kRecordScreenApplyEnding) {
-    screen->CloseForApply();
+  if (screen->phase == kRecordScreenApplyEnding) {
+    RecordScreenAccept(screen);
     s->step = 17;
-  } else if (screen->status == kRecordScreenReturnEnding) {
-    screen->CloseForReturn();
+  } else if (screen->phase == kRecordScreenReturnEnding) {
+    RecordScreenBackOut(screen);
     FacadeQuerySlot2(manager_data::kRecordReturnCue);
     s->step = 18;
   }
@@ -313,7 +313,7 @@ void Step18(Sequence4* s) {
   }
   if (RecordScreenEntry(screen) == 0) return;
   GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
-  s->savedCategory = screen->result;
+  s->savedCategory = screen->selection[0];
   s->step = s->choices[2] == -1 ? 10 : 12;
   if (gFrontEndLinkHolder != nullptr) StageLookupsAndFlow();
   DeleteOwned(s, 3);

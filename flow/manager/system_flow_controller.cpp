@@ -247,6 +247,13 @@ void CopyName(SystemFlowController* c, const char* name) {
 
 }  // namespace
 
+int32_t SetSystemFlowHeap(SystemFlowController* c, int32_t heapIndex) {
+  if (c == nullptr) return 0;
+  const int32_t previous = c->bufferHeap;
+  c->bufferHeap = heapIndex;
+  return previous;
+}
+
 uint32_t StartSystemFlow(SystemFlowController* c, int32_t code) {
   if (!MayStart(c, code) || code <= 0 || code > md::kMaxFlowCode) return 0;
   Begin(c, code);

@@ -141,6 +141,10 @@ class SystemFlowController : public DualHandlerBase {
   void* lastBuffer = nullptr;
 };
 
+// SetSystemFlowHeap: the heap the flows allocate from; answers the heap it
+// replaces (0 without a controller, which nothing then changes).
+int32_t SetSystemFlowHeap(SystemFlowController* controller, int32_t heapIndex);
+
 // Runs one step of the flow of the current code; nothing for 0 or above 42.
 void DispatchSystemFlow(SystemFlowController* controller);
 

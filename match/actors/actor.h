@@ -185,8 +185,15 @@ class Actor : public Character {
   uint16_t navFrame = 0;
   uint16_t comboWindowStart = 0;
   uint16_t comboWindowEnd = 0;
+  // `countWordA`..`countWordC` and `repeatCount`: four consecutive words the
+  // round break clears when it hands the fighter back.
+  int32_t countWordA = 0;
+  int32_t countWordB = 0;
+  int32_t countWordC = 0;
   int32_t repeatCount = 0;
   int32_t repeatAux = 0;
+  // Set to 1 by the round break's hand-back.
+  uint32_t breakEndedWord = 0;
   int32_t flagRequestA = 0;
   int32_t flagRequestB = 0;
   // Hit bookkeeping of RegisterHit: the slot of the last attacker (two
@@ -199,6 +206,9 @@ class Actor : public Character {
   // damage) and the actor-table slot credited with it (-1 none).
   const HitRecord* damageData = nullptr;
   int32_t sourceSlot = -1;
+  // The fight start clears it for each fighter before giving it its 'DmyP'
+  // task; the round break's scale of the fighter.
+  float breakFactor = 0.0f;
   const ActorProfileBlock* profileBlock = nullptr;
   // The figure the screen sets' profile creation stores for the player
   // (its height; nothing here writes it yet).

@@ -13,15 +13,21 @@
 #include "engine/math/math_types.h"
 
 // The camera view record (`CallFloatInitPair` fills it).
+// The motion managers read the same record (`TransformRecord`) by offset:
+// the vectors start at 80 and the second matrix at 128, so two gaps are
+// kept that nothing writes.
 struct CameraViewRecord {
   Matrix4 viewMatrix;
   float fieldOfView;
+  uint8_t gapA[12];
   Vector4 position;
   Vector4 secondVector;
   uint32_t words[2];
+  uint8_t gapB[8];
   Matrix4 secondMatrix;
   float floats[4];
 };
+static_assert(sizeof(CameraViewRecord) == 208);
 // Field of view of a fresh view record, in radians.
 inline constexpr float kDefaultFieldOfView = 0.785398163f;
 

@@ -255,16 +255,17 @@ void MergeBoundSphere(Vector4* centreA, float* radiusA, const Vector4& centreB, 
   MergeSphereRecords(centreA, radiusA, &flagsA, &b, &rb, &flagsB);
 }
 
-int32_t RopeFacingTest(const Vector4& p0, const Vector4& p1, const Vector4& p2, const Matrix4& m) {
-  float x[3];
-  float y[3];
-  const Vector4* points[3] = {&p0, &p1, &p2};
+int32_t TriangleFacesViewer(const Vector4 points[3], const Matrix4& m) {
+  Vector4 q[3];
   for (int i = 0; i < 3; ++i) {
-    Vector4 t = *points[i];
-    TransformVectorByTranspose(&t, m);
-    if (!(t.w > 0.0f)) return 0;
-    x[i] = t.x / t.w;
-    y[i] = -(t.y / t.w);
+    q[i] = points[i];
+    TransformVectorByTranspose(&q[i], m);
+    const float s = 1.0f / q[i].w;
+    q[i].x = q[i].x * s;
+    q[i].z = q[i].z * s;
+    q[i].y = -(q[i].y * s);
+    if (!(q[i].w > 0.0f)) return 0;
   }
-  return (x[1] - x[0]) * (y[2] - y[1]) - (y[1] - y[0]) * (x[2] - x[1]) > 0.0f ? 1 : 0;
+  const float area = (q[2].y - q[1].y) * (q[1].x - q[0].x) - (q[1].y - q[0].y) * (q[2].x - q[1].x);
+  return area > 0.0f ? 1 : 0;
 }

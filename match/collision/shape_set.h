@@ -100,11 +100,16 @@ void MergeBoundSphere(Vector4* centreA, float* radiusA, const Vector4& centreB, 
 // above 0.
 void FloatKernelU(ShapeSet* set);
 
-// Whether the triangle p0, p1, p2 faces the viewer of the view-projection
-// matrix: each point is transformed (row vector times the matrix); 0 as soon
-// as a w is not above 0; otherwise the screen-space winding (y negated) is
-// positive.
-int32_t RopeFacingTest(const Vector4& p0, const Vector4& p1, const Vector4& p2, const Matrix4& m);
+// Whether the triangle of the three points faces the viewer of the
+// view-projection matrix: each point is transformed (row vector times the
+// matrix) and divided by its w (x, z by 1/w, y by -1/w: y grows downwards);
+// 0 as soon as a w is not above 0; otherwise 1 when the projected signed
+// area is above 0. The ring's name of it is `RopeFacingTest`.
+int32_t TriangleFacesViewer(const Vector4 points[3], const Matrix4& m);
+inline int32_t RopeFacingTest(const Vector4& p0, const Vector4& p1, const Vector4& p2, const Matrix4& m) {
+  const Vector4 points[3] = {p0, p1, p2};
+  return TriangleFacesViewer(points, m);
+}
 
 // Clears the first byte of out; when the two bounding spheres overlap, tests
 // the elements pairwise in order (elements of size kFloatZero or with centre

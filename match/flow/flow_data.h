@@ -2,7 +2,10 @@
 // why it has this value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "engine/foundation/logical_input.h"
 
 // The length of the shared fades in and out of black at 60 Hz; the fade task
 // turns it into 6 frames on a 50 or 25 Hz display.
@@ -33,3 +36,101 @@ inline constexpr uint16_t kCDmRMotionTable[] = {2400, 2401, 2402, 2403, 2410, 24
                                                 2420, 2421, 2422, 2423, 2430, 2431, 2432, 2433};
 // The judges' event class a landed hit gives the opponent's scorecard.
 inline constexpr int32_t kCdmrJudgeClass = 0;
+
+// The match-flow steps' pad queries, asked of indexed-registry entries (the
+// Parts name them only by their operation slots).
+// `pressQuery`: the confirming input pressed this frame, the press the
+// results screens take for "go on".
+inline constexpr LogicalInputCode kFlowPressQueryInput = kInputFaceBottom;
+// The skip query (the opening's skip, the local fight's first end query):
+// start pressed this frame, the game's skip button.
+inline constexpr LogicalInputCode kFlowSkipQueryInput = kInputStart;
+// The local fight's second end query: back pressed this frame.
+inline constexpr LogicalInputCode kFlowEndQueryInput = kInputBack;
+
+// `MotionEndReached`: the frame step between two of a motion's keys, the
+// step the motion sampler turns its key counts into frames with.
+inline constexpr float kMotionEndFrameStep = 2.0f;
+
+// The judging and victory steps.
+inline constexpr int32_t kVictoryActionEntry = 56;  // the action table's victory entry
+inline constexpr uint32_t kDefaultVictoryAction = 9100;
+inline constexpr uint32_t kFightMusicRequest = 70175;
+inline constexpr uint32_t kVictoryMusicRequest = 70179;
+// The pad word's skip bit of a network fighter's 'gPAD' task.
+inline constexpr uint32_t kPadSkipBit = 0x8000;
+// The fight end's cue state and the game mode that sets none.
+inline constexpr int32_t kFightEndCueState = 46;
+inline constexpr uint32_t kNoCueGameMode = 6;
+// The fight end code the fight clock leaves after a local fight.
+inline constexpr int32_t kLocalFightEndCode = 7;
+
+// The standing height: the pose height of a fighter standing on the ring
+// floor, which the motions are authored against.
+inline constexpr float kStandingHeight = 0.0f;
+
+// The opening (kind 12).
+inline constexpr int32_t kOpeningScript = 1001;
+inline constexpr int32_t kOpeningScriptVariant = 1000;                                // for opening variant 1
+inline constexpr int32_t kOpeningFinishScripts[2][2] = {{1021, 1020}, {1011, 1010}};  // [variant 1][f]
+inline constexpr uint32_t kOpeningVariantCount = 5;
+inline constexpr int32_t kOpeningScriptKey = 50;
+inline constexpr uint32_t kOpeningCallSound = 10180;
+// `OpeningCallTime`: the call sounds one second (sixty script frames) into
+// the opening script, once the camera has settled.
+inline constexpr float kOpeningCallTime = 60.0f;
+// The opening `facingYaw` of fighter 0: straight along the ring's axis, the
+// facing the placement gives it.
+inline constexpr float kOpeningFacingYaw = 0.0f;
+inline constexpr uint32_t kNoSound = 0xFFFF;
+
+// The match introduction.
+inline constexpr int32_t kIntroSoloEntry = 54;    // the action table's solo motion
+inline constexpr int32_t kIntroPairEntry = 55;    // and pair motion
+inline constexpr uint32_t kIntroSoloBase = 9000;  // + fighter index, without an entry
+inline constexpr uint32_t kIntroPairBase = 8000;
+inline constexpr int32_t kIntroEndCode = 3;
+inline constexpr uint32_t kIntroEndSound = 50132;
+// The sequence whose characters 101 and 111 have the special introduction.
+inline constexpr int32_t kSpecialIntroSequence = 12;
+inline constexpr int32_t kSpecialIntroCharacters[2] = {101, 111};
+
+// The introduction step (kind 7).
+// `NetCountScale`: a session of seven or more counts half its members
+// toward the network limit.
+inline constexpr float kNetCountScale = 0.5f;
+inline constexpr uint32_t kSmallNetCount = 7;  // below it the limit is 2
+inline constexpr uint32_t kSmallNetLimit = 2;
+inline constexpr uint32_t kSessionNetMode = 4;
+inline constexpr uint16_t kSessionNetFlag = 1;
+inline constexpr uint32_t kSessionNetTimeout = 20;
+inline constexpr int32_t kPairedHandlerSequence = 10;
+// Frames the fight waits after the introduction's screen (the sixth call
+// opens it).
+inline constexpr int32_t kOpenFightCountdown = 5;
+inline constexpr int32_t kIntroStepCueState = 9;
+
+// The round break.
+inline constexpr uint32_t kBreakPlacementAction = 9200;  // + the fighter
+inline constexpr uint32_t kBreakCommonAction = 9300;
+inline constexpr int32_t kBreakScriptBase = 9250;  // three scripts in a cycle
+inline constexpr int32_t kBreakScriptCount = 3;
+inline constexpr int32_t kBreakSpanSeconds = 30;
+inline constexpr int32_t kBreakSettledOutcome = 3;
+inline constexpr int32_t kBreakDoneStage = 5;
+inline constexpr uint32_t kBreakRestAction = 8000;    // + the fighter, without an entry
+inline constexpr uint32_t kBreakMiddleAction = 8050;  // + the fighter
+inline constexpr uint32_t kBreakLowAction = 8060;     // + the fighter
+inline constexpr float kBreakLowCondition = 0.5f;
+// The middle condition threshold: a fighter below three quarters of its
+// condition shows the tired reaction.
+inline constexpr float kBreakMiddleCondition = 0.75f;
+// The break rule record's words (big-endian) and the bytes it needs.
+inline constexpr size_t kBreakLevelOffset = 76;
+inline constexpr size_t kLevelPenaltyOffset = 80;
+inline constexpr size_t kLevelFloorOffset = 84;
+inline constexpr size_t kBreakPercentOffset = 96;
+inline constexpr uint32_t kBreakRuleRecordBytes = 100;
+// The record host's percent slot the break sets.
+inline constexpr uint32_t kBreakPercentSlot = 1;
+inline constexpr uint32_t kBreakEndSound = 50132;

@@ -74,6 +74,9 @@ inline constexpr int32_t kIkChainJointSlots[kIkLimbChains][3] = {
 inline constexpr int32_t kIkChainRecomposeSlots[kIkLimbChains][5] = {
     {7, 8, -1, -1, -1}, {11, 12, -1, -1, -1}, {14, 15, -1, -1, -1}, {18, 19, -1, -1, -1}};
 inline constexpr int32_t kIkLimbRootSlots[kIkLimbChains] = {7, 11, 14, 18};
+// The blender slot of each limb's bone whose present place a limb-target
+// command takes: the limb's end joint, the point the chain pulls.
+inline constexpr int32_t kLimbBoneSlot[kIkLimbChains] = {9, 13, 16, 20};
 // Request codes to chains, and the kinds of the height request to chains.
 inline constexpr int32_t kIkChainCodeTable[kIkChains] = {0, 1, 2, 3, 4};
 inline constexpr int32_t kIkChainSelectTable[kIkChains] = {4, 0, 1, 2, 3};

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
@@ -776,8 +777,23 @@ void TaskIKTE::OpponentChain(int32_t kind, int32_t source, int32_t frames) {
   SetIkChainHeightTarget(this, uint32_t(kind), uint32_t(source), frames);
 }
 void TaskIKTE::TableChain(int32_t code, int32_t frames) { FadeOutChainOffset(this, code, frames); }
-void TaskIKTE::SelectChain(int32_t, int32_t chain) { selectedChain = chain; }
-void TaskIKTE::SetChainValue(int32_t) {}
+void TaskIKTE::SelectChain(int32_t active, int32_t limb) {
+  if (limb < 0 || limb >= kIkLimbChains) return;
+  selectedChain = limb;
+  SkeletonModel* skeleton = SkeletonOf(actor);
+  const int32_t bone = SlotJoint(this, kLimbBoneSlot[limb]);
+  if (!HasMatrix(skeleton, skeleton != nullptr ? skeleton->worldMatrices : nullptr, bone)) {
+    EngineLog().warn("'IKTE' limb target: limb {} has no bone {} in the skeleton", limb, bone);
+    return;
+  }
+  IkChain& L = chains[limb];
+  const Vector4 p = Translation(skeleton->worldMatrices[bone]);
+  L.rowB = {p.x, p.y, p.z, kBlendOne};
+  L.scalarB = active != 0 ? kBlendOne : kBlendZero;
+}
+void TaskIKTE::SetChainValue(int32_t value) {
+  EngineLog().debug("'IKTE' limb reach {}: the reach is measured from the skeleton", value);
+}
 
 void IkteApplyBlock(TaskIKTE* task, const FloatBlockB* block) {
   if (task != nullptr && block != nullptr) task->ApplyBlock(*block);

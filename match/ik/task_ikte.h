@@ -87,9 +87,11 @@ class TaskIKTE : public TaskBase {
   virtual void ApplyBlock(const FloatBlockB& block);                         // BuildIkMotionPose
   virtual void OpponentChain(int32_t kind, int32_t source, int32_t frames);  // SetIkChainHeightTarget
   virtual void TableChain(int32_t code, int32_t frames);                     // FadeOutChainOffset
-  // Selects a chain and sets a value on it: operations of the event
-  // receiver that no solve reads; the selection is kept, nothing else.
-  virtual void SelectChain(int32_t mode, int32_t chain);
+  // The limb-target command: SelectChain(active, limb) pulls limb 0..3
+  // toward its bone where it is now (`IkteSetLimbTargetFromBone`);
+  // SetChainValue(value) is the reach of all four limbs
+  // (`IkteSetLimbReach`).
+  virtual void SelectChain(int32_t active, int32_t limb);
   virtual void SetChainValue(int32_t value);
 
   Actor* actor;
@@ -160,6 +162,16 @@ void IkteOpponentChain(TaskIKTE* task, int32_t kind, int32_t source, int32_t fra
 void IkteTableChain(TaskIKTE* task, int32_t code, int32_t frames);
 void IkteSelectChain(TaskIKTE* task, int32_t mode, int32_t chain);
 void IkteSetChainValue(TaskIKTE* task, int32_t value);
+// Limb i's pull point (`limbTarget`, the chain's rowB) = the translation of
+// the limb's bone in the skeleton's world matrices, w 1; its pull weight
+// (`limbActive`, scalarB) 1 when active is non-zero, else 0. A limb outside
+// 0..3 changes nothing; a bone the skeleton lacks leaves the limb as it was
+// (logged). The limbs' reach is measured from the skeleton, so the reach
+// value, the blend and the solver's offset rows are not kept (logged).
+inline void IkteSetLimbTargetFromBone(TaskIKTE* task, int32_t active, int32_t limb) {
+  IkteSelectChain(task, active, limb);
+}
+inline void IkteSetLimbReach(TaskIKTE* task, int32_t value) { IkteSetChainValue(task, value); }
 
 // The pose solve from a linked record: the key of the action on block A,
 // the record's byte-coded pose data (not kept by the linked record: nothing)

@@ -18,7 +18,7 @@ T* NewArray(int32_t n) {
 }
 
 template <typename T>
-void FreeArray(T*& block) {
+void FreeElementSetArray(T*& block) {
   if (block != nullptr) HeapFree(block, kAllocArray);
   block = nullptr;
 }
@@ -26,9 +26,9 @@ void FreeArray(T*& block) {
 void FreeStorage(ElementSetRecord* r) {
   if (r->entries != nullptr) DeleteElementSetEntries(r->entries, int32_t(r->entryCount), 3);
   r->entries = nullptr;
-  FreeArray(r->entryMatrices);
-  FreeArray(r->entryVectors);
-  FreeArray(r->entryFlags);
+  FreeElementSetArray(r->entryMatrices);
+  FreeElementSetArray(r->entryVectors);
+  FreeElementSetArray(r->entryFlags);
   r->entryCount = 0;
 }
 

@@ -45,3 +45,6 @@ inline constexpr float kSlerpThreshold = 0.0005f;
 inline constexpr float kSlerpAngle = 3.14159265358979323846f;
 // The weight rate of the 'MotS' cross-fade channel after a start: ten steps.
 inline constexpr float kCrossFadeRate = -0.1f;
+// The layer command of code 10 carries its time in hundredths of a frame;
+// layer times are in half frames.
+inline constexpr float kLayerCommandTimeScale = 0.02f;

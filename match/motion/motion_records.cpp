@@ -86,6 +86,7 @@ void ResetMotionPose(PoseBlock* pose) {
   }
   pose->count = 0;
   pose->weight.value = kBlendZero;
+  for (float& g : pose->weight.groupWeight) g = kBlendOne;
   pose->weight.rate = kBlendZero;
   pose->tail = kBlendZero;
 }

@@ -8,6 +8,7 @@
 // `FloatParamRecord`.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/math/math_types.h"
@@ -57,6 +58,14 @@ struct PoseBlock {
   FloatParamRecord weight;
   float tail = 0.0f;
 };
+
+// The motion code reads a pose by offset.
+static_assert(sizeof(FloatParamRecord) == 40);
+static_assert(offsetof(PoseBlock, rotation) == 2048);
+static_assert(offsetof(PoseBlock, count) == 4096);
+static_assert(offsetof(PoseBlock, weight) == 4100);
+static_assert(offsetof(PoseBlock, tail) == 4140);
+static_assert(sizeof(PoseBlock) == 4144);
 
 struct BlendLayer {
   uint8_t slotA = 0;  // 0..7 a scratch pose, 255 the blended pose

@@ -38,7 +38,7 @@ TaskMotS::TaskMotS(SkeletonModel* skeletonModel, uint32_t owns) : TaskBase(kTagM
 
 TaskMotS::~TaskMotS() {
   if (ownsEventTask != 0) {
-    if (eventTask != nullptr) DeleteTask(eventTask, 1);
+    if (eventTask != nullptr) DeleteTaskATTS(eventTask, 1);
     eventTask = nullptr;
     ownsEventTask = 0;
   }
@@ -288,7 +288,7 @@ bool DispatchBlock(TaskMotS* task, const uint8_t* p, int32_t n, const uint8_t* e
     // A command longer than what is left of the block ends the block.
     if (int32_t(len) > n) return true;
     if (*p < kFirstUndeliveredEvent && task->eventTask != nullptr) {
-      if (task->eventTask->HandleMotionEvent(n, p, eventLength, -1) == 0) return false;
+      if (task->eventTask->ProcessRecordStream(n, p, eventLength, -1) == 0) return false;
     }
     n -= len;
     p += len;

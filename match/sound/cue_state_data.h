@@ -41,3 +41,14 @@ inline constexpr int32_t kVariantCue = 9120;
 inline constexpr uint32_t kVariantCueKey = 100176;
 // The event cue that sounds while event cues are muted during phases 4 and 7.
 inline constexpr uint32_t kPhaseCue = 100093;
+// The music of each kind the service starts: kinds 0, 1, 2 and 10, 11, 12
+// (the cue name of the sound data; a name the data lacks stays silent).
+struct MusicKindCue {
+  uint32_t kind;
+  char name[16];
+};
+inline constexpr MusicKindCue kMusicKindCues[] = {{0, "music_title"},   {1, "music_match"},
+                                                  {2, "music_result"},  {10, "music_menu_a"},
+                                                  {11, "music_menu_b"}, {12, "music_menu_c"}};
+// Percent of a cue's volume at level 1.0.
+inline constexpr float kSoundCueLevelPercent = 100.0f;

@@ -83,6 +83,7 @@ void SoundManager::EngineHookB() {}
 uint32_t SoundManager::HasPlaybackControl() { return 1; }
 
 SoundSystem::SoundSystem(uint32_t heap) : SoundManager(heap) {
+  data = &remapData;
   gSoundEngineMembers = &engines;
   StartAudioEngines(&engines);
 }

@@ -17,6 +17,7 @@
 
 #include "engine/boot/sound/sound_engines.h"
 #include "engine/core/handlers.h"
+#include "match/sound/cue_state_service.h"
 
 class SoundBankSet;
 class SoundPackResource;
@@ -67,13 +68,24 @@ class SoundManager : public FramePhaseHandler {
   PadCursorPanel* cursorPanel = nullptr;
 };
 
-class SoundSystem final : public SoundManager {
+// The sound system is also the cue-state service's sound system: it takes
+// every state code (1), is never busy, its sound data has no remap table, it
+// has no sound output (the stream stays off) and no loaded entries to
+// release.
+class SoundSystem final : public SoundManager, public CueSoundSystem {
  public:
   explicit SoundSystem(uint32_t heapCategory);  // SoundSystemInit (starts the engines)
   ~SoundSystem() override;                      // SoundSystemDtor
   // Hook B: the cue engine's periodic work (one thread: the frame's).
   void EngineHookB() override;
   uint32_t HasPlaybackControl() override;
+  int32_t StateHook(int32_t) override { return 1; }
+  int32_t StatusQuery(uint32_t* out) override {
+    *out = 0;
+    return 0;
+  }
+  void Release(uint32_t) override {}
+  CueSoundData remapData;  // empty
 
   // cueEngine, audioEngine, masteringVoice, enginesReady.
   SoundEngineMembers engines;

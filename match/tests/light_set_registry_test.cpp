@@ -49,8 +49,8 @@ TEST_F(LightSetRegistryTest, OnlyImmediateRepeatsAndTheLeadingZeroAreDropped) {
   EXPECT_EQ(GetLightSetLigx(r_, 3), nullptr);
   EXPECT_EQ(GetLightSetLigx(r_, -1), nullptr);
   EXPECT_EQ(r_->ligxTasks[0]->controlWord, 1u);
-  EXPECT_EQ(r_->cmolTasksA[2]->channels[15].code, 59);
-  EXPECT_EQ(r_->cmolTasksA[2]->channels[2].id, 5);
+  EXPECT_EQ(r_->cmolTasksA[2]->channels[15].code, 59u);
+  EXPECT_EQ(r_->cmolTasksA[2]->channels[2].groupId, 5u);
   ClearLightSetEntries(r_);
   EXPECT_EQ(r_->entryCount, 0);
   EXPECT_EQ(r_->built, 0u);
@@ -62,10 +62,10 @@ TEST_F(LightSetRegistryTest, TheSpecialSetAnswersForItsIdWhileActive) {
   EXPECT_EQ(GetLightSetLigx(r_, kSpecialLightSetId), nullptr);
   SetSpecialLightSetActive(r_, 1);
   EXPECT_EQ(GetLightSetLigx(r_, kSpecialLightSetId), r_->specialLigx);
-  EXPECT_EQ(r_->specialCmol->channels[0].id, kSpecialLightSetId);
+  EXPECT_EQ(r_->specialCmol->channels[0].groupId, uint32_t(kSpecialLightSetId));
   EXPECT_EQ(r_->specialLigx->changeFlags & 1u, 1u);
   SetSpecialLightSetActive(r_, 0);
-  EXPECT_EQ(r_->specialCmol->channels[0].id, 0);
+  EXPECT_EQ(r_->specialCmol->channels[0].groupId, 0u);
   ReleaseSpecialLightSet(r_);
   EXPECT_EQ(r_->specialLigx, nullptr);
 }
@@ -73,15 +73,22 @@ TEST_F(LightSetRegistryTest, TheSpecialSetAnswersForItsIdWhileActive) {
 TEST_F(LightSetRegistryTest, TheUpdateCopiesTheResultsAndScalesByTheIntensity) {
   BuildLightSets(r_, MakeList({4}));
   TaskCMOL* cmol = r_->cmolTasksA[0];
-  cmol->channels[0].result = Vector4{1.0f, 2.0f, 3.0f, 4.0f};
-  cmol->channels[7].result = Vector4{7.0f, 7.0f, 7.0f, 7.0f};
-  cmol->fourWords[2] = 9;
+  cmol->values[0].current = Vector4{1.0f, 2.0f, 3.0f, 4.0f};
+  cmol->values[7].current = Vector4{7.0f, 7.0f, 7.0f, 7.0f};
+  cmol->forward[3] = Vector4{0.0f, 3.0f, 0.0f, 0.0f};
+  cmol->forward[9] = Vector4{0.0f, 0.0f, 9.0f, 0.0f};
+  cmol->currentPosition[15] = Vector4{15.0f, 0.0f, 0.0f, 1.0f};
+  cmol->switches[2] = 0;
   r_->updateEnabledB = 5;
   UpdateLightSets(r_);
   TaskLIGX* ligx = r_->ligxTasks[0];
   EXPECT_EQ(ligx->registryMain[0].y, 2.0f);
   EXPECT_EQ(ligx->registryFurtherChannels[1].x, 7.0f);
-  EXPECT_EQ(ligx->registryFourWords[2], 9u);
+  EXPECT_EQ(ligx->registryFourWords[2], 0u);
+  EXPECT_EQ(ligx->registryFourWords[1], 1u);
+  EXPECT_EQ(ligx->registryFourVectors[0][1].y, 3.0f);
+  EXPECT_EQ(ligx->registryTenVectorsA[3].z, 9.0f);
+  EXPECT_EQ(ligx->registryTenVectorsB[9].x, 15.0f);
   EXPECT_EQ(ligx->controlWord, 5u);
   r_->intensity = 0.5f;
   UpdateLightSets(r_);

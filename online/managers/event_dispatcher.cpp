@@ -67,7 +67,8 @@ uint32_t OnlineEventDispatcher::RaiseIdBlockEvent(NameAndId* id, Block84* block)
   return WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnIdBlock(id, block); });
 }
 
-uint32_t OnlineEventDispatcher::RaiseNoticeEvent(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) {
+uint32_t OnlineEventDispatcher::RaiseNoticeEvent(uint32_t a, const uint8_t* b, uint32_t c, uint32_t d,
+                                                 uint32_t e) {
   return WalkBThenC(this, [&](OnlineEventListener* l) {
     if (d == 0) return l->OnNotice7(a, b, c);
     if (e == 0) return l->OnNotice8(a, b, c);

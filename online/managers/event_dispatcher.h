@@ -43,25 +43,25 @@ class OnlineEventListener {
     return 0;
   }
   virtual uint32_t OnPeerReady(uint32_t /*peer*/) { return 0; }  // 4 (the game: a peer joined)
-  virtual uint32_t OnPeerLeftEvent(uint32_t /*peer*/, uint32_t /*code*/) { return 0; }      // 5
-  virtual uint32_t OnIdBlock(NameAndId* /*id*/, Block84* /*block*/) { return 0; }           // 6
-  virtual uint32_t OnNotice7(uint32_t /*a*/, uint32_t /*b*/, uint32_t /*c*/) { return 0; }  // 7
-  virtual uint32_t OnNotice8(uint32_t /*a*/, uint32_t /*b*/, uint32_t /*c*/) { return 0; }  // 8
-  virtual uint32_t OnNotice9(uint32_t /*a*/, uint32_t /*b*/, uint32_t /*c*/) { return 0; }  // 9
-  virtual uint32_t OnNotice10() { return 0; }                                               // 10
-  virtual uint32_t OnNotice11(uint32_t /*value*/) { return 0; }                             // 11
-  virtual uint32_t OnProbeResume(uint32_t /*resultWord*/) { return 0; }                     // 12
-  virtual uint32_t OnUnused13() { return 0; }                                               // 13
-  virtual uint32_t OnSessionResultEvent(uint32_t /*resultWord*/) { return 0; }              // 14
-  virtual uint32_t OnUnused15() { return 0; }                                               // 15
-  virtual uint32_t OnPeerRemoved(uint32_t /*peer*/, uint32_t /*code*/) { return 0; }        // 16
-  virtual uint32_t OnJoinApproval(uint32_t* /*approve*/) { return 0; }                      // 17
-  virtual uint32_t OnNotice18(uint32_t /*value*/) { return 0; }                             // 18
-  virtual uint32_t OnNotice19(uint32_t /*value*/) { return 0; }                             // 19
-  virtual uint32_t OnStartStop(uint32_t /*flag*/) { return 0; }                             // 20
-  virtual uint32_t OnNoPeers() { return 0; }                                                // 21
-  virtual uint32_t OnSessionAddressB(SessionAddressRecord* /*record*/) { return 0; }        // 22
-  virtual uint32_t OnSessionAddressA(SessionAddressRecord* /*record*/) { return 0; }        // 23
+  virtual uint32_t OnPeerLeftEvent(uint32_t /*peer*/, uint32_t /*code*/) { return 0; }               // 5
+  virtual uint32_t OnIdBlock(NameAndId* /*id*/, Block84* /*block*/) { return 0; }                    // 6
+  virtual uint32_t OnNotice7(uint32_t /*a*/, const uint8_t* /*data*/, uint32_t /*c*/) { return 0; }  // 7
+  virtual uint32_t OnNotice8(uint32_t /*a*/, const uint8_t* /*data*/, uint32_t /*c*/) { return 0; }  // 8
+  virtual uint32_t OnNotice9(uint32_t /*a*/, const uint8_t* /*data*/, uint32_t /*c*/) { return 0; }  // 9
+  virtual uint32_t OnNotice10() { return 0; }                                                        // 10
+  virtual uint32_t OnNotice11(uint32_t /*value*/) { return 0; }                                      // 11
+  virtual uint32_t OnProbeResume(uint32_t /*resultWord*/) { return 0; }                              // 12
+  virtual uint32_t OnUnused13() { return 0; }                                                        // 13
+  virtual uint32_t OnSessionResultEvent(uint32_t /*resultWord*/) { return 0; }                       // 14
+  virtual uint32_t OnUnused15() { return 0; }                                                        // 15
+  virtual uint32_t OnPeerRemoved(uint32_t /*peer*/, uint32_t /*code*/) { return 0; }                 // 16
+  virtual uint32_t OnJoinApproval(uint32_t* /*approve*/) { return 0; }                               // 17
+  virtual uint32_t OnNotice18(uint32_t /*value*/) { return 0; }                                      // 18
+  virtual uint32_t OnNotice19(uint32_t /*value*/) { return 0; }                                      // 19
+  virtual uint32_t OnStartStop(uint32_t /*flag*/) { return 0; }                                      // 20
+  virtual uint32_t OnNoPeers() { return 0; }                                                         // 21
+  virtual uint32_t OnSessionAddressB(SessionAddressRecord* /*record*/) { return 0; }                 // 22
+  virtual uint32_t OnSessionAddressA(SessionAddressRecord* /*record*/) { return 0; }                 // 23
   virtual uint32_t OnGameMessage(uint32_t /*sender*/, uint32_t /*type*/, const uint8_t* /*data*/,
                                  uint32_t /*length*/) {  // 24
     return 0;
@@ -88,8 +88,9 @@ class OnlineEventDispatcher {
   virtual uint32_t RaisePeerLeftEvent(uint32_t peer, uint32_t code);
   virtual uint32_t RaiseIdBlockEvent(NameAndId* id, Block84* block);
   // Slot 8: the fourth value 0 calls listener slot 7, else the fifth 0 slot 8,
-  // else slot 9, with the first three values.
-  virtual uint32_t RaiseNoticeEvent(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e);
+  // else slot 9, with the first three values (the second is the address of
+  // the event's data: a host pointer, not a 32-bit word).
+  virtual uint32_t RaiseNoticeEvent(uint32_t a, const uint8_t* data, uint32_t c, uint32_t d, uint32_t e);
   // Slot 9: a second value 0 calls listener slot 10, else slot 11 with the
   // first.
   virtual uint32_t RaiseValueNoticeEvent(uint32_t value, uint32_t select);

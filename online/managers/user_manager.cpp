@@ -352,35 +352,9 @@ void IncrementUserByteValue(UserManager* users, uint32_t peer) {
   users->userBytes[peer] = uint8_t((byte & kByteFlag) | (((byte & kByteValueMask) + 1) & kByteValueMask));
 }
 
-void DestroyUserRecords(OnlineArrayHead<UserRecord>* records) {
-  for (uint32_t i = 0; i < records->count; ++i) records->data[i].~UserRecord();
-  records->count = 0;
-}
-
 uint32_t AddUserRecord(UserManager* users, uint32_t key, const NameAndId* record) {
-  OnlineArrayHead<UserRecord>& head = users->userRecords;
-  if (head.capacity <= head.count + 1) {
-    const uint64_t capacity = uint64_t(head.capacity) + head.growthStep;
-    const uint64_t bytes = capacity * sizeof(UserRecord);
-    if (bytes > 0xFFFFFFFFu) return 0;
-    SetOnlineAllocTag(head.allocationTag);
-    auto* fresh = static_cast<UserRecord*>(OnlineAllocFlags(uint32_t(bytes), 16));
-    SetOnlineAllocTag(0);
-    if (fresh == nullptr) return 0;
-    OnlineMemZero(fresh, uint32_t(bytes));
-    for (uint32_t i = 0; i < head.count; ++i) {
-      new (&fresh[i]) UserRecord();
-      fresh[i].key = head.data[i].key;
-      NameAndIdAssign(&fresh[i].record, &head.data[i].record);
-      head.data[i].~UserRecord();
-    }
-    if (head.data != nullptr) OnlineFreeAlt(head.data);
-    head.data = fresh;
-    head.capacity = uint32_t(capacity);
-  }
-  UserRecord* slot = new (&head.data[head.count]) UserRecord();
-  slot->key = key;
-  NameAndIdAssign(&slot->record, record);
-  ++head.count;
-  return 1;
+  const PeerAddressValue noAddress;
+  const SessionMemberRecord member(&key, record, &noAddress);
+  if (!SessionMemberRecordHoldsName(&member, record)) return 0;
+  return SessionMemberListPushBack(&users->userRecords, &member);
 }

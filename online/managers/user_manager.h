@@ -11,6 +11,7 @@
 
 #include "online/online_array.h"
 #include "online/session_info.h"
+#include "online/session_member.h"
 #include "online/values/id_values.h"
 
 class ServiceManagerD0C;
@@ -23,18 +24,6 @@ struct UserEntry {
   uint32_t state = 0;  // 0 none; 1 and 2 tested by the peer checks
   uint32_t value = 0;
   uint32_t flags = 0;  // bit 0 joined; joined and present when flags & 0x13 == 1
-};
-
-// One user record of a session: a key and the user's name, id and flag.
-class UserRecord {
- public:
-  UserRecord() = default;
-  UserRecord(const UserRecord&) = delete;
-  UserRecord& operator=(const UserRecord&) = delete;
-  virtual ~UserRecord() = default;
-
-  uint32_t key = 0;
-  NameAndId record;
 };
 
 struct UserPeerPair {
@@ -66,15 +55,15 @@ class UserManager {
   SessionInfo sessionInfo;
   uint32_t sessionWord = 0;
   uint32_t sessionState = 0;
-  OnlineArrayHead<UserRecord> userRecords;
-  WordArray departedPeers;
+  SessionMemberList userRecords;  // the session's members
+  WordArray departedPeers;        // the members' slot words
   WordArray activePeers;
   OnlineArrayHead<UserPeerPair> peerValues;
   WordArray messagePeers;
   uint32_t slotBufferSize = 4096;
   uint8_t blockA[kUserBlockBytes];
   uint32_t blockALength = 0;
-  uint32_t reservedWord2 = 0;
+  uint32_t sessionWordA = 0;  // taken from the session record when the session is registered
   uint32_t kind12State = 0;
   uint32_t kind12Flag = 0;
   uint32_t pendingActionWord = 0;
@@ -171,6 +160,6 @@ uint32_t GetUserByteValue(const UserManager* users, uint32_t peer);
 void SetUserByteValue(UserManager* users, uint32_t peer, uint32_t value);
 void IncrementUserByteValue(UserManager* users, uint32_t peer);
 // Every user record destroyed in place, count 0 (storage kept).
-void DestroyUserRecords(OnlineArrayHead<UserRecord>* records);
+inline void DestroyUserRecords(SessionMemberList* records) { SessionMemberListClear(records); }
 // Appends a record {key, name, id, flag}; 1 or 0.
 uint32_t AddUserRecord(UserManager* users, uint32_t key, const NameAndId* record);

@@ -31,7 +31,7 @@ uint32_t OnlineRequest::CompletionQuery() { return ended; }
 uint32_t OnlineRequest::StateAnswer() {
   if (!ended) {
     if (framesLeft > 0) --framesLeft;
-    if (framesLeft > 0) return 2;
+    if (framesLeft > 0) return stateWord = 2;
     ended = 1;
     Script& script = TheScript();
     auto it = script.outcomes.find(kind);
@@ -41,7 +41,7 @@ uint32_t OnlineRequest::StateAnswer() {
       if (it->second.onEnd) it->second.onEnd(this);
     }
   }
-  return status == 0 ? 4 : 5;
+  return stateWord = status == 0 ? 4 : 5;
 }
 
 void SetScriptedRequestOutcome(uint32_t kind, ScriptedRequestOutcome outcome) {

@@ -28,8 +28,9 @@ class OnlineRequest {
   uint32_t mode;
   void* payload;  // the issuing description
   ServiceManagerD0C* clientObject = nullptr;
-  uint32_t status = 0;  // the request's result code
-  uint32_t value = 0;   // the request's result value
+  uint32_t status = 0;     // the request's result code
+  uint32_t value = 0;      // the request's result value
+  uint32_t stateWord = 0;  // the last state answer (0 until first driven)
   uint32_t framesLeft = 1;
   uint32_t ended = 0;
 };

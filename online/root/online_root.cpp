@@ -169,19 +169,21 @@ OperationRecord OnlineRoot::ApiBeginRequestKind29(uint32_t a, uint32_t b, uint32
   return BeginRequestKind29(&record, a, b, c);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind30(uint32_t a, uint32_t b) {
+OperationRecord OnlineRoot::ApiBeginRequestKind30(uint32_t owner, const PayloadElement* element) {
   OperationRecord record;
-  return BeginRequestKind30(&record, a, b);
+  return BeginRequestKind30(&record, owner, element);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind30Or31(uint32_t a, uint32_t b, uint32_t c) {
+OperationRecord OnlineRoot::ApiBeginRequestKind30Or31(uint32_t owner, PayloadElement* const* elements,
+                                                      uint32_t count) {
   OperationRecord record;
-  return BeginRequestKind30Or31(&record, a, b, c, 1);
+  return BeginRequestKind30Or31(&record, owner, elements, count, 1);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind33(uint32_t a, uint32_t b, uint32_t c) {
+OperationRecord OnlineRoot::ApiBeginRequestKind33(uint32_t owner, const TypedValueRecord* value,
+                                                  TypedValueTarget* target) {
   OperationRecord record;
-  return BeginRequestKind33(&record, a, b, c);
+  return BeginRequestKind33(&record, owner, value, target);
 }
 
 OperationRecord OnlineRoot::ApiBeginRequestKind42(uint32_t value) {
@@ -322,7 +324,7 @@ OperationRecord OnlineRoot::ApiBeginRequestKind10B(uint32_t first, uint32_t seco
   SetUserFlagBit(users, 5, 0);
   OperationRecord record;
   return BeginRequestKind10B(&record, 1, count, 0, first, second, users->intervalWord, users->blockA,
-                             users->blockALength, 1);
+                             users->blockALength);
 }
 
 OperationRecord OnlineRoot::ApiBeginRequestVarKindA() {
@@ -358,9 +360,9 @@ uint32_t OnlineRoot::ApiUserRecordLookup(uint32_t key, NameAndId* destination) {
   UserManager* users = Users();
   if (users != nullptr) {
     for (uint32_t i = 0; i < users->userRecords.count; ++i) {
-      const UserRecord& record = users->userRecords.data[i];
-      if (record.key == key) {
-        NameAndIdAssign(destination, &record.record);
+      const SessionMemberRecord& record = users->userRecords.data[i];
+      if (record.slotWord == key) {
+        NameAndIdAssign(destination, &record.identity);
         return 1;
       }
     }

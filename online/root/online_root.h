@@ -16,9 +16,12 @@ class NameAndId;
 class OnlineConfig;
 class OnlineEventListener;
 class OnlineString;
+class PayloadElement;
 class RequestCountObject;
 class SessionCollection;
 class SessionDescriptor;
+class TypedValueTarget;
+struct TypedValueRecord;
 
 inline constexpr uint32_t kOnlineLibraryVersion = 0x0110004E;
 // The network start-up record: its size and the quality-of-service data
@@ -53,9 +56,11 @@ class OnlineRoot {
   OperationRecord ApiBeginRequestKind4(uint32_t word, RequestCountObject* object, uint32_t count);
   OperationRecord ApiBeginRequestKind5(uint32_t word, RequestCountObject* object);
   OperationRecord ApiBeginRequestKind29(uint32_t a, uint32_t b, uint32_t c);
-  OperationRecord ApiBeginRequestKind30(uint32_t a, uint32_t b);
-  OperationRecord ApiBeginRequestKind30Or31(uint32_t a, uint32_t b, uint32_t c);
-  OperationRecord ApiBeginRequestKind33(uint32_t a, uint32_t b, uint32_t c);
+  // The element and value arguments are the game's objects (host pointers).
+  OperationRecord ApiBeginRequestKind30(uint32_t owner, const PayloadElement* element);
+  OperationRecord ApiBeginRequestKind30Or31(uint32_t owner, PayloadElement* const* elements, uint32_t count);
+  OperationRecord ApiBeginRequestKind33(uint32_t owner, const TypedValueRecord* value,
+                                        TypedValueTarget* target);
   OperationRecord ApiBeginRequestKind42(uint32_t value);
   void ApiNetworkCoreA(uint16_t value);
   uint16_t ApiNetworkCoreB();

@@ -82,7 +82,12 @@ class BodyRun {
 template <typename P>
 void FillIdentity(P* params, UserManager* users) {
   OnlineSetByte8(params, OnlineGetByte72(users));
-  params->idMember = GetUserTitleId(users);
+  const Id32 title = GetUserTitleId(users);
+  if constexpr (requires { params->idMember; }) {
+    params->idMember = title;
+  } else {
+    PayloadSetId32(params, &title);
+  }
 }
 
 }  // namespace
@@ -100,11 +105,12 @@ OperationRecord BeginRequestKind3(OperationRecord* out, const SessionDescriptor*
   if (users->gateWord == 0 || users->sessionState != 0 || run.conflict()) return run.Refuse(kOpNotNow);
   OperationBlock* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
-  SessionParams& p = block->sessionParams;
+  IdSessionRecord& p = block->sessionRecord;
   FillIdentity(&p, users);
-  p.userId = GetActiveUserId();
+  const Id64 user = GetActiveUserId();
+  IdSessionRecordSetId64(&p, &user);
   p.word = 1;
-  if (!SessionInfoReplaceC(&p.session, sd) || !ByteCopyAssign(&p.data, d, n) || !StoreUserBlockA(users, d, n))
+  if (!SessionInfoReplaceC(&p, sd) || !ByteCopyAssign(&p, d, n) || !StoreUserBlockA(users, d, n))
     return run.Refuse(kOpNoStorage);
   return run.Request(3, &p);
 }
@@ -118,10 +124,10 @@ OperationRecord BeginRequestKind53(OperationRecord* out, const SessionDescriptor
     return run.Refuse(kOpNotNow);
   OperationBlock* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
-  SessionParams& p = block->sessionParams;
+  IdSessionRecord& p = block->sessionRecord;
   FillIdentity(&p, users);
   p.word = 1;
-  if (sd == nullptr || !SessionInfoReplaceC(&p.session, sd)) return run.Refuse(kOpNoStorage);
+  if (sd == nullptr || !SessionInfoReplaceC(&p, sd)) return run.Refuse(kOpNoStorage);
   block->kind53Params.operationKind = 14;
   return run.Request(53, &block->kind53Params);
 }
@@ -171,10 +177,10 @@ OperationRecord BeginRequestKind53B(OperationRecord* out) {
     return run.Refuse(kOpNotNow);
   OperationBlock* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
-  SessionParams& p = block->sessionParams;
+  IdSessionRecord& p = block->sessionRecord;
   FillIdentity(&p, users);
   p.word = 0;
-  if (!SessionInfoReplaceC(&p.session, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
+  if (!SessionInfoReplaceC(&p, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
   block->kind53Params.operationKind = 19;
   return run.Request(53, &block->kind53Params);
 }
@@ -187,10 +193,11 @@ OperationRecord BeginRequestKind10(OperationRecord* out, const SessionDescriptor
     return run.Refuse(kOpNotNow);
   OperationBlock* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
-  Kind10Params& p = block->kind10Params;
+  IdSessionRecordB& p = block->memberUpdate;
   FillIdentity(&p, users);
-  p.userId = GetActiveUserId();
-  if (sd == nullptr || !SessionInfoReplaceB(&p.session, sd)) return run.Refuse(kOpNoStorage);
+  const Id64 user = GetActiveUserId();
+  IdSessionRecordBSetId64(&p, &user);
+  if (sd == nullptr || !SessionInfoReplaceB(&p, sd)) return run.Refuse(kOpNoStorage);
   return run.Request(10, &p);
 }
 
@@ -207,15 +214,19 @@ OperationRecord BeginRequestKind12(OperationRecord* out, uint32_t f, void* o) {
   }
   OperationBlock* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
-  Kind12Params& p = block->kind12Params;
+  IdSessionRecordB& p = block->retryRecord;
   FillIdentity(&p, users);
-  p.userId = GetActiveUserId();
-  if (!SessionInfoReplaceB(&p.session, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
-  p.hostWord = aa8->localIsHost;
-  p.modeWord = 1 + (f != 0 ? 2 : 0) + (o != nullptr ? 4 : 0);
+  const Id64 user = GetActiveUserId();
+  IdSessionRecordBSetId64(&p, &user);
+  if (!SessionInfoReplaceB(&p, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
+  // The host word and the mode word: 1, plus 2 for a switch on, plus 4 with
+  // an object.
+  p.word = aa8->localIsHost;
+  IdSessionRecordBSetWord(&p, 1 + (f != 0 ? 2 : 0) + (o != nullptr ? 4 : 0));
   const OperationRecord record = run.Request(12, &p);
   if (record.resultCode == 0) {
-    block->trailingWords[0] = 2;
+    // Two retries when the request times out.
+    block->retriesLeft = 2;
     users->kind12Flag = 1;
   }
   return record;

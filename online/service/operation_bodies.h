@@ -1,6 +1,6 @@
 // The operation bodies: each turns one call of the game (or of the service
 // update) into a pending operation: it checks that the operation may start
-// now, registers it, builds an OperationBlock holding the parameters,
+// now, registers it, builds a SessionOperation holding the parameters,
 // creates the request that carries them out and attaches the block to the
 // registry entry. Every body returns the caller's OperationRecord by value;
 // refusals are reported in its result code (0x10000001 no storage or a
@@ -11,91 +11,13 @@
 
 #include <cstdint>
 
-#include "online/byte_block.h"
-#include "online/online_operation.h"
-#include "online/request_payload.h"
 #include "online/service/operation_registry.h"
-#include "online/session_info.h"
-#include "online/values/id_values.h"
+#include "online/session_operation.h"
 
 class SessionDescriptor;
 
-// The session parameters of request kinds 3, 53 and 12.
-class SessionParams : public RequestPayload {
- public:
-  SessionParams() : RequestPayload(3), data(1) {}
-  Id32 idMember;  // the user manager's 32-bit id member
-  Id64 userId;
-  uint32_t word = 0;
-  SessionInfo session;
-  ByteBlock data;
-};
-
-// The parameters of request kinds 4 and 5.
-class Kind4Params : public RequestPayload {
- public:
-  Kind4Params() : RequestPayload(4) {}
-  Id32 idMember;
-  Id64 userId;
-  uint32_t word = 0;
-  void* object = nullptr;
-  uint32_t count = 0;
-};
-
-// The parameters of request kind 10.
-class Kind10Params : public RequestPayload {
- public:
-  Kind10Params() : RequestPayload(10) {}
-  Id32 idMember;
-  Id64 userId;
-  SessionInfo session;
-};
-
-// The parameters of request kind 12 (the session parameters' class) with
-// the host word and the mode word.
-class Kind12Params : public SessionParams {
- public:
-  uint32_t hostWord = 0;
-  uint32_t modeWord = 0;
-};
-
-// JoinParams: the parameters of request kind 13.
-class JoinParams : public RequestPayload {
- public:
-  JoinParams() : RequestPayload(7), name(1), data(1) {}
-  uint8_t byte = 0;
-  uint32_t word = 0;
-  OnlineString name;
-  SessionInfo session;
-  uint32_t localPeer = 0;
-  uint32_t peer = 0;
-  ByteBlock data;
-  NameAndId record;  // the target peer's published record
-};
-
-// The parameters of request kind 53.
-class Kind53Params : public RequestPayload {
- public:
-  Kind53Params() : RequestPayload(53) {}
-  uint32_t operationKind = 0;
-};
-
-// The operation object of the bodies: the operation base with one parameter
-// record per request kind.
-class OperationBlock : public OnlineOperation {
- public:
-  OperationBlock() = default;            // OperationBlockCtor
-  ~OperationBlock() override = default;  // OperationBlockDtor
-
-  SessionParams sessionParams;
-  Kind4Params kind4Params;
-  Kind10Params kind10Params;
-  Kind12Params kind12Params;
-  JoinParams joinParams;
-  SessionInfoBuffer sessionBuffer;
-  Kind53Params kind53Params;
-  uint32_t trailingWords[2] = {0, 0};
-};
+// The operation object of these bodies is the session operation.
+using OperationBlock = SessionOperation;
 
 OperationRecord BeginRequestKind3(OperationRecord* out, const SessionDescriptor* session, const void* data,
                                   uint32_t length);

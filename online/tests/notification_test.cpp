@@ -650,13 +650,19 @@ TEST_F(NotificationTest, RepeatedPeerStateOperationsLeaveNoEntryBehind) {
   SetScriptedRequestOutcome(41, slow);
   ServiceManagerAA0* registry = GetServiceManagerAA0();
   // Many peer events, several in a frame, more than the registry's limit in
-  // all: every operation is registered, and every one is polled to its end.
+  // all: every operation is registered (one runs at a time, the others are
+  // refused while it is pending), and every one is polled to its end.
+  uint32_t accepted = 0;
   for (int i = 0; i < 200; ++i) {
+    // An end of game that ran returns the session to state 1.
+    users_->sessionState = 2;
     nm_->NotifyPeerEvent(1, uint32_t(i % 7));
     EXPECT_NE(nm_->reapedRecord.resultCode, kOpTooMany) << i;
+    if (nm_->reapedRecord.resultCode == 0) ++accepted;
     if (i % 3 == 2) lib_.Frame();
   }
-  EXPECT_EQ(ScriptedRequestCount(41), 200u);
+  EXPECT_GT(accepted, 1u);
+  EXPECT_EQ(ScriptedRequestCount(41), accepted);
   for (int i = 0; i < 10; ++i) lib_.Frame();
   EXPECT_EQ(registry->entries.count, 0u);
   EXPECT_EQ(nm_->reapBacklog.count, 0u);

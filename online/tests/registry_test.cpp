@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "online/managers/user_manager.h"
+#include "online/requests/online_request.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_root.h"
 #include "online/service/operation_bodies.h"
@@ -264,6 +265,15 @@ class BodiesTest : public ::testing::Test {
     return r;
   }
 
+  // The session create's chain (create, register, member update) reaches
+  // the joined state: the member update finds every peer in the session.
+  void PeersJoinOnMemberUpdate() {
+    SetScriptedRequestOutcome(10, {1, 0, 0, [](OnlineRequest*) {
+                                     if (ServiceManagerAA8* aa8 = GetServiceManagerAA8())
+                                       aa8->state = kSessionActive;
+                                   }});
+  }
+
   // The record's code, after polling it to its end.
   uint32_t Try(OperationRecord r) {
     const uint32_t code = r.resultCode;
@@ -333,9 +343,11 @@ TEST_F(BodiesTest, Kind3DataLengths) {
       {data.data(), 0, kOpBadArguments},
       {nullptr, 4, kOpBadArguments},
   };
+  PeersJoinOnMemberUpdate();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     OperationRecord r;
+    users_->sessionState = 0;
     BeginRequestKind3(&r, &session_, c.data, c.length);
     EXPECT_EQ(r.resultCode, c.code);
     EXPECT_EQ(r.state, 0u);
@@ -349,6 +361,7 @@ TEST_F(BodiesTest, Kind3DataLengths) {
 
 TEST_F(BodiesTest, Kind3RunsItsRequestToSuccessAndKeepsTheData) {
   const uint8_t data[3] = {1, 2, 3};
+  PeersJoinOnMemberUpdate();
   OperationRecord r;
   BeginRequestKind3(&r, &session_, data, 3);
   EXPECT_EQ(r.resultCode, 0u);
@@ -358,6 +371,7 @@ TEST_F(BodiesTest, Kind3RunsItsRequestToSuccessAndKeepsTheData) {
   r = Settle(r);
   EXPECT_EQ(OperationSucceeded(&r), 1u);
   EXPECT_EQ(users_->blockALength, 3u);
+  EXPECT_EQ(users_->sessionState, 1u);
 }
 
 TEST_F(BodiesTest, Kind3SlotCountsAndState) {

@@ -39,10 +39,6 @@ class RequestBodiesTest : public ::testing::Test {
     }
     return nullptr;
   }
-  const ShellPayload* PayloadOf(const OperationRecord& r) {
-    OnlineOperation* op = ObjectOf(r);
-    return op == nullptr ? nullptr : static_cast<const ShellPayload*>(op->payload);
-  }
   // The code of the record's own entry (a refusal is stored there).
   uint32_t EntryCode(const OperationRecord& r) {
     for (uint32_t i = 0; i < registry_->entries.count; ++i) {
@@ -200,7 +196,20 @@ TEST_F(RequestBodiesTest, SignOffNeedsASignedOnUserAndNoPendingSignOn) {
   Drain();
 }
 
+// A target that accepts the numbers below 100.
+class BelowHundred : public TypedValueTarget {
+ public:
+  uint32_t Accepts(uint32_t number) override { return number < 100 ? 1 : 0; }
+};
+BelowHundred gTarget;
+const TypedValueRecord gValue{3, 0, 42};
+PayloadElement* gElements[2] = {nullptr, nullptr};
+PayloadElement* gNullElements[2] = {nullptr, nullptr};
+
 TEST_F(RequestBodiesTest, ElementBodiesRefuseInTheirOrder) {
+  PayloadElement first, second;
+  gElements[0] = &first;
+  gElements[1] = &second;
   struct Case {
     const char* name;
     uint32_t signedOn;
@@ -212,34 +221,57 @@ TEST_F(RequestBodiesTest, ElementBodiesRefuseInTheirOrder) {
   const Case cases[] = {
       // The list body checks its arguments before the state.
       {"31 without list, signed off", 0, 1, 0, kOpBadArguments,
-       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, 0, 2, 1); }},
+       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, nullptr, 2, 1); }},
+      {"31 with a null element, signed off", 0, 1, 0, kOpBadArguments,
+       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, gNullElements, 2, 1); }},
       {"31 with count 0, signed off", 0, 1, 0, kOpBadArguments,
-       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, 9, 0, 1); }},
+       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, gElements, 0, 1); }},
       {"31 signed off", 0, 1, 0, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, 9, 2, 1); }},
+       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, gElements, 2, 1); }},
       {"31 outside a session", 1, 0, 0, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, 9, 2, 1); }},
+       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, gElements, 2, 1); }},
       {"30 outside a session", 1, 0, 0, 0,
-       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, 9, 2, 0); }},
+       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, gElements, 2, 0); }},
       {"31 while signing on", 1, 2, 1, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, 9, 2, 1); }},
+       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, gElements, 2, 1); }},
       {"31 in a session", 1, 3, 0, 0,
-       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, 9, 2, 1); }},
+       [](OperationRecord* r) { return BeginRequestKind30Or31(r, 5, gElements, 2, 1); }},
       // The value body checks only its target first.
       {"33 without target, signed off", 0, 0, 0, kOpBadArguments,
-       [](OperationRecord* r) { return BeginRequestKind33(r, 5, 0, 0); }},
+       [](OperationRecord* r) { return BeginRequestKind33(r, 5, &gValue, nullptr); }},
       {"33 signed off", 0, 0, 0, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind33(r, 5, 0, 4); }},
+       [](OperationRecord* r) { return BeginRequestKind33(r, 5, &gValue, &gTarget); }},
       {"33 while signing off", 1, 0, 2, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind33(r, 5, 0, 4); }},
-      {"33", 1, 0, 0, 0, [](OperationRecord* r) { return BeginRequestKind33(r, 5, 0, 4); }},
+       [](OperationRecord* r) { return BeginRequestKind33(r, 5, &gValue, &gTarget); }},
+      {"33", 1, 0, 0, 0, [](OperationRecord* r) { return BeginRequestKind33(r, 5, &gValue, &gTarget); }},
+      // The value is checked after the state tests.
+      {"33 with type 5", 1, 0, 0, kOpBadArguments,
+       [](OperationRecord* r) {
+         const TypedValueRecord v{5, 1, 1};
+         return BeginRequestKind33(r, 5, &v, &gTarget);
+       }},
+      {"33 type 1 without its number", 1, 0, 0, kOpBadArguments,
+       [](OperationRecord* r) {
+         const TypedValueRecord v{1, 0, 7};
+         return BeginRequestKind33(r, 5, &v, &gTarget);
+       }},
+      {"33 refused by its target", 1, 0, 0, kOpBadArguments,
+       [](OperationRecord* r) {
+         const TypedValueRecord v{2, 100, 0};
+         return BeginRequestKind33(r, 5, &v, &gTarget);
+       }},
+      {"33 without a value, signed off", 0, 0, 0, kOpNotNow,
+       [](OperationRecord* r) { return BeginRequestKind33(r, 5, nullptr, &gTarget); }},
+      {"30 without an element", 1, 0, 0, kOpBadArguments,
+       [](OperationRecord* r) { return BeginRequestKind30(r, 5, nullptr); }},
       // The single element conflicts with the session operations too.
       {"30 while a session starts", 1, 0, 18, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind30(r, 5, 6); }},
+       [](OperationRecord* r) { return BeginRequestKind30(r, 5, gElements[0]); }},
       {"30 while joining", 1, 0, 13, kOpNotNow,
-       [](OperationRecord* r) { return BeginRequestKind30(r, 5, 6); }},
-      {"30 signed off", 0, 0, 0, kOpNotNow, [](OperationRecord* r) { return BeginRequestKind30(r, 5, 6); }},
-      {"30", 1, 0, 0, 0, [](OperationRecord* r) { return BeginRequestKind30(r, 5, 6); }},
+       [](OperationRecord* r) { return BeginRequestKind30(r, 5, gElements[0]); }},
+      {"30 signed off", 0, 0, 0, kOpNotNow,
+       [](OperationRecord* r) { return BeginRequestKind30(r, 5, gElements[0]); }},
+      {"30", 1, 0, 0, 0, [](OperationRecord* r) { return BeginRequestKind30(r, 5, gElements[0]); }},
       // No test for conflicts and no state test.
       {"29 signed off while signing on", 0, 2, 1, 0,
        [](OperationRecord* r) { return BeginRequestKind29(r, 1, 2, 3); }},
@@ -283,14 +315,51 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
             (std::vector<uint32_t>{0x4D530012u, 22, 33, 11}));
   Drain();
 
-  BeginRequestKind30Or31(&r, 5, 9, 2, 1);
+  PayloadElement first, second;
+  NamedPropertyRecordSetName(&first, "first");
+  NamedPropertyRecordSetName(&second, "second");
+  PayloadElement* list[2] = {&first, &second};
+  BeginRequestKind30Or31(&r, 5, list, 2, 1);
   ASSERT_EQ(r.resultCode, 0u);
   EXPECT_EQ(r.kind, 36u);
   EXPECT_EQ(ObjectOf(r)->requestKind, 31u);
+  {
+    auto* p = static_cast<Type11Payload*>(ObjectOf(r)->payload);
+    EXPECT_EQ(p->typeCode, kType11PayloadType);
+    EXPECT_EQ(p->ownerWord, 5u);
+    ASSERT_EQ(p->elements.count, 2u);
+    EXPECT_STREQ(OnlineStringText(&Type11PayloadElement(p, 1)->name), "second");
+    // The flag gives the caller's elements (and so their copies) the owner.
+    EXPECT_EQ(OnlineGetField80(&first), 5u);
+    EXPECT_EQ(OnlineGetField80(Type11PayloadElement(p, 0)), 5u);
+  }
   Drain();
-  BeginRequestKind30Or31(&r, 5, 9, 2, 0);
+  OnlineSetField80(&first, 0);
+  OnlineSetField80(&second, 0);
+  BeginRequestKind30Or31(&r, 6, list, 1, 0);
   EXPECT_EQ(r.kind, 35u);
   EXPECT_EQ(ObjectOf(r)->requestKind, 30u);
+  EXPECT_EQ(OnlineGetField80(&first), 0u);
+  Drain();
+  BeginRequestKind30(&r, 7, &second);
+  ASSERT_EQ(r.resultCode, 0u);
+  {
+    auto* p = static_cast<Type11Payload*>(ObjectOf(r)->payload);
+    ASSERT_EQ(p->elements.count, 1u);
+    // Only the copy takes the owner word.
+    EXPECT_EQ(OnlineGetField80(Type11PayloadElement(p, 0)), 7u);
+    EXPECT_EQ(OnlineGetField80(&second), 0u);
+  }
+  Drain();
+  BeginRequestKind33(&r, 8, &gValue, &gTarget);
+  ASSERT_EQ(r.resultCode, 0u);
+  {
+    auto* p = static_cast<Type11Payload*>(ObjectOf(r)->payload);
+    EXPECT_EQ(p->target, &gTarget);
+    EXPECT_EQ(p->value.second, 42u);
+    EXPECT_EQ(p->ownerWord, 8u);
+    EXPECT_EQ(ObjectOf(r)->requestKind, 33u);
+  }
   Drain();
 
   users_->sessionState = 0;
@@ -340,6 +409,13 @@ TEST_F(RequestBodiesTest, HostSelectionNeedsASignedOnUserAndAResultWord) {
   BeginRequestKind50(&r, &word);  // never tests for conflicts
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(ObjectOf(r)->requestKind, 50u);
+  {
+    auto* op = static_cast<Kind50Operation*>(ObjectOf(r));
+    EXPECT_EQ(op->payload, &op->type15);
+    EXPECT_EQ(op->type15.resultWord, &word);
+    EXPECT_EQ(op->type14.userIndex, 0xFF);
+    EXPECT_EQ(op->type16.body.holder.value, 1u);
+  }
   Drain();
 }
 

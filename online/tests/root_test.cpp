@@ -288,9 +288,9 @@ TEST_F(OnlineRootTest, NetworkCoreRefusesALeftOverManagerAndTheBusyLayer) {
 class StopListener : public OnlineEventListener {
  public:
   explicit StopListener(uint32_t answer) : answer_(answer) {}
-  uint32_t OnNotice7(uint32_t, uint32_t, uint32_t) override { return Note(7); }
-  uint32_t OnNotice8(uint32_t, uint32_t, uint32_t) override { return Note(8); }
-  uint32_t OnNotice9(uint32_t, uint32_t, uint32_t) override { return Note(9); }
+  uint32_t OnNotice7(uint32_t, const uint8_t*, uint32_t) override { return Note(7); }
+  uint32_t OnNotice8(uint32_t, const uint8_t*, uint32_t) override { return Note(8); }
+  uint32_t OnNotice9(uint32_t, const uint8_t*, uint32_t) override { return Note(9); }
   uint32_t OnNotice10() override { return Note(10); }
   uint32_t OnNotice11(uint32_t v) override {
     value = v;
@@ -326,9 +326,9 @@ TEST_F(OnlineRootTest, DispatcherListsAndTheirOrder) {
   EXPECT_TRUE(game.slots.empty());  // handled in list B
   RemoveEventListenerB(d, &library);
   d->RaiseValueNoticeEvent(5, 1);
-  d->RaiseNoticeEvent(1, 2, 3, 0, 9);
-  d->RaiseNoticeEvent(1, 2, 3, 4, 0);
-  d->RaiseNoticeEvent(1, 2, 3, 4, 5);
+  d->RaiseNoticeEvent(1, nullptr, 3, 0, 9);
+  d->RaiseNoticeEvent(1, nullptr, 3, 4, 0);
+  d->RaiseNoticeEvent(1, nullptr, 3, 4, 5);
   EXPECT_EQ(game.slots, (std::vector<uint32_t>{11, 7, 8, 9}));
   EXPECT_EQ(game.value, 5u);
   // The verdict: 1 unless a listener wrote to it; a refusing listener that

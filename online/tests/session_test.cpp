@@ -219,8 +219,8 @@ class HostSelection : public TwoConsoles {
     outcome.frames = 2;
     outcome.status = status;
     outcome.onEnd = [retry](OnlineRequest* request) {
-      auto* payload = static_cast<ShellPayload*>(request->payload);
-      *static_cast<uint32_t*>(const_cast<void*>(payload->pointers[0])) = retry;
+      auto* payload = static_cast<Type15Payload*>(request->payload);
+      *payload->resultWord = retry;
     };
     SetScriptedRequestOutcome(50, outcome);
     HostSession();

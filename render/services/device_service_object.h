@@ -1,21 +1,23 @@
-// The device service object of the system-service tasks, as far as the
-// render services use it: the engine-wide object that holds the current
-// frame source of the system screens (null when it holds none). The
-// system-service tasks create it and set its source; the post-effect stage
-// asks for the source. It lives here, where the render services can reach
-// it, and holds only the source until the system-service tasks are written.
+// The device service (the render mode service of the system services) as
+// the render services see it: whether its first render job is enabled this
+// frame, which is when a render mode is active. The system services set the
+// object up; the post-effect stage asks it.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 struct DeviceServiceObject {
-  std::atomic<void*> source{nullptr};  // set by the system-service tasks, read by the stage's job
+  // The first job's enabled word; null while the service has no first job.
+  std::atomic<const std::atomic<uint32_t>*> firstJobEnabled{nullptr};
 };
 
 // Null while absent.
 extern std::atomic<DeviceServiceObject*> gDeviceServiceObject;
 
-// The object the service currently holds, or null (also for a null service).
-inline void* GetDeviceServiceSource(const DeviceServiceObject* service) {
-  return service ? service->source.load(std::memory_order_acquire) : nullptr;
+// The first job's enabled word (0 for a null service or without the job).
+inline uint32_t GetDeviceServiceSource(const DeviceServiceObject* service) {
+  if (service == nullptr) return 0;
+  const std::atomic<uint32_t>* word = service->firstJobEnabled.load(std::memory_order_acquire);
+  return word != nullptr ? word->load(std::memory_order_acquire) : 0;
 }

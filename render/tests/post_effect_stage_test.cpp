@@ -314,10 +314,14 @@ TEST_F(ServicesTest, WhenNoEffectHandledTheFrameTheCopyPassDrawsTheDeviceService
   DeviceServiceObject service;
   gDeviceServiceObject.store(&service);
   ResetCommandBuffers(rt);
-  RunPostEffectStage(stage);  // a service without a source: still none
+  RunPostEffectStage(stage);  // a service without its first job: still none
   for (uint32_t type : RecordedTypes()) EXPECT_TRUE(type == 3 || type == 4) << type;
-  int source = 0;
-  service.source.store(&source);
+  std::atomic<uint32_t> firstJobEnabled{0};
+  service.firstJobEnabled.store(&firstJobEnabled);
+  ResetCommandBuffers(rt);
+  RunPostEffectStage(stage);  // its first job disabled: none
+  for (uint32_t type : RecordedTypes()) EXPECT_TRUE(type == 3 || type == 4) << type;
+  firstJobEnabled.store(1);
   ResetCommandBuffers(rt);
   RunPostEffectStage(stage);
   std::vector<uint32_t> passes;

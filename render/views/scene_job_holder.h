@@ -21,8 +21,13 @@ struct PendingSceneObject {
   SceneDrawable** drawableCell = nullptr;  // the scene object's ninth word
 };
 
+class JobHandler;
+
 struct SceneJobHolder {
   std::atomic<PendingSceneObject*> sceneObject{nullptr};
+  // The scene object's drawing job, which the record screen moves to its
+  // own group while it is open; null while there is none.
+  JobHandler* jobHandler = nullptr;
   std::atomic<uint32_t> armed{0};  // non-zero while the scene object is to be drawn
 };
 

@@ -69,6 +69,12 @@ inline constexpr uint32_t kScissorTestEnable = 200;
 inline constexpr uint32_t kColorWriteEnable = 212;
 inline constexpr uint32_t kViewportEnable = 304;
 inline constexpr uint32_t kPresentInterval = 400;
+// What the console's device starts these states with, before the game
+// sets them: all four channels written (the contexts record colour writes
+// only when they change from on), vertex positions through the viewport
+// (the screen quads turn it off around their draws and on again after).
+inline constexpr uint32_t kColorWriteEnableStart = 0xF;
+inline constexpr uint32_t kViewportEnableStart = 1;
 }  // namespace rs
 // Number of render-state identifiers the device keeps values for; an
 // identifier past the table, or one that is not a multiple of 4, names no

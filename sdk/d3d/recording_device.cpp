@@ -25,6 +25,7 @@ static_assert(zorn::guest::kZEnable == rs::kZEnable && zorn::guest::kFillMode ==
 static_assert(zorn::guest::kMipFilter == ss::kMipFilter && zorn::guest::kAddressV == ss::kAddressV);
 static_assert(zorn::guest::kClearAllTargets == kClearAllTargets && zorn::guest::kClearDepth == kClearDepth &&
               zorn::guest::kResolveDepth == kResolveDepthStencil);
+static_assert(zorn::guest::kSettingPrimitiveResetIndex == uint32_t(DeviceSetting::PrimitiveResetIndex));
 static_assert(zorn::guest::kPrimitiveQuadList == kPrimitiveQuadList &&
               zorn::guest::kPrimitiveTriangleStrip == kPrimitiveTriangleStrip);
 
@@ -111,6 +112,8 @@ RecordingDevice::RecordingDevice(std::shared_ptr<TraceSink> sink, const PresentP
     parameters_ = *parameters;
     if (parameters->presentationInterval) presentInterval_ = parameters->presentationInterval;
   }
+  renderStates_[rs::kColorWriteEnable / 4] = rs::kColorWriteEnableStart;
+  renderStates_[rs::kViewportEnable / 4] = rs::kViewportEnableStart;
   RebaseBlanks();
   SnapshotFrameStart();
 }
@@ -438,6 +441,8 @@ void RecordingDevice::SnapshotFrameStart() {
   st.scissor[3] = scissor_.bottom;
   st.halfPixelOffset = halfPixelOffset_;
   st.predication = predication_;
+  st.resetIndexSet = resetIndexSet_;
+  st.resetIndex = settings_[uint32_t(DeviceSetting::PrimitiveResetIndex)];
   st.gammaRampSet = gammaSet_;
   std::copy(gamma_.red, gamma_.red + 256, st.gammaRamp[0]);
   std::copy(gamma_.green, gamma_.green + 256, st.gammaRamp[1]);
@@ -748,6 +753,7 @@ HRESULT RecordingDevice::PersistDisplay(Texture* texture, const uint32_t display
 void RecordingDevice::SetDeviceSetting(DeviceSetting setting, uint32_t value) {
   Trace(Op::SetDeviceSetting, uint32_t(setting), value);
   if (uint32_t(setting) < kDeviceSettingCount) settings_[uint32_t(setting)] = value;
+  if (setting == DeviceSetting::PrimitiveResetIndex) resetIndexSet_ = true;
 }
 
 void RecordingDevice::MarkSamplerFetchConstantDirty(uint32_t sampler) {

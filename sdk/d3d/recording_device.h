@@ -252,6 +252,7 @@ class RecordingDevice final : public Device {
   GammaRampRecord gamma_{};
   uint32_t gammaFlags_ = 0;
   bool gammaSet_ = false;
+  bool resetIndexSet_ = false;  // whether the game has set the reset index
   uint32_t halfPixelOffset_ = 0;
   uint32_t predication_ = 0;
   bool tiling_ = false;

@@ -263,3 +263,24 @@ TEST_F(GuestDescriptionTest, SwapEndsTheFrameWithItsTexture) {
 }
 
 }  // namespace
+
+// Where a frame starts before the game set anything: colour writes on and
+// the viewport on, as the console's device starts, and no reset index; a
+// reset index set in one frame is where the next one starts.
+TEST_F(GuestDescriptionTest, FramesStartFromTheDevicesStartStatesAndKeepTheResetIndex) {
+  d3d::RecordingDevice& d = *device_;
+  d.Present();
+  auto first = zorn::TakeGuestFrameUpdate().frame;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->initialState.renderStates[d3d::rs::kColorWriteEnable / 4],
+            d3d::rs::kColorWriteEnableStart);
+  EXPECT_EQ(first->initialState.renderStates[d3d::rs::kViewportEnable / 4], d3d::rs::kViewportEnableStart);
+  EXPECT_FALSE(first->initialState.resetIndexSet);
+  d.SetPrimitiveResetIndex(0x1234FFFEu);
+  d.Present();
+  d.Present();
+  auto third = zorn::TakeGuestFrameUpdate().frame;
+  ASSERT_NE(third, nullptr);
+  EXPECT_TRUE(third->initialState.resetIndexSet);
+  EXPECT_EQ(third->initialState.resetIndex, 0x1234FFFEu);
+}

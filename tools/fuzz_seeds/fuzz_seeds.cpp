@@ -606,6 +606,25 @@ void Match(std::vector<Seed>& seeds) {
                            "d\n" +
                            std::string(600, 'r'))});
   }
+  {
+    // Filter, current layer, the 256 record lengths, then the stream.
+    auto atts = [](uint8_t filter, uint8_t layer, const std::vector<uint8_t>& stream) {
+      std::vector<uint8_t> out = {filter, layer};
+      std::vector<uint8_t> lengths(256, 0);
+      lengths[1] = 2;
+      lengths[3] = 2;
+      lengths[10] = 3;
+      lengths[28] = 1;
+      lengths[48] = 2;
+      lengths[49] = 3;
+      out.insert(out.end(), lengths.begin(), lengths.end());
+      out.insert(out.end(), stream.begin(), stream.end());
+      return out;
+    };
+    seeds.push_back({"fuzz_atts", "every_code.bin",
+                     atts(255, 0, {3, 1, 48, 5, 49, 0x34, 0x12, 1, 0xFF, 10, 0x34, 0x12, 28, 0})});
+    seeds.push_back({"fuzz_atts", "filtered_cut.bin", atts(10, 1, {48, 5, 3, 1, 10, 0x34})});
+  }
 }
 
 // 'S4AT' event streams: control byte 0 (the title's length table, gate

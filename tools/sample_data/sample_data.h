@@ -29,6 +29,27 @@ int GenerateSampleData(const std::filesystem::path& folder, std::string& error);
 inline constexpr const char* kSampleFrontEndPack = "frontend.pak";
 inline constexpr uint16_t kSampleFrontEndSceneKey = 1;
 std::vector<uint8_t> SampleFrontEndScene();
+// The scene's images, beside the scene in the same pack: a 2D asset bank
+// pack whose texture set kSampleFrontEndPictureSet holds the pictures (page
+// k is picture k of kSampleFrontEndPictures) and whose data entry
+// kSampleFrontEndAnimationTable is a pack of 'AG2D' animations (key k is
+// animation k of kSampleFrontEndAnimations). The names are those the
+// scene's picture and animation elements give; the image list that pairs
+// them with the pages is made by whoever loads the scene.
+inline constexpr uint16_t kSampleFrontEndImagesKey = 2;
+inline constexpr uint16_t kSampleFrontEndPictureSet = 0;
+inline constexpr uint16_t kSampleFrontEndAnimationTable = 10000;
+// Pictures 0-8 are the nine pieces of the panel frame, in the order the
+// nine-slice frames take them (left to right, top to bottom).
+inline constexpr const char* kSampleFrontEndPictures[] = {"panel0", "panel1", "panel2", "panel3", "panel4",
+                                                          "panel5", "panel6", "panel7", "panel8", "logo"};
+inline constexpr const char* kSampleFrontEndAnimations[] = {"spin"};
+inline constexpr uint32_t kSampleFrontEndLogoWidth = 64, kSampleFrontEndLogoHeight = 32;
+inline constexpr uint32_t kSampleFrontEndPanelPieceSize = 16;
+inline constexpr int32_t kSampleFrontEndSpinFrames = 30;
+std::vector<uint8_t> SampleFrontEndImages();
+// The whole pack as the writer writes it (the scene and its images).
+std::vector<uint8_t> SampleFrontEndPack();
 bool WriteFrontEndSample(const std::filesystem::path& folder, std::string& error);
 
 // The in-game screens' packs and scenes, in this folder of the game data.

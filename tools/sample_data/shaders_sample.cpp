@@ -2,10 +2,12 @@
 // up, each shader with the GLSL the GPU plug-in draws it with (the prelude
 // the plug-in adds gives zornConst, s0-s19, the inputs, zornSetPosition and
 // zornWrite).
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "render/passes/pass_data.h"
+#include "render/resources/shader_parameter_data.h"
 #include "render/services/services_data.h"
 #include "render/views/views_data.h"
 #include "sdk/fx/effect_builder.h"
@@ -78,8 +80,10 @@ const char kCopyVertex[] =
 const char kCopyPixel[] =
     "in vec4 vColour;\nin vec2 vTexCoord;\n"
     "void main() { zornWrite(texture(s0, vTexCoord) * vColour + vec4(texture(s1, vTexCoord).rgb, 0.0)); }\n";
-// The models: the position through the view-projection of registers 0-3,
-// sampler 0 times the material colour of pixel register 0.
+// The models: the position through the world-view-projection the list
+// passes upload (vertex registers 0-3), sampler 0 (white without a
+// texture) times the material colour they upload for the batch (pixel
+// register 200); the registers are the shared material's parameter table's.
 const char kModelVertex[] =
     "out vec2 vTexCoord;\n"
     "void main() {\n"
@@ -88,9 +92,21 @@ const char kModelVertex[] =
     "  zornSetPosition(vec4(dot(p, zornConst(0)), dot(p, zornConst(1)), dot(p, zornConst(2)),\n"
     "                       dot(p, zornConst(3))));\n"
     "}\n";
-const char kModelPixel[] =
-    "in vec2 vTexCoord;\n"
-    "void main() { zornWrite(texture(s0, vTexCoord) * zornConst(0)); }\n";
+
+// The register of a shared-material parameter by its name.
+uint16_t SharedMaterialRegister(const char* name) {
+  for (const ShaderParameterSource& p : kCommonShaderParameters)
+    if (std::strcmp(p.name, name) == 0) return p.reg;
+  for (const ShaderParameterSource& p : kShaderParameters1)
+    if (std::strcmp(p.name, name) == 0) return p.reg;
+  return 0;
+}
+
+std::string ModelPixel() {
+  return "in vec2 vTexCoord;\n"
+         "void main() { zornWrite(texture(s0, vTexCoord) * zornConst(" +
+         std::to_string(SharedMaterialRegister("materialColour")) + ")); }\n";
+}
 
 std::vector<uint8_t> ViewQuadEffect() {
   fx::EffectBuilder b;
@@ -132,9 +148,10 @@ std::vector<uint8_t> CopyEffect() {
 std::vector<uint8_t> ModelEffect() {
   fx::EffectBuilder b;
   const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kModelVertexCode, kModelVertex);
-  const int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, kTexturedPixelCode, kModelPixel);
-  b.AddVector("viewProj", fx::RegisterFile::VertexFloat, 0, 4, true);
-  b.AddVector("materialColour", fx::RegisterFile::PixelFloat, 0);
+  const int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, kTexturedPixelCode, ModelPixel());
+  b.AddVector("worldViewProj", fx::RegisterFile::VertexFloat, SharedMaterialRegister("worldViewProj"), 4,
+              true);
+  b.AddVector("materialColour", fx::RegisterFile::PixelFloat, SharedMaterialRegister("materialColour"));
   b.AddTechnique({"opaque", {{vs, ps, {}, {}}}});
   return b.Build();
 }

@@ -450,3 +450,15 @@ void DestroyFighterSlotController() {
   if (gFighterSlotController != nullptr) DeleteHeapObject(gFighterSlotController, 1);
   gFighterSlotController = nullptr;
 }
+
+void RestoreBothFighters(FighterSlotController* c) {
+  FighterSideHost* host = GetFighterSideHost();
+  if (c == nullptr || host == nullptr) return;
+  for (int32_t side = 0; side < 2; ++side) host->RestoreSide(side, c->savedActorMode);
+}
+
+void ShowFirstFighter(FighterSlotController* c) {
+  FighterSideHost* host = GetFighterSideHost();
+  if (c == nullptr || host == nullptr) return;
+  host->ShowFirst();
+}

@@ -119,6 +119,12 @@ class FighterSideHost {
   virtual int32_t SubmitMotion(int32_t side, int32_t motionId, int32_t argB, int32_t argC) = 0;
   // The shown fighter made visible again (same participant asked again).
   virtual void ShowAgain(int32_t side) = 0;
+  // The side's actor given back to the scene once a record screen closes
+  // (its saved mode word, its groups, its display records cleared), and the
+  // first side's actor made visible (its display records set). Hosts
+  // without actors do nothing.
+  virtual void RestoreSide(int32_t /*side*/, int32_t /*savedActorMode*/) {}
+  virtual void ShowFirst() {}
 };
 void SetFighterSideHost(FighterSideHost* host);
 FighterSideHost* GetFighterSideHost();
@@ -206,6 +212,10 @@ int32_t RequestSideMotion(FighterSlotController* controller, int32_t side, int32
                           int32_t argC, int32_t skipSame);
 int32_t RequestSideDefaultMotion(FighterSlotController* controller, int32_t side, int32_t skipSame);
 void MarkControllerRestart(FighterSlotController* controller);
+// Side 0 then side 1 given back to the scene; the first side's fighter
+// shown. Through the host; nothing without a controller or a host.
+void RestoreBothFighters(FighterSlotController* controller);
+void ShowFirstFighter(FighterSlotController* controller);
 int32_t IsControllerReady(FighterSlotController* controller);
 void UpdateControllerReady(FighterSlotController* controller);
 // Run state handlers: the set-up (state 0) and the side steps (state 2).

@@ -97,3 +97,131 @@ inline constexpr int32_t kListStatePanelPart = 397;
 inline constexpr int32_t kListStatePanelNoValue = 99999;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The command object: frame group 3, with the screens.
+inline constexpr int32_t kCommandObjectGroup = 3;
+// The failure class of each error word 0..8 of the online layer; other
+// words and a layer that is not ready give class 6, whose notice is 30201.
+inline constexpr int32_t kFailureClassByError[9] = {0, 1, 2, 3, 4, 5, 2, 0, 7};
+inline constexpr int32_t kFailureClassNotReady = 6;
+inline constexpr int32_t kFailureTextNotReady = 30201;
+
+}  // namespace frontend_data
+
+namespace frontend_data {
+
+// The screen base: frame group 3 for the state object and its parameters,
+// job group 46 for the drawing, two parameters in use, the navigation
+// part's group 2.
+inline constexpr int32_t kScreenFrameGroup = 3;
+inline constexpr int32_t kScreenJobGroup = 46;
+inline constexpr int32_t kScreenParamsInUse = 2;
+inline constexpr int32_t kScreenNavigationGroup = 2;
+// The screen's material: a black, opaque layer placed at the origin with
+// its pivot in the middle (the screens tint and fade it themselves).
+inline constexpr float kScreenMaterialPivot[2] = {0.5f, 0.5f};
+inline constexpr float kScreenMaterialPosition[3] = {0.0f, 0.0f, 0.0f};
+inline constexpr int32_t kScreenMaterialColour[4] = {0, 0, 0, 255};
+// The display scale constant: the resource records hold colour components
+// 0..255, as the game manager's records do. (The fade curves run 0..1, so a
+// part's opacity is the fade value itself.)
+inline constexpr float kDisplayScale = 1.0f / 255.0f;
+// The button masks of the navigation part's twelve feedback operations.
+inline constexpr uint32_t kScreenButtonFeedbackMasks[12] = {0x40,  0x80,   0x100,  0x400,  0x1000, 0x200,
+                                                            0x800, 0x2000, 0x4000, 0x8000, 0x10,   0x20};
+// The step codes the base knows.
+inline constexpr int32_t kStepFirst = 1;
+inline constexpr int32_t kStepClaimed = 4;
+inline constexpr int32_t kStepForced = 5;
+inline constexpr int32_t kStepFailureNotice = 8;
+inline constexpr int32_t kStepProfileNotice = 9;
+inline constexpr int32_t kStepIdle = 10;
+inline constexpr int32_t kStepLast = 45;
+// Panel and notice texts.
+inline constexpr int32_t kPanelTextCheck = 16001;
+inline constexpr int32_t kPanelTextCheckPlain = 16002;
+inline constexpr int32_t kPanelTextSession = 16004;
+inline constexpr int32_t kPanelTextEntry = 16005;
+inline constexpr int32_t kPanelTextStep35 = 16006;
+inline constexpr int32_t kPanelTextRecord = 16007;
+inline constexpr int32_t kPanelTextRecordSession = 16008;
+inline constexpr int32_t kNoticeFailure = 30200;
+inline constexpr int32_t kQuestionEntry = 30202;
+inline constexpr int32_t kNotice31 = 30203;
+inline constexpr int32_t kNoticeProfile = 30213;
+inline constexpr int32_t kQuestionConfirm = 30214;
+inline constexpr int32_t kQuestionConfirmSession = 30215;
+// ShowScreenNotice's texts by reason 0..5.
+inline constexpr int32_t kScreenNoticeTexts[6] = {30216, 30203, 30217, 30218, 30534, 30533};
+// Frames without drawing before the owner takes a left screen.
+inline constexpr int32_t kScreenSettledFrames = 2;
+// Routing a failure of class 0, 6 or 7 (which move the screen nowhere) is
+// given up after this many frames as class 3 (a notice, then back).
+inline constexpr int32_t kFailureReroutesMax = 300;
+
+}  // namespace frontend_data
+
+namespace frontend_data {
+
+// The user commands set the per-user table's option words B and C to 2.
+inline constexpr int32_t kUserCommandOptionWord = 2;
+
+}  // namespace frontend_data
+
+namespace frontend_data {
+
+// The three-choice menu: its button and marker node groups, the records of
+// the normal and the dimmed look, its two display parts, the game-manager
+// state and targets, the locked choices' notices, the accepted buttons (the
+// default ones and 0x40, the profile button).
+inline constexpr int32_t kChoiceButtonGroups[3] = {74, 75, 76};
+inline constexpr int32_t kChoiceMarkerGroups[3] = {77, 78, 79};
+inline constexpr int32_t kChoiceRecordNormal = 0;
+inline constexpr int32_t kChoiceRecordDimmed = 2;
+inline constexpr int32_t kChoiceMenuParts[2] = {370, 380};
+inline constexpr int32_t kChoiceMenuHmclState = 102;
+inline constexpr int32_t kChoiceTargetIds[3] = {16200, 16201, 16202};
+inline constexpr int32_t kChoiceNoticeMultiplayer = 30512;
+inline constexpr int32_t kChoiceNoticeContent = 30513;
+inline constexpr uint32_t kChoiceMenuButtons = 0x00FF007Fu;
+inline constexpr int32_t kChoiceCount = 3;
+inline constexpr int32_t kItemLocked = 2;
+// The error feedback of a refused confirmation.
+inline constexpr int32_t kErrorFeedback = 3;
+
+}  // namespace frontend_data
+
+namespace frontend_data {
+
+// The session exchange screen: its panel text, its notices (with and
+// without a choice offered by the session), its message, and the stored
+// rules' records byte that asks for the records sign-in check.
+inline constexpr int32_t kExchangePanelText = 16009;
+inline constexpr int32_t kExchangeNoticeChoice = 30234;
+inline constexpr int32_t kExchangeNotice = 30235;
+inline constexpr int32_t kExchangeMessage = 30548;
+inline constexpr size_t kStoredRulesRecordsByte = 71;
+inline constexpr int32_t kExchangePhaseLast = 11;
+
+}  // namespace frontend_data
+
+namespace frontend_data {
+
+// The session join screen: the panel text while the settings are fetched,
+// the notice of a failed join, and the settings kind a join accepts.
+inline constexpr int32_t kJoinPanelText = 16011;
+inline constexpr int32_t kJoinFailedNotice = 30203;
+inline constexpr int32_t kJoinSettingsKind = 9;
+
+}  // namespace frontend_data
+
+namespace frontend_data {
+
+// The id-list request's limit, and the largest score an online record
+// keeps.
+inline constexpr int32_t kIdListLimit = 45;
+inline constexpr int32_t kRecordScoreMax = 9999999;
+
+}  // namespace frontend_data

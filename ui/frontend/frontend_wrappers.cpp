@@ -1,11 +1,16 @@
 #include "ui/frontend/frontend_wrappers.h"
 
 #include "engine/game_root.h"
+#include "online/front_end_state.h"
+#include "online/front_end_wrappers.h"
+#include "online/online_layer.h"
+#include "online/online_user_records.h"
 #include "online/per_user_online_table.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/profile/profile_manager.h"
+#include "ui/records/privilege_snapshot.h"
 
 namespace {
 
@@ -43,4 +48,157 @@ uint32_t IsFriendOfActiveUser(uint64_t playerId) {
   BOOL answer = 0;
   if (XamUserAreUsersFriends(DWORD(FrontEndActiveUser()), &playerId, 1, &answer, nullptr) != 0) return 0;
   return answer != 0 ? 1 : 0;
+}
+
+int32_t AskOnlineTableReady() { return AskTableReady(GetGlobalContextEntry()); }
+
+int32_t OnlineOpZeroPending() {
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (table == nullptr) return 0;
+  return GetTableOpStatus(table, 0) != kOnlineOpDone ? 1 : 0;
+}
+
+uint64_t GetOnlineUserId(int32_t user) { return GetTableUserId(GetGlobalContextEntry(), user); }
+
+int32_t IsOnlineUserListed(int32_t user) { return IsTableUserActive(GetGlobalContextEntry(), user); }
+
+int32_t OnlineLayerReady() {
+  if (AnyUserRecordBusy() == 1) return 0;
+  return int32_t(IsOnlineLayerActive(gOnlineLayer));
+}
+
+namespace {
+
+int32_t SubmitChoiceWithFlag(int32_t value, int32_t flag) {
+  if (gFrontEndState == nullptr) return 0;
+  uint64_t xuid = 0;
+  GetActiveUserXuid(&xuid);
+  return BeginChoiceRequest(gFrontEndState, value, xuid, flag);
+}
+
+uint32_t ActiveUserHolds(uint32_t privilege) {
+  PrivilegeSnapshot snapshot;
+  InitPrivilegeSnapshot(&snapshot);
+  FillPrivilegeSnapshot(&snapshot);
+  const uint32_t held = SnapshotHolds(&snapshot, privilege);
+  DestroyPrivilegeSnapshot(&snapshot);
+  return held;
+}
+
+}  // namespace
+
+int32_t SubmitFrontEndChoice(int32_t value) { return SubmitChoiceWithFlag(value, 0); }
+
+int32_t SubmitFrontEndChoiceB(int32_t value) { return SubmitChoiceWithFlag(value, 1); }
+
+uint32_t CanViewPlayerProfile(uint64_t playerId) {
+  PrivilegeSnapshot snapshot;
+  InitPrivilegeSnapshot(&snapshot);
+  FillPrivilegeSnapshot(&snapshot);
+  uint32_t answer = 0;
+  if (SnapshotHolds(&snapshot, privilege_ids::kViewProfiles) != 0) {
+    answer = 1;
+  } else if (SnapshotHolds(&snapshot, privilege_ids::kViewFriendsProfiles) != 0) {
+    answer = IsFriendOfActiveUser(playerId);
+  }
+  DestroyPrivilegeSnapshot(&snapshot);
+  return answer;
+}
+
+uint32_t LacksMultiplayerPrivilege() { return ActiveUserHolds(privilege_ids::kMultiplayer) != 0 ? 0 : 1; }
+
+uint32_t LacksContentPrivilege() { return ActiveUserHolds(privilege_ids::kUserContent) != 0 ? 0 : 1; }
+
+int32_t FillOnlineRecordForUser(int32_t user, OnlineRecord* record) {
+  return FillFrontEndOnlineRecord(gFrontEndState, user, record, 0);
+}
+
+int32_t FillOnlineRecordForUserB(int32_t user, OnlineRecord* record) {
+  return FillFrontEndOnlineRecord(gFrontEndState, user, record, 1);
+}
+
+int32_t GetUserStatWord() {
+  OnlineRecord record;
+  OnlineRecordCtor(&record);
+  if (FillFrontEndOnlineRecord(gFrontEndState, 0, &record, 0) == 0) return 0;
+  return GetIntArrayEntry8(&record, 0);
+}
+
+int32_t HasOnlineRecordId(int32_t user) {
+  OnlineRecord record;
+  OnlineRecordCtor(&record);
+  if (FillFrontEndOnlineRecord(gFrontEndState, user, &record, 1) == 0) return 0;
+  return record.id != 0 ? 1 : 0;
+}
+
+int32_t GetOnlineUserRecordWord(int32_t user) { return GetUserRecordWordA(GetGlobalContextEntry(), user); }
+
+int32_t StepOnlineUserTable(int32_t user) {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  return table != nullptr ? RefreshTableUser(table, user) : 0;
+}
+
+const char* GetOnlineUserNameText(int32_t user) { return GetOnlineUserName(GetGlobalContextEntry(), user); }
+
+int32_t RunFrontEndOnlineSteps() {
+  if (gFrontEndState == nullptr) return 0;
+  RunOnlineStepPair(gFrontEndState);
+  RunOnlineStepC(gFrontEndState);
+  return 0;
+}
+
+int32_t BeginFrontEndRequest29() { return BeginOnlineRequestKind29(gFrontEndState); }
+
+int32_t BeginFrontEndUserRequest(int32_t a, int32_t b, int32_t c) {
+  return uint32_t(c) < 2 ? BeginOnlineRequestKind30(gFrontEndState, a, b)
+                         : BeginOnlineRequestB(gFrontEndState, a, b);
+}
+
+int32_t BeginFrontEndIdListRequest(int32_t a, int32_t b) {
+  return BeginIdListRequest(gFrontEndState, a, b, frontend_data::kIdListLimit);
+}
+
+int32_t BeginFrontEndIdArrayRequest(int32_t a) { return BeginIdArrayRequest(gFrontEndState, a); }
+
+int32_t RunFrontEndUserStep(int32_t a, int32_t b) { return RunOnlineStepD(gFrontEndState, a, b, 0); }
+
+int32_t QueryFrontEndWordB() { return QueryOnlineManagerB(gFrontEndState); }
+
+int32_t GetFrontEndEntryCount() { return GetOnlineEntryCount(gFrontEndState); }
+
+int32_t GetFrontEndEntryRecord(int32_t index, OnlineUserRecord* record) {
+  return CopyOnlineEntry(gFrontEndState, index, record);
+}
+
+namespace {
+
+int32_t AtLeastZero(int64_t value) { return value < 0 ? 0 : value > INT32_MAX ? INT32_MAX : int32_t(value); }
+
+int32_t ClampedScore(int64_t value) {
+  if (value < 0) return 0;
+  return value > frontend_data::kRecordScoreMax ? frontend_data::kRecordScoreMax : int32_t(value);
+}
+
+void AddRecordStat(OnlineRecord* record, int32_t n, int32_t delta) {
+  SetIntArrayEntry8(record, n, AtLeastZero(int64_t(GetIntArrayEntry8(record, n)) + delta));
+}
+
+}  // namespace
+
+int32_t GetRecordStat2(const OnlineRecord* record) { return GetIntArrayEntry8(record, 2); }
+int32_t GetRecordStat3(const OnlineRecord* record) { return GetIntArrayEntry8(record, 3); }
+int32_t GetRecordStat4(const OnlineRecord* record) { return GetIntArrayEntry8(record, 4); }
+
+void AddRecordStat0(OnlineRecord* record, int32_t delta) {
+  SetIntArrayEntry8(record, 0, ClampedScore(int64_t(GetIntArrayEntry8(record, 0)) + delta));
+}
+void AddRecordStat1(OnlineRecord* record, int32_t delta) { AddRecordStat(record, 1, delta); }
+void AddRecordStat2(OnlineRecord* record, int32_t delta) { AddRecordStat(record, 2, delta); }
+void AddRecordStat3(OnlineRecord* record, int32_t delta) { AddRecordStat(record, 3, delta); }
+void AddRecordStat4(OnlineRecord* record, int32_t delta) { AddRecordStat(record, 4, delta); }
+
+void ClampRecordScore(OnlineRecord* record) {
+  const int32_t score = ClampedScore(GetIntArrayEntry8(record, 0));
+  SetIntArrayEntry8(record, 0, score);
+  record->score = uint64_t(int64_t(score));
 }

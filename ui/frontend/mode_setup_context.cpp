@@ -12,6 +12,9 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/state_records.h"
+#include "online/per_user_online_table.h"
+#include "ui/frontend/frontend_command_object.h"
+#include "ui/frontend/online_user_commands.h"
 
 using namespace frontend_data;
 
@@ -134,4 +137,41 @@ void FillContextRules(ModeSetupContext*, uint8_t* rules) {
   rules[kRulesOneByte] = 1;
   for (uint8_t index : kRulesZeroLateBytes) rules[index] = 0;
   for (uint8_t index : kRulesStoredLateBytes) rules[index] = stored[index];
+}
+
+void FillContextPlayers(ModeSetupContext* context) {
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  ModeSetupRecord& record = context->record;
+  for (ModeSetupPlayer& player : record.players)
+    player = {frontend_data::kNoUserWord, frontend_data::kNoSide};
+  const GameRoot* root = GetGameRoot();
+  const int32_t k = root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1;
+  // The own user's entry; an own-user index outside the two entries (or no
+  // table) names none.
+  const int64_t n = table != nullptr ? int64_t(table->localUserSlot) : -1;
+  if (n >= 0 && n < kModeSetupPlayers) {
+    record.players[n].sideWord = k;
+    record.players[n].userWord = GetUserRecordWordA(table, int32_t(n));
+  }
+  const uint32_t count = std::min<uint32_t>(record.playerCount, uint32_t(kModeSetupPlayers));
+  for (uint32_t i = 0; i < count; ++i) {
+    ModeSetupPlayer& player = record.players[i];
+    if (player.sideWord == k) continue;
+    player.sideWord = frontend_data::kOtherPlayerSide;
+    player.userWord = GetUserRecordWordA(table, int32_t(i));
+  }
+}
+
+int32_t SubmitSelectionRecord(const SelectionBlock* block) {
+  if (HasFrontEndCommandObject() == 0) return 0;
+  return StartUserRecordCommand(gFrontEndCommandObject, block);
+}
+
+int32_t SubmitSelectionEntries(const SelectionBlock* block) {
+  if (HasFrontEndCommandObject() == 0) return 0;
+  return StartUserEntriesCommand(gFrontEndCommandObject, block);
+}
+
+void SetWord16(GameRootPart* part, int32_t value) {
+  if (part != nullptr) part->words[GameRootPart::kModeSixFlag] = uint32_t(value);
 }

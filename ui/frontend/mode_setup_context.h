@@ -49,6 +49,10 @@ void SetWord16(SelectionBlock* block, int32_t value);
 void SetWord24(SelectionBlock* block, int32_t value);
 void SetWord32(SelectionBlock* block, int32_t value);
 int32_t ConstantTwo();
+// On the game root part: byte 16 of the part, its option word (word 1 of
+// its words).
+struct GameRootPart;
+void SetWord16(GameRootPart* part, int32_t value);
 
 struct ModeSetupPlayer {
   int32_t userWord;  // the online user record word; kNoUserWord = none
@@ -95,3 +99,12 @@ void CopySelectionToContext(ModeSetupContext* context, const SelectionBlock* sel
 // The match rules from the defaults and the stored rules; the context is
 // not used.
 void FillContextRules(ModeSetupContext* context, uint8_t* rules);
+// The players' user words and sides from the per-user online table: the
+// own user's entry takes the active user's side, the other entries below
+// playerCount side 2; every user word is the table's record word A. Only
+// the two entries the record holds are written.
+void FillContextPlayers(ModeSetupContext* context);
+// The user commands with the block, while the command object exists; 0
+// without it.
+int32_t SubmitSelectionRecord(const SelectionBlock* block);
+int32_t SubmitSelectionEntries(const SelectionBlock* block);

@@ -20,6 +20,8 @@ ProfileHandler* HandlerOf(ProfileManager* manager) { return manager != nullptr ?
 ProfileManager::~ProfileManager() {
   if (handler != nullptr) DeleteHeapObject(handler, 1);
   handler = nullptr;
+  if (operation != nullptr) DeleteHeapObject(operation, 1);
+  operation = nullptr;
   // The dispatcher's teardown deletes its frame handlers, this one among
   // them: the singleton must not outlive it.
   if (gProfileManager == this) gProfileManager = nullptr;
@@ -170,7 +172,18 @@ uint32_t ProfileActiveUser(ProfileManager* manager) {
 
 ProfileHandlerOperation* GetProfileHandlerOperation(ProfileManager* manager) {
   ProfileHandler* h = HandlerOf(manager);
-  return h != nullptr ? h->Operation() : nullptr;
+  if (h == nullptr) return nullptr;
+  if (ProfileHandlerOperation* own = h->Operation()) return own;
+  return manager->operation;
+}
+
+void InstallProfileOperation(ProfileManager* manager, ProfileHandlerOperation* operation) {
+  if (manager == nullptr) {
+    if (operation != nullptr) DeleteHeapObject(operation, 1);
+    return;
+  }
+  if (manager->operation != nullptr) DeleteHeapObject(manager->operation, 1);
+  manager->operation = operation;
 }
 
 uint32_t IsProfileSlotReady() {

@@ -18,6 +18,8 @@ class ProfileManager : public FrameHandler {
   ~ProfileManager() override;
 
   ProfileHandler* handler = nullptr;  // owned; null when its creation failed
+  // The profile operation the boot installs (owned); null until then.
+  ProfileHandlerOperation* operation = nullptr;
 };
 
 // Null while absent.
@@ -96,8 +98,13 @@ uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user);
 // The game root's active user while a handler exists (0 for none, or
 // without a manager or handler).
 uint32_t ProfileActiveUser(ProfileManager* manager);
-// The handler's profile operation object; null (the handler keeps none).
+// The profile operation: the handler's own when it keeps one, else the one
+// the boot installed; null without a manager or handler.
 ProfileHandlerOperation* GetProfileHandlerOperation(ProfileManager* manager);
+// Gives the manager its profile operation (it deletes the one it had and,
+// at its end, this one); nothing without a manager (the operation is then
+// deleted).
+void InstallProfileOperation(ProfileManager* manager, ProfileHandlerOperation* operation);
 // 1 when the game root's active user is signed in to Live; 0 without a
 // manager, a handler or an active user.
 uint32_t IsProfileSlotReady();
@@ -108,6 +115,8 @@ class ProfileHandlerOperation {
  public:
   virtual ~ProfileHandlerOperation() = default;
   virtual void Start() {}
+  // The start for the user whose profile was taken; the default is Start.
+  virtual void StartForUser(int32_t /*user*/) { Start(); }
   virtual uint32_t Finished() { return 1; }
   virtual uint32_t Succeeded() { return 1; }
 };

@@ -50,4 +50,35 @@ inline constexpr float kRecordDrawThreshold = 0.0f;
 // fourteen elements.
 inline constexpr int32_t kThumbnailElements[14] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 
+// The record side panel. Resource records hold colour components 0..255 and
+// the 2D layer's colours run 0..1: the factor between them (also for the
+// prompt pulse, whose key runs 0..255 as the components do).
+inline constexpr float kRecordComponentScale = 1.0f / 255.0f;
+// The prompt pulse's end value (its start is the threshold 0): a full
+// component.
+inline constexpr float kPromptPulseEnd = 255.0f;
+// The pulse key's length in frames: half a second at 60 frames a second.
+inline constexpr int32_t kPromptPulseFrames = 30;
+// A side's ratio shows wins in per cent with one decimal; "100.0%" and its
+// terminator fit the panel's 8-byte texts.
+inline constexpr float kRatioScale = 100.0f;
+inline constexpr char kRatioFormat[] = "%.1f%%";
+// The name a side shows for a record without one.
+inline constexpr char kNamePlaceholder[] = "---";
+// The record option list's cells, row by row, three columns per row: the
+// fifteen cell elements 22..36 of the screen's 2D object in order.
+inline constexpr int32_t kOptionCells[15] = {22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+// The name every option cell's service slot gets (a format without
+// arguments): one name, as all cells show an option's picture.
+inline constexpr char kOptionCellNameFormat[] = "optioncell";
+// The record entry's slide after a cursor move: 22 units sideways over
+// eight frame steps, no vertical movement (both directions).
+inline constexpr float kEntrySlideDuration = 8.0f;
+inline constexpr float kEntrySlideVertical0 = 0.0f;
+inline constexpr float kEntrySlideVertical1 = 0.0f;
+// The second name an accepted single-local bout gives each participant:
+// the screen's title, the label and the participant's number (the game
+// data's eight-byte format).
+inline constexpr char kSecondNameFormat[] = "%s %s%d";
+static_assert(sizeof(kSecondNameFormat) == 8);
 }  // namespace record_data

@@ -1,4 +1,5 @@
 #include "flow/manager/states/hmcl_pair_holder.h"
+#include "render/views/sprite_view.h"
 #include "ui/records/record_data.h"
 #include "ui/recordscreen/record_entry.h"
 
@@ -28,10 +29,10 @@ int32_t WrapChoice(int32_t m, int32_t n) {
   return r < 0 ? r + n : r;
 }
 
-SpriteView* CarouselView(RecordEntry* entry, SpriteView** views, int32_t entryGroup, int32_t id) {
+SpriteView* CarouselView(RecordEntry* entry, SpriteView* views, int32_t entryGroup, int32_t id) {
   const int32_t i = FindManagerEntryIndex(entry->viewSource, entryGroup, uint32_t(id));
   if (views == nullptr || i < 0 || i >= entry->viewCount) return nullptr;
-  return views[i];
+  return &views[i];
 }
 
 void BindCarouselElement(RecordEntry* entry, int32_t element, SpriteView* view) {
@@ -68,7 +69,7 @@ void LayoutRecordEntry(RecordEntry* entry) {
   }
   const int32_t n = entry->choices.count;
   if (n <= 0 || n > kChoiceIdCapacity) return;  // nothing to show; the wrap below divides by n
-  const int32_t k = WrapChoice(entry->cursorPosition, n);
+  const int32_t k = WrapChoice(entry->position(), n);
   const int32_t side = entry->participantIndex;
   BindCarouselElement(entry, kCarouselPortraitElement,
                       CarouselView(entry, entry->portraitViews, kPortraitEntryGroup, entry->choices.ids[k]));

@@ -1,13 +1,32 @@
-// The record screen: one or two participants each choose an id for the bout
-// the current persistent record prepares. The front-end sequence opens it
-// from its record menus with fourteen parameter words and polls it for its
-// ending. Its display parts, states and phases are still to come: the
-// ending, done and applied answers are words its driver (or a test) sets.
+// The record screen: one or two participants (sides 0 and 1) each choose an
+// id for the bout the current persistent record prepares, while an option
+// list offers the bout's option ids. The screen owns its display parts (one
+// entry per participant, the side panel, the option list, the banner and
+// the side selection marker), runs as a state object in frame group 3 and
+// draws them from its job in job group 83. Its creators (the front-end
+// sequence's flows) fill fourteen parameter words, poll RecordScreenEntry,
+// commit an accepted screen and delete it.
+//
+// The numbered operations, as this class fills them: 4 RecordScreenStart;
+// 5 (after the parts are re-shown) and 7 (the front-end holder's notice)
+// nothing; 8 (every frame once a closing phase has done its work)
+// RecordScreenTick; 9 (asked by RecordScreenEntry) 1 while the screen closes
+// (states 3 and 4); 10 (the holder's query) 0; 12 (phase 9) the state flag,
+// which the back-out state sets and the accept state clears.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/handlers.h"
+#include "flow/manager/handler_parts.h"
 #include "ui/float_param.h"
+
+class Object2D;
+class RecordEntry;
+class RecordBanner;
+class RecordSidePanel;
+class SideSelectionMarker;
+class RecordOptionList;
 
 inline constexpr int32_t kRecordScreenSetupWords = 14;
 
@@ -40,45 +59,82 @@ struct RecordScreenParams {
   int32_t participantCount() const { return words[record_screen_param::kParticipantCount]; }
   int32_t firstUser() const { return words[record_screen_param::kFirstUser]; }
   int32_t firstSide() const { return words[record_screen_param::kFirstSide]; }
+  int32_t titleTextId() const { return words[record_screen_param::kTitleTextId]; }
+  int32_t requestValue() const { return words[record_screen_param::kRequestValue]; }
+  int32_t singleOptionId() const { return words[record_screen_param::kSingleOptionId]; }
   int32_t definitionId() const { return words[record_screen_param::kDefinitionId]; }
   int32_t presetSide(int32_t side) const {
     return words[side == 0 ? record_screen_param::kPresetSide0 : record_screen_param::kPresetSide1];
   }
+  int32_t slotValueSide(int32_t side) const {
+    return words[side == 0 ? record_screen_param::kSlotValueSide0 : record_screen_param::kSlotValueSide1];
+  }
+  int32_t flagByteWord() const { return words[record_screen_param::kFlagByteWord]; }
+  int32_t recordWordA() const { return words[record_screen_param::kRecordWordA]; }
+  int32_t recordWordB() const { return words[record_screen_param::kRecordWordB]; }
 };
 using RecordScreenSetup = RecordScreenParams;
 
 // The words every creator starts from before overwriting the ones it needs.
 RecordScreenParams DefaultRecordScreenParams();
 
-// The two endings the front-end sequence acts on.
+// The two phases a creator acts on: the choices are made (5), a
+// participant backed out (6).
 inline constexpr int32_t kRecordScreenApplyEnding = 5;
 inline constexpr int32_t kRecordScreenReturnEnding = 6;
 
-// The record screen's frame group.
 inline constexpr HandlerGroup kRecordScreenFrameGroup = 3;
+inline constexpr HandlerGroup kRecordScreenJobGroup = 83;
+// The groups the screen moves the scene job and its closing overlay to.
+inline constexpr HandlerGroup kRecordScreenSceneJobGroup = 79;
+inline constexpr int32_t kRecordScreenOverlayJobGroup = 89;
+inline constexpr int32_t kRecordScreenOverlayKind = 1;
+// The frames the choosing ends with once both markers are done.
+inline constexpr int32_t kRecordScreenCountdown = 30;
+// The next-sequence code with which an accepted screen closes without
+// waiting for the actor slots.
+inline constexpr uint32_t kRecordScreenNoSlotWaitCode = 14;
+// Locator texts: a numbered player's name (with the user's number), the
+// guest's name, the label of the second names.
+inline constexpr int32_t kRecordScreenPlayerTextId = 36;
+inline constexpr int32_t kRecordScreenGuestTextId = 38;
+inline constexpr int32_t kRecordScreenLabelTextId = 95;
+// The scene state object's words the screen saves and clears.
+inline constexpr int32_t kRecordScreenSceneWords[3] = {1, 39, 92};
 
-class RecordScreen : public StateObject {
+class RecordScreen : public StateObject, public ManagerJobPart {
  public:
-  // RecordScreenInit (object, params): restarts the fighters unless they
-  // run and begins the current persistent record with the params'
-  // definition; in the single local case participant 1 is locked in as the
-  // computer with the side-1 preset and the screen starts in phase 0 (the
-  // service request), otherwise in phase 2.
+  // RecordScreenInit (object, params).
   explicit RecordScreen(const RecordScreenParams& params);
+  // RecordScreenDestroy.
   ~RecordScreen() override;
 
-  // Operations 6 and 7: the screen's closing for the apply ending (5) and
-  // for the return ending (6).
-  virtual void CloseForApply();
-  virtual void CloseForReturn();
-  // The query operation, asked once the screen is done on the apply path.
-  virtual void Query();
-  // The apply operation: non-zero when the record was applied.
-  virtual uint32_t Apply();
+  // The numbered operations (see above).
+  virtual void Start();
+  virtual void PartsShown() {}
+  virtual void HolderNotice() {}
+  virtual void Closed();
+  virtual int32_t IsClosing();
+  virtual int32_t HolderQuery() { return 0; }
+  virtual int32_t LeavesBack();
+  // The state handlers.
+  void OnState0() override;
+  void OnState1() override;
+  void OnState2() override;
+  void OnState3() override;
+  void OnState4() override;
+  // RecordScreenDrawJob.
+  void JobRun() override;
 
+  RecordEntry* entries = nullptr;  // participantCount entries with a count prefix, owned
+  RecordBanner* banner = nullptr;
+  RecordSidePanel* panel = nullptr;
+  SideSelectionMarker* marker = nullptr;
+  RecordOptionList* optionList = nullptr;
   RecordScreenParams params;
   int32_t joinedCount = 0;
   int32_t tickCount = 0;
+  int32_t* confirmFlags = nullptr;  // participantCount words, owned
   int32_t guestFlag = 0;
   int32_t phase = 2;
   int32_t savedJobGroup = 0;
@@ -86,18 +142,67 @@ class RecordScreen : public StateObject {
   int32_t selection[2] = {kRecordScreenNoId, kRecordScreenNoId};
   int32_t countdown = 0;
   int32_t secondUser = -1;
-
-  int32_t status = 0;  // 5 or 6 once the screen ends
-  int32_t result = 0;  // the category the screen chose
-  uint32_t doneWord = 0;
-  uint32_t appliedWord = 0;
-  int32_t closeForApplyCalls = 0;
-  int32_t closeForReturnCalls = 0;
-  int32_t queryCalls = 0;
+  // Whether the set-up saved the scene words (a screen destroyed before its
+  // set-up ran writes nothing back).
+  int32_t sceneWordsSaved = 0;
 };
 
+// Deleting destructor: bit 0 of flags frees the storage.
+RecordScreen* RecordScreenDelete(RecordScreen* screen, uint32_t flags);
+// The job part's deleting destructor: the same on its screen.
+RecordScreen* RecordScreenJobDelete(ManagerJobPart* job, uint32_t flags);
+void RecordScreenStart(RecordScreen* screen);
+void RecordScreenBackOut(RecordScreen* screen);
+void RecordScreenAccept(RecordScreen* screen);
 // tickCount + 1, stored and returned.
 int32_t RecordScreenTick(RecordScreen* screen);
+void RecordScreenDrawJob(RecordScreen* screen);
+// The game root part's first word is 0 and one participant.
+int32_t RecordScreenIsSingleLocal(const RecordScreen* screen);
 
-// Non-zero when the screen is done; 0 without a screen.
-uint32_t RecordScreenEntry(const RecordScreen* screen);
+// Participants.
+void RecordScreenAddParticipant(RecordScreen* screen, int32_t user, int32_t side, int32_t entryArg,
+                                int32_t joinKind);
+void RecordScreenSelectStep(RecordScreen* screen);
+void RecordScreenPollJoin(RecordScreen* screen);
+void RecordScreenAddGuest(RecordScreen* screen, RecordEntry* entry);
+void RecordScreenRemoveGuest(RecordScreen* screen, RecordEntry* entry);
+int32_t RecordScreenGuestSide(const RecordScreen* screen);
+int32_t RecordScreenCanAddGuest(const RecordScreen* screen, int32_t side);
+void RecordScreenRefreshSide(RecordScreen* screen, RecordEntry* entry);
+void RecordScreenSetNames(RecordScreen* screen);
+
+// Set-up, requests and closing.
+void RecordScreenBuildParts(RecordScreen* screen);
+void RecordScreenCreateParts(RecordScreen* screen, Object2D* layer);
+void RecordScreenCreateList(RecordScreen* screen, Object2D* layer);
+void RecordScreenApplyPreset(RecordScreen* screen, int32_t side, int32_t preset);
+int32_t RecordScreenNeedsRequest(const RecordScreen* screen);
+void RecordScreenPhaseRequest(RecordScreen* screen);
+void RecordScreenPhaseWaitRequest(RecordScreen* screen);
+void RecordScreenPhaseWaitReady(RecordScreen* screen);
+void RecordScreenPhaseCountdown(RecordScreen* screen);
+void RecordScreenCloseDisplay(RecordScreen* screen);
+void RecordScreenFinishBack(RecordScreen* screen);
+void RecordScreenFinishAccept(RecordScreen* screen);
+int32_t RecordScreenSlotsLoaded(const RecordScreen* screen);
+
+// Operations of the creators and the front-end holder.
+// 1 when the screen closes (operation 9) and has ticked at least 3 times.
+uint32_t RecordScreenEntry(RecordScreen* screen);
+void RecordScreenCommit(RecordScreen* screen);
+void RecordScreenAddFirstParticipant(RecordScreen* screen);
+void RecordScreenHideOptions(RecordScreen* screen);
+// The option id of the option list's current row; 0 without a list.
+int32_t RecordScreenOptionChoice(RecordScreen* screen);
+void RecordScreenMarkerState0(RecordScreen* screen, int32_t side);
+void RecordScreenMarkerState1(RecordScreen* screen, int32_t side);
+int32_t RecordScreenIsSideConfirmed(RecordScreen* screen, int32_t side);
+// The entry of the side: input off (4), on (5).
+void RecordScreenSideOp4(RecordScreen* screen, int32_t side);
+void RecordScreenSideOp5(RecordScreen* screen, int32_t side);
+void RecordScreenSideOp4Resume(RecordScreen* screen, int32_t side);
+int32_t RecordScreenRequestMotion(RecordScreen* screen, int32_t side, int32_t motion, int32_t a, int32_t b);
+void SetActorSubBlockWords(RecordScreen* screen, int32_t actorIndex, int32_t hidden);
+// The first entry, in array order, whose side is `side`; null for none.
+RecordEntry* RecordScreenSideEntry(RecordScreen* screen, int32_t side);

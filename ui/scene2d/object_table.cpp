@@ -9,6 +9,18 @@ ObjectTable::ObjectTable(int32_t heapIndex, uint32_t flag) : heapIndex(heapIndex
 
 ObjectTable::~ObjectTable() = default;
 
+void FillServiceSlot(ObjectTable* service, int32_t slot, const char* name, const HandleRef& value,
+                     uint32_t target) {
+  if (service == nullptr || slot < 0 || slot >= kObjectTableServiceSlots) return;
+  ObjectTableServiceSlot& s = service->serviceSlots[slot];
+  s = ObjectTableServiceSlot{};
+  if (name == nullptr) return;
+  CopyStringSafeN(s.name, kServiceSlotNameBytes, name, kServiceSlotNameBytes - 1);
+  s.value = value;
+  s.target = target;
+  service->servicePending = 1;
+}
+
 uint32_t ObjectTable::FileHandle::OnData(uint8_t* buffer, uint32_t size) {
   if (buffer != nullptr && size != 0) {
     PachHandle pack{};

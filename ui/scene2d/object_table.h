@@ -15,6 +15,18 @@
 class GraphicsResource;
 struct PachHandle;
 
+// The table's service slots: what a screen binds to the attachments of its
+// 2D object's elements (a 16-byte name, a 64-bit value and the target
+// attachment). The table itself does not read them yet; filling one marks
+// the table pending.
+inline constexpr int32_t kObjectTableServiceSlots = 20;
+inline constexpr int32_t kServiceSlotNameBytes = 16;
+struct ObjectTableServiceSlot {
+  char name[kServiceSlotNameBytes];
+  HandleRef value;
+  uint32_t target;
+};
+
 class ObjectTable {
  public:
   // BuildObjectTable (table, heap, flag): nothing loaded.
@@ -31,6 +43,8 @@ class ObjectTable {
   // The graphics registry the scene's image names are looked up in; null
   // until the table's owner builds it from the loaded entries.
   GraphicsResource* graphicsRegistry = nullptr;
+  ObjectTableServiceSlot serviceSlots[kObjectTableServiceSlots] = {};
+  uint32_t servicePending = 0;
 
   // The handle of a load by name.
   class FileHandle final : public ResourceHandle {
@@ -60,3 +74,10 @@ inline void SetObjectWordsAAnd56(ObjectTable* table, const char* name, uint32_t 
 // characters and lowered, then looked up in the table's graphics registry.
 // A missing table, registry or name gives the empty reference {0, null}.
 void CopyName16Pair(HandleRef* out, const ObjectTable* holder, const char* name);
+
+// FillServiceSlot (service, slot, name, value, target): slot 0..19 is reset
+// and, when a name is given, takes the name (cut to 15 characters), the
+// value and the target; the table is then pending. Other slots and a null
+// table are ignored.
+void FillServiceSlot(ObjectTable* service, int32_t slot, const char* name, const HandleRef& value,
+                     uint32_t target);

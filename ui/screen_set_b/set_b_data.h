@@ -267,3 +267,343 @@ inline constexpr int32_t kHubHighlightHold = 2;
 inline constexpr int32_t kHubWaitText = 15704;  // the status item's text while the catalogue lists
 
 }  // namespace set_b_data
+
+namespace set_b_data {
+
+// A list's row table (the shops' and owned lists' `ShopRowTable`): per
+// visible row its normal and highlight looks, picture, name, value and
+// badge records and two further records (-1: none), and the row's own
+// value text.
+inline constexpr int32_t kListRows = 8;
+struct ShopRowRecords {
+  int32_t normal, highlight, picture, name, value, badge, extraA, extraB;
+};
+// Six records per row, rows one after the other from the table's first
+// record; the two further records are unused.
+constexpr ShopRowRecords ListRowRecords(int32_t first, int32_t row) {
+  const int32_t r = first + 6 * row;
+  return ShopRowRecords{r, r + 1, r + 2, r + 3, r + 4, r + 5, -1, -1};
+}
+// The lists' entry tables: 1000 entries of two words.
+inline constexpr int32_t kListEntries = 1000;
+inline constexpr int32_t kListEntryBytes = 8 * kListEntries;
+// The header's position and count texts (8 bytes each, as the game's) and
+// the number format they are written with; the lists' scroll margins.
+inline constexpr int32_t kHeaderTextBytes = 8;
+inline constexpr const char* kHeaderNumberFormat = "%d";
+inline constexpr int32_t kListUpperMargin = 2, kListLowerMargin = 5;
+// The dialogs' string format (names) and number format (counts).
+inline constexpr const char* kDialogNameFormat = "%s";
+inline constexpr const char* kDialogNumberFormat = "%d";
+// Money: every debit or credit is kept inside 0..999,999,900.
+inline constexpr int32_t kMoneyLimit = 999999900;
+// The cues of a completed purchase or sale and of an equipped item.
+inline constexpr uint16_t kTradeCue = 10009, kEquipCue = 10011;
+// The tints: resource records 0 (normal), 2 (dimmed) and 36 (fresh).
+inline constexpr int32_t kNormalTintRecord = 0, kDimmedTintRecord = 2, kFreshTintRecord = 36;
+
+// The owned-item lists (`ItemPickPanel` for panel ids 24..26,
+// `ItemSellPanel` for 17..23): the constants the two classes differ in.
+// Their row tables are elements of the scene after the pick header (pick
+// rows from 490, sell rows from 250 over the registry list's rows: the
+// panels are never shown together).
+struct OwnedListConfig {
+  uint32_t buttonBits;  // set in the input's button-feedback mask
+  int32_t elementIndex;
+  int32_t sortWord;  // the hand-over row's word that keeps the list order
+  int32_t headerLayers[2];
+  int32_t headerPicture;
+  int32_t titleRecords[2];
+  int32_t labelRecord;
+  int32_t positionRecord, countRecord;
+  int32_t firstRowRecord;
+  int32_t sells;  // 1: the sell panel (its dialog and its hook after a sale)
+};
+inline constexpr OwnedListConfig kItemPickConfig{0x80, 133, 9,   {133, 107}, 480, {482, 481},
+                                                 489,  484, 486, 490,        0};
+inline constexpr OwnedListConfig kItemSellConfig{0xC0, 131, 8,   {98, 107}, 354, {356, 355},
+                                                 364,  358, 360, 250,       1};
+inline constexpr int32_t kItemSellFirstKind = 17, kItemSellLastKind = 23;
+inline constexpr int32_t kItemPickFirstKind = 24, kItemPickLastKind = 26;
+// The five list orders and their label texts.
+inline constexpr int32_t kOwnedSortModes = 5;
+inline constexpr int32_t kOwnedSortLabels[kOwnedSortModes] = {13653, 13654, 15009, 13655, 13656};
+// The item view the owned lists open (the held and the selected entry).
+inline constexpr int32_t kOwnedItemView = 3;
+// The sell question.
+inline constexpr int32_t kSellQuestionText = 30233;
+inline constexpr uint32_t kSellDialogTag = 0;
+// The owned lists lead back to the owned-items category menu.
+inline constexpr int32_t kOwnedListBackKind = 16;
+
+}  // namespace set_b_data
+
+namespace set_b_data {
+
+// The item shops: `ItemShopPanel` (panel ids 10..12, categories 8..10) and
+// `PairedItemShopPanel` (3..9, categories 1..7). Their headers are the
+// owned lists' (the same screen layouts: the item shop the pick list's, the
+// paired shop the sell list's), and so are their row tables.
+struct ShopListConfig {
+  uint32_t setBits;  // set in the button-feedback mask before bit 0x10 is inverted
+  int32_t elementIndex;
+  int32_t sortWord;  // the hand-over row's word that keeps the list order
+  int32_t headerLayers[2];
+  int32_t headerPicture;
+  int32_t titleRecords[2];
+  int32_t labelRecord;
+  int32_t positionRecord, countRecord;
+  int32_t firstRowRecord;
+};
+inline constexpr ShopListConfig kItemShopConfig{0x80,       133, 7,   {109, 107}, 480,
+                                                {482, 481}, 489, 484, 486,        490};
+inline constexpr ShopListConfig kPairedShopConfig{0xC0,       131, 6,   {98, 107}, 354,
+                                                  {356, 355}, 364, 358, 360,       250};
+inline constexpr int32_t kPairedShopFirstKind = 3, kPairedShopLastKind = 9;
+inline constexpr int32_t kItemShopFirstKind = 10, kItemShopLastKind = 12;
+inline constexpr uint32_t kShopAcceptBit = 0x10;
+inline constexpr int32_t kShopSortModes = 4;
+inline constexpr int32_t kShopSortLabels[kShopSortModes] = {13653, 13654, 15007, 13655};
+inline constexpr int32_t kShopItemView = 5;
+inline constexpr int32_t kShopBackKind = 2;
+inline constexpr int32_t kPriceField = 19;
+// The item states: bit 1 offered, bit 4 seen.
+inline constexpr int32_t kItemOffered = 1, kItemSeen = 4;
+// The dialogs' texts: requirements (and its first line's format), buy,
+// the partner offers, bought-equip, the equipment refusals and warnings,
+// the full owned-items table and short money; the requirement lines'
+// texts 30254 + J, the partner labels for categories 4 and 5.
+inline constexpr int32_t kRequirementsText = 30236, kRequirementLevelFormat = 30237;
+inline constexpr int32_t kBuyText = 30229, kPairOfferTextA = 30230, kPairOfferTextB = 30231;
+inline constexpr int32_t kBoughtEquipText = 30232;
+inline constexpr int32_t kRefusedTextA = 30184, kRefusedTextB = 30185;
+inline constexpr int32_t kWarnTextA = 30524, kWarnTextB = 30525;
+inline constexpr int32_t kTableFullText = 30503, kMoneyShortText = 30547;
+inline constexpr int32_t kRequirementLineText = 30254;
+inline constexpr int32_t kPairLabelForFour = 20036, kPairLabelForFive = 20035;
+inline constexpr int32_t kRequirements = 6;
+// The equipment check's limits on the two ratios of the evaluated set:
+// above the first it is refused, above the second the player is asked
+// (set A's single limit is the first).
+inline constexpr double kEquipLimitRefuse = 1.0, kEquipLimitWarn = 0.8;
+// ItemShopPanel's dialog tags.
+inline constexpr uint32_t kShopTagRequirements = 0, kShopTagBuy = 1, kShopTagEquip = 2;
+inline constexpr uint32_t kShopTagRefusedA = 3, kShopTagRefusedB = 4, kShopTagWarnA = 5, kShopTagWarnB = 6;
+inline constexpr uint32_t kShopTagTableFull = 7, kShopTagMoneyShort = 8;
+// PairedItemShopPanel's dialog modes (= tags).
+inline constexpr uint32_t kPairedTagRequirements = 0, kPairedTagBuy = 1, kPairedTagOfferA = 2,
+                          kPairedTagOfferB = 3, kPairedTagEquip = 4, kPairedTagRefusedA = 5,
+                          kPairedTagRefusedB = 6, kPairedTagWarnA = 7, kPairedTagWarnB = 8,
+                          kPairedTagTableFull = 9, kPairedTagMoneyShort = 10;
+
+}  // namespace set_b_data
+
+namespace set_b_data {
+
+// The catalogue shop (`CatalogueShopPanel`, panel ids 13 and 14): the
+// catalogue's items of the category in word 3 of the hand-over row, 13 rows
+// of {background, highlight, name, price, owned mark} from element 490,
+// its header and counters (its rows over the pick list's: the panels are
+// never shown together).
+inline constexpr int32_t kCatalogueShopFirstKind = 13, kCatalogueShopLastKind = 14;
+inline constexpr int32_t kCatalogueShopElementIndex = 134;
+inline constexpr int32_t kCatalogueCategoryWord = 3;
+inline constexpr int32_t kCatalogueListEntries = 100;
+inline constexpr int32_t kCatalogueRows = 13;
+inline constexpr int32_t kCatalogueLowerMargin = 10;
+inline constexpr int32_t kCatalogueHeaderRecords[2] = {567, 566};
+inline constexpr int32_t kCataloguePositionRecord = 569, kCatalogueCountRecord = 571;
+inline constexpr int32_t kCatalogueFirstRowRecord = 490;
+struct CatalogueRowRecords {
+  int32_t background, highlight, name, price, owned;
+};
+constexpr CatalogueRowRecords CatalogueRowRecordsOf(int32_t row) {
+  const int32_t r = kCatalogueFirstRowRecord + 5 * row;
+  return CatalogueRowRecords{r, r + 1, r + 2, r + 3, r + 4};
+}
+inline constexpr int32_t kCatalogueCameraPreset = 2;
+inline constexpr uint32_t kCatalogueListFlags =
+    3;  // only listable (mode 0) entries whose requirement 0 is met
+inline constexpr uint32_t kCatalogueSecondaryBit = 0x40;
+inline constexpr int32_t kCataloguePurchaseText = 30510;
+inline constexpr uint32_t kCatalogueTagRequirements = 0, kCatalogueTagPurchase = 1;
+// The TableA statuses: bit 1 available, bit 4 seen.
+inline constexpr int32_t kCatalogueAvailable = 1, kCatalogueSeen = 4;
+// The preview's pose words P1, P2, P1, P3 (a neutral facing).
+inline constexpr float kCataloguePreviewPose[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+
+}  // namespace set_b_data
+
+namespace set_b_data {
+
+// The item-set shop (`ItemSetShopPanel`, panel id 15): five entries (the
+// cursor reaches three) of {unselected, selected, name, price, further}
+// records from element 443, their set ids (the slot presets of the game
+// data), name texts and HMCl targets; the last two entries are empty. The
+// records it hides once and the eleven figures of the highlighted set.
+inline constexpr int32_t kItemSetShopKind = 15;
+inline constexpr int32_t kItemSetShopElementIndex = 135;
+inline constexpr int32_t kSetShopEntries = 5, kSetShopReachable = 3;
+inline constexpr int32_t kSetShopFirstRecord = 443;
+struct SetShopEntryRecords {
+  int32_t unselected, selected, name, price, further;
+};
+constexpr SetShopEntryRecords SetShopRecordsOf(int32_t k) {
+  const int32_t r = kSetShopFirstRecord + 5 * k;
+  return SetShopEntryRecords{r, r + 1, r + 2, r + 3, r + 4};
+}
+inline constexpr int32_t kSetShopIds[kSetShopEntries] = {200, 201, 202, 203, 204};
+inline constexpr int32_t kSetShopNameTexts[kSetShopEntries] = {14600, 14601, 14602, -1, -1};
+inline constexpr int32_t kSetShopTargets[kSetShopEntries] = {14610, 14611, 14612, -1, -1};
+inline constexpr int32_t kSetShopHiddenFirst = 670, kSetShopHiddenLast = 677;
+inline constexpr int32_t kSetShopDetailRecords[11] = {680, 702, 703, 704, 705, 706, 707, 708, 709, 710, 711};
+inline constexpr const char* kSetShopFigureFormat = "%d";
+// The summary words the figures 5..10 show and the set's price word.
+inline constexpr int32_t kSetShopFigureWords[6] = {8, 9, 10, 6, 5, 4};
+inline constexpr int32_t kSetShopPriceWord = 19;
+inline constexpr int32_t kSetShopItemSlots = 10;  // slots 1..10 are bought
+inline constexpr int32_t kSetShopPurchaseText = 30510, kSetShopFullText = 30504;
+inline constexpr uint32_t kSetShopTagPurchase = 1, kSetShopTagFull = 2, kSetShopTagMoneyShort = 3;
+inline constexpr int32_t kSetShopPreviewPreset = 1;
+
+}  // namespace set_b_data
+
+namespace set_b_data {
+
+// The catalogue list panels (`CatalogueListPanelLow` for kinds 29..35,
+// `CatalogueListPanelHigh` for 36..38): the constants the two differ in.
+// Their rows: {frame, highlight, record picture, name, value, grade
+// picture, spare, marker}, seven records a row (no spare), the Low rows
+// from 250 and the High rows from 490 (over other panels' rows: the panels
+// are never shown together).
+struct CatalogueListConfig {
+  int32_t firstKind, lastKind;
+  int32_t categories[7];  // by kind - firstKind
+  int32_t otherCategory;  // any other kind
+  int32_t elementIndex;
+  int32_t sortWord;  // the shared row's word that keeps the sort mode
+  int32_t columnPicture;
+  int32_t columnNames[2];
+  int32_t headerLayer;
+  int32_t positionRecord, totalRecord;
+  int32_t captionRecord;
+  int32_t firstRowRecord;
+  int32_t low;  // 1: the Low class (its back-out and notice colour)
+};
+inline constexpr CatalogueListConfig kCatalogueListLow{
+    29, 35, {13, 11, 12, 14, 15, 16, 17}, 11, 131, 10, 354, {356, 355}, 98, 358, 360, 364, 250, 1};
+inline constexpr CatalogueListConfig kCatalogueListHigh{
+    36, 38, {18, 19, 20, -1, -1, -1, -1}, 18, 133, 11, 480, {482, 481}, 109, 484, 486, 489, 490, 0};
+struct CatalogueListRowRecords {
+  int32_t frame, highlight, recordPicture, name, value, gradePicture, spare, marker;
+};
+constexpr CatalogueListRowRecords CatalogueListRowRecordsOf(int32_t first, int32_t row) {
+  const int32_t r = first + 7 * row;
+  return CatalogueListRowRecords{r, r + 1, r + 2, r + 3, r + 4, r + 5, -1, r + 6};
+}
+inline constexpr int32_t kCatalogueListSortModes = 4;
+inline constexpr int32_t kCatalogueListCaptions[kCatalogueListSortModes] = {13653, 13654, 15007, 13655};
+inline constexpr int32_t kCatalogueListNoRecordKey = 9999;
+inline constexpr int32_t kCatalogueListView = 5;
+inline constexpr int32_t kCatalogueListSharedLayer = 107;
+inline constexpr int32_t kCatalogueListNoticeColourRecord = 363;
+inline constexpr uint32_t kCatalogueListOptionBit = 0x80;
+inline constexpr int32_t kNoticeRecord = 17;  // the notice of an entry without a record
+
+}  // namespace set_b_data
+
+namespace set_b_data {
+
+// The catalogue gallery (`CatalogueGalleryPanel`, kind 40): the ten
+// gallery categories (the menu hub's), 14 rows of {frame, highlight, name,
+// value, marker} from element 490 (over other panels' rows), its texts,
+// counters, picture frame and the notice of an entry without a picture.
+inline constexpr int32_t kGalleryElementIndex = 132;
+inline constexpr int32_t kGalleryRows = 14;
+inline constexpr int32_t kGalleryLowerMargin = 11;
+inline constexpr int32_t kGalleryFirstRowRecord = 490;
+struct GalleryRowRecords {
+  int32_t frame, highlight, name, value, marker;
+};
+constexpr GalleryRowRecords GalleryRowRecordsOf(int32_t row) {
+  const int32_t r = kGalleryFirstRowRecord + 5 * row;
+  return GalleryRowRecords{r, r + 1, r + 2, r + 3, r + 4};
+}
+inline constexpr int32_t kGalleryTextRecords[2] = {718, 717};
+inline constexpr int32_t kGalleryText = 15706;
+inline constexpr int32_t kGalleryPictureRecord = 713;
+inline constexpr int32_t kGalleryPositionRecord = 720, kGalleryCountRecord = 722;
+inline constexpr int32_t kGalleryTextColourRecord = 1;
+inline constexpr int32_t kGalleryHmclListState = 9;
+inline constexpr int32_t kGalleryEmptyMessage = 30551;
+inline constexpr int32_t kGalleryHubWord = 8;  // kind 27's word 0 after the gallery was left on an entry
+
+}  // namespace set_b_data
+
+namespace set_b_data {
+
+// The motion preview (`MotionPreviewPanel`, kind 39): the catalogue's
+// category-3 entries with their TableA records, 13 rows in the gallery's
+// row format and records (the first 13 of them), its title and counters, the presets of the preview block and
+// the preview's pose words {c0, k, c0, c1}.
+inline constexpr int32_t kMotionPreviewKind = 39;
+inline constexpr int32_t kMotionPreviewElementIndex = 134;
+inline constexpr int32_t kMotionPreviewCategory = 3;
+inline constexpr int32_t kMotionPreviewEntries = 100;
+inline constexpr int32_t kMotionPreviewRows = 13;
+inline constexpr int32_t kMotionPreviewLowerMargin = 10;
+inline constexpr int32_t kMotionPreviewTitleRecords[2] = {567, 566};
+inline constexpr int32_t kMotionPreviewPositionRecord = 569, kMotionPreviewCountRecord = 571;
+inline constexpr int32_t kMotionPreviewTitleWord = 3;
+inline constexpr int32_t kPreviewPreset = 2, kNormalPreset = 1;
+inline constexpr float kMotionPreviewPose[4] = {0.0f, 0.5f, 0.0f, 1.0f};
+inline constexpr uint32_t kMotionPreviewOptionBit = 0x40;
+
+}  // namespace set_b_data
+
+namespace set_b_data {
+
+// The holder's statistics block: label and value records of the five
+// fields (field 5 has no label), the counter's record, the summary fields
+// of the four base statistics (used A, capacity A, used B, capacity B: the
+// ratios' numerators and denominators), the colour records and formats.
+inline constexpr int32_t kStatLabelRecords[5] = {4, 8, 5, 9, -1};
+inline constexpr int32_t kStatValueRecords[5] = {6, 10, 7, 11, 14};
+inline constexpr int32_t kStatCounterRecord = 15;
+inline constexpr int32_t kStatUsedA = 18, kStatCapacityA = 16, kStatUsedB = 12, kStatCapacityB = 13;
+inline constexpr int32_t kColourPlain = 0, kColourHigher = 30, kColourLower = 31, kColourOverLimit = 32;
+inline constexpr const char* kStatPlainFormat = "%d";
+inline constexpr const char* kStatUnitFormat = "%d%s";
+inline constexpr int32_t kStatUnitText = 13720;
+// The comparison display: six rows of {item A, label, value} records from
+// element 572 and four columns of {item A, label, value, indicator,
+// indicator} from element 538 (the overlay's own records in the test
+// scene), each row's label text, field and source (0 the summary block,
+// else the entry kind's block); row 1's two choices; the column pairs.
+struct CompareRowSpec {
+  int32_t itemA, label, labelText, value, field, source;
+};
+inline constexpr CompareRowSpec kCompareRows[6] = {
+    {572, 573, 13684, 574, 0, 0}, {575, 576, 13685, 577, 3, 0},  {578, 579, 13687, 580, 4, 0},
+    {581, 582, 13688, 583, 7, 1}, {584, 585, 13689, 586, 11, 1}, {587, 588, 13690, 589, 15, 1},
+};
+inline constexpr int32_t kCompareRowOneTexts[2] = {13686, 13685}, kCompareRowOneFields[2] = {5, 3};
+inline constexpr int32_t kCompareColumns = 4, kCompareFirstColumnRecord = 538;
+struct CompareColumnRecords {
+  int32_t itemA, label, value, indicatorA, indicatorB;
+};
+constexpr CompareColumnRecords CompareColumnRecordsOf(int32_t c) {
+  const int32_t r = kCompareFirstColumnRecord + 5 * c;
+  return CompareColumnRecords{r, r + 1, r + 2, r + 3, r + 4};
+}
+struct ComparePair {
+  int32_t field, labelText;
+};
+inline constexpr ComparePair kCompareCandidates[7] = {{1, 13691}, {10, 13692}, {8, 13693}, {9, 13694},
+                                                      {6, 13695}, {2, 13696},  {14, 13697}};
+inline constexpr ComparePair kCompareKind8[4] = {{1, 13691}, {6, 13695}, {2, 13696}, {14, 13697}};
+inline constexpr ComparePair kCompareKind9[4] = {{1, 13691}, {10, 13692}, {9, 13694}, {8, 13693}};
+inline constexpr ComparePair kCompareKind10[4] = {{1, 13691}, {6, 13695}, {8, 13693}, {14, 13697}};
+inline constexpr const char* kCompareValueFormat = "%d";
+
+}  // namespace set_b_data

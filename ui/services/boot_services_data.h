@@ -10,13 +10,51 @@
 // Frame group of the locked task host and the notification service: the
 // system services' group, so they run with the hub.
 inline constexpr HandlerGroup kBootServiceFrameGroup = 0;
-// Job group of the device service: the first group, which runs once the
-// boot file has been handed over and the job groups are enabled.
-inline constexpr HandlerGroup kDeviceServiceJobGroup = 0;
+// --- the render mode service (the device service) and its seven jobs ---------
+
+inline constexpr HandlerGroup kDeviceServiceJobGroup = 91;
+inline constexpr uint32_t kRenderJobCount = 7;
+// Per job, in the service's order: its group and its pass words (passSelect,
+// ownView, drawSurface); jobs 2 and 4 are quad jobs.
+struct RenderJobSpec {
+  HandlerGroup group;
+  bool quad;
+  uint32_t passSelect;
+  uint32_t ownView;
+  uint32_t drawSurface;
+};
+inline constexpr RenderJobSpec kRenderJobs[kRenderJobCount] = {
+    {1, false, 1, 0, 0}, {43, false, 0, 0, 0}, {43, true, 0, 0, 0},  {36, false, 0, 0, 0},
+    {36, true, 0, 0, 0}, {45, false, 1, 1, 0}, {90, false, 0, 1, 0},
+};
+// The groups jobs 5 and 6 move to while a screen takes the alternative groups.
+inline constexpr HandlerGroup kAltJobGroupA = 53;
+inline constexpr HandlerGroup kAltJobGroupB = 78;
+// The render mode that the alternative groups run.
+inline constexpr uint32_t kAltRenderMode = 5;
+// Render modes 0..5; the requested mode after construction.
+inline constexpr uint32_t kRenderModeCount = 6;
+inline constexpr uint32_t kInitialRequestedMode = 1;
+// Video modes that keep render mode 1 and the device's resolution.
+inline constexpr uint32_t kFixedVideoModeA = 2;
+inline constexpr uint32_t kFixedVideoModeB = 4;
+// Automatic switching: frames that must want the other mode in a row before
+// it is taken, towards the richer mode and back.
+inline constexpr uint32_t kRicherModeFrames = 10;
+inline constexpr uint32_t kPoorerModeFrames = 2;
+// Scale of the render thread's busy time before it is held against the
+// frame-time limit: 1, the busy time in seconds as it was measured.
+inline constexpr float kRenderBudgetScale = 1.0f;
+// The own-view pass jobs' view: the frame scale k and the depths z0 (of the
+// records 52 and 53) and z1 (of the view's size): a view of the whole frame
+// at the far plane.
+inline constexpr float kRenderViewScale = 1.0f;
+inline constexpr float kRenderViewDepth0 = 1.0f;
+inline constexpr float kRenderViewDepth1 = 1.0f;
+// The record of type 52's flags argument.
+inline constexpr uint32_t kRenderClearFlags = 16;
 // The notification service listens to the system area, as the pump does.
 inline constexpr uint64_t kNotificationServiceAreas = XNOTIFY_SYSTEM;
-// Number of sub-objects the device service keeps, one per storage unit.
-inline constexpr uint32_t kDeviceServiceParts = 8;
 // Which of the two directory-index file-name variants the boot loader
 // reads: the game's discs carry the first.
 inline constexpr bool kAlternativeIndexNames = false;

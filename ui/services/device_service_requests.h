@@ -1,22 +1,33 @@
-// Least form of the device service's request words that the screen sets
-// set (SetRequestArgs) and apply (ViewParamsApply, SetRendererParam): the
-// three words are kept beside the service until the service carries them.
+// The render mode service's setters, called by screens and flows on the
+// game thread; each does nothing without the service. A typical screen:
+// SetRequestArgs(service, 0, 2, 5) and ViewParamsApply(service) when it
+// wants mode 2 at resolution index 5, SetRendererParam(service) when it
+// leaves.
 #pragma once
 
 #include <cstdint>
 
 class DeviceService;
 
-struct DeviceServiceRequest {
-  int32_t args[3] = {};
-  uint32_t viewApplied = 0;  // ViewParamsApply calls
-  uint32_t pending = 0;      // set by SetRequestArgs, cleared by SetRendererParam
-  int32_t currentValue = 0;  // the requested value SetRendererParam took over
-  uint32_t rendererApplied = 0;
-};
-extern DeviceServiceRequest gDeviceServiceRequest;
-
-// Each does nothing without the service.
-void SetRequestArgs(DeviceService* service, int32_t a, int32_t b, int32_t c);
+// Stores the automatic check word, the requested mode and resolution.
+void SetRequestArgs(DeviceService* service, int32_t frameCheck, int32_t requestedMode,
+                    int32_t requestedResolution);
+// The requested mode and resolution applied (video modes 2 and 4: mode 1,
+// the resolution left alone).
+void ApplyRequestedMode(DeviceService* service);
+// Saves the mode and the device's resolution, turns the automatic choice
+// on, then applies as ApplyRequestedMode.
 void ViewParamsApply(DeviceService* service);
+// Restores what ViewParamsApply saved; the automatic choice off.
 void SetRendererParam(DeviceService* service);
+// Jobs 5 and 6 to the alternative groups with mode 5, and back.
+void EnterAltJobGroups(DeviceService* service);
+void LeaveAltJobGroups(DeviceService* service);
+// Mode 0, the automatic choice off (a new top-level sequence).
+void ResetDeviceServiceMode(DeviceService* service);
+// The first job's enabled word (0 without the job).
+uint32_t IsFirstServiceJobEnabled(const DeviceService* service);
+// The engine's names of the two alternative-group setters.
+inline void ServiceHubEnterScreen(DeviceService* service) { EnterAltJobGroups(service); }
+inline void ServiceHubLeaveScreen(DeviceService* service) { LeaveAltJobGroups(service); }
+inline void DeviceServiceRefresh(DeviceService* service) { ViewParamsApply(service); }

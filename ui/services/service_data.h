@@ -138,3 +138,37 @@ inline constexpr int32_t kLanguageForRegionOverride[kRegionOverrideWords] = {0, 
 // (bits 8..15) that means the seventh.
 inline constexpr uint32_t kRegionLanguage2 = 0x0101;
 inline constexpr uint32_t kRegionClassLanguage7 = 0x01;
+
+// --- record snapshot blocks ---------------------------------------------------
+
+// Ids a snapshot walks (0..224), the slots a block has, the record sizes.
+inline constexpr int32_t kSnapshotIdCount = 225;
+inline constexpr int32_t kSnapshotSlots = 175;
+inline constexpr uint32_t kSnapshotMainRecordBytes = 420;
+inline constexpr uint32_t kSnapshotSideRecordBytes = 132;
+// Ids from this one on are always saved; those below only with their flag byte.
+inline constexpr int32_t kSnapshotAlwaysFromId = 100;
+inline constexpr uint32_t kSnapshotBlockBytes =
+    4 + kSnapshotSlots * (kSnapshotMainRecordBytes + kSnapshotSideRecordBytes);
+// The heap the spare block is made on.
+inline constexpr uint32_t kSpareSnapshotHeap = 47;
+
+// --- the content key stamp ----------------------------------------------------
+
+// Word offsets, inside the record statics' four service words, of the
+// stamp's key mask and level.
+inline constexpr uint32_t kKeyStampMaskWord = 0;
+inline constexpr uint32_t kKeyStampLevelWord = 1;
+
+// --- the composite content tasks ------------------------------------------------
+
+// The scan task's own result code: the content enumeration could not start.
+inline constexpr uint32_t kScanEnumerationRefused = 2;
+
+// The status a failed system operation leaves (the hub's last task result).
+inline constexpr uint32_t kSystemOperationFailed = 1;
+
+// --- the entry factory's grants ---------------------------------------------------
+
+// Grants stop while the record store's id pairs, with one more, would reach this.
+inline constexpr int32_t kGrantPairLimit = 1000;

@@ -60,6 +60,7 @@ SystemServiceHub::SystemServiceHub() : FrameHandler(kSystemServiceGroup) {
   entryFactory = CreateEntryFactory();
   if (void* memory = AllocHeapBlock(sizeof(SystemTaskSet), kAllocObject))
     taskSet = ConstructSystemTaskSet(memory);
+  CreateScratchBlock(&scratchBlocks);
   if (void* memory = AllocHeapBlock(sizeof(NotificationPollerState), kAllocObject)) {
     pollerState = new (memory) NotificationPollerState();
     InitNotificationPollerState(pollerState);
@@ -83,6 +84,7 @@ SystemServiceHub::~SystemServiceHub() {
   ClearEntryList(&entryList);
   if (entryFactory != nullptr) DeleteEntryFactory(entryFactory, 1);
   entryFactory = nullptr;
+  FreeSnapshotBlocks(&scratchBlocks);
   ResetContentRecordTable(&recordTable);
   if (gSystemServiceHub == this) gSystemServiceHub = nullptr;
 }
@@ -131,4 +133,21 @@ uint32_t SystemServiceHubConsistencyCheck(SystemServiceHub* hub) {
 
 void SystemServiceHubRefreshAfterLoad(SystemServiceHub* hub) {
   if (hub != nullptr) ++hub->loadRefreshes;
+}
+
+void ServiceHubEnterScreen(SystemServiceHub* hub) {
+  if (hub == nullptr) return;
+  for (int32_t k = 0; k < 2; ++k) {
+    if (JobHandler* job = hub->screenJobs[k]) {
+      hub->savedScreenJobGroups[k] = job->group;
+      SetJobGroup(job, kServiceHubScreenJobGroups[k]);
+    }
+  }
+}
+
+void ServiceHubLeaveScreen(SystemServiceHub* hub) {
+  if (hub == nullptr) return;
+  for (int32_t k = 0; k < 2; ++k) {
+    if (JobHandler* job = hub->screenJobs[k]) SetJobGroup(job, hub->savedScreenJobGroups[k]);
+  }
 }

@@ -10,6 +10,7 @@
 #include "ui/services/service_data.h"
 #include "ui/services/tasks/content_entry.h"
 #include "ui/services/tasks/content_record_table.h"
+#include "ui/services/tasks/record_snapshot.h"
 
 class ContentEntryFactory;
 struct NotificationPollerState;
@@ -50,6 +51,9 @@ class SystemServiceHub final : public FrameHandler {
   ContentEntryFactory* entryFactory = nullptr;  // owned; null when it could not be made
   ContentEntryList entryList;                   // owns its entries
   ContentRecordTable recordTable;
+  // The record snapshots around a content change (the scratch block made
+  // with the hub, the spare one on demand).
+  ScratchBlockPair scratchBlocks;
   int32_t lastTaskResult = 0;
   int32_t contentRejected = 0;
   int32_t scanParameter = 0;
@@ -64,6 +68,11 @@ class SystemServiceHub final : public FrameHandler {
   // The system tasks the hub runs, one at a time; null when it could not be
   // allocated. Like the console's, it stays until the program ends.
   SystemTaskSet* taskSet = nullptr;
+  // The hub's two drawing jobs, which a record screen moves to its own
+  // groups while it is open (none yet: the hub draws nothing of its own),
+  // and the groups they are given back.
+  JobHandler* screenJobs[2] = {};
+  HandlerGroup savedScreenJobGroups[2] = {};
 };
 
 // 1 when the hub's task set has a current task that has not finished.
@@ -75,6 +84,13 @@ uint32_t SystemServiceHubConsistencyCheck(SystemServiceHub* hub);
 void SystemServiceHubRefreshAfterLoad(SystemServiceHub* hub);
 
 extern SystemServiceHub* gSystemServiceHub;
+
+// The job groups a record screen moves the hub's two jobs to.
+inline constexpr HandlerGroup kServiceHubScreenJobGroups[2] = {53, 78};
+// The screen's entry: each present job's group saved and the job moved to
+// its screen group; the leave gives the saved groups back. A null hub: nothing.
+void ServiceHubEnterScreen(SystemServiceHub* hub);
+void ServiceHubLeaveScreen(SystemServiceHub* hub);
 
 inline constexpr HandlerGroup kSystemServiceGroup = 0;
 

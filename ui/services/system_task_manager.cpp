@@ -5,6 +5,7 @@
 #include "ui/profile_manager.h"
 #include "ui/services/system_services.h"
 #include "ui/services/tasks/hub_content.h"
+#include "ui/services/tasks/system_task_set.h"
 
 SystemTaskManager* gSystemTaskManager = nullptr;
 
@@ -69,19 +70,32 @@ struct RunningSystemTask {
 };
 RunningSystemTask gRunningSystemTask{};
 
+// The hub's set, when the operation can run as one of its tasks.
+SystemTaskSet* OperationTaskSet(SystemServiceHub* hub) { return hub != nullptr ? hub->taskSet : nullptr; }
+
 }  // namespace
 
-uint32_t StartSystemTask(SystemServiceHub*, void* subject, int32_t* result, uint32_t, int32_t) {
+uint32_t StartSystemTask(SystemServiceHub* hub, void* subject, int32_t* result, uint32_t, int32_t) {
+  if (SystemTaskSet* set = OperationTaskSet(hub)) {
+    if (set->current != nullptr) return 0;
+    set->operation.subject = subject;
+    set->operation.result = result;
+    return TaskSetStart(set, &set->operation);
+  }
   if (gRunningSystemTask.running) return 0;
   gRunningSystemTask = RunningSystemTask{true, subject, result, gSystemTaskScript.pendingPolls, 0};
   return 1;
 }
 
 void ReleaseSystemTaskResult(const int32_t* result) {
-  if (result != nullptr && gRunningSystemTask.result == result) gRunningSystemTask.result = nullptr;
+  if (result == nullptr) return;
+  if (gRunningSystemTask.result == result) gRunningSystemTask.result = nullptr;
+  if (SystemTaskSet* set = OperationTaskSet(gSystemServiceHub))
+    if (set->operation.result == result) set->operation.result = nullptr;
 }
 
-uint32_t CallSystemTaskManager(SystemServiceHub*) {
+uint32_t CallSystemTaskManager(SystemServiceHub* hub) {
+  if (SystemTaskSet* set = OperationTaskSet(hub)) return static_cast<uint32_t>(TaskSetPollCurrent(set));
   RunningSystemTask& t = gRunningSystemTask;
   if (!t.running) return 1;
   if (t.pollsLeft > 0) {
@@ -96,9 +110,16 @@ uint32_t CallSystemTaskManager(SystemServiceHub*) {
   return 1;
 }
 
-uint32_t GetWordAFlag(SystemServiceHub*) { return gRunningSystemTask.failed; }
+uint32_t GetWordAFlag(SystemServiceHub* hub) {
+  if (OperationTaskSet(hub) != nullptr) return hub->lastTaskResult != 0 ? 1 : 0;
+  return gRunningSystemTask.failed;
+}
 
-void* RunningSystemTaskSubject() { return gRunningSystemTask.running ? gRunningSystemTask.subject : nullptr; }
+void* RunningSystemTaskSubject() {
+  if (SystemTaskSet* set = OperationTaskSet(gSystemServiceHub))
+    if (set->current == &set->operation) return set->operation.subject;
+  return gRunningSystemTask.running ? gRunningSystemTask.subject : nullptr;
+}
 
 bool ConvertTitleStorageRecord(ByteView bytes, TitleStorageRecord* out) {
   if (out == nullptr || !bytes.Has(0, kTitleStorageRecordBytes)) return false;

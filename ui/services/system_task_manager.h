@@ -78,20 +78,20 @@ class SystemTaskManager {
   uint8_t downloadBuffer[kDownloadBufferBytes] = {};
 };
 
-// The hub's system task (one at a time). StartSystemTask sets up and
-// starts its operation for the subject when none runs (1), else refuses
-// (0); the operation writes its result word when it ends, unless the word
-// was released first (ReleaseSystemTaskResult: its owner goes away while
-// the operation runs). On the desktop an operation ends at its next poll
-// with result 0; tests script the polls it stays pending, its result and
-// its failure word (SystemTaskScript).
+// The hub's system operation (one task of its task set, see
+// tasks/system_operation_task.h). StartSystemTask starts it for the subject
+// when no task of the set runs (1), else refuses (0); the hub's frame
+// handler steps it, and its end writes the result word unless the word was
+// released first (ReleaseSystemTaskResult: its owner goes away while the
+// operation runs). CallSystemTaskManager is the set's poll of its current
+// task (1 with none); GetWordAFlag: the hub's last task result failed.
+// Without a hub (tests of the callers alone) a stand-alone operation
+// answers instead: it ends at the CallSystemTaskManager poll after its
+// scripted pending polls.
 uint32_t StartSystemTask(SystemServiceHub* hub, void* subject, int32_t* result, uint32_t heapIndex,
                          int32_t flag);
 void ReleaseSystemTaskResult(const int32_t* result);
-// 1 when the system task runs no operation or its operation has ended (the
-// end reported now), else 0.
 uint32_t CallSystemTaskManager(SystemServiceHub* hub);
-// Non-zero when the last operation failed.
 uint32_t GetWordAFlag(SystemServiceHub* hub);
 struct SystemTaskScript {
   int32_t pendingPolls = 0;      // polls an operation stays running

@@ -64,7 +64,7 @@ void* Ptr(T* p) {
 const Creator kCreators[] = {
     {"system phase handler", &CreateSystemPhaseHandler, &DestroySystemPhaseHandlerSingleton,
      [] { return Ptr(gSystemPhaseHandler); }, true},
-    {"device service", &CreateDeviceService, &DestroyDeviceServiceSingleton,
+    {"device service", [] { CreateDeviceService(); }, &DestroyDeviceServiceSingleton,
      [] { return Ptr(gDeviceService); }, true},
     {"registry object table", &CreateRegistryObjectTable, &DestroyRegistryObjectTableSingleton,
      [] { return Ptr(gRegistryObjectTable); }, false},
@@ -136,9 +136,9 @@ TEST_F(UiBootSingletons, ObjectsStartCleared) {
   for (uint32_t w : gServiceScratch->words) EXPECT_EQ(w, 0u);
   DestroyServiceScratchSingleton();
 
-  CreateDeviceService();
+  EXPECT_EQ(CreateDeviceService(), 1u);
   ASSERT_NE(gDeviceService, nullptr);
-  for (DeviceServicePart* part : gDeviceService->parts) EXPECT_NE(part, nullptr);
+  for (JobHandler* job : gDeviceService->jobs) EXPECT_NE(job, nullptr);
   DestroyDeviceServiceSingleton();
 
   CreateNotificationService();

@@ -115,7 +115,8 @@ void SignInPrompt::OnActive() {
     case kWaitForProfileIdle:
       if (CallProfileHandlerSlot3(gProfileManager) != 0) return;
       step = kWaitForProfileOperation;
-      if (ProfileHandlerOperation* op = GetProfileHandlerOperation(gProfileManager)) op->Start();
+      if (ProfileHandlerOperation* op = GetProfileHandlerOperation(gProfileManager))
+        op->StartForUser(controller);
       return;
     case kWaitForProfileOperation: {
       ProfileHandlerOperation* op = GetProfileHandlerOperation(gProfileManager);

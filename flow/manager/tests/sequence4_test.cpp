@@ -615,15 +615,18 @@ TEST_F(Sequence4Test, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
       if (w != 1) EXPECT_EQ(screen->params.words[w], expected[w]) << w;
     RunSequence4Step(s);  // no ending yet
     EXPECT_EQ(s->step, 16);
-    screen->status = status;
+    screen->phase = status;
     RunSequence4Step(s);
     EXPECT_EQ(s->step, 18);
-    EXPECT_EQ(screen->closeForReturnCalls, 1);
+    // The screen backs out: its closing phases start.
+    EXPECT_EQ(screen->state, 3);
+    EXPECT_EQ(screen->phase, 7);
     EXPECT_EQ(RecordedFacadeCues().back(), manager_data::kRecordReturnCue);
     RunSequence4Step(s);  // not done yet
     EXPECT_EQ(s->step, 18);
-    screen->doneWord = 1;
-    screen->result = result;
+    // Closed and ticked three times: done, side 0's choice as the category.
+    screen->tickCount = 3;
+    screen->selection[0] = result;
     const uint32_t lookups = StageLookupsAndFlowCount();
     RunSequence4Step(s);
     EXPECT_EQ(s->step, back);
@@ -637,10 +640,11 @@ TEST_F(Sequence4Test, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
   RunSequence4Step(s);
   auto* screen = dynamic_cast<RecordScreen*>(s->owned[3]);
   ASSERT_NE(screen, nullptr);
-  screen->status = kRecordScreenApplyEnding;
+  screen->phase = kRecordScreenApplyEnding;
   RunSequence4Step(s);
   EXPECT_EQ(s->step, 17);
-  EXPECT_EQ(screen->closeForApplyCalls, 1);
+  EXPECT_EQ(screen->state, 4);  // accepted: its closing phases start
+  EXPECT_EQ(screen->phase, 7);
 }
 
 TEST_F(Sequence4Test, WithoutARecordScreenTheStepsReturnToTheMenus) {
@@ -737,9 +741,11 @@ TEST_F(Sequence4Test, TheApplyEndingLeavesForTheMatchAndStoresTheEntryKindOnce) 
   s->step = 17;
   RunSequence4Step(s);  // not done yet
   EXPECT_EQ(s->step, 17);
-  EXPECT_EQ(screen->queryCalls, 0);
-  screen->doneWord = 1;
-  screen->appliedWord = 1;
+  // Accepted, closed and ticked three times; a single local participant,
+  // whose bout stores the entry kind.
+  RecordScreenAccept(screen);
+  screen->tickCount = 3;
+  screen->params.words[record_screen_param::kParticipantCount] = 1;
   // Without the front-end link the step waits and keeps the screen.
   gFrontEndLinkHolder = nullptr;
   RunSequence4Step(s);
@@ -762,8 +768,9 @@ TEST_F(Sequence4Test, TheApplyEndingLeavesForTheMatchAndStoresTheEntryKindOnce) 
   RunSequence4Step(s);
   screen = dynamic_cast<RecordScreen*>(s->owned[3]);
   ASSERT_NE(screen, nullptr);
-  screen->doneWord = 1;
-  screen->appliedWord = 1;
+  RecordScreenAccept(screen);
+  screen->tickCount = 3;
+  screen->params.words[record_screen_param::kParticipantCount] = 1;
   s->step = 17;
   RunSequence4Step(s);
   EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 0u);

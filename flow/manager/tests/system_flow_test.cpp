@@ -371,6 +371,15 @@ TEST_F(SystemFlowTest, AStartDuringAFlowIsRefusedAndTheRunningFlowGoesOn) {
   EXPECT_EQ(c.flowCode, 0);
 }
 
+TEST_F(SystemFlowTest, TheFlowHeapIsSetAndTheOldOneAnswered) {
+  SystemFlowController c;
+  EXPECT_EQ(c.bufferHeap, int32_t(LastHeapIndex()));
+  EXPECT_EQ(SetSystemFlowHeap(&c, 1), int32_t(LastHeapIndex()));
+  EXPECT_EQ(c.bufferHeap, 1);
+  EXPECT_EQ(SetSystemFlowHeap(&c, 2), 1);
+  EXPECT_EQ(SetSystemFlowHeap(nullptr, 2), 0);
+}
+
 TEST_F(SystemFlowTest, AFlowWithoutRoomForItsBufferEndsWithResultZero) {
   // An owner whose data do not fit the flow heap.
   class HugeOwner final : public SystemFlowController {

@@ -108,10 +108,10 @@ LeaderboardScreen::LeaderboardScreen(int32_t heap, int32_t handlerGroup)
       group(handlerGroup) {
   scene = gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotObject[0] : nullptr;
   ClearLeaderboardRows(this);
-  if (gOperationWatcher == nullptr) {
+  if (gFrontEndCommandObject == nullptr) {
     ScopedThreadHeap onHeap{uint32_t(heapIndex)};
     CreateOperationWatcher();
-    ownsWatcher = gOperationWatcher != nullptr ? 1 : 0;
+    ownsWatcher = gFrontEndCommandObject != nullptr ? 1 : 0;
   }
   if (gFrontEndState != nullptr) ForwardByteToRootEntry(0, MatchActiveUser(0));
   ResetOnlineLayerWords();
@@ -271,7 +271,7 @@ int32_t LeaderboardStatsView(int32_t category) {
 
 void StepLeaderboardLoad(LeaderboardScreen* s) {
   if (s == nullptr) return;
-  OperationWatcher* watcher = gOperationWatcher;
+  OperationWatcher* watcher = gFrontEndCommandObject;
   switch (s->loadStep) {
     case 1:
       SetListStateArg(s->serviceTask, md::kLoadingListArgument);
@@ -280,7 +280,7 @@ void StepLeaderboardLoad(LeaderboardScreen* s) {
       StartUserListRequest();
       break;
     case 2: {
-      const int32_t result = watcher != nullptr ? watcher->result : -1;
+      const int32_t result = watcher != nullptr ? watcher->pending : -1;
       if (result == -1) {
         LeaderboardLoadFailed(s);
       } else if (result == 0) {
@@ -309,7 +309,7 @@ void StepLeaderboardLoad(LeaderboardScreen* s) {
       LeaderboardLoadStep5(s);
       break;
     case 6: {
-      const int32_t result = watcher != nullptr ? watcher->result : -1;
+      const int32_t result = watcher != nullptr ? watcher->pending : -1;
       if (result == -1) {
         LeaderboardLoadFailed(s);
         break;
@@ -368,7 +368,7 @@ void StepLeaderboardLoad(LeaderboardScreen* s) {
 }
 
 void LeaderboardLoadStep4(LeaderboardScreen* s) {
-  const int32_t result = gOperationWatcher != nullptr ? gOperationWatcher->result : -1;
+  const int32_t result = gFrontEndCommandObject != nullptr ? gFrontEndCommandObject->pending : -1;
   if (result == -1) {
     LeaderboardLoadFailed(s);
     return;
@@ -380,7 +380,7 @@ void LeaderboardLoadStep4(LeaderboardScreen* s) {
 
 void LeaderboardLoadStep5(LeaderboardScreen* s) {
   s->batchStart = uint64_t(s->batch) * uint64_t(md::kRowsPerBatch);
-  SetListDone(gOperationWatcher);
+  SetListDone(gFrontEndCommandObject);
   RequestStatsRows(LeaderboardStatsView(s->category), s->batchStart + 1);
   s->loadStep = 6;
 }

@@ -51,7 +51,7 @@ void ClearRootSlotsActive() {
 // The id-10 set-up's session queries (through the online user state and
 // the watched operation).
 bool IsSessionInProgress() { return QueryOnlineUserState() != 0; }
-bool IsSessionReady() { return StartWatchedOperation(gOperationWatcher) != 0; }
+bool IsSessionReady() { return StartWatchedOperation(gFrontEndCommandObject) != 0; }
 
 }  // namespace
 
@@ -66,13 +66,13 @@ void DestroyOnlineRecordHolder() {
 }
 
 void CreateOperationWatcher() {
-  if (gOperationWatcher != nullptr) return;
-  gOperationWatcher = NewHeapObject<OperationWatcher>();
+  if (gFrontEndCommandObject != nullptr) return;
+  gFrontEndCommandObject = NewHeapObject<OperationWatcher>();
 }
 
 void DestroyOperationWatcher() {
-  if (gOperationWatcher != nullptr) DeleteHeapObject(gOperationWatcher, 1);
-  gOperationWatcher = nullptr;
+  if (gFrontEndCommandObject != nullptr) DeleteHeapObject(gFrontEndCommandObject, 1);
+  gFrontEndCommandObject = nullptr;
 }
 
 OnlineMenuSequence::OnlineMenuSequence(int32_t entry) : Sequence(kOnlineMenuSequenceId) {
@@ -509,7 +509,7 @@ void OnlineMenuLeaveSteps(OnlineMenuSequence* s) {
       }
       break;
     case 2: {
-      const int32_t status = gOperationWatcher != nullptr ? gOperationWatcher->result : 0;
+      const int32_t status = gFrontEndCommandObject != nullptr ? gFrontEndCommandObject->pending : 0;
       if (status == 0) {
         part->words[GameRootPart::kLinkWordA] = 0;
         part->words[GameRootPart::kLinkWordB] = 0;

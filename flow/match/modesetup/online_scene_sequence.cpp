@@ -236,12 +236,12 @@ void LeaveOnlineScene(OnlineSceneSequence* s) {
     case 1:
       if (QueryOnlineUserState() == 0) {
         s->leaveStep = 3;
-      } else if (StartWatchedOperation(gOperationWatcher) != 0) {
+      } else if (StartWatchedOperation(gFrontEndCommandObject) != 0) {
         s->leaveStep = 2;
       }
       break;
     case 2: {
-      const int32_t result = gOperationWatcher != nullptr ? gOperationWatcher->result : 0;
+      const int32_t result = gFrontEndCommandObject != nullptr ? gFrontEndCommandObject->pending : 0;
       if (result == 0) {
         s->leaveStep = 3;
         part->words[GameRootPart::kLinkWordA] = 0;

@@ -19,6 +19,7 @@
 #include "match/match_sequence.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
+#include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
 #include "online/online_layer.h"
 #include "runtime/xapi/xnet.h"
@@ -41,11 +42,15 @@ class OnlineTest : public match_test::MatchFixture {
     OnlineLayerCreate();
     SetOnlineStatsAccessForTests(1);
     EnsureRequestHub(0, md::kHubJobGroup);
+    // The online front end takes the commands' requests; they run until a
+    // test says how they ended.
+    gFrontEndState = &frontEnd_;
   }
   void TearDown() override {
     if (SequenceTrackerRef != nullptr && SequenceTrackerRef->current != nullptr)
       SequenceDelete(SequenceTrackerRef->current, 1);
     DestroyOperationWatcher();
+    gFrontEndState = nullptr;
     DestroyOnlineRecordHolder();
     OnlineLayerDestroy(1);
     gFrontEndLinkHolder = nullptr;
@@ -77,6 +82,7 @@ class OnlineTest : public match_test::MatchFixture {
   uint32_t Flow(int32_t word) const { return GetGameRootPart()->words[word]; }
 
   FrontEndLink stage_;
+  FrontEndState frontEnd_{0};
   FrontEndLinkHolder holder_{0, &stage_};
 };
 
@@ -213,10 +219,10 @@ TEST_F(OnlineTest, AFailedLeaveOperationStillLeaves) {
   OnlineMenuStep(s);
   ASSERT_EQ(s->state, 10);
   ASSERT_EQ(s->leaveStep, 2);
-  ASSERT_NE(gOperationWatcher, nullptr);
+  ASSERT_NE(gFrontEndCommandObject, nullptr);
   OnlineMenuStep(s);
   EXPECT_EQ(s->leaveStep, 2);  // running
-  gOperationWatcher->result = -1;
+  gFrontEndCommandObject->pending = -1;
   OnlineMenuStep(s);
   ASSERT_EQ(s->leaveStep, 5);
   OnlineMenuStep(s);
@@ -277,14 +283,14 @@ class LeaderboardTest : public OnlineTest {
     OnlineTest::SetUp();
     screen_ = NewHeapObject<LeaderboardScreen>(int32_t(LastHeapIndex()), 3);
     ASSERT_NE(screen_, nullptr);
-    ASSERT_NE(gOperationWatcher, nullptr);
+    ASSERT_NE(gFrontEndCommandObject, nullptr);
   }
   void TearDown() override {
     if (screen_ != nullptr) DeleteHeapObject(screen_, 1);
     OnlineTest::TearDown();
   }
-  int32_t Result() const { return gOperationWatcher->result; }
-  void SetResult(int32_t result) { gOperationWatcher->result = result; }
+  int32_t Result() const { return gFrontEndCommandObject->pending; }
+  void SetResult(int32_t result) { gFrontEndCommandObject->pending = result; }
   // The hub's message is dismissed.
   void Dismiss() { SetObjectState0(gRequestHub); }
   // Runs the load steps from step 1 to step 8 with a batch of rows.
@@ -321,7 +327,7 @@ TEST_F(LeaderboardTest, TheScreenOpensWithTheFadeAndIsReadyAfterThreeShows) {
   // Its end closes the watcher it made and the open word.
   DeleteHeapObject(screen_, 1);
   screen_ = nullptr;
-  EXPECT_EQ(gOperationWatcher, nullptr);
+  EXPECT_EQ(gFrontEndCommandObject, nullptr);
   EXPECT_EQ(Flow(GameRootPart::kLeaderboardOpen), 0u);
 }
 
@@ -336,7 +342,7 @@ TEST_F(LeaderboardTest, TheLoadStepsWaitOnTheWatcherAndShowTheRows) {
   SetStatsRowsForTests(rows, 20, nullptr);
   screen_->loadStep = 1;
   StepLeaderboardLoad(screen_);
-  EXPECT_EQ(gOperationWatcher->operation, 17);
+  EXPECT_EQ(gFrontEndCommandObject->command, 17);
   EXPECT_EQ(Result(), 1);
   EXPECT_EQ(gOnlineReaders.userListRequests, 1u);
   EXPECT_EQ(screen_->serviceTask->listArgument, md::kLoadingListArgument);
@@ -346,7 +352,7 @@ TEST_F(LeaderboardTest, TheLoadStepsWaitOnTheWatcherAndShowTheRows) {
   StepLeaderboardLoad(screen_);
   EXPECT_EQ(screen_->loadStep, 3);
   StepLeaderboardLoad(screen_);
-  EXPECT_EQ(gOperationWatcher->operation, 15);
+  EXPECT_EQ(gFrontEndCommandObject->command, 15);
   EXPECT_EQ(gOnlineReaders.lastStatsView, 1);
   gOnlineReaders.batchRows = 20;
   gOnlineReaders.totalRows = 20;

@@ -10,6 +10,7 @@
 #include "match/arena/stage/task_gstg.h"
 #include "match/cue_service.h"
 #include "match/figures/figure_scene_data.h"
+#include "match/flow/match_flow_steps.h"
 #include "match/flow_statics.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/motion/stage/task_c3dd.h"
@@ -75,6 +76,8 @@ FlowState* MatchFlowMachine::CreateFlowState(int32_t id) {
   if (id < 1 || id > 20 || id == 14) return nullptr;
   if (id == 2) return NewHeapObject<SetupFlowState>();
   if (id == 6) return NewHeapObject<StartGate>();
+  // The kinds of the match flow's own steps (match/flow/).
+  if (IsMatchFlowStepKind(id) != 0) return CreateMatchFlowStep(id);
   // The online and offline variants of state 9 are the arena managers'
   // classes, picked by the online word (exactly 1 selects the online one).
   return NewManagerState(id);

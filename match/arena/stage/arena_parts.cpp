@@ -211,14 +211,7 @@ void BuildArenaParts(TaskgSTG* stage, const PachHandle* pack) {
     for (int32_t i = 0; i < n; ++i) stage->partRecords[ids[i]].flagsA |= 0x80;
     HandlerGroup group = (stage->partRecords[ids[0]].flagsA & 0x40) ? kAnimJobGroupLetterA : kAnimJobGroup;
     // Made switched off: the stage is switched on as a whole when it is built.
-    StageAnimObject* object = NewHeapObject<StageAnimObject>(group, 0u);
-    if (object != nullptr) {
-      object->pairCount = n;
-      for (int32_t i = 0; i < n; ++i) {
-        object->ids[i] = ids[i];
-        object->values[i] = values[i];
-      }
-    }
+    StageAnimObject* object = NewHeapObject<StageAnimObject>(stage, n, ids, values, group, 0u);
     stage->objectTable[next++] = object;
   }
 }

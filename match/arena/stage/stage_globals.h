@@ -19,3 +19,8 @@ struct StageSwitches {
   std::atomic<uint32_t> wSwitchB{0};
 };
 extern StageSwitches gStageSwitches;
+// The flipbooks' draw-enable words: parts flagged h (0x04) are drawn while
+// the h-switch is on, parts flagged w (0x02) in the match modes while the
+// first w-switch is.
+inline constexpr std::atomic<uint32_t>& DrawEnableWordA = gStageSwitches.hSwitch;
+inline constexpr std::atomic<uint32_t>& DrawEnableWordB = gStageSwitches.wSwitchA;

@@ -83,12 +83,14 @@ TEST_F(ArenaPartsTest, AnimatedObjectsTakeTheirPairsInKeyOrder) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(stage->objectTable[2], nullptr);
-  EXPECT_EQ(first->pairCount, 2);
-  EXPECT_EQ(first->ids[1], 11);
-  EXPECT_EQ(first->values[1], 2);
+  EXPECT_EQ(first->entryCount, 2);
+  EXPECT_EQ(first->entryIndex[1], 11);
+  EXPECT_EQ(first->entryEnd[1], 3);
+  EXPECT_EQ(first->totalTime, 3);
+  EXPECT_EQ(first->arena, stage);
   EXPECT_EQ(static_cast<StageAnimJobPart*>(first)->group, int32_t(kAnimJobGroupLetterA));  // id 10 has 'a'
-  EXPECT_EQ(second->pairCount, 2);
-  EXPECT_EQ(second->ids[1], 21);
+  EXPECT_EQ(second->entryCount, 2);
+  EXPECT_EQ(second->entryIndex[1], 21);
   EXPECT_EQ(static_cast<StageAnimJobPart*>(second)->group, int32_t(kAnimJobGroup));
   for (int32_t id : {10, 11, 20, 21}) EXPECT_NE(stage->partRecords[id].flagsA & 0x80, 0) << id;
   EXPECT_EQ(stage->partRecords[12].flagsA & 0x80, 0);
@@ -212,8 +214,8 @@ TEST_F(ArenaPartsTest, ObjectTasksByParameterAndLetter) {
   EXPECT_EQ(gSharedDataHolder->slots[2][3], 4);
   std::vector<std::pair<uint32_t, uint32_t>> tasks;  // (tag, key or hasParam)
   for (TaskBase* m = static_cast<TaskBase*>(stage)->next; m != nullptr; m = m->next) {
-    if (m->tag == FourCC("OBJM")) tasks.push_back({m->tag, static_cast<TaskOBJM*>(m)->key});
-    if (m->tag == FourCC("OBJB")) tasks.push_back({m->tag, static_cast<TaskOBJB*>(m)->hasParam});
+    if (m->tag == FourCC("OBJM")) tasks.push_back({m->tag, uint32_t(static_cast<TaskOBJM*>(m)->animationId)});
+    if (m->tag == FourCC("OBJB")) tasks.push_back({m->tag, static_cast<TaskOBJB*>(m)->followCurrent});
   }
   EXPECT_EQ(tasks, (std::vector<std::pair<uint32_t, uint32_t>>{
                        {FourCC("OBJM"), 7}, {FourCC("OBJM"), 9}, {FourCC("OBJB"), 1}, {FourCC("OBJB"), 0}}));

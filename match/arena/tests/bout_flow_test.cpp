@@ -19,6 +19,7 @@
 #include "match/camera/ring_camera.h"
 #include "match/collision/task_refl.h"
 #include "match/figures/figure_scene_data.h"
+#include "match/flow/match_flow_steps.h"
 #include "match/flow_statics.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/stage/stage_load_sequence.h"
@@ -190,7 +191,31 @@ TEST_F(MatchFlowTest, TheFactoryMakesEveryStateButFourteen) {
     }
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->Id(), id);
-    EXPECT_EQ(state->phase, 0);
+    // The match flow's own kinds store their construction phase: kind 10
+    // starts at 6, 12 at 1, 18 at 4, 19 at 5 and 20 at 2; the others at 0.
+    int32_t phase = 0;
+    if (IsMatchFlowStepKind(id) != 0) {
+      switch (id) {
+        case 10:
+          phase = 6;
+          break;
+        case 12:
+          phase = 1;
+          break;
+        case 18:
+          phase = 4;
+          break;
+        case 19:
+          phase = 5;
+          break;
+        case 20:
+          phase = 2;
+          break;
+        default:
+          break;
+      }
+    }
+    EXPECT_EQ(state->phase, phase);
     DeleteFlowState(state, 1);
   }
 }
@@ -219,8 +244,11 @@ TEST_F(MatchFlowTest, TheChainFollowsTheTable) {
 }
 
 TEST_F(MatchFlowTest, SetupChoosesOfflineOrOnline) {
+  // Kind 1 finishes by itself in its second update.
   machine_->SetFlowState(1);
-  EXPECT_EQ(Advance(), 2);
+  machine_->UpdateFlowMachine();
+  machine_->UpdateFlowMachine();
+  EXPECT_EQ(CurrentFlowStateId(machine_), 2);
   EXPECT_EQ(Advance(), 3);
   root_.lastPart.onlineSessionWord = 1;
   machine_->SetFlowState(2);

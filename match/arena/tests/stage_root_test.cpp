@@ -233,17 +233,17 @@ TEST_F(StageRootTest, RestartReachesTheRingRopeAndDisplayParts) {
   stage_->Append(other);
   rope->payload = rope;
   stage_->objectTable[5] = NewHeapObject<StageAnimObject>(30);
-  stage_->objectTable[5]->playPosition = 77;
+  stage_->objectTable[5]->currentTime = 77;
   ArenaCallVirtualB();  // no arena: nothing
   EXPECT_EQ(rope->restarts, 0);
   ArenaObject = stage_;
   ArenaCallVirtualB();
   EXPECT_EQ(rope->restarts, 1);
   EXPECT_EQ(other->restarts, 0);
-  EXPECT_EQ(stage_->objectTable[5]->playPosition, 0);
-  stage_->objectTable[5]->playPosition = 9;
+  EXPECT_EQ(stage_->objectTable[5]->currentTime, 0);
+  stage_->objectTable[5]->currentTime = 9;
   StageTaskReleaseCall();
-  EXPECT_EQ(stage_->objectTable[5]->playPosition, 0);
+  EXPECT_EQ(stage_->objectTable[5]->currentTime, 0);
 }
 
 TEST_F(StageRootTest, ClassifyIndexMapsIdsToRecords) {

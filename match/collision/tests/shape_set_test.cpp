@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/tests/test_heaps.h"
@@ -188,6 +189,57 @@ TEST_F(ShapeSetTest, SphereMergeCases) {
   EXPECT_EQ(s1.flags, 0x20u);
   EXPECT_FLOAT_EQ(s1.size, 2.5f);
   EXPECT_FLOAT_EQ(s1.centre.x, 1.5f);
+}
+
+}  // namespace
+
+namespace {
+
+Matrix4 FacingIdentity() {
+  Matrix4 m{};
+  for (int i = 0; i < 4; ++i) m.at(i, i) = 1.0f;
+  return m;
+}
+
+TEST(TriangleFacingTest, ProjectedWindingDecides) {
+  const Vector4 o{0.0f, 0.0f, 0.0f, 1.0f};
+  const Vector4 x{1.0f, 0.0f, 0.0f, 1.0f};
+  const Vector4 y{0.0f, 1.0f, 0.0f, 1.0f};
+  const Vector4 behind{0.0f, 1.0f, 0.0f, -1.0f};
+  const Vector4 flat{0.0f, 1.0f, 0.0f, 0.0f};
+  const Vector4 nanW{0.0f, 1.0f, 0.0f, std::nanf("")};
+  const Vector4 onLine{2.0f, 0.0f, 0.0f, 1.0f};
+  struct Case {
+    const char* name;
+    Vector4 p[3];
+    int32_t faces;
+  };
+  const Case cases[] = {
+      {"0, 1, 2: area -1 after the y flip", {o, x, y}, 0},
+      {"0, 2, 1: area 1", {o, y, x}, 1},
+      {"a point behind the viewer", {o, behind, x}, 0},
+      {"a point at w 0", {o, flat, x}, 0},
+      {"a NaN w", {o, nanW, x}, 0},
+      {"collinear", {o, x, onLine}, 0},
+      {"all w scaled by 3", {{0, 0, 0, 3}, {0, 3, 0, 3}, {3, 0, 0, 3}}, 1},
+  };
+  const Matrix4 identity = FacingIdentity();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TriangleFacesViewer(c.p, identity), c.faces);
+    EXPECT_EQ(RopeFacingTest(c.p[0], c.p[1], c.p[2], identity), c.faces);
+  }
+  // Through a matrix: a translation that keeps w and the winding; a
+  // mirror in x turns it round. The inputs are not changed.
+  Matrix4 moved = identity;
+  moved.at(3, 0) = 5.0f;
+  Matrix4 mirror = identity;
+  mirror.at(0, 0) = -1.0f;
+  Vector4 points[3] = {o, y, x};
+  EXPECT_EQ(TriangleFacesViewer(points, moved), 1);
+  EXPECT_EQ(TriangleFacesViewer(points, mirror), 0);
+  EXPECT_EQ(points[1].y, 1.0f);
+  EXPECT_EQ(points[2].x, 1.0f);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
@@ -252,6 +255,48 @@ TEST_F(ArmTest, TheMotionPoseTakesTheSampledJoints) {
   EXPECT_NEAR(m.at(0, 1), 1.0f, 1e-5);
   EXPECT_EQ(m.at(3, 1), 1.0f);
   actor_.tasklMoG = nullptr;
+}
+
+// The limb-target command: the left arm's pull point is the hand where it
+// is now, the pull weight the switch; other limbs and the reach value leave
+// the chains as they are.
+TEST_F(ArmTest, ALimbTargetIsTheLimbsBoneWhereItIsNow) {
+  skeleton_.worldMatrices[3].at(3, 2) = 0.5f;  // the hand moved since the pose
+  skeleton_.worldMatrices[3].at(3, 3) = 7.0f;
+  IkteSetLimbTargetFromBone(ikte_.get(), 1, 0);
+  const IkChain& arm = ikte_->chains[0];
+  EXPECT_EQ(arm.rowB.x, 2.0f);
+  EXPECT_EQ(arm.rowB.y, 1.0f);
+  EXPECT_EQ(arm.rowB.z, 0.5f);
+  EXPECT_EQ(arm.rowB.w, 1.0f);
+  EXPECT_EQ(arm.scalarB, 1.0f);
+  IkteSetLimbTargetFromBone(ikte_.get(), 0, 0);
+  EXPECT_EQ(ikte_->chains[0].scalarB, 0.0f);
+
+  IkteSetLimbTargetFromBone(ikte_.get(), 1, 0);
+  std::vector<IkChain> before(std::begin(ikte_->chains), std::end(ikte_->chains));
+  auto unchanged = [&] {
+    for (int c = 0; c < kIkChains; ++c)
+      if (std::memcmp(&before[size_t(c)], &ikte_->chains[c], sizeof(IkChain)) != 0) return false;
+    return true;
+  };
+  for (int32_t limb : {-1, 4, 5}) {
+    IkteSetLimbTargetFromBone(ikte_.get(), 1, limb);
+    EXPECT_TRUE(unchanged()) << limb;
+  }
+  // The right arm's bone is not in the skeleton: the limb stays as it was.
+  IkteSetLimbTargetFromBone(ikte_.get(), 1, 1);
+  EXPECT_TRUE(unchanged());
+  IkteSetLimbReach(ikte_.get(), 9);
+  EXPECT_TRUE(unchanged());
+
+  // The solve pulls the hand onto the target: it stays where it was put.
+  RestPose();
+  IkteSetLimbTargetFromBone(ikte_.get(), 1, 0);
+  SolveIkteChains(ikte_.get(), 0);
+  EXPECT_NEAR(Hand().x, 2.0f, 2e-3);
+  EXPECT_NEAR(Hand().y, 1.0f, 2e-3);
+  EXPECT_NEAR(Hand().z, 0.0f, 2e-3);
 }
 
 TEST_F(ArmTest, ResetFollowsTheModeWord) {

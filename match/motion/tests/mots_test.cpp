@@ -3,8 +3,10 @@
 // and the 'lMoG' pose and channel requests.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
+#include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "match/actors/actor.h"
 #include "match/events/s4at_event_runner.h"
@@ -56,8 +58,8 @@ std::vector<uint8_t> MotsEvents() {
 class RecordingAtts : public TaskATTS {
  public:
   RecordingAtts() : TaskATTS(nullptr) {}
-  int32_t HandleMotionEvent(int32_t remaining, const uint8_t* command, const uint8_t*,
-                            int32_t constant) override {
+  int32_t ProcessRecordStream(int32_t remaining, const uint8_t* command, const uint8_t*,
+                              int32_t constant) override {
     EXPECT_EQ(constant, -1);
     heard.push_back({command[1], remaining});
     return 1;
@@ -220,6 +222,148 @@ TEST(LmogAccessors, RangesAreChecked) {
   EXPECT_EQ(LmogPoseBlock(&lmog, 2), &lmog.poseC);
   EXPECT_EQ(LmogPoseBlock(&lmog, 3), nullptr);
   EXPECT_EQ(LmogChannel(nullptr, 0), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The dispatcher's routing, watched through its handler slots.
+class WatchedAtts : public TaskATTS {
+ public:
+  WatchedAtts() : TaskATTS(nullptr) {}
+  int32_t OnRecordCode48(const uint8_t* r) override { return Heard(48, r[1]); }
+  int32_t OnRecordCode49(uint32_t v) override { return Heard(49, int32_t(v)); }
+  int32_t OnRecordCode1(const uint8_t* r) override { return Heard(1, r[1]); }
+  int32_t OnRecordCode10(const uint8_t* r) override { return Heard(10, r[1]); }
+  int32_t OnRecordCode28(const uint8_t* r) override { return Heard(28, r[1]); }
+  int32_t Heard(int code, int value) {
+    heard.push_back({code, value});
+    return 1;
+  }
+  std::vector<std::pair<int, int>> heard;
+};
+
+std::array<uint8_t, 256> AttsLengths() {
+  std::array<uint8_t, 256> lengths{};
+  lengths[1] = 2;
+  lengths[3] = 2;
+  lengths[10] = 3;
+  lengths[28] = 1;
+  lengths[48] = 2;
+  lengths[49] = 3;
+  return lengths;
+}
+
+TEST(AttsTest, TheFirstRoutedRecordIsHandled) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> stream;
+    int32_t remaining;
+    int32_t filter;
+    int32_t result;
+    std::vector<std::pair<int, int>> heard;
+  };
+  const std::vector<Case> cases = {
+      {"first code of length 0", {7, 1, 2}, 3, -1, 1, {}},
+      {"other codes use up remaining", {3, 1, 3, 2}, 4, -1, 1, {}},
+      {"code 49 with its 16-bit value", {49, 0x34, 0x12}, 3, -1, 0, {{49, 0x1234}}},
+      {"filter skips code 48", {48, 5, 48, 6, 10, 9, 0}, 7, 10, 0, {{10, 9}}},
+      {"two handled: only the first", {1, 4, 1, 5}, 4, -1, 0, {{1, 4}}},
+      {"after other codes", {3, 9, 28, 48, 2}, 5, -1, 0, {{28, 48}}},
+      {"filtered scan without a match ends with remaining", {48, 5, 3, 1}, 4, 10, 1, {}},
+      {"record cut by the end of the stream", {3, 1, 49, 0x34}, 4, -1, 1, {}},
+      {"stream ends at the zero-length code", {3, 1, 0, 1, 8}, 5, -1, 1, {}},
+  };
+  const auto lengths = AttsLengths();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WatchedAtts atts;
+    EXPECT_EQ(atts.ProcessRecordStream(c.remaining, c.stream.data(), lengths.data(), c.filter), c.result);
+    EXPECT_EQ(atts.heard, c.heard);
+  }
+}
+
+TEST(AttsTest, ConstructionAndDeletion) {
+  engine_test::ArenaHeaps heaps{size_t(1) << 20, 3, 64};
+  void* block = AllocHeapBlock(uint32_t(sizeof(TaskATTS)), kAllocObject);
+  TaskATTS* atts = ConstructTaskATTS(block, nullptr);
+  ASSERT_NE(atts, nullptr);
+  EXPECT_EQ(atts->tag, kTagATTS);
+  EXPECT_EQ(atts->payload, atts);
+  EXPECT_EQ(atts->owner, nullptr);
+  // Without an owner the handlers do nothing and answer 1.
+  const uint8_t record[] = {1, 9, 0};
+  EXPECT_EQ(LayerCmdSetTime(atts, record), 1);
+  EXPECT_EQ(LayerCmdStartMotion(atts, 20), 1);
+  EXPECT_EQ(DeleteTaskATTS(atts, 1), atts);
+}
+
+TEST_F(MotsTest, LayerCommandsActOnTheCurrentLayer) {
+  TaskMotS mots(&skeleton_, 1);
+  ASSERT_NE(mots.eventTask, nullptr);
+  TaskATTS* atts = mots.eventTask;
+  mots.eventChannel = 1;
+  ChannelBlock& layer = mots.channels[1];
+
+  const uint8_t setTime[] = {1, 0xFF};
+  EXPECT_EQ(LayerCmdSetTime(atts, setTime), 1);
+  EXPECT_EQ(layer.position, 510.0f);
+  EXPECT_EQ(layer.frame, 510.0f);
+  EXPECT_EQ(layer.prevFrame, kCosineFloor);
+
+  const uint8_t setScaled[] = {10, 0x34, 0x12};
+  EXPECT_EQ(LayerCmdSetTimeScaled(atts, setScaled), 1);
+  EXPECT_EQ(layer.position, 4660.0f * kLayerCommandTimeScale);
+  EXPECT_EQ(layer.frame, 4660.0f * kLayerCommandTimeScale);
+
+  // Code 48: motion byte 1 on layer 1, from time 0, after the cross-fade.
+  mots.channels[0].motionId = 10000;
+  const uint8_t startByte[] = {48, 20};
+  EXPECT_EQ(LayerCmdStartMotionByte(atts, startByte), 1);
+  EXPECT_EQ(layer.motionId, 20);
+  EXPECT_EQ(layer.position, 0.0f);
+  EXPECT_EQ(mots.channels[kMotsCrossFadeChannel].state, 1);
+  EXPECT_EQ(LayerCmdStartMotion(atts, 0x12710u), 1);  // the low 16 bits: 10000
+  EXPECT_EQ(layer.motionId, 10000);
+
+  // Code 28 without a bound motion: nothing.
+  layer.weight.value = 0.75f;
+  const uint8_t fade[] = {28};
+  EXPECT_EQ(LayerCmdFadeOutToEnd(atts, fade), 1);
+  EXPECT_EQ(layer.weight.value, 0.75f);
+  EXPECT_EQ(layer.weight.rate, 0.0f);
+  // Bound (10 frames): 2 x (10 - 2) - 6 = 10 left, a rate of -1/10.
+  AdvanceChannel(&layer, mots.library);
+  ASSERT_NE(layer.motionRef.entriesEnd, nullptr);
+  layer.position = 6.0f;
+  EXPECT_EQ(LayerCmdFadeOutToEnd(atts, fade), 1);
+  EXPECT_EQ(layer.weight.value, 0.75f);
+  EXPECT_FLOAT_EQ(layer.weight.rate, -0.1f);
+  // At or past 16 the layer is silenced at once.
+  layer.position = 16.0f;
+  LayerCmdFadeOutToEnd(atts, fade);
+  EXPECT_EQ(layer.weight.value, 0.0f);
+  EXPECT_EQ(layer.weight.rate, 0.0f);
+
+  // A current layer outside the channels: nothing.
+  mots.eventChannel = 3;
+  layer.position = 2.0f;
+  LayerCmdSetTime(atts, setTime);
+  EXPECT_EQ(layer.position, 2.0f);
+}
+
+TEST_F(MotsTest, AStartEventSetsTheLayerTimeThroughTheAttsTask) {
+  std::array<uint8_t, 256> lengths = AttsLengths();
+  EventTrackSpec track;
+  track.id = 20;
+  track.startEvents = {3, 1, 1, 7};
+  Library events(MotsMotions(), fixtures::WriteEventBareTable(lengths, {track}));
+  TaskMotS mots(&skeleton_, 1);
+  ResetMotSMotion(&mots, 20, 0, 0, 1, 0.0f);
+  EXPECT_EQ(mots.channels[0].position, 14.0f);
+  EXPECT_EQ(mots.channels[0].frame, 14.0f);
+  EXPECT_EQ(mots.channels[0].prevFrame, kCosineFloor);
 }
 
 }  // namespace

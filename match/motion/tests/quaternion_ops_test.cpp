@@ -32,7 +32,9 @@ TEST(QuaternionOpsTest, MatrixToQuaternionGivesTheSameRotationBack) {
     EXPECT_NEAR(back.y, sign * q.y, 1e-5f);
     EXPECT_NEAR(back.z, sign * q.z, 1e-5f);
     EXPECT_NEAR(back.w, sign * q.w, 1e-5f);
-    if (q.w > 0.5f) EXPECT_EQ(sign, 1.0f);  // the first branch keeps q itself
+    if (q.w > 0.5f) {
+      EXPECT_EQ(sign, 1.0f);  // the first branch keeps q itself
+    }
   }
 }
 

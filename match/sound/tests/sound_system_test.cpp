@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "match/cue_service.h"
+#include "match/sound/cue_state_service.h"
+#include "match/sound/named_sound_cue.h"
 #include "match/sound/tests/sound_test_support.h"
 #include "ui/feedback_cues.h"
 
@@ -256,6 +259,72 @@ TEST_F(SoundTest, AFailedEngineStartLeavesTheGameSilent) {
   EXPECT_EQ(s->engines.enginesReady.load(), 0u);
   EXPECT_EQ(PlayCue(10001), kNoCue);
   Frame(s);
+}
+
+// The cue-state service's cue objects play through the sound system by the
+// cue name table: the name's index is the cue; an unknown name stays silent.
+TEST_F(SoundTest, ANamedCuePlaysStopsAndLevelsTheCueOfItsName) {
+  fixtures::SoundPackSpec plan =
+      fixtures::ToneSoundPack(sound_test::kPackCues, 2, 0, {5}, sound_test::kToneFrames);
+  plan.cueNames.assign(sound_test::kPackCues, "");
+  plan.cueNames[5] = "music_match";
+  plan.cueNames[7] = "crowd";
+  SoundSystem* s = Load(plan);
+  EXPECT_EQ(FindCueIndexByName("music_match"), 5);
+  EXPECT_EQ(FindCueIndexByName("crowd"), 7);
+  EXPECT_EQ(FindCueIndexByName("music"), -1);  // whole names only
+  NamedSoundCue cue("music_match");
+  uint32_t state = 9;
+  EXPECT_EQ(cue.QueryState(&state), 0);
+  EXPECT_EQ(state, 0u);
+  ASSERT_EQ(cue.Play(), 0);
+  ASSERT_NE(cue.handle, kNoCue);
+  EXPECT_EQ(Record(s, cue.handle)->cueIndex, 5u);
+  Frame(s);
+  cue.QueryState(&state);
+  EXPECT_EQ(state, kSoundCuePlayingBit);
+  cue.Level(0.5f);
+  EXPECT_EQ(Record(s, cue.handle)->volumePercent, 50);
+  const uint32_t handle = cue.handle;
+  EXPECT_EQ(cue.Stop(1), 0);
+  EXPECT_EQ(cue.handle, kNoCue);
+  int frames = 0;
+  while (Record(s, handle)->active != 0 && frames < 200) {
+    Frame(s);
+    ++frames;
+  }
+  EXPECT_EQ(Record(s, handle)->active, 0u);
+  NamedSoundCue unknown("no_such_cue");
+  EXPECT_EQ(unknown.Play(), 1);
+  EXPECT_EQ(unknown.handle, kNoCue);
+  EXPECT_EQ(ActiveRecords(s), 0u);
+}
+
+TEST_F(SoundTest, TheServiceMadeAfterTheSoundSystemPlaysItsMusicThroughIt) {
+  fixtures::SoundPackSpec plan =
+      fixtures::ToneSoundPack(sound_test::kPackCues, 2, 0, {3}, sound_test::kToneFrames);
+  plan.cueNames.assign(sound_test::kPackCues, "");
+  plan.cueNames[3] = "music_match";
+  SoundSystem* s = Load(plan);
+  CueStateService* saved = gCueService;
+  gCueService = nullptr;
+  CreateCueStateService(sound_test::kSoundHeap);
+  CueStateService* service = GetCueService();
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(service->soundSystem, static_cast<CueSoundSystem*>(s));
+  EXPECT_EQ(SetCueState(service, 16), 1);  // the state hook takes it
+  EXPECT_EQ(IsCueServiceBusy(service), 0u);
+  uint32_t out = 7;
+  EXPECT_EQ(RemapCueId(&out, 100001), 0u);  // no remap table
+  ASSERT_NE(service->musicPlayer, nullptr);
+  StartMusic(service->musicPlayer, 1);
+  auto* music = static_cast<GameMusicPlayer*>(service->musicPlayer);
+  ASSERT_NE(music->main.handle, kNoCue);
+  EXPECT_EQ(Record(s, music->main.handle)->cueIndex, 3u);
+  StartMusic(service->musicPlayer, 2);  // a kind the data has no cue for
+  EXPECT_EQ(music->main.handle, kNoCue);
+  DestroyCueStateService();
+  gCueService = saved;
 }
 
 }  // namespace

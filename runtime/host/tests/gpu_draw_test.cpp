@@ -515,36 +515,55 @@ TEST_F(GpuDrawTest, ResolvesSwapAndGamma) {
 }
 
 // An indexed triangle strip with the restart index between two quads, over
-// a vertex buffer with colour words; the gap between them stays clear.
+// a vertex buffer with colour words; the gap between them stays clear. The
+// restart index is the device's setting (all ones until the game sets one),
+// 16-bit indices comparing with its low half, also when it was set in an
+// earlier frame.
 TEST_F(GpuDrawTest, IndexedStripsRestartAtTheRestartIndex) {
   struct V {
     float x, y, z;
     uint32_t colour;
   };
-  const V vertices[8] = {{-1, 1, 0.5f, 0xFFFF0000u},    {-1, -1, 0.5f, 0xFFFF0000u},
-                         {-0.5f, 1, 0.5f, 0xFFFF0000u}, {-0.5f, -1, 0.5f, 0xFFFF0000u},
-                         {0.5f, 1, 0.5f, 0xFF0000FFu},  {0.5f, -1, 0.5f, 0xFF0000FFu},
-                         {1, 1, 0.5f, 0xFF0000FFu},     {1, -1, 0.5f, 0xFF0000FFu}};
-  const uint16_t indices[9] = {0, 1, 2, 3, 0xFFFF, 4, 5, 6, 7};
+  const V vertices[9] = {
+      {-1, 1, 0.5f, 0xFFFF0000u},     {-1, -1, 0.5f, 0xFFFF0000u},  {-0.5f, 1, 0.5f, 0xFFFF0000u},
+      {-0.5f, -1, 0.5f, 0xFFFF0000u}, {0.5f, 1, 0.5f, 0xFF0000FFu}, {0.5f, -1, 0.5f, 0xFF0000FFu},
+      {1, 1, 0.5f, 0xFF0000FFu},      {1, -1, 0.5f, 0xFF0000FFu},   {0, 0, 0.5f, 0xFF00FF00u}};
   d3d::VertexBuffer* vb = device_->CreateVertexBuffer(sizeof vertices, 0, 0);
   std::memcpy(device_->LockVertexBuffer(vb, 0, 0, 0), vertices, sizeof vertices);
   device_->UnlockVertexBuffer(vb);
-  for (uint32_t indexFormat : {g::kIndex16A, g::kIndex16B}) {
-    SCOPED_TRACE(indexFormat);
-    d3d::IndexBuffer* ib = device_->CreateIndexBuffer(sizeof indices, 0, indexFormat, 0);
-    std::memcpy(device_->LockIndexBuffer(ib, 0, 0, 0), indices, sizeof indices);
-    device_->UnlockIndexBuffer(ib);
-    Clear(0xFF000000u);
-    device_->SetVertexDeclaration(colourDecl_);
-    device_->SetStreamSource(0, vb, 0, sizeof(V), 0);
-    device_->SetIndices(ib);
-    device_->DrawIndexedPrimitive(g::kPrimitiveTriangleStrip, 0, 0, 9);
-    const auto pixels = PresentAndRead();
-    EXPECT_TRUE(Near(Pixel(pixels, 4, 16), 0xFFFF0000u));
-    EXPECT_TRUE(Near(Pixel(pixels, 32, 16), 0xFF000000u));  // no triangle joins the two
-    EXPECT_TRUE(Near(Pixel(pixels, 60, 16), 0xFF0000FFu));
-    device_->SetIndices(nullptr);
-    device_->Release(ib);
+  struct RestartCase {
+    const char* name;
+    bool set;               // whether the game sets the index
+    uint32_t setting;       // the value it sets
+    bool earlierFrame;      // set in a frame before the drawn one
+    uint16_t restartIndex;  // what the strip carries between its quads
+  };
+  // The cases run in order: the device keeps the setting.
+  for (const RestartCase& rc : {RestartCase{"never set", false, 0, false, 0xFFFF},
+                                RestartCase{"the start-up value", true, g::kResetIndexUnset, false, 0xFFFF},
+                                RestartCase{"low half compared", true, 0x12340008u, false, 8},
+                                RestartCase{"set a frame before", true, 0xFFFF0008u, true, 8}}) {
+    SCOPED_TRACE(rc.name);
+    if (rc.set) device_->SetPrimitiveResetIndex(rc.setting);
+    if (rc.earlierFrame) PresentAndRead();
+    const uint16_t indices[9] = {0, 1, 2, 3, rc.restartIndex, 4, 5, 6, 7};
+    for (uint32_t indexFormat : {g::kIndex16A, g::kIndex16B}) {
+      SCOPED_TRACE(indexFormat);
+      d3d::IndexBuffer* ib = device_->CreateIndexBuffer(sizeof indices, 0, indexFormat, 0);
+      std::memcpy(device_->LockIndexBuffer(ib, 0, 0, 0), indices, sizeof indices);
+      device_->UnlockIndexBuffer(ib);
+      Clear(0xFF000000u);
+      device_->SetVertexDeclaration(colourDecl_);
+      device_->SetStreamSource(0, vb, 0, sizeof(V), 0);
+      device_->SetIndices(ib);
+      device_->DrawIndexedPrimitive(g::kPrimitiveTriangleStrip, 0, 0, 9);
+      const auto pixels = PresentAndRead();
+      EXPECT_TRUE(Near(Pixel(pixels, 4, 16), 0xFFFF0000u));
+      EXPECT_TRUE(Near(Pixel(pixels, 32, 16), 0xFF000000u));  // no triangle joins the two
+      EXPECT_TRUE(Near(Pixel(pixels, 60, 16), 0xFF0000FFu));
+      device_->SetIndices(nullptr);
+      device_->Release(ib);
+    }
   }
   device_->SetStreamSource(0, nullptr, 0, 0, 0);
   device_->Release(vb);

@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "engine/core/tests/test_heaps.h"
+#include "engine/files/pach.h"
+#include "render/resources/handle_table.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "tools/sample_data/sample_data.h"
+#include "ui/ag2d/ag2d_asset.h"
 #include "ui/draw2d/draw2d_data.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/text/asset_2d_bank.h"
 
 namespace {
 
@@ -374,8 +378,7 @@ TEST_F(SceneParseTest, APackDeliveredToTheSceneHandleFillsTheTables) {
 }
 
 TEST_F(SceneParseTest, TheSampleFrontEndSceneLoadsAndExpands) {
-  const auto pack = fixtures::WritePack({{sample_data::kSampleFrontEndSceneKey, fixtures::PackEntryKind::Zlib,
-                                          sample_data::SampleFrontEndScene()}});
+  const auto pack = sample_data::SampleFrontEndPack();
   for (uint32_t mode : {0u, 1u}) {
     Object2D o(0);
     o.entryKey = sample_data::kSampleFrontEndSceneKey;
@@ -387,10 +390,87 @@ TEST_F(SceneParseTest, TheSampleFrontEndSceneLoadsAndExpands) {
     // The button group is placed twice: the second placement is a copy.
     EXPECT_EQ(o.nodeCount, mode == 1 ? 10 : 9);
     EXPECT_EQ(o.groupCount, mode == 1 ? 3 : 2);
-    EXPECT_EQ(o.elementCount, mode == 1 ? 13 : 11);
-    EXPECT_EQ(o.elementTable[3].flipByte, 1);
+    EXPECT_EQ(o.elementCount, mode == 1 ? 22 : 20);
+    EXPECT_EQ(o.elementTable[12].flipByte, 1);  // the logo, after the nine pieces and three more
     EXPECT_EQ(o.wordCount, 1);
   }
+}
+
+// The front-end pack's images: every picture and animation the scene's
+// elements name is in the bank, its pictures made into page textures and
+// its animations read by the 2D player.
+class SampleFrontEndImagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallRenderItemTable(&items, 0, 64, 0); }
+  void TearDown() override { RemoveRenderItemTable(&items); }
+  engine_test::ArenaHeaps heaps_{size_t(8) << 20, 3, 1024};
+  HandleTable items{};
+};
+
+TEST_F(SampleFrontEndImagesTest, TheBankHoldsEveryPictureAndAnimationTheSceneNames) {
+  std::vector<uint8_t> bytes = sample_data::SampleFrontEndPack();
+  PachHandle pack{};
+  PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+  const int32_t index = PachFindEntry(&pack, sample_data::kSampleFrontEndImagesKey);
+  ASSERT_GE(index, 0);
+  PachHandle* images = PachExtractNestedPack(&pack, index);
+  ASSERT_NE(images, nullptr);
+  const uint32_t tag = 0;
+  Asset2DBank bank(&tag, 1, 2);
+  Asset2DBankLoad(&bank, images);
+  uint32_t count = 0;
+  HandleRef* pages = Asset2DBankFindTextures(&bank, sample_data::kSampleFrontEndPictureSet, &count);
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(count, std::size(sample_data::kSampleFrontEndPictures));
+  for (uint32_t k = 0; k < count; ++k) EXPECT_NE(GetRendererArrayEntry(&pages[k]), nullptr) << k;
+  PachHandle* table = Asset2DBankFindData(&bank, sample_data::kSampleFrontEndAnimationTable);
+  ASSERT_NE(table, nullptr);
+  PachHandle animations{};
+  PachOpen(&animations, table->blob, table->blobSize, 0);
+  for (uint32_t k = 0; k < std::size(sample_data::kSampleFrontEndAnimations); ++k) {
+    SCOPED_TRACE(sample_data::kSampleFrontEndAnimations[k]);
+    const int32_t entry = PachFindEntry(&animations, k);
+    ASSERT_GE(entry, 0);
+    PachHandle* one = PachExtractNestedPack(&animations, entry);
+    ASSERT_NE(one, nullptr);
+    Ag2dAssetHolder holder{};
+    Ag2dHolderLoad(&holder, one->blob, one->blobSize, nullptr);
+    EXPECT_FALSE(Ag2dHolderEmpty(&holder));
+    EXPECT_EQ(holder.prepared, 1u);
+    Ag2dAssetRelease(&holder);
+    PachDeleteHandle(one);
+  }
+  // The scene's picture elements (kind 3) and animation elements (kind 5)
+  // name entries of the lists.
+  Object2D o(0);
+  o.entryKey = sample_data::kSampleFrontEndSceneKey;
+  std::vector<uint8_t> delivered = bytes;
+  o.OnData(delivered.data(), uint32_t(delivered.size()));
+  ASSERT_EQ(o.loadedFlag, 1u);
+  auto listed = [](const auto& names, const char* name) {
+    for (const char* n : names)
+      if (std::strncmp(n, name, 16) == 0) return true;
+    return false;
+  };
+  size_t pictures = 0, animationElements = 0;
+  for (int32_t j = 0; j < o.elementCount; ++j) {
+    const Scene2DElement& e = o.elementTable[j];
+    const uint32_t kind = e.id / 1000;
+    if (kind == 3) {
+      EXPECT_TRUE(listed(sample_data::kSampleFrontEndPictures, e.shortName)) << e.shortName;
+    }
+    if (kind == 5) {
+      EXPECT_TRUE(listed(sample_data::kSampleFrontEndAnimations, e.shortName)) << e.shortName;
+    }
+    pictures += kind == 3;
+    animationElements += kind == 5;
+  }
+  EXPECT_EQ(pictures, std::size(sample_data::kSampleFrontEndPictures));
+  EXPECT_EQ(animationElements, std::size(sample_data::kSampleFrontEndAnimations));
+  PachRelease(&animations);
+  Asset2DBankClear(&bank);
+  PachDeleteHandle(images);
+  PachRelease(&pack);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "engine/records/record_layouts.h"
 #include "ui/services/gated_word.h"
 
-OperationWatcher* gOperationWatcher = nullptr;
 OnlineRecordHolder* gOnlineRecordHolder = nullptr;
 OnlineReaders gOnlineReaders;
 
@@ -39,36 +38,6 @@ void MarkListDirty(ListStateObject* item) {
 
 void DrawListItem(ListItem* item) {
   if (item != nullptr) ++item->draws;
-}
-
-OperationWatcher::~OperationWatcher() {
-  if (gOperationWatcher == this) gOperationWatcher = nullptr;
-}
-
-int32_t StartWatchedOperation(OperationWatcher* watcher) {
-  if (watcher == nullptr) return 0;
-  if (watcher->startRefusals > 0) {
-    --watcher->startRefusals;
-    return 0;
-  }
-  const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
-  const bool variant = part != nullptr && part->words[GameRootPart::kOperationVariant] != 0;
-  watcher->operation = variant ? 13 : 14;
-  watcher->result = 1;
-  return 1;
-}
-
-int32_t StartWatchedOperation17(OperationWatcher* watcher) {
-  if (watcher == nullptr) return 0;
-  watcher->operation = 17;
-  watcher->result = 1;
-  return 1;
-}
-
-void SetListDone(OperationWatcher* watcher) {
-  if (watcher == nullptr) return;
-  watcher->operation = 15;
-  watcher->result = 1;
 }
 
 OnlineScreenBase::~OnlineScreenBase() {

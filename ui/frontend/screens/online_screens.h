@@ -1,7 +1,6 @@
 // Least forms of the front-end screens and helpers of online play that the
 // mode set-up and match control use, until the front-end screens are built:
-// the list state objects (the service task and the list item), the
-// operation watcher (`FrontEndCommandObject`), the online front-end screens
+// the list state objects (the service task and the list item), the online front-end screens
 // with their exit codes and chosen entries, the online menu data and record
 // holder, the user and statistics readers of the online layer. Every
 // answer a real screen or reader would give is a plain field tests script.
@@ -11,6 +10,7 @@
 
 #include "engine/core/handlers.h"
 #include "ui/float_param.h"
+#include "ui/frontend/frontend_command_object.h"
 
 // The list state that the service task and the list item share: the list
 // argument (16000 while loading) and the dirty marks.
@@ -45,27 +45,7 @@ void SetListStateArg(ListStateObject* item, int32_t value);
 void MarkListDirty(ListStateObject* item);
 void DrawListItem(ListItem* item);
 
-// The operation watcher (`FrontEndCommandObject`, `ModeUserList`): its result
-// is 1 while its operation runs, 0 once it finished and -1 when it failed;
-// operation 13, 14, 15 or 17.
-class OperationWatcher final : public FrameHandler {
- public:
-  OperationWatcher() : FrameHandler(3) {}
-  ~OperationWatcher() override;
-  int32_t result = 0;
-  int32_t operation = 0;
-  uint32_t startRefusals = 0;  // tests: StartWatchedOperation fails while non-zero (counted down)
-};
-using FrontEndCommandObject = OperationWatcher;
-using ModeUserList = OperationWatcher;
-extern OperationWatcher* gOperationWatcher;
-// Operation 13 (flow record operationVariant non-zero) or 14; on success
-// the operation, result 1 and non-zero.
-int32_t StartWatchedOperation(OperationWatcher* watcher);
-// Operation 17, result 1; 1.
-int32_t StartWatchedOperation17(OperationWatcher* watcher);
-// Operation 15, result 1.
-void SetListDone(OperationWatcher* watcher);
+// The operation watcher is the front end's command object.
 
 // The online screens: state objects with an exit code (1 back, 2 accepted,
 // 3 and 4 further exits, 5..8 special exits), a content pointer, a ready
@@ -184,3 +164,6 @@ void SetStatsRowsForTests(const OnlineStatsRow* rows, int32_t count, const Onlin
 // The flow record's record flag: 1 when the game root's gated word and the
 // record-store statics' online word are both set.
 void UpdateRootRecordFlag();
+// The mode set-up's name: the records gate of the game root part is its
+// record flag.
+inline void SetRootRecordsGate() { UpdateRootRecordFlag(); }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "engine/game_root.h"
+#include "online/front_end_state.h"
+#include "online/online_user_records.h"
 #include "online/per_user_online_table.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
@@ -69,6 +72,148 @@ TEST_F(FrontEndWrappersTest, FriendOfTheActiveUser) {
   EXPECT_EQ(IsFriendOfActiveUser(0x43), 0u);
   xapi::InjectError("XamUserAreUsersFriends", ERROR_FUNCTION_FAILED);
   EXPECT_EQ(IsFriendOfActiveUser(0x42), 0u);
+}
+
+TEST_F(FrontEndWrappersTest, TableQueriesAnswerTheirDefaultsWithoutTheTable) {
+  EXPECT_EQ(AskOnlineTableReady(), 0);
+  EXPECT_EQ(OnlineOpZeroPending(), 0);
+  EXPECT_EQ(GetOnlineUserId(0), 0u);
+  EXPECT_EQ(IsOnlineUserListed(0), 0);
+  EXPECT_EQ(OnlineLayerReady(), 0);
+  EXPECT_EQ(SubmitFrontEndChoice(3), 0);
+  PerUserOnlineTable table{};
+  table.userRecords[0].recordState = 3;
+  table.userRecords[0].userId = 0x99;
+  table.readyWord = 1;
+  SetGlobalContextEntry(&table);
+  EXPECT_EQ(AskOnlineTableReady(), 1);
+  EXPECT_EQ(OnlineOpZeroPending(), 1);
+  table.opStatus[0] = kOnlineOpDone;
+  EXPECT_EQ(OnlineOpZeroPending(), 0);
+  EXPECT_EQ(IsOnlineUserListed(0), 0);  // state 3: not yet
+  EXPECT_EQ(GetOnlineUserId(0), 0u);
+  table.userRecords[0].recordState = 4;
+  EXPECT_EQ(IsOnlineUserListed(0), 1);
+  EXPECT_EQ(GetOnlineUserId(0), 0x99u);
+  EXPECT_EQ(IsOnlineUserListed(7), 0);
+}
+
+TEST_F(FrontEndWrappersTest, ChoiceRequestsCarryTheActiveUsersXuid) {
+  xapi::SetSigninState(1, eXUserSigninState_SignedInLocally);
+  xapi::SetUserXuid(1, 0xE0000000000000AAull);
+  FrontEndState state{0};
+  gFrontEndState = &state;
+  EXPECT_EQ(SubmitFrontEndChoiceB(12), 1);
+  EXPECT_EQ(state.choiceValue, 12);
+  EXPECT_EQ(state.choiceXuid, 0xE0000000000000AAull);
+  EXPECT_EQ(state.choiceFlag, 1);
+  gFrontEndState = nullptr;
+}
+
+TEST_F(FrontEndWrappersTest, ProfileViewingByPrivilege) {
+  xapi::SetSigninState(1, eXUserSigninState_SignedInToLive);
+  xapi::SetUserFriends(1, {0x42});
+  xapi::SetUserPrivilege(1, XPRIVILEGE_PROFILE_VIEWING, false);
+  xapi::SetUserPrivilege(1, XPRIVILEGE_PROFILE_VIEWING_FRIENDS_ONLY, true);
+  EXPECT_EQ(CanViewPlayerProfile(0x42), 1u);
+  EXPECT_EQ(CanViewPlayerProfile(0x43), 0u);  // friends only
+  xapi::SetUserPrivilege(1, XPRIVILEGE_PROFILE_VIEWING, true);
+  // Everyone's profile: the friends are not asked.
+  xapi::InjectError("XamUserAreUsersFriends", ERROR_FUNCTION_FAILED);
+  EXPECT_EQ(CanViewPlayerProfile(0x43), 1u);
+  xapi::SetUserPrivilege(1, XPRIVILEGE_MULTIPLAYER_SESSIONS, true);
+  xapi::SetUserPrivilege(1, XPRIVILEGE_USER_CREATED_CONTENT, false);
+  EXPECT_EQ(LacksMultiplayerPrivilege(), 0u);
+  EXPECT_EQ(LacksContentPrivilege(), 1u);
+  // A failed question leaves the snapshot unfilled: nothing is held.
+  xapi::InjectError("XamUserCheckPrivilege", ERROR_FUNCTION_FAILED);
+  EXPECT_EQ(CanViewPlayerProfile(0x42), 0u);
+  xapi::InjectError("XamUserCheckPrivilege", ERROR_FUNCTION_FAILED);
+  EXPECT_EQ(LacksMultiplayerPrivilege(), 1u);
+}
+
+TEST_F(FrontEndWrappersTest, FrontEndCallsAnswerZeroWithoutTheirObject) {
+  ASSERT_EQ(gFrontEndState, nullptr);
+  EXPECT_EQ(RunFrontEndOnlineSteps(), 0);
+  EXPECT_EQ(BeginFrontEndRequest29(), 0);
+  EXPECT_EQ(BeginFrontEndUserRequest(1, 2, 0), 0);
+  EXPECT_EQ(BeginFrontEndIdListRequest(1, 2), 0);
+  EXPECT_EQ(BeginFrontEndIdArrayRequest(1), 0);
+  EXPECT_EQ(RunFrontEndUserStep(1, 2), 0);
+  EXPECT_EQ(QueryFrontEndWordB(), 0);
+  EXPECT_EQ(GetFrontEndEntryCount(), 0);
+  OnlineUserRecord record{};
+  EXPECT_EQ(GetFrontEndEntryRecord(0, &record), 0);
+  EXPECT_EQ(GetUserStatWord(), 0);
+  EXPECT_EQ(HasOnlineRecordId(0), 0);
+  EXPECT_EQ(StepOnlineUserTable(0), 0);
+  EXPECT_STREQ(GetOnlineUserNameText(0), "");
+  EXPECT_EQ(GetOnlineUserRecordWord(0), 512);
+}
+
+TEST_F(FrontEndWrappersTest, UserRequestsByTheirThirdArgument) {
+  FrontEndState state{0};
+  gFrontEndState = &state;
+  struct Case {
+    int32_t c, kind;
+  };
+  for (const Case& k :
+       {Case{0, kRequestKind30}, Case{1, kRequestKind30}, Case{2, kRequestKindB}, Case{-1, kRequestKindB}}) {
+    EXPECT_EQ(BeginFrontEndUserRequest(4, 5, k.c), 1);
+    EXPECT_EQ(state.requestKind, k.kind) << k.c;
+    EXPECT_EQ(state.requestArgs[0], 4);
+    EXPECT_EQ(state.requestArgs[1], 5);
+  }
+  EXPECT_EQ(BeginFrontEndIdListRequest(7, 8), 1);
+  EXPECT_EQ(state.requestArgs[2], frontend_data::kIdListLimit);
+  state.entryCount = 2;
+  state.onlineEntries[1].entries[0] = 42;
+  OnlineUserRecord record{};
+  EXPECT_EQ(GetFrontEndEntryRecord(1, &record), 1);
+  EXPECT_EQ(record.entries[0], 42);
+  EXPECT_EQ(GetFrontEndEntryRecord(2, &record), 0);
+  state.entryCount = 500;  // never past the entries kept
+  EXPECT_EQ(GetFrontEndEntryCount(), FrontEndState::kEntryCapacity);
+  gFrontEndState = nullptr;
+}
+
+TEST_F(FrontEndWrappersTest, StatisticsStayInTheirRanges) {
+  OnlineRecord record;
+  OnlineRecordCtor(&record);
+  SetIntArrayEntry8(&record, 0, 9999998);
+  AddRecordStat0(&record, 5);
+  EXPECT_EQ(GetIntArrayEntry8(&record, 0), 9999999);
+  AddRecordStat0(&record, -20000000);
+  EXPECT_EQ(GetIntArrayEntry8(&record, 0), 0);
+  SetIntArrayEntry8(&record, 2, 3);
+  AddRecordStat2(&record, -10);
+  EXPECT_EQ(GetRecordStat2(&record), 0);
+  AddRecordStat3(&record, 12000000);  // no upper limit but the score's
+  EXPECT_EQ(GetRecordStat3(&record), 12000000);
+  AddRecordStat4(&record, 2);
+  EXPECT_EQ(GetRecordStat4(&record), 2);
+  SetIntArrayEntry8(&record, 0, -4);
+  ClampRecordScore(&record);
+  EXPECT_EQ(record.score, 0u);
+  SetIntArrayEntry8(&record, 0, 10000001);
+  ClampRecordScore(&record);
+  EXPECT_EQ(GetIntArrayEntry8(&record, 0), 9999999);
+  EXPECT_EQ(record.score, 9999999u);
+}
+
+TEST_F(FrontEndWrappersTest, UserNamesAndRefreshes) {
+  PerUserOnlineTable table{};
+  table.userRecords[1].recordState = 4;
+  std::memcpy(table.userRecords[1].name, "ABCDEFGHIJKLMNOP", 16);  // all 16 bytes used
+  SetGlobalContextEntry(&table);
+  EXPECT_STREQ(GetOnlineUserNameText(1), "ABCDEFGHIJKLMNOP");
+  EXPECT_STREQ(GetOnlineUserNameText(0), "");
+  EXPECT_EQ(StepOnlineUserTable(1), 0);  // no front-end state object
+  FrontEndState state{0};
+  gFrontEndState = &state;
+  EXPECT_EQ(StepOnlineUserTable(1), 1);
+  EXPECT_EQ(table.userRecords[1].refreshes, 1);
+  gFrontEndState = nullptr;
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "engine/records/match_settings.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "online/front_end_state.h"
+#include "online/per_user_online_table.h"
+#include "ui/frontend/frontend_command_object.h"
 
 namespace fd = frontend_data;
 
@@ -186,6 +189,58 @@ TEST_F(ModeSetupContextTest, RulesWithoutARecordStoreUseTheDefaults) {
   FillContextRules(nullptr, rules.data());
   EXPECT_EQ(rules[37], DefaultRules()[37]);
   EXPECT_EQ(rules[66], 1);
+}
+
+TEST_F(ModeSetupContextTest, PlayersTakeTheTablesRecordWordsAndSides) {
+  ModeSetupContext context;
+  PerUserOnlineTable table{};
+  table.localUserSlot = 0;
+  for (UserSlotRecord& user : table.userRecords) user.recordState = 7;
+  table.userRecords[0].recordWordA = 3;
+  table.userRecords[1].recordWordA = 5;
+  SetGlobalContextEntry(&table);
+  gGameRoot->head.words[RootHeadWord::kActiveUser] = 0;
+  // No players: only the own user's entry.
+  context.record.playerCount = 0;
+  FillContextPlayers(&context);
+  EXPECT_EQ(context.record.players[0].userWord, 3);
+  EXPECT_EQ(context.record.players[0].sideWord, 0);
+  EXPECT_EQ(context.record.players[1].userWord, fd::kNoUserWord);
+  EXPECT_EQ(context.record.players[1].sideWord, fd::kNoSide);
+  // Two players: the other entry becomes side 2 with its record word.
+  context.record.playerCount = 2;
+  FillContextPlayers(&context);
+  EXPECT_EQ(context.record.players[1].userWord, 5);
+  EXPECT_EQ(context.record.players[1].sideWord, fd::kOtherPlayerSide);
+  // A user whose record is not complete answers no record word.
+  table.userRecords[1].recordState = 6;
+  FillContextPlayers(&context);
+  EXPECT_EQ(context.record.players[1].userWord, fd::kNoUserWord);
+  // An own-user index outside the two entries and a player count above
+  // them write only what the record holds.
+  table.localUserSlot = 5;
+  context.record.playerCount = 40;
+  FillContextPlayers(&context);
+  EXPECT_EQ(context.record.players[0].sideWord, fd::kOtherPlayerSide);
+  EXPECT_EQ(context.record.players[0].userWord, 3);
+  SetGlobalContextEntry(nullptr);
+}
+
+TEST_F(ModeSetupContextTest, SelectionSubmissionsNeedTheCommandObject) {
+  SelectionBlock block;
+  InitSelectionBlock(&block);
+  ASSERT_EQ(gFrontEndCommandObject, nullptr);
+  EXPECT_EQ(SubmitSelectionRecord(&block), 0);
+  EXPECT_EQ(SubmitSelectionEntries(&block), 0);
+  FrontEndCommandObject object;
+  gFrontEndCommandObject = &object;
+  FrontEndState state{0};
+  gFrontEndState = &state;
+  EXPECT_EQ(SubmitSelectionEntries(&block), 1);
+  EXPECT_EQ(object.command, frontend_command::kUserEntries);
+  gFrontEndState = nullptr;
+  gFrontEndCommandObject = nullptr;
+  ReleaseOnlineTable(&gOnlineContextHolder);
 }
 
 }  // namespace

@@ -22,8 +22,6 @@ struct CarouselScene {
     for (int k = 0; k < kCarouselTestViews; ++k) {
       thumbKeys[k] = uint32_t(100 + k);
       portraitKeys[k] = uint32_t(100 + kCarouselTestViews - 1 - k);  // the portraits' group in reverse
-      thumbs[k] = &thumbViews[k];
-      portraits[k] = &portraitViews[k];
     }
     set.keys[0] = thumbKeys;
     set.keyCounts[0] = kCarouselTestViews;
@@ -40,11 +38,13 @@ struct CarouselScene {
     object.groupCount = kCarouselTestGroups;
     entry.layer = &object;
     entry.viewSource = &holder;
-    entry.thumbnailViews = thumbs;
-    entry.portraitViews = portraits;
+    entry.thumbnailViews = thumbViews;
+    entry.portraitViews = portraitViews;
     entry.viewCount = kCarouselTestViews;
   }
   ~CarouselScene() {
+    // The views are the scene's, not heap arrays of the entry.
+    entry.thumbnailViews = entry.portraitViews = nullptr;
     set.keys[0] = set.keys[2] = nullptr;
     holder.data = nullptr;
     object.groupTable = nullptr;
@@ -52,20 +52,20 @@ struct CarouselScene {
   void Choices(int32_t n, int32_t k) {
     entry.choices.count = n;
     for (int32_t i = 0; i < n; ++i) entry.choices.ids[i] = 100 + i;
-    entry.cursorPosition = k;
+    entry.axisA.cursor = k;
   }
   // The choice (index into the list) thumbnail position j shows.
   int32_t Thumbnail(int32_t j) const {
     const SpriteView* v = elements[ThumbnailElementTable[j]].attachedView;
     for (int k = 0; k < kCarouselTestViews; ++k) {
-      if (v == thumbs[k]) return k;
+      if (v == &thumbViews[k]) return k;
     }
     return -1;
   }
   int32_t Portrait() const {
     const SpriteView* v = elements[kCarouselPortraitElement].attachedView;
     for (int k = 0; k < kCarouselTestViews; ++k) {
-      if (v == portraits[k]) return kCarouselTestViews - 1 - k;
+      if (v == &portraitViews[k]) return kCarouselTestViews - 1 - k;
     }
     return -1;
   }
@@ -82,8 +82,6 @@ struct CarouselScene {
   uint32_t portraitKeys[kCarouselTestViews];
   SpriteView thumbViews[kCarouselTestViews];
   SpriteView portraitViews[kCarouselTestViews];
-  SpriteView* thumbs[kCarouselTestViews];
-  SpriteView* portraits[kCarouselTestViews];
   Scene2DElement elements[kCarouselTestElements];
   Scene2DGroup groups[kCarouselTestGroups];
   Object2D object{0};
@@ -121,7 +119,7 @@ TEST(RecordEntryLayout, SlideMovesFromHomeAndHoldsBindingsUntilBothOffsetsFinish
   LayoutRecordEntry(&scene.entry);
   EXPECT_EQ(scene.Thumbnail(7), 0);
   // The cursor moves and a slide starts: positions are home plus the offsets.
-  scene.entry.cursorPosition = 1;
+  scene.entry.axisA.cursor = 1;
   scene.entry.slideActive = 1;
   scene.entry.slide.elements[0].current = 4.0f;
   scene.entry.slide.elements[1].current = -2.0f;

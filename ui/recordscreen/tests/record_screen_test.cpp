@@ -100,7 +100,8 @@ TEST_F(RecordScreenTest, CreatorsStartFromTheDefaultWords) {
 
 TEST_F(RecordScreenTest, TwoParticipantsStartChoosingWithNothingSelected) {
   RecordScreen screen(Params(2));
-  EXPECT_EQ(screen.group, kRecordScreenFrameGroup);
+  EXPECT_EQ(screen.StateObject::group, kRecordScreenFrameGroup);
+  EXPECT_EQ(screen.ManagerJobPart::group, kRecordScreenJobGroup);
   EXPECT_EQ(screen.state, 0);
   EXPECT_EQ(screen.phase, 2);
   EXPECT_EQ(screen.joinedCount, 0);

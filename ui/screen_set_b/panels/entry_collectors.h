@@ -38,8 +38,21 @@ inline int32_t CompareShopEntriesByBadge(const void* c, const EntryPair* a, cons
 }
 int32_t CompareByItemName(const void* context, const EntryPair* a, const EntryPair* b);
 int32_t CompareByGrade(const void* context, const EntryPair* a, const EntryPair* b);
+// By the item's price (field 19), the dearer first.
 int32_t CompareByScoreDescending(const void* context, const EntryPair* a, const EntryPair* b);
 int32_t CompareByEntryValueDescending(const void* context, const EntryPair* a, const EntryPair* b);
+inline int32_t CompareShopEntriesByName(const void* c, const EntryPair* a, const EntryPair* b) {
+  return CompareByItemName(c, a, b);
+}
+inline int32_t CompareShopEntriesByPrice(const void* c, const EntryPair* a, const EntryPair* b) {
+  return CompareByScoreDescending(c, a, b);
+}
+inline int32_t CompareShopEntriesByGrade(const void* c, const EntryPair* a, const EntryPair* b) {
+  return CompareByGrade(c, a, b);
+}
+inline int32_t CompareOwnedEntriesByValue(const void* c, const EntryPair* a, const EntryPair* b) {
+  return CompareByEntryValueDescending(c, a, b);
+}
 // The owned entries by the number of copies of their item the record store
 // holds in the column, more first (ties by id).
 int32_t CompareOwnedEntriesByCopies(const void* context, const EntryPair* a, const EntryPair* b);

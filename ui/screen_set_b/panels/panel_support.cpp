@@ -5,6 +5,7 @@
 #include "base/blob.h"
 #include "engine/slots/slot_catalogue.h"
 #include "match/state/game_state_singleton.h"
+#include "ui/feedback_table.h"
 #include "ui/input/input_focus.h"
 #include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_b/panels/screen_set_b_panel.h"
@@ -66,4 +67,12 @@ uint16_t GetSelectedIdPartner(ScreenSetBPanel* p, int32_t column) {
   if (p == nullptr) return 0;
   const uint8_t* entry = IdTableEntry(p->SelectedIdIndex(column));
   return entry != nullptr ? LoadBE16(entry + 2) : 0;
+}
+
+void GiveButtonFeedback(ScreenSetBPanel* p, uint32_t mask, int32_t refused) {
+  if (p == nullptr) return;
+  const uint32_t saved = p->namedParams.pressed;
+  p->namedParams.pressed |= mask;
+  EmitPadButtonFeedback(&p->namedParams, mask, refused);
+  p->namedParams.pressed = saved;
 }

@@ -32,5 +32,8 @@ int32_t SelectListColumn(ScreenSetBPanel* panel, int32_t stateKey, int32_t colum
 // The second 16-bit word of the id entry the panel's SelectedIdIndex names
 // (0 for an index without an entry).
 uint16_t GetSelectedIdPartner(ScreenSetBPanel* panel, int32_t column);
+// `GiveButtonFeedback`: the pad feedback of the mask's buttons as if
+// pressed this frame (the refusal's when refused is non-zero).
+void GiveButtonFeedback(ScreenSetBPanel* panel, uint32_t mask, int32_t refused);
 inline void IgnoreEvent(ScreenSetBPanel*) {}
 inline int32_t AnswerTrue(ScreenSetBPanel*) { return 1; }

@@ -7,10 +7,17 @@
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
+#include "ui/screen_set_b/panels/catalogue_gallery_panel.h"
+#include "ui/screen_set_b/panels/catalogue_list_panel.h"
+#include "ui/screen_set_b/panels/catalogue_shop_panel.h"
 #include "ui/screen_set_b/panels/entry_menu_panel.h"
+#include "ui/screen_set_b/panels/item_set_shop_panel.h"
 #include "ui/screen_set_b/panels/menu_hub_panel.h"
+#include "ui/screen_set_b/panels/motion_preview_panel.h"
+#include "ui/screen_set_b/panels/owned_item_list_panel.h"
 #include "ui/screen_set_b/panels/paged_menu_panel.h"
 #include "ui/screen_set_b/panels/registry_list_panel.h"
+#include "ui/screen_set_b/panels/shop_list_panel.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
 
@@ -29,6 +36,23 @@ struct SetBPanelMakerTable {
     gSetBPanelMakers[sbd::kOwnedMenuKind] = &MakeOwnedCategoryMenu;
     gSetBPanelMakers[sbd::kRegistryListKind] = &MakeRegistryList;
     gSetBPanelMakers[sbd::kMenuHubKind] = &MakeMenuHub;
+    for (int32_t k = sbd::kPairedShopFirstKind; k <= sbd::kPairedShopLastKind; ++k)
+      gSetBPanelMakers[k] = &MakePairedItemShopPanel;
+    for (int32_t k = sbd::kItemShopFirstKind; k <= sbd::kItemShopLastKind; ++k)
+      gSetBPanelMakers[k] = &MakeItemShopPanel;
+    for (int32_t k = sbd::kCatalogueShopFirstKind; k <= sbd::kCatalogueShopLastKind; ++k)
+      gSetBPanelMakers[k] = &MakeCatalogueShopPanel;
+    gSetBPanelMakers[sbd::kItemSetShopKind] = &MakeItemSetShopPanel;
+    gSetBPanelMakers[sbd::kGalleryKind] = &MakeCatalogueGallery;
+    gSetBPanelMakers[sbd::kMotionPreviewKind] = &MakeMotionPreview;
+    for (int32_t k = sbd::kCatalogueListLow.firstKind; k <= sbd::kCatalogueListLow.lastKind; ++k)
+      gSetBPanelMakers[k] = &MakeCatalogueListPanelLow;
+    for (int32_t k = sbd::kCatalogueListHigh.firstKind; k <= sbd::kCatalogueListHigh.lastKind; ++k)
+      gSetBPanelMakers[k] = &MakeCatalogueListPanelHigh;
+    for (int32_t k = sbd::kItemSellFirstKind; k <= sbd::kItemSellLastKind; ++k)
+      gSetBPanelMakers[k] = &MakeItemSellPanel;
+    for (int32_t k = sbd::kItemPickFirstKind; k <= sbd::kItemPickLastKind; ++k)
+      gSetBPanelMakers[k] = &MakeItemPickPanel;
   }
 };
 const SetBPanelMakerTable kSetBPanelMakerTable;

@@ -1,13 +1,18 @@
 #include "ui/screen_set_b/panels/screen_set_b_panel.h"
 
+#include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/records/player_record_store.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
 #include "match/state/game_state_singleton.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/input/input_focus.h"
+#include "ui/records/player_records.h"
+#include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_b/panels/panel_support.h"
+#include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_motion_cue.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
 #include "ui/screen_set_b/scene/set_b_accessors.h"
@@ -55,6 +60,18 @@ ScreenSetBPanel::ScreenSetBPanel(const PanelDesc* desc)
 }
 
 ScreenSetBPanel::~ScreenSetBPanel() = default;
+
+int32_t ScreenSetBPanel::SelectedIdIndex(int32_t category) {
+  const uint8_t* player = GetPlayerRecord(ScreenSetBController::ControllerPlayerIndex());
+  if (player == nullptr) return -1;
+  const uint16_t index = GetSlotEntryId(player, category);
+  return IdTableEntry(index) != nullptr ? int32_t(index) : -1;
+}
+
+int32_t ScreenSetBPanel::ColumnRecordKey(int32_t category) {
+  const uint8_t* entry = IdTableEntry(SelectedIdIndex(category));
+  return entry != nullptr ? int32_t(LoadBE16(entry + 2)) : -1;
+}
 
 ScreenSetBPanel* ScreenSetBPanelDelete(ScreenSetBPanel* panel, uint32_t flags) {
   return DeleteHeapObject(panel, flags);

@@ -75,13 +75,16 @@ class ScreenSetBPanel : public StateObject, public ManagerJobPart {
   virtual void AfterState3or4();                                         // the leave fade
   virtual void AfterState1();                                            // the fade in
   virtual void ApplyColumnRecord(int32_t, int32_t, int32_t, int32_t) {}  // `OnItemEquipped`
-  virtual int32_t ColumnRecordKey(int32_t) { return -1; }                // `HeldItemId`
-  virtual void PrepareColumnRecord(int32_t) {}                           // `BeforeEquipHook`
-  virtual void RefreshContext(int32_t, int32_t) {}                       // `ParticipantHook`
-  virtual int32_t SelectedIdIndex(int32_t) { return -1; }                // `HeldEntryIndex`
-  virtual void CountedPress() {}                                         // `OnAttempt`
-  virtual void SelectionChanged(int32_t) {}                              // `TargetItem`
-  virtual void LayoutFilled() {}                                         // `RefreshPanel`
+  // `HeldItemId`: the item id of the owned entry the current player holds
+  // in the category's slot; -1 when it holds none.
+  virtual int32_t ColumnRecordKey(int32_t category);
+  virtual void PrepareColumnRecord(int32_t) {}      // `BeforeEquipHook`
+  virtual void RefreshContext(int32_t, int32_t) {}  // `ParticipantHook`
+  // `HeldEntryIndex`: the owned-entry index held there; -1 for none.
+  virtual int32_t SelectedIdIndex(int32_t category);
+  virtual void CountedPress() {}             // `OnAttempt`
+  virtual void SelectionChanged(int32_t) {}  // `TargetItem`
+  virtual void LayoutFilled() {}             // `RefreshPanel`
   // The live frame (state 2); the default gates the input by the fade.
   virtual void LiveStep();
   // States 3 and 4: once the leave fade ended, a few frames undrawn, then

@@ -7,6 +7,7 @@
 #include "match/state/game_state_singleton.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/screen_set_b/scene/holder_display.h"
 #include "ui/screen_set_b/scene/set_b_accessors.h"
 #include "ui/screen_set_common/panel_elements.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
@@ -92,6 +93,13 @@ void ParamHolderFrameStep(ScreenSetBParamHolder* h) {
     panel_elements::SetHidden(h->displayObject, 16, uint32_t(1 - active));
     if (active == 1 && h->highlightState == 0) panel_elements::RestartAnimation(h->displayObject, 16);
     h->highlightState = active;
+    if (h->shown != 0) {
+      ParamHolderEntry* e = h->currentEntry >= 0 && h->currentEntry < sbd::kHolderEntries
+                                ? h->entries[h->currentEntry]
+                                : nullptr;
+      RefreshItemStatistics(h, e != nullptr ? e->Opacity() : 1.0f);
+      RefreshEntryComparison(h);
+    }
     return;
   }
   if (AreFloatParamsArmed(&h->floatParams) != 0) {

@@ -17,6 +17,7 @@
 #include "ui/screen_set_b/panels/screen_set_b_host_panel.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
+#include "ui/screen_set_b/scene/set_b_accessors.h"
 #include "ui/screen_set_b/set_b_data.h"
 #include "ui/screen_set_b/tests/set_b_world.h"
 #include "ui/screen_set_common/panel_elements.h"

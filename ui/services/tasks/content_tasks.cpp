@@ -1,8 +1,12 @@
 #include "ui/services/tasks/content_tasks.h"
 
+#include "engine/files/file_request_service.h"
+#include "ui/services/boot/status_indicator.h"
 #include "ui/services/system_services.h"
 #include "ui/services/system_task_manager.h"
 #include "ui/services/tasks/hub_content.h"
+#include "ui/services/tasks/key_stamp.h"
+#include "ui/services/tasks/record_snapshot.h"
 
 int32_t ContentOpenAllTask::Begin() {
   itemCounter = 0;
@@ -95,6 +99,329 @@ void ContentCloseOneTask::Update(SystemServiceHub*, SystemTaskManager* manager) 
       if (manager->PollCloseContent() == 0) state = 3;
       break;
     case 3:
+      done = 1;
+      state = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// A finished child's failure (its status word) becomes the parent's.
+void CopyChildResult(SystemTask* parent, const SystemTask* child) { parent->status = child->status; }
+
+// The front end's resource objects a refresh starts loading are not built
+// yet; only the record work of the step runs.
+void PrepareRefreshRecords(SystemServiceHub* hub) {
+  if (HubGetScanParameter(hub) == 1) {
+    ScratchBlockPair* pair = HubGetScratchBlock(hub);
+    CreateSpareSnapshotBlock(pair);
+    SaveSpareSnapshot(pair);
+  }
+}
+
+void RefreshIdRecords(SystemServiceHub* hub) {
+  ScratchBlockPair* pair = HubGetScratchBlock(hub);
+  SaveRecordSnapshot(pair);
+  if (HubGetScanParameter(hub) == 1) {
+    RestoreSpareSnapshot(pair);
+    FreeSpareSnapshotBlock(pair);
+    UpdateEntryKeyStamp();
+  }
+  StoreEntryKeyStamp();
+}
+
+RecordHostStateQuery gRecordHostStateQuery = nullptr;
+
+int32_t RecordHostState() {
+  return gRecordHostStateQuery != nullptr ? gRecordHostStateQuery() : kRecordHostDone;
+}
+
+}  // namespace
+
+void SetRecordHostStateQuery(RecordHostStateQuery query) { gRecordHostStateQuery = query; }
+
+RecordHostStateQuery GetRecordHostStateQuery() { return gRecordHostStateQuery; }
+
+ContentSettleTask::~ContentSettleTask() {
+  if (indicator != nullptr) TearDownTaskStatusIndicator(&indicator);
+}
+
+int32_t ContentSettleTask::Begin() {
+  subStep = 0;
+  done = 0;
+  state = 1;
+  return 1;
+}
+
+void ContentSettleTask::Update(SystemServiceHub* hub, SystemTaskManager*) {
+  switch (state) {
+    case 1:
+      subStep = 0;
+      state = HubAnyEntryActive(hub) != 0 ? 3 : 4;
+      break;
+    case 3:
+      if (subStep == 0) {
+        indicator = CreateTaskStatusIndicator(1);
+        subStep = 1;
+      } else if (IsStatusIndicatorReady(indicator) != 0) {
+        TearDownTaskStatusIndicator(&indicator);
+        subStep = 0;
+        state = 4;
+      }
+      break;
+    case 4:
+      if (subStep == 0) {
+        subStep = 1;
+      } else if (PendingFileRequestCount() == 0) {
+        subStep = 0;
+        state = 5;
+      }
+      break;
+    case 5:
+      subStep = 0;
+      done = 1;
+      state = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+ContentRefreshTask::~ContentRefreshTask() {
+  if (indicator != nullptr) TearDownTaskStatusIndicator(&indicator);
+}
+
+int32_t ContentRefreshTask::Begin() {
+  subStep = 0;
+  done = 0;
+  state = 1;
+  return 1;
+}
+
+void SetTaskWords20And24(ContentRefreshTask* task, int32_t delayFlag, int32_t parameter) {
+  task->delayFlag = delayFlag;
+  task->parameter = parameter;
+}
+
+void ContentRefreshTask::Update(SystemServiceHub* hub, SystemTaskManager*) {
+  switch (state) {
+    case 1:
+      if (delayFlag != 0) {
+        subStep = 0;
+        state = 2;
+        break;
+      }
+      [[fallthrough]];
+    case 2:
+      subStep = 0;
+      state = HubAnyEntryActive(hub) != 0 ? 3 : 5;
+      break;
+    case 3:
+      if (subStep == 0) {
+        indicator = CreateTaskStatusIndicator(0);
+        subStep = 1;
+      } else if (IsStatusIndicatorReady(indicator) != 0) {
+        TearDownTaskStatusIndicator(&indicator);
+        subStep = 0;
+        state = 4;
+      }
+      break;
+    case 4:
+      if (subStep == 0) {
+        PrepareRefreshRecords(hub);
+        subStep = 1;
+      } else if (PendingFileRequestCount() == 0) {
+        RefreshIdRecords(hub);
+        subStep = 0;
+        state = 5;
+      }
+      break;
+    case 5:
+      if (subStep == 0) {
+        if (RecordHostState() != kRecordHostBusy) subStep = 1;
+      } else if (PendingFileRequestCount() == 0) {
+        subStep = 0;
+        state = 6;
+      }
+      break;
+    case 6:
+      StoreEntryKeyStamp();
+      subStep = 0;
+      done = 1;
+      state = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+int32_t ContentScanTask::Begin() {
+  state = 1;
+  done = 0;
+  return 1;
+}
+
+void SetTaskWords16And20(ContentScanTask* task, int32_t delayFlag, int32_t parameter) {
+  task->delayFlag = delayFlag;
+  task->parameter = parameter;
+}
+
+void ContentScanTask::Update(SystemServiceHub* hub, SystemTaskManager* manager) {
+  switch (state) {
+    case 1:
+      if (manager->BeginContentEnumeration() == 0) {
+        status = kScanEnumerationRefused;
+        state = 7;
+      } else {
+        state = 2;
+      }
+      break;
+    case 2:
+      if (manager->PollContentEnumeration() != 0) break;
+      if (manager->GetContentCount() == 0) {
+        state = 7;
+        break;
+      }
+      SystemTaskReset(&openAll);
+      state = 3;
+      break;
+    case 3:
+      if (SystemTaskStart(&openAll) == 0) break;
+      if (SystemTaskIsBusy(&openAll) != 0) {
+        CopyChildResult(this, &openAll);
+        state = 7;
+      } else {
+        state = 4;
+      }
+      break;
+    case 4: {
+      if (PendingFileRequestCount() != 0) break;
+      const uint32_t n = manager->GetContentCount();
+      ContentEntry* candidates[kMaxContentEntries] = {};
+      for (uint32_t j = 0; j < kMaxContentEntries; ++j)
+        candidates[j] = j < n ? HubGetListEntry(hub, j) : nullptr;
+      HubRebuildEntryTable(hub, candidates);
+      SetTaskWords20And24(&refresh, delayFlag, parameter);
+      SystemTaskReset(&refresh);
+      state = 5;
+      break;
+    }
+    case 5:
+      if (SystemTaskStart(&refresh) == 0) break;
+      if (SystemTaskIsBusy(&refresh) != 0) {
+        CopyChildResult(this, &refresh);
+        HubReleaseEntries(hub);
+      }
+      closeAll.skipInUse = 1;
+      SystemTaskReset(&closeAll);
+      state = 6;
+      break;
+    case 6:
+      if (SystemTaskStart(&closeAll) == 0) break;
+      if (SystemTaskIsBusy(&closeAll) != 0) CopyChildResult(this, &closeAll);
+      state = 7;
+      break;
+    case 7:
+      done = 1;
+      state = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+int32_t ContentReleaseTask::Begin() {
+  state = 1;
+  done = 0;
+  itemIndex = 0;
+  return 1;
+}
+
+void ContentReleaseTask::Update(SystemServiceHub* hub, SystemTaskManager* manager) {
+  switch (state) {
+    case 1:
+      if (RecordHostState() == kRecordHostDone) state = 2;
+      break;
+    case 2: {
+      if (HubHasEntries(hub) == 0 && itemIndex != 0) {
+        HubReleaseEntries(hub);
+        state = 6;
+        break;
+      }
+      if (PendingFileRequestCount() != 0) break;
+      const uint32_t n = manager->GetContentCount();
+      if (static_cast<uint32_t>(itemIndex) < n) {
+        if (HubHasEntryWithId(hub, itemIndex) != 0) {
+          closeOne.itemIndex = itemIndex;
+          SystemTaskReset(&closeOne);
+          state = 3;
+        } else {
+          ++itemIndex;
+        }
+      } else {
+        state = 4;
+      }
+      break;
+    }
+    case 3:
+      if (SystemTaskStart(&closeOne) == 0) break;
+      if (SystemTaskIsBusy(&closeOne) != 0) CopyChildResult(this, &closeOne);
+      ++itemIndex;
+      state = 2;
+      break;
+    case 4:
+      HubReleaseEntries(hub);
+      SystemTaskReset(&settle);
+      state = 5;
+      break;
+    case 5:
+      if (SystemTaskStart(&settle) == 0) break;
+      if (SystemTaskIsBusy(&settle) != 0) CopyChildResult(this, &settle);
+      state = 6;
+      break;
+    case 6:
+      HubClearEntryList(hub);
+      done = 1;
+      state = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+int32_t ContentRescanTask::Begin() {
+  state = 1;
+  done = 0;
+  keyMask = gSystemServiceHub != nullptr ? HubEntryKeyMask(gSystemServiceHub) : 0;
+  return 1;
+}
+
+void ContentRescanTask::Update(SystemServiceHub*, SystemTaskManager*) {
+  switch (state) {
+    case 1:
+      SystemTaskReset(&release);
+      state = 2;
+      break;
+    case 2:
+      if (SystemTaskStart(&release) == 0) break;
+      if (SystemTaskIsBusy(&release) != 0) {
+        CopyChildResult(this, &release);
+        state = 4;
+        break;
+      }
+      SetTaskWords16And20(&scan, 1, static_cast<int32_t>(keyMask));
+      SystemTaskReset(&scan);
+      state = 3;
+      break;
+    case 3:
+      if (SystemTaskStart(&scan) == 0) break;
+      if (SystemTaskIsBusy(&scan) != 0) CopyChildResult(this, &scan);
+      state = 4;
+      break;
+    case 4:
       done = 1;
       state = 0;
       break;

@@ -40,3 +40,98 @@ class ContentCloseOneTask final : public SystemTask {
   int32_t done = 0;
   int32_t state = 0;
 };
+
+struct StatusIndicator;
+
+// The record host as the content tasks wait for it (it lives above the
+// services; the boot installs the query): 0 there is none, 1 it exists but
+// its activity has not reported done, 2 done. Without a query: 2.
+inline constexpr int32_t kRecordHostAbsent = 0;
+inline constexpr int32_t kRecordHostBusy = 1;
+inline constexpr int32_t kRecordHostDone = 2;
+using RecordHostStateQuery = int32_t (*)();
+void SetRecordHostStateQuery(RecordHostStateQuery query);
+RecordHostStateQuery GetRecordHostStateQuery();
+
+// Shows the status indicator while hub entries are active, then waits for
+// the file system to become quiet.
+class ContentSettleTask final : public SystemTask {
+ public:
+  ~ContentSettleTask() override;
+  int32_t Poll() override { return done; }
+  int32_t Begin() override;
+  void Update(SystemServiceHub* hub, SystemTaskManager* manager) override;
+
+  int32_t state = 0;
+  int32_t subStep = 0;
+  int32_t done = 0;
+  StatusIndicator* indicator = nullptr;  // owned while set
+};
+
+// Around a content change: the indicator, the record snapshots (the spare
+// block carries the records over a rescan), the content key stamp, and the
+// quiet waits between them.
+class ContentRefreshTask final : public SystemTask {
+ public:
+  ~ContentRefreshTask() override;
+  int32_t Poll() override { return done; }
+  int32_t Begin() override;
+  void Update(SystemServiceHub* hub, SystemTaskManager* manager) override;
+
+  int32_t state = 0;
+  int32_t subStep = 0;
+  int32_t done = 0;
+  int32_t delayFlag = 0;  // 1: the first step only moves on (one frame more)
+  int32_t parameter = 0;  // stored, not read by the step
+  StatusIndicator* indicator = nullptr;
+};
+void SetTaskWords20And24(ContentRefreshTask* task, int32_t delayFlag, int32_t parameter);
+
+// Enumerates the content, opens every item (an entry per opened item),
+// builds the hub's table, refreshes the records and closes the items no
+// entry uses. Result code 2: the enumeration could not be started.
+class ContentScanTask final : public SystemTask {
+ public:
+  int32_t Poll() override { return done; }
+  int32_t Begin() override;
+  void Update(SystemServiceHub* hub, SystemTaskManager* manager) override;
+
+  int32_t state = 0;
+  int32_t done = 0;
+  int32_t delayFlag = 0;
+  int32_t parameter = 0;
+  ContentOpenAllTask openAll;
+  ContentCloseAllTask closeAll;
+  ContentRefreshTask refresh;
+};
+void SetTaskWords16And20(ContentScanTask* task, int32_t delayFlag, int32_t parameter);
+
+// Closes the items the entries hold, settles, releases the entries and
+// empties the entry list.
+class ContentReleaseTask final : public SystemTask {
+ public:
+  int32_t Poll() override { return done; }
+  int32_t Begin() override;
+  void Update(SystemServiceHub* hub, SystemTaskManager* manager) override;
+
+  int32_t state = 0;
+  int32_t done = 0;
+  ContentCloseOneTask closeOne;
+  ContentSettleTask settle;
+  int32_t itemIndex = 0;
+};
+
+// A release, then a scan that carries the records over (delay flag 1, the
+// key mask the entries had before).
+class ContentRescanTask final : public SystemTask {
+ public:
+  int32_t Poll() override { return done; }
+  int32_t Begin() override;
+  void Update(SystemServiceHub* hub, SystemTaskManager* manager) override;
+
+  int32_t state = 0;
+  int32_t done = 0;
+  uint32_t keyMask = 0;
+  ContentReleaseTask release;
+  ContentScanTask scan;
+};

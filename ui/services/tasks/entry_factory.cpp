@@ -3,6 +3,10 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/files/file_service_port.h"
+#include "engine/records/item_inventory.h"
+#include "engine/records/player_record_store.h"
+#include "render/display_timing.h"
+#include "ui/records/player_records.h"
 #include "ui/services/service_data.h"
 #include "ui/services/system_task_manager.h"
 #include "ui/services/tasks/content_entry.h"
@@ -63,6 +67,30 @@ void ContentEntryFactory::ApplyContentEntry(ContentEntry* entry, ContentEntryLis
     record->availability = listed && record->selection != 0 ? 0 : 1;
   }
 }
+
+uint32_t ContentEntryFactory::GrantCatalogItems(ContentEntry* entry, ContentEntryList* list) {
+  if (entry == nullptr || GetSystemTaskManager() == nullptr || list == nullptr) return 0;
+  const uint8_t* base = GetRecordStoreBase();
+  uint8_t* registry = GetObtainedItemRegistry();
+  uint32_t added = 0;
+  for (uint32_t i = 0; i < ContentEntryRecordCount(entry); ++i) {
+    if (CountFilledEntryPairs(base) + 1 >= kGrantPairLimit) continue;
+    const CatalogItemRecord* record = ContentEntryRecord(entry, i);
+    if (FindEntryByKey(list, static_cast<int32_t>(record->contentId)) == nullptr || record->selection == 0)
+      continue;
+    const auto classValue = static_cast<int32_t>(GetCatalogItemValue(record, 1));
+    if (IsGrantClass(classValue % 100) == 0) continue;
+    const auto packed = static_cast<int32_t>(GetCatalogItemValue(record, 0));
+    const auto group = static_cast<uint16_t>(packed / 10000 - 100);
+    const auto number = static_cast<uint16_t>(packed % 10000);
+    if (HasIdPair(registry, group, number) != 0) continue;
+    AddIdPair(registry, group, number);
+    added = 1;
+  }
+  return added;
+}
+
+uint32_t ContentEntryFactory::EntryFactoryQuery() { return DisplayStandard43Flag() != 0 ? 1 : 0; }
 
 ContentEntryFactory* CreateEntryFactory() {
   void* memory = AllocHeapBlock(sizeof(ContentEntryFactory), kAllocObject);

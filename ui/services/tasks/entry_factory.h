@@ -22,6 +22,14 @@ class ContentEntryFactory {
   // Slot 2: every item record's availability: 0 when the content it depends
   // on is listed and the record is selectable, else 1.
   virtual void ApplyContentEntry(ContentEntry* entry, ContentEntryList* list);
+  // Slot 3: for every selectable item record of a grant class whose
+  // content is listed, the (group, number) id pair its value 0 packs is
+  // added to the record store's obtained-item registry while it has room;
+  // 1 when a pair was added.
+  virtual uint32_t GrantCatalogItems(ContentEntry* entry, ContentEntryList* list);
+  // Slot 4: the value preparing an entry needs: the renderer's 4:3-frame
+  // flag (1 or 0).
+  virtual uint32_t EntryFactoryQuery();
 };
 
 // On the calling thread's heap; null when the allocation fails.

@@ -5,7 +5,9 @@
 #include "ui/services/system_task_manager.h"
 #include "ui/services/tasks/content_pack.h"
 #include "ui/services/tasks/entry_factory.h"
+#include "ui/services/tasks/key_stamp.h"
 #include "ui/services/tasks/notification_poller.h"
+#include "ui/services/tasks/system_task_set.h"
 
 uint32_t PrepareEntryContent(ContentEntry* entry, int32_t value) {
   // Entries of level 2 and above carry pack data.
@@ -16,6 +18,33 @@ uint32_t PrepareEntryContent(ContentEntry* entry, int32_t value) {
 void ReleaseEntryContent(ContentEntry* entry) {
   if (ContentEntryLevel(entry) > 1) ReleaseContentPack(&entry->descriptor);
 }
+
+uint32_t HubBeginScan(SystemServiceHub* hub, int32_t parameter) {
+  hub->scanParameter = parameter;
+  hub->lastTaskResult = 0;
+  hub->contentRejected = 0;
+  if (hub->taskSet == nullptr) return 0;
+  uint32_t started = 0;
+  if (hub->scanState == 0)
+    started = TaskSetStartScan(hub->taskSet);
+  else if (hub->scanState == 2)
+    started = TaskSetStartRescan(hub->taskSet);
+  if (started == 0) return 0;
+  hub->scanState = 1;
+  return 1;
+}
+
+uint32_t HubEndScan(SystemServiceHub* hub) {
+  hub->lastTaskResult = 0;
+  if (hub->scanState != 2 || hub->taskSet == nullptr) return 0;
+  if (TaskSetStartRelease(hub->taskSet) == 0) return 0;
+  hub->scanState = 3;
+  return 1;
+}
+
+int32_t HubGetLastTaskResult(const SystemServiceHub* hub) { return hub->lastTaskResult; }
+
+ScratchBlockPair* HubGetScratchBlock(SystemServiceHub* hub) { return &hub->scratchBlocks; }
 
 uint32_t HubAddEntry(SystemServiceHub* hub, int32_t item) {
   if (hub->entryFactory == nullptr) return 0;
@@ -51,7 +80,8 @@ uint32_t HubRebuildEntryTable(SystemServiceHub* hub, ContentEntry* const candida
   for (ContentEntry* entry : hub->entryTable) {
     if (entry == nullptr) continue;
     ++hub->processedEntryCount;
-    PrepareEntryContent(entry, 0);
+    const uint32_t value = hub->entryFactory != nullptr ? hub->entryFactory->EntryFactoryQuery() : 0;
+    PrepareEntryContent(entry, static_cast<int32_t>(value));
     if (hub->entryFactory != nullptr) hub->entryFactory->ApplyContentEntry(entry, &hub->entryList);
     attached = true;
   }
@@ -67,6 +97,22 @@ uint32_t HubRebuildEntryTable(SystemServiceHub* hub, ContentEntry* const candida
   }
   return 1;
 }
+
+uint32_t HubCheckEntries(SystemServiceHub* hub) {
+  if (hub->processedEntryCount == 0 || hub->entryFactory == nullptr) return 0;
+  uint32_t granted = 0;
+  for (ContentEntry* entry : hub->entryTable) {
+    if (entry == nullptr) continue;
+    if (hub->entryFactory->GrantCatalogItems(entry, &hub->entryList) != 0) granted = 1;
+  }
+  return granted;
+}
+
+uint32_t HubCheckRecordBlock(SystemServiceHub*, uint32_t word, const uint32_t* blockStamp) {
+  return CheckRecordBlockKeys(word, blockStamp);
+}
+
+void HubUpdateStoreKeyMask(SystemServiceHub*) { UpdateEntryKeyStamp(); }
 
 uint32_t HubReleaseEntries(SystemServiceHub* hub) {
   if (hub->extraEntry != nullptr) ReleaseEntryContent(hub->extraEntry);

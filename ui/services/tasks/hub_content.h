@@ -8,6 +8,18 @@
 class SystemServiceHub;
 struct ContentEntry;
 
+struct ScratchBlockPair;
+
+// Starts a scan: stores the parameter and clears the last task result and
+// the rejected flag, then in scan state 0 starts the scan task, in state 2
+// the rescan task (1 and state 1 when accepted); 0 otherwise.
+uint32_t HubBeginScan(SystemServiceHub* hub, int32_t parameter);
+// In scan state 2 starts the release task (1 and state 3); else 0. The last
+// task result is cleared either way.
+uint32_t HubEndScan(SystemServiceHub* hub);
+int32_t HubGetLastTaskResult(const SystemServiceHub* hub);
+ScratchBlockPair* HubGetScratchBlock(SystemServiceHub* hub);
+
 // Creates an entry for the item through the factory (on heap 0) and lists
 // it; 1 when listed. A refused entry is destroyed.
 uint32_t HubAddEntry(SystemServiceHub* hub, int32_t item);
@@ -16,6 +28,13 @@ uint32_t HubAddEntry(SystemServiceHub* hub, int32_t item);
 // applied), then the record table rebuilt and the poller started on the
 // table's items. 1 when an entry was attached.
 uint32_t HubRebuildEntryTable(SystemServiceHub* hub, ContentEntry* const candidates[]);
+// The factory's grant (slot 3) for every table entry, none skipped; 1 when
+// one added something; 0 at once when the last rebuild attached nothing.
+uint32_t HubCheckEntries(SystemServiceHub* hub);
+// The facade over the key stamp (tasks/key_stamp.h): a saved record
+// block's stamp checked, the statics' stamp updated.
+uint32_t HubCheckRecordBlock(SystemServiceHub* hub, uint32_t word, const uint32_t* blockStamp);
+void HubUpdateStoreKeyMask(SystemServiceHub* hub);
 // Releases the table's content and empties it; the entries stay listed. 1.
 uint32_t HubReleaseEntries(SystemServiceHub* hub);
 // Destroys the listed entries.
@@ -41,8 +60,8 @@ uint32_t HubRecordKind3Known(const SystemServiceHub* hub, uint32_t id);
 uint32_t HubRecordKind5Ready(const SystemServiceHub* hub, uint32_t id);
 uint32_t HubRecordKind5Known(const SystemServiceHub* hub, uint32_t id);
 
-// Loads an entry's pack data when its level is above 1; 1. The pack loader
-// is not built yet, so no pack data is loaded (entries stay inactive).
+// Loads an entry's pack data when its level is above 1 (the value chooses
+// the pack file); 1.
 uint32_t PrepareEntryContent(ContentEntry* entry, int32_t value);
 // Releases an entry's pack data when its level is above 1.
 void ReleaseEntryContent(ContentEntry* entry);

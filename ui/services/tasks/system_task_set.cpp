@@ -11,6 +11,15 @@ uint32_t TaskSetStart(SystemTaskSet* set, SystemTask* member) {
   return 1;
 }
 
+uint32_t TaskSetStartScan(SystemTaskSet* set) {
+  SetTaskWords16And20(&set->scan, 0, 0);
+  return TaskSetStart(set, &set->scan);
+}
+
+uint32_t TaskSetStartRescan(SystemTaskSet* set) { return TaskSetStart(set, &set->rescan); }
+
+uint32_t TaskSetStartRelease(SystemTaskSet* set) { return TaskSetStart(set, &set->release); }
+
 int32_t TaskSetAdvanceCurrent(SystemTaskSet* set) {
   return set->current != nullptr ? SystemTaskStart(set->current) : 0;
 }

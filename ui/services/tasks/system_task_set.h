@@ -5,18 +5,30 @@
 
 #include <cstdint>
 
+#include "ui/services/tasks/content_tasks.h"
+#include "ui/services/tasks/system_operation_task.h"
 #include "ui/services/tasks/system_task.h"
 
 struct SystemTaskSet {
   SystemTask* current = nullptr;
-  // The content scan, rescan and release tasks join the set as its members
-  // with the composite content tasks.
+  ContentScanTask scan;
+  ContentRescanTask rescan;
+  ContentReleaseTask release;
+  // Built with the set; none of its starts begins it.
+  ContentRefreshTask refresh;
+  // The operation StartSystemTask runs.
+  SystemOperationTask operation;
 };
 
 SystemTaskSet* ConstructSystemTaskSet(void* memory);
 // Makes `member` current when no task is: reset (begun) and current when
 // its begin accepts. 1 when started.
 uint32_t TaskSetStart(SystemTaskSet* set, SystemTask* member);
+// The scan task with both of its parameter words cleared first (even when
+// the start is then refused); the rescan and release tasks as they are.
+uint32_t TaskSetStartScan(SystemTaskSet* set);
+uint32_t TaskSetStartRescan(SystemTaskSet* set);
+uint32_t TaskSetStartRelease(SystemTaskSet* set);
 // The current task's SystemTaskStart answer (non-zero: finished); 0 with none.
 int32_t TaskSetAdvanceCurrent(SystemTaskSet* set);
 // The current task's poll, without updating it; 1 with none.

@@ -1143,6 +1143,12 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
         m.constantsDirty = true;
         break;
       }
+      case GuestOp::SetDeviceSetting:
+        if (call.Arg(0) == g::kSettingPrimitiveResetIndex) {
+          st.d.resetIndexSet = true;
+          st.d.resetIndex = uint32_t(call.Arg(1));
+        }
+        break;
       case GuestOp::SetPredication:
         // Tiles are drawn once, over the whole target.
         st.d.predication = uint32_t(call.Arg(0));
@@ -1246,7 +1252,9 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
         applyDrawState(t);
         if (!applyVertices(false, 0)) break;
         glEnable(GL_PRIMITIVE_RESTART);
-        glPrimitiveRestartIndex(sixteen ? g::kStripRestartIndex : 0xFFFFFFFFu);
+        // 16-bit indices compare with the setting's low bits.
+        const uint32_t reset = st.d.resetIndexSet ? st.d.resetIndex : g::kResetIndexUnset;
+        glPrimitiveRestartIndex(sixteen ? reset & g::kResetIndexMask16 : reset);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->buffer);
         glDrawElementsBaseVertex(mode, GLsizei(count), sixteen ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                                  reinterpret_cast<const void*>(uintptr_t(start * size)), baseVertex);

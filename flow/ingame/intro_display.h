@@ -1,0 +1,69 @@
+// The in-game flow's pieces of the match introduction: the display object of
+// each introduced fighter (a frame handler of group 4 with a drawing job
+// handler of group 46), the screen animation the introduction waits for and
+// the round caption. The displays' presentation animations and the caption
+// animation are not built yet: the least forms keep what was asked (the
+// presentation started last, the caption shown last). Game thread.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/handlers.h"
+
+class Actor;
+
+inline constexpr HandlerGroup kIntroDisplayFrameGroup = 4;
+inline constexpr HandlerGroup kIntroDisplayJobGroup = 46;
+
+class IntroDisplay : public FrameHandler, public JobHandler {
+ public:
+  IntroDisplay(Actor* actor, int32_t index);
+  ~IntroDisplay() override = default;
+  void Run() override {}
+
+  Actor* actor;
+  int32_t index;
+  // 0 none yet, 1 the presentation `IntroDisplayOn` starts, 2 the one of
+  // `IntroDisplayOff`.
+  int32_t presentation = 0;
+};
+
+// A new display for the fighter on the current heap, or null.
+IntroDisplay* MakeIntroDisplay(Actor* actor, int32_t index);
+void IntroDisplayOn(IntroDisplay* display);
+void IntroDisplayOff(IntroDisplay* display);
+// Operation 0: the deleting destructor (bit 0 of flags frees the display).
+void DeleteIntroDisplay(IntroDisplay* display, uint32_t flags);
+
+// 1 when the flow's current screen animation has no frames or has played to
+// its last frame; no screen has a caption animation yet: 1.
+uint32_t IsFlowScreenAnimDone();
+
+class InGameFlowTask;
+
+// The round break's screen. The break screen's class is not built yet: the
+// least form keeps whether it is open; with no screen object the flow's
+// screen counts as done.
+struct BreakScreenRecord {
+  uint32_t open = 0;
+  uint32_t opens = 0;
+};
+extern BreakScreenRecord gBreakScreen;
+// On the last heap: the flow's current screen replaced by the break screen.
+void OpenBreakScreen(InGameFlowTask* flow);
+// Deletes the flow's screen and sets the flow's state word to 0.
+void CloseFlowScreen(InGameFlowTask* flow);
+// 1 when the flow shows no screen or its screen has run out.
+uint32_t IsFlowScreenDone(InGameFlowTask* flow);
+
+// The caption a round start shows.
+struct RoundCaptionRecord {
+  int32_t shownIndex = -1;  // the caption index last shown, -1 none
+  uint32_t word = 0;
+  uint32_t shows = 0;
+};
+extern RoundCaptionRecord gRoundCaption;
+// Shows the caption of round n: n limited to 0..10, and 10 (the final round)
+// when the statics' round count is set and equals n + 1; then starts the
+// round's sound 60133 + n.
+void ShowRoundCaption(int32_t roundIndex, uint32_t word);

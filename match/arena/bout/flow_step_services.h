@@ -1,0 +1,48 @@
+// What the match-flow steps call of the arena that the arena does not have
+// yet: least forms that count their calls (the steps' tests read the
+// counts). Game thread.
+#pragma once
+
+#include <cstdint>
+
+struct MatchIntro;
+
+struct FlowStepServiceCalls {
+  uint32_t copyFightTicks = 0;
+  uint32_t playerRecordTableRuns = 0;
+  uint32_t userTableRuns = 0;
+  uint32_t copyRootSlotBytes = 0;
+  uint32_t defaultPlacements = 0;
+};
+extern FlowStepServiceCalls gFlowStepServiceCalls;
+
+// `CopyFightTicks`: copies the fight's ticks into the statics when the
+// object of its global and its flag word are set in network play. That
+// object has no owner yet, so nothing is copied.
+void CopyFightTicks();
+// Book the finished match into the per-player records and the user tables;
+// the bookings are not built, so the calls are only counted.
+void PlayerRecordTableRun();
+void UserTableRun();
+// `CopyRootSlotBytes`: every present actor takes a byte of its root slot
+// record; which byte and which actor word are not described, so the calls
+// are only counted.
+void CopyRootSlotBytes();
+
+// `StageRenderFlags`: word 0 is scene rendering on (1) or off (0), word 1 is
+// cleared when the stage is prepared.
+struct StageRenderFlagsObject {
+  uint32_t words[2] = {};
+};
+extern StageRenderFlagsObject StageRenderFlags;
+
+// `ApplyDefaultPlacement`: the placement set's record 0 applied to the
+// actors. The placement set is not built yet, so the calls are counted.
+void ApplyDefaultPlacement();
+
+// `CurrentMatchIntro`: the match scene's introduction record, made by the
+// scene builder on the last heap (null while there is none).
+extern MatchIntro* CurrentMatchIntro;
+// When a record is held: its displays released, the record freed, the
+// global cleared.
+void DestroyMatchIntro();

@@ -1,0 +1,3 @@
+#include "match/fighter/action_variants.h"
+
+int32_t ActorRecordLoop(int32_t /*actionId*/) { return 0; }

@@ -1,0 +1,109 @@
+#include "match/flow/early_steps.h"
+
+#include "engine/core/heap_object.h"
+#include "engine/records/slot_record_host.h"
+#include "flow/ingame/in_game_flow_task.h"
+#include "flow/ingame/in_game_screen.h"
+#include "match/actors/actor.h"
+#include "match/arena/bout/actor_walkers.h"
+#include "match/arena/bout/flow_step_services.h"
+#include "match/arena/bout/task_ynav.h"
+#include "match/events/task_fade.h"
+#include "match/flow/cope_handlers.h"
+#include "match/flow/flow_fades.h"
+#include "match/flow/flow_step_support.h"
+#include "match/flow_statics.h"
+#include "match/round_gate.h"
+#include "online/online_session.h"
+#include "render/services/scene_param_tables.h"
+
+void MatchFlowStep1::Enter() { Step1Enter(this); }
+void MatchFlowStep1::Update() { Step1Update(this); }
+
+void Step1Enter(MatchFlowStep1* step) {
+  SlotHostNotify();
+  if (NetworkMatchWord() != 0) {
+    if (gGameRoot != nullptr && GetGameRootPart()->sharedFrameMode != 0 &&
+        IsOnlineSessionObjectPresent() != 0)
+      gOnlineSessionObject->onlineIntroFlag = 0;
+    if (NetMatchObject == nullptr) EnsureNetMatchObject();
+  }
+  step->phase = 0;
+}
+
+void Step1Update(MatchFlowStep1* step) {
+  switch (step->phase) {
+    case 0:
+      step->phase = 1;  // the preparation waits one frame after the entry
+      break;
+    case 1:
+      Step1PrepareStage(step);
+      step->phase = 2;
+      break;
+    default:
+      break;
+  }
+}
+
+void Step1PrepareStage(MatchFlowStep1* /*step*/) {
+  CopyRootSlotBytes();
+  if (InGameFlowTask* flow = InGameFlowHolder) {
+    SetWords8_24_48(flow, 0);
+    flow->FlowRefreshHook();  // the flow's operation 3
+  }
+  if (HandlerChain* list = gSceneHandlerTable) {
+    StageVisitor visitor;
+    BeginSingleWhenChainEmpty(list, &visitor);  // RoundHandlerListVisit
+    CallHandlerTable(list);
+  }
+  StageRenderFlags.words[1] = 0;
+}
+
+void MatchFlowStep3::Enter() { Step3Enter(this); }
+
+void Step3Enter(MatchFlowStep3* step) {
+  SetupActorPlacement();
+  step->phase = 0;
+}
+
+void MatchFlowStep5::Update() { Step5Update(this); }
+
+void Step5Update(MatchFlowStep5* step) {
+  if (step->phase != 0) return;
+  ComputeLayoutFloats();
+  if (TaskFADE* fade = SceneFadeTask()) PackFadeColour(fade, 0, 0, 0, 0);
+  step->phase = 1;
+}
+
+void MatchFlowStep8::Enter() {
+  phase = 0;
+  FightStart(this);
+}
+
+void MatchFlowStep8::Update() {
+  if (phase == 0) FightStart(this);
+}
+
+void FightStart(MatchFlowStep8* step) {
+  FlowActiveWord = 1;
+  if (RoundGate != nullptr && RoundGateQuery(RoundGate) == 0) return;
+  SetCopeTasksActive(1);
+  AddStandbyTasks();
+  FightActiveWord = 1;
+  step->phase = 1;
+}
+
+void AddStandbyTasks() {
+  for (int32_t i = 0; i < 2; ++i) {
+    Actor* fighter = ActorAt(i);
+    if (fighter == nullptr) continue;
+    fighter->breakFactor = 0.0f;
+    // A failed allocation adds nothing: the list never holds a null member.
+    TaskDmyP* task = NewHeapObject<TaskDmyP>(fighter);
+    if (task == nullptr || fighter->auxTaskList == nullptr) {
+      DeleteHeapObject(task, 1);
+      continue;
+    }
+    fighter->auxTaskList->Append(task);
+  }
+}

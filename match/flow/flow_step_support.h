@@ -1,0 +1,41 @@
+// Small reads the match-flow steps share: the network match word and the
+// pad queries they ask of indexed-registry entries. Game thread.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/logical_input.h"
+
+class Actor;
+class ButtonState;
+class TaskBase;
+
+// The game root part's `networkMatchWord` (`onlineSessionWord`); 0 without
+// a game root.
+uint32_t NetworkMatchWord();
+// 1 when the entry exists and the input was pressed this frame.
+uint32_t PadPressedQuery(const ButtonState* entry, LogicalInputCode input);
+// `pressQuery` of registry entry `index` (the confirming press); 0 for an
+// entry that does not exist.
+uint32_t RegistryPressQuery(int32_t index);
+// The skip query and the second end query of registry entry `index`.
+uint32_t RegistrySkipQuery(int32_t index);
+uint32_t RegistryEndQuery(int32_t index);
+
+// A task member in or out of play: the engine's visits skip it while its
+// active word is 0. A missing member or one without an object is skipped.
+void SetTaskMemberActive(TaskBase* member, uint32_t value);
+// The scene's 'RCTL' task and the actor's 'REFL' task, or null.
+TaskBase* SceneRctlTask();
+TaskBase* ActorReflTask(Actor* actor);
+// One visit of the actor's task list.
+void VisitActorTasks(Actor* actor);
+// The ring camera's ring-list cue (its operation 13) is not built: the cues
+// fired are counted. Nothing without a ring camera.
+extern uint32_t gRingListCues;
+void FireRingListCue();
+// One run of the view director's frame operation; nothing without one.
+void RunViewDirectorOnce();
+// The pinned nodes of the fighter's 'lMoG' task back to their saved
+// translations, then both blend pair values cleared.
+void RestorePinnedNodes(Actor* fighter);

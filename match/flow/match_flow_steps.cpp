@@ -1,0 +1,63 @@
+#include "match/flow/match_flow_steps.h"
+
+#include "engine/core/heap_object.h"
+#include "match/flow/break_step.h"
+#include "match/flow/early_steps.h"
+#include "match/flow/fight_end_steps.h"
+#include "match/flow/opening_step.h"
+#include "match/flow/session_step.h"
+#include "match/flow/victory_steps.h"
+
+int32_t IsMatchFlowStepKind(int32_t kind) {
+  switch (kind) {
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 11:
+    case 12:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+FlowState* CreateMatchFlowStep(int32_t kind) {
+  switch (kind) {
+    case 1:
+      return NewHeapObject<MatchFlowStep1>();
+    case 3:
+      return NewHeapObject<MatchFlowStep3>();
+    case 5:
+      return NewHeapObject<MatchFlowStep5>(0);
+    case 7:
+      return NewHeapObject<MatchFlowStep7>();
+    case 8:
+      return NewHeapObject<MatchFlowStep8>();
+    case 10:
+      return NewHeapObject<MatchFlowStep10>();
+    case 11:
+      return NewHeapObject<MatchFlowStep11>();
+    case 12:
+      return NewHeapObject<MatchFlowStep12>();
+    case 15:
+      return NewHeapObject<MatchFlowStep15>();
+    case 16:
+      return NewHeapObject<MatchFlowStep16>();
+    case 17:
+      return NewHeapObject<MatchFlowStep17>();
+    case 18:
+      return NewHeapObject<MatchFlowStep18>();
+    case 19:
+      return NewHeapObject<MatchFlowStep19>();
+    default:
+      return nullptr;
+  }
+}

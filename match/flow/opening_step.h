@@ -1,0 +1,38 @@
+// Match-flow kind 12: the opening of a match in the online sequences. Both
+// fighters are put back into their slots, an object script plays (and with
+// it the opening camera) until it ends or the player skips, then fighter 0
+// starts its opening action. The game-manager facade and the match control
+// act on a current kind-12 step directly. Game thread.
+#pragma once
+
+#include <cstdint>
+
+#include "match/flow/flow_state_machine.h"
+
+// Phase 1 start, 2 wait, 3 finish, 4 done. The step stays current once done
+// (it never reports finished): the facade and the match control still ask
+// it and move the runner on themselves.
+class MatchFlowStep12 : public FlowState {
+ public:
+  MatchFlowStep12() : FlowState(12) { phase = 1; }
+  ~MatchFlowStep12() override;  // DeleteOpeningStep's clean-up
+  void Enter() override;        // EnterOpeningStep
+  void Update() override;       // UpdateOpeningStep
+  int32_t Finished() override { return 0; }
+
+  uint32_t soundHandle = 0xFFFF;
+};
+void EnterOpeningStep(MatchFlowStep12* step);
+void UpdateOpeningStep(MatchFlowStep12* step);
+void OpeningStart(MatchFlowStep12* step);
+void OpeningWait(MatchFlowStep12* step);
+void OpeningFinish(MatchFlowStep12* step);
+void DeleteOpeningStep(MatchFlowStep12* step, uint32_t flags);
+// 1 when the phase is 3 or more (signed).
+int32_t OpeningPastStart(const MatchFlowStep12* step);
+// Completes a finishing overlay, switches the stage's parts on and runs the
+// finish at once.
+void StageLookupsAndFlow(MatchFlowStep12* step);
+// Puts the fighter of `index` back into its slot and clears three words of
+// both its records.
+void ResetFighterSlot(int32_t index, uint32_t flag);

@@ -1,0 +1,119 @@
+#include "match/flow/session_step.h"
+
+#include "engine/game_root.h"
+#include "engine/math/saturating_truncate.h"
+#include "flow/ingame/in_game_flow_task.h"
+#include "flow/ingame/in_game_screen.h"
+#include "flow/manager/overlay_anim.h"
+#include "match/arena/bout/flow_step_services.h"
+#include "match/events/task_fade.h"
+#include "match/flow/break_sequence.h"
+#include "match/flow/flow_data.h"
+#include "match/flow/flow_fades.h"
+#include "match/flow/flow_step_support.h"
+#include "match/flow/match_intro.h"
+#include "match/flow_statics.h"
+#include "match/motion/scene_resync.h"
+#include "match/round_gate.h"
+#include "match/sound/cue_state_service.h"
+#include "online/front_end_state.h"
+#include "online/net_params.h"
+#include "online/online_session.h"
+#include "render/services/scene_param_tables.h"
+
+MatchFlowStep7::MatchFlowStep7() : FlowState(7) { ConstructSessionStep(this); }
+
+MatchFlowStep7::~MatchFlowStep7() { BreakActiveWord = 0; }
+
+void DeleteStep7(MatchFlowStep7* step, uint32_t flags) { DeleteFlowState(step, flags); }
+
+uint32_t SessionNetLimit(uint32_t count) {
+  if (count < kSmallNetCount) return kSmallNetLimit;
+  return uint32_t(TruncateSaturating64(float(count) * kNetCountScale));
+}
+
+void ConstructSessionStep(MatchFlowStep7* step) {
+  step->phase = 0;
+  step->state = 0;
+  if (NetworkMatchWord() != 0) {
+    NetParams params{};
+    DefaultNetParams(&params);
+    params.mode = kSessionNetMode;
+    params.flag = kSessionNetFlag;
+    FrontEndState* state = gFrontEndState;
+    ApplyNetParams(state, 1, &params);
+    SetNetFlag(state, 1);
+    SetNetLimit(state, SessionNetLimit(QueryNetCount(state)));
+    SetNetTimeout(state, kSessionNetTimeout);
+  }
+  BreakActiveWord = 1;
+}
+
+void MatchFlowStep7::Enter() { EnterSessionStep(this); }
+void MatchFlowStep7::Update() { Step7Update(this); }
+int32_t MatchFlowStep7::Step7AwaitIntroScreen() {
+  InGameFlowTask* flow = InGameFlowHolder;
+  if (flow != nullptr && ScreenHasChildA(flow) == 0) return 0;
+  if (MatchIntro* intro = CurrentMatchIntro) {
+    EndMatchIntro(intro);
+    DestroyMatchIntro();
+  }
+  phase = kOpenFightCountdown;
+  return 1;
+}
+
+void EnterSessionStep(MatchFlowStep7* step) {
+  if (GetGameStatics()->S32(GameStaticsLayout::kNextSequenceCode) == kPairedHandlerSequence)
+    NotifyPairedHandlers(1);
+  step->state = 1;
+}
+
+int32_t Step7OpenFight(MatchFlowStep7* step) {
+  if (--step->phase >= 0) return 0;
+  InGameFlowTask* flow = InGameFlowHolder;
+  if (NetworkMatchWord() != 0) {
+    if (flow != nullptr) ResetFlowOverlay(flow);
+    if (TaskFADE* fade = SceneFadeTask()) PackFadeColour(fade, 0, 0, 0, 0);
+    ComputeLayoutFloats();
+  }
+  if (RoundGate != nullptr) RoundGateReset(RoundGate, 0);
+  if (flow != nullptr) {
+    SetWords8_24_48(flow, 1);
+    DeleteChildA(flow);
+    flow->FlowRefreshHook();  // the flow's operation 3
+  }
+  return 1;
+}
+
+void Step7Update(MatchFlowStep7* step) {
+  if (NetworkMatchWord() != 0 && IsOnlineSessionObjectPresent() != 0 &&
+      gOnlineSessionObject->sessionBusyWord != 0)
+    return;
+  switch (step->state) {
+    case 1:
+      if (gOverlayAnim != nullptr) FinishOverlay(gOverlayAnim);
+      if (CurrentMatchIntro != nullptr) {
+        if (InGameFlowTask* flow = InGameFlowHolder) DeleteChildA(flow);
+        step->state = 2;
+      } else {
+        step->state = 3;
+      }
+      break;
+    case 2:
+      // A record the scene tear-down took away has nothing left to run.
+      if (CurrentMatchIntro == nullptr || StepMatchIntro(CurrentMatchIntro) != 0) step->state = 3;
+      break;
+    case 3:
+      if (step->Step7AwaitIntroScreen() != 0) step->state = 4;
+      break;
+    case 4:
+      if (Step7OpenFight(step) != 0) {
+        RaiseFlowActiveWord();
+        if (CueStateService* service = GetCueService()) SetCueState(service, kIntroStepCueState);
+        step->state = 5;
+      }
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,280 @@
+// The match introduction and the introduction step (kind 7): the solo and
+// pair motions, the skip test, the hand-over, the close, and the step's run
+// from the overlay to the opened fight, against stub fighters.
+#include <gtest/gtest.h>
+
+#include "engine/records/intro_seen_flag.h"
+#include "match/flow/tests/flow_steps_fixture.h"
+#include "match/ring/ring_word_pair.h"
+#include "online/front_end_state.h"
+#include "online/net_params.h"
+
+namespace {
+
+using namespace flow_steps_test;
+
+class MatchIntroTest : public FlowStepsTest {
+ protected:
+  MatchIntroTest() {
+    GlobalTaskList = &holder_;
+    rctl_ = NewHeapObject<TaskBase>(kTagRCTL);
+    rctl_->payload = rctl_;
+    TaskAppend(&taskRoot_, rctl_);
+    for (int32_t k = 0; k < 2; ++k) {
+      refl_[k] = NewHeapObject<TaskBase>(kTagREFL);
+      refl_[k]->payload = refl_[k];
+      TaskAppend(&fighters_[k].taskRoot, refl_[k]);
+      GiveMotion(k, 31, 0.0f);  // ends at frame 60
+    }
+    fighters_[0].opponent = &fighters_[1];
+    fighters_[1].opponent = &fighters_[0];
+    gFlowStepServiceCalls = FlowStepServiceCalls{};
+    IntroSeenFlag = 0;
+    ConstructMatchIntro(&intro_);
+  }
+  ~MatchIntroTest() override {
+    ReleaseIntroDisplays(&intro_);
+    CurrentMatchIntro = nullptr;
+    for (int32_t k = 0; k < 2; ++k) {
+      TaskUnlink(refl_[k]);
+      DeleteHeapObject(refl_[k], 1);
+      fighters_[k].opponent = nullptr;
+    }
+    TaskUnlink(rctl_);
+    DeleteHeapObject(rctl_, 1);
+    GlobalTaskList = nullptr;
+    SceneRateFactor = FightRateFactor = 1.0f;
+    BreakRestoredWord = 1;
+    BreakActiveWord = 0;
+    IntroSeenFlag = 0;
+  }
+  void EndMotion(int32_t k) { lmogs_[k]->channels[0].position = 60.0f; }
+  void RestartMotion(int32_t k) { lmogs_[k]->channels[0].position = 0.0f; }
+
+  MatchIntro intro_;
+  TaskBase* rctl_ = nullptr;
+  TaskBase* refl_[2] = {};
+};
+
+TEST_F(MatchIntroTest, ARecordStartsInStateOneWithThePairFlagOfFighterOneSet) {
+  EXPECT_EQ(intro_.introDone, 1u);
+  EXPECT_EQ(intro_.introState, 1);
+  EXPECT_EQ(intro_.pairFinished[0], 0u);
+  EXPECT_EQ(intro_.pairFinished[1], 1u);
+  EXPECT_EQ(intro_.skipCuePending, 1u);
+}
+
+TEST_F(MatchIntroTest, TheBeginTakesCollisionOutAndStartsFighterZero) {
+  FightRateFactor = 0.8f;
+  SceneRateFactor = 0.8f;
+  EXPECT_EQ(BeginMatchIntro(&intro_), 1);
+  EXPECT_EQ(SceneRateFactor, 1.0f);
+  EXPECT_EQ(BreakRestoredWord, 0u);
+  EXPECT_EQ(intro_.introDone, 0u);
+  EXPECT_EQ(intro_.skipCuePending, 0u);
+  EXPECT_EQ(rctl_->active, 0u);
+  for (int32_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(refl_[k]->active, 0u);
+    EXPECT_EQ(fighters_[k].unscaledStep, 1u);
+    ASSERT_NE(intro_.introDisplays[k], nullptr);
+    EXPECT_EQ(intro_.introDisplays[k]->actor, &fighters_[k]);
+  }
+  EXPECT_EQ(GlobalI, 1u);
+  // No solo entry in the action table: 9000 + the fighter.
+  EXPECT_EQ(int32_t(fighters_[0].actionId), int32_t(kIntroSoloBase));
+}
+
+TEST_F(MatchIntroTest, TheIntroductionRunsSoloSoloPairThenWaitsForTheScreen) {
+  FightRateFactor = 0.8f;
+  BeginMatchIntro(&intro_);
+  fighters_[0].DisplayRecordCopy = DisplayRecord{9, 9, 9, 9};
+  EXPECT_EQ(StepMatchIntro(&intro_), 0);
+  EXPECT_EQ(intro_.introState, 1);  // fighter 0 still plays
+  EndMotion(0);
+  EXPECT_EQ(StepMatchIntro(&intro_), 0);
+  EXPECT_EQ(intro_.introState, 2);
+  EXPECT_EQ(intro_.introFighter, 1);
+  EXPECT_EQ(static_cast<JobHandler*>(intro_.introDisplays[0])->enabled.load(), 0u);
+  EXPECT_EQ(int32_t(fighters_[1].actionId), int32_t(kIntroSoloBase) + 1);
+  StepMatchIntro(&intro_);
+  EXPECT_EQ(intro_.introState, 2);
+  RestartMotion(0);
+  EndMotion(1);
+  StepMatchIntro(&intro_);
+  EXPECT_EQ(intro_.introState, 3);
+  EXPECT_EQ(intro_.introFighter, 2);
+  // The hand-over: records restored, the placement applied, then the pair
+  // motions.
+  EXPECT_EQ(fighters_[0].DisplayRecord.DrawFlagA, 9u);
+  EXPECT_EQ(gFlowStepServiceCalls.defaultPlacements, 1u);
+  EXPECT_EQ(SceneRateFactor, 0.8f);
+  EXPECT_EQ(int32_t(fighters_[0].actionId), int32_t(kIntroPairBase));
+  EXPECT_EQ(int32_t(fighters_[1].actionId), int32_t(kIntroPairBase) + 1);
+  EXPECT_EQ(BreakRestoredWord, 1u);
+  RestartMotion(1);
+  StepMatchIntro(&intro_);
+  EXPECT_EQ(intro_.introState, 3);  // fighter 0's pair motion plays
+  EndMotion(0);
+  CurrentRoundIndex = 0;
+  const uint32_t shows = gRoundCaption.shows;
+  StepMatchIntro(&intro_);
+  EXPECT_EQ(intro_.introState, 4);  // fighter 1's flag was set from the start
+  EXPECT_EQ(intro_.introEndCode, kIntroEndCode);
+  EXPECT_EQ(gRoundCaption.shows, shows + 1);
+  EXPECT_EQ(gRoundCaption.shownIndex, 0);
+  EXPECT_EQ(gFlowStepServiceCalls.defaultPlacements, 2u);
+  EXPECT_EQ(StepMatchIntro(&intro_), 0);  // the screen is done: state 5
+  EXPECT_EQ(intro_.introState, 5);
+  EXPECT_EQ(StepMatchIntro(&intro_), 1);
+  EndMatchIntro(&intro_);
+  EXPECT_EQ(rctl_->active, 1u);
+  for (TaskBase* refl : refl_) EXPECT_EQ(refl->active, 1u);
+  EXPECT_EQ(GlobalI, 0u);
+  EXPECT_EQ(RingWordFirst, 0u);
+}
+
+TEST_F(MatchIntroTest, ASkipEndsTheSoloMotionAndTheNextStartsInTheSameCall) {
+  BeginMatchIntro(&intro_);
+  Press(0, kFlowPressQueryInput);
+  StepMatchIntro(&intro_);
+  EXPECT_EQ(intro_.introState, 2);
+  EXPECT_EQ(int32_t(fighters_[1].actionId), int32_t(kIntroSoloBase) + 1);
+}
+
+TEST_F(MatchIntroTest, TheSkipIsAskedOfTheLocalFightersController) {
+  struct Case {
+    const char* name;
+    uint32_t computer0, computer1;
+    int32_t fighter;
+    uint32_t pad;
+    int32_t answer;
+  };
+  const Case cases[] = {
+      {"own pad", 0, 0, 1, 1, 1},
+      {"other pad", 0, 0, 1, 0, 0},
+      {"fighter 1 automatic: fighter 0's pad answers", 0, 1, 1, 0, 1},
+      {"neither local: pad 0", 1, 1, 1, 0, 1},
+      {"neither local: not pad 1", 1, 1, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fighters_[0].computerControlled = c.computer0;
+    fighters_[1].computerControlled = c.computer1;
+    Press(c.pad, kFlowPressQueryInput);
+    EXPECT_EQ(FighterRequestsSkip(&intro_, c.fighter), c.answer);
+    Release(c.pad);
+  }
+}
+
+TEST_F(MatchIntroTest, TheSpecialIntroductionCanBeSkippedOnlyOnceSeen) {
+  Statics()->SetS32(G::kNextSequenceCode, kSpecialIntroSequence);
+  fighters_[1].characterCode = kSpecialIntroCharacters[1] * 100 + 7;
+  EXPECT_EQ(IsSpecialIntroCase(&intro_), 1);
+  Press(0, kFlowPressQueryInput);
+  EXPECT_EQ(FighterRequestsSkip(&intro_, 0), 0);
+  EndMatchIntro(&intro_);
+  EXPECT_EQ(IntroSeenFlag, 1u);
+  EXPECT_EQ(FighterRequestsSkip(&intro_, 0), 1);
+  Statics()->SetS32(G::kNextSequenceCode, 11);
+  EXPECT_EQ(IsSpecialIntroCase(&intro_), 0);
+}
+
+TEST_F(MatchIntroTest, ANetworkFighterSkipsWithThePadTasksSkipBit) {
+  root_->lastPart.onlineSessionWord = 1;
+  EXPECT_EQ(FighterRequestsSkip(&intro_, 0), 0);  // no pad task
+  EXPECT_EQ(FighterRequestsSkip(&intro_, 5), 0);  // no fighter
+}
+
+TEST_F(MatchIntroTest, StatesAboveFiveChangeNothingAndTheDisplaySwitchNeedsASoloFighter) {
+  intro_.introState = 6;
+  EXPECT_EQ(StepMatchIntro(&intro_), 0);
+  EXPECT_EQ(intro_.introState, 6);
+  BeginMatchIntro(&intro_);
+  SwitchIntroDisplay(&intro_, 1);
+  EXPECT_EQ(intro_.introDisplays[0]->presentation, 1);
+  SwitchIntroDisplay(&intro_, 0);
+  EXPECT_EQ(intro_.introDisplays[0]->presentation, 2);
+  intro_.introFighter = 2;
+  SwitchIntroDisplay(&intro_, 1);
+  EXPECT_EQ(intro_.introDisplays[0]->presentation, 2);
+  EXPECT_EQ(intro_.introDisplays[1]->presentation, 0);
+}
+
+TEST_F(MatchIntroTest, WithoutAnIntroductionTheStepOpensTheFightSixFramesLater) {
+  runner_.SetFlowState(7);
+  auto* step = Step<MatchFlowStep7>();
+  EXPECT_EQ(BreakActiveWord, 1u);
+  EXPECT_EQ(step->state, 1);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(step->state, 3);  // no record: straight to the screen wait
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(step->state, 4);
+  EXPECT_EQ(step->phase, kOpenFightCountdown);
+  int frames = 0;
+  FlowActiveWord = 0;
+  while (Kind() == 7 && frames < 20) {
+    runner_.UpdateFlowMachine();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 6);
+  EXPECT_EQ(FlowActiveWord, 1);
+  EXPECT_EQ(Kind(), 8);
+  EXPECT_EQ(BreakActiveWord, 0u);  // the step's deletion
+}
+
+TEST_F(MatchIntroTest, TheStepRunsTheIntroductionToItsEndAndDestroysIt) {
+  auto* record = NewHeapObject<MatchIntro>();
+  ConstructMatchIntro(record);
+  CurrentMatchIntro = record;
+  BeginMatchIntro(record);
+  runner_.SetFlowState(7);
+  auto* step = Step<MatchFlowStep7>();
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(step->state, 2);
+  for (int32_t k = 0; k < 2; ++k) EndMotion(k);
+  int frames = 0;
+  while (step->state == 2 && frames < 20) {
+    runner_.UpdateFlowMachine();
+    ++frames;
+  }
+  EXPECT_EQ(step->state, 3);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(step->state, 4);
+  EXPECT_EQ(CurrentMatchIntro, nullptr);
+  EXPECT_EQ(rctl_->active, 1u);
+}
+
+TEST_F(MatchIntroTest, ANetworkSessionIsConfiguredAndABusySessionHoldsTheStep) {
+  struct Case {
+    uint32_t count, limit;
+  };
+  FrontEndState state{};
+  gFrontEndState = &state;
+  root_->lastPart.onlineSessionWord = 1;
+  for (const Case& c : {Case{0, 2}, Case{6, 2}, Case{7, 3}, Case{10, 5}}) {
+    SCOPED_TRACE(c.count);
+    gNetSessionSettings = NetSessionSettings{};
+    gNetSessionSettings.netCount = c.count;
+    runner_.SetFlowState(7);
+    EXPECT_EQ(gNetSessionSettings.netLimit, c.limit);
+    EXPECT_EQ(gNetSessionSettings.params.mode, kSessionNetMode);
+    EXPECT_EQ(gNetSessionSettings.params.flag, kSessionNetFlag);
+    EXPECT_EQ(gNetSessionSettings.params.slotCount, 34);
+    EXPECT_EQ(gNetSessionSettings.applied, 1u);
+    EXPECT_EQ(gNetSessionSettings.netFlag, 1u);
+    EXPECT_EQ(gNetSessionSettings.netTimeout, kSessionNetTimeout);
+  }
+  OnlineSessionObject session;
+  session.sessionBusyWord = 1;
+  gOnlineSessionObject = &session;
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(Step<MatchFlowStep7>()->state, 1);
+  session.sessionBusyWord = 0;
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(Step<MatchFlowStep7>()->state, 3);
+  gOnlineSessionObject = nullptr;
+  gFrontEndState = nullptr;
+  gNetSessionSettings = NetSessionSettings{};
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The cue objects of the cue-state service's players as the game plays
+// them: a `NamedSoundCue` plays, stops, levels and queries the cue of its
+// cue name through the sound system's cue name table and facade (a name the
+// table lacks stays silent); the `GameMusicPlayer` starts the music of a
+// kind as the named cue of that kind (match/sound/cue_state_data.h).
+#pragma once
+
+#include <cstdint>
+
+#include "match/sound/cue_state_service.h"
+
+class NamedSoundCue final : public SoundCue {
+ public:
+  NamedSoundCue() = default;
+  explicit NamedSoundCue(const char* cueName) { SetName(cueName); }
+  void SetName(const char* cueName);
+  // 0 when the cue started; 1 for a name the table lacks or no free record.
+  int32_t Play() override;
+  // Bit 0 of flags: at once, else the timed fade-out.
+  int32_t Stop(uint32_t flags) override;
+  // The volume percent: level x 100.
+  void Level(float level) override;
+  // 0x8 while the cue plays.
+  int32_t QueryState(uint32_t* out) override;
+  void Value(uint32_t value) override { value_ = value; }
+
+  CueName name;
+  uint32_t handle = 0xFFFF;  // the cue record's handle, none while silent
+
+ private:
+  uint32_t value_ = 0;
+};
+
+// The index of the name in the sound system's cue name table, -1 when
+// absent (or without a sound system or table).
+int32_t FindCueIndexByName(const char* name);
+
+class GameMusicPlayer final : public MusicPlayer {
+ public:
+  GameMusicPlayer();
+  // Stops the cue playing, then plays the kind's named cue (kinds without a
+  // name: nothing).
+  void StartByKind(uint32_t kind) override;
+  NamedSoundCue main;
+  NamedSoundCue second;
+};

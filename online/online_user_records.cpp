@@ -1,0 +1,46 @@
+#include "online/online_user_records.h"
+
+#include <cstring>
+
+#include "online/online_data.h"
+
+void ResetRecordFromDefaults(OnlineUserRecord* record) {
+  std::memset(record, 0, sizeof(*record));
+  std::memcpy(record->entries, kUserRecordDefaultEntries, sizeof(record->entries));
+}
+
+void SetRecordEntry(OnlineUserRecord* record, int32_t n, int32_t value) {
+  if (n >= 0 && n < kUserRecordEntryCount) record->entries[n] = value;
+}
+
+int32_t GetRecordEntry(const OnlineUserRecord* record, int32_t n) {
+  return n >= 0 && n < kUserRecordEntryCount ? record->entries[n] : 0;
+}
+
+void SetRecordName(OnlineUserRecord* record, const char* text) {
+  std::memset(record->name, 0, sizeof(record->name));
+  if (text == nullptr) return;
+  for (int32_t i = 0; i < kUserRecordNameBytes && text[i] != '\0'; ++i) record->name[i] = text[i];
+}
+
+void InitOnlineEntryRecord(OnlineEntryRecord* record) { std::memset(record, 0, sizeof(*record)); }
+
+void SetRecordEntry(OnlineEntryRecord* record, int32_t n, int32_t value) {
+  if (n >= 0 && n < kEntryRecordEntryCount) record->entries[n] = value;
+}
+
+int32_t GetRecordEntry(const OnlineEntryRecord* record, int32_t n) {
+  return n >= 0 && n < kEntryRecordEntryCount ? record->entries[n] : 0;
+}
+
+void OnlineRecordCtor(OnlineRecord* record) { std::memset(record, 0, sizeof(*record)); }
+
+void ResetOnlineRecord(OnlineRecord* record) { OnlineRecordCtor(record); }
+
+int32_t GetIntArrayEntry8(const OnlineRecord* record, int32_t n) {
+  return n >= 0 && n < kOnlineRecordStatCount ? record->stats[n] : 0;
+}
+
+void SetIntArrayEntry8(OnlineRecord* record, int32_t n, int32_t value) {
+  if (n >= 0 && n < kOnlineRecordStatCount) record->stats[n] = value;
+}

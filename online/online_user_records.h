@@ -1,0 +1,51 @@
+// The online layer's records of a user that the front end fills and hands
+// over: the full user record (18 entries, the gamer name, the XUID, the
+// answered and available words and the ranking value), the short entry
+// record (six entries) and the online record with its statistics array.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int32_t kUserRecordEntryCount = 18;
+inline constexpr int32_t kUserRecordNameBytes = 16;
+inline constexpr int32_t kEntryRecordEntryCount = 6;
+inline constexpr int32_t kOnlineRecordStatCount = 5;
+
+struct OnlineUserRecord {
+  int32_t entries[kUserRecordEntryCount];
+  char name[kUserRecordNameBytes];
+  uint64_t xuid;
+  int32_t answered;
+  int32_t available;
+  float ranking;
+};
+
+struct OnlineEntryRecord {
+  int32_t entries[kEntryRecordEntryCount];
+};
+
+struct OnlineRecord {
+  int32_t header[2];
+  int32_t stats[kOnlineRecordStatCount];
+  uint64_t score;
+  uint64_t id;
+};
+
+// Zero-fills the record, then the online layer's default words.
+void ResetRecordFromDefaults(OnlineUserRecord* record);
+inline void ResetRecordFromDefaultsThunk(OnlineUserRecord* record) { ResetRecordFromDefaults(record); }
+// Entry n; an entry outside the record is not written (and reads 0).
+void SetRecordEntry(OnlineUserRecord* record, int32_t n, int32_t value);
+int32_t GetRecordEntry(const OnlineUserRecord* record, int32_t n);
+// Clears the name, then copies at most 16 bytes of the text.
+void SetRecordName(OnlineUserRecord* record, const char* text);
+void InitOnlineEntryRecord(OnlineEntryRecord* record);
+void SetRecordEntry(OnlineEntryRecord* record, int32_t n, int32_t value);
+int32_t GetRecordEntry(const OnlineEntryRecord* record, int32_t n);
+// An empty online record (statistics and 64-bit words 0).
+void OnlineRecordCtor(OnlineRecord* record);
+void ResetOnlineRecord(OnlineRecord* record);
+// Statistics entry n (0..4); outside: not written, reads 0.
+int32_t GetIntArrayEntry8(const OnlineRecord* record, int32_t n);
+void SetIntArrayEntry8(OnlineRecord* record, int32_t n, int32_t value);
+inline uint64_t OnlineRecordXuid(const OnlineUserRecord* record) { return record->xuid; }

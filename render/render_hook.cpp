@@ -1,0 +1,12 @@
+#include "render/render_hook.h"
+
+RenderFrameHook gRenderFrameHook;
+
+void SetRenderObjectWordA(RenderThread* /*thread*/, uintptr_t value) {
+  gRenderFrameHook.pending.store(value, std::memory_order_release);
+}
+
+uintptr_t GetRenderHook(RenderThread* /*thread*/) {
+  const uintptr_t pending = gRenderFrameHook.pending.load(std::memory_order_acquire);
+  return pending != 0 ? pending : gRenderFrameHook.current.load(std::memory_order_acquire);
+}

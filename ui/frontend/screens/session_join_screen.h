@@ -1,0 +1,54 @@
+// The screen through which the player joins an online session whose
+// settings come from the online layer: a check flow, the settings fetched
+// with a kind-5 command, checked against the user's content privilege, the
+// settings' kind and the system's task counter, applied to the game root
+// part, the owner's context and the per-user table, then the base's entry
+// flow joins. Every failure ends in a notice.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/frontend/frontend_screen.h"
+#include "ui/records/session_settings_holder.h"
+
+class ModeSetupContext;
+
+class SessionJoinScreen final : public FrontEndScreen {
+ public:
+  // Refuses to start, with a notice, when the record store is not ready or
+  // holds no active player record.
+  SessionJoinScreen(ListStatePanel* statusPanel, ModeSetupContext* ownerContext);
+  ~SessionJoinScreen() override;
+
+  // The host-ready idle entry (the first step).
+  void OnStepCode1() override;
+  void ReenterIdle() override;
+  // The first-parameter watch: once faded in, the screen is active and
+  // starts its check flow.
+  void ResumeStep() override;
+  void StartLeaving() override { RestartParamB(); }
+  void LeaveScreen() override { EnterScreenState4(); }
+  // The check flow's result (code 23) and RestartJoin (code 24).
+  void OnStepCode23() override;
+  void OnStepCode24() override { RestartJoin(); }
+  // RunJoinPhase, while the screen is idle.
+  void OnStepCode10() override { RunJoinPhase(); }
+  void DrawScreen() override;
+  // The relay: SelectionChanged with the relay word.
+  void Relay() { SelectionChanged(relayWord); }
+
+  void RestartJoin();
+  void StartSettingsFetch();
+  int32_t PollSettingsFetch();
+  void AdvanceToSettingsCheck();
+  int32_t CheckHeldSettings();
+  void ShowJoinFailure(int32_t consult);
+  void LeaveAfterJoinFailure();
+  void RunJoinPhase();
+
+  int32_t relayWord = 0;
+  int32_t joinPhase = 0;
+  ModeSetupContext* ownerContext = nullptr;
+  SessionSettingsHolder settingsHolder;
+  int32_t refusedAtStart = 0;
+};

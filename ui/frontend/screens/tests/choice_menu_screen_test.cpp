@@ -1,0 +1,178 @@
+#include "ui/frontend/screens/choice_menu_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/heap_indices.h"
+#include "engine/core/thread_heap.h"
+#include "flow/manager/hmcl_facade.h"
+#include "flow/manager/hmcl_root.h"
+#include "flow/manager/hmcl_task.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/request_hub.h"
+#include "flow/manager/tests/manager_test_support.h"
+#include "runtime/xapi/xapi_types.h"
+#include "runtime/xapi/xconfig.h"
+#include "ui/feedback_table.h"
+#include "ui/front_end_controller.h"
+#include "ui/frontend/frontend_data.h"
+#include "ui/frontend/list_state_panel.h"
+#include "ui/frontend/selectable_item_list.h"
+
+namespace {
+
+namespace md = manager_data;
+namespace fdc = frontend_data;
+namespace xapi = zorn::xapi;
+
+std::vector<int32_t> gChoiceFeedback;
+void RecordChoiceFeedback(int32_t id, int32_t) { gChoiceFeedback.push_back(id); }
+
+class ChoiceMenuTest : public manager_test::ManagerFixture {
+ protected:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+    CreateHmclRoot(1, &params);
+    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    CreateRequestHub(md::kRequestHubJobGroup);
+    xapi::ResetConfigForTests();
+    gGameRoot->head.words[RootHeadWord::kActiveUser] = 0;
+    xapi::SetSigninState(0, eXUserSigninState_SignedInToLive);
+    Grant(true, true);
+    gChoiceFeedback.clear();
+    SetUpFeedback(RecordChoiceFeedback);
+  }
+  void TearDown() override {
+    RemoveFeedback();
+    xapi::ResetConfigForTests();
+    ManagerFixture::TearDown();
+  }
+  static void Grant(bool multiplayer, bool content) {
+    xapi::SetUserPrivilege(0, XPRIVILEGE_MULTIPLAYER_SESSIONS, multiplayer);
+    xapi::SetUserPrivilege(0, XPRIVILEGE_USER_CREATED_CONTENT, content);
+  }
+  // Runs the screen from its first step to active.
+  static void Open(ChoiceMenuScreen& s) {
+    s.ObjectFrameRun();  // code 1: idle, opening
+    ASSERT_EQ(s.state, 1);
+    s.params.elements[0].finished = 1;
+    s.ObjectFrameRun();
+    ASSERT_EQ(s.state, 2);
+  }
+  ListStatePanel panel_{3};
+};
+
+TEST_F(ChoiceMenuTest, AConstructedMenuWaitsClosedAtItsFirstStep) {
+  SetListStateArg(&panel_, 16001);
+  ChoiceMenuScreen s(&panel_, 0);
+  EXPECT_EQ(s.state, 0);
+  EXPECT_EQ(s.stepCode, 1);
+  EXPECT_EQ(s.stepHeld, 1);
+  EXPECT_EQ(panel_.state, ListStatePanel::kClosed);
+  EXPECT_EQ(s.buttonMask, fdc::kChoiceMenuButtons);
+  EXPECT_EQ(s.closePanelOnBack, 1);
+  EXPECT_EQ(s.attachedList, nullptr);
+  Open(s);
+  ASSERT_NE(s.attachedList, nullptr);
+  EXPECT_EQ(s.attachedList->count, 3);
+  EXPECT_EQ(s.stepCode, 10);
+}
+
+TEST_F(ChoiceMenuTest, WithBothPrivilegesEveryChoiceIsFree) {
+  ChoiceMenuScreen s(&panel_, 1);
+  Open(s);
+  s.ObjectFrameRun();
+  for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(s.ItemState(k), 0) << k;
+  s.ConfirmChoice();
+  EXPECT_EQ(s.state, 3);
+  EXPECT_EQ(s.exitCode, 2);
+  EXPECT_EQ(s.GetSelection(), 1);
+}
+
+TEST_F(ChoiceMenuTest, LockedChoicesRefuseWithTheirNotice) {
+  struct Case {
+    bool multiplayer, content;
+    int32_t notice;
+  };
+  for (const Case& c :
+       {Case{false, true, fdc::kChoiceNoticeMultiplayer}, Case{true, false, fdc::kChoiceNoticeContent},
+        Case{false, false, fdc::kChoiceNoticeMultiplayer}}) {
+    Grant(c.multiplayer, c.content);
+    ChoiceMenuScreen s(&panel_, 0);
+    Open(s);
+    EXPECT_EQ(s.ItemState(0), fdc::kItemLocked);
+    EXPECT_EQ(s.ItemState(1), fdc::kItemLocked);
+    EXPECT_EQ(s.ItemState(2), 0);
+    gChoiceFeedback.clear();
+    s.ConfirmChoice();
+    EXPECT_EQ(s.state, 2);  // neither leaves nor opens anything
+    EXPECT_EQ(s.stepCode, 11);
+    EXPECT_EQ(gRequestHub->textId, c.notice);
+    EXPECT_EQ(gChoiceFeedback, std::vector<int32_t>{FeedbackIdTable[fdc::kErrorFeedback]});
+    ResetRequestHub(gRequestHub);
+  }
+  // A locked choice whose privileges are back is confirmed normally.
+  Grant(false, true);
+  ChoiceMenuScreen s(&panel_, 0);
+  Open(s);
+  Grant(true, true);
+  s.ConfirmChoice();
+  EXPECT_EQ(s.state, 3);
+}
+
+TEST_F(ChoiceMenuTest, Choice2OpensTheChildAndWaitsForItsAcceptance) {
+  Grant(false, false);
+  ChoiceMenuScreen s(&panel_, 2);
+  Open(s);
+  s.ConfirmChoice();  // choice 2 is never locked
+  ASSERT_NE(s.childController, nullptr);
+  EXPECT_EQ(s.childState, 1);
+  EXPECT_EQ(s.state, 2);
+  FrontEndController* child = s.childController;
+  // Finished but not accepted: the menu keeps waiting.
+  child->doneWord = 1;
+  child->state = fdc::kControllerFinishedPhase;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.childState, 1);
+  child->resultWord = 1;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.childState, 0);
+  EXPECT_EQ(s.childController, nullptr);
+  EXPECT_EQ(s.modeWord, 1);
+}
+
+TEST_F(ChoiceMenuTest, SelectionChangesAreStoredBeforeRetargeting) {
+  ChoiceMenuScreen s(&panel_, 0);
+  Open(s);
+  s.SelectionChanged(2);
+  EXPECT_EQ(s.screenParam, 2);
+  EXPECT_EQ(s.GetSelection(), 2);
+  // Moving down through the three choices wraps.
+  s.moved = 0x2;
+  EXPECT_EQ(s.ValidateSelection(2), 0);
+}
+
+TEST_F(ChoiceMenuTest, LeavingAsksTheChildToLeaveFirst) {
+  ChoiceMenuScreen s(&panel_, 2);
+  Open(s);
+  s.ConfirmChoice();
+  ASSERT_NE(s.childController, nullptr);
+  EXPECT_EQ(s.IsReadyToLeave(), 1);  // the child is told to leave
+  EXPECT_EQ(s.childController->state, 4);
+  EXPECT_EQ(s.IsReadyToLeave(), 0);  // and leaving
+  s.childController->state = 5;
+  EXPECT_EQ(s.IsReadyToLeave(), 1);
+}
+
+TEST_F(ChoiceMenuTest, TheProfileButtonNeedsTheRequest) {
+  ChoiceMenuScreen s(&panel_, 0);
+  Open(s);
+  gChoiceFeedback.clear();
+  s.OpenPlayerProfileButton();  // no profile manager: refused
+  EXPECT_EQ(gChoiceFeedback, std::vector<int32_t>{FeedbackIdTable[fdc::kErrorFeedback]});
+  EXPECT_EQ(s.stepCode, 10);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "ui/frontend/screens/session_join_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/heap_indices.h"
+#include "engine/records/keyed_record_root.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "flow/manager/hmcl_facade.h"
+#include "flow/manager/hmcl_root.h"
+#include "flow/manager/hmcl_task.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/request_hub.h"
+#include "flow/manager/tests/manager_test_support.h"
+#include "online/front_end_state.h"
+#include "online/per_user_online_table.h"
+#include "runtime/xapi/xapi_types.h"
+#include "runtime/xapi/xconfig.h"
+#include "ui/frontend/frontend_command_object.h"
+#include "ui/frontend/frontend_data.h"
+#include "ui/frontend/list_state_panel.h"
+#include "ui/frontend/mode_setup_context.h"
+#include "ui/paired_handler_host.h"
+
+namespace {
+
+namespace md = manager_data;
+namespace fdj = frontend_data;
+namespace xapi = zorn::xapi;
+
+class SessionJoinTest : public manager_test::ManagerFixture {
+ protected:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+    CreateHmclRoot(1, &params);
+    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    CreateRequestHub(md::kRequestHubJobGroup);
+    CreateKeyedRecordRoot();
+    SetKeyedRecordStoreFlag(1);
+    CreatePlayerRecordStore();
+    GetPlayerRecord(0)[PlayerRecordLayout::kInUseByte] = 1;
+    gPairedHandlerHost = &host_;
+    online_.handoffPending = 1;
+    gFrontEndState = &online_;
+    gFrontEndCommandObject = &command_;
+    xapi::ResetConfigForTests();
+    xapi::SetSigninState(0, eXUserSigninState_SignedInToLive);
+    xapi::SetUserPrivilege(0, XPRIVILEGE_USER_CREATED_CONTENT, true);
+  }
+  void TearDown() override {
+    ReleaseOnlineTable(&gOnlineContextHolder);
+    gFrontEndCommandObject = nullptr;
+    gFrontEndState = nullptr;
+    gPairedHandlerHost = nullptr;
+    DestroyPlayerRecordStore();
+    DestroyKeyedRecordRootSingleton();
+    xapi::ResetConfigForTests();
+    ManagerFixture::TearDown();
+  }
+  // To the idle code with the settings fetch started.
+  void StartJoin(SessionJoinScreen& s) {
+    s.ObjectFrameRun();  // code 1: host ready, opening
+    ASSERT_EQ(s.state, 1);
+    s.params.elements[0].finished = 1;
+    s.ObjectFrameRun();  // active, check flow (code 23)
+    ASSERT_EQ(s.stepCode, 23);
+    command_.pending = 0;
+    s.ObjectFrameRun();  // code 24
+    s.ObjectFrameRun();  // RestartJoin: the fetch
+    ASSERT_EQ(s.stepCode, 10);
+    ASSERT_EQ(s.joinPhase, 1);
+    ASSERT_EQ(command_.command, frontend_command::kKind5);
+  }
+  // The fetch ends with the follow-up and the settings of the join record.
+  void Settings(int32_t kind, int32_t counter) {
+    online_.joinRecord = OnlineUserRecord{};
+    online_.joinRecord.xuid = 0x55;
+    online_.joinRecord.answered = 1;
+    online_.joinRecord.available = 1;
+    online_.joinRecord.entries[0] = 3;
+    online_.joinRecord.entries[1] = 6;
+    online_.joinRecord.entries[4] = kind;
+    online_.joinRecord.entries[5] = 11;
+    online_.joinRecord.entries[6] = counter;
+    online_.followUpAnswer = 1;
+    online_.requestOutcome = 1;
+    online_.userQueryB = 1;
+  }
+  PairedHandlerHost host_{};
+  FrontEndState online_{0};
+  FrontEndCommandObject command_;
+  ModeSetupContext context_;
+  ListStatePanel panel_{3};
+};
+
+TEST_F(SessionJoinTest, RefusedAtStartWithTheStoreOrRecordNotice) {
+  SetKeyedRecordStoreFlag(0);
+  GetPlayerRecord(0)[PlayerRecordLayout::kInUseByte] = 0;
+  SessionJoinScreen a(&panel_, &context_);
+  EXPECT_EQ(a.refusedAtStart, 1);
+  EXPECT_EQ(a.ownerContext, nullptr);
+  EXPECT_EQ(a.stepCode, 37);
+  EXPECT_EQ(gRequestHub->textId, fdj::kScreenNoticeTexts[5]);
+  ResetRequestHub(gRequestHub);
+  SetKeyedRecordStoreFlag(1);
+  SessionJoinScreen b(&panel_, &context_);
+  EXPECT_EQ(b.refusedAtStart, 1);
+  EXPECT_EQ(gRequestHub->textId, fdj::kScreenNoticeTexts[4]);
+}
+
+TEST_F(SessionJoinTest, AcceptedSettingsAreAppliedAndTheEntryFlowJoins) {
+  SessionJoinScreen s(&panel_, &context_);
+  ASSERT_EQ(s.refusedAtStart, 0);
+  StartJoin(s);
+  EXPECT_EQ(panel_.value, fdj::kJoinPanelText);
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.joinPhase, 1);  // pending: nothing loaded
+  EXPECT_EQ(s.settingsHolder.loaded, 0);
+  Settings(fdj::kJoinSettingsKind, 1);  // the hub's highest level without entries is 1
+  command_.Run();
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.joinPhase, 2);
+  EXPECT_EQ(s.settingsHolder.loaded, 1);
+  online_.joinTargetCount = 1;
+  GetGameRootPart()->words[GameRootPart::kOperationVariant] = 1;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.joinPhase, 0);
+  EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kOperationVariant], 0u);
+  EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kSessionKind], 3u);
+  EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kModeSixFlag], 6u);
+  ASSERT_NE(context_.selection, nullptr);
+  EXPECT_EQ(context_.selection->valid, 1);
+  EXPECT_EQ(context_.selection->optionA, 3);
+  EXPECT_EQ(context_.record.categoryId, 11);
+  EXPECT_EQ(s.stepCode, 29);  // the entry flow
+  EXPECT_EQ(command_.command, frontend_command::kJoinEntry);
+}
+
+TEST_F(SessionJoinTest, SettingsChecksMapToTheirNotices) {
+  struct Case {
+    int32_t kind, counter;
+    bool content;
+    int32_t reason;
+  };
+  for (const Case& c : {Case{fdj::kJoinSettingsKind, 1, false, 0}, Case{fdj::kJoinSettingsKind, 2, true, 2},
+                        Case{fdj::kJoinSettingsKind, 0, true, 2}, Case{4, 1, true, 3}}) {
+    ResetRequestHub(gRequestHub);
+    xapi::SetUserPrivilege(0, XPRIVILEGE_USER_CREATED_CONTENT, c.content);
+    command_.command = 0;
+    command_.pending = 0;
+    online_.requestOutcome = 0;
+    online_.handoffPending = 1;  // the screen before cleared it
+    SessionJoinScreen s(&panel_, &context_);
+    StartJoin(s);
+    Settings(c.kind, c.counter);
+    command_.Run();
+    s.ObjectFrameRun();
+    s.ObjectFrameRun();
+    EXPECT_EQ(s.joinPhase, 0);
+    EXPECT_EQ(s.stepCode, 37);
+    EXPECT_EQ(gRequestHub->textId, fdj::kScreenNoticeTexts[c.reason]) << c.kind << " " << c.counter;
+  }
+}
+
+TEST_F(SessionJoinTest, AFetchWithoutSettingsShowsTheFailureAndLeaves) {
+  SessionJoinScreen s(&panel_, &context_);
+  StartJoin(s);
+  online_.followUpAnswer = 0;  // command 7
+  online_.requestOutcome = 1;
+  command_.Run();
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.joinPhase, 3);
+  EXPECT_EQ(s.settingsHolder.loaded, 0);
+  EXPECT_EQ(gRequestHub->textId, fdj::kJoinFailedNotice);
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.state, 2);  // the notice is still shown
+  gRequestHub->remainingTime = 0;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.state, 4);
+  EXPECT_EQ(s.joinPhase, 3);
+}
+
+}  // namespace

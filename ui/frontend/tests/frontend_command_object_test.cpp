@@ -1,0 +1,208 @@
+#include "ui/frontend/frontend_command_object.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/game_root.h"
+#include "online/front_end_state.h"
+#include "ui/frontend/frontend_data.h"
+
+namespace fc = frontend_command;
+namespace fp = frontend_pending;
+
+namespace {
+
+class FrontEndCommandObjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::make_unique<GameRoot>();
+    gGameRoot = root_.get();
+    state_.handoffPending = 1;
+    gFrontEndState = &state_;
+  }
+  void TearDown() override {
+    gFrontEndState = nullptr;
+    gGameRoot = nullptr;
+  }
+  std::unique_ptr<GameRoot> root_;
+  FrontEndState state_{0};
+  FrontEndCommandObject object_;
+};
+
+TEST_F(FrontEndCommandObjectTest, StartsIdleAndKnowsWhetherItIsInstalled) {
+  EXPECT_EQ(object_.pending, 0);
+  EXPECT_EQ(object_.command, 0);
+  EXPECT_EQ(HasFrontEndCommandObject(), 0);
+  gFrontEndCommandObject = &object_;
+  EXPECT_EQ(HasFrontEndCommandObject(), 1);
+  {
+    FrontEndCommandObject other;
+    gFrontEndCommandObject = &other;
+  }
+  // The pointer goes with the object it names.
+  EXPECT_EQ(gFrontEndCommandObject, nullptr);
+}
+
+TEST_F(FrontEndCommandObjectTest, PlainCommandsRunToFinishedOrFailed) {
+  ASSERT_EQ(StartCommandVarKindA(&object_), 1);
+  EXPECT_EQ(state_.requestKind, kRequestKindVarA);
+  EXPECT_EQ(object_.command, fc::kVarKindA);
+  EXPECT_EQ(object_.pending, fp::kRunning);
+  object_.Run();
+  EXPECT_EQ(object_.pending, fp::kRunning);  // still running
+  state_.requestOutcome = 1;
+  object_.Run();
+  EXPECT_EQ(object_.command, fc::kFinished);
+  EXPECT_EQ(object_.pending, fp::kIdle);
+
+  ASSERT_EQ(StartCommandKind53B(&object_), 1);
+  state_.requestOutcome = -1;
+  object_.Run();
+  EXPECT_EQ(object_.command, fc::kKind53B);  // the code stays
+  EXPECT_EQ(object_.pending, fp::kFailed);
+}
+
+TEST_F(FrontEndCommandObjectTest, RefusedStartsChangeNothing) {
+  object_.command = 9;
+  object_.pending = 0;
+  state_.requestsRefused = 1;
+  EXPECT_EQ(StartCommandKind53(&object_), 0);
+  EXPECT_EQ(StartCommandVarKindA(&object_), 0);
+  EXPECT_EQ(object_.command, 9);
+  EXPECT_EQ(object_.pending, 0);
+  // Without the online front end nothing starts either.
+  state_.requestsRefused = 0;
+  gFrontEndState = nullptr;
+  EXPECT_EQ(StartCommandKind53B(&object_), 0);
+  EXPECT_EQ(object_.command, 9);
+}
+
+TEST_F(FrontEndCommandObjectTest, Kind5NeedsWordAAndGivesTheFollowUp) {
+  state_.handoffPending = 0;
+  EXPECT_EQ(StartCommandKind5(&object_), 0);
+  EXPECT_EQ(state_.requestKind, 0);
+  EXPECT_EQ(object_.command, 0);
+
+  struct Case {
+    int32_t followUp;
+    int32_t command;
+  };
+  for (const Case& c : {Case{3, fc::kFollowUpYes}, Case{0, fc::kFollowUpNo}}) {
+    state_.handoffPending = 1;
+    state_.requestOutcome = 0;
+    ASSERT_EQ(StartCommandKind5(&object_), 1);
+    EXPECT_EQ(object_.command, fc::kKind5);
+    state_.followUpAnswer = c.followUp;
+    state_.requestOutcome = 1;
+    object_.Run();
+    EXPECT_EQ(object_.pending, fp::kFollowUp);
+    EXPECT_EQ(object_.command, c.command);
+    // No longer command 5: the outcome is not taken.
+    EXPECT_EQ(TakeCommand5Outcome(&object_, 2), 0);
+    EXPECT_EQ(object_.pending, fp::kFollowUp);
+  }
+}
+
+TEST_F(FrontEndCommandObjectTest, TakingTheOutcomeOfCommand5) {
+  object_.command = fc::kKind5;
+  object_.pending = fp::kFailed;
+  EXPECT_EQ(TakeCommand5Outcome(&object_, 1), 0);
+  EXPECT_EQ(object_.pending, fp::kFailed);
+  EXPECT_EQ(TakeCommand5Outcome(&object_, 2), 1);
+  EXPECT_EQ(object_.pending, 0);
+  EXPECT_EQ(object_.command, 0);
+
+  object_.command = fc::kKind5;
+  object_.pending = fp::kFollowUp;
+  EXPECT_EQ(TakeCommand5Outcome(&object_, 1), 0);
+  EXPECT_EQ(object_.command, 0);
+  EXPECT_EQ(object_.pending, 0);
+
+  object_.command = fc::kKind5;
+  object_.pending = fp::kRunning;
+  EXPECT_EQ(TakeCommand5Outcome(&object_, 2), 0);
+  EXPECT_EQ(object_.pending, fp::kRunning);
+}
+
+TEST_F(FrontEndCommandObjectTest, FinishedAndUnknownCodesAreNeverPolled) {
+  state_.requestOutcome = -1;
+  for (int32_t code : {0, 6, 7, 9, 18, -3}) {
+    object_.command = code;
+    object_.pending = fp::kRunning;
+    object_.Run();
+    EXPECT_EQ(object_.pending, fp::kRunning) << code;
+    EXPECT_EQ(object_.command, code);
+  }
+  // Codes 3, 4, 10, 11 and 16 are polled as plain commands.
+  for (int32_t code : {3, 4, 10, 11, 16}) {
+    object_.command = code;
+    object_.pending = fp::kRunning;
+    object_.Run();
+    EXPECT_EQ(object_.pending, fp::kFailed) << code;
+  }
+}
+
+TEST_F(FrontEndCommandObjectTest, PostedCommandsAndTheSessionPick) {
+  EXPECT_EQ(PostCommand17(&object_), 1);
+  EXPECT_EQ(object_.command, fc::kPosted17);
+  EXPECT_EQ(object_.pending, fp::kRunning);
+  PostCommand15(&object_);
+  EXPECT_EQ(object_.command, fc::kListDone);
+  // Posted commands end when the online request ends.
+  state_.requestOutcome = 1;
+  object_.Run();
+  EXPECT_EQ(object_.command, fc::kFinished);
+
+  state_.requestOutcome = 0;
+  GetGameRootPart()->words[GameRootPart::kOperationVariant] = 1;
+  EXPECT_EQ(StartCommandKind53Pick(&object_), 1);
+  EXPECT_EQ(object_.command, fc::kKind53);
+  GetGameRootPart()->words[GameRootPart::kOperationVariant] = 0;
+  EXPECT_EQ(StartCommandKind53Pick(&object_), 1);
+  EXPECT_EQ(object_.command, fc::kKind53B);
+  EXPECT_EQ(StartCommandKind53Pick(nullptr), 0);
+}
+
+TEST_F(FrontEndCommandObjectTest, FailureClassesAndNoticeTexts) {
+  state_.entries[0].words[3] = 30444;
+  // Not ready: class 6 and the generic notice, whatever the words hold.
+  state_.entries[0].words[1] = 1;
+  EXPECT_EQ(GetOnlineFailureClass(&object_), frontend_data::kFailureClassNotReady);
+  EXPECT_EQ(GetOnlineFailureTextId(&object_), frontend_data::kFailureTextNotReady);
+  state_.stateWord = 4;
+  EXPECT_EQ(GetOnlineFailureTextId(&object_), 30444);
+  struct Case {
+    int32_t error;
+    int32_t failureClass;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 4}, Case{5, 5}, Case{6, 2},
+                        Case{7, 0}, Case{8, 7}, Case{9, 6}, Case{-1, 6}}) {
+    state_.entries[0].words[1] = c.error;
+    EXPECT_EQ(GetOnlineFailureClass(&object_), c.failureClass) << c.error;
+  }
+}
+
+TEST_F(FrontEndCommandObjectTest, NoticeChecksAndUserQueries) {
+  state_.noticeWord = 30213;
+  EXPECT_EQ(FrontEndNoticeCheckA(&object_), 0);  // not ready
+  state_.stateWord = 4;
+  EXPECT_EQ(FrontEndNoticeCheckA(&object_), 30213);
+  EXPECT_EQ(FrontEndNoticeCheckB(&object_), 0);
+  state_.networkServicePresent = 1;
+  EXPECT_EQ(FrontEndNoticeCheckA(&object_), 0);
+  EXPECT_EQ(FrontEndNoticeCheckB(&object_), 30213);
+  state_.noticeCheck = 1;
+  EXPECT_EQ(FrontEndNoticeCheckB(&object_), 0);
+
+  state_.userManagerState = 2;
+  state_.userQueryB = 0;
+  EXPECT_EQ(OnlineUserStateActive(&object_), 2);
+  EXPECT_EQ(RunUserServiceOpB(&object_), 0);
+  gFrontEndState = nullptr;
+  EXPECT_EQ(OnlineUserStateActive(&object_), 0);
+  EXPECT_EQ(RunUserServiceOpB(&object_), 1);
+  EXPECT_EQ(PollFrontEndRequest(), -1);
+}
+
+}  // namespace

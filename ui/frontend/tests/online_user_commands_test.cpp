@@ -1,0 +1,161 @@
+#include "ui/frontend/online_user_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "online/front_end_state.h"
+#include "online/online_data.h"
+#include "online/online_user_records.h"
+#include "online/per_user_online_table.h"
+#include "runtime/xapi/xapi_types.h"
+#include "runtime/xapi/xconfig.h"
+#include "ui/frontend/frontend_command_object.h"
+#include "ui/frontend/frontend_data.h"
+#include "ui/frontend/mode_setup_context.h"
+
+namespace xapi = zorn::xapi;
+namespace fc = frontend_command;
+
+namespace {
+
+class OnlineUserCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    arena_.resize(8 << 20);
+    const auto start = reinterpret_cast<uintptr_t>(arena_.data());
+    // Heap 7 (the online table's) among the listed ones.
+    static const uint32_t sizes[] = {1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, kHeapSizeListEnd};
+    HeapRegion regions[] = {{start, start + arena_.size(), sizes}, kHeapRegionEnd};
+    CreateHeaps(regions, 9);
+    SetThreadHeap(0);
+    xapi::ResetConfigForTests();
+    root_ = std::make_unique<GameRoot>();
+    gGameRoot = root_.get();
+    root_->head.words[RootHeadWord::kActiveUser] = 1;
+    xapi::SetSigninState(1, eXUserSigninState_SignedInToLive);
+    xapi::SetUserXuid(1, 0xE000000000000123ull);
+    gFrontEndState = &state_;
+    InitSelectionBlock(&selection_);
+  }
+  void TearDown() override {
+    ReleaseOnlineTable(&gOnlineContextHolder);
+    gFrontEndState = nullptr;
+    gGameRoot = nullptr;
+    xapi::ResetConfigForTests();
+  }
+  std::vector<uint8_t> arena_;
+  std::unique_ptr<GameRoot> root_;
+  FrontEndState state_{1};
+  FrontEndCommandObject object_;
+  SelectionBlock selection_;
+};
+
+TEST_F(OnlineUserCommandsTest, AnInvalidSelectionGivesTheDefaults) {
+  ASSERT_EQ(GetGlobalContextEntry(), nullptr);
+  EXPECT_EQ(StartUserRecordCommand(&object_, &selection_), 1);
+  // With no table present the renewal only creates one.
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->optionWordA, 2);
+  EXPECT_EQ(table->optionWordB, 2);
+  EXPECT_EQ(table->optionWordC, 2);
+  const OnlineUserRecord& r = state_.submittedRecord;
+  EXPECT_EQ(r.entries[3], 2);
+  EXPECT_EQ(r.entries[5], 20);
+  for (int32_t n : {0, 4, 6, 7, 1, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}) EXPECT_EQ(r.entries[n], 0) << n;
+  EXPECT_EQ(r.entries[2], kUserRecordDefaultEntries[2]);  // kept from the defaults
+  EXPECT_EQ(r.xuid, 0xE000000000000123ull);
+  EXPECT_EQ(object_.command, fc::kUserRecord);
+  EXPECT_EQ(object_.pending, 1);
+}
+
+TEST_F(OnlineUserCommandsTest, TheUserRecordTakesTheSelectionAndTheStatistics) {
+  selection_.valid = 1;
+  selection_.mode = 3;
+  selection_.optionA = 11;
+  selection_.optionB = 12;
+  selection_.optionC = 13;
+  selection_.category = 4;
+  selection_.optionD = 14;
+  state_.knownRecords = 1;
+  state_.userRecords[0].stats[0] = 5000;
+  state_.userRecords[0].stats[2] = 7;
+  state_.userRecords[0].stats[3] = 8;
+  state_.userRecords[0].stats[4] = 9;
+  // A table from before is released first.
+  ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
+  GetGlobalContextEntry()->optionWordA = 77;
+  ASSERT_EQ(StartUserRecordCommand(&object_, &selection_), 1);
+  EXPECT_EQ(GetGlobalContextEntry()->optionWordA, 3);
+  const std::vector<int32_t> expected = {11, 0, 1, 3, 12, 4, 13, 14, 0, 0, 5000, 7, 8, 9, 0, 0, 0, 0};
+  EXPECT_EQ(std::vector<int32_t>(state_.submittedRecord.entries, state_.submittedRecord.entries + 18),
+            expected);
+}
+
+TEST_F(OnlineUserCommandsTest, ARefusedRecordIsStillPending) {
+  state_.requestsRefused = 1;
+  EXPECT_EQ(StartUserRecordCommand(&object_, nullptr), 0);
+  EXPECT_EQ(object_.command, fc::kUserRecord);
+  EXPECT_EQ(object_.pending, 1);
+}
+
+TEST_F(OnlineUserCommandsTest, TheGamerNameFillsTheSixteenByteField) {
+  // The console writes at most 15 characters and the end mark into the
+  // 16-byte buffer.
+  xapi::SetUserName(1, "ABCDEFGHIJKLMNOPQRS");
+  StartUserRecordCommand(&object_, &selection_);
+  EXPECT_EQ(std::memcmp(state_.submittedRecord.name, "ABCDEFGHIJKLMNO", 16), 0);
+  // Without a name (the user is not signed in) the field stays empty.
+  xapi::SetSigninState(1, eXUserSigninState_NotSignedIn);
+  StartUserRecordCommand(&object_, &selection_);
+  EXPECT_EQ(state_.submittedRecord.name[0], '\0');
+}
+
+TEST_F(OnlineUserCommandsTest, EntriesArePendingOnlyWhenTaken) {
+  selection_.valid = 1;
+  selection_.optionA = 1;
+  selection_.optionB = 2;
+  selection_.optionC = 3;
+  state_.requestsRefused = 1;
+  EXPECT_EQ(StartUserEntriesCommand(&object_, &selection_), 0);
+  EXPECT_EQ(object_.command, 0);
+  state_.requestsRefused = 0;
+  EXPECT_EQ(StartUserEntriesCommand(&object_, &selection_), 1);
+  EXPECT_EQ(object_.command, fc::kUserEntries);
+  const std::vector<int32_t> expected = {1, 0, 2, 3, 0, 0};
+  EXPECT_EQ(std::vector<int32_t>(state_.submittedEntries.entries, state_.submittedEntries.entries + 6),
+            expected);
+}
+
+TEST_F(OnlineUserCommandsTest, AJoinThatIsRefusedChangesNothing) {
+  ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  table->optionWordA = 9;
+  state_.joinTargetCount = 2;
+  EXPECT_EQ(RequestJoinEntry(&object_, 2), 0);
+  EXPECT_EQ(table->optionWordA, 9);
+  EXPECT_EQ(object_.command, 0);
+  EXPECT_EQ(state_.joinPreparations, 1);
+  state_.joinRecord.entries[3] = 3;
+  EXPECT_EQ(RequestJoinEntry(&object_, 1), 1);
+  EXPECT_EQ(table->optionWordA, 3);
+  EXPECT_EQ(table->optionWordB, 2);
+  EXPECT_EQ(object_.command, fc::kJoinEntry);
+  EXPECT_EQ(object_.pending, 1);
+}
+
+TEST_F(OnlineUserCommandsTest, AnInstalledTableIsNotFreedByTheRenewal) {
+  PerUserOnlineTable table{};
+  SetGlobalContextEntry(&table);
+  StartUserEntriesCommand(&object_, &selection_);
+  ASSERT_NE(GetGlobalContextEntry(), nullptr);
+  EXPECT_NE(GetGlobalContextEntry(), &table);
+}
+
+}  // namespace

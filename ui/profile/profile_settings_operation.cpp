@@ -1,0 +1,25 @@
+#include "ui/profile/profile_settings_operation.h"
+
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+
+void ProfileSettingsOperation::Start() { started = 0; }
+
+void ProfileSettingsOperation::StartForUser(int32_t user) {
+  started = 0;
+  if (user < 0 || user > 3) return;
+  started = ReadProfileSettings(&reader, user, user) ? 1 : 0;
+}
+
+uint32_t ProfileSettingsOperation::Finished() {
+  if (started == 0) return 1;
+  return reader.PollProfileSettings() != 0 ? 1 : 0;
+}
+
+uint32_t ProfileSettingsOperation::Succeeded() { return started != 0 && !reader.HasReadFailed() ? 1 : 0; }
+
+void InstallProfileSettingsOperation(ProfileManager* manager, int32_t heapCategory) {
+  if (manager == nullptr) return;
+  ScopedThreadHeap heap(uint32_t(heapCategory));
+  InstallProfileOperation(manager, NewHeapObject<ProfileSettingsOperation>(heapCategory));
+}

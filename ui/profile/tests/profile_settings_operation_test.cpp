@@ -1,0 +1,73 @@
+// The sign-in prompt's profile operation over the console profile stand-in.
+#include "ui/profile/profile_settings_operation.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
+#include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xprofile.h"
+#include "ui/front_end_helpers_data.h"
+
+namespace {
+
+using namespace zorn::xapi;
+namespace helpers = front_end_helpers_data;
+
+class ProfileOperationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProfileSettingsForTests();
+    ClearInjectedErrors();
+    ResetConfigForTests();
+  }
+  void TearDown() override {
+    ResetProfileSettingsForTests();
+    ClearInjectedErrors();
+    ResetConfigForTests();
+  }
+  engine_test::ArenaHeaps heaps_{1u << 20, 1, 256};
+};
+
+TEST_F(ProfileOperationTest, ReadsTheTakenPlayersSettings) {
+  SetSigninState(2, eXUserSigninState_SignedInLocally);
+  SetProfileSettingInt(2, helpers::kProfileSettingIds[0], 5);
+  SetProfileReadPendingPolls(1);
+  ProfileSettingsOperation op(0);
+  op.StartForUser(2);
+  EXPECT_EQ(op.Finished(), 0u);
+  PollProfileReads();
+  EXPECT_EQ(op.Finished(), 1u);
+  EXPECT_EQ(op.Succeeded(), 1u);
+  EXPECT_EQ(op.reader.Value(0), 5);
+}
+
+TEST_F(ProfileOperationTest, AReadThatCannotStartFinishesAsFailed) {
+  ProfileSettingsOperation op(0);
+  op.StartForUser(1);  // not signed in
+  EXPECT_EQ(op.Finished(), 1u);
+  EXPECT_EQ(op.Succeeded(), 0u);
+  op.StartForUser(-1);
+  EXPECT_EQ(op.Finished(), 1u);
+  EXPECT_EQ(op.Succeeded(), 0u);
+  op.Start();  // no user at all
+  EXPECT_EQ(op.Succeeded(), 0u);
+}
+
+TEST_F(ProfileOperationTest, TheManagerAnswersTheInstalledOperation) {
+  InstallProfileSettingsOperation(nullptr, 0);  // nothing to install into
+  CreateProfileManager(0, 12, 5, 0);
+  ASSERT_NE(gProfileManager, nullptr);
+  EXPECT_EQ(GetProfileHandlerOperation(gProfileManager), nullptr);
+  InstallProfileSettingsOperation(gProfileManager, 0);
+  ProfileHandlerOperation* op = GetProfileHandlerOperation(gProfileManager);
+  ASSERT_NE(op, nullptr);
+  EXPECT_NE(dynamic_cast<ProfileSettingsOperation*>(op), nullptr);
+  // Installing again replaces (and frees) the first.
+  InstallProfileSettingsOperation(gProfileManager, 0);
+  EXPECT_NE(GetProfileHandlerOperation(gProfileManager), nullptr);
+  DestroyProfileManager();
+  EXPECT_EQ(GetProfileHandlerOperation(gProfileManager), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+#include "ui/screen_set_b/panels/catalogue_list_panel.h"
+
+#include <cstring>
+
+#include "engine/core/heap_object.h"
+#include "engine/slots/slot_catalogue.h"
+#include "match/state/game_state_singleton.h"
+#include "ui/screen_set_a/info_pages.h"
+#include "ui/screen_set_a/panel_item_lists.h"
+#include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
+#include "ui/screen_set_b/catalogue/system_task_poller.h"
+#include "ui/screen_set_b/panels/list_navigation.h"
+#include "ui/screen_set_b/panels/panel_support.h"
+#include "ui/screen_set_b/scene/screen_set_b_controller.h"
+#include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
+#include "ui/screen_set_b/scene/set_b_accessors.h"
+#include "ui/screen_set_b/set_b_least_forms.h"
+#include "ui/screen_set_common/panel_elements.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
+#include "ui/screen_set_common/screen_set_helpers.h"
+
+namespace sbd = set_b_data;
+namespace scd = screen_set_common_data;
+
+namespace {
+
+ListState CatalogueListStateWords(int32_t count, int32_t row, int32_t first) {
+  return ListState{1, 1, count, sbd::kListRows, row, first, sbd::kListUpperMargin, sbd::kListLowerMargin};
+}
+
+// The record key of display position k: the entry's first table value as a
+// signed 16-bit value, 9999 for an id without a table row.
+int32_t OrderRecordKey(const ScreenSetBCatalogue* cat, int32_t k) {
+  const uint32_t id = CatalogueEntryId(cat, k);
+  if (CatalogueTableHasKey(cat, id) == 0) return sbd::kCatalogueListNoRecordKey;
+  return int16_t(CatalogueTableValue(cat, id, 0));
+}
+
+}  // namespace
+
+CatalogueListPanel::CatalogueListPanel(const PanelDesc* desc, const sbd::CatalogueListConfig& config)
+    : CatalogueListBase(desc, 1), config(config) {
+  for (CatalogueListRowState& r : rowFlags) r = CatalogueListRowState{};
+  for (EntryPair& p : orderPairs) p = EntryPair{uint32_t(-1), -1};
+  ownDesc.panelId = config.elementIndex;
+  entryCount = 0;
+  ScreenSetBController* ctl = gScreenSetBController;
+  column = ctl != nullptr ? ctl->sharedRow[0] : 0;
+  LoadCatalogueCategory();
+  int32_t mode = ctl != nullptr ? ctl->sharedRow[config.sortWord] : 1;
+  if (tasksAvailable == 0 && (mode == 0 || mode == 3)) mode = 1;
+  BuildCatalogueOrder(mode);
+  const int32_t own = ownDesc.kind;
+  const int32_t w8 = GetKindTableWord(ctl, own, sbd::kSavedItemWord);
+  const int32_t w9 = GetKindTableWord(ctl, own, sbd::kSavedMarkWord);
+  const int32_t w10 = GetKindTableWord(ctl, own, sbd::kSavedCountWord);
+  int32_t row = GetKindTableWord(ctl, own, sbd::kSavedRowWord);
+  int32_t first = GetKindTableWord(ctl, own, sbd::kSavedOffsetWord);
+  if (w8 == -1 || w9 == -1 || w10 != entryCount) row = first = 0;
+  SetListState(this, CatalogueListStateWords(entryCount, row, first));
+  for (int32_t i = 0; i < sbd::kListEntries; ++i) {
+    if (int32_t(orderPairs[i].itemKey) != w8 || orderPairs[i].itemIndex != w9) continue;
+    if (i != listState.Selected()) {
+      SetListState(this, CatalogueListStateWords(entryCount, 0, 0));
+      for (int32_t k = 0; k < i; ++k) MoveListCursor(this, 0, 1, 0, 0, 0);
+    }
+    break;
+  }
+  SetFloatParamKey(&paramKeys, 0, sbd::kMenuRampStart, sbd::kMenuRampEnd, sbd::kMenuRampFrames);
+  PublishCurrentEntry(1);
+  ShowColumnHeader();
+  namedParams.holdWord = 0;
+  EnterHmclState50();
+  TargetCurrentItem(this, 0);
+  AddToSlotTable50(this, config.columnPicture);
+  for (int32_t k = 0; k < sbd::kListRows; ++k) {
+    const sbd::CatalogueListRowRecords r = sbd::CatalogueListRowRecordsOf(config.firstRowRecord, k);
+    AddToSlotTable50(this, r.recordPicture);
+    AddToSlotTable50(this, r.gradePicture);
+  }
+  namedParams.buttonMask |= sbd::kCatalogueListOptionBit;
+  PanelEnterState1(this);
+}
+
+CatalogueListPanel::~CatalogueListPanel() {
+  SetSceneOverlayShown(1);
+  ScreenSetBController* ctl = gScreenSetBController;
+  const int32_t own = ownDesc.kind;
+  const bool has = IsCurrentItemListed(this) != 0;
+  if (has) {
+    SetKindTableWord(ctl, own, sbd::kSavedItemWord, int32_t(CurrentOrderPair().itemKey));
+    SetKindTableWord(ctl, own, sbd::kSavedMarkWord, CurrentOrderPair().itemIndex);
+  }
+  SetKindTableWord(ctl, own, sbd::kSavedCountWord, entryCount);
+  SetKindTableWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
+  SetKindTableWord(ctl, own, sbd::kSavedOffsetWord, listState.scrollOffset);
+  if (ctl != nullptr) {
+    int32_t row[sbd::kSharedRowWords];
+    std::memcpy(row, ctl->sharedRow, sizeof(row));
+    row[config.sortWord] = sortMode;
+    std::memcpy(ctl->sharedRow, row, sizeof(row));
+  }
+  EnterHmclState0();
+  if (has) ParamHolderSelectQuiet(GetScreenSetBParamHolder(), 0);
+}
+
+int32_t CatalogueListPanel::CategoryOfKind(int32_t kind) const {
+  const int32_t i = kind - config.firstKind;
+  if (kind < config.firstKind || kind > config.lastKind || config.categories[i] < 0)
+    return config.otherCategory;
+  return config.categories[i];
+}
+
+const EntryPair& CatalogueListPanel::CurrentOrderPair() const {
+  const int32_t i = listState.Selected();
+  return orderPairs[i >= 0 && i < sbd::kListEntries ? i : 0];
+}
+
+void CatalogueListPanel::LoadCatalogueCategory() {
+  const int32_t list[1] = {CategoryOfKind(ownDesc.kind)};
+  ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
+  CatalogueOrderByCategories(cat, list, 1);
+  entryCount = cat != nullptr ? cat->displayOrderCount : 0;
+}
+
+void CatalogueListPanel::FillOrderPairs(EntryPair* pairs, int32_t bytes) {
+  if (pairs == nullptr || bytes <= 0 || entryCount == 0) return;
+  const int32_t n =
+      entryCount < bytes / int32_t(sizeof(EntryPair)) ? entryCount : bytes / int32_t(sizeof(EntryPair));
+  for (int32_t k = 0; k < n; ++k) pairs[k] = EntryPair{uint32_t(OrderRecordKey(gScreenSetBCatalogue, k)), -1};
+}
+
+void CatalogueListPanel::RefreshOrderPairs() {
+  const int32_t n = entryCount < sbd::kListEntries ? entryCount : sbd::kListEntries;
+  for (int32_t k = 0; k < n; ++k) orderPairs[k].itemKey = uint32_t(OrderRecordKey(gScreenSetBCatalogue, k));
+}
+
+void CatalogueListPanel::BuildCatalogueOrder(int32_t mode) {
+  sortMode = mode;
+  FillOrderPairs(orderPairs, int32_t(sizeof(orderPairs)));
+  ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
+  if (uint32_t(mode) > 3u) return;
+  if (mode == 1) {
+    CatalogueSortByName(cat);
+    RefreshOrderPairs();
+  } else if (mode == 2) {
+    CatalogueSortByValue(cat);
+    RefreshOrderPairs();
+  } else if (tasksAvailable != 0) {
+    const int32_t n = entryCount < sbd::kListEntries ? entryCount : sbd::kListEntries;
+    SortPairs(nullptr, orderPairs, n, mode == 0 ? &CompareByOrderByte : &CompareByGrade);
+    int16_t keys[sbd::kListEntries] = {};
+    for (int32_t k = 0; k < n; ++k) keys[k] = int16_t(orderPairs[k].itemKey);
+    CatalogueOrderByKeys(cat, keys, n);
+  }
+}
+
+void CatalogueListPanel::ShowColumnHeader() {
+  Object2D* d = displayObject;
+  panel_elements::SetGroupHidden(d, config.headerLayer, 0);
+  panel_elements::SetGroupHidden(d, sbd::kCatalogueListSharedLayer, 0);
+  panel_elements::SetImage(d, config.columnPicture,
+                           ControllerPictureForContext(gScreenSetBController, column));
+  const int32_t t = GetTable11Entry(column);
+  for (const int32_t record : config.columnNames) panel_elements::SetTextId(d, record, t);
+  LayoutFilled();
+}
+
+void CatalogueListPanel::PublishCurrentEntry(int32_t show) {
+  if (IsCurrentItemListed(this) == 0) return;
+  if (show == 0) {
+    ParamHolderSelectQuiet(GetScreenSetBParamHolder(), 0);
+    return;
+  }
+  // The detail view's record: the column and the current entry's key (the
+  // holder's entries take the column as their value).
+  PanelIdRecord record;
+  PanelIdRecordCtor(&record);
+  record.slot = column;
+  record.idA1 = int32_t(CurrentOrderPair().itemKey);
+  ParamHolderSelect(GetScreenSetBParamHolder(), sbd::kCatalogueListView, record.slot);
+}
+
+void CatalogueListPanel::LiveStep() {
+  UpdateCatalogueList();
+  if (messageMode >= 1 && messageMode <= 4) {
+    DispatchMessageMode(this);
+    return;
+  }
+  PanelInputGate(this);
+}
+
+void CatalogueListPanel::InputUpdate() { ListInputStep(this); }
+
+void CatalogueListPanel::UpdateCatalogueList() {
+  RefreshCatalogueRows();
+  if (sortMode >= 0 && sortMode < sbd::kCatalogueListSortModes)
+    panel_elements::SetTextId(displayObject, config.captionRecord, sbd::kCatalogueListCaptions[sortMode]);
+  const int32_t has = IsCurrentItemListed(this);
+  if (config.low != 0)
+    panel_elements::SetTintFromRecord(displayObject, sbd::kCatalogueListNoticeColourRecord,
+                                      has != 0 ? sbd::kNormalTintRecord : sbd::kDimmedTintRecord,
+                                      scd::kTintScale);
+  SetSceneOverlayShown(has != 0 ? 1 : 0);
+  panel_elements::SetHidden(displayObject, sbd::kNoticeRecord, uint32_t(has != 0 ? 1 : 0));
+}
+
+void CatalogueListPanel::RefreshCatalogueRows() {
+  Object2D* d = displayObject;
+  const ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
+  float colour0[3];
+  panel_elements::RecordColour(sbd::kNormalTintRecord, scd::kTintScale, colour0);
+  const bool running = poller != nullptr && poller->state == 1;
+  const float pulse =
+      running ? 255.0f * scd::kTintScale : float(GetFloatParamKeyInt(&paramKeys, 0)) * scd::kTintScale;
+  for (int32_t k = 0; k < sbd::kListRows; ++k) rowFlags[k].selected = listState.cursorRow == k ? 1 : 0;
+  SetDisplayRecordNumber(this, config.totalRecord, entryCount);
+  SetDisplayRecordNumber(this, config.positionRecord, listState.Selected() + 1);
+  for (int32_t k = 0; k < sbd::kListRows; ++k) {
+    const sbd::CatalogueListRowRecords r = sbd::CatalogueListRowRecordsOf(config.firstRowRecord, k);
+    for (const int32_t n :
+         {r.frame, r.highlight, r.recordPicture, r.name, r.value, r.gradePicture, r.spare, r.marker})
+      if (n >= 0) panel_elements::SetHidden(d, n, 1);
+  }
+  const uint32_t n = uint32_t(entryCount) < uint32_t(sbd::kListRows) ? uint32_t(entryCount) : sbd::kListRows;
+  SlotCatalogue* slots = GetStateGlobalA();
+  for (uint32_t i = 0; i < n; ++i) {
+    const int32_t e = listState.scrollOffset + int32_t(i);
+    const sbd::CatalogueListRowRecords r = sbd::CatalogueListRowRecordsOf(config.firstRowRecord, int32_t(i));
+    const uint32_t id = CatalogueEntryId(cat, e);
+    const int32_t flag = CatalogueEntryQueryB(cat, e) != 0 ? 1 : 0;
+    const char* name = CatalogueEntryName(cat, e);
+    panel_elements::SetHidden(d, r.name, 0);
+    panel_elements::SetText(d, r.name, name != nullptr ? name : "");
+    panel_elements::SetTint(d, r.name, colour0[0], colour0[1], colour0[2]);
+    const bool inOrder = cat != nullptr && e >= 0 && e < cat->displayOrderCount;
+    panel_elements::SetHidden(d, r.value, uint32_t(flag));
+    panel_elements::SetText(d, r.value, inOrder ? cat->valueTexts[e] : "");
+    panel_elements::SetTint(d, r.value, colour0[0], colour0[1], colour0[2]);
+    panel_elements::SetHidden(d, r.marker, flag == 0 ? 1 : 0);
+    panel_elements::SetTint(d, r.marker, colour0[0], colour0[1], colour0[2]);
+    panel_elements::SetHidden(d, r.frame, uint32_t(rowFlags[i].selected));
+    panel_elements::SetHidden(d, r.highlight, rowFlags[i].selected == 0 ? 1 : 0);
+    panel_elements::SetTint(d, r.highlight, pulse, pulse, pulse);
+    if (CatalogueTableHasKey(cat, id) == 0) continue;
+    const int32_t rec = int16_t(CatalogueTableValue(cat, id, 0));
+    if (FindRecord12At(slots, 0, column, rec) == nullptr) continue;
+    const SlotItemRecord* s = SlotItemOf(column, rec);
+    if (s == nullptr) continue;
+    panel_elements::SetHidden(d, r.recordPicture, 0);
+    panel_elements::SetImage(d, r.recordPicture,
+                             ControllerPictureForItem(gScreenSetBController, column, rec));
+    panel_elements::SetTint(d, r.recordPicture, colour0[0], colour0[1], colour0[2]);
+    panel_elements::SetHidden(d, r.gradePicture, 0);
+    panel_elements::SetImage(d, r.gradePicture, ControllerPictureExtra(gScreenSetBController, s->gradeIndex));
+    panel_elements::SetTint(d, r.gradePicture, colour0[0], colour0[1], colour0[2]);
+  }
+}
+
+int32_t CatalogueListPanel::CanAcceptCatalogueEntry() {
+  return FlowHostIdle() != 0 && IsCurrentItemListed(this) != 0 ? 1 : 0;
+}
+
+void CatalogueListPanel::NextSortMode() {
+  int32_t mode = sortMode + 1;
+  if (mode > 3) mode = 0;
+  if (tasksAvailable == 0 && (mode == 0 || mode == 3)) mode = 1;
+  BuildCatalogueOrder(mode);
+  if (IsParticipantId(0) != 0) RefreshContext(0, column);
+  SelectionChanged(1);
+}
+
+void CatalogueListPanel::AfterCursorMove() {
+  PulseScrollIndicators(this);
+  SelectionChanged(1);
+  PublishCurrentEntry(1);
+  if (IsParticipantId(0) != 0) RefreshContext(0, column);
+}
+
+void CatalogueListPanel::SyncCatalogueDetail() {
+  const int32_t key = int32_t(CurrentOrderPair().itemKey);
+  if (ColumnRecordKey(column) == key) return;
+  PrepareColumnRecord(0);
+  ApplyColumnRecord(0, column, key, 1);
+}
+
+void CatalogueListPanel::BackOutOfCatalogue() {
+  if (IsParticipantId(0) != 0) {
+    if (config.low != 0) {
+      RemoveParticipant(0, 1);
+    } else {
+      RefreshContext(0, column);
+    }
+  }
+  LeaveCatalogueList(this);
+}
+
+ScreenSetBPanel* MakeCatalogueListPanelLow(const PanelDesc* desc) {
+  return NewHeapObject<CatalogueListPanel>(desc, sbd::kCatalogueListLow);
+}
+ScreenSetBPanel* MakeCatalogueListPanelHigh(const PanelDesc* desc) {
+  return NewHeapObject<CatalogueListPanel>(desc, sbd::kCatalogueListHigh);
+}

@@ -1,0 +1,36 @@
+// What the set-B list panels (the shops and the owned-item lists) share in
+// drawing their eight visible rows and header numbers: the row tables'
+// records hidden, a row's two looks, the header's position and count texts,
+// the texts a refresh writes (kept per table, as the game keeps them in its
+// own writable data, so the scene never points into a panel that is gone),
+// the selected-entry rule and the money clamp.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/screen_set_b/set_b_data.h"
+
+class Object2D;
+struct ListState;
+
+// The texts one row table's refresh writes.
+struct ListRowTexts {
+  char position[set_b_data::kHeaderTextBytes];
+  char count[set_b_data::kHeaderTextBytes];
+  char values[set_b_data::kListRows][32];
+};
+// The texts of the table whose rows start at the record (one set per table).
+ListRowTexts* ListRowTextsFor(int32_t firstRowRecord);
+
+// Every non-negative record of the eight rows hidden.
+void HideListRows(Object2D* d, int32_t firstRowRecord);
+// The header number written with the number format into its buffer and
+// shown as the record's text.
+void ShowListHeaderNumber(Object2D* d, int32_t record, char* buffer, int32_t value);
+// Row k's two looks: the normal look hidden while the row is highlighted,
+// the highlight look shown then, in grey (pulse, pulse, pulse) times scale.
+void ShowListRowLooks(Object2D* d, const set_b_data::ShopRowRecords& row, int32_t highlighted, float pulse);
+// The index of the entry under the cursor; outside 0..999 entry 0.
+int32_t SelectedListEntryIndex(const ListState& list);
+// A debit or credit kept inside 0..999,999,900.
+int32_t ClampMoney(int64_t money);

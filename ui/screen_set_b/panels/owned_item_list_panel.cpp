@@ -1,0 +1,348 @@
+#include "ui/screen_set_b/panels/owned_item_list_panel.h"
+
+#include <cstring>
+
+#include "engine/core/heap_object.h"
+#include "engine/records/item_inventory.h"
+#include "engine/records/player_record_store.h"
+#include "engine/text/integer_text.h"
+#include "engine/text/string_utils.h"
+#include "flow/manager/hmcl_facade.h"
+#include "flow/manager/request_hub.h"
+#include "flow/service_request.h"
+#include "match/fighter/facade_cues.h"
+#include "match/state/game_state_singleton.h"
+#include "ui/object2d/object2d_services.h"
+#include "ui/records/player_records.h"
+#include "ui/screen_set_a/info_pages.h"
+#include "ui/screen_set_a/panel_item_lists.h"
+#include "ui/screen_set_b/panels/list_navigation.h"
+#include "ui/screen_set_b/panels/list_rows.h"
+#include "ui/screen_set_b/panels/panel_support.h"
+#include "ui/screen_set_b/scene/screen_set_b_controller.h"
+#include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
+#include "ui/screen_set_b/scene/set_b_accessors.h"
+#include "ui/screen_set_b/set_b_least_forms.h"
+#include "ui/screen_set_common/panel_elements.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
+#include "ui/screen_set_common/screen_set_helpers.h"
+
+namespace sbd = set_b_data;
+namespace scd = screen_set_common_data;
+
+namespace {
+
+constexpr OwnedListEntry kEmptyOwnedEntry{uint32_t(-1), -1};
+
+ListState OwnedListWords(int32_t count, int32_t row, int32_t first) {
+  return ListState{1, 1, count, sbd::kListRows, row, first, sbd::kListUpperMargin, sbd::kListLowerMargin};
+}
+
+// The five list orders by mode; ties by item id in each.
+ItemComparison OwnedListOrder(int32_t mode) {
+  switch (mode) {
+    case 1:
+      return &CompareShopEntriesByName;
+    case 2:
+      return &CompareOwnedEntriesByValue;
+    case 3:
+      return &CompareShopEntriesByGrade;
+    case 4:
+      return &CompareOwnedEntriesByCopies;
+    default:
+      return &CompareShopEntriesByBadge;
+  }
+}
+
+int32_t OwnedItemId(const OwnedListEntry& e) { return int32_t(e.itemKey); }
+
+const char* NameTextOrEmpty(int32_t textId) {
+  const char* text = LookupText(textId);
+  return text != nullptr ? text : "";
+}
+
+}  // namespace
+
+int32_t CoreCanAcceptInput(ScreenSetBPanel*) { return IsGameStateEntrySet() != 0 ? 1 : 0; }
+
+OwnedItemListPanel::OwnedItemListPanel(const PanelDesc* desc, const sbd::OwnedListConfig& config)
+    : ScreenSetBPanel(desc), config(config) {
+  for (OwnedRowState& s : rowStates) s = OwnedRowState{};
+  listKind = 11;
+  sortMode = 5;
+  for (OwnedListEntry& e : entries) e = kEmptyOwnedEntry;
+  entryCount = 0;
+  saleRecord = SaleRecord{};
+  namedParams.buttonMask |= config.buttonBits;
+  ownDesc.panelId = config.elementIndex;
+  ScreenSetBController* ctl = gScreenSetBController;
+  listKind = ctl != nullptr ? ctl->sharedRow[0] : 0;
+  RebuildOwnedList(ctl != nullptr ? ctl->sharedRow[config.sortWord] : 0);
+
+  const int32_t own = ownDesc.kind;
+  const int32_t id = GetPanelWord(ctl, own, sbd::kSavedItemWord);
+  const int32_t owned = GetPanelWord(ctl, own, sbd::kSavedMarkWord);
+  const int32_t count = GetPanelWord(ctl, own, sbd::kSavedCountWord);
+  int32_t row = GetPanelWord(ctl, own, sbd::kSavedRowWord);
+  int32_t first = GetPanelWord(ctl, own, sbd::kSavedOffsetWord);
+  if (id == -1 || owned == -1 || count != entryCount) row = first = 0;
+  SetListState(this, OwnedListWords(entryCount, row, first));
+  for (int32_t i = 0; i < sbd::kListEntries; ++i) {
+    if (entries[i].itemIndex != owned || OwnedItemId(entries[i]) != id) continue;
+    if (i != listState.Selected()) {
+      SetListState(this, OwnedListWords(entryCount, 0, 0));
+      for (int32_t k = 0; k < i; ++k) MoveListCursor(this, 0, 1, 0, 0, 0);
+    }
+    break;
+  }
+  SetFloatParamKey(&paramKeys, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
+  InitOwnedListHeader();
+  namedParams.holdWord = 0;
+  EnterHmclState50();
+  TargetSelectedOwnedItem(0);
+  AddToSlotTable50(this, config.headerPicture);
+  for (int32_t k = 0; k < sbd::kListRows; ++k) {
+    const sbd::ShopRowRecords r = sbd::ListRowRecords(config.firstRowRecord, k);
+    AddToSlotTable50(this, r.picture);
+    AddToSlotTable50(this, r.badge);
+  }
+  PanelEnterState1(this);
+}
+
+OwnedItemListPanel::~OwnedItemListPanel() {
+  ScreenSetBController* ctl = gScreenSetBController;
+  const int32_t own = ownDesc.kind;
+  const OwnedListEntry e = SelectedOwnedEntry();
+  SetPanelWord(ctl, own, sbd::kSavedItemWord, OwnedItemId(e));
+  SetPanelWord(ctl, own, sbd::kSavedMarkWord, e.itemIndex);
+  SetPanelWord(ctl, own, sbd::kSavedCountWord, entryCount);
+  SetPanelWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
+  SetPanelWord(ctl, own, sbd::kSavedOffsetWord, listState.scrollOffset);
+  if (ctl != nullptr) {
+    int32_t row[sbd::kSharedRowWords];
+    std::memcpy(row, ctl->sharedRow, sizeof(row));
+    row[config.sortWord] = sortMode;
+    std::memcpy(ctl->sharedRow, row, sizeof(row));
+  }
+  EnterHmclState0();
+  ParamHolderSelectQuiet(GetScreenSetBParamHolder(), 0);
+}
+
+OwnedListEntry OwnedItemListPanel::SelectedOwnedEntry() const {
+  return entries[SelectedListEntryIndex(listState)];
+}
+
+void OwnedItemListPanel::RebuildOwnedList(int32_t mode) {
+  sortMode = mode >= 0 && mode < sbd::kOwnedSortModes ? mode : 0;
+  const int32_t count = CollectOwnedItems(this, entries, sbd::kListEntryBytes, listKind, 1);
+  entryCount = count;
+  SortPairs(nullptr, entries, count, OwnedListOrder(sortMode));
+  ListState words = listState;
+  words.itemCount = entryCount;
+  SetListState(this, words);
+  ShowOwnedItemInfo(1);
+}
+
+void OwnedItemListPanel::InitOwnedListHeader() {
+  Object2D* d = displayObject;
+  for (const int32_t layer : config.headerLayers) panel_elements::SetGroupHidden(d, layer, 0);
+  panel_elements::SetImage(d, config.headerPicture,
+                           ControllerPictureForContext(gScreenSetBController, listKind));
+  const int32_t t = GetTable11Entry(listKind);
+  for (const int32_t record : config.titleRecords) panel_elements::SetTextId(d, record, t);
+  RefreshOwnedListPanel();
+}
+
+void OwnedItemListPanel::RefreshOwnedListPanel() {
+  RefreshOwnedItemRows();
+  if (sortMode >= 0 && sortMode < sbd::kOwnedSortModes)
+    panel_elements::SetTextId(displayObject, config.labelRecord, sbd::kOwnedSortLabels[sortMode]);
+}
+
+void OwnedItemListPanel::RefreshOwnedItemRows() {
+  Object2D* d = displayObject;
+  uint8_t* store = GetRecordStoreBase();
+  float normal[3];
+  panel_elements::RecordColour(sbd::kNormalTintRecord, scd::kTintScale, normal);
+  const float pulse = float(GetFloatParamKeyInt(&paramKeys, 0));
+  for (int32_t k = 0; k < sbd::kListRows; ++k) rowStates[k].highlighted = listState.cursorRow == k ? 1 : 0;
+  ListRowTexts* texts = ListRowTextsFor(config.firstRowRecord);
+  ShowListHeaderNumber(d, config.countRecord, texts->count, entryCount);
+  ShowListHeaderNumber(d, config.positionRecord, texts->position,
+                       entryCount == 0 ? 0 : listState.Selected() + 1);
+  HideListRows(d, config.firstRowRecord);
+  const uint32_t n = uint32_t(entryCount) < uint32_t(sbd::kListRows) ? uint32_t(entryCount) : sbd::kListRows;
+  for (uint32_t k = 0; k < n; ++k) {
+    const int32_t index = listState.scrollOffset + int32_t(k);
+    if (index < 0 || index >= sbd::kListEntries) continue;
+    const OwnedListEntry& e = entries[index];
+    const uint8_t* catalogue = CatalogueRecord(0, OwnedItemId(e));
+    if (catalogue == nullptr) continue;
+    const SlotItemRecord* item = SlotTableRecordOf(0, OwnedItemId(e));
+    if (item == nullptr) continue;
+    const int32_t value = GetIdEntryValue(store, e.itemIndex, OwnedItemId(e));
+    const sbd::ShopRowRecords r = sbd::ListRowRecords(config.firstRowRecord, int32_t(k));
+    ShowListRowLooks(d, r, rowStates[k].highlighted, pulse);
+    panel_elements::SetHidden(d, r.picture, 0);
+    panel_elements::SetImage(d, r.picture,
+                             ControllerPictureForItem(gScreenSetBController, listKind, OwnedItemId(e)));
+    panel_elements::SetTint(d, r.picture, normal[0], normal[1], normal[2]);
+    panel_elements::SetHidden(d, r.name, 0);
+    panel_elements::SetTextId(d, r.name, RecordNameTextId(catalogue));
+    panel_elements::SetTint(d, r.name, normal[0], normal[1], normal[2]);
+    panel_elements::SetHidden(d, r.value, 0);
+    FormatInteger(texts->values[k], sizeof(texts->values[k]), value, 1, 0);
+    panel_elements::SetText(d, r.value, texts->values[k]);
+    panel_elements::SetTint(d, r.value, normal[0], normal[1], normal[2]);
+    panel_elements::SetHidden(d, r.badge, 0);
+    panel_elements::SetImage(d, r.badge, ControllerPictureExtra(gScreenSetBController, item->gradeIndex));
+    panel_elements::SetTint(d, r.badge, normal[0], normal[1], normal[2]);
+  }
+}
+
+void OwnedItemListPanel::TargetSelectedOwnedItem(int32_t flag) {
+  const OwnedListEntry e = SelectedOwnedEntry();
+  if (OwnedItemId(e) == -1) {
+    HmclTargetStep(flag);
+    return;
+  }
+  // A listed item always has its record (the collector leaves out items
+  // without one); no record gives no target.
+  const uint8_t* catalogue = CatalogueRecord(0, OwnedItemId(e));
+  SetHmclTargetById(catalogue != nullptr ? RecordTargetId(catalogue) : -1, flag);
+}
+
+void OwnedItemListPanel::ShowOwnedItemInfo(int32_t show) {
+  ScreenSetBParamHolder* v = GetScreenSetBParamHolder();
+  if (show == 0) {
+    ParamHolderSelect(v, 0, 0);
+    return;
+  }
+  // The view's record: the category, the held and the selected entry (the
+  // holder's entries take the category as their value).
+  PanelIdRecord record;
+  PanelIdRecordCtor(&record);
+  record.slot = listKind;
+  record.idB0 = SelectedIdIndex(listKind);
+  record.idB1 = SelectedOwnedEntry().itemIndex;
+  ParamHolderSelect(v, sbd::kOwnedItemView, record.slot);
+}
+
+void OwnedItemListPanel::RefreshThenCoreStep() {
+  RefreshOwnedListPanel();
+  ContentReady();
+}
+
+void OwnedItemListPanel::OwnedListPanelResume() {
+  RefreshOwnedListPanel();
+  PanelEnterState2(this);
+}
+
+void OwnedItemListPanel::InputUpdate() { ListInputStep(this); }
+
+void OwnedItemListPanel::HandleSellDialogResult() {
+  RequestHub* hub = gRequestHub;
+  if (hub != nullptr && hub->Done() != 0) {
+    const uint32_t tag = pendingRequest;
+    pendingRequest = sbd::kNoPendingRequest;
+    const bool accepted = hub->stateFlag != 0 && TestHmclPhaseWord(hub) == 1;
+    if (tag == sbd::kSellDialogTag && accepted && config.sells != 0) {
+      uint8_t* store = GetRecordStoreBase();
+      // The sale is made on what the store holds now, not on the answer
+      // prepared when the question opened: an entry changed meanwhile is
+      // not sold.
+      const uint8_t* entry = IdTableEntry(saleRecord.ownedIndex);
+      const bool same = entry != nullptr && int32_t(LoadBE16(entry)) == saleRecord.category &&
+                        int32_t(LoadBE16(entry + 2)) == saleRecord.itemId;
+      if (same) {
+        const int32_t value = GetIdEntryValue(store, saleRecord.ownedIndex, saleRecord.itemId);
+        if (ScreenSetBController* ctl = gScreenSetBController) ctl->changedFlag = 1;
+        SetRecordStoreBalance(ClampMoney(int64_t(GetRecordStoreBalance()) + value));
+        RemoveIdEntry(store, saleRecord.ownedIndex);
+        RebuildOwnedList(sortMode);
+        TargetSelectedOwnedItem(1);
+        if (IsParticipantId(0) != 0) RefreshContext(0, listKind);
+        FacadeQuerySlot2(sbd::kTradeCue);
+      }
+    }
+  }
+  RefreshOwnedListPanel();
+  PanelInputGate(this);
+}
+
+void OwnedItemListPanel::CycleOwnedSortMode() {
+  int32_t m = sortMode + 1;
+  if (m < 0) {
+    m += sbd::kOwnedSortModes;
+  } else if (m >= sbd::kOwnedSortModes) {
+    m -= sbd::kOwnedSortModes;
+  }
+  RebuildOwnedList(m);
+  if (IsParticipantId(0) != 0) RefreshContext(0, listKind);
+  TargetSelectedOwnedItem(1);
+}
+
+void OwnedItemListPanel::Back() {
+  if (IsParticipantId(0) != 0) RefreshContext(0, listKind);
+  handoverDesc.kind = sbd::kOwnedListBackKind;
+  handoverDesc.argD = 1;
+  FinishWithoutResult();
+}
+
+int32_t ItemPickPanel::CanPickOwnedItem() {
+  if (entryCount == 0) return 0;
+  return IsGameStateEntrySet() != 0 ? 1 : 0;
+}
+
+void ItemPickPanel::PickSelectedOwnedItem() {
+  const OwnedListEntry e = SelectedOwnedEntry();
+  // An empty list has nothing to pick.
+  if (OwnedItemId(e) == -1) return;
+  if (ColumnRecordKey(listKind) == OwnedItemId(e)) return;
+  PrepareColumnRecord(0);
+  ApplyColumnRecord(0, listKind, OwnedItemId(e), 1);
+}
+
+int32_t ItemSellPanel::CanConfirmOwnedItem() {
+  if (entryCount == 0) return 0;
+  return CoreCanAcceptInput(this);
+}
+
+void ItemSellPanel::TrackSelectedOwnedItem() {
+  PulseScrollIndicators(this);
+  TargetSelectedOwnedItem(1);
+  ShowOwnedItemInfo(1);
+  if (IsParticipantId(0) != 0) RefreshContext(0, listKind);
+}
+
+void ItemSellPanel::OpenSellDialog(int32_t prepareOnly) {
+  uint8_t* store = GetRecordStoreBase();
+  const OwnedListEntry e = SelectedOwnedEntry();
+  // The sale needs a listed entry with its catalogue record: an empty list
+  // or a missing record opens nothing.
+  const uint8_t* catalogue = CatalogueRecordAt(0, listKind, OwnedItemId(e));
+  if (OwnedItemId(e) == -1 || catalogue == nullptr) return;
+  saleRecord = SaleRecord{};
+  saleRecord.category = listKind;
+  saleRecord.itemId = OwnedItemId(e);
+  saleRecord.ownedIndex = e.itemIndex;
+  saleRecord.saleValue = GetIdEntryValue(store, e.itemIndex, OwnedItemId(e));
+  saleRecord.moneyAfter = ClampMoney(int64_t(GetRecordStoreBalance()) + saleRecord.saleValue);
+  ServiceRequest request;
+  InitServiceRequest(&request);
+  if (prepareOnly != 0) return;
+  request.kind = kServiceQuestion;
+  request.textId = sbd::kSellQuestionText;
+  request.choice = 1;
+  request.argTexts = textBufferList;
+  FormatString(textBuffers[0], sbd::kTextBufferBytes, sbd::kDialogNameFormat,
+               NameTextOrEmpty(RecordNameTextId(catalogue)));
+  FormatString(textBuffers[1], sbd::kTextBufferBytes, sbd::kDialogNumberFormat,
+               RecountEntryPairs(store, listKind, OwnedItemId(e)));
+  FormatInteger(textBuffers[2], sbd::kTextBufferBytes, saleRecord.saleValue, 1, 0);
+  FormatInteger(textBuffers[3], sbd::kTextBufferBytes, saleRecord.moneyAfter, 1, 0);
+  SubmitPanelRequest(this, &request, sbd::kSellDialogTag);
+}
+
+ScreenSetBPanel* MakeItemSellPanel(const PanelDesc* desc) { return NewHeapObject<ItemSellPanel>(desc); }
+ScreenSetBPanel* MakeItemPickPanel(const PanelDesc* desc) { return NewHeapObject<ItemPickPanel>(desc); }

@@ -1,0 +1,216 @@
+// The catalogue gallery (kind 40): its start on a settled and on a waiting
+// catalogue, the empty catalogue's notice and close, the rows, and where
+// the cursor stands when the gallery is built again (first visit, same
+// entry, count changed).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "flow/match/match_hub.h"
+#include "tools/fixtures/item_registry_writer.h"
+#include "ui/draw2d/scene2d_records.h"
+#include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
+#include "ui/screen_set_b/panels/catalogue_gallery_panel.h"
+#include "ui/screen_set_b/panels/list_navigation.h"
+#include "ui/screen_set_b/panels/screen_set_b_host_panel.h"
+#include "ui/screen_set_b/scene/screen_set_b_controller.h"
+#include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
+#include "ui/screen_set_b/scene/set_b_accessors.h"
+#include "ui/screen_set_b/set_b_data.h"
+#include "ui/screen_set_b/tests/set_b_world.h"
+#include "ui/screen_set_common/panel_elements.h"
+
+namespace {
+
+namespace sbd = set_b_data;
+
+class GalleryEntry final : public CatalogueEntry {
+ public:
+  GalleryEntry(int32_t n, int32_t kind) : n(n), kind(kind) {}
+  uint32_t Id(int32_t) override { return uint32_t(1200 + n); }
+  const char* Name(int32_t) override { return name.c_str(); }
+  int32_t QueryA(int32_t) override { return 0; }
+  int32_t Category(int32_t) override { return kind; }
+  int32_t Value(int32_t) override { return n; }
+  int32_t QueryWithArg(int32_t x) override { return x; }
+  int32_t QueryB(int32_t) override { return n % 2; }
+  int32_t n, kind;
+  std::string name = "gallery " + std::to_string(n);
+};
+
+class CatalogueGalleryTest : public set_b_test::SetBWorld {
+ protected:
+  void SetUp() override {
+    SetBWorld::SetUp();
+    if (HasFatalFailure()) return;
+    Build2DObjectFromResource(SetBScene(), 0, 0);
+    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
+    CreateScreenSetBController();
+    Renew();
+  }
+  void TearDown() override {
+    Close();
+    DeleteCatalogue();
+    DeleteOverlayRoot();
+    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    SetBWorld::TearDown();
+  }
+  void Renew() {
+    DeleteCatalogue();
+    ScopedThreadHeap heap{LastHeapIndex()};
+    EnsureCatalogue();
+  }
+  // n entries of the gallery's first category (and one of another), the
+  // catalogue settled; each entry has a row of the item record table.
+  void Holds(int32_t n) {
+    ScopedThreadHeap heap{LastHeapIndex()};
+    ScreenSetBCatalogue* c = gScreenSetBCatalogue;
+    std::vector<fixtures::ItemRecordSpec> records;
+    for (int32_t k = 0; k < 100; ++k) {
+      fixtures::ItemRecordSpec r;
+      r.key = uint32_t(1200 + k);
+      records.push_back(r);
+    }
+    CatalogueReset(c);
+    const auto recordPack = fixtures::WriteItemRecordPack(fixtures::WriteItemRecordFile(records));
+    const auto graphics = fixtures::WriteItemGraphicsPack({1, 2});
+    for (int32_t f = 0; f < 20 && c->runState < 5; ++f) {
+      CatalogueRun(c);
+      if (c->runState == 2 && c->table->ready.load() == 0) Deliver(c->table, recordPack);
+      if (c->runState == 4 && c->pairTable->ready.load() == 0) Deliver(c->pairTable, graphics);
+    }
+    AddCatalogueEntry(c, NewHeapObject<GalleryEntry>(99, 21));
+    for (int32_t k = 0; k < n; ++k)
+      AddCatalogueEntry(c, NewHeapObject<GalleryEntry>(k, sbd::kHubGalleryKinds[0]));
+    c->runState = 10;
+  }
+  static void Deliver(ResourceHandle* handle, const std::vector<uint8_t>& bytes) {
+    void* block = AllocHeapBlock(uint32_t(bytes.size()), kAllocPlain);
+    std::memcpy(block, bytes.data(), bytes.size());
+    ResourceHandleOnLoaded(block, uint32_t(bytes.size()), handle);
+  }
+  CatalogueGalleryPanel* Open() {
+    Close();
+    PanelDesc desc;
+    PanelDescInit(&desc);
+    desc.kind = sbd::kGalleryKind;
+    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
+    panel_ = static_cast<CatalogueGalleryPanel*>(gSetBPanelMakers[sbd::kGalleryKind](&desc));
+    return panel_;
+  }
+  void Close() {
+    DeleteHeapObject(panel_, 1);
+    panel_ = nullptr;
+  }
+  static const Scene2DElement& Rec(int32_t n) { return *panel_elements::Element(SetBScene(), n); }
+
+  CatalogueGalleryPanel* panel_ = nullptr;
+};
+
+TEST_F(CatalogueGalleryTest, ASettledCatalogueOpensTheListAtOnce) {
+  Holds(3);
+  CatalogueGalleryPanel* p = Open();
+  EXPECT_EQ(typeid(*p), typeid(CatalogueGalleryPanel));
+  EXPECT_EQ(p->ownDesc.panelId, sbd::kGalleryElementIndex);
+  EXPECT_EQ(p->subState, 7);
+  EXPECT_EQ(p->itemCount, 3);  // the other category's entry is not shown
+  EXPECT_NE(p->pictureMaterial, nullptr);
+  p->StepGalleryPanel();
+  EXPECT_EQ(p->subState, 8);
+  EXPECT_EQ(p->namedParams.holdWord, 1);
+}
+
+TEST_F(CatalogueGalleryTest, AWaitingCatalogueIsResetAndAwaited) {
+  CatalogueGalleryPanel* p = Open();
+  EXPECT_EQ(p->subState, 5);
+  p->StepGalleryPanel();
+  EXPECT_EQ(p->subState, 6);
+  p->StepGalleryPanel();
+  EXPECT_EQ(p->subState, 6);  // not settled yet
+  Holds(2);
+  p->StepGalleryPanel();
+  EXPECT_EQ(p->subState, 7);
+  EXPECT_EQ(p->itemCount, 2);
+}
+
+TEST_F(CatalogueGalleryTest, AnEmptyCatalogueShowsItsNoticeAndCloses) {
+  CatalogueGalleryPanel* p = Open();
+  p->StepGalleryPanel();                // 5: reset, wait
+  gScreenSetBCatalogue->runState = 10;  // settled, nothing listed
+  p->StepGalleryPanel();
+  EXPECT_EQ(p->subState, 9);
+  p->StepGalleryPanel();
+  EXPECT_EQ(p->subState, 10);
+  EXPECT_TRUE(HubShowsText(sbd::kGalleryEmptyMessage));
+  p->StepGalleryPanel();
+  EXPECT_NE(p->state, 4);  // the notice is up: the panel waits
+  AnswerHub(true);         // the player closes it
+  for (int32_t f = 0; f < 600 && HasServiceObject() != 0; ++f) RunFrame();
+  p->StepGalleryPanel();
+  EXPECT_EQ(p->state, 4);  // left without a result
+  EXPECT_EQ(p->result, 0);
+}
+
+TEST_F(CatalogueGalleryTest, RowsShowTheEntriesAndTheirFlags) {
+  Holds(3);
+  CatalogueGalleryPanel* p = Open();
+  MoveListCursor(p, 0, 1, 0, 0, 0);
+  p->UpdateGalleryList();
+  for (int32_t k = 0; k < sbd::kGalleryRows; ++k) {
+    SCOPED_TRACE(k);
+    const sbd::GalleryRowRecords r = sbd::GalleryRowRecordsOf(k);
+    if (k >= 3) {
+      EXPECT_EQ(Rec(r.name).hidden, 1u);
+      continue;
+    }
+    EXPECT_EQ(Rec(r.name).hidden, 0u);
+    EXPECT_EQ(Rec(r.frame).hidden, k == 1 ? 1u : 0u);
+    EXPECT_EQ(Rec(r.highlight).hidden, k == 1 ? 0u : 1u);
+    // Odd entries answer the flag: their value hidden, the marker shown.
+    const int32_t flag = k % 2;
+    EXPECT_EQ(Rec(r.value).hidden, uint32_t(flag));
+    EXPECT_EQ(Rec(r.marker).hidden, uint32_t(1 - flag));
+  }
+}
+
+TEST_F(CatalogueGalleryTest, ReEntryComesBackToTheSavedEntry) {
+  struct Case {
+    const char* name;
+    int32_t moveTo;  // -1: never built before
+    int32_t more;    // entries added before the panel is built again
+  };
+  const Case cases[] = {{"first visit", -1, 0}, {"same entry", 17, 0}, {"count changed", 17, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Close();
+    ResetControllerKindTable(gScreenSetBController);
+    Renew();
+    Holds(20);
+    CatalogueGalleryPanel* p = Open();
+    if (c.moveTo < 0) {
+      EXPECT_EQ(p->listState.Selected(), 0);
+      continue;
+    }
+    for (int32_t k = 0; k < c.moveTo; ++k) MoveListCursor(p, 0, 1, 0, 0, 0);
+    const int32_t row = p->listState.cursorRow, first = p->listState.scrollOffset;
+    Close();
+    if (c.more > 0) {
+      ScopedThreadHeap heap{LastHeapIndex()};
+      for (int32_t k = 0; k < c.more; ++k)
+        AddCatalogueEntry(gScreenSetBCatalogue,
+                          NewHeapObject<GalleryEntry>(50 + k, sbd::kHubGalleryKinds[1]));
+    }
+    EXPECT_EQ(GetKindTableWord(gScreenSetBController, sbd::kMenuHubKind, 0), sbd::kGalleryHubWord);
+    p = Open();
+    EXPECT_EQ(p->listState.Selected(), c.moveTo);
+    EXPECT_EQ(p->listState.cursorRow, row);
+    EXPECT_EQ(p->listState.scrollOffset, first);
+  }
+}
+
+}  // namespace
