@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "engine/core/tests/test_heaps.h"
 #include "match/actors/model_build_slots.h"
 #include "match/cue_service.h"
 #include "match/events/task_s4at.h"
 #include "match/sound/cue_state_service.h"
 #include "title/boot_seams.h"
+#include "title/tests/title_test_support.h"
 
 namespace {
 
@@ -40,7 +40,9 @@ TEST(MatchSeams, InstallReadiesTheHookTableAndTheRestWait) {
 }
 
 TEST(MatchSeams, TheModelBuildsReachTheCueStateServiceTheBootMade) {
-  engine_test::ArenaHeaps heaps{1u << 20, 6, 64};
+  // The title's own heaps: an arena of the test's would withdraw them from
+  // every suite that runs after it in this process.
+  SetUpTitleHeapsOnce();
   CueStateService* saved = gCueService;
   gCueService = nullptr;
   InstallMatchSeams();
