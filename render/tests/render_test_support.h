@@ -23,18 +23,19 @@
 
 inline constexpr size_t kRenderTestHeapBytes = size_t(48) << 20;
 
-// Heaps are carved once per process: later tests never see freed memory.
+// The heaps' memory is taken once per process and never freed: later tests
+// never see freed memory. They are carved again when a test of the same
+// binary that brought its own arena has withdrawn them.
 inline void EnsureRenderTestHeaps() {
-  static const bool done = [] {
-    static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(65536, kRenderTestHeapBytes));
-    static const uint32_t sizes[] = {4096, 1024, 16384, kHeapSizeListEnd};
-    HeapRegion regions[] = {{reinterpret_cast<uintptr_t>(memory),
-                             reinterpret_cast<uintptr_t>(memory + kRenderTestHeapBytes), sizes},
-                            kHeapRegionEnd};
-    CreateHeaps(regions, 48);
-    return true;
-  }();
-  (void)done;
+  static uint8_t* const memory = static_cast<uint8_t*>(std::aligned_alloc(65536, kRenderTestHeapBytes));
+  static bool carved = false;
+  if (carved && HeapCount.load() != 0) return;
+  static const uint32_t sizes[] = {4096, 1024, 16384, kHeapSizeListEnd};
+  HeapRegion regions[] = {{reinterpret_cast<uintptr_t>(memory),
+                           reinterpret_cast<uintptr_t>(memory + kRenderTestHeapBytes), sizes},
+                          kHeapRegionEnd};
+  CreateHeaps(regions, 48);
+  carved = true;
 }
 
 // The display parameters of a 60 Hz high-definition boot.
