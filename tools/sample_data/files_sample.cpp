@@ -2,6 +2,7 @@
 // and a disc index (index files with their data, the list file naming them
 // and the prebuilt index image) for the file service.
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,8 +83,17 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
                                {{SampleEffectFileName(kEffectFileT3), 0, effects},
                                 {SampleEffectFileName(kEffectFileT3Mode2), 0, effects}}};
   DiscDirectorySpec fonts{kSampleFontDirectory, 0, false, 1, {{kSampleFontFile, 0, SampleFontPack()}}};
-  auto disc = fixtures::BuildDisc({{"data0.arc", {data, packs}}, {"data1.arc", {text, effectSets, fonts}}},
-                                  files_data::kIndexSectorBias);
+  // The placeholder fighters' part packs, "ITMA/<file>".
+  DiscDirectorySpec fighters{"", 0, false, 1, {}};
+  for (uint32_t f = 0; f < std::size(kSampleFighterPacks); ++f) {
+    const std::string name = SampleFighterPackName(f);
+    const size_t slash = name.find('/');
+    fighters.name = name.substr(0, slash);
+    fighters.files.push_back({name.substr(slash + 1), 0, SampleFighterPartPack(f)});
+  }
+  auto disc =
+      fixtures::BuildDisc({{"data0.arc", {data, packs, fighters}}, {"data1.arc", {text, effectSets, fonts}}},
+                          files_data::kIndexSectorBias);
   try {
     fixtures::WriteDisc(folder, disc, HostName(files_data::kIndexImageName),
                         HostName(files_data::kIndexNameListName));

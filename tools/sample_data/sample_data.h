@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
 
 namespace sample_data {
@@ -93,6 +94,22 @@ std::vector<uint8_t> SampleFontPageTexture();
 // texel of the glyph's cell on the page.
 bool SampleGlyphTexel(uint32_t code, uint32_t x, uint32_t y);
 void SampleGlyphCell(uint32_t code, uint32_t* x, uint32_t* y);
+
+// The placeholder fighters: per fighter one phase-0 item pack of category
+// kSampleFighterCategory, pack kSampleFighterPacks[fighter], in the disc
+// index under the name an item entry opens ("ITMA/00100001", ...). Parts
+// 0-3 each carry packed model data of one material (the category's
+// material of that part) with the four tint colours and the level. No
+// sample record names these items yet: the match's sample records
+// (catalogue and stored item sets) will give them to the fighters.
+inline constexpr uint32_t kSampleFighterCategory = 1;  // the first fixed place of a set
+inline constexpr uint32_t kSampleFighterPacks[] = {1, 2};
+inline constexpr uint32_t kSampleFighterParts = 4;  // the category's four materials
+inline constexpr float kSampleFighterLevel = 0.5f;
+fixtures::ModelDataSpec SampleFighterPartModel(uint32_t fighter, uint32_t k);
+std::vector<uint8_t> SampleFighterPartPack(uint32_t fighter);
+// "ITMA/" and the file name, as the item entry formats it.
+std::string SampleFighterPackName(uint32_t fighter);
 
 // The writers.
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);

@@ -67,6 +67,20 @@ TEST(SampleData, BootPackAndIndexAreReadable) {
   for (int i = 0; i < 100 && FileRequestsPending(); ++i) FileRequestServicePump();
   ASSERT_GE(gotFont.size(), fontPack.size());
   EXPECT_TRUE(std::equal(fontPack.begin(), fontPack.end(), gotFont.begin()));
+  // The placeholder fighters' part packs, under the names the item entries
+  // open, whole.
+  for (uint32_t f = 0; f < std::size(sample_data::kSampleFighterPacks); ++f) {
+    const std::string name = sample_data::SampleFighterPackName(f);
+    const std::vector<uint8_t> pack = sample_data::SampleFighterPartPack(f);
+    EXPECT_EQ(FileSizeByName(name.c_str()), (pack.size() + 255) / 256 * 256) << name;
+    std::vector<uint8_t> gotPack;
+    FileCompletionRecord pc{Keep, &gotPack, 0, 0};
+    FileRequestId packId;
+    RequestFileByName(&packId, name.c_str(), kDataCacheHeapId, &pc);
+    for (int i = 0; i < 100 && FileRequestsPending(); ++i) FileRequestServicePump();
+    ASSERT_GE(gotPack.size(), pack.size()) << name;
+    EXPECT_TRUE(std::equal(pack.begin(), pack.end(), gotPack.begin())) << name;
+  }
   FileSystemShutdown();
   fs::remove_all(root);
 }

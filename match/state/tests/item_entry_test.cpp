@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine_heap.h"
 #include "engine/files/pach.h"
+#include "match/state/actor_model_params.h"
 #include "match/state/state_data.h"
 #include "match/state/state_module_base.h"
 #include "match/state/tests/state_test_support.h"
@@ -16,6 +19,7 @@
 #include "tools/fixtures/node_value_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/palette_image_writer.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -337,6 +341,32 @@ TEST_F(ItemEntryTest, ReleasingByModeAndKeep) {
   SetCatalogueItemCopy(entry_, item);
   EXPECT_EQ(GetCatalogueItemCopy(entry_)[59], 59);
   SetCatalogueExtraCopy(entry_, nullptr);  // nothing to copy
+}
+
+// The sample data's placeholder fighters: the item entry of each fighter's
+// item asks for the pack the disc index holds under that name, and the
+// pack loads every part with its packed model data, whose material is the
+// category's material of that part.
+TEST_F(ItemEntryTest, TheSampleFightersPartPacksLoadIntoTheirItemEntries) {
+  for (uint32_t f = 0; f < std::size(sample_data::kSampleFighterPacks); ++f) {
+    SCOPED_TRACE(f);
+    item_.SetU8(ItemRecordLayout::kCategory, uint8_t(sample_data::kSampleFighterCategory));
+    item_.SetU16(ItemRecordLayout::kPhase0Pack, uint16_t(sample_data::kSampleFighterPacks[f]));
+    ASSERT_EQ(SetItemEntryPhase(entry_, 0, 0), 1u);
+    EXPECT_EQ(std::string(LoaderName()), sample_data::SampleFighterPackName(f));
+    ASSERT_TRUE(DeliverPack(module_->PackLoader, sample_data::SampleFighterPartPack(f)));
+    EXPECT_EQ(IsPhaseLoaded(entry_, 0), 1u);
+    EXPECT_EQ(HasPackedData(entry_), 1);
+    for (uint32_t k = 0; k < sample_data::kSampleFighterParts; ++k) {
+      const fixtures::ModelDataSpec model = sample_data::SampleFighterPartModel(f, k);
+      ASSERT_EQ(model.materials.size(), 1u);
+      EXPECT_EQ(model.materials[0].materialId, LookupMaterialId(sample_data::kSampleFighterCategory, k)) << k;
+      const PartRecord& p = entry_->PartRecords[k];
+      const std::vector<uint8_t> packed = fixtures::WritePackedModelData(model);
+      ASSERT_EQ(p.PackedSize, packed.size()) << k;
+      EXPECT_EQ(std::memcmp(p.PackedData, packed.data(), packed.size()), 0) << k;
+    }
+  }
 }
 
 }  // namespace

@@ -206,18 +206,24 @@ GLuint LinkProgram(GLuint vs, GLuint ps, std::string* log) {
   return program;
 }
 
-// Points a linked program's samplers at units 0-19 and its constants at
-// binding 0.
-void BindProgramSlots(GLuint program) {
+// Points the program's samplers at their units and its constants at block
+// 0; answers the units it samples (bit s for s<s>), so that a draw binds
+// only those.
+uint32_t BindProgramSlots(GLuint program) {
   glUseProgram(program);
+  uint32_t used = 0;
   for (uint32_t s = 0; s < g::kSamplersDrawn; ++s) {
     char name[8];
     std::snprintf(name, sizeof name, "s%u", unsigned(s));
     const GLint at = glGetUniformLocation(program, name);
-    if (at >= 0) glUniform1i(at, GLint(s));
+    if (at >= 0) {
+      glUniform1i(at, GLint(s));
+      used |= 1u << s;
+    }
   }
   const GLuint block = glGetUniformBlockIndex(program, "ZornConstants");
   if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, 0);
+  return used;
 }
 
 GLenum CompareFunc(uint32_t v) { return GL_NEVER + std::min<uint32_t>(v, 7); }
@@ -351,6 +357,7 @@ struct GuestRenderer::Impl {
   GLuint drawFbo = 0, readFbo = 0;
   std::map<std::pair<uint64_t, uint64_t>, GLuint> programs;  // by vertex and pixel shader id
   std::set<std::pair<uint64_t, uint64_t>> failedPrograms;
+  std::map<GLuint, uint32_t> programSamplers;  // the units each program samples
   ConstantBlock block{};
   bool constantsDirty = true;
 };
@@ -376,7 +383,7 @@ bool GuestRenderer::Initialize() {
     ZORN_LOG(GpuLog(), spdlog::level::err, "gpu: the plug-in's own programs do not build: {}", log);
     return false;
   }
-  BindProgramSlots(m.fallbackProgram);
+  m.programSamplers[m.fallbackProgram] = BindProgramSlots(m.fallbackProgram);
   glUseProgram(m.showProgram);
   glUniform1i(glGetUniformLocation(m.showProgram, "picture"), 0);
   glUniform1i(glGetUniformLocation(m.showProgram, "ramp"), 1);
@@ -422,6 +429,7 @@ void GuestRenderer::Shutdown() {
   pendingReleases_.clear();
   for (auto& [key, program] : m.programs) glDeleteProgram(program);
   m.programs.clear();
+  m.programSamplers.clear();
   if (m.fallbackProgram) glDeleteProgram(m.fallbackProgram);
   if (m.showProgram) glDeleteProgram(m.showProgram);
   GLuint textures[] = {m.white, m.magenta, m.backBuffer, m.backDepth, m.gammaRamp};
@@ -488,6 +496,7 @@ void GuestRenderer::Apply(std::vector<GuestResourceChange>& changes, bool newFra
       for (auto p = impl_->programs.begin(); p != impl_->programs.end();) {
         if (p->first.first == id || p->first.second == id) {
           glDeleteProgram(p->second);
+          impl_->programSamplers.erase(p->second);
           p = impl_->programs.erase(p);
         } else {
           ++p;
@@ -784,30 +793,6 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    // Textures and samplers.
-    for (uint32_t s = 0; s < g::kSamplersDrawn; ++s) {
-      glActiveTexture(GL_TEXTURE0 + s);
-      Resource* tex = find(st.d.textures[s]);
-      GLuint name = m.white;
-      if (st.d.textures[s]) {
-        name = tex && tex->texture && tex->drawable ? tex->texture : m.magenta;
-      }
-      glBindTexture(GL_TEXTURE_2D, name);
-      const uint32_t* ss = st.d.samplerStates[s];
-      glSamplerParameteri(m.samplers[s], GL_TEXTURE_WRAP_S, GLint(AddressMode(ss[g::kAddressU / 4])));
-      glSamplerParameteri(m.samplers[s], GL_TEXTURE_WRAP_T, GLint(AddressMode(ss[g::kAddressV / 4])));
-      const bool magPoint = IsPointFilter(ss[g::kMagFilter / 4]);
-      const bool minPoint = IsPointFilter(ss[g::kMinFilter / 4]);
-      const uint32_t mip = ss[g::kMipFilter / 4];
-      GLenum minFilter = minPoint ? GL_NEAREST : GL_LINEAR;
-      if (tex && tex->levels > 1 && mip != g::kFilterNone)
-        minFilter = minPoint ? (IsPointFilter(mip) ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_LINEAR)
-                             : (IsPointFilter(mip) ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
-      glSamplerParameteri(m.samplers[s], GL_TEXTURE_MAG_FILTER, magPoint ? GL_NEAREST : GL_LINEAR);
-      glSamplerParameteri(m.samplers[s], GL_TEXTURE_MIN_FILTER, GLint(minFilter));
-      glBindSampler(s, m.samplers[s]);
-    }
-    glActiveTexture(GL_TEXTURE0);
     // Program.
     Resource* vs = find(st.d.vertexShader);
     Resource* ps = find(st.d.pixelShader);
@@ -834,7 +819,7 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
         const GLuint p = compile(ps, GL_FRAGMENT_SHADER, PixelPrelude());
         GLuint linked = v && p ? LinkProgram(v, p, &log) : 0;
         if (linked) {
-          BindProgramSlots(linked);
+          m.programSamplers[linked] = BindProgramSlots(linked);
           m.programs[key] = linked;
           program = linked;
         } else {
@@ -850,6 +835,33 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
           LogOnce("plain" + std::to_string(r->code),
                   fmt::format("gpu: shader {:#x} has no GLSL; drawn with the plain program", r->code));
     }
+    // Textures and samplers of the units the program samples.
+    const auto usedUnits = m.programSamplers.find(program);
+    const uint32_t used = usedUnits != m.programSamplers.end() ? usedUnits->second : ~0u;
+    for (uint32_t s = 0; s < g::kSamplersDrawn; ++s) {
+      if ((used & (1u << s)) == 0) continue;
+      glActiveTexture(GL_TEXTURE0 + s);
+      Resource* tex = find(st.d.textures[s]);
+      GLuint name = m.white;
+      if (st.d.textures[s]) {
+        name = tex && tex->texture && tex->drawable ? tex->texture : m.magenta;
+      }
+      glBindTexture(GL_TEXTURE_2D, name);
+      const uint32_t* ss = st.d.samplerStates[s];
+      glSamplerParameteri(m.samplers[s], GL_TEXTURE_WRAP_S, GLint(AddressMode(ss[g::kAddressU / 4])));
+      glSamplerParameteri(m.samplers[s], GL_TEXTURE_WRAP_T, GLint(AddressMode(ss[g::kAddressV / 4])));
+      const bool magPoint = IsPointFilter(ss[g::kMagFilter / 4]);
+      const bool minPoint = IsPointFilter(ss[g::kMinFilter / 4]);
+      const uint32_t mip = ss[g::kMipFilter / 4];
+      GLenum minFilter = minPoint ? GL_NEAREST : GL_LINEAR;
+      if (tex && tex->levels > 1 && mip != g::kFilterNone)
+        minFilter = minPoint ? (IsPointFilter(mip) ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_LINEAR)
+                             : (IsPointFilter(mip) ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+      glSamplerParameteri(m.samplers[s], GL_TEXTURE_MAG_FILTER, magPoint ? GL_NEAREST : GL_LINEAR);
+      glSamplerParameteri(m.samplers[s], GL_TEXTURE_MIN_FILTER, GLint(minFilter));
+      glBindSampler(s, m.samplers[s]);
+    }
+    glActiveTexture(GL_TEXTURE0);
     glUseProgram(program);
   };
 
