@@ -225,3 +225,38 @@ inline constexpr int32_t kIdListLimit = 45;
 inline constexpr int32_t kRecordScoreMax = 9999999;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// A joinable entry's ranking (a float the online layer fills, lower is
+// better): the value of an entry that has not answered, which sorts last;
+// the four grade thresholds tested in order (grade 0 at or above the
+// first); the name of an entry without a record.
+inline constexpr float kDefaultRankingValue = 2011.0f;
+inline constexpr float kGradeThresholds[4] = {1500.0f, 1000.0f, 500.0f, 100.0f};
+inline constexpr const char* kDefaultHeldName = "---";
+
+// The entry search screen: its two required checks (user record table
+// state words 0 and 1), menu node groups, attribute records, parts, target
+// ids, texts, the label marker and factors, and its room for results.
+inline constexpr int32_t kRequiredCheckIds[2] = {0, 1};
+inline constexpr int32_t kSearchButtonGroups[4] = {80, 81, 82, 83};
+inline constexpr int32_t kSearchMarkerGroups[4] = {84, 85, 86, 87};
+inline constexpr int32_t kSearchFrameParts[2] = {371, 370};  // other variants, variant 1
+inline constexpr int32_t kSearchSecondPart = 381;
+inline constexpr int32_t kSearchTargetIds[4] = {16203, 16204, 16205, 16206};
+inline constexpr int32_t kSearchItemCount = 4;
+inline constexpr int32_t kSearchPanelText = 16010;
+inline constexpr int32_t kSearchRetryQuestion = 30220;
+inline constexpr int32_t kSearchEndedNotice = 30206;
+inline constexpr int32_t kSearchHmclMenuState = 9;
+// A label whose node name holds the marker is drawn wider: the factors
+// scale the label's nodes.
+inline constexpr const char* kLabelMarker = "#wide";
+inline constexpr float kButtonFactor = 1.0f;
+inline constexpr float kMarkerFactor = 1.0f;
+inline constexpr float kMarkedButtonFactor = 0.8f;
+inline constexpr float kMarkedMarkerFactor = 0.8f;
+inline constexpr int32_t kSearchResultRoom = 20;
+
+}  // namespace frontend_data
