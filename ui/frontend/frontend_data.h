@@ -260,3 +260,18 @@ inline constexpr float kMarkedMarkerFactor = 0.8f;
 inline constexpr int32_t kSearchResultRoom = 20;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The player record session: the record screen's kinds by mode (15, 16, 17
+// for modes 1 to 3, 135 otherwise), the name text that replaces a rejected
+// name, the record statics' signed byte per user handed to the record query
+// (position 2356 + user), the frame group of its verification request.
+inline constexpr int32_t kSessionScreenKinds[3] = {15, 16, 17};
+inline constexpr int32_t kSessionScreenKindOther = 135;
+inline constexpr uint32_t kDefaultNameTextId = 16209;
+inline constexpr size_t kQueryUserBytes = 2356;
+inline constexpr int32_t kSessionRequestGroup = 3;
+inline constexpr int32_t kSessionPersistentGroup = 3;
+
+}  // namespace frontend_data

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "ui/float_param.h"
+#include "ui/recordscreen/record_screen_session.h"
 
 inline constexpr int32_t kRecordScreenSetupWords = 14;
 
@@ -94,6 +95,9 @@ class RecordScreen : public StateObject {
   int32_t closeForApplyCalls = 0;
   int32_t closeForReturnCalls = 0;
   int32_t queryCalls = 0;
+  // The entries, panel, list marks and detail the player record session
+  // works on.
+  RecordScreenSessionParts session;
 };
 
 // tickCount + 1, stored and returned.
