@@ -275,3 +275,19 @@ inline constexpr int32_t kSessionRequestGroup = 3;
 inline constexpr int32_t kSessionPersistentGroup = 3;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The record selection screen: its job group, accepted buttons, the
+// overlay animation it plays, its caption texts, the game-manager states by
+// the number of usable records, and the cue of an ended record screen.
+inline constexpr int32_t kRecordSelectJobGroup = 84;
+inline constexpr uint32_t kRecordSelectButtons = 0x00000C00u;
+inline constexpr int32_t kRecordSelectOverlayKind = 89;
+inline constexpr int32_t kRecordSelectCaptionOpen = 16210;
+inline constexpr int32_t kRecordSelectCaptionDone = 16211;
+inline constexpr int32_t kRecordSelectFewState = 117;
+inline constexpr int32_t kRecordSelectManyState = 101;
+inline constexpr uint32_t kRecordScreenEndedCue = 10001;
+
+}  // namespace frontend_data

@@ -24,6 +24,7 @@
 #include "ui/frontend/list_state_panel.h"
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/online_user_commands.h"
+#include "ui/frontend/player_record_session.h"
 #include "ui/frontend/selectable_item_list.h"
 #include "ui/frontend/service_requests.h"
 #include "ui/records/entry_screens.h"
@@ -92,6 +93,7 @@ EntrySearchScreen::EntrySearchScreen(int32_t display, ListStatePanel* panel, Mod
   auxWord = display;
   screenVariant = mode;
   for (SessionSettingsHolder& h : choices) ResetSettingsHolder(&h);
+  EnsurePlayerRecordSession();
   selectionBlock = context != nullptr ? context->selection : nullptr;
   for (int32_t i = 0; i < kRoom; ++i) {
     ResetSettingsHolder(&results[i]);

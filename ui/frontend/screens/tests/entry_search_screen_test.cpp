@@ -19,6 +19,7 @@
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/list_state_panel.h"
 #include "ui/frontend/mode_setup_context.h"
+#include "ui/frontend/player_record_session.h"
 #include "ui/records/entry_screens.h"
 
 namespace {
@@ -43,6 +44,7 @@ class EntrySearchTest : public manager_test::ManagerFixture {
     users_.stateWords[1] = 1;
   }
   void TearDown() override {
+    DestroyPlayerRecordSession();
     gUserRecordTable = nullptr;
     gFrontEndCommandObject = nullptr;
     gFrontEndState = nullptr;
@@ -70,6 +72,15 @@ class EntrySearchTest : public manager_test::ManagerFixture {
   UserRecordTable users_{};
   ListStatePanel panel_{3};
 };
+
+TEST_F(EntrySearchTest, TheScreenMakesThePlayerRecordSessionOnce) {
+  ASSERT_EQ(gPlayerRecordSession, nullptr);
+  EntrySearchScreen s(0, &panel_, &context_, 2, 0);
+  PlayerRecordSession* made = gPlayerRecordSession;
+  ASSERT_NE(made, nullptr);
+  EntrySearchScreen t(0, &panel_, &context_, 2, 0);
+  EXPECT_EQ(gPlayerRecordSession, made);
+}
 
 TEST_F(EntrySearchTest, RequiredChecksOfVariant1) {
   gUserRecordTable = &users_;
