@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -15,11 +16,14 @@
 #include "flow/manager/tests/manager_test_support.h"
 #include "online/front_end_state.h"
 #include "online/per_user_online_table.h"
+#include "ui/draw2d/object2d.h"
+#include "ui/draw2d/scene2d_records.h"
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/list_state_panel.h"
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/player_record_session.h"
+#include "ui/frontend/selectable_item_list.h"
 #include "ui/records/entry_screens.h"
 
 namespace {
@@ -229,6 +233,64 @@ TEST_F(EntrySearchTest, LeavingWaitsForALeavingSubScreen) {
   EXPECT_EQ(s.IsReadyToLeave(), 0);  // leaving
   s.listScreen->state = 5;
   EXPECT_EQ(s.IsReadyToLeave(), 1);
+}
+
+// The menu's groups 80..87 with four nodes each on a display object of
+// its own.
+struct SearchScene {
+  static constexpr int32_t kGroups = 88;
+  Scene2DElement elements[kGroups * 4];
+  Scene2DNode nodes[kGroups];
+  Object2D object{0};
+  SearchScene() {
+    for (int32_t g = 0; g < kGroups; ++g) {
+      nodes[g].children = &elements[g * 4];
+      nodes[g].childCount = 4;
+    }
+    object.elementTable = elements;
+    object.elementCount = kGroups * 4;
+    object.nodeTable = nodes;
+    object.nodeCount = kGroups;
+    object.builtFlag = 1;
+  }
+  ~SearchScene() {
+    object.elementTable = nullptr;
+    object.nodeTable = nullptr;
+  }
+  Scene2DElement& Node(int32_t group, int32_t node) { return elements[group * 4 + node]; }
+  int32_t ShownMarkers() const {
+    int32_t shown = 0;
+    for (int32_t g : fds::kSearchMarkerGroups) shown += elements[g * 4].hidden == 0 ? 1 : 0;
+    return shown;
+  }
+};
+
+TEST_F(EntrySearchTest, TheMenuLooks) {
+  SearchScene scene;
+  std::strcpy(scene.Node(fds::kSearchMarkerGroups[1], 3).longName, "label #wide");
+  static_assert(sizeof("label #wide") <= sizeof(Scene2DElement::longName));
+  gUserRecordTable = &users_;
+  EntrySearchScreen s(0, &panel_, &context_, 1, 2);
+  s.displayObject = &scene.object;
+  s.OpenSearchMenu();
+  s.FitSearchLabels();
+  // Variant 1: item 3 is skipped and hidden, the frame is part 370.
+  EXPECT_EQ(s.frameElement, fds::kSearchFrameParts[1]);
+  EXPECT_EQ(s.attachedList->entries[3], kSkippedItemState);
+  EXPECT_EQ(scene.Node(fds::kSearchButtonGroups[3], 0).hidden, 1u);
+  EXPECT_EQ(scene.Node(fds::kSearchButtonGroups[2], 0).hidden, 0u);
+  // One marker shows, the selection's.
+  EXPECT_EQ(scene.ShownMarkers(), 1);
+  EXPECT_EQ(scene.Node(fds::kSearchMarkerGroups[2], 0).hidden, 0u);
+  // The marked label's factors.
+  EXPECT_FLOAT_EQ(scene.Node(fds::kSearchMarkerGroups[1], 3).scaleX, fds::kMarkedMarkerFactor);
+  EXPECT_FLOAT_EQ(scene.Node(fds::kSearchButtonGroups[1], 1).scaleY, fds::kMarkedButtonFactor);
+  EXPECT_FLOAT_EQ(scene.Node(fds::kSearchMarkerGroups[0], 3).scaleX, fds::kMarkerFactor);
+  // Dimming hides every marker.
+  s.DimOtherSearchItems();
+  EXPECT_EQ(scene.ShownMarkers(), 0);
+  EXPECT_EQ(s.modeWord, 0);
+  s.displayObject = nullptr;
 }
 
 }  // namespace
