@@ -104,3 +104,33 @@ int32_t RefreshTableUser(PerUserOnlineTable* table, int32_t user) {
   ++table->userRecords[user].refreshes;
   return 1;
 }
+
+int16_t GetOnlineUserRecordDisplayValue(const PerUserOnlineTable* table, int32_t user) {
+  const UserSlotRecord* record = TableUserRecord(table, user);
+  return record != nullptr ? record->displayValue : 0;
+}
+
+namespace {
+
+int32_t StartRecordOp(PerUserOnlineTable* table, int32_t n) {
+  if (table == nullptr || table->recordOpsRefused != 0) return 0;
+  table->opStatus[n] = kOnlineOpRunning;
+  table->opResult[n] = 0;
+  return 1;
+}
+
+}  // namespace
+
+int32_t BeginOnlineRecordQuery(PerUserOnlineTable* table, const int32_t params[2]) {
+  if (StartRecordOp(table, kOnlineOpRecordQuery) == 0) return 0;
+  table->queryParams[0] = params[0];
+  table->queryParams[1] = params[1];
+  return 1;
+}
+
+int32_t BeginOnlineRecordSubmit(PerUserOnlineTable* table, const uint8_t* entry) {
+  if (entry == nullptr || StartRecordOp(table, kOnlineOpRecordSubmit) == 0) return 0;
+  std::memcpy(table->submittedEntry, entry, sizeof(table->submittedEntry));
+  ++table->submissions;
+  return 1;
+}

@@ -21,6 +21,8 @@ struct UserSlotRecord {
   char name[16] = {};
   // The refreshes the table ran for the user.
   int32_t refreshes = 0;
+  // The signed 16-bit display value of the user's online record.
+  int16_t displayValue = 0;
 };
 inline constexpr int32_t kUserSlotRecordCount = 2;
 // The record state from which a user's value is answered.
@@ -28,6 +30,12 @@ inline constexpr uint32_t kUserValueMinState = 4;
 // The numbered online operations 0..13.
 inline constexpr int32_t kOnlineOpCount = 14;
 inline constexpr int32_t kOnlineOpDone = 2;
+inline constexpr int32_t kOnlineOpRunning = 1;
+inline constexpr int32_t kOnlineOpRecordQuery = 4;
+inline constexpr int32_t kOnlineOpRecordSubmit = 6;
+// A player entry: a 752-byte player record, ten 100-byte slot records and
+// a 100-byte block.
+inline constexpr int32_t kOnlinePlayerEntryBytes = 752 + 1000 + 100;
 // The record words' answers before the user's record is complete.
 inline constexpr uint32_t kUserRecordWordMinState = 7;
 inline constexpr int32_t kNoUserRecordWordA = 512;
@@ -53,6 +61,13 @@ struct PerUserOnlineTable {
   int32_t optionWordA = 0;
   int32_t optionWordB = 0;
   int32_t optionWordC = 0;
+  // Non-zero while the table refuses to start its record operations (4, 6);
+  // the parameters of the last record query and the last submitted player
+  // entry (a player record, ten player slot records, a 100-byte block).
+  int32_t recordOpsRefused = 0;
+  int32_t queryParams[2] = {};
+  uint8_t submittedEntry[kOnlinePlayerEntryBytes] = {};
+  int32_t submissions = 0;
 };
 
 // The online layer's context holder: its second word is the per-user table.
@@ -103,3 +118,11 @@ const char* GetOnlineUserName(const PerUserOnlineTable* table, int32_t user);
 int32_t RefreshTableUser(PerUserOnlineTable* table, int32_t user);
 // The table's ready query.
 int32_t AskTableReady(const PerUserOnlineTable* table);
+
+// The user's online record's display value; 0 without the user.
+int16_t GetOnlineUserRecordDisplayValue(const PerUserOnlineTable* table, int32_t user);
+// Starts operation 4 with the two parameter words (record id, user byte);
+// operation 6 with the player entry (kOnlinePlayerEntryBytes bytes). Non-zero
+// when started (its status running until the online layer ends it).
+int32_t BeginOnlineRecordQuery(PerUserOnlineTable* table, const int32_t params[2]);
+int32_t BeginOnlineRecordSubmit(PerUserOnlineTable* table, const uint8_t* entry);

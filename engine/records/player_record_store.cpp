@@ -81,3 +81,10 @@ void ResetPlayerRecord(uint8_t* record) {
   std::memset(record, 0, PlayerRecordLayout::kSize);
   ResetSlotTable(record + PlayerRecordLayout::kSlotEntries);
 }
+
+void FillPlayerRecordFromId(uint8_t* record, int32_t id) {
+  if (record == nullptr) return;
+  const uint8_t* source = LookupIdRecord(id);
+  if (source == nullptr) return;
+  std::memcpy(record + PlayerRecordLayout::kIdRecord, source, IdRecordLayout::kSize);
+}

@@ -60,3 +60,11 @@ int32_t IsPlayerRecordActive(int32_t n);
 void ResetPlayerRecord(uint8_t* record);
 // Eleven consecutive 10-byte entries become (0xFFFF, 0xFFFF, 0xFFFF, 0, 0).
 void ResetSlotTable(uint8_t* entries);
+
+// Fills the player record's id record part from the stored id record of
+// `id` (nothing when there is none); the rest of the record is left.
+void FillPlayerRecordFromId(uint8_t* record, int32_t id);
+// The player record's name text field.
+inline char* GetRecordNameField(uint8_t* record) {
+  return reinterpret_cast<char*>(record + PlayerRecordLayout::kIdRecord + IdRecordLayout::kName);
+}

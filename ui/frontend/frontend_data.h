@@ -225,3 +225,69 @@ inline constexpr int32_t kIdListLimit = 45;
 inline constexpr int32_t kRecordScoreMax = 9999999;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// A joinable entry's ranking (a float the online layer fills, lower is
+// better): the value of an entry that has not answered, which sorts last;
+// the four grade thresholds tested in order (grade 0 at or above the
+// first); the name of an entry without a record.
+inline constexpr float kDefaultRankingValue = 2011.0f;
+inline constexpr float kGradeThresholds[4] = {1500.0f, 1000.0f, 500.0f, 100.0f};
+inline constexpr const char* kDefaultHeldName = "---";
+
+// The entry search screen: its two required checks (user record table
+// state words 0 and 1), menu node groups, attribute records, parts, target
+// ids, texts, the label marker and factors, and its room for results.
+inline constexpr int32_t kRequiredCheckIds[2] = {0, 1};
+inline constexpr int32_t kSearchButtonGroups[4] = {80, 81, 82, 83};
+inline constexpr int32_t kSearchMarkerGroups[4] = {84, 85, 86, 87};
+inline constexpr int32_t kSearchFrameParts[2] = {371, 370};  // other variants, variant 1
+inline constexpr int32_t kSearchSecondPart = 381;
+inline constexpr int32_t kSearchTargetIds[4] = {16203, 16204, 16205, 16206};
+inline constexpr int32_t kSearchItemCount = 4;
+inline constexpr int32_t kSearchPanelText = 16010;
+inline constexpr int32_t kSearchRetryQuestion = 30220;
+inline constexpr int32_t kSearchEndedNotice = 30206;
+inline constexpr int32_t kSearchHmclMenuState = 9;
+// A label whose node name holds the marker is drawn wider: the factors
+// scale the label's nodes.
+inline constexpr const char* kLabelMarker = "#wide";
+inline constexpr float kButtonFactor = 1.0f;
+inline constexpr float kMarkerFactor = 1.0f;
+inline constexpr float kMarkedButtonFactor = 0.8f;
+inline constexpr float kMarkedMarkerFactor = 0.8f;
+inline constexpr int32_t kSearchResultRoom = 20;
+
+}  // namespace frontend_data
+
+namespace frontend_data {
+
+// The player record session: the record screen's kinds by mode (15, 16, 17
+// for modes 1 to 3, 135 otherwise), the name text that replaces a rejected
+// name, the record statics' signed byte per user handed to the record query
+// (position 2356 + user), the frame group of its verification request.
+inline constexpr int32_t kSessionScreenKinds[3] = {15, 16, 17};
+inline constexpr int32_t kSessionScreenKindOther = 135;
+inline constexpr uint32_t kDefaultNameTextId = 16209;
+inline constexpr size_t kQueryUserBytes = 2356;
+inline constexpr int32_t kSessionRequestGroup = 3;
+inline constexpr int32_t kSessionPersistentGroup = 3;
+
+}  // namespace frontend_data
+
+namespace frontend_data {
+
+// The record selection screen: its job group, accepted buttons, the
+// overlay animation it plays, its caption texts, the game-manager states by
+// the number of usable records, and the cue of an ended record screen.
+inline constexpr int32_t kRecordSelectJobGroup = 84;
+inline constexpr uint32_t kRecordSelectButtons = 0x00000C00u;
+inline constexpr int32_t kRecordSelectOverlayKind = 89;
+inline constexpr int32_t kRecordSelectCaptionOpen = 16210;
+inline constexpr int32_t kRecordSelectCaptionDone = 16211;
+inline constexpr int32_t kRecordSelectFewState = 117;
+inline constexpr int32_t kRecordSelectManyState = 101;
+inline constexpr uint32_t kRecordScreenEndedCue = 10001;
+
+}  // namespace frontend_data

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "online/front_end_state.h"
+#include "ui/frontend/frontend_data.h"
 #include "ui/frontend/mode_setup_context.h"
 
 namespace {
@@ -66,4 +67,31 @@ int32_t ApplyHeldSettings(const SessionSettingsHolder* holder, SelectionBlock* b
   block->word4 = GetRecordEntry(&holder->record, 1);
   block->category = GetRecordEntry(&holder->record, 5);
   return 1;
+}
+
+int32_t HeldSettingsEntry10(const SessionSettingsHolder* holder) { return HeldEntry(holder, 10, 0); }
+int32_t HeldSettingsEntry11(const SessionSettingsHolder* holder) { return HeldEntry(holder, 11, 0); }
+int32_t HeldSettingsEntry12(const SessionSettingsHolder* holder) { return HeldEntry(holder, 12, 0); }
+int32_t HeldSettingsEntry13(const SessionSettingsHolder* holder) { return HeldEntry(holder, 13, 0); }
+
+float HeldSettingsRank(const SessionSettingsHolder* holder) {
+  if (!HolderValid(holder) || holder->record.answered == 0) return frontend_data::kDefaultRankingValue;
+  return holder->record.ranking;
+}
+
+int32_t HeldSettingsGrade(const SessionSettingsHolder* holder) {
+  if (!HolderValid(holder) || holder->record.answered == 0) return 4;
+  const float rank = holder->record.ranking;
+  for (int32_t g = 0; g < 4; ++g) {
+    if (rank >= frontend_data::kGradeThresholds[g]) return g;
+  }
+  return 4;
+}
+
+const char* HeldSettingsName(const SessionSettingsHolder* holder) {
+  static char text[sizeof(holder->record.name) + 1];
+  if (!HolderValid(holder)) return frontend_data::kDefaultHeldName;
+  std::memcpy(text, holder->record.name, sizeof(holder->record.name));
+  text[sizeof(holder->record.name)] = '\0';
+  return text;
 }

@@ -35,6 +35,19 @@ int32_t HeldSettingsOption(const SessionSettingsHolder* holder);
 int32_t HeldSettingsKind(const SessionSettingsHolder* holder);
 int32_t HeldSettingsValue(const SessionSettingsHolder* holder);
 int32_t HeldSettingsCounter(const SessionSettingsHolder* holder);
+// Entries 10..13; 0 unless loaded and valid.
+int32_t HeldSettingsEntry10(const SessionSettingsHolder* holder);
+int32_t HeldSettingsEntry11(const SessionSettingsHolder* holder);
+int32_t HeldSettingsEntry12(const SessionSettingsHolder* holder);
+int32_t HeldSettingsEntry13(const SessionSettingsHolder* holder);
+// The record's ranking value while loaded, valid and answered, else the
+// default ranking value.
+float HeldSettingsRank(const SessionSettingsHolder* holder);
+// 0..4 by the ranking thresholds; 4 unless loaded, valid and answered.
+int32_t HeldSettingsGrade(const SessionSettingsHolder* holder);
+// The record's name (at most 16 characters) while loaded and valid, else
+// the default name. The answer stays valid until the next call.
+const char* HeldSettingsName(const SessionSettingsHolder* holder);
 // Loaded and valid: the block's mode reset, optionA := entry 0, word4 :=
 // entry 1, category := entry 5; 1. Else 0 and the block unchanged.
 int32_t ApplyHeldSettings(const SessionSettingsHolder* holder, SelectionBlock* block);

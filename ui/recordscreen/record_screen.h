@@ -20,6 +20,7 @@
 #include "engine/core/handlers.h"
 #include "flow/manager/handler_parts.h"
 #include "ui/float_param.h"
+#include "ui/recordscreen/record_screen_session.h"
 
 class Object2D;
 class RecordEntry;
@@ -145,6 +146,9 @@ class RecordScreen : public StateObject, public ManagerJobPart {
   // Whether the set-up saved the scene words (a screen destroyed before its
   // set-up ran writes nothing back).
   int32_t sceneWordsSaved = 0;
+  // The entries, panel, list marks and detail the player record session
+  // works on.
+  RecordScreenSessionParts session;
 };
 
 // Deleting destructor: bit 0 of flags frees the storage.

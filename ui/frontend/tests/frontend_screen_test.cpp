@@ -11,10 +11,14 @@
 #include "flow/manager/hmcl_task.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/request_hub.h"
+#include "flow/manager/service_operations.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "online/front_end_state.h"
 #include "online/online_layer.h"
 #include "online/per_user_online_table.h"
+#include "runtime/xapi/xapi_types.h"
+#include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xnotify.h"
 #include "ui/feedback_table.h"
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
@@ -631,6 +635,32 @@ TEST_F(FrontEndScreenTest, ARecordPageAsksForTheProfileNotice) {
   Part()->words[GameRootPart::kRecordFlag] = 1;
   RecordPageScreen p;
   EXPECT_EQ(p.recordCheck, 0);
+}
+
+TEST_F(FrontEndScreenTest, AProfileSwapOnTheActiveControllerReachesTheScreen) {
+  zorn::xapi::ResetConfigForTests();
+  zorn::xapi::SetSigninState(0, eXUserSigninState_SignedInLocally);
+  CreateProfileManager(0, 12, 5, GetThreadHeap());
+  ASSERT_NE(gProfileManager, nullptr);
+  UpdateProfileManager(gProfileManager);
+  Part()->words[GameRootPart::kSignInChangeFlag] = 0;
+  ProbeScreen s(nullptr, 0, 0);
+  MakeIdle(s);
+  s.interruptible = 1;
+  // The screen waits at code 9 while a message is shown.
+  IssueServiceRequest(30300, nullptr);
+  ASSERT_EQ(IsServiceMessageShowing(), 1);
+  s.HoldCode(9);
+  // Another profile takes controller 0.
+  zorn::xapi::SetUserXuid(0, 0x0009000000000777ull);
+  zorn::xapi::PostNotification(XN_SYS_SIGNINCHANGED, 0);
+  UpdateProfileManager(gProfileManager);
+  ASSERT_EQ(Part()->words[GameRootPart::kSignInChangeFlag], 1u);
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.stepCode, 10);  // the wait was abandoned
+  EXPECT_EQ(s.interruptQueries, 0);
+  DestroyProfileManager();
+  zorn::xapi::ResetConfigForTests();
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <vector>
 
+#include "base/blob.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/resource_handle.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/hmcl_task.h"
@@ -14,6 +16,8 @@
 #include "flow/manager/tests/manager_test_support.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
+#include "ui/draw2d/object2d.h"
+#include "ui/draw2d/scene2d_records.h"
 #include "ui/feedback_table.h"
 #include "ui/front_end_controller.h"
 #include "ui/frontend/frontend_data.h"
@@ -173,6 +177,74 @@ TEST_F(ChoiceMenuTest, TheProfileButtonNeedsTheRequest) {
   s.OpenPlayerProfileButton();  // no profile manager: refused
   EXPECT_EQ(gChoiceFeedback, std::vector<int32_t>{FeedbackIdTable[fdc::kErrorFeedback]});
   EXPECT_EQ(s.stepCode, 10);
+}
+
+// The menu's node groups on a display object of its own: groups 74..79
+// with four nodes each, and the resource records of the two looks.
+struct ChoiceScene {
+  static constexpr int32_t kGroups = 80;
+  Scene2DElement elements[kGroups * 4];
+  Scene2DNode nodes[kGroups];
+  Object2D object{0};
+  ResourceRecord records[3] = {};
+  ChoiceScene() {
+    for (int32_t g = 0; g < kGroups; ++g) {
+      nodes[g].children = &elements[g * 4];
+      nodes[g].childCount = 4;
+    }
+    object.elementTable = elements;
+    object.elementCount = kGroups * 4;
+    object.nodeTable = nodes;
+    object.nodeCount = kGroups;
+    object.builtFlag = 1;
+    StoreBE32(records[fdc::kChoiceRecordNormal].bytes, 255);  // normal: full red
+    StoreBE32(records[fdc::kChoiceRecordDimmed].bytes, 51);   // dimmed
+    SetResourceTable(records, 3);
+  }
+  ~ChoiceScene() {
+    SetResourceTable(nullptr, 0);
+    object.elementTable = nullptr;
+    object.nodeTable = nullptr;
+  }
+  float ButtonRed(int32_t choice) const { return elements[fdc::kChoiceButtonGroups[choice] * 4 + 1].tint[0]; }
+  bool MarkerShown(int32_t choice) const {
+    return elements[fdc::kChoiceMarkerGroups[choice] * 4].hidden == 0;
+  }
+};
+
+TEST_F(ChoiceMenuTest, TheLooksFollowTheLocksAndTheChild) {
+  ChoiceScene scene;
+  const float normal = 255.0f * fdc::kDisplayScale;
+  const float dimmed = 51.0f * fdc::kDisplayScale;
+  Grant(false, true);
+  ChoiceMenuScreen s(&panel_, 2);
+  s.displayObject = &scene.object;
+  Open(s);
+  s.ObjectFrameRun();
+  EXPECT_FLOAT_EQ(scene.ButtonRed(0), dimmed);
+  EXPECT_FLOAT_EQ(scene.ButtonRed(1), dimmed);
+  EXPECT_FLOAT_EQ(scene.ButtonRed(2), normal);
+  EXPECT_TRUE(scene.MarkerShown(2));
+  EXPECT_FALSE(scene.MarkerShown(0));
+  // The child open: the selected button normal, the others dimmed, every
+  // marker hidden.
+  Grant(true, true);
+  s.ConfirmChoice();
+  ASSERT_EQ(s.childState, 1);
+  EXPECT_FLOAT_EQ(scene.ButtonRed(2), normal);
+  EXPECT_FLOAT_EQ(scene.ButtonRed(0), dimmed);
+  EXPECT_FALSE(scene.MarkerShown(2));
+  // Closed and accepted: all normal, then the locks again (none now; the
+  // item states stay locked, so their looks stay dimmed).
+  s.childController->doneWord = 1;
+  s.childController->resultWord = 1;
+  s.childController->state = fdc::kControllerFinishedPhase;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.childState, 0);
+  EXPECT_TRUE(scene.MarkerShown(2));
+  EXPECT_FLOAT_EQ(scene.ButtonRed(2), normal);
+  EXPECT_FLOAT_EQ(scene.ButtonRed(0), dimmed);
+  s.displayObject = nullptr;
 }
 
 }  // namespace

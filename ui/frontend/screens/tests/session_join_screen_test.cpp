@@ -163,6 +163,20 @@ TEST_F(SessionJoinTest, SettingsChecksMapToTheirNotices) {
   }
 }
 
+TEST_F(SessionJoinTest, SettingsWithoutTheirSecondWordAnswer3) {
+  SessionJoinScreen s(&panel_, &context_);
+  StartJoin(s);
+  Settings(fdj::kJoinSettingsKind, 1);
+  online_.joinRecord.available = 0;
+  command_.Run();
+  s.ObjectFrameRun();
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.stepCode, 37);
+  EXPECT_EQ(gRequestHub->textId, fdj::kScreenNoticeTexts[1]);
+  // Nothing was applied: the answer came before the settings were.
+  EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kSessionKind], 0u);
+}
+
 TEST_F(SessionJoinTest, AFetchWithoutSettingsShowsTheFailureAndLeaves) {
   SessionJoinScreen s(&panel_, &context_);
   StartJoin(s);

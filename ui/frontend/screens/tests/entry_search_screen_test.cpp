@@ -1,0 +1,296 @@
+#include "ui/frontend/screens/entry_search_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/core/heap_indices.h"
+#include "engine/game_root.h"
+#include "flow/manager/hmcl_facade.h"
+#include "flow/manager/hmcl_root.h"
+#include "flow/manager/hmcl_task.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/request_hub.h"
+#include "flow/manager/tests/manager_test_support.h"
+#include "online/front_end_state.h"
+#include "online/per_user_online_table.h"
+#include "ui/draw2d/object2d.h"
+#include "ui/draw2d/scene2d_records.h"
+#include "ui/frontend/frontend_command_object.h"
+#include "ui/frontend/frontend_data.h"
+#include "ui/frontend/list_state_panel.h"
+#include "ui/frontend/mode_setup_context.h"
+#include "ui/frontend/player_record_session.h"
+#include "ui/frontend/selectable_item_list.h"
+#include "ui/records/entry_screens.h"
+
+namespace {
+
+namespace md = manager_data;
+namespace fds = frontend_data;
+
+// The online layer's least form fills every join record from the state
+// object's one scripted record; the ranking tests load the result holders
+// directly.
+class EntrySearchTest : public manager_test::ManagerFixture {
+ protected:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+    CreateHmclRoot(1, &params);
+    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    CreateRequestHub(md::kRequestHubJobGroup);
+    gFrontEndState = &online_;
+    gFrontEndCommandObject = &command_;
+    users_.stateWords[0] = 1;
+    users_.stateWords[1] = 1;
+  }
+  void TearDown() override {
+    DestroyPlayerRecordSession();
+    gUserRecordTable = nullptr;
+    gFrontEndCommandObject = nullptr;
+    gFrontEndState = nullptr;
+    ManagerFixture::TearDown();
+  }
+  static void Open(EntrySearchScreen& s) {
+    s.ObjectFrameRun();  // code 1
+    s.params.elements[0].finished = 1;
+    s.ObjectFrameRun();  // active
+    ASSERT_EQ(s.state, 2);
+  }
+  // Holder i of the results loaded with an answered record of the ranking.
+  static void Result(EntrySearchScreen& s, int32_t i, float rank, int32_t available) {
+    OnlineUserRecord r;
+    ResetRecordFromDefaults(&r);
+    r.xuid = 0x100 + uint64_t(i);
+    r.answered = 1;
+    r.available = available;
+    r.ranking = rank;
+    LoadSettingsHolder(&s.results[i], &r);
+  }
+  FrontEndState online_{1};
+  FrontEndCommandObject command_;
+  ModeSetupContext context_;
+  UserRecordTable users_{};
+  ListStatePanel panel_{3};
+};
+
+TEST_F(EntrySearchTest, TheScreenMakesThePlayerRecordSessionOnce) {
+  ASSERT_EQ(gPlayerRecordSession, nullptr);
+  EntrySearchScreen s(0, &panel_, &context_, 2, 0);
+  PlayerRecordSession* made = gPlayerRecordSession;
+  ASSERT_NE(made, nullptr);
+  EntrySearchScreen t(0, &panel_, &context_, 2, 0);
+  EXPECT_EQ(gPlayerRecordSession, made);
+}
+
+TEST_F(EntrySearchTest, RequiredChecksOfVariant1) {
+  gUserRecordTable = &users_;
+  users_.stateWords[0] = 0;
+  EntrySearchScreen a(0, &panel_, &context_, 1, 0);
+  EXPECT_EQ(a.passedChecks, 0);
+  EXPECT_EQ(a.searchStep, 0);
+  users_.stateWords[0] = 1;
+  EntrySearchScreen b(0, &panel_, &context_, 1, 0);
+  EXPECT_EQ(b.passedChecks, 2);
+  EXPECT_EQ(b.searchStep, 1);
+  // Outside variant 1 no check runs.
+  users_.stateWords[0] = 0;
+  EntrySearchScreen c(0, &panel_, &context_, 2, 0);
+  EXPECT_EQ(c.passedChecks, 0);
+  EXPECT_EQ(c.searchStep, 1);
+}
+
+TEST_F(EntrySearchTest, ItemsTwoAndThreeStoreTheirModeAndFinish) {
+  for (int32_t item : {2, 3}) {
+    EntrySearchScreen s(0, &panel_, &context_, 2, item);
+    Open(s);
+    s.ObjectFrameRun();  // step 1: the menu
+    ASSERT_EQ(s.searchStep, 2);
+    s.ConfirmSearchItem();
+    EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kSessionKind], item == 2 ? 2u : 3u);
+    EXPECT_EQ(s.state, 3);
+    EXPECT_EQ(s.exitCode, 2);
+    EXPECT_EQ(s.modeWord, 0);
+  }
+}
+
+TEST_F(EntrySearchTest, RankingOrdersTheAvailableResults) {
+  EntrySearchScreen s(0, &panel_, &context_, 2, 1);
+  s.resultCount = 3;
+  Result(s, 0, 3.0f, 1);
+  Result(s, 1, 1.0f, 1);
+  Result(s, 2, 2.0f, 1);
+  s.RankAndFillChoices();
+  EXPECT_EQ(std::vector<int32_t>(s.choiceSource, s.choiceSource + 3), (std::vector<int32_t>{1, 2, 0}));
+  EXPECT_EQ(s.searchStep, 5);
+  // Item 0 takes the best only.
+  EntrySearchScreen t(0, &panel_, &context_, 2, 0);
+  t.resultCount = 3;
+  Result(t, 0, 3.0f, 1);
+  Result(t, 1, 1.0f, 1);
+  Result(t, 2, 2.0f, 1);
+  t.RankAndFillChoices();
+  EXPECT_EQ(t.choiceSource[0], 1);
+  EXPECT_EQ(t.choiceSource[1], fds::kSearchResultRoom);
+  // Unavailable results never reach the choices.
+  EntrySearchScreen u(0, &panel_, &context_, 2, 1);
+  u.resultCount = 5;
+  for (int32_t i = 0; i < 5; ++i) Result(u, i, float(5 - i), i == 1 || i == 4 ? 1 : 0);
+  u.RankAndFillChoices();
+  EXPECT_EQ(u.choiceSource[0], 4);
+  EXPECT_EQ(u.choiceSource[1], 1);
+  EXPECT_EQ(u.choiceSource[2], fds::kSearchResultRoom);
+}
+
+TEST_F(EntrySearchTest, GatheringWaitsForEveryAnswer) {
+  EntrySearchScreen s(0, &panel_, &context_, 2, 0);
+  online_.followUpAnswer = 2;  // two results
+  online_.joinRecord.xuid = 0x77;
+  online_.joinRecord.answered = 0;
+  EXPECT_EQ(s.GatherResults(), 0);
+  EXPECT_EQ(s.resultCount, 2);
+  EXPECT_EQ(s.gatherPhase, 1);
+  EXPECT_EQ(s.GatherResults(), 0);  // not answered: refreshed again
+  online_.joinRecord.answered = 1;
+  online_.joinRecord.available = 0;
+  EXPECT_EQ(s.GatherResults(), 2);  // answered, none available
+  EXPECT_EQ(s.gatherPhase, 2);
+  EXPECT_EQ(s.GatherResults(), 1);  // phase 2 touches nothing
+  // More results than the holders: only 20 are gathered.
+  EntrySearchScreen t(0, &panel_, &context_, 2, 0);
+  online_.followUpAnswer = 50;
+  t.GatherResults();
+  EXPECT_EQ(t.resultCount, fds::kSearchResultRoom);
+  // No result at all ends on the first phase-1 frame.
+  EntrySearchScreen u(0, &panel_, &context_, 2, 0);
+  online_.followUpAnswer = 0;
+  EXPECT_EQ(u.GatherResults(), 0);
+  EXPECT_EQ(u.GatherResults(), 2);
+}
+
+TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
+  EntrySearchScreen s(0, &panel_, &context_, 2, 0);
+  Open(s);
+  s.ObjectFrameRun();  // the menu
+  s.ConfirmSearchItem();
+  EXPECT_EQ(s.searchStep, 3);
+  EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kSessionKind], 2u);
+  s.ObjectFrameRun();  // prepare: the user-entries command
+  EXPECT_EQ(s.searchStep, 4);
+  EXPECT_EQ(command_.command, frontend_command::kUserEntries);
+  EXPECT_EQ(panel_.value, fds::kSearchPanelText);
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.searchStep, 4);  // still running
+  online_.followUpAnswer = 1;
+  online_.requestOutcome = 1;
+  command_.Run();  // command 6, follow-up
+  online_.joinRecord.xuid = 0x99;
+  online_.joinRecord.answered = 1;
+  online_.joinRecord.available = 1;
+  online_.joinRecord.entries[0] = 4;
+  s.ObjectFrameRun();  // fetched
+  s.ObjectFrameRun();  // answered and ranked
+  EXPECT_EQ(s.searchStep, 8);
+  s.ObjectFrameRun();
+  ASSERT_NE(s.detailScreen, nullptr);
+  EXPECT_EQ(s.searchStep, 9);
+  // The detail screen accepts and is done.
+  EntryDetailScreen* d = s.detailScreen;
+  d->accepted = 1;
+  d->state = 5;
+  d->params.elements[0].finished = 1;
+  d->HoldCode(10);
+  d->frameCounter = 3;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.searchStep, 10);
+  online_.joinTargetCount = 1;
+  s.ObjectFrameRun();  // the entry flow and the join
+  EXPECT_EQ(s.stepCode, 29);
+  EXPECT_EQ(command_.command, frontend_command::kJoinEntry);
+}
+
+TEST_F(EntrySearchTest, NothingFoundAsksToSearchAgain) {
+  EntrySearchScreen s(0, &panel_, &context_, 2, 0);
+  Open(s);
+  s.searchStep = 4;
+  command_.pending = 2;
+  command_.command = frontend_command::kFollowUpNo;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.searchStep, 7);
+  EXPECT_EQ(gRequestHub->textId, fds::kSearchRetryQuestion);
+  EXPECT_EQ(s.AwaitRetryAnswer(), 0);  // no answer yet
+}
+
+TEST_F(EntrySearchTest, LeavingWaitsForALeavingSubScreen) {
+  EntrySearchScreen s(0, &panel_, &context_, 2, 0);
+  s.listScreen = NewHeapObject<EntryListScreen>(0, &panel_, 2);
+  ASSERT_NE(s.listScreen, nullptr);
+  EXPECT_EQ(s.IsReadyToLeave(), 1);  // told to leave
+  EXPECT_EQ(s.listScreen->state, 4);
+  EXPECT_EQ(s.IsReadyToLeave(), 0);  // leaving
+  s.listScreen->state = 5;
+  EXPECT_EQ(s.IsReadyToLeave(), 1);
+}
+
+// The menu's groups 80..87 with four nodes each on a display object of
+// its own.
+struct SearchScene {
+  static constexpr int32_t kGroups = 88;
+  Scene2DElement elements[kGroups * 4];
+  Scene2DNode nodes[kGroups];
+  Object2D object{0};
+  SearchScene() {
+    for (int32_t g = 0; g < kGroups; ++g) {
+      nodes[g].children = &elements[g * 4];
+      nodes[g].childCount = 4;
+    }
+    object.elementTable = elements;
+    object.elementCount = kGroups * 4;
+    object.nodeTable = nodes;
+    object.nodeCount = kGroups;
+    object.builtFlag = 1;
+  }
+  ~SearchScene() {
+    object.elementTable = nullptr;
+    object.nodeTable = nullptr;
+  }
+  Scene2DElement& Node(int32_t group, int32_t node) { return elements[group * 4 + node]; }
+  int32_t ShownMarkers() const {
+    int32_t shown = 0;
+    for (int32_t g : fds::kSearchMarkerGroups) shown += elements[g * 4].hidden == 0 ? 1 : 0;
+    return shown;
+  }
+};
+
+TEST_F(EntrySearchTest, TheMenuLooks) {
+  SearchScene scene;
+  std::strcpy(scene.Node(fds::kSearchMarkerGroups[1], 3).longName, "label #wide");
+  static_assert(sizeof("label #wide") <= sizeof(Scene2DElement::longName));
+  gUserRecordTable = &users_;
+  EntrySearchScreen s(0, &panel_, &context_, 1, 2);
+  s.displayObject = &scene.object;
+  s.OpenSearchMenu();
+  s.FitSearchLabels();
+  // Variant 1: item 3 is skipped and hidden, the frame is part 370.
+  EXPECT_EQ(s.frameElement, fds::kSearchFrameParts[1]);
+  EXPECT_EQ(s.attachedList->entries[3], kSkippedItemState);
+  EXPECT_EQ(scene.Node(fds::kSearchButtonGroups[3], 0).hidden, 1u);
+  EXPECT_EQ(scene.Node(fds::kSearchButtonGroups[2], 0).hidden, 0u);
+  // One marker shows, the selection's.
+  EXPECT_EQ(scene.ShownMarkers(), 1);
+  EXPECT_EQ(scene.Node(fds::kSearchMarkerGroups[2], 0).hidden, 0u);
+  // The marked label's factors.
+  EXPECT_FLOAT_EQ(scene.Node(fds::kSearchMarkerGroups[1], 3).scaleX, fds::kMarkedMarkerFactor);
+  EXPECT_FLOAT_EQ(scene.Node(fds::kSearchButtonGroups[1], 1).scaleY, fds::kMarkedButtonFactor);
+  EXPECT_FLOAT_EQ(scene.Node(fds::kSearchMarkerGroups[0], 3).scaleX, fds::kMarkerFactor);
+  // Dimming hides every marker.
+  s.DimOtherSearchItems();
+  EXPECT_EQ(scene.ShownMarkers(), 0);
+  EXPECT_EQ(s.modeWord, 0);
+  s.displayObject = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "ui/frontend/screens/record_select_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/heap_indices.h"
+#include "flow/manager/hmcl_facade.h"
+#include "flow/manager/hmcl_root.h"
+#include "flow/manager/hmcl_task.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/request_hub.h"
+#include "flow/manager/tests/manager_test_support.h"
+#include "online/front_end_state.h"
+#include "online/per_user_online_table.h"
+#include "ui/frontend/frontend_command_object.h"
+#include "ui/frontend/frontend_data.h"
+#include "ui/frontend/list_state_panel.h"
+#include "ui/frontend/mode_setup_context.h"
+#include "ui/frontend/player_record_session.h"
+#include "ui/records/persistent_records.h"
+#include "ui/records/text_caption.h"
+#include "ui/recordscreen/record_screen.h"
+
+namespace {
+
+namespace md = manager_data;
+namespace fdr = frontend_data;
+
+class RecordSelectTest : public manager_test::ManagerFixture {
+ protected:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+    CreateHmclRoot(1, &params);
+    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    CreateRequestHub(md::kRequestHubJobGroup);
+    block_ = std::make_unique<PersistentRecordBlock>();
+    InitPersistentRecordBlock(block_.get());
+    gWorkingRecordBlock = block_.get();
+    SetGlobalContextEntry(&table_);
+    EnsurePlayerRecordSession();
+    ASSERT_NE(gPlayerRecordSession, nullptr);
+  }
+  void TearDown() override {
+    DestroyPlayerRecordSession();
+    SetGlobalContextEntry(nullptr);
+    gWorkingRecordBlock = nullptr;
+    ManagerFixture::TearDown();
+  }
+  // From construction to the main step (phase 4).
+  void ToMainStep(RecordSelectScreen& s) {
+    s.ObjectFrameRun();  // phase 0 -> 1 (no overlay, the caption is ready)
+    s.ObjectFrameRun();  // phase 1 -> 2: the record screen
+    ASSERT_NE(gPlayerRecordSession->screen, nullptr);
+    gPlayerRecordSession->screen->appliedWord = 1;  // the screen answers its query
+    s.ObjectFrameRun();                             // phase 3, opening
+    ASSERT_EQ(s.phase, 3);
+    s.params.elements[0].finished = 1;
+    s.ObjectFrameRun();  // active
+    s.ObjectFrameRun();  // phase 3 -> 4
+    ASSERT_EQ(s.phase, 4);
+  }
+  std::unique_ptr<PersistentRecordBlock> block_;
+  PerUserOnlineTable table_{};
+  ModeSetupContext context_;
+  ListStatePanel panel_{3};
+};
+
+TEST_F(RecordSelectTest, ConstructionPreparesTheSelectionBlock) {
+  RecordSelectScreen s(&panel_, &context_, 2);
+  ASSERT_NE(context_.selection, nullptr);
+  EXPECT_EQ(context_.selection->valid, 1);
+  EXPECT_EQ(context_.selection->optionA, 2);
+  EXPECT_EQ(context_.selection->word4, 0);
+  EXPECT_EQ(s.buttonMask, fdr::kRecordSelectButtons);
+  EXPECT_EQ(s.ManagerJobPart::group, fdr::kRecordSelectJobGroup);
+  EXPECT_EQ(s.stepCode, 1);
+  ASSERT_NE(s.caption, nullptr);
+  EXPECT_EQ(s.IsInterruptible(), 0);  // phase 0
+}
+
+TEST_F(RecordSelectTest, AHandedOnRecordSetsTheSessionFlagAndTheCategory) {
+  RecordSelectScreen s(&panel_, &context_, 2);
+  ToMainStep(s);
+  EXPECT_EQ(s.caption->textId, fdr::kRecordSelectCaptionOpen);
+  EXPECT_EQ(gPlayerRecordSession->screen->session.reloads, 1);
+  // The entry is done with the online flow skipped: the session waits for
+  // its release, and the screen takes the detail's value.
+  gPlayerRecordSession->screen->session.entries[0].stepWord = 6;
+  gPlayerRecordSession->screen->session.detailValue = 4;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.phase, 5);
+  EXPECT_EQ(gPlayerRecordSession->screen->session.panel.values[0], 1);  // modes 2 and 3
+  EXPECT_EQ(context_.selection->category, 4);
+  s.ObjectFrameRun();
+  EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kOperationVariant], 1u);
+  EXPECT_EQ(s.caption->textId, fdr::kRecordSelectCaptionDone);
+  EXPECT_EQ(s.stepCode, 27);  // the session confirmation
+}
+
+TEST_F(RecordSelectTest, AnEndedRecordScreenLeavesOnceItsEntryIsChecked) {
+  RecordSelectScreen s(&panel_, &context_, 2);
+  ToMainStep(s);
+  gPlayerRecordSession->screen->state = 6;
+  s.ObjectFrameRun();  // the session sees the screen ended
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.phase, 6);
+  EXPECT_EQ(gPlayerRecordSession->screen->closeForReturnCalls, 1);
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.state, 2);  // the entry check answers no yet
+  gPlayerRecordSession->screen->doneWord = 1;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.state, 4);
+}
+
+TEST_F(RecordSelectTest, TheCaptionButtonsWorkInMode1Only) {
+  RecordSelectScreen s(&panel_, &context_, 2);
+  ToMainStep(s);
+  RecordPanelPart& panel = gPlayerRecordSession->screen->session.panel;
+  s.ButtonAction3();
+  EXPECT_EQ(panel.modeWord, 1);
+  RecordSelectScreen t(&panel_, &context_, 1);
+  CreateSessionRecordScreen(gPlayerRecordSession, 0, 1, 1, 1);
+  t.ButtonAction6();
+  EXPECT_EQ(gPlayerRecordSession->screen->session.panel.modeWord, 2);
+}
+
+TEST_F(RecordSelectTest, LeavingNeedsTheRecordScreenClosed) {
+  RecordSelectScreen s(&panel_, &context_, 2);
+  CreateSessionRecordScreen(gPlayerRecordSession, 0, 1, 2, 1);
+  EXPECT_EQ(s.IsReadyToLeave(), 0);
+  gPlayerRecordSession->screen->doneWord = 1;
+  EXPECT_EQ(s.IsReadyToLeave(), 1);
+  DestroyPlayerRecordSession();
+  EXPECT_EQ(s.IsReadyToLeave(), 1);  // without a session
+}
+
+}  // namespace

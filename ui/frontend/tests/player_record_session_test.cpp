@@ -1,0 +1,237 @@
+#include "ui/frontend/player_record_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/records/id_records.h"
+#include "engine/records/player_record_store.h"
+#include "flow/manager/tests/manager_test_support.h"
+#include "online/per_user_online_table.h"
+#include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xstring_verify.h"
+#include "ui/draw2d/object2d.h"
+#include "ui/frontend/busy_indicator.h"
+#include "ui/frontend/frontend_data.h"
+#include "ui/frontend/text_verify_request.h"
+#include "ui/records/persistent_records.h"
+#include "ui/recordscreen/record_screen.h"
+#include "ui/services/entry_record_table.h"
+
+namespace {
+
+namespace fdp = frontend_data;
+namespace xapi = zorn::xapi;
+
+class PlayerRecordSessionTest : public manager_test::ManagerFixture {
+ protected:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    xapi::ResetMiscForTests();
+    xapi::ResetStringVerifyForTests();
+    block_ = std::make_unique<PersistentRecordBlock>();
+    InitPersistentRecordBlock(block_.get());
+    gWorkingRecordBlock = block_.get();
+    SetGlobalContextEntry(&table_);
+    session_ = std::make_unique<PlayerRecordSession>();
+  }
+  void TearDown() override {
+    session_.reset();
+    SetGlobalContextEntry(nullptr);
+    gWorkingRecordBlock = nullptr;
+    SetEntryRecordTable(nullptr, 0);
+    xapi::ResetStringVerifyForTests();
+    xapi::ResetMiscForTests();
+    ManagerFixture::TearDown();
+  }
+  PlayerRecordSession* S() { return session_.get(); }
+  void Frame() {
+    xapi::PollMessageRequests();
+    UpdateTextVerifyRequest(S()->verificationRequest);
+    UpdatePlayerRecordSession(S());
+  }
+  void DoneOp(int32_t n, int32_t result) {
+    table_.opStatus[n] = kOnlineOpDone;
+    table_.opResult[n] = result;
+  }
+  std::unique_ptr<PersistentRecordBlock> block_;
+  PerUserOnlineTable table_{};
+  std::unique_ptr<PlayerRecordSession> session_;
+};
+
+TEST_F(PlayerRecordSessionTest, ANewSessionIsIdleWithItsObjects) {
+  EXPECT_EQ(S()->state, 0);
+  EXPECT_EQ(S()->screen, nullptr);
+  EXPECT_NE(S()->verificationRequest, nullptr);
+  EXPECT_NE(S()->statusMark, nullptr);
+  const uint8_t* r = S()->workingRecord.data();
+  EXPECT_TRUE(std::all_of(r, r + PlayerRecordLayout::kSize, [](uint8_t b) { return b == 0; }));
+  // States 0, 1 and 11 are stable.
+  for (int32_t state : {0, 1, 11}) {
+    S()->state = state;
+    UpdatePlayerRecordSession(S());
+    UpdatePlayerRecordSession(S());
+    EXPECT_EQ(S()->state, state);
+  }
+  EXPECT_EQ(SessionCloseScreenIfDone(S()), 1);  // no screen: state unchanged
+  EXPECT_EQ(S()->state, 11);
+}
+
+TEST_F(PlayerRecordSessionTest, RecordScreenParametersByMode) {
+  const EntryRecord records[17] = {
+      {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {{0, 0, 44, 0}}};
+  SetEntryRecordTable(records, 17);
+  CreateSessionRecordScreen(S(), 1, 0, 2, 7);
+  ASSERT_NE(S()->screen, nullptr);
+  RecordScreen* first = S()->screen;
+  EXPECT_EQ(S()->state, 1);
+  const std::vector<int32_t> expected = {1, 0, 1, 44, 99999, 7, 16, 512, 512, -1, -1, -1, -1, -1};
+  EXPECT_EQ(std::vector<int32_t>(first->params.words, first->params.words + 14), expected);
+  CreateSessionRecordScreen(S(), 0, 1, 7, 1);  // the old screen goes first
+  ASSERT_NE(S()->screen, nullptr);
+  EXPECT_EQ(S()->screen->params.words[6], fdp::kSessionScreenKindOther);
+  EXPECT_EQ(S()->skipOnlineFlow, 1);
+  EXPECT_EQ(SessionEntryReady(S()), 0);
+  S()->screen->session.entries[0].readyWord = 2;
+  EXPECT_EQ(SessionEntryReady(S()), 1);
+  S()->entryId = 9;  // no entry with that id
+  EXPECT_EQ(SessionEntryReady(S()), 0);
+}
+
+TEST_F(PlayerRecordSessionTest, WithTheSkipFlagTheEntryIsOnlyWaitedFor) {
+  CreateSessionRecordScreen(S(), 0, 1, 1, 1);
+  SessionReloadScreen(S());
+  EXPECT_EQ(S()->screen->session.reloads, 1);
+  EXPECT_EQ(S()->state, 2);
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 2);
+  S()->screen->session.entries[0].stepWord = 6;
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 10);
+  EXPECT_EQ(S()->screen->session.entries[0].notifiedA, 1);
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 10);
+  S()->screen->session.entries[0].stepWord = 0;
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 2);
+  EXPECT_EQ(table_.submissions, 0);
+  EXPECT_EQ(table_.opStatus[kOnlineOpRecordQuery], 0);
+  // The screen ending while no entry is done.
+  S()->screen->state = 6;
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 11);
+}
+
+TEST_F(PlayerRecordSessionTest, TheOnlineFlowQueriesVerifiesAndSubmits) {
+  CreateSessionRecordScreen(S(), 0, 0, 1, 1);
+  // The record screen began the record; its first entry names record 5.
+  GetCurrentSubRecord(block_.get(), 0)->id = 5;
+  SessionRequestQuery(S());
+  table_.recordOpsRefused = 1;
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 3);  // refused: tried again
+  table_.recordOpsRefused = 0;
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 4);
+  EXPECT_EQ(table_.queryParams[0], 5);
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 4);  // running
+  DoneOp(kOnlineOpRecordQuery, 1);
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 5);
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 6);
+  // An empty name starts no verification: it counts as rejected.
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 7);
+  EXPECT_EQ(S()->verificationStarted, 0);
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 8);
+  EXPECT_EQ(S()->nameReplaced, 1);
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 9);
+  EXPECT_EQ(table_.submissions, 1);
+  // The submitted entry is the working record; its slot parts stay zero.
+  EXPECT_EQ(std::memcmp(table_.submittedEntry, S()->workingRecord.data(), PlayerRecordLayout::kSize), 0);
+  EXPECT_TRUE(std::all_of(table_.submittedEntry + PlayerRecordLayout::kSize,
+                          table_.submittedEntry + kOnlinePlayerEntryBytes, [](uint8_t b) { return b == 0; }));
+  DoneOp(kOnlineOpRecordSubmit, 2);
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 9);  // only success moves on
+  DoneOp(kOnlineOpRecordSubmit, 1);
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 10);
+  EXPECT_EQ(S()->screen->session.entries[0].notifiedB, 1);
+}
+
+TEST_F(PlayerRecordSessionTest, ANameIsKeptOrReplacedByTheVerification) {
+  xapi::SetDeniedTexts({"badword"});
+  for (const char* name : {"Ringmaster", "badword"}) {
+    SetRecordName(S()->workingRecord.data(), name);
+    S()->state = 6;
+    Frame();
+    ASSERT_EQ(S()->verificationStarted, 1) << name;
+    for (int i = 0; i < 50 && S()->state == 7; ++i) Frame();
+    EXPECT_EQ(S()->state, 8) << name;
+    const bool passed = std::strcmp(name, "Ringmaster") == 0;
+    EXPECT_EQ(S()->nameReplaced, passed ? 0 : 1) << name;
+    if (passed) EXPECT_STREQ(GetRecordNameField(S()->workingRecord.data()), name);
+    EXPECT_EQ(S()->verificationStarted, 0);
+  }
+}
+
+TEST_F(PlayerRecordSessionTest, AFailedQueryEndsIdle) {
+  CreateSessionRecordScreen(S(), 0, 0, 1, 1);
+  S()->state = 4;
+  DoneOp(kOnlineOpRecordQuery, 3);
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 4);  // neither success nor failure: polled on
+  DoneOp(kOnlineOpRecordQuery, 2);
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 0);
+}
+
+TEST_F(PlayerRecordSessionTest, TheScreenClosesOnceItsEntryIsDone) {
+  CreateSessionRecordScreen(S(), 0, 0, 1, 1);
+  S()->state = 2;
+  EXPECT_EQ(SessionCloseScreenIfDone(S()), 0);
+  S()->screen->doneWord = 1;
+  EXPECT_EQ(SessionCloseScreenIfDone(S()), 1);
+  EXPECT_EQ(S()->screen, nullptr);
+  EXPECT_EQ(S()->state, 0);
+  EXPECT_EQ(SessionScreenEntry(S()), 1);
+}
+
+TEST_F(PlayerRecordSessionTest, PanelOperationsReachThePanel) {
+  CreateSessionRecordScreen(S(), 0, 0, 1, 1);
+  RecordPanelPart& panel = S()->screen->session.panel;
+  SessionTogglePanelCaption(S());
+  EXPECT_EQ(panel.modeWord, 2);
+  SessionSetPanelValue(S(), 3);
+  EXPECT_EQ(panel.values[1], 3);
+  SessionActivatePanelItem(S(), 1);
+  EXPECT_EQ(panel.itemFlagsA[1], 1);
+  EXPECT_EQ(panel.itemFlagsB[1], 1);
+  EXPECT_EQ(S()->screen->session.listMarks[1], 1);
+  SessionActivatePanelItem(S(), 7);  // no such item: nothing
+  OnlineRecord a;
+  OnlineRecord b;
+  OnlineRecordCtor(&a);
+  OnlineRecordCtor(&b);
+  SetIntArrayEntry8(&a, 2, 1);
+  SetIntArrayEntry8(&b, 4, 6);
+  SessionShowPanelStats(S(), 0, &a, &b);
+  EXPECT_EQ(panel.stats[0], 1);
+  EXPECT_EQ(panel.stats[5], 6);
+  RecordPanelSetText(&panel, 0, "name");
+  SessionClearPanelText(S(), 0);
+  EXPECT_EQ(panel.texts[0][0], 0);
+  EXPECT_EQ(panel.textHidden[0], 1u);
+  S()->screen->session.hasPanel = 0;
+  SessionSetPanelValue(S(), 9);  // without a panel: nothing
+  EXPECT_EQ(panel.values[0], 3);
+  EXPECT_EQ(SessionRequestPersistentRecord(S()), 0);
+}
+
+}  // namespace
