@@ -220,6 +220,11 @@ inline constexpr const char* kContentNameFormat = "DATA%s";
 // The fixed content name of the content update flow.
 inline constexpr const char* kContentUpdateName = "UPDATE";
 inline constexpr int32_t kItemFallbackText = 24999;
+// The default content names of the two content request operations (flows
+// 9/10 and 22/23) when the caller gives none: short fixed names, one per
+// family, so a stored item is never nameless.
+inline constexpr const char* kContentFlowTextA = "GAMEDATA";
+inline constexpr const char* kContentFlowTextB = "EXTRADATA";
 // The content requests by content kind 0..3 (flow codes 8/14/21/27 group).
 inline constexpr uint32_t kListingRequest[4] = {112, 118, 125, 131};
 inline constexpr uint32_t kContentRequest[4] = {115, 121, 128, 134};

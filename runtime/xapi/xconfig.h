@@ -81,6 +81,8 @@ inline constexpr DWORD XPRIVILEGE_USER_CREATED_CONTENT = 247;
 inline constexpr DWORD XPRIVILEGE_USER_CREATED_CONTENT_FRIENDS_ONLY = 246;
 inline constexpr DWORD XPRIVILEGE_PRESENCE = 244;
 inline constexpr DWORD XPRIVILEGE_PRESENCE_FRIENDS_ONLY = 243;
+inline constexpr DWORD XPRIVILEGE_VIDEO_COMMUNICATIONS = 235;
+inline constexpr DWORD XPRIVILEGE_VIDEO_COMMUNICATIONS_FRIENDS_ONLY = 234;
 // The user index that asks about every signed-in user at once.
 inline constexpr DWORD XUSER_INDEX_ANY = 255;
 // Whether the user holds the privilege. XUSER_INDEX_ANY: TRUE only when every

@@ -289,5 +289,32 @@ inline constexpr int32_t kRecordSelectCaptionDone = 16211;
 inline constexpr int32_t kRecordSelectFewState = 117;
 inline constexpr int32_t kRecordSelectManyState = 101;
 inline constexpr uint32_t kRecordScreenEndedCue = 10001;
+// The overlay objects on the display hub's slot-1 scene: the countdown,
+// the timed banner and the fading element.
+// The countdown's phase elements (intro, outro, counting): the overlay
+// scene's three countdown animations, just below its number element.
+inline constexpr int32_t kCountdownPhaseElements[3] = {222, 223, 224};
+inline constexpr int32_t kCountdownNumberElement = 225;
+inline constexpr int32_t kCountdownNode = 75;
+// The banner's message element, node, texts (variant 0, non-zero) and
+// hold in seconds; the format puts the subject first, the text second.
+inline constexpr int32_t kTimedBannerElement = 219;
+inline constexpr int32_t kTimedBannerNode = 73;
+inline constexpr int32_t kTimedBannerText = 16208;
+inline constexpr int32_t kTimedBannerTextVariant = 16207;
+inline constexpr int32_t kTimedBannerHoldSeconds = 4;
+inline constexpr uint32_t kTimedBannerMessageBytes = 256;
+// A space between the two texts: the subject reads as the sentence's start.
+inline constexpr const char* kTimedBannerFormat = "%s %s";
+// The fading element's text element and its two nodes.
+inline constexpr int32_t kFadeElementText = 221;
+inline constexpr int32_t kFadeElementNodeA = 74;
+inline constexpr int32_t kFadeElementNodeB = 76;
+// The overlays' opacity: the fades run 0..1, so the scale is 1 and any
+// visible value (above 0) draws.
+inline constexpr float kOverlayOpacityScale = 1.0f;
+inline constexpr float kOverlayOpacityThreshold = 0.0f;
+// The frame group of the overlays' handlers and fades.
+inline constexpr int32_t kOverlayFrameGroup = 3;
 
 }  // namespace frontend_data

@@ -1,49 +1,96 @@
 #include "ui/records/privilege_snapshot.h"
 
+#include "engine/core/heap_object.h"
 #include "engine/game_root.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
 
-void InitPrivilegeSnapshot(PrivilegeSnapshot* snapshot) { *snapshot = PrivilegeSnapshot{}; }
+namespace pi = privilege_ids;
+
+PrivilegeSnapshot::~PrivilegeSnapshot() = default;
+
+namespace {
+
+// One check: true with the answer in *held when the console answered.
+bool AskPrivilege(uint32_t user, uint32_t privilege, uint32_t* held) {
+  BOOL answer = 0;
+  if (XamUserCheckPrivilege(DWORD(user), DWORD(privilege), &answer) != ERROR_SUCCESS) return false;
+  *held = answer != 0 ? 1 : 0;
+  return true;
+}
+
+}  // namespace
+
+void ConstructPrivilegeSnapshot(PrivilegeSnapshot* snapshot) {
+  if (snapshot != nullptr) *snapshot = PrivilegeSnapshot{};
+}
 
 void FillPrivilegeSnapshot(PrivilegeSnapshot* snapshot) {
-  InitPrivilegeSnapshot(snapshot);
+  if (snapshot == nullptr) return;
   const GameRoot* root = GetGameRoot();
-  if (root == nullptr) return;
-  const uint32_t user = root->head.words[RootHeadWord::kActiveUser];
-  if (user > 3) return;
-  struct Question {
-    uint32_t privilege;
-    uint32_t* answer;
+  const int32_t user = root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1;
+  snapshot->multiplayer = 0;
+  if (user != -1) {
+    uint32_t held = 0;
+    if (AskPrivilege(uint32_t(user), pi::kMultiplayer, &held)) snapshot->multiplayer = held;
+  }
+  struct Pair {
+    uint32_t general, friends;
+    uint32_t PrivilegeSnapshot::*generalWord;
+    uint32_t PrivilegeSnapshot::*friendsWord;
   };
-  const Question questions[] = {{privilege_ids::kMultiplayer, &snapshot->multiplayer},
-                                {privilege_ids::kUserContent, &snapshot->userContent},
-                                {privilege_ids::kViewProfiles, &snapshot->viewProfiles},
-                                {privilege_ids::kViewFriendsProfiles, &snapshot->viewFriendsProfiles}};
-  for (const Question& q : questions) {
-    BOOL held = 0;
-    if (XamUserCheckPrivilege(DWORD(user), DWORD(q.privilege), &held) != 0) {
-      InitPrivilegeSnapshot(snapshot);
-      return;
+  static constexpr Pair kPairs[] = {
+      {pi::kCommunications, pi::kCommunicationsFriends, &PrivilegeSnapshot::communications,
+       &PrivilegeSnapshot::communicationsFriends},
+      {pi::kUserContent, pi::kUserContentFriends, &PrivilegeSnapshot::userContent,
+       &PrivilegeSnapshot::userContentFriends},
+      {pi::kViewProfiles, pi::kViewFriendsProfiles, &PrivilegeSnapshot::viewProfiles,
+       &PrivilegeSnapshot::viewFriendsProfiles},
+      {pi::kVideo, pi::kVideoFriends, &PrivilegeSnapshot::video, &PrivilegeSnapshot::videoFriends},
+  };
+  for (const Pair& p : kPairs) {
+    uint32_t general = 0;
+    if (!AskPrivilege(pi::kAnySignedInUser, p.general, &general)) {
+      snapshot->*p.generalWord = 0;
+      snapshot->*p.friendsWord = 0;
+      continue;
     }
-    *q.answer = held != 0 ? 1 : 0;
+    snapshot->*p.generalWord = general;
+    // Held by everyone: the friends-only form is not asked and keeps its word.
+    if (general != 0) continue;
+    uint32_t friends = 0;
+    snapshot->*p.friendsWord = AskPrivilege(pi::kAnySignedInUser, p.friends, &friends) ? friends : 0;
   }
   snapshot->filled = 1;
 }
 
-void DestroyPrivilegeSnapshot(PrivilegeSnapshot* snapshot) { snapshot->filled = 0; }
+void DestroyPrivilegeSnapshot(PrivilegeSnapshot*) {}
+
+PrivilegeSnapshot* DeletePrivilegeSnapshot(PrivilegeSnapshot* snapshot, uint32_t flags) {
+  return DeleteHeapObject(snapshot, flags);
+}
 
 uint32_t SnapshotHolds(const PrivilegeSnapshot* snapshot, uint32_t privilege) {
-  if (snapshot->filled == 0) return 0;
+  if (snapshot == nullptr || snapshot->filled == 0) return 0;
   switch (privilege) {
-    case privilege_ids::kMultiplayer:
+    case pi::kMultiplayer:
       return snapshot->multiplayer;
-    case privilege_ids::kUserContent:
+    case pi::kCommunications:
+      return snapshot->communications;
+    case pi::kCommunicationsFriends:
+      return snapshot->communicationsFriends;
+    case pi::kUserContent:
       return snapshot->userContent;
-    case privilege_ids::kViewProfiles:
+    case pi::kUserContentFriends:
+      return snapshot->userContentFriends;
+    case pi::kViewProfiles:
       return snapshot->viewProfiles;
-    case privilege_ids::kViewFriendsProfiles:
+    case pi::kViewFriendsProfiles:
       return snapshot->viewFriendsProfiles;
+    case pi::kVideo:
+      return snapshot->video;
+    case pi::kVideoFriends:
+      return snapshot->videoFriends;
     default:
       return 0;
   }

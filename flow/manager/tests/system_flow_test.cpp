@@ -23,6 +23,7 @@
 #include "flow/manager/manager_data.h"
 #include "flow/manager/save_image.h"
 #include "flow/manager/system_flow_controller.h"
+#include "flow/manager/system_flow_requests.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xdevice.h"
@@ -1430,6 +1431,186 @@ TEST_F(SystemFlowTest, ASaveOnAnotherDeviceWarnsAndChecksTheStoredRecordsFirst) 
     EXPECT_EQ(o.result, k.result);
     EXPECT_EQ(o.messages, k.messages);
     EXPECT_EQ(o.requests, k.requests);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The request operations: the code each starts, the words it hands over,
+// the choice and text rules, and the controller's refusal while a flow runs.
+TEST_F(SystemFlowTest, EachRequestStartsItsFlowWithItsWords) {
+  uint8_t buffer[8] = {};
+  struct Case {
+    const char* name;
+    uint32_t (*request)(SystemFlowController*, uint8_t*);
+    int32_t code;
+    uint32_t hubMode, altTexts;
+  };
+  const Case cases[] = {
+      {"1A", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow1A(c); }, 1, 1, 0},
+      {"1B", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow1B(c); }, 1, 1, 1},
+      {"2A", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow2A(c); }, 2, 1, 0},
+      {"2B", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow2B(c); }, 2, 1, 1},
+      {"3", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow3(c); }, 3, 1, 0},
+      {"4", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow4(c); }, 4, 1, 0},
+      {"5", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow5(c); }, 5, 1, 0},
+      {"11", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow11(c, 1); }, 11, 1, 0},
+      {"17", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow17(c, 0); }, 17, 0, 0},
+      {"24", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow24(c, 1); }, 24, 1, 0},
+      {"30", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow30(c, 0); }, 30, 0, 0},
+      {"12", [](SystemFlowController* c, uint8_t* b) { return RequestSystemFlow12(c, 1, b, 8); }, 12, 1, 0},
+      {"13", [](SystemFlowController* c, uint8_t* b) { return RequestSystemFlow13(c, 0, b, 8); }, 13, 0, 0},
+      {"25", [](SystemFlowController* c, uint8_t* b) { return RequestSystemFlow25(c, 1, b, 8); }, 25, 1, 0},
+      {"26", [](SystemFlowController* c, uint8_t* b) { return RequestSystemFlow26(c, 0, b, 8); }, 26, 0, 0},
+      {"31", [](SystemFlowController* c, uint8_t* b) { return RequestSystemFlow31(c, 1, b, 8); }, 31, 1, 0},
+      {"32", [](SystemFlowController* c, uint8_t* b) { return RequestSystemFlow32(c, 0, b, 8); }, 32, 0, 0},
+      {"18", [](SystemFlowController* c, uint8_t* b) { return RequestSystemFlow18(c, 1, b, 8, 77); }, 18, 1,
+       0},
+      {"19", [](SystemFlowController* c, uint8_t* b) { return RequestSystemFlow19(c, 0, b, 8, 77); }, 19, 0,
+       0},
+      {"38", [](SystemFlowController* c, uint8_t*) { return RequestSystemFlow38(c, 1, 77); }, 38, 1, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SystemFlowController c;
+    c.flowStep = 9;  // left by an earlier flow
+    c.hubMode = 1 - k.hubMode;
+    c.altTexts = 1 - k.altTexts;
+    c.deviceMustMatch = 1;
+    ASSERT_EQ(k.request(&c, buffer), 1u);
+    EXPECT_EQ(c.flowCode, k.code);
+    EXPECT_EQ(c.flowStep, 0u);
+    EXPECT_EQ(c.hubMode, k.hubMode);
+    if (k.code <= 2) {
+      EXPECT_EQ(c.altTexts, k.altTexts);
+      // Only the two requests of flow 1 clear the device-must-match word.
+      EXPECT_EQ(c.deviceMustMatch, k.code == 1 ? 0u : 1u);
+    }
+    const bool transfer = (k.code >= 12 && k.code <= 13) || (k.code >= 18 && k.code <= 19) ||
+                          (k.code >= 25 && k.code <= 26) || k.code >= 31 && k.code <= 32;
+    if (transfer) {
+      EXPECT_EQ(c.transferBuffer, buffer);
+      EXPECT_EQ(c.transferLength, 8u);
+    }
+    if (k.code == 18 || k.code == 19 || k.code == 38) EXPECT_EQ(c.storageCommand, 77u);
+  }
+}
+
+TEST_F(SystemFlowTest, ContentRequestsPickTheirCodeByChoiceAndNameTheItem) {
+  struct Case {
+    int32_t choice;
+    int32_t code910, code2223, code3536;
+  };
+  const Case cases[] = {{0, 10, 23, 35}, {1, 9, 22, 36}, {-1, 9, 22, 36}, {7, 9, 22, 36}};
+  manager_->deviceId = 4;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.choice);
+    SystemFlowController a;
+    ASSERT_EQ(RequestContentFlow9Or10(&a, 1, 5, k.choice, "SAVE 5", 2000, 21, 22, 23), 1u);
+    EXPECT_EQ(a.flowCode, k.code910);
+    EXPECT_EQ(a.hubMode, 1u);
+    EXPECT_EQ(a.slot, 5);
+    EXPECT_STREQ(a.displayName, "SAVE 5");
+    EXPECT_EQ(a.byteCount, 2000u);
+    EXPECT_EQ(a.storageParams[0], 21u);
+    EXPECT_EQ(a.storageParams[1], 22u);
+    EXPECT_EQ(a.storageParams[2], 23u);
+    EXPECT_EQ(a.device, 4u) << "the manager's device, checked silently";
+    EXPECT_EQ(a.useSelector, 0u);
+    SystemFlowController b;
+    ASSERT_EQ(RequestContentFlow22Or23(&b, 0, 2, k.choice, nullptr, 10, 0, 0, 0), 1u);
+    EXPECT_EQ(b.flowCode, k.code2223);
+    EXPECT_EQ(b.hubMode, 0u);
+    EXPECT_STREQ(b.displayName, md::kContentFlowTextB);
+    SystemFlowController d;
+    d.byteCount = 99;
+    d.storageParams[0] = 99;
+    ASSERT_EQ(RequestContentFlow35Or36(&d, 1, 3, 44, k.choice), 1u);
+    EXPECT_EQ(d.flowCode, k.code3536);
+    EXPECT_EQ(d.slot, 3);
+    EXPECT_EQ(d.byteCount, 0u);
+    EXPECT_EQ(d.storageParams[0], 0u);
+    EXPECT_EQ(d.storageParams[1], 44u);
+    EXPECT_EQ(d.storageParams[2], 1u);
+  }
+  // Without a text each operation names the item with its own default.
+  SystemFlowController c;
+  ASSERT_EQ(RequestContentFlow9Or10(&c, 0, 1, 1, nullptr, 1, 0, 0, 0), 1u);
+  EXPECT_STREQ(c.displayName, md::kContentFlowTextA);
+  EXPECT_STRNE(md::kContentFlowTextA, md::kContentFlowTextB);
+  // A text that does not fit leaves no name, not the previous request's.
+  c.flowCode = 0;
+  const std::string tooLong(sizeof c.displayName, 'X');
+  ASSERT_EQ(RequestContentFlow9Or10(&c, 0, 1, 1, tooLong.c_str(), 1, 0, 0, 0), 1u);
+  EXPECT_STREQ(c.displayName, "");
+  const std::string fits(sizeof c.displayName - 1, 'Y');
+  c.flowCode = 0;
+  ASSERT_EQ(RequestContentFlow22Or23(&c, 0, 1, 1, fits.c_str(), 1, 0, 0, 0), 1u);
+  EXPECT_EQ(std::string(c.displayName), fits);
+}
+
+TEST_F(SystemFlowTest, OwnerRequestsKeepTheMessageRoadAndRequestsWaitForTheRunningFlow) {
+  SystemFlowController c;
+  ASSERT_EQ(RequestSystemFlow11(&c, 1), 1u);
+  // Every request is refused while flow 11 runs; its words stay.
+  c.flowStep = 3;
+  uint8_t buffer[4] = {};
+  EXPECT_EQ(RequestSystemFlow41(&c), 0u);
+  EXPECT_EQ(RequestSystemFlow1A(&c), 0u);
+  EXPECT_EQ(RequestSystemFlow19(&c, 0, buffer, 4, 5), 0u);
+  EXPECT_EQ(RequestContentFlow9Or10(&c, 0, 2, 1, "OTHER", 1, 2, 3, 4), 0u);
+  EXPECT_EQ(RequestContentFlow35Or36(&c, 0, 2, 1, 1), 0u);
+  EXPECT_EQ(c.flowCode, 11);
+  EXPECT_EQ(c.flowStep, 3u);
+  EXPECT_EQ(c.hubMode, 1u);
+  EXPECT_EQ(c.transferBuffer, nullptr);
+  EXPECT_STREQ(c.displayName, "");
+  // Once it ended, flows 41 and 42 start and keep the message road.
+  c.flowCode = 0;
+  ASSERT_EQ(RequestSystemFlow41(&c), 1u);
+  EXPECT_EQ(c.flowCode, 41);
+  EXPECT_EQ(c.flowStep, 0u);
+  EXPECT_EQ(c.hubMode, 1u);
+  DispatchSystemFlow(&c);
+  EXPECT_EQ(c.flowCode, 0) << "the owner's operation ends the flow";
+  ASSERT_EQ(RequestSystemFlow42(&c), 1u);
+  EXPECT_EQ(c.flowCode, 42);
+  EXPECT_EQ(c.hubMode, 1u);
+  EXPECT_EQ(RequestSystemFlow41(nullptr), 0u);
+  EXPECT_EQ(RequestContentFlow22Or23(nullptr, 0, 0, 0, nullptr, 0, 0, 0, 0), 0u);
+}
+
+// A requested store and a requested read run through the storage manager
+// with the request's words.
+TEST_F(SystemFlowTest, RequestedFlowsRunTheirMachines) {
+  scriptedResults_ = {{113, 5}};
+  manager_->deviceId = 4;
+  manager_->deviceData.ulDeviceFreeBytes = uint64_t(64) << 20;
+  {
+    SystemFlowController c;
+    ASSERT_EQ(RequestContentFlow9Or10(&c, 0, 5, 1, nullptr, 2000, 21, 22, 23), 1u);
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, 1u);
+    EXPECT_EQ(o.requests, std::vector<uint32_t>{113});
+    EXPECT_EQ(manager_->slotNumber, 5);
+    EXPECT_STREQ(manager_->slotName, md::kContentFlowTextA);
+    EXPECT_EQ(manager_->prefixMode, 21u);
+    EXPECT_EQ(manager_->prefixVariant, 22u);
+    EXPECT_EQ(manager_->directRequested, 23u);
+  }
+  scriptedResults_ = {{123, 9}};
+  {
+    std::vector<uint8_t> data(16);
+    SystemFlowController c;
+    ASSERT_EQ(RequestSystemFlow19(&c, 0, data.data(), uint32_t(data.size()), 77), 1u);
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, 1u);
+    EXPECT_EQ(o.requests, std::vector<uint32_t>{123});
+    EXPECT_EQ(manager_->seekOffset, 77);
   }
 }
 

@@ -125,9 +125,10 @@ TEST_F(FrontEndWrappersTest, ProfileViewingByPrivilege) {
   xapi::SetUserPrivilege(1, XPRIVILEGE_USER_CREATED_CONTENT, false);
   EXPECT_EQ(LacksMultiplayerPrivilege(), 0u);
   EXPECT_EQ(LacksContentPrivilege(), 1u);
-  // A failed question leaves the snapshot unfilled: nothing is held.
-  xapi::InjectError("XamUserCheckPrivilege", ERROR_FUNCTION_FAILED);
+  // Failed questions hold nothing (every question of the fill fails).
+  xapi::InjectError("XamUserCheckPrivilege", ERROR_FUNCTION_FAILED, 9);
   EXPECT_EQ(CanViewPlayerProfile(0x42), 0u);
+  xapi::ClearInjectedErrors();
   xapi::InjectError("XamUserCheckPrivilege", ERROR_FUNCTION_FAILED);
   EXPECT_EQ(LacksMultiplayerPrivilege(), 1u);
 }
