@@ -37,6 +37,13 @@ bool WriteInGameSample(const std::filesystem::path& folder, std::string& error);
 // Screen set A's scene file (its scene and object table entries).
 inline constexpr const char* kSampleScreenSetAPack = "seta.pak";
 bool WriteScreenSetASample(const std::filesystem::path& folder, std::string& error);
+// Screen set B's scene file and its item registry's two packs (the item
+// record table with a few records keyed from 1, the item graphics set).
+inline constexpr const char* kSampleScreenSetBPack = "setb.pak";
+inline constexpr const char* kSampleItemRecordPack = "ssb_itemrec.pak";
+inline constexpr const char* kSampleItemGraphicsPack = "ssb_itemgfx.pak";
+inline constexpr uint32_t kSampleItemRecords = 4, kSampleItemRecordFirstKey = 1;
+bool WriteScreenSetBSample(const std::filesystem::path& folder, std::string& error);
 
 // The effect archive: a resource set of compiled effects whose shaders
 // carry GLSL for the GPU plug-in, one per effect name the drawn frames look

@@ -15,6 +15,7 @@ constexpr SampleWriter kWriters[] = {
     {"in-game screens", &WriteInGameSample},
     {"game data tables", &WriteGameDataSample},
     {"screen set A scene", &WriteScreenSetASample},
+    {"screen set B scene and item packs", &WriteScreenSetBSample},
     {"effect archive", &WriteShadersSample},
 };
 
