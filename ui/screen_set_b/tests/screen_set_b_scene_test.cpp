@@ -20,6 +20,7 @@
 #include "ui/records/player_records.h"
 #include "ui/screen_set_a/screen_set_a_sequence.h"
 #include "ui/screen_set_a/set_a_data.h"
+#include "ui/screen_set_b/panels/owned_item_list_panel.h"
 #include "ui/screen_set_b/panels/screen_set_b_host_panel.h"
 #include "ui/screen_set_b/panels/shop_list_panel.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
@@ -321,6 +322,38 @@ TEST_F(ScreenSetBSceneTest, TheShopRoadOverRealFramesBuysAnItem) {
   EXPECT_TRUE(HubShowsText(sbd::kBoughtEquipText));
   AnswerHub(false);
   Frame();
+  ASSERT_TRUE(RunToEnd());
+  DeleteHeapObject(SequenceTrackerRef->current, 1);
+}
+
+// Over real frames: the owned-items menu's first item opens the sell list of
+// category 3, where the accepted question sells the owned item.
+TEST_F(ScreenSetBSceneTest, TheSaleRoadOverRealFramesSellsAnOwnedItem) {
+  constexpr int32_t kCategory = 3;
+  const int32_t index = AddOwnedItem(kCategory, set_a_test::ItemId(kCategory, 0), 2);
+  const int32_t value = GetIdEntryValue(GetRecordStoreBase(), index, set_a_test::ItemId(kCategory, 0));
+  ASSERT_GT(value, 0);
+  SetRecordStoreBalance(1000);
+  Enter(0, 0, 0);
+  ASSERT_TRUE(RunUntilLiveChild(sbd::kEntryPanelKind));
+  Frame(set_a_test::kPadConfirm);  // item 0: the categories' sub-page
+  for (int32_t f = 0; f < 10; ++f) Frame();
+  Frame(set_a_test::kPadDown);
+  for (int32_t f = 0; f < 10; ++f) Frame();
+  Frame(set_a_test::kPadConfirm);  // its item 1: the owned-items menu
+  ASSERT_TRUE(RunUntilLiveChild(sbd::kOwnedMenuKind));
+  Frame(set_a_test::kPadConfirm);  // main item 0: the sell list of category 3
+  ASSERT_TRUE(RunUntilLiveChild(sbd::kItemSellFirstKind));
+  auto* sell = dynamic_cast<ItemSellPanel*>(Child());
+  ASSERT_NE(sell, nullptr);
+  ASSERT_EQ(sell->entryCount, 1);
+  Frame(set_a_test::kPadConfirm);
+  EXPECT_TRUE(HubShowsText(sbd::kSellQuestionText));
+  AnswerHub(true);
+  Frame();
+  EXPECT_EQ(GetRecordStoreBalance(), 1000 + value);
+  EXPECT_EQ(sell->entryCount, 0);
+  EXPECT_EQ(gScreenSetBController->changedFlag, 1);
   ASSERT_TRUE(RunToEnd());
   DeleteHeapObject(SequenceTrackerRef->current, 1);
 }
