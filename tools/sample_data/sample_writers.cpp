@@ -14,8 +14,6 @@ constexpr SampleWriter kWriters[] = {
     {"sound pack", &WriteSoundSample},
     {"in-game screens", &WriteInGameSample},
     {"game data tables", &WriteGameDataSample},
-    {"screen set A scene", &WriteScreenSetASample},
-    {"screen set B scene and item packs", &WriteScreenSetBSample},
     {"effect archive", &WriteShadersSample},
 };
 

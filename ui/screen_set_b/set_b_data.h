@@ -109,10 +109,12 @@ inline constexpr int32_t kIdEntries = 1000;
 inline constexpr int32_t kGradeRanks[8] = {0, 1, 2, 3, 4, 5, 6, 7};
 
 // The item registry's two resources (names of the game data, at most 15
-// characters) and the most records the item record table holds (position
-// 9999 means "none").
-inline constexpr const char* kItemRecordTableName = "SSB_ITEMREC";
-inline constexpr const char* kItemGraphicsSetName = "SSB_ITEMGFX";
+// characters; a directory and a file name, as the disc index finds files)
+// and the most records the item record table holds (position 9999 means
+// "none").
+inline constexpr const char* kItemRegistryDirectory = "SSB";
+inline constexpr const char* kItemRecordTableName = "SSB/ITEMREC";
+inline constexpr const char* kItemGraphicsSetName = "SSB/ITEMGFX";
 inline constexpr uint32_t kItemRecordsMax = 9999;
 
 // The catalogue's value texts: the entry's value and the unit text (the
