@@ -66,17 +66,21 @@ struct SceneNameRecord {
   const char* resourceName;
   const char* tableBaseName;
 };
+// The disc index finds a file only by directory and file name, so the
+// scenes' files lie in directory kSceneDirectory (the object tables of a
+// language in kSceneDirectory + infix).
+inline constexpr const char* kSceneDirectory = "FE";
 inline constexpr SceneNameRecord kSceneNameRecords[7] = {
-    {"FE_RECORD", "FERC"}, {"FE_OVERLAY", "FEOV"}, {"FE_SETA", "FESA"},  {"FE_SETB", "FESB"},
-    {"FE_STAGE", "FEST"},  {"FE_STAGE2", "FES2"},  {"FE_MATCH", "FEMT"},
+    {"FE/RECORD", "FERC"}, {"FE/OVERLAY", "FEOV"}, {"FE/SETA", "FESA"},  {"FE/SETB", "FESB"},
+    {"FE/STAGE", "FEST"},  {"FE/STAGE2", "FES2"},  {"FE/MATCH", "FEMT"},
 };
 inline constexpr const char* kHubBaseName = "FEBASE";
 inline constexpr int32_t kSceneSlots[7] = {1, 3, 8, 9, 10, 11, 12};
 inline constexpr uint32_t kSceneLoadLastArgument[7] = {1, 0, 0, 0, 0, 0, 0};
 // Language infixes, by language index 0..8 (0 and 1 the same, 3 and 8 the same).
 inline constexpr const char* kLanguageInfixes[9] = {"E", "E", "J", "G", "F", "S", "I", "K", "G"};
-inline constexpr const char* kLanguageNameFormat = "%s_%s";
-inline constexpr const char* kPlainNameFormat = "%s";
+inline constexpr const char* kLanguageNameFormat = "FE%s/%s";
+inline constexpr const char* kPlainNameFormat = "FE/%s";
 inline constexpr uint32_t kSceneNameBytes = 12;
 
 // --- The overlay ------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Sample game data of the file layer: the boot pack the boot loader reads,
 // and a disc index (index files with their data, the list file naming them
-// and the prebuilt index image) for the file service.
+// and the prebuilt index image) for the file service, with the screen sets'
+// 2D scenes and set B's item registry.
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "engine/files/files_data.h"
 #include "engine/foundation/resource_table_holder.h"
+#include "flow/manager/manager_data.h"
 #include "render/effects/effect_data.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/pack_writer.h"
@@ -58,6 +60,18 @@ bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 
 }  // namespace
 
+std::string DiscFileName(const char* path) {
+  std::string s(path);
+  auto at = s.find('/');
+  return at == std::string::npos ? s : s.substr(at + 1);
+}
+
+std::vector<fixtures::DiscFileSpec> SampleSceneFiles(int32_t loader, const std::vector<uint8_t>& pack) {
+  const manager_data::SceneNameRecord& record = manager_data::kSceneNameRecords[loader];
+  // The table's file is looked up as the plain name when the language's is missing.
+  return {{DiscFileName(record.resourceName), 0, pack}, {record.tableBaseName, 0, pack}};
+}
+
 std::vector<fixtures::ResourceTableRecord> SampleResourceRecords() {
   // Four records whose words name their own position, so a reader can tell
   // them apart and see their byte order.
@@ -91,8 +105,11 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
     fighters.name = name.substr(0, slash);
     fighters.files.push_back({name.substr(slash + 1), 0, SampleFighterPartPack(f)});
   }
+  DiscDirectorySpec scenes{manager_data::kSceneDirectory, 0, false, 1, SampleScreenSetASceneFiles()};
+  for (fixtures::DiscFileSpec& file : SampleScreenSetBSceneFiles()) scenes.files.push_back(std::move(file));
   auto disc =
-      fixtures::BuildDisc({{"data0.arc", {data, packs, fighters}}, {"data1.arc", {text, effectSets, fonts}}},
+      fixtures::BuildDisc({{"data0.arc", {data, packs, fighters}},
+                           {"data1.arc", {text, effectSets, fonts, scenes, SampleItemRegistryDirectory()}}},
                           files_data::kIndexSectorBias);
   try {
     fixtures::WriteDisc(folder, disc, HostName(files_data::kIndexImageName),

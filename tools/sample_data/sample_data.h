@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
 
@@ -56,9 +57,21 @@ bool WriteFrontEndSample(const std::filesystem::path& folder, std::string& error
 // The in-game screens' packs and scenes, in this folder of the game data.
 inline constexpr const char* kSampleInGameFolder = "ingame";
 bool WriteInGameSample(const std::filesystem::path& folder, std::string& error);
-// Screen set A's scene file (its scene and object table entries).
-inline constexpr const char* kSampleScreenSetAPack = "seta.pak";
-bool WriteScreenSetASample(const std::filesystem::path& folder, std::string& error);
+// The 2D scenes the display slot hub's loaders find in the disc index: a
+// loader's scene pack (its scene and its object table's entries) as two
+// files of the scene directory, under the file names of the loader's
+// graphics resource and of its object table's plain name.
+inline constexpr int32_t kScreenSetASceneLoader = 2, kScreenSetBSceneLoader = 3;
+std::vector<fixtures::DiscFileSpec> SampleSceneFiles(int32_t loader, const std::vector<uint8_t>& pack);
+// The file part of a disc path ("DIR/FILE" -> "FILE").
+std::string DiscFileName(const char* path);
+// Screen set A's and set B's scene files.
+std::vector<fixtures::DiscFileSpec> SampleScreenSetASceneFiles();
+std::vector<fixtures::DiscFileSpec> SampleScreenSetBSceneFiles();
+// Screen set B's item registry's directory: the item record table with a
+// few records keyed from 1, and the item graphics set.
+inline constexpr uint32_t kSampleItemRecords = 4, kSampleItemRecordFirstKey = 1;
+fixtures::DiscDirectorySpec SampleItemRegistryDirectory();
 
 // The effect archive: a resource set of compiled effects whose shaders
 // carry GLSL for the GPU plug-in, one per effect name the drawn frames look

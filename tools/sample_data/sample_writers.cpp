@@ -14,7 +14,6 @@ constexpr SampleWriter kWriters[] = {
     {"sound pack", &WriteSoundSample},
     {"in-game screens", &WriteInGameSample},
     {"game data tables", &WriteGameDataSample},
-    {"screen set A scene", &WriteScreenSetASample},
     {"effect archive", &WriteShadersSample},
 };
 

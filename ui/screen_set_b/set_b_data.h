@@ -67,6 +67,7 @@ inline constexpr int32_t kHolderEntryIds = 5;
 inline constexpr int32_t kOverlayShownFirst = 3, kOverlayShownLast = 15;
 inline constexpr int32_t kOverlayHiddenRecord = 18;
 inline constexpr int32_t kInfoRecordA = 13, kInfoRecordB = 15;
+inline constexpr int32_t kFrameLayer = 107;     // the frame layer ShowSetBFrame shows with the overlay
 inline constexpr int32_t kOverlayFinished = 4;  // a layer's stage at which it has run out
 // The holder's tint: colour record 2 when its tint word is set, else 0.
 inline constexpr int32_t kHolderTintRecord = 2, kHolderPlainRecord = 0;
@@ -108,10 +109,12 @@ inline constexpr int32_t kIdEntries = 1000;
 inline constexpr int32_t kGradeRanks[8] = {0, 1, 2, 3, 4, 5, 6, 7};
 
 // The item registry's two resources (names of the game data, at most 15
-// characters) and the most records the item record table holds (position
-// 9999 means "none").
-inline constexpr const char* kItemRecordTableName = "SSB_ITEMREC";
-inline constexpr const char* kItemGraphicsSetName = "SSB_ITEMGFX";
+// characters; a directory and a file name, as the disc index finds files)
+// and the most records the item record table holds (position 9999 means
+// "none").
+inline constexpr const char* kItemRegistryDirectory = "SSB";
+inline constexpr const char* kItemRecordTableName = "SSB/ITEMREC";
+inline constexpr const char* kItemGraphicsSetName = "SSB/ITEMGFX";
 inline constexpr uint32_t kItemRecordsMax = 9999;
 
 // The catalogue's value texts: the entry's value and the unit text (the
@@ -225,6 +228,9 @@ inline constexpr int32_t kRegistryElementIndex = 135;
 inline constexpr int32_t kRegistryIndicatorRecords[2][4] = {{330, 331, 332, 333}, {334, 335, 336, 337}};
 inline constexpr int32_t kRegistryListView = 1, kRegistryNoView = 0;
 inline constexpr int32_t kRegistryItemSlots = 10;
+// The statistics of the current slots: the derived figure's record, the
+// summary records and the summary words 706..711 show.
+inline constexpr int32_t kRegistrySummaryWords[6] = {4, 5, 6, 2, 1, 0};
 // The kind-table words the list's position survives in.
 inline constexpr int32_t kSavedItemWord = 8, kSavedMarkWord = 9, kSavedCountWord = 10;
 inline constexpr int32_t kSavedRowWord = 6, kSavedOffsetWord = 5;

@@ -173,7 +173,7 @@ TEST_F(DisplaySlotHubTest, LoadersFillTheirSlotsAndReloadReplaces) {
 TEST_F(DisplaySlotHubTest, SceneNamesTakeTheLanguageInfixOrThePlainName) {
   char name[md::kSceneNameBytes] = {};
   ResolveSceneName("FERC", name);
-  EXPECT_STREQ(name, "FERC");                  // no file of the language's name: the plain name
+  EXPECT_STREQ(name, "FE/FERC");               // no file of the language's name: the plain name
   ResolveSceneName("ABCDEFGHIJKLMNOP", name);  // longer than 11 characters: refused, no stale name
   EXPECT_STREQ(name, "");
 }

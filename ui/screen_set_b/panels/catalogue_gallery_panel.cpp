@@ -10,6 +10,8 @@
 #include "match/state/state_director.h"
 #include "render/views/screen_view.h"
 #include "render/views/sprite_view.h"
+#include "ui/draw2d/draw2d_object.h"
+#include "ui/draw2d/object2d.h"
 #include "ui/frontend/screens/online_screens.h"
 #include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
@@ -17,6 +19,7 @@
 #include "ui/screen_set_b/panels/list_navigation.h"
 #include "ui/screen_set_b/panels/panel_support.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
+#include "ui/screen_set_b/scene/screen_set_b_motion_cue.h"
 #include "ui/screen_set_b/scene/set_b_accessors.h"
 #include "ui/screen_set_common/panel_elements.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
@@ -131,6 +134,20 @@ void CatalogueGalleryPanel::AfterGalleryCursorMove() {
 }
 
 void CatalogueGalleryPanel::InputUpdate() { ListInputStep(this); }
+
+void CatalogueGalleryPanel::JobRun() { DrawGalleryPanel(this); }
+
+void DrawGalleryPanel(CatalogueGalleryPanel* p) {
+  if (p == nullptr || p->state == 5) return;
+  if (gScreenSetBMotionCue != nullptr && gScreenSetBMotionCue->drawGate != 0) return;
+  panel_elements::ScopedDrawWords words;
+  const float level = p->fade.Current();
+  if (p->subState >= 7 && level > scd::kFadeZero && p->displayObject != nullptr &&
+      p->displayObject->builtFlag != 0) {
+    panel_elements::SetEntryLevel(p->displayObject, p->ownDesc.panelId, level);
+    Draw2DObject(p->displayObject, p->ownDesc.panelId, 1, p->phase);
+  }
+}
 
 void CatalogueGalleryPanel::LiveStep() {
   UpdateGalleryList();

@@ -30,6 +30,7 @@ class CatalogueGalleryPanel : public CatalogueListBase {
   void CursorMoved(int32_t) override { AfterGalleryCursorMove(); }
   void Back() override { ReturnToMenuPanel(this); }
   void InputUpdate() override;
+  void JobRun() override;  // DrawGalleryPanel
 
   void StepGalleryPanel();
   void UpdateGalleryList();
@@ -43,5 +44,10 @@ class CatalogueGalleryPanel : public CatalogueListBase {
   int32_t subState = 0;
   int32_t itemCount = 0;
 };
+
+// `DrawGalleryPanel`: the gallery's picture at its fade's level once the
+// list is loaded (sub-state 7 on) and the fade is above zero; nothing while
+// the panel is finished or the motion cue suppresses drawing.
+void DrawGalleryPanel(CatalogueGalleryPanel* panel);
 
 ScreenSetBPanel* MakeCatalogueGallery(const PanelDesc* desc);

@@ -43,7 +43,7 @@ EntryMenuPanel::EntryMenuPanel(const PanelDesc* desc) : ScreenSetBPanel(desc) {
   RefreshEntryMenu();
   namedParams.holdWord = 0;
   EnterHmclState52();
-  namedParams.buttonBits |= sbd::kMenuButtonBit;
+  namedParams.buttonMask |= sbd::kMenuButtonBit;
 }
 
 EntryMenuPanel::~EntryMenuPanel() {

@@ -55,7 +55,7 @@ MenuHubPanel::MenuHubPanel(const PanelDesc* desc) : CatalogueListBase(desc, 1) {
   EnterHmclState52();
   RefreshMenuHub();
   PanelEnterState1(this);
-  namedParams.buttonBits |= sbd::kMenuButtonBit;
+  namedParams.buttonMask |= sbd::kMenuButtonBit;
   SetSceneInfoShown(0);
 }
 

@@ -38,7 +38,7 @@ PagedMenuPanel::PagedMenuPanel(const PanelDesc* desc, const sbd::MenuConfig& con
   SetFloatParamKey(&paramKeys, 0, sbd::kMenuRampStart, sbd::kMenuRampEnd, sbd::kMenuRampFrames);
   RefreshMenuPanel();
   namedParams.holdWord = 0;
-  namedParams.buttonBits |= sbd::kMenuButtonBit;
+  namedParams.buttonMask |= sbd::kMenuButtonBit;
   EnterHmclState52();
 }
 

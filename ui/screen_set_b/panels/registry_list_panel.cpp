@@ -1,12 +1,17 @@
 #include "ui/screen_set_b/panels/registry_list_panel.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/slots/slot_data_tables.h"
+#include "engine/slots/slot_eval.h"
+#include "engine/slots/slot_table.h"
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
+#include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/catalogue/system_task_poller.h"
 #include "ui/screen_set_b/panels/list_navigation.h"
 #include "ui/screen_set_b/panels/panel_support.h"
+#include "ui/screen_set_b/scene/holder_display.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
 #include "ui/screen_set_b/scene/set_b_accessors.h"
@@ -129,7 +134,10 @@ void RegistryListPanel::OnRegistryCursorMoved() {
 
 void RegistryListPanel::RefreshRegistryListPanel() {
   RefreshRegistryRows();
-  panel_elements::SetHidden(displayObject, sbd::kPanelHiddenRecord, uint32_t(IsCurrentItemListed(this)));
+  const int32_t listed = IsCurrentItemListed(this);
+  ShowSetBFrame(listed);
+  panel_elements::SetHidden(displayObject, sbd::kPanelHiddenRecord, uint32_t(listed));
+  SetSceneInfoShown(0);
 }
 
 void RegistryListPanel::RefreshRegistryRows() {
@@ -144,6 +152,14 @@ void RegistryListPanel::RefreshRegistryRows() {
   SetDisplayRecordNumber(this, sbd::kRegistryPositionRecord, listState.Selected() + 1);
   for (int32_t k = 0; k < sbd::kRegistryRows; ++k)
     for (const int32_t w : {0, 1, 2, 3, 12}) HideRegistryRecord(d, sbd::RegistryRowRecord(k, w), 1);
+  // The current slots evaluated (the statistics of the row the block's
+  // cursor names).
+  SlotSelection values;
+  for (int32_t& id : values.ids) id = -1;
+  CollectStateSlotValues(&values);
+  SlotStatsRecord record;
+  ClearSlotStatsRecords(&record);
+  if (gSlotDataTables != nullptr) RunSlotEvaluationAC(&gSlotDataTables->itemTable, &record, &values);
   const int32_t n = entryCount < sbd::kRegistryRows ? entryCount : sbd::kRegistryRows;
   const float white = 255.0f * scd::kTintScale;
   const float highlight[3] = {running ? white : pulse, running ? white : pulse, running ? white : pulse};
@@ -165,6 +181,14 @@ void RegistryListPanel::RefreshRegistryRows() {
     HideRegistryRecord(d, sbd::RegistryRowRecord(i, 0), uint32_t(rowStates[i].selected));
     HideRegistryRecord(d, sbd::RegistryRowRecord(i, 1), rowStates[i].selected == 0 ? 1 : 0);
     TintRegistryRecord(d, sbd::RegistryRowRecord(i, 1), highlight);
+    if (i != namedParams.cursor) continue;
+    SetDisplayRecordNumber(this, sbd::kRegistryDerivedRecord, DeriveSlotStatsValues(&record));
+    SlotStatsEntry& sum = record.entries[kSlotTotalEntry];
+    for (int32_t j = 0; j < 4; ++j)
+      SetDisplayRecordNumber(this, sbd::kRegistrySummaryRecord + j, ShownFigure(SlotSwitchValue(&sum, j)));
+    for (int32_t j = 0; j < 6; ++j)
+      SetDisplayRecordNumber(this, sbd::kRegistrySummaryRecord + 4 + j,
+                             int32_t(SlotSwitchValue(&sum, sbd::kRegistrySummaryWords[j])));
   }
 }
 

@@ -144,6 +144,7 @@ void PanelFadeStartTimedB(ScreenSetBPanel* panel, int32_t n);
 // The panel's picture at its fade's level; nothing at fade zero, while
 // finished or while the motion cue suppresses drawing.
 void DrawScreenSetBPanel(ScreenSetBPanel* panel);
+inline void DrawPanelPicture(ScreenSetBPanel* panel) { DrawScreenSetBPanel(panel); }
 // Stores the id into the first free (-1) word of the slot table; nothing
 // when the table is full.
 void AddToSlotTable50(ScreenSetBPanel* panel, int32_t id);

@@ -45,6 +45,12 @@ void SetSceneOverlayShown(int32_t show) {
     panel_elements::SetHidden(scene, r, show == 0 ? 1 : 0);
 }
 
+void ShowSetBFrame(int32_t show) {
+  SetSceneOverlayShown(show);
+  Object2D* scene = GetIndexedEntry13(gDisplaySlotHub, sbd::kDisplaySlot);
+  if (scene != nullptr) panel_elements::SetGroupHidden(scene, sbd::kFrameLayer, show == 0 ? 1 : 0);
+}
+
 void SetSceneInfoShown(int32_t show) {
   Object2D* scene = GetIndexedEntry13(gDisplaySlotHub, sbd::kDisplaySlot);
   if (scene == nullptr) return;

@@ -38,6 +38,9 @@ SpriteView* ControllerPictureExtra(ScreenSetBController* ctl, int32_t n);
 // display slot 9 holds the scene, records 3..15 hidden when show is 0 and
 // shown otherwise. Nothing without the root.
 void SetSceneOverlayShown(int32_t show);
+// `ShowSetBFrame`: the overlay shown or hidden as SetSceneOverlayShown
+// does, and layer 107 with it (when the scene is loaded).
+void ShowSetBFrame(int32_t show);
 // Records 13 and 15 hidden when show is 0, else shown (when the scene is
 // loaded).
 void SetSceneInfoShown(int32_t show);

@@ -14,6 +14,7 @@
 #include "flow/match/match_hub.h"
 #include "tools/fixtures/item_registry_writer.h"
 #include "ui/draw2d/scene2d_records.h"
+#include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/panels/catalogue_gallery_panel.h"
 #include "ui/screen_set_b/panels/list_navigation.h"
@@ -24,10 +25,12 @@
 #include "ui/screen_set_b/set_b_data.h"
 #include "ui/screen_set_b/tests/set_b_world.h"
 #include "ui/screen_set_common/panel_elements.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace {
 
 namespace sbd = set_b_data;
+namespace scd = screen_set_common_data;
 
 class GalleryEntry final : public CatalogueEntry {
  public:
@@ -211,6 +214,31 @@ TEST_F(CatalogueGalleryTest, ReEntryComesBackToTheSavedEntry) {
     EXPECT_EQ(p->listState.cursorRow, row);
     EXPECT_EQ(p->listState.scrollOffset, first);
   }
+}
+
+TEST_F(CatalogueGalleryTest, ThePictureIsDrawnOnceTheListIsLoadedAndTheFadeIsUp) {
+  CatalogueGalleryPanel* p = Open();  // waiting: sub-state 5
+  p->fade.current = scd::kFadeFull;
+  auto drawn = [&] {
+    for (const Draw2DCall& c : Draw2DObjectCalls())
+      if (c.nodeIndex == sbd::kGalleryElementIndex) return true;
+    return false;
+  };
+  ClearDraw2DObjectCalls();
+  DrawGalleryPanel(p);
+  EXPECT_FALSE(drawn());  // the list is not loaded yet
+  p->StepGalleryPanel();  // 5: the catalogue reset
+  Holds(2);
+  p->StepGalleryPanel();  // 6: settled, the list loaded
+  ASSERT_GE(p->subState, 7);
+  p->fade.current = scd::kFadeFull;  // the fade in has run
+  ClearDraw2DObjectCalls();
+  DrawGalleryPanel(p);
+  EXPECT_TRUE(drawn());
+  p->fade.current = scd::kFadeZero;  // fade zero: nothing
+  ClearDraw2DObjectCalls();
+  DrawGalleryPanel(p);
+  EXPECT_FALSE(drawn());
 }
 
 }  // namespace

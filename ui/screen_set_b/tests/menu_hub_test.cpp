@@ -81,7 +81,7 @@ TEST_F(MenuHubTest, AFreshControllerOpensTheMainPageOnItemZero) {
   EXPECT_EQ(hub_->namedParams.axisA.cursor, 0);
   EXPECT_EQ(hub_->namedParams.axisA.count, sbd::kHubMainCount);
   EXPECT_EQ(hub_->ownDesc.panelId, sbd::kHubElementIndex);
-  EXPECT_NE(hub_->namedParams.buttonBits & sbd::kMenuButtonBit, 0u);
+  EXPECT_NE(hub_->namedParams.buttonMask & sbd::kMenuButtonBit, 0u);
   for (const int32_t layer : sbd::kHubPageLayers)
     EXPECT_EQ(panel_elements::Group(SetBScene(), layer)->hidden, 1u);
 }

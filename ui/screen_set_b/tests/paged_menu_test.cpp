@@ -68,7 +68,7 @@ TEST_F(PagedMenuTest, AFreshMenuOpensOnTheMainPageAtItemZero) {
     EXPECT_EQ(menu_->namedParams.axisA.count, c->mainCount);
     EXPECT_EQ(menu_->namedParams.axisA.wrap, 1);
     EXPECT_EQ(menu_->ownDesc.panelId, c->elementIndex);
-    EXPECT_NE(menu_->namedParams.buttonBits & sbd::kMenuButtonBit, 0u);
+    EXPECT_NE(menu_->namedParams.buttonMask & sbd::kMenuButtonBit, 0u);
   }
 }
 

@@ -102,8 +102,12 @@ TEST_F(RegistryListTest, NoEntryOfTheKindHidesEveryRow) {
   for (int32_t k = 0; k < sbd::kRegistryRows; ++k)
     for (const int32_t w : {0, 1, 2, 3, 12}) EXPECT_EQ(Hidden(k, w), 1u) << k << " " << w;
   EXPECT_NE(Rec(sbd::kRegistryCaptionRecords[0]).content, nullptr);
-  for (const int32_t layer : sbd::kRegistryShownLayers)
-    EXPECT_EQ(panel_elements::Group(SetBScene(), layer)->hidden, 0u);
+  // Layer 98 stays shown; with nothing listed the frame (layer 107 and the
+  // overlay records 3..15) is hidden by the refresh.
+  EXPECT_EQ(panel_elements::Group(SetBScene(), sbd::kRegistryShownLayers[0])->hidden, 0u);
+  EXPECT_EQ(panel_elements::Group(SetBScene(), sbd::kFrameLayer)->hidden, 1u);
+  for (int32_t r = sbd::kOverlayShownFirst; r <= sbd::kOverlayShownLast; ++r)
+    EXPECT_EQ(Rec(r).hidden, 1u) << r;
 }
 
 TEST_F(RegistryListTest, FewerThanFiveEntriesShowOnlyTheirRows) {

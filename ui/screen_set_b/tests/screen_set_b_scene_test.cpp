@@ -10,14 +10,19 @@
 #include "engine/core/sequence.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
+#include "engine/records/item_inventory.h"
+#include "engine/records/unlock_items.h"
 #include "flow/flow_sequences.h"
 #include "flow/manager/overlay_anim.h"
 #include "match/flow_statics.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/state/game_state_singleton.h"
+#include "ui/records/player_records.h"
 #include "ui/screen_set_a/screen_set_a_sequence.h"
 #include "ui/screen_set_a/set_a_data.h"
+#include "ui/screen_set_b/panels/owned_item_list_panel.h"
 #include "ui/screen_set_b/panels/screen_set_b_host_panel.h"
+#include "ui/screen_set_b/panels/shop_list_panel.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_motion_cue.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
@@ -72,6 +77,20 @@ class ScreenSetBSceneTest : public set_b_test::SetBWorld {
     for (int32_t f = 0; f < limit && SceneRuns() && seq_->commandCode != code; ++f)
       Frame(seq_->commandCode == 8 ? set_a_test::kPadBack : 0);
     return SceneRuns() && seq_->commandCode == code;
+  }
+  // The host's current child, and frames (no button) until a child of the
+  // kind is live and listening.
+  ScreenSetBPanel* Child() const {
+    return SceneRuns() && seq_->hostPanel != nullptr ? seq_->hostPanel->child : nullptr;
+  }
+  bool RunUntilLiveChild(int32_t kind, int32_t limit = 400) {
+    for (int32_t f = 0; f < limit; ++f) {
+      const ScreenSetBPanel* c = Child();
+      if (c != nullptr && c->kindAtConstruction == kind && c->state == 2 && c->namedParams.listenState == 2)
+        return true;
+      Frame();
+    }
+    return false;
   }
   static void ExpectEverythingReleased() {
     EXPECT_EQ(gScreenSetBController, nullptr);
@@ -265,6 +284,78 @@ TEST_F(ScreenSetBSceneTest, TheChoosersFlowObjectIsASetBFlowHost) {
   EXPECT_NE(dynamic_cast<ScreenSetBFlowHost*>(flow), nullptr);
   EXPECT_EQ(flow->IsFlowIdle(), 1u);
   DeletePlayerDataFlow(flow, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Over real frames with the pad: the entry panel's categories page, the
+// shop menu's first item and the paired shop of category 3; confirming the
+// offered item asks, and the accepted answer buys it.
+TEST_F(ScreenSetBSceneTest, TheShopRoadOverRealFramesBuysAnItem) {
+  constexpr int32_t kCategory = 3;
+  for (int32_t k = 0; k < 3; ++k) TableItem(kCategory, k).baseQuantity = 300;
+  SetRecordStoreBalance(1000);
+  Enter(0, 0, 0);
+  ASSERT_TRUE(RunUntilLiveChild(sbd::kEntryPanelKind));
+  for (int32_t k = 0; k < 3; ++k)
+    SetItemStateBits(kCategory, set_a_test::ItemId(kCategory, k), sbd::kItemOffered);
+  Frame(set_a_test::kPadConfirm);  // item 0: the categories' sub-page
+  for (int32_t f = 0; f < 10; ++f) Frame();
+  Frame(set_a_test::kPadConfirm);  // its item 0: the shop menu
+  ASSERT_TRUE(RunUntilLiveChild(sbd::kShopMenuKind));
+  Frame(set_a_test::kPadConfirm);  // main item 0: the paired shop of category 3
+  ASSERT_TRUE(RunUntilLiveChild(sbd::kPairedShopFirstKind));
+  auto* shop = dynamic_cast<PairedItemShopPanel*>(Child());
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->listKind, kCategory);
+  ASSERT_EQ(shop->entryCount, 3);
+  const int32_t owned = CountFilledEntryPairs(GetRecordStoreBase());
+  Frame(set_a_test::kPadConfirm);
+  EXPECT_TRUE(HubShowsText(sbd::kBuyText));
+  AnswerHub(true);
+  Frame();
+  EXPECT_EQ(GetRecordStoreBalance(), 700);
+  EXPECT_EQ(CountFilledEntryPairs(GetRecordStoreBase()), owned + 1);
+  EXPECT_EQ(gScreenSetBController->changedFlag, 1);
+  EXPECT_TRUE(HubShowsText(sbd::kBoughtEquipText));
+  AnswerHub(false);
+  Frame();
+  ASSERT_TRUE(RunToEnd());
+  DeleteHeapObject(SequenceTrackerRef->current, 1);
+}
+
+// Over real frames: the owned-items menu's first item opens the sell list of
+// category 3, where the accepted question sells the owned item.
+TEST_F(ScreenSetBSceneTest, TheSaleRoadOverRealFramesSellsAnOwnedItem) {
+  constexpr int32_t kCategory = 3;
+  const int32_t index = AddOwnedItem(kCategory, set_a_test::ItemId(kCategory, 0), 2);
+  const int32_t value = GetIdEntryValue(GetRecordStoreBase(), index, set_a_test::ItemId(kCategory, 0));
+  ASSERT_GT(value, 0);
+  SetRecordStoreBalance(1000);
+  Enter(0, 0, 0);
+  ASSERT_TRUE(RunUntilLiveChild(sbd::kEntryPanelKind));
+  Frame(set_a_test::kPadConfirm);  // item 0: the categories' sub-page
+  for (int32_t f = 0; f < 10; ++f) Frame();
+  Frame(set_a_test::kPadDown);
+  for (int32_t f = 0; f < 10; ++f) Frame();
+  Frame(set_a_test::kPadConfirm);  // its item 1: the owned-items menu
+  ASSERT_TRUE(RunUntilLiveChild(sbd::kOwnedMenuKind));
+  Frame(set_a_test::kPadConfirm);  // main item 0: the sell list of category 3
+  ASSERT_TRUE(RunUntilLiveChild(sbd::kItemSellFirstKind));
+  auto* sell = dynamic_cast<ItemSellPanel*>(Child());
+  ASSERT_NE(sell, nullptr);
+  ASSERT_EQ(sell->entryCount, 1);
+  Frame(set_a_test::kPadConfirm);
+  EXPECT_TRUE(HubShowsText(sbd::kSellQuestionText));
+  AnswerHub(true);
+  Frame();
+  EXPECT_EQ(GetRecordStoreBalance(), 1000 + value);
+  EXPECT_EQ(sell->entryCount, 0);
+  EXPECT_EQ(gScreenSetBController->changedFlag, 1);
+  ASSERT_TRUE(RunToEnd());
+  DeleteHeapObject(SequenceTrackerRef->current, 1);
 }
 
 }  // namespace
