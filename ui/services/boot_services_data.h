@@ -58,3 +58,8 @@ inline constexpr uint64_t kNotificationServiceAreas = XNOTIFY_SYSTEM;
 // Which of the two directory-index file-name variants the boot loader
 // reads: the game's discs carry the first.
 inline constexpr bool kAlternativeIndexNames = false;
+
+// --- job-group prologues ------------------------------------------------------------
+
+// What a job group's prologue does before the group's handlers run.
+enum class JobGroupPrologueKind : uint32_t { kNone, kA, kB };
