@@ -139,8 +139,7 @@ void RunPostEffectStage(PostEffectStage* stage) {
   for (uint32_t i = 0; i < stage->effectCount; ++i)
     if (EffectBase* effect = stage->effects[i]) handled |= effect->Run();
 
-  if (handled == 0 && GetDeviceServiceSource(gDeviceServiceObject.load()) != 0)
-    DrawTwoTextureCopy(stage);
+  if (handled == 0 && GetDeviceServiceSource(gDeviceServiceObject.load()) != 0) DrawTwoTextureCopy(stage);
 
   RenderContextOp20(ri, cullEnable);
   RenderContextOp16(ri, 1);
