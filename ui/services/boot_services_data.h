@@ -16,14 +16,14 @@ inline constexpr HandlerGroup kDeviceServiceJobGroup = 91;
 inline constexpr uint32_t kRenderJobCount = 7;
 // Per job, in the service's order: its group and its pass words (passSelect,
 // ownView, drawSurface); jobs 2 and 4 are quad jobs.
-struct RenderJobSpec {
+struct RenderJobRow {
   HandlerGroup group;
   bool quad;
   uint32_t passSelect;
   uint32_t ownView;
   uint32_t drawSurface;
 };
-inline constexpr RenderJobSpec kRenderJobs[kRenderJobCount] = {
+inline constexpr RenderJobRow kRenderJobs[kRenderJobCount] = {
     {1, false, 1, 0, 0}, {43, false, 0, 0, 0}, {43, true, 0, 0, 0},  {36, false, 0, 0, 0},
     {36, true, 0, 0, 0}, {45, false, 1, 1, 0}, {90, false, 0, 1, 0},
 };
@@ -58,3 +58,8 @@ inline constexpr uint64_t kNotificationServiceAreas = XNOTIFY_SYSTEM;
 // Which of the two directory-index file-name variants the boot loader
 // reads: the game's discs carry the first.
 inline constexpr bool kAlternativeIndexNames = false;
+
+// --- job-group prologues ------------------------------------------------------------
+
+// What a job group's prologue does before the group's handlers run.
+enum class JobGroupPrologueKind : uint32_t { kNone, kA, kB };

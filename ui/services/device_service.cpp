@@ -19,9 +19,9 @@ namespace {
 // The render services' view of the service: its first job's enabled word.
 DeviceServiceObject gRenderModeView;
 
-JobHandler* MakeRenderJob(const RenderJobSpec& spec) {
-  if (spec.quad) return NewHeapObject<ServiceQuadJob>(spec.group);
-  return NewHeapObject<ServicePassJob>(spec.group, spec.passSelect, spec.ownView, spec.drawSurface);
+JobHandler* MakeRenderJob(const RenderJobRow& row) {
+  if (row.quad) return NewHeapObject<ServiceQuadJob>(row.group);
+  return NewHeapObject<ServicePassJob>(row.group, row.passSelect, row.ownView, row.drawSurface);
 }
 
 void EnableJob(DeviceService* s, uint32_t index) {

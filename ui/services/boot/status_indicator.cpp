@@ -39,6 +39,10 @@ StatusIndicator* CreateTaskStatusIndicator(int32_t mode) {
 
 void TearDownTaskStatusIndicator(StatusIndicator** indicator) {
   if (gStatusIndicatorHooks.rebuildDisplaySlots != nullptr) gStatusIndicatorHooks.rebuildDisplaySlots();
+  FreeTaskStatusIndicator(indicator);
+}
+
+void FreeTaskStatusIndicator(StatusIndicator** indicator) {
   if (*indicator != nullptr) {
     ReleaseStatusIndicator(*indicator);
     (*indicator)->~StatusIndicator();

@@ -42,3 +42,6 @@ void ReleaseStatusIndicator(StatusIndicator* indicator);
 // display slots, releases and frees the indicator and clears the pointer.
 StatusIndicator* CreateTaskStatusIndicator(int32_t mode);
 void TearDownTaskStatusIndicator(StatusIndicator** indicator);
+// The same without the display-slot rebuild, for an owner that goes away
+// while its indicator is up (the screen it would rebuild may be gone too).
+void FreeTaskStatusIndicator(StatusIndicator** indicator);

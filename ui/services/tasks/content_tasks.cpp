@@ -145,9 +145,7 @@ void SetRecordHostStateQuery(RecordHostStateQuery query) { gRecordHostStateQuery
 
 RecordHostStateQuery GetRecordHostStateQuery() { return gRecordHostStateQuery; }
 
-ContentSettleTask::~ContentSettleTask() {
-  if (indicator != nullptr) TearDownTaskStatusIndicator(&indicator);
-}
+ContentSettleTask::~ContentSettleTask() { FreeTaskStatusIndicator(&indicator); }
 
 int32_t ContentSettleTask::Begin() {
   subStep = 0;
@@ -190,9 +188,7 @@ void ContentSettleTask::Update(SystemServiceHub* hub, SystemTaskManager*) {
   }
 }
 
-ContentRefreshTask::~ContentRefreshTask() {
-  if (indicator != nullptr) TearDownTaskStatusIndicator(&indicator);
-}
+ContentRefreshTask::~ContentRefreshTask() { FreeTaskStatusIndicator(&indicator); }
 
 int32_t ContentRefreshTask::Begin() {
   subStep = 0;

@@ -369,6 +369,15 @@ TEST_F(ContentScanTest, SettleShowsTheIndicatorWhileEntriesAreActive) {
   while (more < 100 && SystemTaskStart(&settle) == 0) ++more;
   EXPECT_EQ(settle.indicator, nullptr);
   EXPECT_EQ(gSlotRebuilds, 1);
+  // A task that goes while its indicator is up frees it without a rebuild.
+  gIndicatorReady = 0;
+  {
+    ContentSettleTask gone;
+    SystemTaskReset(&gone);
+    for (int i = 0; i < 3; ++i) SystemTaskStart(&gone);
+    EXPECT_NE(gone.indicator, nullptr);
+  }
+  EXPECT_EQ(gSlotRebuilds, 1);
 }
 
 // A rescan's release child closes exactly the items entries hold.
