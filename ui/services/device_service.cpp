@@ -23,3 +23,7 @@ DeviceService* DeviceServiceInit(void* memory) { return new (memory) DeviceServi
 void CreateDeviceService() { CreateHeapSingleton(gDeviceService, &DeviceServiceInit); }
 
 void DestroyDeviceServiceSingleton() { DestroyHeapSingleton(gDeviceService, &DeleteJobHandler); }
+
+void DeviceServiceRefresh(DeviceService* service) {
+  if (service != nullptr) ++service->refreshes;
+}

@@ -17,7 +17,12 @@ class DeviceService final : public JobHandler {
   ~DeviceService() override;
 
   DeviceServicePart* parts[kDeviceServiceParts] = {};  // null where an allocation failed
+  // `DeviceServiceRefresh` applies the request words; the service keeps
+  // none yet, so the refreshes are counted.
+  uint32_t refreshes = 0;
 };
+// Refreshes the service's device state; nothing for a null service.
+void DeviceServiceRefresh(DeviceService* service);
 
 // Null while absent; the dispatcher's teardown deletes the handler, which
 // clears the pointer.

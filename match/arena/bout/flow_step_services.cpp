@@ -19,3 +19,4 @@ void DestroyMatchIntro() {
   DeleteHeapObject(CurrentMatchIntro, 1);
   CurrentMatchIntro = nullptr;
 }
+void RecordFightStatistics() { ++gFlowStepServiceCalls.fightStatistics; }
