@@ -154,3 +154,11 @@ inline constexpr int32_t kSessionEndCode = 5;
 inline constexpr int32_t kSessionEndCueState = 11;
 // The flow's activity word a network fight end holds (seconds).
 inline constexpr int32_t kNetworkFightEndSeconds = 60;
+
+// The results step (kind 20).
+inline constexpr int32_t kUnlockSequence = 12;  // the sequence whose wins count down
+inline constexpr uint32_t kLadderCounters = 5;
+// The ids flagged when the counter of a ladder index reaches 0, in order
+// (-1 ends a row).
+inline constexpr int32_t kLadderUnlockIds[kLadderCounters][2] = {
+    {20, -1}, {21, -1}, {22, 15}, {23, 0}, {54, 1}};

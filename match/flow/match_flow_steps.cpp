@@ -7,6 +7,7 @@
 #include "match/flow/fight_step.h"
 #include "match/flow/flow_step_support.h"
 #include "match/flow/opening_step.h"
+#include "match/flow/results_step.h"
 #include "match/flow/session_step.h"
 #include "match/flow/victory_steps.h"
 
@@ -26,6 +27,7 @@ int32_t IsMatchFlowStepKind(int32_t kind) {
     case 17:
     case 18:
     case 19:
+    case 20:
       return 1;
     default:
       return 0;
@@ -64,6 +66,8 @@ FlowState* CreateMatchFlowStep(int32_t kind) {
       return NewHeapObject<MatchFlowStep18>();
     case 19:
       return NewHeapObject<MatchFlowStep19>();
+    case 20:
+      return NewHeapObject<MatchFlowStep20>();
     default:
       return nullptr;
   }
