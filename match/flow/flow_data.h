@@ -162,3 +162,9 @@ inline constexpr uint32_t kLadderCounters = 5;
 // (-1 ends a row).
 inline constexpr int32_t kLadderUnlockIds[kLadderCounters][2] = {
     {20, -1}, {21, -1}, {22, 15}, {23, 0}, {54, 1}};
+
+// The introduction's start and the render hook.
+inline constexpr int32_t kIntroCueState = 8;
+inline constexpr uint32_t kIntroFacadeCode = 70177;
+inline constexpr uint32_t kIntroFacadeCodeAlt = 70178;  // when the statics' attribute is 1
+inline constexpr int32_t kRenderHookSequence = 9;

@@ -20,3 +20,4 @@ void DestroyMatchIntro() {
   CurrentMatchIntro = nullptr;
 }
 void RecordFightStatistics() { ++gFlowStepServiceCalls.fightStatistics; }
+int32_t ReadStaticsWord64() { return 0; }

@@ -51,3 +51,7 @@ void DestroyMatchIntro();
 // `RecordFightStatistics`: the finished fight written into the player
 // records; the booking is not built, so the calls are counted.
 void RecordFightStatistics();
+
+// `ReadStaticsWord64`: the attribute byte of the table entry the statics'
+// selection word names. That table is not built, so there is no entry: 0.
+int32_t ReadStaticsWord64();
