@@ -5,9 +5,11 @@
 #include "engine/records/unlock_items.h"
 #include "engine/storage/storage_manager.h"
 #include "flow/manager/load_repair.h"
+#include "flow/manager/states/entry_list_block.h"
 #include "flow/manager/states/owner_pack_loader.h"
 #include "flow/match/match_globals.h"
 #include "flow/match/match_session.h"
+#include "match/data/rule_choices.h"
 #include "match/flow_statics.h"
 #include "title/boot_seams.h"
 #include "title/sequence_switch.h"
@@ -58,6 +60,8 @@ void InstallFlowSeams() {
   SetStorageServices(services);
   InstallTableASelectability();
   SetRepairPlayerRecordHook(&RepairPlayerRecord);
+  // The category menu's entry lists come from the rule set's record tables.
+  SetEntryListFiller(&FillRuleEntryList);
   PlacementResourceHooks placement;
   placement.make = &MakeFighterPlacementResource;
   placement.destroy = &DestroyFighterPlacementResource;
