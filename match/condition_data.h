@@ -119,3 +119,8 @@ inline constexpr int32_t kShrinkPatterns[4][8] = {
 };
 // The tag-bit byte's bit per target element (32 or more: none).
 inline constexpr uint8_t kElementTagBits[19] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 32, 32, 32};
+
+// `HitLevelFromAmount`: the damage a hit must reach for hit levels 0..3
+// (a light hit, a clean hit, a heavy hit, a devastating one); below the
+// first no level.
+inline constexpr int32_t kHitLevelThresholds[4] = {1, 20, 40, 80};

@@ -59,3 +59,7 @@ uint32_t SessionEntryFlagA(const OnlineSessionObject* session) {
 uint32_t StepSessionEnd(OnlineSessionObject* session) {
   return session != nullptr ? session->sessionEnded : 0;
 }
+
+uint32_t SessionReadyQuery(FrontEndState* /*state*/) {
+  return gOnlineSessionObject != nullptr ? gOnlineSessionObject->readyToStart : 0;
+}

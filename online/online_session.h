@@ -72,6 +72,9 @@ uint32_t OnlineSessionReadyStep(OnlineSessionObject* session);
 // The session's end step: non-zero once the session has ended; 0 without
 // a session object.
 uint32_t StepSessionEnd(OnlineSessionObject* session);
+// The session's readiness for the front-end state object: its start
+// answer (`readyToStart`); 0 without a session object.
+uint32_t SessionReadyQuery(struct FrontEndState* state);
 // The session's active word; 0 without a session object.
 uint32_t OnlineSessionActive();
 // The session's hold word; 0 without a session object.

@@ -9,10 +9,12 @@
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/load_repair.h"
 #include "flow/manager/manager_data.h"
+#include "flow/manager/states/entry_list_block.h"
 #include "flow/manager/states/hmcl_pair_holder.h"
 #include "flow/manager/states/owner_pack_loader.h"
 #include "flow/match/match_globals.h"
 #include "flow/match/match_session.h"
+#include "match/data/rule_choices.h"
 #include "match/flow/front_end_services.h"
 #include "match/flow_statics.h"
 #include "match/sound/sound_system.h"
@@ -97,6 +99,8 @@ void InstallFlowSeams() {
   SetStorageServices(services);
   InstallTableASelectability();
   SetRepairPlayerRecordHook(&RepairPlayerRecord);
+  // The category menu's entry lists come from the rule set's record tables.
+  SetEntryListFiller(&FillRuleEntryList);
   PlacementResourceHooks placement;
   placement.make = &MakeFighterPlacementResource;
   placement.destroy = &DestroyFighterPlacementResource;

@@ -8,6 +8,7 @@
 
 RoundCaptionRecord gRoundCaption;
 BreakScreenRecord gBreakScreen;
+FightEndNoticeRecord gFightEndNotice;
 
 namespace {
 constexpr int32_t kFinalRoundCaption = 10;
@@ -60,4 +61,29 @@ void CloseFlowScreen(InGameFlowTask* flow) {
 uint32_t IsFlowScreenDone(InGameFlowTask* flow) {
   (void)flow;
   return 1;
+}
+
+void CloseFlowSidePanels(InGameFlowTask* flow) {
+  if (flow != nullptr) ++gFightEndNotice.sidePanelCloses;
+}
+
+uint32_t ShowFightEndNotice() {
+  const int32_t code = GetGameStatics()->S32(GameStaticsLayout::kResultKind);
+  int32_t notice = 0;
+  switch (code) {
+    case 1:
+    case 2:
+      notice = 1;
+      break;
+    case 3:
+      notice = 3;
+      break;
+    case 6:
+      notice = 6;
+      break;
+    default:
+      return 1;
+  }
+  gFightEndNotice.lastNotice = notice;
+  return 1;  // the notice has no animation yet: done at once
 }

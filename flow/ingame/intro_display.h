@@ -56,6 +56,19 @@ void CloseFlowScreen(InGameFlowTask* flow);
 // 1 when the flow shows no screen or its screen has run out.
 uint32_t IsFlowScreenDone(InGameFlowTask* flow);
 
+// The flow's side panels and its fight-end notice. Neither is built yet:
+// the least forms count the closes and keep the notice asked for, which is
+// done at once.
+struct FightEndNoticeRecord {
+  uint32_t sidePanelCloses = 0;
+  int32_t lastNotice = 0;
+};
+extern FightEndNoticeRecord gFightEndNotice;
+void CloseFlowSidePanels(InGameFlowTask* flow);
+// For the fight end codes 1, 2, 3 and 6 the notice (1, 1, 3, 6) starts and
+// its result is answered; other codes answer 1.
+uint32_t ShowFightEndNotice();
+
 // The caption a round start shows.
 struct RoundCaptionRecord {
   int32_t shownIndex = -1;  // the caption index last shown, -1 none

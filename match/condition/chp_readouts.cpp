@@ -7,6 +7,7 @@
 #include "match/condition/detail/condition_support.h"
 #include "match/condition/task_chp.h"
 #include "match/condition/task_cpro.h"
+#include "match/condition_data.h"
 #include "match/fighter/action_predicates.h"
 
 using namespace chp_detail;
@@ -237,4 +238,12 @@ int32_t ChpThresholdReached(TaskCHP* chp) {
   if (s < v) return 0;
   actor->tallyResult = chp->dataWordB;
   return 1;
+}
+
+int32_t HitLevelFromAmount(const TaskCHP* /*opponent*/, const Actor* /*attacker*/, int32_t amount) {
+  int32_t level = -1;
+  for (int32_t n = 0; n < 4; ++n) {
+    if (amount >= kHitLevelThresholds[n]) level = n;
+  }
+  return level;
 }

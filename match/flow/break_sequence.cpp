@@ -32,7 +32,7 @@ float SceneRateFactor = 1.0f;
 float FightRateFactor = 1.0f;
 float OpeningParamFloat = kStandingHeight;
 
-bool MotionEndReached(const Actor* fighter) {
+bool MotionEndReachedWithLead(const Actor* fighter, float lead) {
   // Waits on a missing fighter or motion task would never end.
   if (fighter == nullptr) return true;
   const auto* lmog = static_cast<const TasklMoG*>(fighter->taskLinks[kTaskLinklMoG]);
@@ -41,10 +41,11 @@ bool MotionEndReached(const Actor* fighter) {
   const PackedRecordView& record = first.motionRef;
   float frames = 0.0f;
   if (record.entriesEnd != nullptr && record.entry != nullptr) frames = float(LoadBE16(record.entry + 8));
-  const float f = kMotionEndFrameStep;
-  const float end = frames * f - f;
+  const float end = frames * kMotionEndFrameStep - lead;
   return !(first.position < end);
 }
+
+bool MotionEndReached(const Actor* fighter) { return MotionEndReachedWithLead(fighter, kMotionEndFrameStep); }
 
 namespace {
 

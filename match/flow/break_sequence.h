@@ -29,6 +29,9 @@ extern float OpeningParamFloat;
 // NaN counts as reached. An empty fighter or one without an 'lMoG' task has
 // nothing to wait for: reached.
 bool MotionEndReached(const Actor* fighter);
+// The same test with the end moved `lead` before the motion's end (n x f -
+// lead); MotionEndReached is the lead of one frame step.
+bool MotionEndReachedWithLead(const Actor* fighter, float lead);
 
 // The break between two rounds, owned by the kind-10 step: both fighters
 // are taken out of play and placed, object scripts repeat while the break

@@ -134,3 +134,37 @@ inline constexpr uint32_t kBreakRuleRecordBytes = 100;
 // The record host's percent slot the break sets.
 inline constexpr uint32_t kBreakPercentSlot = 1;
 inline constexpr uint32_t kBreakEndSound = 50132;
+
+// The fight step (kind 9).
+inline constexpr int32_t kJudgingHoldFrames = 15;
+inline constexpr uint32_t kRestActionBase = 8200;  // + the fighter
+// The lead times before a motion's end (play-position frames): the loser's
+// last motion hands over half a second before its end (a second with the
+// alternative lead), the rest action on its last frame.
+inline constexpr float kLoserLeadTime = 30.0f;
+inline constexpr float kLoserLeadTimeAlt = 60.0f;
+inline constexpr float kRestLeadTime = 2.0f;
+// The flow states the fight-over test asks about.
+inline constexpr int32_t kFlowStateFightOverA = 8;
+inline constexpr int32_t kFlowStateFightOverB = 9;
+inline constexpr int32_t kAbortFightKind = 13;
+inline constexpr uint32_t kSequenceRequestKeep = 10;
+inline constexpr uint32_t kSequenceRequestFight = 2;
+inline constexpr int32_t kSessionEndCode = 5;
+inline constexpr int32_t kSessionEndCueState = 11;
+// The flow's activity word a network fight end holds (seconds).
+inline constexpr int32_t kNetworkFightEndSeconds = 60;
+
+// The results step (kind 20).
+inline constexpr int32_t kUnlockSequence = 12;  // the sequence whose wins count down
+inline constexpr uint32_t kLadderCounters = 5;
+// The ids flagged when the counter of a ladder index reaches 0, in order
+// (-1 ends a row).
+inline constexpr int32_t kLadderUnlockIds[kLadderCounters][2] = {
+    {20, -1}, {21, -1}, {22, 15}, {23, 0}, {54, 1}};
+
+// The introduction's start and the render hook.
+inline constexpr int32_t kIntroCueState = 8;
+inline constexpr uint32_t kIntroFacadeCode = 70177;
+inline constexpr uint32_t kIntroFacadeCodeAlt = 70178;  // when the statics' attribute is 1
+inline constexpr int32_t kRenderHookSequence = 9;

@@ -1,9 +1,11 @@
 #include "match/flow/hit_registration.h"
 
 #include "engine/core/log.h"
+#include "engine/slots/slot_data_tables.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
+#include "match/arena/stage/task_cmvb.h"
 #include "match/condition/task_chp.h"
 #include "match/events/task_cvib.h"
 #include "match/fighter/body_level.h"
@@ -64,9 +66,11 @@ void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_
   // The damage routine takes the free flag and the two move blocks as well;
   // the condition's damage reads only the hit, its class and the attacker.
   const uint32_t hitClass = HitDamageClass(flags);
+  int32_t amount = 0;
   if (TaskCHP* blocker = HitBlockerOf(defender); blocker != nullptr && attacker->hitRecord != nullptr)
-    ApplyHitDamage(blocker, attacker->hitRecord, hitClass, attacker->slotIndex);
+    amount = ApplyHitDamage(blocker, attacker->hitRecord, hitClass, attacker->slotIndex);
   ++attacker->hitsDealt;
+  TriggerHitLevelEffect(attacker, amount);
   RequestActorVibration(attacker, kAttackerVibration);
   RequestActorVibration(defender, kDefenderVibration);
 }
@@ -86,4 +90,20 @@ void RegisterSlotDamage(Actor* source, Actor* actor) {
     // keeps no per-source record yet.
   }
   if (TaskJdgP* card = GetTaskJdgP(source->auxTaskList)) AddJudgeClassCount(card, kSlotDamageJudgeClass, 1);
+}
+
+void TriggerHitLevelEffect(Actor* attacker, int32_t amount) {
+  const SlotDataTables* rules = gSlotDataTables;
+  if (rules == nullptr || rules->table0 == nullptr || attacker == nullptr || attacker->opponent == nullptr)
+    return;
+  const int32_t level = HitLevelFromAmount(HitBlockerOf(attacker->opponent), attacker, amount);
+  if (level < 0) return;
+  const SlotDataTable<GameDataRecord0>* table = rules->table0;
+  // A level the loaded table has no entry for gives no effect.
+  if (table->rows == nullptr || level >= table->count) {
+    EngineLog().warn("hit level {} outside the level table", level);
+    return;
+  }
+  const GameDataRecord0& entry = table->rows[level];
+  if (entry.word8 != 0) TriggerArenaCmvb(entry.word0, int32_t(entry.word8), entry.float12);
 }

@@ -53,3 +53,10 @@ inline constexpr int32_t kSlotDamageJudgeClass = 3;
 // ends the step there. The source's scorecard ('JdgP', second task list)
 // gets one event of class 3. Nothing at all without a 'CHP ' or 'CPRO' task.
 void RegisterSlotDamage(Actor* source, Actor* actor);
+
+// The hit-level step: the level the damage amount reaches against the
+// attacker's opponent picks an entry of the rule set's level table, whose
+// effect (value B non-zero) the stage's 'CMVB' task runs. Nothing without
+// the level table or an opponent; a level past the table's entries is
+// refused with a log line.
+void TriggerHitLevelEffect(Actor* attacker, int32_t amount);

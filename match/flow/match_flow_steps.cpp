@@ -4,7 +4,10 @@
 #include "match/flow/break_step.h"
 #include "match/flow/early_steps.h"
 #include "match/flow/fight_end_steps.h"
+#include "match/flow/fight_step.h"
+#include "match/flow/flow_step_support.h"
 #include "match/flow/opening_step.h"
+#include "match/flow/results_step.h"
 #include "match/flow/session_step.h"
 #include "match/flow/victory_steps.h"
 
@@ -15,6 +18,7 @@ int32_t IsMatchFlowStepKind(int32_t kind) {
     case 5:
     case 7:
     case 8:
+    case 9:
     case 10:
     case 11:
     case 12:
@@ -23,6 +27,7 @@ int32_t IsMatchFlowStepKind(int32_t kind) {
     case 17:
     case 18:
     case 19:
+    case 20:
       return 1;
     default:
       return 0;
@@ -41,6 +46,10 @@ FlowState* CreateMatchFlowStep(int32_t kind) {
       return NewHeapObject<MatchFlowStep7>();
     case 8:
       return NewHeapObject<MatchFlowStep8>();
+    case 9:
+      // The network variant when the network match word is exactly 1.
+      if (NetworkMatchWord() == 1) return NewHeapObject<MatchFlowStep9B>();
+      return NewHeapObject<MatchFlowStep9A>();
     case 10:
       return NewHeapObject<MatchFlowStep10>();
     case 11:
@@ -57,6 +66,8 @@ FlowState* CreateMatchFlowStep(int32_t kind) {
       return NewHeapObject<MatchFlowStep18>();
     case 19:
       return NewHeapObject<MatchFlowStep19>();
+    case 20:
+      return NewHeapObject<MatchFlowStep20>();
     default:
       return nullptr;
   }

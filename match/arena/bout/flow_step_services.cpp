@@ -19,3 +19,5 @@ void DestroyMatchIntro() {
   DeleteHeapObject(CurrentMatchIntro, 1);
   CurrentMatchIntro = nullptr;
 }
+void RecordFightStatistics() { ++gFlowStepServiceCalls.fightStatistics; }
+int32_t ReadStaticsWord64() { return 0; }

@@ -13,6 +13,7 @@ struct FlowStepServiceCalls {
   uint32_t userTableRuns = 0;
   uint32_t copyRootSlotBytes = 0;
   uint32_t defaultPlacements = 0;
+  uint32_t fightStatistics = 0;
 };
 extern FlowStepServiceCalls gFlowStepServiceCalls;
 
@@ -46,3 +47,11 @@ extern MatchIntro* CurrentMatchIntro;
 // When a record is held: its displays released, the record freed, the
 // global cleared.
 void DestroyMatchIntro();
+
+// `RecordFightStatistics`: the finished fight written into the player
+// records; the booking is not built, so the calls are counted.
+void RecordFightStatistics();
+
+// `ReadStaticsWord64`: the attribute byte of the table entry the statics'
+// selection word names. That table is not built, so there is no entry: 0.
+int32_t ReadStaticsWord64();

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/heap_object.h"
+#include "engine/slots/slot_data_tables.h"
 #include "match/actor_table.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/match_clock.h"
 #include "match/condition/hit_record.h"
+#include "match/condition/task_chp.h"
 #include "match/condition/tests/condition_test_support.h"
+#include "match/condition_data.h"
 
 namespace {
 
@@ -156,6 +159,47 @@ TEST_F(SlotDamageTest, GuardsOfTheSourceAndTheActor) {
   EXPECT_EQ(b_.chp->totalCurrent, full);
   EXPECT_EQ(Events(), 0);
   RegisterSlotDamage(nullptr, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HitLevelTest, TheAmountReachesTheLevelsThresholds) {
+  struct Case {
+    int32_t amount, level;
+  };
+  const Case cases[] = {{0, -1},
+                        {kHitLevelThresholds[0], 0},
+                        {kHitLevelThresholds[1] - 1, 0},
+                        {kHitLevelThresholds[1], 1},
+                        {kHitLevelThresholds[2], 2},
+                        {kHitLevelThresholds[3], 3},
+                        {100000, 3},
+                        {-5, -1}};
+  for (const Case& c : cases) EXPECT_EQ(HitLevelFromAmount(nullptr, nullptr, c.amount), c.level) << c.amount;
+}
+
+TEST(HitLevelTest, WithoutTheLevelTableOrAnOpponentNothingHappens) {
+  Actor attacker;
+  Actor opponent;
+  SlotDataTables* saved = gSlotDataTables;
+  gSlotDataTables = nullptr;
+  TriggerHitLevelEffect(&attacker, 100);  // no rule set
+  SlotDataTables tables;
+  gSlotDataTables = &tables;
+  TriggerHitLevelEffect(&attacker, 100);  // no level table
+  const GameDataRecord0 rows[1] = {{1, 0.0f, 5, 2.0f, 0.0f}};
+  SlotDataTable<GameDataRecord0> levels{0, 1, rows};
+  tables.table0 = &levels;
+  TriggerHitLevelEffect(&attacker, 100);  // no opponent
+  attacker.opponent = &opponent;
+  // Level 3 lies past the table's one entry: refused, no effect.
+  TriggerHitLevelEffect(&attacker, 100);
+  TriggerHitLevelEffect(&attacker, kHitLevelThresholds[0]);  // entry 0: the stage has no 'CMVB' task
+  attacker.opponent = nullptr;
+  gSlotDataTables = saved;
+  SUCCEED();
 }
 
 }  // namespace

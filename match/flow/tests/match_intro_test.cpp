@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/records/intro_seen_flag.h"
+#include "match/flow/intro_start.h"
 #include "match/flow/tests/flow_steps_fixture.h"
 #include "match/ring/ring_word_pair.h"
 #include "online/front_end_state.h"
@@ -275,6 +276,61 @@ TEST_F(MatchIntroTest, ANetworkSessionIsConfiguredAndABusySessionHoldsTheStep) {
   gOnlineSessionObject = nullptr;
   gFrontEndState = nullptr;
   gNetSessionSettings = NetSessionSettings{};
+}
+
+}  // namespace
+
+namespace {
+
+using namespace flow_steps_test;
+
+class RenderHookTest : public FlowStepsTest {
+ protected:
+  RenderHookTest() {
+    gRenderFrameHook.pending = 0;
+    gRenderFrameHook.current = 0;
+    Statics()->SetS32(G::kNextSequenceCode, kRenderHookSequence);
+  }
+  ~RenderHookTest() override {
+    gRenderFrameHook.pending = 0;
+    gRenderFrameHook.current = 0;
+  }
+};
+
+TEST_F(RenderHookTest, TheHookIsDueOnlyWithNoneSetInSequenceNine) {
+  EXPECT_EQ(IsRenderHookDue(), 1);
+  gRenderFrameHook.current = 5;
+  EXPECT_EQ(IsRenderHookDue(), 0);  // a current hook
+  gRenderFrameHook.current = 0;
+  Statics()->SetS32(G::kNextSequenceCode, 8);
+  EXPECT_EQ(IsRenderHookDue(), 0);
+}
+
+TEST_F(RenderHookTest, FinishingSetsTheHookOnlyWhenDueWhileSetAlwaysReplacesIt) {
+  int finished = 0;
+  FinishWithRenderHook(&finished, [](void* o) { ++*static_cast<int*>(o); });
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(gRenderFrameHook.pending.load(), StaticRenderHookAddress());
+  gRenderFrameHook.pending = 9;
+  FinishWithRenderHook(&finished, [](void* o) { ++*static_cast<int*>(o); });
+  EXPECT_EQ(finished, 2);
+  EXPECT_EQ(gRenderFrameHook.pending.load(), 9u);  // a pending hook stays
+  SetRenderHook();
+  EXPECT_EQ(gRenderFrameHook.pending.load(), StaticRenderHookAddress());
+}
+
+TEST_F(MatchIntroTest, TheIntroductionStartsWithTheFightersInputOff) {
+  OnlineSessionObject session;
+  gOnlineSessionObject = &session;
+  root_->lastPart.sharedFrameMode = 1;
+  root_->lastPart.onlineSessionWord = 1;  // a network match: no arena pass
+  CurrentMatchIntro = &intro_;
+  StartIntroPresentation(nullptr);
+  EXPECT_EQ(intro_.introDone, 0u);  // begun
+  EXPECT_EQ(GlobalI, 1u);
+  EXPECT_EQ(session.onlineIntroFlag, 1u);
+  CurrentMatchIntro = nullptr;
+  gOnlineSessionObject = nullptr;
 }
 
 }  // namespace

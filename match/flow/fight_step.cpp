@@ -1,0 +1,287 @@
+#include "match/flow/fight_step.h"
+
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "flow/ingame/in_game_flow_task.h"
+#include "flow/ingame/intro_display.h"
+#include "flow/match/match_session.h"
+#include "match/actors/actor.h"
+#include "match/arena/bout/flow_step_services.h"
+#include "match/arena/bout/handler_chain.h"
+#include "match/arena/bout/match_clock.h"
+#include "match/fighter/action_predicates.h"
+#include "match/fighter/action_request.h"
+#include "match/fighter/action_variants.h"
+#include "match/flow/break_sequence.h"
+#include "match/flow/flow_data.h"
+#include "match/flow/flow_fades.h"
+#include "match/flow/flow_step_support.h"
+#include "match/flow/round_handler_entry.h"
+#include "match/flow_statics.h"
+#include "match/sound/cue_state_service.h"
+#include "match/tasks/task_dwmg.h"
+#include "online/front_end_state.h"
+#include "online/net_params.h"
+#include "online/online_session.h"
+#include "render/display_timing.h"
+#include "ui/services/device_service.h"
+#include "ui/services/device_service_requests.h"
+
+// `AltLeadWord` is the fight sequence's `MatchWordF` (match/arena/bout/
+// match_clock.h); the round handler list is the scene's handler chain:
+// `RunRoundHandlers` / `EndRoundHandlers` / `CloseRoundHandlers` are its
+// steps A and B and its end.
+
+namespace {
+
+int32_t FightEndCode() { return GetGameStatics()->S32(GameStaticsLayout::kResultKind); }
+uint32_t NetworkPlayWord() { return gGameRoot != nullptr ? GetGameRootPart()->sharedFrameMode : 0; }
+
+// The fighter may be sent to its rest action: not in its after-math or
+// guard state, unless it is in action 2080 or 2081.
+bool MaySendToRest(const Actor* fighter) {
+  const bool held = ActorActionCheckAfterMath(fighter) != 0 || IsActionIn2150To2153OrState22(fighter) != 0;
+  const bool repeat = IsActionId2080(fighter) != 0 || IsActionId2081(fighter) != 0;
+  return !(held && !repeat);
+}
+
+}  // namespace
+
+void MatchFlowStep9::Enter() { AddRoundHandlerEntry(this); }
+void MatchFlowStep9::Update() { UpdateFightStep(this); }
+void MatchFlowStep9::OnFightExit() { EndFightWithCode7(this); }
+int32_t MatchFlowStep9::WaitRoundEndB() { return WaitFightersRestMotion(this); }
+int32_t MatchFlowStep9::WaitLoserMotion() { return WaitLoserMotionEnd(this); }
+int32_t MatchFlowStep9::WaitRoundEndA() { return GatherFightersAtRoundEnd(this); }
+int32_t MatchFlowStep9::IsFightOver() { return CheckFightOverByFlow(this); }
+int32_t MatchFlowStep9::ConfirmFightEnd() { return FightEndIsFinal(this); }
+int32_t MatchFlowStep9::FlowOverHookA() { return FightEndReached(this); }
+int32_t MatchFlowStep9::FlowOverHookB() { return FightEndReached(this); }
+
+void UpdateFightStep(MatchFlowStep9* step) {
+  if (step->stepFinished != 0) return;
+  const int32_t r = StepFightEnd(step);
+  if (r == 0 && step->holdActive == 0) {
+    if (step->ConfirmFightEnd() != 0) {
+      if (HandlerChain* list = gSceneHandlerTable) {
+        StepHandlerChainB(list);  // EndRoundHandlers
+        EndHandlerChain(list);    // CloseRoundHandlers
+      }
+      RecordFightStatistics();
+    }
+    ChooseFightNextKind(step);
+    if (step->holdActive == 0) step->stepFinished = 1;
+  }
+  if (step->holdActive != 0) {
+    const int32_t old = step->holdFrames;
+    step->holdFrames = old - 1;
+    if (old == 0) step->stepFinished = 1;
+  }
+}
+
+void ChooseFightNextKind(MatchFlowStep9* step) {
+  switch (FightEndCode()) {
+    case 5:
+      step->phase = 10;
+      break;
+    case 4:
+      step->holdActive = 1;
+      step->holdFrames = kJudgingHoldFrames;
+      step->phase = 18;
+      break;
+    case 1:
+    case 2:
+      step->phase = 19;
+      break;
+    default:
+      step->phase = 15;
+      break;
+  }
+}
+
+int32_t StepFightEnd(MatchFlowStep9* step) {
+  if (FightEndCode() == 0 && (NetworkPlayWord() != 0 || ClockHoldWord == 0)) {
+    ++MatchClockFrames;  // `RoundTickWord`
+    FightTickWord.fetch_add(1);
+  }
+  if (HandlerChain* list = gSceneHandlerTable) StepHandlerChainA(list);  // RunRoundHandlers
+  switch (step->endState) {
+    case 0:
+      if (step->IsFightOver() != 0) {
+        if (NetworkMatchWord() != 0) CloseFlowSidePanels(InGameFlowHolder);
+        switch (FightEndCode()) {
+          case 5:
+            step->endState = 1;
+            break;
+          case 1:
+          case 2:
+            step->endState = GetGameStatics()->S8(GameStaticsLayout::kLoserIndex) != -1 ? 3 : 4;
+            break;
+          case 4:
+            step->endState = 4;
+            break;
+          default:
+            step->endState = 6;
+            break;
+        }
+      }
+      break;
+    case 1:
+      if (step->WaitRoundEndA() != 0) step->endState = 2;
+      break;
+    case 2:
+      if (step->WaitRoundEndB() != 0) step->endState = 4;
+      break;
+    case 3:
+      if (step->WaitLoserMotion() != 0) step->endState = 4;
+      break;
+    case 4:
+      FadeOutToBlack(SceneFadeTask());
+      step->endState = 5;
+      break;
+    case 5:
+      if (FadeFinished(SceneFadeTask()) != 0) step->endState = 6;
+      break;
+    case 6:
+      return 0;
+    default:
+      break;
+  }
+  if (step->endState != 0) return 1;
+  const int32_t exit = step->QueryFightExit();
+  if (exit == 0) return 1;
+  step->exitCode = exit;
+  if (exit == 4) return 1;
+  step->OnFightExit();
+  sequenceMarkA = 2;  // `FightOutcomeWord`: ended locally
+  return 0;
+}
+
+int32_t WaitLoserMotionEnd(MatchFlowStep9* /*step*/) {
+  // The slot byte read unsigned; ActorAt answers null past the table.
+  Actor* loser = ActorAt(int32_t(GetGameStatics()->U8(GameStaticsLayout::kLoserIndex)));
+  if (loser == nullptr) return 1;
+  const float lead = MatchWordF == 0 ? kLoserLeadTime : kLoserLeadTimeAlt;
+  if (!MotionEndReachedWithLead(loser, lead)) return 0;
+  if (TaskDWMG* engagement = GetTaskDWMG(loser)) DeleteTask(engagement, 1);
+  return 1;
+}
+
+int32_t GatherFightersAtRoundEnd(MatchFlowStep9* /*step*/) {
+  int32_t count = 0;
+  for (int32_t i = 0; i < 2; ++i) {
+    const Actor* fighter = ActorAt(i);
+    // An empty entry is in no state.
+    if (fighter == nullptr) continue;
+    if (IsActionIdValueIn20500To20523(fighter->actionId) != 0 || ActorActionCheckAfterMath(fighter) != 0 ||
+        IsActionIn2150To2153OrState22(fighter) != 0 || IsActionId2080(fighter) != 0 ||
+        IsActionId2081(fighter) != 0)
+      ++count;
+  }
+  if (count != 2) return 0;
+  for (int32_t i = 0; i < 2; ++i) {
+    Actor* fighter = ActorAt(i);
+    if (MaySendToRest(fighter)) PostMotionRequestReset(fighter, kRestActionBase + uint32_t(i));
+  }
+  return 1;
+}
+
+int32_t WaitFightersRestMotion(MatchFlowStep9* /*step*/) {
+  for (int32_t i = 0; i < 2; ++i) {
+    Actor* fighter = ActorAt(i);
+    if (fighter == nullptr) continue;
+    const int32_t rest = int32_t(kRestActionBase) + i;
+    if (fighter->actionId == rest) {
+      if (MotionEndReachedWithLead(fighter, kRestLeadTime)) return 1;
+    } else if (MaySendToRest(fighter)) {
+      PostMotionRequestReset(fighter, uint32_t(rest));
+    }
+  }
+  return 0;
+}
+
+int32_t CheckFightOverByFlow(MatchFlowStep9* step) {
+  if (ForcedFightEndWord.load() != 0) return 1;
+  if (GameModeWord.load(std::memory_order_relaxed) == kNoCueGameMode) return 0;
+  const InGameFlowTask* flow = InGameFlowHolder;
+  if (flow == nullptr) return 0;
+  if (flow->stateCode == kFlowStateFightOverA) return step->FlowOverHookA();
+  if (flow->stateCode == kFlowStateFightOverB) return step->FlowOverHookB();
+  return 0;
+}
+
+int32_t AbortFightStep(MatchFlowStep9* step) {
+  step->phase = kAbortFightKind;
+  step->stepFinished = 1;
+  return 0;
+}
+
+int32_t FightEndIsFinal(MatchFlowStep9* /*step*/) { return FightEndCode() == 5 ? 0 : 1; }
+
+void EndFightWithCode7(MatchFlowStep9* /*step*/) {
+  GameStatics* statics = GetGameStatics();
+  statics->SetS32(GameStaticsLayout::kResultKind, kLocalFightEndCode);
+  statics->SetU32(GameStaticsLayout::kFightTicks, uint32_t(FightTickWord.load()));
+  if (statics->S32(GameStaticsLayout::kNextSequenceCode) == kSpecialIntroSequence) PlayerRecordTableRun();
+}
+
+int32_t FightEndReached(MatchFlowStep9* /*step*/) {
+  const int32_t code = FightEndCode();
+  if (code == 0) return 0;
+  if (code == 5) return 1;
+  RaiseFlowActiveWord();
+  const int32_t hold = int32_t(gDisplayTiming.frameRate) * kNetworkFightEndSeconds;
+  if (NetworkMatchWord() != 0 && FlowActiveWord < hold) FlowActiveWord = hold;
+  GetGameStatics()->SetU32(GameStaticsLayout::kFightTicks, uint32_t(FightTickWord.load()));
+  return ShowFightEndNotice() != 0 ? 1 : 0;
+}
+
+void SetFightSequenceRequest() {
+  GameStatics* statics = GetGameStatics();
+  if (statics->U32(GameStaticsLayout::kSequenceRequest) == kSequenceRequestKeep) return;
+  statics->SetU32(GameStaticsLayout::kSequenceRequest, kSequenceRequestFight);
+  statics->SetU8(GameStaticsLayout::kSkipActorRebuild, 1);
+}
+
+void RequestFightSequence(MatchFlowStep9* /*step*/) { SetFightSequenceRequest(); }
+
+void AddRoundHandlerEntry(MatchFlowStep9* /*step*/) {
+  if (GameModeWord.load(std::memory_order_relaxed) != 1) return;
+  const ScopedThreadHeap last(uint32_t(LastHeapIndex()));
+  // A failed allocation links nothing.
+  if (RoundHandlerEntry* entry = NewHeapObject<RoundHandlerEntry>()) {
+    if (PushRoundHandlerEntry(nullptr, entry) == nullptr) DeleteHeapObject(entry, 1);
+  }
+}
+
+MatchFlowStep9A::MatchFlowStep9A() { DeviceServiceRefresh(gDeviceService); }
+int32_t MatchFlowStep9A::FlowOverHookB() { return SessionFightOver(this); }
+
+int32_t SessionFightOver(MatchFlowStep9A* step) {
+  OnlineSessionObject* session = gOnlineSessionObject;
+  if (session == nullptr) return 0;
+  if (session->endSeen == 0) {
+    const int32_t reached = FightEndReached(step);
+    if (reached != 0 && FightEndCode() == kSessionEndCode) {
+      StepSessionEnd(session);
+      return 1;
+    }
+    session->endSeen = reached != 0 ? 1 : 0;
+  }
+  if (StepSessionEnd(session) == 0) return 0;
+  sequenceMarkA = 1;  // `FightOutcomeWord`: ended through the session
+  GetGameStatics()->SetU8(GameStaticsLayout::kResultSpare, 0);
+  if (CueStateService* service = GetCueService()) SetCueState(service, kSessionEndCueState);
+  ApplyNetParams(gFrontEndState, 0, nullptr);
+  return 1;
+}
+
+int32_t SessionReadyWait(MatchFlowStep9B* step) {
+  if (step->readyWord != 0) return 0;
+  if (NetworkPlayWord() == 0) return 1;
+  if (gOnlineSessionObject != nullptr && SessionReadyQuery(gFrontEndState) != 0) step->readyWord = 1;
+  return 0;
+}
+
+int32_t IsSessionReadyClear(const MatchFlowStep9B* step) { return step->readyWord == 0 ? 1 : 0; }

@@ -1,0 +1,85 @@
+// Match-flow kind 9: the fight. The base counts fight time, pumps the round
+// handler list and, once a hook reports the fight over, plays a short
+// ending chosen by the fight end code, fades to black and finishes; the
+// fight then hands over to the break (10), the judging screen (18), the
+// victory (19) or kind 15. Two variants: 9B in a network match, 9A
+// otherwise. Game thread, inside the runner's update.
+#pragma once
+
+#include <cstdint>
+
+#include "match/flow/flow_state_machine.h"
+
+// The base. `phase` holds the kind that follows the fight. The hooks, in
+// their slot order after the six of the step protocol; which body fills
+// which slot is the game image's data, so this is our table:
+//   OnFightExit      EndFightWithCode7 (a fight left early ends with code 7)
+//   WaitRoundEndB    WaitFightersRestMotion
+//   WaitLoserMotion  WaitLoserMotionEnd
+//   WaitRoundEndA    GatherFightersAtRoundEnd
+//   IsFightOver      CheckFightOverByFlow
+//   ConfirmFightEnd  FightEndIsFinal
+//   FlowOverHookA    FightEndReached (the flow's state 8)
+//   FlowOverHookB    the variant's: 9A SessionFightOver, 9B FightEndReached
+//   QueryFightExit   0: no exit request
+// The entry adds the round's handler entry (AddRoundHandlerEntry).
+class MatchFlowStep9 : public FlowState {
+ public:
+  MatchFlowStep9() : FlowState(9) {}  // ConstructFightStepBase
+  void Enter() override;
+  void Update() override;  // UpdateFightStep
+  int32_t Finished() override { return stepFinished != 0 ? 1 : 0; }
+  int32_t ChosenNextId() override { return phase; }
+
+  virtual void OnFightExit();
+  virtual int32_t WaitRoundEndB();
+  virtual int32_t WaitLoserMotion();
+  virtual int32_t WaitRoundEndA();
+  virtual int32_t IsFightOver();
+  virtual int32_t ConfirmFightEnd();
+  virtual int32_t FlowOverHookA();
+  virtual int32_t FlowOverHookB();
+  virtual int32_t QueryFightExit() { return 0; }
+
+  uint32_t stepFinished = 0;
+  int32_t exitCode = 0;
+  int32_t endState = 0;
+  uint32_t holdActive = 0;
+  int32_t holdFrames = 0;
+};
+void UpdateFightStep(MatchFlowStep9* step);
+// 1 while the fight end machine is busy, 0 once it finished or the fight is
+// left.
+int32_t StepFightEnd(MatchFlowStep9* step);
+void ChooseFightNextKind(MatchFlowStep9* step);
+
+// 9A: other matches; its construction refreshes the storage devices.
+class MatchFlowStep9A : public MatchFlowStep9 {
+ public:
+  MatchFlowStep9A();
+  int32_t FlowOverHookB() override;  // SessionFightOver
+};
+int32_t SessionFightOver(MatchFlowStep9A* step);
+
+// 9B: network matches, with the session's ready word.
+class MatchFlowStep9B : public MatchFlowStep9 {
+ public:
+  MatchFlowStep9B() = default;
+  uint32_t readyWord = 0;
+};
+int32_t SessionReadyWait(MatchFlowStep9B* step);
+int32_t IsSessionReadyClear(const MatchFlowStep9B* step);
+// Both variants.
+void RequestFightSequence(MatchFlowStep9* step);
+
+// The hook bodies and fight-end routines.
+int32_t WaitLoserMotionEnd(MatchFlowStep9* step);
+int32_t GatherFightersAtRoundEnd(MatchFlowStep9* step);
+int32_t WaitFightersRestMotion(MatchFlowStep9* step);
+int32_t CheckFightOverByFlow(MatchFlowStep9* step);
+int32_t AbortFightStep(MatchFlowStep9* step);
+int32_t FightEndIsFinal(MatchFlowStep9* step);
+void EndFightWithCode7(MatchFlowStep9* step);
+int32_t FightEndReached(MatchFlowStep9* step);
+void SetFightSequenceRequest();
+void AddRoundHandlerEntry(MatchFlowStep9* step);

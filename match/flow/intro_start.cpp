@@ -1,0 +1,48 @@
+#include "match/flow/intro_start.h"
+
+#include "engine/game_root.h"
+#include "match/arena/bout/arena_scene_reset.h"
+#include "match/arena/bout/flow_step_services.h"
+#include "match/arena/stage/stage_builder.h"
+#include "match/fighter/forwarders.h"
+#include "match/flow/cope_handlers.h"
+#include "match/flow/flow_data.h"
+#include "match/flow/flow_step_support.h"
+#include "match/flow/match_intro.h"
+#include "match/sound/cue_state_service.h"
+#include "online/online_session.h"
+#include "render/render_hook.h"
+#include "render/render_thread.h"
+
+StaticRenderHookRecord StaticRenderHook;
+
+uintptr_t StaticRenderHookAddress() { return reinterpret_cast<uintptr_t>(&StaticRenderHook); }
+
+void StartIntroPresentation(void* /*object*/) {
+  if (NetworkMatchWord() == 0) ResetArenaScene(1);  // ArenaSceneUpdate
+  // Without a current introduction there is nothing to begin.
+  if (CurrentMatchIntro != nullptr) BeginMatchIntro(CurrentMatchIntro);
+  SetCopeTasksActive(0);
+  if (gGameRoot != nullptr && GetGameRootPart()->sharedFrameMode != 0 && IsOnlineSessionObjectPresent() == 1)
+    gOnlineSessionObject->onlineIntroFlag = 1;
+  if (CueStateService* service = GetCueService()) SetCueState(service, kIntroCueState);
+  FacadeCallA();
+  const uint32_t code = ReadStaticsWord64() == 1 ? kIntroFacadeCodeAlt : kIntroFacadeCode;
+  FacadeSelect(1, code, 1);
+}
+
+int32_t IsRenderHookDue() {
+  if (GetRenderHook(gRenderThread.load()) != 0) return 0;
+  if (GetGameStatics()->S32(GameStaticsLayout::kNextSequenceCode) != kRenderHookSequence) return 0;
+  // `bootRegistryHold`: the boot registry's first word.
+  const BootRegistryObject* registry = gBootRegistryObject;
+  if (registry != nullptr && registry->head != 0) return 0;
+  return 1;
+}
+
+void SetRenderHook() { SetRenderObjectWordA(gRenderThread.load(), StaticRenderHookAddress()); }
+
+void FinishWithRenderHook(void* object, void (*finish)(void* object)) {
+  if (finish != nullptr) finish(object);
+  if (IsRenderHookDue() == 1) SetRenderHook();
+}

@@ -1,0 +1,139 @@
+#include "match/flow/results_step.h"
+
+#include "base/blob.h"
+#include "engine/game_root.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/slot_data.h"
+#include "engine/records/slot_record_host.h"
+#include "engine/records/unlock_store.h"
+#include "engine/slots/category_ids.h"
+#include "flow/ingame/in_game_flow_task.h"
+#include "match/actors/actor.h"
+#include "match/arena/bout/flow_step_services.h"
+#include "match/flow/flow_data.h"
+#include "match/flow/flow_step_support.h"
+#include "match/flow_statics.h"
+#include "online/per_user_online_table.h"
+
+// The record store base's first words are the ladder's counter block: the
+// category, the index, then one win counter per index (the unlock
+// requirements' condition words). The statics' changed word is the
+// progress mark (`progressDirty`); a root slot's word 240 its
+// `unlockThreshold` (-1 off).
+
+namespace {
+
+int32_t NextSequence() { return GetGameStatics()->S32(GameStaticsLayout::kNextSequenceCode); }
+
+int32_t LoadWord(const uint8_t* base, size_t word) { return int32_t(LoadBE32(base + 4 * word)); }
+void StoreWord(uint8_t* base, size_t word, int32_t value) { StoreBE32(base + 4 * word, uint32_t(value)); }
+
+}  // namespace
+
+void CountDownUnlock() {
+  const GameStatics* statics = GetGameStatics();
+  const uint8_t winner = statics->U8(GameStaticsLayout::kWinnerIndex);
+  if (NextSequence() != kUnlockSequence || winner == 0xFF) return;
+  Actor* fighter = ActorAt(0);
+  uint8_t* base = GetRecordStoreBase();
+  if (fighter == nullptr || base == nullptr) return;
+  StoreWord(base, 0, CategoryOfId(uint32_t(fighter->characterCode)));
+  if (int32_t(int8_t(winner)) != fighter->tableIndex) return;
+  const int32_t index = LoadWord(base, 1);
+  // A saved ladder index outside the five counters counts nothing.
+  if (index < 0 || index >= int32_t(kLadderCounters)) return;
+  const size_t counterWord = 2 + size_t(index);
+  int32_t counter = LoadWord(base, counterWord);
+  // GetRootSlot answers null outside the table's 33 entries.
+  const RootSlotEntry* slot = GetRootSlot(GetEntry80Byte4(1));
+  if (slot == nullptr) return;
+  const int32_t threshold = slot->S32(SlotDataLayout::kWord240);
+  if (threshold == -1 || counter < threshold) return;
+  if (counter != 0) {
+    --counter;
+    StoreWord(base, counterWord, counter);
+  }
+  if (counter != 0) return;
+  for (int32_t id : kLadderUnlockIds[index]) {
+    if (id >= 0) SetIdFlagBits(id, 1);
+  }
+}
+
+void ResultsBookkeeping() {
+  if (NextSequence() != kUnlockSequence || ActorAt(0) == nullptr) return;
+  CountDownUnlock();
+  if (uint8_t* statics = GetRecordStoreStatics()) StoreBE32(statics + RecordStaticsLayout::kChangedWord, 1);
+}
+
+void MatchFlowStep20::Enter() { EnterResultsStep(this); }
+void MatchFlowStep20::Update() { UpdateResultsStep(this); }
+
+void EnterResultsStep(MatchFlowStep20* step) {
+  ResultsBookkeeping();
+  PlayerRecordTableRun();
+  UserTableRun();
+  InGameFlowTask* flow = InGameFlowHolder;
+  const PerUserOnlineTable* online = GetGlobalContextEntry();
+  // `onlineResultsWord`: the first per-user record's session mode word.
+  if (NetworkMatchWord() != 0 && online != nullptr && online->sessionModeWord == 1) {
+    if (flow != nullptr) SwitchScreenState4(flow);
+    step->phase = 0;
+  } else {
+    if (flow != nullptr) SwitchScreenState5(flow);
+    step->phase = 1;
+  }
+}
+
+int32_t ResultsWaitReady(MatchFlowStep20* /*step*/) {
+  InGameFlowTask* flow = InGameFlowHolder;
+  // Without a flow there is no interim screen to wait for.
+  if (flow == nullptr) return 1;
+  if (flow->resultWords[1] != 1) return 0;  // `resultsReady`
+  SwitchScreenState5(flow);
+  return 1;
+}
+
+int32_t ResultsTakeChoice(MatchFlowStep20* step) {
+  const InGameFlowTask* flow = InGameFlowHolder;
+  if (flow == nullptr) return 0;
+  GameStatics* statics = GetGameStatics();
+  switch (flow->resultWords[2]) {  // `resultsChoice`
+    case 1:
+      statics->SetU8(GameStaticsLayout::kResultCode, 1);
+      step->nextKind = 15;
+      return 1;
+    case 2:
+      statics->SetU8(GameStaticsLayout::kResultCode, 2);
+      step->nextKind = 15;
+      return 1;
+    case 3:
+      statics->SetU8(GameStaticsLayout::kResultCode, 0);
+      step->nextKind = 15;
+      return 1;
+    case 4:
+      SlotHostNotify();
+      statics->SetU8(GameStaticsLayout::kResultExtra, 1);
+      step->nextKind = 13;
+      return 1;
+    case 5:
+      statics->SetU8(GameStaticsLayout::kResultCode, 4);
+      step->nextKind = 15;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void UpdateResultsStep(MatchFlowStep20* step) {
+  switch (step->phase) {
+    case 0:
+      if (ResultsWaitReady(step) == 1) step->phase = 1;
+      break;
+    case 1:
+      if (ResultsTakeChoice(step) == 1) step->phase = 2;
+      break;
+    default:
+      break;
+  }
+}
