@@ -33,8 +33,10 @@ inline void ClearGlobalA() { GlobalA = -1; }
 // online sequences. The boot sets it to 1 after ResetFlowStatics. Read by
 // the stage's drawing on the job workers and by the CMIF manager's thread.
 extern std::atomic<uint32_t> GameModeWord;
-// `ClockHoldWord` (`SecondModeFlag`): while 0 the fight clock runs.
+// `ClockHoldWord` (`SecondModeFlag`, `ModeCompanionWord`: the word beside
+// the game mode word): while 0 the fight clock runs.
 extern uint32_t ClockHoldWord;
+inline constexpr uint32_t& ModeCompanionWord = ClockHoldWord;
 // `LocalFightWord`: the argument of ResetSceneGlobalsWith; non-zero sends the
 // match flow from kind 8 to kind 11 instead of 9.
 extern uint32_t LocalFightWord;

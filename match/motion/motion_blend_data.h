@@ -48,3 +48,9 @@ inline constexpr float kCrossFadeRate = -0.1f;
 // The layer command of code 10 carries its time in hundredths of a frame;
 // layer times are in half frames.
 inline constexpr float kLayerCommandTimeScale = 0.02f;
+// The shortest rotation between two directions: a cross product shorter
+// than this (parallel or opposite directions) gives the identity, and so
+// does an angle strictly inside the two bounds (no turn worth making).
+inline constexpr float kShortArcLengthThreshold = 1.0e-6f;
+inline constexpr float kShortArcAngleLow = -1.0e-4f;
+inline constexpr float kShortArcAngleHigh = 1.0e-4f;

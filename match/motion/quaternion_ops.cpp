@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/angles.h"
+#include "engine/math/matrix.h"
 #include "match/motion/motion_blend_data.h"
 
 namespace {
@@ -73,22 +74,47 @@ void FloatKernelA(Vector4* out, const Vector4& axis, float angle) {
 }
 
 void QuaternionProduct(Vector4* out, const Vector4& a, const Vector4& b) {
-  const Vector4 r{
-      a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-      a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-      a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-      a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
-  };
-  *out = r;
+  // The matrix of a, built before anything is written (out may be a or b).
+  Matrix4 m;
+  m.at(0, 0) = a.w, m.at(0, 1) = a.z, m.at(0, 2) = -a.y, m.at(0, 3) = -a.x;
+  m.at(1, 0) = -a.z, m.at(1, 1) = a.w, m.at(1, 2) = a.x, m.at(1, 3) = -a.y;
+  m.at(2, 0) = a.y, m.at(2, 1) = -a.x, m.at(2, 2) = a.w, m.at(2, 3) = -a.z;
+  m.at(3, 0) = a.x, m.at(3, 1) = a.y, m.at(3, 2) = a.z, m.at(3, 3) = a.w;
+  TransformVectorByTransposeInto(out, m, b);
 }
 
-void FloatKernelD(Vector4* out, float x, float y, float z) {
-  const Vector4 qx{std::sin(x * 0.5f), 0.0f, 0.0f, std::cos(x * 0.5f)};
-  const Vector4 qy{0.0f, std::sin(y * 0.5f), 0.0f, std::cos(y * 0.5f)};
-  const Vector4 qz{0.0f, 0.0f, std::sin(z * 0.5f), std::cos(z * 0.5f)};
-  Vector4 r;
-  QuaternionProduct(&r, qy, qx);
-  QuaternionProduct(out, qz, r);
+void QuatFromEulerAngles(Vector4* out, float ax, float ay, float az) {
+  constexpr float kHalf = 0.5f;
+  const Vector4 qx{std::sin(ax * kHalf), 0.0f, 0.0f, std::cos(ax * kHalf)};
+  const Vector4 qy{0.0f, std::sin(ay * kHalf), 0.0f, std::cos(ay * kHalf)};
+  const Vector4 qz{0.0f, 0.0f, std::sin(az * kHalf), std::cos(az * kHalf)};
+  QuaternionProduct(out, qz, qy);
+  QuaternionProduct(out, *out, qx);
+}
+
+void FloatKernelD(Vector4* out, float x, float y, float z) { QuatFromEulerAngles(out, x, y, z); }
+
+void QuatFromTwoVectors(Vector4* out, const Vector4& a, const Vector4& b) {
+  const Vector4 identity{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 c = Cross(a, b);
+  if (Vec3Length(Vector3{c.x, c.y, c.z}) < kShortArcLengthThreshold) {
+    *out = identity;
+    return;
+  }
+  FloatKernelR(&c);
+  float d = a.z * b.z;
+  d = d + a.x * b.x;
+  d = d + a.y * b.y;
+  if (d > 1.0f) {
+    *out = identity;
+    return;
+  }
+  const float theta = float(std::acos(double(d)));
+  if (theta > kShortArcAngleLow && theta < kShortArcAngleHigh) {
+    *out = identity;
+    return;
+  }
+  FloatKernelA(out, c, theta);
 }
 
 void FloatKernelI(const Vector4& q, Matrix4* m) {

@@ -19,9 +19,18 @@ void FloatKernelB(const Vector4& q, Matrix4* out);
 // and h = angle x the key-rate factor, the half angle. A zero axis gives
 // (0, 0, 0, cos(h)).
 void FloatKernelA(Vector4* out, const Vector4& axis, float angle);
-// out = the quaternion of Rx(x) x Ry(y) x Rz(z) (the rotation
-// MatrixRotationEulerVector builds, X applied first) from three angles.
+// out = qz x qy x qx, the product taken as (qz x qy) x qx: a point turns
+// about x first, then y, then z (the rotation MatrixRotationEulerVector
+// builds).
+void QuatFromEulerAngles(Vector4* out, float ax, float ay, float az);
+// QuatFromEulerAngles of three angles, or of a vector's x, y and z.
 void FloatKernelD(Vector4* out, float x, float y, float z);
+inline void FloatKernelD(Vector4* out, const Vector4& v) { QuatFromEulerAngles(out, v.x, v.y, v.z); }
+// out = the shortest rotation that turns the unit vector a onto b: the
+// identity when a x b is shorter than the threshold (equal or opposite
+// directions), when a . b exceeds 1 or when the angle lies strictly inside
+// the bounds (motion_blend_data.h).
+void QuatFromTwoVectors(Vector4* out, const Vector4& a, const Vector4& b);
 // Rows 0..2 of m = the rotation of the quaternion (MatrixFromQuaternion's
 // rows); the translation row is kept.
 void FloatKernelI(const Vector4& q, Matrix4* m);
@@ -31,8 +40,8 @@ void FloatKernelI(const Vector4& q, Matrix4* m);
 // nearly opposite ones through the quaternion perpendicular to q0. out may
 // alias q0 or q1.
 void FloatKernelJ(Vector4* out, const Vector4& q0, const Vector4& q1, float t);
-// out = a x b (Hamilton product, a on the left): rotating by b, then by a.
-// out may alias a or b.
+// out = a x b (Hamilton product, a on the left): rotating by b, then by a;
+// computed as the row vector b times the matrix of a. out may alias a or b.
 void QuaternionProduct(Vector4* out, const Vector4& a, const Vector4& b);
 // out = the quaternion of m's rotation (rows 0..2, columns 0..2): the
 // inverse of FloatKernelB, giving q or -q (the same rotation).

@@ -1,7 +1,10 @@
 #include <cstring>
 
 #include "engine/game_root.h"
+#include "match/actors/actor.h"
+#include "match/flow_statics.h"
 #include "match/sound/cue_state_service.h"
+#include "match/sound/task_sfxe.h"
 
 namespace {
 
@@ -101,4 +104,19 @@ void PlayEventCue(uint32_t id) {
     FormatCueName(&name, id, 0, 0);
     s->eventPlayer->Play(&name);
   }
+}
+
+void MarkActionSoundCue(TaskSFXE* sfxe, Actor* other) {
+  if (sfxe == nullptr || sfxe->watchedActor == nullptr || other == nullptr) return;
+  bool found = false;
+  for (uint16_t id : kReactionActionIds) {
+    if (sfxe->watchedActor->actionId == id) {
+      found = true;
+      break;
+    }
+  }
+  CueStateService* s = GetCueService();
+  if (s == nullptr || (s->flags & (kCueFlagEventMuted | kCueFlagReactionMuted)) != 0 || !found) return;
+  sfxe->reactionRequest = 1;
+  sfxe->requestStamp = ModeCompanionWord;
 }

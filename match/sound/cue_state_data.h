@@ -52,3 +52,8 @@ inline constexpr MusicKindCue kMusicKindCues[] = {{0, "music_title"},   {1, "mus
                                                   {11, "music_menu_b"}, {12, "music_menu_c"}};
 // Percent of a cue's volume at level 1.0.
 inline constexpr float kSoundCueLevelPercent = 100.0f;
+// The actions whose sound the watched actor's 'SFXE' component reacts to
+// (the reaction list): the opponent's taunts and big throws, 20 ids.
+inline constexpr uint16_t kReactionActionIds[20] = {2040, 2041, 2042, 2043, 2044, 2045, 2046,
+                                                    2047, 2048, 2049, 3100, 3101, 3102, 3103,
+                                                    3104, 3105, 3106, 3107, 3108, 3109};

@@ -227,4 +227,12 @@ uint32_t LookupCueRemap(const CueRemapTable* table, uint32_t* out, uint32_t n);
 void PlayBankCue(uint32_t id);
 void PlayBankCueInto(uint32_t* handle, uint32_t id);
 void PlayEventCue(uint32_t id);
+class TaskSFXE;
+class Actor;
+// The reaction-sound check of an actor's 'SFXE' component: when the
+// component's watched actor and the other actor are set, the watched
+// actor's current action is on the reaction list and the service exists
+// with neither mute flag (0x2, 0x8): reaction request 1, stamped with the
+// mode companion word.
+void MarkActionSoundCue(TaskSFXE* sfxe, Actor* other);
 uint32_t GetSoundData(CueSoundSystem* system, CueSoundData** out);

@@ -21,6 +21,11 @@ class TaskSFXE : public TaskBase {
   virtual void StopAll();
 
   Actor* actor;
+  // The reaction-sound check (MarkActionSoundCue) sets the request and its
+  // stamp when the watched actor's action is one of the reaction list's.
+  uint32_t reactionRequest = 0;
+  Actor* watchedActor = nullptr;
+  uint32_t requestStamp = 0;
 };
 
 // The task's contact cue for the partner; nothing for a null task, a task

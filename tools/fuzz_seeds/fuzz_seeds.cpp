@@ -625,6 +625,36 @@ void Match(std::vector<Seed>& seeds) {
                      atts(255, 0, {3, 1, 48, 5, 49, 0x34, 0x12, 1, 0xFF, 10, 0x34, 0x12, 28, 0})});
     seeds.push_back({"fuzz_atts", "filtered_cut.bin", atts(10, 1, {48, 5, 3, 1, 10, 0x34})});
   }
+  {
+    // Animation 1 for the stage-prop animator (a jump, a pose, moves) and
+    // the tracks of group 1 for the channel task (a key, commands).
+    fixtures::MotionBankSpec props;
+    props.lengthTable.assign(256, 0);
+    props.lengthTable[5] = 3;
+    fixtures::MotionSpec anim;
+    anim.id = 1;
+    anim.frameCount = 12;
+    const float pos[3] = {10.0f, 20.0f, 30.0f};
+    const float angles[3] = {0.5f, 1.0f, -2.0f};
+    anim.blocks[0] = fixtures::ObjectFrameWriter().MoveRoot(2, 100, -50, 25).MoveNode(2, 1, 5, 5, 5).Block();
+    anim.blocks[1] = fixtures::ObjectFrameWriter().Pose(3, pos, angles).BlockWithHeader({5, 0, 0});
+    anim.blocks[3] =
+        fixtures::ObjectFrameWriter().MoveRootFloat(1, 1.5f, 2.5f, 3.5f).Retarget(0, 1, 2, 3).Block();
+    anim.blocks[5] = fixtures::ObjectFrameWriter().BlockWithHeader(fixtures::ObjectJumpByte(1));
+    props.motions.push_back(anim);
+    fixtures::MotionSpec track;
+    track.id = 1;
+    track.b = 10;
+    track.frameCount = 20;
+    const int16_t turn[3] = {1000, -2000, 3000};
+    const uint16_t values[3] = {256, 512, 128};
+    track.blocks[0] =
+        fixtures::CmolRecordWriter().Command(159, {1, 0, 1, 0}).Key(1, pos, turn, values).Record();
+    track.blocks[2] = fixtures::CmolRecordWriter().Command(200, {1}).Key(0, pos, turn, values).Record();
+    track.blocks[4] = fixtures::CmolRecordWriter().Command(10, {0, 0}).Record();
+    props.motions.push_back(track);
+    seeds.push_back({"fuzz_stage_props", "props.bank", fixtures::WriteMotionBank(props)});
+  }
 }
 
 // 'S4AT' event streams: control byte 0 (the title's length table, gate

@@ -9,6 +9,8 @@
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/task_gstg.h"
+#include "match/fighter/keyed_tables.h"
+#include "match/stage/stage_collections.h"
 #include "match/tasks/task_objm.h"
 
 namespace {
@@ -44,13 +46,25 @@ void BuildObjectModelTasks(TaskgSTG* stage, const PachHandle* pack) {
       HeapFree(gSharedDataHolder->slots[kObjectRecordsSlot], kAllocArray);
     gSharedDataHolder->slots[kObjectRecordsSlot] = records;
   }
+  // The stage data object: a bank of track records over the records, kept
+  // (and published) only while the shared data keeps the records.
+  stage->stageDataBank = MotionBank{};
+  stage->stageData.banks[0] = nullptr;
+  if (FillSkmySbmyRecord(&stage->stageDataBank, ByteView(records, size)))
+    stage->stageData.banks[0] = &stage->stageDataBank;
+  gStageDataHolder = gSharedDataHolder != nullptr ? &stage->stageData : nullptr;
   for (int32_t k = 0; k < kStageObjectCount; ++k) {
     ModelRenderNode* node = stage->nodeA[k];
     uint16_t key = stage->partRecords[k].objectParam;
     if (node == nullptr || key == 0) continue;
     SetNodeEnabled(node, 0);
     SetNodeEnabled(stage->nodeB[k], 0);
-    if (gTestRecordThroughA == nullptr || gTestRecordThroughA(records, key, 0, 0) == 0) continue;
+    // The stage data object accepts the ids it holds a track of (a provider
+    // installed by the records' owner answers instead).
+    const int32_t accepted = gTestRecordThroughA != nullptr
+                                 ? gTestRecordThroughA(records, key, 0, 0)
+                                 : TestRecordThroughA(&stage->stageData, key, 0, 0);
+    if (accepted == 0) continue;
     if (TaskOBJM* task = NewHeapObject<TaskOBJM>(key, 0u, 0u, node)) {
       task->modeWord = kObjmStageMode;
       stage->Append(task);
@@ -58,7 +72,11 @@ void BuildObjectModelTasks(TaskgSTG* stage, const PachHandle* pack) {
     SetNodeEnabled(node, 1);
     SetNodeEnabled(stage->nodeB[k], 1);
   }
-  if (gSharedDataHolder == nullptr) HeapFree(records, kAllocArray);
+  if (gSharedDataHolder == nullptr) {
+    stage->stageData.banks[0] = nullptr;
+    stage->stageDataBank = MotionBank{};
+    HeapFree(records, kAllocArray);
+  }
 }
 
 void BuildObjectBodyTasks(TaskgSTG* stage) {

@@ -27,6 +27,7 @@
 #include "match/ring/stage_part_table.h"
 #include "match/ring/task_ring.h"
 #include "match/ring/task_rope.h"
+#include "match/stage/stage_collections.h"
 #include "match/task_tags.h"
 #include "match/tasks/stage_anim_object.h"
 #include "render/context/render_interface.h"
@@ -145,7 +146,11 @@ TaskgSTG::~TaskgSTG() {
     tripIndexDataB[k] = nullptr;  // pointed into the data just freed
     tripIndexBytes[k] = 0;
   }
-  // The object records the stage published in the shared data's slot 2.
+  // The object records the stage published in the shared data's slot 2,
+  // and the stage data object over them.
+  if (gStageDataHolder == &stageData) gStageDataHolder = nullptr;
+  stageData.banks[0] = nullptr;
+  stageDataBank = MotionBank{};
   if (gSharedDataHolder != nullptr && gSharedDataHolder->slots[2] != nullptr) {
     HeapFree(gSharedDataHolder->slots[2], kAllocArray);
     gSharedDataHolder->slots[2] = nullptr;

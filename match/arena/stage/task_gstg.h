@@ -22,6 +22,7 @@
 #include "match/arena/arena_object.h"
 #include "match/arena/stage/stage_part_record.h"
 #include "match/collision/stage_collision.h"
+#include "match/fighter/keyed_tables.h"
 
 class GraphicsResource;
 class ModelRenderNode;
@@ -118,6 +119,10 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   uintptr_t creationParams[3];     // two words and the resource's parameter block
   uint32_t creationParamSize = 0;  // bytes of that block (its reads stay inside)
   StageAnimObject* objectTable[kStageObjectTableSize] = {};
+  // The stage data object over the object records (pack key 30001) while
+  // the shared data keeps them: the animations of the 'OBJM' tasks.
+  MotionBank stageDataBank;
+  MotionTable stageData;
   ModelRenderNode* specialNodeA = nullptr;  // key 5000
   RenderNodeB* specialNodeB = nullptr;
   StageConfig* configObject = nullptr;  // key 50010

@@ -11,8 +11,10 @@
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/tests/stage_build_support.h"
 #include "match/collision/task_trip.h"
+#include "match/stage/stage_collections.h"
 #include "match/tasks/stage_anim_object.h"
 #include "match/tasks/task_objm.h"
+#include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/trip_data_writer.h"
 
 namespace {
@@ -226,6 +228,41 @@ TEST_F(ArenaPartsTest, ObjectTasksByParameterAndLetter) {
   EXPECT_EQ(gSharedDataHolder->slots[2], nullptr);  // freed with the stage
   DestroySharedDataHolder(flags);
   gTestRecordThroughA = nullptr;
+}
+
+// Without a provider installed, the stage data object over the object
+// records decides: a parameter with a track there gets its 'OBJM' task,
+// which reads the stage data object; it goes with the stage.
+TEST_F(ArenaPartsTest, TheObjectRecordsAreTheStageDataObjectOfTheAnimators) {
+  gTestRecordThroughA = nullptr;
+  uint32_t flags[kSharedDataSlots];
+  CreateSharedDataHolder(flags);
+  fixtures::MotionBankSpec bank;
+  fixtures::MotionSpec animation;
+  animation.id = 9;
+  animation.frameCount = 4;
+  animation.blocks[0] = fixtures::ObjectFrameWriter().MoveRoot(0, 100, 0, 0).Block();
+  bank.motions = {animation};
+  fixtures::StagePackSpec recipe;
+  recipe.layoutText = fixtures::WriteLayoutText({{2, {"m(9)"}}, {5, {"m(8)"}}});
+  recipe.otherEntries = {{2, {1}}, {5, {1}}, {30001, fixtures::WriteMotionBank(bank)}};
+  TaskgSTG* stage = Build(recipe);
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ(gStageDataHolder, &stage->stageData);
+  std::vector<int32_t> animated;
+  TaskOBJM* task = nullptr;
+  for (TaskBase* m = static_cast<TaskBase*>(stage)->next; m != nullptr; m = m->next) {
+    if (m->tag != FourCC("OBJM")) continue;
+    task = static_cast<TaskOBJM*>(m);
+    animated.push_back(task->animationId);
+  }
+  EXPECT_EQ(animated, std::vector<int32_t>{9});
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(task->stageData, &stage->stageData);
+  EXPECT_EQ(task->modeWord, 2u);
+  DeleteStage();
+  EXPECT_EQ(gStageDataHolder, nullptr);
+  DestroySharedDataHolder(flags);
 }
 
 }  // namespace

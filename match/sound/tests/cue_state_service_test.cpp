@@ -451,4 +451,46 @@ TEST_F(CueStateServiceTest, Code6CallsTheConsoleRoutineUntilItIsDone) {
   EXPECT_EQ(service_.systemCallWord, 0u);
 }
 
+TEST_F(CueStateServiceTest, TheReactionCheckMarksTheListedActionsUnlessMuted) {
+  Actor watched, other;
+  TaskSFXE sfxe(&other);
+  sfxe.watchedActor = &watched;
+  ModeCompanionWord = 77;
+  struct Case {
+    uint16_t action;
+    uint32_t flags;
+    bool withOther;
+    uint32_t marked;
+  };
+  const Case cases[] = {
+      {kReactionActionIds[0], 0, true, 1},
+      {kReactionActionIds[19], 0, true, 1},
+      {uint16_t(kReactionActionIds[0] + 1000), 0, true, 0},
+      {kReactionActionIds[3], kCueFlagEventMuted, true, 0},
+      {kReactionActionIds[3], kCueFlagReactionMuted, true, 0},
+      {kReactionActionIds[3], 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    sfxe.reactionRequest = 0;
+    sfxe.requestStamp = 0;
+    watched.actionId = c.action;
+    service_.flags = c.flags;
+    MarkActionSoundCue(&sfxe, c.withOther ? &other : nullptr);
+    EXPECT_EQ(sfxe.reactionRequest, c.marked);
+    EXPECT_EQ(sfxe.requestStamp, c.marked != 0 ? 77u : 0u);
+  }
+  // Without the service nothing is marked; without a watched actor neither.
+  watched.actionId = kReactionActionIds[0];
+  service_.flags = 0;
+  gCueService = nullptr;
+  MarkActionSoundCue(&sfxe, &other);
+  EXPECT_EQ(sfxe.reactionRequest, 0u);
+  gCueService = &service_;
+  sfxe.watchedActor = nullptr;
+  MarkActionSoundCue(&sfxe, &other);
+  EXPECT_EQ(sfxe.reactionRequest, 0u);
+  ModeCompanionWord = 0;
+}
+
 }  // namespace

@@ -302,3 +302,51 @@ TEST_F(CmolTest, UnlistedCodesAndFadesAndRenderSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// One bank holds both kinds of track (the fuzz seeds' recipe): the
+// stage-prop animation 1 (moves, a pose behind a header, a jump back) and
+// the channel tracks of group 1; the channel task runs over it at 25 Hz.
+TEST_F(CmolTest, OneBankServesTheChannelTracksBesideAnAnimation) {
+  gDisplayTiming.frameRate = 25;
+  fixtures::MotionBankSpec recipe;
+  recipe.lengthTable.assign(256, 0);
+  recipe.lengthTable[5] = 3;
+  fixtures::MotionSpec anim;
+  anim.id = 1;
+  anim.frameCount = 12;
+  const float pos[3] = {10.0f, 20.0f, 30.0f};
+  const float angles[3] = {0.5f, 1.0f, -2.0f};
+  anim.blocks[0] = fixtures::ObjectFrameWriter().MoveRoot(2, 100, -50, 25).Block();
+  anim.blocks[1] = fixtures::ObjectFrameWriter().Pose(3, pos, angles).BlockWithHeader({5, 0, 0});
+  anim.blocks[5] = fixtures::ObjectFrameWriter().BlockWithHeader(fixtures::ObjectJumpByte(1));
+  recipe.motions.push_back(anim);
+  fixtures::MotionSpec track;
+  track.id = 1;
+  track.b = 10;
+  track.frameCount = 20;
+  const int16_t turn[3] = {1000, -2000, 3000};
+  const uint16_t values[3] = {256, 512, 128};
+  track.blocks[0] = CmolRecordWriter().Command(159, {1, 0, 1, 0}).Key(1, pos, turn, values).Record();
+  recipe.motions.push_back(track);
+  const std::vector<uint8_t> bytes = fixtures::WriteMotionBank(recipe);
+  MotionBank bank;
+  ASSERT_TRUE(FillSkmySbmyRecord(&bank, ByteView(bytes)));
+  MotionTable table;
+  table.banks[0] = &bank;
+  TaskCMOL* task = Make(&table);
+  for (uint32_t k = 0; k < uint32_t(kCmolChannelCount); ++k)
+    ResetCmolChannel(task, k, 1, 0, kCmolBindCodes[k], 0);
+  for (int u = 0; u < 40; ++u) CmolFrameRun(task);
+  EXPECT_EQ((std::vector<uint32_t>(task->switches, task->switches + 4)), (std::vector<uint32_t>{1, 0, 1, 0}));
+  // The key behind the listed command is not read: the command's record is
+  // fetched again and then the next frame's.
+  EXPECT_EQ(task->currentPosition[2].x, 0.0f);
+  EXPECT_EQ(task->values[2].current.x, 0.0f);
+  // Channel 0's key (1, 0, 0) is the animation's: the same key space.
+  EXPECT_TRUE(task->channels[0].track);
+  EXPECT_FALSE(task->channels[1].track);
+}
+
+}  // namespace
