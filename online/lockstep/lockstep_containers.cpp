@@ -19,10 +19,20 @@ uint32_t ByteQueue::Write(const uint8_t* bytes, uint32_t n) {
 }
 
 void ByteQueue::Remove(uint32_t offset, uint32_t n) {
+  if (n == 0 || n >= size_) {
+    if (base_ != nullptr) std::memset(base_, 0, size_);
+    used_ = 0;
+    return;
+  }
   if (offset >= used_) return;
-  if (n > used_ - offset) n = used_ - offset;
-  std::memmove(base_ + offset, base_ + offset + n, used_ - offset - n);
-  used_ -= n;
+  if (uint64_t(offset) + n < size_) {
+    std::memmove(base_ + offset, base_ + offset + n, size_ - offset - n);
+    std::memset(base_ + size_ - n, 0, n);
+    used_ = used_ > offset + n ? used_ - n : offset;
+  } else {
+    std::memset(base_ + offset, 0, size_ - offset);
+    used_ = offset;
+  }
 }
 
 uint32_t IncomingQueueWriteEntry(ByteQueue* queue, uint32_t connection, const uint8_t* header,
@@ -267,3 +277,74 @@ uint32_t FrameList::Has(uint16_t value) const {
   }
   return 0;
 }
+
+// ---------------------------------------------------------------------------
+
+uint32_t PeerBufferInit(ByteQueue* buffer, uint8_t* storage, uint32_t capacity) {
+  buffer->GiveMemory(storage, capacity);
+  return 1;
+}
+
+uint32_t PeerBufferAppend(ByteQueue* buffer, const uint8_t* source, uint32_t n) {
+  return buffer->Write(source, n);
+}
+
+uint8_t* PeerBufferAt(const ByteQueue* buffer, uint32_t offset) {
+  if (buffer->Base() == nullptr || offset > buffer->Capacity()) return nullptr;
+  return buffer->Base() + offset;
+}
+
+uint32_t PeerBufferFree(const ByteQueue* buffer, uint8_t** outPosition) {
+  if (outPosition != nullptr)
+    *outPosition = buffer->Base() != nullptr ? buffer->Base() + buffer->Used() : nullptr;
+  return buffer->Free();
+}
+
+void PeerBufferRemoveRange(ByteQueue* buffer, uint32_t offset, uint32_t count) {
+  buffer->Remove(offset, count);
+}
+
+uint32_t PeerBufferMaxPayload(const LockstepContainer* buffer) {
+  return buffer->Capacity() > 12 ? buffer->Capacity() - 12 : 0;
+}
+
+uint32_t PeerPacketInit(OutgoingQueue* packet, uint8_t* storage, uint32_t capacity) {
+  packet->GiveMemory(storage, capacity);
+  return 1;
+}
+
+void PeerPacketRewind(OutgoingQueue* packet) { packet->Clear(); }
+
+uint32_t PeerPacketPayloadLength(const OutgoingQueue* packet) {
+  return packet->Used() >= kPeerPacketHeaderBytes ? packet->Used() - kPeerPacketHeaderBytes : 0;
+}
+
+uint32_t PeerPacketAppend(OutgoingQueue* packet, uint32_t flags, const uint8_t* source, uint32_t n) {
+  return packet->AppendMessage(uint8_t(flags & 31u), source, n);
+}
+
+void PeerPacketWriteEmptyHeader(uint8_t* header) {
+  StoreBE16(header, 6);
+  std::memcpy(header + 2, kLockstepRecordMarker, 4);
+  StoreBE16(header + 6, 0);
+}
+
+void PeerPacketSetCount(uint8_t* header, uint32_t flags, uint32_t count) {
+  StoreBE16(header + 6, uint16_t((count << 5) | (flags & 31u)));
+  StoreBE16(header, uint16_t(count + 6));
+}
+
+uint32_t PeerPacketFlags(const uint8_t* header) { return LoadBE16(header + 6) & 31u; }
+
+uint32_t PeerPacketCount(const uint8_t* header) { return LoadBE16(header + 6) >> 5; }
+
+uint32_t PeerListInit(LockstepContainer* list, uint8_t* storage, uint32_t capacity) {
+  list->GiveMemory(storage, capacity);
+  return 1;
+}
+
+uint32_t PeerListAppendItem(PointerList* list, const uint8_t* itemAddress) {
+  return list->Append(LoadLE32(itemAddress));
+}
+
+uint32_t PeerListItemAt(const PointerList* list, uint32_t index) { return list->Get(index); }

@@ -162,3 +162,55 @@ class FrameList : public LockstepContainer {
   uint32_t Has(uint16_t value) const;
   uint32_t count = 0;
 };
+
+// The peer-buffer operations over these containers: the plain buffer is a
+// ByteQueue, the packet buffer the OutgoingQueue (8-byte header {u16 payload
+// count + 6, the record marker, u16 count << 5 | five flag bits}, all
+// big-endian), the item list a PointerList and the pair list a FrameList.
+// Every append is checked against the capacity: what does not fit is refused
+// and nothing is written.
+using PeerBuffer = LockstepContainer;
+using PeerPacketBuffer = OutgoingQueue;
+using PeerItemList = PointerList;
+using PeerPairList = FrameList;
+inline constexpr uint32_t kPeerPacketHeaderBytes = 8;
+inline constexpr uint32_t kPeerPacketMaxCount = 2047;  // 11 bits of count
+
+uint32_t PeerBufferInit(ByteQueue* buffer, uint8_t* storage, uint32_t capacity);
+// 1 after copying the n bytes behind the used ones; 0 (nothing written) when
+// they do not fit.
+uint32_t PeerBufferAppend(ByteQueue* buffer, const uint8_t* source, uint32_t n);
+// storage + offset; null beyond the capacity.
+uint8_t* PeerBufferAt(const ByteQueue* buffer, uint32_t offset);
+// The free bytes; *outPosition (when given) = where the next byte goes.
+uint32_t PeerBufferFree(const ByteQueue* buffer, uint8_t** outPosition);
+// Removes count bytes at the offset and closes the gap, zeroing the vacated
+// end; count 0 or at least the capacity empties the whole buffer.
+void PeerBufferRemoveRange(ByteQueue* buffer, uint32_t offset, uint32_t count);
+// capacity - 12 (0 for a smaller buffer).
+uint32_t PeerBufferMaxPayload(const LockstepContainer* buffer);
+inline void PeerBufferNoOp(LockstepContainer*) {}
+
+uint32_t PeerPacketInit(OutgoingQueue* packet, uint8_t* storage, uint32_t capacity);
+void PeerPacketRewind(OutgoingQueue* packet);
+uint32_t PeerPacketPayloadLength(const OutgoingQueue* packet);
+// Adds n payload bytes under the flags; 0 (nothing changed) when they do not
+// fit the storage or the 11-bit count.
+uint32_t PeerPacketAppend(OutgoingQueue* packet, uint32_t flags, const uint8_t* source, uint32_t n);
+void PeerPacketWriteEmptyHeader(uint8_t* header);
+void PeerPacketSetCount(uint8_t* header, uint32_t flags, uint32_t count);
+uint32_t PeerPacketFlags(const uint8_t* header);
+uint32_t PeerPacketCount(const uint8_t* header);
+
+uint32_t PeerListInit(LockstepContainer* list, uint8_t* storage, uint32_t capacity);
+// 1 after appending the 4 bytes at itemAddress; 0 without room.
+uint32_t PeerListAppendItem(PointerList* list, const uint8_t* itemAddress);
+// The item at index, or kNoRecord past the count.
+uint32_t PeerListItemAt(const PointerList* list, uint32_t index);
+// 1 when the pair is present or was added; 0 without room (a list holds at
+// most capacity / 4 - 1 pairs) or storage.
+inline uint32_t PeerPairListAdd(FrameList* list, uint16_t first, uint16_t second) {
+  return list->Add(first, second);
+}
+inline uint16_t PeerPairFirst(const FrameList* list, uint32_t index) { return list->Id(index); }
+inline uint16_t PeerPairSecond(const FrameList* list, uint32_t index) { return list->Value(index); }
