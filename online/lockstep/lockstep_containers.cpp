@@ -4,6 +4,7 @@
 
 #include "base/blob.h"
 #include "online/online_data.h"
+#include "online/peer/peer_message.h"
 
 void LockstepContainer::GiveMemory(uint8_t* address, uint32_t size) {
   base_ = address;
@@ -230,20 +231,7 @@ uint32_t GameDataStore::PendingBytes(uint32_t match, uint8_t id) const {
 }
 
 void GameDataStore::ToMessages(MessageStore* target, uint16_t frameValue, uint8_t id, uint32_t match) {
-  for (uint32_t r = First(); r != kNoRecord; r = Next(r)) {
-    if (State(r) != kGameRecordUnread) continue;
-    if ((Sender(r) == id) != (match != 0)) continue;
-    const uint32_t n = Length(r);
-    if (5 + n > 255) {  // a category-5 message holds 250 data bytes: never sent
-      SetState(r, kGameRecordHandedOn);
-      continue;
-    }
-    if (MessageStore::RecordBytes(5 + n) > target->Free()) return;
-    uint8_t head[5] = {5, uint8_t(5 + n), 0, 0, Channel(r)};
-    StoreBE16(head + 2, frameValue);
-    target->AppendInputData(Sender(r), head, 5, Data(r), n);
-    SetState(r, kGameRecordHandedOn);
-  }
+  PeerRecordTableDrain(target, this, frameValue, id, match);
 }
 
 // ---------------------------------------------------------------------------
@@ -348,3 +336,105 @@ uint32_t PeerListAppendItem(PointerList* list, const uint8_t* itemAddress) {
 }
 
 uint32_t PeerListItemAt(const PointerList* list, uint32_t index) { return list->Get(index); }
+
+uint32_t PeerRecordTableSum(const GameDataStore* table, uint32_t match, uint8_t subId) {
+  uint32_t total = 0;
+  for (uint32_t r = table->First(); r != kNoRecord; r = table->Next(r)) {
+    if (table->State(r) != kGameRecordUnread) continue;
+    if ((table->Sender(r) == subId) != (match != 0)) continue;
+    total += table->Length(r);
+  }
+  return total;
+}
+
+uint32_t PeerRecordTableDrain(MessageStore* queue, GameDataStore* table, uint16_t key, uint8_t subId,
+                              uint32_t match) {
+  uint32_t total = 0;
+  for (uint32_t r = table->First(); r != kNoRecord; r = table->Next(r)) {
+    if (table->State(r) != kGameRecordUnread) continue;
+    if ((table->Sender(r) == subId) != (match != 0)) continue;
+    const uint32_t n = table->Length(r);
+    if (5 + n > 255) {  // a class-5 message's size byte cannot count it: never sent
+      table->SetState(r, kGameRecordHandedOn);
+      continue;
+    }
+    if (MessageStore::RecordBytes(5 + n) > queue->Free()) break;
+    PeerMessage5 message;
+    MakePeerMessage5(&message);
+    message.wire[1] = uint8_t(5 + n);
+    StoreBE16(message.wire + 2, key);
+    message.wire[4] = table->Channel(r);
+    PeerRecordQueuePushSmall(queue, table->Sender(r), &message, table->Data(r), n);
+    PeerMessageDestroy(&message);
+    table->SetState(r, kGameRecordHandedOn);
+    total += n + 8;
+  }
+  return total;
+}
+
+uint32_t PeerRecordQueueStep(const MessageStore* queue, uint32_t record) {
+  if (record == kNoRecord) return 0;
+  return record + MessageStore::RecordBytes(queue->MessageSize(record));
+}
+
+namespace {
+
+// A queue record's key, or a value no u16 key has when it holds none.
+uint32_t QueueRecordKey(const MessageStore* queue, uint32_t record) {
+  if (queue->MessageSize(record) < kPeerRecordKeyOffset + 2) return 0x10000u;
+  return LoadBE16(queue->Message(record) + kPeerRecordKeyOffset);
+}
+
+}  // namespace
+
+uint32_t PeerRecordQueueFind(const MessageStore* queue, uint16_t key) {
+  for (uint32_t r = queue->First(); r != kNoRecord; r = queue->Next(r)) {
+    if (QueueRecordKey(queue, r) == key) return r;
+  }
+  return kNoRecord;
+}
+
+uint32_t PeerRecordQueuePush(MessageStore* queue, uint8_t kind, PeerMessage* message) {
+  const uint8_t* wire = message->Wire();
+  return queue->AppendInput(kind, wire, wire[1]);
+}
+
+uint32_t PeerRecordQueuePushSmall(MessageStore* queue, uint8_t kind, PeerMessage* message,
+                                  const uint8_t* extra, uint32_t n) {
+  return queue->AppendInputData(kind, message->Wire(), 5, extra, n);
+}
+
+uint32_t PeerRecordQueuePushData(MessageStore* queue, uint8_t kind, PeerMessage* message,
+                                 const uint8_t* extra, uint32_t n) {
+  return queue->AppendInputData(kind, message->Wire(), 12, extra, n);
+}
+
+uint32_t PeerRecordQueueCopy(MessageStore* queue, const MessageStore* source, uint32_t record) {
+  const uint32_t need = MessageStore::RecordBytes(source->MessageSize(record)) + 8;
+  if (queue->Capacity() - queue->End() < need) PeerRecordQueueMakeRoom(queue, need);
+  return queue->CopyRecord(source, record);
+}
+
+void PeerRecordQueueMakeRoom(MessageStore* queue, uint32_t need) {
+  if (queue->Capacity() - queue->End() >= need) return;
+  uint32_t current = queue->First();
+  if (current == kNoRecord || queue->Next(current) == kNoRecord) return;
+  uint32_t key = QueueRecordKey(queue, current);
+  uint32_t sum = 0;
+  for (uint32_t next = queue->Next(current); next != kNoRecord; next = queue->Next(current)) {
+    // The need is looked at only where the key changes.
+    if (QueueRecordKey(queue, next) != key) {
+      if (sum >= need) break;
+      key = QueueRecordKey(queue, next);
+    }
+    sum += MessageStore::RecordBytes(queue->MessageSize(current));
+    current = next;
+    if (queue->Next(next) == kNoRecord) break;
+  }
+  // Whole records from the front: the sum ends on a record boundary.
+  uint32_t removed = 0;
+  while (removed < sum && queue->First() != kNoRecord) {
+    removed += MessageStore::RecordBytes(queue->MessageSize(queue->First()));
+    queue->Remove(queue->First());
+  }
+}

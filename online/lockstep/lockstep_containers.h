@@ -214,3 +214,56 @@ inline uint32_t PeerPairListAdd(FrameList* list, uint16_t first, uint16_t second
 }
 inline uint16_t PeerPairFirst(const FrameList* list, uint32_t index) { return list->Id(index); }
 inline uint16_t PeerPairSecond(const FrameList* list, uint32_t index) { return list->Value(index); }
+
+// The record table is the GameDataStore {kind = channel, in use, sub-id =
+// sender, length, type: 1 complete, 2 partial, 0 consumed, 4 end}; the record
+// queue the MessageStore {status, length, kind = sender}. Records are named
+// by their offset; kNoRecord stands for none.
+class PeerMessage;
+using PeerRecordTable = GameDataStore;
+using PeerRecordQueue = MessageStore;
+inline constexpr uint32_t kPeerRecordKeyOffset = 6;  // the u16 key inside a queue record's payload
+
+inline uint32_t PeerRecordTableFind(const GameDataStore* table, uint8_t kind, uint8_t subId) {
+  return table->Find(kind, subId);
+}
+// length, or 0 when data is null, length is 0 or the record does not fit.
+inline uint32_t PeerRecordTablePut(GameDataStore* table, uint8_t kind, uint8_t subId, const uint8_t* data,
+                                   uint32_t length, uint32_t complete) {
+  return table->Write(kind, subId, data, length, complete);
+}
+// The payload bytes of the complete records of sub-id subId (match non-zero)
+// or of every other sub-id (match 0).
+uint32_t PeerRecordTableSum(const GameDataStore* table, uint32_t match, uint8_t subId);
+// Moves those records into the queue as class-5 messages {5, 5 + n, key,
+// kind, payload} under their sub-id, marking them consumed; stops at the
+// first that does not fit. The total of length + 8 over the records moved.
+uint32_t PeerRecordTableDrain(MessageStore* queue, GameDataStore* table, uint16_t key, uint8_t subId,
+                              uint32_t match);
+
+// The first record (record = kNoRecord) or the one after it (no end check).
+uint32_t PeerRecordQueueStep(const MessageStore* queue, uint32_t record);
+inline uint32_t PeerRecordQueueNext(const MessageStore* queue, uint32_t record) {
+  return queue->Next(record);
+}
+inline uint8_t* PeerRecordPayload(const MessageStore* queue, uint32_t record) {
+  return queue->Message(record);
+}
+// The first record whose key equals key (records too short to hold one are
+// passed over), or kNoRecord.
+uint32_t PeerRecordQueueFind(const MessageStore* queue, uint16_t key);
+// Each push writes one whole record and the end marker after it, or nothing
+// (0) when it does not fit. Push: the message's wire image (its size byte's
+// count). PushSmall: its first 5 bytes and n extra bytes. PushData: its
+// 12-byte image and n extra bytes, the record's length covering both.
+uint32_t PeerRecordQueuePush(MessageStore* queue, uint8_t kind, PeerMessage* message);
+uint32_t PeerRecordQueuePushSmall(MessageStore* queue, uint8_t kind, PeerMessage* message,
+                                  const uint8_t* extra, uint32_t n);
+uint32_t PeerRecordQueuePushData(MessageStore* queue, uint8_t kind, PeerMessage* message,
+                                 const uint8_t* extra, uint32_t n);
+// Copies a record of another queue behind the last one, first making room
+// for it; 0 when it still does not fit.
+uint32_t PeerRecordQueueCopy(MessageStore* queue, const MessageStore* source, uint32_t record);
+// Frees at least `need` bytes by dropping the oldest records, a key's run at
+// a time (the last record always stays).
+void PeerRecordQueueMakeRoom(MessageStore* queue, uint32_t need);
