@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "online/online_timer.h"
+#include "online/peer/peer_transport_types.h"
+#include "online/peer_address.h"
 
 // Peer states.
 inline constexpr uint32_t kPeerRegistered = 1;
@@ -37,7 +39,7 @@ class PeerConnection {
   PeerConnection() = default;
   PeerConnection(const PeerConnection&) = delete;
   PeerConnection& operator=(const PeerConnection&) = delete;
-  virtual ~PeerConnection() = default;
+  virtual ~PeerConnection();  // PeerTransportDtor
   // The next datagram (at most capacity bytes); its length, or < 1 when
   // none waits.
   virtual int32_t ReceiveDatagram(uint8_t* buffer, uint32_t capacity) = 0;
@@ -46,6 +48,27 @@ class PeerConnection {
 
   uint32_t connectionState = kConnectionConnected;
   int32_t lostWord = 0;  // -1 once the connection is lost
+
+  // The datagram connection's own members (online/peer/peer_transport.h).
+  // A connection built without PeerTransportCtor (the lockstep manager's
+  // least transports) is connected from the start and has no buffers.
+  int32_t socket = -1;
+  PeerAddress ownAddress;
+  PeerAddress peerAddress;
+  uint8_t layerBlockA[16] = {};
+  uint8_t layerBlockB[36] = {};
+  uint32_t settingA = 0;
+  uint32_t settingB = 1;
+  uint32_t closeReason = 0;  // 3 timed out, 5 closed by the peer
+  uint32_t opened = 0;
+  uint32_t timeoutMs = 0;
+  TransportSettings settings;
+  TransportOutgoing outgoing;
+  TransportRing incoming;
+  TransportLayer layer;
+  OnlineTimer timeoutTimer;
+  OnlineTimer retryTimer;
+  uint32_t closeRequested = 0;
 };
 using PeerTransport = PeerConnection;
 
