@@ -187,3 +187,12 @@ inline constexpr uint32_t kTransportPacketData = 0;
 inline constexpr uint32_t kTransportPacketConnect = 1;
 inline constexpr uint32_t kTransportPacketAccept = 2;
 inline constexpr uint32_t kTransportPacketClose = 5;
+
+// ---------------------------------------------------------------------------
+// Requests.
+
+// A start delay at or below this value is disarmed.
+inline constexpr float kRequestDisarmedDelay = 0.0f;
+// The time limit a request gives its tasks unless a body sets another, in
+// the seconds of TimerElapsed: long enough for a slow online service call.
+inline constexpr float kDefaultRequestTimeLimit = 30.0f;
