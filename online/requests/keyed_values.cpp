@@ -164,3 +164,82 @@ uint32_t RowFilterOmits(const void*, uint32_t op, int64_t threshold, int64_t val
       return 1;
   }
 }
+
+void NamedIdRecord::Reset() {
+  wordA = 0;
+  wordB = 0;
+  wordC = 0;
+  firstText.Clear();
+  secondText.Clear();
+  id.value = 0;
+}
+
+uint32_t NamedIdRecordAssign(NamedIdRecord* destination, const NamedIdRecord* source) {
+  if (destination == source) return 1;
+  destination->wordA = source->wordA;
+  destination->wordB = source->wordB;
+  destination->wordC = source->wordC;
+  const uint32_t first = OnlineStringAssign(&destination->firstText, source->firstText.data);
+  const uint32_t second = OnlineStringAssign(&destination->secondText, source->secondText.data);
+  destination->id.value = source->id.value;
+  return first && second ? 1 : 0;
+}
+
+void NamedIdRecordDelete(NamedIdRecord* record, uint32_t flags) {
+  if (record == nullptr) return;
+  record->~NamedIdRecord();
+  if (flags & 1) HookFree2(record);
+}
+
+namespace {
+
+void MoveOnlineText(OnlineString* to, OnlineString* from) {
+  to->Clear();
+  to->data = from->data;
+  to->capacity = from->capacity;
+  from->data = nullptr;
+  from->capacity = 0;
+}
+
+struct NamedIdOps {
+  static void Construct(NamedIdRecord* slot) { new (slot) NamedIdRecord; }
+  static uint32_t Assign(NamedIdRecord* d, const NamedIdRecord* s) { return NamedIdRecordAssign(d, s); }
+  static void Move(NamedIdRecord* d, NamedIdRecord* s) {
+    d->wordA = s->wordA;
+    d->wordB = s->wordB;
+    d->wordC = s->wordC;
+    d->id.value = s->id.value;
+    MoveOnlineText(&d->firstText, &s->firstText);
+    MoveOnlineText(&d->secondText, &s->secondText);
+  }
+  static void Destroy(NamedIdRecord* r) { NamedIdRecordDelete(r, 0); }
+};
+
+}  // namespace
+
+uint32_t NamedIdVectorGrow(NamedIdVector* v, uint32_t amount) {
+  return ClassVectorGrow<NamedIdRecord, NamedIdOps>(v, amount);
+}
+
+uint32_t NamedIdVectorReserve(NamedIdVector* v, uint32_t n) {
+  return ClassVectorReserve<NamedIdRecord, NamedIdOps>(v, n);
+}
+
+uint32_t NamedIdVectorAssign(NamedIdVector* destination, const NamedIdVector* source) {
+  return ClassVectorAssign<NamedIdRecord, NamedIdOps>(destination, source);
+}
+
+uint32_t NamedIdVectorAppend(NamedIdVector* v, const NamedIdRecord* record) {
+  if (!NamedIdVectorReserve(v, 1) || v->data == nullptr) return 0;
+  NamedIdRecord* slot = &v->data[v->count];
+  NamedIdOps::Construct(slot);
+  if (!NamedIdOps::Assign(slot, record)) {
+    NamedIdOps::Destroy(slot);
+    std::memset(static_cast<void*>(slot), 0, sizeof(NamedIdRecord));
+    return 0;
+  }
+  ++v->count;
+  return 1;
+}
+
+void DestroyNamedIdRecords(NamedIdVector* v) { ClassVectorDestroyAll<NamedIdRecord, NamedIdOps>(v); }

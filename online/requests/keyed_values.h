@@ -173,3 +173,33 @@ void DestroyRowEntries(RowEntryVector* v);
 // 1 when a row whose value is `value` is left out under the operator code
 // (0 v > t, 1 v >= t, 2 v < t, 3 v <= t, 4 v == t, 5 v != t, above 5 always).
 uint32_t RowFilterOmits(const void* request, uint32_t op, int64_t threshold, int64_t value);
+
+// An element of the enumerating results: three words, two texts and an id.
+class NamedIdRecord {
+ public:
+  NamedIdRecord() = default;
+  NamedIdRecord(const NamedIdRecord&) = delete;
+  NamedIdRecord& operator=(const NamedIdRecord&) = delete;
+  virtual ~NamedIdRecord() = default;
+  // Words 0, texts and id cleared.
+  virtual void Reset();
+
+  uint32_t wordA = 0;
+  OnlineString firstText{kTaskRecordAllocTag};
+  OnlineString secondText{kTaskRecordAllocTag};
+  uint32_t wordB = 0;
+  Id64 id;
+  uint32_t wordC = 0;
+};
+inline void NamedIdRecordReset(NamedIdRecord* r) { r->Reset(); }
+// Words, both texts and the id; 0 when a text could not be copied.
+uint32_t NamedIdRecordAssign(NamedIdRecord* destination, const NamedIdRecord* source);
+void NamedIdRecordDelete(NamedIdRecord* record, uint32_t flags);
+using NamedIdVector = OnlineArrayHead<NamedIdRecord>;
+uint32_t NamedIdVectorGrow(NamedIdVector* v, uint32_t amount);
+uint32_t NamedIdVectorReserve(NamedIdVector* v, uint32_t n);
+uint32_t NamedIdVectorAssign(NamedIdVector* destination, const NamedIdVector* source);
+// 1 after appending a copy; 0 when the vector cannot grow or a copy fails.
+uint32_t NamedIdVectorAppend(NamedIdVector* v, const NamedIdRecord* record);
+// Every record destroyed, count 0; the storage stays.
+void DestroyNamedIdRecords(NamedIdVector* v);

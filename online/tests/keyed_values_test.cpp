@@ -159,3 +159,43 @@ TEST(RowFilterTest, OperatorTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NamedIdRecordTest, VectorKeepsTextsAcrossGrowthAndAssigns) {
+  online_test::OnlineHeapFixture fixture;
+  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  {
+    NamedIdVector records{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+    NamedIdRecord r;
+    for (uint32_t i = 0; i < 20; ++i) {
+      r.wordA = i;
+      r.wordC = i * 3;
+      r.id.value = 1000 + i;
+      const std::string name = "player " + std::to_string(i);
+      OnlineStringAssign(&r.firstText, name.c_str());
+      OnlineStringAssign(&r.secondText, "tag");
+      ASSERT_EQ(NamedIdVectorAppend(&records, &r), 1u);
+    }
+    EXPECT_EQ(records.capacity, 32u);
+    EXPECT_STREQ(records.data[2].firstText.data, "player 2");
+    EXPECT_EQ(records.data[2].id.value, 1002u);
+    EXPECT_EQ(records.data[19].wordC, 57u);
+    NamedIdVector copy{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+    ASSERT_EQ(NamedIdVectorAssign(&copy, &records), 1u);
+    EXPECT_EQ(copy.count, 20u);
+    EXPECT_STREQ(copy.data[19].firstText.data, "player 19");
+    EXPECT_NE(copy.data[19].firstText.data, records.data[19].firstText.data);
+    NamedIdRecordReset(&copy.data[0]);
+    EXPECT_EQ(copy.data[0].firstText.data, nullptr);
+    EXPECT_EQ(copy.data[0].wordA, 0u);
+    DestroyNamedIdRecords(&copy);
+    EXPECT_EQ(copy.count, 0u);
+    PtrVectorFree(&copy);
+    DestroyNamedIdRecords(&records);
+    PtrVectorFree(&records);
+  }
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
+}
+
+}  // namespace
