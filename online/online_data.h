@@ -171,3 +171,38 @@ inline constexpr uint32_t kOnlineTableHeap = 7;
 // layout's version (1); the other entries start at 0.
 inline constexpr int32_t kUserRecordDefaultEntries[18] = {0, 0, 1, 0, 0, 0, 0, 0, 0,
                                                           0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// ---------------------------------------------------------------------------
+// Peer transports.
+
+// Owned buffer sizes after a reset: one outgoing buffer of queued packets
+// and a ring of received ones (room for several full datagrams).
+inline constexpr uint32_t kTransportOutgoingBytes = 2048;
+inline constexpr uint32_t kTransportRingBytes = 8192;
+// The transports' buffers are allocated under this tag.
+inline constexpr uint32_t kTransportAllocTag = 4;
+// Datagrams stay below this size (packets are packed while they fit).
+inline constexpr uint32_t kTransportDatagramLimit = 1024;
+// The time-out a connection gets when it connects without one: long enough
+// for a slow join on a loaded console, short enough to notice a lost peer.
+inline constexpr uint32_t kTransportDefaultTimeoutMs = 20000;
+// A close waits this long for the peer's part before it ends anyway.
+inline constexpr uint32_t kTransportCloseTimeoutMs = 1000;
+// Connect requests are repeated every second below this time-out and four
+// times per time-out above it.
+inline constexpr uint32_t kTransportShortTimeoutMs = 4000;
+inline constexpr uint32_t kTransportShortRetryMs = 1000;
+// Packet flags of the delivery layer's control packets (0 = data).
+inline constexpr uint32_t kTransportPacketData = 0;
+inline constexpr uint32_t kTransportPacketConnect = 1;
+inline constexpr uint32_t kTransportPacketAccept = 2;
+inline constexpr uint32_t kTransportPacketClose = 5;
+
+// ---------------------------------------------------------------------------
+// Requests.
+
+// A start delay at or below this value is disarmed.
+inline constexpr float kRequestDisarmedDelay = 0.0f;
+// The time limit a request gives its tasks unless a body sets another, in
+// the seconds of TimerElapsed: long enough for a slow online service call.
+inline constexpr float kDefaultRequestTimeLimit = 30.0f;

@@ -14,6 +14,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+#include "online/requests/task_message.h"
 
 class ClientPayload;
 class DataListenerHost;
@@ -22,12 +25,38 @@ class OnlineResult;
 class SessionEventRecord;
 class SessionEventSink;
 
+// The task service's least form: a table of at most kTaskSlots started
+// tasks, each ending after a scripted number of polls with a scripted
+// result code (a LiveReplyCode), value and reply (per task kind; the default
+// ends at once with code 0 and no reply). A start into a full table answers
+// an empty handle.
+inline constexpr uint32_t kTaskSlots = 128;
+struct TaskScript {
+  uint32_t busyPolls = 0;  // IsTaskRunning answers non-zero this many times
+  uint32_t resultCode = 0;
+  uint32_t resultValue = 0;
+  // Fills the reply record; non-zero when the task has a reply of its type.
+  std::function<uint32_t(TaskMessage* reply)> reply;
+};
+void SetScriptedTaskOutcome(uint32_t kind, TaskScript script);
+void ClearScriptedTaskOutcomes();
+
+struct TaskSlot {
+  uint32_t used = 0;
+  uint32_t serial = 0;
+  uint32_t kind = 0;
+  uint32_t pollsLeft = 0;
+  uint32_t signals = 0;  // stop messages received
+  float timeLimit = 0.0f;
+  TaskMessage* message = nullptr;  // the task's own copy
+};
+
 class ServiceManagerD0C {
  public:
   ServiceManagerD0C() = default;
   ServiceManagerD0C(const ServiceManagerD0C&) = delete;
   ServiceManagerD0C& operator=(const ServiceManagerD0C&) = delete;
-  virtual ~ServiceManagerD0C() = default;
+  virtual ~ServiceManagerD0C();
 
   virtual uint32_t D0CListenerAdd(SessionEventSink* sink);
   virtual uint32_t D0CListenerRemove(SessionEventSink* sink);
@@ -48,6 +77,19 @@ class ServiceManagerD0C {
                                         uint32_t* outWord1, uint32_t* outWord2, float constant);
   virtual void D0CUpdate();
 
+  // The task operations (positions 21 to 26) and the release of a task.
+  virtual TaskHandle StartTask(uint32_t kind, const TaskMessage* message, float timeLimit);
+  virtual uint32_t SendTaskMessage(const TaskHandle* handle, const TaskMessage* message);
+  virtual uint32_t IsTaskRunning(const TaskHandle* handle);
+  virtual uint32_t FetchTaskReply(const TaskHandle* handle, TaskMessage* reply);
+  virtual uint32_t GetTaskResultCode(const TaskHandle* handle);
+  virtual uint32_t GetTaskResultValue(const TaskHandle* handle);
+  virtual void ReleaseTask(const TaskHandle* handle);
+  // Listed tasks (running or ended, not released).
+  uint32_t ListedTaskCount() const;
+  // The slot a handle names, or null.
+  TaskSlot* FindTask(const TaskHandle* handle);
+
   uint32_t readyWord = 1;  // cleared while every user is signed out
   SessionEventSink* eventSink = nullptr;
   DataListenerHost* dataHost = nullptr;
@@ -63,6 +105,8 @@ class ServiceManagerD0C {
   uint32_t payloadDeliveries = 0;
   uint32_t lastPayloadType = 0;
   uint32_t updates = 0;
+  TaskSlot tasks[kTaskSlots];
+  uint32_t taskSerial = 0;
 };
 
 ServiceManagerD0C* CreateServiceManagerD0C();

@@ -4,6 +4,7 @@
 
 #include "base/blob.h"
 #include "online/online_data.h"
+#include "online/peer/peer_message.h"
 
 void LockstepContainer::GiveMemory(uint8_t* address, uint32_t size) {
   base_ = address;
@@ -19,10 +20,20 @@ uint32_t ByteQueue::Write(const uint8_t* bytes, uint32_t n) {
 }
 
 void ByteQueue::Remove(uint32_t offset, uint32_t n) {
+  if (n == 0 || n >= size_) {
+    if (base_ != nullptr) std::memset(base_, 0, size_);
+    used_ = 0;
+    return;
+  }
   if (offset >= used_) return;
-  if (n > used_ - offset) n = used_ - offset;
-  std::memmove(base_ + offset, base_ + offset + n, used_ - offset - n);
-  used_ -= n;
+  if (uint64_t(offset) + n < size_) {
+    std::memmove(base_ + offset, base_ + offset + n, size_ - offset - n);
+    std::memset(base_ + size_ - n, 0, n);
+    used_ = used_ > offset + n ? used_ - n : offset;
+  } else {
+    std::memset(base_ + offset, 0, size_ - offset);
+    used_ = offset;
+  }
 }
 
 uint32_t IncomingQueueWriteEntry(ByteQueue* queue, uint32_t connection, const uint8_t* header,
@@ -220,20 +231,7 @@ uint32_t GameDataStore::PendingBytes(uint32_t match, uint8_t id) const {
 }
 
 void GameDataStore::ToMessages(MessageStore* target, uint16_t frameValue, uint8_t id, uint32_t match) {
-  for (uint32_t r = First(); r != kNoRecord; r = Next(r)) {
-    if (State(r) != kGameRecordUnread) continue;
-    if ((Sender(r) == id) != (match != 0)) continue;
-    const uint32_t n = Length(r);
-    if (5 + n > 255) {  // a category-5 message holds 250 data bytes: never sent
-      SetState(r, kGameRecordHandedOn);
-      continue;
-    }
-    if (MessageStore::RecordBytes(5 + n) > target->Free()) return;
-    uint8_t head[5] = {5, uint8_t(5 + n), 0, 0, Channel(r)};
-    StoreBE16(head + 2, frameValue);
-    target->AppendInputData(Sender(r), head, 5, Data(r), n);
-    SetState(r, kGameRecordHandedOn);
-  }
+  PeerRecordTableDrain(target, this, frameValue, id, match);
 }
 
 // ---------------------------------------------------------------------------
@@ -266,4 +264,177 @@ uint32_t FrameList::Has(uint16_t value) const {
     if (Value(i) == value) return 1;
   }
   return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+uint32_t PeerBufferInit(ByteQueue* buffer, uint8_t* storage, uint32_t capacity) {
+  buffer->GiveMemory(storage, capacity);
+  return 1;
+}
+
+uint32_t PeerBufferAppend(ByteQueue* buffer, const uint8_t* source, uint32_t n) {
+  return buffer->Write(source, n);
+}
+
+uint8_t* PeerBufferAt(const ByteQueue* buffer, uint32_t offset) {
+  if (buffer->Base() == nullptr || offset > buffer->Capacity()) return nullptr;
+  return buffer->Base() + offset;
+}
+
+uint32_t PeerBufferFree(const ByteQueue* buffer, uint8_t** outPosition) {
+  if (outPosition != nullptr)
+    *outPosition = buffer->Base() != nullptr ? buffer->Base() + buffer->Used() : nullptr;
+  return buffer->Free();
+}
+
+void PeerBufferRemoveRange(ByteQueue* buffer, uint32_t offset, uint32_t count) {
+  buffer->Remove(offset, count);
+}
+
+uint32_t PeerBufferMaxPayload(const LockstepContainer* buffer) {
+  return buffer->Capacity() > 12 ? buffer->Capacity() - 12 : 0;
+}
+
+uint32_t PeerPacketInit(OutgoingQueue* packet, uint8_t* storage, uint32_t capacity) {
+  packet->GiveMemory(storage, capacity);
+  return 1;
+}
+
+void PeerPacketRewind(OutgoingQueue* packet) { packet->Clear(); }
+
+uint32_t PeerPacketPayloadLength(const OutgoingQueue* packet) {
+  return packet->Used() >= kPeerPacketHeaderBytes ? packet->Used() - kPeerPacketHeaderBytes : 0;
+}
+
+uint32_t PeerPacketAppend(OutgoingQueue* packet, uint32_t flags, const uint8_t* source, uint32_t n) {
+  return packet->AppendMessage(uint8_t(flags & 31u), source, n);
+}
+
+void PeerPacketWriteEmptyHeader(uint8_t* header) {
+  StoreBE16(header, 6);
+  std::memcpy(header + 2, kLockstepRecordMarker, 4);
+  StoreBE16(header + 6, 0);
+}
+
+void PeerPacketSetCount(uint8_t* header, uint32_t flags, uint32_t count) {
+  StoreBE16(header + 6, uint16_t((count << 5) | (flags & 31u)));
+  StoreBE16(header, uint16_t(count + 6));
+}
+
+uint32_t PeerPacketFlags(const uint8_t* header) { return LoadBE16(header + 6) & 31u; }
+
+uint32_t PeerPacketCount(const uint8_t* header) { return LoadBE16(header + 6) >> 5; }
+
+uint32_t PeerListInit(LockstepContainer* list, uint8_t* storage, uint32_t capacity) {
+  list->GiveMemory(storage, capacity);
+  return 1;
+}
+
+uint32_t PeerListAppendItem(PointerList* list, const uint8_t* itemAddress) {
+  return list->Append(LoadLE32(itemAddress));
+}
+
+uint32_t PeerListItemAt(const PointerList* list, uint32_t index) { return list->Get(index); }
+
+uint32_t PeerRecordTableSum(const GameDataStore* table, uint32_t match, uint8_t subId) {
+  uint32_t total = 0;
+  for (uint32_t r = table->First(); r != kNoRecord; r = table->Next(r)) {
+    if (table->State(r) != kGameRecordUnread) continue;
+    if ((table->Sender(r) == subId) != (match != 0)) continue;
+    total += table->Length(r);
+  }
+  return total;
+}
+
+uint32_t PeerRecordTableDrain(MessageStore* queue, GameDataStore* table, uint16_t key, uint8_t subId,
+                              uint32_t match) {
+  uint32_t total = 0;
+  for (uint32_t r = table->First(); r != kNoRecord; r = table->Next(r)) {
+    if (table->State(r) != kGameRecordUnread) continue;
+    if ((table->Sender(r) == subId) != (match != 0)) continue;
+    const uint32_t n = table->Length(r);
+    if (5 + n > 255) {  // a class-5 message's size byte cannot count it: never sent
+      table->SetState(r, kGameRecordHandedOn);
+      continue;
+    }
+    if (MessageStore::RecordBytes(5 + n) > queue->Free()) break;
+    PeerMessage5 message;
+    MakePeerMessage5(&message);
+    message.wire[1] = uint8_t(5 + n);
+    StoreBE16(message.wire + 2, key);
+    message.wire[4] = table->Channel(r);
+    PeerRecordQueuePushSmall(queue, table->Sender(r), &message, table->Data(r), n);
+    PeerMessageDestroy(&message);
+    table->SetState(r, kGameRecordHandedOn);
+    total += n + 8;
+  }
+  return total;
+}
+
+uint32_t PeerRecordQueueStep(const MessageStore* queue, uint32_t record) {
+  if (record == kNoRecord) return 0;
+  return record + MessageStore::RecordBytes(queue->MessageSize(record));
+}
+
+namespace {
+
+// A queue record's key, or a value no u16 key has when it holds none.
+uint32_t QueueRecordKey(const MessageStore* queue, uint32_t record) {
+  if (queue->MessageSize(record) < kPeerRecordKeyOffset + 2) return 0x10000u;
+  return LoadBE16(queue->Message(record) + kPeerRecordKeyOffset);
+}
+
+}  // namespace
+
+uint32_t PeerRecordQueueFind(const MessageStore* queue, uint16_t key) {
+  for (uint32_t r = queue->First(); r != kNoRecord; r = queue->Next(r)) {
+    if (QueueRecordKey(queue, r) == key) return r;
+  }
+  return kNoRecord;
+}
+
+uint32_t PeerRecordQueuePush(MessageStore* queue, uint8_t kind, PeerMessage* message) {
+  const uint8_t* wire = message->Wire();
+  return queue->AppendInput(kind, wire, wire[1]);
+}
+
+uint32_t PeerRecordQueuePushSmall(MessageStore* queue, uint8_t kind, PeerMessage* message,
+                                  const uint8_t* extra, uint32_t n) {
+  return queue->AppendInputData(kind, message->Wire(), 5, extra, n);
+}
+
+uint32_t PeerRecordQueuePushData(MessageStore* queue, uint8_t kind, PeerMessage* message,
+                                 const uint8_t* extra, uint32_t n) {
+  return queue->AppendInputData(kind, message->Wire(), 12, extra, n);
+}
+
+uint32_t PeerRecordQueueCopy(MessageStore* queue, const MessageStore* source, uint32_t record) {
+  const uint32_t need = MessageStore::RecordBytes(source->MessageSize(record)) + 8;
+  if (queue->Capacity() - queue->End() < need) PeerRecordQueueMakeRoom(queue, need);
+  return queue->CopyRecord(source, record);
+}
+
+void PeerRecordQueueMakeRoom(MessageStore* queue, uint32_t need) {
+  if (queue->Capacity() - queue->End() >= need) return;
+  uint32_t current = queue->First();
+  if (current == kNoRecord || queue->Next(current) == kNoRecord) return;
+  uint32_t key = QueueRecordKey(queue, current);
+  uint32_t sum = 0;
+  for (uint32_t next = queue->Next(current); next != kNoRecord; next = queue->Next(current)) {
+    // The need is looked at only where the key changes.
+    if (QueueRecordKey(queue, next) != key) {
+      if (sum >= need) break;
+      key = QueueRecordKey(queue, next);
+    }
+    sum += MessageStore::RecordBytes(queue->MessageSize(current));
+    current = next;
+    if (queue->Next(next) == kNoRecord) break;
+  }
+  // Whole records from the front: the sum ends on a record boundary.
+  uint32_t removed = 0;
+  while (removed < sum && queue->First() != kNoRecord) {
+    removed += MessageStore::RecordBytes(queue->MessageSize(queue->First()));
+    queue->Remove(queue->First());
+  }
 }

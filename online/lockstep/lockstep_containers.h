@@ -162,3 +162,108 @@ class FrameList : public LockstepContainer {
   uint32_t Has(uint16_t value) const;
   uint32_t count = 0;
 };
+
+// The peer-buffer operations over these containers: the plain buffer is a
+// ByteQueue, the packet buffer the OutgoingQueue (8-byte header {u16 payload
+// count + 6, the record marker, u16 count << 5 | five flag bits}, all
+// big-endian), the item list a PointerList and the pair list a FrameList.
+// Every append is checked against the capacity: what does not fit is refused
+// and nothing is written.
+using PeerBuffer = LockstepContainer;
+using PeerPacketBuffer = OutgoingQueue;
+using PeerItemList = PointerList;
+using PeerPairList = FrameList;
+inline constexpr uint32_t kPeerPacketHeaderBytes = 8;
+inline constexpr uint32_t kPeerPacketMaxCount = 2047;  // 11 bits of count
+
+uint32_t PeerBufferInit(ByteQueue* buffer, uint8_t* storage, uint32_t capacity);
+// 1 after copying the n bytes behind the used ones; 0 (nothing written) when
+// they do not fit.
+uint32_t PeerBufferAppend(ByteQueue* buffer, const uint8_t* source, uint32_t n);
+// storage + offset; null beyond the capacity.
+uint8_t* PeerBufferAt(const ByteQueue* buffer, uint32_t offset);
+// The free bytes; *outPosition (when given) = where the next byte goes.
+uint32_t PeerBufferFree(const ByteQueue* buffer, uint8_t** outPosition);
+// Removes count bytes at the offset and closes the gap, zeroing the vacated
+// end; count 0 or at least the capacity empties the whole buffer.
+void PeerBufferRemoveRange(ByteQueue* buffer, uint32_t offset, uint32_t count);
+// capacity - 12 (0 for a smaller buffer).
+uint32_t PeerBufferMaxPayload(const LockstepContainer* buffer);
+inline void PeerBufferNoOp(LockstepContainer*) {}
+
+uint32_t PeerPacketInit(OutgoingQueue* packet, uint8_t* storage, uint32_t capacity);
+void PeerPacketRewind(OutgoingQueue* packet);
+uint32_t PeerPacketPayloadLength(const OutgoingQueue* packet);
+// Adds n payload bytes under the flags; 0 (nothing changed) when they do not
+// fit the storage or the 11-bit count.
+uint32_t PeerPacketAppend(OutgoingQueue* packet, uint32_t flags, const uint8_t* source, uint32_t n);
+void PeerPacketWriteEmptyHeader(uint8_t* header);
+void PeerPacketSetCount(uint8_t* header, uint32_t flags, uint32_t count);
+uint32_t PeerPacketFlags(const uint8_t* header);
+uint32_t PeerPacketCount(const uint8_t* header);
+
+uint32_t PeerListInit(LockstepContainer* list, uint8_t* storage, uint32_t capacity);
+// 1 after appending the 4 bytes at itemAddress; 0 without room.
+uint32_t PeerListAppendItem(PointerList* list, const uint8_t* itemAddress);
+// The item at index, or kNoRecord past the count.
+uint32_t PeerListItemAt(const PointerList* list, uint32_t index);
+// 1 when the pair is present or was added; 0 without room (a list holds at
+// most capacity / 4 - 1 pairs) or storage.
+inline uint32_t PeerPairListAdd(FrameList* list, uint16_t first, uint16_t second) {
+  return list->Add(first, second);
+}
+inline uint16_t PeerPairFirst(const FrameList* list, uint32_t index) { return list->Id(index); }
+inline uint16_t PeerPairSecond(const FrameList* list, uint32_t index) { return list->Value(index); }
+
+// The record table is the GameDataStore {kind = channel, in use, sub-id =
+// sender, length, type: 1 complete, 2 partial, 0 consumed, 4 end}; the record
+// queue the MessageStore {status, length, kind = sender}. Records are named
+// by their offset; kNoRecord stands for none.
+class PeerMessage;
+using PeerRecordTable = GameDataStore;
+using PeerRecordQueue = MessageStore;
+inline constexpr uint32_t kPeerRecordKeyOffset = 6;  // the u16 key inside a queue record's payload
+
+inline uint32_t PeerRecordTableFind(const GameDataStore* table, uint8_t kind, uint8_t subId) {
+  return table->Find(kind, subId);
+}
+// length, or 0 when data is null, length is 0 or the record does not fit.
+inline uint32_t PeerRecordTablePut(GameDataStore* table, uint8_t kind, uint8_t subId, const uint8_t* data,
+                                   uint32_t length, uint32_t complete) {
+  return table->Write(kind, subId, data, length, complete);
+}
+// The payload bytes of the complete records of sub-id subId (match non-zero)
+// or of every other sub-id (match 0).
+uint32_t PeerRecordTableSum(const GameDataStore* table, uint32_t match, uint8_t subId);
+// Moves those records into the queue as class-5 messages {5, 5 + n, key,
+// kind, payload} under their sub-id, marking them consumed; stops at the
+// first that does not fit. The total of length + 8 over the records moved.
+uint32_t PeerRecordTableDrain(MessageStore* queue, GameDataStore* table, uint16_t key, uint8_t subId,
+                              uint32_t match);
+
+// The first record (record = kNoRecord) or the one after it (no end check).
+uint32_t PeerRecordQueueStep(const MessageStore* queue, uint32_t record);
+inline uint32_t PeerRecordQueueNext(const MessageStore* queue, uint32_t record) {
+  return queue->Next(record);
+}
+inline uint8_t* PeerRecordPayload(const MessageStore* queue, uint32_t record) {
+  return queue->Message(record);
+}
+// The first record whose key equals key (records too short to hold one are
+// passed over), or kNoRecord.
+uint32_t PeerRecordQueueFind(const MessageStore* queue, uint16_t key);
+// Each push writes one whole record and the end marker after it, or nothing
+// (0) when it does not fit. Push: the message's wire image (its size byte's
+// count). PushSmall: its first 5 bytes and n extra bytes. PushData: its
+// 12-byte image and n extra bytes, the record's length covering both.
+uint32_t PeerRecordQueuePush(MessageStore* queue, uint8_t kind, PeerMessage* message);
+uint32_t PeerRecordQueuePushSmall(MessageStore* queue, uint8_t kind, PeerMessage* message,
+                                  const uint8_t* extra, uint32_t n);
+uint32_t PeerRecordQueuePushData(MessageStore* queue, uint8_t kind, PeerMessage* message,
+                                 const uint8_t* extra, uint32_t n);
+// Copies a record of another queue behind the last one, first making room
+// for it; 0 when it still does not fit.
+uint32_t PeerRecordQueueCopy(MessageStore* queue, const MessageStore* source, uint32_t record);
+// Frees at least `need` bytes by dropping the oldest records, a key's run at
+// a time (the last record always stays).
+void PeerRecordQueueMakeRoom(MessageStore* queue, uint32_t need);

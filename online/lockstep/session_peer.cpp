@@ -25,6 +25,13 @@ void SessionPeerCtor(SessionPeer* peer, uint8_t id) {
   peer->id = id;
 }
 
+SessionPeer* PeerEntryInit(SessionPeer* peer, uint8_t id) {
+  const uint32_t timeout = peer->timeLimit;
+  SessionPeerCtor(peer, id);
+  peer->timeLimit = timeout;
+  return peer;
+}
+
 void SessionPeerBeginFrame(SessionPeer* peer) {
   std::memset(peer->channelBusy, 0, sizeof(peer->channelBusy));
   peer->flags &= ~kPeerFlagDelay;

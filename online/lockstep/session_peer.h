@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "online/online_timer.h"
+#include "online/peer/peer_transport_types.h"
+#include "online/peer_address.h"
 
 // Peer states.
 inline constexpr uint32_t kPeerRegistered = 1;
@@ -37,7 +39,7 @@ class PeerConnection {
   PeerConnection() = default;
   PeerConnection(const PeerConnection&) = delete;
   PeerConnection& operator=(const PeerConnection&) = delete;
-  virtual ~PeerConnection() = default;
+  virtual ~PeerConnection();  // PeerTransportDtor
   // The next datagram (at most capacity bytes); its length, or < 1 when
   // none waits.
   virtual int32_t ReceiveDatagram(uint8_t* buffer, uint32_t capacity) = 0;
@@ -46,6 +48,27 @@ class PeerConnection {
 
   uint32_t connectionState = kConnectionConnected;
   int32_t lostWord = 0;  // -1 once the connection is lost
+
+  // The datagram connection's own members (online/peer/peer_transport.h).
+  // A connection built without PeerTransportCtor (the lockstep manager's
+  // least transports) is connected from the start and has no buffers.
+  int32_t socket = -1;
+  PeerAddress ownAddress;
+  PeerAddress peerAddress;
+  uint8_t layerBlockA[16] = {};
+  uint8_t layerBlockB[36] = {};
+  uint32_t settingA = 0;
+  uint32_t settingB = 1;
+  uint32_t closeReason = 0;  // 3 timed out, 5 closed by the peer
+  uint32_t opened = 0;
+  uint32_t timeoutMs = 0;
+  TransportSettings settings;
+  TransportOutgoing outgoing;
+  TransportRing incoming;
+  TransportLayer layer;
+  OnlineTimer timeoutTimer;
+  OnlineTimer retryTimer;
+  uint32_t closeRequested = 0;
 };
 using PeerTransport = PeerConnection;
 
@@ -116,3 +139,39 @@ inline void SessionPeerSetChannelBusy(SessionPeer* p, uint8_t channel, uint32_t 
   p->channelBusy[channel >> 5] =
       on ? (p->channelBusy[channel >> 5] | bit) : (p->channelBusy[channel >> 5] & ~bit);
 }
+
+// The record's operations under their peer-entry names. The mask is the
+// shared-switch word, the bitmap the game-data channel set (bit n = bit n % 8
+// of byte n / 8 as one bit array), the flag bits 0..5 the flags word above,
+// the time-out the silence limit, the timer the silence timer.
+// PeerEntryInit: id set, every other field 0 but the time-out, which the
+// lockstep manager writes right after.
+SessionPeer* PeerEntryInit(SessionPeer* peer, uint8_t id);
+inline OnlineTimer* PeerEntryTimer(SessionPeer* peer) { return &peer->silenceTimer; }
+inline uint32_t OnlineTestFlagBit20(const SessionPeer* p, uint32_t n) { return SessionPeerTestSwitch(p, n); }
+inline void OnlineSetFlagBit20(SessionPeer* p, uint32_t n, uint32_t value) {
+  SessionPeerSetSwitch(p, n, value);
+}
+inline constexpr uint32_t kPeerEntryMapBits = 256;
+inline uint32_t OnlineTestMapBit(const SessionPeer* p, uint32_t n) {
+  return n < kPeerEntryMapBits ? SessionPeerTestChannelBusy(p, uint8_t(n)) : 0u;
+}
+inline void OnlineSetMapBit(SessionPeer* p, uint32_t n, uint32_t value) {
+  if (n < kPeerEntryMapBits) SessionPeerSetChannelBusy(p, uint8_t(n), value);
+}
+inline uint32_t OnlineTestBit0FieldA(const SessionPeer* p) { return SessionPeerFlag(p, 1u << 0); }
+inline uint32_t OnlineTestBit1FieldA(const SessionPeer* p) { return SessionPeerFlag(p, 1u << 1); }
+inline uint32_t OnlineTestBit2FieldA(const SessionPeer* p) { return SessionPeerFlag(p, 1u << 2); }
+inline uint32_t OnlineTestBit3FieldA(const SessionPeer* p) { return SessionPeerFlag(p, 1u << 3); }
+inline uint32_t OnlineTestBit4FieldA(const SessionPeer* p) { return SessionPeerFlag(p, 1u << 4); }
+inline void OnlineSetBit0FieldA(SessionPeer* p, uint32_t on) { SessionPeerSetFlag(p, 1u << 0, on); }
+inline void OnlineSetBit1FieldA(SessionPeer* p, uint32_t on) { SessionPeerSetFlag(p, 1u << 1, on); }
+inline void OnlineSetBit2FieldA(SessionPeer* p, uint32_t on) { SessionPeerSetFlag(p, 1u << 2, on); }
+inline void OnlineSetBit3FieldA(SessionPeer* p, uint32_t on) { SessionPeerSetFlag(p, 1u << 3, on); }
+inline void OnlineSetBit4FieldA(SessionPeer* p, uint32_t on) { SessionPeerSetFlag(p, 1u << 4, on); }
+inline void OnlineSetBit5FieldA(SessionPeer* p, uint32_t on) { SessionPeerSetFlag(p, 1u << 5, on); }
+inline uint32_t PeerEntryIsState9or10(const SessionPeer* p) { return SessionPeerIsClosed(p); }
+inline uint32_t PeerEntryIsLive(const SessionPeer* p) { return SessionPeerIsReachable(p); }
+inline uint32_t PeerEntryIsUsable(const SessionPeer* p) { return SessionPeerIsRequired(p); }
+inline void PeerEntryClearMap(SessionPeer* p) { SessionPeerBeginFrame(p); }
+inline void PeerEntryCheckTimeout(SessionPeer* p) { SessionPeerCheckSilence(p); }

@@ -21,17 +21,39 @@ bool BusyValue(uint32_t state, uint32_t limit) {
 
 }  // namespace
 
+NetworkStatus::NetworkStatus() { NetworkStatusBlockInit(this); }
+
+NetworkStatus::~NetworkStatus() { NetworkStatusBlockDestroy(this); }
+
+void NetworkStatusBlockInit(NetworkStatus* status) {
+  status->platformState = 0;
+  status->sessionState = 0;
+  status->failureReason = 0;
+  status->departedIds = WordArray{5, nullptr, 0, 0, 16};
+  status->inputWaiting = 0;
+  status->participantsLeft = 0;
+}
+
 void NetworkStatusReset(NetworkStatus* status) {
   status->platformState = 0;
   status->sessionState = 0;
   status->failureReason = 0;
   status->departedIds.count = 0;
   status->inputWaiting = 0;
+  status->participantsLeft = 0;
+}
+
+void NetworkStatusBlockDestroy(NetworkStatus* status) { PtrVectorRelease(&status->departedIds); }
+
+void NetworkStatusBlockDelete(NetworkStatus* status, uint32_t flags) {
+  if (status == nullptr) return;
+  status->~NetworkStatus();
+  if (flags & 1) HookFree2(status);
 }
 
 NetworkPlatform::NetworkPlatform() { NetworkPlatformReset(this); }
 
-NetworkPlatform::~NetworkPlatform() { PtrVectorFree(&status.departedIds); }
+NetworkPlatform::~NetworkPlatform() = default;
 
 void NetworkPlatformReset(NetworkPlatform* platform) {
   NetworkStatusReset(&platform->status);
@@ -102,25 +124,39 @@ uint32_t NetworkStackStart(NetworkPlatform* platform) {
   params.cfgQosProbeRetries = record[10];
   params.cfgQosSrvMaxSimultaneousResponses = record[11];
   params.cfgQosPairWaitTimeInSeconds = record[12];
+  // The stack is shared with the library's own start-up: a clean-up is only
+  // ever paired with a start-up that succeeded here, or it would take the
+  // stack down under the library.
   uint32_t result = uint32_t(XNetStartup(&params));
   if (result == 0) {
     WSADATA data;
     result = uint32_t(WSAStartup(kSocketLayerVersion, &data));
-    if (result == 0) {
+    if (result != 0) {
+      WSACleanup();
+      XNetCleanup();
+    } else {
       result = XOnlineStartup();
       if (result != 0) {
-        WSACleanup();
         XNetCleanup();
+        WSACleanup();
       }
-    } else {
-      XNetCleanup();
     }
   }
-  // A stack that did not come up must not read as running: the start is
-  // abandoned and turned into a stop.
+  // A stack that did not come up must not read as a completed start: it rests
+  // in the failed state until it is stopped.
   platform->status.platformState = result == 0 ? 2u : kPlatformStartFailed;
   if (result != 0) OnlineLog().debug("network: the stack did not start ({:#x})", result);
   return result;
+}
+
+void NetworkAdvanceTo6(NetworkPlatform* platform) { platform->status.platformState = 6; }
+
+void NetworkAdvanceTo10(NetworkPlatform* platform) { platform->status.platformState = 10; }
+
+void NetworkAdvanceTo11(NetworkPlatform* platform) {
+  platform->status.platformState = kPlatformRunning;
+  platform->stopRequested = 0;
+  platform->startRequested = 0;
 }
 
 uint32_t NetworkStackStop(NetworkPlatform* platform) {
@@ -199,7 +235,7 @@ uint32_t NetworkThreadStep(void* context, uint32_t stop, uint32_t*) {
       AbortPendingStart();
       break;
     case 5:
-      s = 6;
+      NetworkAdvanceTo6(platform);
       break;
     case 6:
       s = 7;
@@ -208,11 +244,10 @@ uint32_t NetworkThreadStep(void* context, uint32_t stop, uint32_t*) {
       s = 9;
       break;
     case 9:
-      s = 10;
+      NetworkAdvanceTo10(platform);
       break;
     case 10:
-      s = kPlatformRunning;
-      platform->startRequested = 0;
+      NetworkAdvanceTo11(platform);
       break;
     case kPlatformStopRequested:
       result = NetworkStackStop(platform);

@@ -26,15 +26,29 @@ inline constexpr uint32_t kNetworkBusy = 2;
 // address). The worker thread and the game thread both step the machine, one
 // at a time, so the words are atomic.
 struct NetworkStatus {
+  NetworkStatus();  // NetworkStatusBlockInit
+  NetworkStatus(const NetworkStatus&) = delete;
+  NetworkStatus& operator=(const NetworkStatus&) = delete;
+  virtual ~NetworkStatus();  // NetworkStatusBlockDestroy
+
   std::atomic<uint32_t> platformState{0};
   uint32_t sessionState = 0;
   std::atomic<uint32_t> failureReason{0};
   WordArray departedIds{5, nullptr, 0, 0, 16};
   uint32_t inputWaiting = 0;
+  uint32_t keptWord = 0;  // neither construction nor reset touches it
   uint32_t participantsLeft = 0;
 };
 using NetworkStatusBlock = NetworkStatus;
+// Every word 0, the array empty with tag 5 and growth step 16.
+void NetworkStatusBlockInit(NetworkStatus* status);
+// The words 0 and the array's count 0; its storage and capacity stay.
 void NetworkStatusReset(NetworkStatus* status);
+inline void NetworkStatusBlockReset(NetworkStatus* status) { NetworkStatusReset(status); }
+// Releases the array's storage.
+void NetworkStatusBlockDestroy(NetworkStatus* status);
+// Destroys the block; with bit 0 of the flags, frees it through the free hook.
+void NetworkStatusBlockDelete(NetworkStatus* status, uint32_t flags);
 
 using NetworkEntryTable = NetworkEntryListConfig;
 
@@ -68,8 +82,19 @@ void CopyNetworkStartSettings(NetworkPlatform* platform, const uint32_t* setting
 void NetworkPlatformAssignTable(NetworkEntryTable* table, const NetworkEntryTable* source);
 
 // Platform steps.
+// Stores the link-lost reason when the Ethernet link is down and no reason is
+// pending (the first reason wins); answers the link status.
 uint32_t NetworkLinkCheck(void* context);
+// State 1: XNet, then sockets, then the online layer. State 2 when all three
+// came up; otherwise state 4, with exactly the layers that did start cleaned
+// up again.
 uint32_t NetworkStackStart(NetworkPlatform* platform);
+void NetworkAdvanceTo6(NetworkPlatform* platform);   // state 5 -> 6
+void NetworkAdvanceTo10(NetworkPlatform* platform);  // state 9 -> 10
+// State 10 -> 11, the running state: the start is over and a pending stop
+// request is withdrawn.
+void NetworkAdvanceTo11(NetworkPlatform* platform);
+// State 21: the online layer, then XNet cleaned up; state 22.
 uint32_t NetworkStackStop(NetworkPlatform* platform);
 void AbortPendingStart();
 

@@ -264,7 +264,13 @@ ServiceManagerD18::ServiceManagerD18() {
   Register(this);
 }
 
-ServiceManagerD18::~ServiceManagerD18() { Unregister(this); }
+ServiceManagerD18::~ServiceManagerD18() {
+  Unregister(this);
+  PtrVectorFree(&ackKeys);
+  PtrVectorFree(&pairs);
+  MemberInfoListClear(&memberInfos);
+  PtrVectorFree(&departedKeys);
+}
 
 ServiceManagerD18* CreateServiceManagerD18(uint32_t) {
   if (gServiceManagerD18.value == nullptr) gServiceManagerD18.value = OnlineNew<ServiceManagerD18>(3);

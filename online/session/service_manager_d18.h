@@ -16,6 +16,7 @@
 #include "online/message_buffer.h"
 #include "online/peer_address.h"
 #include "online/service_manager_cf4.h"
+#include "online/session/membership_storage.h"
 
 class ServiceManagerD18;
 
@@ -68,6 +69,13 @@ class ServiceManagerD18 {
   uint32_t joining = 0;
   uint32_t cutOff = 0;  // a cut-off instance hears and sends nothing
   std::deque<LoopbackEvent> inbox;
+
+  // The membership containers (tag 3, growth step 16).
+  WordArray departedKeys{kMembershipAllocTag, nullptr, 0, 0, 16};  // members that left or were dropped
+  AddressTable addressTable;
+  MemberInfoList memberInfos;
+  PairVector pairs{kMembershipAllocTag, nullptr, 0, 0, 16};   // registered for the address table
+  WordArray ackKeys{kMembershipAllocTag, nullptr, 0, 0, 16};  // acknowledged the current sequence
 };
 
 // The argument is not used by the loopback.

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "online/net/network_config.h"
 #include "online/online_data.h"
 #include "online/online_thread.h"
+#include "online/root/framework_heap.h"
+#include "online/root/online_alloc.h"
 #include "online/root/online_root.h"
 #include "online/tests/online_test_support.h"
 #include "runtime/xapi/xnet.h"
@@ -166,6 +170,103 @@ TEST(NetworkConfigTest, CopiesKeepTheStartupRecordAndGrowTheList) {
   ASSERT_EQ(list.entries.count, 3u);
   EXPECT_EQ(list.entries.data[2].words[0], 102u);
   EXPECT_EQ(list.entries.capacity, 32u);
+}
+
+// The start step's clean-up: only the layers that came up are cleaned up
+// again, in the order given; the stack rests in the failed state.
+TEST_F(NetworkPlatformTest, StartFailuresCleanUpWhatStarted) {
+  struct Case {
+    const char* api;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"XNetStartup", {"XNetStartup"}},
+      {"WSAStartup", {"XNetStartup", "WSAStartup", "WSACleanup", "XNetCleanup"}},
+      {"XOnlineStartup", {"XNetStartup", "WSAStartup", "XOnlineStartup", "XNetCleanup", "WSACleanup"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.api);
+    NetworkPlatformReset(platform);
+    // The library's own start-up holds the stack already.
+    ASSERT_EQ(XNetStartup(nullptr), 0);
+    zorn::xapi::ClearNetworkCallLog();
+    zorn::xapi::InjectError(c.api, 7);
+    platform->status.platformState = kPlatformStarting;
+    NetworkStackStart(platform);
+    EXPECT_EQ(State(), kPlatformStartFailed);
+    EXPECT_EQ(zorn::xapi::NetworkCallLog(), c.calls);
+    EXPECT_EQ(zorn::xapi::NetStartupDepth(), 1);
+    EXPECT_EQ(zorn::xapi::OnlineStartupDepth(), 0);
+    XNetCleanup();
+  }
+  // A successful start leaves the record bytes as the platform reads them.
+  zorn::xapi::ClearNetworkCallLog();
+  NetworkPlatformReset(platform);
+  NetworkStackStart(platform);
+  EXPECT_EQ(State(), 2u);
+  const uint8_t expected[13] = {13, 0, 0, 0, 0, 0, 0, 0, 144, 0, 0, 0, 0};
+  EXPECT_EQ(0, std::memcmp(platform->startConfig.platformStartup, expected, 13));
+}
+
+TEST_F(NetworkPlatformTest, AdvancingStepsAndTheLinkCheck) {
+  platform->status.platformState = 5;
+  NetworkAdvanceTo6(platform);
+  EXPECT_EQ(State(), 6u);
+  platform->status.platformState = 9;
+  NetworkAdvanceTo10(platform);
+  EXPECT_EQ(State(), 10u);
+  platform->stopRequested = 1;
+  platform->startRequested = 1;
+  NetworkAdvanceTo11(platform);
+  EXPECT_EQ(State(), kPlatformRunning);
+  EXPECT_EQ(platform->stopRequested, 0u);
+  EXPECT_EQ(platform->startRequested, 0u);
+  // Link check: down with nothing pending stores 11; a pending reason stays;
+  // link up changes nothing.
+  struct Row {
+    bool up;
+    uint32_t before, after;
+  };
+  for (const Row& r : {Row{false, 0, kFailureLinkLost}, Row{false, 2, 2}, Row{true, 0, 0},
+                       Row{true, kFailureLinkLost, kFailureLinkLost}}) {
+    zorn::xapi::SetEthernetLinkUp(r.up);
+    platform->status.failureReason = r.before;
+    NetworkLinkCheck(nullptr);
+    EXPECT_EQ(platform->status.failureReason, r.after) << r.up << " " << r.before;
+  }
+  zorn::xapi::SetEthernetLinkUp(true);
+}
+
+TEST(NetworkStatusBlockTest, ResetKeepsTheStorageAndDestroyFreesItOnce) {
+  online_test::OnlineHeapFixture fixture;
+  const uint32_t before = HeapSumUsedBytes(&fixture.heap);
+  SetOnlineAllocTag(5);
+  void* place = OnlineAlloc(sizeof(NetworkStatus));
+  SetOnlineAllocTag(0);
+  ASSERT_NE(place, nullptr);
+  auto* block = new (place) NetworkStatus;
+  EXPECT_EQ(block->departedIds.allocationTag, 5u);
+  EXPECT_EQ(block->departedIds.growthStep, 16u);
+  for (uint32_t id = 0; id < 3; ++id) ASSERT_EQ(PtrVectorPushBack(&block->departedIds, &id), 1u);
+  block->platformState = 11;
+  block->sessionState = 6;
+  block->failureReason = 4;
+  block->inputWaiting = 1;
+  block->keptWord = 9;
+  block->participantsLeft = 2;
+  const uint32_t* storage = block->departedIds.data;
+  NetworkStatusBlockReset(block);
+  EXPECT_EQ(block->platformState, 0u);
+  EXPECT_EQ(block->sessionState, 0u);
+  EXPECT_EQ(block->failureReason, 0u);
+  EXPECT_EQ(block->inputWaiting, 0u);
+  EXPECT_EQ(block->participantsLeft, 0u);
+  EXPECT_EQ(block->keptWord, 9u);
+  EXPECT_EQ(block->departedIds.count, 0u);
+  EXPECT_EQ(block->departedIds.data, storage);
+  EXPECT_EQ(block->departedIds.capacity, 16u);
+  NetworkStatusBlockDelete(block, 1);
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), before);
 }
 
 }  // namespace

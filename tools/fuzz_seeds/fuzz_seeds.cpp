@@ -1242,6 +1242,42 @@ void Lockstep(std::vector<Seed>& seeds) {
                              kMembershipDatagramTag[2], kMembershipDatagramTag[3], 1, 2, 3, 4, 5, 6});
 }
 
+// One peer transport: datagrams of transport packets (the packet flags are
+// the delivery layer's packet type) behind a selector {bit 0 connecting,
+// bits 1..7 the read capacity / 9}, as records {u16 length, bytes}.
+void PeerTransportSeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto record = [](const Bytes& datagram) {
+    Bytes r{uint8_t(datagram.size() >> 8), uint8_t(datagram.size())};
+    r.insert(r.end(), datagram.begin(), datagram.end());
+    return r;
+  };
+  const uint8_t* marker = kLockstepRecordMarker;
+  const Bytes data = fixtures::WritePeerDatagram(marker, kTransportPacketData, {{1, 2, 3, 4}, {5, 6}});
+  Bytes two = fixtures::WritePeerDatagram(marker, kTransportPacketData, {Bytes(40, 7)});
+  const Bytes second = fixtures::WritePeerDatagram(marker, kTransportPacketData, {Bytes(300, 8)});
+  two.insert(two.end(), second.begin(), second.end());
+  const Bytes accept = fixtures::WritePeerDatagram(marker, kTransportPacketAccept, {});
+  const Bytes connect = fixtures::WritePeerDatagram(marker, kTransportPacketConnect, {});
+  const Bytes close = fixtures::WritePeerDatagram(marker, kTransportPacketClose, {});
+  auto seed = [&](const char* name, uint8_t selector, const std::vector<Bytes>& datagrams) {
+    Bytes input{selector};
+    for (const Bytes& d : datagrams) {
+      const Bytes r = record(d);
+      input.insert(input.end(), r.begin(), r.end());
+    }
+    seeds.push_back({"fuzz_peer_transport", name, input});
+  };
+  seed("data.bin", 0x40, {data, two});
+  seed("short_reads.bin", 0x02, {two, data});
+  seed("connect.bin", 0x41, {accept, data, close});
+  seed("answer.bin", 0x40, {connect, data, close});
+  const Bytes bad_marker = fixtures::WritePeerDatagram(kMembershipDatagramTag, 0, {{1, 2}});
+  seed("hostile.bin", 0x40,
+       {fixtures::WritePeerDatagram(marker, 0, {{1, 2}}, 900), bad_marker, Bytes(1500, 0), Bytes{0, 6, 'G'},
+        Concat(data, {0}), data});
+}
+
 // The online library: tagged values behind their reader's selector byte,
 // and runs of peer messages for a hosting library.
 void Online(std::vector<Seed>& seeds) {
@@ -1505,6 +1541,7 @@ std::vector<Seed> AllSeeds() {
   FrontEnd(seeds);
   Online(seeds);
   Lockstep(seeds);
+  PeerTransportSeeds(seeds);
   BootSubsystems(seeds);
   SystemServices(seeds);
   ItemRegistry(seeds);

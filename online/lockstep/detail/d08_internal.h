@@ -7,6 +7,7 @@
 
 #include "base/blob.h"
 #include "online/lockstep/service_manager_d08.h"
+#include "online/peer/peer_message.h"
 
 namespace d08_detail {
 
@@ -16,13 +17,14 @@ struct WireMessage {
   uint32_t size = 0;
 };
 
-// A control message of `kind` and `size` bytes (fields after 8 zero).
+// A control message of `kind` as its peer-message constructor builds it (the
+// field and the bytes it leaves 0); `size` above the kind's own size makes
+// room for the bytes that follow a kind-16 message.
 inline WireMessage ControlMessage(uint32_t kind, uint32_t size) {
   WireMessage m;
-  m.bytes[0] = kMessageControl;
-  m.bytes[1] = uint8_t(size);
-  StoreBE32(m.bytes + 4, kind);
-  m.size = size;
+  const uint32_t own = WritePeerControl(kind, m.bytes);
+  if (size > own) m.bytes[1] = uint8_t(size);
+  m.size = size > own ? size : own;
   return m;
 }
 

@@ -1,0 +1,91 @@
+// What a peer sends one peer transport: datagrams into a connected (or
+// connecting) transport, its receive and layer steps, then packet reads into
+// destinations of the sizes the input names. The transport is made and
+// deleted per input; its heap must be empty afterwards.
+//
+// Input: u8 selector (bit 0: connecting instead of connected; bits 1..7 the
+// read capacity), then records {u16 length (big-endian), bytes}.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "base/blob.h"
+#include "fuzz/fuzz_heaps.h"
+#include "online/peer/peer_transport.h"
+#include "online/root/framework_heap.h"
+#include "online/root/online_alloc.h"
+#include "online/root/online_object.h"
+
+namespace {
+
+FrameworkHeap* TransportHeap() {
+  static FrameworkHeap heap;
+  static std::vector<uint8_t> region(1u << 20);
+  static const bool ready = [] {
+    FuzzEnsureHeaps();
+    HeapCreate(&heap, region.data(), uint32_t(region.size()));
+    return RegisterOnlineHeap(0, &heap) != 0;
+  }();
+  if (!ready) __builtin_trap();
+  return &heap;
+}
+
+class FuzzTransport : public PeerConnection {
+ public:
+  int32_t ReceiveDatagram(uint8_t* buffer, uint32_t capacity) override {
+    if (inbox.empty()) return 0;
+    const std::vector<uint8_t>& d = inbox.front();
+    const uint32_t n = uint32_t(d.size()) < capacity ? uint32_t(d.size()) : capacity;
+    for (uint32_t i = 0; i < n; ++i) buffer[i] = d[i];
+    const int32_t whole = int32_t(d.size());
+    inbox.pop_front();
+    return whole;
+  }
+  void SendDatagram(const uint8_t*, uint32_t, uint32_t) override {}
+  std::deque<std::vector<uint8_t>> inbox;
+};
+
+void RunTransport(const uint8_t* data, size_t size) {
+  if (size < 1) return;
+  FuzzTransport* t = OnlineNew<FuzzTransport>(4);
+  if (t == nullptr) return;
+  PeerTransportCtor(t);
+  TransportSettings settings;
+  PeerTransportConfigure(t, &settings);
+  PeerTransportOpen(t, 0);
+  if (data[0] & 1) {
+    PeerTransportConnect(t, &t->ownAddress);
+  } else {
+    t->connectionState = kConnectionConnected;
+  }
+  size_t at = 1;
+  while (size - at >= 2) {
+    const size_t n = LoadBE16(data + at);
+    at += 2;
+    const size_t take = n < size - at ? n : size - at;
+    t->inbox.emplace_back(data + at, data + at + take);
+    at += take;
+  }
+  const uint32_t capacity = uint32_t(data[0] >> 1) * 9;
+  std::vector<uint8_t> out(capacity + 1);
+  for (int round = 0; round < 4; ++round) {
+    PeerTransportUpdate(t);
+    for (int i = 0; i < 64 && TransportReadPacket(t, out.data(), capacity) > 0; ++i) {
+    }
+    TransportReadPacket(t, out.data(), uint32_t(out.size()));
+  }
+  PeerTransportClose(t);
+  PeerTransportUpdate(t);
+  OnlineDelete(t, 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FrameworkHeap* heap = TransportHeap();
+  if (size > 40000) return 0;
+  RunTransport(data, size);
+  if (heap->usedBytes != 0) __builtin_trap();
+  return 0;
+}

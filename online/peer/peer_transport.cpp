@@ -1,0 +1,451 @@
+#include "online/peer/peer_transport.h"
+
+#include <cstring>
+
+#include "base/blob.h"
+#include "online/lockstep/lockstep_containers.h"
+#include "online/online_data.h"
+#include "online/root/online_alloc.h"
+#include "online/root/online_log.h"
+#include "runtime/xapi/xnet.h"
+
+namespace {
+
+uint32_t TransportRingUsed(const TransportRing& r) {
+  if (r.size == 0) return 0;
+  return r.write >= r.read ? r.write - r.read : r.size - r.read + r.write;
+}
+
+uint32_t TransportRingFree(const TransportRing& r) {
+  if (r.write < r.read) return r.read - r.write;
+  return r.size - r.write + r.read;
+}
+
+void TransportRingPeek(const TransportRing& r, uint32_t offset, uint8_t* out, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) out[i] = r.data[(r.read + offset + i) % r.size];
+}
+
+void TransportRingConsume(TransportRing& r, uint32_t n) { r.read = (r.read + n) % r.size; }
+
+// Written whole or not at all; the ring never fills completely (a full ring
+// would read as an empty one).
+bool TransportRingAppend(TransportRing& r, const uint8_t* bytes, uint32_t n) {
+  if (r.data == nullptr || r.size == 0 || n >= TransportRingFree(r)) return false;
+  for (uint32_t i = 0; i < n; ++i) r.data[(r.write + i) % r.size] = bytes[i];
+  r.write = (r.write + n) % r.size;
+  return true;
+}
+
+// Storage of `want` bytes, reallocated only when the size changes; zeroed.
+void TransportSizeStorage(uint8_t** data, uint32_t* size, uint32_t want) {
+  if (*data == nullptr || *size != want) {
+    if (*data != nullptr) OnlineFreeAlt(*data);
+    SetOnlineAllocTag(kTransportAllocTag);
+    *data = static_cast<uint8_t*>(OnlineAllocFlags(want, 16));
+    SetOnlineAllocTag(0);
+    *size = *data != nullptr ? want : 0;
+  }
+  if (*data != nullptr) std::memset(*data, 0, *size);
+}
+
+void TransportRegister(PeerConnection* t) {
+  t->layer.registered = 1;
+  t->socket = 0;  // the connection's own socket stands for the shared one
+}
+
+void TransportUnregister(PeerConnection* t) {
+  t->layer.registered = 0;
+  t->socket = -1;
+}
+
+uint32_t TransportControl(PeerConnection* t, uint32_t type) {
+  uint8_t packet[kPeerPacketHeaderBytes];
+  PeerPacketWriteEmptyHeader(packet);
+  PeerPacketSetCount(packet, type, 0);
+  return TransportQueue(t, packet, sizeof(packet), 1);
+}
+
+void TransportResolve(PeerConnection* t, const PeerAddress* address) {
+  XNADDR block;
+  std::memcpy(block.bytes, address->block, sizeof(block.bytes));
+  XNKID key;
+  std::memcpy(key.ab, t->settings.keyId, sizeof(key.ab));
+  IN_ADDR resolved;
+  XNetXnAddrToInAddr(&block, &key, &resolved);
+}
+
+void TransportConnected(PeerConnection* t) {
+  t->connectionState = kConnectionConnected;
+  if (t->timeoutMs == 0) t->timeoutMs = kTransportDefaultTimeoutMs;
+  ClearTriple(&t->timeoutTimer);
+  TimerStart(&t->timeoutTimer);
+}
+
+// A datagram is a whole sequence of packets: every header with the marker,
+// every payload inside the datagram.
+bool TransportDatagramWellFormed(const uint8_t* bytes, uint32_t n) {
+  if (n < kPeerPacketHeaderBytes) return false;
+  uint32_t at = 0;
+  while (at < n) {
+    if (n - at < kPeerPacketHeaderBytes) return false;
+    if (std::memcmp(bytes + at + 2, kLockstepRecordMarker, 4) != 0) return false;
+    const uint32_t count = PeerPacketCount(bytes + at);
+    if (count > n - at - kPeerPacketHeaderBytes) return false;
+    at += kPeerPacketHeaderBytes + count;
+  }
+  return true;
+}
+
+}  // namespace
+
+PeerConnection::~PeerConnection() {
+  if (socket != -1) TransportUnregister(this);
+  if (outgoing.data != nullptr) OnlineFreeAlt(outgoing.data);
+  if (incoming.data != nullptr) OnlineFreeAlt(incoming.data);
+  outgoing = TransportOutgoing{};
+  incoming = TransportRing{};
+}
+
+void PeerTransportCtor(PeerConnection* transport) {
+  transport->settings = TransportSettings{};
+  ClearTriple(&transport->timeoutTimer);
+  ClearTriple(&transport->retryTimer);
+  PeerTransportReset(transport);
+}
+
+void PeerTransportReset(PeerConnection* t) {
+  t->socket = -1;
+  PeerAddressClear(&t->ownAddress);
+  PeerAddressClear(&t->peerAddress);
+  std::memset(t->layerBlockA, 0, sizeof(t->layerBlockA));
+  std::memset(t->layerBlockB, 0, sizeof(t->layerBlockB));
+  t->settingA = 0;
+  t->settingB = 1;
+  t->connectionState = 0;
+  t->closeReason = 0;
+  t->opened = 0;
+  TransportSizeStorage(&t->outgoing.data, &t->outgoing.capacity, kTransportOutgoingBytes);
+  t->outgoing.used = 0;
+  TransportSizeStorage(&t->incoming.data, &t->incoming.size, kTransportRingBytes);
+  t->incoming.write = 0;
+  t->incoming.read = 0;
+  t->closeRequested = 0;
+  XNADDR own;
+  XNetGetTitleXnAddr(&own);
+  PeerAddressSetBlock(&t->ownAddress, own.bytes);
+  t->settings.words[0] = 1;
+  t->settings.words[1] = 1;
+  t->settings.words[2] = 2048;
+}
+
+void PeerTransportDelete(PeerConnection* transport, uint32_t flags) {
+  if (transport == nullptr) return;
+  transport->~PeerConnection();
+  if (flags & 1) HookFree2(transport);
+}
+
+uint32_t PeerTransportConfigure(PeerConnection* t, const TransportSettings* settings) {
+  CopyTransportSettings(&t->settings, settings);
+  t->settingB = t->settings.words[1];
+  t->settingA = t->settings.words[0];
+  PeerTransportClearBuffers(t);
+  t->layer.droppedDatagrams = 0;
+  t->connectionState = 1;
+  return 1;
+}
+
+void PeerTransportTakeOver(PeerConnection* t, PeerConnection* other) {
+  if (t == other) return;
+  TransportUnregister(t);
+  t->socket = other->socket;
+  PeerTransportClearBuffers(t);
+  if (t->outgoing.data != nullptr && other->outgoing.data != nullptr &&
+      other->outgoing.used <= t->outgoing.capacity) {
+    std::memcpy(t->outgoing.data, other->outgoing.data, other->outgoing.used);
+    t->outgoing.used = other->outgoing.used;
+  }
+  const uint32_t waiting = TransportRingUsed(other->incoming);
+  if (waiting != 0 && t->incoming.data != nullptr && waiting < t->incoming.size) {
+    TransportRingPeek(other->incoming, 0, t->incoming.data, waiting);
+    t->incoming.write = waiting;
+  }
+  t->timeoutMs = other->timeoutMs;
+  PeerAddressCopy(&t->ownAddress, &other->ownAddress);
+  PeerAddressCopy(&t->peerAddress, &other->peerAddress);
+  std::memcpy(t->layerBlockA, other->layerBlockA, sizeof(t->layerBlockA));
+  std::memcpy(t->layerBlockB, other->layerBlockB, sizeof(t->layerBlockB));
+  t->settingA = other->settingA;
+  t->settingB = other->settingB;
+  t->connectionState = other->connectionState;
+  t->closeReason = other->closeReason;
+  CopyTransportSettings(&t->settings, &other->settings);
+  t->layer = other->layer;
+  t->closeRequested = other->closeRequested;
+  // The registration moves with the socket.
+  if (other->layer.registered) other->layer.registered = 0;
+}
+
+uint32_t PeerTransportSetOwnAddress(PeerConnection* t, const PeerAddress* address) {
+  PeerAddressCopy(&t->ownAddress, address);
+  return 1;
+}
+
+uint32_t PeerTransportOpen(PeerConnection* t, uint32_t timeoutMs) {
+  PeerAddressClear(&t->peerAddress);
+  TransportResolve(t, &t->ownAddress);
+  TransportRegister(t);
+  t->timeoutMs = timeoutMs;
+  if (timeoutMs != 0) {
+    ClearTriple(&t->timeoutTimer);
+    TimerStart(&t->timeoutTimer);
+  }
+  t->closeRequested = 0;
+  t->opened = 1;
+  t->connectionState = 2;
+  return 1;
+}
+
+uint32_t PeerTransportConnect(PeerConnection* t, const PeerAddress* address) {
+  TransportResolve(t, address);
+  TransportRegister(t);
+  PeerAddressCopy(&t->peerAddress, address);
+  t->connectionState = 3;
+  TransportControl(t, kTransportPacketConnect);
+  ClearTriple(&t->retryTimer);
+  TimerStart(&t->retryTimer);
+  t->closeRequested = 0;
+  return 1;
+}
+
+void PeerTransportClose(PeerConnection* t) {
+  if (t->connectionState == kConnectionConnected) {
+    TransportControl(t, kTransportPacketClose);
+    t->closeRequested = 1;
+    t->connectionState = 5;
+    t->timeoutMs = kTransportCloseTimeoutMs;
+    ClearTriple(&t->timeoutTimer);
+    TimerStart(&t->timeoutTimer);
+    return;
+  }
+  if (t->connectionState == 5 && t->closeRequested) return;
+  if (t->socket != -1) TransportUnregister(t);
+  t->connectionState = 6;
+}
+
+void PeerTransportUpdate(PeerConnection* t) {
+  if (t->socket != -1) {
+    TransportReceive(t);
+    TransportLayerStep(t);
+  }
+  switch (t->connectionState) {
+    case 2:
+      break;
+    case 3: {
+      const uint32_t interval =
+          t->timeoutMs < kTransportShortTimeoutMs ? kTransportShortRetryMs : t->timeoutMs / 4;
+      // Once the attempt has timed out (its timers stopped) no more requests go out.
+      if (t->retryTimer.running && TimerElapsedMs(&t->retryTimer) >= interval) {
+        ClearTriple(&t->retryTimer);
+        TimerStart(&t->retryTimer);
+        TransportControl(t, kTransportPacketConnect);
+      }
+      break;
+    }
+    case kConnectionConnected:
+      if (t->outgoing.used != 0) TransportFlush(t);
+      TransportCheckTimeout(t);
+      return;
+    case 5:
+      if (!t->closeRequested) t->closeReason = 5;
+      TransportCheckTimeout(t);
+      return;
+    default:
+      return;
+  }
+  if (t->timeoutMs != 0 && TimerElapsedMs(&t->timeoutTimer) >= t->timeoutMs) {
+    TimerStop(&t->timeoutTimer);
+    TimerStop(&t->retryTimer);
+    t->closeReason = 3;
+  }
+}
+
+uint32_t PeerTransportSend(PeerConnection* t, const uint8_t* data, uint32_t length, uint32_t, uint32_t) {
+  if (data == nullptr || length == 0 || t->connectionState != kConnectionConnected) return 0;
+  if (length > kTransportDatagramLimit - 1 - kPeerPacketHeaderBytes) return 0;
+  uint8_t packet[kTransportDatagramLimit];
+  PeerPacketWriteEmptyHeader(packet);
+  PeerPacketSetCount(packet, kTransportPacketData, length);
+  std::memcpy(packet + kPeerPacketHeaderBytes, data, length);
+  return TransportQueue(t, packet, kPeerPacketHeaderBytes + length, 0);
+}
+
+uint32_t TransportSendRaw(PeerConnection* t, const uint8_t* data, uint32_t length) {
+  if (data == nullptr || length == 0 || t->outgoing.data == nullptr) return 0;
+  if (t->outgoing.capacity - t->outgoing.used < length) return 0;
+  std::memcpy(t->outgoing.data + t->outgoing.used, data, length);
+  t->outgoing.used += length;
+  return 1;
+}
+
+uint32_t TransportQueue(PeerConnection* t, const uint8_t* packet, uint32_t size, uint32_t urgent) {
+  // A packet that no datagram could carry is refused outright.
+  if (size < kPeerPacketHeaderBytes || size >= kTransportDatagramLimit) return 0;
+  if (t->outgoing.data == nullptr || t->outgoing.capacity - t->outgoing.used < size) {
+    t->connectionState = kTransportOverflowed;
+    return 0;
+  }
+  std::memcpy(t->outgoing.data + t->outgoing.used, packet, size);
+  t->outgoing.used += size;
+  if (!urgent) return 1;
+  TransportEnsureTimer(t);
+  return TransportFlush(t);
+}
+
+uint32_t TransportFlush(PeerConnection* t) {
+  TransportOutgoing& o = t->outgoing;
+  while (o.used != 0) {
+    uint32_t total = 0;
+    uint32_t first = 0;  // the size of the packet at the front
+    while (total < o.used) {
+      if (o.used - total < kPeerPacketHeaderBytes) break;
+      const uint32_t size = kPeerPacketHeaderBytes + PeerPacketCount(o.data + total);
+      if (size > o.used - total) break;
+      if (total == 0) first = size;
+      if (total + size >= kTransportDatagramLimit) break;
+      total += size;
+    }
+    if (total == 0) {
+      // Raw bytes that are no whole packet, or a packet no datagram carries:
+      // dropped, so that the rest can go.
+      const uint32_t drop = first != 0 ? first : o.used;
+      OnlineLog().debug("peer transport: {} unsendable bytes dropped", drop);
+      std::memmove(o.data, o.data + drop, o.used - drop);
+      o.used -= drop;
+      continue;
+    }
+    StoreBE16(o.data, uint16_t(total - 8));
+    if (TransportSend(t, o.data, total) < 0) return 0;
+    std::memmove(o.data, o.data + total, o.used - total);
+    o.used -= total;
+  }
+  return 1;
+}
+
+int32_t TransportReadPacket(PeerConnection* t, uint8_t* destination, uint32_t capacity) {
+  if (destination == nullptr || capacity == 0 || t->connectionState != kConnectionConnected) return 0;
+  TransportRing& r = t->incoming;
+  if (TransportRingUsed(r) < kPeerPacketHeaderBytes) return 0;
+  uint8_t header[kPeerPacketHeaderBytes];
+  TransportRingPeek(r, 0, header, sizeof(header));
+  if (PeerPacketFlags(header) != kTransportPacketData) return 0;  // the layer's step takes it
+  const uint32_t n = PeerPacketCount(header);
+  if (TransportRingUsed(r) < kPeerPacketHeaderBytes + n) return 0;
+  // The destination takes the 2-byte prefix too; a packet that does not fit
+  // stays whole in the ring.
+  if (uint64_t(capacity) < uint64_t(n) + 2) return int32_t(capacity) - int32_t(n + 2);
+  TransportRingConsume(r, kPeerPacketHeaderBytes);
+  StoreBE16(destination, uint16_t(n));
+  TransportRingPeek(r, 0, destination + 2, n);
+  TransportRingConsume(r, n);
+  return int32_t(n + 2);
+}
+
+int32_t TransportSend(PeerConnection* t, const uint8_t* bytes, uint32_t length) {
+  t->SendDatagram(bytes, length, 0);
+  return int32_t(length);
+}
+
+void TransportReceive(PeerConnection* t) {
+  uint8_t datagram[kTransportDatagramLimit];
+  // A bounded number per step: a flood cannot hold the frame.
+  for (int i = 0; i < 64; ++i) {
+    const int32_t n = t->ReceiveDatagram(datagram, sizeof(datagram));
+    if (n < 1) return;
+    if (uint32_t(n) > sizeof(datagram) || !TransportDatagramWellFormed(datagram, uint32_t(n)) ||
+        !TransportRingAppend(t->incoming, datagram, uint32_t(n))) {
+      ++t->layer.droppedDatagrams;
+      OnlineLog().debug("peer transport: datagram of {} bytes dropped", n);
+      continue;
+    }
+    if (t->connectionState == kConnectionConnected) TransportRestartTimer(t);
+  }
+}
+
+void TransportLayerStep(PeerConnection* t) {
+  TransportRing& r = t->incoming;
+  while (TransportRingUsed(r) >= kPeerPacketHeaderBytes) {
+    uint8_t header[kPeerPacketHeaderBytes];
+    TransportRingPeek(r, 0, header, sizeof(header));
+    const uint32_t type = PeerPacketFlags(header);
+    if (type == kTransportPacketData) return;
+    TransportRingConsume(r, kPeerPacketHeaderBytes + PeerPacketCount(header));
+    const uint32_t state = t->connectionState;
+    if (type == kTransportPacketConnect && (state == 2 || state == 3 || state == kConnectionConnected)) {
+      TransportControl(t, kTransportPacketAccept);
+      if (state != kConnectionConnected) TransportConnected(t);
+    } else if (type == kTransportPacketAccept && state == 3) {
+      TransportConnected(t);
+    } else if (type == kTransportPacketClose) {
+      if (state == kConnectionConnected) {
+        // The peer closes: this side ends after the close wait.
+        t->connectionState = 5;
+        t->timeoutMs = kTransportCloseTimeoutMs;
+        ClearTriple(&t->timeoutTimer);
+        TimerStart(&t->timeoutTimer);
+      } else if (state == 5 && t->closeRequested) {
+        TransportUnregister(t);
+        t->connectionState = 6;
+      }
+    }
+  }
+}
+
+uint32_t TransportHasRoom(const PeerConnection* t, uint32_t size) {
+  return size < t->outgoing.capacity - t->outgoing.used ? 1u : 0u;
+}
+
+uint32_t TransportFreePercent(const PeerConnection* t) {
+  if (t->outgoing.capacity == 0) return 0;
+  return uint32_t(uint64_t(t->outgoing.capacity - t->outgoing.used) * 100 / t->outgoing.capacity);
+}
+
+uint32_t TransportInboundHasRoom(const PeerConnection* t, uint32_t n) {
+  return TransportRingFree(t->incoming) >= n ? 1u : 0u;
+}
+
+void PeerTransportClearBuffers(PeerConnection* t) {
+  if (t->outgoing.data != nullptr) std::memset(t->outgoing.data, 0, t->outgoing.capacity);
+  t->outgoing.used = 0;
+  if (t->incoming.data != nullptr) std::memset(t->incoming.data, 0, t->incoming.size);
+  t->incoming.write = 0;
+  t->incoming.read = 0;
+}
+
+void CopyTransportSettings(TransportSettings* destination, const TransportSettings* source) {
+  if (destination != source) std::memcpy(destination, source, sizeof(TransportSettings));
+}
+
+void TransportRestartTimer(PeerConnection* t) {
+  if (!t->timeoutTimer.running) return;
+  ClearTriple(&t->timeoutTimer);
+  TimerStart(&t->timeoutTimer);
+}
+
+void TransportStopTimer(PeerConnection* t) {
+  if (t->timeoutTimer.running) TimerStop(&t->timeoutTimer);
+}
+
+void TransportEnsureTimer(PeerConnection* t) {
+  if (!t->timeoutTimer.running) TimerStart(&t->timeoutTimer);
+}
+
+void TransportCheckTimeout(PeerConnection* t) {
+  if (t->timeoutMs == 0 || TimerElapsedMs(&t->timeoutTimer) < t->timeoutMs) return;
+  TimerStop(&t->timeoutTimer);
+  if (t->connectionState == 5) {
+    TransportUnregister(t);
+    t->connectionState = 6;
+  } else {
+    t->closeReason = 3;
+  }
+}

@@ -1,0 +1,245 @@
+#include "online/requests/keyed_values.h"
+
+#include <cstring>
+
+void KeyedValueOps::Move(KeyedValue* d, KeyedValue* s) {
+  d->key = s->key;
+  d->typeByte = s->typeByte;
+  // The value's payload changes hands: nothing is copied that could fail.
+  d->value.value = s->value.value;
+  d->value.allocationTag = s->value.allocationTag;
+  d->value.owned = s->value.owned;
+  s->value.value = VariantValue{};
+  s->value.owned = 0;
+}
+
+uint32_t KeyedValueVectorAppend(KeyedValueVector* v, const KeyedValue* value) {
+  if (!KeyedValueVectorReserve(v, 1) || v->data == nullptr) return 0;
+  KeyedValue* slot = &v->data[v->count];
+  KeyedValueOps::Construct(slot);
+  if (!KeyedValueOps::Assign(slot, value)) {
+    KeyedValueOps::Destroy(slot);
+    std::memset(static_cast<void*>(slot), 0, sizeof(KeyedValue));
+    return 0;
+  }
+  ++v->count;
+  return 1;
+}
+
+KeyedValueSet::~KeyedValueSet() { KeyedValueSetClear(this); }
+
+void KeyedValueSetClear(KeyedValueSet* set) {
+  DestroyKeyedValues(&set->values);
+  if (set->values.data != nullptr) OnlineFreeAlt(set->values.data);
+  set->values.data = nullptr;
+  set->values.count = 0;
+  set->values.capacity = 0;
+}
+
+uint32_t KeyedValueSetPut(KeyedValueSet* set, const KeyedValue* value) {
+  KeyedValueVector& v = set->values;
+  for (uint32_t i = 0; i < v.count; ++i) {
+    if (v.data[i].key == value->key && v.data[i].typeByte == value->typeByte)
+      return KeyedValueOps::Assign(&v.data[i], value);
+  }
+  return KeyedValueVectorAppend(&v, value);
+}
+
+uint32_t KeyedValueSetSet(KeyedValueSet* set, uint32_t key, uint8_t typeByte, const VariantValue* value) {
+  KeyedValue temporary;
+  temporary.key = key;
+  temporary.typeByte = typeByte;
+  if (!VariantSetValue(&temporary.value, value)) return 0;
+  return KeyedValueSetPut(set, &temporary);
+}
+
+RowRecord::RowRecord() { RowRecordReset(this); }
+
+void RowRecordReset(RowRecord* row) {
+  row->firstValue = 0;
+  row->secondValue = 0;
+  row->ownerId.value = 0;
+  row->ownerName.Clear();
+  row->flagByte = 0;
+  row->keyWord = 0xFFFFFFFFu;
+  KeyedValueSetClear(row);
+}
+
+uint32_t RowRecordAssign(RowRecord* destination, const RowRecord* source) {
+  if (destination == source) return 1;
+  destination->firstValue = source->firstValue;
+  destination->secondValue = source->secondValue;
+  destination->ownerId.value = source->ownerId.value;
+  const uint32_t named = OnlineStringAssign(&destination->ownerName, source->ownerName.data);
+  destination->keyWord = source->keyWord;
+  destination->flagByte = source->flagByte;
+  const uint32_t values = KeyedValueVectorAssign(&destination->values, &source->values);
+  return named && values ? 1 : 0;
+}
+
+void RowRecordDelete(RowRecord* row, uint32_t flags) {
+  if (row == nullptr) return;
+  row->~RowRecord();
+  if (flags & 1) HookFree2(row);
+}
+
+void RowEntryDelete(RowEntry* entry, uint32_t flags) {
+  if (entry == nullptr) return;
+  entry->~RowEntry();
+  if (flags & 1) HookFree2(entry);
+}
+
+namespace {
+
+struct RowEntryOps {
+  static void Construct(RowEntry* slot) { new (slot) RowEntry; }
+  static uint32_t Assign(RowEntry* d, const RowEntry* s) {
+    d->word = s->word;
+    return RowRecordAssign(&d->row, &s->row);
+  }
+  static void Move(RowEntry* d, RowEntry* s) {
+    d->word = s->word;
+    RowRecord& to = d->row;
+    RowRecord& from = s->row;
+    to.firstValue = from.firstValue;
+    to.secondValue = from.secondValue;
+    to.ownerId.value = from.ownerId.value;
+    to.flagByte = from.flagByte;
+    to.keyWord = from.keyWord;
+    // The name's buffer and the values' storage change hands.
+    to.ownerName.Clear();
+    to.ownerName.data = from.ownerName.data;
+    to.ownerName.capacity = from.ownerName.capacity;
+    from.ownerName.data = nullptr;
+    from.ownerName.capacity = 0;
+    KeyedValueSetClear(&to);
+    to.values = from.values;
+    from.values.data = nullptr;
+    from.values.count = 0;
+    from.values.capacity = 0;
+  }
+  static void Destroy(RowEntry* e) { RowEntryDelete(e, 0); }
+};
+
+}  // namespace
+
+uint32_t RowEntryVectorGrow(RowEntryVector* v, uint32_t amount) {
+  return ClassVectorGrow<RowEntry, RowEntryOps>(v, amount);
+}
+
+uint32_t RowEntryVectorReserve(RowEntryVector* v, uint32_t n) {
+  return ClassVectorReserve<RowEntry, RowEntryOps>(v, n);
+}
+
+uint32_t RowEntryVectorAppend(RowEntryVector* v, const RowEntry* entry) {
+  if (!RowEntryVectorReserve(v, 1) || v->data == nullptr) return 0;
+  RowEntry* slot = &v->data[v->count];
+  RowEntryOps::Construct(slot);
+  if (!RowEntryOps::Assign(slot, entry)) {
+    RowEntryOps::Destroy(slot);
+    std::memset(static_cast<void*>(slot), 0, sizeof(RowEntry));
+    return 0;
+  }
+  ++v->count;
+  return 1;
+}
+
+void DestroyRowEntries(RowEntryVector* v) { ClassVectorDestroyAll<RowEntry, RowEntryOps>(v); }
+
+uint32_t RowFilterOmits(const void*, uint32_t op, int64_t threshold, int64_t value) {
+  switch (op) {
+    case 0:
+      return value > threshold ? 1u : 0u;
+    case 1:
+      return value >= threshold ? 1u : 0u;
+    case 2:
+      return value < threshold ? 1u : 0u;
+    case 3:
+      return value <= threshold ? 1u : 0u;
+    case 4:
+      return value == threshold ? 1u : 0u;
+    case 5:
+      return value != threshold ? 1u : 0u;
+    default:
+      return 1;
+  }
+}
+
+void NamedIdRecord::Reset() {
+  wordA = 0;
+  wordB = 0;
+  wordC = 0;
+  firstText.Clear();
+  secondText.Clear();
+  id.value = 0;
+}
+
+uint32_t NamedIdRecordAssign(NamedIdRecord* destination, const NamedIdRecord* source) {
+  if (destination == source) return 1;
+  destination->wordA = source->wordA;
+  destination->wordB = source->wordB;
+  destination->wordC = source->wordC;
+  const uint32_t first = OnlineStringAssign(&destination->firstText, source->firstText.data);
+  const uint32_t second = OnlineStringAssign(&destination->secondText, source->secondText.data);
+  destination->id.value = source->id.value;
+  return first && second ? 1 : 0;
+}
+
+void NamedIdRecordDelete(NamedIdRecord* record, uint32_t flags) {
+  if (record == nullptr) return;
+  record->~NamedIdRecord();
+  if (flags & 1) HookFree2(record);
+}
+
+namespace {
+
+void MoveOnlineText(OnlineString* to, OnlineString* from) {
+  to->Clear();
+  to->data = from->data;
+  to->capacity = from->capacity;
+  from->data = nullptr;
+  from->capacity = 0;
+}
+
+struct NamedIdOps {
+  static void Construct(NamedIdRecord* slot) { new (slot) NamedIdRecord; }
+  static uint32_t Assign(NamedIdRecord* d, const NamedIdRecord* s) { return NamedIdRecordAssign(d, s); }
+  static void Move(NamedIdRecord* d, NamedIdRecord* s) {
+    d->wordA = s->wordA;
+    d->wordB = s->wordB;
+    d->wordC = s->wordC;
+    d->id.value = s->id.value;
+    MoveOnlineText(&d->firstText, &s->firstText);
+    MoveOnlineText(&d->secondText, &s->secondText);
+  }
+  static void Destroy(NamedIdRecord* r) { NamedIdRecordDelete(r, 0); }
+};
+
+}  // namespace
+
+uint32_t NamedIdVectorGrow(NamedIdVector* v, uint32_t amount) {
+  return ClassVectorGrow<NamedIdRecord, NamedIdOps>(v, amount);
+}
+
+uint32_t NamedIdVectorReserve(NamedIdVector* v, uint32_t n) {
+  return ClassVectorReserve<NamedIdRecord, NamedIdOps>(v, n);
+}
+
+uint32_t NamedIdVectorAssign(NamedIdVector* destination, const NamedIdVector* source) {
+  return ClassVectorAssign<NamedIdRecord, NamedIdOps>(destination, source);
+}
+
+uint32_t NamedIdVectorAppend(NamedIdVector* v, const NamedIdRecord* record) {
+  if (!NamedIdVectorReserve(v, 1) || v->data == nullptr) return 0;
+  NamedIdRecord* slot = &v->data[v->count];
+  NamedIdOps::Construct(slot);
+  if (!NamedIdOps::Assign(slot, record)) {
+    NamedIdOps::Destroy(slot);
+    std::memset(static_cast<void*>(slot), 0, sizeof(NamedIdRecord));
+    return 0;
+  }
+  ++v->count;
+  return 1;
+}
+
+void DestroyNamedIdRecords(NamedIdVector* v) { ClassVectorDestroyAll<NamedIdRecord, NamedIdOps>(v); }

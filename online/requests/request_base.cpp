@@ -1,0 +1,153 @@
+#include "online/requests/request_base.h"
+
+#include "online/online_data.h"
+#include "online/service_manager_d0c.h"
+
+RequestBase::RequestBase(void* argument) : operation(argument), timeLimit(kDefaultRequestTimeLimit) {
+  ClearTriple(&pauseTimer);
+  if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher()) {
+    AddEventListenerA(dispatcher, static_cast<PeerMessageListener*>(this));
+    AddEventListenerB(dispatcher, static_cast<OnlineEventListener*>(this));
+  }
+}
+
+RequestBase::~RequestBase() {
+  if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher()) {
+    RemoveEventListenerA(dispatcher, static_cast<PeerMessageListener*>(this));
+    RemoveEventListenerB(dispatcher, static_cast<OnlineEventListener*>(this));
+  }
+}
+
+uint32_t RequestBase::RequestStep() {
+  if (pause > kRequestDisarmedDelay) {
+    if (!(TimerElapsed(&pauseTimer) > pause)) return lifecyclePhase;
+    TimerStop(&pauseTimer);
+    pause = kRequestDisarmedDelay;
+  }
+  switch (lifecyclePhase) {
+    case kRequestBuilt:
+      lifecyclePhase = kRequestReady;
+      break;
+    case kRequestReady:
+      lifecyclePhase = RequestStart() != 0 ? kRequestWorking : kRequestWorkOver;
+      break;
+    case kRequestWorking:
+      if (RequestUpdate() != 0) lifecyclePhase = kRequestWorkOver;
+      break;
+    case kRequestWorkOver:
+      RequestFinish();
+      if (status == 0) {
+        lifecyclePhase = kRequestSucceeded;
+      } else {
+        status = FilterFinalStatus(status);
+        if (status == 0) value = 0;
+        lifecyclePhase = kRequestEnded;
+      }
+      break;
+    case kRequestSucceeded:
+    case kRequestEnded:
+      break;
+    default:
+      status = kRequestUnusable;
+      value = 0;
+      break;
+  }
+  return lifecyclePhase;
+}
+
+uint32_t RequestBase::RequestMapReplyCode(uint32_t code) { return MapLiveReplyCode(code); }
+
+uint32_t RequestBase::RequestFire(uint32_t reason) {
+  if (cancelRequested) return 0;
+  cancelReason = reason == kRequestTimedOut ? 2 : reason == kRequestServiceDown ? 3 : 1;
+  if (RequestCancelHook(reason) == 0) return 0;
+  cancelRequested = 1;
+  return 1;
+}
+
+void CompleteRequest(RequestBase* request, uint32_t status, uint32_t value) {
+  request->status = status;
+  request->value = status != 0 ? value : 0;
+}
+
+uint32_t MapLiveReplyCode(uint32_t code) {
+  struct Pair {
+    uint32_t code, status;
+  };
+  static constexpr Pair kTable[] = {
+      {0, 0},
+      {0x00010001, 0x10000001},
+      {0x00010002, 0x1000000B},
+      {0x00010004, 0x10000002},
+      {0x00010005, 0x40000002},
+      {0x00010006, 0x1000000A},
+      {0x00010007, 0x20000009},
+      {0x00010009, 0x10000007},
+      {0x00020001, 0x40000001},
+      {0x00020002, 0x40000007},
+      {0x00020003, 0x40000007},
+      {0x00020004, 0x10000004},
+      {0x00020005, 0x20000007},
+      {0x00020006, 0x20000009},
+      {0x00040001, 0x10000005},
+      {0x00040002, 0x40000006},
+      {0x00080001, 0x10000003},
+      {0x00080002, 0x20000008},
+      {0x00080003, 0x40000003},
+      {0x00080004, 0x2000000A},
+      {0x00080005, 0x20000002},
+      {0x00100001, 0x10000006},
+      {0x00100003, 0x10000009},
+      {0x00100004, 0x40000009},
+      {0x00100005, 0x20000003},
+      {0x00100006, 0x20000004},
+      {0x00100007, 0x40000008},
+      {0x00100008, 0x40000004},
+      {0x00100009, 0x40000005},
+      {0x0010000A, 0x40000006},
+  };
+  for (const Pair& p : kTable) {
+    if (p.code == code) return p.status;
+  }
+  return kRequestFailed;
+}
+
+TaskRequest::~TaskRequest() {
+  if (taskService == nullptr || !TaskHandleIsSet(task)) return;
+  if (taskService->IsTaskRunning(&task)) {
+    const TaskSignalMessage stop(0);
+    taskService->SendTaskMessage(&task, &stop);
+  }
+  taskService->ReleaseTask(&task);
+}
+
+uint32_t TaskRequestStart(TaskRequest* request, uint32_t kind, const TaskMessage* message) {
+  if (request->cancelRequested) {
+    CompleteRequest(request, kRequestCancelled, 0);
+    return 0;
+  }
+  if (request->taskService == nullptr || message == nullptr) {
+    CompleteRequest(request, kRequestUnusable, 0);
+    return 0;
+  }
+  request->task = request->taskService->StartTask(kind, message, OnlineGetFloat28(request));
+  if (!TaskHandleIsSet(request->task)) {
+    CompleteRequest(request, kRequestNoStorage, 0);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t TaskRequestPoll(TaskRequest* request, TaskMessage* reply) {
+  ServiceManagerD0C* service = request->taskService;
+  if (service == nullptr) {
+    CompleteRequest(request, kRequestUnusable, 0);
+    return 1;
+  }
+  if (service->IsTaskRunning(&request->task)) return 0;
+  if (reply != nullptr && service->FetchTaskReply(&request->task, reply)) return 1;
+  const uint32_t value = service->GetTaskResultValue(&request->task);
+  const uint32_t code = service->GetTaskResultCode(&request->task);
+  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  return 1;
+}

@@ -1,0 +1,99 @@
+// The base of every online request class: its life states (0 built, 1 ready
+// to start, 2 working, 3 work over, 4 finished with status 0, 5 finished with
+// a filtered status), the step that drives it, cancellation, completion with
+// a status and a value, and the mapping of a task's result code to a status.
+// A request listens on the event dispatcher's request list (its event
+// interface) and its peer-message list (its message interface) while it
+// lives. TaskRequest adds the task it works through.
+#pragma once
+
+#include <cstdint>
+
+#include "online/managers/event_dispatcher.h"
+#include "online/online_data.h"
+#include "online/online_timer.h"
+#include "online/requests/task_message.h"
+
+class ServiceManagerD0C;
+
+// The library's status codes the base itself produces.
+inline constexpr uint32_t kRequestNoStorage = 0x10000001;
+inline constexpr uint32_t kRequestUnusable = 0x10000005;
+inline constexpr uint32_t kRequestTimedOut = 0x10000006;
+inline constexpr uint32_t kRequestFailed = 0x10000008;
+inline constexpr uint32_t kRequestCancelled = 0x10000009;
+inline constexpr uint32_t kRequestServiceDown = 0x20000002;
+
+inline constexpr uint32_t kRequestBuilt = 0;
+inline constexpr uint32_t kRequestReady = 1;
+inline constexpr uint32_t kRequestWorking = 2;
+inline constexpr uint32_t kRequestWorkOver = 3;
+inline constexpr uint32_t kRequestSucceeded = 4;
+inline constexpr uint32_t kRequestEnded = 5;
+
+class RequestBase : public OnlineEventListener, public PeerMessageListener {
+ public:
+  // Registers both interfaces with the event dispatcher (when there is one).
+  explicit RequestBase(void* argument);
+  RequestBase(const RequestBase&) = delete;
+  RequestBase& operator=(const RequestBase&) = delete;
+  ~RequestBase() override;  // OnlineListenerDtor: both interfaces unregistered
+
+  // The life step; answers the state after it.
+  virtual uint32_t RequestStep();
+  // The status a finished request ends with (called with a non-zero status).
+  // The base keeps it.
+  virtual uint32_t FilterFinalStatus(uint32_t status) { return status; }
+  // The completion status for a task's result code (the base table).
+  virtual uint32_t RequestMapReplyCode(uint32_t code);
+  // Cancels once: 1 when this call cancelled the request.
+  virtual uint32_t RequestFire(uint32_t reason);
+  // The class's reaction to a cancellation; non-zero when it takes effect.
+  virtual uint32_t RequestCancelHook(uint32_t /*reason*/) { return 1; }
+  // 1 when work was started; 0 when the request cannot go on.
+  virtual uint32_t RequestStart() { return 0; }
+  // 0 while the work goes on, non-zero when it is over.
+  virtual uint32_t RequestUpdate() { return 1; }
+  virtual void RequestFinish() {}
+
+  // The pattern's other names for the same operations.
+  uint32_t Update() { return RequestStep(); }
+  uint32_t Cancel(uint32_t code) { return RequestFire(code); }
+  uint32_t MapStatus(uint32_t code) { return RequestMapReplyCode(code); }
+
+  uint32_t lifecyclePhase = kRequestBuilt;
+  void* operation;  // the argument record (the operation body's)
+  uint32_t status = 0;
+  uint32_t value = 0;
+  float pause = kRequestDisarmedDelay;  // the start delay
+  float timeLimit;
+  OnlineTimer pauseTimer;
+  uint32_t cancelRequested = 0;
+  ServiceManagerD0C* taskService = nullptr;
+  uint32_t cancelReason = 0;
+};
+
+// Status = status; value = the value when the status is non-zero, else 0.
+void CompleteRequest(RequestBase* request, uint32_t status, uint32_t value);
+inline float OnlineGetFloat28(const RequestBase* request) { return request->timeLimit; }
+inline void OnlineSetFloat28(RequestBase* request, float seconds) { request->timeLimit = seconds; }
+// The base table alone (LiveReplyCode -> status).
+uint32_t MapLiveReplyCode(uint32_t code);
+
+// A request that works through one task. A task still listed when the
+// request goes is asked to stop and released, so that no table slot is
+// lost to it.
+class TaskRequest : public RequestBase {
+ public:
+  explicit TaskRequest(void* argument) : RequestBase(argument) {}
+  ~TaskRequest() override;
+
+  TaskHandle task;
+};
+
+// The common task start: cancelled -> 0x10000009; no task service -> the
+// unusable code; a table that took no task -> 0x10000001; else 1.
+uint32_t TaskRequestStart(TaskRequest* request, uint32_t kind, const TaskMessage* message);
+// The common task update: 0 while the task runs; then the reply into
+// `reply` (1, status 0) or the mapped result code and value (1).
+uint32_t TaskRequestPoll(TaskRequest* request, TaskMessage* reply);

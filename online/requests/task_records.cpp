@@ -1,0 +1,170 @@
+#include "online/requests/task_records.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+struct RowRecordOps {
+  static void Construct(RowRecord* slot) { new (slot) RowRecord; }
+  static uint32_t Assign(RowRecord* d, const RowRecord* s) { return RowRecordAssign(d, s); }
+  static void Move(RowRecord* d, RowRecord* s) {
+    d->firstValue = s->firstValue;
+    d->secondValue = s->secondValue;
+    d->ownerId.value = s->ownerId.value;
+    d->flagByte = s->flagByte;
+    d->keyWord = s->keyWord;
+    d->ownerName.Clear();
+    d->ownerName.data = s->ownerName.data;
+    d->ownerName.capacity = s->ownerName.capacity;
+    s->ownerName.data = nullptr;
+    s->ownerName.capacity = 0;
+    KeyedValueSetClear(d);
+    d->values = s->values;
+    s->values.data = nullptr;
+    s->values.count = 0;
+    s->values.capacity = 0;
+  }
+  static void Destroy(RowRecord* r) { RowRecordDelete(r, 0); }
+};
+
+template <typename T>
+T* NewClearedTaskRecord() {
+  SetOnlineAllocTag(kTaskRecordAllocTag);
+  void* place = OnlineAlloc(sizeof(T));
+  SetOnlineAllocTag(0);
+  return place != nullptr ? new (place) T : nullptr;
+}
+
+template <typename T, typename Fill>
+TaskMessage* CloneTaskList(const T* source, Fill fill) {
+  T* copy = NewClearedTaskRecord<T>();
+  if (copy == nullptr) return nullptr;
+  if (!fill(copy)) {
+    TaskMessageDelete(copy, 1);
+    return nullptr;
+  }
+  copy->typeCode = source->typeCode;
+  return copy;
+}
+
+}  // namespace
+
+uint32_t RowRecordVectorReserve(RowRecordVector* v, uint32_t n) {
+  return ClassVectorReserve<RowRecord, RowRecordOps>(v, n);
+}
+
+uint32_t RowRecordVectorAppend(RowRecordVector* v, const RowRecord* row) {
+  if (!RowRecordVectorReserve(v, 1) || v->data == nullptr) return 0;
+  RowRecord* slot = &v->data[v->count];
+  RowRecordOps::Construct(slot);
+  if (!RowRecordOps::Assign(slot, row)) {
+    RowRecordOps::Destroy(slot);
+    std::memset(static_cast<void*>(slot), 0, sizeof(RowRecord));
+    return 0;
+  }
+  ++v->count;
+  return 1;
+}
+
+void DestroyRowRecords(RowRecordVector* v) { ClassVectorDestroyAll<RowRecord, RowRecordOps>(v); }
+
+TaskResult42::~TaskResult42() {
+  DestroyNamedIdRecords(&records);
+  PtrVectorFree(&records);
+}
+
+void TaskResult42::Reset() {
+  total = 0;
+  DestroyNamedIdRecords(&records);
+  PtrVectorFree(&records);
+  typeCode = 0;
+}
+
+TaskMessage* TaskResult42::Clone() const {
+  return CloneTaskList(this, [this](TaskResult42* copy) {
+    copy->total = total;
+    return NamedIdVectorAssign(&copy->records, &records);
+  });
+}
+
+TaskResult36::~TaskResult36() {
+  DestroyRowRecords(&rows);
+  PtrVectorFree(&rows);
+}
+
+void TaskResult36::Reset() {
+  DestroyRowRecords(&rows);
+  PtrVectorFree(&rows);
+  wordA = 0;
+  wordB = 0;
+  typeCode = 0;
+}
+
+TaskMessage* TaskResult36::Clone() const {
+  return CloneTaskList(this, [this](TaskResult36* copy) {
+    copy->wordA = wordA;
+    copy->wordB = wordB;
+    if (!RowRecordVectorReserve(&copy->rows, rows.count)) return uint32_t(0);
+    for (uint32_t i = 0; i < rows.count; ++i) {
+      if (!RowRecordVectorAppend(&copy->rows, &rows.data[i])) return uint32_t(0);
+    }
+    return uint32_t(1);
+  });
+}
+
+TaskParams37::~TaskParams37() {
+  DestroyRowEntries(&rows);
+  PtrVectorFree(&rows);
+}
+
+void TaskParams37::Reset() {
+  flagByte = 255;
+  DestroyRowEntries(&rows);
+  PtrVectorFree(&rows);
+  ownOwners = 0;
+}
+
+TaskMessage* TaskParams37::Clone() const {
+  return CloneTaskList(this, [this](TaskParams37* copy) {
+    copy->flagByte = flagByte;
+    copy->ownOwners = ownOwners;
+    for (uint32_t i = 0; i < rows.count; ++i) {
+      if (!RowEntryVectorAppend(&copy->rows, &rows.data[i])) return uint32_t(0);
+    }
+    return uint32_t(1);
+  });
+}
+
+TaskParams36::~TaskParams36() { RefVectorRelease(&ids); }
+
+void TaskParams36::Reset() {
+  wordA = 0;
+  wordB = 0xFFFFFFFFu;
+  RefVectorRelease(&ids);
+  value = 0;
+  lastWord = 0;
+  KeyedValueSetClear(this);
+}
+
+TaskMessage* TaskParams36::Clone() const {
+  return CloneTaskList(this, [this](TaskParams36* copy) { return TaskParams36Assign(copy, this); });
+}
+
+uint32_t TaskParams36Assign(TaskParams36* destination, const TaskParams36* source) {
+  if (destination == source) return 1;
+  destination->wordA = source->wordA;
+  destination->wordB = source->wordB;
+  destination->value = source->value;
+  destination->lastWord = source->lastWord;
+  const uint32_t ids = Id64ArrayAssign(&destination->ids, &source->ids);
+  destination->typeCode = source->typeCode;
+  const uint32_t values = KeyedValueVectorAssign(&destination->values, &source->values);
+  return ids && values ? 1 : 0;
+}
+
+void TaskParams36Delete(TaskParams36* record, uint32_t flags) { TaskMessageDelete(record, flags); }
+
+void TaskParams36DeleteThunk(KeyedValueSet* part, uint32_t flags) {
+  TaskParams36Delete(static_cast<TaskParams36*>(part), flags);
+}

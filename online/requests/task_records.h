@@ -1,0 +1,72 @@
+// Task records of the enumerating requests and the row query: list records
+// (a type code and a vector of elements) and the type-36 query record. Clones
+// are allocated under tag 2, built cleared, then take the source's payload
+// and type code; a clone whose payload cannot be copied is not answered.
+#pragma once
+
+#include <cstdint>
+
+#include "online/requests/keyed_values.h"
+#include "online/requests/task_message.h"
+#include "online/values/id_lists.h"
+
+using RowRecordVector = OnlineArrayHead<RowRecord>;
+uint32_t RowRecordVectorReserve(RowRecordVector* v, uint32_t n);
+uint32_t RowRecordVectorAppend(RowRecordVector* v, const RowRecord* row);
+void DestroyRowRecords(RowRecordVector* v);
+
+// Type 42: the total the task reported and its named-id records.
+class TaskResult42 : public TaskMessage {
+ public:
+  TaskResult42() : TaskMessage(42) {}
+  ~TaskResult42() override;  // TaskResult42Dtor
+  void Reset() override;     // TaskResult42Reset
+  TaskMessage* Clone() const override;
+  uint32_t total = 0;
+  NamedIdVector records{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+};
+inline void TaskResult42Reset(TaskResult42* r) { r->Reset(); }
+
+// Type 36: the rows a query answered, and two words.
+class TaskResult36 : public TaskMessage {
+ public:
+  TaskResult36() : TaskMessage(36) {}
+  ~TaskResult36() override;  // TaskResult36Dtor
+  void Reset() override;
+  TaskMessage* Clone() const override;
+  RowRecordVector rows{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+  uint32_t wordA = 0;
+  uint32_t wordB = 0;
+};
+
+// Type 37: rows to send, each with its own owner when `ownOwners` is 1.
+class TaskParams37 : public TaskMessage {
+ public:
+  TaskParams37() : TaskMessage(37) {}
+  ~TaskParams37() override;
+  void Reset() override;
+  TaskMessage* Clone() const override;
+  uint8_t flagByte = 255;
+  RowEntryVector rows{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+  uint32_t ownOwners = 0;
+};
+
+// Type 36 query: keyed values, two words, ids, a 64-bit value and a word.
+class TaskParams36 : public TaskMessage, public KeyedValueSet {
+ public:
+  TaskParams36() : TaskMessage(36) {}  // TaskParams36Ctor
+  ~TaskParams36() override;            // TaskParams36Dtor
+  void Reset() override;
+  TaskMessage* Clone() const override;
+  uint32_t wordA = 0;
+  uint32_t wordB = 0xFFFFFFFFu;
+  Id64Array ids{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+  uint64_t value = 0;
+  uint32_t lastWord = 0;
+};
+// The words, the value, the last word, the ids, the type code, the keyed
+// values, in that order; 0 when a copy failed.
+uint32_t TaskParams36Assign(TaskParams36* destination, const TaskParams36* source);
+void TaskParams36Delete(TaskParams36* record, uint32_t flags);
+// The entry through the keyed value set's part.
+void TaskParams36DeleteThunk(KeyedValueSet* part, uint32_t flags);

@@ -1,0 +1,201 @@
+// Keyed value sets, row records and their vectors: reserve sizes, growth that
+// keeps every value, assignment, the set's one value per key and type, and
+// the row filter.
+#include "online/requests/keyed_values.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "online/root/framework_heap.h"
+#include "online/tests/online_test_support.h"
+
+namespace {
+
+VariantValue Text(const char* t) {
+  VariantValue v;
+  v.type = 12;
+  v.length = uint32_t(std::strlen(t));
+  v.pointer = t;
+  return v;
+}
+
+VariantValue Number(uint32_t n) {
+  VariantValue v;
+  v.type = 4;
+  v.bits = n;
+  return v;
+}
+
+class KeyedValuesTest : public ::testing::Test {
+ protected:
+  online_test::OnlineHeapFixture fixture;
+};
+
+TEST_F(KeyedValuesTest, ReserveAndGrowSizes) {
+  struct Row {
+    uint32_t count, n, capacityAfter;
+  };
+  for (const Row& r : {Row{16, 1, 32}, Row{0, 20, 32}, Row{0, 16, 16}, Row{0, 1, 16}}) {
+    KeyedValueSet set;
+    if (r.count != 0) {
+      ASSERT_EQ(KeyedValueVectorGrow(&set.values, 16), 1u);
+      for (uint32_t i = 0; i < r.count; ++i) {
+        KeyedValueOps::Construct(&set.values.data[i]);
+        set.values.data[i].key = i;
+      }
+      set.values.count = r.count;
+    }
+    ASSERT_NE(KeyedValueVectorReserve(&set.values, r.n), 0u);
+    EXPECT_EQ(set.values.capacity, r.capacityAfter) << r.count << " " << r.n;
+  }
+  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  KeyedValueVector none{kTaskRecordAllocTag, nullptr, 0, 0, 0};
+  EXPECT_EQ(KeyedValueVectorGrow(&none, 0), 0u);
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
+}
+
+TEST_F(KeyedValuesTest, SetKeepsOneValuePerKeyAndTypeAcrossGrowth) {
+  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  {
+    KeyedValueSet set;
+    const VariantValue first = Text("first");
+    const VariantValue second = Text("second");
+    ASSERT_EQ(KeyedValueSetSet(&set, 7, 1, &first), 1u);
+    ASSERT_EQ(KeyedValueSetSet(&set, 7, 1, &second), 1u);
+    EXPECT_EQ(set.values.count, 1u);
+    EXPECT_EQ(std::string(static_cast<const char*>(set.values.data[0].value.value.pointer)), "second");
+    ASSERT_EQ(KeyedValueSetSet(&set, 7, 2, &first), 1u);
+    EXPECT_EQ(set.values.count, 2u);
+    // Past two growth steps every text is still there.
+    for (uint32_t k = 100; k < 140; ++k) {
+      const std::string t = "value " + std::to_string(k);
+      const VariantValue v = Text(t.c_str());
+      ASSERT_EQ(KeyedValueSetSet(&set, k, 1, &v), 1u);
+    }
+    EXPECT_EQ(set.values.capacity, 48u);
+    EXPECT_EQ(std::string(static_cast<const char*>(set.values.data[1].value.value.pointer)), "first");
+    EXPECT_EQ(std::string(static_cast<const char*>(set.values.data[41].value.value.pointer)), "value 139");
+    // Assignment: capacity at least the source's, count and values copied;
+    // the old values released first.
+    KeyedValueSet copy;
+    const VariantValue n = Number(5);
+    KeyedValueSetSet(&copy, 1, 4, &n);
+    set.values.growthStep = 0;
+    ASSERT_EQ(KeyedValueVectorAssign(&copy.values, &set.values), 1u);
+    EXPECT_EQ(copy.values.count, 42u);
+    EXPECT_GE(copy.values.capacity, set.values.capacity);
+    EXPECT_EQ(copy.values.growthStep, 16u);
+    EXPECT_NE(copy.values.data[41].value.value.pointer, set.values.data[41].value.value.pointer);
+    EXPECT_EQ(KeyedValueVectorAssign(&copy.values, &copy.values), 1u);
+    EXPECT_EQ(copy.values.count, 42u);
+    KeyedValueSetClear(&copy);
+    EXPECT_EQ(copy.values.data, nullptr);
+    EXPECT_EQ(copy.values.growthStep, 16u);
+  }
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
+}
+
+TEST_F(KeyedValuesTest, RowRecordsAndEntries) {
+  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  {
+    RowRecord fresh;
+    EXPECT_EQ(fresh.keyWord, 0xFFFFFFFFu);
+    EXPECT_EQ(fresh.values.count, 0u);
+    RowRecord source;
+    source.firstValue = -3;
+    source.secondValue = 1ll << 40;
+    source.ownerId.value = 0x1122334455667788ull;
+    OnlineStringAssign(&source.ownerName, "Rival");
+    source.flagByte = 1;
+    source.keyWord = 9;
+    const VariantValue v = Number(77);
+    KeyedValueSetSet(&source, 3, 4, &v);
+    RowRecord destination;
+    for (uint32_t k = 0; k < 5; ++k) KeyedValueSetSet(&destination, k + 10, 4, &v);
+    ASSERT_EQ(RowRecordAssign(&destination, &source), 1u);
+    EXPECT_EQ(destination.firstValue, -3);
+    EXPECT_EQ(destination.secondValue, 1ll << 40);
+    EXPECT_EQ(destination.ownerId.value, 0x1122334455667788ull);
+    EXPECT_STREQ(destination.ownerName.data, "Rival");
+    EXPECT_EQ(destination.keyWord, 9u);
+    EXPECT_EQ(destination.values.count, 1u);  // the old values went first
+    EXPECT_EQ(destination.values.data[0].key, 3u);
+    RowRecordReset(&destination);
+    EXPECT_EQ(destination.keyWord, 0xFFFFFFFFu);
+    EXPECT_EQ(destination.ownerName.data, nullptr);
+
+    RowEntryVector rows{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+    RowEntry entry;
+    entry.word = 4;
+    RowRecordAssign(&entry.row, &source);
+    for (uint32_t i = 0; i < 20; ++i) {
+      entry.row.firstValue = i;
+      ASSERT_EQ(RowEntryVectorAppend(&rows, &entry), 1u);
+    }
+    EXPECT_EQ(rows.count, 20u);
+    EXPECT_EQ(rows.data[19].row.firstValue, 19);
+    EXPECT_STREQ(rows.data[3].row.ownerName.data, "Rival");  // kept across the growth
+    EXPECT_EQ(rows.data[3].row.values.count, 1u);
+    DestroyRowEntries(&rows);
+    PtrVectorFree(&rows);
+  }
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
+}
+
+TEST(RowFilterTest, OperatorTable) {
+  struct Row {
+    uint32_t op;
+    int64_t threshold, value;
+    uint32_t omitted;
+  };
+  const Row rows[] = {
+      {0, 5, 5, 0}, {0, 5, 6, 1},  {1, 5, 5, 1}, {1, 5, 4, 0},         {2, 5, 4, 1},
+      {2, 5, 5, 0}, {3, 5, 5, 1},  {3, 5, 6, 0}, {4, 1ll << 32, 0, 0}, {4, 7, 7, 1},
+      {5, 7, 7, 0}, {5, 7, -7, 1}, {6, 0, 0, 1}, {200, 1, 2, 1},       {2, -1, -2, 1},
+  };
+  for (const Row& r : rows) EXPECT_EQ(RowFilterOmits(nullptr, r.op, r.threshold, r.value), r.omitted) << r.op;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NamedIdRecordTest, VectorKeepsTextsAcrossGrowthAndAssigns) {
+  online_test::OnlineHeapFixture fixture;
+  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  {
+    NamedIdVector records{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+    NamedIdRecord r;
+    for (uint32_t i = 0; i < 20; ++i) {
+      r.wordA = i;
+      r.wordC = i * 3;
+      r.id.value = 1000 + i;
+      const std::string name = "player " + std::to_string(i);
+      OnlineStringAssign(&r.firstText, name.c_str());
+      OnlineStringAssign(&r.secondText, "tag");
+      ASSERT_EQ(NamedIdVectorAppend(&records, &r), 1u);
+    }
+    EXPECT_EQ(records.capacity, 32u);
+    EXPECT_STREQ(records.data[2].firstText.data, "player 2");
+    EXPECT_EQ(records.data[2].id.value, 1002u);
+    EXPECT_EQ(records.data[19].wordC, 57u);
+    NamedIdVector copy{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+    ASSERT_EQ(NamedIdVectorAssign(&copy, &records), 1u);
+    EXPECT_EQ(copy.count, 20u);
+    EXPECT_STREQ(copy.data[19].firstText.data, "player 19");
+    EXPECT_NE(copy.data[19].firstText.data, records.data[19].firstText.data);
+    NamedIdRecordReset(&copy.data[0]);
+    EXPECT_EQ(copy.data[0].firstText.data, nullptr);
+    EXPECT_EQ(copy.data[0].wordA, 0u);
+    DestroyNamedIdRecords(&copy);
+    EXPECT_EQ(copy.count, 0u);
+    PtrVectorFree(&copy);
+    DestroyNamedIdRecords(&records);
+    PtrVectorFree(&records);
+  }
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// The enumerating requests' list records and the type-36 query record:
+// reset keeps the vector's tag and step, clones copy everything (and a clone
+// that cannot be completed is not answered), assignment order and deletion
+// through either part.
+#include "online/requests/task_records.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "online/root/framework_heap.h"
+#include "online/root/online_alloc.h"
+#include "online/tests/online_test_support.h"
+
+namespace {
+
+class TaskRecordsTest : public ::testing::Test {
+ protected:
+  online_test::OnlineHeapFixture fixture;
+};
+
+TEST_F(TaskRecordsTest, ResultFortyTwoResetAndClone) {
+  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  {
+    TaskResult42 result;
+    result.total = 3;
+    NamedIdRecord r;
+    for (uint32_t i = 0; i < 3; ++i) {
+      r.id.value = 50 + i;
+      OnlineStringAssign(&r.firstText, ("name " + std::to_string(i)).c_str());
+      ASSERT_EQ(NamedIdVectorAppend(&result.records, &r), 1u);
+    }
+    TaskMessage* clone = result.Clone();
+    ASSERT_NE(clone, nullptr);
+    auto* copy = static_cast<TaskResult42*>(clone);
+    EXPECT_EQ(copy->typeCode, 42u);
+    EXPECT_EQ(copy->total, 3u);
+    ASSERT_EQ(copy->records.count, 3u);
+    EXPECT_STREQ(copy->records.data[2].firstText.data, "name 2");
+    EXPECT_EQ(copy->records.data[2].id.value, 52u);
+    TaskMessageDelete(clone, 1);
+    result.records.growthStep = 8;
+    TaskResult42Reset(&result);
+    EXPECT_EQ(result.total, 0u);
+    EXPECT_EQ(result.records.count, 0u);
+    EXPECT_EQ(result.records.capacity, 0u);
+    EXPECT_EQ(result.records.data, nullptr);
+    EXPECT_EQ(result.typeCode, 0u);
+    EXPECT_EQ(result.records.allocationTag, kTaskRecordAllocTag);
+    EXPECT_EQ(result.records.growthStep, 8u);
+  }
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
+}
+
+TEST_F(TaskRecordsTest, RowListsCloneAndAFailedCloneLeavesNothing) {
+  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  {
+    TaskResult36 result;
+    result.wordA = 4;
+    RowRecord row;
+    OnlineStringAssign(&row.ownerName, "owner");
+    VariantValue v;
+    v.type = 4;
+    v.bits = 9;
+    KeyedValueSetSet(&row, 2, 4, &v);
+    for (int i = 0; i < 18; ++i) {
+      row.firstValue = i;
+      ASSERT_EQ(RowRecordVectorAppend(&result.rows, &row), 1u);
+    }
+    auto* copy = static_cast<TaskResult36*>(result.Clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->rows.count, 18u);
+    EXPECT_EQ(copy->rows.data[17].firstValue, 17);
+    EXPECT_STREQ(copy->rows.data[0].ownerName.data, "owner");
+    EXPECT_EQ(copy->wordA, 4u);
+    TaskMessageDelete(copy, 1);
+
+    TaskParams37 params;
+    EXPECT_EQ(params.flagByte, 255u);
+    RowEntry entry;
+    entry.word = 6;
+    RowEntryVectorAppend(&params.rows, &entry);
+    params.ownOwners = 1;
+    // A clone that runs out of storage part way is not answered, and
+    // leaves nothing behind.
+    const uint32_t before = HeapSumUsedBytes(&fixture.heap);
+    UnregisterOnlineHeap(0);
+    EXPECT_EQ(params.Clone(), nullptr);
+    RegisterOnlineHeap(0, &fixture.heap);
+    EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), before);
+    auto* p = static_cast<TaskParams37*>(params.Clone());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->rows.data[0].word, 6u);
+    EXPECT_EQ(p->ownOwners, 1u);
+    TaskMessageDelete(p, 1);
+  }
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
+}
+
+TEST_F(TaskRecordsTest, QueryRecordAssignAndDeleteThroughEitherPart) {
+  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  {
+    TaskParams36 source;
+    EXPECT_EQ(source.typeCode, 36u);
+    EXPECT_EQ(source.wordB, 0xFFFFFFFFu);
+    source.wordA = 1;
+    source.value = 1ull << 40;
+    source.lastWord = 7;
+    const Id64 id(99);
+    RefVectorPushBack(&source.ids, &id);
+    VariantValue v;
+    v.type = 4;
+    v.bits = 3;
+    KeyedValueSetSet(&source, 5, 4, &v);
+    auto* clone = static_cast<TaskParams36*>(source.Clone());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->wordA, 1u);
+    EXPECT_EQ(clone->value, 1ull << 40);
+    EXPECT_EQ(clone->lastWord, 7u);
+    ASSERT_EQ(clone->ids.count, 1u);
+    EXPECT_EQ(clone->ids.data[0].value, 99u);
+    ASSERT_EQ(clone->values.count, 1u);
+    EXPECT_EQ(clone->values.data[0].key, 5u);
+    TaskParams36DeleteThunk(clone, 1);  // through the keyed value set's part
+    TaskParams36 other;
+    ASSERT_EQ(TaskParams36Assign(&other, &source), 1u);
+    EXPECT_EQ(other.values.count, 1u);
+    other.Reset();
+    EXPECT_EQ(other.values.count, 0u);
+    EXPECT_EQ(other.ids.count, 0u);
+    EXPECT_EQ(other.wordB, 0xFFFFFFFFu);
+  }
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
+}
+
+}  // namespace
