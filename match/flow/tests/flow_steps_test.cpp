@@ -9,13 +9,16 @@ namespace {
 using namespace flow_steps_test;
 
 TEST_F(FlowStepsTest, TheRunnerMakesTheFlowsOwnKinds) {
-  for (int32_t kind : {1, 3, 5, 7, 8, 11, 12, 15, 16, 17, 18, 19}) {
+  for (int32_t kind : {1, 3, 5, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 20}) {
     SCOPED_TRACE(kind);
     EXPECT_EQ(IsMatchFlowStepKind(kind), 1);
     runner_.SetFlowState(kind);
     EXPECT_EQ(Kind(), kind);
   }
-  for (int32_t kind : {0, 14, 21}) EXPECT_EQ(CreateMatchFlowStep(kind), nullptr) << kind;
+  for (int32_t kind : {0, 2, 4, 6, 13, 14, 21}) {
+    EXPECT_EQ(IsMatchFlowStepKind(kind), 0) << kind;
+    EXPECT_EQ(CreateMatchFlowStep(kind), nullptr) << kind;
+  }
 }
 
 TEST_F(FlowStepsTest, TheLocalFightClockCountsWhileTheClockIsNotHeld) {
