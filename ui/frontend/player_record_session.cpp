@@ -285,7 +285,7 @@ int32_t SessionCloseScreenIfDone(PlayerRecordSession* s) {
     s->state = Session::kIdle;
     return 1;
   }
-  if (s->screen->Apply() != 0) s->screen->CloseForReturn();
+  if (s->screen->HolderQuery() != 0) s->screen->HolderNotice();
   return 0;
 }
 
@@ -298,15 +298,15 @@ int32_t SessionEntryReady(PlayerRecordSession* s) {
 }
 
 int32_t SessionScreenQuery(PlayerRecordSession* s) {
-  return s->screen != nullptr && s->screen->Apply() != 0 ? 1 : 0;
+  return s->screen != nullptr && s->screen->HolderQuery() != 0 ? 1 : 0;
 }
 
 void SessionScreenActionB(PlayerRecordSession* s) {
-  if (s->screen != nullptr) s->screen->CloseForApply();
+  if (s->screen != nullptr) s->screen->HolderAction();
 }
 
 void SessionScreenActionA(PlayerRecordSession* s) {
-  if (s->screen != nullptr) s->screen->CloseForReturn();
+  if (s->screen != nullptr) s->screen->HolderNotice();
 }
 
 void SessionNotifyEntryA(PlayerRecordSession* s) { RecordScreenEntryNotifyA(s->screen, s->entryId); }

@@ -113,6 +113,8 @@ class RecordScreen : public StateObject, public ManagerJobPart {
   // The numbered operations (see above).
   virtual void Start();
   virtual void PartsShown() {}
+  // 6: the front-end holder's second action; nothing for this class.
+  virtual void HolderAction() {}
   virtual void HolderNotice() {}
   virtual void Closed();
   virtual int32_t IsClosing();

@@ -14,6 +14,7 @@
 #include "ui/draw2d/object2d.h"
 #include "ui/frontend/busy_indicator.h"
 #include "ui/frontend/frontend_data.h"
+#include "ui/frontend/tests/scripted_record_screen.h"
 #include "ui/frontend/text_verify_request.h"
 #include "ui/records/persistent_records.h"
 #include "ui/recordscreen/record_screen.h"
@@ -194,9 +195,14 @@ TEST_F(PlayerRecordSessionTest, AFailedQueryEndsIdle) {
 
 TEST_F(PlayerRecordSessionTest, TheScreenClosesOnceItsEntryIsDone) {
   CreateSessionRecordScreen(S(), 0, 0, 1, 1);
+  ScriptedRecordScreen* screen = ScriptRecordScreen(S());
   S()->state = 2;
   EXPECT_EQ(SessionCloseScreenIfDone(S()), 0);
-  S()->screen->doneWord = 1;
+  EXPECT_EQ(screen->noticeCalls, 0);  // its query answered 0
+  screen->answersQuery = 1;
+  EXPECT_EQ(SessionCloseScreenIfDone(S()), 0);
+  EXPECT_EQ(screen->noticeCalls, 1);
+  screen->MarkDone();
   EXPECT_EQ(SessionCloseScreenIfDone(S()), 1);
   EXPECT_EQ(S()->screen, nullptr);
   EXPECT_EQ(S()->state, 0);

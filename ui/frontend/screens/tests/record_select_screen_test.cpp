@@ -18,6 +18,7 @@
 #include "ui/frontend/list_state_panel.h"
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/player_record_session.h"
+#include "ui/frontend/tests/scripted_record_screen.h"
 #include "ui/records/persistent_records.h"
 #include "ui/records/text_caption.h"
 #include "ui/recordscreen/record_screen.h"
@@ -53,8 +54,8 @@ class RecordSelectTest : public manager_test::ManagerFixture {
     s.ObjectFrameRun();  // phase 0 -> 1 (no overlay, the caption is ready)
     s.ObjectFrameRun();  // phase 1 -> 2: the record screen
     ASSERT_NE(gPlayerRecordSession->screen, nullptr);
-    gPlayerRecordSession->screen->appliedWord = 1;  // the screen answers its query
-    s.ObjectFrameRun();                             // phase 3, opening
+    ScriptRecordScreen(gPlayerRecordSession)->answersQuery = 1;  // the screen answers its query
+    s.ObjectFrameRun();                                          // phase 3, opening
     ASSERT_EQ(s.phase, 3);
     s.params.elements[0].finished = 1;
     s.ObjectFrameRun();  // active
@@ -106,10 +107,11 @@ TEST_F(RecordSelectTest, AnEndedRecordScreenLeavesOnceItsEntryIsChecked) {
   s.ObjectFrameRun();  // the session sees the screen ended
   s.ObjectFrameRun();
   EXPECT_EQ(s.phase, 6);
-  EXPECT_EQ(gPlayerRecordSession->screen->closeForReturnCalls, 1);
+  auto* screen = static_cast<ScriptedRecordScreen*>(gPlayerRecordSession->screen);
+  EXPECT_EQ(screen->noticeCalls, 1);
   s.ObjectFrameRun();
   EXPECT_EQ(s.state, 2);  // the entry check answers no yet
-  gPlayerRecordSession->screen->doneWord = 1;
+  screen->MarkDone();
   s.ObjectFrameRun();
   EXPECT_EQ(s.state, 4);
 }
@@ -129,8 +131,9 @@ TEST_F(RecordSelectTest, TheCaptionButtonsWorkInMode1Only) {
 TEST_F(RecordSelectTest, LeavingNeedsTheRecordScreenClosed) {
   RecordSelectScreen s(&panel_, &context_, 2);
   CreateSessionRecordScreen(gPlayerRecordSession, 0, 1, 2, 1);
+  ScriptedRecordScreen* screen = ScriptRecordScreen(gPlayerRecordSession);
   EXPECT_EQ(s.IsReadyToLeave(), 0);
-  gPlayerRecordSession->screen->doneWord = 1;
+  screen->MarkDone();
   EXPECT_EQ(s.IsReadyToLeave(), 1);
   DestroyPlayerRecordSession();
   EXPECT_EQ(s.IsReadyToLeave(), 1);  // without a session
