@@ -69,6 +69,7 @@
 #include "title/title_data.h"
 #include "ui/empty_boot_object.h"
 #include "ui/flow_words.h"
+#include "ui/frontend/screens/front_end_screen_factory.h"
 #include "ui/input/controller_device.h"
 #include "ui/profile/profile_settings_operation.h"
 #include "ui/profile_manager.h"
@@ -314,6 +315,8 @@ uint32_t BootSubsystems() {
   // profile settings.
   InstallProfileSettingsOperation(gProfileManager, int32_t(kProfileManagerArgs[3]));
   OnlineLayerCreate();
+  // The mode set-up opens the front end's screens through this factory.
+  InstallFrontEndScreenFactory();
   CreateBootStorageManager();
   CreateEmptyBootObject();
   CreateServiceScratch();
@@ -413,6 +416,7 @@ void ShutdownSubsystems() {
   DestroyNotificationServiceSingleton();
   DestroyBootStorageManager();
   OnlineLayerDestroy(1);
+  RemoveFrontEndScreenFactory();
   DestroyProfileManager();
   DestroyMatchRecords();
   RemoveUnlockNoticeWriter();

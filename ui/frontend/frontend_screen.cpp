@@ -33,7 +33,7 @@ uint32_t ScreenRootWord(int32_t word) {
 }  // namespace
 
 FrontEndScreen::FrontEndScreen(ListStatePanel* panel, int32_t param, int32_t variant, int32_t panelCloseMode)
-    : StateObject(fd::kScreenFrameGroup),
+    : OnlineScreenBase(fd::kScreenFrameGroup),
       NamedParamBlock(fd::kScreenNavigationGroup, ScreenActiveUser()),
       ManagerJobPart(fd::kScreenJobGroup, 1),
       params(fd::kScreenParamsInUse, fd::kScreenFrameGroup),
@@ -403,6 +403,8 @@ void SetNodeAttributes(Object2D* display, int32_t group, int32_t node, const int
   Scene2DElement& element = nodes.children[node];
   for (int32_t i = 0; i < 3; ++i) element.tint[i] = float(values[i]) * fd::kDisplayScale;
 }
+
+int32_t FrontEndScreen::ScreenDone() const { return IsScreenDone(this); }
 
 int32_t IsScreenDone(const FrontEndScreen* screen) {
   if (screen == nullptr || IsObjectState5(screen) == 0) return 0;

@@ -15,6 +15,7 @@
 #include "flow/manager/handler_parts.h"
 #include "render/views/material.h"
 #include "ui/float_param.h"
+#include "ui/frontend/screens/online_screens.h"
 #include "ui/named_param_block.h"
 
 class ListStatePanel;
@@ -33,8 +34,14 @@ inline constexpr int32_t kExit6 = 6;
 inline constexpr int32_t kAfterNotice = 7;
 }  // namespace screen_exit
 
-class FrontEndScreen : public StateObject, public NamedParamBlock, public ManagerJobPart {
+// The screen the mode set-up holds as its `OnlineScreenBase`: the exit code
+// is the base's word; the phase, the done test and the chosen entry are this
+// screen's step code, `IsScreenDone` and `GetSelection`.
+class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public ManagerJobPart {
  public:
+  int32_t GetChosenEntry() override { return GetSelection(); }
+  int32_t ScreenPhase() const override { return stepCode; }
+  int32_t ScreenDone() const override;
   // ConstructFrontEndScreen. Derived constructors end with
   // RequestScreenCode(1).
   FrontEndScreen(ListStatePanel* statusPanel, int32_t screenParam, int32_t variantArg,
@@ -268,7 +275,6 @@ class FrontEndScreen : public StateObject, public NamedParamBlock, public Manage
   int32_t choiceLeaveStep = 0;
   int32_t backLeaveStep = 0;
   int32_t screenVariant = 0;
-  int32_t exitCode = 0;
   int32_t renderStatesSaved = 0;
   uint32_t savedRenderStateA = 0;
   uint32_t savedRenderStateB = 0;

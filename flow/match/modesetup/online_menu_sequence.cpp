@@ -176,25 +176,16 @@ void OpenOnlineScreen(OnlineMenuSequence* s, int32_t newState, int32_t goingBack
   const int32_t kind = int32_t(GetGameRootPart()->words[GameRootPart::kSessionKind]);
   void* scene = gDisplaySlotHub != nullptr ? GetIndexedEntry13(gDisplaySlotHub, 12) : nullptr;
   ScopedThreadHeap last(LastHeapIndex());
-  switch (newState) {
-    case 2:
-      record.screen = NewHeapObject<OnlineMenuScreen2>(s->serviceTask, start);
-      break;
-    case 3:
-      record.screen =
-          NewHeapObject<OnlineMenuScreen3>(scene, s->serviceTask, s->menuData, kind == 3 ? 2 : kind, start);
-      break;
-    case 4:
-      record.screen = NewHeapObject<OnlineMenuScreen4>(s->serviceTask, s->menuData, kind);
-      break;
-    case 5:
-      record.screen = NewHeapObject<OnlineMenuScreen5>(s->serviceTask, s->menuData, kind);
-      break;
-    case 6:
-      record.screen = NewHeapObject<OnlineMenuScreen6>(s->serviceTask, s->menuData);
-      break;
-    default:
-      break;
+  // The boot's screen factory builds the front end's screens; without it
+  // the least forms stand in.
+  if (newState >= 2 && newState <= 6) {
+    OnlineScreenArgs args;
+    args.scene = scene;
+    args.serviceTask = s->serviceTask;
+    args.menuData = s->menuData;
+    args.sessionKind = (newState == 3 && kind == 3) ? 2 : kind;
+    args.startValue = (newState == 2 || newState == 3) ? start : 0;
+    record.screen = BuildOnlineScreen(newState, args);
   }
 }
 
@@ -215,11 +206,7 @@ int32_t IsOnlineScreenSettled(const OnlineScreenBase* screen) {
 }
 
 int32_t IsOnlineScreenDone(const OnlineScreenBase* screen) {
-  if (screen == nullptr) return 0;
-  return (IsObjectState5(screen) != 0 && screen->content != nullptr && IsOnlineScreenSettled(screen) != 0 &&
-          screen->readyCounter > 2)
-             ? 1
-             : 0;
+  return screen != nullptr ? screen->ScreenDone() : 0;
 }
 
 namespace {

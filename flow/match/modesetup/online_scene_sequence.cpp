@@ -112,7 +112,10 @@ void OpenSceneScreen(OnlineSceneSequence* s, int32_t newState, int32_t goingBack
   if (newState != 6) return;
   const int32_t kind = int32_t(GetGameRootPart()->words[GameRootPart::kSessionKind]);
   ScopedThreadHeap last(LastHeapIndex());
-  s->screens[6].screen = NewHeapObject<OnlineSceneScreen>(s->serviceTask, kind);
+  OnlineScreenArgs args;
+  args.serviceTask = s->serviceTask;
+  args.sessionKind = kind;
+  s->screens[6].screen = BuildOnlineScreen(kOnlineSceneScreenKind, args);
 }
 
 void CloseSceneScreen(OnlineSceneSequence* s) {

@@ -1,6 +1,7 @@
 #include "ui/frontend/screens/online_screens.h"
 
 #include "base/blob.h"
+#include "engine/core/heap_object.h"
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
@@ -17,6 +18,7 @@ OnlineStatsRow gOwnRow;
 bool gOwnRowSet = false;
 OnlineScreenBase* gLastScreen = nullptr;
 uint32_t gScreensBuilt = 0;
+OnlineScreenFactory gScreenFactory = nullptr;
 
 void NoteScreen(OnlineScreenBase* screen, int32_t kind) {
   screen->screenKind = kind;
@@ -44,7 +46,43 @@ OnlineScreenBase::~OnlineScreenBase() {
   if (gLastScreen == this) gLastScreen = nullptr;
 }
 
-int32_t GetScreenPhase(const OnlineScreenBase* screen) { return screen != nullptr ? screen->phase : 0; }
+int32_t OnlineScreenBase::ScreenDone() const {
+  const bool settled = phase == 7 || phase >= 10;
+  return (IsObjectState5(this) != 0 && content != nullptr && settled && readyCounter > 2) ? 1 : 0;
+}
+
+int32_t GetScreenPhase(const OnlineScreenBase* screen) {
+  return screen != nullptr ? screen->ScreenPhase() : 0;
+}
+
+void InstallOnlineScreenFactory(OnlineScreenFactory factory) { gScreenFactory = factory; }
+OnlineScreenFactory InstalledOnlineScreenFactory() { return gScreenFactory; }
+
+OnlineScreenBase* BuildOnlineScreen(int32_t kind, const OnlineScreenArgs& a) {
+  if (gScreenFactory != nullptr) {
+    if (OnlineScreenBase* screen = gScreenFactory(kind, a)) {
+      NoteScreen(screen, kind);
+      return screen;
+    }
+  }
+  switch (kind) {
+    case 2:
+      return NewHeapObject<OnlineMenuScreen2>(a.serviceTask, a.startValue);
+    case 3:
+      return NewHeapObject<OnlineMenuScreen3>(a.scene, a.serviceTask, a.menuData, a.sessionKind,
+                                              a.startValue);
+    case 4:
+      return NewHeapObject<OnlineMenuScreen4>(a.serviceTask, a.menuData, a.sessionKind);
+    case 5:
+      return NewHeapObject<OnlineMenuScreen5>(a.serviceTask, a.menuData, a.sessionKind);
+    case 6:
+      return NewHeapObject<OnlineMenuScreen6>(a.serviceTask, a.menuData);
+    case kOnlineSceneScreenKind:
+      return NewHeapObject<OnlineSceneScreen>(a.serviceTask, a.sessionKind);
+    default:
+      return nullptr;
+  }
+}
 
 OnlineMenuScreen2::OnlineMenuScreen2(void* task, int32_t start) {
   serviceTask = task;
@@ -79,7 +117,7 @@ OnlineMenuScreen6::OnlineMenuScreen6(void* task, void* data) {
 OnlineSceneScreen::OnlineSceneScreen(void* task, int32_t kind) {
   serviceTask = task;
   sessionKind = kind;
-  NoteScreen(this, 11);
+  NoteScreen(this, kOnlineSceneScreenKind);
 }
 
 OnlineScreenBase* LastOnlineScreen() { return gLastScreen; }

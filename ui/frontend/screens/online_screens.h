@@ -50,12 +50,19 @@ void DrawListItem(ListItem* item);
 // The online screens: state objects with an exit code (1 back, 2 accepted,
 // 3 and 4 further exits, 5..8 special exits), a content pointer, a ready
 // counter, a phase word and the chosen entry.
+// The front end's real screens (`FrontEndScreen`) derive from it and answer
+// the owner's reads from their own state.
 class OnlineScreenBase : public StateObject {
  public:
-  OnlineScreenBase() : StateObject(3) {}
+  explicit OnlineScreenBase(HandlerGroup group = 3) : StateObject(group) {}
   ~OnlineScreenBase() override;
   // The twelfth operation: the entry the user chose.
   virtual int32_t GetChosenEntry() { return chosenEntry; }
+  // The phase word the owner reads (`GetScreenPhase`).
+  virtual int32_t ScreenPhase() const { return phase; }
+  // The owner's done test: state 5, content, a settled phase (7 or from
+  // 10) and more than two ready frames.
+  virtual int32_t ScreenDone() const;
   int32_t exitCode = 0;
   void* content = nullptr;
   uint32_t readyCounter = 0;
@@ -95,6 +102,26 @@ class OnlineSceneScreen final : public OnlineScreenBase {
  public:
   OnlineSceneScreen(void* serviceTask, int32_t sessionKind);
 };
+
+// What the mode set-up hands a screen it opens: the online 2D scene, its
+// service task, its menu data, the session kind and the start value.
+struct OnlineScreenArgs {
+  void* scene = nullptr;
+  void* serviceTask = nullptr;
+  void* menuData = nullptr;
+  int32_t sessionKind = 0;
+  int32_t startValue = 0;
+};
+// The online scene's screen kind (its state 6).
+inline constexpr int32_t kOnlineSceneScreenKind = 11;
+// The screen factory the boot installs: builds the screen of a kind (2..6
+// the menu's screens, 11 the online scene's) on the current heap, or
+// answers null for a kind it has no screen for.
+using OnlineScreenFactory = OnlineScreenBase* (*)(int32_t kind, const OnlineScreenArgs& args);
+void InstallOnlineScreenFactory(OnlineScreenFactory factory);
+OnlineScreenFactory InstalledOnlineScreenFactory();
+// The screen of a kind: the installed factory's, else the least form.
+OnlineScreenBase* BuildOnlineScreen(int32_t kind, const OnlineScreenArgs& args);
 
 // The screens built so far, newest last (tests find the screen a step
 // built); counted since the last reset.

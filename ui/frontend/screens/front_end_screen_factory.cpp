@@ -1,0 +1,68 @@
+#include "ui/frontend/screens/front_end_screen_factory.h"
+
+#include <new>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "ui/frontend/list_state_panel.h"
+#include "ui/frontend/mode_setup_context.h"
+#include "ui/frontend/screens/choice_menu_screen.h"
+#include "ui/frontend/screens/entry_search_screen.h"
+#include "ui/frontend/screens/record_select_screen.h"
+#include "ui/frontend/screens/session_exchange_screen.h"
+#include "ui/frontend/screens/session_join_screen.h"
+
+namespace {
+
+// The status panel's frame group, the one the mode set-up's service task
+// runs in.
+constexpr HandlerGroup kFactoryPanelGroup = 3;
+
+ListStatePanel* gFactoryPanel = nullptr;
+ModeSetupContext* gFactoryContext = nullptr;
+
+}  // namespace
+
+ListStatePanel* FrontEndStatusPanel() {
+  if (gFactoryPanel == nullptr) {
+    // Lives across the mode set-up's sequences, so not on the last heap.
+    ScopedThreadHeap heap0(0);
+    gFactoryPanel = NewHeapObject<ListStatePanel>(kFactoryPanelGroup);
+  }
+  return gFactoryPanel;
+}
+
+ModeSetupContext* FrontEndSetupContext() {
+  if (gFactoryContext == nullptr) gFactoryContext = new (std::nothrow) ModeSetupContext();
+  return gFactoryContext;
+}
+
+OnlineScreenBase* BuildFrontEndScreen(int32_t kind, const OnlineScreenArgs& args) {
+  switch (kind) {
+    case 2:
+      return NewHeapObject<ChoiceMenuScreen>(FrontEndStatusPanel(), args.startValue);
+    case 3:
+      // The display word is handed on to its sub-screens, which read none yet.
+      return NewHeapObject<EntrySearchScreen>(0, FrontEndStatusPanel(), FrontEndSetupContext(),
+                                              args.sessionKind, args.startValue);
+    case 4:
+      return NewHeapObject<RecordSelectScreen>(FrontEndStatusPanel(), FrontEndSetupContext(),
+                                               args.sessionKind);
+    case 6:
+      return NewHeapObject<SessionJoinScreen>(FrontEndStatusPanel(), FrontEndSetupContext());
+    case kOnlineSceneScreenKind:
+      return NewHeapObject<SessionExchangeScreen>(FrontEndStatusPanel(), args.sessionKind);
+    default:
+      return nullptr;
+  }
+}
+
+void InstallFrontEndScreenFactory() { InstallOnlineScreenFactory(&BuildFrontEndScreen); }
+
+void RemoveFrontEndScreenFactory() {
+  if (InstalledOnlineScreenFactory() == &BuildFrontEndScreen) InstallOnlineScreenFactory(nullptr);
+  if (gFactoryPanel != nullptr) DeleteHeapObject(gFactoryPanel, 1);
+  gFactoryPanel = nullptr;
+  DestroyModeSetupContext(gFactoryContext, 1);
+  gFactoryContext = nullptr;
+}
