@@ -59,3 +59,8 @@ uint32_t SessionEntryFlagA(const OnlineSessionObject* session) {
 uint32_t StepSessionEnd(OnlineSessionObject* session) {
   return session != nullptr ? session->sessionEnded : 0;
 }
+
+const SessionResultEntry* GetSessionResultEntry(const SessionResultList* list, int32_t slot) {
+  if (list == nullptr || slot < 0 || slot >= OnlineSessionObject::kResultCapacity) return nullptr;
+  return &list->entries[slot];
+}
