@@ -17,15 +17,15 @@ namespace ss = stats_state;
 namespace {
 
 // The rows a session has: the table's player count, never past row 1.
-int32_t SessionRows(const PerUserOnlineTable* table) {
+int32_t StatsSessionRows(const PerUserOnlineTable* table) {
   if (table == nullptr || table->playerCount <= 0) return 0;
   return table->playerCount < 2 ? table->playerCount : 2;
 }
 
-bool ValidRow(int32_t row) { return row >= 0 && row < 2; }
+bool ValidStatsRow(int32_t row) { return row >= 0 && row < 2; }
 
-void AddCountToRow(SessionStatsSet* set, int32_t row, void (*add)(OnlineRecord*, int32_t)) {
-  if (set == nullptr || !ValidRow(row)) return;
+void AddStatsCountToRow(SessionStatsSet* set, int32_t row, void (*add)(OnlineRecord*, int32_t)) {
+  if (set == nullptr || !ValidStatsRow(row)) return;
   for (auto& records : set->sets) add(&records[row], 1);
 }
 
@@ -50,7 +50,7 @@ SessionStatsSet::~SessionStatsSet() = default;
 
 void LoadSessionStatsSet(SessionStatsSet* set) {
   if (set == nullptr || GetGlobalContextEntry() == nullptr) return;
-  const int32_t n = SessionRows(GetGlobalContextEntry());
+  const int32_t n = StatsSessionRows(GetGlobalContextEntry());
   for (int32_t p = 0; p < n; ++p) {
     FillUserInfoFromTable(GetGlobalContextEntry(), p, &set->sets[0][p]);
     FillUserInfoFromTableB(GetGlobalContextEntry(), p, &set->sets[1][p]);
@@ -64,20 +64,20 @@ void LoadSessionStatsSet(SessionStatsSet* set) {
 
 void SetStandingRecord(SessionStatsSet* set, int32_t slot, uint64_t playerId, int32_t standing,
                        int32_t playerSlot) {
-  if (set == nullptr || !ValidRow(slot)) return;
+  if (set == nullptr || !ValidStatsRow(slot)) return;
   StandingRecord& r = set->standings[slot];
   r.playerId = playerId;
   SetIntArrayEntry8(&r, 0, standing);
   SetIntArrayEntry8(&r, 1, playerSlot);
 }
 
-void AddResultCount1(SessionStatsSet* set, int32_t row) { AddCountToRow(set, row, AddStatCount1); }
-void AddResultCount2(SessionStatsSet* set, int32_t row) { AddCountToRow(set, row, AddStatCount2); }
-void AddResultCount3(SessionStatsSet* set, int32_t row) { AddCountToRow(set, row, AddStatCount3); }
-void AddResultCount4(SessionStatsSet* set, int32_t row) { AddCountToRow(set, row, AddStatCount4); }
+void AddResultCount1(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount1); }
+void AddResultCount2(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount2); }
+void AddResultCount3(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount3); }
+void AddResultCount4(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount4); }
 
 void AddResultScore(SessionStatsSet* set, int32_t row, int32_t points) {
-  if (set == nullptr || !ValidRow(row)) return;
+  if (set == nullptr || !ValidStatsRow(row)) return;
   const int32_t a = points < 0 ? 0 : (points > fd::kResultPointsMax ? fd::kResultPointsMax : points);
   // The increments come from the totals before the totals grow.
   const int32_t increment0 = SessionIncrement(set->sets[0][row].stats[0], a);
@@ -89,7 +89,7 @@ void AddResultScore(SessionStatsSet* set, int32_t row, int32_t points) {
 }
 
 void PublishScores(SessionStatsSet* set, int32_t row) {
-  if (set == nullptr || !ValidRow(row)) return;
+  if (set == nullptr || !ValidStatsRow(row)) return;
   for (auto& records : set->sets) CommitStatScore(&records[row]);
 }
 
@@ -98,7 +98,7 @@ int32_t WriteStatsView(SessionStatsSet* set, int32_t kind, int32_t row) {
   switch (kind) {
     case 0:
     case 1:
-      return ValidRow(row) ? WriteStatRecords(kind, &set->sets[kind][row], 1) : 0;
+      return ValidStatsRow(row) ? WriteStatRecords(kind, &set->sets[kind][row], 1) : 0;
     case 2:
     case 3:
       return row == -1 ? WriteStatRecords(kind - 2, set->sets[kind], 2) : 0;
@@ -111,14 +111,14 @@ int32_t WriteStatsView(SessionStatsSet* set, int32_t kind, int32_t row) {
 }
 
 void CommitLocalStats(SessionStatsSet* set, int32_t row) {
-  if (set == nullptr || !ValidRow(row)) return;
+  if (set == nullptr || !ValidStatsRow(row)) return;
   WriteLocalStatRecord(0, &set->sets[0][row]);
   WriteLocalStatRecord(1, &set->sets[1][row]);
   AwardCountAchievements(set, row);
 }
 
 void AwardCountAchievements(SessionStatsSet* set, int32_t row) {
-  if (set == nullptr || !ValidRow(row)) return;
+  if (set == nullptr || !ValidStatsRow(row)) return;
   const int32_t w = GetStatCount2(&set->sets[0][row]);
   int32_t ids[4] = {};
   int32_t count = 0;
@@ -152,7 +152,7 @@ void FillStandings(SessionStatsSubmitter* s) {
   const PerUserOnlineTable* table = GetGlobalContextEntry();
   const OnlineSessionObject* session = gOnlineSessionObject;
   if (table == nullptr || session == nullptr) return;
-  const int32_t n = SessionRows(table);
+  const int32_t n = StatsSessionRows(table);
   const SessionResultList* list = &session->resultList;
   const int32_t i1 = GetFieldAt12(list);
   const int32_t i2 = GetFieldAt16(list);
@@ -173,7 +173,7 @@ void ApplySessionResults(SessionStatsSubmitter* s) {
   const PerUserOnlineTable* table = GetGlobalContextEntry();
   const OnlineSessionObject* session = gOnlineSessionObject;
   if (table == nullptr || session == nullptr) return;
-  const int32_t n = SessionRows(table);
+  const int32_t n = StatsSessionRows(table);
   for (int32_t p = 0; p < n; ++p) {
     const SessionResultEntry* entry = GetSessionResultEntry(&session->resultList, p);
     if (entry == nullptr || entry->words[1] == 0) continue;

@@ -12,7 +12,7 @@ int32_t ClampStatScore(int64_t score) {
   return score > fd::kRecordScoreMax ? fd::kRecordScoreMax : int32_t(score);
 }
 
-void AddStatCount(OnlineRecord* record, int32_t entry, int32_t amount) {
+void AddStatCountEntry(OnlineRecord* record, int32_t entry, int32_t amount) {
   if (record == nullptr) return;
   const int64_t sum = int64_t(record->stats[entry]) + amount;
   record->stats[entry] = sum < 0 ? 0 : (sum > INT32_MAX ? INT32_MAX : int32_t(sum));
@@ -30,10 +30,10 @@ void CommitStatScore(OnlineRecord* record) {
   record->score = uint64_t(record->stats[0]);
 }
 
-void AddStatCount1(OnlineRecord* record, int32_t amount) { AddStatCount(record, 1, amount); }
-void AddStatCount2(OnlineRecord* record, int32_t amount) { AddStatCount(record, 2, amount); }
-void AddStatCount3(OnlineRecord* record, int32_t amount) { AddStatCount(record, 3, amount); }
-void AddStatCount4(OnlineRecord* record, int32_t amount) { AddStatCount(record, 4, amount); }
+void AddStatCount1(OnlineRecord* record, int32_t amount) { AddStatCountEntry(record, 1, amount); }
+void AddStatCount2(OnlineRecord* record, int32_t amount) { AddStatCountEntry(record, 2, amount); }
+void AddStatCount3(OnlineRecord* record, int32_t amount) { AddStatCountEntry(record, 3, amount); }
+void AddStatCount4(OnlineRecord* record, int32_t amount) { AddStatCountEntry(record, 4, amount); }
 int32_t GetStatCount2(const OnlineRecord* record) { return record != nullptr ? record->stats[2] : 0; }
 int32_t GetStatCount3(const OnlineRecord* record) { return record != nullptr ? record->stats[3] : 0; }
 int32_t GetStatCount4(const OnlineRecord* record) { return record != nullptr ? record->stats[4] : 0; }
