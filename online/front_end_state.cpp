@@ -191,3 +191,17 @@ int32_t CopyOnlineEntry(const FrontEndState* state, int32_t index, OnlineUserRec
   *record = state->onlineEntries[index];
   return 1;
 }
+
+uint64_t GetPlayerIdForSlot(const FrontEndState* state, int32_t slot) {
+  if (state == nullptr || slot < 0 || slot >= FrontEndState::kSlotIdCount) return 0;
+  return state->slotPlayerIds[slot];
+}
+
+int32_t WriteSessionStandings(FrontEndState* state, const StandingRecord* records, int32_t count) {
+  if (state == nullptr || records == nullptr || count <= 0 || state->requestsRefused != 0) return 0;
+  const int32_t kept = count < 2 ? count : 2;
+  for (int32_t i = 0; i < kept; ++i) state->lastStandings[i] = records[i];
+  state->standingsCount = count;
+  ++state->writesIssued;
+  return 1;
+}

@@ -73,6 +73,21 @@ struct FrontEndState {
   static constexpr int32_t kEntryCapacity = 20;
   int32_t entryCount = 0;
   OnlineUserRecord onlineEntries[kEntryCapacity] = {};
+  // The session's players' ids by player slot (the root service's).
+  static constexpr int32_t kSlotIdCount = 4;
+  uint64_t slotPlayerIds[kSlotIdCount] = {};
+  // The statistics writes handed to the layer: per view the records of the
+  // last write and their count, the standings, and the local user's view
+  // records; each write counts in writesIssued. The layer's answer comes
+  // through requestOutcome (CallRootEntryForUser).
+  int32_t writesIssued = 0;
+  int32_t lastWriteView = -1;
+  int32_t lastWriteCount = 0;
+  OnlineRecord lastWrittenRecords[2] = {};
+  int32_t standingsCount = 0;
+  StandingRecord lastStandings[2] = {};
+  int32_t localWrites = 0;
+  OnlineRecord localRecords[2] = {};
 };
 
 // The request kinds the front end starts (the command codes' requests).
@@ -173,3 +188,10 @@ int32_t QueryOnlineManagerB(const FrontEndState* state);
 // copy of entry index (1), 0 when there is none.
 int32_t GetOnlineEntryCount(const FrontEndState* state);
 int32_t CopyOnlineEntry(const FrontEndState* state, int32_t index, OnlineUserRecord* record);
+
+// The slot's 64-bit player id; 0 without the object or outside the slots.
+uint64_t GetPlayerIdForSlot(const FrontEndState* state, int32_t slot);
+// Hands the session's standings (count records, at most two kept) to the
+// layer: non-zero when issued; 0 without the object, while requests are
+// refused, or for no records.
+int32_t WriteSessionStandings(FrontEndState* state, const StandingRecord* records, int32_t count);

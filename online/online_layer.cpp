@@ -37,3 +37,7 @@ uint32_t IsOnlineLayerState2() {
 uint32_t IsOnlineLayerActive(const OnlineLayer* layer) {
   return layer != nullptr && layer->activeWord != 0 ? 1 : 0;
 }
+
+uint32_t IsOnlineLayerAborted(const OnlineLayer* layer) {
+  return layer != nullptr && layer->errorWord != 0 ? 1 : 0;
+}

@@ -8,6 +8,8 @@ struct OnlineLayer {
   uint32_t stateWord;  // 0 while the layer is idle
   // Non-zero while the layer takes part in the front end's online work.
   uint32_t activeWord = 0;
+  // Non-zero once the layer's online work failed (the session was lost).
+  uint32_t errorWord = 0;
 };
 
 // Null while absent.
@@ -30,3 +32,5 @@ uint32_t IsOnlineLayerState2();
 uint32_t OnlineLayerPresent();
 // 1 when the layer exists and its active word is non-zero.
 uint32_t IsOnlineLayerActive(const OnlineLayer* layer);
+// 1 when the layer's error word is set; 0 without a layer.
+uint32_t IsOnlineLayerAborted(const OnlineLayer* layer);

@@ -63,3 +63,8 @@ uint32_t StepSessionEnd(OnlineSessionObject* session) {
 uint32_t SessionReadyQuery(FrontEndState* /*state*/) {
   return gOnlineSessionObject != nullptr ? gOnlineSessionObject->readyToStart : 0;
 }
+
+const SessionResultEntry* GetSessionResultEntry(const SessionResultList* list, int32_t slot) {
+  if (list == nullptr || slot < 0 || slot >= OnlineSessionObject::kResultCapacity) return nullptr;
+  return &list->entries[slot];
+}

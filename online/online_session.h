@@ -57,7 +57,27 @@ struct OnlineSessionObject {
   static constexpr int32_t kEntryCapacity = 4;
   int32_t currentEntry = 0;
   uint32_t entryFlags[kEntryCapacity] = {};
+  // The finished session's results: one entry of three words per player
+  // slot (the second the result kind, the third the points) and the list's
+  // two index words; the local player's slot.
+  struct ResultEntry {
+    int32_t words[3];
+  };
+  static constexpr int32_t kResultCapacity = 2;
+  struct ResultList {
+    ResultEntry entries[kResultCapacity];
+    int32_t firstIndex;
+    int32_t secondIndex;
+  };
+  ResultList resultList = {};
+  int32_t localPlayerSlot = 0;
 };
+using SessionResultEntry = OnlineSessionObject::ResultEntry;
+using SessionResultList = OnlineSessionObject::ResultList;
+// The slot's result entry; null outside the list.
+const SessionResultEntry* GetSessionResultEntry(const SessionResultList* list, int32_t slot);
+inline int32_t GetFieldAt12(const SessionResultList* list) { return list != nullptr ? list->firstIndex : 0; }
+inline int32_t GetFieldAt16(const SessionResultList* list) { return list != nullptr ? list->secondIndex : 0; }
 
 // Null while there is no session object; the online services set it.
 extern OnlineSessionObject* gOnlineSessionObject;

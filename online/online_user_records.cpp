@@ -44,3 +44,22 @@ int32_t GetIntArrayEntry8(const OnlineRecord* record, int32_t n) {
 void SetIntArrayEntry8(OnlineRecord* record, int32_t n, int32_t value) {
   if (n >= 0 && n < kOnlineRecordStatCount) record->stats[n] = value;
 }
+
+void ClearRecordCounts(OnlineRecord* record) {
+  if (record == nullptr) return;
+  for (int32_t& entry : record->stats) entry = 0;
+}
+
+void ConstructStandingRecord(StandingRecord* record) {
+  if (record != nullptr) *record = StandingRecord{};
+}
+
+void ClearStandingRecord(StandingRecord* record) { ConstructStandingRecord(record); }
+
+int32_t GetIntArrayEntry8(const StandingRecord* record, int32_t n) {
+  return record != nullptr && n >= 0 && n < kStandingRecordEntryCount ? record->entries[n] : 0;
+}
+
+void SetIntArrayEntry8(StandingRecord* record, int32_t n, int32_t value) {
+  if (record != nullptr && n >= 0 && n < kStandingRecordEntryCount) record->entries[n] = value;
+}

@@ -29,7 +29,18 @@ struct OnlineRecord {
   int32_t stats[kOnlineRecordStatCount];
   uint64_t score;
   uint64_t id;
+  // The player's name from the per-user online table (16 bytes, not
+  // terminated when all are used).
+  char name[16];
 };
+
+// A player's standing in a finished session: entry 0 the standing value,
+// entry 1 the player slot, and the player's 64-bit id.
+struct StandingRecord {
+  int32_t entries[2];
+  uint64_t playerId;
+};
+inline constexpr int32_t kStandingRecordEntryCount = 2;
 
 // Zero-fills the record, then the online layer's default words.
 void ResetRecordFromDefaults(OnlineUserRecord* record);
@@ -48,4 +59,12 @@ void ResetOnlineRecord(OnlineRecord* record);
 // Statistics entry n (0..4); outside: not written, reads 0.
 int32_t GetIntArrayEntry8(const OnlineRecord* record, int32_t n);
 void SetIntArrayEntry8(OnlineRecord* record, int32_t n, int32_t value);
+// Entries 0..4 (the score and the four counts) 0; the player fields stay.
+void ClearRecordCounts(OnlineRecord* record);
+// A standing record with every field 0; cleared the same way.
+void ConstructStandingRecord(StandingRecord* record);
+void ClearStandingRecord(StandingRecord* record);
+// Entry n (0..1); outside: not written, reads 0.
+int32_t GetIntArrayEntry8(const StandingRecord* record, int32_t n);
+void SetIntArrayEntry8(StandingRecord* record, int32_t n, int32_t value);
 inline uint64_t OnlineRecordXuid(const OnlineUserRecord* record) { return record->xuid; }

@@ -6,6 +6,7 @@
 #include "engine/core/thread_heap.h"
 #include "online/front_end_state.h"
 #include "online/online_data.h"
+#include "online/online_user_records.h"
 
 OnlineContextHolder gOnlineContextHolder;
 
@@ -133,4 +134,27 @@ int32_t BeginOnlineRecordSubmit(PerUserOnlineTable* table, const uint8_t* entry)
   std::memcpy(table->submittedEntry, entry, sizeof(table->submittedEntry));
   ++table->submissions;
   return 1;
+}
+
+namespace {
+
+int32_t FillUserInfoFromBlock(const PerUserOnlineTable* table, int32_t player, OnlineRecord* record,
+                              int32_t view) {
+  if (table == nullptr || record == nullptr || player < 0 || player >= kUserSlotRecordCount) return 0;
+  const UserSlotRecord& entry = table->userRecords[player];
+  if (entry.recordState < kUserValueMinState) return 0;
+  for (int32_t k = 0; k < kOnlineRecordStatCount; ++k) record->stats[k] = entry.statBlocks[view][k];
+  std::memcpy(record->name, entry.name, sizeof record->name);
+  record->id = entry.userId;
+  return 1;
+}
+
+}  // namespace
+
+int32_t FillUserInfoFromTable(const PerUserOnlineTable* table, int32_t player, OnlineRecord* record) {
+  return FillUserInfoFromBlock(table, player, record, 0);
+}
+
+int32_t FillUserInfoFromTableB(const PerUserOnlineTable* table, int32_t player, OnlineRecord* record) {
+  return FillUserInfoFromBlock(table, player, record, 1);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct OnlineSessionObject;
+struct OnlineRecord;
 
 // One user's record of the table, as far as its value query reads it: the
 // record state (the lobby stage the user reached) and the value the table
@@ -23,6 +24,8 @@ struct UserSlotRecord {
   int32_t refreshes = 0;
   // The signed 16-bit display value of the user's online record.
   int16_t displayValue = 0;
+  // The player's two five-word statistics blocks (views 0 and 1).
+  int32_t statBlocks[2][5] = {};
 };
 inline constexpr int32_t kUserSlotRecordCount = 2;
 // The record state from which a user's value is answered.
@@ -68,6 +71,10 @@ struct PerUserOnlineTable {
   int32_t queryParams[2] = {};
   uint8_t submittedEntry[kOnlinePlayerEntryBytes] = {};
   int32_t submissions = 0;
+  // The session's player count (the rows the statistics walk) and the flag
+  // word the statistics submitter reads for session kinds 2 and 3.
+  int32_t playerCount = 0;
+  int32_t statsFlagWord = 0;
 };
 
 // The online layer's context holder: its second word is the per-user table.
@@ -126,3 +133,9 @@ int16_t GetOnlineUserRecordDisplayValue(const PerUserOnlineTable* table, int32_t
 // when started (its status running until the online layer ends it).
 int32_t BeginOnlineRecordQuery(PerUserOnlineTable* table, const int32_t params[2]);
 int32_t BeginOnlineRecordSubmit(PerUserOnlineTable* table, const uint8_t* entry);
+// Player p's first (view 0) or second (view 1, the B form) statistics
+// block into the record's entries 0..4, with the player's name and id:
+// 1 when the player's entry is ready and a record is given, else 0 and the
+// record unchanged.
+int32_t FillUserInfoFromTable(const PerUserOnlineTable* table, int32_t player, OnlineRecord* record);
+int32_t FillUserInfoFromTableB(const PerUserOnlineTable* table, int32_t player, OnlineRecord* record);

@@ -318,3 +318,15 @@ inline constexpr float kOverlayOpacityThreshold = 0.0f;
 inline constexpr int32_t kOverlayFrameGroup = 3;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The session statistics: the points a result counts for at most, and the
+// achievements of count 2 (ids and the counts that unlock them).
+inline constexpr int32_t kResultPointsMax = 1260;
+inline constexpr int32_t kCountAchievementIds[4] = {4, 5, 6, 7};
+inline constexpr int32_t kCountAchievementThresholds[4] = {1, 10, 50, 100};
+// The submitter's session kinds that apply no statistics (standings only).
+inline constexpr int32_t kStandingsOnlyModes[2] = {2, 3};
+
+}  // namespace frontend_data

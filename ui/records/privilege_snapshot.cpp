@@ -12,7 +12,7 @@ PrivilegeSnapshot::~PrivilegeSnapshot() = default;
 namespace {
 
 // One check: true with the answer in *held when the console answered.
-bool AskPrivilege(uint32_t user, uint32_t privilege, uint32_t* held) {
+bool AskSnapshotPrivilege(uint32_t user, uint32_t privilege, uint32_t* held) {
   BOOL answer = 0;
   if (XamUserCheckPrivilege(DWORD(user), DWORD(privilege), &answer) != ERROR_SUCCESS) return false;
   *held = answer != 0 ? 1 : 0;
@@ -32,7 +32,7 @@ void FillPrivilegeSnapshot(PrivilegeSnapshot* snapshot) {
   snapshot->multiplayer = 0;
   if (user != -1) {
     uint32_t held = 0;
-    if (AskPrivilege(uint32_t(user), pi::kMultiplayer, &held)) snapshot->multiplayer = held;
+    if (AskSnapshotPrivilege(uint32_t(user), pi::kMultiplayer, &held)) snapshot->multiplayer = held;
   }
   struct Pair {
     uint32_t general, friends;
@@ -50,7 +50,7 @@ void FillPrivilegeSnapshot(PrivilegeSnapshot* snapshot) {
   };
   for (const Pair& p : kPairs) {
     uint32_t general = 0;
-    if (!AskPrivilege(pi::kAnySignedInUser, p.general, &general)) {
+    if (!AskSnapshotPrivilege(pi::kAnySignedInUser, p.general, &general)) {
       snapshot->*p.generalWord = 0;
       snapshot->*p.friendsWord = 0;
       continue;
@@ -59,7 +59,7 @@ void FillPrivilegeSnapshot(PrivilegeSnapshot* snapshot) {
     // Held by everyone: the friends-only form is not asked and keeps its word.
     if (general != 0) continue;
     uint32_t friends = 0;
-    snapshot->*p.friendsWord = AskPrivilege(pi::kAnySignedInUser, p.friends, &friends) ? friends : 0;
+    snapshot->*p.friendsWord = AskSnapshotPrivilege(pi::kAnySignedInUser, p.friends, &friends) ? friends : 0;
   }
   snapshot->filled = 1;
 }

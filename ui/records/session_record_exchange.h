@@ -1,24 +1,19 @@
-// The session record exchange of the player records: started by the
-// session exchange screen, stepped once per frame until done. Least form:
-// the records the session's players exchange are not built yet, so an
-// exchange has nothing to send and is done at its first step after the
-// start; its words show what was asked of it.
+// The session exchange screen's names of the session statistics submitter:
+// the screen creates it with its kind word, starts it and steps it until
+// it is done.
 #pragma once
 
 #include <cstdint>
 
-class SessionRecordExchange {
- public:
-  // InitRecordExchange (object, session mode).
-  explicit SessionRecordExchange(int32_t sessionMode) : sessionMode(sessionMode) {}
-  virtual ~SessionRecordExchange() = default;
+#include "ui/frontend/session_stats.h"
 
-  int32_t sessionMode;
-  int32_t started = 0;
-  int32_t steps = 0;
+class SessionRecordExchange final : public SessionStatsSubmitter {
+ public:
+  using SessionStatsSubmitter::SessionStatsSubmitter;
 };
 
-void StartRecordExchange(SessionRecordExchange* exchange);
-void StepRecordExchange(SessionRecordExchange* exchange);
-// 1 once the started exchange was stepped.
-int32_t IsRecordExchangeDone(const SessionRecordExchange* exchange);
+inline void StartRecordExchange(SessionRecordExchange* exchange) { StartStatsSubmitter(exchange); }
+inline void StepRecordExchange(SessionRecordExchange* exchange) { StepStatsSubmitter(exchange); }
+inline int32_t IsRecordExchangeDone(const SessionRecordExchange* exchange) {
+  return IsStatsSubmitterFinished(exchange);
+}

@@ -63,6 +63,9 @@ class SessionExchangeTest : public manager_test::ManagerFixture {
 
 TEST_F(SessionExchangeTest, TheWholeFlowToTheLeave) {
   online_.userManagerState = 1;
+  // Kind 2 with the table's flag word: the statistics submitter has nothing
+  // to write and finishes at its second step.
+  table_.statsFlagWord = 1;
   SessionExchangeScreen s(&panel_, 2);
   EXPECT_EQ(s.screenVariant, 2);
   EXPECT_EQ(s.tableUserIndex, 1);
@@ -76,6 +79,8 @@ TEST_F(SessionExchangeTest, TheWholeFlowToTheLeave) {
   ASSERT_NE(s.recordExchange, nullptr);
   EXPECT_EQ(s.recordExchange->sessionMode, 2);
   EXPECT_EQ(s.exchangePhase, 4);
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.exchangePhase, 4);  // the submitter checks the layer first
   s.ObjectFrameRun();
   EXPECT_EQ(s.exchangePhase, 5);
   online_.requestsRefused = 1;
@@ -160,8 +165,10 @@ TEST_F(SessionExchangeTest, WithoutItsExchangeObjectPhase4GoesOn) {
 TEST_F(SessionExchangeTest, TheLeaveReadyQueryStepsTheExchange) {
   SessionExchangeScreen s(&panel_, 1);
   s.recordExchange =
-      new (AllocHeapBlock(sizeof(SessionRecordExchange), kAllocObject)) SessionRecordExchange(1);
+      new (AllocHeapBlock(sizeof(SessionRecordExchange), kAllocObject)) SessionRecordExchange(2);
+  table_.statsFlagWord = 1;  // kind 2 with nothing to write: two steps
   StartRecordExchange(s.recordExchange);
+  EXPECT_EQ(s.IsReadyToLeave(), 0);
   EXPECT_EQ(s.IsReadyToLeave(), 0);
   EXPECT_EQ(s.IsReadyToLeave(), 1);
   EXPECT_EQ(s.recordExchange, nullptr);

@@ -1,0 +1,271 @@
+#include "ui/frontend/session_stats.h"
+
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/game_root.h"
+#include "online/front_end_state.h"
+#include "online/online_layer.h"
+#include "online/online_session.h"
+#include "online/per_user_online_table.h"
+#include "ui/frontend/frontend_data.h"
+#include "ui/frontend/stat_record_ops.h"
+#include "ui/profile/profile_manager.h"
+
+namespace fd = frontend_data;
+namespace ss = stats_state;
+
+namespace {
+
+// The rows a session has: the table's player count, never past row 1.
+int32_t StatsSessionRows(const PerUserOnlineTable* table) {
+  if (table == nullptr || table->playerCount <= 0) return 0;
+  return table->playerCount < 2 ? table->playerCount : 2;
+}
+
+bool ValidStatsRow(int32_t row) { return row >= 0 && row < 2; }
+
+void AddStatsCountToRow(SessionStatsSet* set, int32_t row, void (*add)(OnlineRecord*, int32_t)) {
+  if (set == nullptr || !ValidStatsRow(row)) return;
+  for (auto& records : set->sets) add(&records[row], 1);
+}
+
+int32_t SessionIncrement(int32_t total, int32_t a) {
+  int32_t increment = a;
+  if (int64_t(total) + a > fd::kRecordScoreMax - 1) increment = fd::kRecordScoreMax - total;
+  if (increment < 0) increment = 0;
+  return increment > fd::kResultPointsMax ? fd::kResultPointsMax : increment;
+}
+
+}  // namespace
+
+SessionStatsSet::SessionStatsSet() {
+  for (auto& records : sets) {
+    for (OnlineRecord& r : records) OnlineRecordCtor(&r);
+  }
+  for (StandingRecord& s : standings) ConstructStandingRecord(&s);
+  LoadSessionStatsSet(this);
+}
+
+SessionStatsSet::~SessionStatsSet() = default;
+
+void LoadSessionStatsSet(SessionStatsSet* set) {
+  if (set == nullptr || GetGlobalContextEntry() == nullptr) return;
+  const int32_t n = StatsSessionRows(GetGlobalContextEntry());
+  for (int32_t p = 0; p < n; ++p) {
+    FillUserInfoFromTable(GetGlobalContextEntry(), p, &set->sets[0][p]);
+    FillUserInfoFromTableB(GetGlobalContextEntry(), p, &set->sets[1][p]);
+    FillUserInfoFromTable(GetGlobalContextEntry(), p, &set->sets[2][p]);
+    ClearRecordCounts(&set->sets[2][p]);
+    FillUserInfoFromTableB(GetGlobalContextEntry(), p, &set->sets[3][p]);
+    ClearRecordCounts(&set->sets[3][p]);
+    ClearStandingRecord(&set->standings[p]);
+  }
+}
+
+void SetStandingRecord(SessionStatsSet* set, int32_t slot, uint64_t playerId, int32_t standing,
+                       int32_t playerSlot) {
+  if (set == nullptr || !ValidStatsRow(slot)) return;
+  StandingRecord& r = set->standings[slot];
+  r.playerId = playerId;
+  SetIntArrayEntry8(&r, 0, standing);
+  SetIntArrayEntry8(&r, 1, playerSlot);
+}
+
+void AddResultCount1(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount1); }
+void AddResultCount2(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount2); }
+void AddResultCount3(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount3); }
+void AddResultCount4(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount4); }
+
+void AddResultScore(SessionStatsSet* set, int32_t row, int32_t points) {
+  if (set == nullptr || !ValidStatsRow(row)) return;
+  const int32_t a = points < 0 ? 0 : (points > fd::kResultPointsMax ? fd::kResultPointsMax : points);
+  // The increments come from the totals before the totals grow.
+  const int32_t increment0 = SessionIncrement(set->sets[0][row].stats[0], a);
+  const int32_t increment1 = SessionIncrement(set->sets[1][row].stats[0], a);
+  AddStatScore(&set->sets[2][row], increment0);
+  AddStatScore(&set->sets[3][row], increment1);
+  AddStatScore(&set->sets[0][row], a);
+  AddStatScore(&set->sets[1][row], a);
+}
+
+void PublishScores(SessionStatsSet* set, int32_t row) {
+  if (set == nullptr || !ValidStatsRow(row)) return;
+  for (auto& records : set->sets) CommitStatScore(&records[row]);
+}
+
+int32_t WriteStatsView(SessionStatsSet* set, int32_t kind, int32_t row) {
+  if (set == nullptr) return 0;
+  switch (kind) {
+    case 0:
+    case 1:
+      return ValidStatsRow(row) ? WriteStatRecords(kind, &set->sets[kind][row], 1) : 0;
+    case 2:
+    case 3:
+      return row == -1 ? WriteStatRecords(kind - 2, set->sets[kind], 2) : 0;
+    case 4:
+      return row == -1 && gFrontEndState != nullptr ? WriteSessionStandings(gFrontEndState, set->standings, 2)
+                                                    : 0;
+    default:
+      return 0;
+  }
+}
+
+void CommitLocalStats(SessionStatsSet* set, int32_t row) {
+  if (set == nullptr || !ValidStatsRow(row)) return;
+  WriteLocalStatRecord(0, &set->sets[0][row]);
+  WriteLocalStatRecord(1, &set->sets[1][row]);
+  AwardCountAchievements(set, row);
+}
+
+void AwardCountAchievements(SessionStatsSet* set, int32_t row) {
+  if (set == nullptr || !ValidStatsRow(row)) return;
+  const int32_t w = GetStatCount2(&set->sets[0][row]);
+  int32_t ids[4] = {};
+  int32_t count = 0;
+  for (int32_t i = 0; i < 4; ++i) {
+    if (w >= fd::kCountAchievementThresholds[i]) ids[count++] = fd::kCountAchievementIds[i];
+  }
+  const GameRoot* root = GetGameRoot();
+  const int32_t user = root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1;
+  // Handed over also when the list is empty.
+  CallProfileHandlerSlot1(gProfileManager, user, ids, count);
+}
+
+SessionStatsSubmitter::SessionStatsSubmitter(int32_t mode) : mode(mode) {}
+
+SessionStatsSubmitter::~SessionStatsSubmitter() = default;
+
+SessionStatsSubmitter* DeleteStatsSubmitter(SessionStatsSubmitter* submitter, uint32_t flags) {
+  if (submitter == nullptr) return nullptr;
+  if ((flags & 1) != 0) return DeleteHeapObject(submitter, 1);
+  submitter->~SessionStatsSubmitter();
+  return submitter;
+}
+
+int32_t StartStatsSubmitter(SessionStatsSubmitter* s) {
+  if (s == nullptr || s->state != ss::kIdle) return 0;
+  s->state = ss::kStarted;
+  return 1;
+}
+
+void FillStandings(SessionStatsSubmitter* s) {
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineSessionObject* session = gOnlineSessionObject;
+  if (table == nullptr || session == nullptr) return;
+  const int32_t n = StatsSessionRows(table);
+  const SessionResultList* list = &session->resultList;
+  const int32_t i1 = GetFieldAt12(list);
+  const int32_t i2 = GetFieldAt16(list);
+  for (int32_t p = 0; p < n; ++p) {
+    int32_t standing = 0;
+    const SessionResultEntry* entry = GetSessionResultEntry(list, p);
+    const int32_t kind = entry != nullptr ? entry->words[1] : 0;
+    if (kind == 1) {
+      standing = p == i1 ? table->playerCount - 1 : table->playerCount - 2;
+    } else if (kind == 2) {
+      standing = p != i2 ? 1 : 0;
+    }
+    SetStandingRecord(&s->set, p, GetPlayerIdForSlot(gFrontEndState, p), standing, p);
+  }
+}
+
+void ApplySessionResults(SessionStatsSubmitter* s) {
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineSessionObject* session = gOnlineSessionObject;
+  if (table == nullptr || session == nullptr) return;
+  const int32_t n = StatsSessionRows(table);
+  for (int32_t p = 0; p < n; ++p) {
+    const SessionResultEntry* entry = GetSessionResultEntry(&session->resultList, p);
+    if (entry == nullptr || entry->words[1] == 0) continue;
+    AddResultCount1(&s->set, p);
+    AddResultScore(&s->set, p, entry->words[2]);
+    switch (entry->words[1]) {
+      case 1:
+        AddResultCount2(&s->set, p);
+        break;
+      case 2:
+        AddResultCount3(&s->set, p);
+        break;
+      case 3:
+        AddResultCount2(&s->set, p);
+        AddResultCount4(&s->set, p);
+        break;
+      default:
+        break;
+    }
+    PublishScores(&s->set, p);
+  }
+  if (uint32_t(session->localPlayerSlot) < uint32_t(table->playerCount)) {
+    CommitLocalStats(&s->set, session->localPlayerSlot);
+  }
+}
+
+namespace {
+
+void IssueStatsWrite(SessionStatsSubmitter* s, int32_t kind, int32_t waitState) {
+  s->state = WriteStatsView(&s->set, kind, -1) != 0 ? waitState : ss::kFailed;
+}
+
+void AwaitStatsWrite(SessionStatsSubmitter* s, int32_t nextState) {
+  const int32_t answer = CallRootEntryForUser(gFrontEndState, 0);
+  if (answer == 1) s->state = nextState;
+  if (answer == -1) s->state = ss::kFailed;
+}
+
+}  // namespace
+
+void StepStatsSubmitter(SessionStatsSubmitter* s) {
+  if (s == nullptr) return;
+  switch (s->state) {
+    case ss::kStarted:
+      s->state = IsOnlineLayerAborted(gOnlineLayer) != 0 ? ss::kFailed : ss::kApply;
+      break;
+    case ss::kApply: {
+      if (IsOnlineLayerAborted(gOnlineLayer) != 0) {
+        s->state = ss::kFailed;
+        break;
+      }
+      // Nothing is read through a missing table or session object: the
+      // statistics cannot be made, the submitter fails.
+      const PerUserOnlineTable* table = GetGlobalContextEntry();
+      if (table == nullptr || gOnlineSessionObject == nullptr) {
+        EngineLog().warn("session statistics: no {}, nothing written",
+                         table == nullptr ? "per-user online table" : "session object");
+        s->state = ss::kFailed;
+        break;
+      }
+      FillStandings(s);
+      if (s->mode == fd::kStandingsOnlyModes[0] || s->mode == fd::kStandingsOnlyModes[1]) {
+        s->state = table->statsFlagWord != 0 ? ss::kFinished : ss::kWriteStandings;
+      } else {
+        ApplySessionResults(s);
+        s->state = ss::kWriteView0;
+      }
+      break;
+    }
+    case ss::kWriteView0:
+      IssueStatsWrite(s, 2, ss::kWaitView0);
+      break;
+    case ss::kWaitView0:
+      AwaitStatsWrite(s, ss::kWriteView1);
+      break;
+    case ss::kWriteView1:
+      IssueStatsWrite(s, 3, ss::kWaitView1);
+      break;
+    case ss::kWaitView1:
+      AwaitStatsWrite(s, ss::kWriteStandings);
+      break;
+    case ss::kWriteStandings:
+      IssueStatsWrite(s, 4, ss::kWaitStandings);
+      break;
+    case ss::kWaitStandings:
+      AwaitStatsWrite(s, ss::kFinished);
+      break;
+    default:
+      break;
+  }
+}
+
+int32_t IsStatsSubmitterFinished(const SessionStatsSubmitter* s) {
+  return s != nullptr && (s->state == ss::kFinished || s->state == ss::kFailed) ? 1 : 0;
+}
