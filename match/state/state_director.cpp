@@ -307,3 +307,8 @@ float GetCurrentActorParam(StateDirector* d, uint32_t keyA, uint32_t keyB) {
   GetActorModelParam(cell, 4, actor, material, state_data::kQueryParamName);
   return LoadBEFloat(cell);
 }
+
+uint32_t GetSlotEntryWord(const StateDirector* director) {
+  if (director == nullptr) return 0;
+  return director->Slots[director->CurrentSlot & 1].ResourceRecord != nullptr ? 1 : 0;
+}

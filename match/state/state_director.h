@@ -82,6 +82,10 @@ void ReleaseDirectorActors(StateDirector* director);
 // its display flags A, B, C := 1 or 0, its 'DRTR' task's enabled word :=
 // value.
 void SetActorWordAAndNotifyDirector(StateDirector* director, int32_t value);
+// GetSlotEntryWord: the first word of the current slot's entry (its figure
+// resource), as a flag: non-zero once the current slot has its figure, 0
+// before and without a director.
+uint32_t GetSlotEntryWord(const StateDirector* director);
 void SetDescriptorsPlacementA(StateDirector* director, const Vector4* placement);
 void SetDescriptorsPlacementB(StateDirector* director, const Vector4* placement);
 void SetCurrentActorPlacementA(StateDirector* director, const Vector4* placement);

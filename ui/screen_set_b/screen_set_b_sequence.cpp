@@ -193,6 +193,14 @@ static_assert(sizeof(ScreenSetBFlowHost) == sizeof(PlayerDataFlow),
 ScreenSetBFlowHost::ScreenSetBFlowHost() = default;
 ScreenSetBFlowHost::~ScreenSetBFlowHost() = default;
 
+void ContinuePlayerFlow(ScreenSetBFlowHost* host, int32_t argument) {
+  if (host == nullptr) return;
+  if (host->BlockerCheck(argument) != 0)
+    host->BlockerProceed(argument);
+  else
+    host->BlockerFallback(argument);
+}
+
 ScreenSetBFlowHost* ScreenSetBFlowHostDelete(ScreenSetBFlowHost* host, uint32_t flags) {
   return DeleteHeapObject(host, flags);
 }

@@ -26,7 +26,28 @@ class ScreenSetBFlowHost : public PlayerDataFlow {
   ScreenSetBFlowHost();
   // ScreenSetBFlowHostDestroy.
   ~ScreenSetBFlowHost() override;
+
+  // The operations the panels' start-up steps call (the panels' `blocker`),
+  // on the shared flow's slots of the same table order: the record choice
+  // started, its wait for the player's answer, the player's record present,
+  // then the record chosen (A) or prepared for use (B), and the busy query.
+  uint32_t StartPlayerFlowB(int32_t player) { return PrepareRecordUse(player); }
+  uint32_t IsBusy() { return IsFlowBusy(); }
+  uint32_t PlayerTest(int32_t) { return IsControllerRecordPresent(); }
+  uint32_t StartFlow() { return StartSelectFlow(); }
+  uint32_t FlowFinished() { return IsSelectFlowWaiting(); }
+  uint32_t StartPlayerFlowA(int32_t player) { return ChooseRecord(player); }
+  uint32_t BlockerStart() { return StartFlow(); }
+  uint32_t BlockerFinished() { return FlowFinished(); }
+  uint32_t BlockerCheck(int32_t argument) { return PlayerTest(argument); }
+  uint32_t BlockerProceed(int32_t argument) { return StartPlayerFlowA(argument); }
+  uint32_t BlockerFallback(int32_t argument) { return StartPlayerFlowB(argument); }
+  uint32_t BlockerIsBlocking() { return IsBusy(); }
 };
+
+// The start-up steps' proceed-or-fallback choice (the flow finished):
+// the record chosen when the player's record is present, else prepared.
+void ContinuePlayerFlow(ScreenSetBFlowHost* host, int32_t argument);
 
 class ScreenSetBSequence final : public Sequence {
  public:

@@ -56,9 +56,12 @@ CatalogueGalleryPanel::CatalogueGalleryPanel(const PanelDesc* desc) : CatalogueL
   EnterHmclState50();
   StateDirector* state = GetCurrentStateWord24();
   if (state != nullptr) SetActorWordAAndNotifyDirector(state, 0);
-  // The game state's and the catalogue's readiness decide where the start
-  // goes on (the flow host's player steps are not run here).
-  if (CatalogueSettled(gScreenSetBCatalogue) == 0) {
+  // Without the current slot's figure the flow host's player steps come
+  // first; then the catalogue's readiness decides where the start goes on.
+  if (GetSlotEntryWord(state) == 0) {
+    RequestHmclState(1);
+    subState = 1;
+  } else if (CatalogueSettled(gScreenSetBCatalogue) == 0) {
     RequestHmclState(1);
     subState = 5;
   } else {
@@ -166,6 +169,28 @@ void CatalogueGalleryPanel::UpdateGalleryList() {
 void CatalogueGalleryPanel::StepGalleryPanel() {
   ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
   switch (subState) {
+    case 1:
+      flowHost.StartFlow();
+      subState = 2;
+      break;
+    case 2:
+      if (flowHost.FlowFinished() != 0) subState = 3;
+      break;
+    case 3:
+      ContinuePlayerFlow(&flowHost, ScreenSetBController::ControllerPlayerIndex());
+      subState = 4;
+      break;
+    case 4:
+      if (GetCurrentStateWord28() == nullptr) break;
+      if (IsOverlayActive(gOverlayAnim) != 0) FinishOverlay(gOverlayAnim);
+      SetActorWordAAndNotifyDirector(GetCurrentStateWord24(), 0);
+      if (CatalogueSettled(cat) != 0) {
+        subState = 7;
+        EnterGalleryList();
+      } else {
+        subState = 5;
+      }
+      break;
     case 5:
       if (statusItem != nullptr) SetListStateArg(statusItem, sbd::kHubWaitText);
       CatalogueReset(cat);

@@ -4,10 +4,13 @@
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/request_hub.h"
 #include "flow/service_request.h"
+#include "match/state/game_state_singleton.h"
+#include "match/state/state_director.h"
 #include "ui/profile_manager.h"
 #include "ui/screen_set_b/panels/panel_support.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/set_b_accessors.h"
+#include "ui/screen_set_b/screen_set_b_sequence.h"
 #include "ui/screen_set_common/panel_elements.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
 #include "ui/screen_set_common/screen_set_helpers.h"
@@ -43,7 +46,30 @@ EntryMenuPanel::EntryMenuPanel(const PanelDesc* desc) : ScreenSetBPanel(desc) {
   RefreshEntryMenu();
   namedParams.holdWord = 0;
   EnterHmclState52();
+  ShowSetBFrame(1);
   namedParams.buttonMask |= sbd::kMenuButtonBit;
+  // Without the current slot's figure the player steps run before the menu
+  // opens; otherwise state 0's first frame opens it.
+  if (GetSlotEntryWord(GetCurrentStateWord24()) == 0) {
+    flowHost.BlockerStart();
+    blockerStarted = 1;
+  }
+}
+
+void EntryMenuPanel::OnState0() {
+  if (blockerStarted == 0) {
+    ScreenSetBPanel::OnState0();
+    return;
+  }
+  EntryMenuContinue();
+}
+
+void EntryMenuPanel::EntryMenuContinue() {
+  RefreshEntryMenu();
+  if (flowHost.BlockerFinished() == 0) return;
+  ContinuePlayerFlow(&flowHost, ScreenSetBController::ControllerPlayerIndex());
+  blockerStarted = 0;
+  PanelEnterState1(this);
 }
 
 EntryMenuPanel::~EntryMenuPanel() {

@@ -17,6 +17,11 @@ class EntryMenuPanel final : public ScreenSetBPanel {
   ~EntryMenuPanel() override;
 
   void LiveStep() override;  // the refresh, the dialog's close, the input gate
+  // State 0: EntryMenuContinue while the blocker's player steps run (the
+  // refresh; once they finished, the record chosen or prepared, then state
+  // 1), else the base's opening.
+  void OnState0() override;
+  void EntryMenuContinue();
   void Confirm() override { ConfirmEntryMenuItem(); }
   void Back() override { BackOutOfEntryMenu(); }
   void CursorFrameMoved() override;  // KeepEntryMenuTarget
@@ -31,6 +36,7 @@ class EntryMenuPanel final : public ScreenSetBPanel {
 
   MenuItemState items[2];
   int32_t page = 0;
+  int32_t blockerStarted = 0;  // the construction started the blocker's sequence
 };
 
 ScreenSetBPanel* MakeEntryMenu(const PanelDesc* desc);

@@ -4,9 +4,11 @@
 
 #include "engine/core/heap_object.h"
 #include "flow/manager/hmcl_facade.h"
+#include "flow/manager/overlay_anim.h"
 #include "flow/manager/service_operations.h"
 #include "flow/match/match_hub.h"
 #include "match/state/game_state_singleton.h"
+#include "match/state/state_director.h"
 #include "ui/frontend/screens/online_screens.h"
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/panels/panel_support.h"
@@ -239,7 +241,11 @@ void MenuHubPanel::LeaveMenuHubToPanel16() {
 }
 
 void MenuHubPanel::MenuHubActivate() {
-  if (CatalogueSettled(gScreenSetBCatalogue) != 0) {
+  // Without the current slot's figure the player steps come first.
+  if (GetSlotEntryWord(GetCurrentStateWord24()) == 0) {
+    RequestHmclState(1);
+    step = 1;
+  } else if (CatalogueSettled(gScreenSetBCatalogue) != 0) {
     RequestHmclState(1);
     step = 7;
   } else {
@@ -247,8 +253,12 @@ void MenuHubPanel::MenuHubActivate() {
   }
 }
 
-void MenuHubPanel::LiveStep() {
+void MenuHubPanel::ObjectFrameRun() {
   RefreshMenuHub();
+  RunStateWithProfileGate(this);
+}
+
+void MenuHubPanel::LiveStep() {
   if (step == 0) MenuHubActivate();
   MenuHubStep();
 }
@@ -256,6 +266,22 @@ void MenuHubPanel::LiveStep() {
 void MenuHubPanel::MenuHubStep() {
   ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
   switch (step) {
+    case 1:
+      flowHost.BlockerStart();
+      step = 2;
+      break;
+    case 2:
+      if (flowHost.BlockerFinished() != 0) step = 3;
+      break;
+    case 3:
+      ContinuePlayerFlow(&flowHost, ScreenSetBController::ControllerPlayerIndex());
+      step = 4;
+      break;
+    case 4:
+      if (GetCurrentStateWord28() == nullptr) break;
+      if (IsOverlayActive(gOverlayAnim) != 0) FinishOverlay(gOverlayAnim);
+      step = CatalogueSettled(cat) != 0 ? 7 : 5;
+      break;
     case 5:
       RequestHmclState(1);
       if (statusItem != nullptr) SetListStateArg(statusItem, sbd::kHubWaitText);

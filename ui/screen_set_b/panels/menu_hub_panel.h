@@ -21,7 +21,10 @@ class MenuHubPanel final : public CatalogueListBase {
   // MenuHubPanelDestroy: the open page remembered, HMCl state 0.
   ~MenuHubPanel() override;
 
-  void LiveStep() override;  // RefreshMenuHub, then MenuHubStep
+  // MenuHubRun, the frame: RefreshMenuHub, then the current state's
+  // handler behind the profile gate (RunStateWithProfileGate).
+  void ObjectFrameRun() override;
+  void LiveStep() override;  // MenuHubStep (activated first)
   void Confirm() override { ConfirmMenuHubItem(); }
   void Back() override { BackOutOfMenuHub(); }
   int32_t CanConfirm() override;  // CanConfirmMenuHubItem

@@ -8,6 +8,7 @@
 #include "render/views/screen_view.h"
 #include "ui/scene2d/object_table.h"
 #include "ui/screen_set_common/kind_word_table.h"
+#include "ui/screen_set_common/player_data_flow.h"
 
 namespace sbd = set_b_data;
 
@@ -45,6 +46,12 @@ const char* ControllerPictureName(int32_t n) {
 
 ScreenSetBController::ScreenSetBController() {
   gScreenSetBController = this;
+  // The player-data flows of the set's panels read and write the player
+  // words here (the same places as set A's controller's first three).
+  gScreenSetFlowWords = ScreenSetFlowWords{};
+  gScreenSetFlowWords.auxPlayerWord = &wordA;
+  gScreenSetFlowWords.playerIndex = &playerIndex;
+  gScreenSetFlowWords.nameIndex = &wordC;
   std::memset(recordArea.data(), 0, PlayerRecordLayout::kSize);
   ResetControllerKindTable(this);
   const ObjectTable* resource =
@@ -58,6 +65,7 @@ ScreenSetBController::ScreenSetBController() {
 
 ScreenSetBController::~ScreenSetBController() {
   if (gScreenSetBController == this) gScreenSetBController = nullptr;
+  if (gScreenSetFlowWords.playerIndex == &playerIndex) gScreenSetFlowWords = ScreenSetFlowWords{};
 }
 
 void CreateScreenSetBController() { gScreenSetBController = NewHeapObject<ScreenSetBController>(); }

@@ -54,6 +54,8 @@ class CatalogueGalleryTest : public set_b_test::SetBWorld {
     Build2DObjectFromResource(SetBScene(), 0, 0);
     CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
     CreateScreenSetBController();
+    if (withState_) MakeStateWithSlotEntry();
+    if (HasFatalFailure()) return;
     Renew();
   }
   void TearDown() override {
@@ -113,6 +115,16 @@ class CatalogueGalleryTest : public set_b_test::SetBWorld {
   static const Scene2DElement& Rec(int32_t n) { return *panel_elements::Element(SetBScene(), n); }
 
   CatalogueGalleryPanel* panel_ = nullptr;
+  bool withState_ = true;
+};
+
+// No game state yet: the current slot has no figure entry.
+class GalleryPlayerStepsTest : public CatalogueGalleryTest {
+ protected:
+  void SetUp() override {
+    withState_ = false;
+    CatalogueGalleryTest::SetUp();
+  }
 };
 
 TEST_F(CatalogueGalleryTest, ASettledCatalogueOpensTheListAtOnce) {
@@ -242,3 +254,31 @@ TEST_F(CatalogueGalleryTest, ThePictureIsDrawnOnceTheListIsLoadedAndTheFadeIsUp)
 }
 
 }  // namespace
+
+// Without the current slot's figure the gallery first runs the flow host's
+// player steps (sub-states 1 to 4) and then waits for the game state; with
+// it the catalogue decides at once.
+TEST_F(GalleryPlayerStepsTest, WithoutTheSlotsFigureThePlayerStepsComeFirst) {
+  Holds(2);
+  gScreenSetBController->playerIndex = 2;
+  CatalogueGalleryPanel* p = Open();
+  EXPECT_EQ(p->subState, 1);
+  p->StepGalleryPanel();
+  EXPECT_EQ(p->subState, 2);
+  EXPECT_EQ(p->flowHost.IsSelectFlowRunning(), 1u);
+  p->StepGalleryPanel();
+  EXPECT_EQ(p->subState, 2);    // the choice has not reached its wait
+  p->flowHost.selectState = 4;  // it waits for the player's record
+  p->flowHost.recordPresent[2] = 1;
+  p->StepGalleryPanel();
+  EXPECT_EQ(p->subState, 3);
+  p->StepGalleryPanel();
+  EXPECT_EQ(p->subState, 4);
+  EXPECT_EQ(p->flowHost.selectState, 5);  // the player's record chosen
+  p->StepGalleryPanel();
+  EXPECT_EQ(p->subState, 4);  // no game state yet
+  MakeStateWithSlotEntry();
+  p->StepGalleryPanel();
+  EXPECT_EQ(p->subState, 7);  // the catalogue is settled: the list
+  EXPECT_EQ(p->itemCount, 2);
+}

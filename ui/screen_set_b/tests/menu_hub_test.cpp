@@ -44,6 +44,8 @@ class MenuHubTest : public set_b_test::SetBWorld {
     Build2DObjectFromResource(SetBScene(), 0, 0);
     CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
     CreateScreenSetBController();
+    if (withState_) MakeStateWithSlotEntry();
+    if (HasFatalFailure()) return;
     ScopedThreadHeap heap{LastHeapIndex()};
     EnsureCatalogue();
   }
@@ -72,6 +74,16 @@ class MenuHubTest : public set_b_test::SetBWorld {
   void MoveTo(int32_t cursor) { hub_->namedParams.axisA.cursor = cursor; }
 
   MenuHubPanel* hub_ = nullptr;
+  bool withState_ = true;
+};
+
+// No game state yet: the current slot has no figure entry.
+class MenuHubPlayerStepsTest : public MenuHubTest {
+ protected:
+  void SetUp() override {
+    withState_ = false;
+    MenuHubTest::SetUp();
+  }
 };
 
 TEST_F(MenuHubTest, AFreshControllerOpensTheMainPageOnItemZero) {
@@ -207,3 +219,41 @@ TEST_F(MenuHubTest, BackWithADirtyCatalogueShowsTheMessageFirst) {
 }
 
 }  // namespace
+
+// Without the current slot's figure the hub first runs the player steps:
+// the record choice started, its wait, then the record chosen when the
+// player's record is present, else prepared for use, and the wait for the
+// game state before the catalogue steps.
+TEST_F(MenuHubPlayerStepsTest, WithoutTheSlotsFigureThePlayerStepsComeFirst) {
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present);
+    Holds({21});
+    gScreenSetBController->playerIndex = 3;
+    Open();
+    hub_->MenuHubActivate();
+    EXPECT_EQ(hub_->step, 1);
+    hub_->MenuHubStep();
+    EXPECT_EQ(hub_->step, 2);
+    EXPECT_EQ(hub_->flowHost.IsSelectFlowRunning(), 1u);  // the record choice started
+    hub_->MenuHubStep();
+    EXPECT_EQ(hub_->step, 2);        // it has not reached its wait
+    hub_->flowHost.selectState = 4;  // the choice waits for the player's record
+    hub_->flowHost.recordPresent[3] = present ? 1 : 0;
+    gScreenSetBController->wordA = 9;
+    hub_->MenuHubStep();
+    EXPECT_EQ(hub_->step, 3);
+    hub_->MenuHubStep();
+    EXPECT_EQ(hub_->step, 4);
+    // Chosen: the choice goes on (loading the record); prepared: the
+    // record's use starts without it.
+    EXPECT_EQ(hub_->flowHost.selectState, present ? 5 : 4);
+    EXPECT_EQ(gScreenSetBController->wordA, present ? 1 : 0);
+    EXPECT_EQ(gScreenSetBController->playerIndex, 3);
+    hub_->MenuHubStep();
+    EXPECT_EQ(hub_->step, 4);  // no game state yet
+    if (present) continue;
+    MakeStateWithSlotEntry();
+    hub_->MenuHubStep();
+    EXPECT_EQ(hub_->step, 7);  // the catalogue is settled
+  }
+}

@@ -295,3 +295,26 @@ TEST_F(EntryMenuTest, BackOnTheMainPageLeavesTheSet) {
 }
 
 }  // namespace
+
+// Without the current slot's figure the entry panel starts the player steps
+// and opens (state 1) only once they reached their wait and the record was
+// chosen or prepared; with it the panel opens on its first frame.
+TEST_F(EntryMenuTest, WithoutTheSlotsFigureThePanelOpensAfterThePlayerSteps) {
+  gScreenSetBController->playerIndex = 1;
+  EntryMenuPanel* p = OpenEntry();
+  EXPECT_EQ(p->flowHost.IsSelectFlowRunning(), 1u);
+  DispatchObjectState(p);
+  EXPECT_EQ(p->state, 0);  // the choice has not reached its wait
+  p->flowHost.selectState = 4;
+  p->flowHost.recordPresent[1] = 1;
+  DispatchObjectState(p);
+  EXPECT_EQ(p->flowHost.selectState, 5);  // the player's record chosen
+  EXPECT_EQ(p->state, 1);
+
+  MakeStateWithSlotEntry();
+  if (HasFatalFailure()) return;
+  p = OpenEntry();
+  EXPECT_EQ(p->flowHost.IsSelectFlowRunning(), 0u);
+  DispatchObjectState(p);
+  EXPECT_EQ(p->state, 1);
+}

@@ -6,6 +6,7 @@
 #include "flow/manager/overlay_anim.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "match/state/game_state_singleton.h"
+#include "match/state/state_director.h"
 #include "match/state/state_module.h"
 #include "match/state/tests/state_test_support.h"
 #include "tools/fixtures/screen_set_b_scene_writer.h"
@@ -33,6 +34,17 @@ void SetBWorld::LoadSetBScene() {
   manager_test::Deliver(scene, pack);
   manager_test::Deliver(&table->file, pack);
   ASSERT_EQ(IsDisplaySlotReady(gDisplaySlotHub, sbd::kDisplaySlot), 1);
+}
+
+void SetBWorld::MakeStateWithSlotEntry() {
+  MakeSetObjects();
+  if (HasFatalFailure()) return;
+  // The director takes its slots' entries with its first build request.
+  if (StateDirector* d = GetCurrentStateWord24()) {
+    RequestDirectorBuild(d);
+    d->Run();
+  }
+  ASSERT_NE(GetSlotEntryWord(GetCurrentStateWord24()), 0u);
 }
 
 Object2D* SetBWorld::SetBScene() { return GetDisplaySlotObject(gDisplaySlotHub, sbd::kDisplaySlot); }

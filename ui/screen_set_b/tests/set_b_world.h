@@ -20,6 +20,10 @@ class SetBWorld : public set_a_test::SetAWorld {
   void SetUp() override;
   void RunFrame() override;
 
+  // The game state made and its director's first build requested, so that
+  // its current slot has its figure entry and the panels skip the player
+  // steps (TearDown releases it).
+  void MakeStateWithSlotEntry();
   // Display slot 9's scene loaded (SetUp does it unless told not to).
   void LoadSetBScene();
   static Object2D* SetBScene();
