@@ -18,6 +18,7 @@
 #include "title/title_data.h"
 #include "ui/screen_set_a/screen_set_a_sequence.h"
 #include "ui/screen_set_b/screen_set_b_sequence.h"
+#include "ui/services/flow_request/flow_steps.h"
 #include "ui/services/heap_setup.h"
 #include "ui/services/root_parts.h"
 #include "ui/services/system_sequence.h"
@@ -219,4 +220,47 @@ void CreateSequence3Intro() {
   if (GetGameRootPart()->sharedFrameMode == 0) {
     if (CueService* s = GetCueService()) SetCueState(s, 17);
   }
+}
+
+namespace {
+
+// The switchable-sequence global is the id-2 sequence's.
+void DropSwitchableSequence() {
+  if (ScreenTableSequence* held = gScreenTableSequence) DeleteSequence2(held, 1);
+  gScreenTableSequence = nullptr;
+}
+
+void MakeSequence22Here() {
+  if (void* memory = AllocSequence<MatchSessionSequence>()) CreateSequence22(memory);
+}
+
+}  // namespace
+
+uint32_t SwitchToSequence4() {
+  DropSwitchableSequence();
+  ScopedThreadHeap heap0(0);
+  if (void* memory = AllocSequence<FrontEndSequence>()) ConstructSequence4(memory, 0, 0);
+  return 1;
+}
+
+uint32_t SwitchToSequence22() {
+  DropSwitchableSequence();
+  ResetMatchSetupGlobals();
+  SetThreadHeap(0);
+  MakeSequence22Here();
+  return 1;
+}
+
+uint32_t SwitchToSequence3() {
+  if (StartupSkipFlag != 0) return 0;
+  DropSwitchableSequence();
+  CreateSequence3OnHeap0();
+  return 1;
+}
+
+uint32_t SwitchToSequence3Value1() {
+  DropSwitchableSequence();
+  EnterFrontEndMemoryLayout(1);
+  if (void* memory = AllocSequence<TransitionSequence>()) ConstructSequence3(memory, 1, &MakeSequence22);
+  return 1;
 }

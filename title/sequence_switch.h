@@ -47,3 +47,18 @@ void CreateFrontEndSequenceE();
 void CreateRestartSequence();
 void CreateSequence3OnHeap0();
 void CreateSequence3Intro();
+
+// The system services' switches of the top-level sequence, reached through
+// the step table's routines: each deletes the sequence held in the
+// switchable-sequence global (the id-2 sequence), clears it and creates the
+// new sequence; 1 when it switched (a failed allocation still counts).
+// The id-4 front end (0, 0) on heap 0; the caller's heap restored.
+uint32_t SwitchToSequence4();
+// The match set-up globals reset, then the id-22 sequence; heap 0 stays.
+uint32_t SwitchToSequence22();
+// The id-3 transition to the id-10 sequence on heap 0, unless the start-up
+// flow was skipped (StartupSkipFlag): then nothing and 0.
+uint32_t SwitchToSequence3();
+// The front-end memory layout, then an id-3 transition with value 1 to the
+// id-22 sequence, on the current heap.
+uint32_t SwitchToSequence3Value1();

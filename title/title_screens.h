@@ -1,10 +1,15 @@
 // The title's screen table for the id-2 sequence on the sample data: a boot
-// screen that runs a fixed number of frames, then the end of the chain.
+// screen that runs a fixed number of frames, then the end of the chain. The
+// system services' steps enter the table as step screens; the flow request
+// step waits for the game manager's root to settle, which the sample data
+// cannot give yet, so the title's table does not hold it.
 #pragma once
 
 #include <cstdint>
 
 #include "title/screen_table_sequence.h"
+
+class StateObject;
 
 class BootScreen final : public Screen {
  public:
@@ -16,6 +21,23 @@ class BootScreen final : public Screen {
 };
 
 Screen* CreateBootScreen();
+
+// A step object of the system services run as a screen of the table: done
+// once the step's state is 5, its result the step's outcome flag (set by
+// state 3, cleared by state 4). Owns the step; a null step is done at once.
+class StepScreen final : public Screen {
+ public:
+  explicit StepScreen(StateObject* step) : step(step) {}
+  // Deletes the step through its deleting destructor.
+  ~StepScreen() override;
+  uint32_t IsDone() override;
+  uint32_t GetResult() override;
+  StateObject* step;
+};
+
+// The system services' flow request step (mode 0: the sign-in check and the
+// content scan) as a screen; null when either allocation fails.
+Screen* CreateFlowRequestScreen();
 
 extern const ScreenTableEntry kTitleScreenTable[];
 extern const uint32_t kTitleScreenTableLength;

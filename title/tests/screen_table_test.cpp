@@ -9,6 +9,8 @@
 #include "title/screen_table_sequence.h"
 #include "title/sequence_switch.h"
 #include "title/tests/title_test_support.h"
+#include "title/title_screens.h"
+#include "ui/float_param.h"
 
 namespace {
 
@@ -37,6 +39,25 @@ uint32_t Leave() {
   gLog.push_back("leave");
   return gLeaveAnswer;
 }
+
+// A step that ends on its second frame by the outcome state chosen (3 or 4)
+// and then 5.
+int32_t gStepOutcome = 3;
+class OutcomeStep final : public StateObject {
+ public:
+  OutcomeStep() : StateObject(0) { gLog.push_back("step"); }
+  ~OutcomeStep() override { gLog.push_back("step gone"); }
+  void OnState0() override { SetObjectState2(this); }
+  void OnState2() override {
+    if (gStepOutcome == 3) {
+      SetObjectState3(this);
+    } else {
+      SetObjectState4(this);
+    }
+    SetObjectState5(this);
+  }
+};
+Screen* MakeStep() { return NewHeapObject<StepScreen>(NewHeapObject<OutcomeStep>()); }
 
 class ScreenTableTest : public ::testing::Test {
  protected:
@@ -83,6 +104,39 @@ TEST_F(ScreenTableTest, ResultsChooseTheNextEntryAndScreensAreReplaced) {
   EXPECT_EQ(GetThreadHeap(), LastHeapIndex());  // screens live on the last heap
   EXPECT_EQ(ScreenVisited[2], 1);
   EXPECT_EQ(ScreenVisited[1], 0);
+}
+
+// A step object runs as a screen until its state is 5; outcome state 3 takes
+// the entry's first successor, 4 the other; the step goes with its screen.
+TEST_F(ScreenTableTest, StepObjectsRunAsScreensAndTheirOutcomeChoosesTheNextEntry) {
+  static const ScreenTableEntry table[] = {
+      {&MakeStep, 1, 2, nullptr}, {&Make<1>, 1, 1, nullptr}, {&Make<2>, 2, 2, nullptr}};
+  for (int32_t outcome : {3, 4}) {
+    SCOPED_TRACE(outcome);
+    gLog.clear();
+    gStepOutcome = outcome;
+    Use(table, 3);
+    CreateSequence2();
+    ASSERT_NE(gScreenTableSequence, nullptr);
+    auto* screen = static_cast<StepScreen*>(gScreenTableSequence->currentScreen);
+    ASSERT_NE(screen, nullptr);
+    for (int frame = 0; frame < 2; ++frame) {
+      ScreenTableStep(gScreenTableSequence);
+      EXPECT_EQ(ScreenIndex, 0);
+      screen->step->Run();
+    }
+    ScreenTableStep(gScreenTableSequence);
+    EXPECT_EQ(ScreenIndex, outcome == 3 ? 1 : 2);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"step", "step gone", outcome == 3 ? "create 1" : "create 2"}));
+    DeleteSequence2(gScreenTableSequence, 1);
+  }
+}
+
+// A step screen without a step (its creation failed) is done at once.
+TEST_F(ScreenTableTest, AStepScreenWithoutAStepIsDone) {
+  StepScreen screen(nullptr);
+  EXPECT_EQ(screen.IsDone(), 1u);
+  EXPECT_EQ(screen.GetResult(), 0u);
 }
 
 TEST_F(ScreenTableTest, EntriesWithoutScreensArePassedThrough) {

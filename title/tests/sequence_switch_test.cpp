@@ -19,6 +19,7 @@
 #include "title/tests/title_test_support.h"
 #include "ui/screen_set_a/screen_set_a_sequence.h"
 #include "ui/screen_set_b/screen_set_b_sequence.h"
+#include "ui/services/flow_request/flow_steps.h"
 
 namespace {
 
@@ -71,6 +72,13 @@ class SequenceSwitchTest : public ::testing::Test {
     Sequence* current = SequenceTrackerRef->current;
     retired_.push_back(current);
     NewHeapObject<Placeholder>();
+  }
+  // As RetireCurrent, but the sequence goes at once: a later switch may
+  // re-carve the heaps its parts live on.
+  void DropCurrent() {
+    RetireCurrent();
+    SequenceDelete(retired_.back(), 1);
+    retired_.pop_back();
   }
   const ScreenTableEntry* previousTable_ = nullptr;
   uint32_t previousLength_ = 0;
@@ -163,6 +171,51 @@ TEST_F(SequenceSwitchTest, FrontEndVariantsPassTheirStartStates) {
     EXPECT_EQ(front->entryArg, c.b);
     RetireCurrent();
   }
+}
+
+// Each switch deletes the held id-2 sequence, clears the global and builds
+// its sequence; the heap each leaves selected; the transition's hand-over.
+TEST_F(SequenceSwitchTest, TheServiceSwitchesReplaceTheHeldSequence) {
+  const struct {
+    uint32_t (*sw)();
+    int32_t id;
+    int32_t previous;
+    int32_t heapAfter;  // -1: the heap the front-end layout left
+  } cases[] = {{&SwitchToSequence4, 4, 0, 5},
+               {&SwitchToSequence22, 22, 0, 0},
+               {&SwitchToSequence3, 10, 3, 5},  // its creator restores the heap
+               {&SwitchToSequence3Value1, 22, 3, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    for (bool held : {true, false}) {
+      if (held) {
+        CreateSequence2();
+        ASSERT_NE(gScreenTableSequence, nullptr);
+      }
+      SetThreadHeap(5);
+      EXPECT_EQ(c.sw(), 1u);
+      EXPECT_EQ(gScreenTableSequence, nullptr);
+      EXPECT_EQ(CurrentSequenceId(), c.id);
+      if (c.previous != 0) EXPECT_EQ(SequenceTrackerRef->current->previousId, c.previous);
+      if (c.heapAfter >= 0) EXPECT_EQ(GetThreadHeap(), uint32_t(c.heapAfter));
+      DropCurrent();
+    }
+  }
+  SwitchToSequence3Value1();
+  EXPECT_EQ(TransitionHandOverValue, 1);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), 1u);
+  DropCurrent();
+}
+
+// A skipped start-up flow: the id-3 switch declines and leaves everything.
+TEST_F(SequenceSwitchTest, TheTransitionSwitchDeclinesAfterASkippedStartUp) {
+  CreateSequence2();
+  ScreenTableSequence* held = gScreenTableSequence;
+  StartupSkipFlag = 1;
+  EXPECT_EQ(SwitchToSequence3(), 0u);
+  StartupSkipFlag = 0;
+  EXPECT_EQ(gScreenTableSequence, held);
+  EXPECT_EQ(CurrentSequenceId(), 2);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "ui/profile/profile_manager.h"
 #include "ui/services/root_parts.h"
 
+int32_t StartupSkipFlag = 0;
+
 uint32_t IsHmclRootSettled() { return HmclRootHasMode3() != 0 ? 1 : 0; }
 
 SystemFlowStep::SystemFlowStep() : StateObject(kSystemFlowStepGroup) {

@@ -12,6 +12,10 @@
 #include "ui/float_param.h"
 #include "ui/services/flow_request/flow_request_task.h"
 
+// 1 when the start-up service flow found, at its construction, that the
+// launch data made it unnecessary; else 0. The sequence switches read it.
+extern int32_t StartupSkipFlag;
+
 inline constexpr HandlerGroup kSystemFlowStepGroup = 14;
 inline constexpr HandlerGroup kFlowRequestStepGroup = 0;
 
