@@ -15,6 +15,7 @@
 #include "match/actors/figure_resource_table.h"
 #include "match/actors/param_record.h"
 #include "match/arena/arena_object.h"
+#include "match/arena/bout/flow_step_services.h"
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/cmif/fighter_slot_state.h"
@@ -265,6 +266,8 @@ void StepPhase(SceneLoadDirector* d) {
       const int32_t before = d->releaseCountdown--;
       if (before >= 2) break;
       if (TaskgSTG* arena = ArenaObject.exchange(nullptr)) DeleteTaskgSTG(arena, 1);
+      // The scene's introduction record goes with the scene.
+      DestroyMatchIntro();
       d->releaseCountdown = 0;
       d->phase = kPhaseIdle;
       break;

@@ -40,6 +40,7 @@
 #include "match/scene_load_director.h"
 #include "match/sound/sound_system.h"
 #include "match/stage_task_root.h"
+#include "match/view/managed_object_host.h"
 #include "online/online_layer.h"
 #include "render/draw_service.h"
 #include "render/effects/effect_commands.h"
@@ -286,6 +287,9 @@ uint32_t BootSubsystems() {
   CreateDrawService();
   CreateActorSystem();
   CreateStageTaskRoot();
+  // The view director lives for the whole run: each scene set-up fills it
+  // and clears it, and the match screens wait for it.
+  CreateManagedObjectHost();
   // The render mode service needs all of its jobs: without them the boot stops.
   if (CreateDeviceService() == 0) return 0;
   CreateMatchRequestQueue();
@@ -399,6 +403,7 @@ void ShutdownSubsystems() {
   RemoveEffectPorts();
   DestroyMatchRequestQueueSingleton();
   DestroyDeviceServiceSingleton();
+  DestroyManagedObjectHostSingleton();
   DestroyStageTaskRootSingleton();
   DestroyActorSystemSingleton();
   ReleaseDrawBuffers();

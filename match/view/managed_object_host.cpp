@@ -116,6 +116,16 @@ ManagedObjectHost* ConstructManagedObjectHost(void* memory) {
   return memory != nullptr ? new (memory) ManagedObjectHost() : nullptr;
 }
 
+ManagedObjectHost* CreateManagedObjectHost() {
+  // One director: a second creation would silently take the global over.
+  if (gCameraManager != nullptr) return gCameraManager;
+  return ConstructManagedObjectHost(AllocHeapBlock(uint32_t(sizeof(ManagedObjectHost)), kAllocObject));
+}
+
+void DestroyManagedObjectHostSingleton() {
+  if (ManagedObjectHost* host = gCameraManager) DeleteManagedObjectHost(host, 1);
+}
+
 ManagedObjectHost* DeleteManagedObjectHost(ManagedObjectHost* host, uint32_t flags) {
   return DeleteHeapObject(host, flags);
 }

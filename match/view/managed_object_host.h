@@ -88,6 +88,12 @@ using CameraManager = ManagedObjectHost;
 extern ManagedObjectHost* gCameraManager;
 
 ManagedObjectHost* ConstructManagedObjectHost(void* memory);
+// `CreateManagedObjectHost`: allocates the director (object allocation, the
+// calling thread's heap) and constructs it; the existing one when there is
+// already a director, null when the allocation fails.
+ManagedObjectHost* CreateManagedObjectHost();
+// Deletes the director when there is one (its destructor clears the global).
+void DestroyManagedObjectHostSingleton();
 // Deleting destructor: bit 0 of flags frees the object.
 ManagedObjectHost* DeleteManagedObjectHost(ManagedObjectHost* host, uint32_t flags);
 

@@ -35,6 +35,7 @@
 #include "match/stage_task_root.h"
 #include "match/tasks/scene_hold.h"
 #include "match/tasks/shared_record_block_b.h"
+#include "match/view/managed_object_host.h"
 #include "online/online_layer.h"
 #include "render/draw_service.h"
 #include "render/effects/effect_commands.h"
@@ -204,6 +205,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(gSystemTaskManager, nullptr);
   EXPECT_NE(gNotificationService, nullptr);
   EXPECT_NE(gSceneLoadDirector, nullptr);
+  EXPECT_NE(gCameraManager, nullptr);  // the view director
   EXPECT_NE(gServicePhaseHandler, nullptr);
   EXPECT_NE(gSlotRecordHolder, nullptr);
   EXPECT_NE(gMatchSetup, nullptr);
@@ -224,6 +226,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(gLightSetRegistry, nullptr);
   EXPECT_EQ(gNotificationService, nullptr);
   EXPECT_EQ(gSceneLoadDirector, nullptr);
+  EXPECT_EQ(gCameraManager, nullptr);
   EXPECT_EQ(gServicePhaseHandler, nullptr);
   EXPECT_NE(gShaderResourceService, nullptr);  // the video side is next
   EXPECT_EQ(gEventDispatcher, nullptr);

@@ -1,6 +1,10 @@
 #include "match/arena/bout/flow_step_services.h"
 
+#include <new>
+
+#include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "match/flow/match_intro.h"
 
 FlowStepServiceCalls gFlowStepServiceCalls;
@@ -12,6 +16,17 @@ void PlayerRecordTableRun() { ++gFlowStepServiceCalls.playerRecordTableRuns; }
 void UserTableRun() { ++gFlowStepServiceCalls.userTableRuns; }
 void CopyRootSlotBytes() { ++gFlowStepServiceCalls.copyRootSlotBytes; }
 void ApplyDefaultPlacement() { ++gFlowStepServiceCalls.defaultPlacements; }
+
+MatchIntro* CreateMatchIntro() {
+  if (CurrentMatchIntro != nullptr) return CurrentMatchIntro;
+  ScopedThreadHeap heap(LastHeapIndex());
+  void* memory = AllocHeapBlock(uint32_t(sizeof(MatchIntro)), kAllocObject);
+  if (memory == nullptr) return nullptr;
+  auto* record = new (memory) MatchIntro;
+  ConstructMatchIntro(record);
+  CurrentMatchIntro = record;
+  return record;
+}
 
 void DestroyMatchIntro() {
   if (CurrentMatchIntro == nullptr) return;

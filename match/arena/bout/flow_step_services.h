@@ -44,6 +44,10 @@ void ApplyDefaultPlacement();
 // `CurrentMatchIntro`: the match scene's introduction record, made by the
 // scene builder on the last heap (null while there is none).
 extern MatchIntro* CurrentMatchIntro;
+// `CreateMatchIntro`: the scene builder's part: when no record is held, one
+// is allocated on the last heap (object allocation), constructed and held.
+// The held record (null when the allocation failed).
+MatchIntro* CreateMatchIntro();
 // When a record is held: its displays released, the record freed, the
 // global cleared.
 void DestroyMatchIntro();

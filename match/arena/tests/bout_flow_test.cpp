@@ -258,6 +258,27 @@ TEST_F(MatchFlowTest, SetupChoosesOfflineOrOnline) {
   EXPECT_EQ(Advance(), 6);
 }
 
+TEST_F(MatchFlowTest, TheMatchSceneCreatesOneRunnerStartedAtKindOne) {
+  ASSERT_EQ(gMatchFlowMachine, nullptr);
+  MatchFlowMachine* runner = CreateMatchFlowRunner();
+  ASSERT_NE(runner, nullptr);
+  EXPECT_EQ(gMatchFlowMachine, runner);
+  EXPECT_EQ(CurrentFlowStateId(runner), 1);
+  // A runner is made only while the global is empty.
+  EXPECT_EQ(CreateMatchFlowRunner(), runner);
+  EXPECT_EQ(CurrentFlowStateId(runner), 1);
+  // Kind 1 finishes in its second update; the runner goes on to kind 2.
+  UpdateMatchFlowRunner();
+  UpdateMatchFlowRunner();
+  EXPECT_EQ(CurrentFlowStateId(runner), 2);
+  DestroyMatchFlowRunner();
+  EXPECT_EQ(gMatchFlowMachine, nullptr);
+  // Without a runner both are no-ops.
+  UpdateMatchFlowRunner();
+  DestroyMatchFlowRunner();
+  EXPECT_EQ(gMatchFlowMachine, nullptr);
+}
+
 TEST_F(MatchFlowTest, StateFourteenLeavesTheMachineIdle) {
   machine_->SetFlowState(14);
   EXPECT_EQ(machine_->IsFlowMachineIdle(), 1);

@@ -21,6 +21,7 @@
 #include "match/actors/param_record.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/arena_object.h"
+#include "match/arena/bout/flow_step_services.h"
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/scene_data.h"
@@ -100,6 +101,7 @@ TEST_F(DirectorTest, ConstructionAndTheChildren) {
 
 TEST_F(DirectorTest, TheArenaGoesTwoStepsAfterItsReleaseThenTheStageLoads) {
   PlaceArena();
+  ASSERT_NE(CreateMatchIntro(), nullptr);  // the scene's introduction record
   WriteStage(1);
   RequestScene(1, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(Queue(), (std::vector<int32_t>{kCommandReleaseArena, kCommandLoadStage}));
@@ -110,8 +112,10 @@ TEST_F(DirectorTest, TheArenaGoesTwoStepsAfterItsReleaseThenTheStageLoads) {
   EXPECT_EQ(d_->phase, kPhaseReleaseCountdown);
   StepPhase(d_);  // N + 1
   EXPECT_NE(ArenaObject.load(), nullptr);
-  StepPhase(d_);  // N + 2: destroyed
+  EXPECT_NE(CurrentMatchIntro, nullptr);
+  StepPhase(d_);  // N + 2: destroyed, with the introduction record
   EXPECT_EQ(ArenaObject.load(), nullptr);
+  EXPECT_EQ(CurrentMatchIntro, nullptr);
   EXPECT_EQ(d_->phase, kPhaseIdle);
   HeapInfo before{};
   GetHeapInfo(10, &before);

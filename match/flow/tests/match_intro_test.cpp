@@ -224,9 +224,9 @@ TEST_F(MatchIntroTest, WithoutAnIntroductionTheStepOpensTheFightSixFramesLater) 
 }
 
 TEST_F(MatchIntroTest, TheStepRunsTheIntroductionToItsEndAndDestroysIt) {
-  auto* record = NewHeapObject<MatchIntro>();
-  ConstructMatchIntro(record);
-  CurrentMatchIntro = record;
+  // The record as the scene builder makes it.
+  MatchIntro* record = CreateMatchIntro();
+  ASSERT_NE(record, nullptr);
   BeginMatchIntro(record);
   runner_.SetFlowState(7);
   auto* step = Step<MatchFlowStep7>();
@@ -243,6 +243,22 @@ TEST_F(MatchIntroTest, TheStepRunsTheIntroductionToItsEndAndDestroysIt) {
   EXPECT_EQ(step->state, 4);
   EXPECT_EQ(CurrentMatchIntro, nullptr);
   EXPECT_EQ(rctl_->active, 1u);
+}
+
+TEST_F(MatchIntroTest, TheSceneBuilderMakesOneRecordAndTheTearDownFreesIt) {
+  ASSERT_EQ(CurrentMatchIntro, nullptr);
+  MatchIntro* record = CreateMatchIntro();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(CurrentMatchIntro, record);
+  EXPECT_EQ(record->introState, 1);
+  EXPECT_EQ(record->introDone, 1u);
+  EXPECT_EQ(record->introFighter, 0);
+  EXPECT_EQ(record->skipCuePending, 1u);
+  EXPECT_EQ(CreateMatchIntro(), record);  // one record a scene
+  DestroyMatchIntro();
+  EXPECT_EQ(CurrentMatchIntro, nullptr);
+  DestroyMatchIntro();  // nothing held: nothing happens
+  EXPECT_EQ(CurrentMatchIntro, nullptr);
 }
 
 TEST_F(MatchIntroTest, ANetworkSessionIsConfiguredAndABusySessionHoldsTheStep) {

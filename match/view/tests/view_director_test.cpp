@@ -81,6 +81,22 @@ TEST_F(ViewDirectorTest, ConstructionRegistersTheDirectorWithItsValues) {
   gCameraManager = host_;
 }
 
+TEST(ViewDirectorCreation, CreatesOneDirectorAndDestroysIt) {
+  engine_test::ArenaHeaps heaps{size_t(1) << 20};
+  ASSERT_EQ(gCameraManager, nullptr);
+  ManagedObjectHost* host = CreateManagedObjectHost();
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(gCameraManager, host);
+  EXPECT_NE(host->lateHandler, nullptr);
+  // A second creation keeps the one director.
+  EXPECT_EQ(CreateManagedObjectHost(), host);
+  DestroyManagedObjectHostSingleton();
+  EXPECT_EQ(gCameraManager, nullptr);
+  // Nothing to destroy: nothing happens.
+  DestroyManagedObjectHostSingleton();
+  EXPECT_EQ(gCameraManager, nullptr);
+}
+
 TEST_F(ViewDirectorTest, TheHigherGroupWinsEvenWhenAddedFirst) {
   TracedSource* three = Add("three", 5, 3);
   Add("twoA", 1, 2);
