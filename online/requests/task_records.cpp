@@ -48,7 +48,48 @@ TaskMessage* CloneTaskList(const T* source, Fill fill) {
   return copy;
 }
 
+// Peer id records hold only plain values: a copy cannot fail.
+struct PeerIdRecordOps {
+  static void Construct(PeerIdRecord* slot) { new (slot) PeerIdRecord; }
+  static uint32_t Assign(PeerIdRecord* d, const PeerIdRecord* s) {
+    *d = *s;
+    return 1;
+  }
+  static void Move(PeerIdRecord* d, PeerIdRecord* s) { *d = *s; }
+  static void Destroy(PeerIdRecord* r) { r->~PeerIdRecord(); }
+};
+
 }  // namespace
+
+uint32_t PeerIdRecordVectorAppend(PeerIdRecordVector* v, const PeerIdRecord* record) {
+  if (!ClassVectorReserve<PeerIdRecord, PeerIdRecordOps>(v, 1) || v->data == nullptr) return 0;
+  PeerIdRecordOps::Construct(&v->data[v->count]);
+  PeerIdRecordOps::Assign(&v->data[v->count], record);
+  ++v->count;
+  return 1;
+}
+
+void DestroyPeerIdRecords(PeerIdRecordVector* v) { ClassVectorDestroyAll<PeerIdRecord, PeerIdRecordOps>(v); }
+
+TaskResult16::~TaskResult16() {
+  DestroyPeerIdRecords(&records);
+  PtrVectorFree(&records);
+}
+
+void TaskResult16::Reset() {
+  DestroyPeerIdRecords(&records);
+  PtrVectorFree(&records);
+  typeCode = 0;
+}
+
+TaskMessage* TaskResult16::Clone() const {
+  return CloneTaskList(this, [this](TaskResult16* copy) {
+    for (uint32_t i = 0; i < records.count; ++i) {
+      if (!PeerIdRecordVectorAppend(&copy->records, &records.data[i])) return uint32_t(0);
+    }
+    return uint32_t(1);
+  });
+}
 
 uint32_t RowRecordVectorReserve(RowRecordVector* v, uint32_t n) {
   return ClassVectorReserve<RowRecord, RowRecordOps>(v, n);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "online/peer_id_record.h"
 #include "online/requests/keyed_values.h"
 #include "online/requests/task_message.h"
 #include "online/values/id_lists.h"
@@ -70,3 +71,18 @@ uint32_t TaskParams36Assign(TaskParams36* destination, const TaskParams36* sourc
 void TaskParams36Delete(TaskParams36* record, uint32_t flags);
 // The entry through the keyed value set's part.
 void TaskParams36DeleteThunk(KeyedValueSet* part, uint32_t flags);
+
+// Type 16: the peer id records a task answered.
+using PeerIdRecordVector = OnlineArrayHead<PeerIdRecord>;
+uint32_t PeerIdRecordVectorAppend(PeerIdRecordVector* v, const PeerIdRecord* record);
+// Every record destroyed, count 0; the storage stays.
+void DestroyPeerIdRecords(PeerIdRecordVector* v);
+class TaskResult16 : public TaskMessage {
+ public:
+  TaskResult16() : TaskMessage(16) {}
+  ~TaskResult16() override;
+  void Reset() override;  // TaskResult16Reset
+  TaskMessage* Clone() const override;
+  PeerIdRecordVector records{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+};
+inline void TaskResult16Reset(TaskResult16* r) { r->Reset(); }

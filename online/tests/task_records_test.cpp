@@ -134,3 +134,33 @@ TEST_F(TaskRecordsTest, QueryRecordAssignAndDeleteThroughEitherPart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TaskResultSixteenTest, ResetDestroysTheRecordsAndKeepsTagAndStep) {
+  online_test::OnlineHeapFixture fixture;
+  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  {
+    TaskResult16 result;
+    PeerIdRecord r;
+    for (uint32_t i = 0; i < 17; ++i) {
+      r.id.value = i;
+      ASSERT_EQ(PeerIdRecordVectorAppend(&result.records, &r), 1u);
+    }
+    auto* copy = static_cast<TaskResult16*>(result.Clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->records.count, 17u);
+    EXPECT_EQ(copy->records.data[16].id.value, 16u);
+    EXPECT_EQ(copy->typeCode, 16u);
+    TaskMessageDelete(copy, 1);
+    TaskResult16Reset(&result);
+    EXPECT_EQ(result.records.count, 0u);
+    EXPECT_EQ(result.records.capacity, 0u);
+    EXPECT_EQ(result.typeCode, 0u);
+    EXPECT_EQ(result.records.growthStep, 16u);
+    TaskResult16 empty;  // destroying an empty list frees nothing
+  }
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
+}
+
+}  // namespace
