@@ -26,9 +26,9 @@ uint32_t KeyedValueVectorAppend(KeyedValueVector* v, const KeyedValue* value) {
   return 1;
 }
 
-KeyedValueSet::~KeyedValueSet() { KeyedValueSetClear(this); }
+PropertyValueList::~PropertyValueList() { KeyedValueSetClear(this); }
 
-void KeyedValueSetClear(KeyedValueSet* set) {
+void KeyedValueSetClear(PropertyValueList* set) {
   DestroyKeyedValues(&set->values);
   if (set->values.data != nullptr) OnlineFreeAlt(set->values.data);
   set->values.data = nullptr;
@@ -36,7 +36,7 @@ void KeyedValueSetClear(KeyedValueSet* set) {
   set->values.capacity = 0;
 }
 
-uint32_t KeyedValueSetPut(KeyedValueSet* set, const KeyedValue* value) {
+uint32_t KeyedValueSetPut(PropertyValueList* set, const KeyedValue* value) {
   KeyedValueVector& v = set->values;
   for (uint32_t i = 0; i < v.count; ++i) {
     if (v.data[i].key == value->key && v.data[i].typeByte == value->typeByte)
@@ -45,7 +45,7 @@ uint32_t KeyedValueSetPut(KeyedValueSet* set, const KeyedValue* value) {
   return KeyedValueVectorAppend(&v, value);
 }
 
-uint32_t KeyedValueSetSet(KeyedValueSet* set, uint32_t key, uint8_t typeByte, const VariantValue* value) {
+uint32_t KeyedValueSetSet(PropertyValueList* set, uint32_t key, uint8_t typeByte, const VariantValue* value) {
   KeyedValue temporary;
   temporary.key = key;
   temporary.typeByte = typeByte;
@@ -53,9 +53,9 @@ uint32_t KeyedValueSetSet(KeyedValueSet* set, uint32_t key, uint8_t typeByte, co
   return KeyedValueSetPut(set, &temporary);
 }
 
-RowRecord::RowRecord() { RowRecordReset(this); }
+IdPropertyItem::IdPropertyItem() { RowRecordReset(this); }
 
-void RowRecordReset(RowRecord* row) {
+void RowRecordReset(IdPropertyItem* row) {
   row->firstValue = 0;
   row->secondValue = 0;
   row->ownerId.value = 0;
@@ -65,7 +65,7 @@ void RowRecordReset(RowRecord* row) {
   KeyedValueSetClear(row);
 }
 
-uint32_t RowRecordAssign(RowRecord* destination, const RowRecord* source) {
+uint32_t RowRecordAssign(IdPropertyItem* destination, const IdPropertyItem* source) {
   if (destination == source) return 1;
   destination->firstValue = source->firstValue;
   destination->secondValue = source->secondValue;
@@ -77,30 +77,30 @@ uint32_t RowRecordAssign(RowRecord* destination, const RowRecord* source) {
   return named && values ? 1 : 0;
 }
 
-void RowRecordDelete(RowRecord* row, uint32_t flags) {
+void RowRecordDelete(IdPropertyItem* row, uint32_t flags) {
   if (row == nullptr) return;
-  row->~RowRecord();
+  row->~IdPropertyItem();
   if (flags & 1) HookFree2(row);
 }
 
-void RowEntryDelete(RowEntry* entry, uint32_t flags) {
+void RowEntryDelete(IdPropertyEntry* entry, uint32_t flags) {
   if (entry == nullptr) return;
-  entry->~RowEntry();
+  entry->~IdPropertyEntry();
   if (flags & 1) HookFree2(entry);
 }
 
 namespace {
 
 struct RowEntryOps {
-  static void Construct(RowEntry* slot) { new (slot) RowEntry; }
-  static uint32_t Assign(RowEntry* d, const RowEntry* s) {
+  static void Construct(IdPropertyEntry* slot) { new (slot) IdPropertyEntry; }
+  static uint32_t Assign(IdPropertyEntry* d, const IdPropertyEntry* s) {
     d->word = s->word;
     return RowRecordAssign(&d->row, &s->row);
   }
-  static void Move(RowEntry* d, RowEntry* s) {
+  static void Move(IdPropertyEntry* d, IdPropertyEntry* s) {
     d->word = s->word;
-    RowRecord& to = d->row;
-    RowRecord& from = s->row;
+    IdPropertyItem& to = d->row;
+    IdPropertyItem& from = s->row;
     to.firstValue = from.firstValue;
     to.secondValue = from.secondValue;
     to.ownerId.value = from.ownerId.value;
@@ -118,35 +118,35 @@ struct RowEntryOps {
     from.values.count = 0;
     from.values.capacity = 0;
   }
-  static void Destroy(RowEntry* e) { RowEntryDelete(e, 0); }
+  static void Destroy(IdPropertyEntry* e) { RowEntryDelete(e, 0); }
 };
 
 }  // namespace
 
 uint32_t RowEntryVectorGrow(RowEntryVector* v, uint32_t amount) {
-  return ClassVectorGrow<RowEntry, RowEntryOps>(v, amount);
+  return ClassVectorGrow<IdPropertyEntry, RowEntryOps>(v, amount);
 }
 
 uint32_t RowEntryVectorReserve(RowEntryVector* v, uint32_t n) {
-  return ClassVectorReserve<RowEntry, RowEntryOps>(v, n);
+  return ClassVectorReserve<IdPropertyEntry, RowEntryOps>(v, n);
 }
 
-uint32_t RowEntryVectorAppend(RowEntryVector* v, const RowEntry* entry) {
+uint32_t RowEntryVectorAppend(RowEntryVector* v, const IdPropertyEntry* entry) {
   if (!RowEntryVectorReserve(v, 1) || v->data == nullptr) return 0;
-  RowEntry* slot = &v->data[v->count];
+  IdPropertyEntry* slot = &v->data[v->count];
   RowEntryOps::Construct(slot);
   if (!RowEntryOps::Assign(slot, entry)) {
     RowEntryOps::Destroy(slot);
-    std::memset(static_cast<void*>(slot), 0, sizeof(RowEntry));
+    std::memset(static_cast<void*>(slot), 0, sizeof(IdPropertyEntry));
     return 0;
   }
   ++v->count;
   return 1;
 }
 
-void DestroyRowEntries(RowEntryVector* v) { ClassVectorDestroyAll<RowEntry, RowEntryOps>(v); }
+void DestroyRowEntries(RowEntryVector* v) { ClassVectorDestroyAll<IdPropertyEntry, RowEntryOps>(v); }
 
-uint32_t RowFilterOmits(const void*, uint32_t op, int64_t threshold, int64_t value) {
+uint32_t RowFilterCompare(const void*, uint32_t op, int64_t threshold, int64_t value) {
   switch (op) {
     case 0:
       return value > threshold ? 1u : 0u;
@@ -165,7 +165,7 @@ uint32_t RowFilterOmits(const void*, uint32_t op, int64_t threshold, int64_t val
   }
 }
 
-void NamedIdRecord::Reset() {
+void TaskReply42Entry::Reset() {
   wordA = 0;
   wordB = 0;
   wordC = 0;
@@ -174,7 +174,7 @@ void NamedIdRecord::Reset() {
   id.value = 0;
 }
 
-uint32_t NamedIdRecordAssign(NamedIdRecord* destination, const NamedIdRecord* source) {
+uint32_t NamedIdRecordAssign(TaskReply42Entry* destination, const TaskReply42Entry* source) {
   if (destination == source) return 1;
   destination->wordA = source->wordA;
   destination->wordB = source->wordB;
@@ -185,9 +185,9 @@ uint32_t NamedIdRecordAssign(NamedIdRecord* destination, const NamedIdRecord* so
   return first && second ? 1 : 0;
 }
 
-void NamedIdRecordDelete(NamedIdRecord* record, uint32_t flags) {
+void NamedIdRecordDelete(TaskReply42Entry* record, uint32_t flags) {
   if (record == nullptr) return;
-  record->~NamedIdRecord();
+  record->~TaskReply42Entry();
   if (flags & 1) HookFree2(record);
 }
 
@@ -202,9 +202,9 @@ void MoveOnlineText(OnlineString* to, OnlineString* from) {
 }
 
 struct NamedIdOps {
-  static void Construct(NamedIdRecord* slot) { new (slot) NamedIdRecord; }
-  static uint32_t Assign(NamedIdRecord* d, const NamedIdRecord* s) { return NamedIdRecordAssign(d, s); }
-  static void Move(NamedIdRecord* d, NamedIdRecord* s) {
+  static void Construct(TaskReply42Entry* slot) { new (slot) TaskReply42Entry; }
+  static uint32_t Assign(TaskReply42Entry* d, const TaskReply42Entry* s) { return NamedIdRecordAssign(d, s); }
+  static void Move(TaskReply42Entry* d, TaskReply42Entry* s) {
     d->wordA = s->wordA;
     d->wordB = s->wordB;
     d->wordC = s->wordC;
@@ -212,34 +212,34 @@ struct NamedIdOps {
     MoveOnlineText(&d->firstText, &s->firstText);
     MoveOnlineText(&d->secondText, &s->secondText);
   }
-  static void Destroy(NamedIdRecord* r) { NamedIdRecordDelete(r, 0); }
+  static void Destroy(TaskReply42Entry* r) { NamedIdRecordDelete(r, 0); }
 };
 
 }  // namespace
 
 uint32_t NamedIdVectorGrow(NamedIdVector* v, uint32_t amount) {
-  return ClassVectorGrow<NamedIdRecord, NamedIdOps>(v, amount);
+  return ClassVectorGrow<TaskReply42Entry, NamedIdOps>(v, amount);
 }
 
 uint32_t NamedIdVectorReserve(NamedIdVector* v, uint32_t n) {
-  return ClassVectorReserve<NamedIdRecord, NamedIdOps>(v, n);
+  return ClassVectorReserve<TaskReply42Entry, NamedIdOps>(v, n);
 }
 
 uint32_t NamedIdVectorAssign(NamedIdVector* destination, const NamedIdVector* source) {
-  return ClassVectorAssign<NamedIdRecord, NamedIdOps>(destination, source);
+  return ClassVectorAssign<TaskReply42Entry, NamedIdOps>(destination, source);
 }
 
-uint32_t NamedIdVectorAppend(NamedIdVector* v, const NamedIdRecord* record) {
+uint32_t NamedIdVectorAppend(NamedIdVector* v, const TaskReply42Entry* record) {
   if (!NamedIdVectorReserve(v, 1) || v->data == nullptr) return 0;
-  NamedIdRecord* slot = &v->data[v->count];
+  TaskReply42Entry* slot = &v->data[v->count];
   NamedIdOps::Construct(slot);
   if (!NamedIdOps::Assign(slot, record)) {
     NamedIdOps::Destroy(slot);
-    std::memset(static_cast<void*>(slot), 0, sizeof(NamedIdRecord));
+    std::memset(static_cast<void*>(slot), 0, sizeof(TaskReply42Entry));
     return 0;
   }
   ++v->count;
   return 1;
 }
 
-void DestroyNamedIdRecords(NamedIdVector* v) { ClassVectorDestroyAll<NamedIdRecord, NamedIdOps>(v); }
+void DestroyNamedIdRecords(NamedIdVector* v) { ClassVectorDestroyAll<TaskReply42Entry, NamedIdOps>(v); }

@@ -120,26 +120,26 @@ inline void DestroyKeyedValues(KeyedValueVector* v) { ClassVectorDestroyAll<Keye
 // (nothing is added then).
 uint32_t KeyedValueVectorAppend(KeyedValueVector* v, const KeyedValue* value);
 
-class KeyedValueSet {
+class PropertyValueList {
  public:
-  KeyedValueSet() = default;
-  KeyedValueSet(const KeyedValueSet&) = delete;
-  KeyedValueSet& operator=(const KeyedValueSet&) = delete;
-  virtual ~KeyedValueSet();
+  PropertyValueList() = default;
+  PropertyValueList(const PropertyValueList&) = delete;
+  PropertyValueList& operator=(const PropertyValueList&) = delete;
+  virtual ~PropertyValueList();
 
   KeyedValueVector values{kTaskRecordAllocTag, nullptr, 0, 0, 16};
 };
 // The values destroyed and their storage freed; tag and step kept.
-void KeyedValueSetClear(KeyedValueSet* set);
+void KeyedValueSetClear(PropertyValueList* set);
 // Overwrites the element of the same key and type byte, else appends.
-uint32_t KeyedValueSetPut(KeyedValueSet* set, const KeyedValue* value);
-uint32_t KeyedValueSetSet(KeyedValueSet* set, uint32_t key, uint8_t typeByte, const VariantValue* value);
+uint32_t KeyedValueSetPut(PropertyValueList* set, const KeyedValue* value);
+uint32_t KeyedValueSetSet(PropertyValueList* set, uint32_t key, uint8_t typeByte, const VariantValue* value);
 
 // A row of values.
-class RowRecord : public KeyedValueSet {
+class IdPropertyItem : public PropertyValueList {
  public:
-  RowRecord();                      // RowRecordCtor
-  ~RowRecord() override = default;  // RowRecordDtor
+  IdPropertyItem();                      // RowRecordCtor
+  ~IdPropertyItem() override = default;  // RowRecordDtor
 
   int64_t firstValue = 0;
   int64_t secondValue = 0;
@@ -148,39 +148,48 @@ class RowRecord : public KeyedValueSet {
   uint8_t flagByte = 0;
   uint32_t keyWord = 0xFFFFFFFFu;
 };
-void RowRecordReset(RowRecord* row);
+void RowRecordReset(IdPropertyItem* row);
 // 1, or 0 when a copy failed.
-uint32_t RowRecordAssign(RowRecord* destination, const RowRecord* source);
-void RowRecordDelete(RowRecord* row, uint32_t flags);
+uint32_t RowRecordAssign(IdPropertyItem* destination, const IdPropertyItem* source);
+void RowRecordDelete(IdPropertyItem* row, uint32_t flags);
 
-class RowEntry {
+class IdPropertyEntry {
  public:
-  RowEntry() = default;
-  RowEntry(const RowEntry&) = delete;
-  RowEntry& operator=(const RowEntry&) = delete;
-  virtual ~RowEntry() = default;
+  IdPropertyEntry() = default;
+  IdPropertyEntry(const IdPropertyEntry&) = delete;
+  IdPropertyEntry& operator=(const IdPropertyEntry&) = delete;
+  virtual ~IdPropertyEntry() = default;
 
   uint32_t word = 0;
-  RowRecord row;
+  IdPropertyItem row;
 };
-void RowEntryDelete(RowEntry* entry, uint32_t flags);
-using RowEntryVector = OnlineArrayHead<RowEntry>;
+void RowEntryDelete(IdPropertyEntry* entry, uint32_t flags);
+using RowEntryVector = OnlineArrayHead<IdPropertyEntry>;
 uint32_t RowEntryVectorGrow(RowEntryVector* v, uint32_t amount);
 uint32_t RowEntryVectorReserve(RowEntryVector* v, uint32_t n);
-uint32_t RowEntryVectorAppend(RowEntryVector* v, const RowEntry* entry);
+uint32_t RowEntryVectorAppend(RowEntryVector* v, const IdPropertyEntry* entry);
 void DestroyRowEntries(RowEntryVector* v);
+
+// The same classes under the names the record pieces of the enumerating
+// requests use.
+using KeyedValueSet = PropertyValueList;
+using RowRecord = IdPropertyItem;
+using RowEntry = IdPropertyEntry;
 
 // 1 when a row whose value is `value` is left out under the operator code
 // (0 v > t, 1 v >= t, 2 v < t, 3 v <= t, 4 v == t, 5 v != t, above 5 always).
-uint32_t RowFilterOmits(const void* request, uint32_t op, int64_t threshold, int64_t value);
+uint32_t RowFilterCompare(const void* request, uint32_t op, int64_t threshold, int64_t value);
+inline uint32_t RowFilterOmits(const void* request, uint32_t op, int64_t threshold, int64_t value) {
+  return RowFilterCompare(request, op, threshold, value);
+}
 
 // An element of the enumerating results: three words, two texts and an id.
-class NamedIdRecord {
+class TaskReply42Entry {
  public:
-  NamedIdRecord() = default;
-  NamedIdRecord(const NamedIdRecord&) = delete;
-  NamedIdRecord& operator=(const NamedIdRecord&) = delete;
-  virtual ~NamedIdRecord() = default;
+  TaskReply42Entry() = default;
+  TaskReply42Entry(const TaskReply42Entry&) = delete;
+  TaskReply42Entry& operator=(const TaskReply42Entry&) = delete;
+  virtual ~TaskReply42Entry() = default;
   // Words 0, texts and id cleared.
   virtual void Reset();
 
@@ -191,15 +200,16 @@ class NamedIdRecord {
   Id64 id;
   uint32_t wordC = 0;
 };
-inline void NamedIdRecordReset(NamedIdRecord* r) { r->Reset(); }
+inline void NamedIdRecordReset(TaskReply42Entry* r) { r->Reset(); }
 // Words, both texts and the id; 0 when a text could not be copied.
-uint32_t NamedIdRecordAssign(NamedIdRecord* destination, const NamedIdRecord* source);
-void NamedIdRecordDelete(NamedIdRecord* record, uint32_t flags);
-using NamedIdVector = OnlineArrayHead<NamedIdRecord>;
+uint32_t NamedIdRecordAssign(TaskReply42Entry* destination, const TaskReply42Entry* source);
+void NamedIdRecordDelete(TaskReply42Entry* record, uint32_t flags);
+using NamedIdVector = OnlineArrayHead<TaskReply42Entry>;
 uint32_t NamedIdVectorGrow(NamedIdVector* v, uint32_t amount);
 uint32_t NamedIdVectorReserve(NamedIdVector* v, uint32_t n);
 uint32_t NamedIdVectorAssign(NamedIdVector* destination, const NamedIdVector* source);
 // 1 after appending a copy; 0 when the vector cannot grow or a copy fails.
-uint32_t NamedIdVectorAppend(NamedIdVector* v, const NamedIdRecord* record);
+uint32_t NamedIdVectorAppend(NamedIdVector* v, const TaskReply42Entry* record);
 // Every record destroyed, count 0; the storage stays.
 void DestroyNamedIdRecords(NamedIdVector* v);
+using NamedIdRecord = TaskReply42Entry;

@@ -6,9 +6,9 @@
 namespace {
 
 struct RowRecordOps {
-  static void Construct(RowRecord* slot) { new (slot) RowRecord; }
-  static uint32_t Assign(RowRecord* d, const RowRecord* s) { return RowRecordAssign(d, s); }
-  static void Move(RowRecord* d, RowRecord* s) {
+  static void Construct(IdPropertyItem* slot) { new (slot) IdPropertyItem; }
+  static uint32_t Assign(IdPropertyItem* d, const IdPropertyItem* s) { return RowRecordAssign(d, s); }
+  static void Move(IdPropertyItem* d, IdPropertyItem* s) {
     d->firstValue = s->firstValue;
     d->secondValue = s->secondValue;
     d->ownerId.value = s->ownerId.value;
@@ -25,7 +25,7 @@ struct RowRecordOps {
     s->values.count = 0;
     s->values.capacity = 0;
   }
-  static void Destroy(RowRecord* r) { RowRecordDelete(r, 0); }
+  static void Destroy(IdPropertyItem* r) { RowRecordDelete(r, 0); }
 };
 
 template <typename T>
@@ -48,52 +48,93 @@ TaskMessage* CloneTaskList(const T* source, Fill fill) {
   return copy;
 }
 
+// Peer id records hold only plain values: a copy cannot fail.
+struct PeerIdRecordOps {
+  static void Construct(PeerIdRecord* slot) { new (slot) PeerIdRecord; }
+  static uint32_t Assign(PeerIdRecord* d, const PeerIdRecord* s) {
+    *d = *s;
+    return 1;
+  }
+  static void Move(PeerIdRecord* d, PeerIdRecord* s) { *d = *s; }
+  static void Destroy(PeerIdRecord* r) { r->~PeerIdRecord(); }
+};
+
 }  // namespace
 
-uint32_t RowRecordVectorReserve(RowRecordVector* v, uint32_t n) {
-  return ClassVectorReserve<RowRecord, RowRecordOps>(v, n);
+uint32_t PeerIdRecordVectorAppend(PeerIdRecordVector* v, const PeerIdRecord* record) {
+  if (!ClassVectorReserve<PeerIdRecord, PeerIdRecordOps>(v, 1) || v->data == nullptr) return 0;
+  PeerIdRecordOps::Construct(&v->data[v->count]);
+  PeerIdRecordOps::Assign(&v->data[v->count], record);
+  ++v->count;
+  return 1;
 }
 
-uint32_t RowRecordVectorAppend(RowRecordVector* v, const RowRecord* row) {
+void DestroyPeerIdRecords(PeerIdRecordVector* v) { ClassVectorDestroyAll<PeerIdRecord, PeerIdRecordOps>(v); }
+
+TaskReply16::~TaskReply16() {
+  DestroyPeerIdRecords(&records);
+  PtrVectorFree(&records);
+}
+
+void TaskReply16::Reset() {
+  DestroyPeerIdRecords(&records);
+  PtrVectorFree(&records);
+  typeCode = 0;
+}
+
+TaskMessage* TaskReply16::Clone() const {
+  return CloneTaskList(this, [this](TaskReply16* copy) {
+    for (uint32_t i = 0; i < records.count; ++i) {
+      if (!PeerIdRecordVectorAppend(&copy->records, &records.data[i])) return uint32_t(0);
+    }
+    return uint32_t(1);
+  });
+}
+
+uint32_t RowRecordVectorReserve(RowRecordVector* v, uint32_t n) {
+  return ClassVectorReserve<IdPropertyItem, RowRecordOps>(v, n);
+}
+
+uint32_t RowRecordVectorAppend(RowRecordVector* v, const IdPropertyItem* row) {
   if (!RowRecordVectorReserve(v, 1) || v->data == nullptr) return 0;
-  RowRecord* slot = &v->data[v->count];
+  IdPropertyItem* slot = &v->data[v->count];
   RowRecordOps::Construct(slot);
   if (!RowRecordOps::Assign(slot, row)) {
     RowRecordOps::Destroy(slot);
-    std::memset(static_cast<void*>(slot), 0, sizeof(RowRecord));
+    std::memset(static_cast<void*>(slot), 0, sizeof(IdPropertyItem));
     return 0;
   }
   ++v->count;
   return 1;
 }
 
-void DestroyRowRecords(RowRecordVector* v) { ClassVectorDestroyAll<RowRecord, RowRecordOps>(v); }
+void DestroyRowRecords(RowRecordVector* v) { ClassVectorDestroyAll<IdPropertyItem, RowRecordOps>(v); }
 
-TaskResult42::~TaskResult42() {
+TaskReply42::~TaskReply42() {
   DestroyNamedIdRecords(&records);
   PtrVectorFree(&records);
 }
 
-void TaskResult42::Reset() {
+void TaskReply42::Reset() {
   total = 0;
   DestroyNamedIdRecords(&records);
   PtrVectorFree(&records);
   typeCode = 0;
 }
 
-TaskMessage* TaskResult42::Clone() const {
-  return CloneTaskList(this, [this](TaskResult42* copy) {
+TaskMessage* TaskReply42::Clone() const {
+  return CloneTaskList(this, [this](TaskReply42* copy) {
     copy->total = total;
     return NamedIdVectorAssign(&copy->records, &records);
   });
 }
 
-TaskResult36::~TaskResult36() {
+TaskReply36::~TaskReply36() {
   DestroyRowRecords(&rows);
   PtrVectorFree(&rows);
 }
 
-void TaskResult36::Reset() {
+void TaskReply36::Reset() {
   DestroyRowRecords(&rows);
   PtrVectorFree(&rows);
   wordA = 0;
@@ -101,8 +142,8 @@ void TaskResult36::Reset() {
   typeCode = 0;
 }
 
-TaskMessage* TaskResult36::Clone() const {
-  return CloneTaskList(this, [this](TaskResult36* copy) {
+TaskMessage* TaskReply36::Clone() const {
+  return CloneTaskList(this, [this](TaskReply36* copy) {
     copy->wordA = wordA;
     copy->wordB = wordB;
     if (!RowRecordVectorReserve(&copy->rows, rows.count)) return uint32_t(0);
@@ -113,20 +154,20 @@ TaskMessage* TaskResult36::Clone() const {
   });
 }
 
-TaskParams37::~TaskParams37() {
+TaskMessage37::~TaskMessage37() {
   DestroyRowEntries(&rows);
   PtrVectorFree(&rows);
 }
 
-void TaskParams37::Reset() {
+void TaskMessage37::Reset() {
   flagByte = 255;
   DestroyRowEntries(&rows);
   PtrVectorFree(&rows);
   ownOwners = 0;
 }
 
-TaskMessage* TaskParams37::Clone() const {
-  return CloneTaskList(this, [this](TaskParams37* copy) {
+TaskMessage* TaskMessage37::Clone() const {
+  return CloneTaskList(this, [this](TaskMessage37* copy) {
     copy->flagByte = flagByte;
     copy->ownOwners = ownOwners;
     for (uint32_t i = 0; i < rows.count; ++i) {
@@ -136,9 +177,9 @@ TaskMessage* TaskParams37::Clone() const {
   });
 }
 
-TaskParams36::~TaskParams36() { RefVectorRelease(&ids); }
+TaskMessage36::~TaskMessage36() { RefVectorRelease(&ids); }
 
-void TaskParams36::Reset() {
+void TaskMessage36::Reset() {
   wordA = 0;
   wordB = 0xFFFFFFFFu;
   RefVectorRelease(&ids);
@@ -147,11 +188,11 @@ void TaskParams36::Reset() {
   KeyedValueSetClear(this);
 }
 
-TaskMessage* TaskParams36::Clone() const {
-  return CloneTaskList(this, [this](TaskParams36* copy) { return TaskParams36Assign(copy, this); });
+TaskMessage* TaskMessage36::Clone() const {
+  return CloneTaskList(this, [this](TaskMessage36* copy) { return TaskParams36Assign(copy, this); });
 }
 
-uint32_t TaskParams36Assign(TaskParams36* destination, const TaskParams36* source) {
+uint32_t TaskParams36Assign(TaskMessage36* destination, const TaskMessage36* source) {
   if (destination == source) return 1;
   destination->wordA = source->wordA;
   destination->wordB = source->wordB;
@@ -163,8 +204,8 @@ uint32_t TaskParams36Assign(TaskParams36* destination, const TaskParams36* sourc
   return ids && values ? 1 : 0;
 }
 
-void TaskParams36Delete(TaskParams36* record, uint32_t flags) { TaskMessageDelete(record, flags); }
+void TaskParams36Delete(TaskMessage36* record, uint32_t flags) { TaskMessageDelete(record, flags); }
 
-void TaskParams36DeleteThunk(KeyedValueSet* part, uint32_t flags) {
-  TaskParams36Delete(static_cast<TaskParams36*>(part), flags);
+void TaskParams36DeleteThunk(PropertyValueList* part, uint32_t flags) {
+  TaskParams36Delete(static_cast<TaskMessage36*>(part), flags);
 }

@@ -38,7 +38,7 @@ TEST_F(KeyedValuesTest, ReserveAndGrowSizes) {
     uint32_t count, n, capacityAfter;
   };
   for (const Row& r : {Row{16, 1, 32}, Row{0, 20, 32}, Row{0, 16, 16}, Row{0, 1, 16}}) {
-    KeyedValueSet set;
+    PropertyValueList set;
     if (r.count != 0) {
       ASSERT_EQ(KeyedValueVectorGrow(&set.values, 16), 1u);
       for (uint32_t i = 0; i < r.count; ++i) {
@@ -59,7 +59,7 @@ TEST_F(KeyedValuesTest, ReserveAndGrowSizes) {
 TEST_F(KeyedValuesTest, SetKeepsOneValuePerKeyAndTypeAcrossGrowth) {
   const uint32_t used = HeapSumUsedBytes(&fixture.heap);
   {
-    KeyedValueSet set;
+    PropertyValueList set;
     const VariantValue first = Text("first");
     const VariantValue second = Text("second");
     ASSERT_EQ(KeyedValueSetSet(&set, 7, 1, &first), 1u);
@@ -79,7 +79,7 @@ TEST_F(KeyedValuesTest, SetKeepsOneValuePerKeyAndTypeAcrossGrowth) {
     EXPECT_EQ(std::string(static_cast<const char*>(set.values.data[41].value.value.pointer)), "value 139");
     // Assignment: capacity at least the source's, count and values copied;
     // the old values released first.
-    KeyedValueSet copy;
+    PropertyValueList copy;
     const VariantValue n = Number(5);
     KeyedValueSetSet(&copy, 1, 4, &n);
     set.values.growthStep = 0;
@@ -100,10 +100,10 @@ TEST_F(KeyedValuesTest, SetKeepsOneValuePerKeyAndTypeAcrossGrowth) {
 TEST_F(KeyedValuesTest, RowRecordsAndEntries) {
   const uint32_t used = HeapSumUsedBytes(&fixture.heap);
   {
-    RowRecord fresh;
+    IdPropertyItem fresh;
     EXPECT_EQ(fresh.keyWord, 0xFFFFFFFFu);
     EXPECT_EQ(fresh.values.count, 0u);
-    RowRecord source;
+    IdPropertyItem source;
     source.firstValue = -3;
     source.secondValue = 1ll << 40;
     source.ownerId.value = 0x1122334455667788ull;
@@ -112,7 +112,7 @@ TEST_F(KeyedValuesTest, RowRecordsAndEntries) {
     source.keyWord = 9;
     const VariantValue v = Number(77);
     KeyedValueSetSet(&source, 3, 4, &v);
-    RowRecord destination;
+    IdPropertyItem destination;
     for (uint32_t k = 0; k < 5; ++k) KeyedValueSetSet(&destination, k + 10, 4, &v);
     ASSERT_EQ(RowRecordAssign(&destination, &source), 1u);
     EXPECT_EQ(destination.firstValue, -3);
@@ -127,7 +127,7 @@ TEST_F(KeyedValuesTest, RowRecordsAndEntries) {
     EXPECT_EQ(destination.ownerName.data, nullptr);
 
     RowEntryVector rows{kTaskRecordAllocTag, nullptr, 0, 0, 16};
-    RowEntry entry;
+    IdPropertyEntry entry;
     entry.word = 4;
     RowRecordAssign(&entry.row, &source);
     for (uint32_t i = 0; i < 20; ++i) {
@@ -155,7 +155,8 @@ TEST(RowFilterTest, OperatorTable) {
       {2, 5, 5, 0}, {3, 5, 5, 1},  {3, 5, 6, 0}, {4, 1ll << 32, 0, 0}, {4, 7, 7, 1},
       {5, 7, 7, 0}, {5, 7, -7, 1}, {6, 0, 0, 1}, {200, 1, 2, 1},       {2, -1, -2, 1},
   };
-  for (const Row& r : rows) EXPECT_EQ(RowFilterOmits(nullptr, r.op, r.threshold, r.value), r.omitted) << r.op;
+  for (const Row& r : rows)
+    EXPECT_EQ(RowFilterCompare(nullptr, r.op, r.threshold, r.value), r.omitted) << r.op;
 }
 
 }  // namespace
@@ -167,7 +168,7 @@ TEST(NamedIdRecordTest, VectorKeepsTextsAcrossGrowthAndAssigns) {
   const uint32_t used = HeapSumUsedBytes(&fixture.heap);
   {
     NamedIdVector records{kTaskRecordAllocTag, nullptr, 0, 0, 16};
-    NamedIdRecord r;
+    TaskReply42Entry r;
     for (uint32_t i = 0; i < 20; ++i) {
       r.wordA = i;
       r.wordC = i * 3;

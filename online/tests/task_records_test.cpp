@@ -22,9 +22,9 @@ class TaskRecordsTest : public ::testing::Test {
 TEST_F(TaskRecordsTest, ResultFortyTwoResetAndClone) {
   const uint32_t used = HeapSumUsedBytes(&fixture.heap);
   {
-    TaskResult42 result;
+    TaskReply42 result;
     result.total = 3;
-    NamedIdRecord r;
+    TaskReply42Entry r;
     for (uint32_t i = 0; i < 3; ++i) {
       r.id.value = 50 + i;
       OnlineStringAssign(&r.firstText, ("name " + std::to_string(i)).c_str());
@@ -32,7 +32,7 @@ TEST_F(TaskRecordsTest, ResultFortyTwoResetAndClone) {
     }
     TaskMessage* clone = result.Clone();
     ASSERT_NE(clone, nullptr);
-    auto* copy = static_cast<TaskResult42*>(clone);
+    auto* copy = static_cast<TaskReply42*>(clone);
     EXPECT_EQ(copy->typeCode, 42u);
     EXPECT_EQ(copy->total, 3u);
     ASSERT_EQ(copy->records.count, 3u);
@@ -55,9 +55,9 @@ TEST_F(TaskRecordsTest, ResultFortyTwoResetAndClone) {
 TEST_F(TaskRecordsTest, RowListsCloneAndAFailedCloneLeavesNothing) {
   const uint32_t used = HeapSumUsedBytes(&fixture.heap);
   {
-    TaskResult36 result;
+    TaskReply36 result;
     result.wordA = 4;
-    RowRecord row;
+    IdPropertyItem row;
     OnlineStringAssign(&row.ownerName, "owner");
     VariantValue v;
     v.type = 4;
@@ -67,7 +67,7 @@ TEST_F(TaskRecordsTest, RowListsCloneAndAFailedCloneLeavesNothing) {
       row.firstValue = i;
       ASSERT_EQ(RowRecordVectorAppend(&result.rows, &row), 1u);
     }
-    auto* copy = static_cast<TaskResult36*>(result.Clone());
+    auto* copy = static_cast<TaskReply36*>(result.Clone());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->rows.count, 18u);
     EXPECT_EQ(copy->rows.data[17].firstValue, 17);
@@ -75,9 +75,9 @@ TEST_F(TaskRecordsTest, RowListsCloneAndAFailedCloneLeavesNothing) {
     EXPECT_EQ(copy->wordA, 4u);
     TaskMessageDelete(copy, 1);
 
-    TaskParams37 params;
+    TaskMessage37 params;
     EXPECT_EQ(params.flagByte, 255u);
-    RowEntry entry;
+    IdPropertyEntry entry;
     entry.word = 6;
     RowEntryVectorAppend(&params.rows, &entry);
     params.ownOwners = 1;
@@ -88,7 +88,7 @@ TEST_F(TaskRecordsTest, RowListsCloneAndAFailedCloneLeavesNothing) {
     EXPECT_EQ(params.Clone(), nullptr);
     RegisterOnlineHeap(0, &fixture.heap);
     EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), before);
-    auto* p = static_cast<TaskParams37*>(params.Clone());
+    auto* p = static_cast<TaskMessage37*>(params.Clone());
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->rows.data[0].word, 6u);
     EXPECT_EQ(p->ownOwners, 1u);
@@ -100,7 +100,7 @@ TEST_F(TaskRecordsTest, RowListsCloneAndAFailedCloneLeavesNothing) {
 TEST_F(TaskRecordsTest, QueryRecordAssignAndDeleteThroughEitherPart) {
   const uint32_t used = HeapSumUsedBytes(&fixture.heap);
   {
-    TaskParams36 source;
+    TaskMessage36 source;
     EXPECT_EQ(source.typeCode, 36u);
     EXPECT_EQ(source.wordB, 0xFFFFFFFFu);
     source.wordA = 1;
@@ -112,7 +112,7 @@ TEST_F(TaskRecordsTest, QueryRecordAssignAndDeleteThroughEitherPart) {
     v.type = 4;
     v.bits = 3;
     KeyedValueSetSet(&source, 5, 4, &v);
-    auto* clone = static_cast<TaskParams36*>(source.Clone());
+    auto* clone = static_cast<TaskMessage36*>(source.Clone());
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->wordA, 1u);
     EXPECT_EQ(clone->value, 1ull << 40);
@@ -122,13 +122,43 @@ TEST_F(TaskRecordsTest, QueryRecordAssignAndDeleteThroughEitherPart) {
     ASSERT_EQ(clone->values.count, 1u);
     EXPECT_EQ(clone->values.data[0].key, 5u);
     TaskParams36DeleteThunk(clone, 1);  // through the keyed value set's part
-    TaskParams36 other;
+    TaskMessage36 other;
     ASSERT_EQ(TaskParams36Assign(&other, &source), 1u);
     EXPECT_EQ(other.values.count, 1u);
     other.Reset();
     EXPECT_EQ(other.values.count, 0u);
     EXPECT_EQ(other.ids.count, 0u);
     EXPECT_EQ(other.wordB, 0xFFFFFFFFu);
+  }
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TaskResultSixteenTest, ResetDestroysTheRecordsAndKeepsTagAndStep) {
+  online_test::OnlineHeapFixture fixture;
+  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  {
+    TaskReply16 result;
+    PeerIdRecord r;
+    for (uint32_t i = 0; i < 17; ++i) {
+      r.id.value = i;
+      ASSERT_EQ(PeerIdRecordVectorAppend(&result.records, &r), 1u);
+    }
+    auto* copy = static_cast<TaskReply16*>(result.Clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->records.count, 17u);
+    EXPECT_EQ(copy->records.data[16].id.value, 16u);
+    EXPECT_EQ(copy->typeCode, 16u);
+    TaskMessageDelete(copy, 1);
+    TaskResult16Reset(&result);
+    EXPECT_EQ(result.records.count, 0u);
+    EXPECT_EQ(result.records.capacity, 0u);
+    EXPECT_EQ(result.typeCode, 0u);
+    EXPECT_EQ(result.records.growthStep, 16u);
+    TaskReply16 empty;  // destroying an empty list frees nothing
   }
   EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }

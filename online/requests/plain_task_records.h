@@ -1,0 +1,171 @@
+// The plain task records of the single-task requests (kinds 14 to 17 and 29
+// to 39): their fields and cleared values, reset, copy and clone. Every clone
+// is allocated under tag 2, built cleared, then takes the payload and the
+// type code; null when the allocation or a text copy fails. Sent records keep
+// their type code on reset, reply records clear it.
+#pragma once
+
+#include <cstdint>
+
+#include "online/requests/keyed_values.h"
+#include "online/requests/task_message.h"
+#include "online/values/id_values.h"
+
+// Type 42: word 2, flag 0, two extra words, a text.
+class TaskMessage42 : public TaskMessage {
+ public:
+  TaskMessage42() : TaskMessage(42) {}
+  void Reset() override;
+  TaskMessage* Clone() const override;
+  uint32_t word = 2;
+  uint8_t flag = 0;
+  uint32_t extraA = 0;
+  uint32_t extraB = 0;
+  OnlineString text{kTaskRecordAllocTag};
+};
+// Word, flag, both extra words, the text, the type code; 0 when the text
+// could not be copied.
+uint32_t TaskMessage42Copy(TaskMessage42* record, const TaskMessage42* source);
+
+// Type 41: word 2, flag 0xFF, a text, a user id, a descriptor word, two
+// parameter words.
+class TaskMessage41 : public TaskMessage {
+ public:
+  TaskMessage41() : TaskMessage(41) {}
+  void Reset() override;  // flag 0 after it
+  TaskMessage* Clone() const override;
+  uint32_t word = 2;
+  uint8_t flag = 0xFF;
+  OnlineString text{kTaskRecordAllocTag};
+  Id64 userId;
+  uint32_t descriptor = 0;
+  uint32_t parameterA = 0;
+  uint32_t parameterB = 0;
+};
+uint32_t TaskMessage41Copy(TaskMessage41* record, const TaskMessage41* source);
+
+// Type 40 with a text only: word 2, flag 0, a text.
+class TaskMessage40Text : public TaskMessage {
+ public:
+  TaskMessage40Text() : TaskMessage(40) {}
+  void Reset() override;
+  TaskMessage* Clone() const override;
+  uint32_t word = 2;
+  uint8_t flag = 0;
+  OnlineString text{kTaskRecordAllocTag};
+};
+
+// Type 40: word 2, flag 0xFF, two extra words, a text, a descriptor word and
+// a 64-bit value.
+class TaskMessage40 : public TaskMessage {
+ public:
+  TaskMessage40() : TaskMessage(40) {}
+  void Reset() override;  // flag 0 after it
+  TaskMessage* Clone() const override;
+  uint32_t word = 2;
+  uint8_t flag = 0xFF;
+  uint32_t extraA = 0;
+  uint32_t extraB = 0;
+  OnlineString text{kTaskRecordAllocTag};
+  uint32_t descriptor = 0;
+  uint64_t value = 0;
+};
+uint32_t TaskMessage40Copy(TaskMessage40* record, const TaskMessage40* source);
+
+// One word of payload: type 38 (sent), 41 (a reply), 17 (sent).
+template <uint32_t kType, bool kReply>
+class TaskWordRecord : public TaskMessage {
+ public:
+  TaskWordRecord() : TaskMessage(kType) {}
+  // A sent record keeps its word and type on reset (type 38 clears only its
+  // type code word); a reply clears both.
+  void Reset() override;
+  TaskMessage* Clone() const override;
+  uint32_t word = 0;
+};
+using TaskMessage38 = TaskWordRecord<38, false>;
+using TaskReply41 = TaskWordRecord<41, true>;
+using TaskMessage17 = TaskWordRecord<17, false>;
+
+// Type 44: flag 0, two words, an Id32.
+class TaskMessage44 : public TaskMessage {
+ public:
+  TaskMessage44() : TaskMessage(44) {}
+  TaskMessage* Clone() const override;
+  uint8_t flag = 0;
+  uint32_t wordA = 0;
+  uint32_t wordB = 0;
+  Id32 value;
+};
+
+// Type 24: flag 255 (sent); the reply an 84-byte block.
+class TaskMessage24 : public TaskMessage {
+ public:
+  TaskMessage24() : TaskMessage(24) {}
+  void Reset() override { flag = 255; }
+  TaskMessage* Clone() const override;
+  uint8_t flag = 255;
+};
+inline constexpr uint32_t kTaskReply24Bytes = 84;
+class TaskReply24 : public PlainTaskMessage {
+ public:
+  TaskReply24() : PlainTaskMessage(24) {}
+  void Reset() override;
+  TaskMessage* Clone() const override;
+  uint8_t block[kTaskReply24Bytes] = {};
+};
+
+// Type 23: flag 0, ids, two words, two texts.
+class TaskMessage23 : public TaskMessage {
+ public:
+  TaskMessage23() : TaskMessage(23) {}
+  ~TaskMessage23() override;
+  TaskMessage* Clone() const override;
+  uint8_t flag = 0;
+  Id64Array ids{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+  uint32_t wordA = 0;
+  uint32_t wordB = 0;
+  OnlineString firstText{kTaskRecordAllocTag};
+  OnlineString secondText{kTaskRecordAllocTag};
+};
+
+// Type 16: ids, an address, an 8-byte and a 16-byte value, a flag byte.
+class TaskMessage16 : public TaskMessage {
+ public:
+  TaskMessage16() : TaskMessage(16) {}
+  ~TaskMessage16() override;
+  TaskMessage* Clone() const override;
+  Id64Array ids{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+  PeerAddressValue address;
+  SessionIdValue value8;
+  SessionKeyValue value16;
+  uint8_t flag = 0;
+};
+// The ids, the address, the 8 and 16 value bytes, the flag and the type
+// code; 0 when the ids could not be copied.
+uint32_t TaskMessage16Assign(TaskMessage16* record, const TaskMessage16* source);
+
+// The progress query posted to a running task: command 2, a word and the
+// result word.
+class TaskProgressQuery : public TaskMessage {
+ public:
+  TaskProgressQuery() : TaskMessage(0) {}
+  void Reset() override;
+  TaskMessage* Clone() const override;
+  uint32_t command = 2;
+  uint32_t word = 0;
+  uint32_t result = 0;
+};
+
+// The other names of the same records.
+using TaskParams42 = TaskMessage42;
+using TaskParams40 = TaskMessage40Text;
+using TaskParams40B = TaskMessage40;
+using TaskParams38 = TaskMessage38;
+using TaskResult41 = TaskReply41;
+using TaskParams44 = TaskMessage44;
+using TaskParams24 = TaskMessage24;
+using TaskResult24 = TaskReply24;
+using TaskParams23 = TaskMessage23;
+using TaskParams16 = TaskMessage16;
+using TaskParams17 = TaskMessage17;

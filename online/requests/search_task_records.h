@@ -1,0 +1,121 @@
+// The task records of the network start and the session search and creation
+// requests (types 1, 3 and 5): the start settings, the session's properties
+// and blob, the search's keys, ids and field descriptors, and the search
+// results. Clones and copies are whole or fail (0 / null).
+#pragma once
+
+#include <cstdint>
+
+#include "online/requests/keyed_values.h"
+#include "online/requests/task_message.h"
+#include "online/values/id_values.h"
+#include "online/values/property_field.h"
+
+// Type 1: a user byte, an id and four words (the first 30).
+class TaskMessage1 : public TaskMessage {
+ public:
+  TaskMessage1() : TaskMessage(1) {}
+  TaskMessage* Clone() const override;
+  uint8_t userByte = 0;
+  Id32 id;
+  uint32_t words[4] = {30, 0, 0, 0};
+};
+
+// Type 3: the session's properties, byte 255, seven words, an address, a
+// session id and key, a blob and two words (1, 0).
+class TaskMessage3 : public TaskMessage, public PropertyValueList {
+ public:
+  TaskMessage3() : TaskMessage(3) {}
+  ~TaskMessage3() override;
+  void Reset() override;  // TaskParams3Reset: byte 255, blob freed, the next-to-last word 1
+  TaskMessage* Clone() const override;
+  uint8_t byte = 255;
+  uint32_t words[7] = {};
+  PeerAddressValue address;
+  SessionIdValue sessionId;
+  SessionKeyValue key;
+  uint8_t* blob = nullptr;
+  uint32_t blobLength = 0;
+  uint32_t flagWord = 1;
+  uint32_t lastWord = 0;
+};
+// 1, or 0 when a copy failed.
+uint32_t TaskMessage3Assign(TaskMessage3* record, const TaskMessage3* source);
+// Replaces the blob with a copy of the bytes (none for a null source or
+// length 0); 0 when the copy could not be stored (no blob then).
+uint32_t TaskParams3SetBlob(TaskMessage3* record, const uint8_t* bytes, uint32_t length);
+void TaskMessage3ResetThunk(PropertyValueList* part);
+
+// Type 3 reply: the created session's properties, address, id, key and a
+// 64-bit value.
+class TaskReply3 : public PlainTaskMessage, public PropertyValueList {
+ public:
+  TaskReply3() : PlainTaskMessage(3) {}
+  void Reset() override;
+  TaskMessage* Clone() const override;
+  PeerAddressValue address;
+  SessionIdValue sessionId;
+  SessionKeyValue key;
+  uint64_t value = 0;
+};
+
+// 16-byte plain entries and the field descriptors of a search.
+struct Entry16 {
+  uint8_t bytes[16];
+};
+using Entry16Vector = OnlineArrayHead<Entry16>;
+uint32_t Entry16VectorAssign(Entry16Vector* vector, const Entry16Vector* source);
+using FieldDescriptor = PropertyFieldDescriptor;
+using FieldDescriptorVector = OnlineArrayHead<FieldDescriptor>;
+
+// Type 5: the search's properties, 16-byte entries, field descriptors, a
+// byte, three words, a key, a session id, an address, a word and an 84-byte
+// block.
+class TaskMessage5 : public TaskMessage, public PropertyValueList {
+ public:
+  TaskMessage5() : TaskMessage(5) {}
+  ~TaskMessage5() override;
+  void Reset() override;
+  TaskMessage* Clone() const override;
+  Entry16Vector entries16{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+  FieldDescriptorVector descriptors{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+  uint8_t byte = 0;
+  uint32_t words[3] = {};
+  SessionKeyValue key;
+  SessionIdValue sessionId;
+  PeerAddressValue address;
+  uint32_t word = 0;
+  uint8_t block[84] = {};
+};
+// Every member, the field descriptors included (the task works on its own
+// copy and reads them); 0 when a list could not be copied.
+uint32_t TaskParams5Assign(TaskMessage5* record, const TaskMessage5* source);
+
+// One found session: its properties, address, id, key and four counts.
+class SessionSearchEntry : public PropertyValueList {
+ public:
+  PeerAddressValue address;
+  SessionIdValue sessionId;
+  SessionKeyValue key;
+  uint32_t counts[4] = {};
+};
+using SessionSearchVector = OnlineArrayHead<SessionSearchEntry>;
+uint32_t SessionSearchVectorAppend(SessionSearchVector* v, const SessionSearchEntry* entry);
+// Every element destroyed in place, count 0; the storage stays.
+void DestroyElements16B(SessionSearchVector* v);
+
+// Type 5 reply: the found sessions.
+class TaskReply5 : public PlainTaskMessage {
+ public:
+  TaskReply5() : PlainTaskMessage(5) {}
+  ~TaskReply5() override;
+  void Reset() override;
+  TaskMessage* Clone() const override;
+  SessionSearchVector results{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+};
+
+using TaskParams1 = TaskMessage1;
+using TaskParams3 = TaskMessage3;
+using TaskResult3 = TaskReply3;
+using TaskParams5 = TaskMessage5;
+using TaskResult5 = TaskReply5;

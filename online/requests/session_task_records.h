@@ -1,0 +1,173 @@
+// The task records of the session requests (types 4, 6, 8, 9, 10, 11, 12):
+// user ids, session ids and keys, addresses and member address lists. Clones
+// are allocated under tag 2, built with the defaults, then copied; null when
+// that fails. Sent records keep their type code on reset, replies clear it.
+#pragma once
+
+#include <cstdint>
+
+#include "online/requests/keyed_values.h"
+#include "online/requests/task_message.h"
+#include "online/values/id_values.h"
+#include "online/values/session_descriptor.h"
+
+// A member's user id, address and a word (an element of the type-9 lists).
+class UserAddressEntry {
+ public:
+  UserAddressEntry() = default;
+  UserAddressEntry(const UserAddressEntry&) = delete;
+  UserAddressEntry& operator=(const UserAddressEntry&) = delete;
+  virtual ~UserAddressEntry() = default;
+  virtual void Reset();
+  Id64 user;
+  PeerAddressValue address;
+  uint32_t value = 0;
+};
+void UserAddressEntryDelete(UserAddressEntry* entry, uint32_t flags);
+using UserAddressEntryVector = OnlineArrayHead<UserAddressEntry>;
+uint32_t UserAddressEntryVectorGrow(UserAddressEntryVector* v, uint32_t step);
+uint32_t UserAddressEntryVectorReserve(UserAddressEntryVector* v, uint32_t n);
+uint32_t UserAddressEntryVectorAppend(UserAddressEntryVector* v, const UserAddressEntry* entry);
+uint32_t UserAddressEntryVectorAssign(UserAddressEntryVector* d, const UserAddressEntryVector* s);
+void DestroyUserAddressEntries(UserAddressEntryVector* v);
+
+// Type 10: a user byte (written by the step that sends it) and two ids.
+class TaskMessage10 : public TaskMessage {
+ public:
+  TaskMessage10() : TaskMessage(10) {}
+  void Reset() override;
+  TaskMessage* Clone() const override;
+  uint8_t userByte = 0;
+  Id64 localUser;
+  Id64 peerUser;
+};
+
+// Type 11 reply: an address, a session id and key.
+class TaskReply11 : public PlainTaskMessage {
+ public:
+  TaskReply11() : PlainTaskMessage(11) {}
+  void Reset() override;
+  TaskMessage* Clone() const override;
+  PeerAddressValue address;
+  SessionIdValue sessionId;
+  SessionKeyValue key;
+};
+
+// Type 11: the session's properties, a byte, a word, an address, id and key
+// and five words.
+class TaskMessage11 : public TaskMessage, public PropertyValueList {
+ public:
+  TaskMessage11() : TaskMessage(11) {}
+  void Reset() override;
+  TaskMessage* Clone() const override;
+  uint8_t byte = 0;
+  uint32_t word = 0;
+  PeerAddressValue address;
+  SessionIdValue sessionId;
+  SessionKeyValue key;
+  uint32_t words[5] = {};
+};
+// The deleting destructor's entry through the property list's part.
+void TaskMessage11DeleteThunk(PropertyValueList* part, uint32_t flags);
+
+// Type 12: a user byte, a user id, a session id and key.
+class TaskMessage12 : public TaskMessage {
+ public:
+  TaskMessage12() : TaskMessage(12) {}
+  TaskMessage* Clone() const override;
+  uint8_t userByte = 0;
+  Id64 user;
+  SessionIdValue sessionId;
+  SessionKeyValue key;
+};
+
+// Type 4: user byte 255, a value, a session id and key.
+class TaskMessage4 : public TaskMessage {
+ public:
+  TaskMessage4() : TaskMessage(4) {}
+  void Reset() override;
+  TaskMessage* Clone() const override;
+  uint8_t userByte = 255;
+  uint32_t value = 0;
+  SessionIdValue sessionId;
+  SessionKeyValue key;
+};
+
+// Type 6: a value, an address, a session id and key, three counts (the
+// last 1).
+class TaskMessage6 : public TaskMessage {
+ public:
+  TaskMessage6() : TaskMessage(6) {}
+  TaskMessage* Clone() const override;
+  uint32_t value = 0;
+  PeerAddressValue address;
+  SessionIdValue sessionId;
+  SessionKeyValue key;
+  uint32_t countA = 0;
+  uint32_t countB = 0;
+  uint32_t countC = 1;
+};
+
+// Type 6 reply: two addresses and a value.
+class TaskReply6 : public PlainTaskMessage {
+ public:
+  TaskReply6() : PlainTaskMessage(6) {}
+  void Reset() override;
+  TaskMessage* Clone() const override;
+  PeerAddressValue addressA;
+  PeerAddressValue addressB;
+  uint32_t value = 0;
+};
+
+// Type 8: user byte 255, a value, an address, a session id and key.
+class TaskMessage8 : public TaskMessage {
+ public:
+  TaskMessage8() : TaskMessage(8) {}
+  TaskMessage* Clone() const override;
+  uint8_t userByte = 255;
+  uint32_t value = 0;
+  PeerAddressValue address;
+  SessionIdValue sessionId;
+  SessionKeyValue key;
+};
+void TaskMessage8Assign(TaskMessage8* record, const TaskMessage8* source);
+
+// Type 9: user byte 255, three words, the leaving and joining members' lists,
+// five words, a word 1 and a word 0.
+class TaskMessage9 : public TaskMessage {
+ public:
+  TaskMessage9() : TaskMessage(9) {}
+  ~TaskMessage9() override;
+  TaskMessage* Clone() const override;
+  uint8_t userByte = 255;
+  uint32_t wordsA[3] = {};
+  UserAddressEntryVector listA{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+  UserAddressEntryVector listB{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+  uint32_t wordsB[5] = {};
+  uint32_t flagWord = 1;
+  uint32_t lastWord = 0;
+};
+// 1, or 0 when a list could not be copied.
+uint32_t TaskMessage9Assign(TaskMessage9* record, const TaskMessage9* source);
+
+// A session's address and description, with a word.
+class SessionSetupRecord {
+ public:
+  SessionSetupRecord() = default;
+  SessionSetupRecord(const SessionSetupRecord&) = delete;
+  SessionSetupRecord& operator=(const SessionSetupRecord&) = delete;
+  virtual ~SessionSetupRecord() = default;
+  PeerAddressValue address;
+  SessionDescriptor session;
+  uint32_t word = 0;
+};
+
+using TaskParams10 = TaskMessage10;
+using TaskResult11 = TaskReply11;
+using TaskParams11 = TaskMessage11;
+using TaskParams12 = TaskMessage12;
+using TaskParams4 = TaskMessage4;
+using TaskParams6 = TaskMessage6;
+using TaskResult6 = TaskReply6;
+using TaskParams8 = TaskMessage8;
+using TaskParams9 = TaskMessage9;

@@ -1,0 +1,122 @@
+#include "online/requests/title_task_records.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+template <typename T, typename Fill>
+TaskMessage* CloneTitleRecord(const T* source, Fill fill) {
+  SetOnlineAllocTag(kTaskRecordAllocTag);
+  void* place = OnlineAlloc(sizeof(T));
+  SetOnlineAllocTag(0);
+  if (place == nullptr) return nullptr;
+  T* copy = new (place) T;
+  if (!fill(copy)) {
+    TaskMessageDelete(copy, 1);
+    return nullptr;
+  }
+  copy->typeCode = source->typeCode;
+  return copy;
+}
+
+struct BlockEntryOps {
+  static void Construct(BlockEntry* slot) { new (slot) BlockEntry; }
+  static uint32_t Assign(BlockEntry* d, const BlockEntry* s) {
+    d->word = s->word;
+    std::memcpy(d->block, s->block, sizeof(d->block));
+    return 1;
+  }
+  static void Move(BlockEntry* d, BlockEntry* s) { Assign(d, s); }
+  static void Destroy(BlockEntry* e) { e->~BlockEntry(); }
+};
+
+}  // namespace
+
+TaskParams47::~TaskParams47() { TextVectorFree(&texts); }
+
+void TaskParams47::Reset() {
+  userIndex = 0;
+  TextVectorFree(&texts);
+  text.Clear();
+}
+
+uint32_t TaskParams47Assign(TaskParams47* record, const TaskParams47* source) {
+  if (record == source) return 1;
+  record->userIndex = source->userIndex;
+  const uint32_t texts = TextVectorAssign(&record->texts, &source->texts);
+  const uint32_t text = OnlineStringCopy(&record->text, &source->text);
+  record->typeCode = source->typeCode;
+  return texts && text ? 1 : 0;
+}
+
+TaskMessage* TaskParams47::Clone() const {
+  return CloneTitleRecord(this, [this](TaskParams47* c) { return TaskParams47Assign(c, this); });
+}
+
+void TaskParams48Assign(TaskParams48* record, const TaskParams48* source) {
+  record->userIndex = source->userIndex;
+  record->typeCode = source->typeCode;
+}
+
+TaskMessage* TaskParams48::Clone() const {
+  return CloneTitleRecord(this, [this](TaskParams48* c) {
+    c->userIndex = userIndex;
+    return uint32_t(1);
+  });
+}
+
+void TaskParams50::Reset() {
+  value.Clear();
+  userIndex = 255;
+  text.Clear();
+}
+
+TaskMessage* TaskParams50::Clone() const {
+  return CloneTitleRecord(this, [this](TaskParams50* c) {
+    c->userIndex = userIndex;
+    c->value.value = value.value;
+    return OnlineStringCopy(&c->text, &text);
+  });
+}
+
+TaskResult47::~TaskResult47() { PtrVectorFree(&words); }
+
+void TaskResult47::Reset() {
+  PtrVectorFree(&words);
+  typeCode = 0;
+}
+
+TaskMessage* TaskResult47::Clone() const {
+  return CloneTitleRecord(this, [this](TaskResult47* c) { return WordArrayAssign(&c->words, &words); });
+}
+
+uint32_t BlockEntryVectorAppend(BlockEntryVector* v, const BlockEntry* entry) {
+  if (!ClassVectorReserve<BlockEntry, BlockEntryOps>(v, 1) || v->data == nullptr) return 0;
+  BlockEntryOps::Construct(&v->data[v->count]);
+  BlockEntryOps::Assign(&v->data[v->count], entry);
+  ++v->count;
+  return 1;
+}
+
+void DestroyBlockEntries(BlockEntryVector* v) { ClassVectorDestroyAll<BlockEntry, BlockEntryOps>(v); }
+
+TaskResult50::~TaskResult50() {
+  DestroyBlockEntries(&entries);
+  PtrVectorFree(&entries);
+}
+
+void TaskResult50::Reset() {
+  typeCode = 0;
+  DestroyBlockEntries(&entries);
+  PtrVectorFree(&entries);
+}
+
+TaskMessage* TaskResult50::Clone() const {
+  return CloneTitleRecord(this, [this](TaskResult50* c) {
+    for (uint32_t i = 0; i < entries.count; ++i) {
+      if (!BlockEntryVectorAppend(&c->entries, &entries.data[i])) return uint32_t(0);
+    }
+    return uint32_t(1);
+  });
+}

@@ -1,0 +1,118 @@
+// The single-task requests' plain records: cleared values, resets (sent
+// records keep their type code, replies clear it), copies and clones that
+// are separate objects, and clones that fail whole.
+#include "online/requests/plain_task_records.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "online/root/framework_heap.h"
+#include "online/root/online_alloc.h"
+#include "online/tests/online_test_support.h"
+
+namespace {
+
+class PlainTaskRecordsTest : public ::testing::Test {
+ protected:
+  online_test::OnlineHeapFixture fixture;
+};
+
+TEST_F(PlainTaskRecordsTest, ClearedValuesAndResets) {
+  TaskMessage41 m41;
+  TaskMessage40 m40;
+  TaskMessage42 m42;
+  TaskMessage40Text m40t;
+  EXPECT_EQ(m41.flag, 0xFF);
+  EXPECT_EQ(m40.flag, 0xFF);
+  EXPECT_EQ(m42.flag, 0);
+  EXPECT_EQ(m40t.flag, 0);
+  EXPECT_EQ(m42.word, 2u);
+  m41.Reset();
+  m40.Reset();
+  EXPECT_EQ(m41.flag, 0);
+  EXPECT_EQ(m40.flag, 0);
+  m42.word = 9;
+  OnlineStringAssign(&m42.text, "abc");
+  m42.Reset();
+  EXPECT_EQ(m42.word, 2u);
+  EXPECT_EQ(m42.text.data, nullptr);
+  EXPECT_EQ(m42.typeCode, 42u);
+  TaskMessage38 m38;
+  m38.word = 5;
+  m38.Reset();
+  EXPECT_EQ(m38.word, 5u);
+  EXPECT_EQ(m38.typeCode, 0u);
+  TaskReply24 r24;
+  r24.block[83] = 1;
+  r24.Reset();
+  EXPECT_EQ(r24.typeCode, 0u);
+  EXPECT_EQ(r24.block[83], 0);
+  TaskReply41 r41;
+  r41.word = 3;
+  r41.Reset();
+  EXPECT_EQ(r41.typeCode, 0u);
+  EXPECT_EQ(r41.word, 0u);
+  TaskMessage24 m24;
+  m24.flag = 1;
+  m24.Reset();
+  EXPECT_EQ(m24.flag, 255);
+  EXPECT_EQ(m24.typeCode, 24u);
+  TaskProgressQuery q;
+  EXPECT_EQ(q.command, 2u);
+  q.Reset();
+  EXPECT_EQ(q.command, 0u);
+}
+
+TEST_F(PlainTaskRecordsTest, ClonesAreSeparateAndWhole) {
+  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  {
+    TaskMessage17 m17;
+    m17.word = 44;
+    TaskMessage* c = m17.Clone();
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c, &m17);
+    EXPECT_EQ(c->typeCode, 17u);
+    EXPECT_EQ(static_cast<TaskMessage17*>(c)->word, 44u);
+    TaskMessageDelete(c, 1);
+
+    TaskMessage41 m41;
+    OnlineStringAssign(&m41.text, "rival");
+    m41.userId.value = 0xABCDEF;
+    m41.parameterA = 1;
+    m41.parameterB = 2;
+    auto* c41 = static_cast<TaskMessage41*>(m41.Clone());
+    ASSERT_NE(c41, nullptr);
+    EXPECT_STREQ(c41->text.data, "rival");
+    EXPECT_NE(c41->text.data, m41.text.data);
+    EXPECT_EQ(c41->userId.value, 0xABCDEFu);
+    EXPECT_EQ(c41->parameterA, 1u);
+    EXPECT_EQ(c41->parameterB, 2u);
+    TaskMessageDelete(c41, 1);
+
+    TaskMessage16 m16;
+    const Id64 id(77);
+    RefVectorPushBack(&m16.ids, &id);
+    m16.address.address.port = 4321;
+    m16.address.address.block[5] = 9;
+    m16.flag = 1;
+    auto* c16 = static_cast<TaskMessage16*>(m16.Clone());
+    ASSERT_NE(c16, nullptr);
+    EXPECT_EQ(c16->ids.count, 1u);
+    EXPECT_EQ(c16->address.address.port, 4321u);  // the port with the block
+    EXPECT_EQ(c16->address.address.block[5], 9);
+    EXPECT_EQ(c16->flag, 1);
+    TaskMessageDelete(c16, 1);
+
+    TaskMessage23 m23;
+    OnlineStringAssign(&m23.secondText, "two");
+    UnregisterOnlineHeap(0);
+    EXPECT_EQ(m23.Clone(), nullptr);
+    EXPECT_EQ(m41.Clone(), nullptr);
+    RegisterOnlineHeap(0, &fixture.heap);
+    EXPECT_STREQ(m23.secondText.data, "two");  // the source unchanged
+  }
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The session requests' task records: defaults, resets (replies clear their
+// type code), clones of every member, the member address lists, and clones
+// that fail whole with the allocation tag back at 0.
+#include "online/requests/session_task_records.h"
+
+#include <gtest/gtest.h>
+
+#include "online/root/framework_heap.h"
+#include "online/root/online_alloc.h"
+#include "online/tests/online_test_support.h"
+
+namespace {
+
+class SessionTaskRecordsTest : public ::testing::Test {
+ protected:
+  online_test::OnlineHeapFixture fixture;
+};
+
+TEST_F(SessionTaskRecordsTest, DefaultsAndResets) {
+  TaskMessage4 m4;
+  EXPECT_EQ(m4.userByte, 255);
+  m4.userByte = 3;
+  m4.value = 9;
+  m4.Reset();
+  EXPECT_EQ(m4.userByte, 255);  // back to 255, not 0
+  EXPECT_EQ(m4.value, 0u);
+  EXPECT_EQ(m4.typeCode, 4u);
+  TaskMessage6 m6;
+  EXPECT_EQ(m6.countC, 1u);
+  TaskMessage9 m9;
+  EXPECT_EQ(m9.userByte, 255);
+  EXPECT_EQ(m9.flagWord, 1u);
+  TaskReply6 r6;
+  r6.value = 4;
+  r6.addressA.address.port = 5;
+  r6.Reset();
+  EXPECT_EQ(r6.typeCode, 0u);
+  EXPECT_EQ(r6.value, 0u);
+  EXPECT_EQ(r6.addressA.address.port, kPeerAddressDefaultPort);
+  SessionSetupRecord setup;
+  EXPECT_EQ(setup.word, 0u);
+}
+
+TEST_F(SessionTaskRecordsTest, ClonesCopyEveryMember) {
+  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  {
+    TaskMessage10 m10;
+    m10.localUser.value = 1;
+    m10.peerUser.value = 2;
+    auto* c10 = static_cast<TaskMessage10*>(m10.Clone());
+    ASSERT_NE(c10, nullptr);
+    EXPECT_EQ(c10->localUser.value, 1u);
+    EXPECT_EQ(c10->peerUser.value, 2u);
+    EXPECT_EQ(c10->typeCode, 10u);
+    TaskMessageDelete(c10, 1);
+
+    TaskMessage9 m9;
+    UserAddressEntry e;
+    for (uint32_t i = 0; i < 18; ++i) {
+      e.user.value = 100 + i;
+      e.address.address.port = uint16_t(2000 + i);
+      e.value = i;
+      ASSERT_EQ(UserAddressEntryVectorAppend(i % 2 ? &m9.listB : &m9.listA, &e), 1u);
+    }
+    m9.wordsB[4] = 6;
+    auto* c9 = static_cast<TaskMessage9*>(m9.Clone());
+    ASSERT_NE(c9, nullptr);
+    EXPECT_EQ(c9->listA.count, 9u);
+    EXPECT_EQ(c9->listB.count, 9u);
+    EXPECT_EQ(c9->listB.data[8].user.value, 117u);
+    EXPECT_EQ(c9->listA.data[8].address.address.port, 2016u);
+    EXPECT_EQ(c9->wordsB[4], 6u);
+    TaskMessageDelete(c9, 1);
+
+    TaskMessage11 m11;
+    VariantValue v;
+    v.type = 4;
+    v.bits = 8;
+    KeyedValueSetSet(&m11, 3, 4, &v);
+    m11.words[4] = 5;
+    auto* c11 = static_cast<TaskMessage11*>(m11.Clone());
+    ASSERT_NE(c11, nullptr);
+    EXPECT_EQ(c11->values.count, 1u);
+    EXPECT_EQ(c11->words[4], 5u);
+    TaskMessage11DeleteThunk(c11, 1);  // through the property list's part
+
+    TaskMessage8 m8;
+    m8.userByte = 1;
+    m8.address.address.block[4] = 10;
+    UnregisterOnlineHeap(0);
+    EXPECT_EQ(m8.Clone(), nullptr);
+    EXPECT_EQ(GetOnlineAllocTag(), 0u);
+    RegisterOnlineHeap(0, &fixture.heap);
+    auto* c8 = static_cast<TaskMessage8*>(m8.Clone());
+    ASSERT_NE(c8, nullptr);
+    EXPECT_EQ(c8->address.address.block[4], 10);
+    EXPECT_EQ(c8->userByte, 1);
+    TaskMessageDelete(c8, 1);
+    m11.Reset();
+    EXPECT_EQ(m11.values.count, 0u);
+    EXPECT_EQ(m11.words[4], 0u);
+  }
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
+}
+
+}  // namespace
