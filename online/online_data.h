@@ -93,10 +93,10 @@ inline constexpr uint32_t kTaskWorkerStackBytes = 0x4000;
 inline constexpr uint32_t kTaskWorkerIntervalMs = 4;
 // The member registry's level: the interval (seconds) of the hub's
 // connectivity check. 0 is off (the elapsed time of a stopped timer) and the
-// default; a value above it is raised to at least 5 s, so the check never
-// runs more often than a platform round trip can answer.
+// default; a value above it is raised to at least 1 s, so the check never
+// runs more than once a second.
 inline constexpr float kRegistryLevelOff = 0.0f;
-inline constexpr float kRegistryLevelShortest = 5.0f;
+inline constexpr float kRegistryLevelShortest = 1.0f;
 // Growth step of the registry's arrays.
 inline constexpr uint32_t kRegistryArrayStep = 16;
 // The platform's online-area listener mask of the notification hub.
