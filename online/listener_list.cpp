@@ -1,14 +1,5 @@
 #include "online/listener_list.h"
 
-#include "online/root/online_instance.h"
-#include "online/root/online_object.h"
-
-namespace {
-OnlineSingletonSlot<ServiceManagerD20> gServiceManagerD20;
-// The session service managers' allocation tag.
-constexpr uint32_t kServiceManagerD20Tag = 2;
-}  // namespace
-
 void ListenerListReset(ListenerList* list) {
   list->listeners.head = nullptr;
   list->listeners.tail = nullptr;
@@ -24,16 +15,6 @@ uint32_t ListenerListRemove(ListenerList* list, void* object) {
   if (list == nullptr || object == nullptr) return 0;
   return ListRemoveFirstMatch(&list->listeners, object);
 }
-
-ServiceManagerD20* CreateServiceManagerD20() {
-  if (gServiceManagerD20.value == nullptr)
-    gServiceManagerD20.value = OnlineNew<ServiceManagerD20>(kServiceManagerD20Tag);
-  return gServiceManagerD20.value;
-}
-
-void DestroyServiceManagerD20() { OnlineDestroySingleton(gServiceManagerD20.value); }
-
-ServiceManagerD20* GetServiceManagerD20() { return gServiceManagerD20.value; }
 
 uint32_t ServiceD20SetCurrent(ServiceManagerD20* manager, ListenerList* list) {
   if (manager == nullptr || list == nullptr || manager->currentList != nullptr) return 0;

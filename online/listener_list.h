@@ -1,12 +1,13 @@
 // The listener lists objects attach themselves to while a session service
-// task runs: ServiceManagerD20 keeps the current list (least form: the
-// service managers' other duties come with them), ListenerAttach and
-// ListenerDetach add an object to it and take it away again.
+// task runs: the notification hub ServiceManagerD20 keeps the current list,
+// ListenerAttach and ListenerDetach add an object to it and take it away
+// again.
 #pragma once
 
 #include <cstdint>
 
 #include "online/online_list.h"
+#include "online/services/service_manager_d20.h"
 
 // The one-word interface several requests embed to be attachable.
 class ListenerLink {
@@ -36,19 +37,6 @@ uint32_t ListenerListAdd(ListenerList* list, void* object);
 // 1 when found and removed; 0 for a null or absent object.
 uint32_t ListenerListRemove(ListenerList* list, void* object);
 
-class ServiceManagerD20 {
- public:
-  ServiceManagerD20() = default;
-  ServiceManagerD20(const ServiceManagerD20&) = delete;
-  ServiceManagerD20& operator=(const ServiceManagerD20&) = delete;
-  virtual ~ServiceManagerD20() = default;
-
-  ListenerList* currentList = nullptr;  // not owned
-};
-
-ServiceManagerD20* CreateServiceManagerD20();
-void DestroyServiceManagerD20();
-ServiceManagerD20* GetServiceManagerD20();
 // 1 when the list is non-null and none is current (it becomes current).
 uint32_t ServiceD20SetCurrent(ServiceManagerD20* manager, ListenerList* list);
 void ServiceD20ClearCurrent(ServiceManagerD20* manager);

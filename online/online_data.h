@@ -76,6 +76,38 @@ inline constexpr char kUserFallbackName[] = "Player";
 inline constexpr float kSessionAddressDefaultValue = 0.0f;
 
 // ---------------------------------------------------------------------------
+// Tasks and their managers.
+
+// The time-out every task class constructor passes (seconds); the creator
+// always replaces it with the request's, so it only has to be sane.
+inline constexpr float kTaskDefaultTimeout = 30.0f;
+// The task table refuses a start while this many tasks are listed.
+inline constexpr uint32_t kTaskTableCapacity = 128;
+// The serial of a new task table's first handle (any start works: handles
+// only have to differ between running tasks of one kind).
+inline constexpr uint16_t kTaskTableFirstSerial = 1;
+// The cancel worker: default priority (-1 as given), a 16 KB stack, a 4 ms
+// loop interval (it runs once).
+inline constexpr int32_t kTaskWorkerPriority = -1;
+inline constexpr uint32_t kTaskWorkerStackBytes = 0x4000;
+inline constexpr uint32_t kTaskWorkerIntervalMs = 4;
+// The member registry's level: the interval (seconds) of the hub's
+// connectivity check. 0 is off (the elapsed time of a stopped timer) and the
+// default; a value above it is raised to at least 1 s, so the check never
+// runs more than once a second.
+inline constexpr float kRegistryLevelOff = 0.0f;
+inline constexpr float kRegistryLevelShortest = 1.0f;
+// Growth step of the registry's arrays.
+inline constexpr uint32_t kRegistryArrayStep = 16;
+// The platform's online-area listener mask of the notification hub.
+inline constexpr uint64_t kHubNotifyAreaMask = 2;
+// Notification ids the hub reads: connection status, accepted record, link
+// state.
+inline constexpr uint32_t kHubNotifyConnection = 0x02000001;
+inline constexpr uint32_t kHubNotifyAcceptedRecord = 0x02000002;
+inline constexpr uint32_t kHubNotifyLinkState = 0x02000003;
+
+// ---------------------------------------------------------------------------
 // Property schemas (the field descriptors each record class declares; ended
 // by a descriptor of type 0). The ids are this game's own: a kind in the
 // top byte, a running number below.

@@ -5,6 +5,10 @@
 #include "online/listener_list.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
+#include "online/services/service_manager_d1c.h"
+#include "online/services/service_manager_d20.h"
+#include "online/services/service_manager_d24.h"
+#include "online/services/service_manager_d28.h"
 #include "online/services/session_events.h"
 #include "online/values/id_values.h"
 
@@ -135,7 +139,42 @@ void ServiceManagerD0C::D0CUnregisterDataHost() { dataHost = nullptr; }
 uint32_t ServiceManagerD0C::D0CSetTimingValue(float value) {
   timingValue = value;
   ++timingCalls;
+  if (ServiceManagerD1C* registry = GetServiceManagerD1C()) registry->SetLevel(value);
   return 1;
+}
+
+float ServiceManagerD0C::D0CGetTimingValue() {
+  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  return registry != nullptr ? registry->GetLevel() : 0.0f;
+}
+
+uint32_t ServiceManagerD0C::D0CInPlay() {
+  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  return registry != nullptr ? registry->inPlay : 0;
+}
+
+uint32_t ServiceManagerD0C::D0CBothSwitchesOn() {
+  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  return registry != nullptr ? registry->BothSwitchesOn() : 0;
+}
+
+uint32_t ServiceManagerD0C::D0CAttachHandler(HubGameHandler* handler) {
+  ServiceManagerD20* hub = GetServiceManagerD20();
+  return hub != nullptr ? hub->AttachHandler(handler) : 0;
+}
+
+uint32_t ServiceManagerD0C::D0CAddListener(HubListener* listener) {
+  ServiceManagerD28* registry = GetServiceManagerD28();
+  return registry != nullptr ? registry->Add(listener) : 0;
+}
+
+uint32_t ServiceManagerD0C::D0CRemoveListener(HubListener* listener) {
+  ServiceManagerD28* registry = GetServiceManagerD28();
+  return registry != nullptr ? registry->Remove(listener) : 0;
+}
+
+void ServiceManagerD0C::D0CClearListeners() {
+  if (ServiceManagerD28* registry = GetServiceManagerD28()) registry->Clear();
 }
 
 uint32_t ServiceManagerD0C::ServiceD0CStateQuery() { return stateValue; }
@@ -143,11 +182,14 @@ uint32_t ServiceManagerD0C::ServiceD0CStateQuery() { return stateValue; }
 void ServiceManagerD0C::D0CSetD1CId(const Id64* id) {
   userId = id != nullptr ? id->value : 0;
   ++userIdCalls;
+  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  if (registry != nullptr && id != nullptr) registry->SetOwnId(*id);
 }
 
-void ServiceManagerD0C::ServiceD0CSetLinkState(uint32_t state, uint32_t) {
+void ServiceManagerD0C::ServiceD0CSetLinkState(uint32_t state, uint32_t which) {
   linkState = state;
   ++linkStateCalls;
+  if (ServiceManagerD1C* registry = GetServiceManagerD1C()) registry->SetSwitch(state, which);
 }
 
 uint32_t ServiceManagerD0C::D0CSetMemberValue(uint64_t, uint32_t) {
@@ -172,14 +214,21 @@ uint32_t ServiceManagerD0C::DeliverClientPayload(uint32_t type, ClientPayload*, 
   return 1;
 }
 
-void ServiceManagerD0C::D0CUpdate() { ++updates; }
+void ServiceManagerD0C::D0CUpdate() {
+  ++updates;
+  // Every task one step, then the hub.
+  if (ServiceManagerD24* table = GetServiceManagerD24()) table->UpdateAll();
+  if (ServiceManagerD20* hub = GetServiceManagerD20()) hub->Update();
+}
 
 ServiceManagerD0C* CreateServiceManagerD0C() {
   if (gServiceManagerD0C.value != nullptr) return gServiceManagerD0C.value;
   gServiceManagerD0C.value = OnlineNew<ServiceManagerD0C>(2);
   if (gServiceManagerD0C.value == nullptr) return nullptr;
-  // The service managers behind the facade; none is left half made.
-  if (CreateServiceManagerD20() == nullptr) {
+  // The service managers behind the facade, in this order; none is left
+  // half made.
+  if (CreateServiceManagerD1C() == nullptr || CreateServiceManagerD20() == nullptr ||
+      CreateServiceManagerD24() == nullptr || CreateServiceManagerD28() == nullptr) {
     DestroyServiceManagerD0C();
     return nullptr;
   }
@@ -187,7 +236,10 @@ ServiceManagerD0C* CreateServiceManagerD0C() {
 }
 
 void DestroyServiceManagerD0C() {
+  DestroyServiceManagerD28();
+  DestroyServiceManagerD24();
   DestroyServiceManagerD20();
+  DestroyServiceManagerD1C();
   OnlineDestroySingleton(gServiceManagerD0C.value);
 }
 

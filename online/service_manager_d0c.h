@@ -1,10 +1,13 @@
 // ServiceManagerD0C: the session service object (the user manager's
-// serviceD0C, the client callbacks of the request layer): least form. A
-// facade over the session-services managers, which come with the services
-// group; here it keeps its ready word, the two registrations the
-// notification manager makes (its session event sink and its data listener
-// host), and records the calls the library makes, so callers and tests can
-// see them. As the session event source it hands a record to the sink.
+// serviceD0C, the client callbacks of the request layer), the facade over
+// the session-services managers it creates and destroys with itself: the
+// member registry (D1C), the notification hub (D20), the task table (D24)
+// and the listener registry (D28). Its entries forward the game's calls to
+// them; the per-frame step advances every task, then the hub. It keeps its
+// ready word, the two registrations the notification manager makes (its
+// session event sink and its data listener host), and records the calls
+// the library makes. As the session event source it hands a record to the
+// sink.
 //
 // Positions in the facade's table, as the callers name them: 3rd register
 // the event sink, 4th unregister it, 6th register the data listener host,
@@ -20,6 +23,8 @@
 
 class ClientPayload;
 class DataListenerHost;
+class HubGameHandler;
+class HubListener;
 class Id64;
 class OnlineResult;
 class SessionEventRecord;
@@ -69,6 +74,15 @@ class ServiceManagerD0C {
   virtual uint32_t D0CSetMemberValue(uint64_t id, uint32_t value);
   virtual uint32_t D0CMemberQueryOn(uint64_t id);
   virtual uint32_t D0CGetMemberWord(uint64_t id);
+  // The member registry's in-play flag and switches, the hub's game
+  // handler and the listener registry.
+  virtual uint32_t D0CInPlay();
+  virtual uint32_t D0CBothSwitchesOn();
+  virtual float D0CGetTimingValue();
+  virtual uint32_t D0CAttachHandler(HubGameHandler* handler);
+  virtual uint32_t D0CAddListener(HubListener* listener);
+  virtual uint32_t D0CRemoveListener(HubListener* listener);
+  virtual void D0CClearListeners();
   // The client callbacks' payload delivery (the 28th position): the payload
   // type, the payload and a bare result of that type live only for the
   // call; non-zero when accepted. The least form records the type and

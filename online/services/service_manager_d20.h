@@ -1,0 +1,105 @@
+// ServiceManagerD20: the notification hub. It owns the platform's
+// online-area notification listener and turns what it reads into library
+// events, delivers every event to its listener objects and then to the
+// running tasks, translates platform errors for the tasks, carries the
+// library's online-activity word and speaks to the game's handler object
+// (peer messages out, consent questions). It also keeps the current
+// listener list of the session service tasks (ListenerAttach).
+#pragma once
+
+#include <cstdint>
+
+#include "online/online_list.h"
+#include "online/online_timer.h"
+#include "online/requests/task_message.h"
+#include "runtime/xapi/xapi_types.h"
+
+class HubEvent;
+class Id64;
+class ListenerList;
+
+// A listener object of the hub: told every event.
+class HubListener {
+ public:
+  HubListener() = default;
+  HubListener(const HubListener&) = delete;
+  HubListener& operator=(const HubListener&) = delete;
+  virtual ~HubListener() = default;
+  virtual void OnHubEvent(const HubEvent* event) = 0;
+};
+
+// The game's handler object: messages without a target (consent questions,
+// offers to every peer) and messages to one peer. The first word of both is
+// 1. Non-zero when the game took the message.
+class HubGameHandler {
+ public:
+  HubGameHandler() = default;
+  HubGameHandler(const HubGameHandler&) = delete;
+  HubGameHandler& operator=(const HubGameHandler&) = delete;
+  virtual ~HubGameHandler() = default;
+  virtual uint32_t AskGame(uint32_t one, uint32_t kind, const uint8_t* bytes, uint32_t length, uint32_t flagA,
+                           uint32_t flagB, uint32_t last) = 0;
+  virtual uint32_t SendToPeer(uint32_t one, const Id64* target, uint32_t kind, const uint8_t* bytes,
+                              uint32_t length, uint32_t flagA, uint32_t flagB, uint32_t last) = 0;
+};
+
+class NotificationHubBase {
+ public:
+  NotificationHubBase() = default;
+  NotificationHubBase(const NotificationHubBase&) = delete;
+  NotificationHubBase& operator=(const NotificationHubBase&) = delete;
+  virtual ~NotificationHubBase();
+
+  // The base answers the value unchanged.
+  virtual uint32_t TranslateError(uint32_t hr) { return hr; }
+  virtual uint32_t Activate();
+  virtual void Deactivate();
+  virtual void Update() {}
+  virtual uint32_t AskGameHandler(uint32_t kind, const uint8_t* bytes, uint32_t length, uint32_t flagA,
+                                  uint32_t flagB, uint32_t last);
+  virtual uint32_t SendPeerMessage(const Id64* target, uint32_t kind, const uint8_t* bytes, uint32_t length,
+                                   uint32_t flagA, uint32_t flagB, uint32_t last);
+  virtual uint32_t DeliverEvent(const HubEvent* event);
+
+  // 1 when attached: only while none is attached and the handler is non-null.
+  uint32_t AttachHandler(HubGameHandler* h);
+  // 0 for a null or registered listener, else the push's result.
+  uint32_t AddListener(HubListener* listener);
+  // 1 when it was registered.
+  uint32_t RemoveListener(HubListener* listener);
+  uint32_t HasListener(HubListener* listener) const;
+
+  HubGameHandler* handler = nullptr;
+  OnlineList<HubListener*> listeners;
+  uint32_t active = 0;
+  uint32_t checkSuppressed = 0;
+  uint32_t checkFailed = 0;
+  OnlineTimer pollTimer;
+  TaskHandle ticket;
+};
+
+class ServiceManagerD20 : public NotificationHubBase {
+ public:
+  ServiceManagerD20() = default;
+
+  uint32_t TranslateError(uint32_t hr) override;
+  void Update() override;
+
+  HANDLE listenerHandle = INVALID_HANDLE_VALUE;
+  uint32_t retryPending = 0;
+  uint32_t activeUser = 0;
+  OnlineTimer stepTimer;
+  ListenerList* currentList = nullptr;  // the session tasks' list, not owned
+};
+
+// The hub and its notification listener; null (nothing left) when either
+// cannot be made. An existing hub is answered unchanged.
+ServiceManagerD20* CreateServiceManagerD20();
+// Closes the listener, then deletes the hub.
+void DestroyServiceManagerD20();
+ServiceManagerD20* GetServiceManagerD20();
+// One notification of the hub's listener, when there is one.
+void OnlineNotifyPoll(ServiceManagerD20* hub);
+// The connection status and link state notifications.
+void ServiceD20OnConnectionNotice(ServiceManagerD20* hub, uint32_t status);
+void ServiceD20OnLinkNotice(ServiceManagerD20* hub, uint32_t parameter);

@@ -1,0 +1,35 @@
+// ServiceManagerD28: the registry of the listeners the game registers
+// through the facade: unique, non-null, in registration order. It hears the
+// quality-of-service results and nothing else (every other event goes
+// through the notification hub's own listeners).
+#pragma once
+
+#include <cstdint>
+
+#include "online/online_list.h"
+
+class HubEvent;
+class HubListener;
+
+class ServiceManagerD28 {
+ public:
+  ServiceManagerD28() { listeners.allocTag = 2; }
+  virtual ~ServiceManagerD28() { ListClear(&listeners); }  // the nodes, never the listeners
+  ServiceManagerD28(const ServiceManagerD28&) = delete;
+  ServiceManagerD28& operator=(const ServiceManagerD28&) = delete;
+
+  // 0 for null or a registered listener, else the push's result.
+  uint32_t Add(HubListener* listener);
+  // 1 when it was registered.
+  uint32_t Remove(HubListener* listener);
+  void Clear() { ListClear(&listeners); }
+  // Tells every listener in order (one may leave while told); the number
+  // told.
+  uint32_t Deliver(const HubEvent* event);
+
+  OnlineList<HubListener*> listeners;
+};
+
+ServiceManagerD28* CreateServiceManagerD28();
+void DestroyServiceManagerD28();
+ServiceManagerD28* GetServiceManagerD28();

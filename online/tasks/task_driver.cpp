@@ -1,0 +1,45 @@
+#include "online/tasks/task_driver.h"
+
+#include "online/online_data.h"
+#include "online/requests/task_message.h"
+#include "online/root/online_object.h"
+#include "online/tasks/online_task.h"
+#include "online/tasks/unsupported_task.h"
+
+namespace {
+OnlineTaskMaker gTaskMaker = nullptr;
+}  // namespace
+
+void SetOnlineTaskMaker(OnlineTaskMaker maker) { gTaskMaker = maker; }
+
+OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
+  OnlineTaskCore* task = nullptr;
+  switch (kind) {
+    case kUnsupportedTaskKind:
+      task = OnlineNew<UnsupportedOperationTask>(kOnlineTagRequests, copy);
+      break;
+    default:
+      // The other kinds' classes are not built yet; 7, 13-15, 24-30, 39, 45,
+      // 46, 49 and every kind above 50 never have one.
+      break;
+  }
+  SetOnlineAllocTag(0);
+  return task;
+}
+
+OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float timeoutSeconds) {
+  if (params == nullptr) return nullptr;
+  TaskMessage* copy = params->Clone();
+  if (copy == nullptr) return nullptr;
+  // The driver's own kinds (1-6, 8-12, 16, 34 and 35) have no class built
+  // yet, so every kind goes to the factory for now.
+  OnlineTaskCore* task = gTaskMaker != nullptr ? gTaskMaker(kind, copy) : nullptr;
+  if (task == nullptr) task = OnlineTaskFactory(kind, copy);
+  SetOnlineAllocTag(0);
+  if (task == nullptr) {
+    OnlineDelete(copy, 1);
+    return nullptr;
+  }
+  task->SetTimeout(timeoutSeconds);
+  return task;
+}

@@ -1,0 +1,194 @@
+// The notification hub: listeners then tasks hear every event, the platform's
+// connection and link notifications become events (a failure is reported
+// once until the connection is back), the game's handler is attached once
+// and carries peer messages and questions, errors are translated.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "online/services/hub_events.h"
+#include "online/services/service_manager_d20.h"
+#include "online/services/service_manager_d24.h"
+#include "online/tasks/task_driver.h"
+#include "online/tests/online_test_support.h"
+#include "online/tests/task_test_support.h"
+#include "runtime/xapi/xnotify.h"
+
+namespace {
+
+using task_test::KindRecord;
+using task_test::ScriptTask;
+
+struct Heard {
+  uint32_t type, code, a, b;
+};
+
+class RecordingListener : public HubListener {
+ public:
+  void OnHubEvent(const HubEvent* e) override {
+    Heard h{e->type, e->code, 0, 0};
+    if (auto* c = dynamic_cast<const ConnectionEvent*>(e)) h = {e->type, e->code, c->subcode, c->state};
+    if (auto* s = dynamic_cast<const StatusEvent*>(e)) h = {e->type, e->code, s->kind, s->replyCode};
+    heard.push_back(h);
+    if (hub != nullptr && removeSelf) hub->RemoveListener(this);
+  }
+  std::vector<Heard> heard;
+  NotificationHubBase* hub = nullptr;
+  bool removeSelf = false;
+};
+
+bool operator==(const Heard& x, const Heard& y) {
+  return x.type == y.type && x.code == y.code && x.a == y.a && x.b == y.b;
+}
+
+class RecordingHandler : public HubGameHandler {
+ public:
+  uint32_t AskGame(uint32_t one, uint32_t kind, const uint8_t*, uint32_t length, uint32_t flagA,
+                   uint32_t flagB, uint32_t last) override {
+    asks.push_back({one, kind, length, flagA + flagB + last});
+    return 8;
+  }
+  uint32_t SendToPeer(uint32_t one, const Id64* target, uint32_t kind, const uint8_t*, uint32_t length,
+                      uint32_t, uint32_t, uint32_t) override {
+    sends.push_back({one, uint32_t(target->value), kind, length});
+    return 9;
+  }
+  std::vector<Heard> asks, sends;
+};
+
+OnlineTaskCore* MakeHubScriptTask(uint32_t kind, TaskMessage* copy) {
+  return kind >= 60 ? OnlineNew<ScriptTask>(2, copy) : nullptr;
+}
+
+class NotificationHubTest : public ::testing::Test {
+ protected:
+  NotificationHubTest() {
+    SetOnlineTaskMaker(MakeHubScriptTask);
+    hub_ = CreateServiceManagerD20();
+  }
+  ~NotificationHubTest() override {
+    DestroyServiceManagerD24();
+    DestroyServiceManagerD20();
+    SetOnlineTaskMaker(nullptr);
+  }
+  online_test::OnlineHeapFixture fixture_{1u << 20};
+  ServiceManagerD20* hub_ = nullptr;
+};
+
+TEST_F(NotificationHubTest, CreationOpensTheListenerAndDestructionClosesIt) {
+  ASSERT_NE(hub_, nullptr);
+  EXPECT_EQ(CreateServiceManagerD20(), hub_);
+  EXPECT_NE(hub_->listenerHandle, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(hub_->active, 0u);
+  EXPECT_EQ(hub_->Activate(), 1u);
+  EXPECT_EQ(hub_->active, 1u);
+  hub_->Deactivate();
+  EXPECT_EQ(hub_->active, 0u);
+  DestroyServiceManagerD20();
+  EXPECT_EQ(GetServiceManagerD20(), nullptr);
+  DestroyServiceManagerD20();  // nothing left: nothing happens
+}
+
+TEST_F(NotificationHubTest, ListenersAreUniqueAndHearEveryEventBeforeTheTasks) {
+  RecordingListener first, second;
+  EXPECT_EQ(hub_->AddListener(&first), 1u);
+  EXPECT_EQ(hub_->AddListener(&first), 0u);
+  EXPECT_EQ(hub_->AddListener(nullptr), 0u);
+  EXPECT_EQ(hub_->AddListener(&second), 1u);
+  EXPECT_EQ(hub_->listeners.count, 2u);
+  // No tasks: the answer is 0.
+  ConnectionEvent state(2, 1);
+  EXPECT_EQ(hub_->DeliverEvent(&state), 0u);
+  ServiceManagerD24* table = CreateServiceManagerD24();
+  KindRecord record(60);
+  table->StartTask(60, &record, 1.0f);
+  auto* task = static_cast<ScriptTask*>(table->entries.head->value.task);
+  task->peerAnswer = 3;
+  PeerMessageEvent peer(4, Id64(5), nullptr, 0);
+  EXPECT_EQ(hub_->DeliverEvent(&peer), 3u);
+  // Type 0 reaches the listeners, no task.
+  task->eventAnswer = 6;
+  EXPECT_EQ(hub_->DeliverEvent(&state), 0u);
+  const std::vector<Heard> expected = {{0, 6, 2, 1}, {1, 4, 0, 0}, {0, 6, 2, 1}};
+  EXPECT_EQ(first.heard, expected);
+  EXPECT_EQ(second.heard, expected);
+}
+
+TEST_F(NotificationHubTest, AListenerMayLeaveWhileTold) {
+  RecordingListener leaving, staying;
+  leaving.hub = hub_;
+  leaving.removeSelf = true;
+  hub_->AddListener(&leaving);
+  hub_->AddListener(&staying);
+  ConnectionEvent e(1, 2);
+  hub_->DeliverEvent(&e);
+  hub_->DeliverEvent(&e);
+  EXPECT_EQ(leaving.heard.size(), 1u);
+  EXPECT_EQ(staying.heard.size(), 2u);
+  EXPECT_EQ(hub_->HasListener(&leaving), 0u);
+}
+
+TEST_F(NotificationHubTest, ConnectionNoticesAreReportedOnceUntilTheLinkIsBack) {
+  RecordingListener l;
+  hub_->AddListener(&l);
+  auto poll = [&](uint32_t id, uint32_t param) {
+    zorn::xapi::PostNotification(id, param);
+    hub_->Update();
+  };
+  poll(0x02000001, 0x80151002);
+  poll(0x02000001, 0x80151005);  // a second failure: nothing new
+  poll(0x02000001, 0x001510F0);  // back
+  poll(0x02000001, 0x001510F1);  // limited: state then report
+  poll(0x02000003, 0);
+  poll(0x02000003, 7);
+  poll(0x02000004, 1);  // taken and dropped
+  const std::vector<Heard> expected = {
+      {0, kHubEventStatus, 1, 0x00020007}, {0, kHubEventConnection, 2, 1}, {0, kHubEventConnection, 2, 2},
+      {0, kHubEventStatus, 1, 0x00020005}, {0, kHubEventConnection, 1, 2}, {0, kHubEventConnection, 1, 1},
+  };
+  EXPECT_EQ(l.heard, expected);
+  EXPECT_EQ(zorn::xapi::PendingNotificationCount(hub_->listenerHandle), 0u);
+}
+
+TEST_F(NotificationHubTest, ConnectionStatusTable) {
+  const struct {
+    uint32_t status, report;
+  } cases[] = {{0x80151000, 0x00020005}, {0x80151001, 0x00020005}, {0x80151003, 0x00020002},
+               {0x80151004, 0x00020005}, {0x80151006, 0x00080003}, {0, 0x00020001},
+               {0x12345678, 0x00020001}};
+  for (const auto& c : cases) {
+    RecordingListener l;
+    hub_->AddListener(&l);
+    hub_->checkSuppressed = 0;
+    ServiceD20OnConnectionNotice(hub_, c.status);
+    ASSERT_FALSE(l.heard.empty());
+    EXPECT_EQ(l.heard.back(), (Heard{0, kHubEventStatus, 1, c.report})) << std::hex << c.status;
+    EXPECT_EQ(hub_->checkSuppressed, 1u);
+    hub_->RemoveListener(&l);
+  }
+}
+
+TEST_F(NotificationHubTest, TheGameHandlerIsAttachedOnceAndCarriesMessages) {
+  const uint8_t bytes[3] = {1, 2, 3};
+  const Id64 target(77);
+  EXPECT_EQ(hub_->AskGameHandler(8, bytes, 3, 1, 1, 0), 0u);
+  EXPECT_EQ(hub_->SendPeerMessage(&target, 1, bytes, 3, 0, 0, 0), 0u);
+  RecordingHandler h, other;
+  EXPECT_EQ(hub_->AttachHandler(nullptr), 0u);
+  EXPECT_EQ(hub_->AttachHandler(&h), 1u);
+  EXPECT_EQ(hub_->AttachHandler(&other), 0u);
+  EXPECT_EQ(hub_->AskGameHandler(8, bytes, 3, 1, 2, 3), 8u);
+  EXPECT_EQ(hub_->SendPeerMessage(&target, 1, bytes, 3, 0, 0, 0), 9u);
+  EXPECT_EQ(h.asks, (std::vector<Heard>{{1, 8, 3, 6}}));
+  EXPECT_EQ(h.sends, (std::vector<Heard>{{1, 77, 1, 3}}));
+  EXPECT_TRUE(other.asks.empty());
+}
+
+TEST_F(NotificationHubTest, TranslatesPlatformErrors) {
+  EXPECT_EQ(hub_->TranslateError(0x80155101), 0x00040001u);
+  EXPECT_EQ(hub_->TranslateError(0x8015000A), 0x00020001u);
+  NotificationHubBase base;
+  EXPECT_EQ(base.TranslateError(0x8015000A), 0x8015000Au);
+}
+
+}  // namespace
