@@ -37,14 +37,14 @@ uint32_t RequestBase::RequestStep() {
     case kRequestWorkOver:
       RequestFinish();
       if (status == 0) {
-        lifecyclePhase = kRequestSucceeded;
+        lifecyclePhase = kRequestStepSucceeded;
       } else {
         status = FilterFinalStatus(status);
         if (status == 0) value = 0;
         lifecyclePhase = kRequestEnded;
       }
       break;
-    case kRequestSucceeded:
+    case kRequestStepSucceeded:
     case kRequestEnded:
       break;
     default:
@@ -59,7 +59,7 @@ uint32_t RequestBase::RequestMapReplyCode(uint32_t code) { return MapLiveReplyCo
 
 uint32_t RequestBase::RequestFire(uint32_t reason) {
   if (cancelRequested) return 0;
-  cancelReason = reason == kRequestTimedOut ? 2 : reason == kRequestServiceDown ? 3 : 1;
+  cancelReason = reason == kRequestStatusTimedOut ? 2 : reason == kRequestServiceDown ? 3 : 1;
   if (RequestCancelHook(reason) == 0) return 0;
   cancelRequested = 1;
   return 1;
@@ -109,7 +109,7 @@ uint32_t MapLiveReplyCode(uint32_t code) {
   for (const Pair& p : kTable) {
     if (p.code == code) return p.status;
   }
-  return kRequestFailed;
+  return kRequestStatusFailed;
 }
 
 TaskRequest::~TaskRequest() {

@@ -19,16 +19,17 @@ class ServiceManagerD0C;
 // The library's status codes the base itself produces.
 inline constexpr uint32_t kRequestNoStorage = 0x10000001;
 inline constexpr uint32_t kRequestUnusable = 0x10000005;
-inline constexpr uint32_t kRequestTimedOut = 0x10000006;
-inline constexpr uint32_t kRequestFailed = 0x10000008;
+inline constexpr uint32_t kRequestStatusTimedOut = 0x10000006;
+inline constexpr uint32_t kRequestStatusFailed = 0x10000008;
 inline constexpr uint32_t kRequestCancelled = 0x10000009;
 inline constexpr uint32_t kRequestServiceDown = 0x20000002;
 
+// The request's steps.
 inline constexpr uint32_t kRequestBuilt = 0;
 inline constexpr uint32_t kRequestReady = 1;
 inline constexpr uint32_t kRequestWorking = 2;
 inline constexpr uint32_t kRequestWorkOver = 3;
-inline constexpr uint32_t kRequestSucceeded = 4;
+inline constexpr uint32_t kRequestStepSucceeded = 4;
 inline constexpr uint32_t kRequestEnded = 5;
 
 class RequestBase : public OnlineEventListener, public PeerMessageListener {

@@ -25,7 +25,7 @@ class StepRequest : public RequestBase {
   uint32_t RequestUpdate() override { return ++updates >= updatesNeeded ? 1 : 0; }
   void RequestFinish() override { ++finishes; }
   uint32_t FilterFinalStatus(uint32_t s) override {
-    return s == 0x20000005 ? 0 : s == 0x40000001 ? s : kRequestFailed;
+    return s == 0x20000005 ? 0 : s == 0x40000001 ? s : kRequestStatusFailed;
   }
   uint32_t RequestCancelHook(uint32_t) override {
     ++hooks;
@@ -39,7 +39,7 @@ std::vector<uint32_t> StepUntilEnd(RequestBase* r, int limit = 10) {
   std::vector<uint32_t> states;
   for (int i = 0; i < limit; ++i) {
     states.push_back(r->RequestStep());
-    if (states.back() >= kRequestSucceeded) break;
+    if (states.back() >= kRequestStepSucceeded) break;
   }
   return states;
 }
@@ -59,7 +59,7 @@ TEST_F(RequestBaseTest, LifeSteps) {
   EXPECT_EQ(StepUntilEnd(&r), (std::vector<uint32_t>{2, 2, 3, 4}));
   EXPECT_EQ(r.starts, 1u);
   EXPECT_EQ(r.finishes, 1u);
-  EXPECT_EQ(r.RequestStep(), kRequestSucceeded);
+  EXPECT_EQ(r.RequestStep(), kRequestStepSucceeded);
   EXPECT_EQ(r.finishes, 1u);
   EXPECT_EQ(r.timeLimit, kDefaultRequestTimeLimit);
 }
@@ -69,10 +69,10 @@ TEST_F(RequestBaseTest, StartRefusalsAndFilters) {
     uint32_t startStatus, finalState, finalStatus, finalValue;
   };
   const Row rows[] = {
-      {0, kRequestSucceeded, 0, 0},
+      {0, kRequestStepSucceeded, 0, 0},
       {0x20000005, kRequestEnded, 0, 0},  // the filter makes it a success
       {0x40000001, kRequestEnded, 0x40000001, 77},
-      {0x10000002, kRequestEnded, kRequestFailed, 77},
+      {0x10000002, kRequestEnded, kRequestStatusFailed, 77},
   };
   for (const Row& row : rows) {
     StepRequest r;
@@ -111,7 +111,7 @@ TEST_F(RequestBaseTest, CancelReasons) {
     uint32_t code, reason;
   };
   for (const Row& row :
-       {Row{kRequestTimedOut, 2}, Row{kRequestServiceDown, 3}, Row{0, 1}, Row{0x10000009, 1}}) {
+       {Row{kRequestStatusTimedOut, 2}, Row{kRequestServiceDown, 3}, Row{0, 1}, Row{0x10000009, 1}}) {
     StepRequest r;
     EXPECT_EQ(r.Cancel(row.code), 1u);
     EXPECT_EQ(r.cancelReason, row.reason) << std::hex << row.code;
@@ -135,12 +135,12 @@ TEST_F(RequestBaseTest, ReplyCodeTable) {
       {0, 0},
       {0x00010001, 0x10000001},
       {0x00010002, 0x1000000B},
-      {0x00010003, kRequestFailed},
+      {0x00010003, kRequestStatusFailed},
       {0x00010004, 0x10000002},
       {0x00010005, 0x40000002},
       {0x00010006, 0x1000000A},
       {0x00010007, 0x20000009},
-      {0x00010008, kRequestFailed},
+      {0x00010008, kRequestStatusFailed},
       {0x00010009, 0x10000007},
       {0x00020001, 0x40000001},
       {0x00020002, 0x40000007},
@@ -156,7 +156,7 @@ TEST_F(RequestBaseTest, ReplyCodeTable) {
       {0x00080004, 0x2000000A},
       {0x00080005, 0x20000002},
       {0x00100001, 0x10000006},
-      {0x00100002, kRequestFailed},
+      {0x00100002, kRequestStatusFailed},
       {0x00100003, 0x10000009},
       {0x00100004, 0x40000009},
       {0x00100005, 0x20000003},
@@ -165,8 +165,8 @@ TEST_F(RequestBaseTest, ReplyCodeTable) {
       {0x00100008, 0x40000004},
       {0x00100009, 0x40000005},
       {0x0010000A, 0x40000006},
-      {0x00010000, kRequestFailed},
-      {0xFFFFFFFF, kRequestFailed},
+      {0x00010000, kRequestStatusFailed},
+      {0xFFFFFFFF, kRequestStatusFailed},
   };
   StepRequest r;
   for (const Row& row : rows) EXPECT_EQ(r.MapStatus(row.code), row.status) << std::hex << row.code;
