@@ -4,6 +4,7 @@
 // chosen where the data leaves it open.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace manager_data {
