@@ -26,6 +26,9 @@ struct PerUserOnlineTable {
   // The own slot: passed to the results screen.
   uint32_t localUserSlot;
   UserSlotRecord userRecords[kUserSlotRecordCount];
+  // The lobby's state word: 1 is the state in which the match awards weigh
+  // the two players' records.
+  uint32_t stateWord = 0;
 };
 
 // The table, or null while there is none.
