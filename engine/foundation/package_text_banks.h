@@ -5,7 +5,7 @@
 #include "engine/files/resource_package.h"
 #include "engine/text/text_table.h"
 
-class PackageTextBanks : public TextBankRegistry {
+class PackageTextBanks : public RecordBlockRegistry {
  public:
   explicit PackageTextBanks(PackageRegistry* registry) : registry_(registry) {}
   const char* FindByKey(int32_t key, uint32_t id) override;
