@@ -2,13 +2,16 @@
 
 #include <cstddef>
 #include <new>
+#include <vector>
 
+#include "base/blob.h"
 #include "engine/text/string_utils.h"
 #include "engine/text/text_table_data.h"
 
 RecordLocator* gRecordLocator = nullptr;
 char DefaultTextBuffer[17];
 uint16_t DefaultPairRecord[2];
+uint32_t gRecordVariantIndex = 0;
 
 RecordLocator::RecordLocator(uint32_t heap, const char* name, int32_t count, uint32_t spare)
     : itemHeap(heap), slotCount(count), spareWord(spare) {
@@ -78,4 +81,47 @@ void RecordLocator::ReleaseRecordSets() {
     }
   }
   setIndex = -1;
+}
+
+void RecordLocator::SelectRecordSet(int32_t set, int32_t heap) {
+  const uint32_t v = gRecordVariantIndex;
+  if (v == variant && set == setIndex) return;
+  ReleaseRecordSets();
+  const uint32_t h = heap == -1 ? itemHeap : static_cast<uint32_t>(heap);
+  char fileName[16];
+  if (FormatString(fileName, sizeof(fileName), kRecordPackNameFormat, setName, set, v) < 0) fileName[0] = 0;
+  if (loader != nullptr && fileName[0] != 0) loader->Load(this, fileName);
+  variant = v;
+  setIndex = set;
+  selectedHeap = h;
+}
+
+uint32_t RecordLocator::ParseRecordPack(const uint8_t* data, uint32_t size) {
+  if (registry == nullptr || slots == nullptr || slotCount <= 0) return 0;
+  ByteView view(data, size);
+  uint32_t count = 1;
+  if (size >= 4 && data[0] == 'P' && data[1] == 'A' && data[2] == 'C' && data[3] == 'H')
+    count = view.LE32(4).value_or(0);
+  std::vector<int32_t> filled(slots, slots + slotCount);
+  for (uint32_t i = 0; i < count && i <= INT32_MAX; ++i) {
+    uint16_t entryKey = 0;
+    int32_t key = registry->AddPackEntry(data, size, static_cast<int32_t>(i), itemHeap, &entryKey);
+    if (key == kNoRecordBlock) break;  // the pack ends short of its count
+    // An entry naming a slot the locator does not have is unloaded again.
+    if (entryKey >= slotCount) {
+      registry->InvokeByKey(key);
+      continue;
+    }
+    if (filled[entryKey] != kNoRecordBlock) registry->InvokeByKey(filled[entryKey]);
+    filled[entryKey] = key;
+  }
+  for (int32_t i = 0; i < slotCount; ++i) slots[i] = filled[static_cast<size_t>(i)];
+  return 0;
+}
+
+uint32_t IsRecordLocatorReady() {
+  RecordLocator* locator = gRecordLocator;
+  if (locator == nullptr || locator->loader == nullptr) return 0;
+  if (locator->loader->Loaded() == 0) return 0;
+  return locator->registry == nullptr || locator->registry->AllItemsReady() != 0 ? 1 : 0;
 }

@@ -23,7 +23,27 @@ class RecordBlockRegistry {
   virtual void InvokeByKey(int32_t) {}
   // 1 when every item of the registry reports ready.
   virtual uint32_t AllItemsReady() { return 1; }
+  // Registers entry `index` of the pack as a block built on `heap`; answers
+  // its registry key (-1 when refused) and stores the entry's key.
+  virtual int32_t AddPackEntry(const uint8_t*, uint32_t, int32_t, uint32_t, uint16_t*) { return -1; }
 };
+
+class RecordLocator;
+
+// The locator's file side: loads a named pack in the background and hands
+// its bytes to ParseRecordPack. The file layer implements it and the boot
+// installs it; tests install fakes.
+class RecordPackLoader {
+ public:
+  virtual ~RecordPackLoader() = default;
+  virtual void Load(RecordLocator* locator, const char* fileName) = 0;
+  // 1 once the last pack asked for has been read and parsed.
+  virtual uint32_t Loaded() = 0;
+};
+
+// The current variant index of the record sets (least form: the variant
+// table's word 0, 0 until it is built).
+extern uint32_t gRecordVariantIndex;
 
 inline constexpr int32_t kNoRecordBlock = -1;
 inline constexpr uint8_t kNoRecordKind = 255;
@@ -63,6 +83,14 @@ class RecordLocator {
   // Unloads every occupied slot's block and empties it; no set is selected
   // afterwards.
   void ReleaseRecordSets();
+  // Loads the pack of set `setIndex` in the current variant unless it is
+  // the one selected; a heap of -1 means `itemHeap`.
+  void SelectRecordSet(int32_t setIndex, int32_t heap);
+  // The loaded pack's entries, each registered in the registry and its key
+  // stored in the slot named by the low 16 bits of the entry's key. Slots
+  // are filled aside and published at the end, as parsing may run on the
+  // file thread. Answers 0.
+  uint32_t ParseRecordPack(const uint8_t* data, uint32_t size);
   // The slot key, or -1 for an index outside the slots.
   int32_t SlotKey(int32_t index) const;
 
@@ -71,6 +99,8 @@ class RecordLocator {
   int32_t slotCount = 0;
   // Installed by the owner of the registry; not owned.
   RecordBlockRegistry* registry = nullptr;
+  // Installed by the boot; not owned.
+  RecordPackLoader* loader = nullptr;
   int32_t* slots = nullptr;
   uint32_t spareWord = 0;
   uint32_t selectedHeap = 0;
@@ -84,3 +114,7 @@ class RecordLocator {
 
 // The only locator; null while none exists.
 extern RecordLocator* gRecordLocator;
+
+// 1 when the global locator's pack is loaded and parsed and every item of
+// its registry is ready; 0 otherwise, also without a locator.
+uint32_t IsRecordLocatorReady();

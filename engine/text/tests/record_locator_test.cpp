@@ -26,10 +26,29 @@ class FakeBlocks : public RecordBlockRegistry {
     return records.count({key, id}) != 0 ? kinds[key] : kNoRecordKind;
   }
   void InvokeByKey(int32_t key) override { unloaded.push_back(key); }
+  uint32_t AllItemsReady() override { return ready; }
+  // Entry i of any pack carries entryKeys[i] and is registered as 100 + i.
+  int32_t AddPackEntry(const uint8_t*, uint32_t, int32_t index, uint32_t heap, uint16_t* entryKey) override {
+    if (index >= static_cast<int32_t>(entryKeys.size())) return kNoRecordBlock;
+    heaps.push_back(heap);
+    *entryKey = entryKeys[static_cast<size_t>(index)];
+    return 100 + index;
+  }
 
   std::map<std::pair<int32_t, uint32_t>, std::string> records;
   std::map<int32_t, uint8_t> kinds;
   std::vector<int32_t> finds, scans, unloaded;
+  std::vector<uint16_t> entryKeys;
+  std::vector<uint32_t> heaps;
+  uint32_t ready = 1;
+};
+
+class FakeLoader : public RecordPackLoader {
+ public:
+  void Load(RecordLocator*, const char* fileName) override { names.push_back(fileName); }
+  uint32_t Loaded() override { return loaded; }
+  std::vector<std::string> names;
+  uint32_t loaded = 0;
 };
 
 class RecordLocatorTest : public ::testing::Test {
@@ -114,6 +133,99 @@ TEST_F(RecordLocatorTest, ReleasingUnloadsEveryOccupiedSlot) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(locator_.slots[i], kNoRecordBlock);
   EXPECT_EQ(locator_.setIndex, -1);
   EXPECT_EQ(locator_.FindRecord(500), nullptr);
+}
+
+TEST(RecordLocatorSelection, LoadsEachSetAndVariantOnce) {
+  FakeBlocks blocks;
+  FakeLoader loader;
+  RecordLocator locator(3, "Rec", 4, 0);
+  locator.registry = &blocks;
+  locator.loader = &loader;
+  gRecordVariantIndex = 0;
+  locator.SelectRecordSet(50, -1);
+  EXPECT_EQ(locator.setIndex, 50);
+  EXPECT_EQ(locator.variant, 0u);
+  EXPECT_EQ(locator.selectedHeap, 3u);  // -1 takes the item heap
+  locator.slots[0] = 7;
+  locator.SelectRecordSet(50, 9);  // already selected: nothing happens
+  EXPECT_EQ(locator.slots[0], 7);
+  gRecordVariantIndex = 2;
+  locator.SelectRecordSet(50, 9);  // a new variant reloads the set
+  EXPECT_EQ(blocks.unloaded, (std::vector<int32_t>{7}));
+  EXPECT_EQ(locator.selectedHeap, 9u);
+  locator.SelectRecordSet(56, -1);
+  gRecordVariantIndex = 0;
+  EXPECT_EQ(loader.names, (std::vector<std::string>{"Rec50_0", "Rec50_2", "Rec56_2"}));
+}
+
+TEST(RecordLocatorSelection, ANameThatDoesNotFitLoadsNothing) {
+  FakeLoader loader;
+  RecordLocator locator(0, "a record set name longer than sixteen", 2, 0);
+  locator.loader = &loader;
+  locator.SelectRecordSet(50, -1);
+  EXPECT_TRUE(loader.names.empty());
+  EXPECT_EQ(locator.setIndex, 50);
+}
+
+std::vector<uint8_t> PackHeader(uint32_t count) {
+  return {
+      'P', 'A', 'C', 'H', uint8_t(count), uint8_t(count >> 8), uint8_t(count >> 16), uint8_t(count >> 24)};
+}
+
+TEST(RecordLocatorParsing, EntriesFillTheSlotsTheirKeysName) {
+  FakeBlocks blocks;
+  RecordLocator locator(5, "Rec", 4, 0);
+  locator.registry = &blocks;
+  // Keys: slot 1, slot 3 (upper bits ignored), slot 9 (no such slot), slot 1 again.
+  blocks.entryKeys = {0x0001, 0x0003, 0x0009, 0x0001};
+  std::vector<uint8_t> pack = PackHeader(4);
+  EXPECT_EQ(locator.ParseRecordPack(pack.data(), uint32_t(pack.size())), 0u);
+  EXPECT_EQ(locator.slots[0], kNoRecordBlock);
+  EXPECT_EQ(locator.slots[1], 103);
+  EXPECT_EQ(locator.slots[2], kNoRecordBlock);
+  EXPECT_EQ(locator.slots[3], 101);
+  // The entry without a slot and the replaced first block are unloaded.
+  EXPECT_EQ(blocks.unloaded, (std::vector<int32_t>{102, 100}));
+  EXPECT_EQ(blocks.heaps, (std::vector<uint32_t>(4, 5u)));
+}
+
+TEST(RecordLocatorParsing, CountsAndShortPacks) {
+  struct Case {
+    std::vector<uint8_t> data;
+    size_t added;
+  } cases[] = {
+      {{1, 2, 3}, 1},             // no magic: one entry
+      {PackHeader(0), 0},         // an empty pack
+      {PackHeader(900), 2},       // claims more entries than the registry finds
+      {{'P', 'A', 'C', 'H'}, 0},  // no count: reads as 0
+  };
+  for (const Case& c : cases) {
+    FakeBlocks blocks;
+    blocks.entryKeys = {0, 1};
+    RecordLocator locator(0, "Rec", 2, 0);
+    locator.registry = &blocks;
+    locator.ParseRecordPack(c.data.data(), uint32_t(c.data.size()));
+    EXPECT_EQ(blocks.heaps.size(), c.added);
+  }
+  // Without a registry or slots nothing is parsed.
+  RecordLocator bare(0, "Rec", 0, 0);
+  std::vector<uint8_t> pack = PackHeader(1);
+  EXPECT_EQ(bare.ParseRecordPack(pack.data(), uint32_t(pack.size())), 0u);
+}
+
+TEST(RecordLocatorReady, NeedsTheParsedPackAndEveryItem) {
+  EXPECT_EQ(IsRecordLocatorReady(), 0u);  // no locator
+  FakeBlocks blocks;
+  FakeLoader loader;
+  RecordLocator locator(0, "Rec", 2, 0);
+  locator.registry = &blocks;
+  EXPECT_EQ(IsRecordLocatorReady(), 0u);  // no file side
+  locator.loader = &loader;
+  EXPECT_EQ(IsRecordLocatorReady(), 0u);
+  loader.loaded = 1;
+  EXPECT_EQ(IsRecordLocatorReady(), 1u);
+  blocks.ready = 0;
+  EXPECT_EQ(IsRecordLocatorReady(), 0u);
 }
 
 }  // namespace
