@@ -75,6 +75,9 @@ struct PerUserOnlineTable {
   // word the statistics submitter reads for session kinds 2 and 3.
   int32_t playerCount = 0;
   int32_t statsFlagWord = 0;
+  // The lobby's state word: 1 is the state in which the match awards weigh
+  // the two players' records.
+  uint32_t stateWord = 0;
 };
 
 // The online layer's context holder: its second word is the per-user table.

@@ -13,6 +13,7 @@
 #include "engine/files/resource_package.h"
 #include "engine/foundation/action_banks.h"
 #include "engine/foundation/package_text_banks.h"
+#include "engine/foundation/record_pack_handle.h"
 #include "engine/foundation/resource_table_holder.h"
 #include "engine/foundation/table_a.h"
 #include "engine/math/angles.h"
@@ -107,12 +108,22 @@ constexpr uint32_t kProfileManagerArgs[4] = {0, 12, 5, 3};
 // registered in, and the table's view of it. They live as long as the table.
 PackageRegistry* gTextPackages = nullptr;
 PackageTextBanks* gTextBanks = nullptr;
+// The locator's file side, made with the banks.
+RecordPackHandle* gRecordPackHandle = nullptr;
 
 void AttachTextBanks() {
   if (gTextTable == nullptr) return;
   if (CreateHeapSingleton(gTextPackages) == nullptr) return;
   CreateHeapSingleton(gTextBanks, [](void* memory) { return new (memory) PackageTextBanks(gTextPackages); });
   gTextTable->registry = gTextBanks;
+  CreateHeapSingleton<RecordPackHandle>(gRecordPackHandle);
+  gTextTable->loader = gRecordPackHandle;
+}
+
+// Before the table goes: a load under way must not reach a deleted table.
+void DetachRecordPackLoader() {
+  if (gTextTable != nullptr && gTextTable->loader == gRecordPackHandle) gTextTable->loader = nullptr;
+  DestroyHeapSingleton(gRecordPackHandle, &DeleteHeapObject<RecordPackHandle>);
 }
 
 void DetachTextBanks() {
@@ -391,6 +402,7 @@ void ShutdownSubsystems() {
   DestroyEntryCache16Singleton();
   DestroyHeapSingleton(gSystemNotificationPump, &DeleteSystemNotificationPump);
   DestroyEmptyBootObjectSingleton();
+  DetachRecordPackLoader();
   DestroyTextTable();
   DetachTextBanks();
   DestroySceneParamTables();

@@ -11,7 +11,6 @@ TextTable* gTextTable = nullptr;
 
 namespace {
 
-char gTextFallback[17];
 uint16_t gTextFallback16[2];
 
 enum class IdRange { kLow, kKey0, kKey2, kKey1 };
@@ -26,29 +25,23 @@ IdRange RangeOf(uint32_t id) {
 int32_t KeyOfRange(const TextTable& t, IdRange r) {
   switch (r) {
     case IdRange::kKey1:
-      return t.bankKeys[1];
+      return t.SlotKey(1);
     case IdRange::kKey2:
-      return t.bankKeys[2];
+      return t.SlotKey(2);
     default:
-      return t.bankKeys[0];
+      return t.SlotKey(0);
   }
 }
 
 }  // namespace
 
 TextTable::TextTable(uint32_t heap, const char* tableName, uint32_t keyCount, uint32_t kept)
-    : heapIndex(heap), keptNumber(kept) {
-  bankKeyCount = keyCount < 8 ? keyCount : 8;
-  bankKeys = keyStorage_;
-  for (int32_t& k : keyStorage_) k = kNoTextBank;
-  FormatString(name, sizeof(name), "%s", tableName);
+    : RecordLocator(heap, tableName, static_cast<int32_t>(keyCount), kept) {
   gTextTable = this;
-  gRecordLocator = this;
 }
 
 TextTable::~TextTable() {
   if (gTextTable == this) gTextTable = nullptr;
-  if (gRecordLocator == this) gRecordLocator = nullptr;
 }
 
 const char* TextTable::FindTextEntry(uint32_t id) {
@@ -56,18 +49,18 @@ const char* TextTable::FindTextEntry(uint32_t id) {
   IdRange r = RangeOf(id);
   if (r != IdRange::kLow) return registry->FindByKey(KeyOfRange(*this, r), id);
   for (int k = 3; k <= 5; ++k) {
-    if (bankKeys[k] == kNoTextBank) continue;
-    if (const char* text = registry->FindByKey(bankKeys[k], id)) return text;
+    if (SlotKey(k) == kNoTextBank) continue;
+    if (const char* text = registry->FindByKey(SlotKey(k), id)) return text;
   }
   return nullptr;
 }
 
 const char* TextTable::GetText(uint32_t id) {
   const char* text = FindTextEntry(id);
-  if (!text && registry && RangeOf(id) == IdRange::kLow) text = registry->FindByKey(bankKeys[0], id);
+  if (!text && registry && RangeOf(id) == IdRange::kLow) text = registry->FindByKey(SlotKey(0), id);
   if (text) return text;
-  FormatString(gTextFallback, sizeof(gTextFallback), "%s", kTextFallbackText);
-  return gTextFallback;
+  FormatString(DefaultTextBuffer, sizeof(DefaultTextBuffer), "%s", kTextFallbackText);
+  return DefaultTextBuffer;
 }
 
 const uint16_t* TextTable::GetText16(uint32_t id) {
@@ -78,8 +71,8 @@ const uint16_t* TextTable::GetText16(uint32_t id) {
       text = registry->FindByKey16(KeyOfRange(*this, r), id);
     } else {
       for (int k = 3; k <= 5 && !text; ++k)
-        if (bankKeys[k] != kNoTextBank) text = registry->FindByKey16(bankKeys[k], id);
-      if (!text) text = registry->FindByKey16(bankKeys[0], id);
+        if (SlotKey(k) != kNoTextBank) text = registry->FindByKey16(SlotKey(k), id);
+      if (!text) text = registry->FindByKey16(SlotKey(0), id);
     }
   }
   if (text) return text;
@@ -93,8 +86,8 @@ uint8_t TextTable::ScanTextAttribute(uint32_t id) {
   IdRange r = RangeOf(id);
   if (r != IdRange::kLow) return registry->ScanByKey(KeyOfRange(*this, r), id);
   for (int k = 3; k <= 5; ++k) {
-    if (bankKeys[k] == kNoTextBank) continue;
-    uint8_t v = registry->ScanByKey(bankKeys[k], id);
+    if (SlotKey(k) == kNoTextBank) continue;
+    uint8_t v = registry->ScanByKey(SlotKey(k), id);
     if (v != kNoTextAttribute) return v;
   }
   return kNoTextAttribute;
@@ -106,9 +99,9 @@ uint32_t TextTable::HasText(uint32_t id) {
   if (r != IdRange::kLow) return KeyOfRange(*this, r) != kNoTextBank ? 1 : 0;
   if (!registry) return 0;
   for (int k = 3; k <= 5; ++k) {
-    if (bankKeys[k] == kNoTextBank) continue;
-    if (registry->FindByKey(bankKeys[k], id)) return 1;
-    if (registry->FindByKey(bankKeys[0], id)) return 1;
+    if (SlotKey(k) == kNoTextBank) continue;
+    if (registry->FindByKey(SlotKey(k), id)) return 1;
+    if (registry->FindByKey(SlotKey(0), id)) return 1;
   }
   return 0;
 }

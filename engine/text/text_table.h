@@ -10,26 +10,18 @@
 
 #include "engine/text/record_locator.h"
 
-// The bank look-ups behind the table: the package registry's find and
-// attribute scan by (bank key, item id). The registry answers null (and 255
-// for the scan) for an absent key or id.
-class TextBankRegistry {
- public:
-  virtual ~TextBankRegistry() = default;
-  virtual const char* FindByKey(int32_t key, uint32_t id) = 0;
-  virtual const uint16_t* FindByKey16(int32_t key, uint32_t id) = 0;
-  virtual uint8_t ScanByKey(int32_t key, uint32_t id) = 0;
-};
-
-inline constexpr int32_t kNoTextBank = -1;
-inline constexpr uint8_t kNoTextAttribute = 255;
+// The bank look-ups behind the table are the locator's registry
+// (RecordBlockRegistry): the package registry's find and attribute scan by
+// (bank key, item id). The bank keys are the locator's slots.
+inline constexpr int32_t kNoTextBank = kNoRecordBlock;
+inline constexpr uint8_t kNoTextAttribute = kNoRecordKind;
 
 // The text table is the game's record locator (`IdLocator`, `ObjectLocator`):
 // while it exists `gRecordLocator` points to it.
 class TextTable : public RecordLocator {
  public:
-  // The base part's construction: keys all -1, the kept values, and the
-  // singleton pointer set to this object.
+  // The base's construction (slots all -1, the kept values, the locator
+  // pointer set to this object), then the table's pointer.
   TextTable(uint32_t heapIndex, const char* name, uint32_t bankKeyCount, uint32_t keptNumber);
   virtual ~TextTable();
 
@@ -44,19 +36,13 @@ class TextTable : public RecordLocator {
   virtual uint8_t ScanTextAttribute(uint32_t id);
   // 1 when a bank may hold the id (see text_table.cpp), else 0.
   virtual uint32_t HasText(uint32_t id);
-  // The locator's operations: GetText and HasText.
+  // The locator's lookups, routed by id range.
   const char* TextById(uint32_t id) override { return GetText(id); }
+  const char* TextOrDefault(uint32_t id) override { return GetText(id); }
+  const char* FindRecord(uint32_t id) override { return FindTextEntry(id); }
+  uint32_t HasRecord(uint32_t id) override { return HasText(id); }
+  uint8_t KindByteById(uint32_t id) override { return ScanTextAttribute(id); }
   uint32_t ServesId(uint32_t id) override { return HasText(id); }
-
-  TextBankRegistry* registry = nullptr;
-  int32_t* bankKeys = nullptr;
-  uint32_t bankKeyCount = 0;
-  uint32_t heapIndex = 0;
-  uint32_t keptNumber = 0;
-  char name[18] = {};
-
- private:
-  int32_t keyStorage_[8] = {};
 };
 
 extern TextTable* gTextTable;

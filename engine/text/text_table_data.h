@@ -12,6 +12,9 @@ inline constexpr uint32_t kTextTableHeapIndex = 41;
 inline constexpr char kTextTableName[] = "TextTable";
 inline constexpr uint32_t kTextTableBankKeyCount = 6;
 inline constexpr uint32_t kTextTableKeptNumber = 57;
+// File name of a record set's pack: set name, set index, variant index
+// ("TextTable50_0" fits the locator's 16-byte name buffer).
+inline constexpr char kRecordPackNameFormat[] = "%s%d_%u";
 
 // Text whose first character FormatInteger puts in front of a number.
 inline constexpr uint32_t kIntegerSymbolTextId = 25033;

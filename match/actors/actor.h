@@ -194,6 +194,10 @@ class Actor : public Character {
   int32_t repeatAux = 0;
   // Set to 1 by the round break's hand-back.
   uint32_t breakEndedWord = 0;
+  // The stance words the navigation states write; both 3 earn the opponent
+  // an award.
+  int32_t stanceWordA = 0;
+  int32_t stanceWordB = 0;
   int32_t flagRequestA = 0;
   int32_t flagRequestB = 0;
   // Hit bookkeeping of RegisterHit: the slot of the last attacker (two

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/foundation/logical_input.h"
+#include "engine/records/record_layouts.h"
 
 // The length of the shared fades in and out of black at 60 Hz; the fade task
 // turns it into 6 frames on a 50 or 25 Hz display.
@@ -168,3 +169,19 @@ inline constexpr int32_t kIntroCueState = 8;
 inline constexpr uint32_t kIntroFacadeCode = 70177;
 inline constexpr uint32_t kIntroFacadeCodeAlt = 70178;  // when the statics' attribute is 1
 inline constexpr int32_t kRenderHookSequence = 9;
+
+// The match award report.
+// The two words of a player's root slot record it reads: word A is the
+// slot's own word (0 or 1 for the ladder's partner awards), word B the
+// record's unnamed word after the unlock threshold (the standing compared
+// between the two network players).
+inline constexpr size_t kAwardSlotWordA = SlotDataLayout::kSlotWord;
+inline constexpr size_t kAwardSlotWordB = SlotDataLayout::kWord244;
+inline constexpr int32_t kAwardLadderSequence = 12;  // the sequence of the ladder awards
+inline constexpr int32_t kAwardPartnerCharacterA = 112;
+inline constexpr int32_t kAwardPartnerCharacterB = 111;
+inline constexpr uint32_t kAwardCounter = 1;         // the statistics counter of award 9
+inline constexpr int32_t kAwardStanceValue = 3;      // both opponent stance words
+inline constexpr uint32_t kAwardEntryMark = 99999;   // the 72-byte entry's fourth word for award 11
+inline constexpr uint32_t kAwardNetworkState = 1;    // the lobby state word of award 8
+inline constexpr size_t kAwardEntryWordOffset = 12;  // the 72-byte entry's fourth word

@@ -206,6 +206,10 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(gNotificationService, nullptr);
   EXPECT_NE(gSceneLoadDirector, nullptr);
   EXPECT_NE(gCameraManager, nullptr);  // the view director
+  // The record locator (the text table) has its registry and its file side.
+  ASSERT_NE(gTextTable, nullptr);
+  EXPECT_NE(gTextTable->registry, nullptr);
+  EXPECT_NE(gTextTable->loader, nullptr);
   EXPECT_NE(gServicePhaseHandler, nullptr);
   EXPECT_NE(gSlotRecordHolder, nullptr);
   EXPECT_NE(gMatchSetup, nullptr);

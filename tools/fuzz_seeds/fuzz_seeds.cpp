@@ -260,6 +260,12 @@ void Foundation(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_action_banks", "banks.pak", fixtures::WriteActionBankPack({first, second})});
   seeds.push_back({"fuzz_action_banks", "one_bank.bin", fixtures::WriteActionBank(first)});
 
+  // Two blocks in the slots the target's locator has, with the ids it asks.
+  seeds.push_back(
+      {"fuzz_record_locator", "locator.pak",
+       fixtures::WriteRecordLocatorPack({{2, {{7, 0, 0, {'s', 'e', 'v', 'e', 'n'}}}},
+                                         {0, {{7, 0, 0, {'a'}}, {8, 1, 2, {'e', 'i', 'g', 'h', 't'}}}}})});
+
   // Category 1, as the target lists it, with the id 10 it looks for.
   seeds.push_back({"fuzz_table_a", "table_a.pak",
                    fixtures::WriteTableAFile({{10, 0, 0, 1, 5, 100, 7},

@@ -52,7 +52,7 @@ std::vector<uint8_t> TableAPack(const std::vector<EntrySpec>& recipes, int32_t a
   return fixtures::WritePack({{key, fixtures::PackEntryKind::Plain, TableABytes(recipes, announced)}});
 }
 
-class Texts : public TextBankRegistry {
+class Texts : public RecordBlockRegistry {
  public:
   const char* FindByKey(int32_t, uint32_t id) override {
     texts_.push_back("T" + std::to_string(id));

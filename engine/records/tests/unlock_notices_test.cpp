@@ -34,7 +34,7 @@ constexpr size_t kReqBytes = 102;
 constexpr size_t kAlwaysByte = 113;
 
 // Every text is "T<id>".
-class NamedTexts : public TextBankRegistry {
+class NamedTexts : public RecordBlockRegistry {
  public:
   const char* FindByKey(int32_t, uint32_t id) override {
     auto it = texts_.try_emplace(id, "T" + std::to_string(id)).first;
@@ -92,7 +92,7 @@ class UnlockNoticesTest : public ::testing::Test {
     gTableA = &tableA_;
 
     texts_.registry = &names_;
-    for (int i = 0; i < 6; ++i) texts_.bankKeys[i] = i;
+    for (int i = 0; i < 6; ++i) texts_.slots[i] = i;
   }
   void TearDown() override {
     for (SlotCell& c : tables_.itemTable.cells) c.records = nullptr;

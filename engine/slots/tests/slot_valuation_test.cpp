@@ -121,7 +121,7 @@ TEST(SlotSelectionTest, Builders) {
   EXPECT_EQ(sel.ids[0], -1);
 }
 
-class NameBanks : public TextBankRegistry {
+class NameBanks : public RecordBlockRegistry {
  public:
   std::string last;
   const char* FindByKey(int32_t, uint32_t id) override {
@@ -154,7 +154,7 @@ TEST(SlotItemNameTest, KindTextsAndFormatting) {
   NameBanks banks;
   CreateTextTable();
   gTextTable->registry = &banks;
-  for (int i = 0; i < 6; ++i) gTextTable->bankKeys[i] = i;
+  for (int i = 0; i < 6; ++i) gTextTable->slots[i] = i;
   char buf[64] = "unchanged";
   FormatSlotItemName(&table, buf, sizeof buf, 3, slot_test::ItemId(0, 3, 0));
   char expected[64];

@@ -13,7 +13,7 @@
 
 namespace {
 
-class SymbolBank : public TextBankRegistry {
+class SymbolBank : public RecordBlockRegistry {
  public:
   std::string symbol;
   const char* FindByKey(int32_t key, uint32_t id) override {
@@ -82,7 +82,7 @@ TEST(FormatIntegerTest, SymbolComesFirst) {
   SymbolBank bank;
   CreateTextTable();
   gTextTable->registry = &bank;
-  gTextTable->bankKeys[2] = 2;
+  gTextTable->slots[2] = 2;
   // Without the symbol text no symbol is written (the fallback is empty).
   EXPECT_EQ(Format(-5, 1, 0), "-5");
   bank.symbol =

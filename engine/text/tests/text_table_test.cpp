@@ -13,7 +13,7 @@
 namespace {
 
 // Banks by key, each a map from id to text; records every look-up.
-class FakeBanks : public TextBankRegistry {
+class FakeBanks : public RecordBlockRegistry {
  public:
   std::map<std::pair<int32_t, uint32_t>, std::string> texts;
   std::map<std::pair<int32_t, uint32_t>, std::u16string> texts16;
@@ -44,7 +44,7 @@ class TextTableTest : public ::testing::Test {
     ASSERT_NE(gTextTable, nullptr);
     gTextTable->registry = &banks;
     // Bank keys 0..5 are the registry keys 100..105.
-    for (int i = 0; i < 6; ++i) gTextTable->bankKeys[i] = 100 + i;
+    for (int i = 0; i < 6; ++i) gTextTable->slots[i] = 100 + i;
   }
   void TearDown() override { DestroyTextTable(); }
   TextTestHeaps heaps;
@@ -52,14 +52,14 @@ class TextTableTest : public ::testing::Test {
 };
 
 TEST_F(TextTableTest, CreationAndDestruction) {
-  EXPECT_EQ(gTextTable->heapIndex, kTextTableHeapIndex);
-  EXPECT_EQ(gTextTable->keptNumber, kTextTableKeptNumber);
-  EXPECT_EQ(gTextTable->bankKeyCount, kTextTableBankKeyCount);
+  EXPECT_EQ(gTextTable->itemHeap, kTextTableHeapIndex);
+  EXPECT_EQ(gTextTable->spareWord, kTextTableKeptNumber);
+  EXPECT_EQ(gTextTable->slotCount, static_cast<int32_t>(kTextTableBankKeyCount));
   DestroyTextTable();
   EXPECT_EQ(gTextTable, nullptr);
   DestroyTextTable();  // nothing to do
   CreateTextTable();
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(gTextTable->bankKeys[i], kNoTextBank);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(gTextTable->slots[i], kNoTextBank);
 }
 
 TEST_F(TextTableTest, RoutingByRange) {
@@ -87,8 +87,8 @@ TEST_F(TextTableTest, RoutingByRange) {
 }
 
 TEST_F(TextTableTest, LowIdsSkipUnsetKeysAndTryKeyZeroLast) {
-  gTextTable->bankKeys[3] = kNoTextBank;
-  gTextTable->bankKeys[4] = kNoTextBank;
+  gTextTable->slots[3] = kNoTextBank;
+  gTextTable->slots[4] = kNoTextBank;
   banks.texts[{100, 7}] = "zero";
   banks.texts[{105, 8}] = "five";
   banks.asked.clear();
@@ -118,11 +118,11 @@ TEST_F(TextTableTest, MissAnswersTheSameFallbackBuffer) {
 
 TEST_F(TextTableTest, HasText) {
   banks.texts[{100, 19999}] = "zero only";
-  gTextTable->bankKeys[3] = gTextTable->bankKeys[4] = gTextTable->bankKeys[5] = kNoTextBank;
+  gTextTable->slots[3] = gTextTable->slots[4] = gTextTable->slots[5] = kNoTextBank;
   EXPECT_EQ(gTextTable->HasText(19999), 0u);  // no key among 3..5 is set
-  gTextTable->bankKeys[5] = 105;
+  gTextTable->slots[5] = 105;
   EXPECT_EQ(gTextTable->HasText(19999), 1u);  // key 0 is asked after key 5
-  gTextTable->bankKeys[2] = kNoTextBank;
+  gTextTable->slots[2] = kNoTextBank;
   EXPECT_EQ(gTextTable->HasText(25001), 0u);
   banks.asked.clear();
   EXPECT_EQ(gTextTable->HasText(30000), 1u);  // the bank is set; no look-up

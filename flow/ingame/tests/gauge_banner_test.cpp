@@ -13,7 +13,7 @@
 
 namespace {
 
-class FakeTexts : public TextBankRegistry {
+class FakeTexts : public RecordBlockRegistry {
  public:
   const char* FindByKey(int32_t, uint32_t id) override {
     auto it = texts.find(id);
@@ -30,7 +30,7 @@ class GaugeBanner : public FlowTest {
     FlowTest::SetUp();
     table_ = std::make_unique<TextTable>(0, "test", 6, 0);
     table_->registry = &texts_;
-    table_->bankKeys[3] = 0;
+    table_->slots[3] = 0;
     panel_ = std::make_unique<FighterGaugePanel>(GetGameStatics());
     gDisplayTiming.frameRate = 60;
     gDisplayTiming.frameStep = 1.0f;

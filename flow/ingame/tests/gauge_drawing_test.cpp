@@ -15,7 +15,7 @@
 
 namespace {
 
-class NoticeTexts : public TextBankRegistry {
+class NoticeTexts : public RecordBlockRegistry {
  public:
   const char* FindByKey(int32_t, uint32_t id) override {
     auto it = texts.find(id);
@@ -33,7 +33,7 @@ class GaugeDrawing : public FlowTest {
     FlowTest::SetUp();
     table_ = std::make_unique<TextTable>(0, "test", 6, 0);
     table_->registry = &texts_;
-    table_->bankKeys[3] = 0;
+    table_->slots[3] = 0;
     chp_ = std::make_unique<TaskCHP>(nullptr, 0);
     panel_ = std::make_unique<FighterGaugePanel>(GetGameStatics());
     BindGaugePanel(panel_.get(), actors_[0].get());

@@ -32,7 +32,7 @@
 
 namespace manager_test {
 
-class FakeTexts final : public TextBankRegistry {
+class FakeTexts final : public RecordBlockRegistry {
  public:
   const char* FindByKey(int32_t, uint32_t id) override {
     auto it = texts.find(id);

@@ -5,11 +5,21 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "match/actors/actor.h"
 #include "match/flow/match_intro.h"
 
 FlowStepServiceCalls gFlowStepServiceCalls;
 StageRenderFlagsObject StageRenderFlags;
 MatchIntro* CurrentMatchIntro = nullptr;
+ActorStatisticsTable* gActorStatisticsTable = nullptr;
+
+uint16_t ReadActorCounter(int32_t number, const Actor* actor) {
+  const ActorStatisticsTable* table = gActorStatisticsTable;
+  if (table == nullptr || actor == nullptr) return 0;
+  const int32_t row = actor->tableIndex;
+  if (row < 0 || row >= 9 || number < 0 || number >= kActorCounterCount) return 0;
+  return table->counters[row][number];
+}
 
 void CopyFightTicks() { ++gFlowStepServiceCalls.copyFightTicks; }
 void PlayerRecordTableRun() { ++gFlowStepServiceCalls.playerRecordTableRuns; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct MatchIntro;
+class Actor;
 
 struct FlowStepServiceCalls {
   uint32_t copyFightTicks = 0;
@@ -40,6 +41,18 @@ extern StageRenderFlagsObject StageRenderFlags;
 // `ApplyDefaultPlacement`: the placement set's record 0 applied to the
 // actors. The placement set is not built yet, so the calls are counted.
 void ApplyDefaultPlacement();
+
+// The statistics table of the fighters (a row per ActorTable slot, a
+// 16-bit counter per column). Least form: the booking that fills it is not
+// built, so the game has none (null).
+inline constexpr int32_t kActorCounterCount = 8;
+struct ActorStatisticsTable {
+  uint16_t counters[9][kActorCounterCount];
+};
+extern ActorStatisticsTable* gActorStatisticsTable;
+// `ReadActorCounter`: counter `number` of the actor's row (`tableIndex`);
+// 0 without a table, an actor, or a row or counter outside the table.
+uint16_t ReadActorCounter(int32_t number, const Actor* actor);
 
 // `CurrentMatchIntro`: the match scene's introduction record, made by the
 // scene builder on the last heap (null while there is none).

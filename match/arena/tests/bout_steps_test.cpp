@@ -75,7 +75,7 @@ class BoutStepsTest : public arena_test::ArenaTest {
 };
 
 // A text bank registry that holds no text: the text manager is there.
-class NoTexts final : public TextBankRegistry {
+class NoTexts final : public RecordBlockRegistry {
  public:
   const char* FindByKey(int32_t, uint32_t) override { return nullptr; }
   const uint16_t* FindByKey16(int32_t, uint32_t) override { return nullptr; }
