@@ -1,5 +1,6 @@
 #include "online/requests/request_base.h"
 
+#include "online/managers/user_manager.h"
 #include "online/online_data.h"
 #include "online/service_manager_d0c.h"
 
@@ -68,6 +69,17 @@ uint32_t RequestBase::RequestFire(uint32_t reason) {
 void CompleteRequest(RequestBase* request, uint32_t status, uint32_t value) {
   request->status = status;
   request->value = status != 0 ? value : 0;
+}
+
+void ScaleRequestTimeLimit(RequestBase* request, uint32_t participants) {
+  const UserManager* users = GetUserManager();
+  if (users != nullptr && users->floatAChanged != 0) {
+    request->timeLimit = OnlineGetFloatA(users);
+    return;
+  }
+  if (participants <= 2) return;
+  const float scaled = request->timeLimit + float(participants - 2) * kRequestTimeLimitStep;
+  request->timeLimit = scaled < kMaxRequestTimeLimit ? scaled : kMaxRequestTimeLimit;
 }
 
 uint32_t MapLiveReplyCode(uint32_t code) {

@@ -77,6 +77,9 @@ class RequestBase : public OnlineEventListener, public PeerMessageListener {
 void CompleteRequest(RequestBase* request, uint32_t status, uint32_t value);
 inline float OnlineGetFloat28(const RequestBase* request) { return request->timeLimit; }
 inline void OnlineSetFloat28(RequestBase* request, float seconds) { request->timeLimit = seconds; }
+// The user manager's time-limit setting, once set, is the limit; else each
+// participant beyond two adds a step, up to the most a limit grows to.
+void ScaleRequestTimeLimit(RequestBase* request, uint32_t participants);
 // The base table alone (LiveReplyCode -> status).
 uint32_t MapLiveReplyCode(uint32_t code);
 

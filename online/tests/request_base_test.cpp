@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "online/managers/event_dispatcher.h"
+#include "online/managers/user_manager.h"
 #include "online/online_data.h"
 #include "online/service_manager_d0c.h"
 #include "online/tests/online_test_support.h"
@@ -244,6 +245,35 @@ TEST_F(RequestBaseTest, TaskRequestsOnTheScriptedService) {
   OneTaskRequest orphan(nullptr);
   StepUntilEnd(&orphan);
   EXPECT_EQ(orphan.status, kRequestUnusable);
+}
+
+TEST_F(RequestBaseTest, TimeLimitScalesWithParticipants) {
+  struct Row {
+    uint32_t participants;
+    float limit;
+  };
+  const Row rows[] = {
+      {0, kDefaultRequestTimeLimit},
+      {2, kDefaultRequestTimeLimit},
+      {3, kDefaultRequestTimeLimit + kRequestTimeLimitStep},
+      {4, kDefaultRequestTimeLimit + 2 * kRequestTimeLimitStep},
+      {100, kMaxRequestTimeLimit},
+  };
+  for (const Row& r : rows) {
+    StepRequest request;
+    ScaleRequestTimeLimit(&request, r.participants);
+    EXPECT_FLOAT_EQ(request.timeLimit, r.limit) << r.participants;
+  }
+  UserManager* users = CreateUserManager();
+  ASSERT_NE(users, nullptr);
+  StepRequest unset;
+  ScaleRequestTimeLimit(&unset, 3);
+  EXPECT_FLOAT_EQ(unset.timeLimit, kDefaultRequestTimeLimit + kRequestTimeLimitStep);
+  SetUserFloatA(users, 12.5f);
+  StepRequest overridden;
+  ScaleRequestTimeLimit(&overridden, 10);
+  EXPECT_FLOAT_EQ(overridden.timeLimit, 12.5f);
+  DestroyUserManager();
 }
 
 TEST_F(RequestBaseTest, RequestsListenWhileTheyLive) {
