@@ -26,30 +26,30 @@ uint32_t RequestBase::RequestStep() {
     pause = kRequestDisarmedDelay;
   }
   switch (lifecyclePhase) {
-    case kRequestBuilt:
-      lifecyclePhase = kRequestReady;
+    case kRequestStateBuilt:
+      lifecyclePhase = kRequestStateReady;
       break;
-    case kRequestReady:
-      lifecyclePhase = RequestStart() != 0 ? kRequestWorking : kRequestWorkOver;
+    case kRequestStateReady:
+      lifecyclePhase = RequestStart() != 0 ? kRequestStateWorking : kRequestStateWorkOver;
       break;
-    case kRequestWorking:
-      if (RequestUpdate() != 0) lifecyclePhase = kRequestWorkOver;
+    case kRequestStateWorking:
+      if (RequestUpdate() != 0) lifecyclePhase = kRequestStateWorkOver;
       break;
-    case kRequestWorkOver:
+    case kRequestStateWorkOver:
       RequestFinish();
       if (status == 0) {
-        lifecyclePhase = kRequestSucceeded;
+        lifecyclePhase = kRequestStateSucceeded;
       } else {
         status = FilterFinalStatus(status);
         if (status == 0) value = 0;
-        lifecyclePhase = kRequestEnded;
+        lifecyclePhase = kRequestStateEnded;
       }
       break;
-    case kRequestSucceeded:
-    case kRequestEnded:
+    case kRequestStateSucceeded:
+    case kRequestStateEnded:
       break;
     default:
-      status = kRequestUnusable;
+      status = kRequestStatusUnusable;
       value = 0;
       break;
   }
@@ -60,7 +60,7 @@ uint32_t RequestBase::RequestMapReplyCode(uint32_t code) { return MapLiveReplyCo
 
 uint32_t RequestBase::RequestFire(uint32_t reason) {
   if (cancelRequested) return 0;
-  cancelReason = reason == kRequestTimedOut ? 2 : reason == kRequestServiceDown ? 3 : 1;
+  cancelReason = reason == kRequestStatusTimedOut ? 2 : reason == kRequestStatusServiceDown ? 3 : 1;
   if (RequestCancelHook(reason) == 0) return 0;
   cancelRequested = 1;
   return 1;
@@ -121,7 +121,7 @@ uint32_t MapLiveReplyCode(uint32_t code) {
   for (const Pair& p : kTable) {
     if (p.code == code) return p.status;
   }
-  return kRequestFailed;
+  return kRequestGenericFailure;
 }
 
 TaskRequest::~TaskRequest() {
@@ -135,16 +135,16 @@ TaskRequest::~TaskRequest() {
 
 uint32_t TaskRequestStart(TaskRequest* request, uint32_t kind, const TaskMessage* message) {
   if (request->cancelRequested) {
-    CompleteRequest(request, kRequestCancelled, 0);
+    CompleteRequest(request, kRequestStatusCancelled, 0);
     return 0;
   }
   if (request->taskService == nullptr || message == nullptr) {
-    CompleteRequest(request, kRequestUnusable, 0);
+    CompleteRequest(request, kRequestStatusUnusable, 0);
     return 0;
   }
   request->task = request->taskService->StartTask(kind, message, OnlineGetFloat28(request));
   if (!TaskHandleIsSet(request->task)) {
-    CompleteRequest(request, kRequestNoStorage, 0);
+    CompleteRequest(request, kRequestStatusNoStorage, 0);
     return 0;
   }
   return 1;
@@ -153,7 +153,7 @@ uint32_t TaskRequestStart(TaskRequest* request, uint32_t kind, const TaskMessage
 uint32_t TaskRequestPoll(TaskRequest* request, TaskMessage* reply) {
   ServiceManagerD0C* service = request->taskService;
   if (service == nullptr) {
-    CompleteRequest(request, kRequestUnusable, 0);
+    CompleteRequest(request, kRequestStatusUnusable, 0);
     return 1;
   }
   if (service->IsTaskRunning(&request->task)) return 0;

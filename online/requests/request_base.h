@@ -17,19 +17,19 @@
 class ServiceManagerD0C;
 
 // The library's status codes the base itself produces.
-inline constexpr uint32_t kRequestNoStorage = 0x10000001;
-inline constexpr uint32_t kRequestUnusable = 0x10000005;
-inline constexpr uint32_t kRequestTimedOut = 0x10000006;
-inline constexpr uint32_t kRequestFailed = 0x10000008;
-inline constexpr uint32_t kRequestCancelled = 0x10000009;
-inline constexpr uint32_t kRequestServiceDown = 0x20000002;
+inline constexpr uint32_t kRequestStatusNoStorage = 0x10000001;
+inline constexpr uint32_t kRequestStatusUnusable = 0x10000005;
+inline constexpr uint32_t kRequestStatusTimedOut = 0x10000006;
+inline constexpr uint32_t kRequestGenericFailure = 0x10000008;
+inline constexpr uint32_t kRequestStatusCancelled = 0x10000009;
+inline constexpr uint32_t kRequestStatusServiceDown = 0x20000002;
 
-inline constexpr uint32_t kRequestBuilt = 0;
-inline constexpr uint32_t kRequestReady = 1;
-inline constexpr uint32_t kRequestWorking = 2;
-inline constexpr uint32_t kRequestWorkOver = 3;
-inline constexpr uint32_t kRequestSucceeded = 4;
-inline constexpr uint32_t kRequestEnded = 5;
+inline constexpr uint32_t kRequestStateBuilt = 0;
+inline constexpr uint32_t kRequestStateReady = 1;
+inline constexpr uint32_t kRequestStateWorking = 2;
+inline constexpr uint32_t kRequestStateWorkOver = 3;
+inline constexpr uint32_t kRequestStateSucceeded = 4;
+inline constexpr uint32_t kRequestStateEnded = 5;
 
 class RequestBase : public OnlineEventListener, public PeerMessageListener {
  public:
@@ -61,7 +61,7 @@ class RequestBase : public OnlineEventListener, public PeerMessageListener {
   uint32_t Cancel(uint32_t code) { return RequestFire(code); }
   uint32_t MapStatus(uint32_t code) { return RequestMapReplyCode(code); }
 
-  uint32_t lifecyclePhase = kRequestBuilt;
+  uint32_t lifecyclePhase = kRequestStateBuilt;
   void* operation;  // the argument record (the operation body's)
   uint32_t status = 0;
   uint32_t value = 0;
