@@ -4,7 +4,8 @@
 #include "online/online_data.h"
 #include "online/service_manager_d0c.h"
 
-RequestBase::RequestBase(void* argument) : operation(argument), timeLimit(kDefaultRequestTimeLimit) {
+RequestBase::RequestBase(void* argument, uint32_t kind, uint32_t mode)
+    : OnlineRequest(kind, mode, argument), operation(argument), timeLimit(kDefaultRequestTimeLimit) {
   ClearTriple(&pauseTimer);
   if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher()) {
     AddEventListenerA(dispatcher, static_cast<PeerMessageListener*>(this));
@@ -57,6 +58,14 @@ uint32_t RequestBase::RequestStep() {
 }
 
 uint32_t RequestBase::RequestMapReplyCode(uint32_t code) { return MapLiveReplyCode(code); }
+
+uint32_t RequestBase::StateAnswer() {
+  if (!ended) {
+    RequestStep();
+    ended = lifecyclePhase == kRequestStateSucceeded || lifecyclePhase == kRequestStateEnded ? 1 : 0;
+  }
+  return stateWord = !ended ? 2u : status == 0 ? 4u : 5u;
+}
 
 uint32_t RequestBase::RequestFire(uint32_t reason) {
   if (cancelRequested) return 0;

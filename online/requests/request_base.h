@@ -12,6 +12,7 @@
 #include "online/managers/event_dispatcher.h"
 #include "online/online_data.h"
 #include "online/online_timer.h"
+#include "online/requests/online_request.h"
 #include "online/requests/task_message.h"
 
 class ServiceManagerD0C;
@@ -31,10 +32,12 @@ inline constexpr uint32_t kRequestStateWorkOver = 3;
 inline constexpr uint32_t kRequestStateSucceeded = 4;
 inline constexpr uint32_t kRequestStateEnded = 5;
 
-class RequestBase : public OnlineEventListener, public PeerMessageListener {
+// A request class is an OnlineRequest: the operations drive it through the
+// state answer (2 while it runs, then 4 or 5) and read its status and value.
+class RequestBase : public OnlineRequest, public OnlineEventListener, public PeerMessageListener {
  public:
   // Registers both interfaces with the event dispatcher (when there is one).
-  explicit RequestBase(void* argument);
+  explicit RequestBase(void* argument, uint32_t kind = 0, uint32_t mode = 0);
   RequestBase(const RequestBase&) = delete;
   RequestBase& operator=(const RequestBase&) = delete;
   ~RequestBase() override;  // OnlineListenerDtor: both interfaces unregistered
@@ -56,15 +59,18 @@ class RequestBase : public OnlineEventListener, public PeerMessageListener {
   virtual uint32_t RequestUpdate() { return 1; }
   virtual void RequestFinish() {}
 
+  // One life step per state answer: 2 until the request has finished, then
+  // 4 (status 0) or 5.
+  uint32_t StateAnswer() override;
+  uint32_t CompletionQuery() override { return ended; }
+
   // The pattern's other names for the same operations.
   uint32_t Update() { return RequestStep(); }
   uint32_t Cancel(uint32_t code) { return RequestFire(code); }
   uint32_t MapStatus(uint32_t code) { return RequestMapReplyCode(code); }
 
   uint32_t lifecyclePhase = kRequestStateBuilt;
-  void* operation;  // the argument record (the operation body's)
-  uint32_t status = 0;
-  uint32_t value = 0;
+  void* operation;  // the argument record (the operation body's); status and value are the OnlineRequest's
   float pause = kRequestDisarmedDelay;  // the start delay
   float timeLimit;
   OnlineTimer pauseTimer;

@@ -248,6 +248,24 @@ TEST_F(RequestBaseTest, TaskRequestsOnTheScriptedService) {
   EXPECT_EQ(orphan.status, kRequestStatusUnusable);
 }
 
+TEST_F(RequestBaseTest, OperationsDriveItThroughTheStateAnswer) {
+  struct Row {
+    uint32_t startStatus;
+    std::vector<uint32_t> answers;
+  };
+  for (const Row& r : {Row{0, {2, 2, 2, 4, 4}}, Row{0x40000001, {2, 2, 5, 5}}}) {
+    StepRequest request;
+    request.startAnswer = r.startStatus == 0 ? 1 : 0;
+    request.startStatus = r.startStatus;
+    std::vector<uint32_t> answers;
+    for (size_t i = 0; i < r.answers.size(); ++i) answers.push_back(request.StateAnswer());
+    EXPECT_EQ(answers, r.answers) << std::hex << r.startStatus;
+    EXPECT_EQ(request.CompletionQuery(), 1u);
+    EXPECT_EQ(request.stateWord, r.answers.back());
+    EXPECT_EQ(request.status, r.startStatus);
+  }
+}
+
 TEST_F(RequestBaseTest, TimeLimitScalesWithParticipants) {
   struct Row {
     uint32_t participants;
