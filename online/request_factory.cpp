@@ -3,6 +3,7 @@
 #include "online/managers/user_manager.h"
 #include "online/online_operation.h"
 #include "online/requests/online_request.h"
+#include "online/requests/row_write_request.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
 
@@ -35,15 +36,23 @@ OnlineRequest* CreateOnlineRequest(OnlineOperation* operation, uint32_t kind, vo
     SetOnlineAllocTag(0);
     return nullptr;
   }
+  ServiceManagerD0C* taskService = users != nullptr ? users->serviceD0C : nullptr;
   OnlineRequest* request = nullptr;
-  if (kind != 9) request = OnlineNew<OnlineRequest>(1, kind, OnlineRequestKindMode(kind), payload);
+  // The kinds whose class is built; the others keep the scripted request.
+  if (kind == 30 || kind == 31) {
+    auto* rows = OnlineNew<RequestKind30Or31>(1, payload, kind);
+    if (rows != nullptr) rows->taskService = taskService;
+    request = rows;
+  } else if (kind != 9) {
+    request = OnlineNew<OnlineRequest>(1, kind, OnlineRequestKindMode(kind), payload);
+  }
   SetOnlineAllocTag(0);
   if (request == nullptr) {
     operation->status = kOnlineNoStorage;
     operation->value = 0;
     return nullptr;
   }
-  request->clientObject = users != nullptr ? users->serviceD0C : nullptr;
+  request->clientObject = taskService;
   operation->request = request;
   operation->payload = payload;
   operation->requestKind = kind;

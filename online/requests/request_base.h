@@ -94,7 +94,8 @@ uint32_t MapLiveReplyCode(uint32_t code);
 // lost to it.
 class TaskRequest : public RequestBase {
  public:
-  explicit TaskRequest(void* argument) : RequestBase(argument) {}
+  explicit TaskRequest(void* argument, uint32_t kind = 0, uint32_t mode = 0)
+      : RequestBase(argument, kind, mode) {}
   ~TaskRequest() override;
 
   TaskHandle task;
