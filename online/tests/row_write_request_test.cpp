@@ -10,12 +10,14 @@
 
 #include "online/managers/user_manager.h"
 #include "online/online_data.h"
+#include "online/online_operation.h"
 #include "online/request_bodies.h"
 #include "online/request_factory.h"
 #include "online/request_payloads.h"
 #include "online/requests/task_records.h"
 #include "online/service/operation_registry.h"
 #include "online/service_manager_d0c.h"
+#include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
 #include "online/values/named_property_record.h"
 
@@ -225,6 +227,54 @@ TEST_F(RowWriteRequestTest, UnusableArgumentsStartNoTask) {
   ASSERT_NE(sent_, nullptr);
   EXPECT_EQ(sent_->rows.count, 0u);
   Forget();
+}
+
+TEST_F(RowWriteRequestTest, TheFactoryBuildsTheBuiltClassesOnTheUserManagersTaskService) {
+  Type6Payload type6;
+  Type11Payload type11;
+  struct Row {
+    uint32_t kind;
+    void* payload;
+    bool isClass;
+  };
+  const Row rows[] = {
+      {16, &type6, true}, {17, &type6, true}, {30, &type11, true}, {31, &type11, true}, {29, &type11, false}};
+  for (const Row& row : rows) {
+    OnlineOperation op;
+    OnlineRequest* request = CreateOnlineRequest(&op, row.kind, row.payload);
+    ASSERT_NE(request, nullptr) << row.kind;
+    EXPECT_EQ(op.request, request);
+    EXPECT_EQ(request->kind, row.kind);
+    auto* built = dynamic_cast<RequestBase*>(request);
+    EXPECT_EQ(built != nullptr, row.isClass) << row.kind;
+    if (built != nullptr) EXPECT_EQ(built->taskService, service_) << row.kind;
+  }
+}
+
+TEST_F(RowWriteRequestTest, TheGamesOperationEndsWithTheRequestsOutcome) {
+  struct Row {
+    uint32_t code, value, resultCode, resultValue;
+  };
+  const Row rows[] = {{0, 0, 0, 0}, {0x00080005, 12, kRequestGenericFailure, 12}};
+  for (const Row& row : rows) {
+    TaskScript script;
+    script.busyPolls = 2;
+    script.resultCode = row.code;
+    script.resultValue = row.value;
+    SetScriptedTaskOutcome(kRowWriteTaskKind, script);
+    OperationRecord r;
+    BeginRequestKind30(&r, 6, &first_);
+    ASSERT_EQ(r.resultCode, 0u);
+    int frames = 0;
+    while (ServiceAA0IsPending(registry_, &r) && frames < 50) {
+      lib_.Frame();
+      ++frames;
+    }
+    EXPECT_EQ(r.state, kOperationFinished) << row.code;
+    EXPECT_EQ(r.resultCode, row.resultCode) << row.code;
+    EXPECT_EQ(r.resultValue, row.resultValue) << row.code;
+    EXPECT_EQ(service_->ListedTaskCount(), 0u);  // released with the request
+  }
 }
 
 TEST(RowWriteFilterTest, FilterTable) {
