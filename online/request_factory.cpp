@@ -5,6 +5,7 @@
 #include "online/requests/online_request.h"
 #include "online/requests/row_write_request.h"
 #include "online/requests/single_task_requests.h"
+#include "online/requests/statistics_read_request.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
 
@@ -30,7 +31,9 @@ uint32_t OnlineRequestKindMode(uint32_t kind) {
 
 namespace {
 
-bool RequestKindHasClass(uint32_t kind) { return kind == 16 || kind == 17 || kind == 30 || kind == 31; }
+bool RequestKindHasClass(uint32_t kind) {
+  return kind == 16 || kind == 17 || kind == 30 || kind == 31 || kind == 33;
+}
 
 // The request class of a kind that has one (null without storage).
 RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
@@ -39,6 +42,8 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
       return OnlineNew<RequestKind16>(1, payload);
     case 17:
       return OnlineNew<RequestKind17>(1, payload);
+    case 33:
+      return OnlineNew<RequestKind33>(1, payload);
     default:
       return OnlineNew<RequestKind30Or31>(1, payload, kind);
   }

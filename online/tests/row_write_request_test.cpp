@@ -237,8 +237,8 @@ TEST_F(RowWriteRequestTest, TheFactoryBuildsTheBuiltClassesOnTheUserManagersTask
     void* payload;
     bool isClass;
   };
-  const Row rows[] = {
-      {16, &type6, true}, {17, &type6, true}, {30, &type11, true}, {31, &type11, true}, {29, &type11, false}};
+  const Row rows[] = {{16, &type6, true},  {17, &type6, true},  {30, &type11, true},
+                      {31, &type11, true}, {33, &type11, true}, {29, &type11, false}};
   for (const Row& row : rows) {
     OnlineOperation op;
     OnlineRequest* request = CreateOnlineRequest(&op, row.kind, row.payload);
