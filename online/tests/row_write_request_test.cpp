@@ -14,6 +14,7 @@
 #include "online/request_bodies.h"
 #include "online/request_factory.h"
 #include "online/request_payloads.h"
+#include "online/requests/statistics_read_request.h"
 #include "online/requests/task_records.h"
 #include "online/service/operation_registry.h"
 #include "online/service_manager_d0c.h"
@@ -275,6 +276,54 @@ TEST_F(RowWriteRequestTest, TheGamesOperationEndsWithTheRequestsOutcome) {
     EXPECT_EQ(r.resultValue, row.resultValue) << row.code;
     EXPECT_EQ(service_->ListedTaskCount(), 0u);  // released with the request
   }
+}
+
+// A reader of one item that accepts any number of rows.
+class GameStatisticsReader : public TypedValueTarget {
+ public:
+  uint32_t Accepts(uint32_t) override { return 1; }
+  uint32_t Capacity() override { return 1; }
+  void StoreWord(uint32_t word) override { storedWord = word; }
+  void StoreCount(uint32_t count) override { storedCount = count; }
+  StatisticsItem* ItemAt(uint32_t index) override { return index == 0 ? &item : nullptr; }
+  StatisticsItem item;
+  uint32_t storedWord = 0;
+  uint32_t storedCount = 0;
+};
+
+TEST_F(RowWriteRequestTest, TheGamesStatisticsReadFillsTheReaderThroughTheFrameLoop) {
+  TaskScript script;
+  script.busyPolls = 2;
+  script.reply = [](TaskMessage* reply) {
+    if (reply->typeCode != kKind33TaskKind) return 0u;
+    auto* r = static_cast<TaskReply36*>(reply);
+    IdPropertyItem row;
+    row.firstValue = 1200;
+    row.ownerId = Id64(0x0009000000000333ull);
+    OnlineStringAssign(&row.ownerName, "Gannet");
+    if (!RowRecordVectorAppend(&r->rows, &row)) return 0u;
+    r->wordB = 9;
+    return 1u;
+  };
+  SetScriptedTaskOutcome(kKind33TaskKind, script);
+  const TypedValueRecord query{3, 0, 5, nullptr, 40};
+  GameStatisticsReader reader;
+  OperationRecord r;
+  BeginRequestKind33(&r, 6, &query, &reader);
+  ASSERT_EQ(r.resultCode, 0u);
+  int frames = 0;
+  while (ServiceAA0IsPending(registry_, &r) && frames < 50) {
+    lib_.Frame();
+    ++frames;
+  }
+  EXPECT_EQ(r.state, kOperationFinished);
+  EXPECT_EQ(r.resultCode, 0u);
+  EXPECT_EQ(reader.storedCount, 1u);
+  EXPECT_EQ(reader.storedWord, 9u);
+  EXPECT_EQ(reader.item.firstValue, 1200);
+  EXPECT_STREQ(OnlineStringText(&reader.item.name), "Gannet");
+  Drain();
+  EXPECT_EQ(service_->ListedTaskCount(), 0u);
 }
 
 TEST(RowWriteFilterTest, FilterTable) {

@@ -15,12 +15,13 @@
 
 namespace {
 
-constexpr uint32_t kScoreField = 0x10000001;
+constexpr uint32_t kStatisticsScoreField = 0x10000001;
 
 // A reader of a fixed number of items; items listed as missing answer null.
-class TestReader : public TypedValueTarget {
+class StatisticsTestReader : public TypedValueTarget {
  public:
-  explicit TestReader(uint32_t count, std::vector<uint32_t> missing = {}) : missing_(std::move(missing)) {
+  explicit StatisticsTestReader(uint32_t count, std::vector<uint32_t> missing = {})
+      : missing_(std::move(missing)) {
     for (uint32_t i = 0; i < count; ++i) items.push_back(std::make_unique<StatisticsItem>());
   }
   uint32_t Accepts(uint32_t) override { return 1; }
@@ -41,7 +42,7 @@ class TestReader : public TypedValueTarget {
 };
 
 // The reply's rows: first values as given, second word 77.
-void ScriptRows(std::vector<int64_t> firstValues) {
+void ScriptStatisticsRows(std::vector<int64_t> firstValues) {
   TaskScript script;
   script.busyPolls = 1;
   script.reply = [firstValues](TaskMessage* reply) {
@@ -56,7 +57,7 @@ void ScriptRows(std::vector<int64_t> firstValues) {
       VariantValue score;
       score.type = 5;
       score.bits = 500 + i;
-      if (!KeyedValueSetSet(&row, kScoreField, 5, &score)) return 0u;
+      if (!KeyedValueSetSet(&row, kStatisticsScoreField, 5, &score)) return 0u;
       if (!RowRecordVectorAppend(&r->rows, &row)) return 0u;
     }
     r->wordB = 77;
@@ -110,10 +111,10 @@ TEST_F(StatisticsReadRequestTest, TheQueryFollowsTheMode) {
   const Row rows[] = {
       {1, 9, 0, 1, 3, 1, 0}, {2, 9, 0, 1, 3, 3, 0}, {3, 9, 1234, 2, 9, 0, 1234}, {4, 9, 55, 3, 9, 1, 0}};
   for (const Row& row : rows) {
-    ScriptRows({});
+    ScriptStatisticsRows({});
     Query(row.mode, 3, row.rows, row.start);
-    TestReader reader(2);
-    ASSERT_EQ(PropertyRecordAddField(reader.items[0].get(), 5, kScoreField), 1u);
+    StatisticsTestReader reader(2);
+    ASSERT_EQ(PropertyRecordAddField(reader.items[0].get(), 5, kStatisticsScoreField), 1u);
     record.target = &reader;
     RequestKind33 request(&record);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded) << row.mode;
@@ -125,7 +126,7 @@ TEST_F(StatisticsReadRequestTest, TheQueryFollowsTheMode) {
     ASSERT_EQ(sent->ids.count, row.idsSent) << row.mode;
     for (uint32_t i = 0; i < row.idsSent; ++i) EXPECT_EQ(sent->ids.data[i].value, ids[i].value);
     ASSERT_EQ(sent->values.count, 1u);
-    EXPECT_EQ(sent->values.data[0].key, kScoreField);
+    EXPECT_EQ(sent->values.data[0].key, kStatisticsScoreField);
     EXPECT_EQ(sent->values.data[0].typeByte, 5u);
     EXPECT_EQ(sent->values.data[0].value.value.type, 0u);
     sent.reset();
@@ -133,9 +134,9 @@ TEST_F(StatisticsReadRequestTest, TheQueryFollowsTheMode) {
 }
 
 TEST_F(StatisticsReadRequestTest, RowsFillTheItemsUpToTheCapacity) {
-  ScriptRows({10, 20, 30, 40});
+  ScriptStatisticsRows({10, 20, 30, 40});
   Query(3, 0, 4);
-  TestReader reader(3, {1});  // item 1 missing: row 1 is passed over
+  StatisticsTestReader reader(3, {1});  // item 1 missing: row 1 is passed over
   record.target = &reader;
   {
     RequestKind33 request(&record);
@@ -149,7 +150,7 @@ TEST_F(StatisticsReadRequestTest, RowsFillTheItemsUpToTheCapacity) {
   EXPECT_EQ(reader.items[0]->userId.value, 0x0009000000000010ull);
   EXPECT_STREQ(OnlineStringText(&reader.items[0]->name), "Kestrel");
   VariantValue score;
-  ASSERT_EQ(PropertyRecordGet(reader.items[0].get(), kScoreField, &score, 5), 1u);
+  ASSERT_EQ(PropertyRecordGet(reader.items[0].get(), kStatisticsScoreField, &score, 5), 1u);
   EXPECT_EQ(score.bits, 500u);
   EXPECT_EQ(reader.items[2]->firstValue, 30);  // the third row, into item 2
   EXPECT_EQ(service.ListedTaskCount(), 0u);
@@ -165,9 +166,9 @@ TEST_F(StatisticsReadRequestTest, TheFilterSkipsRowsOnlyWhenEnabled) {
   const Row rows[] = {{0, 6, 20, 3}, {1, 6, 20, 0}, {1, 0, 20, 2}, {1, 1, 20, 1},
                       {1, 2, 20, 2}, {1, 3, 20, 1}, {1, 4, 20, 2}, {1, 5, 20, 1}};
   for (const Row& row : rows) {
-    ScriptRows({10, 20, 30});
+    ScriptStatisticsRows({10, 20, 30});
     Query(3, 0, 3);
-    TestReader reader(3);
+    StatisticsTestReader reader(3);
     reader.filterEnabled = row.enabled;
     reader.filterOperator = row.op;
     reader.filterValue = row.value;
@@ -179,9 +180,9 @@ TEST_F(StatisticsReadRequestTest, TheFilterSkipsRowsOnlyWhenEnabled) {
 }
 
 TEST_F(StatisticsReadRequestTest, ARecordWithoutFieldsStillStarts) {
-  ScriptRows({});
+  ScriptStatisticsRows({});
   Query(3, 0, 1);
-  TestReader reader(1);
+  StatisticsTestReader reader(1);
   record.target = &reader;
   RequestKind33 request(&record);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
@@ -200,7 +201,7 @@ TEST_F(StatisticsReadRequestTest, RefusedArgumentsStartNoTask) {
                       {3, 0, 0, true, kRequestStatusUnusable}, {3, 0, 1, false, kRequestStatusUnusable}};
   for (const Row& row : rows) {
     Query(row.mode, row.idCount, 1);
-    TestReader reader(row.capacity);
+    StatisticsTestReader reader(row.capacity);
     record.target = &reader;
     RequestKind33 request(&record);
     request.taskService = row.hasService ? &service : nullptr;
@@ -223,7 +224,7 @@ TEST_F(StatisticsReadRequestTest, ATaskWithoutAReplyEndsWithItsFilteredCode) {
   script.resultValue = 12;
   SetScriptedTaskOutcome(kKind33TaskKind, script);
   Query(3, 0, 1);
-  TestReader reader(1);
+  StatisticsTestReader reader(1);
   record.target = &reader;
   RequestKind33 request(&record);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
