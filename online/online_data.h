@@ -238,3 +238,7 @@ inline constexpr float kRequestDisarmedDelay = 0.0f;
 // The time limit a request gives its tasks unless a body sets another, in
 // the seconds of TimerElapsed: long enough for a slow online service call.
 inline constexpr float kDefaultRequestTimeLimit = 30.0f;
+// The most a request's time limit grows to with the number of participants,
+// and what each participant beyond two adds (a busy session answers slower).
+inline constexpr float kMaxRequestTimeLimit = 60.0f;
+inline constexpr float kRequestTimeLimitStep = 5.0f;

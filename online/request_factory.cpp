@@ -3,6 +3,9 @@
 #include "online/managers/user_manager.h"
 #include "online/online_operation.h"
 #include "online/requests/online_request.h"
+#include "online/requests/row_write_request.h"
+#include "online/requests/single_task_requests.h"
+#include "online/requests/statistics_read_request.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
 
@@ -26,6 +29,28 @@ uint32_t OnlineRequestKindMode(uint32_t kind) {
   }
 }
 
+namespace {
+
+bool RequestKindHasClass(uint32_t kind) {
+  return kind == 16 || kind == 17 || kind == 30 || kind == 31 || kind == 33;
+}
+
+// The request class of a kind that has one (null without storage).
+RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
+  switch (kind) {
+    case 16:
+      return OnlineNew<RequestKind16>(1, payload);
+    case 17:
+      return OnlineNew<RequestKind17>(1, payload);
+    case 33:
+      return OnlineNew<RequestKind33>(1, payload);
+    default:
+      return OnlineNew<RequestKind30Or31>(1, payload, kind);
+  }
+}
+
+}  // namespace
+
 OnlineRequest* CreateOnlineRequest(OnlineOperation* operation, uint32_t kind, void* payload) {
   UserManager* users = GetUserManager();
   SetOnlineAllocTag(1);
@@ -35,15 +60,23 @@ OnlineRequest* CreateOnlineRequest(OnlineOperation* operation, uint32_t kind, vo
     SetOnlineAllocTag(0);
     return nullptr;
   }
+  ServiceManagerD0C* taskService = users != nullptr ? users->serviceD0C : nullptr;
   OnlineRequest* request = nullptr;
-  if (kind != 9) request = OnlineNew<OnlineRequest>(1, kind, OnlineRequestKindMode(kind), payload);
+  if (RequestKindHasClass(kind)) {
+    RequestBase* built = NewRequestOfKind(kind, payload);
+    if (built != nullptr) built->taskService = taskService;
+    request = built;
+  } else if (kind != 9) {
+    // The kinds whose class is not built yet keep the scripted request.
+    request = OnlineNew<OnlineRequest>(1, kind, OnlineRequestKindMode(kind), payload);
+  }
   SetOnlineAllocTag(0);
   if (request == nullptr) {
     operation->status = kOnlineNoStorage;
     operation->value = 0;
     return nullptr;
   }
-  request->clientObject = users != nullptr ? users->serviceD0C : nullptr;
+  request->clientObject = taskService;
   operation->request = request;
   operation->payload = payload;
   operation->requestKind = kind;

@@ -77,6 +77,16 @@ uint32_t AddNetworkCoreRecord(NetworkCoreManager* core, uint32_t valueA, uint16_
 
 void ClearNetworkCoreRecords(NetworkCoreManager* core) { core->records.count = 0; }
 
+uint32_t NetworkCoreAddAddress(NetworkCoreManager* core, uint32_t key, uint16_t port, const uint8_t* text16,
+                               void* transport) {
+  NetworkCoreRecord record;
+  record.valueA = key;
+  record.value16 = port;
+  OnlineMemCopy(record.bytes, text16, 16);
+  record.transport = transport;
+  return PtrVectorPushBack(&core->records, &record);
+}
+
 uint32_t ServiceCFCForwardB(NetworkCoreManager*, NetworkListener* listener) {
   return ServiceCFCAddEntry(GetServiceManagerCFC(), listener);
 }

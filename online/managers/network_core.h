@@ -18,11 +18,15 @@
 
 class NetworkListener;
 
+// A record of the per-member address list: {member key, port, the address
+// as 16 bytes of text, a word}, and the member's link transport (a host
+// pointer beside the word).
 struct NetworkCoreRecord {
   uint32_t valueA = 0;
   uint16_t value16 = 0;
   uint8_t bytes[16] = {};
   uint32_t valueB = 0;
+  void* transport = nullptr;
 };
 
 class NetworkCoreManager {
@@ -34,6 +38,7 @@ class NetworkCoreManager {
 
   OnlineArrayHead<NetworkCoreRecord> records{5, nullptr, 0, 0, 16};
   uint32_t finalWord = 0;
+  const void* addressTableRef = nullptr;  // the membership manager's address table in use
 };
 
 NetworkCoreManager* GetNetworkCoreManager();
@@ -44,6 +49,13 @@ void NetworkCoreUpdate(NetworkCoreManager* core);
 uint32_t AddNetworkCoreRecord(NetworkCoreManager* core, uint32_t valueA, uint16_t value16,
                               const uint8_t* bytes16, uint32_t valueB);
 void ClearNetworkCoreRecords(NetworkCoreManager* core);
+// Appends {key, port, text, transport} to the per-member address list; 0
+// when it cannot grow.
+uint32_t NetworkCoreAddAddress(NetworkCoreManager* core, uint32_t key, uint16_t port, const uint8_t* text16,
+                               void* transport);
+inline void NetworkCoreClearTableRef(NetworkCoreManager* core) {
+  if (core != nullptr) core->addressTableRef = nullptr;
+}
 
 // Listener forwards to ServiceManagerCFC.
 uint32_t ServiceCFCForwardB(NetworkCoreManager* core, NetworkListener* listener);

@@ -170,7 +170,7 @@ uint32_t RowEntryVectorReserve(RowEntryVector* v, uint32_t n);
 uint32_t RowEntryVectorAppend(RowEntryVector* v, const IdPropertyEntry* entry);
 void DestroyRowEntries(RowEntryVector* v);
 
-// The same classes under the names the record pieces of the enumerating
+// The same classes under the names the row and list operations of the enumerating
 // requests use.
 using KeyedValueSet = PropertyValueList;
 using RowRecord = IdPropertyItem;

@@ -1,9 +1,11 @@
 #include "online/requests/request_base.h"
 
+#include "online/managers/user_manager.h"
 #include "online/online_data.h"
 #include "online/service_manager_d0c.h"
 
-RequestBase::RequestBase(void* argument) : operation(argument), timeLimit(kDefaultRequestTimeLimit) {
+RequestBase::RequestBase(void* argument, uint32_t kind, uint32_t mode)
+    : OnlineRequest(kind, mode, argument), operation(argument), timeLimit(kDefaultRequestTimeLimit) {
   ClearTriple(&pauseTimer);
   if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher()) {
     AddEventListenerA(dispatcher, static_cast<PeerMessageListener*>(this));
@@ -25,30 +27,30 @@ uint32_t RequestBase::RequestStep() {
     pause = kRequestDisarmedDelay;
   }
   switch (lifecyclePhase) {
-    case kRequestBuilt:
-      lifecyclePhase = kRequestReady;
+    case kRequestStateBuilt:
+      lifecyclePhase = kRequestStateReady;
       break;
-    case kRequestReady:
-      lifecyclePhase = RequestStart() != 0 ? kRequestWorking : kRequestWorkOver;
+    case kRequestStateReady:
+      lifecyclePhase = RequestStart() != 0 ? kRequestStateWorking : kRequestStateWorkOver;
       break;
-    case kRequestWorking:
-      if (RequestUpdate() != 0) lifecyclePhase = kRequestWorkOver;
+    case kRequestStateWorking:
+      if (RequestUpdate() != 0) lifecyclePhase = kRequestStateWorkOver;
       break;
-    case kRequestWorkOver:
+    case kRequestStateWorkOver:
       RequestFinish();
       if (status == 0) {
-        lifecyclePhase = kRequestStepSucceeded;
+        lifecyclePhase = kRequestStateSucceeded;
       } else {
         status = FilterFinalStatus(status);
         if (status == 0) value = 0;
-        lifecyclePhase = kRequestEnded;
+        lifecyclePhase = kRequestStateEnded;
       }
       break;
-    case kRequestStepSucceeded:
-    case kRequestEnded:
+    case kRequestStateSucceeded:
+    case kRequestStateEnded:
       break;
     default:
-      status = kRequestUnusable;
+      status = kRequestStatusUnusable;
       value = 0;
       break;
   }
@@ -57,9 +59,17 @@ uint32_t RequestBase::RequestStep() {
 
 uint32_t RequestBase::RequestMapReplyCode(uint32_t code) { return MapLiveReplyCode(code); }
 
+uint32_t RequestBase::StateAnswer() {
+  if (!ended) {
+    RequestStep();
+    ended = lifecyclePhase == kRequestStateSucceeded || lifecyclePhase == kRequestStateEnded ? 1 : 0;
+  }
+  return stateWord = !ended ? 2u : status == 0 ? 4u : 5u;
+}
+
 uint32_t RequestBase::RequestFire(uint32_t reason) {
   if (cancelRequested) return 0;
-  cancelReason = reason == kRequestStatusTimedOut ? 2 : reason == kRequestServiceDown ? 3 : 1;
+  cancelReason = reason == kRequestStatusTimedOut ? 2 : reason == kRequestStatusServiceDown ? 3 : 1;
   if (RequestCancelHook(reason) == 0) return 0;
   cancelRequested = 1;
   return 1;
@@ -68,6 +78,17 @@ uint32_t RequestBase::RequestFire(uint32_t reason) {
 void CompleteRequest(RequestBase* request, uint32_t status, uint32_t value) {
   request->status = status;
   request->value = status != 0 ? value : 0;
+}
+
+void ScaleRequestTimeLimit(RequestBase* request, uint32_t participants) {
+  const UserManager* users = GetUserManager();
+  if (users != nullptr && users->floatAChanged != 0) {
+    request->timeLimit = OnlineGetFloatA(users);
+    return;
+  }
+  if (participants <= 2) return;
+  const float scaled = request->timeLimit + float(participants - 2) * kRequestTimeLimitStep;
+  request->timeLimit = scaled < kMaxRequestTimeLimit ? scaled : kMaxRequestTimeLimit;
 }
 
 uint32_t MapLiveReplyCode(uint32_t code) {
@@ -109,7 +130,7 @@ uint32_t MapLiveReplyCode(uint32_t code) {
   for (const Pair& p : kTable) {
     if (p.code == code) return p.status;
   }
-  return kRequestStatusFailed;
+  return kRequestGenericFailure;
 }
 
 TaskRequest::~TaskRequest() {
@@ -123,16 +144,16 @@ TaskRequest::~TaskRequest() {
 
 uint32_t TaskRequestStart(TaskRequest* request, uint32_t kind, const TaskMessage* message) {
   if (request->cancelRequested) {
-    CompleteRequest(request, kRequestCancelled, 0);
+    CompleteRequest(request, kRequestStatusCancelled, 0);
     return 0;
   }
   if (request->taskService == nullptr || message == nullptr) {
-    CompleteRequest(request, kRequestUnusable, 0);
+    CompleteRequest(request, kRequestStatusUnusable, 0);
     return 0;
   }
   request->task = request->taskService->StartTask(kind, message, OnlineGetFloat28(request));
   if (!TaskHandleIsSet(request->task)) {
-    CompleteRequest(request, kRequestNoStorage, 0);
+    CompleteRequest(request, kRequestStatusNoStorage, 0);
     return 0;
   }
   return 1;
@@ -141,7 +162,7 @@ uint32_t TaskRequestStart(TaskRequest* request, uint32_t kind, const TaskMessage
 uint32_t TaskRequestPoll(TaskRequest* request, TaskMessage* reply) {
   ServiceManagerD0C* service = request->taskService;
   if (service == nullptr) {
-    CompleteRequest(request, kRequestUnusable, 0);
+    CompleteRequest(request, kRequestStatusUnusable, 0);
     return 1;
   }
   if (service->IsTaskRunning(&request->task)) return 0;

@@ -12,30 +12,32 @@
 #include "online/managers/event_dispatcher.h"
 #include "online/online_data.h"
 #include "online/online_timer.h"
+#include "online/requests/online_request.h"
 #include "online/requests/task_message.h"
 
 class ServiceManagerD0C;
 
 // The library's status codes the base itself produces.
-inline constexpr uint32_t kRequestNoStorage = 0x10000001;
-inline constexpr uint32_t kRequestUnusable = 0x10000005;
+inline constexpr uint32_t kRequestStatusNoStorage = 0x10000001;
+inline constexpr uint32_t kRequestStatusUnusable = 0x10000005;
 inline constexpr uint32_t kRequestStatusTimedOut = 0x10000006;
-inline constexpr uint32_t kRequestStatusFailed = 0x10000008;
-inline constexpr uint32_t kRequestCancelled = 0x10000009;
-inline constexpr uint32_t kRequestServiceDown = 0x20000002;
+inline constexpr uint32_t kRequestGenericFailure = 0x10000008;
+inline constexpr uint32_t kRequestStatusCancelled = 0x10000009;
+inline constexpr uint32_t kRequestStatusServiceDown = 0x20000002;
 
-// The request's steps.
-inline constexpr uint32_t kRequestBuilt = 0;
-inline constexpr uint32_t kRequestReady = 1;
-inline constexpr uint32_t kRequestWorking = 2;
-inline constexpr uint32_t kRequestWorkOver = 3;
-inline constexpr uint32_t kRequestStepSucceeded = 4;
-inline constexpr uint32_t kRequestEnded = 5;
+inline constexpr uint32_t kRequestStateBuilt = 0;
+inline constexpr uint32_t kRequestStateReady = 1;
+inline constexpr uint32_t kRequestStateWorking = 2;
+inline constexpr uint32_t kRequestStateWorkOver = 3;
+inline constexpr uint32_t kRequestStateSucceeded = 4;
+inline constexpr uint32_t kRequestStateEnded = 5;
 
-class RequestBase : public OnlineEventListener, public PeerMessageListener {
+// A request class is an OnlineRequest: the operations drive it through the
+// state answer (2 while it runs, then 4 or 5) and read its status and value.
+class RequestBase : public OnlineRequest, public OnlineEventListener, public PeerMessageListener {
  public:
   // Registers both interfaces with the event dispatcher (when there is one).
-  explicit RequestBase(void* argument);
+  explicit RequestBase(void* argument, uint32_t kind = 0, uint32_t mode = 0);
   RequestBase(const RequestBase&) = delete;
   RequestBase& operator=(const RequestBase&) = delete;
   ~RequestBase() override;  // OnlineListenerDtor: both interfaces unregistered
@@ -57,15 +59,18 @@ class RequestBase : public OnlineEventListener, public PeerMessageListener {
   virtual uint32_t RequestUpdate() { return 1; }
   virtual void RequestFinish() {}
 
+  // One life step per state answer: 2 until the request has finished, then
+  // 4 (status 0) or 5.
+  uint32_t StateAnswer() override;
+  uint32_t CompletionQuery() override { return ended; }
+
   // The pattern's other names for the same operations.
   uint32_t Update() { return RequestStep(); }
   uint32_t Cancel(uint32_t code) { return RequestFire(code); }
   uint32_t MapStatus(uint32_t code) { return RequestMapReplyCode(code); }
 
-  uint32_t lifecyclePhase = kRequestBuilt;
-  void* operation;  // the argument record (the operation body's)
-  uint32_t status = 0;
-  uint32_t value = 0;
+  uint32_t lifecyclePhase = kRequestStateBuilt;
+  void* operation;  // the argument record (the operation body's); status and value are the OnlineRequest's
   float pause = kRequestDisarmedDelay;  // the start delay
   float timeLimit;
   OnlineTimer pauseTimer;
@@ -78,6 +83,9 @@ class RequestBase : public OnlineEventListener, public PeerMessageListener {
 void CompleteRequest(RequestBase* request, uint32_t status, uint32_t value);
 inline float OnlineGetFloat28(const RequestBase* request) { return request->timeLimit; }
 inline void OnlineSetFloat28(RequestBase* request, float seconds) { request->timeLimit = seconds; }
+// The user manager's time-limit setting, once set, is the limit; else each
+// participant beyond two adds a step, up to the most a limit grows to.
+void ScaleRequestTimeLimit(RequestBase* request, uint32_t participants);
 // The base table alone (LiveReplyCode -> status).
 uint32_t MapLiveReplyCode(uint32_t code);
 
@@ -86,7 +94,8 @@ uint32_t MapLiveReplyCode(uint32_t code);
 // lost to it.
 class TaskRequest : public RequestBase {
  public:
-  explicit TaskRequest(void* argument) : RequestBase(argument) {}
+  explicit TaskRequest(void* argument, uint32_t kind = 0, uint32_t mode = 0)
+      : RequestBase(argument, kind, mode) {}
   ~TaskRequest() override;
 
   TaskHandle task;

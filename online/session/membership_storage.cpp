@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "online/managers/network_core.h"
 #include "online/root/online_alloc.h"
 #include "online/session/service_manager_d18.h"
 
@@ -130,14 +131,41 @@ void MessageQueuePopFront(MessageQueue* queue) {
 
 void MessageQueueClear(MessageQueue* queue) { ClearNodes(queue, &QueuedMessageNodeDelete); }
 
-AddressTable::AddressTable() = default;
+AddressTable::AddressTable() { AddressTableInit(this); }
 
-AddressTable::~AddressTable() {
-  AddressTableClearRows(this);
-  PtrVectorFree(&transports);
-  PtrVectorFree(&ports);
-  PtrVectorFree(&texts);
-  PtrVectorRelease(&keys);
+AddressTable::~AddressTable() { AddressTableDestroy(this); }
+
+void AddressTableInit(AddressTable* table) {
+  table->rowCount = 0;
+  NetworkCoreClearTableRef(GetNetworkCoreManager());
+}
+
+void AddressTableDestroy(AddressTable* table) {
+  AddressTableClearRows(table);
+  NetworkCoreClearTableRef(GetNetworkCoreManager());
+  PtrVectorFree(&table->transports);
+  PtrVectorFree(&table->ports);
+  PtrVectorFree(&table->texts);
+  PtrVectorRelease(&table->keys);
+}
+
+void AddressTableDelete(AddressTable* table, uint32_t flags) {
+  if (table == nullptr) return;
+  table->~AddressTable();
+  if (flags & 1) HookFree2(table);
+}
+
+uint32_t AddressTableAddRow(AddressTable* table, uint32_t key, const AddressText* text, uint16_t port,
+                            void* transport) {
+  if (!PtrVectorPushBack(&table->keys, &key)) return 0;
+  if (!Vector16Push(&table->texts, text)) return 0;
+  if (!Vector2Push(&table->ports, &port)) return 0;
+  if (!PtrVectorPushBack(&table->transports, &transport)) return 0;
+  if (NetworkCoreManager* core = GetNetworkCoreManager())
+    NetworkCoreAddAddress(core, key, port, reinterpret_cast<const uint8_t*>(text->text), transport);
+  ++table->rowCount;
+  uint32_t rows = 0;
+  return AddressTableCheck(table, &rows);
 }
 
 void AddressTableClearRows(AddressTable* table) {
@@ -181,3 +209,8 @@ uint32_t FindPair(const ServiceManagerD18* manager, uint32_t key, KeyValuePair* 
 }
 
 void ClearPairs(ServiceManagerD18* manager) { PtrVectorFree(&manager->pairs); }
+
+uint32_t AddPair(ServiceManagerD18* manager, uint32_t key, uint32_t value) {
+  const KeyValuePair pair{key, value};
+  return PtrVectorPushBack(&manager->pairs, &pair);
+}

@@ -128,6 +128,16 @@ struct AddressTable {
 };
 // Row count and the four column counts 0, storage kept.
 void AddressTableClearRows(AddressTable* table);
+// AddressTableInit / AddressTableDestroy as operations: both also clear the
+// network core's reference to a table.
+void AddressTableInit(AddressTable* table);
+void AddressTableDestroy(AddressTable* table);
+void AddressTableDelete(AddressTable* table, uint32_t flags);
+// Appends the row to the four columns (the first append that fails answers
+// 0, the earlier columns keeping theirs), registers it with the network
+// core, counts it; 1 when the columns then agree with the row count.
+uint32_t AddressTableAddRow(AddressTable* table, uint32_t key, const AddressText* text, uint16_t port,
+                            void* transport);
 // *out = 0; when every column holds exactly the row count, *out = the row
 // count and 1.
 uint32_t AddressTableCheck(const AddressTable* table, uint32_t* out);
@@ -139,3 +149,6 @@ void RemoveDepartedKey(ServiceManagerD18* manager, uint32_t key);
 // none does.
 uint32_t FindPair(const ServiceManagerD18* manager, uint32_t key, KeyValuePair* out);
 void ClearPairs(ServiceManagerD18* manager);
+// 1 after appending {key, value} to the manager's pairs; 0 when they cannot
+// grow.
+uint32_t AddPair(ServiceManagerD18* manager, uint32_t key, uint32_t value);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "online/managers/network_core.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
 #include "online/service_manager_cf4.h"
@@ -205,6 +207,49 @@ TEST_F(MembershipStorageTest, AddressTableCheckNeedsEveryColumnAtTheRowCount) {
   AddressTableClearRows(&table);
   EXPECT_EQ(table.keys.count + table.texts.count + table.ports.count + table.transports.count, 0u);
   EXPECT_NE(table.keys.data, nullptr);  // storage kept
+}
+
+TEST_F(MembershipStorageTest, AddressTableRowsReachTheNetworkCore) {
+  ASSERT_NE(CreateNetworkCore(), nullptr);
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  {
+    AddressTable table;
+    EXPECT_EQ(core->addressTableRef, nullptr);
+    const AddressText text{"10.0.0.7"};
+    int transport = 0;
+    ASSERT_EQ(AddressTableAddRow(&table, 7, &text, 1001, &transport), 1u);
+    EXPECT_EQ(table.rowCount, 1u);
+    EXPECT_EQ(table.ports.data[0], 1001u);
+    EXPECT_STREQ(table.texts.data[0].text, "10.0.0.7");
+    ASSERT_EQ(core->records.count, 1u);
+    EXPECT_EQ(core->records.data[0].valueA, 7u);
+    EXPECT_EQ(core->records.data[0].value16, 1001u);
+    EXPECT_EQ(core->records.data[0].transport, &transport);
+    EXPECT_EQ(0, std::memcmp(core->records.data[0].bytes, text.text, 16));
+    // A column that cannot grow: 0, the earlier columns keep their element,
+    // and the row is not counted.
+    for (uint32_t k = 8; k < 22; ++k) ASSERT_EQ(AddressTableAddRow(&table, k, &text, 1000, &transport), 1u);
+    ASSERT_EQ(table.keys.count, 15u);
+    UnregisterOnlineHeap(0);
+    EXPECT_EQ(AddressTableAddRow(&table, 30, &text, 1000, &transport), 0u);
+    RegisterOnlineHeap(0, &fixture.heap);
+    EXPECT_EQ(table.rowCount, 15u);
+    uint32_t rows = 0;
+    EXPECT_EQ(AddressTableCheck(&table, &rows), 1u);  // nothing was appended: every column was full
+  }
+  DestroyNetworkCore();
+}
+
+TEST_F(MembershipStorageTest, PairsAreRegisteredInOrder) {
+  ServiceManagerD18* d18 = CreateServiceManagerD18(0);
+  ASSERT_NE(d18, nullptr);
+  ASSERT_EQ(AddPair(d18, 5, 2), 1u);
+  ASSERT_EQ(AddPair(d18, 1, 1), 1u);
+  KeyValuePair out;
+  ASSERT_EQ(FindPair(d18, 1, &out), 1u);
+  EXPECT_EQ(out.value, 1u);
+  EXPECT_EQ(d18->pairs.data[0].key, 5u);
+  DestroyServiceManagerD18();
 }
 
 }  // namespace

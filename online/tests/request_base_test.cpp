@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "online/managers/event_dispatcher.h"
+#include "online/managers/user_manager.h"
 #include "online/online_data.h"
+#include "online/online_operation.h"
 #include "online/service_manager_d0c.h"
 #include "online/tests/online_test_support.h"
 
@@ -25,7 +27,7 @@ class StepRequest : public RequestBase {
   uint32_t RequestUpdate() override { return ++updates >= updatesNeeded ? 1 : 0; }
   void RequestFinish() override { ++finishes; }
   uint32_t FilterFinalStatus(uint32_t s) override {
-    return s == 0x20000005 ? 0 : s == 0x40000001 ? s : kRequestStatusFailed;
+    return s == 0x20000005 ? 0 : s == 0x40000001 ? s : kRequestGenericFailure;
   }
   uint32_t RequestCancelHook(uint32_t) override {
     ++hooks;
@@ -39,7 +41,7 @@ std::vector<uint32_t> StepUntilEnd(RequestBase* r, int limit = 10) {
   std::vector<uint32_t> states;
   for (int i = 0; i < limit; ++i) {
     states.push_back(r->RequestStep());
-    if (states.back() >= kRequestStepSucceeded) break;
+    if (states.back() >= kRequestStateSucceeded) break;
   }
   return states;
 }
@@ -53,13 +55,13 @@ class RequestBaseTest : public ::testing::Test {
 
 TEST_F(RequestBaseTest, LifeSteps) {
   StepRequest r;
-  EXPECT_EQ(r.RequestStep(), kRequestReady);
+  EXPECT_EQ(r.RequestStep(), kRequestStateReady);
   EXPECT_EQ(r.starts, 0u);  // the start runs on the second step
   r.updatesNeeded = 2;
   EXPECT_EQ(StepUntilEnd(&r), (std::vector<uint32_t>{2, 2, 3, 4}));
   EXPECT_EQ(r.starts, 1u);
   EXPECT_EQ(r.finishes, 1u);
-  EXPECT_EQ(r.RequestStep(), kRequestStepSucceeded);
+  EXPECT_EQ(r.RequestStep(), kRequestStateSucceeded);
   EXPECT_EQ(r.finishes, 1u);
   EXPECT_EQ(r.timeLimit, kDefaultRequestTimeLimit);
 }
@@ -69,10 +71,10 @@ TEST_F(RequestBaseTest, StartRefusalsAndFilters) {
     uint32_t startStatus, finalState, finalStatus, finalValue;
   };
   const Row rows[] = {
-      {0, kRequestStepSucceeded, 0, 0},
-      {0x20000005, kRequestEnded, 0, 0},  // the filter makes it a success
-      {0x40000001, kRequestEnded, 0x40000001, 77},
-      {0x10000002, kRequestEnded, kRequestStatusFailed, 77},
+      {0, kRequestStateSucceeded, 0, 0},
+      {0x20000005, kRequestStateEnded, 0, 0},  // the filter makes it a success
+      {0x40000001, kRequestStateEnded, 0x40000001, 77},
+      {0x10000002, kRequestStateEnded, kRequestGenericFailure, 77},
   };
   for (const Row& row : rows) {
     StepRequest r;
@@ -88,7 +90,7 @@ TEST_F(RequestBaseTest, StartRefusalsAndFilters) {
   r.lifecyclePhase = 9;
   r.value = 5;
   EXPECT_EQ(r.RequestStep(), 9u);
-  EXPECT_EQ(r.status, kRequestUnusable);
+  EXPECT_EQ(r.status, kRequestStatusUnusable);
   EXPECT_EQ(r.value, 0u);
   CompleteRequest(&r, 0, 99);
   EXPECT_EQ(r.value, 0u);
@@ -98,11 +100,11 @@ TEST_F(RequestBaseTest, StartDelayHoldsTheSteps) {
   StepRequest r;
   r.pause = 0.5f;
   TimerStart(&r.pauseTimer);
-  EXPECT_EQ(r.RequestStep(), kRequestBuilt);
+  EXPECT_EQ(r.RequestStep(), kRequestStateBuilt);
   fixture.Advance(500);
-  EXPECT_EQ(r.RequestStep(), kRequestBuilt);  // strictly greater is needed
+  EXPECT_EQ(r.RequestStep(), kRequestStateBuilt);  // strictly greater is needed
   fixture.Advance(1);
-  EXPECT_EQ(r.RequestStep(), kRequestReady);
+  EXPECT_EQ(r.RequestStep(), kRequestStateReady);
   EXPECT_EQ(r.pause, kRequestDisarmedDelay);
 }
 
@@ -111,7 +113,7 @@ TEST_F(RequestBaseTest, CancelReasons) {
     uint32_t code, reason;
   };
   for (const Row& row :
-       {Row{kRequestStatusTimedOut, 2}, Row{kRequestServiceDown, 3}, Row{0, 1}, Row{0x10000009, 1}}) {
+       {Row{kRequestStatusTimedOut, 2}, Row{kRequestStatusServiceDown, 3}, Row{0, 1}, Row{0x10000009, 1}}) {
     StepRequest r;
     EXPECT_EQ(r.Cancel(row.code), 1u);
     EXPECT_EQ(r.cancelReason, row.reason) << std::hex << row.code;
@@ -135,12 +137,12 @@ TEST_F(RequestBaseTest, ReplyCodeTable) {
       {0, 0},
       {0x00010001, 0x10000001},
       {0x00010002, 0x1000000B},
-      {0x00010003, kRequestStatusFailed},
+      {0x00010003, kRequestGenericFailure},
       {0x00010004, 0x10000002},
       {0x00010005, 0x40000002},
       {0x00010006, 0x1000000A},
       {0x00010007, 0x20000009},
-      {0x00010008, kRequestStatusFailed},
+      {0x00010008, kRequestGenericFailure},
       {0x00010009, 0x10000007},
       {0x00020001, 0x40000001},
       {0x00020002, 0x40000007},
@@ -156,7 +158,7 @@ TEST_F(RequestBaseTest, ReplyCodeTable) {
       {0x00080004, 0x2000000A},
       {0x00080005, 0x20000002},
       {0x00100001, 0x10000006},
-      {0x00100002, kRequestStatusFailed},
+      {0x00100002, kRequestGenericFailure},
       {0x00100003, 0x10000009},
       {0x00100004, 0x40000009},
       {0x00100005, 0x20000003},
@@ -165,8 +167,8 @@ TEST_F(RequestBaseTest, ReplyCodeTable) {
       {0x00100008, 0x40000004},
       {0x00100009, 0x40000005},
       {0x0010000A, 0x40000006},
-      {0x00010000, kRequestStatusFailed},
-      {0xFFFFFFFF, kRequestStatusFailed},
+      {0x00010000, kRequestGenericFailure},
+      {0xFFFFFFFF, kRequestGenericFailure},
   };
   StepRequest r;
   for (const Row& row : rows) EXPECT_EQ(r.MapStatus(row.code), row.status) << std::hex << row.code;
@@ -219,8 +221,8 @@ TEST_F(RequestBaseTest, TaskRequestsOnTheScriptedService) {
   {
     OneTaskRequest r(&service);
     StepUntilEnd(&r);
-    EXPECT_EQ(r.lifecyclePhase, kRequestEnded);
-    EXPECT_EQ(r.status, kRequestServiceDown);
+    EXPECT_EQ(r.lifecyclePhase, kRequestStateEnded);
+    EXPECT_EQ(r.status, kRequestStatusServiceDown);
     EXPECT_EQ(r.value, 12u);
   }
   // Destroyed while its task runs: the task is told to stop and released,
@@ -232,7 +234,7 @@ TEST_F(RequestBaseTest, TaskRequestsOnTheScriptedService) {
     OneTaskRequest r(&service);
     r.RequestStep();
     r.RequestStep();
-    ASSERT_EQ(r.lifecyclePhase, kRequestWorking) << i;
+    ASSERT_EQ(r.lifecyclePhase, kRequestStateWorking) << i;
     ASSERT_EQ(service.ListedTaskCount(), 1u);
   }
   EXPECT_EQ(service.ListedTaskCount(), 0u);
@@ -240,10 +242,57 @@ TEST_F(RequestBaseTest, TaskRequestsOnTheScriptedService) {
   OneTaskRequest cancelled(&service);
   cancelled.RequestFire(0);
   StepUntilEnd(&cancelled);
-  EXPECT_EQ(cancelled.status, kRequestCancelled);
+  EXPECT_EQ(cancelled.status, kRequestStatusCancelled);
   OneTaskRequest orphan(nullptr);
   StepUntilEnd(&orphan);
-  EXPECT_EQ(orphan.status, kRequestUnusable);
+  EXPECT_EQ(orphan.status, kRequestStatusUnusable);
+}
+
+TEST_F(RequestBaseTest, OperationsDriveItThroughTheStateAnswer) {
+  struct Row {
+    uint32_t startStatus;
+    std::vector<uint32_t> answers;
+  };
+  for (const Row& r : {Row{0, {2, 2, 2, 4, 4}}, Row{0x40000001, {2, 2, 5, 5}}}) {
+    StepRequest request;
+    request.startAnswer = r.startStatus == 0 ? 1 : 0;
+    request.startStatus = r.startStatus;
+    std::vector<uint32_t> answers;
+    for (size_t i = 0; i < r.answers.size(); ++i) answers.push_back(request.StateAnswer());
+    EXPECT_EQ(answers, r.answers) << std::hex << r.startStatus;
+    EXPECT_EQ(request.CompletionQuery(), 1u);
+    EXPECT_EQ(request.stateWord, r.answers.back());
+    EXPECT_EQ(request.status, r.startStatus);
+  }
+}
+
+TEST_F(RequestBaseTest, TimeLimitScalesWithParticipants) {
+  struct Row {
+    uint32_t participants;
+    float limit;
+  };
+  const Row rows[] = {
+      {0, kDefaultRequestTimeLimit},
+      {2, kDefaultRequestTimeLimit},
+      {3, kDefaultRequestTimeLimit + kRequestTimeLimitStep},
+      {4, kDefaultRequestTimeLimit + 2 * kRequestTimeLimitStep},
+      {100, kMaxRequestTimeLimit},
+  };
+  for (const Row& r : rows) {
+    StepRequest request;
+    ScaleRequestTimeLimit(&request, r.participants);
+    EXPECT_FLOAT_EQ(request.timeLimit, r.limit) << r.participants;
+  }
+  UserManager* users = CreateUserManager();
+  ASSERT_NE(users, nullptr);
+  StepRequest unset;
+  ScaleRequestTimeLimit(&unset, 3);
+  EXPECT_FLOAT_EQ(unset.timeLimit, kDefaultRequestTimeLimit + kRequestTimeLimitStep);
+  SetUserFloatA(users, 12.5f);
+  StepRequest overridden;
+  ScaleRequestTimeLimit(&overridden, 10);
+  EXPECT_FLOAT_EQ(overridden.timeLimit, 12.5f);
+  DestroyUserManager();
 }
 
 TEST_F(RequestBaseTest, RequestsListenWhileTheyLive) {

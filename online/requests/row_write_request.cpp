@@ -1,0 +1,106 @@
+#include "online/requests/row_write_request.h"
+
+#include "online/managers/user_manager.h"
+#include "online/request_payloads.h"
+#include "online/requests/task_records.h"
+#include "online/service_manager_d0c.h"
+#include "online/values/named_property_record.h"
+
+namespace {
+
+// The status the library reports when a manager it needs is gone.
+constexpr uint32_t kRowWriteManagerGone = 0x10000003;
+
+// The row for one element: owner, values, key word, flag byte and every
+// schema field except the one the key word names (that one travels in the
+// key word). 0 when a text or value could not be copied.
+uint32_t FillRowFromElement(IdPropertyItem* row, PayloadElement* element, bool ownOwner) {
+  if (ownOwner) {
+    row->ownerId = element->id;
+    if (!OnlineStringCopy(&row->ownerName, &element->name)) return 0;
+  } else {
+    row->ownerId = GetActiveUserId();
+    if (!OnlineStringCopy(&row->ownerName, GetActiveUserName())) return 0;
+  }
+  row->firstValue = OnlineGetQword32(element);
+  row->secondValue = int64_t(OnlineGetQword40(element));
+  row->keyWord = OnlineGetField88(element);
+  row->flagByte = OnlineGetByte84(element);
+  const uint32_t fields = PropertyRecordFieldCount(element);
+  for (uint32_t j = 0; j < fields; ++j) {
+    const uint32_t key = PropertyFieldWord(element, j);
+    if (key == row->keyWord) continue;
+    // A field whose value slot the element cannot supply is skipped: there
+    // is no value to send for it.
+    Variant* slot = PropertyRecordAt(element, j);
+    if (slot == nullptr) continue;
+    KeyedValue value;
+    value.key = key;
+    value.typeByte = PropertyFieldType(element, j);
+    if (!VariantAssign(&value.value, slot)) return 0;
+    if (!KeyedValueSetPut(row, &value)) return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+RequestKind30Or31::RequestKind30Or31(void* argument, uint32_t kind)
+    : TaskRequest(argument, kind), kindWord(kind == 31 ? 1 : 0) {}
+
+uint32_t RequestKind30Or31::RequestStart() {
+  auto* record = static_cast<RequestPayload*>(operation);
+  if (record == nullptr || record->typeCode != kType11PayloadType || taskService == nullptr) {
+    CompleteRequest(this, kRequestStatusUnusable, 0);
+    return 0;
+  }
+  // Kind 30 names the active user as every row's owner.
+  if (kindWord != 1 && GetUserManager() == nullptr) {
+    CompleteRequest(this, kRowWriteManagerGone, 0);
+    return 0;
+  }
+  auto* payload = static_cast<Type11Payload*>(record);
+  TaskMessage37 list;
+  list.flagByte = payload->userIndex;
+  list.ownOwners = kindWord == 1 ? 1 : 0;
+  for (uint32_t i = 0; i < payload->elements.count; ++i) {
+    IdPropertyEntry entry;
+    entry.word = OnlineGetField80(Type11PayloadElement(payload, i));
+    if (!FillRowFromElement(&entry.row, Type11PayloadElement(payload, i), kindWord == 1) ||
+        !RowEntryVectorAppend(&list.rows, &entry)) {
+      CompleteRequest(this, kRequestStatusUnusable, 0);
+      return 0;
+    }
+  }
+  task = taskService->StartTask(kRowWriteTaskKind, &list, OnlineGetFloat28(this));
+  if (!TaskHandleIsSet(task)) {
+    // A full task table: nothing was started, so nothing would ever end it.
+    CompleteRequest(this, kRequestStatusNoStorage, 0);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t RequestKind30Or31::RequestUpdate() {
+  PlainTaskMessage reply(kRowWriteTaskKind);
+  return TaskRequestPoll(this, &reply);
+}
+
+uint32_t RequestKind30Or31::FilterFinalStatus(uint32_t status) { return FilterStatusKind30Or31(status); }
+
+uint32_t FilterStatusKind30Or31(uint32_t status) {
+  if (status >= 0x10000001 && status <= 0x1000000A) return status;
+  switch (status) {
+    case 0x2000000C:
+    case 0x40000001:
+    case 0x40000002:
+    case 0x40000003:
+    case 0x40000007:
+    case 0x40000009:
+      return status;
+    case 0x40000004:
+      return 0;
+    default:
+      return kRequestGenericFailure;
+  }
+}

@@ -1,0 +1,26 @@
+// The row-writing request (kinds 30 and 31): every element of the type-11
+// argument record becomes a row (its owner, its two 64-bit values, its flag
+// byte, its key word and every schema field but the one the key word names)
+// sent to one type-37 task. Kind 30 writes every row for the active user;
+// kind 31 takes each row's owner from its element.
+#pragma once
+
+#include <cstdint>
+
+#include "online/requests/request_base.h"
+
+class RequestKind30Or31 : public TaskRequest {
+ public:
+  // kind: 30 or 31.
+  RequestKind30Or31(void* argument, uint32_t kind);  // RequestKind30Or31Ctor
+  uint32_t RequestStart() override;                  // RequestKind30Or31Start
+  uint32_t RequestUpdate() override;
+  uint32_t FilterFinalStatus(uint32_t status) override;  // FilterStatusKind30Or31
+
+  int32_t kindWord;  // 0 for kind 30, 1 for kind 31
+};
+
+// The task kind the rows are sent to (and the reply's type).
+inline constexpr uint32_t kRowWriteTaskKind = 37;
+
+uint32_t FilterStatusKind30Or31(uint32_t status);

@@ -1,0 +1,146 @@
+#include "online/requests/statistics_read_request.h"
+
+#include "online/request_payloads.h"
+#include "online/requests/task_records.h"
+#include "online/service_manager_d0c.h"
+
+namespace {
+
+Type11Payload* StatisticsArgument(RequestBase* request) {
+  auto* record = static_cast<RequestPayload*>(request->operation);
+  if (record == nullptr || record->typeCode != kType11PayloadType || request->taskService == nullptr)
+    return nullptr;
+  return static_cast<Type11Payload*>(record);
+}
+
+// The query type and the ids the mode asks for; the status to complete with
+// otherwise (0 when the message is whole).
+uint32_t StatisticsFillQuery(TaskMessage36* message, const TypedValueRecord* query) {
+  // No mode reads an id that is not listed: a list without storage is empty.
+  const uint32_t listed = query->userIds != nullptr ? query->first : 0;
+  uint32_t toAppend = 0;
+  switch (query->type) {
+    case 1:
+    case 2:
+      if (listed == 0) return kRequestStatusUnusable;
+      message->wordA = 1;
+      message->lastWord = listed;
+      toAppend = query->type == 1 ? 1 : listed;
+      break;
+    case 3:
+      message->wordA = 2;
+      message->value = query->startValue;
+      message->lastWord = query->second;
+      break;
+    case 4:
+      if (listed == 0) return kRequestStatusUnusable;
+      message->wordA = 3;
+      message->lastWord = query->second;
+      toAppend = 1;
+      break;
+    default:
+      return kRequestStatusUnusable;
+  }
+  for (uint32_t i = 0; i < toAppend; ++i) {
+    if (!RefVectorPushBack(&message->ids, &query->userIds[i])) return kRequestStatusNoStorage;
+  }
+  return 0;
+}
+
+// The row's values into the item; 0 when a text or value could not be kept.
+uint32_t StatisticsCopyRow(StatisticsItem* item, IdPropertyItem* row) {
+  item->firstValue = row->firstValue;
+  item->secondValue = row->secondValue;
+  item->userId = Id64(row->ownerId);
+  if (!OnlineStringCopy(&item->name, &row->ownerName)) return 0;
+  for (uint32_t i = 0; i < row->values.count; ++i) {
+    const KeyedValue& v = row->values.data[i];
+    if (!PropertyRecordSet(item, v.key, &v.value.value)) return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+uint32_t RequestKind33FillFields(RequestKind33* request, TaskMessage36* message) {
+  TypedValueTarget* reader = static_cast<Type11Payload*>(request->operation)->target;
+  if (reader == nullptr || reader->Capacity() == 0) {
+    CompleteRequest(request, kRequestStatusUnusable, 0);
+    return 0;
+  }
+  const StatisticsItem* first = reader->ItemAt(0);
+  const uint32_t fields = first != nullptr ? PropertyRecordFieldCount(first) : 0;
+  for (uint32_t i = 0; i < fields; ++i) {
+    KeyedValue entry;
+    entry.key = PropertyFieldWord(first, i);
+    entry.typeByte = PropertyFieldType(first, i);
+    if (!KeyedValueSetPut(message, &entry)) {
+      CompleteRequest(request, kRequestStatusNoStorage, 0);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+uint32_t RequestKind33::RequestStart() {
+  if (cancelRequested) {
+    CompleteRequest(this, kRequestStatusCancelled, 0);
+    return 0;
+  }
+  Type11Payload* record = StatisticsArgument(this);
+  if (record == nullptr) {
+    CompleteRequest(this, kRequestStatusUnusable, 0);
+    return 0;
+  }
+  TaskMessage36 message;
+  message.wordB = record->ownerWord;
+  if (!RequestKind33FillFields(this, &message)) return 0;
+  if (const uint32_t failure = StatisticsFillQuery(&message, &record->value); failure != 0) {
+    CompleteRequest(this, failure, 0);
+    return 0;
+  }
+  task = taskService->StartTask(kKind33TaskKind, &message, OnlineGetFloat28(this));
+  if (!TaskHandleIsSet(task)) {
+    // Nothing would ever end a task that was not started.
+    CompleteRequest(this, kRequestStatusNoStorage, 0);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t RequestKind33::RequestUpdate() {
+  if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
+  if (taskService->IsTaskRunning(&task)) return 0;
+  TaskReply36 reply;
+  if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
+  TypedValueTarget* reader = static_cast<Type11Payload*>(operation)->target;
+  uint32_t accepted = 0;
+  for (uint32_t r = 0; r < reply.rows.count && reader->Capacity() > accepted; ++r) {
+    StatisticsItem* item = reader->ItemAt(r);
+    if (item == nullptr) continue;
+    IdPropertyItem* row = &reply.rows.data[r];
+    if (reader->filterEnabled != 0 &&
+        RowFilterCompare(this, reader->filterOperator, reader->filterValue, row->firstValue) != 0)
+      continue;
+    if (!StatisticsCopyRow(item, row)) {
+      CompleteRequest(this, kRequestStatusNoStorage, 0);
+      return 1;
+    }
+    ++accepted;
+  }
+  reader->StoreCount(accepted);
+  reader->StoreWord(reply.wordB);
+  return 1;
+}
+
+uint32_t RequestKind33::FilterFinalStatus(uint32_t status) { return FilterStatusKind33(status); }
+
+uint32_t FilterStatusKind33(uint32_t status) {
+  if (status >= 0x10000001 && status <= 0x1000000A) return status;
+  if (status == 0x20000007 || status == 0x20000009) return status;
+  if ((status >= 0x40000001 && status <= 0x40000004) || status == 0x40000007 || status == 0x40000008)
+    return status;
+  if (status == 0x20000001 || status == 0x20000002 || status == 0x20000003 || status == 0x20000005)
+    return 0x40000008;
+  return kRequestGenericFailure;
+}

@@ -1,0 +1,23 @@
+// The statistics read (kind 33): a type-36 query built from the argument
+// record's query and the reader's first item, then the rows the task answers
+// copied into the reader's items, filtered and held to its capacity.
+#pragma once
+
+#include <cstdint>
+
+#include "online/requests/request_base.h"
+
+inline constexpr uint32_t kKind33TaskKind = 36;
+
+class RequestKind33 : public TaskRequest {
+ public:
+  explicit RequestKind33(void* argument) : TaskRequest(argument, 33) {}  // RequestKind33Ctor
+  uint32_t RequestStart() override;
+  uint32_t RequestUpdate() override;
+  uint32_t FilterFinalStatus(uint32_t status) override;  // FilterStatusKind33
+};
+
+class TaskMessage36;
+// 1, or 0 after completing the request with an error.
+uint32_t RequestKind33FillFields(RequestKind33* request, TaskMessage36* message);
+uint32_t FilterStatusKind33(uint32_t status);

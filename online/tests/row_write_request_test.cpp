@@ -1,0 +1,352 @@
+// The row-writing request of kinds 30 and 31, begun through its operation
+// bodies and run on the scripted task service: the rows that reach the task,
+// the owner each row names, the key field that travels in the key word, the
+// reply, a failing task, refused arguments and the final-status filter.
+#include "online/requests/row_write_request.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "online/managers/user_manager.h"
+#include "online/online_data.h"
+#include "online/online_operation.h"
+#include "online/request_bodies.h"
+#include "online/request_factory.h"
+#include "online/request_payloads.h"
+#include "online/requests/statistics_read_request.h"
+#include "online/requests/task_records.h"
+#include "online/service/operation_registry.h"
+#include "online/service_manager_d0c.h"
+#include "online/session_payloads.h"
+#include "online/tests/online_session_support.h"
+#include "online/values/named_property_record.h"
+
+namespace {
+
+// The keys of a row's values, in order.
+std::vector<uint32_t> KeysOf(const IdPropertyItem& row) {
+  std::vector<uint32_t> keys;
+  for (uint32_t i = 0; i < row.values.count; ++i) keys.push_back(row.values.data[i].key);
+  return keys;
+}
+
+VariantValue IntValue(uint64_t bits) {
+  VariantValue v;
+  v.type = 1;
+  v.bits = bits;
+  return v;
+}
+
+class RowWriteRequestTest : public ::testing::Test {
+ protected:
+  RowWriteRequestTest() : lib_("Rowan", 0x0009000000000C33ull, 3) {
+    ClearScriptedTaskOutcomes();
+    lib_.Start();
+    registry_ = GetServiceManagerAA0();
+    service_ = GetUserManager()->serviceD0C;
+    GetUserManager()->sessionState = 1;  // kind 31 writes rows within a session
+    // Two elements: owner, values, a key word and the record's two schema
+    // fields; the first adds three fields, one of them under its key word,
+    // the second's key word names one of the schema fields.
+    NamedPropertyRecordSetName(&first_, "first");
+    first_.id.value = 0x0009000000000111ull;
+    OnlineSetQword32(&first_, -5);
+    OnlineSetQword40(&first_, 0x1122334455667788ull);
+    OnlineSetByte84Field88(&first_, 9, 7);
+    const VariantValue a = IntValue(10), b = IntValue(20), c = IntValue(30);
+    PropertyRecordSet(&first_, 3, &a);
+    PropertyRecordSet(&first_, 7, &b);  // the key field: sent in the key word
+    PropertyRecordSet(&first_, 5, &c);
+    NamedPropertyRecordSetName(&second_, "second");
+    second_.id.value = 0x0009000000000222ull;
+    OnlineSetByte84Field88(&second_, 1, kNamedPropertyRecordSchema[0].id);
+  }
+  ~RowWriteRequestTest() override {
+    ClearScriptedTaskOutcomes();
+    Drain();
+    lib_.Stop();
+    OnlineInstance::Default().Enter();
+  }
+  RequestKind30Or31* RequestOf(const OperationRecord& r) {
+    for (uint32_t i = 0; i < registry_->entries.count; ++i) {
+      const OperationEntry& e = registry_->entries.data[i];
+      if (e.record.id == r.id && e.object != nullptr)
+        return dynamic_cast<RequestKind30Or31*>(e.object->request);
+    }
+    return nullptr;
+  }
+  // Steps the request until it has finished; the task's copy of the rows is
+  // taken while the task is still listed.
+  std::vector<uint32_t> Run(RequestKind30Or31* request) {
+    std::vector<uint32_t> states;
+    for (int i = 0; i < 12; ++i) {
+      states.push_back(request->RequestStep());
+      if (sent_ == nullptr && service_->FindTask(&request->task) != nullptr) {
+        sent_ = static_cast<const TaskMessage37*>(service_->FindTask(&request->task)->message->Clone());
+        sentKind_ = service_->FindTask(&request->task)->kind;
+      }
+      if (states.back() >= kRequestStateSucceeded) break;
+    }
+    return states;
+  }
+  // Ends and removes every pending entry.
+  void Drain() {
+    while (registry_ != nullptr && registry_->entries.count != 0) {
+      OperationEntry& e = registry_->entries.data[0];
+      if (e.object != nullptr) e.object->state = kOperationFinished;
+      OperationRecord rec = e.record;
+      ServiceAA0IsPending(registry_, &rec);
+    }
+  }
+  void Forget() {
+    if (sent_ != nullptr) TaskMessageDelete(const_cast<TaskMessage37*>(sent_), 1);
+    sent_ = nullptr;
+  }
+
+  online_test::OnlineHeapFixture fixture_{8u << 20};
+  online_test::LibraryInstance lib_;
+  ServiceManagerAA0* registry_ = nullptr;
+  ServiceManagerD0C* service_ = nullptr;
+  PayloadElement first_, second_;
+  const TaskMessage37* sent_ = nullptr;
+  uint32_t sentKind_ = 0;
+};
+
+TEST_F(RowWriteRequestTest, KindThirtyOneSendsEachElementsOwnerAndEveryFieldButTheKey) {
+  TaskScript script;
+  script.busyPolls = 2;
+  script.reply = [](TaskMessage* reply) { return reply->typeCode == kRowWriteTaskKind ? 1u : 0u; };
+  SetScriptedTaskOutcome(kRowWriteTaskKind, script);
+  PayloadElement* list[2] = {&first_, &second_};
+  OperationRecord r;
+  BeginRequestKind30Or31(&r, 4, list, 2, 1);
+  ASSERT_EQ(r.resultCode, 0u);
+  RequestKind30Or31* request = RequestOf(r);
+  ASSERT_NE(request, nullptr);
+  EXPECT_EQ(request->kindWord, 1);
+  EXPECT_EQ(request->taskService, service_);
+  // Built, started, two busy polls, the reply, finished with status 0.
+  EXPECT_EQ(Run(request), (std::vector<uint32_t>{1, 2, 2, 2, 3, 4}));
+  EXPECT_EQ(request->status, 0u);
+  ASSERT_NE(sent_, nullptr);
+  EXPECT_EQ(sentKind_, kRowWriteTaskKind);
+  EXPECT_EQ(sent_->typeCode, kRowWriteTaskKind);
+  EXPECT_EQ(sent_->ownOwners, 1u);
+  EXPECT_EQ(sent_->flagByte, GetUserManager()->activeUserIndex);
+  ASSERT_EQ(sent_->rows.count, 2u);
+  const IdPropertyEntry& row0 = sent_->rows.data[0];
+  EXPECT_EQ(row0.word, 4u);  // the owner word the body gave the elements
+  EXPECT_EQ(row0.row.ownerId.value, 0x0009000000000111ull);
+  EXPECT_STREQ(OnlineStringText(&row0.row.ownerName), "first");
+  EXPECT_EQ(row0.row.firstValue, -5);
+  EXPECT_EQ(uint64_t(row0.row.secondValue), 0x1122334455667788ull);
+  EXPECT_EQ(row0.row.flagByte, 9u);
+  EXPECT_EQ(row0.row.keyWord, 7u);
+  // Field 7 travels in the key word; the others in schema order, with
+  // their type bytes and values.
+  const uint32_t schemaA = kNamedPropertyRecordSchema[0].id, schemaB = kNamedPropertyRecordSchema[1].id;
+  ASSERT_EQ(KeysOf(row0.row), (std::vector<uint32_t>{schemaA, schemaB, 3, 5}));
+  EXPECT_EQ(row0.row.values.data[1].typeByte, kNamedPropertyRecordSchema[1].type);
+  EXPECT_EQ(row0.row.values.data[2].typeByte, 1u);
+  EXPECT_EQ(row0.row.values.data[2].value.value.bits, 10u);
+  EXPECT_EQ(row0.row.values.data[3].value.value.bits, 30u);
+  EXPECT_EQ(sent_->rows.data[1].row.ownerId.value, 0x0009000000000222ull);
+  EXPECT_EQ(KeysOf(sent_->rows.data[1].row), (std::vector<uint32_t>{schemaB}));
+  Forget();
+}
+
+TEST_F(RowWriteRequestTest, KindThirtyNamesTheActiveUserAsEveryOwner) {
+  OperationRecord r;
+  BeginRequestKind30(&r, 6, &first_);
+  ASSERT_EQ(r.resultCode, 0u);
+  RequestKind30Or31* request = RequestOf(r);
+  ASSERT_NE(request, nullptr);
+  EXPECT_EQ(request->kindWord, 0);
+  EXPECT_EQ(Run(request).back(), kRequestStateSucceeded);
+  ASSERT_NE(sent_, nullptr);
+  EXPECT_EQ(sent_->ownOwners, 0u);
+  ASSERT_EQ(sent_->rows.count, 1u);
+  EXPECT_EQ(sent_->rows.data[0].row.ownerId.value, GetActiveUserId().value);
+  EXPECT_STREQ(OnlineStringText(&sent_->rows.data[0].row.ownerName), OnlineStringText(GetActiveUserName()));
+  EXPECT_EQ(sent_->rows.data[0].row.values.count, 4u);
+  Forget();
+}
+
+TEST_F(RowWriteRequestTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatus) {
+  struct Row {
+    uint32_t code, value, status, endValue;
+  };
+  // A task result the base table maps, then this kind's filter.
+  const Row rows[] = {
+      {0, 0, 0, 0},                                  // no reply, success
+      {0x00080005, 12, kRequestGenericFailure, 12},  // service down: not kept by the filter
+  };
+  for (const Row& row : rows) {
+    TaskScript script;
+    script.resultCode = row.code;
+    script.resultValue = row.value;
+    SetScriptedTaskOutcome(kRowWriteTaskKind, script);
+    PayloadElement* list[1] = {&second_};
+    OperationRecord r;
+    BeginRequestKind30Or31(&r, 4, list, 1, 1);
+    RequestKind30Or31* request = RequestOf(r);
+    ASSERT_NE(request, nullptr);
+    Run(request);
+    EXPECT_EQ(request->status, row.status) << row.code;
+    EXPECT_EQ(request->value, row.endValue) << row.code;
+    Forget();
+    for (uint32_t i = 0; i < registry_->entries.count; ++i) {
+      if (registry_->entries.data[i].object != nullptr)
+        registry_->entries.data[i].object->state = kOperationFinished;
+    }
+    OperationRecord rec = r;
+    ServiceAA0IsPending(registry_, &rec);
+  }
+}
+
+TEST_F(RowWriteRequestTest, UnusableArgumentsStartNoTask) {
+  Type17Payload wrongType;
+  Type11Payload empty;
+  struct Row {
+    void* argument;
+    bool service;
+  };
+  const Row rows[] = {{nullptr, true}, {&wrongType, true}, {&empty, false}};
+  for (const Row& row : rows) {
+    RequestKind30Or31 request(row.argument, 31);
+    request.taskService = row.service ? service_ : nullptr;
+    while (request.RequestStep() < kRequestStateSucceeded) {
+    }
+    EXPECT_EQ(request.status, kRequestStatusUnusable);  // kept by the filter
+    EXPECT_EQ(service_->ListedTaskCount(), 0u);
+  }
+  // An empty list is still sent.
+  RequestKind30Or31 request(&empty, 31);
+  request.taskService = service_;
+  EXPECT_EQ(Run(&request).back(), kRequestStateSucceeded);
+  ASSERT_NE(sent_, nullptr);
+  EXPECT_EQ(sent_->rows.count, 0u);
+  Forget();
+}
+
+TEST_F(RowWriteRequestTest, TheFactoryBuildsTheBuiltClassesOnTheUserManagersTaskService) {
+  Type6Payload type6;
+  Type11Payload type11;
+  struct Row {
+    uint32_t kind;
+    void* payload;
+    bool isClass;
+  };
+  const Row rows[] = {{16, &type6, true},  {17, &type6, true},  {30, &type11, true},
+                      {31, &type11, true}, {33, &type11, true}, {29, &type11, false}};
+  for (const Row& row : rows) {
+    OnlineOperation op;
+    OnlineRequest* request = CreateOnlineRequest(&op, row.kind, row.payload);
+    ASSERT_NE(request, nullptr) << row.kind;
+    EXPECT_EQ(op.request, request);
+    EXPECT_EQ(request->kind, row.kind);
+    auto* built = dynamic_cast<RequestBase*>(request);
+    EXPECT_EQ(built != nullptr, row.isClass) << row.kind;
+    if (built != nullptr) EXPECT_EQ(built->taskService, service_) << row.kind;
+  }
+}
+
+TEST_F(RowWriteRequestTest, TheGamesOperationEndsWithTheRequestsOutcome) {
+  struct Row {
+    uint32_t code, value, resultCode, resultValue;
+  };
+  const Row rows[] = {{0, 0, 0, 0}, {0x00080005, 12, kRequestGenericFailure, 12}};
+  for (const Row& row : rows) {
+    TaskScript script;
+    script.busyPolls = 2;
+    script.resultCode = row.code;
+    script.resultValue = row.value;
+    SetScriptedTaskOutcome(kRowWriteTaskKind, script);
+    OperationRecord r;
+    BeginRequestKind30(&r, 6, &first_);
+    ASSERT_EQ(r.resultCode, 0u);
+    int frames = 0;
+    while (ServiceAA0IsPending(registry_, &r) && frames < 50) {
+      lib_.Frame();
+      ++frames;
+    }
+    EXPECT_EQ(r.state, kOperationFinished) << row.code;
+    EXPECT_EQ(r.resultCode, row.resultCode) << row.code;
+    EXPECT_EQ(r.resultValue, row.resultValue) << row.code;
+    EXPECT_EQ(service_->ListedTaskCount(), 0u);  // released with the request
+  }
+}
+
+// A reader of one item that accepts any number of rows.
+class GameStatisticsReader : public TypedValueTarget {
+ public:
+  uint32_t Accepts(uint32_t) override { return 1; }
+  uint32_t Capacity() override { return 1; }
+  void StoreWord(uint32_t word) override { storedWord = word; }
+  void StoreCount(uint32_t count) override { storedCount = count; }
+  StatisticsItem* ItemAt(uint32_t index) override { return index == 0 ? &item : nullptr; }
+  StatisticsItem item;
+  uint32_t storedWord = 0;
+  uint32_t storedCount = 0;
+};
+
+TEST_F(RowWriteRequestTest, TheGamesStatisticsReadFillsTheReaderThroughTheFrameLoop) {
+  TaskScript script;
+  script.busyPolls = 2;
+  script.reply = [](TaskMessage* reply) {
+    if (reply->typeCode != kKind33TaskKind) return 0u;
+    auto* r = static_cast<TaskReply36*>(reply);
+    IdPropertyItem row;
+    row.firstValue = 1200;
+    row.ownerId = Id64(0x0009000000000333ull);
+    OnlineStringAssign(&row.ownerName, "Gannet");
+    if (!RowRecordVectorAppend(&r->rows, &row)) return 0u;
+    r->wordB = 9;
+    return 1u;
+  };
+  SetScriptedTaskOutcome(kKind33TaskKind, script);
+  const TypedValueRecord query{3, 0, 5, nullptr, 40};
+  GameStatisticsReader reader;
+  OperationRecord r;
+  BeginRequestKind33(&r, 6, &query, &reader);
+  ASSERT_EQ(r.resultCode, 0u);
+  int frames = 0;
+  while (ServiceAA0IsPending(registry_, &r) && frames < 50) {
+    lib_.Frame();
+    ++frames;
+  }
+  EXPECT_EQ(r.state, kOperationFinished);
+  EXPECT_EQ(r.resultCode, 0u);
+  EXPECT_EQ(reader.storedCount, 1u);
+  EXPECT_EQ(reader.storedWord, 9u);
+  EXPECT_EQ(reader.item.firstValue, 1200);
+  EXPECT_STREQ(OnlineStringText(&reader.item.name), "Gannet");
+  Drain();
+  EXPECT_EQ(service_->ListedTaskCount(), 0u);
+}
+
+TEST(RowWriteFilterTest, FilterTable) {
+  struct Row {
+    uint32_t in, out;
+  };
+  const Row rows[] = {
+      {0x10000001, 0x10000001},
+      {0x1000000A, 0x1000000A},
+      {0x1000000B, kRequestGenericFailure},
+      {0x20000001, kRequestGenericFailure},
+      {0x2000000B, kRequestGenericFailure},
+      {0x2000000C, 0x2000000C},
+      {0x40000001, 0x40000001},
+      {0x40000003, 0x40000003},
+      {0x40000004, 0},
+      {0x40000005, kRequestGenericFailure},
+      {0x40000007, 0x40000007},
+      {0x40000008, kRequestGenericFailure},
+      {0x40000009, 0x40000009},
+      {0x12345678, kRequestGenericFailure},
+  };
+  for (const Row& row : rows) EXPECT_EQ(FilterStatusKind30Or31(row.in), row.out) << std::hex << row.in;
+}
+
+}  // namespace

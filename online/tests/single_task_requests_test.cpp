@@ -1,0 +1,161 @@
+// The single-task requests of kinds 17 and 16 on the scripted task service:
+// what reaches the task, the dropped block reply, refused arguments, a task
+// that ends without a reply, and kind 17's final-status filter.
+#include "online/requests/single_task_requests.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "online/requests/plain_task_records.h"
+#include "online/service_manager_d0c.h"
+#include "online/session_payloads.h"
+#include "online/tests/online_test_support.h"
+
+namespace {
+
+class SingleTaskRequestsTest : public ::testing::Test {
+ protected:
+  SingleTaskRequestsTest() { ClearScriptedTaskOutcomes(); }
+  ~SingleTaskRequestsTest() override { ClearScriptedTaskOutcomes(); }
+
+  // Steps until the request has finished; the kind and a clone of the
+  // message the task holds are kept while it is listed.
+  std::vector<uint32_t> Run(TaskRequest* request) {
+    std::vector<uint32_t> states;
+    for (int i = 0; i < 12; ++i) {
+      states.push_back(request->RequestStep());
+      if (TaskSlot* slot = service.FindTask(&request->task); slot != nullptr && sent == nullptr) {
+        sent = slot->message->Clone();
+        sentKind = slot->kind;
+      }
+      if (states.back() >= kRequestStateSucceeded) break;
+    }
+    return states;
+  }
+  void Forget() {
+    if (sent != nullptr) TaskMessageDelete(sent, 1);
+    sent = nullptr;
+    sentKind = 0;
+  }
+
+  online_test::OnlineHeapFixture fixture;
+  ServiceManagerD0C service;
+  TaskMessage* sent = nullptr;
+  uint32_t sentKind = 0;
+};
+
+TEST_F(SingleTaskRequestsTest, KindSeventeenSendsTheFlagByteAndDropsTheBlock) {
+  TaskScript script;
+  script.busyPolls = 1;
+  script.reply = [](TaskMessage* reply) {
+    if (reply->typeCode != kKind17TaskKind) return 0u;
+    static_cast<TaskReply24*>(reply)->block[0] = 0xAB;
+    return 1u;
+  };
+  SetScriptedTaskOutcome(kKind17TaskKind, script);
+  Type6Payload record;
+  record.userIndex = 3;
+  {
+    RequestKind17 request(&record);
+    request.taskService = &service;
+    EXPECT_EQ(Run(&request), (std::vector<uint32_t>{1, 2, 2, 3, 4}));
+    EXPECT_EQ(request.status, 0u);
+    EXPECT_EQ(request.kind, 17u);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sentKind, kKind17TaskKind);
+    EXPECT_EQ(static_cast<TaskMessage24*>(sent)->flag, 3u);  // never the default 255
+    Forget();
+  }
+  EXPECT_EQ(service.ListedTaskCount(), 0u);
+}
+
+TEST_F(SingleTaskRequestsTest, KindSixteenSendsTheWordsTextsAndValues) {
+  Type6Payload record;
+  record.userIndex = 2;
+  record.word = 41;
+  record.body.word = 42;
+  OnlineStringAssign(&record.body.textA, "Come and fight");
+  OnlineStringAssign(&record.body.textB, "Ring 4");
+  for (uint64_t v : {0x0009000000000001ull, 0x0009000000000002ull}) {
+    Id64 id(v);
+    ASSERT_EQ(RefVectorPushBack(&record.body.elements, &id), 1u);
+  }
+  RequestKind16 request(&record);
+  request.taskService = &service;
+  EXPECT_EQ(Run(&request).back(), kRequestStateSucceeded);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sentKind, kKind16TaskKind);
+  const auto* m = static_cast<const TaskMessage23*>(sent);
+  EXPECT_EQ(m->flag, 2u);
+  EXPECT_EQ(m->wordA, 41u);
+  EXPECT_EQ(m->wordB, 42u);
+  EXPECT_STREQ(OnlineStringText(&m->firstText), "Come and fight");
+  EXPECT_STREQ(OnlineStringText(&m->secondText), "Ring 4");
+  ASSERT_EQ(m->ids.count, 2u);
+  EXPECT_EQ(m->ids.data[1].value, 0x0009000000000002ull);
+  Forget();
+}
+
+TEST_F(SingleTaskRequestsTest, RefusedArgumentsAndFailingTasks) {
+  Type8Payload wrongType;
+  Type6Payload record;
+  struct Row {
+    void* argument;
+    bool service;
+  };
+  const Row refused[] = {{nullptr, true}, {&wrongType, true}, {&record, false}};
+  for (const Row& row : refused) {
+    RequestKind17 a(row.argument);
+    RequestKind16 b(row.argument);
+    a.taskService = b.taskService = row.service ? &service : nullptr;
+    Run(&a);
+    Run(&b);
+    EXPECT_EQ(a.status, kRequestStatusUnusable);
+    EXPECT_EQ(b.status, kRequestStatusUnusable);
+    EXPECT_EQ(service.ListedTaskCount(), 0u);
+    Forget();
+  }
+  // No reply: the mapped result, then kind 17 keeps a service-down status
+  // that kind 16's base filter keeps too.
+  TaskScript failing;
+  failing.resultCode = 0x00080005;
+  failing.resultValue = 9;
+  SetScriptedTaskOutcome(kKind17TaskKind, failing);
+  SetScriptedTaskOutcome(kKind16TaskKind, failing);
+  RequestKind17 a(&record);
+  RequestKind16 b(&record);
+  a.taskService = b.taskService = &service;
+  Run(&a);
+  Forget();
+  Run(&b);
+  Forget();
+  EXPECT_EQ(a.status, kRequestStatusServiceDown);
+  EXPECT_EQ(a.value, 9u);
+  EXPECT_EQ(b.status, kRequestStatusServiceDown);
+}
+
+TEST(SingleTaskFilterTest, KindSeventeenFilter) {
+  struct Row {
+    uint32_t in, out;
+  };
+  const Row rows[] = {
+      {0x10000001, 0x10000001},
+      {0x1000000A, 0x1000000A},
+      {0x1000000B, kRequestGenericFailure},
+      {0x20000001, kRequestGenericFailure},
+      {0x20000002, 0x20000002},
+      {0x2000000B, kRequestGenericFailure},
+      {0x2000000C, 0x2000000C},
+      {0x40000004, 0x40000004},
+      {0x40000005, kRequestGenericFailure},
+      {0x40000006, 0x40000006},
+      {0x40000009, 0x40000009},
+      {0x4000000A, kRequestGenericFailure},
+      {0, kRequestGenericFailure},
+      {0xFFFFFFFF, kRequestGenericFailure},
+  };
+  for (const Row& row : rows) EXPECT_EQ(RequestKind17MapStatus(row.in), row.out) << std::hex << row.in;
+}
+
+}  // namespace
