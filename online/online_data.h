@@ -81,6 +81,10 @@ inline constexpr float kSessionAddressDefaultValue = 0.0f;
 // The time-out every task class constructor passes (seconds); the creator
 // always replaces it with the request's, so it only has to be sane.
 inline constexpr float kTaskDefaultTimeout = 30.0f;
+// The shortest wait of a session end or delete while the hub's check is
+// suppressed or has failed (seconds): the service is likely unreachable, so
+// a long request time-out only keeps the game waiting.
+inline constexpr float kBaseTimeoutSeconds = 10.0f;
 // The task table refuses a start while this many tasks are listed.
 inline constexpr uint32_t kTaskTableCapacity = 128;
 // The serial of a new task table's first handle (any start works: handles
