@@ -85,6 +85,9 @@ inline constexpr float kTaskDefaultTimeout = 30.0f;
 // suppressed or has failed (seconds): the service is likely unreachable, so
 // a long request time-out only keeps the game waiting.
 inline constexpr float kBaseTimeoutSeconds = 10.0f;
+// A failed session delete is run again this many times: the handle must
+// not stay open over a passing service error.
+inline constexpr int32_t kSessionDeleteRetries = 3;
 // The task table refuses a start while this many tasks are listed.
 inline constexpr uint32_t kTaskTableCapacity = 128;
 // The serial of a new task table's first handle (any start works: handles

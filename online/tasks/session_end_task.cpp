@@ -5,7 +5,7 @@
 #include "online/service_manager_d0c.h"
 #include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d20.h"
-#include "online/tasks/live_result_map.h"
+#include "online/tasks/session_requests.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xprofile.h"
 
@@ -18,19 +18,7 @@ constexpr uint32_t kEndSettled = 3;
 constexpr uint32_t kEndResetMembers = 4;
 constexpr uint32_t kEndReset = 5;
 constexpr uint32_t kEndDone = 6;
-// The session handle travels big-endian in the request's block.
-void StoreHandleBE(uint8_t* p, int32_t handle) {
-  const uint32_t v = uint32_t(handle);
-  p[0] = uint8_t(v >> 24);
-  p[1] = uint8_t(v >> 16);
-  p[2] = uint8_t(v >> 8);
-  p[3] = uint8_t(v);
-}
 }  // namespace
-
-uint32_t SessionEndResultIsBenign(uint32_t hr) {
-  return hr == 0 || IsWin32Failure(hr) || hr == 0x80155100 || hr == 0x80155206 ? 1 : 0;
-}
 
 SessionEndTask::SessionEndTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
@@ -83,13 +71,11 @@ void SessionEndTask::Issue() {
     return;
   }
   request = OVERLAPPED{};
-  uint8_t block[4];
-  StoreHandleBE(block, registry->sessionHandle);
-  const uint32_t hr = XMsgStartIORequest(kXmsgUserApp, kXmsgSessionEnd, &request, block, sizeof block);
+  const uint32_t hr = SendSessionRequest(kXmsgSessionEnd, registry->sessionHandle, &request);
   if (hr == ERROR_IO_PENDING || hr == 0) {
     StartTimer();
     SetStep(kEndWait);
-  } else if (SessionEndResultIsBenign(hr)) {
+  } else if (SessionResultTolerated(hr)) {
     SetStep(kEndSettled);
   } else {
     Fail(hr);
@@ -121,11 +107,8 @@ void SessionEndTask::Wait() {
 }
 
 void SessionEndTask::ReadResult() {
-  // The block's extended error; a bare Win32 number (a cancelled request's)
-  // reads as its HRESULT.
-  DWORD hr = XGetOverlappedExtendedError(&request);
-  if (hr != 0 && hr <= 0xFFFF) hr = 0x80070000u | hr;
-  if (SessionEndResultIsBenign(hr))
+  const uint32_t hr = SessionRequestResult(&request);
+  if (hr == 0 || SessionResultTolerated(hr))
     SetStep(kEndSettled);
   else
     Fail(hr);

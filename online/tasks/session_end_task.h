@@ -28,7 +28,3 @@ class SessionEndTask : public OnlineTask {
   // The failure of a platform result: translated, the result beside it.
   void Fail(uint32_t hr);
 };
-
-// 0, Win32-facility results, 0x80155100 and 0x80155206 end a session end
-// as well as success does.
-uint32_t SessionEndResultIsBenign(uint32_t hr);

@@ -4,6 +4,7 @@
 #include "online/requests/task_message.h"
 #include "online/root/online_object.h"
 #include "online/tasks/online_task.h"
+#include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_end_task.h"
 #include "online/tasks/unsupported_task.h"
 
@@ -34,9 +35,12 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
   if (copy == nullptr) return nullptr;
   OnlineTaskCore* task = gTaskMaker != nullptr ? gTaskMaker(kind, copy) : nullptr;
   if (task == nullptr) {
-    // The driver's own kinds; of them only 35 has its class so far (1-6,
-    // 8-12, 16 and 34 build nothing yet).
+    // The driver's own kinds; of them only 4 and 35 have their classes so
+    // far (1-3, 5, 6, 8-12, 16 and 34 build nothing yet).
     switch (kind) {
+      case kSessionDeleteTaskKind:
+        task = OnlineNew<SessionDeleteTask>(kOnlineTagRequests, copy);
+        break;
       case kSessionEndTaskKind:
         task = OnlineNew<SessionEndTask>(kOnlineTagRequests, copy);
         break;

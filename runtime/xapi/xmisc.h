@@ -37,6 +37,7 @@ inline constexpr DWORD kXmsgAchievementWrite = 0xB0008;
 // achievement write.
 inline constexpr DWORD kXmsgSessionFirst = 0xB0010;
 inline constexpr DWORD kXmsgSessionLast = 0xB0060;
+inline constexpr DWORD kXmsgSessionDelete = 0xB0011;
 inline constexpr DWORD kXmsgSessionEnd = 0xB0015;
 inline constexpr DWORD kXmsgNoSessionService = 0x80151000;
 // Logged and counted; never stops the program.
