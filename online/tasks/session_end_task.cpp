@@ -62,7 +62,10 @@ void SessionEndTask::Fail(uint32_t hr) {
 void SessionEndTask::Issue() {
   ServiceManagerD1C* registry = GetServiceManagerD1C();
   if (GetServiceManagerD0C() == nullptr || registry == nullptr) {
+    // Without its managers the task ends (waiting for them would never end
+    // a synchronous run).
     SetResult(kTaskResultBadParams, 0);
+    SetStep(kEndDone);
     return;
   }
   if (registry->inPlay == 0) {

@@ -174,6 +174,21 @@ TEST_F(SessionEndTaskTest, RefusedWithoutSessionOrPlay) {
   OnlineDelete(static_cast<OnlineTaskCore*>(task), 1);
 }
 
+TEST_F(SessionEndTaskTest, ASynchronousRunWithoutTheFacadeEnds) {
+  // A table of its own, no facade: the run ends instead of waiting forever.
+  DestroyServiceManagerD0C();
+  CreateServiceManagerD1C()->sessionHandle = 3;
+  GetServiceManagerD1C()->inPlay = 1;
+  ServiceManagerD24* table = CreateServiceManagerD24();
+  KindRecord record(kSessionEndTaskKind);
+  uint32_t code = 0;
+  EXPECT_EQ(table->RunTaskSync(kSessionEndTaskKind, &record, 5.0f, nullptr, &code, nullptr), 0u);
+  EXPECT_EQ(code, kTaskResultBadParams);
+  EXPECT_EQ(EndRequestsSent(), 0u);
+  DestroyServiceManagerD24();
+  DestroyServiceManagerD1C();
+}
+
 TEST_F(SessionEndTaskTest, TheWaitShortensWhileTheHubCheckIsOff) {
   zorn::xapi::SetSessionServiceScripted(true);
   zorn::xapi::QueueMessageCompletion({100000, 0});
