@@ -1,0 +1,104 @@
+#include "online/transport/channel_header.h"
+
+#include "base/blob.h"
+
+TransportMessageHeader ReadChannelHeader(const uint8_t* bytes) {
+  TransportMessageHeader h;
+  h.gameDataLength = LoadBE16(bytes);
+  h.sequence = LoadBE16(bytes + 2);
+  const uint32_t word = LoadBE32(bytes + 4);
+  h.ack = uint16_t(word >> 16);
+  h.payloadLength = uint16_t((word >> 5) & 0x7FF);
+  h.type = uint8_t(word & 0x1F);
+  return h;
+}
+
+void WriteChannelHeader(uint8_t* bytes, const TransportMessageHeader& header) {
+  StoreBE16(bytes, header.gameDataLength);
+  StoreBE16(bytes + 2, header.sequence);
+  const uint32_t word = (uint32_t(header.ack) << 16) | (uint32_t(header.payloadLength & 0x7FF) << 5) |
+                        uint32_t(header.type & 0x1F);
+  StoreBE32(bytes + 4, word);
+}
+
+namespace {
+
+// The low 15 bits of both numbers, the one behind lifted by half the number
+// space when the two lie on different sides of bit 15.
+void SeqOrderValues(uint16_t x, uint16_t y, uint32_t* lx, uint32_t* ly) {
+  *lx = x & 0x7FFFu;
+  *ly = y & 0x7FFFu;
+  if (((x ^ y) & 0x8000u) != 0) {
+    if (*ly < *lx) {
+      *ly += 0x8000u;
+    } else {
+      *lx += 0x8000u;
+    }
+  }
+}
+
+}  // namespace
+
+bool SeqNewer(uint16_t x, uint16_t y) {
+  uint32_t lx = 0;
+  uint32_t ly = 0;
+  SeqOrderValues(x, y, &lx, &ly);
+  return lx > ly;
+}
+
+int SeqIsAcknowledged(uint16_t sequence, uint16_t ack) {
+  if (SeqSame(sequence, ack)) return 1;
+  uint32_t lx = 0;
+  uint32_t ly = 0;
+  SeqOrderValues(sequence, ack, &lx, &ly);
+  return lx < ly ? 1 : 0;
+}
+
+void ChannelSequenceInit(ChannelSequenceRecord* record) {
+  record->sendNumber = 0;
+  record->highestSeen = 0;
+  record->expected = 2;
+  record->gapDelay = 200;
+  ClearTriple(&record->gapTimer);
+  ClearTriple(&record->lastSentTimer);
+}
+
+uint32_t ChannelStampHeader(ReliableChannel* channel, uint8_t* header, uint32_t type, uint32_t payloadLength,
+                            uint16_t gameDataLength) {
+  ChannelSequenceRecord& seq = channel->sequence;
+  StoreBE16(header, gameDataLength);
+  uint32_t word = LoadBE32(header + 4);
+  word = (word & ~(0x7FFu << 5)) | ((payloadLength & 0x7FFu) << 5);
+  uint16_t number = 0;
+  if ((type & kChannelReliableBit) != 0) {
+    seq.sendNumber = uint16_t(seq.sendNumber + 2);
+    number = seq.sendNumber;
+  } else {
+    number = uint16_t(seq.sendNumber + 1);
+  }
+  StoreBE16(header + 2, number);
+  const uint16_t ack = uint16_t(seq.expected - 2);
+  word = (word & 0x0000FFE0u) | (uint32_t(ack) << 16) | (type & 0x1Fu);
+  StoreBE32(header + 4, word);
+  ClearTriple(&seq.lastSentTimer);
+  TimerStart(&seq.lastSentTimer);
+  channel->reliableBytesUnacked = 0;
+  return kChannelHeaderBytes;
+}
+
+void ChannelNoteReceivedHeader(ReliableChannel* channel, const TransportMessageHeader& header) {
+  ChannelSequenceRecord& seq = channel->sequence;
+  const uint16_t g = header.sequence;
+  if (SeqSame(g, seq.expected)) {
+    if (SeqNewer(g, seq.highestSeen)) seq.highestSeen = uint16_t(g & 0xFFFE);
+    if (seq.gapTimer.running != 0) TimerStop(&seq.gapTimer);
+  } else if (SeqNewer(g, seq.expected)) {
+    // A number beyond the expected one: something is missing.
+    seq.highestSeen = uint16_t(g & 0xFFFE);
+    if (seq.gapTimer.running == 0) {
+      seq.gapDelay = 200;
+      TimerStart(&seq.gapTimer);
+    }
+  }
+  if ((header.type & kChannelReliableBit) != 0) channel->reliableBytesUnacked += header.payloadLength;
+}

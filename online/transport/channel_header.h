@@ -1,0 +1,75 @@
+// The reliable channel's wire header and its sequence arithmetic. Every
+// message between two peers starts with an 8-byte big-endian header; reliable
+// messages take even numbers, everything else the send number plus 1, so
+// bit 0 marks a message that is not reliable and number comparisons that ask
+// "the same message?" ignore it. Numbers are 16-bit and wrap: the order below
+// keeps numbers on both sides of the wrap in order.
+#pragma once
+
+#include <cstdint>
+
+#include "online/online_timer.h"
+
+// Wire size of a header.
+inline constexpr uint32_t kChannelHeaderBytes = 8;
+// Bit of the message type that marks a reliable (numbered, kept, ordered) message.
+inline constexpr uint32_t kChannelReliableBit = 0x10;
+
+// Message types.
+inline constexpr uint32_t kChannelConnectRequest = 1;
+inline constexpr uint32_t kChannelConnectAccept = 2;
+inline constexpr uint32_t kChannelUnreliableData = 3;
+inline constexpr uint32_t kChannelResendRequest = 4;
+inline constexpr uint32_t kChannelDisconnect = 5;
+inline constexpr uint32_t kChannelDisconnectAck = 6;
+inline constexpr uint32_t kChannelAckOnly = 7;
+inline constexpr uint32_t kChannelReliableData = 17;
+
+// A header as its fields; the wire form is read and written only through
+// ReadChannelHeader/WriteChannelHeader.
+struct TransportMessageHeader {
+  uint16_t gameDataLength = 0;  // as on the wire (the transport's +6 included)
+  uint16_t sequence = 0;
+  uint16_t ack = 0;            // bits 31..16 of the word at offset 4
+  uint16_t payloadLength = 0;  // bits 15..5: 0..2047
+  uint8_t type = 0;            // bits 4..0
+};
+
+TransportMessageHeader ReadChannelHeader(const uint8_t* bytes);
+void WriteChannelHeader(uint8_t* bytes, const TransportMessageHeader& header);
+
+// Sequence order: x is newer than y.
+bool SeqNewer(uint16_t x, uint16_t y);
+// x and y name the same message (bit 0 ignored).
+inline bool SeqSame(uint16_t x, uint16_t y) { return ((x ^ y) & 0xFFFE) == 0; }
+// 1 when the message numbered `sequence` is covered by the acknowledgement
+// number `ack`: the same message or an older one.
+int SeqIsAcknowledged(uint16_t sequence, uint16_t ack);
+
+// The numbering state of one channel (copied whole when a channel is assigned).
+struct ChannelSequenceRecord {
+  uint16_t sendNumber = 0;    // last reliable number stamped
+  uint16_t highestSeen = 0;   // highest number seen from the peer, bit 0 cleared
+  uint16_t expected = 2;      // next reliable number expected from the peer
+  uint16_t gapDelay = 200;    // milliseconds until the next resend request
+  OnlineTimer gapTimer;       // runs while a gap is outstanding
+  OnlineTimer lastSentTimer;  // restarted whenever a header is stamped
+};
+
+// The channel every peer connection embeds. The numbering and the counters
+// are here; the message buffers join it with the transport's byte buffers.
+struct ReliableChannel {
+  ChannelSequenceRecord sequence;
+  uint32_t reliableBytesUnacked = 0;  // reliable payload bytes received since our last header
+  uint32_t receiveEnable = 1;
+};
+
+// Send 0, highest seen 0, expected 2, gap delay 200, both timers cleared.
+void ChannelSequenceInit(ChannelSequenceRecord* record);
+// Fills the 8 bytes at `header` (zeroed by the caller) for a message about to
+// be queued and returns 8: reliable types advance the send number by 2.
+uint32_t ChannelStampHeader(ReliableChannel* channel, uint8_t* header, uint32_t type, uint32_t payloadLength,
+                            uint16_t gameDataLength);
+// The bookkeeping of one received header that does not need the buffers:
+// highest seen, the gap timer and the reliable-bytes counter.
+void ChannelNoteReceivedHeader(ReliableChannel* channel, const TransportMessageHeader& header);
