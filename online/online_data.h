@@ -88,6 +88,12 @@ inline constexpr float kBaseTimeoutSeconds = 10.0f;
 // A failed session delete is run again this many times: the handle must
 // not stay open over a passing service error.
 inline constexpr int32_t kSessionDeleteRetries = 3;
+
+// The UDP peer transport.
+
+// Allocation tag of every transport buffer block.
+inline constexpr uint32_t kTransportAllocTag = 4;
+
 // The task table refuses a start while this many tasks are listed.
 inline constexpr uint32_t kTaskTableCapacity = 128;
 // The serial of a new task table's first handle (any start works: handles
