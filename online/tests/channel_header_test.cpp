@@ -8,9 +8,9 @@ namespace {
 
 TEST(ChannelHeader, WireLayoutIsBigEndianWithPackedWord) {
   TransportMessageHeader h;
-  h.gameDataLength = 0x0106;
+  h.lengthField = 0x0106;
   h.sequence = 0xBEEF;
-  h.ack = 0x1234;
+  h.ackSequence = 0x1234;
   h.payloadLength = 2047;
   h.type = kChannelReliableData;
   std::array<uint8_t, kChannelHeaderBytes> bytes{};
@@ -18,9 +18,9 @@ TEST(ChannelHeader, WireLayoutIsBigEndianWithPackedWord) {
   const std::array<uint8_t, 8> expected{0x01, 0x06, 0xBE, 0xEF, 0x12, 0x34, 0xFF, 0xF1};
   EXPECT_EQ(bytes, expected);
   const TransportMessageHeader back = ReadChannelHeader(bytes.data());
-  EXPECT_EQ(back.gameDataLength, 0x0106);
+  EXPECT_EQ(back.lengthField, 0x0106);
   EXPECT_EQ(back.sequence, 0xBEEF);
-  EXPECT_EQ(back.ack, 0x1234);
+  EXPECT_EQ(back.ackSequence, 0x1234);
   EXPECT_EQ(back.payloadLength, 2047);
   EXPECT_EQ(back.type, kChannelReliableData);
 }
@@ -51,32 +51,32 @@ TEST(ChannelHeader, AcknowledgementFollowsTheWrappingOrder) {
 
 TEST(ChannelHeader, StampNumbersReliableEvenAndOthersOdd) {
   ReliableChannel channel;
-  ChannelSequenceInit(&channel.sequence);
-  channel.reliableBytesUnacked = 55;
+  ChannelSequenceInit(&channel);
+  channel.reliableBytesSinceSend = 55;
   std::array<uint8_t, 8> h{};
   EXPECT_EQ(ChannelStampHeader(&channel, h.data(), kChannelReliableData, 10, 16), kChannelHeaderBytes);
   TransportMessageHeader r = ReadChannelHeader(h.data());
   EXPECT_EQ(r.sequence, 2);
-  EXPECT_EQ(r.ack, 0);  // expected 2 - 2
+  EXPECT_EQ(r.ackSequence, 0);  // expected 2 - 2
   EXPECT_EQ(r.payloadLength, 10);
-  EXPECT_EQ(r.gameDataLength, 16);
+  EXPECT_EQ(r.lengthField, 16);
   EXPECT_EQ(r.type, kChannelReliableData);
-  EXPECT_EQ(channel.reliableBytesUnacked, 0u);
-  EXPECT_EQ(channel.sequence.lastSentTimer.running, 1u);
+  EXPECT_EQ(channel.reliableBytesSinceSend, 0u);
+  EXPECT_EQ(channel.lastSendTimer.running, 1u);
 
   h = {};
   ChannelStampHeader(&channel, h.data(), kChannelAckOnly, 0, 0);
   r = ReadChannelHeader(h.data());
   EXPECT_EQ(r.sequence, 3);
-  EXPECT_EQ(channel.sequence.sendNumber, 2);
+  EXPECT_EQ(channel.sendSequence, 2);
 
-  channel.sequence.sendNumber = 0xFFFE;
-  channel.sequence.expected = 0;  // the peer's numbers wrapped too
+  channel.sendSequence = 0xFFFE;
+  channel.expectedSequence = 0;  // the peer's numbers wrapped too
   h = {};
   ChannelStampHeader(&channel, h.data(), kChannelReliableData, 0, 0);
   r = ReadChannelHeader(h.data());
   EXPECT_EQ(r.sequence, 0);
-  EXPECT_EQ(r.ack, 0xFFFE);
+  EXPECT_EQ(r.ackSequence, 0xFFFE);
 }
 
 TransportMessageHeader Received(uint16_t sequence, uint8_t type, uint16_t payload) {
@@ -89,27 +89,27 @@ TransportMessageHeader Received(uint16_t sequence, uint8_t type, uint16_t payloa
 
 TEST(ChannelHeader, ReceivedNumbersBeyondExpectedStartTheGapTimer) {
   ReliableChannel channel;
-  ChannelSequenceInit(&channel.sequence);
+  ChannelSequenceInit(&channel);
   ChannelNoteReceivedHeader(&channel, Received(2, kChannelReliableData, 5));
-  EXPECT_EQ(channel.sequence.highestSeen, 2);
-  EXPECT_EQ(channel.sequence.gapTimer.running, 0u);
-  EXPECT_EQ(channel.reliableBytesUnacked, 5u);
+  EXPECT_EQ(channel.receiveMark, 2);
+  EXPECT_EQ(channel.gapTimer.running, 0u);
+  EXPECT_EQ(channel.reliableBytesSinceSend, 5u);
 
-  channel.sequence.expected = 4;
-  channel.sequence.gapDelay = 500;
+  channel.expectedSequence = 4;
+  channel.gapDelayMs = 500;
   ChannelNoteReceivedHeader(&channel, Received(7, kChannelUnreliableData, 9));
-  EXPECT_EQ(channel.sequence.highestSeen, 6);
-  EXPECT_EQ(channel.sequence.gapTimer.running, 1u);
-  EXPECT_EQ(channel.sequence.gapDelay, 200);
-  EXPECT_EQ(channel.reliableBytesUnacked, 5u);  // not reliable: not counted
+  EXPECT_EQ(channel.receiveMark, 6);
+  EXPECT_EQ(channel.gapTimer.running, 1u);
+  EXPECT_EQ(channel.gapDelayMs, 200);
+  EXPECT_EQ(channel.reliableBytesSinceSend, 5u);  // not reliable: not counted
 
   ChannelNoteReceivedHeader(&channel, Received(4, kChannelReliableData, 1));
-  EXPECT_EQ(channel.sequence.gapTimer.running, 0u);  // the expected one came
-  EXPECT_EQ(channel.sequence.highestSeen, 6);        // not lowered
+  EXPECT_EQ(channel.gapTimer.running, 0u);  // the expected one came
+  EXPECT_EQ(channel.receiveMark, 6);        // not lowered
 
   ChannelNoteReceivedHeader(&channel, Received(2, kChannelReliableData, 0));  // old: no change
-  EXPECT_EQ(channel.sequence.highestSeen, 6);
-  EXPECT_EQ(channel.sequence.gapTimer.running, 0u);
+  EXPECT_EQ(channel.receiveMark, 6);
+  EXPECT_EQ(channel.gapTimer.running, 0u);
 }
 
 }  // namespace

@@ -4,19 +4,19 @@
 
 TransportMessageHeader ReadChannelHeader(const uint8_t* bytes) {
   TransportMessageHeader h;
-  h.gameDataLength = LoadBE16(bytes);
+  h.lengthField = LoadBE16(bytes);
   h.sequence = LoadBE16(bytes + 2);
   const uint32_t word = LoadBE32(bytes + 4);
-  h.ack = uint16_t(word >> 16);
+  h.ackSequence = uint16_t(word >> 16);
   h.payloadLength = uint16_t((word >> 5) & 0x7FF);
   h.type = uint8_t(word & 0x1F);
   return h;
 }
 
 void WriteChannelHeader(uint8_t* bytes, const TransportMessageHeader& header) {
-  StoreBE16(bytes, header.gameDataLength);
+  StoreBE16(bytes, header.lengthField);
   StoreBE16(bytes + 2, header.sequence);
-  const uint32_t word = (uint32_t(header.ack) << 16) | (uint32_t(header.payloadLength & 0x7FF) << 5) |
+  const uint32_t word = (uint32_t(header.ackSequence) << 16) | (uint32_t(header.payloadLength & 0x7FF) << 5) |
                         uint32_t(header.type & 0x1F);
   StoreBE32(bytes + 4, word);
 }
@@ -54,51 +54,51 @@ int SeqIsAcknowledged(uint16_t sequence, uint16_t ack) {
   return lx < ly ? 1 : 0;
 }
 
-void ChannelSequenceInit(ChannelSequenceRecord* record) {
-  record->sendNumber = 0;
-  record->highestSeen = 0;
-  record->expected = 2;
-  record->gapDelay = 200;
-  ClearTriple(&record->gapTimer);
-  ClearTriple(&record->lastSentTimer);
+void ChannelSequenceInit(ReliableChannel* channel) {
+  channel->sendSequence = 0;
+  channel->receiveMark = 0;
+  channel->expectedSequence = 2;
+  channel->gapDelayMs = 200;
+  ClearTriple(&channel->gapTimer);
+  ClearTriple(&channel->lastSendTimer);
 }
 
 uint32_t ChannelStampHeader(ReliableChannel* channel, uint8_t* header, uint32_t type, uint32_t payloadLength,
                             uint16_t gameDataLength) {
-  ChannelSequenceRecord& seq = channel->sequence;
+  ReliableChannel& seq = *channel;
   StoreBE16(header, gameDataLength);
   uint32_t word = LoadBE32(header + 4);
   word = (word & ~(0x7FFu << 5)) | ((payloadLength & 0x7FFu) << 5);
   uint16_t number = 0;
   if ((type & kChannelReliableBit) != 0) {
-    seq.sendNumber = uint16_t(seq.sendNumber + 2);
-    number = seq.sendNumber;
+    seq.sendSequence = uint16_t(seq.sendSequence + 2);
+    number = seq.sendSequence;
   } else {
-    number = uint16_t(seq.sendNumber + 1);
+    number = uint16_t(seq.sendSequence + 1);
   }
   StoreBE16(header + 2, number);
-  const uint16_t ack = uint16_t(seq.expected - 2);
+  const uint16_t ack = uint16_t(seq.expectedSequence - 2);
   word = (word & 0x0000FFE0u) | (uint32_t(ack) << 16) | (type & 0x1Fu);
   StoreBE32(header + 4, word);
-  ClearTriple(&seq.lastSentTimer);
-  TimerStart(&seq.lastSentTimer);
-  channel->reliableBytesUnacked = 0;
+  ClearTriple(&seq.lastSendTimer);
+  TimerStart(&seq.lastSendTimer);
+  channel->reliableBytesSinceSend = 0;
   return kChannelHeaderBytes;
 }
 
 void ChannelNoteReceivedHeader(ReliableChannel* channel, const TransportMessageHeader& header) {
-  ChannelSequenceRecord& seq = channel->sequence;
+  ReliableChannel& seq = *channel;
   const uint16_t g = header.sequence;
-  if (SeqSame(g, seq.expected)) {
-    if (SeqNewer(g, seq.highestSeen)) seq.highestSeen = uint16_t(g & 0xFFFE);
+  if (SeqSame(g, seq.expectedSequence)) {
+    if (SeqNewer(g, seq.receiveMark)) seq.receiveMark = uint16_t(g & 0xFFFE);
     if (seq.gapTimer.running != 0) TimerStop(&seq.gapTimer);
-  } else if (SeqNewer(g, seq.expected)) {
+  } else if (SeqNewer(g, seq.expectedSequence)) {
     // A number beyond the expected one: something is missing.
-    seq.highestSeen = uint16_t(g & 0xFFFE);
+    seq.receiveMark = uint16_t(g & 0xFFFE);
     if (seq.gapTimer.running == 0) {
-      seq.gapDelay = 200;
+      seq.gapDelayMs = 200;
       TimerStart(&seq.gapTimer);
     }
   }
-  if ((header.type & kChannelReliableBit) != 0) channel->reliableBytesUnacked += header.payloadLength;
+  if ((header.type & kChannelReliableBit) != 0) channel->reliableBytesSinceSend += header.payloadLength;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "online/online_timer.h"
+#include "online/transport/transport_buffer.h"
 
 // Wire size of a header.
 inline constexpr uint32_t kChannelHeaderBytes = 8;
@@ -28,9 +29,9 @@ inline constexpr uint32_t kChannelReliableData = 17;
 // A header as its fields; the wire form is read and written only through
 // ReadChannelHeader/WriteChannelHeader.
 struct TransportMessageHeader {
-  uint16_t gameDataLength = 0;  // as on the wire (the transport's +6 included)
+  uint16_t lengthField = 0;  // game-data length as on the wire (the transport's +6 included)
   uint16_t sequence = 0;
-  uint16_t ack = 0;            // bits 31..16 of the word at offset 4
+  uint16_t ackSequence = 0;    // bits 31..16 of the word at offset 4
   uint16_t payloadLength = 0;  // bits 15..5: 0..2047
   uint8_t type = 0;            // bits 4..0
 };
@@ -46,30 +47,28 @@ inline bool SeqSame(uint16_t x, uint16_t y) { return ((x ^ y) & 0xFFFE) == 0; }
 // number `ack`: the same message or an older one.
 int SeqIsAcknowledged(uint16_t sequence, uint16_t ack);
 
-// The numbering state of one channel (copied whole when a channel is assigned).
-struct ChannelSequenceRecord {
-  uint16_t sendNumber = 0;    // last reliable number stamped
-  uint16_t highestSeen = 0;   // highest number seen from the peer, bit 0 cleared
-  uint16_t expected = 2;      // next reliable number expected from the peer
-  uint16_t gapDelay = 200;    // milliseconds until the next resend request
-  OnlineTimer gapTimer;       // runs while a gap is outstanding
-  OnlineTimer lastSentTimer;  // restarted whenever a header is stamped
-};
-
-// The channel every peer connection embeds. The numbering and the counters
-// are here; the message buffers join it with the transport's byte buffers.
+// The channel every peer transport embeds: its buffers, numbering and timers.
 struct ReliableChannel {
-  ChannelSequenceRecord sequence;
-  uint32_t reliableBytesUnacked = 0;  // reliable payload bytes received since our last header
-  uint32_t receiveEnable = 1;
+  TransportBuffer resendBuffer;         // reliable messages sent, not yet acknowledged, oldest first
+  TransportBuffer incomingBuffer;       // received bytes not yet parsed
+  TransportBuffer holdBuffer;           // reliable messages received ahead of expectedSequence
+  uint16_t sendSequence = 0;            // last reliable number stamped
+  uint16_t receiveMark = 0;             // highest number seen from the peer, bit 0 cleared
+  uint16_t expectedSequence = 2;        // next reliable number expected from the peer
+  uint16_t gapDelayMs = 200;            // wait until the next resend request
+  OnlineTimer gapTimer;                 // runs while a gap is outstanding
+  OnlineTimer lastSendTimer;            // restarted whenever a header is stamped
+  TransportBuffer auxBuffer;            // the transport's receive buffer
+  uint32_t reliableBytesSinceSend = 0;  // reliable payload bytes received since our last header
+  uint32_t channelFlag = 1;
 };
 
 // Send 0, highest seen 0, expected 2, gap delay 200, both timers cleared.
-void ChannelSequenceInit(ChannelSequenceRecord* record);
+void ChannelSequenceInit(ReliableChannel* channel);
 // Fills the 8 bytes at `header` (zeroed by the caller) for a message about to
 // be queued and returns 8: reliable types advance the send number by 2.
 uint32_t ChannelStampHeader(ReliableChannel* channel, uint8_t* header, uint32_t type, uint32_t payloadLength,
                             uint16_t gameDataLength);
 // The bookkeeping of one received header that does not need the buffers:
-// highest seen, the gap timer and the reliable-bytes counter.
+// the receive mark, the gap timer and the reliable-bytes counter.
 void ChannelNoteReceivedHeader(ReliableChannel* channel, const TransportMessageHeader& header);
