@@ -93,6 +93,11 @@ inline constexpr int32_t kSessionDeleteRetries = 3;
 
 // Allocation tag of every transport buffer block.
 inline constexpr uint32_t kTransportAllocTag = 4;
+// Block sizes of a reliable channel's four buffers.
+inline constexpr uint32_t kChannelResendBytes = 8192;
+inline constexpr uint32_t kChannelIncomingBytes = 8192;
+inline constexpr uint32_t kChannelHoldBytes = 4096;
+inline constexpr uint32_t kChannelAuxBytes = 2048;
 
 // The task table refuses a start while this many tasks are listed.
 inline constexpr uint32_t kTaskTableCapacity = 128;

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
+
+#include "online/online_data.h"
+#include "online/root/online_alloc.h"
+#include "online/tests/online_test_support.h"
 
 namespace {
 
@@ -90,26 +95,112 @@ TransportMessageHeader Received(uint16_t sequence, uint8_t type, uint16_t payloa
 TEST(ChannelHeader, ReceivedNumbersBeyondExpectedStartTheGapTimer) {
   ReliableChannel channel;
   ChannelSequenceInit(&channel);
-  ChannelNoteReceivedHeader(&channel, Received(2, kChannelReliableData, 5));
+  ChannelProcessHeader(&channel, Received(2, kChannelReliableData, 5));
   EXPECT_EQ(channel.receiveMark, 2);
   EXPECT_EQ(channel.gapTimer.running, 0u);
   EXPECT_EQ(channel.reliableBytesSinceSend, 5u);
 
   channel.expectedSequence = 4;
   channel.gapDelayMs = 500;
-  ChannelNoteReceivedHeader(&channel, Received(7, kChannelUnreliableData, 9));
+  ChannelProcessHeader(&channel, Received(7, kChannelUnreliableData, 9));
   EXPECT_EQ(channel.receiveMark, 6);
   EXPECT_EQ(channel.gapTimer.running, 1u);
   EXPECT_EQ(channel.gapDelayMs, 200);
   EXPECT_EQ(channel.reliableBytesSinceSend, 5u);  // not reliable: not counted
 
-  ChannelNoteReceivedHeader(&channel, Received(4, kChannelReliableData, 1));
+  ChannelProcessHeader(&channel, Received(4, kChannelReliableData, 1));
   EXPECT_EQ(channel.gapTimer.running, 0u);  // the expected one came
   EXPECT_EQ(channel.receiveMark, 6);        // not lowered
 
-  ChannelNoteReceivedHeader(&channel, Received(2, kChannelReliableData, 0));  // old: no change
+  ChannelProcessHeader(&channel, Received(2, kChannelReliableData, 0));  // old: no change
   EXPECT_EQ(channel.receiveMark, 6);
   EXPECT_EQ(channel.gapTimer.running, 0u);
+}
+
+class ReliableChannelTest : public ::testing::Test {
+ protected:
+  ReliableChannelTest() { EXPECT_TRUE(ReliableChannelCtor(&channel_)); }
+  ~ReliableChannelTest() override { ChannelDtor(&channel_); }
+  // A reliable message numbered `sequence` with `payload` bytes of value `fill`.
+  std::vector<uint8_t> Message(uint16_t sequence, uint16_t payload, uint8_t fill) {
+    std::vector<uint8_t> m(kChannelHeaderBytes + payload, fill);
+    TransportMessageHeader h;
+    h.sequence = sequence;
+    h.payloadLength = payload;
+    h.type = kChannelReliableData;
+    WriteChannelHeader(m.data(), h);
+    return m;
+  }
+  std::vector<uint16_t> StoredNumbers() {
+    std::vector<uint16_t> numbers;
+    for (uint32_t at = 0; at + kChannelHeaderBytes <= channel_.resendBuffer.used;) {
+      const TransportMessageHeader h = ReadChannelHeader(channel_.resendBuffer.data + at);
+      numbers.push_back(h.sequence);
+      at += kChannelHeaderBytes + h.payloadLength;
+    }
+    return numbers;
+  }
+  online_test::OnlineHeapFixture fixture_{1u << 20};
+  ReliableChannel channel_;
+};
+
+TEST_F(ReliableChannelTest, ConstructionGivesTheWorkingSizesAndResetKeepsTheBlocks) {
+  EXPECT_EQ(channel_.resendBuffer.capacity, kChannelResendBytes);
+  EXPECT_EQ(channel_.incomingBuffer.capacity, kChannelIncomingBytes);
+  EXPECT_EQ(channel_.holdBuffer.capacity, kChannelHoldBytes);
+  EXPECT_EQ(channel_.auxBuffer.capacity, kChannelAuxBytes);
+  EXPECT_EQ(channel_.expectedSequence, 2);
+  EXPECT_EQ(channel_.channelFlag, 1u);
+
+  const std::vector<uint8_t> m = Message(2, 3, 9);
+  ASSERT_TRUE(ChannelStoreForResend(&channel_, m.data(), uint32_t(m.size())));
+  uint8_t* block = channel_.resendBuffer.data;
+  std::array<uint8_t, 8> h{};
+  ChannelStampHeader(&channel_, h.data(), kChannelReliableData, 0, 0);
+  channel_.expectedSequence = 10;
+  TimerStart(&channel_.gapTimer);
+  ReliableChannelReset(&channel_);
+  EXPECT_EQ(channel_.resendBuffer.used, 0u);
+  EXPECT_EQ(channel_.resendBuffer.data, block);
+  EXPECT_EQ(channel_.resendBuffer.capacity, kChannelResendBytes);
+  EXPECT_EQ(channel_.sendSequence, 0);
+  EXPECT_EQ(channel_.expectedSequence, 2);
+  EXPECT_EQ(channel_.gapTimer.running, 0u);
+  EXPECT_EQ(channel_.lastSendTimer.running, 0u);
+}
+
+TEST_F(ReliableChannelTest, StoreRefusesANumberAlreadyKeptAndPartialMessages) {
+  const std::vector<uint8_t> a = Message(2, 4, 1);
+  const std::vector<uint8_t> b = Message(4, 0, 2);
+  const std::vector<uint8_t> again = Message(3, 1, 3);  // 2 with bit 0 set
+  EXPECT_TRUE(ChannelStoreForResend(&channel_, a.data(), uint32_t(a.size())));
+  EXPECT_TRUE(ChannelStoreForResend(&channel_, b.data(), uint32_t(b.size())));
+  const uint32_t used = channel_.resendBuffer.used;
+  EXPECT_FALSE(ChannelStoreForResend(&channel_, again.data(), uint32_t(again.size())));
+  EXPECT_FALSE(ChannelStoreForResend(&channel_, a.data(), 7));  // shorter than its header says
+  EXPECT_EQ(channel_.resendBuffer.used, used);
+  EXPECT_EQ(StoredNumbers(), (std::vector<uint16_t>{2, 4}));
+}
+
+TEST_F(ReliableChannelTest, ReceivedAcknowledgementsDropTheMessagesTheyCover) {
+  for (uint16_t n : {0xFFFCu, 0xFFFEu, 0u, 2u}) {
+    const std::vector<uint8_t> m = Message(n, uint16_t(n & 7), 5);
+    ASSERT_TRUE(ChannelStoreForResend(&channel_, m.data(), uint32_t(m.size())));
+  }
+  TransportMessageHeader ack;
+  ack.type = kChannelAckOnly;
+  ack.ackSequence = 0x7FFC;  // half the space away from the oldest: nothing
+  ChannelProcessHeader(&channel_, ack);
+  EXPECT_EQ(StoredNumbers(), (std::vector<uint16_t>{0xFFFC, 0xFFFE, 0, 2}));
+  ack.ackSequence = 0xFFFF;  // the second one, bit 0 ignored
+  ChannelProcessHeader(&channel_, ack);
+  EXPECT_EQ(StoredNumbers(), (std::vector<uint16_t>{0, 2}));
+  TransportMessageHeader data;
+  data.type = kChannelUnreliableData;
+  data.sequence = 1;
+  data.ackSequence = 0;  // across the wrap
+  ChannelProcessHeader(&channel_, data);
+  EXPECT_EQ(StoredNumbers(), (std::vector<uint16_t>{2}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "online/transport/channel_header.h"
 
 #include "base/blob.h"
+#include "online/online_data.h"
 
 TransportMessageHeader ReadChannelHeader(const uint8_t* bytes) {
   TransportMessageHeader h;
@@ -86,8 +87,16 @@ uint32_t ChannelStampHeader(ReliableChannel* channel, uint8_t* header, uint32_t 
   return kChannelHeaderBytes;
 }
 
-void ChannelNoteReceivedHeader(ReliableChannel* channel, const TransportMessageHeader& header) {
+void ChannelProcessHeader(ReliableChannel* channel, const TransportMessageHeader& header) {
   ReliableChannel& seq = *channel;
+  TransportBuffer& resend = seq.resendBuffer;
+  while (resend.used >= kChannelHeaderBytes) {
+    const TransportMessageHeader oldest = ReadChannelHeader(resend.data);
+    if (SeqIsAcknowledged(oldest.sequence, header.ackSequence) == 0) break;
+    const uint32_t size = kChannelHeaderBytes + oldest.payloadLength;
+    // The stored messages are whole (ChannelStoreForResend); clear the rest should one not be.
+    TransportBufferErase(&resend, 0, size <= resend.used ? size : 0);
+  }
   const uint16_t g = header.sequence;
   if (SeqSame(g, seq.expectedSequence)) {
     if (SeqNewer(g, seq.receiveMark)) seq.receiveMark = uint16_t(g & 0xFFFE);
@@ -101,4 +110,50 @@ void ChannelNoteReceivedHeader(ReliableChannel* channel, const TransportMessageH
     }
   }
   if ((header.type & kChannelReliableBit) != 0) channel->reliableBytesSinceSend += header.payloadLength;
+}
+
+bool ReliableChannelCtor(ReliableChannel* channel) {
+  *channel = ReliableChannel{};
+  ChannelSequenceInit(channel);
+  bool ok = TransportBufferResize(&channel->holdBuffer, kChannelHoldBytes) != 0;
+  ok = TransportBufferResize(&channel->incomingBuffer, kChannelIncomingBytes) != 0 && ok;
+  ok = TransportBufferResize(&channel->auxBuffer, kChannelAuxBytes) != 0 && ok;
+  ok = TransportBufferResize(&channel->resendBuffer, kChannelResendBytes) != 0 && ok;
+  channel->channelFlag = 1;
+  return ok;
+}
+
+ReliableChannel* ReliableChannelReset(ReliableChannel* channel) {
+  TransportBufferErase(&channel->resendBuffer, 0, 0);
+  TransportBufferErase(&channel->incomingBuffer, 0, 0);
+  TransportBufferErase(&channel->holdBuffer, 0, 0);
+  TransportBufferErase(&channel->auxBuffer, 0, 0);
+  channel->sendSequence = 0;
+  channel->receiveMark = 0;
+  channel->expectedSequence = 2;
+  channel->gapDelayMs = 200;
+  if (channel->gapTimer.running != 0) TimerStop(&channel->gapTimer);
+  if (channel->lastSendTimer.running != 0) TimerStop(&channel->lastSendTimer);
+  return channel;
+}
+
+void ChannelDtor(ReliableChannel* channel) {
+  TransportBufferRelease(&channel->holdBuffer);
+  TransportBufferRelease(&channel->incomingBuffer);
+  TransportBufferRelease(&channel->auxBuffer);
+  TransportBufferRelease(&channel->resendBuffer);
+}
+
+bool ChannelStoreForResend(ReliableChannel* channel, const uint8_t* message, uint32_t size) {
+  if (message == nullptr || size < kChannelHeaderBytes) return false;
+  const TransportMessageHeader fresh = ReadChannelHeader(message);
+  if (size != kChannelHeaderBytes + fresh.payloadLength) return false;
+  const TransportBuffer& resend = channel->resendBuffer;
+  uint32_t offset = 0;
+  while (offset + kChannelHeaderBytes <= resend.used) {
+    const TransportMessageHeader stored = ReadChannelHeader(resend.data + offset);
+    if (SeqSame(stored.sequence, fresh.sequence)) return false;
+    offset += kChannelHeaderBytes + stored.payloadLength;
+  }
+  return TransportBufferAppend(&channel->resendBuffer, message, size) != 0;
 }

@@ -69,6 +69,19 @@ void ChannelSequenceInit(ReliableChannel* channel);
 // be queued and returns 8: reliable types advance the send number by 2.
 uint32_t ChannelStampHeader(ReliableChannel* channel, uint8_t* header, uint32_t type, uint32_t payloadLength,
                             uint16_t gameDataLength);
-// The bookkeeping of one received header that does not need the buffers:
-// the receive mark, the gap timer and the reliable-bytes counter.
-void ChannelNoteReceivedHeader(ReliableChannel* channel, const TransportMessageHeader& header);
+// The bookkeeping every received header triggers: stored messages it
+// acknowledges leave the resend buffer; the receive mark, the gap timer and
+// the reliable-bytes counter follow its number and type.
+void ChannelProcessHeader(ReliableChannel* channel, const TransportMessageHeader& header);
+
+// A new channel: empty buffers of their working sizes, initial numbers, flag 1. False when a
+// block could not be had (that buffer then holds nothing).
+bool ReliableChannelCtor(ReliableChannel* channel);
+// Back to the initial numbers with empty buffers, the blocks kept; both timers stopped.
+ReliableChannel* ReliableChannelReset(ReliableChannel* channel);
+// Frees the four blocks.
+void ChannelDtor(ReliableChannel* channel);
+// Keeps a sent reliable message (header and payload, `size` bytes) until the
+// peer acknowledges it; false when its number is already kept or it is not a
+// whole message.
+bool ChannelStoreForResend(ReliableChannel* channel, const uint8_t* message, uint32_t size);
