@@ -117,6 +117,46 @@ TEST(ChannelHeader, ReceivedNumbersBeyondExpectedStartTheGapTimer) {
   EXPECT_EQ(channel.gapTimer.running, 0u);
 }
 
+struct CheckCase {
+  const char* what;
+  std::vector<uint8_t> bytes;
+  uint32_t size;  // 0: refused
+};
+
+TEST(ChannelHeader, CheckMessageRefusesWhatCannotBeTaken) {
+  // Word at offset 4: ack 0, payload length p << 5, type t.
+  auto msg = [](uint16_t lengthField, uint16_t payload, uint8_t type, uint32_t extra) {
+    std::vector<uint8_t> m(kChannelHeaderBytes + extra, 0);
+    TransportMessageHeader h;
+    h.lengthField = lengthField;
+    h.payloadLength = payload;
+    h.type = type;
+    WriteChannelHeader(m.data(), h);
+    return m;
+  };
+  const CheckCase cases[] = {
+      {"ack only", msg(0, 0, kChannelAckOnly, 0), 8},
+      {"reliable data", msg(10, 4, kChannelReliableData, 4), 12},
+      {"unreliable data", msg(6, 0, kChannelUnreliableData, 0), 8},
+      {"resend request", msg(4, 4, kChannelResendRequest, 4), 12},
+      {"short header", std::vector<uint8_t>(7, 0), 0},
+      {"payload past the bytes", msg(10, 5, kChannelReliableData, 4), 0},
+      {"largest payload short by one", msg(6, 2047, kChannelUnreliableData, 2046), 0},
+      {"resend request without numbers", msg(4, 3, kChannelResendRequest, 3), 0},
+      {"length field below 6", msg(5, 0, kChannelReliableData, 0), 0},
+      {"type 0", msg(0, 0, 0, 0), 0},
+      {"type 8", msg(0, 0, 8, 0), 0},
+      {"type 31", msg(0, 0, 31, 0), 0},
+  };
+  for (const CheckCase& c : cases) {
+    TransportMessageHeader h;
+    EXPECT_EQ(ChannelCheckMessage(c.bytes.data(), uint32_t(c.bytes.size()), &h), c.size) << c.what;
+  }
+  const std::vector<uint8_t> two = msg(10, 4, kChannelReliableData, 4);
+  EXPECT_EQ(ChannelCheckMessage(two.data(), 11, nullptr), 0u);  // the datagram ends early
+  EXPECT_EQ(ChannelCheckMessage(nullptr, 8, nullptr), 0u);
+}
+
 class ReliableChannelTest : public ::testing::Test {
  protected:
   ReliableChannelTest() { EXPECT_TRUE(ReliableChannelCtor(&channel_)); }

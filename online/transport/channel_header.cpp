@@ -22,6 +22,32 @@ void WriteChannelHeader(uint8_t* bytes, const TransportMessageHeader& header) {
   StoreBE32(bytes + 4, word);
 }
 
+uint32_t ChannelCheckMessage(const uint8_t* bytes, uint32_t available, TransportMessageHeader* header) {
+  if (bytes == nullptr || available < kChannelHeaderBytes) return 0;
+  const TransportMessageHeader h = ReadChannelHeader(bytes);
+  const uint32_t size = kChannelHeaderBytes + h.payloadLength;
+  if (size > available) return 0;
+  switch (h.type) {
+    case kChannelConnectRequest:
+    case kChannelConnectAccept:
+    case kChannelDisconnect:
+    case kChannelDisconnectAck:
+    case kChannelAckOnly:
+      break;
+    case kChannelResendRequest:
+      if (h.payloadLength < kChannelResendRequestBytes) return 0;
+      break;
+    case kChannelUnreliableData:
+    case kChannelReliableData:
+      if (h.lengthField < kChannelLengthFieldBias) return 0;
+      break;
+    default:
+      return 0;
+  }
+  if (header != nullptr) *header = h;
+  return size;
+}
+
 namespace {
 
 // The low 15 bits of both numbers, the one behind lifted by half the number

@@ -16,6 +16,11 @@ inline constexpr uint32_t kChannelHeaderBytes = 8;
 // Bit of the message type that marks a reliable (numbered, kept, ordered) message.
 inline constexpr uint32_t kChannelReliableBit = 0x10;
 
+// A data message's length field carries the game-data length plus this.
+inline constexpr uint16_t kChannelLengthFieldBias = 6;
+// Payload bytes of a resend request: first and last number.
+inline constexpr uint32_t kChannelResendRequestBytes = 4;
+
 // Message types.
 inline constexpr uint32_t kChannelConnectRequest = 1;
 inline constexpr uint32_t kChannelConnectAccept = 2;
@@ -38,6 +43,13 @@ struct TransportMessageHeader {
 
 TransportMessageHeader ReadChannelHeader(const uint8_t* bytes);
 void WriteChannelHeader(uint8_t* bytes, const TransportMessageHeader& header);
+
+// The size (8 + payload) of the message that starts at `bytes` when it is
+// one this channel can take from `available` received bytes, else 0: fewer
+// than 8 bytes, a payload past the bytes, a type this system never sends, a
+// resend request without its two numbers, or a data message whose length
+// field is below the transport's 6. A 0 drops the rest of the datagram.
+uint32_t ChannelCheckMessage(const uint8_t* bytes, uint32_t available, TransportMessageHeader* header);
 
 // Sequence order: x is newer than y.
 bool SeqNewer(uint16_t x, uint16_t y);
