@@ -243,4 +243,25 @@ TEST_F(ReliableChannelTest, ReceivedAcknowledgementsDropTheMessagesTheyCover) {
   EXPECT_EQ(StoredNumbers(), (std::vector<uint16_t>{2}));
 }
 
+TEST_F(ReliableChannelTest, AssignCopiesBuffersAndNumbersButNotTheCounterOrFlag) {
+  const std::vector<uint8_t> m = Message(6, 2, 4);
+  ASSERT_TRUE(ChannelStoreForResend(&channel_, m.data(), uint32_t(m.size())));
+  channel_.expectedSequence = 8;
+  channel_.receiveMark = 10;
+  channel_.reliableBytesSinceSend = 77;
+  ReliableChannel copy;
+  copy.channelFlag = 0;
+  ChannelAssign(&copy, channel_);
+  EXPECT_NE(copy.resendBuffer.data, channel_.resendBuffer.data);
+  EXPECT_EQ(std::vector<uint8_t>(copy.resendBuffer.data, copy.resendBuffer.data + copy.resendBuffer.used), m);
+  EXPECT_EQ(copy.incomingBuffer.capacity, kChannelIncomingBytes);
+  EXPECT_EQ(copy.expectedSequence, 8);
+  EXPECT_EQ(copy.receiveMark, 10);
+  EXPECT_EQ(copy.reliableBytesSinceSend, 0u);
+  EXPECT_EQ(copy.channelFlag, 0u);
+  EXPECT_EQ(ChannelAssign(&channel_, channel_), &channel_);
+  EXPECT_EQ(channel_.resendBuffer.used, m.size());
+  ChannelDtor(&copy);
+}
+
 }  // namespace

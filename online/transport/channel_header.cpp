@@ -170,6 +170,21 @@ void ChannelDtor(ReliableChannel* channel) {
   TransportBufferRelease(&channel->resendBuffer);
 }
 
+ReliableChannel* ChannelAssign(ReliableChannel* channel, const ReliableChannel& other) {
+  if (channel == &other) return channel;
+  TransportBufferAssign(&channel->resendBuffer, other.resendBuffer);
+  TransportBufferAssign(&channel->incomingBuffer, other.incomingBuffer);
+  TransportBufferAssign(&channel->holdBuffer, other.holdBuffer);
+  TransportBufferAssign(&channel->auxBuffer, other.auxBuffer);
+  channel->sendSequence = other.sendSequence;
+  channel->receiveMark = other.receiveMark;
+  channel->expectedSequence = other.expectedSequence;
+  channel->gapDelayMs = other.gapDelayMs;
+  channel->gapTimer = other.gapTimer;
+  channel->lastSendTimer = other.lastSendTimer;
+  return channel;
+}
+
 bool ChannelStoreForResend(ReliableChannel* channel, const uint8_t* message, uint32_t size) {
   if (message == nullptr || size < kChannelHeaderBytes) return false;
   const TransportMessageHeader fresh = ReadChannelHeader(message);

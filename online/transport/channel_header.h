@@ -93,6 +93,9 @@ bool ReliableChannelCtor(ReliableChannel* channel);
 ReliableChannel* ReliableChannelReset(ReliableChannel* channel);
 // Frees the four blocks.
 void ChannelDtor(ReliableChannel* channel);
+// Makes `channel` a copy of `other`: the four buffers (own blocks) and the
+// numbers and timers; the reliable-bytes counter and the flag stay. Returns channel.
+ReliableChannel* ChannelAssign(ReliableChannel* channel, const ReliableChannel& other);
 // Keeps a sent reliable message (header and payload, `size` bytes) until the
 // peer acknowledges it; false when its number is already kept or it is not a
 // whole message.
