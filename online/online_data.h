@@ -81,6 +81,24 @@ inline constexpr float kSessionAddressDefaultValue = 0.0f;
 // The time-out every task class constructor passes (seconds); the creator
 // always replaces it with the request's, so it only has to be sane.
 inline constexpr float kTaskDefaultTimeout = 30.0f;
+// The shortest wait of a session end or delete while the hub's check is
+// suppressed or has failed (seconds): the service is likely unreachable, so
+// a long request time-out only keeps the game waiting.
+inline constexpr float kBaseTimeoutSeconds = 10.0f;
+// A failed session delete is run again this many times: the handle must
+// not stay open over a passing service error.
+inline constexpr int32_t kSessionDeleteRetries = 3;
+
+// The UDP peer transport.
+
+// Allocation tag of every transport buffer block.
+inline constexpr uint32_t kTransportAllocTag = 4;
+// Block sizes of a reliable channel's four buffers.
+inline constexpr uint32_t kChannelResendBytes = 8192;
+inline constexpr uint32_t kChannelIncomingBytes = 8192;
+inline constexpr uint32_t kChannelHoldBytes = 4096;
+inline constexpr uint32_t kChannelAuxBytes = 2048;
+
 // The task table refuses a start while this many tasks are listed.
 inline constexpr uint32_t kTaskTableCapacity = 128;
 // The serial of a new task table's first handle (any start works: handles

@@ -4,6 +4,8 @@
 #include "online/requests/task_message.h"
 #include "online/root/online_object.h"
 #include "online/tasks/online_task.h"
+#include "online/tasks/session_delete_task.h"
+#include "online/tasks/session_end_task.h"
 #include "online/tasks/unsupported_task.h"
 
 namespace {
@@ -31,10 +33,22 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
   if (params == nullptr) return nullptr;
   TaskMessage* copy = params->Clone();
   if (copy == nullptr) return nullptr;
-  // The driver's own kinds (1-6, 8-12, 16, 34 and 35) have no class built
-  // yet, so every kind goes to the factory for now.
   OnlineTaskCore* task = gTaskMaker != nullptr ? gTaskMaker(kind, copy) : nullptr;
-  if (task == nullptr) task = OnlineTaskFactory(kind, copy);
+  if (task == nullptr) {
+    // The driver's own kinds; of them only 4 and 35 have their classes so
+    // far (1-3, 5, 6, 8-12, 16 and 34 build nothing yet).
+    switch (kind) {
+      case kSessionDeleteTaskKind:
+        task = OnlineNew<SessionDeleteTask>(kOnlineTagRequests, copy);
+        break;
+      case kSessionEndTaskKind:
+        task = OnlineNew<SessionEndTask>(kOnlineTagRequests, copy);
+        break;
+      default:
+        task = OnlineTaskFactory(kind, copy);
+        break;
+    }
+  }
   SetOnlineAllocTag(0);
   if (task == nullptr) {
     OnlineDelete(copy, 1);

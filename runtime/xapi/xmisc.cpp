@@ -157,6 +157,7 @@ DWORD StartAchievementWrite(zorn::xapi::RecordedMessage& record, OVERLAPPED* ove
 }
 int gBreaks = 0;
 DWORD gCacheElements = 0;
+bool gSessionScripted = false;
 
 }  // namespace
 
@@ -173,6 +174,16 @@ DWORD XMsgStartIORequest(DWORD component, DWORD message, void* overlapped, void*
   std::lock_guard lock(gMiscMutex);
   if (status == ERROR_SUCCESS && component == kXmsgUserApp && message == kXmsgAchievementWrite) {
     status = StartAchievementWrite(record, static_cast<OVERLAPPED*>(overlapped));
+  }
+  if (component == kXmsgUserApp && message >= kXmsgSessionFirst && message <= kXmsgSessionLast) {
+    if (!gSessionScripted) {
+      status = kXmsgNoSessionService;
+    } else if (overlapped == nullptr) {
+      status = ERROR_INVALID_PARAMETER;
+    } else {
+      QueuePending(static_cast<OVERLAPPED*>(overlapped), {});
+      status = ERROR_IO_PENDING;
+    }
   }
   if (component == kXmsgStringApp && message == kXmsgStringVerify) {
     std::function<void()> onSuccess;
@@ -249,6 +260,11 @@ void QueueMessageCompletion(const MessageCompletion& completion) {
   gMessageCompletions.push_back(completion);
 }
 
+void SetSessionServiceScripted(bool on) {
+  std::lock_guard lock(gMiscMutex);
+  gSessionScripted = on;
+}
+
 void PollMessageRequests() {
   std::lock_guard lock(gMiscMutex);
   for (auto it = gPendingMessages.begin(); it != gPendingMessages.end();) {
@@ -315,6 +331,7 @@ void ResetMiscForTests() {
   gMessageCompletions.clear();
   gBreaks = 0;
   gCacheElements = 0;
+  gSessionScripted = false;
 }
 
 }  // namespace zorn::xapi

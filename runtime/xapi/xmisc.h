@@ -30,6 +30,16 @@ DWORD XMsgCancelIORequest(void* overlapped, BOOL wait);
 inline constexpr DWORD kXmsgUserApp = 251;
 inline constexpr DWORD kXmsgUserContext = 0xB0006;
 inline constexpr DWORD kXmsgAchievementWrite = 0xB0008;
+// The session service's messages (create 0xB0010 .. search by ids 0xB0060)
+// go to the session broker. Without one they are refused at once with
+// kXmsgNoSessionService; a test may script them instead
+// (SetSessionServiceScripted): they then pend and complete like the
+// achievement write.
+inline constexpr DWORD kXmsgSessionFirst = 0xB0010;
+inline constexpr DWORD kXmsgSessionLast = 0xB0060;
+inline constexpr DWORD kXmsgSessionDelete = 0xB0011;
+inline constexpr DWORD kXmsgSessionEnd = 0xB0015;
+inline constexpr DWORD kXmsgNoSessionService = 0x80151000;
 // Logged and counted; never stops the program.
 void DbgBreakPoint();
 // Sets the number of 4 KB elements of the file-system cache of a partition;
@@ -62,6 +72,10 @@ struct MessageCompletion {
   DWORD result = ERROR_SUCCESS;
 };
 void QueueMessageCompletion(const MessageCompletion& completion);
+// While on, session messages with an overlapped record pend and complete by
+// the queued completions (a broker's stand-in for tests); off (the default):
+// refused with kXmsgNoSessionService.
+void SetSessionServiceScripted(bool on);
 // One poll of the pending asynchronous requests.
 void PollMessageRequests();
 size_t PendingMessageRequestCount();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xoverlapped.h"
 
 namespace {
@@ -246,6 +247,8 @@ DWORD XGetOverlappedExtendedError(const OVERLAPPED* overlapped) {
 }
 
 DWORD XCancelOverlapped(OVERLAPPED* overlapped) {
+  // A pending system message of the record (the session service's).
+  if (XMsgCancelIORequest(overlapped, TRUE) == ERROR_SUCCESS) return ERROR_SUCCESS;
   if (zorn::xapi::CancelPendingOperation(overlapped)) {
     overlapped->Internal = ERROR_CANCELLED;
     overlapped->dwExtendedError = ERROR_CANCELLED;

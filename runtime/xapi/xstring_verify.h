@@ -19,7 +19,9 @@
 
 #include "runtime/xapi/xapi_types.h"
 
-inline constexpr DWORD kXmsgStringApp = 251;
+// The system service 0xFC (text verification and storage requests); 0xFB
+// is the session service.
+inline constexpr DWORD kXmsgStringApp = 252;
 inline constexpr DWORD kXmsgStringVerify = 0xB0011;
 inline constexpr size_t kStringVerifyResultBytes = 10;
 

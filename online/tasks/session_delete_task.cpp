@@ -1,0 +1,127 @@
+#include "online/tasks/session_delete_task.h"
+
+#include "online/online_data.h"
+#include "online/requests/task_message.h"
+#include "online/services/service_manager_d1c.h"
+#include "online/services/service_manager_d20.h"
+#include "online/tasks/session_requests.h"
+#include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xprofile.h"
+
+namespace {
+constexpr uint32_t kDeleteIssue = 1;
+constexpr uint32_t kDeleteWait = 2;
+constexpr uint32_t kDeleteClose = 3;
+constexpr uint32_t kDeleteDone = 4;
+}  // namespace
+
+SessionDeleteTask::SessionDeleteTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {
+  retries.count = kSessionDeleteRetries;
+  retries.flag = 1;
+}
+
+uint32_t SessionDeleteTask::GetResults(void* results) {
+  const auto* out = static_cast<const TaskMessage*>(results);
+  if (out == nullptr || out->typeCode != kSessionDeleteTaskKind) {
+    SetResult(kTaskResultBadParams, 0);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t SessionDeleteTask::Validate() {
+  if (ParamsKind() != kSessionDeleteTaskKind) {
+    SetResult(kTaskResultBadParams, 0);
+    return 0;
+  }
+  if (GetServiceManagerD1C() == nullptr) {
+    SetResult(kTaskResultFailed, 0);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t SessionDeleteTask::Start() {
+  SetStep(kDeleteIssue);
+  return 1;
+}
+
+void SessionDeleteTask::Issue() {
+  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const int32_t handle = registry != nullptr ? registry->sessionHandle : kNoSessionHandle;
+  if (handle == kNoSessionHandle) {
+    SetStep(kDeleteDone);
+    return;
+  }
+  // The quality-of-service listener of the session would stop here; the
+  // quality-of-service manager is not there yet.
+  request = OVERLAPPED{};
+  const uint32_t r = SendSessionRequest(kXmsgSessionDelete, handle, &request);
+  if (r == 0 || r == ERROR_IO_PENDING) {
+    StartTimer();
+    SetStep(kDeleteWait);
+  } else if (SessionResultTolerated(r)) {
+    SetStep(kDeleteClose);
+  } else {
+    SetResult(TranslateError(r), r);
+    SetStep(kDeleteDone);
+  }
+}
+
+void SessionDeleteTask::Wait() {
+  const ServiceManagerD20* hub = GetServiceManagerD20();
+  if (hub != nullptr && (hub->checkSuppressed != 0 || hub->checkFailed != 0) &&
+      kBaseTimeoutSeconds < GetTimeout())
+    SetTimeout(kBaseTimeoutSeconds);
+  if (cancelWorker.started) {
+    const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
+    if (outcome == kWorkItemPending) return;
+    if (outcome == kWorkItemError) SetResult(kTaskResultFailed, 0);
+    SetStep(kDeleteClose);
+    return;
+  }
+  if (!IsTimedOut()) {
+    if (request.Internal == ERROR_IO_PENDING) return;
+    const uint32_t r = SessionRequestResult(&request);
+    if (r == 0 || SessionResultTolerated(r)) {
+      SetStep(kDeleteClose);
+    } else {
+      SetResult(TranslateError(r), r);
+      SetStep(kDeleteDone);
+    }
+    return;
+  }
+  // A time-out sets no result: the handle is closed all the same.
+  if (EnsureOnlineWorker(&cancelWorker, &request, nullptr)) return;
+  XCancelOverlapped(&request);
+  SetStep(kDeleteClose);
+}
+
+void SessionDeleteTask::Close() {
+  if (ServiceManagerD1C* registry = GetServiceManagerD1C()) {
+    // The session service's handles are the service's own numbers, not
+    // kernel handles (closing one as a kernel handle could close another
+    // object): the handle is given up by clearing it.
+    registry->sessionHandle = kNoSessionHandle;
+  }
+  // The voice chat manager would allow voice again here; it is not there yet.
+  SetStep(kDeleteDone);
+}
+
+uint32_t SessionDeleteTask::Process() {
+  switch (GetStep()) {
+    case kDeleteIssue:
+      Issue();
+      return 0;
+    case kDeleteWait:
+      Wait();
+      return 0;
+    case kDeleteClose:
+      Close();
+      return 0;
+    case kDeleteDone:
+      return 1;
+    default:
+      return 0;
+  }
+}
