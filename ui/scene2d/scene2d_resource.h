@@ -1,14 +1,17 @@
-// The image list of 2D objects as the 2D layer uses it: what the build and
-// the drawing read of it (its ready flag, the names of its pictures, its
-// texture table and sprite view, its animation assets and names, its own
-// instances and the shared-animation flag) and the selection and animation
-// play they call. Loading the list (pictures as a graphics list, frame
-// resources) belongs to the object-model tasks; until they are written,
-// whoever makes a list fills these fields.
+// A front-end 2D scene (`Scene2DResource`, also `ObjectTable` and
+// `ImageList`): a resource handle that loads one pack file of the front end
+// and keeps what the 2D layer draws from it. The front-end loaders construct
+// it with a heap and the instance flag, start the load by name or build it
+// from a pack already open; the 2D layer reads its pictures, its animation
+// assets, names and own instances, and plays its animations through the
+// operations below. Until the graphics resource and the asset set are built
+// from the pack's entries, whoever owns a scene fills those fields.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
+#include "engine/files/resource_handle.h"
 #include "engine/math/saturating_truncate.h"
 #include "render/resources/handle_table.h"
 #include "render/views/screen_view.h"
@@ -17,11 +20,32 @@
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/ag2d/ag2d_player.h"
 
+class GraphicsResource;
+struct PachHandle;
+
 inline constexpr uint32_t kScene2DResourceNameBytes = 16;
 
 class Scene2DResource {
  public:
-  uint32_t readyFlag = 0;  // non-zero once the list's data are loaded
+  // BuildObjectTable (scene, heap, createInstances): nothing loaded.
+  Scene2DResource() = default;
+  Scene2DResource(int32_t heapIndex, uint32_t createInstances);
+  virtual ~Scene2DResource();
+  Scene2DResource(const Scene2DResource&) = delete;
+  Scene2DResource& operator=(const Scene2DResource&) = delete;
+
+  int32_t heapIndex = 0;  // the heap the scene's build allocates on
+  uint32_t setKey = 0;    // pack key of the graphics resource entry
+  uint32_t assetKey = 0;  // pack key of the asset set entry
+  // 0 until the scene's data are there (the pack had both entries, or the
+  // owner filled the fields), then 1.
+  std::atomic<uint32_t> built{0};
+  // The graphics registry the scene's image names are looked up in; null
+  // until the scene's owner builds it from the loaded entries.
+  GraphicsResource* resource = nullptr;
+  uint32_t createInstances = 0;  // 1: the scene has a player instance per asset
+  uint32_t bindAll = 0;          // 1: every asset is bound when the build ends
+
   // The picture list's entry names; null: no picture list.
   const char (*pictureNames)[kScene2DResourceNameBytes] = nullptr;
   int32_t pictureCount = 0;
@@ -36,10 +60,52 @@ class Scene2DResource {
   int32_t currentIndex = -1;         // the picture bound to the view; -1: none yet
   int32_t currentEntry = -1;         // the animation bound last
   float fixedStep = 1.0f;            // the step of instances played with the fixed-step flag
-  uint8_t tintBytes[4] = {255, 255, 255, 255};
-  int32_t tintEntry = -1;  // 0 or more: that entry's object takes the tint
-  int32_t rebindWord = 0;  // 1: the list's instance of the current entry is bound again once
+  uint8_t colour[4] = {255, 255, 255, 255};
+  int32_t trackedEntry = -1;  // 0 or more: that entry's object takes the tint
+  int32_t dirty = 0;          // 1: the list's instance of the current entry is bound again once
+
+  // The handle of a load by name.
+  class FileHandle final : public ResourceHandle {
+   public:
+    explicit FileHandle(Scene2DResource* owner) : owner(owner) {}
+    ~FileHandle() override { ResourceHandleDestroy(this); }
+    uint32_t OnData(uint8_t* buffer, uint32_t size) override;
+    Scene2DResource* owner;
+  };
+  FileHandle file{this};
 };
+using ObjectTable = Scene2DResource;
+using ImageList = Scene2DResource;
+
+// Looks the two entries up in the open pack (`LoadObjectTableFromPack`):
+// built := 1 when both are there.
+void BuildScene2D(Scene2DResource* scene, const PachHandle* pack, uint32_t setKey, uint32_t assetKey);
+inline void LoadObjectTableFromPack(Scene2DResource* scene, const PachHandle* pack, uint32_t setKey,
+                                    uint32_t assetKey) {
+  BuildScene2D(scene, pack, setKey, assetKey);
+}
+// Loads the named file as a pack in the background (`LoadObjectTableByName`,
+// the scene loaders' `SetObjectWordsAAnd56`); once it arrives the scene is
+// built from it as BuildScene2D does. The load argument is not read.
+void RequestScene2DLoad(Scene2DResource* scene, const char* fileName, uint32_t setKey, uint32_t assetKey,
+                        uint32_t bindAll, uint32_t loadArgument);
+inline void LoadObjectTableByName(Scene2DResource* scene, const char* fileName, uint32_t setKey,
+                                  uint32_t assetKey, uint32_t bindAll, uint32_t loadArgument) {
+  RequestScene2DLoad(scene, fileName, setKey, assetKey, bindAll, loadArgument);
+}
+inline void SetObjectWordsAAnd56(Scene2DResource* scene, const char* name, uint32_t setKey, uint32_t assetKey,
+                                 uint32_t bindAll, uint32_t loadArgument) {
+  RequestScene2DLoad(scene, name, setKey, assetKey, bindAll, loadArgument);
+}
+
+// The image reference of a scene image name (`CopyName16Pair`): the name is
+// cut to 15 characters and lowered, then looked up in the scene's graphics
+// resource. A missing scene, resource or name gives the empty reference
+// {0, null}.
+void FindScene2DResource(HandleRef* out, const Scene2DResource* scene, const char* name);
+inline void CopyName16Pair(HandleRef* out, const Scene2DResource* scene, const char* name) {
+  FindScene2DResource(out, scene, name);
+}
 
 // The address of animation asset holder i, null when i is negative (also
 // called ImageListAnimationAsset).
@@ -89,16 +155,16 @@ inline void DrawScene2D(Scene2DResource* list, int32_t i, int32_t variant, int32
     // does not play the entry's asset yet, so that it advances.
     Ag2dAssetHolder* asset = i >= 0 ? Scene2DAssetAt(list, i) : nullptr;
     if (asset && given->holder != asset) Ag2dBindAsset(given, asset);
-  } else if (list->rebindWord == 1) {
-    list->rebindWord = 0;
+  } else if (list->dirty == 1) {
+    list->dirty = 0;
     Ag2dBindAsset(instance, Scene2DAssetAt(list, i));
   }
   Ag2dUpdate(instance);
   if (fixedStep != 0) instance->step = list->fixedStep;
   Ag2dDraw(instance);
-  if (list->tintEntry >= 0) {
-    if (Ag2dEntryObject* object = Ag2dGetEntryObject(instance, list->tintEntry)) {
-      for (int k = 0; k < 4; ++k) object->colour[k] = list->tintBytes[k];
+  if (list->trackedEntry >= 0) {
+    if (Ag2dEntryObject* object = Ag2dGetEntryObject(instance, list->trackedEntry)) {
+      for (int k = 0; k < 4; ++k) object->colour[k] = list->colour[k];
     }
   }
   Ag2dInstanceStep(instance);

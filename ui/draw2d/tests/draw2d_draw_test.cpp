@@ -82,7 +82,7 @@ class Draw2DTest : public ::testing::Test {
       std::snprintf(pictures_[i], 16, "p%d", i);
     }
     view_.size = Vector4{7.0f, 9.0f, 0.0f, 1.0f};  // the selected picture's own size
-    list_.readyFlag = 1;
+    list_.built = 1;
     list_.pictureNames = pictures_;
     list_.pictureCount = 12;
     list_.textureTable = textures_;
@@ -282,10 +282,10 @@ TEST_F(Draw2DTest, PicturesBeyondTheTextureTableAreNotDrawn) {
 TEST_F(Draw2DTest, NothingIsDrawnBeforeTheImageListAndTheSceneAreReady) {
   Object2D o(0);
   o.imageList = &list_;
-  list_.readyFlag = 0;
+  list_.built = 0;
   Draw2DObject(&o, -1, 1, 0);
   EXPECT_EQ(o.builtFlag, 0u);
-  list_.readyFlag = 1;
+  list_.built = 1;
   Draw2DObject(&o, -1, 1, 0);  // the scene has not arrived
   EXPECT_EQ(o.builtFlag, 0u);
   EXPECT_TRUE(view_.draws.empty());

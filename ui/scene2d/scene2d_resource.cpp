@@ -1,0 +1,51 @@
+#include "ui/scene2d/scene2d_resource.h"
+
+#include "engine/core/engine_heap.h"
+#include "engine/files/pach.h"
+#include "engine/text/string_utils.h"
+#include "render/resources/graphics_resource.h"
+
+Scene2DResource::Scene2DResource(int32_t heapIndex, uint32_t createInstances)
+    : heapIndex(heapIndex), createInstances(createInstances) {}
+
+Scene2DResource::~Scene2DResource() = default;
+
+uint32_t Scene2DResource::FileHandle::OnData(uint8_t* buffer, uint32_t size) {
+  if (buffer != nullptr && size != 0) {
+    PachHandle pack{};
+    PachOpen(&pack, buffer, size, 0);
+    BuildScene2D(owner, &pack, owner->setKey, owner->assetKey);
+    PachRelease(&pack);
+  }
+  if (ownsLoadedBuffer != 0 && buffer != nullptr) HeapFree(buffer, kAllocPlain);
+  return 0;
+}
+
+void BuildScene2D(Scene2DResource* scene, const PachHandle* pack, uint32_t setKey, uint32_t assetKey) {
+  if (scene == nullptr) return;
+  scene->setKey = setKey;
+  scene->assetKey = assetKey;
+  if (pack == nullptr) return;
+  if (PachFindEntry(pack, setKey) >= 0 && PachFindEntry(pack, assetKey) >= 0) scene->built = 1;
+}
+
+void RequestScene2DLoad(Scene2DResource* scene, const char* fileName, uint32_t setKey, uint32_t assetKey,
+                        uint32_t bindAll, uint32_t) {
+  if (scene == nullptr) return;
+  scene->bindAll = bindAll;
+  scene->setKey = setKey;
+  scene->assetKey = assetKey;
+  scene->built = 0;
+  ResourceHandleLoad(&scene->file, fileName, nullptr);
+}
+
+void FindScene2DResource(HandleRef* out, const Scene2DResource* scene, const char* name) {
+  if (scene == nullptr || name == nullptr) {
+    *out = HandleRef{0, nullptr};
+    return;
+  }
+  Name16 lowered;
+  CopyName16(&lowered, name);
+  LowerName16(&lowered);
+  FindGraphicsResource(out, scene->resource, lowered.text);
+}

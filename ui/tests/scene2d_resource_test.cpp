@@ -1,0 +1,101 @@
+// The front-end 2D scene: one object that the scene loaders build from a
+// pack (both entries there: built) and the 2D layer then reads, with the
+// name look-up through its graphics resource.
+#include "ui/scene2d/scene2d_resource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
+#include "render/resources/graphics_object.h"
+#include "render/resources/graphics_resource.h"
+#include "render/resources/handle_table.h"
+#include "tools/fixtures/pack_writer.h"
+
+namespace {
+
+constexpr uint32_t kSetKey = 7;
+constexpr uint32_t kAssetKey = 8;
+constexpr uint32_t kPlainPictureKind = 9;  // a picture entry without texture data
+
+class Scene2DResourceTest : public ::testing::Test {
+ protected:
+  Scene2DResourceTest() : heaps_(size_t(4) << 20, 3, 512) { SetThreadHeap(0); }
+  static std::vector<uint8_t> Pack(std::vector<uint16_t> keys) {
+    std::vector<fixtures::PackEntrySpec> entries;
+    for (uint16_t key : keys) entries.push_back({key, fixtures::PackEntryKind::Plain, {1, 2, 3, 4}});
+    return fixtures::WritePack(entries);
+  }
+  engine_test::ArenaHeaps heaps_;
+};
+
+TEST_F(Scene2DResourceTest, ConstructionIsTheEmptyScene) {
+  Scene2DResource scene(2, 1);
+  EXPECT_EQ(scene.heapIndex, 2);
+  EXPECT_EQ(scene.createInstances, 1u);
+  EXPECT_EQ(scene.built.load(), 0u);
+  EXPECT_EQ(scene.resource, nullptr);
+  EXPECT_EQ(scene.currentIndex, -1);
+  EXPECT_EQ(scene.trackedEntry, -1);
+  EXPECT_EQ(scene.dirty, 0);
+  for (uint8_t c : scene.colour) EXPECT_EQ(c, 255);
+}
+
+TEST_F(Scene2DResourceTest, BuiltOnlyWhenThePackHoldsBothEntries) {
+  struct Case {
+    std::vector<uint16_t> keys;
+    uint32_t built;
+  };
+  const Case cases[] = {{{kSetKey, kAssetKey}, 1}, {{kSetKey}, 0}, {{kAssetKey}, 0}, {{}, 0}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = Pack(c.keys);
+    PachHandle pack{};
+    PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+    Scene2DResource scene(0, 0);
+    LoadObjectTableFromPack(&scene, &pack, kSetKey, kAssetKey);
+    PachRelease(&pack);
+    EXPECT_EQ(scene.setKey, kSetKey);
+    EXPECT_EQ(scene.assetKey, kAssetKey);
+    EXPECT_EQ(scene.built.load(), c.built) << c.keys.size();
+  }
+}
+
+TEST_F(Scene2DResourceTest, AnArrivedFileBuildsTheSceneWithItsKeys) {
+  Scene2DResource scene(0, 0);
+  scene.setKey = kSetKey;
+  scene.assetKey = kAssetKey;
+  const std::vector<uint8_t> bytes = Pack({kSetKey, kAssetKey});
+  void* block = AllocHeapBlock(uint32_t(bytes.size()), kAllocPlain);
+  ASSERT_NE(block, nullptr);
+  std::memcpy(block, bytes.data(), bytes.size());
+  ResourceHandleOnLoaded(block, uint32_t(bytes.size()), &scene.file);
+  EXPECT_EQ(scene.built.load(), 1u);
+}
+
+TEST_F(Scene2DResourceTest, NamesAreLookedUpLoweredInTheScenesResource) {
+  RendererArray items{};
+  InstallRenderItemTable(&items, 0, 16, 0);
+  GraphicsResource registry{};
+  GraphicsResourceAllocArray(&registry, 2);
+  GraphicsResourceAddNamed(&registry, 0, "panel_a", nullptr, 0, 0, kPlainPictureKind);
+  Scene2DResource scene(0, 0);
+  HandleRef out{1, nullptr};
+  FindScene2DResource(&out, &scene, "PANEL_A");  // no resource yet
+  EXPECT_EQ(out.object, nullptr);
+  scene.resource = &registry;
+  CopyName16Pair(&out, &scene, "PANEL_A");
+  ASSERT_NE(out.object, nullptr);
+  EXPECT_STREQ(static_cast<GraphicsObject*>(out.object)->name, "panel_a");
+  CopyName16Pair(&out, &scene, nullptr);
+  EXPECT_EQ(out.object, nullptr);
+  scene.resource = nullptr;
+  GraphicsResourceRelease(&registry);
+  RemoveRenderItemTable(&items);
+}
+
+}  // namespace
