@@ -36,6 +36,8 @@ DisplaySlotHub::DisplaySlotHub(int32_t heapIndex) : heapIndex(heapIndex) {
     slotObject[0] = NewHeapObject<Object2D>(heapIndex);
     slotTable[0] = NewHeapObject<Scene2DResource>(heapIndex, 1u);
   }
+  // The slot's 2D object draws from its scene resource.
+  if (slotObject[0] != nullptr) slotObject[0]->imageList = slotTable[0];
   char name[md::kSceneNameBytes] = {};
   ResolveSceneName(md::kHubBaseName, name);
   ResourceHandleLoad(this, name, nullptr);

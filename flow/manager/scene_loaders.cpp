@@ -32,6 +32,8 @@ void LoadScene(DisplaySlotHub* hub, int32_t member) {
     hub->slotObject[k] = NewHeapObject<Object2D>(hub->heapIndex);
     hub->slotTable[k] = NewHeapObject<Scene2DResource>(hub->heapIndex, 0u);
   }
+  // The slot's 2D object draws from its scene resource.
+  if (hub->slotObject[k] != nullptr) hub->slotObject[k]->imageList = hub->slotTable[k];
   char name[md::kSceneNameBytes] = {};
   ResolveSceneName(record.tableBaseName, name);
   // A failed allocation leaves the slot part null and the slot never ready.

@@ -76,6 +76,7 @@ void BuildObject(BannerPanel* panel) {
     EngineLog().warn("banner: no room for its 2D object; tried again");
     return;
   }
+  panel->scene2d->imageList = panel->scene2dExtra;  // the banner's scene resource
   SetObjectWordsAAnd(panel->scene2d, md::kBannerResourceName, 0, 0);
   panel->loadState = 3;
 }

@@ -131,6 +131,7 @@ void ScenePanelBuild(MenuTextPanel* panel) {
     EngineLog().warn("match menu: no room for the text panel's 2D object");
     return;
   }
+  object->imageList = panel->sceneObjectExtra;  // the panel's scene resource
   if (gDisplaySlotHub != nullptr) object->link = gDisplaySlotHub->slotObject[0];
   for (const PanelSlotPair& pair : kPanelSlotPairs)
     Set2DTextSlot(object, GetHmclRootText(), pair.slot, pair.record, pair.gap);

@@ -111,6 +111,7 @@ TEST_F(DisplaySlotHubTest, ReadinessNeedsTheTableAndTheObjectsData) {
   Deliver(&hub->slotTable[10]->file, fixtures::WriteSceneTablePack());
   EXPECT_EQ(IsDisplaySlotReady(hub, 10), 1);
   EXPECT_EQ(object->link, hub->slotObject[0]);
+  EXPECT_EQ(hub->slotObject[0]->imageList, hub->slotTable[0]);
   EXPECT_EQ(object->elementCount, int32_t(4 + 2 * fixtures::kScenePartStates));
 }
 
@@ -158,6 +159,7 @@ TEST_F(DisplaySlotHubTest, LoadersFillTheirSlotsAndReloadReplaces) {
     EXPECT_EQ(hub->slotObject[slot]->expansionMode, md::kSceneLoadLastArgument[m]);
     EXPECT_STREQ(hub->slotObject[slot]->name.text, md::kSceneNameRecords[m].resourceName);
     EXPECT_EQ(hub->slotObject[slot]->textGapValues[1], md::kSceneSlotPairs[1].variant);
+    EXPECT_EQ(hub->slotObject[slot]->imageList, hub->slotTable[slot]) << slot;  // it draws from its scene
   }
   int deaths = 0;
   std::vector<int> order;
