@@ -1,5 +1,7 @@
 #include "ui/scene2d/scene2d_resource.h"
 
+#include <cstring>
+
 #include "engine/core/engine_heap.h"
 #include "engine/files/pach.h"
 #include "engine/text/string_utils.h"
@@ -48,4 +50,24 @@ void FindScene2DResource(HandleRef* out, const Scene2DResource* scene, const cha
   CopyName16(&lowered, name);
   LowerName16(&lowered);
   FindGraphicsResource(out, scene->resource, lowered.text);
+}
+
+void ResetScene2DOverride(Scene2DOverride* entry) {
+  std::memset(entry->name, 0, sizeof entry->name);
+  std::memset(entry->altName, 0, sizeof entry->altName);
+  entry->key = -1;
+  entry->handle = entry->emptyHandle;
+}
+
+void SetScene2DOverride(Scene2DResource* scene, int32_t index, const char* name, HandleRef handle,
+                        int32_t key) {
+  if (scene == nullptr || index < 0 || index >= kScene2DOverrideCount) return;
+  Scene2DOverride& entry = scene->overrides[index];
+  ResetScene2DOverride(&entry);
+  if (name != nullptr) {
+    for (uint32_t i = 0; i + 1 < kScene2DResourceNameBytes && name[i] != 0; ++i) entry.name[i] = name[i];
+  }
+  entry.handle = handle;
+  entry.key = key;
+  scene->dirty = 1;
 }

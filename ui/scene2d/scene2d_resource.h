@@ -24,6 +24,18 @@ class GraphicsResource;
 struct PachHandle;
 
 inline constexpr uint32_t kScene2DResourceNameBytes = 16;
+inline constexpr int32_t kScene2DOverrideCount = 20;  // the record screens' override entries
+
+// One override of a scene's bindings: the entry name it replaces, the name
+// looked up instead when its handle no longer resolves, the handle, the
+// asset it applies to (-1: any) and the empty handle a reset restores.
+struct Scene2DOverride {
+  char name[kScene2DResourceNameBytes] = {};
+  char altName[kScene2DResourceNameBytes] = {};
+  HandleRef handle{0, nullptr};
+  int32_t key = -1;
+  HandleRef emptyHandle{0, nullptr};
+};
 
 class Scene2DResource {
  public:
@@ -63,6 +75,7 @@ class Scene2DResource {
   uint8_t colour[4] = {255, 255, 255, 255};
   int32_t trackedEntry = -1;  // 0 or more: that entry's object takes the tint
   int32_t dirty = 0;          // 1: the list's instance of the current entry is bound again once
+  Scene2DOverride overrides[kScene2DOverrideCount];
 
   // The handle of a load by name.
   class FileHandle final : public ResourceHandle {
@@ -105,6 +118,18 @@ inline void SetObjectWordsAAnd56(Scene2DResource* scene, const char* name, uint3
 void FindScene2DResource(HandleRef* out, const Scene2DResource* scene, const char* name);
 inline void CopyName16Pair(HandleRef* out, const Scene2DResource* scene, const char* name) {
   FindScene2DResource(out, scene, name);
+}
+
+// Zeroes both names, key -1, handle := the empty handle.
+void ResetScene2DOverride(Scene2DOverride* entry);
+// Sets override `index` (0..19; others do nothing, `FillServiceSlot`): reset,
+// then at most 15 characters of a non-null name, the handle and the key;
+// the scene rebinds once at its next draw.
+void SetScene2DOverride(Scene2DResource* scene, int32_t index, const char* name, HandleRef handle,
+                        int32_t key);
+inline void FillServiceSlot(Scene2DResource* scene, int32_t index, const char* name, HandleRef handle,
+                            int32_t key) {
+  SetScene2DOverride(scene, index, name, handle, key);
 }
 
 // The address of animation asset holder i, null when i is negative (also

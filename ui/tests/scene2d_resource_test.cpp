@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine_heap.h"
@@ -96,6 +97,41 @@ TEST_F(Scene2DResourceTest, NamesAreLookedUpLoweredInTheScenesResource) {
   scene.resource = nullptr;
   GraphicsResourceRelease(&registry);
   RemoveRenderItemTable(&items);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Scene2DOverrideTest, SettingAnEntryCutsItsNameAndMarksTheSceneForOneRebind) {
+  Scene2DResource scene;
+  for (const Scene2DOverride& o : scene.overrides) {
+    EXPECT_EQ(o.key, -1);
+    EXPECT_EQ(o.name[0], 0);
+    EXPECT_EQ(o.handle.handle, o.emptyHandle.handle);
+  }
+  SetScene2DOverride(&scene, 5, "a_very_long_override_name", HandleRef{0x10003, nullptr}, 3);
+  const Scene2DOverride& o = scene.overrides[5];
+  EXPECT_EQ(std::string(o.name), std::string("a_very_long_ove"));  // 15 characters, terminated
+  EXPECT_EQ(o.handle.handle, 0x10003u);
+  EXPECT_EQ(o.key, 3);
+  EXPECT_EQ(scene.dirty, 1);
+  // A null name leaves the name empty; the entry is reset first.
+  FillServiceSlot(&scene, 5, nullptr, HandleRef{7, nullptr}, -1);
+  EXPECT_EQ(o.name[0], 0);
+  EXPECT_EQ(o.handle.handle, 7u);
+  EXPECT_EQ(o.key, -1);
+  ResetScene2DOverride(&scene.overrides[5]);
+  EXPECT_EQ(o.handle.handle, 0u);
+}
+
+TEST(Scene2DOverrideTest, IndexesOutsideTheTableChangeNothing) {
+  Scene2DResource scene;
+  for (int32_t index : {-1, kScene2DOverrideCount, 1000}) {
+    SetScene2DOverride(&scene, index, "x", HandleRef{1, nullptr}, 0);
+    EXPECT_EQ(scene.dirty, 0) << index;
+  }
+  for (const Scene2DOverride& o : scene.overrides) EXPECT_EQ(o.key, -1);
 }
 
 }  // namespace
