@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/text/string_utils.h"
 #include "render/resources/graphics_resource.h"
@@ -10,7 +12,10 @@
 Scene2DResource::Scene2DResource(int32_t heapIndex, uint32_t createInstances)
     : heapIndex(heapIndex), createInstances(createInstances) {}
 
-Scene2DResource::~Scene2DResource() = default;
+Scene2DResource::~Scene2DResource() {
+  if (resource != nullptr) GraphicsResourceDelete(resource, 1);
+  resource = nullptr;
+}
 
 uint32_t Scene2DResource::FileHandle::OnData(uint8_t* buffer, uint32_t size) {
   if (buffer != nullptr && size != 0) {
@@ -28,7 +33,24 @@ void BuildScene2D(Scene2DResource* scene, const PachHandle* pack, uint32_t setKe
   scene->setKey = setKey;
   scene->assetKey = assetKey;
   if (pack == nullptr) return;
-  if (PachFindEntry(pack, setKey) >= 0 && PachFindEntry(pack, assetKey) >= 0) scene->built = 1;
+  ScopedThreadHeap onHeap{uint32_t(scene->heapIndex)};
+  // The page set: the graphics resource built from the set entry (a new
+  // load replaces the one before).
+  const int32_t setIndex = PachFindEntry(pack, setKey);
+  if (setIndex >= 0 && PachEntryData(pack, setIndex) != nullptr) {
+    if (scene->resource != nullptr) GraphicsResourceDelete(scene->resource, 1);
+    scene->resource = nullptr;
+    if (uint8_t* block = PachExtractEntry(pack, setIndex)) {
+      GraphicsResourceSet set;
+      GraphicsResourceSetInit(&set, block, PachEntryUnpackedSize(pack, setIndex));
+      // A failed allocation leaves the scene without a resource.
+      scene->resource = NewHeapObject<GraphicsResource>();
+      if (scene->resource != nullptr) GraphicsResourceBuild(scene->resource, &set, 0, 0);
+      GraphicsResourceSetRelease(&set);
+      HeapFree(block, kAllocPlain);
+    }
+  }
+  if (setIndex >= 0 && PachFindEntry(pack, assetKey) >= 0) scene->built = 1;
 }
 
 void RequestScene2DLoad(Scene2DResource* scene, const char* fileName, uint32_t setKey, uint32_t assetKey,

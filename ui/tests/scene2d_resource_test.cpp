@@ -17,6 +17,7 @@
 #include "render/resources/graphics_resource.h"
 #include "render/resources/handle_table.h"
 #include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/resource_set_writer.h"
 
 namespace {
 
@@ -76,6 +77,30 @@ TEST_F(Scene2DResourceTest, AnArrivedFileBuildsTheSceneWithItsKeys) {
   std::memcpy(block, bytes.data(), bytes.size());
   ResourceHandleOnLoaded(block, uint32_t(bytes.size()), &scene.file);
   EXPECT_EQ(scene.built.load(), 1u);
+}
+
+TEST_F(Scene2DResourceTest, TheSetEntryBecomesTheScenesGraphicsResource) {
+  RendererArray items{};
+  InstallRenderItemTable(&items, 0, 16, 0);
+  const std::vector<uint8_t> set = fixtures::WriteResourceSet({{"Panel_B", {}}, {"frame", {}}});
+  const std::vector<uint8_t> bytes =
+      fixtures::WritePack({{uint16_t(kSetKey), fixtures::PackEntryKind::Plain, set},
+                           {uint16_t(kAssetKey), fixtures::PackEntryKind::Plain, {1}}});
+  {
+    PachHandle pack{};
+    PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+    Scene2DResource scene(0, 0);
+    BuildScene2D(&scene, &pack, kSetKey, kAssetKey);
+    BuildScene2D(&scene, &pack, kSetKey, kAssetKey);  // a reload replaces the resource
+    PachRelease(&pack);
+    ASSERT_NE(scene.resource, nullptr);
+    EXPECT_EQ(scene.resource->refCount, 2);
+    HandleRef out{0, nullptr};
+    FindScene2DResource(&out, &scene, "PANEL_B");
+    ASSERT_NE(out.object, nullptr);
+    EXPECT_STREQ(static_cast<GraphicsObject*>(out.object)->name, "panel_b");
+  }  // the scene deletes its resource
+  RemoveRenderItemTable(&items);
 }
 
 TEST_F(Scene2DResourceTest, NamesAreLookedUpLoweredInTheScenesResource) {
