@@ -1,6 +1,8 @@
 #include "ui/scene2d/scene2d_resource.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
@@ -13,6 +15,7 @@ Scene2DResource::Scene2DResource(int32_t heapIndex, uint32_t createInstances)
     : heapIndex(heapIndex), createInstances(createInstances) {}
 
 Scene2DResource::~Scene2DResource() {
+  ReleaseScene2D(this);
   if (resource != nullptr) GraphicsResourceDelete(resource, 1);
   resource = nullptr;
 }
@@ -27,6 +30,67 @@ uint32_t Scene2DResource::FileHandle::OnData(uint8_t* buffer, uint32_t size) {
   if (ownsLoadedBuffer != 0 && buffer != nullptr) HeapFree(buffer, kAllocPlain);
   return 0;
 }
+
+namespace {
+
+// A block of count elements of `bytes` each, or null when the size would not
+// fit 32 bits or the heap has no room.
+void* AllocScene2DArray(int32_t count, uint32_t bytes) {
+  if (count <= 0) return nullptr;
+  const uint64_t size = uint64_t(uint32_t(count)) * bytes;
+  if (size > 0xFFFFFFEFu) return nullptr;
+  return AllocHeapBlock(uint32_t(size), kAllocPlain);
+}
+
+// The asset set: one asset per set entry with a copy of its data (owned by
+// the asset), its name, and when the scene makes instances one instance
+// bound to it; the entry counts over all assets.
+void BuildScene2DAssets(Scene2DResource* scene, const GraphicsResourceSet* set) {
+  const int32_t count = GraphicsResourceSetCount(set);
+  auto* assets = static_cast<Ag2dAssetHolder*>(AllocScene2DArray(count, sizeof(Ag2dAssetHolder)));
+  auto* names =
+      static_cast<char(*)[kScene2DResourceNameBytes]>(AllocScene2DArray(count, kScene2DResourceNameBytes));
+  Ag2dInstance* instances = nullptr;
+  if (scene->createInstances == 1)
+    instances = static_cast<Ag2dInstance*>(AllocScene2DArray(count, sizeof(Ag2dInstance)));
+  if (count > 0 && (assets == nullptr || names == nullptr || (scene->createInstances == 1 && !instances))) {
+    // A failed allocation leaves the scene without an asset set.
+    if (assets != nullptr) HeapFree(assets, kAllocPlain);
+    if (names != nullptr) HeapFree(names, kAllocPlain);
+    if (instances != nullptr) HeapFree(instances, kAllocPlain);
+    return;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    new (&assets[i]) Ag2dAssetHolder();
+    std::memset(names[i], 0, kScene2DResourceNameBytes);
+    if (const ResourceSetEntry* entry = GraphicsResourceEntry(set, i)) {
+      for (uint32_t c = 0; c + 1 < kScene2DResourceNameBytes && entry->name[c] != 0; ++c)
+        names[i][c] = entry->name[c];
+    }
+    Ag2dHolderLoad(&assets[i], GraphicsResourceEntryData(set, i), GraphicsResourceEntrySize(set, i), nullptr);
+    if (instances != nullptr) {
+      new (&instances[i]) Ag2dInstance();
+      Ag2dInstanceConstruct(&instances[i], 0, nullptr);
+      Ag2dBindAsset(&instances[i], &assets[i]);
+    }
+    const int32_t n = Ag2dEntryCount(&assets[i]);
+    int32_t flagged = 0;
+    for (int32_t j = 0; j < n; ++j) flagged += Ag2dEntryUsesCornerColours(&assets[i], j) != 0 ? 1 : 0;
+    scene->maxEntries = std::max(scene->maxEntries, n);
+    scene->maxPlain = std::max(scene->maxPlain, n - flagged);
+    scene->maxFlagged = std::max(scene->maxFlagged, flagged);
+  }
+  scene->builtAssets = scene->animationAssets = assets;
+  scene->builtNames = names;
+  scene->animationNames = names;
+  scene->builtInstances = scene->instances = instances;
+  scene->animationCount = count;
+  scene->sharedAnimation = instances != nullptr ? 1 : 0;
+  // Every instance is bound; with bindAll the last asset is the current one.
+  if (scene->bindAll != 0 && count > 0) scene->currentEntry = count - 1;
+}
+
+}  // namespace
 
 void BuildScene2D(Scene2DResource* scene, const PachHandle* pack, uint32_t setKey, uint32_t assetKey) {
   if (scene == nullptr) return;
@@ -50,7 +114,42 @@ void BuildScene2D(Scene2DResource* scene, const PachHandle* pack, uint32_t setKe
       HeapFree(block, kAllocPlain);
     }
   }
-  if (setIndex >= 0 && PachFindEntry(pack, assetKey) >= 0) scene->built = 1;
+  const int32_t assetIndex = PachFindEntry(pack, assetKey);
+  if (assetIndex >= 0 && PachEntryData(pack, assetIndex) != nullptr && scene->resource != nullptr) {
+    ReleaseScene2D(scene);
+    if (uint8_t* block = PachExtractEntry(pack, assetIndex)) {
+      GraphicsResourceSet set;
+      GraphicsResourceSetInit(&set, block, PachEntryUnpackedSize(pack, assetIndex));
+      BuildScene2DAssets(scene, &set);
+      GraphicsResourceSetRelease(&set);
+      HeapFree(block, kAllocPlain);
+    }
+  }
+  if (setIndex >= 0 && assetIndex >= 0) scene->built = 1;
+}
+
+void ReleaseScene2D(Scene2DResource* scene) {
+  if (scene == nullptr) return;
+  const int32_t count = scene->animationCount;
+  if (scene->builtAssets != nullptr) {
+    for (int32_t i = count - 1; i >= 0; --i) Ag2dAssetRelease(&scene->builtAssets[i]);
+    HeapFree(scene->builtAssets, kAllocPlain);
+    if (scene->animationAssets == scene->builtAssets) scene->animationAssets = nullptr;
+    scene->builtAssets = nullptr;
+  }
+  if (scene->builtNames != nullptr) {
+    HeapFree(scene->builtNames, kAllocPlain);
+    if (scene->animationNames == scene->builtNames) scene->animationNames = nullptr;
+    scene->builtNames = nullptr;
+  }
+  if (scene->builtInstances != nullptr) {
+    for (int32_t i = count - 1; i >= 0; --i) Ag2dInstanceDestroy(&scene->builtInstances[i]);
+    HeapFree(scene->builtInstances, kAllocPlain);
+    if (scene->instances == scene->builtInstances) scene->instances = nullptr;
+    scene->builtInstances = nullptr;
+  }
+  scene->animationCount = 0;
+  scene->maxEntries = scene->maxPlain = scene->maxFlagged = 0;
 }
 
 void RequestScene2DLoad(Scene2DResource* scene, const char* fileName, uint32_t setKey, uint32_t assetKey,

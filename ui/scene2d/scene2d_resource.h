@@ -76,6 +76,16 @@ class Scene2DResource {
   int32_t trackedEntry = -1;  // 0 or more: that entry's object takes the tint
   int32_t dirty = 0;          // 1: the list's instance of the current entry is bound again once
   Scene2DOverride overrides[kScene2DOverrideCount];
+  // The asset set's entry counts: the largest entry count of one asset and
+  // its largest numbers of plain (kind 0) and corner-coloured (kind 1) entries.
+  int32_t maxEntries = 0;
+  int32_t maxPlain = 0;
+  int32_t maxFlagged = 0;
+  char trackedName[kScene2DResourceNameBytes] = {};  // the entry the tint follows; empty: none
+  // The special binding's name and its four handles (written by the owner;
+  // empty or null: no special binding).
+  char specialName[kScene2DResourceNameBytes] = {};
+  HandleRef* specialHandles = nullptr;
 
   // The handle of a load by name.
   class FileHandle final : public ResourceHandle {
@@ -86,17 +96,30 @@ class Scene2DResource {
     Scene2DResource* owner;
   };
   FileHandle file{this};
+
+  // What the build allocated (ReleaseScene2D frees only these, so that an
+  // owner that filled the fields itself keeps its own).
+  Ag2dAssetHolder* builtAssets = nullptr;
+  char (*builtNames)[kScene2DResourceNameBytes] = nullptr;
+  Ag2dInstance* builtInstances = nullptr;
 };
 using ObjectTable = Scene2DResource;
 using ImageList = Scene2DResource;
 
-// Looks the two entries up in the open pack (`LoadObjectTableFromPack`):
-// built := 1 when both are there.
+// Builds the scene from the open pack (`LoadObjectTableFromPack`): the
+// graphics resource from the set entry, then, with a resource, the asset set
+// from the asset entry (one 'AG2D' asset per set entry, its name, and a bound
+// instance per asset when the scene makes instances); built := 1 when both
+// entries are there. A rebuild releases the previous asset set first.
 void BuildScene2D(Scene2DResource* scene, const PachHandle* pack, uint32_t setKey, uint32_t assetKey);
 inline void LoadObjectTableFromPack(Scene2DResource* scene, const PachHandle* pack, uint32_t setKey,
                                     uint32_t assetKey) {
   BuildScene2D(scene, pack, setKey, assetKey);
 }
+// Frees what the build allocated: the assets (from the last to the first),
+// their names and the instances; every pointer and count cleared.
+void ReleaseScene2D(Scene2DResource* scene);
+
 // Loads the named file as a pack in the background (`LoadObjectTableByName`,
 // the scene loaders' `SetObjectWordsAAnd56`); once it arrives the scene is
 // built from it as BuildScene2D does. The load argument is not read.

@@ -16,6 +16,7 @@
 #include "render/resources/graphics_object.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/handle_table.h"
+#include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 
@@ -46,6 +47,12 @@ TEST_F(Scene2DResourceTest, ConstructionIsTheEmptyScene) {
   EXPECT_EQ(scene.trackedEntry, -1);
   EXPECT_EQ(scene.dirty, 0);
   for (uint8_t c : scene.colour) EXPECT_EQ(c, 255);
+  EXPECT_EQ(scene.trackedName[0], 0);
+  EXPECT_EQ(scene.specialName[0], 0);
+  EXPECT_EQ(scene.specialHandles, nullptr);
+  EXPECT_EQ(scene.maxEntries, 0);
+  EXPECT_EQ(scene.maxPlain, 0);
+  EXPECT_EQ(scene.maxFlagged, 0);
 }
 
 TEST_F(Scene2DResourceTest, BuiltOnlyWhenThePackHoldsBothEntries) {
@@ -101,6 +108,92 @@ TEST_F(Scene2DResourceTest, TheSetEntryBecomesTheScenesGraphicsResource) {
     EXPECT_STREQ(static_cast<GraphicsObject*>(out.object)->name, "panel_b");
   }  // the scene deletes its resource
   RemoveRenderItemTable(&items);
+}
+
+// Two assets: "bar" with a plain and two corner-coloured entries, "foo"
+// with one plain entry.
+std::vector<uint8_t> TwoAssetSet() {
+  fixtures::Ag2dAssetSpec bar;
+  bar.endFrame = 10;
+  bar.names = {"a", "b", "c"};
+  bar.channels.resize(2);
+  bar.channels[1].animFlags = ag2d_flags::kCornerColours;
+  bar.entries = {{0, 0, 0, 0}, {0, 0, 1, 1}, {0, 0, 2, 1}};
+  fixtures::Ag2dAssetSpec foo;
+  foo.endFrame = 5;
+  foo.names = {"x"};
+  foo.channels.resize(1);
+  foo.entries = {{0, 0, 0, 0}};
+  return fixtures::WriteResourceSet(
+      {{"bar", fixtures::WriteAg2dAsset(bar)}, {"foo", fixtures::WriteAg2dAsset(foo)}});
+}
+
+TEST_F(Scene2DResourceTest, TheAssetEntryBecomesOneAssetPerSetEntry) {
+  RendererArray items{};
+  InstallRenderItemTable(&items, 0, 16, 0);
+  const std::vector<uint8_t> pictures = fixtures::WriteResourceSet({{"panel", {}}});
+  const std::vector<uint8_t> bytes =
+      fixtures::WritePack({{uint16_t(kSetKey), fixtures::PackEntryKind::Plain, pictures},
+                           {uint16_t(kAssetKey), fixtures::PackEntryKind::Plain, TwoAssetSet()}});
+  for (uint32_t createInstances : {0u, 1u}) {
+    PachHandle pack{};
+    PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+    Scene2DResource scene(0, createInstances);
+    scene.bindAll = 1;
+    BuildScene2D(&scene, &pack, kSetKey, kAssetKey);
+    BuildScene2D(&scene, &pack, kSetKey, kAssetKey);  // a reload releases the first set
+    PachRelease(&pack);
+    ASSERT_EQ(scene.animationCount, 2);
+    ASSERT_NE(scene.animationNames, nullptr);
+    EXPECT_STREQ(scene.animationNames[0], "bar");
+    EXPECT_STREQ(scene.animationNames[1], "foo");
+    EXPECT_EQ(Ag2dEntryCount(Scene2DAssetAt(&scene, 0)), 3);
+    EXPECT_STREQ(Ag2dEntryLookup(Scene2DAssetAt(&scene, 1), 0), "x");
+    EXPECT_EQ(scene.maxEntries, 3);
+    EXPECT_EQ(scene.maxPlain, 1);
+    EXPECT_EQ(scene.maxFlagged, 2);
+    EXPECT_EQ(scene.currentEntry, 1);  // every asset bound, the last one current
+    if (createInstances == 1) {
+      ASSERT_NE(scene.instances, nullptr);
+      EXPECT_EQ(scene.instances[0].holder, Scene2DAssetAt(&scene, 0));
+      EXPECT_EQ(scene.instances[1].holder, Scene2DAssetAt(&scene, 1));
+    } else {
+      EXPECT_EQ(scene.instances, nullptr);
+    }
+    ReleaseScene2D(&scene);
+    EXPECT_EQ(scene.animationAssets, nullptr);
+    EXPECT_EQ(scene.animationNames, nullptr);
+    EXPECT_EQ(scene.instances, nullptr);
+    EXPECT_EQ(scene.animationCount, 0);
+  }
+  RemoveRenderItemTable(&items);
+}
+
+TEST_F(Scene2DResourceTest, WithoutAGraphicsResourceNoAssetsAreBuilt) {
+  const std::vector<uint8_t> bytes =
+      fixtures::WritePack({{uint16_t(kAssetKey), fixtures::PackEntryKind::Plain, TwoAssetSet()}});
+  PachHandle pack{};
+  PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+  Scene2DResource scene(0, 1);
+  BuildScene2D(&scene, &pack, kSetKey, kAssetKey);
+  PachRelease(&pack);
+  EXPECT_EQ(scene.animationCount, 0);
+  EXPECT_EQ(scene.animationAssets, nullptr);
+  EXPECT_EQ(scene.instances, nullptr);
+}
+
+TEST_F(Scene2DResourceTest, AnOwnerFilledAssetListIsNotFreedByTheScene) {
+  Ag2dAssetHolder holder{};
+  const char names[1][kScene2DResourceNameBytes] = {"mine"};
+  {
+    Scene2DResource scene(0, 0);
+    scene.animationAssets = &holder;
+    scene.animationNames = names;
+    scene.animationCount = 1;
+    ReleaseScene2D(&scene);
+    EXPECT_EQ(scene.animationAssets, &holder);
+  }  // nor by its destruction
+  EXPECT_EQ(holder.data, nullptr);
 }
 
 TEST_F(Scene2DResourceTest, NamesAreLookedUpLoweredInTheScenesResource) {
