@@ -10,6 +10,7 @@
 #include "engine/files/pach.h"
 #include "engine/text/string_utils.h"
 #include "render/resources/graphics_resource.h"
+#include "ui/scene2d/scene2d_data.h"
 
 Scene2DResource::Scene2DResource(int32_t heapIndex, uint32_t createInstances)
     : heapIndex(heapIndex), createInstances(createInstances) {}
@@ -68,12 +69,12 @@ void BuildScene2DAssets(Scene2DResource* scene, const GraphicsResourceSet* set) 
         names[i][c] = entry->name[c];
     }
     Ag2dHolderLoad(&assets[i], GraphicsResourceEntryData(set, i), GraphicsResourceEntrySize(set, i), nullptr);
+    const int32_t n = Ag2dEntryCount(&assets[i]);
     if (instances != nullptr) {
       new (&instances[i]) Ag2dInstance();
-      Ag2dInstanceConstruct(&instances[i], 0, nullptr);
+      Ag2dInstanceConstruct(&instances[i], n, nullptr);
       Ag2dBindAsset(&instances[i], &assets[i]);
     }
-    const int32_t n = Ag2dEntryCount(&assets[i]);
     int32_t flagged = 0;
     for (int32_t j = 0; j < n; ++j) flagged += Ag2dEntryUsesCornerColours(&assets[i], j) != 0 ? 1 : 0;
     scene->maxEntries = std::max(scene->maxEntries, n);
@@ -191,4 +192,74 @@ void SetScene2DOverride(Scene2DResource* scene, int32_t index, const char* name,
   entry.handle = handle;
   entry.key = key;
   scene->dirty = 1;
+}
+
+HandleRef* Scene2DHandleArray(const Scene2DResource* scene) {
+  if (scene == nullptr || scene->resource == nullptr) return nullptr;
+  return scene->resource->refs;
+}
+
+void BindScene2DAsset(Scene2DResource* scene, int32_t assetIndex, int32_t overrideFilter,
+                      Ag2dInstance* instance) {
+  (void)overrideFilter;  // the overrides choose materials, which this form does not pool yet
+  if (scene == nullptr) return;
+  Ag2dAssetHolder* asset = Scene2DAssetAt(scene, assetIndex);
+  if (asset == nullptr) return;
+  if (instance == nullptr) {
+    if (scene->instances == nullptr || assetIndex >= scene->animationCount) return;
+    instance = &scene->instances[assetIndex];
+    Ag2dResizeEntryTables(instance, Ag2dEntryCount(asset));
+    Ag2dBindAsset(instance, asset);
+  } else if (instance->holder != asset) {
+    Ag2dResizeEntryTables(instance, Ag2dEntryCount(asset));
+    Ag2dBindAsset(instance, asset);
+  }
+  if (scene->trackedName[0] == 0) return;
+  char trackedText[kScene2DResourceNameBytes + 1] = {};
+  std::memcpy(trackedText, scene->trackedName, kScene2DResourceNameBytes);
+  const int32_t n = Ag2dEntryCount(asset);
+  for (int32_t j = 0; j < n; ++j) {
+    const char* name = Ag2dEntryLookup(asset, j);
+    if (name == nullptr) continue;
+    Name16 lowered;
+    CopyName16(&lowered, name);
+    LowerName16(&lowered);
+    if (CompareStringsNoCase(trackedText, lowered.text) == 0) scene->trackedEntry = j;
+  }
+}
+
+void DrawScene2D(Scene2DResource* scene, int32_t assetIndex, int32_t overrideFilter, int32_t fixedStep,
+                 Ag2dInstance* given) {
+  if (scene == nullptr) return;
+  scene->trackedEntry = -1;
+  int32_t i = scene->currentEntry;
+  bool bound = false;
+  if (assetIndex >= 0 && assetIndex < scene->animationCount) {
+    i = assetIndex;
+    if (assetIndex != scene->currentEntry) {
+      scene->currentEntry = assetIndex;
+      BindScene2DAsset(scene, i, overrideFilter, given);
+      bound = true;
+    }
+  }
+  Ag2dInstance* instance = given;
+  if (!instance && scene->instances && i >= 0 && i < scene->animationCount) instance = &scene->instances[i];
+  if (!instance) return;
+  if (given) {
+    scene->currentEntry = i;
+    BindScene2DAsset(scene, i, overrideFilter, given);
+  } else if (!bound && scene->dirty == 1) {
+    scene->dirty = 0;
+    BindScene2DAsset(scene, i, overrideFilter, nullptr);
+  }
+  Ag2dUpdate(instance);
+  if (fixedStep != 0) instance->step = kScene2DFixedStep;
+  Ag2dDraw(instance);
+  if (scene->trackedEntry >= 0 && scene->trackedEntry < instance->entryCount) {
+    if (Ag2dEntryObject* object = Ag2dGetEntryObject(instance, scene->trackedEntry)) {
+      for (int k = 0; k < 4; ++k)
+        object->colour[k] = int32_t(float(object->colour[k]) * kScene2DTintScale * float(scene->colour[k]));
+    }
+  }
+  Ag2dInstanceStep(instance);
 }

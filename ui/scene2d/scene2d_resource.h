@@ -71,7 +71,6 @@ class Scene2DResource {
   SpriteView* spriteView = nullptr;  // the view every picture is drawn through
   int32_t currentIndex = -1;         // the picture bound to the view; -1: none yet
   int32_t currentEntry = -1;         // the animation bound last
-  float fixedStep = 1.0f;            // the step of instances played with the fixed-step flag
   uint8_t colour[4] = {255, 255, 255, 255};
   int32_t trackedEntry = -1;  // 0 or more: that entry's object takes the tint
   int32_t dirty = 0;          // 1: the list's instance of the current entry is bound again once
@@ -180,40 +179,26 @@ inline void SetScene2DStep(Scene2DResource* list, float step) {
   for (int32_t i = 0; i < list->animationCount; ++i) list->instances[i].step = step;
 }
 
-// Plays animation entry i once (also called ImageListDrawAnimation): binds
-// it when it changes (a given instance when it plays another asset),
-// updates the instance (with the list's fixed step when fixedStep is
-// non-zero), draws it, tints the tint entry's object and steps it. The variant is not used
-// by this form: every entry holds one animation.
-inline void DrawScene2D(Scene2DResource* list, int32_t i, int32_t variant, int32_t fixedStep,
-                        Ag2dInstance* given) {
-  (void)variant;
-  if (!list) return;
-  if (i >= 0 && i < list->animationCount && i != list->currentEntry) {
-    list->currentEntry = i;
-    if (!given && list->instances) Ag2dBindAsset(&list->instances[i], Scene2DAssetAt(list, i));
-  } else {
-    i = list->currentEntry;
-  }
-  Ag2dInstance* instance = given;
-  if (!instance && list->instances && i >= 0 && i < list->animationCount) instance = &list->instances[i];
-  if (!instance) return;
-  if (given) {
-    // A bind rewinds the instance: a given instance is bound only when it
-    // does not play the entry's asset yet, so that it advances.
-    Ag2dAssetHolder* asset = i >= 0 ? Scene2DAssetAt(list, i) : nullptr;
-    if (asset && given->holder != asset) Ag2dBindAsset(given, asset);
-  } else if (list->dirty == 1) {
-    list->dirty = 0;
-    Ag2dBindAsset(instance, Scene2DAssetAt(list, i));
-  }
-  Ag2dUpdate(instance);
-  if (fixedStep != 0) instance->step = list->fixedStep;
-  Ag2dDraw(instance);
-  if (list->trackedEntry >= 0) {
-    if (Ag2dEntryObject* object = Ag2dGetEntryObject(instance, list->trackedEntry)) {
-      for (int k = 0; k < 4; ++k) object->colour[k] = list->colour[k];
-    }
-  }
-  Ag2dInstanceStep(instance);
+// Binds asset `assetIndex` to `instance`, or to the scene's own instance of
+// it when `instance` is null (nothing without one): the instance plays the
+// asset, and the entry whose name equals `trackedName` (case ignored, named
+// entries only) becomes `trackedEntry`. `overrideFilter` is an override
+// index or negative for any. An explicit instance that already plays the
+// asset is not bound again, so that it keeps advancing.
+void BindScene2DAsset(Scene2DResource* scene, int32_t assetIndex, int32_t overrideFilter,
+                      Ag2dInstance* instance);
+
+// Plays asset i once (also called ImageListDrawAnimation): binds it when it
+// changes (or an explicit instance, or once after an override was set),
+// updates the instance (with the fixed step when fixedStep is non-zero),
+// draws it, tints the tracked entry's object and steps it. An index
+// outside the asset set plays the current asset.
+void DrawScene2D(Scene2DResource* scene, int32_t assetIndex, int32_t overrideFilter, int32_t fixedStep,
+                 Ag2dInstance* instance);
+inline void DrawScene2DUnfiltered(Scene2DResource* scene, int32_t assetIndex, int32_t fixedStep,
+                                  Ag2dInstance* instance) {
+  DrawScene2D(scene, assetIndex, -1, fixedStep, instance);
 }
+
+// The graphics resource's handle array, or null without a resource.
+HandleRef* Scene2DHandleArray(const Scene2DResource* scene);

@@ -19,6 +19,8 @@
 #include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
+#include "ui/ag2d/ag2d_instance.h"
+#include "ui/scene2d/scene2d_data.h"
 
 namespace {
 
@@ -194,6 +196,90 @@ TEST_F(Scene2DResourceTest, AnOwnerFilledAssetListIsNotFreedByTheScene) {
     EXPECT_EQ(scene.animationAssets, &holder);
   }  // nor by its destruction
   EXPECT_EQ(holder.data, nullptr);
+}
+
+// A scene built with its own instances from the two-asset set.
+class Scene2DDrawTest : public Scene2DResourceTest {
+ protected:
+  Scene2DDrawTest() : scene_(0, 1) {
+    InstallRenderItemTable(&items_, 0, 16, 0);
+    const std::vector<uint8_t> pictures = fixtures::WriteResourceSet({{"panel", {}}});
+    bytes_ = fixtures::WritePack({{uint16_t(kSetKey), fixtures::PackEntryKind::Plain, pictures},
+                                  {uint16_t(kAssetKey), fixtures::PackEntryKind::Plain, TwoAssetSet()}});
+    PachHandle pack{};
+    PachOpen(&pack, bytes_.data(), uint32_t(bytes_.size()), 0);
+    BuildScene2D(&scene_, &pack, kSetKey, kAssetKey);
+    PachRelease(&pack);
+  }
+  ~Scene2DDrawTest() override {
+    ReleaseScene2D(&scene_);
+    RemoveRenderItemTable(&items_);
+  }
+  RendererArray items_{};
+  std::vector<uint8_t> bytes_;
+  Scene2DResource scene_;
+};
+
+TEST_F(Scene2DDrawTest, ARebindingDrawTintsTheTrackedEntrysObject) {
+  ASSERT_EQ(scene_.animationCount, 2);
+  std::memcpy(scene_.trackedName, "B", 2);  // case is ignored
+  const uint8_t colour[4] = {255, 128, 0, 64};
+  std::memcpy(scene_.colour, colour, 4);
+  Ag2dEntryObject objects[3];
+  for (int32_t j = 0; j < 3; ++j) Ag2dSetEntryObject(&scene_.instances[0], j, &objects[j]);
+  DrawScene2DUnfiltered(&scene_, 0, 1, nullptr);  // asset 0 was not current: a bind
+  EXPECT_EQ(scene_.trackedEntry, 1);
+  EXPECT_EQ(scene_.instances[0].step, kScene2DFixedStep);
+  for (int k = 0; k < 4; ++k) {
+    const int32_t expected = int32_t(float(255) * kScene2DTintScale * float(colour[k]));
+    EXPECT_EQ(objects[1].colour[k], expected) << k;
+    EXPECT_EQ(objects[0].colour[k], 255) << k;  // only the tracked entry
+  }
+  // The next draw of the same asset does not rebind: no tracked entry.
+  DrawScene2DUnfiltered(&scene_, 0, 0, nullptr);
+  EXPECT_EQ(scene_.trackedEntry, -1);
+}
+
+TEST_F(Scene2DDrawTest, ZeroColourBytesClearTheTrackedObjectsColourWords) {
+  std::memcpy(scene_.trackedName, "c", 2);
+  std::memset(scene_.colour, 0, 4);
+  Ag2dEntryObject object;
+  Ag2dSetEntryObject(&scene_.instances[0], 2, &object);
+  DrawScene2D(&scene_, 0, -1, 0, nullptr);
+  for (int32_t w : object.colour) EXPECT_EQ(w, 0);
+}
+
+TEST_F(Scene2DDrawTest, AnOverrideRebindsTheCurrentAssetOnce) {
+  DrawScene2D(&scene_, 0, -1, 0, nullptr);
+  std::memcpy(scene_.trackedName, "a", 2);
+  SetScene2DOverride(&scene_, 0, "a", HandleRef{0, nullptr}, -1);
+  // An index outside the set draws the current asset; dirty makes it rebind.
+  DrawScene2D(&scene_, 7, -1, 0, nullptr);
+  EXPECT_EQ(scene_.dirty, 0);
+  EXPECT_EQ(scene_.trackedEntry, 0);
+  EXPECT_EQ(scene_.currentEntry, 0);
+  DrawScene2D(&scene_, -1, -1, 0, nullptr);
+  EXPECT_EQ(scene_.trackedEntry, -1);
+}
+
+TEST_F(Scene2DDrawTest, AnExplicitInstanceIsBoundToTheAssetItDraws) {
+  Ag2dInstance given{};
+  Ag2dInstanceConstruct(&given, 0, nullptr);
+  DrawScene2D(&scene_, 0, -1, 0, &given);
+  EXPECT_EQ(given.holder, Scene2DAssetAt(&scene_, 0));
+  EXPECT_EQ(given.entryCount, 3);
+  EXPECT_EQ(scene_.currentEntry, 0);
+  Ag2dInstanceDestroy(&given);
+}
+
+TEST_F(Scene2DDrawTest, AScenesHandleArrayIsItsResources) {
+  ASSERT_NE(scene_.resource, nullptr);
+  EXPECT_EQ(Scene2DHandleArray(&scene_), scene_.resource->refs);
+  Scene2DResource empty(0, 0);
+  EXPECT_EQ(Scene2DHandleArray(&empty), nullptr);
+  // Without instances a draw does nothing.
+  DrawScene2D(&empty, 0, -1, 0, nullptr);
+  EXPECT_EQ(empty.trackedEntry, -1);
 }
 
 TEST_F(Scene2DResourceTest, NamesAreLookedUpLoweredInTheScenesResource) {

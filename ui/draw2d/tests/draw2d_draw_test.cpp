@@ -26,6 +26,7 @@
 #include "ui/empty_boot_object.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/scene2d/clip_rect_2d.h"
+#include "ui/scene2d/scene2d_data.h"
 #include "ui/scene2d/scene2d_resource.h"
 #include "ui/text/nine_part_frame.h"
 
@@ -528,7 +529,7 @@ TEST_F(Draw2DTest, AnimationElementsDriveTheirInstances) {
   EXPECT_EQ(instance.rootPosition.y, 8.0f);
   EXPECT_EQ(instance.colour[1], int32_t(kColourScale * 0.5f));
   // The list's fixed step replaced the frame's step for the update.
-  EXPECT_EQ(instance.step, list_.fixedStep);
+  EXPECT_EQ(instance.step, kScene2DFixedStep);
   o.elementTable[0].spareValue = 3;
   Draw2DObject(&o, -1, 1, 0);
   EXPECT_EQ(o.animationInstances[0].loop, 0);
