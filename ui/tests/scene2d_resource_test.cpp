@@ -19,6 +19,7 @@
 #include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
+#include "tools/fixtures/scene2d_writer.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/scene2d/scene2d_data.h"
 
@@ -112,9 +113,14 @@ TEST_F(Scene2DResourceTest, TheSetEntryBecomesTheScenesGraphicsResource) {
   RemoveRenderItemTable(&items);
 }
 
-// Two assets: "bar" with a plain and two corner-coloured entries, "foo"
-// with one plain entry.
-std::vector<uint8_t> TwoAssetSet() {
+// A scene pack with one picture and two assets: "bar" with a plain and two
+// corner-coloured entries, "foo" with one plain entry (keys left out when
+// negative).
+std::vector<uint8_t> TwoAssetPack(int32_t setKey = kSetKey) {
+  fixtures::Scene2DPackSpec pack;
+  pack.setKey = setKey;
+  pack.assetKey = kAssetKey;
+  pack.pictures = {"panel"};
   fixtures::Ag2dAssetSpec bar;
   bar.endFrame = 10;
   bar.names = {"a", "b", "c"};
@@ -126,17 +132,14 @@ std::vector<uint8_t> TwoAssetSet() {
   foo.names = {"x"};
   foo.channels.resize(1);
   foo.entries = {{0, 0, 0, 0}};
-  return fixtures::WriteResourceSet(
-      {{"bar", fixtures::WriteAg2dAsset(bar)}, {"foo", fixtures::WriteAg2dAsset(foo)}});
+  pack.assets = {{"bar", bar}, {"foo", foo}};
+  return fixtures::WriteScene2DPack(pack);
 }
 
 TEST_F(Scene2DResourceTest, TheAssetEntryBecomesOneAssetPerSetEntry) {
   RendererArray items{};
   InstallRenderItemTable(&items, 0, 16, 0);
-  const std::vector<uint8_t> pictures = fixtures::WriteResourceSet({{"panel", {}}});
-  const std::vector<uint8_t> bytes =
-      fixtures::WritePack({{uint16_t(kSetKey), fixtures::PackEntryKind::Plain, pictures},
-                           {uint16_t(kAssetKey), fixtures::PackEntryKind::Plain, TwoAssetSet()}});
+  const std::vector<uint8_t> bytes = TwoAssetPack();
   for (uint32_t createInstances : {0u, 1u}) {
     PachHandle pack{};
     PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
@@ -172,8 +175,7 @@ TEST_F(Scene2DResourceTest, TheAssetEntryBecomesOneAssetPerSetEntry) {
 }
 
 TEST_F(Scene2DResourceTest, WithoutAGraphicsResourceNoAssetsAreBuilt) {
-  const std::vector<uint8_t> bytes =
-      fixtures::WritePack({{uint16_t(kAssetKey), fixtures::PackEntryKind::Plain, TwoAssetSet()}});
+  const std::vector<uint8_t> bytes = TwoAssetPack(-1);
   PachHandle pack{};
   PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
   Scene2DResource scene(0, 1);
@@ -203,9 +205,7 @@ class Scene2DDrawTest : public Scene2DResourceTest {
  protected:
   Scene2DDrawTest() : scene_(0, 1) {
     InstallRenderItemTable(&items_, 0, 16, 0);
-    const std::vector<uint8_t> pictures = fixtures::WriteResourceSet({{"panel", {}}});
-    bytes_ = fixtures::WritePack({{uint16_t(kSetKey), fixtures::PackEntryKind::Plain, pictures},
-                                  {uint16_t(kAssetKey), fixtures::PackEntryKind::Plain, TwoAssetSet()}});
+    bytes_ = TwoAssetPack();
     PachHandle pack{};
     PachOpen(&pack, bytes_.data(), uint32_t(bytes_.size()), 0);
     BuildScene2D(&scene_, &pack, kSetKey, kAssetKey);
