@@ -92,7 +92,7 @@ void BM_Draw2DObject(benchmark::State& state) {
   HandleRef textures[2] = {{1, nullptr}, {2, nullptr}};
   CountingView view;
   Scene2DResource list;
-  list.readyFlag = 1;
+  list.built = 1;
   list.pictureNames = names;
   list.pictureCount = 2;
   list.textureTable = textures;

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HandleRef textures[2] = {{1, nullptr}, {2, nullptr}};
     CountingView view;
     Scene2DResource list;
-    list.readyFlag = 1;
+    list.built = 1;
     list.pictureNames = names;
     list.pictureCount = 2;
     list.textureTable = textures;

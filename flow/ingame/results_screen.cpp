@@ -31,7 +31,7 @@
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 
 uint32_t ResultsCreditedWord = 0;
 
@@ -357,7 +357,7 @@ SpriteView* BindPrizeView(ResultsScreen* screen, int32_t slot, int32_t kind, int
     std::snprintf(name, sizeof(name), kPrizeNamePattern, kind, variant);
     chosen = name;
   }
-  const ObjectTable* holder = gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[0] : nullptr;
+  const Scene2DResource* holder = gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[0] : nullptr;
   HandleRef pair{0, nullptr};
   // Names outside the table are not looked up: the view shows no picture.
   if (chosen != nullptr) CopyName16Pair(&pair, holder, chosen);

@@ -11,7 +11,7 @@
 #include "match/flow/front_end_services.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/set2d_text_slot.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 #include "ui/text/font_set.h"
 
 namespace md = manager_data;
@@ -34,8 +34,10 @@ DisplaySlotHub::DisplaySlotHub(int32_t heapIndex) : heapIndex(heapIndex) {
   {
     ScopedThreadHeap onHeap{uint32_t(heapIndex)};
     slotObject[0] = NewHeapObject<Object2D>(heapIndex);
-    slotTable[0] = NewHeapObject<ObjectTable>(heapIndex, 1u);
+    slotTable[0] = NewHeapObject<Scene2DResource>(heapIndex, 1u);
   }
+  // The slot's 2D object draws from its scene resource.
+  if (slotObject[0] != nullptr) slotObject[0]->imageList = slotTable[0];
   char name[md::kSceneNameBytes] = {};
   ResolveSceneName(md::kHubBaseName, name);
   ResourceHandleLoad(this, name, nullptr);
@@ -146,10 +148,10 @@ void RebuildDisplaySlots() {
 
 int32_t IsDisplaySlotReady(const DisplaySlotHub* hub, int32_t slot) {
   if (hub == nullptr || slot < 0 || slot >= kDisplaySlotCount) return 0;
-  const ObjectTable* table = hub->slotTable[slot];
+  const Scene2DResource* table = hub->slotTable[slot];
   const Object2D* object = hub->slotObject[slot];
   if (table == nullptr || object == nullptr) return 0;
-  if (table->loaded.load() == 0) return 0;
+  if (table->built.load() == 0) return 0;
   return object->loadedFlag != 0 ? 1 : 0;
 }
 

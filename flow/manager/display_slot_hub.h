@@ -12,7 +12,7 @@
 #include "engine/files/resource_handle.h"
 
 class Object2D;
-class ObjectTable;
+class Scene2DResource;
 
 inline constexpr int32_t kDisplaySlotCount = 13;
 
@@ -35,7 +35,7 @@ class DisplaySlotHub final : public ResourceHandle {
 
   int32_t heapIndex;
   Object2D* slotObject[kDisplaySlotCount] = {};
-  ObjectTable* slotTable[kDisplaySlotCount] = {};
+  Scene2DResource* slotTable[kDisplaySlotCount] = {};
   DisplaySlotMark marks[5] = {};
 };
 

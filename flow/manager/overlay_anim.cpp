@@ -12,7 +12,7 @@
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 
 namespace md = manager_data;
 
@@ -180,7 +180,7 @@ void ApplyOverlayEntry(OverlayAnim* overlay, int32_t phase) {
 uint32_t OverlayPollA() {
   const DisplaySlotHub* hub = gDisplaySlotHub;
   if (hub == nullptr || hub->slotTable[0] == nullptr || hub->slotObject[0] == nullptr) return 0;
-  if (hub->slotTable[0]->loaded.load() == 0) return 0;
+  if (hub->slotTable[0]->built.load() == 0) return 0;
   if (hub->slotObject[0]->loadedFlag == 0) return 0;
   return hub->slotObject[0]->builtFlag != 0 ? 1 : 0;
 }

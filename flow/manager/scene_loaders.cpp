@@ -11,7 +11,7 @@
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/set2d_text_slot.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 #include "ui/text/font_set.h"
 
 namespace md = manager_data;
@@ -30,12 +30,14 @@ void LoadScene(DisplaySlotHub* hub, int32_t member) {
   {
     ScopedThreadHeap onHeap{uint32_t(hub->heapIndex)};
     hub->slotObject[k] = NewHeapObject<Object2D>(hub->heapIndex);
-    hub->slotTable[k] = NewHeapObject<ObjectTable>(hub->heapIndex, 0u);
+    hub->slotTable[k] = NewHeapObject<Scene2DResource>(hub->heapIndex, 0u);
   }
+  // The slot's 2D object draws from its scene resource.
+  if (hub->slotObject[k] != nullptr) hub->slotObject[k]->imageList = hub->slotTable[k];
   char name[md::kSceneNameBytes] = {};
   ResolveSceneName(record.tableBaseName, name);
   // A failed allocation leaves the slot part null and the slot never ready.
-  if (ObjectTable* table = hub->slotTable[k]) {
+  if (Scene2DResource* table = hub->slotTable[k]) {
     LoadObjectTableByName(table, name, md::kHubEntryTableA, md::kHubEntryTableB, 0, 0);
   }
   Object2D* object = hub->slotObject[k];

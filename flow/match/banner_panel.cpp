@@ -15,7 +15,7 @@
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 
 namespace md = match_data;
 
@@ -52,8 +52,8 @@ void SetChannelHold(BannerPanel* panel, int32_t k, uint32_t hold) {
 void LoadTable(BannerPanel* panel) {
   {
     PanelHeapScope scope(panel);
-    void* memory = AllocHeapBlock(uint32_t(sizeof(ObjectTable)), kAllocObject);
-    panel->scene2dExtra = memory != nullptr ? new (memory) ObjectTable(panel->heapIndex, 1) : nullptr;
+    void* memory = AllocHeapBlock(uint32_t(sizeof(Scene2DResource)), kAllocObject);
+    panel->scene2dExtra = memory != nullptr ? new (memory) Scene2DResource(panel->heapIndex, 1) : nullptr;
   }
   if (panel->scene2dExtra == nullptr) {
     EngineLog().warn("banner: no room for its object table; tried again");
@@ -66,7 +66,7 @@ void LoadTable(BannerPanel* panel) {
 }
 
 void BuildObject(BannerPanel* panel) {
-  if (panel->scene2dExtra == nullptr || panel->scene2dExtra->loaded.load() == 0) return;
+  if (panel->scene2dExtra == nullptr || panel->scene2dExtra->built.load() == 0) return;
   {
     PanelHeapScope scope(panel);
     void* memory = AllocHeapBlock(uint32_t(sizeof(Object2D)), kAllocObject);
@@ -76,6 +76,7 @@ void BuildObject(BannerPanel* panel) {
     EngineLog().warn("banner: no room for its 2D object; tried again");
     return;
   }
+  panel->scene2d->imageList = panel->scene2dExtra;  // the banner's scene resource
   SetObjectWordsAAnd(panel->scene2d, md::kBannerResourceName, 0, 0);
   panel->loadState = 3;
 }

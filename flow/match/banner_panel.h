@@ -16,7 +16,7 @@
 #include "flow/manager/handler_parts.h"
 
 class Object2D;
-class ObjectTable;
+class Scene2DResource;
 class MatchMenuControl;
 
 class BannerPanel final : public ManagerFramePart, public ManagerJobPart {
@@ -29,8 +29,8 @@ class BannerPanel final : public ManagerFramePart, public ManagerJobPart {
 
   int32_t sceneIndex = 0;
   int32_t animIndex = 6;
-  Object2D* scene2d = nullptr;          // owned
-  ObjectTable* scene2dExtra = nullptr;  // owned: the scene's object table
+  Object2D* scene2d = nullptr;              // owned
+  Scene2DResource* scene2dExtra = nullptr;  // owned: the scene's object table
   std::atomic<int32_t> loadState{0};
   int32_t releaseWord = 0;
   std::atomic<uint32_t> needsRefresh{1};  // the visible flag

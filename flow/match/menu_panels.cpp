@@ -21,7 +21,7 @@
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/set2d_text_slot.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 #include "ui/text/font_set.h"
 
 namespace md = match_data;
@@ -118,7 +118,7 @@ void ScenePanelBuild(MenuTextPanel* panel) {
     ScopedThreadHeap onHeap{uint32_t(panel->heapIndex)};
     void* memory = AllocHeapBlock(uint32_t(sizeof(Object2D)), kAllocObject);
     panel->sceneObject = memory != nullptr ? Init2DObject(memory, panel->heapIndex) : nullptr;
-    panel->sceneObjectExtra = NewHeapObject<ObjectTable>(panel->heapIndex, 0u);
+    panel->sceneObjectExtra = NewHeapObject<Scene2DResource>(panel->heapIndex, 0u);
   }
   // A part that cannot be had leaves the panel never ready.
   if (panel->sceneObjectExtra != nullptr) {
@@ -131,6 +131,7 @@ void ScenePanelBuild(MenuTextPanel* panel) {
     EngineLog().warn("match menu: no room for the text panel's 2D object");
     return;
   }
+  object->imageList = panel->sceneObjectExtra;  // the panel's scene resource
   if (gDisplaySlotHub != nullptr) object->link = gDisplaySlotHub->slotObject[0];
   for (const PanelSlotPair& pair : kPanelSlotPairs)
     Set2DTextSlot(object, GetHmclRootText(), pair.slot, pair.record, pair.gap);
@@ -157,7 +158,7 @@ int32_t IsMenuTextPanelReady(const MenuTextPanel* panel) {
 
 void ScenePanelShow(MenuTextPanel* panel) {
   if (panel == nullptr || panel->sceneObject == nullptr || panel->sceneObjectExtra == nullptr) return;
-  if (IsManagerListNonEmpty() == 0 || panel->sceneObjectExtra->loaded.load() == 0 ||
+  if (IsManagerListNonEmpty() == 0 || panel->sceneObjectExtra->built.load() == 0 ||
       panel->sceneObject->loadedFlag == 0)
     return;
   panel->ready = 1;

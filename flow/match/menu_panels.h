@@ -15,7 +15,7 @@
 #include "ui/named_param_block.h"
 
 class Object2D;
-class ObjectTable;
+class Scene2DResource;
 
 class MenuItemTable {
  public:
@@ -47,8 +47,8 @@ class MenuTextPanel final : public StateObject, public ManagerJobPart, public Na
   // State 0 polls the loads (ScenePanelShow) and opens the panel.
   void OnState0() override;
 
-  Object2D* sceneObject = nullptr;          // owned
-  ObjectTable* sceneObjectExtra = nullptr;  // owned: the scene's object table
+  Object2D* sceneObject = nullptr;              // owned
+  Scene2DResource* sceneObjectExtra = nullptr;  // owned: the scene's object table
   int32_t heapIndex = 44;
   int32_t drawKey = -1;
   int32_t spareWord = 0;

@@ -108,7 +108,7 @@ void Build2DObjectFromResource(Object2D* object, int32_t keep, int32_t reset) {
   ScopedThreadHeap heap(uint32_t(o.heapIndex));
   if (reset != 0) o.builtFlag = 0;
   if (keep == 0 && o.builtFlag != 0) return;
-  if (o.imageList && o.imageList->readyFlag == 0) return;
+  if (o.imageList && o.imageList->built == 0) return;
   // A scene that has not arrived yet would mark the object built, empty,
   // for good: the build waits for it as it waits for the image list.
   if (o.loadedFlag == 0) return;

@@ -12,7 +12,7 @@
 #include "ui/object2d/element_services.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/records/record_data.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 
 const int32_t OptionCellTable[kOptionListRows * kOptionListColumns] = {
     record_data::kOptionCells[0],  record_data::kOptionCells[1],  record_data::kOptionCells[2],
@@ -90,7 +90,7 @@ void BindOptionListCells(RecordOptionList* list) {
   if (list == nullptr) return;
   DisplaySlotHub* hub = gDisplaySlotHub;
   ObjectTable* service = hub != nullptr ? hub->slotTable[1] : nullptr;
-  char name[kServiceSlotNameBytes] = {};
+  char name[kScene2DResourceNameBytes] = {};
   FormatString(name, sizeof name, "%s", record_data::kOptionCellNameFormat);
   GraphicsSet* options = GetHmclPairSetB(list->optionSource);
   int32_t slot = 0;
@@ -104,7 +104,7 @@ void BindOptionListCells(RecordOptionList* list) {
       if (Scene2DElement* element = Object2DElement(list->layer, e)) element->spareByte = uint8_t(slot);
       HandleRef value{};
       GetManagerOptionValue(&value, options, k);
-      FillServiceSlot(service, slot, name, value, attachment);
+      FillServiceSlot(service, slot, name, value, int32_t(attachment));
       ++slot;
     }
   }

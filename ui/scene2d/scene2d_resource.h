@@ -1,14 +1,17 @@
-// The image list of 2D objects as the 2D layer uses it: what the build and
-// the drawing read of it (its ready flag, the names of its pictures, its
-// texture table and sprite view, its animation assets and names, its own
-// instances and the shared-animation flag) and the selection and animation
-// play they call. Loading the list (pictures as a graphics list, frame
-// resources) belongs to the object-model tasks; until they are written,
-// whoever makes a list fills these fields.
+// A front-end 2D scene (`Scene2DResource`, also `ObjectTable` and
+// `ImageList`): a resource handle that loads one pack file of the front end
+// and keeps what the 2D layer draws from it. The front-end loaders construct
+// it with a heap and the instance flag, start the load by name or build it
+// from a pack already open; the 2D layer reads its pictures, its animation
+// assets, names and own instances, and plays its animations through the
+// operations below. Until the graphics resource and the asset set are built
+// from the pack's entries, whoever owns a scene fills those fields.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
+#include "engine/files/resource_handle.h"
 #include "engine/math/saturating_truncate.h"
 #include "render/resources/handle_table.h"
 #include "render/views/screen_view.h"
@@ -17,11 +20,44 @@
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/ag2d/ag2d_player.h"
 
+class GraphicsResource;
+struct PachHandle;
+
 inline constexpr uint32_t kScene2DResourceNameBytes = 16;
+inline constexpr int32_t kScene2DOverrideCount = 20;  // the record screens' override entries
+
+// One override of a scene's bindings: the entry name it replaces, the name
+// looked up instead when its handle no longer resolves, the handle, the
+// asset it applies to (-1: any) and the empty handle a reset restores.
+struct Scene2DOverride {
+  char name[kScene2DResourceNameBytes] = {};
+  char altName[kScene2DResourceNameBytes] = {};
+  HandleRef handle{0, nullptr};
+  int32_t key = -1;
+  HandleRef emptyHandle{0, nullptr};
+};
 
 class Scene2DResource {
  public:
-  uint32_t readyFlag = 0;  // non-zero once the list's data are loaded
+  // BuildObjectTable (scene, heap, createInstances): nothing loaded.
+  Scene2DResource() = default;
+  Scene2DResource(int32_t heapIndex, uint32_t createInstances);
+  virtual ~Scene2DResource();
+  Scene2DResource(const Scene2DResource&) = delete;
+  Scene2DResource& operator=(const Scene2DResource&) = delete;
+
+  int32_t heapIndex = 0;  // the heap the scene's build allocates on
+  uint32_t setKey = 0;    // pack key of the graphics resource entry
+  uint32_t assetKey = 0;  // pack key of the asset set entry
+  // 0 until the scene's data are there (the pack had both entries, or the
+  // owner filled the fields), then 1.
+  std::atomic<uint32_t> built{0};
+  // The graphics registry the scene's image names are looked up in; null
+  // until the scene's owner builds it from the loaded entries.
+  GraphicsResource* resource = nullptr;
+  uint32_t createInstances = 0;  // 1: the scene has a player instance per asset
+  uint32_t bindAll = 0;          // 1: every asset is bound when the build ends
+
   // The picture list's entry names; null: no picture list.
   const char (*pictureNames)[kScene2DResourceNameBytes] = nullptr;
   int32_t pictureCount = 0;
@@ -35,11 +71,88 @@ class Scene2DResource {
   SpriteView* spriteView = nullptr;  // the view every picture is drawn through
   int32_t currentIndex = -1;         // the picture bound to the view; -1: none yet
   int32_t currentEntry = -1;         // the animation bound last
-  float fixedStep = 1.0f;            // the step of instances played with the fixed-step flag
-  uint8_t tintBytes[4] = {255, 255, 255, 255};
-  int32_t tintEntry = -1;  // 0 or more: that entry's object takes the tint
-  int32_t rebindWord = 0;  // 1: the list's instance of the current entry is bound again once
+  uint8_t colour[4] = {255, 255, 255, 255};
+  int32_t trackedEntry = -1;  // 0 or more: that entry's object takes the tint
+  int32_t dirty = 0;          // 1: the list's instance of the current entry is bound again once
+  Scene2DOverride overrides[kScene2DOverrideCount];
+  // The asset set's entry counts: the largest entry count of one asset and
+  // its largest numbers of plain (kind 0) and corner-coloured (kind 1) entries.
+  int32_t maxEntries = 0;
+  int32_t maxPlain = 0;
+  int32_t maxFlagged = 0;
+  char trackedName[kScene2DResourceNameBytes] = {};  // the entry the tint follows; empty: none
+  // The special binding's name and its four handles (written by the owner;
+  // empty or null: no special binding).
+  char specialName[kScene2DResourceNameBytes] = {};
+  HandleRef* specialHandles = nullptr;
+
+  // The handle of a load by name.
+  class FileHandle final : public ResourceHandle {
+   public:
+    explicit FileHandle(Scene2DResource* owner) : owner(owner) {}
+    ~FileHandle() override { ResourceHandleDestroy(this); }
+    uint32_t OnData(uint8_t* buffer, uint32_t size) override;
+    Scene2DResource* owner;
+  };
+  FileHandle file{this};
+
+  // What the build allocated (ReleaseScene2D frees only these, so that an
+  // owner that filled the fields itself keeps its own).
+  Ag2dAssetHolder* builtAssets = nullptr;
+  char (*builtNames)[kScene2DResourceNameBytes] = nullptr;
+  Ag2dInstance* builtInstances = nullptr;
 };
+using ObjectTable = Scene2DResource;
+using ImageList = Scene2DResource;
+
+// Builds the scene from the open pack (`LoadObjectTableFromPack`): the
+// graphics resource from the set entry, then, with a resource, the asset set
+// from the asset entry (one 'AG2D' asset per set entry, its name, and a bound
+// instance per asset when the scene makes instances); built := 1 when both
+// entries are there. A rebuild releases the previous asset set first.
+void BuildScene2D(Scene2DResource* scene, const PachHandle* pack, uint32_t setKey, uint32_t assetKey);
+inline void LoadObjectTableFromPack(Scene2DResource* scene, const PachHandle* pack, uint32_t setKey,
+                                    uint32_t assetKey) {
+  BuildScene2D(scene, pack, setKey, assetKey);
+}
+// Frees what the build allocated: the assets (from the last to the first),
+// their names and the instances; every pointer and count cleared.
+void ReleaseScene2D(Scene2DResource* scene);
+
+// Loads the named file as a pack in the background (`LoadObjectTableByName`,
+// the scene loaders' `SetObjectWordsAAnd56`); once it arrives the scene is
+// built from it as BuildScene2D does. The load argument is not read.
+void RequestScene2DLoad(Scene2DResource* scene, const char* fileName, uint32_t setKey, uint32_t assetKey,
+                        uint32_t bindAll, uint32_t loadArgument);
+inline void LoadObjectTableByName(Scene2DResource* scene, const char* fileName, uint32_t setKey,
+                                  uint32_t assetKey, uint32_t bindAll, uint32_t loadArgument) {
+  RequestScene2DLoad(scene, fileName, setKey, assetKey, bindAll, loadArgument);
+}
+inline void SetObjectWordsAAnd56(Scene2DResource* scene, const char* name, uint32_t setKey, uint32_t assetKey,
+                                 uint32_t bindAll, uint32_t loadArgument) {
+  RequestScene2DLoad(scene, name, setKey, assetKey, bindAll, loadArgument);
+}
+
+// The image reference of a scene image name (`CopyName16Pair`): the name is
+// cut to 15 characters and lowered, then looked up in the scene's graphics
+// resource. A missing scene, resource or name gives the empty reference
+// {0, null}.
+void FindScene2DResource(HandleRef* out, const Scene2DResource* scene, const char* name);
+inline void CopyName16Pair(HandleRef* out, const Scene2DResource* scene, const char* name) {
+  FindScene2DResource(out, scene, name);
+}
+
+// Zeroes both names, key -1, handle := the empty handle.
+void ResetScene2DOverride(Scene2DOverride* entry);
+// Sets override `index` (0..19; others do nothing, `FillServiceSlot`): reset,
+// then at most 15 characters of a non-null name, the handle and the key;
+// the scene rebinds once at its next draw.
+void SetScene2DOverride(Scene2DResource* scene, int32_t index, const char* name, HandleRef handle,
+                        int32_t key);
+inline void FillServiceSlot(Scene2DResource* scene, int32_t index, const char* name, HandleRef handle,
+                            int32_t key) {
+  SetScene2DOverride(scene, index, name, handle, key);
+}
 
 // The address of animation asset holder i, null when i is negative (also
 // called ImageListAnimationAsset).
@@ -66,40 +179,26 @@ inline void SetScene2DStep(Scene2DResource* list, float step) {
   for (int32_t i = 0; i < list->animationCount; ++i) list->instances[i].step = step;
 }
 
-// Plays animation entry i once (also called ImageListDrawAnimation): binds
-// it when it changes (a given instance when it plays another asset),
-// updates the instance (with the list's fixed step when fixedStep is
-// non-zero), draws it, tints the tint entry's object and steps it. The variant is not used
-// by this form: every entry holds one animation.
-inline void DrawScene2D(Scene2DResource* list, int32_t i, int32_t variant, int32_t fixedStep,
-                        Ag2dInstance* given) {
-  (void)variant;
-  if (!list) return;
-  if (i >= 0 && i < list->animationCount && i != list->currentEntry) {
-    list->currentEntry = i;
-    if (!given && list->instances) Ag2dBindAsset(&list->instances[i], Scene2DAssetAt(list, i));
-  } else {
-    i = list->currentEntry;
-  }
-  Ag2dInstance* instance = given;
-  if (!instance && list->instances && i >= 0 && i < list->animationCount) instance = &list->instances[i];
-  if (!instance) return;
-  if (given) {
-    // A bind rewinds the instance: a given instance is bound only when it
-    // does not play the entry's asset yet, so that it advances.
-    Ag2dAssetHolder* asset = i >= 0 ? Scene2DAssetAt(list, i) : nullptr;
-    if (asset && given->holder != asset) Ag2dBindAsset(given, asset);
-  } else if (list->rebindWord == 1) {
-    list->rebindWord = 0;
-    Ag2dBindAsset(instance, Scene2DAssetAt(list, i));
-  }
-  Ag2dUpdate(instance);
-  if (fixedStep != 0) instance->step = list->fixedStep;
-  Ag2dDraw(instance);
-  if (list->tintEntry >= 0) {
-    if (Ag2dEntryObject* object = Ag2dGetEntryObject(instance, list->tintEntry)) {
-      for (int k = 0; k < 4; ++k) object->colour[k] = list->tintBytes[k];
-    }
-  }
-  Ag2dInstanceStep(instance);
+// Binds asset `assetIndex` to `instance`, or to the scene's own instance of
+// it when `instance` is null (nothing without one): the instance plays the
+// asset, and the entry whose name equals `trackedName` (case ignored, named
+// entries only) becomes `trackedEntry`. `overrideFilter` is an override
+// index or negative for any. An explicit instance that already plays the
+// asset is not bound again, so that it keeps advancing.
+void BindScene2DAsset(Scene2DResource* scene, int32_t assetIndex, int32_t overrideFilter,
+                      Ag2dInstance* instance);
+
+// Plays asset i once (also called ImageListDrawAnimation): binds it when it
+// changes (or an explicit instance, or once after an override was set),
+// updates the instance (with the fixed step when fixedStep is non-zero),
+// draws it, tints the tracked entry's object and steps it. An index
+// outside the asset set plays the current asset.
+void DrawScene2D(Scene2DResource* scene, int32_t assetIndex, int32_t overrideFilter, int32_t fixedStep,
+                 Ag2dInstance* instance);
+inline void DrawScene2DUnfiltered(Scene2DResource* scene, int32_t assetIndex, int32_t fixedStep,
+                                  Ag2dInstance* instance) {
+  DrawScene2D(scene, assetIndex, -1, fixedStep, instance);
 }
+
+// The graphics resource's handle array, or null without a resource.
+HandleRef* Scene2DHandleArray(const Scene2DResource* scene);

@@ -9,7 +9,7 @@
 #include "engine/slots/slot_table.h"
 #include "flow/manager/display_slot_hub.h"
 #include "render/views/screen_view.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 #include "ui/screen_set_common/kind_word_table.h"
 #include "ui/screen_set_common/player_data_flow.h"
 #include "ui/screen_set_common/slot_pictures.h"
@@ -83,7 +83,7 @@ ScreenSetAController::~ScreenSetAController() {
 
 void BindControllerImages(ScreenSetAController* c) {
   if (c == nullptr) return;
-  const ObjectTable* resource =
+  const Scene2DResource* resource =
       gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[sad::kDisplaySlot] : nullptr;
   for (int32_t n = 0; n < sad::kImageCount; ++n) {
     HandleRef pair{0, nullptr};

@@ -31,7 +31,7 @@
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 
 namespace {
 
@@ -834,10 +834,10 @@ class ResultsPrizeTest : public ResultsScreenTest {
     CreateDisplaySlotHub(0);
     ASSERT_NE(gDisplaySlotHub, nullptr);
     ASSERT_NE(gDisplaySlotHub->slotTable[0], nullptr);
-    gDisplaySlotHub->slotTable[0]->graphicsRegistry = &registry_;
+    gDisplaySlotHub->slotTable[0]->resource = &registry_;
   }
   void TearDown() override {
-    gDisplaySlotHub->slotTable[0]->graphicsRegistry = nullptr;
+    gDisplaySlotHub->slotTable[0]->resource = nullptr;
     DestroyDisplaySlotHub();
     bare_.reset();
     GraphicsResourceRelease(&registry_);

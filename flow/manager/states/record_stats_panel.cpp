@@ -24,23 +24,13 @@
 #include "render/views/screen_view.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/object2d/object2d_services.h"
+#include "ui/scene2d/scene2d_resource.h"
 
 namespace hd = hmcl_data;
 
 namespace {
 
 using state_words::ActiveController;
-
-// Looks an image name up in the scene's resource holder: the name is
-// lower-cased and cut to 15 characters. The holder's graphics registry is
-// not built, so the reference stays empty (a view set up with it keeps its
-// size and coordinates).
-void CopyName16Pair(HandleRef* out, const ObjectTable*, const char* name) {
-  char lowered[16] = {};
-  for (int32_t i = 0; i < 15 && name != nullptr && name[i] != 0; ++i)
-    lowered[i] = char(std::tolower(static_cast<unsigned char>(name[i])));
-  *out = HandleRef{0, nullptr};
-}
 
 // The summary block of an evaluation: the totals entry after the eleven
 // slot entries, read as four floats, two words, two spare words, three
@@ -271,7 +261,7 @@ void DrawRecordStatsPanel(RecordStatsPanel* panel) {
 
 void BindRecordStatsImages(RecordStatsPanel* panel) {
   if (panel == nullptr) return;
-  const ObjectTable* holder = gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[0] : nullptr;
+  const Scene2DResource* holder = gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[0] : nullptr;
   for (int32_t k = 0; k < hd::kStatsPanelImages; ++k) {
     HandleRef reference{};
     CopyName16Pair(&reference, holder, hd::kRecordStatsImageNames[k]);

@@ -10,7 +10,7 @@
 #include "tools/fixtures/hub_pack_writer.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ struct TrackedObject final : Object2D {
   int id_;
 };
 
-struct TrackedTable final : ObjectTable {
+struct TrackedTable final : Scene2DResource {
   TrackedTable(int* deaths, std::vector<int>* order, int id)
-      : ObjectTable(0, 0), deaths_(deaths), order_(order), id_(id) {}
+      : Scene2DResource(0, 0), deaths_(deaths), order_(order), id_(id) {}
   ~TrackedTable() override {
     ++*deaths_;
     order_->push_back(id_);
@@ -111,6 +111,7 @@ TEST_F(DisplaySlotHubTest, ReadinessNeedsTheTableAndTheObjectsData) {
   Deliver(&hub->slotTable[10]->file, fixtures::WriteSceneTablePack());
   EXPECT_EQ(IsDisplaySlotReady(hub, 10), 1);
   EXPECT_EQ(object->link, hub->slotObject[0]);
+  EXPECT_EQ(hub->slotObject[0]->imageList, hub->slotTable[0]);
   EXPECT_EQ(object->elementCount, int32_t(4 + 2 * fixtures::kScenePartStates));
 }
 
@@ -139,7 +140,7 @@ TEST_F(DisplaySlotHubTest, PackWithoutSceneLeavesSlotZeroEmpty) {
   fixtures::HubPackSpec recipe;
   recipe.withScene = false;
   Deliver(hub, fixtures::WriteHubPack(recipe));
-  EXPECT_EQ(hub->slotTable[0]->loaded.load(), 1u);  // the table still loads
+  EXPECT_EQ(hub->slotTable[0]->built.load(), 1u);  // the table still loads
   EXPECT_EQ(IsDisplaySlotReady(hub, 0), 0);
   BuildBaseSlotWhenReady(hub);
   EXPECT_EQ(GetBaseSlotBuilt(hub), 0u);
@@ -158,6 +159,7 @@ TEST_F(DisplaySlotHubTest, LoadersFillTheirSlotsAndReloadReplaces) {
     EXPECT_EQ(hub->slotObject[slot]->expansionMode, md::kSceneLoadLastArgument[m]);
     EXPECT_STREQ(hub->slotObject[slot]->name.text, md::kSceneNameRecords[m].resourceName);
     EXPECT_EQ(hub->slotObject[slot]->textGapValues[1], md::kSceneSlotPairs[1].variant);
+    EXPECT_EQ(hub->slotObject[slot]->imageList, hub->slotTable[slot]) << slot;  // it draws from its scene
   }
   int deaths = 0;
   std::vector<int> order;

@@ -11,7 +11,6 @@
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/scene2d/object_table.h"
 #include "ui/scene2d/scene2d_resource.h"
 
 namespace {
@@ -53,7 +52,15 @@ class OverlayAnimTest : public manager_test::ManagerFixture {
   RenderInterface renderInterface_{nullptr};
   const char animationNames_[1][kScene2DResourceNameBytes] = {{'l', 'o', 'o', 'p'}};
   Ag2dAssetHolder animationAsset_{};
-  Scene2DResource imageList_{1, nullptr, 0, &animationAsset_, animationNames_, 1, nullptr, 0};
+  // An image list with one animation, "loop".
+  Scene2DResource imageList_;
+  const bool imageListFilled_ = [this] {
+    imageList_.built = 1;
+    imageList_.animationAssets = &animationAsset_;
+    imageList_.animationNames = animationNames_;
+    imageList_.animationCount = 1;
+    return true;
+  }();
 };
 
 TEST_F(OverlayAnimTest, ConstructionValuesAndOneObject) {

@@ -11,6 +11,7 @@
 #include "tools/fixtures/scene2d_writer.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/scene2d/scene2d_resource.h"
 #include "ui/text/font.h"
 #include "ui/text/font_set.h"
 #include "ui/text/text_drawer.h"
@@ -83,6 +84,7 @@ class ServiceTextLayoutTest : public manager_test::ManagerFixture {
     const std::vector<uint8_t> bytes = fixtures::WriteScene2D(scene);
     Object2D* object = GetDisplaySlotObject(gDisplaySlotHub, 0);
     ASSERT_EQ(Parse2DSceneData(object, bytes.data(), uint32_t(bytes.size()), 0), 1);
+    gDisplaySlotHub->slotTable[0]->built = 1;  // the slot's scene resource has arrived
     Build2DObjectFromResource(object, 0, 0);
     ASSERT_EQ(object->builtFlag, 1u);
     Set2DTextSlot(object, &pool_, kTextSlot, 0, 0);

@@ -10,7 +10,7 @@
 #include "flow/match/match_data.h"
 #include "flow/match/menu_panels.h"
 #include "flow/match/tests/match_test_support.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 
 namespace md = match_data;
 
@@ -49,7 +49,7 @@ TEST_F(MatchFaultsTest, ABannerWithoutRoomTriesItsStepAgain) {
   full.Release();
   BannerPanelFrameStep(panel);
   EXPECT_EQ(panel->loadState, 2);
-  panel->scene2dExtra->loaded = 1;
+  panel->scene2dExtra->built = 1;
   HeapExhaustion fullAgain(kBannerHeap);
   BannerPanelFrameStep(panel);
   EXPECT_EQ(panel->loadState, 2);

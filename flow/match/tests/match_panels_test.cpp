@@ -16,7 +16,7 @@
 #include "render/render_passes.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 
 namespace md = match_data;
 
@@ -45,7 +45,7 @@ class MatchPanelsTest : public match_test::MatchFixture {
     if (panel == nullptr) return nullptr;
     BannerStartLoad(panel);
     BannerPanelFrameStep(panel);
-    if (panel->scene2dExtra != nullptr) panel->scene2dExtra->loaded = 1;
+    if (panel->scene2dExtra != nullptr) panel->scene2dExtra->built = 1;
     BannerPanelFrameStep(panel);
     if (panel->scene2d != nullptr) panel->scene2d->loadedFlag = 1;
     BannerPanelFrameStep(panel);
@@ -70,7 +70,7 @@ TEST_F(MatchPanelsTest, TheBannerLoadsOverFramesAndFreesItsObjectsOnTheSecondRel
   // The 2D object waits for the table.
   BannerPanelFrameStep(panel);
   EXPECT_EQ(panel->loadState, 2);
-  panel->scene2dExtra->loaded = 1;
+  panel->scene2dExtra->built = 1;
   BannerPanelFrameStep(panel);
   EXPECT_EQ(panel->loadState, 3);
   ASSERT_NE(panel->scene2d, nullptr);
@@ -249,7 +249,7 @@ TEST_F(MatchPanelsTest, TheTextPanelShowsOnceLoadedAndItsJobDrawsOrFades) {
   // Not loaded: nothing.
   ScenePanelShow(panel);
   EXPECT_EQ(panel->ready.load(), 0u);
-  panel->sceneObjectExtra->loaded = 1;
+  panel->sceneObjectExtra->built = 1;
   ScenePanelShow(panel);
   EXPECT_EQ(panel->ready.load(), 0u);
   panel->sceneObject->loadedFlag = 1;

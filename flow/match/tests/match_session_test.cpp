@@ -23,7 +23,7 @@
 #include "match/view/managed_object_host.h"
 #include "render/services/match_render_words.h"
 #include "ui/draw2d/object2d.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 
 namespace md = match_data;
 
@@ -91,7 +91,7 @@ TEST_F(MatchSessionTest, TheSequenceBuildsTheMenuAndThenTheSceneHandler) {
   EXPECT_EQ(sequence22_->setupStep, 1);
   gHmclRoot->phase = 3;
   CreateDisplaySlotHub(44);
-  gDisplaySlotHub->slotTable[0]->loaded = 1;
+  gDisplaySlotHub->slotTable[0]->built = 1;
   gDisplaySlotHub->slotObject[0]->loadedFlag = 1;
   RunSetupStep(sequence22_);
   EXPECT_EQ(sequence22_->setupStep, 2);

@@ -86,7 +86,7 @@ class ScreensTest : public FlowTest {
     gRecordHost = host_.get();
     ClearFacadeRecords();
     SetMarkFrames(20);
-    list_.readyFlag = 1;
+    list_.built = 1;
     list_.pictureNames = pictures_;
     list_.pictureCount = 1;
     list_.textureTable = &texture_;

@@ -78,7 +78,7 @@ class Draw2DContextTest : public RenderWorld {
     RenderWorld::SetUp();
     ASSERT_NE(gRenderInterface, nullptr);
     gDisplayModeObject = nullptr;
-    list_.readyFlag = 1;
+    list_.built = 1;
     list_.pictureNames = pictures_;
     list_.pictureCount = 1;
     list_.textureTable = textures_;
@@ -139,11 +139,11 @@ TEST_F(Draw2DContextTest, TheFiveStatesAreSetForTheDrawAndPutBack) {
 
   Object2D unbuilt(0);
   unbuilt.imageList = &list_;
-  list_.readyFlag = 0;
+  list_.built = 0;
   ResetCommandBuffers(rt);
   Draw2DObject(&unbuilt, -1, 1, 0);
   EXPECT_TRUE(BufferRecords(rt, 0).empty());  // the context was not touched
-  list_.readyFlag = 1;
+  list_.built = 1;
 
   Object2D o(0);
   Load(&o);
@@ -272,7 +272,7 @@ TEST_F(Draw2DContextTest, AFrontEndSceneFromAPackIsDrawnFrameByFrame) {
   Object2D o(0);
   o.imageList = &list_;
   Set2DTextSlot(&o, &pool, 0, 0, 0);
-  list_.readyFlag = 0;
+  list_.built = 0;
   o.entryKey = 4;
   std::vector<uint8_t> delivered = pack;
   EXPECT_EQ(o.OnData(delivered.data(), uint32_t(delivered.size())), 0u);
@@ -287,7 +287,7 @@ TEST_F(Draw2DContextTest, AFrontEndSceneFromAPackIsDrawnFrameByFrame) {
   EXPECT_TRUE(BufferRecords(rt, 0).empty());
   EXPECT_TRUE(view_.seen.empty());
 
-  list_.readyFlag = 1;
+  list_.built = 1;
   Build2DObjectFromResource(&o, 0, 0);
   ASSERT_EQ(o.builtFlag, 1u);
   std::string lines = "ONE\nTWO";

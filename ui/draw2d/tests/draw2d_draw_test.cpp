@@ -26,6 +26,7 @@
 #include "ui/empty_boot_object.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/scene2d/clip_rect_2d.h"
+#include "ui/scene2d/scene2d_data.h"
 #include "ui/scene2d/scene2d_resource.h"
 #include "ui/text/nine_part_frame.h"
 
@@ -82,7 +83,7 @@ class Draw2DTest : public ::testing::Test {
       std::snprintf(pictures_[i], 16, "p%d", i);
     }
     view_.size = Vector4{7.0f, 9.0f, 0.0f, 1.0f};  // the selected picture's own size
-    list_.readyFlag = 1;
+    list_.built = 1;
     list_.pictureNames = pictures_;
     list_.pictureCount = 12;
     list_.textureTable = textures_;
@@ -282,10 +283,10 @@ TEST_F(Draw2DTest, PicturesBeyondTheTextureTableAreNotDrawn) {
 TEST_F(Draw2DTest, NothingIsDrawnBeforeTheImageListAndTheSceneAreReady) {
   Object2D o(0);
   o.imageList = &list_;
-  list_.readyFlag = 0;
+  list_.built = 0;
   Draw2DObject(&o, -1, 1, 0);
   EXPECT_EQ(o.builtFlag, 0u);
-  list_.readyFlag = 1;
+  list_.built = 1;
   Draw2DObject(&o, -1, 1, 0);  // the scene has not arrived
   EXPECT_EQ(o.builtFlag, 0u);
   EXPECT_TRUE(view_.draws.empty());
@@ -528,7 +529,7 @@ TEST_F(Draw2DTest, AnimationElementsDriveTheirInstances) {
   EXPECT_EQ(instance.rootPosition.y, 8.0f);
   EXPECT_EQ(instance.colour[1], int32_t(kColourScale * 0.5f));
   // The list's fixed step replaced the frame's step for the update.
-  EXPECT_EQ(instance.step, list_.fixedStep);
+  EXPECT_EQ(instance.step, kScene2DFixedStep);
   o.elementTable[0].spareValue = 3;
   Draw2DObject(&o, -1, 1, 0);
   EXPECT_EQ(o.animationInstances[0].loop, 0);

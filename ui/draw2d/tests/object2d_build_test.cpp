@@ -42,7 +42,7 @@ class Object2DBuildTest : public ::testing::Test {
     }());
     for (Ag2dAssetHolder& holder : assets_)
       Ag2dHolderLoad(&holder, asset.data(), uint32_t(asset.size()), nullptr);
-    list_.readyFlag = 1;
+    list_.built = 1;
     list_.pictureNames = pictures_;
     list_.pictureCount = 2;
     list_.animationAssets = assets_;
@@ -74,10 +74,10 @@ class Object2DBuildTest : public ::testing::Test {
 TEST_F(Object2DBuildTest, TheBuildWaitsForTheImageListAndTheScene) {
   Object2D o(0);
   o.imageList = &list_;
-  list_.readyFlag = 0;
+  list_.built = 0;
   Build2DObjectFromResource(&o, 0, 0);
   EXPECT_EQ(o.builtFlag, 0u);
-  list_.readyFlag = 1;
+  list_.built = 1;
   Build2DObjectFromResource(&o, 0, 0);  // no scene yet
   EXPECT_EQ(o.builtFlag, 0u);
   EXPECT_EQ(o.slotTable, nullptr);

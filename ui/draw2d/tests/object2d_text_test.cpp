@@ -68,7 +68,7 @@ class Object2DTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gTextTable = nullptr;
-    list_.readyFlag = 1;
+    list_.built = 1;
     pool_.assets[1].textDrawer = &probe_;
     // Nodes: 0 layer, 1 text, 2 image.
     fixtures::Scene2DSpec recipe;

@@ -43,7 +43,15 @@ class BusyIndicatorTest : public manager_test::ManagerFixture {
   RenderInterface renderInterface_{nullptr};
   const char animationNames_[1][kScene2DResourceNameBytes] = {{'l', 'o', 'o', 'p'}};
   Ag2dAssetHolder animationAsset_{};
-  Scene2DResource imageList_{1, nullptr, 0, &animationAsset_, animationNames_, 1, nullptr, 0};
+  // An image list with one animation.
+  Scene2DResource imageList_;
+  const bool imageListFilled_ = [this] {
+    imageList_.built = 1;
+    imageList_.animationAssets = &animationAsset_;
+    imageList_.animationNames = animationNames_;
+    imageList_.animationCount = 1;
+    return true;
+  }();
 };
 
 TEST_F(BusyIndicatorTest, StartsHiddenShowsAndHides) {

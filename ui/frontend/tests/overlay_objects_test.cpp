@@ -18,7 +18,7 @@
 #include "ui/frontend/fade_element.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/timed_banner.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 #include "ui/scene2d/scene2d_resource.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "ui/object2d/element_services.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/records/record_data.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 #include "ui/scene2d/scene2d_resource.h"
 
 namespace {
@@ -120,22 +120,22 @@ TEST_F(RecordOptionListTest, ConstructionCopiesTheListAndStartsWithoutColumn) {
 TEST_F(RecordOptionListTest, ThreeRowsFillServiceSlotsZeroToEight) {
   RecordOptionList list(&scene_.object, &holder_, MakeChoices({30, 31, 32}, {1, 1, 1}), 0);
   for (int32_t slot = 0; slot < 9; ++slot) {
-    const ObjectTableServiceSlot& s = Service()->serviceSlots[slot];
+    const Scene2DOverride& s = Service()->overrides[slot];
     EXPECT_STREQ(s.name, record_data::kOptionCellNameFormat) << slot;
     const int32_t e = OptionCellTable[slot];
-    EXPECT_EQ(s.target, element_services::GetElementInstanceWord(&scene_.object, e)) << slot;
+    EXPECT_EQ(uint32_t(s.key), element_services::GetElementInstanceWord(&scene_.object, e)) << slot;
     EXPECT_EQ(scene_.elements[e].spareByte, uint8_t(slot));
     HandleRef expected{};
     GetManagerOptionValue(&expected, set_, FindManagerOption(&holder_, uint32_t(30 + slot / 3)));
-    EXPECT_EQ(s.value.handle, expected.handle) << slot;
+    EXPECT_EQ(s.handle.handle, expected.handle) << slot;
   }
-  EXPECT_EQ(Service()->serviceSlots[9].name[0], '\0');
-  EXPECT_EQ(Service()->servicePending, 1u);
+  EXPECT_EQ(Service()->overrides[9].name[0], '\0');
+  EXPECT_EQ(Service()->dirty, 1);
 }
 
 TEST_F(RecordOptionListTest, EmptyListFillsNoSlotAndAdvanceShowsRowZero) {
   RecordOptionList list(&scene_.object, &holder_, MakeChoices({}, {}), 0);
-  EXPECT_EQ(Service()->servicePending, 0u);
+  EXPECT_EQ(Service()->dirty, 0);
   EXPECT_EQ(HasSeveralOptions(&list), 0);
   scene_.elements[30].hidden = 0;
   AdvanceOptionRow(&list);
@@ -186,8 +186,8 @@ TEST_F(RecordOptionListTest, RowPastTheTableShowsNoCellButRecordsTheColumn) {
   for (int i = 0; i < 7; ++i) ids.push_back(30 + i), flags.push_back(1);
   RecordOptionList list(&scene_.object, &holder_, MakeChoices(ids, flags), 0);
   // Five rows of cells: 15 slots, nothing past them.
-  EXPECT_NE(Service()->serviceSlots[14].name[0], '\0');
-  EXPECT_EQ(Service()->serviceSlots[15].name[0], '\0');
+  EXPECT_NE(Service()->overrides[14].name[0], '\0');
+  EXPECT_EQ(Service()->overrides[15].name[0], '\0');
   list.currentRow = 6;
   scene_.elements[22].hidden = 0;
   SelectOptionColumn(&list, 1);
@@ -232,9 +232,9 @@ TEST_F(RecordOptionListTest, ShowHideTheCursorAndDrawRebinds) {
   EXPECT_EQ(list.listenState, 1);
   HideRecordOptionList(&list);
   EXPECT_EQ(list.listenState, 0);
-  Service()->serviceSlots[0] = ObjectTableServiceSlot{};
+  ResetScene2DOverride(&Service()->overrides[0]);
   DrawRecordOptionList(&list);
-  EXPECT_STREQ(Service()->serviceSlots[0].name, record_data::kOptionCellNameFormat);
+  EXPECT_STREQ(Service()->overrides[0].name, record_data::kOptionCellNameFormat);
   const std::vector<Draw2DCall> calls = Draw2DObjectCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].nodeIndex, kOptionListNode);
@@ -248,23 +248,6 @@ TEST_F(RecordOptionListTest, DeletedThroughEitherInterfaceOnTheHeap) {
   RecordOptionList* b = NewHeapObject<RecordOptionList>(&scene_.object, &holder_, choices, 0);
   ASSERT_NE(b, nullptr);
   DeleteRecordOptionListFromPart(b->cursorPart(), 1);
-}
-
-TEST(FillServiceSlotTest, BoundsAndReset) {
-  ObjectTable table(0, 1u);
-  HandleRef v{7, nullptr};
-  FillServiceSlot(&table, 20, "x", v, 1);
-  FillServiceSlot(&table, -1, "x", v, 1);
-  EXPECT_EQ(table.servicePending, 0u);
-  FillServiceSlot(&table, 19, "a-name-longer-than-sixteen", v, 9);
-  EXPECT_STREQ(table.serviceSlots[19].name, "a-name-longer-t");
-  EXPECT_EQ(table.serviceSlots[19].value.handle, 7u);
-  EXPECT_EQ(table.serviceSlots[19].target, 9u);
-  EXPECT_EQ(table.servicePending, 1u);
-  FillServiceSlot(&table, 19, nullptr, v, 9);
-  EXPECT_EQ(table.serviceSlots[19].name[0], '\0');
-  EXPECT_EQ(table.serviceSlots[19].target, 0u);
-  FillServiceSlot(nullptr, 0, "x", v, 1);
 }
 
 }  // namespace

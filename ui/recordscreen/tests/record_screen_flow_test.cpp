@@ -47,7 +47,7 @@
 #include "ui/recordscreen/record_screen.h"
 #include "ui/recordscreen/record_side_panel.h"
 #include "ui/recordscreen/side_selection_marker.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 #include "ui/scene2d/scene2d_resource.h"
 
 namespace {

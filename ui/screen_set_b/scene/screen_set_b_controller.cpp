@@ -6,7 +6,7 @@
 #include "engine/core/heap_object.h"
 #include "flow/manager/display_slot_hub.h"
 #include "render/views/screen_view.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 #include "ui/screen_set_common/kind_word_table.h"
 #include "ui/screen_set_common/player_data_flow.h"
 
@@ -54,7 +54,7 @@ ScreenSetBController::ScreenSetBController() {
   gScreenSetFlowWords.nameIndex = &wordC;
   std::memset(recordArea.data(), 0, PlayerRecordLayout::kSize);
   ResetControllerKindTable(this);
-  const ObjectTable* resource =
+  const Scene2DResource* resource =
       gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[sbd::kDisplaySlot] : nullptr;
   for (int32_t k = 0; k < sbd::kPictureCount; ++k) {
     HandleRef pair{0, nullptr};

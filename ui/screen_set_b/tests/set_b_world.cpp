@@ -11,7 +11,7 @@
 #include "match/state/tests/state_test_support.h"
 #include "tools/fixtures/screen_set_b_scene_writer.h"
 #include "ui/draw2d/object2d.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 #include "ui/screen_set_b/set_b_data.h"
 
 namespace set_b_test {
@@ -28,7 +28,7 @@ void SetBWorld::LoadSetBScene() {
   Load2dScene4(gDisplaySlotHub);
   Object2D* scene = SetBScene();
   ASSERT_NE(scene, nullptr);
-  ObjectTable* table = gDisplaySlotHub->slotTable[sbd::kDisplaySlot];
+  Scene2DResource* table = gDisplaySlotHub->slotTable[sbd::kDisplaySlot];
   ASSERT_NE(table, nullptr);
   const std::vector<uint8_t> pack = fixtures::WriteScreenSetBScenePack();
   manager_test::Deliver(scene, pack);

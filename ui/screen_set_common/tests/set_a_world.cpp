@@ -31,7 +31,7 @@
 #include "ui/input/controller_device.h"
 #include "ui/input/pad_input_boot.h"
 #include "ui/records/player_records.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 #include "ui/screen_set_a/companion.h"
 #include "ui/screen_set_a/panel_host.h"
 #include "ui/screen_set_a/screen_set_a_controller.h"
@@ -160,7 +160,7 @@ void SetAWorld::SetUp() {
   Load2dScene3(gDisplaySlotHub);
   Object2D* scene = SetAScene();
   ASSERT_NE(scene, nullptr);
-  ObjectTable* table = gDisplaySlotHub->slotTable[sad::kDisplaySlot];
+  Scene2DResource* table = gDisplaySlotHub->slotTable[sad::kDisplaySlot];
   ASSERT_NE(table, nullptr);
   const std::vector<uint8_t> pack = fixtures::WriteScreenSetAScenePack();
   manager_test::Deliver(scene, pack);

@@ -1,0 +1,341 @@
+// The front-end 2D scene: one object that the scene loaders build from a
+// pack (both entries there: built) and the 2D layer then reads, with the
+// name look-up through its graphics resource.
+#include "ui/scene2d/scene2d_resource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
+#include "render/resources/graphics_object.h"
+#include "render/resources/graphics_resource.h"
+#include "render/resources/handle_table.h"
+#include "tools/fixtures/ag2d_writer.h"
+#include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/resource_set_writer.h"
+#include "tools/fixtures/scene2d_writer.h"
+#include "ui/ag2d/ag2d_instance.h"
+#include "ui/scene2d/scene2d_data.h"
+
+namespace {
+
+constexpr uint32_t kSetKey = 7;
+constexpr uint32_t kAssetKey = 8;
+constexpr uint32_t kPlainPictureKind = 9;  // a picture entry without texture data
+
+class Scene2DResourceTest : public ::testing::Test {
+ protected:
+  Scene2DResourceTest() : heaps_(size_t(4) << 20, 3, 512) { SetThreadHeap(0); }
+  static std::vector<uint8_t> Pack(std::vector<uint16_t> keys) {
+    std::vector<fixtures::PackEntrySpec> entries;
+    for (uint16_t key : keys) entries.push_back({key, fixtures::PackEntryKind::Plain, {1, 2, 3, 4}});
+    return fixtures::WritePack(entries);
+  }
+  engine_test::ArenaHeaps heaps_;
+};
+
+TEST_F(Scene2DResourceTest, ConstructionIsTheEmptyScene) {
+  Scene2DResource scene(2, 1);
+  EXPECT_EQ(scene.heapIndex, 2);
+  EXPECT_EQ(scene.createInstances, 1u);
+  EXPECT_EQ(scene.built.load(), 0u);
+  EXPECT_EQ(scene.resource, nullptr);
+  EXPECT_EQ(scene.currentIndex, -1);
+  EXPECT_EQ(scene.trackedEntry, -1);
+  EXPECT_EQ(scene.dirty, 0);
+  for (uint8_t c : scene.colour) EXPECT_EQ(c, 255);
+  EXPECT_EQ(scene.trackedName[0], 0);
+  EXPECT_EQ(scene.specialName[0], 0);
+  EXPECT_EQ(scene.specialHandles, nullptr);
+  EXPECT_EQ(scene.maxEntries, 0);
+  EXPECT_EQ(scene.maxPlain, 0);
+  EXPECT_EQ(scene.maxFlagged, 0);
+}
+
+TEST_F(Scene2DResourceTest, BuiltOnlyWhenThePackHoldsBothEntries) {
+  struct Case {
+    std::vector<uint16_t> keys;
+    uint32_t built;
+  };
+  const Case cases[] = {{{kSetKey, kAssetKey}, 1}, {{kSetKey}, 0}, {{kAssetKey}, 0}, {{}, 0}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = Pack(c.keys);
+    PachHandle pack{};
+    PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+    Scene2DResource scene(0, 0);
+    LoadObjectTableFromPack(&scene, &pack, kSetKey, kAssetKey);
+    PachRelease(&pack);
+    EXPECT_EQ(scene.setKey, kSetKey);
+    EXPECT_EQ(scene.assetKey, kAssetKey);
+    EXPECT_EQ(scene.built.load(), c.built) << c.keys.size();
+  }
+}
+
+TEST_F(Scene2DResourceTest, AnArrivedFileBuildsTheSceneWithItsKeys) {
+  Scene2DResource scene(0, 0);
+  scene.setKey = kSetKey;
+  scene.assetKey = kAssetKey;
+  const std::vector<uint8_t> bytes = Pack({kSetKey, kAssetKey});
+  void* block = AllocHeapBlock(uint32_t(bytes.size()), kAllocPlain);
+  ASSERT_NE(block, nullptr);
+  std::memcpy(block, bytes.data(), bytes.size());
+  ResourceHandleOnLoaded(block, uint32_t(bytes.size()), &scene.file);
+  EXPECT_EQ(scene.built.load(), 1u);
+}
+
+TEST_F(Scene2DResourceTest, TheSetEntryBecomesTheScenesGraphicsResource) {
+  RendererArray items{};
+  InstallRenderItemTable(&items, 0, 16, 0);
+  const std::vector<uint8_t> set = fixtures::WriteResourceSet({{"Panel_B", {}}, {"frame", {}}});
+  const std::vector<uint8_t> bytes =
+      fixtures::WritePack({{uint16_t(kSetKey), fixtures::PackEntryKind::Plain, set},
+                           {uint16_t(kAssetKey), fixtures::PackEntryKind::Plain, {1}}});
+  {
+    PachHandle pack{};
+    PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+    Scene2DResource scene(0, 0);
+    BuildScene2D(&scene, &pack, kSetKey, kAssetKey);
+    BuildScene2D(&scene, &pack, kSetKey, kAssetKey);  // a reload replaces the resource
+    PachRelease(&pack);
+    ASSERT_NE(scene.resource, nullptr);
+    EXPECT_EQ(scene.resource->refCount, 2);
+    HandleRef out{0, nullptr};
+    FindScene2DResource(&out, &scene, "PANEL_B");
+    ASSERT_NE(out.object, nullptr);
+    EXPECT_STREQ(static_cast<GraphicsObject*>(out.object)->name, "panel_b");
+  }  // the scene deletes its resource
+  RemoveRenderItemTable(&items);
+}
+
+// A scene pack with one picture and two assets: "bar" with a plain and two
+// corner-coloured entries, "foo" with one plain entry (keys left out when
+// negative).
+std::vector<uint8_t> TwoAssetPack(int32_t setKey = kSetKey) {
+  fixtures::Scene2DPackSpec pack;
+  pack.setKey = setKey;
+  pack.assetKey = kAssetKey;
+  pack.pictures = {"panel"};
+  fixtures::Ag2dAssetSpec bar;
+  bar.endFrame = 10;
+  bar.names = {"a", "b", "c"};
+  bar.channels.resize(2);
+  bar.channels[1].animFlags = ag2d_flags::kCornerColours;
+  bar.entries = {{0, 0, 0, 0}, {0, 0, 1, 1}, {0, 0, 2, 1}};
+  fixtures::Ag2dAssetSpec foo;
+  foo.endFrame = 5;
+  foo.names = {"x"};
+  foo.channels.resize(1);
+  foo.entries = {{0, 0, 0, 0}};
+  pack.assets = {{"bar", bar}, {"foo", foo}};
+  return fixtures::WriteScene2DPack(pack);
+}
+
+TEST_F(Scene2DResourceTest, TheAssetEntryBecomesOneAssetPerSetEntry) {
+  RendererArray items{};
+  InstallRenderItemTable(&items, 0, 16, 0);
+  const std::vector<uint8_t> bytes = TwoAssetPack();
+  for (uint32_t createInstances : {0u, 1u}) {
+    PachHandle pack{};
+    PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+    Scene2DResource scene(0, createInstances);
+    scene.bindAll = 1;
+    BuildScene2D(&scene, &pack, kSetKey, kAssetKey);
+    BuildScene2D(&scene, &pack, kSetKey, kAssetKey);  // a reload releases the first set
+    PachRelease(&pack);
+    ASSERT_EQ(scene.animationCount, 2);
+    ASSERT_NE(scene.animationNames, nullptr);
+    EXPECT_STREQ(scene.animationNames[0], "bar");
+    EXPECT_STREQ(scene.animationNames[1], "foo");
+    EXPECT_EQ(Ag2dEntryCount(Scene2DAssetAt(&scene, 0)), 3);
+    EXPECT_STREQ(Ag2dEntryLookup(Scene2DAssetAt(&scene, 1), 0), "x");
+    EXPECT_EQ(scene.maxEntries, 3);
+    EXPECT_EQ(scene.maxPlain, 1);
+    EXPECT_EQ(scene.maxFlagged, 2);
+    EXPECT_EQ(scene.currentEntry, 1);  // every asset bound, the last one current
+    if (createInstances == 1) {
+      ASSERT_NE(scene.instances, nullptr);
+      EXPECT_EQ(scene.instances[0].holder, Scene2DAssetAt(&scene, 0));
+      EXPECT_EQ(scene.instances[1].holder, Scene2DAssetAt(&scene, 1));
+    } else {
+      EXPECT_EQ(scene.instances, nullptr);
+    }
+    ReleaseScene2D(&scene);
+    EXPECT_EQ(scene.animationAssets, nullptr);
+    EXPECT_EQ(scene.animationNames, nullptr);
+    EXPECT_EQ(scene.instances, nullptr);
+    EXPECT_EQ(scene.animationCount, 0);
+  }
+  RemoveRenderItemTable(&items);
+}
+
+TEST_F(Scene2DResourceTest, WithoutAGraphicsResourceNoAssetsAreBuilt) {
+  const std::vector<uint8_t> bytes = TwoAssetPack(-1);
+  PachHandle pack{};
+  PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+  Scene2DResource scene(0, 1);
+  BuildScene2D(&scene, &pack, kSetKey, kAssetKey);
+  PachRelease(&pack);
+  EXPECT_EQ(scene.animationCount, 0);
+  EXPECT_EQ(scene.animationAssets, nullptr);
+  EXPECT_EQ(scene.instances, nullptr);
+}
+
+TEST_F(Scene2DResourceTest, AnOwnerFilledAssetListIsNotFreedByTheScene) {
+  Ag2dAssetHolder holder{};
+  const char names[1][kScene2DResourceNameBytes] = {"mine"};
+  {
+    Scene2DResource scene(0, 0);
+    scene.animationAssets = &holder;
+    scene.animationNames = names;
+    scene.animationCount = 1;
+    ReleaseScene2D(&scene);
+    EXPECT_EQ(scene.animationAssets, &holder);
+  }  // nor by its destruction
+  EXPECT_EQ(holder.data, nullptr);
+}
+
+// A scene built with its own instances from the two-asset set.
+class Scene2DDrawTest : public Scene2DResourceTest {
+ protected:
+  Scene2DDrawTest() : scene_(0, 1) {
+    InstallRenderItemTable(&items_, 0, 16, 0);
+    bytes_ = TwoAssetPack();
+    PachHandle pack{};
+    PachOpen(&pack, bytes_.data(), uint32_t(bytes_.size()), 0);
+    BuildScene2D(&scene_, &pack, kSetKey, kAssetKey);
+    PachRelease(&pack);
+  }
+  ~Scene2DDrawTest() override {
+    ReleaseScene2D(&scene_);
+    RemoveRenderItemTable(&items_);
+  }
+  RendererArray items_{};
+  std::vector<uint8_t> bytes_;
+  Scene2DResource scene_;
+};
+
+TEST_F(Scene2DDrawTest, ARebindingDrawTintsTheTrackedEntrysObject) {
+  ASSERT_EQ(scene_.animationCount, 2);
+  std::memcpy(scene_.trackedName, "B", 2);  // case is ignored
+  const uint8_t colour[4] = {255, 128, 0, 64};
+  std::memcpy(scene_.colour, colour, 4);
+  Ag2dEntryObject objects[3];
+  for (int32_t j = 0; j < 3; ++j) Ag2dSetEntryObject(&scene_.instances[0], j, &objects[j]);
+  DrawScene2DUnfiltered(&scene_, 0, 1, nullptr);  // asset 0 was not current: a bind
+  EXPECT_EQ(scene_.trackedEntry, 1);
+  EXPECT_EQ(scene_.instances[0].step, kScene2DFixedStep);
+  for (int k = 0; k < 4; ++k) {
+    const int32_t expected = int32_t(float(255) * kScene2DTintScale * float(colour[k]));
+    EXPECT_EQ(objects[1].colour[k], expected) << k;
+    EXPECT_EQ(objects[0].colour[k], 255) << k;  // only the tracked entry
+  }
+  // The next draw of the same asset does not rebind: no tracked entry.
+  DrawScene2DUnfiltered(&scene_, 0, 0, nullptr);
+  EXPECT_EQ(scene_.trackedEntry, -1);
+}
+
+TEST_F(Scene2DDrawTest, ZeroColourBytesClearTheTrackedObjectsColourWords) {
+  std::memcpy(scene_.trackedName, "c", 2);
+  std::memset(scene_.colour, 0, 4);
+  Ag2dEntryObject object;
+  Ag2dSetEntryObject(&scene_.instances[0], 2, &object);
+  DrawScene2D(&scene_, 0, -1, 0, nullptr);
+  for (int32_t w : object.colour) EXPECT_EQ(w, 0);
+}
+
+TEST_F(Scene2DDrawTest, AnOverrideRebindsTheCurrentAssetOnce) {
+  DrawScene2D(&scene_, 0, -1, 0, nullptr);
+  std::memcpy(scene_.trackedName, "a", 2);
+  SetScene2DOverride(&scene_, 0, "a", HandleRef{0, nullptr}, -1);
+  // An index outside the set draws the current asset; dirty makes it rebind.
+  DrawScene2D(&scene_, 7, -1, 0, nullptr);
+  EXPECT_EQ(scene_.dirty, 0);
+  EXPECT_EQ(scene_.trackedEntry, 0);
+  EXPECT_EQ(scene_.currentEntry, 0);
+  DrawScene2D(&scene_, -1, -1, 0, nullptr);
+  EXPECT_EQ(scene_.trackedEntry, -1);
+}
+
+TEST_F(Scene2DDrawTest, AnExplicitInstanceIsBoundToTheAssetItDraws) {
+  Ag2dInstance given{};
+  Ag2dInstanceConstruct(&given, 0, nullptr);
+  DrawScene2D(&scene_, 0, -1, 0, &given);
+  EXPECT_EQ(given.holder, Scene2DAssetAt(&scene_, 0));
+  EXPECT_EQ(given.entryCount, 3);
+  EXPECT_EQ(scene_.currentEntry, 0);
+  Ag2dInstanceDestroy(&given);
+}
+
+TEST_F(Scene2DDrawTest, AScenesHandleArrayIsItsResources) {
+  ASSERT_NE(scene_.resource, nullptr);
+  EXPECT_EQ(Scene2DHandleArray(&scene_), scene_.resource->refs);
+  Scene2DResource empty(0, 0);
+  EXPECT_EQ(Scene2DHandleArray(&empty), nullptr);
+  // Without instances a draw does nothing.
+  DrawScene2D(&empty, 0, -1, 0, nullptr);
+  EXPECT_EQ(empty.trackedEntry, -1);
+}
+
+TEST_F(Scene2DResourceTest, NamesAreLookedUpLoweredInTheScenesResource) {
+  RendererArray items{};
+  InstallRenderItemTable(&items, 0, 16, 0);
+  GraphicsResource registry{};
+  GraphicsResourceAllocArray(&registry, 2);
+  GraphicsResourceAddNamed(&registry, 0, "panel_a", nullptr, 0, 0, kPlainPictureKind);
+  Scene2DResource scene(0, 0);
+  HandleRef out{1, nullptr};
+  FindScene2DResource(&out, &scene, "PANEL_A");  // no resource yet
+  EXPECT_EQ(out.object, nullptr);
+  scene.resource = &registry;
+  CopyName16Pair(&out, &scene, "PANEL_A");
+  ASSERT_NE(out.object, nullptr);
+  EXPECT_STREQ(static_cast<GraphicsObject*>(out.object)->name, "panel_a");
+  CopyName16Pair(&out, &scene, nullptr);
+  EXPECT_EQ(out.object, nullptr);
+  scene.resource = nullptr;
+  GraphicsResourceRelease(&registry);
+  RemoveRenderItemTable(&items);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Scene2DOverrideTest, SettingAnEntryCutsItsNameAndMarksTheSceneForOneRebind) {
+  Scene2DResource scene;
+  for (const Scene2DOverride& o : scene.overrides) {
+    EXPECT_EQ(o.key, -1);
+    EXPECT_EQ(o.name[0], 0);
+    EXPECT_EQ(o.handle.handle, o.emptyHandle.handle);
+  }
+  SetScene2DOverride(&scene, 5, "a_very_long_override_name", HandleRef{0x10003, nullptr}, 3);
+  const Scene2DOverride& o = scene.overrides[5];
+  EXPECT_EQ(std::string(o.name), std::string("a_very_long_ove"));  // 15 characters, terminated
+  EXPECT_EQ(o.handle.handle, 0x10003u);
+  EXPECT_EQ(o.key, 3);
+  EXPECT_EQ(scene.dirty, 1);
+  // A null name leaves the name empty; the entry is reset first.
+  FillServiceSlot(&scene, 5, nullptr, HandleRef{7, nullptr}, -1);
+  EXPECT_EQ(o.name[0], 0);
+  EXPECT_EQ(o.handle.handle, 7u);
+  EXPECT_EQ(o.key, -1);
+  ResetScene2DOverride(&scene.overrides[5]);
+  EXPECT_EQ(o.handle.handle, 0u);
+}
+
+TEST(Scene2DOverrideTest, IndexesOutsideTheTableChangeNothing) {
+  Scene2DResource scene;
+  for (int32_t index : {-1, kScene2DOverrideCount, 1000}) {
+    SetScene2DOverride(&scene, index, "x", HandleRef{1, nullptr}, 0);
+    EXPECT_EQ(scene.dirty, 0) << index;
+  }
+  for (const Scene2DOverride& o : scene.overrides) EXPECT_EQ(o.key, -1);
+}
+
+}  // namespace
