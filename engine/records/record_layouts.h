@@ -116,6 +116,9 @@ struct RecordStaticsLayout {
   static constexpr size_t kItemFlagBlock = 3400;
   static constexpr size_t kItemFlagHeaderBytes = 16;
   static constexpr size_t kItemFlagBytes = 128;
+  // The status word of the records sign-in (u32), cleared before a service
+  // request: the first free word after the item-flag block.
+  static constexpr size_t kStatusWord = kItemFlagBlock + kItemFlagHeaderBytes + kItemFlagBytes;
 };
 using RecordStatics = RecordImage<RecordStaticsLayout::kSize>;
 using RecordStaticsRef = RecordRef<RecordStaticsLayout::kSize>;

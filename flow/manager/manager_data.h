@@ -4,6 +4,7 @@
 // chosen where the data leaves it open.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace manager_data {
@@ -112,6 +113,11 @@ inline constexpr float kServiceRestScale = 1.0f;
 // frames (one second).
 inline constexpr float kServicePanelKeyEnd = 1.0f;
 inline constexpr uint16_t kServiceCueMessage = 10014;
+// The data word a service request hands the record store's flag: the same
+// word the player data flow gives it (a profile is in use).
+inline constexpr uint32_t kServiceRecordStoreFlagWord = 1;
+// The records byte of the stored rules record (a records sign-in is due).
+inline constexpr size_t kStoredRulesRecordsByte = 71;
 inline constexpr uint16_t kServiceCueQuestion = 10005;
 inline constexpr uint16_t kServiceCueClose = 10006;
 // The dialog's manager states.
