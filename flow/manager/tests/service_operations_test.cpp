@@ -45,7 +45,7 @@ class ServiceOperationsTest : public manager_test::ManagerFixture {
     CreateKeyedRecordRoot();
     // A profile was taken into use: the gated word counts.
     SetKeyedRecordStoreFlag(1);
-    SetRecordStoreFlag(0);
+    SetRecordStoreFlag(1);  // the records changed
     gPlayerRecordStore->settings.words[RecordStoreSettingsBlock::kServiceWord] = 7;
     SetStatus(5);
   }
