@@ -52,6 +52,9 @@ struct PerUserOnlineTable {
   uint32_t moreWords[2];
   // The own slot: passed to the results screen.
   uint32_t localUserSlot;
+  // The session's two player counts; the session screens test whether
+  // they are equal (everyone present).
+  int32_t playerCounts[2] = {};
   UserSlotRecord userRecords[kUserSlotRecordCount];
   // Each numbered online operation's status word (2 = done) and result word
   // (1 = success, 2 = failure).

@@ -248,6 +248,18 @@ void ResetSetupValues(MatchSetup* setup) {
     setup->SetS32(MatchSetupLayout::kSetupValues + 4 * k, int32_t(compact[3 + k]));
 }
 
+void SetStoreRulesByte(MatchSetup* setup, uint8_t value) {
+  if (setup != nullptr) SetSettingsByte30(setup, value);
+}
+
+void SetStoreDefaultName(MatchSetup* setup, const uint8_t* text) {
+  if (setup != nullptr) SetSetupText(setup, text);
+}
+
+void SetSlotPlayerRecord(MatchSetup* setup, int32_t i, const uint8_t* playerRecord) {
+  SetSlotRecordImage(setup, i, playerRecord);
+}
+
 void RebuildSlot(MatchSetup* setup, int32_t modeIndex, const uint8_t* settings) {
   setup->SetU32(MatchSetupLayout::kModeIndex, uint32_t(modeIndex));
   MatchSettings defaults;

@@ -38,6 +38,14 @@ void SetSetupText(MatchSetup* setup, const uint8_t* text);
 uint8_t* GetResultBlock(MatchSetup* setup);
 void ResetMatchResult(MatchSetup* setup);
 
+// The front end's commit of a mode set-up writes, besides the slots: the
+// set-up's rules byte (byte 30 of its settings record), its 22-byte
+// default-name field (the set-up text) and a player's record into slot i
+// with the slot's record flag set. Nothing without a set-up or a source.
+void SetStoreRulesByte(MatchSetup* setup, uint8_t value);
+void SetStoreDefaultName(MatchSetup* setup, const uint8_t* text);
+void SetSlotPlayerRecord(MatchSetup* setup, int32_t i, const uint8_t* playerRecord);
+
 void RebuildSlot(MatchSetup* setup, int32_t modeIndex, const uint8_t* settings);
 void AssignSlotId(MatchSetup* setup, int32_t i, int32_t id, int32_t position, int32_t variant,
                   int32_t recordValue, int32_t flag);

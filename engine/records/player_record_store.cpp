@@ -88,3 +88,9 @@ void FillPlayerRecordFromId(uint8_t* record, int32_t id) {
   if (source == nullptr) return;
   std::memcpy(record + PlayerRecordLayout::kIdRecord, source, IdRecordLayout::kSize);
 }
+
+int32_t GetSettingsBlockCell(RecordStoreSettingsBlock*** out) {
+  if (out == nullptr) return 0;
+  *out = gPlayerRecordStore != nullptr ? &gPlayerRecordStore->settingsCell : nullptr;
+  return 1;
+}

@@ -28,9 +28,20 @@ struct IdRecordBlockLayout {
   static constexpr size_t kSize = kExtensions + 175 * IdRecordExtensionLayout::kSize;
 };
 
+// The store's settings block (least form: the words the front end clears
+// before a service request; the fifth is the service word).
+struct RecordStoreSettingsBlock {
+  static constexpr int32_t kWords = 8;
+  static constexpr int32_t kServiceWord = 4;
+  uint32_t words[kWords] = {};
+};
+
 struct PlayerRecordStoreData {
   // The store's seven head words, saved in front of the inventory.
   std::array<uint8_t, 28> headWords{};
+  RecordStoreSettingsBlock settings;
+  // The settings-block cell: the address of the store's settings block.
+  RecordStoreSettingsBlock* settingsCell = &settings;
   std::array<PlayerRecord, 7> players;
   std::array<uint8_t, IdRecordBlockLayout::kSize> idRecordBlock{};
   RecordStatics statics;
@@ -52,6 +63,9 @@ uint8_t* GetIdRecordBlockExtension(int32_t index);
 uint8_t* GetRecordStoreStatics();
 uint8_t* GetRecordStoreBase();
 uint8_t* GetRecordStoreHeadWords();
+// 0 for a null `out`; else *out := the address of the store's settings-block
+// cell (null without the store) and 1.
+int32_t GetSettingsBlockCell(RecordStoreSettingsBlock*** out);
 // The 28-byte side block the saved data carries as its third section; null
 // until its owner registers it.
 extern uint8_t* gRecordStoreSideBlock;

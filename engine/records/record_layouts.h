@@ -119,6 +119,9 @@ struct RecordStaticsLayout {
   // Four 32-bit words the system-service tasks write: the content key stamp
   // (key mask, level) first.
   static constexpr size_t kServiceWords = 3516;
+  // The status word of the records sign-in (u32), cleared before a service
+  // request: the first free word after the item-flag block.
+  static constexpr size_t kStatusWord = kItemFlagBlock + kItemFlagHeaderBytes + kItemFlagBytes;
 };
 using RecordStatics = RecordImage<RecordStaticsLayout::kSize>;
 using RecordStaticsRef = RecordRef<RecordStaticsLayout::kSize>;

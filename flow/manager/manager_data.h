@@ -117,6 +117,12 @@ inline constexpr float kServiceRestScale = 1.0f;
 // frames (one second).
 inline constexpr float kServicePanelKeyEnd = 1.0f;
 inline constexpr uint16_t kServiceCueMessage = 10014;
+// The data word a service request hands the record store's flag (the
+// statics' changed mark): 0, so the mark is cleared as the request's save or
+// records flow begins, and set again only by what changes the records.
+inline constexpr uint32_t kServiceRecordStoreFlagWord = 0;
+// The records byte of the stored rules record (a records sign-in is due).
+inline constexpr size_t kStoredRulesRecordsByte = 71;
 inline constexpr uint16_t kServiceCueQuestion = 10005;
 inline constexpr uint16_t kServiceCueClose = 10006;
 // The dialog's manager states.

@@ -8,18 +8,24 @@
 #include <cstdint>
 
 class DualHandlerBase;
-class SystemFlowController;
 
 // settled := 1; the gate from the game root's gated word when that is not
 // 0; quiet := 0; the hub's shown request answered with 0.
 void BeginServiceOperation(DualHandlerBase* object);
-// The argument stored, device-lost cleared; with the gated word: settled,
-// result and declined cleared and the owner's operation 6 called (its flow
-// starts); without: the operation ends at once with result 0.
-uint32_t ServiceRequestBegin(DualHandlerBase* object, uint32_t argument);
-// The records check of the service layer: device-lost cleared, then begun as
-// ServiceRequestBegin does.
-uint32_t CheckRecordsSignIn(DualHandlerBase* object);
+// Before a service request: the record store's flag from the service data
+// word, the settings block's service word and the statics status word
+// cleared, the flow argument 0.
+void ServiceRequestCheck(DualHandlerBase* object);
+// ServiceRequestCheck, the argument stored, device-lost cleared; with the
+// gated word: settled, result and declined cleared and the flow's operation
+// begun (`ServiceOperation6`); without: the operation ends at once with
+// result 0.
+void ServiceRequestBegin(DualHandlerBase* object, uint32_t argument);
+// Device-lost cleared; the records operation begins when the stored rules
+// ask for it, the store's flag (or else the statics status word) is set and
+// the gated word is set (then ServiceRequestCheck first); else the operation
+// ends at once with result and declined 0.
+void CheckRecordsSignIn(DualHandlerBase* object);
 // The root's loaded word and device-lost cleared; without the gated word the
 // operation ends at once (result and declined 0); else settled, result and
 // declined are cleared.
@@ -28,6 +34,6 @@ uint32_t PrepareServiceOperation(DualHandlerBase* object);
 // for the active user, handed to the hub (replacing a shown one).
 void IssueServiceRequest(int32_t textId, const char* const* argTexts);
 void ServiceRequestCall(int32_t textId, const char* const* argTexts);
-// Before a new operation: the owner's posted message and its request are
-// cleared, so that no answer of an earlier operation is taken for the new one.
-void ServiceRequestCheck(SystemFlowController* controller);
+// 1 while the hub's message timer runs (a message is shown, until it
+// closes); 0 without a hub.
+int32_t IsServiceMessageShowing();

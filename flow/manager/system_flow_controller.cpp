@@ -37,6 +37,11 @@ void DualHandlerBase::ServiceOperation6(uint32_t) {
   result = 0;
 }
 
+void DualHandlerBase::BeginRecordsOperation() {
+  BeginServiceOperation(this);
+  result = declined = 0;
+}
+
 DualHandlerBase* DualHandlerDeletingDtor(DualHandlerBase* object, uint32_t flags) {
   return DeleteHeapObject(object, flags);
 }

@@ -39,6 +39,9 @@ class DualHandlerBase : public ManagerFramePart, public ManagerJobPart {
   // Which flow it starts is not settled; the default ends the operation at
   // once with result 0, so that nobody waits on it.
   virtual void ServiceOperation6(uint32_t argument);
+  // The records operation the records sign-in check begins. Which flow it
+  // runs is not settled either; the default ends it at once, results 0.
+  virtual void BeginRecordsOperation();
 };
 DualHandlerBase* DualHandlerDeletingDtor(DualHandlerBase* object, uint32_t flags);
 

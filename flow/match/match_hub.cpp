@@ -19,11 +19,6 @@ int32_t WasHubRequestAnswered(const RequestHub* hub) { return hub != nullptr && 
 
 int32_t HubRequestWord(const RequestHub* hub) { return hub != nullptr ? hub->textId : kServiceNoText; }
 
-int32_t HasServiceObject() {
-  const RequestHub* hub = gRequestHub;
-  return hub != nullptr && !(hub->state == 0 || hub->state == 5) ? 1 : 0;
-}
-
 RequestHub* EnsureRequestHub(int32_t, int32_t jobGroup) {
   if (gRequestHub == nullptr) CreateRequestHub(jobGroup);
   return gRequestHub;

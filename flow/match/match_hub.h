@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "flow/manager/request_hub.h"
+#include "flow/manager/service_operations.h"
 
 class RequestHub;
 struct ServiceRequest;
@@ -23,8 +24,8 @@ int32_t WasHubRequestAnswered(const RequestHub* hub);
 inline void RequestHubAcknowledge(RequestHub* hub) { CloseHubRequest(hub); }
 // The text of the request the hub holds (99999 when none is pending).
 int32_t HubRequestWord(const RequestHub* hub);
-// Non-zero while the hub holds a request not yet finished.
-int32_t HasServiceObject();
+// The service layer's question whether a message is shown.
+inline int32_t HasServiceObject() { return IsServiceMessageShowing(); }
 // Creates the hub (job group given) when it does not exist; answers it.
 RequestHub* EnsureRequestHub(int32_t unused, int32_t jobGroup);
 // Hands the request to the hub (`StartHubRequest`).

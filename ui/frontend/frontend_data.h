@@ -329,4 +329,26 @@ inline constexpr int32_t kCountAchievementThresholds[4] = {1, 10, 50, 100};
 // The submitter's session kinds that apply no statistics (standings only).
 inline constexpr int32_t kStandingsOnlyModes[2] = {2, 3};
 
+// The online session screen: job group, accepted buttons (0x40, 0x400,
+// 0x800), the overlay it plays while no record was handed on, the cue of a
+// refused player interface, and the game-manager menu states it routes to.
+inline constexpr int32_t kSessionScreenJobGroup = 84;
+inline constexpr uint32_t kSessionScreenButtons = 0x00000C40u;
+inline constexpr int32_t kSessionScreenOverlayKind = 89;
+inline constexpr uint32_t kSessionPlayerUiRefusedCue = 10002;
+inline constexpr int32_t kSessionRouteMatch = 1;         // states 16 and above
+inline constexpr int32_t kSessionRouteWaitOthers = 116;  // states 11 to 13
+inline constexpr int32_t kSessionRouteAllWaiting = 108;
+inline constexpr int32_t kSessionRouteAll = 109;
+inline constexpr int32_t kSessionRouteSoloWaiting = 106;
+inline constexpr int32_t kSessionRouteSolo = 107;
+inline constexpr int32_t kSessionRoutePartyWaiting = 104;
+inline constexpr int32_t kSessionRouteParty = 105;
+inline constexpr int32_t kSessionRoutePartyOutsideWaiting = 118;
+inline constexpr int32_t kSessionRoutePartyOutside = 119;
+// The states the screen's operations move to.
+inline constexpr int32_t kSessionStateSelected = 6;
+inline constexpr int32_t kSessionStateRestart = 23;
+inline constexpr int32_t kSessionStateRelease = 28;
+
 }  // namespace frontend_data

@@ -229,7 +229,7 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   void FinishWhenOnlineIdle();
   void CheckSignInChange();
   void AbandonServiceWait();
-  int32_t CheckProfileNotice();
+  virtual int32_t CheckProfileNotice();
   void ReturnToCode9();
 
   // The step dispatcher's starters and waits.

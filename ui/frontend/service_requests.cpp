@@ -30,11 +30,6 @@ void IssueChoiceRequest(int32_t messageId, const char* const* argTexts) {
     ReplaceServiceRequest(hub, &request);
 }
 
-int32_t IsServiceMessageShowing() {
-  const RequestHub* hub = gRequestHub;
-  return hub != nullptr && hub->remainingTime != 0 ? 1 : 0;
-}
-
 int32_t GetServiceChoice() { return gRequestHub != nullptr ? QueryServiceResult() : kNoServiceChoice; }
 
 int32_t HasServiceChoice() { return GetServiceChoice() != kNoServiceChoice ? 1 : 0; }

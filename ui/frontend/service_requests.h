@@ -1,17 +1,16 @@
-// The front end's questions to the request hub: whether a message is shown,
-// the player's answer, and the two-way question the screens post. The
-// plain and timed messages are the service layer's posters
+// The front end's questions to the request hub: the player's answer, and the two-way question the screens
+// post. The plain and timed messages and whether one is shown are the service layer's
 // (flow/manager/service_operations.h).
 #pragma once
 
 #include <cstdint>
 
+#include "flow/manager/service_operations.h"
+
 // Posts a two-way question (kind 2) for the active user; the hub takes it
 // at once when no timed message counts down, else replaces the shown one.
 // Nothing without a hub.
 void IssueChoiceRequest(int32_t messageId, const char* const* argTexts);
-// 1 while the hub's message timer runs; 0 without a hub.
-int32_t IsServiceMessageShowing();
 // The hub's answer, -2 without a hub or answer.
 int32_t GetServiceChoice();
 int32_t HasServiceChoice();

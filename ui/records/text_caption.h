@@ -15,9 +15,22 @@ class TextCaption {
   int32_t open = 0;
   int32_t draws = 0;
   int32_t ready = 1;
+  // Shown and hidden by the online session screen's states.
+  int32_t shown = 0;
 };
 
 void TextCaptionOpen(TextCaption* caption, int32_t textId);
 void TextCaptionClose(TextCaption* caption);
 int32_t TextCaptionReady(const TextCaption* caption);
 void TextCaptionDraw(TextCaption* caption);
+// The online session screen's caption, built with its display object:
+// shown, hidden and drawn directly.
+inline void TextCaptionShow(TextCaption* caption) {
+  if (caption != nullptr) caption->shown = 1;
+}
+inline void TextCaptionHide(TextCaption* caption) {
+  if (caption != nullptr) caption->shown = 0;
+}
+inline void TextCaptionDrawDirect(TextCaption* caption) {
+  if (caption != nullptr && caption->shown != 0) ++caption->draws;
+}

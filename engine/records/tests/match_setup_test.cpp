@@ -410,3 +410,34 @@ TEST(ResultBlockLayout, ResetEntryGoldenImage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mode set-up's commit: the rules byte lands in the settings record, the
+// default name in the set-up text, a player record in its slot with the flag.
+TEST_F(MatchSetupTest, TheModeSetUpsCommitWritesRulesByteNameAndPlayerRecord) {
+  MatchSetup* setup = setup_.get();
+  SetStoreRulesByte(setup, 0x5A);
+  EXPECT_EQ(setup->data()[MatchSetupLayout::kSettings + MatchSettingsLayout::kByte30], 0x5A);
+
+  uint8_t name[kSetupTextSize];
+  FillDefaultNameDigits(name);
+  name[0] = 'Q';
+  SetStoreDefaultName(setup, name);
+  EXPECT_EQ(std::memcmp(setup->data() + MatchSetupLayout::kSetupText, name, kSetupTextSize), 0);
+  SetStoreDefaultName(setup, nullptr);  // no text: unchanged
+  EXPECT_EQ(setup->data()[MatchSetupLayout::kSetupText], 'Q');
+
+  std::vector<uint8_t> record(PlayerRecordLayout::kSize);
+  for (size_t k = 0; k < record.size(); ++k) record[k] = uint8_t(k * 7 + 1);
+  SetSlotPlayerRecord(setup, 3, record.data());
+  EXPECT_EQ(std::memcmp(Slot(3) + R::kImage, record.data(), record.size()), 0);
+  EXPECT_EQ(LoadBE32(Slot(3) + R::kImageFlag), 1u);
+  EXPECT_EQ(LoadBE32(Slot(4) + R::kImageFlag), 0u);
+  SetSlotPlayerRecord(setup, 30, record.data());  // past the slots: nothing
+  SetSlotPlayerRecord(nullptr, 0, record.data());
+  SetStoreRulesByte(nullptr, 1);
+  SetStoreDefaultName(nullptr, name);
+}
+
+}  // namespace

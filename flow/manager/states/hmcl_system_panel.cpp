@@ -216,9 +216,20 @@ void SystemPanelChoose(HmclSystemPanel* panel) {
   }
 }
 
+namespace {
+
+// Before a new flow: the owner's posted message and its request are cleared,
+// so that no answer of an earlier flow is taken for the new one.
+void ClearOwnerMessage(SystemFlowController* controller) {
+  controller->messagePosted = 0;
+  InitServiceRequest(&controller->ownerRequest);
+}
+
+}  // namespace
+
 void StartSystemFlowA(SystemFlowController* controller) {
   if (controller == nullptr) return;
-  ServiceRequestCheck(controller);
+  ClearOwnerMessage(controller);
   controller->deviceLost = 0;
   if (GetGatedWord8(GetGameRoot()) != 0) {
     controller->settled = controller->result = controller->declined = 0;

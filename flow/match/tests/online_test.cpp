@@ -292,7 +292,8 @@ class LeaderboardTest : public OnlineTest {
   int32_t Result() const { return gFrontEndCommandObject->pending; }
   void SetResult(int32_t result) { gFrontEndCommandObject->pending = result; }
   // The hub's message is dismissed.
-  void Dismiss() { SetObjectState0(gRequestHub); }
+  // The hub closes its message as its dialog does.
+  void Dismiss() { CloseRequestHubDialog(gRequestHub); }
   // Runs the load steps from step 1 to step 8 with a batch of rows.
   void LoadTo8(uint64_t rows, uint64_t total) {
     gOnlineReaders.batchRows = rows;

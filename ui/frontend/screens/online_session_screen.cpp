@@ -1,0 +1,184 @@
+#include "ui/frontend/screens/online_session_screen.h"
+
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "flow/manager/hmcl_facade.h"
+#include "flow/manager/overlay_anim.h"
+#include "flow/manager/service_operations.h"
+#include "match/fighter/forwarders.h"
+#include "match/scene_load_director.h"
+#include "online/per_user_online_table.h"
+#include "ui/frontend/busy_indicator.h"
+#include "ui/frontend/frontend_command_object.h"
+#include "ui/frontend/frontend_data.h"
+#include "ui/frontend/list_state_panel.h"
+#include "ui/frontend/player_record_session.h"
+#include "ui/frontend/service_requests.h"
+#include "ui/profile/profile_manager.h"
+#include "ui/records/session_panels.h"
+#include "ui/records/text_caption.h"
+
+namespace fd = frontend_data;
+
+namespace {
+
+uint32_t SessionRootWord(int32_t word) {
+  const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
+  return part != nullptr ? part->words[word] : 0;
+}
+
+// Without a table the counts read as equal: nobody is missing.
+bool SessionCountsEqual() {
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  return table == nullptr || table->playerCounts[0] == table->playerCounts[1];
+}
+
+}  // namespace
+
+OnlineSessionScreen::OnlineSessionScreen(ListStatePanel* panel, ModeSetupContext* context,
+                                         int32_t sessionMode)
+    : FrontEndScreen(panel, 0, 0, 0), ownerContext(context) {
+  SetJobGroup(static_cast<ManagerJobPart*>(this), fd::kSessionScreenJobGroup);
+  screenVariant = sessionMode;
+  RequestScreenCode(fd::kStepFirst);
+  if (PerUserOnlineTable* table = GetGlobalContextEntry()) table->sessionModeWord = uint32_t(sessionMode);
+  ScopedThreadHeap heap(LastHeapIndex());
+  timedPanel = NewHeapObject<TimedPanel>();
+  fadePanel = NewHeapObject<FadePartPanel>();
+  sessionCaption = NewHeapObject<TextCaption>();
+  busyIndicator = NewHeapObject<BusyIndicator>();
+  buttonMask = fd::kSessionScreenButtons;
+  if (SessionRootWord(GameRootPart::kOperationVariant) == 0 && gOverlayAnim != nullptr)
+    StartOverlay(gOverlayAnim, fd::kSessionScreenOverlayKind, 1);
+}
+
+OnlineSessionScreen::~OnlineSessionScreen() {
+  if (busyIndicator != nullptr) DeleteHeapObject(busyIndicator, 1);
+  busyIndicator = nullptr;
+  if (sessionCaption != nullptr) DeleteHeapObject(sessionCaption, 1);
+  sessionCaption = nullptr;
+  if (fadePanel != nullptr) DeleteHeapObject(fadePanel, 1);
+  fadePanel = nullptr;
+  if (timedPanel != nullptr) DeleteHeapObject(timedPanel, 1);
+  timedPanel = nullptr;
+}
+
+int32_t OnlineSessionScreen::IsReadyToLeave() {
+  if (GetFieldAt64() != 0) return 0;
+  PlayerRecordSession* session = gPlayerRecordSession;
+  return session == nullptr ? 1 : SessionCloseScreenIfDone(session);
+}
+
+void OnlineSessionScreen::RestartSession() {
+  stepHeld = 0;
+  RequestScreenCode(fd::kStepIdle);
+  ResumeStep();
+  auxWord = 0;
+  sessionState = fd::kSessionStateRestart;
+}
+
+void OnlineSessionScreen::ResumeWithSelectedEntry() {
+  ResumeToIdle(this);
+  if (gPlayerRecordSession != nullptr) SessionSelectEntry(gPlayerRecordSession);
+  sessionState = fd::kSessionStateSelected;
+}
+
+void OnlineSessionScreen::BackLeaveStep6() {
+  if (gPlayerRecordSession == nullptr || SessionScreenEntry(gPlayerRecordSession) == 0) return;
+  sessionState = fd::kSessionStateRelease;
+  FrontEndScreen::BackLeaveStep6();
+}
+
+void OnlineSessionScreen::LeaveScreen() {
+  sessionState = fd::kSessionStateRelease;
+  EnterScreenState4();
+}
+
+void OnlineSessionScreen::BackLeaveStep4() {
+  FrontEndCommandObject* object = gFrontEndCommandObject;
+  const int32_t pending = object != nullptr ? object->pending : 0;
+  if (pending == -1) {
+    GetOnlineFailureClass(object);
+  } else if (pending == 0) {
+    if (statusPanel != nullptr) CloseListStatePanel(statusPanel);
+    SetBackLeaveStep(5);
+    if (gPlayerRecordSession != nullptr) SessionScreenActionA(gPlayerRecordSession);
+  }
+}
+
+int32_t OnlineSessionScreen::CheckProfileNotice() {
+  if (SessionRootWord(GameRootPart::kSignInChangeFlag) != 0) return 0;
+  if (SessionRootWord(GameRootPart::kNoticeShownFlag) != 0) return 1;
+  FrontEndCommandObject* object = gFrontEndCommandObject;
+  if (FrontEndNoticeCheckB(object) == 0 && FrontEndNoticeCheckA(object) == 0) return 0;
+  if (IsInterruptible() == 0) return 0;
+  stepHeld = 0;
+  AbandonServiceWait();
+  if (PostScreenCode(fd::kStepProfileNotice) == 0) return 0;
+  if (statusPanel != nullptr) CloseListStatePanel(statusPanel);
+  IssueServiceRequest(fd::kNoticeProfile, nullptr);
+  LeaveStep();
+  if (gGameRoot != nullptr) GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 1;
+  return 1;
+}
+
+void OnlineSessionScreen::ButtonAction3() {
+  if (sessionState > 10 || gPlayerRecordSession == nullptr || SessionEntryReady(gPlayerRecordSession) == 0)
+    return;
+  if (SessionRootWord(GameRootPart::kOperationVariant) == 0 || SessionCountsEqual()) return;
+  const GameRoot* root = GetGameRoot();
+  const int32_t user = root != nullptr ? int32_t(root->head.words[0]) : 0;
+  if (BeginProfileRequest42(user) != 0) TextCaptionHide(sessionCaption);
+}
+
+void OnlineSessionScreen::ButtonAction6() {
+  if (sessionState > 10 || gPlayerRecordSession == nullptr || SessionEntryReady(gPlayerRecordSession) == 0)
+    return;
+  if (!SessionCountsEqual()) return;
+  if (BeginPlayerUiForUser(SessionRootWord(GameRootPart::kOperationVariant) != 0 ? 1 : 0) != 0)
+    TextCaptionHide(sessionCaption);
+  else
+    FacadeQuerySlot2(fd::kSessionPlayerUiRefusedCue);
+}
+
+// The base's job run settles the screen first and draws its job part after.
+void OnlineSessionScreen::DrawScreen() {
+  if (sessionCaption != nullptr) TextCaptionDrawDirect(sessionCaption);
+  if (fadePanel != nullptr) FadePartPanelDraw(fadePanel);
+  if (timedPanel != nullptr) TimedPanelDraw(timedPanel);
+}
+
+void OnlineSessionScreen::UpdateSessionRoute() {
+  if (sessionState >= 16) {
+    RequestHmclState(fd::kSessionRouteMatch);
+    return;
+  }
+  if (sessionState >= 11 && sessionState <= 13) {
+    RequestHmclState(fd::kSessionRouteWaitOthers);
+    return;
+  }
+  const bool waiting =
+      gPlayerRecordSession != nullptr && SessionIsWaitingEntryReset(gPlayerRecordSession) != 0;
+  if (SessionRootWord(GameRootPart::kOperationVariant) == 0 || SessionCountsEqual()) {
+    RequestHmclState(waiting ? fd::kSessionRouteAllWaiting : fd::kSessionRouteAll);
+    return;
+  }
+  if (screenVariant == 1) {
+    RequestHmclState(waiting ? fd::kSessionRouteSoloWaiting : fd::kSessionRouteSolo);
+  } else if (screenVariant == 2 || screenVariant == 3) {
+    if (waiting)
+      RequestHmclState(partyOutsideSession != 0 ? fd::kSessionRoutePartyOutsideWaiting
+                                                : fd::kSessionRoutePartyWaiting);
+    else
+      RequestHmclState(partyOutsideSession != 0 ? fd::kSessionRoutePartyOutside : fd::kSessionRouteParty);
+  }
+}
+
+int32_t OnlineSessionScreen::HasPartyOutsideSession() {
+  if (screenVariant == 1) return 0;
+  ProfileHandler* handler = gProfileManager != nullptr ? gProfileManager->handler : nullptr;
+  if (handler == nullptr || handler->GetPartyMemberCount() < 2) return 0;
+  const int32_t inSession = handler->GetPartySessionMemberCount();
+  return inSession != handler->GetPartyMemberCount() ? 1 : 0;
+}

@@ -1,0 +1,223 @@
+#include "ui/frontend/screens/online_session_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/heap_indices.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "flow/manager/hmcl_facade.h"
+#include "flow/manager/hmcl_root.h"
+#include "flow/manager/hmcl_task.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/request_hub.h"
+#include "flow/manager/tests/manager_test_support.h"
+#include "online/per_user_online_table.h"
+#include "ui/frontend/busy_indicator.h"
+#include "ui/frontend/frontend_command_object.h"
+#include "ui/frontend/frontend_data.h"
+#include "ui/frontend/player_record_session.h"
+#include "ui/profile/profile_handler.h"
+#include "ui/profile/profile_manager.h"
+#include "ui/records/session_panels.h"
+#include "ui/records/text_caption.h"
+
+namespace {
+
+namespace md = manager_data;
+namespace fd = frontend_data;
+
+class PartyProfile final : public ProfileHandler {
+ public:
+  int32_t GetPartyMemberCount() override {
+    ++memberAsks;
+    return members;
+  }
+  int32_t GetPartySessionMemberCount() override { return inSession; }
+  int32_t members = 0;
+  int32_t inSession = 0;
+  int32_t memberAsks = 0;
+};
+
+class OnlineSessionScreenTest : public manager_test::ManagerFixture {
+ protected:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+    CreateHmclRoot(1, &params);
+    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    task_ = GetHmclTask();
+    CreateRequestHub(md::kRequestHubJobGroup);
+    SetGlobalContextEntry(&table_);
+    EnsurePlayerRecordSession();
+    ASSERT_NE(gPlayerRecordSession, nullptr);
+  }
+  void TearDown() override {
+    DestroyPlayerRecordSession();
+    SetGlobalContextEntry(nullptr);
+    gFrontEndCommandObject = nullptr;
+    if (gProfileManager != nullptr) {
+      gProfileManager->handler = nullptr;
+      DestroyProfileManager();
+    }
+    ManagerFixture::TearDown();
+  }
+  void UseProfile() {
+    CreateProfileManager(0, 0, 0, GetThreadHeap());
+    ASSERT_NE(gProfileManager, nullptr);
+    DeleteHeapObject(gProfileManager->handler, 1);
+    gProfileManager->handler = &profile_;
+  }
+  int32_t Routed() const { return task_->stateMachine.currentState; }
+  void SetSessionFlag(uint32_t value) { GetGameRootPart()->words[GameRootPart::kOperationVariant] = value; }
+
+  TaskHMCl* task_ = nullptr;
+  PerUserOnlineTable table_{};
+  PartyProfile profile_;
+  ListStatePanel* panel_ = nullptr;
+};
+
+TEST_F(OnlineSessionScreenTest, ConstructionWritesTheModeAndMakesItsPanels) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  EXPECT_EQ(s.sessionState, 0);
+  EXPECT_EQ(s.sessionSubState, 0);
+  EXPECT_EQ(s.routeKind, 0);
+  EXPECT_EQ(s.screenVariant, 2);
+  EXPECT_EQ(table_.sessionModeWord, 2u);
+  EXPECT_EQ(GetStepCode(&s), fd::kStepFirst);
+  EXPECT_EQ(s.buttonMask, fd::kSessionScreenButtons);
+  EXPECT_NE(s.timedPanel, nullptr);
+  EXPECT_NE(s.fadePanel, nullptr);
+  EXPECT_NE(s.sessionCaption, nullptr);
+  EXPECT_NE(s.busyIndicator, nullptr);
+  // No input before the first session state has passed.
+  EXPECT_EQ(s.IsInterruptible(), 0);
+}
+
+TEST_F(OnlineSessionScreenTest, ConstructionWithoutATableStillBuildsTheScreen) {
+  SetGlobalContextEntry(nullptr);
+  OnlineSessionScreen s(nullptr, nullptr, 1);
+  EXPECT_EQ(s.screenVariant, 1);
+  EXPECT_EQ(GetStepCode(&s), fd::kStepFirst);
+}
+
+struct RouteCase {
+  int32_t sessionState;
+  uint32_t sessionFlag;
+  int32_t counts[2];
+  int32_t variant;
+  bool waiting;
+  int32_t partyOutside;
+  int32_t expected;  // 0: no request
+};
+
+TEST_F(OnlineSessionScreenTest, RouteByStateFlagsCountsAndMode) {
+  const RouteCase cases[] = {
+      {16, 1, {1, 2}, 2, true, 1, fd::kSessionRouteMatch},
+      {34, 0, {2, 2}, 4, false, 0, fd::kSessionRouteMatch},
+      {11, 0, {2, 2}, 1, true, 0, fd::kSessionRouteWaitOthers},
+      {12, 1, {1, 2}, 2, false, 1, fd::kSessionRouteWaitOthers},
+      {13, 1, {1, 2}, 4, true, 0, fd::kSessionRouteWaitOthers},
+      {0, 0, {1, 2}, 2, true, 1, fd::kSessionRouteAllWaiting},
+      {10, 1, {2, 2}, 2, false, 1, fd::kSessionRouteAll},
+      {14, 1, {1, 2}, 1, true, 0, fd::kSessionRouteSoloWaiting},
+      {15, 1, {1, 2}, 1, false, 0, fd::kSessionRouteSolo},
+      {5, 1, {1, 2}, 2, true, 1, fd::kSessionRoutePartyOutsideWaiting},
+      {5, 1, {1, 2}, 2, true, 0, fd::kSessionRoutePartyWaiting},
+      {5, 1, {1, 2}, 3, false, 1, fd::kSessionRoutePartyOutside},
+      {5, 1, {1, 2}, 3, false, 0, fd::kSessionRouteParty},
+      {5, 1, {1, 2}, 4, true, 1, 0},
+  };
+  for (const RouteCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << c.sessionState << " variant " << c.variant);
+    OnlineSessionScreen s(nullptr, nullptr, c.variant);
+    SetSessionFlag(c.sessionFlag);
+    table_.playerCounts[0] = c.counts[0];
+    table_.playerCounts[1] = c.counts[1];
+    gPlayerRecordSession->state = c.waiting ? PlayerRecordSession::kWaitEntryReset : 0;
+    s.sessionState = c.sessionState;
+    s.partyOutsideSession = c.partyOutside;
+    task_->stateMachine.currentState = 0;
+    task_->stateMachine.settledState = 0;
+    s.UpdateSessionRoute();
+    EXPECT_EQ(Routed(), c.expected);
+  }
+}
+
+TEST_F(OnlineSessionScreenTest, PartyOutsideTheSession) {
+  {
+    // Mode 1 never asks the profile manager.
+    UseProfile();
+    profile_.members = 4;
+    profile_.inSession = 1;
+    OnlineSessionScreen s(nullptr, nullptr, 1);
+    EXPECT_EQ(s.HasPartyOutsideSession(), 0);
+    EXPECT_EQ(profile_.memberAsks, 0);
+  }
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  profile_.members = 1;
+  profile_.inSession = 0;
+  EXPECT_EQ(s.HasPartyOutsideSession(), 0);
+  profile_.members = 3;
+  profile_.inSession = 2;
+  EXPECT_EQ(s.HasPartyOutsideSession(), 1);
+  profile_.inSession = 3;
+  EXPECT_EQ(s.HasPartyOutsideSession(), 0);
+}
+
+TEST_F(OnlineSessionScreenTest, NoProfileManagerMeansNoPartyOutside) {
+  OnlineSessionScreen s(nullptr, nullptr, 3);
+  EXPECT_EQ(s.HasPartyOutsideSession(), 0);
+}
+
+TEST_F(OnlineSessionScreenTest, LeavingWithoutAChoiceGoesToTheRelease) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.LeaveScreen();
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRelease);
+  EXPECT_EQ(s.state, 4);
+}
+
+TEST_F(OnlineSessionScreenTest, RestartEntersTheMatchStartStates) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.auxWord = 1;
+  s.RestartSession();
+  EXPECT_EQ(GetStepCode(&s), fd::kStepIdle);
+  EXPECT_EQ(s.auxWord, 0);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRestart);
+}
+
+TEST_F(OnlineSessionScreenTest, NoticeCheckBySignInAndShownFlags) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  GetGameRootPart()->words[GameRootPart::kSignInChangeFlag] = 1;
+  GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 1;
+  EXPECT_EQ(s.CheckProfileNotice(), 0);
+  GetGameRootPart()->words[GameRootPart::kSignInChangeFlag] = 0;
+  EXPECT_EQ(s.CheckProfileNotice(), 1);
+  GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 0;
+  // Without the command object's notices nothing is shown.
+  EXPECT_EQ(s.CheckProfileNotice(), 0);
+  EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 0u);
+}
+
+TEST_F(OnlineSessionScreenTest, DrawShowsThePanelsWhileStartedOrShown) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.DrawScreen();
+  EXPECT_EQ(s.fadePanel->draws, 1);
+  EXPECT_EQ(s.timedPanel->draws, 0);
+  EXPECT_EQ(s.sessionCaption->draws, 0);
+  s.timedPanel->started = 1;
+  TextCaptionShow(s.sessionCaption);
+  s.DrawScreen();
+  EXPECT_EQ(s.timedPanel->draws, 1);
+  EXPECT_EQ(s.sessionCaption->draws, 1);
+}
+
+TEST_F(OnlineSessionScreenTest, LeaveReadyFollowsTheSessionsRecordScreen) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  // No record screen open: ready.
+  EXPECT_EQ(s.IsReadyToLeave(), 1);
+  DestroyPlayerRecordSession();
+  EXPECT_EQ(s.IsReadyToLeave(), 1);
+}
+
+}  // namespace

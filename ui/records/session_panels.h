@@ -1,0 +1,31 @@
+// The timed panel and the fade-part panel the online session screen draws
+// beside its caption. Least form: their display parts are still to come;
+// each keeps whether it was started and how often it was drawn.
+#pragma once
+
+#include <cstdint>
+
+class TimedPanel {
+ public:
+  TimedPanel() = default;
+  virtual ~TimedPanel() = default;
+
+  int32_t started = 0;
+  int32_t draws = 0;
+};
+
+class FadePartPanel {
+ public:
+  FadePartPanel() = default;
+  virtual ~FadePartPanel() = default;
+
+  int32_t draws = 0;
+};
+
+// The timed panel draws only while started.
+inline void TimedPanelDraw(TimedPanel* panel) {
+  if (panel != nullptr && panel->started != 0) ++panel->draws;
+}
+inline void FadePartPanelDraw(FadePartPanel* panel) {
+  if (panel != nullptr) ++panel->draws;
+}
