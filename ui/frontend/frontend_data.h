@@ -269,3 +269,27 @@ inline constexpr int32_t kCountAchievementThresholds[4] = {1, 10, 50, 100};
 inline constexpr int32_t kStandingsOnlyModes[2] = {2, 3};
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The ratio texts of the statistics page and the summary card: a
+// percentage with one decimal (8 bytes hold "100.0%"), 0 with no results.
+inline constexpr uint32_t kStatsRatioTextBytes = 8;
+inline constexpr float kStatsRatioScale = 100.0f;
+inline constexpr float kStatsEmptyRatio = 0.0f;
+inline constexpr const char* kStatsRatioFormat = "%.1f%%";
+
+// The online entries: the pair text shows values 2 and 3 as "a-b"; an entry
+// without data shows no name and rating 0; the level bands of the rating
+// (0 best), descending, for ratings on a 0..50 scale.
+inline constexpr uint32_t kOnlineEntryPairBytes = 8;
+inline constexpr const char* kOnlineEntryPairFormat = "%d-%d";
+inline constexpr const char* kOnlineEntryDefaultName = "";
+inline constexpr float kOnlineEntryDefaultRating = 0.0f;
+inline constexpr float kOnlineEntryLevelThresholds[4] = {40.0f, 30.0f, 20.0f, 10.0f};
+
+// The summary card's texts.
+inline constexpr int32_t kSummaryCardNameBytes = 16;
+inline constexpr uint32_t kSummaryCardNumberBytes = 16;
+
+}  // namespace frontend_data

@@ -1,40 +1,41 @@
-// The settings of a session the player joins, as the online layer hands
-// them over: a loaded flag, a word, an 8-character label and the online
-// user record the settings are read from. The record counts as valid when
-// it names its player (a non-zero XUID): only a record the online layer
-// filled does.
+// The join screen's settings holder is the online list entry: the names
+// below are the screen's, mapped onto the entry's operations.
 #pragma once
 
 #include <cstdint>
 
-#include "online/online_user_records.h"
+#include "ui/frontend/online_entry.h"
 
 struct SelectionBlock;
 
-struct SessionSettingsHolder {
-  int32_t loaded = 0;
-  int32_t word = 0;
-  char label[8] = {};
-  OnlineUserRecord record{};
-};
+using SessionSettingsHolder = OnlineEntry;
 
-void InitSettingsHolder(SessionSettingsHolder* holder);
-// Not loaded, the record at its defaults, the label from entries 2 and 3.
-void ResetSettingsHolder(SessionSettingsHolder* holder);
-void LoadSettingsHolder(SessionSettingsHolder* holder, const OnlineUserRecord* record);
-void DestroySettingsHolder(SessionSettingsHolder* holder);
-// Refills a loaded, valid record from the online layer (for its first
-// entry as the target, with the flag).
+inline void InitSettingsHolder(SessionSettingsHolder* holder) {
+  *holder = OnlineEntry{};
+  ConstructOnlineEntry(holder);
+}
+inline void ResetSettingsHolder(SessionSettingsHolder* holder) { ResetOnlineEntry(holder); }
+inline void LoadSettingsHolder(SessionSettingsHolder* holder, const OnlineUserRecord* record) {
+  SetOnlineEntryRecord(holder, record);
+}
+inline void DestroySettingsHolder(SessionSettingsHolder* holder) {
+  holder->valid = 0;
+  DestroyOnlineEntry(holder);
+}
+// Refills an entry with data from the online layer (for its value 0 as the
+// target, with the flag).
 void RefreshHeldSettings(SessionSettingsHolder* holder, int32_t flag);
-// The record's answered and available words; 0 unless loaded and valid.
-int32_t HeldSettingsWordA(const SessionSettingsHolder* holder);
-int32_t HeldSettingsWordB(const SessionSettingsHolder* holder);
-// Entries 0, 1, 4, 5 and 6; 4, 0, 0, 1 and 0 unless loaded and valid.
-int32_t HeldSettingsMode(const SessionSettingsHolder* holder);
-int32_t HeldSettingsOption(const SessionSettingsHolder* holder);
-int32_t HeldSettingsKind(const SessionSettingsHolder* holder);
-int32_t HeldSettingsValue(const SessionSettingsHolder* holder);
-int32_t HeldSettingsCounter(const SessionSettingsHolder* holder);
-// Loaded and valid: the block's mode reset, optionA := entry 0, word4 :=
-// entry 1, category := entry 5; 1. Else 0 and the block unchanged.
-int32_t ApplyHeldSettings(const SessionSettingsHolder* holder, SelectionBlock* block);
+inline int32_t HeldSettingsWordA(const SessionSettingsHolder* holder) { return GetOnlineEntryWordA(holder); }
+inline int32_t HeldSettingsWordB(const SessionSettingsHolder* holder) { return GetOnlineEntryWordB(holder); }
+inline int32_t HeldSettingsMode(const SessionSettingsHolder* holder) { return GetOnlineEntryValue0(holder); }
+inline int32_t HeldSettingsOption(const SessionSettingsHolder* holder) {
+  return GetOnlineEntryValue1(holder);
+}
+inline int32_t HeldSettingsKind(const SessionSettingsHolder* holder) { return GetOnlineEntryValue4(holder); }
+inline int32_t HeldSettingsValue(const SessionSettingsHolder* holder) { return GetOnlineEntryValue5(holder); }
+inline int32_t HeldSettingsCounter(const SessionSettingsHolder* holder) {
+  return GetOnlineEntryValue6(holder);
+}
+inline int32_t ApplyHeldSettings(const SessionSettingsHolder* holder, SelectionBlock* block) {
+  return CopyOnlineEntryToListItem(holder, block);
+}
