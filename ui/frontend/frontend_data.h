@@ -293,3 +293,35 @@ inline constexpr int32_t kSummaryCardNameBytes = 16;
 inline constexpr uint32_t kSummaryCardNumberBytes = 16;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The statistics page's elements (indices into its 2D object's element
+// table) and texts.
+inline constexpr int32_t kStatsSignInElements[2] = {1198, 1199};
+inline constexpr int32_t kStatsSourceLabelElement = 1200;
+inline constexpr int32_t kStatsSourceTexts[2] = {501, 502};
+inline constexpr int32_t kStatsNameElement = 1201;
+inline constexpr int32_t kStatsCountElements[3] = {1211, 1212, 1213};
+inline constexpr int32_t kStatsRatioElement = 1214;
+inline constexpr int32_t kStatsBalanceElement = 1217;
+inline constexpr int32_t kStatsCountedElement = 1220;
+inline constexpr int32_t kStatsMeterLevelElement = 1229;
+inline constexpr int32_t kStatsMeterBarElement = 1230;
+inline constexpr int32_t kStatsMeterValueElement = 1232;
+inline constexpr int32_t kStatsMeterRowStride = 7;
+inline constexpr int32_t kStatsMeterRows = 5;
+// The statistics group in the order it is hidden and shown.
+inline constexpr int32_t kStatsGroupElements[21] = {1211, 1212, 1213, 1214, 1217, 1220, 1229,
+                                                    1236, 1243, 1250, 1257, 1230, 1237, 1244,
+                                                    1251, 1258, 1232, 1239, 1246, 1253, 1260};
+// The counted entry the page shows.
+inline constexpr uint16_t kStatsCountedKey = 0;
+// A meter runs 0..999 points: the bar is full at 1,000 (scale A), drawn at
+// its own size (scale B).
+inline constexpr float kStatsMeterScaleA = 0.001f;
+inline constexpr float kStatsMeterScaleB = 1.0f;
+// The balance text's buffer and its prefix (the currency symbol in front).
+inline constexpr uint32_t kStatsNumberTextBytes = 32;
+
+}  // namespace frontend_data
