@@ -325,3 +325,28 @@ inline constexpr float kStatsMeterScaleB = 1.0f;
 inline constexpr uint32_t kStatsNumberTextBytes = 32;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The summary card dialog over a list page.
+inline constexpr uint32_t kSummaryCardButtons = 0x00FF001Fu;
+inline constexpr int32_t kSummaryCardOptions = 2;
+inline constexpr int32_t kSummaryCardNameElement = 7;
+inline constexpr int32_t kSummaryCardFirstIcon = 8;  // icons 8..12, one per level
+inline constexpr int32_t kSummaryCardIconCount = 5;
+inline constexpr int32_t kSummaryCardNumberElement = 22;
+inline constexpr int32_t kSummaryCardCountElements[3] = {31, 32, 33};
+inline constexpr int32_t kSummaryCardRatioElement = 34;
+inline constexpr int32_t kSummaryCardKindNode[2] = {38, 39};  // kind 1; kinds 2 and 3
+inline constexpr int32_t kSummaryCardFrameNode = 40;
+inline constexpr int32_t kSummaryCardHmclState = 2;
+// Opacities: the fade runs 0..1 and is drawn as it stands; at 0 nothing is
+// drawn. The pulse key is read as an integer, so it runs over grey levels
+// (threshold to 255) in one second of 60 Hz frames; the item's pulse value
+// is that level.
+inline constexpr float kSummaryCardOpacityScale = 1.0f;
+inline constexpr float kSummaryCardOpacityThreshold = 0.0f;
+inline constexpr float kSummaryCardPulseEnd = 255.0f;
+inline constexpr int32_t kSummaryCardPulseFrames = 60;
+
+}  // namespace frontend_data
