@@ -350,3 +350,44 @@ inline constexpr float kSummaryCardPulseEnd = 255.0f;
 inline constexpr int32_t kSummaryCardPulseFrames = 60;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The online entry list screen.
+inline constexpr uint32_t kEntryListButtons = 0x00FF00BFu;
+inline constexpr int32_t kEntryListRows = 5;
+inline constexpr int32_t kEntryListRowsKind2 = 12;
+inline constexpr int32_t kEntryListFirstGroup = 10;
+inline constexpr int32_t kEntryListFirstGroupKind2 = 15;
+inline constexpr int32_t kEntryListHighlightElement = 1;
+inline constexpr int32_t kEntryListNameElement = 2;
+inline constexpr int32_t kEntryListFirstLevelIcon = 3;  // icons 3..7
+inline constexpr int32_t kEntryListLevelIcons = 5;
+inline constexpr int32_t kEntryListNumberElement = 10;
+inline constexpr int32_t kEntryListTripleElement = 13;
+inline constexpr int32_t kEntryListFrameNode = 41;
+inline constexpr int32_t kEntryListKind1Node = 42;
+inline constexpr int32_t kEntryListKind23Node = 43;
+inline constexpr int32_t kEntryListHmclState = 100;
+inline constexpr int32_t kEntryListNumberBytes = 16;
+inline constexpr int32_t kEntryListTripleBytes = 32;
+// Three counts of at most five digits, as the row's text has room for.
+inline constexpr const char* kEntryListTripleFormat = "%d/%d/%d";
+inline constexpr int32_t kEntryListTripleMax = 99999;
+// The arrow indicators: row 0 above the list (up), row 1 below (down);
+// columns 0..3 are the indicator's rest, pressed-in, idle and moved
+// elements of the list's scene (elements past the row groups' numbers).
+inline constexpr int32_t kEntryListIndicators[2][4] = {{50, 51, 52, 53}, {54, 55, 56, 57}};
+inline constexpr int32_t kEntryListIndicatorIdle = 2;
+inline constexpr int32_t kEntryListIndicatorMoved = 3;
+// The fade and the pulse as the summary card's: the fade drawn as it
+// stands, the pulse over grey levels from 0 to 255 in 60 frames, written as
+// the highlight's alpha (scale 1/255).
+inline constexpr float kEntryListOpacityScale = 1.0f;
+inline constexpr float kEntryListOpacityThreshold = 0.0f;
+inline constexpr float kEntryListPulseStart = 0.0f;
+inline constexpr float kEntryListPulseEnd = 255.0f;
+inline constexpr int32_t kEntryListPulseFrames = 60;
+inline constexpr float kEntryListPulseScale = 1.0f / 255.0f;
+
+}  // namespace frontend_data
