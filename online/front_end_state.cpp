@@ -116,6 +116,15 @@ int32_t SubmitUserEntries(FrontEndState* state, const OnlineEntryRecord* record)
   return 1;
 }
 
+int32_t StartRecordOperation(FrontEndState* state, const OnlineUserRecord* record, int32_t recordId,
+                             int32_t argument) {
+  if (record == nullptr || BeginFrontEndRequestOfKind(state, kRequestKindRecordOp) == 0) return 0;
+  state->operationRecord = *record;
+  state->operationRecordId = recordId;
+  state->operationArgument = argument;
+  return 1;
+}
+
 void PrepareJoinRequest(FrontEndState* state) {
   if (state != nullptr) ++state->joinPreparations;
 }

@@ -88,6 +88,11 @@ struct FrontEndState {
   StandingRecord lastStandings[2] = {};
   int32_t localWrites = 0;
   OnlineRecord localRecords[2] = {};
+  // The last record operation started for a list entry: its record, the
+  // record's id and the argument.
+  OnlineUserRecord operationRecord = {};
+  int32_t operationRecordId = -1;
+  int32_t operationArgument = 0;
 };
 
 // The request kinds the front end starts (the command codes' requests).
@@ -103,6 +108,7 @@ inline constexpr int32_t kRequestKind30 = 30;
 inline constexpr int32_t kRequestKindB = 31;
 inline constexpr int32_t kRequestKindIdList = 32;
 inline constexpr int32_t kRequestKindIdArray = 33;
+inline constexpr int32_t kRequestKindRecordOp = 34;
 
 // Null until the online front end creates it.
 extern FrontEndState* gFrontEndState;
@@ -188,6 +194,11 @@ int32_t QueryOnlineManagerB(const FrontEndState* state);
 // copy of entry index (1), 0 when there is none.
 int32_t GetOnlineEntryCount(const FrontEndState* state);
 int32_t CopyOnlineEntry(const FrontEndState* state, int32_t index, OnlineUserRecord* record);
+// Starts the online front end's operation for a list entry's record (its
+// id and the caller's argument); 0 without a state object or while
+// requests are refused.
+int32_t StartRecordOperation(FrontEndState* state, const OnlineUserRecord* record, int32_t recordId,
+                             int32_t argument);
 
 // The slot's 64-bit player id; 0 without the object or outside the slots.
 uint64_t GetPlayerIdForSlot(const FrontEndState* state, int32_t slot);

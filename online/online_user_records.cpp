@@ -5,8 +5,13 @@
 #include "online/online_data.h"
 
 void ResetRecordFromDefaults(OnlineUserRecord* record) {
-  std::memset(record, 0, sizeof(*record));
+  *record = OnlineUserRecord{};
   std::memcpy(record->entries, kUserRecordDefaultEntries, sizeof(record->entries));
+  record->id = kNoOnlineRecordId;
+}
+
+int32_t IsOnlineEntryRecordValid(const OnlineUserRecord* record) {
+  return record != nullptr && record->id != kNoOnlineRecordId ? 1 : 0;
 }
 
 void SetRecordEntry(OnlineUserRecord* record, int32_t n, int32_t value) {

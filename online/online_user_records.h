@@ -11,7 +11,10 @@ inline constexpr int32_t kUserRecordNameBytes = 16;
 inline constexpr int32_t kEntryRecordEntryCount = 6;
 inline constexpr int32_t kOnlineRecordStatCount = 5;
 
+// The record a player list entry wraps: `id` -1 marks an empty record.
+inline constexpr int32_t kNoOnlineRecordId = -1;
 struct OnlineUserRecord {
+  int32_t id = kNoOnlineRecordId;
   int32_t entries[kUserRecordEntryCount];
   char name[kUserRecordNameBytes];
   uint64_t xuid;
@@ -42,8 +45,12 @@ struct StandingRecord {
 };
 inline constexpr int32_t kStandingRecordEntryCount = 2;
 
-// Zero-fills the record, then the online layer's default words.
+// Zero-fills the record, then the online layer's default words; the id
+// marks it empty.
 void ResetRecordFromDefaults(OnlineUserRecord* record);
+// 1 when the record's id is not -1.
+int32_t IsOnlineEntryRecordValid(const OnlineUserRecord* record);
+inline const char* GetOnlineEntryRecordName(const OnlineUserRecord* record) { return record->name; }
 inline void ResetRecordFromDefaultsThunk(OnlineUserRecord* record) { ResetRecordFromDefaults(record); }
 // Entry n; an entry outside the record is not written (and reads 0).
 void SetRecordEntry(OnlineUserRecord* record, int32_t n, int32_t value);

@@ -8,6 +8,8 @@
 
 #include "ui/float_param.h"
 
+class Object2D;
+
 class FrontEndController : public StateObject {
  public:
   // FrontEndControllerInit.
@@ -22,4 +24,14 @@ class FrontEndController : public StateObject {
 
   uint32_t doneWord = 0;
   uint32_t resultWord = 0;
+
+  // The statistics page: its 2D object (not owned), the fetch state, the
+  // statistics source (0 local, 1 online), and the texts its elements point
+  // at, which live as long as the page.
+  Object2D* pageObject = nullptr;
+  int32_t fetchState = 0;
+  int32_t source = 0;
+  char nameText[16] = {};
+  char ratioText[8] = {};
+  char numberText[32] = {};
 };

@@ -50,6 +50,16 @@ inline constexpr int32_t kObject2DTextSlots = 8;
 inline constexpr int32_t kObject2DFrameSlots = 6;
 inline constexpr int32_t kNineSlicePieces = 9;
 inline constexpr uint32_t kObject2DLineBufferBytes = 384;
+// Room of the item list: the screens that use it number their items from 1
+// and use at most a few.
+inline constexpr int32_t kObject2DItemCount = 8;
+
+// An entry of the 2D object's item list: the selectable item a screen
+// highlights (unselected word 0) and pulses.
+struct Object2DItem {
+  uint32_t unselected = 0;
+  float pulse = 0.0f;
+};
 
 // Piece widths, piece heights and the nine element indices.
 struct NineSliceDefinition {
@@ -92,6 +102,7 @@ class Object2DCore : public Scene2DTables {
   NinePartFrame* frameSlotObjects[kObject2DFrameSlots] = {};
   int32_t slotIds[kObject2DFrameSlots];
   NineSliceDefinition ownSlices;
+  Object2DItem items[kObject2DItemCount];
 };
 
 class Object2D : public Object2DCore, public ResourceHandle {
@@ -170,3 +181,10 @@ int32_t Parse2DSceneData(Object2D* object, const uint8_t* data, uint32_t size, u
 // while the object's chunk lists exist (inside Parse2DSceneData). False
 // when a chunk could not be had.
 bool Instantiate2DSceneGroup(Object2D* object, int32_t first, int32_t count);
+
+// Item k of the object's item list; null without an object or outside the
+// list.
+inline Object2DItem* Object2DItemAt(Object2D* object, int32_t k) {
+  if (object == nullptr || k < 0 || k >= kObject2DItemCount) return nullptr;
+  return &object->items[k];
+}

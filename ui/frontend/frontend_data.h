@@ -352,3 +352,125 @@ inline constexpr int32_t kSessionStateRestart = 23;
 inline constexpr int32_t kSessionStateRelease = 28;
 
 }  // namespace frontend_data
+
+namespace frontend_data {
+
+// The ratio texts of the statistics page and the summary card: a
+// percentage with one decimal (8 bytes hold "100.0%"), 0 with no results.
+inline constexpr uint32_t kStatsRatioTextBytes = 8;
+inline constexpr float kStatsRatioScale = 100.0f;
+inline constexpr float kStatsEmptyRatio = 0.0f;
+inline constexpr const char* kStatsRatioFormat = "%.1f%%";
+
+// The online entries: the pair text shows values 2 and 3 as "a-b"; an entry
+// without data shows no name and rating 0; the level bands of the rating
+// (0 best), descending, for ratings on a 0..50 scale.
+inline constexpr uint32_t kOnlineEntryPairBytes = 8;
+inline constexpr const char* kOnlineEntryPairFormat = "%d-%d";
+inline constexpr const char* kOnlineEntryDefaultName = "";
+inline constexpr float kOnlineEntryDefaultRating = 0.0f;
+inline constexpr float kOnlineEntryLevelThresholds[4] = {40.0f, 30.0f, 20.0f, 10.0f};
+
+// The summary card's texts.
+inline constexpr int32_t kSummaryCardNameBytes = 16;
+inline constexpr uint32_t kSummaryCardNumberBytes = 16;
+
+}  // namespace frontend_data
+
+namespace frontend_data {
+
+// The statistics page's elements (indices into its 2D object's element
+// table) and texts.
+inline constexpr int32_t kStatsSignInElements[2] = {1198, 1199};
+inline constexpr int32_t kStatsSourceLabelElement = 1200;
+inline constexpr int32_t kStatsSourceTexts[2] = {501, 502};
+inline constexpr int32_t kStatsNameElement = 1201;
+inline constexpr int32_t kStatsCountElements[3] = {1211, 1212, 1213};
+inline constexpr int32_t kStatsRatioElement = 1214;
+inline constexpr int32_t kStatsBalanceElement = 1217;
+inline constexpr int32_t kStatsCountedElement = 1220;
+inline constexpr int32_t kStatsMeterLevelElement = 1229;
+inline constexpr int32_t kStatsMeterBarElement = 1230;
+inline constexpr int32_t kStatsMeterValueElement = 1232;
+inline constexpr int32_t kStatsMeterRowStride = 7;
+inline constexpr int32_t kStatsMeterRows = 5;
+// The statistics group in the order it is hidden and shown.
+inline constexpr int32_t kStatsGroupElements[21] = {1211, 1212, 1213, 1214, 1217, 1220, 1229,
+                                                    1236, 1243, 1250, 1257, 1230, 1237, 1244,
+                                                    1251, 1258, 1232, 1239, 1246, 1253, 1260};
+// The counted entry the page shows.
+inline constexpr uint16_t kStatsCountedKey = 0;
+// A meter runs 0..999 points: the bar is full at 1,000 (scale A), drawn at
+// its own size (scale B).
+inline constexpr float kStatsMeterScaleA = 0.001f;
+inline constexpr float kStatsMeterScaleB = 1.0f;
+// The balance text's buffer and its prefix (the currency symbol in front).
+inline constexpr uint32_t kStatsNumberTextBytes = 32;
+
+}  // namespace frontend_data
+
+namespace frontend_data {
+
+// The summary card dialog over a list page.
+inline constexpr uint32_t kSummaryCardButtons = 0x00FF001Fu;
+inline constexpr int32_t kSummaryCardOptions = 2;
+inline constexpr int32_t kSummaryCardNameElement = 7;
+inline constexpr int32_t kSummaryCardFirstIcon = 8;  // icons 8..12, one per level
+inline constexpr int32_t kSummaryCardIconCount = 5;
+inline constexpr int32_t kSummaryCardNumberElement = 22;
+inline constexpr int32_t kSummaryCardCountElements[3] = {31, 32, 33};
+inline constexpr int32_t kSummaryCardRatioElement = 34;
+inline constexpr int32_t kSummaryCardKindNode[2] = {38, 39};  // kind 1; kinds 2 and 3
+inline constexpr int32_t kSummaryCardFrameNode = 40;
+inline constexpr int32_t kSummaryCardHmclState = 2;
+// Opacities: the fade runs 0..1 and is drawn as it stands; at 0 nothing is
+// drawn. The pulse key is read as an integer, so it runs over grey levels
+// (threshold to 255) in one second of 60 Hz frames; the item's pulse value
+// is that level.
+inline constexpr float kSummaryCardOpacityScale = 1.0f;
+inline constexpr float kSummaryCardOpacityThreshold = 0.0f;
+inline constexpr float kSummaryCardPulseEnd = 255.0f;
+inline constexpr int32_t kSummaryCardPulseFrames = 60;
+
+}  // namespace frontend_data
+
+namespace frontend_data {
+
+// The online entry list screen.
+inline constexpr uint32_t kEntryListButtons = 0x00FF00BFu;
+inline constexpr int32_t kEntryListRows = 5;
+inline constexpr int32_t kEntryListRowsKind2 = 12;
+inline constexpr int32_t kEntryListFirstGroup = 10;
+inline constexpr int32_t kEntryListFirstGroupKind2 = 15;
+inline constexpr int32_t kEntryListHighlightElement = 1;
+inline constexpr int32_t kEntryListNameElement = 2;
+inline constexpr int32_t kEntryListFirstLevelIcon = 3;  // icons 3..7
+inline constexpr int32_t kEntryListLevelIcons = 5;
+inline constexpr int32_t kEntryListNumberElement = 10;
+inline constexpr int32_t kEntryListTripleElement = 13;
+inline constexpr int32_t kEntryListFrameNode = 41;
+inline constexpr int32_t kEntryListKind1Node = 42;
+inline constexpr int32_t kEntryListKind23Node = 43;
+inline constexpr int32_t kEntryListHmclState = 100;
+inline constexpr int32_t kEntryListNumberBytes = 16;
+inline constexpr int32_t kEntryListTripleBytes = 32;
+// Three counts of at most five digits, as the row's text has room for.
+inline constexpr const char* kEntryListTripleFormat = "%d/%d/%d";
+inline constexpr int32_t kEntryListTripleMax = 99999;
+// The arrow indicators: row 0 above the list (up), row 1 below (down);
+// columns 0..3 are the indicator's rest, pressed-in, idle and moved
+// elements of the list's scene (elements past the row groups' numbers).
+inline constexpr int32_t kEntryListIndicators[2][4] = {{50, 51, 52, 53}, {54, 55, 56, 57}};
+inline constexpr int32_t kEntryListIndicatorIdle = 2;
+inline constexpr int32_t kEntryListIndicatorMoved = 3;
+// The fade and the pulse as the summary card's: the fade drawn as it
+// stands, the pulse over grey levels from 0 to 255 in 60 frames, written as
+// the highlight's alpha (scale 1/255).
+inline constexpr float kEntryListOpacityScale = 1.0f;
+inline constexpr float kEntryListOpacityThreshold = 0.0f;
+inline constexpr float kEntryListPulseStart = 0.0f;
+inline constexpr float kEntryListPulseEnd = 255.0f;
+inline constexpr int32_t kEntryListPulseFrames = 60;
+inline constexpr float kEntryListPulseScale = 1.0f / 255.0f;
+
+}  // namespace frontend_data

@@ -333,3 +333,23 @@ void WriteSavedColourEntry(int32_t index, const uint8_t* source) {
   uint8_t* e = GetRecordStoreEntry32(index);
   if (e != nullptr && source != nullptr) std::memcpy(e, source, ColourSetLayout::kSize);
 }
+
+int32_t FindWordEntryIndex(const uint8_t* base, uint16_t key) {
+  if (base == nullptr) return -1;
+  using L = RecordStoreInitLayout;
+  for (int32_t i = 0; i < L::kCountedEntryCount; ++i)
+    if (LoadBE16(base + L::kCountedEntries + size_t(i) * L::kSmallEntrySize) == key) return i;
+  return -1;
+}
+
+uint8_t* FindWordEntry(uint8_t* base, uint16_t key) {
+  if (base == nullptr) return nullptr;
+  const int32_t k = FindWordEntryIndex(base, key);
+  if (k >= 0) return GetWordEntry(base, k);
+  // A miss once answered the bytes in front of the five (item entry 999's
+  // tail): the inventory's scratch entry instead, read as a free entry.
+  uint8_t* scratch = InventoryScratchEntry();
+  StoreBE16(scratch, 0xFFFF);
+  StoreBE16(scratch + 2, 0);
+  return scratch;
+}

@@ -59,6 +59,11 @@ inline int32_t CountIdEntryMatches(uint8_t* store, int32_t slot, int32_t itemId)
 }
 // The index of the first entry of (slot, item id), -1 when none.
 int32_t FindIdEntryIndex(uint8_t* store, int32_t slot, int32_t itemId);
+// The store's five counted entries {u16 key, u16 count}: the entry with the
+// key, or a scratch entry outside the store (a free entry) for a miss; null
+// without a store (entry k itself is the inventory's GetWordEntry).
+uint8_t* FindWordEntry(uint8_t* base, uint16_t key);
+int32_t FindWordEntryIndex(const uint8_t* base, uint16_t key);
 // The first entry of (slot, item id); on a miss the inventory's scratch
 // entry, reset to the free entry, so a caller that reads it unchecked reads
 // value 0 and writes nothing of the store. Its value (0 for a miss).

@@ -134,25 +134,6 @@ void SetRecordPool(int32_t value) {
   if (uint8_t* base = GetRecordStoreBase()) StoreBE32(base + I::kBalance, uint32_t(value));
 }
 
-int32_t FindWordEntryIndex(const uint8_t* base, uint16_t key) {
-  if (base == nullptr) return -1;
-  for (int32_t i = 0; i < I::kCountedEntryCount; ++i)
-    if (LoadBE16(base + I::kCountedEntries + size_t(i) * I::kSmallEntrySize) == key) return i;
-  return -1;
-}
-
-uint8_t* FindWordEntry(uint8_t* base, uint16_t key) {
-  if (base == nullptr) return nullptr;
-  const int32_t k = FindWordEntryIndex(base, key);
-  if (k >= 0) return GetWordEntry(base, k);
-  // A miss once answered the bytes in front of the five (item entry 999's
-  // tail): the inventory's scratch entry instead, read as a free entry.
-  uint8_t* scratch = InventoryScratchEntry();
-  StoreBE16(scratch, 0xFFFF);
-  StoreBE16(scratch + 2, 0);
-  return scratch;
-}
-
 uint16_t WordEntryValue(const uint8_t* entry) { return entry != nullptr ? LoadBE16(entry + 2) : 0; }
 
 void SetWordEntryValue(uint8_t* entry, uint16_t value) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "ui/records/player_records.h"
+
 // The number (0..7) of player records in use.
 int32_t CountActivePlayerRecords();
 // Slot 0..10 of a player record: mode 1 the entry's own value, mode 0 the
@@ -35,12 +37,7 @@ void ReleaseRecordSlots(uint8_t* record);
 // The store's point pool (0 without a store) and its setter.
 int32_t GetRecordPool();
 void SetRecordPool(int32_t value);
-// The store's five keyed word entries {u16 key, u16 value}: the entry with
-// the key, or a scratch entry outside the store (a free entry) for a miss;
-// null without a store
-// (entry k itself is the inventory's GetWordEntry).
-uint8_t* FindWordEntry(uint8_t* base, uint16_t key);
-int32_t FindWordEntryIndex(const uint8_t* base, uint16_t key);
+// FindWordEntry and FindWordEntryIndex: ui/records/player_records.h.
 uint16_t WordEntryValue(const uint8_t* entry);
 void SetWordEntryValue(uint8_t* entry, uint16_t value);
 // The record store's current-record word (the first word of its base).

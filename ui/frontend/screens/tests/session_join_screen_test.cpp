@@ -75,6 +75,7 @@ class SessionJoinTest : public manager_test::ManagerFixture {
   // The fetch ends with the follow-up and the settings of the join record.
   void Settings(int32_t kind, int32_t counter) {
     online_.joinRecord = OnlineUserRecord{};
+    online_.joinRecord.id = 0x55;
     online_.joinRecord.xuid = 0x55;
     online_.joinRecord.answered = 1;
     online_.joinRecord.available = 1;
@@ -116,12 +117,12 @@ TEST_F(SessionJoinTest, AcceptedSettingsAreAppliedAndTheEntryFlowJoins) {
   EXPECT_EQ(panel_.value, fdj::kJoinPanelText);
   s.ObjectFrameRun();
   EXPECT_EQ(s.joinPhase, 1);  // pending: nothing loaded
-  EXPECT_EQ(s.settingsHolder.loaded, 0);
+  EXPECT_EQ(s.settingsHolder.valid, 0);
   Settings(fdj::kJoinSettingsKind, 1);  // the hub's highest level without entries is 1
   command_.Run();
   s.ObjectFrameRun();
   EXPECT_EQ(s.joinPhase, 2);
-  EXPECT_EQ(s.settingsHolder.loaded, 1);
+  EXPECT_EQ(s.settingsHolder.valid, 1);
   online_.joinTargetCount = 1;
   GetGameRootPart()->words[GameRootPart::kOperationVariant] = 1;
   s.ObjectFrameRun();
@@ -185,7 +186,7 @@ TEST_F(SessionJoinTest, AFetchWithoutSettingsShowsTheFailureAndLeaves) {
   command_.Run();
   s.ObjectFrameRun();
   EXPECT_EQ(s.joinPhase, 3);
-  EXPECT_EQ(s.settingsHolder.loaded, 0);
+  EXPECT_EQ(s.settingsHolder.valid, 0);
   EXPECT_EQ(gRequestHub->textId, fdj::kJoinFailedNotice);
   s.ObjectFrameRun();
   EXPECT_EQ(s.state, 2);  // the notice is still shown
