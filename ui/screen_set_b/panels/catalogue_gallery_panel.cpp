@@ -150,6 +150,7 @@ void DrawGalleryPanel(CatalogueGalleryPanel* p) {
     panel_elements::SetEntryLevel(p->displayObject, p->ownDesc.panelId, level);
     Draw2DObject(p->displayObject, p->ownDesc.panelId, 1, p->phase);
   }
+  if (p->statusItem != nullptr) DrawListItem(p->statusItem);
 }
 
 void CatalogueGalleryPanel::LiveStep() {

@@ -237,9 +237,12 @@ TEST_F(CatalogueGalleryTest, ThePictureIsDrawnOnceTheListIsLoadedAndTheFadeIsUp)
     return false;
   };
   ClearDraw2DObjectCalls();
+  ASSERT_NE(p->statusItem, nullptr);
+  const uint32_t listDraws = p->statusItem->draws;
   DrawGalleryPanel(p);
-  EXPECT_FALSE(drawn());  // the list is not loaded yet
-  p->StepGalleryPanel();  // 5: the catalogue reset
+  EXPECT_FALSE(drawn());                           // the list is not loaded yet
+  EXPECT_EQ(p->statusItem->draws, listDraws + 1);  // the list object is drawn
+  p->StepGalleryPanel();                           // 5: the catalogue reset
   Holds(2);
   p->StepGalleryPanel();  // 6: settled, the list loaded
   ASSERT_GE(p->subState, 7);
@@ -251,6 +254,10 @@ TEST_F(CatalogueGalleryTest, ThePictureIsDrawnOnceTheListIsLoadedAndTheFadeIsUp)
   ClearDraw2DObjectCalls();
   DrawGalleryPanel(p);
   EXPECT_FALSE(drawn());
+  const uint32_t before = p->statusItem->draws;
+  p->state = 5;  // finished: nothing at all
+  DrawGalleryPanel(p);
+  EXPECT_EQ(p->statusItem->draws, before);
 }
 
 }  // namespace
