@@ -193,6 +193,30 @@ TEST_F(CatalogueGalleryTest, RowsShowTheEntriesAndTheirFlags) {
   }
 }
 
+// The gallery's own records: the picture frame shows the panel's picture,
+// the counters the position and the count, the two captions their text;
+// an empty catalogue hides the frame.
+TEST_F(CatalogueGalleryTest, TheFrameAndCountersShowTheListedEntry) {
+  Holds(3);
+  CatalogueGalleryPanel* p = Open();
+  MoveListCursor(p, 0, 1, 0, 0, 0);
+  p->UpdateGalleryList();
+  EXPECT_EQ(Rec(sbd::kGalleryPictureRecord).attachedView, p->pictureMaterial);
+  EXPECT_EQ(Rec(sbd::kGalleryCountRecord).numberShown, 1u);
+  EXPECT_EQ(Rec(sbd::kGalleryCountRecord).numberValue, 3);
+  EXPECT_EQ(Rec(sbd::kGalleryPositionRecord).numberValue, 2);
+  for (const int32_t record : sbd::kGalleryTextRecords) EXPECT_EQ(Rec(record).contentId, sbd::kGalleryText);
+
+  Close();
+  Renew();
+  p = Open();  // waiting
+  p->StepGalleryPanel();
+  gScreenSetBCatalogue->runState = 10;  // settled, nothing listed
+  p->StepGalleryPanel();
+  EXPECT_EQ(p->subState, 9);
+  EXPECT_EQ(Rec(sbd::kGalleryPictureRecord).hidden, 1u);
+}
+
 TEST_F(CatalogueGalleryTest, ReEntryComesBackToTheSavedEntry) {
   struct Case {
     const char* name;

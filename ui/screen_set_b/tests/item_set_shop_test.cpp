@@ -140,6 +140,23 @@ TEST_F(ItemSetShopTest, EntriesShowTheirNamesAndPricesTintedByTheMoney) {
   }
 }
 
+// The highlighted set's eleven figures are written to the detail records
+// as numbers (670..677 stay hidden).
+TEST_F(ItemSetShopTest, TheDetailRecordsShowTheHighlightedSetsFigures) {
+  SetRecordStoreBalance(1000);
+  Open();
+  for (int32_t n = sbd::kSetShopHiddenFirst; n <= sbd::kSetShopHiddenLast; ++n)
+    EXPECT_EQ(Rec(n).hidden, 1u) << n;
+  for (const int32_t record : sbd::kSetShopDetailRecords) {
+    SCOPED_TRACE(record);
+    ASSERT_NE(Rec(record).content, nullptr);
+    const std::string text = Rec(record).content;
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find_first_not_of("-0123456789"), std::string::npos);
+    EXPECT_EQ(Rec(record).numberShown, 0u);
+  }
+}
+
 TEST_F(ItemSetShopTest, ConfirmOpensTheQuestionTheFullNoticeOrTheMoneyNotice) {
   struct Case {
     const char* name;
