@@ -66,7 +66,7 @@ CatalogueGalleryPanel::CatalogueGalleryPanel(const PanelDesc* desc) : CatalogueL
     subState = 5;
   } else {
     subState = 7;
-    EnterGalleryList();
+    ContentReady();
   }
 }
 
@@ -187,7 +187,7 @@ void CatalogueGalleryPanel::StepGalleryPanel() {
       SetActorWordAAndNotifyDirector(GetCurrentStateWord24(), 0);
       if (CatalogueSettled(cat) != 0) {
         subState = 7;
-        EnterGalleryList();
+        ContentReady();
       } else {
         subState = 5;
       }
@@ -205,7 +205,6 @@ void CatalogueGalleryPanel::StepGalleryPanel() {
         subState = 9;
       } else {
         ContentReady();
-        EnterGalleryList();
         subState = 7;
       }
       break;

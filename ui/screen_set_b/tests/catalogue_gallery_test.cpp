@@ -153,6 +153,21 @@ TEST_F(CatalogueGalleryTest, AWaitingCatalogueIsResetAndAwaited) {
   EXPECT_EQ(p->itemCount, 2);
 }
 
+// The list is loaded by the panel's ContentReady operation, reached through
+// the panel base, and not before the catalogue has settled.
+TEST_F(CatalogueGalleryTest, TheListIsLoadedByContentReady) {
+  CatalogueGalleryPanel* p = Open();
+  p->StepGalleryPanel();  // 5: reset, wait
+  p->StepGalleryPanel();  // 6: not settled
+  EXPECT_EQ(p->itemCount, 0);
+  Holds(4);
+  ScreenSetBPanel* base = p;
+  base->ContentReady();
+  EXPECT_EQ(p->itemCount, 4);
+  EXPECT_EQ(p->listState.itemCount, 4);
+  EXPECT_EQ(p->subState, 6);  // the operation loads the list only
+}
+
 TEST_F(CatalogueGalleryTest, AnEmptyCatalogueShowsItsNoticeAndCloses) {
   CatalogueGalleryPanel* p = Open();
   p->StepGalleryPanel();                // 5: reset, wait
