@@ -468,6 +468,14 @@ inline constexpr const char* kSetShopFigureFormat = "%d";
 inline constexpr int32_t kSetShopFigureWords[6] = {8, 9, 10, 6, 5, 4};
 inline constexpr int32_t kSetShopPriceWord = 19;
 inline constexpr int32_t kSetShopItemSlots = 10;  // slots 1..10 are bought
+// The owned pairs a set's purchase enters: (category, entry of the game
+// state's item record), the two motion categories' four entries each.
+struct SetShopOwnedPair {
+  int32_t category;
+  int32_t entry;
+};
+inline constexpr SetShopOwnedPair kSetShopOwnedPairs[8] = {{1, 27}, {1, 28}, {1, 29}, {1, 30},
+                                                           {2, 31}, {2, 32}, {2, 33}, {2, 34}};
 inline constexpr int32_t kSetShopPurchaseText = 30510, kSetShopFullText = 30504;
 inline constexpr uint32_t kSetShopTagPurchase = 1, kSetShopTagFull = 2, kSetShopTagMoneyShort = 3;
 inline constexpr int32_t kSetShopPreviewPreset = 1;

@@ -38,7 +38,7 @@ void MarkListDirty(ListStateObject* item) {
   if (item != nullptr && item->idle == 0) ++item->dirtyMarks;
 }
 
-void DrawListItem(ListItem* item) {
+void DrawListItem(ListStateObject* item) {
   if (item != nullptr) ++item->draws;
 }
 

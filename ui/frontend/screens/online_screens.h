@@ -20,7 +20,8 @@ class ListStateObject : public FrameHandler {
   ~ListStateObject() override = default;
   int32_t listArgument = 0;
   uint32_t dirtyMarks = 0;
-  uint32_t idle = 0;  // 1: the list is idle and is not marked dirty
+  uint32_t idle = 0;   // 1: the list is idle and is not marked dirty
+  uint32_t draws = 0;  // the draws it has had
 };
 
 // InitServiceTaskObject (object, kind): a frame handler with its service
@@ -37,13 +38,12 @@ class ListItem final : public ListStateObject {
   ListItem(int32_t count, int32_t heap) : ListStateObject(3), count(count), heap(heap) {}
   int32_t count;
   int32_t heap;
-  uint32_t draws = 0;
 };
 
 // Stores the argument and, unless the item is idle, marks its list dirty.
 void SetListStateArg(ListStateObject* item, int32_t value);
 void MarkListDirty(ListStateObject* item);
-void DrawListItem(ListItem* item);
+void DrawListItem(ListStateObject* item);
 
 // The operation watcher is the front end's command object.
 

@@ -45,7 +45,7 @@ void CatalogueListBase::HandleMessageMode4() { AwaitMessageThenResumePlain(this)
 // The panel draws as the base does; the status item draws with the online
 // screens' list items once it is one of them (it is a plain task object
 // here and shows nothing of its own).
-void CatalogueListBase::JobRun() { DrawScreenSetBPanel(this); }
+void CatalogueListBase::JobRun() { DrawScreenSetBPanel(this, statusItem); }
 
 int32_t CurrentItemIndex(const CatalogueListBase* p) {
   return p->listState.cursorRow + p->listState.scrollOffset;

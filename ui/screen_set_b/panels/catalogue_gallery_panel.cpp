@@ -66,7 +66,7 @@ CatalogueGalleryPanel::CatalogueGalleryPanel(const PanelDesc* desc) : CatalogueL
     subState = 5;
   } else {
     subState = 7;
-    EnterGalleryList();
+    ContentReady();
   }
 }
 
@@ -150,6 +150,7 @@ void DrawGalleryPanel(CatalogueGalleryPanel* p) {
     panel_elements::SetEntryLevel(p->displayObject, p->ownDesc.panelId, level);
     Draw2DObject(p->displayObject, p->ownDesc.panelId, 1, p->phase);
   }
+  if (p->statusItem != nullptr) DrawListItem(p->statusItem);
 }
 
 void CatalogueGalleryPanel::LiveStep() {
@@ -186,7 +187,7 @@ void CatalogueGalleryPanel::StepGalleryPanel() {
       SetActorWordAAndNotifyDirector(GetCurrentStateWord24(), 0);
       if (CatalogueSettled(cat) != 0) {
         subState = 7;
-        EnterGalleryList();
+        ContentReady();
       } else {
         subState = 5;
       }
@@ -204,7 +205,6 @@ void CatalogueGalleryPanel::StepGalleryPanel() {
         subState = 9;
       } else {
         ContentReady();
-        EnterGalleryList();
         subState = 7;
       }
       break;

@@ -31,6 +31,8 @@ class CatalogueGalleryPanel : public CatalogueListBase {
   void Back() override { ReturnToMenuPanel(this); }
   void InputUpdate() override;
   void JobRun() override;  // DrawGalleryPanel
+  // The catalogue has settled with entries: the list is loaded.
+  void ContentReady() override { EnterGalleryList(); }
 
   void StepGalleryPanel();
   void UpdateGalleryList();

@@ -172,13 +172,12 @@ void CatalogueListPanel::PublishCurrentEntry(int32_t show) {
     ParamHolderSelectQuiet(GetScreenSetBParamHolder(), 0);
     return;
   }
-  // The detail view's record: the column and the current entry's key (the
-  // holder's entries take the column as their value).
+  // The detail view's record: the column and the current entry's key.
   PanelIdRecord record;
   PanelIdRecordCtor(&record);
   record.slot = column;
   record.idA1 = int32_t(CurrentOrderPair().itemKey);
-  ParamHolderSelect(GetScreenSetBParamHolder(), sbd::kCatalogueListView, record.slot);
+  SelectViewWithRecord(GetScreenSetBParamHolder(), sbd::kCatalogueListView, &record);
 }
 
 void CatalogueListPanel::LiveStep() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/heap_object.h"
 #include "flow/manager/hmcl_facade.h"
+#include "flow/manager/overlay_anim.h"
 #include "flow/manager/request_hub.h"
 #include "flow/service_request.h"
 #include "match/state/game_state_singleton.h"
@@ -62,6 +63,12 @@ void EntryMenuPanel::OnState0() {
     return;
   }
   EntryMenuContinue();
+}
+
+void EntryMenuPanel::ArmedStep() {
+  if (GetCurrentStateWord28() == nullptr) return;
+  FinishOverlay(gOverlayAnim);
+  RefreshEntryMenu();
 }
 
 void EntryMenuPanel::EntryMenuContinue() {

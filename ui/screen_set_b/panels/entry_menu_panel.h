@@ -22,6 +22,9 @@ class EntryMenuPanel final : public ScreenSetBPanel {
   // 1), else the base's opening.
   void OnState0() override;
   void EntryMenuContinue();
+  // EntryMenuResume: once the game state is ready, the front end's overlay
+  // finished and the menu refreshed; before, nothing.
+  void ArmedStep() override;
   void Confirm() override { ConfirmEntryMenuItem(); }
   void Back() override { BackOutOfEntryMenu(); }
   void CursorFrameMoved() override;  // KeepEntryMenuTarget

@@ -24,6 +24,7 @@
 #include "ui/object2d/object2d_services.h"
 #include "ui/records/player_records.h"
 #include "ui/screen_set_a/panel_item_lists.h"
+#include "ui/screen_set_a/panels_motion.h"
 #include "ui/screen_set_b/panels/list_navigation.h"
 #include "ui/screen_set_b/panels/list_rows.h"
 #include "ui/screen_set_b/panels/panel_support.h"
@@ -237,6 +238,10 @@ void ItemSetShopPanel::HandleSetShopDialogResult() {
           const int32_t x = AddIdEntry(store, uint16_t(k), uint16_t(ids[k]), 0, 0);
           if (x >= 0) SetSlotEntryId(player, k, uint16_t(x));
         }
+        // The state's motion entries become owned pairs too (a full pair
+        // table takes none).
+        for (const sbd::SetShopOwnedPair& pair : sbd::kSetShopOwnedPairs)
+          FindOrAddOwnedPair(store, uint16_t(pair.category), ProfileRecordItem(pair.entry));
         SetRecordStoreBalance(ClampMoney(int64_t(money) - price));
         FacadeQuerySlot2(sbd::kTradeCue);
         FinishWithResult();

@@ -218,14 +218,13 @@ void OwnedItemListPanel::ShowOwnedItemInfo(int32_t show) {
     ParamHolderSelect(v, 0, 0);
     return;
   }
-  // The view's record: the category, the held and the selected entry (the
-  // holder's entries take the category as their value).
+  // The view's record: the category, the held and the selected entry.
   PanelIdRecord record;
   PanelIdRecordCtor(&record);
   record.slot = listKind;
   record.idB0 = SelectedIdIndex(listKind);
   record.idB1 = SelectedOwnedEntry().itemIndex;
-  ParamHolderSelect(v, sbd::kOwnedItemView, record.slot);
+  SelectViewWithRecord(v, sbd::kOwnedItemView, &record);
 }
 
 void OwnedItemListPanel::RefreshThenCoreStep() {

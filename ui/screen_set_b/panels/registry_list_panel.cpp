@@ -6,6 +6,7 @@
 #include "engine/slots/slot_table.h"
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
+#include "ui/screen_set_a/info_pages.h"
 #include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/catalogue/system_task_poller.h"
@@ -73,7 +74,9 @@ RegistryListPanel::RegistryListPanel(const PanelDesc* desc) : CatalogueListBase(
   namedParams.holdWord = 0;
   EnterHmclState50();
   TargetCurrentItem(this, 0);
-  ParamHolderSelect(GetScreenSetBParamHolder(), sbd::kRegistryListView, 0);
+  PanelIdRecord record;
+  PanelIdRecordCtor(&record);
+  SelectViewWithRecord(GetScreenSetBParamHolder(), sbd::kRegistryListView, &record);
   ApplyListedItemSlots();
   PanelEnterState1(this);
 }

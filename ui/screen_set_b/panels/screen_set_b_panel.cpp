@@ -8,6 +8,7 @@
 #include "match/state/game_state_singleton.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/frontend/screens/online_screens.h"
 #include "ui/input/input_focus.h"
 #include "ui/records/player_records.h"
 #include "ui/screen_set_a/panel_item_lists.h"
@@ -168,7 +169,7 @@ void PanelFadeStartTimedB(ScreenSetBPanel* p, int32_t n) {
   p->fade.Run();
 }
 
-void DrawScreenSetBPanel(ScreenSetBPanel* p) {
+void DrawScreenSetBPanel(ScreenSetBPanel* p, ListStateObject* statusItem) {
   // Fade zero is not drawn (fade full would hide every shown panel).
   const float level = p->fade.Current();
   if (level == scd::kFadeZero) return;
@@ -180,6 +181,7 @@ void DrawScreenSetBPanel(ScreenSetBPanel* p) {
     panel_elements::SetEntryLevel(p->displayObject, e, level);
     Draw2DObject(p->displayObject, e, 1, p->phase);
   }
+  if (statusItem != nullptr) DrawListItem(statusItem);
 }
 
 void AddToSlotTable50(ScreenSetBPanel* p, int32_t id) {

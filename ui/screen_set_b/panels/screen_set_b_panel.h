@@ -45,6 +45,8 @@ class ScreenSetBPanelInput : public ScreenSetPanelInput {
   int32_t holdWord = 0;
 };
 
+class ListStateObject;
+
 class ScreenSetBPanel : public StateObject, public ManagerJobPart {
  public:
   // ScreenSetBPanelInit (panel, desc).
@@ -143,7 +145,9 @@ void PanelFadeStartTimedA(ScreenSetBPanel* panel, int32_t n);
 void PanelFadeStartTimedB(ScreenSetBPanel* panel, int32_t n);
 // The panel's picture at its fade's level; nothing at fade zero, while
 // finished or while the motion cue suppresses drawing.
-void DrawScreenSetBPanel(ScreenSetBPanel* panel);
+// With a status item (the catalogue lists' list object) it is drawn over
+// the picture.
+void DrawScreenSetBPanel(ScreenSetBPanel* panel, ListStateObject* statusItem = nullptr);
 inline void DrawPanelPicture(ScreenSetBPanel* panel) { DrawScreenSetBPanel(panel); }
 // Stores the id into the first free (-1) word of the slot table; nothing
 // when the table is full.

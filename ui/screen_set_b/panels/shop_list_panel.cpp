@@ -21,6 +21,7 @@
 #include "match/state/game_state_singleton.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/records/player_records.h"
+#include "ui/screen_set_a/info_pages.h"
 #include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_b/panels/list_navigation.h"
 #include "ui/screen_set_b/panels/list_rows.h"
@@ -248,9 +249,17 @@ void ShopListPanel::TargetSelectedItem(int32_t flag) {
 }
 
 void ShopListPanel::ShowItemInfo(int32_t show) {
-  // View 5 shows the category's item; the holder's entries take the
-  // category as their value.
-  ParamHolderSelect(GetScreenSetBParamHolder(), show != 0 ? sbd::kShopItemView : 0, show != 0 ? listKind : 0);
+  if (show == 0) {
+    ParamHolderSelect(GetScreenSetBParamHolder(), 0, 0);
+    return;
+  }
+  // View 5 shows the category's item: its record names the category and
+  // the selected item's id.
+  PanelIdRecord record;
+  PanelIdRecordCtor(&record);
+  record.slot = listKind;
+  record.idA1 = ShopItemId(SelectedShopEntry());
+  SelectViewWithRecord(GetScreenSetBParamHolder(), sbd::kShopItemView, &record);
 }
 
 void ShopListPanel::EquipPendingItem(const PendingShopRecord& record) {

@@ -3,6 +3,7 @@
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/states/player_record_services.h"
+#include "ui/screen_set_a/info_pages.h"
 #include "ui/screen_set_b/panels/panel_desc.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
@@ -74,6 +75,17 @@ void ParamHolderSelect(ScreenSetBParamHolder* holder, int32_t i, int32_t x) {
   entry->Select(x);
   entry->lookWord = 0;
   holder->comparisonState = 0;
+}
+
+void SelectViewWithRecord(ScreenSetBParamHolder* holder, int32_t i, const PanelIdRecord* record) {
+  ParamHolderEntry* entry = HolderEntry(holder, i);
+  if (entry == nullptr) return;
+  PanelIdRecord empty;
+  const PanelIdRecord& r = record != nullptr ? *record : empty;
+  entry->kind = r.slot;
+  const int32_t ids[sbd::kHolderEntryIds] = {r.idA0, r.idA1, r.idB0, r.idB1, r.idE};
+  for (int32_t k = 0; k < sbd::kHolderEntryIds; ++k) entry->ids[k] = ids[k];
+  ParamHolderSelect(holder, i, r.slot);
 }
 
 void ParamHolderSelectQuiet(ScreenSetBParamHolder* holder, int32_t i) {

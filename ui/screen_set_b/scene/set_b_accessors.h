@@ -13,6 +13,7 @@
 
 class ScreenSetBController;
 class ScreenSetBParamHolder;
+struct PanelIdRecord;
 struct PanelDesc;
 
 // Word (row, col) of the kind table when 0 <= row <= 40 and
@@ -50,6 +51,10 @@ void SetSceneInfoShown(int32_t show);
 // An index outside 0..5 or a missing entry selects nothing.
 void ParamHolderSelect(ScreenSetBParamHolder* holder, int32_t i, int32_t x);
 void ParamHolderSelectQuiet(ScreenSetBParamHolder* holder, int32_t i);
+// `SelectViewWithRecord`: entry i receives the record (its value word as
+// the entry's kind, its five ids), then is selected with that value; a
+// null record selects it with an empty one.
+void SelectViewWithRecord(ScreenSetBParamHolder* holder, int32_t i, const PanelIdRecord* record);
 void ParamHolderResetCurrent(ScreenSetBParamHolder* holder);
 
 // RequestHmclState 51 when no player record is in use, else 50; then

@@ -153,6 +153,21 @@ TEST_F(CatalogueGalleryTest, AWaitingCatalogueIsResetAndAwaited) {
   EXPECT_EQ(p->itemCount, 2);
 }
 
+// The list is loaded by the panel's ContentReady operation, reached through
+// the panel base, and not before the catalogue has settled.
+TEST_F(CatalogueGalleryTest, TheListIsLoadedByContentReady) {
+  CatalogueGalleryPanel* p = Open();
+  p->StepGalleryPanel();  // 5: reset, wait
+  p->StepGalleryPanel();  // 6: not settled
+  EXPECT_EQ(p->itemCount, 0);
+  Holds(4);
+  ScreenSetBPanel* base = p;
+  base->ContentReady();
+  EXPECT_EQ(p->itemCount, 4);
+  EXPECT_EQ(p->listState.itemCount, 4);
+  EXPECT_EQ(p->subState, 6);  // the operation loads the list only
+}
+
 TEST_F(CatalogueGalleryTest, AnEmptyCatalogueShowsItsNoticeAndCloses) {
   CatalogueGalleryPanel* p = Open();
   p->StepGalleryPanel();                // 5: reset, wait
@@ -191,6 +206,30 @@ TEST_F(CatalogueGalleryTest, RowsShowTheEntriesAndTheirFlags) {
     EXPECT_EQ(Rec(r.value).hidden, uint32_t(flag));
     EXPECT_EQ(Rec(r.marker).hidden, uint32_t(1 - flag));
   }
+}
+
+// The gallery's own records: the picture frame shows the panel's picture,
+// the counters the position and the count, the two captions their text;
+// an empty catalogue hides the frame.
+TEST_F(CatalogueGalleryTest, TheFrameAndCountersShowTheListedEntry) {
+  Holds(3);
+  CatalogueGalleryPanel* p = Open();
+  MoveListCursor(p, 0, 1, 0, 0, 0);
+  p->UpdateGalleryList();
+  EXPECT_EQ(Rec(sbd::kGalleryPictureRecord).attachedView, p->pictureMaterial);
+  EXPECT_EQ(Rec(sbd::kGalleryCountRecord).numberShown, 1u);
+  EXPECT_EQ(Rec(sbd::kGalleryCountRecord).numberValue, 3);
+  EXPECT_EQ(Rec(sbd::kGalleryPositionRecord).numberValue, 2);
+  for (const int32_t record : sbd::kGalleryTextRecords) EXPECT_EQ(Rec(record).contentId, sbd::kGalleryText);
+
+  Close();
+  Renew();
+  p = Open();  // waiting
+  p->StepGalleryPanel();
+  gScreenSetBCatalogue->runState = 10;  // settled, nothing listed
+  p->StepGalleryPanel();
+  EXPECT_EQ(p->subState, 9);
+  EXPECT_EQ(Rec(sbd::kGalleryPictureRecord).hidden, 1u);
 }
 
 TEST_F(CatalogueGalleryTest, ReEntryComesBackToTheSavedEntry) {
@@ -237,9 +276,12 @@ TEST_F(CatalogueGalleryTest, ThePictureIsDrawnOnceTheListIsLoadedAndTheFadeIsUp)
     return false;
   };
   ClearDraw2DObjectCalls();
+  ASSERT_NE(p->statusItem, nullptr);
+  const uint32_t listDraws = p->statusItem->draws;
   DrawGalleryPanel(p);
-  EXPECT_FALSE(drawn());  // the list is not loaded yet
-  p->StepGalleryPanel();  // 5: the catalogue reset
+  EXPECT_FALSE(drawn());                           // the list is not loaded yet
+  EXPECT_EQ(p->statusItem->draws, listDraws + 1);  // the list object is drawn
+  p->StepGalleryPanel();                           // 5: the catalogue reset
   Holds(2);
   p->StepGalleryPanel();  // 6: settled, the list loaded
   ASSERT_GE(p->subState, 7);
@@ -251,6 +293,10 @@ TEST_F(CatalogueGalleryTest, ThePictureIsDrawnOnceTheListIsLoadedAndTheFadeIsUp)
   ClearDraw2DObjectCalls();
   DrawGalleryPanel(p);
   EXPECT_FALSE(drawn());
+  const uint32_t before = p->statusItem->draws;
+  p->state = 5;  // finished: nothing at all
+  DrawGalleryPanel(p);
+  EXPECT_EQ(p->statusItem->draws, before);
 }
 
 }  // namespace

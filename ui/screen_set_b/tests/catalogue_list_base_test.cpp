@@ -12,6 +12,7 @@
 #include "engine/core/thread_heap.h"
 #include "flow/match/match_hub.h"
 #include "tools/fixtures/item_registry_writer.h"
+#include "ui/frontend/screens/online_screens.h"
 #include "ui/screen_set_b/catalogue/profile_gate.h"
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/catalogue/system_task_poller.h"
@@ -20,6 +21,7 @@
 #include "ui/screen_set_b/scene/set_b_accessors.h"
 #include "ui/screen_set_b/set_b_data.h"
 #include "ui/screen_set_b/tests/set_b_world.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
 #include "ui/services/system_task_manager.h"
 
 namespace {
@@ -203,6 +205,22 @@ TEST_F(CatalogueListBaseTest, TheProfileGateOpensItsMessageOnce) {
   RunStateWithProfileGate(panel_);
   EXPECT_EQ(panel_->stateRuns, 3);
   EXPECT_EQ(panel_->messageMode, 0);
+}
+
+// The draw job draws the list object over the picture, and nothing at
+// fade zero or once the panel has finished.
+TEST_F(CatalogueListBaseTest, TheDrawJobDrawsTheListObjectWithThePicture) {
+  ASSERT_NE(panel_->statusItem, nullptr);
+  const uint32_t before = panel_->statusItem->draws;
+  panel_->fade.current = screen_set_common_data::kFadeFull;
+  panel_->JobRun();
+  EXPECT_EQ(panel_->statusItem->draws, before + 1);
+  panel_->fade.current = screen_set_common_data::kFadeZero;
+  panel_->JobRun();
+  panel_->fade.current = screen_set_common_data::kFadeFull;
+  panel_->state = 5;
+  panel_->JobRun();
+  EXPECT_EQ(panel_->statusItem->draws, before + 1);
 }
 
 TEST_F(CatalogueListBaseTest, BackToTheMenuHub) {

@@ -19,6 +19,7 @@
 #include "flow/manager/request_hub.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/records/player_records.h"
+#include "ui/screen_set_a/panels_motion.h"
 #include "ui/screen_set_b/panels/item_set_shop_panel.h"
 #include "ui/screen_set_b/panels/screen_set_b_host_panel.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
@@ -139,6 +140,23 @@ TEST_F(ItemSetShopTest, EntriesShowTheirNamesAndPricesTintedByTheMoney) {
   }
 }
 
+// The highlighted set's eleven figures are written to the detail records
+// as numbers (670..677 stay hidden).
+TEST_F(ItemSetShopTest, TheDetailRecordsShowTheHighlightedSetsFigures) {
+  SetRecordStoreBalance(1000);
+  Open();
+  for (int32_t n = sbd::kSetShopHiddenFirst; n <= sbd::kSetShopHiddenLast; ++n)
+    EXPECT_EQ(Rec(n).hidden, 1u) << n;
+  for (const int32_t record : sbd::kSetShopDetailRecords) {
+    SCOPED_TRACE(record);
+    ASSERT_NE(Rec(record).content, nullptr);
+    const std::string text = Rec(record).content;
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find_first_not_of("-0123456789"), std::string::npos);
+    EXPECT_EQ(Rec(record).numberShown, 0u);
+  }
+}
+
 TEST_F(ItemSetShopTest, ConfirmOpensTheQuestionTheFullNoticeOrTheMoneyNotice) {
   struct Case {
     const char* name;
@@ -185,6 +203,25 @@ TEST_F(ItemSetShopTest, AnAcceptedPurchaseBuysTheTenItemsAndLeavesForward) {
     EXPECT_EQ(LoadBE16(e + 2), ItemId(slot, 1));
   }
   EXPECT_EQ(panel_->result, 1);
+}
+
+// The purchase also enters the game state's eight motion entries as owned
+// pairs (category 1 for entries 27..30, 2 for 31..34).
+TEST_F(ItemSetShopTest, APurchaseOwnsTheStatesMotionEntries) {
+  SetRecordStoreBalance(1000);
+  Open();
+  Ask(1);
+  // The state's item record as the question is answered.
+  for (const sbd::SetShopOwnedPair& pair : sbd::kSetShopOwnedPairs)
+    SetProfileRecordItem(pair.entry, uint16_t(700 + pair.entry));
+  for (const sbd::SetShopOwnedPair& pair : sbd::kSetShopOwnedPairs)
+    ASSERT_EQ(HasPairEntry(GetRecordStoreBase(), pair.category, 700 + pair.entry), 0) << pair.entry;
+  Answer(true);
+  ASSERT_EQ(OwnedCount(), 10);
+  for (const sbd::SetShopOwnedPair& pair : sbd::kSetShopOwnedPairs)
+    EXPECT_EQ(HasPairEntry(GetRecordStoreBase(), pair.category, 700 + pair.entry), 1) << pair.entry;
+  // Not under the other category.
+  EXPECT_EQ(HasPairEntry(GetRecordStoreBase(), 2, 727), 0);
 }
 
 TEST_F(ItemSetShopTest, AnIncompleteSetLeavesItsMissingSlotAlone) {

@@ -188,6 +188,18 @@ TEST_F(MenuHubTest, StartUpWaitsForTheCatalogueThenTakesInput) {
   EXPECT_EQ(hub_->namedParams.holdWord, 1);
 }
 
+// The hub's frame refreshes the menu and runs the current state's handler
+// behind the profile gate: in the live state the start-up steps begin.
+TEST_F(MenuHubTest, TheFrameRunsTheLiveStateBehindTheProfileGate) {
+  Holds({21});
+  Open();
+  hub_->ObjectFrameRun();  // state 0: the panel opens, no step yet
+  EXPECT_EQ(hub_->step, 0);
+  hub_->state = 2;
+  hub_->ObjectFrameRun();
+  EXPECT_EQ(hub_->step, 8);  // activated (7), then the menu takes input
+}
+
 TEST_F(MenuHubTest, AnEmptyCatalogueShowsItsMessageAndLeaves) {
   gScreenSetBCatalogue->runState = 10;  // settled, no entries
   Open();

@@ -9,6 +9,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "flow/manager/overlay_anim.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/profile_manager.h"
@@ -317,4 +318,22 @@ TEST_F(EntryMenuTest, WithoutTheSlotsFigureThePanelOpensAfterThePlayerSteps) {
   EXPECT_EQ(p->flowHost.IsSelectFlowRunning(), 0u);
   DispatchObjectState(p);
   EXPECT_EQ(p->state, 1);
+}
+
+// The entry panel's resume finishes the front end's overlay and refreshes
+// the menu only once the game state is ready.
+TEST_F(EntryMenuTest, ResumeFinishesTheOverlayOnceTheStateIsReady) {
+  CreateOverlayAnim(3, 50, int32_t(LastHeapIndex()));
+  struct OverlayGone {
+    ~OverlayGone() { DestroyOverlayAnim(); }
+  } gone;
+  ASSERT_NE(gOverlayAnim, nullptr);
+  EntryMenuPanel* p = OpenEntry();
+  gOverlayAnim->state = 4;  // the overlay holds
+  p->ArmedStep();
+  EXPECT_EQ(gOverlayAnim->state, 4);  // no game state yet: nothing
+  MakeStateWithSlotEntry();
+  if (HasFatalFailure()) return;
+  p->ArmedStep();
+  EXPECT_EQ(gOverlayAnim->state, 5);  // finished
 }

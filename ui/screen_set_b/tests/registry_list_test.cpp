@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -127,6 +128,22 @@ TEST_F(RegistryListTest, FewerThanFiveEntriesShowOnlyTheirRows) {
   }
   for (int32_t k = 3; k < sbd::kRegistryRows; ++k)
     for (const int32_t w : {0, 1, 2, 3, 12}) EXPECT_EQ(Hidden(k, w), 1u);
+}
+
+// The statistics records (680, 702..711) show numbers for the row the
+// input's cursor names; without an entry nothing writes them.
+TEST_F(RegistryListTest, TheStatisticsRecordsShowNumbersForTheCursorsRow) {
+  std::vector<int32_t> records = {sbd::kRegistryDerivedRecord};
+  for (int32_t j = 0; j < 10; ++j) records.push_back(sbd::kRegistrySummaryRecord + j);
+  Open();  // no entries
+  for (const int32_t r : records) EXPECT_EQ(Rec(r).numberShown, 0u) << r;
+  Close();
+  Fill(3);
+  Open();
+  for (const int32_t r : records) {
+    EXPECT_EQ(Rec(r).numberShown, 1u) << r;
+    EXPECT_GE(Rec(r).numberValue, 0) << r;
+  }
 }
 
 TEST_F(RegistryListTest, TheCursorReturnsToTheSavedEntry) {

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/slots/slot_types.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
+#include "ui/screen_set_a/info_pages.h"
 #include "ui/screen_set_b/panels/panel_desc.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
@@ -147,6 +150,39 @@ TEST_F(SetBAccessorsTest, SelectingAnEntryTellsItAndClearsTheComparison) {
   ParamHolderSelect(h, 6, 1);  // outside: nothing
   EXPECT_EQ(h->currentEntry, 2);
   h->entries[2] = own;
+}
+
+// A view selected with a record receives the record's value word and its
+// five ids, in order, and is selected with the value.
+TEST_F(SetBAccessorsTest, AViewSelectedWithARecordReceivesItsIds) {
+  CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
+  ScreenSetBParamHolder* h = GetScreenSetBParamHolder();
+  ASSERT_NE(h, nullptr);
+  CountingEntry entry;
+  ParamHolderEntry* own = h->entries[3];
+  h->entries[3] = &entry;
+  PanelIdRecord record;
+  PanelIdRecordCtor(&record);
+  record.slot = 7;
+  record.idA0 = 10;
+  record.idA1 = 11;
+  record.idB0 = 12;
+  record.idB1 = 13;
+  record.idE = 14;
+  h->comparisonState = 5;
+  SelectViewWithRecord(h, 3, &record);
+  EXPECT_EQ(h->currentEntry, 3);
+  EXPECT_EQ(entry.selected, 7);
+  EXPECT_EQ(entry.kind, 7);
+  EXPECT_EQ(std::vector<int32_t>(entry.ids, entry.ids + sbd::kHolderEntryIds),
+            (std::vector<int32_t>{10, 11, 12, 13, 14}));
+  EXPECT_EQ(h->comparisonState, 0);
+  SelectViewWithRecord(h, 3, nullptr);  // an empty record
+  EXPECT_EQ(entry.kind, 0);
+  EXPECT_EQ(entry.ids[1], -1);
+  SelectViewWithRecord(h, 6, &record);  // outside: nothing
+  EXPECT_EQ(h->currentEntry, 3);
+  h->entries[3] = own;
 }
 
 TEST_F(SetBAccessorsTest, ADescriptorWithItsDefaultsIsAFreshSelection) {

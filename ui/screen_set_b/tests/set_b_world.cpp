@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/thread_heap.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/overlay_anim.h"
 #include "flow/manager/tests/manager_test_support.h"
@@ -28,6 +29,10 @@ void SetBWorld::LoadSetBScene() {
   Load2dScene4(gDisplaySlotHub);
   Object2D* scene = SetBScene();
   ASSERT_NE(scene, nullptr);
+  // The tests' heap 0, the hub's, is smaller than the game's: the set's
+  // scene, with every record its panels address, is built on the last heap.
+  scene->heapIndex = int32_t(LastHeapIndex());
+  scene->loadHeapIndex = int32_t(LastHeapIndex());
   Scene2DResource* table = gDisplaySlotHub->slotTable[sbd::kDisplaySlot];
   ASSERT_NE(table, nullptr);
   const std::vector<uint8_t> pack = fixtures::WriteScreenSetBScenePack();
