@@ -2,10 +2,18 @@
 // hand-off pending word (non-zero while a hand-off block waits to be used).
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+// One launch block per controller: the console has four pads.
+inline constexpr uint32_t kFrontEndStateUsers = 4;
+inline constexpr uint32_t kUserLaunchBlockBytes = 84;
 
 struct FrontEndState {
   uint32_t handoffPending;
+  // The launch data's block for each user, kept for the online front end.
+  std::array<std::array<uint8_t, kUserLaunchBlockBytes>, kFrontEndStateUsers> userLaunchBlocks{};
+  std::array<uint32_t, kFrontEndStateUsers> userLaunchBlockSet{};
 };
 
 // Null until the online front end creates it.
@@ -15,6 +23,9 @@ extern FrontEndState* gFrontEndState;
 uint32_t GetFrontEndStateWordA();
 // Stores the word; does nothing when there is no state object.
 void SetFrontEndStateWordA(uint32_t value);
+// Copies the 84-byte launch block into the user's entry; 1 when copied, 0
+// without a state object or for a user out of range.
+uint32_t StoreUserLaunchBlock(uint32_t user, const uint8_t* block);
 
 // The online services' per-frame step on the state object, between frames.
 // The services have no per-frame work of their own yet.

@@ -193,3 +193,21 @@ inline constexpr size_t kPercentSettingBytes[4] = {49, 47, 51, 51};
 inline constexpr size_t kPairTableBlock = 3516;
 inline constexpr size_t kPairTablePairs = 16;
 inline constexpr int32_t kPairTablePairCount = 1000;
+
+// --- the start-up service flow ---------------------------------------------
+
+namespace startup_data {
+// The front end's overlay while the game is entered, and its flag.
+inline constexpr int32_t kOverlayKind = 89;
+inline constexpr int32_t kOverlayFlag = 1;
+// The category of the root slot when the system services are closed.
+inline constexpr int32_t kNoUserCategory = 100;
+// The game-mode word once the game is entered.
+inline constexpr uint32_t kGameMode = 7;
+// The message shown when the scan rejected content.
+inline constexpr int32_t kRejectedContentText = 30211;
+// The system dialog flow the start-up runs.
+inline constexpr int32_t kSystemFlowCode = 6;
+// The link state word that tells the front end the stage side is up.
+inline constexpr int32_t kLinkStageUp = 3;
+}  // namespace startup_data
