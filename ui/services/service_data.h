@@ -208,6 +208,11 @@ inline constexpr uint32_t kGameMode = 7;
 inline constexpr int32_t kRejectedContentText = 30211;
 // The system dialog flow the start-up runs.
 inline constexpr int32_t kSystemFlowCode = 6;
+// The word of the base record's id-table object that becomes the game
+// statics' stage code.
+inline constexpr uint32_t kIdObjectStageWord = 10;
+// The sequence part's parameter words 0..2 when the game is entered.
+inline constexpr int32_t kPartWords[3] = {1, 0, 1};
 // The link state word that tells the front end the stage side is up.
 inline constexpr int32_t kLinkStageUp = 3;
 }  // namespace startup_data

@@ -1,12 +1,16 @@
 #include "ui/services/flow_request/startup_flow.h"
 
+#include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/launch_data.h"
+#include "engine/records/actor_records.h"
 #include "engine/records/keyed_record_root.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
 #include "engine/slots/category_ids.h"
+#include "engine/slots/id_table_object.h"
 #include "engine/storage/storage_manager.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/overlay_anim.h"
@@ -14,6 +18,7 @@
 #include "flow/manager/states/player_record_services.h"
 #include "flow/match/match_session.h"
 #include "match/flow_statics.h"
+#include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
 #include "online/front_end_state.h"
 #include "ui/paired_handler_host.h"
@@ -37,9 +42,20 @@ void StartupSetFinished(ServiceStartupFlow* flow) {
 // when the record store was read.
 int32_t StartupAfterDownload() { return GetRecordStoreFlag() != 0 ? 4 : 12; }
 
+// The entered game's sequence part starts with a factory that makes no
+// job: the part is idle until a sequence installs its own factory.
+class StartupPartFactory final : public SceneJobFactory {
+ public:
+  SceneJob* Create(int32_t) override { return nullptr; }
+};
+
 void StartupEnterGame(ServiceStartupFlow* flow) {
   if (OverlayAnim* overlay = gOverlayAnim)
     StartOverlay(overlay, startup_data::kOverlayKind, startup_data::kOverlayFlag);
+  if (const uint8_t* statics = GetRecordStoreStatics()) {
+    BuildEntryA(gActorRecordTableHolder, 0, LoadBE16(statics + RecordStaticsLayout::kMenuEntryIdA), nullptr);
+    BuildEntryA(gActorRecordTableHolder, 1, LoadBE16(statics + RecordStaticsLayout::kMenuEntryIdB), nullptr);
+  }
   const uint8_t* base = GetRecordStoreBase();
   RootSlotEntry* slot = GetRootSlot(0);
   const uint32_t gated = GetGatedWord8(GetGameRoot());
@@ -50,11 +66,31 @@ void StartupEnterGame(ServiceStartupFlow* flow) {
     if (slot != nullptr)
       slot->SetU32(SlotDataLayout::kVariantCode, uint32_t(CategoryEntryOffset(category, 0, 1)));
   }
+  if (base != nullptr) {
+    GameStatics* statics = GetGameStatics();
+    const uint32_t kept = statics->U32(GameStaticsLayout::kStageCode);
+    statics->SetU32(GameStaticsLayout::kStageCode,
+                    IdTableObjectWord(LoadBE32(base + 4), startup_data::kIdObjectStageWord, kept));
+  }
+  SequencePartParams params;
+  InitSequenceParts(&params);
+  for (int32_t i = 0; i < 3; ++i) params.words[i] = startup_data::kPartWords[i];
+  {
+    ScopedThreadHeap onHeap{0};
+    // A failed allocation leaves no part (or a part without a factory).
+    SequencePart* part = NewHeapObject<SequencePart>(params);
+    StoreWordAt8(part, NewHeapObject<StartupPartFactory>());
+  }
   GameModeWord = startup_data::kGameMode;
   flow->stepState = 13;
 }
 
 void StartupRunParts(ServiceStartupFlow* flow) {
+  if (SequencePart* part = CurrentSequencePart) {
+    CallHeldObjectSlotC(part);
+    ScopedThreadHeap onHeap{0};
+    SequencePartsStep(part);
+  }
   const FrontEndLinkHolder* holder = gFrontEndLinkHolder;
   if (holder == nullptr || CallSlot5OfHeld(holder) != kFrontEndLinkReady) return;
   if (holder->link != nullptr) holder->link->linkState = startup_data::kLinkStageUp;

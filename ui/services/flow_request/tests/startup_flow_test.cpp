@@ -5,12 +5,14 @@
 #include <array>
 #include <memory>
 
+#include "base/blob.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/launch_data.h"
 #include "engine/records/player_record_store.h"
 #include "engine/slots/category_ids.h"
+#include "engine/slots/id_table_object.h"
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
 #include "flow/manager/hmcl_root.h"
@@ -18,6 +20,7 @@
 #include "flow/manager/request_hub.h"
 #include "flow/manager/states/hmcl_root_class.h"
 #include "match/flow_statics.h"
+#include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
 #include "online/front_end_state.h"
 #include "runtime/xapi/xconfig.h"
@@ -69,6 +72,7 @@ class StartupFlowTest : public ::testing::Test {
     gPairedHandlerHost = savedHost_;
     gGameRoot = savedRoot_;
     ResetLaunchRecord(&CurrentLaunchRecord);
+    while (CurrentSequencePart != nullptr) DeleteHeapObject(CurrentSequencePart, 1);
     DestroySystemServiceRunObjectSingleton();
     DestroyPlayerRecordStore();
   }
@@ -197,8 +201,22 @@ TEST_F(StartupFlowTest, WithoutTheRecordStoreTheDownloadGoesStraightIntoTheGame)
   EXPECT_EQ(flow->stepState, 2);
   flow->Run();  // no task manager: refused
   EXPECT_EQ(flow->stepState, 12);
+  // The base record's second word picks the id-table entry whose object's
+  // 11th word becomes the stage code.
+  uint32_t object[11] = {};
+  object[startup_data::kIdObjectStageWord] = 4242;
+  const IdTableEntry entries[3] = {{{0, 0}, nullptr}, {{0, 0}, nullptr}, {{0, 0}, object}};
+  IdTableObject = IdTableObjectTable{entries, 3};
+  StoreBE32(GetRecordStoreBase() + 4, 2);
   flow->Run();
+  IdTableObject = IdTableObjectTable{};
   EXPECT_EQ(flow->stepState, 13);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kStageCode), 4242u);
+  ASSERT_NE(CurrentSequencePart, nullptr);
+  EXPECT_EQ(CurrentSequencePart->params.words[0], 1);
+  EXPECT_EQ(CurrentSequencePart->params.words[1], 0);
+  EXPECT_EQ(CurrentSequencePart->params.words[2], 1);
+  EXPECT_NE(CurrentSequencePart->factory, nullptr);
   EXPECT_EQ(GameModeWord.load(), startup_data::kGameMode);
   EXPECT_EQ(GetRootSlot(0)->U32(SlotDataLayout::kVariantCode),
             uint32_t(CategoryEntryOffset(startup_data::kNoUserCategory, 0, 1)));
@@ -216,6 +234,23 @@ TEST_F(StartupFlowTest, WithoutTheRecordStoreTheDownloadGoesStraightIntoTheGame)
   flow->Run();
   EXPECT_EQ(IsObjectState5(flow), 1);
   EXPECT_EQ(flow->stateFlag, 1);
+  EXPECT_EQ(IsSequencePartIdle(CurrentSequencePart), 1);  // its factory made no job
+  DeleteFlow(flow);
+}
+
+// An id the table does not hold keeps the stage code.
+TEST_F(StartupFlowTest, AnIdOutsideTheIdTableKeepsTheStageCode) {
+  ServiceStartupFlow* flow = CreateServiceStartupFlow();
+  ASSERT_NE(flow, nullptr);
+  GetGameStatics()->SetU32(GameStaticsLayout::kStageCode, 9);
+  for (uint32_t id : {0u, 5u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(id);
+    StoreBE32(GetRecordStoreBase() + 4, id);
+    EnterStep(flow, 12);
+    flow->Run();
+    EXPECT_EQ(flow->stepState, 13);
+    EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kStageCode), 9u);
+  }
   DeleteFlow(flow);
 }
 
