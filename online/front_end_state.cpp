@@ -1,5 +1,7 @@
 #include "online/front_end_state.h"
 
+#include <algorithm>
+
 FrontEndState* gFrontEndState = nullptr;
 
 uint32_t GetFrontEndStateWordA() {
@@ -9,6 +11,14 @@ uint32_t GetFrontEndStateWordA() {
 
 void SetFrontEndStateWordA(uint32_t value) {
   if (FrontEndState* state = gFrontEndState) state->handoffPending = value;
+}
+
+uint32_t StoreUserLaunchBlock(uint32_t user, const uint8_t* block) {
+  FrontEndState* state = gFrontEndState;
+  if (state == nullptr || block == nullptr || user >= kFrontEndStateUsers) return 0;
+  std::copy_n(block, kUserLaunchBlockBytes, state->userLaunchBlocks[user].begin());
+  state->userLaunchBlockSet[user] = 1;
+  return 1;
 }
 
 void OnlineServicesTick(FrontEndState*) {}

@@ -9,11 +9,15 @@
 // the object that the online layer (and tests) write.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "online/online_user_records.h"
 
 inline constexpr int32_t kFrontEndStateEntryCount = 4;
+// One launch block per controller: the console has four pads.
+inline constexpr uint32_t kFrontEndStateUsers = 4;
+inline constexpr uint32_t kUserLaunchBlockBytes = 84;
 
 // One status entry: the second word is the error word, the fourth the
 // notice text id.
@@ -23,6 +27,9 @@ struct FrontEndStateEntry {
 
 struct FrontEndState {
   uint32_t handoffPending;
+  // The launch data's block for each user, kept for the online front end.
+  std::array<std::array<uint8_t, kUserLaunchBlockBytes>, kFrontEndStateUsers> userLaunchBlocks{};
+  std::array<uint32_t, kFrontEndStateUsers> userLaunchBlockSet{};
   int32_t stateWord = 0;
   int32_t moreWords[2] = {};
   FrontEndStateEntry entries[kFrontEndStateEntryCount] = {};
@@ -117,6 +124,9 @@ extern FrontEndState* gFrontEndState;
 uint32_t GetFrontEndStateWordA();
 // Stores the word; does nothing when there is no state object.
 void SetFrontEndStateWordA(uint32_t value);
+// Copies the 84-byte launch block into the user's entry; 1 when copied, 0
+// without a state object or for a user out of range.
+uint32_t StoreUserLaunchBlock(uint32_t user, const uint8_t* block);
 
 // The online services' per-frame step on the state object, between frames.
 // The services have no per-frame work of their own yet.

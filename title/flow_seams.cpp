@@ -14,6 +14,7 @@
 #include "flow/manager/states/owner_pack_loader.h"
 #include "flow/match/match_globals.h"
 #include "flow/match/match_session.h"
+#include "match/arena/bout/match_clock.h"
 #include "match/data/rule_choices.h"
 #include "match/flow/front_end_services.h"
 #include "match/flow_statics.h"
@@ -26,6 +27,7 @@
 #include "ui/record_host.h"
 #include "ui/records/player_records.h"
 #include "ui/services/boot/status_indicator.h"
+#include "ui/services/records_service.h"
 #include "ui/services/service_phase_handler.h"
 #include "ui/services/tasks/content_tasks.h"
 
@@ -48,6 +50,7 @@ const BootSeam kFlowSeams[] = {
      nullptr},
     {"SetStatusIndicatorHooks", [] { return GetStatusIndicatorHooks().ready != nullptr; }, nullptr},
     {"SetRecordHostStateQuery", [] { return GetRecordHostStateQuery() != nullptr; }, nullptr},
+    {"SetRecordsServiceHooks", [] { return GetRecordsServiceHooks().setPercentSlot != nullptr; }, nullptr},
 };
 
 // The content tasks' status indicator reloads the game manager's two
@@ -123,9 +126,16 @@ void InstallFlowSeams() {
   indicator.rebuildDisplaySlots = &RebuildDisplaySlots;
   SetStatusIndicatorHooks(indicator);
   SetRecordHostStateQuery(&SoundSystemHostState);
+  // The records service writes the record host's percentages and resets the
+  // game manager's globals.
+  RecordsServiceHooks records;
+  records.resetManagerGlobals = &ResetManagerGlobals;
+  records.setPercentSlot = [](uint32_t slot, uint32_t value) { SetPercentSlot(gRecordHost, slot, value); };
+  SetRecordsServiceHooks(records);
 }
 
 void RemoveFlowSeams() {
+  SetRecordsServiceHooks(RecordsServiceHooks{});
   SetRecordHostStateQuery(nullptr);
   SetStatusIndicatorHooks(StatusIndicatorHooks{});
   gMatchPreparationHooks = MatchPreparationHooks{};

@@ -135,14 +135,7 @@ void MakeSequence10() {
   if (void* memory = AllocSequence<OnlineMenuSequence>()) CreateSequence10(memory, mode);
 }
 
-void EnterFrontEndMemoryLayout(uint32_t) {
-  GameStatics* statics = GetGameStatics();
-  if (statics->U32(GameStaticsLayout::kMemoryLayoutWord) == 1) return;
-  statics->SetU32(GameStaticsLayout::kMemoryLayoutWord, 1);
-  FlushFileSystemCaches();
-  ApplyFrontEndHeapLayout();
-  SetThreadHeap(0);
-}
+void EnterFrontEndMemoryLayout(uint32_t ignored) { EnsureGameStaticsReady(ignored); }
 
 void ApplyFrontEndHeapLayout() { RebuildFrontEndHeaps(); }
 

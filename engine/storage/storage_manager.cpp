@@ -1,5 +1,6 @@
 #include "engine/storage/storage_manager.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -347,4 +348,9 @@ uint64_t CalcContentSize(StorageManager*, uint32_t bytes) {
 uint32_t CalcContentSizeMB(StorageManager*, uint32_t bytes) {
   uint64_t size = XContentCalculateSize(bytes, 0);
   return uint32_t((size + 1048575) >> 20);
+}
+
+void StorageSetDeviceWord(StorageManager* m, uint32_t deviceId) {
+  if (m == nullptr) return;
+  std::atomic_ref<uint32_t>(m->deviceId).store(deviceId);
 }

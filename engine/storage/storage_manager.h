@@ -180,6 +180,9 @@ void FindMainSave(StorageManager* m);
 void SaveMainContent(StorageManager* m);
 void LoadMainContent(StorageManager* m);
 void SelectStorageDevice(StorageManager* m, bool readDeviceData);
+// The launch data's device choice, stored atomically because the storage
+// thread may be reading the word; nothing without a manager.
+void StorageSetDeviceWord(StorageManager* m, uint32_t deviceId);
 void AutoSelectMainSave(StorageManager* m);
 void ReadDeviceData(StorageManager* m);
 

@@ -268,7 +268,8 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   // Objects the game makes during play; the subsystems' shutdown frees them.
   gMaterialSet = NewHeapObject<MaterialSet>();
   CreateSlotCatalogue();  // the game-state object
-  gSystemServiceRunObject = NewHeapObject<SystemServiceRunObject>();
+  const uint32_t recordsConfig[2] = {0, 0};
+  CreateRecordsService(recordsConfig);
   ASSERT_NE(gMaterialSet, nullptr);
   ASSERT_NE(gSlotCatalogue, nullptr);
   ASSERT_NE(gSystemServiceRunObject, nullptr);

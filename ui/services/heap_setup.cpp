@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/memory_system.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/file_system.h"
+#include "engine/game_root.h"
 #include "ui/services/heap_setup_data.h"
 
 namespace {
@@ -41,4 +43,13 @@ uint32_t SetUpHeaps() {
 void RebuildFrontEndHeaps() {
   const HeapRegion regions[] = {{0, 0, kFrontEndHeapSizesKb}, kHeapRegionEnd};
   RebuildHeaps(kFrontEndFirstHeap, 0, regions, 1);
+}
+
+void EnsureGameStaticsReady(uint32_t) {
+  GameStatics* statics = GetGameStatics();
+  if (statics->U32(GameStaticsLayout::kMemoryLayoutWord) == 1) return;
+  statics->SetU32(GameStaticsLayout::kMemoryLayoutWord, 1);
+  FlushFileSystemCaches();
+  RebuildFrontEndHeaps();
+  SetThreadHeap(0);
 }

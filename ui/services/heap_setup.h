@@ -10,3 +10,8 @@ uint32_t SetUpHeaps();
 
 // Re-carves the heaps from index 46 on with the front end's size list.
 void RebuildFrontEndHeaps();
+
+// Puts the game statics into the front end's memory layout once: sets their
+// memory layout word, flushes the file-system caches, re-carves the heaps
+// from 46 on and selects heap 0. Nothing while the word is already 1.
+void EnsureGameStaticsReady(uint32_t ignored);

@@ -2,6 +2,7 @@
 // in the game's data image or are left open; chosen here once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/xapi/xapi_types.h"
@@ -172,3 +173,46 @@ inline constexpr uint32_t kSystemOperationFailed = 1;
 
 // Grants stop while the record store's id pairs, with one more, would reach this.
 inline constexpr int32_t kGrantPairLimit = 1000;
+
+// The records service: the two scales of the percentage settings (the
+// settings record keeps the percentages as shown, 0..100, so both are 1),
+// and the id tables' layout in the record store's base block.
+inline constexpr float kRecordPercentScaleA = 1.0f;
+inline constexpr float kRecordPercentScaleB = 1.0f;
+inline constexpr size_t kIdTableSlotWords = 8;  // 16 words, reset to 4
+inline constexpr int32_t kIdTableSlotWordCount = 16;
+inline constexpr uint32_t kIdTableSlotWordReset = 4;
+inline constexpr size_t kIdTableReserved = 72;  // 12 bytes
+inline constexpr size_t kIdTableReservedBytes = 12;
+inline constexpr size_t kIdTableTotal = 92;   // the clamped total, 0 after the reset
+inline constexpr size_t kIdTableTail = 8516;  // three words, then four word pairs
+inline constexpr uint32_t kIdTableTailWords[11] = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0};
+// The percentage settings of the 76-byte settings record, by slot.
+inline constexpr size_t kPercentSettingBytes[4] = {49, 47, 51, 51};
+// The statics' pair table: 1,000 pairs from byte 16 of its block.
+inline constexpr size_t kPairTableBlock = 3516;
+inline constexpr size_t kPairTablePairs = 16;
+inline constexpr int32_t kPairTablePairCount = 1000;
+
+// --- the start-up service flow ---------------------------------------------
+
+namespace startup_data {
+// The front end's overlay while the game is entered, and its flag.
+inline constexpr int32_t kOverlayKind = 89;
+inline constexpr int32_t kOverlayFlag = 1;
+// The category of the root slot when the system services are closed.
+inline constexpr int32_t kNoUserCategory = 100;
+// The game-mode word once the game is entered.
+inline constexpr uint32_t kGameMode = 7;
+// The message shown when the scan rejected content.
+inline constexpr int32_t kRejectedContentText = 30211;
+// The system dialog flow the start-up runs.
+inline constexpr int32_t kSystemFlowCode = 6;
+// The word of the base record's id-table object that becomes the game
+// statics' stage code.
+inline constexpr uint32_t kIdObjectStageWord = 10;
+// The sequence part's parameter words 0..2 when the game is entered.
+inline constexpr int32_t kPartWords[3] = {1, 0, 1};
+// The link state word that tells the front end the stage side is up.
+inline constexpr int32_t kLinkStageUp = 3;
+}  // namespace startup_data

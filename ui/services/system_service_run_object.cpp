@@ -2,10 +2,6 @@
 
 #include "engine/core/heap_object.h"
 
-SystemServiceRunObject* gSystemServiceRunObject = nullptr;
-
-SystemServiceRunObject::~SystemServiceRunObject() = default;
-
 void DestroySystemServiceRunObjectSingleton() {
-  DestroyHeapSingleton(gSystemServiceRunObject, &DeleteHeapObject<SystemServiceRunObject>);
+  DestroyHeapSingleton(gSystemServiceRunObject, &DeleteHeapObject<RecordsService>);
 }

@@ -1,19 +1,11 @@
-// The system services' run-time object: made during play, deleted by the
-// title's shutdown.
+// The system services' run-time object is the records service: made during
+// play, deleted by the title's shutdown when it is still there.
 #pragma once
 
-#include <cstdint>
+#include "ui/services/records_service.h"
 
-class SystemServiceRunObject {
- public:
-  SystemServiceRunObject() = default;
-  virtual ~SystemServiceRunObject();
-  SystemServiceRunObject(const SystemServiceRunObject&) = delete;
-  SystemServiceRunObject& operator=(const SystemServiceRunObject&) = delete;
-};
-
-// Null while absent.
-extern SystemServiceRunObject* gSystemServiceRunObject;
+using SystemServiceRunObject = RecordsService;
+inline RecordsService*& gSystemServiceRunObject = RecordsServiceInstance;
 
 // Shutdown step: delete through the deleting destructor, clear.
 void DestroySystemServiceRunObjectSingleton();

@@ -183,7 +183,8 @@ TEST_F(UiBootSingletons, ControllerWordsStayInsideTheTable) {
 }
 
 TEST_F(UiBootSingletons, RunObjectTeardown) {
-  gSystemServiceRunObject = NewHeapObject<SystemServiceRunObject>();
+  const uint32_t recordsConfig[2] = {0, 0};
+  CreateRecordsService(recordsConfig);
   ASSERT_NE(gSystemServiceRunObject, nullptr);
   DestroySystemServiceRunObjectSingleton();
   EXPECT_EQ(gSystemServiceRunObject, nullptr);

@@ -108,9 +108,12 @@ TEST_F(FlowStepsTest, CreatorsMakeTheManagerRootOnceOnHeapZero) {
   EXPECT_EQ(Gated(), 1u);
   HmclRootBase* made = gHmclRoot;
   ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->mode, 0);
+  EXPECT_EQ(step->group, kFlowRequestStepGroup);
   SystemFlowStep* flow = CreateSystemFlowStep();
   ASSERT_NE(flow, nullptr);
   EXPECT_EQ(gHmclRoot, made);
+  EXPECT_EQ(flow->group, kSystemFlowStepGroup);
   DeleteStep(flow);
   DeleteStep(step);
 }

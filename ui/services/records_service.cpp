@@ -1,0 +1,112 @@
+#include "ui/services/records_service.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "base/blob.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/files/file_request_service.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_selection.h"
+#include "engine/records/record_store_init.h"
+#include "engine/records/records_data.h"
+#include "ui/services/service_data.h"
+#include "ui/services/system_services.h"
+
+RecordsService* RecordsServiceInstance = nullptr;
+
+namespace {
+
+RecordsServiceHooks gRecordsServiceHooks;
+
+// The settings byte as a percentage: signed, scaled twice in single
+// precision and truncated; NaN and values beyond 64 bits saturate.
+uint32_t ScaledPercent(uint8_t byte) {
+  const float a = float(int8_t(byte)) * kRecordPercentScaleA;
+  const float b = a * kRecordPercentScaleB;
+  int64_t whole;
+  if (std::isnan(b)) {
+    whole = INT64_MIN;
+  } else if (b >= 9.2233720368547758e18f) {
+    whole = INT64_MAX;
+  } else if (b <= -9.2233720368547758e18f) {
+    whole = INT64_MIN;
+  } else {
+    whole = int64_t(b);
+  }
+  return uint32_t(uint64_t(whole));
+}
+
+}  // namespace
+
+void SetRecordsServiceHooks(const RecordsServiceHooks& hooks) { gRecordsServiceHooks = hooks; }
+const RecordsServiceHooks& GetRecordsServiceHooks() { return gRecordsServiceHooks; }
+
+RecordsService::RecordsService(const uint32_t* config) : FrameHandler(0, 1) {
+  resourceNumber = config != nullptr ? config[0] : 0;
+  modeWord = config != nullptr ? config[1] : 0;
+  modeResource = nullptr;
+  ResetGameState(modeWord == 1 ? 0 : 1);
+  if (gRecordsServiceHooks.resetManagerGlobals != nullptr) gRecordsServiceHooks.resetManagerGlobals(0);
+  RecordsServiceInstance = this;
+}
+
+RecordsService::~RecordsService() {
+  if (RecordsServiceInstance == this) RecordsServiceInstance = nullptr;
+  if (modeResource != nullptr) DeleteHeapObject(modeResource, 1);
+  modeResource = nullptr;
+}
+
+void RecordsService::Run() { RunRecordsService(this); }
+
+uint32_t IsRecordsServiceAbsent() { return RecordsServiceInstance == nullptr ? 1 : 0; }
+
+void CreateRecordsService(const uint32_t* config) {
+  ScopedThreadHeap last(LastHeapIndex());
+  NewHeapObject<RecordsService>(config);
+}
+
+void RunRecordsService(RecordsService* service) {
+  if (PendingFileRequestCount() != 0) return;
+  ServicePlayerRecordsStep();
+  DeleteHeapObject(service, 1);
+}
+
+void ResetIdTables(uint8_t* block) {
+  if (block == nullptr) return;
+  StoreBE32(block + 0, 0);
+  StoreBE32(block + 4, 0);
+  for (int32_t i = 0; i < kIdTableSlotWordCount; ++i)
+    StoreBE32(block + kIdTableSlotWords + size_t(i) * 4, kIdTableSlotWordReset);
+  std::memset(block + kIdTableReserved, 0, kIdTableReservedBytes);
+  StoreBE32(block + kIdTableTotal, 0);
+  // The id entries, keyed counts and pairs free.
+  ConstructItemInventory(block);
+  for (size_t i = 0; i < sizeof(kIdTableTailWords) / sizeof(kIdTableTailWords[0]); ++i)
+    StoreBE32(block + kIdTableTail + i * 4, kIdTableTailWords[i]);
+}
+
+void ResetPairTable(uint8_t* block) {
+  if (block == nullptr) return;
+  for (int32_t i = 0; i < kPairTablePairCount; ++i) {
+    StoreBE16(block + kPairTablePairs + size_t(i) * 4, 0xFFFF);
+    StoreBE16(block + kPairTablePairs + size_t(i) * 4 + 2, 0xFFFF);
+  }
+}
+
+void ServicePlayerRecordsStep() {
+  uint8_t* statics = GetRecordStoreStatics();
+  uint8_t settings[MatchSettingsLayout::kSize] = {};
+  if (statics != nullptr)
+    std::memcpy(settings, statics + RecordStaticsLayout::kDefaultSettings, sizeof settings);
+  if (gRecordsServiceHooks.setPercentSlot != nullptr) {
+    for (uint32_t slot = 0; slot < 4; ++slot)
+      gRecordsServiceHooks.setPercentSlot(slot, ScaledPercent(settings[kPercentSettingBytes[slot]]));
+  }
+  if (statics != nullptr) ClearRecordSelection(statics + RecordStoreInitLayout::kRememberedPair);
+  ResetIdTables(GetRecordStoreBase());
+  for (int32_t i = 0; i < records_data::kPlayerRecordCount; ++i) ResetPlayerRecord(GetPlayerRecord(i));
+  if (statics != nullptr) ResetPairTable(statics + kPairTableBlock);
+}

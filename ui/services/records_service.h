@@ -1,0 +1,51 @@
+// The records service: a short-lived frame handler that rebuilds the player
+// records. Its construction prepares the record stores; on its first frame
+// with no file request pending it rewrites the player records, the id tables
+// and the record statics from their defaults, then deletes itself. At most
+// one exists (RecordsServiceInstance).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/handlers.h"
+
+class RecordsService final : public FrameHandler {
+ public:
+  // RecordsServiceInit: config {resource number word, mode word}; mode 1
+  // asks for a full reset of the record statics.
+  explicit RecordsService(const uint32_t* config);
+  // RecordsServiceDestroy.
+  ~RecordsService() override;
+  // RunRecordsService.
+  void Run() override;
+
+  uint32_t resourceNumber = 0;
+  uint32_t modeWord = 0;
+  // The mode's part bundle; none is made while part bundles do not exist.
+  FrameHandler* modeResource = nullptr;
+};
+
+// Null while absent.
+extern RecordsService* RecordsServiceInstance;
+
+// What the service asks of the match library, installed by the boot: the
+// game manager's globals reset with the scene word, and one of the record
+// host's four percentage slots written (values above 100 are ignored).
+// Empty hooks do nothing.
+struct RecordsServiceHooks {
+  void (*resetManagerGlobals)(uint32_t sceneWord) = nullptr;
+  void (*setPercentSlot)(uint32_t slot, uint32_t value) = nullptr;
+};
+void SetRecordsServiceHooks(const RecordsServiceHooks& hooks);
+const RecordsServiceHooks& GetRecordsServiceHooks();
+
+uint32_t IsRecordsServiceAbsent();
+// On the last heap (the caller's heap restored); nothing when the
+// allocation fails.
+void CreateRecordsService(const uint32_t* config);
+void RunRecordsService(RecordsService* service);
+void ServicePlayerRecordsStep();
+// The id tables of the record store's base block at their reset values.
+void ResetIdTables(uint8_t* block);
+// The 1,000 pairs from byte 16 of the block := 0xffff, 0xffff.
+void ResetPairTable(uint8_t* block);

@@ -1,0 +1,150 @@
+#include "ui/services/records_service.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "base/blob.h"
+#include "engine/core/dispatcher.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_selection.h"
+#include "engine/records/record_store_init.h"
+#include "engine/records/records_data.h"
+#include "ui/services/service_data.h"
+#include "ui/services/system_service_run_object.h"
+
+namespace {
+
+// The record host's slots as the hook writes them (above 100 ignored).
+uint32_t gPercent[4];
+int gManagerResets = 0;
+void FakeSetPercent(uint32_t slot, uint32_t value) {
+  if (slot < 4 && value <= 100) gPercent[slot] = value;
+}
+void FakeManagerReset(uint32_t) { ++gManagerResets; }
+
+class RecordsServiceTest : public ::testing::Test {
+ protected:
+  RecordsServiceTest() : heaps_(16u << 20, 1, 2048) {
+    CreateEventDispatcher(kPhaseListCapacity);
+    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
+                             kSerialListCapacity);
+  }
+  ~RecordsServiceTest() override { DestroyEventDispatcher(); }
+  void SetUp() override {
+    CreatePlayerRecordStore();
+    ASSERT_NE(GetRecordStoreStatics(), nullptr);
+    gManagerResets = 0;
+    for (uint32_t& p : gPercent) p = 7;
+  }
+  void TearDown() override {
+    DestroySystemServiceRunObjectSingleton();
+    SetRecordsServiceHooks(RecordsServiceHooks{});
+    DestroyPlayerRecordStore();
+  }
+  // Everything the rebuild rewrites, dirtied.
+  static void Dirty() {
+    std::memset(GetRecordStoreBase() + kIdTableSlotWords, 0x33, kIdTableTail + 44 - kIdTableSlotWords);
+    uint8_t* statics = GetRecordStoreStatics();
+    std::memset(statics + RecordStoreInitLayout::kRememberedPair, 0x33,
+                RecordStoreInitLayout::kRememberedPairSize);
+    std::memset(statics + kPairTableBlock, 0x33, kPairTablePairs + kPairTablePairCount * 4);
+    for (int32_t i = 0; i < records_data::kPlayerRecordCount; ++i) std::memset(GetPlayerRecord(i), 0x33, 64);
+  }
+  static const uint32_t kConfig[2];
+  engine_test::ArenaHeaps heaps_;
+};
+const uint32_t RecordsServiceTest::kConfig[2] = {0, 0};
+
+TEST_F(RecordsServiceTest, OneServiceIsTheInstanceUntilItsFirstFrame) {
+  EXPECT_EQ(IsRecordsServiceAbsent(), 1u);
+  SetThreadHeap(0);
+  CreateRecordsService(kConfig);
+  ASSERT_NE(RecordsServiceInstance, nullptr);
+  EXPECT_EQ(gSystemServiceRunObject, RecordsServiceInstance);
+  EXPECT_EQ(IsRecordsServiceAbsent(), 0u);
+  EXPECT_EQ(GetThreadHeap(), 0u);  // the caller's heap restored
+  EXPECT_EQ(RecordsServiceInstance->group, 0);
+  PumpEvents(gEventDispatcher);  // no file request pending: the rebuild, then it goes
+  EXPECT_EQ(RecordsServiceInstance, nullptr);
+  EXPECT_EQ(IsRecordsServiceAbsent(), 1u);
+}
+
+// The rebuild: the id tables, the record selection, the player records and
+// the statics' pair table at their reset values; the pair table's block
+// head (the content key stamp) is left alone.
+TEST_F(RecordsServiceTest, TheRebuildResetsTheRecordsAndTheIdTables) {
+  CreateRecordsService(kConfig);
+  ASSERT_NE(RecordsServiceInstance, nullptr);
+  Dirty();
+  uint8_t* statics = GetRecordStoreStatics();
+  StoreBE32(statics + kPairTableBlock, 0x12345678);
+  RecordsServiceInstance->Run();
+  EXPECT_EQ(RecordsServiceInstance, nullptr);
+
+  const uint8_t* base = GetRecordStoreBase();
+  for (int32_t i = 0; i < kIdTableSlotWordCount; ++i)
+    EXPECT_EQ(LoadBE32(base + kIdTableSlotWords + size_t(i) * 4), kIdTableSlotWordReset);
+  for (size_t i = 0; i < kIdTableReservedBytes; ++i) EXPECT_EQ(base[kIdTableReserved + i], 0);
+  EXPECT_EQ(LoadBE32(base + kIdTableTotal), 0u);
+  const uint8_t* entry999 =
+      base + RecordStoreInitLayout::kItemEntries + 999 * RecordStoreInitLayout::kItemEntrySize;
+  EXPECT_EQ(LoadBE16(entry999), 0xFFFF);
+  EXPECT_EQ(LoadBE16(entry999 + 4), 0);
+  EXPECT_EQ(LoadBE16(base + RecordStoreInitLayout::kCountedEntries), 0xFFFF);
+  EXPECT_EQ(LoadBE16(base + RecordStoreInitLayout::kPairEntries + 99 * 4 + 2), 0xFFFF);
+  for (size_t i = 0; i < 11; ++i) EXPECT_EQ(LoadBE32(base + kIdTableTail + i * 4), kIdTableTailWords[i]) << i;
+
+  const uint8_t* selection = statics + RecordStoreInitLayout::kRememberedPair;
+  EXPECT_EQ(LoadBE16(selection), RecordSelectionLayout::kDefaultIdA);
+  EXPECT_EQ(GetSelectionFlag(selection, 127), 0);
+  EXPECT_EQ(LoadBE32(statics + kPairTableBlock), 0x12345678u);
+  EXPECT_EQ(LoadBE16(statics + kPairTableBlock + kPairTablePairs), 0xFFFF);
+  EXPECT_EQ(LoadBE16(statics + kPairTableBlock + kPairTablePairs + 999 * 4 + 2), 0xFFFF);
+  // A reset record no longer holds the dirt.
+  uint8_t dirt[64];
+  std::memset(dirt, 0x33, sizeof dirt);
+  for (int32_t i = 0; i < records_data::kPlayerRecordCount; ++i)
+    EXPECT_NE(std::memcmp(GetPlayerRecord(i), dirt, sizeof dirt), 0) << i;
+}
+
+// The construction resets the game manager's globals; the record host's
+// four percentage slots come from settings bytes 49, 47, 51 and 51, and a
+// value above 100 (or negative) leaves its slot as it was.
+TEST_F(RecordsServiceTest, ThePercentageSettingsReachTheRecordHost) {
+  RecordsServiceHooks hooks;
+  hooks.resetManagerGlobals = &FakeManagerReset;
+  hooks.setPercentSlot = &FakeSetPercent;
+  SetRecordsServiceHooks(hooks);
+  CreateRecordsService(kConfig);
+  EXPECT_EQ(gManagerResets, 1);
+  ASSERT_NE(RecordsServiceInstance, nullptr);
+  uint8_t* settings = GetRecordStoreStatics() + RecordStaticsLayout::kDefaultSettings;
+  settings[49] = 80;
+  settings[47] = 101;   // above 100: kept
+  settings[51] = 0xF0;  // negative: kept
+  RecordsServiceInstance->Run();
+  EXPECT_EQ(gPercent[0], 80u);
+  EXPECT_EQ(gPercent[1], 7u);
+  EXPECT_EQ(gPercent[2], 7u);
+  EXPECT_EQ(gPercent[3], 7u);
+  settings[51] = 55;
+  CreateRecordsService(kConfig);
+  RecordsServiceInstance->Run();
+  EXPECT_EQ(gPercent[2], 55u);
+  EXPECT_EQ(gPercent[3], 55u);
+}
+
+// Deleted before its frame (the shutdown): nothing is rebuilt.
+TEST_F(RecordsServiceTest, AServiceDeletedBeforeItsFrameRebuildsNothing) {
+  CreateRecordsService(kConfig);
+  ASSERT_NE(RecordsServiceInstance, nullptr);
+  Dirty();
+  DestroySystemServiceRunObjectSingleton();
+  EXPECT_EQ(RecordsServiceInstance, nullptr);
+  EXPECT_EQ(LoadBE32(GetRecordStoreBase() + kIdTableTotal), 0x33333333u);
+}
+
+}  // namespace
