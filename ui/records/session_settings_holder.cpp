@@ -8,7 +8,8 @@ void RefreshHeldSettings(SessionSettingsHolder* holder, int32_t flag) {
 }
 
 float HeldSettingsRank(const SessionSettingsHolder* holder) {
-  if (OnlineEntryHasData(holder) == 0 || holder->record.answered == 0) return frontend_data::kDefaultRankingValue;
+  if (OnlineEntryHasData(holder) == 0 || holder->record.answered == 0)
+    return frontend_data::kDefaultRankingValue;
   return holder->record.ranking;
 }
 

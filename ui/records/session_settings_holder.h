@@ -40,10 +40,18 @@ inline int32_t ApplyHeldSettings(const SessionSettingsHolder* holder, SelectionB
   return CopyOnlineEntryToListItem(holder, block);
 }
 // Entries 10..13 of the held record.
-inline int32_t HeldSettingsEntry10(const SessionSettingsHolder* holder) { return GetOnlineEntryValue10(holder); }
-inline int32_t HeldSettingsEntry11(const SessionSettingsHolder* holder) { return GetOnlineEntryValue11(holder); }
-inline int32_t HeldSettingsEntry12(const SessionSettingsHolder* holder) { return GetOnlineEntryValue12(holder); }
-inline int32_t HeldSettingsEntry13(const SessionSettingsHolder* holder) { return GetOnlineEntryValue13(holder); }
+inline int32_t HeldSettingsEntry10(const SessionSettingsHolder* holder) {
+  return GetOnlineEntryValue10(holder);
+}
+inline int32_t HeldSettingsEntry11(const SessionSettingsHolder* holder) {
+  return GetOnlineEntryValue11(holder);
+}
+inline int32_t HeldSettingsEntry12(const SessionSettingsHolder* holder) {
+  return GetOnlineEntryValue12(holder);
+}
+inline int32_t HeldSettingsEntry13(const SessionSettingsHolder* holder) {
+  return GetOnlineEntryValue13(holder);
+}
 // The search's ranking (lower is better): the record's ranking value while
 // the entry holds data and has answered, else the default ranking value, so
 // an entry that has not answered sorts last.

@@ -19,7 +19,6 @@
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/timed_banner.h"
 #include "ui/scene2d/scene2d_resource.h"
-#include "ui/scene2d/scene2d_resource.h"
 
 namespace {
 

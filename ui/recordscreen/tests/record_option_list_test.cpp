@@ -23,7 +23,6 @@
 #include "ui/object2d/object2d_services.h"
 #include "ui/records/record_data.h"
 #include "ui/scene2d/scene2d_resource.h"
-#include "ui/scene2d/scene2d_resource.h"
 
 namespace {
 

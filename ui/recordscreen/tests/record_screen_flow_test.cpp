@@ -48,7 +48,6 @@
 #include "ui/recordscreen/record_side_panel.h"
 #include "ui/recordscreen/side_selection_marker.h"
 #include "ui/scene2d/scene2d_resource.h"
-#include "ui/scene2d/scene2d_resource.h"
 
 namespace {
 
