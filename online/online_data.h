@@ -229,8 +229,7 @@ inline constexpr int32_t kUserRecordDefaultEntries[18] = {0, 0, 1, 0, 0, 0, 0, 0
 // and a ring of received ones (room for several full datagrams).
 inline constexpr uint32_t kTransportOutgoingBytes = 2048;
 inline constexpr uint32_t kTransportRingBytes = 8192;
-// The transports' buffers are allocated under this tag.
-inline constexpr uint32_t kTransportAllocTag = 4;
+// The transports' buffers are allocated under kTransportAllocTag (above).
 // Datagrams stay below this size (packets are packed while they fit).
 inline constexpr uint32_t kTransportDatagramLimit = 1024;
 // The time-out a connection gets when it connects without one: long enough

@@ -259,7 +259,7 @@ class SampleFrontEndScreen {
     for (size_t k = 0; k < std::size(sample_data::kSampleFrontEndAnimations); ++k)
       std::strncpy(animationNames_[k], sample_data::kSampleFrontEndAnimations[k],
                    kScene2DResourceNameBytes - 1);
-    list_.readyFlag = 1;
+    list_.built = 1;
     list_.pictureNames = pictureNames_;
     list_.pictureCount = int32_t(pageCount);
     list_.textureTable = pages;

@@ -24,7 +24,7 @@
 #include "ui/frontend/stats_ratio_text.h"
 #include "ui/profile/profile_handler.h"
 #include "ui/profile/profile_manager.h"
-#include "ui/scene2d/object_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 
 namespace {
 
