@@ -134,3 +134,10 @@ int32_t BeginOnlineRecordSubmit(PerUserOnlineTable* table, const uint8_t* entry)
   ++table->submissions;
   return 1;
 }
+
+int32_t CallTableListOp(PerUserOnlineTable* table, int32_t n, int32_t arg) {
+  if (table == nullptr || n <= 0 || n >= kTableListOpCount) return 0;
+  table->listOpArgs[n] = arg;
+  ++table->listOpCalls[n];
+  return table->listOpAnswers[n];
+}

@@ -311,5 +311,11 @@ inline constexpr int32_t kSessionRoutePartyOutside = 119;
 inline constexpr int32_t kSessionStateSelected = 6;
 inline constexpr int32_t kSessionStateRestart = 23;
 inline constexpr int32_t kSessionStateRelease = 28;
+// The table's online operations and list places the session states use.
+inline constexpr int32_t kSessionOpEnter = 2;
+inline constexpr int32_t kSessionOpRetry = 5;
+inline constexpr int32_t kSessionListEnter = 10;
+// Online operation 2 failed.
+inline constexpr int32_t kNoticeSessionEnterFailed = 30221;
 
 }  // namespace frontend_data

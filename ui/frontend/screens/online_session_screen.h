@@ -41,6 +41,18 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void ButtonAction6() override;
   void DrawScreen() override;
 
+  // The session states' handlers: opening the record screen, starting the
+  // session and handing the record on, and the waits after a failure.
+  void SessionState0();
+  void SessionState1();
+  void SessionState2();
+  void SessionState3();
+  void SessionState4();
+  void SessionState5();
+  void SessionState7();
+  void SessionState8();
+  void SessionState9();
+
   // Which game-manager menu state the session shows.
   void UpdateSessionRoute();
   // 1 when the party has members outside the session (never in mode 1).
