@@ -315,6 +315,8 @@ inline constexpr int32_t kSessionStateRelease = 28;
 inline constexpr int32_t kSessionOpEnter = 2;
 inline constexpr int32_t kSessionOpRetry = 5;
 inline constexpr int32_t kSessionListEnter = 10;
+inline constexpr int32_t kSessionOpOthers = 9;
+inline constexpr int32_t kSessionListAwaitOthers = 24;
 // Online operation 2 failed.
 inline constexpr int32_t kNoticeSessionEnterFailed = 30221;
 

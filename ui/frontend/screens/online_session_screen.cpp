@@ -230,6 +230,19 @@ void OnlineSessionScreen::SessionState9() {
   }
 }
 
+void OnlineSessionScreen::SessionState11() {
+  if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListAwaitOthers) == 0) return;
+  UpdateSessionRoute();
+  sessionState = 12;
+}
+
+// Only a success moves on; any other outcome keeps waiting.
+void OnlineSessionScreen::SessionState12() {
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (IsOnlineOpDone(table, fd::kSessionOpOthers) != 0 && GetOnlineOpResult(table, fd::kSessionOpOthers) == 1)
+    sessionState = 13;
+}
+
 void OnlineSessionScreen::UpdateSessionRoute() {
   if (sessionState >= 16) {
     RequestHmclState(fd::kSessionRouteMatch);

@@ -52,6 +52,9 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void SessionState7();
   void SessionState8();
   void SessionState9();
+  // Waiting for the other players' records.
+  void SessionState11();
+  void SessionState12();
 
   // Which game-manager menu state the session shows.
   void UpdateSessionRoute();

@@ -316,4 +316,23 @@ TEST_F(OnlineSessionScreenTest, TheRetryOperationsResults) {
   }
 }
 
+TEST_F(OnlineSessionScreenTest, WaitingForTheOtherPlayers) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.sessionState = 11;
+  s.SessionState11();
+  EXPECT_EQ(s.sessionState, 11);
+  table_.listOpAnswers[fd::kSessionListAwaitOthers] = 1;
+  s.SessionState11();
+  EXPECT_EQ(s.sessionState, 12);
+  EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteWaitOthers);
+  // A failed or unfinished operation keeps the state.
+  table_.opStatus[fd::kSessionOpOthers] = kOnlineOpDone;
+  table_.opResult[fd::kSessionOpOthers] = 2;
+  s.SessionState12();
+  EXPECT_EQ(s.sessionState, 12);
+  table_.opResult[fd::kSessionOpOthers] = 1;
+  s.SessionState12();
+  EXPECT_EQ(s.sessionState, 13);
+}
+
 }  // namespace
