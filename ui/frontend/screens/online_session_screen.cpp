@@ -243,6 +243,42 @@ void OnlineSessionScreen::SessionState12() {
     sessionState = 13;
 }
 
+void OnlineSessionScreen::SessionState16() {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (gPlayerRecordSession != nullptr && SessionIsWaitingEntryReset(gPlayerRecordSession) != 0) {
+    if (CallTableListOp(table, fd::kSessionListRoster) == 0) return;
+    UpdateSessionRoute();
+    sessionState = 17;
+    ShowBusyIndicator(busyIndicator);
+  } else if (CallTableListOp(table, fd::kSessionListGiveUp) != 0) {
+    routeKind = 2;
+    UpdateSessionRoute();
+    sessionState = 14;
+    auxWord = 0;
+    sessionSubState = fd::kSessionSubStateLeave;
+    if (timedPanel != nullptr) timedPanel->counter = 0;
+  }
+}
+
+void OnlineSessionScreen::SessionState17() {
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (IsOnlineOpDone(table, fd::kSessionOpRoster) == 0) return;
+  const int32_t result = GetOnlineOpResult(table, fd::kSessionOpRoster);
+  if (result == 1) {
+    sessionState = 18;
+  } else if (result == 2) {
+    sessionState = 5;
+    HideBusyIndicator(busyIndicator);
+    UpdateSessionRoute();
+  }
+}
+
+void OnlineSessionScreen::SessionState20() {
+  if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListPanelReady) != 0) sessionState = 21;
+}
+
+void OnlineSessionScreen::SessionState22() { ClosePanelStep36(); }
+
 void OnlineSessionScreen::UpdateSessionRoute() {
   if (sessionState >= 16) {
     RequestHmclState(fd::kSessionRouteMatch);

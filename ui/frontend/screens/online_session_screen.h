@@ -55,6 +55,12 @@ class OnlineSessionScreen final : public FrontEndScreen {
   // Waiting for the other players' records.
   void SessionState11();
   void SessionState12();
+  // The match roster: giving up the wait, the roster request and panel,
+  // the panel closed.
+  void SessionState16();
+  void SessionState17();
+  void SessionState20();
+  void SessionState22();
 
   // Which game-manager menu state the session shows.
   void UpdateSessionRoute();

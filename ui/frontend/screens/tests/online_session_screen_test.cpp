@@ -335,4 +335,53 @@ TEST_F(OnlineSessionScreenTest, WaitingForTheOtherPlayers) {
   EXPECT_EQ(s.sessionState, 13);
 }
 
+TEST_F(OnlineSessionScreenTest, TheRosterRequestWhileTheSessionWaits) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
+  s.sessionState = 16;
+  s.SessionState16();
+  EXPECT_EQ(s.sessionState, 16);
+  table_.listOpAnswers[fd::kSessionListRoster] = 1;
+  s.SessionState16();
+  EXPECT_EQ(s.sessionState, 17);
+  EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteMatch);
+  EXPECT_EQ(table_.listOpCalls[fd::kSessionListGiveUp], 0);
+  s.SessionState17();
+  EXPECT_EQ(s.sessionState, 17);
+  table_.opStatus[fd::kSessionOpRoster] = kOnlineOpDone;
+  table_.opResult[fd::kSessionOpRoster] = 2;
+  s.SessionState17();
+  EXPECT_EQ(s.sessionState, 5);  // a failed roster goes back to the reload
+  s.sessionState = 17;
+  table_.opResult[fd::kSessionOpRoster] = 1;
+  s.SessionState17();
+  EXPECT_EQ(s.sessionState, 18);
+}
+
+TEST_F(OnlineSessionScreenTest, GivingUpTheWaitLeavesThroughState14) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.sessionState = 16;
+  s.auxWord = 1;
+  s.timedPanel->counter = 7;
+  table_.listOpAnswers[fd::kSessionListRoster] = 1;  // not asked: the session is not waiting
+  table_.listOpAnswers[fd::kSessionListGiveUp] = 1;
+  s.SessionState16();
+  EXPECT_EQ(table_.listOpCalls[fd::kSessionListRoster], 0);
+  EXPECT_EQ(s.sessionState, 14);
+  EXPECT_EQ(s.routeKind, 2);
+  EXPECT_EQ(s.auxWord, 0);
+  EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateLeave);
+  EXPECT_EQ(s.timedPanel->counter, 0);
+}
+
+TEST_F(OnlineSessionScreenTest, ThePanelReadyMovesOnToState21) {
+  OnlineSessionScreen s(nullptr, nullptr, 3);
+  s.sessionState = 20;
+  s.SessionState20();
+  EXPECT_EQ(s.sessionState, 20);
+  table_.listOpAnswers[fd::kSessionListPanelReady] = 1;
+  s.SessionState20();
+  EXPECT_EQ(s.sessionState, 21);
+}
+
 }  // namespace
