@@ -158,3 +158,10 @@ int32_t FillUserInfoFromTable(const PerUserOnlineTable* table, int32_t player, O
 int32_t FillUserInfoFromTableB(const PerUserOnlineTable* table, int32_t player, OnlineRecord* record) {
   return FillUserInfoFromBlock(table, player, record, 1);
 }
+
+int32_t CallTableListOp(PerUserOnlineTable* table, int32_t n, int32_t arg) {
+  if (table == nullptr || n <= 0 || n >= kTableListOpCount) return 0;
+  table->listOpArgs[n] = arg;
+  ++table->listOpCalls[n];
+  return table->listOpAnswers[n];
+}

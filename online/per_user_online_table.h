@@ -44,6 +44,10 @@ inline constexpr uint32_t kUserRecordWordMinState = 7;
 inline constexpr int32_t kNoUserRecordWordA = 512;
 inline constexpr int32_t kNoUserRecordWordB = 2;
 
+// The table's list of operations: places 1..40 (the session screen uses
+// places up to 36).
+inline constexpr int32_t kTableListOpCount = 41;
+
 struct PerUserOnlineTable {
   uint32_t words[3];
   // The session mode word (the identity gate); 1 shows the interim screen
@@ -81,6 +85,12 @@ struct PerUserOnlineTable {
   // The lobby's state word: 1 is the state in which the match awards weigh
   // the two players' records.
   uint32_t stateWord = 0;
+  // The table's further numbered operations (by their place in its list):
+  // least form until the online layer runs them; each answers the word set
+  // for it and keeps its last argument and how often it was called.
+  int32_t listOpAnswers[kTableListOpCount] = {};
+  int32_t listOpArgs[kTableListOpCount] = {};
+  int32_t listOpCalls[kTableListOpCount] = {};
 };
 
 // The online layer's context holder: its second word is the per-user table.
@@ -129,6 +139,9 @@ const char* GetOnlineUserName(const PerUserOnlineTable* table, int32_t user);
 // Runs the table's refresh for an active user while the front-end state
 // object exists: 1; else 0.
 int32_t RefreshTableUser(PerUserOnlineTable* table, int32_t user);
+// The table's operation at place n of its list with one argument: its
+// answer, or 0 without a table or for a place outside 1..40.
+int32_t CallTableListOp(PerUserOnlineTable* table, int32_t n, int32_t arg = 0);
 // The table's ready query.
 int32_t AskTableReady(const PerUserOnlineTable* table);
 

@@ -350,6 +350,20 @@ inline constexpr int32_t kSessionRoutePartyOutside = 119;
 inline constexpr int32_t kSessionStateSelected = 6;
 inline constexpr int32_t kSessionStateRestart = 23;
 inline constexpr int32_t kSessionStateRelease = 28;
+// The table's online operations and list places the session states use.
+inline constexpr int32_t kSessionOpEnter = 2;
+inline constexpr int32_t kSessionOpRetry = 5;
+inline constexpr int32_t kSessionListEnter = 10;
+inline constexpr int32_t kSessionOpOthers = 9;
+inline constexpr int32_t kSessionListAwaitOthers = 24;
+inline constexpr int32_t kSessionListRoster = 29;
+inline constexpr int32_t kSessionListGiveUp = 26;
+inline constexpr int32_t kSessionListPanelReady = 34;
+inline constexpr int32_t kSessionOpRoster = 11;
+// The sub-step of state 14 that leaves the session.
+inline constexpr int32_t kSessionSubStateLeave = 6;
+// Online operation 2 failed.
+inline constexpr int32_t kNoticeSessionEnterFailed = 30221;
 
 }  // namespace frontend_data
 

@@ -11,6 +11,8 @@ class TimedPanel {
   virtual ~TimedPanel() = default;
 
   int32_t started = 0;
+  // The frames counted since the panel started.
+  int32_t counter = 0;
   int32_t draws = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/list_state_panel.h"
+#include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/player_record_session.h"
 #include "ui/frontend/service_requests.h"
 #include "ui/profile/profile_manager.h"
@@ -148,6 +149,135 @@ void OnlineSessionScreen::DrawScreen() {
   if (fadePanel != nullptr) FadePartPanelDraw(fadePanel);
   if (timedPanel != nullptr) TimedPanelDraw(timedPanel);
 }
+
+void OnlineSessionScreen::SessionState0() {
+  const int32_t entry = SessionRootWord(GameRootPart::kOperationVariant) == 0 ? 1 : 0;
+  ResetHmclTargets();
+  UpdateSessionRoute();
+  const SelectionBlock* selection = ownerContext != nullptr ? ownerContext->selection : nullptr;
+  // Without the owner's selection block no category was chosen.
+  const int32_t category = selection != nullptr ? GetSelectionCategory(selection) : 0;
+  if (gPlayerRecordSession != nullptr)
+    CreateSessionRecordScreen(gPlayerRecordSession, entry, 0, screenVariant, category);
+  sessionState = 1;
+}
+
+void OnlineSessionScreen::SessionState1() {
+  if (gPlayerRecordSession == nullptr || SessionScreenQuery(gPlayerRecordSession) != 1) return;
+  sessionState = 2;
+  ResumeStep();
+}
+
+void OnlineSessionScreen::SessionState2() {
+  if (gPlayerRecordSession != nullptr) {
+    if (screenVariant == 1)
+      SessionSetPanelValue(gPlayerRecordSession, 0);
+    else if (screenVariant == 2 || screenVariant == 3)
+      SessionSetPanelValue(gPlayerRecordSession, 1);
+  }
+  const int32_t fresh = SessionRootWord(GameRootPart::kOperationVariant) == 0 ? 1 : 0;
+  if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListEnter, fresh) != 0) sessionState = 3;
+}
+
+void OnlineSessionScreen::SessionState3() {
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (IsOnlineOpDone(table, fd::kSessionOpEnter) == 0) return;
+  const int32_t result = GetOnlineOpResult(table, fd::kSessionOpEnter);
+  if (result == 1) {
+    sessionState = 4;
+  } else if (result == 2) {
+    IssueServiceRequest(fd::kNoticeSessionEnterFailed, nullptr);
+    auxWord = 0;
+    sessionState = 7;
+  }
+}
+
+void OnlineSessionScreen::SessionState4() {
+  if (SessionRootWord(GameRootPart::kOperationVariant) != 0) {
+    if (gPlayerRecordSession != nullptr) SessionRequestQuery(gPlayerRecordSession);
+    sessionState = fd::kSessionStateSelected;
+  } else {
+    sessionState = 5;
+  }
+}
+
+void OnlineSessionScreen::SessionState5() {
+  if (gPlayerRecordSession != nullptr) SessionReloadScreen(gPlayerRecordSession);
+  sessionState = fd::kSessionStateSelected;
+}
+
+void OnlineSessionScreen::SessionState7() {
+  if (HasServiceChoice() == 0) return;
+  sessionState = 2;
+  auxWord = 1;
+}
+
+void OnlineSessionScreen::SessionState8() {
+  if (HasServiceChoice() == 0) return;
+  sessionState = 10;
+  auxWord = 1;
+}
+
+void OnlineSessionScreen::SessionState9() {
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (IsOnlineOpDone(table, fd::kSessionOpRetry) == 0) return;
+  const int32_t result = GetOnlineOpResult(table, fd::kSessionOpRetry);
+  if (result == 1) {
+    auxWord = 1;
+    sessionState = fd::kSessionStateSelected;
+  } else if (result == 2) {
+    sessionState = 10;
+  }
+}
+
+void OnlineSessionScreen::SessionState11() {
+  if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListAwaitOthers) == 0) return;
+  UpdateSessionRoute();
+  sessionState = 12;
+}
+
+// Only a success moves on; any other outcome keeps waiting.
+void OnlineSessionScreen::SessionState12() {
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (IsOnlineOpDone(table, fd::kSessionOpOthers) != 0 && GetOnlineOpResult(table, fd::kSessionOpOthers) == 1)
+    sessionState = 13;
+}
+
+void OnlineSessionScreen::SessionState16() {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (gPlayerRecordSession != nullptr && SessionIsWaitingEntryReset(gPlayerRecordSession) != 0) {
+    if (CallTableListOp(table, fd::kSessionListRoster) == 0) return;
+    UpdateSessionRoute();
+    sessionState = 17;
+    ShowBusyIndicator(busyIndicator);
+  } else if (CallTableListOp(table, fd::kSessionListGiveUp) != 0) {
+    routeKind = 2;
+    UpdateSessionRoute();
+    sessionState = 14;
+    auxWord = 0;
+    sessionSubState = fd::kSessionSubStateLeave;
+    if (timedPanel != nullptr) timedPanel->counter = 0;
+  }
+}
+
+void OnlineSessionScreen::SessionState17() {
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (IsOnlineOpDone(table, fd::kSessionOpRoster) == 0) return;
+  const int32_t result = GetOnlineOpResult(table, fd::kSessionOpRoster);
+  if (result == 1) {
+    sessionState = 18;
+  } else if (result == 2) {
+    sessionState = 5;
+    HideBusyIndicator(busyIndicator);
+    UpdateSessionRoute();
+  }
+}
+
+void OnlineSessionScreen::SessionState20() {
+  if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListPanelReady) != 0) sessionState = 21;
+}
+
+void OnlineSessionScreen::SessionState22() { ClosePanelStep36(); }
 
 void OnlineSessionScreen::UpdateSessionRoute() {
   if (sessionState >= 16) {

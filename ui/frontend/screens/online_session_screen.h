@@ -41,6 +41,27 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void ButtonAction6() override;
   void DrawScreen() override;
 
+  // The session states' handlers: opening the record screen, starting the
+  // session and handing the record on, and the waits after a failure.
+  void SessionState0();
+  void SessionState1();
+  void SessionState2();
+  void SessionState3();
+  void SessionState4();
+  void SessionState5();
+  void SessionState7();
+  void SessionState8();
+  void SessionState9();
+  // Waiting for the other players' records.
+  void SessionState11();
+  void SessionState12();
+  // The match roster: giving up the wait, the roster request and panel,
+  // the panel closed.
+  void SessionState16();
+  void SessionState17();
+  void SessionState20();
+  void SessionState22();
+
   // Which game-manager menu state the session shows.
   void UpdateSessionRoute();
   // 1 when the party has members outside the session (never in mode 1).

@@ -17,10 +17,12 @@
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/player_record_session.h"
+#include "ui/frontend/service_requests.h"
 #include "ui/profile/profile_handler.h"
 #include "ui/profile/profile_manager.h"
 #include "ui/records/session_panels.h"
 #include "ui/records/text_caption.h"
+#include "ui/recordscreen/record_screen.h"
 
 namespace {
 
@@ -69,6 +71,17 @@ class OnlineSessionScreenTest : public manager_test::ManagerFixture {
     gProfileManager->handler = &profile_;
   }
   int32_t Routed() const { return task_->stateMachine.currentState; }
+  // Shows the hub's message and answers it.
+  void AnswerHub(int32_t choice) {
+    for (int i = 0; i < 1000 && gRequestHub->state != 2; ++i) HubFrame();
+    SetServiceChoice(choice);
+    PumpServiceWait(gRequestHub, 1);
+    for (int i = 0; i < 1000 && gRequestHub->state != 5; ++i) HubFrame();
+  }
+  void HubFrame() {
+    gRequestHub->ObjectFrameRun();
+    task_->stateMachine.FrameRun();
+  }
   void SetSessionFlag(uint32_t value) { GetGameRootPart()->words[GameRootPart::kOperationVariant] = value; }
 
   TaskHMCl* task_ = nullptr;
@@ -218,6 +231,157 @@ TEST_F(OnlineSessionScreenTest, LeaveReadyFollowsTheSessionsRecordScreen) {
   EXPECT_EQ(s.IsReadyToLeave(), 1);
   DestroyPlayerRecordSession();
   EXPECT_EQ(s.IsReadyToLeave(), 1);
+}
+
+TEST_F(OnlineSessionScreenTest, OpeningStatesOpenTheRecordScreenAndEnterTheSession) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.SessionState0();
+  EXPECT_EQ(s.sessionState, 1);
+  ASSERT_NE(gPlayerRecordSession->screen, nullptr);
+  EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteAll);
+  // The record screen has not answered yet.
+  s.SessionState1();
+  EXPECT_EQ(s.sessionState, 1);
+  gPlayerRecordSession->screen->appliedWord = 1;
+  s.SessionState1();
+  EXPECT_EQ(s.sessionState, 2);
+  // The table refuses to enter: the state waits; then it accepts.
+  s.SessionState2();
+  EXPECT_EQ(s.sessionState, 2);
+  EXPECT_EQ(table_.listOpArgs[fd::kSessionListEnter], 1);  // no record handed on
+  table_.listOpAnswers[fd::kSessionListEnter] = 1;
+  s.SessionState2();
+  EXPECT_EQ(s.sessionState, 3);
+  s.SessionState3();
+  EXPECT_EQ(s.sessionState, 3);
+  table_.opStatus[fd::kSessionOpEnter] = kOnlineOpDone;
+  table_.opResult[fd::kSessionOpEnter] = 1;
+  s.SessionState3();
+  EXPECT_EQ(s.sessionState, 4);
+  s.SessionState4();
+  EXPECT_EQ(s.sessionState, 5);
+  s.SessionState5();
+  EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
+}
+
+TEST_F(OnlineSessionScreenTest, AHandedOnRecordQueriesInsteadOfReloading) {
+  SetSessionFlag(1);
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.SessionState2();
+  EXPECT_EQ(table_.listOpArgs[fd::kSessionListEnter], 0);
+  s.sessionState = 4;
+  s.SessionState4();
+  EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
+}
+
+TEST_F(OnlineSessionScreenTest, AFailedEntryWaitsForTheNoticeThenRetries) {
+  OnlineSessionScreen s(nullptr, nullptr, 1);
+  s.sessionState = 3;
+  s.auxWord = 1;
+  table_.opStatus[fd::kSessionOpEnter] = kOnlineOpDone;
+  table_.opResult[fd::kSessionOpEnter] = 2;
+  s.SessionState3();
+  EXPECT_EQ(s.sessionState, 7);
+  EXPECT_EQ(s.auxWord, 0);
+  s.SessionState7();
+  EXPECT_EQ(s.sessionState, 7);  // not answered yet
+  AnswerHub(0);
+  ASSERT_EQ(gRequestHub->state, 5);  // the failure message was shown and answered
+  s.SessionState7();
+  EXPECT_EQ(s.sessionState, 2);
+  EXPECT_EQ(s.auxWord, 1);
+  s.sessionState = 8;
+  s.auxWord = 0;
+  s.SessionState8();  // the answer is still there
+  EXPECT_EQ(s.sessionState, 10);
+  EXPECT_EQ(s.auxWord, 1);
+}
+
+TEST_F(OnlineSessionScreenTest, TheRetryOperationsResults) {
+  struct Case {
+    int32_t status, result, state, aux;
+  } const cases[] = {
+      {0, 1, 9, 0},
+      {kOnlineOpDone, 1, fd::kSessionStateSelected, 1},
+      {kOnlineOpDone, 2, 10, 0},
+  };
+  for (const Case& c : cases) {
+    OnlineSessionScreen s(nullptr, nullptr, 2);
+    s.sessionState = 9;
+    table_.opStatus[fd::kSessionOpRetry] = c.status;
+    table_.opResult[fd::kSessionOpRetry] = c.result;
+    s.SessionState9();
+    EXPECT_EQ(s.sessionState, c.state);
+    EXPECT_EQ(s.auxWord, c.aux);
+  }
+}
+
+TEST_F(OnlineSessionScreenTest, WaitingForTheOtherPlayers) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.sessionState = 11;
+  s.SessionState11();
+  EXPECT_EQ(s.sessionState, 11);
+  table_.listOpAnswers[fd::kSessionListAwaitOthers] = 1;
+  s.SessionState11();
+  EXPECT_EQ(s.sessionState, 12);
+  EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteWaitOthers);
+  // A failed or unfinished operation keeps the state.
+  table_.opStatus[fd::kSessionOpOthers] = kOnlineOpDone;
+  table_.opResult[fd::kSessionOpOthers] = 2;
+  s.SessionState12();
+  EXPECT_EQ(s.sessionState, 12);
+  table_.opResult[fd::kSessionOpOthers] = 1;
+  s.SessionState12();
+  EXPECT_EQ(s.sessionState, 13);
+}
+
+TEST_F(OnlineSessionScreenTest, TheRosterRequestWhileTheSessionWaits) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
+  s.sessionState = 16;
+  s.SessionState16();
+  EXPECT_EQ(s.sessionState, 16);
+  table_.listOpAnswers[fd::kSessionListRoster] = 1;
+  s.SessionState16();
+  EXPECT_EQ(s.sessionState, 17);
+  EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteMatch);
+  EXPECT_EQ(table_.listOpCalls[fd::kSessionListGiveUp], 0);
+  s.SessionState17();
+  EXPECT_EQ(s.sessionState, 17);
+  table_.opStatus[fd::kSessionOpRoster] = kOnlineOpDone;
+  table_.opResult[fd::kSessionOpRoster] = 2;
+  s.SessionState17();
+  EXPECT_EQ(s.sessionState, 5);  // a failed roster goes back to the reload
+  s.sessionState = 17;
+  table_.opResult[fd::kSessionOpRoster] = 1;
+  s.SessionState17();
+  EXPECT_EQ(s.sessionState, 18);
+}
+
+TEST_F(OnlineSessionScreenTest, GivingUpTheWaitLeavesThroughState14) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.sessionState = 16;
+  s.auxWord = 1;
+  s.timedPanel->counter = 7;
+  table_.listOpAnswers[fd::kSessionListRoster] = 1;  // not asked: the session is not waiting
+  table_.listOpAnswers[fd::kSessionListGiveUp] = 1;
+  s.SessionState16();
+  EXPECT_EQ(table_.listOpCalls[fd::kSessionListRoster], 0);
+  EXPECT_EQ(s.sessionState, 14);
+  EXPECT_EQ(s.routeKind, 2);
+  EXPECT_EQ(s.auxWord, 0);
+  EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateLeave);
+  EXPECT_EQ(s.timedPanel->counter, 0);
+}
+
+TEST_F(OnlineSessionScreenTest, ThePanelReadyMovesOnToState21) {
+  OnlineSessionScreen s(nullptr, nullptr, 3);
+  s.sessionState = 20;
+  s.SessionState20();
+  EXPECT_EQ(s.sessionState, 20);
+  table_.listOpAnswers[fd::kSessionListPanelReady] = 1;
+  s.SessionState20();
+  EXPECT_EQ(s.sessionState, 21);
 }
 
 }  // namespace
