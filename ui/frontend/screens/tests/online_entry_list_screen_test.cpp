@@ -13,6 +13,10 @@
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "flow/manager/hmcl_facade.h"
+#include "flow/manager/hmcl_root.h"
+#include "flow/manager/hmcl_task.h"
+#include "flow/manager/manager_data.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
@@ -305,6 +309,20 @@ TEST_F(OnlineEntryListTest, TheDeletingDestructorFreesEverything) {
   SetListEntryIds(s, ids, 2);
   s->ObjectFrameRun();
   DeleteOnlineEntryListScreen(s, 1);
+}
+
+TEST_F(OnlineEntryListTest, EnteringHoldsTheManagerInState100UntilTheScreenGoes) {
+  HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+  CreateHmclRoot(1, &params);
+  AttachHmclTask(params.heapIndex, manager_data::kTaskFrameGroup, manager_data::kTaskJobGroup, 1);
+  RequestHmclState(7);
+  {
+    ProbeListScreen s(&scene_.object, nullptr, 1);
+    Open(s);
+    EXPECT_EQ(GetHmclStateId(), fd::kEntryListHmclState);
+    EXPECT_EQ(s.savedManagerState, 7);
+  }
+  EXPECT_EQ(GetHmclStateId(), 7);
 }
 
 }  // namespace

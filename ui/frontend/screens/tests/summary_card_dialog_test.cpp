@@ -11,6 +11,10 @@
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "flow/manager/hmcl_facade.h"
+#include "flow/manager/hmcl_root.h"
+#include "flow/manager/hmcl_task.h"
+#include "flow/manager/manager_data.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
@@ -237,6 +241,15 @@ TEST_F(SummaryCardDialogTest, TheDeletingDestructorFreesTheDialogAndItsList) {
   d->ObjectFrameRun();
   ASSERT_NE(d->attachedList, nullptr);
   DeleteSummaryCardDialog(d, 1);
+}
+
+TEST_F(SummaryCardDialogTest, EnteringRequestsManagerState2) {
+  HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+  CreateHmclRoot(1, &params);
+  AttachHmclTask(params.heapIndex, manager_data::kTaskFrameGroup, manager_data::kTaskJobGroup, 1);
+  ProbeCardDialog d(&scene_.object, nullptr, &card_, 1);
+  Open(d);
+  EXPECT_EQ(GetHmclStateId(), fd::kSummaryCardHmclState);
 }
 
 }  // namespace
