@@ -4,6 +4,7 @@
 #include "title/title_data.h"
 #include "ui/float_param.h"
 #include "ui/services/flow_request/flow_steps.h"
+#include "ui/services/flow_request/startup_flow.h"
 
 uint32_t BootScreen::IsDone() {
   if (framesLeft == 0) return 1;
@@ -24,6 +25,14 @@ uint32_t StepScreen::GetResult() { return step != nullptr && GetStateFlag(step) 
 
 Screen* CreateFlowRequestScreen() {
   FlowRequestStep* step = CreateFlowRequestStep();
+  if (step == nullptr) return nullptr;
+  Screen* screen = NewHeapObject<StepScreen>(step);
+  if (screen == nullptr) DeleteHeapObject(step, 1);
+  return screen;
+}
+
+Screen* CreateServiceStartupScreen() {
+  ServiceStartupFlow* step = CreateServiceStartupFlow();
   if (step == nullptr) return nullptr;
   Screen* screen = NewHeapObject<StepScreen>(step);
   if (screen == nullptr) DeleteHeapObject(step, 1);

@@ -38,6 +38,9 @@ class StepScreen final : public Screen {
 // The system services' flow request step (mode 0: the sign-in check and the
 // content scan) as a screen; null when either allocation fails.
 Screen* CreateFlowRequestScreen();
+// The start-up service flow as a screen of the table (its outcome is its
+// finished flag).
+Screen* CreateServiceStartupScreen();
 
 extern const ScreenTableEntry kTitleScreenTable[];
 extern const uint32_t kTitleScreenTableLength;

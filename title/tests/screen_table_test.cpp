@@ -6,11 +6,13 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/sequence.h"
+#include "engine/launch_data.h"
 #include "title/screen_table_sequence.h"
 #include "title/sequence_switch.h"
 #include "title/tests/title_test_support.h"
 #include "title/title_screens.h"
 #include "ui/float_param.h"
+#include "ui/services/flow_request/flow_steps.h"
 
 namespace {
 
@@ -137,6 +139,22 @@ TEST_F(ScreenTableTest, AStepScreenWithoutAStepIsDone) {
   StepScreen screen(nullptr);
   EXPECT_EQ(screen.IsDone(), 1u);
   EXPECT_EQ(screen.GetResult(), 0u);
+}
+
+// A launch for a pad nobody is signed in on makes the start-up flow
+// unnecessary: its screen is done at once, with the finished outcome.
+TEST_F(ScreenTableTest, TheStartupFlowScreenOfASkippingLaunchIsDoneAtOnce) {
+  ResetLaunchRecord(&CurrentLaunchRecord);
+  CurrentLaunchRecord.kind = kLaunchKindOnline;
+  CurrentLaunchRecord.onlineUser = 3;
+  Screen* screen = CreateServiceStartupScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->IsDone(), 1u);
+  EXPECT_EQ(screen->GetResult(), 1u);
+  EXPECT_EQ(StartupSkipFlag, 1);
+  DeleteHeapObject(screen, 1);
+  ResetLaunchRecord(&CurrentLaunchRecord);
+  StartupSkipFlag = 0;
 }
 
 TEST_F(ScreenTableTest, EntriesWithoutScreensArePassedThrough) {
