@@ -18,6 +18,7 @@
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/player_record_session.h"
 #include "ui/frontend/service_requests.h"
+#include "ui/frontend/tests/scripted_record_screen.h"
 #include "ui/profile/profile_handler.h"
 #include "ui/profile/profile_manager.h"
 #include "ui/records/session_panels.h"
@@ -238,11 +239,12 @@ TEST_F(OnlineSessionScreenTest, OpeningStatesOpenTheRecordScreenAndEnterTheSessi
   s.SessionState0();
   EXPECT_EQ(s.sessionState, 1);
   ASSERT_NE(gPlayerRecordSession->screen, nullptr);
+  ScriptedRecordScreen* screen = ScriptRecordScreen(gPlayerRecordSession);
   EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteAll);
   // The record screen has not answered yet.
   s.SessionState1();
   EXPECT_EQ(s.sessionState, 1);
-  gPlayerRecordSession->screen->appliedWord = 1;
+  screen->answersQuery = 1;
   s.SessionState1();
   EXPECT_EQ(s.sessionState, 2);
   // The table refuses to enter: the state waits; then it accepts.
