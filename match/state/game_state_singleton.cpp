@@ -116,6 +116,11 @@ int32_t IsParticipantId(int32_t id) {
   return s && (s->ParticipantIds[0] == id || s->ParticipantIds[1] == id) ? 1 : 0;
 }
 
+void StateFallbackScan() {
+  if (gGameStateSingleton == nullptr) return;
+  gGameStateSingleton->Fallback = StateFallbackRecord{};
+}
+
 void AddParticipant(int32_t id) {
   GameStateSingleton* s = ReadySingleton();
   if (!s) return;

@@ -23,6 +23,13 @@ struct SlotCatalogue;
 
 inline constexpr HandlerGroup kGameStateFrameGroup = 30;
 
+// The singleton's fallback record, as far as the screens reach it: the two
+// scan words that StateFallbackScan resets after items were equipped.
+struct StateFallbackRecord {
+  int32_t scanWordA = 0;
+  int32_t scanWordB = 0;
+};
+
 class GameStateSingleton : public FrameHandler {
  public:
   // ConstructStateHandler: frame handler (group 30), not ready, the parts
@@ -41,6 +48,7 @@ class GameStateSingleton : public FrameHandler {
   ::StateModule* StateModule = nullptr;
   AppearanceSnapshotHandler* StateDrawModule = nullptr;
   int32_t ParticipantIds[2] = {-1, -1};
+  StateFallbackRecord Fallback;
   uint32_t WithoutParts;
 };
 
@@ -63,6 +71,9 @@ ParticipantStateBlock* GetStateWord20Checked();  // the block (readiness not tes
 StateDirector* GetCurrentStateWord24();          // the director, when ready
 StateModule* GetCurrentStateWord28();            // the module, when ready
 int32_t IsParticipantId(int32_t id);
+// Rescans the fallback record after equipping: its two scan words reset.
+// Nothing without a singleton (readiness not needed).
+void StateFallbackScan();
 
 // Participant slots and state steps (each nothing unless ready).
 void AddParticipant(int32_t id);

@@ -43,6 +43,10 @@ class ScreenSetBFlowHost : public PlayerDataFlow {
   uint32_t BlockerProceed(int32_t argument) { return StartPlayerFlowA(argument); }
   uint32_t BlockerFallback(int32_t argument) { return StartPlayerFlowB(argument); }
   uint32_t BlockerIsBlocking() { return IsBusy(); }
+  // After a completed purchase, and when the entry panel leaves the set
+  // with the inventory changed: the player's data is marked for saving.
+  void BlockerAfterPurchase() { NotePlayerDataChanged(); }
+  void BlockerNotifyExit(int32_t) { NotePlayerDataChanged(); }
 };
 
 // The start-up steps' proceed-or-fallback choice (the flow finished):

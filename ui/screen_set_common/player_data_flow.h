@@ -79,6 +79,11 @@ class PlayerDataFlow : public ManagerFramePart, public ManagerJobPart {
   virtual void SetControllerAuxWord(int32_t value);           // 38
   virtual void SetProfileChanged(int32_t value);              // 39
 
+  // The player's saved data changed outside the flows (a purchase, a set
+  // left after trading): the profile-changed word set through slot 39, so
+  // the next save point (the record chooser's) writes the data.
+  void NotePlayerDataChanged() { SetProfileChanged(1); }
+
   int32_t activeKind = 0;
   int32_t saveState = 0;
   int32_t signInState = 0;

@@ -57,6 +57,7 @@ TEST_F(GameStateSingletonTest, WithoutASingletonEveryReaderAnswersZeroAndTheStep
   ClearParticipantIds();
   StateModuleStep(0, 0, 1);
   LoadStateRecord21IntoState(nullptr, nullptr, 0, 0);
+  StateFallbackScan();
   EXPECT_EQ(gGameStateSingleton, nullptr);
 }
 
@@ -146,6 +147,14 @@ class ReadySingletonTest : public state_test::SingletonWorld {
     return ItemRecordAt(block_->savedParticipants[i].data() + StateItemTableLayout::kItems, k);
   }
 };
+
+TEST_F(ReadySingletonTest, TheFallbackScanResetsTheFallbackRecordsTwoWords) {
+  singleton_->Fallback = StateFallbackRecord{3, 5};
+  StateFallbackScan();
+  EXPECT_EQ(singleton_->Fallback.scanWordA, 0);
+  EXPECT_EQ(singleton_->Fallback.scanWordB, 0);
+  EXPECT_EQ(GetCurrentStateWord28(), singleton_->StateModule);  // nothing else changes
+}
 
 TEST_F(ReadySingletonTest, AddingKeepsOneSlotPerIdAndSnapshotsTheState) {
   SetBlockItem(0, MakeItem(1, 101));

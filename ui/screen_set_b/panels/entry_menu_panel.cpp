@@ -202,6 +202,8 @@ void EntryMenuPanel::BackOutOfEntryMenu() {
     handoverDesc.kind = sbd::kLeaveSetKind;
     FinishWithoutResult();
     ResetHmclTargets();
+    if (gScreenSetBController != nullptr && gScreenSetBController->changedFlag != 0)
+      flowHost.BlockerNotifyExit(0);
   } else if (page == 1) {
     SetKindTableWord(gScreenSetBController, kEntryRow, 1, c);
     SwitchEntryMenuPage(0, 1);

@@ -244,6 +244,7 @@ void ItemSetShopPanel::HandleSetShopDialogResult() {
           FindOrAddOwnedPair(store, uint16_t(pair.category), ProfileRecordItem(pair.entry));
         SetRecordStoreBalance(ClampMoney(int64_t(money) - price));
         FacadeQuerySlot2(sbd::kTradeCue);
+        flowHost.BlockerAfterPurchase();
         FinishWithResult();
       }
     }

@@ -399,6 +399,7 @@ void ShopListPanel::ReportEquippedRecords() {
   for (int32_t i = 0; i <= pendingTop && i < 2; ++i)
     if (pending[i].equip != 0) last = i;
   if (last < 0) return;
+  StateFallbackScan();
   for (int32_t i = 0; i <= pendingTop && i < 2; ++i)
     if (pending[i].equip != 0)
       ApplyColumnRecord(0, pending[i].category, pending[i].itemId, i == last ? 1 : 0);
@@ -522,6 +523,7 @@ void ItemShopPanel::HandleShopDialogResult() {
     applyPending = 0;
     if (pendingTop >= 0 && pendingTop < 2) {
       if (pending[pendingTop].equip != 0) EquipPendingItem(pending[pendingTop]);
+      StateFallbackScan();
       for (int32_t i = 0; i <= pendingTop; ++i)
         if (pending[i].equip != 0) ApplyColumnRecord(0, pending[i].category, pending[i].itemId, 0);
     }

@@ -52,6 +52,7 @@ ScreenSetBController::ScreenSetBController() {
   gScreenSetFlowWords.auxPlayerWord = &wordA;
   gScreenSetFlowWords.playerIndex = &playerIndex;
   gScreenSetFlowWords.nameIndex = &wordC;
+  gScreenSetFlowWords.profileChanged = &profileChanged;
   std::memset(recordArea.data(), 0, PlayerRecordLayout::kSize);
   ResetControllerKindTable(this);
   const Scene2DResource* resource =

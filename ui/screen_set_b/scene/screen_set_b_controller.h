@@ -39,6 +39,8 @@ class ScreenSetBController : public FramePhaseHandler {
   int32_t deepVariantFlag = 0;  // `backClosesSet`
   PlayerRecord recordArea;
   int32_t changedFlag = 0;  // `inventoryChanged`
+  // The flows' profile-changed word: the player's data awaits a save.
+  int32_t profileChanged = 0;
   int32_t kindTable[set_b_data::kPanelKinds][set_b_data::kKindTableWords];
   int32_t sharedRow[set_b_data::kSharedRowWords] = {};
   SpriteView pictures[set_b_data::kPictureCount];

@@ -203,6 +203,8 @@ TEST_F(ItemSetShopTest, AnAcceptedPurchaseBuysTheTenItemsAndLeavesForward) {
     EXPECT_EQ(LoadBE16(e + 2), ItemId(slot, 1));
   }
   EXPECT_EQ(panel_->result, 1);
+  // The blocker marks the player's data for the record chooser's save.
+  EXPECT_EQ(panel_->flowHost.GetProfileChanged(), 1);
 }
 
 // The purchase also enters the game state's eight motion entries as owned
@@ -244,6 +246,7 @@ TEST_F(ItemSetShopTest, AStoreChangedUnderTheQuestionBuysNothing) {
   EXPECT_EQ(OwnedCount(), 0);
   EXPECT_EQ(GetRecordStoreBalance(), 50);
   EXPECT_EQ(panel_->result, 0);
+  EXPECT_EQ(panel_->flowHost.GetProfileChanged(), 0);  // nothing bought, nothing to save
   SetRecordStoreBalance(1000);
   Ask(0);
   for (int32_t i = 0; i < 995; ++i) AddOwnedItem(1, ItemId(1, 0), 1);  // the table filled meanwhile

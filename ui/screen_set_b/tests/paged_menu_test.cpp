@@ -295,6 +295,32 @@ TEST_F(EntryMenuTest, BackOnTheMainPageLeavesTheSet) {
   EXPECT_EQ(GetKindTableWord(gScreenSetBController, 0, 0), 0);
 }
 
+// Leaving the set after a sale or purchase tells the blocker, which marks the
+// player's data for the record chooser's save; leaving otherwise does not.
+TEST_F(EntryMenuTest, LeavingWithTheInventoryChangedMarksThePlayersDataForSaving) {
+  for (const int32_t changed : {0, 1}) {
+    SCOPED_TRACE(changed);
+    gScreenSetBController->profileChanged = 0;
+    gScreenSetBController->changedFlag = changed;
+    OpenEntry();
+    EXPECT_EQ(entry_->flowHost.GetProfileChanged(), 0);
+    entry_->BackOutOfEntryMenu();
+    EXPECT_EQ(entry_->flowHost.GetProfileChanged(), changed);
+  }
+  gScreenSetBController->changedFlag = 0;
+}
+
+// Moving between the entry panel's pages does not leave the set.
+TEST_F(EntryMenuTest, BackOnTheSubPageKeepsThePlayersDataUnmarked) {
+  gScreenSetBController->changedFlag = 1;
+  gScreenSetBController->profileChanged = 0;
+  OpenEntry();
+  entry_->SwitchEntryMenuPage(1, 1);
+  entry_->BackOutOfEntryMenu();
+  EXPECT_EQ(entry_->flowHost.GetProfileChanged(), 0);
+  gScreenSetBController->changedFlag = 0;
+}
+
 }  // namespace
 
 // Without the current slot's figure the entry panel starts the player steps

@@ -20,6 +20,7 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/unlock_items.h"
 #include "flow/manager/request_hub.h"
+#include "match/state/game_state_singleton.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/records/player_records.h"
 #include "ui/screen_set_b/panels/list_navigation.h"
@@ -256,6 +257,8 @@ TEST_F(ShopRoadTest, APurchaseAndItsEquipAnswers) {
     EXPECT_EQ(gScreenSetBController->changedFlag, 1);
     EXPECT_EQ(p->pendingRequest, sbd::kShopTagEquip);
     EXPECT_TRUE(HubShowsText(sbd::kBoughtEquipText));
+    ASSERT_NE(gGameStateSingleton, nullptr);
+    gGameStateSingleton->Fallback = StateFallbackRecord{7, 9};
     Answer(p, c.equipYes);
     if (c.followText != 0) {
       EXPECT_TRUE(HubShowsText(c.followText));
@@ -265,6 +268,9 @@ TEST_F(ShopRoadTest, APurchaseAndItsEquipAnswers) {
     if (c.equipped) {
       ASSERT_EQ(p->reports.size(), 1u);
       EXPECT_EQ(p->reports[0], (std::vector<int32_t>{kShopSlot, ItemId(kShopSlot, 0), 0}));
+      // The state's fallback record is rescanned before the report.
+      EXPECT_EQ(gGameStateSingleton->Fallback.scanWordA, 0);
+      EXPECT_EQ(gGameStateSingleton->Fallback.scanWordB, 0);
     } else {
       EXPECT_TRUE(p->reports.empty());
     }
