@@ -64,6 +64,7 @@ class EntrySearchTest : public manager_test::ManagerFixture {
   static void Result(EntrySearchScreen& s, int32_t i, float rank, int32_t available) {
     OnlineUserRecord r;
     ResetRecordFromDefaults(&r);
+    r.id = i;  // a record the online layer hands over carries its id
     r.xuid = 0x100 + uint64_t(i);
     r.answered = 1;
     r.available = available;
@@ -148,6 +149,7 @@ TEST_F(EntrySearchTest, RankingOrdersTheAvailableResults) {
 TEST_F(EntrySearchTest, GatheringWaitsForEveryAnswer) {
   EntrySearchScreen s(0, &panel_, &context_, 2, 0);
   online_.followUpAnswer = 2;  // two results
+  online_.joinRecord.id = 7;
   online_.joinRecord.xuid = 0x77;
   online_.joinRecord.answered = 0;
   EXPECT_EQ(s.GatherResults(), 0);
@@ -187,6 +189,7 @@ TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
   online_.followUpAnswer = 1;
   online_.requestOutcome = 1;
   command_.Run();  // command 6, follow-up
+  online_.joinRecord.id = 9;
   online_.joinRecord.xuid = 0x99;
   online_.joinRecord.answered = 1;
   online_.joinRecord.available = 1;
