@@ -377,13 +377,14 @@ inline constexpr float kStatsEmptyRatio = 0.0f;
 inline constexpr const char* kStatsRatioFormat = "%.1f%%";
 
 // The online entries: the pair text shows values 2 and 3 as "a-b"; an entry
-// without data shows no name and rating 0; the level bands of the rating
-// (0 best), descending, for ratings on a 0..50 scale.
+// without data has the held name's default and the default ranking, and
+// its level bands are the search's grade thresholds: one rating, one set of
+// values (an entry without an answer sorts last in the search).
 inline constexpr uint32_t kOnlineEntryPairBytes = 8;
 inline constexpr const char* kOnlineEntryPairFormat = "%d-%d";
-inline constexpr const char* kOnlineEntryDefaultName = "";
-inline constexpr float kOnlineEntryDefaultRating = 0.0f;
-inline constexpr float kOnlineEntryLevelThresholds[4] = {40.0f, 30.0f, 20.0f, 10.0f};
+inline constexpr const char* kOnlineEntryDefaultName = kDefaultHeldName;
+inline constexpr float kOnlineEntryDefaultRating = kDefaultRankingValue;
+inline constexpr const float (&kOnlineEntryLevelThresholds)[4] = kGradeThresholds;
 
 // The summary card's texts.
 inline constexpr int32_t kSummaryCardNameBytes = 16;

@@ -52,12 +52,9 @@ inline int32_t HeldSettingsEntry12(const SessionSettingsHolder* holder) {
 inline int32_t HeldSettingsEntry13(const SessionSettingsHolder* holder) {
   return GetOnlineEntryValue13(holder);
 }
-// The search's ranking (lower is better): the record's ranking value while
-// the entry holds data and has answered, else the default ranking value, so
-// an entry that has not answered sorts last.
-float HeldSettingsRank(const SessionSettingsHolder* holder);
-// 0..4 by the search's grade thresholds; 4 unless the entry holds data and
-// has answered.
-int32_t HeldSettingsGrade(const SessionSettingsHolder* holder);
-// The record's name while the entry holds data, else the default name.
-const char* HeldSettingsName(const SessionSettingsHolder* holder);
+// The entry's rating, level and name (the online entry's accessors).
+inline float HeldSettingsRank(const SessionSettingsHolder* holder) { return GetOnlineEntryRating(holder); }
+inline int32_t HeldSettingsGrade(const SessionSettingsHolder* holder) { return GetOnlineEntryLevel(holder); }
+inline const char* HeldSettingsName(const SessionSettingsHolder* holder) {
+  return GetOnlineEntryName(holder);
+}

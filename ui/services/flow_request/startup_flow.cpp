@@ -18,6 +18,7 @@
 #include "flow/manager/states/player_record_services.h"
 #include "flow/match/match_session.h"
 #include "match/flow_statics.h"
+#include "match/motion/scene_resync.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
 #include "online/front_end_state.h"

@@ -99,7 +99,7 @@ class OnlineEntryListTest : public manager_test::ManagerFixture {
       e.record.entries[12] = 2 * i;
       e.record.entries[13] = 3 * i;
       e.record.answered = 1;
-      e.record.ranking = 45.0f;  // level 0
+      e.record.ranking = fd::kOnlineEntryLevelThresholds[0] + 5.0f;  // level 0
     }
     return v;
   }
