@@ -20,6 +20,7 @@
 #include "match/flow/round_handler_entry.h"
 #include "match/flow_statics.h"
 #include "match/sound/cue_state_service.h"
+#include "match/stage/stage_load_sequence.h"
 #include "match/tasks/task_dwmg.h"
 #include "online/front_end_state.h"
 #include "online/net_params.h"
