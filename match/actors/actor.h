@@ -185,6 +185,13 @@ class Actor : public Character {
   uint16_t navFrame = 0;
   uint16_t comboWindowStart = 0;
   uint16_t comboWindowEnd = 0;
+  // The current action's cancel window [start, end) in which the pad may cut
+  // an attack short into navigation (frame numbers, 0 = none).
+  uint16_t cancelWindowStart = 0;
+  uint16_t cancelWindowEnd = 0;
+  // The point the navigation's distances are measured from (x at 0, z at 2);
+  // none until the placement sets it.
+  const Vector4* placePoint = nullptr;
   // `countWordA`..`countWordC` and `repeatCount`: four consecutive words the
   // round break clears when it hands the fighter back.
   int32_t countWordA = 0;

@@ -26,3 +26,19 @@ inline constexpr float kNavSettleDecrement = 0.1f;
 // The navigation motions' action ids.
 inline constexpr int32_t kNavMotionFirst = 20500;
 inline constexpr int32_t kNavMotionLast = 20523;
+// The action a cancel into navigation leaves the navigator holding: the
+// stand motion the next cancel starts from.
+inline constexpr uint32_t kNavCancelMotion = 20502;
+// The motion bank the cancel puts the three navigation layers on.
+inline constexpr uint8_t kNavCancelBank = 10;
+// The frozen pose's weight when the navigation takes over: the whole pose,
+// so the cut from the attack does not jump.
+inline constexpr float kNavSnapshotLevel = 1.0f;
+// Its rate back to the live pose: out over eight frames at 60 Hz.
+inline constexpr float kNavStandSnapshotAim = -0.125f;
+// An opponent attacking nearer than this (ring units, about arm's reach)
+// makes the cancel a guarded one.
+inline constexpr float kNavHoldNearDistance = 1.0f;
+// The cancel's control words: a plain cancel and a guarded one.
+inline constexpr int32_t kNavCancelPlain = 1;
+inline constexpr int32_t kNavCancelGuarded = 2;

@@ -53,8 +53,19 @@ using YNavState3 = YNavStateOfKind<3>;  // stop
 using YNavState4 = YNavStateOfKind<4>;  // command
 using YNavState5 = YNavStateOfKind<5>;  // hold
 using YNavState6 = YNavStateOfKind<6>;  // locomotion
-using YNavState7 = YNavStateOfKind<7>;  // cancel (outside the navigation motions)
 using YNavState8 = YNavStateOfKind<8>;  // pad reaction (closing)
+
+// The cancel state, the navigator's outside state: while an attack runs, the
+// pad may cut it short inside the attack's cancel window and put the actor
+// straight into the navigator's motion, its blending re-armed for the stand.
+class YNavState7 : public YNavState {
+ public:
+  YNavState7(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 7) {
+    (void)predecessor;
+  }
+  // 0 when the cancel fired in this call, else 1.
+  int32_t Update(TaskBase* task) override;
+};
 
 // `CreateYNavState`: a state of the kind without predecessor, in the last
 // heap; null for a kind above 8 (unsigned) or a failed allocation. The

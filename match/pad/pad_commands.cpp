@@ -231,6 +231,11 @@ int32_t IsCommand43PressedNowOrBefore(const TaskgPAD* pad) {
   return TestPadCommand(pad, 43, kPadPressedBefore);
 }
 
+int32_t PadStream43Active(const TaskgPAD* pad) {
+  if (TestPadCommand(pad, 43, kPadPressedNow) != 0) return 1;
+  return TestPadCommand(pad, 43, kPadHeld);
+}
+
 int32_t IsStickActiveWithoutCommand51(const TaskgPAD* pad) {
   if (pad == nullptr || TestPadCommand(pad, 51, kPadHeld) != 0) return 0;
   return PadDirectionByte1(pad->padWord) >= 8 ? 1 : 0;

@@ -62,6 +62,8 @@ int32_t IsCommand51Held(const TaskgPAD* pad);
 int32_t IsCommand51Or52Held(const TaskgPAD* pad);
 int32_t IsCommand51HeldAndPressed(const TaskgPAD* pad);
 int32_t IsCommand43PressedNowOrBefore(const TaskgPAD* pad);
+// `PadStream43Active`: command 43 pressed now, or else held.
+int32_t PadStream43Active(const TaskgPAD* pad);
 int32_t IsStickActiveWithoutCommand51(const TaskgPAD* pad);
 int32_t MarkCommand52WithStick(TaskgPAD* pad);
 int32_t PadDirection4(const TaskgPAD* pad);  // 0..4
