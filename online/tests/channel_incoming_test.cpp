@@ -190,4 +190,50 @@ TEST_F(ChannelIncomingTest, NumbersAcrossTheWrapStayInOrder) {
   EXPECT_EQ(channel_.expectedSequence, 4);
 }
 
+// Fifty reliable messages arriving shuffled, a fifth of them twice: each is
+// delivered once and in order.
+TEST_F(ChannelIncomingTest, ShuffledAndRepeatedMessagesAreDeliveredOnceInOrder) {
+  std::vector<uint16_t> order;
+  for (uint16_t i = 0; i < 50; ++i) order.push_back(uint16_t(2 + 2 * i));
+  uint32_t seed = 7;
+  for (size_t i = order.size() - 1; i > 0; --i) {
+    seed = seed * 1103515245u + 12345u;
+    std::swap(order[i], order[(seed >> 8) % (i + 1)]);
+  }
+  for (size_t i = 0; i < order.size(); ++i) {
+    const Bytes m = fixtures::ChannelReliable(order[i], 0, {uint8_t(order[i] / 2)});
+    Receive(m);
+    if (i % 5 == 0) Receive(m);
+  }
+  std::vector<uint16_t> numbers;
+  for (const auto& d : connection_.Delivered()) {
+    EXPECT_EQ(d.second, (Bytes{uint8_t(d.first / 2)}));
+    numbers.push_back(d.first);
+  }
+  std::vector<uint16_t> expected;
+  for (uint16_t i = 0; i < 50; ++i) expected.push_back(uint16_t(2 + 2 * i));
+  EXPECT_EQ(numbers, expected);
+  EXPECT_EQ(channel_.holdBuffer.used, 0u);
+}
+
+// A resend pass ends at the first send that puts nothing out.
+TEST_F(ChannelIncomingTest, AResendPassStopsWhenASendPutsNothingOut) {
+  class RefusingConnection : public RecordingConnection {
+   public:
+    int32_t TransportSend(const uint8_t* message, uint32_t size) override {
+      RecordingConnection::TransportSend(message, size);
+      return sent.size() == 1 ? int32_t(size) : 0;
+    }
+  } refusing;
+  for (uint16_t n : {2, 4, 6}) {
+    const Bytes m = fixtures::ChannelReliable(n, 0, {uint8_t(n)});
+    ASSERT_TRUE(ChannelStoreForResend(&channel_, m.data(), uint32_t(m.size())));
+  }
+  const Bytes request = fixtures::ChannelResendRequest(1, 0, 2, 6);
+  ASSERT_EQ(TransportBufferAppend(&channel_.incomingBuffer, request.data(), uint32_t(request.size())), 1);
+  ChannelProcessIncoming(&channel_, &refusing);
+  EXPECT_EQ(refusing.sent.size(), 2u);
+  EXPECT_EQ(channel_.incomingBuffer.used, 0u);
+}
+
 }  // namespace
