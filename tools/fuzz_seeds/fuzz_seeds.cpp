@@ -21,6 +21,7 @@
 #include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/asset_bank_writer.h"
 #include "tools/fixtures/catalogue_writer.h"
+#include "tools/fixtures/channel_datagram_writer.h"
 #include "tools/fixtures/cmif_writer.h"
 #include "tools/fixtures/ctrp_writer.h"
 #include "tools/fixtures/disc_writer.h"
@@ -1525,6 +1526,73 @@ void Profile(std::vector<Seed>& seeds) {
       {"fuzz_party_list", "overstated_count.bin", PartyListSeed(0x33, 40, 32, 0x0009000000000001ull)});
 }
 
+// The reliable channel: {u8 ring room, u8 kept messages, u16 expected} and
+// datagrams as records {u16 length, bytes}.
+void Channel(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto input = [](uint8_t room, uint8_t kept, uint16_t expected, const std::vector<Bytes>& datagrams) {
+    Bytes r{room, kept, uint8_t(expected >> 8), uint8_t(expected)};
+    for (const Bytes& d : datagrams) {
+      r.push_back(uint8_t(d.size() >> 8));
+      r.push_back(uint8_t(d.size()));
+      r.insert(r.end(), d.begin(), d.end());
+    }
+    return r;
+  };
+  auto add = [&](const char* name, const Bytes& bytes) {
+    seeds.push_back({"fuzz_channel_incoming", name, bytes});
+  };
+  const Bytes every = fixtures::WriteChannelDatagram(
+      {fixtures::ChannelHeaderOnly(1, 1, 0), fixtures::ChannelHeaderOnly(2, 1, 0),
+       fixtures::ChannelUnreliable(1, 0, {1, 2}), fixtures::ChannelResendRequest(1, 0, 2, 6),
+       fixtures::ChannelHeaderOnly(5, 1, 0), fixtures::ChannelHeaderOnly(6, 1, 0),
+       fixtures::ChannelHeaderOnly(7, 1, 2), fixtures::ChannelReliable(2, 2, {3, 4, 5})});
+  add("every_type.bin", input(255, 4, 2, {every}));
+  add("gap.bin", input(255, 0, 2,
+                       {fixtures::ChannelReliable(2, 0, {2}), fixtures::ChannelReliable(6, 0, {6}),
+                        fixtures::ChannelReliable(6, 0, {6}), fixtures::ChannelReliable(4, 0, {4})}));
+  add("ring_full.bin",
+      input(0, 0, 2,
+            {fixtures::WriteChannelDatagram({fixtures::ChannelReliable(2, 0, Bytes(40, 1)),
+                                             fixtures::ChannelReliable(4, 0, Bytes(40, 2))})}));
+  add("wrap.bin", input(255, 2, 65534,
+                        {fixtures::ChannelReliable(2, 0, {2}), fixtures::ChannelReliable(0, 65534, {0}),
+                         fixtures::ChannelReliable(65534, 0, {1})}));
+  add("hold_full.bin",
+      input(0, 0, 2,
+            {fixtures::ChannelReliable(4, 0, Bytes(2000, 4)), fixtures::ChannelReliable(6, 0, Bytes(2000, 6)),
+             fixtures::ChannelReliable(8, 0, Bytes(2000, 8))}));
+  fixtures::ChannelMessageSpec beyond;
+  beyond.type = 17;
+  beyond.sequence = 2;
+  beyond.payload = {1};
+  beyond.payloadLength = 2047;
+  fixtures::ChannelMessageSpec unbiased;
+  unbiased.type = 3;
+  unbiased.payload = {1, 2};
+  unbiased.rawLengthField = true;
+  fixtures::ChannelMessageSpec unknown;
+  unknown.type = 31;
+  fixtures::ChannelMessageSpec shortResend;
+  shortResend.type = 4;
+  shortResend.payload = {0, 2};
+  fixtures::ChannelMessageSpec payloadOnAck;
+  payloadOnAck.type = 6;
+  payloadOnAck.payload = fixtures::ChannelReliable(2, 0, {9});
+  const std::pair<const char*, Bytes> hostile[] = {
+      {"length_beyond.bin", fixtures::WriteChannelMessage(beyond)},
+      {"length_field_unbiased.bin", fixtures::WriteChannelMessage(unbiased)},
+      {"type_unknown.bin", fixtures::WriteChannelMessage(unknown)},
+      {"resend_short.bin", fixtures::WriteChannelMessage(shortResend)},
+      {"payload_on_header_only.bin", fixtures::WriteChannelMessage(payloadOnAck)},
+      {"cut_header.bin", Bytes{0, 6, 0, 2, 0}},
+  };
+  for (const auto& [name, bad] : hostile)
+    add(name, input(255, 3, 2,
+                    {fixtures::WriteChannelDatagram(
+                        {fixtures::ChannelReliable(2, 0, {5}), bad, fixtures::ChannelReliable(4, 0, {6})})}));
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   Files(seeds);
@@ -1548,6 +1616,7 @@ std::vector<Seed> AllSeeds() {
   Online(seeds);
   Lockstep(seeds);
   PeerTransportSeeds(seeds);
+  Channel(seeds);
   BootSubsystems(seeds);
   SystemServices(seeds);
   ItemRegistry(seeds);

@@ -1,0 +1,239 @@
+#include "online/transport/channel_incoming.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/blob.h"
+#include "online/tests/online_test_support.h"
+#include "tools/fixtures/channel_datagram_writer.h"
+
+namespace {
+
+using fixtures::Bytes;
+
+// The connection side: a delivery ring of limited room, the datagrams sent,
+// the control messages handed over.
+class RecordingConnection : public ChannelConnection {
+ public:
+  bool DeliveryHasRoom(uint32_t count) override { return ring.size() + count <= room; }
+  int DeliveryAppend(const uint8_t* bytes, uint32_t count) override {
+    ring.insert(ring.end(), bytes, bytes + count);
+    return 1;
+  }
+  void RestartSilenceTimer() override { ++silenceRestarts; }
+  int32_t TransportSend(const uint8_t* message, uint32_t size) override {
+    sent.emplace_back(message, message + size);
+    return int32_t(size);
+  }
+  int32_t OnControlMessage(ReliableChannel*, const TransportMessageHeader& header) override {
+    controls.push_back(header.type);
+    return 0;
+  }
+  // The numbers and payloads delivered, in ring order.
+  std::vector<std::pair<uint16_t, Bytes>> Delivered() const {
+    std::vector<std::pair<uint16_t, Bytes>> out;
+    for (size_t at = 0; at + kChannelHeaderBytes <= ring.size();) {
+      const TransportMessageHeader h = ReadChannelHeader(ring.data() + at);
+      const uint8_t* p = ring.data() + at + kChannelHeaderBytes;
+      out.push_back({h.sequence, Bytes(p, p + h.payloadLength)});
+      at += kChannelHeaderBytes + h.payloadLength;
+    }
+    return out;
+  }
+  Bytes ring;
+  size_t room = 1u << 20;
+  int silenceRestarts = 0;
+  std::vector<Bytes> sent;
+  std::vector<uint8_t> controls;
+};
+
+class ChannelIncomingTest : public ::testing::Test {
+ protected:
+  ChannelIncomingTest() { EXPECT_TRUE(ReliableChannelCtor(&channel_)); }
+  ~ChannelIncomingTest() override { ChannelDtor(&channel_); }
+  void Receive(const Bytes& datagram) {
+    ASSERT_EQ(TransportBufferAppend(&channel_.incomingBuffer, datagram.data(), uint32_t(datagram.size())), 1);
+    ChannelProcessIncoming(&channel_, &connection_);
+  }
+  online_test::OnlineHeapFixture fixture_{1u << 20};
+  ReliableChannel channel_;
+  RecordingConnection connection_;
+};
+
+TEST_F(ChannelIncomingTest, SeveralMessagesInOneDatagramAreTakenInTurn) {
+  Receive(fixtures::WriteChannelDatagram(
+      {fixtures::ChannelReliable(2, 0, {1, 2, 3}), fixtures::ChannelHeaderOnly(kChannelAckOnly, 3, 0),
+       fixtures::ChannelUnreliable(3, 0, {7}), fixtures::ChannelHeaderOnly(kChannelConnectRequest, 3, 0)}));
+  EXPECT_EQ(channel_.incomingBuffer.used, 0u);
+  EXPECT_EQ(channel_.expectedSequence, 4);
+  EXPECT_EQ(connection_.silenceRestarts, 1);
+  const auto delivered = connection_.Delivered();
+  ASSERT_EQ(delivered.size(), 2u);
+  EXPECT_EQ(delivered[0].first, 2);
+  EXPECT_EQ(delivered[0].second, (Bytes{1, 2, 3}));
+  EXPECT_EQ(delivered[1].second, (Bytes{7}));
+  // The ring carries the game-data length without the transport's 6.
+  EXPECT_EQ(LoadBE16(connection_.ring.data()), 3);
+  EXPECT_EQ(connection_.controls, (std::vector<uint8_t>{kChannelConnectRequest}));
+}
+
+TEST_F(ChannelIncomingTest, AMessageAheadOfAGapIsHeldAndDeliveredInOrder) {
+  Receive(fixtures::ChannelReliable(2, 0, {0x22}));
+  Receive(fixtures::ChannelReliable(6, 0, {0x66}));
+  EXPECT_EQ(channel_.holdBuffer.used, kChannelHeaderBytes + 1);
+  EXPECT_NE(channel_.gapTimer.running, 0u);
+  Receive(fixtures::ChannelReliable(4, 0, {0x44}));
+  const auto delivered = connection_.Delivered();
+  ASSERT_EQ(delivered.size(), 3u);
+  EXPECT_EQ(delivered[0].first, 2);
+  EXPECT_EQ(delivered[1].first, 4);
+  EXPECT_EQ(delivered[2].first, 6);
+  EXPECT_EQ(delivered[2].second, (Bytes{0x66}));
+  EXPECT_EQ(channel_.expectedSequence, 8);
+  EXPECT_EQ(channel_.holdBuffer.used, 0u);
+}
+
+TEST_F(ChannelIncomingTest, DuplicatesAreDeliveredOnce) {
+  Receive(fixtures::ChannelReliable(2, 0, {1}));
+  Receive(fixtures::ChannelReliable(2, 0, {1}));
+  Receive(fixtures::WriteChannelDatagram(
+      {fixtures::ChannelReliable(8, 0, {8}), fixtures::ChannelReliable(8, 0, {8})}));
+  EXPECT_EQ(channel_.holdBuffer.used, kChannelHeaderBytes + 1);
+  Receive(fixtures::WriteChannelDatagram(
+      {fixtures::ChannelReliable(4, 0, {4}), fixtures::ChannelReliable(6, 0, {6})}));
+  std::vector<uint16_t> numbers;
+  for (const auto& d : connection_.Delivered()) numbers.push_back(d.first);
+  EXPECT_EQ(numbers, (std::vector<uint16_t>{2, 4, 6, 8}));
+}
+
+TEST_F(ChannelIncomingTest, WithTheRingFullAMessageWaitsForALaterPass) {
+  connection_.room = 4;
+  Receive(fixtures::WriteChannelDatagram(
+      {fixtures::ChannelReliable(2, 0, {1, 2}), fixtures::ChannelReliable(4, 0, {3})}));
+  EXPECT_TRUE(connection_.ring.empty());
+  // 2 waits in the incoming buffer; 4, ahead of it, is held.
+  EXPECT_EQ(channel_.incomingBuffer.used, kChannelHeaderBytes + 2);
+  EXPECT_EQ(channel_.holdBuffer.used, kChannelHeaderBytes + 1);
+  connection_.room = 1u << 20;
+  ChannelProcessIncoming(&channel_, &connection_);
+  EXPECT_EQ(channel_.incomingBuffer.used, 0u);
+  ASSERT_EQ(connection_.Delivered().size(), 2u);
+  EXPECT_EQ(channel_.expectedSequence, 6);
+}
+
+TEST_F(ChannelIncomingTest, AResendRequestSendsFromFirstToLast) {
+  for (uint16_t n : {2, 4, 6, 8}) {
+    const Bytes m = fixtures::ChannelReliable(n, 0, {uint8_t(n)});
+    ASSERT_TRUE(ChannelStoreForResend(&channel_, m.data(), uint32_t(m.size())));
+  }
+  Receive(fixtures::ChannelResendRequest(1, 0, 4, 6));
+  ASSERT_EQ(connection_.sent.size(), 2u);
+  EXPECT_EQ(connection_.sent[0], fixtures::ChannelReliable(4, 0, {4}));
+  EXPECT_EQ(connection_.sent[1], fixtures::ChannelReliable(6, 0, {6}));
+  EXPECT_EQ(channel_.resendBuffer.used, 4 * (kChannelHeaderBytes + 1));  // kept until acknowledged
+  // An acknowledgement-only message drops what it covers.
+  Receive(fixtures::ChannelHeaderOnly(kChannelAckOnly, 1, 6));
+  EXPECT_EQ(channel_.resendBuffer.used, kChannelHeaderBytes + 1);
+}
+
+// A refused message drops itself and everything behind it; what came before stays taken.
+TEST_F(ChannelIncomingTest, AMalformedMessageDropsTheRestOfTheDatagram) {
+  fixtures::ChannelMessageSpec longer;
+  longer.type = kChannelReliableData;
+  longer.sequence = 4;
+  longer.payload = {1};
+  longer.payloadLength = 40;
+  fixtures::ChannelMessageSpec unbiased;
+  unbiased.type = kChannelUnreliableData;
+  unbiased.payload = {1};
+  unbiased.rawLengthField = true;
+  fixtures::ChannelMessageSpec unknown;
+  unknown.type = 9;
+  fixtures::ChannelMessageSpec shortResend;
+  shortResend.type = kChannelResendRequest;
+  shortResend.payload = {0, 2};
+  const Bytes bad[] = {fixtures::WriteChannelMessage(longer), fixtures::WriteChannelMessage(unbiased),
+                       fixtures::WriteChannelMessage(unknown), fixtures::WriteChannelMessage(shortResend),
+                       Bytes{0, 6, 0, 4}};
+  for (const Bytes& b : bad) {
+    connection_.ring.clear();
+    ReliableChannelReset(&channel_);
+    Receive(fixtures::WriteChannelDatagram(
+        {fixtures::ChannelReliable(2, 0, {5}), b, fixtures::ChannelReliable(4, 0, {6})}));
+    EXPECT_EQ(channel_.incomingBuffer.used, 0u);
+    ASSERT_EQ(connection_.Delivered().size(), 1u);
+    EXPECT_EQ(channel_.expectedSequence, 4);
+  }
+}
+
+// A header-only type that comes with a payload is taken whole: its payload is
+// never read as further messages.
+TEST_F(ChannelIncomingTest, APayloadOnAHeaderOnlyTypeIsNotParsed) {
+  fixtures::ChannelMessageSpec spec;
+  spec.type = kChannelDisconnectAck;
+  spec.payload = fixtures::ChannelReliable(2, 0, {9});
+  Receive(fixtures::WriteChannelMessage(spec));
+  EXPECT_TRUE(connection_.ring.empty());
+  EXPECT_EQ(channel_.expectedSequence, 2);
+  EXPECT_EQ(connection_.controls, (std::vector<uint8_t>{kChannelDisconnectAck}));
+}
+
+TEST_F(ChannelIncomingTest, NumbersAcrossTheWrapStayInOrder) {
+  channel_.expectedSequence = 65534;
+  Receive(fixtures::ChannelReliable(2, 0, {2}));
+  Receive(fixtures::ChannelReliable(0, 0, {0}));
+  Receive(fixtures::ChannelReliable(65534, 0, {1}));
+  std::vector<uint16_t> numbers;
+  for (const auto& d : connection_.Delivered()) numbers.push_back(d.first);
+  EXPECT_EQ(numbers, (std::vector<uint16_t>{65534, 0, 2}));
+  EXPECT_EQ(channel_.expectedSequence, 4);
+}
+
+// Fifty reliable messages arriving shuffled, a fifth of them twice: each is
+// delivered once and in order.
+TEST_F(ChannelIncomingTest, ShuffledAndRepeatedMessagesAreDeliveredOnceInOrder) {
+  std::vector<uint16_t> order;
+  for (uint16_t i = 0; i < 50; ++i) order.push_back(uint16_t(2 + 2 * i));
+  uint32_t seed = 7;
+  for (size_t i = order.size() - 1; i > 0; --i) {
+    seed = seed * 1103515245u + 12345u;
+    std::swap(order[i], order[(seed >> 8) % (i + 1)]);
+  }
+  for (size_t i = 0; i < order.size(); ++i) {
+    const Bytes m = fixtures::ChannelReliable(order[i], 0, {uint8_t(order[i] / 2)});
+    Receive(m);
+    if (i % 5 == 0) Receive(m);
+  }
+  std::vector<uint16_t> numbers;
+  for (const auto& d : connection_.Delivered()) {
+    EXPECT_EQ(d.second, (Bytes{uint8_t(d.first / 2)}));
+    numbers.push_back(d.first);
+  }
+  std::vector<uint16_t> expected;
+  for (uint16_t i = 0; i < 50; ++i) expected.push_back(uint16_t(2 + 2 * i));
+  EXPECT_EQ(numbers, expected);
+  EXPECT_EQ(channel_.holdBuffer.used, 0u);
+}
+
+// A resend pass ends at the first send that puts nothing out.
+TEST_F(ChannelIncomingTest, AResendPassStopsWhenASendPutsNothingOut) {
+  class RefusingConnection : public RecordingConnection {
+   public:
+    int32_t TransportSend(const uint8_t* message, uint32_t size) override {
+      RecordingConnection::TransportSend(message, size);
+      return sent.size() == 1 ? int32_t(size) : 0;
+    }
+  } refusing;
+  for (uint16_t n : {2, 4, 6}) {
+    const Bytes m = fixtures::ChannelReliable(n, 0, {uint8_t(n)});
+    ASSERT_TRUE(ChannelStoreForResend(&channel_, m.data(), uint32_t(m.size())));
+  }
+  const Bytes request = fixtures::ChannelResendRequest(1, 0, 2, 6);
+  ASSERT_EQ(TransportBufferAppend(&channel_.incomingBuffer, request.data(), uint32_t(request.size())), 1);
+  ChannelProcessIncoming(&channel_, &refusing);
+  EXPECT_EQ(refusing.sent.size(), 2u);
+  EXPECT_EQ(channel_.incomingBuffer.used, 0u);
+}
+
+}  // namespace

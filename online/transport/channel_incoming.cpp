@@ -1,0 +1,141 @@
+#include "online/transport/channel_incoming.h"
+
+#include "base/blob.h"
+
+namespace {
+
+// Header (its length field less the transport's 6) and payload into the ring.
+bool ChannelDeliverToRing(ChannelConnection* connection, TransportMessageHeader header,
+                          const uint8_t* payload, uint32_t length) {
+  header.lengthField = uint16_t(header.lengthField - kChannelLengthFieldBias);
+  uint8_t bytes[kChannelHeaderBytes] = {};
+  WriteChannelHeader(bytes, header);
+  if (connection->DeliveryAppend(bytes, kChannelHeaderBytes) == 0) return false;
+  return length == 0 || connection->DeliveryAppend(payload, length) != 0;
+}
+
+}  // namespace
+
+void ChannelDeliverHeld(ReliableChannel* channel, ChannelConnection* connection) {
+  TransportBuffer& hold = channel->holdBuffer;
+  while (hold.used != 0) {
+    TransportMessageHeader h;
+    const uint32_t size = ChannelCheckMessage(hold.data, hold.used, &h);
+    if (size == 0) {
+      // Only whole checked messages are ever held; anything else cannot be framed.
+      hold.used = 0;
+      return;
+    }
+    if (!SeqSame(h.sequence, channel->expectedSequence)) return;
+    if (!connection->DeliveryHasRoom(size)) return;
+    ChannelDeliverToRing(connection, h, hold.data + kChannelHeaderBytes, h.payloadLength);
+    TransportBufferErase(&hold, 0, size);
+    channel->expectedSequence = uint16_t(channel->expectedSequence + 2);
+    if (!SeqNewer(channel->receiveMark, h.sequence)) channel->receiveMark = uint16_t(h.sequence & 0xFFFE);
+  }
+}
+
+int32_t ChannelOnReliableData(ReliableChannel* channel, ChannelConnection* connection,
+                              const TransportMessageHeader& header, const uint8_t* payload, uint32_t length) {
+  const int32_t keep = -int32_t(length);
+  if (SeqSame(header.sequence, channel->expectedSequence)) {
+    if (!connection->DeliveryHasRoom(length + kChannelHeaderBytes)) return keep;
+    ChannelDeliverToRing(connection, header, payload, length);
+    channel->expectedSequence = uint16_t(channel->expectedSequence + 2);
+    ChannelDeliverHeld(channel, connection);
+    return int32_t(length);
+  }
+  if (!SeqNewer(header.sequence, channel->expectedSequence)) return int32_t(length);  // delivered already
+  TransportBuffer& hold = channel->holdBuffer;
+  if (hold.capacity - hold.used < length + kChannelHeaderBytes) return keep;
+  uint32_t at = 0;
+  while (at < hold.used) {
+    TransportMessageHeader held;
+    const uint32_t size = ChannelCheckMessage(hold.data + at, hold.used - at, &held);
+    if (size == 0) break;  // never: only whole messages are held
+    if (SeqSame(held.sequence, header.sequence)) return int32_t(length);  // duplicate
+    if (SeqNewer(held.sequence, header.sequence)) break;
+    at += size;
+  }
+  uint8_t bytes[kChannelHeaderBytes] = {};
+  WriteChannelHeader(bytes, header);
+  if (TransportBufferInsert(&hold, at, bytes, kChannelHeaderBytes) == 0) return keep;
+  if (length != 0 && TransportBufferInsert(&hold, at + kChannelHeaderBytes, payload, length) == 0) {
+    TransportBufferErase(&hold, at, kChannelHeaderBytes);
+    return keep;
+  }
+  return int32_t(length);
+}
+
+int32_t ChannelOnUnreliableData(ReliableChannel*, ChannelConnection* connection,
+                                const TransportMessageHeader& header, const uint8_t* payload,
+                                uint32_t length) {
+  ChannelDeliverToRing(connection, header, payload, length);
+  return int32_t(length);
+}
+
+int32_t ChannelResend(ReliableChannel* channel, ChannelConnection* connection, const TransportMessageHeader&,
+                      const uint8_t* payload, uint32_t length) {
+  if (length < kChannelResendRequestBytes) return int32_t(length);
+  uint16_t first = LoadBE16(payload);
+  const uint16_t last = LoadBE16(payload + 2);
+  TransportBuffer& kept = channel->resendBuffer;
+  uint32_t offset = 0;
+  while (offset < kept.used) {
+    TransportMessageHeader h;
+    const uint32_t size = ChannelCheckMessage(kept.data + offset, kept.used - offset, &h);
+    if (size == 0) break;  // kept messages are whole; nothing else is sent
+    if (SeqSame(h.sequence, first)) {
+      if (connection->TransportSend(kept.data + offset, size) == 0) break;
+      first = uint16_t(first + 2);
+      offset += size;
+    } else if (SeqNewer(h.sequence, first)) {
+      break;
+    } else {
+      offset += size;
+    }
+    if (last < first) break;
+  }
+  return int32_t(length);
+}
+
+void ChannelProcessIncoming(ReliableChannel* channel, ChannelConnection* connection) {
+  TransportBuffer& in = channel->incomingBuffer;
+  if (in.used == 0) return;
+  connection->RestartSilenceTimer();
+  uint32_t offset = 0;
+  while (offset < in.used) {
+    TransportMessageHeader h;
+    const uint32_t size = ChannelCheckMessage(in.data + offset, in.used - offset, &h);
+    if (size == 0) {
+      TransportBufferErase(&in, offset, in.used - offset);
+      return;
+    }
+    ChannelProcessHeader(channel, h);
+    const uint8_t* payload = in.data + offset + kChannelHeaderBytes;
+    int32_t r = 0;
+    switch (h.type) {
+      case kChannelReliableData:
+        r = ChannelOnReliableData(channel, connection, h, payload, h.payloadLength);
+        break;
+      case kChannelUnreliableData:
+        r = ChannelOnUnreliableData(channel, connection, h, payload, h.payloadLength);
+        break;
+      case kChannelResendRequest:
+        r = ChannelResend(channel, connection, h, payload, h.payloadLength);
+        break;
+      case kChannelAckOnly:
+        break;
+      default:
+        r = connection->OnControlMessage(channel, h);
+        break;
+    }
+    // A consumed message leaves whole, payload and all: a header-only type
+    // that arrives with a payload must not have it read as further messages.
+    if (r >= 0) {
+      TransportBufferErase(&in, offset, size);
+    } else {
+      offset += size;
+    }
+  }
+}

@@ -1,0 +1,49 @@
+// The reliable channel's receiving side: the parse loop over the incoming
+// buffer and the handlers of the messages it can take without the transport
+// object. What belongs to the connection (its delivery ring, its silence
+// timer, sending a datagram, the connect and disconnect handling that moves
+// its state) is reached through ChannelConnection, which the transport
+// object implements and tests fake.
+#pragma once
+
+#include <cstdint>
+
+#include "online/transport/channel_header.h"
+
+class ChannelConnection {
+ public:
+  virtual ~ChannelConnection() = default;
+  // Room in the delivery ring for `count` more bytes.
+  virtual bool DeliveryHasRoom(uint32_t count) = 0;
+  // Appends to the delivery ring; non-zero when the bytes went in.
+  virtual int DeliveryAppend(const uint8_t* bytes, uint32_t count) = 0;
+  // Restarts the silence timer when it runs.
+  virtual void RestartSilenceTimer() {}
+  // Sends one message as one datagram; the bytes sent (0: nothing went out).
+  virtual int32_t TransportSend(const uint8_t* message, uint32_t size) = 0;
+  // Connect request, connect accept, disconnect, disconnect acknowledge: the
+  // connection's own handlers. Their result is the handler's (0 or more:
+  // consumed; negative: kept for a later pass).
+  virtual int32_t OnControlMessage(ReliableChannel* channel, const TransportMessageHeader& header) = 0;
+};
+
+// Parses every whole message in the incoming buffer and dispatches it; a
+// message that fails ChannelCheckMessage drops the rest of the buffer (the
+// rest of its datagram and anything behind it cannot be framed).
+void ChannelProcessIncoming(ReliableChannel* channel, ChannelConnection* connection);
+
+// Reliable data: delivered when it is the expected number, held when it is
+// ahead of a gap, dropped when it was delivered already. Returns the payload
+// bytes consumed, or -length to keep it (no room in the ring or the hold).
+int32_t ChannelOnReliableData(ReliableChannel* channel, ChannelConnection* connection,
+                              const TransportMessageHeader& header, const uint8_t* payload, uint32_t length);
+// Unreliable data goes to the ring at once; returns length.
+int32_t ChannelOnUnreliableData(ReliableChannel* channel, ChannelConnection* connection,
+                                const TransportMessageHeader& header, const uint8_t* payload,
+                                uint32_t length);
+// Answers a resend request: sends the kept messages from its first number up
+// to its last, oldest first; returns length.
+int32_t ChannelResend(ReliableChannel* channel, ChannelConnection* connection,
+                      const TransportMessageHeader& header, const uint8_t* payload, uint32_t length);
+// Moves held messages that have come into order to the delivery ring.
+void ChannelDeliverHeld(ReliableChannel* channel, ChannelConnection* connection);
