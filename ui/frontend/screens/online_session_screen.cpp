@@ -9,6 +9,7 @@
 #include "match/fighter/forwarders.h"
 #include "match/scene_load_director.h"
 #include "online/per_user_online_table.h"
+#include "render/display_timing.h"
 #include "ui/frontend/busy_indicator.h"
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
@@ -206,6 +207,33 @@ void OnlineSessionScreen::SessionState5() {
   sessionState = fd::kSessionStateSelected;
 }
 
+// Hands the record on: the session's panel refreshed with the own user's
+// record, then the wait (after the name-replaced notice when it applies).
+void OnlineSessionScreen::SessionState6() {
+  PlayerRecordSession* session = gPlayerRecordSession;
+  const bool fresh = SessionRootWord(GameRootPart::kOperationVariant) == 0;
+  if (fresh && session != nullptr) SessionResetScreenDetail(session);
+  if (session == nullptr) return;
+  if (SessionIsWaitingEntryReset(session) != 0) {
+    const PerUserOnlineTable* table = GetGlobalContextEntry();
+    if (GetTableUserState(table, fresh ? 0 : 1) < fd::kSessionUserEntered) UpdateSessionRoute();
+    // The session's panel reads the own user's record itself.
+    SessionRefreshPanel(session);
+    routeKind = 1;
+    if (session->nameReplaced != 0) {
+      IssueServiceRequest(fd::kNoticeSessionNameReplaced, nullptr);
+      sessionState = 8;
+    } else {
+      sessionState = fd::kSessionStateWaiting;
+    }
+  } else if (SessionIsScreenEnded(session) != 0) {
+    AskConfirmQuestion();
+    SessionNotifyEntryA(session);
+    routeKind = 2;
+    sessionState = fd::kSessionStateRelease;
+  }
+}
+
 void OnlineSessionScreen::SessionState7() {
   if (HasServiceChoice() == 0) return;
   sessionState = 2;
@@ -230,17 +258,63 @@ void OnlineSessionScreen::SessionState9() {
   }
 }
 
+void OnlineSessionScreen::SessionState10() {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  routeKind = 0;
+  if (gPlayerRecordSession != nullptr && SessionIsWaitingEntryReset(gPlayerRecordSession) != 0) {
+    if (CallTableListOp(table, fd::kSessionListSessionReady) != 0)
+      sessionState = 11;
+    else if (SessionCountsEqual())
+      TextCaptionShow(sessionCaption);
+  } else if (CallTableListOp(table, fd::kSessionListRetry) != 0) {
+    TextCaptionHide(sessionCaption);
+    UpdateSessionRoute();
+    sessionState = 9;
+    routeKind = 2;
+  }
+}
+
 void OnlineSessionScreen::SessionState11() {
   if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListAwaitOthers) == 0) return;
   UpdateSessionRoute();
   sessionState = 12;
 }
 
-// Only a success moves on; any other outcome keeps waiting.
+// A failure goes back to the wait rather than waiting for ever on an
+// operation that has ended.
 void OnlineSessionScreen::SessionState12() {
   const PerUserOnlineTable* table = GetGlobalContextEntry();
-  if (IsOnlineOpDone(table, fd::kSessionOpOthers) != 0 && GetOnlineOpResult(table, fd::kSessionOpOthers) == 1)
+  if (IsOnlineOpDone(table, fd::kSessionOpOthers) == 0) return;
+  const int32_t result = GetOnlineOpResult(table, fd::kSessionOpOthers);
+  if (result == 1)
     sessionState = 13;
+  else if (result == 2)
+    sessionState = fd::kSessionStateWaiting;
+}
+
+void OnlineSessionScreen::SessionState13() {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (GetTableUserState(table, GetTableLocalUser(table) == 0 ? 1 : 0) <= fd::kSessionUserAwaiting)
+    TextCaptionShow(sessionCaption);
+  const bool waiting =
+      gPlayerRecordSession != nullptr && SessionIsWaitingEntryReset(gPlayerRecordSession) != 0;
+  if (waiting && CallTableListOp(table, fd::kSessionListSessionReady) != 0) {
+    if (CallTableListOp(table, fd::kSessionListCountdown) == 0) return;
+    sessionSubState = fd::kSessionSubStateCountdown;
+    TimedPanelStart(timedPanel, fd::kSessionCountdownSeconds * int32_t(gDisplayTiming.frameRate));
+    sessionState = fd::kSessionStateCountdown;
+    TextCaptionHide(sessionCaption);
+    return;
+  }
+  if (CallTableListOp(table, fd::kSessionListGiveUp) == 0) return;
+  TextCaptionHide(sessionCaption);
+  auxWord = 0;
+  sessionState = fd::kSessionStateSubSteps;
+  sessionSubState = fd::kSessionSubStateLeave;
+  if (!waiting) {
+    routeKind = 2;
+    UpdateSessionRoute();
+  }
 }
 
 void OnlineSessionScreen::SessionState16() {
@@ -278,6 +352,30 @@ void OnlineSessionScreen::SessionState20() {
 }
 
 void OnlineSessionScreen::SessionState22() { ClosePanelStep36(); }
+
+int32_t OnlineSessionScreen::PollSessionOp10() {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (IsOnlineOpDone(table, fd::kSessionOpLeave) == 0) return 1;
+  const int32_t result = GetOnlineOpResult(table, fd::kSessionOpLeave);
+  if (result == 1) {
+    auxWord = 0;
+    if (routeKind == 2 && CallTableListOp(table, fd::kSessionListRetry) != 0)
+      sessionState = 9;
+    else
+      sessionSubState = fd::kSessionSubStateLeft;
+  } else if (result == 2) {
+    sessionState = CallTableListOp(table, fd::kSessionListCountdown) != 0 ? 12 : 13;
+  }
+  return 0;
+}
+
+void OnlineSessionScreen::CheckSessionLeave() {
+  if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListSessionReady) != 0) return;
+  UpdateSessionRoute();
+  auxWord = 1;
+  if (gPlayerRecordSession != nullptr) SessionNotifyEntryB(gPlayerRecordSession);
+  sessionState = fd::kSessionStateWaiting;
+}
 
 void OnlineSessionScreen::UpdateSessionRoute() {
   if (sessionState >= 16) {
