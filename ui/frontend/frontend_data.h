@@ -106,6 +106,8 @@ inline constexpr int32_t kCommandObjectGroup = 3;
 // words and a layer that is not ready give class 6, whose notice is 30201.
 inline constexpr int32_t kFailureClassByError[9] = {0, 1, 2, 3, 4, 5, 2, 0, 7};
 inline constexpr int32_t kFailureClassNotReady = 6;
+// The class whose failure only shows the online layer's notice.
+inline constexpr int32_t kFailureClassNoticeOnly = 7;
 inline constexpr int32_t kFailureTextNotReady = 30201;
 
 }  // namespace frontend_data

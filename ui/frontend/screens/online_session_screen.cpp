@@ -1,5 +1,7 @@
 #include "ui/frontend/screens/online_session_screen.h"
 
+#include <cstring>
+
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
@@ -8,6 +10,9 @@
 #include "flow/manager/service_operations.h"
 #include "match/fighter/forwarders.h"
 #include "match/scene_load_director.h"
+#include "online/front_end_state.h"
+#include "online/front_end_wrappers.h"
+#include "online/online_session.h"
 #include "online/per_user_online_table.h"
 #include "render/display_timing.h"
 #include "ui/frontend/busy_indicator.h"
@@ -347,11 +352,92 @@ void OnlineSessionScreen::SessionState17() {
   }
 }
 
+void OnlineSessionScreen::SessionState18() {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (CallTableListOp(table, fd::kSessionListSessionReady) == 0) {
+    CallTableListOp(table, fd::kSessionListRosterRetry);
+    sessionState = 19;
+    return;
+  }
+  if (CallTableListOp(table, fd::kSessionListRosterReady) == 0 || OpenPanelStep35() == 0) return;
+  CopySessionRoster();
+  sessionState = 20;
+  HideBusyIndicator(busyIndicator);
+}
+
+void OnlineSessionScreen::SessionState19() {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (IsOnlineOpDone(table, fd::kSessionOpRosterRetry) == 0) return;
+  const int32_t result = GetOnlineOpResult(table, fd::kSessionOpRosterRetry);
+  if (result == 1) {
+    if (CallTableListOp(table, fd::kSessionListGiveUp) == 0) return;
+    sessionState = fd::kSessionStateSubSteps;
+    sessionSubState = fd::kSessionSubStateLeave;
+    auxWord = 0;
+    HideBusyIndicator(busyIndicator);
+  } else if (result == 2) {
+    sessionState = 18;
+  }
+}
+
 void OnlineSessionScreen::SessionState20() {
   if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListPanelReady) != 0) sessionState = 21;
 }
 
+// The user entries read: an unexpected failure class shows the entries
+// notice and goes back.
+void OnlineSessionScreen::SessionState21() {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (CallTableListOp(table, fd::kSessionListEntriesReady) == 0) return;
+  if (CallRootEntryForUser(gFrontEndState, 0) != -1) {
+    if (CallTableListOp(table, fd::kSessionListPanelClose) != 0) sessionState = 22;
+    return;
+  }
+  const int32_t failureClass = GetOnlineFailureClass(gFrontEndCommandObject);
+  if (failureClass == 1 || failureClass == 2) {
+    HandleCommandFailure();
+  } else if (failureClass == fd::kFailureClassNoticeOnly) {
+    stepHeld = 0;
+    AbandonServiceWait();
+    if (statusPanel != nullptr) CloseListStatePanel(statusPanel);
+    if (PostScreenCode(fd::kStepProfileNotice) != 0) {
+      IssueServiceRequest(GetOnlineFailureTextId(gFrontEndCommandObject), nullptr);
+      if (gGameRoot != nullptr) GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 1;
+    }
+  } else {
+    ShowNoticeThenBack(fd::kNoticeSessionEntriesFailed);
+  }
+}
+
 void OnlineSessionScreen::SessionState22() { ClosePanelStep36(); }
+
+void OnlineSessionScreen::CopySessionRoster() {
+  // Only a session object this call makes is filled.
+  if (IsOnlineSessionObjectPresent() != 0) return;
+  OnlineSessionObject* session = CreateOnlineSessionObject();
+  if (session == nullptr) return;
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const int32_t count = table != nullptr ? table->playerCounts[1] : 0;
+  const int32_t slots = count > 0 ? count : 0;
+  session->rosterCount = slots;
+  session->rosterCountB = slots;
+  session->rosterUser = GetTableLocalUser(table);
+  for (int32_t i = 0; i < slots; ++i) {
+    RosterEntry entry;
+    InitRosterEntry(&entry);
+    entry.slot = i;
+    for (int32_t u = 0; u < count; ++u) {
+      if (GetOnlineUserSlot(table, u) != i) continue;
+      entry.user = u;
+      entry.userAgain = u;
+      entry.value = GetUserRecordWordB(table, u);
+      std::memset(entry.name, 0, sizeof(entry.name));
+      std::strncpy(entry.name, GetOnlineUserName(table, u), sizeof(entry.name) - 1);
+    }
+    // Slots past the roster's room are refused by the session object.
+    SetRosterEntry(session, i, &entry);
+  }
+}
 
 int32_t OnlineSessionScreen::PollSessionOp10() {
   PerUserOnlineTable* table = GetGlobalContextEntry();

@@ -62,8 +62,13 @@ class OnlineSessionScreen final : public FrontEndScreen {
   // the panel closed.
   void SessionState16();
   void SessionState17();
+  void SessionState18();
+  void SessionState19();
   void SessionState20();
+  void SessionState21();
   void SessionState22();
+  // Copies the table's players into a newly made session object's roster.
+  void CopySessionRoster();
   // The state-14 routines: 1 while online operation 10 runs (then its
   // outcome acted on); the return to the wait once the session is left.
   int32_t PollSessionOp10();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -12,6 +15,10 @@
 #include "flow/manager/manager_data.h"
 #include "flow/manager/request_hub.h"
 #include "flow/manager/tests/manager_test_support.h"
+#include "flow/service_request.h"
+#include "online/front_end_state.h"
+#include "online/front_end_wrappers.h"
+#include "online/online_session.h"
 #include "online/per_user_online_table.h"
 #include "render/display_timing.h"
 #include "ui/frontend/busy_indicator.h"
@@ -571,6 +578,157 @@ TEST_F(OnlineSessionScreenTest, LeavingTheSessionReturnsToTheWait) {
       RecordScreenFindEntry(gPlayerRecordSession->screen, gPlayerRecordSession->entryId);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->notifiedB, 1);
+}
+
+TEST_F(OnlineSessionScreenTest, TheRosterIsCopiedOnceThePanelOpens) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.sessionState = 18;
+  s.stepHeld = 0;  // the screen's steps are free to open the panel
+  ShowBusyIndicator(s.busyIndicator);
+  table_.localUserSlot = 1;
+  table_.playerCounts[1] = 2;
+  table_.userRecords[0] = UserSlotRecord{};
+  table_.userRecords[0].recordState = kUserRecordWordMinState;
+  table_.userRecords[0].sessionSlot = 1;
+  table_.userRecords[0].recordWordB = 77;
+  std::memcpy(table_.userRecords[0].name, "ABCDEFGHIJKLMNOP", 16);  // no end mark
+  table_.userRecords[1].recordState = kUserRecordWordMinState;
+  table_.userRecords[1].sessionSlot = 5;  // matches no slot
+  table_.listOpAnswers[fd::kSessionListSessionReady] = 1;
+  s.SessionState18();
+  EXPECT_EQ(s.sessionState, 18);  // the roster is not ready
+  table_.listOpAnswers[fd::kSessionListRosterReady] = 1;
+  s.SessionState18();
+  ASSERT_EQ(s.sessionState, 20);
+  EXPECT_EQ(GetStepCode(&s), 35);
+  ASSERT_NE(gOnlineSessionObject, nullptr);
+  const OnlineSessionObject* session = gOnlineSessionObject;
+  EXPECT_EQ(session->rosterCount, 2);
+  EXPECT_EQ(session->rosterCountB, 2);
+  EXPECT_EQ(session->rosterUser, 1);
+  RosterEntry entry;
+  ASSERT_TRUE(GetRosterEntry(session, 0, &entry));
+  EXPECT_EQ(entry.slot, 0);
+  EXPECT_EQ(entry.user, -1);
+  EXPECT_EQ(entry.userAgain, -1);
+  EXPECT_EQ(entry.value, 0);
+  EXPECT_EQ(entry.name[0], '\0');
+  ASSERT_TRUE(GetRosterEntry(session, 1, &entry));
+  EXPECT_EQ(entry.slot, 1);
+  EXPECT_EQ(entry.user, 0);
+  EXPECT_EQ(entry.userAgain, 0);
+  EXPECT_EQ(entry.value, 77);
+  EXPECT_EQ(std::string(entry.name), "ABCDEFGHIJKLMNO");
+  EXPECT_EQ(entry.name[15], '\0');
+  FreeOnlineSessionObject();
+}
+
+TEST_F(OnlineSessionScreenTest, TheRosterCopyNeedsANewSessionObjectAndPlayers) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  table_.playerCounts[1] = -3;
+  table_.localUserSlot = 1;
+  s.CopySessionRoster();
+  ASSERT_NE(gOnlineSessionObject, nullptr);
+  EXPECT_EQ(gOnlineSessionObject->rosterCount, 0);
+  EXPECT_EQ(gOnlineSessionObject->rosterCountB, 0);
+  RosterEntry entry;
+  EXPECT_FALSE(GetRosterEntry(gOnlineSessionObject, 0, &entry));
+  // An object that already exists is left as it is.
+  table_.playerCounts[1] = 2;
+  s.CopySessionRoster();
+  EXPECT_EQ(gOnlineSessionObject->rosterCount, 0);
+  EXPECT_EQ(gOnlineSessionObject->rosterUser, 1);
+  FreeOnlineSessionObject();
+  // More players than the roster has room for: the extra slots are refused.
+  table_.playerCounts[1] = OnlineSessionObject::kRosterCapacity + 4;
+  s.CopySessionRoster();
+  ASSERT_NE(gOnlineSessionObject, nullptr);
+  EXPECT_TRUE(GetRosterEntry(gOnlineSessionObject, OnlineSessionObject::kRosterCapacity - 1, &entry));
+  EXPECT_FALSE(GetRosterEntry(gOnlineSessionObject, OnlineSessionObject::kRosterCapacity, &entry));
+  FreeOnlineSessionObject();
+}
+
+TEST_F(OnlineSessionScreenTest, TheRosterRetryWhenTheSessionIsNotReady) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.sessionState = 18;
+  ShowBusyIndicator(s.busyIndicator);
+  s.SessionState18();
+  EXPECT_EQ(s.sessionState, 19);
+  EXPECT_EQ(table_.listOpCalls[fd::kSessionListRosterRetry], 1);
+  s.SessionState19();
+  EXPECT_EQ(s.sessionState, 19);
+  table_.opStatus[fd::kSessionOpRosterRetry] = kOnlineOpDone;
+  table_.opResult[fd::kSessionOpRosterRetry] = 2;
+  s.SessionState19();
+  EXPECT_EQ(s.sessionState, 18);
+  s.sessionState = 19;
+  s.auxWord = 1;
+  table_.opResult[fd::kSessionOpRosterRetry] = 1;
+  s.SessionState19();
+  EXPECT_EQ(s.sessionState, 19);  // the give-up operation has not answered
+  table_.listOpAnswers[fd::kSessionListGiveUp] = 1;
+  s.SessionState19();
+  EXPECT_EQ(s.sessionState, fd::kSessionStateSubSteps);
+  EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateLeave);
+  EXPECT_EQ(s.auxWord, 0);
+}
+
+TEST_F(OnlineSessionScreenTest, TheUserEntriesReadMovesOnToThePanelClose) {
+  FrontEndState online{};
+  gFrontEndState = &online;
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.sessionState = 21;
+  online.requestOutcome = 1;
+  s.SessionState21();
+  EXPECT_EQ(s.sessionState, 21);  // the entries are not ready
+  table_.listOpAnswers[fd::kSessionListEntriesReady] = 1;
+  s.SessionState21();
+  EXPECT_EQ(s.sessionState, 21);
+  table_.listOpAnswers[fd::kSessionListPanelClose] = 1;
+  s.SessionState21();
+  EXPECT_EQ(s.sessionState, 22);
+  gFrontEndState = nullptr;
+}
+
+TEST_F(OnlineSessionScreenTest, AFailedUserEntriesReadByFailureClass) {
+  struct Case {
+    int32_t error;     // the online layer's error word (8 is class 7)
+    int32_t stepCode;  // the step the screen holds before
+    int32_t textId;    // the notice requested (0 none)
+    uint32_t shownFlag;
+  } const cases[] = {
+      {8, fd::kStepIdle, 4321, 1},
+      {8, fd::kStepFirst, 0, 0},  // this step refuses code 9: no request, the flag unchanged
+      {3, fd::kStepIdle, fd::kNoticeSessionEntriesFailed, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error * 100 + c.stepCode);
+    gRequestHub->textId = kServiceNoText;
+    gRequestHub->remainingTime = 0;
+    FrontEndState online{};
+    online.stateWord = 4;
+    online.requestOutcome = -1;
+    online.entries[0].words[1] = c.error;
+    online.entries[0].words[3] = 4321;
+    gFrontEndState = &online;
+    FrontEndCommandObject command;
+    gFrontEndCommandObject = &command;
+    GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 0;
+    OnlineSessionScreen s(nullptr, nullptr, 2);
+    s.sessionState = 21;
+    s.stepHeld = 1;
+    s.stepCode = c.stepCode;
+    table_.listOpAnswers[fd::kSessionListEntriesReady] = 1;
+    s.SessionState21();
+    // The wait was given up first; an accepted code 9 is held.
+    if (c.error == 8) {
+      EXPECT_EQ(s.stepHeld, c.textId != 0 ? 1 : 0);
+    }
+    EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], c.shownFlag);
+    EXPECT_EQ(gRequestHub->textId, c.textId == 0 ? kServiceNoText : c.textId);
+    gFrontEndCommandObject = nullptr;
+    gFrontEndState = nullptr;
+  }
 }
 
 }  // namespace
