@@ -1,5 +1,7 @@
 #include "online/online_session.h"
 
+#include <cstring>
+
 #include "online/front_end_state.h"
 
 OnlineSessionObject* gOnlineSessionObject = nullptr;
@@ -67,4 +69,34 @@ uint32_t SessionReadyQuery(FrontEndState* /*state*/) {
 const SessionResultEntry* GetSessionResultEntry(const SessionResultList* list, int32_t slot) {
   if (list == nullptr || slot < 0 || slot >= OnlineSessionObject::kResultCapacity) return nullptr;
   return &list->entries[slot];
+}
+
+void InitRosterEntry(RosterEntry* entry) {
+  if (entry == nullptr) return;
+  entry->slot = 2;
+  entry->user = -1;
+  entry->userAgain = -1;
+  entry->value = 0;
+  std::memset(entry->name, 0, sizeof(entry->name));
+}
+
+namespace {
+
+bool RosterSlotInRange(const OnlineSessionObject* session, int32_t index) {
+  return session != nullptr && index >= 0 && index < session->rosterCount &&
+         index < OnlineSessionObject::kRosterCapacity;
+}
+
+}  // namespace
+
+int32_t SetRosterEntry(OnlineSessionObject* session, int32_t index, const RosterEntry* entry) {
+  if (entry == nullptr || !RosterSlotInRange(session, index)) return 0;
+  std::memcpy(session->rosterSlots[index], entry, sizeof(RosterEntry));
+  return 1;
+}
+
+bool GetRosterEntry(const OnlineSessionObject* session, int32_t index, RosterEntry* entry) {
+  if (entry == nullptr || !RosterSlotInRange(session, index)) return false;
+  std::memcpy(entry, session->rosterSlots[index], sizeof(RosterEntry));
+  return true;
 }

@@ -71,6 +71,15 @@ struct OnlineSessionObject {
   };
   ResultList resultList = {};
   int32_t localPlayerSlot = 0;
+  // The match roster the session screen copies in: two count words, the
+  // own user and one 68-byte slot per session slot, each beginning with
+  // its roster entry.
+  static constexpr int32_t kRosterCapacity = 8;  // as many peers as records
+  static constexpr int32_t kRosterSlotBytes = 68;
+  int32_t rosterCount = 0;
+  int32_t rosterCountB = 0;
+  int32_t rosterUser = 0;
+  uint8_t rosterSlots[kRosterCapacity][kRosterSlotBytes] = {};
 };
 using SessionResultEntry = OnlineSessionObject::ResultEntry;
 using SessionResultList = OnlineSessionObject::ResultList;
@@ -78,6 +87,25 @@ using SessionResultList = OnlineSessionObject::ResultList;
 const SessionResultEntry* GetSessionResultEntry(const SessionResultList* list, int32_t slot);
 inline int32_t GetFieldAt12(const SessionResultList* list) { return list != nullptr ? list->firstIndex : 0; }
 inline int32_t GetFieldAt16(const SessionResultList* list) { return list != nullptr ? list->secondIndex : 0; }
+
+// A 32-byte roster entry: session slot, the user index twice, the user's
+// record word B and the user's name (at most 15 characters, then 0).
+struct RosterEntry {
+  int32_t slot;
+  int32_t user;
+  int32_t userAgain;
+  int32_t value;
+  char name[16];
+};
+static_assert(sizeof(RosterEntry) == 32);
+
+// A fresh entry: words 2, -1, -1, 0 and an empty name.
+void InitRosterEntry(RosterEntry* entry);
+// 1 when index is below the session's roster count (and its room) and the
+// entry was copied into that slot; else 0.
+int32_t SetRosterEntry(OnlineSessionObject* session, int32_t index, const RosterEntry* entry);
+// The roster entry in slot index; false outside the count or the room.
+bool GetRosterEntry(const OnlineSessionObject* session, int32_t index, RosterEntry* entry);
 
 // Null while there is no session object; the online services set it.
 extern OnlineSessionObject* gOnlineSessionObject;

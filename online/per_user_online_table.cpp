@@ -78,6 +78,21 @@ uint64_t GetTableUserId(const PerUserOnlineTable* table, int32_t user) {
 
 int32_t AskTableReady(const PerUserOnlineTable* table) { return table != nullptr ? table->readyWord : 0; }
 
+// States 0..2 are the lobby's opening stages: nothing to report yet.
+int32_t GetTableUserState(const PerUserOnlineTable* table, int32_t user) {
+  const UserSlotRecord* record = TableUserRecord(table, user);
+  return record != nullptr && record->recordState > 2 ? int32_t(record->recordState) : 0;
+}
+
+int32_t GetOnlineUserSlot(const PerUserOnlineTable* table, int32_t user) {
+  const UserSlotRecord* record = TableUserRecord(table, user);
+  return record != nullptr ? record->sessionSlot : -1;
+}
+
+int32_t GetTableLocalUser(const PerUserOnlineTable* table) {
+  return table != nullptr ? int32_t(table->localUserSlot) : 0;
+}
+
 int32_t GetUserRecordWordA(const PerUserOnlineTable* table, int32_t user) {
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr && record->recordState >= kUserRecordWordMinState ? record->recordWordA

@@ -26,6 +26,8 @@ struct UserSlotRecord {
   int16_t displayValue = 0;
   // The player's two five-word statistics blocks (views 0 and 1).
   int32_t statBlocks[2][5] = {};
+  // The session slot the user holds.
+  int32_t sessionSlot = 0;
 };
 inline constexpr int32_t kUserSlotRecordCount = 2;
 // The record state from which a user's value is answered.
@@ -136,6 +138,14 @@ int32_t GetUserRecordWordB(const PerUserOnlineTable* table, int32_t user);
 // state 4 on, else the empty text. The answer stays valid until the next
 // call.
 const char* GetOnlineUserName(const PerUserOnlineTable* table, int32_t user);
+// The user's state word when it is above 2 (the lobby stage reached), else
+// 0; 0 without a table or for a user without a record.
+int32_t GetTableUserState(const PerUserOnlineTable* table, int32_t user);
+// The user's session slot word; -1 without a table or for a user without a
+// record (no slot matches it).
+int32_t GetOnlineUserSlot(const PerUserOnlineTable* table, int32_t user);
+// The table's own (local) user index: its own slot word.
+int32_t GetTableLocalUser(const PerUserOnlineTable* table);
 // Runs the table's refresh for an active user while the front-end state
 // object exists: 1; else 0.
 int32_t RefreshTableUser(PerUserOnlineTable* table, int32_t user);

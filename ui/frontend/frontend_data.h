@@ -106,6 +106,8 @@ inline constexpr int32_t kCommandObjectGroup = 3;
 // words and a layer that is not ready give class 6, whose notice is 30201.
 inline constexpr int32_t kFailureClassByError[9] = {0, 1, 2, 3, 4, 5, 2, 0, 7};
 inline constexpr int32_t kFailureClassNotReady = 6;
+// The class whose failure only shows the online layer's notice.
+inline constexpr int32_t kFailureClassNoticeOnly = 7;
 inline constexpr int32_t kFailureTextNotReady = 30201;
 
 }  // namespace frontend_data
@@ -362,8 +364,33 @@ inline constexpr int32_t kSessionListPanelReady = 34;
 inline constexpr int32_t kSessionOpRoster = 11;
 // The sub-step of state 14 that leaves the session.
 inline constexpr int32_t kSessionSubStateLeave = 6;
-// Online operation 2 failed.
+inline constexpr int32_t kSessionListSessionReady = 18;
+inline constexpr int32_t kSessionListRetry = 14;
+inline constexpr int32_t kSessionListCountdown = 28;
+inline constexpr int32_t kSessionListRosterReady = 33;
+inline constexpr int32_t kSessionListRosterRetry = 31;
+inline constexpr int32_t kSessionListEntriesReady = 35;
+inline constexpr int32_t kSessionListPanelClose = 36;
+inline constexpr int32_t kSessionOpLeave = 10;
+inline constexpr int32_t kSessionOpRosterRetry = 12;
+// The sub-steps of state 14: the countdown and the wait after a leave.
+inline constexpr int32_t kSessionSubStateCountdown = 1;
+inline constexpr int32_t kSessionSubStateLeft = 7;
+// The states 15 (countdown), 14 (the session's sub-steps) and 10 (waiting).
+inline constexpr int32_t kSessionStateCountdown = 15;
+inline constexpr int32_t kSessionStateSubSteps = 14;
+inline constexpr int32_t kSessionStateWaiting = 10;
+// The countdown panel shows for nine seconds of frames.
+inline constexpr int32_t kSessionCountdownSeconds = 9;
+// The table's user states: below 9 the user has not entered yet; up to 10
+// the others are still awaited.
+inline constexpr int32_t kSessionUserEntered = 9;
+inline constexpr int32_t kSessionUserAwaiting = 10;
+// Online operation 2 failed; the record's name was replaced; the user
+// entries could not be read.
 inline constexpr int32_t kNoticeSessionEnterFailed = 30221;
+inline constexpr int32_t kNoticeSessionNameReplaced = 30502;
+inline constexpr int32_t kNoticeSessionEntriesFailed = 30222;
 
 }  // namespace frontend_data
 

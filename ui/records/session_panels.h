@@ -11,8 +11,9 @@ class TimedPanel {
   virtual ~TimedPanel() = default;
 
   int32_t started = 0;
-  // The frames counted since the panel started.
+  // The frames counted since the panel started, and the frames it shows.
   int32_t counter = 0;
+  int32_t frames = 0;
   int32_t draws = 0;
 };
 
@@ -24,6 +25,12 @@ class FadePartPanel {
   int32_t draws = 0;
 };
 
+// Shows the panel for the given number of frames.
+inline void TimedPanelStart(TimedPanel* panel, int32_t frames) {
+  if (panel == nullptr) return;
+  panel->frames = frames;
+  panel->started = 1;
+}
 // The timed panel draws only while started.
 inline void TimedPanelDraw(TimedPanel* panel) {
   if (panel != nullptr && panel->started != 0) ++panel->draws;

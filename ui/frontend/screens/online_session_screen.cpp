@@ -1,5 +1,7 @@
 #include "ui/frontend/screens/online_session_screen.h"
 
+#include <cstring>
+
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
@@ -8,7 +10,11 @@
 #include "flow/manager/service_operations.h"
 #include "match/fighter/forwarders.h"
 #include "match/scene_load_director.h"
+#include "online/front_end_state.h"
+#include "online/front_end_wrappers.h"
+#include "online/online_session.h"
 #include "online/per_user_online_table.h"
+#include "render/display_timing.h"
 #include "ui/frontend/busy_indicator.h"
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
@@ -206,6 +212,33 @@ void OnlineSessionScreen::SessionState5() {
   sessionState = fd::kSessionStateSelected;
 }
 
+// Hands the record on: the session's panel refreshed with the own user's
+// record, then the wait (after the name-replaced notice when it applies).
+void OnlineSessionScreen::SessionState6() {
+  PlayerRecordSession* session = gPlayerRecordSession;
+  const bool fresh = SessionRootWord(GameRootPart::kOperationVariant) == 0;
+  if (fresh && session != nullptr) SessionResetScreenDetail(session);
+  if (session == nullptr) return;
+  if (SessionIsWaitingEntryReset(session) != 0) {
+    const PerUserOnlineTable* table = GetGlobalContextEntry();
+    if (GetTableUserState(table, fresh ? 0 : 1) < fd::kSessionUserEntered) UpdateSessionRoute();
+    // The session's panel reads the own user's record itself.
+    SessionRefreshPanel(session);
+    routeKind = 1;
+    if (session->nameReplaced != 0) {
+      IssueServiceRequest(fd::kNoticeSessionNameReplaced, nullptr);
+      sessionState = 8;
+    } else {
+      sessionState = fd::kSessionStateWaiting;
+    }
+  } else if (SessionIsScreenEnded(session) != 0) {
+    AskConfirmQuestion();
+    SessionNotifyEntryA(session);
+    routeKind = 2;
+    sessionState = fd::kSessionStateRelease;
+  }
+}
+
 void OnlineSessionScreen::SessionState7() {
   if (HasServiceChoice() == 0) return;
   sessionState = 2;
@@ -230,17 +263,63 @@ void OnlineSessionScreen::SessionState9() {
   }
 }
 
+void OnlineSessionScreen::SessionState10() {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  routeKind = 0;
+  if (gPlayerRecordSession != nullptr && SessionIsWaitingEntryReset(gPlayerRecordSession) != 0) {
+    if (CallTableListOp(table, fd::kSessionListSessionReady) != 0)
+      sessionState = 11;
+    else if (SessionCountsEqual())
+      TextCaptionShow(sessionCaption);
+  } else if (CallTableListOp(table, fd::kSessionListRetry) != 0) {
+    TextCaptionHide(sessionCaption);
+    UpdateSessionRoute();
+    sessionState = 9;
+    routeKind = 2;
+  }
+}
+
 void OnlineSessionScreen::SessionState11() {
   if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListAwaitOthers) == 0) return;
   UpdateSessionRoute();
   sessionState = 12;
 }
 
-// Only a success moves on; any other outcome keeps waiting.
+// A failure goes back to the wait rather than waiting for ever on an
+// operation that has ended.
 void OnlineSessionScreen::SessionState12() {
   const PerUserOnlineTable* table = GetGlobalContextEntry();
-  if (IsOnlineOpDone(table, fd::kSessionOpOthers) != 0 && GetOnlineOpResult(table, fd::kSessionOpOthers) == 1)
+  if (IsOnlineOpDone(table, fd::kSessionOpOthers) == 0) return;
+  const int32_t result = GetOnlineOpResult(table, fd::kSessionOpOthers);
+  if (result == 1)
     sessionState = 13;
+  else if (result == 2)
+    sessionState = fd::kSessionStateWaiting;
+}
+
+void OnlineSessionScreen::SessionState13() {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (GetTableUserState(table, GetTableLocalUser(table) == 0 ? 1 : 0) <= fd::kSessionUserAwaiting)
+    TextCaptionShow(sessionCaption);
+  const bool waiting =
+      gPlayerRecordSession != nullptr && SessionIsWaitingEntryReset(gPlayerRecordSession) != 0;
+  if (waiting && CallTableListOp(table, fd::kSessionListSessionReady) != 0) {
+    if (CallTableListOp(table, fd::kSessionListCountdown) == 0) return;
+    sessionSubState = fd::kSessionSubStateCountdown;
+    TimedPanelStart(timedPanel, fd::kSessionCountdownSeconds * int32_t(gDisplayTiming.frameRate));
+    sessionState = fd::kSessionStateCountdown;
+    TextCaptionHide(sessionCaption);
+    return;
+  }
+  if (CallTableListOp(table, fd::kSessionListGiveUp) == 0) return;
+  TextCaptionHide(sessionCaption);
+  auxWord = 0;
+  sessionState = fd::kSessionStateSubSteps;
+  sessionSubState = fd::kSessionSubStateLeave;
+  if (!waiting) {
+    routeKind = 2;
+    UpdateSessionRoute();
+  }
 }
 
 void OnlineSessionScreen::SessionState16() {
@@ -273,11 +352,116 @@ void OnlineSessionScreen::SessionState17() {
   }
 }
 
+void OnlineSessionScreen::SessionState18() {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (CallTableListOp(table, fd::kSessionListSessionReady) == 0) {
+    CallTableListOp(table, fd::kSessionListRosterRetry);
+    sessionState = 19;
+    return;
+  }
+  if (CallTableListOp(table, fd::kSessionListRosterReady) == 0 || OpenPanelStep35() == 0) return;
+  CopySessionRoster();
+  sessionState = 20;
+  HideBusyIndicator(busyIndicator);
+}
+
+void OnlineSessionScreen::SessionState19() {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (IsOnlineOpDone(table, fd::kSessionOpRosterRetry) == 0) return;
+  const int32_t result = GetOnlineOpResult(table, fd::kSessionOpRosterRetry);
+  if (result == 1) {
+    if (CallTableListOp(table, fd::kSessionListGiveUp) == 0) return;
+    sessionState = fd::kSessionStateSubSteps;
+    sessionSubState = fd::kSessionSubStateLeave;
+    auxWord = 0;
+    HideBusyIndicator(busyIndicator);
+  } else if (result == 2) {
+    sessionState = 18;
+  }
+}
+
 void OnlineSessionScreen::SessionState20() {
   if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListPanelReady) != 0) sessionState = 21;
 }
 
+// The user entries read: an unexpected failure class shows the entries
+// notice and goes back.
+void OnlineSessionScreen::SessionState21() {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (CallTableListOp(table, fd::kSessionListEntriesReady) == 0) return;
+  if (CallRootEntryForUser(gFrontEndState, 0) != -1) {
+    if (CallTableListOp(table, fd::kSessionListPanelClose) != 0) sessionState = 22;
+    return;
+  }
+  const int32_t failureClass = GetOnlineFailureClass(gFrontEndCommandObject);
+  if (failureClass == 1 || failureClass == 2) {
+    HandleCommandFailure();
+  } else if (failureClass == fd::kFailureClassNoticeOnly) {
+    stepHeld = 0;
+    AbandonServiceWait();
+    if (statusPanel != nullptr) CloseListStatePanel(statusPanel);
+    if (PostScreenCode(fd::kStepProfileNotice) != 0) {
+      IssueServiceRequest(GetOnlineFailureTextId(gFrontEndCommandObject), nullptr);
+      if (gGameRoot != nullptr) GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 1;
+    }
+  } else {
+    ShowNoticeThenBack(fd::kNoticeSessionEntriesFailed);
+  }
+}
+
 void OnlineSessionScreen::SessionState22() { ClosePanelStep36(); }
+
+void OnlineSessionScreen::CopySessionRoster() {
+  // Only a session object this call makes is filled.
+  if (IsOnlineSessionObjectPresent() != 0) return;
+  OnlineSessionObject* session = CreateOnlineSessionObject();
+  if (session == nullptr) return;
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const int32_t count = table != nullptr ? table->playerCounts[1] : 0;
+  const int32_t slots = count > 0 ? count : 0;
+  session->rosterCount = slots;
+  session->rosterCountB = slots;
+  session->rosterUser = GetTableLocalUser(table);
+  for (int32_t i = 0; i < slots; ++i) {
+    RosterEntry entry;
+    InitRosterEntry(&entry);
+    entry.slot = i;
+    for (int32_t u = 0; u < count; ++u) {
+      if (GetOnlineUserSlot(table, u) != i) continue;
+      entry.user = u;
+      entry.userAgain = u;
+      entry.value = GetUserRecordWordB(table, u);
+      std::memset(entry.name, 0, sizeof(entry.name));
+      std::strncpy(entry.name, GetOnlineUserName(table, u), sizeof(entry.name) - 1);
+    }
+    // Slots past the roster's room are refused by the session object.
+    SetRosterEntry(session, i, &entry);
+  }
+}
+
+int32_t OnlineSessionScreen::PollSessionOp10() {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (IsOnlineOpDone(table, fd::kSessionOpLeave) == 0) return 1;
+  const int32_t result = GetOnlineOpResult(table, fd::kSessionOpLeave);
+  if (result == 1) {
+    auxWord = 0;
+    if (routeKind == 2 && CallTableListOp(table, fd::kSessionListRetry) != 0)
+      sessionState = 9;
+    else
+      sessionSubState = fd::kSessionSubStateLeft;
+  } else if (result == 2) {
+    sessionState = CallTableListOp(table, fd::kSessionListCountdown) != 0 ? 12 : 13;
+  }
+  return 0;
+}
+
+void OnlineSessionScreen::CheckSessionLeave() {
+  if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListSessionReady) != 0) return;
+  UpdateSessionRoute();
+  auxWord = 1;
+  if (gPlayerRecordSession != nullptr) SessionNotifyEntryB(gPlayerRecordSession);
+  sessionState = fd::kSessionStateWaiting;
+}
 
 void OnlineSessionScreen::UpdateSessionRoute() {
   if (sessionState >= 16) {

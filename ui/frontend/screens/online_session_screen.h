@@ -49,18 +49,30 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void SessionState3();
   void SessionState4();
   void SessionState5();
+  void SessionState6();
   void SessionState7();
   void SessionState8();
   void SessionState9();
+  void SessionState10();
   // Waiting for the other players' records.
   void SessionState11();
   void SessionState12();
+  void SessionState13();
   // The match roster: giving up the wait, the roster request and panel,
   // the panel closed.
   void SessionState16();
   void SessionState17();
+  void SessionState18();
+  void SessionState19();
   void SessionState20();
+  void SessionState21();
   void SessionState22();
+  // Copies the table's players into a newly made session object's roster.
+  void CopySessionRoster();
+  // The state-14 routines: 1 while online operation 10 runs (then its
+  // outcome acted on); the return to the wait once the session is left.
+  int32_t PollSessionOp10();
+  void CheckSessionLeave();
 
   // Which game-manager menu state the session shows.
   void UpdateSessionRoute();

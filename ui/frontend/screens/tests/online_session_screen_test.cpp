@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -12,7 +15,12 @@
 #include "flow/manager/manager_data.h"
 #include "flow/manager/request_hub.h"
 #include "flow/manager/tests/manager_test_support.h"
+#include "flow/service_request.h"
+#include "online/front_end_state.h"
+#include "online/front_end_wrappers.h"
+#include "online/online_session.h"
 #include "online/per_user_online_table.h"
+#include "render/display_timing.h"
 #include "ui/frontend/busy_indicator.h"
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
@@ -24,6 +32,7 @@
 #include "ui/records/session_panels.h"
 #include "ui/records/text_caption.h"
 #include "ui/recordscreen/record_screen.h"
+#include "ui/recordscreen/record_screen_session.h"
 
 namespace {
 
@@ -327,11 +336,10 @@ TEST_F(OnlineSessionScreenTest, WaitingForTheOtherPlayers) {
   s.SessionState11();
   EXPECT_EQ(s.sessionState, 12);
   EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteWaitOthers);
-  // A failed or unfinished operation keeps the state.
-  table_.opStatus[fd::kSessionOpOthers] = kOnlineOpDone;
-  table_.opResult[fd::kSessionOpOthers] = 2;
+  // An unfinished operation keeps the state.
   s.SessionState12();
   EXPECT_EQ(s.sessionState, 12);
+  table_.opStatus[fd::kSessionOpOthers] = kOnlineOpDone;
   table_.opResult[fd::kSessionOpOthers] = 1;
   s.SessionState12();
   EXPECT_EQ(s.sessionState, 13);
@@ -384,6 +392,345 @@ TEST_F(OnlineSessionScreenTest, ThePanelReadyMovesOnToState21) {
   table_.listOpAnswers[fd::kSessionListPanelReady] = 1;
   s.SessionState20();
   EXPECT_EQ(s.sessionState, 21);
+}
+
+TEST_F(OnlineSessionScreenTest, HandingTheRecordOnRefreshesThePanelAndWaits) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.SessionState0();
+  RecordScreen* screen = gPlayerRecordSession->screen;
+  ASSERT_NE(screen, nullptr);
+  s.sessionState = fd::kSessionStateSelected;
+  // The record screen has not handed anything on: only the detail is reset.
+  s.SessionState6();
+  EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
+  EXPECT_EQ(screen->session.detailResets, 1);
+  EXPECT_EQ(RecordScreenPanel(screen)->refreshes, 0);
+  gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
+  task_->stateMachine.currentState = 0;
+  s.SessionState6();
+  EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
+  EXPECT_EQ(s.routeKind, 1);
+  EXPECT_EQ(RecordScreenPanel(screen)->refreshes, 1);
+  EXPECT_EQ(Routed(), fd::kSessionRouteAllWaiting);  // the user has not entered yet
+  // A user already entered is not routed again.
+  table_.userRecords[0].recordState = fd::kSessionUserEntered;
+  task_->stateMachine.currentState = 0;
+  s.sessionState = fd::kSessionStateSelected;
+  s.SessionState6();
+  EXPECT_EQ(Routed(), 0);
+}
+
+TEST_F(OnlineSessionScreenTest, AReplacedNameIsNoticedBeforeTheWait) {
+  SetSessionFlag(1);
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.SessionState0();
+  ASSERT_NE(gPlayerRecordSession->screen, nullptr);
+  gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
+  gPlayerRecordSession->nameReplaced = 1;
+  s.sessionState = fd::kSessionStateSelected;
+  s.SessionState6();
+  EXPECT_EQ(s.sessionState, 8);
+  EXPECT_EQ(gPlayerRecordSession->screen->session.detailResets, 0);  // a record was handed on
+  AnswerHub(0);
+  EXPECT_EQ(gRequestHub->state, 5);  // the notice was shown and answered
+}
+
+TEST_F(OnlineSessionScreenTest, ARecordScreenEndedWithoutARecordLeaves) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.SessionState0();
+  ASSERT_NE(gPlayerRecordSession->screen, nullptr);
+  gPlayerRecordSession->state = PlayerRecordSession::kScreenEnded;
+  s.sessionState = fd::kSessionStateSelected;
+  s.SessionState6();
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRelease);
+  EXPECT_EQ(s.routeKind, 2);
+  const RecordScreenEntryPart* entry =
+      RecordScreenFindEntry(gPlayerRecordSession->screen, gPlayerRecordSession->entryId);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->notifiedA, 1);
+}
+
+TEST_F(OnlineSessionScreenTest, TheWaitForTheSession) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.sessionState = fd::kSessionStateWaiting;
+  s.routeKind = 1;
+  gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
+  table_.playerCounts[0] = table_.playerCounts[1] = 2;
+  s.SessionState10();
+  EXPECT_EQ(s.routeKind, 0);
+  EXPECT_EQ(s.sessionCaption->shown, 1);  // everyone is present
+  EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
+  table_.listOpAnswers[fd::kSessionListSessionReady] = 1;
+  s.SessionState10();
+  EXPECT_EQ(s.sessionState, 11);
+  // Without the session's wait the retry list operation moves on to state 9.
+  gPlayerRecordSession->state = PlayerRecordSession::kIdle;
+  s.sessionState = fd::kSessionStateWaiting;
+  s.SessionState10();
+  EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
+  table_.listOpAnswers[fd::kSessionListRetry] = 1;
+  s.SessionState10();
+  EXPECT_EQ(s.sessionState, 9);
+  EXPECT_EQ(s.routeKind, 2);
+  EXPECT_EQ(s.sessionCaption->shown, 0);
+}
+
+TEST_F(OnlineSessionScreenTest, TheOthersOperationFailingGoesBackToTheWait) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.sessionState = 12;
+  table_.opStatus[fd::kSessionOpOthers] = kOnlineOpDone;
+  table_.opResult[fd::kSessionOpOthers] = 2;
+  s.SessionState12();
+  EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
+}
+
+TEST_F(OnlineSessionScreenTest, TheCountdownRunsNineSecondsOfFrames) {
+  const uint32_t rate = gDisplayTiming.frameRate;
+  for (const uint32_t r : {60u, 50u}) {
+    gDisplayTiming.frameRate = r;
+    OnlineSessionScreen s(nullptr, nullptr, 2);
+    s.sessionState = 13;
+    gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
+    table_.listOpAnswers[fd::kSessionListSessionReady] = 1;
+    table_.listOpAnswers[fd::kSessionListCountdown] = 0;
+    s.SessionState13();
+    EXPECT_EQ(s.sessionState, 13);
+    EXPECT_EQ(s.sessionCaption->shown, 1);  // the other user has not reached state 11
+    table_.listOpAnswers[fd::kSessionListCountdown] = 1;
+    s.SessionState13();
+    EXPECT_EQ(s.sessionState, fd::kSessionStateCountdown);
+    EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateCountdown);
+    EXPECT_EQ(s.timedPanel->started, 1);
+    EXPECT_EQ(s.timedPanel->frames, int32_t(fd::kSessionCountdownSeconds * r));
+    EXPECT_EQ(s.sessionCaption->shown, 0);
+  }
+  EXPECT_EQ(fd::kSessionCountdownSeconds * 60, 540);
+  gDisplayTiming.frameRate = rate;
+}
+
+TEST_F(OnlineSessionScreenTest, GivingUpInState13) {
+  struct Case {
+    int32_t sessionState, readyAnswer, routeKind;
+  } const cases[] = {
+      {PlayerRecordSession::kWaitEntryReset, 0, 0},  // waiting, the session not ready
+      {PlayerRecordSession::kIdle, 1, 2},            // not waiting: routed too
+  };
+  for (const Case& c : cases) {
+    OnlineSessionScreen s(nullptr, nullptr, 2);
+    s.sessionState = 13;
+    s.auxWord = 1;
+    table_.userRecords[1].recordState = 11;  // the other user is past the wait
+    gPlayerRecordSession->state = c.sessionState;
+    table_.listOpAnswers[fd::kSessionListSessionReady] = c.readyAnswer;
+    table_.listOpAnswers[fd::kSessionListGiveUp] = 0;
+    s.SessionState13();
+    EXPECT_EQ(s.sessionState, 13);
+    EXPECT_EQ(s.sessionCaption->shown, 0);
+    table_.listOpAnswers[fd::kSessionListGiveUp] = 1;
+    task_->stateMachine.currentState = 0;
+    s.SessionState13();
+    EXPECT_EQ(s.sessionState, fd::kSessionStateSubSteps);
+    EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateLeave);
+    EXPECT_EQ(s.auxWord, 0);
+    EXPECT_EQ(s.routeKind, c.routeKind);
+    EXPECT_EQ(Routed() != 0, c.routeKind == 2);
+  }
+}
+
+TEST_F(OnlineSessionScreenTest, TheLeaveOperationsOutcome) {
+  struct Case {
+    int32_t status, result, routeKind, retry, countdown, ret, state, subState;
+  } const cases[] = {
+      {0, 1, 2, 1, 0, 1, 14, 0},
+      {kOnlineOpDone, 1, 2, 1, 0, 0, 9, 0},
+      {kOnlineOpDone, 1, 2, 0, 0, 0, 14, fd::kSessionSubStateLeft},
+      {kOnlineOpDone, 1, 1, 1, 0, 0, 14, fd::kSessionSubStateLeft},
+      {kOnlineOpDone, 2, 0, 0, 1, 0, 12, 0},
+      {kOnlineOpDone, 2, 0, 0, 0, 0, 13, 0},
+  };
+  for (const Case& c : cases) {
+    OnlineSessionScreen s(nullptr, nullptr, 2);
+    s.sessionState = 14;
+    s.auxWord = 1;
+    s.routeKind = c.routeKind;
+    table_.opStatus[fd::kSessionOpLeave] = c.status;
+    table_.opResult[fd::kSessionOpLeave] = c.result;
+    table_.listOpAnswers[fd::kSessionListRetry] = c.retry;
+    table_.listOpAnswers[fd::kSessionListCountdown] = c.countdown;
+    EXPECT_EQ(s.PollSessionOp10(), c.ret);
+    EXPECT_EQ(s.sessionState, c.state);
+    EXPECT_EQ(s.sessionSubState, c.subState);
+    EXPECT_EQ(s.auxWord, c.result == 1 && c.status != 0 ? 0 : 1);
+  }
+}
+
+TEST_F(OnlineSessionScreenTest, LeavingTheSessionReturnsToTheWait) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.SessionState0();
+  ASSERT_NE(gPlayerRecordSession->screen, nullptr);
+  s.sessionState = 14;
+  table_.listOpAnswers[fd::kSessionListSessionReady] = 1;
+  s.CheckSessionLeave();
+  EXPECT_EQ(s.sessionState, 14);
+  table_.listOpAnswers[fd::kSessionListSessionReady] = 0;
+  s.CheckSessionLeave();
+  EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
+  EXPECT_EQ(s.auxWord, 1);
+  const RecordScreenEntryPart* entry =
+      RecordScreenFindEntry(gPlayerRecordSession->screen, gPlayerRecordSession->entryId);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->notifiedB, 1);
+}
+
+TEST_F(OnlineSessionScreenTest, TheRosterIsCopiedOnceThePanelOpens) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.sessionState = 18;
+  s.stepHeld = 0;  // the screen's steps are free to open the panel
+  ShowBusyIndicator(s.busyIndicator);
+  table_.localUserSlot = 1;
+  table_.playerCounts[1] = 2;
+  table_.userRecords[0] = UserSlotRecord{};
+  table_.userRecords[0].recordState = kUserRecordWordMinState;
+  table_.userRecords[0].sessionSlot = 1;
+  table_.userRecords[0].recordWordB = 77;
+  std::memcpy(table_.userRecords[0].name, "ABCDEFGHIJKLMNOP", 16);  // no end mark
+  table_.userRecords[1].recordState = kUserRecordWordMinState;
+  table_.userRecords[1].sessionSlot = 5;  // matches no slot
+  table_.listOpAnswers[fd::kSessionListSessionReady] = 1;
+  s.SessionState18();
+  EXPECT_EQ(s.sessionState, 18);  // the roster is not ready
+  table_.listOpAnswers[fd::kSessionListRosterReady] = 1;
+  s.SessionState18();
+  ASSERT_EQ(s.sessionState, 20);
+  EXPECT_EQ(GetStepCode(&s), 35);
+  ASSERT_NE(gOnlineSessionObject, nullptr);
+  const OnlineSessionObject* session = gOnlineSessionObject;
+  EXPECT_EQ(session->rosterCount, 2);
+  EXPECT_EQ(session->rosterCountB, 2);
+  EXPECT_EQ(session->rosterUser, 1);
+  RosterEntry entry;
+  ASSERT_TRUE(GetRosterEntry(session, 0, &entry));
+  EXPECT_EQ(entry.slot, 0);
+  EXPECT_EQ(entry.user, -1);
+  EXPECT_EQ(entry.userAgain, -1);
+  EXPECT_EQ(entry.value, 0);
+  EXPECT_EQ(entry.name[0], '\0');
+  ASSERT_TRUE(GetRosterEntry(session, 1, &entry));
+  EXPECT_EQ(entry.slot, 1);
+  EXPECT_EQ(entry.user, 0);
+  EXPECT_EQ(entry.userAgain, 0);
+  EXPECT_EQ(entry.value, 77);
+  EXPECT_EQ(std::string(entry.name), "ABCDEFGHIJKLMNO");
+  EXPECT_EQ(entry.name[15], '\0');
+  FreeOnlineSessionObject();
+}
+
+TEST_F(OnlineSessionScreenTest, TheRosterCopyNeedsANewSessionObjectAndPlayers) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  table_.playerCounts[1] = -3;
+  table_.localUserSlot = 1;
+  s.CopySessionRoster();
+  ASSERT_NE(gOnlineSessionObject, nullptr);
+  EXPECT_EQ(gOnlineSessionObject->rosterCount, 0);
+  EXPECT_EQ(gOnlineSessionObject->rosterCountB, 0);
+  RosterEntry entry;
+  EXPECT_FALSE(GetRosterEntry(gOnlineSessionObject, 0, &entry));
+  // An object that already exists is left as it is.
+  table_.playerCounts[1] = 2;
+  s.CopySessionRoster();
+  EXPECT_EQ(gOnlineSessionObject->rosterCount, 0);
+  EXPECT_EQ(gOnlineSessionObject->rosterUser, 1);
+  FreeOnlineSessionObject();
+  // More players than the roster has room for: the extra slots are refused.
+  table_.playerCounts[1] = OnlineSessionObject::kRosterCapacity + 4;
+  s.CopySessionRoster();
+  ASSERT_NE(gOnlineSessionObject, nullptr);
+  EXPECT_TRUE(GetRosterEntry(gOnlineSessionObject, OnlineSessionObject::kRosterCapacity - 1, &entry));
+  EXPECT_FALSE(GetRosterEntry(gOnlineSessionObject, OnlineSessionObject::kRosterCapacity, &entry));
+  FreeOnlineSessionObject();
+}
+
+TEST_F(OnlineSessionScreenTest, TheRosterRetryWhenTheSessionIsNotReady) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.sessionState = 18;
+  ShowBusyIndicator(s.busyIndicator);
+  s.SessionState18();
+  EXPECT_EQ(s.sessionState, 19);
+  EXPECT_EQ(table_.listOpCalls[fd::kSessionListRosterRetry], 1);
+  s.SessionState19();
+  EXPECT_EQ(s.sessionState, 19);
+  table_.opStatus[fd::kSessionOpRosterRetry] = kOnlineOpDone;
+  table_.opResult[fd::kSessionOpRosterRetry] = 2;
+  s.SessionState19();
+  EXPECT_EQ(s.sessionState, 18);
+  s.sessionState = 19;
+  s.auxWord = 1;
+  table_.opResult[fd::kSessionOpRosterRetry] = 1;
+  s.SessionState19();
+  EXPECT_EQ(s.sessionState, 19);  // the give-up operation has not answered
+  table_.listOpAnswers[fd::kSessionListGiveUp] = 1;
+  s.SessionState19();
+  EXPECT_EQ(s.sessionState, fd::kSessionStateSubSteps);
+  EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateLeave);
+  EXPECT_EQ(s.auxWord, 0);
+}
+
+TEST_F(OnlineSessionScreenTest, TheUserEntriesReadMovesOnToThePanelClose) {
+  FrontEndState online{};
+  gFrontEndState = &online;
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.sessionState = 21;
+  online.requestOutcome = 1;
+  s.SessionState21();
+  EXPECT_EQ(s.sessionState, 21);  // the entries are not ready
+  table_.listOpAnswers[fd::kSessionListEntriesReady] = 1;
+  s.SessionState21();
+  EXPECT_EQ(s.sessionState, 21);
+  table_.listOpAnswers[fd::kSessionListPanelClose] = 1;
+  s.SessionState21();
+  EXPECT_EQ(s.sessionState, 22);
+  gFrontEndState = nullptr;
+}
+
+TEST_F(OnlineSessionScreenTest, AFailedUserEntriesReadByFailureClass) {
+  struct Case {
+    int32_t error;     // the online layer's error word (8 is class 7)
+    int32_t stepCode;  // the step the screen holds before
+    int32_t textId;    // the notice requested (0 none)
+    uint32_t shownFlag;
+  } const cases[] = {
+      {8, fd::kStepIdle, 4321, 1},
+      {8, fd::kStepFirst, 0, 0},  // this step refuses code 9: no request, the flag unchanged
+      {3, fd::kStepIdle, fd::kNoticeSessionEntriesFailed, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error * 100 + c.stepCode);
+    gRequestHub->textId = kServiceNoText;
+    gRequestHub->remainingTime = 0;
+    FrontEndState online{};
+    online.stateWord = 4;
+    online.requestOutcome = -1;
+    online.entries[0].words[1] = c.error;
+    online.entries[0].words[3] = 4321;
+    gFrontEndState = &online;
+    FrontEndCommandObject command;
+    gFrontEndCommandObject = &command;
+    GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 0;
+    OnlineSessionScreen s(nullptr, nullptr, 2);
+    s.sessionState = 21;
+    s.stepHeld = 1;
+    s.stepCode = c.stepCode;
+    table_.listOpAnswers[fd::kSessionListEntriesReady] = 1;
+    s.SessionState21();
+    // The wait was given up first; an accepted code 9 is held.
+    if (c.error == 8) {
+      EXPECT_EQ(s.stepHeld, c.textId != 0 ? 1 : 0);
+    }
+    EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], c.shownFlag);
+    EXPECT_EQ(gRequestHub->textId, c.textId == 0 ? kServiceNoText : c.textId);
+    gFrontEndCommandObject = nullptr;
+    gFrontEndState = nullptr;
+  }
 }
 
 }  // namespace
