@@ -33,6 +33,32 @@ uint32_t OnlineLeaveCheck() { return 0; }
 
 uint32_t ForwardFloatToManagerS98(float) { return 0; }
 
+int32_t UserTableQueryThunk(int32_t user) {
+  const FrontEndState* state = gFrontEndState;
+  if (state == nullptr || user < 0 || user > 1) return 0;
+  return state->userWords[user];
+}
+
+void ClearFrontEndUserWords() {
+  if (FrontEndState* state = gFrontEndState) {
+    state->userWords[0] = 0;
+    state->userWords[1] = 0;
+  }
+}
+
+int32_t LookupUserEntry30201() {
+  const FrontEndState* state = gFrontEndState;
+  return state != nullptr ? state->userNoticeText : 30201;
+}
+
+int32_t BeginUserOperation(FrontEndState* state, uint64_t xuid, int32_t flag) {
+  if (state == nullptr) return 0;
+  ++state->userOperations;
+  state->userOperationXuid = xuid;
+  state->userOperationFlag = flag;
+  return 1;
+}
+
 int32_t IsFrontEndOnlineReady() {
   const FrontEndState* state = gFrontEndState;
   return state != nullptr && state->stateWord == 4 ? 1 : 0;

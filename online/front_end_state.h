@@ -100,6 +100,14 @@ struct FrontEndState {
   OnlineUserRecord operationRecord = {};
   int32_t operationRecordId = -1;
   int32_t operationArgument = 0;
+  // The per-user words of users 0 and 1 (non-zero: the user's online
+  // statistics are at hand), the notice text the object gives for user 0,
+  // and the user operations started for the active user (its id and flag).
+  int32_t userWords[2] = {};
+  int32_t userNoticeText = 30201;
+  int32_t userOperations = 0;
+  uint64_t userOperationXuid = 0;
+  int32_t userOperationFlag = 0;
 };
 
 // The request kinds the front end starts (the command codes' requests).
@@ -142,6 +150,17 @@ void CopyOnlineEntryData(uint8_t* destination);
 uint32_t OnlineLeaveCheck();
 // 1 when the online root exists and took the value; 0 without it.
 uint32_t ForwardFloatToManagerS98(float value);
+
+// The state object's word of user 0 or 1; 0 without the object or for
+// another index.
+int32_t UserTableQueryThunk(int32_t user);
+// Sets the words of users 0 and 1 to 0; nothing without the object.
+void ClearFrontEndUserWords();
+// The notice text the object gives for user 0; 30201 without the object.
+int32_t LookupUserEntry30201();
+// Starts the object's operation for a user (its id and a flag): 1, or 0
+// without the object.
+int32_t BeginUserOperation(FrontEndState* state, uint64_t xuid, int32_t flag);
 
 // 1 when the state object exists and its state word is 4.
 int32_t IsFrontEndOnlineReady();

@@ -26,6 +26,7 @@ int32_t OnlineRootActiveUser() { return gActiveUser; }
 
 void ResetOnlineLayerWords() {
   if (gOnlineLayer != nullptr) gOnlineLayer->stateWord = 0;
+  if (gFrontEndState != nullptr) ClearFrontEndUserWords();
   ++gWordResets;
 }
 

@@ -18,9 +18,10 @@ void RestartScreenParamB(FloatParam* param);
 // as at the end), else 0.
 int32_t IsParamAtEnd(const FloatParam* param);
 
-// The controller's phase is its state word.
+// The controller's phase is its close counter (CountControllerClose); the
+// three are built with the controller (ui/front_end_controller.cpp).
 void AdvanceControllerPhase(FrontEndController* controller);
 int32_t IsControllerProfileReady(const FrontEndController* controller);
-// 1 when the controller's done test answers non-zero and its phase is at
-// least 3, else 0.
+// IsFrontEndControllerDone: the done test answers non-zero and the phase is
+// at least 3.
 int32_t IsControllerFinished(FrontEndController* controller);

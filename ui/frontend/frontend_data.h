@@ -57,7 +57,8 @@ namespace frontend_data {
 // The value at which a screen's float parameter counts as at its end: the
 // screens' tweens run from 0 to 1.
 inline constexpr float kParamEndValue = 1.0f;
-// The controller phase from which a done controller counts as finished.
+// The controller phase (its counted closes) from which a done controller
+// counts as finished: the frames its last queued draw may still run in.
 inline constexpr int32_t kControllerFinishedPhase = 3;
 // The screens' parameter arrays run two elements.
 inline constexpr int32_t kScreenParamCount = 2;
@@ -514,5 +515,27 @@ inline constexpr float kEntryListPulseStart = 0.0f;
 inline constexpr float kEntryListPulseEnd = 255.0f;
 inline constexpr int32_t kEntryListPulseFrames = 60;
 inline constexpr float kEntryListPulseScale = 1.0f / 255.0f;
+
+}  // namespace frontend_data
+
+namespace frontend_data {
+
+// The statistics page controller: its frame and job groups, the pad block's
+// buttons (back 0x20, previous 0x100, next 0x200), the HMCl state it holds
+// while open, the page node its job draws, the opacity scale and the
+// threshold at or below which nothing is drawn (the fade runs 0..1), the
+// values handed to the online user manager on opening and closing (the
+// page's two ends) and the failure notice of one user entry. The counted
+// closes before an owner may delete it are kControllerFinishedPhase.
+inline constexpr int32_t kStatsControllerGroup = 3;
+inline constexpr int32_t kStatsControllerJobGroup = 46;
+inline constexpr uint32_t kStatsControllerButtons = 0x320;
+inline constexpr int32_t kStatsControllerHmclState = 6;
+inline constexpr int32_t kStatsPageNode = 399;
+inline constexpr float kStatsOpacityScale = 1.0f;
+inline constexpr float kStatsVisibleThreshold = 0.0f;
+inline constexpr float kStatsOpeningManagerValue = 1.0f;
+inline constexpr float kStatsClosingManagerValue = 0.0f;
+inline constexpr int32_t kStatsFailureNotice = 30200;
 
 }  // namespace frontend_data

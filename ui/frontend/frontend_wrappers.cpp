@@ -67,6 +67,13 @@ int32_t OnlineLayerReady() {
   return int32_t(IsOnlineLayerActive(gOnlineLayer));
 }
 
+int32_t BeginFrontEndOperation(int32_t flag) {
+  if (gFrontEndState == nullptr) return 0;
+  uint64_t xuid = 0;
+  GetActiveUserXuid(&xuid);
+  return BeginUserOperation(gFrontEndState, xuid, flag);
+}
+
 namespace {
 
 int32_t SubmitChoiceWithFlag(int32_t value, int32_t flag) {

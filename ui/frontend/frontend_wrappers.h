@@ -34,6 +34,9 @@ int32_t OnlineLayerReady();
 // XUID (flag 0 or 1); 0 without the object.
 int32_t SubmitFrontEndChoice(int32_t value);
 int32_t SubmitFrontEndChoiceB(int32_t value);
+// Starts the front-end state object's operation for the active user (with
+// the user's XUID) and answers its result; 0 without the object.
+int32_t BeginFrontEndOperation(int32_t flag);
 
 // The active user's privileges: profiles of everyone, or of friends only.
 uint32_t CanViewPlayerProfile(uint64_t playerId);

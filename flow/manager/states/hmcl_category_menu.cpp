@@ -438,10 +438,7 @@ void ChooseCategory(HmclCategoryMenu* menu) {
     menu->Close();
   } else if (row == 7) {
     DimCategoriesForAction(menu);
-    {
-      ScopedThreadHeap lastHeap(LastHeapIndex());
-      menu->sideObject = NewHeapObject<FrontEndController>();
-    }
+    menu->sideObject = CreateFrontEndController();
     menu->pending = 4;
   }
 }
@@ -515,7 +512,7 @@ void WaitSideObject(HmclCategoryMenu* menu) {
     menu->Activate();
     return;
   }
-  if (side->Done() == 0 || side->Result() == 0) return;
+  if (IsFrontEndControllerDone(side) == 0) return;
   RestoreCategoriesAfterAction(menu);
   menu->pending = 0;
   DeleteHeapObject(side, 1);

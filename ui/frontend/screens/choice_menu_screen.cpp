@@ -160,8 +160,7 @@ void ChoiceMenuScreen::ConfirmChoice() {
   if (RejectLockedChoice() != 0) return;
   EmitPadButtonFeedback(this, 0x10, 0);
   if (GetSelection() == 2) {
-    ScopedThreadHeap heap(LastHeapIndex());
-    childController = NewHeapObject<FrontEndController>();
+    childController = CreateFrontEndController();
     if (childController == nullptr) {
       // No room for the child: the menu stays as it was, with the error
       // feedback.

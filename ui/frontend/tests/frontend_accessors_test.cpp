@@ -11,31 +11,6 @@ namespace fd = frontend_data;
 
 namespace {
 
-class ScriptedController : public FrontEndController {
- public:
-  uint32_t Done() override { return done; }
-  uint32_t done = 0;
-};
-
-TEST(FrontEndAccessorsTest, ControllerFinishesOnlyWhenDoneFromPhaseThree) {
-  ScriptedController controller;
-  controller.state = 0;
-  for (int32_t i = 0; i < 2; ++i) AdvanceControllerPhase(&controller);
-  EXPECT_EQ(controller.state, 2);
-  controller.done = 1;
-  EXPECT_EQ(IsControllerFinished(&controller), 0);
-  AdvanceControllerPhase(&controller);
-  EXPECT_EQ(IsControllerFinished(&controller), 1);
-  controller.done = 0;
-  controller.state = 5;
-  EXPECT_EQ(IsControllerFinished(&controller), 0);
-}
-
-TEST(FrontEndAccessorsTest, ControllerProfileReadyWithoutAProfileManagerIsNo) {
-  ScriptedController controller;
-  EXPECT_EQ(IsControllerProfileReady(&controller), 0);
-}
-
 TEST(FrontEndAccessorsTest, ParamAtEndFromTheEndValueAndForNaN) {
   FloatParam param(0, 0);
   struct Case {

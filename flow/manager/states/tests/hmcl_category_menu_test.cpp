@@ -92,6 +92,12 @@ class HmclCategoryMenuTest : public menu_test::MenuSceneFixture {
     menu_->StateObject::Run();
     menu_->pressed = 0;
   }
+  // The page closes (its fade done) and counts its three closes.
+  static void CloseSidePage(FrontEndController* side) {
+    side->Leave();
+    side->fade.finished = 1;
+    for (int32_t i = 0; i < 4; ++i) side->ObjectFrameRun();
+  }
   void OpenFully() {
     for (int32_t i = 0; i < 40 && menu_->state == 1; ++i) Frame();
     ASSERT_EQ(menu_->state, 2);
@@ -375,10 +381,18 @@ TEST_F(HmclCategoryMenuTest, TheEightRowMenusLastRowsCloseOrOpenTheSideObject) {
   // Dimmed: the current row's partner in the available colour, the others not.
   EXPECT_EQ(Tint(Part(40 + 7, 1)), Colour(hd::kMenuColourAvailable, hd::kMenuColourScale));
   EXPECT_EQ(Tint(Part(40 + 2, 1)), Colour(hd::kMenuColourUnavailable, hd::kMenuColourScale));
-  menu_->sideObject->doneWord = 1;
+  // Closed, but fewer than three closes counted: still waiting.
+  FrontEndController* side = menu_->sideObject;
+  EXPECT_EQ(side->state, 1);
+  side->Leave();
+  side->fade.finished = 1;
+  side->ObjectFrameRun();
+  EXPECT_EQ(side->state, 5);
+  side->ObjectFrameRun();
+  side->ObjectFrameRun();
   Frame();
-  EXPECT_EQ(menu_->pending, 4);  // done without its result: still waiting
-  menu_->sideObject->resultWord = 1;
+  EXPECT_EQ(menu_->pending, 4);
+  side->ObjectFrameRun();
   Frame();
   EXPECT_EQ(menu_->pending, 0);
   EXPECT_EQ(menu_->sideObject, nullptr);
@@ -519,7 +533,7 @@ TEST_F(HmclCategoryMenuTest, AMenuWithoutASceneStillRuns) {
   menu_->cursor = 7;
   Frame(hd::kMenuAcceptButton);
   EXPECT_EQ(menu_->pending, 4);
-  menu_->sideObject->doneWord = menu_->sideObject->resultWord = 1;
+  CloseSidePage(menu_->sideObject);
   Frame();
   EXPECT_EQ(menu_->pending, 0);
 }

@@ -135,12 +135,16 @@ TEST_F(ChoiceMenuTest, Choice2OpensTheChildAndWaitsForItsAcceptance) {
   EXPECT_EQ(s.childState, 1);
   EXPECT_EQ(s.state, 2);
   FrontEndController* child = s.childController;
-  // Finished but not accepted: the menu keeps waiting.
-  child->doneWord = 1;
-  child->state = fdc::kControllerFinishedPhase;
+  // Closed, with fewer than three closes counted: the menu keeps waiting.
+  child->Leave();
+  child->fade.finished = 1;
+  child->ObjectFrameRun();
+  ASSERT_EQ(child->state, 5);
+  child->ObjectFrameRun();
+  child->ObjectFrameRun();
   s.ObjectFrameRun();
   EXPECT_EQ(s.childState, 1);
-  child->resultWord = 1;
+  child->ObjectFrameRun();
   s.ObjectFrameRun();
   EXPECT_EQ(s.childState, 0);
   EXPECT_EQ(s.childController, nullptr);
