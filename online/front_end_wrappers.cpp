@@ -75,9 +75,3 @@ int32_t QueryUserRecordWord(int32_t, int32_t index) {
 }
 
 int32_t RequestOnlineEntry(int32_t, int32_t) { return gOnlineLayer != nullptr ? 1 : 0; }
-
-int32_t UserTableQueryThunk(int32_t index) {
-  const UserRecordTable* table = gUserRecordTable;
-  if (table == nullptr || index < 0 || index > 1) return 0;
-  return int32_t(table->stateWords[index]);
-}

@@ -41,6 +41,5 @@ int32_t QueryUserRecordWord(int32_t ignored, int32_t index);
 // Asks the online root for the entry: non-zero when it took the request;
 // 0 without the online layer. The first argument is not read.
 int32_t RequestOnlineEntry(int32_t ignored, int32_t entry);
-// The user record table's state word `index` (0 or 1); 0 without the table
-// or for another index.
-int32_t UserTableQueryThunk(int32_t index);
+// `UserTableQueryThunk` (the per-user words of the front-end state object)
+// is in online/front_end_state.h.

@@ -232,8 +232,8 @@ TEST_F(FrontEndControllerTest, AFailedFetchShowsTheNoticeOfTheUserEntries) {
     EXPECT_EQ(state_.userWords[1], 0);
     ASSERT_NE(HasServiceObject(), 0);
     c->ObjectFrameRun();
-    EXPECT_EQ(c->state, 2);        // the message is still shown
-    SetObjectState5(gRequestHub);  // the message has closed
+    EXPECT_EQ(c->state, 2);              // the message is still shown
+    CloseRequestHubDialog(gRequestHub);  // the message has closed
     c->ObjectFrameRun();
     EXPECT_EQ(c->state, 4);  // closed message: the page closes
     controller_.reset();

@@ -240,9 +240,10 @@ TEST_F(ChoiceMenuTest, TheLooksFollowTheLocksAndTheChild) {
   EXPECT_FALSE(scene.MarkerShown(2));
   // Closed and accepted: all normal, then the locks again (none now; the
   // item states stay locked, so their looks stay dimmed).
-  s.childController->doneWord = 1;
-  s.childController->resultWord = 1;
-  s.childController->state = fdc::kControllerFinishedPhase;
+  FrontEndController* child = s.childController;
+  child->Leave();
+  child->fade.finished = 1;
+  for (int frame = 0; frame < 4; ++frame) child->ObjectFrameRun();  // closed, closes counted
   s.ObjectFrameRun();
   EXPECT_EQ(s.childState, 0);
   EXPECT_TRUE(scene.MarkerShown(2));

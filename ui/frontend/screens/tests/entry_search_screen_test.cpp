@@ -44,8 +44,8 @@ class EntrySearchTest : public manager_test::ManagerFixture {
     CreateRequestHub(md::kRequestHubJobGroup);
     gFrontEndState = &online_;
     gFrontEndCommandObject = &command_;
-    users_.stateWords[0] = 1;
-    users_.stateWords[1] = 1;
+    online_.userWords[0] = 1;
+    online_.userWords[1] = 1;
   }
   void TearDown() override {
     DestroyPlayerRecordSession();
@@ -89,16 +89,16 @@ TEST_F(EntrySearchTest, TheScreenMakesThePlayerRecordSessionOnce) {
 
 TEST_F(EntrySearchTest, RequiredChecksOfVariant1) {
   gUserRecordTable = &users_;
-  users_.stateWords[0] = 0;
+  online_.userWords[0] = 0;
   EntrySearchScreen a(0, &panel_, &context_, 1, 0);
   EXPECT_EQ(a.passedChecks, 0);
   EXPECT_EQ(a.searchStep, 0);
-  users_.stateWords[0] = 1;
+  online_.userWords[0] = 1;
   EntrySearchScreen b(0, &panel_, &context_, 1, 0);
   EXPECT_EQ(b.passedChecks, 2);
   EXPECT_EQ(b.searchStep, 1);
   // Outside variant 1 no check runs.
-  users_.stateWords[0] = 0;
+  online_.userWords[0] = 0;
   EntrySearchScreen c(0, &panel_, &context_, 2, 0);
   EXPECT_EQ(c.passedChecks, 0);
   EXPECT_EQ(c.searchStep, 1);
