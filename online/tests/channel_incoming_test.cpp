@@ -139,18 +139,18 @@ TEST_F(ChannelIncomingTest, AResendRequestSendsFromFirstToLast) {
 
 // A refused message drops itself and everything behind it; what came before stays taken.
 TEST_F(ChannelIncomingTest, AMalformedMessageDropsTheRestOfTheDatagram) {
-  fixtures::ChannelMessageSpec longer;
+  fixtures::ChannelMessagePlan longer;
   longer.type = kChannelReliableData;
   longer.sequence = 4;
   longer.payload = {1};
   longer.payloadLength = 40;
-  fixtures::ChannelMessageSpec unbiased;
+  fixtures::ChannelMessagePlan unbiased;
   unbiased.type = kChannelUnreliableData;
   unbiased.payload = {1};
   unbiased.rawLengthField = true;
-  fixtures::ChannelMessageSpec unknown;
+  fixtures::ChannelMessagePlan unknown;
   unknown.type = 9;
-  fixtures::ChannelMessageSpec shortResend;
+  fixtures::ChannelMessagePlan shortResend;
   shortResend.type = kChannelResendRequest;
   shortResend.payload = {0, 2};
   const Bytes bad[] = {fixtures::WriteChannelMessage(longer), fixtures::WriteChannelMessage(unbiased),
@@ -170,10 +170,10 @@ TEST_F(ChannelIncomingTest, AMalformedMessageDropsTheRestOfTheDatagram) {
 // A header-only type that comes with a payload is taken whole: its payload is
 // never read as further messages.
 TEST_F(ChannelIncomingTest, APayloadOnAHeaderOnlyTypeIsNotParsed) {
-  fixtures::ChannelMessageSpec spec;
-  spec.type = kChannelDisconnectAck;
-  spec.payload = fixtures::ChannelReliable(2, 0, {9});
-  Receive(fixtures::WriteChannelMessage(spec));
+  fixtures::ChannelMessagePlan plan;
+  plan.type = kChannelDisconnectAck;
+  plan.payload = fixtures::ChannelReliable(2, 0, {9});
+  Receive(fixtures::WriteChannelMessage(plan));
   EXPECT_TRUE(connection_.ring.empty());
   EXPECT_EQ(channel_.expectedSequence, 2);
   EXPECT_EQ(connection_.controls, (std::vector<uint8_t>{kChannelDisconnectAck}));

@@ -1562,21 +1562,21 @@ void Channel(std::vector<Seed>& seeds) {
       input(0, 0, 2,
             {fixtures::ChannelReliable(4, 0, Bytes(2000, 4)), fixtures::ChannelReliable(6, 0, Bytes(2000, 6)),
              fixtures::ChannelReliable(8, 0, Bytes(2000, 8))}));
-  fixtures::ChannelMessageSpec beyond;
+  fixtures::ChannelMessagePlan beyond;
   beyond.type = 17;
   beyond.sequence = 2;
   beyond.payload = {1};
   beyond.payloadLength = 2047;
-  fixtures::ChannelMessageSpec unbiased;
+  fixtures::ChannelMessagePlan unbiased;
   unbiased.type = 3;
   unbiased.payload = {1, 2};
   unbiased.rawLengthField = true;
-  fixtures::ChannelMessageSpec unknown;
+  fixtures::ChannelMessagePlan unknown;
   unknown.type = 31;
-  fixtures::ChannelMessageSpec shortResend;
+  fixtures::ChannelMessagePlan shortResend;
   shortResend.type = 4;
   shortResend.payload = {0, 2};
-  fixtures::ChannelMessageSpec payloadOnAck;
+  fixtures::ChannelMessagePlan payloadOnAck;
   payloadOnAck.type = 6;
   payloadOnAck.payload = fixtures::ChannelReliable(2, 0, {9});
   const std::pair<const char*, Bytes> hostile[] = {
