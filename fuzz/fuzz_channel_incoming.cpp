@@ -13,24 +13,14 @@
 #include <vector>
 
 #include "base/blob.h"
-#include "fuzz/fuzz_heaps.h"
+#include "fuzz/fuzz_online_heap.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
 #include "online/transport/channel_incoming.h"
 
 namespace {
 
-FrameworkHeap* ChannelFuzzHeap() {
-  static FrameworkHeap heap;
-  static std::vector<uint8_t> region(4u << 20);
-  static const bool ready = [] {
-    FuzzEnsureHeaps();
-    HeapCreate(&heap, region.data(), uint32_t(region.size()));
-    return RegisterOnlineHeap(0, &heap) != 0;
-  }();
-  if (!ready) __builtin_trap();
-  return &heap;
-}
+FrameworkHeap* ChannelFuzzHeap() { return FuzzOnlineHeap(4u << 20); }
 
 class FuzzChannelConnection : public ChannelConnection {
  public:

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/blob.h"
-#include "fuzz/fuzz_heaps.h"
+#include "fuzz/fuzz_online_heap.h"
 #include "online/lockstep/service_manager_d08.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
@@ -20,17 +20,7 @@
 
 namespace {
 
-FrameworkHeap* Heap() {
-  static FrameworkHeap heap;
-  static std::vector<uint8_t> region(8u << 20);
-  static const bool ready = [] {
-    FuzzEnsureHeaps();
-    HeapCreate(&heap, region.data(), uint32_t(region.size()));
-    return RegisterOnlineHeap(0, &heap) != 0;
-  }();
-  if (!ready) __builtin_trap();
-  return &heap;
-}
+FrameworkHeap* Heap() { return FuzzOnlineHeap(8u << 20); }
 
 class FuzzConnection : public PeerConnection {
  public:

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/blob.h"
-#include "fuzz/fuzz_heaps.h"
+#include "fuzz/fuzz_online_heap.h"
 #include "online/fragment_buffer.h"
 #include "online/message_buffer.h"
 #include "online/root/framework_heap.h"
@@ -18,17 +18,7 @@
 
 namespace {
 
-FrameworkHeap* Heap() {
-  static FrameworkHeap heap;
-  static std::vector<uint8_t> region(8u << 20);
-  static const bool ready = [] {
-    FuzzEnsureHeaps();
-    HeapCreate(&heap, region.data(), uint32_t(region.size()));
-    return RegisterOnlineHeap(0, &heap) != 0;
-  }();
-  if (!ready) __builtin_trap();
-  return &heap;
-}
+FrameworkHeap* Heap() { return FuzzOnlineHeap(8u << 20); }
 
 void Text(const uint8_t* data, size_t size) {
   std::vector<char> text(data, data + size);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/blob.h"
-#include "fuzz/fuzz_heaps.h"
+#include "fuzz/fuzz_online_heap.h"
 #include "online/peer/peer_transport.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
@@ -19,17 +19,7 @@
 
 namespace {
 
-FrameworkHeap* TransportHeap() {
-  static FrameworkHeap heap;
-  static std::vector<uint8_t> region(1u << 20);
-  static const bool ready = [] {
-    FuzzEnsureHeaps();
-    HeapCreate(&heap, region.data(), uint32_t(region.size()));
-    return RegisterOnlineHeap(0, &heap) != 0;
-  }();
-  if (!ready) __builtin_trap();
-  return &heap;
-}
+FrameworkHeap* TransportHeap() { return FuzzOnlineHeap(1u << 20); }
 
 class FuzzTransport : public PeerConnection {
  public:

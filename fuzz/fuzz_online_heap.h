@@ -1,0 +1,24 @@
+// The online layer's framework heap for the fuzz targets of online code: a
+// region of `regionBytes` on top of the engine heaps, made once per process
+// (at the first call; each target asks with one size) and registered as
+// online heap 0.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "fuzz/fuzz_heaps.h"
+#include "online/root/framework_heap.h"
+#include "online/root/online_alloc.h"
+
+inline FrameworkHeap* FuzzOnlineHeap(uint32_t regionBytes) {
+  static FrameworkHeap heap;
+  static std::vector<uint8_t> region(regionBytes);
+  static const bool ready = [] {
+    FuzzEnsureHeaps();
+    HeapCreate(&heap, region.data(), uint32_t(region.size()));
+    return RegisterOnlineHeap(0, &heap) != 0;
+  }();
+  if (!ready) __builtin_trap();
+  return &heap;
+}
