@@ -24,7 +24,9 @@ struct RootHeadWord {
   static constexpr int32_t kGated = 2;          // 1: the system services may be used
   static constexpr int32_t kCurrentPlayer = 3;  // the front end's current player record
   static constexpr int32_t kAutoLoad = 4;       // 1 once the automatic load has run
-  static constexpr int32_t kLoadedData = 6;     // 1 once saved data was loaded or created
+  // The same word as the set-up word the mode set-up's commit clears.
+  static constexpr int32_t kSetupWord = kAutoLoad;
+  static constexpr int32_t kLoadedData = 6;  // 1 once saved data was loaded or created
   static constexpr int32_t kLoadedConfirmed = 7;
 };
 

@@ -136,6 +136,12 @@ uint8_t* ClearStateRecord(uint8_t* record);
 // ten consecutive records.
 void CopySlotRecord(uint8_t* destination, const uint8_t* source);
 void CopySlotRecords10(uint8_t* destination, const uint8_t* source);
+// A player's 1100-byte slot block rebuilt from another: its ten slot records
+// (CopySlotRecords10 of `slots`), then its 100-byte state record from
+// `state`. Nothing for a null argument.
+inline constexpr size_t kPlayerSlotBlockBytes = 1100;
+inline constexpr size_t kPlayerSlotBlockState = 1000;
+void StateNameBuild(uint8_t* block, const uint8_t* slots, const uint8_t* state);
 
 // Whole copies of a state item table (a participant record) and of a
 // stored set.

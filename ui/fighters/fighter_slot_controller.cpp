@@ -462,3 +462,17 @@ void ShowFirstFighter(FighterSlotController* c) {
   if (c == nullptr || host == nullptr) return;
   host->ShowFirst();
 }
+
+void ResetMatchPlayerBlocks(FighterSlotController* controller) {
+  if (controller == nullptr) return;
+  for (FighterSlotController::MatchPlayerBlock& player : controller->matchPlayers) {
+    player.word = controller->argument;
+    player.flags = 1;
+    player.subBlocks[0] = player.subBlocks[1] = 0;
+  }
+}
+
+void EnableMatchPlayerBlocks(FighterSlotController* controller) {
+  if (controller == nullptr) return;
+  controller->matchPlayers[0].subBlocks[0] = controller->matchPlayers[0].subBlocks[1] = 1;
+}

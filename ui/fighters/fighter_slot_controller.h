@@ -179,6 +179,14 @@ class FighterSlotController : public FrameHandler {
   PlacementPointsTarget* pointsTarget = nullptr;  // not owned here
   FighterDrawJob* extra = nullptr;                // the draw job, owned
   void* placementResource = nullptr;              // owned, see PlacementResourceHooks
+  // The two players' match records: the block's word each is made from,
+  // its flags, and its two sub-blocks (on or off).
+  struct MatchPlayerBlock {
+    int32_t word = 0;
+    int32_t flags = 0;
+    int32_t subBlocks[2] = {0, 0};
+  };
+  MatchPlayerBlock matchPlayers[2];
 };
 
 // The side record's initial values (its buffer is kept).
@@ -246,6 +254,12 @@ FighterSlotController* GetFighterSlotController();
 void CreateFighterSlotController(int32_t group, int32_t heapIndex, int32_t argument);
 // Deletes the controller (its blocks freed) and clears the pointer.
 void DestroyFighterSlotController();
+
+// Players 0 and 1's match records made again from the controller (its
+// argument word, flags set) with their sub-blocks off; then player 0's two
+// sub-blocks switched on. Nothing without a controller.
+void ResetMatchPlayerBlocks(FighterSlotController* controller);
+void EnableMatchPlayerBlocks(FighterSlotController* controller);
 
 // The front-end sequence's names of the same three.
 inline FighterSlotController* GetPersistentRecords() { return GetFighterSlotController(); }
