@@ -217,6 +217,8 @@ inline constexpr uint32_t kUserDataMaxBytes = 512;
 
 // The heap the per-user table is made on.
 inline constexpr uint32_t kOnlineTableHeap = 7;
+// The heap the session's side object is made on (the per-user table's).
+inline constexpr uint32_t kOnlineSideObjectHeap = kOnlineTableHeap;
 // The online layer's default words of a user record: entry 2 is the record
 // layout's version (1); the other entries start at 0.
 inline constexpr int32_t kUserRecordDefaultEntries[18] = {0, 0, 1, 0, 0, 0, 0, 0, 0,

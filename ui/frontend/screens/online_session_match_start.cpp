@@ -15,6 +15,7 @@
 #include "match/actors/actor_slot_manager.h"
 #include "match/actors/param_record.h"
 #include "match/scene_load_director.h"
+#include "online/front_end_wrappers.h"
 #include "online/online_user_records.h"
 #include "online/per_user_online_table.h"
 #include "ui/fighters/fighter_slot_controller.h"
@@ -56,7 +57,11 @@ uint16_t IdRecordUnsigned(int32_t category, size_t offset) {
 
 // --- Bindings to the base ------------------------------------------------
 
+// The idle entry: the session's side object for the table's players, then
+// idle and in again.
 void OnlineSessionScreen::ResumeStep() {
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  CreateOnlineSideObject(0, table != nullptr ? table->playerCounts[1] : 0);
   ForceIdleCode();
   ReenterIdle();
 }

@@ -20,6 +20,7 @@
 #include "flow/match/tests/match_test_support.h"
 #include "match/ring/front_end_link.h"
 #include "online/front_end_state.h"
+#include "online/front_end_wrappers.h"
 #include "online/online_layer.h"
 #include "runtime/xapi/xnet.h"
 #include "ui/frontend/frontend_command_object.h"
@@ -59,6 +60,7 @@ class ScreenFactoryTest : public match_test::MatchFixture {
     if (SequenceTrackerRef != nullptr && SequenceTrackerRef->current != nullptr)
       SequenceDelete(SequenceTrackerRef->current, 1);
     RemoveFrontEndScreenFactory();
+    FreeOnlineSideObject();
     DestroyPlayerRecordSession();
     DestroyOperationWatcher();
     gFrontEndState = nullptr;

@@ -74,6 +74,7 @@ class OnlineSessionScreenTest : public manager_test::ManagerFixture {
     ASSERT_NE(gPlayerRecordSession, nullptr);
   }
   void TearDown() override {
+    FreeOnlineSideObject();
     DestroyPlayerRecordSession();
     SetGlobalContextEntry(nullptr);
     gFrontEndCommandObject = nullptr;
@@ -1150,6 +1151,23 @@ TEST_F(SessionMatchStartTest, TheOpeningWithAHandedOnRecordGoesIdleInState2) {
   EXPECT_EQ(s.sessionState, 2);
   EXPECT_EQ(GetStepCode(&s), fd::kStepIdle);
   EXPECT_EQ(s.state, 1);
+}
+
+TEST_F(SessionMatchStartTest, TheIdleEntryMakesTheSessionsSideObjectOnce) {
+  table_.playerCounts[1] = 3;
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.ResumeStep();
+  ASSERT_NE(gOnlineSideObject, nullptr);
+  EXPECT_EQ(gOnlineSideObject->first, 0);
+  EXPECT_EQ(gOnlineSideObject->second, 3);
+  EXPECT_EQ(GetStepCode(&s), fd::kStepIdle);
+  EXPECT_EQ(s.state, 1);
+  // An existing side object is kept.
+  table_.playerCounts[1] = 5;
+  s.params.elements[0].finished = 1;
+  s.ResumeStep();
+  EXPECT_EQ(gOnlineSideObject->second, 3);
+  EXPECT_EQ(s.state, 2);
 }
 
 TEST_F(SessionMatchStartTest, TheOpeningWithoutOneRunsTheStates) {
