@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/records/record_layouts.h"
+
 namespace frontend_data {
 
 // Text verification: the frame group and the wait before a request is
@@ -413,8 +415,8 @@ inline constexpr int32_t kSessionSlotFlag = 1;
 // The id record's two size values the slot-0 scales are made from: a signed
 // 16-bit value and, right behind it, an unsigned one (big-endian, as the
 // match participants read the first).
-inline constexpr size_t kIdRecordFirstSize = 24;
-inline constexpr size_t kIdRecordSecondSize = 26;
+inline constexpr size_t kIdRecordFirstSize = IdRecordLayout::kScaledValue;
+inline constexpr size_t kIdRecordSecondSize = IdRecordLayout::kScaledValue + 2;
 // The rebuilt slot-0 actor's value and force for the actor rebuild.
 inline constexpr int32_t kSlotZeroRebuildValue = 1;
 inline constexpr int32_t kSlotZeroRebuildForce = 1;

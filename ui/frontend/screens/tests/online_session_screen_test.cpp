@@ -12,6 +12,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/match_setup.h"
+#include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/hmcl_root.h"
@@ -19,6 +20,7 @@
 #include "flow/manager/manager_data.h"
 #include "flow/manager/request_hub.h"
 #include "flow/manager/tests/manager_test_support.h"
+#include "flow/match/match_data.h"
 #include "flow/service_request.h"
 #include "match/actors/actor_slot_manager.h"
 #include "match/actors/param_record.h"
@@ -1042,6 +1044,24 @@ TEST_F(SessionMatchStartTest, SlotZerosRecordsAreRewrittenFromRecordOne) {
   // The refresh of slot 0 started its load.
   EXPECT_NE(gSceneLoadDirector->slotState[0], kSlotIdle);
   DestroySceneLoadDirector();
+}
+
+TEST_F(SessionMatchStartTest, BothScalesComeFromTheFightersCategoryRecord) {
+  UseParams();
+  CreatePlayerRecordStore();
+  uint8_t* record = GetPlayerRecord(3);
+  ASSERT_NE(record, nullptr);
+  // 0xFFFF in both: the first value is signed, the second unsigned.
+  StoreBE16(record + fd::kIdRecordFirstSize, 0xFFFF);
+  StoreBE16(record + fd::kIdRecordSecondSize, 0xFFFF);
+  params_.shortEntries[1].codeWord = 356;
+  params_.entries[0].floatA = 9.0f;
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.SetUpSlotZeroParams();
+  EXPECT_FLOAT_EQ(params_.entries[0].floatA, -match_data::kParticipantScale);
+  EXPECT_FLOAT_EQ(params_.entries[0].floatB, 65535.0f * match_data::kParticipantScale);
+  EXPECT_EQ(params_.entries[0].id, 356u);
+  DestroyPlayerRecordStore();
 }
 
 TEST_F(SessionMatchStartTest, TheRebuildWaitsForTheNewActor) {
