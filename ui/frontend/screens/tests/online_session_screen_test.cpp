@@ -1225,3 +1225,84 @@ TEST_F(SessionMatchStartTest, StatesTwentyToTwentyTwoRunWhileThePanelIsOpen) {
   s.OnStepCode35();
   EXPECT_EQ(s.sessionState, 19);
 }
+
+namespace {
+
+// Runs the screen's frames until the condition holds (at most 50).
+template <typename Condition>
+bool RunUntil(OnlineSessionScreen& s, Condition condition) {
+  for (int i = 0; i < 50; ++i) {
+    if (condition()) return true;
+    s.ObjectFrameRun();
+  }
+  return condition();
+}
+
+}  // namespace
+
+// The whole road through the screen's frames: the record screen opened and
+// the session entered, the record handed on, the wait for the others, the
+// countdown with the fighters and the match prepared, the roster copied
+// while its panel is open, then the match start to the leave with the
+// choice, which the mode set-up reads as the start of the match.
+TEST_F(SessionMatchStartTest, FromTheFirstStateToTheMatchStart) {
+  UseSetup();
+  FrontEndState frontEnd{0};
+  frontEnd.requestOutcome = 1;
+  gFrontEndState = &frontEnd;
+  ModeSetupContext context;
+  OnlineSessionScreen s(nullptr, &context, 2);
+  s.ObjectFrameRun();
+  ASSERT_EQ(s.sessionState, 1);
+  ScriptedRecordScreen* screen = ScriptRecordScreen(gPlayerRecordSession);
+  screen->answersQuery = 1;
+  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == 2; }));
+  // The screen's opening curve has run: it becomes active.
+  s.params.elements[0].finished = 1;
+  ASSERT_TRUE(RunUntil(s, [&] { return s.state == 2; }));
+  EXPECT_EQ(GetStepCode(&s), fd::kStepIdle);
+  // The table enters the session.
+  table_.listOpAnswers[fd::kSessionListEnter] = 1;
+  table_.opStatus[fd::kSessionOpEnter] = kOnlineOpDone;
+  table_.opResult[fd::kSessionOpEnter] = 1;
+  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == fd::kSessionStateSelected; }));
+  // The record screen hands the record on (its entry done): the wait, then
+  // the others.
+  RecordScreenEntryPart* entry = RecordScreenFindEntry(screen, gPlayerRecordSession->entryId);
+  ASSERT_NE(entry, nullptr);
+  entry->stepWord = 6;
+  gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
+  table_.listOpAnswers[fd::kSessionListSessionReady] = 1;
+  table_.listOpAnswers[fd::kSessionListAwaitOthers] = 1;
+  table_.opStatus[fd::kSessionOpOthers] = kOnlineOpDone;
+  table_.opResult[fd::kSessionOpOthers] = 1;
+  table_.listOpAnswers[fd::kSessionListCountdown] = 1;
+  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == fd::kSessionStateCountdown; }));
+  // The countdown's sub-steps run to the prepared match.
+  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionSubState == fd::kSessionSubStateReady; }));
+  EXPECT_EQ(gMatchSetup->U32(MatchSetupLayout::kModeNumber), 0u);
+  // The panel's count comes: the roster request, the roster, its panel.
+  s.timedPanel->counter = 1;
+  table_.listOpAnswers[fd::kSessionListRoster] = 1;
+  table_.opStatus[fd::kSessionOpRoster] = kOnlineOpDone;
+  table_.opResult[fd::kSessionOpRoster] = 1;
+  table_.listOpAnswers[fd::kSessionListRosterReady] = 1;
+  table_.playerCounts[1] = 2;
+  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == 20; }));
+  EXPECT_EQ(GetStepCode(&s), 35);
+  EXPECT_NE(gOnlineSessionObject, nullptr);
+  EXPECT_EQ(gOnlineSessionObject->rosterCount, 2);
+  // The panel's states, then the restart into the match start.
+  table_.listOpAnswers[fd::kSessionListPanelReady] = 1;
+  table_.listOpAnswers[fd::kSessionListEntriesReady] = 1;
+  table_.listOpAnswers[fd::kSessionListPanelClose] = 1;
+  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == 24; }));
+  screen->state = 5;
+  screen->MarkDone();
+  ASSERT_TRUE(RunUntil(s, [&] { return s.state == 5; }));
+  EXPECT_EQ(s.sessionState, 27);
+  EXPECT_EQ(s.exitCode, screen_exit::kChoice);
+  EXPECT_EQ(gPlayerRecordSession->screen, nullptr);  // closed on the way out
+  FreeOnlineSessionObject();
+  gFrontEndState = nullptr;
+}
