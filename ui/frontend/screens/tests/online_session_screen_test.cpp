@@ -1306,3 +1306,19 @@ TEST_F(SessionMatchStartTest, FromTheFirstStateToTheMatchStart) {
   FreeOnlineSessionObject();
   gFrontEndState = nullptr;
 }
+
+// Leaving without a choice: the back leave's steps, then the rebuild of
+// slot 0's fighter, whose end finishes the leave with the back exit.
+TEST_F(SessionMatchStartTest, LeavingBackRebuildsSlotZeroBeforeTheScreenIsDone) {
+  UseParams();
+  UseSlots();
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.params.elements[0].finished = 1;
+  s.LeaveScreen();
+  ASSERT_EQ(s.state, 4);
+  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == fd::kSessionStateSlotWait; }));
+  EXPECT_EQ(GetPersistentRecords(), nullptr);  // released on the way
+  ASSERT_TRUE(RunUntil(s, [&] { return s.state == 5; }));
+  EXPECT_EQ(s.sessionState, 34);
+  EXPECT_EQ(s.exitCode, screen_exit::kBack);
+}
