@@ -361,6 +361,8 @@ void SetSlotEntryValue(uint8_t* record, int32_t mode, int32_t slot, int32_t valu
 const SlotItemRecord* GetSlotCatalogueItem(const uint8_t* record, int32_t mode, int32_t slot) {
   const uint8_t* item = GetSlotItemRef(const_cast<uint8_t*>(record), mode, slot);
   if (item == nullptr || gSlotDataTables == nullptr) return nullptr;
+  // A free item (an empty slot's copy) has no catalogue item.
+  if (LoadBE16(item) == kEmpty || LoadBE16(item + 2) == kEmpty) return nullptr;
   return FindSlotItemRecord(&gSlotDataTables->itemTable, 0, slot, int32_t(LoadBE16(item + 2)));
 }
 
