@@ -23,7 +23,8 @@ inline int32_t SumRecordSlotValues(const uint8_t* record, int32_t mode, int32_t 
 inline int32_t SlotStepCost(const uint8_t* record, int32_t mode, int32_t slot, int32_t level) {
   return GetSlotItemValueAt(record, mode, slot, level);
 }
-inline int32_t SlotStepAmount(const uint8_t* record, int32_t mode, int32_t slot, int32_t row, int32_t factor) {
+inline int32_t SlotStepAmount(const uint8_t* record, int32_t mode, int32_t slot, int32_t row,
+                              int32_t factor) {
   return GetSlotItemRateValue(record, mode, slot, row, factor);
 }
 // The value of the record's items (SumSlotItemIdValues).
