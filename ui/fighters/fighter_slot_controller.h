@@ -142,6 +142,26 @@ struct PlacementResourceHooks {
 void SetPlacementResourceHooks(const PlacementResourceHooks& hooks);
 const PlacementResourceHooks& GetPlacementResourceHooks();
 
+// The controller's companion objects, made by the set-up on the
+// controller's heap: the points object that receives the placement's points
+// (deleted through its virtual destructor), the companion the controller
+// waits for and steps every frame, and the ring's manager object, stepped
+// with 0 when the controller is set up and with 1 when it releases its
+// resources. Without a hook the object is not made (no companion counts as
+// ready) and the ring is not stepped.
+struct FighterCompanionHooks {
+  PlacementPointsTarget* (*makePointsTarget)() = nullptr;
+  void* (*makeCompanion)(FighterSlotController* controller, int32_t heapIndex) = nullptr;
+  void (*destroyCompanion)(void* companion) = nullptr;
+  int32_t (*isCompanionReady)(void* companion) = nullptr;
+  void (*stepCompanion)(void* companion) = nullptr;
+  // The ring manager object's mode word, -1 without the object; its step.
+  int32_t (*ringManagerMode)() = nullptr;
+  void (*stepRingManager)(int32_t mode) = nullptr;
+};
+void SetFighterCompanionHooks(const FighterCompanionHooks& hooks);
+const FighterCompanionHooks& GetFighterCompanionHooks();
+
 // The run states.
 enum FighterRunState : int32_t {
   kRunNotSetUp = 0,
@@ -176,7 +196,8 @@ class FighterSlotController : public FrameHandler {
   int32_t bufferGroupLoaded = 0;
   int32_t spare[2] = {0, 0};
   int32_t savedActorMode = 0;
-  PlacementPointsTarget* pointsTarget = nullptr;  // not owned here
+  PlacementPointsTarget* pointsTarget = nullptr;  // owned, see FighterCompanionHooks
+  void* companion = nullptr;                      // owned, see FighterCompanionHooks
   FighterDrawJob* extra = nullptr;                // the draw job, owned
   void* placementResource = nullptr;              // owned, see PlacementResourceHooks
 };
@@ -217,7 +238,12 @@ void MarkControllerRestart(FighterSlotController* controller);
 void RestoreBothFighters(FighterSlotController* controller);
 void ShowFirstFighter(FighterSlotController* controller);
 int32_t IsControllerReady(FighterSlotController* controller);
+// Running (run state 2) once the companion is ready (or there is none) and
+// the placement is loaded.
 void UpdateControllerReady(FighterSlotController* controller);
+// The companion's readiness (1 without a companion) and its frame step.
+int32_t IsCompanionReady(FighterSlotController* controller);
+void StepCompanion(FighterSlotController* controller);
 // Run state handlers: the set-up (state 0) and the side steps (state 2).
 void RunFighterSlotController(FighterSlotController* controller);
 void SetUpFighterSlotController(FighterSlotController* controller);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/blob.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "ui/fighters/fighter_slot_controller.h"
 
@@ -51,7 +53,8 @@ struct ScriptedSideHost final : FighterSideHost {
 class FighterRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static engine_test::ArenaHeaps heaps(4u << 20, 3, 1024);
+    // Heap 42 among them, for the sides' state blocks.
+    static engine_test::ArenaHeaps heaps(8u << 20, 47, 64);
     CreateFighterSlotController(3, 1, 0);
     c_ = GetFighterSlotController();
     ASSERT_NE(c_, nullptr);
@@ -299,3 +302,120 @@ TEST_F(FighterRunTest, SetUpMakesThePlacementResourceAndReleaseDeletesIt) {
 }
 
 }  // namespace
+
+// The companion objects as the set-up makes them: a points object that
+// records the points it receives and counts its deletion, a companion that
+// becomes ready when told, and the ring's manager object.
+struct RecordingPoints final : PlacementPointsTarget {
+  ~RecordingPoints() override { ++deleted; }
+  void SetPointPair(const float (&a)[4], const float (&b)[4]) override {
+    points.push_back({a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3]});
+  }
+  static int deleted;
+  std::vector<std::vector<float>> points;
+};
+int RecordingPoints::deleted = 0;
+
+struct CompanionLog {
+  int made = 0, destroyed = 0, steps = 0;
+  int32_t ready = 0;
+  int32_t heapIndex = -1;
+  FighterSlotController* controller = nullptr;
+  int32_t ringMode = -1;
+  std::vector<int32_t> ringSteps;
+  RecordingPoints* points = nullptr;
+};
+CompanionLog gCompanions;
+int gCompanionToken = 0;
+
+FighterCompanionHooks RecordingCompanionHooks() {
+  FighterCompanionHooks hooks;
+  hooks.makePointsTarget = []() -> PlacementPointsTarget* {
+    gCompanions.points = NewHeapObject<RecordingPoints>();
+    return gCompanions.points;
+  };
+  hooks.makeCompanion = [](FighterSlotController* controller, int32_t heapIndex) -> void* {
+    ++gCompanions.made;
+    gCompanions.controller = controller;
+    gCompanions.heapIndex = heapIndex;
+    return &gCompanionToken;
+  };
+  hooks.destroyCompanion = [](void* companion) {
+    if (companion == &gCompanionToken) ++gCompanions.destroyed;
+  };
+  hooks.isCompanionReady = [](void*) { return gCompanions.ready; };
+  hooks.stepCompanion = [](void*) { ++gCompanions.steps; };
+  hooks.ringManagerMode = [] { return gCompanions.ringMode; };
+  hooks.stepRingManager = [](int32_t mode) { gCompanions.ringSteps.push_back(mode); };
+  return hooks;
+}
+
+TEST_F(FighterRunTest, TheCompanionsAreMadeAtSetUpWaitedForAndDeletedOnRelease) {
+  gCompanions = CompanionLog{};
+  RecordingPoints::deleted = 0;
+  gCompanions.ringMode = 1;
+  SetFighterCompanionHooks(RecordingCompanionHooks());
+  MarkControllerRestart(c_);
+  RunFighterSlotController(c_);
+  // The points object got the two default points, w last.
+  ASSERT_NE(c_->pointsTarget, nullptr);
+  ASSERT_EQ(gCompanions.points->points.size(), 1u);
+  EXPECT_EQ(gCompanions.points->points[0], (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1}));
+  EXPECT_EQ(c_->companion, &gCompanionToken);
+  EXPECT_EQ(gCompanions.controller, c_);
+  EXPECT_EQ(gCompanions.heapIndex, 1);
+  // The ring's manager object in mode 1 was stepped with 0.
+  EXPECT_EQ(c_->ringStepFlag, 1);
+  EXPECT_EQ(gCompanions.ringSteps, (std::vector<int32_t>{0}));
+  // The placement alone does not make the controller ready: the companion too.
+  c_->placementLoaded = 1;
+  RunFighterSlotController(c_);
+  EXPECT_EQ(IsControllerReady(c_), 0);
+  gCompanions.ready = 1;
+  RunFighterSlotController(c_);
+  EXPECT_EQ(IsControllerReady(c_), 1);
+  // Running, the companion is stepped every frame.
+  EXPECT_EQ(gCompanions.steps, 0);
+  RunFighterSlotController(c_);
+  RunFighterSlotController(c_);
+  EXPECT_EQ(gCompanions.steps, 2);
+  // The release deletes both and steps the ring again with 1.
+  ReleaseFighterSlotResources(c_);
+  EXPECT_EQ(gCompanions.destroyed, 1);
+  EXPECT_EQ(RecordingPoints::deleted, 1);
+  EXPECT_EQ(c_->pointsTarget, nullptr);
+  EXPECT_EQ(c_->companion, nullptr);
+  EXPECT_EQ(gCompanions.ringSteps, (std::vector<int32_t>{0, 1}));
+  SetFighterCompanionHooks(FighterCompanionHooks{});
+}
+
+TEST_F(FighterRunTest, ARingObjectInAnotherModeIsNotStepped) {
+  gCompanions = CompanionLog{};
+  gCompanions.ringMode = 0;
+  FighterCompanionHooks hooks = RecordingCompanionHooks();
+  hooks.makeCompanion = nullptr;
+  SetFighterCompanionHooks(hooks);
+  MarkControllerRestart(c_);
+  RunFighterSlotController(c_);
+  EXPECT_EQ(c_->ringStepFlag, 0);
+  // Without a companion the placement alone decides.
+  c_->placementLoaded = 1;
+  RunFighterSlotController(c_);
+  EXPECT_EQ(IsControllerReady(c_), 1);
+  ReleaseFighterSlotResources(c_);
+  EXPECT_TRUE(gCompanions.ringSteps.empty());
+  SetFighterCompanionHooks(FighterCompanionHooks{});
+}
+
+TEST_F(FighterRunTest, SetUpGivesEachSideAClearedStateBlock) {
+  MarkControllerRestart(c_);
+  RunFighterSlotController(c_);
+  for (const FighterSideRecord& side : c_->sides) {
+    ASSERT_NE(side.buffer, nullptr);
+    EXPECT_EQ(LoadBE32(side.buffer), 33u);  // a state record's first header words
+    EXPECT_EQ(LoadBE32(side.buffer + 4), 1u);
+  }
+  ReleaseFighterSlotResources(c_);
+  EXPECT_EQ(c_->sides[0].buffer, nullptr);
+  EXPECT_EQ(c_->sides[1].buffer, nullptr);
+}
