@@ -24,6 +24,7 @@
 #include "match/flow_statics.h"
 #include "match/sound/sound_system.h"
 #include "title/boot_seams.h"
+#include "title/fighter_side_host.h"
 #include "title/sequence_switch.h"
 #include "ui/fighters/fighter_placement.h"
 #include "ui/fighters/fighter_slot_controller.h"
@@ -51,6 +52,10 @@ const BootSeam kFlowSeams[] = {
     {"SetPlacementResourceHooks", [] { return GetPlacementResourceHooks().make != nullptr; }, nullptr},
     {"SetFighterCompanionHooks", [] { return GetFighterCompanionHooks().makePointsTarget != nullptr; },
      nullptr},
+    {"FighterCompanionHooks.makeCompanion",
+     [] { return GetFighterCompanionHooks().makeCompanion != nullptr; }, "the boot-created light host"},
+    {"SetFighterSideHost", [] { return FighterSideHostInstalled(); }, nullptr},
+    {"SetKeyedRecordQuery", [] { return KeyedRecordQueryInstalled(); }, nullptr},
     {"gMatchSequenceCreators", [] { return gMatchSequenceCreators.createSequence2 != nullptr; }, nullptr},
     {"gMatchPreparationHooks", [] { return gMatchPreparationHooks.setupMatchParticipants != nullptr; },
      nullptr},
@@ -133,6 +138,7 @@ void InstallFlowSeams() {
   companions.ringManagerMode = &RingManagerMode;
   companions.stepRingManager = &StepRingManager;
   SetFighterCompanionHooks(companions);
+  InstallFighterSideHost();
   // Match control hands over to the title's sequences.
   MatchSequenceCreators creators;
   creators.createSequence2 = &CreateSequence2;
@@ -166,6 +172,7 @@ void RemoveFlowSeams() {
   gMatchPreparationHooks = MatchPreparationHooks{};
   SetMatchSequenceCreators(MatchSequenceCreators{});
   RemoveTableASelectability();
+  RemoveFighterSideHost();
   SetFighterCompanionHooks(FighterCompanionHooks{});
   SetPlacementResourceHooks(PlacementResourceHooks{});
   SetRepairPlayerRecordHook(nullptr);
