@@ -495,10 +495,15 @@ int32_t ApplySideEntry(FighterSlotController* controller, int32_t side) {
 
 FighterSlotController* GetFighterSlotController() { return gFighterSlotController; }
 
-void CreateFighterSlotController(int32_t group, int32_t heapIndex, int32_t argument) {
+void CreateFighterSlotController(int32_t group, int32_t heapIndex, int32_t allocMode) {
   if (gFighterSlotController != nullptr) return;
   ScopedThreadHeap onHeap{uint32_t(heapIndex)};
-  gFighterSlotController = NewHeapObject<FighterSlotController>(group, heapIndex, argument);
+  // Modes 0 and 1 choose allocation from the bottom or the top for the
+  // controller; any other keeps the thread's.
+  const uint32_t savedFromTop = GetThreadAllocFromTop();
+  if (allocMode == 0 || allocMode == 1) SetHeapAllocMode(allocMode != 0 ? 1 : 0);
+  gFighterSlotController = NewHeapObject<FighterSlotController>(group, heapIndex, allocMode);
+  SetHeapAllocMode(savedFromTop);
 }
 
 void DestroyFighterSlotController() {

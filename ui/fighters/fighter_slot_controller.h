@@ -268,15 +268,17 @@ int32_t ApplySideEntry(FighterSlotController* controller, int32_t side);
 // The controller, or null.
 FighterSlotController* GetFighterSlotController();
 // Creates the controller on the given heap (an existing one is kept); null
-// when the allocation fails.
-void CreateFighterSlotController(int32_t group, int32_t heapIndex, int32_t argument);
+// when the allocation fails. allocMode 0 / 1 allocates it from the bottom /
+// the top of the heap; other values keep the thread's mode, which is given
+// back afterwards in every case.
+void CreateFighterSlotController(int32_t group, int32_t heapIndex, int32_t allocMode);
 // Deletes the controller (its blocks freed) and clears the pointer.
 void DestroyFighterSlotController();
 
 // The front-end sequence's names of the same three.
 inline FighterSlotController* GetPersistentRecords() { return GetFighterSlotController(); }
-inline void CreatePersistentOwner(int32_t group, int32_t heapIndex, int32_t argument) {
-  CreateFighterSlotController(group, heapIndex, argument);
+inline void CreatePersistentOwner(int32_t group, int32_t heapIndex, int32_t allocMode) {
+  CreateFighterSlotController(group, heapIndex, allocMode);
 }
 inline void CallPersistentSlot() { DestroyFighterSlotController(); }
 using PersistentRecords = FighterSlotController;

@@ -9,6 +9,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
+#include "engine/core/thread_heap.h"
 #include "ui/fighters/fighter_slot_controller.h"
 
 namespace {
@@ -418,4 +419,25 @@ TEST_F(FighterRunTest, SetUpGivesEachSideAClearedStateBlock) {
   ReleaseFighterSlotResources(c_);
   EXPECT_EQ(c_->sides[0].buffer, nullptr);
   EXPECT_EQ(c_->sides[1].buffer, nullptr);
+}
+
+TEST_F(FighterRunTest, CreationKeepsTheThreadsAllocationMode) {
+  DestroyFighterSlotController();
+  for (uint32_t fromTop : {0u, 1u}) {
+    for (int32_t mode : {0, 1, 2}) {
+      SCOPED_TRACE(mode);
+      SetHeapAllocMode(fromTop);
+      CreateFighterSlotController(3, 1, mode);
+      ASSERT_NE(GetFighterSlotController(), nullptr);
+      EXPECT_EQ(GetThreadAllocFromTop(), fromTop);
+      // An existing controller is kept.
+      FighterSlotController* first = GetFighterSlotController();
+      CreateFighterSlotController(3, 1, mode);
+      EXPECT_EQ(GetFighterSlotController(), first);
+      DestroyFighterSlotController();
+    }
+  }
+  SetHeapAllocMode(0);
+  CreateFighterSlotController(3, 1, 0);
+  c_ = GetFighterSlotController();
 }
