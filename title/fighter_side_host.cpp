@@ -121,6 +121,19 @@ class BootFighterSideHost final : public FighterSideHost {
   void RestoreSide(int32_t side, int32_t) override {
     if (Actor* actor = SideActor(side)) SetDisplayWords(actor, 0, 0, true);
   }
+  // The actor's first appearance block is its first placement vector in
+  // memory order (PlacementB), the second its next (PlacementA).
+  int32_t SetAppearance(int32_t side, const float* first, const float (&second)[4]) override {
+    Actor* actor = SideActor(side);
+    if (actor == nullptr) return 0;
+    if (first != nullptr) {
+      actor->PlacementB.x = first[0];
+      actor->PlacementB.y = first[1];
+      actor->PlacementB.z = first[2];
+    }
+    actor->PlacementA = Vector4{second[0], second[1], second[2], second[3]};
+    return 1;
+  }
   void ShowFirst() override {
     if (Actor* actor = SideActor(0)) SetDisplayWords(actor, 1, 1, true);
   }

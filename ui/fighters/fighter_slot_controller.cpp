@@ -58,6 +58,11 @@ uint32_t FloatWord(float f) {
   std::memcpy(&w, &f, 4);
   return w;
 }
+float WordFloat(uint32_t w) {
+  float f;
+  std::memcpy(&f, &w, 4);
+  return f;
+}
 
 }  // namespace
 
@@ -487,10 +492,16 @@ int32_t FindSideEntry(FighterSlotController* controller, int32_t side, int32_t k
 }
 
 int32_t ApplySideEntry(FighterSlotController* controller, int32_t side) {
-  // Only a side whose fighter is attached and ready takes the record.
-  (void)controller;
-  (void)side;
-  return 0;
+  if (!ValidSide(controller, side) || gFighterSideHost == nullptr) return 0;
+  const int32_t state = controller->sides[side].state;
+  if (state != kSideAttached && state != kSideShown) return 0;
+  uint32_t r[9];
+  const int32_t found = FindSideEntry(controller, side, controller->placementIndex, r);
+  // The record's words are per side: word k + side.
+  const float first[3] = {WordFloat(r[1 + side]), WordFloat(r[5 + side]), WordFloat(r[3 + side])};
+  const float second[4] = {fighter_data::kSideEntryScale, WordFloat(r[7 + side]),
+                           fighter_data::kSideEntryScale, fighter_data::kAppearanceConstant};
+  return gFighterSideHost->SetAppearance(side, found != 0 ? first : nullptr, second) != 0 ? 1 : 0;
 }
 
 FighterSlotController* GetFighterSlotController() { return gFighterSlotController; }

@@ -125,6 +125,12 @@ class FighterSideHost {
   // without actors do nothing.
   virtual void RestoreSide(int32_t /*side*/, int32_t /*savedActorMode*/) {}
   virtual void ShowFirst() {}
+  // The side's actor when its slot is ready: its first appearance block's
+  // first three words (the fourth is kept; null: left as it is) and its
+  // whole second block. 0 when the actor is not ready (nothing written).
+  virtual int32_t SetAppearance(int32_t /*side*/, const float* /*first*/, const float (&/*second*/)[4]) {
+    return 0;
+  }
 };
 void SetFighterSideHost(FighterSideHost* host);
 FighterSideHost* GetFighterSideHost();
@@ -261,8 +267,11 @@ void ReleaseBufferGroup(FighterBufferGroup* group);
 // player-record participant, else of kind 100, copied to out: 1; 0 when none
 // matches. The controller holds one entry: any k reads entry 0 (logged).
 int32_t FindSideEntry(FighterSlotController* controller, int32_t side, int32_t k, uint32_t (&out)[9]);
-// Applies the side's appearance record to its fighter; 0 while the side
-// has no fighter shown (always, until the fighters are built).
+// Applies the side's appearance record (FindSideEntry on the current
+// placement) to its attached or shown fighter: the first appearance block
+// takes the record's words 1, 5 and 3 of the side (+ side) when a record
+// was found, the second (scale, word 7 + side, scale, the appearance
+// constant) always; 1. 0 in any other state or without a ready actor.
 int32_t ApplySideEntry(FighterSlotController* controller, int32_t side);
 
 // The controller, or null.

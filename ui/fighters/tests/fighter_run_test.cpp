@@ -3,13 +3,16 @@
 // the same participant asked again, and the close once the sides are idle.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
+#include "ui/fighters/fighter_data.h"
 #include "ui/fighters/fighter_slot_controller.h"
 
 namespace {
@@ -31,6 +34,13 @@ struct ScriptedSideHost final : FighterSideHost {
   void ReleaseSlot(int32_t side) override { Add("release", side); }
   void ResetParams(int32_t side) override { Add("params", side); }
   void ShowAgain(int32_t side) override { Add("show", side); }
+  int32_t SetAppearance(int32_t side, const float* first, const float (&second)[4]) override {
+    if (actorReady == 0) return 0;
+    appearanceFirst.assign(first != nullptr ? first : second, first != nullptr ? first + 3 : second);
+    appearanceSecond.assign(second, second + 4);
+    Add("appearance", side);
+    return 1;
+  }
   int32_t ActorDefaultMotion(int32_t) override { return actorReady != 0 ? 77 : -1; }
   int32_t SubmitMotion(int32_t side, int32_t id, int32_t b, int32_t c) override {
     if (actorReady == 0) return 0;
@@ -49,6 +59,7 @@ struct ScriptedSideHost final : FighterSideHost {
   int32_t releasePending = 0;
   int32_t actorReady = 1;
   std::vector<std::string> trace;
+  std::vector<float> appearanceFirst, appearanceSecond;
 };
 
 class FighterRunTest : public ::testing::Test {
@@ -440,4 +451,39 @@ TEST_F(FighterRunTest, CreationKeepsTheThreadsAllocationMode) {
   SetHeapAllocMode(0);
   CreateFighterSlotController(3, 1, 0);
   c_ = GetFighterSlotController();
+}
+
+TEST_F(FighterRunTest, AnAttachedSideTakesItsAppearanceRecordsWordsOfItsSide) {
+  // One kind-100 record: words 1..8 are 10, 11, .., 17.
+  uint8_t* records = static_cast<uint8_t*>(AllocHeapBlock(kAppearanceRecordBytes, kAllocArray));
+  ASSERT_NE(records, nullptr);
+  StoreBE32(records, 100);
+  for (int w = 1; w < 9; ++w) {
+    const float v = float(9 + w);
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    StoreBE32(records + 4 * w, bits);
+  }
+  c_->placement.records = records;
+  c_->placement.recordCount = 1;
+  // Not attached: nothing.
+  EXPECT_EQ(ApplySideEntry(c_, 1), 0);
+  EXPECT_TRUE(host_.trace.empty());
+  c_->sides[1].state = kSideAttached;
+  EXPECT_EQ(ApplySideEntry(c_, 1), 1);
+  EXPECT_EQ(host_.appearanceFirst, (std::vector<float>{11, 15, 13}));  // words 2, 6, 4
+  EXPECT_EQ(host_.appearanceSecond,
+            (std::vector<float>{fighter_data::kSideEntryScale, 17, fighter_data::kSideEntryScale,
+                                fighter_data::kAppearanceConstant}));
+  c_->sides[0].state = kSideShown;
+  EXPECT_EQ(ApplySideEntry(c_, 0), 1);
+  EXPECT_EQ(host_.appearanceFirst, (std::vector<float>{10, 14, 12}));  // words 1, 5, 3
+  // Without a record only the second block is written.
+  c_->placement.recordCount = 0;
+  host_.trace.clear();
+  EXPECT_EQ(ApplySideEntry(c_, 0), 1);
+  EXPECT_EQ(host_.appearanceSecond[1], fighter_data::kSideEntryScale);
+  // An actor that is not ready takes nothing.
+  host_.actorReady = 0;
+  EXPECT_EQ(ApplySideEntry(c_, 0), 0);
 }
