@@ -147,6 +147,13 @@ void StateNameBuild(uint8_t* block, const uint8_t* slots, const uint8_t* state);
 // stored set.
 void CopyParticipantRecord(uint8_t* destination, const uint8_t* source);
 void CopyStateRecord21(uint8_t* destination, const uint8_t* source);
+// The player records' names of the same two copies.
+inline void CopyExpandedRecord(uint8_t* destination, const uint8_t* source) {
+  CopyParticipantRecord(destination, source);
+}
+inline void CopyPlayerStateRecord(uint8_t* destination, const uint8_t* source) {
+  CopyStateRecord21(destination, source);
+}
 // A player record's profile (its first 640 bytes) into a table: bytes
 // 0..419 to 0, 420..551 to 420, byte 568 to the flag (1,552), bytes
 // 569..635 to 1,553..1,619 and the word at 636 to the checksum word; the

@@ -352,6 +352,43 @@ TEST_F(RecordScreenFlowTest, TwoParticipantsLockInCountDownThirtyFramesAndAreCom
             uint32_t(screen_->selection[0]));
 }
 
+// Browsing: each cursor move sends the choice under the cursor to the
+// side's fighter, and the last choice browsed is locked in. A list of
+// three wraps; a list of one stays on its choice.
+class RecordScreenBrowseTest : public RecordScreenFlowTest {
+ protected:
+  void Browse(bool single, const std::vector<int32_t>& moves) {
+    // Records 102 and 104 may not be offered in the single case.
+    LookupIdRecord(102)[392] = single ? 0 : 1;
+    LookupIdRecord(104)[392] = single ? 0 : 1;
+    Open(2);
+    Frame();
+    ASSERT_EQ(screen_->state, 1);
+    UntilChoosing(0);
+    RecordEntry* e = Entry(0);
+    ASSERT_EQ(e->choices.count, single ? 1 : 3);
+    for (int32_t position : moves) {
+      e->axisA.cursor = position;
+      e->moved = 2;
+      OnRecordEntryCursorEvent(e);
+      SideIdRef ref{};
+      CopySideIdRef(&ref, controller_, 0);
+      EXPECT_EQ(ref.participantId, e->choices.ids[position]);
+      for (int f = 0; f < 20 && e->slideActive != 0; ++f) Frame();
+      EXPECT_EQ(e->slideActive, 0);
+    }
+    Lock(0, moves.back());
+    EXPECT_EQ(Sub(0)->id, e->choices.ids[moves.back()]);
+    EXPECT_EQ(Sub(0)->taken, 1);
+  }
+};
+
+TEST_F(RecordScreenBrowseTest, ThreeChoicesAreBrowsedWithWrapAndTheLastLockedIn) {
+  Browse(false, {1, 2, 0, 2});
+}
+
+TEST_F(RecordScreenBrowseTest, OneChoiceStaysOnItsChoice) { Browse(true, {0, 0}); }
+
 TEST_F(RecordScreenFlowTest, TheClosingWaitsForTheSidesSlotsUnlessTheNextSequenceIs14) {
   SettlingHost host;
   SetFighterSideHost(&host);
