@@ -6,6 +6,8 @@ uint32_t PairedHandlerPresent() { return gPairedHandlerHost != nullptr ? 1 : 0; 
 
 uint32_t IsPairedHostReady() { return gPairedHandlerHost != nullptr ? 1 : 0; }
 
+int32_t PairedHostReadinessState() { return 2; }
+
 void SetPairedHostMode(int32_t mode, int32_t valid) {
   PairedHandlerHost* host = gPairedHandlerHost;
   if (host == nullptr || valid == 0) return;
