@@ -15,6 +15,12 @@ struct PairedHandlerHost {
 // Null while absent.
 extern PairedHandlerHost* gPairedHandlerHost;
 
+// Makes the host on the calling thread's heap and stores it (null when the
+// allocation fails); DestroyPairedHandlerHost deletes it and clears the
+// global (nothing without a host).
+void CreatePairedHandlerHost();
+void DestroyPairedHandlerHost();
+
 // 1 when the paired handler host exists, else 0.
 uint32_t PairedHandlerPresent();
 // The host's readiness: 0 without the host; 1 when it has no active mode
