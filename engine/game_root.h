@@ -91,9 +91,12 @@ struct GameRootPart {
   // showed the profile notice; the owners of the online flow clear them.
   static constexpr int32_t kFailureNoticeFlag = 15;
   static constexpr int32_t kNoticeShownFlag = 16;
-  uint32_t words[17];
+  // Non-zero asks the title's message box for the system message of its
+  // own; cleared by the box once shown.
+  static constexpr int32_t kSystemMessageFlag = 17;
+  uint32_t words[18];
 };
-static_assert(sizeof(GameRootPart) == 20 * 4);
+static_assert(sizeof(GameRootPart) == 21 * 4);
 
 struct GameRoot {
   RootHead head;

@@ -73,6 +73,7 @@
 #include "ui/flow_words.h"
 #include "ui/frontend/screens/front_end_screen_factory.h"
 #include "ui/input/controller_device.h"
+#include "ui/paired_handler_host.h"
 #include "ui/profile/profile_settings_operation.h"
 #include "ui/profile_manager.h"
 #include "ui/records/player_record_store.h"
@@ -431,6 +432,8 @@ void ShutdownSubsystems() {
   DestroySystemServiceHubSingleton();
   DestroySystemTaskManager();
   DestroyNotificationServiceSingleton();
+  // The renderer start step made it.
+  DestroyPairedHandlerHost();
   DestroyBootStorageManager();
   OnlineLayerDestroy(1);
   RemoveFrontEndScreenFactory();

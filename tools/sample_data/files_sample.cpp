@@ -12,6 +12,7 @@
 #include "flow/manager/manager_data.h"
 #include "render/effects/effect_data.h"
 #include "tools/fixtures/disc_writer.h"
+#include "tools/fixtures/graphics_set_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
@@ -72,6 +73,18 @@ std::vector<fixtures::DiscFileSpec> SampleSceneFiles(int32_t loader, const std::
   return {{DiscFileName(record.resourceName), 0, pack}, {record.tableBaseName, 0, pack}};
 }
 
+std::string SampleManagerPairName(uint32_t pair) {
+  return pair == 0 ? manager_data::kPairNameA : manager_data::kPairNameB;
+}
+
+std::vector<uint8_t> SampleManagerPairPack(uint32_t pair) {
+  // Each resource holds two entries whose keys name the resource.
+  std::vector<fixtures::GraphicsSetResourceSpec> resources;
+  const uint16_t count = pair == 0 ? 3 : 1;
+  for (uint16_t r = 0; r < count; ++r) resources.push_back({r, {uint16_t(10 * r + 1), uint16_t(10 * r + 2)}});
+  return fixtures::WriteGraphicsSetPack(resources);
+}
+
 std::vector<fixtures::ResourceTableRecord> SampleResourceRecords() {
   // Four records whose words name their own position, so a reader can tell
   // them apart and see their byte order.
@@ -107,10 +120,18 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   }
   DiscDirectorySpec scenes{manager_data::kSceneDirectory, 0, false, 1, SampleScreenSetASceneFiles()};
   for (fixtures::DiscFileSpec& file : SampleScreenSetBSceneFiles()) scenes.files.push_back(std::move(file));
-  auto disc =
-      fixtures::BuildDisc({{"data0.arc", {data, packs, fighters}},
-                           {"data1.arc", {text, effectSets, fonts, scenes, SampleItemRegistryDirectory()}}},
-                          files_data::kIndexSectorBias);
+  // The game manager's two display members, "HMCL/<file>".
+  DiscDirectorySpec manager{"", 0, false, 1, {}};
+  for (uint32_t pair = 0; pair < kSampleManagerPairCount; ++pair) {
+    const std::string name = SampleManagerPairName(pair);
+    const size_t slash = name.find('/');
+    manager.name = name.substr(0, slash);
+    manager.files.push_back({name.substr(slash + 1), 0, SampleManagerPairPack(pair)});
+  }
+  auto disc = fixtures::BuildDisc(
+      {{"data0.arc", {data, packs, fighters}},
+       {"data1.arc", {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(), manager}}},
+      files_data::kIndexSectorBias);
   try {
     fixtures::WriteDisc(folder, disc, HostName(files_data::kIndexImageName),
                         HostName(files_data::kIndexNameListName));

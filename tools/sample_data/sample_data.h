@@ -123,6 +123,12 @@ fixtures::ModelDataSpec SampleFighterPartModel(uint32_t fighter, uint32_t k);
 std::vector<uint8_t> SampleFighterPartPack(uint32_t fighter);
 // "ITMA/" and the file name, as the item entry formats it.
 std::string SampleFighterPackName(uint32_t fighter);
+// The game manager's two display members in the disc index: their names
+// ("HMCL/PAIRA.BIN", "HMCL/PAIRB.BIN") and their graphics-set packs (three
+// resources for the first, one for the second).
+inline constexpr uint32_t kSampleManagerPairCount = 2;
+std::string SampleManagerPairName(uint32_t pair);
+std::vector<uint8_t> SampleManagerPairPack(uint32_t pair);
 
 // The writers.
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
