@@ -205,6 +205,22 @@ class Actor : public Character {
   // an award.
   int32_t stanceWordA = 0;
   int32_t stanceWordB = 0;
+  // The navigation's words beside the hold and walk/run words (which are
+  // `frameBlock.wordC` / `wordD`): the stick's direction sector 0..8 and the
+  // last update's with its change mark, the locomotion rate, the stance a
+  // matched run leaves, the two move flags, the distance walked in the X-Z
+  // plane, and the hold state's press window (mode, kind, frames left).
+  int32_t controlWordB2 = 0;
+  int32_t lastDirSector = 0;
+  int32_t directionChanged = 0;
+  float moveRate = 0.0f;
+  int32_t moveStanceWord = 0;
+  int32_t moveFlagA = 0;
+  int32_t moveFlagB = 0;
+  float walkDistance = 0.0f;
+  int32_t holdPressMode = 0;
+  int32_t holdPressKind = 0;
+  int32_t holdPressFrames = 0;
   int32_t flagRequestA = 0;
   int32_t flagRequestB = 0;
   // Hit bookkeeping of RegisterHit: the slot of the last attacker (two

@@ -5,7 +5,6 @@
 #include "match/fighter/action_predicates.h"
 #include "match/fighter/action_request.h"
 #include "match/fighter/character.h"
-#include "match/fighter/control_record.h"
 #include "match/motion/motion_records.h"
 #include "match/motion/task_lmog.h"
 #include "match/navigation/navigation_data.h"
@@ -68,7 +67,7 @@ int32_t YNavState7::Update(TaskBase* task) {
   TasklMoG* lmog = n->motionTask;
   FreezeLmogPose(lmog, kNavSnapshotLevel, kNavStandSnapshotAim);
   const int32_t v = CancelControlValue(actor, dirFlag);
-  actor->controlRecord[kWordA] = v;
+  actor->frameBlock.wordC = v;
   n->motionWord = kNavCancelMotion;
   if (lmog != nullptr) {
     for (int32_t k = 0; k < kCancelLayers; ++k) {

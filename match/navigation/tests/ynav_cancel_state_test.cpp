@@ -12,8 +12,8 @@
 #include "engine/game_root.h"
 #include "engine/math/angles.h"
 #include "match/actors/actor.h"
+#include "match/fighter/action_predicates.h"
 #include "match/fighter/character.h"
-#include "match/fighter/control_record.h"
 #include "match/motion/task_lmog.h"
 #include "match/navigation/navigation_data.h"
 #include "match/navigation/ynav_navigator.h"
@@ -162,7 +162,7 @@ TEST_F(CancelStateTest, ACancelPutsTheActorIntoNavigationAndRearmsTheLayers) {
   EXPECT_EQ(actor_.actionWordB, 0);
   EXPECT_EQ(actor_.actionWordC, 0);
   EXPECT_EQ(navigator_->motionWord, kNavCancelMotion);
-  EXPECT_EQ(int32_t(actor_.controlRecord[kWordA]), kNavCancelPlain);
+  EXPECT_EQ(TestActorWordA(&actor_), kNavCancelPlain);
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     const ChannelBlock& c = motion_->channels[k];
@@ -225,7 +225,7 @@ TEST_F(CancelStateTest, ANearAttackingOpponentWithTheStickInTheFirstSectorGuards
     actor_.opponent = c.withOpponent ? &opponent_ : nullptr;
     HoldCancel(c.stick);
     ASSERT_EQ(Update(), 0);
-    EXPECT_EQ(int32_t(actor_.controlRecord[kWordA]), c.expected);
+    EXPECT_EQ(TestActorWordA(&actor_), c.expected);
     EXPECT_EQ(motion_->channels[0].loopFrame, c.expected);
   }
 }
@@ -238,7 +238,7 @@ TEST_F(CancelStateTest, NoPadOrLayersAreSafe) {
   actor_.placePoint = nullptr;
   navigator_->motionTask = nullptr;
   EXPECT_EQ(Update(), 0);
-  EXPECT_EQ(int32_t(actor_.controlRecord[kWordA]), kNavCancelPlain);
+  EXPECT_EQ(TestActorWordA(&actor_), kNavCancelPlain);
 }
 
 }  // namespace
