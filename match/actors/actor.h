@@ -189,9 +189,6 @@ class Actor : public Character {
   // an attack short into navigation (frame numbers, 0 = none).
   uint16_t cancelWindowStart = 0;
   uint16_t cancelWindowEnd = 0;
-  // The point the navigation's distances are measured from (x at 0, z at 2);
-  // none until the placement sets it.
-  const Vector4* placePoint = nullptr;
   // `countWordA`..`countWordC` and `repeatCount`: four consecutive words the
   // round break clears when it hands the fighter back.
   int32_t countWordA = 0;
@@ -221,6 +218,11 @@ class Actor : public Character {
   int32_t holdPressMode = 0;
   int32_t holdPressKind = 0;
   int32_t holdPressFrames = 0;
+  // The placement's marks: the quadrant and the dominant axis of the spot
+  // it put the actor on, and 1 once a role placed the actor.
+  uint8_t quadrantIndex = 0;
+  uint8_t sideIndex = 0;
+  uint8_t rolePlacedFlag = 0;
   int32_t flagRequestA = 0;
   int32_t flagRequestB = 0;
   // Hit bookkeeping of RegisterHit: the slot of the last attacker (two

@@ -14,6 +14,11 @@ struct DisplayRecord {
   uint32_t DrawFlagD = 0;
   uint32_t navIdleWord = 0;
   uint32_t navStateWord = 0;
+  // Three words the placement sets for fixed-spot and copied actors
+  // (`StoreWordAt8`, `StoreWordAt88`, `StoreWordAtD`); nothing reads them yet.
+  uint32_t word8 = 0;
+  uint32_t word88 = 0;
+  uint32_t wordD = 0;
 };
 
 inline void StoreWordAt(DisplayRecord* record, uint32_t value) { record->DrawFlagA = value; }
@@ -22,3 +27,6 @@ inline void StoreWordAtF(DisplayRecord* record, uint32_t value) { record->DrawFl
 inline void StoreWordAtG(DisplayRecord* record, uint32_t value) { record->DrawFlagD = value; }
 inline void StoreWordAt68(DisplayRecord* record, uint32_t value) { record->navIdleWord = value; }
 inline void StoreNavStateWord(DisplayRecord* record, uint32_t value) { record->navStateWord = value; }
+inline void StoreWordAt8(DisplayRecord* record, uint32_t value) { record->word8 = value; }
+inline void StoreWordAt88(DisplayRecord* record, uint32_t value) { record->word88 = value; }
+inline void StoreWordAtD(DisplayRecord* record, uint32_t value) { record->wordD = value; }

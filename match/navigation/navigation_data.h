@@ -78,3 +78,29 @@ inline constexpr float kNavWalkRateSlope = 0.5f;
 // The pad reaction rows come with the game data and no row of ours stands
 // in for them: until their owner installs them, no pad press reacts.
 inline constexpr YNavReactionTable kDefaultYNavReactionTable{};
+// The placement data's coordinates are world centimetres already.
+inline constexpr float kPlacementPositionScale = 1.0f;
+// Its angles count 4096 units a turn, as the navigator's sector arithmetic.
+inline constexpr float kPlacementAngleScale = 6.28318531f / 4096.0f;
+// A placement spot: x, y, z (world centimetres) and the heading (radians,
+// 0 faces along -z).
+struct PlacementSpot {
+  float x, y, z, heading;
+};
+// The fixed spots of role-4 actors: a row along the far side outside the
+// ring (its centre square ends at 250), facing the ring.
+inline constexpr PlacementSpot kPlacementFixedSpots[9] = {
+    {-320.0f, 0.0f, 450.0f, 0.0f}, {-240.0f, 0.0f, 450.0f, 0.0f}, {-160.0f, 0.0f, 450.0f, 0.0f},
+    {-80.0f, 0.0f, 450.0f, 0.0f},  {0.0f, 0.0f, 450.0f, 0.0f},    {80.0f, 0.0f, 450.0f, 0.0f},
+    {160.0f, 0.0f, 450.0f, 0.0f},  {240.0f, 0.0f, 450.0f, 0.0f},  {320.0f, 0.0f, 450.0f, 0.0f},
+};
+// The default spots of the actors no role places: a row along the near
+// side outside the ring, facing it; the record's entries then move those
+// it names.
+inline constexpr PlacementSpot kPlacementDefaultSpots[9] = {
+    {-320.0f, 0.0f, -450.0f, 3.14159265f}, {-240.0f, 0.0f, -450.0f, 3.14159265f},
+    {-160.0f, 0.0f, -450.0f, 3.14159265f}, {-80.0f, 0.0f, -450.0f, 3.14159265f},
+    {0.0f, 0.0f, -450.0f, 3.14159265f},    {80.0f, 0.0f, -450.0f, 3.14159265f},
+    {160.0f, 0.0f, -450.0f, 3.14159265f},  {240.0f, 0.0f, -450.0f, 3.14159265f},
+    {320.0f, 0.0f, -450.0f, 3.14159265f},
+};

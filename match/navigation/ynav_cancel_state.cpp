@@ -32,10 +32,11 @@ Vector3 CancelPoint(const Vector4& p) { return Vector3{p.x, p.y, p.z}; }
 // is a plain one.
 int32_t CancelControlValue(const Actor* actor, int32_t dirFlag) {
   const Actor* opponent = actor->opponent;
-  if (dirFlag == 0 || opponent == nullptr || actor->placePoint == nullptr || opponent->placePoint == nullptr)
+  if (dirFlag == 0 || opponent == nullptr || actor->positionSource == nullptr ||
+      opponent->positionSource == nullptr)
     return kNavCancelPlain;
   if (IsActionInRanges(opponent) == 0) return kNavCancelPlain;
-  const float d = DistanceXZ(CancelPoint(*opponent->placePoint), CancelPoint(*actor->placePoint));
+  const float d = DistanceXZ(CancelPoint(*opponent->positionSource), CancelPoint(*actor->positionSource));
   // A NaN distance fails the comparison: plain.
   return d < kNavHoldNearDistance ? kNavCancelGuarded : kNavCancelPlain;
 }

@@ -70,8 +70,8 @@ float HoldReduction(const ChannelBlock* layer) {
 bool CloseHoldApplies(const Actor* actor, int32_t k, int32_t dirOk) {
   const Actor* opp = actor->opponent;
   // Without an opponent or a place to measure from there is no close hold.
-  if (opp == nullptr || opp->placePoint == nullptr || actor->placePoint == nullptr) return false;
-  const float dist = DistanceXZ(HoldPoint(*opp->placePoint), HoldPoint(*actor->placePoint));
+  if (opp == nullptr || opp->positionSource == nullptr || actor->positionSource == nullptr) return false;
+  const float dist = DistanceXZ(HoldPoint(*opp->positionSource), HoldPoint(*actor->positionSource));
   return k != 0 && dirOk != 0 && IsActionInRanges(opp) != 0 && kNavHoldNearDistance > dist;
 }
 

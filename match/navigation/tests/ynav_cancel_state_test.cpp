@@ -47,8 +47,8 @@ class CancelStateTest : public ::testing::Test {
     navigator_ = NewHeapObject<YNavNavigator>(&actor_);
     navigator_->motionWord = kHeldMotion;
     actor_.opponent = &opponent_;
-    actor_.placePoint = &actorPoint_;
-    opponent_.placePoint = &opponentPoint_;
+    actor_.positionSource = &actorPoint_;
+    opponent_.positionSource = &opponentPoint_;
     opponent_.actionId = 2000;
     StartAttack(2300, 5.0f, 4, 10);
   }
@@ -235,7 +235,7 @@ TEST_F(CancelStateTest, NoPadOrLayersAreSafe) {
   HoldCancel();
   EXPECT_EQ(Update(), 1);
   actor_.taskLinks[kTaskLinkgPAD] = pad_;
-  actor_.placePoint = nullptr;
+  actor_.positionSource = nullptr;
   navigator_->motionTask = nullptr;
   EXPECT_EQ(Update(), 0);
   EXPECT_EQ(TestActorWordA(&actor_), kNavCancelPlain);

@@ -21,8 +21,8 @@ class HoldStatesTest : public nav_test::NavigationFixture {
  protected:
   HoldStatesTest() {
     actor_.opponent = &opponent_;
-    actor_.placePoint = &actorPoint_;
-    opponent_.placePoint = &opponentPoint_;
+    actor_.positionSource = &actorPoint_;
+    opponent_.positionSource = &opponentPoint_;
     opponent_.actionId = 2350;
     motion_->channels[kFrozenChannel].weight.value = 0.0f;
     for (int32_t k = 0; k < 3; ++k) Layer(k).motionId = 20510;
