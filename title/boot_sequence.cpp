@@ -37,6 +37,7 @@
 #include "match/light_set_registry.h"
 #include "match/match_request_queue.h"
 #include "match/match_statics.h"
+#include "match/navigation/placement_set.h"
 #include "match/record_store_match_ports.h"
 #include "match/scene_load_director.h"
 #include "match/sound/sound_system.h"
@@ -302,6 +303,9 @@ uint32_t BootSubsystems() {
   // The view director lives for the whole run: each scene set-up fills it
   // and clears it, and the match screens wait for it.
   CreateManagedObjectHost();
+  // The actor placement set: empty until placement data is loaded into it;
+  // a placement run without records puts the actors on the default spots.
+  CreatePlacementSet();
   // The render mode service needs all of its jobs: without them the boot stops.
   if (CreateDeviceService() == 0) return 0;
   CreateMatchRequestQueue();
@@ -416,6 +420,7 @@ void ShutdownSubsystems() {
   RemoveEffectPorts();
   DestroyMatchRequestQueueSingleton();
   DestroyDeviceServiceSingleton();
+  DestroyPlacementSet();
   DestroyManagedObjectHostSingleton();
   DestroyStageTaskRootSingleton();
   DestroyActorSystemSingleton();

@@ -18,6 +18,7 @@
 #include "sdk/d3d/d3d_types.h"
 #include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
+#include "tools/fixtures/actor_placement_writer.h"
 #include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/asset_bank_writer.h"
 #include "tools/fixtures/catalogue_writer.h"
@@ -572,6 +573,20 @@ void Images(std::vector<Seed>& seeds) {
 }
 
 void Match(std::vector<Seed>& seeds) {
+  {
+    // Two records whose entries use every selector the run knows.
+    fixtures::ActorPlacementRecordSpec first;
+    first.entries = {{{1, 10, 0, 20, 512},
+                      {2, -30, 0, 40, -512},
+                      {6, 300, 5, -300, 1024},
+                      {3, 0, 0, 0, 0},
+                      {4, 1, 2, 3, 4},
+                      {5, 9, 9, 9, 9},
+                      {0, 0, 0, 0, 0}}};
+    fixtures::ActorPlacementRecordSpec second;
+    second.entries[0] = {2, 32767, -32768, 32767, 2048};
+    seeds.push_back({"fuzz_placement_set", "placement.bin", fixtures::WriteActorPlacement({first, second})});
+  }
   const std::vector<fixtures::ContactSpotSpec> spots = {
       {3, 0, 1.5f, 2.0f, -4.0f}, {33, -1, -0.25f, 0.5f, 8.0f}, {12, 2, 0.0f, 1.0f, 3.0f}};
   seeds.push_back({"fuzz_contact_spots", "spots48.pak",
