@@ -19,6 +19,7 @@
 #include "ui/ag2d/ag2d_asset.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/ag2d/ag2d_player.h"
+#include "ui/scene2d/scene2d_material.h"
 
 class GraphicsResource;
 struct PachHandle;
@@ -69,8 +70,8 @@ class Scene2DResource {
   HandleRef* textureTable = nullptr;  // one texture handle per picture
   int32_t textureCount = 0;
   SpriteView* spriteView = nullptr;  // the view every picture is drawn through
-  int32_t currentIndex = -1;         // the picture bound to the view; -1: none yet
-  int32_t currentEntry = -1;         // the animation bound last
+  int32_t currentPage = -1;          // the picture bound to the view; -1: none yet
+  int32_t currentEntry = 0;          // the asset the binding last bound
   uint8_t colour[4] = {255, 255, 255, 255};
   int32_t trackedEntry = -1;  // 0 or more: that entry's object takes the tint
   int32_t dirty = 0;          // 1: the list's instance of the current entry is bound again once
@@ -80,6 +81,24 @@ class Scene2DResource {
   int32_t maxEntries = 0;
   int32_t maxPlain = 0;
   int32_t maxFlagged = 0;
+  // The page material: the sprite view every picture of the scene is drawn
+  // through, made with the graphics resource; null without one.
+  SpriteView* pageMaterial = nullptr;
+  uint32_t reservedWord = 2;  // kept at 2; nothing reads it
+  uint32_t materialWord = 1;  // the mode word every material a binding picks gets
+  // The material pools of the asset set: the material each entry of the
+  // bound asset draws with (maxEntries words, null: none), the named
+  // (textured) and plain materials of kind 0 (maxPlain each) and kind 1
+  // (maxFlagged each), and four three- and four-texture materials of the
+  // special binding.
+  Scene2DMaterial** entryMaterials = nullptr;
+  Scene2DNamedMaterial0* namedMaterials0 = nullptr;
+  Scene2DPlainMaterial0* plainMaterials0 = nullptr;
+  Scene2DNamedMaterial1* namedMaterials1 = nullptr;
+  Scene2DPlainMaterial1* plainMaterials1 = nullptr;
+  Scene2DSpecialMaterial3* specialMaterials3 = nullptr;
+  Scene2DSpecialMaterial4* specialMaterials4 = nullptr;
+  HandleRef defaultHandle{0, nullptr};               // what a binding resets the textured pools to
   char trackedName[kScene2DResourceNameBytes] = {};  // the entry the tint follows; empty: none
   // The special binding's name and its four handles (written by the owner;
   // empty or null: no special binding).
@@ -101,7 +120,9 @@ class Scene2DResource {
   Ag2dAssetHolder* builtAssets = nullptr;
   char (*builtNames)[kScene2DResourceNameBytes] = nullptr;
   Ag2dInstance* builtInstances = nullptr;
+  SpriteView* builtPageMaterial = nullptr;
 };
+inline constexpr int32_t kScene2DSpecialMaterials = 4;  // each special pool's materials
 using ObjectTable = Scene2DResource;
 using ImageList = Scene2DResource;
 
@@ -165,8 +186,8 @@ inline Ag2dAssetHolder* Scene2DAssetAt(Scene2DResource* list, int32_t i) {
 // current one; answers the view (also called ImageListSelect). An index
 // beyond the texture table leaves the view as it is.
 inline SpriteView* SelectScene2DPage(Scene2DResource* list, int32_t index) {
-  if (index != list->currentIndex && index >= 0 && index < list->textureCount && list->textureTable) {
-    list->currentIndex = index;
+  if (index != list->currentPage && index >= 0 && index < list->textureCount && list->textureTable) {
+    list->currentPage = index;
     ScreenViewSetup(list->spriteView, list->textureTable[index]);
   }
   return list->spriteView;
