@@ -96,12 +96,11 @@ void BuildScene2DAssets(Scene2DResource* scene, const GraphicsResourceSet* set) 
     scene->maxPlain = std::max(scene->maxPlain, n - flagged);
     scene->maxFlagged = std::max(scene->maxFlagged, flagged);
   }
-  scene->builtAssets = scene->animationAssets = assets;
+  scene->builtAssets = scene->assets = assets;
   scene->builtNames = names;
-  scene->animationNames = names;
+  scene->assetNames = names;
   scene->builtInstances = scene->instances = instances;
-  scene->animationCount = count;
-  scene->sharedAnimation = instances != nullptr ? 1 : 0;
+  scene->assetCount = count;
   // The pools; a failed allocation leaves that pool null (its entries then
   // get no material).
   scene->namedMaterials0 = NewScene2DPool<Scene2DNamedMaterial0>(scene->maxPlain);
@@ -116,16 +115,16 @@ void BuildScene2DAssets(Scene2DResource* scene, const GraphicsResourceSet* set) 
 // The asset set, its pools and instances (and with `withPage` the page
 // material): what the build made is freed, pointers and counts cleared.
 void ReleaseScene2DParts(Scene2DResource* scene, bool withPage) {
-  const int32_t count = scene->animationCount;
+  const int32_t count = scene->assetCount;
   if (scene->builtAssets != nullptr) {
     for (int32_t i = count - 1; i >= 0; --i) Ag2dAssetRelease(&scene->builtAssets[i]);
     HeapFree(scene->builtAssets, kAllocPlain);
-    if (scene->animationAssets == scene->builtAssets) scene->animationAssets = nullptr;
+    if (scene->assets == scene->builtAssets) scene->assets = nullptr;
     scene->builtAssets = nullptr;
   }
   if (scene->builtNames != nullptr) {
     HeapFree(scene->builtNames, kAllocPlain);
-    if (scene->animationNames == scene->builtNames) scene->animationNames = nullptr;
+    if (scene->assetNames == scene->builtNames) scene->assetNames = nullptr;
     scene->builtNames = nullptr;
   }
   if (withPage && scene->builtPageMaterial != nullptr) {
@@ -147,7 +146,7 @@ void ReleaseScene2DParts(Scene2DResource* scene, bool withPage) {
     if (scene->instances == scene->builtInstances) scene->instances = nullptr;
     scene->builtInstances = nullptr;
   }
-  scene->animationCount = 0;
+  scene->assetCount = 0;
   scene->maxEntries = scene->maxPlain = scene->maxFlagged = 0;
 }
 
@@ -197,12 +196,12 @@ void BuildScene2D(Scene2DResource* scene, const PachHandle* pack, uint32_t setKe
   // The instance set-up: every asset in order (the last stays current), or
   // the current one.
   if (scene->bindAll != 0) {
-    for (int32_t i = 0; i < scene->animationCount; ++i) {
-      scene->currentEntry = i;
+    for (int32_t i = 0; i < scene->assetCount; ++i) {
+      scene->currentAsset = i;
       BindScene2DAsset(scene, i, -1, nullptr);
     }
   } else {
-    BindScene2DAsset(scene, scene->currentEntry, -1, nullptr);
+    BindScene2DAsset(scene, scene->currentAsset, -1, nullptr);
   }
   scene->built = 1;
 }
@@ -251,6 +250,27 @@ void SetScene2DOverride(Scene2DResource* scene, int32_t index, const char* name,
   entry.handle = handle;
   entry.key = key;
   scene->dirty = 1;
+}
+
+SpriteView* SelectScene2DPage(Scene2DResource* scene, int32_t page) {
+  if (page != scene->currentPage && scene->resource != nullptr) {
+    // Only a page of the handle array (no unchecked read).
+    if (page >= 0 && page < scene->resource->refCount && scene->resource->refs != nullptr) {
+      scene->currentPage = page;
+      SetMaterialTextureA(scene->pageMaterial, scene->resource->refs[page]);
+    }
+  }
+  return scene->pageMaterial;
+}
+
+int32_t Scene2DPictureCount(const Scene2DResource* scene) {
+  if (scene == nullptr || scene->resource == nullptr || scene->resource->refs == nullptr) return 0;
+  return scene->resource->refCount;
+}
+
+GraphicsObject* Scene2DPicture(const Scene2DResource* scene, int32_t k) {
+  if (scene == nullptr) return nullptr;
+  return GraphicsResourceResolveEntry(scene->resource, k);
 }
 
 HandleRef* Scene2DHandleArray(const Scene2DResource* scene) {
@@ -330,8 +350,8 @@ void BindScene2DAsset(Scene2DResource* scene, int32_t assetIndex, int32_t overri
   if (scene == nullptr) return;
   ScopedThreadHeap onHeap{uint32_t(scene->heapIndex)};
   // An asset index outside the set binds nothing (no unchecked read).
-  if (assetIndex < 0 || assetIndex >= scene->animationCount || scene->animationAssets == nullptr) return;
-  Ag2dAssetHolder* asset = &scene->animationAssets[assetIndex];
+  if (assetIndex < 0 || assetIndex >= scene->assetCount || scene->assets == nullptr) return;
+  Ag2dAssetHolder* asset = &scene->assets[assetIndex];
   if (instance == nullptr) {
     if (scene->instances == nullptr) return;
     instance = &scene->instances[assetIndex];
@@ -417,21 +437,21 @@ void DrawScene2D(Scene2DResource* scene, int32_t assetIndex, int32_t overrideFil
                  Ag2dInstance* given) {
   if (scene == nullptr) return;
   scene->trackedEntry = -1;
-  int32_t i = scene->currentEntry;
+  int32_t i = scene->currentAsset;
   bool bound = false;
-  if (assetIndex >= 0 && assetIndex < scene->animationCount) {
+  if (assetIndex >= 0 && assetIndex < scene->assetCount) {
     i = assetIndex;
-    if (assetIndex != scene->currentEntry) {
-      scene->currentEntry = assetIndex;
+    if (assetIndex != scene->currentAsset) {
+      scene->currentAsset = assetIndex;
       BindScene2DAsset(scene, i, overrideFilter, given);
       bound = true;
     }
   }
   Ag2dInstance* instance = given;
-  if (!instance && scene->instances && i >= 0 && i < scene->animationCount) instance = &scene->instances[i];
+  if (!instance && scene->instances && i >= 0 && i < scene->assetCount) instance = &scene->instances[i];
   if (!instance) return;
   if (given) {
-    scene->currentEntry = i;
+    scene->currentAsset = i;
     BindScene2DAsset(scene, i, overrideFilter, given);
   } else if (!bound && scene->dirty == 1) {
     scene->dirty = 0;

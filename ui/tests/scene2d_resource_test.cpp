@@ -79,7 +79,7 @@ TEST_F(Scene2DResourceTest, EveryBuildMarksTheSceneBuiltWithWhatThePackHolds) {
     // The page material comes with the graphics resource.
     EXPECT_EQ(scene.resource != nullptr, c.resource) << c.keys.size();
     EXPECT_EQ(scene.pageMaterial != nullptr, c.resource) << c.keys.size();
-    EXPECT_EQ(scene.animationCount, 0);
+    EXPECT_EQ(scene.assetCount, 0);
   }
 }
 
@@ -154,16 +154,16 @@ TEST_F(Scene2DResourceTest, TheAssetEntryBecomesOneAssetPerSetEntry) {
     BuildScene2D(&scene, &pack, kSetKey, kAssetKey);
     BuildScene2D(&scene, &pack, kSetKey, kAssetKey);  // a reload releases the first set
     PachRelease(&pack);
-    ASSERT_EQ(scene.animationCount, 2);
-    ASSERT_NE(scene.animationNames, nullptr);
-    EXPECT_STREQ(scene.animationNames[0], "bar");
-    EXPECT_STREQ(scene.animationNames[1], "foo");
+    ASSERT_EQ(scene.assetCount, 2);
+    ASSERT_NE(scene.assetNames, nullptr);
+    EXPECT_STREQ(scene.assetNames[0], "bar");
+    EXPECT_STREQ(scene.assetNames[1], "foo");
     EXPECT_EQ(Ag2dEntryCount(Scene2DAssetAt(&scene, 0)), 3);
     EXPECT_STREQ(Ag2dEntryLookup(Scene2DAssetAt(&scene, 1), 0), "x");
     EXPECT_EQ(scene.maxEntries, 3);
     EXPECT_EQ(scene.maxPlain, 1);
     EXPECT_EQ(scene.maxFlagged, 2);
-    EXPECT_EQ(scene.currentEntry, 1);  // every asset bound, the last one current
+    EXPECT_EQ(scene.currentAsset, 1);  // every asset bound, the last one current
     // The pools: named and plain materials per kind, one word per entry,
     // four of each special kind.
     EXPECT_EQ(HeapArrayCount(scene.namedMaterials0), 1u);
@@ -181,10 +181,10 @@ TEST_F(Scene2DResourceTest, TheAssetEntryBecomesOneAssetPerSetEntry) {
       EXPECT_EQ(scene.instances, nullptr);
     }
     ReleaseScene2D(&scene);
-    EXPECT_EQ(scene.animationAssets, nullptr);
-    EXPECT_EQ(scene.animationNames, nullptr);
+    EXPECT_EQ(scene.assets, nullptr);
+    EXPECT_EQ(scene.assetNames, nullptr);
     EXPECT_EQ(scene.instances, nullptr);
-    EXPECT_EQ(scene.animationCount, 0);
+    EXPECT_EQ(scene.assetCount, 0);
     EXPECT_EQ(scene.namedMaterials0, nullptr);
     EXPECT_EQ(scene.plainMaterials1, nullptr);
     EXPECT_EQ(scene.specialMaterials4, nullptr);
@@ -205,7 +205,7 @@ TEST_F(Scene2DResourceTest, AnEmptyAssetSetHasNoPoolsButTheSpecialOnes) {
   Scene2DResource scene(0, 1);
   BuildScene2D(&scene, &pack, uint32_t(recipe.setKey), uint32_t(recipe.assetKey));
   PachRelease(&pack);
-  EXPECT_EQ(scene.animationCount, 0);
+  EXPECT_EQ(scene.assetCount, 0);
   EXPECT_EQ(scene.namedMaterials0, nullptr);
   EXPECT_EQ(scene.namedMaterials1, nullptr);
   EXPECT_EQ(scene.entryMaterials, nullptr);
@@ -223,8 +223,8 @@ TEST_F(Scene2DResourceTest, WithoutAGraphicsResourceNoAssetsAreBuilt) {
   Scene2DResource scene(0, 1);
   BuildScene2D(&scene, &pack, kSetKey, kAssetKey);
   PachRelease(&pack);
-  EXPECT_EQ(scene.animationCount, 0);
-  EXPECT_EQ(scene.animationAssets, nullptr);
+  EXPECT_EQ(scene.assetCount, 0);
+  EXPECT_EQ(scene.assets, nullptr);
   EXPECT_EQ(scene.instances, nullptr);
 }
 
@@ -233,11 +233,11 @@ TEST_F(Scene2DResourceTest, AnOwnerFilledAssetListIsNotFreedByTheScene) {
   const char names[1][kScene2DResourceNameBytes] = {"mine"};
   {
     Scene2DResource scene(0, 0);
-    scene.animationAssets = &holder;
-    scene.animationNames = names;
-    scene.animationCount = 1;
+    scene.assets = &holder;
+    scene.assetNames = names;
+    scene.assetCount = 1;
     ReleaseScene2D(&scene);
-    EXPECT_EQ(scene.animationAssets, &holder);
+    EXPECT_EQ(scene.assets, &holder);
   }  // nor by its destruction
   EXPECT_EQ(holder.data, nullptr);
 }
@@ -273,7 +273,7 @@ uint32_t EntryTexture(const Scene2DResource& scene, int32_t i, int32_t j) {
 }
 
 TEST_F(Scene2DDrawTest, ARebindingDrawTintsTheTrackedEntrysMaterial) {
-  ASSERT_EQ(scene_.animationCount, 2);
+  ASSERT_EQ(scene_.assetCount, 2);
   std::memcpy(scene_.trackedName, "B", 2);  // case is ignored
   const uint8_t colour[4] = {255, 128, 0, 64};
   std::memcpy(scene_.colour, colour, 4);
@@ -314,7 +314,7 @@ TEST_F(Scene2DDrawTest, AnOverrideRebindsTheCurrentAssetOnce) {
   DrawScene2D(&scene_, 7, -1, 0, nullptr);
   EXPECT_EQ(scene_.dirty, 0);
   EXPECT_EQ(scene_.trackedEntry, 0);
-  EXPECT_EQ(scene_.currentEntry, 0);
+  EXPECT_EQ(scene_.currentAsset, 0);
   DrawScene2D(&scene_, -1, -1, 0, nullptr);
   EXPECT_EQ(scene_.trackedEntry, -1);
 }
@@ -406,7 +406,7 @@ TEST_F(Scene2DResourceTest, TheSpecialBindingGivesFiveEntriesFourMaterials) {
   Scene2DResource scene(0, 1);
   BuildScene2D(&scene, &pack, uint32_t(recipe.setKey), uint32_t(recipe.assetKey));
   PachRelease(&pack);
-  ASSERT_EQ(scene.animationCount, 1);
+  ASSERT_EQ(scene.assetCount, 1);
   HandleRef handles[4];
   for (int k = 0; k < 4; ++k) FindScene2DResource(&handles[k], &scene, recipe.pictures[k].c_str());
   std::memcpy(scene.specialName, "glow", 5);
@@ -456,7 +456,7 @@ TEST_F(Scene2DDrawTest, UnnamedEntriesTakeThePlainPoolsByKind) {
   Scene2DResource scene(0, 1);
   BuildScene2D(&scene, &pack, uint32_t(recipe.setKey), uint32_t(recipe.assetKey));
   PachRelease(&pack);
-  ASSERT_EQ(scene.animationCount, 1);
+  ASSERT_EQ(scene.assetCount, 1);
   EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 0), &scene.plainMaterials0[0]);
   EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 1), &scene.plainMaterials1[0]);
   EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 2), &scene.plainMaterials1[1]);
@@ -469,7 +469,7 @@ TEST_F(Scene2DDrawTest, AnExplicitInstanceGetsTheMaterialsOfTheAssetItDraws) {
   DrawScene2D(&scene_, 0, -1, 0, &given);
   EXPECT_EQ(given.entryCount, 3);
   EXPECT_EQ(Ag2dGetEntryObject(&given, 0), &scene_.namedMaterials0[0]);
-  EXPECT_EQ(scene_.currentEntry, 0);
+  EXPECT_EQ(scene_.currentAsset, 0);
   Ag2dInstanceDestroy(&given);
 }
 
