@@ -57,6 +57,15 @@ void DeleteScene2DPool(Material*& pool) {
   pool = nullptr;
 }
 
+// A pack entry unpacked into a new block taken from the top of the last
+// heap (the build frees it before it returns, so it never splits the
+// scene's heap).
+uint8_t* ExtractScene2DEntry(const PachHandle* pack, int32_t index) {
+  ScopedThreadHeap last{LastHeapIndex()};
+  SetAllocFromTop();
+  return PachExtractEntry(pack, index);
+}
+
 // The asset set: one asset per set entry with a copy of its data (owned by
 // the asset), its name, and when the scene makes instances one instance
 // bound to it; the entry counts over all assets; then the material pools
@@ -169,7 +178,7 @@ void BuildScene2D(Scene2DResource* scene, const PachHandle* pack, uint32_t setKe
       if (scene->pageMaterial == scene->builtPageMaterial) scene->pageMaterial = nullptr;
       scene->builtPageMaterial = nullptr;
     }
-    if (uint8_t* block = PachExtractEntry(pack, setIndex)) {
+    if (uint8_t* block = ExtractScene2DEntry(pack, setIndex)) {
       GraphicsResourceSet set;
       GraphicsResourceSetInit(&set, block, PachEntryUnpackedSize(pack, setIndex));
       // A failed allocation leaves the scene without a resource.
@@ -185,7 +194,7 @@ void BuildScene2D(Scene2DResource* scene, const PachHandle* pack, uint32_t setKe
   if (assetIndex >= 0 && PachEntryData(pack, assetIndex) != nullptr && scene->resource != nullptr &&
       scene->pageMaterial != nullptr) {
     ReleaseScene2DParts(scene, false);
-    if (uint8_t* block = PachExtractEntry(pack, assetIndex)) {
+    if (uint8_t* block = ExtractScene2DEntry(pack, assetIndex)) {
       GraphicsResourceSet set;
       GraphicsResourceSetInit(&set, block, PachEntryUnpackedSize(pack, assetIndex));
       BuildScene2DAssets(scene, &set);
@@ -209,6 +218,10 @@ void BuildScene2D(Scene2DResource* scene, const PachHandle* pack, uint32_t setKe
 void ReleaseScene2D(Scene2DResource* scene) {
   if (scene == nullptr) return;
   ReleaseScene2DParts(scene, true);
+}
+
+Scene2DResource* DeleteScene2D(Scene2DResource* scene, uint32_t flags) {
+  return DeleteHeapObject(scene, flags);
 }
 
 void RequestScene2DLoad(Scene2DResource* scene, const char* fileName, uint32_t setKey, uint32_t assetKey,

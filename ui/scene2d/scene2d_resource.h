@@ -137,6 +137,10 @@ inline void LoadObjectTableFromPack(Scene2DResource* scene, const PachHandle* pa
 // Frees what the build allocated: the assets (from the last to the first),
 // their names and the instances; every pointer and count cleared.
 void ReleaseScene2D(Scene2DResource* scene);
+// The deleting destructor: the release, the graphics resource deleted, the
+// resource handle's teardown, then the object freed (kind 1) when bit 0 of
+// flags is set; answers the scene.
+Scene2DResource* DeleteScene2D(Scene2DResource* scene, uint32_t flags);
 
 // Loads the named file as a pack in the background (`LoadObjectTableByName`,
 // the scene loaders' `SetObjectWordsAAnd56`); once it arrives the scene is

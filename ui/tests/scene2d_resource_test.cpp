@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
@@ -213,6 +214,38 @@ TEST_F(Scene2DResourceTest, AnEmptyAssetSetHasNoPoolsButTheSpecialOnes) {
   DrawScene2D(&scene, 0, -1, 0, nullptr);  // no instance: nothing
   EXPECT_EQ(scene.trackedEntry, -1);
   ReleaseScene2D(&scene);
+  RemoveRenderItemTable(&items);
+}
+
+// Deleting a scene frees all its build made, on its own heap and the last
+// heap (where the unpacked entries lived only during the build); a scene
+// never loaded frees only itself.
+TEST_F(Scene2DResourceTest, DeletingASceneLeavesItsHeapsAsTheyWere) {
+  RendererArray items{};
+  InstallRenderItemTable(&items, 0, 16, 0);
+  const std::vector<uint8_t> bytes = TwoAssetPack();
+  auto freeBytes = [](uint32_t heap) {
+    HeapInfo info{};
+    GetHeapInfo(heap, &info);
+    return info.freeBytes;
+  };
+  const uint32_t sceneHeap = 0;
+  const uint32_t ownBefore = freeBytes(sceneHeap), lastBefore = freeBytes(LastHeapIndex());
+  for (bool load : {false, true}) {
+    Scene2DResource* scene = NewHeapObject<Scene2DResource>(int32_t(sceneHeap), 1u);
+    ASSERT_NE(scene, nullptr);
+    if (load) {
+      PachHandle pack{};
+      PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+      scene->bindAll = 1;
+      BuildScene2D(scene, &pack, kSetKey, kAssetKey);
+      PachRelease(&pack);
+      ASSERT_NE(scene->namedMaterials0, nullptr);
+      EXPECT_EQ(freeBytes(LastHeapIndex()), lastBefore);  // the unpacked entries are gone
+    }
+    EXPECT_EQ(DeleteScene2D(scene, 1), scene);
+    EXPECT_EQ(freeBytes(sceneHeap), ownBefore) << load;
+  }
   RemoveRenderItemTable(&items);
 }
 
