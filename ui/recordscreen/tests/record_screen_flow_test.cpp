@@ -71,8 +71,8 @@ struct FlowScene {
   Object2D object{0};
   FlowScene() {
     list.instances = instances.data();
-    list.animationCount = kFlowElements;
-    list.sharedAnimation = 1;
+    list.assetCount = kFlowElements;
+    list.createInstances = 1;
     for (int k = 0; k < kFlowElements; ++k) {
       elements[k].id = uint32_t(5000 + k);
       elements[k].slotIndex = k;
