@@ -84,7 +84,12 @@ uint64_t FrameStateHash() {
   for (int32_t k : {kFirstFighter, kSecondFighter}) {
     Actor* fighter = GetActorTableEntry(k);
     const TaskJdgP* card = fighter != nullptr ? GetTaskJdgP(fighter->auxTaskList) : nullptr;
-    h.I32(card != nullptr ? JudgeScoreTotal(card) : -1);
+    h.U32(card != nullptr ? 1 : 0);
+    if (card == nullptr) continue;
+    for (const JudgeRoundRecord& round : card->rounds) {
+      for (int32_t count : round.classCount) h.I32(count);
+      h.I32(round.roundPoints);
+    }
   }
   return h.value();
 }
