@@ -4,6 +4,7 @@
 
 #include "engine/core/sequence.h"
 #include "engine/random.h"
+#include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
@@ -80,7 +81,7 @@ uint64_t FrameStateHash() {
   h.Byte(RandomByteIndex.load());
   for (int32_t k = 0; k < kActorTableSize; ++k) HashActor(h, GetActorTableEntry(k));
   h.I32(CurrentRoundIndex);
-  h.I32(CurrentRoundClock);
+  h.U32(MatchClockFrames);
   for (int32_t k : {kFirstFighter, kSecondFighter}) {
     Actor* fighter = GetActorTableEntry(k);
     const TaskJdgP* card = fighter != nullptr ? GetTaskJdgP(fighter->auxTaskList) : nullptr;

@@ -12,8 +12,9 @@
 // byte table's index); every actor table entry (empty or not; an actor's
 // orientation and position, its action, sub-state and parameter, its
 // condition's totals, gauge, exhaustion and body parts); the bout's round
-// index and round clock and both fighters' judges' cards (every round's
-// credits and points).
+// index (`CurrentRoundIndex`), its round clock (`MatchClockFrames`, the
+// frames of the running round) and both fighters' judges' cards (every
+// round's credits and points).
 uint64_t FrameStateHash();
 
 // The current sequence's name, empty when none is current.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/random.h"
+#include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
@@ -24,13 +25,13 @@ class FrameHash : public ::testing::Test {
     ResetRandomForTests();
     ClearActorTable();
     CurrentRoundIndex = 0;
-    CurrentRoundClock = 0;
+    MatchClockFrames = 0;
   }
   void TearDown() override {
     ClearActorTable();
     ResetRandomForTests();
     CurrentRoundIndex = 0;
-    CurrentRoundClock = 0;
+    MatchClockFrames = 0;
   }
 };
 
@@ -66,7 +67,7 @@ TEST_F(FrameHash, EveryPartOfTheStateChangesTheHash) {
       {"the gauge", [&] { condition.gauge -= 1.0f; }},
       {"exhaustion", [&] { condition.exhausted = 1; }},
       {"the round", [] { CurrentRoundIndex = 1; }},
-      {"the round clock", [] { CurrentRoundClock = 600; }},
+      {"the round clock", [] { MatchClockFrames = 600; }},
       {"the judges' card", [&] { AddJudgeClassCount(&card, 2, 1); }},
       {"a further actor", [&] { SetActorTableEntry(4, &opponent); }},
       {"an actor gone", [&] { SetActorTableEntry(kSecondFighter, nullptr); }},
