@@ -67,22 +67,14 @@ std::string DiscFileName(const char* path) {
   return at == std::string::npos ? s : s.substr(at + 1);
 }
 
+std::string DiscIndexFileName(const char* path) {
+  return DiscFileName(path).substr(0, kDiscIndexFileNameChars);
+}
+
 std::vector<fixtures::DiscFileSpec> SampleSceneFiles(int32_t loader, const std::vector<uint8_t>& pack) {
   const manager_data::SceneNameRecord& record = manager_data::kSceneNameRecords[loader];
   // The table's file is looked up as the plain name when the language's is missing.
   return {{DiscFileName(record.resourceName), 0, pack}, {record.tableBaseName, 0, pack}};
-}
-
-std::string SampleManagerPairName(uint32_t pair) {
-  return pair == 0 ? manager_data::kPairNameA : manager_data::kPairNameB;
-}
-
-std::vector<uint8_t> SampleManagerPairPack(uint32_t pair) {
-  // Each resource holds two entries whose keys name the resource.
-  std::vector<fixtures::GraphicsSetResourceSpec> resources;
-  const uint16_t count = pair == 0 ? 3 : 1;
-  for (uint16_t r = 0; r < count; ++r) resources.push_back({r, {uint16_t(10 * r + 1), uint16_t(10 * r + 2)}});
-  return fixtures::WriteGraphicsSetPack(resources);
 }
 
 std::vector<fixtures::ResourceTableRecord> SampleResourceRecords() {
@@ -120,17 +112,11 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   }
   DiscDirectorySpec scenes{manager_data::kSceneDirectory, 0, false, 1, SampleScreenSetASceneFiles()};
   for (fixtures::DiscFileSpec& file : SampleScreenSetBSceneFiles()) scenes.files.push_back(std::move(file));
-  // The game manager's two display members, "HMCL/<file>".
-  DiscDirectorySpec manager{"", 0, false, 1, {}};
-  for (uint32_t pair = 0; pair < kSampleManagerPairCount; ++pair) {
-    const std::string name = SampleManagerPairName(pair);
-    const size_t slash = name.find('/');
-    manager.name = name.substr(0, slash);
-    manager.files.push_back({name.substr(slash + 1), 0, SampleManagerPairPack(pair)});
-  }
+  scenes.files.push_back(SampleHubBaseFile());
   auto disc = fixtures::BuildDisc(
       {{"data0.arc", {data, packs, fighters}},
-       {"data1.arc", {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(), manager}}},
+       {"data1.arc",
+        {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(), SampleManagerDirectory()}}},
       files_data::kIndexSectorBias);
   try {
     fixtures::WriteDisc(folder, disc, HostName(files_data::kIndexImageName),

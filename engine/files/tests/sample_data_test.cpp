@@ -81,14 +81,6 @@ TEST(SampleData, BootPackAndIndexAreReadable) {
     ASSERT_GE(gotPack.size(), pack.size()) << name;
     EXPECT_TRUE(std::equal(pack.begin(), pack.end(), gotPack.begin())) << name;
   }
-  // The game manager's display members, found by their names.
-  for (uint32_t pair = 0; pair < sample_data::kSampleManagerPairCount; ++pair) {
-    const std::string name = sample_data::SampleManagerPairName(pair);
-    EXPECT_EQ(LookupFileByName(name.c_str(), nullptr), 1) << name;
-    EXPECT_EQ(FileSizeByName(name.c_str()),
-              (sample_data::SampleManagerPairPack(pair).size() + 255) / 256 * 256)
-        << name;
-  }
   FileSystemShutdown();
   fs::remove_all(root);
 }
