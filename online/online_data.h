@@ -98,6 +98,12 @@ inline constexpr uint32_t kChannelResendBytes = 8192;
 inline constexpr uint32_t kChannelIncomingBytes = 8192;
 inline constexpr uint32_t kChannelHoldBytes = 4096;
 inline constexpr uint32_t kChannelAuxBytes = 2048;
+// A channel that has taken reliable data and sent nothing for this long
+// acknowledges it alone: well inside the peer's first resend delay (200 ms),
+// so an idle receiver is heard before the sender would send again.
+inline constexpr uint32_t kChannelAckDelayMs = 100;
+// A connected channel whose connection has no silence time-out gets the
+// library's default (kTransportDefaultTimeoutMs, below).
 
 // The task table refuses a start while this many tasks are listed.
 inline constexpr uint32_t kTaskTableCapacity = 128;
