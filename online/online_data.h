@@ -102,6 +102,9 @@ inline constexpr uint32_t kChannelAuxBytes = 2048;
 // acknowledges it alone: well inside the peer's first resend delay (200 ms),
 // so an idle receiver is heard before the sender would send again.
 inline constexpr uint32_t kChannelAckDelayMs = 100;
+// Datagrams one receive pass takes from a port's socket at most: several
+// frames' worth from every peer, yet a flood cannot hold the frame.
+inline constexpr uint32_t kTransportReceiveBatch = 64;
 // A connected channel whose connection has no silence time-out gets the
 // library's default (kTransportDefaultTimeoutMs, below).
 
