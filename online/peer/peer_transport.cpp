@@ -9,6 +9,7 @@
 #include "online/root/online_log.h"
 #include "online/transport/port_endpoint.h"
 #include "online/transport/transport_ring.h"
+#include "online/transport/udp_connection.h"
 #include "runtime/xapi/xnet.h"
 
 namespace {
@@ -133,6 +134,7 @@ void PeerTransportDelete(PeerConnection* transport, uint32_t flags) {
 }
 
 uint32_t PeerTransportConfigure(PeerConnection* t, const TransportSettings* settings) {
+  if (t->layer.udp) return ConnectionConfigure(t, settings);
   CopyTransportSettings(&t->settings, settings);
   t->settingB = t->settings.words[1];
   t->settingA = t->settings.words[0];
@@ -167,7 +169,12 @@ void PeerTransportTakeOver(PeerConnection* t, PeerConnection* other) {
   t->connectionState = other->connectionState;
   t->closeReason = other->closeReason;
   CopyTransportSettings(&t->settings, &other->settings);
-  t->layer = other->layer;
+  // The delivery layer's words; the channel as a copy with its own blocks.
+  t->layer.registered = other->layer.registered;
+  t->layer.droppedDatagrams = other->layer.droppedDatagrams;
+  ChannelAssign(&t->layer.channel, other->layer.channel);
+  t->layer.cachedDestination = other->layer.cachedDestination;
+  t->layer.lastSource = other->layer.lastSource;
   t->closeRequested = other->closeRequested;
   // The registration moves with the socket.
   if (other->layer.registered) other->layer.registered = 0;
@@ -179,6 +186,7 @@ uint32_t PeerTransportSetOwnAddress(PeerConnection* t, const PeerAddress* addres
 }
 
 uint32_t PeerTransportOpen(PeerConnection* t, uint32_t timeoutMs) {
+  if (t->layer.udp) return ConnectionListen(t, timeoutMs);
   PeerAddressClear(&t->peerAddress);
   TransportResolve(t, &t->ownAddress);
   TransportRegister(t);
@@ -194,6 +202,7 @@ uint32_t PeerTransportOpen(PeerConnection* t, uint32_t timeoutMs) {
 }
 
 uint32_t PeerTransportConnect(PeerConnection* t, const PeerAddress* address) {
+  if (t->layer.udp) return ConnectionConnect(t, address, t->timeoutMs);
   TransportResolve(t, address);
   TransportRegister(t);
   PeerAddressCopy(&t->peerAddress, address);
@@ -206,6 +215,10 @@ uint32_t PeerTransportConnect(PeerConnection* t, const PeerAddress* address) {
 }
 
 void PeerTransportClose(PeerConnection* t) {
+  if (t->layer.udp) {
+    ConnectionDisconnect(t);
+    return;
+  }
   if (t->connectionState == kConnectionConnected) {
     TransportControl(t, kTransportPacketClose);
     t->closeRequested = 1;
@@ -221,6 +234,10 @@ void PeerTransportClose(PeerConnection* t) {
 }
 
 void PeerTransportUpdate(PeerConnection* t) {
+  if (t->layer.udp) {
+    ConnectionStep(t);
+    return;
+  }
   if (t->socket != -1) {
     TransportReceive(t);
     TransportLayerStep(t);

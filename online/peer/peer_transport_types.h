@@ -44,4 +44,7 @@ struct TransportLayer {
   XNADDR lastSource;
   uint32_t attached = 0;
   PeerChannelSide side;
+  // 1 for a connection on the UDP layer (UdpPeerTransport): its life cycle,
+  // sends and reads go through the reliable channel and its port's socket.
+  uint32_t udp = 0;
 };
