@@ -14,8 +14,10 @@
 #include "base/blob.h"
 #include "online/online_data.h"
 #include "online/peer/peer_transport.h"
+#include "online/service_manager_cf4.h"
 #include "online/tests/online_test_support.h"
 #include "online/transport/channel_send.h"
+#include "online/transport/peer_link.h"
 #include "online/transport/port_endpoint.h"
 #include "runtime/cvar.h"
 #include "runtime/xapi/xnet.h"
@@ -223,6 +225,171 @@ TEST_F(UdpConnectionTest, AnUnansweredConnectAsksEachSecondUntilItsTimeOut) {
   EXPECT_EQ(sent, 3);  // at 0, 1000 and 2000 ms
   EXPECT_EQ(caller.closeReason, kConnectionStatusTimedOut);
   EXPECT_EQ(caller.connectionState, 3u);  // the layer above decides
+}
+
+// ---------------------------------------------------------------------------
+// The peer link over the same connection.
+
+TEST(PeerLinkTable, StatusWordsMapToLinkCodes) {
+  online_test::OnlineHeapFixture fixture{2u << 20};
+  PeerLink link;
+  const uint32_t codes[] = {0, 4, 1, 3, 2, 10, 11, 5, 0, 0};
+  for (uint32_t status = 0; status < 10; ++status) {
+    link.connection.closeReason = status;
+    EXPECT_EQ(PeerLinkMapConnectionState(&link), codes[status]) << status;
+    EXPECT_EQ(link.linkCode, codes[status]);
+  }
+}
+
+TEST(PeerLinkTable, LoopBackDeliversLocallyAndNeverTouchesTheNetwork) {
+  online_test::OnlineHeapFixture fixture{2u << 20};
+  ServiceManagerD10* d10 = CreateServiceManagerD10();
+  ASSERT_NE(d10, nullptr);
+  PeerLink link;
+  link.info.loopback = 1;
+  link.linkState = kLinkConnected;
+  link.id = 3;
+  MessageBuffer message;
+  const uint8_t toUs[4] = {0, 1, 2, 3}, toOther[4] = {1, 1, 2, 3};
+  EXPECT_EQ(PeerLinkSendMessage(&link, toUs, &message), 1u);
+  EXPECT_EQ(PeerLinkSendMessage(&link, toOther, &message), 1u);  // dropped
+  EXPECT_EQ(d10->localDeliveries, 1u);
+  uint8_t tag[4];
+  EXPECT_EQ(PeerLinkReceiveMessage(&link, tag, &message), 0u);
+  ConnectionConfigure(&link.connection, &link.connection.settings);
+  link.linkState = kLinkIdle;
+  PeerLinkStep(&link);
+  EXPECT_EQ(link.connection.connectionState, 1u);  // not started
+  EXPECT_EQ(link.connection.socket, -1);
+  // Closing or stopping in loop-back mode makes the link idle at once.
+  link.linkState = kLinkConnected;
+  link.Close();
+  EXPECT_EQ(link.linkState, kLinkIdle);
+  DestroyServiceManagerD10();
+}
+
+MessageBuffer Blocks(UdpBytes first, UdpBytes second) {
+  MessageBuffer m;
+  MessageBufferSetFirst(&m, first.data(), uint32_t(first.size()));
+  MessageBufferSetSecond(&m, second.data(), uint32_t(second.size()));
+  return m;
+}
+
+// A frame as the console sends it: {u16 length, magic, tag, blocks}.
+UdpBytes Frame(uint16_t length, const uint8_t* magic, UdpBytes rest) {
+  UdpBytes f(2);
+  StoreBE16(f.data(), length);
+  f.insert(f.end(), magic, magic + 4);
+  f.insert(f.end(), rest.begin(), rest.end());
+  return f;
+}
+
+TEST_F(UdpConnectionTest, ALinkListensCarriesFramesBothWaysAndListensAgainAfterThePeerCloses) {
+  RemotePeer remote("127.0.0.3");
+  if (!remote.bound) GTEST_SKIP() << "127.0.0.3 cannot be bound here";
+  PeerLink link;
+  link.info.listen = 1;
+  PeerAddressCopy(&link.info.local, &link.connection.ownAddress);
+  ConnectionConfigure(&link.connection, &link.connection.settings);
+  PeerLinkStep(&link);
+  EXPECT_EQ(link.linkState, kLinkStarting);
+  EXPECT_EQ(link.connection.connectionState, kConnectionListening);
+  remote.state = 3;
+  ChannelSendConnectRequest(&remote.channel, &remote);
+  for (int i = 0; i < 50 && link.linkState != kLinkConnected; ++i) {
+    remote.Pump(10);
+    PeerLinkStep(&link);
+  }
+  ASSERT_EQ(link.linkState, kLinkConnected);
+  EXPECT_EQ(link.connected, 1u);
+  EXPECT_EQ(link.connection.timeoutMs, kPeerLinkSilenceTimeoutMs);
+  remote.Pump();
+
+  // Ours: one frame, its length field the first block's length + 8.
+  const uint8_t tag[4] = {1, 7, 9, 0};
+  MessageBuffer out = Blocks({1, 2, 3}, {4, 5});
+  ASSERT_EQ(PeerLinkSendMessage(&link, tag, &out), 1u);
+  remote.Pump();
+  ASSERT_EQ(remote.Payloads().size(), 1u);
+  const TransportMessageHeader h = ReadChannelHeader(remote.ring.data());
+  EXPECT_EQ(h.lengthField, 3 + 8);
+  UdpBytes expected(kPeerLinkMagic, kPeerLinkMagic + 4);
+  expected.insert(expected.end(), {1, 7, 9, 0, 1, 2, 3, 4, 5});
+  EXPECT_EQ(remote.Payloads()[0], expected);
+
+  // The console's: a good frame, an empty one, hostile ones skipped.
+  const uint8_t wrongMagic[4] = {'X', 'X', 'X', 'X'};
+  remote.SendData(Frame(8 + 2, kPeerLinkMagic, {5, 6, 7, 8, 0xA, 0xB, 0xC}));
+  remote.SendData(Frame(8, kPeerLinkMagic, {1, 2, 3, 4}));
+  remote.SendData(Frame(12, wrongMagic, {1, 2, 3, 4, 1, 2, 3, 4}));
+  remote.SendData(Frame(4, kPeerLinkMagic, {1, 2, 3, 4}));              // length below 8
+  remote.SendData(Frame(8 + 100, kPeerLinkMagic, {1, 2, 3, 4, 1, 2}));  // first block past the frame
+  remote.SendData(Frame(8, kPeerLinkMagic, {9, 9, 9, 9, 0xEE}));
+  for (int i = 0; i < 5; ++i) PeerLinkStep(&link);
+  uint8_t got[4] = {};
+  MessageBuffer in = Blocks({0x55}, {0x66});
+  ASSERT_EQ(PeerLinkReceiveMessage(&link, got, &in), 1u);
+  EXPECT_EQ(UdpBytes(got, got + 4), (UdpBytes{5, 6, 7, 8}));
+  EXPECT_EQ(in.classByte, 7);
+  EXPECT_EQ(UdpBytes(in.first, in.first + in.firstLength), (UdpBytes{0xA, 0xB}));
+  EXPECT_EQ(UdpBytes(in.second, in.second + in.secondLength), (UdpBytes{0xC}));
+  MessageBuffer kept = Blocks({0x55}, {0x66});
+  ASSERT_EQ(PeerLinkReceiveMessage(&link, got, &kept), 1u);  // empty blocks: the message keeps its own
+  EXPECT_EQ(UdpBytes(got, got + 4), (UdpBytes{1, 2, 3, 4}));
+  EXPECT_EQ(kept.firstLength, 1u);
+  EXPECT_EQ(kept.secondLength, 1u);
+  ASSERT_EQ(PeerLinkReceiveMessage(&link, got, &kept), 1u);  // the three hostile ones skipped
+  EXPECT_EQ(UdpBytes(got, got + 4), (UdpBytes{9, 9, 9, 9}));
+  EXPECT_EQ(UdpBytes(kept.second, kept.second + kept.secondLength), (UdpBytes{0xEE}));
+  EXPECT_EQ(PeerLinkReceiveMessage(&link, got, &kept), 0u);
+  // Only frames that do not fit: the call gives up with 0, not 1.
+  for (int i = 0; i < 31; ++i) remote.SendData(Frame(12, wrongMagic, {1, 2, 3, 4}));
+  for (int i = 0; i < 10; ++i) PeerLinkStep(&link);
+  EXPECT_EQ(PeerLinkReceiveMessage(&link, got, &kept), 0u);
+  EXPECT_EQ(UdpBytes(got, got + 4), (UdpBytes{9, 9, 9, 9}));
+
+  // The console closes: the link sees it closed by the peer and listens again.
+  remote.state = kConnectionConnected;
+  ChannelSendDisconnect(&remote.channel, &remote);
+  for (int i = 0; i < 50 && link.linkState == kLinkConnected; ++i) PeerLinkStep(&link);
+  EXPECT_EQ(link.linkState, kLinkIdle);  // closed by the peer, then re-armed
+  EXPECT_EQ(link.info.listen, 1u);
+  EXPECT_EQ(link.connected, 0u);
+  EXPECT_EQ(link.id, -1);
+  EXPECT_EQ(link.connection.connectionState, 1u);
+  PeerLinkStep(&link);
+  EXPECT_EQ(link.connection.connectionState, kConnectionListening);
+  EXPECT_EQ(link.linkState, kLinkStarting);
+}
+
+TEST_F(UdpConnectionTest, AStoppedLinkEndsIdleAndACopyCarriesItsQueue) {
+  PeerLink link;
+  MessageBuffer m = Blocks({1}, {});
+  ASSERT_EQ(MessageQueuePush(&link.messages, &m), 1u);
+  link.trailing = 5;
+  link.info.parameter = 9;
+  PeerLink copy(link);
+  EXPECT_EQ(copy.messages.count, 1u);
+  EXPECT_EQ(copy.trailing, 5u);
+  EXPECT_EQ(copy.info.parameter, 9u);
+  EXPECT_EQ(copy.silenceTimeout, kPeerLinkSilenceTimeoutMs);
+  // Stopped while idle: only the queue and the stop word change; the next
+  // step with the connection configured ends it, then it goes idle.
+  ConnectionConfigure(&link.connection, &link.connection.settings);
+  EXPECT_EQ(link.Disconnect(), 1u);
+  EXPECT_EQ(link.messages.count, 0u);
+  EXPECT_EQ(link.linkState, kLinkIdle);
+  EXPECT_EQ(link.stop, 1u);
+  PeerLinkStep(&link);
+  EXPECT_EQ(link.linkState, kLinkEnded);
+  EXPECT_EQ(link.connection.connectionState, kChannelStateDisconnected);
+  PeerLinkStep(&link);
+  EXPECT_EQ(link.linkState, kLinkIdle);
+  EXPECT_EQ(link.connection.connectionState, 0u);
+  // Closing an idle link leaves the connection but forgets the peer.
+  link.info.peer.port = 4242;
+  link.Close();
+  EXPECT_EQ(link.info.peer.port, kPeerAddressDefaultPort);
 }
 
 }  // namespace
