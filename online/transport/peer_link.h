@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "online/message_buffer.h"
+#include "online/online_data.h"
 #include "online/peer_address.h"
 #include "online/session/membership_storage.h"
 #include "online/transport/udp_connection.h"
