@@ -19,6 +19,7 @@
 #include "online/transport/channel_send.h"
 #include "online/transport/peer_link.h"
 #include "online/transport/port_endpoint.h"
+#include "online/transport/transport_ring.h"
 #include "runtime/cvar.h"
 #include "runtime/xapi/xnet.h"
 
