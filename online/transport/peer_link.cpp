@@ -70,7 +70,7 @@ void RearmLink(PeerLink* link) {
 
 }  // namespace
 
-void ConnectionInfoInit(ConnectionInfo* info) {
+void ConnectionInfoInit(PeerDescription* info) {
   info->listen = 0;
   info->local.Clear();
   info->peer.Clear();
@@ -79,7 +79,7 @@ void ConnectionInfoInit(ConnectionInfo* info) {
   info->datagramSize = 2048;
 }
 
-ConnectionInfo* ConnectionInfoCopy(ConnectionInfo* destination, const ConnectionInfo* source) {
+PeerDescription* ConnectionInfoCopy(PeerDescription* destination, const PeerDescription* source) {
   if (destination == source) return destination;
   destination->listen = source->listen;
   PeerAddressCopy(&destination->local, &source->local);

@@ -1,6 +1,6 @@
 // PeerLink: one peer connection on the UDP layer driven from a
-// ConnectionInfo: it listens or connects, watches the connection on every
-// step, reports a failed re-arm to the peer slot manager (D10), and listens
+// PeerDescription (its connection record): it listens or connects, watches
+// the connection on every step, reports a failed re-arm to the peer slot manager (D10), and listens
 // again after the peer has closed. Application messages (a MessageBuffer's
 // two blocks and a 4-byte message tag) travel as one frame per channel
 // message: {u16 first block length + 8, 4-byte magic, tag, first block,
@@ -18,7 +18,7 @@
 #include "online/session/membership_storage.h"
 #include "online/transport/udp_connection.h"
 
-struct ConnectionInfo {
+struct PeerDescription {
   uint32_t listen = 0;  // non-zero: listen; 0: connect
   PeerAddress local;
   PeerAddress peer;
@@ -28,9 +28,10 @@ struct ConnectionInfo {
   uint8_t key[16] = {};
   uint32_t datagramSize = 2048;
 };
+using ConnectionInfo = PeerDescription;
 // Listen word 0, both addresses reset, parameter 2, loop-back 0, size 2048.
-void ConnectionInfoInit(ConnectionInfo* info);
-ConnectionInfo* ConnectionInfoCopy(ConnectionInfo* destination, const ConnectionInfo* source);
+void ConnectionInfoInit(PeerDescription* info);
+PeerDescription* ConnectionInfoCopy(PeerDescription* destination, const PeerDescription* source);
 
 // Link states.
 inline constexpr uint32_t kLinkIdle = 0;
@@ -56,7 +57,7 @@ class PeerLink {
   int32_t id = -1;
   UdpPeerTransport connection;
   uint32_t linkState = kLinkIdle;
-  ConnectionInfo info;
+  PeerDescription info;
   uint32_t stop = 0;
   uint32_t connected = 0;
   uint32_t linkCode = 0;

@@ -55,14 +55,7 @@ OnlineListNode<PeerConnection*>* FindUser(PortEndpoint* endpoint, PeerConnection
 
 }  // namespace
 
-OnlineList<PortEndpoint*>& PortEndpointRegistry() {
-  static OnlineList<PortEndpoint*> registry = [] {
-    OnlineList<PortEndpoint*> list;
-    list.allocTag = kTransportAllocTag;
-    return list;
-  }();
-  return registry;
-}
+OnlineListObject& PortEndpointRegistry() { return *GetOnlineListObject(); }
 
 uint32_t TransportOpen(PeerConnection* connection) {
   if (connection->socket != -1) return 0;
@@ -186,7 +179,8 @@ void ConnectionAttach(PeerConnection* connection, const PeerAddress* address, ch
 
 PortEndpoint* FindPortEndpoint(uint16_t port) {
   for (auto* node = PortEndpointRegistry().head; node != nullptr; node = node->next) {
-    if (node->value->port == port) return node->value;
+    auto* endpoint = static_cast<PortEndpoint*>(node->value);
+    if (endpoint->port == port) return endpoint;
   }
   return nullptr;
 }
@@ -199,7 +193,7 @@ PortEndpoint* CreatePortEndpoint(PeerConnection* connection) {
   TransportOpen(connection);
   endpoint->socket = connection->socket;
   endpoint->port = connection->ownAddress.port;
-  if (!ListPushBack(&PortEndpointRegistry(), endpoint)) {
+  if (!ListPushBack(&PortEndpointRegistry(), static_cast<void*>(endpoint))) {
     if (endpoint->socket != -1) TransportClose(connection);
     OnlineDelete(endpoint, 1);
     return nullptr;
@@ -233,7 +227,7 @@ void DetachFromPortEndpoint(PeerConnection* connection) {
 }
 
 void PortEndpointRegistryRemove(PortEndpoint* endpoint) {
-  OnlineList<PortEndpoint*>& registry = PortEndpointRegistry();
+  OnlineListObject& registry = PortEndpointRegistry();
   for (auto* node = registry.head; node != nullptr; node = node->next) {
     if (node->value == endpoint) {
       ListRemoveNode(&registry, node);

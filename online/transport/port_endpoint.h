@@ -30,8 +30,9 @@ struct PortEndpoint {
   OnlineList<PeerConnection*> users;  // attach order
 };
 
-// Every endpoint, in creation order.
-OnlineList<PortEndpoint*>& PortEndpointRegistry();
+// Every endpoint, in creation order: the library's static list
+// (OnlineListObject), whose nodes are cleared at process exit.
+OnlineListObject& PortEndpointRegistry();
 
 // Creates, configures and binds the connection's socket (console protocol,
 // "any" address, the connection's local port) when it has none: 1 when a
