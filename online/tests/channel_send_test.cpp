@@ -41,9 +41,14 @@ class PipeConnection : public ChannelConnection {
     Bytes wire(message, message + size);
     StoreBE16(wire.data(), uint16_t(LoadBE16(wire.data()) + kChannelLengthFieldBias));
     sent.push_back(wire);
-    if (peer != nullptr && !(drop && drop())) {
-      EXPECT_EQ(TransportBufferAppend(&peer->channel.incomingBuffer, wire.data(), uint32_t(wire.size())), 1);
+    if (peer == nullptr || (drop && drop())) return int32_t(size);
+    if (hold && hold()) {
+      held.push_back(wire);  // overtaken by the next datagram that goes
+      return int32_t(size);
     }
+    Arrive(wire);
+    for (const Bytes& late : held) Arrive(late);
+    held.clear();
     return int32_t(size);
   }
   uint32_t QueueSend(const uint8_t* bytes, uint32_t count, uint32_t flush) override {
@@ -66,6 +71,10 @@ class PipeConnection : public ChannelConnection {
   void DetachFromPort() override { ++detaches; }
 
   void Process() { ChannelProcessIncoming(&channel, this); }
+  void Arrive(const Bytes& wire) {
+    TransportBuffer& in = peer->channel.incomingBuffer;
+    if (in.capacity - in.used >= wire.size()) TransportBufferAppend(&in, wire.data(), uint32_t(wire.size()));
+  }
   // The numbers and payloads delivered, in ring order.
   std::vector<std::pair<uint16_t, Bytes>> Delivered() const {
     std::vector<std::pair<uint16_t, Bytes>> out;
@@ -100,6 +109,8 @@ class PipeConnection : public ChannelConnection {
   TransportBuffer queue;
   PipeConnection* peer = nullptr;
   std::function<bool()> drop;
+  std::function<bool()> hold;
+  std::vector<Bytes> held;
   Bytes ring;
   size_t room = 1u << 20;
   std::vector<Bytes> sent;
@@ -372,36 +383,59 @@ TEST_F(ChannelSendTest, AReliableMessageWaitsInTheQueueWhileTheStoreIsFull) {
 }
 
 // Fifty reliable messages over a pipe that drops a fifth of the datagrams
-// in both directions (seeded): each arrives once, in order, through the
-// gap requests and the acknowledgements alone.
+// in both directions (seeded), also with every seventh datagram overtaken by
+// the next one, and with the numbers running across the wrap at 65535: each
+// arrives once, in order, through the gap requests and the acknowledgements
+// alone.
 TEST_F(ChannelSendTest, FiftyReliableMessagesOverALossyPipeArriveOnceInOrder) {
-  Connect();
-  uint32_t seed = 12345;
-  auto lossy = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % 5 == 0;
+  struct Row {
+    uint16_t firstNumber;  // of the first message
+    bool reorder;
   };
-  a_.drop = lossy;
-  b_.drop = lossy;
-  // A loss at the very end shows no gap; the sender keeps a few more
-  // messages coming until fifty are in.
-  int nextToSend = 0;
-  for (int tick = 0; tick < 4000 && b_.Delivered().size() < 50; ++tick) {
-    if (nextToSend < 60 && tick % 3 == 0) {
-      const uint8_t v = uint8_t(nextToSend);
-      if (SendData(&a_, AppData({v, uint8_t(v ^ 0x5A)}), 1, 1) == 1) ++nextToSend;
+  for (const Row row : {Row{2, false}, Row{2, true}, Row{65500, true}}) {
+    PipeConnection a, b;
+    a.peer = &b;
+    b.peer = &a;
+    a.state = 3;
+    ChannelSendConnectRequest(&a.channel, &a);
+    b.Process();
+    a.Process();
+    ASSERT_EQ(a.state, kChannelStateConnected);
+    a.channel.sendSequence = uint16_t(row.firstNumber - 2);
+    b.channel.expectedSequence = row.firstNumber;
+    b.channel.receiveMark = uint16_t(row.firstNumber - 2);
+    uint32_t seed = 12345;
+    auto lossy = [&seed] {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % 5 == 0;
+    };
+    a.drop = lossy;
+    b.drop = lossy;
+    int count = 0;
+    if (row.reorder) a.hold = b.hold = [&count] { return ++count % 7 == 0; };
+    // A loss at the very end shows no gap; the sender keeps a few more
+    // messages coming until fifty are in.
+    int nextToSend = 0;
+    for (int tick = 0; tick < 4000 && b.Delivered().size() < 50; ++tick) {
+      if (nextToSend < 60 && tick % 3 == 0) {
+        const uint8_t v = uint8_t(nextToSend);
+        if (SendData(&a, AppData({v, uint8_t(v ^ 0x5A)}), 1, 1) == 1) ++nextToSend;
+      }
+      fixture_.Advance(10);
+      a.Process();
+      b.Process();
+      ChannelPeriodicStep(&a.channel, &a);
+      ChannelPeriodicStep(&b.channel, &b);
     }
-    fixture_.Advance(10);
-    Exchange();
+    const auto delivered = b.Delivered();
+    ASSERT_GE(delivered.size(), 50u) << row.firstNumber << row.reorder;
+    for (size_t i = 0; i < delivered.size(); ++i) {
+      EXPECT_EQ(delivered[i].first, uint16_t(row.firstNumber + 2 * i)) << i;
+      EXPECT_EQ(delivered[i].second, (Bytes{uint8_t(i), uint8_t(i ^ 0x5A)})) << i;
+    }
+    EXPECT_GT(b.CountSent(kChannelResendRequest), 0u);
+    EXPECT_NE(a.state, kChannelStateFailed);
   }
-  const auto delivered = b_.Delivered();
-  ASSERT_GE(delivered.size(), 50u);
-  for (size_t i = 0; i < delivered.size(); ++i) {
-    EXPECT_EQ(delivered[i].first, uint16_t(2 + 2 * i)) << i;
-    EXPECT_EQ(delivered[i].second, (Bytes{uint8_t(i), uint8_t(i ^ 0x5A)})) << i;
-  }
-  EXPECT_GT(b_.CountSent(kChannelResendRequest), 0u);
-  EXPECT_NE(a_.state, kChannelStateFailed);
 }
 
 }  // namespace
