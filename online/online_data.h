@@ -98,6 +98,23 @@ inline constexpr uint32_t kChannelResendBytes = 8192;
 inline constexpr uint32_t kChannelIncomingBytes = 8192;
 inline constexpr uint32_t kChannelHoldBytes = 4096;
 inline constexpr uint32_t kChannelAuxBytes = 2048;
+// A channel that has taken reliable data and sent nothing for this long
+// acknowledges it alone: well inside the peer's first resend delay (200 ms),
+// so an idle receiver is heard before the sender would send again.
+inline constexpr uint32_t kChannelAckDelayMs = 100;
+// Datagrams one receive pass takes from a port's socket at most: several
+// frames' worth from every peer, yet a flood cannot hold the frame.
+inline constexpr uint32_t kTransportReceiveBatch = 64;
+// The peer link's frame: its protocol magic (any fixed value both ends
+// share: the game's letters and a link mark) and the frame buffer; the
+// silence time-out a new link gives its connection once connected.
+inline constexpr uint8_t kPeerLinkMagic[4] = {'G', 'V', 'L', 'K'};
+inline constexpr uint32_t kPeerLinkFrameBytes = 1218;
+inline constexpr uint32_t kPeerLinkSilenceTimeoutMs = 90000;
+// Frames with a wrong magic one receive call skips at most.
+inline constexpr uint32_t kPeerLinkSkippedFrames = 30;
+// A connected channel whose connection has no silence time-out gets the
+// library's default (kTransportDefaultTimeoutMs, below).
 
 // The task table refuses a start while this many tasks are listed.
 inline constexpr uint32_t kTaskTableCapacity = 128;
