@@ -53,6 +53,8 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void OnStepCode36() override { RestartSession(); }
   void ResumeStep() override;
   void ReenterIdle() override;
+  // The cursor reset as the screen opens.
+  void PrepareOpen() override { ResetScreenCursors(); }
   void FinishScreen() override { EnterScreenState3(); }
   void BackLeaveStep7() override { StepSessionRebuild(); }
   void ScreenHookC() { FrontEndScreen::BackLeaveStep7(); }

@@ -1190,6 +1190,16 @@ TEST_F(SessionMatchStartTest, TheIdleEntryMakesTheSessionsSideObjectOnce) {
   EXPECT_EQ(s.state, 2);
 }
 
+TEST_F(SessionMatchStartTest, OpeningResetsTheCursors) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.axisA.cursor = 4;
+  s.axisB.count = 7;
+  s.ResumeStep();
+  EXPECT_EQ(s.state, 1);
+  EXPECT_EQ(s.axisA.cursor, 0);
+  EXPECT_EQ(s.axisB.count, 1);
+}
+
 TEST_F(SessionMatchStartTest, TheOpeningWithoutOneRunsTheStates) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.RunSessionOpening();
