@@ -59,6 +59,8 @@ class BootFighterSideHost final : public FighterSideHost {
                : 0;
   }
   int32_t CueBusyWord(int32_t) override { return 0; }
+  // Without the registry no fighter is loaded into the actor slots.
+  int32_t LoadsFighters() override { return 0; }
 
   void SpawnSide(int32_t side, const SideIdRef& ref) override {
     if (ShortParamRecord* shortEntry = GetEntry36(ActorSetupTable, side)) {

@@ -37,6 +37,8 @@ TEST_F(FighterSideHostTest, WithoutTheBootRegistryASideWaits) {
     EXPECT_EQ(host_->CheckRegistrySide(side), 0);
     EXPECT_EQ(host_->CueBusyWord(side), 0);
   }
+  // So nothing waits for its fighters to load.
+  EXPECT_EQ(host_->LoadsFighters(), 0);
   // The keyed record service holds no record offline.
   EXPECT_EQ(PairKeyedTest(3, 4), 0);
   EXPECT_TRUE(FighterSideHostInstalled());

@@ -123,6 +123,10 @@ class FighterSideHost {
   // (its saved mode word, its groups, its display records cleared), and the
   // first side's actor made visible (its display records set). Hosts
   // without actors do nothing.
+  // 1 when the host can load a side's fighter into the actor slots (it has
+  // the boot registry); a host without one loads none, and nothing should
+  // wait for a fighter to be loaded.
+  virtual int32_t LoadsFighters() { return 1; }
   virtual void RestoreSide(int32_t /*side*/, int32_t /*savedActorMode*/) {}
   virtual void ShowFirst() {}
   // The side's actor when its slot is ready: its first appearance block's

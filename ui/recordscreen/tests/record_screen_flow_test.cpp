@@ -111,6 +111,7 @@ class SettlingHost final : public FighterSideHost {
   int32_t FindReadyEntry32() override { return 0; }
   int32_t IsReleasePending(int32_t) override { return 0; }
   int32_t CueBusyWord(int32_t) override { return 0; }
+  int32_t LoadsFighters() override { return loads; }
   void SpawnSide(int32_t, const SideIdRef&) override {}
   void BeginLoad(int32_t) override {}
   void Attach(int32_t) override {}
@@ -124,6 +125,7 @@ class SettlingHost final : public FighterSideHost {
   void RestoreSide(int32_t side, int32_t) override { restored.push_back(side); }
   void ShowFirst() override { ++shownFirst; }
   int32_t settled = 0;
+  int32_t loads = 1;
   std::vector<int32_t> restored;
   int32_t shownFirst = 0;
 };
@@ -411,6 +413,9 @@ TEST_F(RecordScreenFlowTest, TheClosingWaitsForTheSidesSlotsUnlessTheNextSequenc
   EXPECT_EQ(screen_->tickCount, 1);
   EXPECT_EQ(host.restored, (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(host.shownFirst, 1);  // local play: the first fighter shows
+  // A host that cannot load fighters holds nothing up either.
+  host.loads = 0;
+  EXPECT_EQ(RecordScreenSlotsLoaded(nullptr), 1);
   SetFighterSideHost(nullptr);
   // Without the host that loads the fighters there is nothing to wait for.
   EXPECT_EQ(RecordScreenSlotsLoaded(nullptr), 1);
