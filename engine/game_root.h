@@ -43,9 +43,24 @@ struct RootSlotTableBlock {
   uint32_t tail;  // 0 after construction
 };
 
+// The root record block (`RootRecordBlock`): six 60-byte variant records,
+// a 92-byte area whose last 72 bytes are six 12-byte entries, then a table of
+// one leading word and sixteen 120-byte records. Big-endian, like the slot
+// data.
+inline constexpr size_t kRootVariantRecordsBytes = 6 * 60;
+inline constexpr size_t kRootEntryAreaBytes = 92;
+inline constexpr size_t kRootEntryAreaLead = 20;  // the area's bytes before the entries
+inline constexpr size_t kRootEntryBytes = 12;
+inline constexpr size_t kRootEntryCount = 6;
+inline constexpr size_t kRootTableRecordBytes = 120;
+inline constexpr size_t kRootTableRecordCount = 16;
+inline constexpr size_t kRootTableBytes = 4 + kRootTableRecordCount * kRootTableRecordBytes;
+inline constexpr size_t kRootRecordBlockBytes =
+    kRootVariantRecordsBytes + kRootEntryAreaBytes + kRootTableBytes;
+
 struct RootServicePart {
   uint32_t words[32];
-  uint8_t variantPart[6 * 60];  // reset by ResetRootVariantPart
+  uint8_t variantPart[kRootRecordBlockBytes];  // reset by ResetRootVariantPart
 };
 
 struct RootWordPair {
@@ -278,7 +293,13 @@ inline void InitRecordA(RecordA* record) { InitRecordA(record->data()); }
 inline constexpr size_t kVariantRecordBytes = 60;
 inline constexpr size_t kVariantRecordCount = 6;
 uint8_t* GetRootPart6B20();
+// InitRootRecordBlock: the six variant records, the entry area and the
+// table (InitRootRecordTable, last) at their defaults.
 void ResetRootVariantPart(uint8_t* part);
+inline void InitRootRecordBlock(uint8_t* block) { ResetRootVariantPart(block); }
+// The table's leading word 0 and its sixteen records at their defaults
+// (record 0's first word 11).
+void InitRootRecordTable(uint8_t* table);
 
 // The second copy of the 33 root slot data (table + 9,112 + 276 k in the
 // console layout); null for k outside 0..32.
