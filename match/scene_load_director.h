@@ -107,6 +107,12 @@ inline void PostSceneRequest(int32_t a, int32_t b, int32_t c, int32_t d, int32_t
   RequestScene(a, b, c, d, e, f, g);
 }
 inline int32_t ScanEntries36() { return AllSlotsReady(); }
+// `ScanRegistryTable`'s least form: the registry table scan of the boot
+// resource set is not built; the calls are counted. `resourceSetBusy`: the
+// set's busy word, which nothing sets yet.
+inline uint32_t gRegistryTableScans = 0;
+inline void ScanRegistryTable() { ++gRegistryTableScans; }
+inline uint32_t gResourceSetBusy = 0;
 inline void ScanEntriesLoop9() { RebuildAllActors(); }
 inline void ScanEntriesFe5c() { RefreshAllSlots(); }
 inline int32_t GetFieldAt64() { return IsStagePending(); }

@@ -223,6 +223,8 @@ class Actor : public Character {
   uint8_t quadrantIndex = 0;
   uint8_t sideIndex = 0;
   uint8_t rolePlacedFlag = 0;
+  // The actor pool's word the scene unload clears.
+  uint32_t actorPoolWord = 0;
   int32_t flagRequestA = 0;
   int32_t flagRequestB = 0;
   // Hit bookkeeping of RegisterHit: the slot of the last attacker (two
