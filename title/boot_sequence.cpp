@@ -39,6 +39,7 @@
 #include "match/match_statics.h"
 #include "match/navigation/placement_set.h"
 #include "match/record_store_match_ports.h"
+#include "match/ring/front_end_link.h"
 #include "match/scene_load_director.h"
 #include "match/sound/sound_system.h"
 #include "match/stage_task_root.h"
@@ -300,6 +301,9 @@ uint32_t BootSubsystems() {
   CreateDrawService();
   CreateActorSystem();
   CreateStageTaskRoot();
+  // The front end's link to the ring and stage side: the front end's first
+  // step waits for it.
+  CreateFrontEndLinkHolder();
   // The view director lives for the whole run: each scene set-up fills it
   // and clears it, and the match screens wait for it.
   CreateManagedObjectHost();
@@ -422,6 +426,7 @@ void ShutdownSubsystems() {
   DestroyDeviceServiceSingleton();
   DestroyPlacementSet();
   DestroyManagedObjectHostSingleton();
+  DestroyFrontEndLinkHolder();
   DestroyStageTaskRootSingleton();
   DestroyActorSystemSingleton();
   ReleaseDrawBuffers();
