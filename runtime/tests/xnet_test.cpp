@@ -123,7 +123,7 @@ TEST(XNetTest, LinkIsUpUntilScriptedDown) {
 
 TEST(XNetTest, AddressBlockCarriesTheInstanceIp) {
   XNADDR block;
-  ASSERT_EQ(XNetGetTitleXnAddr(&block), 0u);
+  ASSERT_EQ(XNetGetTitleXnAddr(&block), kXnAddrKnown);
   IN_ADDR ip;
   ASSERT_EQ(XNetXnAddrToInAddr(&block, nullptr, &ip), 0);
   EXPECT_EQ(ip.s_addr, 0x7F000001u);  // net_ip's default
