@@ -9,9 +9,11 @@
 #include "online/transport/port_endpoint.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/blob.h"
@@ -109,7 +111,8 @@ std::vector<uint16_t> DeliveredNumbers(PeerConnection* c) {
 class PortEndpointTest : public ::testing::Test {
  protected:
   PortEndpointTest() {
-    zorn::cvar::SetFlagByName("net_port_base", "47700");
+    // A port base of this process: ctest runs the suite's tests side by side.
+    zorn::cvar::SetFlagByName("net_port_base", std::to_string(20000 + (getpid() % 2000) * 16).c_str());
     zorn::cvar::SetFlagByName("net_ip", "127.0.0.2");
   }
   ~PortEndpointTest() override {

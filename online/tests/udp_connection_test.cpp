@@ -7,8 +7,10 @@
 #include "online/transport/udp_connection.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/blob.h"
@@ -133,7 +135,8 @@ bool StepUntil(PeerConnection* c, RemotePeer* remote, Done done) {
 class UdpConnectionTest : public ::testing::Test {
  protected:
   UdpConnectionTest() {
-    zorn::cvar::SetFlagByName("net_port_base", "47800");
+    // A port base of this process: ctest runs the suite's tests side by side.
+    zorn::cvar::SetFlagByName("net_port_base", std::to_string(20000 + (getpid() % 2000) * 16).c_str());
     zorn::cvar::SetFlagByName("net_ip", "127.0.0.2");
   }
   ~UdpConnectionTest() override {

@@ -432,6 +432,10 @@ TEST_F(TitleServiceTest, TheLeaveWaitsForTheFadeAndTheCountedFrames) {
   ASSERT_NE(screen_, nullptr);
   SetObjectState2(screen_);
   // The settings' percentages reach the record host as the game is entered.
+  struct StoreScope {
+    StoreScope() { CreatePlayerRecordStore(); }
+    ~StoreScope() { DestroyPlayerRecordStore(); }
+  } store;
   uint8_t* settings = GetRecordStoreStatics() + RecordStaticsLayout::kDefaultSettings;
   settings[49] = 80;
   settings[47] = 0;
