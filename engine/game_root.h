@@ -318,9 +318,15 @@ void ClearWordBit(uint32_t* word, uint32_t bit);
 // flag words.
 inline constexpr int32_t kUserRecordWordCount = 5;
 inline constexpr int32_t kUserRecordFlagCount = 4;
+// Each user's request slot: the state word (0 idle, 1 pending, 2 succeeded,
+// 3 failed), the online library's five-word request handle and the result
+// word.
+inline constexpr int32_t kRequestHandleWords = 5;
 struct UserRecordTable {
   uint32_t stateWords[kUserRecordWordCount];
   uint32_t flagWords[kUserRecordFlagCount] = {};
+  uint32_t requestWords[kUserRecordWordCount][kRequestHandleWords] = {};
+  uint32_t resultWords[kUserRecordWordCount] = {};
 };
 extern UserRecordTable* gUserRecordTable;
 uint32_t AnyUserRecordInState2(const UserRecordTable* table);

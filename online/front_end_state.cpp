@@ -21,10 +21,6 @@ uint32_t StoreUserLaunchBlock(uint32_t user, const uint8_t* block) {
   return 1;
 }
 
-void OnlineServicesTick(FrontEndState*) {}
-
-void OnlineStatePump() {}
-
 int32_t QueryFrontEndStateEntry() { return -1; }
 
 void CopyOnlineEntryData(uint8_t*) {}

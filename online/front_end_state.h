@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 
+#include "online/frontend/online_layer.h"
 #include "online/online_user_records.h"
 
 inline constexpr int32_t kFrontEndStateEntryCount = 4;
@@ -30,7 +31,11 @@ struct FrontEndState {
   // The launch data's block for each user, kept for the online front end.
   std::array<std::array<uint8_t, kUserLaunchBlockBytes>, kFrontEndStateUsers> userLaunchBlocks{};
   std::array<uint32_t, kFrontEndStateUsers> userLaunchBlockSet{};
+  // The online state word (0-6, FrontEndOnlineState).
   int32_t stateWord = 0;
+  // Set when the frame loop ended while the library's start still ran: the
+  // start settles, then the library stops.
+  int32_t stopAfterStart = 0;
   int32_t moreWords[2] = {};
   FrontEndStateEntry entries[kFrontEndStateEntryCount] = {};
 
@@ -136,12 +141,6 @@ void SetFrontEndStateWordA(uint32_t value);
 // without a state object or for a user out of range.
 uint32_t StoreUserLaunchBlock(uint32_t user, const uint8_t* block);
 
-// The online services' per-frame step on the state object, between frames.
-// The services have no per-frame work of their own yet.
-void OnlineServicesTick(FrontEndState* state);
-
-// One step over the state object's words once the frame loop has ended.
-void OnlineStatePump();
 // The state's current entry; -1 while the state object keeps no entry.
 int32_t QueryFrontEndStateEntry();
 // Copies the current entry's 84 bytes; nothing without an entry.

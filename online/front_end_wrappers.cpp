@@ -11,7 +11,6 @@
 namespace {
 
 int32_t gActiveUser = -1;
-uint32_t gWordResets = 0;
 int32_t gStatsAccess = 1;
 uint32_t gDescriptorResets = 0;
 OnlineSessionObject* gMadeSession = nullptr;
@@ -25,14 +24,6 @@ int32_t ForwardByteToRootEntry(int32_t, int32_t userIndex) {
 }
 
 int32_t OnlineRootActiveUser() { return gActiveUser; }
-
-void ResetOnlineLayerWords() {
-  if (gOnlineLayer != nullptr) gOnlineLayer->stateWord = 0;
-  if (gFrontEndState != nullptr) ClearFrontEndUserWords();
-  ++gWordResets;
-}
-
-uint32_t OnlineLayerWordResets() { return gWordResets; }
 
 OnlineSessionObject* CreateOnlineSessionObject() {
   if (gOnlineSessionObject != nullptr) return gOnlineSessionObject;

@@ -760,6 +760,11 @@ void SetHeapDebugFill(uint32_t flags, uint32_t fill) {
   HeapFillByte.store(fill & 0xFF, std::memory_order_relaxed);
 }
 
+void GetHeapDebugFill(uint32_t* flags, uint32_t* fill) {
+  if (flags != nullptr) *flags = HeapDebugFlags.load(std::memory_order_relaxed);
+  if (fill != nullptr) *fill = HeapFillByte.load(std::memory_order_relaxed);
+}
+
 void* CopyBytes(void* dest, const void* src, size_t count) {
   if (count != 0) std::memcpy(dest, src, count);
   return dest;

@@ -86,6 +86,8 @@ uint32_t GetHeapInfo(uint32_t index, HeapInfo* out);
 // 7 characters and answers 1.
 uint32_t SetHeapName(uint32_t index, const char* name);
 void SetHeapDebugFill(uint32_t flags, uint32_t fill);
+// What SetHeapDebugFill last set (so a caller can restore it).
+void GetHeapDebugFill(uint32_t* flags, uint32_t* fill);
 
 // Plain byte routines.
 void* CopyBytes(void* dest, const void* src, size_t count);

@@ -24,12 +24,12 @@ class OnlineBootSingletons : public ::testing::Test {
 TEST_F(OnlineBootSingletons, CreateUpdateDestroy) {
   OnlineLayerCreate();
   ASSERT_NE(gOnlineLayer, nullptr);
-  EXPECT_EQ(gOnlineLayer->stateWord, 0u);
+  EXPECT_EQ(gOnlineLayer->state, uint32_t(kLayerCreated));
   OnlineLayerUpdate(gOnlineLayer);
-  EXPECT_EQ(gOnlineLayer->stateWord, 0u);
-  OnlineLayerDestroy(1);
+  EXPECT_EQ(gOnlineLayer->state, uint32_t(kLayerCreated));
+  EXPECT_EQ(OnlineLayerDestroy(1), 1u);
   EXPECT_EQ(gOnlineLayer, nullptr);
-  OnlineLayerDestroy(1);  // a null pointer only stays null
+  EXPECT_EQ(OnlineLayerDestroy(1), 0u);  // a null pointer only stays null
   OnlineLayerUpdate(nullptr);
 }
 
@@ -41,17 +41,18 @@ TEST_F(OnlineBootSingletons, FailedAllocationLeavesNull) {
   EXPECT_EQ(gOnlineLayer, nullptr);
 }
 
-// The shutdown's online drain waits only while a layer exists and is busy.
+// The shutdown's online drain waits only while a layer exists and is busy:
+// without a layer there is nothing to wait for.
 TEST_F(OnlineBootSingletons, IdleOnlyWithAnIdleLayer) {
   ASSERT_EQ(gOnlineLayer, nullptr);
   EXPECT_EQ(OnlineLayerPresent(), 0u);
-  EXPECT_EQ(PollOnlineLayerIdle(), 0u);
+  EXPECT_EQ(PollOnlineLayerIdle(), 1u);
   OnlineLayerCreate();
   ASSERT_NE(gOnlineLayer, nullptr);
   EXPECT_EQ(OnlineLayerPresent(), 1u);
+  EXPECT_EQ(PollOnlineLayerIdle(), 0u);  // created, not yet stopped
+  gOnlineLayer->state = kLayerFinished;
   EXPECT_EQ(PollOnlineLayerIdle(), 1u);
-  gOnlineLayer->stateWord = 3;
-  EXPECT_EQ(PollOnlineLayerIdle(), 0u);
   OnlineLayerDestroy(1);
   EXPECT_EQ(OnlineLayerPresent(), 0u);
 }

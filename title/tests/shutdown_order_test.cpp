@@ -37,6 +37,7 @@
 #include "match/tasks/scene_hold.h"
 #include "match/tasks/shared_record_block_b.h"
 #include "match/view/managed_object_host.h"
+#include "online/front_end_state.h"
 #include "online/online_layer.h"
 #include "render/draw_service.h"
 #include "render/effects/effect_commands.h"
@@ -199,7 +200,13 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(gProfileManager->handler->presence->count, 5);
   ASSERT_NE(gOnlineLayer, nullptr);
   EXPECT_EQ(OnlineLayerPresent(), 1u);
-  EXPECT_EQ(PollOnlineLayerIdle(), 1u);  // a fresh layer is idle
+  // A fresh layer waits for its link; with the library never started the
+  // end of the frame loop finishes it at once.
+  ASSERT_NE(gFrontEndState, nullptr);
+  EXPECT_EQ(gFrontEndState->stateWord, kOnlineWaitingForLink);
+  EXPECT_EQ(PollOnlineLayerIdle(), 0u);
+  OnlineStatePump();
+  EXPECT_EQ(PollOnlineLayerIdle(), 1u);
   EXPECT_NE(gEmptyBootObject, nullptr);
   EXPECT_NE(gServiceScratch, nullptr);
   EXPECT_NE(gKeyedRecordRoot, nullptr);

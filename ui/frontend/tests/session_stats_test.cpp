@@ -264,13 +264,13 @@ TEST_F(SessionStatsTest, StandingsOnlyKindsAndFailures) {
     StartStatsSubmitter(&s);
     EXPECT_EQ(Walk(&s, 6), (std::vector<int32_t>{ss::kApply, ss::kWriteView0, ss::kFailed}));
   }
-  layer_.errorWord = 1;
+  layer_.error = 1;
   {
     SessionStatsSubmitter s(1);
     StartStatsSubmitter(&s);
     EXPECT_EQ(Walk(&s, 6), (std::vector<int32_t>{ss::kFailed}));
   }
-  layer_.errorWord = 0;
+  layer_.error = 0;
   SetGlobalContextEntry(nullptr);
   {
     SessionStatsSubmitter s(1);

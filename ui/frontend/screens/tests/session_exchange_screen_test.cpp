@@ -111,7 +111,7 @@ TEST_F(SessionExchangeTest, TheWholeFlowToTheLeave) {
 }
 
 TEST_F(SessionExchangeTest, AnActiveLayerSkipsTheExchange) {
-  gOnlineLayer->activeWord = 1;
+  gOnlineLayer->state = kLayerActive;
   SessionExchangeScreen s(&panel_, 1);
   Open(s);
   s.ObjectFrameRun();

@@ -1,0 +1,421 @@
+#include "online/frontend/online_layer.h"
+
+#include "engine/core/handlers.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "engine/region_settings.h"
+#include "online/front_end_state.h"
+#include "online/root/framework_heap.h"
+#include "online/root/online_alloc.h"
+#include "online/root/online_root.h"
+#include "online/values/id_values.h"
+#include "runtime/xapi/xnet.h"
+
+namespace fd = frontend_data;
+
+OnlineLayer* gOnlineLayer = nullptr;
+
+namespace {
+uint32_t gLayerWordResets = 0;
+}  // namespace
+
+namespace {
+
+class FrontEndStateHandler;
+FrontEndStateHandler* gFrontEndStateHandler = nullptr;
+
+// The FrontEndState's frame handler: group 0, run once per frame on the game
+// thread. The update dispatcher deletes its handlers when it goes (before
+// the layer at shutdown), so the handler forgets itself when deleted.
+class FrontEndStateHandler : public FrameHandler {
+ public:
+  FrontEndStateHandler() : FrameHandler(0, 1) {}
+  ~FrontEndStateHandler() override {
+    if (gFrontEndStateHandler == this) gFrontEndStateHandler = nullptr;
+  }
+  void Run() override { FrontEndStateFrame(gFrontEndState); }
+};
+
+bool ValidLayerUser(uint32_t user) { return user < fd::kRequestSlotUsers; }
+
+void StoreHandle(UserRecordTable* table, uint32_t user, const OperationRecord& handle) {
+  uint32_t* words = table->requestWords[user];
+  words[0] = handle.id;
+  words[1] = handle.state;
+  words[2] = handle.kind;
+  words[3] = handle.resultCode;
+  words[4] = handle.resultValue;
+}
+
+OperationRecord LoadHandle(const UserRecordTable* table, uint32_t user) {
+  const uint32_t* words = table->requestWords[user];
+  OperationRecord handle;
+  handle.id = words[0];
+  handle.state = words[1];
+  handle.kind = words[2];
+  handle.resultCode = words[3];
+  handle.resultValue = words[4];
+  return handle;
+}
+
+}  // namespace
+
+// --- User request slots ----------------------------------------------------
+
+uint32_t IsUserSlotBusy(uint32_t user) {
+  const UserRecordTable* table = gUserRecordTable;
+  if (table == nullptr || !ValidLayerUser(user)) return 0;
+  return table->stateWords[user] == kUserSlotPending ? 1 : 0;
+}
+
+uint32_t BeginUserSlot(uint32_t user, const OperationRecord& handle) {
+  UserRecordTable* table = gUserRecordTable;
+  if (table == nullptr || !ValidLayerUser(user)) return 0;
+  StoreHandle(table, user, handle);
+  table->stateWords[user] = kUserSlotPending;
+  table->resultWords[user] = 0;
+  return 1;
+}
+
+uint32_t FinishUserRequest(uint32_t user) {
+  UserRecordTable* table = gUserRecordTable;
+  if (table == nullptr || !ValidLayerUser(user) || table->stateWords[user] != kUserSlotPending) return 0;
+  OnlineRoot* root = RootServiceGet();
+  OperationRecord handle = LoadHandle(table, user);
+  // Without the library nothing runs any more; a handle the library never
+  // recorded counts as failed.
+  if (root != nullptr && root->ApiServiceAA0Check(&handle) != 0) {
+    StoreHandle(table, user, handle);
+    return 0;
+  }
+  const bool ok = root != nullptr && handle.state == kOperationFinished && handle.resultCode == 0;
+  StoreHandle(table, user, handle);
+  table->resultWords[user] = handle.resultCode;
+  table->stateWords[user] = ok ? kUserSlotSucceeded : kUserSlotFailed;
+  return ok ? 1 : 0;
+}
+
+uint32_t GetUserSlotState(uint32_t user) {
+  const UserRecordTable* table = gUserRecordTable;
+  if (table == nullptr || !ValidLayerUser(user)) return kUserSlotIdle;
+  return table->stateWords[user];
+}
+
+uint32_t GetUserSlotResultWord(uint32_t user) {
+  const UserRecordTable* table = gUserRecordTable;
+  if (table == nullptr || !ValidLayerUser(user)) return 0;
+  return table->resultWords[user];
+}
+
+void SetUserSlotResultWord(uint32_t user, uint32_t result) {
+  UserRecordTable* table = gUserRecordTable;
+  if (table != nullptr && ValidLayerUser(user)) table->resultWords[user] = result;
+}
+
+OperationRecord GetUserRequestHandle(uint32_t user) {
+  const UserRecordTable* table = gUserRecordTable;
+  if (table == nullptr || !ValidLayerUser(user)) return OperationRecord{};
+  return LoadHandle(table, user);
+}
+
+// --- Creation and destruction ----------------------------------------------
+
+uint32_t CreateOnlineHeap(uint32_t tag, uint32_t size, uint32_t category) {
+  if (tag >= 3) return 0;
+  ScopedThreadHeap heap(category);
+  void* memory = AllocHeapBlock(uint32_t(sizeof(FrameworkHeap)), kAllocObject);
+  if (memory == nullptr) return 0;
+  FrameworkHeap* frameworkHeap = FrameworkHeapCtor(memory);
+  void* block = AllocHeapBlock(size, kAllocPlain);
+  if (block == nullptr) {
+    FrameworkHeapDeletingDtor(frameworkHeap, 1);
+    return 0;
+  }
+  if (HeapCreate(frameworkHeap, block, size) == 0 ||
+      RegisterOnlineHeap(fd::kOnlineHeapTagTable[tag], frameworkHeap) == 0) {
+    FrameworkHeapDestroy(frameworkHeap);
+    HeapFree(block, kAllocPlain);
+    FrameworkHeapDeletingDtor(frameworkHeap, 1);
+    return 0;
+  }
+  return 1;
+}
+
+void DestroyOnlineHeap(uint32_t tag) {
+  if (tag >= 3) return;
+  FrameworkHeap* heap = UnregisterOnlineHeap(fd::kOnlineHeapTagTable[tag]);
+  if (heap == nullptr) return;
+  if (void* block = FrameworkHeapDestroy(heap)) HeapFree(block, kAllocPlain);
+  FrameworkHeapDeletingDtor(heap, 1);
+}
+
+FrameworkHeap* GetOnlineFrameworkHeap() { return GetOnlineHeap(fd::kOnlineHeapTagTable[0]); }
+
+// Sets the online state to 1 and clears the five users' outcome entries
+// and request slots.
+static void InitFrontEndStateEntries(FrontEndState* state) {
+  state->stateWord = kOnlineWaitingForLink;
+  if (UserRecordTable* table = gUserRecordTable) {
+    for (uint32_t u = 0; u < fd::kRequestSlotUsers; ++u) {
+      table->stateWords[u] = kUserSlotIdle;
+      table->resultWords[u] = 0;
+      StoreHandle(table, u, OperationRecord{});
+    }
+  }
+}
+
+uint32_t CreateFrontEndState() {
+  if (gFrontEndState != nullptr) return 0;
+  ScopedThreadHeap heap(fd::kOnlineHeapCategory);
+  if (gUserRecordTable == nullptr) CreateHeapSingleton(gUserRecordTable);
+  if (CreateHeapSingleton(gFrontEndState) == nullptr) return 0;
+  gFrontEndStateHandler = NewHeapObject<FrontEndStateHandler>();
+  InitFrontEndStateEntries(gFrontEndState);
+  return 1;
+}
+
+uint32_t OnlineLayerCreateParts(OnlineLayer* layer) {
+  ScopedThreadHeap heap(fd::kOnlineHeapCategory);
+  CreateOnlineHeap(0, fd::kOnlineHeapBytes, fd::kOnlineHeapCategory);
+  const uint32_t made = CreateFrontEndState();
+  layer->state = kLayerCreated;
+  return made;
+}
+
+void OnlineLayerCreate() {
+  if (gOnlineLayer != nullptr) return;
+  ScopedThreadHeap heap(fd::kOnlineHeapCategory);
+  if (CreateHeapSingleton(gOnlineLayer) != nullptr) OnlineLayerCreateParts(gOnlineLayer);
+}
+
+uint32_t OnlineServicesStop() {
+  DestroyHeapSingleton(gUserRecordTable, [](UserRecordTable*) {});
+  if (RootServiceGet() != nullptr) FrameworkShutdown();
+  if (gFrontEndState != nullptr) {
+    if (gFrontEndStateHandler != nullptr) DeleteHeapObject(gFrontEndStateHandler, 1);
+    DestroyHeapSingleton(gFrontEndState, [](FrontEndState* state) { state->~FrontEndState(); });
+  }
+  return 1;
+}
+
+uint32_t OnlineLayerDestroy(uint32_t full) {
+  if (gOnlineLayer == nullptr) return 0;
+  OnlineServicesStop();
+  if (full != 0) {
+    DestroyOnlineHeap(0);
+    DestroyHeapSingleton(gOnlineLayer, [](OnlineLayer*) {});
+  }
+  return 1;
+}
+
+// --- Library start, tick and stop ------------------------------------------
+
+void FrontEndStateFrame(FrontEndState* state) {
+  if (state == nullptr) return;
+  if (OnlineRoot* root = RootServiceGet(); root != nullptr && root->ApiNetworkCoreF() != 0) {
+    root->ApiNetworkCoreG();
+  }
+  if (state->stateWord == kOnlineWaitingForLink) {
+    if (XNetGetEthernetLinkStatus() != 0) state->stateWord = kOnlineLinkUp;
+  } else if (state->stateWord == kOnlineLinkUp) {
+    OnlineServicesStart(state);
+  }
+}
+
+void OnlineServicesStart(FrontEndState* state) {
+  FrameworkStartup();
+  if (OnlineRoot* root = RootServiceGet()) {
+    root->ApiSetActiveUserIndex(0xFF);
+    OnlineConfig config;
+    config.setting1 = fd::kConfigSecondWord;
+    config.titleId.value = GetTitleId();
+    config.setting2 = fd::kConfigProcessor;
+    config.setting3 = fd::kRecordHostStartupValue;
+    root->ApiNetworkCoreE(1);
+    const OperationRecord handle = root->ApiBeginRequestKind1(&config);
+    BeginUserSlot(fd::kLibraryUser, handle);
+  }
+  state->stateWord = kOnlineStarting;
+}
+
+void ConfirmOnlineStart(FrontEndState* state) {
+  if (IsUserSlotBusy(fd::kLibraryUser) == 0) return;
+  const uint32_t ok = FinishUserRequest(fd::kLibraryUser);
+  if (IsUserSlotBusy(fd::kLibraryUser) != 0) return;
+  if (state->stopAfterStart != 0) {
+    // The frame loop ended while the start ran: stop at once, or, when the
+    // start failed, there is nothing to stop.
+    state->stopAfterStart = 0;
+    state->stateWord = ok != 0 ? kOnlineStopRequested : kOnlineOffline;
+    return;
+  }
+  if (ok != 0) state->stateWord = kOnlineRunning;
+}
+
+void BeginOnlineStop(FrontEndState* state) {
+  if (OnlineRoot* root = RootServiceGet()) {
+    const OperationRecord handle = root->ApiBeginRequestKind7();
+    BeginUserSlot(fd::kLibraryUser, handle);
+  }
+  state->stateWord = kOnlineStopping;
+}
+
+void ConfirmOnlineStop(FrontEndState* state) {
+  // Without the library, or with the stop request settled either way, the
+  // library is no longer between a request and its settlement.
+  if (IsUserSlotBusy(fd::kLibraryUser) != 0) {
+    FinishUserRequest(fd::kLibraryUser);
+    if (IsUserSlotBusy(fd::kLibraryUser) != 0) return;
+  }
+  state->stateWord = kOnlineOffline;
+}
+
+void OnlineServicesTick(FrontEndState* state) {
+  if (state == nullptr) return;
+  if (OnlineRoot* root = RootServiceGet()) {
+    uint32_t flags = 0;
+    uint32_t fill = 0;
+    GetHeapDebugFill(&flags, &fill);
+    SetHeapDebugFill(0, 204);
+    OnlineServicesUpdate(root);
+    SetHeapDebugFill(flags, fill);
+  }
+  switch (state->stateWord) {
+    case kOnlineStarting:
+      ConfirmOnlineStart(state);
+      break;
+    case kOnlineStopRequested:
+      BeginOnlineStop(state);
+      break;
+    case kOnlineStopping:
+      ConfirmOnlineStop(state);
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Per-frame layer -------------------------------------------------------
+
+uint32_t IsOnlineStateRunning() {
+  const FrontEndState* state = gFrontEndState;
+  return state != nullptr && state->stateWord == kOnlineRunning ? 1 : 0;
+}
+
+uint32_t IsOnlineStateIdle(uint32_t tick) {
+  FrontEndState* state = gFrontEndState;
+  if (state == nullptr) return 0;
+  if (tick != 0) OnlineServicesTick(state);
+  return state->stateWord == kOnlineOffline ? 1 : 0;
+}
+
+void WatchActiveUserSignin(OnlineLayer* layer) {
+  // The active user's index is the game root's first word; the profile
+  // manager's sign-in checks sit above this layer and are not wired, so
+  // only the index is watched.
+  if (layer->userSeen == 0) {
+    const GameRoot* root = GetGameRoot();
+    if (root != nullptr && int32_t(root->head.words[RootHeadWord::kActiveUser]) >= 0) layer->userSeen = 1;
+  }
+}
+
+void LatchSigninLost(OnlineLayer* layer) {
+  if (layer->error == 0 && layer->signinWatch == 2) layer->error = 1;
+}
+
+void OnlineLayerUpdate(OnlineLayer* layer) {
+  if (layer == nullptr) return;
+  switch (layer->state) {
+    case kLayerCreated:
+      if (IsOnlineStateRunning() != 0) layer->state = kLayerActive;
+      break;
+    case kLayerActive:
+      WatchActiveUserSignin(layer);
+      LatchSigninLost(layer);
+      break;
+    case kLayerStopping:
+      if (IsOnlineStateIdle(0) != 0) layer->state = kLayerFinished;
+      break;
+    default:
+      break;
+  }
+}
+
+uint32_t PollOnlineLayerIdle() {
+  OnlineLayer* layer = gOnlineLayer;
+  if (layer == nullptr) return 1;
+  OnlineLayerUpdate(layer);
+  return layer->state == kLayerFinished ? 1 : 0;
+}
+
+uint32_t RequestOnlineStop() {
+  FrontEndState* state = gFrontEndState;
+  if (state == nullptr || state->stateWord != kOnlineRunning) return 0;
+  state->stateWord = kOnlineStopRequested;
+  return 1;
+}
+
+uint32_t OnlineStatePump() {
+  OnlineLayer* layer = gOnlineLayer;
+  if (layer == nullptr) return 0;
+  FrontEndState* state = gFrontEndState;
+  if (state == nullptr) {
+    layer->state = kLayerFinished;
+    return 0;
+  }
+  if (RequestOnlineStop() != 0) {
+    layer->state = kLayerStopping;
+    return 1;
+  }
+  switch (state->stateWord) {
+    case kOnlineOffline:
+    case kOnlineWaitingForLink:
+    case kOnlineLinkUp:
+      // The library never started: nothing to stop.
+      state->stateWord = kOnlineOffline;
+      layer->state = kLayerFinished;
+      return 0;
+    case kOnlineStarting:
+      if (IsUserSlotBusy(fd::kLibraryUser) == 0) {
+        // The start failed (or never began): the library runs no request.
+        state->stateWord = kOnlineOffline;
+        layer->state = kLayerFinished;
+        return 0;
+      }
+      // A start still running settles on the ticks, then stops: the stop
+      // step takes over once the slot has settled.
+      layer->state = kLayerStopping;
+      state->stopAfterStart = 1;
+      return 1;
+    default:
+      // Already stopping: the ticks finish it.
+      layer->state = kLayerStopping;
+      return 1;
+  }
+}
+
+// --- Queries ---------------------------------------------------------------
+
+uint32_t OnlineLayerPresent() { return gOnlineLayer != nullptr ? 1 : 0; }
+
+uint32_t IsOnlineLayerState2() {
+  const OnlineLayer* layer = gOnlineLayer;
+  return layer != nullptr && layer->state == kLayerActive ? 1 : 0;
+}
+
+uint32_t IsLayerErrorSet(const OnlineLayer* layer) { return layer != nullptr && layer->error != 0 ? 1 : 0; }
+
+void ResetOnlineLayerWords() {
+  if (OnlineLayer* layer = gOnlineLayer) {
+    layer->signinWatch = 0;
+    layer->userSeen = 0;
+    layer->error = 0;
+  }
+  if (gFrontEndState != nullptr) ClearFrontEndUserWords();
+  ++gLayerWordResets;
+}
+
+uint32_t OnlineLayerWordResets() { return gLayerWordResets; }
+
+void EmptyLayerHook() {}
