@@ -1,0 +1,613 @@
+#include "online/frontend/online_lobby.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/blob.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "engine/records/id_records.h"
+#include "online/frontend/frontend_data.h"
+#include "online/root/online_log.h"
+#include "online/root/online_root.h"
+#include "online/values/id_values.h"
+#include "runtime/xapi/xconfig.h"
+
+namespace lw = lobby_wire;
+
+uint32_t gLobbyAuthorityWord = 0;
+
+namespace lobby {
+
+uint32_t UserSlotRecord::State() const { return LoadBE32(bytes.data() + lw::kState); }
+void UserSlotRecord::SetState(uint32_t state) { StoreBE32(bytes.data() + lw::kState, state); }
+uint32_t UserSlotRecord::UserKey() const { return LoadBE32(bytes.data() + lw::kMember + lw::kUserKey); }
+void UserSlotRecord::SetUserKey(uint32_t key) { StoreBE32(bytes.data() + lw::kMember + lw::kUserKey, key); }
+uint32_t UserSlotRecord::SlotWord() const { return LoadBE32(bytes.data() + lw::kMember + lw::kSlotWord); }
+const char* UserSlotRecord::Name() const {
+  return reinterpret_cast<const char*>(bytes.data() + lw::kMember + lw::kName);
+}
+uint32_t UserSlotRecord::Id() const { return LoadBE32(bytes.data() + lw::kIdPair); }
+uint32_t UserSlotRecord::IdAux() const { return LoadBE32(bytes.data() + lw::kIdPair + 4); }
+void UserSlotRecord::SetIdPair(uint32_t id, uint32_t aux) {
+  StoreBE32(bytes.data() + lw::kIdPair, id);
+  StoreBE32(bytes.data() + lw::kIdPair + 4, aux);
+}
+
+void ResetMemberInfo(uint8_t* member) {
+  std::memset(member, 0, lw::kMemberInfoBytes);
+  StoreBE32(member + lw::kUserKey, lw::kNoUserKey);
+  StoreBE32(member + lw::kSlotWord, lw::kNoSlot);
+}
+
+void UserSlotRecord::Reset() {
+  SetState(lw::kStateFree);
+  ResetMemberInfo(Member());
+  SetIdPair(lw::kNoId, lw::kNoIdAux);
+  std::fill_n(Summary(), lw::kSummaryBytes, uint8_t{0});
+  std::fill_n(PlayerImage(), lw::kPlayerImageBytes, uint8_t{0});
+}
+
+}  // namespace lobby
+
+namespace {
+
+// A received name may fill all 16 bytes: its last byte becomes the end.
+void TerminateMemberName(uint8_t* member) { member[lw::kName + lw::kNameBytes - 1] = 0; }
+
+bool IsHostState(uint32_t state) {
+  return std::find(std::begin(lw::kHostStates), std::end(lw::kHostStates), state) !=
+         std::end(lw::kHostStates);
+}
+
+// The record-store id categories the lobby's choice tests read: 3 for the
+// player records 0..6, 1 for the ids 100..224, else 0.
+uint32_t LobbyIdCategory(uint32_t id) {
+  if (id <= 6) return 3;
+  if (id >= 100 && id <= 224) return 1;
+  return 0;
+}
+
+// The payload size each id carries; 0 for an id without a receiver.
+uint32_t ExpectedLobbySize(uint32_t id) {
+  switch (id) {
+    case lw::kRecordSync0:
+    case lw::kRecordSync1:
+      return lw::kRecordBytes;
+    case lw::kJoin:
+      return lw::kMemberInfoBytes;
+    case lw::kChoice:
+      return lw::kIdPairBytes;
+    case lw::kPlayerData:
+      return lw::kPlayerDataBytes;
+    case lw::kHello:
+    case lw::kHelloReply:
+    case lw::kStateSync0:
+    case lw::kStateSync1:
+    case lw::kJoinReply:
+    case lw::kChoiceReply:
+    case lw::kUnchoose:
+    case lw::kUnchooseReply:
+    case lw::kPlayerDataReply:
+    case lw::kReady:
+    case lw::kReadyReply:
+    case lw::kUnready:
+    case lw::kUnreadyReply:
+    case lw::kLock:
+    case lw::kLockReply:
+    case lw::kUnlock:
+    case lw::kUnlockReply:
+    case lw::kCommit:
+    case lw::kCommitReply:
+    case lw::kUncommit:
+    case lw::kUncommitReply:
+      return lw::kWordBytes;
+    default:
+      return 0;
+  }
+}
+
+// Reply receivers: the request slot, the stage for answers 1 and 2 and for
+// any other answer (kKeepStage: unchanged).
+constexpr uint32_t kKeepStage = 0xFFFFFFFFu;
+struct LobbyReplyRule {
+  uint32_t id;
+  uint32_t slot;
+  uint32_t onAccepted;
+  uint32_t onRefused;
+  uint32_t onOther;
+};
+constexpr LobbyReplyRule kLobbyReplyRules[] = {
+    {lw::kHelloReply, 0, 2, kKeepStage, kKeepStage},
+    {lw::kJoinReply, 2, 4, 2, kKeepStage},
+    {lw::kChoiceReply, 4, 7, 4, kKeepStage},
+    {lw::kUnchooseReply, 5, 4, 9, kKeepStage},
+    {lw::kPlayerDataReply, 6, 9, 7, kKeepStage},
+    {lw::kReadyReply, 7, 13, 9, kKeepStage},
+    {lw::kUnreadyReply, 8, 9, 13, kKeepStage},
+    {lw::kLockReply, 9, 16, 9, 9},
+    {lw::kUnlockReply, 10, 9, 16, 16},
+    {lw::kCommitReply, 11, 19, 17, kKeepStage},
+    {lw::kUncommitReply, 12, 17, kKeepStage, kKeepStage},
+};
+
+// The library's side of the lobby: its root's entries, neutral without it.
+class LibraryLobbyLink : public LobbyLink {
+ public:
+  uint32_t SendSessionMessage(const SessionMessageRecord& m) override {
+    OnlineRoot* root = RootServiceGet();
+    return root != nullptr ? root->ApiServiceAA8A(m.id, m.data, m.size, 1) : 0;
+  }
+  uint32_t SendSessionReply(const SessionMessageRecord& m) override {
+    OnlineRoot* root = RootServiceGet();
+    return root != nullptr ? root->ApiServiceAA8B(m.key, m.id, m.data, m.size, 1) : 0;
+  }
+  uint32_t SendSessionRequest(const SessionMessageRecord& m) override {
+    OnlineRoot* root = RootServiceGet();
+    return root != nullptr ? root->ApiServiceAA8C(m.id, m.data, m.size, 1) : 0;
+  }
+  uint32_t HostPeerIndex() override {
+    OnlineRoot* root = RootServiceGet();
+    return root != nullptr ? root->ApiGetD14Word32() : 0;
+  }
+  uint64_t GetUserIdForKey(uint32_t key) override {
+    OnlineRoot* root = RootServiceGet();
+    if (root == nullptr) return 0;
+    NameAndId found;
+    root->ApiUserRecordLookup(key, &found);
+    return found.id.value;
+  }
+  uint32_t IsHost() override { return gLobbyAuthorityWord != 0 ? 1 : 0; }
+  void LocalUserName(char* name) override {
+    const GameRoot* root = GetGameRoot();
+    const uint32_t user = root != nullptr ? root->head.words[RootHeadWord::kActiveUser] : 0;
+    XUserGetName(user, name, uint32_t(lw::kNameBytes));
+  }
+};
+
+LibraryLobbyLink gLibraryLobbyLink;
+OnlineLobby* gOnlineLobby = nullptr;
+
+}  // namespace
+
+LobbyLink* GetLibraryLobbyLink() { return &gLibraryLobbyLink; }
+
+OnlineLobby::OnlineLobby(LobbyLink* link) : link_(link != nullptr ? link : GetLibraryLobbyLink()) { Reset(); }
+
+void OnlineLobby::Reset() {
+  identityGate = 4;
+  updateWordA = 0;
+  updateWordB = 0;
+  localUserSlot = lw::kNoSlot;
+  connectedPeers = 0;
+  recordsInUse_ = 0;
+  stage = 0;
+  for (LobbyRequestSlot& slot : requestSlots) slot = LobbyRequestSlot{};
+  for (lobby::UserSlotRecord& record : records) record.Reset();
+  memberIds[0] = memberIds[1] = 0;
+}
+
+void OnlineLobby::SetLobbyRecordCount(uint32_t count) { recordsInUse_ = std::min(count, lw::kRecordCount); }
+uint32_t OnlineLobby::GetLobbyRecordCount() const { return std::min(recordsInUse_, lw::kRecordCount); }
+
+uint32_t OnlineLobby::GetRequestSlotState(uint32_t index) const {
+  return index < kLobbyRequestSlotCount ? requestSlots[index].state : 2;
+}
+uint32_t OnlineLobby::GetRequestSlotValue(uint32_t index) const {
+  return index < kLobbyRequestSlotCount ? requestSlots[index].value : 0;
+}
+uint32_t OnlineLobby::IsRequestSlotAnswered(uint32_t index) const {
+  return index < kLobbyRequestSlotCount ? (requestSlots[index].state == 2 ? 1 : 0) : 1;
+}
+uint32_t OnlineLobby::AddConnectedPeer() { return ++connectedPeers; }
+uint32_t OnlineLobby::RemoveConnectedPeer() { return --connectedPeers; }
+void OnlineLobby::MarkLobbyUpdated() {
+  updateWordA = 1;
+  updateWordB = 2;
+}
+
+uint32_t OnlineLobby::GetUserState(uint32_t n) const {
+  if (n >= lw::kRecordCount) return 0;
+  const uint32_t s = records[n].State();
+  return int32_t(s) >= 3 ? s : 0;
+}
+
+uint32_t OnlineLobby::IsUserSlotInUse(uint32_t n) const {
+  return n < lw::kRecordCount && int32_t(records[n].State()) >= int32_t(lw::kStateJoined) ? 1 : 0;
+}
+
+uint32_t OnlineLobby::FindUserByKey(uint32_t key) const {
+  const uint32_t count = GetLobbyRecordCount();
+  for (uint32_t i = 0; i < count; ++i) {
+    if (IsUserSlotInUse(i) != 0 && records[i].UserKey() == key) return i;
+  }
+  return count;
+}
+
+uint32_t OnlineLobby::IsRecordAtLevel(uint32_t n, uint32_t level) const {
+  static constexpr int32_t kLevelStates[] = {0, 4, 7, 9, 13, 16, 19};
+  if (n >= lw::kRecordCount || level > 6) return 0;
+  int32_t s = int32_t(records[n].State());
+  if (s < 3) s = 0;
+  if (level == 0) return s == 0 ? 1 : 0;
+  return s >= kLevelStates[level] ? 1 : 0;
+}
+
+uint32_t OnlineLobby::AllRecordsAtLevel(uint32_t level) const {
+  const uint32_t count = GetLobbyRecordCount();
+  if (count != connectedPeers) return 0;
+  uint32_t at = 0;
+  for (uint32_t n = 0; n < count; ++n) at += IsRecordAtLevel(n, level);
+  return at >= count ? 1 : 0;
+}
+
+uint32_t OnlineLobby::CheckAllAtDataLevel() {
+  const uint32_t all = AllRecordsAtLevel(3);
+  if (all != 0 && int32_t(stage) < 10) stage = 10;
+  return all;
+}
+
+uint32_t OnlineLobby::AllRecordsCommitted() const {
+  const uint32_t count = GetLobbyRecordCount();
+  uint32_t at = 0;
+  for (uint32_t n = 0; n < count; ++n) at += IsRecordAtLevel(n, 6);
+  return at == count ? 1 : 0;
+}
+
+void OnlineLobby::StoreMemberInfo(uint32_t n, const uint8_t* member) {
+  if (n >= lw::kRecordCount) return;
+  std::memcpy(records[n].Member(), member, lw::kMemberInfoBytes);
+  TerminateMemberName(records[n].Member());
+  records[n].SetState(records[n].SlotWord() < 2 ? lw::kStateJoined : lw::kStateFree);
+}
+
+uint32_t OnlineLobby::IsIdFreeForUsers(uint32_t id) const {
+  const uint32_t category = LobbyIdCategory(id);
+  if (category != 1 && category != 2) return 1;
+  const uint32_t count = GetLobbyRecordCount();
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t held = records[i].Id();
+    if (int32_t(records[i].State()) >= int32_t(lw::kStateChosen) && held != lw::kNoId &&
+        IdRecordsShareFieldA(int32_t(held), int32_t(id)) != 0) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
+void OnlineLobby::SetUserIdPair(uint32_t n, uint32_t id, uint32_t aux) {
+  if (n >= lw::kRecordCount) return;
+  records[n].SetIdPair(id, aux);
+  const uint32_t category = LobbyIdCategory(id);
+  records[n].SetState(category >= 1 && category <= 3 ? lw::kStateChosen : lw::kStateJoined);
+}
+
+void OnlineLobby::StoreReceivedRecordImage(uint32_t n, const uint8_t* image) {
+  if (n >= lw::kRecordCount) return;
+  std::memcpy(records[n].PlayerImage(), image, lw::kPlayerDataBytes);
+  // The seven stat bytes: any outside 30..100 sets all seven to 30.
+  uint8_t* stats = records[n].PlayerImage() + IdRecordLayout::kStats;
+  bool valid = true;
+  for (size_t i = 0; i < IdRecordLayout::kStatCount; ++i) valid = valid && stats[i] >= 30 && stats[i] <= 100;
+  if (!valid) std::fill_n(stats, IdRecordLayout::kStatCount, uint8_t{30});
+  records[n].SetState(lw::kStateData);
+}
+
+// --- Senders ---------------------------------------------------------------
+
+uint32_t OnlineLobby::Sent(uint32_t result, uint32_t newStage, uint32_t slot) {
+  if (result == 0) return 0;
+  stage = newStage;
+  requestSlots[slot] = LobbyRequestSlot{1, 0};
+  return result;
+}
+
+uint32_t OnlineLobby::SendRequestWord(uint32_t id, uint32_t word) {
+  uint8_t payload[lw::kWordBytes];
+  StoreBE32(payload, word);
+  return link_->SendSessionRequest(SessionMessageRecord{0, id, payload, lw::kWordBytes});
+}
+
+uint32_t OnlineLobby::SendHello() {
+  if (link_->IsHost() != 0) {
+    uint8_t one[lw::kWordBytes];
+    StoreBE32(one, 1);
+    OnReply(SessionMessageRecord{0, lw::kHelloReply, one, lw::kWordBytes});
+    return 1;
+  }
+  const uint32_t result = SendRequestWord(lw::kHello, 1);
+  if (result != 0) {
+    stage = 1;
+    requestSlots[0].state = 1;
+  }
+  return result;
+}
+
+uint32_t OnlineLobby::SendJoin(uint32_t k) {
+  uint8_t member[lw::kMemberInfoBytes];
+  lobby::ResetMemberInfo(member);
+  StoreBE32(member + lw::kUserKey, lw::kJoinUserKey);
+  StoreBE32(member + lw::kSlotWord, k);
+  localUserSlot = k;
+  char name[lw::kNameBytes] = {};
+  link_->LocalUserName(name);
+  std::memcpy(member + lw::kName, name, lw::kNameBytes);
+  // The identity blocks and the profile's permission words are not filled:
+  // they stay zero, as with the identity gate closed.
+  const uint32_t result =
+      link_->SendSessionRequest(SessionMessageRecord{0, lw::kJoin, member, lw::kMemberInfoBytes});
+  return Sent(result, 3, 2);
+}
+
+uint32_t OnlineLobby::SendChoice(const uint8_t* pair) {
+  return Sent(link_->SendSessionRequest(SessionMessageRecord{0, lw::kChoice, pair, lw::kIdPairBytes}), 5, 4);
+}
+uint32_t OnlineLobby::SendUnchoose() { return Sent(SendRequestWord(lw::kUnchoose, localUserSlot), 6, 5); }
+uint32_t OnlineLobby::SendPlayerData(const uint8_t* block) {
+  return Sent(
+      link_->SendSessionRequest(SessionMessageRecord{0, lw::kPlayerData, block, lw::kPlayerDataBytes}), 8, 6);
+}
+uint32_t OnlineLobby::SendReady() { return Sent(SendRequestWord(lw::kReady, localUserSlot), 11, 7); }
+uint32_t OnlineLobby::SendUnready() { return Sent(SendRequestWord(lw::kUnready, localUserSlot), 12, 8); }
+uint32_t OnlineLobby::SendLock() { return Sent(SendRequestWord(lw::kLock, 1), 14, 9); }
+uint32_t OnlineLobby::SendUnlock() { return Sent(SendRequestWord(lw::kUnlock, localUserSlot), 15, 10); }
+uint32_t OnlineLobby::SendCommit() { return Sent(SendRequestWord(lw::kCommit, 1), 17, 11); }
+uint32_t OnlineLobby::SendUncommit() {
+  const uint32_t result = Sent(SendRequestWord(lw::kUncommit, 1), 18, 12);
+  if (result != 0) requestSlots[11] = LobbyRequestSlot{};
+  return result;
+}
+
+uint32_t OnlineLobby::SendReplyWord(uint32_t key, uint32_t id, uint32_t answer) {
+  uint8_t payload[lw::kWordBytes];
+  StoreBE32(payload, answer);
+  return link_->SendSessionReply(SessionMessageRecord{key, id, payload, lw::kWordBytes});
+}
+
+void OnlineLobby::BroadcastRecord(uint32_t n) {
+  if (n >= lw::kRecordCount) return;
+  const uint32_t sent = link_->SendSessionMessage(
+      SessionMessageRecord{0, lw::kRecordSync0 + n, records[n].bytes.data(), lw::kRecordBytes});
+  requestSlots[1].state = sent != 0 ? 2 : 3;
+  MarkLobbyUpdated();
+}
+
+void OnlineLobby::BroadcastState(uint32_t n) {
+  if (n >= lw::kRecordCount) return;
+  uint8_t payload[lw::kWordBytes];
+  StoreBE32(payload, GetUserState(n));
+  link_->SendSessionMessage(SessionMessageRecord{0, lw::kStateSync0 + n, payload, lw::kWordBytes});
+}
+
+// --- Receivers -------------------------------------------------------------
+
+uint32_t OnlineLobby::OnReply(const SessionMessageRecord& message) {
+  const uint32_t answer = LoadBE32(message.data);
+  for (const LobbyReplyRule& rule : kLobbyReplyRules) {
+    if (rule.id != message.id) continue;
+    requestSlots[rule.slot].state = 2;
+    const uint32_t next = answer == lw::kAccepted  ? rule.onAccepted
+                          : answer == lw::kRefused ? rule.onRefused
+                                                   : rule.onOther;
+    if (message.id == lw::kJoinReply && answer == lw::kRefused) localUserSlot = lw::kNoSlot;
+    if (next != kKeepStage) stage = next;
+    requestSlots[rule.slot].value = answer;
+    return 1;
+  }
+  return 0;
+}
+
+uint32_t OnlineLobby::OnHello(const SessionMessageRecord& message) {
+  const uint32_t count = GetLobbyRecordCount();
+  for (uint32_t n = 0; n < count; ++n) {
+    const SessionMessageRecord sync{message.key, lw::kRecordSync0 + n, records[n].bytes.data(),
+                                    lw::kRecordBytes};
+    const uint32_t sent = message.key == 0 ? link_->SendSessionMessage(sync) : link_->SendSessionReply(sync);
+    requestSlots[1].state = sent != 0 ? 2 : 3;
+    MarkLobbyUpdated();
+  }
+  SendReplyWord(message.key, lw::kHelloReply, lw::kAccepted);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnRecordSync(const SessionMessageRecord& message, uint32_t n) {
+  if (link_->IsHost() != 0) return 1;
+  // Only the host decides records, and only with states it can set.
+  if (message.key != link_->HostPeerIndex()) {
+    OnlineLog().warn("lobby: record sync {} from peer {}, not the host: dropped", n, message.key);
+    return 0;
+  }
+  const uint32_t state = LoadBE32(message.data + lw::kState);
+  const uint32_t slotWord = LoadBE32(message.data + lw::kMember + lw::kSlotWord);
+  if (!IsHostState(state) || slotWord > lw::kNoSlot) {
+    OnlineLog().warn("lobby: record sync {} with state {} slot word {}: dropped", n, state, slotWord);
+    return 0;
+  }
+  std::memcpy(records[n].bytes.data(), message.data, lw::kRecordBytes);
+  TerminateMemberName(records[n].Member());
+  if (IsUserSlotInUse(n) != 0) memberIds[n] = link_->GetUserIdForKey(records[n].UserKey());
+  return 1;
+}
+
+uint32_t OnlineLobby::OnStateSync(const SessionMessageRecord& message, uint32_t n) {
+  if (link_->IsHost() != 0) return 1;
+  const uint32_t state = LoadBE32(message.data);
+  if (message.key != link_->HostPeerIndex() || !IsHostState(state)) {
+    OnlineLog().warn("lobby: state sync {} (state {}) from peer {}: dropped", n, state, message.key);
+    return 0;
+  }
+  records[n].SetState(state);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnRequest(const SessionMessageRecord& message) {
+  const uint32_t key = message.key;
+  const uint32_t sender = FindUserByKey(key);
+  const bool senderValid = sender < lw::kRecordCount;
+  uint32_t answer = lw::kRefused;
+  uint32_t replyId = message.id + 1;
+  switch (message.id) {
+    case lw::kJoin: {
+      uint8_t member[lw::kMemberInfoBytes];
+      std::memcpy(member, message.data, lw::kMemberInfoBytes);
+      StoreBE32(member + lw::kUserKey, key);
+      TerminateMemberName(member);
+      const uint32_t k = LoadBE32(member + lw::kSlotWord);
+      if (k < lw::kRecordCount && IsUserSlotInUse(k) == 0) {
+        StoreMemberInfo(k, member);
+        memberIds[k] = link_->GetUserIdForKey(key);
+        BroadcastRecord(k);
+        answer = lw::kAccepted;
+      }
+      break;
+    }
+    case lw::kChoice: {
+      const uint32_t id = LoadBE32(message.data);
+      const uint32_t aux = LoadBE32(message.data + 4);
+      if (senderValid && IsIdFreeForUsers(id) != 0) {
+        SetUserIdPair(sender, id, aux);
+        BroadcastRecord(sender);
+        answer = lw::kAccepted;
+      }
+      break;
+    }
+    case lw::kUnchoose: {
+      const uint32_t k = LoadBE32(message.data);
+      if (IsRecordAtLevel(k, 3) != 0) {
+        SetUserIdPair(k, lw::kNoId, lw::kNoIdAux);
+        BroadcastRecord(k);
+        answer = lw::kAccepted;
+      }
+      break;
+    }
+    case lw::kPlayerData:
+      if (senderValid) {
+        StoreReceivedRecordImage(sender, message.data);
+        BroadcastRecord(sender);
+        answer = lw::kAccepted;
+      }
+      break;
+    case lw::kReady:
+      if (senderValid) {
+        records[sender].SetState(lw::kStateReady);
+        BroadcastState(sender);
+        answer = lw::kAccepted;
+      }
+      break;
+    case lw::kUnready: {
+      const uint32_t k = LoadBE32(message.data);
+      if (IsRecordAtLevel(k, 4) != 0) {
+        records[k].SetState(lw::kStateData);
+        BroadcastState(k);
+        answer = lw::kAccepted;
+      }
+      break;
+    }
+    case lw::kLock:
+      if (senderValid) {
+        records[sender].SetState(lw::kStateLocked);
+        BroadcastRecord(sender);
+        answer = lw::kAccepted;
+      }
+      break;
+    case lw::kUnlock: {
+      const uint32_t k = LoadBE32(message.data);
+      if (IsRecordAtLevel(k, 5) != 0) {
+        records[k].SetState(lw::kStateData);
+        BroadcastRecord(k);
+        answer = lw::kAccepted;
+      }
+      break;
+    }
+    case lw::kCommit:
+      if (senderValid) {
+        records[sender].SetState(lw::kStateCommitted);
+        BroadcastState(sender);
+        answer = lw::kAccepted;
+      }
+      break;
+    case lw::kUncommit:
+      if (senderValid && AllRecordsCommitted() == 0) {
+        records[sender].SetState(lw::kStateUncommitted);
+        BroadcastRecord(sender);
+        answer = lw::kAccepted;
+      }
+      break;
+    default:
+      return 0;
+  }
+  SendReplyWord(key, replyId, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::DispatchLobbyMessage(const SessionMessageRecord& message) {
+  uint32_t result = 0;
+  const uint32_t expected = ExpectedLobbySize(message.id);
+  if (expected == 0) {
+    // No receiver for the id.
+  } else if (message.size != expected || message.data == nullptr) {
+    OnlineLog().warn("lobby: message {:#x} of {} bytes (wants {}): dropped", message.id, message.size,
+                     expected);
+  } else {
+    switch (message.id) {
+      case lw::kHello:
+        result = OnHello(message);
+        break;
+      case lw::kRecordSync0:
+      case lw::kRecordSync1:
+        result = OnRecordSync(message, message.id - lw::kRecordSync0);
+        break;
+      case lw::kStateSync0:
+      case lw::kStateSync1:
+        result = OnStateSync(message, message.id - lw::kStateSync0);
+        break;
+      default:
+        // Replies have odd ids; requests even ones.
+        result = (message.id & 1) != 0 ? OnReply(message) : OnRequest(message);
+        break;
+    }
+  }
+  MarkLobbyUpdated();
+  return result;
+}
+
+void OnlineLobby::OnPeerLeft(uint32_t key) {
+  if (link_->IsHost() != 0) {
+    const uint32_t count = GetLobbyRecordCount();
+    for (uint32_t n = 0; n < count; ++n) {
+      if (IsUserSlotInUse(n) != 0 && records[n].UserKey() == key) {
+        records[n].Reset();
+        BroadcastRecord(n);
+        break;
+      }
+    }
+  }
+  if (localUserSlot < lw::kRecordCount && GetUserState(localUserSlot) == lw::kStateCommitted) SendUncommit();
+  RemoveConnectedPeer();
+  MarkLobbyUpdated();
+}
+
+// --- Lifetime and routing --------------------------------------------------
+
+OnlineLobby* GetOnlineLobby() { return gOnlineLobby; }
+
+uint32_t CreateOnlineLobby() {
+  if (gOnlineLobby != nullptr) return 0;
+  ScopedThreadHeap heap(frontend_data::kOnlineHeapCategory);
+  gOnlineLobby = NewHeapObject<OnlineLobby>();
+  return gOnlineLobby != nullptr ? 1 : 0;
+}
+
+uint32_t ReleaseOnlineLobby() {
+  if (gOnlineLobby == nullptr) return 0;
+  DeleteHeapObject(gOnlineLobby, 1);
+  gOnlineLobby = nullptr;
+  return 1;
+}
+
+uint32_t RouteLobbyMessage(uint32_t senderKey, uint32_t id, const uint8_t* data, uint32_t size) {
+  OnlineLobby* lobbyObject = gOnlineLobby;
+  if (lobbyObject == nullptr || id < lobby_wire::kFirstLobbyId || id > lobby_wire::kLastLobbyId) return 0;
+  return lobbyObject->DispatchLobbyMessage(SessionMessageRecord{senderKey, id, data, size});
+}

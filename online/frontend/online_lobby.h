@@ -1,0 +1,166 @@
+// The two-player online lobby: the host decides every request against its
+// copy of the two `UserSlotRecord`s and broadcasts the changed record; the
+// other machine applies what the host broadcasts. The records are kept as
+// their big-endian wire images.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "online/frontend/lobby_wire.h"
+
+namespace lobby {
+
+// One member's record: the `RecordSync` payload itself, read and written
+// through typed accessors.
+class UserSlotRecord {
+ public:
+  std::array<uint8_t, lobby_wire::kRecordBytes> bytes{};
+
+  uint32_t State() const;
+  void SetState(uint32_t state);
+  uint32_t UserKey() const;
+  void SetUserKey(uint32_t key);
+  uint32_t SlotWord() const;
+  const char* Name() const;  // 16 bytes, terminated by the lobby
+  uint32_t Id() const;
+  uint32_t IdAux() const;
+  void SetIdPair(uint32_t id, uint32_t aux);
+  uint8_t* Member() { return bytes.data() + lobby_wire::kMember; }
+  uint8_t* PlayerImage() { return bytes.data() + lobby_wire::kPlayerImage; }
+  uint8_t* ExtraBlock() { return bytes.data() + lobby_wire::kExtraBlock; }
+  uint8_t* Summary() { return bytes.data() + lobby_wire::kSummary; }
+  // State 0, member reset, id pair (512, 2), summary and player image
+  // cleared; the extra block is kept.
+  void Reset();
+};
+
+// `ResetMemberInfo` over 72 bytes: key -1, slot word 2, the rest zero.
+void ResetMemberInfo(uint8_t* member);
+
+}  // namespace lobby
+
+// A session message as the lobby sends and receives it.
+struct SessionMessageRecord {
+  uint32_t key = 0;
+  uint32_t id = 0;
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;
+};
+
+// What the lobby needs of the online library: the session-message
+// wrappers, the host's peer index, the id of a member's user and whether
+// this machine hosts the lobby (its authority word).
+class LobbyLink {
+ public:
+  virtual ~LobbyLink() = default;
+  virtual uint32_t SendSessionMessage(const SessionMessageRecord& message) = 0;
+  virtual uint32_t SendSessionReply(const SessionMessageRecord& message) = 0;
+  virtual uint32_t SendSessionRequest(const SessionMessageRecord& message) = 0;
+  virtual uint32_t HostPeerIndex() = 0;
+  virtual uint64_t GetUserIdForKey(uint32_t key) = 0;
+  virtual uint32_t IsHost() = 0;
+  // The controlling user's name into 16 bytes.
+  virtual void LocalUserName(char* name) = 0;
+};
+// The online library's link (its root's entries; neutral without a root).
+LobbyLink* GetLibraryLobbyLink();
+// This machine hosts the lobby (the game root part's authority word, kept
+// here until the game root carries it).
+extern uint32_t gLobbyAuthorityWord;
+
+inline constexpr uint32_t kLobbyRequestSlotCount = 14;
+struct LobbyRequestSlot {
+  uint32_t state = 0;
+  uint32_t value = 0;
+};
+
+class OnlineLobby {
+ public:
+  explicit OnlineLobby(LobbyLink* link = nullptr);
+  virtual ~OnlineLobby() = default;
+  OnlineLobby(const OnlineLobby&) = delete;
+  OnlineLobby& operator=(const OnlineLobby&) = delete;
+
+  // `ResetPerUserArea`.
+  virtual void Reset();
+
+  // Header words.
+  uint32_t identityGate = 4;
+  uint32_t updateWordA = 0;
+  uint32_t updateWordB = 0;
+  uint32_t localUserSlot = lobby_wire::kNoSlot;  // the own slot word
+  uint32_t connectedPeers = 0;
+  uint32_t stage = 0;
+  LobbyRequestSlot requestSlots[kLobbyRequestSlotCount];
+  lobby::UserSlotRecord records[lobby_wire::kRecordCount];
+  uint64_t memberIds[lobby_wire::kRecordCount] = {};
+
+  // Records in use: whatever a listed session claims, the lobby has two.
+  void SetLobbyRecordCount(uint32_t count);
+  uint32_t GetLobbyRecordCount() const;
+
+  uint32_t GetRequestSlotState(uint32_t index) const;
+  uint32_t GetRequestSlotValue(uint32_t index) const;
+  uint32_t IsRequestSlotAnswered(uint32_t index) const;
+  uint32_t AddConnectedPeer();
+  uint32_t RemoveConnectedPeer();
+  void MarkLobbyUpdated();
+
+  uint32_t GetUserState(uint32_t n) const;
+  uint32_t IsUserSlotInUse(uint32_t n) const;
+  uint32_t FindUserByKey(uint32_t key) const;
+  uint32_t IsRecordAtLevel(uint32_t n, uint32_t level) const;
+  uint32_t AllRecordsAtLevel(uint32_t level) const;
+  uint32_t CheckAllAtDataLevel();
+  uint32_t CheckAllAtReadyLevel() const { return AllRecordsAtLevel(4); }
+  uint32_t CheckAllAtLockLevel() const { return AllRecordsAtLevel(5); }
+  uint32_t AllRecordsCommitted() const;
+  void StoreMemberInfo(uint32_t n, const uint8_t* member);
+  uint32_t IsIdFreeForUsers(uint32_t id) const;
+  void SetUserIdPair(uint32_t n, uint32_t id, uint32_t aux);
+  void StoreReceivedRecordImage(uint32_t n, const uint8_t* image);
+
+  // Request senders: 1 when the library took the message.
+  uint32_t SendHello();
+  uint32_t SendJoin(uint32_t k);
+  uint32_t SendChoice(const uint8_t* pair);
+  uint32_t SendUnchoose();
+  uint32_t SendPlayerData(const uint8_t* block);
+  uint32_t SendReady();
+  uint32_t SendUnready();
+  uint32_t SendLock();
+  uint32_t SendUnlock();
+  uint32_t SendCommit();
+  uint32_t SendUncommit();
+  uint32_t SendReplyWord(uint32_t key, uint32_t id, uint32_t answer);
+
+  // The dispatcher: the receiver's result, 0 for an id without one or a
+  // payload of the wrong size.
+  uint32_t DispatchLobbyMessage(const SessionMessageRecord& message);
+  void OnPeerLeft(uint32_t key);
+
+ private:
+  uint32_t SendRequestWord(uint32_t id, uint32_t word);
+  uint32_t Sent(uint32_t result, uint32_t newStage, uint32_t slot);
+  void BroadcastRecord(uint32_t n);
+  void BroadcastState(uint32_t n);
+  uint32_t OnReply(const SessionMessageRecord& message);
+  uint32_t OnHello(const SessionMessageRecord& message);
+  uint32_t OnRecordSync(const SessionMessageRecord& message, uint32_t n);
+  uint32_t OnStateSync(const SessionMessageRecord& message, uint32_t n);
+  uint32_t OnRequest(const SessionMessageRecord& message);
+
+  LobbyLink* link_;
+  uint32_t recordsInUse_ = 0;
+};
+
+// The lobby, or null while none exists.
+OnlineLobby* GetOnlineLobby();
+// 1 when created now (on heap 7), 0 when one existed or the allocation
+// failed.
+uint32_t CreateOnlineLobby();
+uint32_t ReleaseOnlineLobby();
+// The layer's listener hands every message of ids 0x100..0x999 here; the
+// result is the dispatcher's (0 without a lobby).
+uint32_t RouteLobbyMessage(uint32_t senderKey, uint32_t id, const uint8_t* data, uint32_t size);

@@ -1,0 +1,368 @@
+// The lobby's messages as they reach the peer (bytes written by hand from
+// the offsets), the host's receivers in one table, and hostile input in
+// another.
+#include "online/frontend/online_lobby.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "online/frontend/lobby_wire.h"
+
+namespace {
+
+namespace lw = lobby_wire;
+
+struct SentMessage {
+  std::string how;  // "all", "reply", "host"
+  uint32_t key;
+  uint32_t id;
+  std::vector<uint8_t> bytes;
+};
+
+class RecordingLink : public LobbyLink {
+ public:
+  uint32_t SendSessionMessage(const SessionMessageRecord& m) override { return Keep("all", m); }
+  uint32_t SendSessionReply(const SessionMessageRecord& m) override { return Keep("reply", m); }
+  uint32_t SendSessionRequest(const SessionMessageRecord& m) override { return Keep("host", m); }
+  uint32_t HostPeerIndex() override { return hostKey; }
+  uint64_t GetUserIdForKey(uint32_t key) override { return 0x1000 + key; }
+  uint32_t IsHost() override { return host; }
+  void LocalUserName(char* name) override { std::memcpy(name, "Orsolya", 8); }
+
+  uint32_t Keep(const char* how, const SessionMessageRecord& m) {
+    if (accept == 0) return 0;
+    sent.push_back({how, m.key, m.id, std::vector<uint8_t>(m.data, m.data + m.size)});
+    return 1;
+  }
+
+  std::vector<SentMessage> sent;
+  uint32_t accept = 1;
+  uint32_t host = 0;
+  uint32_t hostKey = 0;
+};
+
+std::vector<uint8_t> Word(uint32_t v) {
+  return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+}
+
+void PutWord(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
+  const std::vector<uint8_t> w = Word(v);
+  std::copy(w.begin(), w.end(), bytes.begin() + long(at));
+}
+
+// A Join payload by hand: key, slot word, name, permission words, blocks.
+std::vector<uint8_t> JoinPayload(uint32_t slot, const char* name, size_t nameBytes) {
+  std::vector<uint8_t> p(72, 0);
+  PutWord(p, 0, 1000);
+  PutWord(p, 4, slot);
+  std::memcpy(p.data() + 8, name, nameBytes);
+  return p;
+}
+
+uint32_t Dispatch(OnlineLobby& lobby, uint32_t key, uint32_t id, const std::vector<uint8_t>& payload) {
+  return lobby.DispatchLobbyMessage(SessionMessageRecord{key, id, payload.data(), uint32_t(payload.size())});
+}
+
+class LobbyTest : public ::testing::Test {
+ protected:
+  LobbyTest() : lobby_(&link_) {}
+  RecordingLink link_;
+  OnlineLobby lobby_;
+};
+
+TEST_F(LobbyTest, AFreshLobbyHoldsTheResetValues) {
+  EXPECT_EQ(lobby_.stage, 0u);
+  EXPECT_EQ(lobby_.localUserSlot, 2u);
+  EXPECT_EQ(lobby_.identityGate, 4u);
+  EXPECT_EQ(lobby_.GetLobbyRecordCount(), 0u);
+  for (uint32_t n = 0; n < 2; ++n) {
+    EXPECT_EQ(lobby_.IsRecordAtLevel(n, 0), 1u);
+    for (uint32_t level = 1; level <= 6; ++level) EXPECT_EQ(lobby_.IsRecordAtLevel(n, level), 0u);
+    // The image: state 0, key -1, slot word 2, id pair (512, 2).
+    const auto& b = lobby_.records[n].bytes;
+    EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 12),
+              (std::vector<uint8_t>{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 2}));
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 76, b.begin() + 84),
+              (std::vector<uint8_t>{0, 0, 2, 0, 0, 0, 0, 2}));
+  }
+  EXPECT_EQ(lobby_.GetRequestSlotState(14), 2u);
+  EXPECT_EQ(lobby_.IsRequestSlotAnswered(20), 1u);
+}
+
+// What the senders put on the wire, byte for byte.
+TEST_F(LobbyTest, SendersWriteTheirMessagesBigEndian) {
+  lobby_.localUserSlot = 1;
+  ASSERT_EQ(lobby_.SendHello(), 1u);
+  ASSERT_EQ(lobby_.SendReady(), 1u);
+  ASSERT_EQ(lobby_.SendLock(), 1u);
+  ASSERT_EQ(lobby_.SendJoin(1), 1u);
+  ASSERT_EQ(link_.sent.size(), 4u);
+  EXPECT_EQ(link_.sent[0].how, "host");
+  EXPECT_EQ(link_.sent[0].id, 0x100u);
+  EXPECT_EQ(link_.sent[0].bytes, (std::vector<uint8_t>{0, 0, 0, 1}));
+  EXPECT_EQ(link_.sent[1].id, 0x550u);
+  EXPECT_EQ(link_.sent[1].bytes, (std::vector<uint8_t>{0, 0, 0, 1}));
+  EXPECT_EQ(link_.sent[2].id, 0x560u);
+  const std::vector<uint8_t> join = JoinPayload(1, "Orsolya", 8);
+  EXPECT_EQ(link_.sent[3].id, 0x300u);
+  EXPECT_EQ(link_.sent[3].bytes, join);
+  EXPECT_EQ(lobby_.stage, 3u);
+  EXPECT_EQ(lobby_.GetRequestSlotState(2), 1u);
+}
+
+TEST_F(LobbyTest, AFailedSendChangesNothingButTheClaimedSlot) {
+  link_.accept = 0;
+  EXPECT_EQ(lobby_.SendJoin(1), 0u);
+  EXPECT_EQ(lobby_.localUserSlot, 1u);
+  EXPECT_EQ(lobby_.stage, 0u);
+  EXPECT_EQ(lobby_.GetRequestSlotState(2), 0u);
+}
+
+TEST_F(LobbyTest, HelloOnTheHostAnswersItselfAndSendsNothing) {
+  link_.host = 1;
+  EXPECT_EQ(lobby_.SendHello(), 1u);
+  EXPECT_TRUE(link_.sent.empty());
+  EXPECT_EQ(lobby_.GetRequestSlotState(0), 2u);
+  EXPECT_EQ(lobby_.GetRequestSlotValue(0), 1u);
+  EXPECT_EQ(lobby_.stage, 2u);
+}
+
+// The reply receivers: slot answered, stage by answer.
+TEST_F(LobbyTest, RepliesMoveTheStageByTheirAnswer) {
+  struct Case {
+    uint32_t id, answer, slot, stageAfter;
+  };
+  const Case cases[] = {
+      {0x101, 1, 0, 2},   {0x101, 2, 0, 99},  {0x301, 1, 2, 4},   {0x301, 2, 2, 2},   {0x401, 1, 4, 7},
+      {0x401, 2, 4, 4},   {0x411, 1, 5, 4},   {0x411, 2, 5, 9},   {0x501, 1, 6, 9},   {0x501, 2, 6, 7},
+      {0x551, 1, 7, 13},  {0x551, 2, 7, 9},   {0x553, 1, 8, 9},   {0x553, 2, 8, 13},  {0x561, 1, 9, 16},
+      {0x561, 0, 9, 9},   {0x563, 1, 10, 9},  {0x563, 0, 10, 16}, {0x601, 1, 11, 19}, {0x601, 2, 11, 17},
+      {0x611, 1, 12, 17}, {0x611, 2, 12, 99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.id << " answer " << c.answer);
+    lobby_.Reset();
+    lobby_.stage = 99;
+    EXPECT_EQ(Dispatch(lobby_, 7, c.id, Word(c.answer)), 1u);
+    EXPECT_EQ(lobby_.GetRequestSlotState(c.slot), 2u);
+    EXPECT_EQ(lobby_.GetRequestSlotValue(c.slot), c.answer);
+    EXPECT_EQ(lobby_.stage, c.stageAfter);
+    EXPECT_EQ(lobby_.updateWordA, 1u);
+  }
+  lobby_.Reset();
+  lobby_.localUserSlot = 1;
+  Dispatch(lobby_, 7, 0x301, Word(2));
+  EXPECT_EQ(lobby_.localUserSlot, 2u);
+}
+
+// The host's receivers: set up the records, receive one request from peer
+// key 5, and check the answer, the sync and the record state.
+TEST_F(LobbyTest, HostReceiversDecideSyncAndAnswer) {
+  struct Case {
+    const char* name;
+    uint32_t state0;  // record 0's state before (held by key 5)
+    uint32_t state1;  // record 1's state (held by key 6)
+    uint32_t id;
+    std::vector<uint8_t> payload;
+    uint32_t answer;
+    uint32_t syncId;  // 0: no sync
+    uint32_t state0After;
+  };
+  std::vector<uint8_t> pair = Word(3);
+  const std::vector<uint8_t> aux = Word(0);
+  pair.insert(pair.end(), aux.begin(), aux.end());
+  const std::vector<uint8_t> data(1852, 50);
+  const Case cases[] = {
+      {"join a held record", 4, 0, 0x300, JoinPayload(0, "Bo", 2), 2, 0, 4},
+      {"join a free record", 0, 0, 0x300, JoinPayload(1, "Bo", 2), 1, 0x201, 0},
+      {"choose a player record", 4, 4, 0x400, pair, 1, 0x200, 7},
+      {"unchoose before the data", 7, 4, 0x410, Word(0), 2, 0, 7},
+      {"unchoose with the data", 9, 4, 0x410, Word(0), 1, 0x200, 4},
+      {"player data", 7, 4, 0x500, data, 1, 0x200, 9},
+      {"ready", 9, 4, 0x550, Word(0), 1, 0x220, 13},
+      {"unready when locked", 16, 4, 0x552, Word(0), 1, 0x220, 9},
+      {"unready below ready", 9, 4, 0x552, Word(0), 2, 0, 9},
+      {"lock", 13, 4, 0x560, Word(1), 1, 0x200, 16},
+      {"unlock when ready only", 13, 4, 0x562, Word(0), 2, 0, 13},
+      {"unlock when locked", 16, 4, 0x562, Word(0), 1, 0x200, 9},
+      {"commit", 16, 4, 0x600, Word(1), 1, 0x220, 19},
+      {"uncommit with one below", 19, 16, 0x610, Word(1), 1, 0x200, 17},
+      {"uncommit when all committed", 19, 19, 0x610, Word(1), 2, 0, 19},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lobby_.Reset();
+    link_.sent.clear();
+    link_.host = 1;
+    lobby_.SetLobbyRecordCount(2);
+    lobby_.records[0].SetState(c.state0);
+    lobby_.records[0].SetUserKey(5);
+    lobby_.records[1].SetState(c.state1);
+    lobby_.records[1].SetUserKey(6);
+    EXPECT_EQ(Dispatch(lobby_, 5, c.id, c.payload), 1u);
+    ASSERT_FALSE(link_.sent.empty());
+    const SentMessage& reply = link_.sent.back();
+    EXPECT_EQ(reply.how, "reply");
+    EXPECT_EQ(reply.key, 5u);
+    EXPECT_EQ(reply.id, c.id + 1);
+    EXPECT_EQ(reply.bytes, Word(c.answer));
+    if (c.syncId == 0) {
+      EXPECT_EQ(link_.sent.size(), 1u);
+    } else {
+      ASSERT_EQ(link_.sent.size(), 2u);
+      EXPECT_EQ(link_.sent[0].how, "all");
+      EXPECT_EQ(link_.sent[0].id, c.syncId);
+      EXPECT_EQ(link_.sent[0].bytes.size(), c.syncId >= 0x220 ? 4u : 2308u);
+    }
+    EXPECT_EQ(lobby_.records[0].State(), c.state0After);
+  }
+}
+
+TEST_F(LobbyTest, AJoinStoresTheSendersKeyAndIdAndBroadcastsTheImage) {
+  link_.host = 1;
+  lobby_.SetLobbyRecordCount(2);
+  ASSERT_EQ(Dispatch(lobby_, 9, 0x300, JoinPayload(1, "Bo", 2)), 1u);
+  const auto& b = lobby_.records[1].bytes;
+  EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 16),
+            (std::vector<uint8_t>{0, 0, 0, 4, 0, 0, 0, 9, 0, 0, 0, 1, 'B', 'o', 0, 0}));
+  EXPECT_EQ(lobby_.memberIds[1], 0x1009u);
+  ASSERT_EQ(link_.sent.size(), 2u);
+  EXPECT_EQ(link_.sent[0].bytes, std::vector<uint8_t>(b.begin(), b.end()));
+}
+
+TEST_F(LobbyTest, HelloSendsOnlyTheRecordsInUse) {
+  link_.host = 1;
+  Dispatch(lobby_, 3, 0x100, Word(1));
+  ASSERT_EQ(link_.sent.size(), 1u);
+  EXPECT_EQ(link_.sent[0].id, 0x101u);
+  link_.sent.clear();
+  lobby_.SetLobbyRecordCount(0xFFFFFFFFu);
+  Dispatch(lobby_, 3, 0x100, Word(1));
+  ASSERT_EQ(link_.sent.size(), 3u);  // two records, never more, then the reply
+  EXPECT_EQ(link_.sent[1].id, 0x201u);
+  EXPECT_EQ(link_.sent[1].how, "reply");
+}
+
+// Hostile input: each message is dropped or refused, nothing is written
+// past the records, and the records keep what they held.
+TEST_F(LobbyTest, HostileInputIsDroppedOrRefused) {
+  struct Case {
+    const char* name;
+    uint32_t host;
+    uint32_t key;
+    uint32_t id;
+    std::vector<uint8_t> payload;
+    uint32_t result;
+    uint32_t replyAnswer;  // 0: no reply expected
+  };
+  std::vector<uint8_t> record(2308, 0);
+  PutWord(record, 0, 19);
+  PutWord(record, 8, 0);
+  std::vector<uint8_t> badState = record;
+  PutWord(badState, 0, 5);
+  std::vector<uint8_t> badSlot = record;
+  PutWord(badSlot, 8, 7);
+  std::vector<uint8_t> longJoin = JoinPayload(0, "x", 1);
+  longJoin.push_back(0);
+  const Case cases[] = {
+      {"short hello", 1, 3, 0x100, {0, 0, 1}, 0, 0},
+      {"long reply", 0, 3, 0x301, {0, 0, 0, 1, 0}, 0, 0},
+      {"short join", 1, 3, 0x300, std::vector<uint8_t>(71, 0), 0, 0},
+      {"long join", 1, 3, 0x300, longJoin, 0, 0},
+      {"short choice", 1, 3, 0x400, std::vector<uint8_t>(7, 0), 0, 0},
+      {"short player data", 1, 3, 0x500, std::vector<uint8_t>(1851, 0), 0, 0},
+      {"long player data", 1, 3, 0x500, std::vector<uint8_t>(1853, 0), 0, 0},
+      {"short record sync", 0, 0, 0x200, std::vector<uint8_t>(2307, 0), 0, 0},
+      {"long record sync", 0, 0, 0x200, std::vector<uint8_t>(2309, 0), 0, 0},
+      {"record sync from a non-host", 0, 4, 0x201, record, 0, 0},
+      {"state sync from a non-host", 0, 4, 0x220, Word(19), 0, 0},
+      {"record sync with state 5", 0, 0, 0x200, badState, 0, 0},
+      {"state sync with state 0xFFFFFFFF", 0, 0, 0x221, Word(0xFFFFFFFFu), 0, 0},
+      {"record sync with slot word 7", 0, 0, 0x200, badSlot, 0, 0},
+      {"join slot -1", 1, 3, 0x300, JoinPayload(0xFFFFFFFFu, "x", 1), 1, 2},
+      {"join slot 2", 1, 3, 0x300, JoinPayload(2, "x", 1), 1, 2},
+      {"join slot 7", 1, 3, 0x300, JoinPayload(7, "x", 1), 1, 2},
+      {"unchoose slot 7", 1, 3, 0x410, Word(7), 1, 2},
+      {"unready slot -1", 1, 3, 0x552, Word(0xFFFFFFFFu), 1, 2},
+      {"unlock slot 2", 1, 3, 0x562, Word(2), 1, 2},
+      {"ready from a peer without a record", 1, 3, 0x550, Word(0), 1, 2},
+      {"unknown id 0x554", 1, 3, 0x554, Word(1), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lobby_.Reset();
+    link_.sent.clear();
+    link_.host = c.host;
+    link_.hostKey = 0;
+    // Both records held by keys 1 and 2: a peer with key 3 holds none.
+    lobby_.SetLobbyRecordCount(4);
+    for (uint32_t n = 0; n < 2; ++n) {
+      lobby_.records[n].SetState(9);
+      lobby_.records[n].SetUserKey(n + 1);
+    }
+    const auto before0 = lobby_.records[0].bytes;
+    const auto before1 = lobby_.records[1].bytes;
+    EXPECT_EQ(Dispatch(lobby_, c.key, c.id, c.payload), c.result);
+    EXPECT_EQ(lobby_.records[0].bytes, before0);
+    EXPECT_EQ(lobby_.records[1].bytes, before1);
+    if (c.replyAnswer == 0) {
+      EXPECT_TRUE(link_.sent.empty());
+    } else {
+      ASSERT_EQ(link_.sent.size(), 1u);
+      EXPECT_EQ(link_.sent[0].bytes, Word(c.replyAnswer));
+    }
+  }
+}
+
+TEST_F(LobbyTest, RecordsInUseAreClampedToTheTwoRecords) {
+  lobby_.SetLobbyRecordCount(4);
+  EXPECT_EQ(lobby_.GetLobbyRecordCount(), 2u);
+  lobby_.SetLobbyRecordCount(0xFFFFFFFFu);
+  EXPECT_EQ(lobby_.GetLobbyRecordCount(), 2u);
+  EXPECT_EQ(lobby_.FindUserByKey(77), 2u);
+  lobby_.connectedPeers = 2;
+  lobby_.records[0].SetState(19);
+  lobby_.records[1].SetState(19);
+  EXPECT_EQ(lobby_.AllRecordsAtLevel(6), 1u);
+  EXPECT_EQ(lobby_.AllRecordsCommitted(), 1u);
+}
+
+TEST_F(LobbyTest, ANonHostTakesTheHostsSyncsAndTerminatesTheName) {
+  link_.hostKey = 4;
+  std::vector<uint8_t> record(2308, 0);
+  PutWord(record, 0, 7);
+  PutWord(record, 4, 11);
+  PutWord(record, 8, 1);
+  std::memset(record.data() + 12, 'A', 16);
+  EXPECT_EQ(Dispatch(lobby_, 4, 0x201, record), 1u);
+  EXPECT_EQ(lobby_.records[1].State(), 7u);
+  EXPECT_EQ(std::strlen(lobby_.records[1].Name()), 15u);
+  EXPECT_EQ(lobby_.memberIds[1], 0x100Bu);
+  EXPECT_EQ(Dispatch(lobby_, 4, 0x221, Word(4)), 1u);
+  EXPECT_EQ(lobby_.records[1].State(), 4u);  // a sync may lower the state
+}
+
+TEST_F(LobbyTest, ADepartureResetsTheRecordAndUncommitsTheLocalOne) {
+  link_.host = 1;
+  lobby_.SetLobbyRecordCount(2);
+  lobby_.connectedPeers = 2;
+  lobby_.records[0].SetState(19);
+  lobby_.records[0].SetUserKey(1);
+  lobby_.records[1].SetState(19);
+  lobby_.records[1].SetUserKey(2);
+  lobby_.localUserSlot = 0;
+  lobby_.OnPeerLeft(2);
+  EXPECT_EQ(lobby_.records[1].State(), 0u);
+  EXPECT_EQ(lobby_.connectedPeers, 1u);
+  ASSERT_EQ(link_.sent.size(), 2u);
+  EXPECT_EQ(link_.sent[0].id, 0x201u);
+  EXPECT_EQ(link_.sent[1].id, 0x610u);
+  link_.sent.clear();
+  lobby_.OnPeerLeft(77);
+  EXPECT_EQ(lobby_.connectedPeers, 0u);
+}
+
+}  // namespace
