@@ -33,6 +33,7 @@
 #include "tools/fixtures/hmcl_table_writer.h"
 #include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/item_registry_writer.h"
+#include "tools/fixtures/lobby_message_writer.h"
 #include "tools/fixtures/markup_writer.h"
 #include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/menu_record_writer.h"
@@ -1197,6 +1198,47 @@ void FrontEnd(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_id_record_pack", "records.pak", fixtures::WriteIdRecordPack(entries)});
 }
 
+// The two-player lobby: a whole exchange on the host and on the other
+// machine, then hostile messages one by one.
+void Lobby(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  using fixtures::LobbyWord;
+  using fixtures::WriteLobbyMessage;
+  const Bytes member = fixtures::LobbyMemberInfo(0, "Orsolya");
+  const std::vector<Bytes> exchange = {
+      WriteLobbyMessage(5, 0x100, LobbyWord(1)),
+      WriteLobbyMessage(5, 0x300, member),
+      WriteLobbyMessage(5, 0x400, fixtures::LobbyIdPair(3, 0)),
+      WriteLobbyMessage(5, 0x500, fixtures::LobbyPlayerData(50)),
+      WriteLobbyMessage(5, 0x550, LobbyWord(0)),
+      WriteLobbyMessage(5, 0x560, LobbyWord(1)),
+      WriteLobbyMessage(5, 0x600, LobbyWord(1)),
+      WriteLobbyMessage(5, 0x610, LobbyWord(1)),
+      WriteLobbyMessage(5, 0x562, LobbyWord(0)),
+      WriteLobbyMessage(5, 0x552, LobbyWord(0)),
+      WriteLobbyMessage(5, 0x410, LobbyWord(0)),
+  };
+  seeds.push_back({"fuzz_lobby_message", "host_exchange.bin", fixtures::WriteLobbyInput(1, 2, 0, exchange)});
+  std::vector<Bytes> replies;
+  for (uint16_t id : {0x101, 0x301, 0x401, 0x411, 0x501, 0x551, 0x553, 0x561, 0x563, 0x601, 0x611}) {
+    replies.push_back(WriteLobbyMessage(0, id, LobbyWord(1)));
+  }
+  replies.push_back(WriteLobbyMessage(0, 0x200, fixtures::LobbyRecordImage(19, member)));
+  replies.push_back(WriteLobbyMessage(0, 0x221, LobbyWord(13)));
+  seeds.push_back({"fuzz_lobby_message", "guest_exchange.bin", fixtures::WriteLobbyInput(0, 2, 0, replies)});
+  auto hostile = [&](const char* name, uint8_t host, uint8_t inUse, const Bytes& message) {
+    seeds.push_back({"fuzz_lobby_message", name, fixtures::WriteLobbyInput(host, inUse, 0, {message})});
+  };
+  hostile("join_short.bin", 1, 2, WriteLobbyMessage(5, 0x300, Bytes(71, 0)));
+  hostile("join_unterminated.bin", 1, 2,
+          WriteLobbyMessage(5, 0x300, fixtures::LobbyMemberInfo(1, std::string(16, 'A'))));
+  hostile("join_slot_7.bin", 1, 2, WriteLobbyMessage(5, 0x300, fixtures::LobbyMemberInfo(7, "x")));
+  hostile("sync_from_peer.bin", 0, 2, WriteLobbyMessage(4, 0x201, fixtures::LobbyRecordImage(19, member)));
+  hostile("sync_bad_state.bin", 0, 2, WriteLobbyMessage(0, 0x200, fixtures::LobbyRecordImage(5, member)));
+  hostile("hello_in_use_255.bin", 1, 255, WriteLobbyMessage(5, 0x100, LobbyWord(1)));
+  hostile("unlock_slot_2.bin", 1, 4, WriteLobbyMessage(5, 0x562, LobbyWord(2)));
+}
+
 // The lockstep session: datagrams behind a session-state selector and a
 // frame count, as records {u8 connection, u16 length, bytes}.
 void Lockstep(std::vector<Seed>& seeds) {
@@ -1707,6 +1749,7 @@ std::vector<Seed> AllSeeds() {
   FrontEnd(seeds);
   Online(seeds);
   Lockstep(seeds);
+  Lobby(seeds);
   PeerTransportSeeds(seeds);
   Channel(seeds);
   ConnectionSeeds(seeds);
