@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "online/frontend/request_outcomes.h"
+#include "online/root/online_root.h"
+
 FrontEndState* gFrontEndState = nullptr;
 
 uint32_t GetFrontEndStateWordA() {
@@ -100,9 +103,23 @@ int32_t BeginChoiceRequest(FrontEndState* state, int32_t value, uint64_t xuid, i
   return 1;
 }
 
-int32_t CallRootEntryForUser(FrontEndState* state, int32_t) {
+int32_t CallRootEntryForUser(FrontEndState* state, int32_t user) {
   if (state == nullptr) return -1;
-  return state->requestOutcome;
+  // A request the library runs in the user's slot settles there; the front
+  // end's own requests without a slot answer their recorded outcome.
+  const uint32_t u = uint32_t(user);
+  if (GetUserSlotState(u) == kUserSlotIdle) return state->requestOutcome;
+  if (IsUserSlotBusy(u) != 0) {
+    if (OnlineRoot* root = RootServiceGet()) {
+      OperationRecord handle = GetUserRequestHandle(u);
+      if (root->ApiServiceAA0Check(&handle) != 0) return 0;
+    }
+    if (FinishUserRequest(u) != 0) return 1;
+  } else if (GetUserSlotState(u) == kUserSlotSucceeded) {
+    return 1;
+  }
+  RecordRequestFailure(state, u);
+  return -1;
 }
 
 int32_t RunRequestFollowUp(FrontEndState* state) { return state != nullptr ? state->followUpAnswer : 0; }

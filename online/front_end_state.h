@@ -26,8 +26,20 @@ struct FrontEndStateEntry {
   int32_t words[4];
 };
 
+// A user's outcome of the last failed request: the outcome class (0 none),
+// whether there is one, and the message number to show.
+inline constexpr uint32_t kInitialOutcomeMessage = 30201;
+struct OutcomeEntry {
+  uint32_t outcomeClass = 0;
+  uint32_t hasOutcome = 0;
+  uint32_t message = kInitialOutcomeMessage;
+  uint32_t spare = 0;
+};
+inline constexpr uint32_t kOutcomeUsers = 5;
+
 struct FrontEndState {
   uint32_t handoffPending;
+  OutcomeEntry outcomes[kOutcomeUsers] = {};
   // The launch data's block for each user, kept for the online front end.
   std::array<std::array<uint8_t, kUserLaunchBlockBytes>, kFrontEndStateUsers> userLaunchBlocks{};
   std::array<uint32_t, kFrontEndStateUsers> userLaunchBlockSet{};

@@ -6,6 +6,7 @@
 #include "engine/game_root.h"
 #include "engine/region_settings.h"
 #include "online/front_end_state.h"
+#include "online/frontend/request_outcomes.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_root.h"
@@ -89,7 +90,8 @@ uint32_t FinishUserRequest(uint32_t user) {
     StoreHandle(table, user, handle);
     return 0;
   }
-  const bool ok = root != nullptr && handle.state == kOperationFinished && handle.resultCode == 0;
+  const bool ok = HasOnlineLayerError(gFrontEndState) == 0 && root != nullptr &&
+                  handle.state == kOperationFinished && handle.resultCode == 0;
   StoreHandle(table, user, handle);
   table->resultWords[user] = handle.resultCode;
   table->stateWords[user] = ok ? kUserSlotSucceeded : kUserSlotFailed;
@@ -163,6 +165,7 @@ static void InitFrontEndStateEntries(FrontEndState* state) {
       StoreHandle(table, u, OperationRecord{});
     }
   }
+  for (OutcomeEntry& entry : state->outcomes) entry = OutcomeEntry{};
 }
 
 uint32_t CreateFrontEndState() {

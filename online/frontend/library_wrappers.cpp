@@ -1,0 +1,136 @@
+#include "online/frontend/library_wrappers.h"
+
+#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_layer.h"
+#include "online/root/online_root.h"
+
+namespace {
+
+// Lobby service request arguments.
+constexpr uint32_t kLobbyServiceWord = 60;
+// The session request's value.
+constexpr uint32_t kSessionRequestValue = 1;
+
+template <typename Begin>
+uint32_t BeginLibraryUserRequest(Begin begin) {
+  if (IsUserSlotBusy(frontend_data::kLibraryUser) != 0) return 0;
+  OnlineRoot* root = RootServiceGet();
+  if (root == nullptr) return 0;
+  return BeginUserSlot(frontend_data::kLibraryUser, begin(root));
+}
+
+}  // namespace
+
+uint32_t ForwardFloatToUserManager(FrontEndState*, float value) {
+  OnlineRoot* root = RootServiceGet();
+  if (root == nullptr) return 0;
+  root->ApiSetUserManagerFloat(value);
+  return 1;
+}
+
+uint32_t GetLibraryIndexA(FrontEndState*) {
+  OnlineRoot* root = RootServiceGet();
+  return root != nullptr ? root->ApiGetD14Word32() : 0;
+}
+
+uint32_t IsLibraryIndexA(FrontEndState* state, uint32_t index) {
+  return GetLibraryIndexA(state) == index ? 1 : 0;
+}
+
+uint32_t GetLibraryIndexB(FrontEndState*) {
+  OnlineRoot* root = RootServiceGet();
+  return root != nullptr ? root->ApiGetD14Word28() : 0;
+}
+
+uint32_t SetPeerRecordFlag(FrontEndState*, uint32_t flag, uint32_t key) {
+  OnlineRoot* root = RootServiceGet();
+  return root != nullptr ? root->ApiUserRecordQueryA(flag, key) : 0;
+}
+
+uint32_t GetPeerRecordFlag(FrontEndState*, uint32_t key) {
+  OnlineRoot* root = RootServiceGet();
+  return root != nullptr ? root->ApiUserRecordQueryB(key) : 0;
+}
+
+uint32_t IsUserKnownToLibrary(FrontEndState*, uint32_t key) {
+  OnlineRoot* root = RootServiceGet();
+  return root != nullptr ? root->ApiUserRecordQueryC(key) : 0;
+}
+
+uint32_t ReportFrameTiming(FrontEndState*, uint32_t slowFrame, uint32_t value) {
+  OnlineRoot* root = RootServiceGet();
+  return root != nullptr ? root->ApiNetworkCoreH(slowFrame, value & 0xFFFFu) : 0;
+}
+
+uint32_t IsNetworkCoreF(FrontEndState*) {
+  OnlineRoot* root = RootServiceGet();
+  return root != nullptr ? root->ApiNetworkCoreF() : 0;
+}
+
+uint32_t IsParticipantReachable(FrontEndState*, uint32_t key) {
+  OnlineRoot* root = RootServiceGet();
+  return root != nullptr ? root->ApiServiceAA8QueryD04(key) : 0;
+}
+
+uint32_t GetOnlineUserStateA(FrontEndState*) {
+  OnlineRoot* root = RootServiceGet();
+  return root != nullptr ? root->ApiGetUserStateA() : 0;
+}
+
+uint32_t IsOnlineUserStateB(FrontEndState*) {
+  OnlineRoot* root = RootServiceGet();
+  return root != nullptr ? root->ApiGetUserStateB() : 0;
+}
+
+uint32_t IsOnlineServiceStateF(FrontEndState*) {
+  OnlineRoot* root = RootServiceGet();
+  if (root == nullptr || root->ApiGetUserStateB() == 0) return 0;
+  return root->ApiServiceAA8F();
+}
+
+uint32_t GetNetworkClock(FrontEndState*) {
+  OnlineRoot* root = RootServiceGet();
+  return root != nullptr ? root->ApiNetworkCoreQuery() : 0;
+}
+
+uint32_t GetNetworkCoreB(FrontEndState*) {
+  OnlineRoot* root = RootServiceGet();
+  return root != nullptr ? root->ApiNetworkCoreB() : 0;
+}
+
+uint32_t RunUserServiceOpC(FrontEndState*) {
+  OnlineRoot* root = RootServiceGet();
+  return root != nullptr ? root->ApiUserServiceOpC() : 0;
+}
+
+uint32_t BeginLeaveRequestA(FrontEndState*) {
+  return BeginLibraryUserRequest([](OnlineRoot* root) { return root->ApiBeginRequestKind53(); });
+}
+
+uint32_t BeginLeaveRequestB(FrontEndState*) {
+  return BeginLibraryUserRequest([](OnlineRoot* root) { return root->ApiBeginRequestKind53B(); });
+}
+
+uint32_t BeginLobbyServiceRequest(FrontEndState*) {
+  return BeginLibraryUserRequest(
+      [](OnlineRoot* root) { return root->ApiBeginRequestKind10B(kLobbyServiceWord, kLobbyServiceWord); });
+}
+
+uint32_t BeginSessionRequest(FrontEndState*) {
+  return BeginLibraryUserRequest(
+      [](OnlineRoot* root) { return root->ApiBeginRequestKind42(kSessionRequestValue); });
+}
+
+uint32_t BeginEndRequest(FrontEndState*) {
+  return BeginLibraryUserRequest([](OnlineRoot* root) { return root->ApiBeginRequestVarKindB(); });
+}
+
+uint32_t BeginVarRequestA(FrontEndState*) {
+  return BeginLibraryUserRequest([](OnlineRoot* root) { return root->ApiBeginRequestVarKindA(); });
+}
+
+uint32_t AnyUserRequestPending(FrontEndState*) {
+  uint32_t any = 0;
+  for (uint32_t u = 0; u < frontend_data::kRequestSlotUsers; ++u) any |= IsUserSlotBusy(u);
+  return any;
+}

@@ -1,0 +1,38 @@
+// The front end's one-call wrappers over the online library: each takes the
+// FrontEndState first (and reads nothing of it), fetches the library's root
+// and, while the library runs, calls one entry; without the root each
+// answers its offline default.
+#pragma once
+
+#include <cstdint>
+
+struct FrontEndState;
+
+uint32_t ForwardFloatToUserManager(FrontEndState* state, float value);  // 1 (0)
+uint32_t GetLibraryIndexA(FrontEndState* state);                        // the host's index (0)
+uint32_t IsLibraryIndexA(FrontEndState* state, uint32_t index);         // (index == 0)
+uint32_t GetLibraryIndexB(FrontEndState* state);                        // the local index (0)
+uint32_t SetPeerRecordFlag(FrontEndState* state, uint32_t flag, uint32_t key);
+uint32_t GetPeerRecordFlag(FrontEndState* state, uint32_t key);
+uint32_t IsUserKnownToLibrary(FrontEndState* state, uint32_t key);
+uint32_t ReportFrameTiming(FrontEndState* state, uint32_t slowFrame, uint32_t value);
+uint32_t IsNetworkCoreF(FrontEndState* state);
+uint32_t IsParticipantReachable(FrontEndState* state, uint32_t key);
+uint32_t GetOnlineUserStateA(FrontEndState* state);
+uint32_t IsOnlineUserStateB(FrontEndState* state);
+uint32_t IsOnlineServiceStateF(FrontEndState* state);
+uint32_t GetNetworkClock(FrontEndState* state);
+uint32_t GetNetworkCoreB(FrontEndState* state);
+uint32_t RunUserServiceOpC(FrontEndState* state);
+
+// User-0 requests: 0 while user 0's slot is pending or without the
+// library; else the request is recorded in user 0's slot and 1.
+uint32_t BeginLeaveRequestA(FrontEndState* state);
+uint32_t BeginLeaveRequestB(FrontEndState* state);
+uint32_t BeginLobbyServiceRequest(FrontEndState* state);
+uint32_t BeginSessionRequest(FrontEndState* state);
+uint32_t BeginEndRequest(FrontEndState* state);
+uint32_t BeginVarRequestA(FrontEndState* state);
+
+// 1 while any user 0..4 has a request pending.
+uint32_t AnyUserRequestPending(FrontEndState* state);

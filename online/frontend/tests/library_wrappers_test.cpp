@@ -1,0 +1,64 @@
+// Without the library every wrapper answers its offline default and begins
+// nothing; with it, requests go into user 0's slot one at a time.
+#include "online/frontend/library_wrappers.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/tests/test_heaps.h"
+#include "online/front_end_state.h"
+#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_layer.h"
+#include "online/root/online_root.h"
+
+namespace {
+
+class LibraryWrappersTest : public ::testing::Test {
+ protected:
+  LibraryWrappersTest() : heaps_(size_t(8) << 20, frontend_data::kOnlineHeapCategory, 256) {
+    OnlineLayerCreate();
+  }
+  ~LibraryWrappersTest() override { OnlineLayerDestroy(1); }
+  engine_test::ArenaHeaps heaps_;
+};
+
+TEST_F(LibraryWrappersTest, WithoutTheLibraryEachAnswersItsDefault) {
+  ASSERT_EQ(RootServiceGet(), nullptr);
+  FrontEndState* s = gFrontEndState;
+  EXPECT_EQ(ForwardFloatToUserManager(s, 1.5f), 0u);
+  EXPECT_EQ(GetLibraryIndexA(s), 0u);
+  EXPECT_EQ(IsLibraryIndexA(s, 0), 1u);  // 0 compared with the argument
+  EXPECT_EQ(IsLibraryIndexA(s, 1), 0u);
+  EXPECT_EQ(GetLibraryIndexB(s), 0u);
+  EXPECT_EQ(SetPeerRecordFlag(s, 1, 2), 0u);
+  EXPECT_EQ(GetPeerRecordFlag(s, 2), 0u);
+  EXPECT_EQ(IsUserKnownToLibrary(s, 2), 0u);
+  EXPECT_EQ(ReportFrameTiming(s, 1, 9), 0u);
+  EXPECT_EQ(IsNetworkCoreF(s), 0u);
+  EXPECT_EQ(IsParticipantReachable(s, 1), 0u);
+  EXPECT_EQ(GetOnlineUserStateA(s), 0u);
+  EXPECT_EQ(IsOnlineUserStateB(s), 0u);
+  EXPECT_EQ(IsOnlineServiceStateF(s), 0u);
+  EXPECT_EQ(GetNetworkClock(s), 0u);
+  EXPECT_EQ(GetNetworkCoreB(s), 0u);
+  EXPECT_EQ(RunUserServiceOpC(s), 0u);
+  for (auto begin : {&BeginLeaveRequestA, &BeginLeaveRequestB, &BeginLobbyServiceRequest,
+                     &BeginSessionRequest, &BeginEndRequest, &BeginVarRequestA}) {
+    EXPECT_EQ(begin(s), 0u);
+  }
+  EXPECT_EQ(AnyUserRequestPending(s), 0u);
+  EXPECT_EQ(GetUserSlotState(0), uint32_t(kUserSlotIdle));
+}
+
+TEST_F(LibraryWrappersTest, ARequestWaitsForUserZerosSlot) {
+  FrontEndState* s = gFrontEndState;
+  FrontEndStateFrame(s);
+  FrontEndStateFrame(s);  // the start request runs in user 0's slot
+  ASSERT_NE(RootServiceGet(), nullptr);
+  ASSERT_EQ(IsUserSlotBusy(0), 1u);
+  const OperationRecord before = GetUserRequestHandle(0);
+  EXPECT_EQ(BeginLeaveRequestA(s), 0u);
+  EXPECT_EQ(GetUserRequestHandle(0).id, before.id);
+  EXPECT_EQ(AnyUserRequestPending(s), 1u);
+}
+
+}  // namespace
