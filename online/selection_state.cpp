@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "online/frontend/frontend_data.h"
+#include "online/root/online_log.h"
 
 SelectionStateObject* gSelectionStateObject = nullptr;
 
@@ -40,8 +43,60 @@ SelectionStateObject* CreateOnlineListObject() {
 }
 
 void DestroyOnlineListObject() {
-  if (gSelectionStateObject != nullptr && gSelectionStateObject == gMadeListObject)
+  if (gSelectionStateObject != nullptr && gSelectionStateObject == gMadeListObject) {
+    FreeUserBlocks(gMadeListObject);
     DeleteHeapObject(gMadeListObject, 1);
+  }
   gMadeListObject = nullptr;
   gSelectionStateObject = nullptr;
+}
+
+void FreeUserBlocks(SelectionStateObject* list) {
+  if (list == nullptr || list->ownsBlocks == 0) return;
+  for (uint32_t k = 0; k < list->list.count && k < kUserBlockEntries; ++k) {
+    if (list->entryBlocks[k] != nullptr) HeapFree(list->entryBlocks[k], kAllocPlain);
+    list->entryBlocks[k] = nullptr;
+  }
+  list->ownsBlocks = 0;
+}
+
+uint32_t FillUserBlockList(SelectionStateObject* list, int32_t state, uint32_t count) {
+  if (list == nullptr) return 0;
+  if (count > kUserBlockEntries) {
+    OnlineLog().warn("user block list: {} blocks asked, the list has {}", count, kUserBlockEntries);
+    return 0;
+  }
+  uint8_t* blocks[kUserBlockEntries] = {};
+  bool failed = false;
+  for (uint32_t k = 0; k < count; ++k) {
+    ScopedThreadHeap heap(frontend_data::kUserBlockHeapCategory);
+    blocks[k] = static_cast<uint8_t*>(AllocHeapBlock(kPairListBlockBytes, kAllocPlain));
+    failed = failed || blocks[k] == nullptr;
+  }
+  if (failed) {
+    // Nothing half-made stays behind.
+    for (uint8_t* block : blocks) {
+      if (block != nullptr) HeapFree(block, kAllocPlain);
+    }
+    return 0;
+  }
+  FreeUserBlocks(list);
+  for (uint32_t k = 0; k < kUserBlockEntries; ++k) list->entryBlocks[k] = blocks[k];
+  list->state = state;
+  list->list.count = count;
+  list->ownsBlocks = 1;
+  return 1;
+}
+
+uint32_t CreateUserBlockList(int32_t state, uint32_t count) {
+  if (gSelectionStateObject != nullptr) return 0;
+  ScopedThreadHeap heap(frontend_data::kOnlineHeapCategory);
+  SelectionStateObject* list = CreateOnlineListObject();
+  if (list == nullptr) return 0;
+  return FillUserBlockList(list, state, count);
+}
+
+uint32_t DestroyUserBlockList() {
+  DestroyOnlineListObject();
+  return 1;
 }

@@ -26,7 +26,25 @@ struct SelectionStateObject {
   int32_t state = 0;
   PairList list;
   uint8_t* entryBlocks[kPairListBlockRoom] = {};
+  // Set when FillUserBlockList made the blocks (on heap 8): they are freed
+  // with the list.
+  uint32_t ownsBlocks = 0;
 };
+
+// The user block list's names for the object: one 1,100-byte block per
+// member, at most two.
+inline constexpr uint32_t kUserBlockEntries = 2;
+// 1 when created and filled; 0 when a list exists, its allocation failed
+// or its blocks could not be had.
+uint32_t CreateUserBlockList(int32_t state, uint32_t count);
+// Allocates count blocks on heap 8 and records state and count: 1; a count
+// above the two entries is refused and a failed allocation frees the blocks
+// already had (0, state and count as they were).
+uint32_t FillUserBlockList(SelectionStateObject* list, int32_t state, uint32_t count);
+// Frees the blocks FillUserBlockList made.
+void FreeUserBlocks(SelectionStateObject* list);
+// Frees the blocks and the list; 1.
+uint32_t DestroyUserBlockList();
 
 extern SelectionStateObject* gSelectionStateObject;
 
