@@ -9,6 +9,7 @@
 #include "online/frontend/request_outcomes.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
+#include "online/root/online_log.h"
 #include "online/root/online_root.h"
 #include "online/values/id_values.h"
 #include "runtime/xapi/xnet.h"
@@ -131,6 +132,7 @@ uint32_t CreateOnlineHeap(uint32_t tag, uint32_t size, uint32_t category) {
   FrameworkHeap* frameworkHeap = FrameworkHeapCtor(memory);
   void* block = AllocHeapBlock(size, kAllocPlain);
   if (block == nullptr) {
+    OnlineLog().warn("online layer: no room for the library's {} bytes on heap {}", size, category);
     FrameworkHeapDeletingDtor(frameworkHeap, 1);
     return 0;
   }
@@ -228,6 +230,7 @@ void FrontEndStateFrame(FrontEndState* state) {
 
 void OnlineServicesStart(FrontEndState* state) {
   FrameworkStartup();
+  if (RootServiceGet() == nullptr) OnlineLog().warn("online layer: the online library did not start");
   if (OnlineRoot* root = RootServiceGet()) {
     root->ApiSetActiveUserIndex(0xFF);
     OnlineConfig config;
@@ -251,9 +254,17 @@ void ConfirmOnlineStart(FrontEndState* state) {
     // start failed, there is nothing to stop.
     state->stopAfterStart = 0;
     state->stateWord = ok != 0 ? kOnlineStopRequested : kOnlineOffline;
+    OnlineLog().info("online layer: the start settled after the frame loop ({}); {}",
+                     ok != 0 ? "running" : "failed", ok != 0 ? "stopping" : "nothing to stop");
     return;
   }
-  if (ok != 0) state->stateWord = kOnlineRunning;
+  if (ok != 0) {
+    state->stateWord = kOnlineRunning;
+    OnlineLog().info("online layer: the online library is running");
+  } else {
+    OnlineLog().warn("online layer: the online library's start failed ({:#x})",
+                     GetUserSlotResultWord(fd::kLibraryUser));
+  }
 }
 
 void BeginOnlineStop(FrontEndState* state) {
@@ -272,6 +283,7 @@ void ConfirmOnlineStop(FrontEndState* state) {
     if (IsUserSlotBusy(fd::kLibraryUser) != 0) return;
   }
   state->stateWord = kOnlineOffline;
+  OnlineLog().info("online layer: the online library stopped");
 }
 
 void OnlineServicesTick(FrontEndState* state) {
@@ -367,6 +379,7 @@ uint32_t OnlineStatePump() {
     layer->state = kLayerFinished;
     return 0;
   }
+  OnlineLog().info("online layer: the frame loop ended in online state {}", state->stateWord);
   if (RequestOnlineStop() != 0) {
     layer->state = kLayerStopping;
     return 1;

@@ -12,10 +12,12 @@ inline constexpr uint32_t kPoolRegionBytes = 0x10000000;
 inline constexpr uint32_t kHeapBlockBytes = 0x0D400000;
 
 // Heaps 0-46 in KB, from the top of the heap block down; heap 47 (the last
-// heap, for loads and boot screens) takes the rest: 46 MB at full size.
+// heap, for loads and boot screens) takes the rest: 45 MB at full size.
+// Heap 7 holds the online front end: the online library's 1 MiB block and
+// the front end's objects beside it.
 inline constexpr uint32_t kHeapSizeCount = 47;
 inline constexpr uint32_t kHeapSizesKb[kHeapSizeCount + 1] = {
-    32768,      16384, 24576, 8192, 8192, 2048, 1024, 1024, 4096, 2048,  // 0-9
+    32768,      16384, 24576, 8192, 8192, 2048, 1024, 2048, 4096, 2048,  // 0-9
     8192,       4096,  8192,  1024, 1024, 1024, 1024, 1024, 1024, 1024,  // 10-19
     1024,       1024,  1024,  1024, 1024, 1024, 1024, 1024, 1024, 1024,  // 20-29
     1024,       1024,  1024,  1024, 1024, 1024, 1024, 1024, 1024, 8192,  // 30-39
