@@ -8,6 +8,7 @@
 #include "online/front_end_state.h"
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/online_layer.h"
+#include "online/net_params.h"
 #include "online/root/online_root.h"
 
 namespace {
@@ -59,6 +60,27 @@ TEST_F(LibraryWrappersTest, ARequestWaitsForUserZerosSlot) {
   EXPECT_EQ(BeginLeaveRequestA(s), 0u);
   EXPECT_EQ(GetUserRequestHandle(0).id, before.id);
   EXPECT_EQ(AnyUserRequestPending(s), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// With the library running the network settings reach the network core:
+// value B set by the limit is what the count query reads back.
+TEST_F(LibraryWrappersTest, NetworkSettingsReachTheRunningLibrary) {
+  FrontEndState* s = gFrontEndState;
+  for (int i = 0; i < 200 && s->stateWord != kOnlineRunning; ++i) {
+    FrontEndStateFrame(s);
+    OnlineServicesTick(s);
+  }
+  ASSERT_EQ(s->stateWord, kOnlineRunning);
+  SetNetLimit(s, 0x12345);
+  EXPECT_EQ(QueryNetCount(s), 0x2345u);  // the low 16 bits
+  ApplyNetParams(s, 1, nullptr);
+  SetNetFlag(s, 1);
+  SetNetTimeout(s, 90);
+  EXPECT_EQ(gNetSessionSettings.applied, 1u);
 }
 
 }  // namespace
