@@ -22,6 +22,10 @@ class FuzzLobbyLink : public LobbyLink {
   uint64_t GetUserIdForKey(uint32_t key) override { return key; }
   uint32_t IsHost() override { return host; }
   void LocalUserName(char* name) override { name[0] = 'f'; }
+  uint32_t DepartureNoticeName(uint32_t key, char* name) override {
+    name[0] = char('a' + key % 26);
+    return key & 1;
+  }
 
   // Reads every byte handed out, so the sanitizers see a read past it.
   uint32_t Touch(const SessionMessageRecord& m) {

@@ -12,6 +12,7 @@
 #include "online/root/online_log.h"
 #include "online/root/online_root.h"
 #include "online/values/id_values.h"
+#include "online/values/online_string.h"
 #include "runtime/xapi/xconfig.h"
 
 namespace lw = lobby_wire;
@@ -159,6 +160,18 @@ class LibraryLobbyLink : public LobbyLink {
     return found.id.value;
   }
   uint32_t IsHost() override { return gLobbyAuthorityWord != 0 ? 1 : 0; }
+  uint32_t DepartureNoticeName(uint32_t key, char* name) override {
+    OnlineRoot* root = RootServiceGet();
+    if (root == nullptr) return 0;
+    NameAndId found;
+    if (root->ApiUserRecordLookup(key, &found) == 0 || found.name.data == nullptr) return 0;
+    const OnlineString* local = root->ApiGetActiveUserName();
+    if (local == nullptr || local->data == nullptr || local->data[0] == 0) return 0;
+    if (std::strcmp(local->data, found.name.data) == 0) return 0;
+    std::strncpy(name, found.name.data, lw::kNameBytes - 1);
+    name[lw::kNameBytes - 1] = 0;
+    return 1;
+  }
   void LocalUserName(char* name) override {
     const GameRoot* root = GetGameRoot();
     const uint32_t user = root != nullptr ? root->head.words[RootHeadWord::kActiveUser] : 0;
@@ -186,6 +199,33 @@ void OnlineLobby::Reset() {
   for (LobbyRequestSlot& slot : requestSlots) slot = LobbyRequestSlot{};
   for (lobby::UserSlotRecord& record : records) record.Reset();
   memberIds[0] = memberIds[1] = 0;
+  ring = MessageRing{};
+}
+
+void OnlineLobby::AppendRingMessage(const char* text, uint32_t code) {
+  if (ring.count < kMessageRingEntries) {
+    MessageRingEntry& entry = ring.entries[(ring.head + ring.count) % kMessageRingEntries];
+    entry = MessageRingEntry{};
+    // At most 15 characters: a longer text is cut.
+    if (text != nullptr) std::strncpy(entry.text, text, kRingTextBytes - 1);
+    entry.code = code;
+    ++ring.count;
+  }
+  MarkLobbyUpdated();
+}
+
+void OnlineLobby::DropRingHead() {
+  ring.entries[ring.head] = MessageRingEntry{};
+  ring.head = (ring.head + 1) % kMessageRingEntries;
+  if (ring.count != 0) --ring.count;
+}
+
+uint32_t OnlineLobby::GetRingHeadCode() const {
+  return ring.count != 0 ? ring.entries[ring.head].code : kRingCodeEmpty;
+}
+
+const char* OnlineLobby::GetRingHeadText() const {
+  return ring.count != 0 ? ring.entries[ring.head].text : nullptr;
 }
 
 void OnlineLobby::SetLobbyRecordCount(uint32_t count) { recordsInUse_ = std::min(count, lw::kRecordCount); }
@@ -584,6 +624,8 @@ void OnlineLobby::OnPeerLeft(uint32_t key) {
     }
   }
   if (localUserSlot < lw::kRecordCount && GetUserState(localUserSlot) == lw::kStateCommitted) SendUncommit();
+  char name[lw::kNameBytes] = {};
+  if (link_->DepartureNoticeName(key, name) != 0) AppendRingMessage(name, kRingCodeDeparture);
   RemoveConnectedPeer();
   MarkLobbyUpdated();
 }

@@ -62,6 +62,10 @@ class LobbyLink {
   virtual uint32_t IsHost() = 0;
   // The controlling user's name into 16 bytes.
   virtual void LocalUserName(char* name) = 0;
+  // The name of the user known under the key into 16 bytes: 1 when the
+  // library knows the user and its name differs from the local active
+  // user's (a departure worth a notice), else 0.
+  virtual uint32_t DepartureNoticeName(uint32_t key, char* name) = 0;
 };
 // The online library's link (its root's entries; neutral without a root).
 LobbyLink* GetLibraryLobbyLink();
@@ -70,6 +74,21 @@ LobbyLink* GetLibraryLobbyLink();
 extern uint32_t gLobbyAuthorityWord;
 
 inline constexpr uint32_t kLobbyRequestSlotCount = 14;
+// The ring of join and leave notices: 64 entries of a code (1 empty, 0 a
+// departure, 1 a join) and a 16-byte name.
+inline constexpr uint32_t kMessageRingEntries = 64;
+inline constexpr uint32_t kRingTextBytes = 16;
+inline constexpr uint32_t kRingCodeEmpty = 1;
+inline constexpr uint32_t kRingCodeDeparture = 0;
+struct MessageRingEntry {
+  uint32_t code = kRingCodeEmpty;
+  char text[kRingTextBytes] = {};
+};
+struct MessageRing {
+  uint32_t head = 0;
+  uint32_t count = 0;
+  MessageRingEntry entries[kMessageRingEntries];
+};
 struct LobbyRequestSlot {
   uint32_t state = 0;
   uint32_t value = 0;
@@ -95,6 +114,13 @@ class OnlineLobby {
   LobbyRequestSlot requestSlots[kLobbyRequestSlotCount];
   lobby::UserSlotRecord records[lobby_wire::kRecordCount];
   uint64_t memberIds[lobby_wire::kRecordCount] = {};
+  MessageRing ring;
+
+  // A full ring drops the message; both mark the lobby updated.
+  void AppendRingMessage(const char* text, uint32_t code);
+  void DropRingHead();
+  uint32_t GetRingHeadCode() const;
+  const char* GetRingHeadText() const;
 
   // Records in use: whatever a listed session claims, the lobby has two.
   void SetLobbyRecordCount(uint32_t count);

@@ -31,6 +31,11 @@ class RecordingLink : public LobbyLink {
   uint64_t GetUserIdForKey(uint32_t key) override { return 0x1000 + key; }
   uint32_t IsHost() override { return host; }
   void LocalUserName(char* name) override { std::memcpy(name, "Orsolya", 8); }
+  uint32_t DepartureNoticeName(uint32_t key, char* name) override {
+    if (key != noticeKey) return 0;
+    std::memcpy(name, "Bo", 3);
+    return 1;
+  }
 
   uint32_t Keep(const char* how, const SessionMessageRecord& m) {
     if (accept == 0) return 0;
@@ -42,6 +47,7 @@ class RecordingLink : public LobbyLink {
   uint32_t accept = 1;
   uint32_t host = 0;
   uint32_t hostKey = 0;
+  uint32_t noticeKey = 0xFFFFFFFFu;
 };
 
 std::vector<uint8_t> Word(uint32_t v) {
@@ -361,8 +367,24 @@ TEST_F(LobbyTest, ADepartureResetsTheRecordAndUncommitsTheLocalOne) {
   EXPECT_EQ(link_.sent[0].id, 0x201u);
   EXPECT_EQ(link_.sent[1].id, 0x610u);
   link_.sent.clear();
+  EXPECT_EQ(lobby_.GetRingHeadCode(), kRingCodeEmpty);
+  link_.noticeKey = 77;
   lobby_.OnPeerLeft(77);
   EXPECT_EQ(lobby_.connectedPeers, 0u);
+  EXPECT_EQ(lobby_.GetRingHeadCode(), kRingCodeDeparture);
+  EXPECT_STREQ(lobby_.GetRingHeadText(), "Bo");
+}
+
+TEST_F(LobbyTest, TheRingKeepsSixtyFourNoticesAndCutsLongNames) {
+  for (uint32_t i = 0; i < 70; ++i) lobby_.AppendRingMessage("a name longer than fifteen", 1);
+  EXPECT_EQ(lobby_.ring.count, 64u);
+  EXPECT_STREQ(lobby_.GetRingHeadText(), "a name longer t");
+  for (uint32_t i = 0; i < 64; ++i) lobby_.DropRingHead();
+  EXPECT_EQ(lobby_.GetRingHeadCode(), kRingCodeEmpty);
+  EXPECT_EQ(lobby_.GetRingHeadText(), nullptr);
+  lobby_.DropRingHead();  // on an empty ring the head still moves
+  EXPECT_EQ(lobby_.ring.head, 1u);
+  EXPECT_EQ(lobby_.ring.count, 0u);
 }
 
 }  // namespace
