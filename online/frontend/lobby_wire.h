@@ -81,6 +81,20 @@ inline constexpr size_t kBlockB = 52;
 inline constexpr size_t kBlockBytes = 20;
 static_assert(kBlockB + kBlockBytes == kMemberInfoBytes);
 
+// `RecordSummary` (packed, 372 bytes): the head of the player record image
+// that the record keeps beside it, each field with its image position.
+struct SummaryField {
+  size_t summary;
+  size_t image;
+  size_t width;
+};
+inline constexpr SummaryField kSummaryFields[] = {
+    {0, 0, 8}, {8, 16, 4}, {12, 28, 2}, {14, 30, 67}, {81, 98, 193}, {274, 292, 97}, {371, 391, 1},
+};
+inline constexpr size_t kSummaryHeadC = 12;
+inline constexpr uint16_t kClearedHeadC = 512;
+static_assert(371 + 1 == kSummaryBytes);
+
 // What a Join's MemberInfo carries as its key (the host puts the sender's
 // key in its place) and the reset values.
 inline constexpr uint32_t kJoinUserKey = 1000;

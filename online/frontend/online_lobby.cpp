@@ -42,11 +42,26 @@ void ResetMemberInfo(uint8_t* member) {
   StoreBE32(member + lw::kSlotWord, lw::kNoSlot);
 }
 
+void ClearRecordSummary(uint8_t* summary) {
+  std::fill_n(summary, lw::kSummaryBytes, uint8_t{0});
+  StoreBE16(summary + lw::kSummaryHeadC, lw::kClearedHeadC);
+}
+
+void PackRecordSummary(uint8_t* summary, const uint8_t* image) {
+  for (const lw::SummaryField& f : lw::kSummaryFields)
+    std::memcpy(summary + f.summary, image + f.image, f.width);
+}
+
+void UnpackRecordSummary(const uint8_t* summary, uint8_t* image) {
+  for (const lw::SummaryField& f : lw::kSummaryFields)
+    std::memcpy(image + f.image, summary + f.summary, f.width);
+}
+
 void UserSlotRecord::Reset() {
   SetState(lw::kStateFree);
   ResetMemberInfo(Member());
   SetIdPair(lw::kNoId, lw::kNoIdAux);
-  std::fill_n(Summary(), lw::kSummaryBytes, uint8_t{0});
+  ClearRecordSummary(Summary());
   std::fill_n(PlayerImage(), lw::kPlayerImageBytes, uint8_t{0});
 }
 
@@ -331,6 +346,8 @@ void OnlineLobby::StoreReceivedRecordImage(uint32_t n, const uint8_t* image) {
   bool valid = true;
   for (size_t i = 0; i < IdRecordLayout::kStatCount; ++i) valid = valid && stats[i] >= 30 && stats[i] <= 100;
   if (!valid) std::fill_n(stats, IdRecordLayout::kStatCount, uint8_t{30});
+  lobby::ClearRecordSummary(records[n].Summary());
+  lobby::PackRecordSummary(records[n].Summary(), records[n].PlayerImage());
   records[n].SetState(lw::kStateData);
 }
 
@@ -466,6 +483,8 @@ uint32_t OnlineLobby::OnRecordSync(const SessionMessageRecord& message, uint32_t
   }
   std::memcpy(records[n].bytes.data(), message.data, lw::kRecordBytes);
   TerminateMemberName(records[n].Member());
+  // The image's head is rebuilt from the summary the host sent.
+  lobby::UnpackRecordSummary(records[n].Summary(), records[n].PlayerImage());
   if (IsUserSlotInUse(n) != 0) memberIds[n] = link_->GetUserIdForKey(records[n].UserKey());
   return 1;
 }

@@ -37,6 +37,11 @@ class UserSlotRecord {
 
 // `ResetMemberInfo` over 72 bytes: key -1, slot word 2, the rest zero.
 void ResetMemberInfo(uint8_t* member);
+// The 372-byte summary: all zero with headC 512; the seven image fields
+// into it and back.
+void ClearRecordSummary(uint8_t* summary);
+void PackRecordSummary(uint8_t* summary, const uint8_t* image);
+void UnpackRecordSummary(const uint8_t* summary, uint8_t* image);
 
 }  // namespace lobby
 

@@ -323,6 +323,39 @@ TEST_F(LobbyTest, HostileInputIsDroppedOrRefused) {
   }
 }
 
+// The summary sits at 84: headA 8 bytes, headB at 8, headC at 12 (512 when
+// cleared), the three texts at 14, 81 and 274, the flag at 371.
+TEST_F(LobbyTest, PlayerDataFillsTheSummaryFromTheImagesHead) {
+  const auto& fresh = lobby_.records[0].bytes;
+  EXPECT_EQ(fresh[84 + 12], 0x02);
+  EXPECT_EQ(fresh[84 + 13], 0x00);
+  link_.host = 1;
+  lobby_.SetLobbyRecordCount(1);
+  lobby_.records[0].SetState(7);
+  lobby_.records[0].SetUserKey(5);
+  std::vector<uint8_t> data(1852, 0);
+  for (size_t i = 0; i < 752; ++i) data[i] = uint8_t(i * 7 + 1);
+  for (size_t i = 0; i < 7; ++i) data[i] = 40;  // stats inside 30..100
+  ASSERT_EQ(Dispatch(lobby_, 5, 0x500, data), 1u);
+  const auto& b = lobby_.records[0].bytes;
+  EXPECT_EQ(std::vector<uint8_t>(b.begin() + 84, b.begin() + 92),
+            std::vector<uint8_t>(data.begin(), data.begin() + 8));
+  EXPECT_EQ(std::vector<uint8_t>(b.begin() + 92, b.begin() + 96),
+            std::vector<uint8_t>(data.begin() + 16, data.begin() + 20));
+  EXPECT_EQ(b[84 + 12], data[28]);
+  EXPECT_EQ(b[84 + 14], data[30]);
+  EXPECT_EQ(b[84 + 81], data[98]);
+  EXPECT_EQ(b[84 + 274], data[292]);
+  EXPECT_EQ(b[84 + 371], data[391]);
+  EXPECT_EQ(b[456 + 100], data[100]);
+  EXPECT_EQ(lobby_.records[0].State(), 9u);
+  // Stats outside 30..100 all become 30.
+  data[3] = 101;
+  lobby_.records[0].SetState(7);
+  ASSERT_EQ(Dispatch(lobby_, 5, 0x500, data), 1u);
+  EXPECT_EQ(std::vector<uint8_t>(b.begin() + 456, b.begin() + 463), std::vector<uint8_t>(7, 30));
+}
+
 TEST_F(LobbyTest, RecordsInUseAreClampedToTheTwoRecords) {
   lobby_.SetLobbyRecordCount(4);
   EXPECT_EQ(lobby_.GetLobbyRecordCount(), 2u);
