@@ -8,7 +8,9 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
+#include "online/front_end_state.h"
 #include "online/frontend/frontend_data.h"
+#include "online/frontend/library_wrappers.h"
 #include "online/root/online_log.h"
 #include "online/root/online_root.h"
 #include "online/values/id_values.h"
@@ -260,6 +262,38 @@ uint32_t OnlineLobby::RemoveConnectedPeer() { return --connectedPeers; }
 void OnlineLobby::MarkLobbyUpdated() {
   updateWordA = 1;
   updateWordB = 2;
+}
+
+const char* OnlineLobby::GetMemberName(uint32_t n) const {
+  // The default name of a record without a member.
+  static const char kNoMemberName[] = "";
+  return IsUserSlotInUse(n) != 0 ? records[n].Name() : kNoMemberName;
+}
+
+uint64_t OnlineLobby::GetUserId64(uint32_t n) const { return IsUserSlotInUse(n) != 0 ? memberIds[n] : 0; }
+
+uint32_t OnlineLobby::GetUserRecordWordA(uint32_t n) const {
+  return n < lw::kRecordCount && int32_t(records[n].State()) >= int32_t(lw::kStateChosen) ? records[n].Id()
+                                                                                          : lw::kNoId;
+}
+
+uint32_t OnlineLobby::GetUserRecordWordB(uint32_t n) const {
+  return n < lw::kRecordCount && int32_t(records[n].State()) >= int32_t(lw::kStateChosen) ? records[n].IdAux()
+                                                                                          : lw::kNoIdAux;
+}
+
+uint32_t OnlineLobby::BeginLobbyRequest() {
+  const uint32_t started = BeginLobbyServiceRequest(gFrontEndState);
+  if (started != 0) stage = 21;
+  return started;
+}
+
+uint32_t OnlineLobby::PollLobbyRequest() {
+  if (stage != 21) return 1;
+  const int32_t r = CallRootEntryForUser(gFrontEndState, 0);
+  if (r == 0) return 0;
+  if (r == 1) stage = 22;
+  return 1;
 }
 
 uint32_t OnlineLobby::GetUserState(uint32_t n) const {

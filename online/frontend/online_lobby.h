@@ -138,6 +138,17 @@ class OnlineLobby {
   uint32_t RemoveConnectedPeer();
   void MarkLobbyUpdated();
 
+  // Readers with neutral values below the thresholds: the name and the id
+  // from state 4, the id pair's words from state 7.
+  const char* GetMemberName(uint32_t n) const;
+  uint64_t GetUserId64(uint32_t n) const;
+  uint32_t GetUserRecordWordA(uint32_t n) const;
+  uint32_t GetUserRecordWordB(uint32_t n) const;
+  // The lobby's service request for user 0: stage 21 while it runs, 22 once
+  // it succeeded.
+  uint32_t BeginLobbyRequest();
+  uint32_t PollLobbyRequest();
+
   uint32_t GetUserState(uint32_t n) const;
   uint32_t IsUserSlotInUse(uint32_t n) const;
   uint32_t FindUserByKey(uint32_t key) const;

@@ -356,6 +356,31 @@ TEST_F(LobbyTest, PlayerDataFillsTheSummaryFromTheImagesHead) {
   EXPECT_EQ(std::vector<uint8_t>(b.begin() + 456, b.begin() + 463), std::vector<uint8_t>(7, 30));
 }
 
+TEST_F(LobbyTest, ReadersAnswerNeutralValuesBelowTheirStates) {
+  lobby_.records[0].SetIdPair(3, 0);
+  lobby_.memberIds[0] = 77;
+  std::memcpy(lobby_.records[0].Member() + 8, "Bo", 3);
+  lobby_.records[0].SetState(3);
+  EXPECT_STREQ(lobby_.GetMemberName(0), "");
+  EXPECT_EQ(lobby_.GetUserId64(0), 0u);
+  EXPECT_EQ(lobby_.GetUserRecordWordA(0), 512u);
+  EXPECT_EQ(lobby_.GetUserRecordWordB(0), 2u);
+  lobby_.records[0].SetState(4);
+  EXPECT_STREQ(lobby_.GetMemberName(0), "Bo");
+  EXPECT_EQ(lobby_.GetUserId64(0), 77u);
+  EXPECT_EQ(lobby_.GetUserRecordWordA(0), 512u);
+  lobby_.records[0].SetState(7);
+  EXPECT_EQ(lobby_.GetUserRecordWordA(0), 3u);
+  EXPECT_EQ(lobby_.GetUserRecordWordB(0), 0u);
+  EXPECT_EQ(lobby_.GetUserRecordWordA(2), 512u);
+}
+
+TEST_F(LobbyTest, TheServiceRequestNeedsTheLibrary) {
+  EXPECT_EQ(lobby_.PollLobbyRequest(), 1u);   // outside stage 21
+  EXPECT_EQ(lobby_.BeginLobbyRequest(), 0u);  // no library, no state
+  EXPECT_EQ(lobby_.stage, 0u);
+}
+
 TEST_F(LobbyTest, RecordsInUseAreClampedToTheTwoRecords) {
   lobby_.SetLobbyRecordCount(4);
   EXPECT_EQ(lobby_.GetLobbyRecordCount(), 2u);
