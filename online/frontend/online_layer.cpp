@@ -6,6 +6,7 @@
 #include "engine/game_root.h"
 #include "engine/region_settings.h"
 #include "online/front_end_state.h"
+#include "online/frontend/online_lobby.h"
 #include "online/frontend/request_outcomes.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
@@ -206,6 +207,8 @@ uint32_t OnlineServicesStop() {
 
 uint32_t OnlineLayerDestroy(uint32_t full) {
   if (gOnlineLayer == nullptr) return 0;
+  // The lobby goes first, with the context holder.
+  if (full != 0) ReleaseOnlineLobby();
   OnlineServicesStop();
   if (full != 0) {
     DestroyOnlineHeap(0);

@@ -10,6 +10,7 @@
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
 #include "online/frontend/frontend_data.h"
+#include "online/frontend/online_lobby.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_root.h"
@@ -79,7 +80,10 @@ TEST_F(OnlineLayerTest, BootCreatesTheLayerItsHeapAndTheStateOnce) {
   OnlineLayerCreate();
   EXPECT_EQ(gOnlineLayer, first);
   EXPECT_EQ(gFrontEndState, state);
+  EXPECT_EQ(CreateOnlineLobby(), 1u);
+  EXPECT_EQ(CreateOnlineLobby(), 0u);
   EXPECT_EQ(OnlineLayerDestroy(1), 1u);
+  EXPECT_EQ(GetOnlineLobby(), nullptr);
   EXPECT_EQ(gOnlineLayer, nullptr);
   EXPECT_EQ(gFrontEndState, nullptr);
   EXPECT_EQ(GetOnlineFrameworkHeap(), nullptr);
