@@ -6,6 +6,7 @@
 #include "engine/game_root.h"
 #include "engine/region_settings.h"
 #include "online/front_end_state.h"
+#include "online/frontend/layer_event_listener.h"
 #include "online/frontend/online_lobby.h"
 #include "online/frontend/request_outcomes.h"
 #include "online/root/framework_heap.h"
@@ -133,7 +134,7 @@ uint32_t CreateOnlineHeap(uint32_t tag, uint32_t size, uint32_t category) {
   FrameworkHeap* frameworkHeap = FrameworkHeapCtor(memory);
   void* block = AllocHeapBlock(size, kAllocPlain);
   if (block == nullptr) {
-    OnlineLog().warn("online layer: no room for the library's {} bytes on heap {}", size, category);
+    OnlineLog().info("online layer: no room for the library's {} bytes on heap {}", size, category);
     FrameworkHeapDeletingDtor(frameworkHeap, 1);
     return 0;
   }
@@ -196,6 +197,10 @@ void OnlineLayerCreate() {
 }
 
 uint32_t OnlineServicesStop() {
+  if (OnlineRoot* root = RootServiceGet(); root != nullptr && gLayerEventListener != nullptr) {
+    root->ApiRemoveEventListener(gLayerEventListener);
+  }
+  DeleteLayerEventListener();
   DestroyHeapSingleton(gUserRecordTable, [](UserRecordTable*) {});
   if (RootServiceGet() != nullptr) FrameworkShutdown();
   if (gFrontEndState != nullptr) {
@@ -233,8 +238,10 @@ void FrontEndStateFrame(FrontEndState* state) {
 
 void OnlineServicesStart(FrontEndState* state) {
   FrameworkStartup();
-  if (RootServiceGet() == nullptr) OnlineLog().warn("online layer: the online library did not start");
+  if (RootServiceGet() == nullptr) OnlineLog().info("online layer: the online library did not start");
   if (OnlineRoot* root = RootServiceGet()) {
+    CreateLayerEventListener();
+    if (gLayerEventListener != nullptr) root->ApiAddEventListener(gLayerEventListener);
     root->ApiSetActiveUserIndex(0xFF);
     OnlineConfig config;
     config.setting1 = fd::kConfigSecondWord;
@@ -272,6 +279,7 @@ void ConfirmOnlineStart(FrontEndState* state) {
 
 void BeginOnlineStop(FrontEndState* state) {
   if (OnlineRoot* root = RootServiceGet()) {
+    if (gLayerEventListener != nullptr) root->ApiRemoveEventListener(gLayerEventListener);
     const OperationRecord handle = root->ApiBeginRequestKind7();
     BeginUserSlot(fd::kLibraryUser, handle);
   }

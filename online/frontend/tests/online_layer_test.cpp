@@ -10,6 +10,7 @@
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
 #include "online/frontend/frontend_data.h"
+#include "online/frontend/layer_event_listener.h"
 #include "online/frontend/online_lobby.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
@@ -221,6 +222,32 @@ TEST_F(OnlineLayerTest, TheErrorWordLatchesOnlyFromALostSignin) {
   ResetOnlineLayerWords();
   EXPECT_EQ(IsLayerErrorSet(gOnlineLayer), 0u);
   EXPECT_EQ(IsLayerErrorSet(nullptr), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The library's start registers the front end's listener: received lobby
+// messages reach the lobby and joined peers are counted; the stop removes
+// it.
+TEST_F(OnlineLayerTest, TheListenerComesWithTheLibraryAndFeedsTheLobby) {
+  OnlineLayerCreate();
+  ASSERT_TRUE(FramesUntil(kOnlineRunning));
+  ASSERT_NE(gLayerEventListener, nullptr);
+  ASSERT_EQ(CreateOnlineLobby(), 1u);
+  OnlineLobby* lobby = GetOnlineLobby();
+  const uint8_t one[4] = {0, 0, 0, 1};
+  EXPECT_EQ(gLayerEventListener->OnGameMessage(3, 0x101, one, 4), 0u);
+  EXPECT_EQ(lobby->stage, 2u);
+  EXPECT_EQ(lobby->GetRequestSlotValue(0), 1u);
+  EXPECT_EQ(gLayerEventListener->OnGameMessage(3, 0x2000, one, 4), 0u);  // not the lobby's
+  EXPECT_EQ(gLayerEventListener->OnPeerReady(0), 1u);
+  EXPECT_EQ(lobby->connectedPeers, 1u);
+  EXPECT_LT(Shutdown(), kPassBound);
+  EXPECT_EQ(OnlineLayerDestroy(1), 1u);
+  EXPECT_EQ(gLayerEventListener, nullptr);
+  EXPECT_EQ(GetOnlineLobby(), nullptr);
 }
 
 }  // namespace
