@@ -12,6 +12,7 @@
 #include "flow/flow_sequences.h"
 #include "flow/manager/sequence4.h"
 #include "flow/match/modesetup/online_sequences.h"
+#include "match/cue_service.h"
 #include "match/match_sequence.h"
 #include "match/motion/sequence_part.h"
 #include "title/game_root_boot.h"
@@ -95,6 +96,27 @@ TEST_F(SequenceSwitchTest, CodesBuildTheirSequences) {
     EXPECT_EQ(SequenceTrackerRef->current->previousId, 77) << "code " << c.code;
     RetireCurrent();
   }
+}
+
+// Every switch but the one to the screen-table sequence (code 8) sets cue
+// state 16 on the cue-state service.
+TEST_F(SequenceSwitchTest, ASwitchSetsCueState16) {
+  CueStateService* saved = gCueService;
+  gCueService = nullptr;
+  CreateCueStateService(5);
+  ASSERT_NE(GetCueService(), nullptr);
+  const struct {
+    uint32_t code;
+    int32_t state;
+  } cases[] = {{4, 16}, {9, 16}, {8, 0}};
+  for (const auto& c : cases) {
+    GetCueService()->code = 0;
+    SwitchFrom77(c.code);
+    EXPECT_EQ(GetCueService()->code, c.state) << "code " << c.code;
+    RetireCurrent();
+  }
+  DestroyCueStateService();
+  gCueService = saved;
 }
 
 TEST_F(SequenceSwitchTest, CodesWithoutASequenceBuildNothing) {
