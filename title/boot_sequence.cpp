@@ -79,6 +79,7 @@
 #include "ui/records/player_record_store.h"
 #include "ui/registry_item.h"
 #include "ui/registry_object_table.h"
+#include "ui/services/boot/service_overlay.h"
 #include "ui/services/device_service.h"
 #include "ui/services/notification_service.h"
 #include "ui/services/service_phase_handler.h"
@@ -343,6 +344,7 @@ uint32_t BootSubsystems() {
   CreateSystemServiceHub();
   CreateSystemTaskManager();
   CreateNotificationService();
+  CreateServiceOverlayHolder();
   CreateHeapSingleton(gSystemNotificationPump);
   {
     ScopedThreadHeap phaseHeap(0);
@@ -434,6 +436,7 @@ void ShutdownSubsystems() {
   DestroyNotificationServiceSingleton();
   // The renderer start step made it.
   DestroyPairedHandlerHost();
+  DestroyServiceOverlayHolder();
   DestroyBootStorageManager();
   OnlineLayerDestroy(1);
   RemoveFrontEndScreenFactory();

@@ -74,3 +74,13 @@ inline constexpr uint32_t kStartupConstantRegister = 248;
 inline constexpr float kStartupConstantFirst = 1.0f;
 inline constexpr float kStartupConstantRest = 0.5f;
 }  // namespace boot_services_data
+
+// --- the service overlay -------------------------------------------------------
+
+namespace boot_services_data {
+// The overlay's two packs (the second for a full 4:3 frame) and its parts:
+// entries 0..20 of the pack, in key order.
+inline constexpr const char* kServiceOverlayNameA = "FE/SVCOVRL.BIN";
+inline constexpr const char* kServiceOverlayNameB = "FE/SVCOVRL4.BIN";
+inline constexpr int32_t kServiceOverlayPartCount = 21;
+}  // namespace boot_services_data
