@@ -55,3 +55,12 @@ const ScreenTableEntry kTitleScreenTable[] = {
     {nullptr, 2, 2, &EndScreenTable},             // 2: the end of the chain
 };
 const uint32_t kTitleScreenTableLength = sizeof(kTitleScreenTable) / sizeof(kTitleScreenTable[0]);
+
+const ScreenTableEntry kTitleServiceScreenTable[] = {
+    {&CreateRendererStartScreen, 1, 1, nullptr},     // 0: the renderer's start-up
+    {&CreateTitleServiceStepScreen, 2, 1, nullptr},  // 1: the title screen, again unless it left for the game
+    {&CreateServiceStartupScreen, 3, 3, nullptr},    // 2: the start-up flow into the game
+    {nullptr, 3, 3, &EndScreenTable},                // 3: the end of the chain
+};
+const uint32_t kTitleServiceScreenTableLength =
+    sizeof(kTitleServiceScreenTable) / sizeof(kTitleServiceScreenTable[0]);
