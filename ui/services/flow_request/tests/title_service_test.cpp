@@ -19,12 +19,16 @@
 #include "flow/manager/request_hub.h"
 #include "flow/manager/states/hmcl_root_class.h"
 #include "flow/match/match_globals.h"
+#include "match/flow_statics.h"
+#include "match/motion/sequence_part.h"
+#include "match/ring/front_end_link.h"
 #include "render/display_timing.h"
 #include "runtime/xapi/xui.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/input/input_focus.h"
 #include "ui/paired_handler_host.h"
 #include "ui/profile_manager.h"
+#include "ui/services/flow_request/startup_flow.h"
 #include "ui/services/flow_request/title_service_screen.h"
 #include "ui/services/records_service.h"
 #include "ui/services/root_parts.h"
@@ -89,6 +93,7 @@ class TitleServiceTest : public ::testing::Test {
     ResetLaunchRecord(&CurrentLaunchRecord);
     ServiceMessagePending.store(0);
     MatchControlActiveWord.store(0);
+    GameModeWord = 0;
     gDisplayTiming.frameRate = 60;
     gDisplayTiming.frameStep = 1.0f;  // one frame of the fades per frame
     texts_ = std::make_unique<TitleTexts>();
@@ -325,7 +330,9 @@ TEST_F(TitleServiceTest, ABusySystemKeepsTheMessagePendingAndLongTextsAreCut) {
 
 // The road of a press on pad 0 with a signed-in profile: the records
 // service, the delay, the profile, the download, the flow requests and the
-// service check; the screen then fades out and finishes with outcome 1.
+// service check; the screen then fades out and finishes with outcome 1, and
+// the start-up flow that follows it in the title's table reaches its state
+// 5 in the game (game mode 7).
 TEST_F(TitleServiceTest, APressWithASignedInProfileRunsTheServicesIntoTheGame) {
   profile_->mask = 1;
   CreateSystemTaskManager();
@@ -369,6 +376,23 @@ TEST_F(TitleServiceTest, APressWithASignedInProfileRunsTheServicesIntoTheGame) {
   EXPECT_EQ(screen_->stateFlag, 1);
   DeleteHeapObject(screen_, 1);
   screen_ = nullptr;
+  // The table's next step, the start-up flow, carries the player into the
+  // game: its records service, its flow request, the download, the game's
+  // sequence part and game mode 7, then the front end's link.
+  FrontEndLink link;
+  link.linkState = 0;
+  FrontEndLinkHolder holder{0, &link};
+  gFrontEndLinkHolder = &holder;
+  ServiceStartupFlow* flow = CreateServiceStartupFlow();
+  ASSERT_NE(flow, nullptr);
+  frames = 0;
+  while (IsObjectState5(flow) == 0 && frames++ < 200) Frame();
+  EXPECT_EQ(IsObjectState5(flow), 1);
+  EXPECT_EQ(GameModeWord.load(), startup_data::kGameMode);
+  EXPECT_EQ(link.linkState, startup_data::kLinkStageUp);
+  DeleteHeapObject(flow, 1);
+  gFrontEndLinkHolder = nullptr;
+  while (CurrentSequencePart != nullptr) DeleteHeapObject(CurrentSequencePart, 1);
   DestroySystemTaskManager();
 }
 
