@@ -5,6 +5,7 @@
 #include "ui/float_param.h"
 #include "ui/services/boot/renderer_start_step.h"
 #include "ui/services/flow_request/flow_steps.h"
+#include "ui/services/flow_request/host_activity_step.h"
 #include "ui/services/flow_request/service_launch_state.h"
 #include "ui/services/flow_request/startup_flow.h"
 #include "ui/services/flow_request/title_service_screen.h"
@@ -44,6 +45,8 @@ Screen* CreateRendererStartScreen() { return TitleStepScreen(CreateRendererStart
 Screen* CreateFlowRequestScreen() { return TitleStepScreen(CreateFlowRequestStep()); }
 
 Screen* CreateTitleServiceStepScreen() { return TitleStepScreen(CreateTitleServiceScreen()); }
+
+Screen* CreateHostActivityScreen() { return TitleStepScreen(CreateHostActivityStep()); }
 
 Screen* CreateServiceLaunchScreen() { return TitleStepScreen(CreateServiceLaunchState()); }
 

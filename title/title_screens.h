@@ -44,6 +44,8 @@ Screen* CreateFlowRequestScreen();
 // The title service screen as a screen of the table (its outcome: 1 once it
 // left to the game).
 Screen* CreateTitleServiceStepScreen();
+// The host-activity step as a screen of the table.
+Screen* CreateHostActivityScreen();
 // The launch-kind step as a screen of the table (a normal start, kind 0,
 // never ends it: the table routes only relaunches to it).
 Screen* CreateServiceLaunchScreen();

@@ -15,6 +15,7 @@
 #include "tools/fixtures/pack_writer.h"
 #include "ui/services/boot/service_overlay.h"
 #include "ui/services/boot_services_data.h"
+#include "ui/services/flow_request/host_activity_step.h"
 
 namespace {
 
@@ -142,6 +143,43 @@ TEST_F(ServiceLaunchTest, WithoutTheOverlayTheStepWaits) {
   state->StateObject::Run();
   EXPECT_EQ(IsObjectState5(state), 1);
   DeleteHeapObject(state, 1);
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t gShownAnswer = 0;
+
+// The host-activity step: a first visit preloads locator set 56 and ends at
+// its first update; a revisit ends in its constructor and loads nothing;
+// the boot outcome word chooses the outcome either way.
+TEST_F(ServiceLaunchTest, TheHostActivityStepEndsWithTheBootOutcome) {
+  SetStepShownQuery([]() -> uint32_t { return gShownAnswer; });
+  const struct {
+    uint32_t shown;
+    uint32_t outcome;
+  } cases[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown * 10 + c.outcome);
+    gShownAnswer = c.shown;
+    BootOutcomeWord = c.outcome;
+    texts_->setIndex = -1;
+    SetThreadHeap(1);
+    HostActivityStep* step = CreateHostActivityStep();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(GetThreadHeap(), 1u);
+    EXPECT_EQ(HeapIndexOfBlock(dynamic_cast<void*>(step)), LastHeapIndex());
+    EXPECT_EQ(texts_->setIndex, c.shown != 0 ? -1 : kHostActivityLocatorSet);
+    EXPECT_EQ(IsObjectState5(step), c.shown != 0 ? 1 : 0);
+    step->StateObject::Run();
+    EXPECT_EQ(IsObjectState5(step), 1);
+    EXPECT_EQ(GetStateFlag(step), c.outcome != 0 ? 1 : 0);
+    DeleteHeapObject(step, 1);
+    SetThreadHeap(0);
+  }
+  SetStepShownQuery(nullptr);
+  BootOutcomeWord = 0;
 }
 
 }  // namespace
