@@ -34,8 +34,12 @@
 #include "ui/services/root_parts.h"
 #include "ui/services/service_data.h"
 #include "ui/services/service_phase_handler.h"
+#include "ui/services/system_service_hub.h"
 #include "ui/services/system_service_run_object.h"
+#include "ui/services/system_services.h"
 #include "ui/services/system_task_manager.h"
+#include "ui/services/tasks/content_entry.h"
+#include "ui/services/tasks/entry_factory.h"
 
 namespace xa = zorn::xapi;
 namespace tsd = title_service_data;
@@ -449,6 +453,56 @@ TEST_F(TitleServiceTest, TheServiceFrameUpdateLeavesOrSendsTheFinalRequest) {
 // The leave handler finishes only after the fade-out, two frames of delay
 // and three counted frames; the draw job draws nothing while the fade's
 // value is below 1.
+// A factory whose entries always grant their catalog items.
+class TitleGrantingFactory final : public ContentEntryFactory {
+ public:
+  uint32_t GrantCatalogItems(ContentEntry*, ContentEntryList*) override { return 1; }
+};
+
+// With granted entries the final request goes out: kind 1, text 30526, the
+// active pad, a time-out of three seconds of frames; the last state waits
+// for the hub's answer and then leaves for the game.
+TEST_F(TitleServiceTest, TheFinalRequestWaitsThreeSecondsOfFrames) {
+  CreateSystemTaskManager();
+  CreateSystemServiceHub();
+  ASSERT_NE(gSystemServiceHub, nullptr);
+  CreateRequestHub(manager_data::kRequestHubJobGroup);
+  ASSERT_NE(gRequestHub, nullptr);
+  TitleGrantingFactory factory;
+  ContentEntryFactory* own = gSystemServiceHub->entryFactory;
+  gSystemServiceHub->entryFactory = &factory;
+  gSystemServiceHub->processedEntryCount = 1;
+  auto entry = std::make_unique<ContentEntry>();
+  gSystemServiceHub->entryTable[0] = entry.get();
+  for (uint32_t rate : {60u, 50u}) {
+    SCOPED_TRACE(rate);
+    gDisplayTiming.frameRate = rate;
+    screen_ = CreateTitleServiceScreen();
+    ASSERT_NE(screen_, nullptr);
+    SetObjectState2(screen_);
+    Head(RootHeadWord::kActiveUser) = 2;
+    screen_->serviceStep = 19;
+    ServiceFrameUpdate(screen_);
+    EXPECT_EQ(screen_->serviceStep, 20);
+    EXPECT_EQ(gRequestHub->textId, tsd::kReadyText);
+    EXPECT_EQ(gRequestHub->userIndex, 2);
+    EXPECT_EQ(gRequestHub->remainingTime, tsd::kReadySeconds * int32_t(rate));
+    SetObjectState5(gRequestHub);
+    ServiceFrameUpdate(screen_);
+    EXPECT_EQ(screen_->serviceStep, tsd::kServiceFinalStep);
+    ServiceFrameUpdate(screen_);
+    EXPECT_EQ(screen_->state, 3);  // left for the game
+    DeleteHeapObject(screen_, 1);
+    screen_ = nullptr;
+    SetObjectState0(gRequestHub);
+  }
+  gSystemServiceHub->entryTable[0] = nullptr;
+  gSystemServiceHub->processedEntryCount = 0;
+  gSystemServiceHub->entryFactory = own;
+  DestroySystemServiceHubSingleton();
+  DestroySystemTaskManager();
+}
+
 std::vector<std::pair<uint32_t, uint32_t>> gTitlePercents;
 
 TEST_F(TitleServiceTest, TheLeaveWaitsForTheFadeAndTheCountedFrames) {
