@@ -453,6 +453,62 @@ TEST_F(TitleServiceTest, TheServiceFrameUpdateLeavesOrSendsTheFinalRequest) {
 // The leave handler finishes only after the fade-out, two frames of delay
 // and three counted frames; the draw job draws nothing while the fade's
 // value is below 1.
+// The driver's small steps: a press after a completed check records the pad
+// and makes no records service; the return with match control idle goes to
+// the press wait in the same frame; the delay keeps the check done when the
+// pad is the one whose data was loaded, and clears it otherwise.
+TEST_F(TitleServiceTest, TheDriversPressReturnAndDelaySteps) {
+  screen_ = CreateTitleServiceScreen();
+  ASSERT_NE(screen_, nullptr);
+  SetObjectState2(screen_);
+  // The return: match control idle, whatever the phase word.
+  gServicePhaseHandler->phase.store(5);
+  screen_->driverState = 1;
+  Head(RootHeadWord::kLoadedUser) = 3;
+  ServiceStepReturn(screen_);
+  EXPECT_EQ(screen_->driverState, 2);
+  EXPECT_EQ(Head(RootHeadWord::kLoadedUser), kRootHeadNoPad);
+  // With match control active it waits for the phase word 9.
+  MatchControlActiveWord.store(1);
+  screen_->driverState = 1;
+  ServiceStepReturn(screen_);
+  EXPECT_EQ(screen_->driverState, 1);
+  gServicePhaseHandler->phase.store(tsd::kServicePhaseFinished);
+  ServiceStepReturn(screen_);
+  EXPECT_EQ(screen_->driverState, 2);
+  MatchControlActiveWord.store(0);
+  // A press with the check done: the pad, no records service.
+  Head(RootHeadWord::kLoadedData) = 1;
+  screen_->pressArmed = 1;
+  screen_->inputBlock.pressed = tsd::kPressButton;
+  screen_->inputBlock.sourceController[tsd::kPressButtonBit] = 1;
+  ServiceStepPress(screen_);
+  EXPECT_EQ(screen_->driverState, 3);
+  EXPECT_EQ(screen_->pressedPad, 1);
+  EXPECT_EQ(Head(RootHeadWord::kActiveUser), 1u);
+  EXPECT_EQ(IsRecordsServiceAbsent(), 1u);
+  EXPECT_EQ(screen_->countdown, tsd::kPressDelayFrames);
+  // An unarmed press is not taken.
+  screen_->driverState = 2;
+  screen_->pressArmed = 0;
+  ServiceStepPress(screen_);
+  EXPECT_EQ(screen_->driverState, 2);
+  // The delay's end: the loaded pad keeps the check, another clears it.
+  for (uint32_t loaded : {1u, 0u}) {
+    SCOPED_TRACE(loaded);
+    Head(RootHeadWord::kLoadedUser) = loaded;
+    Head(RootHeadWord::kLoadedData) = 1;
+    Head(RootHeadWord::kLoadedConfirmed) = 1;
+    screen_->driverState = 3;
+    screen_->countdown = 1;
+    ServiceStepPressDelay(screen_);
+    EXPECT_EQ(screen_->driverState, 4);
+    EXPECT_EQ(screen_->profileStep, 1);
+    EXPECT_EQ(Head(RootHeadWord::kLoadedData), loaded == 1 ? 1u : 0u);
+    EXPECT_EQ(Head(RootHeadWord::kLoadedConfirmed), loaded == 1 ? 1u : 0u);
+  }
+}
+
 // A factory whose entries always grant their catalog items.
 class TitleGrantingFactory final : public ContentEntryFactory {
  public:
