@@ -15,6 +15,7 @@
 #include "engine/foundation/package_text_banks.h"
 #include "engine/foundation/record_pack_handle.h"
 #include "engine/foundation/resource_table_holder.h"
+#include "engine/foundation/slot_manager.h"
 #include "engine/foundation/table_a.h"
 #include "engine/math/angles.h"
 #include "engine/random.h"
@@ -31,6 +32,7 @@
 #include "flow/unlock_notice_writer.h"
 #include "match/actor_system.h"
 #include "match/actors/param_record.h"
+#include "match/cmif/cmif_data_object.h"
 #include "match/common/language_table.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
@@ -345,6 +347,7 @@ uint32_t BootSubsystems() {
   CreateSystemTaskManager();
   CreateNotificationService();
   CreateServiceOverlayHolder();
+  CreateSlotManager();
   CreateHeapSingleton(gSystemNotificationPump);
   {
     ScopedThreadHeap phaseHeap(0);
@@ -437,6 +440,9 @@ void ShutdownSubsystems() {
   // The renderer start step made it.
   DestroyPairedHandlerHost();
   DestroyServiceOverlayHolder();
+  // The service start step's objects.
+  DestroyCmifDataObject();
+  DestroySlotManager();
   DestroyBootStorageManager();
   OnlineLayerDestroy(1);
   RemoveFrontEndScreenFactory();

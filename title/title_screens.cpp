@@ -7,6 +7,7 @@
 #include "ui/services/flow_request/flow_steps.h"
 #include "ui/services/flow_request/host_activity_step.h"
 #include "ui/services/flow_request/service_launch_state.h"
+#include "ui/services/flow_request/service_start_step.h"
 #include "ui/services/flow_request/startup_flow.h"
 #include "ui/services/flow_request/title_service_screen.h"
 
@@ -45,6 +46,8 @@ Screen* CreateRendererStartScreen() { return TitleStepScreen(CreateRendererStart
 Screen* CreateFlowRequestScreen() { return TitleStepScreen(CreateFlowRequestStep()); }
 
 Screen* CreateTitleServiceStepScreen() { return TitleStepScreen(CreateTitleServiceScreen()); }
+
+Screen* CreateServiceStartScreen() { return TitleStepScreen(CreateServiceStartStep()); }
 
 Screen* CreateHostActivityScreen() { return TitleStepScreen(CreateHostActivityStep()); }
 

@@ -44,6 +44,8 @@ Screen* CreateFlowRequestScreen();
 // The title service screen as a screen of the table (its outcome: 1 once it
 // left to the game).
 Screen* CreateTitleServiceStepScreen();
+// The service start step as a screen of the table.
+Screen* CreateServiceStartScreen();
 // The host-activity step as a screen of the table.
 Screen* CreateHostActivityScreen();
 // The launch-kind step as a screen of the table (a normal start, kind 0,

@@ -313,3 +313,19 @@ inline constexpr int32_t kEmptySlotId = 512;
 // The statics' front-end memory word once the match is set up.
 inline constexpr uint32_t kMemoryWord = 2;
 }  // namespace automatic_match_data
+
+// --- the service start step -------------------------------------------------
+
+namespace service_start_data {
+// Updates counted after the renderer has started, before the disk cache.
+inline constexpr int32_t kCountedUpdates = 9;
+// The records service's configuration at start-up: record stores afresh.
+inline constexpr uint32_t kRecordsConfig[2] = {1, 1};
+// The foundation slot manager's slot 0: {3, 0, 0, 30, 39} on heap 40.
+inline constexpr uint32_t kSlotA = 3;
+inline constexpr uint32_t kSlotB = 0;
+inline constexpr uint16_t kSlotC = 0;
+inline constexpr uint32_t kSlotD = 30;
+inline constexpr uint32_t kSlotE = 39;
+inline constexpr int32_t kSlot = 0;
+}  // namespace service_start_data
