@@ -6,6 +6,7 @@
 #include "engine/core/heap_object.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/stage/stage_jobs.h"
 #include "match/cmif/task_cmwo.h"
 #include "match/flow_statics.h"
@@ -130,6 +131,10 @@ class StageLoadTest : public FighterTest {
   TaskBase root_{0u};
 };
 
+// The holder wait's step, and the kind that leaves the match flow idle.
+constexpr int32_t kHolderStep = 2;
+constexpr int32_t kFlowIdleKind = 14;
+
 TEST_F(StageLoadTest, RunsBothJobsWaitsForTheHolderAndHandsOver) {
   SequencePartParams params;
   InitSequenceParts(&params);
@@ -139,19 +144,32 @@ TEST_F(StageLoadTest, RunsBothJobsWaitsForTheHolderAndHandsOver) {
   ASSERT_NE(s, nullptr);
   EXPECT_NE(stageHolder, nullptr);
   EXPECT_EQ(s->holder, stageHolder);
-  EXPECT_EQ(stageHolder->started, 1);
+  // The holder is the match flow runner, started at kind 1.
+  EXPECT_EQ(stageHolder, gMatchFlowMachine);
+  EXPECT_EQ(CurrentFlowStateId(stageHolder), 1);
   EXPECT_NE(gGroup15Task, nullptr);
   EXPECT_NE(GetCmwoPayload(), nullptr);
   EXPECT_EQ(stageSequenceActive, 1u);
   EXPECT_EQ(stageTimerA, kStageTimerLoading);
   EXPECT_EQ(stageTimerB, kStageTimerLoading);
-  // Job A: 8 frames; job B: 6; the holder: 1; the hand-over: 1.
+  // Job A: 8 frames; job B: 6; then the holder is waited for while the
+  // match flow holds a step.
   int frames = 0;
-  while (s->step < kStepsDone && frames < 100) {
+  while (s->step < kHolderStep && frames < 100) {
     s->Run();
     ++frames;
   }
-  EXPECT_EQ(frames, 8 + 6 + 1 + 1);
+  EXPECT_EQ(frames, 8 + 6);
+  for (int i = 0; i < 10; ++i) s->Run();
+  EXPECT_EQ(s->step, kHolderStep);
+  EXPECT_EQ(CurrentSequencePart->factory, nullptr);
+  EXPECT_NE(CurrentFlowStateId(stageHolder), 0);
+  // Once the flow is idle the holder is done: the next frame moves on, the
+  // one after hands over.
+  stageHolder->SetFlowState(kFlowIdleKind);
+  s->Run();
+  EXPECT_EQ(s->step, kHolderStep + 1);
+  s->Run();
   EXPECT_NE(CurrentSequencePart->factory, nullptr);
   EXPECT_EQ(s->Step(), kSceneJobFinished);
   DeleteStageLoadSequence(s, 1);
