@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "match/arena/bout/bout_outcome.h"
 #include "match/arena/bout/session_outcome_watcher.h"
@@ -97,7 +98,11 @@ StageLoadSequence* DeleteStageLoadSequence(StageLoadSequence* sequence, uint32_t
 
 int32_t WaitForHolder(StageLoadSequence* sequence) {
   if (sequence->holder == nullptr) return 1;
+  const int32_t before = CurrentFlowStateId(sequence->holder);
   sequence->holder->UpdateFlowMachine();
+  // Each step of the match's course is named once, as it begins.
+  const int32_t after = CurrentFlowStateId(sequence->holder);
+  if (after != before) EngineLog().info("match flow: step kind {} -> {}", before, after);
   if (sequence->holder->IsFlowMachineIdle() != 0) AdvanceStep(sequence);
   return 1;
 }

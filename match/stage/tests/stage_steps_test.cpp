@@ -1,9 +1,13 @@
 // Step sequences, the stage load sequence and the play-area tracker.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/match_flow_machine.h"
@@ -152,18 +156,24 @@ TEST_F(StageLoadTest, RunsBothJobsWaitsForTheHolderAndHandsOver) {
   EXPECT_EQ(stageSequenceActive, 1u);
   EXPECT_EQ(stageTimerA, kStageTimerLoading);
   EXPECT_EQ(stageTimerB, kStageTimerLoading);
-  // Job A: 8 frames; job B: 6; then the holder is waited for while the
-  // match flow holds a step.
+  // Job A: 8 frames; job B: 6.
   int frames = 0;
   while (s->step < kHolderStep && frames < 100) {
     s->Run();
     ++frames;
   }
   EXPECT_EQ(frames, 8 + 6);
+  // The holder is waited for while the match flow holds a step; each new
+  // step is named in the log.
+  std::ostringstream lines;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
+  EngineLog().sinks().push_back(sink);
   for (int i = 0; i < 10; ++i) s->Run();
+  EngineLog().sinks().pop_back();
   EXPECT_EQ(s->step, kHolderStep);
   EXPECT_EQ(CurrentSequencePart->factory, nullptr);
   EXPECT_NE(CurrentFlowStateId(stageHolder), 0);
+  EXPECT_NE(lines.str().find("match flow: step kind 1 -> 2"), std::string::npos) << lines.str();
   // Once the flow is idle the holder is done: the next frame moves on, the
   // one after hands over.
   stageHolder->SetFlowState(kFlowIdleKind);
