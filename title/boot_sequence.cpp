@@ -37,6 +37,7 @@
 #include "match/light_set_registry.h"
 #include "match/match_request_queue.h"
 #include "match/match_statics.h"
+#include "match/navigation/placement_set.h"
 #include "match/record_store_match_ports.h"
 #include "match/ring/front_end_link.h"
 #include "match/scene_load_director.h"
@@ -74,6 +75,7 @@
 #include "ui/flow_words.h"
 #include "ui/frontend/screens/front_end_screen_factory.h"
 #include "ui/input/controller_device.h"
+#include "ui/paired_handler_host.h"
 #include "ui/profile/profile_settings_operation.h"
 #include "ui/profile_manager.h"
 #include "ui/records/player_record_store.h"
@@ -305,6 +307,9 @@ uint32_t BootSubsystems() {
   // The view director lives for the whole run: each scene set-up fills it
   // and clears it, and the match screens wait for it.
   CreateManagedObjectHost();
+  // The actor placement set: empty until placement data is loaded into it;
+  // a placement run without records puts the actors on the default spots.
+  CreatePlacementSet();
   // The render mode service needs all of its jobs: without them the boot stops.
   if (CreateDeviceService() == 0) return 0;
   CreateMatchRequestQueue();
@@ -419,6 +424,7 @@ void ShutdownSubsystems() {
   RemoveEffectPorts();
   DestroyMatchRequestQueueSingleton();
   DestroyDeviceServiceSingleton();
+  DestroyPlacementSet();
   DestroyManagedObjectHostSingleton();
   DestroyFrontEndLinkHolder();
   DestroyStageTaskRootSingleton();
@@ -436,6 +442,8 @@ void ShutdownSubsystems() {
   DestroySystemServiceHubSingleton();
   DestroySystemTaskManager();
   DestroyNotificationServiceSingleton();
+  // The renderer start step made it.
+  DestroyPairedHandlerHost();
   DestroyBootStorageManager();
   OnlineLayerDestroy(1);
   RemoveFrontEndScreenFactory();

@@ -12,6 +12,7 @@
 #include "flow/manager/manager_data.h"
 #include "render/effects/effect_data.h"
 #include "tools/fixtures/disc_writer.h"
+#include "tools/fixtures/graphics_set_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
