@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/async_job_queue.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/frame_barrier.h"
 #include "engine/core/heap_object.h"
@@ -12,6 +13,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/engine_clock.h"
 #include "engine/file_service/file_service.h"
+#include "engine/files/file_request_service.h"
 #include "engine/frame_timing.h"
 #include "engine/game_root.h"
 #include "engine/region_settings.h"
@@ -59,6 +61,24 @@ int64_t Counter() {
 }
 
 }  // namespace
+
+uint32_t SettleBackgroundWork(uint32_t (*pending)(), uint32_t stepMs, uint32_t limitMs) {
+  if (pending == nullptr) return 0;
+  uint32_t waits = 0;
+  for (uint32_t waited = 0; pending() != 0 && waited < limitMs; waited += stepMs == 0 ? 1 : stepMs) {
+    Sleep(stepMs);
+    ++waits;
+  }
+  return waits;
+}
+
+uint32_t BackgroundWorkPending() {
+  if (FileRequestsPending() != 0) return 1;
+  AsyncJobQueue* queue = gAsyncJobQueue;
+  if (queue == nullptr) return 0;
+  MutexRecordLock lock(&queue->lock);
+  return queue->cursor != nullptr ? 1 : 0;
+}
 
 uint32_t DrainBarrierUntilIdle(FrameBarrier* barrier, uint32_t (*pollIdle)(), uint32_t limit) {
   uint32_t passages = 0;
@@ -161,6 +181,8 @@ DWORD MainLoop(void* argument) {
     // Scripted runs: the frame's pads and time, then its hash line.
     const uint64_t frame = thread->frameCounter.load(std::memory_order_relaxed);
     zorn::xapi::BeginTestFrame(frame);
+    if (zorn::xapi::FixedClockArmed())
+      SettleBackgroundWork(&BackgroundWorkPending, kTestFrameSettleStepMs, kTestFrameSettleLimitMs);
     GameFrameTime = DisplayFrameTime();
     FrameTimingStart(&timing, Counter());
     EngineUpdate();

@@ -2,6 +2,7 @@
 // slot hub's base scene in the disc index, which its root waits for before
 // the front end and match control may use it.
 #include "flow/manager/manager_data.h"
+#include "flow/manager/states/hmcl_data.h"
 #include "tools/fixtures/graphics_set_writer.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "tools/sample_data/sample_data.h"
@@ -37,6 +38,8 @@ fixtures::DiscDirectorySpec SampleManagerDirectory() {
   fixtures::DiscDirectorySpec directory{a.substr(0, a.find('/')), 0, false, 1, {}};
   directory.files.push_back({DiscIndexFileName(a.c_str()), 0, SampleManagerPairA()});
   directory.files.push_back({DiscIndexFileName(b.c_str()), 0, SampleManagerPairB()});
+  // The fighters' placement pack is looked up in the same directory.
+  directory.files.push_back({DiscIndexFileName(hmcl_data::kOwnerPackName), 0, SamplePlacementPack()});
   return directory;
 }
 

@@ -138,6 +138,8 @@ inline constexpr uint16_t kSampleManagerPairEntries = 4;
 inline constexpr uint16_t kSampleManagerPairFirstKey = 1;
 std::vector<uint8_t> SampleManagerPairA();
 std::vector<uint8_t> SampleManagerPairB();
+// The fighters' placement pack (records_sample.cpp), also in the manager's directory.
+std::vector<uint8_t> SamplePlacementPack();
 // Their directory of the disc index.
 fixtures::DiscDirectorySpec SampleManagerDirectory();
 // The display slot hub's base scene (slot 0, "FEBASE" in the scene
@@ -161,6 +163,8 @@ std::vector<uint8_t> SampleSoundPack();
 bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error);
 // The sample stage's pack (stage 1).
 std::vector<uint8_t> SampleStagePack();
+// Its directory of the disc index (the stage file name's directory).
+fixtures::DiscDirectorySpec SampleStageDirectory();
 // The stage's textures: a DXT1 texture container of a checker of the two
 // colours (0xAARRGGBB) and a PNG of a ring, kSampleStageTextureSize texels
 // square, squares of kSampleStageTextureSquare.
