@@ -6,6 +6,7 @@
 #include "online/tasks/online_task.h"
 #include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_end_task.h"
+#include "online/tasks/session_leave_task.h"
 #include "online/tasks/title_address_task.h"
 #include "online/tasks/unsupported_task.h"
 
@@ -36,8 +37,8 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
   if (copy == nullptr) return nullptr;
   OnlineTaskCore* task = gTaskMaker != nullptr ? gTaskMaker(kind, copy) : nullptr;
   if (task == nullptr) {
-    // The driver's own kinds; of them only 4, 6 and 35 have their classes
-    // so far (1-3, 5, 8-12, 16 and 34 build nothing yet).
+    // The driver's own kinds; of them only 4, 6, 8 and 35 have their
+    // classes so far (1-3, 5, 9-12, 16 and 34 build nothing yet).
     switch (kind) {
       case kSessionDeleteTaskKind:
         task = OnlineNew<SessionDeleteTask>(kOnlineTagRequests, copy);
@@ -47,6 +48,9 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
         break;
       case kTitleAddressTaskKind:
         task = OnlineNew<TitleAddressTask>(kOnlineTagRequests, copy);
+        break;
+      case kSessionLeaveTaskKind:
+        task = OnlineNew<SessionLeaveTask>(kOnlineTagRequests, copy);
         break;
       default:
         task = OnlineTaskFactory(kind, copy);
