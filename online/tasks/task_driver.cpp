@@ -7,6 +7,7 @@
 #include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_end_task.h"
 #include "online/tasks/session_leave_task.h"
+#include "online/tasks/text_verify_task.h"
 #include "online/tasks/title_address_task.h"
 #include "online/tasks/unsupported_task.h"
 
@@ -21,6 +22,9 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
   switch (kind) {
     case kUnsupportedTaskKind:
       task = OnlineNew<UnsupportedOperationTask>(kOnlineTagRequests, copy);
+      break;
+    case kTextVerifyTaskKind:
+      task = OnlineNew<TextVerifyTask>(kOnlineTagRequests, copy);
       break;
     default:
       // The other kinds' classes are not built yet; 7, 13-15, 24-30, 39, 45,
