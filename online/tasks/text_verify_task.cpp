@@ -8,6 +8,7 @@
 #include "online/requests/title_task_records.h"
 #include "online/root/online_alloc.h"
 #include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xprofile.h"
 
 namespace {
 
