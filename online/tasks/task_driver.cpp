@@ -5,6 +5,7 @@
 #include "online/root/online_object.h"
 #include "online/tasks/online_task.h"
 #include "online/tasks/peer_broadcast_task.h"
+#include "online/tasks/peer_handshake_task.h"
 #include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_end_task.h"
 #include "online/tasks/session_leave_task.h"
@@ -42,8 +43,8 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
   if (copy == nullptr) return nullptr;
   OnlineTaskCore* task = gTaskMaker != nullptr ? gTaskMaker(kind, copy) : nullptr;
   if (task == nullptr) {
-    // The driver's own kinds; of them only 4, 6, 8, 10 and 35 have their
-    // classes so far (1-3, 5, 9, 11, 12, 16 and 34 build nothing yet).
+    // The driver's own kinds; of them only 4, 6, 8, 10, 12 and 35 have
+    // their classes so far (1-3, 5, 9, 11, 16 and 34 build nothing yet).
     switch (kind) {
       case kSessionDeleteTaskKind:
         task = OnlineNew<SessionDeleteTask>(kOnlineTagRequests, copy);
@@ -59,6 +60,9 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
         break;
       case kPeerBroadcastTaskKind:
         task = OnlineNew<PeerBroadcastTask>(kOnlineTagRequests, copy);
+        break;
+      case kPeerHandshakeTaskKind:
+        task = OnlineNew<PeerHandshakeTask>(kOnlineTagRequests, copy);
         break;
       default:
         task = OnlineTaskFactory(kind, copy);

@@ -228,7 +228,7 @@ TEST_F(ServiceFacadeTest, TheTaskEntriesDriveTheTaskTable) {
   EXPECT_EQ(d0c->ListedTaskCount(), 0u);
 
   // Refusals: a kind without a class, a full table.
-  ticket = d0c->StartTask(12, &record, 5.0f);
+  ticket = d0c->StartTask(13, &record, 5.0f);  // a kind that never has a class
   EXPECT_EQ(ticket.words[kTicketType], 1u);
   EXPECT_EQ(d0c->IsTaskRunning(&ticket), 0u);
   EXPECT_EQ(d0c->FetchTaskReply(&ticket, &reply), 0u);
