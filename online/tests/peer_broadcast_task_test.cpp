@@ -68,7 +68,7 @@ class PeerBroadcastTaskTest : public ::testing::Test {
 };
 
 TEST_F(PeerBroadcastTaskTest, AnAcceptedOfferEndsTheTaskInFourSteps) {
-  ASSERT_EQ(GetServiceManagerD20()->AttachHandler(&handler_), 1u);
+  ASSERT_EQ(task_test::SwapGameHandler(&handler_), 1u);
   TaskHandle t = Start();
   int updates = 0;
   while (!table_->IsTaskComplete(t) && updates < 20) {
@@ -89,7 +89,7 @@ TEST_F(PeerBroadcastTaskTest, AnAcceptedOfferEndsTheTaskInFourSteps) {
 
 TEST_F(PeerBroadcastTaskTest, ARefusedOfferIsRepeatedUntilAcceptedOrTimedOut) {
   handler_.refusals = 3;
-  ASSERT_EQ(GetServiceManagerD20()->AttachHandler(&handler_), 1u);
+  ASSERT_EQ(task_test::SwapGameHandler(&handler_), 1u);
   TaskHandle t = Start();
   for (int i = 0; i < 20 && !table_->IsTaskComplete(t); ++i) table_->UpdateAll();
   EXPECT_EQ(handler_.offers, 4);

@@ -43,7 +43,7 @@ class PeerHandshakeTaskTest : public ::testing::Test {
   PeerHandshakeTaskTest() {
     CreateServiceManagerD0C();
     table_ = GetServiceManagerD24();
-    GetServiceManagerD20()->AttachHandler(&handler_);
+    task_test::SwapGameHandler(&handler_);
     params_.user.value = kTarget;
   }
   ~PeerHandshakeTaskTest() override { DestroyServiceManagerD0C(); }
