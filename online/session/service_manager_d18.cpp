@@ -266,6 +266,7 @@ ServiceManagerD18::ServiceManagerD18() {
 
 ServiceManagerD18::~ServiceManagerD18() {
   Unregister(this);
+  LinkVectorFree(&links);
   PtrVectorFree(&ackKeys);
   PtrVectorFree(&pairs);
   MemberInfoListClear(&memberInfos);
