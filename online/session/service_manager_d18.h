@@ -78,6 +78,9 @@ class ServiceManagerD18 {
   PairVector pairs{kMembershipAllocTag, nullptr, 0, 0, 16};   // registered for the address table
   WordArray ackKeys{kMembershipAllocTag, nullptr, 0, 0, 16};  // acknowledged the current sequence
   LinkVector links{kMembershipAllocTag, nullptr, 0, 0, 16};   // one link per member slot
+  // The members handed to the network core: {member key, the network core's
+  // sender id of the member}.
+  PairVector networkMembers{kMembershipAllocTag, nullptr, 0, 0, 16};
 };
 
 // The argument is not used by the loopback.
