@@ -2,6 +2,7 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_indices.h"
+#include "engine/core/heap_object.h"
 
 MatchFlowMachine* CreateMatchFlowRunner() {
   if (gMatchFlowMachine != nullptr) return gMatchFlowMachine;
