@@ -4,6 +4,7 @@
 #include "online/online_operation.h"
 #include "online/requests/online_request.h"
 #include "online/requests/row_write_request.h"
+#include "online/requests/session_query_request.h"
 #include "online/requests/single_task_requests.h"
 #include "online/requests/statistics_read_request.h"
 #include "online/root/online_alloc.h"
@@ -32,12 +33,15 @@ uint32_t OnlineRequestKindMode(uint32_t kind) {
 namespace {
 
 bool RequestKindHasClass(uint32_t kind) {
-  return kind == 16 || kind == 17 || kind == 30 || kind == 31 || kind == 33;
+  return kind == 4 || kind == 5 || kind == 16 || kind == 17 || kind == 30 || kind == 31 || kind == 33;
 }
 
 // The request class of a kind that has one (null without storage).
 RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
   switch (kind) {
+    case 4:
+    case 5:
+      return OnlineNew<RequestKind4Or5>(1, payload, kind);
     case 16:
       return OnlineNew<RequestKind16>(1, payload);
     case 17:

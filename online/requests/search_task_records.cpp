@@ -191,9 +191,13 @@ TaskReply5::~TaskReply5() {
 }
 
 void TaskReply5::Reset() {
-  DestroyElements16B(&results);
-  PtrVectorFree(&results);
+  TaskReply5Clear(this);
   typeCode = 0;
+}
+
+void TaskReply5Clear(TaskReply5* reply) {
+  DestroyElements16B(&reply->results);
+  PtrVectorFree(&reply->results);
 }
 
 TaskMessage* TaskReply5::Clone() const {

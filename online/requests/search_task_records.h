@@ -59,12 +59,36 @@ class TaskReply3 : public PlainTaskMessage, public PropertyValueList {
   uint64_t value = 0;
 };
 
-// 16-byte plain entries and the field descriptors of a search.
-struct Entry16 {
-  uint8_t bytes[16];
+// The search's 16-byte plain entries: one per member entry of the query
+// (its word, its byte and its two trailing words), and the field descriptors.
+// (MemberEntry already names the session roster's entry.)
+struct SearchMemberEntry {
+  uint32_t word = 0;
+  uint8_t byte = 0;
+  uint32_t firstWord = 0;
+  uint32_t secondWord = 0;
 };
+static_assert(sizeof(SearchMemberEntry) == 16);
+using Entry16 = SearchMemberEntry;
 using Entry16Vector = OnlineArrayHead<Entry16>;
+using MemberEntryList = Entry16Vector;
 uint32_t Entry16VectorAssign(Entry16Vector* vector, const Entry16Vector* source);
+// The member list's growth (step 0: its growth step), append (grows first
+// when count + 1 reaches the capacity) and reserve; 1, or 0 without storage.
+inline uint32_t MemberEntryListGrow(MemberEntryList* list, uint32_t step) {
+  return PtrVectorGrow(list, step);
+}
+inline uint32_t MemberEntryListPushBack(MemberEntryList* list, const SearchMemberEntry* entry) {
+  return PtrVectorPushBack(list, entry);
+}
+inline uint32_t MemberEntryListReserve(MemberEntryList* list, uint32_t n) {
+  return WordArrayReserve(list, n);
+}
+// A plain list base's reset: count 0, storage freed.
+template <typename T>
+void ListBaseClear(OnlineArrayHead<T>* list) {
+  PtrVectorFree(list);
+}
 using FieldDescriptor = PropertyFieldDescriptor;
 using FieldDescriptorVector = OnlineArrayHead<FieldDescriptor>;
 
@@ -113,6 +137,13 @@ class TaskReply5 : public PlainTaskMessage {
   TaskMessage* Clone() const override;
   SessionSearchVector results{kTaskRecordAllocTag, nullptr, 0, 0, 16};
 };
+
+// The search task's result records and their in-place destruction under
+// the session search request's names.
+using HostResultRecord = SessionSearchEntry;
+inline void DestroyElements120(SessionSearchVector* v) { DestroyElements16B(v); }
+// The reply's results destroyed and their storage freed.
+void TaskReply5Clear(TaskReply5* reply);
 
 using TaskParams1 = TaskMessage1;
 using TaskParams3 = TaskMessage3;

@@ -9,17 +9,32 @@
 #include "online/request_payload.h"
 #include "online/session_info.h"
 #include "online/values/id_values.h"
+#include "online/values/property_list.h"
 
-// The parameters of request kinds 4 and 5.
+class RequestCountObject;
+
+// The type code the session search request checks.
+inline constexpr uint32_t kKind4ParamsType = 3;
+
+// The parameters of request kinds 4 and 5 (the session search): the body's
+// user, word, result object and count (the most results: the record's
+// control word), the query whose two own words, member entries and
+// properties the request sends, and the 84-byte block kind 5 sends.
 class Kind4Params : public RequestPayload {
  public:
-  Kind4Params() : RequestPayload(4) {}
+  Kind4Params() : RequestPayload(kKind4ParamsType) {}
   Id32 idMember;
   Id64 userId;
   uint32_t word = 0;
-  void* object = nullptr;
+  RequestCountObject* object = nullptr;  // the member-properties object and result list
   uint32_t count = 0;
+  PropertyList query;
+  Block84 block;
 };
+inline uint32_t OnlineGetField40(const Kind4Params* p) { return p->count; }
+inline void OnlineSetField40(Kind4Params* p, uint32_t count) { p->count = count; }
+inline PropertyList* Kind4ParamsQuery(Kind4Params* p) { return &p->query; }
+inline Block84* Kind4ParamsBlock(Kind4Params* p) { return &p->block; }
 
 // JoinParams: the parameters of request kind 13.
 class JoinParams : public RequestPayload {
