@@ -33,7 +33,20 @@ uint32_t OnlineRequestKindMode(uint32_t kind) {
 namespace {
 
 bool RequestKindHasClass(uint32_t kind) {
-  return kind == 4 || kind == 5 || kind == 16 || kind == 17 || kind == 30 || kind == 31 || kind == 33;
+  switch (kind) {
+    case 4:
+    case 5:
+    case 15:
+    case 16:
+    case 17:
+    case 29:
+    case 30:
+    case 31:
+    case 33:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // The request class of a kind that has one (null without storage).
@@ -42,10 +55,14 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
     case 4:
     case 5:
       return OnlineNew<RequestKind4Or5>(1, payload, kind);
+    case 15:
+      return OnlineNew<RequestKind15>(1, payload);
     case 16:
       return OnlineNew<RequestKind16>(1, payload);
     case 17:
       return OnlineNew<RequestKind17>(1, payload);
+    case 29:
+      return OnlineNew<RequestKind29>(1, payload);
     case 33:
       return OnlineNew<RequestKind33>(1, payload);
     default:

@@ -52,6 +52,9 @@ class Type17Payload : public RequestPayload {
 
   Id32 id;
   uint32_t words[3] = {0, 0, 0};
+  // The caller's list the kind-29 request appends the found entries to
+  // (null: the caller keeps none).
+  IdTextList* results = nullptr;
 };
 
 // The type-14 payload's body: a list of texts and a text (empty at first).
