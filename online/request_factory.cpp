@@ -2,6 +2,7 @@
 
 #include "online/managers/user_manager.h"
 #include "online/online_operation.h"
+#include "online/requests/network_voice_request.h"
 #include "online/requests/online_request.h"
 #include "online/requests/row_write_request.h"
 #include "online/requests/session_query_request.h"
@@ -34,6 +35,8 @@ namespace {
 
 bool RequestKindHasClass(uint32_t kind) {
   switch (kind) {
+    case 1:
+    case 2:
     case 4:
     case 5:
     case 15:
@@ -52,6 +55,9 @@ bool RequestKindHasClass(uint32_t kind) {
 // The request class of a kind that has one (null without storage).
 RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
   switch (kind) {
+    case 1:
+    case 2:
+      return OnlineNew<RequestKind1Or2>(1, payload, kind);
     case 4:
     case 5:
       return OnlineNew<RequestKind4Or5>(1, payload, kind);

@@ -15,10 +15,30 @@
 class TaskMessage1 : public TaskMessage {
  public:
   TaskMessage1() : TaskMessage(1) {}
+  void Reset() override;  // TaskMessage1Reset: the cleared values
   TaskMessage* Clone() const override;
   uint8_t userByte = 0;
   Id32 id;
   uint32_t words[4] = {30, 0, 0, 0};
+};
+// Type code, byte, id and words.
+void TaskMessage1Copy(TaskMessage1* message, const TaskMessage1* source);
+
+// Type 2: no payload (the voice chat reset).
+class TaskMessage2 : public TaskMessage {
+ public:
+  TaskMessage2() : TaskMessage(2) {}
+  TaskMessage* Clone() const override;
+};
+
+// Type 1 reply: the user's name and id.
+class TaskReply1 : public PlainTaskMessage {
+ public:
+  TaskReply1() : PlainTaskMessage(1) {}
+  void Reset() override;  // TaskReply1Reset: name and id reset
+  TaskMessage* Clone() const override;
+  OnlineString name{kTaskRecordAllocTag};
+  Id64 id;
 };
 
 // Type 3: the session's properties, byte 255, seven words, an address, a
