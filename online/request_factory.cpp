@@ -5,6 +5,7 @@
 #include "online/requests/network_voice_request.h"
 #include "online/requests/online_request.h"
 #include "online/requests/row_write_request.h"
+#include "online/requests/session_create_request.h"
 #include "online/requests/session_query_request.h"
 #include "online/requests/single_task_requests.h"
 #include "online/requests/statistics_read_request.h"
@@ -37,6 +38,7 @@ bool RequestKindHasClass(uint32_t kind) {
   switch (kind) {
     case 1:
     case 2:
+    case 3:
     case 4:
     case 5:
     case 15:
@@ -58,6 +60,8 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
     case 1:
     case 2:
       return OnlineNew<RequestKind1Or2>(1, payload, kind);
+    case 3:
+      return OnlineNew<RequestKind3>(1, payload);
     case 4:
     case 5:
       return OnlineNew<RequestKind4Or5>(1, payload, kind);
@@ -89,7 +93,9 @@ OnlineRequest* CreateOnlineRequest(OnlineOperation* operation, uint32_t kind, vo
   }
   ServiceManagerD0C* taskService = users != nullptr ? users->serviceD0C : nullptr;
   OnlineRequest* request = nullptr;
-  if (RequestKindHasClass(kind)) {
+  // A kind whose outcome a test scripted keeps the scripted request: the
+  // operation tests stand it in for the kind's class.
+  if (RequestKindHasClass(kind) && !HasScriptedRequestOutcome(kind)) {
     RequestBase* built = NewRequestOfKind(kind, payload);
     if (built != nullptr) built->taskService = taskService;
     request = built;

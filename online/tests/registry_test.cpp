@@ -253,8 +253,12 @@ class BodiesTest : public ::testing::Test {
     users_ = GetUserManager();
     registry_ = GetServiceManagerAA0();
     online_test::DescribeHostSession(&session_, lib_.address, 4);
+    // The bodies' chains are tested here, not the creation request: it ends
+    // at once, successfully.
+    SetScriptedRequestOutcome(3, {});
   }
   ~BodiesTest() override {
+    ClearScriptedRequestOutcomes();
     lib_.Stop();
     OnlineInstance::Default().Enter();
   }
