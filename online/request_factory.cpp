@@ -5,6 +5,7 @@
 #include "online/requests/network_voice_request.h"
 #include "online/requests/online_request.h"
 #include "online/requests/row_write_request.h"
+#include "online/requests/session_address_request.h"
 #include "online/requests/session_create_request.h"
 #include "online/requests/session_query_request.h"
 #include "online/requests/single_task_requests.h"
@@ -41,6 +42,7 @@ bool RequestKindHasClass(uint32_t kind) {
     case 3:
     case 4:
     case 5:
+    case 6:
     case 15:
     case 16:
     case 17:
@@ -65,6 +67,8 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
     case 4:
     case 5:
       return OnlineNew<RequestKind4Or5>(1, payload, kind);
+    case 6:
+      return OnlineNew<RequestKind6>(1, payload);
     case 15:
       return OnlineNew<RequestKind15>(1, payload);
     case 16:

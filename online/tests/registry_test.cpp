@@ -253,9 +253,10 @@ class BodiesTest : public ::testing::Test {
     users_ = GetUserManager();
     registry_ = GetServiceManagerAA0();
     online_test::DescribeHostSession(&session_, lib_.address, 4);
-    // The bodies' chains are tested here, not the creation request: it ends
-    // at once, successfully.
+    // The bodies' chains are tested here, not the creation and address
+    // requests: they end at once, successfully.
     SetScriptedRequestOutcome(3, {});
+    SetScriptedRequestOutcome(6, {});
   }
   ~BodiesTest() override {
     ClearScriptedRequestOutcomes();
