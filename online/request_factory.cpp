@@ -8,6 +8,7 @@
 #include "online/requests/session_address_request.h"
 #include "online/requests/session_create_request.h"
 #include "online/requests/session_query_request.h"
+#include "online/requests/session_reset_request.h"
 #include "online/requests/single_task_requests.h"
 #include "online/requests/statistics_read_request.h"
 #include "online/root/online_alloc.h"
@@ -43,6 +44,7 @@ bool RequestKindHasClass(uint32_t kind) {
     case 4:
     case 5:
     case 6:
+    case 7:
     case 15:
     case 16:
     case 17:
@@ -69,6 +71,8 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
       return OnlineNew<RequestKind4Or5>(1, payload, kind);
     case 6:
       return OnlineNew<RequestKind6>(1, payload);
+    case 7:
+      return OnlineNew<RequestKind7>(1, payload);
     case 15:
       return OnlineNew<RequestKind15>(1, payload);
     case 16:

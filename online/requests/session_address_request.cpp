@@ -34,16 +34,18 @@ RequestKind6::RequestKind6(void* argument) : TaskRequest(argument, 6) {
     ScaleRequestTimeLimit(this, OnlineGetFieldB(&record->session) + OnlineGetFieldC(&record->session));
 }
 
-uint32_t RequestKind6::RequestStart() {
-  if (SessionAddressArgument(this) == nullptr || taskService == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
+uint32_t RequestKind6::RequestStart() { return Kind6Start(this, &step); }
+
+uint32_t Kind6Start(TaskRequest* request, int32_t* step) {
+  if (SessionAddressArgument(request) == nullptr || request->taskService == nullptr) {
+    CompleteRequest(request, kRequestStatusUnusable, 0);
     return 0;
   }
   if (GetServiceManagerAA8() == nullptr) {
-    CompleteRequest(this, kKind6NoSessionManager, 0);
+    CompleteRequest(request, kKind6NoSessionManager, 0);
     return 0;
   }
-  step = 1;
+  *step = 1;
   return 1;
 }
 

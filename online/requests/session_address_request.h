@@ -28,6 +28,10 @@ class RequestKind6 : public TaskRequest {
   PeerAddressValue address;  // the own address the task answers
 };
 
+// The start the kind-6 and kind-7 classes share: a type-2 record, a task
+// service and the session peer manager, then state 1 (1); else completed
+// (0).
+uint32_t Kind6Start(TaskRequest* request, int32_t* step);
 void RequestKind6Step1(RequestKind6* request);   // the type-6 task
 void Kind6TakeAddresses(RequestKind6* request);  // 2
 void Kind6BeginSetup(RequestKind6* request);     // 4

@@ -128,6 +128,7 @@ TEST_F(OperationChain, StepEdgeCases) {
   }
   {
     // A negative countdown acts at once; a failed start ends the operation.
+    SetScriptedRequestOutcome(7, {});
     ChainOperation op;
     ASSERT_NE(CreateOnlineRequest(&op, 7, &op.payloadWord), nullptr);
     op.delayCountdown = -2;

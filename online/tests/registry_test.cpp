@@ -253,10 +253,9 @@ class BodiesTest : public ::testing::Test {
     users_ = GetUserManager();
     registry_ = GetServiceManagerAA0();
     online_test::DescribeHostSession(&session_, lib_.address, 4);
-    // The bodies' chains are tested here, not the creation and address
-    // requests: they end at once, successfully.
-    SetScriptedRequestOutcome(3, {});
-    SetScriptedRequestOutcome(6, {});
+    // The bodies' chains are tested here, not the creation, address and
+    // reset requests: they end at once, successfully.
+    for (uint32_t kind : {3u, 6u, 7u}) SetScriptedRequestOutcome(kind, {});
   }
   ~BodiesTest() override {
     ClearScriptedRequestOutcomes();

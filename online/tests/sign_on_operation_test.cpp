@@ -191,6 +191,7 @@ TEST_F(SignOnOperationTest, SignOffEndsTheSessionFirst) {
 
 TEST_F(SignOnOperationTest, AFailureOnTheWayEndsTheSignOffWithItsStatus) {
   // The delete fails: no sign-off request follows.
+  SetScriptedRequestOutcome(7, {});
   SetScriptedRequestOutcome(8, {1, 0x80150007u, 3, {}});
   users_->gateWord = 1;
   SetUserSessionState(users_, 1);
