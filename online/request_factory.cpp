@@ -7,6 +7,7 @@
 #include "online/requests/row_write_request.h"
 #include "online/requests/session_address_request.h"
 #include "online/requests/session_create_request.h"
+#include "online/requests/session_key_requests.h"
 #include "online/requests/session_query_request.h"
 #include "online/requests/session_reset_request.h"
 #include "online/requests/single_task_requests.h"
@@ -45,6 +46,8 @@ bool RequestKindHasClass(uint32_t kind) {
     case 5:
     case 6:
     case 7:
+    case 8:
+    case 11:
     case 15:
     case 16:
     case 17:
@@ -73,6 +76,10 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
       return OnlineNew<RequestKind6>(1, payload);
     case 7:
       return OnlineNew<RequestKind7>(1, payload);
+    case 8:
+      return OnlineNew<RequestKind8>(1, payload);
+    case 11:
+      return OnlineNew<RequestKind11>(1, payload);
     case 15:
       return OnlineNew<RequestKind15>(1, payload);
     case 16:
