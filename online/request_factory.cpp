@@ -5,6 +5,7 @@
 #include "online/requests/network_voice_request.h"
 #include "online/requests/online_request.h"
 #include "online/requests/row_write_request.h"
+#include "online/requests/service_requests.h"
 #include "online/requests/session_address_request.h"
 #include "online/requests/session_create_request.h"
 #include "online/requests/session_key_requests.h"
@@ -54,7 +55,14 @@ bool RequestKindHasClass(uint32_t kind) {
     case 29:
     case 30:
     case 31:
+    case 32:
     case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 39:
       return true;
     default:
       return false;
@@ -88,8 +96,20 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
       return OnlineNew<RequestKind17>(1, payload);
     case 29:
       return OnlineNew<RequestKind29>(1, payload);
+    case 32:
+      return OnlineNew<RequestKind32>(1, payload);
     case 33:
       return OnlineNew<RequestKind33>(1, payload);
+    case 34:
+    case 35:
+    case 36:
+      return OnlineNew<RequestKind34To36>(1, payload, kind);
+    case 37:
+      return OnlineNew<RequestKind37>(1, payload);
+    case 38:
+      return OnlineNew<RequestKind38>(1, payload);
+    case 39:
+      return OnlineNew<RequestKind39>(1, payload);
     default:
       return OnlineNew<RequestKind30Or31>(1, payload, kind);
   }

@@ -16,6 +16,7 @@
 
 inline constexpr uint32_t kSignOnPayloadType = 1;
 inline constexpr uint32_t kType11PayloadType = 11;
+inline constexpr uint32_t kType12PayloadType = 12;
 inline constexpr uint32_t kType14PayloadType = 14;
 inline constexpr uint32_t kType15PayloadType = 15;
 inline constexpr uint32_t kType16PayloadType = 16;
@@ -197,4 +198,52 @@ class Type16Payload : public RequestPayload {
   Type16Payload() : RequestPayload(kType16PayloadType) {}
 
   HolderTextBody body;
+};
+
+// The system service requests' record (kinds 34 to 39): a flag byte (the
+// user index), a service descriptor, three pairs of words (kinds 34 to 36;
+// kind 39, whose pair is also written into every output entry; kind 38), the
+// caller's result word (kind 38, may be null) and the caller's output table
+// (kind 39, may be null). No operation body of the game builds one.
+struct ServiceDescriptor {
+  uint32_t firstWord = 0;
+  uint32_t secondWord = 0;
+  Id64 userId;
+  OnlineString text{1};
+};
+
+struct ServiceOutputEntry {
+  uint32_t wordA = 0;
+  uint32_t wordB = 0;
+  Id64 id;
+  OnlineString name{1};
+};
+
+// Entries up to the table's capacity; a count and a total word.
+class ServiceOutputTable {
+ public:
+  virtual ~ServiceOutputTable() = default;
+  // OutputTableEntryAt: null when the index is not below the capacity.
+  virtual ServiceOutputEntry* EntryAt(uint32_t /*index*/) { return nullptr; }
+  uint32_t count = 0;
+  uint32_t total = 0;
+};
+
+class Type12Payload : public RequestPayload {
+ public:
+  Type12Payload() : RequestPayload(kType12PayloadType) { userIndex = 0; }
+
+  ServiceDescriptor descriptor;
+  uint32_t firstPair[2] = {0, 0};
+  uint32_t secondPair[2] = {0, 0};
+  uint32_t thirdPair[2] = {0, 0};
+  uint32_t* resultWord = nullptr;
+  ServiceOutputTable* outputTable = nullptr;
+};
+
+// A progress query of kinds 34 to 36: type code 12, the answer word first.
+class ProgressQueryRecord : public RequestPayload {
+ public:
+  ProgressQueryRecord() : RequestPayload(kType12PayloadType) {}
+  uint32_t* answer = nullptr;
 };
