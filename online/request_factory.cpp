@@ -13,6 +13,7 @@
 #include "online/requests/session_reset_request.h"
 #include "online/requests/single_task_requests.h"
 #include "online/requests/statistics_read_request.h"
+#include "online/requests/title_task_requests.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
 
@@ -63,6 +64,9 @@ bool RequestKindHasClass(uint32_t kind) {
     case 37:
     case 38:
     case 39:
+    case 49:
+    case 50:
+    case 51:
       return true;
     default:
       return false;
@@ -110,6 +114,12 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
       return OnlineNew<RequestKind38>(1, payload);
     case 39:
       return OnlineNew<RequestKind39>(1, payload);
+    case 49:
+      return OnlineNew<RequestKind49>(1, payload);
+    case 50:
+      return OnlineNew<RequestKind50>(1, payload);
+    case 51:
+      return OnlineNew<RequestKind51>(1, payload);
     default:
       return OnlineNew<RequestKind30Or31>(1, payload, kind);
   }

@@ -178,6 +178,9 @@ class Type14Payload : public RequestPayload {
 
   TextListBody body;
   uint32_t counter = 0;
+  // The caller's output the kind-49 request appends the task's words to
+  // (null: the caller keeps none).
+  WordArray* output = nullptr;
 };
 
 class Type15Payload : public RequestPayload {
@@ -198,6 +201,9 @@ class Type16Payload : public RequestPayload {
   Type16Payload() : RequestPayload(kType16PayloadType) {}
 
   HolderTextBody body;
+  // The caller's output the kind-51 request appends the task's entries to
+  // (null: the caller keeps none).
+  OnlineArrayHead<class BlockEntry>* output = nullptr;
 };
 
 // The system service requests' record (kinds 34 to 39): a flag byte (the
