@@ -4,6 +4,7 @@
 #include "online/online_operation.h"
 #include "online/requests/network_voice_request.h"
 #include "online/requests/online_request.h"
+#include "online/requests/pending_drain_request.h"
 #include "online/requests/row_write_request.h"
 #include "online/requests/service_requests.h"
 #include "online/requests/session_address_request.h"
@@ -67,6 +68,8 @@ bool RequestKindHasClass(uint32_t kind) {
     case 49:
     case 50:
     case 51:
+    case 52:
+    case 53:
       return true;
     default:
       return false;
@@ -120,6 +123,10 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
       return OnlineNew<RequestKind50>(1, payload);
     case 51:
       return OnlineNew<RequestKind51>(1, payload);
+    case 52:
+      return OnlineNew<RequestKind52>(1, payload);
+    case 53:
+      return OnlineNew<RequestKind53>(1, payload);
     default:
       return OnlineNew<RequestKind30Or31>(1, payload, kind);
   }

@@ -8,6 +8,7 @@
 #include "online/byte_block.h"
 #include "online/request_payload.h"
 #include "online/session_info.h"
+#include "online/session_payloads.h"
 #include "online/values/id_values.h"
 #include "online/values/property_list.h"
 
@@ -50,9 +51,16 @@ class JoinParams : public RequestPayload {
   NameAndId record;  // the target peer's published record
 };
 
-// The parameters of request kind 53.
-class Kind53Params : public RequestPayload {
+// The parameters of request kind 53 (an operation of kind 18): the
+// operation kinds the request waits for, every kind from 3 to 103 but the
+// body's own (`operationKind`).
+class Kind53Params : public Type18Payload {
  public:
-  Kind53Params() : RequestPayload(53) {}
   uint32_t operationKind = 0;
 };
+// The list prepared for the body's own kind; 0 when no storage.
+uint32_t Kind53ParamsPrepare(Kind53Params* params, uint32_t operationKind);
+// Kind i of the list into *out (1), or 0 beyond the list.
+inline uint32_t OperationKindListAt(const Kind53Params* params, uint32_t i, uint32_t* out) {
+  return Type18PayloadAt(params, i, out);
+}
