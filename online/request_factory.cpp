@@ -51,6 +51,7 @@ bool RequestKindHasClass(uint32_t kind) {
     case 7:
     case 8:
     case 11:
+    case 14:
     case 15:
     case 16:
     case 17:
@@ -95,6 +96,8 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
       return OnlineNew<RequestKind8>(1, payload);
     case 11:
       return OnlineNew<RequestKind11>(1, payload);
+    case 14:
+      return OnlineNew<RequestKind14>(1, payload);
     case 15:
       return OnlineNew<RequestKind15>(1, payload);
     case 16:

@@ -4,6 +4,7 @@
 #include "online/request_payloads.h"
 #include "online/requests/plain_task_records.h"
 #include "online/requests/task_records.h"
+#include "online/service/operation_params.h"
 #include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
 
@@ -199,4 +200,70 @@ uint32_t RequestKind15::RequestUpdate() {
     }
   }
   return 1;
+}
+
+uint32_t RequestKind14::RequestStart() {
+  step = 1;
+  return 1;
+}
+
+uint32_t RequestKind14::RequestUpdate() {
+  switch (step) {
+    case 1:
+      RequestKind14SendStep(this);
+      return 0;
+    case 2:
+      RequestKind14Wait(this);
+      return 0;
+    case 3:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void RequestKind14SendStep(RequestKind14* request) {
+  const auto* record = static_cast<const Kind14Params*>(request->operation);
+  if (record == nullptr || request->taskService == nullptr) {
+    // Nothing to send, or nobody to send it to.
+    CompleteRequest(request, kRequestStatusUnusable, 0);
+    request->step = 3;
+    return;
+  }
+  TaskMessage17 message;
+  message.word = record->sendWord;
+  if (!SingleTaskStart(request, kKind14TaskKind, &message)) {
+    request->step = 3;
+    return;
+  }
+  request->step = 2;
+}
+
+void RequestKind14Wait(RequestKind14* request) {
+  ServiceManagerD0C* service = request->taskService;
+  if (service->IsTaskRunning(&request->task)) return;
+  PlainTaskMessage reply(kKind14ReplyType);
+  if (!service->FetchTaskReply(&request->task, &reply)) {
+    const uint32_t value = service->GetTaskResultValue(&request->task);
+    const uint32_t code = service->GetTaskResultCode(&request->task);
+    CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  }
+  request->step = 3;
+}
+
+uint32_t RequestKind14::FilterFinalStatus(uint32_t status) { return FilterStatusKind14(status); }
+
+uint32_t FilterStatusKind14(uint32_t status) {
+  if (status >= 0x10000001 && status <= 0x1000000A) return status;
+  switch (status) {
+    case 0x2000000B:
+    case 0x2000000C:
+    case 0x40000001:
+    case 0x40000002:
+    case 0x40000007:
+    case 0x40000008:
+      return status;
+    default:
+      return kRequestGenericFailure;
+  }
 }

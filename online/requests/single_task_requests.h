@@ -16,6 +16,8 @@ inline constexpr uint32_t kKind17TaskKind = 24;
 inline constexpr uint32_t kKind16TaskKind = 23;
 inline constexpr uint32_t kKind29TaskKind = 44;
 inline constexpr uint32_t kKind15TaskKind = 16;
+inline constexpr uint32_t kKind14TaskKind = 17;
+inline constexpr uint32_t kKind14ReplyType = 19;
 
 class RequestKind17 : public TaskRequest {
  public:
@@ -46,6 +48,21 @@ class RequestKind15 : public TaskRequest {
   uint32_t RequestStart() override;
   uint32_t RequestUpdate() override;
 };
+
+// Kind 14 (voice chat on or off): its own states 1 (send), 2 (wait), 3
+// (over).
+class RequestKind14 : public TaskRequest {
+ public:
+  explicit RequestKind14(void* argument) : TaskRequest(argument, 14) {}  // RequestKind14Ctor
+  uint32_t RequestStart() override;
+  uint32_t RequestUpdate() override;
+  uint32_t FilterFinalStatus(uint32_t status) override;  // FilterStatusKind14
+
+  int32_t step = 0;
+};
+void RequestKind14SendStep(RequestKind14* request);
+void RequestKind14Wait(RequestKind14* request);
+uint32_t FilterStatusKind14(uint32_t status);
 
 uint32_t RequestKind17MapStatus(uint32_t status);
 uint32_t RequestKind29MapStatus(uint32_t status);

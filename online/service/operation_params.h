@@ -14,6 +14,15 @@
 
 class RequestCountObject;
 
+// The parameters of request kind 14 (voice chat on or off): the word the
+// request sends. No body of the game builds one; the request does not test
+// its type code.
+class Kind14Params : public RequestPayload {
+ public:
+  Kind14Params() : RequestPayload(0) {}
+  uint32_t sendWord = 0;
+};
+
 // The type code the session search request checks.
 inline constexpr uint32_t kKind4ParamsType = 3;
 
