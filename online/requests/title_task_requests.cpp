@@ -63,6 +63,16 @@ uint32_t RequestKind49::RequestUpdate() {
   return 1;
 }
 
+uint32_t RequestKind49::FilterFinalStatus(uint32_t status) { return FilterStatusKind49(status); }
+
+uint32_t FilterStatusKind49(uint32_t status) {
+  if (status >= 0x10000001 && status <= 0x1000000A) return status;
+  if (status == 0x2000000C || (status >= 0x40000001 && status <= 0x40000003) || status == 0x40000007)
+    return status;
+  if (status == 0x40000004) return 0;
+  return kRequestGenericFailure;
+}
+
 uint32_t RequestKind50::RequestStart() {
   if (cancelRequested) return TitleTaskRefuse(this, kRequestStatusCancelled);
   auto* record = TitleTaskArgument<Type15Payload>(this, kType15PayloadType);

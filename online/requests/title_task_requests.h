@@ -21,6 +21,7 @@ class RequestKind49 : public TaskRequest {
   explicit RequestKind49(void* argument) : TaskRequest(argument, 49) {}  // RequestKind49Ctor
   uint32_t RequestStart() override;                                      // RequestKind49Start
   uint32_t RequestUpdate() override;                                     // RequestKind49Poll
+  uint32_t FilterFinalStatus(uint32_t status) override;                  // FilterStatusKind49
 };
 
 class RequestKind50 : public TaskRequest {
@@ -42,5 +43,7 @@ class RequestKind51 : public TaskRequest {
   uint32_t RequestCancelHook(uint32_t code) override;                    // RequestKind51OnCancel
 };
 
+// Kind 49's final filter: 0x40000004 ends as a success.
+uint32_t FilterStatusKind49(uint32_t status);
 // RequestKind50CancelEntry: the request's cancel with the code; answers 0.
 uint32_t RequestKind50CancelEntry(RequestKind50* request, uint32_t code);

@@ -243,4 +243,27 @@ TEST_F(TitleTaskRequestsTest, TheGamesHostSelectionRunsKindFiftyThroughTheFrameL
   EXPECT_EQ(GetUserManager()->serviceD0C->ListedTaskCount(), 0u);
 }
 
+TEST(TitleTaskFilterTest, KindFortyNineFilter) {
+  struct Row {
+    uint32_t in, out;
+  };
+  const uint32_t g = kRequestGenericFailure;
+  const Row rows[] = {{0x10000001, 0x10000001}, {0x1000000B, g}, {0x2000000C, 0x2000000C},
+                      {0x40000003, 0x40000003}, {0x40000004, 0}, {0x40000005, g},
+                      {0x40000007, 0x40000007}, {0x40000008, g}, {0, g}};
+  for (const Row& row : rows) EXPECT_EQ(FilterStatusKind49(row.in), row.out) << std::hex << row.in;
+}
+
+TEST_F(TitleTaskRequestsTest, AKindFortyNineEndingWithTheFilteredCodeSucceeds) {
+  TaskScript failing;
+  failing.resultCode = 0x00100008;  // 0x40000004
+  failing.resultValue = 6;
+  SetScriptedTaskOutcome(kKind49TaskKind, failing);
+  Type14Payload record;
+  RequestKind49 request(&record);
+  EXPECT_EQ(Run(&request), kRequestStateEnded);
+  EXPECT_EQ(request.status, 0u);
+  EXPECT_EQ(request.value, 0u);
+}
+
 }  // namespace
