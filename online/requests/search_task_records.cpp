@@ -164,9 +164,9 @@ TaskMessage5::~TaskMessage5() {
 }
 
 void TaskMessage5::Reset() {
+  // The descriptor list keeps its entries.
   KeyedValueSetClear(this);
   PtrVectorFree(&entries16);
-  PtrVectorFree(&descriptors);
   byte = 0;
   std::memset(words, 0, sizeof(words));
   key.Clear();

@@ -119,7 +119,7 @@ class TaskMessage5 : public TaskMessage, public PropertyValueList {
  public:
   TaskMessage5() : TaskMessage(5) {}
   ~TaskMessage5() override;
-  void Reset() override;
+  void Reset() override;  // TaskMessage5Reset: everything cleared but the descriptor list
   TaskMessage* Clone() const override;
   Entry16Vector entries16{kTaskRecordAllocTag, nullptr, 0, 0, 16};
   FieldDescriptorVector descriptors{kTaskRecordAllocTag, nullptr, 0, 0, 16};

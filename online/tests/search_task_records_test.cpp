@@ -71,6 +71,14 @@ TEST_F(SearchTaskRecordsTest, SearchRecordCopiesItsDescriptors) {
     EXPECT_EQ(c5->block[83], 9);
     TaskMessageDelete(c5, 1);
     // The 16-byte entry assignment: itself, and from an empty source.
+    // The reset clears the values and the member entries but keeps the descriptors.
+    m5.words[1] = 4;
+    m5.Reset();
+    EXPECT_EQ(m5.words[1], 0u);
+    EXPECT_EQ(m5.block[83], 0);
+    EXPECT_EQ(m5.entries16.count, 0u);
+    EXPECT_EQ(m5.descriptors.count, 1u);
+    ASSERT_EQ(PtrVectorPushBack(&m5.entries16, &e), 1u);
     EXPECT_EQ(Entry16VectorAssign(&m5.entries16, &m5.entries16), 1u);
     EXPECT_EQ(m5.entries16.count, 1u);
     Entry16Vector empty{5, nullptr, 0, 0, 0};
