@@ -16,6 +16,7 @@
 
 #include "engine/core/tests/test_heaps.h"
 #include "render/views/sprite_view.h"
+#include "tools/fixtures/scene2d_pictures.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/object2d.h"
@@ -88,16 +89,10 @@ std::vector<uint8_t> DrawnScene() {
 void BM_Draw2DObject(benchmark::State& state) {
   engine_test::ArenaHeaps heaps{size_t(16) << 20};
   const std::vector<uint8_t> scene = DrawnScene();
-  const char names[2][16] = {"a", "b"};
-  HandleRef textures[2] = {{1, nullptr}, {2, nullptr}};
   CountingView view;
   Scene2DResource list;
   list.built = 1;
-  list.pictureNames = names;
-  list.pictureCount = 2;
-  list.textureTable = textures;
-  list.textureCount = 2;
-  list.spriteView = &view;
+  fixtures::Scene2DPictures pictures(&list, {"a", "b"}, &view);
   Object2D object(0);
   // Expanded: every placement has its own nine images.
   Parse2DSceneData(&object, scene.data(), uint32_t(scene.size()), 1);

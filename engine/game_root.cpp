@@ -43,6 +43,30 @@ void ResetRootVariantPart(uint8_t* part) {
       StoreBE16(v + 40 + 8 * i, 0);
     }
   }
+  uint8_t* area = part + kRootVariantRecordsBytes;
+  std::memset(area, 0, kRootEntryAreaBytes);
+  for (size_t k = 0; k < kRootEntryCount; ++k) {
+    uint8_t* e = area + kRootEntryAreaLead + k * kRootEntryBytes;
+    StoreBE32(e, kDefaultSlotId);
+    e[7] = uint8_t(k);
+    e[9] = 1;
+  }
+  InitRootRecordTable(area + kRootEntryAreaBytes);
+}
+
+void InitRootRecordTable(uint8_t* table) {
+  if (!table) return;
+  StoreBE32(table, 0);
+  for (size_t r = 0; r < kRootTableRecordCount; ++r) {
+    uint8_t* c = table + 4 + r * kRootTableRecordBytes;
+    std::memset(c, 0, kRootTableRecordBytes);
+    StoreBE32(c + 4, 0xFFFFFFFFu);
+    for (size_t i = 0; i < 6; ++i) {
+      StoreBE32(c + 72 + 4 * i, kDefaultSlotId);
+      StoreBE32(c + 96 + 4 * i, 0xFFFFFFFFu);
+    }
+  }
+  StoreBE32(table + 4, 11);
 }
 
 RootServicePart* GetRootServicePart() { return &gGameRoot->servicePart; }

@@ -24,7 +24,9 @@ struct RootHeadWord {
   static constexpr int32_t kGated = 2;          // 1: the system services may be used
   static constexpr int32_t kCurrentPlayer = 3;  // the front end's current player record
   static constexpr int32_t kAutoLoad = 4;       // 1 once the automatic load has run
-  static constexpr int32_t kLoadedData = 6;     // 1 once saved data was loaded or created
+  // The same word as the set-up word the mode set-up's commit clears.
+  static constexpr int32_t kSetupWord = kAutoLoad;
+  static constexpr int32_t kLoadedData = 6;  // 1 once saved data was loaded or created
   static constexpr int32_t kLoadedConfirmed = 7;
 };
 
@@ -41,9 +43,24 @@ struct RootSlotTableBlock {
   uint32_t tail;  // 0 after construction
 };
 
+// The root record block (`RootRecordBlock`): six 60-byte variant records,
+// a 92-byte area whose last 72 bytes are six 12-byte entries, then a table of
+// one leading word and sixteen 120-byte records. Big-endian, like the slot
+// data.
+inline constexpr size_t kRootVariantRecordsBytes = 6 * 60;
+inline constexpr size_t kRootEntryAreaBytes = 92;
+inline constexpr size_t kRootEntryAreaLead = 20;  // the area's bytes before the entries
+inline constexpr size_t kRootEntryBytes = 12;
+inline constexpr size_t kRootEntryCount = 6;
+inline constexpr size_t kRootTableRecordBytes = 120;
+inline constexpr size_t kRootTableRecordCount = 16;
+inline constexpr size_t kRootTableBytes = 4 + kRootTableRecordCount * kRootTableRecordBytes;
+inline constexpr size_t kRootRecordBlockBytes =
+    kRootVariantRecordsBytes + kRootEntryAreaBytes + kRootTableBytes;
+
 struct RootServicePart {
   uint32_t words[32];
-  uint8_t variantPart[6 * 60];  // reset by ResetRootVariantPart
+  uint8_t variantPart[kRootRecordBlockBytes];  // reset by ResetRootVariantPart
 };
 
 struct RootWordPair {
@@ -89,9 +106,12 @@ struct GameRootPart {
   // showed the profile notice; the owners of the online flow clear them.
   static constexpr int32_t kFailureNoticeFlag = 15;
   static constexpr int32_t kNoticeShownFlag = 16;
-  uint32_t words[17];
+  // Non-zero asks the title's message box for the system message of its
+  // own; cleared by the box once shown.
+  static constexpr int32_t kSystemMessageFlag = 17;
+  uint32_t words[18];
 };
-static_assert(sizeof(GameRootPart) == 20 * 4);
+static_assert(sizeof(GameRootPart) == 21 * 4);
 
 struct GameRoot {
   RootHead head;
@@ -273,7 +293,13 @@ inline void InitRecordA(RecordA* record) { InitRecordA(record->data()); }
 inline constexpr size_t kVariantRecordBytes = 60;
 inline constexpr size_t kVariantRecordCount = 6;
 uint8_t* GetRootPart6B20();
+// InitRootRecordBlock: the six variant records, the entry area and the
+// table (InitRootRecordTable, last) at their defaults.
 void ResetRootVariantPart(uint8_t* part);
+inline void InitRootRecordBlock(uint8_t* block) { ResetRootVariantPart(block); }
+// The table's leading word 0 and its sixteen records at their defaults
+// (record 0's first word 11).
+void InitRootRecordTable(uint8_t* table);
 
 // The second copy of the 33 root slot data (table + 9,112 + 276 k in the
 // console layout); null for k outside 0..32.

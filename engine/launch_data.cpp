@@ -11,6 +11,7 @@ uint32_t StageLoadsEnabled = 0;
 uint32_t ForcedReload = 0;
 LaunchRecord CurrentLaunchRecord{};
 std::atomic<uint32_t> LaunchFlag{0};
+std::atomic<uint32_t> BootOutcomeWord{0};
 
 LaunchRecordBytes EncodeLaunchRecord(const LaunchRecord& record) {
   LaunchRecordBytes bytes{};

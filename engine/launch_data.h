@@ -39,6 +39,14 @@ extern LaunchRecord CurrentLaunchRecord;
 // 1 when this instance was started by a relaunch of kind 1, 3 or 4, or a
 // kind-2 record was turned into kind 1.
 extern std::atomic<uint32_t> LaunchFlag;
+// The message-request word: non-zero while a system message is pending
+// (the relaunch kinds that bring a message set it); the title's message box
+// clears it once the message is shown. The current launch record is the
+// message-request block (its kind and user).
+inline constexpr std::atomic<uint32_t>& ServiceMessagePending = LaunchFlag;
+// The boot step table's outcome word: non-zero selects outcome 3 of the
+// steps that read it; the title screen clears it on its reset.
+extern std::atomic<uint32_t> BootOutcomeWord;
 
 // Two words kept beside the launch data: stage loads are enabled once the
 // boot has read the launch data (1), and a forced reload makes the next

@@ -10,6 +10,7 @@
 #include "engine/core/engine_heap.h"
 #include "fuzz/fuzz_heaps.h"
 #include "render/views/sprite_view.h"
+#include "tools/fixtures/scene2d_pictures.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/scene2d/scene2d_resource.h"
@@ -52,16 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Reset2DObjectDisplay(&object);
     Build2DObjectFromResource(&object, 0, 1);
 
-    static const char names[2][16] = {"a", "b"};
-    HandleRef textures[2] = {{1, nullptr}, {2, nullptr}};
     CountingView view;
     Scene2DResource list;
     list.built = 1;
-    list.pictureNames = names;
-    list.pictureCount = 2;
-    list.textureTable = textures;
-    list.textureCount = 2;
-    list.spriteView = &view;
+    fixtures::Scene2DPictures pictures(&list, {"a", "b"}, &view);
     object.imageList = &list;
     Build2DObjectFromResource(&object, 0, 1);
     Draw2DObject(&object, -1, 1, 0);

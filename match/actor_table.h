@@ -22,5 +22,10 @@ Actor* GetActorTableEntry(int32_t k);
 void SetActorTableEntry(int32_t k, Actor* actor);
 // Every entry null.
 void ClearActorTable();
+
+// `ActorPoolTable`: the pool of actor objects the scene unload clears the
+// display marks of (null entries are empty). Least form: nothing fills it yet.
+inline constexpr int32_t kActorPoolSize = 72;
+inline Actor* ActorPoolTable[kActorPoolSize] = {};
 // The table index that holds actor, or -1.
 int32_t FindActorTableIndex(const Actor* actor);

@@ -35,6 +35,8 @@ class BootCueSoundSystem final : public CueSoundSystem {
 
 BootCueSoundSystem gBootCueSoundSystem;
 GameMusicPlayer gGameMusicPlayer;
+GameCueSlotPlayer gGameCueSlotPlayer;
+GameStreamPlayer gGameStreamPlayer;
 CueSoundData gBootCueRemapData;
 
 }  // namespace
@@ -55,9 +57,18 @@ void CreateCueStateService(uint32_t heapIndex) {
   gGameMusicPlayer.main.handle = gGameMusicPlayer.second.handle = kNoCue;
   gGameMusicPlayer.active = 0;
   gCueService->musicPlayer = &gGameMusicPlayer;
+  for (NamedSoundCue& cue : gGameCueSlotPlayer.cues) cue.handle = kNoCue;
+  gGameCueSlotPlayer.slot0StartRequest = gGameCueSlotPlayer.slot5StartRequest = 0;
+  gGameCueSlotPlayer.slot5Companion = gGameCueSlotPlayer.stopMark = 0;
+  gCueService->slotPlayer = &gGameCueSlotPlayer;
+  gGameStreamPlayer.request = gGameStreamPlayer.active = gGameStreamPlayer.enabled = 0;
+  gGameStreamPlayer.secondVoice = 0;
+  gCueService->streamPlayer = &gGameStreamPlayer;
 }
 
 void DestroyCueStateService() {
+  if (gCueService != nullptr && gCueService->streamPlayer == &gGameStreamPlayer)
+    gGameStreamPlayer.ReleaseBuffer();
   if (gCueService != nullptr) gCueService->~CueStateService();
   DestroyHeapSingleton(gCueService);
 }

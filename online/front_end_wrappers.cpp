@@ -1,8 +1,10 @@
 #include "online/front_end_wrappers.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
+#include "online/online_data.h"
 #include "online/online_layer.h"
 #include "online/online_session.h"
 
@@ -47,6 +49,23 @@ void FreeOnlineSessionObject() {
   }
   gMadeSession = nullptr;
   gOnlineSessionObject = nullptr;
+}
+
+OnlineSideObject* gOnlineSideObject = nullptr;
+
+int32_t CreateOnlineSideObject(int32_t a, int32_t b) {
+  if (gOnlineSideObject != nullptr) return 0;
+  ScopedThreadHeap heap(kOnlineSideObjectHeap);
+  gOnlineSideObject = NewHeapObject<OnlineSideObject>();
+  if (gOnlineSideObject == nullptr) return 0;
+  gOnlineSideObject->first = a;
+  gOnlineSideObject->second = b;
+  return 1;
+}
+
+void FreeOnlineSideObject() {
+  if (gOnlineSideObject != nullptr) DeleteHeapObject(gOnlineSideObject, 1);
+  gOnlineSideObject = nullptr;
 }
 
 int32_t HasOnlineStatsAccess() { return gOnlineLayer != nullptr ? gStatsAccess : 0; }

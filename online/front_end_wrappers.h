@@ -24,6 +24,18 @@ struct OnlineSessionObject;
 OnlineSessionObject* CreateOnlineSessionObject();
 // Frees the object CreateOnlineSessionObject made and clears its global.
 void FreeOnlineSessionObject();
+// The session's side object: least form, the two values it was made for.
+struct OnlineSideObject {
+  int32_t first = 0;
+  int32_t second = 0;
+};
+// Null while there is none.
+extern OnlineSideObject* gOnlineSideObject;
+// When no side object exists: makes one on the online table's heap for
+// (a, b) and answers its initialisation result (1); 0 when one exists or
+// the allocation failed. The free deletes the object the call made.
+int32_t CreateOnlineSideObject(int32_t a, int32_t b);
+void FreeOnlineSideObject();
 // Non-zero when the active user's record allows the online statistics
 // (scripted by tests; 1 while the root exists).
 int32_t HasOnlineStatsAccess();

@@ -98,6 +98,23 @@ inline constexpr uint32_t kChannelResendBytes = 8192;
 inline constexpr uint32_t kChannelIncomingBytes = 8192;
 inline constexpr uint32_t kChannelHoldBytes = 4096;
 inline constexpr uint32_t kChannelAuxBytes = 2048;
+// A channel that has taken reliable data and sent nothing for this long
+// acknowledges it alone: well inside the peer's first resend delay (200 ms),
+// so an idle receiver is heard before the sender would send again.
+inline constexpr uint32_t kChannelAckDelayMs = 100;
+// Datagrams one receive pass takes from a port's socket at most: several
+// frames' worth from every peer, yet a flood cannot hold the frame.
+inline constexpr uint32_t kTransportReceiveBatch = 64;
+// The peer link's frame: its protocol magic (any fixed value both ends
+// share: the game's letters and a link mark) and the frame buffer; the
+// silence time-out a new link gives its connection once connected.
+inline constexpr uint8_t kPeerLinkMagic[4] = {'G', 'V', 'L', 'K'};
+inline constexpr uint32_t kPeerLinkFrameBytes = 1218;
+inline constexpr uint32_t kPeerLinkSilenceTimeoutMs = 90000;
+// Frames with a wrong magic one receive call skips at most.
+inline constexpr uint32_t kPeerLinkSkippedFrames = 30;
+// A connected channel whose connection has no silence time-out gets the
+// library's default (kTransportDefaultTimeoutMs, below).
 
 // The task table refuses a start while this many tasks are listed.
 inline constexpr uint32_t kTaskTableCapacity = 128;
@@ -217,6 +234,8 @@ inline constexpr uint32_t kUserDataMaxBytes = 512;
 
 // The heap the per-user table is made on.
 inline constexpr uint32_t kOnlineTableHeap = 7;
+// The heap the session's side object is made on (the per-user table's).
+inline constexpr uint32_t kOnlineSideObjectHeap = kOnlineTableHeap;
 // The online layer's default words of a user record: entry 2 is the record
 // layout's version (1); the other entries start at 0.
 inline constexpr int32_t kUserRecordDefaultEntries[18] = {0, 0, 1, 0, 0, 0, 0, 0, 0,

@@ -180,3 +180,42 @@ int32_t CallTableListOp(PerUserOnlineTable* table, int32_t n, int32_t arg) {
   ++table->listOpCalls[n];
   return table->listOpAnswers[n];
 }
+
+int32_t PeekTableEventKind(const PerUserOnlineTable* table) {
+  if (table == nullptr || table->eventCount <= 0) return kTableEventEmpty;
+  return table->events[table->eventHead].kind;
+}
+
+const uint8_t* PeekTableEventData(const PerUserOnlineTable* table) {
+  if (table == nullptr || table->eventCount <= 0) return nullptr;
+  return table->events[table->eventHead].data;
+}
+
+void PopTableEvent(PerUserOnlineTable* table) {
+  if (table == nullptr) return;
+  TableEvent& oldest = table->events[table->eventHead];
+  oldest.kind = kTableEventEmpty;
+  std::memset(oldest.data, 0, sizeof(oldest.data));
+  table->eventHead = (table->eventHead + 1) % kTableEventCapacity;
+  if (table->eventCount > 0) --table->eventCount;
+}
+
+int32_t PushTableEvent(PerUserOnlineTable* table, int32_t kind, const uint8_t* data) {
+  if (table == nullptr || table->eventCount >= kTableEventCapacity) return 0;
+  TableEvent& entry = table->events[(table->eventHead + table->eventCount) % kTableEventCapacity];
+  entry.kind = kind;
+  std::memset(entry.data, 0, sizeof(entry.data));
+  if (data != nullptr) std::memcpy(entry.data, data, sizeof(entry.data));
+  ++table->eventCount;
+  return 1;
+}
+
+const uint8_t* GetTablePlayerRecord(const PerUserOnlineTable* table, int32_t user) {
+  const UserSlotRecord* record = TableUserRecord(table, user);
+  return record != nullptr ? record->playerRecord : nullptr;
+}
+
+const uint8_t* GetTablePlayerSlotBlock(const PerUserOnlineTable* table, int32_t user) {
+  const UserSlotRecord* record = TableUserRecord(table, user);
+  return record != nullptr ? record->slotBlock : nullptr;
+}

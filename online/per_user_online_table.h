@@ -10,6 +10,8 @@ struct OnlineRecord;
 // One user's record of the table, as far as its value query reads it: the
 // record state (the lobby stage the user reached) and the value the table
 // answers for the user.
+inline constexpr int32_t kTablePlayerRecordBytes = 752;
+inline constexpr int32_t kTableSlotBlockBytes = 1100;
 struct UserSlotRecord {
   uint32_t recordState = 0;
   uint32_t onlineValue = 0;
@@ -28,6 +30,10 @@ struct UserSlotRecord {
   int32_t statBlocks[2][5] = {};
   // The session slot the user holds.
   int32_t sessionSlot = 0;
+  // The user's player record and its 1100-byte slot block (ten slot records
+  // and a state record), as the online layer received them.
+  uint8_t playerRecord[kTablePlayerRecordBytes] = {};
+  uint8_t slotBlock[kTableSlotBlockBytes] = {};
 };
 inline constexpr int32_t kUserSlotRecordCount = 2;
 // The record state from which a user's value is answered.
@@ -49,6 +55,16 @@ inline constexpr int32_t kNoUserRecordWordB = 2;
 // The table's list of operations: places 1..40 (the session screen uses
 // places up to 36).
 inline constexpr int32_t kTableListOpCount = 41;
+
+// The table's event queue: 64 events of a kind word and 16 bytes of data;
+// an empty entry has kind 1.
+inline constexpr int32_t kTableEventCapacity = 64;
+inline constexpr int32_t kTableEventDataBytes = 16;
+inline constexpr int32_t kTableEventEmpty = 1;
+struct TableEvent {
+  int32_t kind = kTableEventEmpty;
+  uint8_t data[kTableEventDataBytes] = {};
+};
 
 struct PerUserOnlineTable {
   uint32_t words[3];
@@ -93,6 +109,9 @@ struct PerUserOnlineTable {
   int32_t listOpAnswers[kTableListOpCount] = {};
   int32_t listOpArgs[kTableListOpCount] = {};
   int32_t listOpCalls[kTableListOpCount] = {};
+  TableEvent events[kTableEventCapacity];
+  int32_t eventHead = 0;
+  int32_t eventCount = 0;
 };
 
 // The online layer's context holder: its second word is the per-user table.
@@ -154,6 +173,18 @@ int32_t RefreshTableUser(PerUserOnlineTable* table, int32_t user);
 int32_t CallTableListOp(PerUserOnlineTable* table, int32_t n, int32_t arg = 0);
 // The table's ready query.
 int32_t AskTableReady(const PerUserOnlineTable* table);
+// A user's player record and slot block (null without the table or for a
+// user outside the records).
+const uint8_t* GetTablePlayerRecord(const PerUserOnlineTable* table, int32_t user);
+const uint8_t* GetTablePlayerSlotBlock(const PerUserOnlineTable* table, int32_t user);
+
+// The oldest queued event's kind (1 when the queue is empty or there is no
+// table) and data (null when empty); the pop empties the oldest entry and
+// moves on. The push (the online layer's) answers 0 when the queue is full.
+int32_t PeekTableEventKind(const PerUserOnlineTable* table);
+const uint8_t* PeekTableEventData(const PerUserOnlineTable* table);
+void PopTableEvent(PerUserOnlineTable* table);
+int32_t PushTableEvent(PerUserOnlineTable* table, int32_t kind, const uint8_t* data);
 
 // The user's online record's display value; 0 without the user.
 int16_t GetOnlineUserRecordDisplayValue(const PerUserOnlineTable* table, int32_t user);

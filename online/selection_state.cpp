@@ -1,5 +1,7 @@
 #include "online/selection_state.h"
 
+#include <cstring>
+
 #include "engine/core/heap_object.h"
 
 SelectionStateObject* gSelectionStateObject = nullptr;
@@ -12,6 +14,18 @@ uint32_t TestStateObjectD24() {
 int32_t GetPairListEntry(const PairList* list, uint32_t index) {
   if (list == nullptr || list->entries == nullptr || index >= list->count) return 0;
   return list->entries[index].second;
+}
+
+uint8_t* GetPairListBlock(const SelectionStateObject* object, uint32_t j) {
+  if (object == nullptr || j >= object->list.count || j >= kPairListBlockRoom) return nullptr;
+  return object->entryBlocks[j];
+}
+
+int32_t StorePairListBlock(SelectionStateObject* object, uint32_t j, const uint8_t* block) {
+  uint8_t* entry = GetPairListBlock(object, j);
+  if (entry == nullptr || block == nullptr) return 0;
+  std::memmove(entry, block, kPairListBlockBytes);
+  return 1;
 }
 
 namespace {

@@ -17,9 +17,15 @@ struct PairList {
   const PairListEntry* entries = nullptr;
 };
 
+// The 1100-byte slot block an entry refers to (ten slot records and a
+// state record); entries without one hold null.
+inline constexpr uint32_t kPairListBlockRoom = 8;
+inline constexpr uint32_t kPairListBlockBytes = 1100;
+
 struct SelectionStateObject {
   int32_t state = 0;
   PairList list;
+  uint8_t* entryBlocks[kPairListBlockRoom] = {};
 };
 
 extern SelectionStateObject* gSelectionStateObject;
@@ -29,6 +35,12 @@ uint32_t TestStateObjectD24();
 // The second word of entry `index`, or 0 when the index is not below the
 // list's count (or there is no list).
 int32_t GetPairListEntry(const PairList* list, uint32_t index);
+
+// The slot block entry j refers to (null without the object, past the
+// list's count or the room, or when the entry has none), and the copy of a
+// block into it: 1 when entry j has a block, else 0.
+uint8_t* GetPairListBlock(const SelectionStateObject* object, uint32_t j);
+int32_t StorePairListBlock(SelectionStateObject* object, uint32_t j, const uint8_t* block);
 
 // The same test by the front end's name for the object.
 inline uint32_t IsOnlineListObjectActive() { return TestStateObjectD24(); }

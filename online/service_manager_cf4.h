@@ -122,8 +122,16 @@ class ServiceManagerD10 {
   ServiceManagerD10(const ServiceManagerD10&) = delete;
   ServiceManagerD10& operator=(const ServiceManagerD10&) = delete;
   virtual ~ServiceManagerD10();
+  // A peer link's message to this machine in loop-back mode (the link's id
+  // word and the message); the least form counts them.
+  virtual void DeliverLocal(int32_t, const MessageBuffer*) { ++localDeliveries; }
+  // A peer link that could not be re-armed, with its link code; the least
+  // form keeps the last code.
+  virtual void ReportLinkFailure(uint32_t code) { lastLinkFailure = code; }
 
   OnlineArrayHead<PeerSlotSink*> listeners{3, nullptr, 0, 0, 16};
+  uint32_t localDeliveries = 0;
+  uint32_t lastLinkFailure = 0;
 };
 
 class ServiceManagerCF4 {

@@ -1,7 +1,5 @@
 #include "online/service_manager_d0c.h"
 
-#include <map>
-
 #include "online/listener_list.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
@@ -15,109 +13,57 @@
 namespace {
 OnlineSingletonSlot<ServiceManagerD0C> gServiceManagerD0C;
 
-std::map<uint32_t, TaskScript>& TaskScripts() {
-  static std::map<uint32_t, TaskScript> scripts;
-  return scripts;
+// Takes a complete task's results into the ticket once; a ticket whose
+// task still runs or is gone keeps the words it holds.
+uint32_t TakeTaskResults(TaskHandle* ticket, TaskMessage* reply) {
+  ServiceManagerD24* table = GetServiceManagerD24();
+  if (ticket == nullptr || table == nullptr || !table->HasTask(*ticket) || table->IsTaskBusy(*ticket))
+    return 0;
+  return table->TakeResults(ticket, reply);
 }
-
-const TaskScript* ScriptOfTask(uint32_t kind) {
-  auto it = TaskScripts().find(kind);
-  return it != TaskScripts().end() ? &it->second : nullptr;
-}
-
 }  // namespace
 
-void SetScriptedTaskOutcome(uint32_t kind, TaskScript script) { TaskScripts()[kind] = std::move(script); }
-
-void ClearScriptedTaskOutcomes() { TaskScripts().clear(); }
-
-ServiceManagerD0C::~ServiceManagerD0C() {
-  for (TaskSlot& t : tasks) {
-    if (t.message != nullptr) TaskMessageDelete(t.message, 1);
-    t = TaskSlot{};
-  }
-}
-
-TaskSlot* ServiceManagerD0C::FindTask(const TaskHandle* handle) {
-  if (handle == nullptr) return nullptr;
-  const uint32_t index = handle->words[0];
-  if (index == 0 || index > kTaskSlots) return nullptr;
-  TaskSlot& t = tasks[index - 1];
-  return t.used && t.serial == handle->words[1] ? &t : nullptr;
-}
+ServiceManagerD0C::~ServiceManagerD0C() = default;
 
 TaskHandle ServiceManagerD0C::StartTask(uint32_t kind, const TaskMessage* message, float timeLimit) {
-  TaskHandle handle;
-  for (uint32_t i = 0; i < kTaskSlots; ++i) {
-    TaskSlot& t = tasks[i];
-    if (t.used) continue;
-    TaskMessage* copy = nullptr;
-    if (message != nullptr && (copy = message->Clone()) == nullptr) return handle;
-    const TaskScript* script = ScriptOfTask(kind);
-    t.used = 1;
-    t.serial = ++taskSerial;
-    t.kind = kind;
-    t.pollsLeft = script != nullptr ? script->busyPolls : 0;
-    t.signals = 0;
-    t.timeLimit = timeLimit;
-    t.message = copy;
-    handle.words[0] = i + 1;
-    handle.words[1] = t.serial;
-    handle.words[2] = kind;
-    return handle;
-  }
-  return handle;  // the table is full
+  ServiceManagerD24* table = GetServiceManagerD24();
+  return table != nullptr ? table->StartTask(kind, message, timeLimit) : TaskHandle{};
 }
 
 uint32_t ServiceManagerD0C::SendTaskMessage(const TaskHandle* handle, const TaskMessage* message) {
-  TaskSlot* t = FindTask(handle);
-  if (t == nullptr || message == nullptr) return 0;
-  if (message->typeCode == kTaskSignalType) {
-    ++t->signals;
-    t->pollsLeft = 0;  // a stopped task ends at once
-  }
-  return 1;
+  ServiceManagerD24* table = GetServiceManagerD24();
+  return table != nullptr && handle != nullptr ? table->RouteTaskMessage(*handle, message) : 0;
 }
 
 uint32_t ServiceManagerD0C::IsTaskRunning(const TaskHandle* handle) {
-  TaskSlot* t = FindTask(handle);
-  if (t == nullptr || t->pollsLeft == 0) return 0;
-  --t->pollsLeft;
-  return 1;
+  ServiceManagerD24* table = GetServiceManagerD24();
+  return table != nullptr && handle != nullptr ? table->IsTaskBusy(*handle) : 0;
 }
 
-uint32_t ServiceManagerD0C::FetchTaskReply(const TaskHandle* handle, TaskMessage* reply) {
-  TaskSlot* t = FindTask(handle);
-  if (t == nullptr || reply == nullptr || t->pollsLeft != 0) return 0;
-  const TaskScript* script = ScriptOfTask(t->kind);
-  return script != nullptr && script->reply ? script->reply(reply) : 0;
+uint32_t ServiceManagerD0C::FetchTaskReply(TaskHandle* handle, TaskMessage* reply) {
+  if (reply == nullptr) return 0;
+  return TakeTaskResults(handle, reply);
 }
 
-uint32_t ServiceManagerD0C::GetTaskResultCode(const TaskHandle* handle) {
-  TaskSlot* t = FindTask(handle);
-  if (t == nullptr) return 0;
-  const TaskScript* script = ScriptOfTask(t->kind);
-  return script != nullptr ? script->resultCode : 0;
+uint32_t ServiceManagerD0C::GetTaskResultCode(TaskHandle* handle) {
+  if (handle == nullptr) return 0;
+  TakeTaskResults(handle, nullptr);
+  return handle->words[kTicketValue];
 }
 
-uint32_t ServiceManagerD0C::GetTaskResultValue(const TaskHandle* handle) {
-  TaskSlot* t = FindTask(handle);
-  if (t == nullptr) return 0;
-  const TaskScript* script = ScriptOfTask(t->kind);
-  return script != nullptr ? script->resultValue : 0;
+uint32_t ServiceManagerD0C::GetTaskResultValue(TaskHandle* handle) {
+  if (handle == nullptr) return 0;
+  TakeTaskResults(handle, nullptr);
+  return handle->words[kTicketExtra];
 }
 
 void ServiceManagerD0C::ReleaseTask(const TaskHandle* handle) {
-  TaskSlot* t = FindTask(handle);
-  if (t == nullptr) return;
-  if (t->message != nullptr) TaskMessageDelete(t->message, 1);
-  *t = TaskSlot{};
+  if (handle != nullptr) TaskHandleRelease(*handle);
 }
 
 uint32_t ServiceManagerD0C::ListedTaskCount() const {
-  uint32_t n = 0;
-  for (const TaskSlot& t : tasks) n += t.used;
-  return n;
+  const ServiceManagerD24* table = GetServiceManagerD24();
+  return table != nullptr ? table->ListedCount() : 0;
 }
 
 uint32_t ServiceManagerD0C::D0CListenerAdd(SessionEventSink* sink) {

@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "online/requests/task_message.h"
 
@@ -29,32 +28,6 @@ class Id64;
 class OnlineResult;
 class SessionEventRecord;
 class SessionEventSink;
-
-// The task service's least form: a table of at most kTaskSlots started
-// tasks, each ending after a scripted number of polls with a scripted
-// result code (a LiveReplyCode), value and reply (per task kind; the default
-// ends at once with code 0 and no reply). A start into a full table answers
-// an empty handle.
-inline constexpr uint32_t kTaskSlots = 128;
-struct TaskScript {
-  uint32_t busyPolls = 0;  // IsTaskRunning answers non-zero this many times
-  uint32_t resultCode = 0;
-  uint32_t resultValue = 0;
-  // Fills the reply record; non-zero when the task has a reply of its type.
-  std::function<uint32_t(TaskMessage* reply)> reply;
-};
-void SetScriptedTaskOutcome(uint32_t kind, TaskScript script);
-void ClearScriptedTaskOutcomes();
-
-struct TaskSlot {
-  uint32_t used = 0;
-  uint32_t serial = 0;
-  uint32_t kind = 0;
-  uint32_t pollsLeft = 0;
-  uint32_t signals = 0;  // stop messages received
-  float timeLimit = 0.0f;
-  TaskMessage* message = nullptr;  // the task's own copy
-};
 
 class ServiceManagerD0C {
  public:
@@ -91,18 +64,21 @@ class ServiceManagerD0C {
                                         uint32_t* outWord1, uint32_t* outWord2, float constant);
   virtual void D0CUpdate();
 
-  // The task operations (positions 21 to 26) and the release of a task.
+  // The task operations (positions 21 to 26), forwarded to the task table
+  // (D24): a start answers the table's ticket (word 2 the table's code, 0
+  // when the task is listed); the reply and the result words are taken
+  // from the task once it is complete (the task is deleted then, and its
+  // code and platform error stay in the caller's ticket, words 2 and 3).
+  // The release gives the task up (told to cancel, deleted once complete).
   virtual TaskHandle StartTask(uint32_t kind, const TaskMessage* message, float timeLimit);
   virtual uint32_t SendTaskMessage(const TaskHandle* handle, const TaskMessage* message);
   virtual uint32_t IsTaskRunning(const TaskHandle* handle);
-  virtual uint32_t FetchTaskReply(const TaskHandle* handle, TaskMessage* reply);
-  virtual uint32_t GetTaskResultCode(const TaskHandle* handle);
-  virtual uint32_t GetTaskResultValue(const TaskHandle* handle);
+  virtual uint32_t FetchTaskReply(TaskHandle* handle, TaskMessage* reply);
+  virtual uint32_t GetTaskResultCode(TaskHandle* handle);
+  virtual uint32_t GetTaskResultValue(TaskHandle* handle);
   virtual void ReleaseTask(const TaskHandle* handle);
-  // Listed tasks (running or ended, not released).
+  // Tasks listed in the table (running, complete or given up).
   uint32_t ListedTaskCount() const;
-  // The slot a handle names, or null.
-  TaskSlot* FindTask(const TaskHandle* handle);
 
   uint32_t readyWord = 1;  // cleared while every user is signed out
   SessionEventSink* eventSink = nullptr;
@@ -119,8 +95,6 @@ class ServiceManagerD0C {
   uint32_t payloadDeliveries = 0;
   uint32_t lastPayloadType = 0;
   uint32_t updates = 0;
-  TaskSlot tasks[kTaskSlots];
-  uint32_t taskSerial = 0;
 };
 
 ServiceManagerD0C* CreateServiceManagerD0C();

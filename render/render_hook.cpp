@@ -1,5 +1,7 @@
 #include "render/render_hook.h"
 
+#include "base/blob.h"
+
 RenderFrameHook gRenderFrameHook;
 
 void SetRenderObjectWordA(RenderThread* /*thread*/, uintptr_t value) {
@@ -9,4 +11,19 @@ void SetRenderObjectWordA(RenderThread* /*thread*/, uintptr_t value) {
 uintptr_t GetRenderHook(RenderThread* /*thread*/) {
   const uintptr_t pending = gRenderFrameHook.pending.load(std::memory_order_acquire);
   return pending != 0 ? pending : gRenderFrameHook.current.load(std::memory_order_acquire);
+}
+
+std::atomic<RenderReadyObject*> gRenderReadyObject{nullptr};
+
+uint32_t IsRenderReady() {
+  const RenderReadyObject* object = gRenderReadyObject.load();
+  return object == nullptr || object->ready.load() != 0 ? 1u : 0u;
+}
+
+StageRenderObjectRecord gStageRenderObjectRecord;
+
+void CreateStageRenderObject(const uint8_t parameters[4]) {
+  if (parameters == nullptr) return;
+  gStageRenderObjectRecord.parameter = LoadBE32(parameters);
+  ++gStageRenderObjectRecord.creations;
 }

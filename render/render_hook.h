@@ -16,6 +16,24 @@ struct RenderFrameHook {
 };
 extern RenderFrameHook gRenderFrameHook;
 
+// The renderer's ready word that a scene load waits for (`RenderReadyObject`).
+// Least form: nothing makes the object yet; while it is absent the renderer
+// counts as ready, so a scene load does not wait for it for ever.
+struct RenderReadyObject {
+  std::atomic<uint32_t> ready{0};
+};
+extern std::atomic<RenderReadyObject*> gRenderReadyObject;
+uint32_t IsRenderReady();
+// `CreateStageRenderObject`: the scene's stage render object made from its
+// four-byte parameter record. Least form: the renderer's object is not
+// built; the parameter word is kept and the calls are counted.
+struct StageRenderObjectRecord {
+  std::atomic<uint32_t> parameter{0};
+  std::atomic<uint32_t> creations{0};
+};
+extern StageRenderObjectRecord gStageRenderObjectRecord;
+void CreateStageRenderObject(const uint8_t parameters[4]);
+
 // Stores the value as the render thread's pending frame hook.
 void SetRenderObjectWordA(RenderThread* thread, uintptr_t value);
 // The pending frame hook when non-zero, else the current one.

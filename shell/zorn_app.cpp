@@ -9,6 +9,7 @@
 #include "runtime/kernel_state.h"
 #include "runtime/logging.h"
 #include "runtime/storage_guard.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/shell_data.h"
 #include "shell/shell_log.h"
 
@@ -75,6 +76,7 @@ std::function<void(PathConfig)> ZornApp::MakeResumeCallback() {
 }
 
 void ZornApp::OnDestroy() {
+  xapi::SetTestCloseHandler(nullptr);
   OnShutdown();
   for (std::string_view bind : {kBindDebugOverlay, kBindConsole, kBindSettings, kBindAchievements})
     ui::UnregisterBind(bind);

@@ -9,6 +9,7 @@
 #include "runtime/runtime_flags.h"
 #include "runtime/status.h"
 #include "runtime/xapi/console_path.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "sdk/audio/audio_sink.h"
 #include "shell/shell_data.h"
 #include "shell/shell_log.h"
@@ -49,6 +50,22 @@ bool ZornApp::ConstructRuntime(const PathConfig& paths) {
     return false;
   }
   roots_ = paths.roots;
+
+  // Process tests' pad script, fixed clock and frame hashes: a script or
+  // file that cannot be used ends start-up, named with its line.
+  if (std::string fault = xapi::ArmTestFacilitiesFromEnvironment(); !fault.empty()) {
+    ReportUserError("{}", fault);
+    return false;
+  }
+  // A script's close is a player's: the window closes on the UI thread.
+  xapi::SetTestCloseHandler([this] {
+    app_context().CallInUIThread([this] {
+      if (window_)
+        window_->Close();
+      else
+        app_context().QuitFromUIThread(0);
+    });
+  });
 
   ReleaseCueMixSink();
   runtime_.reset();

@@ -37,7 +37,9 @@
 #include "match/light_set_registry.h"
 #include "match/match_request_queue.h"
 #include "match/match_statics.h"
+#include "match/navigation/placement_set.h"
 #include "match/record_store_match_ports.h"
+#include "match/ring/front_end_link.h"
 #include "match/scene_load_director.h"
 #include "match/sound/sound_system.h"
 #include "match/stage_task_root.h"
@@ -73,6 +75,7 @@
 #include "ui/flow_words.h"
 #include "ui/frontend/screens/front_end_screen_factory.h"
 #include "ui/input/controller_device.h"
+#include "ui/paired_handler_host.h"
 #include "ui/profile/profile_settings_operation.h"
 #include "ui/profile_manager.h"
 #include "ui/records/player_record_store.h"
@@ -298,9 +301,15 @@ uint32_t BootSubsystems() {
   CreateDrawService();
   CreateActorSystem();
   CreateStageTaskRoot();
+  // The front end's link to the ring and stage side: the front end's first
+  // step waits for it.
+  CreateFrontEndLinkHolder();
   // The view director lives for the whole run: each scene set-up fills it
   // and clears it, and the match screens wait for it.
   CreateManagedObjectHost();
+  // The actor placement set: empty until placement data is loaded into it;
+  // a placement run without records puts the actors on the default spots.
+  CreatePlacementSet();
   // The render mode service needs all of its jobs: without them the boot stops.
   if (CreateDeviceService() == 0) return 0;
   CreateMatchRequestQueue();
@@ -415,7 +424,9 @@ void ShutdownSubsystems() {
   RemoveEffectPorts();
   DestroyMatchRequestQueueSingleton();
   DestroyDeviceServiceSingleton();
+  DestroyPlacementSet();
   DestroyManagedObjectHostSingleton();
+  DestroyFrontEndLinkHolder();
   DestroyStageTaskRootSingleton();
   DestroyActorSystemSingleton();
   ReleaseDrawBuffers();
@@ -431,6 +442,8 @@ void ShutdownSubsystems() {
   DestroySystemServiceHubSingleton();
   DestroySystemTaskManager();
   DestroyNotificationServiceSingleton();
+  // The renderer start step made it.
+  DestroyPairedHandlerHost();
   DestroyBootStorageManager();
   OnlineLayerDestroy(1);
   RemoveFrontEndScreenFactory();

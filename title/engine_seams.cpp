@@ -1,6 +1,8 @@
 // The engine area's seams: what the boot installs and what stays empty.
 #include "engine/indexed_registry.h"
+#include "engine/slots/game_data_members.h"
 #include "render/effects/ctrp/data_file_loader.h"
+#include "render/resources/resource_pair_creator.h"
 #include "title/boot_seams.h"
 #include "ui/input/controller_device.h"
 #include "ui/records/id_record_loaders.h"
@@ -15,6 +17,8 @@ const BootSeam kEngineSeams[] = {
     {"CreateRegistryDriver", [] { return CreateRegistryDriver == &CreateControllerDevice; }, nullptr},
     {"gIdRecordStorePort", [] { return gIdRecordStorePort.loadPackIdRecords != nullptr; },
      "the system services' record store loaders"},
+    // The rule set's resource pair is made by the renderer.
+    {"gResourcePairCreator", [] { return gResourcePairCreator == &CreateResourcePairResource; }, nullptr},
 };
 
 }  // namespace
@@ -24,9 +28,11 @@ std::span<const BootSeam> EngineSeams() { return kEngineSeams; }
 void InstallEngineSeams() {
   InstallEffectLoaderSteps();
   CreateRegistryDriver = &CreateControllerDevice;
+  gResourcePairCreator = &CreateResourcePairResource;
 }
 
 void RemoveEngineSeams() {
+  gResourcePairCreator = nullptr;
   CreateRegistryDriver = &CreateBaseRegistryDriver;
   RemoveEffectLoaderSteps();
 }

@@ -1,6 +1,7 @@
 // The flow area's seams: what the boot installs and what stays empty.
 #include "engine/boot/sound/sound_pack_resource.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/records/state_records.h"
 #include "engine/records/unlock_items.h"
@@ -12,14 +13,18 @@
 #include "flow/manager/states/entry_list_block.h"
 #include "flow/manager/states/hmcl_pair_holder.h"
 #include "flow/manager/states/owner_pack_loader.h"
+#include "flow/manager/states/preview_camera.h"
 #include "flow/match/match_globals.h"
 #include "flow/match/match_session.h"
 #include "match/arena/bout/match_clock.h"
+#include "match/camera/camera_object.h"
+#include "match/camera/ring_camera.h"
 #include "match/data/rule_choices.h"
 #include "match/flow/front_end_services.h"
 #include "match/flow_statics.h"
 #include "match/sound/sound_system.h"
 #include "title/boot_seams.h"
+#include "title/fighter_side_host.h"
 #include "title/sequence_switch.h"
 #include "ui/fighters/fighter_placement.h"
 #include "ui/fighters/fighter_slot_controller.h"
@@ -45,6 +50,12 @@ const BootSeam kFlowSeams[] = {
     {"InstallTableASelectability", [] { return TableASelectabilityInstalled(); }, nullptr},
     {"SetRepairPlayerRecordHook", [] { return GetRepairPlayerRecordHook() != nullptr; }, nullptr},
     {"SetPlacementResourceHooks", [] { return GetPlacementResourceHooks().make != nullptr; }, nullptr},
+    {"SetFighterCompanionHooks", [] { return GetFighterCompanionHooks().makePointsTarget != nullptr; },
+     nullptr},
+    {"FighterCompanionHooks.makeCompanion",
+     [] { return GetFighterCompanionHooks().makeCompanion != nullptr; }, "the boot-created light host"},
+    {"SetFighterSideHost", [] { return FighterSideHostInstalled(); }, nullptr},
+    {"SetKeyedRecordQuery", [] { return KeyedRecordQueryInstalled(); }, nullptr},
     {"gMatchSequenceCreators", [] { return gMatchSequenceCreators.createSequence2 != nullptr; }, nullptr},
     {"gMatchPreparationHooks", [] { return gMatchPreparationHooks.setupMatchParticipants != nullptr; },
      nullptr},
@@ -92,6 +103,17 @@ void DestroyFighterPlacementResource(void* resource) {
   DestroyOwnerPackLoader(static_cast<OwnerPackLoader*>(resource), 1);
 }
 
+// The fighters' points object is the front end's preview camera, made on
+// the controller's heap; the ring's manager object is the ring camera.
+PlacementPointsTarget* MakeFighterPointsTarget() { return NewHeapObject<PreviewCamera>(); }
+
+int32_t RingManagerMode() {
+  const RingCamera* ring = RingListQuery();
+  return ring != nullptr ? int32_t(ring->mode) : -1;
+}
+
+void StepRingManager(int32_t mode) { ManagerObjectStep(RingListQuery(), uint32_t(mode)); }
+
 }  // namespace
 
 std::span<const BootSeam> FlowSeams() { return kFlowSeams; }
@@ -108,6 +130,15 @@ void InstallFlowSeams() {
   placement.make = &MakeFighterPlacementResource;
   placement.destroy = &DestroyFighterPlacementResource;
   SetPlacementResourceHooks(placement);
+  // The fighters' points object and ring step; the companion (the light
+  // data loader) waits for a light host the boot does not make yet, so it
+  // is not installed: the controller would never become ready.
+  FighterCompanionHooks companions;
+  companions.makePointsTarget = &MakeFighterPointsTarget;
+  companions.ringManagerMode = &RingManagerMode;
+  companions.stepRingManager = &StepRingManager;
+  SetFighterCompanionHooks(companions);
+  InstallFighterSideHost();
   // Match control hands over to the title's sequences.
   MatchSequenceCreators creators;
   creators.createSequence2 = &CreateSequence2;
@@ -141,6 +172,8 @@ void RemoveFlowSeams() {
   gMatchPreparationHooks = MatchPreparationHooks{};
   SetMatchSequenceCreators(MatchSequenceCreators{});
   RemoveTableASelectability();
+  RemoveFighterSideHost();
+  SetFighterCompanionHooks(FighterCompanionHooks{});
   SetPlacementResourceHooks(PlacementResourceHooks{});
   SetRepairPlayerRecordHook(nullptr);
   ResetStorageServices();

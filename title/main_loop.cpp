@@ -20,11 +20,13 @@
 #include "online/online_layer.h"
 #include "runtime/logging.h"
 #include "runtime/xapi/xevent.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
 #include "title/boot_sequence.h"
 #include "title/file_service_port.h"
 #include "title/frame_callback.h"
+#include "title/frame_hash.h"
 #include "title/game_root_boot.h"
 #include "title/heap_names.h"
 #include "title/io_service_thread.h"
@@ -156,12 +158,17 @@ DWORD MainLoop(void* argument) {
   FrameTimingRecord& timing = FrameTimings.records[0];
   uint8_t scratch[16] = {};
   while (NoCurrentSequence() == 0) {
+    // Scripted runs: the frame's pads and time, then its hash line.
+    const uint64_t frame = thread->frameCounter.load(std::memory_order_relaxed);
+    zorn::xapi::BeginTestFrame(frame);
     GameFrameTime = DisplayFrameTime();
     FrameTimingStart(&timing, Counter());
     EngineUpdate();
     PostEndOfFrame(scratch);
     FrameTimingEnd(&timing, Counter());
     FrameCheckpoint(barrier);
+    RecordFrameHash(frame);
+    zorn::xapi::EndTestFrame(frame);
     thread->frameCounter.fetch_add(1, std::memory_order_relaxed);
     AddFrameCount(1);
   }

@@ -3,8 +3,10 @@
 #include "engine/core/heap_object.h"
 #include "title/title_data.h"
 #include "ui/float_param.h"
+#include "ui/services/boot/renderer_start_step.h"
 #include "ui/services/flow_request/flow_steps.h"
 #include "ui/services/flow_request/startup_flow.h"
+#include "ui/services/flow_request/title_service_screen.h"
 
 uint32_t BootScreen::IsDone() {
   if (framesLeft == 0) return 1;
@@ -23,24 +25,30 @@ uint32_t StepScreen::IsDone() { return step == nullptr || IsObjectState5(step) !
 
 uint32_t StepScreen::GetResult() { return step != nullptr && GetStateFlag(step) != 0 ? 1 : 0; }
 
-Screen* CreateFlowRequestScreen() {
-  FlowRequestStep* step = CreateFlowRequestStep();
+namespace {
+
+// A step object of the system services as a screen: null when either
+// allocation fails.
+Screen* TitleStepScreen(StateObject* step) {
   if (step == nullptr) return nullptr;
   Screen* screen = NewHeapObject<StepScreen>(step);
   if (screen == nullptr) DeleteHeapObject(step, 1);
   return screen;
 }
 
-Screen* CreateServiceStartupScreen() {
-  ServiceStartupFlow* step = CreateServiceStartupFlow();
-  if (step == nullptr) return nullptr;
-  Screen* screen = NewHeapObject<StepScreen>(step);
-  if (screen == nullptr) DeleteHeapObject(step, 1);
-  return screen;
-}
+}  // namespace
+
+Screen* CreateRendererStartScreen() { return TitleStepScreen(CreateRendererStartStep()); }
+
+Screen* CreateFlowRequestScreen() { return TitleStepScreen(CreateFlowRequestStep()); }
+
+Screen* CreateTitleServiceStepScreen() { return TitleStepScreen(CreateTitleServiceScreen()); }
+
+Screen* CreateServiceStartupScreen() { return TitleStepScreen(CreateServiceStartupFlow()); }
 
 const ScreenTableEntry kTitleScreenTable[] = {
-    {&CreateBootScreen, 1, 1, nullptr},  // 0: boot screen
-    {nullptr, 1, 1, &EndScreenTable},    // 1: the end of the chain
+    {&CreateRendererStartScreen, 1, 1, nullptr},  // 0: the renderer's start-up
+    {&CreateBootScreen, 2, 2, nullptr},           // 1: boot screen
+    {nullptr, 2, 2, &EndScreenTable},             // 2: the end of the chain
 };
 const uint32_t kTitleScreenTableLength = sizeof(kTitleScreenTable) / sizeof(kTitleScreenTable[0]);

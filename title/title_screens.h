@@ -1,8 +1,9 @@
-// The title's screen table for the id-2 sequence on the sample data: a boot
-// screen that runs a fixed number of frames, then the end of the chain. The
-// system services' steps enter the table as step screens; the flow request
-// step waits for the game manager's root to settle, which the sample data
-// cannot give yet, so the title's table does not hold it.
+// The title's screen table for the id-2 sequence on the sample data: the
+// renderer start step, a boot screen that runs a fixed number of frames,
+// then the end of the chain. The system services' steps enter the table as
+// step screens; the title screen, the flow request step and the start-up
+// flow wait for a player's press and sign-in, which a run without pads
+// cannot give, so the title's table does not hold them yet.
 #pragma once
 
 #include <cstdint>
@@ -35,9 +36,14 @@ class StepScreen final : public Screen {
   StateObject* step;
 };
 
+// The renderer start step as a screen; null when either allocation fails.
+Screen* CreateRendererStartScreen();
 // The system services' flow request step (mode 0: the sign-in check and the
 // content scan) as a screen; null when either allocation fails.
 Screen* CreateFlowRequestScreen();
+// The title service screen as a screen of the table (its outcome: 1 once it
+// left to the game).
+Screen* CreateTitleServiceStepScreen();
 // The start-up service flow as a screen of the table (its outcome is its
 // finished flag).
 Screen* CreateServiceStartupScreen();

@@ -1,10 +1,21 @@
 #include "ui/paired_handler_host.h"
 
+#include "engine/core/heap_object.h"
+
 PairedHandlerHost* gPairedHandlerHost = nullptr;
 
 uint32_t PairedHandlerPresent() { return gPairedHandlerHost != nullptr ? 1 : 0; }
 
+void CreatePairedHandlerHost() { gPairedHandlerHost = NewHeapObject<PairedHandlerHost>(); }
+
+void DestroyPairedHandlerHost() {
+  if (gPairedHandlerHost != nullptr) DeleteHeapObject(gPairedHandlerHost, 1);
+  gPairedHandlerHost = nullptr;
+}
+
 uint32_t IsPairedHostReady() { return gPairedHandlerHost != nullptr ? 1 : 0; }
+
+int32_t PairedHostReadinessState() { return 2; }
 
 void SetPairedHostMode(int32_t mode, int32_t valid) {
   PairedHandlerHost* host = gPairedHandlerHost;

@@ -12,6 +12,8 @@
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xthread.h"
 
+std::atomic<uint32_t> FileRequestHoldWord{0};
+
 FileRequestTable* gFileRequestTable = nullptr;
 DataCache* gDataCache = nullptr;
 uint32_t FileRequestPauseFlag = 0;

@@ -9,6 +9,7 @@
 // cannot be opened or a read that keeps failing after a few tries).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/files/file_request_table.h"
@@ -26,6 +27,9 @@ void SubmitFileRequest(FileRequestId* id, const FileLocation* location, void* bu
 FileRequestRecord* FindFileRequest(FileRequestId id);
 int32_t CancelFileRequest(FileRequestRecord* record, int32_t force);
 uint32_t PendingFileRequestCount();
+// The request layer's hold word; the title screen clears it when it returns
+// to the press wait after a scene load.
+extern std::atomic<uint32_t> FileRequestHoldWord;
 int32_t FileRequestsPending();
 void FileRequestServicePump();
 void FileRequestWorker();

@@ -86,3 +86,18 @@ int32_t AddWordEntryAmount(uint8_t* inventory, const CountedItemEntry& source) {
   }
   return -1;
 }
+
+MeterPair GetMeterPair(const uint8_t* inventory, int32_t k) {
+  using L = RecordStoreInitLayout;
+  if (inventory == nullptr || k < 0 || k >= L::kLevelRowCount) return MeterPair{0, 0};
+  const uint8_t* row = inventory + L::kLevelRows + size_t(k) * L::kLevelRowSize;
+  return MeterPair{int32_t(LoadBE32(row)), int32_t(LoadBE32(row + 4))};
+}
+
+void SetMeterPair(uint8_t* inventory, int32_t k, const MeterPair& pair) {
+  using L = RecordStoreInitLayout;
+  if (inventory == nullptr || k < 0 || k >= L::kLevelRowCount) return;
+  uint8_t* row = inventory + L::kLevelRows + size_t(k) * L::kLevelRowSize;
+  StoreBE32(row, uint32_t(pair.meter));
+  StoreBE32(row + 4, uint32_t(pair.level));
+}

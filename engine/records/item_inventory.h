@@ -55,3 +55,13 @@ int32_t AddWordEntryAmount(uint8_t* inventory, const CountedItemEntry& source);
 inline int32_t AddCountedItem(uint8_t* inventory, const CountedItemEntry& source) {
   return AddWordEntryAmount(inventory, source);
 }
+
+// Meter pair k (0..4) of the inventory: {meter (shown as a bar), level
+// (shown as a number)}, two s32 at 8,516 + 8k. Reads answer 0 and writes do
+// nothing for k outside 0..4 or a null inventory.
+struct MeterPair {
+  int32_t meter;
+  int32_t level;
+};
+MeterPair GetMeterPair(const uint8_t* inventory, int32_t k);
+void SetMeterPair(uint8_t* inventory, int32_t k, const MeterPair& pair);

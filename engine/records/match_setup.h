@@ -46,6 +46,17 @@ void SetStoreRulesByte(MatchSetup* setup, uint8_t value);
 void SetStoreDefaultName(MatchSetup* setup, const uint8_t* text);
 void SetSlotPlayerRecord(MatchSetup* setup, int32_t i, const uint8_t* playerRecord);
 
+// The commit's further names: slot i's value word (the slot data's second
+// free word, `kWord244`), and the two refreshes of the set-up's extra slots
+// from its stage word (one conversion, then the pair).
+inline void SetSlotValue(MatchSetup* setup, int32_t i, int32_t value) {
+  SetSlotWord244(setup, i, uint32_t(value));
+}
+void RefreshExtraSlotA(MatchSetup* setup);
+void RefreshExtraSlotsB(MatchSetup* setup);
+inline void RefreshStoreCategoryA(MatchSetup* setup) { RefreshExtraSlotA(setup); }
+inline void RefreshStoreCategoryB(MatchSetup* setup) { RefreshExtraSlotsB(setup); }
+
 void RebuildSlot(MatchSetup* setup, int32_t modeIndex, const uint8_t* settings);
 void AssignSlotId(MatchSetup* setup, int32_t i, int32_t id, int32_t position, int32_t variant,
                   int32_t recordValue, int32_t flag);

@@ -46,6 +46,12 @@ void CopySlotRecords10(uint8_t* destination, const uint8_t* source) {
     CopySlotRecord(ItemRecordAt(destination, k), ItemRecordAt(source, k));
 }
 
+void StateNameBuild(uint8_t* block, const uint8_t* slots, const uint8_t* state) {
+  if (block == nullptr || slots == nullptr || state == nullptr) return;
+  CopySlotRecords10(block, slots);
+  std::memmove(block + kPlayerSlotBlockState, state, kPlayerSlotBlockBytes - kPlayerSlotBlockState);
+}
+
 void CopyParticipantRecord(uint8_t* destination, const uint8_t* source) {
   if (destination && source && destination != source)
     std::memmove(destination, source, StateItemTableLayout::kSize);

@@ -136,11 +136,24 @@ uint8_t* ClearStateRecord(uint8_t* record);
 // ten consecutive records.
 void CopySlotRecord(uint8_t* destination, const uint8_t* source);
 void CopySlotRecords10(uint8_t* destination, const uint8_t* source);
+// A player's 1100-byte slot block rebuilt from another: its ten slot records
+// (CopySlotRecords10 of `slots`), then its 100-byte state record from
+// `state`. Nothing for a null argument.
+inline constexpr size_t kPlayerSlotBlockBytes = 1100;
+inline constexpr size_t kPlayerSlotBlockState = 1000;
+void StateNameBuild(uint8_t* block, const uint8_t* slots, const uint8_t* state);
 
 // Whole copies of a state item table (a participant record) and of a
 // stored set.
 void CopyParticipantRecord(uint8_t* destination, const uint8_t* source);
 void CopyStateRecord21(uint8_t* destination, const uint8_t* source);
+// The player records' names of the same two copies.
+inline void CopyExpandedRecord(uint8_t* destination, const uint8_t* source) {
+  CopyParticipantRecord(destination, source);
+}
+inline void CopyPlayerStateRecord(uint8_t* destination, const uint8_t* source) {
+  CopyStateRecord21(destination, source);
+}
 // A player record's profile (its first 640 bytes) into a table: bytes
 // 0..419 to 0, 420..551 to 420, byte 568 to the flag (1,552), bytes
 // 569..635 to 1,553..1,619 and the word at 636 to the checksum word; the

@@ -197,8 +197,30 @@ void LoadWideRecords(RecordArray* member, const uint8_t* data, uint32_t size) {
   PachRelease(&pack);
 }
 
+ResourcePairCreator gResourcePairCreator = nullptr;
+
 void LoadResourcePair(ResourcePair* member, const uint8_t* data, uint32_t size) {
-  if (member != nullptr) KeepMemberBytes(member->bytes, member->size, data, size);
+  if (member == nullptr) return;
+  ReleaseResourcePair(member);
+  ScopedThreadHeap heap(0);
+  PachHandle pack;
+  PachOpen(&pack, data, size, 0);
+  ResourcePairObject** slots[kResourcePairKeys] = {&member->first, &member->second};
+  for (uint32_t i = 0; i < kResourcePairKeys; ++i) {
+    const int32_t e = PachFindEntry(&pack, i);
+    const uint8_t* entry = e != -1 ? PachEntryData(&pack, e) : nullptr;
+    const uint32_t entrySize = entry != nullptr ? PachEntrySize(&pack, e) : 0;
+    if (gResourcePairCreator != nullptr) *slots[i] = gResourcePairCreator(entry, entrySize, i == 1 ? 1 : 0);
+  }
+  PachRelease(&pack);
+}
+
+void ReleaseResourcePair(ResourcePair* member) {
+  if (member == nullptr) return;
+  for (ResourcePairObject** held : {&member->first, &member->second}) {
+    if (*held != nullptr) DeleteHeapObject(*held, 1);  // each through its deleting destructor
+    *held = nullptr;
+  }
 }
 
 void ReleaseRecordTableSet(RecordTableSet* member) {
@@ -231,14 +253,7 @@ void DestroyRecordArray(RecordArray* member) {
   member->count = 0;
 }
 
-void DestroyDataMember6(ResourcePair* member) {
-  for (ResourcePairObject** held : {&member->first, &member->second}) {
-    DeleteHeapObject(*held, 1);  // each through its deleting destructor
-    *held = nullptr;
-  }
-  FreeMemberBlock(member->bytes);
-  member->size = 0;
-}
+void DestroyDataMember6(ResourcePair* member) { ReleaseResourcePair(member); }
 
 const uint8_t* FindPairKeyRecord(const RecordArray* member, uint8_t keyA, uint8_t keyB) {
   if (member == nullptr || member->records == nullptr || member->recordBytes < 2) return nullptr;

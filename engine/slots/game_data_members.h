@@ -68,8 +68,11 @@ inline constexpr uint32_t kWideRecordBytes = 132;
 inline constexpr uint32_t kWideRecordHalfWords = 64;
 inline constexpr uint32_t kWideRecordTailOffset = 128;
 
-// Member 6 (`ResourcePair`): the first and second model objects that each
-// actor's model receives; each is destroyed through its deleting destructor.
+// Member 6 (`ResourcePair`): two graphics resources built from keys 0 and 1
+// of the rule set's pack, the first and second shared objects that each
+// actor's model receives. The resources are the renderer's: the engine holds
+// them as `ResourcePairObject`s, made by the creator the render side
+// installs and destroyed through their deleting destructors.
 class ResourcePairObject {
  public:
   virtual ~ResourcePairObject() = default;
@@ -77,9 +80,14 @@ class ResourcePairObject {
 struct ResourcePair {
   ResourcePairObject* first;
   ResourcePairObject* second;
-  uint8_t* bytes;  // the file's bytes, kept until the objects are built from them
-  uint32_t size;
 };
+// The render side's creator: a resource from one pack entry's resource set
+// (data null when the pack has no such key), made with the creation flag
+// (1 for the second resource); null when the set is empty or nothing could
+// be allocated. Null until installed: the slots then stay empty.
+using ResourcePairCreator = ResourcePairObject* (*)(const uint8_t* data, uint32_t size, uint32_t flag);
+extern ResourcePairCreator gResourcePairCreator;
+inline constexpr uint32_t kResourcePairKeys = 2;
 
 void ClearWordPair(RecordTableSet* member);  // member 1's constructor
 void ConstructDataMember2(StageRecordBlock* member);
@@ -91,6 +99,7 @@ inline void ConstructDataMember4(RecordArray* member, uint32_t recordBytes) {
   ConstructRecordArray(member, recordBytes);
 }
 void ConstructDataMember6(ResourcePair* member);
+inline void ConstructResourcePair(ResourcePair* member) { ConstructDataMember6(member); }
 
 // The loaders: each replaces its member's contents with the file's bytes
 // (copied on heap 0; the caller keeps its buffer). A failed copy leaves the
@@ -115,7 +124,12 @@ void LoadPairKeyRecords(RecordArray* member, const uint8_t* data, uint32_t size)
 // exactly 132 bytes are copied; a record of any other entry stays zero. A
 // pack without entries or a failed allocation leaves the member empty.
 void LoadWideRecords(RecordArray* member, const uint8_t* data, uint32_t size);
+// `LoadResourcePair`: both resources released, then each made from its key
+// of the pack on heap 0 (the caller's heap restored).
 void LoadResourcePair(ResourcePair* member, const uint8_t* data, uint32_t size);
+// `ReleaseResourcePair` (= `DestroyResourcePair`): each present resource
+// deleted, its slot null.
+void ReleaseResourcePair(ResourcePair* member);
 
 // The destructor bodies (the objects themselves are not freed). The record
 // table set's release frees its entries and keeps its count.

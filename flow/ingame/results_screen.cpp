@@ -92,15 +92,14 @@ bool IsWinner(const Actor* actor) {
   return actor->side == GetGameStatics()->U8(FlowStaticsLayout::kWinnerSide);
 }
 
+// A level row is the inventory's meter pair k: points are its meter.
 LevelRow ReadLevelRow(const uint8_t* store, int32_t k) {
-  const uint8_t* row = store + StoreLayout::kLevelRows + size_t(k) * StoreLayout::kLevelRowSize;
-  return {int32_t(LoadBE32(row)), int32_t(LoadBE32(row + 4))};
+  const MeterPair pair = GetMeterPair(store, k);
+  return {pair.meter, pair.level};
 }
 
 void WriteLevelRow(uint8_t* store, int32_t k, const LevelRow& value) {
-  uint8_t* row = store + StoreLayout::kLevelRows + size_t(k) * StoreLayout::kLevelRowSize;
-  StoreBE32(row, uint32_t(value.points));
-  StoreBE32(row + 4, uint32_t(value.level));
+  SetMeterPair(store, k, MeterPair{value.points, value.level});
 }
 
 // The gain of level row k for the actor's side; a side other than 0 or 1

@@ -137,6 +137,25 @@ Object2D* GetDisplaySlotObject(const DisplaySlotHub* hub, int32_t slot) {
 
 Object2D* GetHubSlot3Entry() { return GetIndexedEntry13(gDisplaySlotHub, 3); }
 
+uint32_t IsDisplayEntry3Ready() { return GetHubSlot3Entry() != nullptr ? 1 : 0; }
+
+uint32_t IsDisplaySlotHubReady() {
+  const DisplaySlotHub* hub = gDisplaySlotHub;
+  return hub != nullptr && GetBaseSlotBuilt(hub) != 0 ? 1 : 0;
+}
+
+void SetDisplayStateFlag(uint32_t value) {
+  if (DisplaySlotHub* hub = gDisplaySlotHub) hub->displayStateFlag.store(value);
+}
+
+void SetDisplayScale(float scale) {
+  if (DisplaySlotHub* hub = gDisplaySlotHub) hub->displayScale.store(scale);
+}
+
+void SetDisplayAlpha(float alpha) {
+  if (DisplaySlotHub* hub = gDisplaySlotHub) hub->displayAlpha.store(alpha);
+}
+
 void RebuildDisplaySlots() {
   DisplaySlotHub* hub = gDisplaySlotHub;
   if (hub == nullptr) return;

@@ -7,6 +7,7 @@
 // draw its 2D object.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/files/resource_handle.h"
@@ -37,6 +38,11 @@ class DisplaySlotHub final : public ResourceHandle {
   Object2D* slotObject[kDisplaySlotCount] = {};
   Scene2DResource* slotTable[kDisplaySlotCount] = {};
   DisplaySlotMark marks[5] = {};
+  // What the title screen feeds its display: the state flag, the scale and
+  // the alpha. Written by the title's draw job, read by the display.
+  std::atomic<uint32_t> displayStateFlag{0};
+  std::atomic<float> displayScale{1.0f};
+  std::atomic<float> displayAlpha{1.0f};
 };
 
 // The singleton; null while absent.
@@ -67,6 +73,15 @@ inline Object2D* GetIndexedEntry13(const DisplaySlotHub* hub, int32_t slot) {
   return GetDisplaySlotObject(hub, slot);
 }
 Object2D* GetHubSlot3Entry();
+// Non-zero when display slot 3 and its objects are present.
+uint32_t IsDisplayEntry3Ready();
+// Non-zero when the hub exists and its base slot is built, so the title's
+// display can be fed.
+uint32_t IsDisplaySlotHubReady();
+// The title display's state flag, scale and alpha; nothing without the hub.
+void SetDisplayStateFlag(uint32_t value);
+void SetDisplayScale(float scale);
+void SetDisplayAlpha(float alpha);
 // Rebuilds the 2D object of every filled slot (0..12, ascending) from its
 // resource; nothing without the hub.
 void RebuildDisplaySlots();

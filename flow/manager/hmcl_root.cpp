@@ -274,8 +274,10 @@ uint32_t PollHmclRootReady(HmclRootBase* root) {
     if (GetIndexedEntry13(hub, 0) == nullptr) return 0;
     if (IsHubSlot0Built(hub) == 0) BuildHubSlot0IfReady(hub);
     if (GetHubSlot3Entry() == nullptr) return 0;
-    if (GetHandlerOwnerWord16(root->pairHolderA) == 0) return 0;
-    if (GetHandlerOwnerWord16(root->pairHolderB) == 0) return 0;
+    // A pair file that could not be read is named once and waited for no
+    // longer: the manager runs with that pair empty.
+    if (HmclPairSettled(root->pairHolderA) == 0) return 0;
+    if (HmclPairSettled(root->pairHolderB) == 0) return 0;
   }
   TaskHMCl* task = GetHmclTask();
   const bool modeTableReady =

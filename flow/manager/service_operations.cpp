@@ -7,9 +7,9 @@
 #include "engine/records/record_layouts.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/request_hub.h"
-#include "flow/manager/states/player_record_services.h"
 #include "flow/manager/system_flow_controller.h"
 #include "render/display_timing.h"
+#include "ui/records/player_record_services.h"
 #include "ui/services/root_parts.h"
 
 namespace md = manager_data;

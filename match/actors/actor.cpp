@@ -54,6 +54,7 @@ Actor::~Actor() {
   if (memberListener != nullptr) ReleaseModelFromListener(memberListener, skeletonModel);
   // ReleaseCflkState: the locks' own state (the 'IKTE' chains are left).
   if (auto* cflk = PayloadOf<TaskCFLk>(&taskRoot, kTagCFLk)) InitLimbLocks(cflk);
+  actorPartGone = 1;
 }
 
 void Actor::PreFrameUpdate() {}

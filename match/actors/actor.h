@@ -189,9 +189,6 @@ class Actor : public Character {
   // an attack short into navigation (frame numbers, 0 = none).
   uint16_t cancelWindowStart = 0;
   uint16_t cancelWindowEnd = 0;
-  // The point the navigation's distances are measured from (x at 0, z at 2);
-  // none until the placement sets it.
-  const Vector4* placePoint = nullptr;
   // `countWordA`..`countWordC` and `repeatCount`: four consecutive words the
   // round break clears when it hands the fighter back.
   int32_t countWordA = 0;
@@ -205,6 +202,29 @@ class Actor : public Character {
   // an award.
   int32_t stanceWordA = 0;
   int32_t stanceWordB = 0;
+  // The navigation's words beside the hold and walk/run words (which are
+  // `frameBlock.wordC` / `wordD`): the stick's direction sector 0..8 and the
+  // last update's with its change mark, the locomotion rate, the stance a
+  // matched run leaves, the two move flags, the distance walked in the X-Z
+  // plane, and the hold state's press window (mode, kind, frames left).
+  int32_t controlWordB2 = 0;
+  int32_t lastDirSector = 0;
+  int32_t directionChanged = 0;
+  float moveRate = 0.0f;
+  int32_t moveStanceWord = 0;
+  int32_t moveFlagA = 0;
+  int32_t moveFlagB = 0;
+  float walkDistance = 0.0f;
+  int32_t holdPressMode = 0;
+  int32_t holdPressKind = 0;
+  int32_t holdPressFrames = 0;
+  // The placement's marks: the quadrant and the dominant axis of the spot
+  // it put the actor on, and 1 once a role placed the actor.
+  uint8_t quadrantIndex = 0;
+  uint8_t sideIndex = 0;
+  uint8_t rolePlacedFlag = 0;
+  // The actor pool's word the scene unload clears.
+  uint32_t actorPoolWord = 0;
   int32_t flagRequestA = 0;
   int32_t flagRequestB = 0;
   // Hit bookkeeping of RegisterHit: the slot of the last attacker (two

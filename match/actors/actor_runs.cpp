@@ -212,3 +212,9 @@ void ActorModelHookSwitch(Actor* a, int32_t on) {
   if ((gStageObject == nullptr || on == 0) && a->skeletonModel != nullptr)
     a->skeletonModel->AttachSharedObject(SecondResourceObject());
 }
+
+void ResetStageObject(StageObject* stage, int32_t value) {
+  if (stage == nullptr) return;
+  stage->resetValue = value;
+  ++stage->resets;
+}

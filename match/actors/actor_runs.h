@@ -37,8 +37,14 @@ extern ActorRenderSettings* gActorRenderSettings;
 // receive (operations 18 and 19). Null while no stage exists.
 struct StageObject {
   const void* modelWord = nullptr;
+  // `ResetStageObject`'s least form: the stage's reset is not built; the
+  // value and the calls are kept.
+  int32_t resetValue = 0;
+  uint32_t resets = 0;
 };
 extern StageObject* gStageObject;
+// Nothing without a stage object.
+void ResetStageObject(StageObject* stage, int32_t value);
 
 // With a model: operation 18 (flag non-zero) or 19 (flag 0) with the stage
 // object's model word, 1; else 0 (also without a stage object).

@@ -139,6 +139,9 @@ inline constexpr float kNodeTreeW = 1.0f;               // W
 inline constexpr float kNodeTreeRefreshA = 1.0f;        // holder A's refresh value
 inline constexpr float kNodeTreeRefreshB = 1.0f;        // holder B's initial refresh value
 inline constexpr uint32_t kNodeTreeRowsPerNode = 5;
+// The fewest bytes of a row the reader counts: one field character and the
+// line break.
+inline constexpr uint32_t kNodeTreeMinRowBytes = 2;
 // Deeper trees are cut: the loader recurses once per level.
 inline constexpr uint32_t kNodeTreeDepthLimit = 64;
 

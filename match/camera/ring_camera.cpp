@@ -144,9 +144,9 @@ void CountActiveFighters(RingCamera* camera) {
 void MergeBoundSphere(BoundSphere* a, const BoundSphere& b) {
   const float d = Vec3Distance(V3(a->centre), V3(b.centre));
   // A sphere that holds the other replaces it with its tag.
-  const bool replaced = !(a->radius > b.radius + d) && b.radius > a->radius + d;
-  MergeBoundSphere(&a->centre, &a->radius, b.centre, b.radius);
-  if (replaced) a->tag = b.tag;
+  const bool replaced = !(a->size > b.size + d) && b.size > a->size + d;
+  MergeBoundSphere(&a->centre, &a->size, b.centre, b.size);
+  if (replaced) a->flags = b.flags;
 }
 
 const BoundSphere* ComputeFighterSphere(RingCamera* camera) {
@@ -182,13 +182,13 @@ const BoundSphere* ComputeFighterSphere(RingCamera* camera) {
     BoundSphere s;
     s.centre = camera->fighterBasePoint[i];
     s.centre.y = s.centre.y - kCamCentreDrop;
-    s.tag = 0;
-    s.radius = camera->justReset == 0 && RopeContactTest(actor) ? kCamRopeBlock[7] : kCamFighterRadius;
-    if (result.radius == 0.0f) {
+    s.flags = 0;
+    s.size = camera->justReset == 0 && RopeContactTest(actor) ? kCamRopeBlock[7] : kCamFighterRadius;
+    if (result.size == 0.0f) {
       result.centre = s.centre;
-      result.radius = s.radius;
-      result.tag = s.tag;
-      if (camera->activeFighters == 1) result.radius = result.radius * kCamMoveThreshold;
+      result.size = s.size;
+      result.flags = s.flags;
+      if (camera->activeFighters == 1) result.size = result.size * kCamMoveThreshold;
     } else {
       MergeBoundSphere(&result, s);
     }
@@ -454,7 +454,7 @@ void ComputeFighterFraming(RingCamera* c, const BoundSphere& sphere) {
     Approach(&c->fov, c->fovTarget, block[4] * FrameTimeScale());
     Approach(&c->pitch, c->targetPitch, block[1] * FrameTimeScale());
   }
-  c->orbitDistanceTarget = kCamDistancePerRadius * sphere.radius;
+  c->orbitDistanceTarget = kCamDistancePerRadius * sphere.size;
   if (c->orbitDistanceTarget > block[7]) c->orbitDistanceTarget = block[7];
 }
 

@@ -9,16 +9,14 @@
 
 #include "engine/math/math_types.h"
 #include "match/camera/camera_object.h"
+#include "match/collision/shape_set.h"
 
 class ManagedObjectHost;
 class Actor;
 
-// A sphere: centre, radius, tag.
-struct BoundSphere {
-  Vector4 centre{0.0f, 0.0f, 0.0f, 1.0f};
-  float radius = 0.0f;
-  uint32_t tag = 0;
-};
+// The camera's sphere is a shape element: centre, radius (`size`) and tag
+// (`flags`).
+using BoundSphere = ShapeElement;
 
 struct RopeReaction {
   uint32_t active;

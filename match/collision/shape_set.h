@@ -10,10 +10,11 @@
 
 #include "engine/math/math_types.h"
 
+// A sphere with its flags; also the camera's bounding sphere
+// (`BoundSphere`, match/camera/ring_camera.h, whose tag is the flags word).
 struct ShapeElement {
   Vector4 centre;  // x, y, z; w 0.0 marks an element the shape set does not use now
   float size;      // radius; kFloatZero = the element is skipped
-  uint32_t tag = 0;
   // The collision pass: the element's flags (0x01 no vertical part, 0x02 no
   // stage test, 0x04 no collision objects, 0x10 takes surface records,
   // 0x20 skips owner id -2, 0x100 bands despite 0x02) and its contact

@@ -97,6 +97,9 @@ class TaskCHP : public TaskBase {
   // (the navigator's motion step reads it); 1 at construction and reset, and
   // nothing writes it otherwise.
   float stepScale = kChpUnitStepScale;
+  // `blockerLevel`: the level the navigation's locomotion turns into the
+  // actor's move stance (plus 2); 0, and nothing writes it yet.
+  int32_t blockerLevel = 0;
 };
 
 // ChpSetValue: keeps the actor's value; nothing for null.

@@ -134,6 +134,9 @@ class Character : public MotionObject, public CharacterFramePart, public Charact
   // character part, because a navigator may go while the actor's own part
   // is already destroyed (its task lists are the character's).
   uint8_t navigationByte = 0;
+  // 1 once the actor's own part is destroyed: the navigation then leaves
+  // the actor's display record alone while the task lists go.
+  uint8_t actorPartGone = 0;
   TaskBase* ownedTask = nullptr;    // a task the destructor deletes
   TaskBase* auxTaskList = nullptr;  // the second task list ('CMIF', 'JdgP', 'CPRO', 'COPE', 'CHP ')
   TaskBase* taskListE = nullptr;

@@ -5,7 +5,6 @@
 #include "engine/random.h"
 #include "engine/records/keyed_record_root.h"
 #include "flow/manager/overlay_anim.h"
-#include "flow/manager/states/player_record_services.h"
 #include "match/actor_system.h"
 #include "match/actors/actor.h"
 #include "match/actors/display_record.h"
@@ -18,6 +17,7 @@
 #include "match/flow/flow_data.h"
 #include "match/flow/flow_step_support.h"
 #include "match/flow_statics.h"
+#include "ui/records/player_record_services.h"
 #include "ui/services/gated_word.h"
 
 namespace {

@@ -36,6 +36,9 @@ void FloatKernelP(float* angle);
 // outside the centre square (|x| or |z| above kCentreHalfWidth); else zone 0
 // and kCentreIdleHeight. 0 for a null actor.
 float SelectActorFloatByPosition(Actor* actor);
+// The placement's names of the corner quadrant and the dominant side.
+inline int32_t QuadrantOfPoint(const Vector4& point) { return int32_t(FloatKernelE(point)); }
+inline int32_t DominantAxisOfPoint(const Vector4& point) { return int32_t(FloatKernelF(point)); }
 
 // *target = value, then zero when the value is below zero (NaN and -0 stay).
 void StoreFloatAtLeastZero(float* target, float value);

@@ -20,6 +20,9 @@ inline constexpr float kKeyRateFactor = 0.5f;
 // The reset `prevFrame` of a channel: below zero, so that a fresh channel
 // delivers the events from time 1 on.
 inline constexpr float kCosineFloor = -1.0f;
+// The previous frame of a motion just set on a layer: before frame 0, so the
+// events at frame 0 are delivered as for a freshly initialised layer.
+inline constexpr float kMotionLayerStartPrevFrame = -1.0f;
 // Scale of the actor's profile byte as a height factor, and the near-empty
 // threshold of a falling weight.
 inline constexpr float kByteScale = 0.01f;

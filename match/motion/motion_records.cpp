@@ -47,6 +47,19 @@ void StartFloatParamFade(FloatParamRecord* record, float frames) {
   record->rate = -s;
 }
 
+void SetMotionLayerMotion(ChannelBlock* channel, uint16_t motionId, uint8_t bank, uint8_t variant,
+                          int16_t loopFrame) {
+  if (channel == nullptr) return;
+  channel->motionId = motionId;
+  channel->motionBank = bank;
+  channel->motionVariant = variant;
+  channel->loopFrame = loopFrame;
+  channel->ended = 0;
+  channel->position = kBlendZero;
+  channel->frame = kBlendZero;
+  channel->prevFrame = kMotionLayerStartPrevFrame;
+}
+
 void InitFloatBlockA(ChannelBlock* c) {
   c->state = 0;
   c->rootMotion = 0;

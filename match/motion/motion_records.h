@@ -89,6 +89,10 @@ void EncodeFloatParam(FloatParamRecord* record, float v);
 void AdvanceFloatParam(FloatParamRecord* record);
 void StartFloatParamFade(FloatParamRecord* record, float frames);
 void InitFloatBlockA(ChannelBlock* channel);
+// `SetMotionLayerMotion`: the layer's motion (id, bank, variant byte and
+// loop word), not ended, played from 0 with no previous frame yet.
+void SetMotionLayerMotion(ChannelBlock* channel, uint16_t motionId, uint8_t bank, uint8_t variant,
+                          int16_t loopFrame);
 void InitFloatBlockC(ChannelBlock* channel);
 void InitFloatBlockB(PoseBlock* pose);
 void ResetMotionPose(PoseBlock* pose);

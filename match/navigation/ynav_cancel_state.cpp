@@ -5,7 +5,6 @@
 #include "match/fighter/action_predicates.h"
 #include "match/fighter/action_request.h"
 #include "match/fighter/character.h"
-#include "match/fighter/control_record.h"
 #include "match/motion/motion_records.h"
 #include "match/motion/task_lmog.h"
 #include "match/navigation/navigation_data.h"
@@ -33,10 +32,11 @@ Vector3 CancelPoint(const Vector4& p) { return Vector3{p.x, p.y, p.z}; }
 // is a plain one.
 int32_t CancelControlValue(const Actor* actor, int32_t dirFlag) {
   const Actor* opponent = actor->opponent;
-  if (dirFlag == 0 || opponent == nullptr || actor->placePoint == nullptr || opponent->placePoint == nullptr)
+  if (dirFlag == 0 || opponent == nullptr || actor->positionSource == nullptr ||
+      opponent->positionSource == nullptr)
     return kNavCancelPlain;
   if (IsActionInRanges(opponent) == 0) return kNavCancelPlain;
-  const float d = DistanceXZ(CancelPoint(*opponent->placePoint), CancelPoint(*actor->placePoint));
+  const float d = DistanceXZ(CancelPoint(*opponent->positionSource), CancelPoint(*actor->positionSource));
   // A NaN distance fails the comparison: plain.
   return d < kNavHoldNearDistance ? kNavCancelGuarded : kNavCancelPlain;
 }
@@ -68,7 +68,7 @@ int32_t YNavState7::Update(TaskBase* task) {
   TasklMoG* lmog = n->motionTask;
   FreezeLmogPose(lmog, kNavSnapshotLevel, kNavStandSnapshotAim);
   const int32_t v = CancelControlValue(actor, dirFlag);
-  actor->controlRecord[kWordA] = v;
+  actor->frameBlock.wordC = v;
   n->motionWord = kNavCancelMotion;
   if (lmog != nullptr) {
     for (int32_t k = 0; k < kCancelLayers; ++k) {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/math/math_types.h"
+
 class TaskBase;
 class YNavNavigator;
 
@@ -38,32 +40,150 @@ class YNavState {
 
 // The kinds, each constructed from (navigator, predecessor): the state the
 // new one replaces (null when not made by a hand-over), read during
-// construction only. Their own fields and frames come with each kind.
-template <int32_t Kind>
-class YNavStateOfKind : public YNavState {
+// construction only.
+
+// The stand state (kind 0): the navigator's motion fully blended on the
+// first layer, the actor held on the spot it came to rest on; hands over to
+// the start state once the stick is pushed.
+class YNavState0 : public YNavState {
  public:
-  YNavStateOfKind(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, Kind) {
+  YNavState0(YNavNavigator* navigator, const YNavState* predecessor);
+  // Clears the actor's idle word.
+  ~YNavState0() override;
+  void Reset() override { anchored = 0; }
+  int32_t Update(TaskBase* task) override;
+  YNavState* NextState() override;
+  void EnterFrom(const YNavState* predecessor);
+
+  Vector4 anchorPosition{0.0f, 0.0f, 0.0f, 0.0f};
+  int32_t anchored = 0;
+};
+
+// The start state (kind 1): the navigator's motion restarted with the two
+// direction codes on the first two layers while the third, undirected one
+// falls from full weight; hands over to the walk state at 0.
+class YNavState1 : public YNavState {
+ public:
+  YNavState1(YNavNavigator* navigator, const YNavState* predecessor);
+  int32_t Update(TaskBase* task) override;
+  YNavState* NextState() override;
+  void EnterFrom(const YNavState* predecessor);
+
+  float savedBlendPosition = 0.0f;
+  float savedDirectionBlend = 0.0f;
+  float startLevel = 0.0f;
+  float fallStep;
+  int32_t savedDirectionCode = 0;
+  int32_t savedNextDirectionCode = 0;
+  int32_t savedDirectionOffset = 0;
+};
+
+// The walk state (kind 2): follows the direction codes while the stick is
+// pushed, counts the walked distance; hands over to the stop state after
+// five idle updates in a row.
+class YNavState2 : public YNavState {
+ public:
+  YNavState2(YNavNavigator* navigator, const YNavState* predecessor);
+  int32_t Update(TaskBase* task) override;
+  YNavState* NextState() override;
+  void EnterFrom(const YNavState* predecessor);
+
+  int32_t idleFrames = 0;
+  float savedBlendPosition = 0.0f;
+  float savedDirectionBlend = 0.0f;
+  float walkLevel = 0.0f;
+  int32_t savedDirectionCode = 0;
+  int32_t savedNextDirectionCode = 0;
+  int32_t savedDirectionOffset = 0;
+  Vector4 lastPosition{0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// The stop state (kind 3): raises the undirected third layer to full weight,
+// then hands back to the stand state; a stick pushed for four updates in a
+// row hands over to the start state first.
+class YNavState3 : public YNavState {
+ public:
+  YNavState3(YNavNavigator* navigator, const YNavState* predecessor);
+  int32_t Update(TaskBase* task) override;
+  YNavState* NextState() override;
+  // Repeats the entry on an existing state (the fields are not reset).
+  void EnterFrom(const YNavState* predecessor);
+
+  float riseStep;
+  float stopLevel = 0.0f;
+  int32_t driveFrames = 0;
+};
+
+// The command state (kind 4, second layer): a free actor's ready direction
+// command becomes action 2020 and stops the chain for the frame.
+class YNavState4 : public YNavState {
+ public:
+  YNavState4(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 4) {
     (void)predecessor;
   }
+  // 0 when it requested action 2020, else 1.
+  int32_t Update(TaskBase* task) override;
 };
-using YNavState0 = YNavStateOfKind<0>;  // stand
-using YNavState1 = YNavStateOfKind<1>;  // start
-using YNavState2 = YNavStateOfKind<2>;  // walk
-using YNavState3 = YNavStateOfKind<3>;  // stop
-using YNavState4 = YNavStateOfKind<4>;  // command
-using YNavState5 = YNavStateOfKind<5>;  // hold
-using YNavState6 = YNavStateOfKind<6>;  // locomotion
-using YNavState8 = YNavStateOfKind<8>;  // pad reaction (closing)
 
-// The cancel state, the navigator's outside state: while an attack runs, the
-// pad may cut it short inside the attack's cancel window and put the actor
-// straight into the navigator's motion, its blending re-armed for the stand.
+// The hold state (kind 5, first layer): while the pad holds command 43 the
+// three layers play the hold motions (20503 against a near attack, else
+// 20502); released, they go back to the actor's base motion.
+class YNavState5 : public YNavState {
+ public:
+  YNavState5(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 5) {
+    (void)predecessor;
+  }
+  int32_t Update(TaskBase* task) override;
+};
+
+// The locomotion state (kind 6, third layer): the smoothed stick direction
+// against the view and the facing picks the two neighbouring direction
+// moves and their blend, the locomotion weight follows the pad's speed, and
+// the actor's walk/run and direction-sector words are written.
+class YNavState6 : public YNavState {
+ public:
+  YNavState6(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 6) {
+    (void)predecessor;
+  }
+  // The construction's values again.
+  void Reset() override;
+  int32_t Update(TaskBase* task) override;
+
+  float moveWeight = 0.0f;
+  int32_t settled = 0;
+  int32_t graceFrames = 0;
+  int32_t subIndexA = 10;
+  int32_t subIndexB = 10;
+  float pairWeightA = 0.0f;
+  float pairWeightB = 0.0f;
+  float dirX = 0.0f;
+  float dirY = 0.0f;
+  float dirZ = 0.0f;
+  float dirW = 1.0f;
+};
+
+// The cancel state (kind 7), the navigator's outside state: while an attack
+// runs, the pad may cut it short inside the attack's cancel window and put
+// the actor straight into the navigator's motion, its blending re-armed for
+// the stand.
 class YNavState7 : public YNavState {
  public:
   YNavState7(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 7) {
     (void)predecessor;
   }
   // 0 when the cancel fired in this call, else 1.
+  int32_t Update(TaskBase* task) override;
+};
+
+// The pad reaction state (kind 8), the closing state: the first row of the
+// reaction table whose pad test holds requests its action (see
+// ynav_reactions.h).
+class YNavState8 : public YNavState {
+ public:
+  YNavState8(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 8) {
+    (void)predecessor;
+  }
+  // Always 1.
   int32_t Update(TaskBase* task) override;
 };
 

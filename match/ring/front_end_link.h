@@ -2,7 +2,10 @@
 // a global whose second word points at the link object. The front-end
 // sequence waits for the holder, asks the link's state (12 = ready) and its
 // link state word (3 or more: the stage side is up), and sets the link flag
-// when it leaves for the next mode.
+// when it leaves for the next mode. The match screens ask the same state for
+// the match flow's progress (9 = the fight is on, 5 = the staging step): while
+// a match flow runner holds a step, the link's state is that step's kind.
+// The boot creates the holder, so it exists (ready) from then on.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +15,8 @@ inline constexpr int32_t kFrontEndLinkReady = 12;
 class FrontEndLink {
  public:
   virtual ~FrontEndLink() = default;
-  // Operation 5: the link's state; 12 once ready.
+  // Operation 5: the current kind of the match flow runner while it holds a
+  // step; otherwise the state word (12 once ready).
   virtual int32_t State();
 
   int32_t stateWord = kFrontEndLinkReady;
@@ -27,6 +31,13 @@ struct FrontEndLinkHolder {
 
 // Null while absent.
 extern FrontEndLinkHolder* gFrontEndLinkHolder;
+
+// Makes the holder and its link (ready) on the calling thread's heap when
+// there is none yet; the global, null when an allocation failed (then
+// nothing is kept).
+FrontEndLinkHolder* CreateFrontEndLinkHolder();
+// Deletes the link and the holder and clears the global.
+void DestroyFrontEndLinkHolder();
 
 // Operation 5 of the object held in the holder's second word; 0 without one.
 int32_t CallSlot5OfHeld(const FrontEndLinkHolder* holder);

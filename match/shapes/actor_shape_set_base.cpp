@@ -266,9 +266,9 @@ void UpdateActorShapeSet(ActorShapeSetBase* set) {
         const uint32_t bit = kElementTagBits[i];
         const bool set3 = bit < 32 && ((uint32_t(actor->tagBitByte) >> bit) & 1u) != 0;
         if (set3) {
-          target->elements[i].tag |= 8u;
+          target->elements[i].flags |= 8u;
         } else {
-          target->elements[i].tag &= ~8u;
+          target->elements[i].flags &= ~8u;
         }
       }
     }

@@ -62,3 +62,15 @@ void GameMusicPlayer::StartByKind(uint32_t kind) {
     return;
   }
 }
+
+GameCueSlotPlayer::GameCueSlotPlayer() {
+  for (int32_t n = 0; n < kCueSlotCount; ++n) slots[n] = &cues[n];
+}
+
+void GameCueSlotPlayer::NameSlot(int32_t n, const char* cueName) {
+  if (n < 0 || n >= kCueSlotCount) return;
+  cues[n].Stop(1);
+  cues[n].SetName(cueName);
+}
+
+void GameStreamPlayer::ReleaseBuffer() { FreeStreamRecordBuffer(&streamRecord); }

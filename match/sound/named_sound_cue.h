@@ -2,7 +2,11 @@
 // them: a `NamedSoundCue` plays, stops, levels and queries the cue of its
 // cue name through the sound system's cue name table and facade (a name the
 // table lacks stays silent); the `GameMusicPlayer` starts the music of a
-// kind as the named cue of that kind (match/sound/cue_state_data.h).
+// kind as the named cue of that kind (match/sound/cue_state_data.h); the
+// `GameCueSlotPlayer` holds a named cue in each of its seven slots (unnamed,
+// so silent, until the sound data's owner names them); the
+// `GameStreamPlayer` owns the stream record the service prepares, and
+// streams only to a sound output the sound system has.
 #pragma once
 
 #include <cstdint>
@@ -43,4 +47,28 @@ class GameMusicPlayer final : public MusicPlayer {
   void StartByKind(uint32_t kind) override;
   NamedSoundCue main;
   NamedSoundCue second;
+};
+
+class GameCueSlotPlayer final : public CueSlotPlayer {
+ public:
+  GameCueSlotPlayer();
+  // Gives slot n (0 to 6; others: nothing) the cue of that name.
+  void NameSlot(int32_t n, const char* cueName);
+  NamedSoundCue cues[kCueSlotCount];
+};
+
+class GameStreamPlayer final : public StreamPlayer {
+ public:
+  GameStreamPlayer() { record = &streamRecord; }
+  // The stream leaves the output: nothing is fed to it until the next
+  // switch-on prepares the record again.
+  void Stop() override { streamRecord.output = nullptr; }
+  // The event pair of the stream (state codes 21 and 22) turns its second
+  // voice on or off.
+  void Switch(uint32_t flag) override { secondVoice = flag; }
+  // Frees the record's buffer (allocated by the service's preparation).
+  void ReleaseBuffer();
+
+  StreamRecord streamRecord;
+  uint32_t secondVoice = 0;
 };

@@ -7,34 +7,12 @@
 #include "online/online_data.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_log.h"
+#include "online/transport/port_endpoint.h"
+#include "online/transport/transport_ring.h"
+#include "online/transport/udp_connection.h"
 #include "runtime/xapi/xnet.h"
 
 namespace {
-
-uint32_t TransportRingUsed(const TransportRing& r) {
-  if (r.size == 0) return 0;
-  return r.write >= r.read ? r.write - r.read : r.size - r.read + r.write;
-}
-
-uint32_t TransportRingFree(const TransportRing& r) {
-  if (r.write < r.read) return r.read - r.write;
-  return r.size - r.write + r.read;
-}
-
-void TransportRingPeek(const TransportRing& r, uint32_t offset, uint8_t* out, uint32_t n) {
-  for (uint32_t i = 0; i < n; ++i) out[i] = r.data[(r.read + offset + i) % r.size];
-}
-
-void TransportRingConsume(TransportRing& r, uint32_t n) { r.read = (r.read + n) % r.size; }
-
-// Written whole or not at all; the ring never fills completely (a full ring
-// would read as an empty one).
-bool TransportRingAppend(TransportRing& r, const uint8_t* bytes, uint32_t n) {
-  if (r.data == nullptr || r.size == 0 || n >= TransportRingFree(r)) return false;
-  for (uint32_t i = 0; i < n; ++i) r.data[(r.write + i) % r.size] = bytes[i];
-  r.write = (r.write + n) % r.size;
-  return true;
-}
 
 // Storage of `want` bytes, reallocated only when the size changes; zeroed.
 void TransportSizeStorage(uint8_t** data, uint32_t* size, uint32_t want) {
@@ -99,7 +77,12 @@ bool TransportDatagramWellFormed(const uint8_t* bytes, uint32_t n) {
 }  // namespace
 
 PeerConnection::~PeerConnection() {
-  if (socket != -1) TransportUnregister(this);
+  // A user of a port's shared socket leaves it (the last one closes it).
+  if (layer.attached)
+    DetachFromPortEndpoint(this);
+  else if (socket != -1)
+    TransportUnregister(this);
+  ChannelDtor(&layer.channel);
   if (outgoing.data != nullptr) OnlineFreeAlt(outgoing.data);
   if (incoming.data != nullptr) OnlineFreeAlt(incoming.data);
   outgoing = TransportOutgoing{};
@@ -114,7 +97,13 @@ void PeerTransportCtor(PeerConnection* transport) {
 }
 
 void PeerTransportReset(PeerConnection* t) {
+  if (t->layer.attached) DetachFromPortEndpoint(t);
   t->socket = -1;
+  // The channel at its working sizes, back to its first numbers.
+  if (t->layer.channel.resendBuffer.data == nullptr)
+    ReliableChannelCtor(&t->layer.channel);
+  else
+    ReliableChannelReset(&t->layer.channel);
   PeerAddressClear(&t->ownAddress);
   PeerAddressClear(&t->peerAddress);
   std::memset(t->layerBlockA, 0, sizeof(t->layerBlockA));
@@ -145,6 +134,7 @@ void PeerTransportDelete(PeerConnection* transport, uint32_t flags) {
 }
 
 uint32_t PeerTransportConfigure(PeerConnection* t, const TransportSettings* settings) {
+  if (t->layer.udp) return ConnectionConfigure(t, settings);
   CopyTransportSettings(&t->settings, settings);
   t->settingB = t->settings.words[1];
   t->settingA = t->settings.words[0];
@@ -179,7 +169,12 @@ void PeerTransportTakeOver(PeerConnection* t, PeerConnection* other) {
   t->connectionState = other->connectionState;
   t->closeReason = other->closeReason;
   CopyTransportSettings(&t->settings, &other->settings);
-  t->layer = other->layer;
+  // The delivery layer's words; the channel as a copy with its own blocks.
+  t->layer.registered = other->layer.registered;
+  t->layer.droppedDatagrams = other->layer.droppedDatagrams;
+  ChannelAssign(&t->layer.channel, other->layer.channel);
+  t->layer.cachedDestination = other->layer.cachedDestination;
+  t->layer.lastSource = other->layer.lastSource;
   t->closeRequested = other->closeRequested;
   // The registration moves with the socket.
   if (other->layer.registered) other->layer.registered = 0;
@@ -191,6 +186,7 @@ uint32_t PeerTransportSetOwnAddress(PeerConnection* t, const PeerAddress* addres
 }
 
 uint32_t PeerTransportOpen(PeerConnection* t, uint32_t timeoutMs) {
+  if (t->layer.udp) return ConnectionListen(t, timeoutMs);
   PeerAddressClear(&t->peerAddress);
   TransportResolve(t, &t->ownAddress);
   TransportRegister(t);
@@ -206,6 +202,7 @@ uint32_t PeerTransportOpen(PeerConnection* t, uint32_t timeoutMs) {
 }
 
 uint32_t PeerTransportConnect(PeerConnection* t, const PeerAddress* address) {
+  if (t->layer.udp) return ConnectionConnect(t, address, t->timeoutMs);
   TransportResolve(t, address);
   TransportRegister(t);
   PeerAddressCopy(&t->peerAddress, address);
@@ -218,6 +215,10 @@ uint32_t PeerTransportConnect(PeerConnection* t, const PeerAddress* address) {
 }
 
 void PeerTransportClose(PeerConnection* t) {
+  if (t->layer.udp) {
+    ConnectionDisconnect(t);
+    return;
+  }
   if (t->connectionState == kConnectionConnected) {
     TransportControl(t, kTransportPacketClose);
     t->closeRequested = 1;
@@ -233,6 +234,10 @@ void PeerTransportClose(PeerConnection* t) {
 }
 
 void PeerTransportUpdate(PeerConnection* t) {
+  if (t->layer.udp) {
+    ConnectionStep(t);
+    return;
+  }
   if (t->socket != -1) {
     TransportReceive(t);
     TransportLayerStep(t);
@@ -343,14 +348,17 @@ int32_t TransportReadPacket(PeerConnection* t, uint8_t* destination, uint32_t ca
   // The destination takes the 2-byte prefix too; a packet that does not fit
   // stays whole in the ring.
   if (uint64_t(capacity) < uint64_t(n) + 2) return int32_t(capacity) - int32_t(n + 2);
-  TransportRingConsume(r, kPeerPacketHeaderBytes);
+  TransportRingConsume(&r, kPeerPacketHeaderBytes);
   StoreBE16(destination, uint16_t(n));
   TransportRingPeek(r, 0, destination + 2, n);
-  TransportRingConsume(r, n);
+  TransportRingConsume(&r, n);
   return int32_t(n + 2);
 }
 
 int32_t TransportSend(PeerConnection* t, const uint8_t* bytes, uint32_t length) {
+  // A user of a port's socket sends on it; the least connections have their
+  // own datagram call.
+  if (t->layer.attached) return PortTransportSend(t, bytes, length);
   t->SendDatagram(bytes, length, 0);
   return int32_t(length);
 }
@@ -362,7 +370,7 @@ void TransportReceive(PeerConnection* t) {
     const int32_t n = t->ReceiveDatagram(datagram, sizeof(datagram));
     if (n < 1) return;
     if (uint32_t(n) > sizeof(datagram) || !TransportDatagramWellFormed(datagram, uint32_t(n)) ||
-        !TransportRingAppend(t->incoming, datagram, uint32_t(n))) {
+        !TransportRingAppend(&t->incoming, datagram, uint32_t(n))) {
       ++t->layer.droppedDatagrams;
       OnlineLog().debug("peer transport: datagram of {} bytes dropped", n);
       continue;
@@ -378,7 +386,7 @@ void TransportLayerStep(PeerConnection* t) {
     TransportRingPeek(r, 0, header, sizeof(header));
     const uint32_t type = PeerPacketFlags(header);
     if (type == kTransportPacketData) return;
-    TransportRingConsume(r, kPeerPacketHeaderBytes + PeerPacketCount(header));
+    TransportRingConsume(&r, kPeerPacketHeaderBytes + PeerPacketCount(header));
     const uint32_t state = t->connectionState;
     if (type == kTransportPacketConnect && (state == 2 || state == 3 || state == kConnectionConnected)) {
       TransportControl(t, kTransportPacketAccept);

@@ -6,6 +6,7 @@
 #include "online/tasks/online_task.h"
 #include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_end_task.h"
+#include "online/tasks/title_address_task.h"
 #include "online/tasks/unsupported_task.h"
 
 namespace {
@@ -35,14 +36,17 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
   if (copy == nullptr) return nullptr;
   OnlineTaskCore* task = gTaskMaker != nullptr ? gTaskMaker(kind, copy) : nullptr;
   if (task == nullptr) {
-    // The driver's own kinds; of them only 4 and 35 have their classes so
-    // far (1-3, 5, 6, 8-12, 16 and 34 build nothing yet).
+    // The driver's own kinds; of them only 4, 6 and 35 have their classes
+    // so far (1-3, 5, 8-12, 16 and 34 build nothing yet).
     switch (kind) {
       case kSessionDeleteTaskKind:
         task = OnlineNew<SessionDeleteTask>(kOnlineTagRequests, copy);
         break;
       case kSessionEndTaskKind:
         task = OnlineNew<SessionEndTask>(kOnlineTagRequests, copy);
+        break;
+      case kTitleAddressTaskKind:
+        task = OnlineNew<TitleAddressTask>(kOnlineTagRequests, copy);
         break;
       default:
         task = OnlineTaskFactory(kind, copy);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "online/managers/event_dispatcher.h"
@@ -13,6 +14,7 @@
 #include "online/online_operation.h"
 #include "online/service_manager_d0c.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/scripted_tasks.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ class StepRequest : public RequestBase {
 std::vector<uint32_t> StepUntilEnd(RequestBase* r, int limit = 10) {
   std::vector<uint32_t> states;
   for (int i = 0; i < limit; ++i) {
+    online_test::UpdateTasks();  // the library's update runs before the request's step
     states.push_back(r->RequestStep());
     if (states.back() >= kRequestStateSucceeded) break;
   }
@@ -51,6 +54,7 @@ class RequestBaseTest : public ::testing::Test {
   RequestBaseTest() { ClearScriptedTaskOutcomes(); }
   ~RequestBaseTest() override { ClearScriptedTaskOutcomes(); }
   online_test::OnlineHeapFixture fixture;
+  online_test::ScriptedTasks scriptedTasks;
 };
 
 TEST_F(RequestBaseTest, LifeSteps) {
@@ -210,9 +214,9 @@ TEST_F(RequestBaseTest, TaskRequestsOnTheScriptedService) {
     EXPECT_EQ(StepUntilEnd(&r), (std::vector<uint32_t>{1, 2, 2, 2, 3, 4}));
     EXPECT_TRUE(r.replied);
     EXPECT_EQ(r.status, 0u);
-    EXPECT_EQ(service.ListedTaskCount(), 1u);
+    EXPECT_EQ(service.ListedTaskCount(), 0u);  // taking the reply deleted the task
   }
-  EXPECT_EQ(service.ListedTaskCount(), 0u);  // released with the request
+  EXPECT_EQ(service.ListedTaskCount(), 0u);
   // No reply: the result code is mapped, the value kept.
   TaskScript failing;
   failing.resultCode = 0x00080005;
@@ -230,13 +234,34 @@ TEST_F(RequestBaseTest, TaskRequestsOnTheScriptedService) {
   TaskScript slow;
   slow.busyPolls = 1000;
   SetScriptedTaskOutcome(40, slow);
-  for (uint32_t i = 0; i < kTaskSlots + 5; ++i) {
+  for (uint32_t i = 0; i < kTaskTableCapacity + 5; ++i) {
     OneTaskRequest r(&service);
+    online_test::UpdateTasks();  // collects the task given up before
     r.RequestStep();
     r.RequestStep();
     ASSERT_EQ(r.lifecyclePhase, kRequestStateWorking) << i;
     ASSERT_EQ(service.ListedTaskCount(), 1u);
   }
+  EXPECT_EQ(service.ListedTaskCount(), 1u);  // given up: cancelled, gone at the next update
+  online_test::UpdateTasks();
+  EXPECT_EQ(service.ListedTaskCount(), 0u);
+  // A start the full table refuses: the table's code reaches the request
+  // through the ticket, mapped like any task result.
+  {
+    std::vector<std::unique_ptr<OneTaskRequest>> running;
+    for (uint32_t i = 0; i < kTaskTableCapacity; ++i) {
+      running.push_back(std::make_unique<OneTaskRequest>(&service));
+      running.back()->RequestStep();
+      running.back()->RequestStep();
+    }
+    ASSERT_EQ(service.ListedTaskCount(), kTaskTableCapacity);
+    OneTaskRequest refused(&service);
+    StepUntilEnd(&refused);
+    EXPECT_EQ(refused.lifecyclePhase, kRequestStateEnded);
+    EXPECT_EQ(refused.status, refused.MapStatus(kTaskResultTooMany));
+    EXPECT_EQ(service.ListedTaskCount(), kTaskTableCapacity);
+  }
+  online_test::UpdateTasks();
   EXPECT_EQ(service.ListedTaskCount(), 0u);
   // Cancelled before its start, or without a service.
   OneTaskRequest cancelled(&service);

@@ -20,6 +20,7 @@
 #include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/scripted_tasks.h"
 #include "online/values/named_property_record.h"
 
 namespace {
@@ -81,10 +82,12 @@ class RowWriteRequestTest : public ::testing::Test {
   std::vector<uint32_t> Run(RequestKind30Or31* request) {
     std::vector<uint32_t> states;
     for (int i = 0; i < 12; ++i) {
+      online_test::UpdateTasks();  // the library's update runs before the request's step
       states.push_back(request->RequestStep());
-      if (sent_ == nullptr && service_->FindTask(&request->task) != nullptr) {
-        sent_ = static_cast<const TaskMessage37*>(service_->FindTask(&request->task)->message->Clone());
-        sentKind_ = service_->FindTask(&request->task)->kind;
+      if (online_test::ScriptedTask* task = online_test::ScriptedTaskOf(request->task);
+          sent_ == nullptr && task != nullptr) {
+        sent_ = static_cast<const TaskMessage37*>(task->GetParams()->Clone());
+        sentKind_ = task->kind;
       }
       if (states.back() >= kRequestStateSucceeded) break;
     }
@@ -106,6 +109,7 @@ class RowWriteRequestTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
+  online_test::ScriptedTasks scriptedTasks_;
   ServiceManagerAA0* registry_ = nullptr;
   ServiceManagerD0C* service_ = nullptr;
   PayloadElement first_, second_;

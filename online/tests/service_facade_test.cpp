@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "online/online_data.h"
 #include "online/service_manager_d0c.h"
 #include "online/services/hub_events.h"
 #include "online/services/service_manager_d1c.h"
@@ -42,8 +43,20 @@ class NullHandler : public HubGameHandler {
   }
 };
 
+// Fills a reply record of its own kind (its type code becomes 600).
+class FacadeReplyTask : public ScriptTask {
+ public:
+  using ScriptTask::ScriptTask;
+  uint32_t GetResults(void* out) override {
+    auto* reply = static_cast<TaskMessage*>(out);
+    if (reply == nullptr || reply->typeCode != 60) return 0;
+    reply->typeCode = 600;
+    return 1;
+  }
+};
+
 OnlineTaskCore* MakeFacadeScriptTask(uint32_t kind, TaskMessage* copy) {
-  return kind >= 60 ? OnlineNew<ScriptTask>(2, copy) : nullptr;
+  return kind >= 60 ? OnlineNew<FacadeReplyTask>(2, copy) : nullptr;
 }
 
 class ServiceFacadeTest : public ::testing::Test {
@@ -154,7 +167,88 @@ TEST_F(ServiceFacadeTest, TheUpdateStepsTheTasksThenTheHub) {
   for (int i = 0; i < 4; ++i) d0c->D0CUpdate();
   EXPECT_EQ(zorn::xapi::PendingNotificationCount(hub->listenerHandle), 0u);
   EXPECT_EQ(GetServiceManagerD24()->IsTaskComplete(ticket), 1u);
-  EXPECT_EQ(GetServiceManagerD24()->TakeResults(&ticket, nullptr), 1u);
+  EmptyTaskReply reply(60);
+  EXPECT_EQ(GetServiceManagerD24()->TakeResults(&ticket, &reply), 1u);
+}
+
+// The task entries reach the task table: the ticket it answers, the busy
+// query, the reply and the result words once the task is complete (taken
+// once; the task is deleted then), messages, the release, and the table's
+// refusals in the ticket.
+TEST_F(ServiceFacadeTest, TheTaskEntriesDriveTheTaskTable) {
+  SetOnlineTaskMaker(MakeFacadeScriptTask);
+  ServiceManagerD0C* d0c = CreateServiceManagerD0C();
+  ASSERT_NE(d0c, nullptr);
+  ServiceManagerD24* table = GetServiceManagerD24();
+  KindRecord record(60);
+
+  // A task that answers with a reply.
+  TaskHandle ticket = d0c->StartTask(60, &record, 5.0f);
+  EXPECT_EQ(ticket.words[kTicketType], 1u);
+  EXPECT_EQ(ticket.words[kTicketValue], 0u);
+  EXPECT_EQ(table->HasTask(ticket), 1u);
+  EXPECT_EQ(d0c->ListedTaskCount(), 1u);
+  EXPECT_EQ(d0c->IsTaskRunning(&ticket), 1u);
+  const PlainTaskMessage other(61);
+  EXPECT_EQ(d0c->SendTaskMessage(&ticket, &other), 7u);  // the task's HandleMessage
+  EmptyTaskReply reply(60);
+  EXPECT_EQ(d0c->FetchTaskReply(&ticket, &reply), 0u);  // still running: nothing taken
+  EXPECT_EQ(d0c->ListedTaskCount(), 1u);
+  for (int i = 0; i < 4; ++i) d0c->D0CUpdate();
+  EXPECT_EQ(d0c->IsTaskRunning(&ticket), 0u);
+  EXPECT_EQ(d0c->FetchTaskReply(&ticket, &reply), 1u);
+  EXPECT_EQ(reply.typeCode, 600u);
+  EXPECT_EQ(d0c->ListedTaskCount(), 0u);
+  EXPECT_EQ(d0c->GetTaskResultCode(&ticket), 0u);
+  EXPECT_EQ(d0c->GetTaskResultValue(&ticket), 0u);
+  d0c->ReleaseTask(&ticket);  // nothing left to give up
+
+  // A failing task: its code and platform error stay in the ticket.
+  ticket = d0c->StartTask(60, &record, 5.0f);
+  auto* failing = dynamic_cast<ScriptTask*>(table->entries.head->value.task);
+  ASSERT_NE(failing, nullptr);
+  failing->failFinish = true;
+  for (int i = 0; i < 4; ++i) d0c->D0CUpdate();
+  EXPECT_EQ(d0c->GetTaskResultValue(&ticket), 0x80004005u);
+  EXPECT_EQ(d0c->GetTaskResultCode(&ticket), 0x10003u);
+  EXPECT_EQ(d0c->ListedTaskCount(), 0u);
+  EXPECT_EQ(d0c->GetTaskResultCode(&ticket), 0x10003u);  // the words stay
+
+  // Given up while running: told to cancel, collected by the next update.
+  ticket = d0c->StartTask(60, &record, 5.0f);
+  auto* given = dynamic_cast<ScriptTask*>(table->entries.head->value.task);
+  ASSERT_NE(given, nullptr);
+  given->process = {0, 0};
+  d0c->D0CUpdate();
+  d0c->ReleaseTask(&ticket);
+  EXPECT_EQ(given->cancelled, 1u);
+  EXPECT_EQ(d0c->IsTaskRunning(&ticket), 0u);  // no longer named by its ticket
+  EXPECT_EQ(d0c->ListedTaskCount(), 1u);
+  for (int i = 0; i < 5; ++i) d0c->D0CUpdate();  // start, two busy steps, process, finish
+  EXPECT_EQ(d0c->ListedTaskCount(), 0u);
+
+  // Refusals: a kind without a class, a full table.
+  ticket = d0c->StartTask(12, &record, 5.0f);
+  EXPECT_EQ(ticket.words[kTicketType], 1u);
+  EXPECT_EQ(d0c->IsTaskRunning(&ticket), 0u);
+  EXPECT_EQ(d0c->FetchTaskReply(&ticket, &reply), 0u);
+  EXPECT_EQ(d0c->GetTaskResultCode(&ticket), kTaskResultNotCreated);
+  for (uint32_t i = 0; i < kTaskTableCapacity; ++i) d0c->StartTask(60, &record, 5.0f);
+  ticket = d0c->StartTask(60, &record, 5.0f);
+  EXPECT_EQ(d0c->GetTaskResultCode(&ticket), kTaskResultTooMany);
+  EXPECT_EQ(d0c->ListedTaskCount(), kTaskTableCapacity);
+}
+
+// Without the task table nothing starts and nothing is answered.
+TEST_F(ServiceFacadeTest, TheTaskEntriesWithoutATaskTable) {
+  ServiceManagerD0C d0c;
+  KindRecord record(60);
+  TaskHandle ticket = d0c.StartTask(60, &record, 5.0f);
+  EXPECT_EQ(TaskHandleIsSet(ticket), false);
+  EXPECT_EQ(d0c.IsTaskRunning(&ticket), 0u);
+  EXPECT_EQ(d0c.GetTaskResultCode(&ticket), 0u);
+  EXPECT_EQ(d0c.ListedTaskCount(), 0u);
+  d0c.ReleaseTask(&ticket);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/scripted_tasks.h"
 
 namespace {
 
@@ -26,10 +27,12 @@ class SingleTaskRequestsTest : public ::testing::Test {
   std::vector<uint32_t> Run(TaskRequest* request) {
     std::vector<uint32_t> states;
     for (int i = 0; i < 12; ++i) {
+      online_test::UpdateTasks();  // the library's update runs before the request's step
       states.push_back(request->RequestStep());
-      if (TaskSlot* slot = service.FindTask(&request->task); slot != nullptr && sent == nullptr) {
-        sent = slot->message->Clone();
-        sentKind = slot->kind;
+      if (online_test::ScriptedTask* task = online_test::ScriptedTaskOf(request->task);
+          task != nullptr && sent == nullptr) {
+        sent = task->GetParams()->Clone();
+        sentKind = task->kind;
       }
       if (states.back() >= kRequestStateSucceeded) break;
     }
@@ -42,6 +45,7 @@ class SingleTaskRequestsTest : public ::testing::Test {
   }
 
   online_test::OnlineHeapFixture fixture;
+  online_test::ScriptedTasks scriptedTasks;
   ServiceManagerD0C service;
   TaskMessage* sent = nullptr;
   uint32_t sentKind = 0;

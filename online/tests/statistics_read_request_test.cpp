@@ -12,6 +12,7 @@
 #include "online/requests/task_records.h"
 #include "online/service_manager_d0c.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/scripted_tasks.h"
 
 namespace {
 
@@ -83,15 +84,18 @@ class StatisticsReadRequestTest : public ::testing::Test {
     request->taskService = &service;
     uint32_t state = 0;
     for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) {
+      online_test::UpdateTasks();  // the library's update runs before the request's step
       state = request->RequestStep();
-      if (TaskSlot* slot = service.FindTask(&request->task); slot != nullptr && sent == nullptr) {
-        sent.reset(static_cast<TaskMessage36*>(slot->message->Clone()));
+      if (online_test::ScriptedTask* task = online_test::ScriptedTaskOf(request->task);
+          task != nullptr && sent == nullptr) {
+        sent.reset(static_cast<TaskMessage36*>(task->GetParams()->Clone()));
       }
     }
     return state;
   }
 
   online_test::OnlineHeapFixture fixture;
+  online_test::ScriptedTasks scriptedTasks;
   ServiceManagerD0C service;
   std::vector<Id64> ids;
   Type11Payload record;

@@ -22,6 +22,15 @@ void WriteChannelHeader(uint8_t* bytes, const TransportMessageHeader& header) {
   StoreBE32(bytes + 4, word);
 }
 
+uint32_t ChannelStoredMessageSize(const uint8_t* bytes, uint32_t available, TransportMessageHeader* header) {
+  if (bytes == nullptr || available < kChannelHeaderBytes) return 0;
+  const TransportMessageHeader h = ReadChannelHeader(bytes);
+  const uint32_t size = kChannelHeaderBytes + h.payloadLength;
+  if (size > available) return 0;
+  if (header != nullptr) *header = h;
+  return size;
+}
+
 uint32_t ChannelCheckMessage(const uint8_t* bytes, uint32_t available, TransportMessageHeader* header) {
   if (bytes == nullptr || available < kChannelHeaderBytes) return 0;
   const TransportMessageHeader h = ReadChannelHeader(bytes);

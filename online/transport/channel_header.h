@@ -51,6 +51,12 @@ void WriteChannelHeader(uint8_t* bytes, const TransportMessageHeader& header);
 // field is below the transport's 6. A 0 drops the rest of the datagram.
 uint32_t ChannelCheckMessage(const uint8_t* bytes, uint32_t available, TransportMessageHeader* header);
 
+// The size (8 + payload) of the whole message at `bytes` among `available`
+// bytes of this side's own store or queue, else 0. Stored messages keep
+// their length field as the layer above wrote it (the transport adds its 6
+// only on the wire), so they are framed by their payload length alone.
+uint32_t ChannelStoredMessageSize(const uint8_t* bytes, uint32_t available, TransportMessageHeader* header);
+
 // Sequence order: x is newer than y.
 bool SeqNewer(uint16_t x, uint16_t y);
 // x and y name the same message (bit 0 ignored).

@@ -43,6 +43,13 @@ int32_t ChannelOnReliableData(ReliableChannel* channel, ChannelConnection* conne
     ChannelDeliverToRing(connection, header, payload, length);
     channel->expectedSequence = uint16_t(channel->expectedSequence + 2);
     ChannelDeliverHeld(channel, connection);
+    // Held messages left behind a further gap: that gap is asked for as a new
+    // one (the expected message stopped the timer), even when nothing newer
+    // arrives any more.
+    if (channel->holdBuffer.used != 0 && channel->gapTimer.running == 0) {
+      channel->gapDelayMs = 200;
+      TimerStart(&channel->gapTimer);
+    }
     return int32_t(length);
   }
   if (!SeqNewer(header.sequence, channel->expectedSequence)) return int32_t(length);  // delivered already
@@ -83,7 +90,7 @@ int32_t ChannelResend(ReliableChannel* channel, ChannelConnection* connection, c
   uint32_t offset = 0;
   while (offset < kept.used) {
     TransportMessageHeader h;
-    const uint32_t size = ChannelCheckMessage(kept.data + offset, kept.used - offset, &h);
+    const uint32_t size = ChannelStoredMessageSize(kept.data + offset, kept.used - offset, &h);
     if (size == 0) break;  // kept messages are whole; nothing else is sent
     if (SeqSame(h.sequence, first)) {
       if (connection->TransportSend(kept.data + offset, size) == 0) break;

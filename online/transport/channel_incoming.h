@@ -10,6 +10,11 @@
 
 #include "online/transport/channel_header.h"
 
+class ChannelConnection;
+// The connect and disconnect handlers by type (1, 2, 5, 6); 0 for another type.
+int32_t ChannelOnControlMessage(ReliableChannel* channel, ChannelConnection* connection,
+                                const TransportMessageHeader& header);
+
 class ChannelConnection {
  public:
   virtual ~ChannelConnection() = default;
@@ -21,10 +26,33 @@ class ChannelConnection {
   virtual void RestartSilenceTimer() {}
   // Sends one message as one datagram; the bytes sent (0: nothing went out).
   virtual int32_t TransportSend(const uint8_t* message, uint32_t size) = 0;
-  // Connect request, connect accept, disconnect, disconnect acknowledge: the
-  // connection's own handlers. Their result is the handler's (0 or more:
-  // consumed; negative: kept for a later pass).
-  virtual int32_t OnControlMessage(ReliableChannel* channel, const TransportMessageHeader& header) = 0;
+  // Connect request, connect accept, disconnect, disconnect acknowledge. Their
+  // result is the handler's (0 or more: consumed; negative: kept for a later
+  // pass). The channel's own handlers (ChannelOnControlMessage) unless a
+  // connection takes them itself.
+  virtual int32_t OnControlMessage(ReliableChannel* channel, const TransportMessageHeader& header);
+
+  // The connection's outgoing queue: appends `count` bytes; with `flush` set
+  // the queue is then sent (ConnectionFlushQueue). 1 when queued (and sent);
+  // 0 when they do not fit (the connection has failed then).
+  virtual uint32_t QueueSend(const uint8_t*, uint32_t, uint32_t) { return 0; }
+  // Sends the queued messages packed into shared datagrams.
+  virtual uint32_t PackAndFlush() { return 0; }
+  // The connection's state word (4 connected, 5 disconnecting, 6
+  // disconnected, -1 failed) and its silence time-out (milliseconds) and timer.
+  virtual uint32_t GetState() { return 0; }
+  virtual void SetState(uint32_t) {}
+  virtual uint32_t GetSilenceTimeout() { return 0; }
+  virtual void SetSilenceTimeout(uint32_t) {}
+  virtual bool SilenceTimerRunning() { return false; }
+  virtual void StopSilenceTimer() {}
+  virtual void StartSilenceTimer() {}
+  // 1 once the silence timer has run its time-out.
+  virtual bool SilenceExpired() { return false; }
+  // The peer went silent: the connection leaves its port and is marked.
+  virtual void OnSilence() {}
+  // Leaves the shared socket of its port; the socket word becomes -1.
+  virtual void DetachFromPort() {}
 };
 
 // Parses every whole message in the incoming buffer and dispatches it; a

@@ -388,6 +388,49 @@ TEST_F(MaterialWorld, ScreenViewSetupTakesTheImageAndItsShareOfTheTexture) {
   gDisplayModeObject = nullptr;
 }
 
+// The pooled materials' texture operations: the one-texture classes and
+// the first texture of the three- and four-texture classes take the
+// image's size and share; the further handles are stored as passed.
+TEST_F(MaterialWorld, MaterialTextureOperationsSizeTheFirstTextureAndStoreTheOthers) {
+  GraphicsObject texture;
+  const HandleRef ref = AddTexture(&texture, 512, 256, 300, 200);
+  TexturedMaterial one;
+  SetMaterialTextureA(&one, ref);
+  CornerColourTexturedMaterial cornered;
+  SetMaterialTextureB(&cornered, ref);
+  FiveSlotMaterial three;
+  SetMaterialTexture1(&three, ref);
+  SetMaterialTexture2(&three, HandleRef{2, nullptr});
+  SetMaterialTexture3(&three, HandleRef{3, nullptr});
+  SixSlotMaterial four;
+  SetMaterialTexture1(&four, ref);
+  SetMaterialTexture2(&four, HandleRef{2, nullptr});
+  SetMaterialTexture3(&four, HandleRef{3, nullptr});
+  SetMaterialTexture4(&four, HandleRef{4, nullptr});
+  EXPECT_EQ(one.texture.handle, ref.handle);
+  EXPECT_EQ(cornered.texture.handle, ref.handle);
+  EXPECT_EQ(three.slots[0].handle, ref.handle);
+  EXPECT_EQ(four.slots[0].handle, ref.handle);
+  for (const ViewObject* v :
+       {static_cast<const ViewObject*>(&one), static_cast<const ViewObject*>(&cornered),
+        static_cast<const ViewObject*>(&three), static_cast<const ViewObject*>(&four)}) {
+    EXPECT_EQ(v->size.x, 300.0f);
+    EXPECT_EQ(v->size.y, 200.0f);
+    EXPECT_EQ(v->secondUv[0], 0.5859375f);
+    EXPECT_EQ(v->secondUv[1], 0.78125f);
+  }
+  EXPECT_EQ(three.slots[1].handle, 2u);
+  EXPECT_EQ(three.slots[2].handle, 3u);
+  for (uint32_t slot = 2; slot <= 4; ++slot) EXPECT_EQ(four.slots[slot - 1].handle, slot);
+  // A first texture that does not resolve is stored and sizes nothing.
+  FiveSlotMaterial stale;
+  const Vector4 size = stale.size;
+  SetMaterialTexture1(&stale, HandleRef{0x00FF0001u, nullptr});
+  EXPECT_EQ(stale.slots[0].handle, 0x00FF0001u);
+  EXPECT_EQ(stale.size.x, size.x);
+  SetMaterialTexture1(static_cast<SixSlotMaterial*>(nullptr), ref);
+}
+
 TEST_F(MaterialWorld, ScreenViewSetupASelectsTexels) {
   struct Case {
     uint32_t halfSize;

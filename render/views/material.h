@@ -202,6 +202,31 @@ void SetHandleSlot2(SixSlotMaterial* view, HandleRef handle);
 void SetHandleSlot3(SixSlotMaterial* view, HandleRef handle);
 void SetHandleSlot4(SixSlotMaterial* view, HandleRef handle);
 
+// The material texture operations, by the names the pooled materials of
+// the 2D scenes use: A and B give the one-texture materials their texture
+// with its derived size and coordinates (the view texture set-up,
+// screen_view.h), 1 gives a three- or four-texture material its first
+// texture the same way, 2 to 4 store the further handles as passed.
+void SetMaterialTextureA(TexturedView* material, HandleRef handle);
+void SetMaterialTextureB(CornerColourView* material, HandleRef handle);
+void SetMaterialTexture1(FiveSlotMaterial* material, HandleRef handle);
+void SetMaterialTexture1(SixSlotMaterial* material, HandleRef handle);
+inline void SetMaterialTexture2(FiveSlotMaterial* material, HandleRef handle) {
+  SetHandleSlot2(material, handle);
+}
+inline void SetMaterialTexture3(FiveSlotMaterial* material, HandleRef handle) {
+  SetHandleSlot3(material, handle);
+}
+inline void SetMaterialTexture2(SixSlotMaterial* material, HandleRef handle) {
+  SetHandleSlot2(material, handle);
+}
+inline void SetMaterialTexture3(SixSlotMaterial* material, HandleRef handle) {
+  SetHandleSlot3(material, handle);
+}
+inline void SetMaterialTexture4(SixSlotMaterial* material, HandleRef handle) {
+  SetHandleSlot4(material, handle);
+}
+
 // Names of older code: the overlay's dimming material and the one that
 // shows its message image, and their destructor bodies.
 inline ShaderMaterial* BindMaterialParameters(void* memory) { return ShaderMaterialInit(memory); }

@@ -74,6 +74,22 @@ void ScreenViewSetupA(TexturedView* view, int32_t x, int32_t y, int32_t width, i
   view->secondUv[1] = float(height) / th;
 }
 
+void SetMaterialTextureA(TexturedView* material, HandleRef handle) { ScreenViewSetup(material, handle); }
+
+void SetMaterialTextureB(CornerColourView* material, HandleRef handle) { ScreenViewSetupB(material, handle); }
+
+void SetMaterialTexture1(FiveSlotMaterial* material, HandleRef handle) {
+  if (material == nullptr) return;
+  material->slots[0] = handle;
+  SetupFromTexture(material, handle);
+}
+
+void SetMaterialTexture1(SixSlotMaterial* material, HandleRef handle) {
+  if (material == nullptr) return;
+  material->slots[0] = handle;
+  SetupFromTexture(material, handle);
+}
+
 TexturedMaterial* TexturedMaterialInitWithView(void* memory, HandleRef handle) {
   TexturedMaterial* material = TexturedMaterialInit(memory);
   ScreenViewSetup(material, handle);

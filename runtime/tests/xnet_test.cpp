@@ -123,7 +123,7 @@ TEST(XNetTest, LinkIsUpUntilScriptedDown) {
 
 TEST(XNetTest, AddressBlockCarriesTheInstanceIp) {
   XNADDR block;
-  ASSERT_EQ(XNetGetTitleXnAddr(&block), 0u);
+  ASSERT_EQ(XNetGetTitleXnAddr(&block), kXnAddrKnown);
   IN_ADDR ip;
   ASSERT_EQ(XNetXnAddrToInAddr(&block, nullptr, &ip), 0);
   EXPECT_EQ(ip.s_addr, 0x7F000001u);  // net_ip's default
@@ -175,4 +175,131 @@ TEST(XSocketTest, DatagramsTravelBetweenTwoSockets) {
   EXPECT_EQ(from.address.s_addr, loop.s_addr);
   EXPECT_EQ(NetDll_closesocket(a), 0);
   EXPECT_EQ(NetDll_closesocket(b), 0);
+}
+
+// What a console-protocol socket's capture saw.
+struct CapturedDatagrams {
+  std::vector<std::vector<uint8_t>> datagrams;
+  std::vector<uint16_t> ports;
+};
+void CaptureDatagram(const uint8_t* bytes, int length, const XSOCKADDR_IN* to, void* context) {
+  auto* seen = static_cast<CapturedDatagrams*>(context);
+  seen->datagrams.emplace_back(bytes, bytes + length);
+  seen->ports.push_back(to->port);
+}
+
+// Waits (up to a second) for a datagram on s.
+int ReceiveSoon(SOCKET s, uint8_t* buffer, int capacity, XSOCKADDR_IN* from) {
+  XFD_SET set;
+  set.count = 1;
+  set.sockets[0] = s;
+  const XTIMEVAL second{1, 0};
+  if (NetDll_select(int(s) + 1, &set, nullptr, nullptr, &second) != 1) return 0;
+  return NetDll_recvfrom(s, buffer, capacity, from);
+}
+
+// Two instances on one machine: console ports below 1024 live at
+// net_port_base + port on the instance's own address, and a source from that
+// range reads as the console port again.
+TEST(XSocketTest, ConsoleSocketsOfTwoInstancesSeeTheConsolesOwnPorts) {
+  zorn::cvar::SetFlagByName("net_port_base", "47300");
+  IN_ADDR hostA, hostB;
+  ASSERT_TRUE(ParseInAddr("127.0.0.2", &hostA));
+  ASSERT_TRUE(ParseInAddr("127.0.0.3", &hostB));
+  SOCKET a = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_VDP_CONSOLE);
+  SOCKET b = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_VDP_CONSOLE);
+  ASSERT_NE(a, INVALID_SOCKET);
+  ASSERT_NE(b, INVALID_SOCKET);
+  uint32_t on = 1;
+  EXPECT_EQ(NetDll_ioctlsocket(a, FIONBIO_CONSOLE, &on), 0);
+  EXPECT_EQ(NetDll_ioctlsocket(a, 0x1234, &on), SOCKET_ERROR);
+  const uint32_t one = 1;
+  EXPECT_EQ(NetDll_setsockopt(a, SOL_SOCKET_CONSOLE, SO_REUSEADDR_CONSOLE, &one, 4), 0);
+  EXPECT_EQ(NetDll_setsockopt(a, SOL_SOCKET_CONSOLE, 99, &one, 4), SOCKET_ERROR);
+  const XSOCKADDR_IN atA{AF_INET_CONSOLE, 1000, hostA};
+  const XSOCKADDR_IN atB{AF_INET_CONSOLE, 1000, hostB};
+  if (NetDll_bind(a, &atA) != 0 || NetDll_bind(b, &atB) != 0) {
+    NetDll_closesocket(a);
+    NetDll_closesocket(b);
+    zorn::cvar::SetFlagByName("net_port_base", "40000");
+    GTEST_SKIP() << "127.0.0.2 / 127.0.0.3 cannot be bound here";
+  }
+  // Nothing waits: the zero time-out answers at once.
+  XFD_SET set;
+  set.count = 1;
+  set.sockets[0] = b;
+  const XTIMEVAL zero{};
+  EXPECT_EQ(NetDll_select(int(b) + 1, &set, nullptr, nullptr, &zero), 0);
+  EXPECT_EQ(NetDll_select(int(b) + 1, &set, &set, nullptr, &zero), SOCKET_ERROR);
+
+  CapturedDatagrams seen;
+  zorn::xapi::SetDatagramCapture(CaptureDatagram, &seen);
+  const uint8_t bytes[4] = {0, 6, 0, 2};
+  ASSERT_EQ(NetDll_sendto(a, bytes, 4, &atB), 4);
+  uint8_t buffer[16] = {};
+  XSOCKADDR_IN from;
+  ASSERT_EQ(ReceiveSoon(b, buffer, sizeof buffer, &from), 4);
+  EXPECT_EQ(from.port, 1000);  // 47300 + 1000 on the wire
+  EXPECT_EQ(from.address.s_addr, hostA.s_addr);
+  EXPECT_EQ(buffer[1], 6);
+  ASSERT_EQ(seen.datagrams.size(), 1u);
+  EXPECT_EQ(seen.datagrams[0], std::vector<uint8_t>(bytes, bytes + 4));
+  EXPECT_EQ(seen.ports[0], 1000);
+
+  // The loss hook drops every datagram at 100 %, and none at 0 %.
+  zorn::xapi::SetDatagramLoss(7, 100);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(NetDll_sendto(a, bytes, 4, &atB), 4);
+  EXPECT_EQ(zorn::xapi::DroppedDatagramCount(), 3u);
+  set.count = 1;
+  set.sockets[0] = b;
+  const XTIMEVAL brief{0, 50000};
+  EXPECT_EQ(NetDll_select(int(b) + 1, &set, nullptr, nullptr, &brief), 0);
+  zorn::xapi::SetDatagramLoss(0, 0);
+  ASSERT_EQ(NetDll_sendto(b, bytes, 4, &atA), 4);
+  EXPECT_EQ(ReceiveSoon(a, buffer, sizeof buffer, &from), 4);
+  EXPECT_EQ(from.address.s_addr, hostB.s_addr);
+  EXPECT_EQ(seen.datagrams.size(), 5u);
+  zorn::xapi::SetDatagramCapture(nullptr, nullptr);
+
+  // A plain UDP socket keeps the host's port numbers.
+  SOCKET plain = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_UDP_CONSOLE);
+  XSOCKADDR_IN atPlain{AF_INET_CONSOLE, 47999, hostA};
+  ASSERT_EQ(NetDll_bind(plain, &atPlain), 0);
+  ASSERT_EQ(NetDll_sendto(a, bytes, 4, &atPlain), 4);
+  ASSERT_EQ(ReceiveSoon(plain, buffer, sizeof buffer, &from), 4);
+  EXPECT_EQ(from.port, 47300 + 1000);
+  EXPECT_EQ(NetDll_closesocket(plain), 0);
+  EXPECT_EQ(NetDll_closesocket(a), 0);
+  EXPECT_EQ(NetDll_closesocket(b), 0);
+  zorn::cvar::SetFlagByName("net_port_base", "40000");
+}
+
+// "Any" binds the instance's own address.
+TEST(XSocketTest, AConsoleSocketBoundToAnyListensOnTheInstancesAddress) {
+  zorn::cvar::SetFlagByName("net_port_base", "47400");
+  zorn::cvar::SetFlagByName("net_ip", "127.0.0.2");
+  SOCKET a = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_VDP_CONSOLE);
+  const XSOCKADDR_IN any{AF_INET_CONSOLE, 1000, IN_ADDR{0}};
+  const bool bound = NetDll_bind(a, &any) == 0;
+  SOCKET b = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_UDP_CONSOLE);
+  IN_ADDR loop, second;
+  ASSERT_TRUE(ParseInAddr("127.0.0.1", &loop));
+  ASSERT_TRUE(ParseInAddr("127.0.0.2", &second));
+  const uint8_t bytes[2] = {9, 9};
+  uint8_t buffer[4];
+  XSOCKADDR_IN from;
+  if (bound) {
+    // Sent to 127.0.0.1 it finds nobody; sent to 127.0.0.2 it arrives.
+    const XSOCKADDR_IN toLoop{AF_INET_CONSOLE, 47400 + 1000, loop};
+    const XSOCKADDR_IN toSecond{AF_INET_CONSOLE, 47400 + 1000, second};
+    NetDll_sendto(b, bytes, 2, &toLoop);
+    ASSERT_EQ(NetDll_sendto(b, bytes, 2, &toSecond), 2);
+    EXPECT_EQ(ReceiveSoon(a, buffer, sizeof buffer, &from), 2);
+    EXPECT_EQ(NetDll_recvfrom(a, buffer, sizeof buffer, &from), 0);  // only the one
+  }
+  NetDll_closesocket(a);
+  NetDll_closesocket(b);
+  zorn::cvar::SetFlagByName("net_ip", "127.0.0.1");
+  zorn::cvar::SetFlagByName("net_port_base", "40000");
+  if (!bound) GTEST_SKIP() << "127.0.0.2 cannot be bound here";
 }

@@ -45,13 +45,17 @@ class ScriptedSource final : public zorn::xapi::InputSource {
 std::mutex gInputMutex;
 ScriptedSource gScripted;                              // guarded by gInputMutex
 zorn::xapi::InputSource* gSource = nullptr;            // guarded by gInputMutex
+zorn::xapi::InputSource* gTestSource = nullptr;        // guarded by gInputMutex
 std::array<std::deque<XINPUT_KEYSTROKE>, 4> gQueues;   // guarded by gInputMutex
 std::array<std::vector<XINPUT_VIBRATION>, 4> gSpeeds;  // guarded by gInputMutex
 // The last keystroke read, as steady-clock nanoseconds (0: none); read
 // without the lock, also by an input source under it.
 std::atomic<int64_t> gLastKeystrokeRead{0};
 
-zorn::xapi::InputSource& Source() { return gSource != nullptr ? *gSource : gScripted; }
+zorn::xapi::InputSource& Source() {
+  if (gTestSource != nullptr) return *gTestSource;
+  return gSource != nullptr ? *gSource : gScripted;
+}
 
 // Recorded speeds are capped so a long run does not grow without end.
 constexpr size_t kRecordedSpeedLimit = 4096;
@@ -114,6 +118,11 @@ namespace zorn::xapi {
 void SetInputSource(InputSource* source) {
   std::lock_guard lock(gInputMutex);
   gSource = source;
+}
+
+void SetTestInputSource(InputSource* source) {
+  std::lock_guard lock(gInputMutex);
+  gTestSource = source;
 }
 
 void PushKeystroke(const XINPUT_KEYSTROKE& keystroke) {

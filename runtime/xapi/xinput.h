@@ -99,6 +99,10 @@ class InputSource {
 
 // Installs the host's source; null returns to the scripted one.
 void SetInputSource(InputSource* source);
+// Installs a process test's source (the pad script of
+// runtime/xapi/xtest_frames.h), which answers ahead of the host's; null
+// removes it.
+void SetTestInputSource(InputSource* source);
 
 // Queues a keystroke for its user (the record's UserIndex); the host's
 // keyboard calls it, tests too. Ignored for a user index of 4 or more.

@@ -129,6 +129,7 @@ namespace {
 
 std::atomic<bool> gLinkUp{true};
 std::atomic<int> gLinkQueries{0};
+std::atomic<DWORD> gTitleAddressFlags{kXnAddrKnown};
 
 }  // namespace
 
@@ -145,7 +146,10 @@ int EthernetLinkQueries() { return gLinkQueries.load(); }
 void ResetNetForTests() {
   gLinkUp.store(true);
   gLinkQueries.store(0);
+  gTitleAddressFlags.store(kXnAddrKnown);
 }
+
+void SetTitleAddressFlagsForTests(DWORD flags) { gTitleAddressFlags.store(flags); }
 
 }  // namespace zorn::xapi
 
@@ -164,11 +168,12 @@ void FillXnAddr(uint32_t ip, XNADDR* out) {
 }  // namespace
 
 DWORD XNetGetTitleXnAddr(XNADDR* address) {
-  if (address == nullptr) return 0;
+  const DWORD flags = gTitleAddressFlags.load();
+  if (address == nullptr || flags == kXnAddrPending) return flags;
   IN_ADDR ip;
   if (!ParseInAddr(FLAGS_net_ip_storage_().c_str(), &ip)) ip.s_addr = 0x7F000001u;
   FillXnAddr(ip.s_addr, address);
-  return 0;
+  return flags;
 }
 
 int XNetXnAddrToInAddr(const XNADDR* address, const XNKID*, IN_ADDR* out) {

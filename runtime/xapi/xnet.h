@@ -87,8 +87,10 @@ namespace zorn::xapi {
 void SetEthernetLinkUp(bool up);
 // How often the link was asked since the last reset.
 int EthernetLinkQueries();
-// Link up again, count cleared.
+// Link up again, count cleared, the title address known.
 void ResetNetForTests();
+// What XNetGetTitleXnAddr answers from now on (tests).
+void SetTitleAddressFlagsForTests(DWORD flags);
 
 }  // namespace zorn::xapi
 
@@ -101,7 +103,12 @@ struct XNADDR {
 struct XNKID {
   BYTE ab[8] = {};
 };
-// 0 (the address is always known here).
+// The state of the title's address: 0 while it is being acquired,
+// otherwise flags (kXnAddrKnown here; bit kXnAddrTroubleshoot marks a stack
+// that needs help). The block is filled whenever the flags are not 0.
+inline constexpr DWORD kXnAddrPending = 0;
+inline constexpr DWORD kXnAddrKnown = 0x0004;
+inline constexpr DWORD kXnAddrTroubleshoot = 0x8000;
 DWORD XNetGetTitleXnAddr(XNADDR* address);
 // The IPv4 of a block (its bytes 4..7); 0, or non-zero for a null argument.
 int XNetXnAddrToInAddr(const XNADDR* address, const XNKID* key, IN_ADDR* out);

@@ -10,6 +10,7 @@
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xoverlapped.h"
+#include "runtime/xapi/xui.h"
 
 namespace {
 
@@ -249,6 +250,7 @@ DWORD XGetOverlappedExtendedError(const OVERLAPPED* overlapped) {
 DWORD XCancelOverlapped(OVERLAPPED* overlapped) {
   // A pending system message of the record (the session service's).
   if (XMsgCancelIORequest(overlapped, TRUE) == ERROR_SUCCESS) return ERROR_SUCCESS;
+  if (zorn::xapi::CancelMessageBox(overlapped)) return ERROR_SUCCESS;
   if (zorn::xapi::CancelPendingOperation(overlapped)) {
     overlapped->Internal = ERROR_CANCELLED;
     overlapped->dwExtendedError = ERROR_CANCELLED;

@@ -1,11 +1,16 @@
 #include "runtime/xapi/xsocket.h"
 
 #include <cstdio>
+#include <mutex>
+#include <set>
+
+#include "runtime/runtime_flags.h"
 
 #ifndef _WIN32
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,26 +29,139 @@ sockaddr_in HostAddress(const XSOCKADDR_IN* a) {
 }
 #endif
 
+// The console-protocol sockets and the test hooks, under one lock (sockets
+// may be used from more than one thread).
+struct ConsoleSockets {
+  std::mutex lock;
+  std::set<SOCKET> consoleSockets;
+  zorn::xapi::DatagramCapture capture = nullptr;
+  void* captureContext = nullptr;
+  uint32_t lossPercent = 0;
+  uint32_t lossState = 0;
+  uint32_t dropped = 0;
+};
+
+ConsoleSockets& Sockets() {
+  static ConsoleSockets sockets;
+  return sockets;
+}
+
+bool IsConsoleSocket(SOCKET s) {
+  std::lock_guard<std::mutex> hold(Sockets().lock);
+  return Sockets().consoleSockets.count(s) != 0;
+}
+
+uint16_t PortBase() { return uint16_t(FLAGS_net_port_base_storage_()); }
+
+// The host port of a console port.
+uint16_t HostPort(uint16_t port) { return port < kConsolePortSpan ? uint16_t(PortBase() + port) : port; }
+
 }  // namespace
+
+namespace zorn::xapi {
+
+void SetDatagramCapture(DatagramCapture capture, void* context) {
+  std::lock_guard<std::mutex> hold(Sockets().lock);
+  Sockets().capture = capture;
+  Sockets().captureContext = context;
+}
+
+void SetDatagramLoss(uint32_t seed, uint32_t percent) {
+  std::lock_guard<std::mutex> hold(Sockets().lock);
+  Sockets().lossPercent = percent > 100 ? 100 : percent;
+  Sockets().lossState = seed;
+  Sockets().dropped = 0;
+}
+
+uint32_t DroppedDatagramCount() {
+  std::lock_guard<std::mutex> hold(Sockets().lock);
+  return Sockets().dropped;
+}
+
+}  // namespace zorn::xapi
 
 SOCKET NetDll_socket(int family, int type, int protocol) {
   if (family != AF_INET_CONSOLE || type != SOCK_DGRAM_CONSOLE ||
-      (protocol != 0 && protocol != IPPROTO_UDP_CONSOLE))
+      (protocol != 0 && protocol != IPPROTO_UDP_CONSOLE && protocol != IPPROTO_VDP_CONSOLE))
     return INVALID_SOCKET;
 #ifndef _WIN32
   const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
   if (s < 0) return INVALID_SOCKET;
   ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL, 0) | O_NONBLOCK);
+  if (protocol == IPPROTO_VDP_CONSOLE) {
+    std::lock_guard<std::mutex> hold(Sockets().lock);
+    Sockets().consoleSockets.insert(SOCKET(s));
+  }
   return SOCKET(s);
 #else
   return INVALID_SOCKET;
 #endif
 }
 
+int NetDll_ioctlsocket(SOCKET s, uint32_t command, uint32_t* argument) {
+#ifndef _WIN32
+  if (s == INVALID_SOCKET || command != FIONBIO_CONSOLE || argument == nullptr) return SOCKET_ERROR;
+  const int flags = ::fcntl(int(s), F_GETFL, 0);
+  if (flags < 0) return SOCKET_ERROR;
+  const int wanted = *argument != 0 ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
+  return ::fcntl(int(s), F_SETFL, wanted) == 0 ? 0 : SOCKET_ERROR;
+#else
+  return SOCKET_ERROR;
+#endif
+}
+
+int NetDll_setsockopt(SOCKET s, int level, int option, const void* value, int length) {
+#ifndef _WIN32
+  if (s == INVALID_SOCKET || level != SOL_SOCKET_CONSOLE || option != SO_REUSEADDR_CONSOLE ||
+      value == nullptr || length != 4)
+    return SOCKET_ERROR;
+  const uint8_t* b = static_cast<const uint8_t*>(value);
+  const int on = (b[0] | b[1] | b[2] | b[3]) != 0 ? 1 : 0;
+  return ::setsockopt(int(s), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 ? 0 : SOCKET_ERROR;
+#else
+  return SOCKET_ERROR;
+#endif
+}
+
+int NetDll_select(int, XFD_SET* readSet, XFD_SET* writeSet, XFD_SET* errorSet, const XTIMEVAL* timeout) {
+#ifndef _WIN32
+  if (readSet == nullptr || writeSet != nullptr || errorSet != nullptr || readSet->count > 64)
+    return SOCKET_ERROR;
+  pollfd polls[64] = {};
+  for (uint32_t i = 0; i < readSet->count; ++i) {
+    polls[i].fd = int(readSet->sockets[i]);
+    polls[i].events = POLLIN;
+  }
+  int waitMs = -1;
+  if (timeout != nullptr) {
+    if (timeout->seconds < 0 || timeout->microseconds < 0) return SOCKET_ERROR;
+    waitMs = timeout->seconds * 1000 + timeout->microseconds / 1000;
+  }
+  const int n = ::poll(polls, nfds_t(readSet->count), waitMs);
+  if (n < 0) return SOCKET_ERROR;
+  uint32_t ready = 0;
+  for (uint32_t i = 0; i < readSet->count; ++i) {
+    if (polls[i].revents & POLLIN) readSet->sockets[ready++] = readSet->sockets[i];
+  }
+  readSet->count = ready;
+  return int(ready);
+#else
+  return SOCKET_ERROR;
+#endif
+}
+
 int NetDll_bind(SOCKET s, const XSOCKADDR_IN* address) {
 #ifndef _WIN32
   if (s == INVALID_SOCKET || address == nullptr) return SOCKET_ERROR;
-  const sockaddr_in a = HostAddress(address);
+  XSOCKADDR_IN where = *address;
+  if (IsConsoleSocket(s)) {
+    where.port = HostPort(where.port);
+    // "Any" is the instance's own address, so instances on one machine
+    // keep apart.
+    if (where.address.s_addr == 0 && !ParseInAddr(FLAGS_net_ip_storage_().c_str(), &where.address))
+      where.address.s_addr = 0x7F000001u;
+  }
+  const sockaddr_in a = HostAddress(&where);
   return ::bind(int(s), reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ? 0 : SOCKET_ERROR;
 #else
   return SOCKET_ERROR;
@@ -53,7 +171,21 @@ int NetDll_bind(SOCKET s, const XSOCKADDR_IN* address) {
 int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN* to) {
 #ifndef _WIN32
   if (s == INVALID_SOCKET || bytes == nullptr || length < 0 || to == nullptr) return SOCKET_ERROR;
-  const sockaddr_in a = HostAddress(to);
+  XSOCKADDR_IN where = *to;
+  if (IsConsoleSocket(s)) {
+    where.port = HostPort(where.port);
+    std::lock_guard<std::mutex> hold(Sockets().lock);
+    ConsoleSockets& c = Sockets();
+    if (c.capture != nullptr) c.capture(bytes, length, to, c.captureContext);
+    if (c.lossPercent != 0) {
+      c.lossState = c.lossState * 1103515245u + 12345u;
+      if ((c.lossState >> 16) % 100 < c.lossPercent) {
+        ++c.dropped;
+        return length;
+      }
+    }
+  }
+  const sockaddr_in a = HostAddress(&where);
   const ssize_t n =
       ::sendto(int(s), bytes, size_t(length), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a);
   return n < 0 ? SOCKET_ERROR : int(n);
@@ -73,6 +205,9 @@ int NetDll_recvfrom(SOCKET s, uint8_t* buffer, int capacity, XSOCKADDR_IN* from)
     from->family = AF_INET_CONSOLE;
     from->port = ntohs(a.sin_port);
     from->address.s_addr = ntohl(a.sin_addr.s_addr);
+    const uint16_t base = PortBase();
+    if (IsConsoleSocket(s) && from->port >= base && from->port - base < kConsolePortSpan)
+      from->port = uint16_t(from->port - base);
   }
   return int(n);
 #else
@@ -83,6 +218,10 @@ int NetDll_recvfrom(SOCKET s, uint8_t* buffer, int capacity, XSOCKADDR_IN* from)
 int NetDll_closesocket(SOCKET s) {
 #ifndef _WIN32
   if (s == INVALID_SOCKET) return SOCKET_ERROR;
+  {
+    std::lock_guard<std::mutex> hold(Sockets().lock);
+    Sockets().consoleSockets.erase(s);
+  }
   return ::close(int(s)) == 0 ? 0 : SOCKET_ERROR;
 #else
   return SOCKET_ERROR;

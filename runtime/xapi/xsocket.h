@@ -13,6 +13,18 @@ inline constexpr int SOCKET_ERROR = -1;
 inline constexpr int AF_INET_CONSOLE = 2;
 inline constexpr int SOCK_DGRAM_CONSOLE = 2;
 inline constexpr int IPPROTO_UDP_CONSOLE = 17;
+// The console's secure game-data datagram protocol: a UDP socket whose
+// ports below kConsolePortSpan are moved to net_port_base + port (on bind
+// and on sendto), whose "any" address binds net_ip, and whose sources from
+// [net_port_base, net_port_base + kConsolePortSpan) read as port - base, so
+// two instances on one machine both see the console's own port numbers.
+inline constexpr int IPPROTO_VDP_CONSOLE = 254;
+inline constexpr uint16_t kConsolePortSpan = 1024;
+// ioctlsocket's non-blocking command; setsockopt's socket level and its
+// address reuse option.
+inline constexpr uint32_t FIONBIO_CONSOLE = 0x8004667Eu;
+inline constexpr int SOL_SOCKET_CONSOLE = 0xFFFF;
+inline constexpr int SO_REUSEADDR_CONSOLE = 4;
 
 // An IPv4 endpoint (port in host order).
 struct XSOCKADDR_IN {
@@ -21,9 +33,29 @@ struct XSOCKADDR_IN {
   IN_ADDR address;
 };
 
-// A UDP socket, non-blocking from the start; INVALID_SOCKET on failure or for
-// any other kind of socket.
+// A UDP socket (protocol 0, 17 or 254), non-blocking from the start;
+// INVALID_SOCKET on failure or for any other kind of socket.
 SOCKET NetDll_socket(int family, int type, int protocol);
+// FIONBIO with a non-zero argument (the socket is non-blocking already) or
+// 0 (blocking); 0, or SOCKET_ERROR for another command or socket.
+int NetDll_ioctlsocket(SOCKET s, uint32_t command, uint32_t* argument);
+// SO_REUSEADDR at the socket level with a 4-byte value; 0 or SOCKET_ERROR.
+int NetDll_setsockopt(SOCKET s, int level, int option, const void* value, int length);
+
+// A set of sockets for select (at most 64).
+struct XFD_SET {
+  uint32_t count = 0;
+  SOCKET sockets[64] = {};
+};
+struct XTIMEVAL {
+  int32_t seconds = 0;
+  int32_t microseconds = 0;
+};
+// The number of sockets of the read set that have a datagram waiting (the
+// set is cut to them); waits at most the time-out (none: for ever). The
+// write and error sets are not supported and must be null. 0 when none is
+// ready, SOCKET_ERROR on failure.
+int NetDll_select(int count, XFD_SET* readSet, XFD_SET* writeSet, XFD_SET* errorSet, const XTIMEVAL* timeout);
 int NetDll_bind(SOCKET s, const XSOCKADDR_IN* address);
 // Bytes sent, or SOCKET_ERROR.
 int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN* to);
@@ -31,6 +63,18 @@ int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN
 // SOCKET_ERROR on failure. `from` receives the sender.
 int NetDll_recvfrom(SOCKET s, uint8_t* buffer, int capacity, XSOCKADDR_IN* from);
 int NetDll_closesocket(SOCKET s);
+
+namespace zorn::xapi {
+// Test hooks for the console protocol's sends: every datagram a
+// protocol-254 socket sends is shown to the capture (as it goes on the
+// wire, with its destination); a seeded share of them (percent, 0..100) is
+// dropped instead of sent (reported as sent). Null / 0 turn them off.
+using DatagramCapture = void (*)(const uint8_t* bytes, int length, const XSOCKADDR_IN* to, void* context);
+void SetDatagramCapture(DatagramCapture capture, void* context);
+void SetDatagramLoss(uint32_t seed, uint32_t percent);
+// The datagrams dropped by the loss hook since it was set.
+uint32_t DroppedDatagramCount();
+}  // namespace zorn::xapi
 
 // a.b.c.d as an IN_ADDR; false for text that is not a dotted IPv4 address.
 bool ParseInAddr(const char* text, IN_ADDR* address);

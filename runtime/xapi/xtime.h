@@ -40,4 +40,13 @@ class ClockSource {
 // Installs a clock for every time call; null restores the host clock.
 void SetClockSource(std::shared_ptr<ClockSource> source);
 
+// The fixed clock of scripted runs (ZORN_TEST_CLOCK=fixed, read at the first
+// time call; runtime/xapi/xtest_frames.h): it starts at the fixed start date
+// and stands still but for SetFixedClockFrame, which puts it `frame`
+// refreshes after the start. Its counter runs at the host counter's rate.
+std::shared_ptr<ClockSource> MakeFixedClock();
+void SetFixedClockFrame(uint64_t frame);
+// True while the clock answering the time calls is the fixed one.
+bool FixedClockArmed();
+
 }  // namespace zorn::xapi

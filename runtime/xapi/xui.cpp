@@ -283,6 +283,25 @@ void PollSystemUi() {
   for (const OpenSignin& s : signedIn) SetSigninState(DWORD(s.signInUser), s.state);
 }
 
+bool CancelMessageBox(const OVERLAPPED* overlapped) {
+  bool found = false;
+  {
+    std::lock_guard lock(gUiMutex);
+    for (auto it = gUi.boxes.begin(); it != gUi.boxes.end();) {
+      if (it->overlapped != overlapped) {
+        ++it;
+        continue;
+      }
+      it->overlapped->InternalHigh = 0;
+      it->overlapped->Internal = ERROR_CANCELLED;
+      it = gUi.boxes.erase(it);
+      found = true;
+    }
+  }
+  if (found) PostNotification(XN_SYS_UI, 0);
+  return found;
+}
+
 void SetSystemScreenPolls(int polls) {
   std::lock_guard lock(gUiMutex);
   gUi.screenPolls = polls;

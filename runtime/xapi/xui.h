@@ -92,6 +92,10 @@ void SetSigninScript(const SigninScript& script);
 // How many polls the next friends, gamer card, review and achievements
 // screens stay up (at least 1).
 void SetSystemScreenPolls(int polls);
+// Closes the message box that writes into `overlapped` (its status becomes
+// ERROR_CANCELLED, nothing more is written into its records); false when no
+// box holds the record. XCancelOverlapped calls it.
+bool CancelMessageBox(const OVERLAPPED* overlapped);
 struct SystemScreenRecord {
   std::string call;
   DWORD userIndex = 0;

@@ -96,7 +96,14 @@ void SetVerticalBlankClock(std::shared_ptr<VerticalBlankClock> clock) {
 std::shared_ptr<VerticalBlankClock> CurrentVerticalBlankClock() {
   ClockHolder& holder = Holder();
   std::lock_guard lock(holder.mutex);
-  if (!holder.clock) holder.clock = std::make_shared<ConsoleVerticalBlankClock>();
+  // Under a scripted run's fixed console clock, time moves only with the
+  // game's frames: the blanks come as soon as they are waited for.
+  if (!holder.clock) {
+    if (zorn::xapi::FixedClockArmed())
+      holder.clock = std::make_shared<VirtualVerticalBlankClock>();
+    else
+      holder.clock = std::make_shared<ConsoleVerticalBlankClock>();
+  }
   return holder.clock;
 }
 

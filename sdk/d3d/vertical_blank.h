@@ -63,7 +63,8 @@ uint32_t VideoModeRefreshRate();
 uint32_t BlanksForInterval(uint32_t interval);
 
 // The clock every device paces Present with (the console clock until a test
-// installs another); null restores the console clock.
+// installs another, a virtual one under a scripted run's fixed console
+// clock); null restores the console clock.
 void SetVerticalBlankClock(std::shared_ptr<VerticalBlankClock> clock);
 std::shared_ptr<VerticalBlankClock> CurrentVerticalBlankClock();
 

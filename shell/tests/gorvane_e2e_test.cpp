@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/status.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "tools/fixtures/xex_writer.h"
 
 namespace {
@@ -279,6 +280,100 @@ TEST_F(GorvaneProcessTest, BadInputsExitWithOneAndTheMessage) {
     // The message box falls back to stderr without a display: the text alone on its line.
     EXPECT_TRUE(HasLine(r.stderrText, c.message)) << c.message << "\n" << r.stderrText;
     EXPECT_NE(r.log.find("[core] [error] " + c.message), std::string::npos) << c.message << "\n" << r.log;
+  }
+}
+
+// The test facilities of scripted runs: the environment's pad script, fixed
+// clock and frame-hash file.
+class ScriptedRunTest : public GorvaneProcessTest {
+ protected:
+  // A scripted run on the sample data; `hashes` names the frame-hash file.
+  Result RunScript(const std::string& script, const fs::path& hashes) {
+    const fs::path file = dir_ / "script.txt";
+    std::ofstream(file) << script;
+    return Launch(
+        {"--game_data_root=" + SampleData().string()},
+        {std::string(zorn::xapi::kPadScriptVariable) + "=" + file.string(),
+         std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue),
+         std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string()});
+  }
+
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+};
+
+// A script's close ends the run as a player's window close does, exit code
+// 0, after the hash line of its frame; every frame before it has its line.
+TEST_F(ScriptedRunTest, AScriptThatClosesTheWindowAtFrameNEndsWithExitZero) {
+  constexpr int kCloseFrame = 40;
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(fmt::format("# a player presses A a while, then closes the window\n"
+                                   "0 0\n5 0 A\n9 0 LX=-32768 RT=255\n12 0\n{} close\n",
+                                   kCloseFrame),
+                       hashes);
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}", kCloseFrame)),
+            std::string::npos)
+      << r.log;
+  EXPECT_NE(r.log.find("[core] [info] Window closing, shutting down..."), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
+  // The title would run on by itself: the close ended it.
+  EXPECT_EQ(r.log.find("game thread: shut down after"), std::string::npos) << r.log;
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1)) << ReadFile(hashes);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::istringstream line(lines[i]);
+    std::string frame, sequence, hash;
+    line >> frame >> sequence >> hash;
+    EXPECT_EQ(frame, std::to_string(i)) << lines[i];
+    EXPECT_FALSE(sequence.empty()) << lines[i];
+    EXPECT_EQ(hash.size(), 16u) << lines[i];
+    EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos) << lines[i];
+  }
+}
+
+// With the fixed clock the boot's seed and every timer are the same, so one
+// script gives the same frames, byte for byte.
+TEST_F(ScriptedRunTest, TheSameScriptTwiceGivesByteIdenticalFrameHashes) {
+  const std::string script = "0 0 START\n3 0\n6 0 A B\n8 1 UP\n11 0\n14 1 off\n60 close\n";
+  const fs::path first = dir_ / "first.txt";
+  const fs::path second = dir_ / "second.txt";
+  Result a = RunScript(script, first);
+  Result b = RunScript(script, second);
+  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
+  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
+  const std::string hashesA = ReadFile(first);
+  EXPECT_EQ(Lines(hashesA).size(), 61u) << hashesA;
+  EXPECT_EQ(hashesA, ReadFile(second));
+}
+
+// A script the stand-in cannot play is named with its line on stderr (the
+// error box's line without a display) and in the log; the run exits with 1
+// before the title starts.
+TEST_F(ScriptedRunTest, ABadScriptIsNamedWithItsLineAndTheRunExitsNonZero) {
+  struct Case {
+    std::string script;
+    std::string fault;
+  };
+  const std::vector<Case> cases = {
+      {"0 0 A\n# next\n20 0 TURBO\n", "line 3: unknown button \"TURBO\""},
+      {"10 0 A\n5 0 B\n", "line 2: frame 5 comes after frame 10"},
+      {"0 0\n0 7 A\n", "line 2: pad \"7\" is not 0..3"},
+  };
+  for (const Case& c : cases) {
+    const fs::path hashes = dir_ / "hashes.txt";
+    Result r = RunScript(c.script, hashes);
+    const std::string message = std::string(zorn::xapi::kPadScriptVariable) + " file " +
+                                (dir_ / "script.txt").string() + ", " + c.fault;
+    EXPECT_EQ(r.exitCode, 1) << c.fault;
+    EXPECT_TRUE(HasLine(r.stderrText, message)) << message << "\n" << r.stderrText;
+    EXPECT_NE(r.log.find("[core] [error] " + message), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("Loaded game:"), std::string::npos) << r.log;
   }
 }
 

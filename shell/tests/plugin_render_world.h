@@ -23,6 +23,9 @@
 #include "render/commands/render_command.h"
 #include "render/display_timing.h"
 #include "render/resources/effect_technique.h"
+#include "render/resources/graphics_object.h"
+#include "render/resources/graphics_resource.h"
+#include "render/resources/handle_table.h"
 #include "render/resources/shader_library.h"
 #include "render/services/shader_resource_service.h"
 #include "render/tests/render_test_support.h"
@@ -225,6 +228,10 @@ class SampleFrontEndScreen {
     gEmptyBootObject = nullptr;
     pool_.assets[0].textDrawer = nullptr;
     object_.imageList = nullptr;
+    // The pages are the bank's: the scene gives them back unreleased.
+    list_.resource = nullptr;
+    pictureSet_.refs = nullptr;
+    pictureSet_.refCount = 0;
     Ag2dAssetRelease(&holder_);
     if (spin_) PachDeleteHandle(spin_);
     PachRelease(&animations_);
@@ -254,20 +261,22 @@ class SampleFrontEndScreen {
     if (!spin_) return Fail(failure, "no spinner animation");
     Ag2dHolderLoad(&holder_, spin_->blob, spin_->blobSize, nullptr);
 
-    for (size_t k = 0; k < std::size(sample_data::kSampleFrontEndPictures); ++k)
-      std::strncpy(pictureNames_[k], sample_data::kSampleFrontEndPictures[k], kScene2DResourceNameBytes - 1);
     for (size_t k = 0; k < std::size(sample_data::kSampleFrontEndAnimations); ++k)
       std::strncpy(animationNames_[k], sample_data::kSampleFrontEndAnimations[k],
                    kScene2DResourceNameBytes - 1);
     list_.built = 1;
-    list_.pictureNames = pictureNames_;
-    list_.pictureCount = int32_t(pageCount);
-    list_.textureTable = pages;
-    list_.textureCount = int32_t(pageCount);
-    list_.spriteView = &view_;
-    list_.animationAssets = &holder_;
-    list_.animationNames = animationNames_;
-    list_.animationCount = int32_t(std::size(sample_data::kSampleFrontEndAnimations));
+    // The scene's pictures: the bank's pages of the picture set, named as
+    // the scene's elements name them.
+    for (uint32_t k = 0; k < pageCount; ++k)
+      if (auto* picture = static_cast<GraphicsObject*>(GetRendererArrayEntry(&pages[k])))
+        std::strncpy(picture->name, sample_data::kSampleFrontEndPictures[k], kScene2DResourceNameBytes - 1);
+    pictureSet_.refs = pages;
+    pictureSet_.refCount = int32_t(pageCount);
+    list_.resource = &pictureSet_;
+    list_.pageMaterial = &view_;
+    list_.assets = &holder_;
+    list_.assetNames = animationNames_;
+    list_.assetCount = int32_t(std::size(sample_data::kSampleFrontEndAnimations));
 
     FontAsset* font = world.DeliverSampleFont();
     if (!font) return Fail(failure, "the sample font did not load");
@@ -312,7 +321,7 @@ class SampleFrontEndScreen {
   PachHandle animations_{};
   PachHandle* spin_ = nullptr;
   Ag2dAssetHolder holder_;
-  char pictureNames_[std::size(sample_data::kSampleFrontEndPictures)][kScene2DResourceNameBytes] = {};
+  GraphicsResource pictureSet_;
   char animationNames_[std::size(sample_data::kSampleFrontEndAnimations)][kScene2DResourceNameBytes] = {};
   SpriteView view_;
   Scene2DResource list_;

@@ -21,6 +21,8 @@
 #include "title/tests/title_test_support.h"
 #include "title/title_data.h"
 #include "tools/sample_data/sample_data.h"
+#include "ui/paired_handler_host.h"
+#include "ui/services/boot/renderer_start_step.h"
 #include "ui/services/system_files.h"
 #include "ui/services/system_services.h"
 
@@ -269,9 +271,11 @@ TEST(HeapNames, TheTwentyNamedHeapsAndTheUnnamedOnes) {
 }
 
 // The renderer has no boot pack object yet: once the loader is done the
-// step hands nothing over and says so, is finished with the buffer (so the
-// releaser frees it) and enables the job groups again.
-TEST(BootFileHandover, EnablesTheJobGroupsOnceTheLoaderIsDoneAndClaimsNoHandOver) {
+// renderer start step hands nothing over and says so, marks the renderer as
+// started, makes the paired handler host, is finished with the buffer (so
+// the releaser frees it) and enables the job groups again; the third update
+// after the work ends it with the first outcome.
+TEST(RendererStart, TheStepWaitsForTheLoaderThenStartsTheRendererOnce) {
   FreshDispatcher();
   EngineLogCapture log;
   auto* record = static_cast<BootLoader*>(AllocHeapBlock(sizeof(BootLoader), kAllocObject));
@@ -281,43 +285,74 @@ TEST(BootFileHandover, EnablesTheJobGroupsOnceTheLoaderIsDoneAndClaimsNoHandOver
   record->done = 0;
   gBootLoader = record;
   BootFileHandoverFinished = 0;
+  RendererStartupReady = 0;
+  DestroyPairedHandlerHost();
   SetJobGroupEnable(0);
-  BootFileHandoverTask task;
-  BootFileHandoverStep(&task);
-  EXPECT_EQ(task.state, 1u);
-  BootFileHandoverStep(&task);
-  EXPECT_EQ(task.state, 1u);  // still loading
+  SetThreadHeap(2);
+  RendererStartStep* step = CreateRendererStartStep();
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(GetThreadHeap(), 2u);
+  EXPECT_EQ(HeapIndexOfBlock(step), LastHeapIndex());
+  for (int i = 0; i < 3; ++i) step->StateObject::Run();
+  EXPECT_EQ(step->stage, 1);  // still loading
+  EXPECT_EQ(RendererStartupReady.load(), 0u);
+  EXPECT_EQ(gPairedHandlerHost, nullptr);
   EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 0u);
   EXPECT_EQ(BootFileReleaser(), 0u);
   EXPECT_TRUE(log.Lines("boot file:").empty());
   record->done = 1;
-  BootFileHandoverStep(&task);
-  EXPECT_EQ(task.state, 2u);
+  step->StateObject::Run();
+  EXPECT_EQ(step->stage, 2);
+  EXPECT_EQ(RendererStartupReady.load(), 1u);
+  PairedHandlerHost* host = gPairedHandlerHost;
+  ASSERT_NE(host, nullptr);
   EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 1u);
   EXPECT_EQ(BootFileHandoverFinished.load(), 1u);
   EXPECT_EQ(log.Lines("nothing is handed over from the 100 bytes loaded").size(), 1u);
-  BootFileHandoverStep(&task);
-  EXPECT_EQ(task.state, 3u);
   EXPECT_EQ(BootFileReleaser(), 1u);  // the buffer and the record go
   EXPECT_EQ(gBootLoader.load(), nullptr);
+  step->StateObject::Run();
+  EXPECT_EQ(step->stage, 3);
+  step->StateObject::Run();
+  EXPECT_EQ(step->stage, 0);
+  EXPECT_EQ(IsObjectState5(step), 0);
+  step->StateObject::Run();
+  EXPECT_EQ(IsObjectState5(step), 1);
+  EXPECT_EQ(GetStateFlag(step), 1);  // the first outcome
+  DeleteHeapObject(step, 1);
+  // A revisit once the renderer has started makes no second host and says
+  // nothing more.
+  step = CreateRendererStartStep();
+  ASSERT_NE(step, nullptr);
+  for (int i = 0; i < 4; ++i) step->StateObject::Run();
+  EXPECT_EQ(IsObjectState5(step), 1);
+  EXPECT_EQ(gPairedHandlerHost, host);
+  EXPECT_EQ(log.Lines("boot file:").size(), 1u);
+  DeleteHeapObject(step, 1);
+  DestroyPairedHandlerHost();
+  RendererStartupReady = 0;
   DestroyEventDispatcher();
 }
 
 // Without a loader record (it could not be made) there is nothing to wait
 // for: the job groups must not stay off for the whole game.
-TEST(BootFileHandover, WithoutALoaderTheStepGoesOnAndSaysNothingWasLoaded) {
+TEST(RendererStart, WithoutALoaderTheStepGoesOnAndSaysNothingWasLoaded) {
   FreshDispatcher();
   EngineLogCapture log;
   gBootLoader = nullptr;
   BootFileHandoverFinished = 0;
+  RendererStartupReady = 0;
   SetJobGroupEnable(0);
-  BootFileHandoverTask task;
-  BootFileHandoverStep(&task);
-  BootFileHandoverStep(&task);
-  EXPECT_EQ(task.state, 2u);
+  RendererStartStep* step = CreateRendererStartStep();
+  ASSERT_NE(step, nullptr);
+  step->StateObject::Run();
+  EXPECT_EQ(step->stage, 2);
   EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 1u);
   EXPECT_EQ(log.Lines("boot file: none was loaded").size(), 1u);
   EXPECT_EQ(BootFileReleaser(), 0u);  // nothing to release
+  DeleteHeapObject(step, 1);
+  DestroyPairedHandlerHost();
+  RendererStartupReady = 0;
   DestroyEventDispatcher();
 }
 

@@ -30,6 +30,7 @@
 #include "match/light_set_registry.h"
 #include "match/match_request_queue.h"
 #include "match/match_statics.h"
+#include "match/navigation/placement_set.h"
 #include "match/scene_load_director.h"
 #include "match/sound/sound_system.h"
 #include "match/stage_task_root.h"
@@ -206,6 +207,8 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(gNotificationService, nullptr);
   EXPECT_NE(gSceneLoadDirector, nullptr);
   EXPECT_NE(gCameraManager, nullptr);  // the view director
+  EXPECT_NE(gPlacementSet, nullptr);   // the actor placement set, still empty
+  EXPECT_EQ(gPlacementSet->recordCount, 0);
   // The record locator (the text table) has its registry and its file side.
   ASSERT_NE(gTextTable, nullptr);
   EXPECT_NE(gTextTable->registry, nullptr);
@@ -277,6 +280,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(gStorageManager, nullptr);
   ShutdownSubsystems();
   EXPECT_EQ(gMaterialSet, nullptr);
+  EXPECT_EQ(gPlacementSet, nullptr);
   EXPECT_EQ(gSlotCatalogue, nullptr);
   EXPECT_EQ(gSystemServiceRunObject, nullptr);
   EXPECT_EQ(gStorageManager, nullptr);

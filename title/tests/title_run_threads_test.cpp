@@ -34,6 +34,7 @@
 #include "title/title_data.h"
 #include "title/title_entry.h"
 #include "title/title_main.h"
+#include "ui/paired_handler_host.h"
 
 namespace {
 
@@ -82,18 +83,25 @@ TEST(TitleRun, AGameThreadThatCannotBeCreatedEndsTheTitleWithAMessage) {
   EXPECT_EQ(FrameCount.load(), 0u);
 }
 
-// The whole title once: start-up, the boot screen's frames, the end of the
-// screen table (no sequence follows), the shutdown in order, and back.
+// The whole title once: start-up, the renderer start step, the boot
+// screen's frames, the end of the screen table (no sequence follows), the
+// shutdown in order, and back.
 TEST(TitleRun, BootsRunsTheFirstSequenceAndShutsDownWhenNoneIsCurrent) {
   FrameCount = 0;
   EXPECT_EQ(GameMain(1, nullptr), 0);
   EXPECT_EQ(TitleExitStatus(), 0u);
-  // The boot screen asks IsDone once per frame; the table then ends.
-  EXPECT_GE(FrameCount.load(), uint64_t{kBootScreenFrames});
-  EXPECT_LE(FrameCount.load(), uint64_t{kBootScreenFrames} + 2);
+  // The renderer start step takes four frames once the boot loader is done
+  // (a second is room enough for the loader); the boot screen asks IsDone
+  // once per frame; the table then ends.
+  constexpr uint64_t kRendererStartFrames = 4;
+  constexpr uint64_t kLoaderFrames = 60;
+  EXPECT_GE(FrameCount.load(), uint64_t{kBootScreenFrames} + kRendererStartFrames);
+  EXPECT_LE(FrameCount.load(), uint64_t{kBootScreenFrames} + kRendererStartFrames + kLoaderFrames);
   EXPECT_EQ(NoCurrentSequence(), 1u);
   EXPECT_EQ(ScreenVisited[0], 1);
   EXPECT_EQ(ScreenVisited[1], 1);
+  EXPECT_EQ(ScreenVisited[2], 1);
+  EXPECT_EQ(gPairedHandlerHost, nullptr);  // made by the renderer start step, gone at shutdown
   // Torn down in order: services, video, subsystems, region, root.
   EXPECT_EQ(gEventDispatcher, nullptr);
   EXPECT_EQ(gJobWorkerPool, nullptr);

@@ -18,6 +18,7 @@
 #include "sdk/d3d/d3d_types.h"
 #include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
+#include "tools/fixtures/actor_placement_writer.h"
 #include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/asset_bank_writer.h"
 #include "tools/fixtures/catalogue_writer.h"
@@ -572,6 +573,20 @@ void Images(std::vector<Seed>& seeds) {
 }
 
 void Match(std::vector<Seed>& seeds) {
+  {
+    // Two records whose entries use every selector the run knows.
+    fixtures::ActorPlacementRecordSpec first;
+    first.entries = {{{1, 10, 0, 20, 512},
+                      {2, -30, 0, 40, -512},
+                      {6, 300, 5, -300, 1024},
+                      {3, 0, 0, 0, 0},
+                      {4, 1, 2, 3, 4},
+                      {5, 9, 9, 9, 9},
+                      {0, 0, 0, 0, 0}}};
+    fixtures::ActorPlacementRecordSpec second;
+    second.entries[0] = {2, 32767, -32768, 32767, 2048};
+    seeds.push_back({"fuzz_placement_set", "placement.bin", fixtures::WriteActorPlacement({first, second})});
+  }
   const std::vector<fixtures::ContactSpotSpec> spots = {
       {3, 0, 1.5f, 2.0f, -4.0f}, {33, -1, -0.25f, 0.5f, 8.0f}, {12, 2, 0.0f, 1.0f, 3.0f}};
   seeds.push_back({"fuzz_contact_spots", "spots48.pak",
@@ -1593,6 +1608,83 @@ void Channel(std::vector<Seed>& seeds) {
                         {fixtures::ChannelReliable(2, 0, {5}), bad, fixtures::ChannelReliable(4, 0, {6})})}));
 }
 
+// A connection's delivery layer: {u8 state selector, u8 messages sent first,
+// u16 expected} and datagrams as records {u16 length, bytes}.
+void ConnectionSeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto input = [](uint8_t state, uint8_t sent, uint16_t expected, const std::vector<Bytes>& datagrams) {
+    Bytes r{state, sent, uint8_t(expected >> 8), uint8_t(expected)};
+    for (const Bytes& d : datagrams) {
+      r.push_back(uint8_t(d.size() >> 8));
+      r.push_back(uint8_t(d.size()));
+      r.insert(r.end(), d.begin(), d.end());
+    }
+    return r;
+  };
+  auto add = [&](const char* name, const Bytes& bytes) {
+    seeds.push_back({"fuzz_connection_incoming", name, bytes});
+  };
+  // State selectors: 1 listening, 2 connecting, 3 connected, 4 disconnecting, 6 failed.
+  add("connect_request.bin", input(1, 0, 2, {fixtures::ChannelHeaderOnly(1, 1, 0)}));
+  add("connect_accept.bin", input(2, 0, 2, {fixtures::ChannelHeaderOnly(2, 1, 0)}));
+  add("disconnect.bin", input(3, 2, 2, {fixtures::ChannelHeaderOnly(5, 1, 0)}));
+  add("disconnect_failed.bin", input(6, 0, 2, {fixtures::ChannelHeaderOnly(5, 1, 0)}));
+  add("disconnect_ack.bin", input(4, 0, 2, {fixtures::ChannelHeaderOnly(6, 1, 0)}));
+  add("data_and_resend.bin",
+      input(3, 0x45, 2,
+            {fixtures::WriteChannelDatagram({fixtures::ChannelReliable(2, 2, {1}),
+                                             fixtures::ChannelUnreliable(3, 2, {2}),
+                                             fixtures::ChannelResendRequest(3, 0, 2, 8)}),
+             fixtures::ChannelReliable(6, 4, {6}), fixtures::ChannelReliable(4, 4, {4})}));
+  fixtures::ChannelMessagePlan beyond;
+  beyond.type = 17;
+  beyond.sequence = 2;
+  beyond.payload = {1};
+  beyond.payloadLength = 2047;
+  add("hostile.bin", input(3, 1, 2,
+                           {fixtures::WriteChannelDatagram({fixtures::ChannelHeaderOnly(1, 1, 0),
+                                                            fixtures::WriteChannelMessage(beyond),
+                                                            fixtures::ChannelHeaderOnly(6, 1, 0)}),
+                            Bytes{0, 6, 0, 2, 0}}));
+}
+
+// A connected peer link: {u16 expected} and datagrams as records {u16
+// length, bytes}; each datagram carries link frames as reliable data.
+void PeerLinkSeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto input = [](uint16_t expected, const std::vector<Bytes>& datagrams) {
+    Bytes r{uint8_t(expected >> 8), uint8_t(expected)};
+    for (const Bytes& d : datagrams) {
+      r.push_back(uint8_t(d.size() >> 8));
+      r.push_back(uint8_t(d.size()));
+      r.insert(r.end(), d.begin(), d.end());
+    }
+    return r;
+  };
+  // A frame's channel message: the game-data length is the frame's length
+  // field (first block + 8), the payload the magic, the tag and the blocks.
+  auto frame = [](uint16_t sequence, uint16_t lengthField, const uint8_t* magic, const Bytes& rest) {
+    fixtures::ChannelMessagePlan plan;
+    plan.type = 17;
+    plan.sequence = sequence;
+    plan.payload.assign(magic, magic + 4);
+    plan.payload.insert(plan.payload.end(), rest.begin(), rest.end());
+    plan.gameDataLength = lengthField;
+    return fixtures::WriteChannelMessage(plan);
+  };
+  const uint8_t* magic = kPeerLinkMagic;
+  const uint8_t wrong[4] = {'X', 'X', 'X', 'X'};
+  auto add = [&](const char* name, const Bytes& bytes) {
+    seeds.push_back({"fuzz_peer_link_receive", name, bytes});
+  };
+  add("frames.bin", input(2, {frame(2, 10, magic, {1, 2, 3, 4, 9, 9, 7}), frame(4, 8, magic, {1, 2, 3, 4}),
+                              frame(6, 8, magic, {5, 6, 7, 8, 1, 2, 3})}));
+  add("hostile.bin", input(2, {frame(2, 12, wrong, {1, 2, 3, 4, 1, 2, 3, 4}),
+                               frame(4, 4, magic, {1, 2, 3, 4}), frame(6, 200, magic, {1, 2, 3, 4, 1}),
+                               frame(8, 0, magic, {1, 2, 3, 4}), frame(10, 8, magic, {1, 2, 3, 4, 0xEE})}));
+  add("big_blocks.bin", input(2, {frame(2, 8 + 1100, magic, Bytes(4 + 1100 + 100, 3))}));
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   Files(seeds);
@@ -1617,6 +1709,8 @@ std::vector<Seed> AllSeeds() {
   Lockstep(seeds);
   PeerTransportSeeds(seeds);
   Channel(seeds);
+  ConnectionSeeds(seeds);
+  PeerLinkSeeds(seeds);
   BootSubsystems(seeds);
   SystemServices(seeds);
   ItemRegistry(seeds);

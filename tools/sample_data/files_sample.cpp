@@ -12,6 +12,7 @@
 #include "flow/manager/manager_data.h"
 #include "render/effects/effect_data.h"
 #include "tools/fixtures/disc_writer.h"
+#include "tools/fixtures/graphics_set_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
@@ -66,6 +67,10 @@ std::string DiscFileName(const char* path) {
   return at == std::string::npos ? s : s.substr(at + 1);
 }
 
+std::string DiscIndexFileName(const char* path) {
+  return DiscFileName(path).substr(0, kDiscIndexFileNameChars);
+}
+
 std::vector<fixtures::DiscFileSpec> SampleSceneFiles(int32_t loader, const std::vector<uint8_t>& pack) {
   const manager_data::SceneNameRecord& record = manager_data::kSceneNameRecords[loader];
   // The table's file is looked up as the plain name when the language's is missing.
@@ -107,10 +112,12 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   }
   DiscDirectorySpec scenes{manager_data::kSceneDirectory, 0, false, 1, SampleScreenSetASceneFiles()};
   for (fixtures::DiscFileSpec& file : SampleScreenSetBSceneFiles()) scenes.files.push_back(std::move(file));
-  auto disc =
-      fixtures::BuildDisc({{"data0.arc", {data, packs, fighters}},
-                           {"data1.arc", {text, effectSets, fonts, scenes, SampleItemRegistryDirectory()}}},
-                          files_data::kIndexSectorBias);
+  scenes.files.push_back(SampleHubBaseFile());
+  auto disc = fixtures::BuildDisc(
+      {{"data0.arc", {data, packs, fighters}},
+       {"data1.arc",
+        {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(), SampleManagerDirectory()}}},
+      files_data::kIndexSectorBias);
   try {
     fixtures::WriteDisc(folder, disc, HostName(files_data::kIndexImageName),
                         HostName(files_data::kIndexNameListName));

@@ -65,6 +65,11 @@ inline constexpr int32_t kScreenSetASceneLoader = 2, kScreenSetBSceneLoader = 3;
 std::vector<fixtures::DiscFileSpec> SampleSceneFiles(int32_t loader, const std::vector<uint8_t>& pack);
 // The file part of a disc path ("DIR/FILE" -> "FILE").
 std::string DiscFileName(const char* path);
+// The directory index keeps eight characters of a file's name.
+inline constexpr size_t kDiscIndexFileNameChars = 8;
+// The file part as the directory index's lookup reads it: its first eight
+// characters ("HMCL/PAIRA.BIN" -> "PAIRA.BI").
+std::string DiscIndexFileName(const char* path);
 // Screen set A's and set B's scene files.
 std::vector<fixtures::DiscFileSpec> SampleScreenSetASceneFiles();
 std::vector<fixtures::DiscFileSpec> SampleScreenSetBSceneFiles();
@@ -123,6 +128,23 @@ fixtures::ModelDataSpec SampleFighterPartModel(uint32_t fighter, uint32_t k);
 std::vector<uint8_t> SampleFighterPartPack(uint32_t fighter);
 // "ITMA/" and the file name, as the item entry formats it.
 std::string SampleFighterPackName(uint32_t fighter);
+
+// The game manager's pair files (kind A: a graphics set of three resources,
+// kind B: one), each resource a few placeholder entries keyed from 1: the
+// root is ready once both have loaded; what their entries hold is read only
+// by the record screen's option lists and entry counts.
+inline constexpr uint16_t kSampleManagerPairAResources = 3;
+inline constexpr uint16_t kSampleManagerPairEntries = 4;
+inline constexpr uint16_t kSampleManagerPairFirstKey = 1;
+std::vector<uint8_t> SampleManagerPairA();
+std::vector<uint8_t> SampleManagerPairB();
+// Their directory of the disc index.
+fixtures::DiscDirectorySpec SampleManagerDirectory();
+// The display slot hub's base scene (slot 0, "FEBASE" in the scene
+// directory): the hub pack of the fixture writers (the base slot's scene
+// with its numbered elements and parts, and its object table's entries).
+std::vector<uint8_t> SampleHubBasePack();
+fixtures::DiscFileSpec SampleHubBaseFile();
 
 // The writers.
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);

@@ -106,7 +106,7 @@ void Draw2DObject(Object2D* object, int32_t nodeIndex, int32_t advance, int32_t 
   const SavedContextState saved = SetUpContext(ri);
   if (advance != 0) {
     const float step = gDisplayTiming.frameStep;
-    if (object->imageList && object->imageList->sharedAnimation == 1) {
+    if (object->imageList && object->imageList->createInstances == 1) {
       SetScene2DStep(object->imageList, step);
       SetScene2DStep(ResolveLinkedObject2D(object)->imageList, step);
     } else {

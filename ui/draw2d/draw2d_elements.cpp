@@ -69,8 +69,9 @@ void ElementSize(const Object2D* o, const Scene2DElement* e, float* w, float* h)
   if (*h < kOriginConstant) *h = kOriginConstant;
 }
 
+// A picture index of the scene's graphics resource (others draw nothing).
 bool HasPicture(const Scene2DResource* list, int32_t index) {
-  return list->textureTable && index >= 0 && index < list->textureCount;
+  return index >= 0 && index < Scene2DPictureCount(list);
 }
 
 Scene2DResource* KindList(Object2D* o, uint32_t ownKind, const Scene2DElement* e) {
@@ -87,7 +88,7 @@ void DrawNineSlice(Object2D* o, Object2D* source, Scene2DElement* e, const int32
   float rgb[3];
   ElementColour(o, e, true, rgb);
   Scene2DResource* list = source->imageList;
-  if (!list || !list->spriteView) return;  // no image list: nothing to draw from
+  if (!list || !list->pageMaterial) return;  // no image list: nothing to draw from
   const bool flipped = FlippedHorizontally(o, e);
   int32_t order[kNineSlicePieces];
   for (int32_t p = 0; p < kNineSlicePieces; ++p)
@@ -163,7 +164,7 @@ void Draw2DImageElement(Object2D* object, Scene2DElement* e) {
   SpriteView* view = static_cast<SpriteView*>(e->attachedView);
   if (!view) {
     Scene2DResource* list = KindList(o, 3, e);
-    if (!list || !list->spriteView || !HasPicture(list, e->slotIndex)) return;
+    if (!list || !list->pageMaterial || !HasPicture(list, e->slotIndex)) return;
     view = SelectScene2DPage(list, e->slotIndex);
   }
   const int32_t left = int32_t(e->clipRect[0]), top = int32_t(e->clipRect[1]);
@@ -316,11 +317,11 @@ void Draw2DAnimationElement(Object2D* object, Scene2DElement* e) {
   Scene2DResource* list = KindList(o, 5, e);
   if (!list) return;
   // A missing own list counts as not shared.
-  const bool shared = o->imageList && o->imageList->sharedAnimation == 1;
+  const bool shared = o->imageList && o->imageList->createInstances == 1;
   Ag2dInstance* instance = nullptr;
   int32_t entry = e->slotIndex;
   if (shared) {
-    if (!list->instances || e->slotIndex < 0 || e->slotIndex >= list->animationCount) return;
+    if (!list->instances || e->slotIndex < 0 || e->slotIndex >= list->assetCount) return;
     instance = &list->instances[e->slotIndex];
   } else {
     // Slots the build did not make draw nothing.

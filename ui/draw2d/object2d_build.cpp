@@ -4,6 +4,7 @@
 // leaves the element without a node (it is not drawn), a word index
 // outside the word table fetches no content.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
@@ -11,6 +12,7 @@
 #include "engine/foundation/heap_new.h"
 #include "engine/text/string_utils.h"
 #include "engine/text/text_table.h"
+#include "render/resources/graphics_object.h"
 #include "ui/ag2d/ag2d_player.h"
 #include "ui/draw2d/draw2d_data.h"
 #include "ui/draw2d/object2d.h"
@@ -78,6 +80,22 @@ int32_t FindName(const char (*names)[kScene2DResourceNameBytes], int32_t count, 
   return -1;
 }
 
+// The index of the scene's picture whose name equals `name` ignoring case,
+// or -1 (freed pictures are skipped).
+int32_t FindPicture(const Scene2DResource* list, const char* name) {
+  char wanted[kScene2DResourceNameBytes + 1] = {};
+  char entry[kScene2DResourceNameBytes + 1] = {};
+  for (uint32_t i = 0; i < kScene2DResourceNameBytes && name[i]; ++i) wanted[i] = name[i];
+  const int32_t count = Scene2DPictureCount(list);
+  for (int32_t k = 0; k < count; ++k) {
+    const GraphicsObject* picture = Scene2DPicture(list, k);
+    if (picture == nullptr) continue;
+    std::memcpy(entry, picture->name, kScene2DResourceNameBytes);
+    if (CompareStringsNoCase(entry, wanted) == 0) return k;
+  }
+  return -1;
+}
+
 // One frame object per slot, made from the slot table's definitions and
 // the pictures of the link's image list (the object's own without one).
 void MakeFrameSlotObjects(Object2D* object) {
@@ -92,8 +110,8 @@ void MakeFrameSlotObjects(Object2D* object) {
       layouts[k].textureIndices[i] = o.slotTable ? o.slotTable[k].elementIndices[i] : kFramePartNone;
     }
   }
-  const HandleRef* pages = source ? source->textureTable : nullptr;
-  const uint32_t pageCount = source && source->textureCount > 0 ? uint32_t(source->textureCount) : 0;
+  const HandleRef* pages = Scene2DHandleArray(source);
+  const uint32_t pageCount = uint32_t(Scene2DPictureCount(source));
   for (int32_t k = 0; k < kObject2DFrameSlots; ++k) {
     if (o.frameSlotObjects[k]) NinePartFrameDelete(o.frameSlotObjects[k], 1);
     o.frameSlotObjects[k] =
@@ -176,16 +194,16 @@ void Build2DObjectFromResource(Object2D* object, int32_t keep, int32_t reset) {
     if (kind == kOwnPictureKind || kind == kLinkPictureKind) {
       Scene2DResource* list = kind == kOwnPictureKind ? o.imageList : link->imageList;
       if (!list) continue;
-      const int32_t k = FindName(list->pictureNames, list->pictureCount, e.shortName);
+      const int32_t k = FindPicture(list, e.shortName);
       if (k >= 0) e.slotIndex = k;
     } else if (kind == kOwnAnimationKind || kind == kLinkAnimationKind) {
       const int32_t source = kind == kOwnAnimationKind ? 0 : 1;
       if (slotSources) slotSources[o.animationCount] = source;
       Scene2DResource* list = source == 0 ? o.imageList : link->imageList;
       if (!list) continue;
-      const int32_t k = FindName(list->animationNames, list->animationCount, e.shortName);
+      const int32_t k = FindName(list->assetNames, list->assetCount, e.shortName);
       if (k < 0) continue;
-      if (o.imageList && o.imageList->sharedAnimation == 1) {
+      if (o.imageList && o.imageList->createInstances == 1) {
         e.slotIndex = k;
       } else if (slotEntries && slotSources) {
         e.slotIndex = o.animationCount;
@@ -221,9 +239,8 @@ void Build2DObjectFromResource(Object2D* object, int32_t keep, int32_t reset) {
 void WalkListA(Object2D* object) {
   if (object->builtFlag == 0 || !object->imageList) return;
   Scene2DResource* list = object->imageList;
-  if (list->sharedAnimation == 1) {
-    for (int32_t i = 0; list->instances && i < list->animationCount; ++i)
-      Ag2dResetInstance(&list->instances[i]);
+  if (list->createInstances == 1) {
+    for (int32_t i = 0; list->instances && i < list->assetCount; ++i) Ag2dResetInstance(&list->instances[i]);
     return;
   }
   for (uint32_t i = 0; i < HeapArrayCount(object->animationInstances); ++i)

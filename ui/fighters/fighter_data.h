@@ -16,5 +16,8 @@ inline constexpr float kPointW = 1.0f;
 // The scale an appearance record without a match reads in its eight value
 // words: unscaled.
 inline constexpr float kSideEntryScale = 1.0f;
+// The last word of a fighter's second appearance block: the w of a point,
+// as the placement's points have.
+inline constexpr float kAppearanceConstant = kPointW;
 
 }  // namespace fighter_data

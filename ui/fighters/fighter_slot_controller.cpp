@@ -4,9 +4,11 @@
 
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
+#include "engine/records/state_records.h"
 #include "engine/slots/category_ids.h"
 #include "ui/fighters/fighter_data.h"
 #include "ui/fighters/fighter_draw_job.h"
@@ -16,6 +18,15 @@ namespace {
 FighterSlotController* gFighterSlotController = nullptr;
 FighterSideHost* gFighterSideHost = nullptr;
 PlacementResourceHooks gPlacementResourceHooks;
+FighterCompanionHooks gFighterCompanionHooks;
+
+void DropCompanions(FighterSlotController* c) {
+  if (c->companion != nullptr && gFighterCompanionHooks.destroyCompanion != nullptr)
+    gFighterCompanionHooks.destroyCompanion(c->companion);
+  c->companion = nullptr;
+  DeleteHeapObject(c->pointsTarget, 1);
+  c->pointsTarget = nullptr;
+}
 
 void DropPlacementResource(FighterSlotController* c) {
   if (c->placementResource != nullptr && gPlacementResourceHooks.destroy != nullptr) {
@@ -29,6 +40,8 @@ void DropPlacementResource(FighterSlotController* c) {
 constexpr int32_t kRequestStageFrames = 2;
 constexpr int32_t kAttachStageFrames = 12;
 constexpr int32_t kReleaseStepFrames = 4;
+// A side's state block: one state record, in 16-byte units.
+constexpr uint32_t kSideStateBlockUnits = uint32_t((PlayerStateRecordLayout::kSize + 15) / 16);
 // Frames counted in run state 3 after a release.
 constexpr int32_t kReleaseCountdown = 2;
 
@@ -44,6 +57,11 @@ uint32_t FloatWord(float f) {
   uint32_t w;
   std::memcpy(&w, &f, 4);
   return w;
+}
+float WordFloat(uint32_t w) {
+  float f;
+  std::memcpy(&f, &w, 4);
+  return f;
 }
 
 }  // namespace
@@ -68,6 +86,8 @@ void ReleaseBufferGroup(FighterBufferGroup* group) {
 }
 
 void SetFighterSideHost(FighterSideHost* host) { gFighterSideHost = host; }
+void SetFighterCompanionHooks(const FighterCompanionHooks& hooks) { gFighterCompanionHooks = hooks; }
+const FighterCompanionHooks& GetFighterCompanionHooks() { return gFighterCompanionHooks; }
 void SetPlacementResourceHooks(const PlacementResourceHooks& hooks) { gPlacementResourceHooks = hooks; }
 const PlacementResourceHooks& GetPlacementResourceHooks() { return gPlacementResourceHooks; }
 FighterSideHost* GetFighterSideHost() { return gFighterSideHost; }
@@ -99,7 +119,10 @@ void FighterSlotController::Run() { RunFighterSlotController(this); }
 
 void ReleaseFighterSlotResources(FighterSlotController* c) {
   if (c == nullptr) return;
-  // The points target is lent by its owner; the companion is not built.
+  DropCompanions(c);
+  if (c->ringStepFlag == 1 && gFighterCompanionHooks.ringManagerMode != nullptr &&
+      gFighterCompanionHooks.stepRingManager != nullptr && gFighterCompanionHooks.ringManagerMode() >= 0)
+    gFighterCompanionHooks.stepRingManager(1);
   DropPlacementResource(c);
   if (c->placement.records != nullptr) HeapFree(c->placement.records, kAllocArray);
   ResetPlacementEntry(&c->placement);
@@ -297,20 +320,56 @@ int32_t IsControllerReady(FighterSlotController* c) {
   return c != nullptr && c->runState == kRunRunning ? 1 : 0;
 }
 
+int32_t IsCompanionReady(FighterSlotController* c) {
+  if (c == nullptr || c->companion == nullptr) return 1;
+  return gFighterCompanionHooks.isCompanionReady != nullptr &&
+                 gFighterCompanionHooks.isCompanionReady(c->companion) != 0
+             ? 1
+             : 0;
+}
+
+void StepCompanion(FighterSlotController* c) {
+  if (c != nullptr && c->companion != nullptr && gFighterCompanionHooks.stepCompanion != nullptr)
+    gFighterCompanionHooks.stepCompanion(c->companion);
+}
+
 void UpdateControllerReady(FighterSlotController* c) {
-  // No companion object is built, so the placement alone decides.
-  if (c != nullptr && c->placementLoaded != 0) c->runState = kRunRunning;
+  if (c != nullptr && IsCompanionReady(c) != 0 && c->placementLoaded != 0) c->runState = kRunRunning;
 }
 
 void SetUpFighterSlotController(FighterSlotController* c) {
   if (c == nullptr || c->restartFlag != 1) return;
   ScopedThreadHeap onHeap{uint32_t(c->heapIndex)};
+  const FighterCompanionHooks& hooks = gFighterCompanionHooks;
+  // The ring's manager object in mode 1 is stepped now and again on release.
+  if (hooks.ringManagerMode != nullptr && hooks.stepRingManager != nullptr && hooks.ringManagerMode() == 1) {
+    c->ringStepFlag = 1;
+    hooks.stepRingManager(0);
+  }
+  DropCompanions(c);
+  if (hooks.makePointsTarget != nullptr) c->pointsTarget = hooks.makePointsTarget();
+  if (c->pointsTarget != nullptr) {
+    const float point[4] = {fighter_data::kDefaultPoint[0], fighter_data::kDefaultPoint[1],
+                            fighter_data::kDefaultPoint[2], fighter_data::kPointW};
+    c->pointsTarget->SetPointPair(point, point);
+  }
+  if (hooks.makeCompanion != nullptr) c->companion = hooks.makeCompanion(c, c->heapIndex);
   if (c->extra != nullptr) DeleteFighterDrawJob(c->extra, 1);
   c->extra = CreateFighterDrawJob();
   if (c->extra == nullptr) EngineLog().warn("fighter slot controller: no draw job");
   c->placementLoaded = 0;
   DropPlacementResource(c);
   if (gPlacementResourceHooks.make != nullptr) c->placementResource = gPlacementResourceHooks.make(c);
+  // Each side's state block, from the top of heap 42 so it does not split
+  // the front end's blocks: a cleared state record.
+  {
+    ScopedThreadHeap onStateHeap{uint32_t(HeapIndex42())};
+    for (FighterSideRecord& side : c->sides) {
+      if (side.buffer != nullptr) HeapFree(side.buffer, kAllocObject);
+      side.buffer = static_cast<uint8_t*>(HeapAllocFromTop(kSideStateBlockUnits, kAllocObject));
+      if (side.buffer != nullptr) InitStateRecord21(side.buffer);
+    }
+  }
   c->runState = kRunSetUp;
   c->motionLock = 0;
   c->countdownA = 0;
@@ -320,6 +379,7 @@ void SetUpFighterSlotController(FighterSlotController* c) {
 
 void StepFighterSides(FighterSlotController* c) {
   if (c == nullptr) return;
+  StepCompanion(c);
   FighterSideHost* host = gFighterSideHost;
   for (int32_t side = 0; side < 2; ++side) {
     FighterSideRecord& s = c->sides[side];
@@ -432,18 +492,29 @@ int32_t FindSideEntry(FighterSlotController* controller, int32_t side, int32_t k
 }
 
 int32_t ApplySideEntry(FighterSlotController* controller, int32_t side) {
-  // Only a side whose fighter is attached and ready takes the record.
-  (void)controller;
-  (void)side;
-  return 0;
+  if (!ValidSide(controller, side) || gFighterSideHost == nullptr) return 0;
+  const int32_t state = controller->sides[side].state;
+  if (state != kSideAttached && state != kSideShown) return 0;
+  uint32_t r[9];
+  const int32_t found = FindSideEntry(controller, side, controller->placementIndex, r);
+  // The record's words are per side: word k + side.
+  const float first[3] = {WordFloat(r[1 + side]), WordFloat(r[5 + side]), WordFloat(r[3 + side])};
+  const float second[4] = {fighter_data::kSideEntryScale, WordFloat(r[7 + side]),
+                           fighter_data::kSideEntryScale, fighter_data::kAppearanceConstant};
+  return gFighterSideHost->SetAppearance(side, found != 0 ? first : nullptr, second) != 0 ? 1 : 0;
 }
 
 FighterSlotController* GetFighterSlotController() { return gFighterSlotController; }
 
-void CreateFighterSlotController(int32_t group, int32_t heapIndex, int32_t argument) {
+void CreateFighterSlotController(int32_t group, int32_t heapIndex, int32_t allocMode) {
   if (gFighterSlotController != nullptr) return;
   ScopedThreadHeap onHeap{uint32_t(heapIndex)};
-  gFighterSlotController = NewHeapObject<FighterSlotController>(group, heapIndex, argument);
+  // Modes 0 and 1 choose allocation from the bottom or the top for the
+  // controller; any other keeps the thread's.
+  const uint32_t savedFromTop = GetThreadAllocFromTop();
+  if (allocMode == 0 || allocMode == 1) SetHeapAllocMode(allocMode != 0 ? 1 : 0);
+  gFighterSlotController = NewHeapObject<FighterSlotController>(group, heapIndex, allocMode);
+  SetHeapAllocMode(savedFromTop);
 }
 
 void DestroyFighterSlotController() {
@@ -461,4 +532,18 @@ void ShowFirstFighter(FighterSlotController* c) {
   FighterSideHost* host = GetFighterSideHost();
   if (c == nullptr || host == nullptr) return;
   host->ShowFirst();
+}
+
+void ResetMatchPlayerBlocks(FighterSlotController* controller) {
+  if (controller == nullptr) return;
+  for (FighterSlotController::MatchPlayerBlock& player : controller->matchPlayers) {
+    player.word = controller->argument;
+    player.flags = 1;
+    player.subBlocks[0] = player.subBlocks[1] = 0;
+  }
+}
+
+void EnableMatchPlayerBlocks(FighterSlotController* controller) {
+  if (controller == nullptr) return;
+  controller->matchPlayers[0].subBlocks[0] = controller->matchPlayers[0].subBlocks[1] = 1;
 }

@@ -123,8 +123,18 @@ class FighterSideHost {
   // (its saved mode word, its groups, its display records cleared), and the
   // first side's actor made visible (its display records set). Hosts
   // without actors do nothing.
+  // 1 when the host can load a side's fighter into the actor slots (it has
+  // the boot registry); a host without one loads none, and nothing should
+  // wait for a fighter to be loaded.
+  virtual int32_t LoadsFighters() { return 1; }
   virtual void RestoreSide(int32_t /*side*/, int32_t /*savedActorMode*/) {}
   virtual void ShowFirst() {}
+  // The side's actor when its slot is ready: its first appearance block's
+  // first three words (the fourth is kept; null: left as it is) and its
+  // whole second block. 0 when the actor is not ready (nothing written).
+  virtual int32_t SetAppearance(int32_t /*side*/, const float* /*first*/, const float (&/*second*/)[4]) {
+    return 0;
+  }
 };
 void SetFighterSideHost(FighterSideHost* host);
 FighterSideHost* GetFighterSideHost();
@@ -141,6 +151,26 @@ struct PlacementResourceHooks {
 };
 void SetPlacementResourceHooks(const PlacementResourceHooks& hooks);
 const PlacementResourceHooks& GetPlacementResourceHooks();
+
+// The controller's companion objects, made by the set-up on the
+// controller's heap: the points object that receives the placement's points
+// (deleted through its virtual destructor), the companion the controller
+// waits for and steps every frame, and the ring's manager object, stepped
+// with 0 when the controller is set up and with 1 when it releases its
+// resources. Without a hook the object is not made (no companion counts as
+// ready) and the ring is not stepped.
+struct FighterCompanionHooks {
+  PlacementPointsTarget* (*makePointsTarget)() = nullptr;
+  void* (*makeCompanion)(FighterSlotController* controller, int32_t heapIndex) = nullptr;
+  void (*destroyCompanion)(void* companion) = nullptr;
+  int32_t (*isCompanionReady)(void* companion) = nullptr;
+  void (*stepCompanion)(void* companion) = nullptr;
+  // The ring manager object's mode word, -1 without the object; its step.
+  int32_t (*ringManagerMode)() = nullptr;
+  void (*stepRingManager)(int32_t mode) = nullptr;
+};
+void SetFighterCompanionHooks(const FighterCompanionHooks& hooks);
+const FighterCompanionHooks& GetFighterCompanionHooks();
 
 // The run states.
 enum FighterRunState : int32_t {
@@ -176,9 +206,18 @@ class FighterSlotController : public FrameHandler {
   int32_t bufferGroupLoaded = 0;
   int32_t spare[2] = {0, 0};
   int32_t savedActorMode = 0;
-  PlacementPointsTarget* pointsTarget = nullptr;  // not owned here
+  PlacementPointsTarget* pointsTarget = nullptr;  // owned, see FighterCompanionHooks
+  void* companion = nullptr;                      // owned, see FighterCompanionHooks
   FighterDrawJob* extra = nullptr;                // the draw job, owned
   void* placementResource = nullptr;              // owned, see PlacementResourceHooks
+  // The two players' match records: the block's word each is made from,
+  // its flags, and its two sub-blocks (on or off).
+  struct MatchPlayerBlock {
+    int32_t word = 0;
+    int32_t flags = 0;
+    int32_t subBlocks[2] = {0, 0};
+  };
+  MatchPlayerBlock matchPlayers[2];
 };
 
 // The side record's initial values (its buffer is kept).
@@ -217,7 +256,12 @@ void MarkControllerRestart(FighterSlotController* controller);
 void RestoreBothFighters(FighterSlotController* controller);
 void ShowFirstFighter(FighterSlotController* controller);
 int32_t IsControllerReady(FighterSlotController* controller);
+// Running (run state 2) once the companion is ready (or there is none) and
+// the placement is loaded.
 void UpdateControllerReady(FighterSlotController* controller);
+// The companion's readiness (1 without a companion) and its frame step.
+int32_t IsCompanionReady(FighterSlotController* controller);
+void StepCompanion(FighterSlotController* controller);
 // Run state handlers: the set-up (state 0) and the side steps (state 2).
 void RunFighterSlotController(FighterSlotController* controller);
 void SetUpFighterSlotController(FighterSlotController* controller);
@@ -235,22 +279,33 @@ void ReleaseBufferGroup(FighterBufferGroup* group);
 // player-record participant, else of kind 100, copied to out: 1; 0 when none
 // matches. The controller holds one entry: any k reads entry 0 (logged).
 int32_t FindSideEntry(FighterSlotController* controller, int32_t side, int32_t k, uint32_t (&out)[9]);
-// Applies the side's appearance record to its fighter; 0 while the side
-// has no fighter shown (always, until the fighters are built).
+// Applies the side's appearance record (FindSideEntry on the current
+// placement) to its attached or shown fighter: the first appearance block
+// takes the record's words 1, 5 and 3 of the side (+ side) when a record
+// was found, the second (scale, word 7 + side, scale, the appearance
+// constant) always; 1. 0 in any other state or without a ready actor.
 int32_t ApplySideEntry(FighterSlotController* controller, int32_t side);
 
 // The controller, or null.
 FighterSlotController* GetFighterSlotController();
 // Creates the controller on the given heap (an existing one is kept); null
-// when the allocation fails.
-void CreateFighterSlotController(int32_t group, int32_t heapIndex, int32_t argument);
+// when the allocation fails. allocMode 0 / 1 allocates it from the bottom /
+// the top of the heap; other values keep the thread's mode, which is given
+// back afterwards in every case.
+void CreateFighterSlotController(int32_t group, int32_t heapIndex, int32_t allocMode);
 // Deletes the controller (its blocks freed) and clears the pointer.
 void DestroyFighterSlotController();
 
+// Players 0 and 1's match records made again from the controller (its
+// argument word, flags set) with their sub-blocks off; then player 0's two
+// sub-blocks switched on. Nothing without a controller.
+void ResetMatchPlayerBlocks(FighterSlotController* controller);
+void EnableMatchPlayerBlocks(FighterSlotController* controller);
+
 // The front-end sequence's names of the same three.
 inline FighterSlotController* GetPersistentRecords() { return GetFighterSlotController(); }
-inline void CreatePersistentOwner(int32_t group, int32_t heapIndex, int32_t argument) {
-  CreateFighterSlotController(group, heapIndex, argument);
+inline void CreatePersistentOwner(int32_t group, int32_t heapIndex, int32_t allocMode) {
+  CreateFighterSlotController(group, heapIndex, allocMode);
 }
 inline void CallPersistentSlot() { DestroyFighterSlotController(); }
 using PersistentRecords = FighterSlotController;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/records/record_layouts.h"
+
 namespace frontend_data {
 
 // Text verification: the frame group and the wait before a request is
@@ -392,6 +394,32 @@ inline constexpr int32_t kSessionUserAwaiting = 10;
 inline constexpr int32_t kNoticeSessionEnterFailed = 30221;
 inline constexpr int32_t kNoticeSessionNameReplaced = 30502;
 inline constexpr int32_t kNoticeSessionEntriesFailed = 30222;
+// The session states 0..34 the dispatcher knows.
+inline constexpr int32_t kSessionStateCount = 35;
+// The countdown's sub-steps after the fighters: the match prepared, the
+// record checked, the host idle.
+inline constexpr int32_t kSessionSubStatePrepare = 2;
+inline constexpr int32_t kSessionSubStateCheck = 3;
+inline constexpr int32_t kSessionSubStateIdleWait = 4;
+inline constexpr int32_t kSessionSubStateReady = 5;
+// The state after the countdown ended and the entry was reset.
+inline constexpr int32_t kSessionStateRoster = 16;
+// The rebuild's states: release of slot 0, its set-up, its wait.
+inline constexpr int32_t kSessionStateReleaseSlot = 29;
+inline constexpr int32_t kSessionStateSlotSetUp = 31;
+inline constexpr int32_t kSessionStateSlotWait = 32;
+// Both fighters' slot records of a session commit: the record value and the
+// flag the slot assignment takes (as the online scene's commit passes).
+inline constexpr int32_t kSessionSlotRecordValue = 2;
+inline constexpr int32_t kSessionSlotFlag = 1;
+// The id record's two size values the slot-0 scales are made from: a signed
+// 16-bit value and, right behind it, an unsigned one (big-endian, as the
+// match participants read the first).
+inline constexpr size_t kIdRecordFirstSize = IdRecordLayout::kScaledValue;
+inline constexpr size_t kIdRecordSecondSize = IdRecordLayout::kScaledValue + 2;
+// The rebuilt slot-0 actor's value and force for the actor rebuild.
+inline constexpr int32_t kSlotZeroRebuildValue = 1;
+inline constexpr int32_t kSlotZeroRebuildForce = 1;
 
 }  // namespace frontend_data
 

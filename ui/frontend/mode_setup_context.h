@@ -104,6 +104,18 @@ void FillContextRules(ModeSetupContext* context, uint8_t* rules);
 // playerCount side 2; every user word is the table's record word A. Only
 // the two entries the record holds are written.
 void FillContextPlayers(ModeSetupContext* context);
+// Once the players are fixed: players, then rules, then the commit into the
+// match set-up's slot records, then the statics' set-up record reset.
+void PrepareMatchFromContext(ModeSetupContext* context);
+// Writes the record, rules, players and match values into the match
+// set-up and commits it (nothing without a set-up); the players walked are
+// those below playerCount that the record holds.
+void CommitContextToSlots(ModeSetupContext* context);
+// Slot i's player record from online player j; for a session's player
+// below the preset count whose record word names a player record, the
+// context's player block is rebuilt from the table and stored back into the
+// online list's entry j.
+void FillSlotPlayerRecord(ModeSetupContext* context, int32_t i, int32_t j);
 // The user commands with the block, while the command object exists; 0
 // without it.
 int32_t SubmitSelectionRecord(const SelectionBlock* block);

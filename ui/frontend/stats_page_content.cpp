@@ -115,9 +115,9 @@ void FillStatsPage(FrontEndController* controller) {
   StatsSetNumber(controller, fd::kStatsCountedElement,
                  counted != nullptr ? int32_t(LoadBE16(counted + 2)) : 0);
   for (int32_t k = 0; k < fd::kStatsMeterRows; ++k) {
-    const size_t row = StatsInventory::kLevelRows + size_t(k) * StatsInventory::kLevelRowSize;
-    const int32_t meter = StatsWord(inventory, row);
-    const int32_t level = StatsWord(inventory, row + 4);
+    const MeterPair pair = GetMeterPair(inventory, k);
+    const int32_t meter = pair.meter;
+    const int32_t level = pair.level;
     const int32_t step = fd::kStatsMeterRowStride * k;
     StatsSetNumber(controller, fd::kStatsMeterLevelElement + step, level);
     StatsSetNumber(controller, fd::kStatsMeterValueElement + step, meter);

@@ -10,3 +10,5 @@
 
 extern std::atomic<int32_t> PadInputHold;
 inline constexpr std::atomic<int32_t>& InputFocusLevel = PadInputHold;
+// The pad-input filter word the title screen clears on its reset.
+inline constexpr std::atomic<int32_t>& PadInputFilterWord = PadInputHold;

@@ -15,7 +15,7 @@ int32_t KindOf(const Scene2DElement* e) { return int32_t(e->id) / kKindDivisor; 
 // instances. An object without a list serves its elements from its own
 // slots instead of reading through a null list.
 int32_t ModeOf(const Object2D* object) {
-  return object->imageList != nullptr ? object->imageList->sharedAnimation : 0;
+  return object->imageList != nullptr ? object->imageList->createInstances : 0;
 }
 
 Ag2dInstance* InstanceAt(Ag2dInstance* array, int32_t count, int32_t index) {
@@ -52,7 +52,7 @@ Ag2dInstance* KeyedRecordLookupCore(Object2D* object, const Scene2DElement* reco
     }
     const Scene2DResource* list = source->imageList;
     if (list == nullptr) return nullptr;
-    return InstanceAt(list->instances, list->animationCount, record->slotIndex);
+    return InstanceAt(list->instances, list->assetCount, record->slotIndex);
   }
   return InstanceAt(object->animationInstances, object->animationCount, record->slotIndex);
 }

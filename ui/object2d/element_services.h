@@ -7,7 +7,7 @@
 // An element's kind is its id / 1000 (5: an animation of the object's own
 // image list, 6: of the linked object's list); its slot is the instance
 // index. The image list is the object table: its own instances serve the
-// elements while it animates them (`sharedAnimation` 1), else the object's
+// elements while it animates them (`createInstances` 1), else the object's
 // own animation slots do. Element and group indices come from the screens'
 // own tables and are not checked against a bound (the callers guarantee
 // them); an object without an image list serves its elements from its own

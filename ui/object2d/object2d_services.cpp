@@ -57,11 +57,10 @@ Ag2dInstance* ElementAnimation(Object2D* object, const Scene2DElement* e) {
   if (object == nullptr || e == nullptr) return nullptr;
   const int32_t kind = int32_t(e->id) / kElementKindDivisor;
   if (kind != kOwnAnimationKind && kind != kLinkAnimationKind) return nullptr;
-  if (object->imageList != nullptr && object->imageList->sharedAnimation == 1) {
+  if (object->imageList != nullptr && object->imageList->createInstances == 1) {
     Scene2DResource* list =
         kind == kOwnAnimationKind ? object->imageList : ResolveLinkedObject2D(object)->imageList;
-    if (list == nullptr || list->instances == nullptr || e->slotIndex < 0 ||
-        e->slotIndex >= list->animationCount)
+    if (list == nullptr || list->instances == nullptr || e->slotIndex < 0 || e->slotIndex >= list->assetCount)
       return nullptr;
     return &list->instances[e->slotIndex];
   }

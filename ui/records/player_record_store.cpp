@@ -9,6 +9,9 @@
 #include "engine/records/record_store_blocks.h"
 #include "engine/records/records_data.h"
 #include "engine/records/state_records.h"
+#include "engine/slots/category_ids.h"
+#include "engine/slots/slot_data_tables.h"
+#include "engine/slots/slot_table.h"
 #include "ui/records/record_data.h"
 
 namespace {
@@ -25,11 +28,32 @@ void FreeTableSlotItem(uint8_t* item) {
   StoreBE16(item + 6, 0);
 }
 
+// The store's flag word: its second head word.
+constexpr size_t kStoreFlagWord = 4;
+// A table record's top slot class byte and the catalogue field it comes from.
+constexpr size_t kTableTopSlotClass = 402;
+constexpr int32_t kTableSlotClassField = 21;
+
 }  // namespace
 
 PlayerRecordStoreData* GetRecordStore() { return gPlayerRecordStore; }
 
 uint8_t* GetPlayerRecordArray() { return GetPlayerRecord(0); }
+
+int32_t CountActivePlayerRecords() {
+  int32_t n = 0;
+  for (int32_t i = 0; i < kCategoryCount; ++i) n += IsPlayerRecordActive(i) != 0 ? 1 : 0;
+  return n;
+}
+
+void SetRecordStoreFlag(uint32_t value) {
+  if (uint8_t* head = GetRecordStoreHeadWords()) StoreBE32(head + kStoreFlagWord, value != 0 ? 1u : 0u);
+}
+
+uint32_t GetRecordStoreChangedFlag() {
+  const uint8_t* head = GetRecordStoreHeadWords();
+  return head != nullptr ? LoadBE32(head + kStoreFlagWord) : 0;
+}
 
 void ClearPlayerRecord(int32_t i) {
   if (uint8_t* record = GetPlayerRecord(i)) std::memset(record, 0, PlayerRecordLayout::kSize);
@@ -79,6 +103,37 @@ uint8_t* GetTableRecordBlock() {
 }
 
 int32_t TableRecordCount() { return records_data::kRecordCount; }
+
+void BuildTableSlotItems() {
+  SlotDataTables* tables = gSlotDataTables;
+  if (tables == nullptr || GetRecordElementBlock() == nullptr) return;
+  for (int32_t t = 0; t < records_data::kRecordCount; ++t) {
+    uint8_t* items = GetTableRecordSlotItems(t);
+    for (int32_t s = 0; s < record_data::kTableSlotItemCount; ++s)
+      FreeTableSlotItem(items + size_t(s) * RecordElementBlockLayout::kElementSize);
+  }
+  if (tables->presets == nullptr || tables->presets->rows == nullptr) return;
+  for (int32_t f = 0; f < tables->presets->count; ++f) {
+    const SlotPreset& entry = tables->presets->rows[f];
+    const int32_t id = int32_t(entry.key);
+    uint8_t* items = GetTableSlotItems(id);
+    if (IsValidCategory(id) != 0 || items == nullptr || entry.members == nullptr) continue;
+    const int32_t n =
+        entry.count < record_data::kTableSlotItemCount ? entry.count : record_data::kTableSlotItemCount;
+    for (int32_t k = 0; k < n; ++k) {
+      const SlotPresetMember& d = entry.members[k];
+      if (d.slot >= record_data::kTableSlotItemCount) continue;
+      uint8_t* item = items + size_t(d.slot) * RecordElementBlockLayout::kElementSize;
+      StoreBE16(item + 0, d.slot);
+      StoreBE16(item + 2, d.itemId);
+      StoreBE16(item + 4, 0);
+      if (d.slot != 10) continue;
+      if (uint8_t* profile = GetRecordById(id))
+        profile[kTableTopSlotClass] =
+            uint8_t(GetSlotItemField(&tables->itemTable, 0, 10, d.itemId, kTableSlotClassField));
+    }
+  }
+}
 
 void InitPlayerRecordStore() {
   if (gPlayerRecordStore == nullptr) {

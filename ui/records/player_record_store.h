@@ -21,8 +21,14 @@ struct StoreSideBlockHandle {
 // (the seven follow one another).
 PlayerRecordStoreData* GetRecordStore();
 uint8_t* GetPlayerRecordArray();
+// The number (0..7) of player records in use (their in-use mark only).
+int32_t CountActivePlayerRecords();
 // All 752 bytes of record i to zero (slot entries included).
 void ClearPlayerRecord(int32_t i);
+// The store's flag word (its second head word, saved with the store): 1 for
+// a non-zero value, else 0; and its reader (0 without a store).
+void SetRecordStoreFlag(uint32_t value);
+uint32_t GetRecordStoreChangedFlag();
 // The 32 bytes of the source into colour set i; nothing without a source.
 void SetRecordStoreEntry32(int32_t i, const uint8_t* source);
 // With an out-pointer: the handle through it (null before the boot set-up)
@@ -66,3 +72,9 @@ uint8_t* GetTableSlotItems(int32_t id);
 // The table block (its profile array first) and its record count, 175.
 uint8_t* GetTableRecordBlock();
 int32_t TableRecordCount();
+// The table records' slot items rebuilt from the catalogue's templates:
+// all freed, then each template of a table record's id gives its items
+// (slot kind d: item d = (d, item id, 0, extra kept); kinds above 10 and
+// items past the eleventh are skipped; a slot-10 item also sets the
+// profile's top slot class). Nothing without the catalogue.
+void BuildTableSlotItems();

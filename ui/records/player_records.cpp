@@ -1,5 +1,7 @@
 #include "ui/records/player_records.h"
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "base/blob.h"
@@ -12,9 +14,12 @@
 #include "engine/records/record_store_blocks.h"
 #include "engine/records/record_store_init.h"
 #include "engine/records/state_records.h"
+#include "engine/slots/category_ids.h"
+#include "engine/slots/game_data_members.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
 #include "engine/slots/slot_valuation.h"
+#include "ui/records/record_data.h"
 
 namespace {
 
@@ -46,6 +51,35 @@ constexpr size_t kTopSlotClassOffset = 402;
 constexpr int32_t kSlotClassField = 21;
 // A record's own id (u16) in its profile.
 constexpr size_t kOwnIdOffset = IdRecordLayout::kWord28;
+// The catalogue item's amount field, and the word of a level record each
+// slot kind 1..10 reads its level rate from.
+constexpr int32_t kAmountField = 19;
+constexpr int32_t kLevelWordOfSlot[11] = {0, 8, 16, 4, 12, 12, 14, 14, 17, 18, 19};
+// The value block's derived values: the odd ones from the slot-6 item's
+// template, the even ones from the slot-7 item's.
+constexpr int32_t kTemplateField = 22;
+constexpr int32_t kFirstTemplateValue = 3;
+constexpr int32_t kLastTemplateValue = 26;
+
+int32_t CatalogueValueAt(const uint8_t* record, int32_t mode, int32_t slot, int32_t level) {
+  const SlotItemRecord* item = GetSlotCatalogueItem(record, mode, slot);
+  return item != nullptr ? ScaledSlotValue(item, level) : 0;
+}
+int32_t CatalogueRateValue(const uint8_t* record, int32_t mode, int32_t slot, int32_t row, int32_t factor) {
+  const SlotItemRecord* item = GetSlotCatalogueItem(record, mode, slot);
+  return item != nullptr ? RateTableValue(item, row, factor) : 0;
+}
+SlotItemValueAtFn gSlotValueAt = &CatalogueValueAt;
+SlotItemRateValueFn gSlotRateValue = &CatalogueRateValue;
+
+// The value template the catalogue item of a slot's inline item selects;
+// null without one.
+const uint8_t* SlotValueTemplate(uint8_t* record, int32_t slot) {
+  if (gSlotDataTables == nullptr) return nullptr;
+  const SlotItemRecord* item = GetSlotCatalogueItem(record, 1, slot);
+  if (item == nullptr) return nullptr;
+  return GetWideRecord(&gSlotDataTables->member5, uint32_t(SlotItemField(*item, kTemplateField)));
+}
 
 // The first record other than `ownId` in use, -1 for none.
 int32_t FirstOtherRecordInUse(int32_t ownId) {
@@ -106,6 +140,14 @@ void RecordDataCompose(uint8_t* record) {
       record[kTopSlotClassOffset] = uint8_t(GetSlotItemField(table, 0, 10, itemId, kSlotClassField));
   }
   uint8_t* values = record + PL::kExtension;
+  // Even values from the slot-7 item's template, then odd ones from the
+  // slot-6 item's; a slot without a template keeps its values.
+  for (int32_t pass = 0; pass < 2; ++pass) {
+    const uint8_t* source = SlotValueTemplate(record, pass == 0 ? 7 : 6);
+    if (source == nullptr) continue;
+    for (int32_t v = kFirstTemplateValue + (pass == 0 ? 1 : 0); v <= kLastTemplateValue; v += 2)
+      StoreBE16(values + 2 * size_t(v), LoadBE16(source + 2 * size_t(v)));
+  }
   TableAEntry entry{};
   if (CopyTableAEntryIdAB(uint16_t(int16_t(LoadBE16(values + 2 * 54))), 0, 0, &entry) == 0) return;
   const uint16_t group = TableAEntryLookupKey(entry);
@@ -122,14 +164,34 @@ void RepairPlayerRecord(int32_t recordIndex) {
 }
 void CallPlayerRecordPair() {}
 
-int32_t GetIdEntryValue(uint8_t* store, int32_t index, int32_t key) {
-  const uint8_t* e = IdEntry(store, index);
-  if (e == nullptr || gSlotDataTables == nullptr) return 0;
+int32_t GetIdEntryValue(uint8_t* inventory, int32_t index) {
+  const uint8_t* e = IdEntry(inventory, index);
+  SlotDataTables* tables = gSlotDataTables;
+  if (e == nullptr || tables == nullptr) return 0;
   const uint16_t slot = LoadBE16(e);
-  if (slot == kEmpty || LoadBE16(e + 2) == kEmpty) return 0;
-  const SlotItemRecord* item = FindSlotItemRecord(&gSlotDataTables->itemTable, 0, int32_t(slot), key);
-  if (item == nullptr) return 0;
-  return ScaledSlotValue(item, int32_t(LoadBE16(e + 4))) / 2;
+  const uint16_t itemId = LoadBE16(e + 2);
+  float k = record_data::kItemValueBase;
+  if (slot >= 1 && slot <= 10) {
+    const LevelModifierRecord* level = ClampedSearch(tables, int32_t(LoadBE16(e + 4)));
+    // A value past the last threshold has no level record: the last one.
+    if (level == nullptr && tables->levelModifiers != nullptr && tables->levelModifiers->rows != nullptr &&
+        tables->levelModifiers->count > 0)
+      level = &tables->levelModifiers->rows[tables->levelModifiers->count - 1];
+    if (level != nullptr) k = float(k + level->values[kLevelWordOfSlot[slot]]);
+  }
+  const int32_t amount =
+      GetSlotItemField(&tables->itemTable, 0, int32_t(slot), int32_t(itemId), kAmountField);
+  const float p = float(float(amount) * k);
+  int64_t q;
+  if (std::isnan(p))
+    q = INT64_MIN;
+  else if (p >= 9.2233720368547758e18f)
+    q = INT64_MAX;
+  else if (p <= -9.2233720368547758e18f)
+    q = INT64_MIN;
+  else
+    q = int64_t(p);
+  return int32_t(uint32_t(uint64_t(q)) / 100u);
 }
 
 int32_t RemoveIdEntry(uint8_t* store, int32_t index) {
@@ -278,9 +340,72 @@ int32_t SumSlotItemIdValues(uint8_t* record) {
   uint8_t* store = GetRecordStoreBase();
   for (int32_t s = 1; s <= 10; ++s) {
     const uint16_t index = GetSlotEntryId(record, s);
-    if (index < kIdTableEntries) total += GetIdEntryValue(store, index, LoadBE16(IdEntry(store, index) + 2));
+    if (index < kIdTableEntries) total += GetIdEntryValue(store, index);
   }
   return total;
+}
+
+uint32_t GetSlotEntryValue(const uint8_t* record, int32_t mode, int32_t slot) {
+  const uint8_t* item = GetSlotItemRef(const_cast<uint8_t*>(record), mode, slot);
+  return item != nullptr ? LoadBE16(item + 4) : 0;
+}
+
+void SetSlotEntryValue(uint8_t* record, int32_t mode, int32_t slot, int32_t value) {
+  uint8_t* item = GetSlotItemRef(record, mode, slot);
+  if (item == nullptr) return;
+  const int32_t limited = value > record_data::kSlotValueLimit ? record_data::kSlotValueLimit : value;
+  StoreBE16(item + 4, uint16_t(limited));
+  SyncSlotItem(record, mode, slot);
+}
+
+const SlotItemRecord* GetSlotCatalogueItem(const uint8_t* record, int32_t mode, int32_t slot) {
+  const uint8_t* item = GetSlotItemRef(const_cast<uint8_t*>(record), mode, slot);
+  if (item == nullptr || gSlotDataTables == nullptr) return nullptr;
+  // A free item (an empty slot's copy) has no catalogue item.
+  if (LoadBE16(item) == kEmpty || LoadBE16(item + 2) == kEmpty) return nullptr;
+  return FindSlotItemRecord(&gSlotDataTables->itemTable, 0, slot, int32_t(LoadBE16(item + 2)));
+}
+
+int32_t GetSlotItemValueAt(const uint8_t* record, int32_t mode, int32_t slot, int32_t level) {
+  return gSlotValueAt(record, mode, slot, level);
+}
+
+int32_t GetSlotItemRateValue(const uint8_t* record, int32_t mode, int32_t slot, int32_t row, int32_t factor) {
+  return gSlotRateValue(record, mode, slot, row, factor);
+}
+
+void SetSlotItemValueHooks(SlotItemValueAtFn valueAt, SlotItemRateValueFn rateValue) {
+  gSlotValueAt = valueAt != nullptr ? valueAt : &CatalogueValueAt;
+  gSlotRateValue = rateValue != nullptr ? rateValue : &CatalogueRateValue;
+}
+
+int32_t SumSlotItemValues(const uint8_t* record, int32_t mode, int32_t base) {
+  if (record == nullptr) return 0;
+  int64_t total = 0;
+  for (int32_t s = 1; s <= 10; ++s) {
+    const uint8_t* item = GetSlotItemRef(const_cast<uint8_t*>(record), mode, s);
+    if (item == nullptr) continue;
+    uint32_t level = uint32_t(int32_t(LoadBE16(item + 4)) - base);
+    if (level > record_data::kSlotValueLimit) level = record_data::kSlotValueLimit;
+    total += GetSlotItemValueAt(record, mode, s, int32_t(level));
+  }
+  return total > INT32_MAX ? INT32_MAX : total < INT32_MIN ? INT32_MIN : int32_t(total);
+}
+
+void EquipTemplateItems(uint8_t* record, int32_t templateId) {
+  if (record == nullptr || gSlotDataTables == nullptr) return;
+  const SlotPreset* entry = CountSelections(gSlotDataTables, uint32_t(templateId));
+  if (entry == nullptr) return;
+  uint8_t* inventory = GetRecordStoreBase();
+  for (int32_t k = 0; entry->members != nullptr && k < int32_t(entry->count); ++k) {
+    const SlotPresetMember& item = entry->members[k];
+    const int32_t index = AddIdEntry(inventory, item.slot, item.itemId, 0, 0);
+    if (item.slot > 10) continue;
+    // A full inventory answers -1: the slot names no entry.
+    StoreBE16(SlotEntry(record, item.slot), uint16_t(index));
+    SyncSlotItem(record, 0, item.slot);
+  }
+  RecordDataCompose(record);
 }
 
 void DeletePlayerRecord(uint8_t* record) {
@@ -300,6 +425,15 @@ void DeletePlayerRecord(uint8_t* record) {
     if (int32_t(selected) == ownId) {
       const int32_t next = FirstOtherRecordInUse(ownId);
       if (next >= 0) selected = uint32_t(next);
+    }
+  }
+  // Root slot 0's selection code of this record moves to the newly selected
+  // record's first entry.
+  if (RootSlotEntry* slot = GetGameRoot() != nullptr ? GetRootSlot(0) : nullptr;
+      slot != nullptr && store != nullptr) {
+    if (CategoryOfId(slot->U32(SlotDataLayout::kVariantCode)) == ownId) {
+      const int32_t selected = int32_t(LoadBE32(store + ItemInventoryLayout::kSelectedRecord));
+      slot->SetU32(SlotDataLayout::kVariantCode, uint32_t(CategoryEntryOffset(selected, 0, 1)));
     }
   }
   ResetPlayerRecord(record);

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct SlotItemRecord;
+
 // Slot entry `slot` (0..10) of a player record: its 16-bit id (the index of
 // an id-table entry, 0xFFFF empty) followed by four 16-bit fields.
 uint16_t GetSlotEntryId(const uint8_t* record, int32_t slot);
@@ -27,11 +29,11 @@ void ApplyStateToPlayerRecord(uint8_t* record, const uint8_t* stateData);
 // 1,748 bytes); null outside 0..6.
 uint8_t* GetPlayerSavedData(int32_t player);
 // The record's derived data from its items: the top slot class (byte 402)
-// from the slot-10 item's class field, values 55, 56 and 50 from the table-A
-// entries of kinds 4, 6 and 7 in the group of the entry value 54 names.
-// What has no source (no catalogue item, no table-A entry) keeps its value;
-// values 3..26 come from the value templates of the slot-6 and slot-7 items,
-// which the catalogue does not carry yet, so they keep theirs.
+// from the slot-10 item's class field; values 4, 6, .., 26 from the value
+// template of the slot-7 item and 3, 5, .., 25 from that of the slot-6 item;
+// values 55, 56 and 50 from the table-A entries of kinds 4, 6 and 7 in the
+// group of the entry value 54 names. What has no source (no catalogue item,
+// a template index past the table, no table-A entry) keeps its value.
 void RecordDataCompose(uint8_t* record);
 // The two record steps run when a screen set ends.
 // The load flow's repair of player record i in use: its slots' inline
@@ -42,10 +44,17 @@ void CallPlayerRecordPair();
 // The record store's id table (1,000 entries {slotKey, itemId, entryValue,
 // extra} of its base block).
 inline constexpr int32_t kIdTableEntries = 1000;
-// The sale value of entry i: half the price of its levels (the item's
-// slot value times its level), 0 for an index of 1,000 or more, an empty
-// entry or without the item data.
-int32_t GetIdEntryValue(uint8_t* store, int32_t index, int32_t key);
+// The value of entry i from the catalogue: the base value plus the level
+// rate of the entry's slot kind (the level record of its value), times the
+// item's amount (field 19), truncated to 64 bits, its low 32 bits over 100.
+// A value past the last level record takes the last one. 0 for an index
+// outside 0..999, a null inventory or without the catalogue.
+int32_t GetIdEntryValue(uint8_t* inventory, int32_t index);
+// The screen sets' form, with the item key they read from the entry: the
+// entry's own item decides, the key is not consulted.
+inline int32_t GetIdEntryValue(uint8_t* inventory, int32_t index, int32_t /*key*/) {
+  return GetIdEntryValue(inventory, index);
+}
 // For an index below 1,000: entry i freed, the entries after it moved down
 // one, and for each moved used entry the player record slot of the entry's
 // own slot kind that named it follows it (its inline copy refreshed); a
@@ -110,6 +119,32 @@ void SyncAllSlotItems(uint8_t* record, int32_t mode);
 // The sum over slots 1..10 of the sale value of the inventory entry each
 // names (0 for a slot naming none).
 int32_t SumSlotItemIdValues(uint8_t* record);
+// The value field of the slot's item (GetSlotItemRef); 0 without one.
+uint32_t GetSlotEntryValue(const uint8_t* record, int32_t mode, int32_t slot);
+// When the slot's item exists: its value := the value, at most 100, then
+// the other copy follows (SyncSlotItem with the same mode).
+void SetSlotEntryValue(uint8_t* record, int32_t mode, int32_t slot, int32_t value);
+// The catalogue item of the slot's item (slot table row 0, the item's id);
+// null without an item, a catalogue or such a catalogue item.
+const SlotItemRecord* GetSlotCatalogueItem(const uint8_t* record, int32_t mode, int32_t slot);
+// ScaledSlotValue of the slot's catalogue item at a level, and its rate
+// table value (RateTableValue) for a row and a factor; 0 without one.
+int32_t GetSlotItemValueAt(const uint8_t* record, int32_t mode, int32_t slot, int32_t level);
+int32_t GetSlotItemRateValue(const uint8_t* record, int32_t mode, int32_t slot, int32_t row, int32_t factor);
+// Over slots 1..10 with an item: the value at the level (item value minus
+// base, taken unsigned, at most 100). The callers pass mode 1 and base 0.
+int32_t SumSlotItemValues(const uint8_t* record, int32_t mode, int32_t base);
+// A test seam: replaces the two catalogue look-ups above (null puts the
+// catalogue back).
+using SlotItemValueAtFn = int32_t (*)(const uint8_t* record, int32_t mode, int32_t slot, int32_t level);
+using SlotItemRateValueFn = int32_t (*)(const uint8_t* record, int32_t mode, int32_t slot, int32_t row,
+                                        int32_t factor);
+void SetSlotItemValueHooks(SlotItemValueAtFn valueAt, SlotItemRateValueFn rateValue);
+// The default items of the catalogue's template filed under the id: each
+// item added to the inventory, a slot kind 0..10 naming it (a full inventory
+// names none); then RecordDataCompose, also for an empty template. Nothing
+// without such a template.
+void EquipTemplateItems(uint8_t* record, int32_t templateId);
 // The record's items removed from the inventory (slots 1..10, each index read
 // just before its removal), the inventory's and the game root's selected
 // record moved to the first other record in use when it was this one, then

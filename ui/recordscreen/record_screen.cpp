@@ -369,10 +369,11 @@ void RecordScreenFinishAccept(RecordScreen* screen) {
 
 int32_t RecordScreenSlotsLoaded(const RecordScreen* /*screen*/) {
   if (GetFighterSlotController() == nullptr) return 1;
-  // The fighters are loaded through the side host: without one no actor
-  // slot ever loads, and the closing would wait for ever.
+  // The fighters are loaded through the side host: without one (or with a
+  // host that cannot load them) no actor slot ever loads, and the closing
+  // would wait for ever.
   FighterSideHost* host = GetFighterSideHost();
-  if (host == nullptr) return 1;
+  if (host == nullptr || host->LoadsFighters() == 0) return 1;
   for (int32_t side = 0; side < 2; ++side) {
     if (host->IsBootSlotSettled(side) == 0) return 0;
     if (gActorSlotManager != nullptr && GetSlotStateEntry(gActorSlotManager, uint32_t(side)) == nullptr)

@@ -8,6 +8,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
+#include "engine/foundation/heap_new.h"
 #include "engine/text/string_utils.h"
 #include "render/resources/graphics_resource.h"
 #include "ui/scene2d/scene2d_data.h"
@@ -43,9 +44,32 @@ void* AllocScene2DArray(int32_t count, uint32_t bytes) {
   return AllocHeapBlock(uint32_t(size), kAllocPlain);
 }
 
+// A material pool of n materials (an array with its count in front), or
+// null for none or a failed allocation.
+template <typename Material>
+Material* NewScene2DPool(int32_t n) {
+  return n > 0 ? HeapNewArray<Material>(uint32_t(n)) : nullptr;
+}
+
+template <typename Material>
+void DeleteScene2DPool(Material*& pool) {
+  HeapDeleteArray(pool);
+  pool = nullptr;
+}
+
+// A pack entry unpacked into a new block taken from the top of the last
+// heap (the build frees it before it returns, so it never splits the
+// scene's heap).
+uint8_t* ExtractScene2DEntry(const PachHandle* pack, int32_t index) {
+  ScopedThreadHeap last{LastHeapIndex()};
+  SetAllocFromTop();
+  return PachExtractEntry(pack, index);
+}
+
 // The asset set: one asset per set entry with a copy of its data (owned by
 // the asset), its name, and when the scene makes instances one instance
-// bound to it; the entry counts over all assets.
+// bound to it; the entry counts over all assets; then the material pools
+// those counts call for.
 void BuildScene2DAssets(Scene2DResource* scene, const GraphicsResourceSet* set) {
   const int32_t count = GraphicsResourceSetCount(set);
   auto* assets = static_cast<Ag2dAssetHolder*>(AllocScene2DArray(count, sizeof(Ag2dAssetHolder)));
@@ -81,14 +105,58 @@ void BuildScene2DAssets(Scene2DResource* scene, const GraphicsResourceSet* set) 
     scene->maxPlain = std::max(scene->maxPlain, n - flagged);
     scene->maxFlagged = std::max(scene->maxFlagged, flagged);
   }
-  scene->builtAssets = scene->animationAssets = assets;
+  scene->builtAssets = scene->assets = assets;
   scene->builtNames = names;
-  scene->animationNames = names;
+  scene->assetNames = names;
   scene->builtInstances = scene->instances = instances;
-  scene->animationCount = count;
-  scene->sharedAnimation = instances != nullptr ? 1 : 0;
-  // Every instance is bound; with bindAll the last asset is the current one.
-  if (scene->bindAll != 0 && count > 0) scene->currentEntry = count - 1;
+  scene->assetCount = count;
+  // The pools; a failed allocation leaves that pool null (its entries then
+  // get no material).
+  scene->namedMaterials0 = NewScene2DPool<Scene2DNamedMaterial0>(scene->maxPlain);
+  scene->plainMaterials0 = NewScene2DPool<Scene2DPlainMaterial0>(scene->maxPlain);
+  scene->namedMaterials1 = NewScene2DPool<Scene2DNamedMaterial1>(scene->maxFlagged);
+  scene->plainMaterials1 = NewScene2DPool<Scene2DPlainMaterial1>(scene->maxFlagged);
+  scene->entryMaterials = NewScene2DPool<Scene2DMaterial*>(scene->maxEntries);
+  scene->specialMaterials3 = NewScene2DPool<Scene2DSpecialMaterial3>(kScene2DSpecialMaterials);
+  scene->specialMaterials4 = NewScene2DPool<Scene2DSpecialMaterial4>(kScene2DSpecialMaterials);
+}
+
+// The asset set, its pools and instances (and with `withPage` the page
+// material): what the build made is freed, pointers and counts cleared.
+void ReleaseScene2DParts(Scene2DResource* scene, bool withPage) {
+  const int32_t count = scene->assetCount;
+  if (scene->builtAssets != nullptr) {
+    for (int32_t i = count - 1; i >= 0; --i) Ag2dAssetRelease(&scene->builtAssets[i]);
+    HeapFree(scene->builtAssets, kAllocPlain);
+    if (scene->assets == scene->builtAssets) scene->assets = nullptr;
+    scene->builtAssets = nullptr;
+  }
+  if (scene->builtNames != nullptr) {
+    HeapFree(scene->builtNames, kAllocPlain);
+    if (scene->assetNames == scene->builtNames) scene->assetNames = nullptr;
+    scene->builtNames = nullptr;
+  }
+  if (withPage && scene->builtPageMaterial != nullptr) {
+    DeleteHeapObject(scene->builtPageMaterial, 1);
+    if (scene->pageMaterial == scene->builtPageMaterial) scene->pageMaterial = nullptr;
+    scene->builtPageMaterial = nullptr;
+  }
+  // The instances' entries point into the pools: no draw may follow.
+  DeleteScene2DPool(scene->namedMaterials0);
+  DeleteScene2DPool(scene->plainMaterials0);
+  DeleteScene2DPool(scene->namedMaterials1);
+  DeleteScene2DPool(scene->plainMaterials1);
+  DeleteScene2DPool(scene->specialMaterials3);
+  DeleteScene2DPool(scene->specialMaterials4);
+  DeleteScene2DPool(scene->entryMaterials);
+  if (scene->builtInstances != nullptr) {
+    for (int32_t i = count - 1; i >= 0; --i) Ag2dInstanceDestroy(&scene->builtInstances[i]);
+    HeapFree(scene->builtInstances, kAllocPlain);
+    if (scene->instances == scene->builtInstances) scene->instances = nullptr;
+    scene->builtInstances = nullptr;
+  }
+  scene->assetCount = 0;
+  scene->maxEntries = scene->maxPlain = scene->maxFlagged = 0;
 }
 
 }  // namespace
@@ -99,26 +167,34 @@ void BuildScene2D(Scene2DResource* scene, const PachHandle* pack, uint32_t setKe
   scene->assetKey = assetKey;
   if (pack == nullptr) return;
   ScopedThreadHeap onHeap{uint32_t(scene->heapIndex)};
-  // The page set: the graphics resource built from the set entry (a new
-  // load replaces the one before).
+  // The page set: the graphics resource built from the set entry and the
+  // page material (a new load replaces the ones before).
   const int32_t setIndex = PachFindEntry(pack, setKey);
   if (setIndex >= 0 && PachEntryData(pack, setIndex) != nullptr) {
     if (scene->resource != nullptr) GraphicsResourceDelete(scene->resource, 1);
     scene->resource = nullptr;
-    if (uint8_t* block = PachExtractEntry(pack, setIndex)) {
+    if (scene->builtPageMaterial != nullptr) {
+      DeleteHeapObject(scene->builtPageMaterial, 1);
+      if (scene->pageMaterial == scene->builtPageMaterial) scene->pageMaterial = nullptr;
+      scene->builtPageMaterial = nullptr;
+    }
+    if (uint8_t* block = ExtractScene2DEntry(pack, setIndex)) {
       GraphicsResourceSet set;
       GraphicsResourceSetInit(&set, block, PachEntryUnpackedSize(pack, setIndex));
       // A failed allocation leaves the scene without a resource.
       scene->resource = NewHeapObject<GraphicsResource>();
       if (scene->resource != nullptr) GraphicsResourceBuild(scene->resource, &set, 0, 0);
+      scene->builtPageMaterial = scene->pageMaterial = NewHeapObject<SpriteView>();
+      scene->currentPage = -1;
       GraphicsResourceSetRelease(&set);
       HeapFree(block, kAllocPlain);
     }
   }
   const int32_t assetIndex = PachFindEntry(pack, assetKey);
-  if (assetIndex >= 0 && PachEntryData(pack, assetIndex) != nullptr && scene->resource != nullptr) {
-    ReleaseScene2D(scene);
-    if (uint8_t* block = PachExtractEntry(pack, assetIndex)) {
+  if (assetIndex >= 0 && PachEntryData(pack, assetIndex) != nullptr && scene->resource != nullptr &&
+      scene->pageMaterial != nullptr) {
+    ReleaseScene2DParts(scene, false);
+    if (uint8_t* block = ExtractScene2DEntry(pack, assetIndex)) {
       GraphicsResourceSet set;
       GraphicsResourceSetInit(&set, block, PachEntryUnpackedSize(pack, assetIndex));
       BuildScene2DAssets(scene, &set);
@@ -126,31 +202,26 @@ void BuildScene2D(Scene2DResource* scene, const PachHandle* pack, uint32_t setKe
       HeapFree(block, kAllocPlain);
     }
   }
-  if (setIndex >= 0 && assetIndex >= 0) scene->built = 1;
+  // The instance set-up: every asset in order (the last stays current), or
+  // the current one.
+  if (scene->bindAll != 0) {
+    for (int32_t i = 0; i < scene->assetCount; ++i) {
+      scene->currentAsset = i;
+      BindScene2DAsset(scene, i, -1, nullptr);
+    }
+  } else {
+    BindScene2DAsset(scene, scene->currentAsset, -1, nullptr);
+  }
+  scene->built = 1;
 }
 
 void ReleaseScene2D(Scene2DResource* scene) {
   if (scene == nullptr) return;
-  const int32_t count = scene->animationCount;
-  if (scene->builtAssets != nullptr) {
-    for (int32_t i = count - 1; i >= 0; --i) Ag2dAssetRelease(&scene->builtAssets[i]);
-    HeapFree(scene->builtAssets, kAllocPlain);
-    if (scene->animationAssets == scene->builtAssets) scene->animationAssets = nullptr;
-    scene->builtAssets = nullptr;
-  }
-  if (scene->builtNames != nullptr) {
-    HeapFree(scene->builtNames, kAllocPlain);
-    if (scene->animationNames == scene->builtNames) scene->animationNames = nullptr;
-    scene->builtNames = nullptr;
-  }
-  if (scene->builtInstances != nullptr) {
-    for (int32_t i = count - 1; i >= 0; --i) Ag2dInstanceDestroy(&scene->builtInstances[i]);
-    HeapFree(scene->builtInstances, kAllocPlain);
-    if (scene->instances == scene->builtInstances) scene->instances = nullptr;
-    scene->builtInstances = nullptr;
-  }
-  scene->animationCount = 0;
-  scene->maxEntries = scene->maxPlain = scene->maxFlagged = 0;
+  ReleaseScene2DParts(scene, true);
+}
+
+Scene2DResource* DeleteScene2D(Scene2DResource* scene, uint32_t flags) {
+  return DeleteHeapObject(scene, flags);
 }
 
 void RequestScene2DLoad(Scene2DResource* scene, const char* fileName, uint32_t setKey, uint32_t assetKey,
@@ -194,37 +265,184 @@ void SetScene2DOverride(Scene2DResource* scene, int32_t index, const char* name,
   scene->dirty = 1;
 }
 
+SpriteView* SelectScene2DPage(Scene2DResource* scene, int32_t page) {
+  if (page != scene->currentPage && scene->resource != nullptr) {
+    // Only a page of the handle array (no unchecked read).
+    if (page >= 0 && page < scene->resource->refCount && scene->resource->refs != nullptr) {
+      scene->currentPage = page;
+      SetMaterialTextureA(scene->pageMaterial, scene->resource->refs[page]);
+    }
+  }
+  return scene->pageMaterial;
+}
+
+int32_t Scene2DPictureCount(const Scene2DResource* scene) {
+  if (scene == nullptr || scene->resource == nullptr || scene->resource->refs == nullptr) return 0;
+  return scene->resource->refCount;
+}
+
+GraphicsObject* Scene2DPicture(const Scene2DResource* scene, int32_t k) {
+  if (scene == nullptr) return nullptr;
+  return GraphicsResourceResolveEntry(scene->resource, k);
+}
+
 HandleRef* Scene2DHandleArray(const Scene2DResource* scene) {
   if (scene == nullptr || scene->resource == nullptr) return nullptr;
   return scene->resource->refs;
 }
 
+namespace {
+
+// The 16-byte look-up buffer of a name: at most 15 characters, zero-padded,
+// lowered.
+void Scene2DLookupBuffer(char out[kScene2DResourceNameBytes], const char* name) {
+  Name16 lowered;
+  CopyName16(&lowered, name != nullptr ? name : "");
+  LowerName16(&lowered);
+  std::memcpy(out, lowered.text, kScene2DResourceNameBytes);
+}
+
+// Two names of at most 16 bytes equal ignoring ASCII case.
+bool Scene2DNamesEqualNoCase(const char* a, const char* b) {
+  char left[kScene2DResourceNameBytes + 1] = {};
+  char right[kScene2DResourceNameBytes + 1] = {};
+  std::memcpy(left, a, kScene2DResourceNameBytes);
+  for (uint32_t i = 0; i < kScene2DResourceNameBytes && b[i] != 0; ++i) right[i] = b[i];
+  return CompareStringsNoCase(left, right) == 0;
+}
+
+bool Scene2DResolves(HandleRef* handle) { return GetRendererArrayEntry(handle) != nullptr; }
+
+// The next material of a pool of `size` (the pools are used from their first
+// element on), or null once the pool is used up or absent.
+template <typename Material>
+Scene2DMaterial* NextScene2DMaterial(Material* pool, int32_t size, int32_t* used) {
+  if (pool == nullptr || *used >= size) return nullptr;
+  return &pool[(*used)++];
+}
+
+// How far each pool is used by the current bind.
+struct Scene2DPoolUse {
+  int32_t named0 = 0, named1 = 0, plain0 = 0, plain1 = 0, special3 = 0, special4 = 0;
+};
+
+// The special binding of an entry: the four handles of `specialHandles`,
+// each resolved in place; the first three must resolve, the fourth chooses
+// the four-texture material. Null: no material.
+Scene2DMaterial* BindScene2DSpecial(Scene2DResource* scene, Scene2DPoolUse* use) {
+  HandleRef* h = scene->specialHandles;
+  for (int32_t k = 0; k < 3; ++k)
+    if (!Scene2DResolves(&h[k])) return nullptr;
+  if (Scene2DResolves(&h[3])) {
+    Scene2DMaterial* m =
+        NextScene2DMaterial(scene->specialMaterials4, kScene2DSpecialMaterials, &use->special4);
+    if (m == nullptr) return nullptr;  // a fifth special entry: no material
+    auto* material = &static_cast<Scene2DSpecialMaterial4*>(m)->material;
+    SetMaterialTexture1(material, h[0]);
+    SetMaterialTexture2(material, h[1]);
+    SetMaterialTexture3(material, h[2]);
+    SetMaterialTexture4(material, h[3]);
+    SetScene2DMaterialMode(m, scene->materialWord);
+    return m;
+  }
+  Scene2DMaterial* m =
+      NextScene2DMaterial(scene->specialMaterials3, kScene2DSpecialMaterials, &use->special3);
+  if (m == nullptr) return nullptr;
+  auto* material = &static_cast<Scene2DSpecialMaterial3*>(m)->material;
+  SetMaterialTexture1(material, h[0]);
+  SetMaterialTexture2(material, h[1]);
+  SetMaterialTexture3(material, h[2]);
+  SetScene2DMaterialMode(m, scene->materialWord);
+  return m;
+}
+
+}  // namespace
+
 void BindScene2DAsset(Scene2DResource* scene, int32_t assetIndex, int32_t overrideFilter,
                       Ag2dInstance* instance) {
-  (void)overrideFilter;  // the overrides choose materials, which this form does not pool yet
   if (scene == nullptr) return;
-  Ag2dAssetHolder* asset = Scene2DAssetAt(scene, assetIndex);
-  if (asset == nullptr) return;
+  ScopedThreadHeap onHeap{uint32_t(scene->heapIndex)};
+  // An asset index outside the set binds nothing (no unchecked read).
+  if (assetIndex < 0 || assetIndex >= scene->assetCount || scene->assets == nullptr) return;
+  Ag2dAssetHolder* asset = &scene->assets[assetIndex];
   if (instance == nullptr) {
-    if (scene->instances == nullptr || assetIndex >= scene->animationCount) return;
+    if (scene->instances == nullptr) return;
     instance = &scene->instances[assetIndex];
-    Ag2dResizeEntryTables(instance, Ag2dEntryCount(asset));
-    Ag2dBindAsset(instance, asset);
-  } else if (instance->holder != asset) {
-    Ag2dResizeEntryTables(instance, Ag2dEntryCount(asset));
-    Ag2dBindAsset(instance, asset);
   }
-  if (scene->trackedName[0] == 0) return;
-  char trackedText[kScene2DResourceNameBytes + 1] = {};
-  std::memcpy(trackedText, scene->trackedName, kScene2DResourceNameBytes);
+  for (int32_t j = 0; scene->entryMaterials != nullptr && j < scene->maxEntries; ++j)
+    scene->entryMaterials[j] = nullptr;
+  for (int32_t k = 0; scene->namedMaterials0 != nullptr && k < scene->maxPlain; ++k)
+    SetMaterialTextureA(&scene->namedMaterials0[k].material, scene->defaultHandle);
+  for (int32_t k = 0; scene->namedMaterials1 != nullptr && k < scene->maxFlagged; ++k)
+    SetMaterialTextureB(&scene->namedMaterials1[k].material, scene->defaultHandle);
+  for (int32_t k = 0; scene->specialMaterials3 != nullptr && k < kScene2DSpecialMaterials; ++k) {
+    FiveSlotMaterial* m = &scene->specialMaterials3[k].material;
+    SetMaterialTexture1(m, scene->defaultHandle);
+    SetMaterialTexture2(m, scene->defaultHandle);
+    SetMaterialTexture3(m, scene->defaultHandle);
+  }
+  for (int32_t k = 0; scene->specialMaterials4 != nullptr && k < kScene2DSpecialMaterials; ++k) {
+    SixSlotMaterial* m = &scene->specialMaterials4[k].material;
+    SetMaterialTexture1(m, scene->defaultHandle);
+    SetMaterialTexture2(m, scene->defaultHandle);
+    SetMaterialTexture3(m, scene->defaultHandle);
+    SetMaterialTexture4(m, scene->defaultHandle);
+  }
   const int32_t n = Ag2dEntryCount(asset);
+  Ag2dResizeEntryTables(instance, n);
+  Scene2DPoolUse use;
   for (int32_t j = 0; j < n; ++j) {
+    Scene2DMaterial* material = nullptr;
     const char* name = Ag2dEntryLookup(asset, j);
-    if (name == nullptr) continue;
-    Name16 lowered;
-    CopyName16(&lowered, name);
-    LowerName16(&lowered);
-    if (CompareStringsNoCase(trackedText, lowered.text) == 0) scene->trackedEntry = j;
+    const bool flagged = Ag2dEntryUsesCornerColours(asset, j) != 0;
+    if (name == nullptr) {
+      material = flagged ? NextScene2DMaterial(scene->plainMaterials1, scene->maxFlagged, &use.plain1)
+                         : NextScene2DMaterial(scene->plainMaterials0, scene->maxPlain, &use.plain0);
+    } else {
+      // The override search: the first entry naming this one (case ignored)
+      // for any asset or this one, within the filter.
+      HandleRef local{0, nullptr};
+      const char* lookupName = name;
+      for (int32_t k = 0; k < kScene2DOverrideCount; ++k) {
+        Scene2DOverride& o = scene->overrides[k];
+        if (o.name[0] == 0 || !Scene2DNamesEqualNoCase(o.name, name)) continue;
+        if (o.key != -1 && o.key != assetIndex) continue;
+        if (overrideFilter >= 0 && overrideFilter != k) continue;
+        if (Scene2DResolves(&o.handle))
+          local = o.handle;
+        else
+          lookupName = o.altName;
+        break;
+      }
+      char buffer[kScene2DResourceNameBytes];
+      Scene2DLookupBuffer(buffer, lookupName);
+      if (scene->specialName[0] != 0 && scene->specialHandles != nullptr &&
+          std::memcmp(buffer, scene->specialName, kScene2DResourceNameBytes) == 0) {
+        material = BindScene2DSpecial(scene, &use);
+      } else {
+        bool resolved = Scene2DResolves(&local);
+        if (!resolved) {
+          FindGraphicsResource(&local, scene->resource, buffer);
+          resolved = Scene2DResolves(&local);
+        }
+        if (resolved) {
+          if (flagged) {
+            material = NextScene2DMaterial(scene->namedMaterials1, scene->maxFlagged, &use.named1);
+            if (material)
+              SetMaterialTextureB(&static_cast<Scene2DNamedMaterial1*>(material)->material, local);
+          } else {
+            material = NextScene2DMaterial(scene->namedMaterials0, scene->maxPlain, &use.named0);
+            if (material)
+              SetMaterialTextureA(&static_cast<Scene2DNamedMaterial0*>(material)->material, local);
+          }
+          if (material) SetScene2DMaterialMode(material, scene->materialWord);
+        }
+      }
+      if (scene->trackedName[0] != 0 && Scene2DNamesEqualNoCase(scene->trackedName, buffer))
+        scene->trackedEntry = j;
+    }
+    if (scene->entryMaterials != nullptr && j < scene->maxEntries) scene->entryMaterials[j] = material;
+    Ag2dSetEntryObject(instance, j, material);
   }
 }
 
@@ -232,21 +450,21 @@ void DrawScene2D(Scene2DResource* scene, int32_t assetIndex, int32_t overrideFil
                  Ag2dInstance* given) {
   if (scene == nullptr) return;
   scene->trackedEntry = -1;
-  int32_t i = scene->currentEntry;
+  int32_t i = scene->currentAsset;
   bool bound = false;
-  if (assetIndex >= 0 && assetIndex < scene->animationCount) {
+  if (assetIndex >= 0 && assetIndex < scene->assetCount) {
     i = assetIndex;
-    if (assetIndex != scene->currentEntry) {
-      scene->currentEntry = assetIndex;
+    if (assetIndex != scene->currentAsset) {
+      scene->currentAsset = assetIndex;
       BindScene2DAsset(scene, i, overrideFilter, given);
       bound = true;
     }
   }
   Ag2dInstance* instance = given;
-  if (!instance && scene->instances && i >= 0 && i < scene->animationCount) instance = &scene->instances[i];
+  if (!instance && scene->instances && i >= 0 && i < scene->assetCount) instance = &scene->instances[i];
   if (!instance) return;
   if (given) {
-    scene->currentEntry = i;
+    scene->currentAsset = i;
     BindScene2DAsset(scene, i, overrideFilter, given);
   } else if (!bound && scene->dirty == 1) {
     scene->dirty = 0;
@@ -258,7 +476,8 @@ void DrawScene2D(Scene2DResource* scene, int32_t assetIndex, int32_t overrideFil
   if (scene->trackedEntry >= 0 && scene->trackedEntry < instance->entryCount) {
     if (Ag2dEntryObject* object = Ag2dGetEntryObject(instance, scene->trackedEntry)) {
       for (int k = 0; k < 4; ++k)
-        object->colour[k] = int32_t(float(object->colour[k]) * kScene2DTintScale * float(scene->colour[k]));
+        object->colour[k] =
+            TruncateSaturating(float(object->colour[k]) * kScene2DTintScale * float(scene->colour[k]));
     }
   }
   Ag2dInstanceStep(instance);

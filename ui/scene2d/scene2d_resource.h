@@ -2,10 +2,10 @@
 // `ImageList`): a resource handle that loads one pack file of the front end
 // and keeps what the 2D layer draws from it. The front-end loaders construct
 // it with a heap and the instance flag, start the load by name or build it
-// from a pack already open; the 2D layer reads its pictures, its animation
-// assets, names and own instances, and plays its animations through the
-// operations below. Until the graphics resource and the asset set are built
-// from the pack's entries, whoever owns a scene fills those fields.
+// from a pack already open; the 2D layer reads its pictures, its assets,
+// their names and its own instances, draws its pictures through its page
+// material and plays its assets through the operations below. Until the graphics resource and the asset set
+// are built from the pack's entries, whoever owns a scene fills those fields.
 #pragma once
 
 #include <atomic>
@@ -19,7 +19,9 @@
 #include "ui/ag2d/ag2d_asset.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/ag2d/ag2d_player.h"
+#include "ui/scene2d/scene2d_material.h"
 
+class GraphicsObject;
 class GraphicsResource;
 struct PachHandle;
 
@@ -49,28 +51,28 @@ class Scene2DResource {
   int32_t heapIndex = 0;  // the heap the scene's build allocates on
   uint32_t setKey = 0;    // pack key of the graphics resource entry
   uint32_t assetKey = 0;  // pack key of the asset set entry
-  // 0 until the scene's data are there (the pack had both entries, or the
-  // owner filled the fields), then 1.
+  // 0 until the build has run (the owner of a scene filled by hand sets
+  // it), then 1.
   std::atomic<uint32_t> built{0};
-  // The graphics registry the scene's image names are looked up in; null
-  // until the scene's owner builds it from the loaded entries.
+  // The graphics resource built from the set entry: the scene's pictures
+  // (its entries, by index and by name) and their handle array; null
+  // without one. The scene deletes it.
   GraphicsResource* resource = nullptr;
-  uint32_t createInstances = 0;  // 1: the scene has a player instance per asset
-  uint32_t bindAll = 0;          // 1: every asset is bound when the build ends
+  // The page material: the sprite view every picture of the scene is drawn
+  // through (SelectScene2DPage), made with the graphics resource; null
+  // without one.
+  SpriteView* pageMaterial = nullptr;
+  int32_t currentPage = -1;  // the picture given to the page material; -1: none yet
+  // 1: the scene has a player instance per asset and animates them for
+  // every 2D object that draws it (the 2D layer's shared-animation flag).
+  uint32_t createInstances = 0;
+  uint32_t bindAll = 0;  // 1: every asset is bound when the build ends
 
-  // The picture list's entry names; null: no picture list.
-  const char (*pictureNames)[kScene2DResourceNameBytes] = nullptr;
-  int32_t pictureCount = 0;
-  Ag2dAssetHolder* animationAssets = nullptr;  // one holder per animation
-  const char (*animationNames)[kScene2DResourceNameBytes] = nullptr;
-  int32_t animationCount = 0;
-  Ag2dInstance* instances = nullptr;  // the list's own instances, one per animation, or null
-  int32_t sharedAnimation = 0;        // 1: the list animates its own instances
-  HandleRef* textureTable = nullptr;  // one texture handle per picture
-  int32_t textureCount = 0;
-  SpriteView* spriteView = nullptr;  // the view every picture is drawn through
-  int32_t currentIndex = -1;         // the picture bound to the view; -1: none yet
-  int32_t currentEntry = -1;         // the animation bound last
+  Ag2dAssetHolder* assets = nullptr;  // one holder per asset
+  const char (*assetNames)[kScene2DResourceNameBytes] = nullptr;
+  int32_t assetCount = 0;
+  Ag2dInstance* instances = nullptr;  // the scene's own instances, one per asset, or null
+  int32_t currentAsset = 0;           // the asset the binding last bound
   uint8_t colour[4] = {255, 255, 255, 255};
   int32_t trackedEntry = -1;  // 0 or more: that entry's object takes the tint
   int32_t dirty = 0;          // 1: the list's instance of the current entry is bound again once
@@ -80,6 +82,21 @@ class Scene2DResource {
   int32_t maxEntries = 0;
   int32_t maxPlain = 0;
   int32_t maxFlagged = 0;
+  uint32_t reservedWord = 2;  // kept at 2; nothing reads it
+  uint32_t materialWord = 1;  // the mode word every material a binding picks gets
+  // The material pools of the asset set: the material each entry of the
+  // bound asset draws with (maxEntries words, null: none), the named
+  // (textured) and plain materials of kind 0 (maxPlain each) and kind 1
+  // (maxFlagged each), and four three- and four-texture materials of the
+  // special binding.
+  Scene2DMaterial** entryMaterials = nullptr;
+  Scene2DNamedMaterial0* namedMaterials0 = nullptr;
+  Scene2DPlainMaterial0* plainMaterials0 = nullptr;
+  Scene2DNamedMaterial1* namedMaterials1 = nullptr;
+  Scene2DPlainMaterial1* plainMaterials1 = nullptr;
+  Scene2DSpecialMaterial3* specialMaterials3 = nullptr;
+  Scene2DSpecialMaterial4* specialMaterials4 = nullptr;
+  HandleRef defaultHandle{0, nullptr};               // what a binding resets the textured pools to
   char trackedName[kScene2DResourceNameBytes] = {};  // the entry the tint follows; empty: none
   // The special binding's name and its four handles (written by the owner;
   // empty or null: no special binding).
@@ -101,7 +118,9 @@ class Scene2DResource {
   Ag2dAssetHolder* builtAssets = nullptr;
   char (*builtNames)[kScene2DResourceNameBytes] = nullptr;
   Ag2dInstance* builtInstances = nullptr;
+  SpriteView* builtPageMaterial = nullptr;
 };
+inline constexpr int32_t kScene2DSpecialMaterials = 4;  // each special pool's materials
 using ObjectTable = Scene2DResource;
 using ImageList = Scene2DResource;
 
@@ -118,6 +137,10 @@ inline void LoadObjectTableFromPack(Scene2DResource* scene, const PachHandle* pa
 // Frees what the build allocated: the assets (from the last to the first),
 // their names and the instances; every pointer and count cleared.
 void ReleaseScene2D(Scene2DResource* scene);
+// The deleting destructor: the release, the graphics resource deleted, the
+// resource handle's teardown, then the object freed (kind 1) when bit 0 of
+// flags is set; answers the scene.
+Scene2DResource* DeleteScene2D(Scene2DResource* scene, uint32_t flags);
 
 // Loads the named file as a pack in the background (`LoadObjectTableByName`,
 // the scene loaders' `SetObjectWordsAAnd56`); once it arrives the scene is
@@ -154,29 +177,29 @@ inline void FillServiceSlot(Scene2DResource* scene, int32_t index, const char* n
   SetScene2DOverride(scene, index, name, handle, key);
 }
 
-// The address of animation asset holder i, null when i is negative (also
-// called ImageListAnimationAsset).
-inline Ag2dAssetHolder* Scene2DAssetAt(Scene2DResource* list, int32_t i) {
-  if (!list || i < 0 || !list->animationAssets) return nullptr;
-  return &list->animationAssets[i];
+// The address of asset holder i, null when i is negative (also called
+// ImageListAnimationAsset).
+inline Ag2dAssetHolder* Scene2DAssetAt(Scene2DResource* scene, int32_t i) {
+  if (!scene || i < 0 || !scene->assets) return nullptr;
+  return &scene->assets[i];
 }
 
-// Binds picture `index` to the list's sprite view when it is not the
-// current one; answers the view (also called ImageListSelect). An index
-// beyond the texture table leaves the view as it is.
-inline SpriteView* SelectScene2DPage(Scene2DResource* list, int32_t index) {
-  if (index != list->currentIndex && index >= 0 && index < list->textureCount && list->textureTable) {
-    list->currentIndex = index;
-    ScreenViewSetup(list->spriteView, list->textureTable[index]);
-  }
-  return list->spriteView;
-}
+// Gives the page material picture `page` of the graphics resource (its
+// handle through SetMaterialTextureA) when it is not the current page, and
+// answers the page material (also called ImageListSelect). A page outside
+// the resource's handle array leaves the material as it is.
+SpriteView* SelectScene2DPage(Scene2DResource* scene, int32_t page);
+
+// The number of pictures of the scene's graphics resource (0 without one)
+// and picture k's graphics object (null for a freed one or a k outside).
+int32_t Scene2DPictureCount(const Scene2DResource* scene);
+GraphicsObject* Scene2DPicture(const Scene2DResource* scene, int32_t k);
 
 // Sets the step of the list's own instances (also called
 // ImageListSetAnimationStep).
 inline void SetScene2DStep(Scene2DResource* list, float step) {
   if (!list || !list->instances) return;
-  for (int32_t i = 0; i < list->animationCount; ++i) list->instances[i].step = step;
+  for (int32_t i = 0; i < list->assetCount; ++i) list->instances[i].step = step;
 }
 
 // Binds asset `assetIndex` to `instance`, or to the scene's own instance of

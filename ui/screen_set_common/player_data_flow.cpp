@@ -14,13 +14,13 @@
 #include "engine/records/unlock_store.h"
 #include "engine/slots/category_ids.h"
 #include "flow/manager/service_operations.h"
-#include "flow/manager/states/player_record_services.h"
 #include "match/actors/actor.h"
 #include "match/state/game_state_singleton.h"
 #include "match/state/participant_state_block.h"
 #include "match/state/source_item_loader.h"
 #include "match/state/state_director.h"
 #include "ui/profile_manager.h"
+#include "ui/records/player_record_services.h"
 #include "ui/records/player_records.h"
 
 namespace scd = screen_set_common_data;

@@ -63,3 +63,14 @@ inline constexpr bool kAlternativeIndexNames = false;
 
 // What a job group's prologue does before the group's handlers run.
 enum class JobGroupPrologueKind : uint32_t { kNone, kA, kB };
+
+// --- the renderer start step -----------------------------------------------
+
+namespace boot_services_data {
+// The start-up shader constant: register 248 of the pixel shaders, its
+// first component full weight, the other three the front end's half weight
+// (the sequence-select menu's material vectors use the same).
+inline constexpr uint32_t kStartupConstantRegister = 248;
+inline constexpr float kStartupConstantFirst = 1.0f;
+inline constexpr float kStartupConstantRest = 0.5f;
+}  // namespace boot_services_data

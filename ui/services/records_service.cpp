@@ -96,15 +96,18 @@ void ResetPairTable(uint8_t* block) {
   }
 }
 
+void ApplySettingsPercentages(const uint8_t* settings) {
+  if (settings == nullptr || gRecordsServiceHooks.setPercentSlot == nullptr) return;
+  for (uint32_t slot = 0; slot < 4; ++slot)
+    gRecordsServiceHooks.setPercentSlot(slot, ScaledPercent(settings[kPercentSettingBytes[slot]]));
+}
+
 void ServicePlayerRecordsStep() {
   uint8_t* statics = GetRecordStoreStatics();
   uint8_t settings[MatchSettingsLayout::kSize] = {};
   if (statics != nullptr)
     std::memcpy(settings, statics + RecordStaticsLayout::kDefaultSettings, sizeof settings);
-  if (gRecordsServiceHooks.setPercentSlot != nullptr) {
-    for (uint32_t slot = 0; slot < 4; ++slot)
-      gRecordsServiceHooks.setPercentSlot(slot, ScaledPercent(settings[kPercentSettingBytes[slot]]));
-  }
+  ApplySettingsPercentages(settings);
   if (statics != nullptr) ClearRecordSelection(statics + RecordStoreInitLayout::kRememberedPair);
   ResetIdTables(GetRecordStoreBase());
   for (int32_t i = 0; i < records_data::kPlayerRecordCount; ++i) ResetPlayerRecord(GetPlayerRecord(i));

@@ -45,6 +45,10 @@ uint32_t IsRecordsServiceAbsent();
 void CreateRecordsService(const uint32_t* config);
 void RunRecordsService(RecordsService* service);
 void ServicePlayerRecordsStep();
+// The record host's four percentage slots from the 76-byte settings record
+// (bytes 49, 47, 51 and 51, each signed and scaled twice, then truncated);
+// nothing without the record or the hook.
+void ApplySettingsPercentages(const uint8_t* settings);
 // The id tables of the record store's base block at their reset values.
 void ResetIdTables(uint8_t* block);
 // The 1,000 pairs from byte 16 of the block := 0xffff, 0xffff.

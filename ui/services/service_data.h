@@ -216,3 +216,70 @@ inline constexpr int32_t kPartWords[3] = {1, 0, 1};
 // The link state word that tells the front end the stage side is up.
 inline constexpr int32_t kLinkStageUp = 3;
 }  // namespace startup_data
+
+// --- the title service screen ----------------------------------------------
+
+namespace title_service_data {
+// The screen's frame and draw groups, and its input block's group and
+// controller (-1: every controller).
+inline constexpr int32_t kFrameGroup = 14;
+inline constexpr int32_t kDrawGroup = 48;
+inline constexpr int32_t kInputGroup = 2;
+inline constexpr int32_t kInputController = -1;
+// The button that starts the services (the start button) and its bit.
+inline constexpr uint32_t kPressButton = 0x4000;
+inline constexpr int32_t kPressButtonBit = 14;
+// Frames between the press and the profile check, and between the profile
+// and the title-storage download (three seconds at 60 Hz).
+inline constexpr int32_t kPressDelayFrames = 180;
+// The front end's overlay while the title shows, and the facade's cues.
+inline constexpr int32_t kOverlayKind = 46;
+inline constexpr int32_t kOverlayFlag = 0;
+inline constexpr uint32_t kFacadeSelectValueA = 70175;
+inline constexpr uint32_t kFacadeSelectValueB = 1;
+inline constexpr uint32_t kPressCue = 60174;
+// Messages: no signed-in profile for the pad, content rejected by the
+// scan, the services checked and ready.
+inline constexpr int32_t kNoProfileText = 30528;
+inline constexpr int32_t kRejectedContentText = 30211;
+inline constexpr int32_t kReadyText = 30526;
+// The final request's time-out in seconds (times the refresh rate).
+inline constexpr int32_t kReadySeconds = 3;
+// The flow controller's flows allocate from this heap.
+inline constexpr int32_t kFlowControllerHeap = 42;
+// The draw scale key: from 1 to 1.08 and back over 30 frames (a slow
+// pulse of the title once it waits for the press).
+inline constexpr float kPulseStart = 1.0f;
+inline constexpr float kPulseTarget = 1.08f;
+inline constexpr int32_t kPulseFrames = 30;
+// K3: the key and the fade's whole value (the fades run 0..1) to the
+// display's scale and alpha; C1 and C2: the scale and alpha outside the
+// pulse.
+inline constexpr float kDrawScale = 1.0f;
+inline constexpr float kRestScale = 1.0f;
+inline constexpr float kRestAlpha = 1.0f;
+// The settings record's brightness byte (signed), applied on leaving.
+inline constexpr size_t kBrightnessByte = 72;
+// The leave handler's counted frames once the fade-out has ended.
+inline constexpr int32_t kLeaveFrames = 2;
+// Sub-states: the service step that keeps notifying the paired handlers and
+// the service phase handler's finished phase.
+inline constexpr int32_t kServiceFinalStep = 21;
+inline constexpr int32_t kServicePhaseFinished = 9;
+// The start-up message box: texts, the user "any user", its flags.
+inline constexpr uint32_t kBoxButtonText = 25102;
+inline constexpr uint32_t kBoxTitleText = 30146;
+inline constexpr uint32_t kBoxDefaultText = 30117;
+inline constexpr uint32_t kBoxAlertText = 30209;
+inline constexpr uint32_t kBoxNoticeText = 30210;
+inline constexpr uint32_t kBoxRootFlagText = 30200;
+inline constexpr uint32_t kBoxAnyUser = 255;
+inline constexpr uint32_t kBoxAlertKind = 3;
+inline constexpr uint32_t kBoxNoticeKind = 4;
+inline constexpr uint32_t kBoxFlags = 3;
+// The console answers this while another system screen is up.
+inline constexpr uint32_t kBoxBusy = 5;
+// UTF-16 units of the box's buffers; a text keeps one for its terminator.
+inline constexpr uint32_t kBoxTextUnits = 256;
+inline constexpr uint32_t kBoxMessageUnits = 512;
+}  // namespace title_service_data

@@ -49,6 +49,14 @@ void EnterSessionPhase2(ServicePhaseHandler* status) {
   if (gMatchPreparationHooks.setPairedHostMode != nullptr) gMatchPreparationHooks.setPairedHostMode(1);
 }
 
+void StartServicePhase4(ServicePhaseHandler* status) {
+  if (status == nullptr) return;
+  status->subPhase.store(4);
+  status->phase.store(2);
+  if (gMatchPreparationHooks.setupMatchParticipants != nullptr)
+    gMatchPreparationHooks.setupMatchParticipants();
+}
+
 void ClearWord4And8(ServicePhaseHandler* status) {
   if (status == nullptr) return;
   status->phase.store(0);

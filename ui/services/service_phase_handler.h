@@ -47,8 +47,14 @@ extern MatchPreparationHooks gMatchPreparationHooks;
 // Both words 1, the game mode 6 and the participants' set-up (the
 // preparation's start; the match's phase-1 entry). Null: nothing.
 void StartMatchPreparation(ServicePhaseHandler* status);
+inline void StartServicePhase1(ServicePhaseHandler* status) { StartMatchPreparation(status); }
 // Both words 2 and the paired host's mode 1 (the set-up's restart).
 void EnterSessionPhase2(ServicePhaseHandler* status);
+inline void StartServicePhase2(ServicePhaseHandler* status) { EnterSessionPhase2(status); }
+// The service flows' match load: the sub-phase word 4 (its kind), the
+// progress word 2 and the participants' set-up; the callers set the paired
+// host's mode themselves. Null: nothing.
+void StartServicePhase4(ServicePhaseHandler* status);
 // Both words 0.
 void ClearWord4And8(ServicePhaseHandler* status);
 // The progress word, 0 without the object.

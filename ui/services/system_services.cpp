@@ -18,41 +18,6 @@
 
 SystemServiceHub* gSystemServiceHub = nullptr;
 
-void BootFileHandoverStep(BootFileHandoverTask* task) {
-  switch (task->state) {
-    case 0:
-      task->state = 1;
-      break;
-    case 1: {
-      BootLoader* loader = gBootLoader.load();
-      // Without a loader record (it could not be made) there is nothing to
-      // wait for; the job groups must not stay off for the whole game.
-      if (loader != nullptr && loader->done.load(std::memory_order_acquire) == 0) break;
-      // The renderer's boot pack object is built here, on heap 0, from the
-      // loaded data once the renderer provides one (it keeps no pointer to
-      // the buffer). Until then nothing is handed over, and the log says so.
-      if (loader == nullptr || loader->data == nullptr) {
-        EngineLog().warn("boot file: none was loaded; the renderer gets no boot pack");
-      } else {
-        // Expected on every start until the renderer has a boot pack object.
-        EngineLog().info(
-            "boot file: the renderer has no boot pack object yet; nothing is handed over from the {} "
-            "bytes loaded",
-            loader->size);
-      }
-      BootFileHandoverFinished = 1;
-      SetJobGroupEnable(1);
-      task->state = 2;
-      break;
-    }
-    case 2:
-      task->state = 3;
-      break;
-    default:
-      break;
-  }
-}
-
 SystemServiceHub::SystemServiceHub() : FrameHandler(kSystemServiceGroup) {
   gSystemServiceHub = this;
   InitEntryList(&entryList);
@@ -100,8 +65,8 @@ void SystemServiceHub::Run() {
     }
     taskSet->current = nullptr;
   }
-  BootFileHandoverStep(&handover);
-  if (handover.state == 3 && bootFileReleased == 0) bootFileReleased = BootFileReleaser();
+  // Once the renderer start step is finished with the boot file.
+  if (bootFileReleased == 0) bootFileReleased = BootFileReleaser();
   if (gSystemTaskManager != nullptr) gSystemTaskManager->Update();
   if (pollerState != nullptr) NotificationPoller(pollerState);
 }

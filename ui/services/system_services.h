@@ -16,19 +16,6 @@ class ContentEntryFactory;
 struct NotificationPollerState;
 struct SystemTaskSet;
 
-// The start-up task's state word: 0 not started, 1 waiting for the boot
-// loader, 2 finished with the boot file, 3 done.
-struct BootFileHandoverTask {
-  uint32_t state = 0;
-};
-
-// One step of the task. In its waiting state, once the boot loader is done
-// (or there is none), the boot pack goes to the renderer's boot pack object;
-// the renderer has none yet, so nothing is handed over and the step logs
-// that. Either way the step is then finished with the buffer (the releaser
-// may free it) and enables the job groups again.
-void BootFileHandoverStep(BootFileHandoverTask* task);
-
 // The hub of the system tasks; runs its tasks every frame.
 class SystemServiceHub final : public FrameHandler {
  public:
@@ -36,7 +23,6 @@ class SystemServiceHub final : public FrameHandler {
   ~SystemServiceHub() override;
   void Run() override;
 
-  BootFileHandoverTask handover;
   uint32_t bootFileReleased = 0;
   // The consistency check of a loaded saved-data image answers this word
   // (the checks behind it come with the system-service tasks); the

@@ -82,4 +82,39 @@ TEST(RootServicePart, TheSixRecordsStartWithTheirDefaults) {
   for (size_t r = 0; r < 6; ++r) EXPECT_EQ(LoadBE32(part->variantPart + r * 60 + 8), kDefaultSlotId) << r;
 }
 
+// The entry area: 20 zero bytes, then six entries that carry their own
+// index and the flag 1; the table: leading word 0, record 0's first word
+// 11 and every other record's 0, "none" (-1) and the recurring default.
+TEST(RootServicePart, TheEntriesAndTheTableStartWithTheirDefaults) {
+  auto part = std::make_unique<RootServicePart>();
+  std::memset(part.get(), 0x55, sizeof(RootServicePart));
+  ConstructRootServicePart(part.get());
+  const uint8_t* area = part->variantPart + kRootVariantRecordsBytes;
+  for (size_t i = 0; i < kRootEntryAreaLead; ++i) EXPECT_EQ(area[i], 0u) << i;
+  for (size_t k = 0; k < kRootEntryCount; ++k) {
+    SCOPED_TRACE(k);
+    const uint8_t* e = area + kRootEntryAreaLead + k * kRootEntryBytes;
+    EXPECT_EQ(LoadBE32(e), kDefaultSlotId);
+    const uint8_t bytes[8] = {0, 0, 0, uint8_t(k), 0, 1, 0, 0};
+    EXPECT_EQ(std::memcmp(e + 4, bytes, sizeof bytes), 0);
+  }
+  const uint8_t* table = area + kRootEntryAreaBytes;
+  EXPECT_EQ(LoadBE32(table), 0u);
+  for (size_t r = 0; r < kRootTableRecordCount; ++r) {
+    SCOPED_TRACE(r);
+    const uint8_t* c = table + 4 + r * kRootTableRecordBytes;
+    EXPECT_EQ(LoadBE32(c), r == 0 ? 11u : 0u);
+    EXPECT_EQ(LoadBE32(c + 4), 0xFFFFFFFFu);
+    for (size_t i = 0; i < 16; ++i) EXPECT_EQ(LoadBE32(c + 8 + 4 * i), 0u);
+    for (size_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(LoadBE32(c + 72 + 4 * i), kDefaultSlotId);
+      EXPECT_EQ(LoadBE32(c + 96 + 4 * i), 0xFFFFFFFFu);
+    }
+  }
+  // A slot commit's reset writes the same block again.
+  std::vector<uint8_t> again(sizeof(part->variantPart), 0x33);
+  ResetRootVariantPart(again.data());
+  EXPECT_EQ(std::memcmp(again.data(), part->variantPart, again.size()), 0);
+}
+
 }  // namespace

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
+#include "engine/foundation/heap_new.h"
 #include "render/resources/graphics_object.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/handle_table.h"
@@ -22,6 +24,7 @@
 #include "tools/fixtures/scene2d_writer.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/scene2d/scene2d_data.h"
+#include "ui/scene2d/scene2d_material.h"
 
 namespace {
 
@@ -46,7 +49,7 @@ TEST_F(Scene2DResourceTest, ConstructionIsTheEmptyScene) {
   EXPECT_EQ(scene.createInstances, 1u);
   EXPECT_EQ(scene.built.load(), 0u);
   EXPECT_EQ(scene.resource, nullptr);
-  EXPECT_EQ(scene.currentIndex, -1);
+  EXPECT_EQ(scene.currentPage, -1);
   EXPECT_EQ(scene.trackedEntry, -1);
   EXPECT_EQ(scene.dirty, 0);
   for (uint8_t c : scene.colour) EXPECT_EQ(c, 255);
@@ -58,12 +61,12 @@ TEST_F(Scene2DResourceTest, ConstructionIsTheEmptyScene) {
   EXPECT_EQ(scene.maxFlagged, 0);
 }
 
-TEST_F(Scene2DResourceTest, BuiltOnlyWhenThePackHoldsBothEntries) {
+TEST_F(Scene2DResourceTest, EveryBuildMarksTheSceneBuiltWithWhatThePackHolds) {
   struct Case {
     std::vector<uint16_t> keys;
-    uint32_t built;
+    bool resource;
   };
-  const Case cases[] = {{{kSetKey, kAssetKey}, 1}, {{kSetKey}, 0}, {{kAssetKey}, 0}, {{}, 0}};
+  const Case cases[] = {{{kSetKey, kAssetKey}, true}, {{kSetKey}, true}, {{kAssetKey}, false}, {{}, false}};
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = Pack(c.keys);
     PachHandle pack{};
@@ -73,7 +76,11 @@ TEST_F(Scene2DResourceTest, BuiltOnlyWhenThePackHoldsBothEntries) {
     PachRelease(&pack);
     EXPECT_EQ(scene.setKey, kSetKey);
     EXPECT_EQ(scene.assetKey, kAssetKey);
-    EXPECT_EQ(scene.built.load(), c.built) << c.keys.size();
+    EXPECT_EQ(scene.built.load(), 1u) << c.keys.size();
+    // The page material comes with the graphics resource.
+    EXPECT_EQ(scene.resource != nullptr, c.resource) << c.keys.size();
+    EXPECT_EQ(scene.pageMaterial != nullptr, c.resource) << c.keys.size();
+    EXPECT_EQ(scene.assetCount, 0);
   }
 }
 
@@ -120,7 +127,7 @@ std::vector<uint8_t> TwoAssetPack(int32_t setKey = kSetKey) {
   fixtures::Scene2DPackSpec pack;
   pack.setKey = setKey;
   pack.assetKey = kAssetKey;
-  pack.pictures = {"panel"};
+  pack.pictures = {"a", "B", "panel"};
   fixtures::Ag2dAssetSpec bar;
   bar.endFrame = 10;
   bar.names = {"a", "b", "c"};
@@ -148,16 +155,25 @@ TEST_F(Scene2DResourceTest, TheAssetEntryBecomesOneAssetPerSetEntry) {
     BuildScene2D(&scene, &pack, kSetKey, kAssetKey);
     BuildScene2D(&scene, &pack, kSetKey, kAssetKey);  // a reload releases the first set
     PachRelease(&pack);
-    ASSERT_EQ(scene.animationCount, 2);
-    ASSERT_NE(scene.animationNames, nullptr);
-    EXPECT_STREQ(scene.animationNames[0], "bar");
-    EXPECT_STREQ(scene.animationNames[1], "foo");
+    ASSERT_EQ(scene.assetCount, 2);
+    ASSERT_NE(scene.assetNames, nullptr);
+    EXPECT_STREQ(scene.assetNames[0], "bar");
+    EXPECT_STREQ(scene.assetNames[1], "foo");
     EXPECT_EQ(Ag2dEntryCount(Scene2DAssetAt(&scene, 0)), 3);
     EXPECT_STREQ(Ag2dEntryLookup(Scene2DAssetAt(&scene, 1), 0), "x");
     EXPECT_EQ(scene.maxEntries, 3);
     EXPECT_EQ(scene.maxPlain, 1);
     EXPECT_EQ(scene.maxFlagged, 2);
-    EXPECT_EQ(scene.currentEntry, 1);  // every asset bound, the last one current
+    EXPECT_EQ(scene.currentAsset, 1);  // every asset bound, the last one current
+    // The pools: named and plain materials per kind, one word per entry,
+    // four of each special kind.
+    EXPECT_EQ(HeapArrayCount(scene.namedMaterials0), 1u);
+    EXPECT_EQ(HeapArrayCount(scene.plainMaterials0), 1u);
+    EXPECT_EQ(HeapArrayCount(scene.namedMaterials1), 2u);
+    EXPECT_EQ(HeapArrayCount(scene.plainMaterials1), 2u);
+    EXPECT_EQ(HeapArrayCount(scene.entryMaterials), 3u);
+    EXPECT_EQ(HeapArrayCount(scene.specialMaterials3), 4u);
+    EXPECT_EQ(HeapArrayCount(scene.specialMaterials4), 4u);
     if (createInstances == 1) {
       ASSERT_NE(scene.instances, nullptr);
       EXPECT_EQ(scene.instances[0].holder, Scene2DAssetAt(&scene, 0));
@@ -166,10 +182,69 @@ TEST_F(Scene2DResourceTest, TheAssetEntryBecomesOneAssetPerSetEntry) {
       EXPECT_EQ(scene.instances, nullptr);
     }
     ReleaseScene2D(&scene);
-    EXPECT_EQ(scene.animationAssets, nullptr);
-    EXPECT_EQ(scene.animationNames, nullptr);
+    EXPECT_EQ(scene.assets, nullptr);
+    EXPECT_EQ(scene.assetNames, nullptr);
     EXPECT_EQ(scene.instances, nullptr);
-    EXPECT_EQ(scene.animationCount, 0);
+    EXPECT_EQ(scene.assetCount, 0);
+    EXPECT_EQ(scene.namedMaterials0, nullptr);
+    EXPECT_EQ(scene.plainMaterials1, nullptr);
+    EXPECT_EQ(scene.specialMaterials4, nullptr);
+    EXPECT_EQ(scene.entryMaterials, nullptr);
+    EXPECT_EQ(scene.pageMaterial, nullptr);
+  }
+  RemoveRenderItemTable(&items);
+}
+
+TEST_F(Scene2DResourceTest, AnEmptyAssetSetHasNoPoolsButTheSpecialOnes) {
+  RendererArray items{};
+  InstallRenderItemTable(&items, 0, 16, 0);
+  fixtures::Scene2DPackSpec recipe;
+  recipe.pictures = {"panel"};
+  const std::vector<uint8_t> bytes = fixtures::WriteScene2DPack(recipe);
+  PachHandle pack{};
+  PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+  Scene2DResource scene(0, 1);
+  BuildScene2D(&scene, &pack, uint32_t(recipe.setKey), uint32_t(recipe.assetKey));
+  PachRelease(&pack);
+  EXPECT_EQ(scene.assetCount, 0);
+  EXPECT_EQ(scene.namedMaterials0, nullptr);
+  EXPECT_EQ(scene.namedMaterials1, nullptr);
+  EXPECT_EQ(scene.entryMaterials, nullptr);
+  EXPECT_EQ(HeapArrayCount(scene.specialMaterials3), 4u);
+  DrawScene2D(&scene, 0, -1, 0, nullptr);  // no instance: nothing
+  EXPECT_EQ(scene.trackedEntry, -1);
+  ReleaseScene2D(&scene);
+  RemoveRenderItemTable(&items);
+}
+
+// Deleting a scene frees all its build made, on its own heap and the last
+// heap (where the unpacked entries lived only during the build); a scene
+// never loaded frees only itself.
+TEST_F(Scene2DResourceTest, DeletingASceneLeavesItsHeapsAsTheyWere) {
+  RendererArray items{};
+  InstallRenderItemTable(&items, 0, 16, 0);
+  const std::vector<uint8_t> bytes = TwoAssetPack();
+  auto freeBytes = [](uint32_t heap) {
+    HeapInfo info{};
+    GetHeapInfo(heap, &info);
+    return info.freeBytes;
+  };
+  const uint32_t sceneHeap = 0;
+  const uint32_t ownBefore = freeBytes(sceneHeap), lastBefore = freeBytes(LastHeapIndex());
+  for (bool load : {false, true}) {
+    Scene2DResource* scene = NewHeapObject<Scene2DResource>(int32_t(sceneHeap), 1u);
+    ASSERT_NE(scene, nullptr);
+    if (load) {
+      PachHandle pack{};
+      PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+      scene->bindAll = 1;
+      BuildScene2D(scene, &pack, kSetKey, kAssetKey);
+      PachRelease(&pack);
+      ASSERT_NE(scene->namedMaterials0, nullptr);
+      EXPECT_EQ(freeBytes(LastHeapIndex()), lastBefore);  // the unpacked entries are gone
+    }
+    EXPECT_EQ(DeleteScene2D(scene, 1), scene);
+    EXPECT_EQ(freeBytes(sceneHeap), ownBefore) << load;
   }
   RemoveRenderItemTable(&items);
 }
@@ -181,8 +256,8 @@ TEST_F(Scene2DResourceTest, WithoutAGraphicsResourceNoAssetsAreBuilt) {
   Scene2DResource scene(0, 1);
   BuildScene2D(&scene, &pack, kSetKey, kAssetKey);
   PachRelease(&pack);
-  EXPECT_EQ(scene.animationCount, 0);
-  EXPECT_EQ(scene.animationAssets, nullptr);
+  EXPECT_EQ(scene.assetCount, 0);
+  EXPECT_EQ(scene.assets, nullptr);
   EXPECT_EQ(scene.instances, nullptr);
 }
 
@@ -191,11 +266,11 @@ TEST_F(Scene2DResourceTest, AnOwnerFilledAssetListIsNotFreedByTheScene) {
   const char names[1][kScene2DResourceNameBytes] = {"mine"};
   {
     Scene2DResource scene(0, 0);
-    scene.animationAssets = &holder;
-    scene.animationNames = names;
-    scene.animationCount = 1;
+    scene.assets = &holder;
+    scene.assetNames = names;
+    scene.assetCount = 1;
     ReleaseScene2D(&scene);
-    EXPECT_EQ(scene.animationAssets, &holder);
+    EXPECT_EQ(scene.assets, &holder);
   }  // nor by its destruction
   EXPECT_EQ(holder.data, nullptr);
 }
@@ -220,55 +295,214 @@ class Scene2DDrawTest : public Scene2DResourceTest {
   Scene2DResource scene_;
 };
 
-TEST_F(Scene2DDrawTest, ARebindingDrawTintsTheTrackedEntrysObject) {
-  ASSERT_EQ(scene_.animationCount, 2);
+// The texture of a material an entry of instance i draws with (0: the
+// entry has no material).
+uint32_t EntryTexture(const Scene2DResource& scene, int32_t i, int32_t j) {
+  auto* m = static_cast<Scene2DMaterial*>(Ag2dGetEntryObject(&scene.instances[i], j));
+  if (m == nullptr) return 0;
+  if (auto* named0 = dynamic_cast<Scene2DNamedMaterial0*>(m)) return named0->material.texture.handle;
+  if (auto* named1 = dynamic_cast<Scene2DNamedMaterial1*>(m)) return named1->material.texture.handle;
+  return 0;
+}
+
+TEST_F(Scene2DDrawTest, ARebindingDrawTintsTheTrackedEntrysMaterial) {
+  ASSERT_EQ(scene_.assetCount, 2);
   std::memcpy(scene_.trackedName, "B", 2);  // case is ignored
   const uint8_t colour[4] = {255, 128, 0, 64};
   std::memcpy(scene_.colour, colour, 4);
-  Ag2dEntryObject objects[3];
-  for (int32_t j = 0; j < 3; ++j) Ag2dSetEntryObject(&scene_.instances[0], j, &objects[j]);
+  DrawScene2DUnfiltered(&scene_, 1, 0, nullptr);
   DrawScene2DUnfiltered(&scene_, 0, 1, nullptr);  // asset 0 was not current: a bind
   EXPECT_EQ(scene_.trackedEntry, 1);
   EXPECT_EQ(scene_.instances[0].step, kScene2DFixedStep);
+  auto* tracked = static_cast<Scene2DMaterial*>(Ag2dGetEntryObject(&scene_.instances[0], 1));
+  auto* other = static_cast<Scene2DMaterial*>(Ag2dGetEntryObject(&scene_.instances[0], 0));
+  ASSERT_NE(tracked, nullptr);
+  ASSERT_NE(other, nullptr);
   for (int k = 0; k < 4; ++k) {
     const int32_t expected = int32_t(float(255) * kScene2DTintScale * float(colour[k]));
-    EXPECT_EQ(objects[1].colour[k], expected) << k;
-    EXPECT_EQ(objects[0].colour[k], 255) << k;  // only the tracked entry
+    EXPECT_EQ(tracked->Material()->colour[k], expected) << k;
+    EXPECT_EQ(other->Material()->colour[k], 255) << k;  // only the tracked entry
   }
-  // The next draw of the same asset does not rebind: no tracked entry.
+  // The next draw of the same asset does not rebind: no tracked entry, no tint.
   DrawScene2DUnfiltered(&scene_, 0, 0, nullptr);
   EXPECT_EQ(scene_.trackedEntry, -1);
+  EXPECT_EQ(tracked->Material()->colour[1], 255);
 }
 
-TEST_F(Scene2DDrawTest, ZeroColourBytesClearTheTrackedObjectsColourWords) {
-  std::memcpy(scene_.trackedName, "c", 2);
+TEST_F(Scene2DDrawTest, ZeroColourBytesClearTheTrackedMaterialsColourWords) {
+  std::memcpy(scene_.trackedName, "a", 2);
   std::memset(scene_.colour, 0, 4);
-  Ag2dEntryObject object;
-  Ag2dSetEntryObject(&scene_.instances[0], 2, &object);
+  DrawScene2D(&scene_, 1, -1, 0, nullptr);
   DrawScene2D(&scene_, 0, -1, 0, nullptr);
-  for (int32_t w : object.colour) EXPECT_EQ(w, 0);
+  auto* m = static_cast<Scene2DMaterial*>(Ag2dGetEntryObject(&scene_.instances[0], 0));
+  ASSERT_NE(m, nullptr);
+  for (int32_t w : m->Material()->colour) EXPECT_EQ(w, 0);
 }
 
 TEST_F(Scene2DDrawTest, AnOverrideRebindsTheCurrentAssetOnce) {
   DrawScene2D(&scene_, 0, -1, 0, nullptr);
   std::memcpy(scene_.trackedName, "a", 2);
-  SetScene2DOverride(&scene_, 0, "a", HandleRef{0, nullptr}, -1);
+  SetScene2DOverride(&scene_, 0, "b", HandleRef{0, nullptr}, -1);
   // An index outside the set draws the current asset; dirty makes it rebind.
   DrawScene2D(&scene_, 7, -1, 0, nullptr);
   EXPECT_EQ(scene_.dirty, 0);
   EXPECT_EQ(scene_.trackedEntry, 0);
-  EXPECT_EQ(scene_.currentEntry, 0);
+  EXPECT_EQ(scene_.currentAsset, 0);
   DrawScene2D(&scene_, -1, -1, 0, nullptr);
   EXPECT_EQ(scene_.trackedEntry, -1);
 }
 
-TEST_F(Scene2DDrawTest, AnExplicitInstanceIsBoundToTheAssetItDraws) {
+// Each entry of asset "bar" gets its material: the named entries of kind 0
+// and 1 the named pools' first materials showing their pictures (with the
+// scene's material word), an entry whose name the scene lacks none.
+TEST_F(Scene2DDrawTest, EntriesAreBoundToPooledMaterialsShowingTheirPictures) {
+  scene_.materialWord = 7;
+  BindScene2DAsset(&scene_, 0, -1, nullptr);
+  HandleRef a{}, b{};
+  FindScene2DResource(&a, &scene_, "a");
+  FindScene2DResource(&b, &scene_, "b");
+  ASSERT_NE(a.object, nullptr);
+  EXPECT_EQ(Ag2dGetEntryObject(&scene_.instances[0], 0), &scene_.namedMaterials0[0]);
+  EXPECT_EQ(Ag2dGetEntryObject(&scene_.instances[0], 1), &scene_.namedMaterials1[0]);
+  EXPECT_EQ(Ag2dGetEntryObject(&scene_.instances[0], 2), nullptr);  // "c" is no picture
+  EXPECT_EQ(scene_.entryMaterials[0], &scene_.namedMaterials0[0]);
+  EXPECT_EQ(scene_.entryMaterials[2], nullptr);
+  EXPECT_EQ(EntryTexture(scene_, 0, 0), a.handle);
+  EXPECT_EQ(EntryTexture(scene_, 0, 1), b.handle);
+  EXPECT_EQ(scene_.namedMaterials0[0].material.blendSwitch, 7u);
+  EXPECT_EQ(scene_.namedMaterials1[0].material.blendSwitch, 7u);
+  // A rebind resets the pools to the default handle first.
+  SetScene2DOverride(&scene_, 0, "b", a, -1);
+  scene_.defaultHandle = HandleRef{0x00FF0009u, nullptr};
+  BindScene2DAsset(&scene_, 0, -1, nullptr);
+  EXPECT_EQ(EntryTexture(scene_, 0, 1), a.handle);
+  EXPECT_EQ(scene_.namedMaterials1[1].material.texture.handle, 0x00FF0009u);
+  // An index outside the set binds nothing.
+  BindScene2DAsset(&scene_, 2, -1, nullptr);
+  BindScene2DAsset(&scene_, -1, -1, nullptr);
+}
+
+// Overrides: the first matching entry for any asset or the bound one, within
+// the filter; one whose handle no longer resolves makes the entry look up
+// its other name.
+TEST_F(Scene2DDrawTest, OverridesChooseTheTextureByAssetFilterAndOtherName) {
+  HandleRef a{}, b{}, panel{};
+  FindScene2DResource(&a, &scene_, "a");
+  FindScene2DResource(&b, &scene_, "b");
+  FindScene2DResource(&panel, &scene_, "panel");
+  struct Case {
+    const char* what;
+    int32_t index;
+    const char* name;
+    HandleRef handle;
+    int32_t key;
+    const char* altName;
+    int32_t filter;
+    uint32_t expected;  // entry a's texture
+  };
+  const HandleRef stale{0x00FE0001u, nullptr};
+  const Case cases[] = {
+      {"any asset", 3, "A", panel, -1, "", -1, panel.handle},
+      {"this asset", 3, "a", panel, 0, "", -1, panel.handle},
+      {"another asset", 3, "a", panel, 1, "", -1, a.handle},
+      {"filter on another override", 3, "a", panel, -1, "", 5, a.handle},
+      {"filter on this override", 5, "a", panel, -1, "", 5, panel.handle},
+      {"stale handle: the other name", 3, "a", stale, -1, "b", -1, b.handle},
+      {"stale handle, other name no picture", 3, "a", stale, -1, "nothing", -1, 0},
+  };
+  for (const Case& c : cases) {
+    for (Scene2DOverride& o : scene_.overrides) ResetScene2DOverride(&o);
+    SetScene2DOverride(&scene_, c.index, c.name, c.handle, c.key);
+    std::memcpy(scene_.overrides[c.index].altName, c.altName, std::strlen(c.altName) + 1);
+    BindScene2DAsset(&scene_, 0, c.filter, nullptr);
+    EXPECT_EQ(EntryTexture(scene_, 0, 0), c.expected) << c.what;
+  }
+}
+
+// The special binding: an entry whose name is the special name draws with
+// the three-texture material (three handles resolve) or the four-texture one
+// (all four); four of each exist, so a fifth special entry gets none.
+TEST_F(Scene2DResourceTest, TheSpecialBindingGivesFiveEntriesFourMaterials) {
+  RendererArray items{};
+  InstallRenderItemTable(&items, 0, 16, 0);
+  fixtures::Scene2DPackSpec recipe;
+  recipe.pictures = {"t1", "t2", "t3", "t4"};
+  fixtures::Ag2dAssetSpec glow;
+  glow.endFrame = 4;
+  glow.names = {"glow", "t1"};
+  glow.channels.resize(1);
+  glow.entries = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 0}};
+  recipe.assets = {{"glow", glow}};
+  const std::vector<uint8_t> bytes = fixtures::WriteScene2DPack(recipe);
+  PachHandle pack{};
+  PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+  Scene2DResource scene(0, 1);
+  BuildScene2D(&scene, &pack, uint32_t(recipe.setKey), uint32_t(recipe.assetKey));
+  PachRelease(&pack);
+  ASSERT_EQ(scene.assetCount, 1);
+  HandleRef handles[4];
+  for (int k = 0; k < 4; ++k) FindScene2DResource(&handles[k], &scene, recipe.pictures[k].c_str());
+  std::memcpy(scene.specialName, "glow", 5);
+  scene.specialHandles = handles;
+  scene.materialWord = 3;
+
+  BindScene2DAsset(&scene, 0, -1, nullptr);  // all four resolve
+  for (int32_t j = 0; j < 4; ++j) {
+    EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], j), &scene.specialMaterials4[j]) << j;
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(scene.specialMaterials4[j].material.slots[k].handle, handles[k].handle);
+    EXPECT_EQ(scene.specialMaterials4[j].material.blendSwitch, 3u);
+  }
+  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 4), nullptr);  // the fifth: none
+  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 5), &scene.namedMaterials0[0]);
+
+  HandleRef three[4] = {handles[0], handles[1], handles[2], HandleRef{0x00FE0001u, nullptr}};
+  scene.specialHandles = three;
+  BindScene2DAsset(&scene, 0, -1, nullptr);
+  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 0), &scene.specialMaterials3[0]);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(scene.specialMaterials3[0].material.slots[k].handle, handles[k].handle);
+  // The four-texture pool went back to the default handle.
+  EXPECT_EQ(scene.specialMaterials4[0].material.slots[3].handle, 0u);
+
+  HandleRef broken[4] = {handles[0], HandleRef{0x00FE0001u, nullptr}, handles[2], handles[3]};
+  scene.specialHandles = broken;
+  BindScene2DAsset(&scene, 0, -1, nullptr);
+  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 0), nullptr);
+  scene.specialHandles = nullptr;
+  ReleaseScene2D(&scene);
+  RemoveRenderItemTable(&items);
+}
+
+TEST_F(Scene2DDrawTest, UnnamedEntriesTakeThePlainPoolsByKind) {
+  fixtures::Scene2DPackSpec recipe;
+  recipe.pictures = {"p"};
+  fixtures::Ag2dAssetSpec plain;
+  plain.endFrame = 2;
+  plain.channels.resize(2);
+  plain.channels[1].animFlags = ag2d_flags::kCornerColours;
+  plain.entries = {{0, 0, -1, 0}, {0, 0, -1, 1}, {0, 0, -1, 1}};
+  recipe.assets = {{"plain", plain}};
+  const std::vector<uint8_t> bytes = fixtures::WriteScene2DPack(recipe);
+  PachHandle pack{};
+  PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+  Scene2DResource scene(0, 1);
+  BuildScene2D(&scene, &pack, uint32_t(recipe.setKey), uint32_t(recipe.assetKey));
+  PachRelease(&pack);
+  ASSERT_EQ(scene.assetCount, 1);
+  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 0), &scene.plainMaterials0[0]);
+  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 1), &scene.plainMaterials1[0]);
+  EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 2), &scene.plainMaterials1[1]);
+}
+
+TEST_F(Scene2DDrawTest, AnExplicitInstanceGetsTheMaterialsOfTheAssetItDraws) {
   Ag2dInstance given{};
   Ag2dInstanceConstruct(&given, 0, nullptr);
+  Ag2dBindAsset(&given, Scene2DAssetAt(&scene_, 0));  // its owner binds it
   DrawScene2D(&scene_, 0, -1, 0, &given);
-  EXPECT_EQ(given.holder, Scene2DAssetAt(&scene_, 0));
   EXPECT_EQ(given.entryCount, 3);
-  EXPECT_EQ(scene_.currentEntry, 0);
+  EXPECT_EQ(Ag2dGetEntryObject(&given, 0), &scene_.namedMaterials0[0]);
+  EXPECT_EQ(scene_.currentAsset, 0);
   Ag2dInstanceDestroy(&given);
 }
 

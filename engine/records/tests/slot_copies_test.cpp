@@ -44,4 +44,19 @@ TEST(SlotCopiesTest, CopyOntoItselfLeavesTheRecord) {
   EXPECT_EQ(record, before);
 }
 
+TEST(SlotCopiesTest, ASlotBlockIsRebuiltFromItsSlotRecordsAndState) {
+  std::vector<uint8_t> block(kPlayerSlotBlockBytes, 0xC3), slots(kPlayerSlotBlockState),
+      state(kPlayerSlotBlockBytes - kPlayerSlotBlockState);
+  for (size_t i = 0; i < slots.size(); ++i) slots[i] = uint8_t(i * 3 + 2);
+  for (size_t i = 0; i < state.size(); ++i) state[i] = uint8_t(200 - i);
+  StateNameBuild(block.data(), slots.data(), state.data());
+  EXPECT_TRUE(std::equal(slots.begin(), slots.end(), block.begin()));
+  EXPECT_TRUE(std::equal(state.begin(), state.end(), block.begin() + kPlayerSlotBlockState));
+  // A missing argument leaves the block.
+  std::vector<uint8_t> untouched(kPlayerSlotBlockBytes, 0x11);
+  StateNameBuild(untouched.data(), nullptr, state.data());
+  StateNameBuild(untouched.data(), slots.data(), nullptr);
+  EXPECT_EQ(untouched, std::vector<uint8_t>(kPlayerSlotBlockBytes, 0x11));
+}
+
 }  // namespace

@@ -251,8 +251,9 @@ TEST_F(GameDataTablesTest, MemberCallbacksFillTheirMembers) {
   EXPECT_EQ(FindPairKeyRecord(&T()->member4, 13, 5), nullptr);
   LoadDataMember1Callback(rules, 5);
   EXPECT_EQ(T()->member1.count, 1u);
-  LoadDataMember6Callback(rules, 4);
-  EXPECT_EQ(T()->member6.size, 4u);
+  LoadDataMember6Callback(rules, 4);  // no creator installed: nothing made
+  EXPECT_EQ(T()->member6.first, nullptr);
+  EXPECT_EQ(T()->member6.second, nullptr);
   DataMemberIdleCallback(nullptr, 12345);  // does nothing
   // A load keeps the members; the destruction (fixture end) frees them.
   Load(fixtures::WriteGameDataPack(fixtures::SampleGameDataSpec()));

@@ -15,10 +15,10 @@
 #include "flow/manager/states/entry_list_widget.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/hmcl_menu_parts.h"
-#include "flow/manager/states/player_record_services.h"
 #include "render/views/draw_manager.h"
 #include "ui/front_end_controller.h"
 #include "ui/front_end_helpers_data.h"
+#include "ui/records/player_record_services.h"
 #include "ui/services/root_parts.h"
 
 namespace hd = hmcl_data;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 
 HmclPairHolder::HmclPairHolder(int32_t heapIndex) : heapIndex(heapIndex) {}
@@ -20,6 +21,8 @@ template <typename Set, typename Loader>
 void LoadPair(HmclPairHolder* holder, const char* fileName) {
   if (holder == nullptr) return;
   DeletePair(holder);
+  holder->fileName = fileName;
+  holder->failureNamed = 0;
   const uint32_t saved = GetThreadHeap();
   SetThreadHeap(uint32_t(holder->heapIndex));
   Set* set = NewHeapObject<Set>(holder->heapIndex);
@@ -52,6 +55,17 @@ void LoadHmclPairB(HmclPairHolder* holder, const char* fileName) {
 
 uint32_t GetLoaderDataWord(const HmclPairHolder* holder) {
   return holder != nullptr && holder->loader != nullptr ? holder->loader->dataWord : 0;
+}
+
+uint32_t HmclPairSettled(HmclPairHolder* holder) {
+  if (GetLoaderDataWord(holder) != 0) return 1;
+  if (holder == nullptr || holder->loader == nullptr || holder->loader->ready.load() == 0) return 0;
+  if (holder->failureNamed == 0) {
+    holder->failureNamed = 1;
+    EngineLog().warn("game manager: \"{}\" could not be loaded; its entries stay empty",
+                     holder->fileName != nullptr ? holder->fileName : "");
+  }
+  return 1;
 }
 
 GraphicsSet3* GetHmclPairSetA(const HmclPairHolder* holder) {

@@ -18,6 +18,9 @@ class HmclPairHolder {
   HmclPairData* data = nullptr;
   HmclPairLoader* loader = nullptr;
   int32_t heapIndex;
+  // The file of the last load, and whether its failure was logged.
+  const char* fileName = nullptr;
+  uint32_t failureNamed = 0;
 };
 
 // ConstructHmclPairHolder (this, heapIndex) in the memory given (null:
@@ -38,6 +41,11 @@ inline void HmclStateRelease1(HmclPairHolder* holder, const char* fileName) {
 // The loader's data word (0 for a missing holder or loader, or before the data arrived).
 uint32_t GetLoaderDataWord(const HmclPairHolder* holder);
 inline uint32_t GetHandlerOwnerWord16(const HmclPairHolder* holder) { return GetLoaderDataWord(holder); }
+// 1 when the pair's data arrived, or when its load finished without data
+// (the file is missing or unreadable: the file is named once in the log and
+// the pair stays empty, so its lookups find nothing); 0 while still loading
+// (or with no holder or loader).
+uint32_t HmclPairSettled(HmclPairHolder* holder);
 // Kind A's count word (the entry count of its third resource); 0 otherwise.
 int32_t GetHmclPairDataWord(const HmclPairHolder* holder);
 inline int32_t GetManagerEntryCount(const HmclPairHolder* holder) { return GetHmclPairDataWord(holder); }

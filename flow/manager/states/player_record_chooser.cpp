@@ -14,7 +14,6 @@
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/request_hub.h"
 #include "flow/manager/states/detail/state_words.h"
-#include "flow/manager/states/player_record_services.h"
 #include "flow/manager/states/record_stats_panel.h"
 #include "flow/manager/states/screen_set_scene.h"
 #include "flow/service_request.h"
@@ -23,6 +22,7 @@
 #include "match/fighter/facade_cues.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/object2d/object2d_services.h"
+#include "ui/records/player_record_services.h"
 
 namespace hd = hmcl_data;
 

@@ -32,6 +32,12 @@ PreviewCamera::PreviewCamera() {
 
 PreviewCamera::~PreviewCamera() = default;
 
+void PreviewCamera::SetPointPair(const float (&a)[4], const float (&b)[4]) {
+  pose.position = Vector4{a[0], a[1], a[2], a[3]};
+  pose.angles = Vector4{b[0], b[1], b[2], b[3]};
+  ApplyCameraPose(this);
+}
+
 void ApplyCameraPose(PreviewCamera* camera) {
   if (camera == nullptr) return;
   constexpr float k0 = hd::kCameraK0;

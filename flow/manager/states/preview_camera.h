@@ -8,6 +8,7 @@
 
 #include "engine/math/math_types.h"
 #include "render/views/view_camera.h"
+#include "ui/fighters/fighter_slot_controller.h"
 
 // Position x, y, z, w; angles pitch, yaw, roll (radians) and a fourth
 // component carried along.
@@ -16,12 +17,16 @@ struct CameraPose {
   Vector4 angles;
 };
 
-class PreviewCamera final : public ViewCamera {
+// It is also the fighters' points object: the placement's two points are
+// its pose (position, then angles).
+class PreviewCamera final : public ViewCamera, public PlacementPointsTarget {
  public:
   // ConstructPreviewCamera.
   PreviewCamera();
   // DestroyPreviewCamera.
   ~PreviewCamera() override;
+  // pose := (a, b), then ApplyCameraPose.
+  void SetPointPair(const float (&a)[4], const float (&b)[4]) override;
 
   CameraPose pose{};
   CameraPose initialPose{};

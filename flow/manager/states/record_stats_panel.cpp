@@ -19,11 +19,11 @@
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/states/detail/state_words.h"
 #include "flow/manager/states/hmcl_panel_state.h"
-#include "flow/manager/states/player_record_services.h"
 #include "match/fighter/facade_cues.h"
 #include "render/views/screen_view.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/object2d/object2d_services.h"
+#include "ui/records/player_record_services.h"
 #include "ui/scene2d/scene2d_resource.h"
 
 namespace hd = hmcl_data;
@@ -101,14 +101,14 @@ SlotEntryRecord ReadSlotEntries(const uint8_t* record) {
   return out;
 }
 
-void SetColour(Scene2DElement* e, const ResourceRecord* record) {
+void StatsSetColour(Scene2DElement* e, const ResourceRecord* record) {
   if (e == nullptr || record == nullptr) return;
   for (int32_t i = 0; i < 3; ++i) {
     e->tint[i] = float(int32_t(LoadBE32(record->bytes + 4 * i))) * hd::kStatsColourScale;
   }
 }
 
-void ShowText(Scene2DElement* e, const char* text) {
+void StatsShowText(Scene2DElement* e, const char* text) {
   if (e == nullptr) return;
   e->content = text;
   e->numberShown = 0;
@@ -310,21 +310,21 @@ void FillRecordStatsPanel(RecordStatsPanel* panel) {
   const char* name = panel->nameOverride[0] != 0
                          ? panel->nameOverride
                          : reinterpret_cast<const char*>(record + IdRecordLayout::kName);
-  for (int32_t element : hd::kStatsNameElements) ShowText(E(element), name);
+  for (int32_t element : hd::kStatsNameElements) StatsShowText(E(element), name);
   auto& buf = panel->textBuffers;
   Format(buf[0], hd::kPanelNumberFormatA, DeriveSlotStatsValues(&full));
-  ShowText(E(hd::kStatsRatingElement), buf[0]);
+  StatsShowText(E(hd::kStatsRatingElement), buf[0]);
   const int32_t countA = GetRecordCounter(record, 0);
   const int32_t countB = GetRecordCounter(record, 1);
   const int32_t counts[3] = {countA, countB, GetRecordCounter(record, 2)};
   for (int32_t i = 0; i < 3; ++i) {
     Format(buf[1 + i], hd::kPanelNumberFormatA, counts[i]);
-    ShowText(E(hd::kStatsCounterElements[i]), buf[1 + i]);
+    StatsShowText(E(hd::kStatsCounterElements[i]), buf[1 + i]);
   }
   const int32_t sum = int32_t(uint32_t(countA) + uint32_t(countB));
   const float ratio = sum > 0 ? float(countA) / float(sum) : hd::kStatsRatioFallback;
   Format(buf[4], hd::kPanelNumberFormatB, PanelFloatToInt(hd::kStatsRatioFactor * ratio));
-  ShowText(E(hd::kStatsRatioElement), buf[4]);
+  StatsShowText(E(hd::kStatsRatioElement), buf[4]);
 
   for (const auto& row : hd::kStatRowTable) {
     const int32_t s = row[3];
@@ -332,8 +332,8 @@ void FillRecordStatsPanel(RecordStatsPanel* panel) {
     int32_t v = 0;
     if (panel->slotSource == 0 || panel->slotSource == 1) v = int32_t(GetRecordSlotValue(record, 1, s));
     Format(buf[row[2]], hd::kPanelNumberFormatB, v);
-    ShowText(E(row[1]), buf[row[2]]);
-    SetColour(E(row[1]), ParamResourceByLevel(uint32_t(v)));
+    StatsShowText(E(row[1]), buf[row[2]]);
+    StatsSetColour(E(row[1]), ParamResourceByLevel(uint32_t(v)));
   }
 
   if (Scene2DElement* e = E(hd::kStatsHiddenElement)) e->hidden = 1;
@@ -341,7 +341,7 @@ void FillRecordStatsPanel(RecordStatsPanel* panel) {
     if (Scene2DElement* e = E(hd::kStatsPageLabels + i)) e->hidden = 0;
     if (Scene2DElement* e = E(hd::kStatsPageValues + i)) {
       e->hidden = 0;
-      SetColour(e, GetResourceRecord(hd::kStatsNormalColourRecord));
+      StatsSetColour(e, GetResourceRecord(hd::kStatsNormalColourRecord));
     }
   }
   if (Scene2DElement* e = E(hd::kStatsSummaryElement)) e->hidden = 1;
@@ -381,8 +381,8 @@ void WriteRecordStatsPage(RecordStatsPanel* panel, Object2D* d, const SlotStatsR
     }
     char* b = buf[hd::kStatsPageBuffers + i];
     Format(b, hd::kPanelNumberFormatA, shown);
-    ShowText(E(value), b);
-    if (difference) SetColour(E(value), GetResourceRecord(hd::kStatsDifferenceColourRecord));
+    StatsShowText(E(value), b);
+    if (difference) StatsSetColour(E(value), GetResourceRecord(hd::kStatsDifferenceColourRecord));
   }
   if (difference) {
     if (Scene2DElement* e = E(hd::kStatsSummaryElement)) e->hidden = 0;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+
+#include <sstream>
+#include <string>
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_indices.h"
+#include "engine/core/log.h"
 #include "flow/manager/hmcl_task.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/states/hmcl_pair_holder.h"
@@ -93,6 +98,43 @@ TEST_F(HmclRootTest, ReadinessWaitsForEachPiece) {
     Deliver(gDisplaySlotHub, fixtures::WriteHubPack({}));
     EXPECT_EQ(PollHmclRootReady(root), 0u);
     table_->registry = &texts_;
+    StopHmclRoot(root);
+    DestroyHmclRoot();
+  }
+}
+
+TEST_F(HmclRootTest, APairFileThatCouldNotBeReadIsNamedOnceAndWaitedForNoLonger) {
+  struct Case {
+    const char* file;
+    bool pairA;
+  } cases[] = {{md::kPairNameA, true}, {md::kPairNameB, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ostringstream lines;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
+    EngineLog().sinks().push_back(sink);
+    HmclRootBase* root = SetUpRoot();
+    root->textResource->loaded = 1;
+    // The missing file: the request completes with no buffer.
+    ResourceHandleOnLoaded(nullptr, 0, c.pairA ? root->pairHolderA->loader : root->pairHolderB->loader);
+    Deliver(c.pairA ? root->pairHolderB->loader : root->pairHolderA->loader, {1});
+    Deliver(gHmclStateTable, {0});
+    Deliver(gHmclModeTable, {0});
+    Deliver(gDisplaySlotHub, fixtures::WriteHubPack({}));
+    for (int i = 0; i < 4; ++i) root->FrameRun();
+    EngineLog().sinks().pop_back();
+    EXPECT_EQ(root->phase, 3);
+    // The pair stays empty: its lookups find nothing.
+    if (c.pairA) {
+      EXPECT_EQ(GetManagerEntryCount(root->pairHolderA), 0);
+    } else {
+      EXPECT_EQ(FindManagerOption(root->pairHolderB, 1), -1);
+    }
+    const std::string log = lines.str();
+    const std::string named = std::string("\"") + c.file + "\" could not be loaded";
+    const size_t first = log.find(named);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(named, first + 1), std::string::npos) << log;
     StopHmclRoot(root);
     DestroyHmclRoot();
   }

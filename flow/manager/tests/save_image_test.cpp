@@ -161,6 +161,12 @@ TEST_F(SaveImageTest, PlayersInUseNeedStateRecordsThatPassTheirCheck) {
   const std::vector<uint8_t> image = Build();
   EXPECT_EQ(CheckSaveImage(image.data(), image.size()), kSaveImageDamaged);
   ASSERT_EQ(checked.size(), 1u);
+  // Applied, the refused image changes nothing of the store.
+  FillStore(10);
+  const std::vector<uint8_t> before = Build();
+  EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 1), kSaveImageDamaged);
+  EXPECT_EQ(Build(), before);
+  checked.clear();
   EXPECT_EQ(checked[0], image.data() + SaveImageLayout::kSection1 + SaveImageLayout::kStateRecords +
                             2 * SaveImageLayout::kStateRecordSize);
   accept = true;

@@ -13,11 +13,11 @@
 #include "engine/records/record_layouts.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/request_hub.h"
-#include "flow/manager/states/player_record_services.h"
 #include "flow/manager/system_flow_controller.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "flow/service_request.h"
 #include "render/display_timing.h"
+#include "ui/records/player_record_services.h"
 
 namespace {
 

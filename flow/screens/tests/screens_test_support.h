@@ -22,6 +22,7 @@
 #include "match/sound/cue_player.h"
 #include "render/views/sprite_view.h"
 #include "tools/fixtures/flow_slot_scene_writer.h"
+#include "tools/fixtures/scene2d_pictures.h"
 #include "ui/ag2d/ag2d_asset.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/object2d.h"
@@ -87,14 +88,11 @@ class ScreensTest : public FlowTest {
     ClearFacadeRecords();
     SetMarkFrames(20);
     list_.built = 1;
-    list_.pictureNames = pictures_;
-    list_.pictureCount = 1;
-    list_.textureTable = &texture_;
-    list_.textureCount = 1;
-    list_.spriteView = &view_;
-    list_.animationAssets = &mark_;
-    list_.animationNames = animations_;
-    list_.animationCount = 1;
+    pictures_ =
+        std::make_unique<fixtures::Scene2DPictures>(&list_, std::vector<std::string>{"panel"}, &view_);
+    list_.assets = &mark_;
+    list_.assetNames = animations_;
+    list_.assetCount = 1;
   }
   void TearDown() override {
     InputFocusLevel.store(0);
@@ -103,6 +101,7 @@ class ScreensTest : public FlowTest {
     gRecordHost = nullptr;
     host_.reset();
     Ag2dAssetRelease(&mark_);
+    pictures_.reset();
     DestroyEventDispatcher();
     FlowTest::TearDown();
   }
@@ -159,9 +158,8 @@ class ScreensTest : public FlowTest {
   Ag2dAssetHolder mark_{};
   std::vector<uint8_t> markBytes_;
   std::vector<uint8_t> sceneBytes_[kDisplaySlotCount];
-  const char pictures_[1][16] = {"panel"};
   const char animations_[1][16] = {"mark"};
-  HandleRef texture_{7, nullptr};
   RecordingSlotView view_;
   Scene2DResource list_;
+  std::unique_ptr<fixtures::Scene2DPictures> pictures_;
 };

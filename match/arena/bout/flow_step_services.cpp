@@ -7,6 +7,7 @@
 #include "engine/core/thread_heap.h"
 #include "match/actors/actor.h"
 #include "match/flow/match_intro.h"
+#include "match/navigation/placement_set.h"
 
 FlowStepServiceCalls gFlowStepServiceCalls;
 StageRenderFlagsObject StageRenderFlags;
@@ -25,7 +26,10 @@ void CopyFightTicks() { ++gFlowStepServiceCalls.copyFightTicks; }
 void PlayerRecordTableRun() { ++gFlowStepServiceCalls.playerRecordTableRuns; }
 void UserTableRun() { ++gFlowStepServiceCalls.userTableRuns; }
 void CopyRootSlotBytes() { ++gFlowStepServiceCalls.copyRootSlotBytes; }
-void ApplyDefaultPlacement() { ++gFlowStepServiceCalls.defaultPlacements; }
+void ApplyDefaultPlacement() {
+  ++gFlowStepServiceCalls.defaultPlacements;
+  ApplyPlacementRecord(gPlacementSet, 0);
+}
 
 MatchIntro* CreateMatchIntro() {
   if (CurrentMatchIntro != nullptr) return CurrentMatchIntro;

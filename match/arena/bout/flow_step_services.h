@@ -39,7 +39,7 @@ struct StageRenderFlagsObject {
 extern StageRenderFlagsObject StageRenderFlags;
 
 // `ApplyDefaultPlacement`: the placement set's record 0 applied to the
-// actors. The placement set is not built yet, so the calls are counted.
+// actors (ApplyPlacementRecord); the calls are counted for the flow's tests.
 void ApplyDefaultPlacement();
 
 // The statistics table of the fighters (a row per ActorTable slot, a

@@ -7,13 +7,13 @@
 #include "engine/records/unlock_store.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
-#include "flow/manager/states/player_record_services.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/event_statistics.h"
 #include "online/per_user_online_table.h"
+#include "ui/records/player_record_services.h"
 
 namespace {
 

@@ -63,9 +63,12 @@ PartTreeNode* ReadNodeTree(TextTableReader* reader, PartTreeNode* parent, uint32
   node->nextNode = parent;
   uint32_t count = uint32_t(TextTableGetInt(reader, 0));
   TextTableNextRow(reader);
-  // The count comes from the text: a child needs five rows, and the tree
-  // may not nest deeper than the limit.
-  uint32_t room = (TextTableRowsLeft(reader) + 1) / kNodeTreeRowsPerNode;
+  // The count comes from the text: a child needs five rows of at least two
+  // bytes (the first child's first row is the current one, the text's last
+  // row may lack its line break), and the tree may not nest deeper than the
+  // limit.
+  const uint32_t nodeBytes = kNodeTreeRowsPerNode * kNodeTreeMinRowBytes;
+  uint32_t room = reader->hasRow ? (TextTableBytesLeft(reader) + kNodeTreeMinRowBytes + 1) / nodeBytes : 0;
   if (count > room) count = room;
   if (depth + 1 >= kNodeTreeDepthLimit) count = 0;
   if (count == 0) return node;

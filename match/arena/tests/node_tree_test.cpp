@@ -58,7 +58,7 @@ TEST_F(NodeTreeTest, ATreeIsReadDepthFirstWithItsTransforms) {
   root.secondName = "second";
   root.children[0].transform[0] = 1.0f;
   for (int i = 0; i < 6; ++i) root.children[0].transform[i] = float(i + 1);
-  PartTreeNode* tree = Parse("junk;row\n" + fixtures::WriteNodeTreeText(root, kNodeTreeKeyword));
+  PartTreeNode* tree = Parse("junk row ; a comment\n" + fixtures::WriteNodeTreeText(root, kNodeTreeKeyword));
   ASSERT_NE(tree, nullptr);
   EXPECT_STREQ(tree->nodeName, "root");
   EXPECT_STREQ(tree->secondName, "second");
@@ -105,6 +105,22 @@ TEST_F(NodeTreeTest, TheFirstOfTwoTreesIsKeptAndNoKeywordIsNoTree) {
   EXPECT_EQ(Parse(""), nullptr);
 }
 
+// The tree's rows are lines with fields: blank lines and comments (from
+// ';' on) are not rows, and fields are separated by any run of spaces and
+// tabs.
+TEST_F(NodeTreeTest, BlankLinesAndCommentsAreNotRows) {
+  const std::string text = std::string("; a stage's tree\n") + kNodeTreeKeyword +
+                           "\t-  -\troot ; the root\n\n   \n; nothing here\n-\n1 2 3\t4 5 6\n-\n1\n"
+                           "- - - leaf\n-\n0 0 0 0 0 0\n-\n0";
+  PartTreeNode* tree = Parse(text);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_STREQ(tree->nodeName, "root");
+  EXPECT_EQ(tree->transform[0].x, 1.0f);
+  EXPECT_EQ(tree->transform[1].z, 5.0f);
+  ASSERT_EQ(tree->childCount, 1u);
+  EXPECT_STREQ(tree->childArray[0]->nodeName, "leaf");
+}
+
 TEST_F(NodeTreeTest, DamagedTextsAreBounded) {
   struct Case {
     const char* what;
@@ -112,14 +128,15 @@ TEST_F(NodeTreeTest, DamagedTextsAreBounded) {
   };
   std::string deep;
   for (int i = 0; i < 200; ++i)
-    deep += std::string(i == 0 ? kNodeTreeKeyword : "") + ";;;n\n;\n0;0;0;0;0;0\n;\n1\n";
+    deep += std::string(i == 0 ? kNodeTreeKeyword : "-") + " - - n\n-\n0 0 0 0 0 0\n-\n1\n";
+  const std::string key = kNodeTreeKeyword;
   const Case cases[] = {
-      {"huge count", std::string(kNodeTreeKeyword) + ";;;r\n;\n1;2;3;4;5;6\n;\n4000000000\n"},
-      {"negative count", std::string(kNodeTreeKeyword) + ";;;r\n;\n1\n;\n-1\n;;;a\n;\n;\n;\n0\n"},
-      {"cut short", std::string(kNodeTreeKeyword) + ";;;r\n;\n1;2"},
-      {"no name", std::string(kNodeTreeKeyword) + "\n;\n\n;\n0\n"},
+      {"huge count", key + " - - r\n-\n1 2 3 4 5 6\n-\n4000000000\n"},
+      {"negative count", key + " - - r\n-\n1\n-\n-1\n- - - a\n-\n-\n-\n0\n"},
+      {"cut short", key + " - - r\n-\n1 2"},
+      {"no name", key + "\n-\n-\n-\n0\n"},
       {"deep", deep},
-      {"zero byte", std::string(kNodeTreeKeyword) + ";;;r\n;\n1\n;\n2\n" + std::string(1, '\0') + ";;;a\n"},
+      {"zero byte", key + " - - r\n-\n1\n-\n2\n" + std::string(1, '\0') + "- - - a\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/records/player_record_store.h"
-#include "flow/manager/states/player_record_services.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/motion_decision.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/data/packed_record_set.h"
 #include "online/per_user_online_table.h"
+#include "ui/records/player_record_services.h"
 
 namespace {
 

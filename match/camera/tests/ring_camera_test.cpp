@@ -144,7 +144,7 @@ TEST_F(RingCameraTest, FighterSphereHysteresisAndEligibility) {
   b_.position.x = 5.0f;
   const BoundSphere* s = ComputeFighterSphere(&camera_);
   EXPECT_EQ(camera_.fighterBasePoint[1].x, 5.0f);
-  EXPECT_FLOAT_EQ(s->radius, kCamFighterRadius * kCamMoveThreshold);
+  EXPECT_FLOAT_EQ(s->size, kCamFighterRadius * kCamMoveThreshold);
   EXPECT_EQ(s->centre.x, a_.position.x);
 }
 

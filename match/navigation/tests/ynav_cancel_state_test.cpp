@@ -12,8 +12,8 @@
 #include "engine/game_root.h"
 #include "engine/math/angles.h"
 #include "match/actors/actor.h"
+#include "match/fighter/action_predicates.h"
 #include "match/fighter/character.h"
-#include "match/fighter/control_record.h"
 #include "match/motion/task_lmog.h"
 #include "match/navigation/navigation_data.h"
 #include "match/navigation/ynav_navigator.h"
@@ -47,8 +47,8 @@ class CancelStateTest : public ::testing::Test {
     navigator_ = NewHeapObject<YNavNavigator>(&actor_);
     navigator_->motionWord = kHeldMotion;
     actor_.opponent = &opponent_;
-    actor_.placePoint = &actorPoint_;
-    opponent_.placePoint = &opponentPoint_;
+    actor_.positionSource = &actorPoint_;
+    opponent_.positionSource = &opponentPoint_;
     opponent_.actionId = 2000;
     StartAttack(2300, 5.0f, 4, 10);
   }
@@ -162,7 +162,7 @@ TEST_F(CancelStateTest, ACancelPutsTheActorIntoNavigationAndRearmsTheLayers) {
   EXPECT_EQ(actor_.actionWordB, 0);
   EXPECT_EQ(actor_.actionWordC, 0);
   EXPECT_EQ(navigator_->motionWord, kNavCancelMotion);
-  EXPECT_EQ(int32_t(actor_.controlRecord[kWordA]), kNavCancelPlain);
+  EXPECT_EQ(TestActorWordA(&actor_), kNavCancelPlain);
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     const ChannelBlock& c = motion_->channels[k];
@@ -225,7 +225,7 @@ TEST_F(CancelStateTest, ANearAttackingOpponentWithTheStickInTheFirstSectorGuards
     actor_.opponent = c.withOpponent ? &opponent_ : nullptr;
     HoldCancel(c.stick);
     ASSERT_EQ(Update(), 0);
-    EXPECT_EQ(int32_t(actor_.controlRecord[kWordA]), c.expected);
+    EXPECT_EQ(TestActorWordA(&actor_), c.expected);
     EXPECT_EQ(motion_->channels[0].loopFrame, c.expected);
   }
 }
@@ -235,10 +235,10 @@ TEST_F(CancelStateTest, NoPadOrLayersAreSafe) {
   HoldCancel();
   EXPECT_EQ(Update(), 1);
   actor_.taskLinks[kTaskLinkgPAD] = pad_;
-  actor_.placePoint = nullptr;
+  actor_.positionSource = nullptr;
   navigator_->motionTask = nullptr;
   EXPECT_EQ(Update(), 0);
-  EXPECT_EQ(int32_t(actor_.controlRecord[kWordA]), kNavCancelPlain);
+  EXPECT_EQ(TestActorWordA(&actor_), kNavCancelPlain);
 }
 
 }  // namespace

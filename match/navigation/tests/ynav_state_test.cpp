@@ -11,6 +11,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "match/motion/motion_records.h"
+#include "match/navigation/ynav_navigator.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ class YNavStateTest : public ::testing::Test {
  protected:
   // Two sized heaps and the last heap.
   engine_test::ArenaHeaps heaps_{size_t(1) << 20, 2, 64};
-  YNavNavigator* navigator_ = reinterpret_cast<YNavNavigator*>(&heaps_);
+  // A navigator without an actor: the states' entries find nothing to set.
+  YNavNavigator bare_{nullptr};
+  YNavNavigator* navigator_ = &bare_;
 };
 
 TEST_F(YNavStateTest, TheFactoryMakesEveryKindInTheLastHeap) {
@@ -30,7 +33,8 @@ TEST_F(YNavStateTest, TheFactoryMakesEveryKindInTheLastHeap) {
     EXPECT_EQ(state->navigator, navigator_);
     EXPECT_EQ(HeapIndexOfBlock(dynamic_cast<void*>(state)), LastHeapIndex()) << kind;
     EXPECT_EQ(GetThreadHeap(), 1u) << kind;
-    EXPECT_EQ(state->NextState(), nullptr);
+    // The layer and closing kinds never hand over.
+    if (kind >= 4) EXPECT_EQ(state->NextState(), nullptr);
     DeleteYNavState(state, 1);
   }
   SetThreadHeap(0);

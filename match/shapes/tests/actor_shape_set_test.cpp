@@ -244,7 +244,7 @@ TEST_F(ShapeUpdateTest, TargetsOffKeepAndTags) {
   EXPECT_GT(set_->targetShapes()->boundRadius, 0.0f);
   EXPECT_EQ(actor_.tagRefreshByte, 1);
   for (int32_t i = 0; i < kTargetSphereCount; ++i)
-    EXPECT_EQ((set_->targetShapes()->elements[i].tag & 8u) != 0, i == 2 || i == 3) << i;
+    EXPECT_EQ((set_->targetShapes()->elements[i].flags & 8u) != 0, i == 2 || i == 3) << i;
 }
 
 TEST_F(ShapeUpdateTest, ProbesOfOneFighterTouchTheTargetsOfAnother) {

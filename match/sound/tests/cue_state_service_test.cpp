@@ -435,7 +435,12 @@ TEST(CueStateServiceBootTest, TheCreatedServiceTakesStateCodesThroughItsSoundSys
   EXPECT_EQ(IsCueServiceBusy(GetCueService()), 0u);
   uint32_t out = 5;
   EXPECT_EQ(RemapCueId(&out, 100001), 0u);
-  EXPECT_EQ(CueServiceCallC(), 1u);
+  // Slot 0 of the created slot player takes the start request.
+  ASSERT_NE(GetCueService()->slotPlayer, nullptr);
+  EXPECT_EQ(CueServiceCallC(), 0u);
+  EXPECT_EQ(GetCueService()->slotPlayer->slot0StartRequest, 1u);
+  EXPECT_EQ(CueServiceCallB(), 0u);  // the slot's cue stops (and the request is cleared)
+  EXPECT_EQ(GetCueService()->slotPlayer->slot0StartRequest, 0u);
   DestroyCueStateService();
   EXPECT_EQ(GetCueService(), nullptr);
   gCueService = saved;

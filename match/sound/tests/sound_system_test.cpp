@@ -327,4 +327,52 @@ TEST_F(SoundTest, TheServiceMadeAfterTheSoundSystemPlaysItsMusicThroughIt) {
   gCueService = saved;
 }
 
+// The service's slot player holds a cue per slot: an unnamed slot is
+// silent (empty for its operations' answers), a named one plays its cue
+// through the sound system; slot 0 only takes a start request. The stream
+// player is asked for by code 9 but stays off without a sound output.
+TEST_F(SoundTest, TheServicesSlotAndStreamPlayersWorkOnTheSoundSystem) {
+  fixtures::SoundPackSpec plan =
+      fixtures::ToneSoundPack(sound_test::kPackCues, 2, 0, {3}, sound_test::kToneFrames);
+  plan.cueNames.assign(sound_test::kPackCues, "");
+  plan.cueNames[3] = "slot_tone";
+  SoundSystem* s = Load(plan);
+  CueStateService* saved = gCueService;
+  gCueService = nullptr;
+  CreateCueStateService(sound_test::kSoundHeap);
+  CueStateService* service = GetCueService();
+  ASSERT_NE(service, nullptr);
+  ASSERT_NE(service->slotPlayer, nullptr);
+  auto* slots = static_cast<GameCueSlotPlayer*>(service->slotPlayer);
+  EXPECT_EQ(StartCueSlot(slots, 1, 0), 1u);  // unnamed: nothing plays
+  EXPECT_EQ(IsCueSlotPlaying(slots, 1), 0u);
+  EXPECT_EQ(ActiveRecords(s), 0u);
+  slots->NameSlot(2, "slot_tone");
+  EXPECT_EQ(StartCueSlot(slots, 2, 5), 0u);
+  ASSERT_NE(slots->cues[2].handle, kNoCue);
+  EXPECT_EQ(Record(s, slots->cues[2].handle)->cueIndex, 3u);
+  EXPECT_EQ(IsCueSlotPlaying(slots, 2), 1u);
+  EXPECT_EQ(StopCueSlot(slots, 2, 1), 0u);
+  EXPECT_EQ(IsCueSlotPlaying(slots, 2), 0u);
+  slots->NameSlot(0, "slot_tone");
+  EXPECT_EQ(StartCueSlot(slots, 0, 0), 0u);
+  EXPECT_EQ(slots->slot0StartRequest, 1u);
+  EXPECT_EQ(slots->cues[0].handle, kNoCue);  // slot 0 starts at the player's update
+  slots->NameSlot(0, nullptr);
+  slots->NameSlot(2, nullptr);
+
+  ASSERT_NE(service->streamPlayer, nullptr);
+  auto* stream = static_cast<GameStreamPlayer*>(service->streamPlayer);
+  SetCueState(service, 9);
+  EXPECT_EQ(stream->request, 1u);
+  EXPECT_EQ(stream->active, 0u);  // no sound output: the stream stays off
+  EXPECT_EQ(stream->streamRecord.buffer, nullptr);
+  SetCueState(service, 21);
+  EXPECT_EQ(stream->secondVoice, 1u);
+  SetCueState(service, 22);
+  EXPECT_EQ(stream->secondVoice, 0u);
+  DestroyCueStateService();
+  gCueService = saved;
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "render/views/sprite_view.h"
 #include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/scene2d_pictures.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "ui/ag2d/ag2d_player.h"
 #include "ui/draw2d/draw2d.h"
@@ -79,13 +81,10 @@ class Draw2DContextTest : public RenderWorld {
     ASSERT_NE(gRenderInterface, nullptr);
     gDisplayModeObject = nullptr;
     list_.built = 1;
-    list_.pictureNames = pictures_;
-    list_.pictureCount = 1;
-    list_.textureTable = textures_;
-    list_.textureCount = 1;
-    list_.spriteView = &view_;
+    pictures_ = std::make_unique<fixtures::Scene2DPictures>(&list_, std::vector<std::string>{"pic"}, &view_);
   }
   void TearDown() override {
+    pictures_.reset();  // while the world's item table is there
     gEmptyBootObject = nullptr;
     RenderWorld::TearDown();
   }
@@ -122,10 +121,9 @@ class Draw2DContextTest : public RenderWorld {
     return out;
   }
 
-  char pictures_[1][16] = {"pic"};
-  HandleRef textures_[1] = {{1, nullptr}};
   ContextProbeView view_;
   Scene2DResource list_;
+  std::unique_ptr<fixtures::Scene2DPictures> pictures_;
 };
 
 TEST_F(Draw2DContextTest, TheFiveStatesAreSetForTheDrawAndPutBack) {
@@ -258,9 +256,9 @@ TEST_F(Draw2DContextTest, AFrontEndSceneFromAPackIsDrawnFrameByFrame) {
   Ag2dAssetHolder holder;
   Ag2dHolderLoad(&holder, asset.data(), uint32_t(asset.size()), nullptr);
   const char animationNames[1][16] = {"spin"};
-  list_.animationAssets = &holder;
-  list_.animationNames = animationNames;
-  list_.animationCount = 1;
+  list_.assets = &holder;
+  list_.assetNames = animationNames;
+  list_.assetCount = 1;
 
   FontSet pool(0, nullptr, 1, 0);
   LineProbe text;
@@ -323,8 +321,8 @@ TEST_F(Draw2DContextTest, AFrontEndSceneFromAPackIsDrawnFrameByFrame) {
   EXPECT_EQ(o.animationInstances[0].loop, 1);
 
   pool.assets[0].textDrawer = nullptr;
-  list_.animationAssets = nullptr;
-  list_.animationCount = 0;
+  list_.assets = nullptr;
+  list_.assetCount = 0;
   o.imageList = nullptr;
   Ag2dAssetRelease(&holder);
 }

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/tests/test_heaps.h"
+#include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/text/text_table.h"
 #include "render/display_timing.h"
@@ -18,6 +20,7 @@
 #include "render/views/display_mode_object.h"
 #include "render/views/sprite_view.h"
 #include "tools/fixtures/ag2d_writer.h"
+#include "tools/fixtures/scene2d_pictures.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "ui/ag2d/ag2d_player.h"
 #include "ui/draw2d/draw2d.h"
@@ -71,24 +74,15 @@ Scene2DElementSpec DrawElement(uint32_t id, int32_t node, const char* name = "")
   return e;
 }
 
-// Texture handles of the pictures: 100 + index.
-constexpr uint32_t kTextureBase = 100;
-
 class Draw2DTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gTextTable = nullptr;
-    for (int32_t i = 0; i < 12; ++i) {
-      textures_[i] = HandleRef{kTextureBase + uint32_t(i), nullptr};
-      std::snprintf(pictures_[i], 16, "p%d", i);
-    }
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < 12; ++i) names.push_back("p" + std::to_string(i));
+    pictures_ = std::make_unique<fixtures::Scene2DPictures>(&list_, names, &view_);
     view_.size = Vector4{7.0f, 9.0f, 0.0f, 1.0f};  // the selected picture's own size
     list_.built = 1;
-    list_.pictureNames = pictures_;
-    list_.pictureCount = 12;
-    list_.textureTable = textures_;
-    list_.textureCount = 12;
-    list_.spriteView = &view_;
     const auto asset = fixtures::WriteAg2dAsset([] {
       fixtures::Ag2dAssetSpec recipe;
       recipe.endFrame = 5;
@@ -97,9 +91,9 @@ class Draw2DTest : public ::testing::Test {
       return recipe;
     }());
     Ag2dHolderLoad(&asset_, asset.data(), uint32_t(asset.size()), nullptr);
-    list_.animationAssets = &asset_;
-    list_.animationNames = animations_;
-    list_.animationCount = 1;
+    list_.assets = &asset_;
+    list_.assetNames = animations_;
+    list_.assetCount = 1;
   }
   void TearDown() override {
     Ag2dAssetRelease(&asset_);
@@ -137,12 +131,13 @@ class Draw2DTest : public ::testing::Test {
   }
 
   engine_test::ArenaHeaps heaps_{size_t(8) << 20};
-  HandleRef textures_[12];
-  char pictures_[12][16] = {};
   const char animations_[1][16] = {"spin"};
   Ag2dAssetHolder asset_;
   RecordingSpriteView view_;
   Scene2DResource list_;
+  std::unique_ptr<fixtures::Scene2DPictures> pictures_;  // p0 to p11
+  // The texture handle of picture i.
+  uint32_t Texture(int32_t i) const { return pictures_->Handle(i); }
 };
 
 Scene2DElementSpec Image(const char* picture, float x, float y) {
@@ -175,9 +170,9 @@ TEST_F(Draw2DTest, LayersGroupsAndVisibility) {
   ASSERT_EQ(view_.draws.size(), 3u);
   // Layer 0, then the group's child, then layer 2; hidden and layer-3
   // elements are left out.
-  EXPECT_EQ(view_.draws[0].texture, kTextureBase + 1);
-  EXPECT_EQ(view_.draws[1].texture, kTextureBase + 2);
-  EXPECT_EQ(view_.draws[2].texture, kTextureBase + 3);
+  EXPECT_EQ(view_.draws[0].texture, Texture(1));
+  EXPECT_EQ(view_.draws[1].texture, Texture(2));
+  EXPECT_EQ(view_.draws[2].texture, Texture(3));
   // Outside a group: the picture's own size, the point as placed, by the
   // right edge (anchor mode 0).
   EXPECT_EQ(view_.draws[0].width, 7.0f);
@@ -200,7 +195,7 @@ TEST_F(Draw2DTest, LayersGroupsAndVisibility) {
   view_.draws.clear();
   Draw2DObject(&o, 3, 0, 0);
   ASSERT_EQ(view_.draws.size(), 1u);
-  EXPECT_EQ(view_.draws[0].texture, kTextureBase + 3);
+  EXPECT_EQ(view_.draws[0].texture, Texture(3));
   view_.draws.clear();
   Draw2DObject(&o, 1, 0, 0);
   EXPECT_TRUE(view_.draws.empty());
@@ -209,11 +204,11 @@ TEST_F(Draw2DTest, LayersGroupsAndVisibility) {
   view_.draws.clear();
   Draw2DObject(&o, 0, 0, 3);
   ASSERT_EQ(view_.draws.size(), 3u);
-  EXPECT_EQ(view_.draws[2].texture, kTextureBase + 5);
+  EXPECT_EQ(view_.draws[2].texture, Texture(5));
   view_.draws.clear();
   Draw2DObject(&o, 0, 0, -2);
   ASSERT_EQ(view_.draws.size(), 3u);
-  EXPECT_EQ(view_.draws[2].texture, kTextureBase + 6);
+  EXPECT_EQ(view_.draws[2].texture, Texture(6));
 }
 
 TEST_F(Draw2DTest, AGroupPlacingItselfIsDrawnToTheNestingBound) {
@@ -267,17 +262,53 @@ TEST_F(Draw2DTest, ExpandedPlacementsDrawTheirOwnCopies) {
   }
 }
 
+// A scene built from its pack: an image element finds its picture among the
+// scene's pictures by name and is drawn through the scene's page material,
+// which shows that picture; the next picture rebinds it.
+TEST_F(Draw2DTest, AScenesPicturesAreDrawnThroughItsPageMaterial) {
+  fixtures::Scene2DPackSpec recipe;
+  recipe.pictures = {"Back", "logo"};
+  const std::vector<uint8_t> bytes = fixtures::WriteScene2DPack(recipe);
+  PachHandle pack{};
+  PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+  Scene2DResource scene(0, 0);
+  BuildScene2D(&scene, &pack, uint32_t(recipe.setKey), uint32_t(recipe.assetKey));
+  PachRelease(&pack);
+  ASSERT_NE(scene.pageMaterial, nullptr);
+  HandleRef logo{}, back{};
+  FindScene2DResource(&logo, &scene, "logo");
+  FindScene2DResource(&back, &scene, "back");
+  ASSERT_NE(logo.object, nullptr);
+  Object2D o(0);
+  Load(&o, {Image("LOGO", 5, 5)});
+  o.imageList = &scene;
+  Draw2DObject(&o, -1, 0, 0);
+  EXPECT_EQ(o.elementTable[0].slotIndex, 1);
+  EXPECT_EQ(scene.currentPage, 1);
+  EXPECT_EQ(scene.pageMaterial->texture.handle, logo.handle);
+  EXPECT_EQ(SelectScene2DPage(&scene, 0), scene.pageMaterial);
+  EXPECT_EQ(scene.pageMaterial->texture.handle, back.handle);
+  // The current page, or one past the pictures, changes nothing.
+  scene.pageMaterial->texture = HandleRef{1, nullptr};
+  EXPECT_EQ(SelectScene2DPage(&scene, 0), scene.pageMaterial);
+  EXPECT_EQ(SelectScene2DPage(&scene, 2), scene.pageMaterial);
+  EXPECT_EQ(SelectScene2DPage(&scene, -1), scene.pageMaterial);
+  EXPECT_EQ(scene.pageMaterial->texture.handle, 1u);
+  EXPECT_EQ(scene.currentPage, 0);
+  o.imageList = nullptr;
+}
+
 TEST_F(Draw2DTest, PicturesBeyondTheTextureTableAreNotDrawn) {
   Object2D o(0);
   Load(&o, {Image("p1", 0, 0), Image("p2", 0, 0)});
   Draw2DObject(&o, -1, 0, 0);
   ASSERT_EQ(view_.draws.size(), 2u);
-  list_.textureCount = 2;  // p2 has no texture
+  pictures_->resource().refCount = 2;  // p2 has no texture
   view_.draws.clear();
   Draw2DObject(&o, -1, 0, 0);
   ASSERT_EQ(view_.draws.size(), 1u);
-  EXPECT_EQ(view_.draws[0].texture, kTextureBase + 1);
-  list_.textureCount = 12;
+  EXPECT_EQ(view_.draws[0].texture, Texture(1));
+  pictures_->resource().refCount = 12;
 }
 
 TEST_F(Draw2DTest, NothingIsDrawnBeforeTheImageListAndTheSceneAreReady) {
@@ -424,7 +455,7 @@ TEST_F(Draw2DTest, NineSliceFramesDrawTheirPieces) {
   Draw2DObject(&o, -1, 0, 0);
   const float P = kDefaultPieceSize;
   ASSERT_EQ(view_.draws.size(), 9u);
-  for (int p = 0; p < 9; ++p) EXPECT_EQ(view_.draws[p].texture, kTextureBase + uint32_t(p)) << p;
+  for (int p = 0; p < 9; ++p) EXPECT_EQ(view_.draws[p].texture, Texture(p)) << p;
   // Corners at their size, edges stretched over the middle.
   EXPECT_EQ(view_.draws[0].width, P);
   EXPECT_EQ(view_.draws[1].width, 100.0f - 2 * P);
@@ -439,7 +470,7 @@ TEST_F(Draw2DTest, NineSliceFramesDrawTheirPieces) {
   view_.draws.clear();
   Draw2DObject(&o, -1, 0, 0);
   ASSERT_EQ(view_.draws.size(), 7u);
-  EXPECT_EQ(view_.draws[2].texture, kTextureBase + 3);
+  EXPECT_EQ(view_.draws[2].texture, Texture(3));
   EXPECT_EQ(view_.draws[3].width, kOriginConstant);
 
   // Flipped: each row's pieces in reverse, at the same positions.
@@ -448,8 +479,8 @@ TEST_F(Draw2DTest, NineSliceFramesDrawTheirPieces) {
   view_.draws.clear();
   Draw2DObject(&o, -1, 0, 0);
   ASSERT_EQ(view_.draws.size(), 9u);
-  EXPECT_EQ(view_.draws[0].texture, kTextureBase + 2);
-  EXPECT_EQ(view_.draws[2].texture, kTextureBase + 0);
+  EXPECT_EQ(view_.draws[0].texture, Texture(2));
+  EXPECT_EQ(view_.draws[2].texture, Texture(0));
   EXPECT_EQ(view_.draws[0].rotation.y, kFlipAngle);
   EXPECT_EQ(view_.draws[0].position.x, 5.0f + P * kAnchorFraction);
 }

@@ -4,6 +4,7 @@
 // their instances, the slot table made or shared, rebuilds.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/foundation/heap_new.h"
 #include "engine/text/text_table.h"
 #include "tools/fixtures/ag2d_writer.h"
+#include "tools/fixtures/scene2d_pictures.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "ui/ag2d/ag2d_player.h"
 #include "ui/draw2d/draw2d_data.h"
@@ -43,13 +45,14 @@ class Object2DBuildTest : public ::testing::Test {
     for (Ag2dAssetHolder& holder : assets_)
       Ag2dHolderLoad(&holder, asset.data(), uint32_t(asset.size()), nullptr);
     list_.built = 1;
-    list_.pictureNames = pictures_;
-    list_.pictureCount = 2;
-    list_.animationAssets = assets_;
-    list_.animationNames = animations_;
-    list_.animationCount = 4;
+    pictures_ =
+        std::make_unique<fixtures::Scene2DPictures>(&list_, std::vector<std::string>{"bg", "LOGO"}, nullptr);
+    list_.assets = assets_;
+    list_.assetNames = animations_;
+    list_.assetCount = 4;
   }
   void TearDown() override {
+    pictures_.reset();
     for (Ag2dAssetHolder& holder : assets_) Ag2dAssetRelease(&holder);
   }
   // Nodes: 0 layer (group 0), 1 text, 2 image, 3 animation; the layer's
@@ -65,10 +68,10 @@ class Object2DBuildTest : public ::testing::Test {
   }
 
   engine_test::ArenaHeaps heaps_{size_t(8) << 20};
-  const char pictures_[2][16] = {"bg", "LOGO"};
   const char animations_[4][16] = {"a", "b", "c", "Spin"};
   Ag2dAssetHolder assets_[4];
   Scene2DResource list_;
+  std::unique_ptr<fixtures::Scene2DPictures> pictures_;
 };
 
 TEST_F(Object2DBuildTest, TheBuildWaitsForTheImageListAndTheScene) {
@@ -145,7 +148,7 @@ TEST_F(Object2DBuildTest, SlotIndicesComeFromIdsAndNames) {
 
 TEST_F(Object2DBuildTest, AnimationsGetSlotsWithTheirOwnInstances) {
   for (int32_t shared : {0, 1}) {
-    list_.sharedAnimation = shared;
+    list_.createInstances = shared;
     Object2D o(0);
     o.imageList = &list_;
     Load(&o, {SpecElement(5012, 3, "spin"), SpecElement(5000, 3, "missing"), SpecElement(5001, 3, "SPIN")});
@@ -177,7 +180,7 @@ TEST_F(Object2DBuildTest, AnimationsGetSlotsWithTheirOwnInstances) {
       EXPECT_EQ(o.animationInstances[1].holder, &assets_[3]);
     }
   }
-  list_.sharedAnimation = 0;
+  list_.createInstances = 0;
 }
 
 TEST_F(Object2DBuildTest, TheSlotTableIsMadeOnceOrSharedFromTheLink) {

@@ -3,10 +3,16 @@
 // the same participant asked again, and the close once the sides are idle.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/blob.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
+#include "engine/core/thread_heap.h"
+#include "ui/fighters/fighter_data.h"
 #include "ui/fighters/fighter_slot_controller.h"
 
 namespace {
@@ -28,6 +34,13 @@ struct ScriptedSideHost final : FighterSideHost {
   void ReleaseSlot(int32_t side) override { Add("release", side); }
   void ResetParams(int32_t side) override { Add("params", side); }
   void ShowAgain(int32_t side) override { Add("show", side); }
+  int32_t SetAppearance(int32_t side, const float* first, const float (&second)[4]) override {
+    if (actorReady == 0) return 0;
+    appearanceFirst.assign(first != nullptr ? first : second, first != nullptr ? first + 3 : second);
+    appearanceSecond.assign(second, second + 4);
+    Add("appearance", side);
+    return 1;
+  }
   int32_t ActorDefaultMotion(int32_t) override { return actorReady != 0 ? 77 : -1; }
   int32_t SubmitMotion(int32_t side, int32_t id, int32_t b, int32_t c) override {
     if (actorReady == 0) return 0;
@@ -46,12 +59,14 @@ struct ScriptedSideHost final : FighterSideHost {
   int32_t releasePending = 0;
   int32_t actorReady = 1;
   std::vector<std::string> trace;
+  std::vector<float> appearanceFirst, appearanceSecond;
 };
 
 class FighterRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static engine_test::ArenaHeaps heaps(4u << 20, 3, 1024);
+    // Heap 42 among them, for the sides' state blocks.
+    static engine_test::ArenaHeaps heaps(8u << 20, 47, 64);
     CreateFighterSlotController(3, 1, 0);
     c_ = GetFighterSlotController();
     ASSERT_NE(c_, nullptr);
@@ -299,3 +314,176 @@ TEST_F(FighterRunTest, SetUpMakesThePlacementResourceAndReleaseDeletesIt) {
 }
 
 }  // namespace
+
+// The companion objects as the set-up makes them: a points object that
+// records the points it receives and counts its deletion, a companion that
+// becomes ready when told, and the ring's manager object.
+struct RecordingPoints final : PlacementPointsTarget {
+  ~RecordingPoints() override { ++deleted; }
+  void SetPointPair(const float (&a)[4], const float (&b)[4]) override {
+    points.push_back({a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3]});
+  }
+  static int deleted;
+  std::vector<std::vector<float>> points;
+};
+int RecordingPoints::deleted = 0;
+
+struct CompanionLog {
+  int made = 0, destroyed = 0, steps = 0;
+  int32_t ready = 0;
+  int32_t heapIndex = -1;
+  FighterSlotController* controller = nullptr;
+  int32_t ringMode = -1;
+  std::vector<int32_t> ringSteps;
+  RecordingPoints* points = nullptr;
+};
+CompanionLog gCompanions;
+int gCompanionToken = 0;
+
+FighterCompanionHooks RecordingCompanionHooks() {
+  FighterCompanionHooks hooks;
+  hooks.makePointsTarget = []() -> PlacementPointsTarget* {
+    gCompanions.points = NewHeapObject<RecordingPoints>();
+    return gCompanions.points;
+  };
+  hooks.makeCompanion = [](FighterSlotController* controller, int32_t heapIndex) -> void* {
+    ++gCompanions.made;
+    gCompanions.controller = controller;
+    gCompanions.heapIndex = heapIndex;
+    return &gCompanionToken;
+  };
+  hooks.destroyCompanion = [](void* companion) {
+    if (companion == &gCompanionToken) ++gCompanions.destroyed;
+  };
+  hooks.isCompanionReady = [](void*) { return gCompanions.ready; };
+  hooks.stepCompanion = [](void*) { ++gCompanions.steps; };
+  hooks.ringManagerMode = [] { return gCompanions.ringMode; };
+  hooks.stepRingManager = [](int32_t mode) { gCompanions.ringSteps.push_back(mode); };
+  return hooks;
+}
+
+TEST_F(FighterRunTest, TheCompanionsAreMadeAtSetUpWaitedForAndDeletedOnRelease) {
+  gCompanions = CompanionLog{};
+  RecordingPoints::deleted = 0;
+  gCompanions.ringMode = 1;
+  SetFighterCompanionHooks(RecordingCompanionHooks());
+  MarkControllerRestart(c_);
+  RunFighterSlotController(c_);
+  // The points object got the two default points, w last.
+  ASSERT_NE(c_->pointsTarget, nullptr);
+  ASSERT_EQ(gCompanions.points->points.size(), 1u);
+  EXPECT_EQ(gCompanions.points->points[0], (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1}));
+  EXPECT_EQ(c_->companion, &gCompanionToken);
+  EXPECT_EQ(gCompanions.controller, c_);
+  EXPECT_EQ(gCompanions.heapIndex, 1);
+  // The ring's manager object in mode 1 was stepped with 0.
+  EXPECT_EQ(c_->ringStepFlag, 1);
+  EXPECT_EQ(gCompanions.ringSteps, (std::vector<int32_t>{0}));
+  // The placement alone does not make the controller ready: the companion too.
+  c_->placementLoaded = 1;
+  RunFighterSlotController(c_);
+  EXPECT_EQ(IsControllerReady(c_), 0);
+  gCompanions.ready = 1;
+  RunFighterSlotController(c_);
+  EXPECT_EQ(IsControllerReady(c_), 1);
+  // Running, the companion is stepped every frame.
+  EXPECT_EQ(gCompanions.steps, 0);
+  RunFighterSlotController(c_);
+  RunFighterSlotController(c_);
+  EXPECT_EQ(gCompanions.steps, 2);
+  // The release deletes both and steps the ring again with 1.
+  ReleaseFighterSlotResources(c_);
+  EXPECT_EQ(gCompanions.destroyed, 1);
+  EXPECT_EQ(RecordingPoints::deleted, 1);
+  EXPECT_EQ(c_->pointsTarget, nullptr);
+  EXPECT_EQ(c_->companion, nullptr);
+  EXPECT_EQ(gCompanions.ringSteps, (std::vector<int32_t>{0, 1}));
+  SetFighterCompanionHooks(FighterCompanionHooks{});
+}
+
+TEST_F(FighterRunTest, ARingObjectInAnotherModeIsNotStepped) {
+  gCompanions = CompanionLog{};
+  gCompanions.ringMode = 0;
+  FighterCompanionHooks hooks = RecordingCompanionHooks();
+  hooks.makeCompanion = nullptr;
+  SetFighterCompanionHooks(hooks);
+  MarkControllerRestart(c_);
+  RunFighterSlotController(c_);
+  EXPECT_EQ(c_->ringStepFlag, 0);
+  // Without a companion the placement alone decides.
+  c_->placementLoaded = 1;
+  RunFighterSlotController(c_);
+  EXPECT_EQ(IsControllerReady(c_), 1);
+  ReleaseFighterSlotResources(c_);
+  EXPECT_TRUE(gCompanions.ringSteps.empty());
+  SetFighterCompanionHooks(FighterCompanionHooks{});
+}
+
+TEST_F(FighterRunTest, SetUpGivesEachSideAClearedStateBlock) {
+  MarkControllerRestart(c_);
+  RunFighterSlotController(c_);
+  for (const FighterSideRecord& side : c_->sides) {
+    ASSERT_NE(side.buffer, nullptr);
+    EXPECT_EQ(LoadBE32(side.buffer), 33u);  // a state record's first header words
+    EXPECT_EQ(LoadBE32(side.buffer + 4), 1u);
+  }
+  ReleaseFighterSlotResources(c_);
+  EXPECT_EQ(c_->sides[0].buffer, nullptr);
+  EXPECT_EQ(c_->sides[1].buffer, nullptr);
+}
+
+TEST_F(FighterRunTest, CreationKeepsTheThreadsAllocationMode) {
+  DestroyFighterSlotController();
+  for (uint32_t fromTop : {0u, 1u}) {
+    for (int32_t mode : {0, 1, 2}) {
+      SCOPED_TRACE(mode);
+      SetHeapAllocMode(fromTop);
+      CreateFighterSlotController(3, 1, mode);
+      ASSERT_NE(GetFighterSlotController(), nullptr);
+      EXPECT_EQ(GetThreadAllocFromTop(), fromTop);
+      // An existing controller is kept.
+      FighterSlotController* first = GetFighterSlotController();
+      CreateFighterSlotController(3, 1, mode);
+      EXPECT_EQ(GetFighterSlotController(), first);
+      DestroyFighterSlotController();
+    }
+  }
+  SetHeapAllocMode(0);
+  CreateFighterSlotController(3, 1, 0);
+  c_ = GetFighterSlotController();
+}
+
+TEST_F(FighterRunTest, AnAttachedSideTakesItsAppearanceRecordsWordsOfItsSide) {
+  // One kind-100 record: words 1..8 are 10, 11, .., 17.
+  uint8_t* records = static_cast<uint8_t*>(AllocHeapBlock(kAppearanceRecordBytes, kAllocArray));
+  ASSERT_NE(records, nullptr);
+  StoreBE32(records, 100);
+  for (int w = 1; w < 9; ++w) {
+    const float v = float(9 + w);
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    StoreBE32(records + 4 * w, bits);
+  }
+  c_->placement.records = records;
+  c_->placement.recordCount = 1;
+  // Not attached: nothing.
+  EXPECT_EQ(ApplySideEntry(c_, 1), 0);
+  EXPECT_TRUE(host_.trace.empty());
+  c_->sides[1].state = kSideAttached;
+  EXPECT_EQ(ApplySideEntry(c_, 1), 1);
+  EXPECT_EQ(host_.appearanceFirst, (std::vector<float>{11, 15, 13}));  // words 2, 6, 4
+  EXPECT_EQ(host_.appearanceSecond,
+            (std::vector<float>{fighter_data::kSideEntryScale, 17, fighter_data::kSideEntryScale,
+                                fighter_data::kAppearanceConstant}));
+  c_->sides[0].state = kSideShown;
+  EXPECT_EQ(ApplySideEntry(c_, 0), 1);
+  EXPECT_EQ(host_.appearanceFirst, (std::vector<float>{10, 14, 12}));  // words 1, 5, 3
+  // Without a record only the second block is written.
+  c_->placement.recordCount = 0;
+  host_.trace.clear();
+  EXPECT_EQ(ApplySideEntry(c_, 0), 1);
+  EXPECT_EQ(host_.appearanceSecond[1], fighter_data::kSideEntryScale);
+  // An actor that is not ready takes nothing.
+  host_.actorReady = 0;
+  EXPECT_EQ(ApplySideEntry(c_, 0), 0);
+}

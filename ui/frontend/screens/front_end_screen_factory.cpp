@@ -8,6 +8,7 @@
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/screens/choice_menu_screen.h"
 #include "ui/frontend/screens/entry_search_screen.h"
+#include "ui/frontend/screens/online_session_screen.h"
 #include "ui/frontend/screens/record_select_screen.h"
 #include "ui/frontend/screens/session_exchange_screen.h"
 #include "ui/frontend/screens/session_join_screen.h"
@@ -48,6 +49,9 @@ OnlineScreenBase* BuildFrontEndScreen(int32_t kind, const OnlineScreenArgs& args
     case 4:
       return NewHeapObject<RecordSelectScreen>(FrontEndStatusPanel(), FrontEndSetupContext(),
                                                args.sessionKind);
+    case 5:
+      return NewHeapObject<OnlineSessionScreen>(FrontEndStatusPanel(), FrontEndSetupContext(),
+                                                args.sessionKind);
     case 6:
       return NewHeapObject<SessionJoinScreen>(FrontEndStatusPanel(), FrontEndSetupContext());
     case kOnlineSceneScreenKind:

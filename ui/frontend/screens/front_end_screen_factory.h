@@ -1,10 +1,10 @@
 // The front end's screen factory, which the boot installs for the mode
-// set-up: its screen kinds 2, 3, 4 and 6 open the three-choice menu, the
-// entry search, the record selection and the session join screen, the
-// online scene's screen is the session exchange screen. The screens share
-// one status panel and one mode set-up context, made on first use and kept
-// until the factory is removed. Kinds without a screen yet get the least
-// forms.
+// set-up: its screen kinds 2 to 6 open the three-choice menu, the entry
+// search, the record selection, the online session screen and the session
+// join screen, the online scene's screen is the session exchange screen.
+// The screens share one status panel and one mode set-up context, made on
+// first use and kept until the factory is removed. Other kinds get the
+// least forms.
 #pragma once
 
 #include <cstdint>

@@ -41,6 +41,36 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void ButtonAction6() override;
   void DrawScreen() override;
 
+  // The bindings to the base: the opening step runs from the first step
+  // code, the per-frame update while idle, states 20 to 22 while the roster
+  // panel is open (code 35), the restart into the match-start states once
+  // it has closed (code 36). The idle entry goes idle and re-enters; the
+  // finish leaves with the session's choice; the back leave's last step
+  // runs the fighter rebuild, whose end (`ScreenHookC`) ends the leave.
+  void OnStepCode1() override { RunSessionOpening(); }
+  void OnStepCode10() override { UpdateOnlineSessionScreen(); }
+  void OnStepCode35() override { StepSessionStates20To22(); }
+  void OnStepCode36() override { RestartSession(); }
+  void ResumeStep() override;
+  void ReenterIdle() override;
+  // The cursor reset as the screen opens.
+  void PrepareOpen() override { ResetScreenCursors(); }
+  void FinishScreen() override { EnterScreenState3(); }
+  void BackLeaveStep7() override { StepSessionRebuild(); }
+  void ScreenHookC() { FrontEndScreen::BackLeaveStep7(); }
+
+  // The state dispatcher (states 0 to 34), the per-frame update, the
+  // opening step, the roster refresh, the table's event display and the
+  // stepper of states 20 to 22.
+  void DispatchSessionState();
+  void UpdateOnlineSessionScreen();
+  void RunSessionOpening();
+  void RefreshSessionRoster();
+  void ShowNextTableEvent();
+  void StepSessionStates20To22();
+  void HandleSessionState14();
+  void HandleSessionState15();
+
   // The session states' handlers: opening the record screen, starting the
   // session and handing the record on, and the waits after a failure.
   void SessionState0();
@@ -67,6 +97,29 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void SessionState20();
   void SessionState21();
   void SessionState22();
+  // The match start: the record screen closed, the persistent records
+  // released, the actor slots reset and waited for, the match prepared.
+  void SessionState23();
+  void SessionState24();
+  void SessionState25();
+  void SessionState26();
+  void SessionState27();
+  // The fighter rebuild of the back leave: the selection committed to both
+  // slots (session flag) or actor slot 0 released and rebuilt from the
+  // parameter record of slot 1.
+  void CommitSessionSelection();
+  void SessionState29();
+  void SessionState30();
+  void SetUpSlotZeroParams();
+  void SessionState32();
+  void SessionState33();
+  void SessionState34();
+  void StepSessionRebuild();
+  // The countdown's sub-steps: both fighters' parameters ready, the
+  // selection's record checked, the host idle.
+  void WaitFighterEntries();
+  void CheckSelectionRecord();
+  void WaitRegistryIdle();
   // Copies the table's players into a newly made session object's roster.
   void CopySessionRoster();
   // The state-14 routines: 1 while online operation 10 runs (then its

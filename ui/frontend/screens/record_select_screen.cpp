@@ -152,8 +152,13 @@ int32_t RecordSelectScreen::IsReadyToLeave() {
   return session == nullptr ? 1 : SessionCloseScreenIfDone(session);
 }
 
+// The base's finishing step calls FinishScreen again once the online layer
+// is idle; that inner call ends there instead of recursing for ever.
 void RecordSelectScreen::FinishScreen() {
+  if (finishing != 0) return;
+  finishing = 1;
   FinishWhenOnlineIdle();
+  finishing = 0;
   TextCaptionClose(caption);
 }
 

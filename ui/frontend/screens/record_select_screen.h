@@ -47,4 +47,6 @@ class RecordSelectScreen final : public FrontEndScreen {
   ModeSetupContext* ownerContext;
   TextCaption* caption = nullptr;
   int32_t phase = 0;
+  // Set while FinishScreen runs the base's finishing step.
+  int32_t finishing = 0;
 };

@@ -45,9 +45,9 @@ class ListStatePanelTest : public manager_test::ManagerFixture {
   Scene2DResource imageList_;
   const bool imageListFilled_ = [this] {
     imageList_.built = 1;
-    imageList_.animationAssets = &animationAsset_;
-    imageList_.animationNames = animationNames_;
-    imageList_.animationCount = 1;
+    imageList_.assets = &animationAsset_;
+    imageList_.assetNames = animationNames_;
+    imageList_.assetCount = 1;
     return true;
   }();
 };

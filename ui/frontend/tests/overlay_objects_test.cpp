@@ -35,8 +35,8 @@ struct OverlayScene {
   Object2D object{0};
   OverlayScene() {
     list.instances = instances;
-    list.animationCount = kOverlayElements;
-    list.sharedAnimation = 1;
+    list.assetCount = kOverlayElements;
+    list.createInstances = 1;
     for (int k = 0; k < kOverlayElements; ++k) {
       elements[k].id = uint32_t(5000 + k);
       elements[k].slotIndex = k;

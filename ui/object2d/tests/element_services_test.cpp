@@ -28,11 +28,11 @@ struct Scene {
   Object2D linked{0};
   Scene() {
     list.instances = listInstances;
-    list.animationCount = 3;
-    list.sharedAnimation = 1;
+    list.assetCount = 3;
+    list.createInstances = 1;
     linkList.instances = linkInstances;
-    linkList.animationCount = 3;
-    linkList.sharedAnimation = 1;
+    linkList.assetCount = 3;
+    linkList.createInstances = 1;
     const uint32_t ids[4] = {5001, 6002, 4000,
                              5007};  // kind 5 slot 1, kind 6 slot 2, kind 4, slot 7 past the list
     for (int k = 0; k < 4; ++k) {
@@ -80,7 +80,7 @@ TEST(ElementServices, LookupsByModeAndKind) {
   };
   for (const Case& c : cases) {
     Scene s;
-    s.list.sharedAnimation = c.mode;
+    s.list.createInstances = c.mode;
     if (c.link) s.object.link = &s.linked;
     Ag2dInstance* want = nullptr;
     if (c.which == 1) want = &s.listInstances[c.index];
@@ -91,7 +91,7 @@ TEST(ElementServices, LookupsByModeAndKind) {
   }
   Scene s;
   EXPECT_EQ(KeyedRecordLookupCore(&s.object, nullptr), nullptr);
-  s.list.sharedAnimation = 0;
+  s.list.createInstances = 0;
   s.object.animationInstances = nullptr;
   EXPECT_EQ(LookupKeyedRecord(&s.object, 0), nullptr);
   // No image list: the object's own slots serve.
@@ -104,7 +104,7 @@ TEST(ElementServices, InstanceWords) {
   Scene s;
   EXPECT_EQ(GetElementInstanceWord(&s.object, 0), 1u);  // table mode: the slot itself
   EXPECT_EQ(GetElementInstanceWord(&s.object, 2), 0u);
-  s.list.sharedAnimation = 2;
+  s.list.createInstances = 2;
   EXPECT_EQ(GetElementInstanceWord(&s.object, 0), 71u);
   EXPECT_EQ(GetElementInstanceWord(&s.object, 1), 0u);  // slot 2 past the words
   s.object.animationEntryIndices = nullptr;

@@ -249,3 +249,25 @@ TEST_F(ItemInventoryOpsTest, CompositionTakesTheTableAKindsOfValue54sGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemInventoryOpsTest, MeterPairsAreReadAndWrittenByIndex) {
+  SetMeterPair(Inv(), 3, MeterPair{750, 4});
+  // Pair k: the meter at 8,516 + 8k, the level after it.
+  EXPECT_EQ(LoadBE32(Inv() + 8516 + 24), 750u);
+  EXPECT_EQ(LoadBE32(Inv() + 8520 + 24), 4u);
+  const MeterPair pair = GetMeterPair(Inv(), 3);
+  EXPECT_EQ(pair.meter, 750);
+  EXPECT_EQ(pair.level, 4);
+  // Outside 0..4 or without an inventory: nothing.
+  const std::vector<uint8_t> before(Inv(), Inv() + 8560);
+  SetMeterPair(Inv(), 5, MeterPair{1, 1});
+  SetMeterPair(Inv(), -1, MeterPair{1, 1});
+  SetMeterPair(nullptr, 0, MeterPair{1, 1});
+  EXPECT_EQ(std::vector<uint8_t>(Inv(), Inv() + 8560), before);
+  EXPECT_EQ(GetMeterPair(Inv(), 5).meter, 0);
+  EXPECT_EQ(GetMeterPair(nullptr, 0).level, 0);
+}
+
+}  // namespace

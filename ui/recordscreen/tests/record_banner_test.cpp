@@ -21,8 +21,8 @@ struct BannerScene {
   Object2D object{0};
   BannerScene() {
     list.instances = instances;
-    list.animationCount = kBannerTestElements;
-    list.sharedAnimation = 1;
+    list.assetCount = kBannerTestElements;
+    list.createInstances = 1;
     for (int k = 0; k < kBannerTestElements; ++k) {
       elements[k].id = uint32_t(5000 + k);
       elements[k].slotIndex = k;

@@ -48,8 +48,8 @@ struct EntryScene {
   Object2D object{0};
   EntryScene() {
     list.instances = instances;
-    list.animationCount = kEntryTestElements;
-    list.sharedAnimation = 1;
+    list.assetCount = kEntryTestElements;
+    list.createInstances = 1;
     for (int k = 0; k < kEntryTestElements; ++k) {
       elements[k].id = uint32_t(5000 + k);
       elements[k].slotIndex = k;

@@ -37,8 +37,8 @@ struct OptionScene {
   Object2D object{0};
   OptionScene() {
     list.instances = instances;
-    list.animationCount = kOptionTestElements;
-    list.sharedAnimation = 1;
+    list.assetCount = kOptionTestElements;
+    list.createInstances = 1;
     for (int k = 0; k < kOptionTestElements; ++k) {
       elements[k].id = uint32_t(5000 + k);  // an animation of the object's own list, slot k
       elements[k].slotIndex = k;

@@ -71,8 +71,8 @@ struct FlowScene {
   Object2D object{0};
   FlowScene() {
     list.instances = instances.data();
-    list.animationCount = kFlowElements;
-    list.sharedAnimation = 1;
+    list.assetCount = kFlowElements;
+    list.createInstances = 1;
     for (int k = 0; k < kFlowElements; ++k) {
       elements[k].id = uint32_t(5000 + k);
       elements[k].slotIndex = k;
@@ -111,6 +111,7 @@ class SettlingHost final : public FighterSideHost {
   int32_t FindReadyEntry32() override { return 0; }
   int32_t IsReleasePending(int32_t) override { return 0; }
   int32_t CueBusyWord(int32_t) override { return 0; }
+  int32_t LoadsFighters() override { return loads; }
   void SpawnSide(int32_t, const SideIdRef&) override {}
   void BeginLoad(int32_t) override {}
   void Attach(int32_t) override {}
@@ -124,6 +125,7 @@ class SettlingHost final : public FighterSideHost {
   void RestoreSide(int32_t side, int32_t) override { restored.push_back(side); }
   void ShowFirst() override { ++shownFirst; }
   int32_t settled = 0;
+  int32_t loads = 1;
   std::vector<int32_t> restored;
   int32_t shownFirst = 0;
 };
@@ -352,6 +354,43 @@ TEST_F(RecordScreenFlowTest, TwoParticipantsLockInCountDownThirtyFramesAndAreCom
             uint32_t(screen_->selection[0]));
 }
 
+// Browsing: each cursor move sends the choice under the cursor to the
+// side's fighter, and the last choice browsed is locked in. A list of
+// three wraps; a list of one stays on its choice.
+class RecordScreenBrowseTest : public RecordScreenFlowTest {
+ protected:
+  void Browse(bool single, const std::vector<int32_t>& moves) {
+    // Records 102 and 104 may not be offered in the single case.
+    LookupIdRecord(102)[392] = single ? 0 : 1;
+    LookupIdRecord(104)[392] = single ? 0 : 1;
+    Open(2);
+    Frame();
+    ASSERT_EQ(screen_->state, 1);
+    UntilChoosing(0);
+    RecordEntry* e = Entry(0);
+    ASSERT_EQ(e->choices.count, single ? 1 : 3);
+    for (int32_t position : moves) {
+      e->axisA.cursor = position;
+      e->moved = 2;
+      OnRecordEntryCursorEvent(e);
+      SideIdRef ref{};
+      CopySideIdRef(&ref, controller_, 0);
+      EXPECT_EQ(ref.participantId, e->choices.ids[position]);
+      for (int f = 0; f < 20 && e->slideActive != 0; ++f) Frame();
+      EXPECT_EQ(e->slideActive, 0);
+    }
+    Lock(0, moves.back());
+    EXPECT_EQ(Sub(0)->id, e->choices.ids[moves.back()]);
+    EXPECT_EQ(Sub(0)->taken, 1);
+  }
+};
+
+TEST_F(RecordScreenBrowseTest, ThreeChoicesAreBrowsedWithWrapAndTheLastLockedIn) {
+  Browse(false, {1, 2, 0, 2});
+}
+
+TEST_F(RecordScreenBrowseTest, OneChoiceStaysOnItsChoice) { Browse(true, {0, 0}); }
+
 TEST_F(RecordScreenFlowTest, TheClosingWaitsForTheSidesSlotsUnlessTheNextSequenceIs14) {
   SettlingHost host;
   SetFighterSideHost(&host);
@@ -374,6 +413,9 @@ TEST_F(RecordScreenFlowTest, TheClosingWaitsForTheSidesSlotsUnlessTheNextSequenc
   EXPECT_EQ(screen_->tickCount, 1);
   EXPECT_EQ(host.restored, (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(host.shownFirst, 1);  // local play: the first fighter shows
+  // A host that cannot load fighters holds nothing up either.
+  host.loads = 0;
+  EXPECT_EQ(RecordScreenSlotsLoaded(nullptr), 1);
   SetFighterSideHost(nullptr);
   // Without the host that loads the fighters there is nothing to wait for.
   EXPECT_EQ(RecordScreenSlotsLoaded(nullptr), 1);

@@ -22,8 +22,8 @@ struct MarkerScene {
   Object2D object{0};
   MarkerScene() {
     list.instances = instances;
-    list.animationCount = kElements;
-    list.sharedAnimation = 1;
+    list.assetCount = kElements;
+    list.createInstances = 1;
     for (int k = 0; k < kElements; ++k) {
       elements[k].id = uint32_t(5000 + k);  // an animation of the object's own list, slot k
       elements[k].slotIndex = k;

@@ -90,6 +90,7 @@ class PanelWalkTest : public set_a_test::SetAWorld {
 };
 
 TEST_F(PanelWalkTest, SellingAnItemOfSlotEightThroughItsSubMenu) {
+  UseLevelRates(5.0f);  // an item is worth its amount over 20
   const int32_t first = AddOwnedItem(8, ItemId(8, 1), 3);
   const int32_t second = AddOwnedItem(8, ItemId(8, 2), 1);
   ASSERT_EQ(first, 0);
@@ -122,8 +123,7 @@ TEST_F(PanelWalkTest, SellingAnItemOfSlotEightThroughItsSubMenu) {
   ASSERT_TRUE(RunUntilKind(14));
   EXPECT_EQ(ItemSelectionWord(1), ItemId(8, 1));
   EXPECT_EQ(ItemSelectionWord(2), first);
-  const SlotItemRecord& item = TableItem(8, 1);
-  const int32_t price = ScaledSlotValue(&item, 3) / 2;
+  const int32_t price = GetIdEntryValue(GetRecordStoreBase(), first);
   ASSERT_GT(price, 50);
   char priceText[16];
   FormatInteger(priceText, sizeof(priceText), price, 1, 0);

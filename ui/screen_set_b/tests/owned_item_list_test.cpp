@@ -237,11 +237,16 @@ TEST_F(OwnedItemListTest, ReEntryFindsTheSavedEntry) {
   }
 }
 
+// Each slot kind's level rate while selling: an item is worth its amount
+// over 20.
+constexpr float kSaleLevelRate = 5.0f;
+
 class OwnedSaleTest : public OwnedItemListTest {
  protected:
   void SetUp() override {
     OwnedItemListTest::SetUp();
     if (HasFatalFailure()) return;
+    UseLevelRates(kSaleLevelRate);
     index_ = AddOwnedItem(kSlot, ItemId(kSlot, 0), 3);
     AddOwnedItem(kSlot, ItemId(kSlot, 1), 1);
     value_ = GetIdEntryValue(GetRecordStoreBase(), index_, ItemId(kSlot, 0));

@@ -330,6 +330,7 @@ TEST_F(ScreenSetBSceneTest, TheShopRoadOverRealFramesBuysAnItem) {
 // category 3, where the accepted question sells the owned item.
 TEST_F(ScreenSetBSceneTest, TheSaleRoadOverRealFramesSellsAnOwnedItem) {
   constexpr int32_t kCategory = 3;
+  UseLevelRates(5.0f);
   const int32_t index = AddOwnedItem(kCategory, set_a_test::ItemId(kCategory, 0), 2);
   const int32_t value = GetIdEntryValue(GetRecordStoreBase(), index, set_a_test::ItemId(kCategory, 0));
   ASSERT_GT(value, 0);

@@ -130,6 +130,13 @@ void SetAWorld::InstallItemTable() {
   gSlotDataTables = &tables_;
 }
 
+void SetAWorld::UseLevelRates(float rate) {
+  levelRecord_.threshold = 100;
+  for (float& v : levelRecord_.values) v = rate;
+  levelRecords_ = SlotDataTable<LevelModifierRecord>{0, 1, &levelRecord_};
+  tables_.levelModifiers = &levelRecords_;
+}
+
 void SetAWorld::SetUp() {
   MenuSceneFixture::SetUp();
   SetThreadHeap(0);

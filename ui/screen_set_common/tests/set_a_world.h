@@ -117,6 +117,10 @@ class SetAWorld : public menu_test::MenuSceneFixture {
   static bool HubShowsText(int32_t textId);
 
   SlotDataTables& Tables() { return tables_; }
+  // One level record for every value, each slot kind's level rate the
+  // given one: an owned item is then worth its amount times the rate over
+  // 100 (the sale value).
+  void UseLevelRates(float rate);
 
   ScreenSetAPanelHost* host_ = nullptr;
   AsyncJobQueue queue_{};
@@ -130,6 +134,8 @@ class SetAWorld : public menu_test::MenuSceneFixture {
   SlotDataTable<int32_t> valueTable_{};
   SlotRateRow rateRow_{};
   SlotRateRows rateRows_{};
+  LevelModifierRecord levelRecord_{};
+  SlotDataTable<LevelModifierRecord> levelRecords_{};
   std::vector<ResourceRecord> records_;
   MatchDataHolder holder_{};
   DepthRangeObject pass_;

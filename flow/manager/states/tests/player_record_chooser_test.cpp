@@ -16,7 +16,6 @@
 #include "flow/manager/manager_data.h"
 #include "flow/manager/request_hub.h"
 #include "flow/manager/states/hmcl_data.h"
-#include "flow/manager/states/player_record_services.h"
 #include "flow/manager/states/record_stats_panel.h"
 #include "flow/manager/states/screen_set_scene.h"
 #include "flow/manager/states/tests/front_end_scene_support.h"
@@ -24,19 +23,21 @@
 #include "match/actors/actor.h"
 #include "match/fighter/facade_cues.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
+#include "ui/records/player_record_services.h"
 
 namespace {
 
 namespace hd = hmcl_data;
 namespace md = manager_data;
 
-// Step costs for the payment tests: slot i costs costs[i] a step.
+// The catalogue's values for the payment tests: slot i is worth costs[i] a
+// level, and one step lowers a slot by the amount.
 int32_t gCosts[8] = {};
-int32_t TableCost(const uint8_t*, int32_t, int32_t slot, int32_t) {
-  return slot >= 1 && slot <= 7 ? gCosts[slot] : 0;
+int32_t TableCost(const uint8_t*, int32_t, int32_t slot, int32_t level) {
+  return slot >= 1 && slot <= 7 ? gCosts[slot] * level : 0;
 }
 int32_t gAmount = 1;
-int32_t TableAmount(const uint8_t*, int32_t, int32_t) { return gAmount; }
+int32_t TableAmount(const uint8_t*, int32_t, int32_t, int32_t, int32_t) { return gAmount; }
 
 class PlayerRecordChooserTest : public manager_test::FrontEndSceneFixture {
  protected:
@@ -52,7 +53,7 @@ class PlayerRecordChooserTest : public manager_test::FrontEndSceneFixture {
     for (int32_t i = 0; i < 100; ++i)
       for (int32_t c = 0; c < 3; ++c) StoreBE32(records_[size_t(i)].bytes + 4 * c, uint32_t(i + 1));
     SetResourceTable(records_.data(), int32_t(records_.size()));
-    SetSlotStepHooks(&TableCost, &TableAmount);
+    SetSlotItemValueHooks(&TableCost, &TableAmount);
     for (int32_t& c : gCosts) c = 1;
     gAmount = 1;
     // The screen set's controller words the scene object's flow reaches.
@@ -63,7 +64,7 @@ class PlayerRecordChooserTest : public manager_test::FrontEndSceneFixture {
   }
   void TearDown() override {
     gScreenSetFlowWords = ScreenSetFlowWords{};
-    SetSlotStepHooks(nullptr, nullptr);
+    SetSlotItemValueHooks(nullptr, nullptr);
     SetResourceTable(nullptr, 0);
     DestroyPlayerRecordStore();
     FrontEndSceneFixture::TearDown();

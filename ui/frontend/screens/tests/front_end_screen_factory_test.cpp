@@ -1,10 +1,10 @@
 // The mode set-up with the boot's screen factory: its states open the front
 // end's screens (the three-choice menu, the entry search with the chosen
-// session kind, the record selection, the session join screen), they share
-// one status panel and mode set-up context, and the owner walks its states
-// on the real screens' done test, exit codes and selections; the online
-// scene's screen is the session exchange screen; kinds without a screen keep
-// their least forms.
+// session kind, the record selection, the online session screen, the
+// session join screen), they share one status panel and mode set-up
+// context, and the owner walks its states on the real screens' done test,
+// exit codes and selections; the online scene's screen is the session
+// exchange screen; without the factory the least forms stand in.
 #include "ui/frontend/screens/front_end_screen_factory.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "flow/match/tests/match_test_support.h"
 #include "match/ring/front_end_link.h"
 #include "online/front_end_state.h"
+#include "online/front_end_wrappers.h"
 #include "online/online_layer.h"
 #include "runtime/xapi/xnet.h"
 #include "ui/frontend/frontend_command_object.h"
@@ -30,6 +31,7 @@
 #include "ui/frontend/player_record_session.h"
 #include "ui/frontend/screens/choice_menu_screen.h"
 #include "ui/frontend/screens/entry_search_screen.h"
+#include "ui/frontend/screens/online_session_screen.h"
 #include "ui/frontend/screens/record_select_screen.h"
 #include "ui/frontend/screens/session_exchange_screen.h"
 #include "ui/frontend/screens/session_join_screen.h"
@@ -58,6 +60,7 @@ class ScreenFactoryTest : public match_test::MatchFixture {
     if (SequenceTrackerRef != nullptr && SequenceTrackerRef->current != nullptr)
       SequenceDelete(SequenceTrackerRef->current, 1);
     RemoveFrontEndScreenFactory();
+    FreeOnlineSideObject();
     DestroyPlayerRecordSession();
     DestroyOperationWatcher();
     gFrontEndState = nullptr;
@@ -127,13 +130,21 @@ TEST_F(ScreenFactoryTest, TheModeSetUpWalksTheFrontEndsScreens) {
   ASSERT_NE(search, nullptr);
   EXPECT_EQ(search->GetSelection(), 2);
 
-  // Item 0 goes to state 5, whose screen is still the least form.
+  // Item 0 goes to state 5: the online session screen in the session kind,
+  // on the shared panel and context.
   Finish(Current(s), screen_exit::kChoice, 0);
   OnlineMenuStep(s);
   ASSERT_EQ(s->state, 5);
-  ASSERT_NE(s->screens[5].screen, nullptr);
-  EXPECT_EQ(Current(s), nullptr);
-  EXPECT_EQ(s->screens[5].screen->screenKind, 5);
+  auto* session = dynamic_cast<OnlineSessionScreen*>(s->screens[5].screen);
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(session->screenVariant, 2);
+  EXPECT_EQ(session->statusPanel, FrontEndStatusPanel());
+  EXPECT_EQ(session->ownerContext, FrontEndSetupContext());
+  // Its choice starts the match.
+  Finish(Current(s), screen_exit::kChoice, 0);
+  OnlineMenuStep(s);
+  EXPECT_EQ(s->state, 9);
+  EXPECT_EQ(s->screens[5].screen, nullptr);
 }
 
 TEST_F(ScreenFactoryTest, TheMenusBackExitLeavesTheModeSetUp) {

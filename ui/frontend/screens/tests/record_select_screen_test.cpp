@@ -81,6 +81,25 @@ TEST_F(RecordSelectTest, ConstructionPreparesTheSelectionBlock) {
   EXPECT_EQ(s.IsInterruptible(), 0);  // phase 0
 }
 
+TEST_F(RecordSelectTest, FinishingWaitsForTheOnlineLayerThenHoldsTheIdleCode) {
+  RecordSelectScreen s(&panel_, &context_, 2);
+  TextCaptionOpen(s.caption, 16210);
+  s.stepCode = 5;
+  // Operation 0 still running: only the caption closes.
+  s.FinishScreen();
+  EXPECT_EQ(s.stepCode, 5);
+  EXPECT_EQ(s.caption->open, 0);
+  // Once it is done the base's step holds the idle code and finishes (its
+  // call back into the screen ends there).
+  table_.opStatus[0] = kOnlineOpDone;
+  TextCaptionOpen(s.caption, 16210);
+  s.FinishScreen();
+  EXPECT_EQ(s.stepCode, 10);
+  EXPECT_EQ(s.stepHeld, 1);
+  EXPECT_EQ(s.caption->open, 0);
+  EXPECT_EQ(s.finishing, 0);
+}
+
 TEST_F(RecordSelectTest, AHandedOnRecordSetsTheSessionFlagAndTheCategory) {
   RecordSelectScreen s(&panel_, &context_, 2);
   ToMainStep(s);

@@ -1,4 +1,6 @@
-#include "flow/manager/states/player_record_services.h"
+// The record chooser's names of the player records' operations: each
+// reaches the records' own, and the chooser's few store words.
+#include "ui/records/player_record_services.h"
 
 #include <gtest/gtest.h>
 
@@ -6,24 +8,25 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_init.h"
-#include "flow/manager/tests/manager_test_support.h"
 
 namespace {
 
 using I = RecordStoreInitLayout;
 
-class PlayerRecordServicesTest : public manager_test::ManagerFixture {
+class PlayerRecordServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ManagerFixture::SetUp();
     CreatePlayerRecordStore();
+    InitPlayerRecordStore();
+    ConstructItemInventory(GetRecordStoreBase());
   }
   void TearDown() override {
+    SetSlotItemValueHooks(nullptr, nullptr);
     DestroyPlayerRecordStore();
-    ManagerFixture::TearDown();
   }
   uint8_t* Row(uint16_t index) {
     return GetRecordStoreBase() + I::kItemEntries + size_t(index) * I::kItemEntrySize;
@@ -85,30 +88,56 @@ TEST_F(PlayerRecordServicesTest, WordEntriesPoolAndCounters) {
   SetRecordCounter(r, 1, 44);
   EXPECT_EQ(GetRecordCounter(r, 1), 44);
   EXPECT_EQ(GetRecordCounter(r, 3), 0);
-  SetRecordStoreFlag(7);
-  EXPECT_EQ(GetRecordStoreChangedFlag(), 1u);
-  SetRecordStoreFlag(0);
-  EXPECT_EQ(GetRecordStoreChangedFlag(), 0u);
+}
+
+// A step cost of 2 a level for every slot, and a step amount of the rate
+// row plus the factor, so the chooser's names can be told apart.
+int32_t TwoALevel(const uint8_t*, int32_t, int32_t, int32_t level) { return 2 * level; }
+int32_t RowPlusFactor(const uint8_t*, int32_t, int32_t, int32_t row, int32_t factor) {
+  return 10 * row + factor;
 }
 
 TEST_F(PlayerRecordServicesTest, CountsTotalsAndRelease) {
   EXPECT_EQ(CountActivePlayerRecords(), 0);
   uint8_t* r = GetPlayerRecord(4);
   std::strcpy(reinterpret_cast<char*>(r + IdRecordLayout::kName), "X");
+  StoreBE16(r + IdRecordLayout::kWord28, 4);
   EXPECT_EQ(CountActivePlayerRecords(), 1);
-  for (int32_t slot = 1; slot <= 7; ++slot) SetSlotEntryValue(r, 1, slot, slot == 2 ? 3 : 0);
-  EXPECT_EQ(SumRecordSlotValues(r, 1, 0), 3);  // three levels at the flat step cost of 1
-  StoreBE16(EntryOf(r, 1), 10);
-  StoreBE16(EntryOf(r, 9), 11);
-  StoreBE16(Row(10) + 0, 1);
-  StoreBE16(Row(10) + 4, 20);
-  StoreBE16(Row(11) + 4, 5);
-  EXPECT_EQ(RecordSlotValueTotal(r), 25);
-  ReleaseRecordSlots(r);
-  EXPECT_EQ(LoadBE16(Row(10) + 0), 0xFFFF);
-  EXPECT_EQ(LoadBE16(Row(10) + 4), 0);
-  EXPECT_EQ(LoadBE16(EntryOf(r, 1)), 0xFFFF);
+  SetSlotItemValueHooks(&TwoALevel, &RowPlusFactor);
+  for (int32_t slot = 1; slot <= 10; ++slot) SetSlotEntryValue(r, 1, slot, slot == 2 ? 3 : slot == 9 ? 1 : 0);
+  // Slots 1..10 at their levels: 3 x 2 + 1 x 2.
+  EXPECT_EQ(SumRecordSlotValues(r, 1, 0), 8);
+  EXPECT_EQ(SlotStepCost(r, 1, 2, 1), 2);
+  EXPECT_EQ(SlotStepAmount(r, 1, 2, 0, 1), 1);
+  EXPECT_EQ(SlotStepAmount(r, 1, 2, 3, 1), 31);
+  // Without a catalogue the items have no value.
+  SetSlotItemValueHooks(nullptr, nullptr);
+  EXPECT_EQ(SumRecordSlotValues(r, 1, 0), 0);
+  EXPECT_EQ(SlotStepCost(r, 1, 2, 1), 0);
   EXPECT_EQ(RecordSlotValueTotal(r), 0);
+  // The release removes the record's items and takes the record out of use.
+  const int32_t a = AddIdEntry(GetRecordStoreBase(), 1, 7, 20, 0);
+  const int32_t b = AddIdEntry(GetRecordStoreBase(), 9, 8, 5, 0);
+  SetSlotEntryId(r, 1, uint16_t(a));
+  SetSlotEntryId(r, 9, uint16_t(b));
+  ReleaseRecordSlots(r);
+  EXPECT_EQ(LoadBE16(Row(uint16_t(a)) + 0), 0xFFFF);
+  EXPECT_EQ(LoadBE16(Row(uint16_t(b)) + 0), 0xFFFF);
+  EXPECT_EQ(LoadBE16(EntryOf(r, 1)), 0xFFFF);
+  EXPECT_EQ(IsPlayerRecordActive(4), 0);
+  EXPECT_EQ(CountActivePlayerRecords(), 0);
+}
+
+TEST_F(PlayerRecordServicesTest, TheFlagIsTheStoresOwnWord) {
+  uint8_t* head = GetRecordStoreHeadWords();
+  uint8_t* statics = GetRecordStoreStatics();
+  const uint32_t staticsWord = LoadBE32(statics + 4);
+  SetRecordStoreFlag(5);
+  EXPECT_EQ(LoadBE32(head + 4), 1u);
+  EXPECT_EQ(GetRecordStoreChangedFlag(), 1u);
+  EXPECT_EQ(LoadBE32(statics + 4), staticsWord);
+  SetRecordStoreFlag(0);
+  EXPECT_EQ(LoadBE32(head + 4), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+#include "engine/foundation/handle_groups.h"
+
+HandleGroupMarks gHandleGroupMarks;
+
+void MarkHandleGroups(uint32_t value) {
+  gHandleGroupMarks.value = value;
+  ++gHandleGroupMarks.calls;
+}

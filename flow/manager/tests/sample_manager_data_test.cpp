@@ -1,0 +1,85 @@
+// The sample game data's disc index holds what the game manager's root waits
+// for: its two pair files and the display slot hub's base scene, under the
+// names the game opens them by, so the root comes up in the real game.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/heap_indices.h"
+#include "engine/files/directory_index_loading.h"
+#include "engine/files/file_request_service.h"
+#include "engine/files/file_system.h"
+#include "flow/manager/display_slot_hub.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/states/hmcl_pair_holder.h"
+#include "flow/manager/tests/manager_test_support.h"
+#include "runtime/xapi/xapi_types.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace md = manager_data;
+
+class SampleManagerDataTest : public manager_test::ManagerFixture {
+ protected:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    root_ = fs::temp_directory_path() / ("gorvane_manager_sample_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    std::string error;
+    ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
+    zorn::HostRoots roots;
+    roots.gameData = root_;
+    zorn::xapi::SetRoots(roots);
+    FileSystemInit(nullptr, nullptr);
+    DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+  }
+  void TearDown() override {
+    ManagerFixture::TearDown();
+    FileSystemShutdown();
+    fs::remove_all(root_);
+  }
+
+  static void PumpFileRequests() {
+    for (int i = 0; i < 1000 && FileRequestsPending(); ++i) FileRequestServicePump();
+  }
+
+  fs::path root_;
+};
+
+TEST_F(SampleManagerDataTest, ThePairFilesLoadUnderTheRootsNames) {
+  ASSERT_EQ(LookupFileByName(md::kPairNameA, nullptr), 1) << md::kPairNameA;
+  ASSERT_EQ(LookupFileByName(md::kPairNameB, nullptr), 1) << md::kPairNameB;
+  HmclPairHolder* a = NewHeapObject<HmclPairHolder>(int32_t(HeapIndex44()));
+  HmclPairHolder* b = NewHeapObject<HmclPairHolder>(int32_t(HeapIndex44()));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  LoadHmclPairA(a, md::kPairNameA);
+  LoadHmclPairB(b, md::kPairNameB);
+  PumpFileRequests();
+  EXPECT_NE(GetHandlerOwnerWord16(a), 0u);
+  EXPECT_NE(GetHandlerOwnerWord16(b), 0u);
+  EXPECT_EQ(GetManagerEntryCount(a), int32_t(sample_data::kSampleManagerPairEntries));
+  const uint32_t last = sample_data::kSampleManagerPairFirstKey + sample_data::kSampleManagerPairEntries - 1;
+  EXPECT_EQ(FindManagerOption(b, sample_data::kSampleManagerPairFirstKey), 0);
+  EXPECT_EQ(FindManagerOption(b, last), int32_t(sample_data::kSampleManagerPairEntries) - 1);
+  EXPECT_EQ(FindManagerOption(b, last + 1), -1);
+  DeleteHeapObject(a, 1);
+  DeleteHeapObject(b, 1);
+}
+
+TEST_F(SampleManagerDataTest, TheHubsBaseSlotComesUpFromTheSampleScene) {
+  CreateDisplaySlotHub(HeapIndex44());
+  DisplaySlotHub* hub = gDisplaySlotHub;
+  ASSERT_NE(hub, nullptr);
+  PumpFileRequests();
+  EXPECT_EQ(IsDisplaySlotReady(hub, 0), 1);
+  BuildHubSlot0IfReady(hub);
+  EXPECT_NE(IsHubSlot0Built(hub), 0u);
+}
+
+}  // namespace

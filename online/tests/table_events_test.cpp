@@ -1,0 +1,85 @@
+// The per-user online table's event queue and per-user records, and the
+// online list's slot blocks, as the front end reads and writes them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "online/per_user_online_table.h"
+#include "online/selection_state.h"
+
+namespace {
+
+TEST(TableEventsTest, TheQueueHandsOutItsEventsOldestFirst) {
+  PerUserOnlineTable table{};
+  EXPECT_EQ(PeekTableEventKind(&table), kTableEventEmpty);
+  EXPECT_EQ(PeekTableEventData(&table), nullptr);
+  const uint8_t a[kTableEventDataBytes] = {1, 2, 3};
+  const uint8_t b[kTableEventDataBytes] = {9};
+  ASSERT_EQ(PushTableEvent(&table, 5, a), 1);
+  ASSERT_EQ(PushTableEvent(&table, 0, b), 1);
+  EXPECT_EQ(PeekTableEventKind(&table), 5);
+  EXPECT_EQ(PeekTableEventData(&table)[2], 3);
+  PopTableEvent(&table);
+  // The popped entry is emptied.
+  EXPECT_EQ(table.events[0].kind, kTableEventEmpty);
+  EXPECT_EQ(table.events[0].data[2], 0);
+  EXPECT_EQ(PeekTableEventKind(&table), 0);
+  EXPECT_EQ(PeekTableEventData(&table)[0], 9);
+  PopTableEvent(&table);
+  EXPECT_EQ(table.eventCount, 0);
+  // A pop of an empty queue still moves the head, the count stays 0.
+  PopTableEvent(&table);
+  EXPECT_EQ(table.eventCount, 0);
+  EXPECT_EQ(table.eventHead, 3);
+}
+
+TEST(TableEventsTest, TheQueueHoldsSixtyFourAndWrapsAround) {
+  PerUserOnlineTable table{};
+  table.eventHead = kTableEventCapacity - 1;
+  for (int32_t i = 0; i < kTableEventCapacity; ++i) ASSERT_EQ(PushTableEvent(&table, 100 + i, nullptr), 1);
+  EXPECT_EQ(PushTableEvent(&table, 7, nullptr), 0);
+  EXPECT_EQ(PeekTableEventKind(&table), 100);
+  PopTableEvent(&table);
+  EXPECT_EQ(table.eventHead, 0);
+  EXPECT_EQ(PeekTableEventKind(&table), 101);
+  EXPECT_EQ(PeekTableEventKind(nullptr), kTableEventEmpty);
+  EXPECT_EQ(PushTableEvent(nullptr, 1, nullptr), 0);
+  PopTableEvent(nullptr);
+}
+
+TEST(TableEventsTest, AUsersPlayerRecordAndSlotBlock) {
+  PerUserOnlineTable table{};
+  table.userRecords[1].playerRecord[0] = 0x21;
+  table.userRecords[1].slotBlock[1099] = 0x42;
+  ASSERT_NE(GetTablePlayerRecord(&table, 1), nullptr);
+  EXPECT_EQ(GetTablePlayerRecord(&table, 1)[0], 0x21);
+  EXPECT_EQ(GetTablePlayerSlotBlock(&table, 1)[1099], 0x42);
+  for (const int32_t user : {-1, kUserSlotRecordCount}) {
+    EXPECT_EQ(GetTablePlayerRecord(&table, user), nullptr);
+    EXPECT_EQ(GetTablePlayerSlotBlock(&table, user), nullptr);
+  }
+  EXPECT_EQ(GetTablePlayerRecord(nullptr, 0), nullptr);
+}
+
+TEST(PairListBlockTest, AnEntrysBlockIsReplacedOnlyWhenItHasOne) {
+  PairListEntry entries[2] = {{0, 0}, {1, 0}};
+  uint8_t block[kPairListBlockBytes];
+  std::memset(block, 0, sizeof(block));
+  SelectionStateObject object;
+  object.list = {2, entries};
+  object.entryBlocks[1] = block;
+  uint8_t source[kPairListBlockBytes];
+  std::memset(source, 0x5C, sizeof(source));
+  EXPECT_EQ(StorePairListBlock(&object, 1, source), 1);
+  EXPECT_EQ(block[kPairListBlockBytes - 1], 0x5C);
+  // No block, past the count, no object, no source.
+  EXPECT_EQ(StorePairListBlock(&object, 0, source), 0);
+  EXPECT_EQ(StorePairListBlock(&object, 2, source), 0);
+  EXPECT_EQ(StorePairListBlock(nullptr, 1, source), 0);
+  EXPECT_EQ(StorePairListBlock(&object, 1, nullptr), 0);
+  object.list.count = 40;
+  object.entryBlocks[1] = nullptr;
+  EXPECT_EQ(GetPairListBlock(&object, kPairListBlockRoom), nullptr);
+}
+
+}  // namespace

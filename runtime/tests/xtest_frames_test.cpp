@@ -1,0 +1,233 @@
+#include "runtime/xapi/xtest_frames.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/xapi/xinput.h"
+#include "runtime/xapi/xtime.h"
+
+namespace {
+
+using namespace zorn::xapi;
+
+class TestFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetInputForTests();
+    ResetTestFramesForTests();
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           (std::string("test_frames_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    ResetTestFramesForTests();
+    ResetInputForTests();
+    SetClockSource(nullptr);
+    for (const char* v : {kPadScriptVariable, kTestClockVariable, kFrameHashVariable}) unsetenv(v);
+  }
+
+  static std::vector<PadScriptEntry> Parse(std::string_view text) {
+    std::vector<PadScriptEntry> entries;
+    std::string error;
+    EXPECT_TRUE(ParsePadScript(text, &entries, &error)) << error;
+    return entries;
+  }
+
+  static XINPUT_GAMEPAD Pad(uint32_t user) {
+    XINPUT_STATE state;
+    EXPECT_EQ(XamInputGetState(user, &state), ERROR_SUCCESS) << user;
+    return state.Gamepad;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(TestFrames, BadScriptsAreRefusedWithTheirLine) {
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"0 0 A\n5 0 Q\n", "line 2: unknown button \"Q\""},
+      {"# players\n\n10 0 A\n4 0 B\n", "line 4: frame 4 comes after frame 10"},
+      {"0 4 A\n", "line 1: pad \"4\" is not 0..3"},
+      {"0 -1 A\n", "line 1: pad \"-1\" is not 0..3"},
+      {"x 0 A\n", "line 1: the frame \"x\" is not a number"},
+      {"-3 0 A\n", "line 1: the frame \"-3\" is not a number"},
+      {"7\n", "line 1: a pad (0..3) or \"close\" must follow the frame"},
+      {"7 close now\n", "line 1: nothing may follow \"close\""},
+      {"1 0 LT=256\n", "line 1: \"LT=256\": a trigger takes 0..255"},
+      {"1 0 LX=40000\n", "line 1: \"LX=40000\": a stick takes -32768..32767"},
+      {"1 0 LY=up\n", "line 1: \"LY=up\": a stick takes -32768..32767"},
+      {"1 0 LZ=3\n", "line 1: unknown axis \"LZ\""},
+      {"1 0 A off\n", "line 1: \"off\" stands alone after the pad"},
+      {"1 0 A\n1 1 B\n1 0 X\n", "line 3: pad 0 is given twice for frame 1"},
+      {"1 0 a\n", "line 1: unknown button \"a\""},
+  };
+  for (const Case& c : cases) {
+    std::vector<PadScriptEntry> entries;
+    std::string error;
+    EXPECT_FALSE(ParsePadScript(c.text, &entries, &error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+TEST_F(TestFrames, ScriptPlaysPadsByFrameAheadOfTheHostsSource) {
+  // A host source that would answer a pressed A on every pad.
+  class Host final : public InputSource {
+   public:
+    std::optional<XINPUT_STATE> ReadPad(uint32_t) override {
+      XINPUT_STATE s;
+      s.Gamepad.wButtons = 0x1000;
+      return s;
+    }
+    int32_t KeyboardUser() override { return 0; }
+  } host;
+  SetInputSource(&host);
+  ArmPadScript(
+      Parse("# frame pad items\n"
+            "0 0 START\n"
+            "3 0 A  B LX=-32768 LY=32767 RT=255   # two buttons, a stick, a trigger\n"
+            "3 1 UP RX=100 RY=-100 LT=7\n"
+            "5 0\r\n"
+            "6 1 off\n"
+            "8 close\n"));
+  XINPUT_STATE state;
+  EXPECT_EQ(Pad(0).wButtons, 0x0010);
+  EXPECT_EQ(XamInputGetState(1, &state), ERROR_DEVICE_NOT_CONNECTED);
+  XINPUT_CAPABILITIES caps;
+  EXPECT_EQ(XamInputGetCapabilities(0, XINPUT_FLAG_KEYBOARD, &caps), ERROR_DEVICE_NOT_CONNECTED);
+
+  BeginTestFrame(2);
+  EXPECT_EQ(Pad(0).wButtons, 0x0010);
+  BeginTestFrame(3);
+  const XINPUT_GAMEPAD p0 = Pad(0);
+  EXPECT_EQ(p0.wButtons, 0x3000);
+  EXPECT_EQ(p0.sThumbLX, -32768);
+  EXPECT_EQ(p0.sThumbLY, 32767);
+  EXPECT_EQ(p0.bRightTrigger, 255);
+  EXPECT_EQ(p0.bLeftTrigger, 0);
+  const XINPUT_GAMEPAD p1 = Pad(1);
+  EXPECT_EQ(p1.wButtons, 0x0001);
+  EXPECT_EQ(p1.sThumbRX, 100);
+  EXPECT_EQ(p1.sThumbRY, -100);
+  EXPECT_EQ(p1.bLeftTrigger, 7);
+  ASSERT_EQ(XamInputGetState(0, &state), ERROR_SUCCESS);
+  const DWORD packet = state.dwPacketNumber;
+  BeginTestFrame(4);
+  ASSERT_EQ(XamInputGetState(0, &state), ERROR_SUCCESS);
+  EXPECT_EQ(state.dwPacketNumber, packet);  // same state, same packet
+  BeginTestFrame(5);
+  ASSERT_EQ(XamInputGetState(0, &state), ERROR_SUCCESS);
+  EXPECT_EQ(state.Gamepad.wButtons, 0);
+  EXPECT_EQ(state.Gamepad.sThumbLX, 0);
+  EXPECT_NE(state.dwPacketNumber, packet);
+  BeginTestFrame(6);
+  EXPECT_EQ(XamInputGetState(1, &state), ERROR_DEVICE_NOT_CONNECTED);
+
+  // Ending the script gives the pads back to the host's source.
+  ArmPadScript({});
+  EXPECT_EQ(Pad(2).wButtons, 0x1000);
+}
+
+TEST_F(TestFrames, TheCloseIsAskedOnceAfterItsFrameAndEndsTheHashLines) {
+  const std::filesystem::path hashes = dir_ / "hashes.txt";
+  const std::filesystem::path script = dir_ / "script.txt";
+  std::ofstream(script) << "0 0 A\n2 close\n";
+  setenv(kPadScriptVariable, script.c_str(), 1);
+  setenv(kFrameHashVariable, hashes.c_str(), 1);
+  ASSERT_EQ(ArmTestFacilitiesFromEnvironment(), "");
+  int closes = 0;
+  SetTestCloseHandler([&] { ++closes; });
+  for (uint64_t frame = 0; frame < 5; ++frame) {
+    BeginTestFrame(frame);
+    EXPECT_EQ(FrameHashWanted(), frame <= 2) << frame;
+    WriteFrameHash(frame, frame == 0 ? "" : "Title", 0xABCull << (frame * 8));
+    EndTestFrame(frame);
+    EXPECT_EQ(closes, frame >= 2 ? 1 : 0) << frame;
+  }
+  std::ifstream in(hashes);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(),
+            "0 - 0000000000000abc\n"
+            "1 Title 00000000000abc00\n"
+            "2 Title 000000000abc0000\n");
+}
+
+TEST_F(TestFrames, TheEnvironmentNamesWhatCannotBeUsed) {
+  const std::filesystem::path bad = dir_ / "bad.txt";
+  std::ofstream(bad) << "0 0 A\n# later\n9 0 TURBO\n";
+  setenv(kPadScriptVariable, bad.c_str(), 1);
+  EXPECT_EQ(ArmTestFacilitiesFromEnvironment(),
+            std::string(kPadScriptVariable) + " file " + bad.string() + ", line 3: unknown button \"TURBO\"");
+  const std::filesystem::path missing = dir_ / "missing.txt";
+  setenv(kPadScriptVariable, missing.c_str(), 1);
+  EXPECT_EQ(ArmTestFacilitiesFromEnvironment(),
+            std::string(kPadScriptVariable) + " file " + missing.string() + ": cannot be read");
+  unsetenv(kPadScriptVariable);
+  setenv(kTestClockVariable, "fast", 1);
+  EXPECT_EQ(ArmTestFacilitiesFromEnvironment(),
+            std::string(kTestClockVariable) + "=fast: the only value is \"fixed\"");
+  unsetenv(kTestClockVariable);
+  const std::filesystem::path unwritable = dir_ / "no_such_folder" / "hashes.txt";
+  setenv(kFrameHashVariable, unwritable.c_str(), 1);
+  EXPECT_EQ(ArmTestFacilitiesFromEnvironment(),
+            std::string(kFrameHashVariable) + " file " + unwritable.string() + ": cannot be written");
+  unsetenv(kFrameHashVariable);
+  EXPECT_EQ(ArmTestFacilitiesFromEnvironment(), "");
+  EXPECT_FALSE(FrameHashWanted());
+}
+
+TEST_F(TestFrames, TheFixedClockMovesOneRefreshPerFrame) {
+  setenv(kTestClockVariable, "fixed", 1);
+  ASSERT_EQ(ArmTestFacilitiesFromEnvironment(), "");
+  EXPECT_TRUE(FixedClockArmed());
+  LARGE_INTEGER frequency, counter;
+  ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
+  SYSTEMTIME t;
+  struct Case {
+    uint64_t frame;
+    uint32_t ticks;
+    WORD year, month, day, weekday, hour, minute, second, ms;
+  };
+  // Frame 0 is the start date; 60 frames are a second; half a day of
+  // frames passes midnight into Saturday; a month's worth the month's end.
+  const std::vector<Case> cases = {
+      {0, 0, kFixedClockStartYear, kFixedClockStartMonth, kFixedClockStartDay, kFixedClockStartDayOfWeek,
+       kFixedClockStartHour, 0, 0, 0},
+      {1, 16, 2012, 6, 15, 5, 12, 0, 0, 16},
+      {61, 1016, 2012, 6, 15, 5, 12, 0, 1, 16},
+      {60ull * 3600 * 12 + 90, 43201500, 2012, 6, 16, 6, 0, 0, 1, 500},
+      {60ull * 86400 * 16, 1382400000u, 2012, 7, 1, 0, 12, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    BeginTestFrame(c.frame);
+    ASSERT_TRUE(QueryPerformanceCounter(&counter));
+    EXPECT_EQ(uint64_t(counter.QuadPart), c.frame * uint64_t(frequency.QuadPart) / kFixedClockRefreshHz);
+    EXPECT_EQ(GetTickCount(), c.ticks) << c.frame;
+    for (bool local : {false, true}) {
+      if (local)
+        GetLocalTime(&t);
+      else
+        GetSystemTime(&t);
+      EXPECT_EQ(t.wYear, c.year) << c.frame;
+      EXPECT_EQ(t.wMonth, c.month) << c.frame;
+      EXPECT_EQ(t.wDay, c.day) << c.frame;
+      EXPECT_EQ(t.wDayOfWeek, c.weekday) << c.frame;
+      EXPECT_EQ(t.wHour, c.hour) << c.frame;
+      EXPECT_EQ(t.wMinute, c.minute) << c.frame;
+      EXPECT_EQ(t.wSecond, c.second) << c.frame;
+      EXPECT_EQ(t.wMilliseconds, c.ms) << c.frame;
+    }
+  }
+  SetClockSource(nullptr);
+  EXPECT_FALSE(FixedClockArmed());
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+#include "runtime/xapi/xtest_frames.h"
+
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <system_error>
+
+#include "runtime/logging.h"
+#include "runtime/xapi/xtime.h"
+
+namespace {
+
+using zorn::xapi::PadScriptEntry;
+
+struct ButtonName {
+  std::string_view name;
+  WORD bit;
+};
+
+// The pad's buttons by their script names, in the console's bit layout.
+constexpr ButtonName kScriptButtons[] = {
+    {"UP", 0x0001},   {"DOWN", 0x0002}, {"LEFT", 0x0004}, {"RIGHT", 0x0008}, {"START", 0x0010},
+    {"BACK", 0x0020}, {"LS", 0x0040},   {"RS", 0x0080},   {"LB", 0x0100},    {"RB", 0x0200},
+    {"A", 0x1000},    {"B", 0x2000},    {"X", 0x4000},    {"Y", 0x8000},
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t at = 0;
+  while (at < line.size()) {
+    while (at < line.size() && IsBlank(line[at])) ++at;
+    size_t end = at;
+    while (end < line.size() && !IsBlank(line[end])) ++end;
+    if (end > at) words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+template <typename T>
+bool ReadNumber(std::string_view text, T* value) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, *value);
+  return ec == std::errc() && ptr == end;
+}
+
+std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
+
+// Reads one item of a pad line into the state; answers the fault, or empty.
+std::string ReadPadItem(std::string_view item, XINPUT_GAMEPAD* pad) {
+  for (const ButtonName& b : kScriptButtons) {
+    if (item == b.name) {
+      pad->wButtons |= b.bit;
+      return {};
+    }
+  }
+  const size_t eq = item.find('=');
+  if (eq == std::string_view::npos) return "unknown button " + Quoted(item);
+  const std::string_view key = item.substr(0, eq);
+  const std::string_view value = item.substr(eq + 1);
+  int32_t number = 0;
+  if (key == "LT" || key == "RT") {
+    if (!ReadNumber(value, &number) || number < 0 || number > 255)
+      return Quoted(item) + ": a trigger takes 0..255";
+    (key == "LT" ? pad->bLeftTrigger : pad->bRightTrigger) = static_cast<BYTE>(number);
+    return {};
+  }
+  int16_t* axis = key == "LX"   ? &pad->sThumbLX
+                  : key == "LY" ? &pad->sThumbLY
+                  : key == "RX" ? &pad->sThumbRX
+                  : key == "RY" ? &pad->sThumbRY
+                                : nullptr;
+  if (axis == nullptr) return "unknown axis " + Quoted(key);
+  if (!ReadNumber(value, &number) || number < -32768 || number > 32767)
+    return Quoted(item) + ": a stick takes -32768..32767";
+  *axis = static_cast<int16_t>(number);
+  return {};
+}
+
+bool SameGamepadState(const XINPUT_GAMEPAD& a, const XINPUT_GAMEPAD& b) {
+  return a.wButtons == b.wButtons && a.bLeftTrigger == b.bLeftTrigger && a.bRightTrigger == b.bRightTrigger &&
+         a.sThumbLX == b.sThumbLX && a.sThumbLY == b.sThumbLY && a.sThumbRX == b.sThumbRX &&
+         a.sThumbRY == b.sThumbRY;
+}
+
+// The console input's source while a script plays: the pads as the entries
+// up to the current frame left them, no keyboard.
+class PadScriptSource final : public zorn::xapi::InputSource {
+ public:
+  explicit PadScriptSource(std::vector<PadScriptEntry> entries) : entries_(std::move(entries)) {
+    pads_[0].state = XINPUT_GAMEPAD{};
+    Apply(0);
+  }
+
+  void Apply(uint64_t frame) {
+    std::lock_guard lock(mutex_);
+    for (; next_ < entries_.size() && entries_[next_].frame <= frame; ++next_) {
+      const PadScriptEntry& e = entries_[next_];
+      if (!e.close) pads_[e.pad].state = e.state;
+    }
+  }
+
+  std::optional<XINPUT_STATE> ReadPad(uint32_t userIndex) override {
+    if (userIndex >= pads_.size()) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    Pad& pad = pads_[userIndex];
+    if (!pad.state) return std::nullopt;
+    if (!SameGamepadState(*pad.state, pad.lastReported)) {
+      pad.lastReported = *pad.state;
+      ++pad.packetNumber;
+    }
+    XINPUT_STATE state;
+    state.dwPacketNumber = pad.packetNumber;
+    state.Gamepad = *pad.state;
+    return state;
+  }
+  int32_t KeyboardUser() override { return -1; }
+
+ private:
+  struct Pad {
+    std::optional<XINPUT_GAMEPAD> state;
+    DWORD packetNumber = 0;
+    XINPUT_GAMEPAD lastReported;
+  };
+  std::mutex mutex_;
+  std::vector<PadScriptEntry> entries_;              // guarded by mutex_
+  size_t next_ = 0;                                  // guarded by mutex_
+  std::array<Pad, zorn::xapi::kInputUsers> pads_{};  // guarded by mutex_
+};
+
+std::mutex gTestFramesMutex;
+std::unique_ptr<PadScriptSource> gScript;  // guarded by gTestFramesMutex
+std::optional<uint64_t> gCloseFrame;       // guarded by gTestFramesMutex
+std::function<void()> gCloseHandler;       // guarded by gTestFramesMutex
+std::FILE* gHashFile = nullptr;            // guarded by gTestFramesMutex
+std::atomic<bool> gScriptPlaying{false};
+std::atomic<bool> gHashFileOpen{false};
+std::atomic<bool> gCloseAsked{false};
+
+std::string VariableValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+zorn::LogCategoryId TestFramesLog() {
+  static const zorn::LogCategoryId id = zorn::RegisterLogCategory("kernel");
+  return id;
+}
+
+}  // namespace
+
+namespace zorn::xapi {
+
+bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries, std::string* error) {
+  entries->clear();
+  uint32_t lineNumber = 0;
+  auto fail = [&](const std::string& what) {
+    if (error != nullptr) *error = "line " + std::to_string(lineNumber) + ": " + what;
+    return false;
+  };
+  size_t at = 0;
+  while (at <= text.size()) {
+    const size_t newline = text.find('\n', at);
+    std::string_view line =
+        text.substr(at, newline == std::string_view::npos ? text.size() - at : newline - at);
+    at = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
+    ++lineNumber;
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    const std::vector<std::string_view> words = SplitWords(line);
+    if (words.empty()) continue;
+    PadScriptEntry entry;
+    entry.line = lineNumber;
+    if (!ReadNumber(words[0], &entry.frame))
+      return fail("the frame " + Quoted(words[0]) + " is not a number");
+    if (!entries->empty() && entry.frame < entries->back().frame)
+      return fail("frame " + std::to_string(entry.frame) + " comes after frame " +
+                  std::to_string(entries->back().frame));
+    if (words.size() < 2) return fail("a pad (0..3) or \"close\" must follow the frame");
+    if (words[1] == "close") {
+      if (words.size() > 2) return fail("nothing may follow \"close\"");
+      entry.close = true;
+      entries->push_back(entry);
+      continue;
+    }
+    if (!ReadNumber(words[1], &entry.pad) || entry.pad >= kInputUsers)
+      return fail("pad " + Quoted(words[1]) + " is not 0..3");
+    for (auto it = entries->rbegin(); it != entries->rend() && it->frame == entry.frame; ++it)
+      if (!it->close && it->pad == entry.pad)
+        return fail("pad " + std::to_string(entry.pad) + " is given twice for frame " +
+                    std::to_string(entry.frame));
+    if (words.size() == 3 && words[2] == "off") {
+      entries->push_back(entry);
+      continue;
+    }
+    XINPUT_GAMEPAD pad;
+    for (size_t i = 2; i < words.size(); ++i) {
+      if (words[i] == "off") return fail("\"off\" stands alone after the pad");
+      if (std::string fault = ReadPadItem(words[i], &pad); !fault.empty()) return fail(fault);
+    }
+    entry.state = pad;
+    entries->push_back(entry);
+  }
+  return true;
+}
+
+void ArmPadScript(std::vector<PadScriptEntry> entries) {
+  std::optional<uint64_t> closeFrame;
+  for (const PadScriptEntry& e : entries) {
+    if (e.close) {
+      closeFrame = e.frame;
+      break;
+    }
+  }
+  std::unique_ptr<PadScriptSource> source;
+  if (!entries.empty()) source = std::make_unique<PadScriptSource>(std::move(entries));
+  SetTestInputSource(source.get());
+  std::unique_ptr<PadScriptSource> old;
+  {
+    std::lock_guard lock(gTestFramesMutex);
+    old = std::move(gScript);
+    gScript = std::move(source);
+    gCloseFrame = closeFrame;
+    gScriptPlaying.store(gScript != nullptr);
+  }
+  gCloseAsked.store(false);
+}
+
+std::string ArmTestFacilitiesFromEnvironment() {
+  const std::string clock = VariableValue(kTestClockVariable);
+  if (!clock.empty()) {
+    if (clock != kFixedClockValue)
+      return std::string(kTestClockVariable) + "=" + clock + ": the only value is \"" +
+             std::string(kFixedClockValue) + "\"";
+    // Armed at the first time call; a clock made before then is replaced.
+    if (!FixedClockArmed()) SetClockSource(MakeFixedClock());
+  }
+
+  const std::string script = VariableValue(kPadScriptVariable);
+  std::vector<PadScriptEntry> entries;
+  if (!script.empty()) {
+    const std::string named = std::string(kPadScriptVariable) + " file " + script;
+    std::error_code ec;
+    const std::filesystem::path path(script);
+    if (!std::filesystem::is_regular_file(path, ec)) return named + ": cannot be read";
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kPadScriptMaxBytes) return named + ": cannot be read";
+    std::string text(static_cast<size_t>(size), '\0');
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !in.read(text.data(), std::streamsize(text.size()))) return named + ": cannot be read";
+    std::string fault;
+    if (!ParsePadScript(text, &entries, &fault)) return named + ", " + fault;
+  }
+
+  const std::string hashPath = VariableValue(kFrameHashVariable);
+  std::FILE* hashFile = nullptr;
+  if (!hashPath.empty()) {
+    hashFile = std::fopen(hashPath.c_str(), "wb");
+    if (hashFile == nullptr)
+      return std::string(kFrameHashVariable) + " file " + hashPath + ": cannot be written";
+  }
+
+  const size_t entryCount = entries.size();
+  if (!script.empty()) ArmPadScript(std::move(entries));
+  {
+    std::lock_guard lock(gTestFramesMutex);
+    if (gHashFile != nullptr) std::fclose(gHashFile);
+    gHashFile = hashFile;
+    gHashFileOpen.store(gHashFile != nullptr);
+  }
+  if (!clock.empty() || !script.empty() || !hashPath.empty())
+    ZORN_LOG(TestFramesLog(), spdlog::level::info,
+             "Test facilities: clock {}, pad script {} ({} entries), frame hashes {}",
+             clock.empty() ? "host" : clock, script.empty() ? "none" : script, entryCount,
+             hashPath.empty() ? "none" : hashPath);
+  return {};
+}
+
+void SetTestCloseHandler(std::function<void()> handler) {
+  std::lock_guard lock(gTestFramesMutex);
+  gCloseHandler = std::move(handler);
+}
+
+void BeginTestFrame(uint64_t frame) {
+  SetFixedClockFrame(frame);
+  if (!gScriptPlaying.load()) return;
+  std::lock_guard lock(gTestFramesMutex);
+  if (gScript) gScript->Apply(frame);
+}
+
+void EndTestFrame(uint64_t frame) {
+  if (!gScriptPlaying.load()) return;
+  std::function<void()> handler;
+  {
+    std::lock_guard lock(gTestFramesMutex);
+    if (!gCloseFrame || frame < *gCloseFrame || gCloseAsked.load()) return;
+    gCloseAsked.store(true);
+    handler = gCloseHandler;
+  }
+  ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: window close asked after frame {}", frame);
+  // Outside the lock: the handler hands the close to the UI thread.
+  if (handler) handler();
+}
+
+bool FrameHashWanted() { return gHashFileOpen.load() && !gCloseAsked.load(); }
+
+void WriteFrameHash(uint64_t frame, std::string_view sequence, uint64_t hash) {
+  if (!FrameHashWanted()) return;
+  std::lock_guard lock(gTestFramesMutex);
+  if (gHashFile == nullptr) return;
+  const std::string name = sequence.empty() ? std::string("-") : std::string(sequence);
+  std::fprintf(gHashFile, "%llu %s %016llx\n", static_cast<unsigned long long>(frame), name.c_str(),
+               static_cast<unsigned long long>(hash));
+  // Flushed per line: a closing window ends the process without unwinding.
+  std::fflush(gHashFile);
+}
+
+void ResetTestFramesForTests() {
+  ArmPadScript({});
+  std::lock_guard lock(gTestFramesMutex);
+  gCloseHandler = nullptr;
+  if (gHashFile != nullptr) std::fclose(gHashFile);
+  gHashFile = nullptr;
+  gHashFileOpen.store(false);
+  gCloseAsked.store(false);
+}
+
+}  // namespace zorn::xapi

@@ -1,0 +1,112 @@
+// Test facilities of process tests that follow the game's frames, armed
+// from the environment (never from a flag of the game):
+//
+//   ZORN_TEST_PAD_SCRIPT=FILE  the console input answers from a script of
+//                              pad states by frame (format below), not from
+//                              the host's devices; a line can ask for the
+//                              window to close.
+//   ZORN_TEST_CLOCK=fixed      every time call answers a fixed clock that
+//                              starts at kFixedClockStart and moves on one
+//                              refresh per game frame (runtime/xapi/xtime.h).
+//   ZORN_TEST_FRAME_HASH=FILE  after each game frame the game thread writes
+//                              a line "<frame> <sequence> <hash>" (the
+//                              sequence's name, "-" for none; the hash as 16
+//                              hexadecimal digits).
+//
+// The game thread numbers its frames from 0 and calls BeginTestFrame before
+// a frame's work and EndTestFrame after it (and after its hash line), so a
+// scripted run sees the same pads and the same time at the same frames on
+// every run.
+//
+// The pad script is text, one entry per line; '#' starts a comment, blank
+// lines are skipped, words are separated by spaces or tabs:
+//
+//   <frame> <pad> [item ...]   pad 0..3 holds this state from frame <frame>
+//                              on, until its next entry: the buttons named
+//                              are held (A B X Y START BACK LB RB LS RS UP
+//                              DOWN LEFT RIGHT), the sticks and triggers
+//                              given as LX=, LY=, RX=, RY= (-32768..32767,
+//                              up and right positive) and LT=, RT= (0..255)
+//                              are set, everything else is released
+//   <frame> <pad> off          the pad is unplugged from frame <frame> on
+//   <frame> close              the window is asked to close once frame
+//                              <frame> has ended: the run ends as a player's
+//                              close does, with exit code 0
+//
+// Frames are decimal and never smaller than the previous entry's; a pad is
+// given at most once per frame. Pad 0 is plugged in and idle until its first
+// entry, pads 1..3 unplugged. A bad script (unknown word, frame out of order,
+// pad outside 0..3, value out of range) is refused with its line number.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/xapi/xinput.h"
+
+namespace zorn::xapi {
+
+inline constexpr const char* kPadScriptVariable = "ZORN_TEST_PAD_SCRIPT";
+inline constexpr const char* kTestClockVariable = "ZORN_TEST_CLOCK";
+inline constexpr const char* kFrameHashVariable = "ZORN_TEST_FRAME_HASH";
+// The one value ZORN_TEST_CLOCK takes.
+inline constexpr std::string_view kFixedClockValue = "fixed";
+
+// The fixed clock's start, UTC (local time is the same: a fixed run must not
+// depend on the host's time zone). A Friday noon in mid-month: no day, month
+// or year boundary comes near during a run.
+inline constexpr uint16_t kFixedClockStartYear = 2012;
+inline constexpr uint16_t kFixedClockStartMonth = 6;
+inline constexpr uint16_t kFixedClockStartDay = 15;
+inline constexpr uint16_t kFixedClockStartDayOfWeek = 5;  // Friday
+inline constexpr uint16_t kFixedClockStartHour = 12;
+// One refresh of the console's 60 Hz video modes, the ones the sample data
+// runs in.
+inline constexpr uint64_t kFixedClockRefreshHz = 60;
+// Longest pad script read: far above any scripted run, bounds the read.
+inline constexpr uint64_t kPadScriptMaxBytes = 16ull << 20;
+
+// One entry of a pad script.
+struct PadScriptEntry {
+  uint64_t frame = 0;
+  uint32_t line = 0;  // 1-based line of the text
+  bool close = false;
+  uint32_t pad = 0;
+  std::optional<XINPUT_GAMEPAD> state;  // nothing: unplugged
+};
+
+// Reads a script's text; on a fault answers false with `error` saying
+// "line N: ..." (the entries read so far are not to be used).
+bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries, std::string* error);
+
+// Plays the entries through the console input from now on (ahead of the
+// host's devices); the entries of frame 0 hold at once. An empty list ends
+// the script (the host's devices answer again).
+void ArmPadScript(std::vector<PadScriptEntry> entries);
+
+// Reads the three variables (the shell calls it once, before the title
+// starts). Answers the text naming what cannot be used (a script that
+// cannot be read or does not parse, with its file and line; an unknown
+// clock value; a hash file that cannot be written), empty when all is well.
+std::string ArmTestFacilitiesFromEnvironment();
+
+// Called when a script asks for the window to close (the shell installs it;
+// null removes it). Called once, on the game thread.
+void SetTestCloseHandler(std::function<void()> handler);
+
+// The game thread, around each frame.
+void BeginTestFrame(uint64_t frame);
+void EndTestFrame(uint64_t frame);
+// True while a hash file is open and the script has not asked for the
+// close (the lines after it would depend on how soon the process ends).
+bool FrameHashWanted();
+void WriteFrameHash(uint64_t frame, std::string_view sequence, uint64_t hash);
+
+// Scripts, hash file and close handler gone (tests).
+void ResetTestFramesForTests();
+
+}  // namespace zorn::xapi

@@ -1,0 +1,167 @@
+#include "title/fighter_side_host.h"
+
+#include "base/blob.h"
+#include "engine/records/id_queries.h"
+#include "engine/records/id_records.h"
+#include "match/actor_system.h"
+#include "match/actors/actor.h"
+#include "match/actors/actor_slot_manager.h"
+#include "match/actors/display_record.h"
+#include "match/actors/param_record.h"
+#include "match/fighter/action_request.h"
+#include "match/motion/actor_lookups.h"
+#include "ui/fighters/fighter_data.h"
+#include "ui/fighters/fighter_slot_controller.h"
+
+namespace {
+
+// The actor's own default motion id is its 'CPRO' entry 50.
+constexpr int32_t kDefaultMotionEntry = 50;
+// A fighter's boot entries sit on heaps 17/18 (short entry) and 29/30
+// (actor entry), one per side.
+constexpr uint32_t kShortEntryHeap = 17;
+constexpr uint32_t kActorEntryHeap = 29;
+// A record's two profile words that give a fighter's scales (u16 at 24 and
+// 26 of its profile).
+constexpr size_t kProfileWordA = 24;
+constexpr size_t kProfileWordB = 26;
+
+Actor* SideActor(int32_t side) {
+  return gActorSlotManager != nullptr ? GetSlotStateEntry(gActorSlotManager, uint32_t(side)) : nullptr;
+}
+
+void SetDisplayWords(Actor* actor, uint32_t a, uint32_t b, bool g) {
+  for (DisplayRecord* record : {&actor->DisplayRecord, &actor->DisplayRecordCopy}) {
+    StoreWordAt(record, a);
+    SetWord16(record, b);
+    if (g) StoreWordAtG(record, a);
+  }
+}
+
+// The side steps over what the game has of the boot's subsystems: the actor
+// slot manager, the boot entry tables and the fighters' motion requests.
+// The boot registry and the cue service are not made by the boot yet: their
+// queries answer "not yet" (0), so a requested side waits in its first
+// state, and their calls are skipped.
+class BootFighterSideHost final : public FighterSideHost {
+ public:
+  int32_t IsBootSlotSettled(int32_t) override { return 0; }
+  int32_t GetRegistrySideState(int32_t) override { return 0; }
+  int32_t PickEntryFe5c(int32_t) override { return 0; }
+  int32_t GetSlotWordA(int32_t) override { return 0; }
+  int32_t CheckRegistrySide(int32_t) override { return 0; }
+  int32_t FindReadyEntry32() override {
+    return gActorSlotManager != nullptr ? ::FindReadyEntry32(gActorSlotManager) : 0;
+  }
+  int32_t IsReleasePending(int32_t side) override {
+    return gActorSlotManager != nullptr && side >= 0 && side < kActorSlots
+               ? (gActorSlotManager->releasedPending[side] != 0 ? 1 : 0)
+               : 0;
+  }
+  int32_t CueBusyWord(int32_t) override { return 0; }
+  // Without the registry no fighter is loaded into the actor slots.
+  int32_t LoadsFighters() override { return 0; }
+
+  void SpawnSide(int32_t side, const SideIdRef& ref) override {
+    if (ShortParamRecord* shortEntry = GetEntry36(ActorSetupTable, side)) {
+      InitParamRecordShort(shortEntry);
+      shortEntry->heapWord = kShortEntryHeap + uint32_t(side);
+    }
+    ParamRecord* entry = GetEntry80(ActorSetupTable, side);
+    if (entry == nullptr) return;
+    InitParamRecord(entry);
+    if (const uint8_t* profile = LookupIdRecord(ref.participantId)) {
+      entry->floatA = float(LoadBE16(profile + kProfileWordA)) * fighter_data::kSideEntryScale;
+      entry->floatB = float(LoadBE16(profile + kProfileWordB)) * fighter_data::kSideEntryScale;
+    }
+    entry->heapIndex = kActorEntryHeap + uint32_t(side);
+    const Vector4 point{fighter_data::kDefaultPoint[0], fighter_data::kDefaultPoint[1],
+                        fighter_data::kDefaultPoint[2], fighter_data::kPointW};
+    entry->placementA = point;
+    entry->placementB = point;
+    // The registry that would load the entries is not made yet.
+  }
+  void BeginLoad(int32_t) override {}
+  void Attach(int32_t side) override {
+    if (gActorSlotManager == nullptr) return;
+    SlotManagerAssignActor(uint32_t(side), 1, 0);
+    SlotManagerWalkDrtrSubm(uint32_t(side), 1);
+    if (Actor* actor = SideActor(side)) SetDisplayWords(actor, 1, 0, false);
+  }
+  void Enable(int32_t side) override {
+    if (Actor* actor = SideActor(side)) {
+      SetWord16(&actor->DisplayRecord, 1);
+      SetWord16(&actor->DisplayRecordCopy, 1);
+    }
+  }
+  void Detach(int32_t side) override {
+    if (SideActor(side) == nullptr) return;
+    SlotManagerAssignActor(uint32_t(side), 0, 0);
+    SlotManagerWalkDrtrSubm(uint32_t(side), 0);
+    SetDisplayWords(SideActor(side), 0, 0, false);
+  }
+  void ReleaseSlot(int32_t side) override {
+    if (gActorSlotManager != nullptr) ReleaseActorSlot(gActorSlotManager, uint32_t(side));
+  }
+  void ResetParams(int32_t side) override {
+    if (ShortParamRecord* shortEntry = GetEntry36(ActorSetupTable, side)) InitParamRecordShort(shortEntry);
+  }
+  int32_t ActorDefaultMotion(int32_t side) override {
+    const Actor* actor = SideActor(side);
+    return actor != nullptr ? GetCproHalfword(actor, kDefaultMotionEntry) : -1;
+  }
+  int32_t SubmitMotion(int32_t side, int32_t motionId, int32_t argB, int32_t argC) override {
+    Actor* actor = SideActor(side);
+    if (actor == nullptr) return 0;
+    RequestLMoGMotion(actor, uint32_t(motionId), argB, argC, ActionNotify::kNotify,
+                      fighter_data::kSideEntryScale);
+    return 1;
+  }
+  void ShowAgain(int32_t side) override {
+    if (Actor* actor = SideActor(side)) SetDisplayWords(actor, 1, 1, true);
+  }
+  void RestoreSide(int32_t side, int32_t) override {
+    if (Actor* actor = SideActor(side)) SetDisplayWords(actor, 0, 0, true);
+  }
+  // The actor's first appearance block is its first placement vector in
+  // memory order (PlacementB), the second its next (PlacementA).
+  int32_t SetAppearance(int32_t side, const float* first, const float (&second)[4]) override {
+    Actor* actor = SideActor(side);
+    if (actor == nullptr) return 0;
+    if (first != nullptr) {
+      actor->PlacementB.x = first[0];
+      actor->PlacementB.y = first[1];
+      actor->PlacementB.z = first[2];
+    }
+    actor->PlacementA = Vector4{second[0], second[1], second[2], second[3]};
+    return 1;
+  }
+  void ShowFirst() override {
+    if (Actor* actor = SideActor(0)) SetDisplayWords(actor, 1, 1, true);
+  }
+};
+
+BootFighterSideHost gBootFighterSideHost;
+bool gKeyedRecordQueryInstalled = false;
+
+// The keyed record service has no provider: offline, it holds no record,
+// so every key answers "no record".
+int32_t NoKeyedRecord(int32_t) { return 0; }
+
+}  // namespace
+
+void InstallFighterSideHost() {
+  SetFighterSideHost(&gBootFighterSideHost);
+  SetKeyedRecordQuery(&NoKeyedRecord);
+  gKeyedRecordQueryInstalled = true;
+}
+
+void RemoveFighterSideHost() {
+  SetKeyedRecordQuery(nullptr);
+  gKeyedRecordQueryInstalled = false;
+  SetFighterSideHost(nullptr);
+}
+
+bool FighterSideHostInstalled() { return GetFighterSideHost() == &gBootFighterSideHost; }
+
+bool KeyedRecordQueryInstalled() { return gKeyedRecordQueryInstalled; }

@@ -1,0 +1,108 @@
+#include "title/frame_hash.h"
+
+#include <cstring>
+
+#include "engine/core/sequence.h"
+#include "engine/random.h"
+#include "flow/ingame/in_game_flow_task.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/actors/task_jdgp.h"
+#include "match/condition/task_chp.h"
+#include "runtime/xapi/xtest_frames.h"
+
+namespace {
+
+constexpr uint64_t kFnvOffset = 0xCBF29CE484222325ull;
+constexpr uint64_t kFnvPrime = 0x100000001B3ull;
+
+class StateHash {
+ public:
+  void Byte(uint8_t b) { value_ = (value_ ^ b) * kFnvPrime; }
+  void U32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) Byte(uint8_t(v >> (8 * i)));
+  }
+  void I32(int32_t v) { U32(uint32_t(v)); }
+  void F32(float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof(bits));
+    U32(bits);
+  }
+  void Vector(const Vector4& v) {
+    F32(v.x);
+    F32(v.y);
+    F32(v.z);
+    F32(v.w);
+  }
+  uint64_t value() const { return value_; }
+
+ private:
+  uint64_t value_ = kFnvOffset;
+};
+
+void HashGenerator(StateHash& h, const MersenneTwister& mt) {
+  for (uint32_t word : mt.state) h.U32(word);
+  h.I32(mt.index);
+}
+
+void HashCondition(StateHash& h, const TaskCHP* chp) {
+  h.U32(chp != nullptr ? 1 : 0);
+  if (chp == nullptr) return;
+  h.F32(chp->totalCurrent);
+  h.F32(chp->totalCeiling);
+  h.F32(chp->totalMaximum);
+  h.F32(chp->gauge);
+  h.F32(chp->gaugeMax);
+  h.U32(chp->exhausted);
+  for (const ChpPart& part : chp->parts) {
+    h.F32(part.current);
+    h.F32(part.maximum);
+  }
+}
+
+void HashActor(StateHash& h, Actor* actor) {
+  h.U32(actor != nullptr ? 1 : 0);
+  if (actor == nullptr) return;
+  h.Vector(actor->orientation);
+  h.Vector(actor->position);
+  h.I32(actor->actionId.load());
+  h.I32(actor->actionSubState.load());
+  h.I32(actor->actionParam.load());
+  HashCondition(h, static_cast<const TaskCHP*>(actor->taskLinks[kTaskLinkCHP]));
+}
+
+}  // namespace
+
+uint64_t FrameStateHash() {
+  StateHash h;
+  h.I32(NoCurrentSequence() == 0 ? CurrentSequenceId() : -1);
+  HashGenerator(h, MainRandom);
+  HashGenerator(h, SecondaryRandom);
+  h.Byte(RandomByteIndex.load());
+  for (int32_t k = 0; k < kActorTableSize; ++k) HashActor(h, GetActorTableEntry(k));
+  h.I32(CurrentRoundIndex);
+  h.U32(MatchClockFrames);
+  for (int32_t k : {kFirstFighter, kSecondFighter}) {
+    Actor* fighter = GetActorTableEntry(k);
+    const TaskJdgP* card = fighter != nullptr ? GetTaskJdgP(fighter->auxTaskList) : nullptr;
+    h.U32(card != nullptr ? 1 : 0);
+    if (card == nullptr) continue;
+    for (const JudgeRoundRecord& round : card->rounds) {
+      for (int32_t count : round.classCount) h.I32(count);
+      h.I32(round.roundPoints);
+    }
+  }
+  return h.value();
+}
+
+std::string_view CurrentSequenceName() {
+  const SequenceTracker* tracker = SequenceTrackerRef;
+  if (tracker == nullptr || tracker->current == nullptr) return {};
+  const char* name = tracker->current->name;
+  return std::string_view(name, strnlen(name, kSequenceNameBytes));
+}
+
+void RecordFrameHash(uint64_t frame) {
+  if (!zorn::xapi::FrameHashWanted()) return;
+  zorn::xapi::WriteFrameHash(frame, CurrentSequenceName(), FrameStateHash());
+}

@@ -1,0 +1,25 @@
+// The state hash a scripted run writes after each game frame
+// (ZORN_TEST_FRAME_HASH, runtime/xapi/xtest_frames.h): two runs of one
+// script are the same run when every line agrees.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// FNV-1a over the state that exists at the call, each value's bytes in
+// little-endian order (floats by their bit patterns): the current sequence's
+// id; the random generators (both Mersenne Twisters' words and indices, the
+// byte table's index); every actor table entry (empty or not; an actor's
+// orientation and position, its action, sub-state and parameter, its
+// condition's totals, gauge, exhaustion and body parts); the bout's round
+// index (`CurrentRoundIndex`), its round clock (`MatchClockFrames`, the
+// frames of the running round) and both fighters' judges' cards (every
+// round's credits and points).
+uint64_t FrameStateHash();
+
+// The current sequence's name, empty when none is current.
+std::string_view CurrentSequenceName();
+
+// Game thread, after the frame's work: the frame's hash line, when a hash
+// file is wanted.
+void RecordFrameHash(uint64_t frame);

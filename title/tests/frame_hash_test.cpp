@@ -1,0 +1,87 @@
+// The frame hash of scripted runs follows every piece of state it covers:
+// the same state hashes the same, and a change to any one of them changes
+// the hash.
+#include "title/frame_hash.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/random.h"
+#include "flow/ingame/in_game_flow_task.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/actors/task_jdgp.h"
+#include "match/condition/task_chp.h"
+
+namespace {
+
+class FrameHash : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRandomForTests();
+    ClearActorTable();
+    CurrentRoundIndex = 0;
+    MatchClockFrames = 0;
+  }
+  void TearDown() override {
+    ClearActorTable();
+    ResetRandomForTests();
+    CurrentRoundIndex = 0;
+    MatchClockFrames = 0;
+  }
+};
+
+TEST_F(FrameHash, EveryPartOfTheStateChangesTheHash) {
+  EXPECT_TRUE(CurrentSequenceName().empty());
+  Actor fighter;
+  Actor opponent;
+  TaskCHP condition(&fighter, 0);
+  fighter.taskLinks[kTaskLinkCHP] = &condition;
+  TaskJdgP card(&fighter);
+  fighter.auxTaskList = &card;
+  SetActorTableEntry(kFirstFighter, &fighter);
+  SetActorTableEntry(kSecondFighter, &opponent);
+  SeedGenerator(&MainRandom, 7);
+  SeedGenerator(&SecondaryRandom, 9);
+
+  struct Change {
+    std::string what;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"a main draw", [] { DrawGenerator(&MainRandom); }},
+      {"a secondary draw", [] { DrawGenerator(&SecondaryRandom); }},
+      {"a byte draw", [] { NextRandomByte(); }},
+      {"a position", [&] { fighter.position.x += 0.5f; }},
+      {"a pose height", [&] { opponent.position.y = 1.0f; }},
+      {"a heading", [&] { fighter.orientation.y = 1.5f; }},
+      {"an action", [&] { opponent.actionId = 2100; }},
+      {"an action's sub-state", [&] { fighter.actionSubState = 3; }},
+      {"an action's parameter", [&] { fighter.actionParam = 4; }},
+      {"a body part", [&] { condition.parts[2].current -= 1.0f; }},
+      {"the condition's total", [&] { condition.totalCurrent -= 1.0f; }},
+      {"the gauge", [&] { condition.gauge -= 1.0f; }},
+      {"exhaustion", [&] { condition.exhausted = 1; }},
+      {"the round", [] { CurrentRoundIndex = 1; }},
+      {"the round clock", [] { MatchClockFrames = 600; }},
+      {"the judges' card", [&] { AddJudgeClassCount(&card, 2, 1); }},
+      {"a further actor", [&] { SetActorTableEntry(4, &opponent); }},
+      {"an actor gone", [&] { SetActorTableEntry(kSecondFighter, nullptr); }},
+  };
+  uint64_t before = FrameStateHash();
+  for (const Change& c : changes) {
+    EXPECT_EQ(FrameStateHash(), before) << "unchanged state, before " << c.what;
+    c.apply();
+    const uint64_t after = FrameStateHash();
+    EXPECT_NE(after, before) << c.what;
+    before = after;
+  }
+  // The actors own their lists: the card lives on this stack.
+  fighter.auxTaskList = nullptr;
+}
+
+}  // namespace

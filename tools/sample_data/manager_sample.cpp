@@ -1,0 +1,43 @@
+// Sample game data of the game manager: its two pair files and the display
+// slot hub's base scene in the disc index, which its root waits for before
+// the front end and match control may use it.
+#include "flow/manager/manager_data.h"
+#include "tools/fixtures/graphics_set_writer.h"
+#include "tools/fixtures/hub_pack_writer.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace sample_data {
+
+std::vector<uint8_t> SampleManagerPairA() {
+  std::vector<fixtures::GraphicsSetResourceSpec> resources;
+  for (uint16_t k = 0; k < kSampleManagerPairAResources; ++k) {
+    fixtures::GraphicsSetResourceSpec r;
+    r.outerKey = k;
+    for (uint16_t e = 0; e < kSampleManagerPairEntries; ++e)
+      r.entryKeys.push_back(uint16_t(kSampleManagerPairFirstKey + e));
+    resources.push_back(r);
+  }
+  return fixtures::WriteGraphicsSetPack(resources);
+}
+
+std::vector<uint8_t> SampleManagerPairB() {
+  fixtures::GraphicsSetResourceSpec r;
+  for (uint16_t e = 0; e < kSampleManagerPairEntries; ++e)
+    r.entryKeys.push_back(uint16_t(kSampleManagerPairFirstKey + e));
+  return fixtures::WriteGraphicsSetPack({r});
+}
+
+std::vector<uint8_t> SampleHubBasePack() { return fixtures::WriteHubPack({}); }
+
+fixtures::DiscFileSpec SampleHubBaseFile() { return {manager_data::kHubBaseName, 0, SampleHubBasePack()}; }
+
+fixtures::DiscDirectorySpec SampleManagerDirectory() {
+  const std::string a = manager_data::kPairNameA;
+  const std::string b = manager_data::kPairNameB;
+  fixtures::DiscDirectorySpec directory{a.substr(0, a.find('/')), 0, false, 1, {}};
+  directory.files.push_back({DiscIndexFileName(a.c_str()), 0, SampleManagerPairA()});
+  directory.files.push_back({DiscIndexFileName(b.c_str()), 0, SampleManagerPairB()});
+  return directory;
+}
+
+}  // namespace sample_data

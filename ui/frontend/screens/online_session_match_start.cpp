@@ -1,0 +1,507 @@
+// The online session screen's state dispatch, its per-frame update and the
+// states that start the match or, on the back leave, rebuild the shown
+// fighter of actor slot 0.
+#include <cstring>
+
+#include "base/blob.h"
+#include "engine/core/heap_indices.h"
+#include "engine/game_root.h"
+#include "engine/records/id_records.h"
+#include "engine/records/match_setup.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/slots/category_ids.h"
+#include "flow/match/match_data.h"
+#include "match/actors/actor_slot_manager.h"
+#include "match/actors/param_record.h"
+#include "match/scene_load_director.h"
+#include "online/front_end_wrappers.h"
+#include "online/online_user_records.h"
+#include "online/per_user_online_table.h"
+#include "ui/fighters/fighter_slot_controller.h"
+#include "ui/frontend/frontend_data.h"
+#include "ui/frontend/frontend_wrappers.h"
+#include "ui/frontend/mode_setup_context.h"
+#include "ui/frontend/player_record_session.h"
+#include "ui/frontend/screens/online_session_screen.h"
+#include "ui/records/session_panels.h"
+#include "ui/records/text_caption.h"
+
+namespace fd = frontend_data;
+
+namespace {
+
+uint32_t MatchStartRootWord(int32_t word) {
+  const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
+  return part != nullptr ? part->words[word] : 0;
+}
+
+// The actor slot manager's release-pending word of an actor slot (0
+// without a manager).
+uint32_t SlotReleasePending(int32_t slot) {
+  const ActorSlotManager* manager = gActorSlotManager;
+  return manager != nullptr && slot >= 0 && slot < int32_t(kActorSlots) ? manager->releasedPending[slot] : 0;
+}
+
+// The id record's size value at an offset, 0 when the id names no record.
+int16_t IdRecordSigned(int32_t category, size_t offset) {
+  const uint8_t* record = LookupIdRecord(category);
+  return record != nullptr ? int16_t(LoadBE16(record + offset)) : 0;
+}
+uint16_t IdRecordUnsigned(int32_t category, size_t offset) {
+  const uint8_t* record = LookupIdRecord(category);
+  return record != nullptr ? LoadBE16(record + offset) : 0;
+}
+
+}  // namespace
+
+// --- Bindings to the base ------------------------------------------------
+
+// The idle entry: the session's side object for the table's players, then
+// idle and in again.
+void OnlineSessionScreen::ResumeStep() {
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  CreateOnlineSideObject(0, table != nullptr ? table->playerCounts[1] : 0);
+  ForceIdleCode();
+  ReenterIdle();
+}
+
+void OnlineSessionScreen::ReenterIdle() {
+  if (state == 0) {
+    RestartParamA();
+    EnterScreenState1();
+  }
+  if (state == 1 && params.elements[0].finished != 0) SetObjectState2(this);
+}
+
+// --- The dispatcher and the per-frame update -----------------------------
+
+void OnlineSessionScreen::DispatchSessionState() {
+  if (gPlayerRecordSession != nullptr && SessionEntryReady(gPlayerRecordSession) != 0) {
+    const int32_t party = HasPartyOutsideSession();
+    if (party != partyOutsideSession) {
+      partyOutsideSession = party;
+      UpdateSessionRoute();
+    }
+  }
+  // One handler per state; a state outside 0..34 calls nothing.
+  switch (sessionState) {
+    case 0:
+      SessionState0();
+      break;
+    case 1:
+      SessionState1();
+      break;
+    case 2:
+      SessionState2();
+      break;
+    case 3:
+      SessionState3();
+      break;
+    case 4:
+      SessionState4();
+      break;
+    case 5:
+      SessionState5();
+      break;
+    case 6:
+      SessionState6();
+      break;
+    case 7:
+      SessionState7();
+      break;
+    case 8:
+      SessionState8();
+      break;
+    case 9:
+      SessionState9();
+      break;
+    case 10:
+      SessionState10();
+      break;
+    case 11:
+      SessionState11();
+      break;
+    case 12:
+      SessionState12();
+      break;
+    case 13:
+      SessionState13();
+      break;
+    case 14:
+      HandleSessionState14();
+      break;
+    case 15:
+      HandleSessionState15();
+      break;
+    case 16:
+      SessionState16();
+      break;
+    case 17:
+      SessionState17();
+      break;
+    case 18:
+      SessionState18();
+      break;
+    case 19:
+      SessionState19();
+      break;
+    case 20:
+      SessionState20();
+      break;
+    case 21:
+      SessionState21();
+      break;
+    case 22:
+      SessionState22();
+      break;
+    case 23:
+      SessionState23();
+      break;
+    case 24:
+      SessionState24();
+      break;
+    case 25:
+      SessionState25();
+      break;
+    case 26:
+      SessionState26();
+      break;
+    case 27:
+      SessionState27();
+      break;
+    case 28:
+      CommitSessionSelection();
+      break;
+    case 29:
+      SessionState29();
+      break;
+    case 30:
+      SessionState30();
+      break;
+    case 31:
+      SetUpSlotZeroParams();
+      break;
+    case 32:
+      SessionState32();
+      break;
+    case 33:
+      SessionState33();
+      break;
+    case 34:
+      SessionState34();
+      break;
+    default:
+      break;
+  }
+}
+
+void OnlineSessionScreen::UpdateOnlineSessionScreen() {
+  PlayerRecordSession* session = gPlayerRecordSession;
+  if (session != nullptr) UpdatePlayerRecordSession(session);
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  OnlineRecord recordA;
+  OnlineRecord recordB;
+  OnlineRecordCtor(&recordA);
+  OnlineRecordCtor(&recordB);
+  for (int32_t u = 0; u < 2; ++u) {
+    const int32_t done = StepOnlineUserTable(u);
+    if (session != nullptr) SessionSetPanelItemWord(session, u, done == 0 ? 1 : 0);
+    // The session's panel is asked only while there is a session.
+    if (IsTableUserActive(table, u) != 0 && session != nullptr) {
+      FillUserInfoFromTableB(table, u, &recordA);
+      FillUserInfoFromTable(table, u, &recordB);
+      SessionShowPanelStats(session, u, &recordA, &recordB);
+    }
+  }
+  RefreshSessionRoster();
+  ShowNextTableEvent();
+  if (MatchStartRootWord(GameRootPart::kFailureNoticeFlag) == 0 && CheckProfileNotice() == 0)
+    DispatchSessionState();
+}
+
+void OnlineSessionScreen::RunSessionOpening() {
+  if (params.elements[0].finished != 0) ResumeStep();
+  if (MatchStartRootWord(GameRootPart::kOperationVariant) != 0) {
+    sessionState = 2;
+    ResumeStep();
+    return;
+  }
+  DispatchSessionState();
+}
+
+void OnlineSessionScreen::RefreshSessionRoster() {
+  PlayerRecordSession* session = gPlayerRecordSession;
+  const bool sessionSide = MatchStartRootWord(GameRootPart::kOperationVariant) != 0;
+  const int32_t u = sessionSide ? 1 : 0;
+  const int32_t st = GetTableUserState(GetGlobalContextEntry(), u);
+  if (sessionSide) {
+    if (IsOnlineUserListed(u) != 0) {
+      if (session != nullptr) SessionClearPanelText(session, u);
+    } else {
+      if (sessionCaption != nullptr) TextCaptionHide(sessionCaption);
+      if (session != nullptr) SessionSetPanelItemFlagB(session, u, 1);
+    }
+  }
+  if (rosterShown == 1 && st <= fd::kSessionUserEntered - 1) {
+    if (session != nullptr) SessionActivatePanelItem(session, u);
+    UpdateSessionRoute();
+    rosterShown = 0;
+    if (!sessionSide && session != nullptr) SessionClearPanelText(session, u);
+  }
+  if (rosterShown != 0 || session == nullptr) return;
+  if (st <= fd::kSessionUserEntered - 1) {
+    SessionUpdateScreenItem(session, u, 1);
+    return;
+  }
+  if (SessionRequestPersistentRecord(session) == 0) return;
+  SessionClearScreenListMark(session, u);
+  SessionShowUserRecord(session, u);
+  UpdateSessionRoute();
+  SessionSetPanelItemFlagA(session, u, 0);
+  SessionSetPanelItemFlagB(session, u, 0);
+  SessionClearPanelText(session, u);
+  // The session's panel reads the user's record itself.
+  SessionRefreshPanel(session);
+  rosterShown = 1;
+}
+
+void OnlineSessionScreen::ShowNextTableEvent() {
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  if (fadePanel == nullptr || fadePanel->busy != 0 || table == nullptr || table->eventCount <= 0) return;
+  const int32_t kind = PeekTableEventKind(table);
+  const uint8_t* data = PeekTableEventData(table);
+  FadePartPanelShow(fadePanel, data, kind);
+  PopTableEvent(table);
+  UpdateSessionRoute();
+}
+
+void OnlineSessionScreen::StepSessionStates20To22() {
+  if (MatchStartRootWord(GameRootPart::kFailureNoticeFlag) != 0 || CheckProfileNotice() != 0) return;
+  switch (sessionState) {
+    case 20:
+      SessionState20();
+      break;
+    case 21:
+      SessionState21();
+      break;
+    case 22:
+      ClosePanelStep36();
+      break;
+    default:
+      break;
+  }
+}
+
+void OnlineSessionScreen::HandleSessionState14() {
+  if (sessionSubState == fd::kSessionSubStateLeave) {
+    if (PollSessionOp10() != 0 && timedPanel != nullptr) TimedPanelSwitch(timedPanel);
+  } else if (sessionSubState == fd::kSessionSubStateLeft) {
+    CheckSessionLeave();
+  }
+}
+
+void OnlineSessionScreen::HandleSessionState15() {
+  switch (sessionSubState) {
+    case fd::kSessionSubStateCountdown:
+      WaitFighterEntries();
+      break;
+    case fd::kSessionSubStatePrepare:
+      if (ownerContext != nullptr) PrepareMatchFromContext(ownerContext);
+      sessionSubState = fd::kSessionSubStateCheck;
+      break;
+    case fd::kSessionSubStateCheck:
+      CheckSelectionRecord();
+      break;
+    case fd::kSessionSubStateIdleWait:
+      WaitRegistryIdle();
+      break;
+    default:
+      break;
+  }
+  // The session-leave watch, whatever the sub-step.
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  PlayerRecordSession* session = gPlayerRecordSession;
+  if (session != nullptr && SessionIsWaitingEntryReset(session) != 0) {
+    if (!(CallTableListOp(table, fd::kSessionListCountdown) == 0 &&
+          CallTableListOp(table, fd::kSessionListGiveUp) != 0)) {
+      if (timedPanel != nullptr && timedPanel->counter != 0 && sessionSubState == fd::kSessionSubStateReady) {
+        SessionNotifyEntryA(session);
+        sessionState = fd::kSessionStateRoster;
+      }
+      return;
+    }
+  } else {
+    if (CallTableListOp(table, fd::kSessionListGiveUp) == 0) return;
+    routeKind = 2;
+    UpdateSessionRoute();
+  }
+  sessionState = fd::kSessionStateSubSteps;
+  sessionSubState = fd::kSessionSubStateLeave;
+  auxWord = 0;
+  if (timedPanel != nullptr) timedPanel->counter = 0;
+}
+
+// --- The match start -----------------------------------------------------
+
+void OnlineSessionScreen::SessionState23() {
+  if (gPlayerRecordSession != nullptr) SetSessionScreenState4(gPlayerRecordSession);
+  sessionState = 24;
+}
+
+// Without a session or its record screen nothing is left to close.
+void OnlineSessionScreen::SessionState24() {
+  PlayerRecordSession* session = gPlayerRecordSession;
+  if (session != nullptr && session->screen != nullptr && SessionScreenStateIs5(session) == 0) return;
+  if (session != nullptr) SessionScreenActionB(session);
+  sessionState = 25;
+}
+
+void OnlineSessionScreen::SessionState25() {
+  if (GetFieldAt64() != 0) return;
+  // Without a session there is no record screen to wait for.
+  if (gPlayerRecordSession != nullptr && SessionScreenEntry(gPlayerRecordSession) == 0) return;
+  if (GetPersistentRecords() != nullptr) CallPersistentSlot();
+  sessionState = 26;
+}
+
+void OnlineSessionScreen::SessionState26() {
+  if (gActorSlotManager != nullptr) ResetActorSlots(gActorSlotManager);
+  sessionState = 27;
+}
+
+void OnlineSessionScreen::SessionState27() {
+  if (SlotReleasePending(0) != 0 || SlotReleasePending(1) != 0) return;
+  if (ownerContext != nullptr) PrepareMatchFromContext(ownerContext);
+  FinishScreen();
+}
+
+// --- The fighter rebuild -------------------------------------------------
+
+void OnlineSessionScreen::CommitSessionSelection() {
+  if (GetFieldAt64() != 0) return;
+  if (MatchStartRootWord(GameRootPart::kOperationVariant) == 0) {
+    if (GetPersistentRecords() != nullptr) CallPersistentSlot();
+    sessionState = fd::kSessionStateReleaseSlot;
+    return;
+  }
+  FighterSlotController* records = GetPersistentRecords();
+  ResetMatchPlayerBlocks(records);
+  EnableMatchPlayerBlocks(records);
+  const ShortParamRecord* first = GetEntry36(ActorSetupTable, 0);
+  const int32_t category = first != nullptr ? CategoryOfId(first->codeWord) : 0;
+  if (MatchSetup* setup = gMatchSetup) {
+    setup->SetU32(MatchSetupLayout::kModeNumber, 0);
+    const uint8_t* statics = GetRecordStoreStatics();
+    RebuildSlot(setup, 0, statics != nullptr ? statics + RecordStaticsLayout::kDefaultSettings : nullptr);
+    UpdateSlotFromEntry(setup, GetGameStatics()->U32(GameStaticsLayout::kStageCode));
+    for (int32_t i = 0; i < 2; ++i) {
+      AssignSlotId(setup, i, category, 0, 0, fd::kSessionSlotRecordValue, fd::kSessionSlotFlag);
+      SetSlotByte21(setup, i, 0);
+    }
+    CommitSlotChanges(setup);
+  }
+  ScreenHookC();
+}
+
+void OnlineSessionScreen::SessionState29() {
+  if (gActorSlotManager != nullptr) ReleaseActorSlot(gActorSlotManager, 0);
+  sessionState = 30;
+}
+
+void OnlineSessionScreen::SessionState30() {
+  if (SlotReleasePending(0) == 0) sessionState = fd::kSessionStateSlotSetUp;
+}
+
+void OnlineSessionScreen::SetUpSlotZeroParams() {
+  ParamRecordTable* table = ActorSetupTable;
+  ShortParamRecord* first = GetEntry36(table, 0);
+  ShortParamRecord* second = GetEntry36(table, 1);
+  ParamRecord* longRecord = GetEntry80(table, 0);
+  if (first != nullptr && second != nullptr && longRecord != nullptr) {
+    // The id is read before record 1's block goes.
+    const uint32_t fighterId = second->codeWord;
+    ReleaseRecordBlock(second);
+    InitParamRecordShort(first);
+    first->slot = 0;
+    first->valueWord = second->valueWord;
+    first->flag = 0;
+    first->codeWord = fighterId;
+    first->heapWord = uint32_t(HeapIndexFrom17(0));
+    const int32_t category = CategoryOfId(fighterId);
+    const float scaleA =
+        float(IdRecordSigned(category, fd::kIdRecordFirstSize)) * match_data::kParticipantScale;
+    const float scaleB =
+        float(IdRecordUnsigned(category, fd::kIdRecordSecondSize)) * match_data::kParticipantScale;
+    InitParamRecord(longRecord);
+    longRecord->floatA = scaleA;
+    longRecord->index = 0;
+    longRecord->floatB = scaleB;
+    longRecord->rootSlotId = 0;
+    longRecord->id = fighterId;
+    longRecord->heapIndex = uint32_t(HeapIndexFrom29(0));
+    longRecord->taskVariant = 1;
+    ScanEntries80B(gSceneLoadDirector, 0, 1);
+  }
+  sessionState = fd::kSessionStateSlotWait;
+}
+
+void OnlineSessionScreen::SessionState32() {
+  if (IsSlotParamReady(gSceneLoadDirector, 0) != 0) sessionState = 33;
+}
+
+void OnlineSessionScreen::SessionState33() {
+  ScanEntries80(gSceneLoadDirector, 0, fd::kSlotZeroRebuildValue, fd::kSlotZeroRebuildForce);
+  sessionState = 34;
+}
+
+void OnlineSessionScreen::SessionState34() {
+  if (gActorSlotManager == nullptr || FindReadyEntry32(gActorSlotManager) != 1) return;
+  if (GetSlotWordA(gSceneLoadDirector, 0) != 0) return;
+  ScreenHookC();
+}
+
+void OnlineSessionScreen::StepSessionRebuild() {
+  switch (sessionState) {
+    case fd::kSessionStateRelease:
+      CommitSessionSelection();
+      break;
+    case fd::kSessionStateReleaseSlot:
+      SessionState29();
+      break;
+    case 30:
+      SessionState30();
+      break;
+    case fd::kSessionStateSlotSetUp:
+      SetUpSlotZeroParams();
+      break;
+    case fd::kSessionStateSlotWait:
+      SessionState32();
+      break;
+    case 33:
+      SessionState33();
+      break;
+    case 34:
+      SessionState34();
+      break;
+    default:
+      break;
+  }
+}
+
+void OnlineSessionScreen::WaitFighterEntries() {
+  if (IsSlotParamReady(gSceneLoadDirector, 0) == 0) return;
+  if (IsSlotParamReady(gSceneLoadDirector, 1) == 0) return;
+  sessionSubState = fd::kSessionSubStatePrepare;
+}
+
+void OnlineSessionScreen::CheckSelectionRecord() {
+  const SelectionBlock* selection = ownerContext != nullptr ? ownerContext->selection : nullptr;
+  ProfileRecordCheck(gSceneLoadDirector, selection != nullptr ? GetSelectionCategory(selection) : 0, 0, 0, 0,
+                     0, 0, 0);
+  sessionSubState = fd::kSessionSubStateIdleWait;
+}
+
+void OnlineSessionScreen::WaitRegistryIdle() {
+  if (GetFieldAt64() == 0) sessionSubState = fd::kSessionSubStateReady;
+}

@@ -1,0 +1,83 @@
+#include "ui/services/boot/renderer_start_step.h"
+
+#include "engine/core/dispatcher.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/thread_heap.h"
+#include "engine/file_service/boot_file.h"
+#include "render/commands/render_commands.h"
+#include "ui/paired_handler_host.h"
+#include "ui/services/boot_services_data.h"
+
+std::atomic<uint32_t> RendererStartupReady{0};
+
+namespace {
+
+// The start-up work, once per game: the boot file to the renderer, the
+// ready word, the paired handler host, the shader constant and the job
+// groups.
+void RendererStartWork() {
+  ScopedThreadHeap onHeap{0};
+  const BootLoader* loader = gBootLoader.load();
+  // The renderer's boot pack object is built from the loaded data once the
+  // renderer provides one (it keeps no pointer to the buffer); until then
+  // nothing is handed over, nor is the device taken for the pack's
+  // resources, and the log says so.
+  if (loader == nullptr || loader->data == nullptr) {
+    EngineLog().warn("boot file: none was loaded; the renderer gets no boot pack");
+  } else {
+    EngineLog().info(
+        "boot file: the renderer has no boot pack object yet; nothing is handed over from the {} bytes "
+        "loaded",
+        loader->size);
+  }
+  RendererStartupReady.store(1);
+  CreatePairedHandlerHost();
+  const float constant[4] = {
+      boot_services_data::kStartupConstantFirst, boot_services_data::kStartupConstantRest,
+      boot_services_data::kStartupConstantRest, boot_services_data::kStartupConstantRest};
+  EmitRenderCmd26(nullptr, boot_services_data::kStartupConstantRegister, constant, 1);
+  // The step is finished with the boot file: the hub may release it.
+  BootFileHandoverFinished = 1;
+  SetJobGroupEnable(1);
+}
+
+}  // namespace
+
+RendererStartStep::RendererStartStep() : StateObject(kRendererStartStepGroup) {}
+
+void RendererStartStep::OnState0() { RendererStartUpdate(this); }
+
+RendererStartStep* CreateRendererStartStep() {
+  ScopedThreadHeap last{LastHeapIndex()};
+  return NewHeapObject<RendererStartStep>();
+}
+
+void RendererStartUpdate(RendererStartStep* step) {
+  switch (step->stage) {
+    case 1: {
+      // Without a loader record (it could not be made) there is nothing to
+      // wait for: the job groups must not stay off for the whole game.
+      const BootLoader* loader = gBootLoader.load();
+      if (loader != nullptr && loader->done.load(std::memory_order_acquire) == 0) return;
+      // A revisit after the renderer has started does the work no second
+      // time: a second pack and host would leak, and the boot file may be
+      // gone already.
+      if (RendererStartupReady.load() == 0) RendererStartWork();
+      step->stage = 2;
+      return;
+    }
+    case 2:
+      step->stage = 3;
+      return;
+    case 3:
+      step->stage = 0;
+      return;
+    case 0:
+      SetObjectState3(step);
+      SetObjectState5(step);
+      return;
+    default:
+      return;
+  }
+}
