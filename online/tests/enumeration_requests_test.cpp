@@ -17,6 +17,7 @@
 #include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
 
 namespace {
 
@@ -49,9 +50,10 @@ class EnumerationRequestsTest : public ::testing::Test {
     request->taskService = &service_;
     uint32_t state = 0;
     for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) {
-      state = request->RequestStep();
-      if (TaskSlot* slot = service_.FindTask(&request->task); slot != nullptr && sent_ == nullptr) {
-        sent_ = slot->message->Clone();
+      state = online_test::StepWithTasks(request);
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
+          slot != nullptr && sent_ == nullptr) {
+        sent_ = slot->GetParams()->Clone();
         sentKind_ = slot->kind;
       }
     }
@@ -65,6 +67,7 @@ class EnumerationRequestsTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
+  online_test::ScriptedTasks scriptedTasks_;
   UserManager* users_ = nullptr;
   ServiceManagerAA0* registry_ = nullptr;
   ServiceManagerD0C service_;
@@ -246,7 +249,7 @@ TEST_F(EnumerationRequestsTest, RefusedArgumentsStartNoTask) {
     request->taskService = row.service ? &service_ : nullptr;
     request->cancelRequested = row.cancelled ? 1 : 0;
     uint32_t state = 0;
-    for (int i = 0; i < 4; ++i) state = request->RequestStep();
+    for (int i = 0; i < 4; ++i) state = online_test::StepWithTasks(request);
     EXPECT_EQ(state, kRequestStateEnded) << row.name;
     EXPECT_EQ(request->status, row.status) << row.name;
     EXPECT_EQ(service_.ListedTaskCount(), 0u) << row.name;

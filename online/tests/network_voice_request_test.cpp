@@ -21,6 +21,7 @@
 #include "online/service_manager_d0c.h"
 #include "online/session_operation.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
 #include "runtime/xapi/xnet.h"
 
 namespace {
@@ -57,11 +58,12 @@ class NetworkVoiceRequestTest : public ::testing::Test {
     request->taskService = &service_;
     uint32_t state = 0;
     for (int i = 0; i < 60 && state < kRequestStateSucceeded; ++i) {
-      state = request->RequestStep();
+      state = online_test::StepWithTasks(request);
       if (request->step != 0 && (steps_.empty() || steps_.back() != request->step))
         steps_.push_back(request->step);
-      if (TaskSlot* slot = service_.FindTask(&request->task); slot != nullptr && sent_ == nullptr) {
-        sent_ = slot->message->Clone();
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
+          slot != nullptr && sent_ == nullptr) {
+        sent_ = slot->GetParams()->Clone();
         sentKind_ = slot->kind;
       }
       NetworkCoreUpdate(core_);
@@ -97,6 +99,7 @@ class NetworkVoiceRequestTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
+  online_test::ScriptedTasks scriptedTasks_;
   NetworkCoreManager* core_ = nullptr;
   ServiceManagerD0C service_;
   SignOnPayload record_;
@@ -186,7 +189,7 @@ TEST_F(NetworkVoiceRequestTest, TheErrorWordAfterTheStartDecidesTheStatus) {
   for (const Row& row : rows) {
     RequestKind1Or2 request(&record_, 1);
     request.taskService = &service_;
-    for (int i = 0; i < 4 && request.step != 2; ++i) request.RequestStep();
+    for (int i = 0; i < 4 && request.step != 2; ++i) online_test::StepWithTasks(&request);
     ASSERT_EQ(request.step, 2);  // the network start asked for
     GetNetworkPlatform()->status.failureReason = row.word;
     EXPECT_EQ(Run(&request), kRequestStateEnded) << row.word;
@@ -270,7 +273,7 @@ TEST_F(NetworkVoiceRequestTest, UnusableArgumentsStartNothing) {
     RequestKind1Or2 request(row.argument, row.kind);
     if (row.service) request.taskService = &service_;
     uint32_t state = 0;
-    for (int i = 0; i < 4; ++i) state = request.RequestStep();
+    for (int i = 0; i < 4; ++i) state = online_test::StepWithTasks(&request);
     EXPECT_EQ(state, kRequestStateEnded) << row.name;
     EXPECT_EQ(request.status, row.status) << row.name;
     EXPECT_EQ(PlatformState(), 0u) << row.name;

@@ -16,6 +16,7 @@
 #include "online/service/operation_registry.h"
 #include "online/service_manager_d0c.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnet.h"
 
@@ -34,7 +35,8 @@ class PendingDrainRequestTest : public ::testing::Test {
   }
   uint32_t Run(RequestBase* request, int limit = 6) {
     uint32_t state = 0;
-    for (int i = 0; i < limit && state < kRequestStateSucceeded; ++i) state = request->RequestStep();
+    for (int i = 0; i < limit && state < kRequestStateSucceeded; ++i)
+      state = online_test::StepWithTasks(request);
     return state;
   }
 

@@ -20,6 +20,7 @@
 #include "online/service/operation_registry.h"
 #include "online/service_manager_d0c.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/scripted_tasks.h"
 #include "runtime/xapi/xnet.h"
 
 namespace {
@@ -134,6 +135,7 @@ TEST_F(OnlineRootTest, ShutdownOfAStoppedLibraryOnlyCleansUpTheConsole) {
 TEST_F(OnlineRootTest, UpdateRunsWithoutASessionPeerManager) {
   OnlineRoot* root = FrameworkStartup();
   ASSERT_NE(root, nullptr);
+  online_test::ScriptedTasks scriptedTasks;  // the voice reset task ends at its first update
   ServiceManagerD0C* d0c = GetServiceManagerD0C();
   const uint32_t before = d0c->updates;
   GetUserManager()->gateWord = 1;  // signed on: sign-off may run

@@ -18,6 +18,7 @@
 #include "online/requests/task_records.h"
 #include "online/service_manager_d0c.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/request_steps.h"
 
 namespace {
 
@@ -57,9 +58,10 @@ class ServiceRequestsTest : public ::testing::Test {
     request->taskService = &service;
     uint32_t state = 0;
     for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) {
-      state = request->RequestStep();
-      if (TaskSlot* slot = service.FindTask(&request->task); slot != nullptr && sent == nullptr) {
-        sent = slot->message->Clone();
+      state = online_test::StepWithTasks(request);
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
+          slot != nullptr && sent == nullptr) {
+        sent = slot->GetParams()->Clone();
         sentKind = slot->kind;
       }
     }
@@ -72,6 +74,7 @@ class ServiceRequestsTest : public ::testing::Test {
   }
 
   online_test::OnlineHeapFixture fixture;
+  online_test::ScriptedTasks scriptedTasks;
   ServiceManagerD0C service;
   Type12Payload record;
   TaskMessage* sent = nullptr;
@@ -155,6 +158,12 @@ TEST_F(ServiceRequestsTest, KindThirtySevenSendsATypeFortyMessageToATaskOfKindFo
 TEST_F(ServiceRequestsTest, KindsThirtyFourToThirtySixTheirMessageQueryAndCancel) {
   TaskScript busy;
   busy.busyPolls = 3;
+  std::vector<uint32_t> queries;  // the command of each progress query the task is asked
+  busy.message = [&queries](const TaskMessage* message) {
+    if (message->typeCode != 0) return 0u;
+    queries.push_back(static_cast<const TaskProgressQuery*>(message)->command);
+    return 1u;
+  };
   SetScriptedTaskOutcome(kKind34To36TaskKind, busy);
   RequestKind34To36 request(&record, 35);
   EXPECT_EQ(request.variant, 1);
@@ -164,10 +173,10 @@ TEST_F(ServiceRequestsTest, KindsThirtyFourToThirtySixTheirMessageQueryAndCancel
   query.answer = &answer;
   EXPECT_EQ(RequestKind34To36QueryProgress(&request, &query), 0u);  // nothing running yet
   EXPECT_EQ(answer, 0u);
-  request.RequestStep();
-  request.RequestStep();
+  online_test::StepWithTasks(&request);
+  online_test::StepWithTasks(&request);
   ASSERT_TRUE(TaskHandleIsSet(request.task));
-  const auto* m = static_cast<const TaskMessage40*>(service.FindTask(&request.task)->message);
+  const auto* m = static_cast<const TaskMessage40*>(online_test::ScriptedTaskOf(request.task)->GetParams());
   EXPECT_EQ(m->word, 11u);
   EXPECT_EQ(m->extraA, 21u);
   EXPECT_EQ(m->extraB, 22u);
@@ -175,6 +184,7 @@ TEST_F(ServiceRequestsTest, KindsThirtyFourToThirtySixTheirMessageQueryAndCancel
   answer = 99;
   EXPECT_EQ(RequestKind34To36QueryProgress(&request, &query), 1u);  // the task's answer
   EXPECT_EQ(answer, 0u);
+  EXPECT_EQ(queries, (std::vector<uint32_t>{2}));
   Type11Payload wrong;
   EXPECT_EQ(RequestKind34To36QueryProgress(&request, &wrong), 0u);
   EXPECT_EQ(CancelWithCode20000007(&request), 0u);
@@ -222,7 +232,7 @@ TEST_F(ServiceRequestsTest, RefusedRecordsStartNoTask) {
     auto* request = dynamic_cast<TaskRequest*>(CreateOnlineRequest(&op, row.kind, row.argument));
     ASSERT_NE(request, nullptr) << row.name;
     request->taskService = row.service ? &service : nullptr;
-    for (int i = 0; i < 4; ++i) request->RequestStep();
+    for (int i = 0; i < 4; ++i) online_test::StepWithTasks(request);
     EXPECT_EQ(request->lifecyclePhase, kRequestStateEnded) << row.name;
     EXPECT_EQ(request->status, row.status) << row.name;
     EXPECT_EQ(service.ListedTaskCount(), 0u) << row.name;

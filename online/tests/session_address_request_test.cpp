@@ -18,6 +18,7 @@
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
 
 namespace {
 
@@ -46,14 +47,14 @@ class SessionAddressRequestTest : public ::testing::Test {
     request->taskService = &service_;
     uint32_t state = 0;
     for (int i = 0; i < limit && state < kRequestStateSucceeded; ++i) {
-      state = request->RequestStep();
+      state = request->RequestStep();  // the frame below updates the tasks
       if (request->step != 0 && (steps_.empty() || steps_.back() != request->step))
         steps_.push_back(request->step);
-      if (TaskSlot* slot = service_.FindTask(&request->task); slot != nullptr) {
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task); slot != nullptr) {
         if (slot->kind == kSessionAddressTaskKind && open_ == nullptr)
-          open_ = static_cast<TaskMessage6*>(slot->message->Clone());
+          open_ = static_cast<TaskMessage6*>(slot->GetParams()->Clone());
         if (slot->kind == kSessionAddressCloseTaskKind && close_ == nullptr)
-          close_ = static_cast<TaskMessage8*>(slot->message->Clone());
+          close_ = static_cast<TaskMessage8*>(slot->GetParams()->Clone());
       }
       lib_.Frame();
     }
@@ -94,6 +95,7 @@ class SessionAddressRequestTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
+  online_test::ScriptedTasks scriptedTasks_;
   UserManager* users_ = nullptr;
   ServiceManagerD0C service_;
   IdSessionRecord record_;
@@ -133,7 +135,7 @@ TEST_F(SessionAddressRequestTest, TheReplyGivesTheSessionItsHostAndTheRequestIts
   ASSERT_NE(lib_.CreateSession(), nullptr);
   RequestKind6 request(&record_);
   request.taskService = &service_;
-  for (int i = 0; i < 8 && request.step != 3; ++i) request.RequestStep();
+  for (int i = 0; i < 8 && request.step != 3; ++i) online_test::StepWithTasks(&request);
   ASSERT_EQ(request.step, 3);
   EXPECT_EQ(record_.session.address.address.port, 2700u);
   EXPECT_EQ(request.address.address.port, lib_.address.port);
@@ -153,7 +155,7 @@ TEST_F(SessionAddressRequestTest, TheSlotsOfTheUsersSessionScaleTheManagersLimit
     RequestKind6 request(&record_);
     request.taskService = &service_;
     for (int i = 0; i < 12 && request.step != 5; ++i) {
-      request.RequestStep();
+      online_test::StepWithTasks(&request);
       if (request.step == 4) peers->state = kSessionIdle;  // ready for a new set-up
     }
     ASSERT_EQ(request.step, 5) << row.slots;
@@ -167,7 +169,7 @@ TEST_F(SessionAddressRequestTest, TheSlotsOfTheUsersSessionScaleTheManagersLimit
   users_->floatA = 21.0f;
   RequestKind6 request(&record_);
   request.taskService = &service_;
-  for (int i = 0; i < 12 && request.step != 5; ++i) request.RequestStep();
+  for (int i = 0; i < 12 && request.step != 5; ++i) online_test::StepWithTasks(&request);
   EXPECT_FLOAT_EQ(request.timeLimit, 21.0f);
 }
 
@@ -182,12 +184,12 @@ TEST_F(SessionAddressRequestTest, ARefusedSetUpAndACancellationStillClose) {
   {
     RequestKind6 request(&record_);
     request.taskService = &service_;
-    for (int i = 0; i < 30 && request.RequestStep() < kRequestStateSucceeded; ++i) {
+    for (int i = 0; i < 30 && online_test::StepWithTasks(&request) < kRequestStateSucceeded; ++i) {
       if (request.step != 0 && (steps_.empty() || steps_.back() != request.step))
         steps_.push_back(request.step);
-      if (TaskSlot* slot = service_.FindTask(&request.task);
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request.task);
           slot != nullptr && slot->kind == kSessionAddressCloseTaskKind && close_ == nullptr)
-        close_ = static_cast<TaskMessage8*>(slot->message->Clone());
+        close_ = static_cast<TaskMessage8*>(slot->GetParams()->Clone());
     }
     EXPECT_EQ(request.lifecyclePhase, kRequestStateEnded);
     EXPECT_EQ(request.status, 0x10000003u);
@@ -201,7 +203,7 @@ TEST_F(SessionAddressRequestTest, ARefusedSetUpAndACancellationStillClose) {
   // Cancelled before the set-up: closed without asking the manager.
   RequestKind6 request(&record_);
   request.taskService = &service_;
-  for (int i = 0; i < 12 && request.step != 4; ++i) request.RequestStep();
+  for (int i = 0; i < 12 && request.step != 4; ++i) online_test::StepWithTasks(&request);
   ASSERT_EQ(request.step, 4);
   EXPECT_EQ(request.RequestFire(1), 1u);  // nothing to stop in state 4
   EXPECT_EQ(Run(&request), kRequestStateEnded);
@@ -217,7 +219,7 @@ TEST_F(SessionAddressRequestTest, ACancellationWhileTheManagerWorksResetsIt) {
   ASSERT_NE(peers, nullptr);
   RequestKind6 request(&record_);
   request.taskService = &service_;
-  for (int i = 0; i < 12 && request.step != 5; ++i) request.RequestStep();
+  for (int i = 0; i < 12 && request.step != 5; ++i) online_test::StepWithTasks(&request);
   ASSERT_EQ(request.step, 5);
   ASSERT_NE(peers->state, kSessionIdle);
   request.cancelRequested = 1;
@@ -264,7 +266,7 @@ TEST_F(SessionAddressRequestTest, UnusableArgumentsStartNothing) {
     RequestKind6 request(row.argument);
     if (row.service) request.taskService = &service_;
     uint32_t state = 0;
-    for (int i = 0; i < 4; ++i) state = request.RequestStep();
+    for (int i = 0; i < 4; ++i) state = online_test::StepWithTasks(&request);
     EXPECT_EQ(state, kRequestStateEnded) << row.name;
     EXPECT_EQ(request.status, row.status) << row.name;
     EXPECT_EQ(service_.ListedTaskCount(), 0u) << row.name;
@@ -278,10 +280,10 @@ TEST_F(SessionAddressRequestTest, TheCancelHookByStateAndTheFactory) {
   ASSERT_NE(lib_.CreateSession(), nullptr);
   RequestKind6 request(&record_);
   request.taskService = &service_;
-  for (int i = 0; i < 4 && request.step != 2; ++i) request.RequestStep();
+  for (int i = 0; i < 4 && request.step != 2; ++i) online_test::StepWithTasks(&request);
   ASSERT_EQ(request.step, 2);
   EXPECT_EQ(request.RequestCancelHook(1), 1u);
-  EXPECT_EQ(service_.FindTask(&request.task)->signals, 1u);
+  EXPECT_EQ(online_test::ScriptedTaskOf(request.task)->signals, 1u);
   for (int32_t step : {0, 4, 13}) {
     request.step = step;
     EXPECT_EQ(request.RequestCancelHook(1), 1u) << step;

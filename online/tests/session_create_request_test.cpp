@@ -18,6 +18,7 @@
 #include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
 
 namespace {
 
@@ -67,14 +68,14 @@ class SessionCreateRequestTest : public ::testing::Test {
     request->taskService = &service_;
     uint32_t state = 0;
     for (int i = 0; i < 30 && state < kRequestStateSucceeded; ++i) {
-      state = request->RequestStep();
+      state = online_test::StepWithTasks(request);
       if (request->step != 0 && (steps_.empty() || steps_.back() != request->step))
         steps_.push_back(request->step);
-      if (TaskSlot* slot = service_.FindTask(&request->task); slot != nullptr) {
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task); slot != nullptr) {
         if (slot->kind == kSessionCreateTaskKind && create_ == nullptr)
-          create_ = static_cast<TaskMessage3*>(slot->message->Clone());
+          create_ = static_cast<TaskMessage3*>(slot->GetParams()->Clone());
         if (slot->kind == kSessionCounterpartTaskKind && counterpart_ == nullptr)
-          counterpart_ = static_cast<TaskMessage4*>(slot->message->Clone());
+          counterpart_ = static_cast<TaskMessage4*>(slot->GetParams()->Clone());
       }
     }
     return state;
@@ -113,6 +114,7 @@ class SessionCreateRequestTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
+  online_test::ScriptedTasks scriptedTasks_;
   UserManager* users_ = nullptr;
   ServiceManagerD0C service_;
   IdSessionRecord record_;
@@ -225,7 +227,7 @@ TEST_F(SessionCreateRequestTest, UnusableArgumentsStartNothing) {
     if (row.service) request.taskService = &service_;
     request.cancelRequested = row.cancelled ? 1 : 0;
     uint32_t state = 0;
-    for (int i = 0; i < 4; ++i) state = request.RequestStep();
+    for (int i = 0; i < 4; ++i) state = online_test::StepWithTasks(&request);
     EXPECT_EQ(state, kRequestStateEnded) << row.name;
     EXPECT_EQ(request.status, row.status) << row.name;
     EXPECT_EQ(service_.ListedTaskCount(), 0u) << row.name;
@@ -238,11 +240,11 @@ TEST_F(SessionCreateRequestTest, TheCancelHookByState) {
   SetScriptedTaskOutcome(kSessionCreateTaskKind, busy);
   RequestKind3 request(&record_);
   request.taskService = &service_;
-  for (int i = 0; i < 4 && request.step != 2; ++i) request.RequestStep();
+  for (int i = 0; i < 4 && request.step != 2; ++i) online_test::StepWithTasks(&request);
   ASSERT_EQ(request.step, 2);
   // A running creation is asked to stop.
   EXPECT_EQ(request.RequestCancelHook(1), 1u);
-  EXPECT_EQ(service_.FindTask(&request.task)->signals, 1u);
+  EXPECT_EQ(online_test::ScriptedTaskOf(request.task)->signals, 1u);
   for (int32_t step : {0, 4, 5, 6, 7}) {
     request.step = step;
     EXPECT_EQ(request.RequestCancelHook(1), 1u) << step;

@@ -16,6 +16,7 @@
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
 
 namespace {
 
@@ -39,9 +40,10 @@ class SessionKeyRequestsTest : public ::testing::Test {
     request->taskService = &service_;
     uint32_t state = 0;
     for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) {
-      state = request->RequestStep();
-      if (TaskSlot* slot = service_.FindTask(&request->task); slot != nullptr && sent_ == nullptr) {
-        sent_ = slot->message->Clone();
+      state = online_test::StepWithTasks(request);
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
+          slot != nullptr && sent_ == nullptr) {
+        sent_ = slot->GetParams()->Clone();
         sentKind_ = slot->kind;
       }
     }
@@ -61,6 +63,7 @@ class SessionKeyRequestsTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
+  online_test::ScriptedTasks scriptedTasks_;
   ServiceManagerD0C service_;
   IdSessionRecord record_;
   TaskMessage* sent_ = nullptr;
@@ -141,7 +144,7 @@ TEST_F(SessionKeyRequestsTest, UnusableArgumentsStartNothing) {
   Run(&cancelled);
   EXPECT_EQ(cancelled.status, kRequestStatusCancelled);
   RequestKind8 noService(&record_);
-  for (int i = 0; i < 4; ++i) noService.RequestStep();
+  for (int i = 0; i < 4; ++i) online_test::StepWithTasks(&noService);
   EXPECT_EQ(noService.status, kRequestStatusUnusable);
   EXPECT_EQ(service_.ListedTaskCount(), 0u);
 }
@@ -152,7 +155,7 @@ TEST_F(SessionKeyRequestsTest, AnErrorForTheLocalPeerCancelsKindEleven) {
   SetScriptedTaskOutcome(kKind11TaskKind, busy);
   RequestKind11 request(&record_);
   request.taskService = &service_;
-  for (int i = 0; i < 3; ++i) request.RequestStep();
+  for (int i = 0; i < 3; ++i) online_test::StepWithTasks(&request);
   // Without the session peer manager nothing is cancelled.
   EXPECT_EQ(request.OnPeerError(GetD14Word28(), 0x20000002), 0u);
   EXPECT_EQ(request.cancelRequested, 0u);

@@ -21,6 +21,7 @@
 #include "online/service/operation_registry.h"
 #include "online/service_manager_d0c.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
 
 namespace {
 
@@ -134,9 +135,10 @@ class SessionQueryRequestTest : public ::testing::Test {
     request->taskService = &service;
     uint32_t state = 0;
     for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) {
-      state = request->RequestStep();
-      if (TaskSlot* slot = service.FindTask(&request->task); slot != nullptr && sent == nullptr) {
-        sent.reset(static_cast<TaskMessage5*>(slot->message->Clone()));
+      state = online_test::StepWithTasks(request);
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
+          slot != nullptr && sent == nullptr) {
+        sent.reset(static_cast<TaskMessage5*>(slot->GetParams()->Clone()));
         sentKind = slot->kind;
       }
     }
@@ -144,6 +146,7 @@ class SessionQueryRequestTest : public ::testing::Test {
   }
 
   online_test::OnlineHeapFixture fixture;
+  online_test::ScriptedTasks scriptedTasks;
   ServiceManagerD0C service;
   Kind4Params record;
   struct CloneDeleter {
@@ -301,7 +304,7 @@ TEST_F(SessionQueryRequestTest, UnusableArgumentsStartNoTask) {
     if (row.withService) request.taskService = &service;
     if (row.cancelled) request.cancelRequested = 1;
     uint32_t state = 0;
-    for (int i = 0; i < 4; ++i) state = request.RequestStep();
+    for (int i = 0; i < 4; ++i) state = online_test::StepWithTasks(&request);
     EXPECT_EQ(state, kRequestStateEnded) << row.name;
     EXPECT_EQ(request.status, row.status) << row.name;
     EXPECT_EQ(service.ListedTaskCount(), 0u) << row.name;
@@ -367,6 +370,7 @@ class SessionQueryGameTest : public ::testing::Test {
   }
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
+  online_test::ScriptedTasks scriptedTasks_;
   ServiceManagerAA0* registry_ = nullptr;
   ServiceManagerD0C* service_ = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "online/session/session_peer_manager.h"
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
 
 namespace {
 
@@ -48,11 +49,12 @@ class SessionResetRequestTest : public ::testing::Test {
 
   // One step; the class's state traced, the type-8 message cloned.
   uint32_t Step(RequestKind7* request) {
-    const uint32_t state = request->RequestStep();
+    const uint32_t state = online_test::StepWithTasks(request);
     if (request->step != 0 && (steps_.empty() || steps_.back() != request->step))
       steps_.push_back(request->step);
-    if (TaskSlot* slot = service_.FindTask(&request->task); slot != nullptr && sent_ == nullptr)
-      sent_ = static_cast<TaskMessage8*>(slot->message->Clone());
+    if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
+        slot != nullptr && sent_ == nullptr)
+      sent_ = static_cast<TaskMessage8*>(slot->GetParams()->Clone());
     return state;
   }
   uint32_t Run(RequestKind7* request, int limit = 30) {
@@ -79,6 +81,7 @@ class SessionResetRequestTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
+  online_test::ScriptedTasks scriptedTasks_;
   ServiceManagerAA0* registry_ = nullptr;
   ServiceManagerAA8* peers_ = nullptr;
   ServiceManagerD0C service_;

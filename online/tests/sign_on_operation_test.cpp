@@ -20,6 +20,7 @@
 #include "online/service/operation_registry.h"
 #include "online/service_manager_d0c.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/scripted_tasks.h"
 #include "online/values/id_values.h"
 #include "online/values/online_string.h"
 
@@ -64,6 +65,7 @@ class SignOnOperationTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) {
       if (!ServiceAA0IsPending(registry_, record)) return true;
       if (NetworkCoreManager* core = GetNetworkCoreManager()) NetworkCoreUpdate(core);
+      online_test::UpdateTasks();  // the library's update of its tasks comes before the registry's
       ServiceAA0Update(registry_);
     }
     return !ServiceAA0IsPending(registry_, record);
@@ -80,6 +82,7 @@ class SignOnOperationTest : public ::testing::Test {
   online_test::OnlineHeapFixture fixture_{8u << 20};
   SignOnNoticeListener notices_;
   online_test::LibraryInstance lib_;
+  online_test::ScriptedTasks scriptedTasks_;
   UserManager* users_ = nullptr;
   ServiceManagerAA0* registry_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/request_steps.h"
 #include "online/tests/scripted_tasks.h"
 
 namespace {
@@ -27,8 +28,7 @@ class SingleTaskRequestsTest : public ::testing::Test {
   std::vector<uint32_t> Run(TaskRequest* request) {
     std::vector<uint32_t> states;
     for (int i = 0; i < 12; ++i) {
-      online_test::UpdateTasks();  // the library's update runs before the request's step
-      states.push_back(request->RequestStep());
+      states.push_back(online_test::StepWithTasks(request));
       if (online_test::ScriptedTask* task = online_test::ScriptedTaskOf(request->task);
           task != nullptr && sent == nullptr) {
         sent = task->GetParams()->Clone();
@@ -178,17 +178,19 @@ class Kind14RequestTest : public ::testing::Test {
   std::vector<int32_t> Run(RequestKind14* request) {
     std::vector<int32_t> steps;
     for (int i = 0; i < 10 && request->lifecyclePhase < kRequestStateSucceeded; ++i) {
-      request->RequestStep();
+      online_test::StepWithTasks(request);
       if (request->step != 0 && (steps.empty() || steps.back() != request->step))
         steps.push_back(request->step);
-      if (TaskSlot* slot = service.FindTask(&request->task); slot != nullptr && sent == nullptr) {
-        sent = slot->message->Clone();
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
+          slot != nullptr && sent == nullptr) {
+        sent = slot->GetParams()->Clone();
         sentKind = slot->kind;
       }
     }
     return steps;
   }
   online_test::OnlineHeapFixture fixture;
+  online_test::ScriptedTasks scriptedTasks;
   ServiceManagerD0C service;
   TaskMessage* sent = nullptr;
   uint32_t sentKind = 0;

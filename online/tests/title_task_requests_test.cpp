@@ -18,6 +18,7 @@
 #include "online/service_manager_cf4.h"
 #include "online/service_manager_d0c.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
 
 namespace {
 
@@ -47,9 +48,10 @@ class TitleTaskRequestsTest : public ::testing::Test {
     request->taskService = &service_;
     uint32_t state = 0;
     for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) {
-      state = request->RequestStep();
-      if (TaskSlot* slot = service_.FindTask(&request->task); slot != nullptr && sent_ == nullptr) {
-        sent_ = slot->message->Clone();
+      state = online_test::StepWithTasks(request);
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
+          slot != nullptr && sent_ == nullptr) {
+        sent_ = slot->GetParams()->Clone();
         sentKind_ = slot->kind;
       }
     }
@@ -58,6 +60,7 @@ class TitleTaskRequestsTest : public ::testing::Test {
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
+  online_test::ScriptedTasks scriptedTasks_;
   ServiceManagerAA0* registry_ = nullptr;
   ServiceManagerD0C service_;
   TaskMessage* sent_ = nullptr;
@@ -221,7 +224,7 @@ TEST_F(TitleTaskRequestsTest, RefusedRecordsAndTheFactory) {
     ASSERT_NE(request, nullptr) << row.kind;
     EXPECT_EQ(request->kind, row.kind);
     request->taskService = &service_;
-    for (int i = 0; i < 4; ++i) request->RequestStep();
+    for (int i = 0; i < 4; ++i) online_test::StepWithTasks(request);
     EXPECT_EQ(request->status, kRequestStatusUnusable) << row.kind;
   }
   EXPECT_EQ(service_.ListedTaskCount(), 0u);
