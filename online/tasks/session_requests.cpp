@@ -57,3 +57,24 @@ uint32_t SessionLeaveLocalRequest(int32_t sessionHandle, uint32_t count, const u
   }
   return XMsgStartIORequest(kXmsgUserApp, kXmsgSessionLeave, request, block.data(), uint32_t(block.size()));
 }
+
+uint32_t SessionStartRequest(int32_t sessionHandle, uint32_t flags, OVERLAPPED* request) {
+  uint8_t block[8];
+  StoreBE32(block, uint32_t(sessionHandle));
+  StoreBE32(block + 4, flags);
+  return XMsgStartIORequest(kXmsgUserApp, kXmsgSessionStart, request, block, sizeof block);
+}
+
+uint32_t SessionPreStartRequest(int32_t sessionHandle, uint32_t flags, uint64_t value, uint32_t* size,
+                                uint32_t bufferHandle, OVERLAPPED* request) {
+  if (size == nullptr) return 0x80070057u;  // E_INVALIDARG
+  uint8_t block[24];
+  StoreBE32(block, uint32_t(sessionHandle));
+  StoreBE32(block + 4, flags);
+  StoreBE64(block + 8, value);
+  StoreBE32(block + 16, *size);
+  StoreBE32(block + 20, bufferHandle);
+  const uint32_t hr = XMsgStartIORequest(kXmsgUserApp, kXmsgSessionPreStart, request, block, sizeof block);
+  *size = LoadBE32(block + 16);  // the service writes the size it needs
+  return hr;
+}

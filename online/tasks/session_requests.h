@@ -29,3 +29,14 @@ uint32_t SessionLeaveRemoteRequest(int32_t sessionHandle, uint32_t count, const 
                                    OVERLAPPED* request);
 uint32_t SessionLeaveLocalRequest(int32_t sessionHandle, uint32_t count, const uint32_t* userIndices,
                                   OVERLAPPED* request);
+
+// The session start (message kXmsgSessionStart; block: the handle and the flags,
+// big-endian).
+uint32_t SessionStartRequest(int32_t sessionHandle, uint32_t flags, OVERLAPPED* request);
+// The pre-start request (message kXmsgSessionPreStart, the platform's; block: the handle, the flags, the
+// value, the size word and the result buffer's message-block handle, all
+// big-endian). Without a request record it is the size query: 122 with the
+// size the service needs in `*size`. With one, the buffer of `*size` bytes
+// (registered as `bufferHandle`) receives the service's output.
+uint32_t SessionPreStartRequest(int32_t sessionHandle, uint32_t flags, uint64_t value, uint32_t* size,
+                                uint32_t bufferHandle, OVERLAPPED* request);
