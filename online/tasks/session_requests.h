@@ -40,3 +40,21 @@ uint32_t SessionStartRequest(int32_t sessionHandle, uint32_t flags, OVERLAPPED* 
 // (registered as `bufferHandle`) receives the service's output.
 uint32_t SessionPreStartRequest(int32_t sessionHandle, uint32_t flags, uint64_t value, uint32_t* size,
                                 uint32_t bufferHandle, OVERLAPPED* request);
+
+// The session join (message 0xB0012) of local users by their controller
+// indices or remote users by their ids, with one private-slot flag each.
+// The block: the handle, the form (as the leave's), the count, the list and
+// the flags (all big-endian).
+inline constexpr uint32_t kXmsgSessionJoin = 0xB0012;
+uint32_t SessionJoinLocalRequest(int32_t sessionHandle, uint32_t count, const uint32_t* userIndices,
+                                 const uint32_t* privateFlags, OVERLAPPED* request);
+uint32_t SessionJoinRemoteRequest(int32_t sessionHandle, uint32_t count, const uint64_t* userIds,
+                                  const uint32_t* privateFlags, OVERLAPPED* request);
+// The session modify (message 0xB0018; block: handle, flags, public and
+// private slots, big-endian). Flags with both 0x200 and 0x800 are refused
+// with 87 before anything is sent.
+inline constexpr uint32_t kXmsgSessionModify = 0xB0018;
+inline constexpr uint32_t kSessionFlagOption = 0x200;
+inline constexpr uint32_t kSessionFlagExclusive = 0x800;
+uint32_t SessionModifyRequest(int32_t sessionHandle, uint32_t flags, uint32_t publicSlots,
+                              uint32_t privateSlots, OVERLAPPED* request);

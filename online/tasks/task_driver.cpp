@@ -9,6 +9,7 @@
 #include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_end_task.h"
 #include "online/tasks/session_leave_task.h"
+#include "online/tasks/session_membership_task.h"
 #include "online/tasks/session_start_task.h"
 #include "online/tasks/text_verify_task.h"
 #include "online/tasks/title_address_task.h"
@@ -44,14 +45,17 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
   if (copy == nullptr) return nullptr;
   OnlineTaskCore* task = gTaskMaker != nullptr ? gTaskMaker(kind, copy) : nullptr;
   if (task == nullptr) {
-    // The driver's own kinds; of them only 4, 6, 8, 10, 12, 34 and 35 have
-    // their classes so far (1-3, 5, 9, 11 and 16 build nothing yet).
+    // The driver's own kinds; of them only 4, 6, 8, 9, 10, 12, 34 and 35
+    // have their classes so far (1-3, 5, 11 and 16 build nothing yet).
     switch (kind) {
       case kSessionDeleteTaskKind:
         task = OnlineNew<SessionDeleteTask>(kOnlineTagRequests, copy);
         break;
       case kSessionEndTaskKind:
         task = OnlineNew<SessionEndTask>(kOnlineTagRequests, copy);
+        break;
+      case kSessionMembershipTaskKind:
+        task = OnlineNew<SessionMembershipTask>(kOnlineTagRequests, copy);
         break;
       case kSessionStartTaskKind:
         task = OnlineNew<SessionStartTask>(kOnlineTagRequests, copy);
