@@ -3,6 +3,7 @@
 #include "online/online_data.h"
 #include "online/requests/task_message.h"
 #include "online/root/online_object.h"
+#include "online/tasks/game_invite_task.h"
 #include "online/tasks/online_task.h"
 #include "online/tasks/peer_broadcast_task.h"
 #include "online/tasks/peer_handshake_task.h"
@@ -29,6 +30,9 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
       break;
     case kTextVerifyTaskKind:
       task = OnlineNew<TextVerifyTask>(kOnlineTagRequests, copy);
+      break;
+    case kGameInviteTaskKind:
+      task = OnlineNew<GameInviteTask>(kOnlineTagRequests, copy);
       break;
     default:
       // The other kinds' classes are not built yet; 7, 13-15, 24-30, 39, 45,

@@ -203,6 +203,14 @@ DWORD XMsgStartIORequest(DWORD component, DWORD message, void* overlapped, void*
       status = ERROR_IO_PENDING;
     }
   }
+  if (component == kXmsgStringApp && message == kXmsgInviteSend) {
+    if (overlapped == nullptr) {
+      status = ERROR_INVALID_PARAMETER;
+    } else {
+      QueuePending(static_cast<OVERLAPPED*>(overlapped), {});
+      status = ERROR_IO_PENDING;
+    }
+  }
   if (component == kXmsgStringApp && message == kXmsgStringVerify) {
     std::function<void()> onSuccess;
     status = StartStringVerify(record, static_cast<OVERLAPPED*>(overlapped), onSuccess);

@@ -50,6 +50,12 @@ inline constexpr DWORD kXmsgSessionPreStartBlockBytes = 24;
 // small per-session record, as a real service's answer would be.
 inline constexpr DWORD kScriptedPreStartBytes = 64;
 inline constexpr DWORD kXmsgNoSessionService = 0x80151000;
+// The invitation send to the system service 0xFC (block: user index, count,
+// the text's message-block handle, its length in UTF-16 units, then the ids;
+// big-endian). It needs an overlapped record, pends and completes like the
+// achievement write. The message number is the service's next after the
+// text verification (0xB0011), so the two never meet.
+inline constexpr DWORD kXmsgInviteSend = 0xB0012;
 // Logged and counted; never stops the program.
 void DbgBreakPoint();
 // Sets the number of 4 KB elements of the file-system cache of a partition;
