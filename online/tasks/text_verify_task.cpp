@@ -11,16 +11,16 @@
 #include "runtime/xapi/xprofile.h"
 
 namespace {
-
 constexpr uint32_t kResponseHeaderBytes = 6;  // u16 count, u32 handle of the answers
+}  // namespace
 
-// Strict UTF-8 to UTF-16 units; false for a text that is not UTF-8.
 bool TextVerifyUtf16(const char* text, std::vector<uint16_t>* out) {
   const auto* p = reinterpret_cast<const uint8_t*>(text);
   while (*p != 0) {
     uint32_t c = *p++;
     uint32_t more = 0;
-    if (c >= 0xF0 && c <= 0xF4) {
+    if (c > 0xF4) return false;  // no lead byte
+    if (c >= 0xF0) {
       more = 3;
       c &= 0x07;
     } else if (c >= 0xE0) {
@@ -49,6 +49,8 @@ bool TextVerifyUtf16(const char* text, std::vector<uint16_t>* out) {
   }
   return true;
 }
+
+namespace {
 
 uint8_t* TextVerifyBlock(uint32_t size) {
   SetOnlineAllocTag(2);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "online/online_array.h"
 #include "online/tasks/online_task.h"
@@ -20,6 +21,9 @@ inline constexpr uint32_t kTextVerifyTaskKind = 47;
 // handle of its text) and the owned text block behind it.
 using TextRecord = STRING_DATA;
 using TextRecordArray = OnlineArrayHead<TextRecord>;
+// Strict UTF-8 to UTF-16 units (no terminator); false for a text that is
+// not UTF-8 (the platform's conversion refuses it too).
+bool TextVerifyUtf16(const char* text, std::vector<uint16_t>* out);
 uint32_t TextRecordGrow(TextRecordArray* array, uint32_t step);
 uint32_t TextRecordAppend(TextRecordArray* array, const TextRecord* record);
 
