@@ -73,6 +73,9 @@ uint32_t SettleBackgroundWork(uint32_t (*pending)(), uint32_t stepMs, uint32_t l
 }
 
 uint32_t BackgroundWorkPending() {
+  // The I/O thread does one pass of work a frame: once it waits for this
+  // frame's merge, what is still queued can only move on in a later frame.
+  if (IoServiceAwaitsMerge() != 0) return 0;
   if (FileRequestsPending() != 0) return 1;
   AsyncJobQueue* queue = gAsyncJobQueue;
   if (queue == nullptr) return 0;
