@@ -148,7 +148,9 @@ DWORD MainLoop(void* argument) {
 
   JobWorkerPool* pool = gJobWorkerPool;
   for (uint32_t i = 0; i < kJobWorkerCount; ++i) {
-    const uint32_t inlineWorker = (i == 0 && pool->inlineFirst != 0) ? 1 : 0;
+    // Scripted runs can have every worker run its groups on this thread.
+    const uint32_t inlineWorker =
+        ((i == 0 && pool->inlineFirst != 0) || zorn::xapi::JobWorkersInline()) ? 1 : 0;
     auto* worker =
         NewHeapObject<JobWorker>(i, GetThreadParams(kJobWorker0Params + i), kJobWorkerGroupCount, nullptr,
                                  &WorkerRenderFrameBegin, &WorkerRenderThreadInit, inlineWorker, 0u);
