@@ -16,6 +16,7 @@
 #include "online/message_buffer.h"
 #include "online/peer_address.h"
 #include "online/service_manager_cf4.h"
+#include "online/session/link_vector.h"
 #include "online/session/membership_storage.h"
 
 class ServiceManagerD18;
@@ -76,6 +77,10 @@ class ServiceManagerD18 {
   MemberInfoList memberInfos;
   PairVector pairs{kMembershipAllocTag, nullptr, 0, 0, 16};   // registered for the address table
   WordArray ackKeys{kMembershipAllocTag, nullptr, 0, 0, 16};  // acknowledged the current sequence
+  LinkVector links{kMembershipAllocTag, nullptr, 0, 0, 16};   // one link per member slot
+  // The members handed to the network core: {member key, the network core's
+  // sender id of the member}.
+  PairVector networkMembers{kMembershipAllocTag, nullptr, 0, 0, 16};
 };
 
 // The argument is not used by the loopback.

@@ -1,5 +1,8 @@
 #include "online/tasks/session_requests.h"
 
+#include <vector>
+
+#include "base/blob.h"
 #include "online/tasks/live_result_map.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xprofile.h"
@@ -17,4 +20,40 @@ uint32_t SessionResultTolerated(uint32_t hr) {
 uint32_t SessionRequestResult(const OVERLAPPED* request) {
   const DWORD hr = XGetOverlappedExtendedError(request);
   return hr != 0 && hr <= 0xFFFF ? 0x80070000u | hr : hr;
+}
+
+namespace {
+
+std::vector<uint8_t> SessionLeaveBlock(int32_t sessionHandle, uint8_t form, uint32_t count) {
+  std::vector<uint8_t> block(9);
+  StoreBE32(block.data(), uint32_t(sessionHandle));
+  block[4] = form;
+  StoreBE32(block.data() + 5, count);
+  return block;
+}
+
+}  // namespace
+
+uint32_t SessionLeaveRemoteRequest(int32_t sessionHandle, uint32_t count, const uint64_t* userIds,
+                                   OVERLAPPED* request) {
+  if (count != 0 && userIds == nullptr) return 0x80070057u;  // E_INVALIDARG
+  std::vector<uint8_t> block = SessionLeaveBlock(sessionHandle, kSessionLeaveByIds, count);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t item[8];
+    StoreBE64(item, userIds[i]);
+    block.insert(block.end(), item, item + 8);
+  }
+  return XMsgStartIORequest(kXmsgUserApp, kXmsgSessionLeave, request, block.data(), uint32_t(block.size()));
+}
+
+uint32_t SessionLeaveLocalRequest(int32_t sessionHandle, uint32_t count, const uint32_t* userIndices,
+                                  OVERLAPPED* request) {
+  if (count != 0 && userIndices == nullptr) return 0x80070057u;  // E_INVALIDARG
+  std::vector<uint8_t> block = SessionLeaveBlock(sessionHandle, kSessionLeaveByIndices, count);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t item[4];
+    StoreBE32(item, userIndices[i]);
+    block.insert(block.end(), item, item + 4);
+  }
+  return XMsgStartIORequest(kXmsgUserApp, kXmsgSessionLeave, request, block.data(), uint32_t(block.size()));
 }

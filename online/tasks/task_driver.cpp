@@ -4,8 +4,12 @@
 #include "online/requests/task_message.h"
 #include "online/root/online_object.h"
 #include "online/tasks/online_task.h"
+#include "online/tasks/peer_broadcast_task.h"
+#include "online/tasks/peer_handshake_task.h"
 #include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_end_task.h"
+#include "online/tasks/session_leave_task.h"
+#include "online/tasks/text_verify_task.h"
 #include "online/tasks/title_address_task.h"
 #include "online/tasks/unsupported_task.h"
 
@@ -20,6 +24,9 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
   switch (kind) {
     case kUnsupportedTaskKind:
       task = OnlineNew<UnsupportedOperationTask>(kOnlineTagRequests, copy);
+      break;
+    case kTextVerifyTaskKind:
+      task = OnlineNew<TextVerifyTask>(kOnlineTagRequests, copy);
       break;
     default:
       // The other kinds' classes are not built yet; 7, 13-15, 24-30, 39, 45,
@@ -36,8 +43,8 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
   if (copy == nullptr) return nullptr;
   OnlineTaskCore* task = gTaskMaker != nullptr ? gTaskMaker(kind, copy) : nullptr;
   if (task == nullptr) {
-    // The driver's own kinds; of them only 4, 6 and 35 have their classes
-    // so far (1-3, 5, 8-12, 16 and 34 build nothing yet).
+    // The driver's own kinds; of them only 4, 6, 8, 10, 12 and 35 have
+    // their classes so far (1-3, 5, 9, 11, 16 and 34 build nothing yet).
     switch (kind) {
       case kSessionDeleteTaskKind:
         task = OnlineNew<SessionDeleteTask>(kOnlineTagRequests, copy);
@@ -47,6 +54,15 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
         break;
       case kTitleAddressTaskKind:
         task = OnlineNew<TitleAddressTask>(kOnlineTagRequests, copy);
+        break;
+      case kSessionLeaveTaskKind:
+        task = OnlineNew<SessionLeaveTask>(kOnlineTagRequests, copy);
+        break;
+      case kPeerBroadcastTaskKind:
+        task = OnlineNew<PeerBroadcastTask>(kOnlineTagRequests, copy);
+        break;
+      case kPeerHandshakeTaskKind:
+        task = OnlineNew<PeerHandshakeTask>(kOnlineTagRequests, copy);
         break;
       default:
         task = OnlineTaskFactory(kind, copy);

@@ -1685,6 +1685,19 @@ void PeerLinkSeeds(std::vector<Seed>& seeds) {
   add("big_blocks.bin", input(2, {frame(2, 8 + 1100, magic, Bytes(4 + 1100 + 100, 3))}));
 }
 
+// The text verification task's response: {u8 text count} and the
+// service's record {u16 count, u32 handle of the answers, u32 answers}.
+void TextVerifySeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto add = [&](const char* name, const Bytes& bytes) {
+    seeds.push_back({"fuzz_text_verify_results", name, bytes});
+  };
+  add("three_answers.bin", Bytes{3, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
+  add("count_too_high.bin", Bytes{2, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
+  add("foreign_handle.bin", Bytes{1, 0, 1, 0x7F, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
+  add("no_texts.bin", Bytes{0, 0, 0, 0, 0, 0, 0});
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   Files(seeds);
@@ -1711,6 +1724,7 @@ std::vector<Seed> AllSeeds() {
   Channel(seeds);
   ConnectionSeeds(seeds);
   PeerLinkSeeds(seeds);
+  TextVerifySeeds(seeds);
   BootSubsystems(seeds);
   SystemServices(seeds);
   ItemRegistry(seeds);
