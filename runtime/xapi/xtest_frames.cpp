@@ -292,6 +292,7 @@ std::string ArmTestFacilitiesFromEnvironment() {
 }
 
 bool JobWorkersInline() { return gJobWorkersInline.load(); }
+bool PadScriptPlaying() { return gScriptPlaying.load(); }
 
 void SetTestCloseHandler(std::function<void()> handler) {
   std::lock_guard lock(gTestFramesMutex);

@@ -101,6 +101,8 @@ void ArmPadScript(std::vector<PadScriptEntry> entries);
 // clock value; a hash file that cannot be written), empty when all is well.
 std::string ArmTestFacilitiesFromEnvironment();
 
+// True while a pad script plays (the run can be given a press).
+bool PadScriptPlaying();
 // True when ZORN_TEST_JOB_WORKERS=inline was armed.
 bool JobWorkersInline();
 

@@ -354,6 +354,26 @@ TEST_F(ScriptedRunTest, TheSameScriptTwiceGivesByteIdenticalFrameHashes) {
   EXPECT_EQ(hashesA, ReadFile(second));
 }
 
+// A scripted run takes the road through the title screen: the renderer's
+// start-up hands the boot file over, and the title screen then waits for
+// its press instead of the boot screen's table ending the title by itself.
+TEST_F(ScriptedRunTest, AScriptedRunWaitsAtTheTitleScreenUntilItsClose) {
+  constexpr int kCloseFrame = 400;
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(fmt::format("0 0\n{} close\n", kCloseFrame), hashes);
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_NE(r.log.find("boot file: the renderer has no boot pack object yet"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}", kCloseFrame)),
+            std::string::npos)
+      << r.log;
+  EXPECT_EQ(r.log.find("game thread: shut down after"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  // The screen table's sequence holds every frame: the title screen is up.
+  for (const std::string& line : lines) EXPECT_NE(line.find(" ScreenTable "), std::string::npos) << line;
+}
+
 // The job workers' groups run on the game thread instead of their threads:
 // the frames' hashes are the same byte for byte.
 TEST_F(ScriptedRunTest, JobWorkersRunInlineGiveByteIdenticalFrameHashes) {
