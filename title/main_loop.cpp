@@ -12,6 +12,7 @@
 #include "engine/core/sequence.h"
 #include "engine/core/thread_heap.h"
 #include "engine/engine_clock.h"
+#include "engine/file_service/boot_file.h"
 #include "engine/file_service/file_service.h"
 #include "engine/files/file_request_service.h"
 #include "engine/frame_timing.h"
@@ -33,10 +34,12 @@
 #include "title/heap_names.h"
 #include "title/io_service_thread.h"
 #include "title/render_side.h"
+#include "title/screen_table_sequence.h"
 #include "title/sequence_switch.h"
 #include "title/thread_params.h"
 #include "title/title_data.h"
 #include "title/title_main.h"
+#include "title/title_screens.h"
 
 float GameFrameTime = 0.0f;
 
@@ -73,7 +76,15 @@ uint32_t SettleBackgroundWork(uint32_t (*pending)(), uint32_t stepMs, uint32_t l
 }
 
 uint32_t BackgroundWorkPending() {
+  // The I/O thread does one pass of work a frame: once it waits for this
+  // frame's merge, what is still queued can only move on in a later frame.
+  if (IoServiceAwaitsMerge() != 0) return 0;
   if (FileRequestsPending() != 0) return 1;
+  // The boot file, once the loader can read it (before the device is ready
+  // it waits for frames the game thread has yet to run).
+  if (BootLoader* loader = gBootLoader.load();
+      loader != nullptr && loader->done.load() == 0 && GraphicsDeviceReady())
+    return 1;
   AsyncJobQueue* queue = gAsyncJobQueue;
   if (queue == nullptr) return 0;
   MutexRecordLock lock(&queue->lock);
@@ -145,7 +156,9 @@ DWORD MainLoop(void* argument) {
 
   JobWorkerPool* pool = gJobWorkerPool;
   for (uint32_t i = 0; i < kJobWorkerCount; ++i) {
-    const uint32_t inlineWorker = (i == 0 && pool->inlineFirst != 0) ? 1 : 0;
+    // Scripted runs can have every worker run its groups on this thread.
+    const uint32_t inlineWorker =
+        ((i == 0 && pool->inlineFirst != 0) || zorn::xapi::JobWorkersInline()) ? 1 : 0;
     auto* worker =
         NewHeapObject<JobWorker>(i, GetThreadParams(kJobWorker0Params + i), kJobWorkerGroupCount, nullptr,
                                  &WorkerRenderFrameBegin, &WorkerRenderThreadInit, inlineWorker, 0u);
@@ -167,6 +180,13 @@ DWORD MainLoop(void* argument) {
   ResumeEngineThread(cmifManager);
 
   RegisterBarrierCallback(barrier, &FrameCallback, 0, 0);
+
+  // A scripted run can give the title screen its press: it takes the road
+  // through the title screen into the game.
+  if (zorn::xapi::PadScriptPlaying()) {
+    ScreenTable = kTitleServiceScreenTable;
+    ScreenTableLength = kTitleServiceScreenTableLength;
+  }
 
   {
     ScopedThreadHeap heap0(0);

@@ -147,6 +147,12 @@ fixtures::DiscDirectorySpec SampleManagerDirectory();
 // with its numbered elements and parts, and its object table's entries).
 std::vector<uint8_t> SampleHubBasePack();
 fixtures::DiscFileSpec SampleHubBaseFile();
+// The match menu's banner: one small scene under each variant's table name
+// and under the 2D object's resource name, in the front end's directory.
+inline constexpr uint32_t kSampleBannerElements = 8;
+inline constexpr uint32_t kSampleBannerParts = 6;
+std::vector<uint8_t> SampleBannerPack();
+std::vector<fixtures::DiscFileSpec> SampleBannerFiles();
 
 // The writers.
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
