@@ -35,6 +35,7 @@
 #include "tools/fixtures/item_registry_writer.h"
 #include "tools/fixtures/markup_writer.h"
 #include "tools/fixtures/match_data_writer.h"
+#include "tools/fixtures/membership_datagram_writer.h"
 #include "tools/fixtures/menu_record_writer.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
@@ -1685,6 +1686,61 @@ void PeerLinkSeeds(std::vector<Seed>& seeds) {
   add("big_blocks.bin", input(2, {frame(2, 8 + 1100, magic, Bytes(4 + 1100 + 100, 3))}));
 }
 
+// The membership manager's receive side: a selector {bits 0..1 local key,
+// 2..3 host key, 4..7 confirmed members}, then records {u8 sender id, u16
+// length, datagram}; sender id 0xFE reports an ended connection {key, code}.
+void MembershipDatagramSeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto record = [](uint8_t sender, const Bytes& datagram) {
+    Bytes r{sender, uint8_t(datagram.size() >> 8), uint8_t(datagram.size())};
+    r.insert(r.end(), datagram.begin(), datagram.end());
+    return r;
+  };
+  auto seed = [&](const char* name, uint8_t selector, const std::vector<Bytes>& records) {
+    Bytes input{selector};
+    for (const Bytes& r : records) input.insert(input.end(), r.begin(), r.end());
+    seeds.push_back({"fuzz_membership_datagram", name, input});
+  };
+  // Local key 0, host 1, every member confirmed.
+  const uint8_t all = 0xF4;
+  seed("messages.bin", all,
+       {record(2, fixtures::MembershipMessage(2, 0x21, {1, 2, 3}, {4, 5})),
+        record(3, fixtures::MembershipMessage(3, 0x22, {}, Bytes(40, 6)))});
+  seed(
+      "unconfirmed.bin", 0x34,
+      {record(3, fixtures::MembershipMessage(3, 1, {7})), record(3, fixtures::MembershipMessage(3, 2, {8}))});
+  seed("member_left.bin", all,
+       {record(1, fixtures::MembershipControl(11, 1, fixtures::MembershipWordBody(2))),
+        record(3, fixtures::MembershipControl(11, 3, fixtures::MembershipWordBody(3)))});
+  seed("forged.bin", all,
+       {record(3, fixtures::MembershipControl(11, 1, fixtures::MembershipWordBody(2))),
+        record(3, fixtures::MembershipControl(11, 3, fixtures::MembershipWordBody(2))),
+        record(1, fixtures::MembershipControl(11, 1, fixtures::MembershipWordBody(0))),
+        record(1, fixtures::MembershipControl(11, 1, fixtures::MembershipWordBody(29))),
+        record(255, fixtures::MembershipMessage(2, 0, {1}))});
+  fixtures::MembershipDatagramPlan longWord;
+  longWord.first = {1, 2};
+  longWord.lengthWord = 400;
+  fixtures::MembershipDatagramPlan shortWord;
+  shortWord.first = {1, 2};
+  shortWord.lengthWord = 3;
+  fixtures::MembershipDatagramPlan otherTag;
+  otherTag.datagramTag[0] = 'G';
+  otherTag.sender = 2;
+  fixtures::MembershipDatagramPlan oversized;
+  oversized.sender = 2;
+  oversized.second = Bytes(1153, 9);
+  seed("hostile.bin", all,
+       {record(2, fixtures::WriteMembershipDatagram(longWord)),
+        record(2, fixtures::WriteMembershipDatagram(shortWord)),
+        record(2, fixtures::WriteMembershipDatagram(otherTag)),
+        record(2, fixtures::WriteMembershipDatagram(oversized)),
+        record(2, fixtures::MembershipControl(11, 2, {0, 0, 0, 4, 0})), record(2, Bytes{0, 8, 'M'})});
+  seed("connection_ended.bin", all,
+       {record(0xFE, {2, 3}), record(0xFE, {3, 6}), record(0xFE, {9, 1}),
+        record(2, fixtures::MembershipMessage(2, 0, {1}))});
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   Files(seeds);
@@ -1708,6 +1764,7 @@ std::vector<Seed> AllSeeds() {
   Online(seeds);
   Lockstep(seeds);
   PeerTransportSeeds(seeds);
+  MembershipDatagramSeeds(seeds);
   Channel(seeds);
   ConnectionSeeds(seeds);
   PeerLinkSeeds(seeds);
