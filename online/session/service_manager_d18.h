@@ -80,6 +80,8 @@ class ServiceManagerD18 {
   LinkVector links{kMembershipAllocTag, nullptr, 0, 0, 16};   // one link per member slot
   // The members handed to the network core: {member key, the network core's
   // sender id of the member}.
+  uint32_t linkTimeoutMs = kPeerLinkSilenceTimeoutMs;  // pushed into every remote member's link
+  uint32_t memberLimit = 0;                            // the most members the host admits; 0: no limit
   PairVector networkMembers{kMembershipAllocTag, nullptr, 0, 0, 16};
 };
 
