@@ -1,7 +1,7 @@
 #include "online/session/member_send.h"
 
-#include "base/blob.h"
 #include "online/service_manager_cf4.h"
+#include "online/session/control_bodies.h"
 
 namespace {
 
@@ -117,10 +117,6 @@ uint32_t SendToMemberList(ServiceManagerD18* manager, const WordArray* keys, Mes
 
 void SendWordToAll(ServiceManagerD18* manager, const MembershipDescriptor* descriptor, uint32_t value) {
   MessageBuffer buffer;
-  uint8_t body[kMemberLeftBodyBytes];
-  StoreBE32(body, kMemberLeftBodyBytes - 4);
-  StoreBE32(body + 4, value);
-  MessageBufferSetFirst(&buffer, body, sizeof body);
-  buffer.sendOption = 1;
+  WriteWordBody(value, &buffer);
   for (uint32_t i = 0; i < manager->links.count; ++i) SendToSlot(manager, descriptor, &buffer, int32_t(i));
 }

@@ -1741,6 +1741,26 @@ void MembershipDatagramSeeds(std::vector<Seed>& seeds) {
         record(2, fixtures::MembershipMessage(2, 0, {1}))});
 }
 
+// A peer's control bodies, each as the message's first block.
+void MembershipControlBodySeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto add = [&](const char* name, const Bytes& body) {
+    seeds.push_back({"fuzz_membership_control_bodies", name, body});
+  };
+  const Bytes image = fixtures::MembershipAddressImage(0x0A000007u, 1000);
+  add("member_info.bin", fixtures::MembershipInfoBody(3, image, {1, 2, 3}));
+  add("member_info_empty_blob.bin", fixtures::MembershipInfoBody(2, Bytes(44, 0), {}));
+  add("word.bin", fixtures::MembershipWordBody(2));
+  add("chunk.bin", fixtures::MembershipChunkBody(0x80000001u, {{0, 1, image}, {1, 0, image}}));
+  add("host_blob.bin", fixtures::MembershipHostBlobBody(Bytes(20, 4)));
+  add("address.bin", fixtures::MembershipAddressBody(image));
+  add("sequence_ack.bin", {5, 0, 0, 0, 0});
+  add("empty.bin", {0, 0, 0, 0});
+  Bytes wrongBlob = fixtures::MembershipInfoBody(3, image, {1, 2, 3});
+  wrongBlob[55] = 200;
+  add("member_info_blob_past_end.bin", wrongBlob);
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   Files(seeds);
@@ -1765,6 +1785,7 @@ std::vector<Seed> AllSeeds() {
   Lockstep(seeds);
   PeerTransportSeeds(seeds);
   MembershipDatagramSeeds(seeds);
+  MembershipControlBodySeeds(seeds);
   Channel(seeds);
   ConnectionSeeds(seeds);
   PeerLinkSeeds(seeds);
