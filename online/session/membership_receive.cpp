@@ -141,7 +141,7 @@ uint32_t OnControlArrival(ServiceManagerD18* manager, uint32_t senderKey,
     }
     ApplyMemberLeft(manager, key);
   }
-  // The host's announcement waits for the receive pump's handler.
+  // The host's announcement (kind 12) is not acted on on this road.
   return 1;
 }
 
