@@ -6,6 +6,7 @@
 #include "online/root/online_log.h"
 #include "online/service_manager_cf4.h"
 #include "online/session/control_bodies.h"
+#include "online/session/control_handlers.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ uint32_t OnControlArrival(ServiceManagerD18* manager, uint32_t senderKey,
     }
     ApplyMemberLeft(manager, key);
   }
-  // The host's announcement (kind 12) is not acted on on this road.
+  if (descriptor->kind == kControlHostAnnounce) OnHostAnnounce(manager, senderKey, descriptor, buffer);
   return 1;
 }
 
