@@ -86,13 +86,15 @@ class ServiceManagerD18 {
   PairVector networkMembers{kMembershipAllocTag, nullptr, 0, 0, 16};
 
   // The join exchange.
-  uint32_t state = 0;         // the exchange step reached (0 idle)
-  int32_t joiningKey = -1;    // the member whose join is under way, or -1
-  uint8_t sequence = 0;       // the host's member-announcement count (wraps)
-  uint32_t refuseReason = 0;  // why the host's listeners refused the join
-  uint32_t joinRefused = 0;   // the host refused our join
-  uint32_t slotAssigned = 0;  // the host gave us our key
-  OnlineTimer exchangeTimer;  // the exchange step's time limit
+  uint32_t state = 0;                         // the exchange step reached (0 idle)
+  int32_t joiningKey = -1;                    // the member whose join is under way, or -1
+  uint8_t sequence = 0;                       // the host's member-announcement count (wraps)
+  uint32_t refuseReason = 0;                  // why the host's listeners refused the join
+  uint32_t joinRefused = 0;                   // the host refused our join
+  uint32_t slotAssigned = 0;                  // the host gave us our key
+  OnlineTimer exchangeTimer;                  // the exchange step's time limit
+  uint8_t hostBlob[kMessageBlockBytes] = {};  // the host's blob, sent with the member list
+  uint32_t hostBlobLength = 0;
 };
 
 // The argument is not used by the loopback.
