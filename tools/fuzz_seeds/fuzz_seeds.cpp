@@ -1761,6 +1761,49 @@ void MembershipControlBodySeeds(std::vector<Seed>& seeds) {
   add("member_info_blob_past_end.bin", wrongBlob);
 }
 
+// The membership control handlers: {selector (bits 0..1 local key, 2..3 host
+// key, 4..7 confirmed members), joining key, sequence}, then records {u8
+// kind, u8 sender key, u16 length, body}.
+void MembershipControlHandlerSeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto record = [](uint8_t kind, uint8_t sender, const Bytes& body) {
+    Bytes r{kind, sender, uint8_t(body.size() >> 8), uint8_t(body.size())};
+    r.insert(r.end(), body.begin(), body.end());
+    return r;
+  };
+  auto seed = [&](const char* name, const Bytes& head, const std::vector<Bytes>& records) {
+    Bytes input = head;
+    for (const Bytes& r : records) input.insert(input.end(), r.begin(), r.end());
+    seeds.push_back({"fuzz_membership_control_handlers", name, input});
+  };
+  const Bytes image = fixtures::MembershipAddressImage(0x0A000003u, 1000);
+  // The host (key 1) with members 0 and 2 confirmed and member 3 joining.
+  seed("host.bin", {0x75, 3, 7},
+       {record(4, 3, fixtures::MembershipInfoBody(3, image, {1, 2, 3})), record(17, 2, {7, 0, 0, 0, 0}),
+        record(17, 0, {7, 0, 0, 0, 0}), record(17, 3, {7, 0, 0, 0, 0})});
+  // A member (key 0) of the host 1: the host's member list, blob, refusal
+  // and announcements.
+  seed("member.bin", {0xF4, 0, 0},
+       {record(8, 1, fixtures::MembershipChunkBody(0x80000200u, {{2, 0, image}, {1, 1, image}})),
+        record(10, 1, fixtures::MembershipHostBlobBody(Bytes(12, 4))),
+        record(5, 1, fixtures::MembershipWordBody(3)), record(12, 1, {0, 0, 0, 0}),
+        record(1, 1, fixtures::MembershipWordBody(2))});
+  // Members that are not the host try the host's controls.
+  seed(
+      "forged.bin", {0xF4, 3, 0},
+      {record(12, 2, {0, 0, 0, 0}), record(8, 2, fixtures::MembershipChunkBody(0x80000000u, {{3, 1, image}})),
+       record(10, 3, fixtures::MembershipHostBlobBody({1})),
+       record(4, 2, fixtures::MembershipInfoBody(2, image, {})),
+       record(11, 2, fixtures::MembershipWordBody(1)), record(1, 255, fixtures::MembershipWordBody(29))});
+  Bytes lyingChunk = fixtures::MembershipChunkBody(0x80000000u, {{2, 0, image}});
+  lyingChunk[3] = 200;
+  Bytes lyingBlob = fixtures::MembershipHostBlobBody({1, 2});
+  lyingBlob[7] = 250;
+  seed("bad_bodies.bin", {0xF4, 3, 0},
+       {record(8, 1, lyingChunk), record(10, 1, lyingBlob), record(4, 3, {0, 0, 0, 60, 1}),
+        record(17, 2, {7}), record(12, 1, {0, 0, 0, 1, 5}), record(1, 1, {})});
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   Files(seeds);
@@ -1786,6 +1829,7 @@ std::vector<Seed> AllSeeds() {
   PeerTransportSeeds(seeds);
   MembershipDatagramSeeds(seeds);
   MembershipControlBodySeeds(seeds);
+  MembershipControlHandlerSeeds(seeds);
   Channel(seeds);
   ConnectionSeeds(seeds);
   PeerLinkSeeds(seeds);
