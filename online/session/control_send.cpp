@@ -1,5 +1,7 @@
 #include "online/session/control_send.h"
 
+#include <cstring>
+
 #include "base/blob.h"
 #include "online/service_manager_cf4.h"
 #include "online/session/control_bodies.h"
@@ -43,6 +45,21 @@ int32_t SendToJoiner(ServiceManagerD18* manager, const MembershipDescriptor* des
   return result;
 }
 
+// {own key, address or zero, blob} as the first block.
+void WriteOwnInfo(const ServiceManagerD18* manager, bool withAddress, bool request, MessageBuffer* buffer) {
+  MemberInfo info;
+  info.key = int32_t(GetD14LocalKey());
+  if (withAddress)
+    info.address = manager->session.localAddress;
+  else
+    info.address.port = 0;  // the replies carry an all-zero address
+  const uint8_t* blob = request ? manager->session.requestBlob : manager->session.memberBlob;
+  const uint32_t length = request ? manager->session.requestBlobLength : manager->session.memberBlobLength;
+  info.blobLength = length <= kMessageBlockBytes ? length : 0;
+  std::memcpy(info.blob, blob, info.blobLength);
+  WriteMemberInfoBody(info, buffer);
+}
+
 }  // namespace
 
 void DropLink(ServiceManagerD18* manager, int32_t slot) {
@@ -56,6 +73,18 @@ void SendControl(ServiceManagerD18* manager, const MembershipDescriptor* descrip
   switch (descriptor->kind) {
     case kControlSlotAssigned:
       SendSlotAssigned(manager, descriptor);
+      break;
+    case kControlMemberPresent:
+      SendMemberInfoToAll(manager, descriptor);
+      break;
+    case kControlMemberReply:
+      SendMemberInfoReply(manager, descriptor);
+      break;
+    case kControlJoinRequest:
+      SendJoinRequest(manager, descriptor);
+      break;
+    case kControlMemberInfoToJoiner:
+      SendMemberInfoToJoiner(manager, descriptor);
       break;
     case kControlJoinRefused:
       SendJoinRefused(manager, descriptor);
@@ -81,7 +110,7 @@ void SendControl(ServiceManagerD18* manager, const MembershipDescriptor* descrip
       SendSequenceAck(manager, descriptor);
       break;
     default:
-      break;  // 11 and 13 have their own sends; the member information kinds come with the session's blobs
+      break;  // 11 and 13 have their own sends
   }
 }
 
@@ -89,6 +118,41 @@ void SendSlotAssigned(ServiceManagerD18* manager, const MembershipDescriptor* de
   MessageBuffer buffer;
   WriteWordBody(uint32_t(manager->joiningKey), &buffer);
   SendToJoiner(manager, descriptor, &buffer);
+}
+
+void SendMemberInfoToAll(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
+  MessageBuffer buffer;
+  WriteOwnInfo(manager, true, false, &buffer);
+  for (uint32_t i = 0; i < manager->links.count; ++i) SendToSlot(manager, descriptor, &buffer, int32_t(i));
+}
+
+void SendMemberInfoReply(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
+  MessageBuffer buffer;
+  WriteOwnInfo(manager, false, false, &buffer);
+  const int32_t slot = JoiningSlot(manager);
+  if (slot >= 0 && SendToJoiner(manager, descriptor, &buffer) != -1) manager->state = kExchangeSent;
+}
+
+void SendJoinRequest(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
+  MessageBuffer buffer;
+  WriteOwnInfo(manager, true, true, &buffer);
+  for (uint32_t i = 0; i < manager->links.count; ++i) {
+    const int32_t result = SendToSlot(manager, descriptor, &buffer, int32_t(i));
+    if (result == 0) continue;
+    if (result == -1)
+      DropLink(manager, int32_t(i));
+    else
+      manager->state = kExchangeSent;
+    return;
+  }
+}
+
+void SendMemberInfoToJoiner(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
+  MessageBuffer buffer;
+  WriteOwnInfo(manager, false, false, &buffer);
+  const int32_t slot = JoiningSlot(manager);
+  if (slot >= 0 && SendToJoiner(manager, descriptor, &buffer) != -1)
+    manager->state = kExchangeMemberInfoToJoiner;
 }
 
 void SendJoinRefused(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
@@ -204,6 +268,11 @@ void SendSequenceAck(ServiceManagerD18* manager, const MembershipDescriptor* des
 
 MembershipDescriptor ControlDescriptor(uint8_t kind) {
   return MembershipDescriptor{kMembershipChannelControl, kind, 0, uint8_t(GetD14LocalKey())};
+}
+
+void PostMemberInfoReply(ServiceManagerD18* manager) {
+  const MembershipDescriptor descriptor = ControlDescriptor(kControlMemberReply);
+  SendControl(manager, &descriptor);
 }
 
 void PostHostBlobRequest(ServiceManagerD18* manager) {

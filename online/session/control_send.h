@@ -14,10 +14,14 @@ inline constexpr uint32_t kMembersPerChunk = 15;
 // {52, member entry, sequence}: the count word leaves out the last byte.
 inline constexpr uint32_t kMemberAnnounceBytes = 57;
 // Control kinds sent here beyond those the handlers name.
+inline constexpr uint8_t kControlMemberPresent = 2;
+inline constexpr uint8_t kControlMemberReply = 3;
+inline constexpr uint8_t kControlMemberInfoToJoiner = 6;
 inline constexpr uint8_t kControlMemberAnnounce = 7;
 inline constexpr uint8_t kControlHostBlobRequest = 9;
 // Exchange states the builders write.
 inline constexpr uint32_t kExchangeSent = 1;
+inline constexpr uint32_t kExchangeMemberInfoToJoiner = 7;
 inline constexpr uint32_t kExchangeMemberAnnounced = 20;
 
 // The link of `slot` carried a join exchange that ends: the link is closed,
@@ -25,6 +29,13 @@ inline constexpr uint32_t kExchangeMemberAnnounced = 20;
 void DropLink(ServiceManagerD18* manager, int32_t slot);
 void SendControl(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
 
+// The member information kinds: the own key, the session's local address
+// (zero in the replies) and its member blob (request blob in the join
+// request).
+void SendMemberInfoToAll(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
+void SendMemberInfoReply(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
+void SendJoinRequest(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
+void SendMemberInfoToJoiner(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
 void SendSlotAssigned(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
 void SendJoinRefused(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
 void SendMemberAnnounce(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
@@ -37,6 +48,7 @@ void SendSequenceAck(ServiceManagerD18* manager, const MembershipDescriptor* des
 
 // {channel 1, kind, tag 0, the own key's low byte}.
 MembershipDescriptor ControlDescriptor(uint8_t kind);
+void PostMemberInfoReply(ServiceManagerD18* manager);
 void PostHostBlobRequest(ServiceManagerD18* manager);
 void PostHostBlob(ServiceManagerD18* manager);
 // The announcement to the members, then the listeners hear the own key is

@@ -19,6 +19,7 @@
 #include "online/service_manager_cf4.h"
 #include "online/session/link_vector.h"
 #include "online/session/membership_storage.h"
+#include "online/session_params.h"
 
 class ServiceManagerD18;
 
@@ -85,6 +86,7 @@ class ServiceManagerD18 {
   uint32_t memberLimit = 0;                            // the most members the host admits; 0: no limit
   PairVector networkMembers{kMembershipAllocTag, nullptr, 0, 0, 16};
 
+  SessionParams session;  // the session as the local member started or joined it
   // The join exchange.
   uint32_t state = 0;                         // the exchange step reached (0 idle)
   int32_t joiningKey = -1;                    // the member whose join is under way, or -1

@@ -183,6 +183,45 @@ TEST_F(ControlSendTest, TheHostAnnouncementAndTheBlobRequestAndTheAcknowledgemen
   EXPECT_EQ(d18->state, kExchangeSent);
 }
 
+TEST_F(ControlSendTest, MemberInformationCarriesTheOwnKeyAddressAndBlob) {
+  d18->session.localAddress.block[4] = 77;
+  d18->session.localAddress.port = 3074;
+  const uint8_t member[] = {1, 2, 3}, request[] = {9, 9};
+  std::copy(member, member + 3, d18->session.memberBlob);
+  d18->session.memberBlobLength = 3;
+  std::copy(request, request + 2, d18->session.requestBlob);
+  d18->session.requestBlobLength = 2;
+  BuiltBytes local(kAddressImageBytes);
+  WriteAddressImage(local.data(), d18->session.localAddress);
+  const BuiltBytes zero(kAddressImageBytes, 0);
+
+  Send(kControlMemberPresent);
+  for (uint32_t slot : {1u, 2u, 3u})
+    EXPECT_TRUE(
+        Holds(Carried(slot), Frame(kControlMemberPresent, fixtures::MembershipInfoBody(1, local, {1, 2, 3}))))
+        << slot;
+  Send(kControlJoinRequest);  // the first sendable slot: link 1
+  EXPECT_TRUE(Holds(Carried(1), Frame(kControlJoinRequest, fixtures::MembershipInfoBody(1, local, {9, 9}))));
+  EXPECT_FALSE(Holds(Carried(2), Frame(kControlJoinRequest, fixtures::MembershipInfoBody(1, local, {9, 9}))));
+  EXPECT_EQ(d18->state, kExchangeSent);
+  d18->state = 8;
+  PostMemberInfoReply(d18);
+  EXPECT_TRUE(
+      Holds(Carried(3), Frame(kControlMemberReply, fixtures::MembershipInfoBody(1, zero, {1, 2, 3}))));
+  EXPECT_EQ(d18->state, kExchangeSent);
+  Send(kControlMemberInfoToJoiner);
+  EXPECT_TRUE(
+      Holds(Carried(3), Frame(kControlMemberInfoToJoiner, fixtures::MembershipInfoBody(1, zero, {1, 2, 3}))));
+  EXPECT_FALSE(
+      Holds(Carried(2), Frame(kControlMemberInfoToJoiner, fixtures::MembershipInfoBody(1, zero, {1, 2, 3}))));
+  EXPECT_EQ(d18->state, kExchangeMemberInfoToJoiner);
+  // A join request its link refuses ends the exchange.
+  Refuse(1);
+  Send(kControlJoinRequest);
+  EXPECT_EQ(d18->state, kExchangeIdle);
+  EXPECT_EQ(d18->joiningKey, -1);
+}
+
 TEST_F(ControlSendTest, KindsWithoutABuilderHereSendNothing) {
   for (uint8_t kind : {0, 11, 13, 14, 15, 16, 18, 255}) Send(kind);
   for (uint32_t slot : {1u, 2u, 3u}) EXPECT_TRUE(Carried(slot).empty()) << slot;
