@@ -5,6 +5,8 @@
 #include "online/online_data.h"
 #include "online/root/online_log.h"
 #include "online/service_manager_cf4.h"
+#include "online/session/control_bodies.h"
+#include "online/session/control_handlers.h"
 
 namespace {
 
@@ -132,15 +134,15 @@ void OnDatagram(uint32_t context, const uint8_t* data, uint32_t length) {
 uint32_t OnControlArrival(ServiceManagerD18* manager, uint32_t senderKey,
                           const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
   if (descriptor->kind == kControlMemberLeft) {
-    if (buffer->firstLength < kMemberLeftBodyBytes) return 1;
-    const uint32_t key = LoadBE32(buffer->first + 4);
+    uint32_t key = 0;
+    if (!ReadWordBody(*buffer, &key)) return 1;
     if (!MemberLeftAllowed(manager, senderKey, key)) {
       OnlineLog().debug("membership: member {} named as gone by member {} refused", key, senderKey);
       return 1;
     }
     ApplyMemberLeft(manager, key);
   }
-  // The host's announcement waits for the receive pump's handler.
+  if (descriptor->kind == kControlHostAnnounce) OnHostAnnounce(manager, senderKey, descriptor, buffer);
   return 1;
 }
 

@@ -27,8 +27,6 @@ inline constexpr uint8_t kMembershipChannelControl = 1;
 // The control kinds acted on as they arrive.
 inline constexpr uint8_t kControlMemberLeft = 11;
 inline constexpr uint8_t kControlHostAnnounce = 12;
-// The member-left body: {u32 4, u32 key}.
-inline constexpr uint32_t kMemberLeftBodyBytes = 8;
 // The network core's sender id of no member.
 inline constexpr uint32_t kNoSenderPosition = 255;
 // The reason the listeners hear for a member that left or was lost.

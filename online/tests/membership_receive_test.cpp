@@ -11,6 +11,7 @@
 #include "online/service_manager_cf4.h"
 #include "online/session/service_manager_d18.h"
 #include "online/tests/online_test_support.h"
+#include "tools/fixtures/membership_datagram_writer.h"
 
 namespace {
 
@@ -70,16 +71,16 @@ class MembershipReceiveTest : public ::testing::Test {
   }
   static MembershipBytes Datagram(uint8_t channel, uint8_t kind, uint8_t sender, const MembershipBytes& first,
                                   const MembershipBytes& second = {}, uint8_t tag = 0x21) {
-    MessageBuffer buffer;
-    MessageBufferSetFirst(&buffer, first.data(), uint32_t(first.size()));
-    MessageBufferSetSecond(&buffer, second.data(), uint32_t(second.size()));
-    MembershipBytes out(kMembershipDatagramHeaderBytes + 2 * kMessageBlockBytes);
-    const uint32_t n =
-        WriteMembershipDatagram({channel, kind, tag, sender}, buffer, out.data(), uint32_t(out.size()));
-    out.resize(n);
-    return out;
+    fixtures::MembershipDatagramPlan plan;
+    plan.channel = channel;
+    plan.kind = kind;
+    plan.tag = tag;
+    plan.sender = sender;
+    plan.first = first;
+    plan.second = second;
+    return fixtures::WriteMembershipDatagram(plan);
   }
-  static MembershipBytes MemberLeft(uint32_t key) { return {0, 0, 0, 4, 0, 0, 0, uint8_t(key)}; }
+  static MembershipBytes MemberLeft(uint32_t key) { return fixtures::MembershipWordBody(key); }
   void Send(uint32_t fromKey, const MembershipBytes& datagram) {
     OnDatagram(Position(fromKey), datagram.data(), uint32_t(datagram.size()));
   }
@@ -143,6 +144,13 @@ TEST_F(MembershipReceiveTest, TheDatagramsBoundsDecideWhatIsRead) {
   }
   EXPECT_EQ(ParseMembershipDatagram(ByteView(big), &d, &b), 1u);  // the limit itself is taken
   EXPECT_TRUE(sink.messages.empty());
+  // The console's own writer gives the same bytes as the format's.
+  MessageBuffer blocks;
+  MessageBufferSetFirst(&blocks, "ab", 2);
+  MessageBufferSetSecond(&blocks, "xyz", 3);
+  uint8_t written[32];
+  const uint32_t n = WriteMembershipDatagram({1, 11, 0x44, 3}, blocks, written, sizeof written);
+  EXPECT_EQ(MembershipBytes(written, written + n), Datagram(1, 11, 3, {'a', 'b'}, {'x', 'y', 'z'}, 0x44));
   // The writer refuses a destination too small.
   uint8_t room[13];
   MessageBuffer three;
