@@ -438,6 +438,64 @@ void EndWithClose(SystemFlowController* c) {
   ClearTitleControlFlag(md::kHoldStorage);
 }
 
+// The failure message's run, the same in every content and item flow from
+// its pending-message wait on: the wait (`pending`), the countdown, the wait
+// for the last message, the show, the end, and where the flow has them the
+// storage release and the end after it.
+struct MessageTail {
+  uint32_t pending;
+  void (*end)(SystemFlowController*);
+  void (*endAfterRelease)(SystemFlowController*);  // nullptr: no release steps
+};
+
+// One step of the run; false when the step is not one of it.
+bool MessageTailStep(SystemFlowController* c, const MessageTail& tail) {
+  const uint32_t step = c->flowStep;
+  if (step < tail.pending) return false;
+  const uint32_t show = tail.pending + 3;
+  const uint32_t release = tail.pending + 5;
+  switch (step - tail.pending) {
+    case 0:
+      PendingWait(c, show, tail.pending + 1);
+      return true;
+    case 1:
+      PumpAfterCountdown(c);
+      return true;
+    case 2:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = show;
+      return true;
+    case 3:
+      ShowScheduled(c);
+      return true;
+    case 4:
+      tail.end(c);
+      return true;
+    case 5:
+      if (tail.endAfterRelease == nullptr) return false;
+      if (Post(140)) c->flowStep = release + 1;
+      return true;
+    case 6:
+      if (tail.endAfterRelease == nullptr) return false;
+      if (StorageIdle()) tail.endAfterRelease(c);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A content command's result step: on `done` the success step; else the
+// device-lost mark, the fallback message, and `failStep`.
+void ContentResultStep(SystemFlowController* c, uint32_t done, uint32_t deviceGone, uint32_t failStep) {
+  const uint32_t r = StorageResult();
+  if (r == done) {
+    c->flowStep = 4;
+    return;
+  }
+  if (r == deviceGone) c->deviceLost = 1;
+  Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
+  c->flowStep = failStep;
+}
+
 }  // namespace
 
 void DeviceSelectFlowMachine(SystemFlowController* c) {
@@ -533,22 +591,8 @@ void ContentRequestFlowMachine(SystemFlowController* c) {
       c->result = 0;
       c->flowStep = 8;
       break;
-    case 4:
-      PendingWait(c, 7, 5);
-      break;
-    case 5:
-      PumpAfterCountdown(c);
-      break;
-    case 6:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 7;
-      break;
-    case 7:
-      ShowScheduled(c);
-      break;
-    case 8:
-      EndWithClose(c);
-      break;
     default:
+      MessageTailStep(c, {4, EndWithClose, nullptr});
       break;
   }
 }
@@ -569,17 +613,9 @@ void ContentWriteFlowMachine(SystemFlowController* c) {
     case 2:
       if (StorageIdle()) c->flowStep = 3;
       break;
-    case 3: {
-      const uint32_t r = StorageResult();
-      if (r == StorageWritten) {
-        c->flowStep = 4;
-        break;
-      }
-      if (r == StorageWriteDeviceGone) c->deviceLost = 1;
-      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
-      c->flowStep = 6;
+    case 3:
+      ContentResultStep(c, StorageWritten, StorageWriteDeviceGone, 6);
       break;
-    }
     case 4:
       c->result = 1;
       c->flowStep = 10;
@@ -587,28 +623,8 @@ void ContentWriteFlowMachine(SystemFlowController* c) {
     case 5:
       if (IsSystemFlowOpDone(c) != 0) c->flowStep = 11;
       break;
-    case 6:
-      PendingWait(c, 9, 7);
-      break;
-    case 7:
-      PumpAfterCountdown(c);
-      break;
-    case 8:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 9;
-      break;
-    case 9:
-      ShowScheduled(c);
-      break;
-    case 10:
-      EndFlow(c);
-      break;
-    case 11:
-      if (Post(140)) c->flowStep = 12;
-      break;
-    case 12:
-      if (StorageIdle()) EndWithClose(c);
-      break;
     default:
+      MessageTailStep(c, {6, EndFlow, EndWithClose});
       break;
   }
 }
@@ -633,17 +649,9 @@ void ContentReadFlowMachine(SystemFlowController* c) {
       if (c->flowCode == 19) ClearTitleControlFlag(md::kHoldStorage);
       c->flowStep = 3;
       break;
-    case 3: {
-      const uint32_t r = StorageResult();
-      if (r == StorageReadDone) {
-        c->flowStep = 4;
-        break;
-      }
-      if (r == StorageReadDeviceGone) c->deviceLost = 1;
-      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
-      c->flowStep = c->quiet != 0 ? 12 : 7;
+    case 3:
+      ContentResultStep(c, StorageReadDone, StorageReadDeviceGone, c->quiet != 0 ? 12 : 7);
       break;
-    }
     case 4:
       c->result = 1;
       c->flowStep = 11;
@@ -651,28 +659,8 @@ void ContentReadFlowMachine(SystemFlowController* c) {
     case 5:
       if (IsSystemFlowOpDone(c) != 0) c->flowStep = 12;
       break;
-    case 7:
-      PendingWait(c, 10, 8);
-      break;
-    case 8:
-      PumpAfterCountdown(c);
-      break;
-    case 9:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 10;
-      break;
-    case 10:
-      ShowScheduled(c);
-      break;
-    case 11:
-      EndFlow(c);
-      break;
-    case 12:
-      if (Post(140)) c->flowStep = 13;
-      break;
-    case 13:
-      if (StorageIdle()) EndWithClose(c);
-      break;
     default:
+      MessageTailStep(c, {7, EndFlow, EndWithClose});
       break;
   }
 }
@@ -800,33 +788,8 @@ void ItemStoreRemoveFlow(SystemFlowController* c) {
       c->flowStep = c->quiet != 0 ? 13 : 8;
       break;
     }
-    case 8:
-      if (c->ownerMessageMode == 0 && IsSystemFlowOpDone(c) == 0) {
-        c->countdown = md::kCountdownShort;
-        c->flowStep = 9;
-      } else {
-        c->flowStep = 11;
-      }
-      break;
-    case 9:
-      PumpAfterCountdown(c);
-      break;
-    case 10:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 11;
-      break;
-    case 11:
-      ShowScheduled(c);
-      break;
-    case 12:
-      EndItemFlow(c);
-      break;
-    case 13:
-      if (Post(140)) c->flowStep = 14;
-      break;
-    case 14:
-      if (StorageIdle()) EndItemFlow(c);
-      break;
     default:
+      MessageTailStep(c, {8, EndItemFlow, EndItemFlow});
       break;
   }
 }
