@@ -60,6 +60,65 @@ bool CloseListener(SystemFlowController* c) {
   return false;
 }
 
+// The question after "not signed in" was answered: the first answer asks
+// whether to go on without signing in (`questionStep`), the other opens the
+// sign-in screen (`showStep`).
+void SigninAskStep(SystemFlowController* c, uint32_t questionStep, uint32_t showStep) {
+  if (IsSystemFlowOpDone(c) == 0) return;
+  if (IsFirstChoice(c)) {
+    Box(c, 2, 30115);
+    c->flowStep = questionStep;
+  } else {
+    OpenSignin(c);
+    c->flowStep = showStep;
+  }
+}
+
+// A yes/no answer: the first ends the flow with result 0 (`endStep`), the
+// other goes back to `retryStep`.
+void DeclineOrRetryStep(SystemFlowController* c, uint32_t endStep, uint32_t retryStep) {
+  if (IsSystemFlowOpDone(c) == 0) return;
+  if (IsFirstChoice(c)) {
+    c->result = 0;
+    c->flowStep = endStep;
+  } else {
+    c->flowStep = retryStep;
+  }
+}
+
+// The sign-in screen's show, then the wait for it to close (`hiddenStep`);
+// both go on to the listener's close (`closeStep`).
+void SigninShowStep(SystemFlowController* c, uint32_t hiddenStep, uint32_t closeStep) {
+  const SigninShown shown = ShowSignin(c);
+  if (shown == SigninShown::kShown) c->flowStep = hiddenStep;
+  if (shown == SigninShown::kGiveUp) {
+    c->countdown = md::kSigninRetryLimit;
+    c->flowStep = closeStep;
+  }
+}
+
+void SigninHiddenStep(SystemFlowController* c, uint32_t closeStep) {
+  if (UiHidden(c)) {
+    c->countdown = md::kSigninRetryLimit;
+    c->flowStep = closeStep;
+  }
+}
+
+// The listener's close: on to `signedInStep` (with result 1 where
+// `resultOnSignIn`) or back to `retryStep`, the prompt and hold bit cleared.
+void SigninCloseStep(SystemFlowController* c, uint32_t signedInStep, uint32_t retryStep,
+                     bool resultOnSignIn) {
+  if (!CloseListener(c)) return;
+  if (SignedIn()) {
+    if (resultOnSignIn) c->result = 1;
+    c->flowStep = signedInStep;
+  } else {
+    c->flowStep = retryStep;
+  }
+  SetSignInPrompt(0);
+  ClearTitleControlFlag(md::kHoldSignin);
+}
+
 }  // namespace
 
 void SignInCheckFlow(SystemFlowController* c) {
@@ -86,49 +145,19 @@ void SignInCheckFlow(SystemFlowController* c) {
       }
       break;
     case 3:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      if (IsFirstChoice(c)) {
-        Box(c, 2, 30115);
-        c->flowStep = 4;
-      } else {
-        OpenSignin(c);
-        c->flowStep = 5;
-      }
+      SigninAskStep(c, 4, 5);
       break;
     case 4:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      if (IsFirstChoice(c)) {
-        c->result = 0;
-        c->flowStep = 8;
-      } else {
-        c->flowStep = 2;
-      }
+      DeclineOrRetryStep(c, 8, 2);
       break;
-    case 5: {
-      const SigninShown shown = ShowSignin(c);
-      if (shown == SigninShown::kShown) c->flowStep = 6;
-      if (shown == SigninShown::kGiveUp) {
-        c->countdown = md::kSigninRetryLimit;
-        c->flowStep = 7;
-      }
+    case 5:
+      SigninShowStep(c, 6, 7);
       break;
-    }
     case 6:
-      if (UiHidden(c)) {
-        c->countdown = md::kSigninRetryLimit;
-        c->flowStep = 7;
-      }
+      SigninHiddenStep(c, 7);
       break;
     case 7:
-      if (!CloseListener(c)) break;
-      if (SignedIn()) {
-        c->result = 1;
-        c->flowStep = 8;
-      } else {
-        c->flowStep = 2;
-      }
-      SetSignInPrompt(0);
-      ClearTitleControlFlag(md::kHoldSignin);
+      SigninCloseStep(c, 8, 2, true);
       break;
     case 8:
       EndFlow(c);
@@ -220,44 +249,19 @@ void LoadFlow(SystemFlowController* c) {
       }
       break;
     case 2:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      if (IsFirstChoice(c)) {
-        Box(c, 2, 30115);
-        c->flowStep = 3;
-      } else {
-        OpenSignin(c);
-        c->flowStep = 4;
-      }
+      SigninAskStep(c, 3, 4);
       break;
     case 3:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      if (IsFirstChoice(c)) {
-        c->result = 0;
-        c->flowStep = 32;
-      } else {
-        c->flowStep = 1;
-      }
+      DeclineOrRetryStep(c, 32, 1);
       break;
-    case 4: {
-      const SigninShown shown = ShowSignin(c);
-      if (shown == SigninShown::kShown) c->flowStep = 5;
-      if (shown == SigninShown::kGiveUp) {
-        c->countdown = md::kSigninRetryLimit;
-        c->flowStep = 6;
-      }
+    case 4:
+      SigninShowStep(c, 5, 6);
       break;
-    }
     case 5:
-      if (UiHidden(c)) {
-        c->countdown = md::kSigninRetryLimit;
-        c->flowStep = 6;
-      }
+      SigninHiddenStep(c, 6);
       break;
     case 6:
-      if (!CloseListener(c)) break;
-      c->flowStep = SignedIn() ? 7 : 1;
-      SetSignInPrompt(0);
-      ClearTitleControlFlag(md::kHoldSignin);
+      SigninCloseStep(c, 7, 1, false);
       break;
     case 7: {
       const int32_t user = NextSignedInUser(-1);
@@ -304,13 +308,7 @@ void LoadFlow(SystemFlowController* c) {
       c->flowStep = 12;
       break;
     case 12:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      if (IsFirstChoice(c)) {
-        c->result = 0;
-        c->flowStep = 32;
-      } else {
-        c->flowStep = 9;
-      }
+      DeclineOrRetryStep(c, 32, 9);
       break;
     case 13:
       Notice(c, 30110);
@@ -475,13 +473,7 @@ void LoadFlow(SystemFlowController* c) {
       c->flowStep = 9;
       break;
     case 31:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      if (IsFirstChoice(c)) {
-        c->result = 0;
-        c->flowStep = 32;
-      } else {
-        c->flowStep = 9;
-      }
+      DeclineOrRetryStep(c, 32, 9);
       break;
     case 32:
       ReleaseFlowBuffer(c);
