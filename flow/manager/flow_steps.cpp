@@ -103,6 +103,34 @@ void EndFlow(SystemFlowController* c) {
   c->flowCode = 0;
 }
 
+bool PostHeld(SystemFlowController* c, uint32_t code, int32_t countdown, uint32_t next) {
+  if (!Post(code)) return false;
+  SetTitleControlFlag(md::kHoldStorage);
+  c->countdown = countdown;
+  c->flowStep = next;
+  return true;
+}
+
+bool HeldSettled(SystemFlowController* c) {
+  if (!CountedDown(c) || !StorageIdle()) return false;
+  ClearTitleControlFlag(md::kHoldStorage);
+  PumpSystemFlowOp(c);
+  return true;
+}
+
+void ScheduleWriteOutcome(SystemFlowController* c, const WriteOutcome& outcome, uint32_t showStep) {
+  const uint32_t r = StorageResult();
+  if (r == StorageWritten) {
+    Schedule(c, 1, outcome.writtenText, nullptr, 0, outcome.writtenStep);
+  } else if (r == StorageWriteDeviceGone) {
+    c->deviceLost = 1;
+    Schedule(c, 1, outcome.deviceGoneText, nullptr, 0, outcome.failedStep);
+  } else {
+    Schedule(c, 1, outcome.failedText, nullptr, 0, outcome.failedStep);
+  }
+  c->flowStep = showStep;
+}
+
 void SetSizeArgument(SystemFlowController* c, uint32_t value, const char* format) {
   char digits[16] = {};
   std::snprintf(digits, sizeof digits, "%u", value);

@@ -317,17 +317,10 @@ void LoadFlow(SystemFlowController* c) {
     case 14:
       if (HubBusy(c)) break;
       StorageSetReadBuffer(gStorageManager, c->buffer, c->LoadSize());
-      if (Post(103)) {
-        SetTitleControlFlag(md::kHoldStorage);
-        c->countdown = md::kCountdownShort;
-        c->flowStep = 15;
-      }
+      PostHeld(c, 103, md::kCountdownShort, 15);
       break;
     case 15:
-      if (!CountedDown(c) || !StorageIdle()) break;
-      ClearTitleControlFlag(md::kHoldStorage);
-      PumpSystemFlowOp(c);
-      c->flowStep = 16;
+      if (HeldSettled(c)) c->flowStep = 16;
       break;
     case 16: {
       if (IsSystemFlowOpDone(c) == 0) break;
@@ -435,16 +428,10 @@ void LoadFlow(SystemFlowController* c) {
       }
       c->PrepareData();
       StorageSetWriteBuffer(gStorageManager, c->buffer, c->SaveSize());
-      if (Post(101)) {
-        SetTitleControlFlag(md::kHoldStorage);
-        c->countdown = md::kCountdownLong;
-        c->flowStep = 26;
-      }
+      PostHeld(c, 101, md::kCountdownLong, 26);
       break;
     case 26:
-      if (!CountedDown(c) || !StorageIdle()) break;
-      ClearTitleControlFlag(md::kHoldStorage);
-      PumpSystemFlowOp(c);
+      if (!HeldSettled(c)) break;
       ReleaseFlowBuffer(c);
       c->flowStep = 27;
       break;
@@ -568,17 +555,10 @@ void LoadFlowMachine(SystemFlowController* c) {
     case 6:
       if (HeldByHub(c)) break;
       StorageSetReadBuffer(gStorageManager, c->buffer, SaveImageLength());
-      if (Post(103)) {
-        SetTitleControlFlag(md::kHoldStorage);
-        c->countdown = md::kCountdownShort;
-        c->flowStep = 7;
-      }
+      PostHeld(c, 103, md::kCountdownShort, 7);
       break;
     case 7:
-      if (!CountedDown(c) || !StorageIdle()) break;
-      ClearTitleControlFlag(md::kHoldStorage);
-      PumpSystemFlowOp(c);
-      c->flowStep = 8;
+      if (HeldSettled(c)) c->flowStep = 8;
       break;
     case 8:
       if (IsSystemFlowOpDone(c) == 0) break;

@@ -218,6 +218,16 @@ bool SlotInUse(const SystemFlowController* c) {
          c->contentList.present[c->slot] != 0;
 }
 
+// The slot, its name and the storage parameters of a flow that writes or
+// removes one item.
+void SetSlotParams(const SystemFlowController* c) {
+  StorageSetSlotNumber(gStorageManager, c->slot);
+  StorageSetSlotName(gStorageManager, c->displayName);
+  StorageSetPrefixMode(gStorageManager, c->storageParams[0]);
+  StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
+  StorageSetDirectPackage(gStorageManager, c->storageParams[2]);
+}
+
 }  // namespace
 
 void SaveFlowMachine(SystemFlowController* c) {
@@ -262,11 +272,7 @@ void SaveFlowMachine(SystemFlowController* c) {
       break;
     case 5:
       if (HubBusy(c)) break;
-      StorageSetSlotNumber(gStorageManager, c->slot);
-      StorageSetSlotName(gStorageManager, c->displayName);
-      StorageSetPrefixMode(gStorageManager, c->storageParams[0]);
-      StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
-      StorageSetDirectPackage(gStorageManager, c->storageParams[2]);
+      SetSlotParams(c);
       if (Post(132)) {
         SetTitleControlFlag(md::kHoldStorage);
         c->flowStep = 6;
@@ -343,32 +349,15 @@ void SaveFlowMachine(SystemFlowController* c) {
     case 18:
       if (HubBusy(c)) break;
       StorageSetWriteBuffer(gStorageManager, c->buffer, c->WriteLength());
-      if (Post(101)) {
-        SetTitleControlFlag(md::kHoldStorage);
-        c->countdown = md::kCountdownLong;
-        c->flowStep = 19;
-      }
+      PostHeld(c, 101, md::kCountdownLong, 19);
       break;
     case 19:
-      if (!CountedDown(c) || !StorageIdle()) break;
-      ClearTitleControlFlag(md::kHoldStorage);
-      PumpSystemFlowOp(c);
-      c->flowStep = 20;
+      if (HeldSettled(c)) c->flowStep = 20;
       break;
-    case 20: {
+    case 20:
       if (IsSystemFlowOpDone(c) == 0) break;
-      const uint32_t r = StorageResult();
-      if (r == StorageWritten) {
-        Schedule(c, 1, Alt(c, 30155, 30106), nullptr, 0, 21);
-      } else if (r == StorageWriteDeviceGone) {
-        c->deviceLost = 1;
-        Schedule(c, 1, Alt(c, 30148, 30102), nullptr, 0, 22);
-      } else {
-        Schedule(c, 1, Alt(c, 30149, 30103), nullptr, 0, 22);
-      }
-      c->flowStep = 12;
+      ScheduleWriteOutcome(c, {Alt(c, 30155, 30106), Alt(c, 30148, 30102), Alt(c, 30149, 30103), 21, 22}, 12);
       break;
-    }
     case 21:
       if (IsSystemFlowOpDone(c) == 0) break;
       c->result = 1;
@@ -682,11 +671,6 @@ const ItemFamily& FamilyOf(int32_t code) {
   return kItemFamilies[0];
 }
 
-bool ItemPresent(const SystemFlowController* c) {
-  return c->slot >= 0 && c->slot < int32_t(std::size(c->contentList.present)) &&
-         c->contentList.present[c->slot] != 0;
-}
-
 const char* ItemName(SystemFlowController* c) {
   if (c->slot < 0 || c->slot >= int32_t(std::size(c->contentList.names))) return "";
   c->contentList.names[c->slot][sizeof c->contentList.names[0] - 1] = 0;
@@ -716,7 +700,7 @@ void ItemStoreRemoveFlow(SystemFlowController* c) {
       }
       const uint64_t need = CalcContentSize(gStorageManager, c->byteCount);
       if (need <= StorageGetDeviceFreeBytes(gStorageManager)) {
-        c->flowStep = (c->gate != 0 && ItemPresent(c)) ? 1 : 3;
+        c->flowStep = (c->gate != 0 && SlotInUse(c)) ? 1 : 3;
       } else {
         SetSizeArgument(c, uint32_t(need / 1024), md::kSizeFormatKB);
         Schedule(c, 1, md::kItemFallbackText, c->pending.numberText, 1, 5);
@@ -739,11 +723,7 @@ void ItemStoreRemoveFlow(SystemFlowController* c) {
       }
       break;
     case 3:
-      StorageSetSlotNumber(gStorageManager, c->slot);
-      StorageSetSlotName(gStorageManager, c->displayName);
-      StorageSetPrefixMode(gStorageManager, c->storageParams[0]);
-      StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
-      StorageSetDirectPackage(gStorageManager, c->storageParams[2]);
+      SetSlotParams(c);
       if (Post(family.storeRequest)) {
         SetTitleControlFlag(md::kHoldStorage);
         c->flowStep = 4;
@@ -823,11 +803,7 @@ void ItemDeleteResaveFlow(SystemFlowController* c) {
       break;
     case 7:
       if (HubBusy(c)) break;
-      StorageSetSlotNumber(gStorageManager, c->slot);
-      StorageSetSlotName(gStorageManager, c->displayName);
-      StorageSetPrefixMode(gStorageManager, c->storageParams[0]);
-      StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
-      StorageSetDirectPackage(gStorageManager, c->storageParams[2]);
+      SetSlotParams(c);
       if (Post(133)) {
         SetTitleControlFlag(md::kHoldStorage);
         c->flowStep = 8;
@@ -894,32 +870,15 @@ void ItemDeleteResaveFlow(SystemFlowController* c) {
     case 17:
       if (HubBusy(c)) break;
       StorageSetWriteBuffer(gStorageManager, c->buffer, c->SaveSize());
-      if (Post(101)) {
-        SetTitleControlFlag(md::kHoldStorage);
-        c->countdown = md::kCountdownLong;
-        c->flowStep = 18;
-      }
+      PostHeld(c, 101, md::kCountdownLong, 18);
       break;
     case 18:
-      if (!CountedDown(c) || !StorageIdle()) break;
-      ClearTitleControlFlag(md::kHoldStorage);
-      PumpSystemFlowOp(c);
-      c->flowStep = 19;
+      if (HeldSettled(c)) c->flowStep = 19;
       break;
-    case 19: {
+    case 19:
       if (IsSystemFlowOpDone(c) == 0) break;
-      const uint32_t r = StorageResult();
-      if (r == StorageWritten) {
-        Schedule(c, 1, 30155, nullptr, 0, 20);
-      } else if (r == StorageWriteDeviceGone) {
-        c->deviceLost = 1;
-        Schedule(c, 1, 30102, nullptr, 0, 21);
-      } else {
-        Schedule(c, 1, 30103, nullptr, 0, 21);
-      }
-      c->flowStep = 11;
+      ScheduleWriteOutcome(c, {30155, 30102, 30103, 20, 21}, 11);
       break;
-    }
     case 20:
       if (IsSystemFlowOpDone(c) == 0) break;
       c->result = 1;
