@@ -213,6 +213,29 @@ void FirstWriteFailure(SystemFlowController* c, uint32_t storageResult, bool inW
   c->flowStep = 13;
 }
 
+// The message steps the save and the item re-save share: the show, the
+// failure message's end (device back, hold bit cleared, shown again) right
+// after it, and the storage release after a failure with the step after it.
+struct SaveMessageSteps {
+  uint32_t show, release, afterRelease;
+};
+
+void SaveMessageStep(SystemFlowController* c, const SaveMessageSteps& steps) {
+  if (c->flowStep == steps.show) {
+    ShowScheduled(c);
+  } else if (c->flowStep == steps.show + 1) {
+    if (IsSystemFlowOpDone(c) == 0) return;
+    RestoreDevice(c);
+    ClearTitleControlFlag(md::kHoldStorage);
+    c->flowStep = steps.show;
+  } else if (c->flowStep == steps.release) {
+    if (IsSystemFlowOpDone(c) == 0) return;
+    if (Post(140)) c->flowStep = steps.release + 1;
+  } else if (c->flowStep == steps.release + 1) {
+    if (StorageIdle()) c->flowStep = steps.afterRelease;
+  }
+}
+
 bool SlotInUse(const SystemFlowController* c) {
   return c->slot >= 0 && c->slot < int32_t(std::size(c->contentList.present)) &&
          c->contentList.present[c->slot] != 0;
@@ -317,22 +340,6 @@ void SaveFlowMachine(SystemFlowController* c) {
       }
       c->flowStep = 13;
       break;
-    case 12:
-      ShowScheduled(c);
-      break;
-    case 13:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      RestoreDevice(c);
-      ClearTitleControlFlag(md::kHoldStorage);
-      c->flowStep = 12;
-      break;
-    case 15:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      if (Post(140)) c->flowStep = 16;
-      break;
-    case 16:
-      if (StorageIdle()) c->flowStep = 2;
-      break;
     case 17:
       if (IsSystemFlowOpDone(c) == 0) break;
       AllocateFlowBuffer(c, c->bufferHeap);
@@ -374,6 +381,7 @@ void SaveFlowMachine(SystemFlowController* c) {
       EndFlow(c);
       break;
     default:
+      SaveMessageStep(c, {12, 15, 2});
       break;
   }
 }
@@ -840,22 +848,6 @@ void ItemDeleteResaveFlow(SystemFlowController* c) {
       c->flowStep = 12;
       break;
     }
-    case 11:
-      ShowScheduled(c);
-      break;
-    case 12:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      RestoreDevice(c);
-      ClearTitleControlFlag(md::kHoldStorage);
-      c->flowStep = 11;
-      break;
-    case 14:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      if (Post(140)) c->flowStep = 15;
-      break;
-    case 15:
-      if (StorageIdle()) c->flowStep = 22;
-      break;
     case 16:
       AllocateFlowBuffer(c, c->bufferHeap);
       // No buffer: nothing to save; the flow ends with result 0.
@@ -891,6 +883,7 @@ void ItemDeleteResaveFlow(SystemFlowController* c) {
       EndItemFlow(c);
       break;
     default:
+      SaveMessageStep(c, {11, 14, 22});
       break;
   }
 }
