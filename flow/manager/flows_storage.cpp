@@ -480,6 +480,23 @@ bool MessageTailStep(SystemFlowController* c, const MessageTail& tail) {
   }
 }
 
+// The content write's and read's end: the success (step 4) ends the flow,
+// the failure message's answer (step 5) releases the storage; then the run.
+void ContentEndStep(SystemFlowController* c, const MessageTail& tail) {
+  switch (c->flowStep) {
+    case 4:
+      c->result = 1;
+      c->flowStep = tail.pending + 4;
+      break;
+    case 5:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = tail.pending + 5;
+      break;
+    default:
+      MessageTailStep(c, tail);
+      break;
+  }
+}
+
 // A content command's result step: on `done` the success step; else the
 // device-lost mark, the fallback message, and `failStep`.
 void ContentResultStep(SystemFlowController* c, uint32_t done, uint32_t deviceGone, uint32_t failStep) {
@@ -613,15 +630,8 @@ void ContentWriteFlowMachine(SystemFlowController* c) {
     case 3:
       ContentResultStep(c, StorageWritten, StorageWriteDeviceGone, 6);
       break;
-    case 4:
-      c->result = 1;
-      c->flowStep = 10;
-      break;
-    case 5:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 11;
-      break;
     default:
-      MessageTailStep(c, {6, EndFlow, EndWithClose});
+      ContentEndStep(c, {6, EndFlow, EndWithClose});
       break;
   }
 }
@@ -649,15 +659,8 @@ void ContentReadFlowMachine(SystemFlowController* c) {
     case 3:
       ContentResultStep(c, StorageReadDone, StorageReadDeviceGone, c->quiet != 0 ? 12 : 7);
       break;
-    case 4:
-      c->result = 1;
-      c->flowStep = 11;
-      break;
-    case 5:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 12;
-      break;
     default:
-      MessageTailStep(c, {7, EndFlow, EndWithClose});
+      ContentEndStep(c, {7, EndFlow, EndWithClose});
       break;
   }
 }
