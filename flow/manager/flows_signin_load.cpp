@@ -119,6 +119,39 @@ void SigninCloseStep(SystemFlowController* c, uint32_t signedInStep, uint32_t re
   ClearTitleControlFlag(md::kHoldSignin);
 }
 
+// The sign-in screen's run, five steps from `ask` (the answer to "not
+// signed in"): the question, the show, the wait for the screen to close
+// and the listener's close. A decline ends at `end`, a signed-in user goes
+// on to `signedIn`, anything else back to `retry`.
+struct SigninRun {
+  uint32_t ask, end, retry, signedIn;
+  bool resultOnSignIn;
+};
+
+// One step of the run; false when the step is not one of it.
+bool SigninRunStep(SystemFlowController* c, const SigninRun& run) {
+  if (c->flowStep < run.ask) return false;
+  switch (c->flowStep - run.ask) {
+    case 0:
+      SigninAskStep(c, run.ask + 1, run.ask + 2);
+      return true;
+    case 1:
+      DeclineOrRetryStep(c, run.end, run.retry);
+      return true;
+    case 2:
+      SigninShowStep(c, run.ask + 3, run.ask + 4);
+      return true;
+    case 3:
+      SigninHiddenStep(c, run.ask + 4);
+      return true;
+    case 4:
+      SigninCloseStep(c, run.signedIn, run.retry, run.resultOnSignIn);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void SignInCheckFlow(SystemFlowController* c) {
@@ -144,25 +177,11 @@ void SignInCheckFlow(SystemFlowController* c) {
         c->flowStep = 3;
       }
       break;
-    case 3:
-      SigninAskStep(c, 4, 5);
-      break;
-    case 4:
-      DeclineOrRetryStep(c, 8, 2);
-      break;
-    case 5:
-      SigninShowStep(c, 6, 7);
-      break;
-    case 6:
-      SigninHiddenStep(c, 7);
-      break;
-    case 7:
-      SigninCloseStep(c, 8, 2, true);
-      break;
     case 8:
       EndFlow(c);
       break;
     default:
+      SigninRunStep(c, {3, 8, 2, 8, true});
       break;
   }
 }
@@ -247,21 +266,6 @@ void LoadFlow(SystemFlowController* c) {
         Box(c, 2, 30116);
         c->flowStep = 2;
       }
-      break;
-    case 2:
-      SigninAskStep(c, 3, 4);
-      break;
-    case 3:
-      DeclineOrRetryStep(c, 32, 1);
-      break;
-    case 4:
-      SigninShowStep(c, 5, 6);
-      break;
-    case 5:
-      SigninHiddenStep(c, 6);
-      break;
-    case 6:
-      SigninCloseStep(c, 7, 1, false);
       break;
     case 7: {
       const int32_t user = NextSignedInUser(-1);
@@ -467,6 +471,7 @@ void LoadFlow(SystemFlowController* c) {
       EndFlow(c);
       break;
     default:
+      SigninRunStep(c, {2, 32, 1, 7, false});
       break;
   }
 }
