@@ -131,6 +131,25 @@ void ScheduleWriteOutcome(SystemFlowController* c, const WriteOutcome& outcome, 
   c->flowStep = showStep;
 }
 
+void BoxWriteOutcome(SystemFlowController* c, uint32_t writtenText, uint32_t writtenStep,
+                     uint32_t deviceGoneStep, uint32_t fullStep, uint32_t failedStep) {
+  const uint32_t r = StorageResult();
+  if (r == StorageWritten) {
+    Box(c, 1, writtenText);
+    c->flowStep = writtenStep;
+  } else if (r == StorageWriteDeviceGone) {
+    Box(c, 1, 30102);
+    c->deviceLost = 1;
+    c->flowStep = deviceGoneStep;
+  } else if (r == StorageDeviceFull) {
+    Box(c, 1, 30104);
+    c->flowStep = fullStep;
+  } else {
+    Box(c, 1, 30103);
+    c->flowStep = failedStep;
+  }
+}
+
 void SetSizeArgument(SystemFlowController* c, uint32_t value, const char* format) {
   char digits[16] = {};
   std::snprintf(digits, sizeof digits, "%u", value);

@@ -439,25 +439,10 @@ void LoadFlow(SystemFlowController* c) {
       ReleaseFlowBuffer(c);
       c->flowStep = 27;
       break;
-    case 27: {
+    case 27:
       if (IsSystemFlowOpDone(c) == 0) break;
-      const uint32_t r = StorageResult();
-      if (r == 5) {
-        Box(c, 1, 30114);
-        c->flowStep = 28;
-      } else if (r == 7) {
-        Box(c, 1, 30102);
-        c->deviceLost = 1;
-        c->flowStep = 29;
-      } else if (r == 8) {
-        Box(c, 1, 30104);
-        c->flowStep = 29;
-      } else {
-        Box(c, 1, 30103);
-        c->flowStep = 29;
-      }
+      BoxWriteOutcome(c, 30114, 28, 29, 29, 29);
       break;
-    }
     case 29:
       if (IsSystemFlowOpDone(c) == 0) break;
       SetNewDataByte(0);

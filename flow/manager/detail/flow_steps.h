@@ -54,6 +54,9 @@ struct WriteOutcome {
 // The message of a finished image write (the device marked lost when it was
 // removed), to be shown at `showStep`.
 void ScheduleWriteOutcome(SystemFlowController* c, const WriteOutcome& outcome, uint32_t showStep);
+// The same message as a box, with a step for a full device as well.
+void BoxWriteOutcome(SystemFlowController* c, uint32_t writtenText, uint32_t writtenStep,
+                     uint32_t deviceGoneStep, uint32_t fullStep, uint32_t failedStep);
 // The size text (KB or MB) in the pending message's number text, as its one
 // argument.
 void SetSizeArgument(SystemFlowController* c, uint32_t value, const char* format);
