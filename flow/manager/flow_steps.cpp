@@ -103,6 +103,13 @@ void EndFlow(SystemFlowController* c) {
   c->flowCode = 0;
 }
 
+bool BufferMissing(SystemFlowController* c, uint32_t endStep) {
+  if (c->buffer != nullptr) return false;
+  c->result = 0;
+  c->flowStep = endStep;
+  return true;
+}
+
 bool PostHeld(SystemFlowController* c, uint32_t code, int32_t countdown, uint32_t next) {
   if (!Post(code)) return false;
   SetTitleControlFlag(md::kHoldStorage);

@@ -31,14 +31,6 @@ void SpaceTest(SystemFlowController* c) {
   }
 }
 
-// A buffer that could not be allocated: the flow ends with result 0.
-bool BufferMissing(SystemFlowController* c, uint32_t endStep) {
-  if (c->buffer != nullptr) return false;
-  c->result = 0;
-  c->flowStep = endStep;
-  return true;
-}
-
 }  // namespace
 
 void SaveFlow(SystemFlowController* c) {

@@ -250,11 +250,7 @@ void LoadFlow(SystemFlowController* c) {
     case 0:
       AllocateFlowBuffer(c, c->bufferHeap);
       // Without a buffer nothing can be read: the flow ends with result 0.
-      if (c->buffer == nullptr) {
-        c->result = 0;
-        c->flowStep = 32;
-        break;
-      }
+      if (BufferMissing(c, 32)) break;
       c->flowStep = 1;
       break;
     case 1:
@@ -510,11 +506,7 @@ void LoadFlowMachine(SystemFlowController* c) {
     case 0:
       AllocateFlowBuffer(c, c->bufferHeap);
       // Without a buffer nothing can be read: the flow ends with result 0.
-      if (c->buffer == nullptr) {
-        c->result = 0;
-        c->flowStep = 12;
-        break;
-      }
+      if (BufferMissing(c, 12)) break;
       c->flowStep = 1;
       break;
     case 1:

@@ -344,11 +344,7 @@ void SaveFlowMachine(SystemFlowController* c) {
       if (IsSystemFlowOpDone(c) == 0) break;
       AllocateFlowBuffer(c, c->bufferHeap);
       // Without a buffer there is no image to write: the flow ends, result 0.
-      if (c->buffer == nullptr) {
-        c->result = 0;
-        c->flowStep = 23;
-        break;
-      }
+      if (BufferMissing(c, 23)) break;
       BuildSaveImage(c);
       Schedule(c, md::kNoticeKind, Alt(c, 30154, 30161), nullptr, 0, 18);
       c->flowStep = 12;
@@ -854,11 +850,7 @@ void ItemDeleteResaveFlow(SystemFlowController* c) {
     case 16:
       AllocateFlowBuffer(c, c->bufferHeap);
       // No buffer: nothing to save; the flow ends with result 0.
-      if (c->buffer == nullptr) {
-        c->result = 0;
-        c->flowStep = 22;
-        break;
-      }
+      if (BufferMissing(c, 22)) break;
       c->PrepareData();
       c->flowStep = 17;
       break;

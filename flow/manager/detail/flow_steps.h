@@ -39,6 +39,9 @@ void SwitchToFlowDevice(SystemFlowController* c);
 void RestoreDevice(SystemFlowController* c);
 // BeginServiceOperation and flow code 0.
 void EndFlow(SystemFlowController* c);
+// A flow buffer that could not be allocated: the flow goes to `endStep`
+// with result 0. True when the buffer is missing.
+bool BufferMissing(SystemFlowController* c, uint32_t endStep);
 // Posts a storage command that holds the title's storage bit while it runs:
 // on success the bit is set, the countdown armed and the flow moves to
 // `next`. True when the manager took the command.
