@@ -9,6 +9,7 @@
 #include "match/arena/bout/session_outcome_watcher.h"
 #include "match/arena/stage/stage_jobs.h"
 #include "match/cmif/task_cmwo.h"
+#include "match/flow/match_flow_runner.h"
 #include "match/flow_statics.h"
 #include "match/tasks/group15_task.h"
 
@@ -39,9 +40,7 @@ SceneJob* NextSequenceFactory::Create(int32_t group) { return NewHeapObject<Next
 
 JobFactory* DeleteJobFactory(JobFactory* factory, uint32_t flags) { return DeleteHeapObject(factory, flags); }
 
-void CreateStageHolder() {
-  stageHolder = ConstructMatchFlowMachine(AllocHeapBlock(uint32_t(sizeof(MatchFlowMachine)), kAllocObject));
-}
+void CreateStageHolder() { CreateMatchFlowRunner(); }
 
 StageLoadSequence::StageLoadSequence(HandlerGroup group) : LoadStepSequence(group) {
   if (stageHolder == nullptr) CreateStageHolder();
@@ -67,10 +66,7 @@ StageLoadSequence::~StageLoadSequence() {
   // global still holds it, so a second sequence never frees it again.
   // The global goes first, so a step's clean-up never reaches a holder that
   // is being deleted.
-  if (StageHolder* shared = stageHolder) {
-    stageHolder = nullptr;
-    DeleteStageHolder(shared, 1);
-  }
+  DestroyMatchFlowRunner();
   holder = nullptr;
   if (GameModeWord != kStageModeWithoutGroup15) DeleteGroup15Task();
   DestroyBoutOutcomeTask();
