@@ -175,7 +175,7 @@ uint32_t Sequence6GateJobGroup(Sequence6* sequence, int32_t group, uint32_t defa
           actor->directed() == 0)
         continue;
       Matrix4 view;
-      if (const Matrix4* current = CurrentSceneView(gSceneViewObject)) {
+      if (const Matrix4* current = CurrentSceneView(gCameraManager)) {
         view = *current;
       } else {
         // Without a view the world depth stands for the view depth.

@@ -89,6 +89,19 @@ inline constexpr float kBaseTimeoutSeconds = 10.0f;
 // not stay open over a passing service error.
 inline constexpr int32_t kSessionDeleteRetries = 3;
 
+// The game handler stand-in (the hub's handler until the game has its own).
+
+// The data word of the stand-in's peer messages (the notification manager's
+// type-21 data, its second word the message kind): apart from the small
+// words the game's own data listeners use, so neither takes the other's.
+inline constexpr uint32_t kGameHandlerDataWord = 0x47480001;
+// The consent questions the stand-in answers yes.
+inline constexpr uint32_t kGameConsentKindA = 8;
+inline constexpr uint32_t kGameConsentKindB = 9;
+// The peer message kind the stand-in answers itself, and its answer.
+inline constexpr uint32_t kGameHandlerAskKind = 1;
+inline constexpr uint32_t kGameHandlerAnswerKind = 2;
+
 // The UDP peer transport.
 
 // Allocation tag of every transport buffer block.

@@ -2,10 +2,19 @@
 
 #include "online/managers/user_manager.h"
 #include "online/online_operation.h"
+#include "online/requests/network_voice_request.h"
 #include "online/requests/online_request.h"
+#include "online/requests/pending_drain_request.h"
 #include "online/requests/row_write_request.h"
+#include "online/requests/service_requests.h"
+#include "online/requests/session_address_request.h"
+#include "online/requests/session_create_request.h"
+#include "online/requests/session_key_requests.h"
+#include "online/requests/session_query_request.h"
+#include "online/requests/session_reset_request.h"
 #include "online/requests/single_task_requests.h"
 #include "online/requests/statistics_read_request.h"
+#include "online/requests/title_task_requests.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
 
@@ -32,18 +41,95 @@ uint32_t OnlineRequestKindMode(uint32_t kind) {
 namespace {
 
 bool RequestKindHasClass(uint32_t kind) {
-  return kind == 16 || kind == 17 || kind == 30 || kind == 31 || kind == 33;
+  switch (kind) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 11:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 39:
+    case 49:
+    case 50:
+    case 51:
+    case 52:
+    case 53:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // The request class of a kind that has one (null without storage).
 RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
   switch (kind) {
+    case 1:
+    case 2:
+      return OnlineNew<RequestKind1Or2>(1, payload, kind);
+    case 3:
+      return OnlineNew<RequestKind3>(1, payload);
+    case 4:
+    case 5:
+      return OnlineNew<RequestKind4Or5>(1, payload, kind);
+    case 6:
+      return OnlineNew<RequestKind6>(1, payload);
+    case 7:
+      return OnlineNew<RequestKind7>(1, payload);
+    case 8:
+      return OnlineNew<RequestKind8>(1, payload);
+    case 11:
+      return OnlineNew<RequestKind11>(1, payload);
+    case 14:
+      return OnlineNew<RequestKind14>(1, payload);
+    case 15:
+      return OnlineNew<RequestKind15>(1, payload);
     case 16:
       return OnlineNew<RequestKind16>(1, payload);
     case 17:
       return OnlineNew<RequestKind17>(1, payload);
+    case 29:
+      return OnlineNew<RequestKind29>(1, payload);
+    case 32:
+      return OnlineNew<RequestKind32>(1, payload);
     case 33:
       return OnlineNew<RequestKind33>(1, payload);
+    case 34:
+    case 35:
+    case 36:
+      return OnlineNew<RequestKind34To36>(1, payload, kind);
+    case 37:
+      return OnlineNew<RequestKind37>(1, payload);
+    case 38:
+      return OnlineNew<RequestKind38>(1, payload);
+    case 39:
+      return OnlineNew<RequestKind39>(1, payload);
+    case 49:
+      return OnlineNew<RequestKind49>(1, payload);
+    case 50:
+      return OnlineNew<RequestKind50>(1, payload);
+    case 51:
+      return OnlineNew<RequestKind51>(1, payload);
+    case 52:
+      return OnlineNew<RequestKind52>(1, payload);
+    case 53:
+      return OnlineNew<RequestKind53>(1, payload);
     default:
       return OnlineNew<RequestKind30Or31>(1, payload, kind);
   }
@@ -62,7 +148,9 @@ OnlineRequest* CreateOnlineRequest(OnlineOperation* operation, uint32_t kind, vo
   }
   ServiceManagerD0C* taskService = users != nullptr ? users->serviceD0C : nullptr;
   OnlineRequest* request = nullptr;
-  if (RequestKindHasClass(kind)) {
+  // A kind whose outcome a test scripted keeps the scripted request: the
+  // operation tests stand it in for the kind's class.
+  if (RequestKindHasClass(kind) && !HasScriptedRequestOutcome(kind)) {
     RequestBase* built = NewRequestOfKind(kind, payload);
     if (built != nullptr) built->taskService = taskService;
     request = built;

@@ -16,6 +16,7 @@
 
 inline constexpr uint32_t kSignOnPayloadType = 1;
 inline constexpr uint32_t kType11PayloadType = 11;
+inline constexpr uint32_t kType12PayloadType = 12;
 inline constexpr uint32_t kType14PayloadType = 14;
 inline constexpr uint32_t kType15PayloadType = 15;
 inline constexpr uint32_t kType16PayloadType = 16;
@@ -52,6 +53,9 @@ class Type17Payload : public RequestPayload {
 
   Id32 id;
   uint32_t words[3] = {0, 0, 0};
+  // The caller's list the kind-29 request appends the found entries to
+  // (null: the caller keeps none).
+  IdTextList* results = nullptr;
 };
 
 // The type-14 payload's body: a list of texts and a text (empty at first).
@@ -174,6 +178,9 @@ class Type14Payload : public RequestPayload {
 
   TextListBody body;
   uint32_t counter = 0;
+  // The caller's output the kind-49 request appends the task's words to
+  // (null: the caller keeps none).
+  WordArray* output = nullptr;
 };
 
 class Type15Payload : public RequestPayload {
@@ -194,4 +201,55 @@ class Type16Payload : public RequestPayload {
   Type16Payload() : RequestPayload(kType16PayloadType) {}
 
   HolderTextBody body;
+  // The caller's output the kind-51 request appends the task's entries to
+  // (null: the caller keeps none).
+  OnlineArrayHead<class BlockEntry>* output = nullptr;
+};
+
+// The system service requests' record (kinds 34 to 39): a flag byte (the
+// user index), a service descriptor, three pairs of words (kinds 34 to 36;
+// kind 39, whose pair is also written into every output entry; kind 38), the
+// caller's result word (kind 38, may be null) and the caller's output table
+// (kind 39, may be null). No operation body of the game builds one.
+struct ServiceDescriptor {
+  uint32_t firstWord = 0;
+  uint32_t secondWord = 0;
+  Id64 userId;
+  OnlineString text{1};
+};
+
+struct ServiceOutputEntry {
+  uint32_t wordA = 0;
+  uint32_t wordB = 0;
+  Id64 id;
+  OnlineString name{1};
+};
+
+// Entries up to the table's capacity; a count and a total word.
+class ServiceOutputTable {
+ public:
+  virtual ~ServiceOutputTable() = default;
+  // OutputTableEntryAt: null when the index is not below the capacity.
+  virtual ServiceOutputEntry* EntryAt(uint32_t /*index*/) { return nullptr; }
+  uint32_t count = 0;
+  uint32_t total = 0;
+};
+
+class Type12Payload : public RequestPayload {
+ public:
+  Type12Payload() : RequestPayload(kType12PayloadType) { userIndex = 0; }
+
+  ServiceDescriptor descriptor;
+  uint32_t firstPair[2] = {0, 0};
+  uint32_t secondPair[2] = {0, 0};
+  uint32_t thirdPair[2] = {0, 0};
+  uint32_t* resultWord = nullptr;
+  ServiceOutputTable* outputTable = nullptr;
+};
+
+// A progress query of kinds 34 to 36: type code 12, the answer word first.
+class ProgressQueryRecord : public RequestPayload {
+ public:
+  ProgressQueryRecord() : RequestPayload(kType12PayloadType) {}
+  uint32_t* answer = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "online/service_manager_d0c.h"
 
+#include "online/frontend/game_handler_standin.h"
 #include "online/listener_list.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
+#include "online/service/notification_manager.h"
 #include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d20.h"
 #include "online/services/service_manager_d24.h"
@@ -78,9 +80,17 @@ uint32_t ServiceManagerD0C::D0CListenerRemove(SessionEventSink* sink) {
   return 1;
 }
 
-void ServiceManagerD0C::D0CRegisterDataHost(DataListenerHost* host) { dataHost = host; }
+void ServiceManagerD0C::D0CRegisterDataHost(DataListenerHost* host) {
+  if (dataHost != nullptr && gameHandler != nullptr) RemoveDataListener(dataHost, gameHandler);
+  dataHost = host;
+  // The game handler hears the peers' data through the host.
+  if (dataHost != nullptr && gameHandler != nullptr) AddDataListener(dataHost, gameHandler);
+}
 
-void ServiceManagerD0C::D0CUnregisterDataHost() { dataHost = nullptr; }
+void ServiceManagerD0C::D0CUnregisterDataHost() {
+  if (dataHost != nullptr && gameHandler != nullptr) RemoveDataListener(dataHost, gameHandler);
+  dataHost = nullptr;
+}
 
 uint32_t ServiceManagerD0C::D0CSetTimingValue(float value) {
   timingValue = value;
@@ -178,10 +188,24 @@ ServiceManagerD0C* CreateServiceManagerD0C() {
     DestroyServiceManagerD0C();
     return nullptr;
   }
-  return gServiceManagerD0C.value;
+  // The hub's game handler: ours until the game attaches its own.
+  ServiceManagerD0C* d0c = gServiceManagerD0C.value;
+  d0c->gameHandler = OnlineNew<GameHandlerStandin>(2);
+  if (d0c->gameHandler == nullptr || d0c->D0CAttachHandler(d0c->gameHandler) == 0) {
+    DestroyServiceManagerD0C();
+    return nullptr;
+  }
+  return d0c;
 }
 
 void DestroyServiceManagerD0C() {
+  if (ServiceManagerD0C* d0c = gServiceManagerD0C.value; d0c != nullptr && d0c->gameHandler != nullptr) {
+    if (d0c->dataHost != nullptr) RemoveDataListener(d0c->dataHost, d0c->gameHandler);
+    ServiceManagerD20* hub = GetServiceManagerD20();
+    if (hub != nullptr && hub->handler == d0c->gameHandler) hub->handler = nullptr;
+    OnlineDelete(d0c->gameHandler, 1);
+    d0c->gameHandler = nullptr;
+  }
   DestroyServiceManagerD28();
   DestroyServiceManagerD24();
   DestroyServiceManagerD20();

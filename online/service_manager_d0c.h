@@ -2,7 +2,7 @@
 // serviceD0C, the client callbacks of the request layer), the facade over
 // the session-services managers it creates and destroys with itself: the
 // member registry (D1C), the notification hub (D20), the task table (D24)
-// and the listener registry (D28). Its entries forward the game's calls to
+// and the listener registry (D28), and the hub's game handler. Its entries forward the game's calls to
 // them; the per-frame step advances every task, then the hub. It keeps its
 // ready word, the two registrations the notification manager makes (its
 // session event sink and its data listener host), and records the calls
@@ -22,6 +22,7 @@
 
 class ClientPayload;
 class DataListenerHost;
+class GameHandlerStandin;
 class HubGameHandler;
 class HubListener;
 class Id64;
@@ -83,6 +84,9 @@ class ServiceManagerD0C {
   uint32_t readyWord = 1;  // cleared while every user is signed out
   SessionEventSink* eventSink = nullptr;
   DataListenerHost* dataHost = nullptr;
+  // The hub's game handler the facade made and attached (owned); it is one
+  // of the data host's listeners while a host is registered.
+  GameHandlerStandin* gameHandler = nullptr;
   // What the calls recorded (least form).
   uint32_t stateValue = 1;  // the state query's answer: the delivery word of the current record
   float timingValue = 0.0f;

@@ -7,6 +7,7 @@
 
 #include "online/element_lists.h"
 #include "online/online_array.h"
+#include "online/peer_id_record.h"
 #include "online/request_payload.h"
 #include "online/session_info.h"
 #include "online/session_member.h"
@@ -61,6 +62,9 @@ class Type8Payload : public RequestPayload {
 
   Id64Array elements;
   uint32_t word = 0;
+  // The caller's list the kind-15 request appends the found peers' records
+  // to (null: the caller keeps none).
+  OnlineArrayHead<PeerIdRecord>* results = nullptr;
 };
 
 // Element i, or null when i is not below the count.

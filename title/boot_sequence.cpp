@@ -15,6 +15,7 @@
 #include "engine/foundation/package_text_banks.h"
 #include "engine/foundation/record_pack_handle.h"
 #include "engine/foundation/resource_table_holder.h"
+#include "engine/foundation/slot_manager.h"
 #include "engine/foundation/table_a.h"
 #include "engine/math/angles.h"
 #include "engine/random.h"
@@ -31,6 +32,7 @@
 #include "flow/unlock_notice_writer.h"
 #include "match/actor_system.h"
 #include "match/actors/param_record.h"
+#include "match/cmif/cmif_data_object.h"
 #include "match/common/language_table.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
@@ -81,6 +83,7 @@
 #include "ui/records/player_record_store.h"
 #include "ui/registry_item.h"
 #include "ui/registry_object_table.h"
+#include "ui/services/boot/service_overlay.h"
 #include "ui/services/device_service.h"
 #include "ui/services/notification_service.h"
 #include "ui/services/service_phase_handler.h"
@@ -351,6 +354,8 @@ uint32_t BootSubsystems() {
   CreateSystemServiceHub();
   CreateSystemTaskManager();
   CreateNotificationService();
+  CreateServiceOverlayHolder();
+  CreateSlotManager();
   CreateHeapSingleton(gSystemNotificationPump);
   {
     ScopedThreadHeap phaseHeap(0);
@@ -444,6 +449,10 @@ void ShutdownSubsystems() {
   DestroyNotificationServiceSingleton();
   // The renderer start step made it.
   DestroyPairedHandlerHost();
+  DestroyServiceOverlayHolder();
+  // The service start step's objects.
+  DestroyCmifDataObject();
+  DestroySlotManager();
   DestroyBootStorageManager();
   OnlineLayerDestroy(1);
   RemoveFrontEndScreenFactory();

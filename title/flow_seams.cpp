@@ -25,6 +25,7 @@
 #include "match/sound/sound_system.h"
 #include "title/boot_seams.h"
 #include "title/fighter_side_host.h"
+#include "title/screen_table_sequence.h"
 #include "title/sequence_switch.h"
 #include "ui/fighters/fighter_placement.h"
 #include "ui/fighters/fighter_slot_controller.h"
@@ -32,6 +33,7 @@
 #include "ui/record_host.h"
 #include "ui/records/player_records.h"
 #include "ui/services/boot/status_indicator.h"
+#include "ui/services/flow_request/host_activity_step.h"
 #include "ui/services/records_service.h"
 #include "ui/services/service_phase_handler.h"
 #include "ui/services/tasks/content_tasks.h"
@@ -62,6 +64,7 @@ const BootSeam kFlowSeams[] = {
     {"SetStatusIndicatorHooks", [] { return GetStatusIndicatorHooks().ready != nullptr; }, nullptr},
     {"SetRecordHostStateQuery", [] { return GetRecordHostStateQuery() != nullptr; }, nullptr},
     {"SetRecordsServiceHooks", [] { return GetRecordsServiceHooks().setPercentSlot != nullptr; }, nullptr},
+    {"SetStepShownQuery", [] { return GetStepShownQuery() != nullptr; }, nullptr},
 };
 
 // The content tasks' status indicator reloads the game manager's two
@@ -163,9 +166,17 @@ void InstallFlowSeams() {
   records.resetManagerGlobals = &ResetManagerGlobals;
   records.setPercentSlot = [](uint32_t slot, uint32_t value) { SetPercentSlot(gRecordHost, slot, value); };
   SetRecordsServiceHooks(records);
+  // A step's constructor asks whether its entry of the screen table was
+  // shown before (the table marks an entry once its creator has run).
+  SetStepShownQuery([]() -> uint32_t {
+    return ScreenIndex >= 0 && uint32_t(ScreenIndex) < kScreenVisitedFlags && ScreenVisited[ScreenIndex] != 0
+               ? 1
+               : 0;
+  });
 }
 
 void RemoveFlowSeams() {
+  SetStepShownQuery(nullptr);
   SetRecordsServiceHooks(RecordsServiceHooks{});
   SetRecordHostStateQuery(nullptr);
   SetStatusIndicatorHooks(StatusIndicatorHooks{});

@@ -93,6 +93,8 @@ bool IoServiceBusy() {
   return layout == 4 || layout == 7 || layout == 8;
 }
 
+uint32_t IoServiceAwaitsMerge() { return ThreadUpdateQueueAwaitsMerge(gIoServiceQueue.load()); }
+
 DWORD IoServiceLoop(void*) {
   RegisterHeapThread(GetCurrentThreadId());
   SetThreadHeap(0);

@@ -33,3 +33,6 @@ void EndIoServiceThread();
 uint32_t FileCacheMayIdle(uint32_t now, uint32_t lastIo, bool busy);
 // The busy test: a user record in state 2, or a loading memory layout.
 bool IoServiceBusy();
+// 1 while the thread waits for the game thread's next merge of its update
+// queue: it does no more work before that frame.
+uint32_t IoServiceAwaitsMerge();

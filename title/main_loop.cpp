@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/async_job_queue.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/frame_barrier.h"
 #include "engine/core/heap_object.h"
@@ -11,7 +12,9 @@
 #include "engine/core/sequence.h"
 #include "engine/core/thread_heap.h"
 #include "engine/engine_clock.h"
+#include "engine/file_service/boot_file.h"
 #include "engine/file_service/file_service.h"
+#include "engine/files/file_request_service.h"
 #include "engine/frame_timing.h"
 #include "engine/game_root.h"
 #include "engine/region_settings.h"
@@ -31,10 +34,12 @@
 #include "title/heap_names.h"
 #include "title/io_service_thread.h"
 #include "title/render_side.h"
+#include "title/screen_table_sequence.h"
 #include "title/sequence_switch.h"
 #include "title/thread_params.h"
 #include "title/title_data.h"
 #include "title/title_main.h"
+#include "title/title_screens.h"
 
 float GameFrameTime = 0.0f;
 
@@ -59,6 +64,32 @@ int64_t Counter() {
 }
 
 }  // namespace
+
+uint32_t SettleBackgroundWork(uint32_t (*pending)(), uint32_t stepMs, uint32_t limitMs) {
+  if (pending == nullptr) return 0;
+  uint32_t waits = 0;
+  for (uint32_t waited = 0; pending() != 0 && waited < limitMs; waited += stepMs == 0 ? 1 : stepMs) {
+    Sleep(stepMs);
+    ++waits;
+  }
+  return waits;
+}
+
+uint32_t BackgroundWorkPending() {
+  // The I/O thread does one pass of work a frame: once it waits for this
+  // frame's merge, what is still queued can only move on in a later frame.
+  if (IoServiceAwaitsMerge() != 0) return 0;
+  if (FileRequestsPending() != 0) return 1;
+  // The boot file, once the loader can read it (before the device is ready
+  // it waits for frames the game thread has yet to run).
+  if (BootLoader* loader = gBootLoader.load();
+      loader != nullptr && loader->done.load() == 0 && GraphicsDeviceReady())
+    return 1;
+  AsyncJobQueue* queue = gAsyncJobQueue;
+  if (queue == nullptr) return 0;
+  MutexRecordLock lock(&queue->lock);
+  return queue->cursor != nullptr ? 1 : 0;
+}
 
 uint32_t DrainBarrierUntilIdle(FrameBarrier* barrier, uint32_t (*pollIdle)(), uint32_t limit) {
   uint32_t passages = 0;
@@ -125,7 +156,9 @@ DWORD MainLoop(void* argument) {
 
   JobWorkerPool* pool = gJobWorkerPool;
   for (uint32_t i = 0; i < kJobWorkerCount; ++i) {
-    const uint32_t inlineWorker = (i == 0 && pool->inlineFirst != 0) ? 1 : 0;
+    // Scripted runs can have every worker run its groups on this thread.
+    const uint32_t inlineWorker =
+        ((i == 0 && pool->inlineFirst != 0) || zorn::xapi::JobWorkersInline()) ? 1 : 0;
     auto* worker =
         NewHeapObject<JobWorker>(i, GetThreadParams(kJobWorker0Params + i), kJobWorkerGroupCount, nullptr,
                                  &WorkerRenderFrameBegin, &WorkerRenderThreadInit, inlineWorker, 0u);
@@ -148,6 +181,13 @@ DWORD MainLoop(void* argument) {
 
   RegisterBarrierCallback(barrier, &FrameCallback, 0, 0);
 
+  // A scripted run can give the title screen its press: it takes the road
+  // through the title screen into the game.
+  if (zorn::xapi::PadScriptPlaying()) {
+    ScreenTable = kTitleServiceScreenTable;
+    ScreenTableLength = kTitleServiceScreenTableLength;
+  }
+
   {
     ScopedThreadHeap heap0(0);
     CreateSequence2();
@@ -161,6 +201,8 @@ DWORD MainLoop(void* argument) {
     // Scripted runs: the frame's pads and time, then its hash line.
     const uint64_t frame = thread->frameCounter.load(std::memory_order_relaxed);
     zorn::xapi::BeginTestFrame(frame);
+    if (zorn::xapi::FixedClockArmed())
+      SettleBackgroundWork(&BackgroundWorkPending, kTestFrameSettleStepMs, kTestFrameSettleLimitMs);
     GameFrameTime = DisplayFrameTime();
     FrameTimingStart(&timing, Counter());
     EngineUpdate();

@@ -21,3 +21,14 @@ DWORD MainLoop(void* gameThread);
 // job workers first, as a frame does (with the job groups off, so no job
 // runs): a worker arrives at the barrier only after its kick.
 uint32_t DrainBarrierUntilIdle(FrameBarrier* barrier, uint32_t (*pollIdle)(), uint32_t limit);
+
+// Scripted runs on the fixed clock: before a frame, the file requests and
+// queued asynchronous jobs posted so far are waited for, so that every load
+// lands on the same frame on every run. Waits while `pending` answers
+// non-zero, `stepMs` at a time, at most `limitMs` (a stuck request cannot
+// hang the run); answers the number of waits.
+inline constexpr uint32_t kTestFrameSettleStepMs = 1;
+inline constexpr uint32_t kTestFrameSettleLimitMs = 5000;  // far above any sample load
+uint32_t SettleBackgroundWork(uint32_t (*pending)(), uint32_t stepMs, uint32_t limitMs);
+// 1 while a file request or a queued asynchronous job is outstanding.
+uint32_t BackgroundWorkPending();

@@ -1,16 +1,24 @@
 #include "title/sequence_switch.h"
 
+#include <cstring>
+
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_system.h"
 #include "engine/game_root.h"
+#include "engine/records/match_setup.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/slots/category_ids.h"
 #include "flow/flow_sequences.h"
 #include "flow/manager/sequence4.h"
+#include "flow/match/match_globals.h"
 #include "flow/match/match_session.h"
 #include "flow/match/modesetup/online_sequences.h"
 #include "match/actor_system.h"
+#include "match/arena/stage/stage_builder.h"
 #include "match/cue_service.h"
 #include "match/match_sequence.h"
 #include "online/front_end_state.h"
@@ -21,6 +29,7 @@
 #include "ui/services/flow_request/flow_steps.h"
 #include "ui/services/heap_setup.h"
 #include "ui/services/root_parts.h"
+#include "ui/services/service_data.h"
 #include "ui/services/system_sequence.h"
 
 int32_t TransitionHandOverValue = 0;
@@ -255,5 +264,88 @@ uint32_t SwitchToSequence3Value1() {
   DropSwitchableSequence();
   EnterFrontEndMemoryLayout(1);
   if (void* memory = AllocSequence<TransitionSequence>()) ConstructSequence3(memory, 1, &MakeSequence22);
+  return 1;
+}
+
+AutomaticMatchCounters gAutomaticMatchCounters = {
+    {automatic_match_data::kFighterStart[0], automatic_match_data::kFighterStart[1]},
+    automatic_match_data::kStageStart};
+
+namespace {
+
+namespace amd = automatic_match_data;
+
+int32_t NextInCycle(int32_t value, int32_t first, int32_t last) {
+  return value + 1 > last ? first : value + 1;
+}
+
+// The next stage whose file exists, within one cycle of the counter.
+bool NextAutomaticStage() {
+  for (int32_t tries = 0; tries <= amd::kLastStage - amd::kFirstStage; ++tries) {
+    int32_t& stage = gAutomaticMatchCounters.stage;
+    stage = NextInCycle(stage, amd::kFirstStage, amd::kLastStage);
+    char name[64];
+    FormatStageFileName(name, sizeof name, stage);
+    if (LookupFileByName(name, nullptr) == 1) return true;
+  }
+  return false;
+}
+
+// The next fighter for counter k, other than the other counter's, whose data
+// file exists, within one cycle of the counter.
+bool NextAutomaticFighter(int32_t k) {
+  int32_t& fighter = gAutomaticMatchCounters.fighter[k];
+  const int32_t other = gAutomaticMatchCounters.fighter[1 - k];
+  for (int32_t tries = 0; tries <= amd::kLastFighter - amd::kFirstFighter; ++tries) {
+    fighter = NextInCycle(fighter, amd::kFirstFighter, amd::kLastFighter);
+    if (fighter == other) continue;
+    char name[64];
+    RecurseCategoryScore(&FighterDataTable, CategoryEntryOffset(fighter, 0, 1), name, sizeof name);
+    if (name[0] != 0 && LookupFileByName(name, nullptr) == 1) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+uint32_t StartAutomaticMatch() {
+  // The choices come first: a search that finds nothing leaves the current
+  // sequence running.
+  if (!NextAutomaticStage()) {
+    EngineLog().error("automatic match: no stage file was found");
+    return 0;
+  }
+  if (!NextAutomaticFighter(0) || !NextAutomaticFighter(1)) {
+    EngineLog().error("automatic match: no two fighters with data files were found");
+    return 0;
+  }
+  DropSwitchableSequence();
+  uint8_t settings[MatchSettingsLayout::kSize] = {};
+  if (const uint8_t* statics = GetRecordStoreStatics())
+    std::memcpy(settings, statics + RecordStaticsLayout::kDefaultSettings, sizeof settings);
+  settings[amd::kSettingsByte30] = 1;
+  settings[amd::kSettingsByte69] = 1;
+  settings[amd::kSettingsByte66] = 0;
+  std::memset(settings + amd::kSettingsClearFirst, 0, amd::kSettingsClearCount);
+  if (MatchSetup* setup = gMatchSetup) {
+    setup->SetU32(MatchSetupLayout::kModeNumber, amd::kSetupMode);
+    RebuildSlot(setup, amd::kSetupSlotRecord, settings);
+    UpdateSlotFromEntry(setup, uint32_t(gAutomaticMatchCounters.stage));
+    for (int32_t k = 0; k < amd::kSlotCount; ++k) {
+      const int32_t id = k < 2 ? gAutomaticMatchCounters.fighter[k] : amd::kEmptySlotId;
+      AssignSlotId(setup, k, id, -1, 0, 2, 1);
+      SetSlotByte13(setup, k, uint8_t(k));
+      SetSlotWord8(setup, k, 0);
+      SetSlotByte21(setup, k, 0);
+      SetSlotByteA(setup, k, 2);
+    }
+    ClearSlotA(setup);
+    ClearSlotB(setup);
+    CommitSlotChanges(setup);
+  }
+  GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, amd::kMemoryWord);
+  AutomaticMatchWord = 1;
+  ScopedThreadHeap heap0(0);
+  if (void* memory = AllocSequence<Sequence6>()) CreateSequence6(memory);
   return 1;
 }

@@ -62,3 +62,17 @@ uint32_t SwitchToSequence3();
 // The front-end memory layout, then an id-3 transition with value 1 to the
 // id-22 sequence, on the current heap.
 uint32_t SwitchToSequence3Value1();
+
+// The automatic match's round-robin counters: the two fighters, then the
+// stage.
+struct AutomaticMatchCounters {
+  int32_t fighter[2];
+  int32_t stage;
+};
+extern AutomaticMatchCounters gAutomaticMatchCounters;
+
+// A match nobody chose: the next stage and the next two fighters (distinct)
+// whose data files exist, written into the slot records, then the fight
+// sequence. 1 once started; 0 (logged, nothing changed but the counters)
+// when a full cycle finds no stage or no fighter.
+uint32_t StartAutomaticMatch();

@@ -5,6 +5,9 @@
 #include "ui/float_param.h"
 #include "ui/services/boot/renderer_start_step.h"
 #include "ui/services/flow_request/flow_steps.h"
+#include "ui/services/flow_request/host_activity_step.h"
+#include "ui/services/flow_request/service_launch_state.h"
+#include "ui/services/flow_request/service_start_step.h"
 #include "ui/services/flow_request/startup_flow.h"
 #include "ui/services/flow_request/title_service_screen.h"
 
@@ -44,6 +47,12 @@ Screen* CreateFlowRequestScreen() { return TitleStepScreen(CreateFlowRequestStep
 
 Screen* CreateTitleServiceStepScreen() { return TitleStepScreen(CreateTitleServiceScreen()); }
 
+Screen* CreateServiceStartScreen() { return TitleStepScreen(CreateServiceStartStep()); }
+
+Screen* CreateHostActivityScreen() { return TitleStepScreen(CreateHostActivityStep()); }
+
+Screen* CreateServiceLaunchScreen() { return TitleStepScreen(CreateServiceLaunchState()); }
+
 Screen* CreateServiceStartupScreen() { return TitleStepScreen(CreateServiceStartupFlow()); }
 
 const ScreenTableEntry kTitleScreenTable[] = {
@@ -52,3 +61,12 @@ const ScreenTableEntry kTitleScreenTable[] = {
     {nullptr, 2, 2, &EndScreenTable},             // 2: the end of the chain
 };
 const uint32_t kTitleScreenTableLength = sizeof(kTitleScreenTable) / sizeof(kTitleScreenTable[0]);
+
+const ScreenTableEntry kTitleServiceScreenTable[] = {
+    {&CreateRendererStartScreen, 1, 1, nullptr},     // 0: the renderer's start-up
+    {&CreateTitleServiceStepScreen, 2, 1, nullptr},  // 1: the title screen, again unless it left for the game
+    {&CreateServiceStartupScreen, 3, 3, nullptr},    // 2: the start-up flow into the game
+    {nullptr, 3, 3, &EndScreenTable},                // 3: the end of the chain
+};
+const uint32_t kTitleServiceScreenTableLength =
+    sizeof(kTitleServiceScreenTable) / sizeof(kTitleServiceScreenTable[0]);

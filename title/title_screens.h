@@ -44,9 +44,24 @@ Screen* CreateFlowRequestScreen();
 // The title service screen as a screen of the table (its outcome: 1 once it
 // left to the game).
 Screen* CreateTitleServiceStepScreen();
+// The service start step as a screen of the table.
+Screen* CreateServiceStartScreen();
+// The host-activity step as a screen of the table.
+Screen* CreateHostActivityScreen();
+// The launch-kind step as a screen of the table (a normal start, kind 0,
+// never ends it: the table routes only relaunches to it).
+Screen* CreateServiceLaunchScreen();
 // The start-up service flow as a screen of the table (its outcome is its
 // finished flag).
 Screen* CreateServiceStartupScreen();
 
 extern const ScreenTableEntry kTitleScreenTable[];
 extern const uint32_t kTitleScreenTableLength;
+
+// The start-up road through the title screen: the renderer start step, the
+// title service screen (shown again until it leaves for the game), the
+// start-up flow into the game, the end. The game takes it once its run can
+// be given a press; a run with a scripted pad installs it as the screen
+// table.
+extern const ScreenTableEntry kTitleServiceScreenTable[];
+extern const uint32_t kTitleServiceScreenTableLength;

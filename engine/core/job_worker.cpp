@@ -110,7 +110,8 @@ void WaitJobWorkers(JobWorkerPool* pool) {
     if (worker == nullptr) continue;
     if (worker->inlineFlag != 0) {
       if (worker->frameHook != nullptr) worker->frameHook(worker);
-      RunJobGroups(0);
+      // An inline worker runs the groups of its own index.
+      RunJobGroups(i);
       worker->framesDone.fetch_add(1, std::memory_order_relaxed);
     } else {
       WaitForSingleObject(worker->doneEvent, INFINITE);

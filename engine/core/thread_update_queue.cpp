@@ -114,11 +114,18 @@ void MergeThreadQueue(ThreadUpdateQueue* queue) {
 
 void SyncThreadUpdateQueue(ThreadUpdateQueue* queue) {
   MutexUnlock(&queue->lock);
-  queue->waiting.store(1, std::memory_order_relaxed);
+  queue->waiting.store(1, std::memory_order_seq_cst);
   WaitForSingleObject(queue->mergeEvent, INFINITE);
+  // Cleared before the event is reset, so that a waiting word of 1 with the
+  // event reset always means "parked until the next merge".
+  queue->waiting.store(0, std::memory_order_seq_cst);
   ResetEvent(queue->mergeEvent);
   MutexLock(&queue->lock);
-  queue->waiting.store(0, std::memory_order_relaxed);
+}
+
+uint32_t ThreadUpdateQueueAwaitsMerge(ThreadUpdateQueue* queue) {
+  if (queue == nullptr || queue->waiting.load(std::memory_order_seq_cst) == 0) return 0;
+  return WaitForSingleObject(queue->mergeEvent, 0) == WAIT_OBJECT_0 ? 0 : 1;
 }
 
 namespace {

@@ -50,6 +50,9 @@ ThreadUpdateQueue* GetThreadManager(uint64_t threadId);
 void MergeThreadQueue(ThreadUpdateQueue* queue);
 // Slot 0's owner: lets go of its queue lock until the next merge.
 void SyncThreadUpdateQueue(ThreadUpdateQueue* queue);
+// 1 while the queue's owner is parked in SyncThreadUpdateQueue until the
+// next merge (the merge has not been signalled yet); 0 otherwise and for null.
+uint32_t ThreadUpdateQueueAwaitsMerge(ThreadUpdateQueue* queue);
 
 // Used by the handler classes: append to, or mark removed in, the calling
 // thread's queue, under the queue lock. Answers whether it did.

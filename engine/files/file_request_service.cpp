@@ -380,7 +380,15 @@ int32_t CancelLocked(FileRequestRecord* r, int32_t force, const FileRequestId* e
 int32_t CancelFileRequest(FileRequestRecord* r, int32_t force) { return CancelLocked(r, force, nullptr); }
 
 void CancelFileRequestWait(FileRequestRecord* r) {
-  while (!CancelFileRequest(r, 1)) Sleep(1);
+  // Bounded as the key's release is: a request the forced cancel keeps
+  // refusing gives the caller back after the limit, with a log line.
+  for (uint32_t waited = 0; !CancelFileRequest(r, 1); ++waited) {
+    if (waited >= files_data::kStreamReleaseWaitLimitMs) {
+      EngineLog().error("file request still running after {} ms; no longer waited for", waited);
+      return;
+    }
+    Sleep(1);
+  }
 }
 
 int32_t CancelFileRequestNoForce(FileRequestRecord* r) { return CancelFileRequest(r, 0); }

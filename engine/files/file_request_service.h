@@ -41,7 +41,8 @@ void FileRequestWorker();
 void* AllocRequestBuffer(uint32_t size, int32_t heap);
 int32_t DataCacheHeapId();
 
-// Repeats a forced cancel, 1 ms apart, until the request is gone.
+// Repeats a forced cancel, 1 ms apart, until the request is gone (at most
+// files_data::kStreamReleaseWaitLimitMs attempts).
 void CancelFileRequestWait(FileRequestRecord* record);
 int32_t CancelFileRequestNoForce(FileRequestRecord* record);
 int32_t ReleaseAbandonedRequest(FileRequestRecord* record);

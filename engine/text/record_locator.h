@@ -118,3 +118,13 @@ extern RecordLocator* gRecordLocator;
 // 1 when the global locator's pack is loaded and parsed and every item of
 // its registry is ready; 0 otherwise, also without a locator.
 uint32_t IsRecordLocatorReady();
+
+// The locator's set operations by their front-end names: set `set` loaded
+// on `heap` (-1: the locator's own heap) unless it is the one selected, and
+// every set released. Nothing without a locator.
+inline void LoadLocatorSet(int32_t set, int32_t heap) {
+  if (gRecordLocator != nullptr) gRecordLocator->SelectRecordSet(set, heap);
+}
+inline void ReleaseLocatorSet() {
+  if (gRecordLocator != nullptr) gRecordLocator->ReleaseRecordSets();
+}

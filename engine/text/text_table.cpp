@@ -63,6 +63,15 @@ const char* TextTable::GetText(uint32_t id) {
   return DefaultTextBuffer;
 }
 
+const void* TextTable::PairOrDefault(uint32_t id) {
+  const char* record = FindTextEntry(id);
+  if (!record && registry && RangeOf(id) == IdRange::kLow) record = registry->FindByKey(SlotKey(0), id);
+  if (record) return record;
+  DefaultPairRecord[0] = 32;
+  DefaultPairRecord[1] = 0;
+  return DefaultPairRecord;
+}
+
 const uint16_t* TextTable::GetText16(uint32_t id) {
   const uint16_t* text = nullptr;
   if (registry) {

@@ -41,6 +41,9 @@ class TextTable : public RecordLocator {
   const char* TextOrDefault(uint32_t id) override { return GetText(id); }
   const char* FindRecord(uint32_t id) override { return FindTextEntry(id); }
   uint32_t HasRecord(uint32_t id) override { return HasText(id); }
+  // The pair record of the id, asked as GetText asks (key 0 last for low
+  // ids); a miss answers DefaultPairRecord set to {32, 0}.
+  const void* PairOrDefault(uint32_t id) override;
   uint8_t KindByteById(uint32_t id) override { return ScanTextAttribute(id); }
   uint32_t ServesId(uint32_t id) override { return HasText(id); }
 };

@@ -15,6 +15,7 @@
 #include "engine/records/record_store_init.h"
 #include "engine/records/slot_data.h"
 #include "engine/slots/slot_catalogue.h"
+#include "engine/slots/slot_data_tables.h"
 #include "engine/text/integer_text.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/scene_elements.h"
@@ -22,6 +23,7 @@
 #include "flow/manager/display_slot_hub.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/data/rule_choices.h"
 #include "match/fighter/facade_cues.h"
 #include "match/fighter/forwarders.h"
 #include "match/state/item_table_object.h"
@@ -306,6 +308,8 @@ bool AwardItemPrize(ResultsScreen* screen, int32_t k, PrizePair prize, uint8_t* 
 // The count shown is that of the entry holding the prize's key (none when
 // every entry holds another key). Answers 0 without a counted-prize entry.
 bool AwardCountedPrize(ResultsScreen* screen, int32_t k, PrizePair prize, uint8_t* store) {
+  // Without the item tables the counted-prize table is empty.
+  if (gItemTableObject == nullptr) return false;
   const CountedPrizeEntry* entry = FindCountedPrize(&gItemTableObject->countedPrizes, prize.id);
   if (entry == nullptr) return false;
   const int32_t index = AddCountedItem(store, {uint16_t(prize.id), 1});
@@ -327,16 +331,22 @@ void AwardPrizes(ResultsScreen* screen, const Actor* actor) {
       if (element >= 0) SetElementOff(screen->sceneObject, element);
   }
   if (PrizesDrawn(screen, actor) == 0) return;
-  // Without item tables or a store to record them in, nothing is drawn.
+  // Without a store to record them in, nothing is drawn.
   uint8_t* store = GetRecordStoreBase();
-  if (gItemTableObject == nullptr || store == nullptr) return;
+  if (store == nullptr) return;
   const RootSlotEntry* slot = GetRootSlot(GetEntry80Byte4(kPrizeRootSlotEntry));
   const uint32_t keyA = LoadBE32(store + kPrizeKeyOffset);
   const uint32_t keyB = slot != nullptr ? slot->U32(kPrizeTierWordOffset) / kPrizeTierDivisor : 0;
-  const PrizeTable* table = &gItemTableObject->prizeTable;
-  const int32_t tier = FindPrizeTier(table, keyA, keyB);
-  PrizePair pairs[kPrizeDrawMax] = {};
-  const int32_t n = std::min(PickPrizes(table, keyA, tier, pairs), kResultsPrizeCount);
+  // The prizes are the rule set's choices: entry key A of its record
+  // tables, the tier its record for key B ranks, and that record's picks,
+  // each a {kind, id} pair. Without the rule set nothing is drawn.
+  const RecordTableSet* rules = gSlotDataTables != nullptr ? &gSlotDataTables->member1 : nullptr;
+  const int32_t entry = keyA <= uint32_t(INT32_MAX) ? int32_t(keyA) : -1;
+  const int32_t tier = FindRuleRecordRank(rules, entry, keyB);
+  RuleChoicePick picks[kRulePickMax] = {};
+  const int32_t n = std::min(PickRuleChoices(rules, entry, tier, picks), kResultsPrizeCount);
+  PrizePair pairs[kRulePickMax] = {};
+  for (int32_t k = 0; k < n; ++k) pairs[k] = PrizePair{int16_t(picks[k].entry), int16_t(picks[k].value)};
   for (int32_t k = 0; k < n; ++k) {
     if (pairs[k].kind > 0) {
       AwardItemPrize(screen, k, pairs[k], store);

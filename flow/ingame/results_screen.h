@@ -105,8 +105,9 @@ void ApplyPointsReward(ResultsScreen* screen, const Actor* actor);
 void SetupStatRows(ResultsScreen* screen, const Actor* actor);
 void ApplyLevelGains(ResultsScreen* screen, const Actor* actor);
 // The three prize slots set off with their rows at the prize format of 0;
-// then, when PrizesDrawn, up to three prizes drawn from the item tables,
-// recorded in the record store and shown in their slots. A prize whose
+// then, when PrizesDrawn, up to three prizes drawn from the rule set's
+// choices (the entry of the store's prize key, the record its tier word
+// ranks), recorded in the record store and shown in their slots. A prize whose
 // catalogue record or counted-prize entry is missing is skipped (its slot
 // stays off).
 void AwardPrizes(ResultsScreen* screen, const Actor* actor);

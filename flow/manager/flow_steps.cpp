@@ -103,6 +103,60 @@ void EndFlow(SystemFlowController* c) {
   c->flowCode = 0;
 }
 
+bool BufferMissing(SystemFlowController* c, uint32_t endStep) {
+  if (c->buffer != nullptr) return false;
+  c->result = 0;
+  c->flowStep = endStep;
+  return true;
+}
+
+bool PostHeld(SystemFlowController* c, uint32_t code, int32_t countdown, uint32_t next) {
+  if (!Post(code)) return false;
+  SetTitleControlFlag(md::kHoldStorage);
+  c->countdown = countdown;
+  c->flowStep = next;
+  return true;
+}
+
+bool HeldSettled(SystemFlowController* c) {
+  if (!CountedDown(c) || !StorageIdle()) return false;
+  ClearTitleControlFlag(md::kHoldStorage);
+  PumpSystemFlowOp(c);
+  return true;
+}
+
+void ScheduleWriteOutcome(SystemFlowController* c, const WriteOutcome& outcome, uint32_t showStep) {
+  const uint32_t r = StorageResult();
+  if (r == StorageWritten) {
+    Schedule(c, 1, outcome.writtenText, nullptr, 0, outcome.writtenStep);
+  } else if (r == StorageWriteDeviceGone) {
+    c->deviceLost = 1;
+    Schedule(c, 1, outcome.deviceGoneText, nullptr, 0, outcome.failedStep);
+  } else {
+    Schedule(c, 1, outcome.failedText, nullptr, 0, outcome.failedStep);
+  }
+  c->flowStep = showStep;
+}
+
+void BoxWriteOutcome(SystemFlowController* c, uint32_t writtenText, uint32_t writtenStep,
+                     uint32_t deviceGoneStep, uint32_t fullStep, uint32_t failedStep) {
+  const uint32_t r = StorageResult();
+  if (r == StorageWritten) {
+    Box(c, 1, writtenText);
+    c->flowStep = writtenStep;
+  } else if (r == StorageWriteDeviceGone) {
+    Box(c, 1, 30102);
+    c->deviceLost = 1;
+    c->flowStep = deviceGoneStep;
+  } else if (r == StorageDeviceFull) {
+    Box(c, 1, 30104);
+    c->flowStep = fullStep;
+  } else {
+    Box(c, 1, 30103);
+    c->flowStep = failedStep;
+  }
+}
+
 void SetSizeArgument(SystemFlowController* c, uint32_t value, const char* format) {
   char digits[16] = {};
   std::snprintf(digits, sizeof digits, "%u", value);

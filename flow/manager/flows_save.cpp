@@ -31,14 +31,6 @@ void SpaceTest(SystemFlowController* c) {
   }
 }
 
-// A buffer that could not be allocated: the flow ends with result 0.
-bool BufferMissing(SystemFlowController* c, uint32_t endStep) {
-  if (c->buffer != nullptr) return false;
-  c->result = 0;
-  c->flowStep = endStep;
-  return true;
-}
-
 }  // namespace
 
 void SaveFlow(SystemFlowController* c) {
@@ -78,18 +70,11 @@ void SaveFlow(SystemFlowController* c) {
       break;
     case 5:
       if (HubBusy(c)) break;
-      if (Post(100)) {
-        SetTitleControlFlag(md::kHoldStorage);
-        c->countdown = md::kCountdownShort;
-        c->flowStep = 6;
-      }
+      PostHeld(c, 100, md::kCountdownShort, 6);
       break;
     case 6:
     case 16:
-      if (!CountedDown(c) || !StorageIdle()) break;
-      ClearTitleControlFlag(md::kHoldStorage);
-      PumpSystemFlowOp(c);
-      c->flowStep = c->flowStep + 1;
+      if (HeldSettled(c)) c->flowStep = c->flowStep + 1;
       break;
     case 7: {
       if (IsSystemFlowOpDone(c) == 0) break;
@@ -158,11 +143,7 @@ void SaveFlow(SystemFlowController* c) {
     case 15:
       if (HubBusy(c)) break;
       StorageSetWriteBuffer(gStorageManager, c->buffer, c->SaveSize());
-      if (Post(101)) {
-        SetTitleControlFlag(md::kHoldStorage);
-        c->countdown = md::kCountdownLong;
-        c->flowStep = 16;
-      }
+      PostHeld(c, 101, md::kCountdownLong, 16);
       break;
     case 17: {
       if (IsSystemFlowOpDone(c) == 0) break;
@@ -371,37 +352,15 @@ void VerifiedSaveFlow(SystemFlowController* c) {
     case 12:
       if (HubBusy(c)) break;
       StorageSetWriteBuffer(gStorageManager, c->buffer, c->SaveSize());
-      if (Post(101)) {
-        c->countdown = md::kCountdownLong;
-        SetTitleControlFlag(md::kHoldStorage);
-        c->flowStep = 13;
-      }
+      PostHeld(c, 101, md::kCountdownLong, 13);
       break;
     case 13:
-      if (!CountedDown(c) || !StorageIdle()) break;
-      ClearTitleControlFlag(md::kHoldStorage);
-      PumpSystemFlowOp(c);
-      c->flowStep = 14;
+      if (HeldSettled(c)) c->flowStep = 14;
       break;
-    case 14: {
+    case 14:
       if (IsSystemFlowOpDone(c) == 0) break;
-      const uint32_t r = StorageResult();
-      if (r == 5) {
-        Box(c, 1, 30106);
-        c->flowStep = 15;
-      } else if (r == 7) {
-        Box(c, 1, 30102);
-        c->deviceLost = 1;
-        c->flowStep = 16;
-      } else if (r == 8) {
-        Box(c, 1, 30104);
-        c->flowStep = 19;
-      } else {
-        Box(c, 1, 30103);
-        c->flowStep = 16;
-      }
+      BoxWriteOutcome(c, 30106, 15, 16, 19, 16);
       break;
-    }
     case 15:
       if (IsSystemFlowOpDone(c) == 0) break;
       c->flowStep = 28;

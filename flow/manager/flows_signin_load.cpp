@@ -60,6 +60,98 @@ bool CloseListener(SystemFlowController* c) {
   return false;
 }
 
+// The question after "not signed in" was answered: the first answer asks
+// whether to go on without signing in (`questionStep`), the other opens the
+// sign-in screen (`showStep`).
+void SigninAskStep(SystemFlowController* c, uint32_t questionStep, uint32_t showStep) {
+  if (IsSystemFlowOpDone(c) == 0) return;
+  if (IsFirstChoice(c)) {
+    Box(c, 2, 30115);
+    c->flowStep = questionStep;
+  } else {
+    OpenSignin(c);
+    c->flowStep = showStep;
+  }
+}
+
+// A yes/no answer: the first ends the flow with result 0 (`endStep`), the
+// other goes back to `retryStep`.
+void DeclineOrRetryStep(SystemFlowController* c, uint32_t endStep, uint32_t retryStep) {
+  if (IsSystemFlowOpDone(c) == 0) return;
+  if (IsFirstChoice(c)) {
+    c->result = 0;
+    c->flowStep = endStep;
+  } else {
+    c->flowStep = retryStep;
+  }
+}
+
+// The sign-in screen's show, then the wait for it to close (`hiddenStep`);
+// both go on to the listener's close (`closeStep`).
+void SigninShowStep(SystemFlowController* c, uint32_t hiddenStep, uint32_t closeStep) {
+  const SigninShown shown = ShowSignin(c);
+  if (shown == SigninShown::kShown) c->flowStep = hiddenStep;
+  if (shown == SigninShown::kGiveUp) {
+    c->countdown = md::kSigninRetryLimit;
+    c->flowStep = closeStep;
+  }
+}
+
+void SigninHiddenStep(SystemFlowController* c, uint32_t closeStep) {
+  if (UiHidden(c)) {
+    c->countdown = md::kSigninRetryLimit;
+    c->flowStep = closeStep;
+  }
+}
+
+// The listener's close: on to `signedInStep` (with result 1 where
+// `resultOnSignIn`) or back to `retryStep`, the prompt and hold bit cleared.
+void SigninCloseStep(SystemFlowController* c, uint32_t signedInStep, uint32_t retryStep,
+                     bool resultOnSignIn) {
+  if (!CloseListener(c)) return;
+  if (SignedIn()) {
+    if (resultOnSignIn) c->result = 1;
+    c->flowStep = signedInStep;
+  } else {
+    c->flowStep = retryStep;
+  }
+  SetSignInPrompt(0);
+  ClearTitleControlFlag(md::kHoldSignin);
+}
+
+// The sign-in screen's run, five steps from `ask` (the answer to "not
+// signed in"): the question, the show, the wait for the screen to close
+// and the listener's close. A decline ends at `end`, a signed-in user goes
+// on to `signedIn`, anything else back to `retry`.
+struct SigninRun {
+  uint32_t ask, end, retry, signedIn;
+  bool resultOnSignIn;
+};
+
+// One step of the run; false when the step is not one of it.
+bool SigninRunStep(SystemFlowController* c, const SigninRun& run) {
+  if (c->flowStep < run.ask) return false;
+  switch (c->flowStep - run.ask) {
+    case 0:
+      SigninAskStep(c, run.ask + 1, run.ask + 2);
+      return true;
+    case 1:
+      DeclineOrRetryStep(c, run.end, run.retry);
+      return true;
+    case 2:
+      SigninShowStep(c, run.ask + 3, run.ask + 4);
+      return true;
+    case 3:
+      SigninHiddenStep(c, run.ask + 4);
+      return true;
+    case 4:
+      SigninCloseStep(c, run.signedIn, run.retry, run.resultOnSignIn);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void SignInCheckFlow(SystemFlowController* c) {
@@ -85,55 +177,11 @@ void SignInCheckFlow(SystemFlowController* c) {
         c->flowStep = 3;
       }
       break;
-    case 3:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      if (IsFirstChoice(c)) {
-        Box(c, 2, 30115);
-        c->flowStep = 4;
-      } else {
-        OpenSignin(c);
-        c->flowStep = 5;
-      }
-      break;
-    case 4:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      if (IsFirstChoice(c)) {
-        c->result = 0;
-        c->flowStep = 8;
-      } else {
-        c->flowStep = 2;
-      }
-      break;
-    case 5: {
-      const SigninShown shown = ShowSignin(c);
-      if (shown == SigninShown::kShown) c->flowStep = 6;
-      if (shown == SigninShown::kGiveUp) {
-        c->countdown = md::kSigninRetryLimit;
-        c->flowStep = 7;
-      }
-      break;
-    }
-    case 6:
-      if (UiHidden(c)) {
-        c->countdown = md::kSigninRetryLimit;
-        c->flowStep = 7;
-      }
-      break;
-    case 7:
-      if (!CloseListener(c)) break;
-      if (SignedIn()) {
-        c->result = 1;
-        c->flowStep = 8;
-      } else {
-        c->flowStep = 2;
-      }
-      SetSignInPrompt(0);
-      ClearTitleControlFlag(md::kHoldSignin);
-      break;
     case 8:
       EndFlow(c);
       break;
     default:
+      SigninRunStep(c, {3, 8, 2, 8, true});
       break;
   }
 }
@@ -202,11 +250,7 @@ void LoadFlow(SystemFlowController* c) {
     case 0:
       AllocateFlowBuffer(c, c->bufferHeap);
       // Without a buffer nothing can be read: the flow ends with result 0.
-      if (c->buffer == nullptr) {
-        c->result = 0;
-        c->flowStep = 32;
-        break;
-      }
+      if (BufferMissing(c, 32)) break;
       c->flowStep = 1;
       break;
     case 1:
@@ -218,46 +262,6 @@ void LoadFlow(SystemFlowController* c) {
         Box(c, 2, 30116);
         c->flowStep = 2;
       }
-      break;
-    case 2:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      if (IsFirstChoice(c)) {
-        Box(c, 2, 30115);
-        c->flowStep = 3;
-      } else {
-        OpenSignin(c);
-        c->flowStep = 4;
-      }
-      break;
-    case 3:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      if (IsFirstChoice(c)) {
-        c->result = 0;
-        c->flowStep = 32;
-      } else {
-        c->flowStep = 1;
-      }
-      break;
-    case 4: {
-      const SigninShown shown = ShowSignin(c);
-      if (shown == SigninShown::kShown) c->flowStep = 5;
-      if (shown == SigninShown::kGiveUp) {
-        c->countdown = md::kSigninRetryLimit;
-        c->flowStep = 6;
-      }
-      break;
-    }
-    case 5:
-      if (UiHidden(c)) {
-        c->countdown = md::kSigninRetryLimit;
-        c->flowStep = 6;
-      }
-      break;
-    case 6:
-      if (!CloseListener(c)) break;
-      c->flowStep = SignedIn() ? 7 : 1;
-      SetSignInPrompt(0);
-      ClearTitleControlFlag(md::kHoldSignin);
       break;
     case 7: {
       const int32_t user = NextSignedInUser(-1);
@@ -304,13 +308,7 @@ void LoadFlow(SystemFlowController* c) {
       c->flowStep = 12;
       break;
     case 12:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      if (IsFirstChoice(c)) {
-        c->result = 0;
-        c->flowStep = 32;
-      } else {
-        c->flowStep = 9;
-      }
+      DeclineOrRetryStep(c, 32, 9);
       break;
     case 13:
       Notice(c, 30110);
@@ -319,17 +317,10 @@ void LoadFlow(SystemFlowController* c) {
     case 14:
       if (HubBusy(c)) break;
       StorageSetReadBuffer(gStorageManager, c->buffer, c->LoadSize());
-      if (Post(103)) {
-        SetTitleControlFlag(md::kHoldStorage);
-        c->countdown = md::kCountdownShort;
-        c->flowStep = 15;
-      }
+      PostHeld(c, 103, md::kCountdownShort, 15);
       break;
     case 15:
-      if (!CountedDown(c) || !StorageIdle()) break;
-      ClearTitleControlFlag(md::kHoldStorage);
-      PumpSystemFlowOp(c);
-      c->flowStep = 16;
+      if (HeldSettled(c)) c->flowStep = 16;
       break;
     case 16: {
       if (IsSystemFlowOpDone(c) == 0) break;
@@ -437,57 +428,31 @@ void LoadFlow(SystemFlowController* c) {
       }
       c->PrepareData();
       StorageSetWriteBuffer(gStorageManager, c->buffer, c->SaveSize());
-      if (Post(101)) {
-        SetTitleControlFlag(md::kHoldStorage);
-        c->countdown = md::kCountdownLong;
-        c->flowStep = 26;
-      }
+      PostHeld(c, 101, md::kCountdownLong, 26);
       break;
     case 26:
-      if (!CountedDown(c) || !StorageIdle()) break;
-      ClearTitleControlFlag(md::kHoldStorage);
-      PumpSystemFlowOp(c);
+      if (!HeldSettled(c)) break;
       ReleaseFlowBuffer(c);
       c->flowStep = 27;
       break;
-    case 27: {
+    case 27:
       if (IsSystemFlowOpDone(c) == 0) break;
-      const uint32_t r = StorageResult();
-      if (r == 5) {
-        Box(c, 1, 30114);
-        c->flowStep = 28;
-      } else if (r == 7) {
-        Box(c, 1, 30102);
-        c->deviceLost = 1;
-        c->flowStep = 29;
-      } else if (r == 8) {
-        Box(c, 1, 30104);
-        c->flowStep = 29;
-      } else {
-        Box(c, 1, 30103);
-        c->flowStep = 29;
-      }
+      BoxWriteOutcome(c, 30114, 28, 29, 29, 29);
       break;
-    }
     case 29:
       if (IsSystemFlowOpDone(c) == 0) break;
       SetNewDataByte(0);
       c->flowStep = 9;
       break;
     case 31:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      if (IsFirstChoice(c)) {
-        c->result = 0;
-        c->flowStep = 32;
-      } else {
-        c->flowStep = 9;
-      }
+      DeclineOrRetryStep(c, 32, 9);
       break;
     case 32:
       ReleaseFlowBuffer(c);
       EndFlow(c);
       break;
     default:
+      SigninRunStep(c, {2, 32, 1, 7, false});
       break;
   }
 }
@@ -541,11 +506,7 @@ void LoadFlowMachine(SystemFlowController* c) {
     case 0:
       AllocateFlowBuffer(c, c->bufferHeap);
       // Without a buffer nothing can be read: the flow ends with result 0.
-      if (c->buffer == nullptr) {
-        c->result = 0;
-        c->flowStep = 12;
-        break;
-      }
+      if (BufferMissing(c, 12)) break;
       c->flowStep = 1;
       break;
     case 1:
@@ -576,17 +537,10 @@ void LoadFlowMachine(SystemFlowController* c) {
     case 6:
       if (HeldByHub(c)) break;
       StorageSetReadBuffer(gStorageManager, c->buffer, SaveImageLength());
-      if (Post(103)) {
-        SetTitleControlFlag(md::kHoldStorage);
-        c->countdown = md::kCountdownShort;
-        c->flowStep = 7;
-      }
+      PostHeld(c, 103, md::kCountdownShort, 7);
       break;
     case 7:
-      if (!CountedDown(c) || !StorageIdle()) break;
-      ClearTitleControlFlag(md::kHoldStorage);
-      PumpSystemFlowOp(c);
-      c->flowStep = 8;
+      if (HeldSettled(c)) c->flowStep = 8;
       break;
     case 8:
       if (IsSystemFlowOpDone(c) == 0) break;

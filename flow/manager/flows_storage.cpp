@@ -213,9 +213,42 @@ void FirstWriteFailure(SystemFlowController* c, uint32_t storageResult, bool inW
   c->flowStep = 13;
 }
 
+// The message steps the save and the item re-save share: the show, the
+// failure message's end (device back, hold bit cleared, shown again) right
+// after it, and the storage release after a failure with the step after it.
+struct SaveMessageSteps {
+  uint32_t show, release, afterRelease;
+};
+
+void SaveMessageStep(SystemFlowController* c, const SaveMessageSteps& steps) {
+  if (c->flowStep == steps.show) {
+    ShowScheduled(c);
+  } else if (c->flowStep == steps.show + 1) {
+    if (IsSystemFlowOpDone(c) == 0) return;
+    RestoreDevice(c);
+    ClearTitleControlFlag(md::kHoldStorage);
+    c->flowStep = steps.show;
+  } else if (c->flowStep == steps.release) {
+    if (IsSystemFlowOpDone(c) == 0) return;
+    if (Post(140)) c->flowStep = steps.release + 1;
+  } else if (c->flowStep == steps.release + 1) {
+    if (StorageIdle()) c->flowStep = steps.afterRelease;
+  }
+}
+
 bool SlotInUse(const SystemFlowController* c) {
   return c->slot >= 0 && c->slot < int32_t(std::size(c->contentList.present)) &&
          c->contentList.present[c->slot] != 0;
+}
+
+// The slot, its name and the storage parameters of a flow that writes or
+// removes one item.
+void SetSlotParams(const SystemFlowController* c) {
+  StorageSetSlotNumber(gStorageManager, c->slot);
+  StorageSetSlotName(gStorageManager, c->displayName);
+  StorageSetPrefixMode(gStorageManager, c->storageParams[0]);
+  StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
+  StorageSetDirectPackage(gStorageManager, c->storageParams[2]);
 }
 
 }  // namespace
@@ -262,11 +295,7 @@ void SaveFlowMachine(SystemFlowController* c) {
       break;
     case 5:
       if (HubBusy(c)) break;
-      StorageSetSlotNumber(gStorageManager, c->slot);
-      StorageSetSlotName(gStorageManager, c->displayName);
-      StorageSetPrefixMode(gStorageManager, c->storageParams[0]);
-      StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
-      StorageSetDirectPackage(gStorageManager, c->storageParams[2]);
+      SetSlotParams(c);
       if (Post(132)) {
         SetTitleControlFlag(md::kHoldStorage);
         c->flowStep = 6;
@@ -311,31 +340,11 @@ void SaveFlowMachine(SystemFlowController* c) {
       }
       c->flowStep = 13;
       break;
-    case 12:
-      ShowScheduled(c);
-      break;
-    case 13:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      RestoreDevice(c);
-      ClearTitleControlFlag(md::kHoldStorage);
-      c->flowStep = 12;
-      break;
-    case 15:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      if (Post(140)) c->flowStep = 16;
-      break;
-    case 16:
-      if (StorageIdle()) c->flowStep = 2;
-      break;
     case 17:
       if (IsSystemFlowOpDone(c) == 0) break;
       AllocateFlowBuffer(c, c->bufferHeap);
       // Without a buffer there is no image to write: the flow ends, result 0.
-      if (c->buffer == nullptr) {
-        c->result = 0;
-        c->flowStep = 23;
-        break;
-      }
+      if (BufferMissing(c, 23)) break;
       BuildSaveImage(c);
       Schedule(c, md::kNoticeKind, Alt(c, 30154, 30161), nullptr, 0, 18);
       c->flowStep = 12;
@@ -343,32 +352,15 @@ void SaveFlowMachine(SystemFlowController* c) {
     case 18:
       if (HubBusy(c)) break;
       StorageSetWriteBuffer(gStorageManager, c->buffer, c->WriteLength());
-      if (Post(101)) {
-        SetTitleControlFlag(md::kHoldStorage);
-        c->countdown = md::kCountdownLong;
-        c->flowStep = 19;
-      }
+      PostHeld(c, 101, md::kCountdownLong, 19);
       break;
     case 19:
-      if (!CountedDown(c) || !StorageIdle()) break;
-      ClearTitleControlFlag(md::kHoldStorage);
-      PumpSystemFlowOp(c);
-      c->flowStep = 20;
+      if (HeldSettled(c)) c->flowStep = 20;
       break;
-    case 20: {
+    case 20:
       if (IsSystemFlowOpDone(c) == 0) break;
-      const uint32_t r = StorageResult();
-      if (r == StorageWritten) {
-        Schedule(c, 1, Alt(c, 30155, 30106), nullptr, 0, 21);
-      } else if (r == StorageWriteDeviceGone) {
-        c->deviceLost = 1;
-        Schedule(c, 1, Alt(c, 30148, 30102), nullptr, 0, 22);
-      } else {
-        Schedule(c, 1, Alt(c, 30149, 30103), nullptr, 0, 22);
-      }
-      c->flowStep = 12;
+      ScheduleWriteOutcome(c, {Alt(c, 30155, 30106), Alt(c, 30148, 30102), Alt(c, 30149, 30103), 21, 22}, 12);
       break;
-    }
     case 21:
       if (IsSystemFlowOpDone(c) == 0) break;
       c->result = 1;
@@ -385,6 +377,7 @@ void SaveFlowMachine(SystemFlowController* c) {
       EndFlow(c);
       break;
     default:
+      SaveMessageStep(c, {12, 15, 2});
       break;
   }
 }
@@ -436,6 +429,81 @@ void EndWithClose(SystemFlowController* c) {
   BackToSavedDevice(c);
   EndFlow(c);
   ClearTitleControlFlag(md::kHoldStorage);
+}
+
+// The failure message's run, the same in every content and item flow from
+// its pending-message wait on: the wait (`pending`), the countdown, the wait
+// for the last message, the show, the end, and where the flow has them the
+// storage release and the end after it.
+struct MessageTail {
+  uint32_t pending;
+  void (*end)(SystemFlowController*);
+  void (*endAfterRelease)(SystemFlowController*);  // nullptr: no release steps
+};
+
+// One step of the run; false when the step is not one of it.
+bool MessageTailStep(SystemFlowController* c, const MessageTail& tail) {
+  const uint32_t step = c->flowStep;
+  if (step < tail.pending) return false;
+  const uint32_t show = tail.pending + 3;
+  const uint32_t release = tail.pending + 5;
+  switch (step - tail.pending) {
+    case 0:
+      PendingWait(c, show, tail.pending + 1);
+      return true;
+    case 1:
+      PumpAfterCountdown(c);
+      return true;
+    case 2:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = show;
+      return true;
+    case 3:
+      ShowScheduled(c);
+      return true;
+    case 4:
+      tail.end(c);
+      return true;
+    case 5:
+      if (tail.endAfterRelease == nullptr) return false;
+      if (Post(140)) c->flowStep = release + 1;
+      return true;
+    case 6:
+      if (tail.endAfterRelease == nullptr) return false;
+      if (StorageIdle()) tail.endAfterRelease(c);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The content write's and read's end: the success (step 4) ends the flow,
+// the failure message's answer (step 5) releases the storage; then the run.
+void ContentEndStep(SystemFlowController* c, const MessageTail& tail) {
+  switch (c->flowStep) {
+    case 4:
+      c->result = 1;
+      c->flowStep = tail.pending + 4;
+      break;
+    case 5:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = tail.pending + 5;
+      break;
+    default:
+      MessageTailStep(c, tail);
+      break;
+  }
+}
+
+// A content command's result step: on `done` the success step; else the
+// device-lost mark, the fallback message, and `failStep`.
+void ContentResultStep(SystemFlowController* c, uint32_t done, uint32_t deviceGone, uint32_t failStep) {
+  const uint32_t r = StorageResult();
+  if (r == done) {
+    c->flowStep = 4;
+    return;
+  }
+  if (r == deviceGone) c->deviceLost = 1;
+  Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
+  c->flowStep = failStep;
 }
 
 }  // namespace
@@ -533,22 +601,8 @@ void ContentRequestFlowMachine(SystemFlowController* c) {
       c->result = 0;
       c->flowStep = 8;
       break;
-    case 4:
-      PendingWait(c, 7, 5);
-      break;
-    case 5:
-      PumpAfterCountdown(c);
-      break;
-    case 6:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 7;
-      break;
-    case 7:
-      ShowScheduled(c);
-      break;
-    case 8:
-      EndWithClose(c);
-      break;
     default:
+      MessageTailStep(c, {4, EndWithClose, nullptr});
       break;
   }
 }
@@ -569,46 +623,11 @@ void ContentWriteFlowMachine(SystemFlowController* c) {
     case 2:
       if (StorageIdle()) c->flowStep = 3;
       break;
-    case 3: {
-      const uint32_t r = StorageResult();
-      if (r == StorageWritten) {
-        c->flowStep = 4;
-        break;
-      }
-      if (r == StorageWriteDeviceGone) c->deviceLost = 1;
-      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
-      c->flowStep = 6;
-      break;
-    }
-    case 4:
-      c->result = 1;
-      c->flowStep = 10;
-      break;
-    case 5:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 11;
-      break;
-    case 6:
-      PendingWait(c, 9, 7);
-      break;
-    case 7:
-      PumpAfterCountdown(c);
-      break;
-    case 8:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 9;
-      break;
-    case 9:
-      ShowScheduled(c);
-      break;
-    case 10:
-      EndFlow(c);
-      break;
-    case 11:
-      if (Post(140)) c->flowStep = 12;
-      break;
-    case 12:
-      if (StorageIdle()) EndWithClose(c);
+    case 3:
+      ContentResultStep(c, StorageWritten, StorageWriteDeviceGone, 6);
       break;
     default:
+      ContentEndStep(c, {6, EndFlow, EndWithClose});
       break;
   }
 }
@@ -633,46 +652,11 @@ void ContentReadFlowMachine(SystemFlowController* c) {
       if (c->flowCode == 19) ClearTitleControlFlag(md::kHoldStorage);
       c->flowStep = 3;
       break;
-    case 3: {
-      const uint32_t r = StorageResult();
-      if (r == StorageReadDone) {
-        c->flowStep = 4;
-        break;
-      }
-      if (r == StorageReadDeviceGone) c->deviceLost = 1;
-      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
-      c->flowStep = c->quiet != 0 ? 12 : 7;
-      break;
-    }
-    case 4:
-      c->result = 1;
-      c->flowStep = 11;
-      break;
-    case 5:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 12;
-      break;
-    case 7:
-      PendingWait(c, 10, 8);
-      break;
-    case 8:
-      PumpAfterCountdown(c);
-      break;
-    case 9:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 10;
-      break;
-    case 10:
-      ShowScheduled(c);
-      break;
-    case 11:
-      EndFlow(c);
-      break;
-    case 12:
-      if (Post(140)) c->flowStep = 13;
-      break;
-    case 13:
-      if (StorageIdle()) EndWithClose(c);
+    case 3:
+      ContentResultStep(c, StorageReadDone, StorageReadDeviceGone, c->quiet != 0 ? 12 : 7);
       break;
     default:
+      ContentEndStep(c, {7, EndFlow, EndWithClose});
       break;
   }
 }
@@ -692,11 +676,6 @@ const ItemFamily& FamilyOf(int32_t code) {
     if (f.store == code || f.remove == code) return f;
   }
   return kItemFamilies[0];
-}
-
-bool ItemPresent(const SystemFlowController* c) {
-  return c->slot >= 0 && c->slot < int32_t(std::size(c->contentList.present)) &&
-         c->contentList.present[c->slot] != 0;
 }
 
 const char* ItemName(SystemFlowController* c) {
@@ -728,7 +707,7 @@ void ItemStoreRemoveFlow(SystemFlowController* c) {
       }
       const uint64_t need = CalcContentSize(gStorageManager, c->byteCount);
       if (need <= StorageGetDeviceFreeBytes(gStorageManager)) {
-        c->flowStep = (c->gate != 0 && ItemPresent(c)) ? 1 : 3;
+        c->flowStep = (c->gate != 0 && SlotInUse(c)) ? 1 : 3;
       } else {
         SetSizeArgument(c, uint32_t(need / 1024), md::kSizeFormatKB);
         Schedule(c, 1, md::kItemFallbackText, c->pending.numberText, 1, 5);
@@ -751,11 +730,7 @@ void ItemStoreRemoveFlow(SystemFlowController* c) {
       }
       break;
     case 3:
-      StorageSetSlotNumber(gStorageManager, c->slot);
-      StorageSetSlotName(gStorageManager, c->displayName);
-      StorageSetPrefixMode(gStorageManager, c->storageParams[0]);
-      StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
-      StorageSetDirectPackage(gStorageManager, c->storageParams[2]);
+      SetSlotParams(c);
       if (Post(family.storeRequest)) {
         SetTitleControlFlag(md::kHoldStorage);
         c->flowStep = 4;
@@ -800,33 +775,8 @@ void ItemStoreRemoveFlow(SystemFlowController* c) {
       c->flowStep = c->quiet != 0 ? 13 : 8;
       break;
     }
-    case 8:
-      if (c->ownerMessageMode == 0 && IsSystemFlowOpDone(c) == 0) {
-        c->countdown = md::kCountdownShort;
-        c->flowStep = 9;
-      } else {
-        c->flowStep = 11;
-      }
-      break;
-    case 9:
-      PumpAfterCountdown(c);
-      break;
-    case 10:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 11;
-      break;
-    case 11:
-      ShowScheduled(c);
-      break;
-    case 12:
-      EndItemFlow(c);
-      break;
-    case 13:
-      if (Post(140)) c->flowStep = 14;
-      break;
-    case 14:
-      if (StorageIdle()) EndItemFlow(c);
-      break;
     default:
+      MessageTailStep(c, {8, EndItemFlow, EndItemFlow});
       break;
   }
 }
@@ -860,11 +810,7 @@ void ItemDeleteResaveFlow(SystemFlowController* c) {
       break;
     case 7:
       if (HubBusy(c)) break;
-      StorageSetSlotNumber(gStorageManager, c->slot);
-      StorageSetSlotName(gStorageManager, c->displayName);
-      StorageSetPrefixMode(gStorageManager, c->storageParams[0]);
-      StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
-      StorageSetDirectPackage(gStorageManager, c->storageParams[2]);
+      SetSlotParams(c);
       if (Post(133)) {
         SetTitleControlFlag(md::kHoldStorage);
         c->flowStep = 8;
@@ -901,62 +847,25 @@ void ItemDeleteResaveFlow(SystemFlowController* c) {
       c->flowStep = 12;
       break;
     }
-    case 11:
-      ShowScheduled(c);
-      break;
-    case 12:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      RestoreDevice(c);
-      ClearTitleControlFlag(md::kHoldStorage);
-      c->flowStep = 11;
-      break;
-    case 14:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      if (Post(140)) c->flowStep = 15;
-      break;
-    case 15:
-      if (StorageIdle()) c->flowStep = 22;
-      break;
     case 16:
       AllocateFlowBuffer(c, c->bufferHeap);
       // No buffer: nothing to save; the flow ends with result 0.
-      if (c->buffer == nullptr) {
-        c->result = 0;
-        c->flowStep = 22;
-        break;
-      }
+      if (BufferMissing(c, 22)) break;
       c->PrepareData();
       c->flowStep = 17;
       break;
     case 17:
       if (HubBusy(c)) break;
       StorageSetWriteBuffer(gStorageManager, c->buffer, c->SaveSize());
-      if (Post(101)) {
-        SetTitleControlFlag(md::kHoldStorage);
-        c->countdown = md::kCountdownLong;
-        c->flowStep = 18;
-      }
+      PostHeld(c, 101, md::kCountdownLong, 18);
       break;
     case 18:
-      if (!CountedDown(c) || !StorageIdle()) break;
-      ClearTitleControlFlag(md::kHoldStorage);
-      PumpSystemFlowOp(c);
-      c->flowStep = 19;
+      if (HeldSettled(c)) c->flowStep = 19;
       break;
-    case 19: {
+    case 19:
       if (IsSystemFlowOpDone(c) == 0) break;
-      const uint32_t r = StorageResult();
-      if (r == StorageWritten) {
-        Schedule(c, 1, 30155, nullptr, 0, 20);
-      } else if (r == StorageWriteDeviceGone) {
-        c->deviceLost = 1;
-        Schedule(c, 1, 30102, nullptr, 0, 21);
-      } else {
-        Schedule(c, 1, 30103, nullptr, 0, 21);
-      }
-      c->flowStep = 11;
+      ScheduleWriteOutcome(c, {30155, 30102, 30103, 20, 21}, 11);
       break;
-    }
     case 20:
       if (IsSystemFlowOpDone(c) == 0) break;
       c->result = 1;
@@ -969,6 +878,7 @@ void ItemDeleteResaveFlow(SystemFlowController* c) {
       EndItemFlow(c);
       break;
     default:
+      SaveMessageStep(c, {11, 14, 22});
       break;
   }
 }

@@ -140,8 +140,10 @@ inline constexpr int32_t kPromptTextId = 24999;
 inline constexpr int32_t kHubJobGroup = 84;
 
 // The banner: its scene pattern (by variant 0..11) and the job groups.
-inline constexpr const char* kBannerSceneFormat = "banner%02d";
-inline constexpr const char* kBannerResourceName = "banner";
+// Both names carry the front end's scene directory: the disc index finds a
+// file only as DIR/FILE (a file name of at most 8 characters).
+inline constexpr const char* kBannerSceneFormat = "FE/BNR%02d";
+inline constexpr const char* kBannerResourceName = "FE/BANNER";
 inline constexpr int32_t kBannerGroupInMatch = 50;
 inline constexpr int32_t kBannerGroupOutside = 81;
 inline constexpr int32_t kBannerVariants = 12;

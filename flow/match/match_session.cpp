@@ -307,7 +307,13 @@ void SetArenaSpdsFlag() {
 
 void RunSceneFrame(MatchSceneHandler* h) {
   if (h == nullptr || CurrentSequencePart == nullptr) return;
-  CallHeldObjectSlotB(CurrentSequencePart);
+  // The part's step starts the match set-up job from its factory and runs
+  // it (the stage load and the match flow follow from it); its jobs live on
+  // heap 0, as in the other sequences that step a part.
+  {
+    ScopedThreadHeap heap0(0);
+    SequencePartsStep(CurrentSequencePart);
+  }
   StepSceneIntro(h);
   UpdateSceneTint(h);
   const MatchMenuControl* c = gMatchMenuControl;

@@ -12,7 +12,6 @@
 #include "match/task_tags.h"
 
 int32_t CurrentRoundIndex = 0;
-int32_t CurrentRoundClock = 0;
 
 namespace {
 

@@ -28,8 +28,8 @@ static_assert(sizeof(JudgeRoundRecord) == 24);
 // The zero-based index of the round being fought, kept by the match control;
 // the scorecard only reads it.
 extern int32_t CurrentRoundIndex;
-// Frames into the round being fought, kept by the match control.
-extern int32_t CurrentRoundClock;
+// (Frames into the round being fought: the flow clock's `MatchClockFrames`,
+// flow/ingame/in_game_flow_task.h.)
 
 class TaskJdgP : public TaskBase {
  public:

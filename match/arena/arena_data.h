@@ -171,7 +171,9 @@ inline constexpr char kPartObjectParamName[] = "stage_fade_a";
 
 // --- the stage resource ---------------------------------------------------------------
 // The stage file of a stage number (one integer conversion).
-inline constexpr char kStageFileFormat[] = "stage%04d.pac";  // within the 16-character names
+// A name the disc index can hold: a directory of up to four characters and
+// a file name of eight.
+inline constexpr char kStageFileFormat[] = "STG/S%04d.PK";
 inline constexpr int32_t kStageNumberLimit = 10000;
 
 // --- shared data ------------------------------------------------------------------------

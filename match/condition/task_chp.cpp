@@ -7,6 +7,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/task_list.h"
 #include "engine/game_root.h"
+#include "flow/ingame/in_game_flow_task.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/actor_frame_position.h"
 #include "match/condition/detail/condition_support.h"
@@ -203,7 +204,7 @@ void ChpCueOnce(TaskCHP* chp, int32_t kind) {
       fires = v == 23;
       break;
     default:
-      fires = v >= 24 && CurrentRoundIndex == 0 && CurrentRoundClock >= 240;
+      fires = v >= 24 && CurrentRoundIndex == 0 && int32_t(MatchClockFrames) >= 240;
       break;
   }
   if (!fires) return;

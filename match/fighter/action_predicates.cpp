@@ -84,6 +84,10 @@ int32_t IsActionIn2400Or2600Block(const Actor* actor) {
   return Answer(In(id, 2400, 2499) || In(id, 2600, 2699));
 }
 int32_t IsActionInRanges(const Actor* actor) { return Answer(Is2300To2799(IdOf(actor))); }
+int32_t IsActionIn2300To2499Or27xx(const Actor* actor) {
+  const int32_t id = IdOf(actor);
+  return Answer(In(id, 2300, 2399) || In(id, 2400, 2499) || In(id, 2700, 2799));
+}
 int32_t IsActionId27xx(const Actor* actor) { return Answer(In(IdOf(actor), 2700, 2799)); }
 int32_t IsActionIn2750To2799(const Actor* actor) { return Answer(In(IdOf(actor), 2750, 2799)); }
 int32_t IsActionIn2800To2850(const Actor* actor) { return Answer(In(IdOf(actor), 2800, 2850)); }

@@ -47,6 +47,9 @@ int32_t IsActionIn2300Or2500Block(const Actor* actor);  // 2300..2399 or 2500..2
 int32_t IsActionIn2400Or2600Block(const Actor* actor);  // 2400..2499 or 2600..2699
 // 2300..2799, tested as the five blocks 2300s to 2700s in that order.
 int32_t IsActionInRanges(const Actor* actor);
+// 2300..2399, 2400..2499 or 2700..2799 (2500..2699 are outside): the
+// attacks the navigator's cancel and hold states react to.
+int32_t IsActionIn2300To2499Or27xx(const Actor* actor);
 int32_t IsActionId27xx(const Actor* actor);  // 2700..2799
 int32_t IsActionIn2750To2799(const Actor* actor);
 int32_t IsActionIn2800To2850(const Actor* actor);

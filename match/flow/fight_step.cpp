@@ -249,7 +249,7 @@ void RequestFightSequence(MatchFlowStep9* /*step*/) { SetFightSequenceRequest();
 
 void AddRoundHandlerEntry(MatchFlowStep9* /*step*/) {
   if (GameModeWord.load(std::memory_order_relaxed) != 1) return;
-  const ScopedThreadHeap last(uint32_t(LastHeapIndex()));
+  const ScopedThreadHeap last{uint32_t(LastHeapIndex())};
   // A failed allocation links nothing.
   if (RoundHandlerEntry* entry = NewHeapObject<RoundHandlerEntry>()) {
     if (PushRoundHandlerEntry(nullptr, entry) == nullptr) DeleteHeapObject(entry, 1);

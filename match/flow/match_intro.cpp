@@ -1,6 +1,7 @@
 #include "match/flow/match_intro.h"
 
 #include "engine/core/global_task_list.h"
+#include "engine/core/heap_indices.h"
 #include "engine/core/task_list.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
@@ -150,7 +151,7 @@ int32_t BeginMatchIntro(MatchIntro* record) {
     actor->unscaledStep = 1;
     TaskBase* refl = ActorReflTask(actor);
     if (i < 2) {
-      const ScopedThreadHeap screen(uint32_t(ScreenHeapIndex()));
+      const ScopedThreadHeap screen{uint32_t(ScreenHeapIndex())};
       record->introDisplays[i] = MakeIntroDisplay(actor, i);
     }
     SetTaskMemberActive(refl, 0);

@@ -41,7 +41,9 @@ SceneJob* CreateMatchJob(SceneJobFactory* factory, int32_t argument) {
 
 int32_t ForwardToJobStep(LoadStepSequence* sequence) { return RunJobAStep(sequence); }
 
-void CreateSceneViewObject() { gSceneViewObject = NewHeapObject<SceneViewObject>(); }
+// The view manager is the view director: the one already there (the boot's)
+// is kept.
+void CreateSceneViewObject() { CreateManagedObjectHost(); }
 
 void CreateFacadeObjectA() {
   void* memory = AllocHeapBlock(sizeof(FacadeObjectA), kAllocObject);

@@ -49,8 +49,8 @@ SceneJob* CreateMatchJob(SceneJobFactory* factory, int32_t argument);
 int32_t ForwardToJobStep(LoadStepSequence* sequence);
 
 // The scene's singletons, each made on the current heap into its global
-// (null when there is no room): the scene view object (gSceneViewObject),
-// facade objects A and B (gFacadeObjectA, gFacadeObjectB) and the
+// (null when there is no room): the scene view object (the view director,
+// gCameraManager; one already there is kept), facade objects A and B (gFacadeObjectA, gFacadeObjectB) and the
 // simulation object (playAreaTracker). The objects' destruction belongs to
 // their owners: a creator overwrites its global.
 void CreateSceneViewObject();

@@ -60,6 +60,14 @@ void SetMotionLayerMotion(ChannelBlock* channel, uint16_t motionId, uint8_t bank
   channel->prevFrame = kMotionLayerStartPrevFrame;
 }
 
+int32_t MotionLayerFindRecord(ChannelBlock* channel, uint16_t motionId, uint8_t bank, uint8_t variant) {
+  if (channel == nullptr) return 0;
+  channel->motionId = motionId;
+  channel->motionBank = bank;
+  channel->motionVariant = variant;
+  return PackedRecordWalk(gPackedRecordTables, motionId, bank, variant, &channel->motionRef) != 0 ? 1 : 0;
+}
+
 void InitFloatBlockA(ChannelBlock* c) {
   c->state = 0;
   c->rootMotion = 0;

@@ -93,6 +93,11 @@ void InitFloatBlockA(ChannelBlock* channel);
 // loop word), not ended, played from 0 with no previous frame yet.
 void SetMotionLayerMotion(ChannelBlock* channel, uint16_t motionId, uint8_t bank, uint8_t variant,
                           int16_t loopFrame);
+// `MotionLayerFindRecord`: stores the key (id, bank, variant byte) and
+// looks the motion up in the match's record tables (`gPackedRecordTables`)
+// into `motionRef`. 1 when found; 0 when not (or without tables), the
+// view then left as it was.
+int32_t MotionLayerFindRecord(ChannelBlock* channel, uint16_t motionId, uint8_t bank, uint8_t variant);
 void InitFloatBlockC(ChannelBlock* channel);
 void InitFloatBlockB(PoseBlock* pose);
 void ResetMotionPose(PoseBlock* pose);

@@ -57,13 +57,13 @@ void ClearFlag20(T* object) {
 }
 
 // An operation of an object with a latch word (`latchWord`): the view
-// manager (gSceneViewObject), when it exists, runs its second operation
+// manager (the view director, gCameraManager), when it exists, steps
 // twice; then the object's latch word is 0.
 template <typename T>
 void StepSceneViewTwice(T* object) {
-  if (SceneViewObject* views = gSceneViewObject) {
-    CallSceneViewSecondOperation(views);
-    CallSceneViewSecondOperation(views);
+  if (ManagedObjectHost* views = gCameraManager) {
+    StepSceneView(views);
+    StepSceneView(views);
   }
   if (object != nullptr) object->latchWord = 0;
 }

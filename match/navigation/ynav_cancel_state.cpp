@@ -35,7 +35,7 @@ int32_t CancelControlValue(const Actor* actor, int32_t dirFlag) {
   if (dirFlag == 0 || opponent == nullptr || actor->positionSource == nullptr ||
       opponent->positionSource == nullptr)
     return kNavCancelPlain;
-  if (IsActionInRanges(opponent) == 0) return kNavCancelPlain;
+  if (IsActionIn2300To2499Or27xx(opponent) == 0) return kNavCancelPlain;
   const float d = DistanceXZ(CancelPoint(*opponent->positionSource), CancelPoint(*actor->positionSource));
   // A NaN distance fails the comparison: plain.
   return d < kNavHoldNearDistance ? kNavCancelGuarded : kNavCancelPlain;
@@ -49,7 +49,7 @@ int32_t YNavState7::Update(TaskBase* task) {
   if (n == nullptr || n->actor == nullptr) return kCancelNotFired;
   Actor* actor = n->actor;
   if (actor->overrideWord != 0) return kCancelNotFired;
-  if (IsActionInRanges(actor) == 0 && IsActionIn2800To2850(actor) == 0) return kCancelNotFired;
+  if (IsActionIn2300To2499Or27xx(actor) == 0 && IsActionIn2800To2850(actor) == 0) return kCancelNotFired;
   const uint32_t frame = uint32_t(TruncateSaturating(actor->motionFrame)) & 0xFFFFu;
   if (uint32_t(actor->cancelWindowStart) > frame || frame >= uint32_t(actor->cancelWindowEnd))
     return kCancelNotFired;

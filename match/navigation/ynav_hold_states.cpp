@@ -72,7 +72,7 @@ bool CloseHoldApplies(const Actor* actor, int32_t k, int32_t dirOk) {
   // Without an opponent or a place to measure from there is no close hold.
   if (opp == nullptr || opp->positionSource == nullptr || actor->positionSource == nullptr) return false;
   const float dist = DistanceXZ(HoldPoint(*opp->positionSource), HoldPoint(*actor->positionSource));
-  return k != 0 && dirOk != 0 && IsActionInRanges(opp) != 0 && kNavHoldNearDistance > dist;
+  return k != 0 && dirOk != 0 && IsActionIn2300To2499Or27xx(opp) != 0 && kNavHoldNearDistance > dist;
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 FrontEndLinkHolder* gFrontEndLinkHolder = nullptr;
 
-int32_t FrontEndLink::State() {
+int32_t FrontEndLink::State() { return stateWord; }
+
+int32_t RunnerFrontEndLink::State() {
   // The runner's idle answer (0) is no state: the link's own word holds then.
   const int32_t kind = CurrentFlowStateId(gMatchFlowMachine);
-  return kind != 0 ? kind : stateWord;
+  return kind != 0 ? kind : FrontEndLink::State();
 }
 
 int32_t CallSlot5OfHeld(const FrontEndLinkHolder* holder) {
@@ -17,7 +19,7 @@ int32_t CallSlot5OfHeld(const FrontEndLinkHolder* holder) {
 
 FrontEndLinkHolder* CreateFrontEndLinkHolder() {
   if (gFrontEndLinkHolder != nullptr) return gFrontEndLinkHolder;
-  FrontEndLink* link = NewHeapObject<FrontEndLink>();
+  FrontEndLink* link = NewHeapObject<RunnerFrontEndLink>();
   if (link == nullptr) return nullptr;
   if (CreateHeapSingleton(gFrontEndLinkHolder) == nullptr) {
     DeleteHeapObject(link, 1);

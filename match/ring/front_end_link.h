@@ -3,9 +3,10 @@
 // sequence waits for the holder, asks the link's state (12 = ready) and its
 // link state word (3 or more: the stage side is up), and sets the link flag
 // when it leaves for the next mode. The match screens ask the same state for
-// the match flow's progress (9 = the fight is on, 5 = the staging step): while
-// a match flow runner holds a step, the link's state is that step's kind.
-// The boot creates the holder, so it exists (ready) from then on.
+// the match flow's progress (9 = the fight is on, 5 = the staging step): the
+// link the boot creates answers, while a match flow runner holds a step, that
+// step's kind, else its state word. The boot creates the holder, so it exists
+// (ready) from then on.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,7 @@ inline constexpr int32_t kFrontEndLinkReady = 12;
 class FrontEndLink {
  public:
   virtual ~FrontEndLink() = default;
-  // Operation 5: the current kind of the match flow runner while it holds a
-  // step; otherwise the state word (12 once ready).
+  // Operation 5: the link's state word (12 once ready).
   virtual int32_t State();
 
   int32_t stateWord = kFrontEndLinkReady;
@@ -32,7 +32,14 @@ struct FrontEndLinkHolder {
 // Null while absent.
 extern FrontEndLinkHolder* gFrontEndLinkHolder;
 
-// Makes the holder and its link (ready) on the calling thread's heap when
+// The boot's link: the match flow runner's current kind while it holds a
+// step, otherwise the state word.
+class RunnerFrontEndLink final : public FrontEndLink {
+ public:
+  int32_t State() override;
+};
+
+// Makes the holder and its link (a RunnerFrontEndLink, ready) on the calling thread's heap when
 // there is none yet; the global, null when an allocation failed (then
 // nothing is kept).
 FrontEndLinkHolder* CreateFrontEndLinkHolder();

@@ -3,11 +3,13 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "match/arena/bout/bout_outcome.h"
 #include "match/arena/bout/session_outcome_watcher.h"
 #include "match/arena/stage/stage_jobs.h"
 #include "match/cmif/task_cmwo.h"
+#include "match/flow/match_flow_runner.h"
 #include "match/flow_statics.h"
 #include "match/tasks/group15_task.h"
 
@@ -38,12 +40,12 @@ SceneJob* NextSequenceFactory::Create(int32_t group) { return NewHeapObject<Next
 
 JobFactory* DeleteJobFactory(JobFactory* factory, uint32_t flags) { return DeleteHeapObject(factory, flags); }
 
-void CreateStageHolder() { stageHolder = NewHeapObject<StageHolder>(); }
+void CreateStageHolder() { CreateMatchFlowRunner(); }
 
 StageLoadSequence::StageLoadSequence(HandlerGroup group) : LoadStepSequence(group) {
   if (stageHolder == nullptr) CreateStageHolder();
   holder = stageHolder;
-  if (holder != nullptr) holder->Start(1);
+  if (holder != nullptr) holder->SetFlowState(1);
   jobAFactory = NewHeapObject<JobAFactory>();
   jobBFactory = NewHeapObject<JobBFactory>();
   if (GameModeWord != kStageModeWithoutGroup15) EnsureGroup15Task();
@@ -62,10 +64,9 @@ StageLoadSequence::~StageLoadSequence() {
   stageTimerB = kStageTimerAfter;
   // The holder is shared through the global: it is deleted only while the
   // global still holds it, so a second sequence never frees it again.
-  if (stageHolder != nullptr) {
-    DeleteStageHolder(stageHolder, 1);
-    stageHolder = nullptr;
-  }
+  // The global goes first, so a step's clean-up never reaches a holder that
+  // is being deleted.
+  DestroyMatchFlowRunner();
   holder = nullptr;
   if (GameModeWord != kStageModeWithoutGroup15) DeleteGroup15Task();
   DestroyBoutOutcomeTask();
@@ -93,8 +94,12 @@ StageLoadSequence* DeleteStageLoadSequence(StageLoadSequence* sequence, uint32_t
 
 int32_t WaitForHolder(StageLoadSequence* sequence) {
   if (sequence->holder == nullptr) return 1;
-  sequence->holder->Update();
-  if (sequence->holder->IsDone() != 0) AdvanceStep(sequence);
+  const int32_t before = CurrentFlowStateId(sequence->holder);
+  sequence->holder->UpdateFlowMachine();
+  // Each step of the match's course is named once, as it begins.
+  const int32_t after = CurrentFlowStateId(sequence->holder);
+  if (after != before) EngineLog().info("match flow: step kind {} -> {}", before, after);
+  if (sequence->holder->IsFlowMachineIdle() != 0) AdvanceStep(sequence);
   return 1;
 }
 

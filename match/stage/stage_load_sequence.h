@@ -10,7 +10,7 @@
 #include "match/motion/sequence_part.h"
 #include "match/stage/step_sequence.h"
 
-class StageHolder;
+class MatchFlowMachine;
 
 // The game mode in which the group-15 task is neither made nor deleted.
 inline constexpr uint32_t kStageModeWithoutGroup15 = 6;
@@ -63,14 +63,14 @@ class StageLoadSequence : public LoadStepSequence {
 
   JobFactory* jobAFactory = nullptr;
   JobFactory* jobBFactory = nullptr;
-  StageHolder* holder = nullptr;
+  MatchFlowMachine* holder = nullptr;  // the shared stage holder
 };
 
 StageLoadSequence* ConstructStageLoadSequence(void* memory, HandlerGroup group);
 StageLoadSequence* DeleteStageLoadSequence(StageLoadSequence* sequence, uint32_t flags);
 // A new holder in `stageHolder` (null when the allocation fails).
 void CreateStageHolder();
-// The holder's update; AdvanceStep once it is done. 1.
+// The holder's update (the match flow's frame); AdvanceStep once it is done. 1.
 int32_t WaitForHolder(StageLoadSequence* sequence);
 // On heap 0: a NextSequenceFactory handed to the current sequence part,
 // AdvanceStep. 1.

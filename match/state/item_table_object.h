@@ -1,12 +1,16 @@
-// The item-table object, in its least form: the prize table the results
-// screen draws from and the counted-prize table that gives each counted
-// prize its text. Its owner loads both from the game data; until then the
-// global stays null and no prize is drawn.
+// The item-table object, in its least form: the counted-prize table that
+// gives each counted prize its text. Its owner loads it from the game data;
+// until then the global stays null and no counted prize is shown. (The
+// prizes themselves are the rule set's choices, match/data/rule_choices.h.)
 #pragma once
 
 #include <cstdint>
 
-#include "match/data/prize_table.h"
+// A drawn prize: kind above 0 an item, kind 0 or below a counted prize.
+struct PrizePair {
+  int16_t kind;
+  int16_t id;
+};
 
 // One counted prize: eight 16-bit fields, its key first and its text id
 // seventh.
@@ -23,7 +27,6 @@ struct CountedPrizeTable {
 };
 
 struct ItemTableObject {
-  PrizeTable prizeTable;
   CountedPrizeTable countedPrizes;
 };
 

@@ -50,6 +50,7 @@ const std::vector<IdMember>& IdMembers() {
       {"IsActionIn2300Or2500Block", IsActionIn2300Or2500Block, {{2300, 2399}, {2500, 2599}}},
       {"IsActionIn2400Or2600Block", IsActionIn2400Or2600Block, {{2400, 2499}, {2600, 2699}}},
       {"IsActionInRanges", IsActionInRanges, {{2300, 2799}}},
+      {"IsActionIn2300To2499Or27xx", IsActionIn2300To2499Or27xx, {{2300, 2499}, {2700, 2799}}},
       {"IsActionId27xx", IsActionId27xx, {{2700, 2799}}},
       {"IsActionIn2750To2799", IsActionIn2750To2799, {{2750, 2799}}},
       {"IsActionIn2800To2850", IsActionIn2800To2850, {{2800, 2850}}},

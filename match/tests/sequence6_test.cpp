@@ -78,7 +78,7 @@ class Sequence6Test : public FighterTest {
     DestroyCurrentSequencePart();
     gSequence6HandOvers = Sequence6HandOvers{};
     ResetFlowStatics();
-    gSceneViewObject = nullptr;
+    DestroyManagedObjectHostSingleton();
     gDrawManager = nullptr;
     gOnlineSessionObject = nullptr;
   }
@@ -136,7 +136,7 @@ TEST_F(Sequence6Test, TheSetUpJobInstallsTheMatchJobInTheFightingModes) {
     EXPECT_NE(FindTaskByTag(anchor, FourCC("FADE")), nullptr);
     EXPECT_NE(FindTaskByTag(anchor, FourCC("CVIB")), nullptr);
     EXPECT_NE(dynamic_cast<ListAnchorTask*>(second), nullptr);
-    EXPECT_NE(gSceneViewObject, nullptr);
+    EXPECT_NE(gCameraManager, nullptr);
     if (c.matchJob) {
       auto* job = dynamic_cast<StageLoadSequence*>(CurrentSequencePart->job);
       ASSERT_NE(job, nullptr);
@@ -151,16 +151,14 @@ TEST_F(Sequence6Test, TheSetUpJobInstallsTheMatchJobInTheFightingModes) {
     ReleaseHeldObject(&anchor);
     ReleaseHeldObject(&second);
     EXPECT_EQ(anchor, nullptr);
-    DeleteHeapObject(gSceneViewObject, 1);
-    gSceneViewObject = nullptr;
+    DestroyManagedObjectHostSingleton();
   }
   MatchListSlotA = MatchListSlotB = nullptr;
   // Without the first slot no task is made.
   MatchSetupJob job;
   EXPECT_EQ(RunMatchSetup(&job), 1);
   EXPECT_EQ(job.state, kSceneJobFinished);
-  DeleteHeapObject(gSceneViewObject, 1);
-  gSceneViewObject = nullptr;
+  DestroyManagedObjectHostSingleton();
   ReleaseHeldObject(nullptr);
 }
 
@@ -441,11 +439,13 @@ TEST_F(Sequence6Test, TheViewDecidesTheDepth) {
   SetActorTableEntry(0, &a);
   SetActorTableEntry(1, &b);
   // A view that looks the other way (z negated) reverses the order.
-  SceneViewRecord record;
-  MatrixIdentity(&record.view);
-  record.view.at(2, 2) = -1.0f;
-  SceneViewObject views{&record, 1, 0};
-  gSceneViewObject = &views;
+  ManagedObjectHost* views = CreateManagedObjectHost();
+  ASSERT_NE(views, nullptr);
+  uint32_t descriptor[2];
+  InitSetupDescriptor(descriptor);
+  SetupManagedObjectHost(views, descriptor);
+  MatrixIdentity(&views->viewRecords[0].viewMatrix);
+  views->viewRecords[0].viewMatrix.at(2, 2) = -1.0f;
   Sequence6 s;
   Sequence6GateJobGroup(&s, 13, 1);
   EXPECT_EQ(order, std::vector<int>({0, 1}));

@@ -12,6 +12,7 @@
 #include "match/view/pose_transition.h"
 #include "match/view/view_data.h"
 #include "match/view/view_update.h"
+#include "render/renderer.h"
 
 ManagedObjectHost* gCameraManager = nullptr;
 
@@ -72,6 +73,8 @@ ManagedObjectHost::ManagedObjectHost() : FrameHandler(HandlerGroup(kViewDirector
 }
 
 ManagedObjectHost::~ManagedObjectHost() {
+  // The thread's view must not outlive the embedded view it was given.
+  if (GetThreadRenderWordA(gRenderer.load()) == &view) SetThreadViewMatrix(gRenderer.load(), nullptr);
   if (lateHandler != nullptr) DeleteHeapObject(lateHandler, 1);
   lateHandler = nullptr;
   if (transition != nullptr) DeletePoseTransition(transition, 1);

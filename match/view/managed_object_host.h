@@ -80,6 +80,9 @@ class ManagedObjectHost : public FrameHandler {
   int32_t transitionElapsed = 0;
   Matrix4 viewMatrix{};
   float viewValue = 0.0f;
+  // The four scaled render values the last applied view handed to the
+  // render context (its four-float block).
+  float renderValueBlock[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
 using CameraManager = ManagedObjectHost;
 

@@ -34,3 +34,19 @@ inline constexpr float kFrustumAspectStandard = 1.33333337f;
 // The starting extremes of a refit: far beyond any coordinate of a scene.
 inline constexpr float kRefitLarge = 1.0e30f;
 inline constexpr float kRefitSmall = -1.0e30f;
+// The view record's angle is the lens angle in radians already (a fresh
+// record carries kDefaultFieldOfView): the projection takes it unscaled.
+inline constexpr float kViewAngleScale = 1.0f;
+// The render values go to the render context as the record holds them.
+inline constexpr float kViewRenderValueScales[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+// The render-context modes of the view: the record's render values in use,
+// or not.
+inline constexpr uint32_t kViewRenderModeValues = 1;
+inline constexpr uint32_t kViewRenderModePlain = 2;
+// Where the view record keeps the correction stage's inputs: the enable
+// words (render values, correction), the correction values' places.
+inline constexpr int32_t kViewRenderValuesWord = 0;
+inline constexpr int32_t kViewCorrectionWord = 1;
+inline constexpr int32_t kViewCorrectionAngle = 0;
+inline constexpr int32_t kViewCorrectionA = 1;
+inline constexpr int32_t kViewCorrectionD = 2;

@@ -2,9 +2,16 @@
 
 #include <cmath>
 
+#include "engine/math/angles.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/rotation.h"
 #include "match/camera/camera_object.h"
 #include "match/view/managed_object_host.h"
 #include "match/view/pose_transition.h"
+#include "match/view/view_data.h"
+#include "render/context/render_interface.h"
+#include "render/renderer.h"
+#include "render/views/view_camera.h"
 
 namespace {
 
@@ -32,6 +39,24 @@ void StepTransition(ManagedObjectHost* host, CameraViewRecord* record) {
     host->transitionElapsed = 0;
     host->transitionFrames = 0;
   }
+}
+
+Vector4 TransformRow(const Matrix4& m, int32_t row) {
+  return Vector4{m.at(row, 0), m.at(row, 1), m.at(row, 2), m.at(row, 3)};
+}
+
+// The correction stage: the view's rotation turned toward the correction
+// transform's by r and its position moved toward the correction
+// transform's by r squared, so the view eases into the corrected pose.
+void CorrectViewTransform(Matrix4* transform, const Matrix4& correction, float r, float r2) {
+  const Vector4 q = QuaternionSlerp(QuaternionFromMatrix(*transform), QuaternionFromMatrix(correction), r);
+  Vector4 position;
+  Vec4Lerp(&position, TransformRow(correction, 3), TransformRow(*transform, 3), r2);
+  MatrixFromQuaternion(transform, q);
+  transform->at(3, 0) = position.x;
+  transform->at(3, 1) = position.y;
+  transform->at(3, 2) = position.z;
+  transform->at(3, 3) = position.w;
 }
 
 }  // namespace
@@ -73,8 +98,38 @@ void UpdateViewDirector(ManagedObjectHost* host) {
 
 void ApplyView(ManagedObjectHost* host) {
   if (host == nullptr || !HasFrameRecord(host)) return;
-  // The renderer's side of the view (projection, view object, render-context
-  // state) takes the director's matrix and value from here once it is wired.
+  const CameraViewRecord& record = host->viewRecords[host->viewRecordIndex];
+  const float k = kViewAngleScale;
+  float angle = record.fieldOfView * k;
+  Matrix4 transform = record.viewMatrix;
+  const bool correction = record.words[kViewCorrectionWord] != 0;
+  const float a = record.floats[kViewCorrectionA];
+  const float d = record.floats[kViewCorrectionD];
+  // The ratios divide by a: a record whose a is 0 (or whose ratios are not
+  // numbers) is not corrected at all.
+  const float r = a != 0.0f ? 1.0f - d / a : 0.0f;
+  const float q = a != 0.0f ? (a - d) / a : 0.0f;
+  const bool ratiosUsable = a != 0.0f && std::isfinite(r) && std::isfinite(q);
+  if (host->correctionAllowed != 0 && correction && ratiosUsable)
+    CorrectViewTransform(&transform, record.secondMatrix, r, q * q);
+  RenderInterface* context = gRenderInterface;
+  if (record.words[kViewRenderValuesWord] == 0) {
+    RenderContextOp21(context, kViewRenderModePlain);
+  } else {
+    const float values[4] = {record.position.x, record.position.y, record.position.z, record.position.w};
+    for (int32_t i = 0; i < 4; ++i) host->renderValueBlock[i] = values[i] * kViewRenderValueScales[i];
+    RenderContextOp21(context, kViewRenderModeValues);
+  }
+  if (correction && ratiosUsable) {
+    const float v = angle;
+    angle = v + (record.floats[kViewCorrectionAngle] * k - v) * r;
+  }
+  // The embedded view: its lens from the angle, its view matrix the
+  // record's transform, rebuilt, then the thread's view.
+  ViewCameraSetFieldOfView(&host->view, angle);
+  host->view.view = transform;
+  ViewCameraUpdate(&host->view);
+  SetThreadViewMatrix(gRenderer.load(), &host->view);
 }
 
 void UpdateViewHeading(ManagedObjectHost* host) {

@@ -9,8 +9,12 @@ class ManagedObjectHost;
 
 // `UpdateViewDirector`.
 void UpdateViewDirector(ManagedObjectHost* host);
-// `ApplyView`: the frame's record handed on as the rendered view; nothing
-// without a record for the frame.
+// `ApplyView`: the frame's record handed on as the rendered view: the
+// correction stage (when the director allows it and the record asks for
+// it), the render-context mode (with the record's render values or
+// without), the projection angle, then the embedded view rebuilt from the
+// record's transform and made the thread's view. Nothing without a record
+// for the frame.
 void ApplyView(ManagedObjectHost* host);
 // `UpdateViewHeading`: viewHeading = atan2(x, z) of the view's forward row
 // (the director's matrix, or the source of headingSourceKey).

@@ -17,6 +17,14 @@ ServiceManagerD04* D04() { return GetServiceManagerD04(); }
 ServiceManagerD08* D08() { return GetServiceManagerD08(); }
 NetworkPlatform* Platform() { return GetNetworkPlatform(); }
 
+// A start the thread refuses (the platform is up already) withdraws the
+// start request, or the platform would read as starting for ever.
+uint32_t StartOrWithdraw(NetworkPlatform* platform) {
+  const uint32_t result = StartNetworkThread(GetNetworkThread());
+  if (result != 0) platform->startRequested = 0;
+  return result;
+}
+
 }  // namespace
 
 NetworkCoreManager::~NetworkCoreManager() {
@@ -167,7 +175,25 @@ uint32_t NetworkCoreStartNetwork(NetworkCoreManager*, const uint32_t* settings) 
   NetworkPlatform* platform = Platform();
   platform->startRequested = 1;
   CopyNetworkStartSettings(platform, settings);
-  return StartNetworkThread(GetNetworkThread());
+  return StartOrWithdraw(platform);
+}
+
+uint32_t NetworkCoreStartWithConfig(NetworkCoreManager*, const NetworkStartConfig* config) {
+  if (Busy()) return kNetworkBusy;
+  NetworkPlatform* platform = Platform();
+  platform->startRequested = 1;
+  NetworkStartConfigAssign(&platform->startConfig, config);
+  return StartOrWithdraw(platform);
+}
+
+uint32_t IsNetworkChangePending(NetworkCoreManager*) { return Busy() ? 1 : 0; }
+uint32_t NetworkCoreLastError(NetworkCoreManager*) { return Platform()->lastError; }
+uint32_t NetworkCoreIsRunning(NetworkCoreManager*) {
+  return Platform()->status.platformState == kPlatformRunning ? 1 : 0;
+}
+uint32_t NetworkCoreIsStopped(NetworkCoreManager*) {
+  const uint32_t state = Platform()->status.platformState;
+  return state == 0 || state == kPlatformStopped ? 1 : 0;
 }
 
 uint32_t NetworkCoreStopNetwork(NetworkCoreManager*) {

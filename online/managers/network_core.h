@@ -77,6 +77,10 @@ uint32_t NetworkCoreForwardD04L(NetworkCoreManager* core, uint32_t peer, uint32_
 uint32_t NetworkCoreGetD04ValueF(NetworkCoreManager* core);
 uint32_t IsNetworkBusy(NetworkCoreManager* core);
 uint32_t NetworkCoreSetD04ValueA(NetworkCoreManager* core, uint32_t value);
+// The network time limit handed to the session manager.
+inline void NetworkCoreQueryD04(NetworkCoreManager* core, uint32_t value) {
+  NetworkCoreSetD04ValueA(core, value);
+}
 uint32_t NetworkCoreGetD04ValueA(NetworkCoreManager* core);
 void NetworkCoreSetD08ShortA(NetworkCoreManager* core, uint16_t value);
 uint16_t NetworkCoreForwardD04C(NetworkCoreManager* core);
@@ -90,6 +94,21 @@ void NetworkCoreSetD08ShortB(NetworkCoreManager* core, uint16_t value);
 void NetworkCoreSetD04ShortA(NetworkCoreManager* core, uint16_t value);
 uint32_t NetworkCoreStartNetwork(NetworkCoreManager* core, const uint32_t* settings);
 uint32_t NetworkCoreStopNetwork(NetworkCoreManager* core);
+// The start with a start-up configuration: busy -> 2; else the start flag
+// set, the configuration's settings copied into the platform and the
+// network thread started (its result).
+class NetworkStartConfig;
+uint32_t NetworkCoreStartWithConfig(NetworkCoreManager* core, const NetworkStartConfig* config);
+// The stop request: busy -> 2; else the stop flag set and state 21 (0).
+inline uint32_t NetworkCoreRequestStop(NetworkCoreManager* core) { return NetworkCoreStopNetwork(core); }
+// Non-zero while a start or stop of the platform is still under way.
+uint32_t IsNetworkChangePending(NetworkCoreManager* core);
+// The platform's last start-up error (0: none).
+uint32_t NetworkCoreLastError(NetworkCoreManager* core);
+// 1 when the platform is in its running state.
+uint32_t NetworkCoreIsRunning(NetworkCoreManager* core);
+// 1 when the platform was never started or has stopped.
+uint32_t NetworkCoreIsStopped(NetworkCoreManager* core);
 uint32_t NetworkCoreStepD08(NetworkCoreManager* core);
 // The platform's state block: platform state, then sub-state (the session
 // state).

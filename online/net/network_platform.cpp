@@ -61,6 +61,7 @@ void NetworkPlatformReset(NetworkPlatform* platform) {
   NetworkEntryListConfigReset(&platform->entryList);
   platform->startRequested = 0;
   platform->stopRequested = 0;
+  platform->lastError = 0;
 }
 
 NetworkPlatform* CreateNetworkPlatform() {
@@ -145,7 +146,11 @@ uint32_t NetworkStackStart(NetworkPlatform* platform) {
   // A stack that did not come up must not read as a completed start: it rests
   // in the failed state until it is stopped.
   platform->status.platformState = result == 0 ? 2u : kPlatformStartFailed;
-  if (result != 0) OnlineLog().debug("network: the stack did not start ({:#x})", result);
+  platform->stackStarted = result == 0 ? 1 : 0;
+  if (result != 0) {
+    platform->lastError = result;
+    OnlineLog().debug("network: the stack did not start ({:#x})", result);
+  }
   return result;
 }
 
@@ -160,8 +165,12 @@ void NetworkAdvanceTo11(NetworkPlatform* platform) {
 }
 
 uint32_t NetworkStackStop(NetworkPlatform* platform) {
-  XOnlineCleanup();
-  const uint32_t result = uint32_t(XNetCleanup());
+  uint32_t result = 0;
+  if (platform->stackStarted) {
+    XOnlineCleanup();
+    result = uint32_t(XNetCleanup());
+    platform->stackStarted = 0;
+  }
   platform->status.platformState = kPlatformStackStopped;
   return result;
 }

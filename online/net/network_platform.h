@@ -64,6 +64,12 @@ class NetworkPlatform {
   NetworkEntryListConfig entryList;
   std::atomic<uint32_t> startRequested{0};
   std::atomic<uint32_t> stopRequested{0};
+  // The result of the start-up call that kept the stack from starting (0:
+  // none since the last reset).
+  std::atomic<uint32_t> lastError{0};
+  // 1 while the stack that the start brought up has not been stopped: a stop
+  // cleans up only a stack that is up (a failed start cleaned up already).
+  std::atomic<uint32_t> stackStarted{0};
   // Held while a step runs: the second thread to arrive skips its step.
   std::atomic<uint32_t> stepBusy{0};
 };
@@ -94,7 +100,8 @@ void NetworkAdvanceTo10(NetworkPlatform* platform);  // state 9 -> 10
 // State 10 -> 11, the running state: the start is over and a pending stop
 // request is withdrawn.
 void NetworkAdvanceTo11(NetworkPlatform* platform);
-// State 21: the online layer, then XNet cleaned up; state 22.
+// State 21: the online layer, then XNet cleaned up (only when the start
+// brought them up); state 22.
 uint32_t NetworkStackStop(NetworkPlatform* platform);
 void AbortPendingStart();
 

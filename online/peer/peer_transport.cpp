@@ -274,7 +274,10 @@ void PeerTransportUpdate(PeerConnection* t) {
   }
 }
 
-uint32_t PeerTransportSend(PeerConnection* t, const uint8_t* data, uint32_t length, uint32_t, uint32_t) {
+uint32_t PeerTransportSend(PeerConnection* t, const uint8_t* data, uint32_t length, uint32_t a, uint32_t b) {
+  // On the UDP layer the data (its game-data length first) is one channel
+  // message: a is the delivery mode (reliable), b the repeat count.
+  if (t->layer.udp) return data != nullptr && length != 0 ? ConnectionSendMessage(t, data, length, a, b) : 0;
   if (data == nullptr || length == 0 || t->connectionState != kConnectionConnected) return 0;
   if (length > kTransportDatagramLimit - 1 - kPeerPacketHeaderBytes) return 0;
   uint8_t packet[kTransportDatagramLimit];

@@ -53,6 +53,8 @@ void ClearScriptedRequestOutcomes() {
   TheScript().counts.clear();
 }
 
+uint32_t HasScriptedRequestOutcome(uint32_t kind) { return TheScript().outcomes.count(kind) != 0 ? 1 : 0; }
+
 uint32_t ScriptedRequestCount(uint32_t kind) {
   auto& counts = TheScript().counts;
   auto it = counts.find(kind);

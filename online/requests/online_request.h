@@ -45,5 +45,7 @@ struct ScriptedRequestOutcome {
 
 void SetScriptedRequestOutcome(uint32_t kind, ScriptedRequestOutcome outcome);
 void ClearScriptedRequestOutcomes();
+// 1 while an outcome is scripted for the kind.
+uint32_t HasScriptedRequestOutcome(uint32_t kind);
 // Requests of the kind built since the last clear.
 uint32_t ScriptedRequestCount(uint32_t kind);

@@ -146,6 +146,20 @@ TaskMessage* TaskMessage44::Clone() const {
   });
 }
 
+void TaskReply44::Reset() {
+  DestroyTableEntries48(&entries.entries);
+  typeCode = 0;
+}
+
+TaskMessage* TaskReply44::Clone() const {
+  return ClonePlainRecord(this, [this](TaskReply44* c) {
+    for (uint32_t i = 0; i < entries.entries.count; ++i) {
+      if (!IdTextListAppend(&c->entries, &entries.entries.data[i])) return uint32_t(0);
+    }
+    return uint32_t(1);
+  });
+}
+
 TaskMessage* TaskMessage24::Clone() const {
   return ClonePlainRecord(this, [this](TaskMessage24* c) {
     c->flag = flag;
@@ -180,6 +194,16 @@ TaskMessage* TaskMessage23::Clone() const {
 }
 
 TaskMessage16::~TaskMessage16() { RefVectorRelease(&ids); }
+
+void TaskMessage16::Reset() {
+  TaskMessage16ClearIds(this);
+  address.Clear();
+  value8.Clear();
+  value16.Clear();
+  flag = 0xFF;
+}
+
+void TaskMessage16ClearIds(TaskMessage16* record) { RefVectorRelease(&record->ids); }
 
 uint32_t TaskMessage16Assign(TaskMessage16* record, const TaskMessage16* source) {
   if (record == source) return 1;

@@ -9,6 +9,7 @@
 
 #include "online/requests/keyed_values.h"
 #include "online/requests/task_message.h"
+#include "online/values/id_lists.h"
 #include "online/values/id_values.h"
 
 // Type 42: word 2, flag 0, two extra words, a text.
@@ -98,6 +99,15 @@ class TaskMessage44 : public TaskMessage {
   Id32 value;
 };
 
+// Type 44 reply: the found entries (id, text, two words).
+class TaskReply44 : public PlainTaskMessage {
+ public:
+  TaskReply44() : PlainTaskMessage(44) { entries.entries.allocationTag = kTaskRecordAllocTag; }
+  void Reset() override;  // TaskReply44Reset: the entries destroyed, the type code 0
+  TaskMessage* Clone() const override;
+  IdTextList entries;
+};
+
 // Type 24: flag 255 (sent); the reply an 84-byte block.
 class TaskMessage24 : public TaskMessage {
  public:
@@ -134,13 +144,16 @@ class TaskMessage16 : public TaskMessage {
  public:
   TaskMessage16() : TaskMessage(16) {}
   ~TaskMessage16() override;
+  void Reset() override;  // TaskMessage16Reset: ids gone, address, id and key reset, user index 255
   TaskMessage* Clone() const override;
   Id64Array ids{kTaskRecordAllocTag, nullptr, 0, 0, 16};
   PeerAddressValue address;
   SessionIdValue value8;
   SessionKeyValue value16;
-  uint8_t flag = 0;
+  uint8_t flag = 0xFF;  // the user index
 };
+// Only the id list emptied (storage freed).
+void TaskMessage16ClearIds(TaskMessage16* record);
 // The ids, the address, the 8 and 16 value bytes, the flag and the type
 // code; 0 when the ids could not be copied.
 uint32_t TaskMessage16Assign(TaskMessage16* record, const TaskMessage16* source);

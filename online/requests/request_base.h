@@ -19,6 +19,7 @@ class ServiceManagerD0C;
 
 // The library's status codes the base itself produces.
 inline constexpr uint32_t kRequestStatusNoStorage = 0x10000001;
+inline constexpr uint32_t kRequestManagerGone = 0x10000003;
 inline constexpr uint32_t kRequestStatusUnusable = 0x10000005;
 inline constexpr uint32_t kRequestStatusTimedOut = 0x10000006;
 inline constexpr uint32_t kRequestGenericFailure = 0x10000008;

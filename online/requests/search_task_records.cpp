@@ -50,12 +50,40 @@ struct SearchEntryOps {
 
 }  // namespace
 
+void TaskMessage1::Reset() {
+  userByte = 0;
+  id.Clear();
+  words[0] = 30;
+  words[1] = words[2] = words[3] = 0;
+}
+
+void TaskMessage1Copy(TaskMessage1* message, const TaskMessage1* source) {
+  message->typeCode = source->typeCode;
+  message->userByte = source->userByte;
+  message->id.value = source->id.value;
+  std::memcpy(message->words, source->words, sizeof(message->words));
+}
+
 TaskMessage* TaskMessage1::Clone() const {
   return CloneSearchRecord(this, [this](TaskMessage1* c) {
-    c->userByte = userByte;
-    c->id.value = id.value;
-    std::memcpy(c->words, words, sizeof(words));
+    TaskMessage1Copy(c, this);
     return uint32_t(1);
+  });
+}
+
+TaskMessage* TaskMessage2::Clone() const {
+  return CloneSearchRecord(this, [](TaskMessage2*) { return uint32_t(1); });
+}
+
+void TaskReply1::Reset() {
+  name.Clear();
+  id.Clear();
+}
+
+TaskMessage* TaskReply1::Clone() const {
+  return CloneSearchRecord(this, [this](TaskReply1* c) {
+    c->id.value = id.value;
+    return OnlineStringCopy(&c->name, &name);
   });
 }
 
@@ -136,9 +164,9 @@ TaskMessage5::~TaskMessage5() {
 }
 
 void TaskMessage5::Reset() {
+  // The descriptor list keeps its entries.
   KeyedValueSetClear(this);
   PtrVectorFree(&entries16);
-  PtrVectorFree(&descriptors);
   byte = 0;
   std::memset(words, 0, sizeof(words));
   key.Clear();
@@ -191,9 +219,13 @@ TaskReply5::~TaskReply5() {
 }
 
 void TaskReply5::Reset() {
-  DestroyElements16B(&results);
-  PtrVectorFree(&results);
+  TaskReply5Clear(this);
   typeCode = 0;
+}
+
+void TaskReply5Clear(TaskReply5* reply) {
+  DestroyElements16B(&reply->results);
+  PtrVectorFree(&reply->results);
 }
 
 TaskMessage* TaskReply5::Clone() const {

@@ -15,10 +15,30 @@
 class TaskMessage1 : public TaskMessage {
  public:
   TaskMessage1() : TaskMessage(1) {}
+  void Reset() override;  // TaskMessage1Reset: the cleared values
   TaskMessage* Clone() const override;
   uint8_t userByte = 0;
   Id32 id;
   uint32_t words[4] = {30, 0, 0, 0};
+};
+// Type code, byte, id and words.
+void TaskMessage1Copy(TaskMessage1* message, const TaskMessage1* source);
+
+// Type 2: no payload (the voice chat reset).
+class TaskMessage2 : public TaskMessage {
+ public:
+  TaskMessage2() : TaskMessage(2) {}
+  TaskMessage* Clone() const override;
+};
+
+// Type 1 reply: the user's name and id.
+class TaskReply1 : public PlainTaskMessage {
+ public:
+  TaskReply1() : PlainTaskMessage(1) {}
+  void Reset() override;  // TaskReply1Reset: name and id reset
+  TaskMessage* Clone() const override;
+  OnlineString name{kTaskRecordAllocTag};
+  Id64 id;
 };
 
 // Type 3: the session's properties, byte 255, seven words, an address, a
@@ -59,12 +79,36 @@ class TaskReply3 : public PlainTaskMessage, public PropertyValueList {
   uint64_t value = 0;
 };
 
-// 16-byte plain entries and the field descriptors of a search.
-struct Entry16 {
-  uint8_t bytes[16];
+// The search's 16-byte plain entries: one per member entry of the query
+// (its word, its byte and its two trailing words), and the field descriptors.
+// (MemberEntry already names the session roster's entry.)
+struct SearchMemberEntry {
+  uint32_t word = 0;
+  uint8_t byte = 0;
+  uint32_t firstWord = 0;
+  uint32_t secondWord = 0;
 };
+static_assert(sizeof(SearchMemberEntry) == 16);
+using Entry16 = SearchMemberEntry;
 using Entry16Vector = OnlineArrayHead<Entry16>;
+using MemberEntryList = Entry16Vector;
 uint32_t Entry16VectorAssign(Entry16Vector* vector, const Entry16Vector* source);
+// The member list's growth (step 0: its growth step), append (grows first
+// when count + 1 reaches the capacity) and reserve; 1, or 0 without storage.
+inline uint32_t MemberEntryListGrow(MemberEntryList* list, uint32_t step) {
+  return PtrVectorGrow(list, step);
+}
+inline uint32_t MemberEntryListPushBack(MemberEntryList* list, const SearchMemberEntry* entry) {
+  return PtrVectorPushBack(list, entry);
+}
+inline uint32_t MemberEntryListReserve(MemberEntryList* list, uint32_t n) {
+  return WordArrayReserve(list, n);
+}
+// A plain list base's reset: count 0, storage freed.
+template <typename T>
+void ListBaseClear(OnlineArrayHead<T>* list) {
+  PtrVectorFree(list);
+}
 using FieldDescriptor = PropertyFieldDescriptor;
 using FieldDescriptorVector = OnlineArrayHead<FieldDescriptor>;
 
@@ -75,7 +119,7 @@ class TaskMessage5 : public TaskMessage, public PropertyValueList {
  public:
   TaskMessage5() : TaskMessage(5) {}
   ~TaskMessage5() override;
-  void Reset() override;
+  void Reset() override;  // TaskMessage5Reset: everything cleared but the descriptor list
   TaskMessage* Clone() const override;
   Entry16Vector entries16{kTaskRecordAllocTag, nullptr, 0, 0, 16};
   FieldDescriptorVector descriptors{kTaskRecordAllocTag, nullptr, 0, 0, 16};
@@ -113,6 +157,13 @@ class TaskReply5 : public PlainTaskMessage {
   TaskMessage* Clone() const override;
   SessionSearchVector results{kTaskRecordAllocTag, nullptr, 0, 0, 16};
 };
+
+// The search task's result records and their in-place destruction under
+// the session search request's names.
+using HostResultRecord = SessionSearchEntry;
+inline void DestroyElements120(SessionSearchVector* v) { DestroyElements16B(v); }
+// The reply's results destroyed and their storage freed.
+void TaskReply5Clear(TaskReply5* reply);
 
 using TaskParams1 = TaskMessage1;
 using TaskParams3 = TaskMessage3;

@@ -205,9 +205,50 @@ TaskMessage9::~TaskMessage9() {
   PtrVectorFree(&listB);
 }
 
+void TaskMessage9::Reset() {
+  userByte = 255;
+  std::memset(wordsA, 0, sizeof(wordsA));
+  DestroyUserAddressEntries(&listA);
+  PtrVectorFree(&listA);
+  DestroyUserAddressEntries(&listB);
+  PtrVectorFree(&listB);
+  std::memset(wordsB, 0, sizeof(wordsB));
+  flagWord = 1;
+  lastWord = 0;
+  sessionValue = 0;
+}
+
+uint32_t MemberListPushBack(UserAddressEntryVector* list, const UserAddressEntry* record) {
+  if (uint64_t(list->capacity) <= uint64_t(list->count) + 1 && !UserAddressEntryVectorGrow(list, 0)) return 0;
+  if (list->data == nullptr) return 0;
+  return UserAddressEntryVectorAppend(list, record);
+}
+
+namespace {
+uint32_t TaskMessage9AddMember(UserAddressEntryVector* list, const Id64& user,
+                               const PeerAddressValue& address, uint32_t slotKind) {
+  UserAddressEntry member;
+  member.user.value = user.value;
+  PeerAddressCopy(&member.address.address, &address.address);
+  member.value = slotKind;
+  return MemberListPushBack(list, &member);
+}
+}  // namespace
+
+uint32_t TaskMessage9AddJoiner(TaskMessage9* message, const Id64& user, const PeerAddressValue& address,
+                               uint32_t slotKind) {
+  return TaskMessage9AddMember(&message->listA, user, address, slotKind);
+}
+
+uint32_t TaskMessage9AddLeaver(TaskMessage9* message, const Id64& user, const PeerAddressValue& address,
+                               uint32_t slotKind) {
+  return TaskMessage9AddMember(&message->listB, user, address, slotKind);
+}
+
 uint32_t TaskMessage9Assign(TaskMessage9* record, const TaskMessage9* source) {
   if (record == source) return 1;
   record->userByte = source->userByte;
+  record->sessionValue = source->sessionValue;
   std::memcpy(record->wordsA, source->wordsA, sizeof(record->wordsA));
   std::memcpy(record->wordsB, source->wordsB, sizeof(record->wordsB));
   record->flagWord = source->flagWord;

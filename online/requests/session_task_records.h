@@ -132,12 +132,17 @@ class TaskMessage8 : public TaskMessage {
 };
 void TaskMessage8Assign(TaskMessage8* record, const TaskMessage8* source);
 
-// Type 9: user byte 255, three words, the leaving and joining members' lists,
-// five words, a word 1 and a word 0.
+// Type 9, the member change: the flag byte (255), the word and the public and
+// private slot words (wordsA), the joining (listA) and leaving (listB)
+// members with their slot kinds, the state-one word and four more words
+// (wordsB), the description word (1), a word 0 and the session value.
 class TaskMessage9 : public TaskMessage {
  public:
   TaskMessage9() : TaskMessage(9) {}
   ~TaskMessage9() override;
+  // The defaults again (the description word 1); both lists emptied and
+  // their storage freed.
+  void Reset() override;
   TaskMessage* Clone() const override;
   uint8_t userByte = 255;
   uint32_t wordsA[3] = {};
@@ -146,9 +151,20 @@ class TaskMessage9 : public TaskMessage {
   uint32_t wordsB[5] = {};
   uint32_t flagWord = 1;
   uint32_t lastWord = 0;
+  uint32_t sessionValue = 0;
 };
 // 1, or 0 when a list could not be copied.
 uint32_t TaskMessage9Assign(TaskMessage9* record, const TaskMessage9* source);
+// The member lists' append: grows by the growth step while the capacity is
+// not beyond count + 1 (one element stays free after an append); 0 when it
+// could not grow or has no storage.
+uint32_t MemberListPushBack(UserAddressEntryVector* list, const UserAddressEntry* record);
+// A member {user id, address, slot kind: 1 private, 0 public} appended to the
+// joining or leaving members; 1 appended, 0 not.
+uint32_t TaskMessage9AddJoiner(TaskMessage9* message, const Id64& user, const PeerAddressValue& address,
+                               uint32_t slotKind);
+uint32_t TaskMessage9AddLeaver(TaskMessage9* message, const Id64& user, const PeerAddressValue& address,
+                               uint32_t slotKind);
 
 // A session's address and description, with a word.
 class SessionSetupRecord {

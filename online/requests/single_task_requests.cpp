@@ -1,6 +1,10 @@
 #include "online/requests/single_task_requests.h"
 
+#include "online/managers/user_manager.h"
+#include "online/request_payloads.h"
 #include "online/requests/plain_task_records.h"
+#include "online/requests/task_records.h"
+#include "online/service/operation_params.h"
 #include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
 
@@ -12,6 +16,14 @@ Type6Payload* SingleTaskType6Argument(RequestBase* request) {
   if (record == nullptr || record->typeCode != kType6PayloadType || request->taskService == nullptr)
     return nullptr;
   return static_cast<Type6Payload*>(record);
+}
+
+// The argument record of the type, or null when the request cannot use it.
+template <typename Payload>
+Payload* SingleTaskArgumentOf(RequestBase* request, uint32_t type) {
+  auto* record = static_cast<RequestPayload*>(request->operation);
+  if (record == nullptr || record->typeCode != type || request->taskService == nullptr) return nullptr;
+  return static_cast<Payload*>(record);
 }
 
 // The started task's handle kept; a full task table completes the request
@@ -80,4 +92,178 @@ uint32_t RequestKind16::RequestStart() {
 uint32_t RequestKind16::RequestUpdate() {
   PlainTaskMessage reply(kKind16TaskKind);
   return TaskRequestPoll(this, &reply);
+}
+
+uint32_t RequestKind29::RequestStart() {
+  auto* record = SingleTaskArgumentOf<Type17Payload>(this, kType17PayloadType);
+  if (record == nullptr) {
+    CompleteRequest(this, kRequestStatusUnusable, 0);
+    return 0;
+  }
+  // The record's third word is not sent.
+  TaskMessage44 message;
+  message.flag = record->userIndex;
+  message.wordA = record->words[0];
+  message.wordB = record->words[1];
+  message.value.value = record->id.value;
+  return SingleTaskStart(this, kKind29TaskKind, &message);
+}
+
+uint32_t RequestKind29::RequestUpdate() {
+  if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
+  if (taskService->IsTaskRunning(&task)) return 0;
+  TaskReply44 reply;
+  if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
+  IdTextList* results = static_cast<Type17Payload*>(operation)->results;
+  if (results == nullptr) return 1;
+  for (uint32_t i = 0; i < reply.entries.entries.count; ++i) {
+    const IdTextEntry& found = reply.entries.entries.data[i];
+    IdTextEntry entry;
+    entry.id.value = found.id.value;
+    if (!OnlineStringCopy(&entry.name, &found.name)) {
+      CompleteRequest(this, kRequestGenericFailure, 0);
+      break;
+    }
+    entry.word = found.word;
+    entry.flag = found.flag;
+    // The entries appended before stay.
+    if (!IdTextListAppend(results, &entry)) {
+      CompleteRequest(this, kRequestGenericFailure, 0);
+      break;
+    }
+  }
+  return 1;
+}
+
+uint32_t RequestKind29::FilterFinalStatus(uint32_t status) { return RequestKind29MapStatus(status); }
+
+uint32_t RequestKind29MapStatus(uint32_t status) {
+  if (status >= 0x10000001 && status <= 0x1000000A) return status;
+  if (status == 0x2000000C) return status;
+  if ((status >= 0x40000001 && status <= 0x40000003) || status == 0x40000007 || status == 0x40000009)
+    return status;
+  return kRequestGenericFailure;
+}
+
+uint32_t RequestKind15::RequestStart() {
+  if (cancelRequested) {
+    CompleteRequest(this, kRequestStatusCancelled, 0);
+    return 0;
+  }
+  auto* record = SingleTaskArgumentOf<Type8Payload>(this, kType8PayloadType);
+  if (record == nullptr || record->elements.count == 0 || record->elements.data == nullptr) {
+    CompleteRequest(this, kRequestStatusUnusable, 0);
+    return 0;
+  }
+  UserManager* users = GetUserManager();
+  if (users == nullptr) {
+    CompleteRequest(this, kRequestManagerGone, 0);
+    return 0;
+  }
+  TaskMessage16 message;
+  TaskMessage16ClearIds(&message);
+  for (uint32_t i = 0; i < record->elements.count; ++i) {
+    // An id left out would change whom the enumeration asks about.
+    if (!RefVectorPushBack(&message.ids, &record->elements.data[i])) {
+      CompleteRequest(this, kRequestStatusNoStorage, 0);
+      return 0;
+    }
+  }
+  message.flag = users->activeUserIndex;
+  if (users->sessionState >= 1 && users->sessionState <= 3) {
+    const SessionInfo& session = users->sessionInfo;
+    PeerAddressCopy(&message.address.address, &session.address.address);
+    message.value8 = session.sessionId;
+    message.value16 = session.sessionKey;
+  }
+  return SingleTaskStart(this, kKind15TaskKind, &message);
+}
+
+uint32_t RequestKind15::RequestUpdate() {
+  if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
+  if (taskService->IsTaskRunning(&task)) return 0;
+  TaskReply16 reply;
+  if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
+  OnlineArrayHead<PeerIdRecord>* results = static_cast<Type8Payload*>(operation)->results;
+  if (results == nullptr) return 1;
+  for (uint32_t i = 0; i < reply.records.count; ++i) {
+    const PeerIdRecord& found = reply.records.data[i];
+    PeerIdRecord record;
+    record.id.value = found.id.value;
+    PeerAddressCopy(&record.address.address, &found.address.address);
+    record.value8 = found.value8;
+    record.value16 = found.value16;
+    if (!PeerIdListAppend(results, &record)) {
+      // The records appended before stay.
+      CompleteRequest(this, kRequestStatusNoStorage, 0);
+      break;
+    }
+  }
+  return 1;
+}
+
+uint32_t RequestKind14::RequestStart() {
+  step = 1;
+  return 1;
+}
+
+uint32_t RequestKind14::RequestUpdate() {
+  switch (step) {
+    case 1:
+      RequestKind14SendStep(this);
+      return 0;
+    case 2:
+      RequestKind14Wait(this);
+      return 0;
+    case 3:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void RequestKind14SendStep(RequestKind14* request) {
+  const auto* record = static_cast<const Kind14Params*>(request->operation);
+  if (record == nullptr || request->taskService == nullptr) {
+    // Nothing to send, or nobody to send it to.
+    CompleteRequest(request, kRequestStatusUnusable, 0);
+    request->step = 3;
+    return;
+  }
+  TaskMessage17 message;
+  message.word = record->sendWord;
+  if (!SingleTaskStart(request, kKind14TaskKind, &message)) {
+    request->step = 3;
+    return;
+  }
+  request->step = 2;
+}
+
+void RequestKind14Wait(RequestKind14* request) {
+  ServiceManagerD0C* service = request->taskService;
+  if (service->IsTaskRunning(&request->task)) return;
+  PlainTaskMessage reply(kKind14ReplyType);
+  if (!service->FetchTaskReply(&request->task, &reply)) {
+    const uint32_t value = service->GetTaskResultValue(&request->task);
+    const uint32_t code = service->GetTaskResultCode(&request->task);
+    CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  }
+  request->step = 3;
+}
+
+uint32_t RequestKind14::FilterFinalStatus(uint32_t status) { return FilterStatusKind14(status); }
+
+uint32_t FilterStatusKind14(uint32_t status) {
+  if (status >= 0x10000001 && status <= 0x1000000A) return status;
+  switch (status) {
+    case 0x2000000B:
+    case 0x2000000C:
+    case 0x40000001:
+    case 0x40000002:
+    case 0x40000007:
+    case 0x40000008:
+      return status;
+    default:
+      return kRequestGenericFailure;
+  }
 }

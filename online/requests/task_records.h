@@ -77,6 +77,9 @@ using PeerIdRecordVector = OnlineArrayHead<PeerIdRecord>;
 uint32_t PeerIdRecordVectorAppend(PeerIdRecordVector* v, const PeerIdRecord* record);
 // Every record destroyed, count 0; the storage stays.
 void DestroyPeerIdRecords(PeerIdRecordVector* v);
+inline uint32_t PeerIdListAppend(PeerIdRecordVector* v, const PeerIdRecord* record) {
+  return PeerIdRecordVectorAppend(v, record);
+}
 class TaskReply16 : public TaskMessage {
  public:
   TaskReply16() : TaskMessage(16) {}

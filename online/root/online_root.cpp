@@ -64,8 +64,10 @@ OnlineRoot* FrameworkStartup() {
 }
 
 void FrameworkShutdown() {
-  DestroyNotificationManager();
+  // The registry's operations hold requests whose tasks run on the
+  // notification manager's task service: they go first, while it is there.
   DestroyServiceManagerAA0();
+  DestroyNotificationManager();
   DestroyOnlineEventDispatcher();
   DestroyUserManager();
   OnlineDestroySingleton(gOnlineRoot.value);

@@ -128,7 +128,7 @@ OperationRecord BeginRequestKind53(OperationRecord* out, const SessionDescriptor
   FillIdentity(&p, users);
   p.word = 1;
   if (sd == nullptr || !SessionInfoReplaceC(&p, sd)) return run.Refuse(kOpNoStorage);
-  block->kind53Params.operationKind = 14;
+  if (!Kind53ParamsPrepare(&block->kind53Params, 14)) return run.Refuse(kOpNoStorage);
   return run.Request(53, &block->kind53Params);
 }
 
@@ -181,7 +181,7 @@ OperationRecord BeginRequestKind53B(OperationRecord* out) {
   FillIdentity(&p, users);
   p.word = 0;
   if (!SessionInfoReplaceC(&p, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
-  block->kind53Params.operationKind = 19;
+  if (!Kind53ParamsPrepare(&block->kind53Params, 19)) return run.Refuse(kOpNoStorage);
   return run.Request(53, &block->kind53Params);
 }
 
@@ -292,4 +292,10 @@ uint32_t UserRecordQueryC(uint32_t key) {
   ServiceManagerD0C* d0c = nullptr;
   if (!LookUpRecord(key, &record, &d0c)) return 0;
   return d0c->D0CGetMemberWord(record.id.value);
+}
+
+uint32_t Kind53ParamsPrepare(Kind53Params* params, uint32_t operationKind) {
+  params->operationKind = operationKind;
+  if (!Type18PayloadFill(params)) return 0;
+  return Type18PayloadRemove(params, uint8_t(operationKind));
 }

@@ -12,7 +12,9 @@
 #include <cstdint>
 
 #include "online/service/operation_registry.h"
+#include "online/session_info.h"
 #include "online/session_operation.h"
+#include "online/values/property_record.h"
 
 class SessionDescriptor;
 
@@ -22,14 +24,29 @@ using OperationBlock = SessionOperation;
 OperationRecord BeginRequestKind3(OperationRecord* out, const SessionDescriptor* session, const void* data,
                                   uint32_t length);
 OperationRecord BeginRequestKind53(OperationRecord* out, const SessionDescriptor* session);
-// o: an object with the count operations of the kind-4/5 record (fourth:
-// take the count, fifth: answer it).
+// o: the kind-4/5 record's object: the caller's list of session
+// descriptions that the search fills (fourth: size the list to the count,
+// fifth: answer its member count). The search request also asks it for its
+// members (each a session description whose schema tells the search which
+// properties to fetch), the fields every member's schema gains first, and
+// stores the number of results found. The defaults describe a list without
+// members or fields that keeps no count.
 class RequestCountObject {
  public:
   virtual ~RequestCountObject() = default;
   virtual uint32_t TakeCount(uint32_t count) = 0;
   virtual uint32_t CountValue() = 0;
+  // Member (result element) `index`; null beyond the list.
+  virtual SessionInfo* ElementAt(uint32_t /*index*/) { return nullptr; }
+  // The number of elements the search filled.
+  virtual void SetCount(uint32_t /*count*/) {}
+  // The fields {type, id} added to every member's schema; null for none.
+  virtual const PropertyFieldArray* FieldList() { return nullptr; }
 };
+// The member-properties operations under the search's names.
+inline SessionInfo* RequestCountObjectMemberAt(RequestCountObject* o, uint32_t index) {
+  return o->ElementAt(index);
+}
 OperationRecord BeginRequestKind4(OperationRecord* out, uint32_t word, RequestCountObject* object,
                                   uint32_t count);
 OperationRecord BeginRequestKind5(OperationRecord* out, uint32_t word, RequestCountObject* object);

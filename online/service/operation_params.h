@@ -8,18 +8,43 @@
 #include "online/byte_block.h"
 #include "online/request_payload.h"
 #include "online/session_info.h"
+#include "online/session_payloads.h"
 #include "online/values/id_values.h"
+#include "online/values/property_list.h"
 
-// The parameters of request kinds 4 and 5.
+class RequestCountObject;
+
+// The parameters of request kind 14 (voice chat on or off): the word the
+// request sends. No body of the game builds one; the request does not test
+// its type code.
+class Kind14Params : public RequestPayload {
+ public:
+  Kind14Params() : RequestPayload(0) {}
+  uint32_t sendWord = 0;
+};
+
+// The type code the session search request checks.
+inline constexpr uint32_t kKind4ParamsType = 3;
+
+// The parameters of request kinds 4 and 5 (the session search): the body's
+// user, word, result object and count (the most results: the record's
+// control word), the query whose two own words, member entries and
+// properties the request sends, and the 84-byte block kind 5 sends.
 class Kind4Params : public RequestPayload {
  public:
-  Kind4Params() : RequestPayload(4) {}
+  Kind4Params() : RequestPayload(kKind4ParamsType) {}
   Id32 idMember;
   Id64 userId;
   uint32_t word = 0;
-  void* object = nullptr;
+  RequestCountObject* object = nullptr;  // the member-properties object and result list
   uint32_t count = 0;
+  PropertyList query;
+  Block84 block;
 };
+inline uint32_t OnlineGetField40(const Kind4Params* p) { return p->count; }
+inline void OnlineSetField40(Kind4Params* p, uint32_t count) { p->count = count; }
+inline PropertyList* Kind4ParamsQuery(Kind4Params* p) { return &p->query; }
+inline Block84* Kind4ParamsBlock(Kind4Params* p) { return &p->block; }
 
 // JoinParams: the parameters of request kind 13.
 class JoinParams : public RequestPayload {
@@ -35,9 +60,16 @@ class JoinParams : public RequestPayload {
   NameAndId record;  // the target peer's published record
 };
 
-// The parameters of request kind 53.
-class Kind53Params : public RequestPayload {
+// The parameters of request kind 53 (an operation of kind 18): the
+// operation kinds the request waits for, every kind from 3 to 103 but the
+// body's own (`operationKind`).
+class Kind53Params : public Type18Payload {
  public:
-  Kind53Params() : RequestPayload(53) {}
   uint32_t operationKind = 0;
 };
+// The list prepared for the body's own kind; 0 when no storage.
+uint32_t Kind53ParamsPrepare(Kind53Params* params, uint32_t operationKind);
+// Kind i of the list into *out (1), or 0 beyond the list.
+inline uint32_t OperationKindListAt(const Kind53Params* params, uint32_t i, uint32_t* out) {
+  return Type18PayloadAt(params, i, out);
+}

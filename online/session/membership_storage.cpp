@@ -92,6 +92,15 @@ void MemberInfoListPopBack(MemberInfoList* list) {
   if (list->last != nullptr) UnlinkNode(list, list->last, &MemberInfoNodeDelete);
 }
 
+void MemberInfoListRemoveKey(MemberInfoList* list, int32_t key) {
+  MemberInfoNode* node = list->first;
+  while (node != nullptr) {
+    MemberInfoNode* next = node->next;
+    if (node->info.key == key) MemberInfoListUnlink(list, node);
+    node = next;
+  }
+}
+
 void MemberInfoListClear(MemberInfoList* list) { ClearNodes(list, &MemberInfoNodeDelete); }
 
 MemberInfoNode* MemberInfoListAt(const MemberInfoList* list, uint32_t index) {

@@ -74,6 +74,8 @@ void MemberInfoListPopFront(MemberInfoList* list);
 void MemberInfoListPopBack(MemberInfoList* list);
 // Deletes every node; first, last and count 0.
 void MemberInfoListClear(MemberInfoList* list);
+// Deletes every node of the member key.
+void MemberInfoListRemoveKey(MemberInfoList* list, int32_t key);
 // Node `index` counted from the first, or null.
 MemberInfoNode* MemberInfoListAt(const MemberInfoList* list, uint32_t index);
 

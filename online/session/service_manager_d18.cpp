@@ -266,6 +266,8 @@ ServiceManagerD18::ServiceManagerD18() {
 
 ServiceManagerD18::~ServiceManagerD18() {
   Unregister(this);
+  LinkVectorFree(&links);
+  PtrVectorFree(&networkMembers);
   PtrVectorFree(&ackKeys);
   PtrVectorFree(&pairs);
   MemberInfoListClear(&memberInfos);

@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "online/message_buffer.h"
+#include "online/online_timer.h"
 #include "online/peer_address.h"
 #include "online/service_manager_cf4.h"
+#include "online/session/link_vector.h"
 #include "online/session/membership_storage.h"
+#include "online/session_params.h"
 
 class ServiceManagerD18;
 
@@ -76,6 +79,24 @@ class ServiceManagerD18 {
   MemberInfoList memberInfos;
   PairVector pairs{kMembershipAllocTag, nullptr, 0, 0, 16};   // registered for the address table
   WordArray ackKeys{kMembershipAllocTag, nullptr, 0, 0, 16};  // acknowledged the current sequence
+  LinkVector links{kMembershipAllocTag, nullptr, 0, 0, 16};   // one link per member slot
+  // The members handed to the network core: {member key, the network core's
+  // sender id of the member}.
+  uint32_t linkTimeoutMs = kPeerLinkSilenceTimeoutMs;  // pushed into every remote member's link
+  uint32_t memberLimit = 0;                            // the most members the host admits; 0: no limit
+  PairVector networkMembers{kMembershipAllocTag, nullptr, 0, 0, 16};
+
+  SessionParams session;  // the session as the local member started or joined it
+  // The join exchange.
+  uint32_t state = 0;                         // the exchange step reached (0 idle)
+  int32_t joiningKey = -1;                    // the member whose join is under way, or -1
+  uint8_t sequence = 0;                       // the host's member-announcement count (wraps)
+  uint32_t refuseReason = 0;                  // why the host's listeners refused the join
+  uint32_t joinRefused = 0;                   // the host refused our join
+  uint32_t slotAssigned = 0;                  // the host gave us our key
+  OnlineTimer exchangeTimer;                  // the exchange step's time limit
+  uint8_t hostBlob[kMessageBlockBytes] = {};  // the host's blob, sent with the member list
+  uint32_t hostBlobLength = 0;
 };
 
 // The argument is not used by the loopback.

@@ -217,6 +217,13 @@ void ServiceAA8Update(ServiceManagerAA8* manager);
 void ServiceAA8Fail(ServiceManagerAA8* manager, uint32_t code);
 void ServiceAA8Abort(ServiceManagerAA8* manager, uint32_t code);
 void ServiceAA8Leave(ServiceManagerAA8* manager);
+// The result word cleared; a manager that is neither idle nor already
+// ending (states 0, 6..9) ends its session (peer tables and transfers reset).
+void ServiceAA8Reset(ServiceManagerAA8* manager);
+// The session time limit under the requests' name.
+inline void ServiceAA8RecordQuery(ServiceManagerAA8* manager, float timeLimit) {
+  ServiceAA8SetTimeLimit(manager, timeLimit);
+}
 void ServiceAA8StepConnected(ServiceManagerAA8* manager);
 void ServiceAA8StepAnnounce(ServiceManagerAA8* manager);
 void ServiceAA8CheckJoinTimeout(ServiceManagerAA8* manager);

@@ -133,6 +133,13 @@ void ServiceAA8Leave(ServiceManagerAA8* m) {
   ServiceAA8Fail(m, 0);
 }
 
+void ServiceAA8Reset(ServiceManagerAA8* m) {
+  m->resultCode = 0;
+  const uint32_t s = m->state;
+  if (s == kSessionIdle || (s >= kSessionEnded && s <= kSessionClosed)) return;
+  ServiceAA8Fail(m, 0);
+}
+
 uint32_t ServiceManagerAA8::OnNotice10() {
   // The primary interface's join interrupt.
   if (state != kSessionIdle && state != kSessionActive) ServiceAA8Fail(this, 0x10000004);

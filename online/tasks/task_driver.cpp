@@ -3,9 +3,16 @@
 #include "online/online_data.h"
 #include "online/requests/task_message.h"
 #include "online/root/online_object.h"
+#include "online/tasks/game_invite_task.h"
 #include "online/tasks/online_task.h"
+#include "online/tasks/peer_broadcast_task.h"
+#include "online/tasks/peer_handshake_task.h"
 #include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_end_task.h"
+#include "online/tasks/session_leave_task.h"
+#include "online/tasks/session_membership_task.h"
+#include "online/tasks/session_start_task.h"
+#include "online/tasks/text_verify_task.h"
 #include "online/tasks/title_address_task.h"
 #include "online/tasks/unsupported_task.h"
 
@@ -20,6 +27,12 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
   switch (kind) {
     case kUnsupportedTaskKind:
       task = OnlineNew<UnsupportedOperationTask>(kOnlineTagRequests, copy);
+      break;
+    case kTextVerifyTaskKind:
+      task = OnlineNew<TextVerifyTask>(kOnlineTagRequests, copy);
+      break;
+    case kGameInviteTaskKind:
+      task = OnlineNew<GameInviteTask>(kOnlineTagRequests, copy);
       break;
     default:
       // The other kinds' classes are not built yet; 7, 13-15, 24-30, 39, 45,
@@ -36,8 +49,8 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
   if (copy == nullptr) return nullptr;
   OnlineTaskCore* task = gTaskMaker != nullptr ? gTaskMaker(kind, copy) : nullptr;
   if (task == nullptr) {
-    // The driver's own kinds; of them only 4, 6 and 35 have their classes
-    // so far (1-3, 5, 8-12, 16 and 34 build nothing yet).
+    // The driver's own kinds; of them only 4, 6, 8, 9, 10, 12, 34 and 35
+    // have their classes so far (1-3, 5, 11 and 16 build nothing yet).
     switch (kind) {
       case kSessionDeleteTaskKind:
         task = OnlineNew<SessionDeleteTask>(kOnlineTagRequests, copy);
@@ -45,8 +58,23 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
       case kSessionEndTaskKind:
         task = OnlineNew<SessionEndTask>(kOnlineTagRequests, copy);
         break;
+      case kSessionMembershipTaskKind:
+        task = OnlineNew<SessionMembershipTask>(kOnlineTagRequests, copy);
+        break;
+      case kSessionStartTaskKind:
+        task = OnlineNew<SessionStartTask>(kOnlineTagRequests, copy);
+        break;
       case kTitleAddressTaskKind:
         task = OnlineNew<TitleAddressTask>(kOnlineTagRequests, copy);
+        break;
+      case kSessionLeaveTaskKind:
+        task = OnlineNew<SessionLeaveTask>(kOnlineTagRequests, copy);
+        break;
+      case kPeerBroadcastTaskKind:
+        task = OnlineNew<PeerBroadcastTask>(kOnlineTagRequests, copy);
+        break;
+      case kPeerHandshakeTaskKind:
+        task = OnlineNew<PeerHandshakeTask>(kOnlineTagRequests, copy);
         break;
       default:
         task = OnlineTaskFactory(kind, copy);

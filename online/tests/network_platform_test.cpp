@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -98,6 +99,13 @@ TEST_F(NetworkPlatformTest, LinkLossSetsTheReasonOnceAndKeepsTheState) {
   platform->status.failureReason = 5;
   NetworkThreadStep(thread);
   EXPECT_EQ(platform->status.failureReason, 5u);
+  // The stack it started is stopped again.
+  zorn::xapi::SetEthernetLinkUp(true);
+  platform->stopRequested = 1;
+  ASSERT_EQ(RequestNetworkStop(thread), 0u);
+  StepUntilIdle();
+  EXPECT_EQ(State(), kPlatformStopped);
+  EXPECT_EQ(zorn::xapi::NetStartupDepth(), 0);
 }
 
 TEST_F(NetworkPlatformTest, FailedStartsEndStoppedWithBothFlagsClear) {
@@ -118,6 +126,10 @@ TEST_F(NetworkPlatformTest, FailedStartsEndStoppedWithBothFlagsClear) {
     EXPECT_EQ(platform->startRequested, 0u);
     EXPECT_EQ(platform->stopRequested, 0u);
     EXPECT_EQ(IsNetworkBusy(platform), 0u);
+    // The stop after a failed start cleans nothing up a second time.
+    const std::vector<std::string> log = zorn::xapi::NetworkCallLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "XOnlineCleanup"), 0);
+    EXPECT_LE(std::count(log.begin(), log.end(), "XNetCleanup"), 1);
   }
 }
 
@@ -194,6 +206,7 @@ TEST_F(NetworkPlatformTest, StartFailuresCleanUpWhatStarted) {
     platform->status.platformState = kPlatformStarting;
     NetworkStackStart(platform);
     EXPECT_EQ(State(), kPlatformStartFailed);
+    EXPECT_EQ(platform->lastError, 7u);  // the failing call's result
     EXPECT_EQ(zorn::xapi::NetworkCallLog(), c.calls);
     EXPECT_EQ(zorn::xapi::NetStartupDepth(), 1);
     EXPECT_EQ(zorn::xapi::OnlineStartupDepth(), 0);
@@ -204,6 +217,7 @@ TEST_F(NetworkPlatformTest, StartFailuresCleanUpWhatStarted) {
   NetworkPlatformReset(platform);
   NetworkStackStart(platform);
   EXPECT_EQ(State(), 2u);
+  EXPECT_EQ(platform->lastError, 0u);  // cleared by the reset
   const uint8_t expected[13] = {13, 0, 0, 0, 0, 0, 0, 0, 144, 0, 0, 0, 0};
   EXPECT_EQ(0, std::memcmp(platform->startConfig.platformStartup, expected, 13));
 }

@@ -37,7 +37,7 @@ class ChainOperation : public OnlineOperation {
   }
   void Finish() override { log.push_back("finish"); }
 
-  uint32_t first = 1;
+  uint32_t first = 7;  // a kind the scripted request still serves
   std::vector<uint32_t> chain;
   size_t next = 0;
   bool makeNext = true;
@@ -85,7 +85,7 @@ TEST_F(OperationChain, FactoryRefusesKindsWithoutAClass) {
 }
 
 TEST_F(OperationChain, SuccessesChainRequestsUntilTheLastFinishes) {
-  SetScriptedRequestOutcome(1, {2, 0, 0, {}});
+  SetScriptedRequestOutcome(7, {2, 0, 0, {}});
   SetScriptedRequestOutcome(3, {1, 0, 0, {}});
   SetScriptedRequestOutcome(6, {3, 0, 0, {}});
   ChainOperation op;
@@ -95,19 +95,19 @@ TEST_F(OperationChain, SuccessesChainRequestsUntilTheLastFinishes) {
   EXPECT_EQ(op.state, kOperationRunning);
   Run(&op, 20);
   EXPECT_EQ(op.state, kOperationDone);
-  EXPECT_EQ(op.log, (std::vector<std::string>{"start", "success 1", "success 3", "success 6", "finish"}));
+  EXPECT_EQ(op.log, (std::vector<std::string>{"start", "success 7", "success 3", "success 6", "finish"}));
   EXPECT_EQ(op.request, nullptr);
 }
 
 TEST_F(OperationChain, AFailureEndsTheChainWithItsRewrittenStatus) {
-  SetScriptedRequestOutcome(1, {1, 0, 0, {}});
+  SetScriptedRequestOutcome(7, {1, 0, 0, {}});
   SetScriptedRequestOutcome(3, {1, 0x80001234u, 77, {}});
   ChainOperation op;
   op.chain = {3, 6};
   op.rewrite = 0x40000008u;
   Begin(&op);
   Run(&op, 20);
-  EXPECT_EQ(op.log, (std::vector<std::string>{"start", "success 1", "failure 3", "finish"}));
+  EXPECT_EQ(op.log, (std::vector<std::string>{"start", "success 7", "failure 3", "finish"}));
   EXPECT_EQ(op.status, 0x40000008u);
   EXPECT_EQ(op.value, 77u);
   EXPECT_EQ(ScriptedRequestCount(6), 0u);
@@ -128,8 +128,9 @@ TEST_F(OperationChain, StepEdgeCases) {
   }
   {
     // A negative countdown acts at once; a failed start ends the operation.
+    SetScriptedRequestOutcome(7, {});
     ChainOperation op;
-    ASSERT_NE(CreateOnlineRequest(&op, 1, &op.payloadWord), nullptr);
+    ASSERT_NE(CreateOnlineRequest(&op, 7, &op.payloadWord), nullptr);
     op.delayCountdown = -2;
     op.startAnswer = false;
     op.state = kOperationStartRequested;
@@ -140,14 +141,14 @@ TEST_F(OperationChain, StepEdgeCases) {
   {
     // A success that makes no next request and does not finish: the next
     // step ends the operation without the finish.
-    SetScriptedRequestOutcome(1, {1, 0, 0, {}});
+    SetScriptedRequestOutcome(7, {1, 0, 0, {}});
     ChainOperation op;
     op.makeNext = false;
     op.finishOnSuccess = false;
     Begin(&op);
     Run(&op, 10);
     EXPECT_EQ(op.state, kOperationDone);
-    EXPECT_EQ(op.log, (std::vector<std::string>{"start", "success 1"}));
+    EXPECT_EQ(op.log, (std::vector<std::string>{"start", "success 7"}));
   }
   {
     ChainOperation op;

@@ -20,6 +20,7 @@
 #include "online/service/operation_registry.h"
 #include "online/service_manager_d0c.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/scripted_tasks.h"
 #include "runtime/xapi/xnet.h"
 
 namespace {
@@ -134,6 +135,7 @@ TEST_F(OnlineRootTest, ShutdownOfAStoppedLibraryOnlyCleansUpTheConsole) {
 TEST_F(OnlineRootTest, UpdateRunsWithoutASessionPeerManager) {
   OnlineRoot* root = FrameworkStartup();
   ASSERT_NE(root, nullptr);
+  online_test::ScriptedTasks scriptedTasks;  // the voice reset task ends at its first update
   ServiceManagerD0C* d0c = GetServiceManagerD0C();
   const uint32_t before = d0c->updates;
   GetUserManager()->gateWord = 1;  // signed on: sign-off may run
@@ -142,8 +144,9 @@ TEST_F(OnlineRootTest, UpdateRunsWithoutASessionPeerManager) {
   OnlineServicesUpdate(root);
   EXPECT_EQ(d0c->updates, before + 1);
   EXPECT_EQ(root->ApiServiceAA0Check(&record), 1u);  // running
-  OnlineServicesUpdate(root);
-  EXPECT_EQ(root->ApiServiceAA0Check(&record), 0u);  // the scripted request ended
+  // The sign-off's voice reset ends at once; the network was never up.
+  for (int i = 0; i < 8 && root->ApiServiceAA0Check(&record) == 1u; ++i) OnlineServicesUpdate(root);
+  EXPECT_EQ(root->ApiServiceAA0Check(&record), 0u);  // the request ended
   EXPECT_EQ(root->ApiOperationSucceeded(&record), 1u);
   EXPECT_EQ(record.id, 0u);
 }

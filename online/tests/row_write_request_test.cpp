@@ -237,13 +237,15 @@ TEST_F(RowWriteRequestTest, UnusableArgumentsStartNoTask) {
 TEST_F(RowWriteRequestTest, TheFactoryBuildsTheBuiltClassesOnTheUserManagersTaskService) {
   Type6Payload type6;
   Type11Payload type11;
+  Type17Payload type17;
+  Type8Payload type8;
   struct Row {
     uint32_t kind;
     void* payload;
     bool isClass;
   };
-  const Row rows[] = {{16, &type6, true},  {17, &type6, true},  {30, &type11, true},
-                      {31, &type11, true}, {33, &type11, true}, {29, &type11, false}};
+  const Row rows[] = {{16, &type6, true},  {17, &type6, true},  {30, &type11, true}, {31, &type11, true},
+                      {33, &type11, true}, {29, &type17, true}, {15, &type8, true},  {10, &type11, false}};
   for (const Row& row : rows) {
     OnlineOperation op;
     OnlineRequest* request = CreateOnlineRequest(&op, row.kind, row.payload);

@@ -22,6 +22,9 @@ struct TaskScript {
   uint32_t resultValue = 0;
   // Fills the reply record; non-zero when the task has a reply of its type.
   std::function<uint32_t(TaskMessage* reply)> reply;
+  // Answers a message (not a stop signal) posted to the running task; none
+  // answers 0.
+  std::function<uint32_t(const TaskMessage* message)> message;
 };
 
 namespace online_test {
@@ -52,6 +55,9 @@ class ScriptedTask : public OnlineTask {
   uint32_t Cancel() override {
     ++signals;
     return 1;
+  }
+  uint32_t HandleMessage(const TaskMessage* message) override {
+    return script.message ? script.message(message) : 0;
   }
   uint32_t GetResults(void* results) override {
     if (results == nullptr || !script.reply) return 0;

@@ -59,18 +59,26 @@ TEST_F(SearchTaskRecordsTest, SearchRecordCopiesItsDescriptors) {
     TaskMessage5 m5;
     const FieldDescriptor d{4, 0x10000021};
     ASSERT_EQ(PtrVectorPushBack(&m5.descriptors, &d), 1u);
-    Entry16 e{};
-    e.bytes[15] = 7;
+    SearchMemberEntry e;
+    e.secondWord = 7;
     ASSERT_EQ(PtrVectorPushBack(&m5.entries16, &e), 1u);
     m5.block[83] = 9;
     auto* c5 = static_cast<TaskMessage5*>(m5.Clone());
     ASSERT_NE(c5, nullptr);
     ASSERT_EQ(c5->descriptors.count, 1u);
     EXPECT_EQ(c5->descriptors.data[0].id, 0x10000021u);
-    EXPECT_EQ(c5->entries16.data[0].bytes[15], 7);
+    EXPECT_EQ(c5->entries16.data[0].secondWord, 7u);
     EXPECT_EQ(c5->block[83], 9);
     TaskMessageDelete(c5, 1);
     // The 16-byte entry assignment: itself, and from an empty source.
+    // The reset clears the values and the member entries but keeps the descriptors.
+    m5.words[1] = 4;
+    m5.Reset();
+    EXPECT_EQ(m5.words[1], 0u);
+    EXPECT_EQ(m5.block[83], 0);
+    EXPECT_EQ(m5.entries16.count, 0u);
+    EXPECT_EQ(m5.descriptors.count, 1u);
+    ASSERT_EQ(PtrVectorPushBack(&m5.entries16, &e), 1u);
     EXPECT_EQ(Entry16VectorAssign(&m5.entries16, &m5.entries16), 1u);
     EXPECT_EQ(m5.entries16.count, 1u);
     Entry16Vector empty{5, nullptr, 0, 0, 0};

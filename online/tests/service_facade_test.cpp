@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "online/frontend/game_handler_standin.h"
 #include "online/online_data.h"
 #include "online/service_manager_d0c.h"
 #include "online/services/hub_events.h"
@@ -89,7 +90,7 @@ TEST_F(ServiceFacadeTest, CreatesAndDestroysTheManagersWithItself) {
 
 TEST_F(ServiceFacadeTest, AnyFailedManagerUndoesTheWholeGroup) {
   // The facade is the first allocation; fail each later one in turn.
-  for (int failAt = 2; failAt <= 8; ++failAt) {
+  for (int failAt = 2; failAt <= 10; ++failAt) {
     static int count, limit;
     count = 0;
     limit = failAt;
@@ -124,7 +125,11 @@ TEST_F(ServiceFacadeTest, SettingsReachTheMemberRegistry) {
   EXPECT_EQ(d0c->D0CBothSwitchesOn(), 0u);
   registry->SetInPlay(1);
   EXPECT_EQ(d0c->D0CInPlay(), 1u);
+  // The facade attached its own game handler; another is refused.
+  EXPECT_EQ(GetServiceManagerD20()->handler, d0c->gameHandler);
   NullHandler handler;
+  EXPECT_EQ(d0c->D0CAttachHandler(&handler), 0u);
+  GetServiceManagerD20()->handler = nullptr;
   EXPECT_EQ(d0c->D0CAttachHandler(&handler), 1u);
   EXPECT_EQ(GetServiceManagerD20()->handler, &handler);
   EXPECT_EQ(d0c->D0CAttachHandler(&handler), 0u);
@@ -228,7 +233,7 @@ TEST_F(ServiceFacadeTest, TheTaskEntriesDriveTheTaskTable) {
   EXPECT_EQ(d0c->ListedTaskCount(), 0u);
 
   // Refusals: a kind without a class, a full table.
-  ticket = d0c->StartTask(12, &record, 5.0f);
+  ticket = d0c->StartTask(13, &record, 5.0f);  // a kind that never has a class
   EXPECT_EQ(ticket.words[kTicketType], 1u);
   EXPECT_EQ(d0c->IsTaskRunning(&ticket), 0u);
   EXPECT_EQ(d0c->FetchTaskReply(&ticket, &reply), 0u);

@@ -1,6 +1,7 @@
 // The session requests' task records: defaults, resets (replies clear their
-// type code), clones of every member, the member address lists, and clones
-// that fail whole with the allocation tag back at 0.
+// type code), clones of every member, the member address lists, the member
+// change message's joiner and leaver lists, and clones that fail whole with
+// the allocation tag back at 0.
 #include "online/requests/session_task_records.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,60 @@ TEST_F(SessionTaskRecordsTest, ClonesCopyEveryMember) {
     m11.Reset();
     EXPECT_EQ(m11.values.count, 0u);
     EXPECT_EQ(m11.words[4], 0u);
+  }
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
+}
+
+TEST_F(SessionTaskRecordsTest, MemberChangeListsKeepOneFreeElementAndTheResetRestoresTheDefaults) {
+  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  {
+    TaskMessage9 m9;
+    PeerAddressValue address;
+    address.address.port = 2400;
+    // The sixteenth member finds a list of capacity 16 holding 15: it grows first.
+    for (uint32_t i = 0; i < 15; ++i)
+      ASSERT_EQ(TaskMessage9AddJoiner(&m9, Id64(100 + i), address, i % 2), 1u);
+    EXPECT_EQ(m9.listA.capacity, 16u);
+    ASSERT_EQ(TaskMessage9AddJoiner(&m9, Id64(115), address, 1), 1u);
+    EXPECT_EQ(m9.listA.capacity, 32u);
+    EXPECT_EQ(m9.listA.count, 16u);
+    EXPECT_EQ(m9.listA.data[15].user.value, 115u);
+    EXPECT_EQ(m9.listA.data[15].address.address.port, 2400u);
+    EXPECT_EQ(m9.listA.data[15].value, 1u);
+    ASSERT_EQ(TaskMessage9AddLeaver(&m9, Id64(7), address, 0), 1u);
+    EXPECT_EQ(m9.listB.count, 1u);
+    EXPECT_EQ(m9.listB.capacity, 16u);
+    EXPECT_EQ(m9.listB.data[0].user.value, 7u);
+    // No storage to grow into: nothing appended, 0 passed on.
+    TaskMessage9 empty;
+    UnregisterOnlineHeap(0);
+    EXPECT_EQ(TaskMessage9AddLeaver(&empty, Id64(8), address, 0), 0u);
+    EXPECT_EQ(TaskMessage9AddJoiner(&m9, Id64(9), address, 0), 1u);  // room left: no growth needed
+    RegisterOnlineHeap(0, &fixture.heap);
+    EXPECT_EQ(empty.listB.count, 0u);
+    EXPECT_EQ(empty.listB.data, nullptr);
+    // The session value travels with a clone; the reset restores the defaults.
+    m9.sessionValue = 5;
+    m9.flagWord = 0;
+    m9.userByte = 2;
+    m9.wordsA[1] = 4;
+    m9.wordsB[0] = 1;
+    auto* c9 = static_cast<TaskMessage9*>(m9.Clone());
+    ASSERT_NE(c9, nullptr);
+    EXPECT_EQ(c9->sessionValue, 5u);
+    EXPECT_EQ(c9->listA.count, 17u);
+    TaskMessageDelete(c9, 1);
+    m9.Reset();
+    EXPECT_EQ(m9.typeCode, 9u);
+    EXPECT_EQ(m9.userByte, 255);
+    EXPECT_EQ(m9.flagWord, 1u);  // the description word goes back to 1
+    EXPECT_EQ(m9.sessionValue, 0u);
+    EXPECT_EQ(m9.wordsA[1], 0u);
+    EXPECT_EQ(m9.wordsB[0], 0u);
+    EXPECT_EQ(m9.listA.count, 0u);
+    EXPECT_EQ(m9.listA.capacity, 0u);
+    EXPECT_EQ(m9.listA.data, nullptr);
+    EXPECT_EQ(m9.listB.data, nullptr);
   }
   EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }

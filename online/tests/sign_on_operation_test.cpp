@@ -8,13 +8,19 @@
 #include <vector>
 
 #include "online/managers/event_dispatcher.h"
+#include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
+#include "online/net/network_platform.h"
 #include "online/net/service_manager_d04.h"
 #include "online/request_bodies.h"
+#include "online/requests/network_voice_request.h"
 #include "online/requests/online_request.h"
+#include "online/requests/search_task_records.h"
 #include "online/root/online_root.h"
 #include "online/service/operation_registry.h"
+#include "online/service_manager_d0c.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/scripted_tasks.h"
 #include "online/values/id_values.h"
 #include "online/values/online_string.h"
 
@@ -44,17 +50,22 @@ class SignOnOperationTest : public ::testing::Test {
     users_ = GetUserManager();
     registry_ = GetServiceManagerAA0();
     ClearScriptedRequestOutcomes();
+    ClearScriptedTaskOutcomes();
   }
   ~SignOnOperationTest() override {
     ClearScriptedRequestOutcomes();
+    ClearScriptedTaskOutcomes();
     lib_.Stop();
     OnlineInstance::Default().Enter();
   }
 
-  // Steps the registry until the record has finished (at most `frames`).
+  // Steps the registry (and the network the sign-on brings up) until the
+  // record has finished (at most `frames`).
   bool RunToEnd(OperationRecord* record, int frames = 40) {
     for (int i = 0; i < frames; ++i) {
       if (!ServiceAA0IsPending(registry_, record)) return true;
+      if (NetworkCoreManager* core = GetNetworkCoreManager()) NetworkCoreUpdate(core);
+      online_test::UpdateTasks();  // the library's update of its tasks comes before the registry's
       ServiceAA0Update(registry_);
     }
     return !ServiceAA0IsPending(registry_, record);
@@ -64,26 +75,33 @@ class SignOnOperationTest : public ::testing::Test {
     c->titleId.value = 0x4D530051u;
     c->setting1 = 7;
     c->setting3 = 1;
+    c->setting4 = 0;  // the network steps on the game thread
     return c;
   }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   SignOnNoticeListener notices_;
   online_test::LibraryInstance lib_;
+  online_test::ScriptedTasks scriptedTasks_;
   UserManager* users_ = nullptr;
   ServiceManagerAA0* registry_ = nullptr;
 };
 
 TEST_F(SignOnOperationTest, SignOnKeepsTheServiceAnswerAndSetsSignedOn) {
   users_->gateWord = 0;
-  // The service answers with the user's id, name and address.
-  SetScriptedRequestOutcome(kSignOnRequestKind, {2, 0, 0, [](OnlineRequest* r) {
-                                                   auto* p = static_cast<SignOnPayload*>(r->payload);
-                                                   p->userId.value = kSignOnTestUserId;
-                                                   OnlineStringAssign(&p->name, "Sigrun2");
-                                                   p->address.address.block[4] = 127;
-                                                   p->address.address.port = 3074;
-                                                 }});
+  // The voice start task answers with the user's id and name.
+  uint32_t replies = 0;
+  TaskScript voice;
+  voice.busyPolls = 2;
+  voice.reply = [&replies](TaskMessage* reply) {
+    if (reply->typeCode != kVoiceStartTaskKind) return 0u;
+    auto* r = static_cast<TaskReply1*>(reply);
+    r->id.value = kSignOnTestUserId;
+    OnlineStringAssign(&r->name, "Sigrun2");
+    ++replies;
+    return 1u;
+  };
+  SetScriptedTaskOutcome(kVoiceStartTaskKind, voice);
   OnlineConfig config;
   OperationRecord r;
   BeginRequestKind1(&r, Config(&config));
@@ -93,21 +111,36 @@ TEST_F(SignOnOperationTest, SignOnKeepsTheServiceAnswerAndSetsSignedOn) {
   EXPECT_EQ(users_->gateWord, 1u);
   EXPECT_EQ(users_->userId.value, kSignOnTestUserId);
   EXPECT_TRUE(OnlineStringEquals(&users_->userName, "Sigrun2"));
-  EXPECT_EQ(users_->address.address.block[4], 127);
-  EXPECT_EQ(users_->address.address.port, 3074);
-  EXPECT_EQ(ScriptedRequestCount(kSignOnRequestKind), 1u);
+  EXPECT_EQ(replies, 1u);
+  // The sign-on brought the network up; the sign-off takes it down again.
+  EXPECT_EQ(GetNetworkPlatform()->status.platformState, kPlatformRunning);
+  TaskScript reset;
+  reset.reply = [](TaskMessage* reply) { return reply->typeCode == kVoiceResetTaskKind ? 1u : 0u; };
+  SetScriptedTaskOutcome(kVoiceResetTaskKind, reset);
+  OperationRecord off;
+  BeginRequestKind7(&off);
+  ASSERT_TRUE(RunToEnd(&off));
+  EXPECT_EQ(off.resultCode, 0u);
+  EXPECT_EQ(users_->gateWord, 0u);
+  EXPECT_EQ(GetNetworkPlatform()->status.platformState, kPlatformStopped);
 }
 
 TEST_F(SignOnOperationTest, AFailedSignOnLeavesTheUserSignedOffWithItsStatus) {
   users_->gateWord = 0;
-  SetScriptedRequestOutcome(kSignOnRequestKind, {1, 0x80150001u, 9, {}});
+  // The voice start fails (out of memory): the network goes down again.
+  TaskScript voice;
+  voice.busyPolls = 1;
+  voice.resultCode = 0x00010001;
+  voice.resultValue = 9;
+  SetScriptedTaskOutcome(kVoiceStartTaskKind, voice);
   OnlineConfig config;
   OperationRecord r;
   BeginRequestKind1(&r, Config(&config));
   ASSERT_TRUE(RunToEnd(&r));
-  EXPECT_EQ(r.resultCode, 0x80150001u);
+  EXPECT_EQ(r.resultCode, kRequestStatusNoStorage);
   EXPECT_EQ(r.resultValue, 9u);
   EXPECT_EQ(users_->gateWord, 0u);
+  EXPECT_EQ(GetNetworkPlatform()->status.platformState, kPlatformStopped);
 }
 
 // The requests of a sign-off by the session state it starts in.
@@ -126,9 +159,17 @@ TEST_F(SignOnOperationTest, SignOffEndsTheSessionFirst) {
   for (const SignOffCase& c : cases) {
     ClearScriptedRequestOutcomes();
     std::vector<uint32_t> seen;
-    for (uint32_t kind : {2u, 7u, 8u, 41u}) {
+    for (uint32_t kind : {7u, 8u, 41u}) {
       SetScriptedRequestOutcome(kind, {1, 0, 0, [&seen](OnlineRequest* q) { seen.push_back(q->kind); }});
     }
+    // The sign-off request (kind 2) is seen when its voice reset ends.
+    TaskScript reset;
+    reset.reply = [&seen](TaskMessage* reply) {
+      if (reply->typeCode != kVoiceResetTaskKind) return 0u;
+      seen.push_back(2);
+      return 1u;
+    };
+    SetScriptedTaskOutcome(kVoiceResetTaskKind, reset);
     users_->gateWord = 1;
     users_->address.address.block[4] = 10;
     SetUserSessionState(users_, c.sessionState);
@@ -153,6 +194,7 @@ TEST_F(SignOnOperationTest, SignOffEndsTheSessionFirst) {
 
 TEST_F(SignOnOperationTest, AFailureOnTheWayEndsTheSignOffWithItsStatus) {
   // The delete fails: no sign-off request follows.
+  SetScriptedRequestOutcome(7, {});
   SetScriptedRequestOutcome(8, {1, 0x80150007u, 3, {}});
   users_->gateWord = 1;
   SetUserSessionState(users_, 1);

@@ -1,6 +1,7 @@
-// The single-task requests of kinds 17 and 16 on the scripted task service:
-// what reaches the task, the dropped block reply, refused arguments, a task
-// that ends without a reply, and kind 17's final-status filter.
+// The single-task requests of kinds 17, 16 and 14 on the scripted task
+// service: what reaches the task, the dropped block reply, refused
+// arguments, a task that ends without a reply, kind 14's states, and the
+// final-status filters of kinds 17 and 14.
 #include "online/requests/single_task_requests.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,11 @@
 #include <vector>
 
 #include "online/requests/plain_task_records.h"
+#include "online/service/operation_params.h"
 #include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/request_steps.h"
 #include "online/tests/scripted_tasks.h"
 
 namespace {
@@ -25,8 +28,7 @@ class SingleTaskRequestsTest : public ::testing::Test {
   std::vector<uint32_t> Run(TaskRequest* request) {
     std::vector<uint32_t> states;
     for (int i = 0; i < 12; ++i) {
-      online_test::UpdateTasks();  // the library's update runs before the request's step
-      states.push_back(request->RequestStep());
+      states.push_back(online_test::StepWithTasks(request));
       if (online_test::ScriptedTask* task = online_test::ScriptedTaskOf(request->task);
           task != nullptr && sent == nullptr) {
         sent = task->GetParams()->Clone();
@@ -160,6 +162,89 @@ TEST(SingleTaskFilterTest, KindSeventeenFilter) {
       {0xFFFFFFFF, kRequestGenericFailure},
   };
   for (const Row& row : rows) EXPECT_EQ(RequestKind17MapStatus(row.in), row.out) << std::hex << row.in;
+}
+
+}  // namespace
+
+namespace {
+
+class Kind14RequestTest : public ::testing::Test {
+ protected:
+  Kind14RequestTest() { ClearScriptedTaskOutcomes(); }
+  ~Kind14RequestTest() override {
+    if (sent != nullptr) TaskMessageDelete(sent, 1);
+    ClearScriptedTaskOutcomes();
+  }
+  std::vector<int32_t> Run(RequestKind14* request) {
+    std::vector<int32_t> steps;
+    for (int i = 0; i < 10 && request->lifecyclePhase < kRequestStateSucceeded; ++i) {
+      online_test::StepWithTasks(request);
+      if (request->step != 0 && (steps.empty() || steps.back() != request->step))
+        steps.push_back(request->step);
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
+          slot != nullptr && sent == nullptr) {
+        sent = slot->GetParams()->Clone();
+        sentKind = slot->kind;
+      }
+    }
+    return steps;
+  }
+  online_test::OnlineHeapFixture fixture;
+  online_test::ScriptedTasks scriptedTasks;
+  ServiceManagerD0C service;
+  TaskMessage* sent = nullptr;
+  uint32_t sentKind = 0;
+};
+
+TEST_F(Kind14RequestTest, TheSendWordReachesTheVoiceTaskAndTheReplyEndsIt) {
+  TaskScript script;
+  script.busyPolls = 1;
+  script.reply = [](TaskMessage* reply) { return reply->typeCode == kKind14ReplyType ? 1u : 0u; };
+  SetScriptedTaskOutcome(kKind14TaskKind, script);
+  Kind14Params record;
+  record.sendWord = 1;
+  RequestKind14 request(&record);
+  request.taskService = &service;
+  EXPECT_EQ(Run(&request), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(request.lifecyclePhase, kRequestStateSucceeded);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sentKind, kKind14TaskKind);
+  EXPECT_EQ(static_cast<const TaskMessage17*>(sent)->word, 1u);
+}
+
+TEST_F(Kind14RequestTest, AFailedTaskAndAMissingRecord) {
+  TaskScript failing;
+  failing.resultCode = 0x00100007;  // 0x40000008, which kind 14 keeps
+  failing.resultValue = 3;
+  SetScriptedTaskOutcome(kKind14TaskKind, failing);
+  Kind14Params record;
+  RequestKind14 request(&record);
+  request.taskService = &service;
+  Run(&request);
+  EXPECT_EQ(request.status, 0x40000008u);
+  EXPECT_EQ(request.value, 3u);
+  RequestKind14 missing(nullptr);
+  missing.taskService = &service;
+  EXPECT_EQ(Run(&missing), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(missing.status, kRequestStatusUnusable);
+  // State 3 answers 1 on every update; state 0 answers 0 and starts nothing.
+  RequestKind14 idle(&record);
+  idle.taskService = &service;
+  EXPECT_EQ(idle.RequestUpdate(), 0u);
+  idle.step = 3;
+  EXPECT_EQ(idle.RequestUpdate(), 1u);
+  EXPECT_EQ(idle.RequestUpdate(), 1u);
+}
+
+TEST(Kind14FilterTest, FilterTable) {
+  struct Row {
+    uint32_t in, out;
+  };
+  const uint32_t g = kRequestGenericFailure;
+  const Row rows[] = {{0x10000001, 0x10000001}, {0x1000000B, g}, {0x20000001, g}, {0x2000000B, 0x2000000B},
+                      {0x2000000C, 0x2000000C}, {0x40000003, g}, {0x40000004, g}, {0x40000007, 0x40000007},
+                      {0x40000008, 0x40000008}, {0x40000009, g}, {0, g}};
+  for (const Row& row : rows) EXPECT_EQ(FilterStatusKind14(row.in), row.out) << std::hex << row.in;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "online/requests/task_message.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
+#include "online/services/service_manager_d20.h"
 #include "online/tasks/online_task.h"
 
 namespace task_test {
@@ -77,5 +78,13 @@ class ScriptTask : public OnlineTask {
     return answer;
   }
 };
+
+// Puts a test's game handler in place of the one the facade attached.
+inline uint32_t SwapGameHandler(HubGameHandler* handler) {
+  ServiceManagerD20* hub = GetServiceManagerD20();
+  if (hub == nullptr) return 0;
+  hub->handler = nullptr;
+  return hub->AttachHandler(handler);
+}
 
 }  // namespace task_test

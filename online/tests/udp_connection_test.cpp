@@ -163,9 +163,12 @@ TEST_F(UdpConnectionTest, AListenerAdoptsTheAskingConsoleAndMessagesGoBothWays) 
   // Ours to the console: the game-data length travels with the payload.
   const UdpBytes ours{0, 3, 1, 2, 3};
   ASSERT_EQ(ConnectionSendMessage(&listener, ours.data(), uint32_t(ours.size()), 1, 0), 1u);
+  ASSERT_EQ(PeerTransportSend(&listener, ours.data(), uint32_t(ours.size()), 0, 0), 1u);  // unreliable
   remote.Pump();
-  ASSERT_EQ(remote.Payloads().size(), 1u);
+  ASSERT_EQ(remote.Payloads().size(), 2u);
   EXPECT_EQ(remote.Payloads()[0], (UdpBytes{1, 2, 3}));
+  EXPECT_EQ(remote.Payloads()[1], (UdpBytes{1, 2, 3}));
+  EXPECT_EQ(ReadChannelHeader(remote.ring.data() + kChannelHeaderBytes + 3).type, kChannelUnreliableData);
   // The console's to us, read back whole; a short buffer keeps it.
   ASSERT_EQ(remote.SendData(UdpBytes{0, 2, 9, 8}), 1u);
   uint8_t buffer[16] = {};

@@ -12,6 +12,10 @@
 
 namespace {
 
+// No datagram is longer: a kept message is at most 8 + 2047 bytes, a packed
+// one stays below the datagram limit.
+constexpr uint32_t kPortDatagramLimit = 4096;
+
 XNKID ConnectionKeyId(const PeerConnection* connection) {
   XNKID key;
   std::memcpy(key.ab, connection->settings.keyId, sizeof(key.ab));
@@ -134,14 +138,12 @@ int32_t PortTransportSend(PeerConnection* connection, const uint8_t* data, uint3
           XSOCKADDR_IN{AF_INET_CONSOLE, connection->peerAddress.port, address};
   }
   // The console protocol counts the 6 bytes after the length word too; the
-  // caller's bytes go back as they were.
-  auto* bytes = const_cast<uint8_t*>(data);
-  const uint16_t own = LoadBE16(bytes);
-  StoreBE16(bytes, uint16_t(own + kChannelLengthFieldBias));
-  const int sent =
-      NetDll_sendto(connection->socket, bytes, int(length), &connection->layer.cachedDestination);
-  StoreBE16(bytes, own);
-  return sent;
+  // datagram goes from a copy, so the caller's bytes stay as they are.
+  uint8_t datagram[kPortDatagramLimit];
+  if (length > sizeof(datagram)) return -1;
+  std::memcpy(datagram, data, length);
+  StoreBE16(datagram, uint16_t(LoadBE16(data) + kChannelLengthFieldBias));
+  return NetDll_sendto(connection->socket, datagram, int(length), &connection->layer.cachedDestination);
 }
 
 void TransportClose(PeerConnection* connection) {

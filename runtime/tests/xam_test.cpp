@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/blob.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xconfig.h"
@@ -189,6 +190,35 @@ TEST(XamMisc, MessagesBreaksAndCacheSizeAreRecorded) {
   EXPECT_EQ(DbgBreakPointCount(), 1);
   EXPECT_EQ(FscSetCacheElementCount(0, 1024), ERROR_SUCCESS);
   EXPECT_EQ(FscCacheElementCount(), 1024u);
+  ResetMiscForTests();
+}
+
+TEST(XamMisc, TheScriptedPreStartAnswersItsSizeThenPends) {
+  ResetMiscForTests();
+  uint8_t block[kXmsgSessionPreStartBlockBytes] = {};
+  // Without a session service it is refused like every session message.
+  EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kXmsgSessionPreStart, nullptr, block, sizeof block),
+            kXmsgNoSessionService);
+  SetSessionServiceScripted(true);
+  EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kXmsgSessionPreStart, nullptr, block, sizeof block),
+            ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(LoadBE32(block + 16), kScriptedPreStartBytes);
+  // Room enough: a size query without a record is a bad call; with one it pends.
+  EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kXmsgSessionPreStart, nullptr, block, sizeof block),
+            ERROR_INVALID_PARAMETER);
+  OVERLAPPED request{};
+  EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kXmsgSessionPreStart, &request, block, sizeof block),
+            ERROR_IO_PENDING);
+  PollMessageRequests();
+  EXPECT_EQ(request.Internal, ERROR_SUCCESS);
+  // A short block is refused; a scripted size of 0 asks for nothing.
+  EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kXmsgSessionPreStart, &request, block, 20),
+            ERROR_INVALID_PARAMETER);
+  SetScriptedPreStartSize(0);
+  StoreBE32(block + 16, 0);
+  EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kXmsgSessionPreStart, nullptr, block, sizeof block),
+            ERROR_INVALID_PARAMETER);
+  SetSessionServiceScripted(false);
   ResetMiscForTests();
 }
 

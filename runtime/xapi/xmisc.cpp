@@ -158,6 +158,21 @@ DWORD StartAchievementWrite(zorn::xapi::RecordedMessage& record, OVERLAPPED* ove
 int gBreaks = 0;
 DWORD gCacheElements = 0;
 bool gSessionScripted = false;
+DWORD gPreStartBytes = kScriptedPreStartBytes;
+
+// The scripted pre-start request: the size query answers the size in the
+// block's size word; a request with a record pends like the others.
+DWORD StartScriptedPreStart(uint8_t* block, DWORD size, OVERLAPPED* overlapped) {
+  if (block == nullptr || size < kXmsgSessionPreStartBlockBytes) return ERROR_INVALID_PARAMETER;
+  const DWORD given = LoadBE32(block + 16);
+  if (given < gPreStartBytes) {
+    StoreBE32(block + 16, gPreStartBytes);
+    return ERROR_INSUFFICIENT_BUFFER;
+  }
+  if (overlapped == nullptr) return ERROR_INVALID_PARAMETER;
+  QueuePending(overlapped, {});
+  return ERROR_IO_PENDING;
+}
 
 }  // namespace
 
@@ -178,7 +193,18 @@ DWORD XMsgStartIORequest(DWORD component, DWORD message, void* overlapped, void*
   if (component == kXmsgUserApp && message >= kXmsgSessionFirst && message <= kXmsgSessionLast) {
     if (!gSessionScripted) {
       status = kXmsgNoSessionService;
+    } else if (message == kXmsgSessionPreStart) {
+      status =
+          StartScriptedPreStart(static_cast<uint8_t*>(buffer), size, static_cast<OVERLAPPED*>(overlapped));
     } else if (overlapped == nullptr) {
+      status = ERROR_INVALID_PARAMETER;
+    } else {
+      QueuePending(static_cast<OVERLAPPED*>(overlapped), {});
+      status = ERROR_IO_PENDING;
+    }
+  }
+  if (component == kXmsgStringApp && message == kXmsgInviteSend) {
+    if (overlapped == nullptr) {
       status = ERROR_INVALID_PARAMETER;
     } else {
       QueuePending(static_cast<OVERLAPPED*>(overlapped), {});
@@ -263,6 +289,12 @@ void QueueMessageCompletion(const MessageCompletion& completion) {
 void SetSessionServiceScripted(bool on) {
   std::lock_guard lock(gMiscMutex);
   gSessionScripted = on;
+  gPreStartBytes = kScriptedPreStartBytes;
+}
+
+void SetScriptedPreStartSize(DWORD bytes) {
+  std::lock_guard lock(gMiscMutex);
+  gPreStartBytes = bytes;
 }
 
 void PollMessageRequests() {
@@ -332,6 +364,7 @@ void ResetMiscForTests() {
   gBreaks = 0;
   gCacheElements = 0;
   gSessionScripted = false;
+  gPreStartBytes = kScriptedPreStartBytes;
 }
 
 }  // namespace zorn::xapi

@@ -38,8 +38,24 @@ inline constexpr DWORD kXmsgAchievementWrite = 0xB0008;
 inline constexpr DWORD kXmsgSessionFirst = 0xB0010;
 inline constexpr DWORD kXmsgSessionLast = 0xB0060;
 inline constexpr DWORD kXmsgSessionDelete = 0xB0011;
+inline constexpr DWORD kXmsgSessionStart = 0xB0014;
 inline constexpr DWORD kXmsgSessionEnd = 0xB0015;
+// The pre-start request (block: handle, flags, 64-bit value, size word,
+// result buffer handle; 24 bytes, big-endian). Without an overlapped record
+// it asks for the size: the needed size goes into the block's size word and
+// the answer is ERROR_INSUFFICIENT_BUFFER while the given size is smaller.
+inline constexpr DWORD kXmsgSessionPreStart = 0xB001A;
+inline constexpr DWORD kXmsgSessionPreStartBlockBytes = 24;
+// The result size the scripted service asks for by default: room for a
+// small per-session record, as a real service's answer would be.
+inline constexpr DWORD kScriptedPreStartBytes = 64;
 inline constexpr DWORD kXmsgNoSessionService = 0x80151000;
+// The invitation send to the system service 0xFC (block: user index, count,
+// the text's message-block handle, its length in UTF-16 units, then the ids;
+// big-endian). It needs an overlapped record, pends and completes like the
+// achievement write. The message number is the service's next after the
+// text verification (0xB0011), so the two never meet.
+inline constexpr DWORD kXmsgInviteSend = 0xB0012;
 // Logged and counted; never stops the program.
 void DbgBreakPoint();
 // Sets the number of 4 KB elements of the file-system cache of a partition;
@@ -76,6 +92,9 @@ void QueueMessageCompletion(const MessageCompletion& completion);
 // the queued completions (a broker's stand-in for tests); off (the default):
 // refused with kXmsgNoSessionService.
 void SetSessionServiceScripted(bool on);
+// The result size the scripted pre-start size query answers (its default
+// kScriptedPreStartBytes; reset with SetSessionServiceScripted).
+void SetScriptedPreStartSize(DWORD bytes);
 // One poll of the pending asynchronous requests.
 void PollMessageRequests();
 size_t PendingMessageRequestCount();

@@ -145,6 +145,7 @@ std::FILE* gHashFile = nullptr;            // guarded by gTestFramesMutex
 std::atomic<bool> gScriptPlaying{false};
 std::atomic<bool> gHashFileOpen{false};
 std::atomic<bool> gCloseAsked{false};
+std::atomic<bool> gJobWorkersInline{false};
 
 std::string VariableValue(const char* name) {
   const char* value = std::getenv(name);
@@ -244,6 +245,12 @@ std::string ArmTestFacilitiesFromEnvironment() {
     if (!FixedClockArmed()) SetClockSource(MakeFixedClock());
   }
 
+  const std::string workers = VariableValue(kJobWorkersVariable);
+  if (!workers.empty() && workers != kInlineJobWorkersValue)
+    return std::string(kJobWorkersVariable) + "=" + workers + ": the only value is \"" +
+           std::string(kInlineJobWorkersValue) + "\"";
+  gJobWorkersInline.store(!workers.empty());
+
   const std::string script = VariableValue(kPadScriptVariable);
   std::vector<PadScriptEntry> entries;
   if (!script.empty()) {
@@ -276,13 +283,16 @@ std::string ArmTestFacilitiesFromEnvironment() {
     gHashFile = hashFile;
     gHashFileOpen.store(gHashFile != nullptr);
   }
-  if (!clock.empty() || !script.empty() || !hashPath.empty())
+  if (!clock.empty() || !script.empty() || !hashPath.empty() || !workers.empty())
     ZORN_LOG(TestFramesLog(), spdlog::level::info,
-             "Test facilities: clock {}, pad script {} ({} entries), frame hashes {}",
+             "Test facilities: clock {}, pad script {} ({} entries), frame hashes {}, job workers {}",
              clock.empty() ? "host" : clock, script.empty() ? "none" : script, entryCount,
-             hashPath.empty() ? "none" : hashPath);
+             hashPath.empty() ? "none" : hashPath, workers.empty() ? "threads" : workers);
   return {};
 }
+
+bool JobWorkersInline() { return gJobWorkersInline.load(); }
+bool PadScriptPlaying() { return gScriptPlaying.load(); }
 
 void SetTestCloseHandler(std::function<void()> handler) {
   std::lock_guard lock(gTestFramesMutex);
@@ -331,6 +341,7 @@ void ResetTestFramesForTests() {
   gHashFile = nullptr;
   gHashFileOpen.store(false);
   gCloseAsked.store(false);
+  gJobWorkersInline.store(false);
 }
 
 }  // namespace zorn::xapi

@@ -12,6 +12,10 @@
 //                              a line "<frame> <sequence> <hash>" (the
 //                              sequence's name, "-" for none; the hash as 16
 //                              hexadecimal digits).
+//   ZORN_TEST_JOB_WORKERS=inline  every job worker runs its groups on the
+//                              game thread, one worker after the other, not
+//                              on worker threads (a run's frames must not
+//                              depend on how the groups are spread).
 //
 // The game thread numbers its frames from 0 and calls BeginTestFrame before
 // a frame's work and EndTestFrame after it (and after its hash line), so a
@@ -53,6 +57,9 @@ namespace zorn::xapi {
 inline constexpr const char* kPadScriptVariable = "ZORN_TEST_PAD_SCRIPT";
 inline constexpr const char* kTestClockVariable = "ZORN_TEST_CLOCK";
 inline constexpr const char* kFrameHashVariable = "ZORN_TEST_FRAME_HASH";
+inline constexpr const char* kJobWorkersVariable = "ZORN_TEST_JOB_WORKERS";
+// The one value ZORN_TEST_JOB_WORKERS takes.
+inline constexpr std::string_view kInlineJobWorkersValue = "inline";
 // The one value ZORN_TEST_CLOCK takes.
 inline constexpr std::string_view kFixedClockValue = "fixed";
 
@@ -93,6 +100,11 @@ void ArmPadScript(std::vector<PadScriptEntry> entries);
 // cannot be read or does not parse, with its file and line; an unknown
 // clock value; a hash file that cannot be written), empty when all is well.
 std::string ArmTestFacilitiesFromEnvironment();
+
+// True while a pad script plays (the run can be given a press).
+bool PadScriptPlaying();
+// True when ZORN_TEST_JOB_WORKERS=inline was armed.
+bool JobWorkersInline();
 
 // Called when a script asks for the window to close (the shell installs it;
 // null removes it). Called once, on the game thread.

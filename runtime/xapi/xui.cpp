@@ -165,6 +165,16 @@ DWORD XShowSigninUI(DWORD, DWORD flags) { return ShowSignin(flags); }
 
 DWORD XamShowSigninUI(DWORD, DWORD flags) { return ShowSignin(flags); }
 
+DWORD XShowGameInviteUI(DWORD userIndex, const uint64_t* xuids, DWORD count, DWORD) {
+  if (count != 0 && xuids == nullptr) return ERROR_INVALID_PARAMETER;
+  const DWORD result = ShowSystemScreen("XShowGameInviteUI", userIndex, count != 0 ? xuids[0] : 0);
+  if (result == ERROR_SUCCESS) {
+    std::lock_guard lock(gUiMutex);
+    gUi.screenRecords.back().xuids.assign(xuids, xuids + count);
+  }
+  return result;
+}
+
 DWORD XamShowFriendsUI(DWORD userIndex) { return ShowSystemScreen("XamShowFriendsUI", userIndex, 0); }
 
 DWORD XamShowGamerCardUIForXUID(DWORD userIndex, uint64_t xuid, DWORD) {

@@ -53,6 +53,10 @@ DWORD XamShowFriendsUI(DWORD userIndex);
 DWORD XamShowGamerCardUIForXUID(DWORD userIndex, uint64_t xuid, DWORD flags);
 DWORD XamShowPlayerReviewUI(DWORD userIndex, uint64_t xuid);
 DWORD XamShowAchievementsUI(DWORD userIndex, DWORD flags);
+// The game-invite screen with `count` users (their ids) chosen: one of the
+// console's own pages (recorded with the ids); ERROR_INVALID_PARAMETER for
+// ids missing beside a non-zero count.
+DWORD XShowGameInviteUI(DWORD userIndex, const uint64_t* xuids, DWORD count, DWORD flags);
 
 // The optional party functions, looked up by the system at start-up. Absent
 // by default: the list query answers kPartyListMissing and the three party
@@ -100,6 +104,7 @@ struct SystemScreenRecord {
   std::string call;
   DWORD userIndex = 0;
   uint64_t xuid = 0;
+  std::vector<uint64_t> xuids;  // the game-invite screen's users
 };
 std::vector<SystemScreenRecord> RecordedSystemScreens();
 

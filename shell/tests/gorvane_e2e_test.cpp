@@ -288,14 +288,16 @@ TEST_F(GorvaneProcessTest, BadInputsExitWithOneAndTheMessage) {
 class ScriptedRunTest : public GorvaneProcessTest {
  protected:
   // A scripted run on the sample data; `hashes` names the frame-hash file.
-  Result RunScript(const std::string& script, const fs::path& hashes) {
+  Result RunScript(const std::string& script, const fs::path& hashes, const std::string& jobWorkers = {}) {
     const fs::path file = dir_ / "script.txt";
     std::ofstream(file) << script;
-    return Launch(
-        {"--game_data_root=" + SampleData().string()},
-        {std::string(zorn::xapi::kPadScriptVariable) + "=" + file.string(),
-         std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue),
-         std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string()});
+    std::vector<std::string> environment = {
+        std::string(zorn::xapi::kPadScriptVariable) + "=" + file.string(),
+        std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue),
+        std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string()};
+    if (!jobWorkers.empty())
+      environment.push_back(std::string(zorn::xapi::kJobWorkersVariable) + "=" + jobWorkers);
+    return Launch({"--game_data_root=" + SampleData().string()}, environment);
   }
 
   static std::vector<std::string> Lines(const std::string& text) {
@@ -350,6 +352,52 @@ TEST_F(ScriptedRunTest, TheSameScriptTwiceGivesByteIdenticalFrameHashes) {
   const std::string hashesA = ReadFile(first);
   EXPECT_EQ(Lines(hashesA).size(), 61u) << hashesA;
   EXPECT_EQ(hashesA, ReadFile(second));
+}
+
+// A scripted run takes the road through the title screen: the renderer's
+// start-up hands the boot file over, and the title screen then waits for
+// its press instead of the boot screen's table ending the title by itself.
+TEST_F(ScriptedRunTest, AScriptedRunWaitsAtTheTitleScreenUntilItsClose) {
+  constexpr int kCloseFrame = 400;
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(fmt::format("0 0\n{} close\n", kCloseFrame), hashes);
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_NE(r.log.find("boot file: the renderer has no boot pack object yet"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}", kCloseFrame)),
+            std::string::npos)
+      << r.log;
+  EXPECT_EQ(r.log.find("game thread: shut down after"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  // The screen table's sequence holds every frame: the title screen is up.
+  for (const std::string& line : lines) EXPECT_NE(line.find(" ScreenTable "), std::string::npos) << line;
+}
+
+// The job workers' groups run on the game thread instead of their threads:
+// the frames' hashes are the same byte for byte.
+TEST_F(ScriptedRunTest, JobWorkersRunInlineGiveByteIdenticalFrameHashes) {
+  const std::string script = "0 0 START\n3 0\n6 0 A B\n8 1 UP\n11 0\n14 1 off\n100 close\n";
+  const fs::path threaded = dir_ / "threaded.txt";
+  const fs::path inlined = dir_ / "inline.txt";
+  Result a = RunScript(script, threaded);
+  Result b = RunScript(script, inlined, std::string(zorn::xapi::kInlineJobWorkersValue));
+  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
+  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
+  EXPECT_NE(b.log.find("job workers inline"), std::string::npos) << b.log;
+  EXPECT_EQ(a.log.find("job workers inline"), std::string::npos) << a.log;
+  const std::string hashes = ReadFile(threaded);
+  EXPECT_EQ(Lines(hashes).size(), 101u) << hashes;
+  EXPECT_EQ(hashes, ReadFile(inlined));
+}
+
+TEST_F(ScriptedRunTest, AnUnknownJobWorkersValueIsNamedAndTheRunExitsNonZero) {
+  Result r = RunScript("10 close\n", dir_ / "hashes.txt", "three");
+  const std::string message = std::string(zorn::xapi::kJobWorkersVariable) + "=three: the only value is \"" +
+                              std::string(zorn::xapi::kInlineJobWorkersValue) + "\"";
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(HasLine(r.stderrText, message)) << message << "\n" << r.stderrText;
+  EXPECT_EQ(r.log.find("Loaded game:"), std::string::npos) << r.log;
 }
 
 // A script the stand-in cannot play is named with its line on stderr (the

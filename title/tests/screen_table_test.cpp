@@ -262,3 +262,33 @@ TEST_F(ScreenTableTest, TheSequenceDeletesTheObjectItsHolderOwns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both of the title's tables keep their successors inside the table and end
+// with the end of the chain; the road through the title screen comes back
+// to the title screen unless it left for the game.
+TEST(TitleScreenTables, SuccessorsStayInsideAndTheChainEnds) {
+  const struct {
+    const ScreenTableEntry* table;
+    uint32_t length;
+  } tables[] = {{kTitleScreenTable, kTitleScreenTableLength},
+                {kTitleServiceScreenTable, kTitleServiceScreenTableLength}};
+  for (const auto& t : tables) {
+    ASSERT_GE(t.length, 2u);
+    ASSERT_LE(t.length, kScreenVisitedFlags);
+    for (uint32_t i = 0; i < t.length; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_LT(t.table[i].nextWhenDone, t.length);
+      EXPECT_LT(t.table[i].nextOtherwise, t.length);
+    }
+    EXPECT_EQ(t.table[t.length - 1].leave, &EndScreenTable);
+    EXPECT_EQ(t.table[0].create, &CreateRendererStartScreen);
+  }
+  EXPECT_EQ(kTitleServiceScreenTable[1].create, &CreateTitleServiceStepScreen);
+  EXPECT_EQ(kTitleServiceScreenTable[1].nextOtherwise, 1u);
+  EXPECT_EQ(kTitleServiceScreenTable[kTitleServiceScreenTable[1].nextWhenDone].create,
+            &CreateServiceStartupScreen);
+}
+
+}  // namespace

@@ -2,24 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/sequence.h"
+#include "engine/files/memory_files.h"
 #include "engine/game_root.h"
+#include "engine/records/match_setup.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/slots/category_ids.h"
 #include "flow/flow_sequences.h"
 #include "flow/manager/sequence4.h"
+#include "flow/match/match_globals.h"
 #include "flow/match/modesetup/online_sequences.h"
+#include "match/arena/stage/stage_builder.h"
+#include "match/cue_service.h"
 #include "match/match_sequence.h"
 #include "match/motion/sequence_part.h"
+#include "runtime/log_capture_sink.h"
+#include "runtime/logging.h"
 #include "title/game_root_boot.h"
 #include "title/screen_table_sequence.h"
 #include "title/tests/title_test_support.h"
 #include "ui/screen_set_a/screen_set_a_sequence.h"
 #include "ui/screen_set_b/screen_set_b_sequence.h"
 #include "ui/services/flow_request/flow_steps.h"
+#include "ui/services/service_data.h"
 
 namespace {
 
@@ -95,6 +107,27 @@ TEST_F(SequenceSwitchTest, CodesBuildTheirSequences) {
     EXPECT_EQ(SequenceTrackerRef->current->previousId, 77) << "code " << c.code;
     RetireCurrent();
   }
+}
+
+// Every switch but the one to the screen-table sequence (code 8) sets cue
+// state 16 on the cue-state service.
+TEST_F(SequenceSwitchTest, ASwitchSetsCueState16) {
+  CueStateService* saved = gCueService;
+  gCueService = nullptr;
+  CreateCueStateService(5);
+  ASSERT_NE(GetCueService(), nullptr);
+  const struct {
+    uint32_t code;
+    int32_t state;
+  } cases[] = {{4, 16}, {9, 16}, {8, 0}};
+  for (const auto& c : cases) {
+    GetCueService()->code = 0;
+    SwitchFrom77(c.code);
+    EXPECT_EQ(GetCueService()->code, c.state) << "code " << c.code;
+    RetireCurrent();
+  }
+  DestroyCueStateService();
+  gCueService = saved;
 }
 
 TEST_F(SequenceSwitchTest, CodesWithoutASequenceBuildNothing) {
@@ -248,6 +281,143 @@ TEST_F(SequenceSwitchTest, TheFrontEndsModeSwitchEntersTheScreenSetsAndSequenceE
     }
     RetireCurrent();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The automatic match on memory files: stage files and fighter data files
+// registered by name, the fighter-data table naming the fighters' files.
+class AutomaticMatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshDispatcher();
+    CreateCoreSingletons();
+    ASSERT_NE(gGameRoot, nullptr);
+    *GetGameStatics() = GameStatics{};
+    CreatePlayerRecordStore();
+    setup_ = NewHeapObject<MatchSetup>();
+    ASSERT_NE(setup_, nullptr);
+    ConstructMatchSetup(setup_);
+    gMatchSetup = setup_;
+    sink_ = std::make_shared<zorn::LogCaptureSink>();
+    zorn::AddSink(sink_);
+    gAutomaticMatchCounters = {
+        {automatic_match_data::kFighterStart[0], automatic_match_data::kFighterStart[1]},
+        automatic_match_data::kStageStart};
+    AutomaticMatchWord = 0;
+    FighterDataTable = FighterDataTableView{fighters_, 3};
+  }
+  void TearDown() override {
+    FighterDataTable = FighterDataTableView{};
+    if (firstFile_ != 0) UnregisterMemoryFiles(lastFile_, firstFile_);
+    zorn::RemoveSink(sink_);
+    gMatchSetup = nullptr;
+    DestroyMatchSetup(setup_);
+    DeleteHeapObject(setup_, 1);
+    DestroyEventDispatcher();  // deletes the sequence still current
+    DestroyGameRoot();
+    DestroyPlayerRecordStore();
+    gScreenTableSequence = nullptr;
+    AutomaticMatchWord = 0;
+  }
+  void AddFile(const char* name) {
+    const uint32_t id = RegisterMemoryFile(nullptr, kBytes, sizeof kBytes, name);
+    ASSERT_NE(id, 0u);
+    if (firstFile_ == 0) firstFile_ = id;
+    lastFile_ = id;
+  }
+  size_t ErrorLines(const std::string& text) const {
+    size_t n = 0;
+    for (const zorn::CapturedLogLine& line : sink_->Snapshot())
+      if (line.message.find(text) != std::string::npos) ++n;
+    return n;
+  }
+  static std::string StageName(int32_t number) {
+    char name[64];
+    FormatStageFileName(name, sizeof name, number);
+    return name;
+  }
+  int32_t SlotId(int32_t k) {
+    return int32_t(LoadBE32(GetSlotRecord(setup_, k) + SlotRecordLayout::kAssignedId));
+  }
+
+  static constexpr uint8_t kBytes[4] = {1, 2, 3, 4};
+  // Fighter 102's file is missing; 100, 104 and 105 have no entry.
+  const FighterDataEntry fighters_[3] = {{101, "FT/F101.BIN"}, {102, "FT/F102.BIN"}, {103, "FT/F103.BIN"}};
+  MatchSetup* setup_ = nullptr;
+  std::shared_ptr<zorn::LogCaptureSink> sink_;
+  uint32_t firstFile_ = 0;
+  uint32_t lastFile_ = 0;
+};
+
+// The next stage with a file and the next two distinct fighters with data
+// files go into the slot records (the four other slots empty), and the
+// fight sequence replaces the held one.
+TEST_F(AutomaticMatchTest, TheNextStageAndTwoDistinctFightersStartTheFight) {
+  AddFile(StageName(3).c_str());
+  AddFile("FT/F101.BIN");
+  AddFile("FT/F103.BIN");
+  CreateSequence2();
+  ASSERT_NE(gScreenTableSequence, nullptr);
+  SetThreadHeap(5);
+  EXPECT_EQ(StartAutomaticMatch(), 1u);
+  EXPECT_EQ(gAutomaticMatchCounters.stage, 3);         // 19 wraps to 1; 1 and 2 have no file
+  EXPECT_EQ(gAutomaticMatchCounters.fighter[0], 101);  // 105 wraps to 100, which has no entry
+  EXPECT_EQ(gAutomaticMatchCounters.fighter[1], 103);  // 101 is taken, 102's file is missing
+  EXPECT_EQ(gScreenTableSequence, nullptr);
+  EXPECT_EQ(CurrentSequenceId(), kSequence6Id);
+  EXPECT_EQ(SlotId(0), 101);
+  EXPECT_EQ(SlotId(1), 103);
+  for (int32_t k = 2; k < automatic_match_data::kSlotCount; ++k)
+    EXPECT_EQ(SlotId(k), automatic_match_data::kEmptySlotId) << k;
+  EXPECT_EQ(setup_->U32(MatchSetupLayout::kModeNumber), automatic_match_data::kSetupMode);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), automatic_match_data::kMemoryWord);
+  EXPECT_EQ(AutomaticMatchWord, 1);
+}
+
+// A search that finds nothing within one cycle answers 0, says so and
+// leaves the held sequence running.
+TEST_F(AutomaticMatchTest, ASearchThatFindsNothingKeepsTheSequence) {
+  const struct {
+    bool stage;
+    int32_t fighters;
+    const char* message;
+  } cases[] = {{false, 2, "no stage file"}, {true, 1, "no two fighters"}, {true, 0, "no two fighters"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    if (firstFile_ != 0) UnregisterMemoryFiles(lastFile_, firstFile_);
+    firstFile_ = lastFile_ = 0;
+    if (c.stage) AddFile(StageName(7).c_str());
+    if (c.fighters >= 1) AddFile("FT/F101.BIN");
+    if (c.fighters >= 2) AddFile("FT/F103.BIN");
+    if (!c.stage) AddFile("FT/NONE.BIN");  // no stage file at all
+    CreateSequence2();
+    ScreenTableSequence* held = gScreenTableSequence;
+    ASSERT_NE(held, nullptr);
+    const size_t before = ErrorLines(c.message);
+    EXPECT_EQ(StartAutomaticMatch(), 0u);
+    EXPECT_EQ(ErrorLines(c.message), before + 1);
+    EXPECT_EQ(gScreenTableSequence, held);
+    EXPECT_EQ(AutomaticMatchWord, 0);
+    DeleteSequence2(held, 1);
+    gScreenTableSequence = nullptr;
+  }
+}
+
+// The counters wrap: 19 to 1 and 105 to 100.
+TEST_F(AutomaticMatchTest, TheCountersWrap) {
+  AddFile(StageName(1).c_str());
+  const FighterDataEntry low[2] = {{100, "FT/F100.BIN"}, {101, "FT/F101.BIN"}};
+  FighterDataTable = FighterDataTableView{low, 2};
+  AddFile("FT/F100.BIN");
+  AddFile("FT/F101.BIN");
+  gAutomaticMatchCounters = {{105, 102}, 19};
+  ASSERT_EQ(StartAutomaticMatch(), 1u);
+  EXPECT_EQ(gAutomaticMatchCounters.stage, 1);
+  EXPECT_EQ(gAutomaticMatchCounters.fighter[0], 100);
+  EXPECT_EQ(gAutomaticMatchCounters.fighter[1], 101);  // 103..105 have no entry, 100 is taken
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "match/match_request_queue.h"
 #include "match/match_statics.h"
 #include "match/navigation/placement_set.h"
+#include "match/ring/front_end_link.h"
 #include "match/scene_load_director.h"
 #include "match/sound/sound_system.h"
 #include "match/stage_task_root.h"
@@ -268,6 +269,9 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(gShaderLibrary.load(), nullptr);
   EXPECT_EQ(gRenderEventSet, nullptr);
   EXPECT_NE(gSlotRecordHolder, nullptr);  // the subsystems are next
+  // The front end's link: there from the boot on, and ready.
+  ASSERT_NE(gFrontEndLinkHolder, nullptr);
+  EXPECT_EQ(CallSlot5OfHeld(gFrontEndLinkHolder), kFrontEndLinkReady);
   EXPECT_EQ(gRenderThread.load(), nullptr);
   EXPECT_EQ(gRenderer.load(), nullptr);
   EXPECT_EQ(gDisplayEffect, nullptr);
@@ -308,6 +312,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(gRegistryObjectTable, nullptr);
   EXPECT_EQ(gMatchRequestQueue, nullptr);
   EXPECT_EQ(gStageTaskRoot, nullptr);
+  EXPECT_EQ(gFrontEndLinkHolder, nullptr);
   EXPECT_EQ(gActorSystem, nullptr);
   EXPECT_EQ(gActorSlotManager, nullptr);
   EXPECT_EQ(DrawBufferA, nullptr);

@@ -228,6 +228,36 @@ TEST(ShutdownDrain, KicksTheJobWorkerEveryPassageAndStaysBounded) {
   DestroyEventDispatcher();  // deletes the job with the other handlers
 }
 
+// Scripted runs wait for the background work before each frame: as long as
+// it is pending, bounded by the limit.
+std::atomic<uint32_t> gSettlePolls{0};
+uint32_t PendingForThreePolls() { return gSettlePolls.fetch_add(1) < 3 ? 1u : 0u; }
+uint32_t AlwaysPending() { return 1; }
+
+TEST(TestFrameSettle, WaitsWhileWorkIsPendingAndNoLongerThanTheLimit) {
+  gSettlePolls = 0;
+  EXPECT_EQ(SettleBackgroundWork(&PendingForThreePolls, 1, 1000), 3u);
+  EXPECT_EQ(SettleBackgroundWork(&AlwaysPending, 1, 5), 5u);
+  EXPECT_EQ(SettleBackgroundWork(nullptr, 1, 5), 0u);
+}
+
+uint32_t SettleTestJob(uintptr_t) { return 0; }
+
+TEST(TestFrameSettle, AQueuedAsyncJobIsPendingUntilItRan) {
+  SetUpTitleHeapsOnce();
+  AsyncJobQueue* saved = gAsyncJobQueue;
+  AsyncJobQueue queue{};
+  ConstructAsyncJobQueue(&queue, 0, 0);
+  gAsyncJobQueue = &queue;
+  EXPECT_EQ(BackgroundWorkPending(), 0u);
+  ASSERT_EQ(PostAsyncJob(&queue, &SettleTestJob, 0, nullptr), 1u);
+  EXPECT_EQ(BackgroundWorkPending(), 1u);
+  RunAsyncJob(&queue);
+  EXPECT_EQ(BackgroundWorkPending(), 0u);
+  gAsyncJobQueue = saved;
+  DestroyAsyncJobQueue(&queue);
+}
+
 }  // namespace
 
 // The title leaves its file service and I/O service threads running until

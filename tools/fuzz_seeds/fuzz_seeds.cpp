@@ -36,6 +36,7 @@
 #include "tools/fixtures/lobby_message_writer.h"
 #include "tools/fixtures/markup_writer.h"
 #include "tools/fixtures/match_data_writer.h"
+#include "tools/fixtures/membership_datagram_writer.h"
 #include "tools/fixtures/menu_record_writer.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
@@ -1727,6 +1728,137 @@ void PeerLinkSeeds(std::vector<Seed>& seeds) {
   add("big_blocks.bin", input(2, {frame(2, 8 + 1100, magic, Bytes(4 + 1100 + 100, 3))}));
 }
 
+// The text verification task's response: {u8 text count} and the
+// service's record {u16 count, u32 handle of the answers, u32 answers}.
+void TextVerifySeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto add = [&](const char* name, const Bytes& bytes) {
+    seeds.push_back({"fuzz_text_verify_results", name, bytes});
+  };
+  add("three_answers.bin", Bytes{3, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
+  add("count_too_high.bin", Bytes{2, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
+  add("foreign_handle.bin", Bytes{1, 0, 1, 0x7F, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
+  add("no_texts.bin", Bytes{0, 0, 0, 0, 0, 0, 0});
+}
+
+// The membership manager's receive side: a selector {bits 0..1 local key,
+// 2..3 host key, 4..7 confirmed members}, then records {u8 sender id, u16
+// length, datagram}; sender id 0xFE reports an ended connection {key, code}.
+void MembershipDatagramSeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto record = [](uint8_t sender, const Bytes& datagram) {
+    Bytes r{sender, uint8_t(datagram.size() >> 8), uint8_t(datagram.size())};
+    r.insert(r.end(), datagram.begin(), datagram.end());
+    return r;
+  };
+  auto seed = [&](const char* name, uint8_t selector, const std::vector<Bytes>& records) {
+    Bytes input{selector};
+    for (const Bytes& r : records) input.insert(input.end(), r.begin(), r.end());
+    seeds.push_back({"fuzz_membership_datagram", name, input});
+  };
+  // Local key 0, host 1, every member confirmed.
+  const uint8_t all = 0xF4;
+  seed("messages.bin", all,
+       {record(2, fixtures::MembershipMessage(2, 0x21, {1, 2, 3}, {4, 5})),
+        record(3, fixtures::MembershipMessage(3, 0x22, {}, Bytes(40, 6)))});
+  seed(
+      "unconfirmed.bin", 0x34,
+      {record(3, fixtures::MembershipMessage(3, 1, {7})), record(3, fixtures::MembershipMessage(3, 2, {8}))});
+  seed("member_left.bin", all,
+       {record(1, fixtures::MembershipControl(11, 1, fixtures::MembershipWordBody(2))),
+        record(3, fixtures::MembershipControl(11, 3, fixtures::MembershipWordBody(3)))});
+  seed("forged.bin", all,
+       {record(3, fixtures::MembershipControl(11, 1, fixtures::MembershipWordBody(2))),
+        record(3, fixtures::MembershipControl(11, 3, fixtures::MembershipWordBody(2))),
+        record(1, fixtures::MembershipControl(11, 1, fixtures::MembershipWordBody(0))),
+        record(1, fixtures::MembershipControl(11, 1, fixtures::MembershipWordBody(29))),
+        record(255, fixtures::MembershipMessage(2, 0, {1}))});
+  fixtures::MembershipDatagramPlan longWord;
+  longWord.first = {1, 2};
+  longWord.lengthWord = 400;
+  fixtures::MembershipDatagramPlan shortWord;
+  shortWord.first = {1, 2};
+  shortWord.lengthWord = 3;
+  fixtures::MembershipDatagramPlan otherTag;
+  otherTag.datagramTag[0] = 'G';
+  otherTag.sender = 2;
+  fixtures::MembershipDatagramPlan oversized;
+  oversized.sender = 2;
+  oversized.second = Bytes(1153, 9);
+  seed("hostile.bin", all,
+       {record(2, fixtures::WriteMembershipDatagram(longWord)),
+        record(2, fixtures::WriteMembershipDatagram(shortWord)),
+        record(2, fixtures::WriteMembershipDatagram(otherTag)),
+        record(2, fixtures::WriteMembershipDatagram(oversized)),
+        record(2, fixtures::MembershipControl(11, 2, {0, 0, 0, 4, 0})), record(2, Bytes{0, 8, 'M'})});
+  seed("connection_ended.bin", all,
+       {record(0xFE, {2, 3}), record(0xFE, {3, 6}), record(0xFE, {9, 1}),
+        record(2, fixtures::MembershipMessage(2, 0, {1}))});
+}
+
+// A peer's control bodies, each as the message's first block.
+void MembershipControlBodySeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto add = [&](const char* name, const Bytes& body) {
+    seeds.push_back({"fuzz_membership_control_bodies", name, body});
+  };
+  const Bytes image = fixtures::MembershipAddressImage(0x0A000007u, 1000);
+  add("member_info.bin", fixtures::MembershipInfoBody(3, image, {1, 2, 3}));
+  add("member_info_empty_blob.bin", fixtures::MembershipInfoBody(2, Bytes(44, 0), {}));
+  add("word.bin", fixtures::MembershipWordBody(2));
+  add("chunk.bin", fixtures::MembershipChunkBody(0x80000001u, {{0, 1, image}, {1, 0, image}}));
+  add("host_blob.bin", fixtures::MembershipHostBlobBody(Bytes(20, 4)));
+  add("address.bin", fixtures::MembershipAddressBody(image));
+  add("sequence_ack.bin", {5, 0, 0, 0, 0});
+  add("empty.bin", {0, 0, 0, 0});
+  Bytes wrongBlob = fixtures::MembershipInfoBody(3, image, {1, 2, 3});
+  wrongBlob[55] = 200;
+  add("member_info_blob_past_end.bin", wrongBlob);
+}
+
+// The membership control handlers: {selector (bits 0..1 local key, 2..3 host
+// key, 4..7 confirmed members), joining key, sequence}, then records {u8
+// kind, u8 sender key, u16 length, body}.
+void MembershipControlHandlerSeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto record = [](uint8_t kind, uint8_t sender, const Bytes& body) {
+    Bytes r{kind, sender, uint8_t(body.size() >> 8), uint8_t(body.size())};
+    r.insert(r.end(), body.begin(), body.end());
+    return r;
+  };
+  auto seed = [&](const char* name, const Bytes& head, const std::vector<Bytes>& records) {
+    Bytes input = head;
+    for (const Bytes& r : records) input.insert(input.end(), r.begin(), r.end());
+    seeds.push_back({"fuzz_membership_control_handlers", name, input});
+  };
+  const Bytes image = fixtures::MembershipAddressImage(0x0A000003u, 1000);
+  // The host (key 1) with members 0 and 2 confirmed and member 3 joining.
+  seed("host.bin", {0x75, 3, 7},
+       {record(4, 3, fixtures::MembershipInfoBody(3, image, {1, 2, 3})), record(17, 2, {7, 0, 0, 0, 0}),
+        record(17, 0, {7, 0, 0, 0, 0}), record(17, 3, {7, 0, 0, 0, 0})});
+  // A member (key 0) of the host 1: the host's member list, blob, refusal
+  // and announcements.
+  seed("member.bin", {0xF4, 0, 0},
+       {record(8, 1, fixtures::MembershipChunkBody(0x80000200u, {{2, 0, image}, {1, 1, image}})),
+        record(10, 1, fixtures::MembershipHostBlobBody(Bytes(12, 4))),
+        record(5, 1, fixtures::MembershipWordBody(3)), record(12, 1, {0, 0, 0, 0}),
+        record(1, 1, fixtures::MembershipWordBody(2))});
+  // Members that are not the host try the host's controls.
+  seed(
+      "forged.bin", {0xF4, 3, 0},
+      {record(12, 2, {0, 0, 0, 0}), record(8, 2, fixtures::MembershipChunkBody(0x80000000u, {{3, 1, image}})),
+       record(10, 3, fixtures::MembershipHostBlobBody({1})),
+       record(4, 2, fixtures::MembershipInfoBody(2, image, {})),
+       record(11, 2, fixtures::MembershipWordBody(1)), record(1, 255, fixtures::MembershipWordBody(29))});
+  Bytes lyingChunk = fixtures::MembershipChunkBody(0x80000000u, {{2, 0, image}});
+  lyingChunk[3] = 200;
+  Bytes lyingBlob = fixtures::MembershipHostBlobBody({1, 2});
+  lyingBlob[7] = 250;
+  seed("bad_bodies.bin", {0xF4, 3, 0},
+       {record(8, 1, lyingChunk), record(10, 1, lyingBlob), record(4, 3, {0, 0, 0, 60, 1}),
+        record(17, 2, {7}), record(12, 1, {0, 0, 0, 1, 5}), record(1, 1, {})});
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   Files(seeds);
@@ -1751,9 +1883,13 @@ std::vector<Seed> AllSeeds() {
   Lockstep(seeds);
   Lobby(seeds);
   PeerTransportSeeds(seeds);
+  MembershipDatagramSeeds(seeds);
+  MembershipControlBodySeeds(seeds);
+  MembershipControlHandlerSeeds(seeds);
   Channel(seeds);
   ConnectionSeeds(seeds);
   PeerLinkSeeds(seeds);
+  TextVerifySeeds(seeds);
   BootSubsystems(seeds);
   SystemServices(seeds);
   ItemRegistry(seeds);

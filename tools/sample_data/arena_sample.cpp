@@ -91,6 +91,14 @@ std::vector<uint8_t> SampleStagePack() {
   return fixtures::WriteStagePack(std::move(recipe));
 }
 
+fixtures::DiscDirectorySpec SampleStageDirectory() {
+  char name[64];
+  std::snprintf(name, sizeof name, kStageFileFormat, 1);
+  const std::string path = name;
+  const size_t slash = path.find('/');
+  return {path.substr(0, slash), 0, false, 1, {{DiscIndexFileName(name), 0, SampleStagePack()}}};
+}
+
 bool WriteArenaSample(const std::filesystem::path& folder, std::string& error) {
   char name[64];
   std::snprintf(name, sizeof name, kStageFileFormat, 1);

@@ -113,8 +113,9 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   DiscDirectorySpec scenes{manager_data::kSceneDirectory, 0, false, 1, SampleScreenSetASceneFiles()};
   for (fixtures::DiscFileSpec& file : SampleScreenSetBSceneFiles()) scenes.files.push_back(std::move(file));
   scenes.files.push_back(SampleHubBaseFile());
+  for (fixtures::DiscFileSpec& file : SampleBannerFiles()) scenes.files.push_back(std::move(file));
   auto disc = fixtures::BuildDisc(
-      {{"data0.arc", {data, packs, fighters}},
+      {{"data0.arc", {data, packs, fighters, SampleStageDirectory()}},
        {"data1.arc",
         {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(), SampleManagerDirectory()}}},
       files_data::kIndexSectorBias);

@@ -59,6 +59,8 @@ std::vector<fixtures::ModeSpec> SampleModes() {
   return modes;
 }
 
+}  // namespace
+
 // The front-end fighters' placement pack: the fighters either side of the
 // origin, one default and one player-record appearance record, and a small
 // buffer group.
@@ -76,8 +78,6 @@ std::vector<uint8_t> SamplePlacementPack() {
   return fixtures::WritePreviewPack({{0, "MMPS", 0, fixtures::WritePlacementPayload(placement)},
                                      {10, "MMMN", 0, fixtures::WriteBufferGroupPayload(group)}});
 }
-
-}  // namespace
 
 bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error) {
   return WriteSampleFile(folder / records_data::kUnlockIdTableFile,

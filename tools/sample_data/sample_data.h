@@ -138,6 +138,8 @@ inline constexpr uint16_t kSampleManagerPairEntries = 4;
 inline constexpr uint16_t kSampleManagerPairFirstKey = 1;
 std::vector<uint8_t> SampleManagerPairA();
 std::vector<uint8_t> SampleManagerPairB();
+// The fighters' placement pack (records_sample.cpp), also in the manager's directory.
+std::vector<uint8_t> SamplePlacementPack();
 // Their directory of the disc index.
 fixtures::DiscDirectorySpec SampleManagerDirectory();
 // The display slot hub's base scene (slot 0, "FEBASE" in the scene
@@ -145,6 +147,12 @@ fixtures::DiscDirectorySpec SampleManagerDirectory();
 // with its numbered elements and parts, and its object table's entries).
 std::vector<uint8_t> SampleHubBasePack();
 fixtures::DiscFileSpec SampleHubBaseFile();
+// The match menu's banner: one small scene under each variant's table name
+// and under the 2D object's resource name, in the front end's directory.
+inline constexpr uint32_t kSampleBannerElements = 8;
+inline constexpr uint32_t kSampleBannerParts = 6;
+std::vector<uint8_t> SampleBannerPack();
+std::vector<fixtures::DiscFileSpec> SampleBannerFiles();
 
 // The writers.
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
@@ -161,6 +169,8 @@ std::vector<uint8_t> SampleSoundPack();
 bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error);
 // The sample stage's pack (stage 1).
 std::vector<uint8_t> SampleStagePack();
+// Its directory of the disc index (the stage file name's directory).
+fixtures::DiscDirectorySpec SampleStageDirectory();
 // The stage's textures: a DXT1 texture container of a checker of the two
 // colours (0xAARRGGBB) and a PNG of a ring, kSampleStageTextureSize texels
 // square, squares of kSampleStageTextureSquare.

@@ -74,3 +74,33 @@ inline constexpr uint32_t kStartupConstantRegister = 248;
 inline constexpr float kStartupConstantFirst = 1.0f;
 inline constexpr float kStartupConstantRest = 0.5f;
 }  // namespace boot_services_data
+
+// --- the service overlay -------------------------------------------------------
+
+namespace boot_services_data {
+// The overlay's two packs (the second for a full 4:3 frame) and its parts:
+// entries 0..20 of the pack, in key order.
+inline constexpr const char* kServiceOverlayNameA = "FE/SVCOVRL.BIN";
+inline constexpr const char* kServiceOverlayNameB = "FE/SVCOVRL4.BIN";
+inline constexpr int32_t kServiceOverlayPartCount = 21;
+}  // namespace boot_services_data
+
+// --- the background disk-cache set-up ----------------------------------------
+
+namespace boot_services_data {
+// The cache's seven parameter words: flags, its 4 MB size, its base, five
+// file groups, a 1 MB block, no limit, 4 KB sectors.
+inline constexpr uint32_t kDiskCacheParams[7] = {0xC0000020u, 0x400000u, 0x60000000u, 5,
+                                                 0x100000u,   0,         0x1000u};
+// The information block's third word from which the cached copies are
+// checked, and the two files checked (the second first).
+inline constexpr uint32_t kDiskCacheCheckLevel = 3;
+inline constexpr const char* kDiskCacheFileA = "DATA/BOOTPACK";
+inline constexpr const char* kDiskCacheFileB = "TEXT/MAIN";
+// The two tables the cache is given: the boot files' groups (id 4, two
+// entries) and the game files' groups (id 8, 145 entries), one word each.
+inline constexpr uint32_t kDiskCacheTableAId = 4;
+inline constexpr uint32_t kDiskCacheTableACount = 2;
+inline constexpr uint32_t kDiskCacheTableBId = 8;
+inline constexpr uint32_t kDiskCacheTableBCount = 145;
+}  // namespace boot_services_data

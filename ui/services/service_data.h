@@ -283,3 +283,49 @@ inline constexpr uint32_t kBoxBusy = 5;
 inline constexpr uint32_t kBoxTextUnits = 256;
 inline constexpr uint32_t kBoxMessageUnits = 512;
 }  // namespace title_service_data
+
+// --- the automatic match -----------------------------------------------------
+
+namespace automatic_match_data {
+// The stage counter runs 1..19, the two fighter counters 100..105.
+inline constexpr int32_t kFirstStage = 1;
+inline constexpr int32_t kLastStage = 19;
+inline constexpr int32_t kFirstFighter = 100;
+inline constexpr int32_t kLastFighter = 105;
+// The counters' start values: the first match takes stage 1 and fighters
+// 100 and 101.
+inline constexpr int32_t kStageStart = kLastStage;
+inline constexpr int32_t kFighterStart[2] = {kLastFighter, kFirstFighter};
+// The slot-record holder's mode word and the slot record rebuilt from the
+// settings record.
+inline constexpr uint32_t kSetupMode = 8;
+inline constexpr int32_t kSetupSlotRecord = 14;
+// The settings record's changes: bytes 30 and 69 set, byte 66 and bytes
+// 38..43 cleared.
+inline constexpr size_t kSettingsByte30 = 30;
+inline constexpr size_t kSettingsByte69 = 69;
+inline constexpr size_t kSettingsByte66 = 66;
+inline constexpr size_t kSettingsClearFirst = 38;
+inline constexpr size_t kSettingsClearCount = 6;
+// Slot records 0..5: the two fighters, then four empty slots.
+inline constexpr int32_t kSlotCount = 6;
+inline constexpr int32_t kEmptySlotId = 512;
+// The statics' front-end memory word once the match is set up.
+inline constexpr uint32_t kMemoryWord = 2;
+}  // namespace automatic_match_data
+
+// --- the service start step -------------------------------------------------
+
+namespace service_start_data {
+// Updates counted after the renderer has started, before the disk cache.
+inline constexpr int32_t kCountedUpdates = 9;
+// The records service's configuration at start-up: record stores afresh.
+inline constexpr uint32_t kRecordsConfig[2] = {1, 1};
+// The foundation slot manager's slot 0: {3, 0, 0, 30, 39} on heap 40.
+inline constexpr uint32_t kSlotA = 3;
+inline constexpr uint32_t kSlotB = 0;
+inline constexpr uint16_t kSlotC = 0;
+inline constexpr uint32_t kSlotD = 30;
+inline constexpr uint32_t kSlotE = 39;
+inline constexpr int32_t kSlot = 0;
+}  // namespace service_start_data

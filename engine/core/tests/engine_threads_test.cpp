@@ -346,12 +346,17 @@ TEST_F(EngineThreadsTest, QueuedHandlersMergeWhenTheOwnerWaits) {
   EngineUpdate();  // the owner is working: no merge
   EXPECT_EQ(queued.load()->runs.load(), 0);
   EXPECT_EQ(queued.load()->registered.load(), 0u);
+  EXPECT_EQ(ThreadUpdateQueueAwaitsMerge(queue.load()), 0u);
   stage = 2;
   ASSERT_TRUE(WaitUntil([&] { return queue.load()->waiting.load() == 1; }));
-  EngineUpdate();  // merged and run in the same frame
+  EXPECT_EQ(ThreadUpdateQueueAwaitsMerge(queue.load()), 1u);  // parked until the merge
+  EngineUpdate();                                             // merged and run in the same frame
   EXPECT_EQ(queued.load()->runs.load(), 1);
   EXPECT_EQ(queued.load()->registered.load(), 1u);
   ASSERT_TRUE(WaitUntil([&] { return stage.load() == 3; }));
+  // Let go by the merge: working again, no longer parked.
+  EXPECT_EQ(ThreadUpdateQueueAwaitsMerge(queue.load()), 0u);
+  EXPECT_EQ(ThreadUpdateQueueAwaitsMerge(nullptr), 0u);
   EngineUpdate();
   EXPECT_EQ(queued.load()->runs.load(), 2);
   stage = 4;

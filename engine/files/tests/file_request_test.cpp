@@ -177,6 +177,14 @@ TEST_F(FileRequestTest, CancelPaths) {
   EXPECT_EQ(CancelFileRequest(r, 1), 1);
   EXPECT_EQ(r->state, uint32_t(RequestFree));
   EXPECT_EQ(d.calls, 0);
+  // The repeated forced cancel takes a queued request at once.
+  RequestFileByName(&id, "SHRT/ABCD", 0, &c);
+  r = FindFileRequest(id);
+  CancelFileRequestWait(r);
+  EXPECT_EQ(r->state, uint32_t(RequestFree));
+  EXPECT_EQ(FindFileRequest(id), nullptr);
+  FileRequestServicePump();
+  EXPECT_EQ(d.calls, 0);
 
   // A cancel while completing answers 0 and the callback still runs.
   RequestFileByName(&id, "SHRT/WXYZ", 0, &c);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 TEST(CategoryIds, OnlyThePlayerRecordsAreCategories) {
@@ -35,6 +37,39 @@ TEST(CategoryIds, EntryOffsetOfTheFirstCategories) {
   EXPECT_EQ(CategoryEntryOffset(6, 3, 0), 630);
   EXPECT_EQ(CategoryEntryOffset(7, 0, 1), 0);  // not in the first seven
   EXPECT_EQ(CategoryEntryOffset(-1, 0, 1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Categories of 7 and above are the fighter-data table's: their offset
+// names the entry (0 when the table does not hold them), and the path
+// builder writes the entry's path, cut to the buffer.
+TEST(CategoryIds, FighterCategoriesAreLookedUpInTheFighterDataTable) {
+  const FighterDataEntry entries[3] = {{101, "FT/F101.BIN"}, {102, nullptr}, {103, "FT/F103.BIN"}};
+  FighterDataTable = FighterDataTableView{entries, 3};
+  EXPECT_EQ(CategoryEntryOffset(101, 0, 1), 1);
+  EXPECT_EQ(CategoryEntryOffset(103, 0, 1), 3);
+  EXPECT_EQ(CategoryEntryOffset(104, 0, 1), 0);
+  EXPECT_EQ(CategoryEntryOffset(6, 3, 0), 630);  // the first seven stay computed
+  const struct {
+    int32_t offset;
+    uint32_t size;
+    const char* path;
+  } cases[] = {{1, 32, "FT/F101.BIN"}, {3, 6, "FT/F1"}, {2, 32, ""}, {0, 32, ""}, {4, 32, ""}, {-1, 32, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    char buffer[32];
+    std::memset(buffer, 'x', sizeof buffer);
+    RecurseCategoryScore(&FighterDataTable, c.offset, buffer, c.size);
+    EXPECT_STREQ(buffer, c.path);
+  }
+  char buffer[8] = "xxxxxxx";
+  RecurseCategoryScore(nullptr, 1, buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "");
+  FighterDataTable = FighterDataTableView{};
+  EXPECT_EQ(CategoryEntryOffset(101, 0, 1), 0);
 }
 
 }  // namespace

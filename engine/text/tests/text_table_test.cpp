@@ -86,6 +86,23 @@ TEST_F(TextTableTest, RoutingByRange) {
   }
 }
 
+TEST_F(TextTableTest, PairLookupsRouteByRangeAndMissToTheDefaultPair) {
+  const uint32_t ids[] = {19999, 20000, 25000, 30000};
+  const std::vector<int32_t> asked[] = {{103, 104, 105, 100}, {100}, {102}, {101}};
+  for (size_t i = 0; i < 4; ++i) {
+    banks.asked.clear();
+    DefaultPairRecord[0] = 7;
+    EXPECT_EQ(gTextTable->PairById(ids[i]), DefaultPairRecord) << ids[i];
+    EXPECT_EQ(DefaultPairRecord[0], 32) << ids[i];
+    EXPECT_EQ(DefaultPairRecord[1], 0) << ids[i];
+    EXPECT_EQ(banks.asked, asked[i]) << ids[i];
+  }
+  banks.texts[{102, 26000}] = "pair";
+  banks.texts[{100, 12}] = "low pair";
+  EXPECT_STREQ(static_cast<const char*>(gTextTable->PairOrDefault(26000)), "pair");
+  EXPECT_STREQ(static_cast<const char*>(gTextTable->PairOrDefault(12)), "low pair");
+}
+
 TEST_F(TextTableTest, LowIdsSkipUnsetKeysAndTryKeyZeroLast) {
   gTextTable->slots[3] = kNoTextBank;
   gTextTable->slots[4] = kNoTextBank;

@@ -19,9 +19,11 @@
 #include "engine/records/record_store_init.h"
 #include "engine/records/slot_data.h"
 #include "engine/slots/slot_catalogue.h"
+#include "engine/slots/slot_data_tables.h"
 #include "engine/text/integer_text.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "flow/manager/display_slot_hub.h"
+#include "match/data/rule_choices.h"
 #include "match/fighter/facade_cues.h"
 #include "match/state/item_table_object.h"
 #include "online/per_user_online_table.h"
@@ -786,7 +788,8 @@ struct ItemEntrySnapshot {
   uint16_t extra;
 };
 
-// A won match of the prize draw's code with the item tables, a catalogue, a
+// A won match of the prize draw's code with the rule set's record tables
+// (entry key A holds tier records), the item tables, a catalogue, a
 // graphics registry of the prize pictures behind the hub's first table, and
 // a store whose inventory starts empty.
 class ResultsPrizeTest : public ResultsScreenTest {
@@ -821,9 +824,19 @@ class ResultsPrizeTest : public ResultsScreenTest {
     counted_[0] = {2, {}, 6100, 0};
     counted_[1] = {3, {}, 6101, 0};
     tables_.countedPrizes = {2, counted_};
-    tables_.prizeTable.rows.resize(kKeyA + 1);
-    tables_.prizeTable.rows[kKeyA].tierRecords = {{kTier + 1, kRootKind / kPrizeTierDivisor}};
     gItemTableObject = &tables_;
+    // Entry key A: records 0..kTier; the record of key B ranks kTier.
+    ruleBytes_.assign(size_t(kTier + 1) * kRecordTableRecordBytes, 0);
+    for (int32_t r = 0; r <= kTier; ++r) {
+      uint8_t* rec = ruleBytes_.data() + size_t(r) * kRecordTableRecordBytes;
+      StoreBE32(rec, uint32_t(r + 1));
+      StoreBE32(rec + 4, r == 0 ? kRootKind / kPrizeTierDivisor : 1000 + uint32_t(r));
+    }
+    StoreBE32(ruleBytes_.data(), kTier + 1);
+    for (int32_t e = 0; e <= kKeyA; ++e) ruleEntries_[e] = RecordTableEntry{uint32_t(e), 0, nullptr};
+    ruleEntries_[kKeyA] = RecordTableEntry{uint32_t(kKeyA), uint32_t(kTier + 1), ruleBytes_.data()};
+    rules_.member1 = RecordTableSet{uint32_t(kKeyA + 1), ruleEntries_, 0};
+    gSlotDataTables = &rules_;
 
     InstallRenderItemTable(&items, 0, 16, 0);
     GraphicsResourceAllocArray(&registry_, 8);
@@ -843,6 +856,7 @@ class ResultsPrizeTest : public ResultsScreenTest {
     GraphicsResourceRelease(&registry_);
     RemoveRenderItemTable(&items);
     gItemTableObject = nullptr;
+    gSlotDataTables = nullptr;
     gSlotCatalogue = nullptr;
     ResetRandomForTests();
     ResultsScreenTest::TearDown();
@@ -860,18 +874,26 @@ class ResultsPrizeTest : public ResultsScreenTest {
     extra[kPrizeExtraVariantByte] = variant;
     extra[kPrizeExtraAlternateByte] = alternate;
   }
-  void SetPool(int32_t drawCount, std::vector<PrizeCandidate> candidates) {
-    tables_.prizeTable.rows[kKeyA].pools[kTier] = PrizePool{drawCount, std::move(candidates)};
+  // The tier record's chances: each {kind, id} with its chance in percent
+  // (the kind is the chance's place in the record).
+  void SetChances(std::vector<std::pair<PrizePair, uint16_t>> chances) {
+    uint8_t* rec = ruleBytes_.data() + size_t(kTier) * kRecordTableRecordBytes;
+    std::fill(rec + 48, rec + 48 + 4 * kRuleChanceCount, uint8_t(0));
+    for (const auto& [prize, chance] : chances) {
+      StoreBE16(rec + 48 + 4 * size_t(prize.kind), uint16_t(prize.id));
+      StoreBE16(rec + 50 + 4 * size_t(prize.kind), chance);
+    }
   }
-  // The prizes the seed draws, then the generator seeded again for the screen.
-  std::vector<PrizePair> Expected(uint32_t seed) {
+  // The prizes the random byte walk draws from its start, then the walk
+  // started again for the screen.
+  std::vector<PrizePair> Expected() {
     ResetRandomForTests();
-    SeedRandom(seed);
-    PrizePair pairs[kPrizeDrawMax] = {};
-    const int32_t n = PickPrizes(&tables_.prizeTable, kKeyA, kTier, pairs);
+    RuleChoicePick picks[kRulePickMax] = {};
+    const int32_t n = PickRuleChoices(&rules_.member1, kKeyA, kTier, picks);
     ResetRandomForTests();
-    SeedRandom(seed);
-    return std::vector<PrizePair>(pairs, pairs + n);
+    std::vector<PrizePair> pairs;
+    for (int32_t k = 0; k < n; ++k) pairs.push_back({int16_t(picks[k].entry), int16_t(picks[k].value)});
+    return pairs;
   }
   GraphicsObject* Picture(const char* name) {
     char query[16] = {};
@@ -907,29 +929,32 @@ class ResultsPrizeTest : public ResultsScreenTest {
   std::vector<uint8_t> extras_[kSlotCells];
   CountedPrizeEntry counted_[2] = {};
   ItemTableObject tables_;
+  std::vector<uint8_t> ruleBytes_;
+  RecordTableEntry ruleEntries_[kKeyA + 1] = {};
+  SlotDataTables rules_{};
   RendererArray items{};
   GraphicsResource registry_;
 };
 
 TEST_F(ResultsPrizeTest, AWonMatchDrawsRecordsAndShowsItsPrizes) {
-  SetPool(3, {{{3, 40}, 1}, {{10, 50}, 1}, {{0, 2}, 1}});
-  for (uint32_t seed : {1u, 2u, 3u, 77u}) {
-    // A fresh inventory and scene for each seed.
+  SetChances({{{3, 40}, 100}, {{10, 50}, 100}, {{0, 2}, 100}});
+  for (int32_t round = 0; round < 2; ++round) {
+    // A fresh inventory and scene for each round.
     ConstructItemInventory(Store());
     AddCountedItem(Store(), {2, 4});
     for (Scene2DElement& e : elements_) e = Scene2DElement{};
-    const std::vector<PrizePair> drawn = Expected(seed);
+    const std::vector<PrizePair> drawn = Expected();
     ASSERT_EQ(drawn.size(), 3u);
     ResultsScreen* screen = BareScreen();
     AwardPrizes(screen, &fighters_[0]);
     const std::vector<ItemEntrySnapshot> owned = Owned();
-    ASSERT_EQ(owned.size(), 2u) << seed;
+    ASSERT_EQ(owned.size(), 2u) << round;
     size_t nextOwned = 0;
     for (int32_t k = 0; k < 3; ++k) {
       const int32_t id = kResultsPrizeElement + k;
       const ResultItem& row = screen->results.prizeItems[k];
-      EXPECT_EQ(E(id + kPrizeViewOffset).hidden, 0u) << seed << " " << k;
-      EXPECT_EQ(E(id + kPrizeLabelOffset).hidden, 0u) << seed << " " << k;
+      EXPECT_EQ(E(id + kPrizeViewOffset).hidden, 0u) << round << " " << k;
+      EXPECT_EQ(E(id + kPrizeLabelOffset).hidden, 0u) << round << " " << k;
       EXPECT_EQ(E(id).hidden, 1u) << "the row's own element stays off";
       EXPECT_EQ(E(id + kPrizeViewOffset).attachedView, &screen->views[k]);
       EXPECT_EQ(row.mode, 3u);
@@ -950,7 +975,7 @@ TEST_F(ResultsPrizeTest, AWonMatchDrawsRecordsAndShowsItsPrizes) {
         continue;
       }
       ASSERT_LT(nextOwned, owned.size());
-      EXPECT_EQ(owned[nextOwned].slot, uint16_t(p.kind)) << seed << " " << k;
+      EXPECT_EQ(owned[nextOwned].slot, uint16_t(p.kind)) << round << " " << k;
       EXPECT_EQ(owned[nextOwned].itemId, uint16_t(p.id));
       EXPECT_EQ(owned[nextOwned].value, 0);
       EXPECT_EQ(owned[nextOwned].extra, 0);
@@ -962,9 +987,8 @@ TEST_F(ResultsPrizeTest, AWonMatchDrawsRecordsAndShowsItsPrizes) {
 }
 
 TEST_F(ResultsPrizeTest, OnePrizeShowsOnlyTheFirstSlot) {
-  SetPool(1, {{{10, 51}, 1}});
+  SetChances({{{10, 51}, 100}});
   ResultsScreen* screen = BareScreen();
-  SeedRandom(9);
   AwardPrizes(screen, &fighters_[0]);
   const int32_t id = kResultsPrizeElement;
   EXPECT_EQ(E(id + kPrizeViewOffset).hidden, 0u);
@@ -985,7 +1009,7 @@ TEST_F(ResultsPrizeTest, MatchesThatEarnNoPrizesDrawAndRecordNothing) {
     uint32_t sequence;
     int32_t kindId;
     uint32_t restricted;
-    bool tables;
+    bool rules;
   };
   const Case cases[] = {
       {"lost", 1, kSequencePrizeDraw, 100, 0, true},
@@ -993,14 +1017,14 @@ TEST_F(ResultsPrizeTest, MatchesThatEarnNoPrizesDrawAndRecordNothing) {
       {"id too high", 0, kSequencePrizeDraw, kPrizeKindIdLimit, 0, true},
       {"negative id", 0, kSequencePrizeDraw, -1, 0, true},
       {"restricted input", 0, kSequencePrizeDraw, 100, 1, true},
-      {"no item tables", 0, kSequencePrizeDraw, 100, 0, false},
+      {"no rule set", 0, kSequencePrizeDraw, 100, 0, false},
   };
-  SetPool(3, {{{3, 40}, 1}, {{0, 2}, 1}});
+  SetChances({{{3, 40}, 100}, {{0, 2}, 100}});
   for (const Case& c : cases) {
     SetStatics(c.winner, 0, 0, c.sequence);
     fighters_[0].kindId = c.kindId;
     root_->lastPart.onlineSessionWord = c.restricted;
-    gItemTableObject = c.tables ? &tables_ : nullptr;
+    gSlotDataTables = c.rules ? &rules_ : nullptr;
     for (Scene2DElement& e : elements_) e.hidden = 0;
     ResultsScreen* screen = BareScreen();
     AwardPrizes(screen, &fighters_[0]);
@@ -1009,12 +1033,12 @@ TEST_F(ResultsPrizeTest, MatchesThatEarnNoPrizesDrawAndRecordNothing) {
     EXPECT_EQ(CountOf(2), 0) << c.name;
   }
   root_->lastPart.onlineSessionWord = 0;
-  gItemTableObject = &tables_;
+  gSlotDataTables = &rules_;
 }
 
 TEST_F(ResultsPrizeTest, AFullOwnedListDropsTheItemButShowsIt) {
   for (int32_t i = 0; i + 1 < kPrizeOwnedItemLimit; ++i) ASSERT_GE(AddIdEntry(Store(), 1, 1, 0, 0), 0);
-  SetPool(1, {{{3, 40}, 1}});
+  SetChances({{{3, 40}, 100}});
   ResultsScreen* screen = BareScreen();
   AwardPrizes(screen, &fighters_[0]);
   EXPECT_EQ(CountFilledEntryPairs(Store()), kPrizeOwnedItemLimit - 1);
@@ -1024,14 +1048,14 @@ TEST_F(ResultsPrizeTest, AFullOwnedListDropsTheItemButShowsIt) {
 
 TEST_F(ResultsPrizeTest, CountedPrizesWithoutAnEntryOrRoomAreHandledSafely) {
   // Key 7 has no counted-prize entry: skipped, its slot stays off.
-  SetPool(1, {{{0, 7}, 1}});
+  SetChances({{{0, 7}, 100}});
   ResultsScreen* screen = BareScreen();
   AwardPrizes(screen, &fighters_[0]);
   ExpectSlotOff(screen, 0);
   EXPECT_EQ(CountOf(7), 0);
   // Every counted entry holds another key: nothing is added and the row shows 0.
   for (uint16_t key : {10, 11, 12, 13, 14}) ASSERT_GE(AddCountedItem(Store(), {key, 1}), 0);
-  SetPool(1, {{{0, 3}, 1}});
+  SetChances({{{0, 3}, 100}});
   screen = BareScreen();
   AwardPrizes(screen, &fighters_[0]);
   EXPECT_EQ(E(kResultsPrizeElement + kPrizeLabelOffset).contentId, 6101);
@@ -1045,6 +1069,39 @@ TEST_F(ResultsPrizeTest, CountedPrizesWithoutAnEntryOrRoomAreHandledSafely) {
   AwardPrizes(screen, &fighters_[0]);
   EXPECT_EQ(screen->results.prizeItems[0].shownValue, kCountedItemMax);
   EXPECT_STREQ(screen->results.prizeItems[0].text, std::to_string(kCountedItemMax).c_str());
+  // Without the item tables there is no counted-prize table: skipped.
+  gItemTableObject = nullptr;
+  screen = BareScreen();
+  AwardPrizes(screen, &fighters_[0]);
+  ExpectSlotOff(screen, 0);
+  EXPECT_EQ(CountOf(3), kCountedItemMax);
+  gItemTableObject = &tables_;
+}
+
+TEST_F(ResultsPrizeTest, TheTierIsTheRankOfKeyBsRecordAndPicksComeFromThatRecord) {
+  // Record 0 (key B) ranks the tier; a chance only in record 0 is not drawn.
+  SetChances({{{3, 40}, 100}});
+  StoreBE16(ruleBytes_.data() + 48 + 4 * 10, 50);
+  StoreBE16(ruleBytes_.data() + 50 + 4 * 10, 100);
+  ResultsScreen* screen = BareScreen();
+  AwardPrizes(screen, &fighters_[0]);
+  ASSERT_EQ(Owned().size(), 1u);
+  EXPECT_EQ(Owned()[0].slot, 3);
+  EXPECT_EQ(Owned()[0].itemId, 40);
+  // A key B no record carries gives tier 4: entry key A has no record 4.
+  ConstructItemInventory(Store());
+  GetRootSlot(GetEntry80Byte4(kPrizeRootSlotEntry))
+      ->SetU32(kPrizeTierWordOffset, kRootKind + kPrizeTierDivisor);
+  screen = BareScreen();
+  AwardPrizes(screen, &fighters_[0]);
+  for (int32_t k = 0; k < kResultsPrizeCount; ++k) ExpectSlotOff(screen, k);
+  EXPECT_EQ(CountFilledEntryPairs(Store()), 0);
+  // A prize key naming no entry of the rule set draws nothing.
+  GetRootSlot(GetEntry80Byte4(kPrizeRootSlotEntry))->SetU32(kPrizeTierWordOffset, kRootKind);
+  StoreBE32(Store() + kPrizeKeyOffset, kKeyA + 1);
+  screen = BareScreen();
+  AwardPrizes(screen, &fighters_[0]);
+  EXPECT_EQ(CountFilledEntryPairs(Store()), 0);
 }
 
 TEST_F(ResultsPrizeTest, AnItemPrizeWithoutACatalogueRecordIsSkipped) {
@@ -1055,12 +1112,11 @@ TEST_F(ResultsPrizeTest, AnItemPrizeWithoutACatalogueRecordIsSkipped) {
   };
   const Case cases[] = {
       {"a kind whose cell is empty", {5, 40}, true},
-      {"a kind past the catalogue's cells", {30, 40}, true},
       {"no catalogue", {3, 40}, false},
   };
   for (const Case& c : cases) {
     gSlotCatalogue = c.catalogue ? &catalogue_ : nullptr;
-    SetPool(1, {{c.prize, 1}});
+    SetChances({{c.prize, 100}});
     ResultsScreen* screen = BareScreen();
     AwardPrizes(screen, &fighters_[0]);
     ExpectSlotOff(screen, 0);
@@ -1096,7 +1152,7 @@ TEST_F(ResultsPrizeTest, PrizeViewsBindOnlyNamesInsideTheTable) {
 }
 
 TEST_F(ResultsPrizeTest, TheScreenClearsItsViewReferencesWhenItGoes) {
-  SetPool(2, {{{3, 40}, 1}, {{0, 2}, 1}});
+  SetChances({{{3, 40}, 100}, {{0, 2}, 100}});
   ResultsScreen* screen = BareScreen();
   AwardPrizes(screen, &fighters_[0]);
   EXPECT_NE(E(kResultsPrizeElement + kPrizeViewOffset).attachedView, nullptr);

@@ -39,6 +39,27 @@ void SwitchToFlowDevice(SystemFlowController* c);
 void RestoreDevice(SystemFlowController* c);
 // BeginServiceOperation and flow code 0.
 void EndFlow(SystemFlowController* c);
+// A flow buffer that could not be allocated: the flow goes to `endStep`
+// with result 0. True when the buffer is missing.
+bool BufferMissing(SystemFlowController* c, uint32_t endStep);
+// Posts a storage command that holds the title's storage bit while it runs:
+// on success the bit is set, the countdown armed and the flow moves to
+// `next`. True when the manager took the command.
+bool PostHeld(SystemFlowController* c, uint32_t code, int32_t countdown, uint32_t next);
+// The wait for a held command: true once the countdown ran out and the
+// manager is idle; then the bit is cleared and the notice let go.
+bool HeldSettled(SystemFlowController* c);
+// The texts and steps of a finished image write's message.
+struct WriteOutcome {
+  uint32_t writtenText, deviceGoneText, failedText;
+  uint32_t writtenStep, failedStep;
+};
+// The message of a finished image write (the device marked lost when it was
+// removed), to be shown at `showStep`.
+void ScheduleWriteOutcome(SystemFlowController* c, const WriteOutcome& outcome, uint32_t showStep);
+// The same message as a box, with a step for a full device as well.
+void BoxWriteOutcome(SystemFlowController* c, uint32_t writtenText, uint32_t writtenStep,
+                     uint32_t deviceGoneStep, uint32_t fullStep, uint32_t failedStep);
 // The size text (KB or MB) in the pending message's number text, as its one
 // argument.
 void SetSizeArgument(SystemFlowController* c, uint32_t value, const char* format);

@@ -1,11 +1,16 @@
 // The sample game data's disc index holds what the game manager's root waits
 // for: its two pair files and the display slot hub's base scene, under the
-// names the game opens them by, so the root comes up in the real game.
+// names the game opens them by, so the root comes up in the real game; and
+// the fighters' placement pack and the stage, which the front end and the
+// scene load open by name.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/heap_indices.h"
 #include "engine/files/directory_index_loading.h"
@@ -13,8 +18,12 @@
 #include "engine/files/file_system.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/manager_data.h"
+#include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/hmcl_pair_holder.h"
+#include "flow/manager/states/owner_pack_loader.h"
 #include "flow/manager/tests/manager_test_support.h"
+#include "match/arena/arena_data.h"
+#include "match/arena/stage/stage_builder.h"
 #include "runtime/xapi/xapi_types.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -51,6 +60,23 @@ class SampleManagerDataTest : public manager_test::ManagerFixture {
   fs::path root_;
 };
 
+// Keeps the bytes a file request delivers.
+class CapturingHandle final : public ResourceHandle {
+ public:
+  ~CapturingHandle() override { ResourceHandleDestroy(this); }
+  uint32_t OnData(uint8_t* buffer, uint32_t size) override {
+    if (buffer != nullptr) bytes.assign(buffer, buffer + size);
+    if (ownsLoadedBuffer != 0 && buffer != nullptr) HeapFree(buffer, kAllocPlain);
+    return 0;
+  }
+  std::vector<uint8_t> bytes;
+};
+
+struct TakenEntries {
+  std::vector<uint8_t> mmps;
+  std::vector<uint8_t> mmmn;
+};
+
 TEST_F(SampleManagerDataTest, ThePairFilesLoadUnderTheRootsNames) {
   ASSERT_EQ(LookupFileByName(md::kPairNameA, nullptr), 1) << md::kPairNameA;
   ASSERT_EQ(LookupFileByName(md::kPairNameB, nullptr), 1) << md::kPairNameB;
@@ -80,6 +106,40 @@ TEST_F(SampleManagerDataTest, TheHubsBaseSlotComesUpFromTheSampleScene) {
   EXPECT_EQ(IsDisplaySlotReady(hub, 0), 1);
   BuildHubSlot0IfReady(hub);
   EXPECT_NE(IsHubSlot0Built(hub), 0u);
+}
+
+TEST_F(SampleManagerDataTest, TheStageAndThePlacementPackAreFoundWhereTheLoadersLook) {
+  char stage[64];
+  FormatStageFileName(stage, sizeof stage, 1);
+  EXPECT_EQ(StageFileExists(1), 1) << stage;
+  EXPECT_EQ(StageFileExists(2), 0);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> expected;
+  } cases[] = {{stage, sample_data::SampleStagePack()},
+               {hmcl_data::kOwnerPackName, sample_data::SamplePlacementPack()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CapturingHandle handle;
+    ResourceHandleLoad(&handle, c.name, nullptr);
+    PumpFileRequests();
+    EXPECT_EQ(handle.ready.load(), 1u);
+    ASSERT_GE(handle.bytes.size(), c.expected.size());
+    EXPECT_EQ(std::memcmp(handle.bytes.data(), c.expected.data(), c.expected.size()), 0);
+  }
+  // The placement pack's two entries reach their routines.
+  TakenEntries taken;
+  OwnerPackLoader loader(
+      &taken,
+      [](void* owner, uint32_t, const uint8_t* payload, uint32_t size) {
+        static_cast<TakenEntries*>(owner)->mmps.assign(payload, payload + size);
+      },
+      [](void* owner, uint32_t, const uint8_t* payload, uint32_t size) {
+        static_cast<TakenEntries*>(owner)->mmmn.assign(payload, payload + size);
+      });
+  PumpFileRequests();
+  EXPECT_FALSE(taken.mmps.empty());
+  EXPECT_FALSE(taken.mmmn.empty());
 }
 
 }  // namespace

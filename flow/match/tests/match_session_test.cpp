@@ -17,6 +17,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/figure_resource_table.h"
 #include "match/match_sequence.h"
+#include "match/motion/match_setup_job.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
 #include "match/task_tags.h"
@@ -153,6 +154,57 @@ TEST_F(MatchSessionTest, ThePreparationGoesStraightToTheFadeInWithoutTheIntro) {
   EXPECT_EQ(MatchIntroActive.load(), 0u);
   RunPreparationStep(handler_);
   EXPECT_EQ(handler_->step, 11);
+}
+
+// A job that counts its steps and is finished at the given one.
+class CountedSceneJob final : public SceneJob {
+ public:
+  CountedSceneJob(int32_t finishAt, int32_t* steps) : finishAt_(finishAt), steps_(steps) {}
+  int32_t Step() override { return ++*steps_ >= finishAt_ ? kSceneJobFinished : 0; }
+
+ private:
+  int32_t finishAt_;
+  int32_t* steps_;
+};
+class CountedSceneJobFactory final : public SceneJobFactory {
+ public:
+  explicit CountedSceneJobFactory(int32_t* steps) : steps_(steps) {}
+  SceneJob* Create(int32_t) override { return NewHeapObject<CountedSceneJob>(3, steps_); }
+
+ private:
+  int32_t* steps_;
+};
+
+TEST_F(MatchSessionTest, TheFrameHookStartsThePreparedPartsSetUpJobAndStepsItToItsEnd) {
+  MakeControl();
+  MakeHandler();
+  RunPreparationStep(handler_);
+  gServicePhaseHandler->OnFrameStart();
+  RunPreparationStep(handler_);
+  SequencePart* part = CurrentSequencePart;
+  ASSERT_NE(part, nullptr);
+  ASSERT_NE(part->factory, nullptr);
+  // The preparation's part: the first frame makes the match set-up job.
+  RunSceneFrame(handler_);
+  EXPECT_EQ(part->factory, nullptr);
+  EXPECT_NE(dynamic_cast<MatchSetupJob*>(part->job), nullptr);
+  DestroyCurrentSequencePart();
+
+  // Each frame steps the job; the frame it is finished, it is deleted and
+  // the part is idle.
+  MakeSequencePart();
+  int32_t steps = 0;
+  StoreWordAt8(CurrentSequencePart, NewHeapObject<CountedSceneJobFactory>(&steps));
+  RunSceneFrame(handler_);
+  EXPECT_EQ(steps, 0);
+  EXPECT_EQ(IsSequencePartIdle(CurrentSequencePart), 0);
+  RunSceneFrame(handler_);
+  RunSceneFrame(handler_);
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(IsSequencePartIdle(CurrentSequencePart), 0);
+  RunSceneFrame(handler_);
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(IsSequencePartIdle(CurrentSequencePart), 1);
 }
 
 TEST_F(MatchSessionTest, TheStagedIntroWaitsForTheStagingAndTheIntroCamera) {

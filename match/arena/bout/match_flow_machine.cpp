@@ -98,26 +98,6 @@ MatchFlowMachine* ConstructMatchFlowMachine(void* storage) {
 
 void DestroyMatchFlowMachine(MatchFlowMachine* machine, uint32_t flags) { DeleteHeapObject(machine, flags); }
 
-MatchFlowMachine* CreateMatchFlowRunner() {
-  if (gMatchFlowMachine != nullptr) return gMatchFlowMachine;
-  gMatchFlowMachine =
-      ConstructMatchFlowMachine(AllocHeapBlock(uint32_t(sizeof(MatchFlowMachine)), kAllocObject));
-  if (gMatchFlowMachine != nullptr) gMatchFlowMachine->SetFlowState(1);
-  return gMatchFlowMachine;
-}
-
-void UpdateMatchFlowRunner() {
-  if (MatchFlowMachine* runner = gMatchFlowMachine) runner->UpdateFlowMachine();
-}
-
-void DestroyMatchFlowRunner() {
-  // The global goes first, so a step's clean-up never reaches a runner
-  // that is being deleted.
-  MatchFlowMachine* runner = gMatchFlowMachine;
-  gMatchFlowMachine = nullptr;
-  if (runner != nullptr) DestroyMatchFlowMachine(runner, 1);
-}
-
 int32_t CurrentFlowStateId(const MatchFlowMachine* machine) {
   // An idle machine has no state to ask: 0.
   if (machine == nullptr || machine->currentState == nullptr) return 0;

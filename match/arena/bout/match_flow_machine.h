@@ -30,14 +30,7 @@ extern MatchFlowMachine* gMatchFlowMachine;
 
 MatchFlowMachine* ConstructMatchFlowMachine(void* storage);
 void DestroyMatchFlowMachine(MatchFlowMachine* machine, uint32_t flags);
-// `CreateMatchFlowRunner`: when there is no runner, allocates one (object
-// allocation, the calling thread's heap), stores it in gMatchFlowMachine
-// and starts it at kind 1; the global (null when the allocation failed).
-MatchFlowMachine* CreateMatchFlowRunner();
-// The runner's one update a frame, for the match scene that owns it.
-void UpdateMatchFlowRunner();
-// Deletes the runner (its current step's clean-up runs) and clears the global.
-void DestroyMatchFlowRunner();
+// The runner's creation, update and deletion: match/flow/match_flow_runner.h.
 // The current state's id; 0 for an idle machine (or none).
 int32_t CurrentFlowStateId(const MatchFlowMachine* machine);
 

@@ -2,8 +2,6 @@
 
 #include "engine/core/heap_object.h"
 
-StageHolder* stageHolder = nullptr;
-
 StageJob* DeleteStageJob(StageJob* job, uint32_t flags) { return DeleteHeapObject(job, flags); }
 
 namespace {
@@ -23,5 +21,6 @@ StageJob* CreateSmallJob() { return NewHeapObject<StageJob>(); }
 StageJob* CreateLargeJob() { return NewHeapObject<StageJob>(); }
 
 StageHolder* DeleteStageHolder(StageHolder* holder, uint32_t flags) {
-  return DeleteHeapObject(holder, flags);
+  DestroyMatchFlowMachine(holder, flags);
+  return holder;
 }

@@ -1,11 +1,12 @@
 // The stage module's jobs and holder as the stage load sequence drives them:
 // multi-state jobs (seven states, or five), stepped one state per frame, and
 // the shared stage holder. The work of each state is the job's RunState; the
-// jobs made here have none of their own, so every state completes at once,
-// and the holder is done after its first update.
+// jobs made here have none of their own, so every state completes at once.
 #pragma once
 
 #include <cstdint>
+
+#include "match/arena/bout/match_flow_machine.h"
 
 inline constexpr int32_t kSevenStateDone = 7;
 inline constexpr int32_t kFiveStateDone = 5;
@@ -29,18 +30,11 @@ int32_t StepFiveStateJob(StageJob* job);
 StageJob* CreateSmallJob();
 StageJob* CreateLargeJob();
 
-// The shared stage holder (`FrontEndHost`, `FrontEndLinkHolder`).
-class StageHolder {
- public:
-  virtual ~StageHolder() = default;
-  virtual void Start(int32_t argument) { started = argument; }
-  virtual void Update() { updates += 1; }
-  virtual int32_t IsDone() { return updates > 0 ? 1 : 0; }
-
-  void* heldObject = nullptr;
-  int32_t started = 0;
-  int32_t updates = 0;
-};
-
-extern StageHolder* stageHolder;
+// The shared stage holder is the match flow runner: `stageHolder` is the
+// runner's global, its held object the current step. Its start with 1 is
+// the change to kind 1, its update the runner's update, and it is done once
+// the runner is idle.
+using StageHolder = MatchFlowMachine;
+inline MatchFlowMachine*& stageHolder = gMatchFlowMachine;
+// The runner's deleting destructor (its current step's clean-up runs).
 StageHolder* DeleteStageHolder(StageHolder* holder, uint32_t flags);

@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "base/blob.h"
+#include "engine/foundation/heap_new.h"
 #include "match/arena/stage/object_tasks.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/tests/stage_build_support.h"
+#include "match/collision/stage_tests.h"
+#include "match/collision/task_refl.h"
 #include "match/collision/task_trip.h"
 #include "match/stage/stage_collections.h"
+#include "match/task_tags.h"
 #include "match/tasks/stage_anim_object.h"
 #include "match/tasks/task_objm.h"
 #include "tools/fixtures/motion_bank_writer.h"
@@ -184,6 +189,59 @@ TEST_F(ArenaPartsTest, ShapeIndexDataIsKeptInTheMachinesOrder) {
   ASSERT_NE(stage, nullptr);
   EXPECT_NE(GetTripIndexData(stage), nullptr);
   EXPECT_EQ(GetTripIndexDataB(stage), nullptr);
+}
+
+// Index data naming more than it holds: cells whose indices run past the
+// lists, lists naming regions past the shape data. An element in cell 0
+// tests only the indices and regions present.
+TEST_F(ArenaPartsTest, TheBandsReadOnlyTheIndicesAndRegionsPresent) {
+  fixtures::TripRegionSpec region;  // under the origin: kind 3, attribute 7, group 5
+  const float triangle[6] = {-10.0f, -10.0f, 10.0f, -10.0f, 0.0f, 10.0f};
+  std::memcpy(region.triangle, triangle, sizeof triangle);
+  region.halfSize = 20.0f;
+  region.kind = 3;
+  region.attribute = 7;
+  region.group = 5;
+  auto cellZero = [](uint16_t first, uint16_t count, const std::vector<int16_t>& list) {
+    std::vector<uint8_t> data = fixtures::WriteTripIndexData({list});
+    StoreLE16(data.data(), first);
+    StoreLE16(data.data() + 2, count);
+    return data;
+  };
+  const struct {
+    const char* what;
+    std::vector<uint8_t> index;
+    bool hit;
+  } cases[] = {
+      {"well formed", fixtures::WriteTripIndexData({{0}}), true},
+      {"a count past the lists", cellZero(0, 500, {0}), true},
+      {"a first index at the end of the lists", cellZero(1, 1, {0}), false},
+      {"a first index past the lists", cellZero(900, 3, {0}), false},
+      {"regions past the data around one present", fixtures::WriteTripIndexData({{9, -1, 0}}), true},
+      {"only regions past the data", fixtures::WriteTripIndexData({{9, 1}}), false},
+  };
+  for (const auto& c : cases) {
+    fixtures::StagePackSpec recipe;
+    recipe.otherEntries = {{uint16_t(kShapeDataKey), fixtures::WriteTripShapeData({region})},
+                           {uint16_t(kShapeIndexKey), c.index}};
+    TaskgSTG* stage = Build(recipe);
+    ASSERT_NE(stage, nullptr) << c.what;
+    ASSERT_NE(stage->collision.bands, nullptr) << c.what;
+    stage->collision.objects = nullptr;  // the bands alone
+    auto* body = ConstructTaskREFL(HeapNew1(sizeof(TaskREFL)), &a_.taskRoot, &a_, 21, kTagREFL);
+    ASSERT_NE(body, nullptr);
+    a_.gridByte = 1;
+    std::memset(a_.contactBytes, 0, sizeof a_.contactBytes);
+    ShapeElement e{};
+    e.centre = {1.0f, -2.5f, 0.0f, 1.0f};
+    e.size = 1.0f;
+    Vector4 out{0.0f, 0.0f, 0.0f, 1.0f};
+    TestElementAgainstStage(body, &e, &out);
+    EXPECT_EQ(e.centre.y, c.hit ? -1.0f : -2.5f) << c.what;  // set onto the surface
+    EXPECT_EQ(a_.contactBytes[6], c.hit ? 3 : 0) << c.what;  // the region's kind
+    DeleteTaskREFL(body, 1);
+    DeleteStage();
+  }
 }
 
 }  // namespace

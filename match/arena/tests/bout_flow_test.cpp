@@ -19,6 +19,7 @@
 #include "match/camera/ring_camera.h"
 #include "match/collision/task_refl.h"
 #include "match/figures/figure_scene_data.h"
+#include "match/flow/match_flow_runner.h"
 #include "match/flow/match_flow_steps.h"
 #include "match/flow_statics.h"
 #include "match/motion/stage/task_c3dd.h"

@@ -74,6 +74,7 @@ class DirectorTest : public ::testing::Test {
     char name[64];
     std::snprintf(name, sizeof name, kStageFileFormat, number);
     const std::vector<uint8_t> bytes = sample_data::SampleStagePack();
+    fs::create_directories((root_ / name).parent_path());
     std::ofstream(root_ / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }

@@ -16,6 +16,7 @@
 #include "match/actors/actor.h"
 #include "match/collision/collision_data.h"
 #include "match/collision/task_rctl.h"
+#include "match/fighter/control_record.h"
 #include "match/fighter/task_sync.h"
 #include "match/task_tags.h"
 
@@ -266,6 +267,62 @@ TEST_F(ReflTest, PairFilters) {
     FloatKernelU(&b->shapes);
     ResolveReflContact(a, b);
     EXPECT_EQ(A(0).position.x != 0.0f, c.moves) << c.what;
+  }
+}
+
+// The shares of one contact (10 of overlap: a push of 10 x K1 along x):
+// the other's word B reduces a share, the word at +96 picks which reduced
+// share; the 0x200 rule pins one body or scales A's share; a 0x4 element
+// does not push an actor in motion mode 1.
+TEST_F(ReflTest, SharesOfAContact) {
+  const float push = -10.0f * kReflDepthFactor;  // towards -x for A
+  struct Case {
+    const char* what;
+    int32_t wordBA, wordBB, wordAA, wordAB;  // controlRecord words B and A of A and B
+    bool partnerA, partnerB;
+    uint32_t flagsA, flagsB;
+    int32_t modeA;
+    float shareA, shareB;
+  };
+  const Case cases[] = {
+      {"plain", 0, 0, 0, 0, false, false, 0, 0, 0, 1.0f, kReflShareBFull},
+      {"B's word B", 0, 1, 0, 0, false, false, 0, 0, 0, kReflHalving * kReflShareA, kReflShareBFull},
+      {"B's word B, A's +96", 0, 1, 0, 0, true, false, 0, 0, 0, kReflHalving * kReflDepthFactor,
+       kReflShareBFull},
+      {"A's word B", 1, 0, 0, 0, false, false, 0, 0, 0, 1.0f, kReflHalving * kReflShareB},
+      {"A's word B, B's +96", 1, 0, 0, 0, false, true, 0, 0, 0, 1.0f, kReflHalving * kReflShareBPartner},
+      {"0x200 on A, B with word A: A pinned", 0, 0, 0, 1, false, false, 0x200, 0, 0, 0.0f, kReflShareBFull},
+      {"0x200 on A, B without words", 0, 0, 0, 0, false, false, 0x200, 0, 0, kReflShareA, kReflShareBFull},
+      {"0x200 on B, A with word A: B pinned", 0, 0, 1, 0, false, false, 0, 0x200, 0, 1.0f, 0.0f},
+      {"0x200 on B, A without words", 0, 0, 0, 0, false, false, 0, 0x200, 0, 1.0f, kReflShareBFull},
+      {"0x4 on B, A in mode 1", 0, 0, 0, 0, false, false, 0, 0x4, 1, 0.0f, 0.0f},
+      {"0x4 on B, A in mode 0", 0, 0, 0, 0, false, false, 0, 0x4, 0, 1.0f, kReflShareBFull},
+  };
+  for (const Case& c : cases) {
+    for (TaskREFL* body : bodies_) DeleteTaskREFL(body, 1);
+    bodies_.clear();
+    for (int k = 0; k < 2; ++k) {
+      A(k).controlRecord.Clear();
+      A(k).partner = nullptr;
+      A(k).bodyCorrection = {0.0f, 0.0f, 0.0f, 1.0f};
+    }
+    TaskREFL* a = Placed(0, 0.0f, 0.0f, 10.0f);
+    TaskREFL* b = Placed(1, 10.0f, 0.0f, 10.0f);
+    A(0).controlRecord[kWordB] = c.wordBA;
+    A(1).controlRecord[kWordB] = c.wordBB;
+    A(0).controlRecord[kWordA] = c.wordAA;
+    A(1).controlRecord[kWordA] = c.wordAB;
+    if (c.partnerA) A(0).partner = &A(2);
+    if (c.partnerB) A(1).partner = &A(2);
+    A(0).motionMode = c.modeA;
+    a->shapes.elements[0].flags = c.flagsA;
+    b->shapes.elements[0].flags = c.flagsB;
+    FloatKernelU(&a->shapes);
+    FloatKernelU(&b->shapes);
+    ResolveReflContact(a, b);
+    EXPECT_NEAR(A(0).position.x, push * c.shareA, 1e-4f) << c.what;
+    EXPECT_NEAR(A(1).position.x, 10.0f + push * c.shareB, 1e-4f) << c.what;
+    A(0).motionMode = 0;
   }
 }
 

@@ -701,10 +701,10 @@ TEST_F(ConditionTest, CuesFireOncePerTask) {
   // Kind 10: style 24 and more, first round, from frame 240.
   a_.SetStyle(30);
   TaskCHP* other = a_.chp.get();
-  CurrentRoundClock = 239;
+  MatchClockFrames = 239;
   ChpCueOnce(other, 10);
   CurrentRoundIndex = 1;
-  CurrentRoundClock = 300;
+  MatchClockFrames = 300;
   ChpCueOnce(other, 10);
   EXPECT_EQ(other->cueShown, 0u);
   CurrentRoundIndex = 0;

@@ -10,6 +10,7 @@
 #include "engine/game_root.h"
 #include "engine/random.h"
 #include "engine/slots/slot_data_tables.h"
+#include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_table.h"
 #include "match/actors/task_jdgp.h"
 #include "match/condition/task_chp.h"
@@ -153,7 +154,7 @@ class ConditionTest : public fighter_test::FighterTest {
     gSlotDataTables = &data_.tables;
     gStyleCaption = {};
     CurrentRoundIndex = 0;
-    CurrentRoundClock = 0;
+    MatchClockFrames = 0;
     GetGameStatics()->SetU32(GameStaticsLayout::kHoldWord, 0);
     pauseJitterCursor = 0;
     SetActorTableEntry(0, &a_.actor);

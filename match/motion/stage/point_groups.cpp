@@ -66,10 +66,10 @@ int32_t FillPointGroups(const PlacementTableView& table) {
 }
 
 void PointGroupDetailDistances(float* base, float* step) {
-  const SceneViewObject* object = gSceneViewObject;
-  if (object == nullptr || object->recordCount <= 0 || object->records == nullptr) return;
-  const int32_t current = std::clamp(object->current, 0, object->recordCount - 1);
-  const float w = (object->records[current].detailDistance - kDetailViewBase) * kDetailViewScale;
+  const ManagedObjectHost* object = gCameraManager;
+  if (object == nullptr || object->viewRecordCount == 0 || object->viewRecords == nullptr) return;
+  const uint32_t current = std::min(object->viewRecordIndex, object->viewRecordCount - 1);
+  const float w = (object->viewRecords[current].fieldOfView - kDetailViewBase) * kDetailViewScale;
   float t = w;
   if (t < 0.0f) t = 0.0f;
   if (t > 1.0f) t = 1.0f;

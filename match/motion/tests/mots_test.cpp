@@ -299,6 +299,38 @@ TEST(AttsTest, ConstructionAndDeletion) {
   EXPECT_EQ(DeleteTaskATTS(atts, 1), atts);
 }
 
+// A layer's record look-up by its key: the key is stored either way; a
+// found motion fills the view, a missing one leaves the view as it was.
+TEST_F(MotsTest, ALayerFindsItsMotionRecordByKey) {
+  ChannelBlock layer;
+  ConstructMotionLayer(&layer);
+  EXPECT_EQ(MotionLayerFindRecord(&layer, 20, 0, 0), 1);
+  EXPECT_EQ(layer.motionId, 20);
+  PackedRecordView expected;
+  ASSERT_NE(PackedRecordWalk(gPackedRecordTables, 20, 0, 0, &expected), 0u);
+  EXPECT_EQ(layer.motionRef.entry, expected.entry);
+  EXPECT_EQ(layer.motionRef.entriesEnd, expected.entriesEnd);
+  EXPECT_EQ(MotionLastFrame(layer.motionRef), 9.0f / kKeyRateFactor);  // 10 frames
+
+  const struct {
+    uint16_t id;
+    uint8_t bank, variant;
+  } missing[] = {{21, 0, 0}, {20, 1, 0}, {20, 0, 3}};
+  for (const auto& key : missing) {
+    EXPECT_EQ(MotionLayerFindRecord(&layer, key.id, key.bank, key.variant), 0) << key.id;
+    EXPECT_EQ(layer.motionId, key.id);
+    EXPECT_EQ(layer.motionBank, key.bank);
+    EXPECT_EQ(layer.motionVariant, key.variant);
+    EXPECT_EQ(layer.motionRef.entry, expected.entry);  // still the motion found before
+  }
+
+  PackedRecordTables* tables = gPackedRecordTables;
+  gPackedRecordTables = nullptr;
+  EXPECT_EQ(MotionLayerFindRecord(&layer, 20, 0, 0), 0);
+  gPackedRecordTables = tables;
+  EXPECT_EQ(MotionLayerFindRecord(nullptr, 20, 0, 0), 0);
+}
+
 TEST_F(MotsTest, LayerCommandsActOnTheCurrentLayer) {
   TaskMotS mots(&skeleton_, 1);
   ASSERT_NE(mots.eventTask, nullptr);

@@ -30,7 +30,7 @@ class SetupJobTest : public ::testing::Test {
     DestroyCurrentSequencePart();
     gFacadeObjectA = nullptr;
     gFacadeObjectB = nullptr;
-    gSceneViewObject = nullptr;
+    DestroyManagedObjectHostSingleton();
     playAreaTracker = nullptr;
     gGameRoot = nullptr;
     ResetFlowStatics();
@@ -50,7 +50,11 @@ TEST_F(SetupJobTest, TheSetUpMakesTheScenesObjects) {
   EXPECT_EQ(job->Step(), kSceneJobFinished);
   EXPECT_NE(gFacadeObjectA, nullptr);
   EXPECT_NE(gFacadeObjectB, nullptr);
-  EXPECT_NE(gSceneViewObject, nullptr);
+  ManagedObjectHost* views = gCameraManager;
+  EXPECT_NE(views, nullptr);
+  // A director already there is the scene's view manager.
+  CreateSceneViewObject();
+  EXPECT_EQ(gCameraManager, views);
   ASSERT_NE(playAreaTracker, nullptr);
   DeletePlayAreaTracker(playAreaTracker, 1);
   DeleteMatchSetupJob(job, 1);
@@ -98,28 +102,32 @@ int gViewSteps = 0;
 // The view manager steps twice, when it exists, and the latch word clears
 // either way.
 TEST(SlotRecords, TheViewManagerStepsTwice) {
+  // A view source that counts the director's frame runs.
+  class CountingSource : public CameraObject {
+   public:
+    void RunFrame() override { ++gViewSteps; }
+  };
+  engine_test::ArenaHeaps heaps{size_t(1) << 20};
   gViewSteps = 0;
   Latched latched;
-  SceneViewObject* saved = gSceneViewObject;
-  gSceneViewObject = nullptr;
+  ASSERT_EQ(gCameraManager, nullptr);
   StepSceneViewTwice(&latched);
   EXPECT_EQ(latched.latchWord, 0u);
-  SceneViewObject views;
-  gSceneViewObject = &views;
-  latched.latchWord = 1;
-  StepSceneViewTwice(&latched);  // no operation installed
-  EXPECT_EQ(latched.latchWord, 0u);
-  views.secondOperation = [](SceneViewObject* object) {
-    EXPECT_EQ(object, gSceneViewObject);
-    ++gViewSteps;
-  };
+  ManagedObjectHost* views = CreateManagedObjectHost();
+  ASSERT_NE(views, nullptr);
+  uint32_t descriptor[2];
+  InitSetupDescriptor(descriptor);
+  SetupManagedObjectHost(views, descriptor);
+  auto* source = NewHeapObject<CountingSource>();
+  ASSERT_EQ(AddViewSource(views, 1, source, 0), 1u);
   latched.latchWord = 1;
   StepSceneViewTwice(&latched);
   EXPECT_EQ(gViewSteps, 2);
   EXPECT_EQ(latched.latchWord, 0u);
   StepSceneViewTwice(static_cast<Latched*>(nullptr));
   EXPECT_EQ(gViewSteps, 4);
-  gSceneViewObject = saved;
+  DestroyManagedObjectHostSingleton();  // deletes the source with it
+  EXPECT_EQ(gCameraManager, nullptr);
 }
 
 class Counted : public SlotRecordFirst {

@@ -102,6 +102,9 @@ TEST_F(CancelStateTest, TheActionRangesAndTheWindowDecide) {
       {"first attack", 2300, 5.0f, 4, 10, true},
       {"2400 block", 2450, 5.0f, 4, 10, true},
       {"2700 block", 2799, 5.0f, 4, 10, true},
+      {"2500 block", 2500, 5.0f, 4, 10, false},
+      {"2600 block", 2699, 5.0f, 4, 10, false},
+      {"first of the 2700 block", 2700, 5.0f, 4, 10, true},
       {"2800", 2800, 5.0f, 4, 10, true},
       {"2850", 2850, 5.0f, 4, 10, true},
       {"2851", 2851, 5.0f, 4, 10, false},
@@ -213,6 +216,7 @@ TEST_F(CancelStateTest, ANearAttackingOpponentWithTheStickInTheFirstSectorGuards
       {"idle stick", 0, 2300, nearer, true, kNavCancelPlain},
       {"opponent not attacking", kStickFirstSector, 2000, nearer, true, kNavCancelPlain},
       {"opponent in a late attack", kStickFirstSector, 2799, nearer, true, kNavCancelGuarded},
+      {"opponent in the 2500 block", kStickFirstSector, 2500, nearer, true, kNavCancelPlain},
       {"NaN distance", kStickFirstSector, 2300, nan, true, kNavCancelPlain},
       {"no opponent", kStickFirstSector, 2300, nearer, false, kNavCancelPlain},
   };

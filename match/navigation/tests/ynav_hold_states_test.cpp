@@ -82,6 +82,7 @@ TEST_F(HoldStatesTest, WithoutANearAttackTheHoldIsThePlainOne) {
       {"near attack", 2350, near, nav_test::kStickFirstSector, true, 20503, 2},
       {"late attack", 2799, near, nav_test::kStickFirstSector, true, 20503, 2},
       {"opponent not attacking", 2000, near, nav_test::kStickFirstSector, true, 20502, 1},
+      {"opponent in action 2500", 2500, near, nav_test::kStickFirstSector, true, 20502, 1},
       {"exactly at the near distance", 2350, kNavHoldNearDistance, nav_test::kStickFirstSector, true, 20502,
        1},
       {"stick elsewhere", 2350, near, 0xC0u << 16, true, 20502, 1},

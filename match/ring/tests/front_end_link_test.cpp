@@ -51,6 +51,10 @@ TEST_F(FrontEndLinkTest, WhileARunnerHoldsAStepTheLinkAnswersItsKind) {
     if (machine.currentState != nullptr) DeleteFlowState(machine.currentState, 1);
     machine.currentState = step;
     EXPECT_EQ(CallSlot5OfHeld(gFrontEndLinkHolder), c.kind) << c.kind;
+    // A link of the plain kind keeps answering its own state word.
+    FrontEndLink plain;
+    plain.stateWord = 3;
+    EXPECT_EQ(plain.State(), 3);
   }
   DeleteFlowState(machine.currentState, 1);
   machine.currentState = nullptr;

@@ -1,11 +1,16 @@
 // Step sequences, the stage load sequence and the play-area tracker.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/stage/stage_jobs.h"
 #include "match/cmif/task_cmwo.h"
 #include "match/flow_statics.h"
@@ -130,6 +135,10 @@ class StageLoadTest : public FighterTest {
   TaskBase root_{0u};
 };
 
+// The holder wait's step, and the kind that leaves the match flow idle.
+constexpr int32_t kHolderStep = 2;
+constexpr int32_t kFlowIdleKind = 14;
+
 TEST_F(StageLoadTest, RunsBothJobsWaitsForTheHolderAndHandsOver) {
   SequencePartParams params;
   InitSequenceParts(&params);
@@ -139,19 +148,38 @@ TEST_F(StageLoadTest, RunsBothJobsWaitsForTheHolderAndHandsOver) {
   ASSERT_NE(s, nullptr);
   EXPECT_NE(stageHolder, nullptr);
   EXPECT_EQ(s->holder, stageHolder);
-  EXPECT_EQ(stageHolder->started, 1);
+  // The holder is the match flow runner, started at kind 1.
+  EXPECT_EQ(stageHolder, gMatchFlowMachine);
+  EXPECT_EQ(CurrentFlowStateId(stageHolder), 1);
   EXPECT_NE(gGroup15Task, nullptr);
   EXPECT_NE(GetCmwoPayload(), nullptr);
   EXPECT_EQ(stageSequenceActive, 1u);
   EXPECT_EQ(stageTimerA, kStageTimerLoading);
   EXPECT_EQ(stageTimerB, kStageTimerLoading);
-  // Job A: 8 frames; job B: 6; the holder: 1; the hand-over: 1.
+  // Job A: 8 frames; job B: 6.
   int frames = 0;
-  while (s->step < kStepsDone && frames < 100) {
+  while (s->step < kHolderStep && frames < 100) {
     s->Run();
     ++frames;
   }
-  EXPECT_EQ(frames, 8 + 6 + 1 + 1);
+  EXPECT_EQ(frames, 8 + 6);
+  // The holder is waited for while the match flow holds a step; each new
+  // step is named in the log.
+  std::ostringstream lines;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
+  EngineLog().sinks().push_back(sink);
+  for (int i = 0; i < 10; ++i) s->Run();
+  EngineLog().sinks().pop_back();
+  EXPECT_EQ(s->step, kHolderStep);
+  EXPECT_EQ(CurrentSequencePart->factory, nullptr);
+  EXPECT_NE(CurrentFlowStateId(stageHolder), 0);
+  EXPECT_NE(lines.str().find("match flow: step kind 1 -> 2"), std::string::npos) << lines.str();
+  // Once the flow is idle the holder is done: the next frame moves on, the
+  // one after hands over.
+  stageHolder->SetFlowState(kFlowIdleKind);
+  s->Run();
+  EXPECT_EQ(s->step, kHolderStep + 1);
+  s->Run();
   EXPECT_NE(CurrentSequencePart->factory, nullptr);
   EXPECT_EQ(s->Step(), kSceneJobFinished);
   DeleteStageLoadSequence(s, 1);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/tests/test_heaps.h"
 #include "match/motion/stage/placement_table.h"
 #include "match/motion/stage/tests/stage_test_support.h"
 #include "match/scene_view_object.h"
@@ -141,16 +142,21 @@ TEST_F(PointGroupTest, DetailDistancesNeedAViewRecord) {
   float base = -1.0f, step = -1.0f;
   PointGroupDetailDistances(&base, &step);
   EXPECT_EQ(base, -1.0f);
-  SceneViewRecord record;
-  SceneViewObject object{&record, 0, 0, 0.0f};
-  gSceneViewObject = &object;
+  engine_test::ArenaHeaps heaps{size_t(1) << 20};
+  ManagedObjectHost* views = CreateManagedObjectHost();
+  ASSERT_NE(views, nullptr);
   PointGroupDetailDistances(&base, &step);
   EXPECT_EQ(base, -1.0f);  // no record
-  object.recordCount = 1;
+  uint32_t descriptor[2];
+  InitSetupDescriptor(descriptor);
+  SetupManagedObjectHost(views, descriptor);
+  // The current record's field of view drives the distances: at the base
+  // value nothing is added.
+  views->viewRecords[0].fieldOfView = kDetailViewBase;
   PointGroupDetailDistances(&base, &step);
   EXPECT_EQ(base, kDetailBaseDistance);
   EXPECT_EQ(step, kDetailStepDistance);
-  gSceneViewObject = nullptr;
+  DestroyManagedObjectHostSingleton();
 }
 
 TEST_F(PointGroupTest, TheMirroredPointSet) {

@@ -19,19 +19,27 @@
 #include "flow/manager/request_hub.h"
 #include "flow/manager/states/hmcl_root_class.h"
 #include "flow/match/match_globals.h"
+#include "match/flow_statics.h"
+#include "match/motion/sequence_part.h"
+#include "match/ring/front_end_link.h"
 #include "render/display_timing.h"
 #include "runtime/xapi/xui.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/input/input_focus.h"
 #include "ui/paired_handler_host.h"
 #include "ui/profile_manager.h"
+#include "ui/services/flow_request/startup_flow.h"
 #include "ui/services/flow_request/title_service_screen.h"
 #include "ui/services/records_service.h"
 #include "ui/services/root_parts.h"
 #include "ui/services/service_data.h"
 #include "ui/services/service_phase_handler.h"
+#include "ui/services/system_service_hub.h"
 #include "ui/services/system_service_run_object.h"
+#include "ui/services/system_services.h"
 #include "ui/services/system_task_manager.h"
+#include "ui/services/tasks/content_entry.h"
+#include "ui/services/tasks/entry_factory.h"
 
 namespace xa = zorn::xapi;
 namespace tsd = title_service_data;
@@ -89,6 +97,7 @@ class TitleServiceTest : public ::testing::Test {
     ResetLaunchRecord(&CurrentLaunchRecord);
     ServiceMessagePending.store(0);
     MatchControlActiveWord.store(0);
+    GameModeWord = 0;
     gDisplayTiming.frameRate = 60;
     gDisplayTiming.frameStep = 1.0f;  // one frame of the fades per frame
     texts_ = std::make_unique<TitleTexts>();
@@ -325,7 +334,9 @@ TEST_F(TitleServiceTest, ABusySystemKeepsTheMessagePendingAndLongTextsAreCut) {
 
 // The road of a press on pad 0 with a signed-in profile: the records
 // service, the delay, the profile, the download, the flow requests and the
-// service check; the screen then fades out and finishes with outcome 1.
+// service check; the screen then fades out and finishes with outcome 1, and
+// the start-up flow that follows it in the title's table reaches its state
+// 5 in the game (game mode 7).
 TEST_F(TitleServiceTest, APressWithASignedInProfileRunsTheServicesIntoTheGame) {
   profile_->mask = 1;
   CreateSystemTaskManager();
@@ -369,6 +380,23 @@ TEST_F(TitleServiceTest, APressWithASignedInProfileRunsTheServicesIntoTheGame) {
   EXPECT_EQ(screen_->stateFlag, 1);
   DeleteHeapObject(screen_, 1);
   screen_ = nullptr;
+  // The table's next step, the start-up flow, carries the player into the
+  // game: its records service, its flow request, the download, the game's
+  // sequence part and game mode 7, then the front end's link.
+  FrontEndLink link;
+  link.linkState = 0;
+  FrontEndLinkHolder holder{0, &link};
+  gFrontEndLinkHolder = &holder;
+  ServiceStartupFlow* flow = CreateServiceStartupFlow();
+  ASSERT_NE(flow, nullptr);
+  frames = 0;
+  while (IsObjectState5(flow) == 0 && frames++ < 200) Frame();
+  EXPECT_EQ(IsObjectState5(flow), 1);
+  EXPECT_EQ(GameModeWord.load(), startup_data::kGameMode);
+  EXPECT_EQ(link.linkState, startup_data::kLinkStageUp);
+  DeleteHeapObject(flow, 1);
+  gFrontEndLinkHolder = nullptr;
+  while (CurrentSequencePart != nullptr) DeleteHeapObject(CurrentSequencePart, 1);
   DestroySystemTaskManager();
 }
 
@@ -425,6 +453,112 @@ TEST_F(TitleServiceTest, TheServiceFrameUpdateLeavesOrSendsTheFinalRequest) {
 // The leave handler finishes only after the fade-out, two frames of delay
 // and three counted frames; the draw job draws nothing while the fade's
 // value is below 1.
+// The driver's small steps: a press after a completed check records the pad
+// and makes no records service; the return with match control idle goes to
+// the press wait in the same frame; the delay keeps the check done when the
+// pad is the one whose data was loaded, and clears it otherwise.
+TEST_F(TitleServiceTest, TheDriversPressReturnAndDelaySteps) {
+  screen_ = CreateTitleServiceScreen();
+  ASSERT_NE(screen_, nullptr);
+  SetObjectState2(screen_);
+  // The return: match control idle, whatever the phase word.
+  gServicePhaseHandler->phase.store(5);
+  screen_->driverState = 1;
+  Head(RootHeadWord::kLoadedUser) = 3;
+  ServiceStepReturn(screen_);
+  EXPECT_EQ(screen_->driverState, 2);
+  EXPECT_EQ(Head(RootHeadWord::kLoadedUser), kRootHeadNoPad);
+  // With match control active it waits for the phase word 9.
+  MatchControlActiveWord.store(1);
+  screen_->driverState = 1;
+  ServiceStepReturn(screen_);
+  EXPECT_EQ(screen_->driverState, 1);
+  gServicePhaseHandler->phase.store(tsd::kServicePhaseFinished);
+  ServiceStepReturn(screen_);
+  EXPECT_EQ(screen_->driverState, 2);
+  MatchControlActiveWord.store(0);
+  // A press with the check done: the pad, no records service.
+  Head(RootHeadWord::kLoadedData) = 1;
+  screen_->pressArmed = 1;
+  screen_->inputBlock.pressed = tsd::kPressButton;
+  screen_->inputBlock.sourceController[tsd::kPressButtonBit] = 1;
+  ServiceStepPress(screen_);
+  EXPECT_EQ(screen_->driverState, 3);
+  EXPECT_EQ(screen_->pressedPad, 1);
+  EXPECT_EQ(Head(RootHeadWord::kActiveUser), 1u);
+  EXPECT_EQ(IsRecordsServiceAbsent(), 1u);
+  EXPECT_EQ(screen_->countdown, tsd::kPressDelayFrames);
+  // An unarmed press is not taken.
+  screen_->driverState = 2;
+  screen_->pressArmed = 0;
+  ServiceStepPress(screen_);
+  EXPECT_EQ(screen_->driverState, 2);
+  // The delay's end: the loaded pad keeps the check, another clears it.
+  for (uint32_t loaded : {1u, 0u}) {
+    SCOPED_TRACE(loaded);
+    Head(RootHeadWord::kLoadedUser) = loaded;
+    Head(RootHeadWord::kLoadedData) = 1;
+    Head(RootHeadWord::kLoadedConfirmed) = 1;
+    screen_->driverState = 3;
+    screen_->countdown = 1;
+    ServiceStepPressDelay(screen_);
+    EXPECT_EQ(screen_->driverState, 4);
+    EXPECT_EQ(screen_->profileStep, 1);
+    EXPECT_EQ(Head(RootHeadWord::kLoadedData), loaded == 1 ? 1u : 0u);
+    EXPECT_EQ(Head(RootHeadWord::kLoadedConfirmed), loaded == 1 ? 1u : 0u);
+  }
+}
+
+// A factory whose entries always grant their catalog items.
+class TitleGrantingFactory final : public ContentEntryFactory {
+ public:
+  uint32_t GrantCatalogItems(ContentEntry*, ContentEntryList*) override { return 1; }
+};
+
+// With granted entries the final request goes out: kind 1, text 30526, the
+// active pad, a time-out of three seconds of frames; the last state waits
+// for the hub's answer and then leaves for the game.
+TEST_F(TitleServiceTest, TheFinalRequestWaitsThreeSecondsOfFrames) {
+  CreateSystemTaskManager();
+  CreateSystemServiceHub();
+  ASSERT_NE(gSystemServiceHub, nullptr);
+  CreateRequestHub(manager_data::kRequestHubJobGroup);
+  ASSERT_NE(gRequestHub, nullptr);
+  TitleGrantingFactory factory;
+  ContentEntryFactory* own = gSystemServiceHub->entryFactory;
+  gSystemServiceHub->entryFactory = &factory;
+  gSystemServiceHub->processedEntryCount = 1;
+  auto entry = std::make_unique<ContentEntry>();
+  gSystemServiceHub->entryTable[0] = entry.get();
+  for (uint32_t rate : {60u, 50u}) {
+    SCOPED_TRACE(rate);
+    gDisplayTiming.frameRate = rate;
+    screen_ = CreateTitleServiceScreen();
+    ASSERT_NE(screen_, nullptr);
+    SetObjectState2(screen_);
+    Head(RootHeadWord::kActiveUser) = 2;
+    screen_->serviceStep = 19;
+    ServiceFrameUpdate(screen_);
+    EXPECT_EQ(screen_->serviceStep, 20);
+    EXPECT_EQ(gRequestHub->textId, tsd::kReadyText);
+    EXPECT_EQ(gRequestHub->userIndex, 2);
+    EXPECT_EQ(gRequestHub->remainingTime, tsd::kReadySeconds * int32_t(rate));
+    SetObjectState5(gRequestHub);
+    ServiceFrameUpdate(screen_);
+    EXPECT_EQ(screen_->serviceStep, tsd::kServiceFinalStep);
+    ServiceFrameUpdate(screen_);
+    EXPECT_EQ(screen_->state, 3);  // left for the game
+    DeleteHeapObject(screen_, 1);
+    screen_ = nullptr;
+    SetObjectState0(gRequestHub);
+  }
+  gSystemServiceHub->entryTable[0] = nullptr;
+  gSystemServiceHub->processedEntryCount = 0;
+  gSystemServiceHub->entryFactory = own;
+  DestroySystemServiceHubSingleton();
+  DestroySystemTaskManager();
+}
+
 std::vector<std::pair<uint32_t, uint32_t>> gTitlePercents;
 
 TEST_F(TitleServiceTest, TheLeaveWaitsForTheFadeAndTheCountedFrames) {

@@ -1,0 +1,82 @@
+// The match menu's banner on the sample disc: every variant's scene and the
+// 2D object's resource are found where the panel looks, and a banner loads
+// from them to its shown state.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/files/directory_index_loading.h"
+#include "engine/files/file_request_service.h"
+#include "engine/files/file_system.h"
+#include "flow/match/match_data.h"
+#include "flow/match/menu_panels.h"
+#include "flow/match/tests/match_test_support.h"
+#include "runtime/xapi/xapi_types.h"
+#include "tools/sample_data/sample_data.h"
+#include "ui/draw2d/object2d.h"
+#include "ui/scene2d/scene2d_resource.h"
+
+namespace md = match_data;
+namespace fs = std::filesystem;
+
+namespace {
+
+class BannerSampleTest : public match_test::MatchFixture {
+ protected:
+  void SetUp() override {
+    MatchFixture::SetUp();
+    root_ = fs::temp_directory_path() / ("gorvane_banner_sample_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    std::string error;
+    ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
+    zorn::HostRoots roots;
+    roots.gameData = root_;
+    zorn::xapi::SetRoots(roots);
+    FileSystemInit(nullptr, nullptr);
+    DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+  }
+  void TearDown() override {
+    DeleteBannerPanel();
+    MatchFixture::TearDown();
+    FileSystemShutdown();
+    fs::remove_all(root_);
+  }
+  static void PumpFileRequests() {
+    for (int i = 0; i < 1000 && FileRequestsPending(); ++i) FileRequestServicePump();
+  }
+
+  fs::path root_;
+};
+
+TEST_F(BannerSampleTest, EveryVariantAndTheResourceAreInTheDiscIndex) {
+  for (int32_t v = 0; v < md::kBannerVariants; ++v) {
+    char name[32] = {};
+    std::snprintf(name, sizeof name, md::kBannerSceneFormat, v);
+    EXPECT_EQ(LookupFileByName(name, nullptr), 1) << name;
+  }
+  EXPECT_EQ(LookupFileByName(md::kBannerResourceName, nullptr), 1) << md::kBannerResourceName;
+}
+
+TEST_F(BannerSampleTest, ABannerLoadsFromTheSampleToItsShownState) {
+  for (int32_t variant : {0, md::kBannerVariants - 1}) {
+    SCOPED_TRACE(variant);
+    *GetBannerVariantCounter() = variant;  // the menu's counter picks the scene
+    CreateBannerPanel(0, 1, md::kBannerGroupOutside);
+    BannerPanel* panel = gBannerPanel;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->variant, variant);
+    BannerStartLoad(panel);
+    for (int32_t frame = 0; frame < 20 && IsBannerReady(panel) == 0; ++frame) {
+      BannerPanelFrameStep(panel);
+      PumpFileRequests();
+    }
+    EXPECT_EQ(IsBannerReady(panel), 1);
+    DeleteBannerPanel();
+  }
+}
+
+}  // namespace

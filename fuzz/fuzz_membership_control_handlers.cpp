@@ -1,0 +1,120 @@
+// The membership control handlers on a session of four members (the local
+// console, the host, a joining member and the others, some confirmed):
+// controls of every kind with any body from any sender key, with a listener
+// that hears what the handlers raise. The managers are made and destroyed
+// per input; the heap must be empty afterwards.
+//
+// Input: u8 selector (bits 0..1 the local key, bits 2..3 the host key, bits
+// 4..7 the confirmed members), u8 the joining key (0xFF: none), u8 the
+// sequence, then records {u8 kind, u8 sender key, u16 length (big-endian),
+// body}.
+#include <cstddef>
+#include <cstdint>
+
+#include "base/blob.h"
+#include "fuzz/fuzz_online_heap.h"
+#include "online/root/framework_heap.h"
+#include "online/service_manager_cf4.h"
+#include "online/session/control_handlers.h"
+#include "online/session/service_manager_d18.h"
+
+namespace {
+
+constexpr uint32_t kHandlerFuzzMembers = 4;
+
+struct HandlerFuzzSink : PeerSlotSink {
+  uint32_t OnJoinRequest(uint32_t, uint32_t* refuse, uint32_t* reason, const uint8_t* payload,
+                         uint32_t* count) override {
+    for (uint32_t i = 0; i < *count; ++i) sum += payload[i];
+    *refuse = *count & 1;
+    *reason = *count;
+    return 1;
+  }
+  uint32_t StoreHostUserBlock(const uint8_t* data, uint32_t* count) override {
+    for (uint32_t i = 0; i < *count; ++i) sum += data[i];
+    return 1;
+  }
+  uint32_t OnJoinFailed(uint32_t reason) override {
+    sum += reason;
+    return 1;
+  }
+  uint32_t OnHostSlot(uint32_t peer) override {
+    sum += peer;
+    return 1;
+  }
+  uint32_t sum = 0;
+};
+
+void RunControl(ServiceManagerD18* d18, uint8_t kind, uint32_t sender, const uint8_t* body, uint32_t length) {
+  MembershipDescriptor descriptor{kMembershipChannelControl, kind, 0, uint8_t(sender)};
+  MessageBuffer buffer;
+  if (length != 0) MessageBufferSetFirst(&buffer, body, length);
+  switch (kind) {
+    case kControlSlotAssigned:
+      OnSlotAssigned(d18, sender, &descriptor, &buffer);
+      break;
+    case kControlJoinRequest:
+      OnJoinRequest(d18, sender, &descriptor, &buffer);
+      break;
+    case kControlJoinRefused:
+      OnJoinRefused(d18, sender, &descriptor, &buffer);
+      break;
+    case kControlMemberListChunk:
+      OnMemberListChunk(d18, sender, &descriptor, &buffer);
+      break;
+    case kControlHostBlob:
+      OnHostBlob(d18, sender, &descriptor, &buffer);
+      break;
+    case kControlSequenceAck:
+      OnSequenceAck(d18, sender, &descriptor, &buffer);
+      break;
+    default:
+      OnControlArrival(d18, sender, &descriptor, &buffer);
+      break;  // 11, 12 and the rest
+  }
+}
+
+void RunHandlers(const uint8_t* data, size_t size) {
+  if (size < 3 || CreateServiceManagerCF4(0) == nullptr) return;
+  ServiceManagerD18* d18 = GetServiceManagerD18();
+  ServiceManagerD14* d14 = GetServiceManagerD14();
+  HandlerFuzzSink sink;
+  ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &sink);
+  d14->keyLimit = kHandlerFuzzMembers;
+  d14->localKey = data[0] & 3;
+  d14->announcedKey = (data[0] >> 2) & 3;
+  d18->joiningKey = data[1] == 0xFF ? -1 : int32_t(data[1] & 3);
+  d18->sequence = data[2];
+  for (uint32_t key = 0; key < kHandlerFuzzMembers; ++key) {
+    PeerKeyRecord record;
+    record.key = key;
+    record.associatedWord = (data[0] >> (4 + key)) & 1;
+    ServiceD14AddRecord(d14, &record);
+    PeerLink link;
+    link.id = int32_t(key);
+    link.linkState = kLinkConnected;
+    link.info.loopback = key == d14->localKey ? 1u : 0u;
+    LinkVectorAppend(&d18->links, &link);
+  }
+  size_t at = 3;
+  while (size - at >= 4) {
+    const uint8_t kind = data[at];
+    const uint32_t sender = data[at + 1];
+    const size_t n = LoadBE16(data + at + 2);
+    at += 4;
+    const size_t take = n < size - at ? n : size - at;
+    RunControl(d18, kind, sender, data + at, uint32_t(take));
+    at += take;
+  }
+  DestroyServiceManagerCF4();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FrameworkHeap* heap = FuzzOnlineHeap(4u << 20);
+  const uint32_t used = HeapSumUsedBytes(heap);
+  RunHandlers(data, size);
+  if (HeapSumUsedBytes(heap) != used) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,85 @@
+// What the network core hands the membership manager: datagrams of any
+// shape from any sender id, and reports of ended connections, into a
+// session of four members (the local console, the host and two others,
+// some confirmed), with a listener that hears the messages and losses. The
+// managers are made and destroyed per input; the heap must be empty
+// afterwards.
+//
+// Input: u8 selector (bits 0..1 the local key, bits 2..3 the host key,
+// bits 4..7 the confirmed members), then records {u8 sender id, u16 length
+// (big-endian), bytes}; sender id 0xFE reports an ended connection {key,
+// code}.
+#include <cstddef>
+#include <cstdint>
+
+#include "base/blob.h"
+#include "fuzz/fuzz_online_heap.h"
+#include "online/root/framework_heap.h"
+#include "online/service_manager_cf4.h"
+#include "online/session/membership_receive.h"
+#include "online/session/service_manager_d18.h"
+
+namespace {
+
+constexpr uint8_t kEndedConnection = 0xFE;
+constexpr uint32_t kFuzzMembers = 4;
+
+struct CountingSink : PeerSlotSink {
+  uint32_t OnPeerMessage(uint32_t, MessageBuffer* buffer) override {
+    heard += buffer->firstLength + buffer->secondLength;
+    return 1;
+  }
+  uint32_t OnPeerLeft(uint32_t) override {
+    ++left;
+    return 1;
+  }
+  uint32_t heard = 0;
+  uint32_t left = 0;
+};
+
+void RunMembership(const uint8_t* data, size_t size) {
+  if (size < 1 || CreateServiceManagerCF4(0) == nullptr) return;
+  ServiceManagerD18* d18 = GetServiceManagerD18();
+  ServiceManagerD14* d14 = GetServiceManagerD14();
+  CountingSink sink;
+  ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &sink);
+  d14->keyLimit = kFuzzMembers;
+  d14->localKey = data[0] & 3;
+  d14->announcedKey = (data[0] >> 2) & 3;
+  for (uint32_t key = 0; key < kFuzzMembers; ++key) {
+    PeerKeyRecord record;
+    record.key = key;
+    record.associatedWord = (data[0] >> (4 + key)) & 1;
+    ServiceD14AddRecord(d14, &record);
+    PeerLink link;
+    link.id = int32_t(key);
+    link.linkState = kLinkConnected;
+    LinkVectorAppend(&d18->links, &link);
+    const KeyValuePair member{key, key};
+    PtrVectorPushBack(&d18->networkMembers, &member);
+  }
+  size_t at = 1;
+  while (size - at >= 3) {
+    const uint8_t sender = data[at];
+    const size_t n = LoadBE16(data + at + 1);
+    at += 3;
+    const size_t take = n < size - at ? n : size - at;
+    if (sender == kEndedConnection) {
+      if (take >= 2) OnConnectionEnded(d18, data[at], data[at + 1]);
+    } else {
+      OnDatagram(sender, data + at, uint32_t(take));
+    }
+    at += take;
+  }
+  DestroyServiceManagerCF4();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FrameworkHeap* heap = FuzzOnlineHeap(4u << 20);
+  const uint32_t used = HeapSumUsedBytes(heap);
+  RunMembership(data, size);
+  if (HeapSumUsedBytes(heap) != used) __builtin_trap();
+  return 0;
+}

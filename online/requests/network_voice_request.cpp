@@ -1,0 +1,260 @@
+#include "online/requests/network_voice_request.h"
+
+#include "online/managers/network_core.h"
+#include "online/managers/user_manager.h"
+#include "online/net/network_config.h"
+#include "online/request_payloads.h"
+#include "online/requests/search_task_records.h"
+#include "online/service_manager_d0c.h"
+#include "online/session_operation.h"
+
+namespace {
+
+SignOnPayload* NetworkVoiceArgument(RequestBase* request) {
+  auto* record = static_cast<RequestPayload*>(request->operation);
+  if (record == nullptr || record->typeCode != kSignOnPayloadType || request->taskService == nullptr)
+    return nullptr;
+  return static_cast<SignOnPayload*>(record);
+}
+
+// The network is gone: nothing more can be asked of it.
+void NetworkVoiceEnd(RequestKind1Or2* request, uint32_t status, uint32_t value) {
+  CompleteRequest(request, status, value);
+  request->step = 13;
+}
+
+// A task that ended without a reply: its mapped result, then `next`.
+void NetworkVoiceTaskFailed(RequestKind1Or2* request, int32_t next) {
+  ServiceManagerD0C* service = request->taskService;
+  const uint32_t value = service->GetTaskResultValue(&request->task);
+  const uint32_t code = service->GetTaskResultCode(&request->task);
+  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  request->step = next;
+}
+
+}  // namespace
+
+RequestKind1Or2::RequestKind1Or2(void* argument, uint32_t kind)
+    : TaskRequest(argument, kind, kind == 2 ? 1 : 0), kindWord(kind == 2 ? 1 : 0) {}
+
+uint32_t RequestKind1Or2::RequestStart() {
+  SignOnPayload* record = NetworkVoiceArgument(this);
+  if (record == nullptr) {
+    CompleteRequest(this, kRequestStatusUnusable, 0);
+    return 0;
+  }
+  if (kindWord == 1) {
+    step = 10;
+    return 1;
+  }
+  if (kindWord != 0) {
+    CompleteRequest(this, kKind1Or2NoNetwork, 0);
+    return 0;
+  }
+  if (record->configuration.setting1 > kKind1MaxUsers) {
+    CompleteRequest(this, kRequestStatusUnusable, 0);
+    return 0;
+  }
+  step = 1;
+  return 1;
+}
+
+uint32_t RequestKind1Or2::RequestUpdate() {
+  switch (step) {
+    case 1:
+      if (kindWord == 0) Kind1Or2StartNetwork(this);
+      break;
+    case 2:
+      Kind1Or2AwaitNetworkStart(this);
+      break;
+    case 3:
+      step = 7;
+      break;
+    case 4:
+      Kind1Or2RequestStop(this);
+      break;
+    case 5:
+      Kind1Or2AwaitStop(this);
+      break;
+    case 6:
+      step = 13;
+      break;
+    case 7:
+      Kind1Or2StartVoiceTask(this);
+      break;
+    case 8:
+      Kind1Or2AwaitVoiceTask(this);
+      break;
+    case 9:
+      Kind1Or2TakeUser(this);
+      break;
+    case 10:
+      Kind1Or2StartReset(this);
+      break;
+    case 11:
+      Kind1Or2AwaitReset(this);
+      break;
+    case 12:
+      step = 4;
+      break;
+    case 13:
+      return 1;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void Kind1Or2StartNetwork(RequestKind1Or2* request) {
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  if (core == nullptr) {
+    NetworkVoiceEnd(request, kRequestManagerGone, 0);
+    return;
+  }
+  const OnlineConfig& settings = static_cast<SignOnPayload*>(request->operation)->configuration;
+  NetworkStartupConfig config;
+  config.wordC = 0;
+  config.threadSwitch = settings.setting4;
+  config.threadInterval = settings.setting5;
+  config.threadPriority = int32_t(settings.setting6);
+  ClearNetworkPlatformWord16(core);
+  if (NetworkCoreStartWithConfig(core, &config) != 0) {
+    NetworkVoiceEnd(request, kRequestGenericFailure, 0);
+    return;
+  }
+  request->step = 2;
+}
+
+void Kind1Or2AwaitNetworkStart(RequestKind1Or2* request) {
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  if (core == nullptr) {
+    NetworkVoiceEnd(request, kRequestManagerGone, 0);
+    return;
+  }
+  if (IsNetworkChangePending(core)) return;
+  if (IsNetworkPlatformWord16Set(core)) {
+    const uint32_t value = NetworkCoreLastError(core);
+    CompleteRequest(request, kRequestGenericFailure, value);
+    if (NetworkPlatformAccessor(core) == kKind1NetworkLostWord)
+      CompleteRequest(request, kKind1NetworkLostStatus, value);
+    request->step = 13;
+    ClearNetworkPlatformWord16(core);
+    return;
+  }
+  if (!NetworkCoreIsRunning(core)) {
+    // A stack that did not come up was taken down again without an error
+    // word: the start failed all the same.
+    NetworkVoiceEnd(request, kRequestGenericFailure, NetworkCoreLastError(core));
+    return;
+  }
+  UserManager* users = GetUserManager();
+  if (users == nullptr) {
+    NetworkVoiceEnd(request, kRequestManagerGone, 0);
+    return;
+  }
+  NetworkCoreQueryD04(core, SessionTimeLimitMs(users->floatB));
+  request->step = 3;
+}
+
+void Kind1Or2RequestStop(RequestKind1Or2* request) {
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  if (core == nullptr) {
+    NetworkVoiceEnd(request, kKind1Or2NoNetwork, 0);
+    return;
+  }
+  if (IsNetworkChangePending(core)) return;
+  if (NetworkCoreIsStopped(core)) {
+    // A platform that is not up has nothing to stop.
+    request->step = 6;
+    return;
+  }
+  ClearNetworkPlatformWord16(core);
+  if (NetworkCoreRequestStop(core) != 0) {
+    NetworkVoiceEnd(request, kKind1Or2NoNetwork, 0);
+    return;
+  }
+  request->step = 5;
+}
+
+void Kind1Or2AwaitStop(RequestKind1Or2* request) {
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  if (core == nullptr) {
+    NetworkVoiceEnd(request, kKind1Or2NoNetwork, 0);
+    return;
+  }
+  if (IsNetworkChangePending(core)) return;
+  if (IsNetworkPlatformWord16Set(core)) {
+    ClearNetworkPlatformWord16(core);
+    NetworkVoiceEnd(request, kKind1Or2NoNetwork, 0);
+    return;
+  }
+  request->step = 6;
+}
+
+void Kind1Or2StartVoiceTask(RequestKind1Or2* request) {
+  const auto* record = static_cast<SignOnPayload*>(request->operation);
+  const OnlineConfig& settings = record->configuration;
+  TaskMessage1 message;
+  message.userByte = record->userIndex;
+  message.id.value = settings.titleId.value;
+  message.words[0] = settings.setting1;
+  message.words[2] = settings.setting2;
+  message.words[3] = settings.setting3;
+  request->task = request->taskService->StartTask(kVoiceStartTaskKind, &message, OnlineGetFloat28(request));
+  // A task that could not be listed is seen as a task without a reply.
+  request->step = 8;
+}
+
+void Kind1Or2AwaitVoiceTask(RequestKind1Or2* request) {
+  if (!request->taskService->IsTaskRunning(&request->task)) request->step = 9;
+}
+
+void Kind1Or2TakeUser(RequestKind1Or2* request) {
+  auto* record = static_cast<SignOnPayload*>(request->operation);
+  TaskReply1 reply;
+  if (request->taskService->FetchTaskReply(&request->task, &reply)) {
+    if (!SignOnPayloadSetName(record, &reply.name)) {
+      // The user's name could not be kept: the sign-on is not whole.
+      CompleteRequest(request, kRequestStatusNoStorage, 0);
+      request->step = 4;
+      return;
+    }
+    SignOnPayloadSetUserId(record, &reply.id);
+    request->step = 13;
+    return;
+  }
+  NetworkVoiceTaskFailed(request, 4);
+}
+
+void Kind1Or2StartReset(RequestKind1Or2* request) {
+  TaskMessage2 message;
+  request->task = request->taskService->StartTask(kVoiceResetTaskKind, &message, OnlineGetFloat28(request));
+  request->step = 11;
+}
+
+void Kind1Or2AwaitReset(RequestKind1Or2* request) {
+  if (request->taskService->IsTaskRunning(&request->task)) return;
+  EmptyTaskReply reply(kVoiceResetTaskKind);
+  if (request->taskService->FetchTaskReply(&request->task, &reply)) {
+    request->step = 12;
+    return;
+  }
+  NetworkVoiceTaskFailed(request, 13);
+}
+
+uint32_t RequestKind1Or2::FilterFinalStatus(uint32_t status) { return FilterStatusKind1Or2(this, status); }
+
+uint32_t FilterStatusKind1Or2(const RequestKind1Or2* request, uint32_t status) {
+  static constexpr uint32_t kKind1Kept[] = {0x10000001, 0x10000003, 0x10000004, 0x10000005, 0x10000006,
+                                            0x10000008, 0x1000000A, 0x40000001, 0x40000009};
+  static constexpr uint32_t kKind2Kept[] = {0x10000001, 0x10000003, 0x10000005,
+                                            0x10000008, 0x1000000A, 0x40000001};
+  if (request->kindWord == 0) {
+    for (uint32_t kept : kKind1Kept)
+      if (status == kept) return status;
+  } else {
+    for (uint32_t kept : kKind2Kept)
+      if (status == kept) return status;
+  }
+  return kRequestGenericFailure;
+}

@@ -1,0 +1,89 @@
+#include "online/requests/pending_drain_request.h"
+
+#include "online/request_payloads.h"
+#include "online/service/operation_params.h"
+#include "online/service/operation_registry.h"
+#include "online/service_manager_d0c.h"
+#include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xnet.h"
+
+namespace {
+
+Kind53Params* PendingDrainArgument(RequestBase* request) {
+  auto* record = static_cast<RequestPayload*>(request->operation);
+  if (record == nullptr || record->typeCode != kType18PayloadType) return nullptr;
+  return static_cast<Kind53Params*>(record);
+}
+
+Type15Payload* SignInCheckArgument(RequestBase* request) {
+  auto* record = static_cast<RequestPayload*>(request->operation);
+  if (record == nullptr || record->typeCode != kType15PayloadType) return nullptr;
+  return static_cast<Type15Payload*>(record);
+}
+
+}  // namespace
+
+uint32_t RequestKind53::RequestStart() {
+  if (PendingDrainArgument(this) == nullptr) {
+    CompleteRequest(this, kRequestStatusUnusable, 0);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t RequestKind53::RequestUpdate() {
+  const Kind53Params* record = PendingDrainArgument(this);
+  if (record == nullptr) {
+    CompleteRequest(this, kRequestStatusUnusable, 0);
+    return 1;  // ended: a record that cannot be read would be polled for ever
+  }
+  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  if (registry == nullptr) return 1;
+  const uint32_t n = record->values.count;
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t kind = 0;
+    if (OperationKindListAt(record, i, &kind) && ServiceAA0HasEntry(registry, kind)) return 0;
+  }
+  return 1;
+}
+
+uint32_t RequestKind52::RequestStart() {
+  const Type15Payload* record = SignInCheckArgument(this);
+  if (record == nullptr) {
+    CompleteRequest(this, kRequestStatusUnusable, 0);
+    return 0;
+  }
+  XUSER_SIGNIN_INFO info;
+  const DWORD user = DWORD(int32_t(int8_t(record->userIndex)));
+  if (XamUserGetSigninInfo(user, 1, &info) == 0 && (info.dwInfoFlags & 1) == 0) {
+    CompleteRequest(this, kKind52NotSignedIn, 0);
+    return 0;
+  }
+  if (XNetGetEthernetLinkStatus() == 0) {
+    CompleteRequest(this, kKind52NoLink, 0);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t RequestKind52::RequestUpdate() {
+  const Type15Payload* record = SignInCheckArgument(this);
+  if (record == nullptr || taskService == nullptr) {
+    CompleteRequest(this, kRequestStatusUnusable, 0);
+    return 1;
+  }
+  if (taskService->readyWord == 0) return 0;
+  const DWORD user = DWORD(int32_t(int8_t(record->userIndex)));
+  if (XamUserGetSigninState(user) != kKind52SignedInState) CompleteRequest(this, kKind52SignedOut, 0);
+  return 1;
+}
+
+uint32_t RequestKind52::FilterFinalStatus(uint32_t status) { return RequestKind52MapStatus(status); }
+
+uint32_t RequestKind52MapStatus(uint32_t status) {
+  if (status >= 0x10000001 && status <= 0x1000000A) return status;
+  if (status >= 0x20000007 && status <= 0x20000009) return status;
+  if (status == 0x2000000C || status == 0x40000007) return status;
+  if (status >= 0x40000001 && status <= 0x40000004) return status;
+  return kRequestGenericFailure;
+}

@@ -1,0 +1,229 @@
+#include "online/requests/service_requests.h"
+
+#include "online/request_payloads.h"
+#include "online/requests/plain_task_records.h"
+#include "online/requests/task_records.h"
+#include "online/service_manager_d0c.h"
+
+namespace {
+
+Type12Payload* ServiceArgument(RequestBase* request) {
+  auto* record = static_cast<RequestPayload*>(request->operation);
+  if (record == nullptr || record->typeCode != kType12PayloadType || request->taskService == nullptr)
+    return nullptr;
+  return static_cast<Type12Payload*>(record);
+}
+
+// The started task's handle kept; a table that took no task completes the
+// request (nothing would ever end a task that was not started).
+uint32_t ServiceStart(TaskRequest* request, uint32_t kind, const TaskMessage* message) {
+  request->task = request->taskService->StartTask(kind, message, OnlineGetFloat28(request));
+  if (!TaskHandleIsSet(request->task)) {
+    CompleteRequest(request, kRequestStatusNoStorage, 0);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t ServiceRefuse(RequestBase* request, uint32_t status) {
+  CompleteRequest(request, status, 0);
+  return 0;
+}
+
+bool ServiceInRange(uint32_t status, uint32_t first, uint32_t last) {
+  return status >= first && status <= last;
+}
+
+}  // namespace
+
+uint32_t RequestKind39::RequestStart() {
+  Type12Payload* record = ServiceArgument(this);
+  if (record == nullptr) return ServiceRefuse(this, kRequestStatusUnusable);
+  TaskMessage42 message;
+  message.word = record->descriptor.firstWord;
+  message.flag = record->userIndex;
+  message.extraA = record->secondPair[0];
+  message.extraB = record->secondPair[1];
+  if (!OnlineStringCopy(&message.text, &record->descriptor.text))
+    return ServiceRefuse(this, kRequestStatusNoStorage);
+  return ServiceStart(this, kKind39TaskKind, &message);
+}
+
+uint32_t RequestKind39::RequestUpdate() {
+  if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
+  if (taskService->IsTaskRunning(&task)) return 0;
+  TaskReply42 reply;
+  if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
+  const auto* record = static_cast<Type12Payload*>(operation);
+  ServiceOutputTable* table = record->outputTable;
+  if (table == nullptr) return 1;
+  uint32_t written = 0;
+  for (uint32_t i = 0; i < reply.records.count; ++i) {
+    // Records beyond the table's capacity are dropped.
+    ServiceOutputEntry* entry = table->EntryAt(i);
+    if (entry == nullptr) break;
+    const NamedIdRecord& found = reply.records.data[i];
+    entry->wordA = record->secondPair[0];
+    entry->wordB = record->secondPair[1];
+    entry->id.value = found.id.value;
+    if (!OnlineStringCopy(&entry->name, &found.firstText)) {
+      CompleteRequest(this, kRequestStatusNoStorage, 0);
+      break;
+    }
+    ++written;
+  }
+  table->count = written;
+  table->total = reply.total;
+  return 1;
+}
+
+uint32_t RequestKind39::FilterFinalStatus(uint32_t status) { return FilterStatusKind39(status); }
+
+uint32_t RequestKind38::RequestStart() {
+  Type12Payload* record = ServiceArgument(this);
+  if (record == nullptr) return ServiceRefuse(this, kRequestStatusUnusable);
+  TaskMessage41 message;
+  message.word = record->descriptor.firstWord;
+  message.flag = record->userIndex;
+  message.descriptor = record->descriptor.secondWord;
+  message.parameterA = record->thirdPair[0];
+  message.parameterB = record->thirdPair[1];
+  message.userId.value = record->descriptor.userId.value;
+  if (!OnlineStringCopy(&message.text, &record->descriptor.text))
+    return ServiceRefuse(this, kRequestStatusNoStorage);
+  return ServiceStart(this, kKind38TaskKind, &message);
+}
+
+uint32_t RequestKind38::RequestUpdate() {
+  if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
+  if (taskService->IsTaskRunning(&task)) return 0;
+  TaskReply41 reply;
+  if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
+  if (uint32_t* result = static_cast<Type12Payload*>(operation)->resultWord) *result = reply.word;
+  return 1;
+}
+
+uint32_t RequestKind38::FilterFinalStatus(uint32_t status) { return RequestKind38MapStatus(status); }
+
+uint32_t RequestKind37::RequestStart() {
+  Type12Payload* record = ServiceArgument(this);
+  if (record == nullptr) return ServiceRefuse(this, kRequestStatusUnusable);
+  TaskMessage40Text message;  // type code 40 for a task of kind 43
+  message.word = record->descriptor.firstWord;
+  message.flag = record->userIndex;
+  if (!OnlineStringCopy(&message.text, &record->descriptor.text))
+    return ServiceRefuse(this, kRequestStatusNoStorage);
+  return ServiceStart(this, kKind37TaskKind, &message);
+}
+
+uint32_t RequestKind37::RequestUpdate() {
+  PlainTaskMessage reply(kKind37TaskKind);
+  return TaskRequestPoll(this, &reply);
+}
+
+uint32_t RequestKind37::FilterFinalStatus(uint32_t status) { return FilterStatusKind37(status); }
+
+RequestKind34To36::RequestKind34To36(void* argument, uint32_t kind)
+    : TaskRequest(argument, kind, kind - 34), variant(int32_t(kind) - 34) {}
+
+uint32_t RequestKind34To36::RequestStart() {
+  Type12Payload* record = ServiceArgument(this);
+  if (record == nullptr) return ServiceRefuse(this, kKind34To36NoRecord);
+  if (record->firstPair[0] == 0 && record->firstPair[1] == 0)
+    return ServiceRefuse(this, kRequestStatusUnusable);
+  TaskMessage40 message;
+  message.word = record->descriptor.firstWord;
+  message.flag = record->userIndex;
+  message.extraA = record->firstPair[0];
+  message.extraB = record->firstPair[1];
+  message.descriptor = record->descriptor.secondWord;
+  if (!OnlineStringCopy(&message.text, &record->descriptor.text))
+    return ServiceRefuse(this, kRequestStatusNoStorage);
+  return ServiceStart(this, kKind34To36TaskKind, &message);
+}
+
+uint32_t RequestKind34To36::RequestUpdate() {
+  PlainTaskMessage reply(kKind34To36TaskKind);
+  return TaskRequestPoll(this, &reply);
+}
+
+uint32_t RequestKind34To36::FilterFinalStatus(uint32_t status) { return FilterStatusKind34To36(status); }
+
+uint32_t RequestKind34To36QueryProgress(RequestKind34To36* request, const void* query) {
+  const auto* record = static_cast<const RequestPayload*>(query);
+  if (record == nullptr || record->typeCode != kType12PayloadType || request->taskService == nullptr)
+    return 0;
+  uint32_t* answer = static_cast<const ProgressQueryRecord*>(record)->answer;
+  if (answer == nullptr) return 0;
+  *answer = 0;
+  if (!request->taskService->IsTaskRunning(&request->task)) return 0;
+  TaskProgressQuery progress;
+  if (!request->taskService->SendTaskMessage(&request->task, &progress)) return 0;
+  *answer = progress.result;
+  return 1;
+}
+
+uint32_t CancelWithCode20000007(RequestKind34To36* request) {
+  request->Cancel(kKind34To36CancelCode);
+  return 0;
+}
+
+uint32_t RequestKind32::RequestStart() {
+  auto* record = static_cast<RequestPayload*>(operation);
+  if (record == nullptr || record->typeCode != kType11PayloadType || taskService == nullptr)
+    return ServiceRefuse(this, kRequestStatusUnusable);
+  TaskMessage38 message;
+  message.word = static_cast<Type11Payload*>(record)->ownerWord;
+  return ServiceStart(this, kKind32TaskKind, &message);
+}
+
+uint32_t RequestKind32::RequestUpdate() {
+  PlainTaskMessage reply(kKind32TaskKind);
+  return TaskRequestPoll(this, &reply);
+}
+
+uint32_t RequestKind32::FilterFinalStatus(uint32_t status) { return FilterStatusKind32(status); }
+
+uint32_t FilterStatusKind39(uint32_t status) {
+  if (ServiceInRange(status, 0x10000001, 0x1000000B) || status == 0x2000000C ||
+      ServiceInRange(status, 0x40000001, 0x40000004) || status == 0x40000007)
+    return status;
+  return kRequestGenericFailure;
+}
+
+uint32_t RequestKind38MapStatus(uint32_t status) {
+  if (ServiceInRange(status, 0x10000001, 0x1000000A) || status == 0x2000000C ||
+      ServiceInRange(status, 0x40000001, 0x40000004) || status == 0x40000007)
+    return status;
+  return kRequestGenericFailure;
+}
+
+uint32_t FilterStatusKind37(uint32_t status) {
+  if (ServiceInRange(status, 0x10000001, 0x1000000A) || status == 0x2000000C ||
+      ServiceInRange(status, 0x40000001, 0x40000007))
+    return status;
+  return kRequestGenericFailure;
+}
+
+uint32_t FilterStatusKind34To36(uint32_t status) {
+  if (ServiceInRange(status, 0x10000001, 0x1000000A) || status == 0x20000007 || status == 0x20000009 ||
+      ServiceInRange(status, 0x40000001, 0x40000003) || status == 0x40000007)
+    return status;
+  return kRequestGenericFailure;
+}
+
+uint32_t FilterStatusKind32(uint32_t status) {
+  if (ServiceInRange(status, 0x10000001, 0x1000000A) || status == 0x20000007 || status == 0x20000009 ||
+      ServiceInRange(status, 0x40000001, 0x40000008))
+    return status;
+  switch (status) {
+    case 0x20000001:
+    case 0x20000002:
+    case 0x20000003:
+    case 0x20000005:
+    case 0x20000006:
+      return 0x40000008;
+    default:
+      return kRequestGenericFailure;
+  }
+}

@@ -1,0 +1,269 @@
+#include "online/requests/session_address_request.h"
+
+#include "online/managers/user_manager.h"
+#include "online/requests/session_task_records.h"
+#include "online/service_manager_d0c.h"
+#include "online/session/session_peer_manager.h"
+#include "online/session_payloads.h"
+
+namespace {
+
+IdSessionRecord* SessionAddressArgument(RequestBase* request) {
+  auto* record = static_cast<RequestPayload*>(request->operation);
+  if (record == nullptr || record->typeCode != kIdSessionRecordType) return nullptr;
+  return static_cast<IdSessionRecord*>(record);
+}
+
+IdSessionRecord* SessionAddressRecordOf(RequestKind6* request) {
+  return static_cast<IdSessionRecord*>(request->operation);
+}
+
+// A task that ended without a reply: its mapped result, then `next`.
+void SessionAddressTaskFailed(RequestKind6* request, int32_t next) {
+  ServiceManagerD0C* service = request->taskService;
+  const uint32_t value = service->GetTaskResultValue(&request->task);
+  const uint32_t code = service->GetTaskResultCode(&request->task);
+  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  request->step = next;
+}
+
+}  // namespace
+
+RequestKind6::RequestKind6(void* argument) : TaskRequest(argument, 6) {
+  if (IdSessionRecord* record = SessionAddressArgument(this))
+    ScaleRequestTimeLimit(this, OnlineGetFieldB(&record->session) + OnlineGetFieldC(&record->session));
+}
+
+uint32_t RequestKind6::RequestStart() { return Kind6Start(this, &step); }
+
+uint32_t Kind6Start(TaskRequest* request, int32_t* step) {
+  if (SessionAddressArgument(request) == nullptr || request->taskService == nullptr) {
+    CompleteRequest(request, kRequestStatusUnusable, 0);
+    return 0;
+  }
+  if (GetServiceManagerAA8() == nullptr) {
+    CompleteRequest(request, kKind6NoSessionManager, 0);
+    return 0;
+  }
+  *step = 1;
+  return 1;
+}
+
+uint32_t RequestKind6::RequestUpdate() {
+  switch (step) {
+    case 1:
+      RequestKind6Step1(this);
+      break;
+    case 2:
+      Kind6TakeAddresses(this);
+      break;
+    case 3:
+      step = 4;
+      break;
+    case 4:
+      Kind6BeginSetup(this);
+      break;
+    case 5:
+      RequestKind6Step5(this);
+      break;
+    case 6:
+      if (ServiceManagerAA8* peers = GetServiceManagerAA8(); peers != nullptr) {
+        if (const UserManager* users = GetUserManager()) ServiceAA8RecordQuery(peers, OnlineGetFloatA(users));
+      }
+      step = 13;
+      break;
+    case 7:
+      if (ServiceManagerAA8* peers = GetServiceManagerAA8()) ServiceAA8Reset(peers);
+      step = 8;
+      break;
+    case 8:
+      RequestKind6Step8(this);
+      break;
+    case 9:
+      step = 10;
+      break;
+    case 10:
+      RequestKind6Step10(this);
+      break;
+    case 11:
+      RequestKind6Step11(this);
+      break;
+    case 12:
+      step = 13;
+      break;
+    case 13:
+      return 1;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void RequestKind6Step1(RequestKind6* request) {
+  IdSessionRecord* record = SessionAddressRecordOf(request);
+  const SessionInfo& session = record->session;
+  TaskMessage6 message;
+  message.value = record->word;  // the control word
+  PeerAddressCopy(&message.address.address, &session.address.address);
+  message.sessionId = session.sessionId;
+  message.key = session.sessionKey;
+  message.countA = OnlineGetFieldB(&session);
+  message.countB = OnlineGetFieldC(&session);
+  message.countC = OnlineGetFieldH(&session);
+  request->task =
+      request->taskService->StartTask(kSessionAddressTaskKind, &message, OnlineGetFloat28(request));
+  if (!TaskHandleIsSet(request->task)) {
+    // Nothing would ever end a task that was not started.
+    CompleteRequest(request, kRequestStatusNoStorage, 0);
+    request->step = 13;
+    return;
+  }
+  request->step = 2;
+}
+
+void Kind6TakeAddresses(RequestKind6* request) {
+  ServiceManagerD0C* service = request->taskService;
+  if (service->IsTaskRunning(&request->task)) return;
+  TaskReply6 reply;
+  if (!service->FetchTaskReply(&request->task, &reply)) {
+    SessionAddressTaskFailed(request, 13);
+    return;
+  }
+  IdSessionRecord* record = SessionAddressRecordOf(request);
+  PeerAddressCopy(&record->session.address.address, &reply.addressB.address);
+  PeerAddressCopy(&request->address.address, &reply.addressA.address);
+  record->words[0] = reply.value;  // the record's result word
+  request->step = 3;
+}
+
+void Kind6BeginSetup(RequestKind6* request) {
+  if (request->cancelRequested) {
+    CompleteRequest(request, kRequestStatusCancelled, 0);
+    request->step = 10;
+    return;
+  }
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  const UserManager* users = GetUserManager();
+  if (peers == nullptr || users == nullptr) {
+    CompleteRequest(request, kRequestManagerGone, 0);
+    request->step = 10;
+    return;
+  }
+  const uint32_t slots = OnlineGetFieldB(&users->sessionInfo) + OnlineGetFieldC(&users->sessionInfo);
+  if (users->floatAChanged != 0) {
+    OnlineSetFloat28(request, users->floatA);
+  } else {
+    ServiceAA8SetTimeLimit(peers, OnlineGetFloat28(request));
+    if (slots >= 3) {
+      const float extra = float(slots - 2) * kRequestTimeLimitStep;
+      ServiceAA8SetTimeLimit(peers, OnlineGetFloat28(request) + extra);
+    }
+  }
+  IdSessionRecord* record = SessionAddressRecordOf(request);
+  SessionSetupRecord setup;
+  PeerAddressCopy(&setup.address.address, &request->address.address);
+  if (!SessionDescriptorAssign(&setup.session, &record->session)) {
+    CompleteRequest(request, kRequestStatusNoStorage, 0);
+    request->step = 10;
+    return;
+  }
+  setup.word = record->word;
+  SessionJoinParams params;
+  params.targetAddress = &setup.address;
+  params.session = &setup.session;
+  params.joinWord = setup.word;
+  const uint8_t* data = IdSessionRecordGetData(record);
+  if (ServiceAA8BeginSetup(peers, &params, data,
+                           data != nullptr ? IdSessionRecordGetDataLength(record) : 0)) {
+    request->step = 5;
+    return;
+  }
+  CompleteRequest(request, peers->resultCode, 0);
+  request->step = 10;
+}
+
+void RequestKind6Step5(RequestKind6* request) {
+  if (request->cancelRequested) {
+    CompleteRequest(request, kRequestStatusCancelled, 0);
+    request->step = 7;
+    return;
+  }
+  const ServiceManagerAA8* peers = GetServiceManagerAA8();
+  if (peers == nullptr) {
+    CompleteRequest(request, kRequestManagerGone, 0);
+    request->step = 10;
+    return;
+  }
+  if (peers->state != kSessionIdle && peers->state != kSessionActive) return;
+  if (peers->resultCode != 0) {
+    CompleteRequest(request, peers->resultCode, 0);
+    request->step = 7;
+    return;
+  }
+  request->step = 6;
+}
+
+void RequestKind6Step8(RequestKind6* request) {
+  const ServiceManagerAA8* peers = GetServiceManagerAA8();
+  if (peers != nullptr && peers->state != kSessionIdle) return;
+  if (peers != nullptr && peers->resultCode != 0) CompleteRequest(request, peers->resultCode, 0);
+  request->step = 9;
+}
+
+void RequestKind6Step10(RequestKind6* request) {
+  const IdSessionRecord* record = SessionAddressRecordOf(request);
+  const SessionInfo& session = record->session;
+  TaskMessage8 message;
+  message.value = record->word;
+  PeerAddressCopy(&message.address.address, &session.address.address);
+  message.sessionId = session.sessionId;
+  message.key = session.sessionKey;
+  request->task =
+      request->taskService->StartTask(kSessionAddressCloseTaskKind, &message, OnlineGetFloat28(request));
+  request->step = 11;
+}
+
+void RequestKind6Step11(RequestKind6* request) {
+  ServiceManagerD0C* service = request->taskService;
+  if (service->IsTaskRunning(&request->task)) return;
+  EmptyTaskReply reply(kSessionAddressCloseTaskKind);
+  if (service->FetchTaskReply(&request->task, &reply)) {
+    request->step = 12;
+    return;
+  }
+  SessionAddressTaskFailed(request, 13);
+}
+
+uint32_t RequestKind6::RequestCancelHook(uint32_t) {
+  if (step < 1 || step > 3) return 1;
+  if (taskService == nullptr) return 0;
+  if (!taskService->IsTaskRunning(&task)) return 1;
+  const TaskSignalMessage stop(0);
+  return taskService->SendTaskMessage(&task, &stop) != 0 ? 1 : 0;
+}
+
+uint32_t RequestKind6::FilterFinalStatus(uint32_t status) { return RequestKind6MapStatus(status); }
+
+uint32_t RequestKind6MapStatus(uint32_t status) {
+  if (status >= 0x10000001 && status <= 0x1000000A) return status;
+  switch (status) {
+    case 0x20000007:
+    case 0x20000009:
+    case 0x40000001:
+    case 0x40000002:
+    case 0x40000003:
+    case 0x40000006:
+    case 0x40000007:
+    case 0x40000009:
+      return status;
+    case 0x20000001:
+    case 0x20000002:
+    case 0x20000003:
+    case 0x20000005:
+    case 0x40000004:
+    case 0x40000008:
+      return 0x40000007;
+    default:
+      return kRequestGenericFailure;
+  }
+}

@@ -1,0 +1,42 @@
+// The session address exchange (kind 6): a type-6 task sends the title's own
+// address for the type-2 argument record's session and answers two peer
+// addresses and a word; the session takes the peer address, the record the
+// word, and the session peer manager is handed a set-up record for the
+// session. Once the manager has settled (or the request was cancelled or
+// refused), the manager is reset and a type-8 task closes the exchange.
+// The class's own states are 1..13; 13 is the end.
+#pragma once
+
+#include <cstdint>
+
+#include "online/requests/request_base.h"
+#include "online/values/id_values.h"
+
+inline constexpr uint32_t kSessionAddressTaskKind = 6;
+inline constexpr uint32_t kSessionAddressCloseTaskKind = 8;
+inline constexpr uint32_t kKind6NoSessionManager = 0x10000007;
+
+class RequestKind6 : public TaskRequest {
+ public:
+  explicit RequestKind6(void* argument);  // RequestKind6Ctor: the time limit scaled by the session's slots
+  uint32_t RequestStart() override;       // Kind6Start
+  uint32_t RequestUpdate() override;      // Kind6Update
+  uint32_t RequestCancelHook(uint32_t reason) override;  // Kind6CancelHook
+  uint32_t FilterFinalStatus(uint32_t status) override;  // the class's MapStatus
+
+  int32_t step = 0;
+  PeerAddressValue address;  // the own address the task answers
+};
+
+// The start the kind-6 and kind-7 classes share: a type-2 record, a task
+// service and the session peer manager, then state 1 (1); else completed
+// (0).
+uint32_t Kind6Start(TaskRequest* request, int32_t* step);
+void RequestKind6Step1(RequestKind6* request);   // the type-6 task
+void Kind6TakeAddresses(RequestKind6* request);  // 2
+void Kind6BeginSetup(RequestKind6* request);     // 4
+void RequestKind6Step5(RequestKind6* request);
+void RequestKind6Step8(RequestKind6* request);
+void RequestKind6Step10(RequestKind6* request);  // the type-8 task
+void RequestKind6Step11(RequestKind6* request);
+uint32_t RequestKind6MapStatus(uint32_t status);

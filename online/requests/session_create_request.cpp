@@ -1,0 +1,189 @@
+#include "online/requests/session_create_request.h"
+
+#include "online/managers/user_manager.h"
+#include "online/requests/search_task_records.h"
+#include "online/requests/session_task_records.h"
+#include "online/service_manager_d0c.h"
+#include "online/session_payloads.h"
+
+namespace {
+
+IdSessionRecord* SessionCreateArgument(RequestBase* request) {
+  auto* record = static_cast<RequestPayload*>(request->operation);
+  if (record == nullptr || record->typeCode != kIdSessionRecordType) return nullptr;
+  return static_cast<IdSessionRecord*>(record);
+}
+
+void SessionCreateEnd(RequestKind3* request, uint32_t status) {
+  CompleteRequest(request, status, 0);
+  request->step = 7;
+}
+
+// The session's properties into the message, one value per field (an
+// empty one for a field without a value); 0 when one could not be stored.
+uint32_t SessionCreatePackProperties(TaskMessage3* message, SessionInfo* session) {
+  const uint32_t fields = PropertyRecordFieldCount(session);
+  for (uint32_t i = 0; i < fields; ++i) {
+    const Variant* value = PropertyRecordAt(session, i);
+    const VariantValue empty;
+    if (!KeyedValueSetSet(message, PropertyFieldWord(session, i), PropertyFieldType(session, i),
+                          value != nullptr ? &value->value : &empty))
+      return 0;
+  }
+  return 1;
+}
+
+// The created session's values into the record's session; 0 when a value
+// could not be stored.
+uint32_t SessionCreateTakeValues(SessionInfo* session, const TaskReply3* reply) {
+  for (uint32_t i = 0; i < reply->values.count; ++i) {
+    const KeyedValue& v = reply->values.data[i];
+    if (!PropertyRecordSet(session, v.key, &v.value.value)) return 0;
+  }
+  PeerAddressCopy(&session->address.address, &reply->address.address);
+  session->sessionId = reply->sessionId;
+  session->sessionKey = reply->key;
+  OnlineSetQwordA(session, reply->value);
+  return 1;
+}
+
+}  // namespace
+
+RequestKind3::RequestKind3(void* argument) : TaskRequest(argument, 3) {
+  if (IdSessionRecord* record = SessionCreateArgument(this))
+    ScaleRequestTimeLimit(this, OnlineGetFieldB(&record->session) + OnlineGetFieldC(&record->session));
+}
+
+uint32_t RequestKind3::RequestStart() {
+  if (cancelRequested) {
+    CompleteRequest(this, kRequestStatusCancelled, 0);
+    return 0;
+  }
+  if (SessionCreateArgument(this) == nullptr || taskService == nullptr) {
+    CompleteRequest(this, kRequestStatusUnusable, 0);
+    return 0;
+  }
+  step = 1;
+  return 1;
+}
+
+uint32_t RequestKind3::RequestUpdate() {
+  switch (step) {
+    case 1:
+      Kind3StartCreate(this);
+      break;
+    case 2:
+      Kind3TakeSession(this);
+      break;
+    case 3:
+    case 6:
+      step = 7;
+      break;
+    case 4:
+      RequestKind3StartTask4(this);
+      break;
+    case 5:
+      RequestKind3FetchAck(this);
+      break;
+    case 7:
+      return 1;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void Kind3StartCreate(RequestKind3* request) {
+  if (request->cancelRequested) {
+    SessionCreateEnd(request, kRequestStatusCancelled);
+    return;
+  }
+  IdSessionRecord* record = static_cast<IdSessionRecord*>(request->operation);
+  SessionInfo& session = record->session;
+  UserManager* users = GetUserManager();
+  if (users == nullptr) {
+    SessionCreateEnd(request, kRequestManagerGone);
+    return;
+  }
+  TaskMessage3 message;
+  message.byte = record->userIndex;
+  message.words[0] = OnlineGetFieldB(&session);
+  message.words[1] = OnlineGetFieldC(&session);
+  message.words[2] = OnlineGetFieldD(&session);
+  message.words[3] = OnlineGetFieldE(&session);
+  message.words[4] = record->word;  // the control word
+  message.words[6] = OnlineGetFieldF(&session);
+  message.flagWord = OnlineGetFieldH(&session);
+  message.lastWord = OnlineGetFieldK(&session);
+  users->sessionInfo.auxFlag3 = OnlineGetFieldK(&session);
+  const uint8_t* data = IdSessionRecordGetData(record);
+  if (!TaskParams3SetBlob(&message, data, data != nullptr ? IdSessionRecordGetDataLength(record) : 0)) {
+    SessionCreateEnd(request, kRequestStatusNoStorage);
+    return;
+  }
+  if (record->word == 0) {
+    PeerAddressCopy(&message.address.address, &session.address.address);
+    message.sessionId = session.sessionId;
+    message.key = session.sessionKey;
+  }
+  if (!SessionCreatePackProperties(&message, &session)) {
+    SessionCreateEnd(request, kRequestStatusUnusable);
+    return;
+  }
+  request->task =
+      request->taskService->StartTask(kSessionCreateTaskKind, &message, OnlineGetFloat28(request));
+  if (!TaskHandleIsSet(request->task)) {
+    // Nothing would ever end a task that was not started.
+    SessionCreateEnd(request, kRequestStatusNoStorage);
+    return;
+  }
+  request->step = 2;
+}
+
+void Kind3TakeSession(RequestKind3* request) {
+  ServiceManagerD0C* service = request->taskService;
+  if (service->IsTaskRunning(&request->task)) return;
+  auto* record = static_cast<IdSessionRecord*>(request->operation);
+  TaskReply3 reply;
+  if (service->FetchTaskReply(&request->task, &reply) &&
+      (record->word == 0 || SessionCreateTakeValues(&record->session, &reply))) {
+    request->step = 3;
+    return;
+  }
+  const uint32_t value = service->GetTaskResultValue(&request->task);
+  const uint32_t code = service->GetTaskResultCode(&request->task);
+  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  request->step = 4;
+}
+
+void RequestKind3StartTask4(RequestKind3* request) {
+  const auto* record = static_cast<IdSessionRecord*>(request->operation);
+  TaskMessage4 message;  // id and key stay zero
+  message.userByte = record->userIndex;
+  message.value = record->word;
+  request->task =
+      request->taskService->StartTask(kSessionCounterpartTaskKind, &message, OnlineGetFloat28(request));
+  request->step = 5;
+}
+
+void RequestKind3FetchAck(RequestKind3* request) {
+  ServiceManagerD0C* service = request->taskService;
+  if (service->IsTaskRunning(&request->task)) return;
+  EmptyTaskReply reply(kSessionCounterpartTaskKind);
+  if (service->FetchTaskReply(&request->task, &reply)) {
+    request->step = 6;
+    return;
+  }
+  const uint32_t value = service->GetTaskResultValue(&request->task);
+  const uint32_t code = service->GetTaskResultCode(&request->task);
+  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  request->step = 7;
+}
+
+uint32_t RequestKind3::RequestCancelHook(uint32_t) {
+  if (step < 1 || step > 3) return 1;
+  if (taskService == nullptr) return 0;
+  if (!taskService->IsTaskRunning(&task)) return 1;
+  const TaskSignalMessage stop(0);
+  return taskService->SendTaskMessage(&task, &stop) != 0 ? 1 : 0;
+}

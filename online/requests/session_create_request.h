@@ -1,0 +1,30 @@
+// The session creation request (kind 3): a type-3 task creates the session
+// described by the type-2 argument record's SessionInfo (its slot counts,
+// words, properties, data block and, for a new session, its address, id and
+// key); the created session's values are written back when the record's
+// control word asks for them. A failed creation runs the type-4 counterpart
+// task (which also ends the quality-of-service listening) before the
+// request ends. The class's own states are 1..7; 7 is the end.
+#pragma once
+
+#include <cstdint>
+
+#include "online/requests/request_base.h"
+
+inline constexpr uint32_t kSessionCreateTaskKind = 3;
+inline constexpr uint32_t kSessionCounterpartTaskKind = 4;
+
+class RequestKind3 : public TaskRequest {
+ public:
+  explicit RequestKind3(void* argument);  // RequestKind3Ctor: the time limit scaled by the session's slots
+  uint32_t RequestStart() override;       // Kind3StartOp
+  uint32_t RequestUpdate() override;      // Kind3Update
+  uint32_t RequestCancelHook(uint32_t reason) override;  // Kind3CancelHook
+
+  int32_t step = 0;
+};
+
+void Kind3StartCreate(RequestKind3* request);        // 1
+void Kind3TakeSession(RequestKind3* request);        // 2
+void RequestKind3StartTask4(RequestKind3* request);  // 4
+void RequestKind3FetchAck(RequestKind3* request);    // 5

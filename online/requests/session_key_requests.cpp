@@ -1,0 +1,127 @@
+#include "online/requests/session_key_requests.h"
+
+#include "online/requests/session_task_records.h"
+#include "online/service_manager_cf4.h"
+#include "online/service_manager_d0c.h"
+#include "online/session/session_peer_manager.h"
+#include "online/session_payloads.h"
+
+namespace {
+
+IdSessionRecord* SessionKeyArgument(RequestBase* request) {
+  auto* record = static_cast<RequestPayload*>(request->operation);
+  if (record == nullptr || record->typeCode != kIdSessionRecordType || request->taskService == nullptr)
+    return nullptr;
+  return static_cast<IdSessionRecord*>(record);
+}
+
+uint32_t SessionKeyStart(TaskRequest* request, uint32_t kind, const TaskMessage* message) {
+  request->task = request->taskService->StartTask(kind, message, OnlineGetFloat28(request));
+  if (!TaskHandleIsSet(request->task)) {
+    // Nothing would ever end a task that was not started.
+    CompleteRequest(request, kRequestStatusNoStorage, 0);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+uint32_t RequestKind11::RequestStart() {
+  if (cancelRequested) {
+    CompleteRequest(this, kRequestStatusCancelled, 0);
+    return 0;
+  }
+  IdSessionRecord* record = SessionKeyArgument(this);
+  if (record == nullptr) {
+    CompleteRequest(this, kRequestStatusUnusable, 0);
+    return 0;
+  }
+  TaskMessage12 message;
+  message.userByte = record->userIndex;
+  message.user.value = record->id64.value;
+  message.sessionId = *OnlineFieldAddr80(&record->session);
+  message.key = *OnlineFieldAddr92(&record->session);
+  return SessionKeyStart(this, kKind11TaskKind, &message);
+}
+
+uint32_t RequestKind11::RequestUpdate() { return RequestKind11Update(this); }
+
+uint32_t RequestKind11::FilterFinalStatus(uint32_t status) { return RequestKind11MapStatus(status); }
+
+uint32_t RequestKind11::OnPeerError(uint32_t peer, uint32_t code) {
+  if (GetServiceManagerAA8() != nullptr && code != kKind11IgnoredEvent && peer == GetD14Word28())
+    RequestFire(code);
+  return 0;
+}
+
+uint32_t RequestKind8::RequestStart() {
+  IdSessionRecord* record = SessionKeyArgument(this);
+  if (record == nullptr) {
+    CompleteRequest(this, kRequestStatusUnusable, 0);
+    return 0;
+  }
+  TaskMessage4 message;
+  message.userByte = record->userIndex;
+  message.value = record->word;
+  message.sessionId = *OnlineFieldAddr80(&record->session);
+  message.key = *OnlineFieldAddr92(&record->session);
+  return SessionKeyStart(this, kKind8TaskKind, &message);
+}
+
+uint32_t RequestKind8::RequestUpdate() { return RequestKind11Update(this); }
+
+uint32_t RequestKind8::FilterFinalStatus(uint32_t status) { return FilterStatusKind8(status); }
+
+uint32_t RequestKind11Update(TaskRequest* request) {
+  EmptyTaskReply reply(kKind8TaskKind);
+  return TaskRequestPoll(request, &reply);
+}
+
+uint32_t RequestKind11MapStatus(uint32_t status) {
+  if (status >= 0x10000001 && status <= 0x1000000A) return status;
+  switch (status) {
+    case 0x20000001:
+    case 0x20000002:
+    case 0x2000000C:
+    case 0x40000001:
+    case 0x40000002:
+    case 0x40000007:
+    case 0x40000008:
+      return status;
+    default:
+      return kRequestGenericFailure;
+  }
+}
+
+uint32_t FilterStatusKind8(uint32_t status) {
+  switch (status) {
+    case 0x10000001:
+    case 0x10000002:
+    case 0x10000003:
+    case 0x10000004:
+    case 0x10000005:
+    case 0x10000007:
+    case 0x10000008:
+      return status;
+    case 0x10000006:
+    case 0x10000009:
+    case 0x1000000A:
+    case 0x20000001:
+    case 0x20000002:
+    case 0x20000003:
+    case 0x20000005:
+    case 0x20000007:
+    case 0x20000009:
+    case 0x40000001:
+    case 0x40000002:
+    case 0x40000003:
+    case 0x40000004:
+    case 0x40000006:
+    case 0x40000007:
+    case 0x40000008:
+      return 0;
+    default:
+      return kRequestGenericFailure;
+  }
+}

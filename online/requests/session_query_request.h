@@ -1,0 +1,29 @@
+// The session search (kinds 4 and 5): the argument record's query (its two
+// own words, member entries and properties, the control word and, for kind
+// 5, the 84-byte block) packed into a type-5 task message together with the
+// schema the caller's list wants filled; the sessions the task finds are
+// then copied into the caller's list, at most the control word's many.
+#pragma once
+
+#include <cstdint>
+
+#include "online/requests/request_base.h"
+
+// The task kind of the search (and the reply's type).
+inline constexpr uint32_t kSessionQueryTaskKind = 5;
+
+class RequestKind4Or5 : public TaskRequest {
+ public:
+  // kind: 4 or 5.
+  RequestKind4Or5(void* argument, uint32_t kind);        // RequestKind4Or5Ctor
+  uint32_t RequestStart() override;                      // Kind4Or5Start
+  uint32_t RequestUpdate() override;                     // Kind4Or5Update
+  uint32_t FilterFinalStatus(uint32_t status) override;  // FilterStatusKind4Or5
+
+  uint32_t variant;  // 0 for kind 4, 1 for kind 5
+};
+
+// 0 while the task runs; 1 once the results were copied or the request
+// completed with the task's mapped result.
+uint32_t RequestKind4Or5FetchResults(RequestKind4Or5* request);
+uint32_t FilterStatusKind4Or5(uint32_t status);

@@ -1,0 +1,136 @@
+#include "online/requests/session_reset_request.h"
+
+#include "online/requests/session_address_request.h"
+#include "online/requests/session_task_records.h"
+#include "online/service/operation_registry.h"
+#include "online/service_manager_d0c.h"
+#include "online/session/session_peer_manager.h"
+#include "online/session_payloads.h"
+
+RequestKind7::~RequestKind7() { PtrVectorFree(&pendingKinds); }
+
+uint32_t RequestKind7::RequestStart() { return Kind6Start(this, &step); }
+
+uint32_t RequestKind7::RequestUpdate() {
+  switch (step) {
+    case 1:
+      Kind7RecordPendingKinds(this);
+      break;
+    case 2:
+      Kind7DropFinishedKinds(this);
+      break;
+    case 3:
+      if (ServiceManagerAA8* peers = GetServiceManagerAA8()) ServiceAA8Reset(peers);
+      step = 4;
+      break;
+    case 4:
+      Kind7WaitServiceIdle(this);
+      break;
+    case 5:
+      step = 6;
+      break;
+    case 6:
+      Kind7StartTask8(this);
+      break;
+    case 7:
+      Kind7WaitReply(this);
+      break;
+    case 8:
+      step = 9;
+      break;
+    case 9:
+      return 1;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void Kind7RecordPendingKinds(RequestKind7* request) {
+  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  for (uint32_t kind : kKind7WaitedKinds) {
+    // A kind that cannot be recorded is not waited for.
+    if (registry != nullptr && ServiceAA0HasEntry(registry, kind))
+      PtrVectorPushBack(&request->pendingKinds, &kind);
+  }
+  request->step = 2;
+}
+
+void Kind7DropFinishedKinds(RequestKind7* request) {
+  WordArray& kinds = request->pendingKinds;
+  if (kinds.count == 0) {
+    request->step = 3;
+    return;
+  }
+  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  for (uint32_t i = 0; i < kinds.count; ++i) {
+    if (registry == nullptr || !ServiceAA0HasEntry(registry, kinds.data[i])) {
+      PtrVectorRemoveAt(&kinds, i);
+      return;
+    }
+  }
+}
+
+void Kind7WaitServiceIdle(RequestKind7* request) {
+  const ServiceManagerAA8* peers = GetServiceManagerAA8();
+  if (peers != nullptr && peers->state != kSessionIdle) return;
+  if (peers != nullptr && peers->resultCode != 0) {
+    CompleteRequest(request, peers->resultCode, 0);
+    request->step = 6;
+    return;
+  }
+  request->step = 5;
+}
+
+void Kind7StartTask8(RequestKind7* request) {
+  auto* record = static_cast<IdSessionRecord*>(request->operation);
+  SessionDescriptor* session = &record->session;
+  TaskMessage8 message;
+  message.userByte = record->userIndex;
+  message.value = record->word;
+  PeerAddressCopy(&message.address.address, &OnlineFieldAddr32(session)->address);
+  message.sessionId = *OnlineFieldAddr80(session);
+  message.key = *OnlineFieldAddr92(session);
+  request->task = request->taskService->StartTask(kSessionResetTaskKind, &message, OnlineGetFloat28(request));
+  request->step = 7;
+}
+
+void Kind7WaitReply(RequestKind7* request) {
+  ServiceManagerD0C* service = request->taskService;
+  if (service->IsTaskRunning(&request->task)) return;
+  EmptyTaskReply reply(kSessionResetTaskKind);
+  if (service->FetchTaskReply(&request->task, &reply)) {
+    request->step = 8;
+    return;
+  }
+  const uint32_t value = service->GetTaskResultValue(&request->task);
+  const uint32_t code = service->GetTaskResultCode(&request->task);
+  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  request->step = 9;
+}
+
+uint32_t RequestKind7::FilterFinalStatus(uint32_t status) { return FilterStatusKind7(status); }
+
+uint32_t FilterStatusKind7(uint32_t status) {
+  switch (status) {
+    case 0x10000003:
+      return 0x40000008;
+    case 0x1000000B:
+      return kRequestGenericFailure;
+    case 0x20000002:
+    case 0x20000005:
+    case 0x20000006:
+    case 0x20000008:
+    case 0x20000009:
+    case 0x2000000A:
+    case 0x2000000B:
+    case 0x2000000C:
+      return 0x20000001;
+    case 0x40000004:
+    case 0x40000005:
+    case 0x40000006:
+      return 0x40000008;
+    default:
+      return status;
+  }
+}

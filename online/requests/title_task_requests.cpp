@@ -1,0 +1,155 @@
+#include "online/requests/title_task_requests.h"
+
+#include "online/request_payloads.h"
+#include "online/requests/title_task_records.h"
+#include "online/service_manager_cf4.h"
+#include "online/service_manager_d0c.h"
+
+namespace {
+
+template <typename Payload>
+Payload* TitleTaskArgument(RequestBase* request, uint32_t type) {
+  auto* record = static_cast<RequestPayload*>(request->operation);
+  if (record == nullptr || record->typeCode != type || request->taskService == nullptr) return nullptr;
+  return static_cast<Payload*>(record);
+}
+
+uint32_t TitleTaskStart(TaskRequest* request, uint32_t kind, const TaskMessage* message) {
+  request->task = request->taskService->StartTask(kind, message, OnlineGetFloat28(request));
+  if (!TaskHandleIsSet(request->task)) {
+    // Nothing would ever end a task that was not started.
+    CompleteRequest(request, kRequestStatusNoStorage, 0);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t TitleTaskRefuse(RequestBase* request, uint32_t status) {
+  CompleteRequest(request, status, 0);
+  return 0;
+}
+
+}  // namespace
+
+uint32_t RequestKind49::RequestStart() {
+  auto* record = TitleTaskArgument<Type14Payload>(this, kType14PayloadType);
+  if (record == nullptr) return TitleTaskRefuse(this, kRequestStatusUnusable);
+  TaskParams47 message;
+  message.userIndex = record->userIndex;
+  if (!OnlineStringCopy(&message.text, &record->body.text))
+    return TitleTaskRefuse(this, kRequestStatusNoStorage);
+  for (uint32_t i = 0; i < record->body.texts.count; ++i) {
+    OnlineString copy(message.texts.allocationTag);
+    OnlineStringFromText(&copy, OnlineStringText(&record->body.texts.data[i]), message.texts.allocationTag);
+    if (!TextVectorPushBack(&message.texts, &copy)) return TitleTaskRefuse(this, kRequestStatusNoStorage);
+  }
+  return TitleTaskStart(this, kKind49TaskKind, &message);
+}
+
+uint32_t RequestKind49::RequestUpdate() {
+  if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
+  if (taskService->IsTaskRunning(&task)) return 0;
+  TaskResult47 reply;
+  if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
+  WordArray* output = static_cast<Type14Payload*>(operation)->output;
+  if (output == nullptr) return 1;
+  for (uint32_t i = 0; i < reply.words.count; ++i) {
+    // The words appended before stay.
+    if (!PtrVectorPushBack(output, &reply.words.data[i])) {
+      CompleteRequest(this, kRequestStatusNoStorage, 0);
+      break;
+    }
+  }
+  return 1;
+}
+
+uint32_t RequestKind49::FilterFinalStatus(uint32_t status) { return FilterStatusKind49(status); }
+
+uint32_t FilterStatusKind49(uint32_t status) {
+  if (status >= 0x10000001 && status <= 0x1000000A) return status;
+  if (status == 0x2000000C || (status >= 0x40000001 && status <= 0x40000003) || status == 0x40000007)
+    return status;
+  if (status == 0x40000004) return 0;
+  return kRequestGenericFailure;
+}
+
+uint32_t RequestKind50::RequestStart() {
+  if (cancelRequested) return TitleTaskRefuse(this, kRequestStatusCancelled);
+  auto* record = TitleTaskArgument<Type15Payload>(this, kType15PayloadType);
+  if (record == nullptr || record->resultWord == nullptr)
+    return TitleTaskRefuse(this, kRequestStatusUnusable);
+  TaskParams48 message;
+  message.userIndex = record->userIndex;
+  return TitleTaskStart(this, kKind50TaskKind, &message);
+}
+
+uint32_t RequestKind50::RequestUpdate() {
+  if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
+  if (taskService->IsTaskRunning(&task)) return 0;
+  uint32_t* result = static_cast<Type15Payload*>(operation)->resultWord;
+  *result = 0;
+  PlainTaskMessage reply(kKind50ReplyType);
+  if (taskService->FetchTaskReply(&task, &reply)) {
+    *result = 1;
+    return 1;
+  }
+  return TaskRequestPoll(this, nullptr);
+}
+
+uint32_t RequestKind50::RequestCancelHook(uint32_t code) {
+  return code >= 0x10000001 && code <= 0x1000000A && code != 0x10000004 ? code : 0;
+}
+
+uint32_t RequestKind50::OnPeerError(uint32_t peer, uint32_t code) {
+  if (peer == GetD14Word28()) RequestFire(code);
+  return 0;
+}
+
+uint32_t RequestKind50CancelEntry(RequestKind50* request, uint32_t code) {
+  request->Cancel(code);
+  return 0;
+}
+
+uint32_t RequestKind51::RequestStart() {
+  auto* record = TitleTaskArgument<Type16Payload>(this, kType16PayloadType);
+  if (record == nullptr) return TitleTaskRefuse(this, kRequestStatusUnusable);
+  TaskParams50 message;
+  message.userIndex = record->userIndex;
+  message.value.value = record->body.holder.value;
+  if (!OnlineStringCopy(&message.text, &record->body.text))
+    return TitleTaskRefuse(this, kRequestStatusNoStorage);
+  return TitleTaskStart(this, kKind51TaskKind, &message);
+}
+
+uint32_t RequestKind51::RequestUpdate() {
+  if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
+  if (taskService->IsTaskRunning(&task)) return 0;
+  TaskResult50 reply;
+  if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
+  BlockEntryVector* output = static_cast<Type16Payload*>(operation)->output;
+  if (output == nullptr) return 1;
+  for (uint32_t i = 0; i < reply.entries.count; ++i) {
+    // The entries appended before stay.
+    if (!BlockEntryVectorAppend(output, &reply.entries.data[i])) {
+      CompleteRequest(this, kRequestStatusNoStorage, 0);
+      break;
+    }
+  }
+  return 1;
+}
+
+uint32_t RequestKind51::RequestCancelHook(uint32_t code) {
+  switch (code) {
+    case 0x10000001:
+    case 0x10000002:
+    case 0x10000003:
+    case 0x10000005:
+    case 0x10000007:
+    case 0x10000008:
+    case 0x10000009:
+    case 0x1000000A:
+      return code;
+    default:
+      return 0;
+  }
+}

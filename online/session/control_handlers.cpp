@@ -1,0 +1,171 @@
+#include "online/session/control_handlers.h"
+
+#include "online/root/online_log.h"
+#include "online/service_manager_cf4.h"
+#include "online/session/control_bodies.h"
+#include "online/session/membership_queries.h"
+
+namespace {
+
+constexpr uint32_t kNoKeyWord = 0xFFFFFFFFu;
+
+bool HandlerConfirmed(const ServiceManagerD14* d14, uint32_t key) {
+  return d14 != nullptr && FindD14Record(d14, key) != 0;
+}
+
+// A control of the host's: from the host we know, or, before we know one,
+// from the one remote link a joiner has, the link of its own join.
+bool FromHost(const ServiceManagerD18* manager, const ServiceManagerD14* d14, uint32_t senderKey) {
+  if (d14->announcedKey != kNoKeyWord) return senderKey == d14->announcedKey;
+  uint32_t remote = 0;
+  bool senderLinked = false;
+  for (uint32_t i = 0; i < manager->links.count; ++i) {
+    const PeerLink& link = manager->links.data[i];
+    if (link.info.loopback != 0 || link.id < 0) continue;
+    ++remote;
+    senderLinked = senderLinked || uint32_t(link.id) == senderKey;
+  }
+  return remote == 1 && senderLinked;
+}
+
+bool HostLinkLost(const ServiceManagerD18* manager, uint32_t hostKey) {
+  const int32_t slot = FindLinkByKey(manager, hostKey);
+  if (slot < 0) return false;
+  const PeerLink& link = manager->links.data[slot];
+  return link.linkState != kLinkConnected || link.linkCode != 0;
+}
+
+uint32_t RefuseControl(uint8_t kind, uint32_t senderKey) {
+  OnlineLog().debug("membership: control kind {} from member {} refused", kind, senderKey);
+  return 0;
+}
+
+}  // namespace
+
+uint32_t OnSlotAssigned(ServiceManagerD18* manager, uint32_t senderKey,
+                        const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
+  ServiceManagerD14* d14 = GetServiceManagerD14();
+  uint32_t key = 0;
+  // Only the host of our own join hands out our key, once.
+  if (d14 == nullptr || manager->slotAssigned != 0 || !FromHost(manager, d14, senderKey) ||
+      !ReadWordBody(*buffer, &key) || key >= SessionKeyBound() || key == senderKey)
+    return RefuseControl(descriptor->kind, senderKey);
+  manager->joiningKey = int32_t(key);
+  const uint32_t bound = SessionKeyBound() < manager->links.count ? SessionKeyBound() : manager->links.count;
+  for (uint32_t i = 0; i < bound; ++i) {
+    if (!manager->links.data[i].info.loopback) continue;
+    manager->links.data[i].id = int32_t(key);
+    break;
+  }
+  d14->localKey = key;
+  manager->slotAssigned = 1;
+  return 1;
+}
+
+uint32_t OnJoinRequest(ServiceManagerD18* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
+                       const MessageBuffer* buffer) {
+  ServiceManagerD14* d14 = GetServiceManagerD14();
+  MemberInfo info;
+  // Only the member whose join is under way asks, for itself.
+  if (d14 == nullptr || manager->joiningKey < 0 || senderKey != uint32_t(manager->joiningKey) ||
+      !ReadMemberInfoBody(*buffer, &info) || info.key != manager->joiningKey)
+    return RefuseControl(descriptor->kind, senderKey);
+  ServiceD14SetAddress(d14, senderKey, &info.address);
+  if (d14->announcedKey != d14->localKey) return 1;
+  uint32_t refuse = 0;
+  ServiceD10NotifyA(GetServiceManagerD10(), senderKey, &refuse, &manager->refuseReason, info.blob,
+                    &info.blobLength);
+  manager->state = refuse != 0 ? kExchangeJoinRefusedByHost : kExchangeJoinAdmitted;
+  return 1;
+}
+
+uint32_t OnJoinRefused(ServiceManagerD18* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
+                       const MessageBuffer* buffer) {
+  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  uint32_t reason = 0;
+  if (d14 == nullptr || !FromHost(manager, d14, senderKey) || !ReadWordBody(*buffer, &reason))
+    return RefuseControl(descriptor->kind, senderKey);
+  ServiceD10NotifyG(GetServiceManagerD10(), reason);
+  manager->joinRefused = 1;
+  manager->joiningKey = -1;
+  manager->state = kExchangeIdle;
+  TimerStop(&manager->exchangeTimer);
+  ClearTriple(&manager->exchangeTimer);
+  return 1;
+}
+
+uint32_t OnMemberListChunk(ServiceManagerD18* manager, uint32_t senderKey,
+                           const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
+  ServiceManagerD14* d14 = GetServiceManagerD14();
+  MemberChunk chunk;
+  if (d14 == nullptr || !FromHost(manager, d14, senderKey) || !ReadMemberChunkBody(*buffer, &chunk))
+    return RefuseControl(descriptor->kind, senderKey);
+  const uint32_t bound = SessionKeyBound();
+  for (uint32_t i = 0; i < chunk.count; ++i) {
+    const ControlMemberEntry& entry = chunk.entries[i];
+    if (entry.key >= bound) {
+      OnlineLog().debug("membership: member list entry for key {} beyond the session dropped", entry.key);
+      continue;
+    }
+    // Only the sender can be the host it names.
+    if (entry.hostFlag != 0 && entry.key == senderKey) d14->announcedKey = entry.key;
+    if (ServiceD14IndexOfKey(d14, entry.key) < 0) {
+      PeerKeyRecord record;
+      record.key = entry.key;
+      record.address = entry.address;
+      ServiceD14AddRecord(d14, &record);
+    } else {
+      ServiceD14SetAddress(d14, entry.key, &entry.address);
+    }
+  }
+  if ((chunk.chunkWord & kLastChunkBit) != 0) manager->state = kExchangeMemberListDone;
+  return 1;
+}
+
+uint32_t OnHostBlob(ServiceManagerD18* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
+                    const MessageBuffer* buffer) {
+  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  const uint8_t* blob = nullptr;
+  uint32_t length = 0;
+  if (d14 == nullptr || d14->announcedKey == kNoKeyWord || senderKey != d14->announcedKey ||
+      !ReadHostBlobBody(*buffer, &blob, &length))
+    return RefuseControl(descriptor->kind, senderKey);
+  ServiceD10NotifyC(GetServiceManagerD10(), blob, &length);
+  manager->state = kExchangeHostBlobArrived;
+  return 1;
+}
+
+bool HostAnnounceAllowed(const ServiceManagerD18* manager, uint32_t senderKey) {
+  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  if (d14 == nullptr || senderKey >= SessionKeyBound() || senderKey == d14->localKey ||
+      !HandlerConfirmed(d14, senderKey))
+    return false;
+  const uint32_t host = d14->announcedKey;
+  if (senderKey == host) return true;
+  return host == kNoKeyWord || ServiceD14IndexOfKey(d14, host) < 0 || HostLinkLost(manager, host);
+}
+
+uint32_t OnHostAnnounce(ServiceManagerD18* manager, uint32_t senderKey,
+                        const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
+  ServiceManagerD14* d14 = GetServiceManagerD14();
+  const uint32_t key = descriptor->sender;
+  // The body is {0}; an empty block is taken too, since nothing is read.
+  const bool bodyFits = buffer->firstLength == 0 || ReadEmptyBody(*buffer) != 0;
+  if (d14 == nullptr || key != senderKey || !bodyFits || !HostAnnounceAllowed(manager, key))
+    return RefuseControl(descriptor->kind, senderKey);
+  d14->announcedKey = key;
+  ServiceD10NotifyI(GetServiceManagerD10(), key);
+  return 1;
+}
+
+uint32_t OnSequenceAck(ServiceManagerD18* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
+                       const MessageBuffer* buffer) {
+  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  uint8_t sequence = 0;
+  if (d14 == nullptr || d14->localKey != d14->announcedKey || !HandlerConfirmed(d14, senderKey) ||
+      !ReadSequenceAckBody(*buffer, &sequence))
+    return RefuseControl(descriptor->kind, senderKey);
+  if (sequence != manager->sequence || PtrVectorFind(&manager->ackKeys, senderKey) >= 0) return 0;
+  PtrVectorPushBack(&manager->ackKeys, &senderKey);
+  return 1;
+}

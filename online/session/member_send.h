@@ -1,0 +1,34 @@
+// Sending to the session's members over their links: when a slot is
+// sendable, the single-slot send every control message uses, the
+// application-message sends (all members, one member, the host, a list),
+// the one-word control broadcast, and the loss of a member whose send
+// failed. An application send first checks that the message fits every
+// target link, then delivers it locally, then sends it; a refused room
+// check sends and delivers nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "online/message_buffer.h"
+#include "online/online_array.h"
+#include "online/session/membership_receive.h"
+#include "online/session/service_manager_d18.h"
+
+// The room a membership datagram needs beyond its two blocks.
+inline constexpr uint32_t kMembershipSendHeaderBytes = kMembershipDatagramHeaderBytes;
+
+// 1 when the link of `slot` is a remote member's connected link.
+uint32_t IsRemoteConnectedSlot(const ServiceManagerD18* manager, int32_t slot);
+// 0 when the slot is not sendable; else 1 when the link took the message,
+// -1 when it refused it.
+int32_t SendToSlot(ServiceManagerD18* manager, const MembershipDescriptor* descriptor,
+                   const MessageBuffer* buffer, int32_t slot);
+uint32_t SendToAllMembers(ServiceManagerD18* manager, MessageBuffer* buffer);
+uint32_t SendToMember(ServiceManagerD18* manager, uint32_t key, MessageBuffer* buffer);
+uint32_t SendToHost(ServiceManagerD18* manager, MessageBuffer* buffer);
+uint32_t SendToMemberList(ServiceManagerD18* manager, const WordArray* keys, MessageBuffer* buffer);
+// The control body {4, value} to every slot, results ignored.
+void SendWordToAll(ServiceManagerD18* manager, const MembershipDescriptor* descriptor, uint32_t value);
+// The member on link `slot` is lost: the listeners hear it, its key joins
+// the departed keys, the link is closed and the member's record removed.
+void LoseMemberOnLink(ServiceManagerD18* manager, int32_t slot);

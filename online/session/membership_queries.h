@@ -1,0 +1,35 @@
+// What the library asks the membership manager about the session, and the
+// link settings it adjusts: the confirmed members, a member's address and
+// information blob, whether the queues towards a member (the host, every
+// member) still have room, the link time-out, the member limit, and whether
+// a link saw its member go.
+#pragma once
+
+#include <cstdint>
+
+#include "online/peer_address.h"
+#include "online/session/service_manager_d18.h"
+
+// The member keys of the session: below the key limit the session start
+// sets, and never beyond the member table.
+uint32_t SessionKeyBound();
+uint32_t CountConfirmedMembers(const ServiceManagerD18* manager);
+// 1 with the member's address copied; 0 (address untouched) for a key
+// without a record.
+uint32_t GetMemberAddress(const ServiceManagerD18* manager, uint32_t key, PeerAddress* address);
+// 1 with the blob's length and address (null when empty) of the member's
+// information record; 0, both untouched, when there is none.
+uint32_t GetMemberBlob(const ServiceManagerD18* manager, uint32_t key, const uint8_t** blob,
+                       uint32_t* length);
+void SetMemberLimit(ServiceManagerD18* manager, uint32_t limit);
+// Stored, and pushed into the links of confirmed remote members.
+void SetLinkTimeout(ServiceManagerD18* manager, uint32_t ms);
+// 1 when every connected remote link of the member has at least `percent`
+// of its queue free and their average does too; 0 when it has none.
+uint32_t MemberSendSpaceAtLeast(const ServiceManagerD18* manager, uint32_t key, uint32_t percent);
+uint32_t HostSendSpaceAtLeast(const ServiceManagerD18* manager, uint32_t percent);
+// MemberSendSpaceAtLeast for every confirmed remote member (stops at the
+// first 0); 1 when there is none.
+uint32_t AllMembersSendSpaceAtLeast(const ServiceManagerD18* manager, uint32_t percent);
+// 1 when some link reports the loss of its member.
+uint32_t AnyLinkLost(const ServiceManagerD18* manager);

@@ -1,0 +1,188 @@
+#include "online/tasks/text_verify_task.h"
+
+#include <cstring>
+#include <vector>
+
+#include "base/blob.h"
+#include "online/online_data.h"
+#include "online/requests/title_task_records.h"
+#include "online/root/online_alloc.h"
+#include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xprofile.h"
+
+namespace {
+constexpr uint32_t kResponseHeaderBytes = 6;  // u16 count, u32 handle of the answers
+}  // namespace
+
+bool TextVerifyUtf16(const char* text, std::vector<uint16_t>* out) {
+  const auto* p = reinterpret_cast<const uint8_t*>(text);
+  while (*p != 0) {
+    uint32_t c = *p++;
+    uint32_t more = 0;
+    if (c > 0xF4) return false;  // no lead byte
+    if (c >= 0xF0) {
+      more = 3;
+      c &= 0x07;
+    } else if (c >= 0xE0) {
+      more = 2;
+      c &= 0x0F;
+    } else if (c >= 0xC2 && c < 0xE0) {
+      more = 1;
+      c &= 0x1F;
+    } else if (c >= 0x80) {
+      return false;
+    }
+    for (uint32_t i = 0; i < more; ++i) {
+      if ((*p & 0xC0) != 0x80) return false;
+      c = (c << 6) | (*p++ & 0x3F);
+    }
+    if ((more == 2 && c < 0x800) || (more == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
+        (c >= 0xD800 && c < 0xE000))
+      return false;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out->push_back(uint16_t(0xD800 + (c >> 10)));
+      out->push_back(uint16_t(0xDC00 + (c & 0x3FF)));
+    } else {
+      out->push_back(uint16_t(c));
+    }
+  }
+  return true;
+}
+
+namespace {
+
+uint8_t* TextVerifyBlock(uint32_t size) {
+  SetOnlineAllocTag(2);
+  auto* block = static_cast<uint8_t*>(OnlineAllocFlags(size, 16));
+  SetOnlineAllocTag(0);
+  if (block != nullptr) std::memset(block, 0, size);
+  return block;
+}
+
+}  // namespace
+
+uint32_t TextRecordGrow(TextRecordArray* array, uint32_t step) { return PtrVectorGrow(array, step); }
+
+uint32_t TextRecordAppend(TextRecordArray* array, const TextRecord* record) {
+  return PtrVectorPushBack(array, record);
+}
+
+TextVerifyTask::TextVerifyTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
+
+TextVerifyTask::~TextVerifyTask() {
+  // The worker (destroyed after this body) is stopped first: the request
+  // and the blocks it names stay until then.
+  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
+    OnlineThreadRequestStop(&cancelWorker.thread);
+  OnlineThreadStop(&cancelWorker.thread);
+  for (uint32_t i = 0; i < texts.count; ++i) zorn::xapi::ReleaseMessageBlock(texts.data[i].textHandle);
+  for (uint32_t i = 0; i < textBlocks.count; ++i) OnlineFreeAlt(textBlocks.data[i]);
+  PtrVectorFree(&textBlocks);
+  PtrVectorFree(&texts);
+  if (responseHandle != 0) zorn::xapi::ReleaseMessageBlock(responseHandle);
+  if (response != nullptr) OnlineFreeAlt(response);
+  response = nullptr;
+}
+
+uint32_t TextVerifyTask::Validate() {
+  const auto* params = dynamic_cast<const TaskParams47*>(GetParams());
+  if (params == nullptr || ParamsKind() != kTextVerifyTaskKind) {
+    SetResult(kTaskResultBadParams, 0);
+    return 0;
+  }
+  for (uint32_t i = 0; i < params->texts.count; ++i) {
+    std::vector<uint16_t> units;
+    if (!TextVerifyUtf16(OnlineStringText(&params->texts.data[i]), &units) || units.size() > 0xFFFF) {
+      SetResult(kTaskResultBadParams, 0);
+      return 0;
+    }
+    const uint32_t bytes = uint32_t(units.size()) * 2 + 2;
+    uint8_t* block = TextVerifyBlock(bytes);
+    if (block == nullptr || !PtrVectorPushBack(&textBlocks, &block)) {
+      if (block != nullptr) OnlineFreeAlt(block);
+      SetResult(kTaskResultNoMemory, 0);
+      return 0;
+    }
+    for (size_t u = 0; u < units.size(); ++u) StoreBE16(block + 2 * u, units[u]);
+    TextRecord record;
+    record.wStringSize = WORD(units.size());
+    record.textHandle = zorn::xapi::RegisterMessageBlock(block, bytes);
+    if (record.textHandle == 0 || !TextRecordAppend(&texts, &record)) {
+      if (record.textHandle != 0) zorn::xapi::ReleaseMessageBlock(record.textHandle);
+      SetResult(kTaskResultNoMemory, 0);
+      return 0;
+    }
+  }
+  responseSize = kResponseHeaderBytes + 4 * texts.count;
+  response = TextVerifyBlock(responseSize);
+  if (response == nullptr) {
+    SetResult(kTaskResultNoMemory, 0);
+    return 0;
+  }
+  responseHandle = zorn::xapi::RegisterMessageBlock(response, responseSize);
+  if (responseHandle == 0) {
+    SetResult(kTaskResultNoMemory, 0);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t TextVerifyTask::Start() {
+  request = OVERLAPPED{};
+  // Nothing to verify: the empty answer is complete as it is.
+  if (texts.count == 0) return 1;
+  const auto* params = static_cast<const TaskParams47*>(GetParams());
+  const uint32_t r = XStringVerify(0, OnlineStringText(&params->text), texts.count, texts.data, responseSize,
+                                   responseHandle, &request);
+  if (r == 0 || r == ERROR_IO_PENDING) {
+    StartTimer();
+    return 1;
+  }
+  SetResult(TranslateError(r), r);
+  return 2;
+}
+
+uint32_t TextVerifyTask::Process() {
+  if (cancelWorker.started) {
+    const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
+    if (outcome == kWorkItemPending) return 0;
+    if (outcome == kWorkItemError) SetResult(kTaskResultFailed, 0);
+    return 1;
+  }
+  if (!IsTimedOut() && !IsCancelled()) return request.Internal == ERROR_IO_PENDING ? 0 : 1;
+  SetResult(IsTimedOut() ? kTaskResultTimedOut : kTaskResultCancelled, 0);
+  if (EnsureOnlineWorker(&cancelWorker, &request, nullptr)) return 0;
+  XCancelOverlapped(&request);
+  return 2;
+}
+
+uint32_t TextVerifyTask::GetResults(void* results) {
+  auto* out = static_cast<TaskMessage*>(results);
+  auto* words =
+      out != nullptr && out->typeCode == kTextVerifyTaskKind ? dynamic_cast<TaskResult47*>(out) : nullptr;
+  if (words == nullptr) {
+    SetResult(kTaskResultBadParams, 0);
+    return 0;
+  }
+  // The count must match the texts sent and the answers fit the block.
+  const uint32_t count = response != nullptr ? LoadBE16(response) : 0;
+  if (count != texts.count || kResponseHeaderBytes + 4 * uint64_t(count) > responseSize) {
+    SetResult(kTaskResultFailed, 0);
+    return 0;
+  }
+  // The answers are where the record's handle names them (the service's
+  // own block), else right behind the header; either read within its block.
+  std::vector<uint8_t> answers(size_t(count) * 4);
+  const uint32_t answersHandle = response != nullptr ? LoadBE32(response + 2) : 0;
+  if (count != 0 && !zorn::xapi::ReadMessageBlock(answersHandle, 0, answers.data(), answers.size()))
+    std::memcpy(answers.data(), response + kResponseHeaderBytes, answers.size());
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t flag = LoadBE32(answers.data() + 4 * i) == 0 ? 1u : 0u;
+    if (!PtrVectorPushBack(&words->words, &flag)) {
+      SetResult(kTaskResultNoMemory, 0);
+      return 0;
+    }
+  }
+  return 1;
+}

@@ -1,0 +1,231 @@
+// The membership control builders: the exact frame each link carries, which
+// links are tried, and what a link's refusal ends.
+#include "online/session/control_send.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "online/online_data.h"
+#include "online/service_manager_cf4.h"
+#include "online/session/control_handlers.h"
+#include "online/tests/online_test_support.h"
+#include "online/transport/udp_connection.h"
+#include "tools/fixtures/membership_datagram_writer.h"
+
+namespace {
+
+using BuiltBytes = std::vector<uint8_t>;
+
+struct BuilderSink : PeerSlotSink {
+  uint32_t StoreHostUserBlock(const uint8_t* data, uint32_t* count) override {
+    blobs.push_back(BuiltBytes(data, data + *count));
+    return 1;
+  }
+  uint32_t OnHostSlot(uint32_t peer) override {
+    hosts.push_back(peer);
+    return 1;
+  }
+  std::vector<BuiltBytes> blobs;
+  std::vector<uint32_t> hosts;
+};
+
+// The own console is the host, member 1, on link 0 (loop-back); links 1..3
+// carry members 0 and 2 (confirmed) and 3 (joining, not confirmed).
+class ControlSendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(CreateServiceManagerCF4(0), nullptr);
+    d18 = GetServiceManagerD18();
+    d14 = GetServiceManagerD14();
+    ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &sink);
+    d14->keyLimit = 4;
+    d14->localKey = 1;
+    d14->announcedKey = 1;
+    const uint32_t keys[] = {1, 0, 2, 3};
+    for (uint32_t slot = 0; slot < 4; ++slot) {
+      PeerKeyRecord record;
+      record.key = keys[slot];
+      record.associatedWord = keys[slot] == 3 ? 0u : 1u;
+      record.address.block[4] = uint8_t(40 + keys[slot]);
+      ASSERT_EQ(ServiceD14AddRecord(d14, &record), 1u);
+      PeerLink link;
+      ASSERT_EQ(LinkVectorAppend(&d18->links, &link), 1u);
+      PeerLink& added = d18->links.data[slot];
+      added.id = int32_t(keys[slot]);
+      added.linkState = kLinkConnected;
+      added.info.loopback = slot == 0 ? 1 : 0;
+      ConnectionConfigure(&added.connection, &added.connection.settings);
+      added.connection.connectionState = kConnectionConnected;
+    }
+    d18->joiningKey = 3;
+    d18->state = 8;
+  }
+  void TearDown() override { DestroyServiceManagerCF4(); }
+
+  BuiltBytes Carried(uint32_t slot) const {
+    const TransportBuffer& kept = d18->links.data[slot].connection.layer.channel.resendBuffer;
+    return BuiltBytes(kept.data, kept.data + kept.used);
+  }
+  // The control frame: magic, {1, kind, 0, own key 1}, body.
+  static BuiltBytes Frame(uint8_t kind, const BuiltBytes& body) {
+    BuiltBytes f(kPeerLinkMagic, kPeerLinkMagic + 4);
+    f.insert(f.end(), {1, kind, 0, 1});
+    f.insert(f.end(), body.begin(), body.end());
+    return f;
+  }
+  static bool Holds(const BuiltBytes& haystack, const BuiltBytes& needle) {
+    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
+  }
+  static BuiltBytes Image(uint32_t key) {
+    PeerAddress address;
+    address.block[4] = uint8_t(40 + key);
+    BuiltBytes image(kAddressImageBytes);
+    WriteAddressImage(image.data(), address);
+    return image;
+  }
+  void Send(uint8_t kind) {
+    const MembershipDescriptor descriptor = ControlDescriptor(kind);
+    SendControl(d18, &descriptor);
+  }
+  void Refuse(uint32_t slot) { d18->links.data[slot].connection.connectionState = 1; }
+
+  online_test::OnlineHeapFixture fixture{8u << 20};
+  ServiceManagerD18* d18 = nullptr;
+  ServiceManagerD14* d14 = nullptr;
+  BuilderSink sink;
+};
+
+TEST_F(ControlSendTest, TheSlotGoesToTheJoinerAlone) {
+  Send(kControlSlotAssigned);
+  EXPECT_TRUE(Holds(Carried(3), Frame(kControlSlotAssigned, fixtures::MembershipWordBody(3))));
+  EXPECT_TRUE(Carried(1).empty());
+  EXPECT_TRUE(Carried(2).empty());
+}
+
+TEST_F(ControlSendTest, TheMemberListGoesToTheJoinerInChunksMarkingTheHost) {
+  Send(kControlMemberListChunk);
+  const BuiltBytes body = fixtures::MembershipChunkBody(
+      kLastChunkBit | (4u << 8), {{0, 0, Image(0)}, {1, 1, Image(1)}, {2, 0, Image(2)}, {3, 0, Image(3)}});
+  EXPECT_TRUE(Holds(Carried(3), Frame(kControlMemberListChunk, body)));
+  EXPECT_TRUE(Carried(2).empty());
+  EXPECT_EQ(d18->state, kExchangeSent);
+}
+
+TEST_F(ControlSendTest, TheMemberAnnouncementReachesTheJoinerAndTheConfirmedMembers) {
+  d18->sequence = 255;
+  Send(kControlMemberAnnounce);
+  BuiltBytes body = {0, 0, 0, 52, 0, 0, 0, 3, 0, 0, 0, 0};
+  const BuiltBytes image = Image(3);
+  body.insert(body.end(), image.begin(), image.end());
+  body.push_back(0);  // the sequence after 255
+  ASSERT_EQ(body.size(), kMemberAnnounceBytes);
+  for (uint32_t slot : {1u, 2u, 3u})
+    EXPECT_TRUE(Holds(Carried(slot), Frame(kControlMemberAnnounce, body))) << slot;
+  EXPECT_EQ(d18->sequence, 0);
+  EXPECT_EQ(d18->state, kExchangeMemberAnnounced);
+}
+
+TEST_F(ControlSendTest, AJoinerThatCannotBeReachedEndsTheAnnouncement) {
+  Refuse(3);
+  Send(kControlMemberAnnounce);
+  EXPECT_EQ(d18->joiningKey, -1);
+  EXPECT_EQ(d18->state, kExchangeIdle);
+  EXPECT_LT(ServiceD14IndexOfKey(d14, 3), 0);
+  EXPECT_NE(d18->links.data[3].linkState, kLinkConnected);
+}
+
+TEST_F(ControlSendTest, TheHostBlobToleratesTheJoinerButNotAMember) {
+  const uint8_t blob[] = {5, 6, 7};
+  std::copy(blob, blob + 3, d18->hostBlob);
+  d18->hostBlobLength = 3;
+  Refuse(3);
+  Send(kControlHostBlob);
+  for (uint32_t slot : {1u, 2u})
+    EXPECT_TRUE(Holds(Carried(slot), Frame(kControlHostBlob, fixtures::MembershipHostBlobBody({5, 6, 7}))))
+        << slot;
+  EXPECT_EQ(sink.blobs, (std::vector<BuiltBytes>{{5, 6, 7}}));
+  EXPECT_EQ(d18->state, kExchangeHostBlobArrived);
+
+  d18->state = 8;
+  d18->joiningKey = 3;
+  Refuse(2);
+  Send(kControlHostBlob);
+  EXPECT_EQ(sink.blobs.size(), 1u);
+  EXPECT_EQ(d18->state, kExchangeIdle);
+}
+
+TEST_F(ControlSendTest, ARefusalForgetsTheJoinerEvenWithoutItsLink) {
+  d18->refuseReason = 9;
+  Send(kControlJoinRefused);
+  EXPECT_TRUE(Holds(Carried(3), Frame(kControlJoinRefused, fixtures::MembershipWordBody(9))));
+  EXPECT_EQ(d18->joiningKey, -1);
+  EXPECT_EQ(d18->state, kExchangeIdle);
+  EXPECT_LT(ServiceD14IndexOfKey(d14, 3), 0);
+  EXPECT_EQ(d18->links.data[3].linkState, kLinkConnected);
+}
+
+TEST_F(ControlSendTest, TheHostAnnouncementAndTheBlobRequestAndTheAcknowledgement) {
+  AnnounceSelfAsHost(d18);
+  for (uint32_t slot : {1u, 2u, 3u})
+    EXPECT_TRUE(Holds(Carried(slot), Frame(kControlHostAnnounce, {0, 0, 0, 0}))) << slot;
+  EXPECT_EQ(sink.hosts, (std::vector<uint32_t>{1}));
+  // As member 1 of a session hosted by member 2.
+  d14->announcedKey = 2;
+  d18->sequence = 6;
+  PostHostBlobRequest(d18);
+  Send(kControlSequenceAck);
+  EXPECT_TRUE(Holds(Carried(2), Frame(kControlHostBlobRequest, {0, 0, 0, 0})));
+  EXPECT_TRUE(Holds(Carried(2), Frame(kControlSequenceAck, {6, 0, 0, 0, 0})));
+  EXPECT_FALSE(Holds(Carried(1), Frame(kControlSequenceAck, {6, 0, 0, 0, 0})));
+  EXPECT_EQ(d18->state, kExchangeSent);
+}
+
+TEST_F(ControlSendTest, MemberInformationCarriesTheOwnKeyAddressAndBlob) {
+  d18->session.localAddress.block[4] = 77;
+  d18->session.localAddress.port = 3074;
+  const uint8_t member[] = {1, 2, 3}, request[] = {9, 9};
+  std::copy(member, member + 3, d18->session.memberBlob);
+  d18->session.memberBlobLength = 3;
+  std::copy(request, request + 2, d18->session.requestBlob);
+  d18->session.requestBlobLength = 2;
+  BuiltBytes local(kAddressImageBytes);
+  WriteAddressImage(local.data(), d18->session.localAddress);
+  const BuiltBytes zero(kAddressImageBytes, 0);
+
+  Send(kControlMemberPresent);
+  for (uint32_t slot : {1u, 2u, 3u})
+    EXPECT_TRUE(
+        Holds(Carried(slot), Frame(kControlMemberPresent, fixtures::MembershipInfoBody(1, local, {1, 2, 3}))))
+        << slot;
+  Send(kControlJoinRequest);  // the first sendable slot: link 1
+  EXPECT_TRUE(Holds(Carried(1), Frame(kControlJoinRequest, fixtures::MembershipInfoBody(1, local, {9, 9}))));
+  EXPECT_FALSE(Holds(Carried(2), Frame(kControlJoinRequest, fixtures::MembershipInfoBody(1, local, {9, 9}))));
+  EXPECT_EQ(d18->state, kExchangeSent);
+  d18->state = 8;
+  PostMemberInfoReply(d18);
+  EXPECT_TRUE(
+      Holds(Carried(3), Frame(kControlMemberReply, fixtures::MembershipInfoBody(1, zero, {1, 2, 3}))));
+  EXPECT_EQ(d18->state, kExchangeSent);
+  Send(kControlMemberInfoToJoiner);
+  EXPECT_TRUE(
+      Holds(Carried(3), Frame(kControlMemberInfoToJoiner, fixtures::MembershipInfoBody(1, zero, {1, 2, 3}))));
+  EXPECT_FALSE(
+      Holds(Carried(2), Frame(kControlMemberInfoToJoiner, fixtures::MembershipInfoBody(1, zero, {1, 2, 3}))));
+  EXPECT_EQ(d18->state, kExchangeMemberInfoToJoiner);
+  // A join request its link refuses ends the exchange.
+  Refuse(1);
+  Send(kControlJoinRequest);
+  EXPECT_EQ(d18->state, kExchangeIdle);
+  EXPECT_EQ(d18->joiningKey, -1);
+}
+
+TEST_F(ControlSendTest, KindsWithoutABuilderHereSendNothing) {
+  for (uint8_t kind : {0, 11, 13, 14, 15, 16, 18, 255}) Send(kind);
+  for (uint32_t slot : {1u, 2u, 3u}) EXPECT_TRUE(Carried(slot).empty()) << slot;
+  EXPECT_EQ(d18->state, 8u);
+}
+
+}  // namespace

@@ -1,0 +1,323 @@
+// The enumeration requests of kinds 29 and 15 on the scripted task service:
+// what reaches the task (kind 29's id and two words, kind 15's ids, user and
+// current session), the reply's entries and peer records in the caller's
+// result list, a list that cannot take an entry, refused arguments, a task
+// without a reply, the game's kind-29 operation and kind 29's filter.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "online/managers/user_manager.h"
+#include "online/request_bodies.h"
+#include "online/request_payloads.h"
+#include "online/requests/plain_task_records.h"
+#include "online/requests/single_task_requests.h"
+#include "online/requests/task_records.h"
+#include "online/service/operation_registry.h"
+#include "online/service_manager_d0c.h"
+#include "online/session_payloads.h"
+#include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
+
+namespace {
+
+class EnumerationRequestsTest : public ::testing::Test {
+ protected:
+  EnumerationRequestsTest() : lib_("Dunlin", 0x0009000000000C55ull, 5) {
+    ClearScriptedTaskOutcomes();
+    lib_.Start();
+    users_ = GetUserManager();
+    registry_ = GetServiceManagerAA0();
+  }
+  ~EnumerationRequestsTest() override {
+    Forget();
+    ClearScriptedTaskOutcomes();
+    while (registry_ != nullptr && registry_->entries.count != 0) {
+      OperationEntry& e = registry_->entries.data[0];
+      if (e.object != nullptr) e.object->state = kOperationFinished;
+      OperationRecord rec = e.record;
+      ServiceAA0IsPending(registry_, &rec);
+    }
+    DestroyPeerIdRecords(&peers_);
+    PtrVectorFree(&peers_);
+    lib_.Stop();
+    OnlineInstance::Default().Enter();
+  }
+
+  // Steps until the request has finished; the message the task holds is
+  // cloned while it is listed.
+  uint32_t Run(TaskRequest* request) {
+    request->taskService = &service_;
+    uint32_t state = 0;
+    for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) {
+      state = online_test::StepWithTasks(request);
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
+          slot != nullptr && sent_ == nullptr) {
+        sent_ = slot->GetParams()->Clone();
+        sentKind_ = slot->kind;
+      }
+    }
+    return state;
+  }
+  void Forget() {
+    if (sent_ != nullptr) TaskMessageDelete(sent_, 1);
+    sent_ = nullptr;
+    sentKind_ = 0;
+  }
+
+  online_test::OnlineHeapFixture fixture_{8u << 20};
+  online_test::LibraryInstance lib_;
+  online_test::ScriptedTasks scriptedTasks_;
+  UserManager* users_ = nullptr;
+  ServiceManagerAA0* registry_ = nullptr;
+  ServiceManagerD0C service_;
+  TaskMessage* sent_ = nullptr;
+  uint32_t sentKind_ = 0;
+  OnlineArrayHead<PeerIdRecord> peers_{1, nullptr, 0, 0, 16};
+};
+
+// The reply's entries: ids 0x...71 up, texts as given, words 10+i and 20+i.
+void ScriptFoundEntries(std::vector<const char*> texts) {
+  TaskScript script;
+  script.busyPolls = 1;
+  script.reply = [texts](TaskMessage* reply) {
+    if (reply->typeCode != kKind29TaskKind) return 0u;
+    auto* r = static_cast<TaskReply44*>(reply);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      IdTextEntry e;
+      e.id.value = 0x0009000000000071ull + i;
+      OnlineStringAssign(&e.name, texts[i]);
+      e.word = uint32_t(10 + i);
+      e.flag = uint32_t(20 + i);
+      if (!IdTextListAppend(&r->entries, &e)) return 0u;
+    }
+    return 1u;
+  };
+  SetScriptedTaskOutcome(kKind29TaskKind, script);
+}
+
+TEST_F(EnumerationRequestsTest, KindTwentyNineSendsTheIdAndWordsAndDeliversTheEntries) {
+  ScriptFoundEntries({"Ruff", "Knot", "Sanderling"});
+  Type17Payload record;
+  record.userIndex = 1;
+  record.id.value = 0x4D530001;
+  record.words[0] = 5;
+  record.words[1] = 20;
+  record.words[2] = 0xDEAD;  // not sent
+  IdTextList results;
+  IdTextEntry kept;  // an entry already listed stays first
+  OnlineStringAssign(&kept.name, "Kept");
+  ASSERT_EQ(IdTextListAppend(&results, &kept), 1u);
+  record.results = &results;
+  {
+    RequestKind29 request(&record);
+    EXPECT_EQ(Run(&request), kRequestStateSucceeded);
+    EXPECT_EQ(request.status, 0u);
+  }
+  ASSERT_NE(sent_, nullptr);
+  EXPECT_EQ(sentKind_, kKind29TaskKind);
+  const auto* m = static_cast<const TaskMessage44*>(sent_);
+  EXPECT_EQ(m->flag, 1u);
+  EXPECT_EQ(m->wordA, 5u);
+  EXPECT_EQ(m->wordB, 20u);
+  EXPECT_EQ(m->value.value, 0x4D530001u);
+  ASSERT_EQ(results.entries.count, 4u);
+  EXPECT_STREQ(OnlineStringText(&results.entries.data[0].name), "Kept");
+  for (uint32_t i = 0; i < 3; ++i) {
+    const IdTextEntry& e = results.entries.data[i + 1];
+    EXPECT_EQ(e.id.value, 0x0009000000000071ull + i);
+    EXPECT_EQ(e.word, 10 + i);
+    EXPECT_EQ(e.flag, 20 + i);
+  }
+  EXPECT_STREQ(OnlineStringText(&results.entries.data[3].name), "Sanderling");
+  EXPECT_EQ(service_.ListedTaskCount(), 0u);
+}
+
+TEST_F(EnumerationRequestsTest, KindTwentyNineWithAnEmptyReplyOrNoListDeliversNothing) {
+  Type17Payload record;
+  IdTextList results;
+  for (IdTextList* list : {&results, static_cast<IdTextList*>(nullptr)}) {
+    ScriptFoundEntries(list != nullptr ? std::vector<const char*>{} : std::vector<const char*>{"Ruff"});
+    record.results = list;
+    RequestKind29 request(&record);
+    EXPECT_EQ(Run(&request), kRequestStateSucceeded);
+    EXPECT_EQ(request.status, 0u);
+    Forget();
+  }
+  EXPECT_EQ(results.entries.count, 0u);
+}
+
+TEST_F(EnumerationRequestsTest, AListThatCannotGrowEndsKindTwentyNineAndKeepsWhatItTook) {
+  ScriptFoundEntries({"Ruff", "Knot"});
+  Type17Payload record;
+  IdTextList results;
+  results.entries.growthStep = 0;  // a list that cannot grow takes nothing
+  record.results = &results;
+  RequestKind29 request(&record);
+  EXPECT_EQ(Run(&request), kRequestStateEnded);
+  EXPECT_EQ(request.status, kRequestGenericFailure);
+  EXPECT_EQ(request.value, 0u);
+  EXPECT_EQ(results.entries.count, 0u);
+}
+
+TEST_F(EnumerationRequestsTest, KindFifteenSendsTheIdsTheUserAndTheCurrentSession) {
+  TaskScript script;
+  script.busyPolls = 1;
+  script.reply = [](TaskMessage* reply) {
+    if (reply->typeCode != kKind15TaskKind) return 0u;
+    auto* r = static_cast<TaskReply16*>(reply);
+    for (uint8_t i = 0; i < 2; ++i) {
+      PeerIdRecord p;
+      p.id.value = 0x0009000000000091ull + i;
+      p.address.address.port = uint16_t(3000 + i);
+      p.value8.bytes[7] = uint8_t(0x80 + i);
+      p.value16.bytes[0] = uint8_t(0x90 + i);
+      if (!PeerIdRecordVectorAppend(&r->records, &p)) return 0u;
+    }
+    return 1u;
+  };
+  SetScriptedTaskOutcome(kKind15TaskKind, script);
+  users_->activeUserIndex = 2;
+  users_->sessionInfo.address.address.port = 1234;
+  users_->sessionInfo.sessionId.bytes[0] = 0x11;
+  users_->sessionInfo.sessionKey.bytes[15] = 0x22;
+  Type8Payload record;
+  for (uint64_t v : {0x0009000000000001ull, 0x0009000000000002ull}) {
+    const Id64 id(v);
+    ASSERT_EQ(RefVectorPushBack(&record.elements, &id), 1u);
+  }
+  record.results = &peers_;
+  struct Row {
+    uint32_t sessionState;
+    bool sessionSent;
+  };
+  const Row rows[] = {{0, false}, {1, true}, {3, true}, {4, false}};
+  for (const Row& row : rows) {
+    users_->sessionState = row.sessionState;
+    {
+      RequestKind15 request(&record);
+      EXPECT_EQ(Run(&request), kRequestStateSucceeded) << row.sessionState;
+    }
+    ASSERT_NE(sent_, nullptr);
+    EXPECT_EQ(sentKind_, kKind15TaskKind);
+    const auto* m = static_cast<const TaskMessage16*>(sent_);
+    EXPECT_EQ(m->flag, 2u);
+    ASSERT_EQ(m->ids.count, 2u);
+    EXPECT_EQ(m->ids.data[1].value, 0x0009000000000002ull);
+    EXPECT_EQ(m->address.address.port, row.sessionSent ? 1234u : TaskMessage16().address.address.port);
+    EXPECT_EQ(m->value8.bytes[0], row.sessionSent ? 0x11u : 0u) << row.sessionState;
+    EXPECT_EQ(m->value16.bytes[15], row.sessionSent ? 0x22u : 0u) << row.sessionState;
+    Forget();
+  }
+  users_->sessionState = 0;
+  // Two peer records delivered per run.
+  ASSERT_EQ(peers_.count, 8u);
+  EXPECT_EQ(peers_.data[1].id.value, 0x0009000000000092ull);
+  EXPECT_EQ(peers_.data[1].address.address.port, 3001u);
+  EXPECT_EQ(peers_.data[1].value8.bytes[7], 0x81u);
+  EXPECT_EQ(peers_.data[1].value16.bytes[0], 0x91u);
+  EXPECT_EQ(service_.ListedTaskCount(), 0u);
+}
+
+TEST_F(EnumerationRequestsTest, RefusedArgumentsStartNoTask) {
+  Type8Payload empty;
+  Type8Payload ids;
+  const Id64 id(0x0009000000000001ull);
+  ASSERT_EQ(RefVectorPushBack(&ids.elements, &id), 1u);
+  Type17Payload kind29Record;
+  struct Row {
+    const char* name;
+    uint32_t kind;
+    void* argument;
+    bool service, cancelled;
+    uint32_t status;
+  };
+  const Row rows[] = {
+      {"29 no record", 29, nullptr, true, false, kRequestStatusUnusable},
+      {"29 wrong type", 29, &ids, true, false, kRequestStatusUnusable},
+      {"29 no service", 29, &kind29Record, false, false, kRequestStatusUnusable},
+      {"15 no record", 15, nullptr, true, false, kRequestStatusUnusable},
+      {"15 wrong type", 15, &kind29Record, true, false, kRequestStatusUnusable},
+      {"15 no service", 15, &ids, false, false, kRequestStatusUnusable},
+      {"15 no ids", 15, &empty, true, false, kRequestStatusUnusable},
+      {"15 cancelled", 15, &ids, true, true, kRequestStatusCancelled},
+  };
+  for (const Row& row : rows) {
+    RequestKind29 a(row.argument);
+    RequestKind15 b(row.argument);
+    TaskRequest* request = row.kind == 29 ? static_cast<TaskRequest*>(&a) : &b;
+    request->taskService = row.service ? &service_ : nullptr;
+    request->cancelRequested = row.cancelled ? 1 : 0;
+    uint32_t state = 0;
+    for (int i = 0; i < 4; ++i) state = online_test::StepWithTasks(request);
+    EXPECT_EQ(state, kRequestStateEnded) << row.name;
+    EXPECT_EQ(request->status, row.status) << row.name;
+    EXPECT_EQ(service_.ListedTaskCount(), 0u) << row.name;
+  }
+}
+
+TEST_F(EnumerationRequestsTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatus) {
+  TaskScript failing;
+  failing.resultCode = 0x00080005;  // service down
+  failing.resultValue = 6;
+  SetScriptedTaskOutcome(kKind29TaskKind, failing);
+  SetScriptedTaskOutcome(kKind15TaskKind, failing);
+  Type17Payload kind29Record;
+  Type8Payload kind15Record;
+  const Id64 id(0x0009000000000001ull);
+  ASSERT_EQ(RefVectorPushBack(&kind15Record.elements, &id), 1u);
+  kind15Record.results = &peers_;
+  RequestKind29 a(&kind29Record);
+  RequestKind15 b(&kind15Record);
+  Run(&a);
+  Forget();
+  Run(&b);
+  // Kind 29's filter folds it; kind 15 keeps the base's status.
+  EXPECT_EQ(a.status, kRequestGenericFailure);
+  EXPECT_EQ(a.value, 6u);
+  EXPECT_EQ(b.status, kRequestStatusServiceDown);
+  EXPECT_EQ(b.value, 6u);
+  EXPECT_EQ(peers_.count, 0u);
+}
+
+TEST_F(EnumerationRequestsTest, TheGamesKindTwentyNineOperationEndsThroughTheFrameLoop) {
+  ScriptFoundEntries({"Ruff"});
+  ServiceManagerD0C* service = users_->serviceD0C;
+  OperationRecord r;
+  BeginRequestKind29(&r, 0, 0, 20);
+  ASSERT_EQ(r.resultCode, 0u);
+  int frames = 0;
+  while (ServiceAA0IsPending(registry_, &r) && frames < 50) {
+    lib_.Frame();
+    ++frames;
+  }
+  EXPECT_EQ(r.state, kOperationFinished);
+  EXPECT_EQ(r.resultCode, 0u);
+  EXPECT_EQ(service->ListedTaskCount(), 0u);
+}
+
+TEST(EnumerationFilterTest, KindTwentyNineFilter) {
+  struct Row {
+    uint32_t in, out;
+  };
+  const Row rows[] = {
+      {0x10000001, 0x10000001},
+      {0x1000000A, 0x1000000A},
+      {0x1000000B, kRequestGenericFailure},
+      {0x20000001, kRequestGenericFailure},
+      {0x20000002, kRequestGenericFailure},
+      {0x2000000C, 0x2000000C},
+      {0x40000001, 0x40000001},
+      {0x40000003, 0x40000003},
+      {0x40000004, kRequestGenericFailure},
+      {0x40000006, kRequestGenericFailure},
+      {0x40000007, 0x40000007},
+      {0x40000008, kRequestGenericFailure},
+      {0x40000009, 0x40000009},
+      {0, kRequestGenericFailure},
+      {0xFFFFFFFF, kRequestGenericFailure},
+  };
+  for (const Row& row : rows) EXPECT_EQ(RequestKind29MapStatus(row.in), row.out) << std::hex << row.in;
+}
+
+}  // namespace

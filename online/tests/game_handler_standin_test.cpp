@@ -1,0 +1,199 @@
+// The hub's game handler stand-in: the facade attaches it and registers it
+// with the notification manager's data host; consent questions are answered
+// yes; the peer tasks' messages travel between two library instances over
+// the session transport's loopback, arrive as type-1 hub events, and a
+// peer's ask is answered, so the peer broadcast and handshake tasks
+// complete.
+#include "online/frontend/game_handler_standin.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "online/online_data.h"
+#include "online/requests/session_task_records.h"
+#include "online/service/notification_manager.h"
+#include "online/service_manager_d0c.h"
+#include "online/services/hub_events.h"
+#include "online/services/service_manager_d20.h"
+#include "online/services/service_manager_d24.h"
+#include "online/tagged_buffer.h"
+#include "online/tasks/peer_broadcast_task.h"
+#include "online/tasks/peer_handshake_task.h"
+#include "online/tests/online_session_support.h"
+#include "online/tests/online_test_support.h"
+#include "online/tests/task_test_support.h"
+
+namespace {
+
+using online_test::LibraryInstance;
+
+constexpr uint64_t kAliceXuid = 0x0009000000000A11ull;
+constexpr uint64_t kBobXuid = 0x0009000000000B0Bull;
+
+// Keeps the peer messages the hub delivers.
+class PeerEventListener : public HubListener {
+ public:
+  void OnHubEvent(const HubEvent* e) override {
+    const auto* m = dynamic_cast<const PeerMessageEvent*>(e);
+    if (m == nullptr) return;
+    heard.push_back({m->type, m->code, m->sender.value,
+                     std::vector<uint8_t>(m->data, m->data + (m->data != nullptr ? m->length : 0))});
+  }
+  struct Heard {
+    uint32_t type;
+    uint32_t kind;
+    uint64_t sender;
+    std::vector<uint8_t> bytes;
+    bool operator==(const Heard&) const = default;
+  };
+  std::vector<Heard> heard;
+};
+
+TEST(GameHandlerStandinTest, TheFacadeAttachesItAndConsentIsYes) {
+  online_test::OnlineHeapFixture fixture{2u << 20};
+  ServiceManagerD0C* d0c = CreateServiceManagerD0C();
+  ASSERT_NE(d0c, nullptr);
+  ServiceManagerD20* hub = GetServiceManagerD20();
+  ASSERT_NE(d0c->gameHandler, nullptr);
+  EXPECT_EQ(hub->handler, d0c->gameHandler);
+  EXPECT_EQ(hub->AskGameHandler(kGameConsentKindA, nullptr, 0, 1, 1, 0), 1u);
+  EXPECT_EQ(hub->AskGameHandler(kGameConsentKindB, nullptr, 0, 1, 1, 0), 1u);
+  // Without the notification manager nothing reaches a peer.
+  const uint8_t bytes[2] = {1, 2};
+  const Id64 target(kBobXuid);
+  EXPECT_EQ(hub->AskGameHandler(kPeerBroadcastMessageKind, bytes, 2, 1, 1, 0), 0u);
+  EXPECT_EQ(hub->SendPeerMessage(&target, kHandshakeAsk, nullptr, 0, 1, 1, 0), 0u);
+  DestroyServiceManagerD0C();
+}
+
+TEST(GameHandlerStandinTest, OnlyItsOwnDataWordBecomesAHubEvent) {
+  online_test::OnlineHeapFixture fixture{2u << 20};
+  ServiceManagerD0C* d0c = CreateServiceManagerD0C();
+  ASSERT_NE(d0c, nullptr);
+  PeerEventListener listener;
+  ASSERT_EQ(GetServiceManagerD20()->AddListener(&listener), 1u);
+  GameHandlerStandin* standin = d0c->gameHandler;
+  const Id64 sender(kAliceXuid);
+  const uint8_t block[3] = {7, 8, 9};
+  EXPECT_EQ(standin->OnPeerData(11, &sender, 22, block, 3), 0u);  // the game's data
+  EXPECT_EQ(standin->OnPeerData(kGameHandlerDataWord, nullptr, 5, block, 3), 0u);
+  EXPECT_TRUE(listener.heard.empty());
+  EXPECT_EQ(standin->OnPeerData(kGameHandlerDataWord, &sender, 5, block, 3), 1u);
+  EXPECT_EQ(standin->OnPeerData(kGameHandlerDataWord, &sender, 6, nullptr, 4), 1u);
+  EXPECT_EQ(listener.heard,
+            (std::vector<PeerEventListener::Heard>{{1, 5, kAliceXuid, {7, 8, 9}}, {1, 6, kAliceXuid, {}}}));
+  GetServiceManagerD20()->RemoveListener(&listener);
+  DestroyServiceManagerD0C();
+}
+
+class StandinTwoConsoles : public ::testing::Test {
+ protected:
+  StandinTwoConsoles() : a_("Alice", kAliceXuid, 2), b_("Bob", kBobXuid, 3) {}
+  ~StandinTwoConsoles() override {
+    b_.Stop();
+    a_.Stop();
+    OnlineInstance::Default().Enter();
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      a_.Frame();
+      b_.Frame();
+    }
+  }
+
+  // A hosts a session, B joins it; both active.
+  void Connect() {
+    ASSERT_NE(a_.Start(), nullptr);
+    ASSERT_NE(a_.CreateSession(), nullptr);
+    online_test::DescribeHostSession(&hostSession_, a_.address, 4);
+    ASSERT_EQ(SessionInfoReplace(GetUserManager(), &hostSession_), 1u);
+    ASSERT_EQ(a_.Join(a_.address, &hostSession_, {}), 1u);
+    for (int i = 0; i < 10 && a_.State() != kSessionActive; ++i) a_.Frame();
+    ASSERT_EQ(a_.State(), kSessionActive);
+    ASSERT_NE(b_.Start(), nullptr);
+    ASSERT_NE(b_.CreateSession(), nullptr);
+    a_.Enter();
+    SessionDescriptor copy;
+    SessionDescriptorAssign(&copy, &GetUserManager()->sessionInfo);
+    ASSERT_EQ(b_.Join(a_.address, &copy, {}), 1u);
+    for (int i = 0; i < 10 && b_.State() != kSessionActive; ++i) Frames(1);
+    ASSERT_EQ(b_.State(), kSessionActive);
+    Frames(2);
+    b_.Enter();
+    ASSERT_EQ(GetServiceManagerD20()->AddListener(&bHeard_), 1u);
+    a_.Enter();
+    ASSERT_EQ(GetServiceManagerD20()->AddListener(&aHeard_), 1u);
+  }
+
+  // Runs frames until A's task is complete; its result code.
+  uint32_t RunOnA(TaskHandle* t, uint32_t kind, int frames = 20, uint32_t frameMs = 0) {
+    for (int i = 0; i < frames; ++i) {
+      a_.Enter();
+      if (GetServiceManagerD24()->IsTaskComplete(*t)) break;
+      fixture_.Advance(frameMs);
+      Frames(1);
+    }
+    a_.Enter();
+    EXPECT_EQ(GetServiceManagerD24()->IsTaskComplete(*t), 1u);
+    task_test::KindRecord out(kind);
+    GetServiceManagerD24()->TakeResults(t, &out);
+    return t->words[kTicketValue];
+  }
+
+  online_test::OnlineHeapFixture fixture_{8u << 20};
+  LibraryInstance a_;
+  LibraryInstance b_;
+  SessionDescriptor hostSession_;
+  PeerEventListener aHeard_;
+  PeerEventListener bHeard_;
+};
+
+TEST_F(StandinTwoConsoles, TheHandshakeCompletesWithThePeersAnswer) {
+  Connect();
+  a_.Enter();
+  TaskMessage12 params;
+  params.user.value = kBobXuid;
+  TaskHandle t = GetServiceManagerD24()->StartTask(kPeerHandshakeTaskKind, &params, 5.0f);
+  ASSERT_EQ(t.words[kTicketValue], 0u);
+  EXPECT_EQ(RunOnA(&t, kPeerHandshakeTaskKind), 0u);
+  Frames(2);  // the confirmation travels
+  // B heard the ask and the confirmation from A; A heard B's answer.
+  EXPECT_EQ(bHeard_.heard, (std::vector<PeerEventListener::Heard>{{1, kHandshakeAsk, kAliceXuid, {}},
+                                                                  {1, kHandshakeConfirm, kAliceXuid, {}}}));
+  EXPECT_EQ(aHeard_.heard, (std::vector<PeerEventListener::Heard>{{1, kHandshakeAnswer, kBobXuid, {}}}));
+  // None of it reached the game's own data listeners.
+  EXPECT_TRUE(a_.data.calls.empty());
+  EXPECT_TRUE(b_.data.calls.empty());
+}
+
+TEST_F(StandinTwoConsoles, TheBroadcastReachesThePeerWithBothIds) {
+  Connect();
+  a_.Enter();
+  TaskMessage10 params;
+  params.localUser.value = kAliceXuid;
+  params.peerUser.value = kBobXuid;
+  TaggedBuffer expected(2);
+  params.localUser.Write(&expected);
+  params.peerUser.Write(&expected);
+  const std::vector<uint8_t> bytes(expected.data, expected.data + expected.size);
+  TaskHandle t = GetServiceManagerD24()->StartTask(kPeerBroadcastTaskKind, &params, 5.0f);
+  EXPECT_EQ(RunOnA(&t, kPeerBroadcastTaskKind), 0u);
+  Frames(2);
+  EXPECT_EQ(bHeard_.heard,
+            (std::vector<PeerEventListener::Heard>{{1, kPeerBroadcastMessageKind, kAliceXuid, bytes}}));
+  EXPECT_TRUE(aHeard_.heard.empty());
+}
+
+TEST_F(StandinTwoConsoles, AHandshakeWithAnUnknownPeerIsNeverSent) {
+  Connect();
+  a_.Enter();
+  TaskMessage12 params;
+  params.user.value = 0x0009000000000FFFull;  // in no session
+  TaskHandle t = GetServiceManagerD24()->StartTask(kPeerHandshakeTaskKind, &params, 1.0f);
+  EXPECT_EQ(RunOnA(&t, kPeerHandshakeTaskKind, 20, 300), kTaskResultTimedOut);
+  EXPECT_TRUE(bHeard_.heard.empty());
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// Sends to the session's members: the frames their links carry (descriptor
+// and blocks), local delivery, the room check that sends and delivers
+// nothing, the loss of a member whose link refused, and the slots that are
+// never sent to.
+#include "online/session/member_send.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "online/online_data.h"
+#include "online/service_manager_cf4.h"
+#include "online/tests/online_test_support.h"
+#include "online/transport/udp_connection.h"
+
+namespace {
+
+using SendBytes = std::vector<uint8_t>;
+
+struct SendSink : PeerSlotSink {
+  uint32_t OnPeerMessage(uint32_t sender, MessageBuffer* buffer) override {
+    local.push_back({sender, SendBytes(buffer->first, buffer->first + buffer->firstLength)});
+    return 1;
+  }
+  uint32_t OnPeerLeft(uint32_t peer) override {
+    left.push_back(peer);
+    return 1;
+  }
+  std::vector<std::pair<uint32_t, SendBytes>> local;
+  std::vector<uint32_t> left;
+};
+
+// Link 0 is the local loop-back link (key 0, the own key); links 1..3 carry
+// members 1 (the host), 2 and 3, all confirmed and connected.
+class MemberSendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(CreateServiceManagerCF4(0), nullptr);
+    d18 = GetServiceManagerD18();
+    d14 = GetServiceManagerD14();
+    ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &sink);
+    d14->localKey = 0;
+    d14->announcedKey = 1;
+    for (uint32_t key = 0; key < 4; ++key) {
+      PeerKeyRecord record;
+      record.key = key;
+      record.associatedWord = 1;
+      ASSERT_EQ(ServiceD14AddRecord(d14, &record), 1u);
+      PeerLink link;
+      ASSERT_EQ(LinkVectorAppend(&d18->links, &link), 1u);
+      PeerLink& added = d18->links.data[key];
+      added.id = int32_t(key);
+      added.linkState = kLinkConnected;
+      added.info.loopback = key == 0 ? 1 : 0;
+      ConnectionConfigure(&added.connection, &added.connection.settings);
+      added.connection.connectionState = kConnectionConnected;
+    }
+  }
+  void TearDown() override { DestroyServiceManagerCF4(); }
+
+  static MessageBuffer Message(const SendBytes& first, uint8_t tag = 0x5A) {
+    MessageBuffer m;
+    MessageBufferSetFirst(&m, first.data(), uint32_t(first.size()));
+    m.classByte = tag;
+    return m;
+  }
+  // What link `slot` has put on the wire and keeps until acknowledged.
+  SendBytes Carried(uint32_t slot) const {
+    const TransportBuffer& kept = d18->links.data[slot].connection.layer.channel.resendBuffer;
+    return SendBytes(kept.data, kept.data + kept.used);
+  }
+  // The frame of a message: magic, descriptor, first block.
+  static SendBytes Frame(const SendBytes& descriptor, const SendBytes& first) {
+    SendBytes f(kPeerLinkMagic, kPeerLinkMagic + 4);
+    f.insert(f.end(), descriptor.begin(), descriptor.end());
+    f.insert(f.end(), first.begin(), first.end());
+    return f;
+  }
+  static bool Holds(const SendBytes& haystack, const SendBytes& needle) {
+    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
+  }
+  std::vector<uint32_t> Departed() const {
+    return std::vector<uint32_t>(d18->departedKeys.data, d18->departedKeys.data + d18->departedKeys.count);
+  }
+
+  online_test::OnlineHeapFixture fixture{8u << 20};
+  ServiceManagerD18* d18 = nullptr;
+  ServiceManagerD14* d14 = nullptr;
+  SendSink sink;
+};
+
+TEST_F(MemberSendTest, AllMembersGetTheMessageAndTheOwnConsoleHearsItOnce) {
+  MessageBuffer m = Message({1, 2, 3});
+  EXPECT_EQ(SendToAllMembers(d18, &m), 1u);
+  ASSERT_EQ(sink.local.size(), 1u);
+  EXPECT_EQ(sink.local[0].first, 0u);
+  EXPECT_EQ(sink.local[0].second, (SendBytes{1, 2, 3}));
+  // Application descriptor {0, 0, tag byte, own key}.
+  for (uint32_t slot = 1; slot < 4; ++slot)
+    EXPECT_TRUE(Holds(Carried(slot), Frame({0, 0, 0x5A, 0}, {1, 2, 3}))) << slot;
+  EXPECT_TRUE(Carried(0).empty());
+  EXPECT_TRUE(sink.left.empty());
+}
+
+TEST_F(MemberSendTest, OneMemberTheHostOrAListGetOnlyTheirOwn) {
+  MessageBuffer m = Message({7});
+  EXPECT_EQ(SendToMember(d18, 2, &m), 1u);
+  EXPECT_TRUE(Holds(Carried(2), Frame({0, 0, 0x5A, 0}, {7})));
+  EXPECT_TRUE(Carried(1).empty());
+  EXPECT_TRUE(Carried(3).empty());
+  EXPECT_TRUE(sink.local.empty());
+  MessageBuffer h = Message({8});
+  EXPECT_EQ(SendToHost(d18, &h), 1u);
+  EXPECT_TRUE(Holds(Carried(1), Frame({0, 0, 0x5A, 0}, {8})));
+  // The own key is delivered locally and touches no link.
+  MessageBuffer own = Message({9});
+  EXPECT_EQ(SendToMember(d18, 0, &own), 1u);
+  ASSERT_EQ(sink.local.size(), 1u);
+  EXPECT_FALSE(Holds(Carried(2), Frame({0, 0, 0x5A, 0}, {9})));
+  // A list: delivered locally whether or not it names us; unknown keys skipped.
+  WordArray keys{kMembershipAllocTag, nullptr, 0, 0, 16};
+  for (uint32_t k : {3u, 17u}) PtrVectorPushBack(&keys, &k);
+  MessageBuffer l = Message({4, 4});
+  EXPECT_EQ(SendToMemberList(d18, &keys, &l), 1u);
+  EXPECT_EQ(sink.local.size(), 2u);
+  EXPECT_TRUE(Holds(Carried(3), Frame({0, 0, 0x5A, 0}, {4, 4})));
+  EXPECT_FALSE(Holds(Carried(2), Frame({0, 0, 0x5A, 0}, {4, 4})));
+  PtrVectorFree(&keys);
+  // An unconfirmed member is not sent to; a confirmed one without a link
+  // answers 1 and nothing goes out.
+  ServiceD14RemoveRecord(d14, 3);
+  PeerKeyRecord pending;
+  pending.key = 3;
+  ServiceD14AddRecord(d14, &pending);
+  MessageBuffer u = Message({6});
+  EXPECT_EQ(SendToMember(d18, 3, &u), 0u);
+  d18->links.data[2].id = -1;
+  EXPECT_EQ(SendToMember(d18, 2, &u), 1u);
+  EXPECT_FALSE(Holds(Carried(2), Frame({0, 0, 0x5A, 0}, {6})));
+}
+
+TEST_F(MemberSendTest, AMessageThatDoesNotFitEveryTargetSendsAndDeliversNothing) {
+  // Member 3's link has no outgoing room.
+  TransportBuffer& outgoing = d18->links.data[3].connection.outgoing;
+  outgoing.used = outgoing.capacity - 100;
+  MessageBuffer m = Message(SendBytes(40, 1));
+  EXPECT_EQ(SendToAllMembers(d18, &m), 0u);
+  EXPECT_EQ(SendToMember(d18, 3, &m), 0u);
+  WordArray keys{kMembershipAllocTag, nullptr, 0, 0, 16};
+  for (uint32_t k : {2u, 3u}) PtrVectorPushBack(&keys, &k);
+  EXPECT_EQ(SendToMemberList(d18, &keys, &m), 0u);
+  PtrVectorFree(&keys);
+  EXPECT_TRUE(sink.local.empty());
+  for (uint32_t slot = 1; slot < 3; ++slot) EXPECT_TRUE(Carried(slot).empty()) << slot;
+  // Small enough for the room that is left (with the link's reserve).
+  MessageBuffer small = Message({1});
+  outgoing.used = outgoing.capacity - 300;
+  EXPECT_EQ(SendToMember(d18, 3, &small), 1u);
+}
+
+TEST_F(MemberSendTest, ALinkThatRefusesTheSendLosesItsMember) {
+  d18->links.data[2].connection.connectionState = 1;  // no longer connected underneath
+  MessageBuffer m = Message({5});
+  EXPECT_EQ(SendToAllMembers(d18, &m), 1u);
+  EXPECT_EQ(sink.local.size(), 1u);
+  EXPECT_TRUE(Holds(Carried(1), Frame({0, 0, 0x5A, 0}, {5})));
+  EXPECT_TRUE(Holds(Carried(3), Frame({0, 0, 0x5A, 0}, {5})));
+  EXPECT_EQ(sink.left, (std::vector<uint32_t>{2}));
+  EXPECT_EQ(Departed(), (std::vector<uint32_t>{2}));
+  EXPECT_LT(ServiceD14IndexOfKey(d14, 2), 0);
+  EXPECT_NE(d18->links.data[2].linkState, kLinkConnected);
+  // A single send that fails answers 0 after the loss.
+  d18->links.data[3].connection.connectionState = 1;
+  EXPECT_EQ(SendToMember(d18, 3, &m), 0u);
+  EXPECT_EQ(sink.left, (std::vector<uint32_t>{2, 3}));
+}
+
+TEST_F(MemberSendTest, OnlyRemoteConnectedSlotsAreSendable) {
+  struct Case {
+    const char* name;
+    int32_t slot;
+    uint32_t sendable;
+  };
+  d18->links.data[3].id = -1;
+  const std::vector<Case> cases = {
+      {"the loop-back link", 0, 0}, {"a member's link", 1, 1},  {"a link without a member", 3, 0},
+      {"below the array", -1, 0},   {"beyond the array", 4, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsRemoteConnectedSlot(d18, c.slot), c.sendable) << c.name;
+  d18->links.data[2].linkState = kLinkStarting;
+  EXPECT_EQ(IsRemoteConnectedSlot(d18, 2), 0u);
+  d18->links.data[1].id = 0;  // carries the own key
+  EXPECT_EQ(IsRemoteConnectedSlot(d18, 1), 0u);
+}
+
+TEST_F(MemberSendTest, TheOneWordControlGoesToEverySendableSlot) {
+  const MembershipDescriptor descriptor{kMembershipChannelControl, kControlMemberLeft, 0, 0};
+  SendWordToAll(d18, &descriptor, 3);
+  const SendBytes frame = Frame({1, 11, 0, 0}, {0, 0, 0, 4, 0, 0, 0, 3});
+  for (uint32_t slot = 1; slot < 4; ++slot) EXPECT_TRUE(Holds(Carried(slot), frame)) << slot;
+  EXPECT_TRUE(sink.local.empty());
+}
+
+}  // namespace

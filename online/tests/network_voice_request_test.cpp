@@ -1,0 +1,328 @@
+// The network and voice request (kinds 1 and 2) on the library's network
+// core and the scripted task service: kind 1's walk (network up, the time
+// limit handed on, the voice start task, the user taken into the sign-on
+// record), a failed voice start that takes the network down, refused and
+// failed network starts, the error words after a start, kind 2's reset and
+// stop, a failed reset, refused arguments and the final-status filters.
+#include "online/requests/network_voice_request.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "online/managers/network_core.h"
+#include "online/managers/user_manager.h"
+#include "online/net/network_platform.h"
+#include "online/net/service_manager_d04.h"
+#include "online/online_data.h"
+#include "online/request_factory.h"
+#include "online/request_payloads.h"
+#include "online/requests/search_task_records.h"
+#include "online/service_manager_d0c.h"
+#include "online/session_operation.h"
+#include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
+#include "runtime/xapi/xnet.h"
+
+namespace {
+
+constexpr uint64_t kVoiceTestUserId = 0x0009000000000C66ull;
+
+class NetworkVoiceRequestTest : public ::testing::Test {
+ protected:
+  NetworkVoiceRequestTest() : lib_("Godwit", 0x0009000000000C66ull, 6) {
+    ClearScriptedTaskOutcomes();
+    lib_.Start();
+    core_ = GetNetworkCoreManager();
+    record_.configuration.titleId.value = 0x4D530061u;
+    record_.configuration.setting1 = 12;
+    record_.configuration.setting2 = 5;
+    record_.configuration.setting3 = 6;
+    record_.configuration.setting4 = 0;  // the platform steps on the game thread
+    record_.userIndex = 1;
+  }
+  ~NetworkVoiceRequestTest() override {
+    ClearScriptedTaskOutcomes();
+    // A network a test left up is taken down before the library goes.
+    if (core_ != nullptr && NetworkCoreIsRunning(core_)) {
+      NetworkCoreRequestStop(core_);
+      for (int i = 0; i < 20 && IsNetworkChangePending(core_); ++i) NetworkCoreUpdate(core_);
+    }
+    lib_.Stop();
+    OnlineInstance::Default().Enter();
+  }
+
+  // Steps the request and the network core until the request has finished;
+  // the class's own states are traced (each change once).
+  uint32_t Run(RequestKind1Or2* request) {
+    request->taskService = &service_;
+    uint32_t state = 0;
+    for (int i = 0; i < 60 && state < kRequestStateSucceeded; ++i) {
+      state = online_test::StepWithTasks(request);
+      if (request->step != 0 && (steps_.empty() || steps_.back() != request->step))
+        steps_.push_back(request->step);
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
+          slot != nullptr && sent_ == nullptr) {
+        sent_ = slot->GetParams()->Clone();
+        sentKind_ = slot->kind;
+      }
+      NetworkCoreUpdate(core_);
+    }
+    return state;
+  }
+  void Forget() {
+    if (sent_ != nullptr) TaskMessageDelete(sent_, 1);
+    sent_ = nullptr;
+    steps_.clear();
+  }
+  uint32_t PlatformState() const { return GetNetworkPlatform()->status.platformState; }
+
+  // The voice start answers the user's name and id.
+  void ScriptVoiceStart(uint32_t busy = 1) {
+    TaskScript script;
+    script.busyPolls = busy;
+    script.reply = [](TaskMessage* reply) {
+      if (reply->typeCode != kVoiceStartTaskKind) return 0u;
+      auto* r = static_cast<TaskReply1*>(reply);
+      r->id.value = kVoiceTestUserId;
+      OnlineStringAssign(&r->name, "Godwit");
+      return 1u;
+    };
+    SetScriptedTaskOutcome(kVoiceStartTaskKind, script);
+  }
+  void ScriptVoiceReset() {
+    TaskScript script;
+    script.busyPolls = 1;
+    script.reply = [](TaskMessage* reply) { return reply->typeCode == kVoiceResetTaskKind ? 1u : 0u; };
+    SetScriptedTaskOutcome(kVoiceResetTaskKind, script);
+  }
+
+  online_test::OnlineHeapFixture fixture_{8u << 20};
+  online_test::LibraryInstance lib_;
+  online_test::ScriptedTasks scriptedTasks_;
+  NetworkCoreManager* core_ = nullptr;
+  ServiceManagerD0C service_;
+  SignOnPayload record_;
+  TaskMessage* sent_ = nullptr;
+  uint32_t sentKind_ = 0;
+  std::vector<int32_t> steps_;
+};
+
+TEST_F(NetworkVoiceRequestTest, KindOneBringsTheNetworkUpAndTakesTheUser) {
+  ScriptVoiceStart();
+  GetUserManager()->floatB = 3.0f;
+  RequestKind1Or2 request(&record_, 1);
+  EXPECT_EQ(Run(&request), kRequestStateSucceeded);
+  EXPECT_EQ(request.status, 0u);
+  ASSERT_GE(steps_.size(), 7u);
+  EXPECT_EQ(steps_[0], 1);
+  EXPECT_EQ(steps_[1], 2);  // the start asked for, then waited on
+  const std::vector<int32_t> tail(steps_.end() - 5, steps_.end());
+  EXPECT_EQ(tail, (std::vector<int32_t>{3, 7, 8, 9, 13}));
+  EXPECT_EQ(PlatformState(), kPlatformRunning);
+  EXPECT_EQ(GetServiceManagerD04()->setupTimeLimitMs, SessionTimeLimitMs(3.0f));
+  // The voice start carries the record's user and settings.
+  ASSERT_NE(sent_, nullptr);
+  EXPECT_EQ(sentKind_, kVoiceStartTaskKind);
+  const auto* m = static_cast<const TaskMessage1*>(sent_);
+  EXPECT_EQ(m->userByte, 1u);
+  EXPECT_EQ(m->id.value, 0x4D530061u);
+  EXPECT_EQ(m->words[0], 12u);
+  EXPECT_EQ(m->words[1], 0u);
+  EXPECT_EQ(m->words[2], 5u);
+  EXPECT_EQ(m->words[3], 6u);
+  EXPECT_EQ(record_.userId.value, kVoiceTestUserId);
+  EXPECT_STREQ(OnlineStringText(&record_.name), "Godwit");
+  Forget();
+}
+
+TEST_F(NetworkVoiceRequestTest, AFailedVoiceStartTakesTheNetworkDownAgain) {
+  TaskScript failing;
+  failing.resultCode = 0x00010001;  // out of memory
+  failing.resultValue = 4;
+  SetScriptedTaskOutcome(kVoiceStartTaskKind, failing);
+  RequestKind1Or2 request(&record_, 1);
+  EXPECT_EQ(Run(&request), kRequestStateEnded);
+  EXPECT_EQ(request.status, kRequestStatusNoStorage);
+  EXPECT_EQ(request.value, 4u);
+  const std::vector<int32_t> tail(steps_.end() - 4, steps_.end());
+  EXPECT_EQ(tail, (std::vector<int32_t>{4, 5, 6, 13}));
+  EXPECT_EQ(PlatformState(), kPlatformStopped);
+  EXPECT_EQ(record_.userId.value, 0u);
+  Forget();
+}
+
+TEST_F(NetworkVoiceRequestTest, RefusedAndFailedNetworkStarts) {
+  // Refused: the network is already up.
+  ScriptVoiceStart();
+  {
+    RequestKind1Or2 first(&record_, 1);
+    ASSERT_EQ(Run(&first), kRequestStateSucceeded);
+    Forget();
+    RequestKind1Or2 second(&record_, 1);
+    EXPECT_EQ(Run(&second), kRequestStateEnded);
+    EXPECT_EQ(second.status, kRequestGenericFailure);
+    EXPECT_EQ(steps_, (std::vector<int32_t>{1, 13}));
+    EXPECT_EQ(IsNetworkChangePending(core_), 0u);  // the refused start is withdrawn
+    Forget();
+  }
+  NetworkCoreRequestStop(core_);
+  for (int i = 0; i < 20 && IsNetworkChangePending(core_); ++i) NetworkCoreUpdate(core_);
+  ASSERT_EQ(PlatformState(), kPlatformStopped);
+  // Failed: the stack does not come up; the start ends with its error.
+  zorn::xapi::InjectError("XOnlineStartup", 0x8015000A);
+  RequestKind1Or2 failed(&record_, 1);
+  EXPECT_EQ(Run(&failed), kRequestStateEnded);
+  EXPECT_EQ(failed.status, kRequestGenericFailure);
+  EXPECT_EQ(failed.value, 0x8015000Au);
+  EXPECT_EQ(steps_.back(), 13);
+  EXPECT_EQ(PlatformState(), kPlatformStopped);
+  Forget();
+}
+
+TEST_F(NetworkVoiceRequestTest, TheErrorWordAfterTheStartDecidesTheStatus) {
+  struct Row {
+    uint32_t word, status;
+  };
+  const Row rows[] = {{kFailureLinkLost, kRequestGenericFailure},
+                      {kKind1NetworkLostWord, kKind1NetworkLostStatus}};
+  for (const Row& row : rows) {
+    RequestKind1Or2 request(&record_, 1);
+    request.taskService = &service_;
+    for (int i = 0; i < 4 && request.step != 2; ++i) online_test::StepWithTasks(&request);
+    ASSERT_EQ(request.step, 2);  // the network start asked for
+    GetNetworkPlatform()->status.failureReason = row.word;
+    EXPECT_EQ(Run(&request), kRequestStateEnded) << row.word;
+    EXPECT_EQ(request.status, row.status) << row.word;
+    EXPECT_EQ(request.step, 13);
+    EXPECT_EQ(IsNetworkPlatformWord16Set(core_), 0u);  // cleared
+    Forget();
+    NetworkCoreRequestStop(core_);
+    for (int i = 0; i < 20 && IsNetworkChangePending(core_); ++i) NetworkCoreUpdate(core_);
+  }
+}
+
+TEST_F(NetworkVoiceRequestTest, KindTwoResetsTheVoiceThenStopsTheNetwork) {
+  ScriptVoiceStart();
+  ScriptVoiceReset();
+  {
+    RequestKind1Or2 up(&record_, 1);
+    ASSERT_EQ(Run(&up), kRequestStateSucceeded);
+    Forget();
+  }
+  RequestKind1Or2 request(&record_, 2);
+  EXPECT_EQ(request.mode, 1u);
+  EXPECT_EQ(Run(&request), kRequestStateSucceeded);
+  EXPECT_EQ(request.status, 0u);
+  EXPECT_EQ(steps_.front(), 10);
+  const std::vector<int32_t> tail(steps_.end() - 3, steps_.end());
+  EXPECT_EQ(tail, (std::vector<int32_t>{5, 6, 13}));
+  ASSERT_NE(sent_, nullptr);
+  EXPECT_EQ(sentKind_, kVoiceResetTaskKind);
+  EXPECT_EQ(sent_->typeCode, kVoiceResetTaskKind);
+  EXPECT_EQ(PlatformState(), kPlatformStopped);
+  Forget();
+  // Without a network up there is nothing to stop.
+  RequestKind1Or2 again(&record_, 2);
+  EXPECT_EQ(Run(&again), kRequestStateSucceeded);
+  EXPECT_EQ(steps_, (std::vector<int32_t>{10, 11, 12, 4, 6, 13}));
+  Forget();
+}
+
+TEST_F(NetworkVoiceRequestTest, AFailedResetEndsKindTwoAndLeavesTheNetwork) {
+  ScriptVoiceStart();
+  {
+    RequestKind1Or2 up(&record_, 1);
+    ASSERT_EQ(Run(&up), kRequestStateSucceeded);
+    Forget();
+  }
+  TaskScript failing;
+  failing.resultCode = 0x00010001;
+  failing.resultValue = 2;
+  SetScriptedTaskOutcome(kVoiceResetTaskKind, failing);
+  RequestKind1Or2 request(&record_, 2);
+  EXPECT_EQ(Run(&request), kRequestStateEnded);
+  EXPECT_EQ(request.status, kRequestStatusNoStorage);
+  EXPECT_EQ(request.value, 2u);
+  EXPECT_EQ(steps_, (std::vector<int32_t>{10, 11, 13}));
+  EXPECT_EQ(PlatformState(), kPlatformRunning);
+  Forget();
+}
+
+TEST_F(NetworkVoiceRequestTest, UnusableArgumentsStartNothing) {
+  SignOnPayload tooMany;
+  tooMany.configuration.setting1 = kKind1MaxUsers + 1;
+  SignOnPayload most;
+  most.configuration.setting1 = kKind1MaxUsers;
+  most.configuration.setting4 = 0;
+  Type17Payload wrongType;
+  struct Row {
+    const char* name;
+    uint32_t kind;
+    void* argument;
+    bool service;
+    uint32_t status;
+  };
+  const Row rows[] = {
+      {"no record", 1, nullptr, true, kRequestStatusUnusable},
+      {"wrong type", 2, &wrongType, true, kRequestStatusUnusable},
+      {"no service", 1, &record_, false, kRequestStatusUnusable},
+      {"too many users", 1, &tooMany, true, kRequestStatusUnusable},
+  };
+  for (const Row& row : rows) {
+    RequestKind1Or2 request(row.argument, row.kind);
+    if (row.service) request.taskService = &service_;
+    uint32_t state = 0;
+    for (int i = 0; i < 4; ++i) state = online_test::StepWithTasks(&request);
+    EXPECT_EQ(state, kRequestStateEnded) << row.name;
+    EXPECT_EQ(request.status, row.status) << row.name;
+    EXPECT_EQ(PlatformState(), 0u) << row.name;
+  }
+  // Exactly the most users starts.
+  ScriptVoiceStart();
+  RequestKind1Or2 request(&most, 1);
+  EXPECT_EQ(Run(&request), kRequestStateSucceeded);
+  Forget();
+}
+
+TEST_F(NetworkVoiceRequestTest, TheFactoryBuildsKindsOneAndTwo) {
+  for (uint32_t kind : {1u, 2u}) {
+    OnlineOperation op;
+    OnlineRequest* request = CreateOnlineRequest(&op, kind, &record_);
+    ASSERT_NE(request, nullptr);
+    auto* built = dynamic_cast<RequestKind1Or2*>(request);
+    ASSERT_NE(built, nullptr) << kind;
+    EXPECT_EQ(built->kindWord, kind == 2 ? 1 : 0);
+    EXPECT_EQ(built->taskService, GetUserManager()->serviceD0C);
+  }
+}
+
+TEST(NetworkVoiceFilterTest, FilterTablesByKind) {
+  RequestKind1Or2 kind1(nullptr, 1);
+  RequestKind1Or2 kind2(nullptr, 2);
+  struct Row {
+    uint32_t in, kind1, kind2;
+  };
+  const uint32_t g = kRequestGenericFailure;
+  const Row rows[] = {
+      {0x10000001, 0x10000001, 0x10000001},
+      {0x10000002, g, g},
+      {0x10000003, 0x10000003, 0x10000003},
+      {0x10000004, 0x10000004, g},
+      {0x10000005, 0x10000005, 0x10000005},
+      {0x10000006, 0x10000006, g},
+      {0x10000007, g, g},
+      {0x10000008, g, g},
+      {0x1000000A, 0x1000000A, 0x1000000A},
+      {0x40000001, 0x40000001, 0x40000001},
+      {0x40000009, 0x40000009, g},
+      {0x20000002, g, g},
+      {0, g, g},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(FilterStatusKind1Or2(&kind1, row.in), row.kind1) << std::hex << row.in;
+    EXPECT_EQ(FilterStatusKind1Or2(&kind2, row.in), row.kind2) << std::hex << row.in;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+// The session creation request (kind 3) on the scripted task service: the
+// type-3 message by control word (a new session sends its address, id and
+// key; a created one gets the reply's values back), the data block, the
+// user manager's last word, a failed creation that runs the counterpart
+// task, a failed counterpart, refused arguments, the cancel hook by state,
+// the time limit the slots scale and the factory.
+#include "online/requests/session_create_request.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "online/managers/user_manager.h"
+#include "online/online_operation.h"
+#include "online/request_factory.h"
+#include "online/requests/search_task_records.h"
+#include "online/requests/session_task_records.h"
+#include "online/service_manager_d0c.h"
+#include "online/session_payloads.h"
+#include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
+
+namespace {
+
+constexpr uint32_t kCreatedScoreField = 0x10000071;
+
+VariantValue CreateInt(uint64_t bits) {
+  VariantValue v;
+  v.type = 7;
+  v.bits = bits;
+  return v;
+}
+
+class SessionCreateRequestTest : public ::testing::Test {
+ protected:
+  SessionCreateRequestTest() : lib_("Curlew", 0x0009000000000C77ull, 7) {
+    ClearScriptedTaskOutcomes();
+    lib_.Start();
+    users_ = GetUserManager();
+    record_.userIndex = 3;
+    record_.word = 1;
+    SessionInfo& s = record_.session;
+    s.poolASlots = 4;
+    s.poolBSlots = 2;
+    s.poolAFilled = 1;
+    s.poolBFilled = 0;
+    s.preferPoolB = 1;
+    s.auxFlag1 = 1;
+    s.auxFlag3 = 9;
+    s.address.address.port = 1500;
+    s.sessionId.bytes[0] = 0x31;
+    s.sessionKey.bytes[15] = 0x32;
+    const VariantValue level = CreateInt(5);
+    EXPECT_EQ(PropertyRecordSet(&s, kSessionInfoSchema[0].id, &level), 1u);
+    const uint8_t data[3] = {7, 8, 9};
+    EXPECT_EQ(ByteCopyAssign(&record_, data, 3), 1u);
+  }
+  ~SessionCreateRequestTest() override {
+    Forget();
+    ClearScriptedTaskOutcomes();
+    lib_.Stop();
+    OnlineInstance::Default().Enter();
+  }
+
+  // Steps until finished; the class's states are traced, and each task's
+  // message is cloned while it is listed.
+  uint32_t Run(RequestKind3* request) {
+    request->taskService = &service_;
+    uint32_t state = 0;
+    for (int i = 0; i < 30 && state < kRequestStateSucceeded; ++i) {
+      state = online_test::StepWithTasks(request);
+      if (request->step != 0 && (steps_.empty() || steps_.back() != request->step))
+        steps_.push_back(request->step);
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task); slot != nullptr) {
+        if (slot->kind == kSessionCreateTaskKind && create_ == nullptr)
+          create_ = static_cast<TaskMessage3*>(slot->GetParams()->Clone());
+        if (slot->kind == kSessionCounterpartTaskKind && counterpart_ == nullptr)
+          counterpart_ = static_cast<TaskMessage4*>(slot->GetParams()->Clone());
+      }
+    }
+    return state;
+  }
+  void Forget() {
+    if (create_ != nullptr) TaskMessageDelete(create_, 1);
+    if (counterpart_ != nullptr) TaskMessageDelete(counterpart_, 1);
+    create_ = nullptr;
+    counterpart_ = nullptr;
+    steps_.clear();
+  }
+  // The creation answers a session: port 2600, id and key bytes 0x41/0x42,
+  // value 77 and a score property.
+  void ScriptCreated() {
+    TaskScript script;
+    script.busyPolls = 1;
+    script.reply = [](TaskMessage* reply) {
+      if (reply->typeCode != kSessionCreateTaskKind) return 0u;
+      auto* r = static_cast<TaskReply3*>(reply);
+      r->address.address.port = 2600;
+      r->sessionId.bytes[0] = 0x41;
+      r->key.bytes[15] = 0x42;
+      r->value = 77;
+      const VariantValue score = CreateInt(123);
+      return KeyedValueSetSet(r, kCreatedScoreField, 7, &score);
+    };
+    SetScriptedTaskOutcome(kSessionCreateTaskKind, script);
+  }
+  void ScriptCounterpart() {
+    TaskScript script;
+    script.reply = [](TaskMessage* reply) {
+      return reply->typeCode == kSessionCounterpartTaskKind ? 1u : 0u;
+    };
+    SetScriptedTaskOutcome(kSessionCounterpartTaskKind, script);
+  }
+
+  online_test::OnlineHeapFixture fixture_{8u << 20};
+  online_test::LibraryInstance lib_;
+  online_test::ScriptedTasks scriptedTasks_;
+  UserManager* users_ = nullptr;
+  ServiceManagerD0C service_;
+  IdSessionRecord record_;
+  TaskMessage3* create_ = nullptr;
+  TaskMessage4* counterpart_ = nullptr;
+  std::vector<int32_t> steps_;
+};
+
+TEST_F(SessionCreateRequestTest, ACreatedSessionsValuesComeBack) {
+  ScriptCreated();
+  const uint32_t fields = PropertyRecordFieldCount(&record_.session);
+  RequestKind3 request(&record_);
+  EXPECT_EQ(Run(&request), kRequestStateSucceeded);
+  EXPECT_EQ(request.status, 0u);
+  EXPECT_EQ(steps_, (std::vector<int32_t>{1, 2, 3, 7}));
+  ASSERT_NE(create_, nullptr);
+  EXPECT_EQ(create_->byte, 3u);
+  EXPECT_EQ(create_->words[0], 4u);
+  EXPECT_EQ(create_->words[1], 2u);
+  EXPECT_EQ(create_->words[2], 1u);
+  EXPECT_EQ(create_->words[3], 0u);
+  EXPECT_EQ(create_->words[4], 1u);  // the control word
+  EXPECT_EQ(create_->words[6], 1u);
+  EXPECT_EQ(create_->flagWord, 1u);
+  EXPECT_EQ(create_->lastWord, 9u);
+  ASSERT_EQ(create_->blobLength, 3u);
+  EXPECT_EQ(create_->blob[2], 9u);
+  // A session to be created sends no address, id or key.
+  EXPECT_EQ(create_->address.address.port, TaskMessage3().address.address.port);
+  EXPECT_EQ(create_->sessionId.bytes[0], 0u);
+  EXPECT_EQ(create_->key.bytes[15], 0u);
+  // One value per schema field; the set one carries its value.
+  ASSERT_EQ(create_->values.count, fields);
+  EXPECT_EQ(create_->values.data[0].key, kSessionInfoSchema[0].id);
+  EXPECT_EQ(create_->values.data[0].value.value.bits, 5u);
+  EXPECT_EQ(create_->values.data[1].value.value.type, 0u);
+  EXPECT_EQ(users_->sessionInfo.auxFlag3, 9u);
+  // The reply's values are the session's now.
+  const SessionInfo& s = record_.session;
+  EXPECT_EQ(s.address.address.port, 2600u);
+  EXPECT_EQ(s.sessionId.bytes[0], 0x41u);
+  EXPECT_EQ(s.sessionKey.bytes[15], 0x42u);
+  EXPECT_EQ(OnlineGetQwordA(&s), 77u);
+  VariantValue score;
+  ASSERT_EQ(PropertyRecordGet(&record_.session, kCreatedScoreField, &score, 7), 1u);
+  EXPECT_EQ(score.bits, 123u);
+}
+
+TEST_F(SessionCreateRequestTest, ControlWordZeroSendsTheSessionsAddressAndKeepsTheSession) {
+  ScriptCreated();
+  record_.word = 0;
+  ByteCopyAssign(&record_, nullptr, 0);  // no block: none is sent
+  RequestKind3 request(&record_);
+  EXPECT_EQ(Run(&request), kRequestStateSucceeded);
+  ASSERT_NE(create_, nullptr);
+  EXPECT_EQ(create_->address.address.port, 1500u);
+  EXPECT_EQ(create_->sessionId.bytes[0], 0x31u);
+  EXPECT_EQ(create_->key.bytes[15], 0x32u);
+  EXPECT_EQ(create_->blob, nullptr);
+  EXPECT_EQ(create_->blobLength, 0u);
+  EXPECT_EQ(record_.session.address.address.port, 1500u);
+  EXPECT_EQ(OnlineGetQwordA(&record_.session), 0u);
+}
+
+TEST_F(SessionCreateRequestTest, AFailedCreationRunsTheCounterpartTask) {
+  TaskScript failing;
+  failing.resultCode = 0x00010001;
+  failing.resultValue = 6;
+  SetScriptedTaskOutcome(kSessionCreateTaskKind, failing);
+  ScriptCounterpart();
+  RequestKind3 request(&record_);
+  EXPECT_EQ(Run(&request), kRequestStateEnded);
+  EXPECT_EQ(request.status, kRequestStatusNoStorage);
+  EXPECT_EQ(request.value, 6u);
+  EXPECT_EQ(steps_, (std::vector<int32_t>{1, 2, 4, 5, 6, 7}));
+  ASSERT_NE(counterpart_, nullptr);
+  EXPECT_EQ(counterpart_->userByte, 3u);
+  EXPECT_EQ(counterpart_->value, 1u);
+  EXPECT_EQ(counterpart_->sessionId.bytes[0], 0u);
+  EXPECT_EQ(counterpart_->key.bytes[0], 0u);
+  Forget();
+  // A failing counterpart ends with its own status.
+  TaskScript counterpartFails;
+  counterpartFails.resultCode = 0x00080005;
+  counterpartFails.resultValue = 8;
+  SetScriptedTaskOutcome(kSessionCounterpartTaskKind, counterpartFails);
+  RequestKind3 second(&record_);
+  EXPECT_EQ(Run(&second), kRequestStateEnded);
+  EXPECT_EQ(second.status, kRequestStatusServiceDown);
+  EXPECT_EQ(second.value, 8u);
+  EXPECT_EQ(steps_, (std::vector<int32_t>{1, 2, 4, 5, 7}));
+}
+
+TEST_F(SessionCreateRequestTest, UnusableArgumentsStartNothing) {
+  Type8Payload wrongType;
+  struct Row {
+    const char* name;
+    void* argument;
+    bool service, cancelled;
+    uint32_t status;
+  };
+  const Row rows[] = {
+      {"no record", nullptr, true, false, kRequestStatusUnusable},
+      {"wrong type", &wrongType, true, false, kRequestStatusUnusable},
+      {"no service", &record_, false, false, kRequestStatusUnusable},
+      {"cancelled", &record_, true, true, kRequestStatusCancelled},
+  };
+  for (const Row& row : rows) {
+    RequestKind3 request(row.argument);
+    if (row.service) request.taskService = &service_;
+    request.cancelRequested = row.cancelled ? 1 : 0;
+    uint32_t state = 0;
+    for (int i = 0; i < 4; ++i) state = online_test::StepWithTasks(&request);
+    EXPECT_EQ(state, kRequestStateEnded) << row.name;
+    EXPECT_EQ(request.status, row.status) << row.name;
+    EXPECT_EQ(service_.ListedTaskCount(), 0u) << row.name;
+  }
+}
+
+TEST_F(SessionCreateRequestTest, TheCancelHookByState) {
+  TaskScript busy;
+  busy.busyPolls = 50;
+  SetScriptedTaskOutcome(kSessionCreateTaskKind, busy);
+  RequestKind3 request(&record_);
+  request.taskService = &service_;
+  for (int i = 0; i < 4 && request.step != 2; ++i) online_test::StepWithTasks(&request);
+  ASSERT_EQ(request.step, 2);
+  // A running creation is asked to stop.
+  EXPECT_EQ(request.RequestCancelHook(1), 1u);
+  EXPECT_EQ(online_test::ScriptedTaskOf(request.task)->signals, 1u);
+  for (int32_t step : {0, 4, 5, 6, 7}) {
+    request.step = step;
+    EXPECT_EQ(request.RequestCancelHook(1), 1u) << step;
+  }
+  request.step = 1;
+  request.taskService = nullptr;
+  EXPECT_EQ(request.RequestCancelHook(1), 0u);
+  request.taskService = &service_;
+}
+
+TEST_F(SessionCreateRequestTest, TheSessionsSlotsScaleTheTimeLimit) {
+  RequestKind3 request(&record_);  // 6 slots: 4 beyond two
+  EXPECT_FLOAT_EQ(request.timeLimit, kDefaultRequestTimeLimit + 4 * kRequestTimeLimitStep);
+  OnlineOperation op;
+  OnlineRequest* built = CreateOnlineRequest(&op, 3, &record_);
+  ASSERT_NE(dynamic_cast<RequestKind3*>(built), nullptr);
+  EXPECT_EQ(dynamic_cast<RequestKind3*>(built)->taskService, users_->serviceD0C);
+}
+
+}  // namespace

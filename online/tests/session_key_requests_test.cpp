@@ -1,0 +1,206 @@
+// The single-task session requests of kinds 11 and 8 on the scripted task
+// service: what each sends (kind 11 the user id, kind 8 the record's word;
+// both the session's id and key), the empty type-4 reply both wait for, the
+// mapped results and the two final filters (kind 8's turns time-outs and
+// cancellations into success), refused arguments and kind 11's cancellation
+// by an error the session reports for the local peer.
+#include "online/requests/session_key_requests.h"
+
+#include <gtest/gtest.h>
+
+#include "online/online_operation.h"
+#include "online/request_factory.h"
+#include "online/requests/session_task_records.h"
+#include "online/service_manager_cf4.h"
+#include "online/service_manager_d0c.h"
+#include "online/session/session_peer_manager.h"
+#include "online/session_payloads.h"
+#include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
+
+namespace {
+
+class SessionKeyRequestsTest : public ::testing::Test {
+ protected:
+  SessionKeyRequestsTest() : lib_("Dotterel", 0x0009000000000CAAull, 10) {
+    ClearScriptedTaskOutcomes();
+    lib_.Start();
+    online_test::DescribeHostSession(&record_.session, lib_.address, 4);
+    record_.userIndex = 1;
+    record_.word = 9;
+    record_.id64.value = 0x0009000000000CABull;
+  }
+  ~SessionKeyRequestsTest() override {
+    if (sent_ != nullptr) TaskMessageDelete(sent_, 1);
+    ClearScriptedTaskOutcomes();
+    lib_.Stop();
+    OnlineInstance::Default().Enter();
+  }
+  uint32_t Run(TaskRequest* request) {
+    request->taskService = &service_;
+    uint32_t state = 0;
+    for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) {
+      state = online_test::StepWithTasks(request);
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
+          slot != nullptr && sent_ == nullptr) {
+        sent_ = slot->GetParams()->Clone();
+        sentKind_ = slot->kind;
+      }
+    }
+    return state;
+  }
+  void Forget() {
+    if (sent_ != nullptr) TaskMessageDelete(sent_, 1);
+    sent_ = nullptr;
+  }
+  // The task of the kind answers an empty type-4 reply.
+  void ScriptEmptyReply(uint32_t kind) {
+    TaskScript script;
+    script.busyPolls = 1;
+    script.reply = [](TaskMessage* reply) { return reply->typeCode == kKind8TaskKind ? 1u : 0u; };
+    SetScriptedTaskOutcome(kind, script);
+  }
+
+  online_test::OnlineHeapFixture fixture_{8u << 20};
+  online_test::LibraryInstance lib_;
+  online_test::ScriptedTasks scriptedTasks_;
+  ServiceManagerD0C service_;
+  IdSessionRecord record_;
+  TaskMessage* sent_ = nullptr;
+  uint32_t sentKind_ = 0;
+};
+
+TEST_F(SessionKeyRequestsTest, KindElevenSendsTheUserAndTheSessionsIdAndKey) {
+  ScriptEmptyReply(kKind11TaskKind);
+  RequestKind11 request(&record_);
+  EXPECT_EQ(Run(&request), kRequestStateSucceeded);
+  EXPECT_EQ(request.status, 0u);
+  ASSERT_NE(sent_, nullptr);
+  EXPECT_EQ(sentKind_, kKind11TaskKind);
+  const auto* m = static_cast<const TaskMessage12*>(sent_);
+  EXPECT_EQ(m->typeCode, kKind11TaskKind);
+  EXPECT_EQ(m->userByte, 1u);
+  EXPECT_EQ(m->user.value, 0x0009000000000CABull);
+  EXPECT_EQ(m->sessionId.bytes[0], 0x10u);
+  EXPECT_EQ(m->key.bytes[15], 0xAFu);
+}
+
+TEST_F(SessionKeyRequestsTest, KindEightSendsTheWordAndStartsEvenWhenCancelled) {
+  ScriptEmptyReply(kKind8TaskKind);
+  RequestKind8 request(&record_);
+  request.cancelRequested = 1;  // the kind-8 start does not look
+  EXPECT_EQ(Run(&request), kRequestStateSucceeded);
+  ASSERT_NE(sent_, nullptr);
+  EXPECT_EQ(sentKind_, kKind8TaskKind);
+  const auto* m = static_cast<const TaskMessage4*>(sent_);
+  EXPECT_EQ(m->userByte, 1u);
+  EXPECT_EQ(m->value, 9u);
+  EXPECT_EQ(m->sessionId.bytes[7], 0x17u);
+  EXPECT_EQ(m->key.bytes[0], 0xA0u);
+}
+
+TEST_F(SessionKeyRequestsTest, TasksWithoutAReplyEndThroughEachClassesFilter) {
+  struct Row {
+    uint32_t code, kind8Status, kind11Status;
+  };
+  const uint32_t g = kRequestGenericFailure;
+  const Row rows[] = {
+      {0x00100006, g, g},                    // 0x20000004
+      {0x00100005, 0, g},                    // 0x20000003: a kind-8 success
+      {0x00100001, 0, 0x10000006},           // the time-out
+      {0x00080005, 0, 0x20000002},           // service down
+      {0x00010001, 0x10000001, 0x10000001},  // no storage
+  };
+  for (const Row& row : rows) {
+    TaskScript failing;
+    failing.resultCode = row.code;
+    failing.resultValue = 4;
+    SetScriptedTaskOutcome(kKind8TaskKind, failing);
+    SetScriptedTaskOutcome(kKind11TaskKind, failing);
+    RequestKind8 eight(&record_);
+    Run(&eight);
+    Forget();
+    RequestKind11 eleven(&record_);
+    Run(&eleven);
+    Forget();
+    EXPECT_EQ(eight.status, row.kind8Status) << std::hex << row.code;
+    EXPECT_EQ(eight.value, row.kind8Status != 0 ? 4u : 0u) << std::hex << row.code;
+    EXPECT_EQ(eleven.status, row.kind11Status) << std::hex << row.code;
+  }
+}
+
+TEST_F(SessionKeyRequestsTest, UnusableArgumentsStartNothing) {
+  Type8Payload wrongType;
+  for (void* argument : {static_cast<void*>(nullptr), static_cast<void*>(&wrongType)}) {
+    RequestKind8 eight(argument);
+    RequestKind11 eleven(argument);
+    Run(&eight);
+    Run(&eleven);
+    EXPECT_EQ(eight.status, kRequestStatusUnusable);
+    EXPECT_EQ(eleven.status, kRequestStatusUnusable);
+  }
+  RequestKind11 cancelled(&record_);
+  cancelled.cancelRequested = 1;
+  Run(&cancelled);
+  EXPECT_EQ(cancelled.status, kRequestStatusCancelled);
+  RequestKind8 noService(&record_);
+  for (int i = 0; i < 4; ++i) online_test::StepWithTasks(&noService);
+  EXPECT_EQ(noService.status, kRequestStatusUnusable);
+  EXPECT_EQ(service_.ListedTaskCount(), 0u);
+}
+
+TEST_F(SessionKeyRequestsTest, AnErrorForTheLocalPeerCancelsKindEleven) {
+  TaskScript busy;
+  busy.busyPolls = 50;
+  SetScriptedTaskOutcome(kKind11TaskKind, busy);
+  RequestKind11 request(&record_);
+  request.taskService = &service_;
+  for (int i = 0; i < 3; ++i) online_test::StepWithTasks(&request);
+  // Without the session peer manager nothing is cancelled.
+  EXPECT_EQ(request.OnPeerError(GetD14Word28(), 0x20000002), 0u);
+  EXPECT_EQ(request.cancelRequested, 0u);
+  ASSERT_NE(lib_.CreateSession(), nullptr);
+  const uint32_t local = GetD14Word28();
+  EXPECT_EQ(request.OnPeerError(local, kKind11IgnoredEvent), 0u);
+  EXPECT_EQ(request.OnPeerError(local + 1, 0x20000002), 0u);
+  EXPECT_EQ(request.cancelRequested, 0u);
+  EXPECT_EQ(request.OnPeerError(local, 0x20000002), 0u);  // the others hear it too
+  EXPECT_EQ(request.cancelRequested, 1u);
+  EXPECT_EQ(request.cancelReason, 3u);  // the service-down reason
+}
+
+TEST_F(SessionKeyRequestsTest, TheFactoryBuildsBoth) {
+  OnlineOperation a;
+  EXPECT_NE(dynamic_cast<RequestKind8*>(CreateOnlineRequest(&a, 8, &record_)), nullptr);
+  OnlineOperation b;
+  EXPECT_NE(dynamic_cast<RequestKind11*>(CreateOnlineRequest(&b, 11, &record_)), nullptr);
+}
+
+TEST(SessionKeyFilterTest, FilterTables) {
+  struct Row {
+    uint32_t in, kind8, kind11;
+  };
+  const uint32_t g = kRequestGenericFailure;
+  const Row rows[] = {
+      {0x10000001, 0x10000001, 0x10000001},
+      {0x10000006, 0, 0x10000006},
+      {0x10000009, 0, 0x10000009},
+      {0x1000000A, 0, 0x1000000A},
+      {0x1000000B, g, g},
+      {0x20000001, 0, 0x20000001},
+      {0x20000004, g, g},
+      {0x20000007, 0, g},
+      {0x2000000C, g, 0x2000000C},
+      {0x40000004, 0, g},
+      {0x40000005, g, g},
+      {0x40000008, 0, 0x40000008},
+      {0x40000009, g, g},
+      {0, g, g},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(FilterStatusKind8(row.in), row.kind8) << std::hex << row.in;
+    EXPECT_EQ(RequestKind11MapStatus(row.in), row.kind11) << std::hex << row.in;
+  }
+}
+
+}  // namespace

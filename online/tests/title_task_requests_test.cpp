@@ -1,0 +1,272 @@
+// The title's task requests of kinds 49, 50 and 51 on the scripted task
+// service: kind 49's texts and the words appended to the caller's output,
+// kind 50's result word (0 first, 1 on success) and its cancellation rules,
+// kind 51's value, text and entries, an output that cannot grow, refused
+// records, the factory and the game's kind-50 operation through the frame
+// loop.
+#include "online/requests/title_task_requests.h"
+
+#include <gtest/gtest.h>
+
+#include "online/managers/user_manager.h"
+#include "online/online_operation.h"
+#include "online/request_bodies.h"
+#include "online/request_factory.h"
+#include "online/request_payloads.h"
+#include "online/requests/title_task_records.h"
+#include "online/service/operation_registry.h"
+#include "online/service_manager_cf4.h"
+#include "online/service_manager_d0c.h"
+#include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
+
+namespace {
+
+class TitleTaskRequestsTest : public ::testing::Test {
+ protected:
+  TitleTaskRequestsTest() : lib_("Knot", 0x0009000000000CCCull, 11) {
+    ClearScriptedTaskOutcomes();
+    lib_.Start();
+    registry_ = GetServiceManagerAA0();
+  }
+  ~TitleTaskRequestsTest() override {
+    if (sent_ != nullptr) TaskMessageDelete(sent_, 1);
+    ClearScriptedTaskOutcomes();
+    while (registry_ != nullptr && registry_->entries.count != 0) {
+      OperationEntry& e = registry_->entries.data[0];
+      if (e.object != nullptr) e.object->state = kOperationFinished;
+      OperationRecord rec = e.record;
+      ServiceAA0IsPending(registry_, &rec);
+    }
+    PtrVectorFree(&words_);
+    DestroyBlockEntries(&entries_);
+    PtrVectorFree(&entries_);
+    lib_.Stop();
+    OnlineInstance::Default().Enter();
+  }
+  uint32_t Run(TaskRequest* request) {
+    request->taskService = &service_;
+    uint32_t state = 0;
+    for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) {
+      state = online_test::StepWithTasks(request);
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
+          slot != nullptr && sent_ == nullptr) {
+        sent_ = slot->GetParams()->Clone();
+        sentKind_ = slot->kind;
+      }
+    }
+    return state;
+  }
+
+  online_test::OnlineHeapFixture fixture_{8u << 20};
+  online_test::LibraryInstance lib_;
+  online_test::ScriptedTasks scriptedTasks_;
+  ServiceManagerAA0* registry_ = nullptr;
+  ServiceManagerD0C service_;
+  TaskMessage* sent_ = nullptr;
+  uint32_t sentKind_ = 0;
+  WordArray words_{1, nullptr, 0, 0, 16};
+  BlockEntryVector entries_{1, nullptr, 0, 0, 16};
+};
+
+TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
+  TaskScript script;
+  script.busyPolls = 1;
+  script.reply = [](TaskMessage* reply) {
+    if (reply->typeCode != kKind49TaskKind) return 0u;
+    auto* r = static_cast<TaskResult47*>(reply);
+    for (uint32_t w : {7u, 8u, 9u})
+      if (!PtrVectorPushBack(&r->words, &w)) return 0u;
+    return 1u;
+  };
+  SetScriptedTaskOutcome(kKind49TaskKind, script);
+  Type14Payload record;
+  record.userIndex = 2;
+  OnlineStringAssign(&record.body.text, "Title");
+  for (const char* t : {"alpha", "beta"}) {
+    OnlineString s(1);
+    OnlineStringAssign(&s, t);
+    ASSERT_EQ(TextVectorPushBack(&record.body.texts, &s), 1u);
+  }
+  const uint32_t kept = 1;
+  ASSERT_EQ(PtrVectorPushBack(&words_, &kept), 1u);
+  record.output = &words_;
+  RequestKind49 request(&record);
+  EXPECT_EQ(Run(&request), kRequestStateSucceeded);
+  ASSERT_NE(sent_, nullptr);
+  EXPECT_EQ(sentKind_, kKind49TaskKind);
+  const auto* m = static_cast<const TaskParams47*>(sent_);
+  EXPECT_EQ(m->userIndex, 2u);
+  EXPECT_STREQ(OnlineStringText(&m->text), "Title");
+  ASSERT_EQ(m->texts.count, 2u);
+  EXPECT_STREQ(OnlineStringText(&m->texts.data[1]), "beta");
+  EXPECT_EQ(std::vector<uint32_t>(words_.data, words_.data + words_.count),
+            (std::vector<uint32_t>{1, 7, 8, 9}));
+}
+
+TEST_F(TitleTaskRequestsTest, AnOutputThatCannotGrowEndsWithNoStorage) {
+  TaskScript script;
+  script.reply = [](TaskMessage* reply) {
+    if (reply->typeCode != kKind49TaskKind) return 0u;
+    const uint32_t w = 5;
+    return PtrVectorPushBack(&static_cast<TaskResult47*>(reply)->words, &w);
+  };
+  SetScriptedTaskOutcome(kKind49TaskKind, script);
+  words_.growthStep = 0;  // without storage or a step the output cannot take a word
+  Type14Payload type14;
+  type14.output = &words_;
+  RequestKind49 request(&type14);
+  Run(&request);
+  EXPECT_EQ(request.status, kRequestStatusNoStorage);
+  EXPECT_EQ(words_.count, 0u);
+}
+
+TEST_F(TitleTaskRequestsTest, KindFiftyWritesZeroThenOneOnSuccess) {
+  TaskScript script;
+  script.busyPolls = 1;
+  script.reply = [](TaskMessage* reply) { return reply->typeCode == kKind50ReplyType ? 1u : 0u; };
+  SetScriptedTaskOutcome(kKind50TaskKind, script);
+  uint32_t result = 7;
+  Type15Payload record;
+  record.userIndex = 3;
+  record.resultWord = &result;
+  {
+    RequestKind50 request(&record);
+    EXPECT_EQ(Run(&request), kRequestStateSucceeded);
+    ASSERT_NE(sent_, nullptr);
+    EXPECT_EQ(sentKind_, kKind50TaskKind);
+    EXPECT_EQ(sent_->typeCode, kKind50ReplyType);
+    EXPECT_EQ(static_cast<const TaskParams48*>(sent_)->userIndex, 3u);
+    EXPECT_EQ(result, 1u);
+  }
+  TaskMessageDelete(sent_, 1);
+  sent_ = nullptr;
+  TaskScript failing;
+  failing.resultCode = 0x00010001;
+  failing.resultValue = 8;
+  SetScriptedTaskOutcome(kKind50TaskKind, failing);
+  RequestKind50 request(&record);
+  EXPECT_EQ(Run(&request), kRequestStateEnded);
+  EXPECT_EQ(request.status, kRequestStatusNoStorage);
+  EXPECT_EQ(request.value, 8u);
+  EXPECT_EQ(result, 0u);
+}
+
+TEST_F(TitleTaskRequestsTest, TheCancelRulesOfKindsFiftyAndFiftyOne) {
+  Type15Payload type15;
+  Type16Payload type16;
+  struct Row {
+    uint32_t code;
+    bool cancels50, cancels51;
+  };
+  const Row rows[] = {{0x10000001, true, true}, {0x10000004, false, false}, {0x10000006, true, false},
+                      {0x1000000A, true, true}, {0x1000000B, false, false}, {0x20000002, false, false}};
+  for (const Row& row : rows) {
+    RequestKind50 fifty(&type15);
+    RequestKind51 fiftyOne(&type16);
+    EXPECT_EQ(RequestKind50CancelEntry(&fifty, row.code), 0u);
+    fiftyOne.Cancel(row.code);
+    EXPECT_EQ(fifty.cancelRequested, row.cancels50 ? 1u : 0u) << std::hex << row.code;
+    EXPECT_EQ(fiftyOne.cancelRequested, row.cancels51 ? 1u : 0u) << std::hex << row.code;
+  }
+  // An error for the local peer cancels kind 50; another peer's does not.
+  RequestKind50 fifty(&type15);
+  EXPECT_EQ(fifty.OnPeerError(GetD14Word28() + 1, 0x10000002), 0u);
+  EXPECT_EQ(fifty.cancelRequested, 0u);
+  EXPECT_EQ(fifty.OnPeerError(GetD14Word28(), 0x10000002), 0u);
+  EXPECT_EQ(fifty.cancelRequested, 1u);
+  // A cancelled kind 50 starts nothing.
+  uint32_t result = 0;
+  type15.resultWord = &result;
+  Run(&fifty);
+  EXPECT_EQ(fifty.status, kRequestStatusCancelled);
+  EXPECT_EQ(service_.ListedTaskCount(), 0u);
+}
+
+TEST_F(TitleTaskRequestsTest, KindFiftyOneSendsTheValueAndTextAndAppendsTheEntries) {
+  TaskScript script;
+  script.reply = [](TaskMessage* reply) {
+    if (reply->typeCode != kKind51TaskKind) return 0u;
+    BlockEntry e;
+    e.word = 12;
+    e.block[207] = 0x5A;
+    return BlockEntryVectorAppend(&static_cast<TaskResult50*>(reply)->entries, &e);
+  };
+  SetScriptedTaskOutcome(kKind51TaskKind, script);
+  Type16Payload record;
+  record.userIndex = 1;
+  record.body.holder.value = 440;
+  OnlineStringAssign(&record.body.text, "Lobby");
+  record.output = &entries_;
+  RequestKind51 request(&record);
+  EXPECT_EQ(Run(&request), kRequestStateSucceeded);
+  ASSERT_NE(sent_, nullptr);
+  const auto* m = static_cast<const TaskParams50*>(sent_);
+  EXPECT_EQ(m->userIndex, 1u);
+  EXPECT_EQ(m->value.value, 440u);
+  EXPECT_STREQ(OnlineStringText(&m->text), "Lobby");
+  ASSERT_EQ(entries_.count, 1u);
+  EXPECT_EQ(entries_.data[0].word, 12u);
+  EXPECT_EQ(entries_.data[0].block[207], 0x5Au);
+}
+
+TEST_F(TitleTaskRequestsTest, RefusedRecordsAndTheFactory) {
+  Type15Payload noResult;
+  Type14Payload type14;
+  struct Row {
+    uint32_t kind;
+    void* argument;
+  };
+  const Row rows[] = {{49, nullptr}, {49, &noResult}, {50, &type14}, {50, &noResult}, {51, &type14}};
+  for (const Row& row : rows) {
+    OnlineOperation op;
+    auto* request = dynamic_cast<TaskRequest*>(CreateOnlineRequest(&op, row.kind, row.argument));
+    ASSERT_NE(request, nullptr) << row.kind;
+    EXPECT_EQ(request->kind, row.kind);
+    request->taskService = &service_;
+    for (int i = 0; i < 4; ++i) online_test::StepWithTasks(request);
+    EXPECT_EQ(request->status, kRequestStatusUnusable) << row.kind;
+  }
+  EXPECT_EQ(service_.ListedTaskCount(), 0u);
+}
+
+TEST_F(TitleTaskRequestsTest, TheGamesHostSelectionRunsKindFiftyThroughTheFrameLoop) {
+  TaskScript script;
+  script.busyPolls = 2;
+  script.reply = [](TaskMessage* reply) { return reply->typeCode == kKind50ReplyType ? 1u : 0u; };
+  SetScriptedTaskOutcome(kKind50TaskKind, script);
+  uint32_t retry = 0;
+  OperationRecord r;
+  BeginHostSelection(&r, &retry);
+  ASSERT_EQ(r.resultCode, 0u);
+  for (int frames = 0; ServiceAA0IsPending(registry_, &r) && frames < 50; ++frames) lib_.Frame();
+  EXPECT_EQ(r.state, kOperationFinished);
+  EXPECT_EQ(r.resultCode, 0u);
+  EXPECT_EQ(retry, 1u);
+  EXPECT_EQ(GetUserManager()->serviceD0C->ListedTaskCount(), 0u);
+}
+
+TEST(TitleTaskFilterTest, KindFortyNineFilter) {
+  struct Row {
+    uint32_t in, out;
+  };
+  const uint32_t g = kRequestGenericFailure;
+  const Row rows[] = {{0x10000001, 0x10000001}, {0x1000000B, g}, {0x2000000C, 0x2000000C},
+                      {0x40000003, 0x40000003}, {0x40000004, 0}, {0x40000005, g},
+                      {0x40000007, 0x40000007}, {0x40000008, g}, {0, g}};
+  for (const Row& row : rows) EXPECT_EQ(FilterStatusKind49(row.in), row.out) << std::hex << row.in;
+}
+
+TEST_F(TitleTaskRequestsTest, AKindFortyNineEndingWithTheFilteredCodeSucceeds) {
+  TaskScript failing;
+  failing.resultCode = 0x00100008;  // 0x40000004
+  failing.resultValue = 6;
+  SetScriptedTaskOutcome(kKind49TaskKind, failing);
+  Type14Payload record;
+  RequestKind49 request(&record);
+  EXPECT_EQ(Run(&request), kRequestStateEnded);
+  EXPECT_EQ(request.status, 0u);
+  EXPECT_EQ(request.value, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include "ui/services/flow_request/service_launch_state.h"
+
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/launch_data.h"
+#include "engine/text/record_locator.h"
+#include "match/flow/front_end_services.h"
+#include "ui/services/boot/service_overlay.h"
+
+namespace {
+
+bool LaunchKindPreloads(uint32_t kind) {
+  return kind == kLaunchKindUser || kind == kLaunchKindAlert || kind == kLaunchKindNotice;
+}
+
+}  // namespace
+
+ServiceLaunchState::ServiceLaunchState() : StateObject(kServiceLaunchStateGroup) {
+  EnsureServiceOverlay(gServiceOverlayHolder);
+  if (LaunchKindPreloads(GetLaunchRecord()->kind)) LoadLocatorSet(kServiceLaunchLocatorSet, -1);
+}
+
+void ServiceLaunchState::OnState0() { ServiceLaunchStateDispatch(this); }
+
+ServiceLaunchState* CreateServiceLaunchState() {
+  SetThreadHeap(0);
+  return NewHeapObject<ServiceLaunchState>();
+}
+
+void ServiceLaunchStateDispatch(ServiceLaunchState* state) {
+  const ServiceOverlayHolder* holder = gServiceOverlayHolder;
+  if (holder == nullptr || holder->overlay == nullptr) return;
+  const uint32_t kind = GetLaunchRecord()->kind;
+  if (kind == kLaunchKindOnline) {
+    SetObjectState4(state);
+  } else if (LaunchKindPreloads(kind)) {
+    if (IsManagerListNonEmpty() == 0) return;
+    SetObjectState3(state);
+  } else {
+    return;
+  }
+  SetObjectState5(state);
+}

@@ -1,0 +1,134 @@
+#include "ui/services/flow_request/service_start_step.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/async_job_queue.h"
+#include "engine/core/dispatcher.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/files/disk_cache.h"
+#include "engine/foundation/slot_manager.h"
+#include "engine/launch_data.h"
+#include "match/cmif/cmif_data_object.h"
+#include "ui/services/boot/renderer_start_step.h"
+#include "ui/services/boot/service_overlay.h"
+#include "ui/services/records_service.h"
+#include "ui/services/service_data.h"
+#include "ui/services/system_service_run_object.h"
+
+namespace {
+
+namespace ssd = service_start_data;
+
+class ServiceStartTest : public ::testing::Test {
+ protected:
+  ServiceStartTest() : heaps_(64u << 20, 47, 512) {
+    CreateEventDispatcher(kPhaseListCapacity);
+    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
+                             kSerialListCapacity);
+  }
+  ~ServiceStartTest() override { DestroyEventDispatcher(); }
+  void SetUp() override {
+    ResetLaunchRecord(&CurrentLaunchRecord);
+    RendererStartupReady = 0;
+    ServiceOverlayBound = 0;
+    CacheSetupDoneWord = nullptr;
+    CreateServiceOverlayHolder();
+    CreateSlotManager();
+    ConstructAsyncJobQueue(&queue_, 0, 100);
+    savedQueue_ = gAsyncJobQueue;
+    gAsyncJobQueue = &queue_;
+  }
+  void TearDown() override {
+    gAsyncJobQueue = savedQueue_;
+    DestroyAsyncJobQueue(&queue_);
+    if (gDiskCache != nullptr) DeleteHeapObject(gDiskCache, 1);
+    if (gCmifDataObject != nullptr) DeleteHeapObject(gCmifDataObject, 1);
+    gCmifDataObject = nullptr;
+    CmifDataLoadHeld = 0;
+    DestroySlotManager();
+    DestroyServiceOverlayHolder();
+    DestroySystemServiceRunObjectSingleton();
+    RendererStartupReady = 0;
+    ResetLaunchRecord(&CurrentLaunchRecord);
+  }
+  void Update(ServiceStartStep* step, int times = 1) {
+    for (int i = 0; i < times; ++i) step->StateObject::Run();
+  }
+
+  engine_test::ArenaHeaps heaps_;
+  AsyncJobQueue queue_;
+  AsyncJobQueue* savedQueue_ = nullptr;
+};
+
+// The step waits for the renderer without blocking, counts its updates,
+// waits for the disk cache, sets the services up and waits for each of
+// them; the launch data's kind 0 chooses the first outcome.
+TEST_F(ServiceStartTest, TheStepWaitsForEachServiceInTurn) {
+  ServiceStartStep* step = CreateServiceStartStep();
+  ASSERT_NE(step, nullptr);
+  Update(step, 5);  // the renderer has not started: nothing, and no sleep
+  EXPECT_EQ(step->phase, -1);
+  RendererStartupReady = 1;
+  Update(step);
+  EXPECT_EQ(step->phase, 0);
+  Update(step, ssd::kCountedUpdates + 1);
+  EXPECT_EQ(step->phase, 0);
+  EXPECT_EQ(step->counter, ssd::kCountedUpdates + 1);
+  Update(step);  // the eleventh counting update
+  EXPECT_EQ(step->phase, 1);
+  Update(step);
+  EXPECT_EQ(step->phase, 2);
+  ASSERT_NE(CacheSetupDoneWord, nullptr);
+  EXPECT_EQ(CacheSetupDoneWord->load(), 0);
+  Update(step, 3);
+  EXPECT_EQ(step->phase, 2);  // the job has not run
+  RunAsyncJob(&queue_);
+  EXPECT_EQ(CacheSetupDoneWord->load(), 1);
+  EXPECT_NE(gDiskCache, nullptr);
+  Update(step, 2);
+  EXPECT_EQ(step->phase, 4);
+  CmifDataLoadHeld = 1;
+  Update(step);
+  EXPECT_EQ(step->phase, 7);
+  EXPECT_NE(gServiceOverlayHolder->overlay, nullptr);
+  EXPECT_EQ(IsRecordsServiceAbsent(), 0u);
+  ASSERT_NE(gCmifDataObject, nullptr);
+  EXPECT_EQ(IsSlotManagerReady(gSlotManager), 1u);
+  ASSERT_NE(gSlotManager->objects[kSlotManagerFirstSlot + ssd::kSlot], nullptr);
+  Update(step, 3);
+  EXPECT_EQ(IsObjectState5(step), 0);  // the records service still runs
+  PumpEvents(gEventDispatcher);        // its frame: it ends
+  ASSERT_EQ(IsRecordsServiceAbsent(), 1u);
+  Update(step, 3);
+  EXPECT_EQ(IsObjectState5(step), 0);  // the computer controller's data is not in
+  CmifDataLoadHeld = 0;
+  StartCmifDataLoad(gCmifDataObject);
+  Update(step);
+  EXPECT_EQ(IsObjectState5(step), 1);
+  EXPECT_EQ(GetStateFlag(step), 1);
+  DeleteHeapObject(step, 1);
+}
+
+// A launch of any other kind chooses the second outcome; a slot manager
+// that is not ready holds the step.
+TEST_F(ServiceStartTest, TheLaunchKindChoosesTheOutcomeOnceTheSlotManagerIsReady) {
+  CurrentLaunchRecord.kind = kLaunchKindUser;
+  gSlotManager->holdReady = 1;
+  RendererStartupReady = 1;
+  ServiceStartStep* step = CreateServiceStartStep();
+  ASSERT_NE(step, nullptr);
+  step->phase = 4;
+  Update(step);
+  PumpEvents(gEventDispatcher);
+  Update(step, 3);
+  EXPECT_EQ(IsObjectState5(step), 0);
+  gSlotManager->ready = 1;
+  Update(step);
+  EXPECT_EQ(IsObjectState5(step), 1);
+  EXPECT_EQ(GetStateFlag(step), 0);
+  DeleteHeapObject(step, 1);
+}
+
+}  // namespace
