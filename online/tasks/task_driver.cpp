@@ -4,6 +4,7 @@
 #include "online/requests/task_message.h"
 #include "online/root/online_object.h"
 #include "online/tasks/game_invite_task.h"
+#include "online/tasks/online_start_task.h"
 #include "online/tasks/online_task.h"
 #include "online/tasks/peer_broadcast_task.h"
 #include "online/tasks/peer_handshake_task.h"
@@ -49,9 +50,15 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
   if (copy == nullptr) return nullptr;
   OnlineTaskCore* task = gTaskMaker != nullptr ? gTaskMaker(kind, copy) : nullptr;
   if (task == nullptr) {
-    // The driver's own kinds; of them only 4, 6, 8, 9, 10, 12, 34 and 35
-    // have their classes so far (1-3, 5, 11 and 16 build nothing yet).
+    // The driver's own kinds; of them only 1, 2, 4, 6, 8, 9, 10, 12, 34 and
+    // 35 have their classes so far (3, 5, 11 and 16 build nothing yet).
     switch (kind) {
+      case kOnlineStartTaskKind:
+        task = OnlineNew<OnlineStartTask>(kOnlineTagRequests, copy);
+        break;
+      case kOnlineStopTaskKind:
+        task = OnlineNew<OnlineStopTask>(kOnlineTagRequests, copy);
+        break;
       case kSessionDeleteTaskKind:
         task = OnlineNew<SessionDeleteTask>(kOnlineTagRequests, copy);
         break;

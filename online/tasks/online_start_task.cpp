@@ -1,0 +1,86 @@
+#include "online/tasks/online_start_task.h"
+
+#include "online/online_data.h"
+#include "online/requests/search_task_records.h"
+#include "online/services/service_manager_d1c.h"
+#include "online/services/service_manager_d20.h"
+#include "online/services/service_manager_d2c.h"
+#include "runtime/xapi/xconfig.h"
+
+OnlineStartTask::OnlineStartTask(TaskMessage* params) : OnlineTaskCore(params, kTaskDefaultTimeout) {}
+
+uint32_t OnlineStartTask::Validate() {
+  if (GetParams() == nullptr || ParamsKind() != kOnlineStartTaskKind) {
+    SetResult(kTaskResultBadParams, 0);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t OnlineStartTask::Start() {
+  ServiceManagerD20* hub = GetServiceManagerD20();
+  if (hub == nullptr || hub->Activate() == 0) {
+    SetResult(kTaskResultFailed, 0);
+    return 2;
+  }
+  return 1;
+}
+
+uint32_t OnlineStartTask::Process() {
+  const ServiceManagerD20* hub = GetServiceManagerD20();
+  if (hub == nullptr || hub->active == 0) return 0;
+  const auto* message = static_cast<const TaskMessage1*>(GetParams());
+  ServiceManagerD1C* sessions = GetServiceManagerD1C();
+  if (sessions != nullptr) sessions->voiceArgCopy = message->words[2];
+  ServiceManagerD2C* voice = GetServiceManagerD2C();
+  if (voice == nullptr || voice->StartVoice(1, message->words[0], message->words[2], message->words[3],
+                                            kOnlineStartVoiceLast) == 0) {
+    SetResult(kTaskResultNoVoice, 0);
+    return 2;
+  }
+  return 1;
+}
+
+uint32_t OnlineStartTask::GetResults(void* results) {
+  auto* out = static_cast<TaskMessage*>(results);
+  if (out == nullptr || out->typeCode != kOnlineStartTaskKind) {
+    SetResult(kTaskResultFailed, 0);
+    return 0;
+  }
+  auto* reply = static_cast<TaskReply1*>(out);
+  const uint8_t user = static_cast<const TaskMessage1*>(GetParams())->userByte;
+  // The platform's answers are not checked: a user it does not know is
+  // named by the cleared id and an empty name.
+  uint64_t id = 0;
+  XUserGetXUID(user, &id);
+  reply->id = Id64(id);
+  char name[kOnlineStartNameBytes] = {};
+  XUserGetName(user, name, kOnlineStartNameBytes);
+  name[kOnlineStartNameBytes - 1] = '\0';
+  OnlineStringAssign(&reply->name, name);
+  ServiceManagerD1C* sessions = GetServiceManagerD1C();
+  if (sessions != nullptr) sessions->onlineActive = 1;
+  return 1;
+}
+
+OnlineStopTask::OnlineStopTask(TaskMessage* params) : OnlineTaskCore(params, kTaskDefaultTimeout) {}
+
+uint32_t OnlineStopTask::Start() {
+  ServiceManagerD20* hub = GetServiceManagerD20();
+  if (hub != nullptr) hub->Deactivate();
+  return 1;
+}
+
+uint32_t OnlineStopTask::Process() {
+  const ServiceManagerD20* hub = GetServiceManagerD20();
+  if (hub != nullptr && hub->active != 0) return 0;
+  ServiceManagerD2C* voice = GetServiceManagerD2C();
+  if (voice != nullptr) voice->StopVoice();
+  return 1;
+}
+
+uint32_t OnlineStopTask::GetResults(void*) {
+  ServiceManagerD1C* sessions = GetServiceManagerD1C();
+  if (sessions != nullptr) sessions->onlineActive = 0;
+  return 1;
+}

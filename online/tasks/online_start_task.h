@@ -1,0 +1,36 @@
+// Kinds 1 and 2: switch the library's online activity on and off for a
+// local user. The start task activates the notification hub, waits until it
+// is active, starts voice chat and, when its results are collected, names
+// the user and raises the session manager's online word. The stop task
+// deactivates the hub, waits until it is inactive, stops voice chat and
+// lowers the online word. Neither issues a platform request nor looks at
+// its time-out.
+#pragma once
+
+#include "online/tasks/online_task.h"
+
+inline constexpr uint32_t kOnlineStartTaskKind = 1;
+inline constexpr uint32_t kOnlineStopTaskKind = 2;
+// The last word handed to the voice chat manager's start.
+inline constexpr uint32_t kOnlineStartVoiceLast = 5;
+// The voice chat manager could not be started.
+inline constexpr uint32_t kTaskResultNoVoice = 0x20001;
+// The buffer the user's name is read into (15 characters and the end).
+inline constexpr uint32_t kOnlineStartNameBytes = 16;
+
+class OnlineStartTask : public OnlineTaskCore {
+ public:
+  explicit OnlineStartTask(TaskMessage* params);
+  uint32_t Validate() override;
+  uint32_t Start() override;
+  uint32_t Process() override;
+  uint32_t GetResults(void* results) override;
+};
+
+class OnlineStopTask : public OnlineTaskCore {
+ public:
+  explicit OnlineStopTask(TaskMessage* params);
+  uint32_t Start() override;
+  uint32_t Process() override;
+  uint32_t GetResults(void* results) override;
+};

@@ -1,0 +1,138 @@
+// The online start and stop tasks: the start activates the hub, starts voice
+// chat with the message's words and, when its results are collected, names
+// the user and raises the online word; a result record of another kind or a
+// parameter record of another kind fails; the stop undoes all of it.
+#include "online/tasks/online_start_task.h"
+
+#include <gtest/gtest.h>
+
+#include "online/requests/search_task_records.h"
+#include "online/root/online_object.h"
+#include "online/services/service_manager_d1c.h"
+#include "online/services/service_manager_d20.h"
+#include "online/services/service_manager_d2c.h"
+#include "online/tasks/task_driver.h"
+#include "online/tests/online_test_support.h"
+#include "online/tests/task_test_support.h"
+#include "runtime/xapi/xconfig.h"
+
+namespace {
+
+class OnlineStartTaskTest : public ::testing::Test {
+ protected:
+  OnlineStartTaskTest() {
+    hub_ = CreateServiceManagerD20();
+    sessions_ = CreateServiceManagerD1C();
+    GetServiceManagerD2C()->StopVoice();
+  }
+  ~OnlineStartTaskTest() override {
+    GetServiceManagerD2C()->StopVoice();
+    DestroyServiceManagerD1C();
+    DestroyServiceManagerD20();
+  }
+
+  // Steps the task until it completes (bounded).
+  static void RunToEnd(OnlineTaskCore* task) {
+    for (int i = 0; i < 16 && task->IsComplete() == 0; ++i) task->Update();
+  }
+
+  static void FillStart(TaskMessage1* m) {
+    TaskMessage1& message = *m;
+    message.userByte = 0;
+    message.words[0] = 4;
+    message.words[2] = 0x22;
+    message.words[3] = 0x33;
+  }
+
+  online_test::OnlineHeapFixture fixture_{1u << 20};
+  ServiceManagerD20* hub_ = nullptr;
+  ServiceManagerD1C* sessions_ = nullptr;
+};
+
+TEST_F(OnlineStartTaskTest, StartActivatesTheHubStartsVoiceAndNamesTheUser) {
+  ASSERT_NE(hub_, nullptr);
+  ASSERT_NE(sessions_, nullptr);
+  hub_->Deactivate();
+  TaskMessage1 message;
+  FillStart(&message);
+  OnlineTaskCore* task = OnlineTaskDriver(kOnlineStartTaskKind, &message, 5.0f);
+  ASSERT_NE(task, nullptr);
+  RunToEnd(task);
+  ASSERT_EQ(task->IsComplete(), 1u);
+  EXPECT_EQ(task->GetResultCode(), 0u);
+  EXPECT_EQ(hub_->active, 1u);
+  const ServiceManagerD2C* voice = GetServiceManagerD2C();
+  EXPECT_EQ(voice->started, 1u);
+  EXPECT_EQ(voice->mode, 1u);
+  EXPECT_EQ(voice->words[0], 4u);
+  EXPECT_EQ(voice->words[1], 0x22u);
+  EXPECT_EQ(voice->words[2], 0x33u);
+  EXPECT_EQ(voice->words[3], kOnlineStartVoiceLast);
+  EXPECT_EQ(sessions_->voiceArgCopy, 0x22u);
+  // The online word rises only when the results are collected.
+  EXPECT_EQ(sessions_->onlineActive, 0u);
+
+  TaskReply1 reply;
+  EXPECT_EQ(task->GetResults(&reply), 1u);
+  uint64_t id = 0;
+  XUserGetXUID(0, &id);
+  char name[kOnlineStartNameBytes] = {};
+  XUserGetName(0, name, kOnlineStartNameBytes);
+  EXPECT_EQ(reply.id.value, id);
+  EXPECT_STREQ(reply.name.data != nullptr ? reply.name.data : "", name);
+  EXPECT_EQ(sessions_->onlineActive, 1u);
+  OnlineDelete(task, 1);
+}
+
+TEST_F(OnlineStartTaskTest, AResultRecordOfAnotherKindFailsAndLeavesTheOnlineWord) {
+  TaskMessage1 message;
+  FillStart(&message);
+  OnlineTaskCore* task = OnlineTaskDriver(kOnlineStartTaskKind, &message, 5.0f);
+  ASSERT_NE(task, nullptr);
+  RunToEnd(task);
+  EXPECT_EQ(task->GetResultCode(), 0u);
+  EXPECT_EQ(GetServiceManagerD2C()->started, 1u);  // the work is done
+  EmptyTaskReply other(kOnlineStopTaskKind);
+  EXPECT_EQ(task->GetResults(&other), 0u);
+  EXPECT_EQ(task->GetResultCode(), kTaskResultFailed);
+  EXPECT_EQ(task->GetResults(nullptr), 0u);
+  EXPECT_EQ(sessions_->onlineActive, 0u);
+  OnlineDelete(task, 1);
+}
+
+TEST_F(OnlineStartTaskTest, AParameterRecordOfAnotherKindIsRefused) {
+  hub_->Deactivate();
+  task_test::KindRecord wrong(kOnlineStopTaskKind);
+  OnlineTaskCore* task = OnlineTaskDriver(kOnlineStartTaskKind, &wrong, 5.0f);
+  ASSERT_NE(task, nullptr);
+  RunToEnd(task);
+  EXPECT_EQ(task->GetResultCode(), kTaskResultBadParams);
+  EXPECT_EQ(hub_->active, 0u);
+  EXPECT_EQ(GetServiceManagerD2C()->started, 0u);
+  OnlineDelete(task, 1);
+}
+
+TEST_F(OnlineStartTaskTest, StopDeactivatesTheHubStopsVoiceAndLowersTheOnlineWord) {
+  TaskMessage1 message;
+  FillStart(&message);
+  OnlineTaskCore* start = OnlineTaskDriver(kOnlineStartTaskKind, &message, 5.0f);
+  ASSERT_NE(start, nullptr);
+  RunToEnd(start);
+  TaskReply1 reply;
+  ASSERT_EQ(start->GetResults(&reply), 1u);
+  OnlineDelete(start, 1);
+  ASSERT_EQ(sessions_->onlineActive, 1u);
+
+  TaskMessage2 none;
+  OnlineTaskCore* stop = OnlineTaskDriver(kOnlineStopTaskKind, &none, 5.0f);
+  ASSERT_NE(stop, nullptr);
+  RunToEnd(stop);
+  EXPECT_EQ(stop->GetResultCode(), 0u);
+  EXPECT_EQ(hub_->active, 0u);
+  EXPECT_EQ(GetServiceManagerD2C()->started, 0u);
+  EXPECT_EQ(stop->GetResults(nullptr), 1u);
+  EXPECT_EQ(sessions_->onlineActive, 0u);
+  OnlineDelete(stop, 1);
+}
+
+}  // namespace
