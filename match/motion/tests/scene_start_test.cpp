@@ -44,7 +44,7 @@ class SceneStartTest : public ::testing::Test {
   // The online layer in `state` and a session whose readiness step answers
   // `ready`.
   void Online(uint32_t state, uint32_t ready) {
-    layer_.stateWord = state;
+    layer_.state = state;
     gOnlineLayer = &layer_;
     session_.readyToStart = ready;
     session_.resyncDone = 0;
