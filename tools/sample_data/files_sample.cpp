@@ -114,7 +114,7 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   for (fixtures::DiscFileSpec& file : SampleScreenSetBSceneFiles()) scenes.files.push_back(std::move(file));
   scenes.files.push_back(SampleHubBaseFile());
   auto disc = fixtures::BuildDisc(
-      {{"data0.arc", {data, packs, fighters, SampleStageDirectory()}},
+      {{"data0.arc", {data, packs, fighters, SampleStageDirectory(), SampleSoundDirectory()}},
        {"data1.arc",
         {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(), SampleManagerDirectory()}}},
       files_data::kIndexSectorBias);
