@@ -31,8 +31,10 @@ struct Result {
 };
 
 // A run that takes longer than this is stuck (the shell's timeout ends it
-// with 124).
-constexpr int kRunTimeoutSeconds = 120;
+// with 124). Scripted runs on the fixed clock settle each frame's file
+// requests, up to 5 s a frame, and the system services' start keeps one
+// outstanding for several frames.
+constexpr int kRunTimeoutSeconds = 300;
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p);
