@@ -92,6 +92,7 @@ void ScreenTableStep(ScreenTableSequence* sequence) {
     sequence->currentScreen = nullptr;
     if (!ValidScreenIndex(ScreenIndex)) continue;  // reported at the loop's top
     const ScreenTableEntry& n = ScreenTable[ScreenIndex];
+    EngineLog().debug("screen table: entry {}", ScreenIndex);
     if (n.create != nullptr) sequence->currentScreen = n.create();
     ScreenVisited[ScreenIndex] = 1;
     if (sequence->currentScreen != nullptr) return;

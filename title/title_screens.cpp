@@ -56,17 +56,11 @@ Screen* CreateServiceLaunchScreen() { return TitleStepScreen(CreateServiceLaunch
 Screen* CreateServiceStartupScreen() { return TitleStepScreen(CreateServiceStartupFlow()); }
 
 const ScreenTableEntry kTitleScreenTable[] = {
-    {&CreateRendererStartScreen, 1, 1, nullptr},  // 0: the renderer's start-up
-    {&CreateBootScreen, 2, 2, nullptr},           // 1: boot screen
-    {nullptr, 2, 2, &EndScreenTable},             // 2: the end of the chain
+    {&CreateRendererStartScreen, 1, 1, nullptr},     // 0: the renderer's start-up
+    {&CreateServiceStartScreen, 2, 2, nullptr},      // 1: the system services' start (sound data, caches)
+    {&CreateTitleServiceStepScreen, 3, 2, nullptr},  // 2: the title screen, again unless it left for the game
+    {&CreateFlowRequestScreen, 4, 4, nullptr},       // 3: the sign-in check and the content scan
+    {&CreateServiceStartupScreen, 5, 5, nullptr},    // 4: the start-up flow into the game
+    {nullptr, 5, 5, &EndScreenTable},                // 5: the end of the chain
 };
 const uint32_t kTitleScreenTableLength = sizeof(kTitleScreenTable) / sizeof(kTitleScreenTable[0]);
-
-const ScreenTableEntry kTitleServiceScreenTable[] = {
-    {&CreateRendererStartScreen, 1, 1, nullptr},     // 0: the renderer's start-up
-    {&CreateTitleServiceStepScreen, 2, 1, nullptr},  // 1: the title screen, again unless it left for the game
-    {&CreateServiceStartupScreen, 3, 3, nullptr},    // 2: the start-up flow into the game
-    {nullptr, 3, 3, &EndScreenTable},                // 3: the end of the chain
-};
-const uint32_t kTitleServiceScreenTableLength =
-    sizeof(kTitleServiceScreenTable) / sizeof(kTitleServiceScreenTable[0]);

@@ -57,11 +57,3 @@ Screen* CreateServiceStartupScreen();
 
 extern const ScreenTableEntry kTitleScreenTable[];
 extern const uint32_t kTitleScreenTableLength;
-
-// The start-up road through the title screen: the renderer start step, the
-// title service screen (shown again until it leaves for the game), the
-// start-up flow into the game, the end. The game takes it once its run can
-// be given a press; a run with a scripted pad installs it as the screen
-// table.
-extern const ScreenTableEntry kTitleServiceScreenTable[];
-extern const uint32_t kTitleServiceScreenTableLength;

@@ -55,9 +55,10 @@ inline constexpr float kSpreadStartMax = -100000.0f;
 inline constexpr float kDistanceStartMin = 100000.0f;
 
 // --- Sound data.
-// The sound pack the system services load at start, and the streaming wave
-// bank file beside it in the game data.
-inline constexpr const char* kSoundPackName = "sound.pak";
+// The sound pack the system services load at start (a file of the disc
+// index, which finds only "<directory>/<file>" names), and the streaming
+// wave bank file in the game data.
+inline constexpr const char* kSoundPackName = "SND/SOUND.PAK";
 inline constexpr const char* kStreamingWaveBankPath = "game:\\sound\\stream.xwb";
 // The engine's look-ahead time (milliseconds) of the loader's parameters.
 inline constexpr uint32_t kSoundLookAheadMs = 250;

@@ -31,8 +31,10 @@ struct Result {
 };
 
 // A run that takes longer than this is stuck (the shell's timeout ends it
-// with 124).
-constexpr int kRunTimeoutSeconds = 120;
+// with 124). Scripted runs on the fixed clock settle each frame's file
+// requests, up to 5 s a frame, and the system services' start keeps one
+// outstanding for several frames.
+constexpr int kRunTimeoutSeconds = 300;
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p);
@@ -81,6 +83,15 @@ class GorvaneProcessTest : public ::testing::Test {
     return r;
   }
 
+  // The environment entry of a pad script that closes the window after a
+  // few seconds: the title screen waits for a press, so a run that is not
+  // given one ends only by the close.
+  std::string CloseSoonScript() {
+    const fs::path script = dir_ / "close.txt";
+    std::ofstream(script) << "300 close\n";
+    return std::string(zorn::xapi::kPadScriptVariable) + "=" + script.string();
+  }
+
   // The sample game data, written once per test.
   fs::path SampleData() {
     fs::path data = dir_ / "sample";
@@ -123,21 +134,31 @@ class GorvaneProcessTest : public ::testing::Test {
 // The title runs to its end at the console's frame rate: each frame waits
 // for the next vertical blank of the 60 Hz video mode, so N frames take
 // about N sixtieths of a second (the upper bound is generous for a loaded,
-// sanitized build).
+// sanitized build). The title screen waits for a press, as on the console:
+// the script presses START on pad 0 a few times (one press is taken once
+// the press wait is up; the later ones fall after the title left or the
+// run ended), and the run goes through the front end's first steps to the
+// end of the screen table; the close is only a bound.
 TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleToItsEndAtSixtyFramesASecond) {
   fs::path data = SampleData();
   ASSERT_TRUE(fs::is_regular_file(data / "default.xex"));
-  Result r = Launch({"--game_data_root=" + data.string()});
+  const fs::path script = dir_ / "press.txt";
+  std::ofstream(script) << "400 0 START\n410 0\n1000 0 START\n1010 0\n1600 0 START\n1610 0\n4000 close\n";
+  Result r = Launch({"--game_data_root=" + data.string(), "--log_level=debug"},
+                    {std::string(zorn::xapi::kPadScriptVariable) + "=" + script.string()});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_NE(r.log.find("[core] [info] Execution complete"), std::string::npos) << r.log;
   EXPECT_NE(r.log.find(fmt::format("title {:08X}", fixtures::kSampleTitleId)), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
+  // Past the title screen: the flow request step, the start-up flow, the end.
+  for (const char* entry : {"screen table: entry 3", "screen table: entry 4", "screen table: entry 5"})
+    EXPECT_NE(r.log.find(entry), std::string::npos) << entry << "\n" << r.log;
   const std::string shutDown = "game thread: shut down after ";
   const size_t at = r.log.find(shutDown);
   ASSERT_NE(at, std::string::npos) << r.log;
   const int n = std::atoi(r.log.c_str() + at + shutDown.size());
-  EXPECT_GE(n, 100);
+  EXPECT_GE(n, 400);
   EXPECT_GE(r.seconds, (n - 1) / 60.0) << n << " frames";
   EXPECT_LE(r.seconds, n / 60.0 + 30.0) << n << " frames";
 }
@@ -154,8 +175,8 @@ TEST_F(GorvaneProcessTest, ConfigurationProblemsAreWarnedOnceAndTheRunGoesOn) {
   fs::copy_file(GORVANE_PROGRAM, bin / "gorvane");
   fs::permissions(bin / "gorvane", fs::perms::owner_all, fs::perm_options::add);
   std::ofstream(bin / "gorvane.toml") << "log_level = \"info\"\n[GPU]\nvsync = [1, 2,\n";
-  Result r = Launch({"--game_data_root=" + data.string(), "--frobnicate=7", "--fullscreen=maybe"}, {},
-                    (bin / "gorvane").string());
+  Result r = Launch({"--game_data_root=" + data.string(), "--frobnicate=7", "--fullscreen=maybe"},
+                    {CloseSoonScript()}, (bin / "gorvane").string());
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   // The parser stops in the unfinished array on line 3 (its column is the
   // parser's own).
@@ -172,7 +193,7 @@ TEST_F(GorvaneProcessTest, ConfigurationProblemsAreWarnedOnceAndTheRunGoesOn) {
   }
   EXPECT_EQ(CountOf(r.log, "[warning]"), warnings.size()) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  EXPECT_NE(r.log.find("Execution complete"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("Window closing, shutting down..."), std::string::npos) << r.log;
 }
 
 // A configuration file the file system cannot examine (a symlink loop)
@@ -207,8 +228,9 @@ TEST_F(GorvaneProcessTest, AThreadTheConsoleCannotCreateEndsTheStartUpWithItsMes
   int skip = 0;
   for (;; ++skip) {
     ASSERT_LT(skip, 64) << "more threads than the start-up makes";
-    Result r = Launch({"--game_data_root=" + data.string()},
-                      {std::string("ZORN_TEST_INJECT_ERRORS=CreateThread:8:1:") + std::to_string(skip)});
+    Result r = Launch(
+        {"--game_data_root=" + data.string()},
+        {std::string("ZORN_TEST_INJECT_ERRORS=CreateThread:8:1:") + std::to_string(skip), CloseSoonScript()});
     if (r.log.find(injected) == std::string::npos) {
       EXPECT_EQ(r.exitCode, 0) << r.stderrText;
       break;
@@ -223,7 +245,7 @@ TEST_F(GorvaneProcessTest, AThreadTheConsoleCannotCreateEndsTheStartUpWithItsMes
     } else {
       EXPECT_EQ(r.exitCode, 0) << skip << "\n" << r.stderrText;
       EXPECT_FALSE(step) << skip << " " << *step;
-      EXPECT_NE(r.log.find("Execution complete"), std::string::npos) << skip << r.log;
+      EXPECT_NE(r.log.find("Window closing, shutting down..."), std::string::npos) << skip << r.log;
     }
   }
   const std::set<std::string> expected = {"game thread",        "file service", "boot",

@@ -17,6 +17,11 @@ if(NOT sampleResult EQUAL 0)
 endif()
 set(ENV{SDL_VIDEODRIVER} "x11")
 set(ENV{SDL_AUDIODRIVER} "dummy")
+# The title screen waits for a press, as on the console: the script presses
+# START on pad 0 (the later presses fall after the title left), and the
+# close only bounds the run.
+file(WRITE "${WORK}/press.txt" "400 0 START\n410 0\n1000 0 START\n1010 0\n1600 0 START\n1610 0\n4000 close\n")
+set(ENV{ZORN_TEST_PAD_SCRIPT} "${WORK}/press.txt")
 # X11, D-Bus and Mesa keep allocations until the process ends, as in the
 # window tests, so leak reports are off for this run.
 set(ENV{ASAN_OPTIONS} "detect_leaks=0")

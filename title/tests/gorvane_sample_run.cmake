@@ -11,6 +11,11 @@ endif()
 # own blocks are suppressed (see the suppression file).
 set(ENV{SDL_VIDEODRIVER} "offscreen")
 set(ENV{SDL_AUDIODRIVER} "dummy")
+# The title screen waits for a press, as on the console: the script presses
+# START on pad 0 (the later presses fall after the title left), and the
+# close only bounds the run.
+file(WRITE "${WORK}/press.txt" "400 0 START\n410 0\n1000 0 START\n1010 0\n1600 0 START\n1610 0\n4000 close\n")
+set(ENV{ZORN_TEST_PAD_SCRIPT} "${WORK}/press.txt")
 # The frames below the unloaded library are found only by the slow unwinder.
 set(ENV{ASAN_OPTIONS} "detect_leaks=1:fast_unwind_on_malloc=0")
 set(ENV{LSAN_OPTIONS} "suppressions=${SUPPRESSIONS}")

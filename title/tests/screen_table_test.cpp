@@ -265,30 +265,35 @@ TEST_F(ScreenTableTest, TheSequenceDeletesTheObjectItsHolderOwns) {
 
 namespace {
 
-// Both of the title's tables keep their successors inside the table and end
-// with the end of the chain; the road through the title screen comes back
-// to the title screen unless it left for the game.
+// The title's table keeps its successors inside the table and ends with the
+// end of the chain: the renderer's start-up, the services' start, the title
+// screen (shown again until it leaves for the game), then the front end's
+// first steps.
 TEST(TitleScreenTables, SuccessorsStayInsideAndTheChainEnds) {
-  const struct {
-    const ScreenTableEntry* table;
-    uint32_t length;
-  } tables[] = {{kTitleScreenTable, kTitleScreenTableLength},
-                {kTitleServiceScreenTable, kTitleServiceScreenTableLength}};
-  for (const auto& t : tables) {
-    ASSERT_GE(t.length, 2u);
-    ASSERT_LE(t.length, kScreenVisitedFlags);
-    for (uint32_t i = 0; i < t.length; ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_LT(t.table[i].nextWhenDone, t.length);
-      EXPECT_LT(t.table[i].nextOtherwise, t.length);
-    }
-    EXPECT_EQ(t.table[t.length - 1].leave, &EndScreenTable);
-    EXPECT_EQ(t.table[0].create, &CreateRendererStartScreen);
+  const ScreenTableEntry* const t = kTitleScreenTable;
+  const uint32_t length = kTitleScreenTableLength;
+  ASSERT_GE(length, 2u);
+  ASSERT_LE(length, kScreenVisitedFlags);
+  for (uint32_t i = 0; i < length; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LT(t[i].nextWhenDone, length);
+    EXPECT_LT(t[i].nextOtherwise, length);
   }
-  EXPECT_EQ(kTitleServiceScreenTable[1].create, &CreateTitleServiceStepScreen);
-  EXPECT_EQ(kTitleServiceScreenTable[1].nextOtherwise, 1u);
-  EXPECT_EQ(kTitleServiceScreenTable[kTitleServiceScreenTable[1].nextWhenDone].create,
-            &CreateServiceStartupScreen);
+  EXPECT_EQ(t[length - 1].leave, &EndScreenTable);
+  // The road, entry by entry, each finished entry leading to the next.
+  Screen* (*const road[])() = {&CreateRendererStartScreen, &CreateServiceStartScreen,
+                               &CreateTitleServiceStepScreen, &CreateFlowRequestScreen,
+                               &CreateServiceStartupScreen};
+  uint32_t at = 0;
+  for (auto* create : road) {
+    ASSERT_LT(at, length);
+    EXPECT_EQ(t[at].create, create) << at;
+    at = t[at].nextWhenDone;
+  }
+  EXPECT_EQ(t[at].create, nullptr);
+  EXPECT_EQ(t[at].leave, &EndScreenTable);
+  // The title screen is shown again while it has not left for the game.
+  EXPECT_EQ(t[2].nextOtherwise, 2u);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "title/title_data.h"
 #include "title/title_entry.h"
 #include "title/title_main.h"
+#include "title/title_screens.h"
 #include "ui/paired_handler_host.h"
 
 namespace {
@@ -85,10 +86,23 @@ TEST(TitleRun, AGameThreadThatCannotBeCreatedEndsTheTitleWithAMessage) {
 
 // The whole title once: start-up, the renderer start step, the boot
 // screen's frames, the end of the screen table (no sequence follows), the
-// shutdown in order, and back.
+// shutdown in order, and back. The game's own table waits at the title
+// screen for a press and needs the game data to go on past it (the process
+// test gives both); this run takes a table that ends by itself.
 TEST(TitleRun, BootsRunsTheFirstSequenceAndShutsDownWhenNoneIsCurrent) {
+  static const ScreenTableEntry kBootOnlyTable[] = {
+      {&CreateRendererStartScreen, 1, 1, nullptr},
+      {&CreateBootScreen, 2, 2, nullptr},
+      {nullptr, 2, 2, &EndScreenTable},
+  };
+  const ScreenTableEntry* const savedTable = ScreenTable;
+  const uint32_t savedLength = ScreenTableLength;
+  ScreenTable = kBootOnlyTable;
+  ScreenTableLength = 3;
   FrameCount = 0;
   EXPECT_EQ(GameMain(1, nullptr), 0);
+  ScreenTable = savedTable;
+  ScreenTableLength = savedLength;
   EXPECT_EQ(TitleExitStatus(), 0u);
   // The renderer start step takes four frames once the boot loader is done
   // (a second is room enough for the loader); the boot screen asks IsDone

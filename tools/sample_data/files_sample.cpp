@@ -115,7 +115,7 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   scenes.files.push_back(SampleHubBaseFile());
   for (fixtures::DiscFileSpec& file : SampleBannerFiles()) scenes.files.push_back(std::move(file));
   auto disc = fixtures::BuildDisc(
-      {{"data0.arc", {data, packs, fighters, SampleStageDirectory()}},
+      {{"data0.arc", {data, packs, fighters, SampleStageDirectory(), SampleSoundDirectory()}},
        {"data1.arc",
         {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(), SampleManagerDirectory()}}},
       files_data::kIndexSectorBias);

@@ -163,9 +163,11 @@ bool WriteSampleFile(const std::filesystem::path& path, const std::vector<uint8_
                      std::string& error);
 bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error);
 bool WriteArenaSample(const std::filesystem::path& folder, std::string& error);
-// The sound pack and its streaming wave bank.
+// The streaming wave bank (the sound pack is in the disc index).
 bool WriteSoundSample(const std::filesystem::path& folder, std::string& error);
 std::vector<uint8_t> SampleSoundPack();
+// The disc index's directory of the sound pack (boot_data::kSoundPackName).
+fixtures::DiscDirectorySpec SampleSoundDirectory();
 bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error);
 // The sample stage's pack (stage 1).
 std::vector<uint8_t> SampleStagePack();

@@ -48,8 +48,14 @@ std::vector<uint8_t> SampleSoundPack() {
       fixtures::ToneSoundPack(kSampleCueCount, kSampleTones, kSampleReleaseMs, loops, kSampleToneFrames));
 }
 
+fixtures::DiscDirectorySpec SampleSoundDirectory() {
+  const std::string path = boot_data::kSoundPackName;
+  return {
+      path.substr(0, path.find('/')), 0, false, 1, {{DiscIndexFileName(path.c_str()), 0, SampleSoundPack()}}};
+}
+
+// The sound pack itself is a file of the disc index (SampleSoundDirectory).
 bool WriteSoundSample(const std::filesystem::path& folder, std::string& error) {
-  if (!WriteSampleFile(folder / boot_data::kSoundPackName, SampleSoundPack(), error)) return false;
   return WriteSampleFile(StreamPath(folder), fixtures::WriteWaveBank({fixtures::ToneSpec{}}), error);
 }
 
