@@ -181,13 +181,6 @@ DWORD MainLoop(void* argument) {
 
   RegisterBarrierCallback(barrier, &FrameCallback, 0, 0);
 
-  // A scripted run can give the title screen its press: it takes the road
-  // through the title screen into the game.
-  if (zorn::xapi::PadScriptPlaying()) {
-    ScreenTable = kTitleServiceScreenTable;
-    ScreenTableLength = kTitleServiceScreenTableLength;
-  }
-
   {
     ScopedThreadHeap heap0(0);
     CreateSequence2();

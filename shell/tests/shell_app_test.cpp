@@ -1,5 +1,6 @@
 // The shell's start-up rules: paths, logging, runtime construction and its
 // failures, presentation, binds, overlays and window events.
+#include <cstdlib>
 #include <fstream>
 
 #include "runtime/host/gpu/graphics_system.h"
@@ -8,6 +9,7 @@
 #include "runtime/runtime_flags.h"
 #include "runtime/status.h"
 #include "runtime/xapi/xapi_types.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/gorvane_app.h"
 #include "shell/gpu_plugin_flag.h"
 #include "shell/shell_data.h"
@@ -544,9 +546,14 @@ TEST_F(ShellTest, DestroyAfterFailedStartTouchesNothingAbsent) {
   untouched.OnDestroy();
 }
 
-TEST_F(ShellTest, TitleRunsToItsEndAndTheLoopQuits) {
+// The title waits at its press screen for a player; a scripted close ends
+// the run as a player's would.
+TEST_F(ShellTest, AClosedTitleEndsTheRunAndTheLoopQuits) {
   std::filesystem::path root = temp_ / "game";
   ASSERT_TRUE(fixtures::WriteXexFile(root / "default.xex"));
+  const std::filesystem::path script = temp_ / "close.txt";
+  std::ofstream(script) << "200 close\n";
+  setenv("ZORN_TEST_PAD_SCRIPT", script.c_str(), 1);
   cvar::SetFlagByName("game_data_root", root.string());
   cvar::SetFlagByName("execute_unclipped_draw_vs_on_cpu", "false");
   std::unique_ptr<ui::WindowedApp> app = CreateGorvaneApp(context);
@@ -555,9 +562,11 @@ TEST_F(ShellTest, TitleRunsToItsEndAndTheLoopQuits) {
   EXPECT_EQ(context.RunMainMessageLoop(), 0);
   context.ExecutePendingFunctionsFromUIThread(false);
   auto* zornApp = static_cast<ZornApp*>(app.get());
-  EXPECT_TRUE(Logged(*zornApp, spdlog::level::info, "Execution complete"));
+  EXPECT_TRUE(Logged(*zornApp, spdlog::level::info, "Window closing, shutting down..."));
   app->OnDestroy();
   app.reset();
+  unsetenv("ZORN_TEST_PAD_SCRIPT");
+  zorn::xapi::ResetTestFramesForTests();
   cvar::SetFlagByName("game_data_root", "");
   cvar::SetFlagByName("execute_unclipped_draw_vs_on_cpu", "false");
 }
