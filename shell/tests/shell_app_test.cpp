@@ -14,6 +14,7 @@
 #include "shell/gpu_plugin_flag.h"
 #include "shell/shell_data.h"
 #include "shell/tests/shell_test_support.h"
+#include "title/tests/boot_only_table.h"
 #include "title/title_entry.h"
 #include "tools/fixtures/xex_writer.h"
 
@@ -492,6 +493,7 @@ TEST_F(ShellTest, FrameStatsProviderReachesAnOpenDebugOverlay) {
 }
 
 TEST_F(ShellTest, AchievementsReachTheToastWhileItExists) {
+  const BootOnlyTitleTable table;  // a title that ends by itself
   std::filesystem::path root = temp_ / "game";
   ASSERT_TRUE(fixtures::WriteXexFile(root / "default.xex"));
   cvar::SetFlagByName("game_data_root", root.string());
@@ -572,6 +574,7 @@ TEST_F(ShellTest, AClosedTitleEndsTheRunAndTheLoopQuits) {
 }
 
 TEST_F(ShellTest, DeferredPathsStartTheRuntimeWhenResumed) {
+  const BootOnlyTitleTable table;  // a title that ends by itself
   std::filesystem::path root = temp_ / "game";
   ASSERT_TRUE(fixtures::WriteXexFile(root / "default.xex"));
   TestApp app(context);

@@ -15,6 +15,7 @@
 #include "runtime/guest_frame.h"
 #include "sdk/d3d/d3d_device.h"
 #include "sdk/d3d/trace.h"
+#include "title/tests/boot_only_table.h"
 #include "title/title_main.h"
 
 namespace {
@@ -81,7 +82,10 @@ TEST(TitleGpuRoundTrip, EveryFrameDescribedAgreesWithTheTraceCallForCall) {
   zorn::SetGuestFrameConsumer(true);
   auto sink = std::make_shared<FrameCuttingSink>();
   d3d::SetDefaultTraceSink(sink);
-  EXPECT_EQ(GameMain(1, nullptr), 0);
+  {
+    const BootOnlyTitleTable table;  // a title that ends by itself
+    EXPECT_EQ(GameMain(1, nullptr), 0);
+  }
   sink->Finish();
   d3d::SetDefaultTraceSink(nullptr);
   zorn::SetGuestFrameConsumer(false);

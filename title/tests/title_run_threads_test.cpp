@@ -29,6 +29,7 @@
 #include "title/main_loop.h"
 #include "title/notification_pump.h"
 #include "title/screen_table_sequence.h"
+#include "title/tests/boot_only_table.h"
 #include "title/tests/title_test_support.h"
 #include "title/thread_params.h"
 #include "title/title_data.h"
@@ -90,19 +91,11 @@ TEST(TitleRun, AGameThreadThatCannotBeCreatedEndsTheTitleWithAMessage) {
 // screen for a press and needs the game data to go on past it (the process
 // test gives both); this run takes a table that ends by itself.
 TEST(TitleRun, BootsRunsTheFirstSequenceAndShutsDownWhenNoneIsCurrent) {
-  static const ScreenTableEntry kBootOnlyTable[] = {
-      {&CreateRendererStartScreen, 1, 1, nullptr},
-      {&CreateBootScreen, 2, 2, nullptr},
-      {nullptr, 2, 2, &EndScreenTable},
-  };
-  const ScreenTableEntry* const savedTable = ScreenTable;
-  const uint32_t savedLength = ScreenTableLength;
-  ScreenTable = kBootOnlyTable;
-  ScreenTableLength = 3;
   FrameCount = 0;
-  EXPECT_EQ(GameMain(1, nullptr), 0);
-  ScreenTable = savedTable;
-  ScreenTableLength = savedLength;
+  {
+    const BootOnlyTitleTable table;
+    EXPECT_EQ(GameMain(1, nullptr), 0);
+  }
   EXPECT_EQ(TitleExitStatus(), 0u);
   // The renderer start step takes four frames once the boot loader is done
   // (a second is room enough for the loader); the boot screen asks IsDone
