@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
@@ -23,6 +26,10 @@ namespace fd = frontend_data;
 
 // Between-frame passes a stop may take before the test calls it hung.
 constexpr int kPassBound = 200;
+// The library's network thread works between the passes: in the game they
+// are a frame apart; here each pass leaves it a little time, so a loaded
+// machine does not use the bound up before the thread has run.
+void PassGap() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
 
 class OnlineLayerTest : public ::testing::Test {
  protected:
@@ -41,6 +48,7 @@ class OnlineLayerTest : public ::testing::Test {
     FrontEndStateFrame(gFrontEndState);
     OnlineLayerUpdate(gOnlineLayer);
     OnlineServicesTick(gFrontEndState);
+    PassGap();
   }
 
   // The end of the frame loop: the pump, then passes until the layer is
@@ -51,6 +59,7 @@ class OnlineLayerTest : public ::testing::Test {
     while (PollOnlineLayerIdle() == 0 && passes < kPassBound) {
       if (gOnlineLayer != nullptr) OnlineLayerUpdate(gOnlineLayer);
       OnlineServicesTick(gFrontEndState);
+      PassGap();
       ++passes;
     }
     return passes;
@@ -114,6 +123,7 @@ TEST_F(OnlineLayerTest, AWholeRunFromLinkToOfflineAndTheLayerFollows) {
   int passes = 0;
   while (PollOnlineLayerIdle() == 0 && passes < kPassBound) {
     OnlineServicesTick(gFrontEndState);
+    PassGap();
     ++passes;
   }
   EXPECT_LT(passes, kPassBound);
