@@ -8,6 +8,7 @@
 #include "online/tasks/online_task.h"
 #include "online/tasks/peer_broadcast_task.h"
 #include "online/tasks/peer_handshake_task.h"
+#include "online/tasks/qos_service_lookup_task.h"
 #include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_end_task.h"
 #include "online/tasks/session_leave_task.h"
@@ -34,6 +35,9 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
       break;
     case kGameInviteTaskKind:
       task = OnlineNew<GameInviteTask>(kOnlineTagRequests, copy);
+      break;
+    case kQosServiceLookupTaskKind:
+      task = OnlineNew<QosServiceLookupTask>(kOnlineTagRequests, copy);
       break;
     default:
       // The other kinds' classes are not built yet; 7, 13-15, 24-30, 39, 45,

@@ -1,8 +1,10 @@
 #include "runtime/xapi/xnet.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/xsocket.h"
@@ -15,6 +17,8 @@ struct NetState {
   WORD wsaVersion = 0;
   int netDepth = 0;
   int onlineDepth = 0;
+  std::vector<XNQOS*> qosBlocks;                   // handed out, not released
+  BYTE qosServiceFlags = XNET_XNQOSINFO_COMPLETE;  // no service reached
 };
 
 std::mutex gNetMutex;
@@ -147,6 +151,10 @@ void ResetNetForTests() {
   gLinkUp.store(true);
   gLinkQueries.store(0);
   gTitleAddressFlags.store(kXnAddrKnown);
+  std::lock_guard lock(gNetMutex);
+  for (XNQOS* block : gNet.qosBlocks) delete block;
+  gNet.qosBlocks.clear();
+  gNet.qosServiceFlags = XNET_XNQOSINFO_COMPLETE;
 }
 
 void SetTitleAddressFlagsForTests(DWORD flags) { gTitleAddressFlags.store(flags); }
@@ -189,3 +197,48 @@ int XNetInAddrToXnAddr(IN_ADDR address, XNADDR* out, XNKID* key) {
   if (key != nullptr) *key = XNKID{};
   return 0;
 }
+
+int XNetQosServiceLookup(DWORD, HANDLE, XNQOS** out) {
+  if (out == nullptr) return int(ERROR_INVALID_PARAMETER);
+  *out = nullptr;
+  if (DWORD error = Call("XNetQosServiceLookup")) return int(error);
+  auto* block = new XNQOS;
+  block->cxnqos = 1;
+  std::lock_guard lock(gNetMutex);
+  block->axnqosinfo[0].bFlags = gNet.qosServiceFlags;
+  block->cxnqosPending = (block->axnqosinfo[0].bFlags & XNET_XNQOSINFO_COMPLETE) != 0 ? 0 : 1;
+  gNet.qosBlocks.push_back(block);
+  *out = block;
+  return 0;
+}
+
+int XNetQosRelease(XNQOS* qos) {
+  std::lock_guard lock(gNetMutex);
+  const auto it = std::find(gNet.qosBlocks.begin(), gNet.qosBlocks.end(), qos);
+  if (it == gNet.qosBlocks.end()) return 0;
+  delete *it;
+  gNet.qosBlocks.erase(it);
+  return 0;
+}
+
+namespace zorn::xapi {
+
+void SetQosServiceLookupFlags(BYTE flags) {
+  std::lock_guard lock(gNetMutex);
+  gNet.qosServiceFlags = flags;
+}
+
+void SetOutstandingQosFlags(BYTE flags) {
+  std::lock_guard lock(gNetMutex);
+  for (XNQOS* block : gNet.qosBlocks) {
+    block->axnqosinfo[0].bFlags = flags;
+    block->cxnqosPending = (flags & XNET_XNQOSINFO_COMPLETE) != 0 ? 0 : 1;
+  }
+}
+
+size_t OutstandingQosBlocks() {
+  std::lock_guard lock(gNetMutex);
+  return gNet.qosBlocks.size();
+}
+
+}  // namespace zorn::xapi

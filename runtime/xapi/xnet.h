@@ -114,3 +114,47 @@ DWORD XNetGetTitleXnAddr(XNADDR* address);
 int XNetXnAddrToInAddr(const XNADDR* address, const XNKID* key, IN_ADDR* out);
 // The block of an IPv4 address; 0.
 int XNetInAddrToXnAddr(IN_ADDR address, XNADDR* out, XNKID* key);
+
+// The quality-of-service probes' result block: the target count, the
+// targets still being probed, then one entry per target. The network stack
+// owns it until XNetQosRelease.
+inline constexpr BYTE XNET_XNQOSINFO_COMPLETE = 0x01;  // the probe has ended
+inline constexpr BYTE XNET_XNQOSINFO_TARGET_CONTACTED = 0x02;
+inline constexpr BYTE XNET_XNQOSINFO_TARGET_DISABLED = 0x04;
+inline constexpr BYTE XNET_XNQOSINFO_DATA_RECEIVED = 0x08;
+struct XNQOSINFO {
+  BYTE bFlags = 0;
+  BYTE bReserved = 0;
+  WORD cProbesXmit = 0;
+  WORD cProbesRecv = 0;
+  WORD cbData = 0;
+  BYTE* pbData = nullptr;
+  WORD wRttMinInMsecs = 0;
+  WORD wRttMedInMsecs = 0;
+  DWORD dwUpBitsPerSec = 0;
+  DWORD dwDnBitsPerSec = 0;
+};
+struct XNQOS {
+  DWORD cxnqos = 0;
+  DWORD cxnqosPending = 0;
+  XNQOSINFO axnqosinfo[1];
+};
+// Probes the platform's quality-of-service service: a block of one entry
+// into `*out`; 0, or the injected error (nothing allocated). Without a
+// session broker the service is never reached: the probe ends at once
+// without contact (tests script the flags).
+int XNetQosServiceLookup(DWORD flags, HANDLE event, XNQOS** out);
+// Frees a block the stack handed out; 0 (a null or unknown block changes
+// nothing).
+int XNetQosRelease(XNQOS* qos);
+
+namespace zorn::xapi {
+
+// The flags the next service probes report (each new block gets them).
+void SetQosServiceLookupFlags(BYTE flags);
+// Sets the flags of every block still out (a probe ending later).
+void SetOutstandingQosFlags(BYTE flags);
+// Blocks handed out and not released yet.
+size_t OutstandingQosBlocks();
+
+}  // namespace zorn::xapi

@@ -1,0 +1,33 @@
+// Kind 48: probes the platform's quality-of-service service until it is
+// reached; a probe that ends without contact or runs past the time-out is
+// tried once more. It delivers only its result code; the probe's block is
+// released as soon as it has been read.
+#pragma once
+
+#include <cstdint>
+
+#include "online/tasks/online_task.h"
+#include "runtime/xapi/xnet.h"
+
+inline constexpr uint32_t kQosServiceLookupTaskKind = 48;
+// The request side hands it the short parameter block of this kind.
+inline constexpr uint32_t kQosServiceLookupParamsKind = 47;
+// Probes after which the task gives up.
+inline constexpr uint32_t kQosServiceLookupAttempts = 2;
+
+class QosServiceLookupTask : public OnlineTask {
+ public:
+  explicit QosServiceLookupTask(TaskMessage* params);
+  ~QosServiceLookupTask() override;
+  uint32_t Validate() override;
+  uint32_t Start() override;
+  uint32_t Process() override;
+
+  XNQOS* lookup = nullptr;
+  uint32_t attempts = 0;
+
+ private:
+  void Issue();
+  void Wait();
+  void ReleaseLookup();
+};
