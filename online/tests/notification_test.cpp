@@ -540,6 +540,9 @@ TEST_F(MigrationJoinTest, FailureResetsTheStateWithAnError) {
   ScriptedRequestOutcome failing;
   failing.status = 0x20000003;
   SetScriptedRequestOutcome(13, failing);
+  // The host selection the reset begins answers at once (its own suites
+  // run it on the library's tasks).
+  SetScriptedRequestOutcome(50, ScriptedRequestOutcome{});
   StartJoin();
   const MigrationEntry entry{0, 1, 0};
   MigrationQueuePush(&nm_->migrationQueue, &entry);
