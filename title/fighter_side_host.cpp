@@ -54,7 +54,7 @@ class BootFighterSideHost final : public FighterSideHost {
     return gActorSlotManager != nullptr ? ::FindReadyEntry32(gActorSlotManager) : 0;
   }
   int32_t IsReleasePending(int32_t side) override {
-    return gActorSlotManager != nullptr && side >= 0 && side < kActorSlots
+    return gActorSlotManager != nullptr && side >= 0 && uint32_t(side) < kActorSlots
                ? (gActorSlotManager->releasedPending[side] != 0 ? 1 : 0)
                : 0;
   }

@@ -5,6 +5,7 @@
 #include "match/camera/match_camera.h"
 #include "match/cmif/cmif_ports.h"
 #include "match/events/task_s4at.h"
+#include "match/navigation/ynav_reactions.h"
 #include "match/render_service_ports.h"
 #include "match/sound/cue_state_service.h"
 #include "match/stage/stage_load_sequence.h"
@@ -20,8 +21,13 @@ namespace {
 // game data that no code fills, so the table itself is the seam.
 bool S4atHookTableReady() { return s4atHookTableReady != 0; }
 
+// The navigator's pad reactions are rows of the game data; until a loader
+// installs them the table is empty and the reaction state takes none.
+bool YNavReactionsInstalled() { return gYNavReactionTable.rows[0].rowTest != nullptr; }
+
 constexpr BootSeam kMatchSeams[] = {
     {"S4atEventHookTable", S4atHookTableReady, nullptr},
+    {"gYNavReactionTable", YNavReactionsInstalled, "the game data's pad reaction rows"},
     {"gCameraScriptPorts.refreshStageParts", [] { return gCameraScriptPorts.refreshStageParts != nullptr; },
      "the stage-part refresh of the navigation tasks"},
     {"gCameraScriptPorts.flowCode", [] { return gCameraScriptPorts.flowCode != nullptr; },

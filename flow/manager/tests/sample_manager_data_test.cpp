@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,39 +26,30 @@
 #include "match/arena/arena_data.h"
 #include "match/arena/stage/stage_builder.h"
 #include "runtime/xapi/xapi_types.h"
+#include "tools/sample_data/mounted_sample.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace md = manager_data;
 
 class SampleManagerDataTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
-    root_ = fs::temp_directory_path() / ("gorvane_manager_sample_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    std::string error;
-    ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
-    zorn::HostRoots roots;
-    roots.gameData = root_;
-    zorn::xapi::SetRoots(roots);
-    FileSystemInit(nullptr, nullptr);
-    DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+    sample_.emplace("manager_sample");
+    ASSERT_TRUE(sample_->written()) << sample_->error();
   }
   void TearDown() override {
     ManagerFixture::TearDown();
-    FileSystemShutdown();
-    fs::remove_all(root_);
+    sample_.reset();
   }
 
   static void PumpFileRequests() {
     for (int i = 0; i < 1000 && FileRequestsPending(); ++i) FileRequestServicePump();
   }
 
-  fs::path root_;
+  std::optional<sample_data::MountedSample> sample_;
 };
 
 // Keeps the bytes a file request delivers.

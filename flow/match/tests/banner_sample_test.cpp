@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/files/directory_index_loading.h"
@@ -15,12 +16,12 @@
 #include "flow/match/menu_panels.h"
 #include "flow/match/tests/match_test_support.h"
 #include "runtime/xapi/xapi_types.h"
+#include "tools/sample_data/mounted_sample.h"
 #include "tools/sample_data/sample_data.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/scene2d/scene2d_resource.h"
 
 namespace md = match_data;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -28,28 +29,19 @@ class BannerSampleTest : public match_test::MatchFixture {
  protected:
   void SetUp() override {
     MatchFixture::SetUp();
-    root_ = fs::temp_directory_path() / ("gorvane_banner_sample_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    std::string error;
-    ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
-    zorn::HostRoots roots;
-    roots.gameData = root_;
-    zorn::xapi::SetRoots(roots);
-    FileSystemInit(nullptr, nullptr);
-    DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+    sample_.emplace("banner_sample");
+    ASSERT_TRUE(sample_->written()) << sample_->error();
   }
   void TearDown() override {
     DeleteBannerPanel();
     MatchFixture::TearDown();
-    FileSystemShutdown();
-    fs::remove_all(root_);
+    sample_.reset();
   }
   static void PumpFileRequests() {
     for (int i = 0; i < 1000 && FileRequestsPending(); ++i) FileRequestServicePump();
   }
 
-  fs::path root_;
+  std::optional<sample_data::MountedSample> sample_;
 };
 
 TEST_F(BannerSampleTest, EveryVariantAndTheResourceAreInTheDiscIndex) {
