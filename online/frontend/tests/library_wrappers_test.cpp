@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/tests/test_heaps.h"
 #include "online/front_end_state.h"
 #include "online/frontend/frontend_data.h"
@@ -70,9 +73,13 @@ namespace {
 // value B set by the limit is what the count query reads back.
 TEST_F(LibraryWrappersTest, NetworkSettingsReachTheRunningLibrary) {
   FrontEndState* s = gFrontEndState;
-  for (int i = 0; i < 200 && s->stateWord != kOnlineRunning; ++i) {
+  // The start runs on the library's worker: bounded by time, not by
+  // frames, so a loaded machine still gets there.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (s->stateWord != kOnlineRunning && std::chrono::steady_clock::now() < deadline) {
     FrontEndStateFrame(s);
     OnlineServicesTick(s);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   ASSERT_EQ(s->stateWord, kOnlineRunning);
   SetNetLimit(s, 0x12345);
