@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "match/actors/actor.h"
 #include "match/collision/attached_object.h"
-#include "match/collision/stage_tests.h"
+#include "match/collision/stage_contacts.h"
 #include "match/collision/task_refl.h"
 #include "match/fighter/task_sync.h"
 #include "match/task_data.h"

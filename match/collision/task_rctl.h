@@ -4,7 +4,7 @@
 // runs) it prepares every active body (the owner's correction records
 // reset, its contact histories aged, the body's bound refreshed), lets each
 // pair of bodies resolve their overlap, tests every element against the
-// stage (stage_tests.h) and shifts the owner by the strongest correction per
+// stage (stage_contacts.h) and shifts the owner by the strongest correction per
 // axis, and finally hands each owner's total correction to its attached
 // object. It lives in the scene's task list, found by tag.
 #pragma once

@@ -12,7 +12,7 @@
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/tests/stage_build_support.h"
-#include "match/collision/stage_tests.h"
+#include "match/collision/stage_contacts.h"
 #include "match/collision/task_refl.h"
 #include "match/collision/task_trip.h"
 #include "match/stage/stage_collections.h"

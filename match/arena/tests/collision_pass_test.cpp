@@ -16,7 +16,7 @@
 #include "match/arena/tests/arena_test_support.h"
 #include "match/collision/attached_object.h"
 #include "match/collision/stage_collision.h"
-#include "match/collision/stage_tests.h"
+#include "match/collision/stage_contacts.h"
 #include "match/collision/task_rctl.h"
 #include "match/collision/task_refl.h"
 #include "match/stage/play_area_tracker.h"

@@ -1,4 +1,4 @@
-#include "match/collision/stage_tests.h"
+#include "match/collision/stage_contacts.h"
 
 #include <cmath>
 #include <cstring>
