@@ -14,38 +14,151 @@
 
 #include "engine/foundation/button_state.h"
 
-#define GORVANE_FLAG_WORD_BITS(g)                        \
-  uint32_t TestFlagWord##g##Bit0(const ButtonState* s);  \
-  uint32_t TestFlagWord##g##Bit1(const ButtonState* s);  \
-  uint32_t TestFlagWord##g##Bit2(const ButtonState* s);  \
-  uint32_t TestFlagWord##g##Bit3(const ButtonState* s);  \
-  uint32_t TestFlagWord##g##Bit4(const ButtonState* s);  \
-  uint32_t TestFlagWord##g##Bit5(const ButtonState* s);  \
-  uint32_t TestFlagWord##g##Bit6(const ButtonState* s);  \
-  uint32_t TestFlagWord##g##Bit7(const ButtonState* s);  \
-  uint32_t TestFlagWord##g##Bit8(const ButtonState* s);  \
-  uint32_t TestFlagWord##g##Bit9(const ButtonState* s);  \
-  uint32_t TestFlagWord##g##Bit10(const ButtonState* s); \
-  uint32_t TestFlagWord##g##Bit11(const ButtonState* s); \
-  uint32_t TestFlagWord##g##Bit12(const ButtonState* s); \
-  uint32_t TestFlagWord##g##Bit13(const ButtonState* s); \
-  uint32_t TestFlagWord##g##Bit14(const ButtonState* s); \
-  uint32_t TestFlagWord##g##Bit15(const ButtonState* s); \
-  uint32_t TestFlagWord##g##Bit16(const ButtonState* s); \
-  uint32_t TestFlagWord##g##Bit17(const ButtonState* s); \
-  uint32_t TestFlagWord##g##Bit18(const ButtonState* s); \
-  uint32_t TestFlagWord##g##Bit19(const ButtonState* s); \
-  uint32_t TestFlagWord##g##Bit20(const ButtonState* s); \
-  uint32_t TestFlagWord##g##Bit21(const ButtonState* s); \
-  uint32_t TestFlagWord##g##Bit22(const ButtonState* s); \
-  uint32_t TestFlagWord##g##Bit23(const ButtonState* s);
-GORVANE_FLAG_WORD_BITS(0)
-GORVANE_FLAG_WORD_BITS(1)
-GORVANE_FLAG_WORD_BITS(2)
-GORVANE_FLAG_WORD_BITS(3)
-GORVANE_FLAG_WORD_BITS(4)
-GORVANE_FLAG_WORD_BITS(5)
-#undef GORVANE_FLAG_WORD_BITS
+// The bit predicates, in the family's order.
+uint32_t TestFlagWord0Bit0(const ButtonState* s);
+uint32_t TestFlagWord0Bit1(const ButtonState* s);
+uint32_t TestFlagWord0Bit2(const ButtonState* s);
+uint32_t TestFlagWord0Bit3(const ButtonState* s);
+uint32_t TestFlagWord0Bit4(const ButtonState* s);
+uint32_t TestFlagWord0Bit5(const ButtonState* s);
+uint32_t TestFlagWord0Bit6(const ButtonState* s);
+uint32_t TestFlagWord0Bit7(const ButtonState* s);
+uint32_t TestFlagWord0Bit8(const ButtonState* s);
+uint32_t TestFlagWord0Bit9(const ButtonState* s);
+uint32_t TestFlagWord0Bit10(const ButtonState* s);
+uint32_t TestFlagWord0Bit11(const ButtonState* s);
+uint32_t TestFlagWord0Bit12(const ButtonState* s);
+uint32_t TestFlagWord0Bit13(const ButtonState* s);
+uint32_t TestFlagWord0Bit14(const ButtonState* s);
+uint32_t TestFlagWord0Bit15(const ButtonState* s);
+uint32_t TestFlagWord0Bit16(const ButtonState* s);
+uint32_t TestFlagWord0Bit17(const ButtonState* s);
+uint32_t TestFlagWord0Bit18(const ButtonState* s);
+uint32_t TestFlagWord0Bit19(const ButtonState* s);
+uint32_t TestFlagWord0Bit20(const ButtonState* s);
+uint32_t TestFlagWord0Bit21(const ButtonState* s);
+uint32_t TestFlagWord0Bit22(const ButtonState* s);
+uint32_t TestFlagWord0Bit23(const ButtonState* s);
+uint32_t TestFlagWord1Bit0(const ButtonState* s);
+uint32_t TestFlagWord1Bit1(const ButtonState* s);
+uint32_t TestFlagWord1Bit2(const ButtonState* s);
+uint32_t TestFlagWord1Bit3(const ButtonState* s);
+uint32_t TestFlagWord1Bit4(const ButtonState* s);
+uint32_t TestFlagWord1Bit5(const ButtonState* s);
+uint32_t TestFlagWord1Bit6(const ButtonState* s);
+uint32_t TestFlagWord1Bit7(const ButtonState* s);
+uint32_t TestFlagWord1Bit8(const ButtonState* s);
+uint32_t TestFlagWord1Bit9(const ButtonState* s);
+uint32_t TestFlagWord1Bit10(const ButtonState* s);
+uint32_t TestFlagWord1Bit11(const ButtonState* s);
+uint32_t TestFlagWord1Bit12(const ButtonState* s);
+uint32_t TestFlagWord1Bit13(const ButtonState* s);
+uint32_t TestFlagWord1Bit14(const ButtonState* s);
+uint32_t TestFlagWord1Bit15(const ButtonState* s);
+uint32_t TestFlagWord1Bit16(const ButtonState* s);
+uint32_t TestFlagWord1Bit17(const ButtonState* s);
+uint32_t TestFlagWord1Bit18(const ButtonState* s);
+uint32_t TestFlagWord1Bit19(const ButtonState* s);
+uint32_t TestFlagWord1Bit20(const ButtonState* s);
+uint32_t TestFlagWord1Bit21(const ButtonState* s);
+uint32_t TestFlagWord1Bit22(const ButtonState* s);
+uint32_t TestFlagWord1Bit23(const ButtonState* s);
+uint32_t TestFlagWord2Bit0(const ButtonState* s);
+uint32_t TestFlagWord2Bit1(const ButtonState* s);
+uint32_t TestFlagWord2Bit2(const ButtonState* s);
+uint32_t TestFlagWord2Bit3(const ButtonState* s);
+uint32_t TestFlagWord2Bit4(const ButtonState* s);
+uint32_t TestFlagWord2Bit5(const ButtonState* s);
+uint32_t TestFlagWord2Bit6(const ButtonState* s);
+uint32_t TestFlagWord2Bit7(const ButtonState* s);
+uint32_t TestFlagWord2Bit8(const ButtonState* s);
+uint32_t TestFlagWord2Bit9(const ButtonState* s);
+uint32_t TestFlagWord2Bit10(const ButtonState* s);
+uint32_t TestFlagWord2Bit11(const ButtonState* s);
+uint32_t TestFlagWord2Bit12(const ButtonState* s);
+uint32_t TestFlagWord2Bit13(const ButtonState* s);
+uint32_t TestFlagWord2Bit14(const ButtonState* s);
+uint32_t TestFlagWord2Bit15(const ButtonState* s);
+uint32_t TestFlagWord2Bit16(const ButtonState* s);
+uint32_t TestFlagWord2Bit17(const ButtonState* s);
+uint32_t TestFlagWord2Bit18(const ButtonState* s);
+uint32_t TestFlagWord2Bit19(const ButtonState* s);
+uint32_t TestFlagWord2Bit20(const ButtonState* s);
+uint32_t TestFlagWord2Bit21(const ButtonState* s);
+uint32_t TestFlagWord2Bit22(const ButtonState* s);
+uint32_t TestFlagWord2Bit23(const ButtonState* s);
+uint32_t TestFlagWord3Bit0(const ButtonState* s);
+uint32_t TestFlagWord3Bit1(const ButtonState* s);
+uint32_t TestFlagWord3Bit2(const ButtonState* s);
+uint32_t TestFlagWord3Bit3(const ButtonState* s);
+uint32_t TestFlagWord3Bit4(const ButtonState* s);
+uint32_t TestFlagWord3Bit5(const ButtonState* s);
+uint32_t TestFlagWord3Bit6(const ButtonState* s);
+uint32_t TestFlagWord3Bit7(const ButtonState* s);
+uint32_t TestFlagWord3Bit8(const ButtonState* s);
+uint32_t TestFlagWord3Bit9(const ButtonState* s);
+uint32_t TestFlagWord3Bit10(const ButtonState* s);
+uint32_t TestFlagWord3Bit11(const ButtonState* s);
+uint32_t TestFlagWord3Bit12(const ButtonState* s);
+uint32_t TestFlagWord3Bit13(const ButtonState* s);
+uint32_t TestFlagWord3Bit14(const ButtonState* s);
+uint32_t TestFlagWord3Bit15(const ButtonState* s);
+uint32_t TestFlagWord3Bit16(const ButtonState* s);
+uint32_t TestFlagWord3Bit17(const ButtonState* s);
+uint32_t TestFlagWord3Bit18(const ButtonState* s);
+uint32_t TestFlagWord3Bit19(const ButtonState* s);
+uint32_t TestFlagWord3Bit20(const ButtonState* s);
+uint32_t TestFlagWord3Bit21(const ButtonState* s);
+uint32_t TestFlagWord3Bit22(const ButtonState* s);
+uint32_t TestFlagWord3Bit23(const ButtonState* s);
+uint32_t TestFlagWord4Bit0(const ButtonState* s);
+uint32_t TestFlagWord4Bit1(const ButtonState* s);
+uint32_t TestFlagWord4Bit2(const ButtonState* s);
+uint32_t TestFlagWord4Bit3(const ButtonState* s);
+uint32_t TestFlagWord4Bit4(const ButtonState* s);
+uint32_t TestFlagWord4Bit5(const ButtonState* s);
+uint32_t TestFlagWord4Bit6(const ButtonState* s);
+uint32_t TestFlagWord4Bit7(const ButtonState* s);
+uint32_t TestFlagWord4Bit8(const ButtonState* s);
+uint32_t TestFlagWord4Bit9(const ButtonState* s);
+uint32_t TestFlagWord4Bit10(const ButtonState* s);
+uint32_t TestFlagWord4Bit11(const ButtonState* s);
+uint32_t TestFlagWord4Bit12(const ButtonState* s);
+uint32_t TestFlagWord4Bit13(const ButtonState* s);
+uint32_t TestFlagWord4Bit14(const ButtonState* s);
+uint32_t TestFlagWord4Bit15(const ButtonState* s);
+uint32_t TestFlagWord4Bit16(const ButtonState* s);
+uint32_t TestFlagWord4Bit17(const ButtonState* s);
+uint32_t TestFlagWord4Bit18(const ButtonState* s);
+uint32_t TestFlagWord4Bit19(const ButtonState* s);
+uint32_t TestFlagWord4Bit20(const ButtonState* s);
+uint32_t TestFlagWord4Bit21(const ButtonState* s);
+uint32_t TestFlagWord4Bit22(const ButtonState* s);
+uint32_t TestFlagWord4Bit23(const ButtonState* s);
+uint32_t TestFlagWord5Bit0(const ButtonState* s);
+uint32_t TestFlagWord5Bit1(const ButtonState* s);
+uint32_t TestFlagWord5Bit2(const ButtonState* s);
+uint32_t TestFlagWord5Bit3(const ButtonState* s);
+uint32_t TestFlagWord5Bit4(const ButtonState* s);
+uint32_t TestFlagWord5Bit5(const ButtonState* s);
+uint32_t TestFlagWord5Bit6(const ButtonState* s);
+uint32_t TestFlagWord5Bit7(const ButtonState* s);
+uint32_t TestFlagWord5Bit8(const ButtonState* s);
+uint32_t TestFlagWord5Bit9(const ButtonState* s);
+uint32_t TestFlagWord5Bit10(const ButtonState* s);
+uint32_t TestFlagWord5Bit11(const ButtonState* s);
+uint32_t TestFlagWord5Bit12(const ButtonState* s);
+uint32_t TestFlagWord5Bit13(const ButtonState* s);
+uint32_t TestFlagWord5Bit14(const ButtonState* s);
+uint32_t TestFlagWord5Bit15(const ButtonState* s);
+uint32_t TestFlagWord5Bit16(const ButtonState* s);
+uint32_t TestFlagWord5Bit17(const ButtonState* s);
+uint32_t TestFlagWord5Bit18(const ButtonState* s);
+uint32_t TestFlagWord5Bit19(const ButtonState* s);
+uint32_t TestFlagWord5Bit20(const ButtonState* s);
+uint32_t TestFlagWord5Bit21(const ButtonState* s);
+uint32_t TestFlagWord5Bit22(const ButtonState* s);
+uint32_t TestFlagWord5Bit23(const ButtonState* s);
 
 // The mask predicates (free forms of ButtonState's members).
 uint32_t TestFlagWord2Mask0(const ButtonState* s);
