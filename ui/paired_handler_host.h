@@ -1,15 +1,33 @@
-// The paired handler host, a boot-created facade object; it holds the
-// graphics resource registry in which the screen overlays find their images.
+// The paired handler host (`PairedHandlerHost`), a boot-created singleton:
+// it makes and drives the system services' mode handler and lets the rest
+// of the game switch the two-valued mode, ask whether the handler finished
+// its work and for its coarse status, and notify it, all through free
+// functions that find the host in one global. It is a frame-phase handler
+// of the main dispatcher through its base. It also holds the graphics
+// resource registry in which the screen overlays find their images.
 #pragma once
 
 #include <cstdint>
 
-class GraphicsResource;
+#include "engine/core/handlers.h"
 
-struct PairedHandlerHost {
+class GraphicsResource;
+class HostModeHandler;
+
+class PairedHandlerHost : public FramePhaseHandler {
+ public:
+  // ConstructPairedHandlerHost: mode 1, no active handler; the primary
+  // handler made on the mode handler's heap (null when that fails).
+  explicit PairedHandlerHost(GraphicsResource* registry = nullptr);
+  // DestroyPairedHandlerHost (the deleting destructor is
+  // DeletePairedHandlerHost): the primary handler is deleted with it.
+  ~PairedHandlerHost() override;
+
   GraphicsResource* graphicsResourceRegistry;  // null until the registry is loaded
-  int32_t mode = 0;                            // the host's mode (1 while a match is set up)
-  uint32_t modeChanges = 0;                    // notifications of the two handlers so far
+  int32_t mode = 1;                            // 1 while a match is set up
+  HostModeHandler* primaryHandler = nullptr;
+  HostModeHandler* secondaryHandler = nullptr;
+  HostModeHandler* activeHandler = nullptr;  // null until the first mode change
 };
 
 // Null while absent.
@@ -20,25 +38,35 @@ extern PairedHandlerHost* gPairedHandlerHost;
 // global (nothing without a host).
 void CreatePairedHandlerHost();
 void DestroyPairedHandlerHost();
+PairedHandlerHost* DeletePairedHandlerHost(PairedHandlerHost* host, uint32_t flags);
+
+// The mode stored and the primary handler told, made the active one; a
+// repeated mode is dropped while the active handler is still at work.
+void ApplyHostMode(PairedHandlerHost* host, int32_t mode);
+// OnHostNotify on the primary handler, then on the secondary, each when set.
+void NotifyBothHandlers(PairedHandlerHost* host);
 
 // 1 when the paired handler host exists, else 0.
-uint32_t PairedHandlerPresent();
-// The host's readiness: 0 without the host; 1 when it has no active mode
-// handler (this form of the host never has one); else that handler's answer.
+uint32_t PairedHostExists();
+// 0 without the host; else NotifyBothHandlers, then 1. The word is not read.
+uint32_t NotifyPairedHandlers(int32_t value);
+// 0 without the host; 1 while it has no active handler; else the active
+// handler's IsHandlerReady.
 uint32_t IsPairedHostReady();
-// The host's readiness object's state: 0 when it has finished (state 5), 1
-// when it has not started (state 0), else 2. This form of the host has no
-// readiness object and answers 2 (nothing to wait for); 2 without the host.
-int32_t PairedHostReadinessState();
+// The active handler's state: 0 when it has finished (state 5), 1 when it
+// has not started (state 0), else 2. Without the host or an active handler
+// there is nothing to wait for: 2.
+int32_t GetActiveHandlerStatus();
 
-// SetPairedHostMode (mode, valid): stores the mode on the host and, when it
-// differs from the one it had, notifies both handlers (counted here: the
-// least form has no handlers). Nothing without the host or with valid 0.
-void SetPairedHostMode(int32_t mode, int32_t valid = 1);
-// The two-word mode request {mode, 1} and its application.
+// SetPairedHostMode (mode, valid): ApplyHostMode with the mode; answers 1.
+// Nothing without the host (or with valid 0).
+uint32_t SetPairedHostMode(int32_t mode, int32_t valid = 1);
+// The two-word mode request {mode, valid}; InitModeRequest sets valid 1.
 struct ModeRequest {
   int32_t mode;
   int32_t valid;
 };
 void InitModeRequest(ModeRequest* request, int32_t mode);
-void ApplyModeRequest(const ModeRequest* request);
+// ApplyHostMode with the request's mode; answers 1.
+uint32_t SetPairedHostModeFrom(const ModeRequest* request);
+inline void ApplyModeRequest(const ModeRequest* request) { SetPairedHostModeFrom(request); }

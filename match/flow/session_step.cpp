@@ -20,6 +20,7 @@
 #include "online/net_params.h"
 #include "online/online_session.h"
 #include "render/services/scene_param_tables.h"
+#include "ui/paired_handler_host.h"
 
 MatchFlowStep7::MatchFlowStep7() : FlowState(7) { ConstructSessionStep(this); }
 

@@ -23,12 +23,11 @@
 #include "match/task_tags.h"
 #include "online/online_layer.h"
 #include "online/online_session.h"
+#include "ui/paired_handler_host.h"
 
 namespace {}  // namespace
 
 SceneFlowPort gSceneFlowPort;
-
-void NotifyPairedHandlers(int32_t) {}
 
 TaskCMIF* GetTaskCMIF(Actor* actor) {
   if (actor == nullptr || actor->auxTaskList == nullptr) return nullptr;

@@ -52,9 +52,5 @@ int32_t StartMatchScene();
 // then all its parts, switched on; last the session's `resyncDone` = 1.
 void ResyncMatchScene(int32_t mode);
 
-// Tells the paired handlers of the boot-created facades; their owner has
-// not made any yet, so nothing is told.
-void NotifyPairedHandlers(int32_t value);
-
 // The payload of the 'CMIF' task in the actor's second task list, or null.
 TaskCMIF* GetTaskCMIF(Actor* actor);

@@ -24,6 +24,7 @@
 #include "render/display_timing.h"
 #include "render/render_support.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/paired_handler_host.h"
 #include "ui/profile_manager.h"
 #include "ui/records/player_records.h"
 #include "ui/screen_set_a/screen_set_a_sequence.h"

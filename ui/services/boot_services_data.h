@@ -103,4 +103,10 @@ inline constexpr uint32_t kDiskCacheTableAId = 4;
 inline constexpr uint32_t kDiskCacheTableACount = 2;
 inline constexpr uint32_t kDiskCacheTableBId = 8;
 inline constexpr uint32_t kDiskCacheTableBCount = 145;
+// The paired handler host's mode handler: its frame group (the system
+// services' step objects' group), the heap it is made on, and the state a
+// mode change starts it in (working: neither "not started" nor "finished").
+inline constexpr uint32_t kHostModeHandlerFrameGroup = 14;
+inline constexpr uint32_t kHostModeHandlerHeap = 9;
+inline constexpr int32_t kHostModeHandlerWorkingState = 2;
 }  // namespace boot_services_data

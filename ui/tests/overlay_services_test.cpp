@@ -13,10 +13,10 @@ TEST(OverlayServices, ViewParamsAndTheHostsPresence) {
   InitViewParams(nullptr, 1);
 
   ASSERT_EQ(gPairedHandlerHost, nullptr);
-  EXPECT_EQ(PairedHandlerPresent(), 0u);
+  EXPECT_EQ(PairedHostExists(), 0u);
   PairedHandlerHost host{nullptr};
   gPairedHandlerHost = &host;
-  EXPECT_EQ(PairedHandlerPresent(), 1u);
+  EXPECT_EQ(PairedHostExists(), 1u);
   gPairedHandlerHost = nullptr;
 }
 

@@ -106,7 +106,7 @@ void ServiceStepPrepare(TitleServiceScreen* screen) {
       return;
     }
     case 2:
-      if (gPairedHandlerHost != nullptr && PairedHostReadinessState() != 2) return;
+      if (gPairedHandlerHost != nullptr && GetActiveHandlerStatus() != 2) return;
       // A step that could not be made is made again: the wait would
       // otherwise never end.
       if (screen->flowRequestStep == nullptr) {

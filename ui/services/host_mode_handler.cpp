@@ -1,0 +1,18 @@
+#include "ui/services/host_mode_handler.h"
+
+#include "ui/services/boot_services_data.h"
+
+HostModeHandler::HostModeHandler() : StateObject(boot_services_data::kHostModeHandlerFrameGroup) {}
+
+HostModeHandler::~HostModeHandler() = default;
+
+void HostModeHandler::OnHostModeChanged(int32_t mode) {
+  hostMode = mode;
+  state = boot_services_data::kHostModeHandlerWorkingState;
+}
+
+void HostModeHandler::OnHostNotify() { ++notifications; }
+
+uint32_t IsHandlerReady(const HostModeHandler* handler) {
+  return handler != nullptr && handler->busy == 0 && handler->state != 0 ? 1 : 0;
+}
