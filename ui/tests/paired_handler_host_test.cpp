@@ -2,10 +2,11 @@
 // handler the active one, readiness and status follow the handler's busy
 // word and state, a repeated mode is dropped while the handler works, and
 // notifications reach both handlers.
+#include "ui/paired_handler_host.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/tests/test_heaps.h"
-#include "ui/paired_handler_host.h"
 #include "ui/services/boot_services_data.h"
 #include "ui/services/host_mode_handler.h"
 
