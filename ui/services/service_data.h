@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "render/views/views_data.h"
 #include "runtime/xapi/xapi_types.h"
 
 // A console operation is in flight while its record's status is this.
@@ -329,3 +330,56 @@ inline constexpr uint32_t kSlotD = 30;
 inline constexpr uint32_t kSlotE = 39;
 inline constexpr int32_t kSlot = 0;
 }  // namespace service_start_data
+
+// --- the view block ----------------------------------------------------------
+
+namespace view_block_data {
+// The renderer's reset value of pair B, which the first configuration shares.
+inline constexpr float kD1 = kViewC1;
+// Pair A of the first configuration: the 2D layouts are authored for the
+// frame the renderer draws, so no scale.
+inline constexpr float kD2 = 1.0f;
+// The second configuration (the video option word set): the same frame,
+// unscaled and unshifted ...
+inline constexpr float kE0 = 1.0f;
+inline constexpr float kE1 = 1.0f;
+inline constexpr float kE2 = 0.0f;
+inline constexpr float kE3 = 0.0f;
+// ... except in the letterboxed mode, which squeezes the height to three
+// quarters and moves it down by an eighth of a 480-line frame.
+inline constexpr float kE4 = 0.75f;
+inline constexpr float kE5 = 60.0f;
+// The video-mode word of the letterboxed mode.
+inline constexpr uint32_t kWideVideoMode = 4;
+}  // namespace view_block_data
+
+// --- the service phase handler and its starters ------------------------------
+
+namespace service_phase_data {
+inline constexpr int32_t kPhaseNone = 0;
+inline constexpr int32_t kPhaseFinished = 9;
+// The kinds: the demonstration scene with the flow (1), a match's actors
+// (2), a match (3 and 4), the title screens' demonstration scene (5), and
+// a two-step finish (6).
+inline constexpr int32_t kKindDemoScene = 1;
+inline constexpr int32_t kKindMatchActors = 2;
+inline constexpr int32_t kKindMatchA = 3;
+inline constexpr int32_t kKindMatch = 4;
+inline constexpr int32_t kKindTitleDemo = 5;
+inline constexpr int32_t kKindFinish = 6;
+// The game statics the demonstration scene resets: the first 64 bytes (the
+// rules), then bytes 64..99, of which the word at 64 becomes 1.
+inline constexpr size_t kRulesBytes = 64;
+inline constexpr size_t kDemoBlockStart = 64;
+inline constexpr size_t kDemoBlockEnd = 100;
+inline constexpr uint32_t kDemoStaticsWord = 1;
+// The demonstration's scene request: first parameter 1, the others 0.
+inline constexpr int32_t kDemoSceneRequest = 1;
+// The paired host's mode of a match load, and the notice at kind 2's end.
+inline constexpr int32_t kMatchPairedHostMode = 1;
+inline constexpr int32_t kActorsReadyNotice = 1;
+// The in-game mode word's demonstration mode and the sound cue state of the
+// demonstration scene.
+inline constexpr uint32_t kDemoInGameMode = 6;
+inline constexpr int32_t kDemoCueState = 7;
+}  // namespace service_phase_data
