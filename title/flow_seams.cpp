@@ -1,4 +1,6 @@
 // The flow area's seams: what the boot installs and what stays empty.
+#include <iterator>
+
 #include "engine/boot/sound/sound_pack_resource.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
@@ -10,6 +12,7 @@
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/load_repair.h"
 #include "flow/manager/manager_data.h"
+#include "flow/manager/overlay_anim.h"
 #include "flow/manager/states/entry_list_block.h"
 #include "flow/manager/states/hmcl_pair_holder.h"
 #include "flow/manager/states/owner_pack_loader.h"
@@ -44,6 +47,7 @@
 #include "ui/services/records_service.h"
 #include "ui/services/service_data.h"
 #include "ui/services/service_phase_handler.h"
+#include "ui/services/system_sequence.h"
 #include "ui/services/tasks/content_tasks.h"
 
 namespace {
@@ -90,6 +94,8 @@ const BootSeam kFlowSeams[] = {
     {"SetRecordHostStateQuery", [] { return GetRecordHostStateQuery() != nullptr; }, nullptr},
     {"SetRecordsServiceHooks", [] { return GetRecordsServiceHooks().setPercentSlot != nullptr; }, nullptr},
     {"SetStepShownQuery", [] { return GetStepShownQuery() != nullptr; }, nullptr},
+    {"SetSequenceSelectHooks", [] { return GetSequenceSelectHooks().managerListLoaded != nullptr; }, nullptr},
+    {"SetSequenceSelectTable", [] { return SequenceSelectCount != 0; }, nullptr},
 };
 
 // The content tasks' status indicator reloads the game manager's two
@@ -211,6 +217,21 @@ void InstallFlowSeams() {
   records.resetManagerGlobals = &ResetManagerGlobals;
   records.setPercentSlot = [](uint32_t slot, uint32_t value) { SetPercentSlot(gRecordHost, slot, value); };
   SetRecordsServiceHooks(records);
+  // The sequence-select menu reads the text manager's banks, tells the
+  // paired handlers it is up, finishes the front end's overlay, and offers
+  // the front end and the restart.
+  SequenceSelectHooks select;
+  select.managerListLoaded = &IsManagerListNonEmpty;
+  select.notifyPairedHandlers = [](int32_t value) { NotifyPairedHandlers(value); };
+  select.finishOverlay = [] {
+    if (gOverlayAnim != nullptr) FinishOverlay(gOverlayAnim);
+  };
+  SetSequenceSelectHooks(select);
+  static constexpr SequenceSelectEntry kSelectEntries[] = {
+      {0, 1, [](void*) { CreateFrontEndSequence(); }},
+      {0, 1, [](void*) { CreateRestartSequence(); }},
+  };
+  SetSequenceSelectTable(kSelectEntries, uint32_t(std::size(kSelectEntries)));
   // A step's constructor asks whether its entry of the screen table was
   // shown before (the table marks an entry once its creator has run).
   SetStepShownQuery([]() -> uint32_t {
@@ -221,6 +242,8 @@ void InstallFlowSeams() {
 }
 
 void RemoveFlowSeams() {
+  SetSequenceSelectTable(nullptr, 0);
+  SetSequenceSelectHooks(SequenceSelectHooks{});
   SetStepShownQuery(nullptr);
   SetRecordsServiceHooks(RecordsServiceHooks{});
   SetRecordHostStateQuery(nullptr);

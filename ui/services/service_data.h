@@ -383,3 +383,35 @@ inline constexpr int32_t kActorsReadyNotice = 1;
 inline constexpr uint32_t kDemoInGameMode = 6;
 inline constexpr int32_t kDemoCueState = 7;
 }  // namespace service_phase_data
+
+// --- the sequence-select menu -------------------------------------------------
+
+namespace sequence_select_data {
+inline constexpr int32_t kSequenceId = 8;
+inline constexpr char kSequenceName[] = "SequenceSelectMenu";
+// Quiet frames after arming before the launch: 3, 2, 1, then 0 launches.
+inline constexpr int32_t kArmCountdown = 3;
+inline constexpr uint32_t kConfirmButton = 0x10;
+// The input block listens to every pad, and its preset button mask is
+// cleared so that no button handler takes the presses.
+inline constexpr int32_t kAllControllers = -1;
+inline constexpr uint32_t kNoHandlerButtons = 0;
+inline constexpr int32_t kReadyNotice = 1;
+// One row per pad mapping of the input block: word 0 moves the cursor back
+// (up), word 2 forward (down); the d-pad alone, then the d-pad and the stick.
+struct DirectionMaskRow {
+  uint32_t words[4];
+};
+inline constexpr DirectionMaskRow kDirectionMaskTable[] = {
+    {{0x1u, 0x4u, 0x2u, 0x8u}},
+    {{0x4001u, 0x10004u, 0x8002u, 0x20008u}},
+};
+// The two passes: a dark green panel over the screen and a blue bar.
+inline constexpr int32_t kPanelColour[4] = {16, 112, 16, 255};
+inline constexpr float kPanelSize[2] = {560.0f, 400.0f};
+inline constexpr float kPanelCorner = 40.0f;  // the three equal placement components
+inline constexpr int32_t kBarColour[4] = {0, 128, 255, 255};
+inline constexpr float kBarSize[2] = {480.0f, 24.0f};
+inline constexpr float kBarCorner = 80.0f;  // x and depth
+inline constexpr float kBarTop = 228.0f;    // y
+}  // namespace sequence_select_data
