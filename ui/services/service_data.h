@@ -415,3 +415,41 @@ inline constexpr float kBarSize[2] = {480.0f, 24.0f};
 inline constexpr float kBarCorner = 80.0f;  // x and depth
 inline constexpr float kBarTop = 228.0f;    // y
 }  // namespace sequence_select_data
+
+// --- the logo and notice screens ----------------------------------------------
+
+namespace screen_step_data {
+// The levels: hidden, full (the draws use the level as an alpha), and the
+// fades in seconds (half a second in and out; the notice's image leaves in
+// a quarter).
+inline constexpr float kHiddenLevel = 0.0f;
+inline constexpr float kFullLevel = 255.0f;
+inline constexpr float kFadeTime = 0.5f;
+inline constexpr float kNoticeImageFadeOut = 0.25f;
+// The groups: the state flow in frame group 0, the draw in job group 51.
+inline constexpr uint32_t kFrameGroup = 0;
+inline constexpr uint32_t kDrawGroup = 51;
+// The logo screens' hold limits, backdrops and image packs.
+inline constexpr int32_t kLightHoldLimit = 180;
+inline constexpr int32_t kDarkHoldLimit = 240;
+inline constexpr int32_t kLightBackdrop[3] = {255, 255, 255};
+inline constexpr int32_t kDarkBackdrop[3] = {40, 40, 40};
+inline constexpr char kLightImageName[] = "SYS/LOGO_L.PAK";
+inline constexpr char kDarkImageName[] = "SYS/LOGO_D.PAK";
+// The notice: its hold, the skip button and its image pack.
+inline constexpr int32_t kNoticeHoldLimit = 180;
+inline constexpr uint32_t kNoticeSkipButton = 0x4000;
+inline constexpr char kNoticeImageName[] = "SYS/NOTICE.PAK";
+inline constexpr int32_t kNoticeBackdropAlpha = 255;  // before the image has loaded
+inline constexpr int32_t kNoticeBackdrop[3] = {0, 0, 0};
+// The image's pack key, and the texture name its render item carries.
+inline constexpr uint32_t kImageKey = 0;
+inline constexpr char kScreenTextureName[] = "scrimage";
+// The backdrop covers the 640 x 480 frame from its top-left corner; the
+// image is centred on it.
+inline constexpr float kBackdropSize[2] = {640.0f, 480.0f};
+inline constexpr float kBackdropCorner[2] = {0.0f, 0.0f};
+inline constexpr float kImageCentre[2] = {320.0f, 240.0f};
+// The view block kind the screens install.
+inline constexpr uint32_t kViewKind = 1;
+}  // namespace screen_step_data
