@@ -462,6 +462,28 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenIntoTheFrontEndsMen
     EXPECT_EQ(lines[i].find(" ScreenTable "), std::string::npos) << lines[i];
 }
 
+// The road into the front end twice, byte for byte: the title screen, its
+// START (pressed every few frames, so the frame it is taken on shows), the
+// start-up flow and the front end's menus taking A and DOWN. On the fixed
+// clock every background read and every pass of the I/O thread falls on
+// the same frame in both runs.
+TEST_F(ScriptedRunTest, TheRoadIntoTheFrontEndTwiceGivesByteIdenticalFrameHashes) {
+  std::string script;
+  for (int f = 10; f < 600; f += 4) script += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
+  script += "800 0 A\n802 0\n900 0 DOWN\n902 0\n1000 0 A\n1002 0\n1200 close\n";
+  const fs::path first = dir_ / "first.txt";
+  const fs::path second = dir_ / "second.txt";
+  Result a = RunScript(script, first);
+  Result b = RunScript(script, second);
+  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
+  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
+  const std::string hashesA = ReadFile(first);
+  const std::vector<std::string> lines = Lines(hashesA);
+  ASSERT_EQ(lines.size(), 1201u) << hashesA;
+  EXPECT_EQ(lines.back().find(" ScreenTable "), std::string::npos) << lines.back();
+  EXPECT_EQ(hashesA, ReadFile(second));
+}
+
 // A script the stand-in cannot play is named with its line on stderr (the
 // error box's line without a display) and in the log; the run exits with 1
 // before the title starts.
