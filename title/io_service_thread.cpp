@@ -96,7 +96,8 @@ bool IoServiceBusy() {
 uint32_t IoServiceAwaitsMerge() { return ThreadUpdateQueueAwaitsMerge(gIoServiceQueue.load()); }
 
 uint32_t IoServiceParksEachPass() {
-  return gIoServiceQueue.load() != nullptr && gAsyncJobQueue != nullptr && gQuietRequested.load() == 0 ? 1 : 0;
+  return gIoServiceQueue.load() != nullptr && gAsyncJobQueue != nullptr && gQuietRequested.load() == 0 ? 1
+                                                                                                       : 0;
 }
 
 DWORD IoServiceLoop(void*) {
