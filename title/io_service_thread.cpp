@@ -95,6 +95,11 @@ bool IoServiceBusy() {
 
 uint32_t IoServiceAwaitsMerge() { return ThreadUpdateQueueAwaitsMerge(gIoServiceQueue.load()); }
 
+uint32_t IoServiceParksEachPass() {
+  return gIoServiceQueue.load() != nullptr && gAsyncJobQueue != nullptr && gQuietRequested.load() == 0 ? 1
+                                                                                                       : 0;
+}
+
 DWORD IoServiceLoop(void*) {
   RegisterHeapThread(GetCurrentThreadId());
   SetThreadHeap(0);

@@ -36,3 +36,7 @@ bool IoServiceBusy();
 // 1 while the thread waits for the game thread's next merge of its update
 // queue: it does no more work before that frame.
 uint32_t IoServiceAwaitsMerge();
+// 1 while the thread parks after every pass of its loop (its queue and the
+// async job queue exist and it was not told to go quiet): it then always
+// comes to wait for the next merge, with or without work.
+uint32_t IoServiceParksEachPass();

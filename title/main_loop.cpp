@@ -76,15 +76,21 @@ uint32_t SettleBackgroundWork(uint32_t (*pending)(), uint32_t stepMs, uint32_t l
 }
 
 uint32_t BackgroundWorkPending() {
-  // The I/O thread does one pass of work a frame: once it waits for this
-  // frame's merge, what is still queued can only move on in a later frame.
-  if (IoServiceAwaitsMerge() != 0) return 0;
-  if (FileRequestsPending() != 0) return 1;
+  // A read the file service thread has taken ends after real time, not
+  // after frames: it is waited for, so the request's next step sees it done
+  // on the same frame in every run.
+  if (FileServiceWorkInFlight(gFileService) != 0) return 1;
   // The boot file, once the loader can read it (before the device is ready
   // it waits for frames the game thread has yet to run).
   if (BootLoader* loader = gBootLoader.load();
       loader != nullptr && loader->done.load() == 0 && GraphicsDeviceReady())
     return 1;
+  // The I/O thread parks after each pass: a frame starts only once it is
+  // parked, so the frame's merge always lets it do exactly one pass (a merge
+  // that found it still at work would be skipped, and its pass would fall
+  // into the next frame in one run and not in another).
+  if (IoServiceParksEachPass() != 0) return IoServiceAwaitsMerge() != 0 ? 0 : 1;
+  if (FileRequestsPending() != 0) return 1;
   AsyncJobQueue* queue = gAsyncJobQueue;
   if (queue == nullptr) return 0;
   MutexRecordLock lock(&queue->lock);

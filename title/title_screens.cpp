@@ -1,6 +1,7 @@
 #include "title/title_screens.h"
 
 #include "engine/core/heap_object.h"
+#include "title/sequence_switch.h"
 #include "title/title_data.h"
 #include "ui/float_param.h"
 #include "ui/services/boot/renderer_start_step.h"
@@ -70,6 +71,6 @@ const ScreenTableEntry kTitleScreenTable[] = {
     {&CreateTitleServiceStepScreen, 3, 2, nullptr},  // 2: the title screen, again unless it left for the game
     {&CreateFlowRequestScreen, 4, 4, nullptr},       // 3: the sign-in check and the content scan
     {&CreateServiceStartupScreen, 5, 5, nullptr},    // 4: the start-up flow into the game
-    {nullptr, 5, 5, &EndScreenTable},                // 5: the end of the chain
+    {nullptr, 5, 5, &SwitchToSequence4},             // 5: the end of the chain: on to the front end
 };
 const uint32_t kTitleScreenTableLength = sizeof(kTitleScreenTable) / sizeof(kTitleScreenTable[0]);

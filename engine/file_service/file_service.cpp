@@ -74,6 +74,17 @@ PooledFile* TakePostedFile(FileService* service) {
   return nullptr;
 }
 
+uint32_t FileServiceWorkInFlight(FileService* service) {
+  if (service == nullptr || service->pool == nullptr) return 0;
+  for (uint32_t i = 0; i < service->poolCount; ++i) {
+    PooledFile* file = service->pool[i];
+    if (file == nullptr) continue;
+    MutexRecordLock guard(&file->lock);
+    if (file->requestState == kRequestPosted || file->requestState == kRequestTaken) return 1;
+  }
+  return 0;
+}
+
 PooledFile* FileServiceOpen(FileService* service, const char* name, uint32_t flags, uint32_t,
                             uint32_t async) {
   PooledFile* file = ClaimPooledFile(service);

@@ -43,6 +43,10 @@ void EndFileServiceThread(FileService* service);
 // One pass of the loop after its sleep: takes one posted request and works
 // on it. 1 when a request was taken.
 uint32_t FileServicePass(FileService* service);
+// 1 while a posted request waits for the service thread or a read it took
+// is still in flight; 0 for a null service. (On the fixed test clock a frame
+// starts only once this is 0, so a read lasts the same frames in every run.)
+uint32_t FileServiceWorkInFlight(FileService* service);
 
 PooledFile* ClaimPooledFile(FileService* service);
 PooledFile* TakePostedFile(FileService* service);

@@ -50,6 +50,10 @@ constexpr int32_t kNoCategory = 100;
 
 Sequence4Creators gCreators{};
 
+// The step the trace last named: each new step is logged once, when the
+// frame that runs it begins (a player's path through the menus).
+int32_t gTracedSequence4Step = -1;
+
 // The scene job factory the sequence part starts with: it makes no job, so
 // the part is idle after its first step.
 class Sequence4Companion final : public SceneJobFactory {
@@ -401,6 +405,7 @@ void SetSequence4Creators(const Sequence4Creators& creators) { gCreators = creat
 
 Sequence4::Sequence4(int32_t entryKind, int32_t entryArg)
     : Sequence(4), entryKind(entryKind), entryArg(entryArg) {
+  gTracedSequence4Step = -1;
   recordStoreWord = RecordStoreFirstWord();
   GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
   InitSequence4Category(this);
@@ -450,6 +455,10 @@ void Sequence4::OnAfterFrameGroups() { CallHeldObjectSlot(CurrentSequencePart); 
 
 void RunSequence4Step(Sequence4* s) {
   if (s == nullptr || s->step < 0 || s->step >= kSequence4StepCount) return;
+  if (s->step != gTracedSequence4Step) {
+    EngineLog().debug("front end: step {}", s->step);
+    gTracedSequence4Step = s->step;
+  }
   kSequenceStepTable[s->step](s);
 }
 

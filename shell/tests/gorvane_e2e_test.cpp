@@ -131,34 +131,40 @@ class GorvaneProcessTest : public ::testing::Test {
   fs::path dir_;
 };
 
-// The title runs to its end at the console's frame rate: each frame waits
-// for the next vertical blank of the 60 Hz video mode, so N frames take
-// about N sixtieths of a second (the upper bound is generous for a loaded,
+// The title runs at the console's frame rate: each frame waits for the next
+// vertical blank of the 60 Hz video mode, so N frames take about N
+// sixtieths of a second (the upper bound is generous for a loaded,
 // sanitized build). The title screen waits for a press, as on the console:
-// the script presses START on pad 0 a few times (one press is taken once
-// the press wait is up; the later ones fall after the title left or the
-// run ended), and the run goes through the front end's first steps to the
-// end of the screen table; the close is only a bound.
-TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleToItsEndAtSixtyFramesASecond) {
+// the script presses START on pad 0 twice (one press is taken once the
+// press wait is up; the later one falls after the title left), and the run
+// goes through the title's table into the front end, which holds its mode
+// menu until the script's close.
+TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASecond) {
   fs::path data = SampleData();
   ASSERT_TRUE(fs::is_regular_file(data / "default.xex"));
+  constexpr int kCloseFrame = 1500;
   const fs::path script = dir_ / "press.txt";
-  std::ofstream(script) << "400 0 START\n410 0\n1000 0 START\n1010 0\n1600 0 START\n1610 0\n4000 close\n";
+  std::ofstream(script) << fmt::format("400 0 START\n410 0\n1000 0 START\n1010 0\n{} close\n", kCloseFrame);
   Result r = Launch({"--game_data_root=" + data.string(), "--log_level=debug"},
                     {std::string(zorn::xapi::kPadScriptVariable) + "=" + script.string()});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_NE(r.log.find("[core] [info] Execution complete"), std::string::npos) << r.log;
   EXPECT_NE(r.log.find(fmt::format("title {:08X}", fixtures::kSampleTitleId)), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
-  // Past the title screen: the flow request step, the start-up flow, the end.
-  for (const char* entry : {"screen table: entry 3", "screen table: entry 4", "screen table: entry 5"})
-    EXPECT_NE(r.log.find(entry), std::string::npos) << entry << "\n" << r.log;
-  const std::string shutDown = "game thread: shut down after ";
-  const size_t at = r.log.find(shutDown);
-  ASSERT_NE(at, std::string::npos) << r.log;
-  const int n = std::atoi(r.log.c_str() + at + shutDown.size());
-  EXPECT_GE(n, 400);
+  // Past the title screen: the flow request step, the start-up flow, the
+  // end of the chain, then the front end up to its mode menu.
+  size_t at = 0;
+  for (const char* line : {"screen table: entry 3", "screen table: entry 4", "screen table: entry 5",
+                           "front end: step 0", "front end: step 9"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  // The front end does not end the run: the close does.
+  EXPECT_EQ(r.log.find("game thread: shut down after"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}", kCloseFrame)),
+            std::string::npos)
+      << r.log;
+  const int n = kCloseFrame + 1;
   EXPECT_GE(r.seconds, (n - 1) / 60.0) << n << " frames";
   EXPECT_LE(r.seconds, n / 60.0 + 30.0) << n << " frames";
 }
@@ -309,8 +315,10 @@ TEST_F(GorvaneProcessTest, BadInputsExitWithOneAndTheMessage) {
 // clock and frame-hash file.
 class ScriptedRunTest : public GorvaneProcessTest {
  protected:
-  // A scripted run on the sample data; `hashes` names the frame-hash file.
-  Result RunScript(const std::string& script, const fs::path& hashes, const std::string& jobWorkers = {}) {
+  // A scripted run on the sample data; `hashes` names the frame-hash file,
+  // `flags` are further program flags.
+  Result RunScript(const std::string& script, const fs::path& hashes, const std::string& jobWorkers = {},
+                   const std::vector<std::string>& flags = {}) {
     const fs::path file = dir_ / "script.txt";
     std::ofstream(file) << script;
     std::vector<std::string> environment = {
@@ -319,7 +327,9 @@ class ScriptedRunTest : public GorvaneProcessTest {
         std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string()};
     if (!jobWorkers.empty())
       environment.push_back(std::string(zorn::xapi::kJobWorkersVariable) + "=" + jobWorkers);
-    return Launch({"--game_data_root=" + SampleData().string()}, environment);
+    std::vector<std::string> args = {"--game_data_root=" + SampleData().string()};
+    args.insert(args.end(), flags.begin(), flags.end());
+    return Launch(args, environment);
   }
 
   static std::vector<std::string> Lines(const std::string& text) {
@@ -420,6 +430,58 @@ TEST_F(ScriptedRunTest, AnUnknownJobWorkersValueIsNamedAndTheRunExitsNonZero) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(HasLine(r.stderrText, message)) << message << "\n" << r.stderrText;
   EXPECT_EQ(r.log.find("Loaded game:"), std::string::npos) << r.log;
+}
+
+// A scripted player presses START at the title screen: the title's table
+// runs the sign-in check and the start-up flow and hands over to the front
+// end, whose mode menu then takes the player's A (it opens the second
+// menu). Every frame up to the close has its hash line: the screen table's
+// sequence, then the front end's, never back.
+TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenIntoTheFrontEndsMenus) {
+  constexpr int kCloseFrame = 1000;
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(fmt::format("400 0 START\n410 0\n800 0 A\n810 0\n{} close\n", kCloseFrame), hashes, {},
+                       {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line :
+       {"screen table: entry 5", "front end: step 0", "front end: step 1", "front end: step 8",
+        "front end: step 9", "front end: step 10", "front end: step 11"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  EXPECT_EQ(r.log.find("game thread: shut down after"), std::string::npos) << r.log;
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  size_t title = 0;
+  while (title < lines.size() && lines[title].find(" ScreenTable ") != std::string::npos) ++title;
+  EXPECT_GT(title, 400u);
+  EXPECT_LT(title, 800u);
+  for (size_t i = title; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i].find(" ScreenTable "), std::string::npos) << lines[i];
+}
+
+// The road into the front end twice, byte for byte: the title screen, its
+// START (pressed every few frames, so the frame it is taken on shows), the
+// start-up flow and the front end's menus taking A and DOWN. On the fixed
+// clock every background read and every pass of the I/O thread falls on
+// the same frame in both runs.
+TEST_F(ScriptedRunTest, TheRoadIntoTheFrontEndTwiceGivesByteIdenticalFrameHashes) {
+  std::string script;
+  for (int f = 10; f < 600; f += 4) script += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
+  script += "800 0 A\n802 0\n900 0 DOWN\n902 0\n1000 0 A\n1002 0\n1200 close\n";
+  const fs::path first = dir_ / "first.txt";
+  const fs::path second = dir_ / "second.txt";
+  Result a = RunScript(script, first);
+  Result b = RunScript(script, second);
+  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
+  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
+  const std::string hashesA = ReadFile(first);
+  const std::vector<std::string> lines = Lines(hashesA);
+  ASSERT_EQ(lines.size(), 1201u) << hashesA;
+  EXPECT_EQ(lines.back().find(" ScreenTable "), std::string::npos) << lines.back();
+  EXPECT_EQ(hashesA, ReadFile(second));
 }
 
 // A script the stand-in cannot play is named with its line on stderr (the

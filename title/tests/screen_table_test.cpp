@@ -295,9 +295,9 @@ namespace {
 
 // The title's table keeps its successors inside the table and ends with the
 // end of the chain: the renderer's start-up, the services' start, the title
-// screen (shown again until it leaves for the game), then the front end's
-// first steps.
-TEST(TitleScreenTables, SuccessorsStayInsideAndTheChainEnds) {
+// screen (shown again until it leaves for the game), the sign-in check and
+// the start-up flow, then the switch to the front end.
+TEST(TitleScreenTables, SuccessorsStayInsideAndTheChainEndsInTheFrontEnd) {
   const ScreenTableEntry* const t = kTitleScreenTable;
   const uint32_t length = kTitleScreenTableLength;
   ASSERT_GE(length, 2u);
@@ -307,7 +307,7 @@ TEST(TitleScreenTables, SuccessorsStayInsideAndTheChainEnds) {
     EXPECT_LT(t[i].nextWhenDone, length);
     EXPECT_LT(t[i].nextOtherwise, length);
   }
-  EXPECT_EQ(t[length - 1].leave, &EndScreenTable);
+  EXPECT_EQ(t[length - 1].leave, &SwitchToSequence4);
   // The road, entry by entry, each finished entry leading to the next.
   Screen* (*const road[])() = {&CreateRendererStartScreen, &CreateServiceStartScreen,
                                &CreateTitleServiceStepScreen, &CreateFlowRequestScreen,
@@ -319,7 +319,7 @@ TEST(TitleScreenTables, SuccessorsStayInsideAndTheChainEnds) {
     at = t[at].nextWhenDone;
   }
   EXPECT_EQ(t[at].create, nullptr);
-  EXPECT_EQ(t[at].leave, &EndScreenTable);
+  EXPECT_EQ(t[at].leave, &SwitchToSequence4);
   // The title screen is shown again while it has not left for the game.
   EXPECT_EQ(t[2].nextOtherwise, 2u);
 }

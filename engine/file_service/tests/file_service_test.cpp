@@ -422,3 +422,35 @@ TEST_F(FileServiceTest, VerifyCachedFileComparesTheCacheCopyWithTheFileServiceRe
 }
 
 }  // namespace
+
+namespace {
+
+// Work is in flight from the post until the read's last chunk has come
+// back: posted (1) and taken (2) count, complete (3) does not; no service
+// has none.
+TEST_F(FileServiceTest, WorkIsInFlightFromThePostUntilTheReadCompleted) {
+  EXPECT_EQ(FileServiceWorkInFlight(nullptr), 0u);
+  EXPECT_EQ(FileServiceWorkInFlight(service_), 0u);
+  const size_t size = kFileReadChunkLimit + 1000;
+  WriteFile("two.bin", size);
+  gFileService = service_;
+  PooledFile* file = FileServiceCall2("game:\\two.bin", 4, 0);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(FileServiceWorkInFlight(service_), 0u);  // opened at once: nothing posted
+  std::vector<uint8_t> buffer(size + kFileSectorBytes);
+  const uint32_t sectors = static_cast<uint32_t>((size + kFileSectorBytes - 1) / kFileSectorBytes);
+  ASSERT_EQ(ReadFileSectorsAsync(file, buffer.data(), sectors), 0);
+  std::vector<uint32_t> inFlight{FileServiceWorkInFlight(service_)};
+  for (int i = 0; i < 2; ++i) {
+    FileServicePass(service_);
+    inFlight.push_back(FileServiceWorkInFlight(service_));
+    SleepEx(0, TRUE);
+    inFlight.push_back(FileServiceWorkInFlight(service_));
+  }
+  EXPECT_EQ(inFlight, (std::vector<uint32_t>{1, 1, 1, 1, 0}));
+  EXPECT_EQ(file->requestState, kRequestComplete);
+  FileServiceCall1(file);
+  gFileService = nullptr;
+}
+
+}  // namespace
