@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "base/blob.h"
@@ -9,6 +10,7 @@
 #include "online/peer_record.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
+#include "online/session/membership_receive.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/xnet.h"
 
@@ -262,9 +264,16 @@ ServiceManagerD18::ServiceManagerD18() {
   StoreBE16(localAddress.block + 8, 1000);
   localAddress.port = uint16_t(FLAGS_net_port_base_storage_());
   Register(this);
+  ClearTriple(&exchangeTimer);
+  if (NetworkCoreManager* core = GetNetworkCoreManager()) {
+    NetworkCoreClearTableRef(core);
+    ServiceCFCForwardB(core, this);
+  }
 }
 
 ServiceManagerD18::~ServiceManagerD18() {
+  ResetSession(this);
+  if (NetworkCoreManager* core = GetNetworkCoreManager()) ServiceCFCForwardA(core, this);
   Unregister(this);
   LinkVectorFree(&links);
   PtrVectorFree(&networkMembers);
@@ -274,8 +283,42 @@ ServiceManagerD18::~ServiceManagerD18() {
   PtrVectorFree(&departedKeys);
 }
 
+uint32_t ServiceManagerD18::NotifyPeerEvent(int32_t key, uint32_t code) {
+  // Only a session that runs on the links hears it (the loopback keeps its
+  // members itself).
+  if (links.count != 0 && key >= 0) OnConnectionEnded(this, uint32_t(key), code);
+  return 0;
+}
+
+void ResetSession(ServiceManagerD18* manager) {
+  DestroyLinksInPlace(&manager->links);
+  manager->session.Reset();
+  manager->state = 0;
+  ClearTriple(&manager->exchangeTimer);
+  manager->refuseReason = 0;
+  manager->joiningKey = -1;
+  manager->joined = 0;
+  manager->addressTableBuilt = 0;
+  manager->ownJoinPending = 0;
+  manager->departedKeys.count = 0;
+  AddressTableClearRows(&manager->addressTable);
+  NetworkCoreClearTableRef(GetNetworkCoreManager());
+  MemberInfoListClear(&manager->memberInfos);
+  manager->slotAssigned = 0;
+  std::memset(manager->hostBlob, 0, sizeof manager->hostBlob);
+  manager->hostBlobLength = 0;
+  manager->announcePending = 0;
+  manager->assignableSlots = 0;
+  manager->joinRefused = 0;
+  manager->remoteLinkUp = 0;
+  PtrVectorFree(&manager->ackKeys);
+  manager->networkMembers.count = 0;
+}
+
 ServiceManagerD18* CreateServiceManagerD18(uint32_t) {
-  if (gServiceManagerD18.value == nullptr) gServiceManagerD18.value = OnlineNew<ServiceManagerD18>(3);
+  if (gServiceManagerD18.value != nullptr) return gServiceManagerD18.value;
+  gServiceManagerD18.value = OnlineNew<ServiceManagerD18>(3);
+  if (gServiceManagerD18.value != nullptr) ResetSession(gServiceManagerD18.value);
   return gServiceManagerD18.value;
 }
 
