@@ -139,9 +139,9 @@ void MemberInfoListAddIfAbsent(ServiceManagerD18* manager, const MemberInfo* inf
 uint32_t OnMemberInfo(ServiceManagerD18* manager, uint32_t senderKey, const MembershipDescriptor* descriptor,
                       const MessageBuffer* buffer) {
   MemberInfo info;
-  // A member presents only itself.
+  // A member presents only itself, and only while it joins.
   if (!ReadMemberInfoBody(*buffer, &info) || info.key < 0 || uint32_t(info.key) != senderKey ||
-      senderKey >= SessionKeyBound())
+      senderKey >= SessionKeyBound() || IsConfirmedMember(info.key))
     return RefuseLinkControl(descriptor->kind, senderKey);
   manager->joiningKey = info.key;
   MemberInfoListAddIfAbsent(manager, &info);

@@ -200,16 +200,16 @@ class ConsoleNetwork {
   }
 };
 
-// Every console's update, with the fake tick moving by a frame, until
-// `done` holds; false when the wall-clock limit passed first.
+// Every console's update, with the fake tick moving by `stepMs` (a frame),
+// until `done` holds; false when the wall-clock limit passed first.
 template <typename Done>
 bool RunUntil(online_test::OnlineHeapFixture& fixture, const std::vector<Console*>& consoles, Done done,
-              std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+              std::chrono::milliseconds limit = std::chrono::seconds(10), uint32_t stepMs = 16) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     for (Console* c : consoles) c->Frame();
-    fixture.Advance(16);
+    fixture.Advance(stepMs);
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   return true;
