@@ -1,12 +1,14 @@
-// ServiceManagerD18, the session transport's membership manager: least form.
-// An in-memory loopback between the library instances of one process: each
-// instance's D18 is found by its local peer address; joins, member
-// announcements, closings and MessageBuffers travel as events into the
-// receiving D18's inbox and are handed to its PeerSlotSink listeners on its
-// own ServiceCF4Update (on the game thread, with that instance current).
-// The host assigns the peer indexes (itself 0) and publishes each member's
-// identity record to every member. The UDP transport comes with the peer
-// layer.
+// ServiceManagerD18, the session membership manager. A session runs on its
+// links (one PeerLink per member slot, over the UDP transport): the session
+// start, the join exchange, the member sends and the per-frame update are in
+// the membership files beside this one. Until such a session starts, the
+// bridge's forwards use an in-memory loopback between the library instances
+// of one process: each instance's D18 is found by its local peer address;
+// joins, member announcements, closings and MessageBuffers travel as events
+// into the receiving D18's inbox and are handed to its PeerSlotSink
+// listeners on its own ServiceCF4Update (on the game thread, with that
+// instance current). The host assigns the peer indexes (itself 0) and
+// publishes each member's identity record to every member.
 #pragma once
 
 #include <cstdint>

@@ -129,7 +129,10 @@ class Console {
     Enter();
     if (ServiceManagerD18* d18 = GetServiceManagerD18()) {
       Note(d18->state);
-      UpdateSession(d18);
+      if (throughBridge)
+        ServiceCF4Update(GetServiceManagerCF4());
+      else
+        UpdateSession(d18);
       Note(d18->state);
     }
   }
@@ -172,6 +175,7 @@ class Console {
   OnlineInstance instance;
   MembershipRecorder heard;
   std::vector<uint32_t> states;  // every exchange state between two updates
+  bool throughBridge = false;    // the frame is the bridge's update, as in the game
 
  private:
   void Note(uint32_t state) {

@@ -230,4 +230,49 @@ TEST_F(MembershipJoinTest, AMemberThatLeavesIsLostToTheOthers) {
   EXPECT_EQ(FindLinkByKey(b.D18(), 2), -1);
 }
 
+TEST_F(MembershipJoinTest, TheBridgeReachesTheSessionOnTheLinksOnceOneRuns) {
+  a.throughBridge = b.throughBridge = true;
+  // Before a session runs, the bridge keeps to the loopback.
+  a.Enter();
+  EXPECT_EQ(ServiceCF4CanTransmit(GetServiceManagerCF4()), 0u);
+  const SessionParams host = a.Params(true, a.address);
+  ASSERT_EQ(ServiceCF4BeginSession(GetServiceManagerCF4(), &host), 1u);
+  b.Enter();
+  const SessionParams join = b.Params(false, a.address);
+  ASSERT_EQ(ServiceCF4BeginSession(GetServiceManagerCF4(), &join), 1u);
+  ASSERT_TRUE(RunUntil(fixture, {&a, &b}, [&] { return a.D18()->state == 0 && b.D18()->joined == 1; }));
+  b.Enter();
+  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
+  EXPECT_EQ(ServiceCF4CanTransmit(cf4), 1u);
+  EXPECT_EQ(ServiceD18Forward(), 2u);
+  EXPECT_EQ(ServiceCF4CanSendTo(cf4, 0, 50), 1u);
+  EXPECT_EQ(ServiceCF4CanSendHost(cf4, 100), 1u);
+  EXPECT_EQ(ServiceCF4CanSendTo(cf4, 0, 101), 0u);
+  EXPECT_EQ(ServiceCF4CanSendTo(cf4, 3, 0), 0u);  // nobody there
+  EXPECT_EQ(ServiceCF4CanSendAll(cf4, 90), 1u);
+  PeerAddress hostAddress;
+  ASSERT_EQ(ServiceCF4GetPeerAddress(cf4, 0, &hostAddress), 1u);
+  EXPECT_TRUE(PeerAddressEquals(&hostAddress, &a.address));
+  EXPECT_EQ(ServiceCF4GetPeerAddress(cf4, 3, &hostAddress), 0u);
+  const uint8_t* blob = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(ServiceCF4GetPeerRecordData(cf4, 0, &blob, &size), 1u);
+  EXPECT_EQ(std::string(blob, blob + size), "127.0.0.2");
+  MessageBuffer message;
+  const uint8_t word[] = {7, 7};
+  MessageBufferSetFirst(&message, word, sizeof word);
+  ASSERT_EQ(ServiceCF4SendHost(cf4, &message), 1u);
+  ASSERT_EQ(ServiceCF4SendAll(cf4, &message), 1u);
+  ASSERT_TRUE(RunUntil(fixture, {&a, &b}, [&] { return a.heard.messages.size() == 2; }));
+  EXPECT_EQ(a.heard.messages[0].first, 1u);
+  EXPECT_EQ(a.heard.messages[1].second, std::vector<uint8_t>(word, word + 2));
+  // The bridge's close is the leave.
+  b.Enter();
+  ASSERT_EQ(ServiceCF4CloseSession(GetServiceManagerCF4()), 1u);
+  ASSERT_TRUE(
+      RunUntil(fixture, {&a, &b}, [&] { return b.D18()->state == kExchangeLeft && a.Table().size() == 1; }));
+  EXPECT_EQ(b.heard.Count("leave completed"), 1u);
+  EXPECT_EQ(a.heard.Count("left 1"), 1u);
+}
+
 }  // namespace
