@@ -124,6 +124,9 @@ inline constexpr uint32_t kTransportReceiveBatch = 64;
 inline constexpr uint8_t kPeerLinkMagic[4] = {'G', 'V', 'L', 'K'};
 inline constexpr uint32_t kPeerLinkFrameBytes = 1218;
 inline constexpr uint32_t kPeerLinkSilenceTimeoutMs = 90000;
+// The loss a member's link reports when the peer closed it: the code of a
+// closed connection (the member-lost reason).
+inline constexpr uint32_t kPeerLinkPeerClosedCode = 10;
 // Frames with a wrong magic one receive call skips at most.
 inline constexpr uint32_t kPeerLinkSkippedFrames = 30;
 // A connected channel whose connection has no silence time-out gets the

@@ -208,8 +208,9 @@ uint32_t ServiceD10NotifyI(ServiceManagerD10* d10, uint32_t peer);              
 uint32_t ServiceD10DeliverMessage(ServiceManagerD10* d10, uint32_t sender, MessageBuffer* buffer);
 uint32_t ServiceD10MemberJoinFailed(ServiceManagerD10* d10, uint32_t peer);
 
-// The bridge's forwards to the membership manager (least form: the
-// loopback). Sends answer non-zero when the buffer was handed over.
+// The bridge's forwards to the membership manager: while a session runs on
+// its links (ServiceCF4BeginSession) they reach that session, otherwise the
+// in-process loopback. Sends answer non-zero when the buffer was handed over.
 uint32_t ServiceCF4SendAll(ServiceManagerCF4* cf4, const MessageBuffer* buffer);
 uint32_t ServiceCF4SendHost(ServiceManagerCF4* cf4, const MessageBuffer* buffer);
 uint32_t ServiceCF4SendTo(ServiceManagerCF4* cf4, uint32_t peer, const MessageBuffer* buffer);
@@ -234,3 +235,7 @@ void ServiceCF4ReportPeerState(ServiceManagerCF4* cf4, uint32_t peer, uint32_t s
 uint32_t ServiceCF4EndResync(ServiceManagerCF4* cf4);
 // The membership manager's count of its peer entries.
 uint32_t ServiceD18Forward();
+// Starts (host) or joins a session on the membership manager's links; from
+// then on the forwards above reach that session: 1 when it started.
+struct SessionParams;
+uint32_t ServiceCF4BeginSession(ServiceManagerCF4* cf4, const SessionParams* params);

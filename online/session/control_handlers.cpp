@@ -42,6 +42,11 @@ uint32_t RefuseControl(uint8_t kind, uint32_t senderKey) {
 
 }  // namespace
 
+bool ControlFromHost(const ServiceManagerD18* manager, uint32_t senderKey) {
+  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  return d14 != nullptr && FromHost(manager, d14, senderKey);
+}
+
 uint32_t OnSlotAssigned(ServiceManagerD18* manager, uint32_t senderKey,
                         const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
   ServiceManagerD14* d14 = GetServiceManagerD14();

@@ -47,3 +47,6 @@ uint32_t OnSequenceAck(ServiceManagerD18* manager, uint32_t senderKey, const Mem
 // A host announcement from `senderKey` may be applied: it is a confirmed
 // member, and it is the host, or the host has no record or its link saw it go.
 bool HostAnnounceAllowed(const ServiceManagerD18* manager, uint32_t senderKey);
+// `senderKey` is the host: the announced host key, or, before one is known,
+// the member on a joiner's only remote link.
+bool ControlFromHost(const ServiceManagerD18* manager, uint32_t senderKey);

@@ -63,7 +63,10 @@ void WriteOwnInfo(const ServiceManagerD18* manager, bool withAddress, bool reque
 }  // namespace
 
 void DropLink(ServiceManagerD18* manager, int32_t slot) {
-  if (slot >= 0 && uint32_t(slot) < manager->links.count) manager->links.data[slot].Close();
+  if (slot >= 0 && uint32_t(slot) < manager->links.count) {
+    manager->links.data[slot].Close();
+    manager->links.data[slot].connected = 0;  // no longer ready
+  }
   ServiceManagerD14* d14 = GetServiceManagerD14();
   if (d14 != nullptr && manager->joiningKey >= 0) ServiceD14RemoveRecord(d14, uint32_t(manager->joiningKey));
   EndExchange(manager);

@@ -2,6 +2,7 @@
 
 #include "online/service_manager_cf4.h"
 #include "online/session/control_bodies.h"
+#include "online/session/membership_queries.h"
 
 namespace {
 
@@ -119,4 +120,18 @@ void SendWordToAll(ServiceManagerD18* manager, const MembershipDescriptor* descr
   MessageBuffer buffer;
   WriteWordBody(value, &buffer);
   for (uint32_t i = 0; i < manager->links.count; ++i) SendToSlot(manager, descriptor, &buffer, int32_t(i));
+}
+
+void BroadcastAddress(ServiceManagerD18* manager, const MembershipDescriptor* descriptor) {
+  MessageBuffer buffer;
+  WriteAddressBody(manager->session.localAddress, &buffer);
+  buffer.sendOption = 1;
+  const uint8_t tag[4] = {descriptor->channel, descriptor->kind, descriptor->tag, descriptor->sender};
+  const uint32_t bound = LinkSlotBound(manager);
+  for (uint32_t i = 0; i < bound; ++i) {
+    PeerLink& link = manager->links.data[i];
+    if (link.linkState != kLinkConnected || link.info.loopback) continue;
+    if (PeerLinkSendMessage(&link, tag, &buffer) == 0) return;
+  }
+  manager->announcePending = 0;
 }

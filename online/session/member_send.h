@@ -27,6 +27,10 @@ uint32_t SendToAllMembers(ServiceManagerD18* manager, MessageBuffer* buffer);
 uint32_t SendToMember(ServiceManagerD18* manager, uint32_t key, MessageBuffer* buffer);
 uint32_t SendToHost(ServiceManagerD18* manager, MessageBuffer* buffer);
 uint32_t SendToMemberList(ServiceManagerD18* manager, const WordArray* keys, MessageBuffer* buffer);
+// The address announcement {52, 8 zero bytes, the session's local address}
+// to every connected remote link of a member slot, whatever its key; the
+// first refusal ends it with the announcement still due.
+void BroadcastAddress(ServiceManagerD18* manager, const MembershipDescriptor* descriptor);
 // The control body {4, value} to every slot, results ignored.
 void SendWordToAll(ServiceManagerD18* manager, const MembershipDescriptor* descriptor, uint32_t value);
 // The member on link `slot` is lost: the listeners hear it, its key joins

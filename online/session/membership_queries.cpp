@@ -17,6 +17,30 @@ uint32_t SessionKeyBound() {
   return d14->keyLimit < kSessionPeerIndexCount ? d14->keyLimit : kSessionPeerIndexCount;
 }
 
+uint32_t LinkSlotBound(const ServiceManagerD18* manager) {
+  return manager->session.slotCount < manager->links.count ? manager->session.slotCount
+                                                           : manager->links.count;
+}
+
+bool IsKnownMember(int32_t key) {
+  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  return d14 != nullptr && key >= 0 && ServiceD14IndexOfKey(d14, uint32_t(key)) >= 0;
+}
+
+bool IsConfirmedMember(int32_t key) {
+  return key >= 0 && QueryMemberConfirmed(GetServiceManagerD14(), uint32_t(key));
+}
+
+uint32_t MembershipOwnKey() {
+  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  return d14 != nullptr ? d14->localKey : 0xFFFFFFFFu;
+}
+
+uint32_t MembershipHostKey() {
+  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  return d14 != nullptr ? d14->announcedKey : 0xFFFFFFFFu;
+}
+
 uint32_t CountConfirmedMembers(const ServiceManagerD18*) {
   const ServiceManagerD14* d14 = GetServiceManagerD14();
   uint32_t n = 0;

@@ -13,6 +13,15 @@
 // The member keys of the session: below the key limit the session start
 // sets, and never beyond the member table.
 uint32_t SessionKeyBound();
+// The links that stand for member slots: below the session's slot count and
+// the link count.
+uint32_t LinkSlotBound(const ServiceManagerD18* manager);
+// ServiceManagerD14's view of a member key: it has a record (known), the
+// record is confirmed; the own and the host key (all bits: none).
+bool IsKnownMember(int32_t key);
+bool IsConfirmedMember(int32_t key);
+uint32_t MembershipOwnKey();
+uint32_t MembershipHostKey();
 uint32_t CountConfirmedMembers(const ServiceManagerD18* manager);
 // 1 with the member's address copied; 0 (address untouched) for a key
 // without a record.

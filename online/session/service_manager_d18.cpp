@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "base/blob.h"
@@ -9,6 +10,12 @@
 #include "online/peer_record.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
+#include "online/session/control_send.h"
+#include "online/session/member_send.h"
+#include "online/session/membership_exchange.h"
+#include "online/session/membership_queries.h"
+#include "online/session/membership_receive.h"
+#include "online/session/membership_update.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/xnet.h"
 
@@ -262,9 +269,16 @@ ServiceManagerD18::ServiceManagerD18() {
   StoreBE16(localAddress.block + 8, 1000);
   localAddress.port = uint16_t(FLAGS_net_port_base_storage_());
   Register(this);
+  ClearTriple(&exchangeTimer);
+  if (NetworkCoreManager* core = GetNetworkCoreManager()) {
+    NetworkCoreClearTableRef(core);
+    ServiceCFCForwardB(core, this);
+  }
 }
 
 ServiceManagerD18::~ServiceManagerD18() {
+  ResetSession(this);
+  if (NetworkCoreManager* core = GetNetworkCoreManager()) ServiceCFCForwardA(core, this);
   Unregister(this);
   LinkVectorFree(&links);
   PtrVectorFree(&networkMembers);
@@ -274,8 +288,42 @@ ServiceManagerD18::~ServiceManagerD18() {
   PtrVectorFree(&departedKeys);
 }
 
+uint32_t ServiceManagerD18::NotifyPeerEvent(int32_t key, uint32_t code) {
+  // Only a session that runs on the links hears it (the loopback keeps its
+  // members itself).
+  if (links.count != 0 && key >= 0) OnConnectionEnded(this, uint32_t(key), code);
+  return 0;
+}
+
+void ResetSession(ServiceManagerD18* manager) {
+  DestroyLinksInPlace(&manager->links);
+  manager->session.Reset();
+  manager->state = 0;
+  ClearTriple(&manager->exchangeTimer);
+  manager->refuseReason = 0;
+  manager->joiningKey = -1;
+  manager->joined = 0;
+  manager->addressTableBuilt = 0;
+  manager->ownJoinPending = 0;
+  manager->departedKeys.count = 0;
+  AddressTableClearRows(&manager->addressTable);
+  NetworkCoreClearTableRef(GetNetworkCoreManager());
+  MemberInfoListClear(&manager->memberInfos);
+  manager->slotAssigned = 0;
+  std::memset(manager->hostBlob, 0, sizeof manager->hostBlob);
+  manager->hostBlobLength = 0;
+  manager->announcePending = 0;
+  manager->assignableSlots = 0;
+  manager->joinRefused = 0;
+  manager->remoteLinkUp = 0;
+  PtrVectorFree(&manager->ackKeys);
+  manager->networkMembers.count = 0;
+}
+
 ServiceManagerD18* CreateServiceManagerD18(uint32_t) {
-  if (gServiceManagerD18.value == nullptr) gServiceManagerD18.value = OnlineNew<ServiceManagerD18>(3);
+  if (gServiceManagerD18.value != nullptr) return gServiceManagerD18.value;
+  gServiceManagerD18.value = OnlineNew<ServiceManagerD18>(3);
+  if (gServiceManagerD18.value != nullptr) ResetSession(gServiceManagerD18.value);
   return gServiceManagerD18.value;
 }
 
@@ -303,19 +351,44 @@ void ServiceD18LoopbackCut(ServiceManagerD18* d18) {
 }
 
 // ---------------------------------------------------------------------------
-// The bridge's forwards that reach the membership manager.
+// The bridge's forwards that reach the membership manager: to the session
+// on the manager's links while one runs, else to the loopback.
+
+namespace {
+
+bool SessionOnLinks(const ServiceManagerD18* d18) { return d18 != nullptr && d18->links.count != 0; }
+
+}  // namespace
+
+uint32_t ServiceCF4BeginSession(ServiceManagerCF4*, const SessionParams* params) {
+  ServiceManagerD18* d18 = GetServiceManagerD18();
+  return d18 != nullptr && params != nullptr ? BeginSession(d18, params) : 0;
+}
 
 uint32_t ServiceCF4SendTo(ServiceManagerCF4*, uint32_t peer, const MessageBuffer* buffer) {
   ServiceManagerD18* d18 = GetServiceManagerD18();
+  if (SessionOnLinks(d18) && buffer != nullptr) {
+    MessageBuffer copy = *buffer;
+    return SendToMember(d18, peer, &copy);
+  }
   return d18 != nullptr && buffer != nullptr ? SendMessageTo(d18, peer, buffer) : 0;
 }
 
 uint32_t ServiceCF4SendHost(ServiceManagerCF4* cf4, const MessageBuffer* buffer) {
+  ServiceManagerD18* d18 = GetServiceManagerD18();
+  if (SessionOnLinks(d18) && buffer != nullptr) {
+    MessageBuffer copy = *buffer;
+    return SendToHost(d18, &copy);
+  }
   return ServiceCF4SendTo(cf4, GetD14AnnouncedKey(), buffer);
 }
 
 uint32_t ServiceCF4SendAll(ServiceManagerCF4*, const MessageBuffer* buffer) {
   ServiceManagerD18* d18 = GetServiceManagerD18();
+  if (SessionOnLinks(d18) && buffer != nullptr) {
+    MessageBuffer copy = *buffer;
+    return SendToAllMembers(d18, &copy);
+  }
   if (d18 == nullptr || buffer == nullptr || d18->cutOff) return 0;
   const uint32_t local = LocalIndex();
   for (uint32_t i = 0; i < kSessionPeerIndexCount; ++i) {
@@ -326,6 +399,11 @@ uint32_t ServiceCF4SendAll(ServiceManagerCF4*, const MessageBuffer* buffer) {
 
 uint32_t ServiceCF4SendList(ServiceManagerCF4* cf4, const WordArray* peers, const MessageBuffer* buffer) {
   if (peers == nullptr) return 0;
+  ServiceManagerD18* d18 = GetServiceManagerD18();
+  if (SessionOnLinks(d18) && buffer != nullptr) {
+    MessageBuffer copy = *buffer;
+    return SendToMemberList(d18, peers, &copy);
+  }
   uint32_t sent = 1;
   for (uint32_t i = 0; i < peers->count; ++i) sent &= ServiceCF4SendTo(cf4, peers->data[i], buffer);
   return sent;
@@ -333,6 +411,7 @@ uint32_t ServiceCF4SendList(ServiceManagerCF4* cf4, const WordArray* peers, cons
 
 uint32_t ServiceCF4CanTransmit(ServiceManagerCF4*) {
   const ServiceManagerD18* d18 = GetServiceManagerD18();
+  if (SessionOnLinks(d18)) return d18->joined != 0 ? 1 : 0;
   return d18 != nullptr && d18->sendEnable != 0 && !d18->cutOff ? 1 : 0;
 }
 
@@ -340,22 +419,27 @@ uint32_t ServiceCF4CanSendTo(ServiceManagerCF4*, uint32_t peer, uint32_t minimum
   // A loopback link always has all of its capacity.
   const ServiceManagerD18* d18 = GetServiceManagerD18();
   if (minimumPercent > 100 || d18 == nullptr) return 0;
+  if (SessionOnLinks(d18)) return MemberSendSpaceAtLeast(d18, peer, minimumPercent);
   return IsMember(d18, peer) ? 1 : 0;
 }
 
 uint32_t ServiceCF4CanSendHost(ServiceManagerCF4* cf4, uint32_t minimumPercent) {
+  const ServiceManagerD18* d18 = GetServiceManagerD18();
+  if (SessionOnLinks(d18)) return minimumPercent > 100 ? 0 : HostSendSpaceAtLeast(d18, minimumPercent);
   return ServiceCF4CanSendTo(cf4, GetD14AnnouncedKey(), minimumPercent);
 }
 
 uint32_t ServiceCF4CanSendAll(ServiceManagerCF4*, uint32_t minimumPercent) {
   const ServiceManagerD18* d18 = GetServiceManagerD18();
   if (minimumPercent > 100 || d18 == nullptr) return 0;
+  if (SessionOnLinks(d18)) return AllMembersSendSpaceAtLeast(d18, minimumPercent);
   return 1;
 }
 
 uint32_t ServiceCF4CloseSession(ServiceManagerCF4*) {
   ServiceManagerD18* d18 = GetServiceManagerD18();
   if (d18 == nullptr) return 1;
+  if (SessionOnLinks(d18)) return BeginLeave(d18);
   const uint32_t local = LocalIndex();
   for (uint32_t i = 0; i < kSessionPeerIndexCount; ++i) {
     ServiceManagerD18* other = d18->members[i].link;
@@ -380,6 +464,10 @@ uint32_t ServiceCF4BecomeHost(ServiceManagerCF4*) {
   ServiceManagerD14* d14 = GetServiceManagerD14();
   if (d14 == nullptr) return 1;
   d14->announcedKey = d14->localKey;
+  if (SessionOnLinks(d18)) {
+    AnnounceSelfAsHost(d18);
+    return 1;
+  }
   if (d18 != nullptr) {
     for (uint32_t i = 0; i < kSessionPeerIndexCount; ++i) {
       ServiceManagerD18* other = d18->members[i].link;
@@ -416,6 +504,7 @@ uint32_t ServiceCF4StartJoin(ServiceManagerCF4*, const PeerRecord* record) {
 void ServiceCF4Update(ServiceManagerCF4*) {
   ServiceManagerD18* d18 = GetServiceManagerD18();
   if (d18 == nullptr) return;
+  if (SessionOnLinks(d18)) UpdateSession(d18);
   // Only the events queued before this frame's step: what the handlers send
   // back to this console waits for the next frame.
   size_t pending = d18->inbox.size();
@@ -441,6 +530,12 @@ uint32_t ServiceCF4GetLinkDelay(ServiceManagerCF4*) {
 
 uint32_t ServiceCF4GetPeerAddress(ServiceManagerCF4*, uint32_t peer, PeerAddress* out) {
   const ServiceManagerD18* d18 = GetServiceManagerD18();
+  if (SessionOnLinks(d18) && out != nullptr) {
+    PeerAddress found;
+    if (GetMemberAddress(d18, peer, &found) == 0) return 0;
+    PeerAddressCopy(out, &found);
+    return 1;
+  }
   if (d18 == nullptr || out == nullptr || !IsMember(d18, peer)) return 0;
   PeerAddressCopy(out, &d18->members[peer].address);
   return 1;
@@ -449,6 +544,7 @@ uint32_t ServiceCF4GetPeerAddress(ServiceManagerCF4*, uint32_t peer, PeerAddress
 uint32_t ServiceCF4GetPeerRecordData(ServiceManagerCF4*, uint32_t peer, const uint8_t** data,
                                      uint32_t* size) {
   const ServiceManagerD18* d18 = GetServiceManagerD18();
+  if (SessionOnLinks(d18)) return GetMemberBlob(d18, peer, data, size);
   if (d18 == nullptr || !IsMember(d18, peer)) return 0;
   const LoopbackMember& m = d18->members[peer];
   *size = m.recordSize;
@@ -478,6 +574,7 @@ uint32_t ServiceCF4EndResync(ServiceManagerCF4*) {
 uint32_t ServiceD18Forward() {
   const ServiceManagerD18* d18 = GetServiceManagerD18();
   if (d18 == nullptr) return 0;
+  if (SessionOnLinks(d18)) return CountConfirmedMembers(d18);
   uint32_t n = 0;
   for (uint32_t i = 0; i < kSessionPeerIndexCount; ++i) n += IsMember(d18, i) ? 1 : 0;
   return n;

@@ -1,12 +1,14 @@
-// ServiceManagerD18, the session transport's membership manager: least form.
-// An in-memory loopback between the library instances of one process: each
-// instance's D18 is found by its local peer address; joins, member
-// announcements, closings and MessageBuffers travel as events into the
-// receiving D18's inbox and are handed to its PeerSlotSink listeners on its
-// own ServiceCF4Update (on the game thread, with that instance current).
-// The host assigns the peer indexes (itself 0) and publishes each member's
-// identity record to every member. The UDP transport comes with the peer
-// layer.
+// ServiceManagerD18, the session membership manager. A session runs on its
+// links (one PeerLink per member slot, over the UDP transport): the session
+// start, the join exchange, the member sends and the per-frame update are in
+// the membership files beside this one. Until such a session starts, the
+// bridge's forwards use an in-memory loopback between the library instances
+// of one process: each instance's D18 is found by its local peer address;
+// joins, member announcements, closings and MessageBuffers travel as events
+// into the receiving D18's inbox and are handed to its PeerSlotSink
+// listeners on its own ServiceCF4Update (on the game thread, with that
+// instance current). The host assigns the peer indexes (itself 0) and
+// publishes each member's identity record to every member.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "online/message_buffer.h"
+#include "online/net/service_manager_cfc.h"
 #include "online/online_timer.h"
 #include "online/peer_address.h"
 #include "online/service_manager_cf4.h"
@@ -54,12 +57,16 @@ struct LoopbackEvent {
   std::vector<LoopbackMember> members;  // kJoinAccepted: the member table by index
 };
 
-class ServiceManagerD18 {
+// A network listener: registered with the network core while it lives; the
+// network core's report that a member's connection ended reaches
+// OnConnectionEnded.
+class ServiceManagerD18 : public NetworkListener {
  public:
   ServiceManagerD18();
   ServiceManagerD18(const ServiceManagerD18&) = delete;
   ServiceManagerD18& operator=(const ServiceManagerD18&) = delete;
-  virtual ~ServiceManagerD18();
+  ~ServiceManagerD18() override;
+  uint32_t NotifyPeerEvent(int32_t key, uint32_t code) override;
 
   PeerAddress localAddress;
   LoopbackMember members[kSessionPeerIndexCount];
@@ -89,7 +96,7 @@ class ServiceManagerD18 {
   SessionParams session;  // the session as the local member started or joined it
   // The join exchange.
   uint32_t state = 0;                         // the exchange step reached (0 idle)
-  int32_t joiningKey = -1;                    // the member whose join is under way, or -1
+  int32_t joiningKey = 0;                     // the member whose join is under way, or -1 (after reset)
   uint8_t sequence = 0;                       // the host's member-announcement count (wraps)
   uint32_t refuseReason = 0;                  // why the host's listeners refused the join
   uint32_t joinRefused = 0;                   // the host refused our join
@@ -97,7 +104,17 @@ class ServiceManagerD18 {
   OnlineTimer exchangeTimer;                  // the exchange step's time limit
   uint8_t hostBlob[kMessageBlockBytes] = {};  // the host's blob, sent with the member list
   uint32_t hostBlobLength = 0;
+  uint32_t joined = 0;             // our own join exchange completed
+  uint32_t addressTableBuilt = 0;  // the address table went to the network core
+  uint32_t ownJoinPending = 0;     // we are joining a session hosted elsewhere
+  uint32_t remoteLinkUp = 0;       // the link upkeep saw a connected remote link
+  uint32_t announcePending = 0;    // our address announcement is due
+  int32_t assignableSlots = 0;     // host: waiting links whose address arrived
 };
+
+// The manager back to its state after creation (storage kept; the link
+// time-out, member limit, pairs and sequence stay).
+void ResetSession(ServiceManagerD18* manager);
 
 // The argument is not used by the loopback.
 ServiceManagerD18* CreateServiceManagerD18(uint32_t argument);

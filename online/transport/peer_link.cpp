@@ -56,8 +56,9 @@ void RearmLink(PeerLink* link) {
   std::memcpy(params.key, link->info.key, sizeof(params.key));
   if (ConnectionConfigure(c, &params)) {
     link->connected = 0;
-    link->linkCode = 0;
-    link->id = -1;
+    // A link that carried a member reports its loss (the peer closed) and
+    // keeps the key until its owner has dealt with it.
+    link->linkCode = link->id >= 0 ? kPeerLinkPeerClosedCode : 0;
     link->linkState = kLinkIdle;
     link->info.listen = 1;
     return;
@@ -142,6 +143,8 @@ PeerLink& PeerLink::operator=(const PeerLink& other) {
   MessageListAssign(&messages, &other.messages);
   PeerAddressCopy(&spare, &other.spare);
   trailing = other.trailing;
+  addressKnown = other.addressKnown;
+  tableRegistered = other.tableRegistered;
   return *this;
 }
 
@@ -150,6 +153,7 @@ PeerLink::~PeerLink() { MessageListClear(&messages); }
 uint32_t PeerLink::Disconnect() { return PeerLinkDisconnect(this); }
 void PeerLink::Step() { PeerLinkStep(this); }
 void PeerLink::Close() { PeerLinkClose(this); }
+uint32_t PeerLink::Open(const PeerDescription* params) { return PeerLinkOpen(this, params); }
 
 void PeerLinkInit(PeerLink* link) {
   link->linkState = kLinkIdle;
@@ -171,6 +175,26 @@ uint32_t PeerLinkDisconnect(PeerLink* link) {
   }
   MessageListClear(&link->messages);
   link->stop = 1;
+  return 1;
+}
+
+uint32_t PeerLinkOpen(PeerLink* link, const PeerDescription* params) {
+  if (params != nullptr) ConnectionInfoCopy(&link->info, params);
+  link->stop = 0;
+  if (link->info.loopback) {
+    link->linkState = kLinkConnected;
+    return 1;
+  }
+  TransportSettings settings;
+  settings.words[0] = link->info.parameter;
+  settings.words[1] = 1;
+  settings.words[2] = link->info.datagramSize;
+  std::memcpy(settings.keyId, link->info.keyId, sizeof(settings.keyId));
+  std::memcpy(settings.key, link->info.key, sizeof(settings.key));
+  if (!ConnectionConfigure(&link->connection, &settings)) return 0;
+  link->linkState = kLinkIdle;
+  link->connected = 0;
+  link->linkCode = 0;
   return 1;
 }
 

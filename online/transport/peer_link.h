@@ -29,8 +29,12 @@ struct PeerDescription {
   uint32_t datagramSize = 2048;
 };
 using ConnectionInfo = PeerDescription;
+// The link parameters the membership manager fills before it opens a link.
+using PeerLinkParams = PeerDescription;
 // Listen word 0, both addresses reset, parameter 2, loop-back 0, size 2048.
 void ConnectionInfoInit(PeerDescription* info);
+// The same reset (the session id and key keep their bytes).
+inline void PeerLinkParamsReset(PeerLinkParams* params) { ConnectionInfoInit(params); }
 PeerDescription* ConnectionInfoCopy(PeerDescription* destination, const PeerDescription* source);
 
 // Link states.
@@ -53,6 +57,10 @@ class PeerLink {
   virtual void Step();
   // Ends a started or connected link (3), forgets the peer address.
   virtual void Close();
+  // Takes the parameters and opens: a loop-back link is connected at once;
+  // any other is configured and starts (listens or connects) on its next
+  // step. 0 when the connection could not be configured.
+  virtual uint32_t Open(const PeerDescription* params);
 
   int32_t id = -1;
   UdpPeerTransport connection;
@@ -66,10 +74,16 @@ class PeerLink {
   MessageQueue messages;
   PeerAddress spare;
   uint32_t trailing = 0;
+  // The membership manager's marks: the peer's address arrived (the peer
+  // address of `info` holds it), and the link is in the network core's
+  // address table (its datagrams then come through the network core).
+  uint32_t addressKnown = 0;
+  uint32_t tableRegistered = 0;
 };
 
 void PeerLinkInit(PeerLink* link);
 uint32_t PeerLinkDisconnect(PeerLink* link);
+uint32_t PeerLinkOpen(PeerLink* link, const PeerDescription* params);
 void PeerLinkStep(PeerLink* link);
 void PeerLinkClose(PeerLink* link);
 void PeerLinkDelete(PeerLink* link, uint32_t flags);

@@ -4,6 +4,7 @@
 
 #include "base/blob.h"
 #include "online/online_data.h"
+#include "online/root/online_instance.h"
 #include "online/root/online_log.h"
 #include "online/root/online_object.h"
 #include "online/transport/channel_incoming.h"
@@ -57,9 +58,15 @@ OnlineListNode<PeerConnection*>* FindUser(PortEndpoint* endpoint, PeerConnection
   return nullptr;
 }
 
+// The endpoints belong to the current library instance: consoles that share
+// one process (each with its own address) keep their own sockets.
+OnlineListObject gPortEndpoints{kTransportAllocTag, nullptr, nullptr, 0};
+const bool kPortEndpointsRegistered =
+    (RegisterOnlineInstanceWord(&gPortEndpoints, sizeof gPortEndpoints), true);
+
 }  // namespace
 
-OnlineListObject& PortEndpointRegistry() { return *GetOnlineListObject(); }
+OnlineListObject& PortEndpointRegistry() { return gPortEndpoints; }
 
 uint32_t TransportOpen(PeerConnection* connection) {
   if (connection->socket != -1) return 0;

@@ -30,8 +30,9 @@ struct PortEndpoint {
   OnlineList<PeerConnection*> users;  // attach order
 };
 
-// Every endpoint, in creation order: the library's static list
-// (OnlineListObject), whose nodes are cleared at process exit.
+// Every endpoint of the current library instance, in creation order (each
+// instance of one process has its own list; an endpoint leaves it with its
+// last user).
 OnlineListObject& PortEndpointRegistry();
 
 // Creates, configures and binds the connection's socket (console protocol,

@@ -1859,6 +1859,59 @@ void MembershipControlHandlerSeeds(std::vector<Seed>& seeds) {
         record(17, 2, {7}), record(12, 1, {0, 0, 0, 1, 5}), record(1, 1, {})});
 }
 
+// The link pump's handlers: {selector (bits 0..1 local key, 2..3 host key,
+// 4..7 confirmed members), joining key, flags (bit 0 own join, bit 1 key
+// assigned, bits 2..3 links 2 and 3 without a key, bit 4 addresses known)},
+// then records {u8 slot | 0x80 exchange kinds off, u8 kind, u8 sender byte,
+// u16 length, body}.
+void MembershipLinkControlSeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto record = [](uint8_t slot, uint8_t kind, uint8_t sender, const Bytes& body) {
+    Bytes r{slot, kind, sender, uint8_t(body.size() >> 8), uint8_t(body.size())};
+    r.insert(r.end(), body.begin(), body.end());
+    return r;
+  };
+  auto seed = [&](const char* name, const Bytes& head, const std::vector<Bytes>& records) {
+    Bytes input = head;
+    for (const Bytes& r : records) input.insert(input.end(), r.begin(), r.end());
+    seeds.push_back({"fuzz_membership_link_controls", name, input});
+  };
+  const Bytes image = fixtures::MembershipAddressImage(0x7F000003u, 1000);
+  Bytes announce(57, 0);
+  announce[3] = 52;
+  announce[7] = 2;
+  announce[56] = 4;
+  Bytes address{0, 0, 0, 52, 0, 0, 0, 0, 0, 0, 0, 0};
+  address.insert(address.end(), image.begin(), image.end());
+  // The host (key 0): a joiner on link 3 without a key presents itself and
+  // asks; its address, blob request and acknowledgement.
+  seed("host_joiner.bin", {0x30, 3, 0x08},
+       {record(3, 13, 3, address), record(1, 2, 1, fixtures::MembershipInfoBody(1, image, {1})),
+        record(1, 4, 1, fixtures::MembershipInfoBody(1, image, {2})), record(1, 9, 1, {0, 0, 0, 0}),
+        record(1, 17, 1, {4, 0, 0, 0, 0})});
+  // A joining console (key 1) on the host's link: its key, replies, the
+  // announcement, the member list and the blob.
+  seed("joiner.bin", {0x11, 0xFF, 0x01},
+       {record(0, 1, 0, fixtures::MembershipWordBody(1)),
+        record(0, 6, 0, fixtures::MembershipInfoBody(0, image, {})), record(0, 7, 0, announce),
+        record(0, 8, 0, fixtures::MembershipChunkBody(0x80000200u, {{0, 1, image}, {1, 0, image}})),
+        record(0, 10, 0, fixtures::MembershipHostBlobBody(Bytes(6, 9)))});
+  // A member (key 2) hears a newcomer on a link without a key, a member
+  // leave, a take-over; then the exchange kinds arrive while they are off.
+  seed("member.bin", {0x72, 0xFF, 0x18},
+       {record(3, 2, 3, fixtures::MembershipInfoBody(3, image, {})),
+        record(1, 11, 1, fixtures::MembershipWordBody(3)), record(1, 12, 1, {0, 0, 0, 0}),
+        record(0x81, 4, 1, fixtures::MembershipInfoBody(1, image, {})),
+        record(0x81, 11, 1, fixtures::MembershipWordBody(1))});
+  // Wrong sender bytes, keys beyond the session and bodies that lie.
+  Bytes lying = fixtures::MembershipInfoBody(1, image, {1, 2});
+  lying[55] = 200;
+  seed("forged.bin", {0xF0, 1, 0x0C},
+       {record(1, 11, 0, fixtures::MembershipWordBody(2)), record(2, 1, 9, fixtures::MembershipWordBody(3)),
+        record(3, 2, 3, lying), record(1, 7, 1, Bytes(20, 1)), record(2, 13, 0, Bytes(56, 0)),
+        record(1, 9, 1, {})});
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   Files(seeds);
@@ -1886,6 +1939,7 @@ std::vector<Seed> AllSeeds() {
   MembershipDatagramSeeds(seeds);
   MembershipControlBodySeeds(seeds);
   MembershipControlHandlerSeeds(seeds);
+  MembershipLinkControlSeeds(seeds);
   Channel(seeds);
   ConnectionSeeds(seeds);
   PeerLinkSeeds(seeds);

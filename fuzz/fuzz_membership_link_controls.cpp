@@ -1,0 +1,104 @@
+// The membership manager's link pump handlers on a session of four member
+// slots (the local console, the host, a joining member and the others, some
+// confirmed, some links without a key yet): controls of every kind, with
+// any body and any sender byte, as link `slot` delivered them, with or
+// without the exchange kinds shut off. The handlers answer on the links
+// (which carry nothing: the transport is not connected). The managers are
+// made and destroyed per input; the heap must be empty afterwards.
+//
+// Input: u8 selector (bits 0..1 the local key, bits 2..3 the host key, bits
+// 4..7 the confirmed members), u8 the joining key (0xFF: none), u8 flags
+// (bit 0 our own join runs, bit 1 our key was assigned, bits 2..3 links 2
+// and 3 without a key, bit 4 their addresses known), then records {u8 slot
+// (bits 0..1; bit 7 the exchange kinds off), u8 kind, u8 sender byte, u16
+// length (big-endian), body}.
+#include <cstddef>
+#include <cstdint>
+
+#include "base/blob.h"
+#include "fuzz/fuzz_online_heap.h"
+#include "online/root/framework_heap.h"
+#include "online/service_manager_cf4.h"
+#include "online/session/link_pump.h"
+#include "online/session/service_manager_d18.h"
+
+namespace {
+
+constexpr uint32_t kLinkFuzzMembers = 4;
+
+struct LinkFuzzSink : PeerSlotSink {
+  uint32_t OnJoinRequest(uint32_t, uint32_t* refuse, uint32_t* reason, const uint8_t* payload,
+                         uint32_t* count) override {
+    for (uint32_t i = 0; i < *count; ++i) sum += payload[i];
+    *refuse = *count & 1;
+    *reason = *count;
+    return 1;
+  }
+  uint32_t ProvideLocalUserBlock(uint8_t* destination, uint32_t* count, uint32_t capacity) override {
+    // A listener that claims more than it may: the handler must not keep it.
+    *count = capacity + (sum & 1);
+    if (capacity != 0) destination[0] = 1;
+    return 1;
+  }
+  uint32_t StoreHostUserBlock(const uint8_t* data, uint32_t* count) override {
+    for (uint32_t i = 0; i < *count; ++i) sum += data[i];
+    return 1;
+  }
+  uint32_t OnPeerLeft(uint32_t peer) override {
+    sum += peer;
+    return 1;
+  }
+  uint32_t sum = 0;
+};
+
+void RunLinkControls(const uint8_t* data, size_t size) {
+  if (size < 3 || CreateServiceManagerCF4(0) == nullptr) return;
+  ServiceManagerD18* d18 = GetServiceManagerD18();
+  ServiceManagerD14* d14 = GetServiceManagerD14();
+  LinkFuzzSink sink;
+  ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &sink);
+  d14->keyLimit = kLinkFuzzMembers;
+  d18->session.slotCount = kLinkFuzzMembers;
+  d14->localKey = data[0] & 3;
+  d14->announcedKey = (data[0] >> 2) & 3;
+  d18->joiningKey = data[1] == 0xFF ? -1 : int32_t(data[1] & 3);
+  d18->ownJoinPending = data[2] & 1;
+  d18->slotAssigned = (data[2] >> 1) & 1;
+  for (uint32_t key = 0; key < kLinkFuzzMembers; ++key) {
+    PeerKeyRecord record;
+    record.key = key;
+    record.associatedWord = (data[0] >> (4 + key)) & 1;
+    ServiceD14AddRecord(d14, &record);
+    PeerLink link;
+    const bool unkeyed = key >= 2 && ((data[2] >> key) & 1) != 0;
+    link.id = unkeyed ? -1 : int32_t(key);
+    link.linkState = kLinkConnected;
+    link.info.loopback = key == d14->localKey ? 1u : 0u;
+    link.addressKnown = (data[2] >> 4) & 1;
+    LinkVectorAppend(&d18->links, &link);
+  }
+  size_t at = 3;
+  while (size - at >= 5) {
+    const int32_t slot = data[at] & 3;
+    const uint32_t controlOff = data[at] >> 7;
+    const MembershipDescriptor descriptor{kMembershipChannelControl, data[at + 1], 0, data[at + 2]};
+    const size_t n = LoadBE16(data + at + 3);
+    at += 5;
+    const size_t take = n < size - at ? n : size - at;
+    MessageBuffer buffer;
+    if (take != 0) MessageBufferSetFirst(&buffer, data + at, uint32_t(take));
+    HandleLinkControl(d18, slot, controlOff, &descriptor, &buffer);
+    at += take;
+  }
+  DestroyServiceManagerCF4();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FrameworkHeap* heap = FuzzOnlineHeap(4u << 20);
+  const uint32_t used = HeapSumUsedBytes(heap);
+  RunLinkControls(data, size);
+  if (HeapSumUsedBytes(heap) != used) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,27 @@
+// The membership manager's per-frame driver: every link stepped, links that
+// report a loss turned into departed members or failed joins, departed
+// members cleared out while the network is down, a join exchange that ran
+// too long or lost a link ended, the receive pump, then the step of the
+// exchange state.
+#pragma once
+
+#include <cstdint>
+
+#include "online/session/service_manager_d18.h"
+
+// A join exchange step may take this long (seconds, as the exchange timer
+// counts) before the exchange is given up.
+inline constexpr float kMembershipExchangeLimitSeconds = 20.0f;
+// The reasons the listeners hear from the update.
+inline constexpr uint32_t kJoinRefusedTimedOut = 3;
+inline constexpr uint32_t kJoinRefusedNetworkLost = 11;
+inline constexpr uint32_t kMemberJoinFailedReason = 5;
+// The loss code of a link whose own console lost its network.
+inline constexpr uint32_t kLinkLossOwnNetwork = 5;
+// The most exchange states the table knows.
+inline constexpr uint32_t kExchangeLastState = 20;
+
+void UpdateSession(ServiceManagerD18* manager);
+// The network counts as down while the platform's phase is 0 or 15 (or there
+// is no network core).
+bool MembershipNetworkDown();

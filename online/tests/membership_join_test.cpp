@@ -1,0 +1,278 @@
+// Three consoles hold one session over real UDP links on loopback: the
+// host starts it (its own join completes), two consoles join in turn (each
+// walks the exchange, every console ends with the same member table and
+// hears every member joined), messages reach the members, a refused join,
+// a join nobody answers, and a member that leaves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "online/session/control_send.h"
+#include "online/session/member_send.h"
+#include "online/session/membership_exchange.h"
+#include "online/session/membership_queries.h"
+#include "online/tests/membership_consoles.h"
+
+namespace {
+
+using membership_test::Console;
+using membership_test::ConsoleNetwork;
+using membership_test::RunUntil;
+
+bool Contains(const std::vector<uint32_t>& states, std::vector<uint32_t> walk) {
+  // The states of `walk` appear in this order (others may lie between).
+  size_t at = 0;
+  for (uint32_t s : states)
+    if (at < walk.size() && s == walk[at]) ++at;
+  return at == walk.size();
+}
+
+std::vector<std::string> Only(const std::vector<std::string>& events, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& e : events)
+    if (e.rfind(prefix, 0) == 0) out.push_back(e);
+  return out;
+}
+
+class MembershipJoinTest : public ::testing::Test {
+ protected:
+  MembershipJoinTest() : a("127.0.0.2"), b("127.0.0.3"), c("127.0.0.4") {}
+  void SetUp() override {
+    a.Create();
+    b.Create();
+    c.Create();
+    a.heard.hostBlob = {'h', 'o', 's', 't'};
+  }
+  void TearDown() override {
+    c.Destroy();
+    b.Destroy();
+    a.Destroy();
+  }
+
+  void Host() {
+    const SessionParams p = a.Params(true, a.address);
+    ASSERT_EQ(BeginSession(a.D18(), &p), 1u);
+    ASSERT_TRUE(RunUntil(fixture, {&a}, [&] { return a.D18()->joined == 1; }));
+  }
+  bool Join(Console& who, std::vector<Console*> all) {
+    const SessionParams p = who.Params(false, a.address);
+    if (BeginSession(who.D18(), &p) != 1) return false;
+    return RunUntil(fixture, all, [&] {
+      for (Console* x : all)
+        if (x->D18()->state != 0) return false;
+      return who.D18()->joined == 1 || who.D18()->joinRefused == 1;
+    });
+  }
+
+  ConsoleNetwork network;
+  online_test::OnlineHeapFixture fixture{16u << 20};
+  Console a, b, c;
+};
+
+TEST_F(MembershipJoinTest, TheHostStartsWithItsLoopBackAndListeningLinksAndCompletesItsOwnJoin) {
+  const SessionParams p = a.Params(true, a.address);
+  ASSERT_EQ(BeginSession(a.D18(), &p), 1u);
+  ServiceManagerD18* d18 = a.D18();
+  ASSERT_EQ(d18->links.count, 4u);
+  EXPECT_EQ(d18->links.data[0].info.loopback, 1u);
+  EXPECT_EQ(d18->links.data[0].id, 0);
+  for (uint32_t i = 1; i < 4; ++i) {
+    EXPECT_EQ(d18->links.data[i].id, -1);
+    EXPECT_EQ(d18->links.data[i].info.listen, 1u);
+    EXPECT_EQ(d18->links.data[i].info.parameter, kSessionLinkParameter);
+    EXPECT_EQ(d18->links.data[i].info.datagramSize, kSessionLinkDatagramBytes);
+  }
+  EXPECT_EQ(d18->state, kExchangeHostStarted);
+  EXPECT_EQ(a.D14()->localKey, 0u);
+  EXPECT_EQ(a.D14()->announcedKey, 0u);
+  EXPECT_EQ(d18->joiningKey, 0);
+  ASSERT_TRUE(RunUntil(fixture, {&a}, [&] { return a.D18()->joined == 1; }));
+  EXPECT_TRUE(Contains(a.states, {kExchangeHostStarted, kExchangeHostBlobArrived, kExchangeIdle}));
+  EXPECT_EQ(a.heard.events, (std::vector<std::string>{"joined 0", "join completed"}));
+  EXPECT_EQ(a.Table(), (std::vector<std::vector<uint32_t>>{{0, 1, 2}}));
+}
+
+TEST_F(MembershipJoinTest, TwoConsolesJoinInTurnAndEveryConsoleHoldsTheSameMembers) {
+  Host();
+  ASSERT_TRUE(Join(b, {&a, &b}));
+  EXPECT_EQ(b.D18()->joined, 1u);
+  // The joiner's walk, and the host's for it.
+  // (A state that one update enters and leaves again is not seen: 9 moves
+  // on to 11 with two members, 16 to 0 on the joiner.)
+  EXPECT_TRUE(Contains(
+      b.states, {kExchangeJoinStarted, kExchangeSent, kExchangeAddressAnnounced, kExchangeMemberInfoRequested,
+                 kExchangeMemberInfoComplete, kExchangeSent, kExchangeIdle}));
+  EXPECT_TRUE(
+      Contains(a.states, {kExchangeKeyAssigned, kExchangeMemberInfoToJoiner, kExchangeMemberAnnounced,
+                          kExchangeAcksComplete, kExchangeSent, kExchangeHostBlobArrived, kExchangeIdle}));
+  EXPECT_EQ(b.heard.events, (std::vector<std::string>{"blob 4", "joined 0", "joined 1", "join completed"}));
+  EXPECT_EQ(b.heard.receivedBlob, a.heard.hostBlob);
+  ASSERT_EQ(a.heard.requests.size(), 1u);
+  EXPECT_EQ(std::string(a.heard.requests[0].begin(), a.heard.requests[0].end()), "join from 127.0.0.3");
+  EXPECT_EQ(Only(a.heard.events, "joined"), (std::vector<std::string>{"joined 0", "joined 1"}));
+  const std::vector<std::vector<uint32_t>> two{{0, 1, 2}, {1, 1, 3}};
+  EXPECT_EQ(a.Table(), two);
+  EXPECT_EQ(b.Table(), two);
+  EXPECT_EQ(b.D14()->localKey, 1u);
+  EXPECT_EQ(b.D14()->announcedKey, 0u);
+
+  ASSERT_TRUE(Join(c, {&a, &b, &c}));
+  EXPECT_EQ(c.D18()->joined, 1u);
+  // With three members the joiner waits for its links to the others.
+  EXPECT_TRUE(Contains(
+      c.states, {kExchangeJoinStarted, kExchangeSent, kExchangeLinksOpening, kExchangeAddressAnnounced,
+                 kExchangeMemberInfoRequested, kExchangeMemberInfoComplete, kExchangeSent, kExchangeIdle}));
+  const std::vector<std::vector<uint32_t>> three{{0, 1, 2}, {1, 1, 3}, {2, 1, 4}};
+  EXPECT_EQ(a.Table(), three);
+  EXPECT_EQ(b.Table(), three);
+  EXPECT_EQ(c.Table(), three);
+  EXPECT_EQ(Only(a.heard.events, "joined"), (std::vector<std::string>{"joined 0", "joined 1", "joined 2"}));
+  EXPECT_EQ(Only(b.heard.events, "joined"), (std::vector<std::string>{"joined 0", "joined 1", "joined 2"}));
+  // The joiner hears every member in the order their information came
+  // (the host's first), then its join completed.
+  std::vector<std::string> joinedC = Only(c.heard.events, "joined");
+  EXPECT_EQ(joinedC.front(), "joined 0");
+  std::sort(joinedC.begin(), joinedC.end());
+  EXPECT_EQ(joinedC, (std::vector<std::string>{"joined 0", "joined 1", "joined 2"}));
+  EXPECT_EQ(c.heard.events.back(), "join completed");
+  EXPECT_EQ(c.heard.Count("join completed"), 1u);
+  EXPECT_EQ(b.heard.Count("join completed"), 1u);
+  // Every member's information, its own included, on the newest member.
+  for (uint32_t key = 0; key < 3; ++key) {
+    const uint8_t* blob = nullptr;
+    uint32_t length = 0;
+    ASSERT_EQ(GetMemberBlob(c.D18(), key, &blob, &length), 1u) << key;
+    EXPECT_EQ(std::string(blob, blob + length), "127.0.0." + std::to_string(2 + key));
+  }
+
+  // Messages: C to B, and C to everybody, reach the members' listeners.
+  MessageBuffer message;
+  const uint8_t hello[] = {'h', 'i'};
+  MessageBufferSetFirst(&message, hello, sizeof hello);
+  c.Enter();
+  ASSERT_EQ(SendToMember(c.D18(), 1, &message), 1u);
+  ASSERT_EQ(SendToAllMembers(c.D18(), &message), 1u);
+  ASSERT_TRUE(RunUntil(fixture, {&a, &b, &c},
+                       [&] { return b.heard.messages.size() == 2 && a.heard.messages.size() == 1; }));
+  EXPECT_EQ(b.heard.messages[0].first, 2u);
+  EXPECT_EQ(b.heard.messages[0].second, std::vector<uint8_t>(hello, hello + 2));
+  EXPECT_EQ(a.heard.messages[0].first, 2u);
+  EXPECT_EQ(c.heard.messages.size(), 1u);  // the own copy of the message to all
+}
+
+TEST_F(MembershipJoinTest, ARefusedJoinIsReportedOnceAndTheHostForgetsTheConsole) {
+  Host();
+  a.heard.refuseWith = 0x2A;
+  ASSERT_TRUE(Join(b, {&a, &b}));
+  EXPECT_EQ(b.D18()->joined, 0u);
+  EXPECT_EQ(b.heard.Count("refused 42"), 1u);
+  EXPECT_EQ(Only(b.heard.events, "joined"), std::vector<std::string>{});
+  EXPECT_EQ(a.Table(), (std::vector<std::vector<uint32_t>>{{0, 1, 2}}));
+  EXPECT_EQ(a.D18()->joiningKey, -1);
+  EXPECT_TRUE(Contains(a.states, {kExchangeKeyAssigned, kExchangeIdle}));
+  EXPECT_EQ(a.heard.Count("request 1"), 1u);
+  // Later frames report nothing more.
+  RunUntil(
+      fixture, {&a, &b}, [] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_EQ(b.heard.Count("refused 42"), 1u);
+  EXPECT_EQ(b.heard.events.size(), 1u);
+}
+
+TEST_F(MembershipJoinTest, AJoinWhoseHostNeverConnectsEndsAsANetworkLossOnce) {
+  // No host at A's address: the link to it gives up.
+  const SessionParams p = b.Params(false, a.address);
+  ASSERT_EQ(BeginSession(b.D18(), &p), 1u);
+  ASSERT_TRUE(RunUntil(
+      fixture, {&b}, [&] { return b.D18()->joinRefused == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(b.heard.events, (std::vector<std::string>{"refused 11"}));
+  RunUntil(
+      fixture, {&b}, [] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_EQ(b.heard.events, (std::vector<std::string>{"refused 11"}));
+}
+
+TEST_F(MembershipJoinTest, AJoinWhoseHostStopsAnsweringTimesOutOnce) {
+  Host();
+  const SessionParams p = b.Params(false, a.address);
+  ASSERT_EQ(BeginSession(b.D18(), &p), 1u);
+  // The host takes the link, then stops: the exchange limit passes.
+  ASSERT_TRUE(RunUntil(fixture, {&a, &b}, [&] { return b.D18()->remoteLinkUp == 1; }));
+  ASSERT_TRUE(RunUntil(
+      fixture, {&b}, [&] { return b.D18()->joinRefused == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(b.heard.events, (std::vector<std::string>{"refused 3"}));
+  EXPECT_EQ(b.D18()->state, kExchangeIdle);
+  EXPECT_EQ(b.D18()->joiningKey, -1);
+  RunUntil(
+      fixture, {&b}, [] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_EQ(b.heard.events, (std::vector<std::string>{"refused 3"}));
+}
+
+TEST_F(MembershipJoinTest, AMemberThatLeavesIsLostToTheOthers) {
+  Host();
+  ASSERT_TRUE(Join(b, {&a, &b}));
+  ASSERT_TRUE(Join(c, {&a, &b, &c}));
+  c.Enter();
+  ASSERT_EQ(BeginLeave(c.D18()), 1u);
+  ASSERT_TRUE(RunUntil(fixture, {&a, &b, &c}, [&] {
+    return c.D18()->state == kExchangeLeft && a.Table().size() == 2 && b.Table().size() == 2;
+  }));
+  EXPECT_EQ(c.heard.Count("leave completed"), 1u);
+  EXPECT_EQ(c.Table(), std::vector<std::vector<uint32_t>>{});
+  EXPECT_EQ(c.D14()->localKey, 0xFFFFFFFFu);
+  EXPECT_EQ(a.heard.Count("left 2"), 1u);
+  EXPECT_EQ(b.heard.Count("left 2"), 1u);
+  const std::vector<std::vector<uint32_t>> two{{0, 1, 2}, {1, 1, 3}};
+  EXPECT_EQ(a.Table(), two);
+  EXPECT_EQ(b.Table(), two);
+  // No link carries the member that left.
+  EXPECT_EQ(FindLinkByKey(a.D18(), 2), -1);
+  EXPECT_EQ(FindLinkByKey(b.D18(), 2), -1);
+}
+
+TEST_F(MembershipJoinTest, TheBridgeReachesTheSessionOnTheLinksOnceOneRuns) {
+  a.throughBridge = b.throughBridge = true;
+  // Before a session runs, the bridge keeps to the loopback.
+  a.Enter();
+  EXPECT_EQ(ServiceCF4CanTransmit(GetServiceManagerCF4()), 0u);
+  const SessionParams host = a.Params(true, a.address);
+  ASSERT_EQ(ServiceCF4BeginSession(GetServiceManagerCF4(), &host), 1u);
+  b.Enter();
+  const SessionParams join = b.Params(false, a.address);
+  ASSERT_EQ(ServiceCF4BeginSession(GetServiceManagerCF4(), &join), 1u);
+  ASSERT_TRUE(RunUntil(fixture, {&a, &b}, [&] { return a.D18()->state == 0 && b.D18()->joined == 1; }));
+  b.Enter();
+  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
+  EXPECT_EQ(ServiceCF4CanTransmit(cf4), 1u);
+  EXPECT_EQ(ServiceD18Forward(), 2u);
+  EXPECT_EQ(ServiceCF4CanSendTo(cf4, 0, 50), 1u);
+  EXPECT_EQ(ServiceCF4CanSendHost(cf4, 100), 1u);
+  EXPECT_EQ(ServiceCF4CanSendTo(cf4, 0, 101), 0u);
+  EXPECT_EQ(ServiceCF4CanSendTo(cf4, 3, 0), 0u);  // nobody there
+  EXPECT_EQ(ServiceCF4CanSendAll(cf4, 90), 1u);
+  PeerAddress hostAddress;
+  ASSERT_EQ(ServiceCF4GetPeerAddress(cf4, 0, &hostAddress), 1u);
+  EXPECT_TRUE(PeerAddressEquals(&hostAddress, &a.address));
+  EXPECT_EQ(ServiceCF4GetPeerAddress(cf4, 3, &hostAddress), 0u);
+  const uint8_t* blob = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(ServiceCF4GetPeerRecordData(cf4, 0, &blob, &size), 1u);
+  EXPECT_EQ(std::string(blob, blob + size), "127.0.0.2");
+  MessageBuffer message;
+  const uint8_t word[] = {7, 7};
+  MessageBufferSetFirst(&message, word, sizeof word);
+  ASSERT_EQ(ServiceCF4SendHost(cf4, &message), 1u);
+  ASSERT_EQ(ServiceCF4SendAll(cf4, &message), 1u);
+  ASSERT_TRUE(RunUntil(fixture, {&a, &b}, [&] { return a.heard.messages.size() == 2; }));
+  EXPECT_EQ(a.heard.messages[0].first, 1u);
+  EXPECT_EQ(a.heard.messages[1].second, std::vector<uint8_t>(word, word + 2));
+  // The bridge's close is the leave.
+  b.Enter();
+  ASSERT_EQ(ServiceCF4CloseSession(GetServiceManagerCF4()), 1u);
+  ASSERT_TRUE(
+      RunUntil(fixture, {&a, &b}, [&] { return b.D18()->state == kExchangeLeft && a.Table().size() == 1; }));
+  EXPECT_EQ(b.heard.Count("leave completed"), 1u);
+  EXPECT_EQ(a.heard.Count("left 1"), 1u);
+}
+
+}  // namespace
