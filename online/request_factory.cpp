@@ -2,6 +2,7 @@
 
 #include "online/managers/user_manager.h"
 #include "online/online_operation.h"
+#include "online/requests/member_change_request.h"
 #include "online/requests/network_voice_request.h"
 #include "online/requests/online_request.h"
 #include "online/requests/pending_drain_request.h"
@@ -50,7 +51,9 @@ bool RequestKindHasClass(uint32_t kind) {
     case 6:
     case 7:
     case 8:
+    case 10:
     case 11:
+    case 12:
     case 14:
     case 15:
     case 16:
@@ -94,6 +97,9 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
       return OnlineNew<RequestKind7>(1, payload);
     case 8:
       return OnlineNew<RequestKind8>(1, payload);
+    case 10:
+    case 12:
+      return OnlineNew<RequestKind10Or12>(1, payload, kind);
     case 11:
       return OnlineNew<RequestKind11>(1, payload);
     case 14:

@@ -113,6 +113,12 @@ class OnlineEventDispatcher {
   EventListenerList listC{1, nullptr, nullptr, 0};
 };
 
+// Tells the listeners that the mode flag changed to the value (their
+// start/stop slot, as a member's 22/23 notice does).
+inline uint32_t NotifyModeFlag(OnlineEventDispatcher* dispatcher, uint32_t value) {
+  return dispatcher->RaiseStartStopEvent(value);
+}
+
 OnlineEventDispatcher* GetOnlineEventDispatcher();
 OnlineEventDispatcher* CreateOnlineEventDispatcher();
 void DestroyOnlineEventDispatcher();

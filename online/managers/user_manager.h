@@ -88,6 +88,9 @@ class UserManager {
   uint32_t serviceStepEnabled = 0;
   // The sign-on configuration's first setting, kept by the sign-on body.
   uint32_t configSetting = 0;
+  // Non-zero: a member change reports the slot fills instead of the slot
+  // counts to its task (nothing turns it on yet).
+  uint32_t fillReport = 0;
 };
 
 UserManager* GetUserManager();

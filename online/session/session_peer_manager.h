@@ -250,6 +250,12 @@ uint32_t ServiceAA8SendDataHost(ServiceManagerAA8* manager, uint32_t type, const
                                 uint32_t inlineFlag);
 uint32_t ServiceAA8QueueServiceAll(ServiceManagerAA8* manager, uint32_t type, const void* data,
                                    uint32_t length, uint32_t inlineFlag);
+// A service message of the kind for the whole session (the queued entry,
+// or 0).
+inline uint32_t ServiceAA8QueueMessage(ServiceManagerAA8* manager, uint32_t kind, const void* body,
+                                       uint32_t length, uint32_t option) {
+  return ServiceAA8QueueServiceAll(manager, kind, body, length, option);
+}
 uint32_t ServiceAA8QueueServiceTo(ServiceManagerAA8* manager, uint32_t peer, uint32_t type, const void* data,
                                   uint32_t length, uint32_t inlineFlag);
 uint32_t EnqueueTransfer(ServiceManagerAA8* manager, uint32_t listKind, uint32_t mode, uint32_t peer,

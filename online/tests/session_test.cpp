@@ -223,6 +223,9 @@ class HostSelection : public TwoConsoles {
       *payload->resultWord = retry;
     };
     SetScriptedRequestOutcome(50, outcome);
+    // The member change the migration join begins answers at once (its own
+    // suite runs it on the library's tasks).
+    SetScriptedRequestOutcome(10, ScriptedRequestOutcome{});
     HostSession();
     ASSERT_EQ(JoinB({}), kSessionActive);
     Frames(2);
