@@ -10,6 +10,7 @@
 #include "online/requests/service_requests.h"
 #include "online/requests/session_address_request.h"
 #include "online/requests/session_create_request.h"
+#include "online/requests/session_handover_request.h"
 #include "online/requests/session_key_requests.h"
 #include "online/requests/session_query_request.h"
 #include "online/requests/session_reset_request.h"
@@ -54,6 +55,7 @@ bool RequestKindHasClass(uint32_t kind) {
     case 10:
     case 11:
     case 12:
+    case 13:
     case 14:
     case 15:
     case 16:
@@ -102,6 +104,8 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
       return OnlineNew<RequestKind10Or12>(1, payload, kind);
     case 11:
       return OnlineNew<RequestKind11>(1, payload);
+    case 13:
+      return OnlineNew<RequestKind13>(1, payload);
     case 14:
       return OnlineNew<RequestKind14>(1, payload);
     case 15:
