@@ -10,6 +10,7 @@
 #include "online/requests/service_requests.h"
 #include "online/requests/session_address_request.h"
 #include "online/requests/session_create_request.h"
+#include "online/requests/session_end_request.h"
 #include "online/requests/session_handover_request.h"
 #include "online/requests/session_key_requests.h"
 #include "online/requests/session_query_request.h"
@@ -71,6 +72,7 @@ bool RequestKindHasClass(uint32_t kind) {
     case 37:
     case 38:
     case 39:
+    case 41:
     case 49:
     case 50:
     case 51:
@@ -130,6 +132,8 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
       return OnlineNew<RequestKind38>(1, payload);
     case 39:
       return OnlineNew<RequestKind39>(1, payload);
+    case 41:
+      return OnlineNew<SessionEndRequest>(1, payload);
     case 49:
       return OnlineNew<RequestKind49>(1, payload);
     case 50:

@@ -250,6 +250,8 @@ uint32_t ServiceAA8SendDataHost(ServiceManagerAA8* manager, uint32_t type, const
                                 uint32_t inlineFlag);
 uint32_t ServiceAA8QueueServiceAll(ServiceManagerAA8* manager, uint32_t type, const void* data,
                                    uint32_t length, uint32_t inlineFlag);
+// Resets the per-peer records, timers and counters (the probes restarted).
+inline void ServiceAA8ResetPeers(ServiceManagerAA8* manager) { ServiceAA8RestartProbes(manager); }
 // The manager's readiness word: it hears its session's messages (it is
 // registered with the dispatcher and the network core).
 inline uint32_t ServiceAA8Readiness(const ServiceManagerAA8* manager) { return manager->listening; }
