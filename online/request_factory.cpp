@@ -13,6 +13,7 @@
 #include "online/requests/session_end_request.h"
 #include "online/requests/session_handover_request.h"
 #include "online/requests/session_key_requests.h"
+#include "online/requests/session_network_request.h"
 #include "online/requests/session_query_request.h"
 #include "online/requests/session_reset_request.h"
 #include "online/requests/single_task_requests.h"
@@ -73,6 +74,11 @@ bool RequestKindHasClass(uint32_t kind) {
     case 38:
     case 39:
     case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
     case 49:
     case 50:
     case 51:
@@ -134,6 +140,12 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
       return OnlineNew<RequestKind39>(1, payload);
     case 41:
       return OnlineNew<SessionEndRequest>(1, payload);
+    case 42:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+      return OnlineNew<SessionNetworkRequest>(1, payload, kind);
     case 49:
       return OnlineNew<RequestKind49>(1, payload);
     case 50:
