@@ -26,6 +26,9 @@ inline constexpr float kOnlineHoldLimit = 4.0f;
 // The base join limit of a migration join, before the user manager's join
 // allowance is added: a join to a new host takes a few round trips.
 inline constexpr float kOnlineBaseJoinLimit = 10.0f;
+// What a session hand-over adds to the user manager's time value: the
+// same few round trips, so that it ends before the join watch gives up.
+inline constexpr float kKind13TimeAllowance = kOnlineBaseJoinLimit - 1.0f;
 
 // ---------------------------------------------------------------------------
 // Session peer manager.

@@ -2,6 +2,7 @@
 
 #include "online/managers/user_manager.h"
 #include "online/online_operation.h"
+#include "online/requests/member_change_request.h"
 #include "online/requests/network_voice_request.h"
 #include "online/requests/online_request.h"
 #include "online/requests/pending_drain_request.h"
@@ -9,7 +10,10 @@
 #include "online/requests/service_requests.h"
 #include "online/requests/session_address_request.h"
 #include "online/requests/session_create_request.h"
+#include "online/requests/session_end_request.h"
+#include "online/requests/session_handover_request.h"
 #include "online/requests/session_key_requests.h"
+#include "online/requests/session_network_request.h"
 #include "online/requests/session_query_request.h"
 #include "online/requests/session_reset_request.h"
 #include "online/requests/single_task_requests.h"
@@ -50,7 +54,10 @@ bool RequestKindHasClass(uint32_t kind) {
     case 6:
     case 7:
     case 8:
+    case 10:
     case 11:
+    case 12:
+    case 13:
     case 14:
     case 15:
     case 16:
@@ -66,6 +73,12 @@ bool RequestKindHasClass(uint32_t kind) {
     case 37:
     case 38:
     case 39:
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
     case 49:
     case 50:
     case 51:
@@ -94,8 +107,13 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
       return OnlineNew<RequestKind7>(1, payload);
     case 8:
       return OnlineNew<RequestKind8>(1, payload);
+    case 10:
+    case 12:
+      return OnlineNew<RequestKind10Or12>(1, payload, kind);
     case 11:
       return OnlineNew<RequestKind11>(1, payload);
+    case 13:
+      return OnlineNew<RequestKind13>(1, payload);
     case 14:
       return OnlineNew<RequestKind14>(1, payload);
     case 15:
@@ -120,6 +138,14 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
       return OnlineNew<RequestKind38>(1, payload);
     case 39:
       return OnlineNew<RequestKind39>(1, payload);
+    case 41:
+      return OnlineNew<SessionEndRequest>(1, payload);
+    case 42:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+      return OnlineNew<SessionNetworkRequest>(1, payload, kind);
     case 49:
       return OnlineNew<RequestKind49>(1, payload);
     case 50:

@@ -67,7 +67,9 @@ uint32_t SessionInfoAssign(SessionInfo* info, const SessionDescriptor* source) {
   return 1;
 }
 
-SessionInfoBuffer::SessionInfoBuffer() : RequestPayload(5) { OnlineMemZero(data, kSessionInfoBufferBytes); }
+SessionInfoBuffer::SessionInfoBuffer() : RequestPayload(kSessionInfoBufferType) {
+  OnlineMemZero(data, kSessionInfoBufferBytes);
+}
 
 SessionInfoBuffer::~SessionInfoBuffer() = default;
 

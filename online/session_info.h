@@ -44,6 +44,7 @@ inline uint32_t SessionInfoReplaceC(SessionInfo* info, const SessionDescriptor* 
   return SessionDescriptorAssign(info, source);
 }
 
+inline constexpr uint32_t kSessionInfoBufferType = 5;
 class SessionInfoBuffer : public RequestPayload {
  public:
   SessionInfoBuffer();            // SessionInfoBufferCtor

@@ -121,6 +121,10 @@ uint32_t OnlineEventDispatcher::RaiseSessionAddressEventA(SessionAddressRecord* 
   return WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnSessionAddressA(record); });
 }
 
+uint32_t OnlineEventDispatcher::RaiseSessionDescriptionEvent(SessionDescriptor* session) {
+  return WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnSessionDescription(session); });
+}
+
 uint32_t OnlineEventDispatcher::DispatchServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data,
                                                        uint32_t length) {
   return WalkList(&listA,

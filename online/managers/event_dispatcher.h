@@ -14,6 +14,7 @@
 class NameAndId;
 class Block84;
 class SessionAddressRecord;
+class SessionDescriptor;
 
 // List A's interface (the message listeners).
 class PeerMessageListener {
@@ -66,6 +67,8 @@ class OnlineEventListener {
                                  uint32_t /*length*/) {  // 24
     return 0;
   }
+  // A session description this console now hands out as the session's.
+  virtual uint32_t OnSessionDescription(SessionDescriptor* /*session*/) { return 0; }  // 25
 };
 
 using PeerMessageListenerList = OnlineList<PeerMessageListener*>;
@@ -107,11 +110,19 @@ class OnlineEventDispatcher {
   virtual uint32_t DispatchServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data,
                                           uint32_t length);  // list A
   virtual uint32_t DispatchGameMessage(uint32_t sender, uint32_t type, const uint8_t* data, uint32_t length);
+  // The notification for a session description (lists B then C).
+  uint32_t RaiseSessionDescriptionEvent(SessionDescriptor* session);
 
   PeerMessageListenerList listA{1, nullptr, nullptr, 0};
   EventListenerList listB{1, nullptr, nullptr, 0};
   EventListenerList listC{1, nullptr, nullptr, 0};
 };
+
+// Tells the listeners that the mode flag changed to the value (their
+// start/stop slot, as a member's 22/23 notice does).
+inline uint32_t NotifyModeFlag(OnlineEventDispatcher* dispatcher, uint32_t value) {
+  return dispatcher->RaiseStartStopEvent(value);
+}
 
 OnlineEventDispatcher* GetOnlineEventDispatcher();
 OnlineEventDispatcher* CreateOnlineEventDispatcher();

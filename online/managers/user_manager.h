@@ -88,6 +88,12 @@ class UserManager {
   uint32_t serviceStepEnabled = 0;
   // The sign-on configuration's first setting, kept by the sign-on body.
   uint32_t configSetting = 0;
+  // Non-zero: a member change reports the slot fills instead of the slot
+  // counts to its task (nothing turns it on yet).
+  uint32_t fillReport = 0;
+  // Key list B of the session network requests: only counted and freed
+  // there (nothing fills it yet).
+  WordArray keyListB;
 };
 
 UserManager* GetUserManager();
@@ -144,7 +150,12 @@ uint32_t IsUserEntryJoined(const UserManager* users, uint32_t peer);
 uint32_t CountJoinedUserEntries(const UserManager* users);
 uint32_t UserManagerPeerCheckA(const UserManager* users, uint32_t peer);
 uint32_t UserManagerPeerCheckB(const UserManager* users, uint32_t peer);
+
 uint32_t IsUserEntryRecipient(const UserManager* users, uint32_t peer);
+// The member check of the session network requests (the same test).
+inline uint32_t UserManagerPeerCheckC(const UserManager* users, uint32_t peer) {
+  return IsUserEntryRecipient(users, peer);
+}
 uint32_t CountUserPairsWithValue(const UserManager* users, uint32_t value);
 uint32_t GetUserPairCount(const UserManager* users);
 // The peer's pair replaced by {peer, value} at the end; 0 when the list

@@ -104,6 +104,7 @@ void TaskMessage11::Reset() {
   byte = 0;
   word = 0;
   for (uint32_t& w : words) w = 0;
+  extraBytes = nullptr;
   address.Clear();
   sessionId.Clear();
   key.Clear();
@@ -117,6 +118,7 @@ TaskMessage* TaskMessage11::Clone() const {
     c->sessionId = sessionId;
     c->key = key;
     std::memcpy(c->words, words, sizeof(words));
+    c->extraBytes = extraBytes;
     return KeyedValueVectorAssign(&c->values, &values);
   });
 }

@@ -65,7 +65,11 @@ class TaskMessage11 : public TaskMessage, public PropertyValueList {
   PeerAddressValue address;
   SessionIdValue sessionId;
   SessionKeyValue key;
+  // Public and private slot counts, the state-one flag, (unused) and the
+  // extra byte count.
   uint32_t words[5] = {};
+  // The argument's extra bytes (not owned; null when there are none).
+  const uint8_t* extraBytes = nullptr;
 };
 // The deleting destructor's entry through the property list's part.
 void TaskMessage11DeleteThunk(PropertyValueList* part, uint32_t flags);

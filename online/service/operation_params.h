@@ -47,9 +47,10 @@ inline PropertyList* Kind4ParamsQuery(Kind4Params* p) { return &p->query; }
 inline Block84* Kind4ParamsBlock(Kind4Params* p) { return &p->block; }
 
 // JoinParams: the parameters of request kind 13.
+inline constexpr uint32_t kJoinParamsType = 7;
 class JoinParams : public RequestPayload {
  public:
-  JoinParams() : RequestPayload(7), name(1), data(1) {}
+  JoinParams() : RequestPayload(kJoinParamsType), name(1), data(1) {}
   uint8_t byte = 0;
   uint32_t word = 0;
   OnlineString name;

@@ -250,6 +250,21 @@ uint32_t ServiceAA8SendDataHost(ServiceManagerAA8* manager, uint32_t type, const
                                 uint32_t inlineFlag);
 uint32_t ServiceAA8QueueServiceAll(ServiceManagerAA8* manager, uint32_t type, const void* data,
                                    uint32_t length, uint32_t inlineFlag);
+// Resets the per-peer records, timers and counters (the probes restarted).
+inline void ServiceAA8ResetPeers(ServiceManagerAA8* manager) { ServiceAA8RestartProbes(manager); }
+// The manager's readiness word: it hears its session's messages (it is
+// registered with the dispatcher and the network core).
+inline uint32_t ServiceAA8Readiness(const ServiceManagerAA8* manager) { return manager->listening; }
+// A service message of the kind for the whole session (the queued entry,
+// or 0); ServiceAA8SendMessage is the same queue.
+inline uint32_t ServiceAA8QueueMessage(ServiceManagerAA8* manager, uint32_t kind, const void* body,
+                                       uint32_t length, uint32_t option) {
+  return ServiceAA8QueueServiceAll(manager, kind, body, length, option);
+}
+inline uint32_t ServiceAA8SendMessage(ServiceManagerAA8* manager, uint32_t kind, const void* data,
+                                      uint32_t count, uint32_t flag) {
+  return ServiceAA8QueueServiceAll(manager, kind, data, count, flag);
+}
 uint32_t ServiceAA8QueueServiceTo(ServiceManagerAA8* manager, uint32_t peer, uint32_t type, const void* data,
                                   uint32_t length, uint32_t inlineFlag);
 uint32_t EnqueueTransfer(ServiceManagerAA8* manager, uint32_t listKind, uint32_t mode, uint32_t peer,

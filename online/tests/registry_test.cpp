@@ -254,8 +254,9 @@ class BodiesTest : public ::testing::Test {
     registry_ = GetServiceManagerAA0();
     online_test::DescribeHostSession(&session_, lib_.address, 4);
     // The bodies' chains are tested here, not the session requests they
-    // chain (create, address, reset, delete): those end at once, successfully.
-    for (uint32_t kind : {3u, 6u, 7u, 8u}) SetScriptedRequestOutcome(kind, {});
+    // chain (create, address, member update, hand-over, reset, delete):
+    // those end at once, successfully.
+    for (uint32_t kind : {3u, 6u, 7u, 8u, 10u, 13u}) SetScriptedRequestOutcome(kind, {});
   }
   ~BodiesTest() override {
     ClearScriptedRequestOutcomes();

@@ -223,6 +223,10 @@ class HostSelection : public TwoConsoles {
       *payload->resultWord = retry;
     };
     SetScriptedRequestOutcome(50, outcome);
+    // The migration join's hand-over and the member change it begins
+    // answer at once (their own suites run them on the library's tasks).
+    SetScriptedRequestOutcome(10, ScriptedRequestOutcome{});
+    SetScriptedRequestOutcome(13, ScriptedRequestOutcome{});
     HostSession();
     ASSERT_EQ(JoinB({}), kSessionActive);
     Frames(2);

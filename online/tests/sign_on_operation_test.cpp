@@ -234,6 +234,8 @@ TEST_F(SignOnOperationTest, LeavingAGameTellsTheGameAndCarriesTheTimeLimit) {
   users_->floatB = 4.0f;
   users_->resultWord = 0;
   std::vector<uint32_t> statesAtLeave;
+  // The game's session end answers at once (its own suite runs it).
+  SetScriptedRequestOutcome(41, {});
   SetScriptedRequestOutcome(
       7, {1, 0, 0, [&](OnlineRequest*) { statesAtLeave.push_back(GetUserManager()->sessionState); }});
   SetUserSessionState(users_, 2);

@@ -1816,6 +1816,29 @@ void MembershipControlBodySeeds(std::vector<Seed>& seeds) {
   add("member_info_blob_past_end.bin", wrongBlob);
 }
 
+// A session hand-over's service messages: records {u8 sender key, u8 kind,
+// u16 length, bytes}; the new member is key 1.
+void SessionHandoverSeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto record = [](uint8_t sender, uint8_t kind, const Bytes& body) {
+    Bytes r{sender, kind, uint8_t(body.size() >> 8), uint8_t(body.size())};
+    r.insert(r.end(), body.begin(), body.end());
+    return r;
+  };
+  auto seed = [&](const char* name, const std::vector<Bytes>& records) {
+    Bytes input;
+    for (const Bytes& r : records) input.insert(input.end(), r.begin(), r.end());
+    seeds.push_back({"fuzz_session_handover_message", name, input});
+  };
+  fixtures::SessionDescriptionSpec plan;
+  plan.auxWord1 = 9;
+  const Bytes description = fixtures::WriteSessionDescription(plan);
+  seed("description.bin", {record(1, 5, description)});
+  seed("forged.bin", {record(0, 5, description), record(2, 5, description), record(1, 6, description)});
+  const Bytes half(description.begin(), description.begin() + description.size() / 2);
+  seed("truncated.bin", {record(1, 5, half), record(1, 5, {}), record(1, 5, description)});
+}
+
 // The membership control handlers: {selector (bits 0..1 local key, 2..3 host
 // key, 4..7 confirmed members), joining key, sequence}, then records {u8
 // kind, u8 sender key, u16 length, body}.
@@ -1940,6 +1963,7 @@ std::vector<Seed> AllSeeds() {
   MembershipControlBodySeeds(seeds);
   MembershipControlHandlerSeeds(seeds);
   MembershipLinkControlSeeds(seeds);
+  SessionHandoverSeeds(seeds);
   Channel(seeds);
   ConnectionSeeds(seeds);
   PeerLinkSeeds(seeds);

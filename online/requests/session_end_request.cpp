@@ -1,0 +1,267 @@
+#include "online/requests/session_end_request.h"
+
+#include "online/managers/network_core.h"
+#include "online/managers/user_manager.h"
+#include "online/root/online_alloc.h"
+#include "online/root/online_object.h"
+#include "online/service_manager_cf4.h"
+#include "online/service_manager_d0c.h"
+#include "online/session/session_peer_manager.h"
+#include "online/session_info.h"
+
+namespace {
+
+void SessionEndWith(SessionEndRequest* request, uint32_t status) {
+  CompleteRequest(request, status, 0);
+  request->endStep = kSessionEndFinished;
+}
+
+}  // namespace
+
+void TaskParams35::Reset() {
+  userIndex = 255;
+  sessionWordA = sessionWordB = sessionWordC = sessionWordD = 0;
+  localOnly = 0;
+}
+
+TaskMessage* TaskParams35::Clone() const {
+  SetOnlineAllocTag(kTaskRecordAllocTag);
+  void* place = OnlineAlloc(sizeof(TaskParams35));
+  SetOnlineAllocTag(0);
+  if (place == nullptr) return nullptr;
+  auto* copy = new (place) TaskParams35;
+  copy->userIndex = userIndex;
+  copy->sessionWordA = sessionWordA;
+  copy->sessionWordB = sessionWordB;
+  copy->sessionWordC = sessionWordC;
+  copy->sessionWordD = sessionWordD;
+  copy->localOnly = localOnly;
+  copy->typeCode = typeCode;
+  return copy;
+}
+
+SessionInfoBuffer* SessionEndArgument(RequestBase* request) {
+  auto* record = static_cast<RequestPayload*>(request->operation);
+  if (record == nullptr || record->typeCode != kSessionInfoBufferType) return nullptr;
+  return static_cast<SessionInfoBuffer*>(record);
+}
+
+uint32_t SessionEndExchangeFlagA(const SessionInfoBuffer* buffer) { return buffer->wordD; }
+
+SessionEndRequest::SessionEndRequest(void* argument) : TaskRequest(argument, 41) {
+  const UserManager* users = GetUserManager();
+  if (users != nullptr && users->floatAChanged != 0) OnlineSetFloat28(this, OnlineGetFloatA(users));
+}
+
+uint32_t SessionEndRequest::RequestStart() {
+  if (SessionEndArgument(this) == nullptr || taskService == nullptr) {
+    CompleteRequest(this, kRequestStatusUnusable, 0);
+    return 0;
+  }
+  if (GetServiceManagerAA8() == nullptr) {
+    CompleteRequest(this, kRequestManagerGone, 0);
+    return 0;
+  }
+  TimerStart(&stepTimer);
+  endStep = 1;
+  return 1;
+}
+
+uint32_t SessionEndRequest::RequestUpdate() {
+  switch (endStep) {
+    case 1:
+      SessionEndStep1(this);
+      break;
+    case 2:
+      SessionEndStep2(this);
+      break;
+    case 3:
+      SessionEndStep3(this);
+      break;
+    case 4:
+      endStep = 5;
+      break;
+    case 5:
+      SessionEndStep5(this);
+      break;
+    case 6:
+      SessionEndStep6(this);
+      break;
+    case 7:
+      endStep = 8;
+      break;
+    case 8:
+      endStep = 9;
+      break;
+    case 9:
+      SessionEndStep9(this);
+      break;
+    case 10:
+      endStep = kSessionEndFinished;
+      break;
+    case kSessionEndFinished:
+      return 1;
+    default:
+      break;
+  }
+  return 0;
+}
+
+uint32_t SessionEndRequest::RequestCancelHook(uint32_t) {
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  if (core == nullptr) return 0;
+  if (IsNetworkBusy(core)) {
+    // The network operation is asked to stop; the request goes on until it
+    // has.
+    NetworkCoreQueryD04(core, 1);
+    return 0;
+  }
+  if (taskService == nullptr) return 0;
+  if (!taskService->IsTaskRunning(&task)) return 1;
+  const TaskSignalMessage stop(cancelReason);
+  return taskService->SendTaskMessage(&task, &stop) != 0 ? 1 : 0;
+}
+
+uint32_t SessionEndRequest::FilterFinalStatus(uint32_t status) { return SessionEndMapStatus(this, status); }
+
+uint32_t SessionEndRequest::RequestFire(uint32_t reason) {
+  aborted = 1;
+  RequestBase::RequestFire(reason);
+  return 0;
+}
+
+uint32_t SessionEndRequest::OnPeerError(uint32_t peer, uint32_t code) {
+  GetServiceManagerAA8();
+  GetServiceManagerCF4();
+  RequestBase::RequestFire(peer == GetD14Word28() ? code : kRequestStatusTimedOut);
+  return 0;
+}
+
+void SessionEndStep1(SessionEndRequest* request) {
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  if (peers == nullptr) return SessionEndWith(request, kRequestManagerGone);
+  const UserManager* users = GetUserManager();
+  if (users != nullptr && TestUserFlagBit(users, kUserFlagTellSession) && peers->state != kSessionIdle &&
+      request->cancelRequested == 0 && !(TimerElapsed(&request->stepTimer) > OnlineGetFloat28(request))) {
+    const uint8_t body = 0;
+    if (!ServiceAA8SendA(peers, kSessionEndMessage, &body, 1, 1, 1, 0)) return;
+  }
+  request->endStep = 2;
+}
+
+void SessionEndStep2(SessionEndRequest* request) {
+  UserManager* users = GetUserManager();
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  if (users == nullptr) return SessionEndWith(request, kRequestManagerGone);
+  if (!TestUserFlagBit(users, kUserFlagNetworkRuns)) {
+    // Nothing ran that needs ending.
+    request->endStep =
+        !TestUserFlagBit(users, kUserFlagStartTaskRan) && users->sessionState == 1 ? kSessionEndFinished : 4;
+    return;
+  }
+  if (core == nullptr) return SessionEndWith(request, kRequestManagerGone);
+  if (IsNetworkBusy(core)) return;
+  const uint32_t phase = NetworkPlatformSubState(core);
+  if (phase == 0 || phase == 15) {
+    request->endStep = 5;
+    return;
+  }
+  ClearNetworkPlatformWord16(core);
+  if (IsNetworkAndD04Ready(core)) {
+    ClearNetworkPlatformWord16(core);
+    return SessionEndWith(request, kRequestManagerGone);
+  }
+  request->endStep = 3;
+}
+
+void SessionEndStep3(SessionEndRequest* request) {
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  UserManager* users = GetUserManager();
+  if (core == nullptr || users == nullptr) return SessionEndWith(request, kRequestManagerGone);
+  if (IsNetworkBusy(core)) return;
+  if (IsNetworkPlatformWord16Set(core)) ClearNetworkPlatformWord16(core);
+  SetUserFlagBit(users, kUserFlagNetworkRuns, 0);
+  request->endStep = 4;
+}
+
+void SessionEndStep5(SessionEndRequest* request) {
+  SessionInfoBuffer* buffer = SessionEndArgument(request);
+  const UserManager* users = GetUserManager();
+  if (buffer == nullptr) return SessionEndWith(request, kRequestStatusUnusable);
+  if (users == nullptr) return SessionEndWith(request, kRequestManagerGone);
+  TaskParams35 message;
+  message.userIndex = buffer->userIndex;
+  message.sessionWordA = OnlineGetFieldB(&buffer->session);
+  message.sessionWordB = OnlineGetFieldC(&buffer->session);
+  message.sessionWordC = OnlineGetFieldD(&buffer->session);
+  message.sessionWordD = OnlineGetFieldE(&buffer->session);
+  message.localOnly = SessionEndExchangeFlagA(buffer) == 0 ? 1 : 0;
+  if (SessionEndExchangeFlagA(buffer) != 0 || !TestUserFlagBit(users, kUserFlagStartTaskRan)) {
+    request->endStep = 7;
+    return;
+  }
+  request->task = request->taskService->StartTask(kSessionEndTaskKind, &message, OnlineGetFloat28(request));
+  if (!TaskHandleIsSet(request->task)) {
+    // Nothing would ever end a task that was not started.
+    return SessionEndWith(request, kRequestStatusNoStorage);
+  }
+  request->endStep = 6;
+}
+
+void SessionEndStep6(SessionEndRequest* request) {
+  ServiceManagerD0C* service = request->taskService;
+  if (service->IsTaskRunning(&request->task)) return;
+  PlainTaskMessage reply(kSessionEndTaskKind);
+  if (service->FetchTaskReply(&request->task, &reply)) {
+    if (UserManager* users = GetUserManager()) SetUserFlagBit(users, kUserFlagStartTaskRan, 0);
+    request->endStep = 7;
+    return;
+  }
+  const uint32_t value = service->GetTaskResultValue(&request->task);
+  const uint32_t code = service->GetTaskResultCode(&request->task);
+  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  request->endStep = kSessionEndFinished;
+}
+
+void SessionEndStep9(SessionEndRequest* request) {
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  if (peers == nullptr) return SessionEndWith(request, kRequestManagerGone);
+  ServiceAA8ResetPeers(peers);
+  if (UserManager* users = GetUserManager()) ClearUserFlagBits(users);
+  request->endStep = 10;
+}
+
+uint32_t SessionEndMapStatus(const SessionEndRequest* request, uint32_t status) {
+  switch (status) {
+    case 0x10000001:
+    case 0x10000002:
+    case 0x10000003:
+    case 0x10000004:
+    case 0x10000005:
+    case 0x10000007:
+    case 0x10000008:
+    case 0x1000000A:
+    case 0x40000001:
+    case 0x40000002:
+    case 0x40000007:
+      return status;
+    case 0x10000009: {
+      uint32_t mapped = request->aborted != 0 ? kRequestStatusTimedOut : kRequestStatusCancelled;
+      if (request->cancelRequested != 0) {
+        if (request->cancelReason == 2) mapped = kRequestStatusTimedOut;
+        if (request->cancelReason == 3) mapped = kRequestStatusServiceDown;
+      }
+      return mapped;
+    }
+    case 0x20000002:
+    case 0x20000007:
+    case 0x20000008:
+    case 0x20000009:
+    case 0x2000000B:
+    case 0x2000000C:
+    case 0x40000008:
+      return 0;
+    default:
+      return kRequestGenericFailure;
+  }
+}

@@ -1,0 +1,87 @@
+// The session hand-over (kind 13) on the type-7 argument record: the
+// session passes to another member (the peer key). A host that announces the
+// hand-over first tells the session services about the current and the new
+// member (a type-10 task); every member then exchanges a sync signal with
+// the others, asks the quality-of-service lookup (task 48), and takes the
+// session's description: the new member keeps its own and sends it to the
+// others (service message 5), the others wait for it. Each then registers
+// the description with the session services (a type-11 task), which answer
+// its address, id and key; the new member claims the session, and the
+// request ends once the session names the new member as its host.
+//
+// States 1..22 (22 the end): 1/2 the announcement task, 3 timer, 4 the sync
+// signal, 5 the acknowledgements, 6, 7/8 the lookup task, 9 the claim check,
+// 10/11 the wait for the description, 12, 13/14 the description task, 15,
+// 16/17 sending the description, 18, 19, 20 the claim, 21 the wait for the
+// new host.
+#pragma once
+
+#include <cstdint>
+
+#include "online/online_timer.h"
+#include "online/requests/request_base.h"
+
+class JoinParams;
+class SessionInfo;
+
+inline constexpr uint32_t kKind13AnnounceTask = 10;
+inline constexpr uint32_t kKind13LookupTask = 48;
+inline constexpr uint32_t kKind13LookupType = 47;  // the lookup message's type code
+inline constexpr uint32_t kKind13DescriptionTask = 11;
+// The service message that carries the session description.
+inline constexpr uint32_t kKind13DescriptionMessage = 5;
+// The session property that holds the argument's text after the reply.
+inline constexpr uint32_t kKind13TextProperty = 0x40008109;
+// The end of a reply whose text could not be kept in the session.
+inline constexpr uint32_t kKind13PropertyFailed = 0x00010009;
+// A description message that cannot be read.
+inline constexpr uint32_t kKind13BadDescription = 0x20000006;
+inline constexpr uint32_t kKind13ClaimRefused = 0x40000001;
+inline constexpr int32_t kKind13Finished = 22;
+
+class RequestKind13 : public TaskRequest {
+ public:
+  explicit RequestKind13(void* argument) : TaskRequest(argument, 13) {}  // RequestKind13Ctor
+  uint32_t RequestStart() override;                                      // RequestKind13Start
+  uint32_t RequestUpdate() override;                                     // the state dispatcher
+  uint32_t RequestCancelHook(uint32_t reason) override;                  // RequestKind13CancelHook
+  uint32_t FilterFinalStatus(uint32_t status) override;                  // RequestKind13MapStatus
+  // Kind13OnPeerMessage: a session description (message 5) from the new
+  // member becomes the argument's; a malformed one ends the request.
+  uint32_t OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data, uint32_t length) override;
+
+  int32_t state = 0;
+  OnlineTimer stateTimer;
+  uint32_t sessionCopied = 0;  // the adopted flag
+};
+
+// The argument record when present and of type 7, else null.
+JoinParams* Kind13Argument(RequestBase* request);
+// The argument's words: the new member's key, the claim word (this console
+// is the new member) and the announce word (run states 1 to 3 first).
+uint32_t Kind13PeerKey(const JoinParams* record);
+uint32_t Kind13ClaimWord(const JoinParams* record);
+uint32_t Kind13AnnounceWord(const JoinParams* record);
+
+// The source becomes the argument's session description, with the
+// argument's own slot fills; the adopted flag is set.
+void Kind13AdoptSession(RequestKind13* request, const SessionInfo* source);
+
+void Kind13Step1(RequestKind13* request);
+void Kind13Step2(RequestKind13* request);
+void Kind13Step4(RequestKind13* request);
+void Kind13Step5(RequestKind13* request);
+void Kind13Step7(RequestKind13* request);
+void Kind13Step8(RequestKind13* request);
+void Kind13Step9(RequestKind13* request);
+void Kind13Step10(RequestKind13* request);
+void RequestKind13Step11(RequestKind13* request);
+void Kind13Step13(RequestKind13* request);
+void RequestKind13Step14(RequestKind13* request);
+void RequestKind13Step15(RequestKind13* request);
+void RequestKind13Step16(RequestKind13* request);
+void Kind13Step17(RequestKind13* request);
+void RequestKind13Step19(RequestKind13* request);
+void Kind13Step20(RequestKind13* request);
+void Kind13Step21(RequestKind13* request);
+uint32_t RequestKind13MapStatus(uint32_t status);

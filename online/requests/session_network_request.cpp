@@ -1,0 +1,511 @@
+#include "online/requests/session_network_request.h"
+
+#include "online/managers/network_core.h"
+#include "online/managers/user_manager.h"
+#include "online/service/notification_manager.h"
+#include "online/service_manager_cf4.h"
+#include "online/session/session_peer_manager.h"
+#include "online/session_info.h"
+
+namespace {
+
+void NetEnd(SessionNetworkRequest* request, uint32_t status) {
+  CompleteRequest(request, status, 0);
+  request->netStep = kSessionNetworkDone;
+}
+
+bool NetTimedOut(const SessionNetworkRequest* request) {
+  return TimerElapsed(&request->stepTimer) > OnlineGetFloat28(request);
+}
+
+void NetRestartTimer(SessionNetworkRequest* request) {
+  ClearTriple(&request->stepTimer);
+  TimerStart(&request->stepTimer);
+}
+
+uint32_t OwnKey() { return GetD14Word28(); }
+bool OwnInState1(const UserManager* users) { return UserManagerPeerCheckA(users, OwnKey()) != 0; }
+bool OwnInState2(const UserManager* users) { return UserManagerPeerCheckB(users, OwnKey()) != 0; }
+
+// The network core and the user manager, or the request ends with the
+// manager-gone code.
+bool NetManagers(SessionNetworkRequest* request, NetworkCoreManager** core, UserManager** users) {
+  *core = GetNetworkCoreManager();
+  *users = GetUserManager();
+  if (*core != nullptr && *users != nullptr) return true;
+  NetEnd(request, kRequestManagerGone);
+  return false;
+}
+
+uint32_t NetPhase(NetworkCoreManager* core) { return NetworkPlatformSubState(core); }
+
+// The members whose session service reports them, and of those the ones in
+// state 1.
+uint32_t ReportingPeers(const UserManager* users, uint32_t* inState1) {
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  uint32_t n = 0, m = 0;
+  for (uint32_t i = 0; peers != nullptr && i < kUserPeerCount; ++i) {
+    if (ServiceAA8QueryD04(peers, i) == 0) continue;
+    ++n;
+    if (UserManagerPeerCheckA(users, i)) ++m;
+  }
+  if (inState1 != nullptr) *inState1 = m;
+  return n;
+}
+
+// The record buffer's mode word C, or the request completes with the
+// unusable code (the step stays).
+bool NetModeC(SessionNetworkRequest* request, uint32_t* modeC) {
+  const SessionInfoBuffer* buffer = SessionNetworkArgument(request);
+  if (buffer == nullptr) {
+    CompleteRequest(request, kRequestStatusUnusable, 0);
+    return false;
+  }
+  *modeC = SessionNetworkModeC(buffer);
+  return true;
+}
+
+}  // namespace
+
+SessionInfoBuffer* SessionNetworkArgument(RequestBase* request) {
+  auto* record = static_cast<RequestPayload*>(request->operation);
+  if (record == nullptr || record->typeCode != kSessionInfoBufferType) return nullptr;
+  return static_cast<SessionInfoBuffer*>(record);
+}
+
+uint32_t SessionNetworkModeC(const SessionInfoBuffer* buffer) { return buffer->wordC; }
+
+void FreeUserKeyListB(UserManager* users) {
+  if (users == nullptr) return;
+  PtrVectorFree(&users->keyListB);
+  users->keyListB.count = 0;
+}
+
+SessionNetworkRequest::SessionNetworkRequest(void* argument, uint32_t kind)
+    : RequestBase(argument, kind), subKind(kind - 42) {
+  ClearTriple(&stepTimer);
+  if (UserManager* users = GetUserManager()) {
+    const SessionInfo* session = OnlineFieldAddrA(users);
+    ScaleRequestTimeLimit(this, OnlineGetFieldB(session) + OnlineGetFieldC(session));
+  }
+  ClearTriple(&stepTimer);
+  TimerStart(&stepTimer);
+}
+
+uint32_t DetermineOwnRole(SessionNetworkRequest* request) {
+  const UserManager* users = GetUserManager();
+  if (users == nullptr || GetServiceManagerAA8() == nullptr) return 0;
+  request->ownRole = 0;
+  if (OwnInState2(users)) {
+    request->ownRole = 2;
+    return 1;
+  }
+  if (OwnInState1(users)) {
+    request->ownRole = 1;
+    return 1;
+  }
+  return UserManagerPeerCheckC(users, OwnKey()) != 0 ? 1 : 0;
+}
+
+uint32_t SessionNetworkRequest::RequestStart() {
+  if (cancelRequested) {
+    CompleteRequest(this, kRequestStatusCancelled, 0);
+    return 0;
+  }
+  if (SessionNetworkArgument(this) == nullptr || subKind > 4) {
+    CompleteRequest(this, kRequestStatusUnusable, 0);
+    return 0;
+  }
+  DetermineOwnRole(this);
+  switch (subKind) {
+    case 0:
+      netStep = 1;
+      break;
+    case 1:
+      netStep = 5;
+      break;
+    case 2:
+      netStep = 11;
+      timeLimit = kDefaultRequestTimeLimit;
+      break;
+    default:
+      waitForClear = subKind == 4 ? 1 : 0;
+      netStep = 14;
+      timeLimit = kDefaultRequestTimeLimit;
+      break;
+  }
+  return 1;
+}
+
+uint32_t SessionNetworkRequest::RequestUpdate() {
+  switch (netStep) {
+    case 1:
+      SessionNetworkStep1(this);
+      break;
+    case 2:
+      SessionNetworkStep2(this);
+      break;
+    case 3:
+      SessionNetworkStep3(this);
+      break;
+    case 5:
+      SessionNetworkStep5(this);
+      break;
+    case 6:
+      SessionNetworkStep6(this);
+      break;
+    case 7:
+      SessionNetworkStep7(this);
+      break;
+    case 8:
+      SessionNetworkStep8(this);
+      break;
+    case 9:
+      SessionNetworkStep9(this);
+      break;
+    case 10:
+      SessionNetworkStep10(this);
+      break;
+    case 11:
+      SessionNetworkStep11(this);
+      break;
+    case 12:
+      SessionNetworkStep12(this);
+      break;
+    case 14:
+      SessionNetworkStep14(this);
+      break;
+    case 15:
+      SessionNetworkStep15(this);
+      break;
+    case 16:
+      SessionNetworkStep16(this);
+      break;
+    case 4:
+    case 13:
+    case 17:
+      netStep = kSessionNetworkDone;
+      break;
+    case kSessionNetworkDone:
+      return 1;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void SessionNetworkRequest::RequestFinish() {
+  UserManager* users = GetUserManager();
+  FreeUserKeyListB(users);
+  if (status != 0 || users == nullptr) return;
+  if (subKind == 0) SetUserFlagBit(users, kUserFlagSessionNetwork, 1);
+  if (subKind == 1) SetUserFlagBit(users, kUserFlagSessionNetwork, 0);
+  if (subKind == 2) SetUserFlagBit(users, kUserFlagSwitchSet, 1);
+}
+
+uint32_t SessionNetworkRequest::FilterFinalStatus(uint32_t status) {
+  return SessionNetworkMapStatus(this, status);
+}
+
+uint32_t SessionNetworkRequest::RequestFire(uint32_t reason) {
+  aborted = 1;
+  RequestBase::RequestFire(reason);
+  return 0;
+}
+
+uint32_t SessionNetworkMapStatus(const SessionNetworkRequest* request, uint32_t code) {
+  if (request->subKind > 4) return code;
+  const bool network43 = request->subKind == 1;
+  const uint32_t g = kRequestGenericFailure;
+  switch (code) {
+    case 0x10000001:
+    case 0x10000002:
+    case 0x10000003:
+    case 0x10000004:
+    case 0x10000005:
+    case 0x10000007:
+    case 0x10000008:
+    case 0x1000000A:
+    case 0x40000001:
+    case 0x40000002:
+    case 0x40000007:
+      return code;
+    case 0x10000006:
+    case 0x20000001:
+      return network43 ? g : code;
+    case 0x10000009:
+      if (network43) return g;
+      return request->aborted != 0 ? kRequestStatusTimedOut : code;
+    case 0x20000002:
+    case 0x2000000C:
+    case 0x40000008:
+      return network43 ? 0 : code;
+    case 0x20000007:
+    case 0x20000008:
+    case 0x20000009:
+    case 0x2000000B:
+      return network43 ? 0 : g;
+    default:
+      return g;
+  }
+}
+
+void SessionNetworkStep1(SessionNetworkRequest* request) {
+  if (request->cancelRequested) return NetEnd(request, kRequestStatusCancelled);
+  if (ServiceD18Forward() < 2) {
+    // Alone in the session: nothing to announce.
+    request->netStep = 4;
+    return;
+  }
+  NetworkCoreManager* core;
+  UserManager* users;
+  if (!NetManagers(request, &core, &users)) return;
+  ClearNetworkPlatformWord16(core);
+  if (!OwnInState1(users) && !OwnInState2(users)) return NetEnd(request, kRequestStatusTimedOut);
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  if (peers == nullptr) return NetEnd(request, kRequestManagerGone);
+  const uint8_t body[4] = {};
+  if (!ServiceAA8SendA(peers, kSessionNetworkAnnounce, body, 4, 1, 1, 0)) return NetEnd(request, 0x20000005);
+  TimerStart(&request->stepTimer);
+  request->netStep = 2;
+}
+
+void SessionNetworkStep2(SessionNetworkRequest* request) {
+  if (request->cancelRequested) return NetEnd(request, kRequestStatusCancelled);
+  NetworkCoreManager* core;
+  UserManager* users;
+  if (!NetManagers(request, &core, &users)) return;
+  if (NetTimedOut(request)) {
+    // The time-out completes the request; the rest of the step still runs.
+    NetEnd(request, kRequestStatusTimedOut);
+    FreeUserKeyListB(users);
+  }
+  uint32_t a = 0, b = 0;
+  for (uint32_t i = 0; i < users->activePeers.count; ++i) {
+    const uint32_t key = users->activePeers.data[i];
+    const uint32_t kind = key < kUserPeerCount ? users->entries[key].state : 0;
+    if (kind == 1) ++a;
+    if (kind == 1 || kind == 2) ++b;
+  }
+  if (users->keyListB.count + users->messagePeers.count < b) return;
+  for (uint32_t i = 0; i < users->messagePeers.count; ++i) {
+    if (UserManagerPeerCheckA(users, users->messagePeers.data[i])) --a;
+  }
+  if (a < 2) {
+    CompleteRequest(request, kRequestManagerGone, 0);
+    request->netStep = 4;
+    return;
+  }
+  FreeUserKeyListB(users);
+  if (OwnInState1(users)) {
+    if (NetworkCoreForwardD04E(core) == 0) {
+      request->netStep = 3;
+      return;
+    }
+    ClearNetworkPlatformWord16(core);
+    CompleteRequest(request, 0x20000001, 0);
+  } else if (OwnInState2(users)) {
+    request->netStep = 3;
+    return;
+  } else {
+    CompleteRequest(request, kRequestStatusTimedOut, 0);
+  }
+  request->netStep = kSessionNetworkDone;
+}
+
+void SessionNetworkStep3(SessionNetworkRequest* request) {
+  NetworkCoreManager* core;
+  UserManager* users;
+  if (!NetManagers(request, &core, &users)) return;
+  if (request->cancelRequested) NetworkCoreQueryD04(core, 1);
+  bool ready;
+  if (OwnInState2(users)) {
+    ready = NetPhase(core) == 7;
+  } else if (OwnInState1(users)) {
+    ready = IsNetworkBusy(core) == 0;
+  } else {
+    return NetEnd(request, kRequestManagerGone);
+  }
+  if (!ready) return;
+  if (IsNetworkPlatformWord16Set(core)) {
+    ClearNetworkPlatformWord16(core);
+    return NetEnd(request, kRequestStatusTimedOut);
+  }
+  request->netStep = 4;
+}
+
+void SessionNetworkStep5(SessionNetworkRequest* request) {
+  NetworkCoreManager* core;
+  UserManager* users;
+  if (!NetManagers(request, &core, &users)) return;
+  if (IsNetworkBusy(core)) return;
+  if (NetTimedOut(request)) {
+    request->netStep = 7;
+    return;
+  }
+  uint32_t m = 0;
+  const uint32_t n = ReportingPeers(users, &m);
+  if (m != 0 && n != 1 && ServiceD18Forward() != 1) {
+    if (request->announced == 0) {
+      if (OwnInState2(users)) {
+        SendClockMessage(GetNotificationManager(), 1);
+        request->settleCount = 2u * NetworkCoreForwardD04C(core);
+      }
+      request->announced = 1;
+      return;
+    }
+    if (request->settleCount != 0) {
+      --request->settleCount;
+      return;
+    }
+    if (users->rawBlockWord != 0) {
+      request->netStep = 7;
+      return;
+    }
+    const uint8_t body[4] = {};
+    if (NetworkCoreForwardD04A(core, kSessionNetworkMessage, body, 4) == 4) {
+      NetRestartTimer(request);
+      request->settleCount = 4u * NetworkCoreForwardD04C(core);
+      request->netStep = 6;
+    }
+    return;
+  }
+  if (IsNetworkAndD04Ready(core)) {
+    ClearNetworkPlatformWord16(core);
+    return NetEnd(request, 0x20000001);
+  }
+  request->netStep = 8;
+}
+
+void SessionNetworkStep6(SessionNetworkRequest* request) {
+  NetworkCoreManager* core;
+  UserManager* users;
+  if (!NetManagers(request, &core, &users)) return;
+  if (!NetTimedOut(request)) {
+    if (NetworkCoreForwardD04B(core)) return;
+    if (NetworkCoreGetD04ValueE(core) < ReportingPeers(users, nullptr)) return;
+    if (request->settleCount != 0) {
+      --request->settleCount;
+      return;
+    }
+  }
+  NetworkCoreClearD04ValueE(core);
+  request->netStep = 7;
+}
+
+void SessionNetworkStep7(SessionNetworkRequest* request) {
+  NetworkCoreManager* core;
+  UserManager* users;
+  if (!NetManagers(request, &core, &users)) return;
+  if (IsNetworkBusy(core)) return;
+  if (NetPhase(core) != 7) {
+    request->netStep = 9;
+    return;
+  }
+  ClearNetworkPlatformWord16(core);
+  if (request->ownRole == 0) return NetEnd(request, kRequestManagerGone);
+  uint32_t modeC = 0;
+  if (!NetModeC(request, &modeC)) return;
+  uint32_t r;
+  if (modeC != 0) {
+    r = IsNetworkAndD04Ready(core);
+  } else if (request->ownRole == 1) {
+    r = NetworkCoreForwardD04F(core);
+  } else {
+    request->netStep = 8;
+    return;
+  }
+  if (r != 0) {
+    ClearNetworkPlatformWord16(core);
+    return NetEnd(request, 0x20000001);
+  }
+  request->netStep = 8;
+}
+
+void SessionNetworkStep8(SessionNetworkRequest* request) {
+  uint32_t modeC = 0;
+  if (!NetModeC(request, &modeC)) return;
+  NetworkCoreManager* core;
+  UserManager* users;
+  if (!NetManagers(request, &core, &users)) return;
+  if (request->ownRole == 2 && NetPhase(core) == 10) return;
+  if (request->ownRole == 1 && IsNetworkBusy(core)) return;
+  if (modeC != 0) SetUserFlagBit(users, kUserFlagNetworkRuns, 0);
+  if (IsNetworkPlatformWord16Set(core)) ClearNetworkPlatformWord16(core);
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  if (peers != nullptr && modeC != 0) ServiceAA8ResetPeers(peers);
+  request->netStep = 9;
+}
+
+void SessionNetworkStep9(SessionNetworkRequest* request) {
+  uint32_t modeC = 0;
+  if (!NetModeC(request, &modeC)) return;
+  if (modeC != 0) {
+    request->netStep = kSessionNetworkDone;
+    return;
+  }
+  NetRestartTimer(request);
+  request->netStep = 10;
+}
+
+void SessionNetworkStep10(SessionNetworkRequest* request) {
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  if (peers == nullptr) return NetEnd(request, kRequestManagerGone);
+  const UserManager* users = GetUserManager();
+  if (users != nullptr && TestUserFlagBit(users, kUserFlagTellNetwork) && peers->state != kSessionIdle &&
+      request->cancelRequested == 0 && !NetTimedOut(request)) {
+    const uint8_t body = 0;
+    if (!ServiceAA8SendA(peers, kSessionNetworkNotice, &body, 1, 1, 1, 0)) return;
+  }
+  request->netStep = kSessionNetworkDone;
+}
+
+void SessionNetworkStep11(SessionNetworkRequest* request) {
+  OnlineSetFloat28(request, kMaxRequestTimeLimit);
+  if (NetTimedOut(request)) return NetEnd(request, kRequestStatusTimedOut);
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  if (core == nullptr) return NetEnd(request, kRequestManagerGone);
+  if (NetworkCoreForwardD04K(core, kSessionNetworkSwitch, request->linkToggle) == 0) {
+    // Refused: the next call tries the other value.
+    request->linkToggle = request->linkToggle == 0 ? 1 : 0;
+    return;
+  }
+  NetRestartTimer(request);
+  request->netStep = 12;
+}
+
+void SessionNetworkStep12(SessionNetworkRequest* request) {
+  if (NetTimedOut(request)) return NetEnd(request, kRequestStatusTimedOut);
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  if (core == nullptr) return NetEnd(request, kRequestManagerGone);
+  if (NetworkCoreForwardD04L(core, OwnKey(), kSessionNetworkSwitch) == request->linkToggle)
+    request->netStep = 13;
+}
+
+void SessionNetworkStep14(SessionNetworkRequest* request) {
+  NetRestartTimer(request);
+  OnlineSetFloat28(request, kMaxRequestTimeLimit);
+  request->netStep = 15;
+}
+
+void SessionNetworkStep15(SessionNetworkRequest* request) {
+  // The time-out completes the request; the operation is still tried.
+  if (NetTimedOut(request)) NetEnd(request, kRequestStatusTimedOut);
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  if (core == nullptr) return NetEnd(request, kRequestManagerGone);
+  const uint32_t r = request->waitForClear == 0 ? NetworkCoreForwardD04H(core) : NetworkCoreForwardD04I(core);
+  if (r == 0) return;
+  NetRestartTimer(request);
+  request->netStep = 16;
+}
+
+void SessionNetworkStep16(SessionNetworkRequest* request) {
+  const ServiceManagerAA8* peers = GetServiceManagerAA8();
+  if (peers == nullptr || peers->state == kSessionIdle) return NetEnd(request, kRequestManagerGone);
+  if (NetTimedOut(request)) return NetEnd(request, kRequestStatusTimedOut);
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  if (core == nullptr) return NetEnd(request, kRequestManagerGone);
+  const uint32_t taking = NetworkCoreForwardD04J(core);
+  if (request->waitForClear == 0 ? taking == 0 : taking != 0) return;
+  request->netStep = 17;
+}

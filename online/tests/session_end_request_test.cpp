@@ -1,0 +1,245 @@
+// The session end of kind 41 between two consoles: A hosts, B has joined.
+// A's request tells the session it leaves (B hears message 14 from A), runs
+// the type-35 task when the session start task had run, and resets its
+// session's per-peer records and the user's flag bits; the outcomes by flag
+// bits, refused arguments, cancellation and the final filter.
+#include "online/requests/session_end_request.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "online/managers/user_manager.h"
+#include "online/online_operation.h"
+#include "online/request_factory.h"
+#include "online/service_manager_cf4.h"
+#include "online/service_manager_d0c.h"
+#include "online/session/session_peer_manager.h"
+#include "online/session_info.h"
+#include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
+
+namespace {
+
+using online_test::LibraryInstance;
+
+class SessionEndTest : public ::testing::Test {
+ protected:
+  SessionEndTest() : a_("Alice", 0x0009000000000A11ull, 2), b_("Bob", 0x0009000000000B0Bull, 3) {}
+  ~SessionEndTest() override {
+    a_.Enter();
+    tasks_.reset();
+    b_.Stop();
+    a_.Stop();
+    OnlineInstance::Default().Enter();
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      a_.Frame();
+      b_.Frame();
+    }
+  }
+
+  void HostAndJoin() {
+    ASSERT_NE(a_.Start(), nullptr);
+    ASSERT_NE(a_.CreateSession(), nullptr);
+    online_test::DescribeHostSession(&hostSession_, a_.address, 4);
+    ASSERT_EQ(SessionInfoReplace(GetUserManager(), &hostSession_), 1u);
+    ASSERT_EQ(a_.Join(a_.address, &hostSession_, {}), 1u);
+    for (int i = 0; i < 10 && a_.State() != kSessionActive; ++i) a_.Frame();
+    ASSERT_EQ(a_.State(), kSessionActive);
+    ASSERT_NE(b_.Start(), nullptr);
+    ASSERT_NE(b_.CreateSession(), nullptr);
+    a_.Enter();
+    SessionDescriptor copy;
+    SessionDescriptorAssign(&copy, &GetUserManager()->sessionInfo);
+    b_.Enter();
+    ASSERT_EQ(b_.Join(a_.address, &copy, {0xB0}), 1u);
+    for (int i = 0; i < 12 && b_.State() != kSessionActive; ++i) Frames(1);
+    ASSERT_EQ(b_.State(), kSessionActive);
+    Frames(2);
+    a_.Enter();
+    tasks_.emplace();
+    users_ = GetUserManager();
+    buffer_.userIndex = 0;
+    ASSERT_EQ(SessionInfoBufferSetSession(&buffer_, &users_->sessionInfo), 1u);
+    buffer_.session.poolAFilled = 2;
+  }
+
+  uint32_t Run(SessionEndRequest* request, int steps = 20) {
+    request->taskService = users_->serviceD0C;
+    uint32_t state = 0;
+    for (int i = 0; i < steps && state < kRequestStateSucceeded; ++i) {
+      a_.Enter();
+      state = online_test::StepWithTasks(request);
+      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
+          slot != nullptr && sent_ == nullptr)
+        sent_ = static_cast<TaskParams35*>(slot->GetParams()->Clone());
+      Frames(1);
+    }
+    a_.Enter();
+    return state;
+  }
+
+  void ScriptReply(bool reply) {
+    TaskScript script;
+    script.busyPolls = 1;
+    if (reply) {
+      script.reply = [](TaskMessage* r) { return r->typeCode == kSessionEndTaskKind ? 1u : 0u; };
+    } else {
+      script.resultCode = 0x00100001;  // the time-out
+      script.resultValue = 3;
+    }
+    SetScriptedTaskOutcome(kSessionEndTaskKind, script);
+  }
+
+  online_test::OnlineHeapFixture fixture_{8u << 20};
+  LibraryInstance a_;
+  LibraryInstance b_;
+  std::optional<online_test::ScriptedTasks> tasks_;
+  SessionDescriptor hostSession_;
+  SessionInfoBuffer buffer_;
+  UserManager* users_ = nullptr;
+  TaskParams35* sent_ = nullptr;
+};
+
+TEST_F(SessionEndTest, NothingToEndFinishesAtOnceAndKeepsTheFlagBits) {
+  HostAndJoin();
+  users_->sessionState = 1;
+  SetUserFlagBit(users_, 7, 1);
+  SessionEndRequest request(&buffer_);
+  EXPECT_EQ(Run(&request), kRequestStateSucceeded);
+  EXPECT_EQ(request.status, 0u);
+  EXPECT_EQ(TestUserFlagBit(users_, 7), 1u);
+  EXPECT_EQ(sent_, nullptr);
+}
+
+TEST_F(SessionEndTest, TheSessionHearsTheEndAndTheTaskRunsWhenTheStartTaskHadRun) {
+  HostAndJoin();
+  ScriptReply(true);
+  users_->sessionState = 2;
+  SetUserFlagBit(users_, kUserFlagTellSession, 1);
+  SetUserFlagBit(users_, kUserFlagStartTaskRan, 1);
+  SessionEndRequest request(&buffer_);
+  EXPECT_EQ(Run(&request), kRequestStateSucceeded);
+  EXPECT_EQ(request.status, 0u);
+  ASSERT_NE(sent_, nullptr);
+  EXPECT_EQ(sent_->typeCode, kSessionEndTaskKind);
+  EXPECT_EQ(sent_->userIndex, 0u);
+  EXPECT_EQ(sent_->sessionWordA, 4u);  // public slots
+  EXPECT_EQ(sent_->sessionWordC, 2u);  // public slots filled
+  EXPECT_EQ(sent_->localOnly, 1u);
+  // Every flag bit cleared at the end.
+  EXPECT_EQ(users_->flagBits, 0u);
+  // B heard A's message 14: A is marked as quitting there.
+  Frames(2);
+  b_.Enter();
+  EXPECT_NE(GetUserManager()->entries[0].flags & (1u << 4), 0u);
+  a_.Enter();
+  TaskMessageDelete(sent_, 1);
+  sent_ = nullptr;
+}
+
+TEST_F(SessionEndTest, TheTaskIsSkippedForAnExchangeAndItsFailureEndsTheRequest) {
+  HostAndJoin();
+  users_->sessionState = 2;
+  // With exchange flag A the task is not run.
+  SetUserFlagBit(users_, kUserFlagStartTaskRan, 1);
+  buffer_.wordD = 1;
+  {
+    SessionEndRequest request(&buffer_);
+    EXPECT_EQ(Run(&request), kRequestStateSucceeded);
+    EXPECT_EQ(sent_, nullptr);
+    EXPECT_EQ(users_->flagBits, 0u);
+  }
+  // A failing task: its mapped code and value; the flag bits stay.
+  buffer_.wordD = 0;
+  ScriptReply(false);
+  SetUserFlagBit(users_, kUserFlagStartTaskRan, 1);
+  SessionEndRequest request(&buffer_);
+  Run(&request);
+  EXPECT_EQ(request.status, kRequestGenericFailure);  // the time-out, filtered
+  EXPECT_EQ(request.value, 3u);
+  EXPECT_EQ(TestUserFlagBit(users_, kUserFlagStartTaskRan), 1u);
+  if (sent_ != nullptr) TaskMessageDelete(sent_, 1);
+  sent_ = nullptr;
+}
+
+TEST_F(SessionEndTest, UnusableArgumentsAndAMissingSessionStartNothing) {
+  HostAndJoin();
+  IdSessionRecord wrongType;
+  for (void* argument : {static_cast<void*>(nullptr), static_cast<void*>(&wrongType)}) {
+    SessionEndRequest request(argument);
+    Run(&request);
+    EXPECT_EQ(request.status, kRequestStatusUnusable);
+  }
+  DestroyServiceManagerAA8();
+  SessionEndRequest request(&buffer_);
+  Run(&request);
+  EXPECT_EQ(request.status, kRequestManagerGone);
+}
+
+TEST_F(SessionEndTest, AMembersFailureCancelsWithItsCodeOrTheTimeOut) {
+  HostAndJoin();
+  SessionEndRequest own(&buffer_);
+  own.taskService = users_->serviceD0C;
+  EXPECT_EQ(own.OnPeerError(GetD14Word28(), kRequestStatusServiceDown), 0u);
+  EXPECT_EQ(own.cancelRequested, 1u);
+  EXPECT_EQ(own.cancelReason, 3u);
+  EXPECT_EQ(own.aborted, 0u);
+  EXPECT_EQ(SessionEndMapStatus(&own, kRequestStatusCancelled), kRequestStatusServiceDown);
+  SessionEndRequest other(&buffer_);
+  other.taskService = users_->serviceD0C;
+  other.OnPeerError(GetD14Word28() + 1, kRequestStatusServiceDown);
+  EXPECT_EQ(other.cancelReason, 2u);
+  EXPECT_EQ(SessionEndMapStatus(&other, kRequestStatusCancelled), kRequestStatusTimedOut);
+  // The cancel entry marks the request aborted.
+  SessionEndRequest aborted(&buffer_);
+  EXPECT_EQ(aborted.RequestFire(0x12345), 0u);
+  EXPECT_EQ(aborted.aborted, 1u);
+  EXPECT_EQ(aborted.cancelRequested, 0u);  // no task service: the hook refuses
+  EXPECT_EQ(SessionEndMapStatus(&aborted, kRequestStatusCancelled), kRequestStatusTimedOut);
+}
+
+TEST_F(SessionEndTest, TheFactoryBuildsTheClass) {
+  HostAndJoin();
+  OnlineOperation operation;
+  EXPECT_NE(dynamic_cast<SessionEndRequest*>(CreateOnlineRequest(&operation, 41, &buffer_)), nullptr);
+}
+
+TEST(SessionEndFilterTest, TheFinalStatusTable) {
+  SessionEndRequest request(nullptr);
+  struct Row {
+    uint32_t in, out;
+  };
+  const Row rows[] = {{0x10000001, 0x10000001}, {0x10000005, 0x10000005}, {0x10000006, 0x10000008},
+                      {0x10000009, 0x10000009}, {0x1000000B, 0x10000008}, {0x20000001, 0x10000008},
+                      {0x20000002, 0},          {0x2000000C, 0},          {0x40000008, 0},
+                      {0x40000001, 0x40000001}, {0x40000007, 0x40000007}, {0x40000003, 0x10000008},
+                      {0x20000003, 0x10000008}};
+  for (const Row& row : rows) EXPECT_EQ(SessionEndMapStatus(&request, row.in), row.out) << std::hex << row.in;
+}
+
+TEST(SessionEndRecordTest, TheTaskRecordResetsAndClonesWithItsTypeCode) {
+  online_test::OnlineHeapFixture fixture;
+  TaskParams35 record;
+  record.userIndex = 2;
+  record.sessionWordB = 5;
+  record.localOnly = 1;
+  record.typeCode = 77;
+  TaskMessage* copy = record.Clone();
+  ASSERT_NE(copy, nullptr);
+  const auto* c = static_cast<const TaskParams35*>(copy);
+  EXPECT_EQ(c->typeCode, 77u);
+  EXPECT_EQ(c->userIndex, 2u);
+  EXPECT_EQ(c->sessionWordB, 5u);
+  EXPECT_EQ(c->localOnly, 1u);
+  TaskMessageDelete(copy, 1);
+  record.Reset();
+  EXPECT_EQ(record.userIndex, 255u);
+  EXPECT_EQ(record.sessionWordB, 0u);
+  EXPECT_EQ(record.typeCode, 77u);
+}
+
+}  // namespace
