@@ -8,6 +8,7 @@
 #include "online/tasks/online_task.h"
 #include "online/tasks/peer_broadcast_task.h"
 #include "online/tasks/peer_handshake_task.h"
+#include "online/tasks/peer_session_lookup_task.h"
 #include "online/tasks/qos_service_lookup_task.h"
 #include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_end_task.h"
@@ -86,6 +87,9 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
         break;
       case kPeerHandshakeTaskKind:
         task = OnlineNew<PeerHandshakeTask>(kOnlineTagRequests, copy);
+        break;
+      case kPeerSessionLookupTaskKind:
+        task = OnlineNew<PeerSessionLookupTask>(kOnlineTagRequests, copy);
         break;
       default:
         task = OnlineTaskFactory(kind, copy);

@@ -1,0 +1,118 @@
+#include "runtime/xapi/xonline.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "base/blob.h"
+#include "runtime/xapi/xconfig.h"
+
+namespace {
+
+std::mutex gPresenceMutex;
+std::map<uint64_t, std::vector<uint8_t>> gPresenceSessions;
+std::vector<uint64_t> gSubscriptions[XUSER_MAX_COUNT];
+DWORD gInitializedFor = 0;
+
+bool PresenceArgumentsValid(DWORD userIndex, DWORD count, const uint64_t* ids) {
+  return userIndex < XUSER_MAX_COUNT && count != 0 && count <= kXPresenceMaxUsers && ids != nullptr;
+}
+
+std::vector<uint8_t> PresenceRecord(uint64_t id) {
+  std::vector<uint8_t> record(kXPresenceRecordBytes, 0);
+  StoreBE64(record.data(), id);
+  const auto it = gPresenceSessions.find(id);
+  if (it != gPresenceSessions.end()) {
+    StoreBE32(record.data() + 8, 1);  // online
+    std::memcpy(record.data() + kXPresenceSessionIdOffset, it->second.data(), 8);
+  }
+  return record;
+}
+
+}  // namespace
+
+DWORD XPresenceInitialize(DWORD maxSubscriptions) {
+  if (maxSubscriptions == 0) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(gPresenceMutex);
+  gInitializedFor = maxSubscriptions;
+  return ERROR_SUCCESS;
+}
+
+DWORD XPresenceSubscribe(DWORD userIndex, DWORD count, const uint64_t* ids) {
+  if (!PresenceArgumentsValid(userIndex, count, ids)) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(gPresenceMutex);
+  std::vector<uint64_t>& list = gSubscriptions[userIndex];
+  for (DWORD i = 0; i < count; ++i) {
+    if (std::find(list.begin(), list.end(), ids[i]) == list.end()) list.push_back(ids[i]);
+  }
+  return ERROR_SUCCESS;
+}
+
+DWORD XPresenceUnsubscribe(DWORD userIndex, DWORD count, const uint64_t* ids) {
+  if (!PresenceArgumentsValid(userIndex, count, ids)) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(gPresenceMutex);
+  std::vector<uint64_t>& list = gSubscriptions[userIndex];
+  for (DWORD i = 0; i < count; ++i) list.erase(std::remove(list.begin(), list.end(), ids[i]), list.end());
+  return ERROR_SUCCESS;
+}
+
+DWORD XPresenceCreateEnumerator(DWORD userIndex, DWORD count, const uint64_t* ids, DWORD startIndex,
+                                DWORD* bufferSize, HANDLE* enumerator) {
+  if (!PresenceArgumentsValid(userIndex, count, ids) || startIndex > count || bufferSize == nullptr ||
+      enumerator == nullptr) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  std::vector<std::vector<uint8_t>> records;
+  {
+    std::lock_guard lock(gPresenceMutex);
+    for (DWORD i = startIndex; i < count; ++i) records.push_back(PresenceRecord(ids[i]));
+  }
+  *bufferSize = DWORD(records.size()) * kXPresenceRecordBytes;
+  *enumerator = zorn::xapi::CreateRecordEnumerator(kXPresenceRecordBytes, std::move(records));
+  return ERROR_SUCCESS;
+}
+
+namespace zorn::xapi {
+
+size_t RecordEnumerator::Fill(uint8_t* buffer, size_t size) {
+  size_t written = 0;
+  while (next_ < records_.size() && (written + 1) * recordBytes_ <= size) {
+    const std::vector<uint8_t>& record = records_[next_++];
+    std::memcpy(buffer + written * recordBytes_, record.data(), std::min(record.size(), recordBytes_));
+    ++written;
+  }
+  return written;
+}
+
+HANDLE CreateRecordEnumerator(size_t recordBytes, std::vector<std::vector<uint8_t>> records) {
+  return InsertHandle(std::make_shared<RecordEnumerator>(recordBytes, std::move(records)));
+}
+
+void SetPresenceSession(uint64_t userId, const uint8_t sessionId[8]) {
+  std::lock_guard lock(gPresenceMutex);
+  if (std::all_of(sessionId, sessionId + 8, [](uint8_t b) { return b == 0; })) {
+    gPresenceSessions.erase(userId);
+  } else {
+    gPresenceSessions[userId].assign(sessionId, sessionId + 8);
+  }
+}
+
+std::vector<uint64_t> PresenceSubscriptions(DWORD userIndex) {
+  std::lock_guard lock(gPresenceMutex);
+  return userIndex < XUSER_MAX_COUNT ? gSubscriptions[userIndex] : std::vector<uint64_t>{};
+}
+
+DWORD PresenceInitializedFor() {
+  std::lock_guard lock(gPresenceMutex);
+  return gInitializedFor;
+}
+
+void ResetPresenceForTests() {
+  std::lock_guard lock(gPresenceMutex);
+  gPresenceSessions.clear();
+  for (auto& list : gSubscriptions) list.clear();
+  gInitializedFor = 0;
+}
+
+}  // namespace zorn::xapi

@@ -1,0 +1,78 @@
+// The console's in-process online service (system service 0xFC): presence
+// of other users and the record enumerators of the online calls. Presence:
+// call 16 prepares the service for a number of subscriptions, 13 subscribes
+// the local user to the presence of users, 14 ends that, and 11 creates an
+// enumerator over the presence records of a list of users. Records are
+// laid out big-endian, as the platform writes them:
+//   presence (164 bytes): user id (8), state (4), session id (8 at offset
+//   12; all zero: not in a session), title id (4), change time (8), rich
+//   text length in UTF-16 units (4), rich text (64 big-endian units).
+// Enumerators answer through XEnumerate (= XamEnumerate) with the records
+// that fit the buffer; with an overlapped record the call pends like the
+// content enumerator's ("XEnumerate" for SetPendingPolls).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xapi_types.h"
+#include "runtime/xapi/xcontent.h"
+
+inline constexpr DWORD kXOnlineCallPresenceEnumerate = 11;
+inline constexpr DWORD kXOnlineCallPresenceSubscribe = 13;
+inline constexpr DWORD kXOnlineCallPresenceUnsubscribe = 14;
+inline constexpr DWORD kXOnlineCallPresenceInitialize = 16;
+inline constexpr DWORD kXPresenceRecordBytes = 164;
+inline constexpr DWORD kXPresenceSessionIdOffset = 12;
+// The most users one presence call takes.
+inline constexpr DWORD kXPresenceMaxUsers = 100;
+
+// Call 16: room for `maxSubscriptions` subscriptions (0 refused with
+// ERROR_INVALID_PARAMETER); 0 otherwise.
+DWORD XPresenceInitialize(DWORD maxSubscriptions);
+// Calls 13 and 14 for `count` ids of the local user `userIndex` (0..3);
+// ERROR_INVALID_PARAMETER for a bad user, no ids or more than the most.
+DWORD XPresenceSubscribe(DWORD userIndex, DWORD count, const uint64_t* ids);
+DWORD XPresenceUnsubscribe(DWORD userIndex, DWORD count, const uint64_t* ids);
+// Call 11: an enumerator over the presence of the `count` ids (their
+// records from `startIndex` on) and the buffer size all of them need.
+DWORD XPresenceCreateEnumerator(DWORD userIndex, DWORD count, const uint64_t* ids, DWORD startIndex,
+                                DWORD* bufferSize, HANDLE* enumerator);
+
+namespace zorn::xapi {
+
+// An enumerator of fixed-size records; XamEnumerate hands them out in order.
+class RecordEnumerator : public KernelObject {
+ public:
+  RecordEnumerator(size_t recordBytes, std::vector<std::vector<uint8_t>> records)
+      : recordBytes_(recordBytes), records_(std::move(records)) {}
+  size_t recordBytes() const { return recordBytes_; }
+  // Copies whole records that fit `size` bytes; the count written.
+  size_t Fill(uint8_t* buffer, size_t size);
+  bool Exhausted() const { return next_ >= records_.size(); }
+
+ private:
+  size_t recordBytes_;
+  std::vector<std::vector<uint8_t>> records_;
+  size_t next_ = 0;
+};
+HANDLE CreateRecordEnumerator(size_t recordBytes, std::vector<std::vector<uint8_t>> records);
+
+// The session a user is in (all zero bytes: none); every user is in none
+// by default.
+void SetPresenceSession(uint64_t userId, const uint8_t sessionId[8]);
+// The ids the local user is subscribed to, in order.
+std::vector<uint64_t> PresenceSubscriptions(DWORD userIndex);
+// The argument of the last call 16 (0 before any).
+DWORD PresenceInitializedFor();
+void ResetPresenceForTests();
+
+}  // namespace zorn::xapi
+
+// The enumeration call of every enumerator (content and online records).
+inline DWORD XEnumerate(HANDLE enumerator, void* buffer, DWORD bufferSize, DWORD* itemsReturned,
+                        OVERLAPPED* overlapped) {
+  return XamEnumerate(enumerator, 0, buffer, bufferSize, itemsReturned, overlapped);
+}
