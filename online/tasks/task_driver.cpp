@@ -14,6 +14,7 @@
 #include "online/tasks/session_end_task.h"
 #include "online/tasks/session_leave_task.h"
 #include "online/tasks/session_membership_task.h"
+#include "online/tasks/session_search_task.h"
 #include "online/tasks/session_start_task.h"
 #include "online/tasks/text_verify_task.h"
 #include "online/tasks/title_address_task.h"
@@ -90,6 +91,9 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
         break;
       case kPeerSessionLookupTaskKind:
         task = OnlineNew<PeerSessionLookupTask>(kOnlineTagRequests, copy);
+        break;
+      case kSessionSearchTaskKind:
+        task = OnlineNew<SessionSearchTask>(kOnlineTagRequests, copy);
         break;
       default:
         task = OnlineTaskFactory(kind, copy);

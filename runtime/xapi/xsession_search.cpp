@@ -45,7 +45,7 @@ bool SessionMatches(const zorn::xapi::ScriptedSession& s, const std::vector<uint
     std::vector<uint8_t> data;
     uint64_t bits = 0;
     if (type == kPlatformTypeText || type == kPlatformTypeBlock) {
-      const uint32_t length = LoadBE32(f + 16) * (type == kPlatformTypeText ? 2 : 1);
+      const uint32_t length = LoadBE32(f + 16);  // a filter's data: bytes as the caller stored them
       data.resize(length);
       if (length > 0xFFFF || !zorn::xapi::ReadMessageBlock(LoadBE32(f + 20), 0, data.data(), length))
         return false;

@@ -16,7 +16,8 @@
 //   contexts of 8 bytes: id, value.
 // Every offset counts from the start of the results block. Filters are the
 // same 24- and 8-byte records in their own blocks; the data of a text or
-// byte-block filter is named by a message-block handle instead of an offset.
+// byte-block filter is named by a message-block handle instead of an offset
+// and its length counts bytes as the caller stored them (compared as bytes).
 #pragma once
 
 #include <cstdint>
