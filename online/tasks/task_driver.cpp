@@ -16,6 +16,7 @@
 #include "online/tasks/session_membership_task.h"
 #include "online/tasks/session_search_task.h"
 #include "online/tasks/session_start_task.h"
+#include "online/tasks/text_enumerate_task.h"
 #include "online/tasks/text_verify_task.h"
 #include "online/tasks/title_address_task.h"
 #include "online/tasks/unsupported_task.h"
@@ -40,6 +41,9 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
       break;
     case kQosServiceLookupTaskKind:
       task = OnlineNew<QosServiceLookupTask>(kOnlineTagRequests, copy);
+      break;
+    case kTextEnumerateTaskKind:
+      task = OnlineNew<TextEnumerateTask>(kOnlineTagRequests, copy);
       break;
     default:
       // The other kinds' classes are not built yet; 7, 13-15, 24-30, 39, 45,

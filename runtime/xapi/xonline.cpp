@@ -14,6 +14,7 @@ std::mutex gPresenceMutex;
 std::map<uint64_t, std::vector<uint8_t>> gPresenceSessions;
 std::vector<uint64_t> gSubscriptions[XUSER_MAX_COUNT];
 DWORD gInitializedFor = 0;
+std::map<std::string, std::vector<std::vector<uint8_t>>> gTextEntries;
 
 bool PresenceArgumentsValid(DWORD userIndex, DWORD count, const uint64_t* ids) {
   return userIndex < XUSER_MAX_COUNT && count != 0 && count <= kXPresenceMaxUsers && ids != nullptr;
@@ -73,7 +74,30 @@ DWORD XPresenceCreateEnumerator(DWORD userIndex, DWORD count, const uint64_t* id
   return ERROR_SUCCESS;
 }
 
+DWORD CreateTextEnumerator(const char* text, DWORD count, DWORD* bufferSize, HANDLE* enumerator) {
+  const std::string key =
+      text != nullptr ? std::string(text, strnlen(text, kTextEnumMaxTextBytes)) : std::string();
+  if (key.size() >= kTextEnumMaxTextBytes || count == 0 || count > kTextEnumMaxEntries ||
+      bufferSize == nullptr || enumerator == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  std::vector<std::vector<uint8_t>> entries;
+  {
+    std::lock_guard lock(gPresenceMutex);
+    const auto it = gTextEntries.find(key);
+    if (it != gTextEntries.end()) entries = it->second;
+  }
+  if (entries.size() > count) entries.resize(count);
+  *bufferSize = count * kTextEnumEntryBytes;
+  *enumerator = zorn::xapi::CreateRecordEnumerator(kTextEnumEntryBytes, std::move(entries));
+  return ERROR_SUCCESS;
+}
+
 namespace zorn::xapi {
+
+void SetTextEnumerationEntries(const std::string& text, const std::vector<std::vector<uint8_t>>& entries) {
+  std::lock_guard lock(gPresenceMutex);
+  gTextEntries[text] = entries;
+}
 
 size_t RecordEnumerator::Fill(uint8_t* buffer, size_t size) {
   size_t written = 0;
@@ -113,6 +137,7 @@ void ResetPresenceForTests() {
   gPresenceSessions.clear();
   for (auto& list : gSubscriptions) list.clear();
   gInitializedFor = 0;
+  gTextEntries.clear();
 }
 
 }  // namespace zorn::xapi

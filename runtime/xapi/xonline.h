@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runtime/xapi/kernel_object.h"
@@ -41,7 +42,21 @@ DWORD XPresenceUnsubscribe(DWORD userIndex, DWORD count, const uint64_t* ids);
 DWORD XPresenceCreateEnumerator(DWORD userIndex, DWORD count, const uint64_t* ids, DWORD startIndex,
                                 DWORD* bufferSize, HANDLE* enumerator);
 
+// The text enumerator (enumerate message 0x58039, closed with 0x5803A):
+// at most `count` entries of 208 bytes selected by `text` (null: the empty
+// text). ERROR_INVALID_PARAMETER for a text of 200 bytes or more, a count
+// of 0 or above 1000, or no out words; else *bufferSize = count x 208.
+inline constexpr DWORD kXmsgTextEnumerate = 0x58039;
+inline constexpr DWORD kXmsgTextEnumerateClose = 0x5803A;
+inline constexpr DWORD kTextEnumEntryBytes = 208;
+inline constexpr DWORD kTextEnumMaxTextBytes = 200;
+inline constexpr DWORD kTextEnumMaxEntries = 1000;
+DWORD CreateTextEnumerator(const char* text, DWORD count, DWORD* bufferSize, HANDLE* enumerator);
+
 namespace zorn::xapi {
+
+// The entries the text enumerator answers for a text (none by default).
+void SetTextEnumerationEntries(const std::string& text, const std::vector<std::vector<uint8_t>>& entries);
 
 // An enumerator of fixed-size records; XamEnumerate hands them out in order.
 class RecordEnumerator : public KernelObject {
@@ -67,6 +82,7 @@ void SetPresenceSession(uint64_t userId, const uint8_t sessionId[8]);
 std::vector<uint64_t> PresenceSubscriptions(DWORD userIndex);
 // The argument of the last call 16 (0 before any).
 DWORD PresenceInitializedFor();
+// Presence, subscriptions and the text entries back to none.
 void ResetPresenceForTests();
 
 }  // namespace zorn::xapi
