@@ -3,6 +3,7 @@
 #include "online/online_data.h"
 #include "online/requests/task_message.h"
 #include "online/root/online_object.h"
+#include "online/tasks/friend_list_task.h"
 #include "online/tasks/game_invite_task.h"
 #include "online/tasks/online_start_task.h"
 #include "online/tasks/online_task.h"
@@ -44,6 +45,9 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
       break;
     case kTextEnumerateTaskKind:
       task = OnlineNew<TextEnumerateTask>(kOnlineTagRequests, copy);
+      break;
+    case kFriendListTaskKind:
+      task = OnlineNew<FriendListTask>(kOnlineTagRequests, copy);
       break;
     default:
       // The other kinds' classes are not built yet; 7, 13-15, 24-30, 39, 45,

@@ -15,6 +15,7 @@ std::map<uint64_t, std::vector<uint8_t>> gPresenceSessions;
 std::vector<uint64_t> gSubscriptions[XUSER_MAX_COUNT];
 DWORD gInitializedFor = 0;
 std::map<std::string, std::vector<std::vector<uint8_t>>> gTextEntries;
+std::vector<zorn::xapi::FriendEntry> gFriends[XUSER_MAX_COUNT];
 
 bool PresenceArgumentsValid(DWORD userIndex, DWORD count, const uint64_t* ids) {
   return userIndex < XUSER_MAX_COUNT && count != 0 && count <= kXPresenceMaxUsers && ids != nullptr;
@@ -92,7 +93,36 @@ DWORD CreateTextEnumerator(const char* text, DWORD count, DWORD* bufferSize, HAN
   return ERROR_SUCCESS;
 }
 
+DWORD CreateFriendEnumerator(DWORD userIndex, DWORD firstIndex, DWORD count, DWORD* bufferSize,
+                             HANDLE* enumerator) {
+  if (userIndex >= XUSER_MAX_COUNT || count == 0 || bufferSize == nullptr || enumerator == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  std::vector<std::vector<uint8_t>> records;
+  {
+    std::lock_guard lock(gPresenceMutex);
+    const std::vector<zorn::xapi::FriendEntry>& list = gFriends[userIndex];
+    for (size_t i = firstIndex; i < list.size() && records.size() < count; ++i) {
+      std::vector<uint8_t> r(kFriendEntryBytes, 0);
+      StoreBE64(r.data(), list[i].id);
+      std::memcpy(r.data() + 8, list[i].name.data(), std::min<size_t>(list[i].name.size(), 15));
+      StoreBE32(r.data() + 24, list[i].state);
+      StoreBE32(r.data() + 36, list[i].titleId);
+      records.push_back(std::move(r));
+    }
+  }
+  if (records.empty()) return ERROR_NO_MORE_FILES;
+  *bufferSize = DWORD(records.size()) * kFriendEntryBytes;
+  *enumerator = zorn::xapi::CreateRecordEnumerator(kFriendEntryBytes, std::move(records));
+  return ERROR_SUCCESS;
+}
+
 namespace zorn::xapi {
+
+void SetFriendEntries(DWORD userIndex, const std::vector<FriendEntry>& entries) {
+  if (userIndex >= XUSER_MAX_COUNT) return;
+  std::lock_guard lock(gPresenceMutex);
+  gFriends[userIndex] = entries;
+}
 
 void SetTextEnumerationEntries(const std::string& text, const std::vector<std::vector<uint8_t>>& entries) {
   std::lock_guard lock(gPresenceMutex);
@@ -138,6 +168,7 @@ void ResetPresenceForTests() {
   for (auto& list : gSubscriptions) list.clear();
   gInitializedFor = 0;
   gTextEntries.clear();
+  for (auto& list : gFriends) list.clear();
 }
 
 }  // namespace zorn::xapi

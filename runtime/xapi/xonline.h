@@ -53,7 +53,26 @@ inline constexpr DWORD kTextEnumMaxTextBytes = 200;
 inline constexpr DWORD kTextEnumMaxEntries = 1000;
 DWORD CreateTextEnumerator(const char* text, DWORD count, DWORD* bufferSize, HANDLE* enumerator);
 
+// The friend enumerator (message 0x58020): up to `count` entries of the
+// user's friend list from `firstIndex` on, 196 bytes each: id (8), name
+// (16, terminated), state flags (4; bit 0 online), -, title id (4 at 36).
+// ERROR_NO_MORE_FILES when nothing is left to enumerate;
+// ERROR_INVALID_PARAMETER for a bad user, a count of 0 or no out words.
+inline constexpr DWORD kXmsgFriendEnumerate = 0x58020;
+inline constexpr DWORD kFriendEntryBytes = 196;
+DWORD CreateFriendEnumerator(DWORD userIndex, DWORD firstIndex, DWORD count, DWORD* bufferSize,
+                             HANDLE* enumerator);
+
 namespace zorn::xapi {
+
+struct FriendEntry {
+  uint64_t id = 0;
+  std::string name;  // at most 15 bytes are kept
+  uint32_t state = 0;
+  uint32_t titleId = 0;
+};
+// The user's friend list as the enumerator answers it (empty by default).
+void SetFriendEntries(DWORD userIndex, const std::vector<FriendEntry>& entries);
 
 // The entries the text enumerator answers for a text (none by default).
 void SetTextEnumerationEntries(const std::string& text, const std::vector<std::vector<uint8_t>>& entries);
@@ -82,7 +101,7 @@ void SetPresenceSession(uint64_t userId, const uint8_t sessionId[8]);
 std::vector<uint64_t> PresenceSubscriptions(DWORD userIndex);
 // The argument of the last call 16 (0 before any).
 DWORD PresenceInitializedFor();
-// Presence, subscriptions and the text entries back to none.
+// Presence, subscriptions, the text entries and friend lists back to none.
 void ResetPresenceForTests();
 
 }  // namespace zorn::xapi
