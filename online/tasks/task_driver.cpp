@@ -17,6 +17,7 @@
 #include "online/tasks/session_membership_task.h"
 #include "online/tasks/session_search_task.h"
 #include "online/tasks/session_start_task.h"
+#include "online/tasks/stats_read_task.h"
 #include "online/tasks/text_enumerate_task.h"
 #include "online/tasks/text_verify_task.h"
 #include "online/tasks/title_address_task.h"
@@ -48,6 +49,9 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
       break;
     case kFriendListTaskKind:
       task = OnlineNew<FriendListTask>(kOnlineTagRequests, copy);
+      break;
+    case kStatsReadTaskKind:
+      task = OnlineNew<StatsReadTask>(kOnlineTagRequests, copy);
       break;
     default:
       // The other kinds' classes are not built yet; 7, 13-15, 24-30, 39, 45,
