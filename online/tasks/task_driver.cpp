@@ -18,6 +18,7 @@
 #include "online/tasks/session_search_task.h"
 #include "online/tasks/session_start_task.h"
 #include "online/tasks/stats_read_task.h"
+#include "online/tasks/storage_tasks.h"
 #include "online/tasks/text_enumerate_task.h"
 #include "online/tasks/text_verify_task.h"
 #include "online/tasks/title_address_task.h"
@@ -52,6 +53,15 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
       break;
     case kStatsReadTaskKind:
       task = OnlineNew<StatsReadTask>(kOnlineTagRequests, copy);
+      break;
+    case kStorageDownloadTaskKind:
+      task = OnlineNew<StorageDownloadTask>(kOnlineTagRequests, copy);
+      break;
+    case kStorageEnumerateTaskKind:
+      task = OnlineNew<StorageEnumerateTask>(kOnlineTagRequests, copy);
+      break;
+    case kStoragePathRequestTaskKind:
+      task = OnlineNew<StoragePathRequestTask>(kOnlineTagRequests, copy);
       break;
     default:
       // The other kinds' classes are not built yet; 7, 13-15, 24-30, 39, 45,

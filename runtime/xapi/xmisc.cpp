@@ -304,6 +304,13 @@ void ReleaseMessageBlock(uint32_t handle) {
   gMessageBlocks.erase(handle);
 }
 
+uint8_t* MessageBlockData(uint32_t handle, size_t size) {
+  std::lock_guard lock(gMiscMutex);
+  const auto it = gMessageBlocks.find(handle);
+  if (it == gMessageBlocks.end() || it->second.data == nullptr || it->second.size < size) return nullptr;
+  return it->second.data;
+}
+
 void QueueMessageCompletion(const MessageCompletion& completion) {
   std::lock_guard lock(gMiscMutex);
   gMessageCompletions.push_back(completion);
