@@ -23,6 +23,7 @@
 #include "online/tasks/text_verify_task.h"
 #include "online/tasks/title_address_task.h"
 #include "online/tasks/unsupported_task.h"
+#include "online/tasks/user_query_task.h"
 
 namespace {
 OnlineTaskMaker gTaskMaker = nullptr;
@@ -62,6 +63,9 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
       break;
     case kStoragePathRequestTaskKind:
       task = OnlineNew<StoragePathRequestTask>(kOnlineTagRequests, copy);
+      break;
+    case kUserQueryTaskKind:
+      task = OnlineNew<UserQueryRequestTask>(kOnlineTagRequests, copy);
       break;
     default:
       // The other kinds' classes are not built yet; 7, 13-15, 24-30, 39, 45,

@@ -11,6 +11,7 @@
 
 #include "base/blob.h"
 #include "runtime/logging.h"
+#include "runtime/xapi/xonline.h"
 #include "runtime/xapi/xsession_search.h"
 #include "runtime/xapi/xstring_verify.h"
 
@@ -223,6 +224,14 @@ DWORD XMsgStartIORequest(DWORD component, DWORD message, void* overlapped, void*
         };
       }
       QueuePending(static_cast<OVERLAPPED*>(overlapped), std::move(onSuccess));
+      status = ERROR_IO_PENDING;
+    }
+  }
+  if (component == kXmsgUserApp && message == kXmsgUserRequest) {
+    if (overlapped == nullptr) {
+      status = ERROR_INVALID_PARAMETER;
+    } else {
+      QueuePending(static_cast<OVERLAPPED*>(overlapped), {});
       status = ERROR_IO_PENDING;
     }
   }

@@ -7,6 +7,7 @@
 
 #include "base/blob.h"
 #include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xmisc.h"
 
 namespace {
 
@@ -113,6 +114,53 @@ DWORD CreateFriendEnumerator(DWORD userIndex, DWORD firstIndex, DWORD count, DWO
   if (records.empty()) return ERROR_NO_MORE_FILES;
   *bufferSize = DWORD(records.size()) * kFriendEntryBytes;
   *enumerator = zorn::xapi::CreateRecordEnumerator(kFriendEntryBytes, std::move(records));
+  return ERROR_SUCCESS;
+}
+
+DWORD XMsgInProcessRequest(DWORD userIndex, DWORD mode, const void* key, DWORD keySize, const char16_t* name,
+                           uint8_t* block, DWORD* size) {
+  if (userIndex >= XUSER_MAX_COUNT || size == nullptr || mode < 1 || mode > 3) return ERROR_INVALID_PARAMETER;
+  if (mode == 1 ? (key == nullptr || keySize < 4) : name == nullptr) return ERROR_INVALID_PARAMETER;
+  if (block == nullptr || *size < kUserQueryBlockBytes) {
+    *size = kUserQueryBlockBytes;
+    return ERROR_INSUFFICIENT_BUFFER;
+  }
+  uint64_t id = 0;
+  if (const DWORD r = XUserGetXUID(userIndex, &id); r != 0) return r;
+  std::memset(block, 0, kUserQueryBlockBytes);
+  StoreBE32(block, mode);
+  StoreBE64(block + 4, id);
+  if (mode == 1) {
+    uint32_t word = 0;
+    std::memcpy(&word, key, 4);
+    StoreBE32(block + 12, word);
+  } else {
+    size_t units = 0;
+    while (units < (kUserQueryBlockBytes - 16) / 2 && name[units] != 0) {
+      StoreBE16(block + 16 + 2 * units, uint16_t(name[units]));
+      ++units;
+    }
+    StoreBE32(block + 12, uint32_t(units));
+  }
+  return ERROR_SUCCESS;
+}
+
+DWORD StartUserRequest(DWORD userIndex, const uint8_t* block, DWORD argA, DWORD argB,
+                       OVERLAPPED* overlapped) {
+  if (userIndex >= XUSER_MAX_COUNT || block == nullptr || overlapped == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  std::vector<uint8_t> message(12 + kUserQueryBlockBytes);
+  StoreBE32(message.data(), userIndex);
+  StoreBE32(message.data() + 4, argA);
+  StoreBE32(message.data() + 8, argB);
+  std::memcpy(message.data() + 12, block, kUserQueryBlockBytes);
+  return XMsgStartIORequest(kXmsgUserApp, kXmsgUserRequest, overlapped, message.data(),
+                            DWORD(message.size()));
+}
+
+DWORD QueryRequestProgress(const OVERLAPPED* overlapped, DWORD* percent) {
+  if (overlapped == nullptr || percent == nullptr) return ERROR_INVALID_PARAMETER;
+  *percent = overlapped->Internal == ERROR_IO_PENDING ? 0 : 100;
   return ERROR_SUCCESS;
 }
 

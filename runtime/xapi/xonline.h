@@ -63,6 +63,27 @@ inline constexpr DWORD kFriendEntryBytes = 196;
 DWORD CreateFriendEnumerator(DWORD userIndex, DWORD firstIndex, DWORD count, DWORD* bufferSize,
                              HANDLE* enumerator);
 
+// The user query (message 0x58035): fills a 512-byte block for the user,
+// keyed by a value (mode 1: `key` of `keySize` bytes) or a name (modes 2
+// and 3: terminated UTF-16). The block (big-endian): the mode, the user's
+// id, the key's first word or the name's length in units, then the name.
+// ERROR_INVALID_PARAMETER for a bad user or mode or a missing key or name;
+// ERROR_INSUFFICIENT_BUFFER (size in *size) for less than 512 bytes.
+inline constexpr DWORD kXmsgUserQuery = 0x58035;
+inline constexpr DWORD kUserQueryBlockBytes = 512;
+DWORD XMsgInProcessRequest(DWORD userIndex, DWORD mode, const void* key, DWORD keySize, const char16_t* name,
+                           uint8_t* block, DWORD* size);
+// The request that takes a query block and two values (service 0xFB,
+// message kXmsgUserRequest; block: user, the two values, the 512 bytes);
+// it needs an overlapped record and pends like the other user-service
+// requests (QueueMessageCompletion).
+inline constexpr DWORD kXmsgUserRequest = 0xB0070;
+DWORD StartUserRequest(DWORD userIndex, const uint8_t* block, DWORD argA, DWORD argB, OVERLAPPED* overlapped);
+// The progress of a request in percent (message 0x58032): 0 while pending,
+// 100 once it ended.
+inline constexpr DWORD kXmsgRequestProgress = 0x58032;
+DWORD QueryRequestProgress(const OVERLAPPED* overlapped, DWORD* percent);
+
 namespace zorn::xapi {
 
 struct FriendEntry {
