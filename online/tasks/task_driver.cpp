@@ -34,18 +34,6 @@ void SetOnlineTaskMaker(OnlineTaskMaker maker) { gTaskMaker = maker; }
 OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
   OnlineTaskCore* task = nullptr;
   switch (kind) {
-    case kUnsupportedTaskKind:
-      task = OnlineNew<UnsupportedOperationTask>(kOnlineTagRequests, copy);
-      break;
-    case kTextVerifyTaskKind:
-      task = OnlineNew<TextVerifyTask>(kOnlineTagRequests, copy);
-      break;
-    case kGameInviteTaskKind:
-      task = OnlineNew<GameInviteTask>(kOnlineTagRequests, copy);
-      break;
-    case kQosServiceLookupTaskKind:
-      task = OnlineNew<QosServiceLookupTask>(kOnlineTagRequests, copy);
-      break;
     case kTextEnumerateTaskKind:
       task = OnlineNew<TextEnumerateTask>(kOnlineTagRequests, copy);
       break;
@@ -66,6 +54,18 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
       break;
     case kUserQueryTaskKind:
       task = OnlineNew<UserQueryRequestTask>(kOnlineTagRequests, copy);
+      break;
+    case kUnsupportedTaskKind:
+      task = OnlineNew<UnsupportedOperationTask>(kOnlineTagRequests, copy);
+      break;
+    case kTextVerifyTaskKind:
+      task = OnlineNew<TextVerifyTask>(kOnlineTagRequests, copy);
+      break;
+    case kGameInviteTaskKind:
+      task = OnlineNew<GameInviteTask>(kOnlineTagRequests, copy);
+      break;
+    case kQosServiceLookupTaskKind:
+      task = OnlineNew<QosServiceLookupTask>(kOnlineTagRequests, copy);
       break;
     default:
       // The other kinds' classes are not built yet; 7, 13-15, 24-30, 39, 45,
