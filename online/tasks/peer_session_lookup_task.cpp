@@ -279,7 +279,9 @@ uint32_t PeerSessionLookupTask::GetResults(void* results) {
     PeerIdRecord record;
     record.id.value = peerIds[p];
     const bool local = (peerFlags[p] & kPeerIsLocalUser) != 0;
-    if (sessionIdCount != 0 && uint32_t(peerFlags[p]) == kPeerInSession) {
+    const bool recorded =
+        presenceBuffer != nullptr && uint64_t(p + 1) * kXPresenceRecordBytes <= presenceBytes;
+    if (sessionIdCount != 0 && uint32_t(peerFlags[p]) == kPeerInSession && recorded) {
       const uint8_t* id = presenceBuffer + uint64_t(p) * kXPresenceRecordBytes + kXPresenceSessionIdOffset;
       for (uint32_t i = 0; i < found; ++i) {
         const uint8_t* r = searchResults + first + i * kSessionSearchRecordBytes;
