@@ -145,6 +145,11 @@ inline constexpr uint16_t kTaskTableFirstSerial = 1;
 inline constexpr int32_t kTaskWorkerPriority = -1;
 inline constexpr uint32_t kTaskWorkerStackBytes = 0x4000;
 inline constexpr uint32_t kTaskWorkerIntervalMs = 4;
+// The peer session lookup: at most 40 peers (the platform's presence
+// subscription limit of a title), and the presence service prepared for
+// those and the local user.
+inline constexpr uint32_t kPeerLookupMaxPeers = 40;
+inline constexpr uint32_t kPeerLookupPresenceRoom = 41;
 // The member registry's level: the interval (seconds) of the hub's
 // connectivity check. 0 is off (the elapsed time of a stopped timer) and the
 // default; a value above it is raised to at least 1 s, so the check never

@@ -1,5 +1,7 @@
 #include "online/requests/request_base.h"
 
+#include <cmath>
+
 #include "online/managers/user_manager.h"
 #include "online/online_data.h"
 #include "online/service_manager_d0c.h"
@@ -87,7 +89,8 @@ void ScaleRequestTimeLimit(RequestBase* request, uint32_t participants) {
     return;
   }
   if (participants <= 2) return;
-  const float scaled = request->timeLimit + float(participants - 2) * kRequestTimeLimitStep;
+  // In single precision, the product and the sum fused.
+  const float scaled = std::fmaf(float(participants - 2), kRequestTimeLimitStep, request->timeLimit);
   request->timeLimit = scaled < kMaxRequestTimeLimit ? scaled : kMaxRequestTimeLimit;
 }
 

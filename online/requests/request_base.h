@@ -87,6 +87,11 @@ inline void OnlineSetFloat28(RequestBase* request, float seconds) { request->tim
 // The user manager's time-limit setting, once set, is the limit; else each
 // participant beyond two adds a step, up to the most a limit grows to.
 void ScaleRequestTimeLimit(RequestBase* request, uint32_t participants);
+inline void RequestAdjustTimeLimit(RequestBase* request, uint32_t count) {
+  ScaleRequestTimeLimit(request, count);
+}
+// Answers 0 and does nothing: installed where an operation must answer.
+inline uint32_t ReturnZero(const void*) { return 0; }
 // The base table alone (LiveReplyCode -> status).
 uint32_t MapLiveReplyCode(uint32_t code);
 

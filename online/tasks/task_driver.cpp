@@ -3,20 +3,27 @@
 #include "online/online_data.h"
 #include "online/requests/task_message.h"
 #include "online/root/online_object.h"
+#include "online/tasks/friend_list_task.h"
 #include "online/tasks/game_invite_task.h"
 #include "online/tasks/online_start_task.h"
 #include "online/tasks/online_task.h"
 #include "online/tasks/peer_broadcast_task.h"
 #include "online/tasks/peer_handshake_task.h"
+#include "online/tasks/peer_session_lookup_task.h"
 #include "online/tasks/qos_service_lookup_task.h"
 #include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_end_task.h"
 #include "online/tasks/session_leave_task.h"
 #include "online/tasks/session_membership_task.h"
+#include "online/tasks/session_search_task.h"
 #include "online/tasks/session_start_task.h"
+#include "online/tasks/stats_read_task.h"
+#include "online/tasks/storage_tasks.h"
+#include "online/tasks/text_enumerate_task.h"
 #include "online/tasks/text_verify_task.h"
 #include "online/tasks/title_address_task.h"
 #include "online/tasks/unsupported_task.h"
+#include "online/tasks/user_query_task.h"
 
 namespace {
 OnlineTaskMaker gTaskMaker = nullptr;
@@ -27,6 +34,27 @@ void SetOnlineTaskMaker(OnlineTaskMaker maker) { gTaskMaker = maker; }
 OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
   OnlineTaskCore* task = nullptr;
   switch (kind) {
+    case kTextEnumerateTaskKind:
+      task = OnlineNew<TextEnumerateTask>(kOnlineTagRequests, copy);
+      break;
+    case kFriendListTaskKind:
+      task = OnlineNew<FriendListTask>(kOnlineTagRequests, copy);
+      break;
+    case kStatsReadTaskKind:
+      task = OnlineNew<StatsReadTask>(kOnlineTagRequests, copy);
+      break;
+    case kStorageDownloadTaskKind:
+      task = OnlineNew<StorageDownloadTask>(kOnlineTagRequests, copy);
+      break;
+    case kStorageEnumerateTaskKind:
+      task = OnlineNew<StorageEnumerateTask>(kOnlineTagRequests, copy);
+      break;
+    case kStoragePathRequestTaskKind:
+      task = OnlineNew<StoragePathRequestTask>(kOnlineTagRequests, copy);
+      break;
+    case kUserQueryTaskKind:
+      task = OnlineNew<UserQueryRequestTask>(kOnlineTagRequests, copy);
+      break;
     case kUnsupportedTaskKind:
       task = OnlineNew<UnsupportedOperationTask>(kOnlineTagRequests, copy);
       break;
@@ -86,6 +114,12 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
         break;
       case kPeerHandshakeTaskKind:
         task = OnlineNew<PeerHandshakeTask>(kOnlineTagRequests, copy);
+        break;
+      case kPeerSessionLookupTaskKind:
+        task = OnlineNew<PeerSessionLookupTask>(kOnlineTagRequests, copy);
+        break;
+      case kSessionSearchTaskKind:
+        task = OnlineNew<SessionSearchTask>(kOnlineTagRequests, copy);
         break;
       default:
         task = OnlineTaskFactory(kind, copy);

@@ -14,6 +14,7 @@
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xfile.h"
+#include "runtime/xapi/xonline.h"
 #include "runtime/xapi/xoverlapped.h"
 
 namespace fs = std::filesystem;
@@ -212,6 +213,16 @@ DWORD XamEnumerate(HANDLE enumerator, DWORD, void* buffer, DWORD bufferSize, DWO
   if (itemsReturned) *itemsReturned = 0;
   if (DWORD e = zorn::xapi::TakeInjectedError("XamEnumerate")) return Finish("XamEnumerate", e, overlapped);
   auto e = zorn::xapi::LookupHandleAs<ContentEnumerator>(enumerator);
+  if (!e && buffer) {
+    // The online service's record enumerators (presence, friends, texts).
+    auto records = zorn::xapi::LookupHandleAs<zorn::xapi::RecordEnumerator>(enumerator);
+    if (!records) return Finish("XamEnumerate", ERROR_INVALID_PARAMETER, overlapped);
+    if (records->Exhausted()) return Finish("XEnumerate", ERROR_NO_MORE_FILES, overlapped);
+    const size_t count = records->Fill(static_cast<uint8_t*>(buffer), bufferSize);
+    if (count == 0) return Finish("XEnumerate", ERROR_INSUFFICIENT_BUFFER, overlapped);
+    if (itemsReturned) *itemsReturned = DWORD(count);
+    return Finish("XEnumerate", ERROR_SUCCESS, overlapped, DWORD(count));
+  }
   if (!e || !buffer) return Finish("XamEnumerate", ERROR_INVALID_PARAMETER, overlapped);
   if (e->next >= e->items.size()) return Finish("XamEnumerate", ERROR_NO_MORE_FILES, overlapped);
   size_t room = std::min<size_t>(bufferSize / kXContentDataRecordSize, e->itemCount);

@@ -11,6 +11,8 @@
 
 #include "base/blob.h"
 #include "runtime/logging.h"
+#include "runtime/xapi/xonline.h"
+#include "runtime/xapi/xsession_search.h"
 #include "runtime/xapi/xstring_verify.h"
 
 namespace {
@@ -186,6 +188,18 @@ DWORD XMsgStartIORequest(DWORD component, DWORD message, void* overlapped, void*
   if (component == kXmsgUserApp && (message == kXmsgUserContext || message == kXmsgAchievementWrite)) {
     if (zorn::xapi::TakeInjectedError("XMsgStartIORequest") != 0) status = ERROR_FUNCTION_FAILED;
   }
+  // A search's results are worked out before the lock (the filters are read
+  // through their message blocks) and written into the caller's buffer at
+  // completion.
+  std::vector<uint8_t> searchResults;
+  uint32_t searchBuffer = 0;
+  if (component == kXmsgUserApp && record.buffer.size() >= 16 &&
+      (message == kXmsgSessionSearch || message == kXmsgSessionSearchById ||
+       message == kXmsgSessionSearchByIds)) {
+    searchResults = zorn::xapi::ScriptedSearchResults(message, record.buffer);
+    const size_t at = message == kXmsgSessionSearch ? 28 : message == kXmsgSessionSearchById ? 16 : 12;
+    if (record.buffer.size() >= at + 4) searchBuffer = LoadBE32(record.buffer.data() + at);
+  }
   std::lock_guard lock(gMiscMutex);
   if (status == ERROR_SUCCESS && component == kXmsgUserApp && message == kXmsgAchievementWrite) {
     status = StartAchievementWrite(record, static_cast<OVERLAPPED*>(overlapped));
@@ -197,6 +211,24 @@ DWORD XMsgStartIORequest(DWORD component, DWORD message, void* overlapped, void*
       status =
           StartScriptedPreStart(static_cast<uint8_t*>(buffer), size, static_cast<OVERLAPPED*>(overlapped));
     } else if (overlapped == nullptr) {
+      status = ERROR_INVALID_PARAMETER;
+    } else {
+      std::function<void()> onSuccess;
+      if (searchBuffer != 0) {
+        onSuccess = [searchBuffer, results = std::move(searchResults)]() {
+          const auto it = gMessageBlocks.find(searchBuffer);
+          if (it == gMessageBlocks.end() || it->second.size < kSessionSearchHeaderBytes) return;
+          // An empty answer still clears the count.
+          std::memset(it->second.data, 0, kSessionSearchHeaderBytes);
+          std::memcpy(it->second.data, results.data(), std::min(results.size(), it->second.size));
+        };
+      }
+      QueuePending(static_cast<OVERLAPPED*>(overlapped), std::move(onSuccess));
+      status = ERROR_IO_PENDING;
+    }
+  }
+  if (component == kXmsgUserApp && message == kXmsgUserRequest) {
+    if (overlapped == nullptr) {
       status = ERROR_INVALID_PARAMETER;
     } else {
       QueuePending(static_cast<OVERLAPPED*>(overlapped), {});
@@ -279,6 +311,13 @@ uint32_t RegisterMessageBlock(const void* data, size_t size) {
 void ReleaseMessageBlock(uint32_t handle) {
   std::lock_guard lock(gMiscMutex);
   gMessageBlocks.erase(handle);
+}
+
+uint8_t* MessageBlockData(uint32_t handle, size_t size) {
+  std::lock_guard lock(gMiscMutex);
+  const auto it = gMessageBlocks.find(handle);
+  if (it == gMessageBlocks.end() || it->second.data == nullptr || it->second.size < size) return nullptr;
+  return it->second.data;
 }
 
 void QueueMessageCompletion(const MessageCompletion& completion) {
@@ -365,6 +404,7 @@ void ResetMiscForTests() {
   gCacheElements = 0;
   gSessionScripted = false;
   gPreStartBytes = kScriptedPreStartBytes;
+  SetScriptedSessions({});
 }
 
 }  // namespace zorn::xapi

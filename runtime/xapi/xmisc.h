@@ -79,6 +79,9 @@ struct RecordedMessage {
 // non-zero; a released or unknown handle refers to nothing.
 uint32_t RegisterMessageBlock(const void* data, size_t size);
 void ReleaseMessageBlock(uint32_t handle);
+// The memory of a registered block when it covers `size` bytes, else null
+// (the platform writes a transfer into it).
+uint8_t* MessageBlockData(uint32_t handle, size_t size);
 
 // How the next asynchronous user-service requests complete: after `polls`
 // polls (at least 1) with `result` (0 = success). Queued scripts are used in

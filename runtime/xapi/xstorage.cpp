@@ -1,10 +1,16 @@
 #include "runtime/xapi/xstorage.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/blob.h"
+#include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xoverlapped.h"
 
 namespace {
@@ -90,6 +96,105 @@ DWORD XStorageDownloadToMemory(DWORD userIndex, const WCHAR* serverPath, DWORD b
   zorn::xapi::CompleteOverlapped("XStorageDownloadToMemory", overlapped, error,
                                  error == 0 ? results->dwBytesTotal : 0);
   return ERROR_IO_PENDING;
+}
+
+DWORD XStorageBuildServerPathByXuid(uint64_t ownerId, XSTORAGE_FACILITY facility, const void* facilityInfo,
+                                    DWORD facilityInfoSize, const WCHAR* itemName, WCHAR* serverPath,
+                                    DWORD* pathLength) {
+  if (ownerId == 0) return ERROR_INVALID_PARAMETER;
+  if (facility != XSTORAGE_FACILITY_GAME_CLIP)
+    return XStorageBuildServerPath(0, facility, facilityInfo, facilityInfoSize, itemName, serverPath,
+                                   pathLength);
+  if (facilityInfo == nullptr || facilityInfoSize != 4) return ERROR_INVALID_PARAMETER;
+  uint32_t key = 0;
+  std::memcpy(&key, facilityInfo, 4);
+  char text[16];
+  std::snprintf(text, sizeof text, "clip_%08x", key);
+  std::u16string name(text, text + std::strlen(text));
+  return XStorageBuildServerPath(0, XSTORAGE_FACILITY_PER_TITLE, nullptr, 0, name.c_str(), serverPath,
+                                 pathLength);
+}
+
+DWORD XStorageEnumerate(DWORD userIndex, const WCHAR* serverPath, DWORD firstIndex, DWORD count,
+                        DWORD resultsSize, BYTE* results, OVERLAPPED* overlapped) {
+  if (userIndex >= kUserCount || serverPath == nullptr || results == nullptr ||
+      resultsSize < kStorageEnumHeaderBytes)
+    return ERROR_INVALID_PARAMETER;
+  const std::u16string_view path(serverPath, BoundedLength(serverPath, 512));
+  if (path.substr(0, kServerPathPrefix.size()) != kServerPathPrefix) return ERROR_INVALID_PARAMETER;
+  std::u16string_view pattern = path.substr(kServerPathPrefix.size());
+  const bool prefixOnly = !pattern.empty() && pattern.back() == u'*';
+  if (prefixOnly) pattern.remove_suffix(1);
+  std::vector<std::pair<std::string, uint32_t>> found;
+  std::error_code ec;
+  const std::filesystem::path folder = zorn::xapi::Roots().userData / kTitleStorageFolder;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string name = entry.path().filename().string();
+    const std::u16string wide(name.begin(), name.end());
+    if (prefixOnly ? wide.substr(0, pattern.size()) != pattern : wide != pattern) continue;
+    found.emplace_back(name, uint32_t(entry.file_size(ec)));
+  }
+  std::sort(found.begin(), found.end());
+  uint64_t owner = 0;
+  XUserGetXUID(userIndex, &owner);
+  std::vector<BYTE> out(kStorageEnumHeaderBytes, 0);
+  std::vector<std::u16string> paths;
+  for (size_t i = firstIndex; i < found.size() && paths.size() < count; ++i) {
+    const std::string full = std::string("title_storage/") + found[i].first;
+    paths.emplace_back(full.begin(), full.end());
+  }
+  size_t tail = kStorageEnumHeaderBytes + paths.size() * kStorageEnumEntryBytes;
+  out.resize(tail, 0);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    BYTE* e = out.data() + kStorageEnumHeaderBytes + i * kStorageEnumEntryBytes;
+    StoreBE64(e + 8, owner);
+    StoreBE32(e + 25, 1);
+    StoreBE32(e + 29, found[firstIndex + i].second);
+    StoreBE16(e + 55, uint16_t(paths[i].size()));
+    StoreBE32(e + 57, uint32_t(tail));
+    tail += paths[i].size() * 2;
+  }
+  out.resize(tail, 0);
+  size_t at = kStorageEnumHeaderBytes + paths.size() * kStorageEnumEntryBytes;
+  for (const std::u16string& p : paths) {
+    for (char16_t c : p) {
+      StoreBE16(out.data() + at, uint16_t(c));
+      at += 2;
+    }
+  }
+  StoreBE32(out.data(), uint32_t(found.size()));
+  StoreBE32(out.data() + 4, uint32_t(paths.size()));
+  StoreBE32(out.data() + 8, kStorageEnumHeaderBytes);
+  DWORD error = zorn::xapi::TakeInjectedError("XStorageEnumerate");
+  if (error == 0 && out.size() > resultsSize) error = ERROR_INSUFFICIENT_BUFFER;
+  if (error == 0) std::copy(out.begin(), out.end(), results);
+  if (overlapped == nullptr) return error;
+  zorn::xapi::CompleteOverlapped("XStorageEnumerate", overlapped, error,
+                                 error == 0 ? DWORD(paths.size()) : 0);
+  return ERROR_IO_PENDING;
+}
+
+DWORD StoragePathRequest(DWORD userIndex, const WCHAR* serverPath, OVERLAPPED* overlapped) {
+  if (userIndex >= kUserCount || serverPath == nullptr) return ERROR_INVALID_PARAMETER;
+  const std::u16string_view path(serverPath, BoundedLength(serverPath, 512));
+  std::string fileName;
+  DWORD error = ERROR_FILE_NOT_FOUND;
+  if (path.substr(0, kServerPathPrefix.size()) == kServerPathPrefix &&
+      ItemNameToFileName(path.substr(kServerPathPrefix.size()), &fileName)) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(zorn::xapi::Roots().userData / kTitleStorageFolder / fileName, ec))
+      error = ERROR_SUCCESS;
+  }
+  if (overlapped == nullptr) return error;
+  zorn::xapi::CompleteOverlapped("StoragePathRequest", overlapped, error, 0);
+  return ERROR_IO_PENDING;
+}
+
+DWORD StorageProgressQuery(const OVERLAPPED* overlapped, DWORD* percent, DWORD, DWORD) {
+  if (overlapped == nullptr || percent == nullptr) return ERROR_INVALID_PARAMETER;
+  *percent = overlapped->Internal == ERROR_IO_PENDING ? 0 : 100;
+  return ERROR_SUCCESS;
 }
 
 namespace zorn::xapi {

@@ -46,6 +46,33 @@ DWORD XStorageDownloadToMemory(DWORD userIndex, const WCHAR* serverPath, DWORD b
                                DWORD resultsSize, XSTORAGE_DOWNLOAD_TO_MEMORY_RESULTS* results,
                                OVERLAPPED* overlapped);
 
+// The server path of a user's item addressed by the owner's id (the
+// stand-in keeps every item in the one folder, so it is the same path).
+// Facility 1 (a game clip) names its item by the 4-byte key of
+// facilityInfo ("clip_<key in hex>") instead of a name.
+DWORD XStorageBuildServerPathByXuid(uint64_t ownerId, XSTORAGE_FACILITY facility, const void* facilityInfo,
+                                    DWORD facilityInfoSize, const WCHAR* itemName, WCHAR* serverPath,
+                                    DWORD* pathLength);
+// Lists the items whose server path matches the pattern path (a trailing
+// '*' matches any end) from `firstIndex` on, at most `count`, into results
+// (big-endian; addresses are offsets from its start): total matches,
+// entries returned, offset of the first entry (12); 65-byte packed entries:
+// owner id (8 at 8), type (4 at 25; 1 = a file), the item's size (4 at 29),
+// path length in UTF-16 units (2 at 55), path offset (4 at 57); the paths
+// (big-endian UTF-16) after the entries. ERROR_INSUFFICIENT_BUFFER when the
+// entries do not fit resultsSize. With an overlapped record: pends like the
+// download ("XStorageEnumerate").
+inline constexpr DWORD kStorageEnumHeaderBytes = 12;
+inline constexpr DWORD kStorageEnumEntryBytes = 65;
+DWORD XStorageEnumerate(DWORD userIndex, const WCHAR* serverPath, DWORD firstIndex, DWORD count,
+                        DWORD resultsSize, BYTE* results, OVERLAPPED* overlapped);
+// The request on one stored item: 0 when it is there, ERROR_FILE_NOT_FOUND
+// otherwise; nothing is changed ("StoragePathRequest" polls).
+DWORD StoragePathRequest(DWORD userIndex, const WCHAR* serverPath, OVERLAPPED* overlapped);
+// The progress of a storage request in percent: 0 while pending, 100 once
+// it ended; ERROR_INVALID_PARAMETER without a record or a result word.
+DWORD StorageProgressQuery(const OVERLAPPED* overlapped, DWORD* percent, DWORD, DWORD);
+
 namespace zorn::xapi {
 
 // The host file behind an item name (under the user data root).

@@ -47,6 +47,7 @@
 #include "tools/fixtures/palette_image_writer.h"
 #include "tools/fixtures/peer_datagram_writer.h"
 #include "tools/fixtures/placement_table_writer.h"
+#include "tools/fixtures/platform_result_writer.h"
 #include "tools/fixtures/preview_pack_writer.h"
 #include "tools/fixtures/reaction_pack_writer.h"
 #include "tools/fixtures/records_writer.h"
@@ -1741,6 +1742,95 @@ void TextVerifySeeds(std::vector<Seed>& seeds) {
   add("no_texts.bin", Bytes{0, 0, 0, 0, 0, 0, 0});
 }
 
+// The platform's results blocks: the session search's, the statistics
+// read's, and the enumerations' (storage, friends, peer lookup), each sound
+// and with a count or offset bent past its block.
+void PlatformResultSeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  fixtures::PlatformPropertySpec text;
+  text.id = 0x40008001;
+  text.type = 4;
+  text.data = {0, 'R', 0, 'i', 0, 'n', 0, 'g'};
+  fixtures::PlatformPropertySpec number;
+  number.id = 0x10008002;
+  number.type = 1;
+  number.bits = 77;
+  fixtures::PlatformPropertySpec block;
+  block.id = 0x60008003;
+  block.type = 6;
+  block.data = {1, 2, 3};
+  fixtures::SearchResultSpec session;
+  session.sessionId[0] = 0x42;
+  session.openPublic = 3;
+  session.filledPublic = 1;
+  session.contexts = {{0x0A, 2}, {0x800A, 9}};
+  session.properties = {text, number, block};
+  fixtures::SearchResultSpec empty = session;
+  empty.filledPublic = 0;
+  auto search = [&](const char* name, const Bytes& bytes) {
+    seeds.push_back({"fuzz_session_search_results", name, bytes});
+  };
+  search("two_sessions.bin", fixtures::WriteSessionSearchResults({session, empty}));
+  search("none.bin", fixtures::WriteSessionSearchResults({}));
+  search("count_past_block.bin", fixtures::WriteSessionSearchResults({session}, {.countDelta = 1000}));
+  search("properties_past_block.bin",
+         fixtures::WriteSessionSearchResults({session}, {.propertyCountDelta = 500}));
+  search("text_past_block.bin", fixtures::WriteSessionSearchResults({session}, {.dataOffsetDelta = 4000}));
+  search("first_offset_past_block.bin",
+         fixtures::WriteSessionSearchResults({session}, {.firstOffsetDelta = 64}));
+
+  fixtures::StatsRowSpec first{0x21, 2, 998, "Second", {{1, number}, {2, text}, {4, {}}}};
+  fixtures::StatsRowSpec second{0x22, 1, 999, "First", {{1, number}}};
+  fixtures::StatsRowSpec unranked{0x23, 0, 0, "None", {}};
+  auto stats = [&](const char* name, const Bytes& bytes) {
+    seeds.push_back({"fuzz_stats_read_results", name, bytes});
+  };
+  stats("three_rows.bin", fixtures::WriteStatsResults(3, 5, {first, second, unranked}));
+  stats("rows_past_block.bin", fixtures::WriteStatsResults(3, 5, {first}, {.rowCountDelta = 300}));
+  stats("columns_past_block.bin", fixtures::WriteStatsResults(3, 5, {first}, {.columnCountDelta = 90}));
+  stats("text_past_block.bin", fixtures::WriteStatsResults(3, 5, {first}, {.dataOffsetDelta = 5000}));
+  stats("row_offset_past_block.bin", fixtures::WriteStatsResults(3, 5, {first}, {.rowOffsetDelta = 400}));
+
+  auto enumeration = [&](const char* name, uint8_t selector, const Bytes& bytes) {
+    Bytes input{selector};
+    input.insert(input.end(), bytes.begin(), bytes.end());
+    seeds.push_back({"fuzz_enumeration_results", name, input});
+  };
+  const std::vector<fixtures::StorageEntrySpec> files = {{0x42, 1, 10, "title_storage/ghost_a.bin"},
+                                                         {0x42, 2, 3, "ghost_b.bin"}};
+  enumeration("storage.bin", 0, fixtures::WriteStorageEnumeration(2, files));
+  enumeration("storage_count_past_block.bin", 0,
+              fixtures::WriteStorageEnumeration(2, files, {.countDelta = 70}));
+  enumeration("storage_path_past_block.bin", 0,
+              fixtures::WriteStorageEnumeration(2, files, {.pathOffsetDelta = 900}));
+  enumeration("storage_long_path.bin", 0,
+              fixtures::WriteStorageEnumeration(2, files, {.pathLengthDelta = 600}));
+  Bytes friends{3};
+  for (const Bytes& r : {fixtures::WriteFriendRecord(0x11, "Ada", 1, 7),
+                         fixtures::WriteFriendRecord(0x12, "Hidden", 0x80000001, 7),
+                         fixtures::WriteFriendRecord(0x13, "SixteenLettersXY", 0, 9)})
+    friends.insert(friends.end(), r.begin(), r.end());
+  enumeration("friends.bin", 1, friends);
+  Bytes claimed = friends;
+  claimed[0] = 200;
+  enumeration("friends_count_past_block.bin", 1, claimed);
+  const uint8_t sessionId[8] = {0x42};
+  const uint8_t none[8] = {};
+  Bytes lookup{2, 0x01, 0x48};  // two peers, 328 presence bytes
+  for (const Bytes& r :
+       {fixtures::WritePresenceRecord(0x100, sessionId), fixtures::WritePresenceRecord(0x101, none)})
+    lookup.insert(lookup.end(), r.begin(), r.end());
+  const Bytes found = fixtures::WriteSessionSearchResults({session});
+  lookup.insert(lookup.end(), found.begin(), found.end());
+  enumeration("peer_lookup.bin", 2, lookup);
+  Bytes shortPresence{4, 0, 164};
+  const Bytes one = fixtures::WritePresenceRecord(0x100, sessionId);
+  shortPresence.insert(shortPresence.end(), one.begin(), one.end());
+  const Bytes bent = fixtures::WriteSessionSearchResults({session}, {.countDelta = 50});
+  shortPresence.insert(shortPresence.end(), bent.begin(), bent.end());
+  enumeration("peer_lookup_short_presence.bin", 2, shortPresence);
+}
+
 // The membership manager's receive side: a selector {bits 0..1 local key,
 // 2..3 host key, 4..7 confirmed members}, then records {u8 sender id, u16
 // length, datagram}; sender id 0xFE reports an ended connection {key, code}.
@@ -1968,6 +2058,7 @@ std::vector<Seed> AllSeeds() {
   ConnectionSeeds(seeds);
   PeerLinkSeeds(seeds);
   TextVerifySeeds(seeds);
+  PlatformResultSeeds(seeds);
   BootSubsystems(seeds);
   SystemServices(seeds);
   ItemRegistry(seeds);

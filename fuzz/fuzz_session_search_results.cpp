@@ -1,0 +1,48 @@
+// What the session service's search results do to the session search
+// task's delivery: the input is the results block the service wrote into
+// the task's buffer; the records are taken into a search reply. Made and
+// freed per input; the heap must be empty afterwards and no more sessions
+// than the block's records may come out.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "fuzz/fuzz_online_heap.h"
+#include "online/requests/search_task_records.h"
+#include "online/root/online_alloc.h"
+#include "online/root/online_object.h"
+#include "online/tasks/session_search_task.h"
+
+namespace {
+
+void RunSearchResultsInput(const uint8_t* data, size_t size) {
+  auto* params = OnlineNew<TaskMessage5>(2);
+  if (params == nullptr) return;
+  auto* task = OnlineNew<SessionSearchTask>(2, params);  // takes the record
+  if (task == nullptr) {
+    OnlineDelete(params, 1);
+    return;
+  }
+  SetOnlineAllocTag(2);
+  task->resultBuffer = static_cast<uint8_t*>(OnlineAllocFlags(uint32_t(size), 16));
+  SetOnlineAllocTag(0);
+  if (task->resultBuffer != nullptr) {
+    task->resultBufferSize = uint32_t(size);
+    std::memcpy(task->resultBuffer, data, size);
+    {
+      TaskReply5 out;
+      if (task->GetResults(&out) == 1 && uint64_t(out.results.count) * 92 > size) __builtin_trap();
+    }
+  }
+  OnlineDelete(task, 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FrameworkHeap* heap = FuzzOnlineHeap(4u << 20);
+  if (size < 8 || size > 16384) return 0;
+  RunSearchResultsInput(data, size);
+  if (heap->usedBytes != 0) __builtin_trap();
+  return 0;
+}

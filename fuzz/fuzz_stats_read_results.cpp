@@ -1,0 +1,48 @@
+// What a statistics read's results block does to the statistics read task's
+// delivery: the input is the block the platform wrote into the task's
+// buffer; its rows are taken into a statistics reply. Made and freed per
+// input; the heap must be empty afterwards and no more rows than fit the
+// block may come out.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "fuzz/fuzz_online_heap.h"
+#include "online/requests/task_records.h"
+#include "online/root/online_alloc.h"
+#include "online/root/online_object.h"
+#include "online/tasks/stats_read_task.h"
+
+namespace {
+
+void RunStatsResultsInput(const uint8_t* data, size_t size) {
+  auto* params = OnlineNew<TaskMessage36>(2);
+  if (params == nullptr) return;
+  auto* task = OnlineNew<StatsReadTask>(2, params);  // takes the record
+  if (task == nullptr) {
+    OnlineDelete(params, 1);
+    return;
+  }
+  SetOnlineAllocTag(2);
+  task->results = static_cast<uint8_t*>(OnlineAllocFlags(uint32_t(size), 16));
+  SetOnlineAllocTag(0);
+  if (task->results != nullptr) {
+    task->resultsSize = uint32_t(size);
+    std::memcpy(task->results, data, size);
+    {
+      TaskReply36 out;
+      if (task->GetResults(&out) == 1 && uint64_t(out.rows.count) * 48 > size) __builtin_trap();
+    }
+  }
+  OnlineDelete(task, 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FrameworkHeap* heap = FuzzOnlineHeap(4u << 20);
+  if (size < 8 || size > 16384) return 0;
+  RunStatsResultsInput(data, size);
+  if (heap->usedBytes != 0) __builtin_trap();
+  return 0;
+}

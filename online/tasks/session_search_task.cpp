@@ -1,0 +1,303 @@
+#include "online/tasks/session_search_task.h"
+
+#include <cstring>
+
+#include "base/blob.h"
+#include "online/online_data.h"
+#include "online/requests/search_task_records.h"
+#include "online/root/online_alloc.h"
+#include "online/services/service_manager_d1c.h"
+#include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xdevice.h"
+#include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xprofile.h"
+#include "runtime/xapi/xsession_search.h"
+
+namespace {
+
+constexpr uint32_t kSearchStepFilter = 1;
+constexpr uint32_t kSearchStepWaitFilter = 2;
+constexpr uint32_t kSearchStepFilterDone = 3;
+constexpr uint32_t kSearchStepLookup = 4;
+constexpr uint32_t kSearchStepWaitLookup = 5;
+constexpr uint32_t kSearchStepLookupDone = 6;
+constexpr uint32_t kSearchStepEnd = 10;
+
+const TaskMessage5* SearchParams(const OnlineTaskCore* task) {
+  return dynamic_cast<const TaskMessage5*>(task->GetParams());
+}
+
+}  // namespace
+
+SessionSearchTask::SessionSearchTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
+
+SessionSearchTask::~SessionSearchTask() {
+  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
+    OnlineThreadRequestStop(&cancelWorker.thread);
+  OnlineThreadStop(&cancelWorker.thread);
+  ReleaseFilterBlocks();
+  PtrVectorFree(&filterHandles_);
+  PtrVectorFree(&contexts);
+  PtrVectorFree(&properties);
+  // A task deleted before its results were taken still owns the block.
+  Release();
+}
+
+uint32_t SessionSearchTask::Release() {
+  if (resultHandle != 0) zorn::xapi::ReleaseMessageBlock(resultHandle);
+  resultHandle = 0;
+  if (resultBuffer != nullptr) OnlineFreeAlt(resultBuffer);
+  resultBuffer = nullptr;
+  resultBufferSize = 0;
+  return 0;
+}
+
+void SessionSearchTask::ReleaseFilterBlocks() {
+  for (uint32_t i = 0; i < filterHandles_.count; ++i) zorn::xapi::ReleaseMessageBlock(filterHandles_.data[i]);
+  filterHandles_.count = 0;
+}
+
+uint32_t SessionSearchTask::Validate() {
+  if (SearchParams(this) == nullptr || ParamsKind() != kSessionSearchTaskKind) {
+    SetResult(kTaskResultBadParams, 0);
+    return 0;
+  }
+  if (GetServiceManagerD1C() == nullptr) {
+    SetResult(kTaskResultFailed, 0);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t SessionSearchTask::Start() {
+  if (IsCancelled()) {
+    SetResult(kTaskResultCancelled, 0);
+    return 2;
+  }
+  SetStep(SearchParams(this)->words[2] == 0 ? kSearchStepFilter : kSearchStepLookup);
+  return 1;
+}
+
+void SessionSearchTask::End(uint32_t code) {
+  SetResult(code, 0);
+  SetStep(kSearchStepEnd);
+}
+
+void SessionSearchTask::Fail(uint32_t hr) {
+  SetResult(TranslateError(hr), hr);
+  SetStep(kSearchStepEnd);
+}
+
+bool SessionSearchTask::AllocateResults() {
+  const uint32_t wanted = resultBufferSize;
+  Release();
+  resultBufferSize = wanted;
+  SetOnlineAllocTag(2);
+  resultBuffer = static_cast<uint8_t*>(OnlineAllocFlags(resultBufferSize, 16));
+  SetOnlineAllocTag(0);
+  if (resultBuffer != nullptr) {
+    std::memset(resultBuffer, 0, resultBufferSize);
+    resultHandle = zorn::xapi::RegisterMessageBlock(resultBuffer, resultBufferSize);
+  }
+  if (resultHandle != 0) return true;
+  const uint32_t size = resultBufferSize;
+  Release();
+  resultBufferSize = size;
+  End(kTaskResultNoMemory);
+  return false;
+}
+
+void SessionSearchTask::StartFilterSearch() {
+  const TaskMessage5* params = SearchParams(this);
+  if (IsCancelled()) return End(kTaskResultCancelled);
+  const uint32_t most = params->words[1];
+  if (most == 0) return End(kTaskResultBadParams);
+  const auto user = uint32_t(int32_t(int8_t(params->byte)));
+  DWORD size = 0;
+  uint32_t r = XSessionSearch(params->words[0], user, most, 1, 0, 0, 0, 0, &size, 0, nullptr);
+  if (r != ERROR_INSUFFICIENT_BUFFER || size == 0) return Fail(r);
+  resultBufferSize = size;
+  if (!AllocateResults()) return;
+  ReleaseFilterBlocks();
+  PtrVectorFree(&properties);
+  PtrVectorFree(&contexts);
+  for (uint32_t i = 0; i < params->values.count; ++i) {
+    const uint32_t code = ExportProperty(&params->values.data[i], &properties, &contexts, &filterHandles_);
+    if (code != 0) return End(code);
+  }
+  const uint16_t propertyCount = uint16_t(properties.count);
+  const uint16_t contextCount = uint16_t(contexts.count);
+  uint32_t propertiesHandle = 0;
+  uint32_t contextsHandle = 0;
+  if (propertyCount != 0) {
+    propertiesHandle =
+        zorn::xapi::RegisterMessageBlock(properties.data, size_t(propertyCount) * kPlatformPropertyBytes);
+    if (propertiesHandle == 0 || !PtrVectorPushBack(&filterHandles_, &propertiesHandle))
+      return End(kTaskResultNoMemory);
+  }
+  if (contextCount != 0) {
+    contextsHandle =
+        zorn::xapi::RegisterMessageBlock(contexts.data, size_t(contextCount) * kPlatformContextBytes);
+    if (contextsHandle == 0 || !PtrVectorPushBack(&filterHandles_, &contextsHandle))
+      return End(kTaskResultNoMemory);
+  }
+  request = OVERLAPPED{};
+  size = resultBufferSize;
+  r = XSessionSearch(params->words[0], user, most, 1, propertyCount, contextCount, propertiesHandle,
+                     contextsHandle, &size, resultHandle, &request);
+  if (r != 0 && r != ERROR_IO_PENDING) return Fail(r);
+  StartTimer();
+  SetStep(kSearchStepWaitFilter);
+}
+
+void SessionSearchTask::WaitFilterSearch() {
+  if (cancelWorker.started) {
+    const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
+    if (outcome == kWorkItemPending) return;
+    if (outcome == kWorkItemError) SetResult(kTaskResultFailed, 0);
+    SetStep(kSearchStepEnd);
+    return;
+  }
+  if (!IsTimedOut() && !IsCancelled()) {
+    if (request.Internal != ERROR_IO_PENDING) SetStep(kSearchStepFilterDone);
+    return;
+  }
+  SetResult(IsTimedOut() ? kTaskResultTimedOut : kTaskResultCancelled, 0);
+  if (!EnsureOnlineWorker(&cancelWorker, &request, nullptr)) {
+    XCancelOverlapped(&request);
+    SetStep(kSearchStepEnd);
+  }
+}
+
+void SessionSearchTask::StartLookup() {
+  const TaskMessage5* params = SearchParams(this);
+  if (IsCancelled()) return End(kTaskResultCancelled);
+  const auto user = uint32_t(int32_t(int8_t(params->byte)));
+  uint64_t id = 0;
+  uint32_t r = XUserGetXUID(user, &id);
+  if (r != 0) return Fail(r);
+  uint8_t record[sizeof(params->block)];
+  std::memcpy(record, params->block, sizeof(record));
+  if (LoadBE64(record) != id) return End(0x80003);  // the record is another user's
+  const uint8_t* sessionId = record + kAcceptedRecordSessionIdOffset;
+  DWORD size = 0;
+  r = XSessionSearchById(sessionId, user, &size, 0, nullptr);
+  if (r != ERROR_INSUFFICIENT_BUFFER || size == 0) return Fail(r);
+  resultBufferSize = size;
+  if (!AllocateResults()) return;
+  request = OVERLAPPED{};
+  r = XSessionSearchById(sessionId, user, &size, resultHandle, &request);
+  if (r != 0 && r != ERROR_IO_PENDING) return Fail(r);
+  StartTimer();
+  SetStep(kSearchStepWaitLookup);
+}
+
+void SessionSearchTask::WaitLookup() {
+  // The lookup is cancelled on the game thread.
+  if (IsCancelled() || IsTimedOut()) {
+    XCancelOverlapped(&request);
+    return End(IsCancelled() ? kTaskResultCancelled : kTaskResultTimedOut);
+  }
+  if (request.Internal != ERROR_IO_PENDING) SetStep(kSearchStepLookupDone);
+}
+
+uint32_t SessionSearchTask::Process() {
+  DWORD transferred = 0;
+  switch (GetStep()) {
+    case kSearchStepFilter:
+      StartFilterSearch();
+      break;
+    case kSearchStepWaitFilter:
+      WaitFilterSearch();
+      break;
+    case kSearchStepFilterDone: {
+      const uint32_t r = XGetOverlappedResult(&request, &transferred, FALSE);
+      if (r != 0) SetResult(TranslateError(r), r);
+      SetStep(kSearchStepEnd);
+      break;
+    }
+    case kSearchStepLookup:
+      StartLookup();
+      break;
+    case kSearchStepWaitLookup:
+      WaitLookup();
+      break;
+    case kSearchStepLookupDone: {
+      const uint32_t r = XGetOverlappedResult(&request, &transferred, FALSE);
+      if (r != 0) {
+        Fail(r);
+        break;
+      }
+      // The found session is delivered as the service described it; its
+      // host is not probed (hostValue1/2 stay 0).
+      SetStep(kSearchStepEnd);
+      break;
+    }
+    case kSearchStepEnd:
+      return 1;
+    default:
+      break;
+  }
+  return 0;
+}
+
+uint32_t SessionSearchTask::GetResults(void* results) {
+  auto* out = static_cast<TaskMessage*>(results);
+  auto* reply =
+      out != nullptr && out->typeCode == kSessionSearchTaskKind ? dynamic_cast<TaskReply5*>(out) : nullptr;
+  if (reply == nullptr) {
+    SetResult(kTaskResultBadParams, 0);
+    return 0;
+  }
+  if (resultBuffer == nullptr || resultBufferSize < kSessionSearchHeaderBytes) return 1;
+  // The count and every offset the service wrote stay within the block.
+  const uint32_t count = LoadBE32(resultBuffer);
+  const uint32_t first = LoadBE32(resultBuffer + 4);
+  const uint32_t size = resultBufferSize;
+  if (first > size || uint64_t(count) * kSessionSearchRecordBytes > size - first) {
+    SetResult(kTaskResultFailed, 0);
+    return 0;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* r = resultBuffer + first + i * kSessionSearchRecordBytes;
+    SessionSearchEntry s;
+    PeerAddressSetBlock(&s.address.address, r + 8);
+    std::memcpy(s.sessionId.bytes, r, 8);
+    std::memcpy(s.key.bytes, r + 44, 16);
+    s.counts[1] = LoadBE32(r + 68);
+    s.counts[3] = LoadBE32(r + 72);
+    s.counts[0] = LoadBE32(r + 60) + s.counts[1];
+    s.counts[2] = LoadBE32(r + 64) + s.counts[3];
+    if ((s.counts[0] == 0 && s.counts[2] == 0) || (s.counts[1] == 0 && s.counts[3] == 0)) continue;
+    const uint32_t propertyCount = LoadBE32(r + 76);
+    const uint32_t contextCount = LoadBE32(r + 80);
+    const uint32_t propertiesAt = LoadBE32(r + 84);
+    const uint32_t contextsAt = LoadBE32(r + 88);
+    const bool propertiesFit =
+        propertiesAt <= size && uint64_t(propertyCount) * kPlatformPropertyBytes <= size - propertiesAt;
+    const bool contextsFit =
+        contextsAt <= size && uint64_t(contextCount) * kPlatformContextBytes <= size - contextsAt;
+    if (!propertiesFit || !contextsFit) {
+      SetResult(kTaskResultFailed, 0);
+      return 0;
+    }
+    VariantValue v;
+    v.type = 6;
+    v.bits = hostValue1;
+    bool ok = KeyedValueSetSet(&s, kSearchHostValue1Id, 6, &v) != 0;
+    v.bits = hostValue2;
+    ok = ok && KeyedValueSetSet(&s, kSearchHostValue2Id, 6, &v) != 0;
+    for (uint32_t c = 0; ok && c < contextCount; ++c) {
+      v.bits = LoadBE32(resultBuffer + contextsAt + c * kPlatformContextBytes + 4);
+      ok = KeyedValueSetSet(&s, LoadBE32(resultBuffer + contextsAt + c * kPlatformContextBytes), 6, &v) != 0;
+    }
+    for (uint32_t p = 0; ok && p < propertyCount; ++p)
+      ok = ImportProperty(resultBuffer + propertiesAt + p * kPlatformPropertyBytes, resultBuffer, size, &s) !=
+           0;
+    if (!ok || !SessionSearchVectorAppend(&reply->results, &s)) {
+      SetResult(kTaskResultFailed, 0);
+      return 0;
+    }
+  }
+  return 1;
+}

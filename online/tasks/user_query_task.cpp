@@ -1,0 +1,169 @@
+#include "online/tasks/user_query_task.h"
+
+#include <cstring>
+#include <vector>
+
+#include "online/online_data.h"
+#include "online/requests/plain_task_records.h"
+#include "online/service_manager_d0c.h"
+#include "online/tasks/text_verify_task.h"
+#include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xdevice.h"
+#include "runtime/xapi/xprofile.h"
+
+namespace {
+
+constexpr uint32_t kQueryStepPrepare = 0;
+constexpr uint32_t kQueryStepStart = 3;
+constexpr uint32_t kQueryStepWait = 4;
+constexpr uint32_t kQueryStepFinish = 5;
+constexpr uint32_t kQueryStepDone = 6;
+constexpr uint32_t kQueryMaxTextUnits = 255;  // with the terminator
+
+}  // namespace
+
+UserQueryRequestTask::UserQueryRequestTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
+
+UserQueryRequestTask::~UserQueryRequestTask() {
+  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
+    OnlineThreadRequestStop(&cancelWorker.thread);
+  OnlineThreadStop(&cancelWorker.thread);
+}
+
+uint32_t UserQueryRequestTask::AcceptsParams(const TaskMessage* params) {
+  if (params == nullptr || params->typeCode != kUserQueryTaskKind ||
+      dynamic_cast<const TaskMessage40*>(params) == nullptr) {
+    SetResult(kTaskResultBadParams, 0);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t UserQueryRequestTask::Validate() { return AcceptsParams(GetParams()); }
+
+void UserQueryRequestTask::Query() {
+  ServiceManagerD0C* manager = GetServiceManagerD0C();
+  if (manager == nullptr || manager->readyWord == 0) return;  // not started yet
+  const auto* params = static_cast<const TaskMessage40*>(GetParams());
+  SetStep(kQueryStepDone);
+  const bool hasText = params->text.data != nullptr && params->text.capacity != 0;
+  std::vector<uint16_t> units;
+  if (hasText && (!TextVerifyUtf16(params->text.data, &units) || units.size() + 1 > kQueryMaxTextUnits))
+    return SetResult(kTaskResultBadParams, 0);
+  uint32_t mode = 0;
+  switch (params->word) {
+    case 0:
+      mode = 2;
+      break;
+    case 1:
+      mode = 1;
+      break;
+    case 2:
+      mode = 3;
+      break;
+    default:
+      return SetResult(kTaskResultBadParams, 0);
+  }
+  if (mode != 1 && !hasText) return SetResult(kTaskResultBadParams, 0);
+  if (XUserGetSigninState(params->flag) != eXUserSigninState_SignedInToLive) return SetResult(0x80003, 0);
+  std::u16string wide(units.begin(), units.end());
+  std::memset(block, 0, sizeof block);
+  DWORD size = kUserQueryBlockBytes;
+  const uint32_t value = params->descriptor;
+  const uint32_t hr =
+      XMsgInProcessRequest(params->flag, mode, mode == 1 ? &value : nullptr, mode == 1 ? 4 : 0,
+                           mode == 1 ? nullptr : wide.c_str(), block, &size);
+  if (hr != 0) return SetResult(TranslateError(hr), hr);
+  SetStep(1);
+}
+
+void UserQueryRequestTask::Wait() {
+  if (cancelWorker.started) {
+    const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
+    if (outcome == kWorkItemPending) return;
+    if (outcome == kWorkItemError) SetResult(kTaskResultFailed, 0);
+    SetStep(kQueryStepDone);
+    return;
+  }
+  if (IsTimedOut() || IsCancelled()) {
+    SetResult(IsTimedOut() ? kTaskResultTimedOut : kTaskResultCancelled, 0);
+    if (!EnsureOnlineWorker(&cancelWorker, &request, nullptr)) {
+      XCancelOverlapped(&request);
+      SetStep(kQueryStepDone);
+    }
+    return;
+  }
+  if (request.Internal == ERROR_IO_PENDING) return;
+  DWORD transferred = 0;
+  const uint32_t r = XGetOverlappedResult(&request, &transferred, FALSE);
+  if (r != 0) {
+    SetResult(TranslateError(r), r);
+    SetStep(kQueryStepDone);
+    return;
+  }
+  SetStep(kQueryStepFinish);
+}
+
+uint32_t UserQueryRequestTask::Process() {
+  const auto* params = static_cast<const TaskMessage40*>(GetParams());
+  switch (GetStep()) {
+    case kQueryStepPrepare:
+      Query();
+      return 0;
+    case 1:
+    case 2:
+      if (IsCancelled()) {
+        SetResult(kTaskResultCancelled, 0);
+        SetStep(kQueryStepDone);
+      } else {
+        SetStep(GetStep() + 1);
+      }
+      return 0;
+    case kQueryStepStart: {
+      SetStep(kQueryStepDone);
+      if (IsCancelled()) return SetResult(kTaskResultCancelled, 0), 0;
+      request = OVERLAPPED{};
+      // The record keeps the second value first.
+      const uint32_t r = StartUserRequest(params->flag, block, params->extraB, params->extraA, &request);
+      if (r != 0 && r != ERROR_IO_PENDING) return SetResult(TranslateError(r), r), 0;
+      StartTimer();
+      SetStep(kQueryStepWait);
+      return 0;
+    }
+    case kQueryStepWait:
+      Wait();
+      return 0;
+    case kQueryStepFinish:
+      SetStep(kQueryStepDone);
+      return 0;
+    case kQueryStepDone:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+uint32_t UserQueryRequestTask::HandleMessage(const TaskMessage* message) {
+  auto* query = const_cast<TaskProgressQuery*>(dynamic_cast<const TaskProgressQuery*>(message));
+  if (query == nullptr || query->command != 2) return 0;
+  const uint32_t s = GetStep();
+  if (s == kQueryStepWait) {
+    if (request.Internal == ERROR_IO_PENDING) {
+      DWORD percent = 0;
+      if (QueryRequestProgress(&request, &percent) != 0) return 0;
+      query->result = percent;
+      return 1;
+    }
+    DWORD transferred = 0;
+    if (XGetOverlappedResult(&request, &transferred, FALSE) != 0) return 0;
+    query->result = 100;
+    return 1;
+  }
+  if (s == kQueryStepFinish || s == kQueryStepDone) {
+    if (GetResultCode() != 0) return 0;
+    query->result = 100;
+    return 1;
+  }
+  query->result = 0;
+  return 1;
+}

@@ -1,0 +1,325 @@
+// The session search task through the task table and the scripted session
+// service: a filter search delivers the matching sessions with their
+// contexts and properties (the host values 0), a lookup by an accepted
+// record delivers its one session, a record of another user and a lookup
+// that finds nothing; refusals, a search past its time-out, and a results
+// block whose counts or offsets pass its buffer. The platform property
+// conversions both ways.
+#include "online/tasks/session_search_task.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/blob.h"
+#include "online/online_data.h"
+#include "online/requests/search_task_records.h"
+#include "online/service_manager_d0c.h"
+#include "online/services/service_manager_d24.h"
+#include "online/tests/online_test_support.h"
+#include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xsession_search.h"
+
+namespace {
+
+constexpr uint64_t kSearchOwnId = 0x0009000000000007ull;
+
+zorn::xapi::ScriptedSession SearchSession(uint8_t tag, uint32_t mode) {
+  zorn::xapi::ScriptedSession s;
+  for (int i = 0; i < 8; ++i) s.id[i] = uint8_t(tag + i);
+  for (int i = 0; i < 36; ++i) s.host[i] = uint8_t(tag + 0x30 + i);
+  for (int i = 0; i < 16; ++i) s.key[i] = uint8_t(tag + 0x70 + i);
+  s.openPublic = 3;
+  s.filledPublic = 1;
+  s.openPrivate = 1;
+  s.contexts = {{0x0000000A, mode}};
+  zorn::xapi::ScriptedProperty text;
+  text.id = 0x40008001;
+  text.type = kPlatformTypeText;
+  text.data = {0x00, 'R', 0x00, 'i', 0x00, 'n', 0x00, 'g', 0x00, 0xE9};
+  zorn::xapi::ScriptedProperty number;
+  number.id = 0x10008002;
+  number.type = kPlatformTypeInt32;
+  number.bits = 77;
+  s.properties = {text, number};
+  return s;
+}
+
+size_t SearchMessageCount(uint32_t message) {
+  size_t n = 0;
+  for (const auto& m : zorn::xapi::RecordedMessages()) n += m.message == message ? 1 : 0;
+  return n;
+}
+
+const KeyedValue* FindValue(const SessionSearchEntry& e, uint32_t key) {
+  for (uint32_t i = 0; i < e.values.count; ++i) {
+    if (e.values.data[i].key == key) return &e.values.data[i];
+  }
+  return nullptr;
+}
+
+class SessionSearchTaskTest : public ::testing::Test {
+ protected:
+  SessionSearchTaskTest() {
+    zorn::xapi::ResetMiscForTests();
+    zorn::xapi::SetSessionServiceScripted(true);
+    zorn::xapi::SetUserXuid(0, kSearchOwnId);
+    CreateServiceManagerD0C();
+    table_ = GetServiceManagerD24();
+  }
+  ~SessionSearchTaskTest() override {
+    DestroyServiceManagerD0C();
+    zorn::xapi::ResetMiscForTests();
+  }
+  static void Filters(TaskMessage5* params, uint32_t most, uint32_t mode) {
+    params->byte = 0;
+    params->words[0] = 4;  // the query number
+    params->words[1] = most;
+    VariantValue v;
+    v.type = 6;
+    v.bits = mode;
+    ASSERT_EQ(KeyedValueSetSet(params, 0x0000000A, 6, &v), 1u);
+  }
+  static void ById(TaskMessage5* params, uint64_t user, const uint8_t* sessionId) {
+    params->words[2] = 1;
+    StoreBE64(params->block, user);
+    std::memcpy(params->block + kAcceptedRecordSessionIdOffset, sessionId, 8);
+  }
+  TaskHandle Start(const TaskMessage5& params, float timeout = 30.0f) {
+    return table_->StartTask(kSessionSearchTaskKind, &params, timeout);
+  }
+  void RunToEnd(const TaskHandle& t, uint32_t advanceMs = 0) {
+    for (int i = 0; i < 200 && !table_->IsTaskComplete(t); ++i) {
+      fixture_.Advance(advanceMs);
+      table_->UpdateAll();
+      zorn::xapi::PollMessageRequests();
+      if (advanceMs != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  online_test::OnlineHeapFixture fixture_{4u << 20};
+  ServiceManagerD24* table_ = nullptr;
+};
+
+TEST_F(SessionSearchTaskTest, AFilterSearchDeliversTheMatchingSessionsWithTheirValues) {
+  zorn::xapi::ScriptedSession empty = SearchSession(0x50, 2);
+  empty.filledPublic = 0;
+  zorn::xapi::SetScriptedSessions(
+      {SearchSession(0x10, 2), SearchSession(0x20, 3), empty, SearchSession(0x30, 2)});
+  TaskMessage5 params;
+  Filters(&params, 8, 2);
+  TaskHandle t = Start(params);
+  RunToEnd(t);
+  TaskReply5 out;
+  ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
+  EXPECT_EQ(t.words[kTicketValue], 0u);
+  ASSERT_EQ(out.results.count, 2u);
+  const SessionSearchEntry& first = out.results.data[0];
+  EXPECT_EQ(first.sessionId.bytes[0], 0x10);
+  EXPECT_EQ(out.results.data[1].sessionId.bytes[0], 0x30);
+  EXPECT_EQ(first.address.address.block[0], 0x40);
+  EXPECT_EQ(first.key.bytes[15], 0x10 + 0x70 + 15);
+  EXPECT_EQ(first.counts[0], 4u);  // public slots: open + filled
+  EXPECT_EQ(first.counts[1], 1u);
+  EXPECT_EQ(first.counts[2], 1u);
+  EXPECT_EQ(first.counts[3], 0u);
+  ASSERT_NE(FindValue(first, kSearchHostValue1Id), nullptr);
+  EXPECT_EQ(FindValue(first, kSearchHostValue1Id)->value.value.bits, 0u);
+  EXPECT_EQ(FindValue(first, kSearchHostValue2Id)->value.value.type, 6);
+  EXPECT_EQ(FindValue(first, 0x0000000A)->value.value.bits, 2u);
+  const KeyedValue* text = FindValue(first, 0x40008001);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->typeByte, 12);
+  EXPECT_EQ(std::string(static_cast<const char*>(text->value.value.pointer)), "Ring\xC3\xA9");
+  EXPECT_EQ(FindValue(first, 0x10008002)->value.value.bits, 77u);
+  // The filter reached the service as a context.
+  const auto messages = zorn::xapi::RecordedMessages();
+  ASSERT_EQ(SearchMessageCount(kXmsgSessionSearch), 1u);
+  EXPECT_EQ(LoadBE16(messages.back().buffer.data() + 14), 1u);
+  EXPECT_EQ(LoadBE32(messages.back().buffer.data()), 4u);
+}
+
+TEST_F(SessionSearchTaskTest, ALookupByAnAcceptedRecordDeliversItsSession) {
+  const zorn::xapi::ScriptedSession session = SearchSession(0x60, 1);
+  zorn::xapi::SetScriptedSessions({SearchSession(0x10, 1), session});
+  TaskMessage5 params;
+  ById(&params, kSearchOwnId, session.id);
+  TaskHandle t = Start(params);
+  RunToEnd(t);
+  TaskReply5 out;
+  ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
+  ASSERT_EQ(out.results.count, 1u);
+  EXPECT_EQ(std::memcmp(out.results.data[0].sessionId.bytes, session.id, 8), 0);
+  EXPECT_EQ(FindValue(out.results.data[0], kSearchHostValue1Id)->value.value.bits, 0u);
+  EXPECT_EQ(SearchMessageCount(kXmsgSessionSearchById), 1u);
+
+  const uint8_t unknown[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+  TaskMessage5 missing;
+  ById(&missing, kSearchOwnId, unknown);
+  TaskHandle none = Start(missing);
+  RunToEnd(none);
+  TaskReply5 nothing;
+  ASSERT_EQ(table_->TakeResults(&none, &nothing), 1u);
+  EXPECT_EQ(none.words[kTicketValue], 0u);
+  EXPECT_EQ(nothing.results.count, 0u);
+
+  TaskMessage5 other;
+  ById(&other, kSearchOwnId + 1, session.id);
+  TaskHandle refused = Start(other);
+  RunToEnd(refused);
+  EXPECT_EQ(table_->TakeResults(&refused, &nothing), 0u);
+  EXPECT_EQ(refused.words[kTicketValue], 0x80003u);
+  EXPECT_EQ(SearchMessageCount(kXmsgSessionSearchById), 2u);  // none for another user's record
+}
+
+TEST_F(SessionSearchTaskTest, RefusalsBeforeAnyRequest) {
+  TaskMessage5 noResults;
+  Filters(&noResults, 0, 1);
+  TaskHandle t = Start(noResults);
+  RunToEnd(t);
+  TaskReply5 out;
+  EXPECT_EQ(table_->TakeResults(&t, &out), 0u);
+  EXPECT_EQ(t.words[kTicketValue], kTaskResultBadParams);
+  TaskMessage5 badFilter;
+  Filters(&badFilter, 4, 1);
+  VariantValue v;
+  v.type = 7;
+  ASSERT_EQ(KeyedValueSetSet(&badFilter, 0x20000001, 7, &v), 1u);
+  TaskHandle bad = Start(badFilter);
+  RunToEnd(bad);
+  EXPECT_EQ(table_->TakeResults(&bad, &out), 0u);
+  EXPECT_EQ(bad.words[kTicketValue], kTaskResultBadParams);
+  EXPECT_EQ(SearchMessageCount(kXmsgSessionSearch), 0u);
+  EmptyTaskReply wrong(6);
+  TaskMessage5 fine;
+  Filters(&fine, 4, 1);
+  TaskHandle ok = Start(fine);
+  RunToEnd(ok);
+  EXPECT_EQ(table_->TakeResults(&ok, &wrong), 0u);
+  EXPECT_EQ(ok.words[kTicketValue], kTaskResultBadParams);
+}
+
+TEST_F(SessionSearchTaskTest, ASearchPastItsTimeOutIsCancelledOnTheWorker) {
+  zorn::xapi::QueueMessageCompletion({100000, 0});
+  TaskMessage5 params;
+  Filters(&params, 4, 1);
+  TaskHandle t = Start(params, 1.0f);
+  RunToEnd(t, 100);
+  TaskReply5 out;
+  EXPECT_EQ(table_->TakeResults(&t, &out), 0u);
+  EXPECT_EQ(t.words[kTicketValue], kTaskResultTimedOut);
+  EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 0u);
+}
+
+TEST_F(SessionSearchTaskTest, AResultsBlockPastItsBufferIsRefusedAndStrayDataDropped) {
+  zorn::xapi::SetScriptedSessions({SearchSession(0x10, 1)});
+  TaskMessage5 params;
+  Filters(&params, 2, 1);
+  SessionSearchTask task(params.Clone());
+  for (int i = 0; i < 50 && !task.IsComplete(); ++i) {
+    task.Update();
+    zorn::xapi::PollMessageRequests();
+  }
+  ASSERT_EQ(task.GetResultCode(), 0u) << std::hex << task.GetResultDetail() << " step " << task.GetStep();
+  uint8_t* block = task.resultBuffer;
+  const uint32_t size = task.resultBufferSize;
+  uint8_t* record = block + kSessionSearchHeaderBytes;
+  struct Case {
+    uint32_t at;
+    uint32_t value;
+  };
+  for (const Case c :
+       {Case{0, size / kSessionSearchRecordBytes + 1}, Case{4, size},
+        Case{kSessionSearchHeaderBytes + 76, 0x0FFFFFFF}, Case{kSessionSearchHeaderBytes + 88, size - 4}}) {
+    std::vector<uint8_t> saved(block, block + size);
+    StoreBE32(block + c.at, c.value);
+    TaskReply5 out;
+    task.SetResult(0, 0);
+    EXPECT_EQ(task.GetResults(&out), 0u) << c.at;
+    EXPECT_EQ(task.GetResultCode(), kTaskResultFailed);
+    std::memcpy(block, saved.data(), size);
+  }
+  // A text whose data offset passes the block is left out; the rest stays.
+  const uint32_t properties = LoadBE32(record + 84);
+  StoreBE32(block + properties + 20, size - 2);
+  TaskReply5 out;
+  ASSERT_EQ(task.GetResults(&out), 1u);
+  ASSERT_EQ(out.results.count, 1u);
+  EXPECT_EQ(FindValue(out.results.data[0], 0x40008001), nullptr);
+  EXPECT_EQ(FindValue(out.results.data[0], 0x10008002)->value.value.bits, 77u);
+}
+
+TEST(PlatformProperties, ExportMakesContextsAndTypedProperties) {
+  online_test::OnlineHeapFixture fixture{1u << 20};
+  PlatformPropertyArray properties{2, nullptr, 0, 0, 16};
+  PlatformContextArray contexts{2, nullptr, 0, 0, 16};
+  OnlineArrayHead<uint32_t> handles{2, nullptr, 0, 0, 16};
+  struct Case {
+    uint32_t id;
+    uint8_t type;
+    uint64_t bits;
+    uint32_t code;
+    uint8_t platformType;
+  };
+  const Case cases[] = {
+      {0x0000000B, 8, 0x1122334455667788ull, 0, 0},  // a context: the first word only
+      {0x10000001, 6, 5, 0, kPlatformTypeInt32},
+      {0x20000002, 8, 0x0102030405060708ull, 0, kPlatformTypeInt64},
+      {0x50000003, 10, 0x3F800000, 0, kPlatformTypeFloat},
+      {0x30000004, 11, 0x4000000000000000ull, 0, kPlatformTypeDouble},
+      {0x20000005, 7, 1, 0x40001, 0},
+      {0x20000006, 9, 1, 0x40001, 0},
+  };
+  for (const Case& c : cases) {
+    KeyedValue entry;
+    entry.key = c.id;
+    entry.value.value.type = c.type;
+    entry.value.value.bits = c.bits;
+    EXPECT_EQ(ExportProperty(&entry, &properties, &contexts, &handles), c.code) << c.id;
+  }
+  ASSERT_EQ(contexts.count, 1u);
+  EXPECT_EQ(LoadBE32(contexts.data[0].bytes + 4), 0x55667788u);
+  ASSERT_EQ(properties.count, 4u);
+  EXPECT_EQ(PlatformPropertyType(&properties.data[0]), kPlatformTypeInt32);
+  EXPECT_EQ(LoadBE64(properties.data[1].bytes + 16), 0x0102030405060708ull);
+  EXPECT_EQ(LoadBE32(properties.data[2].bytes + 16), 0x3F800000u);
+  EXPECT_EQ(PlatformPropertyId(&properties.data[3]), 0x30000004u);
+  for (uint32_t i = properties.count; i < 15; ++i)
+    ASSERT_EQ(PlatformPropertyArrayPushBack(&properties, &properties.data[0]), 1u);
+  EXPECT_EQ(properties.capacity, 16u);
+  ASSERT_EQ(PlatformPropertyArrayPushBack(&properties, &properties.data[0]),
+            1u);  // the sixteenth grows first
+  EXPECT_EQ(properties.capacity, 32u);
+  EXPECT_EQ(PlatformPropertyId(&properties.data[3]), 0x30000004u);
+  PtrVectorFree(&properties);
+  PtrVectorFree(&contexts);
+  PtrVectorFree(&handles);
+}
+
+TEST(PlatformProperties, ImportSkipsNoValueAndKeepsUnknownTypesEmpty) {
+  online_test::OnlineHeapFixture fixture{1u << 20};
+  PropertyValueList set;
+  uint8_t p[kPlatformPropertyBytes] = {};
+  StoreBE32(p, 0x10000009);
+  for (uint8_t type : {uint8_t(0), uint8_t(0xFF)}) {
+    p[8] = type;
+    EXPECT_EQ(ImportProperty(p, p, sizeof p, &set), 1u);
+  }
+  EXPECT_EQ(set.values.count, 0u);
+  p[8] = 9;
+  EXPECT_EQ(ImportProperty(p, p, sizeof p, &set), 1u);
+  ASSERT_EQ(set.values.count, 1u);
+  EXPECT_EQ(set.values.data[0].value.value.type, 0);
+  // A text of no units converts to nothing.
+  p[8] = kPlatformTypeText;
+  StoreBE32(p + 16, 0);
+  StoreBE32(p + 20, 0);
+  EXPECT_EQ(ImportProperty(p, p, sizeof p, &set), 1u);
+  EXPECT_EQ(set.values.count, 1u);
+}
+
+}  // namespace

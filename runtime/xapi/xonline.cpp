@@ -1,0 +1,222 @@
+#include "runtime/xapi/xonline.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "base/blob.h"
+#include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xmisc.h"
+
+namespace {
+
+std::mutex gPresenceMutex;
+std::map<uint64_t, std::vector<uint8_t>> gPresenceSessions;
+std::vector<uint64_t> gSubscriptions[XUSER_MAX_COUNT];
+DWORD gInitializedFor = 0;
+std::map<std::string, std::vector<std::vector<uint8_t>>> gTextEntries;
+std::vector<zorn::xapi::FriendEntry> gFriends[XUSER_MAX_COUNT];
+
+bool PresenceArgumentsValid(DWORD userIndex, DWORD count, const uint64_t* ids) {
+  return userIndex < XUSER_MAX_COUNT && count != 0 && count <= kXPresenceMaxUsers && ids != nullptr;
+}
+
+std::vector<uint8_t> PresenceRecord(uint64_t id) {
+  std::vector<uint8_t> record(kXPresenceRecordBytes, 0);
+  StoreBE64(record.data(), id);
+  const auto it = gPresenceSessions.find(id);
+  if (it != gPresenceSessions.end()) {
+    StoreBE32(record.data() + 8, 1);  // online
+    std::memcpy(record.data() + kXPresenceSessionIdOffset, it->second.data(), 8);
+  }
+  return record;
+}
+
+}  // namespace
+
+DWORD XPresenceInitialize(DWORD maxSubscriptions) {
+  if (maxSubscriptions == 0) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(gPresenceMutex);
+  gInitializedFor = maxSubscriptions;
+  return ERROR_SUCCESS;
+}
+
+DWORD XPresenceSubscribe(DWORD userIndex, DWORD count, const uint64_t* ids) {
+  if (!PresenceArgumentsValid(userIndex, count, ids)) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(gPresenceMutex);
+  std::vector<uint64_t>& list = gSubscriptions[userIndex];
+  for (DWORD i = 0; i < count; ++i) {
+    if (std::find(list.begin(), list.end(), ids[i]) == list.end()) list.push_back(ids[i]);
+  }
+  return ERROR_SUCCESS;
+}
+
+DWORD XPresenceUnsubscribe(DWORD userIndex, DWORD count, const uint64_t* ids) {
+  if (!PresenceArgumentsValid(userIndex, count, ids)) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(gPresenceMutex);
+  std::vector<uint64_t>& list = gSubscriptions[userIndex];
+  for (DWORD i = 0; i < count; ++i) list.erase(std::remove(list.begin(), list.end(), ids[i]), list.end());
+  return ERROR_SUCCESS;
+}
+
+DWORD XPresenceCreateEnumerator(DWORD userIndex, DWORD count, const uint64_t* ids, DWORD startIndex,
+                                DWORD* bufferSize, HANDLE* enumerator) {
+  if (!PresenceArgumentsValid(userIndex, count, ids) || startIndex > count || bufferSize == nullptr ||
+      enumerator == nullptr) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  std::vector<std::vector<uint8_t>> records;
+  {
+    std::lock_guard lock(gPresenceMutex);
+    for (DWORD i = startIndex; i < count; ++i) records.push_back(PresenceRecord(ids[i]));
+  }
+  *bufferSize = DWORD(records.size()) * kXPresenceRecordBytes;
+  *enumerator = zorn::xapi::CreateRecordEnumerator(kXPresenceRecordBytes, std::move(records));
+  return ERROR_SUCCESS;
+}
+
+DWORD CreateTextEnumerator(const char* text, DWORD count, DWORD* bufferSize, HANDLE* enumerator) {
+  const std::string key =
+      text != nullptr ? std::string(text, strnlen(text, kTextEnumMaxTextBytes)) : std::string();
+  if (key.size() >= kTextEnumMaxTextBytes || count == 0 || count > kTextEnumMaxEntries ||
+      bufferSize == nullptr || enumerator == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  std::vector<std::vector<uint8_t>> entries;
+  {
+    std::lock_guard lock(gPresenceMutex);
+    const auto it = gTextEntries.find(key);
+    if (it != gTextEntries.end()) entries = it->second;
+  }
+  if (entries.size() > count) entries.resize(count);
+  *bufferSize = count * kTextEnumEntryBytes;
+  *enumerator = zorn::xapi::CreateRecordEnumerator(kTextEnumEntryBytes, std::move(entries));
+  return ERROR_SUCCESS;
+}
+
+DWORD CreateFriendEnumerator(DWORD userIndex, DWORD firstIndex, DWORD count, DWORD* bufferSize,
+                             HANDLE* enumerator) {
+  if (userIndex >= XUSER_MAX_COUNT || count == 0 || bufferSize == nullptr || enumerator == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  std::vector<std::vector<uint8_t>> records;
+  {
+    std::lock_guard lock(gPresenceMutex);
+    const std::vector<zorn::xapi::FriendEntry>& list = gFriends[userIndex];
+    for (size_t i = firstIndex; i < list.size() && records.size() < count; ++i) {
+      std::vector<uint8_t> r(kFriendEntryBytes, 0);
+      StoreBE64(r.data(), list[i].id);
+      std::memcpy(r.data() + 8, list[i].name.data(), std::min<size_t>(list[i].name.size(), 15));
+      StoreBE32(r.data() + 24, list[i].state);
+      StoreBE32(r.data() + 36, list[i].titleId);
+      records.push_back(std::move(r));
+    }
+  }
+  if (records.empty()) return ERROR_NO_MORE_FILES;
+  *bufferSize = DWORD(records.size()) * kFriendEntryBytes;
+  *enumerator = zorn::xapi::CreateRecordEnumerator(kFriendEntryBytes, std::move(records));
+  return ERROR_SUCCESS;
+}
+
+DWORD XMsgInProcessRequest(DWORD userIndex, DWORD mode, const void* key, DWORD keySize, const char16_t* name,
+                           uint8_t* block, DWORD* size) {
+  if (userIndex >= XUSER_MAX_COUNT || size == nullptr || mode < 1 || mode > 3) return ERROR_INVALID_PARAMETER;
+  if (mode == 1 ? (key == nullptr || keySize < 4) : name == nullptr) return ERROR_INVALID_PARAMETER;
+  if (block == nullptr || *size < kUserQueryBlockBytes) {
+    *size = kUserQueryBlockBytes;
+    return ERROR_INSUFFICIENT_BUFFER;
+  }
+  uint64_t id = 0;
+  if (const DWORD r = XUserGetXUID(userIndex, &id); r != 0) return r;
+  std::memset(block, 0, kUserQueryBlockBytes);
+  StoreBE32(block, mode);
+  StoreBE64(block + 4, id);
+  if (mode == 1) {
+    uint32_t word = 0;
+    std::memcpy(&word, key, 4);
+    StoreBE32(block + 12, word);
+  } else {
+    size_t units = 0;
+    while (units < (kUserQueryBlockBytes - 16) / 2 && name[units] != 0) {
+      StoreBE16(block + 16 + 2 * units, uint16_t(name[units]));
+      ++units;
+    }
+    StoreBE32(block + 12, uint32_t(units));
+  }
+  return ERROR_SUCCESS;
+}
+
+DWORD StartUserRequest(DWORD userIndex, const uint8_t* block, DWORD argA, DWORD argB,
+                       OVERLAPPED* overlapped) {
+  if (userIndex >= XUSER_MAX_COUNT || block == nullptr || overlapped == nullptr)
+    return ERROR_INVALID_PARAMETER;
+  std::vector<uint8_t> message(12 + kUserQueryBlockBytes);
+  StoreBE32(message.data(), userIndex);
+  StoreBE32(message.data() + 4, argA);
+  StoreBE32(message.data() + 8, argB);
+  std::memcpy(message.data() + 12, block, kUserQueryBlockBytes);
+  return XMsgStartIORequest(kXmsgUserApp, kXmsgUserRequest, overlapped, message.data(),
+                            DWORD(message.size()));
+}
+
+DWORD QueryRequestProgress(const OVERLAPPED* overlapped, DWORD* percent) {
+  if (overlapped == nullptr || percent == nullptr) return ERROR_INVALID_PARAMETER;
+  *percent = overlapped->Internal == ERROR_IO_PENDING ? 0 : 100;
+  return ERROR_SUCCESS;
+}
+
+namespace zorn::xapi {
+
+void SetFriendEntries(DWORD userIndex, const std::vector<FriendEntry>& entries) {
+  if (userIndex >= XUSER_MAX_COUNT) return;
+  std::lock_guard lock(gPresenceMutex);
+  gFriends[userIndex] = entries;
+}
+
+void SetTextEnumerationEntries(const std::string& text, const std::vector<std::vector<uint8_t>>& entries) {
+  std::lock_guard lock(gPresenceMutex);
+  gTextEntries[text] = entries;
+}
+
+size_t RecordEnumerator::Fill(uint8_t* buffer, size_t size) {
+  size_t written = 0;
+  while (next_ < records_.size() && (written + 1) * recordBytes_ <= size) {
+    const std::vector<uint8_t>& record = records_[next_++];
+    std::memcpy(buffer + written * recordBytes_, record.data(), std::min(record.size(), recordBytes_));
+    ++written;
+  }
+  return written;
+}
+
+HANDLE CreateRecordEnumerator(size_t recordBytes, std::vector<std::vector<uint8_t>> records) {
+  return InsertHandle(std::make_shared<RecordEnumerator>(recordBytes, std::move(records)));
+}
+
+void SetPresenceSession(uint64_t userId, const uint8_t sessionId[8]) {
+  std::lock_guard lock(gPresenceMutex);
+  if (std::all_of(sessionId, sessionId + 8, [](uint8_t b) { return b == 0; })) {
+    gPresenceSessions.erase(userId);
+  } else {
+    gPresenceSessions[userId].assign(sessionId, sessionId + 8);
+  }
+}
+
+std::vector<uint64_t> PresenceSubscriptions(DWORD userIndex) {
+  std::lock_guard lock(gPresenceMutex);
+  return userIndex < XUSER_MAX_COUNT ? gSubscriptions[userIndex] : std::vector<uint64_t>{};
+}
+
+DWORD PresenceInitializedFor() {
+  std::lock_guard lock(gPresenceMutex);
+  return gInitializedFor;
+}
+
+void ResetPresenceForTests() {
+  std::lock_guard lock(gPresenceMutex);
+  gPresenceSessions.clear();
+  for (auto& list : gSubscriptions) list.clear();
+  gInitializedFor = 0;
+  gTextEntries.clear();
+  for (auto& list : gFriends) list.clear();
+}
+
+}  // namespace zorn::xapi

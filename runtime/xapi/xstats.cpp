@@ -1,0 +1,188 @@
+#include "runtime/xapi/xstats.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "base/blob.h"
+#include "runtime/xapi/xonline.h"
+#include "runtime/xapi/xoverlapped.h"
+
+namespace {
+
+std::mutex gStatsMutex;
+std::map<uint32_t, std::vector<zorn::xapi::ScriptedStatsRow>> gViews;
+std::vector<uint64_t> gLastUsers;
+
+size_t ColumnDataBytes(const zorn::xapi::ScriptedProperty& p) {
+  return p.type == kPlatformTypeText || p.type == kPlatformTypeBlock ? p.data.size() : 0;
+}
+
+// The view a single specification names, with the columns it asks for only.
+bool ReadSpec(DWORD specCount, const uint8_t* specs, uint32_t* view, std::vector<uint16_t>* columns) {
+  if (specCount != 1 || specs == nullptr) return false;
+  *view = LoadBE32(specs);
+  const uint32_t count = std::min<uint32_t>(LoadBE32(specs + 4), kStatsMaxColumns);
+  for (uint32_t i = 0; i < count; ++i) columns->push_back(LoadBE16(specs + 8 + 2 * i));
+  return true;
+}
+
+std::vector<zorn::xapi::ScriptedStatsRow> OnlyColumns(std::vector<zorn::xapi::ScriptedStatsRow> rows,
+                                                      const std::vector<uint16_t>& columns) {
+  for (auto& row : rows) {
+    std::erase_if(row.columns, [&](const auto& c) {
+      return std::find(columns.begin(), columns.end(), c.first) == columns.end();
+    });
+  }
+  return rows;
+}
+
+DWORD CreateStatsEnumerator(const std::vector<uint8_t>& block, DWORD* size, HANDLE* enumerator) {
+  *size = DWORD(block.size());
+  *enumerator = zorn::xapi::CreateRecordEnumerator(block.size(), {block});
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+DWORD ReadStatsRequest(DWORD, DWORD userCount, const uint64_t* userIds, DWORD specCount, const uint8_t* specs,
+                       DWORD* size, uint8_t* buffer, OVERLAPPED* overlapped) {
+  uint32_t view = 0;
+  std::vector<uint16_t> columns;
+  if (size == nullptr || userCount == 0 || userIds == nullptr || !ReadSpec(specCount, specs, &view, &columns))
+    return ERROR_INVALID_PARAMETER;
+  std::vector<zorn::xapi::ScriptedStatsRow> rows;
+  uint32_t total = 0;
+  {
+    std::lock_guard lock(gStatsMutex);
+    const std::vector<zorn::xapi::ScriptedStatsRow>& all = gViews[view];
+    total = uint32_t(all.size());
+    for (DWORD i = 0; i < userCount; ++i) {
+      const auto it =
+          std::find_if(all.begin(), all.end(), [&](const auto& r) { return r.userId == userIds[i]; });
+      zorn::xapi::ScriptedStatsRow none;
+      none.userId = userIds[i];
+      rows.push_back(it != all.end() ? *it : none);
+    }
+    gLastUsers.assign(userIds, userIds + userCount);
+  }
+  const std::vector<uint8_t> block = zorn::xapi::WriteStatsResults(view, total, OnlyColumns(rows, columns));
+  if (buffer == nullptr || *size < block.size()) {
+    *size = DWORD(block.size());
+    return ERROR_INSUFFICIENT_BUFFER;
+  }
+  std::memcpy(buffer, block.data(), block.size());
+  if (overlapped == nullptr) return ERROR_SUCCESS;
+  zorn::xapi::CompleteOverlapped("ReadStatsRequest", overlapped, ERROR_SUCCESS, 1);
+  return ERROR_IO_PENDING;
+}
+
+DWORD CreateStatsEnumeratorByValue(DWORD, DWORD startRank, DWORD count, DWORD specCount, const uint8_t* specs,
+                                   DWORD* size, HANDLE* enumerator) {
+  uint32_t view = 0;
+  std::vector<uint16_t> columns;
+  if (size == nullptr || enumerator == nullptr || count == 0 || !ReadSpec(specCount, specs, &view, &columns))
+    return ERROR_INVALID_PARAMETER;
+  std::vector<zorn::xapi::ScriptedStatsRow> rows;
+  uint32_t total = 0;
+  {
+    std::lock_guard lock(gStatsMutex);
+    const std::vector<zorn::xapi::ScriptedStatsRow>& all = gViews[view];
+    total = uint32_t(all.size());
+    for (const auto& r : all) {
+      if (r.rank >= startRank && rows.size() < count) rows.push_back(r);
+    }
+  }
+  return CreateStatsEnumerator(zorn::xapi::WriteStatsResults(view, total, OnlyColumns(rows, columns)), size,
+                               enumerator);
+}
+
+DWORD CreateStatsEnumeratorByUser(DWORD, uint64_t userId, DWORD count, DWORD specCount, const uint8_t* specs,
+                                  DWORD* size, HANDLE* enumerator) {
+  uint32_t view = 0;
+  std::vector<uint16_t> columns;
+  if (size == nullptr || enumerator == nullptr || count == 0 || !ReadSpec(specCount, specs, &view, &columns))
+    return ERROR_INVALID_PARAMETER;
+  std::vector<zorn::xapi::ScriptedStatsRow> rows;
+  uint32_t total = 0;
+  {
+    std::lock_guard lock(gStatsMutex);
+    const std::vector<zorn::xapi::ScriptedStatsRow>& all = gViews[view];
+    total = uint32_t(all.size());
+    const auto it = std::find_if(all.begin(), all.end(), [&](const auto& r) { return r.userId == userId; });
+    // The window of `count` rows with the user's row in its middle.
+    const size_t at = it != all.end() ? size_t(it - all.begin()) : 0;
+    const size_t from = at > count / 2 ? at - count / 2 : 0;
+    for (size_t i = from; i < all.size() && rows.size() < count; ++i) rows.push_back(all[i]);
+  }
+  return CreateStatsEnumerator(zorn::xapi::WriteStatsResults(view, total, OnlyColumns(rows, columns)), size,
+                               enumerator);
+}
+
+namespace zorn::xapi {
+
+std::vector<uint8_t> WriteStatsResults(uint32_t viewId, uint32_t totalRows,
+                                       const std::vector<ScriptedStatsRow>& rows) {
+  size_t bytes = 8 + kStatsViewBytes + rows.size() * kStatsRowBytes;
+  for (const auto& r : rows) {
+    bytes += r.columns.size() * kStatsColumnBytes;
+    for (const auto& c : r.columns) bytes += ColumnDataBytes(c.second);
+  }
+  std::vector<uint8_t> out(bytes, 0);
+  StoreBE32(out.data(), 1);
+  StoreBE32(out.data() + 4, 8);
+  uint8_t* view = out.data() + 8;
+  StoreBE32(view, viewId);
+  StoreBE32(view + 4, totalRows);
+  StoreBE32(view + 8, uint32_t(rows.size()));
+  StoreBE32(view + 12, 8 + kStatsViewBytes);
+  size_t tail = 8 + kStatsViewBytes + rows.size() * kStatsRowBytes;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const ScriptedStatsRow& r = rows[i];
+    uint8_t* row = out.data() + 8 + kStatsViewBytes + i * kStatsRowBytes;
+    StoreBE64(row, r.userId);
+    StoreBE32(row + 8, r.rank);
+    StoreBE64(row + 16, r.value);
+    std::memcpy(row + 24, r.name.data(), std::min<size_t>(r.name.size(), 15));
+    StoreBE32(row + 40, uint32_t(r.columns.size()));
+    StoreBE32(row + 44, uint32_t(tail));
+    const size_t columns = tail;
+    tail += r.columns.size() * kStatsColumnBytes;
+    for (size_t c = 0; c < r.columns.size(); ++c) {
+      uint8_t* col = out.data() + columns + c * kStatsColumnBytes;
+      const ScriptedProperty& p = r.columns[c].second;
+      StoreBE16(col, r.columns[c].first);
+      col[8] = p.type;
+      if (p.type == kPlatformTypeText || p.type == kPlatformTypeBlock) {
+        StoreBE32(col + 16, uint32_t(p.type == kPlatformTypeText ? p.data.size() / 2 : p.data.size()));
+        StoreBE32(col + 20, uint32_t(tail));
+        std::copy(p.data.begin(), p.data.end(), out.begin() + long(tail));
+        tail += p.data.size();
+      } else if (p.type == kPlatformTypeInt32 || p.type == kPlatformTypeFloat) {
+        StoreBE32(col + 16, uint32_t(p.bits));
+      } else {
+        StoreBE64(col + 16, p.bits);
+      }
+    }
+  }
+  return out;
+}
+
+void SetStatsView(uint32_t viewId, const std::vector<ScriptedStatsRow>& rows) {
+  std::lock_guard lock(gStatsMutex);
+  gViews[viewId] = rows;
+}
+
+std::vector<uint64_t> LastStatsReadUsers() {
+  std::lock_guard lock(gStatsMutex);
+  return gLastUsers;
+}
+
+void ResetStatsForTests() {
+  std::lock_guard lock(gStatsMutex);
+  gViews.clear();
+  gLastUsers.clear();
+}
+
+}  // namespace zorn::xapi
