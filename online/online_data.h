@@ -89,6 +89,21 @@ inline constexpr float kBaseTimeoutSeconds = 10.0f;
 // not stay open over a passing service error.
 inline constexpr int32_t kSessionDeleteRetries = 3;
 
+// The quality-of-service manager.
+
+// A host lookup whose hosts have not all answered by then reports the rest
+// as not reached and ends (seconds): the same wait as the service lookup,
+// so a host that never answers cannot hold the lookup for ever.
+inline constexpr float kQosLookupTimeoutSeconds = kBaseTimeoutSeconds;
+// The measured median round trip (ms) becomes seconds, the unit of every
+// library time.
+inline constexpr float kQosRoundTripScale = 0.001f;
+// The round trip a result carries when nothing was measured: the lookup's
+// whole wait, longer than any measured time.
+inline constexpr float kQosDefaultRoundTrip = kQosLookupTimeoutSeconds;
+// The allocation tag of the manager, its lists, arrays and reply blocks.
+inline constexpr uint32_t kQosAllocTag = 2;
+
 // The game handler stand-in (the hub's handler until the game has its own).
 
 // The data word of the stand-in's peer messages (the notification manager's

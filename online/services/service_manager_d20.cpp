@@ -5,6 +5,7 @@
 #include "online/root/online_object.h"
 #include "online/services/hub_events.h"
 #include "online/services/service_manager_d24.h"
+#include "online/services/service_manager_d30.h"
 #include "online/tasks/live_result_map.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xnotify.h"
@@ -81,13 +82,20 @@ uint32_t NotificationHubBase::HasListener(HubListener* listener) const {
 
 uint32_t ServiceManagerD20::TranslateError(uint32_t hr) { return LiveResultMap(hr); }
 
-void ServiceManagerD20::Update() { OnlineNotifyPoll(this); }
+void ServiceManagerD20::Update() {
+  OnlineNotifyPoll(this);
+  QosLookupsUpdate(GetServiceManagerD30());
+}
 
 ServiceManagerD20* CreateServiceManagerD20() {
   if (gServiceManagerD20.value != nullptr) return gServiceManagerD20.value;
   gServiceManagerD20.value = OnlineNew<ServiceManagerD20>(kServiceManagerD20Tag);
   ServiceManagerD20* hub = gServiceManagerD20.value;
   if (hub == nullptr) return nullptr;
+  if (CreateServiceManagerD30() == nullptr) {
+    DestroyServiceManagerD20();
+    return nullptr;
+  }
   HANDLE listener = XNotifyCreateListener(kHubNotifyAreaMask);
   if (listener == nullptr) {
     DestroyServiceManagerD20();
@@ -99,10 +107,11 @@ ServiceManagerD20* CreateServiceManagerD20() {
 
 void DestroyServiceManagerD20() {
   ServiceManagerD20* hub = gServiceManagerD20.value;
-  if (hub == nullptr) return;
-  if (hub->listenerHandle != INVALID_HANDLE_VALUE && hub->listenerHandle != nullptr)
+  if (hub != nullptr && hub->listenerHandle != INVALID_HANDLE_VALUE && hub->listenerHandle != nullptr)
     CloseHandle(hub->listenerHandle);
-  hub->listenerHandle = INVALID_HANDLE_VALUE;
+  if (hub != nullptr) hub->listenerHandle = INVALID_HANDLE_VALUE;
+  DestroyServiceManagerD30();
+  if (hub == nullptr) return;
   OnlineDestroySingleton(gServiceManagerD20.value);
 }
 

@@ -8,6 +8,7 @@
 #include "online/tasks/online_task.h"
 #include "online/tasks/peer_broadcast_task.h"
 #include "online/tasks/peer_handshake_task.h"
+#include "online/tasks/qos_manager_tasks.h"
 #include "online/tasks/qos_service_lookup_task.h"
 #include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_end_task.h"
@@ -38,6 +39,15 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
       break;
     case kQosServiceLookupTaskKind:
       task = OnlineNew<QosServiceLookupTask>(kOnlineTagRequests, copy);
+      break;
+    case kQosLookupStartTaskKind:
+      task = OnlineNew<QosLookupStartTask>(kOnlineTagRequests, copy);
+      break;
+    case kQosLookupReleaseTaskKind:
+      task = OnlineNew<QosLookupReleaseTask>(kOnlineTagRequests, copy);
+      break;
+    case kQosListenDataTaskKind:
+      task = OnlineNew<QosListenDataTask>(kOnlineTagRequests, copy);
       break;
     default:
       // The other kinds' classes are not built yet; 7, 13-15, 24-30, 39, 45,
