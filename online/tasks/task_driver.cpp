@@ -10,8 +10,10 @@
 #include "online/tasks/peer_handshake_task.h"
 #include "online/tasks/qos_manager_tasks.h"
 #include "online/tasks/qos_service_lookup_task.h"
+#include "online/tasks/session_create_task.h"
 #include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_end_task.h"
+#include "online/tasks/session_host_change_task.h"
 #include "online/tasks/session_leave_task.h"
 #include "online/tasks/session_membership_task.h"
 #include "online/tasks/session_start_task.h"
@@ -64,14 +66,19 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
   if (copy == nullptr) return nullptr;
   OnlineTaskCore* task = gTaskMaker != nullptr ? gTaskMaker(kind, copy) : nullptr;
   if (task == nullptr) {
-    // The driver's own kinds; of them only 1, 2, 4, 6, 8, 9, 10, 12, 34 and
-    // 35 have their classes so far (3, 5, 11 and 16 build nothing yet).
+    // The driver's own kinds; of them 5 and 16 build nothing yet.
     switch (kind) {
       case kOnlineStartTaskKind:
         task = OnlineNew<OnlineStartTask>(kOnlineTagRequests, copy);
         break;
       case kOnlineStopTaskKind:
         task = OnlineNew<OnlineStopTask>(kOnlineTagRequests, copy);
+        break;
+      case kSessionCreateTaskKind:
+        task = OnlineNew<SessionCreateTask>(kOnlineTagRequests, copy);
+        break;
+      case kSessionHostChangeTaskKind:
+        task = OnlineNew<SessionHostChangeTask>(kOnlineTagRequests, copy);
         break;
       case kSessionDeleteTaskKind:
         task = OnlineNew<SessionDeleteTask>(kOnlineTagRequests, copy);
