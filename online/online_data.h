@@ -104,6 +104,19 @@ inline constexpr float kQosDefaultRoundTrip = kQosLookupTimeoutSeconds;
 // The allocation tag of the manager, its lists, arrays and reply blocks.
 inline constexpr uint32_t kQosAllocTag = 2;
 
+// Voice chat.
+
+// After the voice engine refused received data, feeding waits this long
+// (seconds): a few frames of voice, so playback recovers quickly while a
+// busy engine is not flooded.
+inline constexpr float kVoiceFeedBackoffSeconds = 0.25f;
+// A member's outgoing voice is sent once this much has gathered (bytes).
+inline constexpr uint32_t kVoiceSendThreshold = 840;
+// Updates in a row that may send voice before one pause.
+inline constexpr uint32_t kVoiceSendRounds = 3;
+// Local voice read per update at most (bytes).
+inline constexpr uint32_t kVoiceCaptureBytes = 1024;
+
 // The game handler stand-in (the hub's handler until the game has its own).
 
 // The data word of the stand-in's peer messages (the notification manager's

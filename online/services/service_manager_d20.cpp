@@ -5,6 +5,7 @@
 #include "online/root/online_object.h"
 #include "online/services/hub_events.h"
 #include "online/services/service_manager_d24.h"
+#include "online/services/service_manager_d2c.h"
 #include "online/services/service_manager_d30.h"
 #include "online/tasks/live_result_map.h"
 #include "runtime/xapi/kernel_object.h"
@@ -84,6 +85,7 @@ uint32_t ServiceManagerD20::TranslateError(uint32_t hr) { return LiveResultMap(h
 
 void ServiceManagerD20::Update() {
   OnlineNotifyPoll(this);
+  if (ServiceManagerD2C* voice = GetServiceManagerD2C()) voice->Update();
   QosLookupsUpdate(GetServiceManagerD30());
 }
 
@@ -92,7 +94,9 @@ ServiceManagerD20* CreateServiceManagerD20() {
   gServiceManagerD20.value = OnlineNew<ServiceManagerD20>(kServiceManagerD20Tag);
   ServiceManagerD20* hub = gServiceManagerD20.value;
   if (hub == nullptr) return nullptr;
-  if (CreateServiceManagerD30() == nullptr) {
+  ServiceManagerD2C* voice = CreateServiceManagerD2C();
+  if (voice == nullptr || (!hub->HasListener(voice) && hub->AddListener(voice) == 0) ||
+      CreateServiceManagerD30() == nullptr) {
     DestroyServiceManagerD20();
     return nullptr;
   }
@@ -111,6 +115,8 @@ void DestroyServiceManagerD20() {
     CloseHandle(hub->listenerHandle);
   if (hub != nullptr) hub->listenerHandle = INVALID_HANDLE_VALUE;
   DestroyServiceManagerD30();
+  if (hub != nullptr && GetServiceManagerD2C() != nullptr) hub->RemoveListener(GetServiceManagerD2C());
+  DestroyServiceManagerD2C();
   if (hub == nullptr) return;
   OnlineDestroySingleton(gServiceManagerD20.value);
 }
