@@ -42,14 +42,14 @@ struct RosterEntryOps {
   static void Destroy(RosterEntry* e) { e->~RosterEntry(); }
 };
 
-struct TalkerDescOps {
-  static void Construct(TalkerDesc* slot) { new (slot) TalkerDesc; }
-  static uint32_t Assign(TalkerDesc* d, const TalkerDesc* s) {
+struct MemberRecordOps {
+  static void Construct(MemberRecord* slot) { new (slot) MemberRecord; }
+  static uint32_t Assign(MemberRecord* d, const MemberRecord* s) {
     *d = *s;
     return 1;
   }
-  static void Move(TalkerDesc* d, TalkerDesc* s) { *d = *s; }
-  static void Destroy(TalkerDesc* e) { e->~TalkerDesc(); }
+  static void Move(MemberRecord* d, MemberRecord* s) { *d = *s; }
+  static void Destroy(MemberRecord* e) { e->~MemberRecord(); }
 };
 
 // Appends a copy; grows first when count + 1 reaches the capacity.
@@ -137,7 +137,7 @@ void ServiceManagerD2C::ClearLocal() {
 
 void ServiceManagerD2C::DestroyRemotes() { VoiceArrayRelease<RosterEntry, RosterEntryOps>(&remotes); }
 
-void ServiceManagerD2C::DestroyRecords() { VoiceArrayRelease<TalkerDesc, TalkerDescOps>(&records); }
+void ServiceManagerD2C::DestroyRecords() { MemberRecordArrayRelease(&records); }
 
 RosterEntry* ServiceManagerD2C::FindMember(const Id64& id) {
   if (local.userId.value == id.value) return local.inUse != 0 ? &local : nullptr;
@@ -248,18 +248,18 @@ uint32_t ServiceManagerD2C::SetLocalFlag(uint32_t value) {
       if (remotes.data[i].isLocal == 0) SendControl(remotes.data[i].userId, kVoiceKindState, 0);
   }
   for (uint32_t i = 0; i < records.count; ++i) {
-    TalkerDesc desc = records.data[i];
-    desc.remove = value == 0 ? 1 : 0;
+    MemberRecord desc(records.data[i]);
+    desc.left = value == 0 ? 1 : 0;
     ApplyTalker(desc);
   }
   localFlag = value;
   return 1;
 }
 
-uint32_t ServiceManagerD2C::ApplyTalker(const TalkerDesc& desc) {
+uint32_t ServiceManagerD2C::ApplyTalker(const MemberRecord& desc) {
   VoiceEngineHost* host = GetVoiceEngineHost();
-  if (desc.remove != 0) {
-    RosterEntry* e = FindMember(desc.id);
+  if (desc.left != 0) {
+    RosterEntry* e = FindMember(desc.userId);
     if (e == nullptr || e->inUse == 0) return 0;
     if (e == &local) {
       localRegistered = 0;
@@ -271,11 +271,11 @@ uint32_t ServiceManagerD2C::ApplyTalker(const TalkerDesc& desc) {
       table.ids[0] = e->userId.value;
       ApplyVoiceUserTable(host, &table);
     }
-    RemoveMember(desc.id);
+    RemoveMember(desc.userId);
     return 1;
   }
   if (voiceAllowed == 0) return 0;
-  if (!AddMember(desc.local, desc.userIndex, desc.id)) return 0;
+  if (!AddMember(desc.local, desc.userIndex, desc.userId)) return 0;
   if (desc.local != 0) {
     VoiceTalkerRequest request = LocalTalkerRequest(desc.userIndex);
     if (VoiceEngineRegisterLocal(host, &request) && request.requested[0] != 0) {
@@ -286,11 +286,11 @@ uint32_t ServiceManagerD2C::ApplyTalker(const TalkerDesc& desc) {
   } else {
     VoiceUserTable table;
     table.flags[0] = 1;
-    table.ids[0] = desc.id.value;
+    table.ids[0] = desc.userId.value;
     if (RegisterVoiceUserTable(host, &table)) return 1;
   }
   // The engine refused: no member stays without its registration.
-  RemoveMember(desc.id);
+  RemoveMember(desc.userId);
   return 0;
 }
 
@@ -334,24 +334,18 @@ void ServiceManagerD2C::OnHubEvent(const HubEvent* event) {
 void ServiceManagerD2C::OnMemberList(const HubEvent* event) {
   const auto* list = static_cast<const MemberListEvent*>(event);
   for (uint32_t i = 0; i < list->members.count; ++i) {
-    const MemberRecord& member = list->members.data[i];
-    TalkerDesc desc;
-    desc.userIndex = member.userIndex;
-    desc.remove = member.left;
-    desc.local = member.local;
-    desc.id = member.userId;
-    if (desc.remove != 0) {
-      for (uint32_t k = 0; k < records.count; ++k) {
-        if (records.data[k].id.value == desc.id.value) {
-          VoiceArrayRemoveAt<TalkerDesc, TalkerDescOps>(&records, k);
-          break;
-        }
+    const MemberRecord& desc = list->members.data[i];
+    uint32_t known = records.count;
+    for (uint32_t k = 0; k < records.count; ++k) {
+      if (records.data[k].userId.value == desc.userId.value) {
+        known = k;
+        break;
       }
-    } else {
-      bool known = false;
-      for (uint32_t k = 0; k < records.count && !known; ++k)
-        known = records.data[k].id.value == desc.id.value;
-      if (!known) VoiceArrayPushBack<TalkerDesc, TalkerDescOps>(&records, desc);
+    }
+    if (desc.left != 0) {
+      if (known < records.count) VoiceArrayRemoveAt<MemberRecord, MemberRecordOps>(&records, known);
+    } else if (known == records.count) {
+      ArrayPushBack(&records, desc);
     }
     ApplyTalker(desc);
   }

@@ -13,6 +13,7 @@
 #include "online/online_array.h"
 #include "online/online_timer.h"
 #include "online/services/hub_events.h"
+#include "online/services/member_records.h"
 #include "online/services/service_manager_d20.h"
 #include "online/services/voice_containers.h"
 #include "online/values/id_values.h"
@@ -57,17 +58,6 @@ class RosterEntry {
 uint32_t RosterEntryAssign(RosterEntry* to, const RosterEntry* from);
 using RosterArray = OnlineArrayHead<RosterEntry>;
 
-// A talker the game or the session described: registered with the voice
-// engine while voice is on.
-struct TalkerDesc {
-  uint32_t word = 0;
-  uint8_t userIndex = 0;
-  uint32_t remove = 0;
-  uint32_t local = 0;
-  Id64 id;
-};
-using TalkerDescArray = OnlineArrayHead<TalkerDesc>;
-
 class ServiceManagerD2C : public HubListener {
  public:
   ServiceManagerD2C();
@@ -94,8 +84,9 @@ class ServiceManagerD2C : public HubListener {
   // Voice on or off: off tells every remote member first; every described
   // talker is registered again or unregistered.
   uint32_t SetLocalFlag(uint32_t value);
-  // Registers (or with remove set unregisters and removes) one talker.
-  uint32_t ApplyTalker(const TalkerDesc& desc);
+  // Registers one described talker (a member that left: unregisters and
+  // removes it).
+  uint32_t ApplyTalker(const MemberRecord& desc);
   // The owner's id removes every remote member.
   void RemoveMember(const Id64& id);
   // 1 when the message was one of voice chat's and was taken.
@@ -120,7 +111,7 @@ class ServiceManagerD2C : public HubListener {
   RosterArray remotes{2, nullptr, 0, 0, 16};
   VoicePacketQueue incoming;
   uint32_t sendRounds = 0;
-  TalkerDescArray records{2, nullptr, 0, 0, 16};
+  MemberRecordArray records{2, nullptr, 0, 0, 16};  // the described talkers
 
  private:
   uint32_t Eligible(const Id64& id);

@@ -20,6 +20,7 @@
 #include "online/tasks/text_verify_task.h"
 #include "online/tasks/title_address_task.h"
 #include "online/tasks/unsupported_task.h"
+#include "online/tasks/voice_roster_tasks.h"
 
 namespace {
 OnlineTaskMaker gTaskMaker = nullptr;
@@ -41,6 +42,20 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
       break;
     case kQosServiceLookupTaskKind:
       task = OnlineNew<QosServiceLookupTask>(kOnlineTagRequests, copy);
+      break;
+    case kVoiceLocalFlagSetTaskKind:
+      task = OnlineNew<VoiceLocalFlagSetTask>(kOnlineTagRequests, copy);
+      break;
+    case kVoiceLocalFlagQueryTaskKind:
+      task = OnlineNew<VoiceLocalFlagQueryTask>(kOnlineTagRequests, copy);
+      break;
+    case kVoiceGameMuteSetTaskKind:
+      task = OnlineNew<VoiceGameMuteSetTask>(kOnlineTagRequests, copy);
+      break;
+    case kVoiceMuteQueryTaskKind:
+    case kVoiceHasVoiceQueryTaskKind:
+    case kVoiceTalkingQueryTaskKind:
+      task = OnlineNew<VoiceMemberQueryTask>(kOnlineTagRequests, copy, kind);
       break;
     case kQosLookupStartTaskKind:
       task = OnlineNew<QosLookupStartTask>(kOnlineTagRequests, copy);

@@ -289,11 +289,11 @@ TEST_F(VoiceChatTest, TalkersComeFromTheMemberListAndGoWhenVoiceIsOff) {
 TEST_F(VoiceChatTest, NoTalkerIsAddedWhileVoiceIsNotAllowed) {
   ASSERT_EQ(voice_->StartVoice(1, 4, 1, 0, 5), 1u);
   voice_->SetVoiceAllowed(0);
-  TalkerDesc desc;
-  desc.id = Id64(kPeerA);
+  MemberRecord desc;
+  desc.userId = Id64(kPeerA);
   EXPECT_EQ(voice_->ApplyTalker(desc), 0u);
   EXPECT_TRUE(zorn::xapi::RegisteredRemoteTalkers().empty());
-  desc.remove = 1;
+  desc.left = 1;
   EXPECT_EQ(voice_->ApplyTalker(desc), 0u);  // not known
 }
 
