@@ -182,6 +182,13 @@ inline constexpr uint64_t kHubNotifyAreaMask = 2;
 inline constexpr uint32_t kHubNotifyConnection = 0x02000001;
 inline constexpr uint32_t kHubNotifyAcceptedRecord = 0x02000002;
 inline constexpr uint32_t kHubNotifyLinkState = 0x02000003;
+// How long an owed broadcast is tried (seconds): the library's task
+// time-out, as long as any peer request may take.
+inline constexpr float kHubBroadcastTimeLimit = kTaskDefaultTimeout;
+// The code a failed connectivity check reports, and the status the notice
+// of code 3 has the hub post.
+inline constexpr uint32_t kHubCheckFailedCode = 0x100001;
+inline constexpr uint32_t kHubQueuedStatusCode = 0x00080004;
 
 // ---------------------------------------------------------------------------
 // Property schemas (the field descriptors each record class declares; ended

@@ -14,6 +14,12 @@ TaskMessage* TaskMessage31::Clone() const {
 
 TaskMessage* TaskKindRecord::Clone() const { return OnlineNew<TaskKindRecord>(kOnlineTagRequests, typeCode); }
 
+TaskMessage* QosCheckRecord::Clone() const {
+  auto* copy = OnlineNew<QosCheckRecord>(kOnlineTagRequests);
+  if (copy != nullptr) copy->userIndex = userIndex;
+  return copy;
+}
+
 TaskMessage* TaskMessage33::Clone() const {
   auto* copy = OnlineNew<TaskMessage33>(kOnlineTagRequests);
   if (copy == nullptr) return nullptr;

@@ -37,6 +37,16 @@ class TaskKindRecord : public TaskMessage {
   TaskMessage* Clone() const override;
 };
 
+// The short kind-47 block the connectivity check hands its kind-48 task:
+// the kind word and a user index.
+inline constexpr uint32_t kQosCheckRecordKind = 47;
+class QosCheckRecord : public TaskMessage {
+ public:
+  QosCheckRecord() : TaskMessage(kQosCheckRecordKind) {}
+  TaskMessage* Clone() const override;
+  uint8_t userIndex = 0;
+};
+
 // Kind 33: the game bytes to publish as the listen reply data.
 class TaskMessage33 : public TaskMessage {
  public:

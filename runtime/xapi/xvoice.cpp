@@ -19,6 +19,7 @@ struct VoiceState {
   std::vector<std::pair<uint64_t, std::vector<uint8_t>>> submitted;
   std::set<uint64_t> remotes;
   std::set<DWORD> locals;
+  std::vector<uint8_t> accepted[4];
   int live = 0;
 };
 
@@ -129,6 +130,15 @@ DWORD XVoiceCreateEngine(const XVoiceEngineParams* params, HANDLE* worker, XVoic
 }
 
 DWORD XMsgInProcessCall(DWORD app, DWORD message, void* first, void* second) {
+  if (app == kXmsgAcceptedRecordApp && message == kXmsgAcceptedRecord) {
+    if (first == nullptr || second == nullptr) return ERROR_INVALID_PARAMETER;
+    const DWORD user = *static_cast<const DWORD*>(first);
+    std::lock_guard lock(gVoiceMutex);
+    if (user >= 4 || gVoice.accepted[user].size() != kAcceptedRecordBytes) return ERROR_NOT_FOUND;
+    std::copy(gVoice.accepted[user].begin(), gVoice.accepted[user].end(), static_cast<uint8_t*>(second));
+    gVoice.accepted[user].clear();
+    return 0;
+  }
   if (app != kXmsgMuteListApp || message != kXmsgMuteListQuery || first == nullptr || second == nullptr)
     return ERROR_INVALID_PARAMETER;
   auto* query = static_cast<XMuteListQuery*>(first);
@@ -143,6 +153,11 @@ DWORD XMsgInProcessCall(DWORD app, DWORD message, void* first, void* second) {
 }
 
 namespace zorn::xapi {
+
+void SetAcceptedRecord(DWORD user, const std::vector<uint8_t>& record) {
+  std::lock_guard lock(gVoiceMutex);
+  if (user < 4) gVoice.accepted[user] = record;
+}
 
 void SetVoiceHeadset(DWORD user, bool on) {
   std::lock_guard lock(gVoiceMutex);

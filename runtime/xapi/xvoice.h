@@ -1,5 +1,5 @@
-// The console's voice chat engine and the in-process system call that
-// answers the mute-list query. The stand-in engine is silent: no headset, no
+// The console's voice chat engine and the in-process system calls (the
+// mute-list query, the accepted record). The stand-in engine is silent: no headset, no
 // captured data, every call succeeds (0) unless a test scripts it; it
 // records which talkers are registered and what was submitted for playback.
 #pragma once
@@ -70,10 +70,18 @@ struct XMuteListQuery {
   uint64_t remoteId = 0;
   DWORD status = 0;
 };
+// Message 0x58023: the 84-byte record the platform accepted for a user
+// (first: the user index, a DWORD; second: the 84 bytes); ERROR_NOT_FOUND
+// when there is none (a record is handed out once).
+inline constexpr DWORD kXmsgAcceptedRecordApp = 0xFC;
+inline constexpr DWORD kXmsgAcceptedRecord = 0x58023;
+inline constexpr DWORD kAcceptedRecordBytes = 84;
 DWORD XMsgInProcessCall(DWORD app, DWORD message, void* first, void* second);
 
 namespace zorn::xapi {
 
+// The record the platform accepted for a user (84 bytes), until taken.
+void SetAcceptedRecord(DWORD user, const std::vector<uint8_t>& record);
 // A local user's headset (LocalHasVoice answers 1 while on).
 void SetVoiceHeadset(DWORD user, bool on);
 void SetVoiceTalking(DWORD user, bool on);
