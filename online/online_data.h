@@ -92,6 +92,34 @@ inline constexpr float kBaseTimeoutSeconds = 10.0f;
 // not stay open over a passing service error.
 inline constexpr int32_t kSessionDeleteRetries = 3;
 
+// The quality-of-service manager.
+
+// A host lookup whose hosts have not all answered by then reports the rest
+// as not reached and ends (seconds): the same wait as the service lookup,
+// so a host that never answers cannot hold the lookup for ever.
+inline constexpr float kQosLookupTimeoutSeconds = kBaseTimeoutSeconds;
+// The measured median round trip (ms) becomes seconds, the unit of every
+// library time.
+inline constexpr float kQosRoundTripScale = 0.001f;
+// The round trip a result carries when nothing was measured: the lookup's
+// whole wait, longer than any measured time.
+inline constexpr float kQosDefaultRoundTrip = kQosLookupTimeoutSeconds;
+// The allocation tag of the manager, its lists, arrays and reply blocks.
+inline constexpr uint32_t kQosAllocTag = 2;
+
+// Voice chat.
+
+// After the voice engine refused received data, feeding waits this long
+// (seconds): a few frames of voice, so playback recovers quickly while a
+// busy engine is not flooded.
+inline constexpr float kVoiceFeedBackoffSeconds = 0.25f;
+// A member's outgoing voice is sent once this much has gathered (bytes).
+inline constexpr uint32_t kVoiceSendThreshold = 840;
+// Updates in a row that may send voice before one pause.
+inline constexpr uint32_t kVoiceSendRounds = 3;
+// Local voice read per update at most (bytes).
+inline constexpr uint32_t kVoiceCaptureBytes = 1024;
+
 // The game handler stand-in (the hub's handler until the game has its own).
 
 // The data word of the stand-in's peer messages (the notification manager's
@@ -165,6 +193,13 @@ inline constexpr uint64_t kHubNotifyAreaMask = 2;
 inline constexpr uint32_t kHubNotifyConnection = 0x02000001;
 inline constexpr uint32_t kHubNotifyAcceptedRecord = 0x02000002;
 inline constexpr uint32_t kHubNotifyLinkState = 0x02000003;
+// How long an owed broadcast is tried (seconds): the library's task
+// time-out, as long as any peer request may take.
+inline constexpr float kHubBroadcastTimeLimit = kTaskDefaultTimeout;
+// The code a failed connectivity check reports, and the status the notice
+// of code 3 has the hub post.
+inline constexpr uint32_t kHubCheckFailedCode = 0x100001;
+inline constexpr uint32_t kHubQueuedStatusCode = 0x00080004;
 
 // ---------------------------------------------------------------------------
 // Property schemas (the field descriptors each record class declares; ended

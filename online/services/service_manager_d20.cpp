@@ -1,13 +1,21 @@
 #include "online/services/service_manager_d20.h"
 
+#include "base/blob.h"
 #include "online/online_data.h"
+#include "online/requests/qos_voice_records.h"
+#include "online/requests/task_message.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
 #include "online/services/hub_events.h"
+#include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d24.h"
+#include "online/services/service_manager_d2c.h"
+#include "online/services/service_manager_d30.h"
+#include "online/tagged_buffer.h"
 #include "online/tasks/live_result_map.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xnotify.h"
+#include "runtime/xapi/xvoice.h"
 
 namespace {
 OnlineSingletonSlot<ServiceManagerD20> gServiceManagerD20;
@@ -81,13 +89,25 @@ uint32_t NotificationHubBase::HasListener(HubListener* listener) const {
 
 uint32_t ServiceManagerD20::TranslateError(uint32_t hr) { return LiveResultMap(hr); }
 
-void ServiceManagerD20::Update() { OnlineNotifyPoll(this); }
+void ServiceManagerD20::Update() {
+  ConnectivityCheckStep(this);
+  ServiceD20Step(this);
+  OnlineNotifyPoll(this);
+  if (ServiceManagerD2C* voice = GetServiceManagerD2C()) voice->Update();
+  QosLookupsUpdate(GetServiceManagerD30());
+}
 
 ServiceManagerD20* CreateServiceManagerD20() {
   if (gServiceManagerD20.value != nullptr) return gServiceManagerD20.value;
   gServiceManagerD20.value = OnlineNew<ServiceManagerD20>(kServiceManagerD20Tag);
   ServiceManagerD20* hub = gServiceManagerD20.value;
   if (hub == nullptr) return nullptr;
+  ServiceManagerD2C* voice = CreateServiceManagerD2C();
+  if (voice == nullptr || (!hub->HasListener(voice) && hub->AddListener(voice) == 0) ||
+      CreateServiceManagerD30() == nullptr) {
+    DestroyServiceManagerD20();
+    return nullptr;
+  }
   HANDLE listener = XNotifyCreateListener(kHubNotifyAreaMask);
   if (listener == nullptr) {
     DestroyServiceManagerD20();
@@ -99,10 +119,13 @@ ServiceManagerD20* CreateServiceManagerD20() {
 
 void DestroyServiceManagerD20() {
   ServiceManagerD20* hub = gServiceManagerD20.value;
-  if (hub == nullptr) return;
-  if (hub->listenerHandle != INVALID_HANDLE_VALUE && hub->listenerHandle != nullptr)
+  if (hub != nullptr && hub->listenerHandle != INVALID_HANDLE_VALUE && hub->listenerHandle != nullptr)
     CloseHandle(hub->listenerHandle);
-  hub->listenerHandle = INVALID_HANDLE_VALUE;
+  if (hub != nullptr) hub->listenerHandle = INVALID_HANDLE_VALUE;
+  DestroyServiceManagerD30();
+  if (hub != nullptr && GetServiceManagerD2C() != nullptr) hub->RemoveListener(GetServiceManagerD2C());
+  DestroyServiceManagerD2C();
+  if (hub == nullptr) return;
   OnlineDestroySingleton(gServiceManagerD20.value);
 }
 
@@ -120,10 +143,11 @@ void OnlineNotifyPoll(ServiceManagerD20* hub) {
     case kHubNotifyLinkState:
       ServiceD20OnLinkNotice(hub, uint32_t(parameter));
       return;
-    default:
-      // The accepted record (its platform query is not there yet) and every
-      // other notification are taken and dropped.
+    case kHubNotifyAcceptedRecord:
+      OnAcceptedRecord(hub, uint32_t(parameter));
       return;
+    default:
+      return;  // every other notification is taken and dropped
   }
 }
 
@@ -172,5 +196,107 @@ void ServiceD20OnConnectionNotice(ServiceManagerD20* hub, uint32_t status) {
 
 void ServiceD20OnLinkNotice(ServiceManagerD20* hub, uint32_t parameter) {
   ConnectionEvent event(1, parameter != 0 ? 1 : 2);
+  hub->DeliverEvent(&event);
+}
+
+namespace {
+// The check's parameter block: the short kind-47 block the kind-48 task
+// takes.
+constexpr uint32_t kHubCheckTaskKind = 48;
+}  // namespace
+
+void ConnectivityCheckStep(NotificationHubBase* hub) {
+  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  ServiceManagerD24* table = GetServiceManagerD24();
+  if (hub == nullptr || registry == nullptr || table == nullptr || registry->onlineActive == 0) return;
+  if (registry->GetLevel() == kRegistryLevelOff) return;
+  if (!table->HasTask(hub->ticket)) {
+    if (TimerElapsed(&hub->pollTimer) == kRegistryLevelOff) TimerStart(&hub->pollTimer);
+    if (registry->GetLevel() > TimerElapsed(&hub->pollTimer)) return;
+    if (hub->checkSuppressed != 0) return;
+    const QosCheckRecord record;
+    hub->ticket = table->StartTask(kHubCheckTaskKind, &record, kTaskDefaultTimeout);
+    return;
+  }
+  if (table->IsTaskBusy(hub->ticket)) return;
+  PlainTaskMessage outcome(kQosCheckRecordKind);
+  table->TakeResults(&hub->ticket, &outcome);
+  // The check's own result code tells (the task delivers nothing else).
+  const bool ok = hub->ticket.words[kTicketValue] == 0;
+  if (!ok && hub->checkFailed == 0) {
+    StatusEvent failed(1, kHubCheckFailedCode);
+    hub->DeliverEvent(&failed);
+    hub->checkFailed = 1;
+  } else if (ok && hub->checkFailed != 0) {
+    hub->checkFailed = 0;
+  }
+  TaskHandleRelease(hub->ticket);
+  hub->ticket = TaskHandle{};
+  ClearTriple(&hub->pollTimer);
+}
+
+uint32_t ServiceD20OnNotice(ServiceManagerD20* hub, const Id64* sender, uint32_t code, const uint8_t* payload,
+                            uint32_t length) {
+  if (hub == nullptr) return 0;
+  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  switch (code) {
+    case 1:
+      hub->retryPending = 1;
+      TimerStart(&hub->stepTimer);
+      return 1;
+    case 3:
+      hub->statusQueued = 1;
+      return 1;
+    case 7: {
+      // Two ids as 8-byte block values; the ids that cannot be read stay 0.
+      TaggedBuffer buffer(2);
+      MemberEvent event;
+      const bool copied = TaggedBufferAssign(&buffer, payload, payload != nullptr ? length : 0) != 0;
+      if (copied && event.idA.Read(&buffer)) event.idB.Read(&buffer);
+      event.detail = 2;
+      hub->DeliverEvent(&event);
+      return 1;
+    }
+    case 8:
+    case 9: {
+      if (registry == nullptr || sender == nullptr || !registry->ContainsMember(*sender)) return 1;
+      const uint32_t i = registry->IndexOfMember(*sender);
+      if (code == 8) {
+        registry->SetMemberState(i, 0);
+      } else if (!registry->ContainsValue(i)) {
+        registry->AddValue(i);
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+void ServiceD20Step(ServiceManagerD20* hub) {
+  if (hub == nullptr) return;
+  if (hub->retryPending != 0) {
+    if (TimerElapsed(&hub->stepTimer) > kHubBroadcastTimeLimit) {
+      ClearTriple(&hub->stepTimer);
+      hub->retryPending = 0;
+      return;  // the owed status waits for the next update
+    }
+    if (hub->AskGameHandler(2, nullptr, 0, 1, 1, 0) == 0) return;
+    ClearTriple(&hub->stepTimer);
+    hub->retryPending = 0;
+  }
+  if (hub->statusQueued != 0) {
+    StatusEvent status(0, kHubQueuedStatusCode);
+    hub->DeliverEvent(&status);
+    hub->statusQueued = 0;
+  }
+}
+
+void OnAcceptedRecord(ServiceManagerD20* hub, uint32_t userIndex) {
+  if (hub == nullptr) return;
+  AcceptedRecordEvent event;
+  DWORD user = userIndex;
+  if (XMsgInProcessCall(kXmsgAcceptedRecordApp, kXmsgAcceptedRecord, &user, event.record) != 0) return;
+  event.id = Id64(LoadBE64(event.record));
   hub->DeliverEvent(&event);
 }

@@ -86,9 +86,10 @@ class ServiceManagerD20 : public NotificationHubBase {
   void Update() override;
 
   HANDLE listenerHandle = INVALID_HANDLE_VALUE;
-  uint32_t retryPending = 0;
+  uint32_t retryPending = 0;  // a type-2 broadcast is owed
   uint32_t activeUser = 0;
-  OnlineTimer stepTimer;
+  OnlineTimer stepTimer;                // runs while the broadcast is owed
+  uint32_t statusQueued = 0;            // a status event is owed
   ListenerList* currentList = nullptr;  // the session tasks' list, not owned
 };
 
@@ -100,6 +101,20 @@ void DestroyServiceManagerD20();
 ServiceManagerD20* GetServiceManagerD20();
 // One notification of the hub's listener, when there is one.
 void OnlineNotifyPoll(ServiceManagerD20* hub);
+// The periodic connectivity check: while the library is online and the
+// registry's interval is not off, a kind-48 task every interval; a failed
+// check is reported once (0x100001) until one succeeds.
+void ConnectivityCheckStep(NotificationHubBase* hub);
+// A peer's control notice: what it asks for is recorded (a broadcast owed,
+// a status owed, a member's mark or pending entry) or posted as an event.
+uint32_t ServiceD20OnNotice(ServiceManagerD20* hub, const Id64* sender, uint32_t code, const uint8_t* payload,
+                            uint32_t length);
+// Carries out what the notices recorded: the owed broadcast (tried every
+// update until it goes out or its time is up), then the owed status.
+void ServiceD20Step(ServiceManagerD20* hub);
+// The platform's accepted record of a user becomes an accepted-record
+// event; nothing when the platform has none.
+void OnAcceptedRecord(ServiceManagerD20* hub, uint32_t userIndex);
 // The connection status and link state notifications.
 void ServiceD20OnConnectionNotice(ServiceManagerD20* hub, uint32_t status);
 void ServiceD20OnLinkNotice(ServiceManagerD20* hub, uint32_t parameter);

@@ -13,13 +13,15 @@ void FreePacketBlock(VoicePacket* packet) {
 }
 }  // namespace
 
-VoicePacketQueue::~VoicePacketQueue() {
-  QueueClear(this);
-  if (data != nullptr) {
-    for (uint32_t i = 0; i < capacity; ++i) data[i].~VoicePacket();
-    OnlineFreeAlt(data);
+VoicePacketQueue::~VoicePacketQueue() { QueueRelease(this); }
+
+void QueueRelease(VoicePacketQueue* queue) {
+  QueueClear(queue);
+  if (queue->data != nullptr) {
+    for (uint32_t i = 0; i < queue->capacity; ++i) queue->data[i].~VoicePacket();
+    OnlineFreeAlt(queue->data);
   }
-  data = nullptr;
+  queue->data = nullptr;
 }
 
 uint32_t QueuePush(VoicePacketQueue* queue, const VoicePacket& packet) {

@@ -40,6 +40,8 @@ const VoicePacket* QueueFront(const VoicePacketQueue* queue);
 void QueuePopFront(VoicePacketQueue* queue);
 // Drops every packet; the storage stays.
 void QueueClear(VoicePacketQueue* queue);
+// Drops every packet and frees the storage (made again on the next push).
+void QueueRelease(VoicePacketQueue* queue);
 
 class VoiceBuffer {
  public:

@@ -23,12 +23,27 @@ uint32_t OnlineStartTask::Start() {
     SetResult(kTaskResultFailed, 0);
     return 2;
   }
+  StartTimer();
   return 1;
 }
 
-uint32_t OnlineStartTask::Process() {
+// The wait for the hub's word is bounded: a hub that goes away or never
+// answers ends the task instead of holding it for ever.
+uint32_t OnlineTaskWaitForHub(OnlineTaskCore* task, uint32_t wanted) {
   const ServiceManagerD20* hub = GetServiceManagerD20();
-  if (hub == nullptr || hub->active == 0) return 0;
+  if (hub == nullptr) {
+    task->SetResult(kTaskResultFailed, 0);
+    return 2;
+  }
+  if ((hub->active != 0) == (wanted != 0)) return 1;
+  if (!task->IsTimedOut()) return 0;
+  task->SetResult(kTaskResultTimedOut, 0);
+  return 2;
+}
+
+uint32_t OnlineStartTask::Process() {
+  const uint32_t wait = OnlineTaskWaitForHub(this, 1);
+  if (wait != 1) return wait;
   const auto* message = static_cast<const TaskMessage1*>(GetParams());
   ServiceManagerD1C* sessions = GetServiceManagerD1C();
   if (sessions != nullptr) sessions->voiceArgCopy = message->words[2];
@@ -68,12 +83,13 @@ OnlineStopTask::OnlineStopTask(TaskMessage* params) : OnlineTaskCore(params, kTa
 uint32_t OnlineStopTask::Start() {
   ServiceManagerD20* hub = GetServiceManagerD20();
   if (hub != nullptr) hub->Deactivate();
+  StartTimer();
   return 1;
 }
 
 uint32_t OnlineStopTask::Process() {
-  const ServiceManagerD20* hub = GetServiceManagerD20();
-  if (hub != nullptr && hub->active != 0) return 0;
+  const uint32_t wait = OnlineTaskWaitForHub(this, 0);
+  if (wait != 1) return wait;
   ServiceManagerD2C* voice = GetServiceManagerD2C();
   if (voice != nullptr) voice->StopVoice();
   return 1;

@@ -3,8 +3,8 @@
 // is active, starts voice chat and, when its results are collected, names
 // the user and raises the session manager's online word. The stop task
 // deactivates the hub, waits until it is inactive, stops voice chat and
-// lowers the online word. Neither issues a platform request nor looks at
-// its time-out.
+// lowers the online word. Neither issues a platform request; both wait for
+// the hub's word only until their time-out.
 #pragma once
 
 #include "online/tasks/online_task.h"
@@ -17,6 +17,10 @@ inline constexpr uint32_t kOnlineStartVoiceLast = 5;
 inline constexpr uint32_t kTaskResultNoVoice = 0x20001;
 // The buffer the user's name is read into (15 characters and the end).
 inline constexpr uint32_t kOnlineStartNameBytes = 16;
+
+// 1 once the hub's active word is as wanted; 2 (with the result set)
+// without a hub or past the task's time-out; 0 while waiting.
+uint32_t OnlineTaskWaitForHub(OnlineTaskCore* task, uint32_t wanted);
 
 class OnlineStartTask : public OnlineTaskCore {
  public:

@@ -4,6 +4,8 @@
 #include "online/requests/task_message.h"
 #include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d20.h"
+#include "online/services/service_manager_d2c.h"
+#include "online/services/service_manager_d30.h"
 #include "online/tasks/session_requests.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xprofile.h"
@@ -53,8 +55,7 @@ void SessionDeleteTask::Issue() {
     SetStep(kDeleteDone);
     return;
   }
-  // The quality-of-service listener of the session would stop here; the
-  // quality-of-service manager is not there yet.
+  QosListenStop(GetServiceManagerD30());
   request = OVERLAPPED{};
   const uint32_t r = SendSessionRequest(kXmsgSessionDelete, handle, &request);
   if (r == 0 || r == ERROR_IO_PENDING) {
@@ -100,11 +101,11 @@ void SessionDeleteTask::Wait() {
 void SessionDeleteTask::Close() {
   if (ServiceManagerD1C* registry = GetServiceManagerD1C()) {
     // The session service's handles are the service's own numbers, not
-    // kernel handles (closing one as a kernel handle could close another
-    // object): the handle is given up by clearing it.
+    // kernel handles: the service closes them.
+    if (registry->sessionHandle != kNoSessionHandle) XSessionCloseHandle(registry->sessionHandle);
     registry->sessionHandle = kNoSessionHandle;
   }
-  // The voice chat manager would allow voice again here; it is not there yet.
+  if (ServiceManagerD2C* voice = GetServiceManagerD2C()) voice->SetVoiceAllowed(1);
   SetStep(kDeleteDone);
 }
 

@@ -7,6 +7,7 @@
 #include "online/services/member_records.h"
 #include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d20.h"
+#include "online/services/service_manager_d2c.h"
 #include "online/tasks/session_requests.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
@@ -28,6 +29,7 @@ uint32_t MembershipPrivateSlots(const TaskMessage9& r) { return r.wordsA[2]; }
 const UserAddressEntryVector& MembershipAddList(const TaskMessage9& r) { return r.listA; }
 const UserAddressEntryVector& MembershipRemoveList(const TaskMessage9& r) { return r.listB; }
 uint32_t MembershipOptionWord(const TaskMessage9& r) { return r.wordsB[1]; }
+uint32_t MembershipVoiceWord(const TaskMessage9& r) { return r.wordsB[0]; }
 
 template <typename T>
 void FreeMembershipList(OnlineArrayHead<T>* list) {
@@ -78,7 +80,8 @@ uint32_t SessionMembershipTask::Validate() {
     SetResult(kTaskResultFailed, 0);
     return 0;
   }
-  // The voice chat manager takes the voice word once it exists.
+  if (ServiceManagerD2C* voice = GetServiceManagerD2C())
+    voice->SetVoiceAllowed(MembershipVoiceWord(MembershipRecord(this)));
   return 1;
 }
 

@@ -1,9 +1,11 @@
 #include "online/tasks/session_requests.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "base/blob.h"
+#include "online/requests/keyed_values.h"
 #include "online/tasks/live_result_map.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xprofile.h"
@@ -128,4 +130,78 @@ uint32_t SessionModifyRequest(int32_t sessionHandle, uint32_t flags, uint32_t pu
   StoreBE32(block + 8, publicSlots);
   StoreBE32(block + 12, privateSlots);
   return XMsgStartIORequest(kXmsgUserApp, kXmsgSessionModify, request, block, sizeof block);
+}
+
+uint32_t SessionCreateRequest(uint32_t flags, uint32_t userIndex, uint32_t publicSlots, uint32_t privateSlots,
+                              uint32_t nonceBlock, const SessionIdentity* identity, uint32_t identityBlock,
+                              OVERLAPPED* request, int32_t* sessionHandle) {
+  if (identity == nullptr || sessionHandle == nullptr) return 0x80070057u;
+  *sessionHandle = XSessionOpenHandle();
+  uint8_t block[28 + sizeof(SessionIdentity)];
+  StoreBE32(block, uint32_t(*sessionHandle));
+  StoreBE32(block + 4, flags);
+  StoreBE32(block + 8, userIndex);
+  StoreBE32(block + 12, publicSlots);
+  StoreBE32(block + 16, privateSlots);
+  StoreBE32(block + 20, identityBlock);
+  StoreBE32(block + 24, nonceBlock);
+  std::memcpy(block + 28, identity, sizeof(SessionIdentity));
+  return XMsgStartIORequest(kXmsgUserApp, kXmsgSessionCreate, request, block, sizeof block);
+}
+
+uint32_t SessionHostChangeRequest(int32_t sessionHandle, uint32_t userIndex, const SessionIdentity* identity,
+                                  uint32_t identityBlock, OVERLAPPED* request) {
+  if (identity == nullptr) return 0x80070057u;
+  uint8_t block[12 + sizeof(SessionIdentity)];
+  StoreBE32(block, uint32_t(sessionHandle));
+  StoreBE32(block + 4, userIndex);
+  StoreBE32(block + 8, identityBlock);
+  std::memcpy(block + 12, identity, sizeof(SessionIdentity));
+  return XMsgStartIORequest(kXmsgUserApp, kXmsgSessionHostChange, request, block, sizeof block);
+}
+
+uint32_t XMsgRequestHelper(uint32_t userIndex, uint32_t contextId, uint32_t value) {
+  uint8_t block[24] = {};
+  StoreBE32(block, userIndex);
+  StoreBE32(block + 16, contextId);
+  StoreBE32(block + 20, value);
+  return XMsgStartIORequest(kXmsgUserApp, kXmsgUserContext, nullptr, block, sizeof block);
+}
+
+uint32_t SetUserPropertyRequest(uint32_t userIndex, uint32_t propertyId, uint32_t byteCount,
+                                const void* data) {
+  if (byteCount != 0 && data == nullptr) return 0x80070057u;
+  std::vector<uint8_t> block(12 + size_t(byteCount));
+  StoreBE32(block.data(), userIndex);
+  StoreBE32(block.data() + 4, propertyId);
+  StoreBE32(block.data() + 8, byteCount);
+  if (byteCount != 0) std::memcpy(block.data() + 12, data, byteCount);
+  return XMsgStartIORequest(kXmsgUserApp, kXmsgUserProperty, nullptr, block.data(), DWORD(block.size()));
+}
+
+uint32_t PublishUserProperty(uint32_t userIndex, const KeyedValue& entry) {
+  if (PropertyIsContext(entry.key) || (entry.key & 0x8000u) != 0) return 0;
+  const VariantValue& v = entry.value.value;
+  uint8_t bytes[8];
+  switch (entry.typeByte) {
+    case 1:
+    case 6:
+    case 10:
+      StoreBE32(bytes, uint32_t(v.bits));
+      SetUserPropertyRequest(userIndex, entry.key, 4, bytes);
+      return 1;
+    case 8:
+    case 11:
+      StoreBE32(bytes, uint32_t(v.bits >> 32));
+      StoreBE32(bytes + 4, uint32_t(v.bits));
+      SetUserPropertyRequest(userIndex, entry.key, 8, bytes);
+      return 1;
+    case 12:
+    case 13:
+      // A block without bytes sends none.
+      SetUserPropertyRequest(userIndex, entry.key, v.pointer != nullptr ? v.length : 0, v.pointer);
+      return 1;
+    default:
+      return 0;
+  }
 }

@@ -58,3 +58,39 @@ inline constexpr uint32_t kSessionFlagOption = 0x200;
 inline constexpr uint32_t kSessionFlagExclusive = 0x800;
 uint32_t SessionModifyRequest(int32_t sessionHandle, uint32_t flags, uint32_t publicSlots,
                               uint32_t privateSlots, OVERLAPPED* request);
+
+// A session's identity as the session service reads and writes it: the
+// session id, the host's address block and the key (60 bytes).
+struct SessionIdentity {
+  uint8_t sessionId[8] = {};
+  uint8_t hostAddress[36] = {};
+  uint8_t key[16] = {};
+};
+static_assert(sizeof(SessionIdentity) == 60);
+
+// The session create: a new service handle into *sessionHandle, then
+// message 0xB0010 with the identity (a client's is sent; a host's is written
+// back into `identity` with the nonce) through the two message-block handles
+// the caller registered for them. The handle stays open whatever the answer:
+// the caller closes it (XSessionCloseHandle) when it gives the session up.
+uint32_t SessionCreateRequest(uint32_t flags, uint32_t userIndex, uint32_t publicSlots, uint32_t privateSlots,
+                              uint32_t nonceBlock, const SessionIdentity* identity, uint32_t identityBlock,
+                              OVERLAPPED* request, int32_t* sessionHandle);
+// The host change (message 0xB001E): user 0..3 has the service write the new
+// identity into the registered block; 254 sends the identity it holds.
+uint32_t SessionHostChangeRequest(int32_t sessionHandle, uint32_t userIndex, const SessionIdentity* identity,
+                                  uint32_t identityBlock, OVERLAPPED* request);
+// One context value of a user (message 0xB0006; its result is not read).
+uint32_t XMsgRequestHelper(uint32_t userIndex, uint32_t contextId, uint32_t value);
+// One property of a user (message 0xB0007; its bytes as given).
+uint32_t SetUserPropertyRequest(uint32_t userIndex, uint32_t propertyId, uint32_t byteCount,
+                                const void* data);
+
+struct KeyedValue;
+// Publishes one entry of a property set the way the session tasks do:
+// contexts (top four id bits 0) and properties with bit 15 set are not
+// published here; types 1, 6, 10 send the 4-byte value, 8 and 11 the 8-byte
+// value (big-endian), 12 and 13 their block; other types nothing. 1 when a
+// property was sent.
+uint32_t PublishUserProperty(uint32_t userIndex, const KeyedValue& entry);
+inline bool PropertyIsContext(uint32_t id) { return (id & 0xF0000000u) == 0; }

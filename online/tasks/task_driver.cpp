@@ -10,9 +10,12 @@
 #include "online/tasks/peer_broadcast_task.h"
 #include "online/tasks/peer_handshake_task.h"
 #include "online/tasks/peer_session_lookup_task.h"
+#include "online/tasks/qos_manager_tasks.h"
 #include "online/tasks/qos_service_lookup_task.h"
+#include "online/tasks/session_create_task.h"
 #include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_end_task.h"
+#include "online/tasks/session_host_change_task.h"
 #include "online/tasks/session_leave_task.h"
 #include "online/tasks/session_membership_task.h"
 #include "online/tasks/session_search_task.h"
@@ -24,6 +27,7 @@
 #include "online/tasks/title_address_task.h"
 #include "online/tasks/unsupported_task.h"
 #include "online/tasks/user_query_task.h"
+#include "online/tasks/voice_roster_tasks.h"
 
 namespace {
 OnlineTaskMaker gTaskMaker = nullptr;
@@ -67,6 +71,29 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
     case kQosServiceLookupTaskKind:
       task = OnlineNew<QosServiceLookupTask>(kOnlineTagRequests, copy);
       break;
+    case kVoiceLocalFlagSetTaskKind:
+      task = OnlineNew<VoiceLocalFlagSetTask>(kOnlineTagRequests, copy);
+      break;
+    case kVoiceLocalFlagQueryTaskKind:
+      task = OnlineNew<VoiceLocalFlagQueryTask>(kOnlineTagRequests, copy);
+      break;
+    case kVoiceGameMuteSetTaskKind:
+      task = OnlineNew<VoiceGameMuteSetTask>(kOnlineTagRequests, copy);
+      break;
+    case kVoiceMuteQueryTaskKind:
+    case kVoiceHasVoiceQueryTaskKind:
+    case kVoiceTalkingQueryTaskKind:
+      task = OnlineNew<VoiceMemberQueryTask>(kOnlineTagRequests, copy, kind);
+      break;
+    case kQosLookupStartTaskKind:
+      task = OnlineNew<QosLookupStartTask>(kOnlineTagRequests, copy);
+      break;
+    case kQosLookupReleaseTaskKind:
+      task = OnlineNew<QosLookupReleaseTask>(kOnlineTagRequests, copy);
+      break;
+    case kQosListenDataTaskKind:
+      task = OnlineNew<QosListenDataTask>(kOnlineTagRequests, copy);
+      break;
     default:
       // The other kinds' classes are not built yet; 7, 13-15, 24-30, 39, 45,
       // 46, 49 and every kind above 50 never have one.
@@ -82,14 +109,19 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
   if (copy == nullptr) return nullptr;
   OnlineTaskCore* task = gTaskMaker != nullptr ? gTaskMaker(kind, copy) : nullptr;
   if (task == nullptr) {
-    // The driver's own kinds; of them only 1, 2, 4, 6, 8, 9, 10, 12, 34 and
-    // 35 have their classes so far (3, 5, 11 and 16 build nothing yet).
+    // The driver's own kinds; of them 5 and 16 build nothing yet.
     switch (kind) {
       case kOnlineStartTaskKind:
         task = OnlineNew<OnlineStartTask>(kOnlineTagRequests, copy);
         break;
       case kOnlineStopTaskKind:
         task = OnlineNew<OnlineStopTask>(kOnlineTagRequests, copy);
+        break;
+      case kSessionCreateTaskKind:
+        task = OnlineNew<SessionCreateTask>(kOnlineTagRequests, copy);
+        break;
+      case kSessionHostChangeTaskKind:
+        task = OnlineNew<SessionHostChangeTask>(kOnlineTagRequests, copy);
         break;
       case kSessionDeleteTaskKind:
         task = OnlineNew<SessionDeleteTask>(kOnlineTagRequests, copy);

@@ -15,6 +15,7 @@
 #include "online/service/notification_manager.h"
 #include "online/service_manager_d0c.h"
 #include "online/services/hub_events.h"
+#include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d20.h"
 #include "online/services/service_manager_d24.h"
 #include "online/tagged_buffer.h"
@@ -84,6 +85,25 @@ TEST(GameHandlerStandinTest, OnlyItsOwnDataWordBecomesAHubEvent) {
   EXPECT_EQ(listener.heard,
             (std::vector<PeerEventListener::Heard>{{1, 5, kAliceXuid, {7, 8, 9}}, {1, 6, kAliceXuid, {}}}));
   GetServiceManagerD20()->RemoveListener(&listener);
+  DestroyServiceManagerD0C();
+}
+
+TEST(GameHandlerStandinTest, APeersNoticeReachesTheHub) {
+  online_test::OnlineHeapFixture fixture{2u << 20};
+  ServiceManagerD0C* d0c = CreateServiceManagerD0C();
+  ASSERT_NE(d0c, nullptr);
+  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  const Id64 sender(kAliceXuid);
+  registry->AddMember(1, sender, 0);
+  // Kind 9: the member's index joins the pending list, once.
+  EXPECT_EQ(d0c->gameHandler->OnPeerData(kGameHandlerDataWord, &sender, 9, nullptr, 0), 1u);
+  EXPECT_EQ(d0c->gameHandler->OnPeerData(kGameHandlerDataWord, &sender, 9, nullptr, 0), 1u);
+  EXPECT_EQ(registry->ValueCount(), 1u);
+  // Kind 3 has the hub owe a status, kind 1 no broadcast (it is answered).
+  d0c->gameHandler->OnPeerData(kGameHandlerDataWord, &sender, 3, nullptr, 0);
+  d0c->gameHandler->OnPeerData(kGameHandlerDataWord, &sender, 1, nullptr, 0);
+  EXPECT_EQ(GetServiceManagerD20()->statusQueued, 1u);
+  EXPECT_EQ(GetServiceManagerD20()->retryPending, 0u);
   DestroyServiceManagerD0C();
 }
 

@@ -9,6 +9,7 @@
 #include "online/services/hub_events.h"
 #include "online/services/service_manager_d20.h"
 #include "online/services/service_manager_d24.h"
+#include "online/services/service_manager_d2c.h"
 #include "online/tasks/task_driver.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_test_support.h"
@@ -95,7 +96,9 @@ TEST_F(NotificationHubTest, ListenersAreUniqueAndHearEveryEventBeforeTheTasks) {
   EXPECT_EQ(hub_->AddListener(&first), 0u);
   EXPECT_EQ(hub_->AddListener(nullptr), 0u);
   EXPECT_EQ(hub_->AddListener(&second), 1u);
-  EXPECT_EQ(hub_->listeners.count, 2u);
+  // The voice chat manager is the hub's first listener.
+  EXPECT_EQ(hub_->listeners.count, 3u);
+  EXPECT_EQ(hub_->listeners.head->value, GetServiceManagerD2C());
   // No tasks: the answer is 0.
   ConnectionEvent state(2, 1);
   EXPECT_EQ(hub_->DeliverEvent(&state), 0u);

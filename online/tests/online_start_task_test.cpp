@@ -11,10 +11,12 @@
 #include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d20.h"
 #include "online/services/service_manager_d2c.h"
+#include "online/services/voice_engine_host.h"
 #include "online/tasks/task_driver.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_test_support.h"
 #include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xvoice.h"
 
 namespace {
 
@@ -39,9 +41,9 @@ class OnlineStartTaskTest : public ::testing::Test {
   static void FillStart(TaskMessage1* m) {
     TaskMessage1& message = *m;
     message.userByte = 0;
-    message.words[0] = 4;
-    message.words[2] = 0x22;
-    message.words[3] = 0x33;
+    message.words[0] = 4;     // remote talkers
+    message.words[2] = 2;     // the engine's hardware thread
+    message.words[3] = 0x33;  // its last word
   }
 
   online_test::OnlineHeapFixture fixture_{1u << 20};
@@ -62,13 +64,15 @@ TEST_F(OnlineStartTaskTest, StartActivatesTheHubStartsVoiceAndNamesTheUser) {
   EXPECT_EQ(task->GetResultCode(), 0u);
   EXPECT_EQ(hub_->active, 1u);
   const ServiceManagerD2C* voice = GetServiceManagerD2C();
-  EXPECT_EQ(voice->started, 1u);
-  EXPECT_EQ(voice->mode, 1u);
-  EXPECT_EQ(voice->words[0], 4u);
-  EXPECT_EQ(voice->words[1], 0x22u);
-  EXPECT_EQ(voice->words[2], 0x33u);
-  EXPECT_EQ(voice->words[3], kOnlineStartVoiceLast);
-  EXPECT_EQ(sessions_->voiceArgCopy, 0x22u);
+  EXPECT_EQ(voice->startArgA, 1u);  // one local talker
+  EXPECT_EQ(voice->startArgB, 4u);
+  const VoiceEngineHost* host = GetVoiceEngineHost();
+  ASSERT_NE(host, nullptr);
+  EXPECT_NE(host->engine, nullptr);
+  EXPECT_EQ(host->engineWordA, 2u);
+  EXPECT_EQ(host->engineWordB, kOnlineStartVoiceLast);
+  EXPECT_EQ(zorn::xapi::LiveVoiceEngines(), 1);
+  EXPECT_EQ(sessions_->voiceArgCopy, 2u);
   // The online word rises only when the results are collected.
   EXPECT_EQ(sessions_->onlineActive, 0u);
 
@@ -91,7 +95,7 @@ TEST_F(OnlineStartTaskTest, AResultRecordOfAnotherKindFailsAndLeavesTheOnlineWor
   ASSERT_NE(task, nullptr);
   RunToEnd(task);
   EXPECT_EQ(task->GetResultCode(), 0u);
-  EXPECT_EQ(GetServiceManagerD2C()->started, 1u);  // the work is done
+  EXPECT_NE(GetVoiceEngineHost(), nullptr);  // the work is done
   EmptyTaskReply other(kOnlineStopTaskKind);
   EXPECT_EQ(task->GetResults(&other), 0u);
   EXPECT_EQ(task->GetResultCode(), kTaskResultFailed);
@@ -108,7 +112,7 @@ TEST_F(OnlineStartTaskTest, AParameterRecordOfAnotherKindIsRefused) {
   RunToEnd(task);
   EXPECT_EQ(task->GetResultCode(), kTaskResultBadParams);
   EXPECT_EQ(hub_->active, 0u);
-  EXPECT_EQ(GetServiceManagerD2C()->started, 0u);
+  EXPECT_EQ(GetVoiceEngineHost(), nullptr);
   OnlineDelete(task, 1);
 }
 
@@ -129,9 +133,48 @@ TEST_F(OnlineStartTaskTest, StopDeactivatesTheHubStopsVoiceAndLowersTheOnlineWor
   RunToEnd(stop);
   EXPECT_EQ(stop->GetResultCode(), 0u);
   EXPECT_EQ(hub_->active, 0u);
-  EXPECT_EQ(GetServiceManagerD2C()->started, 0u);
+  EXPECT_EQ(GetVoiceEngineHost(), nullptr);
   EXPECT_EQ(stop->GetResults(nullptr), 1u);
   EXPECT_EQ(sessions_->onlineActive, 0u);
+  OnlineDelete(stop, 1);
+}
+
+TEST_F(OnlineStartTaskTest, AFailingVoiceStartEndsTheStartAndLeavesTheHubActive) {
+  hub_->Deactivate();
+  zorn::xapi::InjectError("XVoiceCreateEngine", 0x8007000E);
+  TaskMessage1 message;
+  FillStart(&message);
+  OnlineTaskCore* task = OnlineTaskDriver(kOnlineStartTaskKind, &message, 5.0f);
+  ASSERT_NE(task, nullptr);
+  RunToEnd(task);
+  EXPECT_EQ(task->GetResultCode(), kTaskResultNoVoice);
+  EXPECT_EQ(hub_->active, 1u);
+  EXPECT_EQ(GetVoiceEngineHost(), nullptr);
+  OnlineDelete(task, 1);
+}
+
+TEST_F(OnlineStartTaskTest, TheWaitsForTheHubEndWithoutAHubOrAtTheTimeOut) {
+  TaskMessage2 none;
+  {
+    DestroyServiceManagerD20();
+    OnlineTaskCore* stop = OnlineTaskDriver(kOnlineStopTaskKind, &none, 5.0f);
+    ASSERT_NE(stop, nullptr);
+    RunToEnd(stop);
+    EXPECT_EQ(stop->GetResultCode(), kTaskResultFailed);
+    OnlineDelete(stop, 1);
+    hub_ = CreateServiceManagerD20();
+  }
+  hub_->Activate();
+  OnlineTaskCore* stop = OnlineTaskDriver(kOnlineStopTaskKind, &none, 5.0f);
+  ASSERT_NE(stop, nullptr);
+  stop->Update();    // Validate
+  stop->Update();    // Start: the hub is asked to deactivate
+  hub_->active = 1;  // a hub whose word does not follow
+  for (int i = 0; i < 4; ++i) stop->Update();
+  EXPECT_EQ(stop->IsComplete(), 0u);
+  fixture_.Advance(5001);
+  RunToEnd(stop);
+  EXPECT_EQ(stop->GetResultCode(), kTaskResultTimedOut);
   OnlineDelete(stop, 1);
 }
 

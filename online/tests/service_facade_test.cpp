@@ -13,6 +13,7 @@
 #include "online/services/service_manager_d20.h"
 #include "online/services/service_manager_d24.h"
 #include "online/services/service_manager_d28.h"
+#include "online/services/service_manager_d30.h"
 #include "online/tasks/task_driver.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_test_support.h"
@@ -72,11 +73,13 @@ class ServiceFacadeTest : public ::testing::Test {
 
 bool AllManagers() {
   return GetServiceManagerD1C() != nullptr && GetServiceManagerD20() != nullptr &&
-         GetServiceManagerD24() != nullptr && GetServiceManagerD28() != nullptr;
+         GetServiceManagerD24() != nullptr && GetServiceManagerD28() != nullptr &&
+         GetServiceManagerD30() != nullptr;
 }
 bool NoManagers() {
   return GetServiceManagerD1C() == nullptr && GetServiceManagerD20() == nullptr &&
-         GetServiceManagerD24() == nullptr && GetServiceManagerD28() == nullptr;
+         GetServiceManagerD24() == nullptr && GetServiceManagerD28() == nullptr &&
+         GetServiceManagerD30() == nullptr;
 }
 
 TEST_F(ServiceFacadeTest, CreatesAndDestroysTheManagersWithItself) {
@@ -90,7 +93,7 @@ TEST_F(ServiceFacadeTest, CreatesAndDestroysTheManagersWithItself) {
 
 TEST_F(ServiceFacadeTest, AnyFailedManagerUndoesTheWholeGroup) {
   // The facade is the first allocation; fail each later one in turn.
-  for (int failAt = 2; failAt <= 10; ++failAt) {
+  for (int failAt = 2; failAt <= 14; ++failAt) {
     static int count, limit;
     count = 0;
     limit = failAt;

@@ -7,12 +7,14 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "base/blob.h"
 #include "runtime/logging.h"
 #include "runtime/xapi/xonline.h"
 #include "runtime/xapi/xsession_search.h"
+#include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xstring_verify.h"
 
 namespace {
@@ -176,7 +178,49 @@ DWORD StartScriptedPreStart(uint8_t* block, DWORD size, OVERLAPPED* overlapped) 
   return ERROR_IO_PENDING;
 }
 
+std::set<int32_t> gSessionHandles;
+int32_t gNextSessionHandle = 1;
+
+// The identity writes of a scripted create or host change: into the blocks
+// the request names, when they are still registered and large enough.
+std::function<void()> ScriptedIdentityWrite(DWORD message, const uint8_t* block, DWORD size) {
+  const DWORD head = message == kXmsgSessionCreate ? 28 : 12;
+  if (block == nullptr || size < head) return {};
+  const int32_t handle = int32_t(LoadBE32(block));
+  if (message == kXmsgSessionCreate) {
+    if ((LoadBE32(block + 4) & 1) == 0) return {};  // a client's session is the host's
+  } else if (LoadBE32(block + 4) > 3) {
+    return {};  // the identity is the caller's
+  }
+  const uint32_t infoHandle = LoadBE32(block + (message == kXmsgSessionCreate ? 20 : 8));
+  const uint32_t nonceHandle = message == kXmsgSessionCreate ? LoadBE32(block + 24) : 0;
+  return [handle, infoHandle, nonceHandle] {
+    const auto info = gMessageBlocks.find(infoHandle);
+    if (info != gMessageBlocks.end() && info->second.size >= kSessionIdentityBytes)
+      zorn::xapi::ScriptedSessionIdentity(handle, info->second.data);
+    const auto nonce = gMessageBlocks.find(nonceHandle);
+    if (nonceHandle != 0 && nonce != gMessageBlocks.end() && nonce->second.size >= 8) {
+      const uint64_t v = zorn::xapi::ScriptedSessionNonce(handle);
+      StoreBE32(nonce->second.data, uint32_t(v >> 32));
+      StoreBE32(nonce->second.data + 4, uint32_t(v));
+    }
+  };
+}
+
 }  // namespace
+
+int32_t XSessionOpenHandle() {
+  std::lock_guard lock(gMiscMutex);
+  const int32_t handle = gNextSessionHandle++;
+  if (gNextSessionHandle <= 0) gNextSessionHandle = 1;  // -1 is "none"
+  gSessionHandles.insert(handle);
+  return handle;
+}
+
+DWORD XSessionCloseHandle(int32_t handle) {
+  std::lock_guard lock(gMiscMutex);
+  return gSessionHandles.erase(handle) != 0 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
 
 DWORD XMsgStartIORequest(DWORD component, DWORD message, void* overlapped, void* buffer, DWORD size) {
   zorn::xapi::RecordedMessage record{component, message, {}, {}, ERROR_SUCCESS};
@@ -212,6 +256,10 @@ DWORD XMsgStartIORequest(DWORD component, DWORD message, void* overlapped, void*
           StartScriptedPreStart(static_cast<uint8_t*>(buffer), size, static_cast<OVERLAPPED*>(overlapped));
     } else if (overlapped == nullptr) {
       status = ERROR_INVALID_PARAMETER;
+    } else if (message == kXmsgSessionCreate || message == kXmsgSessionHostChange) {
+      QueuePending(static_cast<OVERLAPPED*>(overlapped),
+                   ScriptedIdentityWrite(message, static_cast<const uint8_t*>(buffer), size));
+      status = ERROR_IO_PENDING;
     } else {
       std::function<void()> onSuccess;
       if (searchBuffer != 0) {
@@ -336,6 +384,25 @@ void SetScriptedPreStartSize(DWORD bytes) {
   gPreStartBytes = bytes;
 }
 
+size_t OpenSessionHandleCount() {
+  std::lock_guard lock(gMiscMutex);
+  return gSessionHandles.size();
+}
+
+void ScriptedSessionIdentity(int32_t handle, uint8_t out[kSessionIdentityBytes]) {
+  std::memset(out, 0, kSessionIdentityBytes);
+  // Session id: a service mark and the handle; key: the handle's bytes
+  // spread over 16 bytes.
+  out[0] = 0x5E;
+  StoreBE32(out + 4, uint32_t(handle));
+  XNADDR title;
+  XNetGetTitleXnAddr(&title);
+  std::memcpy(out + 8, title.bytes, sizeof(title.bytes));
+  for (int i = 0; i < 16; ++i) out[44 + i] = uint8_t(0xC0 + i + handle);
+}
+
+uint64_t ScriptedSessionNonce(int32_t handle) { return 0x4E4F4E4300000000ull | uint32_t(handle); }
+
 void PollMessageRequests() {
   std::lock_guard lock(gMiscMutex);
   for (auto it = gPendingMessages.begin(); it != gPendingMessages.end();) {
@@ -405,6 +472,7 @@ void ResetMiscForTests() {
   gSessionScripted = false;
   gPreStartBytes = kScriptedPreStartBytes;
   SetScriptedSessions({});
+  gSessionHandles.clear();
 }
 
 }  // namespace zorn::xapi

@@ -56,6 +56,24 @@ inline constexpr DWORD kXmsgNoSessionService = 0x80151000;
 // achievement write. The message number is the service's next after the
 // text verification (0xB0011), so the two never meet.
 inline constexpr DWORD kXmsgInviteSend = 0xB0012;
+// The session create (block: handle, flags, user, public and private
+// slots, the identity block's and the nonce's message-block handles, then
+// the 60 identity bytes: session id, host address, key; big-endian words)
+// and the host change (block: handle, user, the identity block's handle,
+// then the 60 identity bytes). A host's create, and a host change for a
+// local user (0..3), have the service write the session's identity (and
+// the create's 8-byte nonce) into the blocks when they complete.
+inline constexpr DWORD kXmsgSessionCreate = 0xB0010;
+inline constexpr DWORD kXmsgSessionHostChange = 0xB001E;
+inline constexpr DWORD kSessionIdentityBytes = 60;
+// One user property (block: user, property id, byte count, the bytes);
+// synchronous like the user context.
+inline constexpr DWORD kXmsgUserProperty = 0xB0007;
+// The session service's handles: numbers of the service (never kernel
+// handles). Open gives a new one; close gives it back (0, or
+// ERROR_INVALID_HANDLE for one that is not open).
+int32_t XSessionOpenHandle();
+DWORD XSessionCloseHandle(int32_t handle);
 // Logged and counted; never stops the program.
 void DbgBreakPoint();
 // Sets the number of 4 KB elements of the file-system cache of a partition;
@@ -98,6 +116,13 @@ void SetSessionServiceScripted(bool on);
 // The result size the scripted pre-start size query answers (its default
 // kScriptedPreStartBytes; reset with SetSessionServiceScripted).
 void SetScriptedPreStartSize(DWORD bytes);
+// Session handles open now.
+size_t OpenSessionHandleCount();
+// The identity the scripted service gives the session of a handle (the
+// host's address is the title's).
+void ScriptedSessionIdentity(int32_t handle, uint8_t out[kSessionIdentityBytes]);
+// The nonce the scripted service gives a created session.
+uint64_t ScriptedSessionNonce(int32_t handle);
 // One poll of the pending asynchronous requests.
 void PollMessageRequests();
 size_t PendingMessageRequestCount();

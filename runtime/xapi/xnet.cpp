@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -20,6 +21,74 @@ struct NetState {
   std::vector<XNQOS*> qosBlocks;                   // handed out, not released
   BYTE qosServiceFlags = XNET_XNQOSINFO_COMPLETE;  // no service reached
 };
+
+// A listener of this process: the reply data probes of its key id receive.
+struct QosListener {
+  XNKID keyId;
+  bool enabled = false;
+  std::vector<BYTE> data;
+  DWORD bitsPerSecond = 0;
+};
+
+// A host probe's block with what its entries point at.
+struct QosHostProbe {
+  XNQOS* block = nullptr;
+  std::vector<XNKID> keyIds;
+  std::vector<std::vector<BYTE>> replies;  // one per entry, kept until the release
+  bool settled = false;
+};
+
+struct QosState {
+  std::vector<QosListener> listeners;
+  std::vector<QosHostProbe> probes;
+  bool pending = false;
+};
+QosState gQos;  // under gNetMutex
+
+// The stand-in's measured round trip on loopback (ms) and its rates.
+constexpr WORD kQosLoopbackRttMs = 1;
+constexpr DWORD kQosLoopbackBitsPerSec = 10000000;
+
+bool SameKeyId(const XNKID& a, const XNKID& b) { return std::memcmp(a.ab, b.ab, sizeof(a.ab)) == 0; }
+
+QosListener* FindQosListener(const XNKID& keyId) {
+  for (QosListener& l : gQos.listeners)
+    if (SameKeyId(l.keyId, keyId)) return &l;
+  return nullptr;
+}
+
+// A block of n entries (n >= 1), zeroed.
+XNQOS* NewQosBlock(DWORD n) {
+  const size_t bytes = sizeof(XNQOS) + (n > 1 ? (n - 1) * sizeof(XNQOSINFO) : 0);
+  void* raw = ::operator new(bytes);
+  std::memset(raw, 0, bytes);
+  return static_cast<XNQOS*>(raw);
+}
+
+void FreeQosBlock(XNQOS* block) { ::operator delete(block); }
+
+// Answers every entry of a host probe from the listeners as they are now.
+void SettleHostProbe(QosHostProbe* probe) {
+  XNQOS* block = probe->block;
+  probe->replies.assign(block->cxnqos, {});
+  for (DWORD i = 0; i < block->cxnqos; ++i) {
+    XNQOSINFO& info = block->axnqosinfo[i];
+    const QosListener* host = FindQosListener(probe->keyIds[i]);
+    if (host == nullptr || !host->enabled) {
+      info.bFlags = XNET_XNQOSINFO_COMPLETE;
+      continue;
+    }
+    probe->replies[i] = host->data;
+    info.bFlags = XNET_XNQOSINFO_COMPLETE | XNET_XNQOSINFO_TARGET_CONTACTED | XNET_XNQOSINFO_DATA_RECEIVED;
+    info.cbData = WORD(probe->replies[i].size());
+    info.pbData = probe->replies[i].empty() ? nullptr : probe->replies[i].data();
+    info.cProbesXmit = info.cProbesRecv = 1;
+    info.wRttMinInMsecs = info.wRttMedInMsecs = kQosLoopbackRttMs;
+    info.dwUpBitsPerSec = info.dwDnBitsPerSec = kQosLoopbackBitsPerSec;
+  }
+  block->cxnqosPending = 0;
+  probe->settled = true;
+}
 
 std::mutex gNetMutex;
 NetState gNet;
@@ -202,7 +271,7 @@ int XNetQosServiceLookup(DWORD, HANDLE, XNQOS** out) {
   if (out == nullptr) return int(ERROR_INVALID_PARAMETER);
   *out = nullptr;
   if (DWORD error = Call("XNetQosServiceLookup")) return int(error);
-  auto* block = new XNQOS;
+  XNQOS* block = NewQosBlock(1);
   block->cxnqos = 1;
   std::lock_guard lock(gNetMutex);
   block->axnqosinfo[0].bFlags = gNet.qosServiceFlags;
@@ -216,8 +285,57 @@ int XNetQosRelease(XNQOS* qos) {
   std::lock_guard lock(gNetMutex);
   const auto it = std::find(gNet.qosBlocks.begin(), gNet.qosBlocks.end(), qos);
   if (it == gNet.qosBlocks.end()) return 0;
-  delete *it;
+  FreeQosBlock(*it);
   gNet.qosBlocks.erase(it);
+  gQos.probes.erase(std::remove_if(gQos.probes.begin(), gQos.probes.end(),
+                                   [qos](const QosHostProbe& p) { return p.block == qos; }),
+                    gQos.probes.end());
+  return 0;
+}
+
+int XNetQosListen(const XNKID* keyId, const BYTE* data, DWORD size, DWORD bitsPerSecond, DWORD flags) {
+  if (keyId == nullptr || (data == nullptr && size != 0)) return int(ERROR_INVALID_PARAMETER);
+  if (DWORD error = Call("XNetQosListen")) return int(error);
+  std::lock_guard lock(gNetMutex);
+  QosListener* listener = FindQosListener(*keyId);
+  if ((flags & XNET_QOS_LISTEN_RELEASE) != 0) {
+    if (listener != nullptr)
+      gQos.listeners.erase(gQos.listeners.begin() + (listener - gQos.listeners.data()));
+    return 0;
+  }
+  if (listener == nullptr) {
+    gQos.listeners.push_back(QosListener{*keyId});
+    listener = &gQos.listeners.back();
+  }
+  if ((flags & XNET_QOS_LISTEN_SET_DATA) != 0) listener->data.assign(data, data + size);
+  if ((flags & XNET_QOS_LISTEN_SET_BITSPERSEC) != 0) listener->bitsPerSecond = bitsPerSecond;
+  if ((flags & XNET_QOS_LISTEN_ENABLE) != 0) listener->enabled = true;
+  if ((flags & XNET_QOS_LISTEN_DISABLE) != 0) listener->enabled = false;
+  return 0;
+}
+
+int XNetQosLookup(DWORD targets, const XNADDR* const* addresses, const XNKID* const* keyIds,
+                  const XNKEY* const* keys, DWORD, const IN_ADDR*, const DWORD*, DWORD, DWORD, DWORD, HANDLE,
+                  XNQOS** out) {
+  if (out == nullptr) return int(ERROR_INVALID_PARAMETER);
+  *out = nullptr;
+  if (targets == 0 || addresses == nullptr || keyIds == nullptr || keys == nullptr)
+    return int(ERROR_INVALID_PARAMETER);
+  if (DWORD error = Call("XNetQosLookup")) return int(error);
+  QosHostProbe probe;
+  for (DWORD i = 0; i < targets; ++i) {
+    if (addresses[i] == nullptr || keyIds[i] == nullptr || keys[i] == nullptr)
+      return int(ERROR_INVALID_PARAMETER);
+    probe.keyIds.push_back(*keyIds[i]);
+  }
+  probe.block = NewQosBlock(targets);
+  probe.block->cxnqos = targets;
+  probe.block->cxnqosPending = targets;
+  std::lock_guard lock(gNetMutex);
+  if (!gQos.pending) SettleHostProbe(&probe);
+  gNet.qosBlocks.push_back(probe.block);
+  *out = probe.block;
+  gQos.probes.push_back(std::move(probe));
   return 0;
 }
 
@@ -226,6 +344,32 @@ namespace zorn::xapi {
 void SetQosServiceLookupFlags(BYTE flags) {
   std::lock_guard lock(gNetMutex);
   gNet.qosServiceFlags = flags;
+}
+
+void SetQosLookupsPending(bool pending) {
+  std::lock_guard lock(gNetMutex);
+  gQos.pending = pending;
+}
+
+void SettleQosLookups() {
+  std::lock_guard lock(gNetMutex);
+  for (QosHostProbe& probe : gQos.probes)
+    if (!probe.settled) SettleHostProbe(&probe);
+}
+
+bool QosListenData(const XNKID& keyId, std::vector<BYTE>* data, DWORD* bitsPerSecond) {
+  std::lock_guard lock(gNetMutex);
+  const QosListener* listener = FindQosListener(keyId);
+  if (listener == nullptr || !listener->enabled) return false;
+  if (data != nullptr) *data = listener->data;
+  if (bitsPerSecond != nullptr) *bitsPerSecond = listener->bitsPerSecond;
+  return true;
+}
+
+void ResetQosListeners() {
+  std::lock_guard lock(gNetMutex);
+  gQos.listeners.clear();
+  gQos.pending = false;
 }
 
 void SetOutstandingQosFlags(BYTE flags) {

@@ -148,10 +148,43 @@ int XNetQosServiceLookup(DWORD flags, HANDLE event, XNQOS** out);
 // nothing).
 int XNetQosRelease(XNQOS* qos);
 
+// The session key of a probed host (16 opaque bytes).
+struct XNKEY {
+  BYTE ab[16] = {};
+};
+// The listener's flags: enable, disable, set the reply data, set the bit
+// rate, release (everything of the key id forgotten).
+inline constexpr DWORD XNET_QOS_LISTEN_ENABLE = 0x01;
+inline constexpr DWORD XNET_QOS_LISTEN_DISABLE = 0x02;
+inline constexpr DWORD XNET_QOS_LISTEN_SET_DATA = 0x04;
+inline constexpr DWORD XNET_QOS_LISTEN_SET_BITSPERSEC = 0x08;
+inline constexpr DWORD XNET_QOS_LISTEN_RELEASE = 0x10;
+// Publishes (or withdraws) the reply data that probes of this key id
+// receive; 0, or the injected error. The stand-in keeps the listeners of
+// this process only: a probe reaches a host of the same process.
+int XNetQosListen(const XNKID* keyId, const BYTE* data, DWORD size, DWORD bitsPerSecond, DWORD flags);
+// Probes `targets` hosts (address, key id and key of each) into a block of
+// that many entries; 0, or the injected error / 87 for missing arrays
+// (nothing allocated). A host listening in this process answers with its
+// reply data (flags 0x0B), any other ends without contact (0x01). The
+// service arguments are not used.
+int XNetQosLookup(DWORD targets, const XNADDR* const* addresses, const XNKID* const* keyIds,
+                  const XNKEY* const* keys, DWORD services, const IN_ADDR* serviceAddresses,
+                  const DWORD* serviceIds, DWORD probes, DWORD bitsPerSecond, DWORD flags, HANDLE event,
+                  XNQOS** out);
+
 namespace zorn::xapi {
 
 // The flags the next service probes report (each new block gets them).
 void SetQosServiceLookupFlags(BYTE flags);
+// While set, new host probes come back unfinished (every entry's flags 0)
+// until SettleQosLookups answers them as XNetQosLookup would have.
+void SetQosLookupsPending(bool pending);
+void SettleQosLookups();
+// The reply data published for a key id; false when nothing listens there.
+bool QosListenData(const XNKID& keyId, std::vector<BYTE>* data, DWORD* bitsPerSecond);
+// Every listener forgotten (tests).
+void ResetQosListeners();
 // Sets the flags of every block still out (a probe ending later).
 void SetOutstandingQosFlags(BYTE flags);
 // Blocks handed out and not released yet.

@@ -1,0 +1,202 @@
+#include "online/tasks/session_host_change_task.h"
+
+#include <cstring>
+
+#include "online/online_data.h"
+#include "online/requests/session_task_records.h"
+#include "online/services/service_manager_d1c.h"
+#include "online/services/service_manager_d30.h"
+#include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xprofile.h"
+
+namespace {
+
+constexpr uint32_t kHostChangeIssue = 1;
+constexpr uint32_t kHostChangeWait = 2;
+constexpr uint32_t kHostChangeRead = 3;
+constexpr uint32_t kHostChangeModify = 4;
+constexpr uint32_t kHostChangeModifyWait = 5;
+constexpr uint32_t kHostChangeEnd = 6;
+constexpr uint32_t kHostChangeDone = 7;
+
+// The parameter record's fields as the host change reads them.
+struct HostChangeParams {
+  const KeyedValueVector* properties;
+  uint32_t userIndex;
+  uint32_t hosting;
+  const uint8_t* hostAddress;
+  const uint8_t* hostSessionId;
+  const uint8_t* hostKey;
+  uint32_t publicSlots;
+  uint32_t privateSlots;
+};
+
+HostChangeParams ReadHostChangeParams(const TaskMessage* params) {
+  const auto* r = static_cast<const TaskMessage11*>(params);
+  return HostChangeParams{&r->values,         r->byte,      r->word,     r->address.address.block,
+                          r->sessionId.bytes, r->key.bytes, r->words[0], r->words[1]};
+}
+
+int32_t CurrentSessionHandle() {
+  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  return registry != nullptr ? registry->sessionHandle : kNoSessionHandle;
+}
+
+}  // namespace
+
+SessionHostChangeTask::SessionHostChangeTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
+
+SessionHostChangeTask::~SessionHostChangeTask() { ReleaseBlock(); }
+
+void SessionHostChangeTask::ReleaseBlock() {
+  if (identityBlock != 0) zorn::xapi::ReleaseMessageBlock(identityBlock);
+  identityBlock = 0;
+}
+
+uint32_t SessionHostChangeTask::Validate() {
+  if (GetParams() == nullptr || ParamsKind() != kSessionHostChangeTaskKind) {
+    SetResult(kTaskResultBadParams, 0);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t SessionHostChangeTask::Start() { return StartAtStepOne(this); }
+
+void SessionHostChangeTask::IssueHostChange() {
+  if (IsCancelled()) {
+    SetResult(kTaskResultCancelled, 0);
+    SetStep(kHostChangeDone);
+    return;
+  }
+  const HostChangeParams p = ReadHostChangeParams(GetParams());
+  const uint32_t user = p.hosting != 0 ? p.userIndex : kHostChangeNoLocalUser;
+  sessionInfo = SessionIdentity{};
+  if (p.hosting == 0) {
+    std::memcpy(sessionInfo.hostAddress, p.hostAddress, sizeof sessionInfo.hostAddress);
+    std::memcpy(sessionInfo.sessionId, p.hostSessionId, sizeof sessionInfo.sessionId);
+    std::memcpy(sessionInfo.key, p.hostKey, sizeof sessionInfo.key);
+  }
+  ReleaseBlock();
+  identityBlock = zorn::xapi::RegisterMessageBlock(&sessionInfo, sizeof sessionInfo);
+  request = OVERLAPPED{};
+  const uint32_t r =
+      SessionHostChangeRequest(CurrentSessionHandle(), user, &sessionInfo, identityBlock, &request);
+  if (r == 0 || r == ERROR_IO_PENDING) {
+    StartTimer();
+    SetStep(kHostChangeWait);
+    return;
+  }
+  SetResult(TranslateError(r), r);
+  SetStep(kHostChangeDone);
+}
+
+bool SessionHostChangeTask::Wait() {
+  if (cancelWorker.started) {
+    const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
+    if (outcome == kWorkItemPending) return false;
+    if (outcome == kWorkItemError) SetResult(kTaskResultFailed, 0);
+    SetStep(kHostChangeDone);
+    return false;
+  }
+  if (!IsTimedOut() && !IsCancelled()) return request.Internal != ERROR_IO_PENDING;
+  if (IsTimedOut())
+    SetResult(kTaskResultTimedOut, 0);
+  else
+    SetResult(kTaskResultCancelled, 0);
+  if (EnsureOnlineWorker(&cancelWorker, &request, nullptr)) return false;
+  XCancelOverlapped(&request);
+  SetStep(kHostChangeDone);
+  return false;
+}
+
+void SessionHostChangeTask::ReadHostChange() {
+  ReleaseBlock();
+  const uint32_t r = SessionRequestResult(&request);
+  if (r == 0) {
+    SetStep(kHostChangeModify);
+    return;
+  }
+  SetResult(TranslateError(r), r);
+  SetStep(kHostChangeDone);
+}
+
+void SessionHostChangeTask::IssueModify() {
+  const HostChangeParams p = ReadHostChangeParams(GetParams());
+  for (uint32_t i = 0; i < p.properties->count; ++i) PublishUserProperty(p.userIndex, p.properties->data[i]);
+  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  uint32_t flags = registry != nullptr ? registry->sessionFlags : 0;
+  if (p.hosting != 0) flags |= 0x1;
+  request = OVERLAPPED{};
+  const uint32_t r =
+      SessionModifyRequest(CurrentSessionHandle(), flags, p.publicSlots, p.privateSlots, &request);
+  if (r == 0 || r == ERROR_IO_PENDING) {
+    StartTimer();
+    SetStep(kHostChangeModifyWait);
+    return;
+  }
+  SetResult(TranslateError(r), r);
+  SetStep(kHostChangeDone);
+}
+
+uint32_t SessionHostChangeTask::Process() {
+  switch (GetStep()) {
+    case kHostChangeIssue:
+      IssueHostChange();
+      return 0;
+    case kHostChangeWait:
+      if (Wait()) SetStep(kHostChangeRead);
+      return 0;
+    case kHostChangeRead:
+      ReadHostChange();
+      return 0;
+    case kHostChangeModify:
+      IssueModify();
+      return 0;
+    case kHostChangeModifyWait:
+      if (Wait()) {
+        const uint32_t r = SessionRequestResult(&request);
+        if (r != 0) {
+          SetResult(TranslateError(r), r);
+          SetStep(kHostChangeDone);
+        } else {
+          SetStep(kHostChangeEnd);
+        }
+      }
+      return 0;
+    case kHostChangeEnd:
+      SetStep(kHostChangeDone);
+      return 0;
+    case kHostChangeDone:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+uint32_t SessionHostChangeTask::GetResults(void* results) {
+  auto* out = static_cast<TaskMessage*>(results);
+  if (out == nullptr || out->typeCode != kSessionHostChangeTaskKind) {
+    SetResult(kTaskResultBadParams, 0);
+    return 0;
+  }
+  auto* reply = static_cast<TaskReply11*>(out);
+  reply->address.address = PeerAddress(sessionInfo.hostAddress);
+  std::memcpy(reply->sessionId.bytes, sessionInfo.sessionId, sizeof sessionInfo.sessionId);
+  std::memcpy(reply->key.bytes, sessionInfo.key, sizeof sessionInfo.key);
+  ServiceManagerD30* qos = GetServiceManagerD30();
+  if (qos != nullptr) {
+    std::memcpy(qos->listenSessionId, sessionInfo.sessionId, sizeof qos->listenSessionId);
+    QosListenStop(qos);
+  }
+  const HostChangeParams p = ReadHostChangeParams(GetParams());
+  if (p.hosting == 0) return 1;
+  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  // The record's words cannot carry the game bytes' address here: the new
+  // host publishes the two words with an empty block.
+  if (registry != nullptr &&
+      QosListenStart(qos, sessionInfo.sessionId, registry->gameType, registry->gameMode, nullptr, 0, 0))
+    return 1;
+  SetResult(kTaskResultFailed, 0);
+  return 0;
+}
