@@ -2,8 +2,9 @@
 // match reaches through its port (the online library links below the
 // match). The boot installs the ones whose provider exists; the report
 // names the others with what they wait for, and the match then answers
-// their neutral values (no slow frame, no player slot table, the fallback
-// notice text, no sampled input word, no pad queries, no gate words).
+// their neutral values (no slow frame, no player slot table, no sampled
+// input word, no pad queries, no gate words).
+#include "engine/text/record_locator.h"
 #include "match/actors/actor.h"
 #include "match/actors/actor_control.h"
 #include "match/actors/task_cope.h"
@@ -36,6 +37,9 @@ OnlineMatchScenePort GameScenePort() {
     UserTableRun();
     PlayerRecordTableRun();
   };
+  port.lookupText = [](uint32_t id) -> const char* {
+    return gRecordLocator != nullptr ? gRecordLocator->TextById(id) : nullptr;
+  };
   port.hasActor = [](int32_t c) { return ActorAt(c) != nullptr ? 1u : 0u; };
   port.isActorExcluded = [](int32_t c) {
     Actor* actor = ActorAt(c);
@@ -62,6 +66,7 @@ constexpr BootSeam kOnlineMatchSeams[] = {
     {"OnlineMatchScenePort.refreshRate", [] { return Port().refreshRate != nullptr; }, nullptr},
     {"OnlineMatchScenePort.isPairedHostReady", [] { return Port().isPairedHostReady != nullptr; }, nullptr},
     {"OnlineMatchScenePort.runDepartureAward", [] { return Port().runDepartureAward != nullptr; }, nullptr},
+    {"OnlineMatchScenePort.lookupText", [] { return Port().lookupText != nullptr; }, nullptr},
     {"OnlineMatchScenePort.hasActor", [] { return Port().hasActor != nullptr; }, nullptr},
     {"OnlineMatchScenePort.isActorExcluded", [] { return Port().isActorExcluded != nullptr; }, nullptr},
     {"OnlineMatchScenePort.hasCopeObject", [] { return Port().hasCopeObject != nullptr; }, nullptr},
@@ -75,8 +80,6 @@ constexpr BootSeam kOnlineMatchSeams[] = {
      "the graphics device's frame time"},
     {"OnlineMatchScenePort.playerSlotRecordIndex", [] { return Port().playerSlotRecordIndex != nullptr; },
      "the game root's player slot table"},
-    {"OnlineMatchScenePort.lookupText", [] { return Port().lookupText != nullptr; },
-     "the id locator's texts"},
     {"OnlineMatchScenePort.sampleActorInput", [] { return Port().sampleActorInput != nullptr; },
      "the byte-code interpreter's input word"},
     {"OnlineMatchScenePort.localPadQueryA", [] { return Port().localPadQueryA != nullptr; },
