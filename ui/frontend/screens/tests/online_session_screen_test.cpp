@@ -27,6 +27,8 @@
 #include "match/scene_load_director.h"
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
+#include "online/frontend/lobby_wire.h"
+#include "online/frontend/online_lobby.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
 #include "render/display_timing.h"
@@ -635,6 +637,39 @@ TEST_F(OnlineSessionScreenTest, TheRosterIsCopiedOnceThePanelOpens) {
   EXPECT_EQ(std::string(entry.name), "ABCDEFGHIJKLMNO");
   EXPECT_EQ(entry.name[15], '\0');
   FreeOnlineSessionObject();
+}
+
+// With the lobby running the participants come from its committed records:
+// participant i is the record whose member key is i.
+TEST_F(OnlineSessionScreenTest, TheRosterCopyTakesTheLobbysRecords) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  ASSERT_EQ(CreateOnlineLobby(), 1u);
+  OnlineLobby* lobby = GetOnlineLobby();
+  lobby->SetLobbyRecordCount(2);
+  lobby->localUserSlot = 0;
+  for (uint32_t n = 0; n < 2; ++n) {
+    uint8_t member[lobby_wire::kMemberInfoBytes] = {};
+    StoreBE32(member + lobby_wire::kUserKey, 1 - n);
+    StoreBE32(member + lobby_wire::kSlotWord, n);
+    std::memcpy(member + lobby_wire::kName, n == 0 ? "Vera" : "Oskar", n == 0 ? 5 : 6);
+    lobby->StoreMemberInfo(n, member);
+    lobby->SetUserIdPair(n, 700 + n, 30 + n);
+    lobby->records[n].SetState(19);
+  }
+  s.CopySessionRoster();
+  ASSERT_NE(gOnlineSessionObject, nullptr);
+  EXPECT_EQ(gOnlineSessionObject->participantCount, 2u);
+  EXPECT_EQ(gOnlineSessionObject->localRecord, 0);
+  RosterEntry entry;
+  ASSERT_TRUE(GetRosterEntry(gOnlineSessionObject, 0, &entry));
+  EXPECT_EQ(entry.recordIndex, 1);
+  EXPECT_EQ(entry.value, 31);
+  EXPECT_EQ(std::string(entry.name), "Oskar");
+  ASSERT_TRUE(GetRosterEntry(gOnlineSessionObject, 1, &entry));
+  EXPECT_EQ(entry.recordIndex, 0);
+  EXPECT_EQ(std::string(entry.name), "Vera");
+  FreeOnlineSessionObject();
+  ReleaseOnlineLobby();
 }
 
 TEST_F(OnlineSessionScreenTest, TheRosterCopyNeedsANewSessionObjectAndPlayers) {
