@@ -2,8 +2,8 @@
 // match reaches through its port (the online library links below the
 // match). The boot installs the ones whose provider exists; the report
 // names the others with what they wait for, and the match then answers
-// their neutral values (no slow frame, no player slot table, no sampled
-// input word, no pad queries, no gate words).
+// their neutral values (no player slot table, no sampled input word, no
+// pad queries, no gate words).
 #include "engine/text/record_locator.h"
 #include "match/actors/actor.h"
 #include "match/actors/actor_control.h"
@@ -11,8 +11,10 @@
 #include "match/arena/bout/flow_step_services.h"
 #include "match/flow_statics.h"
 #include "match/pad/task_gpad.h"
+#include "online/frontend/frontend_data.h"
 #include "online/frontend/online_match_link.h"
 #include "render/display_timing.h"
+#include "render/renderer.h"
 #include "title/boot_seams.h"
 #include "ui/paired_handler_host.h"
 
@@ -30,6 +32,13 @@ OnlineMatchScenePort GameScenePort() {
   port.gameModeWord = [] { return GameModeWord.load(); };
   port.secondModeFlag = [] { return ClockHoldWord; };
   port.refreshRate = [] { return gDisplayTiming.frameRate; };
+  // The device's last frame time against the display's seconds per frame.
+  port.isSlowFrame = [] {
+    Renderer* renderer = gRenderer.load();
+    if (renderer == nullptr || renderer->device == nullptr) return 0u;
+    const double reference = double(gDisplayTiming.rateConstantA) * double(match_data::kSlowFrameFactor);
+    return GetLastFrameInterval(renderer) > reference ? 1u : 0u;
+  };
   port.isPairedHostReady = [] { return IsPairedHostReady(); };
   // The user table and the player record updates; the record store's
   // points total and progress counters between them are not built yet.
@@ -64,6 +73,7 @@ constexpr BootSeam kOnlineMatchSeams[] = {
     {"OnlineMatchScenePort.gameModeWord", [] { return Port().gameModeWord != nullptr; }, nullptr},
     {"OnlineMatchScenePort.secondModeFlag", [] { return Port().secondModeFlag != nullptr; }, nullptr},
     {"OnlineMatchScenePort.refreshRate", [] { return Port().refreshRate != nullptr; }, nullptr},
+    {"OnlineMatchScenePort.isSlowFrame", [] { return Port().isSlowFrame != nullptr; }, nullptr},
     {"OnlineMatchScenePort.isPairedHostReady", [] { return Port().isPairedHostReady != nullptr; }, nullptr},
     {"OnlineMatchScenePort.runDepartureAward", [] { return Port().runDepartureAward != nullptr; }, nullptr},
     {"OnlineMatchScenePort.lookupText", [] { return Port().lookupText != nullptr; }, nullptr},
@@ -76,8 +86,6 @@ constexpr BootSeam kOnlineMatchSeams[] = {
      nullptr},
     {"OnlineMatchScenePort.applyInterpreterValue", [] { return Port().applyInterpreterValue != nullptr; },
      nullptr},
-    {"OnlineMatchScenePort.isSlowFrame", [] { return Port().isSlowFrame != nullptr; },
-     "the graphics device's frame time"},
     {"OnlineMatchScenePort.playerSlotRecordIndex", [] { return Port().playerSlotRecordIndex != nullptr; },
      "the game root's player slot table"},
     {"OnlineMatchScenePort.sampleActorInput", [] { return Port().sampleActorInput != nullptr; },

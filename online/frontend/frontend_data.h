@@ -66,8 +66,8 @@ inline constexpr uint32_t kEndWaitFactor = 6;
 // The match result codes the online match writes.
 inline constexpr int32_t kResultCodeOnlineEnd = 7;
 inline constexpr int32_t kResultCodeWonByDeparture = 8;
-// The slow-frame test's factor over the frame timing reference: a frame
-// counts as slow from one and a half reference frames on.
+// The slow-frame test of the frame-timing report: a frame counts as slow
+// from one and a half reference frame times on.
 inline constexpr float kSlowFrameFactor = 1.5f;
 // The query codes with fixed answers.
 inline constexpr uint32_t kQueryFrameWork = 0;

@@ -6,6 +6,7 @@
 #include "match/flow_statics.h"
 #include "online/frontend/online_match_link.h"
 #include "render/display_timing.h"
+#include "render/renderer.h"
 #include "title/boot_seams.h"
 
 namespace {
@@ -26,6 +27,9 @@ TEST(OnlineMatchSeams, TheGamesLinkAnswersFromTheMatch) {
   EXPECT_EQ(link->GameModeWord(), 1u);
   EXPECT_EQ(link->SecondModeFlag(), 1u);
   EXPECT_EQ(link->RefreshRate(), 50u);
+  Renderer* savedRenderer = gRenderer.exchange(nullptr);
+  EXPECT_EQ(link->IsSlowFrame(), 0u);  // no graphics device
+  gRenderer = savedRenderer;
   // No actor in the table: none to read or feed.
   EXPECT_EQ(link->HasActor(0), 0u);
   EXPECT_EQ(link->IsActorExcluded(0), 1u);
