@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/blob.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
@@ -927,6 +928,147 @@ TEST_F(OnlineMatchTest, QueriesWhileTheExchangeRuns) {
   uint32_t use = 0;
   EXPECT_EQ(OnlineStateStep(5, 99, &use), 99u);
   EXPECT_EQ(use, 1u);
+}
+
+// --- Two machines over one scripted library ---
+
+// The library as both machines share it: a session message reaches every
+// member (the sender too), a published value is readable under the
+// publisher's member index, and the session request starts the session
+// until the end request closes it.
+struct SharedLibrary {
+  OnlineMatchSession* sessions[2] = {};
+  std::map<std::pair<uint32_t, uint32_t>, uint32_t> values;
+  std::vector<std::string> log;
+};
+
+class MachineLink : public ScriptedMatchLink {
+ public:
+  MachineLink(SharedLibrary* library, uint32_t member) : library_(library), member_(member) {
+    localIndex = member;
+    hostIndex = 0;
+    coreF = 0;
+  }
+  uint32_t SendSessionMessage(uint32_t id, const uint8_t* data, uint32_t size, uint32_t flag) override {
+    ScriptedMatchLink::SendSessionMessage(id, data, size, flag);
+    for (OnlineMatchSession* session : library_->sessions)
+      HandleSessionMessage(session, member_, id, data, size);
+    return 1;
+  }
+  uint32_t WriteSessionValue(uint32_t id, const uint8_t* data, uint32_t size) override {
+    ScriptedMatchLink::WriteSessionValue(id, data, size);
+    library_->values[{id, member_}] = LoadBE32(data);
+    if (id == md::kInputValueId)
+      library_->log.push_back(std::to_string(member_) + " publishes " + std::to_string(LoadBE32(data)));
+    return 1;
+  }
+  uint32_t ReadSessionValue(uint32_t id, uint32_t key, uint8_t* data, uint32_t size) override {
+    std::memset(data, 0, size);
+    auto it = library_->values.find({id, key});
+    if (it == library_->values.end() || size != 4) return 0;
+    StoreBE32(data, it->second);
+    return 1;
+  }
+  uint32_t BeginSessionRequest() override {
+    results = {0, 1};
+    userStateB = 1;
+    return Begin("session");
+  }
+  uint32_t BeginEndRequest() override {
+    results = {0, 1};
+    userStateB = 0;
+    return Begin("end");
+  }
+
+ private:
+  SharedLibrary* library_;
+  uint32_t member_;
+};
+
+TEST_F(OnlineMatchTest, TwoMachinesSetUpExchangeEveryFrameAndEndTogether) {
+  DestroyOnlineMatchSession();
+  SharedLibrary library;
+  OnlineMatchSession sessions[2];
+  MachineLink links[2] = {MachineLink(&library, 0), MachineLink(&library, 1)};
+  for (uint32_t m = 0; m < 2; ++m) {
+    OnlineMatchSession& s = sessions[m];
+    s.participantCount = s.participantCountCopy = 2;
+    s.localRecord = int32_t(m);
+    s.useSampledInput = 1;
+    for (uint32_t i = 0; i < 2; ++i) {
+      s.participants[i].image.slot = int32_t(i);
+      s.participants[i].image.recordIndex = s.participants[i].image.recordIndexCopy = int32_t(i);
+    }
+    library.sessions[m] = &s;
+  }
+  auto onMachine = [&](uint32_t m, auto step) {
+    SetOnlineMatchLink(&links[m]);
+    step(&sessions[m]);
+    SetOnlineMatchLink(&link_);
+  };
+  // The set-up: both machines step once per frame until both answer 1.
+  uint32_t ready[2] = {};
+  for (int frame = 0; frame < 40 && (ready[0] == 0 || ready[1] == 0); ++frame)
+    for (uint32_t m = 0; m < 2; ++m)
+      onMachine(m, [&](OnlineMatchSession* s) { ready[m] = OnlineMatchSetupStep(s); });
+  for (uint32_t m = 0; m < 2; ++m) {
+    EXPECT_EQ(ready[m], 1u) << m;
+    EXPECT_EQ(sessions[m].state, 6u) << m;
+    EXPECT_EQ(links[m].Count("msg", md::kReadyAId), 1u);
+    EXPECT_EQ(links[m].Count("msg", md::kReadyBId), 1u);
+    EXPECT_EQ(links[m].Count("session"), 1u);
+    for (uint32_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(sessions[m].participants[i].readyA, 1u);
+      EXPECT_EQ(sessions[m].participants[i].readyB, 1u);
+    }
+  }
+  // The match: from the second frame after the scene start each machine
+  // publishes its fighter's word as value 16 and reads the other's.
+  for (OnlineMatchSession& s : sessions) s.sceneStarted = 1;
+  auto word = [](uint32_t m, int frame) { return uint32_t(1000 * (m + 1) + frame); };
+  for (int frame = 0; frame < 8; ++frame) {
+    for (uint32_t m = 0; m < 2; ++m) {
+      sessions[m].participants[m].sampledInput = word(m, frame);
+      onMachine(m, [](OnlineMatchSession* s) { OnlineFrontEndFrame(s); });
+    }
+    if (frame < 1) {
+      EXPECT_TRUE(library.values.empty()) << frame;  // the first frame after the scene start waits
+      continue;
+    }
+    // Machine 0 ran first this frame: it holds machine 1's word of the frame
+    // before; machine 1 holds machine 0's word of this frame.
+    EXPECT_EQ(sessions[1].participants[0].receivedInput, word(0, frame)) << frame;
+    EXPECT_EQ(sessions[1].participants[0].inputState, 1u);
+    if (frame >= 2) EXPECT_EQ(sessions[0].participants[1].receivedInput, word(1, frame - 1)) << frame;
+    for (uint32_t m = 0; m < 2; ++m) {
+      SetOnlineMatchLink(&links[m]);
+      EXPECT_EQ(OnlineMatchRunStep(&sessions[m]), 0u);
+      SetOnlineMatchLink(&link_);
+    }
+  }
+  ASSERT_EQ(library.log.size(), 14u);  // seven exchange frames, two words each
+  EXPECT_EQ(library.log[0], "0 publishes 1001");
+  EXPECT_EQ(library.log[1], "1 publishes 2001");
+  // The end: the match is decided on both; value 136 goes round, then the
+  // end request, and both finish in state 13.
+  for (OnlineMatchSession& s : sessions) s.matchEnded = 1;
+  uint32_t done[2] = {};
+  for (int frame = 0; frame < 20 && (done[0] == 0 || done[1] == 0); ++frame) {
+    for (uint32_t m = 0; m < 2; ++m) {
+      onMachine(m, [](OnlineMatchSession* s) { OnlineFrontEndFrame(s); });
+      onMachine(m, [&](OnlineMatchSession* s) { done[m] = OnlineMatchRunStep(s); });
+    }
+  }
+  for (uint32_t m = 0; m < 2; ++m) {
+    EXPECT_EQ(done[m], 1u) << m;
+    EXPECT_EQ(sessions[m].state, 13u);
+    EXPECT_EQ(sessions[m].allEnded, 1u);
+    EXPECT_EQ(links[m].Count("write", md::kEndFlagValueId), 1u);
+    EXPECT_EQ(links[m].Count("end"), 1u);
+    EXPECT_EQ(sessions[m].wonByDeparture, 0u);
+  }
+  EnsureOnlineMatchSession();
+  s_ = gOnlineMatchSession;
 }
 
 }  // namespace
