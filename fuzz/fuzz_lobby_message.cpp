@@ -1,6 +1,8 @@
 // What a peer sends the two-player lobby: messages routed to a lobby on the
 // host or on the other machine, with a records-in-use word from the input.
 // The lobby's sends go nowhere; the lobby is made and deleted per input.
+// The same messages reach an online match session with as many
+// participants as the records-in-use byte says.
 //
 // Input: u8 host flag, u8 records in use, u8 host key, then messages {u32
 // sender key, u16 id, u16 length (all big-endian), bytes}.
@@ -10,6 +12,7 @@
 
 #include "base/blob.h"
 #include "online/frontend/online_lobby.h"
+#include "online/frontend/online_match_session.h"
 
 namespace {
 
@@ -48,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OnlineLobby lobby{&link};
   lobby.SetLobbyRecordCount(data[1]);
   lobby.connectedPeers = data[1];
+  OnlineMatchSession match;
+  match.participantCount = data[1];
   size_t at = 3;
   while (at + 8 <= size) {
     const uint32_t key = LoadBE32(data + at);
@@ -58,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each payload in its own block of its exact size.
     std::vector<uint8_t> payload(data + at, data + at + length);
     RouteLobbyMessage(key, id, payload.data(), uint32_t(payload.size()));
+    HandleSessionMessage(&match, key, id, payload.data(), uint32_t(payload.size()));
     lobby.DispatchLobbyMessage(SessionMessageRecord{key, id, payload.data(), uint32_t(payload.size())});
     at += length;
     if ((id & 0xFF) == 0x10) lobby.OnPeerLeft(key);

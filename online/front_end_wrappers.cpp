@@ -27,17 +27,15 @@ int32_t OnlineRootActiveUser() { return gActiveUser; }
 
 OnlineSessionObject* CreateOnlineSessionObject() {
   if (gOnlineSessionObject != nullptr) return gOnlineSessionObject;
-  gMadeSession = NewHeapObject<OnlineSessionObject>();
-  gOnlineSessionObject = gMadeSession;
+  EnsureOnlineMatchSession();
+  gMadeSession = gOnlineMatchSession;
   return gMadeSession;
 }
 
 void FreeOnlineSessionObject() {
   // Only an object this layer made is freed; one set up by other code is
   // let go without freeing.
-  if (gOnlineSessionObject != nullptr && gOnlineSessionObject == gMadeSession) {
-    DeleteHeapObject(gMadeSession, 1);
-  }
+  if (gOnlineSessionObject != nullptr && gOnlineSessionObject == gMadeSession) DestroyOnlineMatchSession();
   gMadeSession = nullptr;
   gOnlineSessionObject = nullptr;
 }

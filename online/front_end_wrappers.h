@@ -18,9 +18,10 @@ int32_t OnlineRootActiveUser();
 void ResetOnlineLayerWords();
 // How often the words were reset (tests read it).
 uint32_t OnlineLayerWordResets();
-// Makes the online session object on the current heap (none when it
-// exists); null when the allocation fails.
-struct OnlineSessionObject;
+struct OnlineMatchSession;
+using OnlineSessionObject = OnlineMatchSession;
+// Makes the online match session on heap 7 (the one that exists when it
+// does); null when the allocation fails.
 OnlineSessionObject* CreateOnlineSessionObject();
 // Frees the object CreateOnlineSessionObject made and clears its global.
 void FreeOnlineSessionObject();

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-struct OnlineSessionObject;
+struct OnlineMatchSession;
+using OnlineSessionObject = OnlineMatchSession;
 struct OnlineRecord;
 
 // One user's record of the table, as far as its value query reads it: the

@@ -7,7 +7,7 @@
 
 std::vector<BootSeam> AllBootSeams() {
   std::vector<BootSeam> all;
-  for (auto area : {EngineSeams(), MatchSeams(), ArenaSeams(), FlowSeams()})
+  for (auto area : {EngineSeams(), MatchSeams(), ArenaSeams(), FlowSeams(), OnlineMatchSeams()})
     all.insert(all.end(), area.begin(), area.end());
   return all;
 }
@@ -17,9 +17,11 @@ void InstallBootSeams() {
   InstallMatchSeams();
   InstallArenaSeams();
   InstallFlowSeams();
+  InstallOnlineMatchSeams();
 }
 
 void RemoveBootSeams() {
+  RemoveOnlineMatchSeams();
   RemoveFlowSeams();
   RemoveArenaSeams();
   RemoveMatchSeams();

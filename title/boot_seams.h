@@ -26,6 +26,7 @@ std::span<const BootSeam> MatchSeams();
 std::span<const BootSeam> ArenaSeams();
 std::span<const BootSeam> FlowSeams();
 std::span<const BootSeam> EngineSeams();
+std::span<const BootSeam> OnlineMatchSeams();
 
 // Every area's seams, concatenated.
 std::vector<BootSeam> AllBootSeams();
@@ -39,6 +40,8 @@ void InstallFlowSeams();
 void RemoveFlowSeams();
 void InstallEngineSeams();
 void RemoveEngineSeams();
+void InstallOnlineMatchSeams();
+void RemoveOnlineMatchSeams();
 void InstallBootSeams();
 void RemoveBootSeams();
 

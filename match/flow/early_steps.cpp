@@ -25,7 +25,7 @@ void Step1Enter(MatchFlowStep1* step) {
   if (NetworkMatchWord() != 0) {
     if (gGameRoot != nullptr && GetGameRootPart()->sharedFrameMode != 0 &&
         IsOnlineSessionObjectPresent() != 0)
-      gOnlineSessionObject->onlineIntroFlag = 0;
+      gOnlineSessionObject->useSampledInput = 0;
     if (NetMatchObject == nullptr) EnsureNetMatchObject();
   }
   step->phase = 0;

@@ -262,13 +262,13 @@ int32_t MatchFlowStep9A::FlowOverHookB() { return SessionFightOver(this); }
 int32_t SessionFightOver(MatchFlowStep9A* step) {
   OnlineSessionObject* session = gOnlineSessionObject;
   if (session == nullptr) return 0;
-  if (session->endSeen == 0) {
+  if (session->matchEnded == 0) {
     const int32_t reached = FightEndReached(step);
     if (reached != 0 && FightEndCode() == kSessionEndCode) {
       StepSessionEnd(session);
       return 1;
     }
-    session->endSeen = reached != 0 ? 1 : 0;
+    session->matchEnded = reached != 0 ? 1 : 0;
   }
   if (StepSessionEnd(session) == 0) return 0;
   sequenceMarkA = 1;  // `FightOutcomeWord`: ended through the session

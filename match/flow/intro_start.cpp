@@ -24,7 +24,7 @@ void StartIntroPresentation(void* /*object*/) {
   if (CurrentMatchIntro != nullptr) BeginMatchIntro(CurrentMatchIntro);
   SetCopeTasksActive(0);
   if (gGameRoot != nullptr && GetGameRootPart()->sharedFrameMode != 0 && IsOnlineSessionObjectPresent() == 1)
-    gOnlineSessionObject->onlineIntroFlag = 1;
+    gOnlineSessionObject->useSampledInput = 1;
   if (CueStateService* service = GetCueService()) SetCueState(service, kIntroCueState);
   FacadeCallA();
   const uint32_t code = ReadStaticsWord64() == 1 ? kIntroFacadeCodeAlt : kIntroFacadeCode;

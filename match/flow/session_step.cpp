@@ -87,8 +87,7 @@ int32_t Step7OpenFight(MatchFlowStep7* step) {
 }
 
 void Step7Update(MatchFlowStep7* step) {
-  if (NetworkMatchWord() != 0 && IsOnlineSessionObjectPresent() != 0 &&
-      gOnlineSessionObject->sessionBusyWord != 0)
+  if (NetworkMatchWord() != 0 && IsOnlineSessionObjectPresent() != 0 && gOnlineSessionObject->paused != 0)
     return;
   switch (step->state) {
     case 1:

@@ -49,7 +49,7 @@ int32_t StartMatchScene();
 // the stage's restart; (mode 1) the flow's overlay; the ring's reset; every
 // actor's `resyncFloat` zero; the 'CMWO' task's reset; every slot actor's
 // activity word (1, mode 0) and directing word (1); the stage's ring parts,
-// then all its parts, switched on; last the session's `resyncDone` = 1.
+// then all its parts, switched on; last the session's `sceneStarted` = 1.
 void ResyncMatchScene(int32_t mode);
 
 // The payload of the 'CMIF' task in the actor's second task list, or null.

@@ -10,7 +10,7 @@ int32_t GetSharedFrameCount() {
   const bool shared = GetGameRoot() != nullptr && GetGameRootPart()->sharedFrameMode != 0;
   if (shared) {
     if (const OnlineSessionObject* session = gOnlineSessionObject) {
-      return session->sessionFrameCount.load();
+      return int32_t(session->clock.load());
     }
   }
   return MatchFrameCounter.load(std::memory_order_relaxed);

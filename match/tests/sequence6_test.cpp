@@ -17,6 +17,7 @@
 #include "match/stage/stage_load_sequence.h"
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
+#include "online/frontend/online_match_machines.h"
 #include "online/online_session.h"
 #include "render/views/draw_manager.h"
 
@@ -344,13 +345,15 @@ TEST_F(Sequence6Test, AnOnlineGateAnswersFirstWhenItSaysSo) {
   gGameRoot = &root;
   root.lastPart.onlineSessionWord = 1;
   Sequence6 s;
+  // The exchange runs and is paused: the session answers 0 for group 5.
   OnlineSessionObject session;
-  session.gateAnswers = 1;
-  session.gateResult = 9;
+  session.state = kMatchRunning;
+  session.startFrames = 2;
+  session.paused = 1;
   gOnlineSessionObject = &session;
-  EXPECT_EQ(Sequence6GateFrameGroup(&s, 5, 1), 9u);
+  EXPECT_EQ(Sequence6GateFrameGroup(&s, 5, 1), 0u);
   // A session that does not answer leaves the match rules.
-  session.gateAnswers = 0;
+  session.paused = 0;
   MatchHoldWord = 0;
   EXPECT_EQ(Sequence6GateFrameGroup(&s, 5, 1), 1u);
   // The freeze step clears the count while the session word is set.

@@ -8,6 +8,7 @@
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/library_wrappers.h"
 #include "online/frontend/online_lobby.h"
+#include "online/frontend/online_match_session.h"
 #include "online/root/online_root.h"
 #include "online/values/id_values.h"
 #include "online/values/online_string.h"
@@ -34,6 +35,8 @@ uint32_t LayerEventListener::OnGameMessage(uint32_t sender, uint32_t type, const
                                            uint32_t length) {
   if (type >= lobby_wire::kFirstLobbyId && type <= lobby_wire::kLastLobbyId) {
     RouteLobbyMessage(sender, type, data, length);
+  } else if (type >= match_data::kFirstMatchId && type <= match_data::kLastMatchId) {
+    RouteMatchMessage(sender, type, data, length);
   }
   return 0;
 }

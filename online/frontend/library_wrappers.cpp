@@ -1,5 +1,7 @@
 #include "online/frontend/library_wrappers.h"
 
+#include <cstring>
+
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/online_layer.h"
 #include "online/root/online_root.h"
@@ -133,4 +135,24 @@ uint32_t AnyUserRequestPending(FrontEndState*) {
   uint32_t any = 0;
   for (uint32_t u = 0; u < frontend_data::kRequestSlotUsers; ++u) any |= IsUserSlotBusy(u);
   return any;
+}
+
+uint32_t SendSessionMessage(FrontEndState*, uint32_t id, const uint8_t* data, uint32_t size, uint32_t flag) {
+  OnlineRoot* root = RootServiceGet();
+  return root != nullptr ? root->ApiServiceAA8A(id, data, size, flag) : 0;
+}
+
+uint32_t WriteSessionValue(FrontEndState*, uint32_t id, const uint8_t* data, uint32_t size) {
+  OnlineRoot* root = RootServiceGet();
+  return root != nullptr ? root->ApiServiceAA8D(id, data, size) : 0;
+}
+
+uint32_t ReadSessionValue(FrontEndState* state, uint32_t /*id*/, uint32_t key, uint8_t* data, uint32_t size) {
+  if (data != nullptr) std::memset(data, 0, size);
+  OnlineRoot* root = RootServiceGet();
+  if (root == nullptr || data == nullptr || IsParticipantReachable(state, key) == 0) return 0;
+  // The library's value read names its buffer by a 32-bit address word,
+  // which cannot carry a host buffer: until its read takes one the value
+  // counts as not read (the callers retry, or treat the member as gone).
+  return 0;
 }

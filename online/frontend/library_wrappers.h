@@ -36,3 +36,14 @@ uint32_t BeginVarRequestA(FrontEndState* state);
 
 // 1 while any user 0..4 has a request pending.
 uint32_t AnyUserRequestPending(FrontEndState* state);
+
+// A session message to every peer; 1 when the library took it.
+uint32_t SendSessionMessage(FrontEndState* state, uint32_t id, const uint8_t* data, uint32_t size,
+                            uint32_t flag);
+// Publishes the local member's session value under the id; non-zero when
+// done.
+uint32_t WriteSessionValue(FrontEndState* state, uint32_t id, const uint8_t* data, uint32_t size);
+// Reads the participant's session value into data (zeroed first): 1 when
+// exactly size bytes were read, 0 when the participant is unreachable or
+// the read fell short.
+uint32_t ReadSessionValue(FrontEndState* state, uint32_t id, uint32_t key, uint8_t* data, uint32_t size);

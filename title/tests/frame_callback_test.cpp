@@ -6,11 +6,15 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/foundation/deferred_list.h"
+#include "engine/game_root.h"
 #include "engine/launch_data.h"
 #include "match/actor_system.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/flow_statics.h"
 #include "match/match_request_queue.h"
+#include "online/frontend/online_match_session.h"
+#include "title/boot_seams.h"
 #include "title/game_root_boot.h"
 #include "title/notification_pump.h"
 #include "title/tests/title_test_support.h"
@@ -125,6 +129,32 @@ TEST_F(FrameCallbackSteps, StepsRunInOrderOnTheObjectsThatExist) {
   ClearActorTable();
   DeleteActor(built, 1);
   DestroyActorSlots(&slots);
+}
+
+// While the root part's first word is set, the callback runs the online
+// match's frame on the session: without an online user the local side
+// counts as gone, so the set-up frame clears the paused flag.
+TEST_F(FrameCallbackSteps, TheOnlineMatchFrameRunsOnTheSharedFrame) {
+  InstallOnlineMatchSeams();
+  const uint32_t savedMode = GameModeWord.load();
+  GameModeWord = 1;
+  GetGameRootPart()->onlineSessionWord = 1;
+  OnlineMatchSession session;
+  session.participantCount = 2;
+  session.state = 3;
+  session.paused = 7;
+  gOnlineMatchSession = &session;
+  GetGameRootPart()->sharedFrameMode = 0;
+  FrameCallback(0);
+  EXPECT_EQ(session.paused, 7u);  // not a shared frame: the match frame does not run
+  GetGameRootPart()->sharedFrameMode = 1;
+  FrameCallback(0);
+  EXPECT_EQ(session.paused, 0u);
+  gOnlineMatchSession = nullptr;
+  GetGameRootPart()->sharedFrameMode = 0;
+  GetGameRootPart()->onlineSessionWord = 0;
+  GameModeWord = savedMode;
+  RemoveOnlineMatchSeams();
 }
 
 TEST_F(FrameCallbackSteps, AbsentObjectsAreSkipped) {

@@ -109,7 +109,7 @@ uint32_t PauseMenuController::ClosePauseMenuPages() { return ShutPauseMenu(this)
 void RequestGamePause(int32_t value) {
   if (RootOnlineWord() != 0) {
     if (IsOnlineSessionObjectPresent() != 0 && gOnlineSessionObject != nullptr)
-      gOnlineSessionObject->pauseWord = uint32_t(value);
+      gOnlineSessionObject->inputSuppressed = uint32_t(value);
     return;
   }
   SetGlobalA(value);

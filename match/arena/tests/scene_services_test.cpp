@@ -11,6 +11,7 @@
 #include "match/arena/bout/task_stfl.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/flow_statics.h"
+#include "online/frontend/tests/match_link_stub.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
 
@@ -32,6 +33,7 @@ class SessionWatchTest : public arena_test::ArenaTest {
  protected:
   SessionWatchTest() {
     gOnlineSessionObject = &session_;
+    SetOnlineMatchLink(&link_);
     OutcomeManagerObject = &manager_;
     table_.userRecords[0] = {5, 100};  // user 0 answers 100
     table_.userRecords[1] = {5, 200};  // user 1 answers 200
@@ -39,11 +41,31 @@ class SessionWatchTest : public arena_test::ArenaTest {
   }
   ~SessionWatchTest() override {
     gOnlineSessionObject = nullptr;
+    SetOnlineMatchLink(nullptr);
     OutcomeManagerObject = nullptr;
     SetGlobalContextEntry(nullptr);
     DestroySessionWatch();
   }
+  // The session's status from the library and the participants: 0 both
+  // present, 1 no online user, 2 the layer's error, 3 the opponent left.
+  void SetStatus(uint32_t status) {
+    session_.participantCount = 2;
+    session_.localRecord = 0;
+    for (uint32_t i = 0; i < 2; ++i) {
+      session_.participants[i].image.recordIndex = int32_t(i);
+      session_.participants[i].departureOrder = 0;
+    }
+    session_.departedCount = 0;
+    link_.userStateA = status == 1 || status == 2 ? 0 : 1;
+    link_.layerError = status == 2 ? 1 : 0;
+    if (status == 3) {
+      session_.participants[1].departureOrder = 1;
+      session_.departedCount = 1;
+    }
+    ASSERT_EQ(SessionStatus(&session_), status);
+  }
   OnlineSessionObject session_;
+  StubMatchLink link_;
   PerUserOnlineTable table_{};
   int manager_ = 0;
 };
@@ -55,10 +77,10 @@ TEST_F(SessionWatchTest, TheWatchReportsEachStatusOnce) {
   } cases[] = {{1, 0, 1, 0, 200}, {1, 1, 0, 5, 100}, {2, 0, 1, 2, 200}, {3, 0, 0, 0, 200}, {3, 0, 1, 0, 100}};
   for (const Case& c : cases) {
     RecordingWatch w;
-    session_.status = 0;
+    SetStatus(0);
     SessionOutcomeStep(&w);
     EXPECT_EQ(w.state, 0u);  // waits for a status
-    session_.status = c.status;
+    SetStatus(c.status);
     session_.secondFlagWord = c.secondFlag;
     session_.playerWord = c.player;
     w.ready = 0;
@@ -77,10 +99,10 @@ TEST_F(SessionWatchTest, TheWatchReportsEachStatusOnce) {
   // After a result 0, a later status 2 reports result 2 once, without a
   // second finish.
   RecordingWatch w;
-  session_.status = 1;
+  SetStatus(1);
   session_.secondFlagWord = 0;
   SessionOutcomeStep(&w);
-  session_.status = 2;
+  SetStatus(2);
   SessionOutcomeStep(&w);
   SessionOutcomeStep(&w);
   ASSERT_EQ(w.reports.size(), 2u);
@@ -90,7 +112,7 @@ TEST_F(SessionWatchTest, TheWatchReportsEachStatusOnce) {
 
 TEST_F(SessionWatchTest, WithoutTheSessionOrTheManagerNothingMoves) {
   RecordingWatch w;
-  session_.status = 1;
+  SetStatus(1);
   OutcomeManagerObject = nullptr;
   SessionOutcomeStep(&w);
   EXPECT_EQ(w.state, 0u);

@@ -318,7 +318,7 @@ TEST_F(FadeTest, OnlineHoldFreezesAndDraws) {
   PackFadeColour(fade_, 0, 0, 0, 128);
   StartColourFade(fade_, 0, 0, 0, 0, 4);
   root->lastPart.sharedFrameMode = 1;
-  session.holdWord = 1;
+  session.paused = 1;
   const uint32_t before = RenderPassJobADraws().draws;
   EXPECT_EQ(Run(3), (std::vector<FrameTrace>(3, FrameTrace{{0, 0, 0, 128}, true})));
   EXPECT_EQ(fade_->frameCounter, 0u);
@@ -330,10 +330,10 @@ TEST_F(FadeTest, OnlineHoldFreezesAndDraws) {
   Run(2);
   EXPECT_EQ(fade_->frameCounter, 0u);
   // Any word off lifts the hold.
-  session.holdWord = 0;
+  session.paused = 0;
   Run(1);
   EXPECT_EQ(fade_->frameCounter, 1u);
-  session.holdWord = 1;
+  session.paused = 1;
   root->lastPart.sharedFrameMode = 0;
   Run(1);
   EXPECT_EQ(fade_->frameCounter, 2u);

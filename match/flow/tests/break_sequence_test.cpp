@@ -189,7 +189,7 @@ TEST_F(BreakTest, AnEndedSessionFinishesTheBreakAtOnceWithTheFightEndNext) {
   runner_.SetFlowState(10);
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Kind(), 10);
-  session.sessionEnded = 1;
+  session.state = kMatchFinished;  // the run machine has ended the match
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Kind(), 15);
   EXPECT_EQ(gNetSessionSettings.applied, 0u);

@@ -14,6 +14,7 @@
 #include "match/flow/round_handler_entry.h"
 #include "match/flow/tests/flow_steps_fixture.h"
 #include "online/front_end_state.h"
+#include "online/frontend/tests/match_link_stub.h"
 #include "online/net_params.h"
 
 namespace {
@@ -277,9 +278,13 @@ TEST_F(FightStepTest, TheNetworkVariantWaitsForTheSessionsReadiness) {
   gOnlineSessionObject = &session;
   EXPECT_EQ(SessionReadyWait(fight), 0);
   EXPECT_EQ(IsSessionReadyClear(fight), 1);
-  session.readyToStart = 1;
+  // The library reports the session started.
+  StubMatchLink link;
+  link.userStateB = 1;
+  SetOnlineMatchLink(&link);
   EXPECT_EQ(SessionReadyWait(fight), 0);
   EXPECT_EQ(IsSessionReadyClear(fight), 0);
+  SetOnlineMatchLink(nullptr);
   gOnlineSessionObject = nullptr;
 }
 
@@ -290,8 +295,8 @@ TEST_F(FightStepTest, ASessionEndsTheOfflineVariantsFight) {
   FrontEndState state{};
   gFrontEndState = &state;
   EXPECT_EQ(SessionFightOver(&fight), 0);
-  EXPECT_EQ(session.endSeen, 0u);
-  session.sessionEnded = 1;
+  EXPECT_EQ(session.matchEnded, 0u);
+  session.state = kMatchFinished;  // the run machine has ended the match
   Statics()->SetU8(G::kResultSpare, 3);
   EXPECT_EQ(SessionFightOver(&fight), 1);
   EXPECT_EQ(sequenceMarkA, 1u);

@@ -40,6 +40,7 @@
 #include "match/round_gate.h"
 #include "match/stage/stage_load_sequence.h"
 #include "match/task_tags.h"
+#include "online/frontend/online_match_machines.h"
 #include "online/online_session.h"
 #include "render/display_timing.h"
 #include "render/render_hook.h"

@@ -344,12 +344,12 @@ TEST_F(FlowStepsTest, KindOnePreparesTheStageInItsSecondUpdate) {
 
 TEST_F(FlowStepsTest, KindOneInANetworkMatchMakesTheNetMatchObject) {
   OnlineSessionObject session;
-  session.onlineIntroFlag = 1;
+  session.useSampledInput = 1;
   gOnlineSessionObject = &session;
   root_->lastPart.onlineSessionWord = 1;
   root_->lastPart.sharedFrameMode = 1;
   runner_.SetFlowState(1);
-  EXPECT_EQ(session.onlineIntroFlag, 0u);
+  EXPECT_EQ(session.useSampledInput, 0u);
   ASSERT_NE(NetMatchObject, nullptr);
   NetMatchObjectRecord* made = NetMatchObject;
   runner_.SetFlowState(1);

@@ -282,11 +282,11 @@ TEST_F(MatchIntroTest, ANetworkSessionIsConfiguredAndABusySessionHoldsTheStep) {
     EXPECT_EQ(gNetSessionSettings.netTimeout, kSessionNetTimeout);
   }
   OnlineSessionObject session;
-  session.sessionBusyWord = 1;
+  session.paused = 1;
   gOnlineSessionObject = &session;
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Step<MatchFlowStep7>()->state, 1);
-  session.sessionBusyWord = 0;
+  session.paused = 0;
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Step<MatchFlowStep7>()->state, 3);
   gOnlineSessionObject = nullptr;
@@ -344,7 +344,7 @@ TEST_F(MatchIntroTest, TheIntroductionStartsWithTheFightersInputOff) {
   StartIntroPresentation(nullptr);
   EXPECT_EQ(intro_.introDone, 0u);  // begun
   EXPECT_EQ(GlobalI, 1u);
-  EXPECT_EQ(session.onlineIntroFlag, 1u);
+  EXPECT_EQ(session.useSampledInput, 1u);
   CurrentMatchIntro = nullptr;
   gOnlineSessionObject = nullptr;
 }

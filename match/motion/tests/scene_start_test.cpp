@@ -20,6 +20,7 @@
 #include "match/motion/services_data.h"
 #include "match/motion/shared_frame.h"
 #include "match/task_tags.h"
+#include "online/frontend/online_match_machines.h"
 #include "online/online_layer.h"
 #include "online/online_session.h"
 
@@ -46,8 +47,10 @@ class SceneStartTest : public ::testing::Test {
   void Online(uint32_t state, uint32_t ready) {
     layer_.state = state;
     gOnlineLayer = &layer_;
-    session_.readyToStart = ready;
-    session_.resyncDone = 0;
+    // Ready: the set-up has reached the running state; else a state it
+    // does not move from.
+    session_.state = ready != 0 ? uint32_t(kMatchRunning) : 10u;
+    session_.sceneStarted = 0;
     gOnlineSessionObject = &session_;
   }
 
@@ -79,7 +82,7 @@ TEST_F(SceneStartTest, StartsOnlyWhenTheSessionIsReady) {
     MatchSceneStarter starter;
     StartMatchSceneOnce(&starter);
     EXPECT_EQ(starter.sceneStarted, uint32_t(c.started));
-    EXPECT_EQ(session_.resyncDone, uint32_t(c.started));
+    EXPECT_EQ(session_.sceneStarted, uint32_t(c.started));
   }
   StartMatchSceneOnce(nullptr);
 }
@@ -91,12 +94,12 @@ TEST_F(SceneStartTest, TheLatchStartsTheSceneOnce) {
   MatchSceneStarter starter;
   for (int frame = 0; frame < 3; ++frame) StartMatchSceneOnce(&starter);
   EXPECT_EQ(starter.sceneStarted, 0u);
-  session_.readyToStart = 1;
+  session_.state = kMatchRunning;
   StartMatchSceneOnce(&starter);
   EXPECT_EQ(starter.sceneStarted, 1u);
-  session_.resyncDone = 0;
+  session_.sceneStarted = 0;
   StartMatchSceneOnce(&starter);
-  EXPECT_EQ(session_.resyncDone, 0u);
+  EXPECT_EQ(session_.sceneStarted, 0u);
 }
 
 struct FlowSeen {
@@ -130,7 +133,7 @@ TEST_F(SceneStartTest, TheFlowGetsTheFightersUnlessTheBuildIsSkipped) {
   Online(2, 1);
   EXPECT_EQ(StartMatchScene(), 1);
   EXPECT_EQ(seen.fills, 0);
-  EXPECT_EQ(session_.resyncDone, 1u);
+  EXPECT_EQ(session_.sceneStarted, 1u);
   EXPECT_EQ(first->resyncFloat, 0.0f);
   GetGameStatics()->SetU8(kSkipTaskBuildByte, 0);
   ClearActorTable();
@@ -163,7 +166,7 @@ TEST_F(SceneStartTest, ResyncSeedsTheRandomSourcesFromTheSession) {
     ResyncMatchScene(0);
     EXPECT_EQ(RandomByteIndex.load(), uint8_t(seed));
     for (uint32_t value : expected) EXPECT_EQ(NextRandom(), value);
-    EXPECT_EQ(session_.resyncDone, 1u);
+    EXPECT_EQ(session_.sceneStarted, 1u);
   }
   gOnlineSessionObject = nullptr;
   RandomByteIndex = 7;
@@ -200,7 +203,7 @@ TEST_F(SceneStartTest, SharedFrameCountFollowsTheRootPartsFirstWord) {
   const Case cases[] = {
       {0, 0, true, 11}, {0, 1, true, 11}, {1, 0, false, 11}, {1, 0, true, 500}, {1, 1, true, 500}};
   MatchFrameCounter = 11;
-  session_.sessionFrameCount = 500;
+  session_.clock = 500;
   for (const Case& c : cases) {
     GetGameRootPart()->sharedFrameMode = c.sharedFrameMode;
     GetGameRootPart()->onlineSessionWord = c.onlineSessionWord;

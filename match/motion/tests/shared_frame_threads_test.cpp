@@ -20,7 +20,7 @@ TEST(SharedFrameThreads, ReadsFollowTheSessionsCount) {
   gOnlineSessionObject = &session;
   constexpr int32_t kFrames = 20000;
   std::thread counter([&session] {
-    for (int32_t i = 1; i <= kFrames; ++i) session.sessionFrameCount.store(i);
+    for (int32_t i = 1; i <= kFrames; ++i) session.clock.store(uint32_t(i));
   });
   int32_t last = 0;
   bool ordered = true;

@@ -12,6 +12,7 @@
 #include "match/scene_load_director.h"
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
+#include "online/frontend/online_lobby.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
 #include "render/display_timing.h"
@@ -416,25 +417,31 @@ void OnlineSessionScreen::CopySessionRoster() {
   if (IsOnlineSessionObjectPresent() != 0) return;
   OnlineSessionObject* session = CreateOnlineSessionObject();
   if (session == nullptr) return;
+  // The lobby's records when the lobby runs; else the per-user table's.
+  if (const OnlineLobby* lobby = GetOnlineLobby()) {
+    SetUpMatchParticipants(session, lobby);
+    return;
+  }
   const PerUserOnlineTable* table = GetGlobalContextEntry();
   const int32_t count = table != nullptr ? table->playerCounts[1] : 0;
-  const int32_t slots = count > 0 ? count : 0;
-  session->rosterCount = slots;
-  session->rosterCountB = slots;
-  session->rosterUser = GetTableLocalUser(table);
+  // The session has room for two participants.
+  const int32_t slots =
+      count < 0 ? 0 : (count > int32_t(kMaxParticipants) ? int32_t(kMaxParticipants) : count);
+  session->participantCount = uint32_t(slots);
+  session->participantCountCopy = uint32_t(slots);
+  session->localRecord = GetTableLocalUser(table);
   for (int32_t i = 0; i < slots; ++i) {
     RosterEntry entry;
     InitRosterEntry(&entry);
     entry.slot = i;
     for (int32_t u = 0; u < count; ++u) {
       if (GetOnlineUserSlot(table, u) != i) continue;
-      entry.user = u;
-      entry.userAgain = u;
+      entry.recordIndex = u;
+      entry.recordIndexCopy = u;
       entry.value = GetUserRecordWordB(table, u);
       std::memset(entry.name, 0, sizeof(entry.name));
       std::strncpy(entry.name, GetOnlineUserName(table, u), sizeof(entry.name) - 1);
     }
-    // Slots past the roster's room are refused by the session object.
     SetRosterEntry(session, i, &entry);
   }
 }

@@ -27,6 +27,8 @@
 #include "match/scene_load_director.h"
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
+#include "online/frontend/lobby_wire.h"
+#include "online/frontend/online_lobby.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
 #include "render/display_timing.h"
@@ -617,24 +619,57 @@ TEST_F(OnlineSessionScreenTest, TheRosterIsCopiedOnceThePanelOpens) {
   EXPECT_EQ(GetStepCode(&s), 35);
   ASSERT_NE(gOnlineSessionObject, nullptr);
   const OnlineSessionObject* session = gOnlineSessionObject;
-  EXPECT_EQ(session->rosterCount, 2);
-  EXPECT_EQ(session->rosterCountB, 2);
-  EXPECT_EQ(session->rosterUser, 1);
+  EXPECT_EQ(session->participantCount, 2u);
+  EXPECT_EQ(session->participantCountCopy, 2u);
+  EXPECT_EQ(session->localRecord, 1);
   RosterEntry entry;
   ASSERT_TRUE(GetRosterEntry(session, 0, &entry));
   EXPECT_EQ(entry.slot, 0);
-  EXPECT_EQ(entry.user, -1);
-  EXPECT_EQ(entry.userAgain, -1);
+  EXPECT_EQ(entry.recordIndex, -1);
+  EXPECT_EQ(entry.recordIndexCopy, -1);
   EXPECT_EQ(entry.value, 0);
   EXPECT_EQ(entry.name[0], '\0');
   ASSERT_TRUE(GetRosterEntry(session, 1, &entry));
   EXPECT_EQ(entry.slot, 1);
-  EXPECT_EQ(entry.user, 0);
-  EXPECT_EQ(entry.userAgain, 0);
+  EXPECT_EQ(entry.recordIndex, 0);
+  EXPECT_EQ(entry.recordIndexCopy, 0);
   EXPECT_EQ(entry.value, 77);
   EXPECT_EQ(std::string(entry.name), "ABCDEFGHIJKLMNO");
   EXPECT_EQ(entry.name[15], '\0');
   FreeOnlineSessionObject();
+}
+
+// With the lobby running the participants come from its committed records:
+// participant i is the record whose member key is i.
+TEST_F(OnlineSessionScreenTest, TheRosterCopyTakesTheLobbysRecords) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  ASSERT_EQ(CreateOnlineLobby(), 1u);
+  OnlineLobby* lobby = GetOnlineLobby();
+  lobby->SetLobbyRecordCount(2);
+  lobby->localUserSlot = 0;
+  for (uint32_t n = 0; n < 2; ++n) {
+    uint8_t member[lobby_wire::kMemberInfoBytes] = {};
+    StoreBE32(member + lobby_wire::kUserKey, 1 - n);
+    StoreBE32(member + lobby_wire::kSlotWord, n);
+    std::memcpy(member + lobby_wire::kName, n == 0 ? "Vera" : "Oskar", n == 0 ? 5 : 6);
+    lobby->StoreMemberInfo(n, member);
+    lobby->SetUserIdPair(n, 700 + n, 30 + n);
+    lobby->records[n].SetState(19);
+  }
+  s.CopySessionRoster();
+  ASSERT_NE(gOnlineSessionObject, nullptr);
+  EXPECT_EQ(gOnlineSessionObject->participantCount, 2u);
+  EXPECT_EQ(gOnlineSessionObject->localRecord, 0);
+  RosterEntry entry;
+  ASSERT_TRUE(GetRosterEntry(gOnlineSessionObject, 0, &entry));
+  EXPECT_EQ(entry.recordIndex, 1);
+  EXPECT_EQ(entry.value, 31);
+  EXPECT_EQ(std::string(entry.name), "Oskar");
+  ASSERT_TRUE(GetRosterEntry(gOnlineSessionObject, 1, &entry));
+  EXPECT_EQ(entry.recordIndex, 0);
+  EXPECT_EQ(std::string(entry.name), "Vera");
+  FreeOnlineSessionObject();
+  ReleaseOnlineLobby();
 }
 
 TEST_F(OnlineSessionScreenTest, TheRosterCopyNeedsANewSessionObjectAndPlayers) {
@@ -643,22 +678,23 @@ TEST_F(OnlineSessionScreenTest, TheRosterCopyNeedsANewSessionObjectAndPlayers) {
   table_.localUserSlot = 1;
   s.CopySessionRoster();
   ASSERT_NE(gOnlineSessionObject, nullptr);
-  EXPECT_EQ(gOnlineSessionObject->rosterCount, 0);
-  EXPECT_EQ(gOnlineSessionObject->rosterCountB, 0);
+  EXPECT_EQ(gOnlineSessionObject->participantCount, 0u);
+  EXPECT_EQ(gOnlineSessionObject->participantCountCopy, 0u);
   RosterEntry entry;
   EXPECT_FALSE(GetRosterEntry(gOnlineSessionObject, 0, &entry));
   // An object that already exists is left as it is.
   table_.playerCounts[1] = 2;
   s.CopySessionRoster();
-  EXPECT_EQ(gOnlineSessionObject->rosterCount, 0);
-  EXPECT_EQ(gOnlineSessionObject->rosterUser, 1);
+  EXPECT_EQ(gOnlineSessionObject->participantCount, 0u);
+  EXPECT_EQ(gOnlineSessionObject->localRecord, 1);
   FreeOnlineSessionObject();
-  // More players than the roster has room for: the extra slots are refused.
-  table_.playerCounts[1] = OnlineSessionObject::kRosterCapacity + 4;
+  // More players than the session has room for: the count stops at two.
+  table_.playerCounts[1] = 6;
   s.CopySessionRoster();
   ASSERT_NE(gOnlineSessionObject, nullptr);
-  EXPECT_TRUE(GetRosterEntry(gOnlineSessionObject, OnlineSessionObject::kRosterCapacity - 1, &entry));
-  EXPECT_FALSE(GetRosterEntry(gOnlineSessionObject, OnlineSessionObject::kRosterCapacity, &entry));
+  EXPECT_EQ(gOnlineSessionObject->participantCount, kMaxParticipants);
+  EXPECT_TRUE(GetRosterEntry(gOnlineSessionObject, kMaxParticipants - 1, &entry));
+  EXPECT_FALSE(GetRosterEntry(gOnlineSessionObject, kMaxParticipants, &entry));
   FreeOnlineSessionObject();
 }
 
@@ -1301,7 +1337,7 @@ TEST_F(SessionMatchStartTest, FromTheFirstStateToTheMatchStart) {
   ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == 20; }));
   EXPECT_EQ(GetStepCode(&s), 35);
   EXPECT_NE(gOnlineSessionObject, nullptr);
-  EXPECT_EQ(gOnlineSessionObject->rosterCount, 2);
+  EXPECT_EQ(gOnlineSessionObject->participantCount, 2u);
   // The panel's states, then the restart into the match start.
   table_.listOpAnswers[fd::kSessionListPanelReady] = 1;
   table_.listOpAnswers[fd::kSessionListEntriesReady] = 1;

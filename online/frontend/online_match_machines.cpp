@@ -1,0 +1,244 @@
+#include "online/frontend/online_match_machines.h"
+
+#include <cstdint>
+
+#include "base/blob.h"
+#include "engine/game_root.h"
+#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_match_link.h"
+#include "online/frontend/online_match_session.h"
+
+namespace md = match_data;
+
+namespace {
+
+uint32_t LocalHasDeparted(const OnlineMatchSession* session) {
+  const uint32_t local = FindParticipantIndex(session, session->localRecord);
+  return local < kMaxParticipants && session->participants[local].departureOrder != 0 ? 1 : 0;
+}
+
+uint32_t ParticipantCountInRoom(const OnlineMatchSession* session) {
+  return session->participantCount < kMaxParticipants ? session->participantCount : kMaxParticipants;
+}
+
+uint32_t SendReadyMessage(OnlineMatchSession* session, uint32_t id) {
+  if (IsAloneInMatch(session) != 0 || IsLocalParticipantGone(session) != 0) return 1;
+  uint8_t value[md::kMatchMessageBytes];
+  StoreBE32(value, 1);
+  return GetOnlineMatchLink()->SendSessionMessage(id, value, md::kMatchMessageBytes, md::kSendFlag);
+}
+
+void SetMatchResultCode(int32_t code) {
+  if (GameStatics* statics = GetGameStatics()) statics->SetS32(GameStaticsLayout::kResultKind, code);
+}
+
+}  // namespace
+
+uint32_t SendReadyMessageA(OnlineMatchSession* session) { return SendReadyMessage(session, md::kReadyAId); }
+uint32_t SendReadyMessageB(OnlineMatchSession* session) { return SendReadyMessage(session, md::kReadyBId); }
+
+uint32_t StepSendReadyA(OnlineMatchSession* session) {
+  if (IsAloneInMatch(session) != 0) return kMatchWaitReadyA;
+  return SendReadyMessageA(session) != 0 ? kMatchWaitReadyA : session->state;
+}
+
+uint32_t AllParticipantsReadyA(const OnlineMatchSession* session) {
+  if (IsAloneInMatch(session) != 0 || GetOnlineMatchLink()->GetOnlineUserStateA() == 0 ||
+      LocalHasDeparted(session) != 0)
+    return 1;
+  uint32_t all = 1;
+  for (uint32_t i = 0; i < ParticipantCountInRoom(session); ++i)
+    all &= session->participants[i].readyA != 0 ? 1 : 0;
+  return all;
+}
+
+uint32_t StepSendReadyB(OnlineMatchSession* session) {
+  if (IsAloneInMatch(session) != 0) return kMatchBeginSession;
+  return SendReadyMessageB(session) != 0 ? kMatchBeginSession : session->state;
+}
+
+uint32_t AllParticipantsReadyB(const OnlineMatchSession* session) {
+  if (IsAloneInMatch(session) != 0 || IsLocalParticipantGone(session) != 0) return 1;
+  uint32_t all = 1;
+  for (uint32_t i = 0; i < ParticipantCountInRoom(session); ++i)
+    all &= session->participants[i].readyB != 0 ? 1 : 0;
+  return all;
+}
+
+uint32_t StepBeginSession(OnlineMatchSession* session) {
+  if (AllParticipantsReadyB(session) != 0 && GetOnlineMatchLink()->BeginSessionRequest() != 0)
+    return kMatchAwaitSessionStart;
+  return session->state;
+}
+
+uint32_t StepAwaitSessionStart(OnlineMatchSession* session) {
+  OnlineMatchLink* link = GetOnlineMatchLink();
+  const int32_t r = link->CallRootEntryForUser0();
+  if (r == -1) return kMatchBeginLeave;
+  if (r == 1 && link->IsOnlineUserStateB() != 0) return kMatchRunning;
+  return session->state;
+}
+
+uint32_t StepBeginLeave(OnlineMatchSession* session) {
+  OnlineMatchLink* link = GetOnlineMatchLink();
+  const uint32_t i = FindParticipantIndex(session, session->localRecord);
+  const uint32_t begun =
+      link->IsLibraryIndexA(i) == 1 ? link->BeginLeaveRequestA() : link->BeginLeaveRequestB();
+  return begun != 0 ? kMatchAwaitLeave : session->state;
+}
+
+uint32_t StepAwaitLeave(OnlineMatchSession* session) {
+  const int32_t r = GetOnlineMatchLink()->CallRootEntryForUser0();
+  if (r != -1 && r != 1) return session->state;
+  PostDepartureNotice(session, FindParticipantIndex(session, session->localRecord));
+  return kMatchLeft;
+}
+
+uint32_t StepAwaitEnd(OnlineMatchSession* session) {
+  OnlineMatchLink* link = GetOnlineMatchLink();
+  const int32_t r = link->CallRootEntryForUser0();
+  if ((r == -1 || r == 1) && link->IsOnlineUserStateB() == 0) {
+    if (session->endPhase == 3) SetMatchResultCode(md::kResultCodeOnlineEnd);
+    return kMatchFinished;
+  }
+  return session->state;
+}
+
+uint32_t StepMatchRunning(OnlineMatchSession* session) {
+  OnlineMatchLink* link = GetOnlineMatchLink();
+  const uint32_t limit = md::kDepartureTimeoutSeconds * link->RefreshRate();
+  if (link->IsPairedHostReady() == 0 && session->matchEnded == 0) session->timeoutFrames = 0;
+  if (IsAloneInMatch(session) != 0 && IsLocalParticipantGone(session) == 0) {
+    if (++session->timeoutFrames > limit) session->matchEnded = 1;
+    if (session->matchEnded != 0) {
+      session->wonByDeparture = 1;
+      session->timeoutFrames = 0;
+      AwardWinByDeparture(session);
+      return kMatchFinished;
+    }
+  }
+  if (link->GetOnlineUserStateA() == 0 || LocalHasDeparted(session) != 0) {
+    if (++session->timeoutFrames > limit) session->matchEnded = 1;
+    if (session->matchEnded != 0 && link->GetOnlineUserStateA() != 0) {
+      session->timeoutFrames = 0;
+      session->matchEnded = 0;
+      return kMatchBeginLeave;
+    }
+  }
+  if ((link->GetOnlineUserStateA() == 0 || link->IsOnlineUserStateB() == 0) && session->matchEnded != 0) {
+    SetMatchResultCode(md::kResultCodeOnlineEnd);
+    return kMatchFinished;
+  }
+  if (session->matchEnded == 0) {
+    if (session->resultFlagSent != 0 && session->resultAcknowledged != 0 && link->GetOnlineUserStateA() != 0)
+      return kMatchBeginLeave;
+    return session->state;
+  }
+  if (session->allEnded == 0) return session->state;
+  const uint32_t v = link->GetNetworkCoreB();
+  if (session->endWaitFrames++ < md::kEndWaitFactor * v) return session->state;
+  return link->BeginEndRequest() != 0 ? kMatchAwaitEnd : session->state;
+}
+
+uint32_t OnlineMatchSetupStep(OnlineMatchSession* session) {
+  if (session == nullptr) return 0;
+  switch (session->state) {
+    case kMatchFresh:
+      session->state = kMatchSendReadyA;
+      break;
+    case kMatchSendReadyA:
+      session->state = StepSendReadyA(session);
+      break;
+    case kMatchWaitReadyA:
+      if (AllParticipantsReadyA(session) != 0) session->state = kMatchSendReadyB;
+      break;
+    case kMatchSendReadyB:
+      session->state = StepSendReadyB(session);
+      break;
+    case kMatchBeginSession:
+      session->state = StepBeginSession(session);
+      break;
+    case kMatchAwaitSessionStart:
+      session->state = StepAwaitSessionStart(session);
+      break;
+    case kMatchRunning:
+      return 1;
+    case kMatchBeginLeave:
+      session->state = StepBeginLeave(session);
+      break;
+    case kMatchAwaitLeave:
+      session->state = StepAwaitLeave(session);
+      break;
+    case kMatchLeft:
+      session->state = kMatchRunning;
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+uint32_t OnlineMatchRunStep(OnlineMatchSession* session) {
+  if (session == nullptr) return 0;
+  switch (session->state) {
+    case kMatchRunning:
+      session->state = StepMatchRunning(session);
+      break;
+    case kMatchBeginLeave:
+      session->state = StepBeginLeave(session);
+      break;
+    case kMatchAwaitLeave:
+      session->state = StepAwaitLeave(session);
+      break;
+    case kMatchLeft:
+      session->state = kMatchRunning;
+      break;
+    case kMatchAwaitEnd:
+      session->state = StepAwaitEnd(session);
+      break;
+    case kMatchFinished:
+      return 1;
+    default:
+      break;
+  }
+  return 0;
+}
+
+uint32_t ClassifyMatchEnd(const OnlineMatchSession* session) {
+  if (session == nullptr || session->matchEnded != 0) return 0;
+  if (IsLocalParticipantGone(session) != 0) return session->endRequest != 0 ? 1 : 0;
+  if (IsAloneInMatch(session) != 0) return 2;
+  return session->endRequest != 0 ? 1 : 0;
+}
+
+uint32_t ReportMatchEndOnline(OnlineMatchSession* session) {
+  if (session == nullptr || session->state != kMatchRunning || session->endReported != 0 ||
+      GetOnlineMatchLink()->GetOnlineUserStateA() == 0)
+    return 0;
+  session->endReported = 1;
+  session->endPhase = 0;
+  switch (ClassifyMatchEnd(session)) {
+    case 1:
+      session->endPhase = 2;
+      break;
+    case 2:
+      session->matchEnded = 1;
+      session->endPhase = 3;
+      break;
+    default:
+      session->state = kMatchBeginLeave;
+      break;
+  }
+  return 1;
+}
+
+void AwardWinByDeparture(OnlineMatchSession* session) {
+  if (session == nullptr) return;
+  SetMatchResultCode(md::kResultCodeWonByDeparture);
+  const int8_t winner = session->localRecord == 1 ? 1 : 0;
+  if (GameStatics* statics = GetGameStatics()) {
+    statics->SetS8(GameStaticsLayout::kWinnerSlot, winner);
+    statics->SetS8(GameStaticsLayout::kLoserSlot, int8_t(1 - winner));
+  }
+  GetOnlineMatchLink()->RunDepartureAward(uint32_t(winner));
+}

@@ -1,0 +1,107 @@
+// The online match's seams: the match scene's services that the online
+// match reaches through its port (the online library links below the
+// match). The boot installs the ones whose provider exists; the report
+// names the others with what they wait for, and the match then answers
+// their neutral values (no player slot table, no sampled input word, no
+// pad queries, no gate words).
+#include "engine/text/record_locator.h"
+#include "match/actors/actor.h"
+#include "match/actors/actor_control.h"
+#include "match/actors/task_cope.h"
+#include "match/arena/bout/flow_step_services.h"
+#include "match/flow_statics.h"
+#include "match/pad/task_gpad.h"
+#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_match_link.h"
+#include "render/display_timing.h"
+#include "render/renderer.h"
+#include "title/boot_seams.h"
+#include "ui/paired_handler_host.h"
+
+namespace {
+
+const OnlineMatchScenePort& Port() { return GetOnlineMatchScenePort(); }
+
+TaskgPAD* InterpreterOf(int32_t c) {
+  TaskCOPE* cope = GetTaskCOPE(ActorAt(c));
+  return cope != nullptr ? cope->interpreter : nullptr;
+}
+
+OnlineMatchScenePort GameScenePort() {
+  OnlineMatchScenePort port;
+  port.gameModeWord = [] { return GameModeWord.load(); };
+  port.secondModeFlag = [] { return ClockHoldWord; };
+  port.refreshRate = [] { return gDisplayTiming.frameRate; };
+  // The device's last frame time against the display's seconds per frame.
+  port.isSlowFrame = [] {
+    Renderer* renderer = gRenderer.load();
+    if (renderer == nullptr || renderer->device == nullptr) return 0u;
+    const double reference = double(gDisplayTiming.rateConstantA) * double(match_data::kSlowFrameFactor);
+    return GetLastFrameInterval(renderer) > reference ? 1u : 0u;
+  };
+  port.isPairedHostReady = [] { return IsPairedHostReady(); };
+  // The user table and the player record updates; the record store's
+  // points total and progress counters between them are not built yet.
+  port.runDepartureAward = [](uint32_t) {
+    UserTableRun();
+    PlayerRecordTableRun();
+  };
+  port.lookupText = [](uint32_t id) -> const char* {
+    return gRecordLocator != nullptr ? gRecordLocator->TextById(id) : nullptr;
+  };
+  port.hasActor = [](int32_t c) { return ActorAt(c) != nullptr ? 1u : 0u; };
+  port.isActorExcluded = [](int32_t c) {
+    Actor* actor = ActorAt(c);
+    return actor == nullptr || ActorControlQuery(actor) != 0 ? 1u : 0u;
+  };
+  port.hasCopeObject = [](int32_t c) { return InterpreterOf(c) != nullptr ? 1u : 0u; };
+  port.actorControllerIndex = [](int32_t c) {
+    Actor* actor = ActorAt(c);
+    return actor != nullptr ? actor->controllerWord : -1;
+  };
+  port.currentInterpreterValue = [](int32_t c) {
+    TaskgPAD* pad = InterpreterOf(c);
+    return pad != nullptr ? pad->padWord : 0u;
+  };
+  port.applyInterpreterValue = [](int32_t c, uint32_t word) {
+    if (TaskgPAD* pad = InterpreterOf(c)) ApplyInterpreterValue(pad, word);
+  };
+  return port;
+}
+
+constexpr BootSeam kOnlineMatchSeams[] = {
+    {"OnlineMatchScenePort.gameModeWord", [] { return Port().gameModeWord != nullptr; }, nullptr},
+    {"OnlineMatchScenePort.secondModeFlag", [] { return Port().secondModeFlag != nullptr; }, nullptr},
+    {"OnlineMatchScenePort.refreshRate", [] { return Port().refreshRate != nullptr; }, nullptr},
+    {"OnlineMatchScenePort.isSlowFrame", [] { return Port().isSlowFrame != nullptr; }, nullptr},
+    {"OnlineMatchScenePort.isPairedHostReady", [] { return Port().isPairedHostReady != nullptr; }, nullptr},
+    {"OnlineMatchScenePort.runDepartureAward", [] { return Port().runDepartureAward != nullptr; }, nullptr},
+    {"OnlineMatchScenePort.lookupText", [] { return Port().lookupText != nullptr; }, nullptr},
+    {"OnlineMatchScenePort.hasActor", [] { return Port().hasActor != nullptr; }, nullptr},
+    {"OnlineMatchScenePort.isActorExcluded", [] { return Port().isActorExcluded != nullptr; }, nullptr},
+    {"OnlineMatchScenePort.hasCopeObject", [] { return Port().hasCopeObject != nullptr; }, nullptr},
+    {"OnlineMatchScenePort.actorControllerIndex", [] { return Port().actorControllerIndex != nullptr; },
+     nullptr},
+    {"OnlineMatchScenePort.currentInterpreterValue", [] { return Port().currentInterpreterValue != nullptr; },
+     nullptr},
+    {"OnlineMatchScenePort.applyInterpreterValue", [] { return Port().applyInterpreterValue != nullptr; },
+     nullptr},
+    {"OnlineMatchScenePort.playerSlotRecordIndex", [] { return Port().playerSlotRecordIndex != nullptr; },
+     "the game root's player slot table"},
+    {"OnlineMatchScenePort.sampleActorInput", [] { return Port().sampleActorInput != nullptr; },
+     "the byte-code interpreter's input word"},
+    {"OnlineMatchScenePort.localPadQueryA", [] { return Port().localPadQueryA != nullptr; },
+     "the pad object's queries"},
+    {"OnlineMatchScenePort.localPadQueryB", [] { return Port().localPadQueryB != nullptr; },
+     "the pad object's queries"},
+    {"OnlineMatchScenePort.setGateWords", [] { return Port().setGateWords != nullptr; },
+     "the 'C3DD' task's and the motion gate object's gate words"},
+};
+
+}  // namespace
+
+std::span<const BootSeam> OnlineMatchSeams() { return kOnlineMatchSeams; }
+
+void InstallOnlineMatchSeams() { InstallOnlineMatchScenePort(GameScenePort()); }
+
+void RemoveOnlineMatchSeams() { InstallOnlineMatchScenePort(OnlineMatchScenePort{}); }
