@@ -21,12 +21,18 @@ struct OnlineUserRecord {
   int32_t answered;
   int32_t available;
   float ranking;
+  // The second and third floats (one default pattern for both).
+  float floatB;
+  float floatC;
 };
 
 struct OnlineEntryRecord {
   int32_t entries[kEntryRecordEntryCount];
 };
 
+// A player row: `stats` is its 20-byte block (a member's block A or B),
+// `id` its 64-bit user id, `score` the row record's first 64-bit word and
+// `valueA` its second.
 struct OnlineRecord {
   int32_t header[2];
   int32_t stats[kOnlineRecordStatCount];
@@ -35,6 +41,7 @@ struct OnlineRecord {
   // The player's name from the per-user online table (16 bytes, not
   // terminated when all are used).
   char name[16];
+  uint64_t valueA;
 };
 
 // A player's standing in a finished session: entry 0 the standing value,

@@ -9,6 +9,7 @@
 #include "online/frontend/layer_event_listener.h"
 #include "online/frontend/online_lobby.h"
 #include "online/frontend/request_outcomes.h"
+#include "online/frontend/user_record_table.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_log.h"
@@ -175,7 +176,7 @@ static void InitFrontEndStateEntries(FrontEndState* state) {
 uint32_t CreateFrontEndState() {
   if (gFrontEndState != nullptr) return 0;
   ScopedThreadHeap heap(fd::kOnlineHeapCategory);
-  if (gUserRecordTable == nullptr) CreateHeapSingleton(gUserRecordTable);
+  CreateUserRecordTable();
   if (CreateHeapSingleton(gFrontEndState) == nullptr) return 0;
   gFrontEndStateHandler = NewHeapObject<FrontEndStateHandler>();
   InitFrontEndStateEntries(gFrontEndState);
@@ -201,7 +202,7 @@ uint32_t OnlineServicesStop() {
     root->ApiRemoveEventListener(gLayerEventListener);
   }
   DeleteLayerEventListener();
-  DestroyHeapSingleton(gUserRecordTable, [](UserRecordTable*) {});
+  DeleteUserRecordTable();
   if (RootServiceGet() != nullptr) FrameworkShutdown();
   if (gFrontEndState != nullptr) {
     if (gFrontEndStateHandler != nullptr) DeleteHeapObject(gFrontEndStateHandler, 1);
@@ -238,6 +239,7 @@ void FrontEndStateFrame(FrontEndState* state) {
 
 void OnlineServicesStart(FrontEndState* state) {
   FrameworkStartup();
+  ResizeTablePlayerLists();
   if (RootServiceGet() == nullptr) OnlineLog().info("online layer: the online library did not start");
   if (OnlineRoot* root = RootServiceGet()) {
     CreateLayerEventListener();
