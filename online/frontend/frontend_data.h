@@ -84,9 +84,6 @@ inline constexpr uint32_t kCreateDescriptorFlags = 6;
 inline constexpr uint32_t kMaxRequestRecords = 2;
 // The pointer array of a record request grows by this many entries.
 inline constexpr uint32_t kRecordPointerStep = 16;
-// The settings' float defaults: A for the first float, B for the other two.
-inline constexpr float kSetupFloatDefaultA = 1.0f;
-inline constexpr float kSetupFloatDefaultB = 1.0f;
 
 }  // namespace frontend_data
 

@@ -171,6 +171,7 @@ static void InitFrontEndStateEntries(FrontEndState* state) {
     }
   }
   for (OutcomeEntry& entry : state->outcomes) entry = OutcomeEntry{};
+  ResetRecordFromDefaults(&state->sessionSettings);
 }
 
 uint32_t CreateFrontEndState() {
