@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/blob.h"
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
 #include "online/frontend/frontend_data.h"
@@ -54,7 +55,45 @@ void HandSessionFloats(OnlineRoot* root, int32_t count) {
   root->ApiSetUserFloatB(fd::kSessionFloatC);
 }
 
+// The settings image's offsets.
+constexpr size_t kImageSourceIndex = 0;
+constexpr size_t kImageWords = 4;
+constexpr size_t kImageName = kImageWords + 18 * 4;
+constexpr size_t kImageValue64 = kImageName + 16;
+constexpr size_t kImageWordA = kImageValue64 + 8;
+constexpr size_t kImageWordB = kImageWordA + 4;
+constexpr size_t kImageFloats = kImageWordB + 4;
+static_assert(kImageFloats + 3 * 4 <= fd::kSetupRecordLength);
+
 }  // namespace
+
+void WriteSettingsImage(const OnlineUserRecord* s, uint8_t* image) {
+  std::memset(image, 0, fd::kSetupRecordLength);
+  StoreBE32(image + kImageSourceIndex, uint32_t(s->id));
+  for (uint32_t k = 0; k < 18; ++k) StoreBE32(image + kImageWords + 4 * k, uint32_t(s->entries[k]));
+  std::memcpy(image + kImageName, s->name, sizeof(s->name));
+  StoreBE64(image + kImageValue64, s->xuid);
+  StoreBE32(image + kImageWordA, uint32_t(s->answered));
+  StoreBE32(image + kImageWordB, uint32_t(s->available));
+  StoreBEFloat(image + kImageFloats, s->ranking);
+  StoreBEFloat(image + kImageFloats + 4, s->floatB);
+  StoreBEFloat(image + kImageFloats + 8, s->floatC);
+}
+
+uint32_t ReadSettingsImage(const uint8_t* data, uint32_t size, OnlineUserRecord* s) {
+  if (data == nullptr || size != fd::kSetupRecordLength) return 0;
+  s->id = int32_t(LoadBE32(data + kImageSourceIndex));
+  for (uint32_t k = 0; k < 18; ++k) s->entries[k] = int32_t(LoadBE32(data + kImageWords + 4 * k));
+  std::memcpy(s->name, data + kImageName, sizeof(s->name));
+  s->name[sizeof(s->name) - 1] = '\0';
+  s->xuid = LoadBE64(data + kImageValue64);
+  s->answered = int32_t(LoadBE32(data + kImageWordA));
+  s->available = int32_t(LoadBE32(data + kImageWordB));
+  s->ranking = LoadBEFloat(data + kImageFloats);
+  s->floatB = LoadBEFloat(data + kImageFloats + 4);
+  s->floatC = LoadBEFloat(data + kImageFloats + 8);
+  return 1;
+}
 
 float SessionFloatForCount(int32_t count) {
   switch (count) {
@@ -106,8 +145,10 @@ uint32_t BeginRequestFromSettings(FrontEndState* state, const OnlineUserRecord* 
   OnlineRoot* root = RootServiceGet();
   if (root == nullptr) return 0;
   HandSessionFloats(root, settings->entries[3]);
+  uint8_t image[fd::kSetupRecordLength];
+  WriteSettingsImage(settings, image);
   return BeginUserSlot(fd::kLibraryUser,
-                       root->ApiBeginRequestKind3(&descriptor, settings, fd::kSetupRecordLength));
+                       root->ApiBeginRequestKind3(&descriptor, image, fd::kSetupRecordLength));
 }
 
 uint32_t ReadListedDescriptor(OnlineUserRecord* s, uint32_t index, uint32_t fieldsOnly) {
@@ -404,7 +445,9 @@ uint32_t BeginStoredIdArrayRequest() {
 uint32_t RunUserServiceOpA(FrontEndState* state) {
   OnlineRoot* root = RootServiceGet();
   if (root == nullptr || state == nullptr) return 1;
-  return root->ApiUserServiceOpA(&state->sessionSettings, fd::kSetupRecordLength);
+  uint8_t image[fd::kSetupRecordLength];
+  WriteSettingsImage(&state->sessionSettings, image);
+  return root->ApiUserServiceOpA(image, fd::kSetupRecordLength);
 }
 
 uint32_t RunUserServiceOpB(FrontEndState*) {

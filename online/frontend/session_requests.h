@@ -17,6 +17,15 @@ class OnlineRoot;
 class SessionDescriptorList;
 struct FrontEndState;
 
+// The session settings as they travel with a session (the create request's
+// data, a listed session's reply): an explicit big-endian image of
+// kSetupRecordLength bytes: the source index, the 18 words, the name, the
+// 64-bit value, the two extra words and the three floats.
+void WriteSettingsImage(const OnlineUserRecord* settings, uint8_t* image);
+// 1 when the data is exactly one image (the name's last byte forced to 0);
+// 0 leaves the settings untouched.
+uint32_t ReadSettingsImage(const uint8_t* data, uint32_t size, OnlineUserRecord* settings);
+
 // The first float parameter of a session request, by its player count.
 float SessionFloatForCount(int32_t count);
 
