@@ -5,6 +5,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "online/front_end_state.h"
+#include "online/frontend/online_lobby.h"
 #include "online/online_data.h"
 #include "online/online_user_records.h"
 
@@ -25,12 +26,18 @@ int32_t OnlineScriptHandlers(OnlineContextHolder* holder) {
   if (table == nullptr) return 0;
   holder->table = table;
   holder->ownsTable = 1;
+  // The lobby the screens' table stands for comes with it, so the layer's
+  // listener and the lobby's requests have it.
+  CreateOnlineLobby();
   return 1;
 }
 
 int32_t ReleaseOnlineTable(OnlineContextHolder* holder) {
   if (holder == nullptr || holder->table == nullptr) return 0;
-  if (holder->ownsTable != 0) DeleteHeapObject(holder->table, 1);
+  if (holder->ownsTable != 0) {
+    DeleteHeapObject(holder->table, 1);
+    ReleaseOnlineLobby();
+  }
   holder->table = nullptr;
   holder->ownsTable = 0;
   return 1;

@@ -10,8 +10,10 @@
 #include "engine/core/thread_heap.h"
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/online_layer.h"
+#include "online/frontend/online_lobby.h"
 #include "online/frontend/user_record_table.h"
 #include "online/online_user_records.h"
+#include "online/per_user_online_table.h"
 
 namespace {
 
@@ -215,6 +217,17 @@ TEST_F(RecordClassesTest, TableAccessorsCheckTheirIndexAndAbsence) {
   EXPECT_EQ(GetSessionDescriptorList(), nullptr);
   EXPECT_EQ(GetStoredIdArray(), nullptr);
   EXPECT_EQ(GetUserRecordStatusWord(kSessionEndFlag), 0u);
+}
+
+// The screens' table brings the lobby with it, and takes it along when it
+// goes.
+TEST_F(RecordClassesTest, TheScreensTableComesWithTheLobby) {
+  ASSERT_EQ(GetOnlineLobby(), nullptr);
+  ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
+  ASSERT_NE(GetOnlineLobby(), nullptr);
+  EXPECT_EQ(GetOnlineLobby()->GetRingHeadCode(), 1u);
+  EXPECT_EQ(ReleaseOnlineTable(&gOnlineContextHolder), 1);
+  EXPECT_EQ(GetOnlineLobby(), nullptr);
 }
 
 }  // namespace
