@@ -230,4 +230,36 @@ TEST_F(RecordClassesTest, TheScreensTableComesWithTheLobby) {
   EXPECT_EQ(GetOnlineLobby(), nullptr);
 }
 
+// What the screens read of their table comes from the lobby's records.
+TEST_F(RecordClassesTest, TheScreensReadTheLobbysRecords) {
+  ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
+  OnlineLobby* lobby = GetOnlineLobby();
+  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  uint8_t member[72] = {};
+  member[3] = 9;  // key 9
+  member[7] = 1;  // slot word 1
+  std::memcpy(member + 8, "Vilja", 6);
+  lobby->StoreMemberInfo(1, member);
+  lobby->memberIds[1] = 0x0009000000000077ull;
+  lobby->SetUserIdPair(1, 3, 0);
+  lobby->localUserSlot = 1;
+  lobby->AppendRingMessage("Vilja", 0);
+  EXPECT_EQ(IsTableUserActive(table, 0), 0);
+  EXPECT_EQ(IsTableUserActive(table, 1), 1);
+  EXPECT_EQ(GetTableUserId(table, 1), 0x0009000000000077ull);
+  EXPECT_STREQ(GetOnlineUserName(table, 1), "Vilja");
+  EXPECT_EQ(GetUserRecordWordA(table, 1), 3);
+  EXPECT_EQ(GetUserRecordWordA(table, 0), 512);
+  EXPECT_EQ(GetOnlineUserSlot(table, 1), 1);
+  EXPECT_EQ(GetTableLocalUser(table), 1);
+  EXPECT_EQ(GetTableUserState(table, 1), 7);
+  EXPECT_EQ(PeekTableEventKind(table), 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(PeekTableEventData(table)), "Vilja");
+  PopTableEvent(GetGlobalContextEntry());
+  EXPECT_EQ(PeekTableEventKind(table), 1);
+  EXPECT_EQ(GetTablePlayerRecord(table, 1), lobby->records[1].PlayerImage());
+  EXPECT_EQ(QueryUserOnlineValue(nullptr, 1), 0u);  // not known to a library
+  EXPECT_EQ(ReleaseOnlineTable(&gOnlineContextHolder), 1);
+}
+
 }  // namespace
