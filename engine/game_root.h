@@ -322,11 +322,15 @@ inline constexpr int32_t kUserRecordFlagCount = 4;
 // 3 failed), the online library's five-word request handle and the result
 // word.
 inline constexpr int32_t kRequestHandleWords = 5;
+// The lists and records the online layer's requests hand to the library
+// belong to the online layer (null in a table made without them).
+struct UserRecordObjects;
 struct UserRecordTable {
   uint32_t stateWords[kUserRecordWordCount];
   uint32_t flagWords[kUserRecordFlagCount] = {};
   uint32_t requestWords[kUserRecordWordCount][kRequestHandleWords] = {};
   uint32_t resultWords[kUserRecordWordCount] = {};
+  UserRecordObjects* objects = nullptr;
 };
 extern UserRecordTable* gUserRecordTable;
 uint32_t AnyUserRecordInState2(const UserRecordTable* table);

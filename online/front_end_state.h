@@ -125,6 +125,9 @@ struct FrontEndState {
   int32_t userOperations = 0;
   uint64_t userOperationXuid = 0;
   int32_t userOperationFlag = 0;
+  // The current session settings: the ones a create request was made from,
+  // or the listed session being joined.
+  OnlineUserRecord sessionSettings = {};
 };
 
 // The request kinds the front end starts (the command codes' requests).

@@ -295,10 +295,15 @@ inline constexpr uint32_t kUserDataMaxBytes = 512;
 inline constexpr uint32_t kOnlineTableHeap = 7;
 // The heap the session's side object is made on (the per-user table's).
 inline constexpr uint32_t kOnlineSideObjectHeap = kOnlineTableHeap;
-// The online layer's default words of a user record: entry 2 is the record
-// layout's version (1); the other entries start at 0.
-inline constexpr int32_t kUserRecordDefaultEntries[18] = {0, 0, 1, 0, 0, 0, 0, 0, 0,
+// The online layer's default words of a user record (the session
+// settings): entry 2 is the record layout's version (1), entry 3 the player
+// count (two players); the other entries start at 0.
+inline constexpr int32_t kUserRecordDefaultEntries[18] = {0, 0, 1, 2, 0, 0, 0, 0, 0,
                                                           0, 0, 0, 0, 0, 0, 0, 0, 0};
+// The settings' float defaults: A for the first float, B for the other two
+// (no rating yet).
+inline constexpr float kSetupFloatDefaultA = 0.0f;
+inline constexpr float kSetupFloatDefaultB = 0.0f;
 
 // ---------------------------------------------------------------------------
 // Peer transports.

@@ -8,6 +8,22 @@ void ResetRecordFromDefaults(OnlineUserRecord* record) {
   *record = OnlineUserRecord{};
   std::memcpy(record->entries, kUserRecordDefaultEntries, sizeof(record->entries));
   record->id = kNoOnlineRecordId;
+  record->ranking = kSetupFloatDefaultA;
+  record->floatB = kSetupFloatDefaultB;
+  record->floatC = kSetupFloatDefaultB;
+}
+
+void SetSetupName(OnlineUserRecord* record, const char* text) {
+  std::memset(record->name, 0, sizeof(record->name));
+  if (text != nullptr && std::strlen(text) < sizeof(record->name)) std::strcpy(record->name, text);
+}
+
+void CopyBlockToOnlineRecord(OnlineRecord* record, const void* source) {
+  std::memcpy(record->stats, source, sizeof(record->stats));
+}
+
+void CopyBlockFromOnlineRecord(const OnlineRecord* record, void* destination) {
+  std::memcpy(destination, record->stats, sizeof(record->stats));
 }
 
 int32_t IsOnlineEntryRecordValid(const OnlineUserRecord* record) {

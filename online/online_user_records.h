@@ -21,12 +21,18 @@ struct OnlineUserRecord {
   int32_t answered;
   int32_t available;
   float ranking;
+  // The second and third floats (one default pattern for both).
+  float floatB;
+  float floatC;
 };
 
 struct OnlineEntryRecord {
   int32_t entries[kEntryRecordEntryCount];
 };
 
+// A player row: `stats` is its 20-byte block (a member's block A or B),
+// `id` its 64-bit user id, `score` the row record's first 64-bit word and
+// `valueA` its second.
 struct OnlineRecord {
   int32_t header[2];
   int32_t stats[kOnlineRecordStatCount];
@@ -35,7 +41,22 @@ struct OnlineRecord {
   // The player's name from the per-user online table (16 bytes, not
   // terminated when all are used).
   char name[16];
+  uint64_t valueA;
 };
+
+// A value pair with a 64-bit id: the source of the id-record request.
+struct IdValueRecord {
+  uint32_t word = 0;
+  uint32_t value0 = 0;
+  uint32_t value1 = 0;
+  uint64_t id64 = 0;
+};
+inline void IdValueRecordCtor(IdValueRecord* record) { *record = IdValueRecord{}; }
+inline void ResetIdValueRecord(IdValueRecord* record) {
+  record->value0 = 0;
+  record->value1 = 0;
+  record->id64 = 0;
+}
 
 // A player's standing in a finished session: entry 0 the standing value,
 // entry 1 the player slot, and the player's 64-bit id.
@@ -74,4 +95,23 @@ void ClearStandingRecord(StandingRecord* record);
 // Entry n (0..1); outside: not written, reads 0.
 int32_t GetIntArrayEntry8(const StandingRecord* record, int32_t n);
 void SetIntArrayEntry8(StandingRecord* record, int32_t n, int32_t value);
+// The session settings' accessors: the name (zero-filled, then copied only
+// when it fits with its terminator), the name's address, the 64-bit value,
+// and setting word i.
+void SetSetupName(OnlineUserRecord* record, const char* text);
+inline char* GetSetupNameField(OnlineUserRecord* record) { return record->name; }
+inline uint64_t GetSetupValue64(const OnlineUserRecord* record) { return record->xuid; }
+inline void SetIntArrayEntry4(OnlineUserRecord* record, int32_t n, int32_t value) {
+  SetRecordEntry(record, n, value);
+}
+inline void SetIntArrayEntry4(OnlineEntryRecord* record, int32_t n, int32_t value) {
+  SetRecordEntry(record, n, value);
+}
+inline void ResetOnlineWordBlock(OnlineEntryRecord* record) { InitOnlineEntryRecord(record); }
+// The online record's 20-byte block.
+void CopyBlockToOnlineRecord(OnlineRecord* record, const void* source);
+void CopyBlockFromOnlineRecord(const OnlineRecord* record, void* destination);
+inline void ClearOnlineRecordBlock(OnlineRecord* record) { ClearRecordCounts(record); }
+// 1 unless the word is all ones.
+inline uint32_t IsWordSet(const int32_t* word) { return *word != -1 ? 1 : 0; }
 inline uint64_t OnlineRecordXuid(const OnlineUserRecord* record) { return record->xuid; }

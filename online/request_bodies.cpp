@@ -157,7 +157,8 @@ OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor
       DestroyServiceManagerAA8);
 }
 
-OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c) {
+OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
+                                   IdTextList* results) {
   return RunBodyOf<Kind29Operation>(
       out, 29, {}, [](bool, const UserManager*) -> uint32_t { return 0; },
       [&](Kind29Operation* op, UserManager* users, void** payload) -> uint32_t {
@@ -166,6 +167,7 @@ OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b,
         op->payload.words[0] = b;
         op->payload.words[1] = c;
         op->payload.words[2] = a;
+        op->payload.results = results;
         *payload = &op->payload;
         return 29;
       });

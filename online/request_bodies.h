@@ -73,7 +73,8 @@ uint32_t SignOffRequestKind(uint32_t sessionState);
 // or when the session's host is this console (kOpHostIsLocal).
 OperationRecord BeginRequestKind3B(OperationRecord* out, const SessionDescriptor* session, const void* data,
                                    uint32_t length);
-OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c);
+OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
+                                   IdTextList* results = nullptr);
 // One element under an owner word (request kind 30); a null element is a bad
 // argument.
 OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t owner, const PayloadElement* element);

@@ -46,6 +46,7 @@
 #include "match/sound/sound_system.h"
 #include "match/stage_task_root.h"
 #include "match/view/managed_object_host.h"
+#include "online/frontend/profile_checks.h"
 #include "online/online_layer.h"
 #include "render/draw_service.h"
 #include "render/effects/effect_commands.h"
@@ -109,6 +110,16 @@ constexpr uint32_t kRenderPoolCCapacity = 60;
 constexpr uint32_t kMainViewMode = 2;
 constexpr uint32_t kRegistryObjectTableSizes[6] = {64, 16, 512, 1024, 4096, 8192};
 constexpr uint32_t kProfileManagerArgs[4] = {0, 12, 5, 3};
+
+// The profile manager's answers as the online layer asks them (its two
+// admission questions do not depend on the member).
+const ProfileChecks kOnlineProfileChecks{
+    [] { return gProfileManager != nullptr ? 1u : 0u; },
+    [](int32_t user) { return IsProfileUserSignedIn(gProfileManager, user); },
+    [](int32_t user) { return IsProfileUserOnLive(gProfileManager, user); },
+    [](uint32_t) { return ProfileCanCommunicate(gProfileManager); },
+    [](uint32_t) { return ProfileCanCommunicateWithFriends(gProfileManager); },
+};
 
 // The text table's banks: the package registry the text packages are
 // registered in, and the table's view of it. They live as long as the table.
@@ -341,6 +352,9 @@ uint32_t BootSubsystems() {
   // The sign-in prompt's profile operation: the read of the taken player's
   // profile settings.
   InstallProfileSettingsOperation(gProfileManager, int32_t(kProfileManagerArgs[3]));
+  // The online layer's sign-in watch and the lobby's admission questions
+  // are the profile manager's.
+  InstallProfileChecks(&kOnlineProfileChecks);
   OnlineLayerCreate();
   // The mode set-up opens the front end's screens through this factory.
   InstallFrontEndScreenFactory();
@@ -455,6 +469,7 @@ void ShutdownSubsystems() {
   DestroySlotManager();
   DestroyBootStorageManager();
   OnlineLayerDestroy(1);
+  InstallProfileChecks(nullptr);
   RemoveFrontEndScreenFactory();
   DestroyProfileManager();
   DestroyMatchRecords();

@@ -13,6 +13,16 @@ void DestroySlotRecordHolder(SlotRecordHolder* holder) {
   for (uint8_t*& record : holder->records) FreeAndClearPointer(&record);
 }
 
+void RefreshSlotSummaryBlock(SlotRecordHolder*) {}
+
+SlotSummaryBlock* GetSlotSummaryBlock(SlotRecordHolder* holder) {
+  return holder != nullptr ? &holder->summary : nullptr;
+}
+
+uint16_t GetEntry72Count(uint32_t) {
+  return gSlotRecordHolder != nullptr ? gSlotRecordHolder->summary.entryCount : 0;
+}
+
 void CreateSlotRecordHolder() { CreateHeapSingleton(gSlotRecordHolder, &ConstructSlotRecordHolder); }
 
 void DestroySlotRecordHolderSingleton() { DestroyHeapSingleton(gSlotRecordHolder, &DestroySlotRecordHolder); }

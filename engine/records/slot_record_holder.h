@@ -5,9 +5,35 @@
 
 inline constexpr uint32_t kSlotRecordCount = 30;
 
+// The holder's summary of the current players: a status word and one entry
+// per player (a value, a kind, an active flag and a second value). Least
+// form: it keeps what its owner stores; the entry count stands for the
+// entry table's count of the selected entry.
+inline constexpr uint32_t kSlotSummaryEntries = 4;
+struct SlotSummaryEntry {
+  uint32_t value = 0;
+  uint32_t kind = 0;
+  uint32_t active = 0;
+  uint32_t value2 = 0;
+};
+struct SlotSummaryBlock {
+  uint32_t statusWord = 0;
+  uint16_t entryCount = 0;
+  SlotSummaryEntry entries[kSlotSummaryEntries];
+};
+
 struct SlotRecordHolder {
   uint8_t* records[kSlotRecordCount];  // each an array block (kind 2), null while absent
+  SlotSummaryBlock summary;
 };
+
+// The summary block brought up to date (least form: nothing to bring in
+// yet), and its address.
+void RefreshSlotSummaryBlock(SlotRecordHolder* holder);
+SlotSummaryBlock* GetSlotSummaryBlock(SlotRecordHolder* holder);
+// The entry count of the entry table's entry the code selects (least form:
+// the summary block's count, 0 without a holder).
+uint16_t GetEntry72Count(uint32_t code);
 
 // Null while absent.
 extern SlotRecordHolder* gSlotRecordHolder;

@@ -33,6 +33,58 @@ inline constexpr uint32_t kLibraryUser = 0;
 // The users with a request slot and an outcome entry.
 inline constexpr uint32_t kRequestSlotUsers = 5;
 
+// --- Record classes and requests -------------------------------------------
+
+// Property ids the game code names: the player row's key descriptor, the
+// session settings' 64-bit value and a descriptor's host name text.
+inline constexpr uint32_t kRecordKeyPropertyId = 0x20000001;
+inline constexpr uint32_t kSetupValuePropertyId = 0x20000007;
+inline constexpr uint32_t kHostNamePropertyId = 0x40008109;
+// Type codes of the typed values: 32-bit integer, 64-bit integer, text.
+inline constexpr uint8_t kInt32Type = 1;
+inline constexpr uint8_t kInt64Type = 8;
+inline constexpr uint8_t kTextType = 12;
+// Field counts of the schemas.
+inline constexpr uint32_t kDescriptorFieldCount = 18;
+inline constexpr uint32_t kPlayerRowFieldCount = 5;
+inline constexpr uint32_t kSearchListFieldCount = 6;
+// The schemas' field ids: one run of 32-bit properties per class (the id's
+// top nibble is the library's 32-bit type class; the low byte the field).
+inline constexpr uint32_t kDescriptorFieldIdBase = 0x10008100;
+inline constexpr uint32_t kPlayerRowFieldIdBase = 0x10008200;
+inline constexpr uint32_t kSearchListFieldIdBase = 0x10008300;
+// The name a fresh player row carries: empty (a row names its player only
+// once filled).
+inline constexpr char kFreshRowName[] = "";
+// A fresh descriptor's reply value and rates, and the no-reply value: no
+// measurement yet.
+inline constexpr float kFreshReplyValue = 0.0f;
+inline constexpr float kDefaultReplyRate = 0.0f;
+inline constexpr float kNoReplyValue = -1.0f;
+// The session requests' two float parameters: by the player count (2, 3, 4,
+// anything else); the second is always the third value. Seconds the library
+// waits on a peer: longer for more players.
+inline constexpr float kSessionFloatA = 10.0f;
+inline constexpr float kSessionFloatB = 15.0f;
+inline constexpr float kSessionFloatC = 20.0f;
+inline constexpr float kSessionFloatD = 20.0f;
+// The target word of each slot's requests (the two statistics views).
+inline constexpr uint32_t kPerUserWordTable[2] = {1, 2};
+// The id-record request's target word.
+inline constexpr uint32_t kIdRecordTarget = 0xFFFF0000u;
+// Entries the search sizes the descriptor list to; ids the stored-id request
+// asks for.
+inline constexpr uint32_t kSearchResultCount = 20;
+inline constexpr uint32_t kStoredIdLimit = 100;
+// The settings length the create request hands over with the descriptor.
+inline constexpr uint32_t kSetupRecordLength = 128;
+// The create request's descriptor flags word.
+inline constexpr uint32_t kCreateDescriptorFlags = 6;
+// Records a record request carries at most (the table's two single records).
+inline constexpr uint32_t kMaxRequestRecords = 2;
+// The pointer array of a record request grows by this many entries.
+inline constexpr uint32_t kRecordPointerStep = 16;
+
 }  // namespace frontend_data
 
 // The online match.

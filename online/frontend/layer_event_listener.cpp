@@ -9,18 +9,188 @@
 #include "online/frontend/library_wrappers.h"
 #include "online/frontend/online_lobby.h"
 #include "online/frontend/online_match_session.h"
+#include "online/frontend/record_classes.h"
+#include "online/frontend/session_requests.h"
+#include "online/frontend/user_record_table.h"
+#include "online/root/online_log.h"
 #include "online/root/online_root.h"
 #include "online/values/id_values.h"
 #include "online/values/online_string.h"
+#include "online/values/session_address_record.h"
+#include "runtime/xapi/xconfig.h"
 
 LayerEventListener* gLayerEventListener = nullptr;
+uint32_t gLobbyNoticeSuppressWord = 0;
+uint32_t gIndexBDepartureWord = 0;
+
+namespace {
+
+namespace fd = frontend_data;
+
+// The library's departure codes.
+constexpr uint32_t kDepartureLeft = 0x20000002;
+constexpr uint32_t kDepartureIndexB = 0x2000000A;
+constexpr uint32_t kDepartureEnded = 0x2000000B;
+
+void SetEndFlagUnlessMarked() {
+  if (GetUserRecordStatusWord(kSessionFlagsMark) == 0) SetUserRecordStatusWord(kSessionEndFlag, 1);
+}
+
+bool ReplyNamesDescriptor(const SessionAddressRecord* reply, const GameSessionDescriptor* descriptor) {
+  return std::memcmp(reply->sessionId.bytes, descriptor->sessionId.bytes, sizeof(reply->sessionId.bytes)) ==
+             0 &&
+         std::memcmp(reply->sessionKey.bytes, descriptor->sessionKey.bytes,
+                     sizeof(reply->sessionKey.bytes)) == 0;
+}
+
+// The listed descriptor a reply names; its index in *index.
+GameSessionDescriptor* ListedDescriptorFor(const SessionAddressRecord* reply, uint32_t* index) {
+  SessionDescriptorList* list = GetSessionDescriptorList();
+  if (list == nullptr || reply == nullptr) return nullptr;
+  for (uint32_t i = 0; i < list->Count(); ++i) {
+    GameSessionDescriptor* entry = list->ElementAt(i);
+    if (entry == nullptr) break;  // a used count beyond the storage
+    if (ReplyNamesDescriptor(reply, entry)) {
+      *index = i;
+      return entry;
+    }
+  }
+  return nullptr;
+}
+
+void MarkNoReply(GameSessionDescriptor* entry) {
+  entry->ReplyState = 1;
+  entry->ReplyHasData = 0;
+  entry->ReplyValue = fd::kNoReplyValue;
+  entry->ReplyRateA = fd::kDefaultReplyRate;
+  entry->ReplyRateB = fd::kDefaultReplyRate;
+}
+
+}  // namespace
+
+uint32_t LayerEventListener::OnJoinRequestEvent(const uint8_t*, uint32_t, uint32_t* answer,
+                                                uint32_t* property) {
+  if (GetInSessionFlag() != 0) {
+    if (answer != nullptr) *answer = 0;
+    if (property != nullptr) *property = fd::kRecordKeyPropertyId;
+  } else if (answer != nullptr) {
+    *answer = 1;
+  }
+  return 1;
+}
+
+uint32_t LayerEventListener::OnPeerLeftEvent(uint32_t peer, uint32_t code) {
+  FrontEndState* state = gFrontEndState;
+  const uint32_t indexA = GetLibraryIndexA(state);
+  if (peer == indexA && (code == kDepartureLeft || code == kDepartureEnded)) {
+    SetEndFlagUnlessMarked();
+    return 1;
+  }
+  if (RootServiceGet() == nullptr) return 1;
+  if (peer != indexA && peer == GetLibraryIndexB(state)) {
+    if (code == kDepartureLeft) {
+      SetUserRecordStatusWord(kSessionEndFlag, 1);
+      return 1;
+    }
+    if (code == kDepartureIndexB) {
+      gIndexBDepartureWord = 1;
+      SetUserRecordStatusWord(kSessionEndFlag, 1);
+      return 1;
+    }
+    if (GetUserRecordStatusWord(kSessionFlagsMark) == 0) {
+      SetUserRecordStatusWord(kSessionEndFlag, 1);
+      return 1;
+    }
+  }
+  if (OnlineLobby* lobbyObject = GetOnlineLobby()) lobbyObject->OnPeerLeft(peer);
+  return 1;
+}
+
+uint32_t LayerEventListener::OnIdBlock(NameAndId*, Block84* block) {
+  int32_t user = -1;
+  Block84* handoff = GetHandoffObject();
+  if (handoff != nullptr && block != nullptr) {
+    *handoff = *block;
+    uint64_t wanted = 0;
+    for (size_t i = 0; i < sizeof(wanted); ++i) wanted = (wanted << 8) | handoff->bytes[i];
+    for (uint32_t u = 0; u < 4 && user < 0; ++u) {
+      uint64_t xuid = 0;
+      if (XUserGetXUID(u, &xuid) == 0 && xuid == wanted) user = int32_t(u);
+    }
+  }
+  SetHandoffUser(user);
+  if (gFrontEndState != nullptr) gFrontEndState->handoffPending = 1;
+  gLobbyNoticeSuppressWord = 1;
+  return 1;
+}
+
+uint32_t LayerEventListener::OnNotice19(uint32_t value) {
+  if (HasUserRecordTable() == 0) return 1;
+  SetUserRecordStatusWord(kInSessionFlag, 1);
+  if (OnlineRoot* root = RootServiceGet()) {
+    GameSessionDescriptor current;
+    if (root->ApiCopyUserSessionDescriptor(&current) != 0 && (OnlineGetFieldG(&current) & 6u) != 0)
+      SetUserRecordStatusWord(kSessionFlagsMark, 1);
+  }
+  SetUserRecordStatusWord(kSessionArgument, value);
+  return 1;
+}
+
+uint32_t LayerEventListener::OnNotice10() {
+  SetUserRecordStatusWord(kInSessionFlag, 0);
+  SetUserRecordStatusWord(kSessionArgument, 0);
+  return 1;
+}
+
+uint32_t LayerEventListener::OnNoPeers() {
+  SetUserRecordStatusWord(kSessionFlagsMark, 0);
+  return 1;
+}
+
+uint32_t LayerEventListener::OnJoinApproval(uint32_t* answer) {
+  if (answer != nullptr) *answer = 1;
+  return 1;
+}
+
+uint32_t LayerEventListener::OnNotice11(uint32_t peer) {
+  if (peer == GetLibraryIndexB(gFrontEndState)) gLobbyAuthorityWord = 1;
+  return 1;
+}
+
+uint32_t LayerEventListener::OnSessionAddressB(SessionAddressRecord* reply) {
+  uint32_t index = 0;
+  GameSessionDescriptor* entry = ListedDescriptorFor(reply, &index);
+  if (entry == nullptr) return 0;
+  OnlineUserRecord settings;
+  ResetRecordFromDefaults(&settings);
+  // The settings arrive from another machine: only a whole image is taken.
+  if (reply->data == nullptr || ReadSettingsImage(reply->data, reply->dataSize, &settings) == 0) {
+    if (reply->data != nullptr)
+      OnlineLog().warn("online layer: a session reply's settings of {} bytes dropped", reply->dataSize);
+    MarkNoReply(entry);
+    return 0;
+  }
+  FillListedDescriptor(&settings, index);
+  entry->ReplyState = 1;
+  entry->ReplyHasData = 1;
+  entry->ReplyValue = reply->value;
+  entry->ReplyRateA = float(reply->firstWord);
+  entry->ReplyRateB = float(reply->secondWord);
+  return 0;
+}
+
+uint32_t LayerEventListener::OnSessionAddressA(SessionAddressRecord* reply) {
+  uint32_t index = 0;
+  if (GameSessionDescriptor* entry = ListedDescriptorFor(reply, &index)) MarkNoReply(entry);
+  return 0;
+}
 
 uint32_t LayerEventListener::OnPeerReady(uint32_t peer) {
   OnlineLobby* lobbyObject = GetOnlineLobby();
   if (lobbyObject == nullptr) return 1;
   lobbyObject->AddConnectedPeer();
   OnlineRoot* root = RootServiceGet();
-  if (root == nullptr || peer == GetLibraryIndexA(gFrontEndState)) return 1;
+  if (root == nullptr || gLobbyNoticeSuppressWord != 0 || peer == GetLibraryIndexA(gFrontEndState)) return 1;
   NameAndId found;
   if (root->ApiUserRecordLookup(peer, &found) == 0 || found.name.data == nullptr) return 1;
   const OnlineString* local = root->ApiGetActiveUserName();

@@ -34,6 +34,14 @@ uint32_t BeginSessionRequest(FrontEndState* state);
 uint32_t BeginEndRequest(FrontEndState* state);
 uint32_t BeginVarRequestA(FrontEndState* state);
 
+// 1 when the member of the key is a friend: of the game's active user
+// (allUsers 0), or of every local user signed in online (allUsers set; 1
+// when none is). A member is its own friend; 0 without the library or for
+// a key the library does not know.
+uint32_t IsFriendOfLocalUser(FrontEndState* state, uint32_t key, uint32_t allUsers);
+// The 64-bit id of the member of the key (0 when unknown or offline).
+uint64_t GetUserIdForKey(uint32_t key);
+
 // 1 while any user 0..4 has a request pending.
 uint32_t AnyUserRequestPending(FrontEndState* state);
 

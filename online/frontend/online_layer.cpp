@@ -8,7 +8,9 @@
 #include "online/front_end_state.h"
 #include "online/frontend/layer_event_listener.h"
 #include "online/frontend/online_lobby.h"
+#include "online/frontend/profile_checks.h"
 #include "online/frontend/request_outcomes.h"
+#include "online/frontend/user_record_table.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_log.h"
@@ -170,12 +172,13 @@ static void InitFrontEndStateEntries(FrontEndState* state) {
     }
   }
   for (OutcomeEntry& entry : state->outcomes) entry = OutcomeEntry{};
+  ResetRecordFromDefaults(&state->sessionSettings);
 }
 
 uint32_t CreateFrontEndState() {
   if (gFrontEndState != nullptr) return 0;
   ScopedThreadHeap heap(fd::kOnlineHeapCategory);
-  if (gUserRecordTable == nullptr) CreateHeapSingleton(gUserRecordTable);
+  CreateUserRecordTable();
   if (CreateHeapSingleton(gFrontEndState) == nullptr) return 0;
   gFrontEndStateHandler = NewHeapObject<FrontEndStateHandler>();
   InitFrontEndStateEntries(gFrontEndState);
@@ -201,7 +204,7 @@ uint32_t OnlineServicesStop() {
     root->ApiRemoveEventListener(gLayerEventListener);
   }
   DeleteLayerEventListener();
-  DestroyHeapSingleton(gUserRecordTable, [](UserRecordTable*) {});
+  DeleteUserRecordTable();
   if (RootServiceGet() != nullptr) FrameworkShutdown();
   if (gFrontEndState != nullptr) {
     if (gFrontEndStateHandler != nullptr) DeleteHeapObject(gFrontEndStateHandler, 1);
@@ -238,6 +241,7 @@ void FrontEndStateFrame(FrontEndState* state) {
 
 void OnlineServicesStart(FrontEndState* state) {
   FrameworkStartup();
+  ResizeTablePlayerLists();
   if (RootServiceGet() == nullptr) OnlineLog().info("online layer: the online library did not start");
   if (OnlineRoot* root = RootServiceGet()) {
     CreateLayerEventListener();
@@ -338,12 +342,20 @@ uint32_t IsOnlineStateIdle(uint32_t tick) {
 
 void WatchActiveUserSignin(OnlineLayer* layer) {
   // The active user's index is the game root's first word; the profile
-  // manager's sign-in checks sit above this layer and are not wired, so
-  // only the index is watched.
-  if (layer->userSeen == 0) {
-    const GameRoot* root = GetGameRoot();
-    if (root != nullptr && int32_t(root->head.words[RootHeadWord::kActiveUser]) >= 0) layer->userSeen = 1;
+  // manager answers whether that user is signed in, and signed in online.
+  const GameRoot* root = GetGameRoot();
+  const int32_t user = root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1;
+  if (layer->userSeen == 0 && user >= 0) layer->userSeen = 1;
+  if (layer->userSeen != 1) return;
+  if (ProfileUserCheckA(user) == 0) {
+    layer->signinWatch = 2;
+    return;
   }
+  const uint32_t online = ProfileUserCheckB(user);
+  if (layer->signinWatch == 0 && online != 0)
+    layer->signinWatch = 1;
+  else if (layer->signinWatch == 1 && online == 0)
+    layer->signinWatch = 2;
 }
 
 void LatchSigninLost(OnlineLayer* layer) {

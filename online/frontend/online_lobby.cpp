@@ -8,9 +8,15 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
+#include "engine/text/string_utils.h"
 #include "online/front_end_state.h"
 #include "online/frontend/frontend_data.h"
+#include "online/frontend/layer_event_listener.h"
 #include "online/frontend/library_wrappers.h"
+#include "online/frontend/profile_checks.h"
+#include "online/frontend/session_requests.h"
+#include "online/frontend/user_record_table.h"
+#include "online/online_user_records.h"
 #include "online/root/online_log.h"
 #include "online/root/online_root.h"
 #include "online/values/id_values.h"
@@ -79,13 +85,9 @@ bool IsHostState(uint32_t state) {
          std::end(lw::kHostStates);
 }
 
-// The record-store id categories the lobby's choice tests read: 3 for the
-// player records 0..6, 1 for the ids 100..224, else 0.
-uint32_t LobbyIdCategory(uint32_t id) {
-  if (id <= 6) return 3;
-  if (id >= 100 && id <= 224) return 1;
-  return 0;
-}
+// The record store's id category: 2 for an id whose record carries its
+// flag byte, 3 for the player records 0..6, 1 for the ids 100..224, else 0.
+uint32_t LobbyIdCategory(uint32_t id) { return uint32_t(IdKindCode(int32_t(id))); }
 
 // The payload size each id carries; 0 for an id without a receiver.
 uint32_t ExpectedLobbySize(uint32_t id) {
@@ -189,6 +191,17 @@ class LibraryLobbyLink : public LobbyLink {
     name[lw::kNameBytes - 1] = 0;
     return 1;
   }
+  uint32_t IsFriendOfLocalUser(uint32_t key) override {
+    return ::IsFriendOfLocalUser(gFrontEndState, key, 0);
+  }
+  uint32_t IsUserKnownToLibrary(uint32_t key) override { return ::IsUserKnownToLibrary(gFrontEndState, key); }
+  uint32_t LocalPlayerBlock(uint32_t slot, uint8_t* block) override {
+    OnlineRecord entry;
+    OnlineRecordCtor(&entry);
+    if (FillLocalPlayerEntry(slot, &entry, 0) == 0) return 0;
+    CopyBlockFromOnlineRecord(&entry, block);
+    return 1;
+  }
   void LocalUserName(char* name) override {
     const GameRoot* root = GetGameRoot();
     const uint32_t user = root != nullptr ? root->head.words[RootHeadWord::kActiveUser] : 0;
@@ -217,6 +230,9 @@ void OnlineLobby::Reset() {
   for (lobby::UserSlotRecord& record : records) record.Reset();
   memberIds[0] = memberIds[1] = 0;
   ring = MessageRing{};
+  for (uint32_t word = 0; word < uint32_t(kUserRecordFlagCount); ++word)
+    SetUserRecordStatusWord(UserRecordStatusWord(word), 0);
+  gIndexBDepartureWord = 0;
 }
 
 void OnlineLobby::AppendRingMessage(const char* text, uint32_t code) {
@@ -372,6 +388,46 @@ void OnlineLobby::SetUserIdPair(uint32_t n, uint32_t id, uint32_t aux) {
   records[n].SetState(category >= 1 && category <= 3 ? lw::kStateChosen : lw::kStateJoined);
 }
 
+uint32_t OnlineLobby::IsUserPermitted(uint32_t n) const {
+  if (IsUserSlotInUse(n) == 0 || ProfileManagerPresent() == 0) return 0;
+  const uint32_t key = records[n].UserKey();
+  if (ProfilePermitQuery(n) == 0) {
+    if (ProfileFriendsOnlyQuery(n) == 0 || link_->IsFriendOfLocalUser(key) == 0) return 0;
+  }
+  const uint8_t* member = records[n].bytes.data() + lw::kMember;
+  const uint32_t permit = LoadBE32(member + lw::kPermitWord);
+  if (permit != 0) return permit;
+  if (LoadBE32(member + lw::kFriendsOnly) != 0 && link_->IsFriendOfLocalUser(key) != 0) return 1;
+  return 0;
+}
+
+uint32_t OnlineLobby::IsUserPresentOnline(uint32_t n) const {
+  if (IsUserSlotInUse(n) == 0) return 0;
+  if (link_->IsUserKnownToLibrary(records[n].UserKey()) == 0) return 0;
+  return IsUserPermitted(n);
+}
+
+namespace {
+
+uint32_t FillLobbyUserInfo(const OnlineLobby* lobby, uint32_t n, OnlineRecord* destination, size_t block) {
+  if (destination == nullptr || lobby->IsUserSlotInUse(n) == 0) return 0;
+  CopyBlockToOnlineRecord(destination, lobby->records[n].bytes.data() + lw::kMember + block);
+  // A name without its terminator is not copied.
+  CopyStringSafe(destination->name, int32_t(sizeof(destination->name)), lobby->GetMemberName(n));
+  destination->id = lobby->GetUserId64(n);
+  return 1;
+}
+
+}  // namespace
+
+uint32_t OnlineLobby::FillUserInfoFromTable(uint32_t n, OnlineRecord* destination) const {
+  return FillLobbyUserInfo(this, n, destination, lw::kBlockA);
+}
+
+uint32_t OnlineLobby::FillUserInfoFromTableB(uint32_t n, OnlineRecord* destination) const {
+  return FillLobbyUserInfo(this, n, destination, lw::kBlockB);
+}
+
 void OnlineLobby::StoreReceivedRecordImage(uint32_t n, const uint8_t* image) {
   if (n >= lw::kRecordCount) return;
   std::memcpy(records[n].PlayerImage(), image, lw::kPlayerDataBytes);
@@ -424,8 +480,15 @@ uint32_t OnlineLobby::SendJoin(uint32_t k) {
   char name[lw::kNameBytes] = {};
   link_->LocalUserName(name);
   std::memcpy(member + lw::kName, name, lw::kNameBytes);
-  // The identity blocks and the profile's permission words are not filled:
-  // they stay zero, as with the identity gate closed.
+  if (ProfileManagerPresent() != 0) {
+    StoreBE32(member + lw::kPermitWord, ProfilePermitQuery(k));
+    StoreBE32(member + lw::kFriendsOnly, ProfileFriendsOnlyQuery(k));
+  }
+  // With the identity gate open the local player's two entries travel too.
+  if (identityGate < 4) {
+    link_->LocalPlayerBlock(0, member + lw::kBlockA);
+    link_->LocalPlayerBlock(1, member + lw::kBlockB);
+  }
   const uint32_t result =
       link_->SendSessionRequest(SessionMessageRecord{0, lw::kJoin, member, lw::kMemberInfoBytes});
   return Sent(result, 3, 2);

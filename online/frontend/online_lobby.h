@@ -9,6 +9,8 @@
 
 #include "online/frontend/lobby_wire.h"
 
+struct OnlineRecord;
+
 namespace lobby {
 
 // One member's record: the `RecordSync` payload itself, read and written
@@ -71,6 +73,13 @@ class LobbyLink {
   // library knows the user and its name differs from the local active
   // user's (a departure worth a notice), else 0.
   virtual uint32_t DepartureNoticeName(uint32_t key, char* name) = 0;
+  // The friend test against the game's active user, and whether the
+  // library knows the member (0 without a library).
+  virtual uint32_t IsFriendOfLocalUser(uint32_t /*key*/) { return 0; }
+  virtual uint32_t IsUserKnownToLibrary(uint32_t /*key*/) { return 0; }
+  // The local player's entry of slot 0 or 1 (its 20-byte block), as the
+  // record lists hold it: 1 when filled.
+  virtual uint32_t LocalPlayerBlock(uint32_t /*slot*/, uint8_t* /*block*/) { return 0; }
 };
 // The online library's link (its root's entries; neutral without a root).
 LobbyLink* GetLibraryLobbyLink();
@@ -162,6 +171,16 @@ class OnlineLobby {
   uint32_t IsIdFreeForUsers(uint32_t id) const;
   void SetUserIdPair(uint32_t n, uint32_t id, uint32_t aux);
   void StoreReceivedRecordImage(uint32_t n, const uint8_t* image);
+  // The member's admission: 0 below state 4 or without the profile
+  // manager; its permit word when the profile admits and the word is set;
+  // 1 for a friends-only member who is a friend.
+  uint32_t IsUserPermitted(uint32_t n) const;
+  // Known to the library and permitted.
+  uint32_t IsUserPresentOnline(uint32_t n) const;
+  // Block A (B), the name and the id into the record: 1, or 0 below state 4
+  // or without a record.
+  uint32_t FillUserInfoFromTable(uint32_t n, OnlineRecord* destination) const;
+  uint32_t FillUserInfoFromTableB(uint32_t n, OnlineRecord* destination) const;
 
   // Request senders: 1 when the library took the message.
   uint32_t SendHello();

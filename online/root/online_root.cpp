@@ -166,9 +166,9 @@ OperationRecord OnlineRoot::ApiBeginRequestKind5(uint32_t word, RequestCountObje
   return BeginRequestKind5(&record, word, object);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind29(uint32_t a, uint32_t b, uint32_t c) {
+OperationRecord OnlineRoot::ApiBeginRequestKind29(uint32_t a, uint32_t b, uint32_t c, IdTextList* results) {
   OperationRecord record;
-  return BeginRequestKind29(&record, a, b, c);
+  return BeginRequestKind29(&record, a, b, c, results);
 }
 
 OperationRecord OnlineRoot::ApiBeginRequestKind30(uint32_t owner, const PayloadElement* element) {

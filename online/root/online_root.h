@@ -13,6 +13,8 @@
 #include "online/values/id_values.h"
 
 class NameAndId;
+class OnlineArray;
+using IdTextList = OnlineArray;
 class OnlineConfig;
 class OnlineEventListener;
 class OnlineString;
@@ -55,7 +57,8 @@ class OnlineRoot {
   OperationRecord ApiBeginRequestKind53B();
   OperationRecord ApiBeginRequestKind4(uint32_t word, RequestCountObject* object, uint32_t count);
   OperationRecord ApiBeginRequestKind5(uint32_t word, RequestCountObject* object);
-  OperationRecord ApiBeginRequestKind29(uint32_t a, uint32_t b, uint32_t c);
+  // results: the caller's list the found entries are appended to (null: none).
+  OperationRecord ApiBeginRequestKind29(uint32_t a, uint32_t b, uint32_t c, IdTextList* results = nullptr);
   // The element and value arguments are the game's objects (host pointers).
   OperationRecord ApiBeginRequestKind30(uint32_t owner, const PayloadElement* element);
   OperationRecord ApiBeginRequestKind30Or31(uint32_t owner, PayloadElement* const* elements, uint32_t count);

@@ -1243,6 +1243,30 @@ void Lobby(std::vector<Seed>& seeds) {
 
 // The lockstep session: datagrams behind a session-state selector and a
 // frame count, as records {u8 connection, u16 length, bytes}.
+// A listed session's settings as a reply carries them, from the layout: the
+// source index, 18 words, a 16-byte name, the 64-bit value, two words and
+// three floats (big-endian), zero-padded to 128 bytes.
+std::vector<uint8_t> SettingsImageSeed(int32_t mode, int32_t players, const char* name, size_t nameBytes) {
+  std::vector<uint8_t> image(128, 0);
+  StoreBE32(image.data(), 0xFFFFFFFFu);
+  StoreBE32(image.data() + 4, uint32_t(mode));
+  StoreBE32(image.data() + 4 + 2 * 4, 1);
+  StoreBE32(image.data() + 4 + 3 * 4, uint32_t(players));
+  std::memcpy(image.data() + 76, name, nameBytes);
+  StoreBE64(image.data() + 92, 0x0009000000001234ull);
+  StoreBEFloat(image.data() + 108, 1.5f);
+  return image;
+}
+
+void SettingsImage(std::vector<Seed>& seeds) {
+  seeds.push_back({"fuzz_settings_image", "two_players.bin", SettingsImageSeed(1, 2, "host", 4)});
+  seeds.push_back(
+      {"fuzz_settings_image", "mode_3_unterminated.bin", SettingsImageSeed(3, 4, "0123456789abcdef", 16)});
+  std::vector<uint8_t> shortImage = SettingsImageSeed(2, 3, "x", 1);
+  shortImage.pop_back();
+  seeds.push_back({"fuzz_settings_image", "short.bin", shortImage});
+}
+
 void Lockstep(std::vector<Seed>& seeds) {
   using fixtures::Bytes;
   auto record = [](uint8_t connection, const Bytes& datagram) {
@@ -2048,6 +2072,7 @@ std::vector<Seed> AllSeeds() {
   Online(seeds);
   Lockstep(seeds);
   Lobby(seeds);
+  SettingsImage(seeds);
   PeerTransportSeeds(seeds);
   MembershipDatagramSeeds(seeds);
   MembershipControlBodySeeds(seeds);

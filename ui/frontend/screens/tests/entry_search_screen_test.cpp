@@ -49,6 +49,8 @@ class EntrySearchTest : public manager_test::ManagerFixture {
   }
   void TearDown() override {
     DestroyPlayerRecordSession();
+    // A join made the screens' table (and its lobby) on this fixture's heaps.
+    ReleaseOnlineTable(&gOnlineContextHolder);
     gUserRecordTable = nullptr;
     gFrontEndCommandObject = nullptr;
     gFrontEndState = nullptr;

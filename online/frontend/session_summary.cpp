@@ -1,0 +1,55 @@
+#include "online/frontend/session_summary.h"
+
+#include "engine/game_root.h"
+#include "engine/records/slot_record_holder.h"
+
+namespace {
+
+// The summary's reset table code: no table selected yet.
+constexpr uint32_t kResetTableCode = 135;
+
+}  // namespace
+
+void ResetSessionSummary(SessionSummary* s) {
+  s->filled = 0;
+  s->tableCode = kResetTableCode;
+  s->holderWord = 0;
+  s->indexKind1 = -1;
+  s->indexKind2 = -1;
+  for (SummaryEntry& entry : s->entries) {
+    entry.entryValue = 0;
+    entry.entryStatus = 0;
+  }
+}
+
+void FillSessionSummary(SessionSummary* s, uint32_t (*participantGone)(uint32_t user)) {
+  ResetSessionSummary(s);
+  s->tableCode = GetGameStaticsByte(0);
+  const uint32_t count = GetEntry72Count(s->tableCode);
+  SlotRecordHolder* holder = gSlotRecordHolder;
+  if (holder == nullptr) return;
+  RefreshSlotSummaryBlock(holder);
+  const SlotSummaryBlock* block = GetSlotSummaryBlock(holder);
+  s->holderWord = block->statusWord;
+  for (uint32_t i = 0; i < count && i < 2 && i < kSlotSummaryEntries; ++i) {
+    const SlotSummaryEntry& from = block->entries[i];
+    SummaryEntry& to = s->entries[i];
+    if (from.active != 0) {
+      if (from.kind == 1) s->indexKind1 = int32_t(i);
+      if (from.kind == 2) s->indexKind2 = int32_t(i);
+    }
+    to.entryValue = from.value;
+    if (from.kind == 0)
+      to.entryStatus = 0;
+    else if (from.kind == 1)
+      to.entryStatus = s->holderWord == 2 ? 3 : 1;
+    else if (from.kind == 2)
+      to.entryStatus = 2;
+    to.entryValue2 = from.value2;
+    if (participantGone != nullptr && participantGone(i) != 0) {
+      to.entryValue2 = 0;
+      to.entryStatus = 2;
+    }
+  }
+  s->filled = 1;
+}

@@ -1,0 +1,292 @@
+// The session and record requests: what the settings become in the
+// descriptor the library is handed, what a listed descriptor gives back,
+// and which request reaches user 0's slot (and when none does).
+#include "online/frontend/session_requests.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "engine/core/tests/test_heaps.h"
+#include "online/front_end_state.h"
+#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_layer.h"
+#include "online/frontend/record_classes.h"
+#include "online/frontend/user_record_table.h"
+#include "online/online_data.h"
+#include "online/root/online_root.h"
+
+namespace {
+
+namespace fd = frontend_data;
+
+class SessionRequestsTest : public ::testing::Test {
+ protected:
+  SessionRequestsTest() : heaps_(size_t(8) << 20, fd::kOnlineHeapCategory, 256) { OnlineLayerCreate(); }
+  ~SessionRequestsTest() override { OnlineLayerDestroy(1); }
+
+  // Runs the layer until the library is online.
+  void GoOnline() {
+    FrontEndState* s = gFrontEndState;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (s->stateWord != kOnlineRunning && std::chrono::steady_clock::now() < deadline) {
+      FrontEndStateFrame(s);
+      OnlineServicesTick(s);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_EQ(s->stateWord, kOnlineRunning);
+    ASSERT_EQ(IsUserSlotBusy(0), 0u);
+  }
+
+  static OnlineUserRecord Settings(int32_t mode, int32_t players) {
+    OnlineUserRecord s;
+    ResetRecordFromDefaults(&s);
+    s.entries[0] = mode;
+    s.entries[1] = 6;
+    s.entries[3] = players;
+    for (int32_t k = 4; k < 18; ++k) s.entries[k] = 100 + k;
+    s.answered = 31;
+    s.available = 32;
+    s.ranking = 2.5f;
+    s.xuid = 0x0009000000001234ull;
+    SetSetupName(&s, "host");
+    return s;
+  }
+
+  engine_test::ArenaHeaps heaps_;
+};
+
+TEST_F(SessionRequestsTest, SettingsDefaultsAndName) {
+  OnlineUserRecord s;
+  ResetRecordFromDefaults(&s);
+  for (int32_t k = 0; k < 18; ++k) EXPECT_EQ(s.entries[k], k == 2 ? 1 : k == 3 ? 2 : 0) << k;
+  EXPECT_EQ(s.id, -1);
+  EXPECT_EQ(s.ranking, kSetupFloatDefaultA);
+  EXPECT_EQ(s.floatC, kSetupFloatDefaultB);
+  SetSetupName(&s, "a name of seventeen");
+  EXPECT_EQ(s.name[0], '\0');  // does not fit: not copied
+  SetSetupName(&s, "abcdefghijklmn");
+  SetSetupName(&s, "xy");
+  EXPECT_EQ(std::memcmp(s.name, "xy\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16), 0);
+  EXPECT_EQ(IsWordSet(&s.id), 0u);
+}
+
+TEST_F(SessionRequestsTest, SettingsBecomeDescriptorProperties) {
+  struct Case {
+    int32_t mode, players;
+    uint32_t first, second;
+    int32_t storedMode;
+  };
+  // Mode 3 with 4 players: first count 0, second 4, slot 0 stored as 1; a
+  // mode outside 1..3 leaves both counts as they were.
+  const Case cases[] = {{3, 4, 0, 4, 1}, {1, 2, 2, 0, 0}, {2, 3, 3, 0, 1}, {0, 4, 9, 9, 0}};
+  for (const Case& c : cases) {
+    GameSessionDescriptor d;
+    OnlineSetFieldA(&d, 9);
+    OnlineSetFieldB(&d, 9);
+    const OnlineUserRecord s = Settings(c.mode, c.players);
+    FillDescriptorFromSettings(&s, &d);
+    EXPECT_EQ(OnlineGetFieldB(&d), c.first) << c.mode;
+    EXPECT_EQ(OnlineGetFieldC(&d), c.second) << c.mode;
+    VariantValue v;
+    ASSERT_EQ(PropertyRecordGet(&d, fd::kDescriptorFieldIdBase, &v, fd::kInt32Type), 1u);
+    EXPECT_EQ(int32_t(v.bits), c.storedMode) << c.mode;
+    EXPECT_EQ(GetRecordField(&d, 1), 6u);
+    EXPECT_EQ(GetRecordField(&d, 2), 104u);  // word 4
+    EXPECT_EQ(GetRecordField(&d, 6), 108u);  // word 8
+    EXPECT_EQ(GetRecordField(&d, 7), 0u);    // slots 7 and 8 are not filled
+    EXPECT_EQ(GetRecordField(&d, 9), 109u);
+    EXPECT_EQ(GetRecordField(&d, 17), 117u);
+    EXPECT_EQ(GetDescriptorU64Property(&d), s.xuid);
+    EXPECT_EQ(d.ReplyState, 31u);
+    EXPECT_EQ(d.ReplyValue, 2.5f);
+  }
+}
+
+TEST_F(SessionRequestsTest, AListedDescriptorIsReadBackIntoTheSettings) {
+  SessionDescriptorList* list = GetSessionDescriptorList();
+  ASSERT_EQ(list->Resize(2), 1u);
+  list->SetCount(2);
+  const OnlineUserRecord source = Settings(3, 4);
+  FillListedDescriptor(&source, 1);
+  OnlineSetFieldD(list->ElementAt(1), 1);  // the fourth count word
+  OnlineUserRecord read;
+  ResetRecordFromDefaults(&read);
+  EXPECT_EQ(ReadListedDescriptor(&read, 2, 0), 0u);  // the used count
+  EXPECT_EQ(read.id, -1);
+  ASSERT_EQ(ReadListedDescriptor(&read, 1, 0), 1u);
+  EXPECT_EQ(read.id, 1);
+  EXPECT_EQ(read.entries[0], 3);  // first count 0: mode 3
+  EXPECT_EQ(read.entries[2], 1);  // the fourth count
+  EXPECT_EQ(read.entries[3], 4);  // the second count
+  EXPECT_EQ(read.entries[1], 6);
+  EXPECT_EQ(read.entries[8], 108);
+  EXPECT_EQ(read.entries[7], 107);
+  EXPECT_EQ(read.entries[17], 117);
+  EXPECT_EQ(read.xuid, source.xuid);
+  EXPECT_EQ(read.answered, 31);
+  EXPECT_EQ(read.ranking, 2.5f);
+  // An unexpected mode gives words 2 and 3 as 0 and 2.
+  SetRecordField(list->ElementAt(0), 0, 7);
+  ASSERT_EQ(ReadListedDescriptor(&read, 0, 1), 1u);
+  EXPECT_EQ(read.entries[2], 0);
+  EXPECT_EQ(read.entries[3], 2);
+  EXPECT_EQ(read.id, 1);  // fields only: the index is kept
+  EXPECT_EQ(GetDescriptorListCount(), 2u);
+}
+
+TEST_F(SessionRequestsTest, WithoutTheLibraryNothingBegins) {
+  FrontEndState* s = gFrontEndState;
+  const OnlineUserRecord settings = Settings(1, 2);
+  EXPECT_EQ(BeginRequestFromSettings(s, &settings), 0u);
+  EXPECT_EQ(s->sessionSettings.entries[8], 108);  // copied before the library is asked
+  OnlineEntryRecord values;
+  InitOnlineEntryRecord(&values);
+  EXPECT_EQ(BeginPropertyListRequest(&values), 0u);
+  EXPECT_EQ(BeginHandoffRequest(), 0u);
+  EXPECT_EQ(BeginRequestForListedDescriptor(s, 0), 0u);
+  EXPECT_EQ(BeginIdRequest(0, 5, 0), 0u);
+  EXPECT_EQ(BeginStoredIdArrayRequest(), 0u);
+  IdValueRecord ids[2];
+  EXPECT_EQ(BeginIdRecordRequest(ids, 2), 0u);
+  EXPECT_EQ(GetUserSlotState(0), uint32_t(kUserSlotIdle));
+  EXPECT_EQ(RunUserServiceOpA(s), 1u);
+  EXPECT_EQ(RunUserServiceOpB(s), 1u);
+  EXPECT_EQ(SessionEndFlagIfServiceOff(), 0u);
+  EXPECT_EQ(SessionEndFlagIfServiceOn(), 0u);
+}
+
+TEST_F(SessionRequestsTest, APendingSlotRefusesAndKeepsTheSettings) {
+  FrontEndState* s = gFrontEndState;
+  OperationRecord running;
+  running.kind = 13;
+  ASSERT_EQ(BeginUserSlot(0, running), 1u);
+  const OnlineUserRecord settings = Settings(2, 3);
+  EXPECT_EQ(BeginRequestFromSettings(s, &settings), 0u);
+  EXPECT_NE(s->sessionSettings.entries[8], 108);
+  OnlineRecord row;
+  OnlineRecordCtor(&row);
+  EXPECT_EQ(FillPlayerListHead(0, &row, 0), 0u);
+  EXPECT_EQ(ReadListedRecord(0, &row), 0u);
+  EXPECT_EQ(GetRecordListCount(), 0u);
+  EXPECT_EQ(ClearStoredIds(), 0u);
+}
+
+TEST_F(SessionRequestsTest, MoreThanTwoRecordsAreRefused) {
+  GoOnline();
+  OnlineRecord rows[3];
+  for (OnlineRecord& r : rows) OnlineRecordCtor(&r);
+  const OperationRecord before = GetUserRequestHandle(0);
+  EXPECT_EQ(BeginRecordWriteRequest(0, rows, 3), 0u);
+  IdValueRecord ids[3];
+  EXPECT_EQ(BeginIdRecordRequest(ids, 3), 0u);
+  EXPECT_EQ(GetUserRequestHandle(0).id, before.id);
+  EXPECT_EQ(IsUserSlotBusy(0), 0u);
+  EXPECT_EQ(BeginRecordWriteRequest(1, rows, 2), 1u);
+  EXPECT_EQ(GetUserRequestHandle(0).kind, 36u);
+}
+
+// Each begin reaches the library as its request kind in user 0's slot.
+TEST_F(SessionRequestsTest, EachBeginRecordsItsRequestKind) {
+  GoOnline();
+  FrontEndState* s = gFrontEndState;
+  SessionDescriptorList* list = GetSessionDescriptorList();
+  OnlineEntryRecord values;
+  InitOnlineEntryRecord(&values);
+  IdValueRecord ids[2];
+  const OnlineUserRecord settings = Settings(1, 2);
+  OnlineRecord row;
+  OnlineRecordCtor(&row);
+  struct Case {
+    const char* name;
+    uint32_t (*begin)(FrontEndState*, const void*);
+    uint32_t kind;
+  };
+  auto settle = [] {
+    // The next request needs the slot free: settle whatever the library
+    // made of this one.
+    OperationRecord done;
+    done.state = kOperationFinished;
+    BeginUserSlot(0, done);
+    MarkUserSlotFailed(0);
+  };
+  const auto check = [&](const char* name, uint32_t begun, uint32_t kind) {
+    EXPECT_EQ(begun, 1u) << name;
+    EXPECT_EQ(GetUserRequestHandle(0).kind, kind) << name;
+    EXPECT_EQ(GetUserSlotState(0), uint32_t(kUserSlotPending)) << name;
+    settle();
+  };
+  check("create", BeginRequestFromSettings(s, &settings), 13);
+  check("search", BeginPropertyListRequest(&values), 16);
+  check("handoff", BeginHandoffRequest(), 17);
+  ASSERT_EQ(list->Resize(1), 1u);
+  list->SetCount(1);
+  FillListedDescriptor(&settings, 0);
+  check("join", BeginRequestForListedDescriptor(s, 0), 18);
+  EXPECT_EQ(s->sessionSettings.id, 0);  // the joined entry became the settings
+  check("stored ids", BeginStoredIdArrayRequest(), 29);
+  check("user word", BeginUserWordRequest(1, &row), 35);
+  EXPECT_EQ(BeginUserWordRequest(2, &row), 0u);  // no target word for user 2
+  check("id records", BeginIdRecordRequest(ids, 0), 36);
+  check("id", BeginIdRequest(1, 0x0009000000000077ull, 0), 38);
+  check("pair", BeginIdPairRequest(0, 50, 10), 38);
+  check("stored", BeginStoredIdRequest(0), 38);
+}
+
+TEST_F(SessionRequestsTest, ARepeatedIdRequestOnSlotZeroIsAnsweredWithoutTheLibrary) {
+  GoOnline();
+  ASSERT_EQ(BeginIdRequest(0, 0x0009000000000077ull, 0), 1u);
+  const uint32_t firstId = GetUserRequestHandle(0).id;
+  OperationRecord done;
+  done.state = kOperationFinished;
+  BeginUserSlot(0, done);
+  MarkUserSlotFailed(0);
+  ASSERT_EQ(BeginIdRequest(0, 0x0009000000000077ull, 0), 1u);
+  const OperationRecord again = GetUserRequestHandle(0);
+  EXPECT_NE(again.id, firstId);
+  EXPECT_EQ(again.id, 0xFFFFFFFFu);
+  EXPECT_EQ(again.state, uint32_t(kOperationFinished));
+  EXPECT_EQ(again.kind, 38u);
+  EXPECT_EQ(FinishUserRequest(0), 1u);
+  EXPECT_EQ(GetUserSlotState(0), uint32_t(kUserSlotSucceeded));
+}
+
+TEST_F(SessionRequestsTest, SeventeenRecordsAllReachTheRecordRequest) {
+  GoOnline();
+  PayloadElement records[17];
+  PayloadElement* pointers[17];
+  for (uint32_t k = 0; k < 17; ++k) pointers[k] = &records[k];
+  const OperationRecord handle = BeginRecordArrayRequest(RootServiceGet(), 1, pointers, 17);
+  EXPECT_EQ(handle.kind, 36u);
+  EXPECT_NE(handle.resultCode, 0x10000001u);  // the pointer array grew
+}
+
+TEST_F(SessionRequestsTest, PlayerListsAreFilledAndReadByRow) {
+  ASSERT_EQ(ResizeTablePlayerLists(), 1u);
+  OnlineRecord row;
+  OnlineRecordCtor(&row);
+  row.stats[2] = 42;
+  std::strcpy(row.name, "Ossian");
+  EXPECT_EQ(FillPlayerListHead(5, &row, 1), 1u);  // the further list ignores the index
+  EXPECT_EQ(GetRecordField(GetFurtherPlayerObject()->ElementAt(0), 2), 42u);
+  OnlineRecord out;
+  OnlineRecordCtor(&out);
+  EXPECT_EQ(FillLocalPlayerEntry(0, &out, 1), 1u);
+  EXPECT_EQ(out.stats[2], 42);
+  GameRecordList* records = GetRecordListObject();
+  ASSERT_EQ(records->Resize(2), 1u);
+  records->SetCount(2);
+  PropertyRecordFromOnlineRecord(records->ElementAt(1), &row);
+  out.stats[2] = 7;
+  EXPECT_EQ(ReadListedRecord(2, &out), 0u);
+  EXPECT_EQ(out.stats[2], 7);
+  ASSERT_EQ(ReadListedRecord(1, &out), 1u);
+  EXPECT_STREQ(out.name, "Ossian");
+  EXPECT_EQ(GetRecordListCount(), 2u);
+  ReleasePlayerLists();
+  EXPECT_EQ(GetRecordListCount(), 0u);
+}
+
+}  // namespace

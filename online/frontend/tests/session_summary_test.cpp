@@ -1,0 +1,89 @@
+// The session summary as the slot-record holder and the departed
+// participants make it.
+#include "online/frontend/session_summary.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/game_root.h"
+#include "engine/records/slot_record_holder.h"
+
+namespace {
+
+class SessionSummaryTest : public ::testing::Test {
+ protected:
+  SessionSummaryTest() : saved_(gSlotRecordHolder) {
+    GetGameStatics()->SetU8(0, 42);
+    gSlotRecordHolder = &holder_;
+  }
+  ~SessionSummaryTest() override {
+    gSlotRecordHolder = saved_;
+    GetGameStatics()->SetU8(0, 0);
+  }
+  void Entry(uint32_t i, uint32_t value, uint32_t kind, uint32_t active, uint32_t value2) {
+    holder_.summary.entries[i] = SlotSummaryEntry{value, kind, active, value2};
+  }
+  SlotRecordHolder* saved_;
+  SlotRecordHolder holder_{};
+  SessionSummary summary_;
+};
+
+uint32_t SecondUserGone(uint32_t user) { return user == 1 ? 1 : 0; }
+
+TEST_F(SessionSummaryTest, AResetKeepsTheSecondValues) {
+  summary_.entries[0] = SummaryEntry{5, 2, 9};
+  summary_.entries[1] = SummaryEntry{6, 1, 8};
+  summary_.filled = 1;
+  ResetSessionSummary(&summary_);
+  EXPECT_EQ(summary_.filled, 0u);
+  EXPECT_EQ(summary_.tableCode, 135u);
+  EXPECT_EQ(summary_.indexKind1, -1);
+  EXPECT_EQ(summary_.entries[0].entryValue, 0u);
+  EXPECT_EQ(summary_.entries[1].entryStatus, 0u);
+  EXPECT_EQ(summary_.entries[0].entryValue2, 9u);
+  EXPECT_EQ(summary_.entries[1].entryValue2, 8u);
+}
+
+TEST_F(SessionSummaryTest, KindsBecomeStatusesAndTheLaterIndexWins) {
+  holder_.summary.entryCount = 4;  // more than two: two are read
+  holder_.summary.statusWord = 2;
+  Entry(0, 11, 1, 0, 21);  // kind 1 while the word is 2: status 3, not active
+  Entry(1, 12, 2, 1, 22);
+  Entry(2, 13, 2, 1, 23);
+  FillSessionSummary(&summary_);
+  EXPECT_EQ(summary_.filled, 1u);
+  EXPECT_EQ(summary_.tableCode, 42u);
+  EXPECT_EQ(summary_.holderWord, 2u);
+  EXPECT_EQ(summary_.entries[0].entryStatus, 3u);
+  EXPECT_EQ(summary_.indexKind1, -1);
+  EXPECT_EQ(summary_.indexKind2, 1);
+  EXPECT_EQ(summary_.entries[1].entryValue, 12u);
+  EXPECT_EQ(summary_.entries[1].entryValue2, 22u);
+  Entry(0, 11, 2, 1, 21);
+  FillSessionSummary(&summary_);
+  EXPECT_EQ(summary_.indexKind2, 1);  // both kind 2 and active: the later one
+}
+
+TEST_F(SessionSummaryTest, ADepartedParticipantIsKindTwoWithoutItsSecondValue) {
+  holder_.summary.entryCount = 2;
+  Entry(0, 11, 0, 1, 21);
+  Entry(1, 12, 1, 1, 22);
+  FillSessionSummary(&summary_, &SecondUserGone);
+  EXPECT_EQ(summary_.entries[0].entryStatus, 0u);
+  EXPECT_EQ(summary_.entries[1].entryStatus, 2u);
+  EXPECT_EQ(summary_.entries[1].entryValue2, 0u);
+  EXPECT_EQ(summary_.indexKind1, 1);
+}
+
+TEST_F(SessionSummaryTest, WithoutAHolderOnlyTheTableCodeIsRead) {
+  gSlotRecordHolder = nullptr;
+  FillSessionSummary(&summary_);
+  EXPECT_EQ(summary_.filled, 0u);
+  EXPECT_EQ(summary_.tableCode, 42u);
+  gSlotRecordHolder = &holder_;
+  holder_.summary.entryCount = 0;
+  FillSessionSummary(&summary_);
+  EXPECT_EQ(summary_.filled, 1u);
+  EXPECT_EQ(summary_.entries[0].entryStatus, 0u);
+}
+
+}  // namespace
