@@ -12,9 +12,9 @@
 
 #include "base/blob.h"
 #include "runtime/logging.h"
+#include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xonline.h"
 #include "runtime/xapi/xsession_search.h"
-#include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xstring_verify.h"
 
 namespace {
