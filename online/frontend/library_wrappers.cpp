@@ -159,33 +159,35 @@ uint32_t ReadSessionValue(FrontEndState* state, uint32_t /*id*/, uint32_t key, u
   // which cannot carry a host buffer: until its read takes one the value
   // counts as not read (the callers retry, or treat the member as gone).
   return 0;
-  uint32_t IsFriendOfLocalUser(FrontEndState*, uint32_t key, uint32_t allUsers) {
-    OnlineRoot* root = RootServiceGet();
-    if (root == nullptr) return 0;
-    if (root->ApiGetD14Word28() == key) return 1;
-    NameAndId found;
-    if (root->ApiUserRecordLookup(key, &found) == 0) return 0;
-    const uint64_t id = found.id.value;
-    if (allUsers != 0) {
-      if (ProfileManagerPresent() == 0) return 0;
-      uint32_t result = 1;
-      for (int32_t u = 0; u < 4 && result != 0; ++u) {
-        if (ProfileUserCheckA(u) == 0 || ProfileUserCheckB(u) == 0) continue;
-        BOOL answer = 0;
-        if (XamUserAreUsersFriends(DWORD(u), &id, 1, &answer, nullptr) == 0) result &= answer != 0 ? 1 : 0;
-      }
-      return result;
-    }
-    const GameRoot* game = GetGameRoot();
-    const DWORD user = game != nullptr ? game->head.words[RootHeadWord::kActiveUser] : 0xFFFFFFFFu;
-    BOOL answer = 0;
-    return XamUserAreUsersFriends(user, &id, 1, &answer, nullptr) == 0 && answer != 0 ? 1 : 0;
-  }
+}
 
-  uint64_t GetUserIdForKey(uint32_t key) {
-    OnlineRoot* root = RootServiceGet();
-    if (root == nullptr) return 0;
-    NameAndId found;
-    root->ApiUserRecordLookup(key, &found);
-    return found.id.value;
+uint32_t IsFriendOfLocalUser(FrontEndState*, uint32_t key, uint32_t allUsers) {
+  OnlineRoot* root = RootServiceGet();
+  if (root == nullptr) return 0;
+  if (root->ApiGetD14Word28() == key) return 1;
+  NameAndId found;
+  if (root->ApiUserRecordLookup(key, &found) == 0) return 0;
+  const uint64_t id = found.id.value;
+  if (allUsers != 0) {
+    if (ProfileManagerPresent() == 0) return 0;
+    uint32_t result = 1;
+    for (int32_t u = 0; u < 4 && result != 0; ++u) {
+      if (ProfileUserCheckA(u) == 0 || ProfileUserCheckB(u) == 0) continue;
+      BOOL answer = 0;
+      if (XamUserAreUsersFriends(DWORD(u), &id, 1, &answer, nullptr) == 0) result &= answer != 0 ? 1 : 0;
+    }
+    return result;
   }
+  const GameRoot* game = GetGameRoot();
+  const DWORD user = game != nullptr ? game->head.words[RootHeadWord::kActiveUser] : 0xFFFFFFFFu;
+  BOOL answer = 0;
+  return XamUserAreUsersFriends(user, &id, 1, &answer, nullptr) == 0 && answer != 0 ? 1 : 0;
+}
+
+uint64_t GetUserIdForKey(uint32_t key) {
+  OnlineRoot* root = RootServiceGet();
+  if (root == nullptr) return 0;
+  NameAndId found;
+  root->ApiUserRecordLookup(key, &found);
+  return found.id.value;
+}
