@@ -13,9 +13,8 @@ PairedHandlerHost::PairedHandlerHost(GraphicsResource* registry) : graphicsResou
   primaryHandler = memory != nullptr ? new (memory) HostModeHandler() : nullptr;
 }
 
-// The host made the primary handler and nothing else holds it: it goes
-// with the host rather than staying registered with the dispatcher after
-// the host is gone.
+// The host made its primary handler and nothing else holds it, so it goes
+// with the host.
 PairedHandlerHost::~PairedHandlerHost() {
   if (activeHandler == primaryHandler) activeHandler = nullptr;
   if (primaryHandler != nullptr) DeleteHeapObject(primaryHandler, 1);

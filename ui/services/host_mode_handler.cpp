@@ -2,7 +2,10 @@
 
 #include "ui/services/boot_services_data.h"
 
-HostModeHandler::HostModeHandler() : StateObject(boot_services_data::kHostModeHandlerFrameGroup) {}
+// Not registered with the dispatcher: this form has no frame work, and the
+// host, made before the dispatcher's groups are set up, keeps the handler
+// for the whole run (the group set-up deletes every registered handler).
+HostModeHandler::HostModeHandler() : StateObject(boot_services_data::kHostModeHandlerFrameGroup, 0) {}
 
 HostModeHandler::~HostModeHandler() = default;
 
