@@ -14,8 +14,10 @@ PairedHandlerHost::PairedHandlerHost(GraphicsResource* registry) : graphicsResou
 }
 
 // The host made its primary handler and nothing else holds it, so it goes
-// with the host.
+// with the host. The dispatcher deletes its phase handlers when it goes, the
+// host among them: the global then no longer names it.
 PairedHandlerHost::~PairedHandlerHost() {
+  if (gPairedHandlerHost == this) gPairedHandlerHost = nullptr;
   if (activeHandler == primaryHandler) activeHandler = nullptr;
   if (primaryHandler != nullptr) DeleteHeapObject(primaryHandler, 1);
   primaryHandler = nullptr;
