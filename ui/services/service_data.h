@@ -190,6 +190,11 @@ inline constexpr size_t kIdTableTail = 8516;  // three words, then four word pai
 inline constexpr uint32_t kIdTableTailWords[11] = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0};
 // The percentage settings of the 76-byte settings record, by slot.
 inline constexpr size_t kPercentSettingBytes[4] = {49, 47, 51, 51};
+// The settings record's display level byte and the renderer parameter each
+// level gives: the same five display levels the options record applies (a
+// byte outside the table changes nothing).
+inline constexpr size_t kDisplayLevelSettingByte = 72;
+inline constexpr float kRendererParamLevels[5] = {0.8f, 0.9f, 1.0f, 1.1f, 1.2f};
 // The statics' pair table: 1,000 pairs from byte 16 of its block.
 inline constexpr size_t kPairTableBlock = 3516;
 inline constexpr size_t kPairTablePairs = 16;
