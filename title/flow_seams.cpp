@@ -8,6 +8,7 @@
 #include "engine/records/state_records.h"
 #include "engine/records/unlock_items.h"
 #include "engine/storage/storage_manager.h"
+#include "flow/ingame/flow_host_objects.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/load_repair.h"
@@ -86,8 +87,7 @@ const BootSeam kFlowSeams[] = {
      [] { return gMatchPreparationHooks.sceneSubObjectsReady != nullptr; },
      "the scene sub-object set's ready word"},
     {"gMatchPreparationHooks.ensureFlowObjects",
-     [] { return gMatchPreparationHooks.ensureFlowObjects != nullptr; },
-     "the in-game flow's host object and state holder"},
+     [] { return gMatchPreparationHooks.ensureFlowObjects != nullptr; }, nullptr},
     {"gMatchPreparationHooks.markStageObject",
      [] { return gMatchPreparationHooks.markStageObject != nullptr; }, "the stage object's first word"},
     {"SetStatusIndicatorHooks", [] { return GetStatusIndicatorHooks().ready != nullptr; }, nullptr},
@@ -196,6 +196,8 @@ void InstallFlowSeams() {
   hooks.releaseItemList = [] { ReleaseItemList(gMatchDataHolder); };
   hooks.ensureAuxObject = [] { EnsureAuxObject36(); };
   hooks.cmifDataLoaded = [] { return IsCmifDataLoaded(gCmifDataObject); };
+  hooks.ensureFlowObjects = &EnsureFlowObjects;
+  hooks.flowStateBusy = &FlowStateHolderBusy;
   hooks.setPairedHostMode = [](int32_t mode) { SetPairedHostMode(mode); };
   hooks.notifyPairedHandlers = [](int32_t value) { NotifyPairedHandlers(value); };
   hooks.setupFighterParams = &SetupFighterParams;

@@ -41,8 +41,7 @@ TEST_F(FlowSeamsTest, TheBootConnectsEverySeamWithAProviderAndNamesTheRest) {
   const std::vector<std::string> expected = {
       "FighterCompanionHooks.makeCompanion",      "gMatchPreparationHooks.postSceneRequest",
       "gMatchPreparationHooks.sceneEntriesReady", "gMatchPreparationHooks.takeFighterActors",
-      "gMatchPreparationHooks.sceneSubObjects",   "gMatchPreparationHooks.ensureFlowObjects",
-      "gMatchPreparationHooks.markStageObject"};
+      "gMatchPreparationHooks.sceneSubObjects",   "gMatchPreparationHooks.markStageObject"};
   EXPECT_EQ(empty, expected);
   // The boot's report: no flow seam with a provider left empty.
   const BootSeamReport report = ReportBootSeams();

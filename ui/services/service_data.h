@@ -190,6 +190,11 @@ inline constexpr size_t kIdTableTail = 8516;  // three words, then four word pai
 inline constexpr uint32_t kIdTableTailWords[11] = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0};
 // The percentage settings of the 76-byte settings record, by slot.
 inline constexpr size_t kPercentSettingBytes[4] = {49, 47, 51, 51};
+// The settings record's display level byte and the renderer parameter each
+// level gives: the same five display levels the options record applies (a
+// byte outside the table changes nothing).
+inline constexpr size_t kDisplayLevelSettingByte = 72;
+inline constexpr float kRendererParamLevels[5] = {0.8f, 0.9f, 1.0f, 1.1f, 1.2f};
 // The statics' pair table: 1,000 pairs from byte 16 of its block.
 inline constexpr size_t kPairTableBlock = 3516;
 inline constexpr size_t kPairTablePairs = 16;
@@ -453,3 +458,27 @@ inline constexpr float kImageCentre[2] = {320.0f, 240.0f};
 // The view block kind the screens install.
 inline constexpr uint32_t kViewKind = 1;
 }  // namespace screen_step_data
+
+// --- the paired-host display ------------------------------------------------------
+
+namespace paired_host_display_data {
+inline constexpr uint32_t kDrawGroup = 91;
+// The display entry's records: the three played in turn and the text one.
+inline constexpr int32_t kFirstRecord = 1186;
+inline constexpr int32_t kSecondRecord = 1187;
+inline constexpr int32_t kThirdRecord = 1188;
+inline constexpr int32_t kTextRecord = 1189;
+// The texts of the two choices.
+inline constexpr int32_t kTextChoice0 = 20101;
+inline constexpr int32_t kTextChoice1 = 20102;
+// The node the entry draws from, and the draw's advance and layer.
+inline constexpr int32_t kDrawNode = 408;
+inline constexpr int32_t kDrawAdvance = 1;
+inline constexpr int32_t kDrawLayer = 0;
+// The text record's fade: the fade parameter's value as it is (its presets
+// already run between 0 and 1).
+inline constexpr float kFadeScale = 1.0f;
+// The sampler filter the draw sets on sampler 0, and the view block kind.
+inline constexpr uint32_t kSamplerFilter = 2;
+inline constexpr uint32_t kViewKind = 1;
+}  // namespace paired_host_display_data

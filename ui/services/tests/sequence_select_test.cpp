@@ -4,6 +4,9 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
+#include "render/context/render_context.h"
+#include "render/render_passes.h"
+#include "render/renderer.h"
 #include "ui/named_param_block.h"
 #include "ui/paired_handler_host.h"
 #include "ui/services/service_data.h"
@@ -165,6 +168,21 @@ TEST_F(SequenceSelectTest, AnEmptyTableKeepsTheCursorAndLaunchesNothing) {
   SequenceSelectEntry many[kSequenceSelectCapacity + 5] = {};
   SetSequenceSelectTable(many, kSequenceSelectCapacity + 5);
   EXPECT_EQ(SequenceSelectCount, kSequenceSelectCapacity);
+}
+
+TEST_F(SequenceSelectTest, TheDrawRunsTheTwoFlatPassesAndRestoresTheDepthWord) {
+  RenderContext context;
+  context.depthEnable = 1;
+  SetThreadRenderContext(nullptr, &context);
+  Make();
+  const uint32_t before = RenderPassJobADraws().draws;
+  SequenceSelectDraw(menu_);
+  const RenderPassDraw& drawn = RenderPassJobADraws();
+  EXPECT_EQ(drawn.draws, before + 2);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(drawn.colour[i], ssd::kBarColour[i]) << i;  // the second pass
+  EXPECT_EQ(drawn.depthEnable, 0u);  // drawn with the depth word 0
+  EXPECT_EQ(context.depthEnable, 1u);
+  SetThreadRenderContext(nullptr, nullptr);
 }
 
 }  // namespace

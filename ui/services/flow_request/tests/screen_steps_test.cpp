@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "engine/core/dispatcher.h"
@@ -14,6 +15,10 @@
 #include "engine/text/text_table.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/states/hmcl_root_class.h"
+#include "render/context/render_context.h"
+#include "render/render_passes.h"
+#include "render/renderer.h"
+#include "render/views/display_mode_object.h"
 #include "tools/fixtures/pack_writer.h"
 #include "ui/services/boot/service_overlay.h"
 #include "ui/services/flow_request/host_activity_step.h"
@@ -258,6 +263,45 @@ TEST_F(ScreenStepsTest, AMissingOrEmptyImageCompletesTheLoadWithoutAMaterial) {
   EXPECT_EQ(ScreenLevelAlpha(-0.5f), 0);
   EXPECT_EQ(ScreenLevelAlpha(std::nanf("")), INT32_MIN);
   EXPECT_EQ(ScreenLevelAlpha(1e20f), INT32_MAX);
+}
+
+// Before the image has loaded the notice draws its backdrop opaque black and
+// no image; a logo draws its own backdrop colour whatever its level. Both
+// leave the display mode and the render context as they found them.
+TEST_F(ScreenStepsTest, TheDrawsShowTheBackdropBeforeTheImage) {
+  RenderContext context;
+  context.depthEnable = 1;
+  context.depthWrite = 1;
+  SetThreadRenderContext(nullptr, &context);
+  DisplayMode mode{};
+  DisplayModeInit(&mode);
+  mode.scale[0] = 3.0f;
+  const DisplayMode before = mode;
+
+  step_ = CreateNoticeScreen();
+  auto* notice = As<NoticeScreen>();
+  const uint32_t drawsA = RenderPassJobADraws().draws;
+  const uint32_t drawsB = RenderPassJobBDraws().draws;
+  notice->DrawRun();
+  EXPECT_EQ(RenderPassJobADraws().draws, drawsA + 1);
+  EXPECT_EQ(RenderPassJobBDraws().draws, drawsB);
+  const int32_t black[4] = {0, 0, 0, scd::kNoticeBackdropAlpha};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(RenderPassJobADraws().colour[i], black[i]) << i;
+  EXPECT_EQ(RenderPassJobADraws().depthEnable, 0u);
+  EXPECT_EQ(context.depthEnable, 1u);
+  EXPECT_EQ(context.depthWrite, 1u);
+  EXPECT_EQ(std::memcmp(&mode, &before, sizeof mode), 0);
+  DeleteHeapObject(step_, 1);
+
+  step_ = CreateLogoScreenDark();
+  As<LogoScreen>()->DrawRun();
+  EXPECT_EQ(RenderPassJobADraws().draws, drawsA + 2);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(RenderPassJobADraws().colour[i], scd::kDarkBackdrop[i]) << i;
+  EXPECT_EQ(RenderPassJobADraws().colour[3], int32_t(scd::kFullLevel));
+  EXPECT_EQ(RenderPassJobBDraws().draws, drawsB);  // no image
+  EXPECT_EQ(std::memcmp(&mode, &before, sizeof mode), 0);
+  DisplayModeDestroy(&mode);
+  SetThreadRenderContext(nullptr, nullptr);
 }
 
 }  // namespace
