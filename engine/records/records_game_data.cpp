@@ -1,5 +1,7 @@
 #include "engine/records/records_game_data.h"
 
+#include <iterator>
+
 #include "base/blob.h"
 #include "engine/core/log.h"
 #include "engine/records/mode_table.h"
@@ -70,5 +72,6 @@ uint32_t LoadRecordGameData() {
     }
     ++loaded;
   }
+  EngineLog().info("records: {} of {} tables loaded from the game data", loaded, std::size(kGameDataTables));
   return loaded;
 }

@@ -61,6 +61,8 @@ TEST_F(RecordGameDataTest, TheSampleTablesAllLoadAndTheModesCarryTheRoundRules) 
   EXPECT_EQ(GameDataConsolePath(records_data::kModeRulesFile), "game:\\records\\mode_rules.bin");
   EXPECT_EQ(LoadRecordGameData(), 5u);
   EXPECT_EQ(lines_.str().find("warning"), std::string::npos) << lines_.str();
+  EXPECT_NE(lines_.str().find("records: 5 of 5 tables loaded from the game data"), std::string::npos)
+      << lines_.str();
   EXPECT_EQ(StageCount(), 3);
   EXPECT_EQ(IsStageAvailable(records_data::kLockedStageCode), 0);
   constexpr size_t kMinutes = GameStaticsLayout::kRoundMinutes - GameStaticsLayout::kRules;
@@ -100,6 +102,7 @@ TEST_F(RecordGameDataTest, AFileThatCannotBeUsedIsNamedOnceAndOnlyItsTableIsLeft
     }
     lines_.str("");
     EXPECT_EQ(LoadRecordGameData(), 4u);
+    EXPECT_NE(lines_.str().find("records: 4 of 5 tables loaded"), std::string::npos) << lines_.str();
     const std::string expected =
         std::string("records: the table file \"") + GameDataConsolePath(c.file) + "\" " + c.message;
     const std::string log = lines_.str();
