@@ -23,6 +23,7 @@
 #include "engine/records/keyed_record_root.h"
 #include "engine/records/match_setup.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/records_game_data.h"
 #include "engine/records/slot_record_holder.h"
 #include "engine/region_settings.h"
 #include "engine/slots/game_data_tables.h"
@@ -336,6 +337,9 @@ uint32_t BootSubsystems() {
   ResetGameState(0);
   InitPlayerRecordStore();
   InitGameDefaults();
+  // The record store's tables from the game-data folder: unlocks, stages
+  // and the modes whose rules the match set-up publishes.
+  LoadRecordGameData();
   CreateEffectSlotManager();
   CreateListenerLists();
   InstallEffectPorts();

@@ -88,4 +88,7 @@ inline constexpr const char* kUnlockLinkTableFile = "records/unlock_links.bin";
 inline constexpr const char* kStageTableFile = "records/stages.bin";
 inline constexpr const char* kModeEntriesFile = "records/modes.bin";
 inline constexpr const char* kModeRulesFile = "records/mode_rules.bin";
+// The largest table file the load step reads: far above the 135 mode
+// entries of 72 bytes, the biggest table, so only a damaged file is refused.
+inline constexpr uint32_t kGameDataFileLimit = 1u << 20;
 }  // namespace records_data

@@ -151,6 +151,8 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   EXPECT_NE(r.log.find(fmt::format("title {:08X}", fixtures::kSampleTitleId)), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
+  // The record store's tables came from the sample's game-data folder.
+  EXPECT_NE(r.log.find("records: 5 of 5 tables loaded from the game data"), std::string::npos) << r.log;
   // Past the title screen: the flow request step, the start-up flow, the
   // end of the chain, then the front end up to its mode menu.
   size_t at = 0;

@@ -1,7 +1,7 @@
 # Runs the game program on freshly generated sample data with the GPU
 # plug-in drawing into a window on a private X server (xvfb-run, Mesa's
-# llvmpipe), and checks that the plug-in loaded, the title ran its frames
-# and shut down, nothing was logged above info (the plug-in's once-logs of
+# llvmpipe), and checks that the plug-in loaded, the title ran on into the
+# front end until the script's close, nothing was logged above info (the plug-in's once-logs of
 # what it draws plainly are info), and the program exited 0.
 # Inputs: GAME (gorvane), SAMPLE (gorvane-sample-data), WORK (a folder).
 find_program(XVFB_RUN xvfb-run)
@@ -18,9 +18,9 @@ endif()
 set(ENV{SDL_VIDEODRIVER} "x11")
 set(ENV{SDL_AUDIODRIVER} "dummy")
 # The title screen waits for a press, as on the console: the script presses
-# START on pad 0 (the later presses fall after the title left), and the
-# close only bounds the run.
-file(WRITE "${WORK}/press.txt" "400 0 START\n410 0\n1000 0 START\n1010 0\n1600 0 START\n1610 0\n4000 close\n")
+# START on pad 0 (the later press falls after the title left). The title
+# then goes on into the front end, which runs until the script's close.
+file(WRITE "${WORK}/press.txt" "400 0 START\n410 0\n1000 0 START\n1010 0\n1500 close\n")
 set(ENV{ZORN_TEST_PAD_SCRIPT} "${WORK}/press.txt")
 # X11, D-Bus and Mesa keep allocations until the process ends, as in the
 # window tests, so leak reports are off for this run.
@@ -44,10 +44,10 @@ endif()
 if(all MATCHES "\\[(warning|error|critical)\\][^\n]*")
   message(FATAL_ERROR "the run logged above info: ${CMAKE_MATCH_0}\n${all}")
 endif()
-if(NOT all MATCHES "game thread: shut down after ([0-9]+) frames")
-  message(FATAL_ERROR "the title did not report its shutdown:\n${all}")
+if(NOT all MATCHES "front end: step 9")
+  message(FATAL_ERROR "the title did not go on into the front end's mode menu:\n${all}")
 endif()
-if(CMAKE_MATCH_1 LESS 100)
-  message(FATAL_ERROR "the title ran only ${CMAKE_MATCH_1} frames")
+if(NOT all MATCHES "Pad script: window close asked after frame ([0-9]+)")
+  message(FATAL_ERROR "the run did not end by the script's close:\n${all}")
 endif()
-message(STATUS "gorvane with the plug-in ran ${CMAKE_MATCH_1} frames and exited cleanly")
+message(STATUS "gorvane with the plug-in ran into the front end and exited cleanly at the close")

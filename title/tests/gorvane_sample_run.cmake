@@ -1,5 +1,6 @@
 # Runs the game program on freshly generated sample data, headless, and
-# checks that the title ran its frames, shut down and the program exited 0.
+# checks that the title ran its frames into the front end and that the
+# window's close ended the program with exit code 0.
 # Inputs: GAME (gorvane), SAMPLE (gorvane-sample-data), WORK (a folder).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -12,9 +13,11 @@ endif()
 set(ENV{SDL_VIDEODRIVER} "offscreen")
 set(ENV{SDL_AUDIODRIVER} "dummy")
 # The title screen waits for a press, as on the console: the script presses
-# START on pad 0 (the later presses fall after the title left), and the
-# close only bounds the run.
-file(WRITE "${WORK}/press.txt" "400 0 START\n410 0\n1000 0 START\n1010 0\n1600 0 START\n1610 0\n4000 close\n")
+# START on pad 0 (the later press falls after the title left). The title
+# then goes on into the front end, which runs until the window closes: the
+# script's close ends the run as a player's close does (a hard exit, so no
+# leak report is made at the end of this run).
+file(WRITE "${WORK}/press.txt" "400 0 START\n410 0\n1000 0 START\n1010 0\n1500 close\n")
 set(ENV{ZORN_TEST_PAD_SCRIPT} "${WORK}/press.txt")
 # The frames below the unloaded library are found only by the slow unwinder.
 set(ENV{ASAN_OPTIONS} "detect_leaks=1:fast_unwind_on_malloc=0")
@@ -66,10 +69,13 @@ if(NOT emptySeams STREQUAL "none")
     endif()
   endforeach()
 endif()
-if(NOT all MATCHES "game thread: shut down after ([0-9]+) frames")
-  message(FATAL_ERROR "the title did not report its shutdown:\n${all}")
+if(NOT all MATCHES "front end: step 9")
+  message(FATAL_ERROR "the title did not go on into the front end's mode menu:\n${all}")
 endif()
-if(CMAKE_MATCH_1 LESS 100)
-  message(FATAL_ERROR "the title ran only ${CMAKE_MATCH_1} frames")
+if(NOT all MATCHES "Pad script: window close asked after frame ([0-9]+)")
+  message(FATAL_ERROR "the run did not end by the script's close:\n${all}")
 endif()
-message(STATUS "gorvane ran ${CMAKE_MATCH_1} frames and exited cleanly")
+if(all MATCHES "game thread: shut down after")
+  message(FATAL_ERROR "the game ended by itself instead of staying in the front end:\n${all}")
+endif()
+message(STATUS "gorvane ran into the front end and exited cleanly at the close")

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/game_root.h"
 #include "engine/records/records_data.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "tools/fixtures/fighter_placement_writer.h"
@@ -49,11 +50,13 @@ std::vector<fixtures::StageSpec> SampleStages() {
 }
 
 std::vector<fixtures::ModeSpec> SampleModes() {
-  std::vector<fixtures::ModeSpec> modes(3);
+  std::vector<fixtures::ModeSpec> modes(kSampleModeCount);
   for (size_t k = 0; k < modes.size(); ++k) {
-    modes[k].stageRule = uint32_t(k);
+    modes[k].stageRule = uint32_t(k < 3 ? k : 0);
     modes[k].fixedStage = 1;
     modes[k].sides = {0, 1, 0, 1, 0, 1};
+    modes[k].rules[GameStaticsLayout::kRoundMinutes - GameStaticsLayout::kRules] = kSampleRoundMinutes;
+    modes[k].rules[GameStaticsLayout::kRoundCount - GameStaticsLayout::kRules] = kSampleRoundCount;
   }
   modes[1].rules[2] = 0x81;  // a mode that fixes its rules byte
   return modes;

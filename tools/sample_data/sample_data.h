@@ -161,6 +161,15 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);
 // error text when it cannot.
 bool WriteSampleFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
                      std::string& error);
+// The bout rules of every sample mode (the mode rules' round-length and
+// round-count bytes): one-minute rounds, two of them, so a match ends at
+// the final bell after 7,200 frames at 60 Hz, short enough for a scripted
+// run, long enough for an exchange of blows.
+inline constexpr uint8_t kSampleRoundMinutes = 1;
+inline constexpr uint8_t kSampleRoundCount = 2;
+// Sample modes 0..kSampleModeCount-1: the first three use each stage rule;
+// the last is the automatic match's (service_data's set-up slot record).
+inline constexpr size_t kSampleModeCount = 15;
 bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error);
 bool WriteArenaSample(const std::filesystem::path& folder, std::string& error);
 // The streaming wave bank (the sound pack is in the disc index).

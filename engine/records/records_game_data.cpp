@@ -1,0 +1,77 @@
+#include "engine/records/records_game_data.h"
+
+#include <iterator>
+
+#include "base/blob.h"
+#include "engine/core/log.h"
+#include "engine/records/mode_table.h"
+#include "engine/records/records_data.h"
+#include "engine/records/stage_table.h"
+#include "engine/records/unlock_store.h"
+#include "runtime/xapi/xfile.h"
+
+namespace {
+
+struct GameDataTable {
+  const char* name;
+  bool (*load)(ByteView image);
+};
+
+bool LoadModeEntriesImage(ByteView image) { return LoadModeEntries(image); }
+bool LoadModeRulesImage(ByteView image) { return LoadModeRules(image); }
+
+// The unlock links follow their ids, and the mode rules their entries (the
+// rules fill the record store's compact settings from the table).
+constexpr GameDataTable kGameDataTables[] = {
+    {records_data::kUnlockIdTableFile, &LoadUnlockIdTable},
+    {records_data::kUnlockLinkTableFile, &LoadUnlockLinkTable},
+    {records_data::kStageTableFile, &LoadStageTable},
+    {records_data::kModeEntriesFile, &LoadModeEntriesImage},
+    {records_data::kModeRulesFile, &LoadModeRulesImage},
+};
+
+}  // namespace
+
+std::string GameDataConsolePath(const char* name) {
+  std::string path = "game:\\";
+  for (const char* c = name; c != nullptr && *c != 0; ++c) path += *c == '/' ? '\\' : *c;
+  return path;
+}
+
+bool ReadGameDataFile(const char* consolePath, uint32_t limit, std::vector<uint8_t>* bytes) {
+  bytes->clear();
+  HANDLE file = CreateFileA(consolePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD high = 0;
+  const DWORD size = GetFileSize(file, &high);
+  bool ok = size != INVALID_FILE_SIZE && high == 0 && size <= limit;
+  if (ok) {
+    bytes->resize(size);
+    DWORD done = 0;
+    ok = size == 0 || (ReadFile(file, bytes->data(), size, &done, nullptr) && done == size);
+  }
+  CloseHandle(file);
+  if (!ok) bytes->clear();
+  return ok;
+}
+
+uint32_t LoadRecordGameData() {
+  uint32_t loaded = 0;
+  std::vector<uint8_t> bytes;
+  for (const GameDataTable& table : kGameDataTables) {
+    const std::string path = GameDataConsolePath(table.name);
+    if (!ReadGameDataFile(path.c_str(), records_data::kGameDataFileLimit, &bytes)) {
+      EngineLog().warn("records: the table file \"{}\" could not be read; its table stays empty", path);
+      continue;
+    }
+    if (!table.load(ByteView(bytes.data(), bytes.size()))) {
+      EngineLog().warn("records: the table file \"{}\" is not a table its loader takes; it is left out",
+                       path);
+      continue;
+    }
+    ++loaded;
+  }
+  EngineLog().info("records: {} of {} tables loaded from the game data", loaded, std::size(kGameDataTables));
+  return loaded;
+}

@@ -1,0 +1,20 @@
+// The game-data load step of the record store's tables: at boot each table
+// file of the game-data folder (records_data's file names) is read whole and
+// handed to its loader: the unlock ids and their links, the stages, and the
+// two halves of the mode table. A file that is missing, larger than
+// records_data::kGameDataFileLimit or refused by its loader is named once
+// (a warning) and leaves its table as it was; the others still load.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The console path of a game-data file name ("records/modes.bin" becomes
+// "game:\records\modes.bin").
+std::string GameDataConsolePath(const char* name);
+// The whole file through the console file API; false (and nothing kept)
+// when it cannot be opened or read, or is larger than `limit` bytes.
+bool ReadGameDataFile(const char* consolePath, uint32_t limit, std::vector<uint8_t>* bytes);
+// Loads the five tables; answers how many loaded.
+uint32_t LoadRecordGameData();

@@ -1,0 +1,116 @@
+// The game-data load step on the sample's record files, found through the
+// console's game-data root: every table loads, and a missing, oversized or
+// malformed file is named once and leaves only its own table out.
+#include "engine/records/records_game_data.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/game_root.h"
+#include "engine/records/mode_table.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/records_data.h"
+#include "engine/records/stage_table.h"
+#include "engine/records/tests/records_test_heaps.h"
+#include "engine/records/unlock_store.h"
+#include "runtime/host_roots.h"
+#include "runtime/xapi/xfile.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordGameDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    records_test::EnsureHeaps();
+    folder_ = fs::temp_directory_path() / ("gorvane-record-game-data-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    std::string error;
+    ASSERT_TRUE(sample_data::WriteRecordsSample(folder_, error)) << error;
+    zorn::HostRoots roots;
+    roots.gameData = folder_;
+    zorn::xapi::SetRoots(roots);
+    CreatePlayerRecordStore();
+    sink_ = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_);
+    EngineLog().sinks().push_back(sink_);
+  }
+  void TearDown() override {
+    EngineLog().sinks().pop_back();
+    DestroyModeTable();
+    DestroyUnlockStore();
+    LoadStageTable(ByteView());
+    DestroyPlayerRecordStore();
+    fs::remove_all(folder_);
+  }
+  fs::path folder_;
+  std::ostringstream lines_;
+  std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
+};
+
+TEST_F(RecordGameDataTest, TheSampleTablesAllLoadAndTheModesCarryTheRoundRules) {
+  EXPECT_EQ(GameDataConsolePath(records_data::kModeRulesFile), "game:\\records\\mode_rules.bin");
+  EXPECT_EQ(LoadRecordGameData(), 5u);
+  EXPECT_EQ(lines_.str().find("warning"), std::string::npos) << lines_.str();
+  EXPECT_NE(lines_.str().find("records: 5 of 5 tables loaded from the game data"), std::string::npos)
+      << lines_.str();
+  EXPECT_EQ(StageCount(), 3);
+  EXPECT_EQ(IsStageAvailable(records_data::kLockedStageCode), 0);
+  constexpr size_t kMinutes = GameStaticsLayout::kRoundMinutes - GameStaticsLayout::kRules;
+  constexpr size_t kRounds = GameStaticsLayout::kRoundCount - GameStaticsLayout::kRules;
+  for (int32_t mode = 0; mode < int32_t(sample_data::kSampleModeCount); ++mode) {
+    SCOPED_TRACE(mode);
+    const uint8_t* rules = GetModeRules(mode);
+    ASSERT_NE(rules, nullptr);
+    EXPECT_EQ(rules[kMinutes], sample_data::kSampleRoundMinutes);
+    EXPECT_EQ(rules[kRounds], sample_data::kSampleRoundCount);
+  }
+}
+
+// Each fault in turn: the file's table is left out with one line naming the
+// file, and the four other tables load.
+TEST_F(RecordGameDataTest, AFileThatCannotBeUsedIsNamedOnceAndOnlyItsTableIsLeftOut) {
+  struct Case {
+    const char* file;
+    const char* fault;  // "missing", "large", "short"
+    const char* message;
+  } cases[] = {
+      {records_data::kStageTableFile, "missing", "could not be read"},
+      {records_data::kModeRulesFile, "large", "could not be read"},
+      {records_data::kModeEntriesFile, "short", "is not a table its loader takes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string error;
+    ASSERT_TRUE(sample_data::WriteRecordsSample(folder_, error)) << error;
+    const fs::path path = folder_ / c.file;
+    if (std::string(c.fault) == "missing") {
+      fs::remove(path);
+    } else if (std::string(c.fault) == "large") {
+      fs::resize_file(path, records_data::kGameDataFileLimit + 1);
+    } else {
+      fs::resize_file(path, 16);
+    }
+    lines_.str("");
+    EXPECT_EQ(LoadRecordGameData(), 4u);
+    EXPECT_NE(lines_.str().find("records: 4 of 5 tables loaded"), std::string::npos) << lines_.str();
+    const std::string expected =
+        std::string("records: the table file \"") + GameDataConsolePath(c.file) + "\" " + c.message;
+    const std::string log = lines_.str();
+    const size_t at = log.find(expected);
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(expected, at + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find("warning", log.find("warning") + 1), std::string::npos) << log;
+  }
+}
+
+}  // namespace
