@@ -325,11 +325,13 @@ TEST_F(MembershipStepsTest, TheNetworkCoreGetsTheMembersInGroupOrder) {
   for (const uint32_t key : {5u, 1u, 3u, 0u}) Record(key, 1);
   ServiceD14RemoveRecord(d14, 5);  // a pair without a member record
   const uint32_t pairs[][2] = {{5, 2}, {1, 1}, {3, 1}, {0, 2}};
-  for (const auto& p : pairs) ASSERT_EQ(AddPair(d18, p[0], p[1]), 1u);
+  ASSERT_EQ(ServiceCF4AddPair(GetServiceManagerCF4(), 9, 1), 1u);
+  ServiceCF4ClearPairs(GetServiceManagerCF4());
+  for (const auto& p : pairs) ASSERT_EQ(ServiceCF4AddPair(GetServiceManagerCF4(), p[0], p[1]), 1u);
   Link(1, kLinkConnected, 1);
   Link(3);
   Link(0);
-  ASSERT_EQ(StartSessionNetwork(d18), 1u);
+  ASSERT_EQ(ServiceCF4StartSessionNetwork(GetServiceManagerCF4()), 1u);
   // Positions 1 -> 0, 3 -> 1, 5 -> 2, 0 -> 3; key 5 has no record.
   ASSERT_EQ(d18->networkMembers.count, 3u);
   EXPECT_EQ(d18->networkMembers.data[0].key, 1u);
