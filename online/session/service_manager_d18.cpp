@@ -319,6 +319,7 @@ void ResetSession(ServiceManagerD18* manager) {
   manager->remoteLinkUp = 0;
   PtrVectorFree(&manager->ackKeys);
   manager->networkMembers.count = 0;
+  manager->heldCount = 0;
 }
 
 ServiceManagerD18* CreateServiceManagerD18(uint32_t) {

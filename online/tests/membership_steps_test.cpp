@@ -362,4 +362,49 @@ TEST_F(MembershipStepsTest, WithoutAnOwnPairNothingIsHandedOver) {
   EXPECT_EQ(d18->addressTable.rowCount, 0u);
 }
 
+// C's view of a session: host 0, member 1 and C (2), all confirmed.
+TEST_F(MembershipStepsTest, AnEarlyTakeOverWaitsForTheHostsLossAndIsAppliedThen) {
+  d14->localKey = 2;
+  d14->announcedKey = 0;
+  d18->joined = 1;
+  for (const uint32_t key : {0u, 1u, 2u}) Record(key, 1);
+  Link(2, kLinkConnected, 1);
+  PeerLink& host = Link(0);
+  Link(1);
+  const MembershipDescriptor takeOver{kMembershipChannelControl, kControlHostAnnounce, 0, 1};
+  MessageBuffer empty;
+  const uint8_t zero[4] = {};
+  MessageBufferSetFirst(&empty, zero, sizeof zero);
+  EXPECT_EQ(OnHostAnnounce(d18, 1, &takeOver, &empty), 0u);  // the host is still there
+  EXPECT_EQ(d18->heldCount, 1u);
+  UpdateSession(d18);
+  EXPECT_EQ(d14->announcedKey, 0u);
+  host.linkCode = 10;  // now our own link sees the host go
+  UpdateSession(d18);
+  EXPECT_EQ(d14->announcedKey, 1u);
+  EXPECT_EQ(heard.Count("left 0"), 1u);
+  EXPECT_EQ(heard.Count("host 1"), 1u);
+  EXPECT_EQ(d18->heldCount, 0u);
+}
+
+TEST_F(MembershipStepsTest, AHeldNoticeIsDroppedAfterTheExchangeLimit) {
+  d14->localKey = 2;
+  d14->announcedKey = 0;
+  d18->joined = 1;
+  for (const uint32_t key : {0u, 1u, 2u}) Record(key, 1);
+  Link(2, kLinkConnected, 1);
+  Link(0);
+  PeerLink& member = Link(1);
+  HoldControl(d18, kControlMemberLeft, 0xFEu, 1);  // a relay nobody confirmed
+  HoldControl(d18, kControlMemberLeft, 0xFEu, 1);  // once
+  EXPECT_EQ(d18->heldCount, 1u);
+  fixture.Advance(uint32_t(kHeldControlLimitSeconds * 1000) + 1000);
+  UpdateSession(d18);
+  EXPECT_EQ(d18->heldCount, 0u);
+  member.linkState = kLinkEnded;  // the condition comes too late
+  UpdateSession(d18);
+  EXPECT_GE(ServiceD14IndexOfKey(d14, 1), 0);
+  EXPECT_EQ(heard.Count("left 1"), 0u);
+}
+
 }  // namespace
