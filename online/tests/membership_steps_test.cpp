@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "online/managers/network_core.h"
+#include "online/net/service_manager_cfc.h"
 #include "online/service_manager_cf4.h"
 #include "online/session/control_handlers.h"
 #include "online/session/control_send.h"
@@ -405,6 +406,32 @@ TEST_F(MembershipStepsTest, AHeldNoticeIsDroppedAfterTheExchangeLimit) {
   UpdateSession(d18);
   EXPECT_GE(ServiceD14IndexOfKey(d14, 1), 0);
   EXPECT_EQ(heard.Count("left 1"), 0u);
+}
+
+TEST_F(MembershipStepsTest, TheNetworkCoresReportOfAnEndedConnectionReachesARunningSession) {
+  // The manager registers with the network core that exists when it is made.
+  DestroyServiceManagerCF4();
+  ASSERT_NE(CreateNetworkCore(), nullptr);
+  ASSERT_NE(CreateServiceManagerCF4(0), nullptr);
+  d18 = GetServiceManagerD18();
+  d14 = GetServiceManagerD14();
+  ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &heard);
+  ServiceManagerCFC* cfc = GetServiceManagerCFC();
+  ASSERT_NE(cfc, nullptr);
+  EXPECT_GE(PtrVectorFind(&cfc->listeners, static_cast<NetworkListener*>(d18)), 0);
+  Record(1, 1);
+  NotifyPeerEvent(cfc, 1, 3);  // no session on the links: the loopback's business
+  EXPECT_GE(ServiceD14IndexOfKey(d14, 1), 0);
+  Link(1);
+  NotifyPeerEvent(cfc, 1, kConnectionEndedQuietly);
+  EXPECT_GE(ServiceD14IndexOfKey(d14, 1), 0);
+  NotifyPeerEvent(cfc, 1, 3);
+  EXPECT_EQ(ServiceD14IndexOfKey(d14, 1), -1);
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"left 1"}));
+  EXPECT_EQ(d18->links.data[0].id, -1);
+  DestroyServiceManagerCF4();
+  EXPECT_LT(PtrVectorFind(&cfc->listeners, static_cast<NetworkListener*>(d18)), 0);
+  DestroyNetworkCore();
 }
 
 }  // namespace
