@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "online/managers/network_core.h"
+#include "online/net/network_platform.h"
 #include "online/net/service_manager_cfc.h"
 #include "online/service_manager_cf4.h"
 #include "online/session/control_handlers.h"
@@ -431,6 +432,34 @@ TEST_F(MembershipStepsTest, TheNetworkCoresReportOfAnEndedConnectionReachesARunn
   EXPECT_EQ(d18->links.data[0].id, -1);
   DestroyServiceManagerCF4();
   EXPECT_LT(PtrVectorFind(&cfc->listeners, static_cast<NetworkListener*>(d18)), 0);
+  DestroyNetworkCore();
+}
+
+TEST_F(MembershipStepsTest, WhileTheNetworkIsUpALostConfirmedMemberGoesAndAJoiningOneIsLeftAlone) {
+  NetworkCoreManager* core = CreateNetworkCore();
+  ASSERT_NE(core, nullptr);
+  const_cast<NetworkStatus*>(GetNetworkPlatformField4(core))->platformState = 11;
+  ASSERT_FALSE(MembershipNetworkDown());
+  d14->localKey = d14->announcedKey = 0;
+  d18->joined = 1;
+  Record(0, 1);
+  Record(1, 1);
+  Record(2, 0);
+  Link(0, kLinkConnected, 1);
+  PeerLink& member = Link(1);
+  member.linkCode = 7;
+  PeerLink& joining = Link(2);
+  joining.linkCode = 7;
+  UpdateSession(d18);
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"left 1"}));
+  EXPECT_EQ(ServiceD14IndexOfKey(d14, 1), -1);
+  EXPECT_EQ(d18->links.data[1].id, -1);
+  EXPECT_EQ(d18->links.data[1].linkState, kLinkEnded);
+  EXPECT_EQ(d18->departedKeys.count, 1u);  // the departed pass waits for the network to go down
+  EXPECT_EQ(d18->links.data[2].id, 2);
+  EXPECT_EQ(d18->links.data[2].linkCode, 7u);
+  EXPECT_GE(ServiceD14IndexOfKey(d14, 2), 0);
+  const_cast<NetworkStatus*>(GetNetworkPlatformField4(core))->platformState = 0;
   DestroyNetworkCore();
 }
 
