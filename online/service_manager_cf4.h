@@ -239,3 +239,8 @@ uint32_t ServiceD18Forward();
 // then on the forwards above reach that session: 1 when it started.
 struct SessionParams;
 uint32_t ServiceCF4BeginSession(ServiceManagerCF4* cf4, const SessionParams* params);
+// The {member key, group} pairs for the session network, and its hand-over
+// to the network core once they are registered (1 when it took it).
+uint32_t ServiceCF4AddPair(ServiceManagerCF4* cf4, uint32_t key, uint32_t value);
+void ServiceCF4ClearPairs(ServiceManagerCF4* cf4);
+uint32_t ServiceCF4StartSessionNetwork(ServiceManagerCF4* cf4);

@@ -3,6 +3,7 @@
 #include "online/root/online_log.h"
 #include "online/service_manager_cf4.h"
 #include "online/session/control_bodies.h"
+#include "online/session/link_pump.h"
 #include "online/session/membership_queries.h"
 
 namespace {
@@ -156,8 +157,13 @@ uint32_t OnHostAnnounce(ServiceManagerD18* manager, uint32_t senderKey,
   const uint32_t key = descriptor->sender;
   // The body is {0}; an empty block is taken too, since nothing is read.
   const bool bodyFits = buffer->firstLength == 0 || ReadEmptyBody(*buffer) != 0;
-  if (d14 == nullptr || key != senderKey || !bodyFits || !HostAnnounceAllowed(manager, key))
+  if (d14 == nullptr || key != senderKey || !bodyFits) return RefuseControl(descriptor->kind, senderKey);
+  if (!HostAnnounceAllowed(manager, key)) {
+    // A confirmed member may be early: its take-over waits for the host's loss.
+    if (key < SessionKeyBound() && key != d14->localKey && HandlerConfirmed(d14, key))
+      HoldControl(manager, kControlHostAnnounce, key, key);
     return RefuseControl(descriptor->kind, senderKey);
+  }
   d14->announcedKey = key;
   ServiceD10NotifyI(GetServiceManagerD10(), key);
   return 1;

@@ -10,6 +10,7 @@
 #include "online/session/control_send.h"
 #include "online/session/membership_exchange.h"
 #include "online/session/membership_queries.h"
+#include "online/session/membership_update.h"
 
 namespace {
 
@@ -69,10 +70,21 @@ uint32_t OnHostBlobRequest(ServiceManagerD18* manager, uint32_t sender,
 uint32_t OnLinkMemberLeft(ServiceManagerD18* manager, uint32_t sender, const MembershipDescriptor* descriptor,
                           const MessageBuffer* buffer) {
   uint32_t key = 0;
-  if (!ReadWordBody(*buffer, &key) || !MemberLeftAllowed(manager, sender, key))
+  if (!ReadWordBody(*buffer, &key)) return RefuseLinkControl(descriptor->kind, sender);
+  if (!MemberLeftAllowed(manager, sender, key)) {
+    if (key < SessionKeyBound() && key != MembershipOwnKey())
+      HoldControl(manager, kControlMemberLeft, sender, key);
     return RefuseLinkControl(descriptor->kind, sender);
+  }
+  ApplyMemberLeftNotice(manager, key);
+  return 1;
+}
+
+}  // namespace
+
+void ApplyMemberLeftNotice(ServiceManagerD18* manager, uint32_t key) {
   ServiceManagerD14* d14 = GetServiceManagerD14();
-  if (d14 == nullptr || ServiceD14IndexOfKey(d14, key) < 0) return 1;
+  if (d14 == nullptr || ServiceD14IndexOfKey(d14, key) < 0) return;
   if (FindD14Record(d14, key) != 0) ServiceD10NotifyE(GetServiceManagerD10(), key);
   PtrVectorPushBack(&manager->departedKeys, &key);
   ServiceD14RemoveRecord(d14, key);
@@ -84,8 +96,45 @@ uint32_t OnLinkMemberLeft(ServiceManagerD18* manager, uint32_t sender, const Mem
     link.Close();
     link.id = -1;
   }
-  return 1;
 }
+
+void HoldControl(ServiceManagerD18* manager, uint8_t kind, uint32_t sender, uint32_t key) {
+  for (uint32_t i = 0; i < manager->heldCount; ++i) {
+    const HeldControl& h = manager->held[i];
+    if (h.kind == kind && h.sender == sender && h.key == key) return;
+  }
+  if (manager->heldCount == kHeldControlCount) {
+    for (uint32_t i = 1; i < kHeldControlCount; ++i) manager->held[i - 1] = manager->held[i];
+    --manager->heldCount;
+  }
+  HeldControl& h = manager->held[manager->heldCount++];
+  h.kind = kind;
+  h.sender = sender;
+  h.key = key;
+  ClearTriple(&h.since);
+  TimerStart(&h.since);
+}
+
+void ApplyHeldControls(ServiceManagerD18* manager) {
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < manager->heldCount; ++i) {
+    const HeldControl h = manager->held[i];
+    bool done = TimerElapsed(&h.since) > kHeldControlLimitSeconds;
+    if (!done && h.kind == kControlMemberLeft && MemberLeftAllowed(manager, h.sender, h.key)) {
+      ApplyMemberLeftNotice(manager, h.key);
+      done = true;
+    } else if (!done && h.kind == kControlHostAnnounce && HostAnnounceAllowed(manager, h.sender)) {
+      ServiceManagerD14* d14 = GetServiceManagerD14();
+      d14->announcedKey = h.sender;
+      ServiceD10NotifyI(GetServiceManagerD10(), h.sender);
+      done = true;
+    }
+    if (!done) manager->held[kept++] = h;
+  }
+  manager->heldCount = kept;
+}
+
+namespace {
 
 uint32_t OnAddressAnnounce(ServiceManagerD18* manager, int32_t slot, uint32_t sender,
                            const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {

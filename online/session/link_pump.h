@@ -35,5 +35,15 @@ uint32_t OnMemberInfo(ServiceManagerD18* manager, uint32_t senderKey, const Memb
                       const MessageBuffer* buffer);
 uint32_t OnMemberAnnounce(ServiceManagerD18* manager, uint32_t senderKey,
                           const MembershipDescriptor* descriptor, const MessageBuffer* buffer);
+// A member named as gone by a notice that may be applied: the listeners hear
+// it (when confirmed), its key joins the departed keys, its record and links
+// go. Nothing for a key without a record.
+void ApplyMemberLeftNotice(ServiceManagerD18* manager, uint32_t key);
+// Keeps a notice or announcement that its sender may not give yet (once per
+// kind, sender and key; the oldest goes when the list is full).
+void HoldControl(ServiceManagerD18* manager, uint8_t kind, uint32_t sender, uint32_t key);
+// Applies the held controls that may now be applied; drops those older than
+// the exchange limit.
+void ApplyHeldControls(ServiceManagerD18* manager);
 // A copy of the information joins the list unless its key is there.
 void MemberInfoListAddIfAbsent(ServiceManagerD18* manager, const MemberInfo* info);

@@ -7,6 +7,8 @@
 #include "online/service_manager_cf4.h"
 #include "online/session/control_bodies.h"
 #include "online/session/control_handlers.h"
+#include "online/session/link_pump.h"
+#include "online/session/membership_queries.h"
 
 namespace {
 
@@ -137,6 +139,8 @@ uint32_t OnControlArrival(ServiceManagerD18* manager, uint32_t senderKey,
     uint32_t key = 0;
     if (!ReadWordBody(*buffer, &key)) return 1;
     if (!MemberLeftAllowed(manager, senderKey, key)) {
+      if (key < SessionKeyBound() && key != MembershipOwnKey())
+        HoldControl(manager, kControlMemberLeft, senderKey, key);
       OnlineLog().debug("membership: member {} named as gone by member {} refused", key, senderKey);
       return 1;
     }

@@ -224,6 +224,7 @@ void UpdateSession(ServiceManagerD18* manager) {
   if (down && manager->departedKeys.count != 0) DepartedPass(manager);
   const uint32_t controlOff = ExchangeTimeOut(manager, d14);
   ProcessLinks(manager, controlOff);
+  ApplyHeldControls(manager);
   if (controlOff == 1 && manager->state != kExchangeLeaving) return;
   if (manager->state > kExchangeLastState) return;
   RunStateStep(manager, d14);

@@ -12,6 +12,9 @@
 // A join exchange step may take this long (seconds, as the exchange timer
 // counts) before the exchange is given up.
 inline constexpr float kMembershipExchangeLimitSeconds = 20.0f;
+// A member-left notice or take-over that its sender could not yet give is
+// kept this long (the exchange limit) for the condition to come.
+inline constexpr float kHeldControlLimitSeconds = kMembershipExchangeLimitSeconds;
 // The reasons the listeners hear from the update.
 inline constexpr uint32_t kJoinRefusedTimedOut = 3;
 inline constexpr uint32_t kJoinRefusedNetworkLost = 11;

@@ -16,6 +16,7 @@
 #include "online/session/membership_queries.h"
 #include "online/session/membership_receive.h"
 #include "online/session/membership_update.h"
+#include "online/session/session_network.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/xnet.h"
 
@@ -318,6 +319,7 @@ void ResetSession(ServiceManagerD18* manager) {
   manager->remoteLinkUp = 0;
   PtrVectorFree(&manager->ackKeys);
   manager->networkMembers.count = 0;
+  manager->heldCount = 0;
 }
 
 ServiceManagerD18* CreateServiceManagerD18(uint32_t) {
@@ -363,6 +365,20 @@ bool SessionOnLinks(const ServiceManagerD18* d18) { return d18 != nullptr && d18
 uint32_t ServiceCF4BeginSession(ServiceManagerCF4*, const SessionParams* params) {
   ServiceManagerD18* d18 = GetServiceManagerD18();
   return d18 != nullptr && params != nullptr ? BeginSession(d18, params) : 0;
+}
+
+uint32_t ServiceCF4AddPair(ServiceManagerCF4*, uint32_t key, uint32_t value) {
+  ServiceManagerD18* d18 = GetServiceManagerD18();
+  return d18 != nullptr ? AddPair(d18, key, value) : 0;
+}
+
+void ServiceCF4ClearPairs(ServiceManagerCF4*) {
+  if (ServiceManagerD18* d18 = GetServiceManagerD18()) ClearPairs(d18);
+}
+
+uint32_t ServiceCF4StartSessionNetwork(ServiceManagerCF4*) {
+  ServiceManagerD18* d18 = GetServiceManagerD18();
+  return d18 != nullptr ? StartSessionNetwork(d18) : 0;
 }
 
 uint32_t ServiceCF4SendTo(ServiceManagerCF4*, uint32_t peer, const MessageBuffer* buffer) {

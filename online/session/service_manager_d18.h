@@ -57,6 +57,16 @@ struct LoopbackEvent {
   std::vector<LoopbackMember> members;  // kJoinAccepted: the member table by index
 };
 
+// A member-left notice or a host announcement whose sender may not give it
+// yet: kept for the exchange limit and applied once it may.
+struct HeldControl {
+  uint8_t kind = 0;
+  uint32_t sender = 0;
+  uint32_t key = 0;  // the member named as gone (the sender for a take-over)
+  OnlineTimer since;
+};
+inline constexpr uint32_t kHeldControlCount = 8;
+
 // A network listener: registered with the network core while it lives; the
 // network core's report that a member's connection ended reaches
 // OnConnectionEnded.
@@ -110,6 +120,8 @@ class ServiceManagerD18 : public NetworkListener {
   uint32_t remoteLinkUp = 0;       // the link upkeep saw a connected remote link
   uint32_t announcePending = 0;    // our address announcement is due
   int32_t assignableSlots = 0;     // host: waiting links whose address arrived
+  HeldControl held[kHeldControlCount];
+  uint32_t heldCount = 0;
 };
 
 // The manager back to its state after creation (storage kept; the link

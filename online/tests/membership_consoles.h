@@ -190,12 +190,13 @@ class Console {
   bool created_ = false;
 };
 
-// Sets a port base of this process (suites run side by side) and puts the
-// process's own instance back at the end.
+// Sets a port base of this process (suites run side by side; the range lies
+// above the one the transport suites use) and puts the process's own
+// instance back at the end.
 class ConsoleNetwork {
  public:
   ConsoleNetwork() {
-    zorn::cvar::SetFlagByName("net_port_base", std::to_string(24000 + (getpid() % 1500) * 24).c_str());
+    zorn::cvar::SetFlagByName("net_port_base", std::to_string(53000 + (getpid() % 1000) * 8).c_str());
   }
   ~ConsoleNetwork() {
     OnlineInstance::Default().Enter();

@@ -8,6 +8,7 @@
 // left.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,31 @@ TEST_F(MembershipForgedTest, AMemberTakesOverOnceTheHostLeft) {
   EXPECT_EQ(b.heard.Count("host 1"), 1u);
   EXPECT_EQ(c.heard.Count("left 0"), 1u);
   EXPECT_EQ(c.Table(), (std::vector<std::vector<uint32_t>>{{1, 1, 3}, {2, 1, 4}}));
+}
+
+TEST_F(MembershipForgedTest, WithTheExchangeKindsOffAJoinRequestIsDroppedAndALeaveStillCounts) {
+  // B asks to join again and then says it leaves; A's pump runs with the
+  // exchange kinds off (as after an exchange time-out).
+  ForgedBytes request(56);
+  StoreBE32(request.data(), 52);
+  StoreBE32(request.data() + 4, 1);
+  const uint32_t requests = a.heard.Count("request 1");  // B's own join's
+  a.Enter();
+  a.D18()->joiningKey = 1;  // the request would be taken otherwise
+  Forge(0, 1, kControlJoinRequest, 1, request);
+  Forge(0, 1, kControlMemberLeft, 1, WordBody(4, 1));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (a.Table().size() == 3 && std::chrono::steady_clock::now() < deadline) {
+    a.Enter();
+    ServiceManagerD18* d18 = a.D18();
+    for (uint32_t i = 0; i < d18->links.count; ++i) d18->links.data[i].Step();
+    ProcessLinks(d18, 1);
+    b.Frame();
+  }
+  EXPECT_EQ(a.Table(), (std::vector<std::vector<uint32_t>>{{0, 1, 2}, {2, 1, 4}}));
+  EXPECT_EQ(a.heard.Count("request 1"), requests);
+  EXPECT_EQ(a.heard.Count("left 1"), 1u);
+  EXPECT_EQ(a.D18()->state, 0u);
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "base/blob.h"
 #include "online/session/control_send.h"
 #include "online/session/member_send.h"
 #include "online/session/membership_exchange.h"
 #include "online/session/membership_queries.h"
 #include "online/tests/membership_consoles.h"
+#include "tools/fixtures/membership_datagram_writer.h"
 
 namespace {
 
@@ -34,6 +36,28 @@ std::vector<std::string> Only(const std::vector<std::string>& events, const std:
   for (const std::string& e : events)
     if (e.rfind(prefix, 0) == 0) out.push_back(e);
   return out;
+}
+
+// Every datagram sent to 127.0.0.3 (console B).
+void CaptureToB(const uint8_t* bytes, int length, const XSOCKADDR_IN* to, void* context) {
+  if (to->address.s_addr != 0x7F000003u) return;
+  static_cast<std::vector<std::vector<uint8_t>>*>(context)->emplace_back(bytes, bytes + length);
+}
+
+// The body of the control of `kind` from `sender` among the datagrams: its
+// descriptor after the magic, then the body whose count word says how long
+// it is (the frame sits whole in one datagram).
+std::vector<uint8_t> ControlBlock(const std::vector<std::vector<uint8_t>>& datagrams, uint8_t kind,
+                                  uint8_t sender) {
+  const uint8_t head[8] = {'G', 'V', 'L', 'K', 1, kind, 0, sender};
+  for (const std::vector<uint8_t>& d : datagrams) {
+    const auto at = std::search(d.begin(), d.end(), head, head + 8);
+    if (at == d.end() || d.end() - at < 12) continue;
+    const size_t first = size_t(LoadBE32(&at[8])) + 4;
+    if (size_t(d.end() - at) < 8 + first) continue;
+    return std::vector<uint8_t>(at + 8, at + 8 + long(first));
+  }
+  return {};
 }
 
 class MembershipJoinTest : public ::testing::Test {
@@ -96,7 +120,20 @@ TEST_F(MembershipJoinTest, TheHostStartsWithItsLoopBackAndListeningLinksAndCompl
 
 TEST_F(MembershipJoinTest, TwoConsolesJoinInTurnAndEveryConsoleHoldsTheSameMembers) {
   Host();
+  std::vector<std::vector<uint8_t>> toB;
+  zorn::xapi::SetDatagramCapture(&CaptureToB, &toB);
   ASSERT_TRUE(Join(b, {&a, &b}));
+  zorn::xapi::SetDatagramCapture(nullptr, nullptr);
+  // The member list B got: one last chunk of two entries, the host's flagged.
+  auto image = [](uint32_t ip) {
+    fixtures::Bytes i = fixtures::MembershipAddressImage(ip, membership_test::kMemberPort);
+    i[12] = 0x03;  // the address block's own port word, 1000
+    i[13] = 0xE8;
+    return i;
+  };
+  EXPECT_EQ(ControlBlock(toB, kControlMemberListChunk, 0),
+            fixtures::MembershipChunkBody(0x80000000u | 2u << 8,
+                                          {{0, 1, image(0x7F000002u)}, {1, 0, image(0x7F000003u)}}));
   EXPECT_EQ(b.D18()->joined, 1u);
   // The joiner's walk, and the host's for it.
   // (A state that one update enters and leaves again is not seen: 9 moves

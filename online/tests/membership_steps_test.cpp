@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "online/managers/network_core.h"
+#include "online/net/network_platform.h"
+#include "online/net/service_manager_cfc.h"
 #include "online/service_manager_cf4.h"
 #include "online/session/control_handlers.h"
 #include "online/session/control_send.h"
@@ -325,11 +327,13 @@ TEST_F(MembershipStepsTest, TheNetworkCoreGetsTheMembersInGroupOrder) {
   for (const uint32_t key : {5u, 1u, 3u, 0u}) Record(key, 1);
   ServiceD14RemoveRecord(d14, 5);  // a pair without a member record
   const uint32_t pairs[][2] = {{5, 2}, {1, 1}, {3, 1}, {0, 2}};
-  for (const auto& p : pairs) ASSERT_EQ(AddPair(d18, p[0], p[1]), 1u);
+  ASSERT_EQ(ServiceCF4AddPair(GetServiceManagerCF4(), 9, 1), 1u);
+  ServiceCF4ClearPairs(GetServiceManagerCF4());
+  for (const auto& p : pairs) ASSERT_EQ(ServiceCF4AddPair(GetServiceManagerCF4(), p[0], p[1]), 1u);
   Link(1, kLinkConnected, 1);
   Link(3);
   Link(0);
-  ASSERT_EQ(StartSessionNetwork(d18), 1u);
+  ASSERT_EQ(ServiceCF4StartSessionNetwork(GetServiceManagerCF4()), 1u);
   // Positions 1 -> 0, 3 -> 1, 5 -> 2, 0 -> 3; key 5 has no record.
   ASSERT_EQ(d18->networkMembers.count, 3u);
   EXPECT_EQ(d18->networkMembers.data[0].key, 1u);
@@ -358,6 +362,105 @@ TEST_F(MembershipStepsTest, WithoutAnOwnPairNothingIsHandedOver) {
   EXPECT_EQ(StartSessionNetwork(d18), 0u);
   EXPECT_EQ(d18->addressTableBuilt, 1u);
   EXPECT_EQ(d18->addressTable.rowCount, 0u);
+}
+
+// C's view of a session: host 0, member 1 and C (2), all confirmed.
+TEST_F(MembershipStepsTest, AnEarlyTakeOverWaitsForTheHostsLossAndIsAppliedThen) {
+  d14->localKey = 2;
+  d14->announcedKey = 0;
+  d18->joined = 1;
+  for (const uint32_t key : {0u, 1u, 2u}) Record(key, 1);
+  Link(2, kLinkConnected, 1);
+  PeerLink& host = Link(0);
+  Link(1);
+  const MembershipDescriptor takeOver{kMembershipChannelControl, kControlHostAnnounce, 0, 1};
+  MessageBuffer empty;
+  const uint8_t zero[4] = {};
+  MessageBufferSetFirst(&empty, zero, sizeof zero);
+  EXPECT_EQ(OnHostAnnounce(d18, 1, &takeOver, &empty), 0u);  // the host is still there
+  EXPECT_EQ(d18->heldCount, 1u);
+  UpdateSession(d18);
+  EXPECT_EQ(d14->announcedKey, 0u);
+  host.linkCode = 10;  // now our own link sees the host go
+  UpdateSession(d18);
+  EXPECT_EQ(d14->announcedKey, 1u);
+  EXPECT_EQ(heard.Count("left 0"), 1u);
+  EXPECT_EQ(heard.Count("host 1"), 1u);
+  EXPECT_EQ(d18->heldCount, 0u);
+}
+
+TEST_F(MembershipStepsTest, AHeldNoticeIsDroppedAfterTheExchangeLimit) {
+  d14->localKey = 2;
+  d14->announcedKey = 0;
+  d18->joined = 1;
+  for (const uint32_t key : {0u, 1u, 2u}) Record(key, 1);
+  Link(2, kLinkConnected, 1);
+  Link(0);
+  PeerLink& member = Link(1);
+  HoldControl(d18, kControlMemberLeft, 0xFEu, 1);  // a relay nobody confirmed
+  HoldControl(d18, kControlMemberLeft, 0xFEu, 1);  // once
+  EXPECT_EQ(d18->heldCount, 1u);
+  fixture.Advance(uint32_t(kHeldControlLimitSeconds * 1000) + 1000);
+  UpdateSession(d18);
+  EXPECT_EQ(d18->heldCount, 0u);
+  member.linkState = kLinkEnded;  // the condition comes too late
+  UpdateSession(d18);
+  EXPECT_GE(ServiceD14IndexOfKey(d14, 1), 0);
+  EXPECT_EQ(heard.Count("left 1"), 0u);
+}
+
+TEST_F(MembershipStepsTest, TheNetworkCoresReportOfAnEndedConnectionReachesARunningSession) {
+  // The manager registers with the network core that exists when it is made.
+  DestroyServiceManagerCF4();
+  ASSERT_NE(CreateNetworkCore(), nullptr);
+  ASSERT_NE(CreateServiceManagerCF4(0), nullptr);
+  d18 = GetServiceManagerD18();
+  d14 = GetServiceManagerD14();
+  ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &heard);
+  ServiceManagerCFC* cfc = GetServiceManagerCFC();
+  ASSERT_NE(cfc, nullptr);
+  EXPECT_GE(PtrVectorFind(&cfc->listeners, static_cast<NetworkListener*>(d18)), 0);
+  Record(1, 1);
+  NotifyPeerEvent(cfc, 1, 3);  // no session on the links: the loopback's business
+  EXPECT_GE(ServiceD14IndexOfKey(d14, 1), 0);
+  Link(1);
+  NotifyPeerEvent(cfc, 1, kConnectionEndedQuietly);
+  EXPECT_GE(ServiceD14IndexOfKey(d14, 1), 0);
+  NotifyPeerEvent(cfc, 1, 3);
+  EXPECT_EQ(ServiceD14IndexOfKey(d14, 1), -1);
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"left 1"}));
+  EXPECT_EQ(d18->links.data[0].id, -1);
+  DestroyServiceManagerCF4();
+  EXPECT_LT(PtrVectorFind(&cfc->listeners, static_cast<NetworkListener*>(d18)), 0);
+  DestroyNetworkCore();
+}
+
+TEST_F(MembershipStepsTest, WhileTheNetworkIsUpALostConfirmedMemberGoesAndAJoiningOneIsLeftAlone) {
+  NetworkCoreManager* core = CreateNetworkCore();
+  ASSERT_NE(core, nullptr);
+  const_cast<NetworkStatus*>(GetNetworkPlatformField4(core))->platformState = 11;
+  ASSERT_FALSE(MembershipNetworkDown());
+  d14->localKey = d14->announcedKey = 0;
+  d18->joined = 1;
+  Record(0, 1);
+  Record(1, 1);
+  Record(2, 0);
+  Link(0, kLinkConnected, 1);
+  PeerLink& member = Link(1);
+  member.linkCode = 7;
+  PeerLink& joining = Link(2);
+  joining.linkCode = 7;
+  UpdateSession(d18);
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"left 1"}));
+  EXPECT_EQ(ServiceD14IndexOfKey(d14, 1), -1);
+  EXPECT_EQ(d18->links.data[1].id, -1);
+  EXPECT_EQ(d18->links.data[1].linkState, kLinkEnded);
+  EXPECT_EQ(d18->departedKeys.count, 1u);  // the departed pass waits for the network to go down
+  EXPECT_EQ(d18->links.data[2].id, 2);
+  EXPECT_EQ(d18->links.data[2].linkCode, 7u);
+  EXPECT_GE(ServiceD14IndexOfKey(d14, 2), 0);
+  const_cast<NetworkStatus*>(GetNetworkPlatformField4(core))->platformState = 0;
+  DestroyNetworkCore();
 }
 
 }  // namespace
