@@ -94,6 +94,8 @@ class UserManager {
   // Key list B of the session network requests: only counted and freed
   // there (nothing fills it yet).
   WordArray keyListB;
+  // Cleared when a member synchronisation is built.
+  uint32_t exchangeWord = 0;
 };
 
 UserManager* GetUserManager();
