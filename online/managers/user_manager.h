@@ -96,6 +96,8 @@ class UserManager {
   WordArray keyListB;
   // Cleared when a member synchronisation is built.
   uint32_t exchangeWord = 0;
+  // The members in play that a member synchronisation counted.
+  uint32_t memberCountWord = 0;
 };
 
 UserManager* GetUserManager();

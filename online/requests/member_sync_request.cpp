@@ -159,6 +159,12 @@ uint32_t MemberSyncRequest::RequestUpdate() {
     case 4:
       MemberSyncStep4(this);
       break;
+    case 10:
+      MemberSyncStep10(this);
+      break;
+    case 16:
+      MemberSyncStep16(this);
+      break;
     case 22:
       syncStep = 23;
       break;
@@ -342,6 +348,58 @@ void MemberSyncStep4(MemberSyncRequest* request) {
     TimerStart(&request->stepTimer);
     request->syncStep = 5;
   }
+}
+
+void MemberSyncStep10(MemberSyncRequest* request) {
+  constexpr int32_t kUndoTask = 20;
+  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kUndoTask);
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kUndoTask);
+  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kUndoTask);
+  if (request->expectedMemberCount != ServiceD18Forward() || ServiceAA8FaultWord(peers) != 0)
+    return SyncFail(request, 0x20000001, kUndoTask);
+  const ServiceManagerCF4* cf4 = GetServiceManagerCF4();
+  uint32_t confirmed = 0;
+  for (uint32_t key = 0; key < peers->peerCount; ++key) {
+    if (FindD14RecordThunk(cf4, key) && ServiceAA8GetPeerFlag(peers, key) == 2) ++confirmed;
+  }
+  if (confirmed < request->requiredMemberCount) return;
+  if (ServiceAA8Readiness(peers) == 0) return;
+  const UserManager* users = GetUserManager();
+  if (users == nullptr) return SyncFail(request, kRequestManagerGone, kUndoTask);
+  const WordArray& keys = users->activePeers;
+  if (keys.count < request->requiredMemberCount) return;
+  if (keys.count == 0) return SyncFail(request, kRequestManagerGone, kUndoTask);
+  uint32_t inPlay = 0;
+  for (uint32_t i = 0; i < keys.count; ++i) {
+    if (keys.data[i] < kUserPeerCount && users->entries[keys.data[i]].state == 1) ++inPlay;
+  }
+  if (inPlay < 2) return SyncFail(request, kRequestManagerGone, kUndoTask);
+  const SessionInfoBuffer* buffer = MemberSyncArgument(request);
+  if (buffer != nullptr && (MemberSyncModeA(buffer) != 0 || MemberSyncModeB(buffer) != 0)) {
+    if (!ServiceAA8PrepareMemberTable(peers)) return SyncFail(request, 0x20000001, kUndoTask);
+    request->syncStep = ServiceD18Forward() >= 2 && request->requiredMemberCount >= 2 ? 11 : kSyncFinishStep;
+    return;
+  }
+  ClearTriple(&request->stepTimer);
+  TimerStart(&request->stepTimer);
+  request->syncStep = 14;
+}
+
+void MemberSyncStep16(MemberSyncRequest* request) {
+  UserManager* users = GetUserManager();
+  const SessionInfoBuffer* buffer = MemberSyncArgument(request);
+  if (users != nullptr) {
+    if (buffer != nullptr && MemberSyncExchangeFlagA(buffer) == 0 && MemberSyncExchangeFlagB(buffer) == 0)
+      SetUserFlagBit(users, 6, 1);
+    uint32_t inPlay = 0;
+    for (uint32_t i = 0; i < users->activePeers.count; ++i) {
+      const uint32_t key = users->activePeers.data[i];
+      if (key < kUserPeerCount && users->entries[key].state == 1) ++inPlay;
+    }
+    users->memberCountWord = inPlay;
+  }
+  request->syncStep = kSyncFinishStep;
 }
 
 uint32_t MemberSyncRequest::OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data,

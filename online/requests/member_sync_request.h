@@ -7,9 +7,10 @@
 // operation, the readiness exchange (4) and the clean-up follow.
 //
 // Built here: the class, its start, reset, cancel and status rules, the
-// announcement steps 1 to 4 and the message handler. The later steps (5 to
-// 28) are not built yet: the factory keeps the scripted request for kind 40
-// until they are.
+// announcement steps 1 to 4, the member confirmation (10), the record of
+// the active members (16) and the message handler. The other steps are not
+// built yet (the request waits there): the factory keeps the scripted
+// request for kind 40 until they are.
 #pragma once
 
 #include <cstdint>
@@ -90,5 +91,7 @@ void MemberSyncStep1(MemberSyncRequest* request);
 void MemberSyncStep2(MemberSyncRequest* request);
 void MemberSyncStep3(MemberSyncRequest* request);
 void MemberSyncStep4(MemberSyncRequest* request);
+void MemberSyncStep10(MemberSyncRequest* request);
+void MemberSyncStep16(MemberSyncRequest* request);
 uint32_t MemberSyncOnAck(MemberSyncRequest* request, uint32_t key, const uint8_t* data, uint32_t length);
 uint32_t MemberSyncOnKeyMask(MemberSyncRequest* request, uint32_t key, const uint8_t* data, uint32_t length);

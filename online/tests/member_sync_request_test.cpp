@@ -241,6 +241,39 @@ TEST_F(MemberSyncTest, TheAnnouncementFailsWithoutEnoughActiveMembersOrAKey) {
   EXPECT_EQ(a.retriesLeft.value, 0u);
 }
 
+TEST_F(MemberSyncTest, TheConfirmationWaitsForTheSessionAndTheEndCountsTheMembersInPlay) {
+  HostAndJoin();
+  UserManager* users = GetUserManager();
+  MemberSyncRequest& a = MakeA();
+  ASSERT_EQ(a.RequestStart(), 1u);
+  // A member count that changed since the start fails the confirmation.
+  a.expectedMemberCount = 3;
+  MemberSyncStep10(&a);
+  EXPECT_EQ(a.status, 0x20000001u);
+  EXPECT_EQ(a.syncStep, 20);
+  // With the count as it was, the step waits until the session has
+  // confirmed the required members.
+  CompleteRequest(&a, 0, 0);
+  a.expectedMemberCount = 2;
+  a.requiredMemberCount = 2;
+  a.syncStep = 10;
+  MemberSyncStep10(&a);
+  EXPECT_EQ(a.syncStep, 10);
+  EXPECT_EQ(a.status, 0u);
+  a.cancelRequested = 1;
+  MemberSyncStep10(&a);
+  EXPECT_EQ(a.status, kRequestStatusCancelled);
+  EXPECT_EQ(a.syncStep, 20);
+  // Step 16: the members in play (kind 1) are counted; flag bit 6 set.
+  JoinUserEntry(users, 0, 1, 0);
+  JoinUserEntry(users, 1, 1, 0);
+  JoinUserEntry(users, 2, 2, 0);
+  MemberSyncStep16(&a);
+  EXPECT_EQ(users->memberCountWord, 2u);
+  EXPECT_EQ(TestUserFlagBit(users, 6), 1u);
+  EXPECT_EQ(a.syncStep, kSyncFinishStep);
+}
+
 TEST_F(MemberSyncTest, AMembersFailureAndTheCancelEntry) {
   HostAndJoin();
   MemberSyncRequest& a = MakeA();
