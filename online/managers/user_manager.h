@@ -94,6 +94,10 @@ class UserManager {
   // Key list B of the session network requests: only counted and freed
   // there (nothing fills it yet).
   WordArray keyListB;
+  // Cleared when a member synchronisation is built.
+  uint32_t exchangeWord = 0;
+  // The members in play that a member synchronisation counted.
+  uint32_t memberCountWord = 0;
 };
 
 UserManager* GetUserManager();

@@ -252,6 +252,13 @@ uint32_t ServiceAA8QueueServiceAll(ServiceManagerAA8* manager, uint32_t type, co
                                    uint32_t length, uint32_t inlineFlag);
 // Resets the per-peer records, timers and counters (the probes restarted).
 inline void ServiceAA8ResetPeers(ServiceManagerAA8* manager) { ServiceAA8RestartProbes(manager); }
+// The fault word (non-zero: the session failed with that status).
+inline uint32_t ServiceAA8FaultWord(const ServiceManagerAA8* manager) { return manager->resultCode; }
+// The member table for a mode change: accepted while the session runs
+// (the membership layer keeps its own table).
+inline uint32_t ServiceAA8PrepareMemberTable(const ServiceManagerAA8* manager) {
+  return manager->state == kSessionActive ? 1 : 0;
+}
 // The manager's readiness word: it hears its session's messages (it is
 // registered with the dispatcher and the network core).
 inline uint32_t ServiceAA8Readiness(const ServiceManagerAA8* manager) { return manager->listening; }

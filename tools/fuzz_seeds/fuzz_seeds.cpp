@@ -1953,6 +1953,34 @@ void SessionHandoverSeeds(std::vector<Seed>& seeds) {
   seed("truncated.bin", {record(1, 5, half), record(1, 5, {}), record(1, 5, description)});
 }
 
+// A member synchronisation's service messages: the request's sequence
+// value, then records {u8 sender key, u8 kind, u16 length, bytes}. The
+// bodies are the tagged values the members send (type-3 tag 0x32, unsigned
+// tag 0x76 with 4 bytes).
+void MemberSyncSeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto record = [](uint8_t sender, uint8_t kind, const Bytes& body) {
+    Bytes r{sender, kind, uint8_t(body.size() >> 8), uint8_t(body.size())};
+    r.insert(r.end(), body.begin(), body.end());
+    return r;
+  };
+  auto seed = [&](const char* name, uint8_t sequence, const std::vector<Bytes>& records) {
+    Bytes input{sequence};
+    for (const Bytes& r : records) input.insert(input.end(), r.begin(), r.end());
+    seeds.push_back({"fuzz_member_sync_message", name, input});
+  };
+  const Bytes ack{0x32, 5};
+  const Bytes mask{0x32, 5, 0x76, 0, 0, 0, 3};
+  const Bytes otherMask{0x32, 5, 0x76, 0, 0, 0, 7};
+  seed("exchange.bin", 5,
+       {record(1, 11, ack), record(2, 11, ack), record(1, 12, mask), record(2, 12, mask), record(0, 13, {0}),
+        record(3, 4, {0, 0, 0, 7})});
+  seed("mismatch.bin", 5, {record(1, 12, mask), record(2, 12, otherMask), record(1, 11, {0x32, 6})});
+  seed("hostile.bin", 5,
+       {record(40, 4, {0, 0, 0, 1}), record(1, 4, {0, 1}), record(200, 11, ack), record(1, 11, {0xFF}),
+        record(1, 12, {0x32}), record(1, 12, {}), record(1, 9, {1, 2})});
+}
+
 // The membership control handlers: {selector (bits 0..1 local key, 2..3 host
 // key, 4..7 confirmed members), joining key, sequence}, then records {u8
 // kind, u8 sender key, u16 length, body}.
@@ -2079,6 +2107,7 @@ std::vector<Seed> AllSeeds() {
   MembershipControlHandlerSeeds(seeds);
   MembershipLinkControlSeeds(seeds);
   SessionHandoverSeeds(seeds);
+  MemberSyncSeeds(seeds);
   Channel(seeds);
   ConnectionSeeds(seeds);
   PeerLinkSeeds(seeds);

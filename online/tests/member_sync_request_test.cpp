@@ -1,0 +1,309 @@
+// The member synchronisation of kind 40, its start and announcement steps,
+// between two consoles (A hosts, B has joined): A's sequence announcement
+// reaches B, B acknowledges it to A and A counts B; the leader election by
+// the lowest acknowledging key, the key masks and the go message as the
+// session's members deliver them; the message handler's refusals; the start,
+// cancel and status rules.
+#include "online/requests/member_sync_request.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "online/managers/user_manager.h"
+#include "online/service_manager_cf4.h"
+#include "online/session/session_peer_manager.h"
+#include "online/session_info.h"
+#include "online/tagged_buffer.h"
+#include "online/tests/online_session_support.h"
+
+namespace {
+
+using online_test::LibraryInstance;
+
+std::vector<uint8_t> Tagged(std::optional<uint8_t> sequence, std::optional<uint32_t> mask = std::nullopt) {
+  TaggedBuffer b(1);
+  if (sequence) TaggedBufferWriteType3(&b, *sequence);
+  if (mask) TaggedBufferWriteUInt(&b, *mask);
+  return std::vector<uint8_t>(b.data, b.data + b.size);
+}
+
+class MemberSyncTest : public ::testing::Test {
+ protected:
+  MemberSyncTest() : a_("Alice", 0x0009000000000A11ull, 2), b_("Bob", 0x0009000000000B0Bull, 3) {}
+  ~MemberSyncTest() override {
+    b_.Enter();
+    requestB_.reset();
+    a_.Enter();
+    requestA_.reset();
+    b_.Stop();
+    a_.Stop();
+    OnlineInstance::Default().Enter();
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      a_.Frame();
+      b_.Frame();
+    }
+  }
+
+  void HostAndJoin() {
+    ASSERT_NE(a_.Start(), nullptr);
+    ASSERT_NE(a_.CreateSession(), nullptr);
+    online_test::DescribeHostSession(&hostSession_, a_.address, 4);
+    ASSERT_EQ(SessionInfoReplace(GetUserManager(), &hostSession_), 1u);
+    ASSERT_EQ(a_.Join(a_.address, &hostSession_, {}), 1u);
+    for (int i = 0; i < 10 && a_.State() != kSessionActive; ++i) a_.Frame();
+    ASSERT_EQ(a_.State(), kSessionActive);
+    ASSERT_NE(b_.Start(), nullptr);
+    ASSERT_NE(b_.CreateSession(), nullptr);
+    a_.Enter();
+    SessionDescriptor copy;
+    SessionDescriptorAssign(&copy, &GetUserManager()->sessionInfo);
+    b_.Enter();
+    ASSERT_EQ(b_.Join(a_.address, &copy, {0xB0}), 1u);
+    for (int i = 0; i < 12 && b_.State() != kSessionActive; ++i) Frames(1);
+    ASSERT_EQ(b_.State(), kSessionActive);
+    Frames(2);
+    a_.Enter();
+    bufferA_.wordsGJ[0] = 1;  // one member besides the own console
+    bufferB_.wordsGJ[0] = 1;
+  }
+
+  MemberSyncRequest& MakeA() {
+    a_.Enter();
+    requestA_.emplace(&bufferA_);
+    requestA_->taskService = GetUserManager()->serviceD0C;
+    return *requestA_;
+  }
+  MemberSyncRequest& MakeB() {
+    b_.Enter();
+    requestB_.emplace(&bufferB_);
+    requestB_->taskService = GetUserManager()->serviceD0C;
+    return *requestB_;
+  }
+
+  void StepBoth(int n) {
+    for (int i = 0; i < n; ++i) {
+      a_.Enter();
+      requestA_->RequestStep();
+      b_.Enter();
+      requestB_->RequestStep();
+      Frames(1);
+    }
+    a_.Enter();
+  }
+
+  online_test::OnlineHeapFixture fixture_{8u << 20};
+  LibraryInstance a_;
+  LibraryInstance b_;
+  SessionDescriptor hostSession_;
+  SessionInfoBuffer bufferA_;
+  SessionInfoBuffer bufferB_;
+  std::optional<MemberSyncRequest> requestA_;
+  std::optional<MemberSyncRequest> requestB_;
+};
+
+TEST_F(MemberSyncTest, EachMemberHearsTheOthersSequenceAndAcknowledgesIt) {
+  HostAndJoin();
+  MemberSyncRequest& a = MakeA();
+  MemberSyncRequest& b = MakeB();
+  for (int i = 0; i < 10 && (a.syncStep != 4 || b.syncStep != 4); ++i) StepBoth(1);
+  // Both announced a fresh sequence value (1) and moved on to wait for the
+  // go message.
+  EXPECT_EQ(a.localSequence, 1u);
+  EXPECT_EQ(b.localSequence, 1u);
+  EXPECT_EQ(a.syncStep, 4);
+  EXPECT_EQ(b.syncStep, 4);
+  // B heard A's announcement and answered it; A counts B, and B counts A.
+  ASSERT_EQ(a.ackedKeys.count, 1u);
+  EXPECT_EQ(a.ackedKeys.data[0], 1u);
+  b_.Enter();
+  ASSERT_EQ(b.ackedKeys.count, 1u);
+  EXPECT_EQ(b.ackedKeys.data[0], 0u);
+  EXPECT_EQ(TestUserByteFlag(GetUserManager(), 0), 0u);  // the acknowledgement went out
+  // Each one's lowest acknowledged key is the other's: neither leads.
+  EXPECT_EQ(b.isLeader, 0u);
+  a_.Enter();
+  EXPECT_EQ(a.isLeader, 0u);
+}
+
+TEST_F(MemberSyncTest, TheLowestAcknowledgingKeyLeadsAndSendsTheGoAfterTheMasks) {
+  HostAndJoin();
+  bufferA_.wordsGJ[0] = 2;
+  MemberSyncRequest& a = MakeA();
+  a.RequestStep();
+  a.RequestStep();
+  a.RequestStep();  // step 1: the announcement
+  ASSERT_EQ(a.syncStep, 2);
+  OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher();
+  // Acknowledgements as the session delivers them: A's own (key 0) and B's;
+  // one with another sequence value is consumed and not counted.
+  const std::vector<uint8_t> ack = Tagged(uint8_t(a.localSequence));
+  const std::vector<uint8_t> stale = Tagged(uint8_t(a.localSequence + 1));
+  EXPECT_EQ(dispatcher->DispatchServiceMessage(1, kSyncAckMessage, stale.data(), uint32_t(stale.size())), 1u);
+  EXPECT_EQ(a.ackedKeys.count, 0u);
+  dispatcher->DispatchServiceMessage(1, kSyncAckMessage, ack.data(), uint32_t(ack.size()));
+  dispatcher->DispatchServiceMessage(0, kSyncAckMessage, ack.data(), uint32_t(ack.size()));
+  a.RequestStep();
+  EXPECT_EQ(a.syncStep, 3);
+  EXPECT_EQ(a.isLeader, 1u);
+  // The masks: until two members reported one, the leader waits.
+  const std::vector<uint8_t> mask = Tagged(uint8_t(a.localSequence), 3u);
+  EXPECT_EQ(dispatcher->DispatchServiceMessage(1, kSyncMaskMessage, mask.data(), uint32_t(mask.size())), 0u);
+  a.RequestStep();
+  EXPECT_EQ(a.syncStep, 3);
+  dispatcher->DispatchServiceMessage(0, kSyncMaskMessage, mask.data(), uint32_t(mask.size()));
+  a.RequestStep();
+  EXPECT_EQ(a.syncStep, 4);
+  // A's own go: then the mode message and step 5.
+  const uint8_t go = 0;
+  dispatcher->DispatchServiceMessage(0, kSyncGoMessage, &go, 1);
+  a.RequestStep();
+  EXPECT_EQ(a.syncStep, 5);
+}
+
+TEST_F(MemberSyncTest, ADifferentMaskFailsTheLeaderAndTheWaitingMembers) {
+  HostAndJoin();
+  MemberSyncRequest& a = MakeA();
+  for (int i = 0; i < 3; ++i) a.RequestStep();
+  a.localSequence = 5;
+  EXPECT_EQ(MemberSyncOnKeyMask(&a, 1, Tagged(5, 3u).data(), uint32_t(Tagged(5, 3u).size())), 0u);
+  EXPECT_EQ(MemberSyncOnKeyMask(&a, 2, Tagged(5, 7u).data(), uint32_t(Tagged(5, 7u).size())), 0u);
+  EXPECT_EQ(a.maskMismatch, 1u);
+  ASSERT_EQ(a.reportedMasks.count, 1u);
+  a.syncStep = 4;
+  a.RequestStep();
+  EXPECT_EQ(a.status, kRequestStatusTimedOut);
+  EXPECT_EQ(a.syncStep, kSyncClosingStep);
+}
+
+TEST_F(MemberSyncTest, TheHandlerTakesOnlyWellFormedMessagesOfItsKinds) {
+  HostAndJoin();
+  MemberSyncRequest& a = MakeA();
+  a.localSequence = 9;
+  const uint8_t ready[4] = {0, 0, 0, 7};
+  EXPECT_EQ(a.OnServiceMessage(3, kSyncReadyMessage, ready, 4), 1u);
+  EXPECT_EQ(a.memberReplies[3].received, 1u);
+  EXPECT_EQ(a.memberReplies[3].value, 7u);
+  // A key beyond the members' or a short body is not stored.
+  EXPECT_EQ(a.OnServiceMessage(30, kSyncReadyMessage, ready, 4), 0u);
+  EXPECT_EQ(a.OnServiceMessage(4, kSyncReadyMessage, ready, 3), 0u);
+  EXPECT_EQ(a.memberReplies[4].received, 0u);
+  // Bodies that do not read.
+  const uint8_t junk[3] = {0xFF, 0x01, 0x02};
+  EXPECT_EQ(a.OnServiceMessage(1, kSyncAckMessage, junk, 3), 0u);
+  EXPECT_EQ(a.OnServiceMessage(1, kSyncAckMessage, nullptr, 0), 0u);
+  EXPECT_EQ(a.OnServiceMessage(1, kSyncMaskMessage, Tagged(9).data(), uint32_t(Tagged(9).size())), 0u);
+  EXPECT_EQ(a.ackedKeys.count, 0u);
+  EXPECT_EQ(a.reportedMasks.count, 0u);
+  // Kinds it does not handle go on to the other listeners.
+  for (uint32_t kind : {5u, 6u, 10u, 14u, 0u}) EXPECT_EQ(a.OnServiceMessage(1, kind, ready, 4), 0u) << kind;
+  EXPECT_EQ(a.OnServiceMessage(1, kSyncGoMessage, nullptr, 0), 1u);
+  EXPECT_EQ(a.goReceived, 1u);
+}
+
+TEST_F(MemberSyncTest, TheStartNeedsTheRecordAServiceAndConfirmedMembers) {
+  HostAndJoin();
+  IdSessionRecord wrongType;
+  for (void* argument : {static_cast<void*>(nullptr), static_cast<void*>(&wrongType)}) {
+    MemberSyncRequest request(argument);
+    request.taskService = GetUserManager()->serviceD0C;
+    EXPECT_EQ(request.RequestStart(), 0u);
+    EXPECT_EQ(request.status, kRequestStatusUnusable);
+    EXPECT_EQ(request.syncStep, 0);
+  }
+  MemberSyncRequest noService(&bufferA_);
+  EXPECT_EQ(noService.RequestStart(), 0u);
+  EXPECT_EQ(noService.status, kRequestStatusUnusable);
+  MemberSyncRequest request(&bufferA_);
+  request.taskService = GetUserManager()->serviceD0C;
+  EXPECT_EQ(request.RequestStart(), 1u);
+  EXPECT_EQ(request.syncStep, 1);
+  EXPECT_EQ(request.expectedMemberCount, 2u);
+  DestroyServiceManagerAA8();
+  MemberSyncRequest noSession(&bufferA_);
+  noSession.taskService = GetUserManager()->serviceD0C;
+  EXPECT_EQ(noSession.RequestStart(), 0u);
+  EXPECT_EQ(noSession.status, kMemberSyncNoSession);
+}
+
+TEST_F(MemberSyncTest, TheAnnouncementFailsWithoutEnoughActiveMembersOrAKey) {
+  HostAndJoin();
+  bufferA_.wordD = 1;  // exchange flag A: the active member entries count
+  MemberSyncRequest& a = MakeA();
+  for (int i = 0; i < 3; ++i) a.RequestStep();
+  EXPECT_EQ(a.status, kRequestManagerGone);
+  EXPECT_EQ(a.syncStep, kSyncClosingStep);
+  EXPECT_EQ(a.retriesLeft.hasValue, 1u);
+  EXPECT_EQ(a.retriesLeft.value, 0u);
+}
+
+TEST_F(MemberSyncTest, TheConfirmationWaitsForTheSessionAndTheEndCountsTheMembersInPlay) {
+  HostAndJoin();
+  UserManager* users = GetUserManager();
+  MemberSyncRequest& a = MakeA();
+  ASSERT_EQ(a.RequestStart(), 1u);
+  // A member count that changed since the start fails the confirmation.
+  a.expectedMemberCount = 3;
+  MemberSyncStep10(&a);
+  EXPECT_EQ(a.status, 0x20000001u);
+  EXPECT_EQ(a.syncStep, 20);
+  // With the count as it was, the step waits until the session has
+  // confirmed the required members.
+  CompleteRequest(&a, 0, 0);
+  a.expectedMemberCount = 2;
+  a.requiredMemberCount = 2;
+  a.syncStep = 10;
+  MemberSyncStep10(&a);
+  EXPECT_EQ(a.syncStep, 10);
+  EXPECT_EQ(a.status, 0u);
+  a.cancelRequested = 1;
+  MemberSyncStep10(&a);
+  EXPECT_EQ(a.status, kRequestStatusCancelled);
+  EXPECT_EQ(a.syncStep, 20);
+  // Step 16: the members in play (kind 1) are counted; flag bit 6 set.
+  JoinUserEntry(users, 0, 1, 0);
+  JoinUserEntry(users, 1, 1, 0);
+  JoinUserEntry(users, 2, 2, 0);
+  MemberSyncStep16(&a);
+  EXPECT_EQ(users->memberCountWord, 2u);
+  EXPECT_EQ(TestUserFlagBit(users, 6), 1u);
+  EXPECT_EQ(a.syncStep, kSyncFinishStep);
+}
+
+TEST_F(MemberSyncTest, AMembersFailureAndTheCancelEntry) {
+  HostAndJoin();
+  MemberSyncRequest& a = MakeA();
+  EXPECT_EQ(a.OnPeerError(GetD14Word28() + 1, kRequestStatusServiceDown), 0u);
+  EXPECT_EQ(a.cancelRequested, 1u);
+  EXPECT_EQ(a.cancelReason, 2u);  // another member's failure: the time-out
+  EXPECT_EQ(MemberSyncMapStatus(&a, kRequestStatusCancelled), kRequestStatusTimedOut);
+  MemberSyncRequest aborted(&bufferA_);
+  aborted.taskService = GetUserManager()->serviceD0C;
+  EXPECT_EQ(aborted.RequestFire(0x20000002), 0u);
+  EXPECT_EQ(aborted.aborted, 1u);
+  EXPECT_EQ(aborted.cancelReason, 3u);
+  EXPECT_EQ(MemberSyncMapStatus(&aborted, kRequestStatusCancelled), kRequestStatusServiceDown);
+}
+
+TEST(MemberSyncFilterTest, TheStatusTable) {
+  online_test::OnlineHeapFixture fixture;
+  MemberSyncRequest request(nullptr);
+  struct Row {
+    uint32_t in, out;
+  };
+  const uint32_t g = kRequestGenericFailure;
+  const Row rows[] = {{0x10000001, 0x10000001}, {0x1000000A, 0x1000000A}, {0x10000006, 0x10000006},
+                      {0x10000009, 0x10000009}, {0x100003, 0x10000006},   {0x20000001, 0x20000001},
+                      {0x2000000C, 0x2000000C}, {0x2000000B, g},          {0x40000008, 0x40000008},
+                      {0x40000003, g},          {0x10000000, g},          {0, g},
+                      {0x40000009, g}};
+  for (const Row& row : rows) EXPECT_EQ(MemberSyncMapStatus(&request, row.in), row.out) << std::hex << row.in;
+  request.aborted = 1;
+  EXPECT_EQ(MemberSyncMapStatus(&request, 0x10000009), 0x10000006u);
+}
+
+}  // namespace
