@@ -21,6 +21,7 @@
 #include "online/tasks/session_search_task.h"
 #include "online/tasks/session_start_task.h"
 #include "online/tasks/stats_read_task.h"
+#include "online/tasks/stats_write_task.h"
 #include "online/tasks/storage_tasks.h"
 #include "online/tasks/text_enumerate_task.h"
 #include "online/tasks/text_verify_task.h"
@@ -58,6 +59,9 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
       break;
     case kUserQueryTaskKind:
       task = OnlineNew<UserQueryRequestTask>(kOnlineTagRequests, copy);
+      break;
+    case kStatsWriteTaskKind:
+      task = OnlineNew<SessionStatsWriteTask>(kOnlineTagRequests, copy);
       break;
     case kUnsupportedTaskKind:
       task = OnlineNew<UnsupportedOperationTask>(kOnlineTagRequests, copy);

@@ -18,12 +18,14 @@
 #include "base/blob.h"
 #include "online/online_data.h"
 #include "online/requests/search_task_records.h"
+#include "online/root/online_alloc.h"
 #include "online/service_manager_d0c.h"
 #include "online/services/service_manager_d24.h"
 #include "online/tests/online_test_support.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xsession_search.h"
+#include "tools/fixtures/platform_result_writer.h"
 
 namespace {
 
@@ -251,6 +253,49 @@ TEST_F(SessionSearchTaskTest, AResultsBlockPastItsBufferIsRefusedAndStrayDataDro
   ASSERT_EQ(out.results.count, 1u);
   EXPECT_EQ(FindValue(out.results.data[0], 0x40008001), nullptr);
   EXPECT_EQ(FindValue(out.results.data[0], 0x10008002)->value.value.bits, 77u);
+}
+
+TEST_F(SessionSearchTaskTest, AWrittenResultsBlockIsDeliveredAsTheCallerReadsIt) {
+  fixtures::SearchResultSpec a;
+  a.sessionId[0] = 0x70;
+  a.host[4] = 127;
+  a.key[0] = 0x99;
+  a.openPrivate = 2;
+  a.filledPrivate = 1;
+  a.contexts = {{kSearchHostValue1Id, 42}};  // replaces the host value of the same id and type
+  fixtures::PlatformPropertySpec blob;
+  blob.id = 0x60000001;
+  blob.type = 6;
+  blob.data = {9, 8, 7};
+  a.properties = {blob};
+  fixtures::SearchResultSpec noSlots;
+  fixtures::SearchResultSpec unfilled;
+  unfilled.openPublic = 4;
+  const fixtures::Bytes block = fixtures::WriteSessionSearchResults({noSlots, a, unfilled});
+  TaskMessage5 params;
+  Filters(&params, 3, 1);
+  SessionSearchTask task(params.Clone());
+  SetOnlineAllocTag(2);
+  task.resultBuffer = static_cast<uint8_t*>(OnlineAllocFlags(uint32_t(block.size()), 16));
+  SetOnlineAllocTag(0);
+  ASSERT_NE(task.resultBuffer, nullptr);
+  task.resultBufferSize = uint32_t(block.size());
+  std::memcpy(task.resultBuffer, block.data(), block.size());
+  TaskReply5 out;
+  ASSERT_EQ(task.GetResults(&out), 1u);
+  ASSERT_EQ(out.results.count, 1u);
+  const SessionSearchEntry& e = out.results.data[0];
+  EXPECT_EQ(e.sessionId.bytes[0], 0x70);
+  EXPECT_EQ(e.address.address.block[4], 127);
+  EXPECT_EQ(e.key.bytes[0], 0x99);
+  EXPECT_EQ(e.counts[2], 3u);
+  EXPECT_EQ(e.counts[3], 1u);
+  EXPECT_EQ(FindValue(e, kSearchHostValue1Id)->value.value.bits, 42u);
+  const KeyedValue* b = FindValue(e, 0x60000001);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->typeByte, 13);
+  EXPECT_EQ(b->value.value.length, 3u);
+  EXPECT_EQ(static_cast<const uint8_t*>(b->value.value.pointer)[2], 7);
 }
 
 TEST(PlatformProperties, ExportMakesContextsAndTypedProperties) {

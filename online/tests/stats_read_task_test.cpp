@@ -17,12 +17,14 @@
 #include "base/blob.h"
 #include "online/online_data.h"
 #include "online/requests/task_records.h"
+#include "online/root/online_alloc.h"
 #include "online/service_manager_d0c.h"
 #include "online/services/service_manager_d24.h"
 #include "online/tests/online_test_support.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xoverlapped.h"
 #include "runtime/xapi/xstats.h"
+#include "tools/fixtures/platform_result_writer.h"
 
 namespace {
 
@@ -221,6 +223,38 @@ TEST_F(StatsReadTaskTest, AResultsBlockPastItsBufferIsRefused) {
   ASSERT_EQ(out.rows.count, 2u);
   EXPECT_EQ(ColumnOf(out.rows.data[0], 2), nullptr);
   EXPECT_NE(ColumnOf(out.rows.data[0], 1), nullptr);
+}
+
+TEST_F(StatsReadTaskTest, AWrittenResultsBlockComesBackSortedWithItsColumns) {
+  fixtures::PlatformPropertySpec value64;
+  value64.type = 7;
+  value64.bits = 0x0000000100000002ull;
+  fixtures::PlatformPropertySpec ratio;
+  ratio.type = 5;
+  ratio.bits = 0x3F000000;
+  const fixtures::Bytes block = fixtures::WriteStatsResults(kStatsView, 9,
+                                                            {{0x31, 7, 70, "Late", {{3, ratio}}},
+                                                             {0x32, 0, 0, "Gone", {}},
+                                                             {0x33, 2, 20, "Early", {{5, value64}}}});
+  TaskParams36 params;
+  Params(&params, 1, {0x31});
+  StatsReadTask task(params.Clone());
+  SetOnlineAllocTag(2);
+  task.results = static_cast<uint8_t*>(OnlineAllocFlags(uint32_t(block.size()), 16));
+  SetOnlineAllocTag(0);
+  ASSERT_NE(task.results, nullptr);
+  task.resultsSize = uint32_t(block.size());
+  std::memcpy(task.results, block.data(), block.size());
+  TaskReply36 out;
+  ASSERT_EQ(task.GetResults(&out), 1u);
+  EXPECT_EQ(out.wordA, 9u);
+  ASSERT_EQ(out.rows.count, 2u);
+  EXPECT_EQ(out.rows.data[0].ownerId.value, 0x33u);
+  EXPECT_EQ(ColumnOf(out.rows.data[0], 5)->value.value.type, 14);
+  EXPECT_EQ(ColumnOf(out.rows.data[0], 5)->value.value.bits, 0x0000000100000002ull);
+  EXPECT_EQ(out.rows.data[1].ownerId.value, 0x31u);
+  EXPECT_EQ(ColumnOf(out.rows.data[1], 3)->value.value.type, 10);
+  EXPECT_EQ(std::string(OnlineStringText(&out.rows.data[1].ownerName)), "Late");
 }
 
 }  // namespace
