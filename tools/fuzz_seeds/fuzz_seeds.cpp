@@ -47,6 +47,7 @@
 #include "tools/fixtures/palette_image_writer.h"
 #include "tools/fixtures/peer_datagram_writer.h"
 #include "tools/fixtures/placement_table_writer.h"
+#include "tools/fixtures/platform_result_writer.h"
 #include "tools/fixtures/preview_pack_writer.h"
 #include "tools/fixtures/reaction_pack_writer.h"
 #include "tools/fixtures/records_writer.h"
@@ -1741,6 +1742,35 @@ void TextVerifySeeds(std::vector<Seed>& seeds) {
   add("no_texts.bin", Bytes{0, 0, 0, 0, 0, 0, 0});
 }
 
+// Voice chat messages: records {kind, sender, length, bytes}.
+void VoiceMessageSeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto add = [&](const char* name, const Bytes& bytes) {
+    seeds.push_back({"fuzz_voice_messages", name, bytes});
+  };
+  add("states_and_mutes.bin", Bytes{6, 1, 1, 0x03, 4, 1, 1, 0x10, 6, 2, 1, 0x05, 4, 2, 1, 0x08});
+  add("unmuted_voice.bin", Bytes{4, 1, 1, 0x00, 5, 1, 4, 1, 2, 3, 4, 5, 2, 2, 9, 9, 5, 1, 1, 7});
+  add("empty_controls.bin", Bytes{4, 1, 0, 6, 2, 0, 5, 1, 0, 6, 9, 1, 1});
+  add("unknown_kinds_and_senders.bin", Bytes{7, 1, 2, 1, 2, 4, 200, 1, 8, 6, 0, 1, 1, 3, 1, 255});
+  add("length_past_the_end.bin", Bytes{5, 1, 200, 1, 2, 3});
+}
+
+// Reply records of a probed host: {first number, second number, byte
+// block} in the typed-value format, then damaged ones.
+void QosReplySeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto add = [&](const char* name, const Bytes& bytes) { seeds.push_back({"fuzz_qos_reply", name, bytes}); };
+  add("well_formed.bin", fixtures::WriteQosReplyRecord(3, 7, {0xAB, 0xCD, 0xEF}));
+  add("no_game_bytes.bin", fixtures::WriteQosReplyRecord(1, 2, {}));
+  Bytes cut = fixtures::WriteQosReplyRecord(3, 7, {1, 2, 3, 4, 5, 6, 7, 8});
+  cut.resize(cut.size() - 4);
+  add("cut_block.bin", cut);
+  Bytes numbers = fixtures::WriteQosReplyRecord(1, 2, {9});
+  numbers.resize(numbers.size() - 6);
+  add("numbers_only.bin", numbers);
+  add("empty.bin", Bytes{});
+}
+
 // The membership manager's receive side: a selector {bits 0..1 local key,
 // 2..3 host key, 4..7 confirmed members}, then records {u8 sender id, u16
 // length, datagram}; sender id 0xFE reports an ended connection {key, code}.
@@ -1890,6 +1920,8 @@ std::vector<Seed> AllSeeds() {
   ConnectionSeeds(seeds);
   PeerLinkSeeds(seeds);
   TextVerifySeeds(seeds);
+  VoiceMessageSeeds(seeds);
+  QosReplySeeds(seeds);
   BootSubsystems(seeds);
   SystemServices(seeds);
   ItemRegistry(seeds);
