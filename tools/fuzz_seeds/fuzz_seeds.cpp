@@ -1771,6 +1771,46 @@ void QosReplySeeds(std::vector<Seed>& seeds) {
   add("empty.bin", Bytes{});
 }
 
+// Session broker streams: frames {u32 length, u16 operation, u32 request
+// id, body}, big-endian, written here from the broker's format.
+void BrokerStreamSeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto frame = [](uint16_t op, uint32_t id, const Bytes& body) {
+    Bytes f;
+    const uint32_t n = uint32_t(6 + body.size());
+    for (int s = 24; s >= 0; s -= 8) f.push_back(uint8_t(n >> s));
+    f.push_back(uint8_t(op >> 8));
+    f.push_back(uint8_t(op));
+    for (int s = 24; s >= 0; s -= 8) f.push_back(uint8_t(id >> s));
+    f.insert(f.end(), body.begin(), body.end());
+    return f;
+  };
+  auto join = [](std::initializer_list<Bytes> frames) {
+    Bytes out;
+    for (const Bytes& f : frames) out.insert(out.end(), f.begin(), f.end());
+    return out;
+  };
+  Bytes hello{0, 9, 0, 0, 0, 0, 0, 1, 3, 'A', 'd', 'a', 0x7F, 0, 0, 2};
+  hello.resize(hello.size() + 36, 0);
+  Bytes helloB = hello;
+  helloB[7] = 2;
+  const Bytes create{0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1};
+  const Bytes search{0, 0, 0, 8};
+  auto add = [&](const char* name, const Bytes& bytes) {
+    seeds.push_back({"fuzz_broker_stream", name, bytes});
+  };
+  add("hello_create_search.bin",
+      join({frame(1, 0, hello), frame(1, 1, helloB), frame(2, 0, create), frame(9, 1, search)}));
+  add("qos_listen_lookup.bin",
+      join({frame(1, 0, hello), frame(10, 0, {5, 5, 5, 5, 5, 5, 5, 5, 0, 0, 0, 0, 0, 0, 0, 2, 7, 8}),
+            frame(11, 0, {0, 0, 0, 1, 5, 5, 5, 5, 5, 5, 5, 5})}));
+  add("join_count_too_high.bin",
+      join({frame(1, 0, hello), frame(4, 0, {1, 2, 3, 4, 5, 6, 7, 8, 0xFF, 0xFF, 0xFF, 0xFF})}));
+  add("before_hello.bin", frame(9, 1, search));
+  add("broken_length.bin", Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 0, 0, 0, 0});
+  add("cut_frame.bin", Bytes{0, 0, 0, 40, 0, 2, 0, 0});
+}
+
 // The membership manager's receive side: a selector {bits 0..1 local key,
 // 2..3 host key, 4..7 confirmed members}, then records {u8 sender id, u16
 // length, datagram}; sender id 0xFE reports an ended connection {key, code}.
@@ -1922,6 +1962,7 @@ std::vector<Seed> AllSeeds() {
   TextVerifySeeds(seeds);
   VoiceMessageSeeds(seeds);
   QosReplySeeds(seeds);
+  BrokerStreamSeeds(seeds);
   BootSubsystems(seeds);
   SystemServices(seeds);
   ItemRegistry(seeds);
