@@ -9,6 +9,7 @@
 #include "online/services/service_manager_d20.h"
 #include "online/services/service_manager_d24.h"
 #include "online/services/service_manager_d28.h"
+#include "online/services/service_manager_d2c.h"
 #include "online/services/session_events.h"
 #include "online/values/id_values.h"
 
@@ -148,19 +149,24 @@ void ServiceManagerD0C::ServiceD0CSetLinkState(uint32_t state, uint32_t which) {
   if (ServiceManagerD1C* registry = GetServiceManagerD1C()) registry->SetSwitch(state, which);
 }
 
-uint32_t ServiceManagerD0C::D0CSetMemberValue(uint64_t, uint32_t) {
+// The voice chat manager's game mute, mute (local user's and game's) and
+// voice-available answers for a member; 0 without the manager.
+uint32_t ServiceManagerD0C::D0CSetMemberValue(uint64_t id, uint32_t value) {
   ++memberCalls;
-  return 1;
+  ServiceManagerD2C* voice = GetServiceManagerD2C();
+  return voice != nullptr ? voice->SetMutedByGame(Id64(id), value) : 0;
 }
 
-uint32_t ServiceManagerD0C::D0CMemberQueryOn(uint64_t) {
+uint32_t ServiceManagerD0C::D0CMemberQueryOn(uint64_t id) {
   ++memberCalls;
-  return 0;
+  ServiceManagerD2C* voice = GetServiceManagerD2C();
+  return voice != nullptr ? voice->IsMuted(Id64(id), 1) : 0;
 }
 
-uint32_t ServiceManagerD0C::D0CGetMemberWord(uint64_t) {
+uint32_t ServiceManagerD0C::D0CGetMemberWord(uint64_t id) {
   ++memberCalls;
-  return 0;
+  ServiceManagerD2C* voice = GetServiceManagerD2C();
+  return voice != nullptr ? voice->GetHasVoice(Id64(id)) : 0;
 }
 
 uint32_t ServiceManagerD0C::DeliverClientPayload(uint32_t type, ClientPayload*, OnlineResult*, uint32_t*,

@@ -15,15 +15,18 @@
 #include "online/service/notification_manager.h"
 #include "online/service_manager_d0c.h"
 #include "online/services/hub_events.h"
+#include "online/services/member_records.h"
 #include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d20.h"
 #include "online/services/service_manager_d24.h"
+#include "online/services/service_manager_d2c.h"
 #include "online/tagged_buffer.h"
 #include "online/tasks/peer_broadcast_task.h"
 #include "online/tasks/peer_handshake_task.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_test_support.h"
+#include "runtime/xapi/xvoice.h"
 
 namespace {
 
@@ -214,6 +217,53 @@ TEST_F(StandinTwoConsoles, AHandshakeWithAnUnknownPeerIsNeverSent) {
   TaskHandle t = GetServiceManagerD24()->StartTask(kPeerHandshakeTaskKind, &params, 1.0f);
   EXPECT_EQ(RunOnA(&t, kPeerHandshakeTaskKind, 20, 300), kTaskResultTimedOut);
   EXPECT_TRUE(bHeard_.heard.empty());
+}
+
+// Voice chat between the two consoles over the stand-in: each console's
+// voice chat manager runs with its own member and the other's, the state
+// and mute signals cross, and the voice one captures is played on the
+// other with its sender's id.
+TEST_F(StandinTwoConsoles, VoiceCrossesBetweenTheConsoles) {
+  zorn::xapi::ResetVoiceForTests();
+  Connect();
+  zorn::xapi::SetVoiceHeadset(0, true);
+  for (LibraryInstance* side : {&a_, &b_}) {
+    side->Enter();
+    ServiceManagerD2C* voice = GetServiceManagerD2C();
+    ASSERT_NE(voice, nullptr);
+    ASSERT_EQ(voice->StartVoice(1, 4, 1, 0, 5), 1u);
+    MemberListEvent list;
+    MemberRecord me, other;
+    me.local = 1;
+    me.userId = Id64(side == &a_ ? kAliceXuid : kBobXuid);
+    other.userIndex = kMemberRecordRemote;
+    other.userId = Id64(side == &a_ ? kBobXuid : kAliceXuid);
+    ArrayPushBack(&list.members, me);
+    ArrayPushBack(&list.members, other);
+    GetServiceManagerD20()->DeliverEvent(&list);
+  }
+  Frames(6);
+  b_.Enter();
+  ServiceManagerD2C* bVoice = GetServiceManagerD2C();
+  const Id64 alice(kAliceXuid);
+  EXPECT_EQ(bVoice->GetHasVoice(alice), 1u);  // A's state arrived
+  EXPECT_EQ(bVoice->IsMuted(alice, 0), 0u);   // neither side mutes the other
+  a_.Enter();
+  EXPECT_EQ(GetServiceManagerD2C()->IsMuted(Id64(kBobXuid), 0), 0u);
+  // A captures a batch; B plays it as A's.
+  zorn::xapi::QueueLocalVoice(0, std::vector<uint8_t>(900, 0x5A));
+  a_.Frame();
+  Frames(3);
+  const auto played = zorn::xapi::SubmittedVoice();
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].first, kAliceXuid);
+  EXPECT_EQ(played[0].second, std::vector<uint8_t>(900, 0x5A));
+  for (LibraryInstance* side : {&a_, &b_}) {
+    side->Enter();
+    GetServiceManagerD2C()->StopVoice();
+  }
+  EXPECT_EQ(zorn::xapi::LiveVoiceEngines(), 0);
+  zorn::xapi::ResetVoiceForTests();
 }
 
 }  // namespace

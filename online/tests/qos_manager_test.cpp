@@ -19,6 +19,7 @@
 #include "online/services/service_manager_d30.h"
 #include "online/tests/online_test_support.h"
 #include "runtime/xapi/xnet.h"
+#include "tools/fixtures/platform_result_writer.h"
 
 namespace {
 
@@ -218,6 +219,30 @@ TEST_F(QosManagerTest, ReplyDataThatDoesNotDecodeGivesResultWordZero) {
   EXPECT_EQ(listener_.heard[0].resultWord, 0u);
   EXPECT_TRUE(listener_.heard[0].bytes.empty());
   EXPECT_GT(listener_.heard[0].downRate, 0u);  // what was measured stays
+}
+
+TEST_F(QosManagerTest, AWrittenReplyRecordIsReadBackWithItsGameBytes) {
+  const fixtures::Bytes game = {1, 2, 3, 4, 5};
+  const fixtures::Bytes record = fixtures::WriteQosReplyRecord(300, 70000, game);
+  const XNKID key = KeyIdOf(6);
+  ASSERT_EQ(XNetQosListen(&key, record.data(), DWORD(record.size()), 0,
+                          XNET_QOS_LISTEN_ENABLE | XNET_QOS_LISTEN_SET_DATA),
+            0);
+  QosTargetList targets;
+  Targets(&targets, {6});
+  ASSERT_EQ(QosStartLookups(manager_, &targets), 1u);
+  ListClear(&targets);
+  QosLookupsUpdate(manager_);
+  QosLookupsUpdate(manager_);
+  ASSERT_EQ(listener_.heard.size(), 1u);
+  EXPECT_EQ(listener_.heard[0].resultWord, 1u);
+  EXPECT_EQ(listener_.heard[0].bytes, game);
+  // The manager's own record is the writer's.
+  const uint8_t id[8] = {7, 7, 7, 7, 7, 7, 7, 7};
+  ASSERT_EQ(QosListenStart(manager_, id, 300, 70000, game.data(), uint32_t(game.size()), 0), 1u);
+  std::vector<BYTE> published;
+  ASSERT_TRUE(zorn::xapi::QosListenData(KeyIdOf(7), &published, nullptr));
+  EXPECT_EQ(published, record);
 }
 
 TEST_F(QosManagerTest, HostsThatNeverAnswerAreReportedOnceAtTheTimeOut) {

@@ -13,6 +13,7 @@
 #include "online/services/service_manager_d20.h"
 #include "online/services/service_manager_d24.h"
 #include "online/services/service_manager_d28.h"
+#include "online/services/service_manager_d2c.h"
 #include "online/services/service_manager_d30.h"
 #include "online/tasks/task_driver.h"
 #include "online/tests/online_test_support.h"
@@ -110,6 +111,24 @@ TEST_F(ServiceFacadeTest, AnyFailedManagerUndoesTheWholeGroup) {
       DestroyServiceManagerD0C();
     }
   }
+}
+
+TEST_F(ServiceFacadeTest, TheMemberQueriesReachTheVoiceChatManager) {
+  ServiceManagerD0C* d0c = CreateServiceManagerD0C();
+  ASSERT_NE(d0c, nullptr);
+  constexpr uint64_t kPeer = 0xA1;
+  EXPECT_EQ(d0c->D0CSetMemberValue(kPeer, 1), 0u);  // not in the roster
+  EXPECT_EQ(d0c->D0CMemberQueryOn(kPeer), 1u);      // unknown counts as muted
+  ServiceManagerD2C* voice = GetServiceManagerD2C();
+  ASSERT_EQ(voice->AddMember(0, 0, Id64(kPeer)), 1u);
+  voice->FindMember(Id64(kPeer))->mutedByLocalUser = 0;
+  EXPECT_EQ(d0c->D0CMemberQueryOn(kPeer), 0u);
+  EXPECT_EQ(d0c->D0CSetMemberValue(kPeer, 1), 1u);
+  EXPECT_EQ(d0c->D0CMemberQueryOn(kPeer), 1u);
+  EXPECT_EQ(d0c->D0CGetMemberWord(kPeer), 0u);
+  voice->SetHasVoice(Id64(kPeer), 1);
+  EXPECT_EQ(d0c->D0CGetMemberWord(kPeer), 1u);
+  DestroyServiceManagerD0C();
 }
 
 TEST_F(ServiceFacadeTest, SettingsReachTheMemberRegistry) {

@@ -1853,6 +1853,73 @@ void PlatformResultSeeds(std::vector<Seed>& seeds) {
   const Bytes bent = fixtures::WriteSessionSearchResults({session}, {.countDelta = 50});
   shortPresence.insert(shortPresence.end(), bent.begin(), bent.end());
   enumeration("peer_lookup_short_presence.bin", 2, shortPresence);
+// Voice chat messages: records {kind, sender, length, bytes}.
+void VoiceMessageSeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto add = [&](const char* name, const Bytes& bytes) {
+    seeds.push_back({"fuzz_voice_messages", name, bytes});
+  };
+  add("states_and_mutes.bin", Bytes{6, 1, 1, 0x03, 4, 1, 1, 0x10, 6, 2, 1, 0x05, 4, 2, 1, 0x08});
+  add("unmuted_voice.bin", Bytes{4, 1, 1, 0x00, 5, 1, 4, 1, 2, 3, 4, 5, 2, 2, 9, 9, 5, 1, 1, 7});
+  add("empty_controls.bin", Bytes{4, 1, 0, 6, 2, 0, 5, 1, 0, 6, 9, 1, 1});
+  add("unknown_kinds_and_senders.bin", Bytes{7, 1, 2, 1, 2, 4, 200, 1, 8, 6, 0, 1, 1, 3, 1, 255});
+  add("length_past_the_end.bin", Bytes{5, 1, 200, 1, 2, 3});
+}
+
+// Reply records of a probed host: {first number, second number, byte
+// block} in the typed-value format, then damaged ones.
+void QosReplySeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto add = [&](const char* name, const Bytes& bytes) { seeds.push_back({"fuzz_qos_reply", name, bytes}); };
+  add("well_formed.bin", fixtures::WriteQosReplyRecord(3, 7, {0xAB, 0xCD, 0xEF}));
+  add("no_game_bytes.bin", fixtures::WriteQosReplyRecord(1, 2, {}));
+  Bytes cut = fixtures::WriteQosReplyRecord(3, 7, {1, 2, 3, 4, 5, 6, 7, 8});
+  cut.resize(cut.size() - 4);
+  add("cut_block.bin", cut);
+  Bytes numbers = fixtures::WriteQosReplyRecord(1, 2, {9});
+  numbers.resize(numbers.size() - 6);
+  add("numbers_only.bin", numbers);
+  add("empty.bin", Bytes{});
+}
+
+// Session broker streams: frames {u32 length, u16 operation, u32 request
+// id, body}, big-endian, written here from the broker's format.
+void BrokerStreamSeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto frame = [](uint16_t op, uint32_t id, const Bytes& body) {
+    Bytes f;
+    const uint32_t n = uint32_t(6 + body.size());
+    for (int s = 24; s >= 0; s -= 8) f.push_back(uint8_t(n >> s));
+    f.push_back(uint8_t(op >> 8));
+    f.push_back(uint8_t(op));
+    for (int s = 24; s >= 0; s -= 8) f.push_back(uint8_t(id >> s));
+    f.insert(f.end(), body.begin(), body.end());
+    return f;
+  };
+  auto join = [](std::initializer_list<Bytes> frames) {
+    Bytes out;
+    for (const Bytes& f : frames) out.insert(out.end(), f.begin(), f.end());
+    return out;
+  };
+  Bytes hello{0, 9, 0, 0, 0, 0, 0, 1, 3, 'A', 'd', 'a', 0x7F, 0, 0, 2};
+  hello.resize(hello.size() + 36, 0);
+  Bytes helloB = hello;
+  helloB[7] = 2;
+  const Bytes create{0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1};
+  const Bytes search{0, 0, 0, 8};
+  auto add = [&](const char* name, const Bytes& bytes) {
+    seeds.push_back({"fuzz_broker_stream", name, bytes});
+  };
+  add("hello_create_search.bin",
+      join({frame(1, 0, hello), frame(1, 1, helloB), frame(2, 0, create), frame(9, 1, search)}));
+  add("qos_listen_lookup.bin",
+      join({frame(1, 0, hello), frame(10, 0, {5, 5, 5, 5, 5, 5, 5, 5, 0, 0, 0, 0, 0, 0, 0, 2, 7, 8}),
+            frame(11, 0, {0, 0, 0, 1, 5, 5, 5, 5, 5, 5, 5, 5})}));
+  add("join_count_too_high.bin",
+      join({frame(1, 0, hello), frame(4, 0, {1, 2, 3, 4, 5, 6, 7, 8, 0xFF, 0xFF, 0xFF, 0xFF})}));
+  add("before_hello.bin", frame(9, 1, search));
+  add("broken_length.bin", Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 0, 0, 0, 0});
+  add("cut_frame.bin", Bytes{0, 0, 0, 40, 0, 2, 0, 0});
 }
 
 // The membership manager's receive side: a selector {bits 0..1 local key,
@@ -2113,6 +2180,9 @@ std::vector<Seed> AllSeeds() {
   PeerLinkSeeds(seeds);
   TextVerifySeeds(seeds);
   PlatformResultSeeds(seeds);
+  VoiceMessageSeeds(seeds);
+  QosReplySeeds(seeds);
+  BrokerStreamSeeds(seeds);
   BootSubsystems(seeds);
   SystemServices(seeds);
   ItemRegistry(seeds);

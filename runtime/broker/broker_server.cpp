@@ -1,0 +1,128 @@
+#include "runtime/broker/broker_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <map>
+#include <vector>
+
+namespace broker {
+namespace {
+
+struct Connection {
+  FrameDecoder decoder;
+};
+
+// Writes all of the bytes (the socket is blocking for writes); false on a
+// broken connection.
+bool SendAll(int fd, const Bytes& bytes) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    at += size_t(n);
+  }
+  return true;
+}
+
+// The poll's wait (ms): short, so a stop is seen quickly.
+constexpr int kBrokerPollMs = 20;
+
+}  // namespace
+
+bool BrokerServer::Start(uint16_t port) {
+  if (listenSocket_ >= 0) return false;
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  const int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  socklen_t length = sizeof address;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ::close(fd);
+    return false;
+  }
+  listenSocket_ = fd;
+  port_ = ntohs(address.sin_port);
+  stop_ = false;
+  thread_ = std::thread([this] { Run(); });
+  return true;
+}
+
+void BrokerServer::Stop() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  if (listenSocket_ >= 0) ::close(listenSocket_);
+  listenSocket_ = -1;
+}
+
+std::string BrokerServer::Dump() {
+  std::lock_guard lock(mutex_);
+  return broker_.Dump();
+}
+
+size_t BrokerServer::SessionCount() {
+  std::lock_guard lock(mutex_);
+  return broker_.SessionCount();
+}
+
+void BrokerServer::Run() {
+  std::map<int, Connection> connections;
+  auto drop = [&](int fd) {
+    {
+      std::lock_guard lock(mutex_);
+      broker_.Disconnect(uint32_t(fd));
+    }
+    ::close(fd);
+    connections.erase(fd);
+  };
+  while (!stop_) {
+    std::vector<pollfd> fds{{listenSocket_, POLLIN, 0}};
+    for (const auto& [fd, c] : connections) fds.push_back({fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), kBrokerPollMs) <= 0) continue;
+    if ((fds[0].revents & POLLIN) != 0) {
+      const int client = ::accept(listenSocket_, nullptr, nullptr);
+      if (client >= 0) connections[client];
+    }
+    for (size_t i = 1; i < fds.size(); ++i) {
+      if (fds[i].revents == 0) continue;
+      const int fd = fds[i].fd;
+      uint8_t buffer[4096];
+      const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) {
+        drop(fd);
+        continue;
+      }
+      Connection& c = connections[fd];
+      c.decoder.Append(buffer, size_t(n));
+      BrokerFrame frame;
+      int got = 0;
+      bool alive = true;
+      while (alive && (got = c.decoder.Next(&frame)) == 1) {
+        BrokerFrame reply;
+        reply.op = uint16_t(frame.op | kBrokerReplyBit);
+        reply.requestId = frame.requestId;
+        {
+          std::lock_guard lock(mutex_);
+          reply.body = broker_.Handle(uint32_t(fd), frame.op, frame.body);
+        }
+        alive = SendAll(fd, EncodeFrame(reply));
+      }
+      if (!alive || got < 0) drop(fd);  // a broken stream ends the connection
+    }
+  }
+  for (auto it = connections.begin(); it != connections.end();) {
+    const int fd = it->first;
+    ++it;
+    drop(fd);
+  }
+}
+
+}  // namespace broker

@@ -1,0 +1,43 @@
+// The session broker's TCP front: it listens on 127.0.0.1 only, reads
+// frames from each connection on one thread, answers every request with the
+// broker and ends a connection's sessions when it closes or sends a broken
+// stream. In-process in tests; the session_broker program runs one.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "runtime/broker/session_broker.h"
+
+namespace broker {
+
+class BrokerServer {
+ public:
+  BrokerServer() = default;
+  BrokerServer(const BrokerServer&) = delete;
+  BrokerServer& operator=(const BrokerServer&) = delete;
+  ~BrokerServer() { Stop(); }
+
+  // Listens on 127.0.0.1:port (0: a free port); false when it cannot.
+  bool Start(uint16_t port);
+  uint16_t Port() const { return port_; }
+  void Stop();
+  // The broker's dump, taken under its lock.
+  std::string Dump();
+  size_t SessionCount();
+
+ private:
+  void Run();
+
+  SessionBroker broker_;
+  std::mutex mutex_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  int listenSocket_ = -1;
+  uint16_t port_ = 0;
+};
+
+}  // namespace broker

@@ -1,0 +1,37 @@
+// session_broker: the session broker as a program. It listens on
+// 127.0.0.1 (--port=N, 0 by default: a free port) and prints the port as
+// its first line; on SIGTERM or SIGINT it prints its dump and ends.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "runtime/broker/broker_server.h"
+
+namespace {
+volatile std::sig_atomic_t gBrokerStop = 0;
+void OnBrokerSignal(int) { gBrokerStop = 1; }
+}  // namespace
+
+int main(int argc, char** argv) {
+  int port = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--port=", 7) == 0) port = std::atoi(argv[i] + 7);
+  }
+  if (port < 0 || port > 65535) return 2;
+  broker::BrokerServer server;
+  if (!server.Start(uint16_t(port))) {
+    std::fprintf(stderr, "session_broker: cannot listen on 127.0.0.1:%d\n", port);
+    return 1;
+  }
+  std::signal(SIGTERM, OnBrokerSignal);
+  std::signal(SIGINT, OnBrokerSignal);
+  std::printf("%u\n", unsigned(server.Port()));
+  std::fflush(stdout);
+  while (gBrokerStop == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::string dump = server.Dump();
+  server.Stop();
+  std::fputs(dump.c_str(), stdout);
+  return 0;
+}

@@ -1,0 +1,287 @@
+#include "runtime/broker/session_broker.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+#include "base/blob.h"
+
+namespace broker {
+namespace {
+
+bool ReadId(BrokerReader* r, uint8_t id[8]) { return r->Raw(id, 8); }
+
+uint64_t IdValue(const uint8_t id[8]) { return LoadBE64(id); }
+
+// The QoS entry flags a lookup answers: reached with data, reached
+// without, unknown.
+constexpr uint8_t kQosReachedWithData = 0x0B;
+constexpr uint8_t kQosReached = 0x03;
+constexpr uint8_t kQosUnknown = 0x01;
+
+}  // namespace
+
+SessionBroker::SessionBroker(uint32_t seed) : random_(seed) {}
+
+BrokerSession* SessionBroker::Find(const uint8_t id[8]) {
+  for (BrokerSession& s : sessions_)
+    if (std::memcmp(s.id, id, 8) == 0) return &s;
+  return nullptr;
+}
+
+Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
+  BrokerReader r(body);
+  Bytes answer;
+  uint32_t status = kBrokerBadRequest;
+  if (op != kOpHello && !clients_[client].hello) {
+    status = kBrokerNoHello;
+  } else {
+    switch (op) {
+      case kOpHello:
+        status = Hello(client, &r);
+        break;
+      case kOpCreate:
+        status = Create(client, &r, &answer);
+        break;
+      case kOpDelete:
+        status = Delete(client, &r);
+        break;
+      case kOpJoin:
+      case kOpLeave:
+        status = Join(&r, op == kOpJoin);
+        break;
+      case kOpStart:
+      case kOpEnd:
+        status = StartEnd(&r, op == kOpStart);
+        break;
+      case kOpModify:
+        status = Modify(client, &r);
+        break;
+      case kOpSearch:
+        status = Search(client, &r, &answer);
+        break;
+      case kOpQosListen:
+        status = QosListen(&r);
+        break;
+      case kOpQosLookup:
+        status = QosLookup(&r, &answer);
+        break;
+      default:
+        break;
+    }
+  }
+  Bytes out;
+  PutU32(&out, status);
+  if (status == kBrokerOk) out.insert(out.end(), answer.begin(), answer.end());
+  return out;
+}
+
+uint32_t SessionBroker::Hello(uint32_t client, BrokerReader* r) {
+  BrokerClient c;
+  uint8_t nameLength = 0;
+  if (!r->U64(&c.xuid) || !r->U8(&nameLength)) return kBrokerBadRequest;
+  std::string name(nameLength, '\0');
+  if (!r->Raw(reinterpret_cast<uint8_t*>(name.data()), nameLength) || !r->U32(&c.ip) ||
+      !r->Raw(c.address, kBrokerAddressBytes))
+    return kBrokerBadRequest;
+  c.name = name;
+  c.hello = true;
+  clients_[client] = c;
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::Create(uint32_t client, BrokerReader* r, Bytes* out) {
+  uint32_t flags = 0, publicSlots = 0, privateSlots = 0;
+  if (!r->U32(&flags) || !r->U32(&publicSlots) || !r->U32(&privateSlots)) return kBrokerBadRequest;
+  const BrokerSession* answer = nullptr;
+  if ((flags & kSessionFlagHost) != 0) {
+    BrokerSession s;
+    for (;;) {
+      StoreBE64(s.id, random_());
+      if (Find(s.id) == nullptr && IdValue(s.id) != 0) break;
+    }
+    StoreBE64(s.key, random_());
+    StoreBE64(s.key + 8, random_());
+    s.host = client;
+    std::memcpy(s.hostAddress, clients_[client].address, kBrokerAddressBytes);
+    s.flags = flags & ~kSessionFlagHost;
+    s.publicSlots = publicSlots;
+    s.privateSlots = privateSlots;
+    sessions_.push_back(s);
+    answer = &sessions_.back();
+  } else {
+    uint8_t id[8];
+    if (!ReadId(r, id)) return kBrokerBadRequest;
+    answer = Find(id);
+    if (answer == nullptr) return kBrokerUnknownSession;
+  }
+  PutRaw(out, answer->id, 8);
+  PutRaw(out, answer->hostAddress, kBrokerAddressBytes);
+  PutRaw(out, answer->key, 16);
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::Delete(uint32_t client, BrokerReader* r) {
+  uint8_t id[8];
+  if (!ReadId(r, id)) return kBrokerBadRequest;
+  BrokerSession* s = Find(id);
+  if (s == nullptr) return kBrokerUnknownSession;
+  if (s->host == client)  // a client only drops its handle
+    sessions_.erase(sessions_.begin() + (s - sessions_.data()));
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::Join(BrokerReader* r, bool join) {
+  uint8_t id[8];
+  uint32_t count = 0;
+  if (!ReadId(r, id) || !r->U32(&count)) return kBrokerBadRequest;
+  // Every entry must be there before anything changes.
+  if (count > r->Left() / 9) return kBrokerBadRequest;
+  BrokerSession* s = Find(id);
+  if (s == nullptr) return kBrokerUnknownSession;
+  std::vector<BrokerMember> entries(count);
+  for (BrokerMember& m : entries) {
+    uint8_t priv = 0;
+    r->U64(&m.xuid);
+    r->U8(&priv);
+    m.privateSlot = priv != 0;
+  }
+  auto member = [s](uint64_t xuid) {
+    return std::find_if(s->members.begin(), s->members.end(),
+                        [xuid](const BrokerMember& x) { return x.xuid == xuid; });
+  };
+  if (join) {
+    // A join that does not fit changes nothing.
+    uint32_t wantPublic = 0, wantPrivate = 0;
+    for (const BrokerMember& m : entries)
+      if (member(m.xuid) == s->members.end()) ++(m.privateSlot ? wantPrivate : wantPublic);
+    if (s->publicFilled + wantPublic > s->publicSlots || s->privateFilled + wantPrivate > s->privateSlots)
+      return kBrokerSessionFull;
+    for (const BrokerMember& m : entries) {
+      if (member(m.xuid) != s->members.end()) continue;
+      ++(m.privateSlot ? s->privateFilled : s->publicFilled);
+      s->members.push_back(m);
+    }
+    return kBrokerOk;
+  }
+  for (const BrokerMember& m : entries) {
+    auto it = member(m.xuid);
+    if (it == s->members.end()) continue;
+    uint32_t& filled = it->privateSlot ? s->privateFilled : s->publicFilled;
+    if (filled != 0) --filled;
+    s->members.erase(it);
+  }
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::StartEnd(BrokerReader* r, bool start) {
+  uint8_t id[8];
+  if (!ReadId(r, id)) return kBrokerBadRequest;
+  BrokerSession* s = Find(id);
+  if (s == nullptr) return kBrokerUnknownSession;
+  s->started = start;
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::Modify(uint32_t client, BrokerReader* r) {
+  uint8_t id[8];
+  uint32_t flags = 0, publicSlots = 0, privateSlots = 0;
+  if (!ReadId(r, id) || !r->U32(&flags) || !r->U32(&publicSlots) || !r->U32(&privateSlots))
+    return kBrokerBadRequest;
+  if ((flags & kSessionFlagOption) != 0 && (flags & kSessionFlagExclusive) != 0) return kBrokerBadRequest;
+  BrokerSession* s = Find(id);
+  if (s == nullptr) return kBrokerUnknownSession;
+  if ((flags & kSessionFlagHost) != 0) {
+    // The new host takes the session over with its address.
+    s->host = client;
+    std::memcpy(s->hostAddress, clients_[client].address, kBrokerAddressBytes);
+  }
+  s->flags = flags & ~kSessionFlagHost;
+  s->publicSlots = publicSlots;
+  s->privateSlots = privateSlots;
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::Search(uint32_t client, BrokerReader* r, Bytes* out) {
+  uint32_t maxResults = 0;
+  if (!r->U32(&maxResults)) return kBrokerBadRequest;
+  Bytes entries;
+  uint32_t n = 0;
+  for (const BrokerSession& s : sessions_) {
+    if (n >= maxResults) break;
+    if (s.host == client || s.publicFilled + s.privateFilled == 0) continue;  // others' sessions in use
+    PutRaw(&entries, s.id, 8);
+    PutRaw(&entries, s.hostAddress, kBrokerAddressBytes);
+    PutRaw(&entries, s.key, 16);
+    PutU32(&entries, s.publicSlots);
+    PutU32(&entries, s.privateSlots);
+    PutU32(&entries, s.publicFilled);
+    PutU32(&entries, s.privateFilled);
+    ++n;
+  }
+  PutU32(out, n);
+  out->insert(out->end(), entries.begin(), entries.end());
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::QosListen(BrokerReader* r) {
+  uint8_t key[8];
+  uint32_t release = 0, size = 0;
+  if (!ReadId(r, key) || !r->U32(&release) || !r->U32(&size) || size > r->Left()) return kBrokerBadRequest;
+  if (release != 0) {
+    qosData_.erase(IdValue(key));
+    return kBrokerOk;
+  }
+  Bytes data(size);
+  r->Raw(data.data(), size);
+  qosData_[IdValue(key)] = data;
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::QosLookup(BrokerReader* r, Bytes* out) {
+  uint32_t count = 0;
+  if (!r->U32(&count) || count > r->Left() / 8) return kBrokerBadRequest;
+  PutU32(out, count);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t key[8];
+    r->Raw(key, 8);
+    const auto it = qosData_.find(IdValue(key));
+    const bool known = it != qosData_.end() || Find(key) != nullptr;
+    const Bytes* data = it != qosData_.end() ? &it->second : nullptr;
+    PutU8(out, data != nullptr && !data->empty() ? kQosReachedWithData : known ? kQosReached : kQosUnknown);
+    PutU32(out, data != nullptr ? uint32_t(data->size()) : 0);
+    if (data != nullptr) PutRaw(out, data->data(), data->size());
+  }
+  return kBrokerOk;
+}
+
+void SessionBroker::Disconnect(uint32_t client) {
+  const auto c = clients_.find(client);
+  const uint64_t xuid = c != clients_.end() ? c->second.xuid : 0;
+  sessions_.erase(std::remove_if(sessions_.begin(), sessions_.end(),
+                                 [client](const BrokerSession& s) { return s.host == client; }),
+                  sessions_.end());
+  for (BrokerSession& s : sessions_) {
+    for (auto it = s.members.begin(); it != s.members.end();) {
+      if (xuid != 0 && it->xuid == xuid) {
+        uint32_t& filled = it->privateSlot ? s.privateFilled : s.publicFilled;
+        if (filled != 0) --filled;
+        it = s.members.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  clients_.erase(client);
+}
+
+std::string SessionBroker::Dump() const {
+  std::ostringstream out;
+  for (const auto& [id, c] : clients_) out << "client " << id << " " << c.name << "\n";
+  for (const BrokerSession& s : sessions_)
+    out << "session host " << s.host << " slots " << s.publicFilled << "/" << s.publicSlots << " "
+        << s.privateFilled << "/" << s.privateSlots << (s.started ? " started" : "") << "\n";
+  return out.str();
+}
+
+}  // namespace broker

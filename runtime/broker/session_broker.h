@@ -1,0 +1,87 @@
+// The session broker: the stand-in of the console's online session service
+// that two instances of the game on one machine share. It keeps the hello
+// of every connected client, the sessions (a random id and key, the host's
+// address block, flags, public and private slots and fills, members, the
+// started word), and the quality-of-service reply data published per key
+// id. It answers one request at a time; a client that goes away ends its
+// sessions and memberships. Keys are never logged.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "runtime/broker/broker_protocol.h"
+
+namespace broker {
+
+// Answers of the broker that are not the platform's own (chosen here).
+inline constexpr uint32_t kBrokerOk = 0;
+inline constexpr uint32_t kBrokerBadRequest = 87;  // a body that does not parse
+inline constexpr uint32_t kBrokerUnknownSession = 0x80155206;
+inline constexpr uint32_t kBrokerSessionFull = 0x80155208;  // no slot of the asked kind left
+inline constexpr uint32_t kBrokerNotHost = 0x80155209;      // only the host may do this
+inline constexpr uint32_t kBrokerNoHello = 0x8015520A;      // a request before the hello
+inline constexpr uint32_t kSessionFlagHost = 0x1;
+inline constexpr uint32_t kSessionFlagOption = 0x200;
+inline constexpr uint32_t kSessionFlagExclusive = 0x800;
+inline constexpr uint32_t kBrokerAddressBytes = 36;
+
+struct BrokerClient {
+  uint64_t xuid = 0;
+  std::string name;
+  uint32_t ip = 0;
+  uint8_t address[kBrokerAddressBytes] = {};
+  bool hello = false;
+};
+
+struct BrokerMember {
+  uint64_t xuid = 0;
+  bool privateSlot = false;
+};
+
+struct BrokerSession {
+  uint8_t id[8] = {};
+  uint8_t key[16] = {};
+  uint32_t host = 0;  // the hosting client
+  uint8_t hostAddress[kBrokerAddressBytes] = {};
+  uint32_t flags = 0;
+  uint32_t publicSlots = 0, privateSlots = 0;
+  uint32_t publicFilled = 0, privateFilled = 0;
+  std::vector<BrokerMember> members;
+  bool started = false;
+};
+
+class SessionBroker {
+ public:
+  explicit SessionBroker(uint32_t seed = std::random_device{}());
+  // One request of a client; the reply's body (its status first).
+  Bytes Handle(uint32_t client, uint16_t op, const Bytes& body);
+  // The client's connection ended: its sessions and memberships go.
+  void Disconnect(uint32_t client);
+  // The sessions and clients as text (no keys); empty of sessions after
+  // every client left.
+  std::string Dump() const;
+  size_t SessionCount() const { return sessions_.size(); }
+
+ private:
+  uint32_t Hello(uint32_t client, BrokerReader* r);
+  uint32_t Create(uint32_t client, BrokerReader* r, Bytes* out);
+  uint32_t Delete(uint32_t client, BrokerReader* r);
+  uint32_t Join(BrokerReader* r, bool join);
+  uint32_t StartEnd(BrokerReader* r, bool start);
+  uint32_t Modify(uint32_t client, BrokerReader* r);
+  uint32_t Search(uint32_t client, BrokerReader* r, Bytes* out);
+  uint32_t QosListen(BrokerReader* r);
+  uint32_t QosLookup(BrokerReader* r, Bytes* out);
+  BrokerSession* Find(const uint8_t id[8]);
+
+  std::mt19937_64 random_;
+  std::map<uint32_t, BrokerClient> clients_;
+  std::vector<BrokerSession> sessions_;
+  std::map<uint64_t, Bytes> qosData_;  // by key id
+};
+
+}  // namespace broker
