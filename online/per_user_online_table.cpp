@@ -57,7 +57,7 @@ OnlineLobby* LobbyBehind(PerUserOnlineTable* table) {
   return const_cast<OnlineLobby*>(LobbyBehind(static_cast<const PerUserOnlineTable*>(table)));
 }
 
-bool ValidTableUser(int32_t user) { return user >= 0 && user < kUserSlotRecordCount; }
+bool ValidLobbyTableUser(int32_t user) { return user >= 0 && user < kUserSlotRecordCount; }
 
 }  // namespace
 
@@ -95,14 +95,14 @@ int32_t IsOnlineOpDone(const PerUserOnlineTable* table, int32_t n) {
 }
 
 int32_t IsTableUserActive(const PerUserOnlineTable* table, int32_t user) {
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(user))
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(user))
     return int32_t(lobby->IsUserSlotInUse(uint32_t(user)));
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr && record->recordState >= kUserValueMinState ? 1 : 0;
 }
 
 uint64_t GetTableUserId(const PerUserOnlineTable* table, int32_t user) {
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(user))
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(user))
     return lobby->GetUserId64(uint32_t(user));
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr && record->recordState >= kUserValueMinState ? record->userId : 0;
@@ -112,14 +112,14 @@ int32_t AskTableReady(const PerUserOnlineTable* table) { return table != nullptr
 
 // States 0..2 are the lobby's opening stages: nothing to report yet.
 int32_t GetTableUserState(const PerUserOnlineTable* table, int32_t user) {
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(user))
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(user))
     return int32_t(lobby->GetUserState(uint32_t(user)));
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr && record->recordState > 2 ? int32_t(record->recordState) : 0;
 }
 
 int32_t GetOnlineUserSlot(const PerUserOnlineTable* table, int32_t user) {
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(user))
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(user))
     return int32_t(lobby->records[user].SlotWord());
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr ? record->sessionSlot : -1;
@@ -131,7 +131,7 @@ int32_t GetTableLocalUser(const PerUserOnlineTable* table) {
 }
 
 int32_t GetUserRecordWordA(const PerUserOnlineTable* table, int32_t user) {
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(user))
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(user))
     return int32_t(lobby->GetUserRecordWordA(uint32_t(user)));
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr && record->recordState >= kUserRecordWordMinState ? record->recordWordA
@@ -139,7 +139,7 @@ int32_t GetUserRecordWordA(const PerUserOnlineTable* table, int32_t user) {
 }
 
 int32_t GetUserRecordWordB(const PerUserOnlineTable* table, int32_t user) {
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(user))
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(user))
     return int32_t(lobby->GetUserRecordWordB(uint32_t(user)));
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr && record->recordState >= kUserRecordWordMinState ? record->recordWordB
@@ -149,7 +149,7 @@ int32_t GetUserRecordWordB(const PerUserOnlineTable* table, int32_t user) {
 const char* GetOnlineUserName(const PerUserOnlineTable* table, int32_t user) {
   static char text[sizeof(UserSlotRecord::name) + 1];
   text[0] = '\0';
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(user)) {
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(user)) {
     std::strncpy(text, lobby->GetMemberName(uint32_t(user)), sizeof(text) - 1);
     return text;
   }
@@ -212,13 +212,13 @@ int32_t FillUserInfoFromBlock(const PerUserOnlineTable* table, int32_t player, O
 }  // namespace
 
 int32_t FillUserInfoFromTable(const PerUserOnlineTable* table, int32_t player, OnlineRecord* record) {
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(player))
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(player))
     return int32_t(lobby->FillUserInfoFromTable(uint32_t(player), record));
   return FillUserInfoFromBlock(table, player, record, 0);
 }
 
 int32_t FillUserInfoFromTableB(const PerUserOnlineTable* table, int32_t player, OnlineRecord* record) {
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(player))
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(player))
     return int32_t(lobby->FillUserInfoFromTableB(uint32_t(player), record));
   return FillUserInfoFromBlock(table, player, record, 1);
 }
@@ -268,7 +268,7 @@ int32_t PushTableEvent(PerUserOnlineTable* table, int32_t kind, const uint8_t* d
 
 const uint8_t* GetTablePlayerRecord(const PerUserOnlineTable* table, int32_t user) {
   if (OnlineLobby* lobby = LobbyBehind(const_cast<PerUserOnlineTable*>(table));
-      lobby != nullptr && ValidTableUser(user))
+      lobby != nullptr && ValidLobbyTableUser(user))
     return lobby->records[user].PlayerImage();
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr ? record->playerRecord : nullptr;
@@ -276,7 +276,7 @@ const uint8_t* GetTablePlayerRecord(const PerUserOnlineTable* table, int32_t use
 
 const uint8_t* GetTablePlayerSlotBlock(const PerUserOnlineTable* table, int32_t user) {
   if (OnlineLobby* lobby = LobbyBehind(const_cast<PerUserOnlineTable*>(table));
-      lobby != nullptr && ValidTableUser(user))
+      lobby != nullptr && ValidLobbyTableUser(user))
     return lobby->records[user].ExtraBlock();
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr ? record->slotBlock : nullptr;
