@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "online/front_end_state.h"
@@ -182,7 +183,17 @@ int32_t StartRecordOp(PerUserOnlineTable* table, int32_t n) {
 
 }  // namespace
 
+// Behind the screens' own table the two record operations are the lobby's
+// Choice (the id pair) and PlayerData (the player entry) requests.
+static_assert(kOnlinePlayerEntryBytes == lobby_wire::kPlayerDataBytes);
+
 int32_t BeginOnlineRecordQuery(PerUserOnlineTable* table, const int32_t params[2]) {
+  if (OnlineLobby* lobby = LobbyBehind(table)) {
+    uint8_t pair[lobby_wire::kIdPairBytes];
+    StoreBE32(pair, uint32_t(params[0]));
+    StoreBE32(pair + 4, uint32_t(params[1]));
+    return int32_t(lobby->SendChoice(pair));
+  }
   if (StartRecordOp(table, kOnlineOpRecordQuery) == 0) return 0;
   table->queryParams[0] = params[0];
   table->queryParams[1] = params[1];
@@ -190,6 +201,8 @@ int32_t BeginOnlineRecordQuery(PerUserOnlineTable* table, const int32_t params[2
 }
 
 int32_t BeginOnlineRecordSubmit(PerUserOnlineTable* table, const uint8_t* entry) {
+  if (OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && entry != nullptr)
+    return int32_t(lobby->SendPlayerData(entry));
   if (entry == nullptr || StartRecordOp(table, kOnlineOpRecordSubmit) == 0) return 0;
   std::memcpy(table->submittedEntry, entry, sizeof(table->submittedEntry));
   ++table->submissions;

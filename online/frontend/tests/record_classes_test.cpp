@@ -262,4 +262,21 @@ TEST_F(RecordClassesTest, TheScreensReadTheLobbysRecords) {
   EXPECT_EQ(ReleaseOnlineTable(&gOnlineContextHolder), 1);
 }
 
+// The screens' record query and submission are the lobby's Choice and
+// PlayerData requests; without the library neither is sent.
+TEST_F(RecordClassesTest, TheScreensRecordOperationsAreTheLobbysRequests) {
+  ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  OnlineLobby* lobby = GetOnlineLobby();
+  const int32_t params[2] = {3, 0};
+  const uint32_t stage = lobby->stage;
+  EXPECT_EQ(BeginOnlineRecordQuery(table, params), 0);  // nothing to send through
+  EXPECT_EQ(lobby->stage, stage);
+  EXPECT_EQ(table->opStatus[kOnlineOpRecordQuery], 0);  // the least form's words stay unused
+  uint8_t entry[kOnlinePlayerEntryBytes] = {};
+  EXPECT_EQ(BeginOnlineRecordSubmit(table, entry), 0);
+  EXPECT_EQ(table->submissions, 0);
+  EXPECT_EQ(ReleaseOnlineTable(&gOnlineContextHolder), 1);
+}
+
 }  // namespace
