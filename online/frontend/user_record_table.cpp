@@ -79,6 +79,8 @@ uint32_t DeleteUserRecordTable() {
 
 uint32_t HasUserRecordTable() { return gUserRecordTable != nullptr ? 1 : 0; }
 
+uint32_t HasUserRecordLists() { return UserRecordTableObjects() != nullptr ? 1 : 0; }
+
 uint32_t MarkUserSlotSucceeded(uint32_t user) {
   UserRecordTable* table = gUserRecordTable;
   if (table == nullptr || user >= fd::kRequestSlotUsers || table->stateWords[user] != kUserSlotPending)

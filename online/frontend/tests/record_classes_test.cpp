@@ -8,6 +8,7 @@
 
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
+#include "online/front_end_state.h"
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/online_layer.h"
 #include "online/frontend/online_lobby.h"
@@ -209,6 +210,12 @@ TEST_F(RecordClassesTest, TableAccessorsCheckTheirIndexAndAbsence) {
   SetUserSlotResultWord(1, 5);
   ASSERT_EQ(BeginUserSlot(1, handle), 1u);
   EXPECT_EQ(GetUserSlotResultWord(1), 0u);
+
+  // The callers' names of the side words.
+  EXPECT_EQ(UserTableQueryThunk(1), 4);
+  ClearFrontEndUserWords();
+  EXPECT_EQ(GetUserTableSideWord(1), 0u);
+  EXPECT_EQ(UserTableQueryThunk(1), 0);
 
   DeleteUserRecordTable();
   EXPECT_EQ(GetHandoffUser(), -1);
