@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "online/frontend/request_outcomes.h"
+#include "online/frontend/user_record_table.h"
 #include "online/root/online_root.h"
 
 FrontEndState* gFrontEndState = nullptr;
@@ -33,12 +34,16 @@ uint32_t OnlineLeaveCheck() { return 0; }
 uint32_t ForwardFloatToManagerS98(float) { return 0; }
 
 int32_t UserTableQueryThunk(int32_t user) {
+  // The user record table's side words, once the table has its lists.
+  if (HasUserRecordLists() != 0) return int32_t(GetUserTableSideWord(user));
   const FrontEndState* state = gFrontEndState;
   if (state == nullptr || user < 0 || user > 1) return 0;
   return state->userWords[user];
 }
 
 void ClearFrontEndUserWords() {
+  SetUserTableSideWord(0, 0);
+  SetUserTableSideWord(1, 0);
   if (FrontEndState* state = gFrontEndState) {
     state->userWords[0] = 0;
     state->userWords[1] = 0;

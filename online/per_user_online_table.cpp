@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "online/front_end_state.h"
@@ -57,7 +58,7 @@ OnlineLobby* LobbyBehind(PerUserOnlineTable* table) {
   return const_cast<OnlineLobby*>(LobbyBehind(static_cast<const PerUserOnlineTable*>(table)));
 }
 
-bool ValidTableUser(int32_t user) { return user >= 0 && user < kUserSlotRecordCount; }
+bool ValidLobbyTableUser(int32_t user) { return user >= 0 && user < kUserSlotRecordCount; }
 
 }  // namespace
 
@@ -95,14 +96,14 @@ int32_t IsOnlineOpDone(const PerUserOnlineTable* table, int32_t n) {
 }
 
 int32_t IsTableUserActive(const PerUserOnlineTable* table, int32_t user) {
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(user))
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(user))
     return int32_t(lobby->IsUserSlotInUse(uint32_t(user)));
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr && record->recordState >= kUserValueMinState ? 1 : 0;
 }
 
 uint64_t GetTableUserId(const PerUserOnlineTable* table, int32_t user) {
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(user))
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(user))
     return lobby->GetUserId64(uint32_t(user));
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr && record->recordState >= kUserValueMinState ? record->userId : 0;
@@ -112,14 +113,14 @@ int32_t AskTableReady(const PerUserOnlineTable* table) { return table != nullptr
 
 // States 0..2 are the lobby's opening stages: nothing to report yet.
 int32_t GetTableUserState(const PerUserOnlineTable* table, int32_t user) {
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(user))
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(user))
     return int32_t(lobby->GetUserState(uint32_t(user)));
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr && record->recordState > 2 ? int32_t(record->recordState) : 0;
 }
 
 int32_t GetOnlineUserSlot(const PerUserOnlineTable* table, int32_t user) {
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(user))
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(user))
     return int32_t(lobby->records[user].SlotWord());
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr ? record->sessionSlot : -1;
@@ -131,7 +132,7 @@ int32_t GetTableLocalUser(const PerUserOnlineTable* table) {
 }
 
 int32_t GetUserRecordWordA(const PerUserOnlineTable* table, int32_t user) {
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(user))
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(user))
     return int32_t(lobby->GetUserRecordWordA(uint32_t(user)));
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr && record->recordState >= kUserRecordWordMinState ? record->recordWordA
@@ -139,7 +140,7 @@ int32_t GetUserRecordWordA(const PerUserOnlineTable* table, int32_t user) {
 }
 
 int32_t GetUserRecordWordB(const PerUserOnlineTable* table, int32_t user) {
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(user))
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(user))
     return int32_t(lobby->GetUserRecordWordB(uint32_t(user)));
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr && record->recordState >= kUserRecordWordMinState ? record->recordWordB
@@ -149,7 +150,7 @@ int32_t GetUserRecordWordB(const PerUserOnlineTable* table, int32_t user) {
 const char* GetOnlineUserName(const PerUserOnlineTable* table, int32_t user) {
   static char text[sizeof(UserSlotRecord::name) + 1];
   text[0] = '\0';
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(user)) {
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(user)) {
     std::strncpy(text, lobby->GetMemberName(uint32_t(user)), sizeof(text) - 1);
     return text;
   }
@@ -182,7 +183,17 @@ int32_t StartRecordOp(PerUserOnlineTable* table, int32_t n) {
 
 }  // namespace
 
+// Behind the screens' own table the two record operations are the lobby's
+// Choice (the id pair) and PlayerData (the player entry) requests.
+static_assert(kOnlinePlayerEntryBytes == lobby_wire::kPlayerDataBytes);
+
 int32_t BeginOnlineRecordQuery(PerUserOnlineTable* table, const int32_t params[2]) {
+  if (OnlineLobby* lobby = LobbyBehind(table)) {
+    uint8_t pair[lobby_wire::kIdPairBytes];
+    StoreBE32(pair, uint32_t(params[0]));
+    StoreBE32(pair + 4, uint32_t(params[1]));
+    return int32_t(lobby->SendChoice(pair));
+  }
   if (StartRecordOp(table, kOnlineOpRecordQuery) == 0) return 0;
   table->queryParams[0] = params[0];
   table->queryParams[1] = params[1];
@@ -190,6 +201,8 @@ int32_t BeginOnlineRecordQuery(PerUserOnlineTable* table, const int32_t params[2
 }
 
 int32_t BeginOnlineRecordSubmit(PerUserOnlineTable* table, const uint8_t* entry) {
+  if (OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && entry != nullptr)
+    return int32_t(lobby->SendPlayerData(entry));
   if (entry == nullptr || StartRecordOp(table, kOnlineOpRecordSubmit) == 0) return 0;
   std::memcpy(table->submittedEntry, entry, sizeof(table->submittedEntry));
   ++table->submissions;
@@ -212,13 +225,13 @@ int32_t FillUserInfoFromBlock(const PerUserOnlineTable* table, int32_t player, O
 }  // namespace
 
 int32_t FillUserInfoFromTable(const PerUserOnlineTable* table, int32_t player, OnlineRecord* record) {
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(player))
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(player))
     return int32_t(lobby->FillUserInfoFromTable(uint32_t(player), record));
   return FillUserInfoFromBlock(table, player, record, 0);
 }
 
 int32_t FillUserInfoFromTableB(const PerUserOnlineTable* table, int32_t player, OnlineRecord* record) {
-  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidTableUser(player))
+  if (const OnlineLobby* lobby = LobbyBehind(table); lobby != nullptr && ValidLobbyTableUser(player))
     return int32_t(lobby->FillUserInfoFromTableB(uint32_t(player), record));
   return FillUserInfoFromBlock(table, player, record, 1);
 }
@@ -268,7 +281,7 @@ int32_t PushTableEvent(PerUserOnlineTable* table, int32_t kind, const uint8_t* d
 
 const uint8_t* GetTablePlayerRecord(const PerUserOnlineTable* table, int32_t user) {
   if (OnlineLobby* lobby = LobbyBehind(const_cast<PerUserOnlineTable*>(table));
-      lobby != nullptr && ValidTableUser(user))
+      lobby != nullptr && ValidLobbyTableUser(user))
     return lobby->records[user].PlayerImage();
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr ? record->playerRecord : nullptr;
@@ -276,7 +289,7 @@ const uint8_t* GetTablePlayerRecord(const PerUserOnlineTable* table, int32_t use
 
 const uint8_t* GetTablePlayerSlotBlock(const PerUserOnlineTable* table, int32_t user) {
   if (OnlineLobby* lobby = LobbyBehind(const_cast<PerUserOnlineTable*>(table));
-      lobby != nullptr && ValidTableUser(user))
+      lobby != nullptr && ValidLobbyTableUser(user))
     return lobby->records[user].ExtraBlock();
   const UserSlotRecord* record = TableUserRecord(table, user);
   return record != nullptr ? record->slotBlock : nullptr;

@@ -28,9 +28,9 @@ namespace {
 namespace fd = frontend_data;
 
 // The library's departure codes.
-constexpr uint32_t kDepartureLeft = 0x20000002;
-constexpr uint32_t kDepartureIndexB = 0x2000000A;
-constexpr uint32_t kDepartureEnded = 0x2000000B;
+constexpr uint32_t kListenerDepartureLeft = 0x20000002;
+constexpr uint32_t kListenerDepartureIndexB = 0x2000000A;
+constexpr uint32_t kListenerDepartureEnded = 0x2000000B;
 
 void SetEndFlagUnlessMarked() {
   if (GetUserRecordStatusWord(kSessionFlagsMark) == 0) SetUserRecordStatusWord(kSessionEndFlag, 1);
@@ -58,7 +58,7 @@ GameSessionDescriptor* ListedDescriptorFor(const SessionAddressRecord* reply, ui
   return nullptr;
 }
 
-void MarkNoReply(GameSessionDescriptor* entry) {
+void MarkListedNoReply(GameSessionDescriptor* entry) {
   entry->ReplyState = 1;
   entry->ReplyHasData = 0;
   entry->ReplyValue = fd::kNoReplyValue;
@@ -82,17 +82,17 @@ uint32_t LayerEventListener::OnJoinRequestEvent(const uint8_t*, uint32_t, uint32
 uint32_t LayerEventListener::OnPeerLeftEvent(uint32_t peer, uint32_t code) {
   FrontEndState* state = gFrontEndState;
   const uint32_t indexA = GetLibraryIndexA(state);
-  if (peer == indexA && (code == kDepartureLeft || code == kDepartureEnded)) {
+  if (peer == indexA && (code == kListenerDepartureLeft || code == kListenerDepartureEnded)) {
     SetEndFlagUnlessMarked();
     return 1;
   }
   if (RootServiceGet() == nullptr) return 1;
   if (peer != indexA && peer == GetLibraryIndexB(state)) {
-    if (code == kDepartureLeft) {
+    if (code == kListenerDepartureLeft) {
       SetUserRecordStatusWord(kSessionEndFlag, 1);
       return 1;
     }
-    if (code == kDepartureIndexB) {
+    if (code == kListenerDepartureIndexB) {
       gIndexBDepartureWord = 1;
       SetUserRecordStatusWord(kSessionEndFlag, 1);
       return 1;
@@ -167,7 +167,7 @@ uint32_t LayerEventListener::OnSessionAddressB(SessionAddressRecord* reply) {
   if (reply->data == nullptr || ReadSettingsImage(reply->data, reply->dataSize, &settings) == 0) {
     if (reply->data != nullptr)
       OnlineLog().warn("online layer: a session reply's settings of {} bytes dropped", reply->dataSize);
-    MarkNoReply(entry);
+    MarkListedNoReply(entry);
     return 0;
   }
   FillListedDescriptor(&settings, index);
@@ -181,7 +181,7 @@ uint32_t LayerEventListener::OnSessionAddressB(SessionAddressRecord* reply) {
 
 uint32_t LayerEventListener::OnSessionAddressA(SessionAddressRecord* reply) {
   uint32_t index = 0;
-  if (GameSessionDescriptor* entry = ListedDescriptorFor(reply, &index)) MarkNoReply(entry);
+  if (GameSessionDescriptor* entry = ListedDescriptorFor(reply, &index)) MarkListedNoReply(entry);
   return 0;
 }
 

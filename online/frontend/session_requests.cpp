@@ -28,14 +28,14 @@ constexpr uint32_t kIdListRead = 1;
 constexpr uint32_t kPairRead = 3;
 // The record-array request's kind and the library's no-storage code.
 constexpr uint32_t kRecordArrayKind = 36;
-constexpr uint32_t kNoStorageCode = 0x10000001;
+constexpr uint32_t kRecordArrayNoStorage = 0x10000001;
 // The id request's kind (a finished handle stands for a list already had).
 constexpr uint32_t kIdRequestKind = 38;
 
-bool UserZeroBusy() { return IsUserSlotBusy(fd::kLibraryUser) != 0; }
+bool SessionRequestUserZeroBusy() { return IsUserSlotBusy(fd::kLibraryUser) != 0; }
 
 // The slot's target word; the table has one per slot.
-bool SlotTarget(uint32_t slot, uint32_t* target) {
+bool SessionRequestSlotTarget(uint32_t slot, uint32_t* target) {
   if (slot >= 2) return false;
   *target = fd::kPerUserWordTable[slot];
   return true;
@@ -56,42 +56,42 @@ void HandSessionFloats(OnlineRoot* root, int32_t count) {
 }
 
 // The settings image's offsets.
-constexpr size_t kImageSourceIndex = 0;
-constexpr size_t kImageWords = 4;
-constexpr size_t kImageName = kImageWords + 18 * 4;
-constexpr size_t kImageValue64 = kImageName + 16;
-constexpr size_t kImageWordA = kImageValue64 + 8;
-constexpr size_t kImageWordB = kImageWordA + 4;
-constexpr size_t kImageFloats = kImageWordB + 4;
-static_assert(kImageFloats + 3 * 4 <= fd::kSetupRecordLength);
+constexpr size_t kSettingsImageSourceIndex = 0;
+constexpr size_t kSettingsImageWords = 4;
+constexpr size_t kSettingsImageName = kSettingsImageWords + 18 * 4;
+constexpr size_t kSettingsImageValue64 = kSettingsImageName + 16;
+constexpr size_t kSettingsImageWordA = kSettingsImageValue64 + 8;
+constexpr size_t kSettingsImageWordB = kSettingsImageWordA + 4;
+constexpr size_t kSettingsImageFloats = kSettingsImageWordB + 4;
+static_assert(kSettingsImageFloats + 3 * 4 <= fd::kSetupRecordLength);
 
 }  // namespace
 
 void WriteSettingsImage(const OnlineUserRecord* s, uint8_t* image) {
   std::memset(image, 0, fd::kSetupRecordLength);
-  StoreBE32(image + kImageSourceIndex, uint32_t(s->id));
-  for (uint32_t k = 0; k < 18; ++k) StoreBE32(image + kImageWords + 4 * k, uint32_t(s->entries[k]));
-  std::memcpy(image + kImageName, s->name, sizeof(s->name));
-  StoreBE64(image + kImageValue64, s->xuid);
-  StoreBE32(image + kImageWordA, uint32_t(s->answered));
-  StoreBE32(image + kImageWordB, uint32_t(s->available));
-  StoreBEFloat(image + kImageFloats, s->ranking);
-  StoreBEFloat(image + kImageFloats + 4, s->floatB);
-  StoreBEFloat(image + kImageFloats + 8, s->floatC);
+  StoreBE32(image + kSettingsImageSourceIndex, uint32_t(s->id));
+  for (uint32_t k = 0; k < 18; ++k) StoreBE32(image + kSettingsImageWords + 4 * k, uint32_t(s->entries[k]));
+  std::memcpy(image + kSettingsImageName, s->name, sizeof(s->name));
+  StoreBE64(image + kSettingsImageValue64, s->xuid);
+  StoreBE32(image + kSettingsImageWordA, uint32_t(s->answered));
+  StoreBE32(image + kSettingsImageWordB, uint32_t(s->available));
+  StoreBEFloat(image + kSettingsImageFloats, s->ranking);
+  StoreBEFloat(image + kSettingsImageFloats + 4, s->floatB);
+  StoreBEFloat(image + kSettingsImageFloats + 8, s->floatC);
 }
 
 uint32_t ReadSettingsImage(const uint8_t* data, uint32_t size, OnlineUserRecord* s) {
   if (data == nullptr || size != fd::kSetupRecordLength) return 0;
-  s->id = int32_t(LoadBE32(data + kImageSourceIndex));
-  for (uint32_t k = 0; k < 18; ++k) s->entries[k] = int32_t(LoadBE32(data + kImageWords + 4 * k));
-  std::memcpy(s->name, data + kImageName, sizeof(s->name));
+  s->id = int32_t(LoadBE32(data + kSettingsImageSourceIndex));
+  for (uint32_t k = 0; k < 18; ++k) s->entries[k] = int32_t(LoadBE32(data + kSettingsImageWords + 4 * k));
+  std::memcpy(s->name, data + kSettingsImageName, sizeof(s->name));
   s->name[sizeof(s->name) - 1] = '\0';
-  s->xuid = LoadBE64(data + kImageValue64);
-  s->answered = int32_t(LoadBE32(data + kImageWordA));
-  s->available = int32_t(LoadBE32(data + kImageWordB));
-  s->ranking = LoadBEFloat(data + kImageFloats);
-  s->floatB = LoadBEFloat(data + kImageFloats + 4);
-  s->floatC = LoadBEFloat(data + kImageFloats + 8);
+  s->xuid = LoadBE64(data + kSettingsImageValue64);
+  s->answered = int32_t(LoadBE32(data + kSettingsImageWordA));
+  s->available = int32_t(LoadBE32(data + kSettingsImageWordB));
+  s->ranking = LoadBEFloat(data + kSettingsImageFloats);
+  s->floatB = LoadBEFloat(data + kSettingsImageFloats + 4);
+  s->floatC = LoadBEFloat(data + kSettingsImageFloats + 8);
   return 1;
 }
 
@@ -137,7 +137,7 @@ void FillListedDescriptor(const OnlineUserRecord* settings, uint32_t index) {
 }
 
 uint32_t BeginRequestFromSettings(FrontEndState* state, const OnlineUserRecord* settings) {
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   GameSessionDescriptor descriptor;
   FillDescriptorFromSettings(settings, &descriptor);
   OnlineSetFieldF(&descriptor, fd::kCreateDescriptorFlags);
@@ -176,7 +176,7 @@ uint32_t ReadListedDescriptor(OnlineUserRecord* s, uint32_t index, uint32_t fiel
 }
 
 uint32_t BeginRequestForListedDescriptor(FrontEndState* state, uint32_t index) {
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   OnlineRoot* root = RootServiceGet();
   SessionDescriptorList* list = GetSessionDescriptorList();
   if (root == nullptr || list == nullptr || index >= list->Count()) return 0;
@@ -194,7 +194,7 @@ uint32_t BeginRequestForListedDescriptor(FrontEndState* state, uint32_t index) {
 }
 
 uint32_t BeginPropertyListRequest(const OnlineEntryRecord* values) {
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   SessionDescriptorList* list = GetSessionDescriptorList();
   if (list != nullptr) list->ReleaseElements();
   GamePropertyList search;
@@ -209,7 +209,7 @@ uint32_t BeginPropertyListRequest(const OnlineEntryRecord* values) {
 }
 
 uint32_t BeginHandoffRequest() {
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   OnlineRoot* root = RootServiceGet();
   SessionDescriptorList* list = GetSessionDescriptorList();
   if (root == nullptr || list == nullptr) return 0;
@@ -220,10 +220,10 @@ uint32_t BeginHandoffRequest() {
 // --- Id-list and record requests -------------------------------------------
 
 uint32_t BeginIdRequest(uint32_t slot, uint64_t id, uint32_t further) {
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   OnlineRoot* root = RootServiceGet();
   uint32_t target = 0;
-  if (root == nullptr || !SlotTarget(slot, &target)) return 0;
+  if (root == nullptr || !SessionRequestSlotTarget(slot, &target)) return 0;
   GameRecordList* list = nullptr;
   if (further != 0) {
     list = GetFurtherPlayerObject();
@@ -249,11 +249,11 @@ uint32_t BeginIdRequest(uint32_t slot, uint64_t id, uint32_t further) {
 }
 
 uint32_t BeginIdPairRequest(uint32_t slot, uint64_t value, uint32_t word) {
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   OnlineRoot* root = RootServiceGet();
   GameRecordList* list = GetRecordListObject();
   uint32_t target = 0;
-  if (root == nullptr || list == nullptr || !SlotTarget(slot, &target)) return 0;
+  if (root == nullptr || list == nullptr || !SessionRequestSlotTarget(slot, &target)) return 0;
   list->Clear();
   TypedValueRecord read;
   read.type = kPairRead;
@@ -263,12 +263,13 @@ uint32_t BeginIdPairRequest(uint32_t slot, uint64_t value, uint32_t word) {
 }
 
 uint32_t BeginStoredIdRequest(uint32_t slot) {
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   OnlineRoot* root = RootServiceGet();
   GameRecordList* list = GetRecordListObject();
   OnlineArray* stored = GetStoredIdArray();
   uint32_t target = 0;
-  if (root == nullptr || list == nullptr || stored == nullptr || !SlotTarget(slot, &target)) return 0;
+  if (root == nullptr || list == nullptr || stored == nullptr || !SessionRequestSlotTarget(slot, &target))
+    return 0;
   Id64Array ids = CollectEntryIds(stored);
   list->Clear();
   TypedValueRecord read;
@@ -292,7 +293,7 @@ OperationRecord BeginRecordArrayRequest(OnlineRoot* root, uint32_t target, Paylo
       OperationRecord failed;
       failed.state = kOperationFinished;
       failed.kind = kRecordArrayKind;
-      failed.resultCode = kNoStorageCode;
+      failed.resultCode = kRecordArrayNoStorage;
       return failed;
     }
   }
@@ -304,11 +305,11 @@ OperationRecord BeginRecordArrayRequest(OnlineRoot* root, uint32_t target, Paylo
 
 uint32_t BeginRecordWriteRequest(uint32_t slot, const OnlineRecord* records, uint32_t count) {
   if (count > fd::kMaxRequestRecords) return 0;  // the table holds two records
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   OnlineRoot* root = RootServiceGet();
   GamePropertyRecordC* single = GetPropertyRecordArray();
   uint32_t target = 0;
-  if (root == nullptr || single == nullptr || !SlotTarget(slot, &target)) return 0;
+  if (root == nullptr || single == nullptr || !SessionRequestSlotTarget(slot, &target)) return 0;
   PayloadElement* elements[fd::kMaxRequestRecords] = {};
   for (uint32_t k = 0; k < count; ++k) {
     PropertyRecordFromOnlineRecord(&single[k], &records[k]);
@@ -319,7 +320,7 @@ uint32_t BeginRecordWriteRequest(uint32_t slot, const OnlineRecord* records, uin
 
 uint32_t BeginIdRecordRequest(const IdValueRecord* records, uint32_t count) {
   if (count > fd::kMaxRequestRecords) return 0;  // two local records at most
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   OnlineRoot* root = RootServiceGet();
   if (root == nullptr) return 0;
   GamePropertyRecordA locals[fd::kMaxRequestRecords];
@@ -335,7 +336,7 @@ uint32_t BeginIdRecordRequest(const IdValueRecord* records, uint32_t count) {
 }
 
 uint32_t FillLocalPlayerEntry(uint32_t slot, OnlineRecord* destination, uint32_t further) {
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   GameRecordList* list = further != 0 ? GetFurtherPlayerObject() : GetTablePlayerObject(int32_t(slot));
   GamePropertyRecordA* entry = list != nullptr ? list->ElementAt(0) : nullptr;
   if (entry == nullptr) return 0;  // the list was never sized
@@ -353,7 +354,7 @@ uint32_t FillLocalPlayerEntry(uint32_t slot, OnlineRecord* destination, uint32_t
 }
 
 uint32_t ReadListedRecord(uint32_t index, OnlineRecord* destination) {
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   GameRecordList* list = GetRecordListObject();
   if (list == nullptr || index >= list->Count()) return 0;
   GamePropertyRecordA* entry = list->ElementAt(index);
@@ -366,7 +367,7 @@ uint32_t ReadListedRecord(uint32_t index, OnlineRecord* destination) {
 // --- List and record operations --------------------------------------------
 
 uint32_t FillPlayerListHead(uint32_t index, const OnlineRecord* record, uint32_t further) {
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   GameRecordList* list = further != 0 ? GetFurtherPlayerObject() : GetTablePlayerObject(int32_t(index));
   GamePropertyRecordA* head = list != nullptr ? list->ElementAt(0) : nullptr;
   if (head == nullptr) return 0;
@@ -375,25 +376,25 @@ uint32_t FillPlayerListHead(uint32_t index, const OnlineRecord* record, uint32_t
 }
 
 uint32_t GetRecordListCount() {
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   GameRecordList* list = GetRecordListObject();
   return list != nullptr ? list->Count() : 0;
 }
 
 uint32_t GetRecordListWord() {
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   GameRecordList* list = GetRecordListObject();
   return list != nullptr ? list->GetExtraWord() : 0;
 }
 
 void ReleasePlayerLists() {
-  if (UserZeroBusy()) return;
+  if (SessionRequestUserZeroBusy()) return;
   if (GameRecordList* further = GetFurtherPlayerObject()) further->ReleaseElements();
   if (GameRecordList* records = GetRecordListObject()) records->ReleaseElements();
 }
 
 uint32_t ClearStoredIds() {
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   OnlineArray* stored = GetStoredIdArray();
   if (stored == nullptr) return 0;
   stored->Clear();
@@ -423,18 +424,18 @@ uint32_t SessionEndFlagIfServiceOn() {
 }
 
 uint32_t BeginUserWordRequest(uint32_t user, const OnlineRecord* record) {
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   OnlineRoot* root = RootServiceGet();
   GamePropertyRecordC* single = GetPropertyRecordArray();
   uint32_t target = 0;
   // The target table has a word for users 0 and 1 only.
-  if (root == nullptr || single == nullptr || !SlotTarget(user, &target)) return 0;
+  if (root == nullptr || single == nullptr || !SessionRequestSlotTarget(user, &target)) return 0;
   PropertyRecordFromOnlineRecord(single, record);
   return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind30(target, single));
 }
 
 uint32_t BeginStoredIdArrayRequest() {
-  if (UserZeroBusy()) return 0;
+  if (SessionRequestUserZeroBusy()) return 0;
   OnlineRoot* root = RootServiceGet();
   OnlineArray* stored = GetStoredIdArray();
   if (root == nullptr || stored == nullptr) return 0;

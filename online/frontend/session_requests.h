@@ -81,6 +81,3 @@ uint32_t RunUserServiceOpA(FrontEndState* state);
 uint32_t RunUserServiceOpB(FrontEndState* state);
 GameSessionDescriptor* ListedDescriptorAt(SessionDescriptorList* list, uint32_t index);
 void FillSetupRecordFromDescriptor(OnlineUserRecord* settings, GameSessionDescriptor* descriptor);
-// The sixth and the eighth 32-bit word of a caller's record.
-inline int32_t GetEntry16Word20(const int32_t* record) { return record[5]; }
-inline int32_t GetEntryWord28(const int32_t* record) { return record[7]; }

@@ -10,12 +10,12 @@ namespace {
 
 namespace fd = frontend_data;
 
-UserRecordObjects* TableObjects() {
+UserRecordObjects* UserRecordTableObjects() {
   UserRecordTable* table = gUserRecordTable;
   return table != nullptr ? table->objects : nullptr;
 }
 
-void ClearTableSlot(UserRecordTable* table, uint32_t user) {
+void ClearUserRecordSlot(UserRecordTable* table, uint32_t user) {
   table->stateWords[user] = kUserSlotIdle;
   table->resultWords[user] = 0;
   for (uint32_t& word : table->requestWords[user]) word = 0;
@@ -27,7 +27,7 @@ void ClearTableSlot(UserRecordTable* table, uint32_t user) {
 
 void ConstructUserRecordTable(UserRecordTable* table) {
   new (table) UserRecordTable();
-  for (uint32_t u = 0; u < fd::kRequestSlotUsers; ++u) ClearTableSlot(table, u);
+  for (uint32_t u = 0; u < fd::kRequestSlotUsers; ++u) ClearUserRecordSlot(table, u);
   ScopedThreadHeap heap(fd::kOnlineHeapCategory);
   void* memory = AllocHeapBlock(uint32_t(sizeof(UserRecordObjects)), kAllocObject);
   if (memory == nullptr) return;  // a table without lists: every list reads as absent
@@ -79,6 +79,8 @@ uint32_t DeleteUserRecordTable() {
 
 uint32_t HasUserRecordTable() { return gUserRecordTable != nullptr ? 1 : 0; }
 
+uint32_t HasUserRecordLists() { return UserRecordTableObjects() != nullptr ? 1 : 0; }
+
 uint32_t MarkUserSlotSucceeded(uint32_t user) {
   UserRecordTable* table = gUserRecordTable;
   if (table == nullptr || user >= fd::kRequestSlotUsers || table->stateWords[user] != kUserSlotPending)
@@ -108,61 +110,61 @@ void SetUserRecordStatusWord(UserRecordStatusWord word, uint32_t value) {
 // --- Lists and records -----------------------------------------------------
 
 SessionDescriptorList* GetSessionDescriptorList() {
-  UserRecordObjects* objects = TableObjects();
+  UserRecordObjects* objects = UserRecordTableObjects();
   return objects != nullptr ? &objects->descriptors : nullptr;
 }
 
 Block84* GetHandoffObject() {
-  UserRecordObjects* objects = TableObjects();
+  UserRecordObjects* objects = UserRecordTableObjects();
   return objects != nullptr ? &objects->handoff : nullptr;
 }
 
 int32_t GetHandoffUser() {
-  UserRecordObjects* objects = TableObjects();
+  UserRecordObjects* objects = UserRecordTableObjects();
   return objects != nullptr ? objects->handoffUser : -1;
 }
 
 void SetHandoffUser(int32_t user) {
-  if (UserRecordObjects* objects = TableObjects()) objects->handoffUser = user;
+  if (UserRecordObjects* objects = UserRecordTableObjects()) objects->handoffUser = user;
 }
 
 uint32_t GetUserTableSideWord(int32_t index) {
-  UserRecordObjects* objects = TableObjects();
+  UserRecordObjects* objects = UserRecordTableObjects();
   return objects != nullptr && (index == 0 || index == 1) ? objects->sideWords[index] : 0;
 }
 
 void SetUserTableSideWord(int32_t index, uint32_t value) {
-  if (UserRecordObjects* objects = TableObjects(); objects != nullptr && (index == 0 || index == 1))
+  if (UserRecordObjects* objects = UserRecordTableObjects(); objects != nullptr && (index == 0 || index == 1))
     objects->sideWords[index] = value;
 }
 
 GameRecordList* GetTablePlayerObject(int32_t index) {
-  UserRecordObjects* objects = TableObjects();
+  UserRecordObjects* objects = UserRecordTableObjects();
   return objects != nullptr && (index == 0 || index == 1) ? &objects->playerObjects[index] : nullptr;
 }
 
 GameRecordList* GetFurtherPlayerObject() {
-  UserRecordObjects* objects = TableObjects();
+  UserRecordObjects* objects = UserRecordTableObjects();
   return objects != nullptr ? &objects->furtherPlayers : nullptr;
 }
 
 GameRecordList* GetRecordListObject() {
-  UserRecordObjects* objects = TableObjects();
+  UserRecordObjects* objects = UserRecordTableObjects();
   return objects != nullptr ? &objects->records : nullptr;
 }
 
 GamePropertyRecordC* GetPropertyRecordArray() {
-  UserRecordObjects* objects = TableObjects();
+  UserRecordObjects* objects = UserRecordTableObjects();
   return objects != nullptr ? &objects->singleRecords[0] : nullptr;
 }
 
 OnlineArray* GetStoredIdArray() {
-  UserRecordObjects* objects = TableObjects();
+  UserRecordObjects* objects = UserRecordTableObjects();
   return objects != nullptr ? &objects->storedIds : nullptr;
 }
 
 uint32_t ResizeTablePlayerLists() {
-  UserRecordObjects* objects = TableObjects();
+  UserRecordObjects* objects = UserRecordTableObjects();
   if (objects == nullptr) return 0;
   const uint32_t further = objects->furtherPlayers.Resize(1);
   const uint32_t first = objects->playerObjects[0].Resize(1);

@@ -42,6 +42,8 @@ void DestructUserRecordTable(UserRecordTable* table);
 uint32_t DeleteUserRecordTable();
 
 uint32_t HasUserRecordTable();
+// 1 when the table exists with its lists and records.
+uint32_t HasUserRecordLists();
 uint32_t MarkUserSlotSucceeded(uint32_t user);
 uint32_t MarkUserSlotFailed(uint32_t user);
 // The status word; 0 without a table.

@@ -8,6 +8,7 @@
 
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
+#include "online/front_end_state.h"
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/online_layer.h"
 #include "online/frontend/online_lobby.h"
@@ -210,6 +211,12 @@ TEST_F(RecordClassesTest, TableAccessorsCheckTheirIndexAndAbsence) {
   ASSERT_EQ(BeginUserSlot(1, handle), 1u);
   EXPECT_EQ(GetUserSlotResultWord(1), 0u);
 
+  // The callers' names of the side words.
+  EXPECT_EQ(UserTableQueryThunk(1), 4);
+  ClearFrontEndUserWords();
+  EXPECT_EQ(GetUserTableSideWord(1), 0u);
+  EXPECT_EQ(UserTableQueryThunk(1), 0);
+
   DeleteUserRecordTable();
   EXPECT_EQ(GetHandoffUser(), -1);
   EXPECT_EQ(BeginUserSlot(0, handle), 0u);
@@ -259,6 +266,23 @@ TEST_F(RecordClassesTest, TheScreensReadTheLobbysRecords) {
   EXPECT_EQ(PeekTableEventKind(table), 1);
   EXPECT_EQ(GetTablePlayerRecord(table, 1), lobby->records[1].PlayerImage());
   EXPECT_EQ(QueryUserOnlineValue(nullptr, 1), 0u);  // not known to a library
+  EXPECT_EQ(ReleaseOnlineTable(&gOnlineContextHolder), 1);
+}
+
+// The screens' record query and submission are the lobby's Choice and
+// PlayerData requests; without the library neither is sent.
+TEST_F(RecordClassesTest, TheScreensRecordOperationsAreTheLobbysRequests) {
+  ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
+  PerUserOnlineTable* table = GetGlobalContextEntry();
+  OnlineLobby* lobby = GetOnlineLobby();
+  const int32_t params[2] = {3, 0};
+  const uint32_t stage = lobby->stage;
+  EXPECT_EQ(BeginOnlineRecordQuery(table, params), 0);  // nothing to send through
+  EXPECT_EQ(lobby->stage, stage);
+  EXPECT_EQ(table->opStatus[kOnlineOpRecordQuery], 0);  // the least form's words stay unused
+  uint8_t entry[kOnlinePlayerEntryBytes] = {};
+  EXPECT_EQ(BeginOnlineRecordSubmit(table, entry), 0);
+  EXPECT_EQ(table->submissions, 0);
   EXPECT_EQ(ReleaseOnlineTable(&gOnlineContextHolder), 1);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "online/front_end_state.h"
 #include "online/frontend/frontend_data.h"
+#include "online/frontend/library_wrappers.h"
 #include "online/frontend/online_layer.h"
 #include "online/frontend/record_classes.h"
 #include "online/frontend/user_record_table.h"
@@ -287,6 +288,19 @@ TEST_F(SessionRequestsTest, PlayerListsAreFilledAndReadByRow) {
   EXPECT_EQ(GetRecordListCount(), 2u);
   ReleasePlayerLists();
   EXPECT_EQ(GetRecordListCount(), 0u);
+}
+
+TEST_F(SessionRequestsTest, AMemberIsItsOwnFriendAndAnUnknownKeyIsNone) {
+  FrontEndState* s = gFrontEndState;
+  EXPECT_EQ(IsFriendOfLocalUser(s, 3, 0), 0u);  // no library
+  EXPECT_EQ(GetUserIdForKey(3), 0u);
+  GoOnline();
+  const uint32_t local = RootServiceGet()->ApiGetD14Word28();
+  EXPECT_EQ(IsFriendOfLocalUser(s, local, 0), 1u);
+  EXPECT_EQ(IsFriendOfLocalUser(s, local, 1), 1u);
+  EXPECT_EQ(IsFriendOfLocalUser(s, local + 5, 0), 0u);  // the library knows no such member
+  EXPECT_EQ(IsFriendOfLocalUser(s, local + 5, 1), 0u);
+  EXPECT_EQ(GetUserIdForKey(local + 5), 0u);
 }
 
 }  // namespace
