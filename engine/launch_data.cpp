@@ -82,3 +82,12 @@ uint32_t ApplyLaunchData() {
 }
 
 LaunchRecord* GetLaunchRecord() { return &CurrentLaunchRecord; }
+
+StartupValueObject* gStartupValueObject = nullptr;
+
+uint32_t IsStartupValueOutside2To6() {
+  StartupValueObject* object = gStartupValueObject;
+  if (object == nullptr) return 1;
+  const int32_t current = object->value != 0 ? object->value : object->DefaultValue();
+  return current < 2 || current > 6 ? 1 : 0;
+}

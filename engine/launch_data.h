@@ -61,3 +61,15 @@ void ResetLaunchRecord(LaunchRecord* record);
 void ReadLaunchData();
 uint32_t ApplyLaunchData();
 LaunchRecord* GetLaunchRecord();
+
+// The engine's start-up object: its current value is its own word when that
+// is non-zero, else the answer of its value operation. Nothing makes one
+// yet (null), which counts as a value outside 2..6.
+struct StartupValueObject {
+  virtual ~StartupValueObject() = default;
+  virtual int32_t DefaultValue() { return 0; }
+  int32_t value = 0;
+};
+extern StartupValueObject* gStartupValueObject;
+// 1 when there is no start-up object or its current value is outside 2..6.
+uint32_t IsStartupValueOutside2To6();

@@ -29,6 +29,7 @@
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/text/text_table.h"
+#include "flow/ingame/flow_host_objects.h"
 #include "flow/unlock_notice_writer.h"
 #include "match/actor_system.h"
 #include "match/actors/param_record.h"
@@ -452,6 +453,8 @@ void ShutdownSubsystems() {
   DestroyServiceOverlayHolder();
   // The service start step's objects.
   DestroyCmifDataObject();
+  // The demonstration scene's flow objects.
+  DestroyFlowHostObjects();
   DestroySlotManager();
   DestroyBootStorageManager();
   OnlineLayerDestroy(1);

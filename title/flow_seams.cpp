@@ -1,4 +1,6 @@
 // The flow area's seams: what the boot installs and what stays empty.
+#include <iterator>
+
 #include "engine/boot/sound/sound_pack_resource.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
@@ -6,22 +8,31 @@
 #include "engine/records/state_records.h"
 #include "engine/records/unlock_items.h"
 #include "engine/storage/storage_manager.h"
+#include "flow/ingame/flow_host_objects.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/load_repair.h"
 #include "flow/manager/manager_data.h"
+#include "flow/manager/overlay_anim.h"
 #include "flow/manager/states/entry_list_block.h"
 #include "flow/manager/states/hmcl_pair_holder.h"
 #include "flow/manager/states/owner_pack_loader.h"
 #include "flow/manager/states/preview_camera.h"
 #include "flow/match/match_globals.h"
 #include "flow/match/match_session.h"
+#include "match/actors/actor_slot_manager.h"
+#include "match/actors/match_data_holder.h"
 #include "match/arena/bout/match_clock.h"
 #include "match/camera/camera_object.h"
 #include "match/camera/ring_camera.h"
+#include "match/cmif/cmif_data_object.h"
 #include "match/data/rule_choices.h"
 #include "match/flow/front_end_services.h"
 #include "match/flow_statics.h"
+#include "match/motion/presented/presented_actor_block.h"
+#include "match/motion/scene_resync.h"
+#include "match/scene_load_director.h"
+#include "match/sound/cue_state_service.h"
 #include "match/sound/sound_system.h"
 #include "title/boot_seams.h"
 #include "title/fighter_side_host.h"
@@ -35,7 +46,9 @@
 #include "ui/services/boot/status_indicator.h"
 #include "ui/services/flow_request/host_activity_step.h"
 #include "ui/services/records_service.h"
+#include "ui/services/service_data.h"
 #include "ui/services/service_phase_handler.h"
+#include "ui/services/system_sequence.h"
 #include "ui/services/tasks/content_tasks.h"
 
 namespace {
@@ -61,10 +74,28 @@ const BootSeam kFlowSeams[] = {
     {"gMatchSequenceCreators", [] { return gMatchSequenceCreators.createSequence2 != nullptr; }, nullptr},
     {"gMatchPreparationHooks", [] { return gMatchPreparationHooks.setupMatchParticipants != nullptr; },
      nullptr},
+    {"gMatchPreparationHooks.postSceneRequest",
+     [] { return gMatchPreparationHooks.postSceneRequest != nullptr; },
+     "the scene load director's stage load to be delivered"},
+    {"gMatchPreparationHooks.sceneEntriesReady",
+     [] { return gMatchPreparationHooks.sceneEntriesReady != nullptr; },
+     "the director's slots' figure data records"},
+    {"gMatchPreparationHooks.takeFighterActors",
+     [] { return gMatchPreparationHooks.takeFighterActors != nullptr; },
+     "the actor slot manager's per-slot info words"},
+    {"gMatchPreparationHooks.sceneSubObjects",
+     [] { return gMatchPreparationHooks.sceneSubObjectsReady != nullptr; },
+     "the scene sub-object set's ready word"},
+    {"gMatchPreparationHooks.ensureFlowObjects",
+     [] { return gMatchPreparationHooks.ensureFlowObjects != nullptr; }, nullptr},
+    {"gMatchPreparationHooks.markStageObject",
+     [] { return gMatchPreparationHooks.markStageObject != nullptr; }, "the stage object's first word"},
     {"SetStatusIndicatorHooks", [] { return GetStatusIndicatorHooks().ready != nullptr; }, nullptr},
     {"SetRecordHostStateQuery", [] { return GetRecordHostStateQuery() != nullptr; }, nullptr},
     {"SetRecordsServiceHooks", [] { return GetRecordsServiceHooks().setPercentSlot != nullptr; }, nullptr},
     {"SetStepShownQuery", [] { return GetStepShownQuery() != nullptr; }, nullptr},
+    {"SetSequenceSelectHooks", [] { return GetSequenceSelectHooks().managerListLoaded != nullptr; }, nullptr},
+    {"SetSequenceSelectTable", [] { return SequenceSelectCount != 0; }, nullptr},
 };
 
 // The content tasks' status indicator reloads the game manager's two
@@ -149,10 +180,32 @@ void InstallFlowSeams() {
   creators.createSequence3OnHeap0 = &CreateSequence3OnHeap0;
   creators.returnToMainFrontEnd = &CreateFrontEndSequenceE;
   SetMatchSequenceCreators(creators);
+  // The service phase handler follows the scene loads of the scene load
+  // director (the boot registry), the actor slot manager, the match data
+  // holder (the item list) and the CMIF data object. Two of the director's
+  // operations stay out: its stage load of the demonstration scene request
+  // is never delivered on the game data (the director stays in its await
+  // phase), and its slots' figure data records never become active, so the
+  // title would wait for either for ever.
   MatchPreparationHooks hooks;
-  hooks.setupMatchParticipants = &SetupMatchParticipants;
-  hooks.enterMatchMode = [] { GameModeWord = 6; };
+  hooks.sceneRequestBusy = [] { return GetFieldAt64(); };
+  hooks.postActorBuilds = [] { ScanEntriesLoop9(); };
+  hooks.setUpEntriesForMatch = [] { ScanEntriesFe5c(); };
+  hooks.actorSlotsReady = [] { return FindReadyEntry32(gActorSlotManager); };
+  hooks.itemListAuxWord = &GetItemListAuxWord;
+  hooks.releaseItemList = [] { ReleaseItemList(gMatchDataHolder); };
+  hooks.ensureAuxObject = [] { EnsureAuxObject36(); };
+  hooks.cmifDataLoaded = [] { return IsCmifDataLoaded(gCmifDataObject); };
+  hooks.ensureFlowObjects = &EnsureFlowObjects;
+  hooks.flowStateBusy = &FlowStateHolderBusy;
   hooks.setPairedHostMode = [](int32_t mode) { SetPairedHostMode(mode); };
+  hooks.notifyPairedHandlers = [](int32_t value) { NotifyPairedHandlers(value); };
+  hooks.setupFighterParams = &SetupFighterParams;
+  hooks.setupMatchParticipants = &SetupMatchParticipants;
+  hooks.enterMatchMode = [] { GameModeWord = service_phase_data::kDemoInGameMode; };
+  hooks.setDemoCueState = [] {
+    if (CueStateService* cue = GetCueService()) SetCueState(cue, service_phase_data::kDemoCueState);
+  };
   gMatchPreparationHooks = hooks;
   StatusIndicatorHooks indicator;
   indicator.start = &StartIndicatorMembers;
@@ -166,6 +219,21 @@ void InstallFlowSeams() {
   records.resetManagerGlobals = &ResetManagerGlobals;
   records.setPercentSlot = [](uint32_t slot, uint32_t value) { SetPercentSlot(gRecordHost, slot, value); };
   SetRecordsServiceHooks(records);
+  // The sequence-select menu reads the text manager's banks, tells the
+  // paired handlers it is up, finishes the front end's overlay, and offers
+  // the front end and the restart.
+  SequenceSelectHooks select;
+  select.managerListLoaded = &IsManagerListNonEmpty;
+  select.notifyPairedHandlers = [](int32_t value) { NotifyPairedHandlers(value); };
+  select.finishOverlay = [] {
+    if (gOverlayAnim != nullptr) FinishOverlay(gOverlayAnim);
+  };
+  SetSequenceSelectHooks(select);
+  static constexpr SequenceSelectEntry kSelectEntries[] = {
+      {0, 1, [](void*) { CreateFrontEndSequence(); }},
+      {0, 1, [](void*) { CreateRestartSequence(); }},
+  };
+  SetSequenceSelectTable(kSelectEntries, uint32_t(std::size(kSelectEntries)));
   // A step's constructor asks whether its entry of the screen table was
   // shown before (the table marks an entry once its creator has run).
   SetStepShownQuery([]() -> uint32_t {
@@ -176,6 +244,8 @@ void InstallFlowSeams() {
 }
 
 void RemoveFlowSeams() {
+  SetSequenceSelectTable(nullptr, 0);
+  SetSequenceSelectHooks(SequenceSelectHooks{});
   SetStepShownQuery(nullptr);
   SetRecordsServiceHooks(RecordsServiceHooks{});
   SetRecordHostStateQuery(nullptr);

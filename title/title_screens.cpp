@@ -6,6 +6,7 @@
 #include "ui/services/boot/renderer_start_step.h"
 #include "ui/services/flow_request/flow_steps.h"
 #include "ui/services/flow_request/host_activity_step.h"
+#include "ui/services/flow_request/screen_steps.h"
 #include "ui/services/flow_request/service_launch_state.h"
 #include "ui/services/flow_request/service_start_step.h"
 #include "ui/services/flow_request/startup_flow.h"
@@ -54,6 +55,14 @@ Screen* CreateHostActivityScreen() { return TitleStepScreen(CreateHostActivitySt
 Screen* CreateServiceLaunchScreen() { return TitleStepScreen(CreateServiceLaunchState()); }
 
 Screen* CreateServiceStartupScreen() { return TitleStepScreen(CreateServiceStartupFlow()); }
+
+Screen* CreateLogoLightScreen() { return TitleStepScreen(CreateLogoScreenLight()); }
+
+Screen* CreateLogoDarkScreen() { return TitleStepScreen(CreateLogoScreenDark()); }
+
+Screen* CreateNoticeStepScreen() { return TitleStepScreen(CreateNoticeScreen()); }
+
+Screen* CreateNoStepScreen() { return TitleStepScreen(CreateNoStep()); }
 
 const ScreenTableEntry kTitleScreenTable[] = {
     {&CreateRendererStartScreen, 1, 1, nullptr},     // 0: the renderer's start-up

@@ -54,6 +54,13 @@ Screen* CreateServiceLaunchScreen();
 // The start-up service flow as a screen of the table (its outcome is its
 // finished flag).
 Screen* CreateServiceStartupScreen();
+// The logo screens, the notice screen and the step that makes nothing as
+// screens of the table (each ends with its step's state 5; the one without
+// a step at once).
+Screen* CreateLogoLightScreen();
+Screen* CreateLogoDarkScreen();
+Screen* CreateNoticeStepScreen();
+Screen* CreateNoStepScreen();
 
 extern const ScreenTableEntry kTitleScreenTable[];
 extern const uint32_t kTitleScreenTableLength;

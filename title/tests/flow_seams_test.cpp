@@ -35,8 +35,14 @@ TEST_F(FlowSeamsTest, TheBootConnectsEverySeamWithAProviderAndNamesTheRest) {
       empty.push_back(seam.name);
     }
   }
-  // The fighters' companion waits for the light host the boot does not make.
-  EXPECT_EQ(empty, std::vector<std::string>{"FighterCompanionHooks.makeCompanion"});
+  // The fighters' companion waits for the light host the boot does not make;
+  // the service phase handler waits for the director's stage and figure
+  // loads, and for neighbours not built yet.
+  const std::vector<std::string> expected = {
+      "FighterCompanionHooks.makeCompanion",      "gMatchPreparationHooks.postSceneRequest",
+      "gMatchPreparationHooks.sceneEntriesReady", "gMatchPreparationHooks.takeFighterActors",
+      "gMatchPreparationHooks.sceneSubObjects",   "gMatchPreparationHooks.markStageObject"};
+  EXPECT_EQ(empty, expected);
   // The boot's report: no flow seam with a provider left empty.
   const BootSeamReport report = ReportBootSeams();
   for (const BootSeam& seam : FlowSeams()) {

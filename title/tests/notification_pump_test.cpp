@@ -78,11 +78,13 @@ class NotificationOverlay : public ::testing::Test {
   // Makes the pump act: the game root asks for the relaunch.
   void AskForRelaunch() { GetGameRootPart()->relaunchModeWord = 1; }
   GraphicsObject* Image() { return GraphicsResourceResolveEntry(&registry_, 0); }
-  // The message image's texture: 256 texels wide, 512 high; a rectangle in
-  // texels becomes texture coordinates by these.
+  // The message image's texture: 256 texels wide, 512 high. The overlay
+  // draws with the view block installed, whose half-size switch halves the
+  // texture's sizes, so a rectangle becomes texture coordinates by half of
+  // them.
   static constexpr uint32_t kImageTexels[2] = {256, 512};
-  static float TexelU(int32_t x) { return float(x) / float(kImageTexels[0]); }
-  static float TexelV(int32_t y) { return float(y) / float(kImageTexels[1]); }
+  static float TexelU(int32_t x) { return float(x) / float(kImageTexels[0] / 2); }
+  static float TexelV(int32_t y) { return float(y) / float(kImageTexels[1] / 2); }
 
   SystemNotificationPump* pump_ = nullptr;
   HandleTable items_{};
@@ -123,7 +125,7 @@ TEST_F(NotificationOverlay, TheRequestDrawsTheDimmedMessageAndRestoresTheState) 
   EXPECT_EQ(message.firstUv[1], TexelV(kOverlayAlertRect.top));
   EXPECT_EQ(message.secondUv[1], TexelV(kOverlayAlertRect.bottom));
 
-  EXPECT_EQ(scratch_.words[0], kOverlayViewParamMode);
+  EXPECT_EQ(scratch_.kind, kOverlayViewParamMode);
   EXPECT_EQ(context_.depthWrite, 1u);
   EXPECT_EQ(context_.depthEnable, 0u);
   EXPECT_EQ(mode_.scale[0], 1.5f);
@@ -192,7 +194,7 @@ TEST_F(NotificationOverlay, NothingIsDrawnWithoutTheHostOrItsRegistry) {
   PumpSystemNotifications(pump_);
   EXPECT_EQ(pump_->relaunchRequest, 1u);
   EXPECT_EQ(RenderPassJobADraws().draws, drawsA);
-  EXPECT_EQ(scratch_.words[0], 0u);
+  EXPECT_EQ(scratch_.kind, 0u);
   gPairedHandlerHost = &host_;
   EXPECT_EQ(OverlayResourceReady(), 1u);
 }

@@ -7,12 +7,15 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/sequence.h"
 #include "engine/launch_data.h"
+#include "flow/manager/hmcl_root.h"
+#include "flow/manager/states/hmcl_root_class.h"
 #include "title/screen_table_sequence.h"
 #include "title/sequence_switch.h"
 #include "title/tests/title_test_support.h"
 #include "title/title_screens.h"
 #include "ui/float_param.h"
 #include "ui/services/flow_request/flow_steps.h"
+#include "ui/services/flow_request/screen_steps.h"
 
 namespace {
 
@@ -155,6 +158,31 @@ TEST_F(ScreenTableTest, TheStartupFlowScreenOfASkippingLaunchIsDoneAtOnce) {
   DeleteHeapObject(screen, 1);
   ResetLaunchRecord(&CurrentLaunchRecord);
   StartupSkipFlag = 0;
+}
+
+// The logo whose gate fails (no start-up object: only the dark logo shows)
+// is done at once; the dark logo and the notice wait for their images; the
+// step that makes nothing gives no screen (the table passes over it).
+TEST_F(ScreenTableTest, TheImageScreensRunAsStepScreens) {
+  struct Case {
+    const char* name;
+    Screen* (*create)();
+    uint32_t done;
+  };
+  const Case cases[] = {{"light logo", &CreateLogoLightScreen, 1},
+                        {"dark logo", &CreateLogoDarkScreen, 0},
+                        {"notice", &CreateNoticeStepScreen, 0}};
+  for (const Case& c : cases) {
+    Screen* screen = c.create();
+    ASSERT_NE(screen, nullptr) << c.name;
+    EXPECT_EQ(screen->IsDone(), c.done) << c.name;
+    DeleteHeapObject(screen, 1);
+  }
+  EXPECT_EQ(CreateNoStepScreen(), nullptr);
+  ScreenStepsStarted = 0;
+  // The dark logo made the game manager's root.
+  if (gHmclRoot != nullptr) DestroyHmclRoot(static_cast<HmclRoot*>(gHmclRoot), 1);
+  gHmclRoot = nullptr;
 }
 
 TEST_F(ScreenTableTest, EntriesWithoutScreensArePassedThrough) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
@@ -12,6 +13,7 @@
 #include "engine/records/record_selection.h"
 #include "engine/records/record_store_init.h"
 #include "engine/records/records_data.h"
+#include "render/views/display_mode_object.h"
 #include "ui/services/service_data.h"
 #include "ui/services/system_services.h"
 
@@ -96,6 +98,14 @@ void ResetPairTable(uint8_t* block) {
   }
 }
 
+void ApplyRendererParameter(const uint8_t* settings) {
+  if (settings == nullptr) return;
+  const uint8_t level = settings[kDisplayLevelSettingByte];
+  if (level >= std::size(kRendererParamLevels)) return;
+  DisplayFloatRoutineA(&gDisplayLevelObject, kRendererParamLevels[level]);
+  SetDisplayFlagA(&gDisplayLevelObject);
+}
+
 void ApplySettingsPercentages(const uint8_t* settings) {
   if (settings == nullptr || gRecordsServiceHooks.setPercentSlot == nullptr) return;
   for (uint32_t slot = 0; slot < 4; ++slot)
@@ -107,6 +117,7 @@ void ServicePlayerRecordsStep() {
   uint8_t settings[MatchSettingsLayout::kSize] = {};
   if (statics != nullptr)
     std::memcpy(settings, statics + RecordStaticsLayout::kDefaultSettings, sizeof settings);
+  ApplyRendererParameter(settings);
   ApplySettingsPercentages(settings);
   if (statics != nullptr) ClearRecordSelection(statics + RecordStoreInitLayout::kRememberedPair);
   ResetIdTables(GetRecordStoreBase());

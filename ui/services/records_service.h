@@ -49,6 +49,10 @@ void ServicePlayerRecordsStep();
 // (bytes 49, 47, 51 and 51, each signed and scaled twice, then truncated);
 // nothing without the record or the hook.
 void ApplySettingsPercentages(const uint8_t* settings);
+// The renderer's parameter (the display level object) from the settings
+// record's display level byte, marked changed; a byte outside the levels
+// changes nothing.
+void ApplyRendererParameter(const uint8_t* settings);
 // The id tables of the record store's base block at their reset values.
 void ResetIdTables(uint8_t* block);
 // The 1,000 pairs from byte 16 of the block := 0xffff, 0xffff.

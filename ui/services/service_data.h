@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "render/views/views_data.h"
 #include "runtime/xapi/xapi_types.h"
 
 // A console operation is in flight while its record's status is this.
@@ -189,6 +190,11 @@ inline constexpr size_t kIdTableTail = 8516;  // three words, then four word pai
 inline constexpr uint32_t kIdTableTailWords[11] = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0};
 // The percentage settings of the 76-byte settings record, by slot.
 inline constexpr size_t kPercentSettingBytes[4] = {49, 47, 51, 51};
+// The settings record's display level byte and the renderer parameter each
+// level gives: the same five display levels the options record applies (a
+// byte outside the table changes nothing).
+inline constexpr size_t kDisplayLevelSettingByte = 72;
+inline constexpr float kRendererParamLevels[5] = {0.8f, 0.9f, 1.0f, 1.1f, 1.2f};
 // The statics' pair table: 1,000 pairs from byte 16 of its block.
 inline constexpr size_t kPairTableBlock = 3516;
 inline constexpr size_t kPairTablePairs = 16;
@@ -329,3 +335,150 @@ inline constexpr uint32_t kSlotD = 30;
 inline constexpr uint32_t kSlotE = 39;
 inline constexpr int32_t kSlot = 0;
 }  // namespace service_start_data
+
+// --- the view block ----------------------------------------------------------
+
+namespace view_block_data {
+// The renderer's reset value of pair B, which the first configuration shares.
+inline constexpr float kD1 = kViewC1;
+// Pair A of the first configuration: the 2D layouts are authored for the
+// frame the renderer draws, so no scale.
+inline constexpr float kD2 = 1.0f;
+// The second configuration (the video option word set): the same frame,
+// unscaled and unshifted ...
+inline constexpr float kE0 = 1.0f;
+inline constexpr float kE1 = 1.0f;
+inline constexpr float kE2 = 0.0f;
+inline constexpr float kE3 = 0.0f;
+// ... except in the letterboxed mode, which squeezes the height to three
+// quarters and moves it down by an eighth of a 480-line frame.
+inline constexpr float kE4 = 0.75f;
+inline constexpr float kE5 = 60.0f;
+// The video-mode word of the letterboxed mode.
+inline constexpr uint32_t kWideVideoMode = 4;
+}  // namespace view_block_data
+
+// --- the service phase handler and its starters ------------------------------
+
+namespace service_phase_data {
+inline constexpr int32_t kPhaseNone = 0;
+inline constexpr int32_t kPhaseFinished = 9;
+// The kinds: the demonstration scene with the flow (1), a match's actors
+// (2), a match (3 and 4), the title screens' demonstration scene (5), and
+// a two-step finish (6).
+inline constexpr int32_t kKindDemoScene = 1;
+inline constexpr int32_t kKindMatchActors = 2;
+inline constexpr int32_t kKindMatchA = 3;
+inline constexpr int32_t kKindMatch = 4;
+inline constexpr int32_t kKindTitleDemo = 5;
+inline constexpr int32_t kKindFinish = 6;
+// The game statics the demonstration scene resets: the first 64 bytes (the
+// rules), then bytes 64..99, of which the word at 64 becomes 1.
+inline constexpr size_t kRulesBytes = 64;
+inline constexpr size_t kDemoBlockStart = 64;
+inline constexpr size_t kDemoBlockEnd = 100;
+inline constexpr uint32_t kDemoStaticsWord = 1;
+// The demonstration's scene request: first parameter 1, the others 0.
+inline constexpr int32_t kDemoSceneRequest = 1;
+// The paired host's mode of a match load, and the notice at kind 2's end.
+inline constexpr int32_t kMatchPairedHostMode = 1;
+inline constexpr int32_t kActorsReadyNotice = 1;
+// The in-game mode word's demonstration mode and the sound cue state of the
+// demonstration scene.
+inline constexpr uint32_t kDemoInGameMode = 6;
+inline constexpr int32_t kDemoCueState = 7;
+}  // namespace service_phase_data
+
+// --- the sequence-select menu -------------------------------------------------
+
+namespace sequence_select_data {
+inline constexpr int32_t kSequenceId = 8;
+inline constexpr char kSequenceName[] = "SequenceSelectMenu";
+// Quiet frames after arming before the launch: 3, 2, 1, then 0 launches.
+inline constexpr int32_t kArmCountdown = 3;
+inline constexpr uint32_t kConfirmButton = 0x10;
+// The input block listens to every pad, and its preset button mask is
+// cleared so that no button handler takes the presses.
+inline constexpr int32_t kAllControllers = -1;
+inline constexpr uint32_t kNoHandlerButtons = 0;
+inline constexpr int32_t kReadyNotice = 1;
+// One row per pad mapping of the input block: word 0 moves the cursor back
+// (up), word 2 forward (down); the d-pad alone, then the d-pad and the stick.
+struct DirectionMaskRow {
+  uint32_t words[4];
+};
+inline constexpr DirectionMaskRow kDirectionMaskTable[] = {
+    {{0x1u, 0x4u, 0x2u, 0x8u}},
+    {{0x4001u, 0x10004u, 0x8002u, 0x20008u}},
+};
+// The two passes: a dark green panel over the screen and a blue bar.
+inline constexpr int32_t kPanelColour[4] = {16, 112, 16, 255};
+inline constexpr float kPanelSize[2] = {560.0f, 400.0f};
+inline constexpr float kPanelCorner = 40.0f;  // the three equal placement components
+inline constexpr int32_t kBarColour[4] = {0, 128, 255, 255};
+inline constexpr float kBarSize[2] = {480.0f, 24.0f};
+inline constexpr float kBarCorner = 80.0f;  // x and depth
+inline constexpr float kBarTop = 228.0f;    // y
+}  // namespace sequence_select_data
+
+// --- the logo and notice screens ----------------------------------------------
+
+namespace screen_step_data {
+// The levels: hidden, full (the draws use the level as an alpha), and the
+// fades in seconds (half a second in and out; the notice's image leaves in
+// a quarter).
+inline constexpr float kHiddenLevel = 0.0f;
+inline constexpr float kFullLevel = 255.0f;
+inline constexpr float kFadeTime = 0.5f;
+inline constexpr float kNoticeImageFadeOut = 0.25f;
+// The groups: the state flow in frame group 0, the draw in job group 51.
+inline constexpr uint32_t kFrameGroup = 0;
+inline constexpr uint32_t kDrawGroup = 51;
+// The logo screens' hold limits, backdrops and image packs.
+inline constexpr int32_t kLightHoldLimit = 180;
+inline constexpr int32_t kDarkHoldLimit = 240;
+inline constexpr int32_t kLightBackdrop[3] = {255, 255, 255};
+inline constexpr int32_t kDarkBackdrop[3] = {40, 40, 40};
+inline constexpr char kLightImageName[] = "SYS/LOGO_L.PAK";
+inline constexpr char kDarkImageName[] = "SYS/LOGO_D.PAK";
+// The notice: its hold, the skip button and its image pack.
+inline constexpr int32_t kNoticeHoldLimit = 180;
+inline constexpr uint32_t kNoticeSkipButton = 0x4000;
+inline constexpr char kNoticeImageName[] = "SYS/NOTICE.PAK";
+inline constexpr int32_t kNoticeBackdropAlpha = 255;  // before the image has loaded
+inline constexpr int32_t kNoticeBackdrop[3] = {0, 0, 0};
+// The image's pack key, and the texture name its render item carries.
+inline constexpr uint32_t kImageKey = 0;
+inline constexpr char kScreenTextureName[] = "scrimage";
+// The backdrop covers the 640 x 480 frame from its top-left corner; the
+// image is centred on it.
+inline constexpr float kBackdropSize[2] = {640.0f, 480.0f};
+inline constexpr float kBackdropCorner[2] = {0.0f, 0.0f};
+inline constexpr float kImageCentre[2] = {320.0f, 240.0f};
+// The view block kind the screens install.
+inline constexpr uint32_t kViewKind = 1;
+}  // namespace screen_step_data
+
+// --- the paired-host display ------------------------------------------------------
+
+namespace paired_host_display_data {
+inline constexpr uint32_t kDrawGroup = 91;
+// The display entry's records: the three played in turn and the text one.
+inline constexpr int32_t kFirstRecord = 1186;
+inline constexpr int32_t kSecondRecord = 1187;
+inline constexpr int32_t kThirdRecord = 1188;
+inline constexpr int32_t kTextRecord = 1189;
+// The texts of the two choices.
+inline constexpr int32_t kTextChoice0 = 20101;
+inline constexpr int32_t kTextChoice1 = 20102;
+// The node the entry draws from, and the draw's advance and layer.
+inline constexpr int32_t kDrawNode = 408;
+inline constexpr int32_t kDrawAdvance = 1;
+inline constexpr int32_t kDrawLayer = 0;
+// The text record's fade: the fade parameter's value as it is (its presets
+// already run between 0 and 1).
+inline constexpr float kFadeScale = 1.0f;
+// The sampler filter the draw sets on sampler 0, and the view block kind.
+inline constexpr uint32_t kSamplerFilter = 2;
+inline constexpr uint32_t kViewKind = 1;
+}  // namespace paired_host_display_data

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/core/dispatcher.h"
@@ -133,7 +134,10 @@ TEST_F(UiBootSingletons, ObjectsStartCleared) {
 
   CreateServiceScratch();
   ASSERT_NE(gServiceScratch, nullptr);
-  for (uint32_t w : gServiceScratch->words) EXPECT_EQ(w, 0u);
+  {
+    const ViewBlock zero{};
+    EXPECT_EQ(std::memcmp(gServiceScratch, &zero, sizeof(ViewBlock)), 0);
+  }
   DestroyServiceScratchSingleton();
 
   EXPECT_EQ(CreateDeviceService(), 1u);

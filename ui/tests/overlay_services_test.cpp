@@ -8,8 +8,8 @@ namespace {
 TEST(OverlayServices, ViewParamsAndTheHostsPresence) {
   ServiceScratch scratch{};
   InitViewParams(&scratch, 1);
-  EXPECT_EQ(scratch.words[0], 1u);
-  for (int i = 1; i < 8; ++i) EXPECT_EQ(scratch.words[i], 0u);
+  EXPECT_EQ(scratch.kind, 1u);
+  EXPECT_EQ(scratch.change1 | scratch.change2 | scratch.change3, 0u);
   InitViewParams(nullptr, 1);
 
   ASSERT_EQ(gPairedHandlerHost, nullptr);

@@ -52,7 +52,7 @@ TEST_F(TwoDState, SavesAndRestoresTheDisplayModeWithTheirViewModes) {
     const DisplayMode original = mode_;
     TwoDStateRecord record;
     c.save(&record);
-    EXPECT_EQ(scratch_.words[0], c.viewMode) << c.name;
+    EXPECT_EQ(scratch_.kind, c.viewMode) << c.name;
     EXPECT_EQ(std::memcmp(record.words, &original, sizeof(record.words)), 0) << c.name;
     mode_.scale[0] = 9.0f;
     mode_.displayParameter = 1;
@@ -80,13 +80,13 @@ TEST_F(TwoDState, TheBannerDrawLeavesTheDisplayModeAsItFoundIt) {
   banner.hidden = 0;
   banner.countdown = 0;
   DrawStatusBanner(&banner);
-  EXPECT_EQ(scratch_.words[0], kTwoDStateViewModeOverlay);
+  EXPECT_EQ(scratch_.kind, kTwoDStateViewModeOverlay);
   EXPECT_EQ(std::memcmp(&mode_, &original, sizeof(DisplayMode)), 0);
   // A hidden banner saves nothing.
-  scratch_.words[0] = 0;
+  scratch_.kind = 0;
   banner.hidden = 1;
   DrawStatusBanner(&banner);
-  EXPECT_EQ(scratch_.words[0], 0u);
+  EXPECT_EQ(scratch_.kind, 0u);
 }
 
 TEST_F(TwoDState, TheGaugePanelsStepsLeaveTheDisplayModeAsTheyFoundIt) {
@@ -103,9 +103,9 @@ TEST_F(TwoDState, TheGaugePanelsStepsLeaveTheDisplayModeAsTheyFoundIt) {
       {"draw", [](FighterGaugePanel* p) { DrawGaugeElements(p); }},
   };
   for (const Step& step : steps) {
-    scratch_.words[0] = 0;
+    scratch_.kind = 0;
     step.run(&panel);
-    EXPECT_EQ(scratch_.words[0], kTwoDStateViewMode) << step.name;
+    EXPECT_EQ(scratch_.kind, kTwoDStateViewMode) << step.name;
     EXPECT_EQ(std::memcmp(&mode_, &original, sizeof(DisplayMode)), 0) << step.name;
   }
 }

@@ -216,12 +216,12 @@ TEST_F(HmclRootTest, EnsureChoosesHeapAndSecondaryPhaseByMode) {
 TEST_F(HmclRootTest, ModeThreeLeavesTheViewParametersAlone) {
   ServiceScratch scratch{};
   gServiceScratch = &scratch;
-  scratch.words[0] = 77;
+  scratch.kind = 77;
   EnsureHmclRoot(3);
-  EXPECT_EQ(scratch.words[0], 77u);
+  EXPECT_EQ(scratch.kind, 77u);
   DestroyHmclRoot();
   EnsureHmclRoot(1);
-  EXPECT_EQ(scratch.words[0], uint32_t(md::kViewParamMode));
+  EXPECT_EQ(scratch.kind, uint32_t(md::kViewParamMode));
   DestroyHmclRoot();
   gServiceScratch = nullptr;
 }

@@ -30,6 +30,13 @@ namespace md = match_data;
 
 namespace {
 
+// The preparation's phases, one frame each, until it is finished (its
+// neighbours are not installed here, so none of them is waited for).
+void RunServicePhasesToTheEnd() {
+  for (int frame = 0; frame < 16 && MatchPreparationProgress() != 9; ++frame)
+    gServicePhaseHandler->OnFrameStart();
+}
+
 class MatchSessionTest : public match_test::MatchFixture {
  protected:
   void SetUp() override {
@@ -136,7 +143,7 @@ TEST_F(MatchSessionTest, ThePreparationGoesStraightToTheFadeInWithoutTheIntro) {
   EXPECT_EQ(handler_->step, 1);
   RunPreparationStep(handler_);
   EXPECT_EQ(handler_->step, 2);  // waits for the preparation
-  gServicePhaseHandler->OnFrameStart();
+  RunServicePhasesToTheEnd();
   EXPECT_EQ(MatchPreparationProgress(), 9);
   RunPreparationStep(handler_);
   EXPECT_EQ(handler_->step, 5);
@@ -179,7 +186,7 @@ TEST_F(MatchSessionTest, TheFrameHookStartsThePreparedPartsSetUpJobAndStepsItToI
   MakeControl();
   MakeHandler();
   RunPreparationStep(handler_);
-  gServicePhaseHandler->OnFrameStart();
+  RunServicePhasesToTheEnd();
   RunPreparationStep(handler_);
   SequencePart* part = CurrentSequencePart;
   ASSERT_NE(part, nullptr);

@@ -205,6 +205,7 @@ void ServiceUpdateStep(ServiceStartupFlow* flow) {
     }
     case 7:
       if (IsPairedHostReady() == 0) return;
+      RebuildIdEntries();  // the player-record update
       StartSystemFlow(&flow->controller, startup_data::kSystemFlowCode);
       flow->stepState = 8;
       return;

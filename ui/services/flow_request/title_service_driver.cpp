@@ -9,6 +9,7 @@
 #include "render/display_timing.h"
 #include "ui/paired_handler_host.h"
 #include "ui/profile/profile_manager.h"
+#include "ui/records/player_record_services.h"
 #include "ui/services/flow_request/detail/title_service_alloc.h"
 #include "ui/services/flow_request/title_service_screen.h"
 #include "ui/services/records_service.h"
@@ -274,6 +275,7 @@ void ServiceStepEnterGame(TitleServiceScreen* screen) {
       return;
     }
     case 5:
+      RebuildIdEntries();
       TitleDeleteFlowRequestStep(screen);
       screen->driverState = 7;
       screen->serviceStep = 1;

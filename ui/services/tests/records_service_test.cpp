@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "base/blob.h"
 #include "engine/core/dispatcher.h"
@@ -12,6 +13,7 @@
 #include "engine/records/record_selection.h"
 #include "engine/records/record_store_init.h"
 #include "engine/records/records_data.h"
+#include "render/views/display_mode_object.h"
 #include "ui/services/service_data.h"
 #include "ui/services/system_service_run_object.h"
 
@@ -135,6 +137,28 @@ TEST_F(RecordsServiceTest, ThePercentageSettingsReachTheRecordHost) {
   RecordsServiceInstance->Run();
   EXPECT_EQ(gPercent[2], 55u);
   EXPECT_EQ(gPercent[3], 55u);
+}
+
+// The settings record's display level sets the renderer's parameter and
+// marks it changed; a level outside the table leaves it alone.
+TEST_F(RecordsServiceTest, TheDisplayLevelReachesTheRenderersParameter) {
+  const DisplayLevelObject saved = gDisplayLevelObject;
+  uint8_t* settings = GetRecordStoreStatics() + RecordStaticsLayout::kDefaultSettings;
+  for (uint8_t level = 0; level < std::size(kRendererParamLevels); ++level) {
+    gDisplayLevelObject = DisplayLevelObject{};
+    settings[kDisplayLevelSettingByte] = level;
+    CreateRecordsService(kConfig);
+    RecordsServiceInstance->Run();
+    EXPECT_EQ(gDisplayLevelObject.value, kRendererParamLevels[level]) << int(level);
+    EXPECT_EQ(gDisplayLevelObject.changed, 1u) << int(level);
+  }
+  gDisplayLevelObject = DisplayLevelObject{7.0f, 0};
+  settings[kDisplayLevelSettingByte] = uint8_t(std::size(kRendererParamLevels));
+  CreateRecordsService(kConfig);
+  RecordsServiceInstance->Run();
+  EXPECT_EQ(gDisplayLevelObject.value, 7.0f);
+  EXPECT_EQ(gDisplayLevelObject.changed, 0u);
+  gDisplayLevelObject = saved;
 }
 
 // Deleted before its frame (the shutdown): nothing is rebuilt.

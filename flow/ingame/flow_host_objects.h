@@ -1,0 +1,50 @@
+// The in-game flow's host object and its state holder as the system
+// services' demonstration scene makes sure of them before it loads: the host
+// object's flow state word (15 once finished) and overlay list, the holder's
+// busy word. Least forms: the flow screen build, its update and its list
+// reset are the in-game flow's and not built yet, so the holder is never
+// busy and the operations change nothing.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// The host's overlay list: three words cleared together (bytes 8, 24 and
+// 48).
+struct FlowOverlayList {
+  uint32_t words[13] = {};
+};
+// Stores the value into the list's words at bytes 8, 24 and 48.
+void SetWords8_24_48(FlowOverlayList* list, uint32_t value);
+
+struct FlowHostObject {
+  int32_t flowState = 0;
+  FlowOverlayList* overlayList = nullptr;
+};
+struct FlowStateHolder {
+  std::atomic<uint32_t> busy{0};  // 0: idle
+};
+
+// Null while absent; made on the current heap, deleted at shutdown.
+extern FlowHostObject* gFlowHostObject;
+extern FlowStateHolder* gFlowStateHolder;
+void CreateFlowHostObject();
+void CreateFlowStateHolder();
+void DestroyFlowHostObjects();
+
+// The flow state word of a finished flow.
+inline constexpr int32_t kFlowStateFinished = 15;
+inline int32_t ReturnFifteen() { return kFlowStateFinished; }
+void ResetFlowOverlay(FlowHostObject* host);
+void FlowScreenUpdate(FlowHostObject* host);
+void FlowListReset(FlowHostObject* host);
+void FlowScreenBuild(FlowStateHolder* holder);
+// The holder's busy word; 0 without the holder.
+uint32_t FlowStateHolderBusy();
+
+// The demonstration scene's flow objects: an existing host's overlay is
+// reset when its flow has finished, else its screen updated and its list
+// reset; a missing host and holder are made on heap 0 (the caller's heap
+// restored); then a host whose flow has not finished builds the holder's
+// screen.
+void EnsureFlowObjects();

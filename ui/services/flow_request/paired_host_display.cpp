@@ -1,0 +1,155 @@
+#include "ui/services/flow_request/paired_host_display.h"
+
+#include "engine/core/heap_indices.h"
+#include "flow/manager/display_slot_hub.h"
+#include "match/flow/front_end_services.h"
+#include "render/context/render_interface.h"
+#include "render/views/display_mode_object.h"
+#include "render/views/draw_manager.h"
+#include "runtime/xapi/xtime.h"
+#include "ui/ag2d/ag2d_instance.h"
+#include "ui/draw2d/draw2d.h"
+#include "ui/object2d/object2d_services.h"
+#include "ui/services/service_data.h"
+#include "ui/services/service_scratch.h"
+
+namespace phd = paired_host_display_data;
+
+namespace {
+
+// A record of the entry: its flag word (0 for the one being played, 1 for
+// the others), and its animation restarted.
+void SetRecordFlag(Object2D* entry, int32_t id, uint32_t flag) {
+  if (Scene2DElement* record = Object2DElement(entry, id)) record->hidden = flag;
+}
+void RestartRecord(Object2D* entry, int32_t id) {
+  if (Ag2dInstance* instance = LookupKeyedRecord(entry, id)) Ag2dResetInstance(instance);
+}
+// The record's done word: its animation has come to rest (a record without
+// one has nothing to play).
+bool RecordDone(Object2D* entry, int32_t id) {
+  const Ag2dInstance* instance = LookupKeyedRecord(entry, id);
+  return instance == nullptr || instance->finished != 0;
+}
+bool FadeDone(const PairedHostDisplay* d) { return d->fades.elements[0].finished != 0; }
+
+}  // namespace
+
+PairedHostDisplayDrawPart::PairedHostDisplayDrawPart() : JobHandler(phd::kDrawGroup, 1, 0) {}
+
+PairedHostDisplay::PairedHostDisplay() : StateObject(0) {
+  secondFade = 0;
+  for (uint32_t& w : savedWords) w = 0;
+  startTick = 0;
+  twoWords[0] = twoWords[1] = 1;
+  JobHandler::enabled.store(0);
+  heapIndex = uint32_t(HeapIndex9());
+  textChoice = 1;
+}
+
+PairedHostDisplay::~PairedHostDisplay() = default;
+
+void PairedHostDisplay::DisplayOpen() {
+  JobHandler::enabled.store(1);
+  startTick = GetTickCount();
+  secondFade = 0;
+  FloatParamInitA(&fades.elements[0]);
+  SetObjectState1(this);
+  if (Object2D* entry = GetFirstDisplayEntry()) {
+    SetRecordFlag(entry, phd::kFirstRecord, 0);
+    RestartRecord(entry, phd::kFirstRecord);
+    SetRecordFlag(entry, phd::kSecondRecord, 1);
+    SetRecordFlag(entry, phd::kThirdRecord, 1);
+  }
+}
+
+void PairedHostDisplay::DisplaySecond() {
+  if (secondFade != 0) return;
+  secondFade = 1;
+  FloatParamInitB(&fades.elements[0]);
+  SetObjectState3(this);
+  if (Object2D* entry = GetFirstDisplayEntry()) {
+    SetRecordFlag(entry, phd::kFirstRecord, 1);
+    SetRecordFlag(entry, phd::kSecondRecord, 0);
+    RestartRecord(entry, phd::kSecondRecord);
+    SetRecordFlag(entry, phd::kThirdRecord, 1);
+  }
+}
+
+void PairedHostDisplay::DisplayThird() {
+  if (!FadeDone(this)) return;
+  Object2D* entry = GetFirstDisplayEntry();
+  if (entry != nullptr && !RecordDone(entry, phd::kFirstRecord)) return;
+  if (entry != nullptr) {
+    SetRecordFlag(entry, phd::kFirstRecord, 1);
+    SetRecordFlag(entry, phd::kSecondRecord, 1);
+    SetRecordFlag(entry, phd::kThirdRecord, 0);
+    RestartRecord(entry, phd::kThirdRecord);
+  }
+  SetObjectState2(this);
+}
+
+void PairedHostDisplay::DisplayClose() {
+  if (!FadeDone(this)) return;
+  Object2D* entry = GetFirstDisplayEntry();
+  if (entry != nullptr && !RecordDone(entry, phd::kSecondRecord)) return;
+  JobHandler::enabled.store(0);
+  SetObjectState5(this);
+}
+
+void PairedHostDisplay::DisplayStartSecondFade() {
+  secondFade = 1;
+  FloatParamInitB(&fades.elements[0]);
+  SetObjectState3(this);
+}
+
+void PairedHostDisplay::DrawRun() {
+  SaveDisplayRenderState(this);
+  uint32_t savedView[8] = {};
+  DisplayMode* mode = gDisplayModeObject;
+  if (mode != nullptr) {
+    Copy32Bytes(savedView, mode);
+    ViewFloatRoutineC(mode);
+  }
+  InitViewParams(gSharedViewBlock, phd::kViewKind);
+  Object2D* entry = GetFirstDisplayEntry();
+  if (entry != nullptr && IsManagerListNonEmpty() != 0) {
+    const int32_t text = textChoice == 0 ? phd::kTextChoice0 : textChoice == 1 ? phd::kTextChoice1 : 0;
+    FillRecordSlot(entry, phd::kTextRecord, text);
+    if (Scene2DElement* record = Object2DElement(entry, phd::kTextRecord))
+      record->tint[3] = phd::kFadeScale * fades.elements[0].Current();
+    Draw2DObject(entry, phd::kDrawNode, phd::kDrawAdvance, phd::kDrawLayer);
+  }
+  RestoreDisplayRenderState(this);
+  if (mode != nullptr && gDisplayModeObject == mode) Copy32Bytes(mode, savedView);
+}
+
+uint32_t IsPairedHostDisplayIdle(const PairedHostDisplay* d) {
+  return d != nullptr && d->JobHandler::enabled.load() == 0 && d->state != 0 ? 1 : 0;
+}
+
+Object2D* GetFirstDisplayEntry() {
+  const DisplaySlotHub* hub = gDisplaySlotHub;
+  return hub != nullptr ? GetIndexedEntry13(hub, 0) : nullptr;
+}
+
+void SaveDisplayRenderState(PairedHostDisplay* d) {
+  if (d == nullptr || d->renderSaved == 1 || gDrawManager == nullptr) return;
+  RenderInterface* ri = gRenderInterface;
+  d->savedWords[2] = RenderContextTableWordA(ri, 0);
+  d->savedWords[1] = RenderContextWord76(ri);
+  d->savedWords[0] = RenderContextWord72(ri);
+  RenderContextOp27(ri, 0, phd::kSamplerFilter);
+  RenderContextOp15(ri, 0);
+  RenderContextOp16(ri, 0);
+  d->renderSaved = 1;
+}
+
+void RestoreDisplayRenderState(PairedHostDisplay* d) {
+  if (d == nullptr || d->renderSaved != 1 || gDrawManager == nullptr) return;
+  RenderInterface* ri = gRenderInterface;
+  RenderContextOp27(ri, 0, d->savedWords[2]);
+  RenderContextOp15(ri, d->savedWords[1]);
+  RenderContextOp16(ri, d->savedWords[0]);
+  d->renderSaved = 0;
+}

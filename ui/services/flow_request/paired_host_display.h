@@ -1,0 +1,66 @@
+// The paired handler host's on-screen 2D display (`PairedHostDisplay`): its
+// state operations step the display slot hub's first entry through three
+// animated records while a fade runs, and its draw part (job group 91)
+// draws a fourth record with one of two texts every frame it is enabled.
+// The host asks `IsPairedHostDisplayIdle` before it starts new work.
+//
+// The display opens into state 1, whose handler shows the third record once
+// the first has played; the second record's start moves it to state 3,
+// whose handler closes the display once that record has played.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/handlers.h"
+#include "ui/float_param.h"
+
+class Object2D;
+
+class PairedHostDisplayDrawPart : public JobHandler {
+ public:
+  PairedHostDisplayDrawPart();
+  void Run() final { DrawRun(); }
+  virtual void DrawRun() {}
+};
+
+class PairedHostDisplay final : public StateObject, public PairedHostDisplayDrawPart {
+ public:
+  // PairedHostDisplayInit (with its base's): state 0, the draw part off,
+  // heap category 9, the text choice 1.
+  PairedHostDisplay();
+  ~PairedHostDisplay() override;
+
+  void OnState1() override { DisplayThird(); }
+  void OnState3() override { DisplayClose(); }
+  void DrawRun() override;  // DrawPairedHostDisplay
+
+  // The state operations (the host's mode change and notice run the first
+  // two).
+  void DisplayOpen();
+  void DisplaySecond();
+  void DisplayThird();
+  void DisplayClose();
+  void DisplayStartSecondFade();
+
+  uint32_t secondFade = 0;
+  uint32_t heapIndex = 0;
+  uint32_t renderSaved = 0;
+  uint32_t savedWords[3] = {};  // render-context word 72, word 76 and table word 0
+  FloatParamArray fades{1, 0};  // only the first is used
+  uint32_t unusedWord = 0;
+  uint32_t twoWords[2] = {1, 1};
+  uint64_t startTick = 0;
+  uint32_t textChoice = 1;  // 0: the first text, 1: the second, other: none
+};
+// The host's name for the same class.
+using HostModeHandler = PairedHostDisplay;
+
+// 1 when the draw part is off and the state word is not 0.
+uint32_t IsPairedHostDisplayIdle(const PairedHostDisplay* display);
+inline uint32_t IsHandlerReady(const PairedHostDisplay* display) { return IsPairedHostDisplayIdle(display); }
+// The display slot hub's first entry, or null without the hub.
+Object2D* GetFirstDisplayEntry();
+// The render state around the draw, saved once and put back (nothing
+// without the draw manager).
+void SaveDisplayRenderState(PairedHostDisplay* display);
+void RestoreDisplayRenderState(PairedHostDisplay* display);
