@@ -204,7 +204,6 @@ int32_t GetFloatParamKeyCycles(const ParamTable* table, int32_t index) {
 }
 
 StateObject::StateObject(HandlerGroup group) : FrameHandler(group) {}
-StateObject::StateObject(HandlerGroup group, uint32_t registerFlag) : FrameHandler(group, registerFlag) {}
 StateObject::~StateObject() = default;
 void StateObject::ObjectFrameRun() { DispatchObjectState(this); }
 

@@ -146,8 +146,6 @@ class StateObject : public FrameHandler {
  public:
   // StateObjectInit: state 0, stateFlag 0, stateWord 1.
   explicit StateObject(HandlerGroup group);
-  // registerFlag 0: an object nobody steps through the dispatcher.
-  StateObject(HandlerGroup group, uint32_t registerFlag);
   ~StateObject() override;
   void Run() override { ObjectFrameRun(); }
   // The object's frame run; the default is DispatchObjectState.

@@ -13,14 +13,12 @@ PairedHandlerHost::PairedHandlerHost(GraphicsResource* registry) : graphicsResou
   primaryHandler = memory != nullptr ? new (memory) HostModeHandler() : nullptr;
 }
 
-// The host made its primary handler and nothing else holds it, so it goes
-// with the host. The dispatcher deletes its phase handlers when it goes, the
-// host among them: the global then no longer names it.
+// The handlers are not the host's to destroy: they are registered state
+// objects, which the dispatcher deletes when it goes. The dispatcher deletes
+// its phase handlers too, the host among them: the global then no longer
+// names it.
 PairedHandlerHost::~PairedHandlerHost() {
   if (gPairedHandlerHost == this) gPairedHandlerHost = nullptr;
-  if (activeHandler == primaryHandler) activeHandler = nullptr;
-  if (primaryHandler != nullptr) DeleteHeapObject(primaryHandler, 1);
-  primaryHandler = nullptr;
 }
 
 void CreatePairedHandlerHost() { gPairedHandlerHost = NewHeapObject<PairedHandlerHost>(); }

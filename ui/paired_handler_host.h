@@ -20,7 +20,7 @@ class PairedHandlerHost : public FramePhaseHandler {
   // handler made on the mode handler's heap (null when that fails).
   explicit PairedHandlerHost(GraphicsResource* registry = nullptr);
   // DestroyPairedHandlerHost (the deleting destructor is
-  // DeletePairedHandlerHost): its primary handler is deleted with it.
+  // DeletePairedHandlerHost); the handlers are not destroyed with it.
   ~PairedHandlerHost() override;
 
   GraphicsResource* graphicsResourceRegistry;  // null until the registry is loaded

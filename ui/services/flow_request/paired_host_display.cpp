@@ -37,7 +37,7 @@ bool FadeDone(const PairedHostDisplay* d) { return d->fades.elements[0].finished
 
 PairedHostDisplayDrawPart::PairedHostDisplayDrawPart() : JobHandler(phd::kDrawGroup, 1, 0) {}
 
-PairedHostDisplay::PairedHostDisplay() : StateObject(0) {
+PairedHostDisplay::PairedHostDisplay() : HostModeHandler(0) {
   secondFade = 0;
   for (uint32_t& w : savedWords) w = 0;
   startTick = 0;
@@ -48,6 +48,8 @@ PairedHostDisplay::PairedHostDisplay() : StateObject(0) {
 }
 
 PairedHostDisplay::~PairedHostDisplay() = default;
+
+uint32_t PairedHostDisplay::IsReady() const { return IsPairedHostDisplayIdle(this); }
 
 void PairedHostDisplay::DisplayOpen() {
   JobHandler::enabled.store(1);

@@ -13,6 +13,7 @@
 
 #include "engine/core/handlers.h"
 #include "ui/float_param.h"
+#include "ui/services/host_mode_handler.h"
 
 class Object2D;
 
@@ -23,13 +24,18 @@ class PairedHostDisplayDrawPart : public JobHandler {
   virtual void DrawRun() {}
 };
 
-class PairedHostDisplay final : public StateObject, public PairedHostDisplayDrawPart {
+class PairedHostDisplay final : public HostModeHandler, public PairedHostDisplayDrawPart {
  public:
   // PairedHostDisplayInit (with its base's): state 0, the draw part off,
   // heap category 9, the text choice 1.
   PairedHostDisplay();
   ~PairedHostDisplay() override;
 
+  // The host's mode change opens the display, its notice starts the second
+  // record; the display is ready while its draw part is off.
+  void OnHostModeChanged(int32_t) override { DisplayOpen(); }
+  void OnHostNotify() override { DisplaySecond(); }
+  uint32_t IsReady() const override;
   void OnState1() override { DisplayThird(); }
   void OnState3() override { DisplayClose(); }
   void DrawRun() override;  // DrawPairedHostDisplay
@@ -52,12 +58,9 @@ class PairedHostDisplay final : public StateObject, public PairedHostDisplayDraw
   uint64_t startTick = 0;
   uint32_t textChoice = 1;  // 0: the first text, 1: the second, other: none
 };
-// The host's name for the same class.
-using HostModeHandler = PairedHostDisplay;
 
 // 1 when the draw part is off and the state word is not 0.
 uint32_t IsPairedHostDisplayIdle(const PairedHostDisplay* display);
-inline uint32_t IsHandlerReady(const PairedHostDisplay* display) { return IsPairedHostDisplayIdle(display); }
 // The display slot hub's first entry, or null without the hub.
 Object2D* GetFirstDisplayEntry();
 // The render state around the draw, saved once and put back (nothing
