@@ -1853,6 +1853,8 @@ void PlatformResultSeeds(std::vector<Seed>& seeds) {
   const Bytes bent = fixtures::WriteSessionSearchResults({session}, {.countDelta = 50});
   shortPresence.insert(shortPresence.end(), bent.begin(), bent.end());
   enumeration("peer_lookup_short_presence.bin", 2, shortPresence);
+}
+
 // Voice chat messages: records {kind, sender, length, bytes}.
 void VoiceMessageSeeds(std::vector<Seed>& seeds) {
   using fixtures::Bytes;
