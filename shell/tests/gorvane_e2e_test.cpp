@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -52,10 +53,17 @@ std::string Quote(const std::string& s) {
 class GorvaneProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps runs of the same test in other checkouts apart.
     dir_ = fs::path(::testing::TempDir()) /
-           (std::string("e2e_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           (std::string("e2e_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+            std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+  }
+  // A passing run leaves nothing behind; a failing one keeps its files.
+  void TearDown() override {
+    std::error_code ignored;
+    if (!HasFailure()) fs::remove_all(dir_, ignored);
   }
 
   // Runs the program with the flags; `environment` holds extra NAME=value
