@@ -2,6 +2,7 @@
 
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
+#include "online/requests/keyed_values.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
 #include "online/service_manager_cf4.h"

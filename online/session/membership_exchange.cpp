@@ -5,6 +5,7 @@
 #include "online/managers/network_core.h"
 #include "online/peer/peer_transport.h"
 #include "online/service_manager_cf4.h"
+#include "online/session/control_handlers.h"
 #include "online/session/control_send.h"
 #include "online/session/link_pump.h"
 #include "online/session/member_send.h"
