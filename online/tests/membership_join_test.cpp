@@ -310,6 +310,13 @@ TEST_F(MembershipJoinTest, TheBridgeReachesTheSessionOnTheLinksOnceOneRuns) {
       RunUntil(fixture, {&a, &b}, [&] { return b.D18()->state == kExchangeLeft && a.Table().size() == 1; }));
   EXPECT_EQ(b.heard.Count("leave completed"), 1u);
   EXPECT_EQ(a.heard.Count("left 1"), 1u);
+  // One session at a time; the one that was left makes room for the next.
+  a.Enter();
+  EXPECT_EQ(ServiceCF4BeginSession(GetServiceManagerCF4(), &host), 0u);
+  b.Enter();
+  ASSERT_EQ(ServiceCF4BeginSession(GetServiceManagerCF4(), &join), 1u);
+  ASSERT_TRUE(RunUntil(fixture, {&a, &b}, [&] { return a.D18()->state == 0 && b.D18()->joined == 1; }));
+  EXPECT_EQ(b.Table(), (std::vector<std::vector<uint32_t>>{{0, 1, 2}, {1, 1, 3}}));
 }
 
 }  // namespace
