@@ -265,6 +265,15 @@ TEST_F(MembershipJoinTest, AMemberThatLeavesIsLostToTheOthers) {
   // No link carries the member that left.
   EXPECT_EQ(FindLinkByKey(a.D18(), 2), -1);
   EXPECT_EQ(FindLinkByKey(b.D18(), 2), -1);
+
+  // It comes back into the slot it left.
+  ResetSession(c.D18());
+  ASSERT_TRUE(Join(c, {&a, &b, &c}));
+  const std::vector<std::vector<uint32_t>> three{{0, 1, 2}, {1, 1, 3}, {2, 1, 4}};
+  EXPECT_EQ(a.Table(), three);
+  EXPECT_EQ(b.Table(), three);
+  EXPECT_EQ(c.Table(), three);
+  EXPECT_EQ(b.heard.Count("joined 2"), 2u);
 }
 
 TEST_F(MembershipJoinTest, TheBridgeReachesTheSessionOnTheLinksOnceOneRuns) {
