@@ -328,4 +328,22 @@ TEST_F(MembershipJoinTest, TheBridgeReachesTheSessionOnTheLinksOnceOneRuns) {
   EXPECT_EQ(b.Table(), (std::vector<std::vector<uint32_t>>{{0, 1, 2}, {1, 1, 3}}));
 }
 
+TEST_F(MembershipJoinTest, TwoConsolesThatAskAtOnceAreTakenOneAfterTheOther) {
+  Host();
+  const SessionParams pb = b.Params(false, a.address);
+  const SessionParams pc = c.Params(false, a.address);
+  ASSERT_EQ(BeginSession(b.D18(), &pb), 1u);
+  ASSERT_EQ(BeginSession(c.D18(), &pc), 1u);
+  ASSERT_TRUE(RunUntil(fixture, {&a, &b, &c}, [&] {
+    return b.D18()->joined == 1 && c.D18()->joined == 1 && a.D18()->state == 0 && b.D18()->state == 0;
+  }));
+  const auto table = a.Table();
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(b.Table(), table);
+  EXPECT_EQ(c.Table(), table);
+  EXPECT_EQ(Only(a.heard.events, "joined").size(), 3u);
+  EXPECT_EQ(Only(b.heard.events, "joined").size(), 3u);
+  EXPECT_EQ(Only(c.heard.events, "joined").size(), 3u);
+}
+
 }  // namespace
