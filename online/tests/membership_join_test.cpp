@@ -346,4 +346,19 @@ TEST_F(MembershipJoinTest, TwoConsolesThatAskAtOnceAreTakenOneAfterTheOther) {
   EXPECT_EQ(Only(c.heard.events, "joined").size(), 3u);
 }
 
+TEST_F(MembershipJoinTest, AtTheMemberLimitTheHostClosesTheLinkOfAFurtherConsole) {
+  Host();
+  SetMemberLimit(a.D18(), 2);
+  ASSERT_TRUE(Join(b, {&a, &b}));
+  ASSERT_EQ(b.D18()->joined, 1u);
+  const SessionParams p = c.Params(false, a.address);
+  ASSERT_EQ(BeginSession(c.D18(), &p), 1u);
+  ASSERT_TRUE(RunUntil(
+      fixture, {&a, &b, &c}, [&] { return c.D18()->joinRefused == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(c.heard.events, (std::vector<std::string>{"refused 3"}));
+  EXPECT_EQ(a.Table().size(), 2u);
+  EXPECT_EQ(b.Table().size(), 2u);
+  EXPECT_EQ(a.heard.Count("request 2"), 0u);
+}
+
 }  // namespace
