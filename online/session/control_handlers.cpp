@@ -104,7 +104,10 @@ uint32_t OnMemberListChunk(ServiceManagerD18* manager, uint32_t senderKey,
                            const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
   ServiceManagerD14* d14 = GetServiceManagerD14();
   MemberChunk chunk;
-  if (d14 == nullptr || !FromHost(manager, d14, senderKey) || !ReadMemberChunkBody(*buffer, &chunk))
+  // The member list goes to the console whose own join runs: a list at any
+  // other time would open links again and again.
+  if (d14 == nullptr || !manager->ownJoinPending || !FromHost(manager, d14, senderKey) ||
+      !ReadMemberChunkBody(*buffer, &chunk))
     return RefuseControl(descriptor->kind, senderKey);
   const uint32_t bound = SessionKeyBound();
   for (uint32_t i = 0; i < chunk.count; ++i) {

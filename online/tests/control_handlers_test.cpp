@@ -84,6 +84,7 @@ class ControlHandlersTest : public ::testing::Test {
   // A joiner before its key: no own key, no known host, one loop-back link
   // and the link to the host.
   void BecomeJoiner() {
+    d18->ownJoinPending = 1;
     ServiceD14Reset(d14);
     d14->keyLimit = 6;
     d14->announcedKey = 0xFFFFFFFFu;
@@ -330,8 +331,11 @@ TEST_F(ControlHandlersTest, HostileControlsChangeNothing) {
       {"member list from a member", none, OnMemberListChunk, kControlMemberListChunk, 2,
        fixtures::MembershipChunkBody(kLastChunkBit, {{5, 1, image}})},
       {"member list cut short", none, OnMemberListChunk, kControlMemberListChunk, 1, shortChunk},
-      {"member list entry beyond the session", none, OnMemberListChunk, kControlMemberListChunk, 1,
+      {"member list entry beyond the session", [](ControlHandlersTest* t) { t->d18->ownJoinPending = 1; },
+       OnMemberListChunk, kControlMemberListChunk, 1,
        fixtures::MembershipChunkBody(0, {{6, 0, image}, {200, 1, image}}), 0xFF, false},
+      {"member list outside our own join", none, OnMemberListChunk, kControlMemberListChunk, 1,
+       fixtures::MembershipChunkBody(kLastChunkBit, {{3, 0, image}})},
       {"host blob from a member", none, OnHostBlob, kControlHostBlob, 2,
        fixtures::MembershipHostBlobBody({1})},
       {"host blob longer than its block", none, OnHostBlob, kControlHostBlob, 1, lyingBlob},
