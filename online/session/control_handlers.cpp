@@ -52,9 +52,11 @@ uint32_t OnSlotAssigned(ServiceManagerD18* manager, uint32_t senderKey,
                         const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
   ServiceManagerD14* d14 = GetServiceManagerD14();
   uint32_t key = 0;
-  // Only the host of our own join hands out our key, once.
-  if (d14 == nullptr || manager->slotAssigned != 0 || !FromHost(manager, d14, senderKey) ||
-      !ReadWordBody(*buffer, &key) || key >= SessionKeyBound() || key == senderKey)
+  // Only the host of our own join hands out our key, once, while that join
+  // runs.
+  if (d14 == nullptr || manager->slotAssigned != 0 || !manager->ownJoinPending ||
+      !FromHost(manager, d14, senderKey) || !ReadWordBody(*buffer, &key) || key >= SessionKeyBound() ||
+      key == senderKey)
     return RefuseControl(descriptor->kind, senderKey);
   manager->joiningKey = int32_t(key);
   const uint32_t bound = SessionKeyBound() < manager->links.count ? SessionKeyBound() : manager->links.count;

@@ -319,6 +319,12 @@ TEST_F(ControlHandlersTest, HostileControlsChangeNothing) {
        fixtures::MembershipWordBody(1)},
       {"key with a long body", joiner, OnSlotAssigned, kControlSlotAssigned, 1, longWord},
       {"key with no body", joiner, OnSlotAssigned, kControlSlotAssigned, 1, {}},
+      {"key after our own join",
+       [](ControlHandlersTest* t) {
+         t->BecomeJoiner();
+         t->d18->ownJoinPending = 0;
+       },
+       OnSlotAssigned, kControlSlotAssigned, 1, fixtures::MembershipWordBody(4)},
       {"join request from another member", host, OnJoinRequest, kControlJoinRequest, 2,
        fixtures::MembershipInfoBody(2, image, {})},
       {"join request naming another key", host, OnJoinRequest, kControlJoinRequest, 3,
