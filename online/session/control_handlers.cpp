@@ -91,7 +91,10 @@ uint32_t OnJoinRefused(ServiceManagerD18* manager, uint32_t senderKey, const Mem
                        const MessageBuffer* buffer) {
   const ServiceManagerD14* d14 = GetServiceManagerD14();
   uint32_t reason = 0;
-  if (d14 == nullptr || !FromHost(manager, d14, senderKey) || !ReadWordBody(*buffer, &reason))
+  // Only our own join is refused: a refusal later would silence the loss
+  // reports of a member that already joined.
+  if (d14 == nullptr || !manager->ownJoinPending || !FromHost(manager, d14, senderKey) ||
+      !ReadWordBody(*buffer, &reason))
     return RefuseControl(descriptor->kind, senderKey);
   ServiceD10NotifyG(GetServiceManagerD10(), reason);
   manager->joinRefused = 1;

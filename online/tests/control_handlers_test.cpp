@@ -176,6 +176,7 @@ TEST_F(ControlHandlersTest, AJoinRequestOnAMemberOnlyStoresTheAddress) {
 }
 
 TEST_F(ControlHandlersTest, TheHostsRefusalEndsTheJoin) {
+  d18->ownJoinPending = 1;
   d18->joiningKey = 0;
   d18->state = 1;
   TimerStart(&d18->exchangeTimer);
@@ -333,7 +334,14 @@ TEST_F(ControlHandlersTest, HostileControlsChangeNothing) {
       {"join request with none under way", none, OnJoinRequest, kControlJoinRequest, 3,
        fixtures::MembershipInfoBody(3, image, {})},
       {"refusal from a member", none, OnJoinRefused, kControlJoinRefused, 2, fixtures::MembershipWordBody(1)},
-      {"refusal with a short body", none, OnJoinRefused, kControlJoinRefused, 1, {0, 0, 0, 4, 1}},
+      {"refusal with a short body",
+       [](ControlHandlersTest* t) { t->d18->ownJoinPending = 1; },
+       OnJoinRefused,
+       kControlJoinRefused,
+       1,
+       {0, 0, 0, 4, 1}},
+      {"refusal after our own join", none, OnJoinRefused, kControlJoinRefused, 1,
+       fixtures::MembershipWordBody(1)},
       {"member list from a member", none, OnMemberListChunk, kControlMemberListChunk, 2,
        fixtures::MembershipChunkBody(kLastChunkBit, {{5, 1, image}})},
       {"member list cut short", none, OnMemberListChunk, kControlMemberListChunk, 1, shortChunk},
