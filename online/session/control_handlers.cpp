@@ -141,8 +141,10 @@ uint32_t OnHostBlob(ServiceManagerD18* manager, uint32_t senderKey, const Member
   const ServiceManagerD14* d14 = GetServiceManagerD14();
   const uint8_t* blob = nullptr;
   uint32_t length = 0;
-  if (d14 == nullptr || d14->announcedKey == kNoKeyWord || senderKey != d14->announcedKey ||
-      !ReadHostBlobBody(*buffer, &blob, &length))
+  // The blob ends a join exchange: with none under way there is nothing to
+  // end, and the listeners keep the blob they have.
+  if (d14 == nullptr || manager->joiningKey < 0 || d14->announcedKey == kNoKeyWord ||
+      senderKey != d14->announcedKey || !ReadHostBlobBody(*buffer, &blob, &length))
     return RefuseControl(descriptor->kind, senderKey);
   ServiceD10NotifyC(GetServiceManagerD10(), blob, &length);
   manager->state = kExchangeHostBlobArrived;

@@ -220,6 +220,7 @@ TEST_F(ControlHandlersTest, TheMemberListAddsUnknownMembersAndUpdatesKnownOnes) 
 }
 
 TEST_F(ControlHandlersTest, TheHostBlobReachesTheListeners) {
+  d18->joiningKey = 3;  // the exchange it ends
   const HandlerBytes blob = {9, 8, 7, 6, 5};
   ASSERT_EQ(Apply(OnHostBlob, kControlHostBlob, 1, fixtures::MembershipHostBlobBody(blob)), 1u);
   EXPECT_EQ(sink.hostBlob, blob);
@@ -352,7 +353,10 @@ TEST_F(ControlHandlersTest, HostileControlsChangeNothing) {
        fixtures::MembershipChunkBody(kLastChunkBit, {{3, 0, image}})},
       {"host blob from a member", none, OnHostBlob, kControlHostBlob, 2,
        fixtures::MembershipHostBlobBody({1})},
-      {"host blob longer than its block", none, OnHostBlob, kControlHostBlob, 1, lyingBlob},
+      {"host blob longer than its block", [](ControlHandlersTest* t) { t->d18->joiningKey = 3; }, OnHostBlob,
+       kControlHostBlob, 1, lyingBlob},
+      {"host blob with no join under way", none, OnHostBlob, kControlHostBlob, 1,
+       fixtures::MembershipHostBlobBody({1})},
       {"host announcement while the host is there",
        none,
        OnHostAnnounce,
