@@ -5,9 +5,9 @@
 // per input; the heap must be empty afterwards.
 //
 // Input: u8 selector (bits 0..1 the local key, bits 2..3 the host key, bits
-// 4..7 the confirmed members), u8 the joining key (0xFF: none), u8 the
-// sequence, then records {u8 kind, u8 sender key, u16 length (big-endian),
-// body}.
+// 4..7 the confirmed members), u8 the joining key (0xFF: none; else bits
+// 0..1 the key, bit 6 our own join runs), u8 the sequence, then records {u8 kind, u8 sender key, u16 length
+// (big-endian), body}.
 #include <cstddef>
 #include <cstdint>
 
@@ -84,6 +84,7 @@ void RunHandlers(const uint8_t* data, size_t size) {
   d14->localKey = data[0] & 3;
   d14->announcedKey = (data[0] >> 2) & 3;
   d18->joiningKey = data[1] == 0xFF ? -1 : int32_t(data[1] & 3);
+  d18->ownJoinPending = data[1] != 0xFF && (data[1] & 0x40) != 0 ? 1u : 0u;
   d18->sequence = data[2];
   for (uint32_t key = 0; key < kHandlerFuzzMembers; ++key) {
     PeerKeyRecord record;

@@ -229,6 +229,13 @@ inline constexpr uint8_t kLockstepRecordMarker[4] = {0x47, 0x56, 0x4C, 0x53};
 // The membership datagrams of the session transport carry "MBRS"; they reach
 // the lockstep manager as raw data.
 inline constexpr uint8_t kMembershipDatagramTag[4] = {0x4D, 0x42, 0x52, 0x53};
+// A join exchange step may take this long (seconds, as the exchange timer
+// counts) before the exchange is given up: slow links retry connects and
+// reliable messages for several seconds, a whole join takes well under one.
+inline constexpr float kMembershipExchangeLimitSeconds = 20.0f;
+// Member-left notices and take-overs kept for their condition: a few per
+// exchange are enough, a flood cannot grow the list.
+inline constexpr uint32_t kHeldControlCount = 8;
 // The set-up masks are 16 bits wide: a lockstep session has at most 16 ids.
 inline constexpr uint32_t kLockstepMaxIds = 16;
 // Elapsed timer seconds to the whole milliseconds of the limits (silence

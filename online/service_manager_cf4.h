@@ -236,7 +236,8 @@ uint32_t ServiceCF4EndResync(ServiceManagerCF4* cf4);
 // The membership manager's count of its peer entries.
 uint32_t ServiceD18Forward();
 // Starts (host) or joins a session on the membership manager's links; from
-// then on the forwards above reach that session: 1 when it started.
+// then on the forwards above reach that session: 1 when it started; 0 while
+// another runs that was not left.
 struct SessionParams;
 uint32_t ServiceCF4BeginSession(ServiceManagerCF4* cf4, const SessionParams* params);
 // The {member key, group} pairs for the session network, and its hand-over

@@ -52,9 +52,11 @@ uint32_t OnSlotAssigned(ServiceManagerD18* manager, uint32_t senderKey,
                         const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
   ServiceManagerD14* d14 = GetServiceManagerD14();
   uint32_t key = 0;
-  // Only the host of our own join hands out our key, once.
-  if (d14 == nullptr || manager->slotAssigned != 0 || !FromHost(manager, d14, senderKey) ||
-      !ReadWordBody(*buffer, &key) || key >= SessionKeyBound() || key == senderKey)
+  // Only the host of our own join hands out our key, once, while that join
+  // runs.
+  if (d14 == nullptr || manager->slotAssigned != 0 || !manager->ownJoinPending ||
+      !FromHost(manager, d14, senderKey) || !ReadWordBody(*buffer, &key) || key >= SessionKeyBound() ||
+      key == senderKey)
     return RefuseControl(descriptor->kind, senderKey);
   manager->joiningKey = int32_t(key);
   const uint32_t bound = SessionKeyBound() < manager->links.count ? SessionKeyBound() : manager->links.count;
@@ -89,7 +91,10 @@ uint32_t OnJoinRefused(ServiceManagerD18* manager, uint32_t senderKey, const Mem
                        const MessageBuffer* buffer) {
   const ServiceManagerD14* d14 = GetServiceManagerD14();
   uint32_t reason = 0;
-  if (d14 == nullptr || !FromHost(manager, d14, senderKey) || !ReadWordBody(*buffer, &reason))
+  // Only our own join is refused: a refusal later would silence the loss
+  // reports of a member that already joined.
+  if (d14 == nullptr || !manager->ownJoinPending || !FromHost(manager, d14, senderKey) ||
+      !ReadWordBody(*buffer, &reason))
     return RefuseControl(descriptor->kind, senderKey);
   ServiceD10NotifyG(GetServiceManagerD10(), reason);
   manager->joinRefused = 1;
@@ -104,7 +109,10 @@ uint32_t OnMemberListChunk(ServiceManagerD18* manager, uint32_t senderKey,
                            const MembershipDescriptor* descriptor, const MessageBuffer* buffer) {
   ServiceManagerD14* d14 = GetServiceManagerD14();
   MemberChunk chunk;
-  if (d14 == nullptr || !FromHost(manager, d14, senderKey) || !ReadMemberChunkBody(*buffer, &chunk))
+  // The member list goes to the console whose own join runs: a list at any
+  // other time would open links again and again.
+  if (d14 == nullptr || !manager->ownJoinPending || !FromHost(manager, d14, senderKey) ||
+      !ReadMemberChunkBody(*buffer, &chunk))
     return RefuseControl(descriptor->kind, senderKey);
   const uint32_t bound = SessionKeyBound();
   for (uint32_t i = 0; i < chunk.count; ++i) {
@@ -133,8 +141,10 @@ uint32_t OnHostBlob(ServiceManagerD18* manager, uint32_t senderKey, const Member
   const ServiceManagerD14* d14 = GetServiceManagerD14();
   const uint8_t* blob = nullptr;
   uint32_t length = 0;
-  if (d14 == nullptr || d14->announcedKey == kNoKeyWord || senderKey != d14->announcedKey ||
-      !ReadHostBlobBody(*buffer, &blob, &length))
+  // The blob ends a join exchange: with none under way there is nothing to
+  // end, and the listeners keep the blob they have.
+  if (d14 == nullptr || manager->joiningKey < 0 || d14->announcedKey == kNoKeyWord ||
+      senderKey != d14->announcedKey || !ReadHostBlobBody(*buffer, &blob, &length))
     return RefuseControl(descriptor->kind, senderKey);
   ServiceD10NotifyC(GetServiceManagerD10(), blob, &length);
   manager->state = kExchangeHostBlobArrived;

@@ -7,11 +7,9 @@
 
 #include <cstdint>
 
+#include "online/online_data.h"
 #include "online/session/service_manager_d18.h"
 
-// A join exchange step may take this long (seconds, as the exchange timer
-// counts) before the exchange is given up.
-inline constexpr float kMembershipExchangeLimitSeconds = 20.0f;
 // A member-left notice or take-over that its sender could not yet give is
 // kept this long (the exchange limit) for the condition to come.
 inline constexpr float kHeldControlLimitSeconds = kMembershipExchangeLimitSeconds;

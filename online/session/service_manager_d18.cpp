@@ -364,7 +364,13 @@ bool SessionOnLinks(const ServiceManagerD18* d18) { return d18 != nullptr && d18
 
 uint32_t ServiceCF4BeginSession(ServiceManagerCF4*, const SessionParams* params) {
   ServiceManagerD18* d18 = GetServiceManagerD18();
-  return d18 != nullptr && params != nullptr ? BeginSession(d18, params) : 0;
+  if (d18 == nullptr || params == nullptr) return 0;
+  // One session at a time: a session that was left makes room for the next.
+  if (SessionOnLinks(d18)) {
+    if (d18->state != kExchangeLeft) return 0;
+    ResetSession(d18);
+  }
+  return BeginSession(d18, params);
 }
 
 uint32_t ServiceCF4AddPair(ServiceManagerCF4*, uint32_t key, uint32_t value) {

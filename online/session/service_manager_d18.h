@@ -17,6 +17,7 @@
 
 #include "online/message_buffer.h"
 #include "online/net/service_manager_cfc.h"
+#include "online/online_data.h"
 #include "online/online_timer.h"
 #include "online/peer_address.h"
 #include "online/service_manager_cf4.h"
@@ -65,7 +66,6 @@ struct HeldControl {
   uint32_t key = 0;  // the member named as gone (the sender for a take-over)
   OnlineTimer since;
 };
-inline constexpr uint32_t kHeldControlCount = 8;
 
 // A network listener: registered with the network core while it lives; the
 // network core's report that a member's connection ended reaches

@@ -84,6 +84,7 @@ class ControlHandlersTest : public ::testing::Test {
   // A joiner before its key: no own key, no known host, one loop-back link
   // and the link to the host.
   void BecomeJoiner() {
+    d18->ownJoinPending = 1;
     ServiceD14Reset(d14);
     d14->keyLimit = 6;
     d14->announcedKey = 0xFFFFFFFFu;
@@ -175,6 +176,7 @@ TEST_F(ControlHandlersTest, AJoinRequestOnAMemberOnlyStoresTheAddress) {
 }
 
 TEST_F(ControlHandlersTest, TheHostsRefusalEndsTheJoin) {
+  d18->ownJoinPending = 1;
   d18->joiningKey = 0;
   d18->state = 1;
   TimerStart(&d18->exchangeTimer);
@@ -218,6 +220,7 @@ TEST_F(ControlHandlersTest, TheMemberListAddsUnknownMembersAndUpdatesKnownOnes) 
 }
 
 TEST_F(ControlHandlersTest, TheHostBlobReachesTheListeners) {
+  d18->joiningKey = 3;  // the exchange it ends
   const HandlerBytes blob = {9, 8, 7, 6, 5};
   ASSERT_EQ(Apply(OnHostBlob, kControlHostBlob, 1, fixtures::MembershipHostBlobBody(blob)), 1u);
   EXPECT_EQ(sink.hostBlob, blob);
@@ -318,6 +321,12 @@ TEST_F(ControlHandlersTest, HostileControlsChangeNothing) {
        fixtures::MembershipWordBody(1)},
       {"key with a long body", joiner, OnSlotAssigned, kControlSlotAssigned, 1, longWord},
       {"key with no body", joiner, OnSlotAssigned, kControlSlotAssigned, 1, {}},
+      {"key after our own join",
+       [](ControlHandlersTest* t) {
+         t->BecomeJoiner();
+         t->d18->ownJoinPending = 0;
+       },
+       OnSlotAssigned, kControlSlotAssigned, 1, fixtures::MembershipWordBody(4)},
       {"join request from another member", host, OnJoinRequest, kControlJoinRequest, 2,
        fixtures::MembershipInfoBody(2, image, {})},
       {"join request naming another key", host, OnJoinRequest, kControlJoinRequest, 3,
@@ -326,15 +335,28 @@ TEST_F(ControlHandlersTest, HostileControlsChangeNothing) {
       {"join request with none under way", none, OnJoinRequest, kControlJoinRequest, 3,
        fixtures::MembershipInfoBody(3, image, {})},
       {"refusal from a member", none, OnJoinRefused, kControlJoinRefused, 2, fixtures::MembershipWordBody(1)},
-      {"refusal with a short body", none, OnJoinRefused, kControlJoinRefused, 1, {0, 0, 0, 4, 1}},
+      {"refusal with a short body",
+       [](ControlHandlersTest* t) { t->d18->ownJoinPending = 1; },
+       OnJoinRefused,
+       kControlJoinRefused,
+       1,
+       {0, 0, 0, 4, 1}},
+      {"refusal after our own join", none, OnJoinRefused, kControlJoinRefused, 1,
+       fixtures::MembershipWordBody(1)},
       {"member list from a member", none, OnMemberListChunk, kControlMemberListChunk, 2,
        fixtures::MembershipChunkBody(kLastChunkBit, {{5, 1, image}})},
       {"member list cut short", none, OnMemberListChunk, kControlMemberListChunk, 1, shortChunk},
-      {"member list entry beyond the session", none, OnMemberListChunk, kControlMemberListChunk, 1,
+      {"member list entry beyond the session", [](ControlHandlersTest* t) { t->d18->ownJoinPending = 1; },
+       OnMemberListChunk, kControlMemberListChunk, 1,
        fixtures::MembershipChunkBody(0, {{6, 0, image}, {200, 1, image}}), 0xFF, false},
+      {"member list outside our own join", none, OnMemberListChunk, kControlMemberListChunk, 1,
+       fixtures::MembershipChunkBody(kLastChunkBit, {{3, 0, image}})},
       {"host blob from a member", none, OnHostBlob, kControlHostBlob, 2,
        fixtures::MembershipHostBlobBody({1})},
-      {"host blob longer than its block", none, OnHostBlob, kControlHostBlob, 1, lyingBlob},
+      {"host blob longer than its block", [](ControlHandlersTest* t) { t->d18->joiningKey = 3; }, OnHostBlob,
+       kControlHostBlob, 1, lyingBlob},
+      {"host blob with no join under way", none, OnHostBlob, kControlHostBlob, 1,
+       fixtures::MembershipHostBlobBody({1})},
       {"host announcement while the host is there",
        none,
        OnHostAnnounce,

@@ -265,6 +265,15 @@ TEST_F(MembershipJoinTest, AMemberThatLeavesIsLostToTheOthers) {
   // No link carries the member that left.
   EXPECT_EQ(FindLinkByKey(a.D18(), 2), -1);
   EXPECT_EQ(FindLinkByKey(b.D18(), 2), -1);
+
+  // It comes back into the slot it left.
+  ResetSession(c.D18());
+  ASSERT_TRUE(Join(c, {&a, &b, &c}));
+  const std::vector<std::vector<uint32_t>> three{{0, 1, 2}, {1, 1, 3}, {2, 1, 4}};
+  EXPECT_EQ(a.Table(), three);
+  EXPECT_EQ(b.Table(), three);
+  EXPECT_EQ(c.Table(), three);
+  EXPECT_EQ(b.heard.Count("joined 2"), 2u);
 }
 
 TEST_F(MembershipJoinTest, TheBridgeReachesTheSessionOnTheLinksOnceOneRuns) {
@@ -310,6 +319,46 @@ TEST_F(MembershipJoinTest, TheBridgeReachesTheSessionOnTheLinksOnceOneRuns) {
       RunUntil(fixture, {&a, &b}, [&] { return b.D18()->state == kExchangeLeft && a.Table().size() == 1; }));
   EXPECT_EQ(b.heard.Count("leave completed"), 1u);
   EXPECT_EQ(a.heard.Count("left 1"), 1u);
+  // One session at a time; the one that was left makes room for the next.
+  a.Enter();
+  EXPECT_EQ(ServiceCF4BeginSession(GetServiceManagerCF4(), &host), 0u);
+  b.Enter();
+  ASSERT_EQ(ServiceCF4BeginSession(GetServiceManagerCF4(), &join), 1u);
+  ASSERT_TRUE(RunUntil(fixture, {&a, &b}, [&] { return a.D18()->state == 0 && b.D18()->joined == 1; }));
+  EXPECT_EQ(b.Table(), (std::vector<std::vector<uint32_t>>{{0, 1, 2}, {1, 1, 3}}));
+}
+
+TEST_F(MembershipJoinTest, TwoConsolesThatAskAtOnceAreTakenOneAfterTheOther) {
+  Host();
+  const SessionParams pb = b.Params(false, a.address);
+  const SessionParams pc = c.Params(false, a.address);
+  ASSERT_EQ(BeginSession(b.D18(), &pb), 1u);
+  ASSERT_EQ(BeginSession(c.D18(), &pc), 1u);
+  ASSERT_TRUE(RunUntil(fixture, {&a, &b, &c}, [&] {
+    return b.D18()->joined == 1 && c.D18()->joined == 1 && a.D18()->state == 0 && b.D18()->state == 0;
+  }));
+  const auto table = a.Table();
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(b.Table(), table);
+  EXPECT_EQ(c.Table(), table);
+  EXPECT_EQ(Only(a.heard.events, "joined").size(), 3u);
+  EXPECT_EQ(Only(b.heard.events, "joined").size(), 3u);
+  EXPECT_EQ(Only(c.heard.events, "joined").size(), 3u);
+}
+
+TEST_F(MembershipJoinTest, AtTheMemberLimitTheHostClosesTheLinkOfAFurtherConsole) {
+  Host();
+  SetMemberLimit(a.D18(), 2);
+  ASSERT_TRUE(Join(b, {&a, &b}));
+  ASSERT_EQ(b.D18()->joined, 1u);
+  const SessionParams p = c.Params(false, a.address);
+  ASSERT_EQ(BeginSession(c.D18(), &p), 1u);
+  ASSERT_TRUE(RunUntil(
+      fixture, {&a, &b, &c}, [&] { return c.D18()->joinRefused == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(c.heard.events, (std::vector<std::string>{"refused 3"}));
+  EXPECT_EQ(a.Table().size(), 2u);
+  EXPECT_EQ(b.Table().size(), 2u);
+  EXPECT_EQ(a.heard.Count("request 2"), 0u);
 }
 
 }  // namespace

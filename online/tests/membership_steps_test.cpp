@@ -348,6 +348,20 @@ TEST_F(MembershipStepsTest, TheNetworkCoreGetsTheMembersInGroupOrder) {
   EXPECT_EQ(d18->addressTable.keys.data[1], 0u);
   EXPECT_EQ(d18->links.data[1].tableRegistered, 1u);
   EXPECT_EQ(d18->links.data[0].tableRegistered, 0u);
+  // From now on member 3's datagrams come through the network core, named
+  // by its position there (1).
+  MembershipDescriptor descriptor{kMembershipChannelMessage, 0, 0, 3};
+  MessageBuffer message;
+  const uint8_t word[] = {9};
+  MessageBufferSetFirst(&message, word, sizeof word);
+  uint8_t datagram[64] = {};
+  const uint32_t n = WriteMembershipDatagram(descriptor, message, datagram, sizeof datagram);
+  ASSERT_NE(n, 0u);
+  OnDatagram(0, datagram, n);  // position 0 is member 1, not 3: refused
+  EXPECT_TRUE(heard.messages.empty());
+  OnDatagram(1, datagram, n);
+  ASSERT_EQ(heard.messages.size(), 1u);
+  EXPECT_EQ(heard.messages[0].first, 3u);
   EXPECT_EQ(StartSessionNetwork(d18), 0u);  // once until a reset
   ResetAddressTable(d18);
   EXPECT_EQ(d18->addressTable.rowCount, 0u);

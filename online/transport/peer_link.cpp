@@ -56,6 +56,7 @@ void RearmLink(PeerLink* link) {
   std::memcpy(params.key, link->info.key, sizeof(params.key));
   if (ConnectionConfigure(c, &params)) {
     link->connected = 0;
+    link->addressKnown = 0;  // the next peer announces its own
     // A link that carried a member reports its loss (the peer closed) and
     // keeps the key until its owner has dealt with it.
     link->linkCode = link->id >= 0 ? kPeerLinkPeerClosedCode : 0;
@@ -205,6 +206,7 @@ void PeerLinkClose(PeerLink* link) {
     ConnectionDisconnect(&link->connection);
   }
   link->info.peer.Clear();
+  link->addressKnown = 0;  // the address went with the peer
   link->word = 0;
 }
 

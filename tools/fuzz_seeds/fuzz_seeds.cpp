@@ -2051,7 +2051,8 @@ void MemberSyncSeeds(std::vector<Seed>& seeds) {
 }
 
 // The membership control handlers: {selector (bits 0..1 local key, 2..3 host
-// key, 4..7 confirmed members), joining key, sequence}, then records {u8
+// key, 4..7 confirmed members), joining key (bit 6: our own join runs),
+// sequence}, then records {u8
 // kind, u8 sender key, u16 length, body}.
 void MembershipControlHandlerSeeds(std::vector<Seed>& seeds) {
   using fixtures::Bytes;
@@ -2072,7 +2073,7 @@ void MembershipControlHandlerSeeds(std::vector<Seed>& seeds) {
         record(17, 0, {7, 0, 0, 0, 0}), record(17, 3, {7, 0, 0, 0, 0})});
   // A member (key 0) of the host 1: the host's member list, blob, refusal
   // and announcements.
-  seed("member.bin", {0xF4, 0, 0},
+  seed("member.bin", {0xF4, 0x40, 0},
        {record(8, 1, fixtures::MembershipChunkBody(0x80000200u, {{2, 0, image}, {1, 1, image}})),
         record(10, 1, fixtures::MembershipHostBlobBody(Bytes(12, 4))),
         record(5, 1, fixtures::MembershipWordBody(3)), record(12, 1, {0, 0, 0, 0}),
@@ -2088,7 +2089,7 @@ void MembershipControlHandlerSeeds(std::vector<Seed>& seeds) {
   lyingChunk[3] = 200;
   Bytes lyingBlob = fixtures::MembershipHostBlobBody({1, 2});
   lyingBlob[7] = 250;
-  seed("bad_bodies.bin", {0xF4, 3, 0},
+  seed("bad_bodies.bin", {0xF4, 0x43, 0},
        {record(8, 1, lyingChunk), record(10, 1, lyingBlob), record(4, 3, {0, 0, 0, 60, 1}),
         record(17, 2, {7}), record(12, 1, {0, 0, 0, 1, 5}), record(1, 1, {})});
 }
