@@ -13,6 +13,7 @@
 #include "base/blob.h"
 #include "runtime/logging.h"
 #include "runtime/xapi/xnet.h"
+#include "runtime/xapi/xsession_broker.h"
 #include "runtime/xapi/xstring_verify.h"
 
 namespace {
@@ -230,12 +231,18 @@ DWORD XMsgStartIORequest(DWORD component, DWORD message, void* overlapped, void*
   if (component == kXmsgUserApp && (message == kXmsgUserContext || message == kXmsgAchievementWrite)) {
     if (zorn::xapi::TakeInjectedError("XMsgStartIORequest") != 0) status = ERROR_FUNCTION_FAILED;
   }
-  std::lock_guard lock(gMiscMutex);
+  std::unique_lock lock(gMiscMutex);
   if (status == ERROR_SUCCESS && component == kXmsgUserApp && message == kXmsgAchievementWrite) {
     status = StartAchievementWrite(record, static_cast<OVERLAPPED*>(overlapped));
   }
   if (component == kXmsgUserApp && message >= kXmsgSessionFirst && message <= kXmsgSessionLast) {
-    if (!gSessionScripted) {
+    if (!gSessionScripted && zorn::xapi::BrokerConfigured() && zorn::xapi::BrokerHandlesMessage(message)) {
+      // The broker's client takes the misc lock itself for its writes.
+      lock.unlock();
+      status = zorn::xapi::BrokerSessionRequest(message, static_cast<OVERLAPPED*>(overlapped),
+                                                static_cast<const uint8_t*>(buffer), size);
+      lock.lock();
+    } else if (!gSessionScripted) {
       status = kXmsgNoSessionService;
     } else if (message == kXmsgSessionPreStart) {
       status =
@@ -288,6 +295,7 @@ DWORD XStringVerify(DWORD flags, const char* locale, DWORD count, const STRING_D
 }
 
 DWORD XMsgCancelIORequest(void* overlapped, BOOL) {
+  if (zorn::xapi::BrokerCancel(static_cast<OVERLAPPED*>(overlapped))) return ERROR_SUCCESS;
   std::lock_guard lock(gMiscMutex);
   auto it = std::find_if(gPendingMessages.begin(), gPendingMessages.end(),
                          [overlapped](const PendingMessageRequest& p) { return p.overlapped == overlapped; });
@@ -343,6 +351,14 @@ void SetSessionServiceScripted(bool on) {
 void SetScriptedPreStartSize(DWORD bytes) {
   std::lock_guard lock(gMiscMutex);
   gPreStartBytes = bytes;
+}
+
+bool WriteMessageBlock(uint32_t handle, const void* bytes, size_t n) {
+  std::lock_guard lock(gMiscMutex);
+  const auto it = gMessageBlocks.find(handle);
+  if (it == gMessageBlocks.end() || it->second.size < n) return false;
+  std::memcpy(it->second.data, bytes, n);
+  return true;
 }
 
 size_t OpenSessionHandleCount() {
