@@ -41,6 +41,8 @@ struct BrokerRequest {
   // Writes the reply's results (after the status word) where the caller
   // asked; called under the client's lock.
   std::function<void(const Bytes& reply)> onSuccess;
+  // A posted request (no record): told every outcome.
+  std::function<void(DWORD, const Bytes&)> onReply;
 };
 
 class BrokerClient {
@@ -50,9 +52,11 @@ class BrokerClient {
   DWORD Submit(BrokerRequest request) {
     std::unique_lock lock(mutex_);
     if (!EnsureConnected()) return kXmsgNoSessionService;
-    request.overlapped->InternalHigh = 0;
-    request.overlapped->dwExtendedError = 0;
-    request.overlapped->Internal = ERROR_IO_PENDING;
+    if (request.overlapped != nullptr) {
+      request.overlapped->InternalHigh = 0;
+      request.overlapped->dwExtendedError = 0;
+      request.overlapped->Internal = ERROR_IO_PENDING;
+    }
     queue_.push_back(std::move(request));
     wake_.notify_all();
     return ERROR_IO_PENDING;
@@ -144,6 +148,7 @@ class BrokerClient {
   // Under mutex_: every waiting request ends with the code.
   void FailAll(DWORD code) {
     for (BrokerRequest& r : queue_) {
+      if (r.onReply) r.onReply(code, {});
       if (r.overlapped == nullptr) continue;
       r.overlapped->dwExtendedError = code;
       __atomic_store_n(&r.overlapped->Internal, code, __ATOMIC_RELEASE);
@@ -207,8 +212,9 @@ class BrokerClient {
       BrokerRequest done = std::move(queue_.front());
       queue_.pop_front();
       inFlight_ = false;
-      if (done.overlapped == nullptr) continue;  // cancelled (or the hello)
       const DWORD status = LoadBE32(reply.data());
+      if (done.onReply) done.onReply(status, Bytes(reply.begin() + 4, reply.end()));
+      if (done.overlapped == nullptr) continue;  // cancelled, posted, or the hello
       if (status == 0 && done.onSuccess) done.onSuccess(Bytes(reply.begin() + 4, reply.end()));
       done.overlapped->dwExtendedError = status;
       __atomic_store_n(&done.overlapped->Internal, status, __ATOMIC_RELEASE);
@@ -340,7 +346,20 @@ DWORD BrokerSessionRequest(DWORD message, OVERLAPPED* overlapped, const uint8_t*
   return Client().Submit(std::move(request));
 }
 
-bool BrokerCancel(OVERLAPPED* overlapped) { return Client().Cancel(overlapped); }
+bool BrokerPost(uint16_t op, std::vector<uint8_t> body,
+                std::function<void(DWORD status, const std::vector<uint8_t>& reply)> onReply) {
+  if (!BrokerConfigured()) return false;
+  BrokerRequest request;
+  request.op = op;
+  request.body = std::move(body);
+  request.onReply = std::move(onReply);
+  return Client().Submit(std::move(request)) == ERROR_IO_PENDING;
+}
+
+bool BrokerCancel(OVERLAPPED* overlapped) {
+  if (overlapped == nullptr) return false;
+  return Client().Cancel(overlapped);
+}
 
 size_t PendingBrokerRequests() { return Client().Pending(); }
 

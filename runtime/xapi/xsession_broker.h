@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "runtime/xapi/xapi_types.h"
 
@@ -21,6 +23,11 @@ bool BrokerHandlesMessage(DWORD message);
 // Hands one session message to the broker: ERROR_IO_PENDING (the record
 // pends), or the error at once.
 DWORD BrokerSessionRequest(DWORD message, OVERLAPPED* overlapped, const uint8_t* block, DWORD size);
+// A request without a record (the network stack's QoS calls): onReply
+// gets the status and the body after it, on the I/O thread; false (nothing
+// sent) when no broker can be reached.
+bool BrokerPost(uint16_t op, std::vector<uint8_t> body,
+                std::function<void(DWORD status, const std::vector<uint8_t>& reply)> onReply);
 // Drops a request of the record still waiting for its reply; true when one
 // was.
 bool BrokerCancel(OVERLAPPED* overlapped);

@@ -16,6 +16,7 @@
 #include "runtime/broker/broker_server.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xsession_broker.h"
 
 namespace {
@@ -151,6 +152,36 @@ TEST_F(BrokerClientTest, ABrokerThatGoesAwayEndsWhatWaitsAndOnlyLoopbackIsUsed) 
   uint8_t block[28 + 60] = {};
   EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kCreate, &o, block, sizeof block), kXmsgNoSessionService);
   (void)other;
+}
+
+TEST_F(BrokerClientTest, QosProbesGoThroughTheBroker) {
+  XNKID key;
+  std::memset(key.ab, 0x42, sizeof key.ab);
+  const uint8_t reply[] = {1, 2, 3, 4};
+  ASSERT_EQ(XNetQosListen(&key, reply, sizeof reply, 0, XNET_QOS_LISTEN_ENABLE | XNET_QOS_LISTEN_SET_DATA),
+            0);
+  XNKID unknown;
+  std::memset(unknown.ab, 0x43, sizeof unknown.ab);
+  XNADDR address;
+  XNKEY sessionKey;
+  const XNADDR* addresses[2] = {&address, &address};
+  const XNKID* ids[2] = {&key, &unknown};
+  const XNKEY* keys[2] = {&sessionKey, &sessionKey};
+  XNQOS* qos = nullptr;
+  // The listen travels first (one connection, in order), then the lookup.
+  ASSERT_EQ(XNetQosLookup(2, addresses, ids, keys, 0, nullptr, nullptr, 1, 0, 0, nullptr, &qos), 0);
+  ASSERT_NE(qos, nullptr);
+  for (int i = 0; i < 500 && __atomic_load_n(&qos->cxnqosPending, __ATOMIC_ACQUIRE) != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(qos->cxnqosPending, 0u);
+  EXPECT_EQ(qos->axnqosinfo[0].bFlags, 0x0B);
+  ASSERT_EQ(qos->axnqosinfo[0].cbData, sizeof reply);
+  EXPECT_EQ(std::memcmp(qos->axnqosinfo[0].pbData, reply, sizeof reply), 0);
+  EXPECT_GE(qos->axnqosinfo[0].wRttMedInMsecs, 1);
+  EXPECT_EQ(qos->axnqosinfo[1].bFlags, XNET_XNQOSINFO_COMPLETE);
+  XNetQosRelease(qos);
+  ASSERT_EQ(XNetQosListen(&key, nullptr, 0, 0, XNET_QOS_LISTEN_RELEASE), 0);
+  zorn::xapi::ResetQosListeners();
 }
 
 }  // namespace
