@@ -21,6 +21,7 @@
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
+#include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsocket.h"
 
 namespace {
@@ -30,6 +31,8 @@ using broker::Bytes;
 // The user service's session messages the broker answers.
 constexpr DWORD kMsgCreate = 0xB0010, kMsgDelete = 0xB0011, kMsgJoin = 0xB0012, kMsgLeave = 0xB0013,
                 kMsgStart = 0xB0014, kMsgEnd = 0xB0015, kMsgModify = 0xB0018;
+// The connection-status notification a lost broker posts.
+constexpr DWORD kBrokerLostNotification = 0x02000001;
 // How long a reply may take before the connection counts as lost (ms).
 constexpr int kBrokerReplyWaitMs = 10000;
 
@@ -202,8 +205,10 @@ class BrokerClient {
       const bool ok = SendAll(wire) && ReadReply(id, &reply);
       lock.lock();
       if (!ok || reply.size() < 4) {
-        // The broker is gone: everything waiting ends as without one.
+        // The broker is gone: everything waiting ends as without one, and
+        // the console hears that the service was lost.
         FailAll(kXmsgNoSessionService);
+        zorn::xapi::PostNotification(kBrokerLostNotification, kXmsgNoSessionService);
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
         thread_.detach();

@@ -15,8 +15,10 @@
 #include "base/blob.h"
 #include "runtime/broker/broker_server.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
+#include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsession_broker.h"
 
 namespace {
@@ -143,8 +145,16 @@ TEST_F(BrokerClientTest, MalformedBlocksAreRefusedBeforeAnythingIsSent) {
 TEST_F(BrokerClientTest, ABrokerThatGoesAwayEndsWhatWaitsAndOnlyLoopbackIsUsed) {
   uint8_t identity[60] = {};
   ASSERT_EQ(Create(7, 0x401, identity), 0u);
+  HANDLE listener = XNotifyCreateListener(2);
   server_.Stop();
   EXPECT_EQ(Simple(kStart, 7), kXmsgNoSessionService);
+  // The console hears the service go.
+  DWORD id = 0;
+  uintptr_t param = 0;
+  ASSERT_TRUE(XNotifyGetNext(listener, 0, &id, &param));
+  EXPECT_EQ(id, 0x02000001u);
+  EXPECT_EQ(param, uintptr_t(kXmsgNoSessionService));
+  CloseHandle(listener);
   zorn::xapi::ResetBrokerClientForTests();
   FLAGS_broker_storage_() = "10.0.0.1:1";
   uint8_t other[60] = {};
