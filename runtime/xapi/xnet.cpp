@@ -136,32 +136,35 @@ void SettleFromBroker(XNQOS* block, DWORD status, const std::vector<uint8_t>& re
   probe.replies.assign(block->cxnqos, {});
   size_t at = 4;
   const bool counted = status == 0 && reply.size() >= 4 && LoadBE32(reply.data()) == block->cxnqos;
+  // Each entry's fields first, then its flags (release): the game thread
+  // reads an entry once its flags say it is complete.
   for (DWORD i = 0; i < block->cxnqos; ++i) {
     XNQOSINFO& info = block->axnqosinfo[i];
-    info = XNQOSINFO{};
-    info.bFlags = XNET_XNQOSINFO_COMPLETE;
-    if (!counted || reply.size() - at < 5) continue;
-    const BYTE flags = reply[at];
-    const uint32_t size = LoadBE32(reply.data() + at + 1);
-    at += 5;
-    if (size > reply.size() - at) {
-      at = reply.size();  // a broken answer: the rest are not reached
-      continue;
+    BYTE flags = XNET_XNQOSINFO_COMPLETE;
+    if (counted && reply.size() - at >= 5) {
+      const BYTE answered = reply[at];
+      const uint32_t size = LoadBE32(reply.data() + at + 1);
+      at += 5;
+      if (size <= reply.size() - at) {
+        probe.replies[i].assign(reply.begin() + long(at), reply.begin() + long(at + size));
+        at += size;
+        flags = answered;
+        if ((flags & XNET_XNQOSINFO_TARGET_CONTACTED) != 0) {
+          info.cProbesXmit = info.cProbesRecv = 1;
+          info.wRttMinInMsecs = info.wRttMedInMsecs = rtt;
+          info.dwUpBitsPerSec = info.dwDnBitsPerSec = kQosLoopbackBitsPerSec;
+        }
+        if (!probe.replies[i].empty() && (flags & XNET_XNQOSINFO_DATA_RECEIVED) != 0) {
+          info.cbData = WORD(std::min<size_t>(probe.replies[i].size(), 0xFFFF));
+          info.pbData = probe.replies[i].data();
+        }
+      } else {
+        at = reply.size();  // a broken answer: the rest are not reached
+      }
     }
-    probe.replies[i].assign(reply.begin() + long(at), reply.begin() + long(at + size));
-    at += size;
-    info.bFlags = flags;
-    if ((flags & XNET_XNQOSINFO_TARGET_CONTACTED) != 0) {
-      info.cProbesXmit = info.cProbesRecv = 1;
-      info.wRttMinInMsecs = info.wRttMedInMsecs = rtt;
-      info.dwUpBitsPerSec = info.dwDnBitsPerSec = kQosLoopbackBitsPerSec;
-    }
-    if (!probe.replies[i].empty() && (flags & XNET_XNQOSINFO_DATA_RECEIVED) != 0) {
-      info.cbData = WORD(std::min<size_t>(probe.replies[i].size(), 0xFFFF));
-      info.pbData = probe.replies[i].data();
-    }
+    __atomic_store_n(&info.bFlags, flags, __ATOMIC_RELEASE);
   }
-  block->cxnqosPending = 0;
+  __atomic_store_n(&block->cxnqosPending, DWORD(0), __ATOMIC_RELEASE);
   probe.settled = true;
 }
 

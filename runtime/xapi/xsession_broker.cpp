@@ -90,12 +90,15 @@ class BrokerClient {
   std::mutex mutex_;
 
   void Reset() {
+    std::thread worker;
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
+      if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);  // a read in progress ends now
       wake_.notify_all();
+      worker = std::move(thread_);
     }
-    if (thread_.joinable()) thread_.join();
+    if (worker.joinable()) worker.join();
     std::lock_guard lock(mutex_);
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -208,10 +211,11 @@ class BrokerClient {
         // The broker is gone: everything waiting ends as without one, and
         // the console hears that the service was lost.
         FailAll(kXmsgNoSessionService);
-        zorn::xapi::PostNotification(kBrokerLostNotification, kXmsgNoSessionService);
+        if (!stop_) zorn::xapi::PostNotification(kBrokerLostNotification, kXmsgNoSessionService);
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
-        thread_.detach();
+        // A reset joins this thread itself; otherwise it ends on its own.
+        if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) thread_.detach();
         return;
       }
       BrokerRequest done = std::move(queue_.front());

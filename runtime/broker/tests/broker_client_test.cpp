@@ -183,7 +183,7 @@ TEST_F(BrokerClientTest, QosProbesGoThroughTheBroker) {
   ASSERT_NE(qos, nullptr);
   for (int i = 0; i < 500 && __atomic_load_n(&qos->cxnqosPending, __ATOMIC_ACQUIRE) != 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  ASSERT_EQ(qos->cxnqosPending, 0u);
+  ASSERT_EQ(__atomic_load_n(&qos->cxnqosPending, __ATOMIC_ACQUIRE), 0u);
   EXPECT_EQ(qos->axnqosinfo[0].bFlags, 0x0B);
   ASSERT_EQ(qos->axnqosinfo[0].cbData, sizeof reply);
   EXPECT_EQ(std::memcmp(qos->axnqosinfo[0].pbData, reply, sizeof reply), 0);
