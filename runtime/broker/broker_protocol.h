@@ -31,6 +31,7 @@ enum BrokerOp : uint16_t {
   kOpSearch = 9,
   kOpQosListen = 10,
   kOpQosLookup = 11,
+  kOpHostChange = 12,
 };
 
 struct BrokerFrame {

@@ -30,7 +30,7 @@ using broker::Bytes;
 
 // The user service's session messages the broker answers.
 constexpr DWORD kMsgCreate = 0xB0010, kMsgDelete = 0xB0011, kMsgJoin = 0xB0012, kMsgLeave = 0xB0013,
-                kMsgStart = 0xB0014, kMsgEnd = 0xB0015, kMsgModify = 0xB0018;
+                kMsgStart = 0xB0014, kMsgEnd = 0xB0015, kMsgModify = 0xB0018, kMsgHostChange = 0xB001E;
 // The connection-status notification a lost broker posts.
 constexpr DWORD kBrokerLostNotification = 0x02000001;
 // How long a reply may take before the connection counts as lost (ms).
@@ -269,6 +269,7 @@ bool BrokerHandlesMessage(DWORD message) {
     case kMsgStart:
     case kMsgEnd:
     case kMsgModify:
+    case kMsgHostChange:
       return true;
     default:
       return false;
@@ -317,6 +318,28 @@ DWORD BrokerSessionRequest(DWORD message, OVERLAPPED* overlapped, const uint8_t*
         request.onSuccess = [handle](const Bytes&) { Client().ids.erase(handle); };
       }
       break;
+    case kMsgHostChange: {
+      if (!known) return 0x80155206;
+      if (size < 12 + kSessionIdentityBytes) return ERROR_INVALID_PARAMETER;
+      const uint32_t user = LoadBE32(block + 4);
+      if (user > 3) {
+        // Another console becomes the host (it tells the broker itself):
+        // the identity is the caller's; done at once.
+        overlapped->InternalHigh = 0;
+        overlapped->dwExtendedError = 0;
+        overlapped->Internal = 0;
+        return ERROR_SUCCESS;
+      }
+      // A local user takes the session over and learns its identity.
+      const uint32_t infoHandle = LoadBE32(block + 8);
+      request.op = broker::kOpHostChange;
+      request.body = id;
+      request.onSuccess = [infoHandle](const Bytes& reply) {
+        if (reply.size() >= kSessionIdentityBytes)
+          WriteMessageBlock(infoHandle, reply.data(), kSessionIdentityBytes);
+      };
+      break;
+    }
     case kMsgModify:
       if (!known) return 0x80155206;
       if (size < 16) return ERROR_INVALID_PARAMETER;

@@ -130,6 +130,24 @@ TEST_F(BrokerClientTest, AHostsSessionIsCreatedJoinedRunAndDeleted) {
   EXPECT_EQ(Simple(kDelete, 8), broker::kBrokerUnknownSession);
 }
 
+TEST_F(BrokerClientTest, AHostChangeToThisConsoleAnswersTheSessionsIdentity) {
+  uint8_t identity[60] = {};
+  ASSERT_EQ(Create(7, 0x401, identity), 0u);
+  uint8_t learned[60] = {};
+  const uint32_t info = zorn::xapi::RegisterMessageBlock(learned, sizeof learned);
+  for (uint32_t user : {0u, 254u}) {
+    uint8_t block[12 + 60] = {};
+    StoreBE32(block, 7);
+    StoreBE32(block + 4, user);
+    StoreBE32(block + 8, info);
+    OVERLAPPED o{};
+    const DWORD at = XMsgStartIORequest(kXmsgUserApp, kXmsgSessionHostChange, &o, block, sizeof block);
+    EXPECT_EQ(at == ERROR_IO_PENDING ? Wait(o) : at, 0u) << user;
+  }
+  zorn::xapi::ReleaseMessageBlock(info);
+  EXPECT_EQ(std::memcmp(learned, identity, 60), 0);
+}
+
 TEST_F(BrokerClientTest, MalformedBlocksAreRefusedBeforeAnythingIsSent) {
   uint8_t identity[60] = {};
   ASSERT_EQ(Create(7, 0x401, identity), 0u);
