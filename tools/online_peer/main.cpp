@@ -3,10 +3,12 @@
 // table (the library's update stepping them) and prints one JSON line per
 // finished task and event:
 //   {"task":K,"code":C,"detail":D}   {"event":"session","id":"<16 hex>"}
-// host: online start (1), create as host (3), join itself (9), prints the
-// session id, waits for a line "end" on its input, then delete (4) and
-// online stop (2). client: online start, create as a client of --session,
-// join itself, delete (its handle), online stop.
+//   {"event":"qos","result":R,"bytes":"<hex>"}
+// host: online start (1), create as host (3; its probes answer the game
+// bytes "GVN1"), join itself (9), prints the session id, waits for a line
+// "end" on its input, then delete (4) and online stop (2). client: online
+// start, a QoS lookup of the host's session (31) and its result, create as
+// a client of --session, join itself, delete (its handle), online stop.
 // Flags: --net_ip, --net_port_base, --broker, --online_xuid, --online_name,
 // --role=host|client, --session=<16 hex> (client).
 #include <chrono>
@@ -22,6 +24,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
 #include "online/online_data.h"
+#include "online/requests/qos_voice_records.h"
 #include "online/requests/search_task_records.h"
 #include "online/requests/session_task_records.h"
 #include "online/root/framework_heap.h"
@@ -29,7 +32,10 @@
 #include "online/service_manager_d0c.h"
 #include "online/services/service_manager_d20.h"
 #include "online/services/service_manager_d24.h"
+#include "online/services/service_manager_d28.h"
+#include "online/services/service_manager_d30.h"
 #include "online/tasks/online_start_task.h"
+#include "online/tasks/qos_manager_tasks.h"
 #include "online/tasks/session_create_task.h"
 #include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_membership_task.h"
@@ -68,6 +74,28 @@ uint32_t RunTask(uint32_t kind, const TaskMessage& record, void* results) {
   std::fflush(stdout);
   return t.words[kTicketValue];
 }
+
+// The game bytes a host's probes answer.
+constexpr uint8_t kPeerQosBytes[] = {'G', 'V', 'N', '1'};
+
+// Hears the QoS results (the listener registry's events).
+class QosHeard : public HubListener {
+ public:
+  void OnHubEvent(const HubEvent* event) override {
+    if (event->code != kHubEventQosResult) return;
+    const auto* r = static_cast<const QosProbeResult*>(event);
+    std::string hex;
+    char two[3];
+    for (uint32_t i = 0; i < r->replyLength; ++i) {
+      std::snprintf(two, sizeof two, "%02x", r->replyBytes[i]);
+      hex += two;
+    }
+    std::printf("{\"event\":\"qos\",\"result\":%u,\"bytes\":\"%s\"}\n", r->resultWord, hex.c_str());
+    std::fflush(stdout);
+    heard = true;
+  }
+  bool heard = false;
+};
 
 void PutContext(TaskMessage3* r, uint32_t id, uint64_t value) {
   VariantValue v;
@@ -118,8 +146,28 @@ int main(int argc, char** argv) {
   TaskReply1 started;
   failures += RunTask(kOnlineStartTaskKind, start1, &started) != 0;
 
+  if (role == "client") {
+    // The host's session probed first (as a search's results are).
+    QosHeard heard;
+    GetServiceManagerD28()->Add(&heard);
+    PeerIdRecord target;
+    StoreBE64(target.value8.bytes, std::strtoull(session.c_str(), nullptr, 16));
+    TaskMessage31 lookup;
+    lookup.entries = &target;
+    lookup.entryCount = 1;
+    failures += RunTask(kQosLookupStartTaskKind, lookup, nullptr) != 0;
+    const auto end = std::chrono::steady_clock::now() + kPeerTaskLimit;
+    while (!heard.heard && std::chrono::steady_clock::now() < end) {
+      GetServiceManagerD0C()->D0CUpdate();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    failures += heard.heard ? 0 : 1;
+    GetServiceManagerD28()->Remove(&heard);
+  }
+
   TaskMessage3 create;
   create.byte = 0;
+  TaskParams3SetBlob(&create, kPeerQosBytes, sizeof kPeerQosBytes);
   create.words[0] = 4;  // public slots
   create.words[4] = role == "host" ? 1 : 0;
   PutContext(&create, kContextGameType, 1);

@@ -2,8 +2,9 @@
 // session_broker on a free port, then an online_peer host and, with the
 // session id the host printed, an online_peer client. Each prints a JSON
 // line per finished task: online start, create, join, delete and online
-// stop all end with code 0 on both, and the broker's dump at SIGTERM holds
-// no session. 60 s at most; the driver ends only its own children.
+// stop all end with code 0 on both, the client's QoS lookup of the host's
+// session reaches it with the host's game bytes, and the broker's dump at
+// SIGTERM holds no session. 60 s at most; the driver ends only its own children.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -125,7 +126,14 @@ TEST_F(OnlinePeerTest, AHostAndAClientRunTheirSessionTasksThroughTheBroker) {
       "{\"task\":1,\"code\":0,\"detail\":0}", "{\"task\":3,\"code\":0,\"detail\":0}",
       "{\"task\":9,\"code\":0,\"detail\":0}", "{\"task\":4,\"code\":0,\"detail\":0}",
       "{\"task\":2,\"code\":0,\"detail\":0}"};
-  EXPECT_EQ(Tasks(clientLines), expected);
+  std::vector<std::string> clientExpected = expected;
+  clientExpected.insert(clientExpected.begin() + 1, "{\"task\":31,\"code\":0,\"detail\":0}");
+  EXPECT_EQ(Tasks(clientLines), clientExpected);
+  // The probe of the host's session reached it and carried its game bytes.
+  bool probed = false;
+  for (const std::string& l : clientLines)
+    probed = probed || l == "{\"event\":\"qos\",\"result\":1,\"bytes\":\"47564e31\"}";
+  EXPECT_TRUE(probed);
 
   ASSERT_EQ(::write(host_.in, "end\n", 4), 4);
   for (const std::string& l : Lines(host_, deadline)) hostLines.push_back(l);
