@@ -61,6 +61,34 @@ class SessionBrokerTasksTest : public ::testing::Test {
   ServiceManagerD24* table_ = nullptr;
 };
 
+// A create record of a host with both contexts.
+void FillHostCreate(TaskMessage3* create) {
+  create->byte = 0;
+  create->words[0] = 2;
+  create->words[4] = 1;
+  for (uint32_t id : {kContextGameType, kContextGameMode}) {
+    VariantValue v;
+    v.type = kContextValueType;
+    v.bits = 1;
+    KeyedValueSetSet(create, id, kContextValueType, &v);
+  }
+}
+
+TEST_F(SessionBrokerTasksTest, ABrokerRefusingTheCreateLeavesNoSessionAndNoHandle) {
+  // The hello goes first, then the create meets the script.
+  TaskMessage3 create;
+  FillHostCreate(&create);
+  server_.ScriptFail(1, 0x80155101);
+  TaskHandle t = table_->StartTask(kSessionCreateTaskKind, &create, 30.0f);
+  Run(t);
+  TaskReply3 reply;
+  EXPECT_EQ(table_->TakeResults(&t, &reply), 0u);
+  EXPECT_EQ(t.words[3], 0x80155101u);
+  EXPECT_EQ(GetServiceManagerD1C()->sessionHandle, kNoSessionHandle);
+  EXPECT_EQ(server_.SessionCount(), 0u);
+  EXPECT_EQ(zorn::xapi::OpenSessionHandleCount(), 0u);
+}
+
 TEST_F(SessionBrokerTasksTest, AHostsSessionLivesAtTheBrokerFromCreateToDelete) {
   TaskMessage3 create;
   create.byte = 0;      // user 0 hosts

@@ -32,6 +32,9 @@ enum BrokerOp : uint16_t {
   kOpQosListen = 10,
   kOpQosLookup = 11,
   kOpHostChange = 12,
+  // Tests: {u32 count, u32 code}: the next `count` requests (of any
+  // client, the script's own excepted) fail with `code`.
+  kOpScriptFail = 13,
 };
 
 struct BrokerFrame {

@@ -35,6 +35,11 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
   uint32_t status = kBrokerBadRequest;
   if (op != kOpHello && !clients_[client].hello) {
     status = kBrokerNoHello;
+  } else if (op == kOpScriptFail) {
+    status = r.U32(&failNext_) && r.U32(&failCode_) ? kBrokerOk : kBrokerBadRequest;
+  } else if (failNext_ != 0 && op != kOpHello) {
+    --failNext_;
+    status = failCode_;
   } else {
     switch (op) {
       case kOpHello:

@@ -65,6 +65,11 @@ class SessionBroker {
   // every client left.
   std::string Dump() const;
   size_t SessionCount() const { return sessions_.size(); }
+  // The next `count` requests fail with `code` (tests).
+  void ScriptFail(uint32_t count, uint32_t code) {
+    failNext_ = count;
+    failCode_ = code;
+  }
 
  private:
   uint32_t Hello(uint32_t client, BrokerReader* r);
@@ -83,6 +88,8 @@ class SessionBroker {
   std::map<uint32_t, BrokerClient> clients_;
   std::vector<BrokerSession> sessions_;
   std::map<uint64_t, Bytes> qosData_;  // by key id
+  uint32_t failNext_ = 0;              // requests still to fail (a test's script)
+  uint32_t failCode_ = 0;
 };
 
 }  // namespace broker
