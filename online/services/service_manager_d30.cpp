@@ -37,10 +37,10 @@ void DeliverQosResult(const QosProbeResult* result) {
 
 // A host's entry read into its result: the rates, the round trip and the
 // game bytes of its reply record, when it was reached and sent data.
-void ReadQosEntry(QosProbeResult* result, const XNQOSINFO& info) {
-  result->disabled = (info.bFlags & XNET_XNQOSINFO_TARGET_DISABLED) != 0 ? 1 : 0;
+void ReadQosEntry(QosProbeResult* result, const XNQOSINFO& info, BYTE flags) {
+  result->disabled = (flags & XNET_XNQOSINFO_TARGET_DISABLED) != 0 ? 1 : 0;
   constexpr BYTE kReached = XNET_XNQOSINFO_TARGET_CONTACTED | XNET_XNQOSINFO_DATA_RECEIVED;
-  if ((info.bFlags & kReached) != kReached) return;
+  if ((flags & kReached) != kReached) return;
   result->resultWord = 1;
   result->roundTrip = float(info.wRttMedInMsecs) * kQosRoundTripScale;
   result->downRate = info.dwDnBitsPerSec;
@@ -102,10 +102,13 @@ void QosLookupCollect(QosLookup* lookup) {
     // The block's own count bounds what is read of it.
     if (block == nullptr || i >= block->cxnqos) continue;
     const XNQOSINFO& info = block->axnqosinfo[i];
-    if ((info.bFlags & XNET_XNQOSINFO_COMPLETE) == 0) continue;
+    // The network stack may finish an entry on its own thread: its flags
+    // are read first (acquire), the rest only once they say complete.
+    const BYTE flags = __atomic_load_n(&info.bFlags, __ATOMIC_ACQUIRE);
+    if ((flags & XNET_XNQOSINFO_COMPLETE) == 0) continue;
     QosProbeResult result;
     FillQosResultFromTarget(&result, node->value);
-    ReadQosEntry(&result, info);
+    ReadQosEntry(&result, info, flags);
     DeliverQosResult(&result);
     node->value.pending = 0;
   }

@@ -8,6 +8,7 @@
 #include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d2c.h"
 #include "online/services/service_manager_d30.h"
+#include "online/tasks/session_requests.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xprofile.h"
@@ -164,7 +165,7 @@ uint32_t SessionCreateTask::Process() {
     return 2;
   }
   if (!IsTimedOut() && !IsCancelled()) {
-    if (request.Internal == ERROR_IO_PENDING) return 0;
+    if (RequestPending(request)) return 0;
     const uint32_t r = SessionRequestResult(&request);
     if (r == 0) return 1;
     SetResult(TranslateError(r), r);

@@ -82,7 +82,7 @@ void SessionDeleteTask::Wait() {
     return;
   }
   if (!IsTimedOut()) {
-    if (request.Internal == ERROR_IO_PENDING) return;
+    if (RequestPending(request)) return;
     const uint32_t r = SessionRequestResult(&request);
     if (r == 0 || SessionResultTolerated(r)) {
       SetStep(kDeleteClose);

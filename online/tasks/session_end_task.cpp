@@ -104,7 +104,7 @@ void SessionEndTask::Wait() {
     SetStep(kEndResult);
     return;
   }
-  if (request.Internal == ERROR_IO_PENDING) return;
+  if (RequestPending(request)) return;
   if (ServiceManagerD1C* registry = GetServiceManagerD1C()) registry->inPlay = 0;
   SetStep(kEndResult);
 }

@@ -6,6 +6,7 @@
 #include "online/requests/session_task_records.h"
 #include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d30.h"
+#include "online/tasks/session_requests.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xprofile.h"
 
@@ -99,7 +100,7 @@ bool SessionHostChangeTask::Wait() {
     SetStep(kHostChangeDone);
     return false;
   }
-  if (!IsTimedOut() && !IsCancelled()) return request.Internal != ERROR_IO_PENDING;
+  if (!IsTimedOut() && !IsCancelled()) return !RequestPending(request);
   if (IsTimedOut())
     SetResult(kTaskResultTimedOut, 0);
   else

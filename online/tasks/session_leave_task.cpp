@@ -114,7 +114,7 @@ void SessionLeaveTask::WaitLeave(uint32_t next) {
     SetStep(next);
     return;
   }
-  if (request.Internal == ERROR_IO_PENDING) return;
+  if (RequestPending(request)) return;
   const uint32_t r = SessionRequestResult(&request);
   if (r == 0 || r == kSessionMemberGone) {
     SetStep(next);

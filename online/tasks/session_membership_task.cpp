@@ -158,7 +158,7 @@ void SessionMembershipTask::Wait(uint32_t next) {
     SetStep(kMembershipDone);
     return;
   }
-  if (request.Internal == ERROR_IO_PENDING) return;
+  if (RequestPending(request)) return;
   const uint32_t r = SessionRequestResult(&request);
   if (r == 0) {
     SetStep(next);

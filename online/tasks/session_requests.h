@@ -16,6 +16,11 @@ uint32_t SessionResultTolerated(uint32_t hr);
 // The finished request's extended error; a bare Win32 number (a cancelled
 // request's) reads as its HRESULT.
 uint32_t SessionRequestResult(const OVERLAPPED* request);
+// The record still pends. The service may finish it on its own thread: the
+// status is read with acquire, so the results written before it are seen.
+inline bool RequestPending(const OVERLAPPED& request) {
+  return __atomic_load_n(&request.Internal, __ATOMIC_ACQUIRE) == ERROR_IO_PENDING;
+}
 
 // The session leave (message 0xB0013) for remote members by their user ids
 // or local members by their controller indices. The block: the handle

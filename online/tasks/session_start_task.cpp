@@ -131,7 +131,7 @@ void SessionStartTask::Wait(uint32_t done, uint32_t giveUp, bool cancelTest, voi
   const bool timedOut = IsTimedOut();
   const bool cancelled = cancelTest && IsCancelled();
   if (!timedOut && !cancelled) {
-    if (request.Internal == ERROR_IO_PENDING) return;
+    if (RequestPending(request)) return;
     if (completed != nullptr) completed();
     SetStep(done);
     return;

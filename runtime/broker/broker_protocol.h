@@ -31,6 +31,10 @@ enum BrokerOp : uint16_t {
   kOpSearch = 9,
   kOpQosListen = 10,
   kOpQosLookup = 11,
+  kOpHostChange = 12,
+  // Tests: {u32 count, u32 code}: the next `count` requests (of any
+  // client, the script's own excepted) fail with `code`.
+  kOpScriptFail = 13,
 };
 
 struct BrokerFrame {

@@ -68,6 +68,11 @@ std::string BrokerServer::Dump() {
   return broker_.Dump();
 }
 
+void BrokerServer::ScriptFail(uint32_t count, uint32_t code) {
+  std::lock_guard lock(mutex_);
+  broker_.ScriptFail(count, code);
+}
+
 size_t BrokerServer::SessionCount() {
   std::lock_guard lock(mutex_);
   return broker_.SessionCount();

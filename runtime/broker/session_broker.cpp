@@ -35,6 +35,11 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
   uint32_t status = kBrokerBadRequest;
   if (op != kOpHello && !clients_[client].hello) {
     status = kBrokerNoHello;
+  } else if (op == kOpScriptFail) {
+    status = r.U32(&failNext_) && r.U32(&failCode_) ? kBrokerOk : kBrokerBadRequest;
+  } else if (failNext_ != 0 && op != kOpHello) {
+    --failNext_;
+    status = failCode_;
   } else {
     switch (op) {
       case kOpHello:
@@ -65,6 +70,9 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
         break;
       case kOpQosLookup:
         status = QosLookup(&r, &answer);
+        break;
+      case kOpHostChange:
+        status = HostChange(client, &r, &answer);
         break;
       default:
         break;
@@ -221,6 +229,21 @@ uint32_t SessionBroker::Search(uint32_t client, BrokerReader* r, Bytes* out) {
   }
   PutU32(out, n);
   out->insert(out->end(), entries.begin(), entries.end());
+  return kBrokerOk;
+}
+
+// This client becomes the session's host (its address the host's); the
+// identity is answered.
+uint32_t SessionBroker::HostChange(uint32_t client, BrokerReader* r, Bytes* out) {
+  uint8_t id[8];
+  if (!ReadId(r, id)) return kBrokerBadRequest;
+  BrokerSession* s = Find(id);
+  if (s == nullptr) return kBrokerUnknownSession;
+  s->host = client;
+  std::memcpy(s->hostAddress, clients_[client].address, kBrokerAddressBytes);
+  PutRaw(out, s->id, 8);
+  PutRaw(out, s->hostAddress, kBrokerAddressBytes);
+  PutRaw(out, s->key, 16);
   return kBrokerOk;
 }
 

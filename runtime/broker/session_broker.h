@@ -65,6 +65,11 @@ class SessionBroker {
   // every client left.
   std::string Dump() const;
   size_t SessionCount() const { return sessions_.size(); }
+  // The next `count` requests fail with `code` (tests).
+  void ScriptFail(uint32_t count, uint32_t code) {
+    failNext_ = count;
+    failCode_ = code;
+  }
 
  private:
   uint32_t Hello(uint32_t client, BrokerReader* r);
@@ -74,6 +79,7 @@ class SessionBroker {
   uint32_t StartEnd(BrokerReader* r, bool start);
   uint32_t Modify(uint32_t client, BrokerReader* r);
   uint32_t Search(uint32_t client, BrokerReader* r, Bytes* out);
+  uint32_t HostChange(uint32_t client, BrokerReader* r, Bytes* out);
   uint32_t QosListen(BrokerReader* r);
   uint32_t QosLookup(BrokerReader* r, Bytes* out);
   BrokerSession* Find(const uint8_t id[8]);
@@ -82,6 +88,8 @@ class SessionBroker {
   std::map<uint32_t, BrokerClient> clients_;
   std::vector<BrokerSession> sessions_;
   std::map<uint64_t, Bytes> qosData_;  // by key id
+  uint32_t failNext_ = 0;              // requests still to fail (a test's script)
+  uint32_t failCode_ = 0;
 };
 
 }  // namespace broker

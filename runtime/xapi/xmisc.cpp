@@ -15,6 +15,7 @@
 #include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xonline.h"
 #include "runtime/xapi/xsession_search.h"
+#include "runtime/xapi/xsession_broker.h"
 #include "runtime/xapi/xstring_verify.h"
 
 namespace {
@@ -244,12 +245,18 @@ DWORD XMsgStartIORequest(DWORD component, DWORD message, void* overlapped, void*
     const size_t at = message == kXmsgSessionSearch ? 28 : message == kXmsgSessionSearchById ? 16 : 12;
     if (record.buffer.size() >= at + 4) searchBuffer = LoadBE32(record.buffer.data() + at);
   }
-  std::lock_guard lock(gMiscMutex);
+  std::unique_lock lock(gMiscMutex);
   if (status == ERROR_SUCCESS && component == kXmsgUserApp && message == kXmsgAchievementWrite) {
     status = StartAchievementWrite(record, static_cast<OVERLAPPED*>(overlapped));
   }
   if (component == kXmsgUserApp && message >= kXmsgSessionFirst && message <= kXmsgSessionLast) {
-    if (!gSessionScripted) {
+    if (!gSessionScripted && zorn::xapi::BrokerConfigured() && zorn::xapi::BrokerHandlesMessage(message)) {
+      // The broker's client takes the misc lock itself for its writes.
+      lock.unlock();
+      status = zorn::xapi::BrokerSessionRequest(message, static_cast<OVERLAPPED*>(overlapped),
+                                                static_cast<const uint8_t*>(buffer), size);
+      lock.lock();
+    } else if (!gSessionScripted) {
       status = kXmsgNoSessionService;
     } else if (message == kXmsgSessionPreStart) {
       status =
@@ -320,6 +327,7 @@ DWORD XStringVerify(DWORD flags, const char* locale, DWORD count, const STRING_D
 }
 
 DWORD XMsgCancelIORequest(void* overlapped, BOOL) {
+  if (zorn::xapi::BrokerCancel(static_cast<OVERLAPPED*>(overlapped))) return ERROR_SUCCESS;
   std::lock_guard lock(gMiscMutex);
   auto it = std::find_if(gPendingMessages.begin(), gPendingMessages.end(),
                          [overlapped](const PendingMessageRequest& p) { return p.overlapped == overlapped; });
@@ -382,6 +390,14 @@ void SetSessionServiceScripted(bool on) {
 void SetScriptedPreStartSize(DWORD bytes) {
   std::lock_guard lock(gMiscMutex);
   gPreStartBytes = bytes;
+}
+
+bool WriteMessageBlock(uint32_t handle, const void* bytes, size_t n) {
+  std::lock_guard lock(gMiscMutex);
+  const auto it = gMessageBlocks.find(handle);
+  if (it == gMessageBlocks.end() || it->second.size < n) return false;
+  std::memcpy(it->second.data, bytes, n);
+  return true;
 }
 
 size_t OpenSessionHandleCount() {

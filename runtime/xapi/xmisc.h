@@ -116,6 +116,9 @@ void SetSessionServiceScripted(bool on);
 // The result size the scripted pre-start size query answers (its default
 // kScriptedPreStartBytes; reset with SetSessionServiceScripted).
 void SetScriptedPreStartSize(DWORD bytes);
+// Copies bytes into the start of a registered block (the session
+// service's writes); false when the handle is unknown or the block smaller.
+bool WriteMessageBlock(uint32_t handle, const void* bytes, size_t n);
 // Session handles open now.
 size_t OpenSessionHandleCount();
 // The identity the scripted service gives the session of a handle (the

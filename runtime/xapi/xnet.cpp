@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
+#include "base/blob.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xsession_broker.h"
 #include "runtime/xapi/xsocket.h"
 
 namespace {
@@ -99,6 +103,69 @@ DWORD Call(const char* name) {
   std::lock_guard lock(gNetMutex);
   gNet.log.emplace_back(name);
   return error;
+}
+
+// The broker's QoS operations (its wire format's numbers).
+constexpr uint16_t kBrokerOpQosListen = 10;
+constexpr uint16_t kBrokerOpQosLookup = 11;
+
+void PublishQosToBroker(const XNKID& keyId, bool published, const std::vector<BYTE>& data) {
+  if (!zorn::xapi::BrokerConfigured()) return;
+  std::vector<uint8_t> body(keyId.ab, keyId.ab + sizeof(keyId.ab));
+  const uint32_t release = published ? 0 : 1;
+  const uint32_t size = published ? uint32_t(data.size()) : 0;
+  for (uint32_t word : {release, size})
+    for (int shift = 24; shift >= 0; shift -= 8) body.push_back(uint8_t(word >> shift));
+  if (published) body.insert(body.end(), data.begin(), data.end());
+  zorn::xapi::BrokerPost(kBrokerOpQosListen, std::move(body), {});
+}
+
+// Fills a lookup's entries from the broker's answer {count, per entry:
+// flags, size, data}; a block released meanwhile is left alone; an answer
+// that does not parse (or no broker) ends every entry without contact.
+void SettleFromBroker(XNQOS* block, DWORD status, const std::vector<uint8_t>& reply,
+                      std::chrono::steady_clock::time_point sent) {
+  std::lock_guard lock(gNetMutex);
+  auto it = std::find_if(gQos.probes.begin(), gQos.probes.end(),
+                         [block](const QosHostProbe& p) { return p.block == block; });
+  if (it == gQos.probes.end()) return;
+  QosHostProbe& probe = *it;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+  const WORD rtt = WORD(std::clamp<int64_t>(ms.count(), 1, 0xFFFF));
+  probe.replies.assign(block->cxnqos, {});
+  size_t at = 4;
+  const bool counted = status == 0 && reply.size() >= 4 && LoadBE32(reply.data()) == block->cxnqos;
+  // Each entry's fields first, then its flags (release): the game thread
+  // reads an entry once its flags say it is complete.
+  for (DWORD i = 0; i < block->cxnqos; ++i) {
+    XNQOSINFO& info = block->axnqosinfo[i];
+    BYTE flags = XNET_XNQOSINFO_COMPLETE;
+    if (counted && reply.size() - at >= 5) {
+      const BYTE answered = reply[at];
+      const uint32_t size = LoadBE32(reply.data() + at + 1);
+      at += 5;
+      if (size <= reply.size() - at) {
+        probe.replies[i].assign(reply.begin() + long(at), reply.begin() + long(at + size));
+        at += size;
+        flags = answered;
+        if ((flags & XNET_XNQOSINFO_TARGET_CONTACTED) != 0) {
+          info.cProbesXmit = info.cProbesRecv = 1;
+          info.wRttMinInMsecs = info.wRttMedInMsecs = rtt;
+          info.dwUpBitsPerSec = info.dwDnBitsPerSec = kQosLoopbackBitsPerSec;
+        }
+        if (!probe.replies[i].empty() && (flags & XNET_XNQOSINFO_DATA_RECEIVED) != 0) {
+          info.cbData = WORD(std::min<size_t>(probe.replies[i].size(), 0xFFFF));
+          info.pbData = probe.replies[i].data();
+        }
+      } else {
+        at = reply.size();  // a broken answer: the rest are not reached
+      }
+    }
+    __atomic_store_n(&info.bFlags, flags, __ATOMIC_RELEASE);
+  }
+  __atomic_store_n(&block->cxnqosPending, DWORD(0), __ATOMIC_RELEASE);
+  probe.settled = true;
 }
 
 }  // namespace
@@ -296,11 +363,13 @@ int XNetQosRelease(XNQOS* qos) {
 int XNetQosListen(const XNKID* keyId, const BYTE* data, DWORD size, DWORD bitsPerSecond, DWORD flags) {
   if (keyId == nullptr || (data == nullptr && size != 0)) return int(ERROR_INVALID_PARAMETER);
   if (DWORD error = Call("XNetQosListen")) return int(error);
-  std::lock_guard lock(gNetMutex);
+  std::unique_lock lock(gNetMutex);
   QosListener* listener = FindQosListener(*keyId);
   if ((flags & XNET_QOS_LISTEN_RELEASE) != 0) {
     if (listener != nullptr)
       gQos.listeners.erase(gQos.listeners.begin() + (listener - gQos.listeners.data()));
+    lock.unlock();
+    PublishQosToBroker(*keyId, false, {});
     return 0;
   }
   if (listener == nullptr) {
@@ -311,6 +380,12 @@ int XNetQosListen(const XNKID* keyId, const BYTE* data, DWORD size, DWORD bitsPe
   if ((flags & XNET_QOS_LISTEN_SET_BITSPERSEC) != 0) listener->bitsPerSecond = bitsPerSecond;
   if ((flags & XNET_QOS_LISTEN_ENABLE) != 0) listener->enabled = true;
   if ((flags & XNET_QOS_LISTEN_DISABLE) != 0) listener->enabled = false;
+  const bool published = listener->enabled;
+  const std::vector<BYTE> reply = listener->data;
+  lock.unlock();
+  // Other processes probe through the broker: it keeps the data of the
+  // key id while this console listens.
+  PublishQosToBroker(*keyId, published, reply);
   return 0;
 }
 
@@ -331,11 +406,30 @@ int XNetQosLookup(DWORD targets, const XNADDR* const* addresses, const XNKID* co
   probe.block = NewQosBlock(targets);
   probe.block->cxnqos = targets;
   probe.block->cxnqosPending = targets;
-  std::lock_guard lock(gNetMutex);
-  if (!gQos.pending) SettleHostProbe(&probe);
-  gNet.qosBlocks.push_back(probe.block);
-  *out = probe.block;
-  gQos.probes.push_back(std::move(probe));
+  const bool viaBroker = zorn::xapi::BrokerConfigured();
+  std::vector<uint8_t> request;
+  if (viaBroker) {
+    // The broker answers for every console; the entries stay unfinished
+    // until its reply.
+    for (int shift = 24; shift >= 0; shift -= 8) request.push_back(uint8_t(targets >> shift));
+    for (const XNKID& k : probe.keyIds) request.insert(request.end(), k.ab, k.ab + sizeof(k.ab));
+  }
+  XNQOS* block = probe.block;
+  {
+    std::lock_guard lock(gNetMutex);
+    if (!gQos.pending && !viaBroker) SettleHostProbe(&probe);
+    gNet.qosBlocks.push_back(probe.block);
+    *out = probe.block;
+    gQos.probes.push_back(std::move(probe));
+  }
+  if (viaBroker) {
+    const auto sent = std::chrono::steady_clock::now();
+    auto onReply = [block, sent](DWORD status, const std::vector<uint8_t>& reply) {
+      SettleFromBroker(block, status, reply, sent);
+    };
+    if (!zorn::xapi::BrokerPost(kBrokerOpQosLookup, std::move(request), onReply))
+      SettleFromBroker(block, kXmsgNoSessionService, {}, sent);
+  }
   return 0;
 }
 

@@ -1919,6 +1919,9 @@ void BrokerStreamSeeds(std::vector<Seed>& seeds) {
             frame(11, 0, {0, 0, 0, 1, 5, 5, 5, 5, 5, 5, 5, 5})}));
   add("join_count_too_high.bin",
       join({frame(1, 0, hello), frame(4, 0, {1, 2, 3, 4, 5, 6, 7, 8, 0xFF, 0xFF, 0xFF, 0xFF})}));
+  add("host_change_and_script.bin",
+      join({frame(1, 0, hello), frame(2, 0, create), frame(12, 0, {1, 2, 3, 4, 5, 6, 7, 8}),
+            frame(13, 0, {0, 0, 0, 1, 0x80, 0x15, 0x51, 0x00}), frame(9, 0, search), frame(9, 0, search)}));
   add("before_hello.bin", frame(9, 1, search));
   add("broken_length.bin", Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 0, 0, 0, 0});
   add("cut_frame.bin", Bytes{0, 0, 0, 40, 0, 2, 0, 0});

@@ -188,6 +188,19 @@ TEST_F(BrokerTest, AHostsSessionIsFoundJoinedAndDeleted) {
   EXPECT_EQ(client.Status(broker::kOpCreate, Bytes{1}), broker::kBrokerBadRequest);
 }
 
+TEST_F(BrokerTest, AScriptFailsTheNextRequests) {
+  Client a(server_.Port());
+  ASSERT_EQ(a.Hello(1, "A", 2), 0u);
+  Bytes script;
+  broker::PutU32(&script, 2);
+  broker::PutU32(&script, 0x80155100);
+  ASSERT_EQ(a.Status(broker::kOpScriptFail, script), 0u);
+  const Bytes search{0, 0, 0, 8};
+  EXPECT_EQ(a.Status(broker::kOpSearch, search), 0x80155100u);
+  EXPECT_EQ(a.Status(broker::kOpSearch, search), 0x80155100u);
+  EXPECT_EQ(a.Status(broker::kOpSearch, search), 0u);
+}
+
 TEST_F(BrokerTest, QosReplyDataIsAnsweredByKeyId) {
   Client host(server_.Port()), client(server_.Port());
   ASSERT_EQ(host.Hello(1, "A", 2), 0u);

@@ -1,0 +1,131 @@
+// The session tasks over a session broker in the same process: a host's
+// create task makes the broker's session, records it in the member
+// registry and listens for probes under the broker's session id; the
+// delete task ends it at the broker and closes the handle.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "base/blob.h"
+#include "online/requests/search_task_records.h"
+#include "online/service_manager_d0c.h"
+#include "online/services/service_manager_d1c.h"
+#include "online/services/service_manager_d24.h"
+#include "online/services/service_manager_d30.h"
+#include "online/tasks/session_create_task.h"
+#include "online/tasks/session_delete_task.h"
+#include "online/tests/online_test_support.h"
+#include "online/tests/task_test_support.h"
+#include "runtime/broker/broker_server.h"
+#include "runtime/runtime_flags.h"
+#include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xnet.h"
+#include "runtime/xapi/xsession_broker.h"
+
+namespace {
+
+class SessionBrokerTasksTest : public ::testing::Test {
+ protected:
+  SessionBrokerTasksTest() {
+    EXPECT_TRUE(server_.Start(0));
+    FLAGS_broker_storage_() = "127.0.0.1:" + std::to_string(server_.Port());
+    zorn::xapi::ResetBrokerClientForTests();
+    zorn::xapi::ResetMiscForTests();
+    zorn::xapi::ResetQosListeners();
+    CreateServiceManagerD0C();
+    table_ = GetServiceManagerD24();
+  }
+  ~SessionBrokerTasksTest() override {
+    DestroyServiceManagerD0C();
+    zorn::xapi::ResetBrokerClientForTests();
+    FLAGS_broker_storage_() = "";
+    zorn::xapi::ResetMiscForTests();
+    zorn::xapi::ResetQosListeners();
+  }
+  // Updates until the task is complete (the broker answers on its own
+  // thread); its result code.
+  uint32_t Run(const TaskHandle& t) {
+    for (int i = 0; i < 2000 && !table_->IsTaskComplete(t); ++i) {
+      table_->UpdateAll();
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    EXPECT_TRUE(table_->IsTaskComplete(t));
+    return 0;
+  }
+
+  online_test::OnlineHeapFixture fixture_{1u << 20};
+  broker::BrokerServer server_;
+  ServiceManagerD24* table_ = nullptr;
+};
+
+// A create record of a host with both contexts.
+void FillHostCreate(TaskMessage3* create) {
+  create->byte = 0;
+  create->words[0] = 2;
+  create->words[4] = 1;
+  for (uint32_t id : {kContextGameType, kContextGameMode}) {
+    VariantValue v;
+    v.type = kContextValueType;
+    v.bits = 1;
+    KeyedValueSetSet(create, id, kContextValueType, &v);
+  }
+}
+
+TEST_F(SessionBrokerTasksTest, ABrokerRefusingTheCreateLeavesNoSessionAndNoHandle) {
+  // The hello goes first, then the create meets the script.
+  TaskMessage3 create;
+  FillHostCreate(&create);
+  server_.ScriptFail(1, 0x80155101);
+  TaskHandle t = table_->StartTask(kSessionCreateTaskKind, &create, 30.0f);
+  Run(t);
+  TaskReply3 reply;
+  EXPECT_EQ(table_->TakeResults(&t, &reply), 0u);
+  EXPECT_EQ(t.words[3], 0x80155101u);
+  EXPECT_EQ(GetServiceManagerD1C()->sessionHandle, kNoSessionHandle);
+  EXPECT_EQ(server_.SessionCount(), 0u);
+  EXPECT_EQ(zorn::xapi::OpenSessionHandleCount(), 0u);
+}
+
+TEST_F(SessionBrokerTasksTest, AHostsSessionLivesAtTheBrokerFromCreateToDelete) {
+  TaskMessage3 create;
+  create.byte = 0;      // user 0 hosts
+  create.words[0] = 2;  // public slots
+  create.words[1] = 0;
+  create.words[4] = 1;  // hosting
+  for (uint32_t id : {kContextGameType, kContextGameMode}) {
+    VariantValue v;
+    v.type = kContextValueType;
+    v.bits = 1;
+    KeyedValueSetSet(&create, id, kContextValueType, &v);
+  }
+  TaskHandle t = table_->StartTask(kSessionCreateTaskKind, &create, 30.0f);
+  Run(t);
+  TaskReply3 reply;
+  const uint32_t taken = table_->TakeResults(&t, &reply);
+  EXPECT_EQ(t.words[kTicketValue], 0u);
+  EXPECT_EQ(t.words[3], 0u);
+  ASSERT_EQ(taken, 1u);
+  EXPECT_EQ(server_.SessionCount(), 1u);
+  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  EXPECT_NE(registry->sessionHandle, kNoSessionHandle);
+  EXPECT_NE(LoadBE64(reply.sessionId.bytes), 0u);  // the broker's random id
+  XNKID key;
+  std::memcpy(key.ab, reply.sessionId.bytes, 8);
+  EXPECT_TRUE(zorn::xapi::QosListenData(key, nullptr, nullptr));
+
+  task_test::KindRecord remove(kSessionDeleteTaskKind);
+  t = table_->StartTask(kSessionDeleteTaskKind, &remove, 30.0f);
+  Run(t);
+  task_test::KindRecord removed(kSessionDeleteTaskKind);
+  EXPECT_EQ(table_->TakeResults(&t, &removed), 1u);
+  EXPECT_EQ(t.words[kTicketValue], 0u);
+  EXPECT_EQ(server_.SessionCount(), 0u);
+  EXPECT_EQ(registry->sessionHandle, kNoSessionHandle);
+  EXPECT_EQ(zorn::xapi::OpenSessionHandleCount(), 0u);
+  EXPECT_FALSE(zorn::xapi::QosListenData(key, nullptr, nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,400 @@
+#include "runtime/xapi/xsession_broker.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "base/blob.h"
+#include "runtime/broker/broker_protocol.h"
+#include "runtime/runtime_flags.h"
+#include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xnet.h"
+#include "runtime/xapi/xnotify.h"
+#include "runtime/xapi/xsocket.h"
+
+namespace {
+
+using broker::Bytes;
+
+// The user service's session messages the broker answers.
+constexpr DWORD kMsgCreate = 0xB0010, kMsgDelete = 0xB0011, kMsgJoin = 0xB0012, kMsgLeave = 0xB0013,
+                kMsgStart = 0xB0014, kMsgEnd = 0xB0015, kMsgModify = 0xB0018, kMsgHostChange = 0xB001E;
+// The connection-status notification a lost broker posts.
+constexpr DWORD kBrokerLostNotification = 0x02000001;
+// How long a reply may take before the connection counts as lost (ms).
+constexpr int kBrokerReplyWaitMs = 10000;
+
+struct BrokerRequest {
+  OVERLAPPED* overlapped = nullptr;
+  uint16_t op = 0;
+  Bytes body;
+  int32_t handle = -1;  // the service handle it concerns
+  // Writes the reply's results (after the status word) where the caller
+  // asked; called under the client's lock.
+  std::function<void(const Bytes& reply)> onSuccess;
+  // A posted request (no record): told every outcome.
+  std::function<void(DWORD, const Bytes&)> onReply;
+};
+
+class BrokerClient {
+ public:
+  ~BrokerClient() { Reset(); }
+
+  DWORD Submit(BrokerRequest request) {
+    std::unique_lock lock(mutex_);
+    if (!EnsureConnected()) return kXmsgNoSessionService;
+    if (request.overlapped != nullptr) {
+      request.overlapped->InternalHigh = 0;
+      request.overlapped->dwExtendedError = 0;
+      request.overlapped->Internal = ERROR_IO_PENDING;
+    }
+    queue_.push_back(std::move(request));
+    wake_.notify_all();
+    return ERROR_IO_PENDING;
+  }
+
+  bool Cancel(OVERLAPPED* overlapped) {
+    std::lock_guard lock(mutex_);
+    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+      if (it->overlapped != overlapped) continue;
+      overlapped->dwExtendedError = ERROR_CANCELLED;
+      __atomic_store_n(&overlapped->Internal, DWORD(ERROR_CANCELLED), __ATOMIC_RELEASE);
+      if (it == queue_.begin() && inFlight_) {
+        it->overlapped = nullptr;  // its reply is read and dropped
+      } else {
+        queue_.erase(it);
+      }
+      return true;
+    }
+    return false;
+  }
+
+  size_t Pending() {
+    std::lock_guard lock(mutex_);
+    return queue_.size();
+  }
+
+  std::map<int32_t, Bytes> ids;  // service handle -> session id (under mutex_)
+  std::mutex mutex_;
+
+  void Reset() {
+    std::thread worker;
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+      if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);  // a read in progress ends now
+      wake_.notify_all();
+      worker = std::move(thread_);
+    }
+    if (worker.joinable()) worker.join();
+    std::lock_guard lock(mutex_);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    FailAll(kXmsgNoSessionService);
+    ids.clear();
+    stop_ = false;
+  }
+
+ private:
+  // Under mutex_.
+  bool EnsureConnected() {
+    if (fd_ >= 0) return true;
+    const std::string& flag = FLAGS_broker_storage_();
+    const size_t colon = flag.rfind(':');
+    if (colon == std::string::npos || flag.substr(0, colon) != "127.0.0.1") return false;  // loopback only
+    const int port = std::atoi(flag.c_str() + colon + 1);
+    if (port <= 0 || port > 65535) return false;
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(uint16_t(port));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      ::close(fd);
+      return false;
+    }
+    fd_ = fd;
+    // The hello goes first: who this console is and where it is.
+    uint64_t xuid = 0;
+    XUserGetXUID(0, &xuid);
+    char name[16] = {};
+    XUserGetName(0, name, sizeof name);
+    IN_ADDR ip{};
+    if (!ParseInAddr(FLAGS_net_ip_storage_().c_str(), &ip)) ip.s_addr = 0x7F000001u;
+    XNADDR address;
+    XNetGetTitleXnAddr(&address);
+    Bytes hello;
+    broker::PutU64(&hello, xuid);
+    const size_t n = strnlen(name, sizeof name);
+    broker::PutU8(&hello, uint8_t(n));
+    broker::PutRaw(&hello, reinterpret_cast<const uint8_t*>(name), n);
+    broker::PutU32(&hello, ip.s_addr);
+    broker::PutRaw(&hello, address.bytes, sizeof address.bytes);
+    BrokerRequest request;
+    request.op = broker::kOpHello;
+    request.body = std::move(hello);
+    queue_.push_front(std::move(request));
+    thread_ = std::thread([this] { Run(); });
+    return true;
+  }
+
+  // Under mutex_: every waiting request ends with the code.
+  void FailAll(DWORD code) {
+    for (BrokerRequest& r : queue_) {
+      if (r.onReply) r.onReply(code, {});
+      if (r.overlapped == nullptr) continue;
+      r.overlapped->dwExtendedError = code;
+      __atomic_store_n(&r.overlapped->Internal, code, __ATOMIC_RELEASE);
+    }
+    queue_.clear();
+    inFlight_ = false;
+  }
+
+  bool SendAll(const Bytes& bytes) {
+    size_t at = 0;
+    while (at < bytes.size()) {
+      const ssize_t n = ::send(fd_, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      at += size_t(n);
+    }
+    return true;
+  }
+
+  // The reply of request `id`; false when the connection is gone.
+  bool ReadReply(uint32_t id, Bytes* body) {
+    broker::BrokerFrame frame;
+    for (;;) {
+      const int got = decoder_.Next(&frame);
+      if (got < 0) return false;
+      if (got == 1) {
+        if (frame.requestId != id) continue;  // a dropped request's late reply
+        *body = std::move(frame.body);
+        return true;
+      }
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, kBrokerReplyWaitMs) <= 0) return false;
+      uint8_t buffer[4096];
+      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) return false;
+      decoder_.Append(buffer, size_t(n));
+    }
+  }
+
+  void Run() {
+    uint32_t nextId = 1;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (stop_) return;
+      BrokerRequest& front = queue_.front();
+      const uint32_t id = nextId++;
+      const Bytes wire = broker::EncodeFrame({front.op, id, front.body});
+      inFlight_ = true;
+      lock.unlock();
+      Bytes reply;
+      const bool ok = SendAll(wire) && ReadReply(id, &reply);
+      lock.lock();
+      if (!ok || reply.size() < 4) {
+        // The broker is gone: everything waiting ends as without one, and
+        // the console hears that the service was lost.
+        FailAll(kXmsgNoSessionService);
+        if (!stop_) zorn::xapi::PostNotification(kBrokerLostNotification, kXmsgNoSessionService);
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        // A reset joins this thread itself; otherwise it ends on its own.
+        if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) thread_.detach();
+        return;
+      }
+      BrokerRequest done = std::move(queue_.front());
+      queue_.pop_front();
+      inFlight_ = false;
+      const DWORD status = LoadBE32(reply.data());
+      if (done.onReply) done.onReply(status, Bytes(reply.begin() + 4, reply.end()));
+      if (done.overlapped == nullptr) continue;  // cancelled, posted, or the hello
+      if (status == 0 && done.onSuccess) done.onSuccess(Bytes(reply.begin() + 4, reply.end()));
+      done.overlapped->dwExtendedError = status;
+      __atomic_store_n(&done.overlapped->Internal, status, __ATOMIC_RELEASE);
+    }
+  }
+
+  std::deque<BrokerRequest> queue_;
+  std::condition_variable wake_;
+  std::thread thread_;
+  broker::FrameDecoder decoder_;
+  int fd_ = -1;
+  bool stop_ = false;
+  bool inFlight_ = false;
+};
+
+BrokerClient& Client() {
+  static BrokerClient client;
+  return client;
+}
+
+// The session id of a service handle; false when the broker never named
+// one for it.
+bool SessionIdOf(int32_t handle, Bytes* id) {
+  std::lock_guard lock(Client().mutex_);
+  const auto it = Client().ids.find(handle);
+  if (it == Client().ids.end()) return false;
+  *id = it->second;
+  return true;
+}
+
+}  // namespace
+
+namespace zorn::xapi {
+
+bool BrokerConfigured() { return !FLAGS_broker_storage_().empty(); }
+
+bool BrokerHandlesMessage(DWORD message) {
+  switch (message) {
+    case kMsgCreate:
+    case kMsgDelete:
+    case kMsgJoin:
+    case kMsgLeave:
+    case kMsgStart:
+    case kMsgEnd:
+    case kMsgModify:
+    case kMsgHostChange:
+      return true;
+    default:
+      return false;
+  }
+}
+
+DWORD BrokerSessionRequest(DWORD message, OVERLAPPED* overlapped, const uint8_t* block, DWORD size) {
+  if (overlapped == nullptr || block == nullptr || size < 4) return ERROR_INVALID_PARAMETER;
+  BrokerRequest request;
+  request.overlapped = overlapped;
+  request.handle = int32_t(LoadBE32(block));
+  Bytes id;
+  const bool known = SessionIdOf(request.handle, &id);
+  switch (message) {
+    case kMsgCreate: {
+      if (size < 28 + kSessionIdentityBytes) return ERROR_INVALID_PARAMETER;
+      const uint32_t flags = LoadBE32(block + 4);
+      request.op = broker::kOpCreate;
+      broker::PutU32(&request.body, flags);
+      broker::PutU32(&request.body, LoadBE32(block + 12));
+      broker::PutU32(&request.body, LoadBE32(block + 16));
+      if ((flags & 1) == 0) broker::PutRaw(&request.body, block + 28, 8);  // the known session's id
+      const uint32_t infoHandle = LoadBE32(block + 20);
+      const uint32_t nonceHandle = LoadBE32(block + 24);
+      const int32_t handle = request.handle;
+      request.onSuccess = [handle, infoHandle, nonceHandle](const Bytes& reply) {
+        if (reply.size() < kSessionIdentityBytes) return;
+        Client().ids[handle] = Bytes(reply.begin(), reply.begin() + 8);
+        WriteMessageBlock(infoHandle, reply.data(), kSessionIdentityBytes);
+        uint8_t nonce[8];
+        std::memcpy(nonce, reply.data(), 8);  // the session id serves as the nonce
+        WriteMessageBlock(nonceHandle, nonce, sizeof nonce);
+      };
+      break;
+    }
+    case kMsgDelete:
+    case kMsgStart:
+    case kMsgEnd:
+      if (!known) return 0x80155206;  // no session behind the handle
+      request.op = message == kMsgDelete  ? broker::kOpDelete
+                   : message == kMsgStart ? broker::kOpStart
+                                          : broker::kOpEnd;
+      request.body = id;
+      if (message == kMsgDelete) {
+        const int32_t handle = request.handle;
+        request.onSuccess = [handle](const Bytes&) { Client().ids.erase(handle); };
+      }
+      break;
+    case kMsgHostChange: {
+      if (!known) return 0x80155206;
+      if (size < 12 + kSessionIdentityBytes) return ERROR_INVALID_PARAMETER;
+      const uint32_t user = LoadBE32(block + 4);
+      if (user > 3) {
+        // Another console becomes the host (it tells the broker itself):
+        // the identity is the caller's; done at once.
+        overlapped->InternalHigh = 0;
+        overlapped->dwExtendedError = 0;
+        overlapped->Internal = 0;
+        return ERROR_SUCCESS;
+      }
+      // A local user takes the session over and learns its identity.
+      const uint32_t infoHandle = LoadBE32(block + 8);
+      request.op = broker::kOpHostChange;
+      request.body = id;
+      request.onSuccess = [infoHandle](const Bytes& reply) {
+        if (reply.size() >= kSessionIdentityBytes)
+          WriteMessageBlock(infoHandle, reply.data(), kSessionIdentityBytes);
+      };
+      break;
+    }
+    case kMsgModify:
+      if (!known) return 0x80155206;
+      if (size < 16) return ERROR_INVALID_PARAMETER;
+      request.op = broker::kOpModify;
+      request.body = id;
+      broker::PutRaw(&request.body, block + 4, 12);  // flags, public, private
+      break;
+    case kMsgJoin:
+    case kMsgLeave: {
+      if (!known) return 0x80155206;
+      if (size < 9) return ERROR_INVALID_PARAMETER;
+      const bool byIds = block[4] == 0;
+      const uint32_t count = LoadBE32(block + 5);
+      const uint64_t item = byIds ? 8 : 4;
+      const uint64_t need = 9 + count * item + (message == kMsgJoin ? count * 4ull : 0);
+      if (count > 64 || need > size) return ERROR_INVALID_PARAMETER;  // checked against the block
+      request.op = message == kMsgJoin ? broker::kOpJoin : broker::kOpLeave;
+      request.body = id;
+      broker::PutU32(&request.body, count);
+      for (uint32_t i = 0; i < count; ++i) {
+        uint64_t xuid = 0;
+        if (byIds) {
+          xuid = LoadBE64(block + 9 + i * 8);
+        } else {
+          XUserGetXUID(LoadBE32(block + 9 + i * 4), &xuid);
+        }
+        broker::PutU64(&request.body, xuid);
+        const uint32_t priv = message == kMsgJoin ? LoadBE32(block + 9 + count * item + i * 4) : 0;
+        broker::PutU8(&request.body, priv != 0 ? 1 : 0);
+      }
+      break;
+    }
+    default:
+      return kXmsgNoSessionService;
+  }
+  return Client().Submit(std::move(request));
+}
+
+bool BrokerPost(uint16_t op, std::vector<uint8_t> body,
+                std::function<void(DWORD status, const std::vector<uint8_t>& reply)> onReply) {
+  if (!BrokerConfigured()) return false;
+  BrokerRequest request;
+  request.op = op;
+  request.body = std::move(body);
+  request.onReply = std::move(onReply);
+  return Client().Submit(std::move(request)) == ERROR_IO_PENDING;
+}
+
+bool BrokerCancel(OVERLAPPED* overlapped) {
+  if (overlapped == nullptr) return false;
+  return Client().Cancel(overlapped);
+}
+
+size_t PendingBrokerRequests() { return Client().Pending(); }
+
+void ResetBrokerClientForTests() { Client().Reset(); }
+
+}  // namespace zorn::xapi

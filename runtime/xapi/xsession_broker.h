@@ -1,0 +1,40 @@
+// The platform's session service over the session broker: while the
+// broker flag names one (127.0.0.1:P only), the session messages of the
+// user service (create, delete, join, leave, start, end, modify) go to it
+// from one I/O thread. A request's record reads ERROR_IO_PENDING until the
+// reply; its results are written into the registered blocks first, then
+// the status (a release store). A cancel drops the request: nothing is
+// written into the record afterwards. Without a reachable broker the
+// requests are refused at once with kXmsgNoSessionService.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "runtime/xapi/xapi_types.h"
+
+namespace zorn::xapi {
+
+// The broker flag names a broker (host 127.0.0.1 and a port).
+bool BrokerConfigured();
+// The messages the broker answers.
+bool BrokerHandlesMessage(DWORD message);
+// Hands one session message to the broker: ERROR_IO_PENDING (the record
+// pends), or the error at once.
+DWORD BrokerSessionRequest(DWORD message, OVERLAPPED* overlapped, const uint8_t* block, DWORD size);
+// A request without a record (the network stack's QoS calls): onReply
+// gets the status and the body after it, on the I/O thread; false (nothing
+// sent) when no broker can be reached.
+bool BrokerPost(uint16_t op, std::vector<uint8_t> body,
+                std::function<void(DWORD status, const std::vector<uint8_t>& reply)> onReply);
+// Drops a request of the record still waiting for its reply; true when one
+// was.
+bool BrokerCancel(OVERLAPPED* overlapped);
+// Broker requests still waiting for their replies.
+size_t PendingBrokerRequests();
+// The connection closed and every request dropped (tests; the next request
+// connects again).
+void ResetBrokerClientForTests();
+
+}  // namespace zorn::xapi
