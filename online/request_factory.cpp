@@ -3,6 +3,7 @@
 #include "online/managers/user_manager.h"
 #include "online/online_operation.h"
 #include "online/requests/member_change_request.h"
+#include "online/requests/member_sync_request.h"
 #include "online/requests/network_voice_request.h"
 #include "online/requests/online_request.h"
 #include "online/requests/pending_drain_request.h"
@@ -73,6 +74,7 @@ bool RequestKindHasClass(uint32_t kind) {
     case 37:
     case 38:
     case 39:
+    case 40:
     case 41:
     case 42:
     case 43:
@@ -138,6 +140,8 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
       return OnlineNew<RequestKind38>(1, payload);
     case 39:
       return OnlineNew<RequestKind39>(1, payload);
+    case 40:
+      return OnlineNew<MemberSyncRequest>(1, payload);
     case 41:
       return OnlineNew<SessionEndRequest>(1, payload);
     case 42:

@@ -232,6 +232,9 @@ uint32_t NetworkCoreForwardD04W(NetworkCoreManager*) {
 
 uint32_t NetworkCoreForwardD08C(NetworkCoreManager*) { return D08()->lockstepState == -1 ? 1 : 0; }
 uint32_t NetworkCoreForwardD04B(NetworkCoreManager*) { return D04()->suspendOnce; }
+void NetworkCoreSetD04OperationParam(NetworkCoreManager*, uint32_t value) {
+  if (ServiceManagerD04* d04 = D04()) d04->operationParam = value;
+}
 void NetworkCoreSetD04ValueC(NetworkCoreManager*, uint32_t value) { D04()->frameRate = value; }
 void NetworkCoreSetD04ValueD(NetworkCoreManager*, uint32_t value) { D04()->inlineNetworkStep = value; }
 uint32_t NetworkCoreGetD04ValueD(NetworkCoreManager*) { return D04()->inlineNetworkStep; }

@@ -125,6 +125,8 @@ uint32_t NetworkCoreForwardD08B(NetworkCoreManager* core);
 uint32_t NetworkCoreForwardD04W(NetworkCoreManager* core);
 uint32_t NetworkCoreForwardD08C(NetworkCoreManager* core);
 uint32_t NetworkCoreForwardD04B(NetworkCoreManager* core);
+// The parameter word for the session manager's next network operation.
+void NetworkCoreSetD04OperationParam(NetworkCoreManager* core, uint32_t value);
 void NetworkCoreSetD04ValueC(NetworkCoreManager* core, uint32_t value);
 void NetworkCoreSetD04ValueD(NetworkCoreManager* core, uint32_t value);
 uint32_t NetworkCoreGetD04ValueD(NetworkCoreManager* core);

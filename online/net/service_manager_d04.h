@@ -56,6 +56,10 @@ class ServiceManagerD04 {
   uint32_t heartbeatCount = 0;  // value E
   OnlineTimer stopTimer;
   uint32_t lostNotified = 0;
+  // The parameter a member synchronisation hands over for the next network
+  // operation (kept; the session set-up takes its participants from the
+  // platform's configuration).
+  uint32_t operationParam = 0;
 };
 
 ServiceManagerD04* CreateServiceManagerD04();

@@ -3,11 +3,15 @@
 #include "base/blob.h"
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
+#include "online/requests/session_end_request.h"
+#include "online/root/online_alloc.h"
+#include "online/root/online_object.h"
 #include "online/service/operation_registry.h"
 #include "online/service_manager_cf4.h"
 #include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_info.h"
+#include "online/session_operation.h"
 #include "online/tagged_buffer.h"
 
 namespace {
@@ -50,6 +54,9 @@ uint32_t MemberSyncModeB(const SessionInfoBuffer* b) { return b->wordB; }
 uint32_t MemberSyncExchangeFlagA(const SessionInfoBuffer* b) { return b->wordD; }
 uint32_t MemberSyncExchangeFlagB(const SessionInfoBuffer* b) { return b->wordE; }
 uint32_t MemberSyncRequiredCount(const SessionInfoBuffer* b) { return b->wordsGJ[0]; }
+uint32_t MemberSyncClosingExchange(const SessionInfoBuffer* b) { return b->wordF; }
+uint32_t MemberSyncNetworkParam(const SessionInfoBuffer* b) { return b->wordsGJ[2]; }
+uint32_t MemberSyncBlobId(const SessionInfoBuffer* b) { return b->wordsGJ[3]; }
 
 MemberSyncRequest::MemberSyncRequest(void* argument) : RequestBase(argument, 40) {
   ClearTriple(&stepTimer);
@@ -159,12 +166,68 @@ uint32_t MemberSyncRequest::RequestUpdate() {
     case 4:
       MemberSyncStep4(this);
       break;
+    case 5:
+      MemberSyncStep5(this);
+      break;
+    case 6:
+      MemberSyncStep6(this);
+      break;
+    case 7:
+      MemberSyncStep7(this);
+      break;
+    case 8:
+      MemberSyncStep8(this);
+      break;
+    case 9:
+      MemberSyncStep9(this);
+      break;
     case 10:
       MemberSyncStep10(this);
+      break;
+    case 11:
+      MemberSyncStep11(this);
+      break;
+    case 12:
+      MemberSyncStep12(this);
+      break;
+    case 13:
+      MemberSyncStep13(this);
+      break;
+    case 14:
+      MemberSyncStep14(this);
+      break;
+    case 15:
+      MemberSyncStep15(this);
       break;
     case 16:
       MemberSyncStep16(this);
       break;
+    case 17:
+      MemberSyncStep17(this);
+      break;
+    case 18:
+      MemberSyncStep18(this);
+      break;
+    case 19:
+      MemberSyncStep19(this);
+      break;
+    case 20:
+      MemberSyncStep20(this);
+      break;
+    case 21:
+      MemberSyncStep21(this);
+      break;
+    case 24:
+      MemberSyncStep24(this);
+      break;
+    case 26:
+      MemberSyncStep26(this);
+      break;
+    case 27:
+      MemberSyncStep27(this);
+      break;
+    case kSyncFinishStep:
+      return MemberSyncStep28(this);
     case 22:
       syncStep = 23;
       break;
@@ -177,9 +240,6 @@ uint32_t MemberSyncRequest::RequestUpdate() {
       syncStep = 26;
       break;
     default:
-      // The steps of the member counts, the confirmation, the network
-      // operation, the readiness exchange and the clean-up are not built:
-      // the request waits there.
       break;
   }
   return 0;
@@ -447,4 +507,382 @@ uint32_t MemberSyncOnKeyMask(MemberSyncRequest* request, uint32_t, const uint8_t
     request->maskMismatch = 1;
   }
   return 0;
+}
+
+void TaskParams34::Reset() {
+  TaskMessage34::Reset();
+  userIndex = 255;
+  sessionId.Clear();
+  sessionKey.Clear();
+  serviceWord = spareWord = ownKey = 0;
+}
+
+void TaskParams34Assign(TaskParams34* record, const TaskParams34* other) {
+  record->userIndex = other->userIndex;
+  record->sessionId = other->sessionId;
+  record->sessionKey = other->sessionKey;
+  record->preStartValue = other->preStartValue;
+  record->serviceWord = other->serviceWord;
+  record->spareWord = other->spareWord;
+  record->ownKey = other->ownKey;
+  record->expectedMembers = other->expectedMembers;
+  record->memberFlags = other->memberFlags;
+  record->waitForMembers = other->waitForMembers;
+  record->typeCode = other->typeCode;
+}
+
+TaskMessage* TaskParams34::Clone() const {
+  SetOnlineAllocTag(kTaskRecordAllocTag);
+  void* place = OnlineAlloc(sizeof(TaskParams34));
+  SetOnlineAllocTag(0);
+  if (place == nullptr) return nullptr;
+  auto* copy = new (place) TaskParams34;
+  TaskParams34Assign(copy, this);
+  return copy;
+}
+
+namespace {
+
+constexpr int32_t kSyncUndoNetwork = 17;
+constexpr int32_t kSyncUndoStart = 20;
+
+void SyncHardFail(MemberSyncRequest* request, uint32_t status) {
+  OptionalWordSet(&request->retriesLeft, 0);
+  SyncFail(request, status, kSyncClosingStep);
+}
+
+void SyncRestartTimer(MemberSyncRequest* request) {
+  ClearTriple(&request->stepTimer);
+  TimerStart(&request->stepTimer);
+}
+
+uint32_t SyncMode(const SessionInfoBuffer* buffer) {
+  if (buffer == nullptr) return 0;
+  if (MemberSyncModeB(buffer) != 0) return 2;
+  return MemberSyncModeA(buffer) != 0 ? 1 : 0;
+}
+
+bool SyncExchange(const SessionInfoBuffer* buffer) {
+  return buffer != nullptr && (MemberSyncExchangeFlagA(buffer) != 0 || MemberSyncExchangeFlagB(buffer) != 0);
+}
+
+// The confirmed member count and the session's fault word as they stood at
+// the start; false after failing with 0x20000001.
+bool SyncMembersUnchanged(MemberSyncRequest* request, const ServiceManagerAA8* peers) {
+  if (request->expectedMemberCount == ServiceD18Forward() && ServiceAA8FaultWord(peers) == 0) return true;
+  SyncFail(request, 0x20000001, kSyncUndoStart);
+  return false;
+}
+
+// Waits for a task and takes its plain reply: 1 when it came, 0 while the
+// task runs, -1 after completing with the task's mapped status.
+int32_t SyncTaskOutcome(MemberSyncRequest* request, uint32_t kind) {
+  ServiceManagerD0C* service = request->taskService;
+  if (service->IsTaskRunning(&request->taskHandle)) return 0;
+  PlainTaskMessage reply(kind);
+  if (service->FetchTaskReply(&request->taskHandle, &reply)) return 1;
+  const uint32_t value = service->GetTaskResultValue(&request->taskHandle);
+  const uint32_t code = service->GetTaskResultCode(&request->taskHandle);
+  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  return -1;
+}
+
+uint32_t SyncPairsOfKind(const UserManager* users, uint32_t kind) {
+  uint32_t n = 0;
+  for (uint32_t i = 0; i < users->peerValues.count; ++i) n += users->peerValues.data[i].value == kind ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+void MemberSyncStep5(MemberSyncRequest* request) {
+  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
+  UserManager* users = GetUserManager();
+  if (users == nullptr) return SyncFail(request, kRequestManagerGone, kSyncClosingStep);
+  const uint32_t pairs = users->peerValues.count;
+  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncClosingStep);
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncClosingStep);
+  const SessionInfoBuffer* buffer = MemberSyncArgument(request);
+  if (buffer == nullptr) return SyncFail(request, kRequestStatusUnusable, kSyncClosingStep);
+  if (!SyncExchange(buffer)) {
+    if (ServiceD18Forward() < 2) return SyncHardFail(request, kRequestStatusTimedOut);
+    if (pairs < ServiceD18Forward()) return;
+  } else {
+    if (request->requiredMemberCount < 2) return SyncHardFail(request, kRequestManagerGone);
+    if (pairs < request->requiredMemberCount) return;
+  }
+  const uint32_t players = SyncPairsOfKind(users, 1);
+  const uint32_t others = SyncPairsOfKind(users, 2);
+  TimerStop(&request->stepTimer);
+  ClearTriple(&request->stepTimer);
+  if (players > kSyncMostPlayers || players + others > kSyncMostMembers)
+    return SyncHardFail(request, kRequestManagerGone);
+  TaskParams34 record;
+  record.userIndex = buffer->userIndex;
+  record.sessionId = buffer->session.sessionId;
+  record.sessionKey = buffer->session.sessionKey;
+  record.preStartValue = OnlineGetQwordA(&buffer->session);
+  record.serviceWord = peers->latencyAggregate;
+  record.ownKey = GetD14Word28();
+  record.expectedMembers = request->requiredMemberCount;
+  if (MemberSyncExchangeFlagA(buffer) != 0) {
+    // The service's own check decides whether the exchange goes on without
+    // the start task.
+    if (request->taskService->readyWord == 0) return SyncFail(request, kRequestManagerGone, kSyncClosingStep);
+    TimerStart(&request->stepTimer);
+    request->syncStep = 7;
+    return;
+  }
+  if (TestUserFlagBit(users, kSyncFlagStartTask)) {
+    TimerStart(&request->stepTimer);
+    request->syncStep = 7;
+    return;
+  }
+  request->taskHandle =
+      request->taskService->StartTask(kMemberSyncStartTask, &record, OnlineGetFloat28(request));
+  if (!TaskHandleIsSet(request->taskHandle))
+    return SyncFail(request, kRequestStatusNoStorage, kSyncClosingStep);  // nothing would end it
+  request->syncStep = 6;
+}
+
+void MemberSyncStep6(MemberSyncRequest* request) {
+  const int32_t outcome = SyncTaskOutcome(request, kMemberSyncStartTask);
+  if (outcome == 0) return;
+  if (outcome < 0) {
+    request->syncStep = kSyncClosingStep;
+    return;
+  }
+  if (UserManager* users = GetUserManager()) SetUserFlagBit(users, kSyncFlagStartTask, 1);
+  TimerStart(&request->stepTimer);
+  request->syncStep = 7;
+}
+
+void MemberSyncStep7(MemberSyncRequest* request) {
+  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoStart);
+  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncUndoStart);
+  if (!SyncMembersUnchanged(request, peers)) return;
+  if (ServiceAA8SendCode(peers, kSyncConfirmCode)) request->syncStep = 8;
+}
+
+void MemberSyncStep8(MemberSyncRequest* request) {
+  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
+  TimerStart(&request->stepTimer);
+  request->syncStep = 9;
+}
+
+void MemberSyncStep9(MemberSyncRequest* request) {
+  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoStart);
+  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncUndoStart);
+  if (!SyncMembersUnchanged(request, peers)) return;
+  const SessionInfoBuffer* buffer = MemberSyncArgument(request);
+  if (buffer == nullptr) return SyncFail(request, kRequestStatusUnusable, kSyncUndoStart);
+  if (request->isLeader != 0 &&
+      !ServiceAA8SendBlob(peers, MemberSyncBlobId(buffer), buffer->dataLength != 0 ? buffer->data : nullptr,
+                          buffer->dataLength))
+    return;
+  const uint32_t mode = SyncMode(buffer);
+  const uint32_t required = request->requiredMemberCount;
+  if (SendTagged(peers, kSyncMemberMessage, [&](TaggedBuffer* body) {
+        return TaggedBufferWriteUInt(body, mode) != 0 && TaggedBufferWriteUInt(body, required) != 0;
+      })) {
+    TimerStart(&request->stepTimer);
+    request->syncStep = 10;
+  }
+}
+
+void MemberSyncStep11(MemberSyncRequest* request) {
+  UserManager* users = GetUserManager();
+  if (users != nullptr && TestUserFlagBit(users, kSyncFlagNetwork)) {
+    request->syncStep = 13;
+    return;
+  }
+  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoNetwork);
+  if (GetServiceManagerAA8() == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  const SessionInfoBuffer* buffer = MemberSyncArgument(request);
+  if (core == nullptr || buffer == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
+  ClearNetworkPlatformWord16(core);
+  NetworkCoreSetD04OperationParam(core, MemberSyncNetworkParam(buffer));
+  if (NetworkCoreForwardD04D(core) != 0) {
+    ClearNetworkPlatformWord16(core);
+    return SyncFail(request, 0x20000001, kSyncUndoNetwork);
+  }
+  request->syncStep = 12;
+}
+
+void MemberSyncStep12(MemberSyncRequest* request) {
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  UserManager* users = GetUserManager();
+  if (core == nullptr || users == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
+  if (request->cancelRequested) NetworkCoreQueryD04(core, 1);
+  if (IsNetworkBusy(core)) return;
+  SetUserFlagBit(users, kSyncFlagNetwork, 1);
+  if (IsNetworkPlatformWord16Set(core)) {
+    if (NetworkPlatformAccessor(core) == 1) {
+      SyncFail(request, kRequestStatusNoStorage, kSyncUndoNetwork);
+      OptionalWordSet(&request->retriesLeft, 0);
+    } else {
+      SyncFail(request, 0x20000001, kSyncUndoNetwork);
+    }
+    ClearNetworkPlatformWord16(core);
+    return;
+  }
+  NetworkCoreQueryD04(core, SessionTimeLimitMs(OnlineGetFloatA(users)));
+  request->syncStep = 13;
+}
+
+void MemberSyncStep13(MemberSyncRequest* request) {
+  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
+  SyncRestartTimer(request);
+  request->syncStep = 14;
+}
+
+void MemberSyncStep14(MemberSyncRequest* request) {
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
+  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
+  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncUndoStart);
+  request->readyPayload = 1;
+  uint8_t body[4];
+  StoreBE32(body, request->readyPayload);
+  if (ServiceAA8QueueMessage(peers, kSyncReadyMessage, body, 4, 1)) {
+    SyncRestartTimer(request);
+    request->syncStep = 15;
+  }
+}
+
+void MemberSyncStep15(MemberSyncRequest* request) {
+  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
+  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncUndoStart);
+  const UserManager* users = GetUserManager();
+  if (users == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoStart);
+  for (uint32_t i = 0; i < request->ackedKeys.count; ++i) {
+    const uint32_t key = request->ackedKeys.data[i];
+    if (key >= kMemberSyncKeys || PtrVectorFind(&users->activePeers, key) < 0) continue;
+    if (!IsUserEntryJoined(users, key) || users->entries[key].state != 1) continue;
+    if (request->memberReplies[key].received == 0) return;
+  }
+  request->syncStep = 16;
+}
+
+void MemberSyncStep17(MemberSyncRequest* request) {
+  const SessionInfoBuffer* buffer = MemberSyncArgument(request);
+  const UserManager* users = GetUserManager();
+  if (SyncMode(buffer) == 0 || users == nullptr) {
+    request->syncStep = kSyncUndoStart;
+    return;
+  }
+  request->syncStep = TestUserFlagBit(users, kSyncFlagNetwork) ? 18 : kSyncUndoStart;
+}
+
+void MemberSyncStep18(MemberSyncRequest* request) {
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  if (core == nullptr || NetworkPlatformSubState(core) == 0) {
+    request->syncStep = kSyncUndoStart;
+    return;
+  }
+  if (IsNetworkAndD04Ready(core)) {
+    ClearNetworkPlatformWord16(core);
+    return SyncFail(request, 0x20000001, kSyncFinishStep);
+  }
+  request->syncStep = 19;
+}
+
+void MemberSyncStep19(MemberSyncRequest* request) {
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  if (core != nullptr) {
+    if (IsNetworkBusy(core)) return;
+    if (IsNetworkPlatformWord16Set(core)) ClearNetworkPlatformWord16(core);
+  }
+  if (UserManager* users = GetUserManager()) SetUserFlagBit(users, kSyncFlagNetwork, 0);
+  request->syncStep = kSyncUndoStart;
+}
+
+void MemberSyncStep20(MemberSyncRequest* request) {
+  if (ServiceManagerAA8* peers = GetServiceManagerAA8()) ServiceAA8ResetPeers(peers);
+  const SessionInfoBuffer* buffer = MemberSyncArgument(request);
+  UserManager* users = GetUserManager();
+  if (buffer == nullptr || users == nullptr) {
+    request->syncStep = 22;
+    return;
+  }
+  TaskParams35 record;
+  record.userIndex = buffer->userIndex;
+  record.sessionWordA = OnlineGetFieldB(&buffer->session);
+  record.sessionWordB = OnlineGetFieldC(&buffer->session);
+  record.sessionWordC = OnlineGetFieldD(&buffer->session);
+  record.sessionWordD = OnlineGetFieldE(&buffer->session);
+  record.localOnly = 1;
+  if (!SyncExchange(buffer)) {
+    for (UserEntry& entry : users->entries) entry = UserEntry{};
+  } else {
+    request->syncStep = 22;
+    return;
+  }
+  if (!TestUserFlagBit(users, kSyncFlagStartTask)) {
+    request->syncStep = 22;
+    return;
+  }
+  request->taskHandle =
+      request->taskService->StartTask(kMemberSyncUndoTask, &record, OnlineGetFloat28(request));
+  if (!TaskHandleIsSet(request->taskHandle)) {
+    // Nothing would end a task that was not started: the closing goes on.
+    CompleteRequest(request, kRequestStatusNoStorage, 0);
+    request->syncStep = 22;
+    return;
+  }
+  request->syncStep = 21;
+}
+
+void MemberSyncStep21(MemberSyncRequest* request) {
+  const int32_t outcome = SyncTaskOutcome(request, kMemberSyncUndoTask);
+  if (outcome == 0) return;
+  if (outcome < 0) {
+    request->syncStep = kSyncClosingStep;
+    return;
+  }
+  if (UserManager* users = GetUserManager()) SetUserFlagBit(users, kSyncFlagStartTask, 0);
+  request->syncStep = 22;
+}
+
+void MemberSyncStep24(MemberSyncRequest* request) {
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  if (peers == nullptr || SyncTimedOut(request) || peers->state != kSessionActive) {
+    request->syncStep = 25;
+    return;
+  }
+  if (ServiceAA8SendCode(peers, kSyncClosingCode)) request->syncStep = 25;
+}
+
+void MemberSyncStep26(MemberSyncRequest* request) {
+  const SessionInfoBuffer* buffer = MemberSyncArgument(request);
+  if (buffer != nullptr && MemberSyncClosingExchange(buffer) != 0) {
+    OptionalWordSet(&request->retriesLeft, 0);
+    SyncRestartTimer(request);
+    request->syncStep = 27;
+    return;
+  }
+  request->syncStep = kSyncFinishStep;
+}
+
+void MemberSyncStep27(MemberSyncRequest* request) {
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncFinishStep);
+  if (peers->state == kSessionIdle || request->cancelRequested || SyncTimedOut(request)) {
+    request->syncStep = kSyncFinishStep;
+    return;
+  }
+  const uint8_t body = 0;
+  if (ServiceAA8SendA(peers, kSyncClosingMessage, &body, 1, 1, 1, 0)) request->syncStep = kSyncFinishStep;
+}
+
+uint32_t MemberSyncStep28(MemberSyncRequest*) {
+  // No retry budget is ever given (every path sets it to 0 or leaves it
+  // unset), so the request ends here with its status.
+  return 1;
 }

@@ -6,11 +6,11 @@
 // member counts, the session start task, the confirmation, the network
 // operation, the readiness exchange (4) and the clean-up follow.
 //
-// Built here: the class, its start, reset, cancel and status rules, the
-// announcement steps 1 to 4, the member confirmation (10), the record of
-// the active members (16) and the message handler. The other steps are not
-// built yet (the request waits there): the factory keeps the scripted
-// request for kind 40 until they are.
+// Steps 1-4 the announcement and the election, 5/6 the counts and the
+// session start task, 7-10 the confirmation, 11/12 the network operation,
+// 13-16 the readiness exchange, 17-21 the undoing on failure (the network
+// operation, then the start task through the type-35 task), 22-27 the
+// closing messages, 28 the end.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,8 @@
 #include "online/online_timer.h"
 #include "online/request_payloads.h"
 #include "online/requests/request_base.h"
+#include "online/requests/session_start_record.h"
+#include "online/values/id_values.h"
 
 class SessionInfoBuffer;
 
@@ -37,6 +39,39 @@ inline constexpr int32_t kSyncFinishStep = 28;
 inline constexpr uint32_t kSyncNoLeader = 29;
 inline constexpr uint32_t kMemberSyncNoMembers = 0x40000008;
 inline constexpr uint32_t kMemberSyncNoSession = 0x10000007;
+inline constexpr uint32_t kMemberSyncStartTask = 34;
+inline constexpr uint32_t kMemberSyncUndoTask = 35;
+// The most members of kind 1, and of kinds 1 and 2 together, a session
+// start takes.
+inline constexpr uint32_t kSyncMostPlayers = 6;
+inline constexpr uint32_t kSyncMostMembers = 12;
+inline constexpr uint32_t kSyncConfirmCode = 2;
+inline constexpr uint32_t kSyncClosingCode = 1;
+inline constexpr uint32_t kSyncMemberMessage = 8;
+inline constexpr uint32_t kSyncClosingMessage = 14;
+// User flag bits: 1 the start task ran, 2 the network operation ran, 6 the
+// members were recorded.
+inline constexpr uint32_t kSyncFlagStartTask = 1;
+inline constexpr uint32_t kSyncFlagNetwork = 2;
+inline constexpr uint32_t kSyncFlagRecorded = 6;
+
+// The session start task's record as the member synchronisation fills it:
+// the task reads the start record's words (the session's 64-bit value and
+// the member count); the user, session id and key, the session's word and
+// the own key travel with it.
+class TaskParams34 : public TaskMessage34 {
+ public:
+  TaskParams34() = default;
+  void Reset() override;  // TaskParams34Reset: the type code stays
+  TaskMessage* Clone() const override;
+  uint8_t userIndex = 255;
+  SessionIdValue sessionId;
+  SessionKeyValue sessionKey;
+  uint32_t serviceWord = 0;
+  uint32_t spareWord = 0;
+  uint32_t ownKey = 0;
+};
+void TaskParams34Assign(TaskParams34* record, const TaskParams34* other);
 
 struct MemberReply {
   uint32_t received = 0;
@@ -82,6 +117,9 @@ uint32_t MemberSyncModeB(const SessionInfoBuffer* buffer);
 uint32_t MemberSyncExchangeFlagA(const SessionInfoBuffer* buffer);
 uint32_t MemberSyncExchangeFlagB(const SessionInfoBuffer* buffer);
 uint32_t MemberSyncRequiredCount(const SessionInfoBuffer* buffer);
+uint32_t MemberSyncClosingExchange(const SessionInfoBuffer* buffer);
+uint32_t MemberSyncNetworkParam(const SessionInfoBuffer* buffer);
+uint32_t MemberSyncBlobId(const SessionInfoBuffer* buffer);
 
 void MemberSyncReset(MemberSyncRequest* request);
 uint32_t CountActiveSyncKeys(MemberSyncRequest* request);
@@ -91,7 +129,27 @@ void MemberSyncStep1(MemberSyncRequest* request);
 void MemberSyncStep2(MemberSyncRequest* request);
 void MemberSyncStep3(MemberSyncRequest* request);
 void MemberSyncStep4(MemberSyncRequest* request);
+void MemberSyncStep5(MemberSyncRequest* request);
+void MemberSyncStep6(MemberSyncRequest* request);
+void MemberSyncStep7(MemberSyncRequest* request);
+void MemberSyncStep8(MemberSyncRequest* request);
+void MemberSyncStep9(MemberSyncRequest* request);
 void MemberSyncStep10(MemberSyncRequest* request);
+void MemberSyncStep11(MemberSyncRequest* request);
+void MemberSyncStep12(MemberSyncRequest* request);
+void MemberSyncStep13(MemberSyncRequest* request);
+void MemberSyncStep14(MemberSyncRequest* request);
+void MemberSyncStep15(MemberSyncRequest* request);
+void MemberSyncStep17(MemberSyncRequest* request);
+void MemberSyncStep18(MemberSyncRequest* request);
+void MemberSyncStep19(MemberSyncRequest* request);
+void MemberSyncStep20(MemberSyncRequest* request);
+void MemberSyncStep21(MemberSyncRequest* request);
+void MemberSyncStep24(MemberSyncRequest* request);
+void MemberSyncStep26(MemberSyncRequest* request);
+void MemberSyncStep27(MemberSyncRequest* request);
+// 1 when finished; the request then ends with its status.
+uint32_t MemberSyncStep28(MemberSyncRequest* request);
 void MemberSyncStep16(MemberSyncRequest* request);
 uint32_t MemberSyncOnAck(MemberSyncRequest* request, uint32_t key, const uint8_t* data, uint32_t length);
 uint32_t MemberSyncOnKeyMask(MemberSyncRequest* request, uint32_t key, const uint8_t* data, uint32_t length);

@@ -259,6 +259,17 @@ inline uint32_t ServiceAA8FaultWord(const ServiceManagerAA8* manager) { return m
 inline uint32_t ServiceAA8PrepareMemberTable(const ServiceManagerAA8* manager) {
   return manager->state == kSessionActive ? 1 : 0;
 }
+// The code to the session's members ({code, the manager's own word}; each
+// member keeps it as the sender's per-peer state): the latency report's
+// message.
+inline uint32_t ServiceAA8SendCode(ServiceManagerAA8* manager, uint32_t code) {
+  return ServiceAA8SendLatencyReport(manager, code);
+}
+// The host's data block ({id, has data, block}): the host settings.
+inline uint32_t ServiceAA8SendBlob(ServiceManagerAA8* manager, uint32_t id, const void* data,
+                                   uint32_t length) {
+  return BroadcastHostSettings(manager, id, data, length);
+}
 // The manager's readiness word: it hears its session's messages (it is
 // registered with the dispatcher and the network core).
 inline uint32_t ServiceAA8Readiness(const ServiceManagerAA8* manager) { return manager->listening; }

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "online/managers/user_manager.h"
+#include "online/online_operation.h"
+#include "online/request_factory.h"
 #include "online/service_manager_cf4.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_info.h"
 #include "online/tagged_buffer.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
 
 namespace {
 
@@ -272,6 +275,143 @@ TEST_F(MemberSyncTest, TheConfirmationWaitsForTheSessionAndTheEndCountsTheMember
   EXPECT_EQ(users->memberCountWord, 2u);
   EXPECT_EQ(TestUserFlagBit(users, 6), 1u);
   EXPECT_EQ(a.syncStep, kSyncFinishStep);
+}
+
+// A as the leader of a two-member exchange, with B's side of it delivered
+// as the session delivers it: its acknowledgement, mask, mode pair,
+// confirmation code and readiness reply.
+class MemberSyncWalk : public MemberSyncTest {
+ protected:
+  void ToTheMasks(MemberSyncRequest& a) {
+    bufferA_.wordsGJ[0] = 2;
+    bufferA_.wordB = 0;  // no mode: the readiness exchange, no network operation
+    bufferA_.userIndex = 0;
+    bufferA_.session.auxValue64 = 0x1234;
+    for (int i = 0; i < 3; ++i) a.RequestStep();
+    OnlineEventDispatcher* d = GetOnlineEventDispatcher();
+    const std::vector<uint8_t> ack = Tagged(uint8_t(a.localSequence));
+    const std::vector<uint8_t> mask = Tagged(uint8_t(a.localSequence), 3u);
+    const uint8_t go = 0;
+    for (uint32_t key : {0u, 1u}) {
+      d->DispatchServiceMessage(key, kSyncAckMessage, ack.data(), uint32_t(ack.size()));
+      d->DispatchServiceMessage(key, kSyncMaskMessage, mask.data(), uint32_t(mask.size()));
+    }
+    a.RequestStep();  // 2: A leads
+    a.RequestStep();  // 3: the go message
+    d->DispatchServiceMessage(0, kSyncGoMessage, &go, 1);
+    a.RequestStep();  // 4: the mode message
+    ASSERT_EQ(a.syncStep, 5);
+    // The members' mode pairs (kind 6 as the notification manager keeps them).
+    SetUserPeerValue(GetUserManager(), 0, 1);
+    SetUserPeerValue(GetUserManager(), 1, 1);
+  }
+  // B's side of the confirmation and the readiness exchange.
+  void MembersConfirm() {
+    ServiceManagerAA8* peers = GetServiceManagerAA8();
+    peers->readyFlags[0] = 2;
+    peers->readyFlags[1] = 2;
+    UserManager* users = GetUserManager();
+    JoinUserEntry(users, 0, 1, 2);
+    JoinUserEntry(users, 1, 1, 2);
+  }
+  void Replies() {
+    const uint8_t ready[4] = {0, 0, 0, 1};
+    for (uint32_t key : {0u, 1u})
+      GetOnlineEventDispatcher()->DispatchServiceMessage(key, kSyncReadyMessage, ready, 4);
+  }
+  online_test::ScriptedTasks* Tasks() {
+    if (!tasks_) tasks_.emplace();
+    return &*tasks_;
+  }
+  std::optional<online_test::ScriptedTasks> tasks_;
+};
+
+TEST_F(MemberSyncWalk, TheLeaderRunsTheStartTaskConfirmsAndEndsOnceEveryMemberIsReady) {
+  HostAndJoin();
+  Tasks();
+  TaskScript start;
+  start.reply = [](TaskMessage* r) { return r->typeCode == kMemberSyncStartTask ? 1u : 0u; };
+  SetScriptedTaskOutcome(kMemberSyncStartTask, start);
+  GetUserManager()->sessionState = 1;
+  MemberSyncRequest& a = MakeA();
+  ToTheMasks(a);
+  TaskMessage* sent = nullptr;
+  for (int i = 0; i < 4 && a.syncStep < 7; ++i) {
+    online_test::StepWithTasks(&a);
+    if (online_test::ScriptedTask* t = online_test::ScriptedTaskOf(a.taskHandle);
+        t != nullptr && sent == nullptr)
+      sent = t->GetParams()->Clone();
+  }
+  ASSERT_NE(sent, nullptr);
+  const auto* record = static_cast<const TaskParams34*>(sent);
+  EXPECT_EQ(record->typeCode, kMemberSyncStartTask);
+  EXPECT_EQ(record->preStartValue, 0x1234u);
+  EXPECT_EQ(record->expectedMembers, 2u);
+  EXPECT_EQ(record->ownKey, 0u);
+  EXPECT_EQ(record->userIndex, 0u);
+  TaskMessageDelete(sent, 1);
+  EXPECT_EQ(TestUserFlagBit(GetUserManager(), kSyncFlagStartTask), 1u);
+  // The confirmation code, the leader's data block and the member message
+  // go out; B hears A's mode and member count.
+  for (int i = 0; i < 4 && a.syncStep < 10; ++i) a.RequestStep();
+  ASSERT_EQ(a.syncStep, 10);
+  Frames(2);
+  b_.Enter();
+  EXPECT_EQ(GetUserManager()->entries[0].state, 0u);  // mode 0
+  EXPECT_EQ(GetUserManager()->entries[0].value, 2u);  // the required members
+  EXPECT_EQ(GetServiceManagerAA8()->readyFlags[0], kSyncConfirmCode);
+  a_.Enter();
+  // The session confirms both; the readiness exchange; the end.
+  MembersConfirm();
+  for (int i = 0; i < 4 && a.syncStep < 15; ++i) a.RequestStep();
+  ASSERT_EQ(a.syncStep, 15);
+  a.RequestStep();
+  EXPECT_EQ(a.syncStep, 15);  // no replies yet
+  Replies();
+  uint32_t state = 0;
+  for (int i = 0; i < 4 && state < kRequestStateSucceeded; ++i) state = a.RequestStep();
+  EXPECT_EQ(state, kRequestStateSucceeded);
+  EXPECT_EQ(a.status, 0u);
+  EXPECT_EQ(GetUserManager()->memberCountWord, 2u);
+  EXPECT_EQ(TestUserFlagBit(GetUserManager(), kSyncFlagRecorded), 1u);
+}
+
+TEST_F(MemberSyncWalk, AFailedStartTaskClosesTheExchangeWithItsStatus) {
+  HostAndJoin();
+  Tasks();
+  TaskScript failing;
+  failing.resultCode = 0x00100001;  // the time-out
+  failing.resultValue = 6;
+  SetScriptedTaskOutcome(kMemberSyncStartTask, failing);
+  MemberSyncRequest& a = MakeA();
+  ToTheMasks(a);
+  uint32_t state = 0;
+  for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) state = online_test::StepWithTasks(&a);
+  EXPECT_EQ(state, kRequestStateEnded);
+  EXPECT_EQ(a.status, kRequestStatusTimedOut);
+  EXPECT_EQ(a.value, 6u);
+  EXPECT_EQ(TestUserFlagBit(GetUserManager(), kSyncFlagStartTask), 0u);
+  // The closing code reached B.
+  Frames(2);
+  b_.Enter();
+  EXPECT_EQ(GetServiceManagerAA8()->readyFlags[0], kSyncClosingCode);
+}
+
+TEST_F(MemberSyncWalk, TooManyPlayersEndTheExchangeWithoutRetries) {
+  HostAndJoin();
+  MemberSyncRequest& a = MakeA();
+  ToTheMasks(a);
+  for (uint32_t key = 2; key < 9; ++key) SetUserPeerValue(GetUserManager(), key, 1);
+  a.RequestStep();
+  EXPECT_EQ(a.status, kRequestManagerGone);
+  EXPECT_EQ(a.syncStep, kSyncClosingStep);
+  EXPECT_EQ(a.retriesLeft.hasValue, 1u);
+}
+
+TEST_F(MemberSyncTest, TheFactoryBuildsTheClass) {
+  HostAndJoin();
+  OnlineOperation operation;
+  EXPECT_NE(dynamic_cast<MemberSyncRequest*>(CreateOnlineRequest(&operation, 40, &bufferA_)), nullptr);
 }
 
 TEST_F(MemberSyncTest, AMembersFailureAndTheCancelEntry) {

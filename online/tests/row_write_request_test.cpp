@@ -245,7 +245,10 @@ TEST_F(RowWriteRequestTest, TheFactoryBuildsTheBuiltClassesOnTheUserManagersTask
     bool isClass;
   };
   const Row rows[] = {{16, &type6, true},  {17, &type6, true},  {30, &type11, true}, {31, &type11, true},
-                      {33, &type11, true}, {29, &type17, true}, {15, &type8, true},  {40, &type11, false}};
+                      {33, &type11, true}, {29, &type17, true}, {15, &type8, true},  {44, &type11, false}};
+  // Every kind has its class now; a kind a test scripts keeps the scripted
+  // request.
+  SetScriptedRequestOutcome(44, {});
   for (const Row& row : rows) {
     OnlineOperation op;
     OnlineRequest* request = CreateOnlineRequest(&op, row.kind, row.payload);
