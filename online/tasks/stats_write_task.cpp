@@ -144,8 +144,13 @@ uint32_t SessionStatsWriteTask::Validate() {
     SetResult(kStatsWriteNeedsSession, 0);
     return 0;
   }
-  ClassVectorDestroyAll<StatsWriteRecord, StatsWriteRecordOps>(
-      &userStats);  // a retried run builds them again
+  // Nothing to write: the write step would read a record that is not there.
+  if (params->rows.count == 0) {
+    SetResult(kTaskResultBadParams, 0);
+    return 0;
+  }
+  // A retried run builds the records again.
+  ClassVectorDestroyAll<StatsWriteRecord, StatsWriteRecordOps>(&userStats);
   for (uint32_t i = 0; i < params->rows.count; ++i) {
     const IdPropertyEntry& entry = params->rows.data[i];
     const IdPropertyItem& row = entry.row;
@@ -310,7 +315,8 @@ uint32_t SessionStatsWriteTask::Process() {
       return 0;
     case kWriteStepWrite: {
       if (writeIndex >= userStats.count) {
-        SetStep(AfterWrites());  // nothing to write
+        SetResult(kTaskResultBadParams, 0);  // no record (Validate refuses an empty list)
+        SetStep(AfterWrites());
         return 0;
       }
       StatsWriteRecord& record = userStats.data[writeIndex];

@@ -143,6 +143,14 @@ TEST_F(StatsWriteTaskTest, RefusedRowsAndTheRequiredSession) {
   }
 }
 
+TEST_F(StatsWriteTaskTest, NoRowsAreRefusedBeforeAnySessionRequest) {
+  TaskParams37 p;
+  TaskHandle t = Start(p);
+  RunToEnd(t);
+  EXPECT_EQ(Outcome(&t), kTaskResultBadParams);
+  EXPECT_TRUE(SentMessages().empty());
+}
+
 TEST_F(StatsWriteTaskTest, ACancelDuringTheClosingStepsIsRefused) {
   TaskParams37 p;
   AddRow(&p, 0x61, 1, 6, 0x10000001, 1);
