@@ -14,8 +14,8 @@
 #include "runtime/logging.h"
 #include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xonline.h"
-#include "runtime/xapi/xsession_search.h"
 #include "runtime/xapi/xsession_broker.h"
+#include "runtime/xapi/xsession_search.h"
 #include "runtime/xapi/xstring_verify.h"
 
 namespace {
