@@ -77,7 +77,8 @@ uint64_t FrameStateHash() {
   StateHash h;
   h.I32(NoCurrentSequence() == 0 ? CurrentSequenceId() : -1);
   HashGenerator(h, MainRandom);
-  HashGenerator(h, SecondaryRandom);
+  // Not the secondary generator: only the effects draw from it, on the
+  // render workers in whatever order they run; no frame state follows it.
   h.Byte(RandomByteIndex.load());
   for (int32_t k = 0; k < kActorTableSize; ++k) HashActor(h, GetActorTableEntry(k));
   h.I32(CurrentRoundIndex);
