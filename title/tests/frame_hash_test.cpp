@@ -54,7 +54,6 @@ TEST_F(FrameHash, EveryPartOfTheStateChangesTheHash) {
   };
   const std::vector<Change> changes = {
       {"a main draw", [] { DrawGenerator(&MainRandom); }},
-      {"a secondary draw", [] { DrawGenerator(&SecondaryRandom); }},
       {"a byte draw", [] { NextRandomByte(); }},
       {"a position", [&] { fighter.position.x += 0.5f; }},
       {"a pose height", [&] { opponent.position.y = 1.0f; }},
@@ -80,6 +79,10 @@ TEST_F(FrameHash, EveryPartOfTheStateChangesTheHash) {
     EXPECT_NE(after, before) << c.what;
     before = after;
   }
+  // The effects' generator is drawn by the render workers in their own
+  // order: it is no frame state.
+  DrawGenerator(&SecondaryRandom);
+  EXPECT_EQ(FrameStateHash(), before);
   // The actors own their lists: the card lives on this stack.
   fighter.auxTaskList = nullptr;
 }
