@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "online/lockstep/service_manager_d08.h"
+#include "online/managers/network_core.h"
 #include "online/net/network_platform.h"
 #include "online/net/service_manager_cfc.h"
 #include "online/net/service_manager_d04.h"
@@ -373,7 +374,8 @@ TEST(NetworkSessionUdp, APeersSessionValueIsReadIntoTheCallersBuffer) {
   // Read once.
   EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel, kKeyA, buffer, 4), 0u);
 
-  // A buffer larger than any record: the bytes of the record, nothing past.
+  // A buffer larger than any record, through the network core's read: the
+  // bytes of the record, nothing past.
   const uint8_t next[2] = {0x01, 0x02};
   a->instance.Enter();
   ASSERT_EQ(QueueGameData(a->d04, kChannel, next, 2), 2u);
@@ -382,7 +384,8 @@ TEST(NetworkSessionUdp, APeersSessionValueIsReadIntoTheCallersBuffer) {
   for (int i = 0; i < 100 && read == 0; ++i) {
     frames(1);
     b->instance.Enter();
-    read = ServiceD04PeerCall(b->d04, kChannel, kKeyA, large.data(), uint32_t(large.size()));
+    read = NetworkCoreForwardD04G(GetNetworkCoreManager(), kChannel, kKeyA, large.data(),
+                                  uint32_t(large.size()));
   }
   EXPECT_EQ(read, 2u);
   EXPECT_EQ(large[0], 0x01);
