@@ -94,8 +94,6 @@ void ServiceManagerD0C::D0CUnregisterDataHost() {
 }
 
 uint32_t ServiceManagerD0C::D0CSetTimingValue(float value) {
-  timingValue = value;
-  ++timingCalls;
   if (ServiceManagerD1C* registry = GetServiceManagerD1C()) registry->SetLevel(value);
   return 1;
 }
@@ -137,37 +135,50 @@ void ServiceManagerD0C::D0CClearListeners() {
 uint32_t ServiceManagerD0C::ServiceD0CStateQuery() { return stateValue; }
 
 void ServiceManagerD0C::D0CSetD1CId(const Id64* id) {
-  userId = id != nullptr ? id->value : 0;
-  ++userIdCalls;
   ServiceManagerD1C* registry = GetServiceManagerD1C();
   if (registry != nullptr && id != nullptr) registry->SetOwnId(*id);
 }
 
 void ServiceManagerD0C::ServiceD0CSetLinkState(uint32_t state, uint32_t which) {
-  linkState = state;
-  ++linkStateCalls;
   if (ServiceManagerD1C* registry = GetServiceManagerD1C()) registry->SetSwitch(state, which);
 }
 
 // The voice chat manager's game mute, mute (local user's and game's) and
 // voice-available answers for a member; 0 without the manager.
 uint32_t ServiceManagerD0C::D0CSetMemberValue(uint64_t id, uint32_t value) {
-  ++memberCalls;
   ServiceManagerD2C* voice = GetServiceManagerD2C();
   return voice != nullptr ? voice->SetMutedByGame(Id64(id), value) : 0;
 }
 
 uint32_t ServiceManagerD0C::D0CMemberQueryOn(uint64_t id) {
-  ++memberCalls;
   ServiceManagerD2C* voice = GetServiceManagerD2C();
   return voice != nullptr ? voice->IsMuted(Id64(id), 1) : 0;
 }
 
 uint32_t ServiceManagerD0C::D0CGetMemberWord(uint64_t id) {
-  ++memberCalls;
   ServiceManagerD2C* voice = GetServiceManagerD2C();
   return voice != nullptr ? voice->GetHasVoice(Id64(id)) : 0;
 }
+
+uint32_t ServiceManagerD0C::D0CMemberQueryOff(uint64_t id) {
+  ServiceManagerD2C* voice = GetServiceManagerD2C();
+  return voice != nullptr ? voice->IsMuted(Id64(id), 0) : 0;
+}
+
+uint32_t ServiceManagerD0C::D0CMemberUpdate(uint64_t id) {
+  ServiceManagerD2C* voice = GetServiceManagerD2C();
+  if (voice == nullptr) return 0;
+  const uint32_t known = voice->FindMember(Id64(id)) != nullptr ? 1 : 0;
+  voice->RemoveMember(Id64(id));
+  return known;
+}
+
+uint32_t ServiceManagerD0C::D0CGetD2CWord() {
+  ServiceManagerD2C* voice = GetServiceManagerD2C();
+  return voice != nullptr ? voice->localFlag : 0;
+}
+
+uint32_t ServiceManagerD0C::D0CHasD20() { return GetServiceManagerD20() != nullptr ? 1 : 0; }
 
 uint32_t ServiceManagerD0C::DeliverClientPayload(uint32_t type, ClientPayload*, OnlineResult*, uint32_t*,
                                                  uint32_t*, float) {
@@ -177,7 +188,6 @@ uint32_t ServiceManagerD0C::DeliverClientPayload(uint32_t type, ClientPayload*, 
 }
 
 void ServiceManagerD0C::D0CUpdate() {
-  ++updates;
   // Every task one step, then the hub.
   if (ServiceManagerD24* table = GetServiceManagerD24()) table->UpdateAll();
   if (ServiceManagerD20* hub = GetServiceManagerD20()) hub->Update();

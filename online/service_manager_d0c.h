@@ -3,11 +3,11 @@
 // the session-services managers it creates and destroys with itself: the
 // member registry (D1C), the notification hub (D20), the task table (D24)
 // and the listener registry (D28), and the hub's game handler. Its entries forward the game's calls to
-// them; the per-frame step advances every task, then the hub. It keeps its
-// ready word, the two registrations the notification manager makes (its
-// session event sink and its data listener host), and records the calls
-// the library makes. As the session event source it hands a record to the
-// sink.
+// them and to the voice chat manager (D2C, the hub's); the per-frame step
+// advances every task, then the hub. It keeps its ready word and the two
+// registrations the notification manager makes (its session event sink and
+// its data listener host). As the session event source it hands a record
+// to the sink.
 //
 // Positions in the facade's table, as the callers name them: 3rd register
 // the event sink, 4th unregister it, 6th register the data listener host,
@@ -48,6 +48,14 @@ class ServiceManagerD0C {
   virtual uint32_t D0CSetMemberValue(uint64_t id, uint32_t value);
   virtual uint32_t D0CMemberQueryOn(uint64_t id);
   virtual uint32_t D0CGetMemberWord(uint64_t id);
+  // The voice chat manager's mute answer counting the peer's mute too, the
+  // removal of a member (the local one or a remote one; 1 when it was in the
+  // roster) and its local flag; 0 without the manager.
+  virtual uint32_t D0CMemberQueryOff(uint64_t id);
+  virtual uint32_t D0CMemberUpdate(uint64_t id);
+  virtual uint32_t D0CGetD2CWord();
+  // 1 while the notification hub exists.
+  virtual uint32_t D0CHasD20();
   // The member registry's in-play flag and switches, the hub's game
   // handler and the listener registry.
   virtual uint32_t D0CInPlay();
@@ -59,8 +67,8 @@ class ServiceManagerD0C {
   virtual void D0CClearListeners();
   // The client callbacks' payload delivery (the 28th position): the payload
   // type, the payload and a bare result of that type live only for the
-  // call; non-zero when accepted. The least form records the type and
-  // accepts.
+  // call; non-zero when accepted. No manager stands behind it: the facade
+  // counts the delivery and accepts.
   virtual uint32_t DeliverClientPayload(uint32_t type, ClientPayload* payload, OnlineResult* result,
                                         uint32_t* outWord1, uint32_t* outWord2, float constant);
   virtual void D0CUpdate();
@@ -87,18 +95,9 @@ class ServiceManagerD0C {
   // The hub's game handler the facade made and attached (owned); it is one
   // of the data host's listeners while a host is registered.
   GameHandlerStandin* gameHandler = nullptr;
-  // What the calls recorded (least form).
   uint32_t stateValue = 1;  // the state query's answer: the delivery word of the current record
-  float timingValue = 0.0f;
-  uint32_t timingCalls = 0;
-  uint64_t userId = 0;
-  uint32_t userIdCalls = 0;
-  uint32_t linkState = 0;
-  uint32_t linkStateCalls = 0;
-  uint32_t memberCalls = 0;
   uint32_t payloadDeliveries = 0;
   uint32_t lastPayloadType = 0;
-  uint32_t updates = 0;
 };
 
 ServiceManagerD0C* CreateServiceManagerD0C();

@@ -151,14 +151,12 @@ uint32_t WriteSessionValue(FrontEndState*, uint32_t id, const uint8_t* data, uin
   return root != nullptr ? root->ApiServiceAA8D(id, data, size) : 0;
 }
 
-uint32_t ReadSessionValue(FrontEndState* state, uint32_t /*id*/, uint32_t key, uint8_t* data, uint32_t size) {
+uint32_t ReadSessionValue(FrontEndState* state, uint32_t id, uint32_t key, uint8_t* data, uint32_t size) {
   if (data != nullptr) std::memset(data, 0, size);
   OnlineRoot* root = RootServiceGet();
   if (root == nullptr || data == nullptr || IsParticipantReachable(state, key) == 0) return 0;
-  // The library's value read names its buffer by a 32-bit address word,
-  // which cannot carry a host buffer: until its read takes one the value
-  // counts as not read (the callers retry, or treat the member as gone).
-  return 0;
+  // A short read counts as not read.
+  return root->ApiServiceAA8E(id, key, data, size) == size ? 1 : 0;
 }
 
 uint32_t IsFriendOfLocalUser(FrontEndState*, uint32_t key, uint32_t allUsers) {

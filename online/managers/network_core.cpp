@@ -119,11 +119,13 @@ uint32_t NetworkCoreForwardD04A(NetworkCoreManager*, uint8_t kind, const void* d
   return ServiceD04QueueMessage(D04(), kind, data, length);
 }
 
-uint32_t NetworkCoreForwardD04G(NetworkCoreManager*, uint32_t value, uint32_t peer, uint32_t third,
-                                uint32_t fourth) {
-  if (third == 0 || fourth == 0) return 0;
-  return ServiceD04PeerCall(D04(), value, peer, third, fourth);
+uint32_t NetworkCoreForwardD04G(NetworkCoreManager*, uint32_t channel, uint32_t key, uint8_t* buffer,
+                                uint32_t size) {
+  if (buffer == nullptr || size == 0) return 0;
+  return ServiceD04PeerCall(D04(), channel, key, buffer, size);
 }
+
+uint32_t NetworkCoreForwardD04G(NetworkCoreManager*, uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
 
 uint32_t NetworkCoreForwardD04H(NetworkCoreManager*) { return ServiceD04TransportCallD(D04()); }
 uint32_t NetworkCoreForwardD04I(NetworkCoreManager*) { return ServiceD04TransportCallE(D04()); }

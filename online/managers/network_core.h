@@ -67,8 +67,15 @@ uint32_t NetworkCoreForwardD04F(NetworkCoreManager* core);
 uint32_t IsNetworkAndD04Ready(NetworkCoreManager* core);
 // Queues a raw message: 0 for null data or a length of 0.
 uint32_t NetworkCoreForwardD04A(NetworkCoreManager* core, uint8_t kind, const void* data, uint8_t length);
-uint32_t NetworkCoreForwardD04G(NetworkCoreManager* core, uint32_t value, uint32_t peer, uint32_t third,
-                                uint32_t fourth);
+// A peer's session value: the game data of a channel from the peer with the
+// key, into the caller's buffer of size bytes; the bytes read, 0 for a null
+// buffer, a size of 0 or nothing to read.
+uint32_t NetworkCoreForwardD04G(NetworkCoreManager* core, uint32_t channel, uint32_t key, uint8_t* buffer,
+                                uint32_t size);
+// The same read with its buffer named by a 32-bit word: a word cannot carry
+// a host buffer, so nothing is read (0).
+uint32_t NetworkCoreForwardD04G(NetworkCoreManager* core, uint32_t channel, uint32_t key, uint32_t bufferWord,
+                                uint32_t size);
 uint32_t NetworkCoreForwardD04H(NetworkCoreManager* core);
 uint32_t NetworkCoreForwardD04I(NetworkCoreManager* core);
 uint32_t NetworkCoreForwardD04J(NetworkCoreManager* core);

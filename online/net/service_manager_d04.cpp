@@ -93,7 +93,14 @@ uint32_t ServiceD04QueueMessage(ServiceManagerD04* d04, uint8_t kind, const void
 uint32_t ServiceD04Flush(ServiceManagerD04* d04) { return FlushGameDataIfInline(d04); }
 
 // The forwards of the network core, by their arguments.
-uint32_t ServiceD04PeerCall(ServiceManagerD04*, uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
+uint32_t ServiceD04PeerCall(ServiceManagerD04* d04, uint32_t channel, uint32_t key, uint8_t* buffer,
+                            uint32_t size) {
+  if (d04 == nullptr || buffer == nullptr || size == 0 || channel > 0xFF) return 0;
+  // A game-data record holds at most 255 bytes: a larger buffer offers
+  // that much room, never more than it has.
+  const uint8_t room = size > 0xFF ? uint8_t(0xFF) : uint8_t(size);
+  return ReadPeerGameData(d04, uint8_t(channel), key, buffer, room);
+}
 uint32_t ServiceD04TestPeerFlag(ServiceManagerD04* d04, uint32_t peer, uint32_t bit) {
   return GetPeerSwitch(d04, peer, bit);
 }

@@ -79,8 +79,11 @@ uint32_t ServiceD04Configure(ServiceManagerD04* d04, uint32_t adaptiveOn, uint32
 // Queues a game-data record; the length queued, or 0.
 uint32_t ServiceD04QueueMessage(ServiceManagerD04* d04, uint8_t kind, const void* data, uint8_t length);
 uint32_t ServiceD04Flush(ServiceManagerD04* d04);
-uint32_t ServiceD04PeerCall(ServiceManagerD04* d04, uint32_t value, uint32_t peer, uint32_t third,
-                            uint32_t fourth);
+// ReadPeerGameData into the caller's buffer (pointer and its size in
+// bytes): a channel above 255 or a null buffer reads nothing; a record
+// longer than the buffer stays unread (0).
+uint32_t ServiceD04PeerCall(ServiceManagerD04* d04, uint32_t channel, uint32_t key, uint8_t* buffer,
+                            uint32_t size);
 uint32_t ServiceD04TestPeerFlag(ServiceManagerD04* d04, uint32_t peer, uint32_t bit);
 uint32_t ServiceD04TestPeerRecord(ServiceManagerD04* d04, uint32_t peer);
 uint32_t ServiceD04TestTransport(ServiceManagerD04* d04);

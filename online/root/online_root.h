@@ -89,7 +89,9 @@ class OnlineRoot {
                           uint32_t inlineFlag);
   uint32_t ApiServiceAA8C(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
   uint32_t ApiServiceAA8D(uint32_t kind, const void* data, uint32_t length);
-  uint32_t ApiServiceAA8E(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+  // A member's session value (value id, member key) into data (size bytes);
+  // the bytes read.
+  uint32_t ApiServiceAA8E(uint32_t a, uint32_t b, void* data, uint32_t size);
   uint32_t ApiServiceAA8F();
   uint32_t ApiGetD14Word32();
   uint32_t ApiGetD14Word28();

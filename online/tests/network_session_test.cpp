@@ -3,10 +3,12 @@
 // its phases by the per-frame update on the real lockstep transport.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "online/lockstep/service_manager_d08.h"
+#include "online/managers/network_core.h"
 #include "online/net/network_platform.h"
 #include "online/net/service_manager_cfc.h"
 #include "online/net/service_manager_d04.h"
@@ -305,6 +307,91 @@ TEST(NetworkSessionUdp, TwoConsolesPlayAndAKilledOneIsReported) {
   EXPECT_EQ(a->d08->lockstepState, kLockstepRunning);
   EXPECT_EQ(a->d08->subState, 0);
   EXPECT_TRUE(SessionPeerIsDeparted(ServiceD08FindPeer(a->d08, 1)));
+  b.reset();
+  a.reset();
+}
+
+// A session value one console publishes is read by the other through the
+// peer call into the caller's buffer: once, whole, never past the buffer; a
+// buffer too small leaves it unread for a later read.
+TEST(NetworkSessionUdp, APeersSessionValueIsReadIntoTheCallersBuffer) {
+  online_test::OnlineHeapFixture fixture{32u << 20};
+  const uint16_t portBase = uint16_t(45000 + (getpid() % 3000) * 4 + 2);
+  auto a = std::make_unique<NetConsole>(0, "127.0.0.2", "127.0.0.3", portBase);
+  auto b = std::make_unique<NetConsole>(1, "127.0.0.3", "127.0.0.2", portBase);
+  if (!a->bound || !b->bound) {
+    b.reset();
+    a.reset();
+    GTEST_SKIP() << "127.0.0.2/.3 cannot be bound here";
+  }
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      fixture.Advance(16);
+      a->Frame();
+      b->Frame();
+      usleep(100);
+    }
+  };
+  a->instance.Enter();
+  ASSERT_EQ(BeginSession(a->d04), 0u);
+  b->instance.Enter();
+  ASSERT_EQ(BeginSession(b->d04), 0u);
+  for (int i = 0; i < 800 && !(a->Session() == 3 && b->Session() == 3); ++i) frames(1);
+  a->instance.Enter();
+  ASSERT_EQ(BeginJoin(a->d04), 0u);
+  b->instance.Enter();
+  ASSERT_EQ(BeginJoin(b->d04), 0u);
+  for (int i = 0; i < 200 && !(a->Session() == 7 && b->Session() == 7); ++i) frames(1);
+  ASSERT_EQ(a->Session(), 7u);
+  ASSERT_EQ(b->Session(), 7u);
+  frames(30);
+  b->instance.Enter();
+  ASSERT_EQ(b->d04->warmup, 0u);
+
+  constexpr uint8_t kChannel = 16;
+  constexpr uint32_t kKeyA = 100;  // console 0's key in the entry list
+  const uint8_t value[4] = {0xDE, 0xAD, 0xBE, 0xEF};
+  a->instance.Enter();
+  ASSERT_EQ(QueueGameData(a->d04, kChannel, value, 4), 4u);
+  b->instance.Enter();
+  uint8_t buffer[8];
+  std::memset(buffer, 0x5A, sizeof buffer);
+  bool arrived = false;
+  for (int i = 0; i < 100 && !arrived; ++i) {
+    frames(1);
+    b->instance.Enter();
+    // Too small: nothing is written and the value stays for a whole read.
+    arrived = ServiceD04PeerCall(b->d04, kChannel, kKeyA, buffer, 3) == 0 &&
+              b->d08->deliveredStore.Find(kChannel, 0) != b->d08->deliveredStore.End();
+  }
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(buffer[0], 0x5A);
+  EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel, kKeyA, nullptr, 4), 0u);
+  EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel + 256u, kKeyA, buffer, 4), 0u);
+  EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel, 7, buffer, 4), 0u);  // no peer has the key
+  EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel, kKeyA, buffer, 4), 4u);
+  EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 5), (std::vector<uint8_t>{0xDE, 0xAD, 0xBE, 0xEF, 0x5A}));
+  // Read once.
+  EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel, kKeyA, buffer, 4), 0u);
+
+  // A buffer larger than any record, through the network core's read: the
+  // bytes of the record, nothing past.
+  const uint8_t next[2] = {0x01, 0x02};
+  a->instance.Enter();
+  ASSERT_EQ(QueueGameData(a->d04, kChannel, next, 2), 2u);
+  std::vector<uint8_t> large(300, 0x77);
+  uint32_t read = 0;
+  for (int i = 0; i < 100 && read == 0; ++i) {
+    frames(1);
+    b->instance.Enter();
+    read = NetworkCoreForwardD04G(GetNetworkCoreManager(), kChannel, kKeyA, large.data(),
+                                  uint32_t(large.size()));
+  }
+  EXPECT_EQ(read, 2u);
+  EXPECT_EQ(large[0], 0x01);
+  EXPECT_EQ(large[1], 0x02);
+  EXPECT_EQ(large[2], 0x77);
+  EXPECT_EQ(large[299], 0x77);
   b.reset();
   a.reset();
 }

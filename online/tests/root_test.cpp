@@ -19,6 +19,7 @@
 #include "online/service/notification_manager.h"
 #include "online/service/operation_registry.h"
 #include "online/service_manager_d0c.h"
+#include "online/services/service_manager_d1c.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/scripted_tasks.h"
 #include "runtime/xapi/xnet.h"
@@ -137,12 +138,18 @@ TEST_F(OnlineRootTest, UpdateRunsWithoutASessionPeerManager) {
   ASSERT_NE(root, nullptr);
   online_test::ScriptedTasks scriptedTasks;  // the voice reset task ends at its first update
   ServiceManagerD0C* d0c = GetServiceManagerD0C();
-  const uint32_t before = d0c->updates;
+  // A task that ends at its first update: the library's update steps the
+  // task table through the facade.
+  constexpr uint32_t kProbeKind = 77;
+  const EmptyTaskReply probeParams(kProbeKind);
+  TaskHandle probe = d0c->StartTask(kProbeKind, &probeParams, 30.0f);
+  EXPECT_EQ(d0c->IsTaskRunning(&probe), 1u);
   GetUserManager()->gateWord = 1;  // signed on: sign-off may run
   OperationRecord record = root->ApiBeginRequestKind7();
   EXPECT_EQ(record.kind, 2u);
   OnlineServicesUpdate(root);
-  EXPECT_EQ(d0c->updates, before + 1);
+  EXPECT_EQ(d0c->IsTaskRunning(&probe), 0u);
+  d0c->ReleaseTask(&probe);
   EXPECT_EQ(root->ApiServiceAA0Check(&record), 1u);  // running
   // The sign-off's voice reset ends at once; the network was never up.
   for (int i = 0; i < 8 && root->ApiServiceAA0Check(&record) == 1u; ++i) OnlineServicesUpdate(root);
@@ -161,6 +168,9 @@ TEST_F(OnlineRootTest, EntriesGuardedByTheSessionPeerManagerAnswerTheirFallbacks
   EXPECT_EQ(root->ApiIsLocalHost(), 0u);
   EXPECT_EQ(root->ApiServiceAA8A(1, nullptr, 0, 1), 0u);
   EXPECT_EQ(root->ApiServiceAA8D(1, "x", 1), 0u);
+  uint8_t value[4] = {9, 9, 9, 9};
+  EXPECT_EQ(root->ApiServiceAA8E(16, 1, value, 4), 0u);
+  EXPECT_EQ(value[0], 9u);
   // Kind 53 without the manager: a refused record of kind 14.
   OperationRecord record = root->ApiBeginRequestKind53();
   EXPECT_EQ(record.kind, 14u);
@@ -194,14 +204,15 @@ TEST_F(OnlineRootTest, SessionStateQueriesAndSettings) {
   EXPECT_EQ(GetServiceManagerD04()->setupTimeLimitMs, uint32_t(2.5f * kSessionTransportTimeFactor));
   // The timing value: state 3 gives the session service object the
   // constructor's value.
-  ServiceManagerD0C* d0c = GetServiceManagerD0C();
+  ServiceManagerD1C* registry = GetServiceManagerD1C();
+  ASSERT_NE(registry, nullptr);
   SetUserSessionState(users, 3);
-  EXPECT_EQ(d0c->timingValue, kUserFloatD);
+  EXPECT_EQ(registry->GetLevel(), kUserFloatD);
   root->ApiSetUserManagerFloat(7.0f);
-  EXPECT_EQ(d0c->timingValue, kUserFloatD);
+  EXPECT_EQ(registry->GetLevel(), kUserFloatD);
   EXPECT_EQ(users->floatD, 7.0f);
   SetUserSessionState(users, 2);
-  EXPECT_EQ(d0c->timingValue, 7.0f);
+  EXPECT_EQ(registry->GetLevel(), 7.0f);
 }
 
 TEST_F(OnlineRootTest, UserRecordLookupPrefersTheUserManager) {
@@ -259,7 +270,10 @@ TEST_F(OnlineRootTest, NetworkCoreRecordsGrowOneSlotEarly) {
   EXPECT_EQ(GetServiceManagerD08()->sendPeriod, 1);
   EXPECT_EQ(NetworkCoreForwardD04W(core), 0u);
   EXPECT_EQ(NetworkCoreForwardD04A(core, 5, nullptr, 4), 0u);
-  EXPECT_EQ(NetworkCoreForwardD04G(core, 1, 2, 0, 4), 0u);
+  EXPECT_EQ(NetworkCoreForwardD04G(core, 1, 2, nullptr, 4), 0u);
+  uint8_t buffer[4] = {};
+  EXPECT_EQ(NetworkCoreForwardD04G(core, 1, 2, buffer, 0), 0u);
+  EXPECT_EQ(NetworkCoreForwardD04G(core, 1, 2, 0x1000u, 4u), 0u);  // a buffer word names nothing
 }
 
 TEST_F(OnlineRootTest, NetworkCoreRefusesALeftOverManagerAndTheBusyLayer) {
@@ -373,7 +387,7 @@ TEST_F(OnlineRootTest, UserManagerLocalUser) {
   EXPECT_EQ(std::string(GetActiveUserName()->data).size(), 15u);
   zorn::xapi::SetUserXuid(0, 0x0009000000000123ull);
   EXPECT_EQ(GetActiveUserId().value, 0x0009000000000123ull);
-  EXPECT_EQ(GetServiceManagerD0C()->userId, 0x0009000000000123ull);
+  EXPECT_EQ(GetServiceManagerD1C()->ownId.value, 0x0009000000000123ull);
   SetUserIntervalWord(users, 0);
   EXPECT_EQ(users->intervalWord, 1000u);
   std::vector<uint8_t> block(1025, 1);

@@ -131,6 +131,44 @@ TEST_F(ServiceFacadeTest, TheMemberQueriesReachTheVoiceChatManager) {
   DestroyServiceManagerD0C();
 }
 
+// The mute answer with the peer's mute, the removal of a remote member and
+// of the local one, the local flag and the hub's presence.
+TEST_F(ServiceFacadeTest, TheRosterEntriesReachTheVoiceChatManager) {
+  ServiceManagerD0C* d0c = CreateServiceManagerD0C();
+  ASSERT_NE(d0c, nullptr);
+  constexpr uint64_t kPeer = 0xB2;
+  constexpr uint64_t kLocal = 0xB3;
+  ServiceManagerD2C* voice = GetServiceManagerD2C();
+  EXPECT_EQ(d0c->D0CMemberQueryOff(kPeer), 1u);  // unknown counts as muted
+  EXPECT_EQ(d0c->D0CMemberUpdate(kPeer), 0u);
+  ASSERT_EQ(voice->AddMember(0, 0, Id64(kPeer)), 1u);
+  RosterEntry* peer = voice->FindMember(Id64(kPeer));
+  peer->mutedByLocalUser = 0;
+  // Only the peer's own mute is left: the query without the peer's mute
+  // hears it, the other does not.
+  EXPECT_EQ(d0c->D0CMemberQueryOn(kPeer), 0u);
+  EXPECT_EQ(d0c->D0CMemberQueryOff(kPeer), 1u);
+  peer->mutedByPeer = 0;
+  EXPECT_EQ(d0c->D0CMemberQueryOff(kPeer), 0u);
+  EXPECT_EQ(d0c->D0CMemberUpdate(kPeer), 1u);
+  EXPECT_EQ(voice->FindMember(Id64(kPeer)), nullptr);
+  EXPECT_EQ(voice->remotes.count, 0u);
+  voice->SetVoiceAllowed(1);
+  ASSERT_EQ(voice->AddMember(1, 0, Id64(kLocal)), 1u);
+  ASSERT_EQ(voice->FindMember(Id64(kLocal)), &voice->local);
+  EXPECT_EQ(d0c->D0CMemberUpdate(kLocal), 1u);
+  EXPECT_EQ(voice->FindMember(Id64(kLocal)), nullptr);
+  voice->SetLocalFlag(0);
+  EXPECT_EQ(d0c->D0CGetD2CWord(), 0u);
+  voice->SetLocalFlag(1);
+  EXPECT_EQ(d0c->D0CGetD2CWord(), 1u);
+  EXPECT_EQ(d0c->D0CHasD20(), 1u);
+  DestroyServiceManagerD20();
+  EXPECT_EQ(d0c->D0CHasD20(), 0u);
+  EXPECT_EQ(d0c->D0CGetD2CWord(), 0u);  // the hub took its voice chat manager
+  EXPECT_EQ(d0c->D0CMemberQueryOff(kPeer), 0u);
+}
+
 TEST_F(ServiceFacadeTest, SettingsReachTheMemberRegistry) {
   ServiceManagerD0C* d0c = CreateServiceManagerD0C();
   ASSERT_NE(d0c, nullptr);
