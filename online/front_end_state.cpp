@@ -1,8 +1,10 @@
 #include "online/front_end_state.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "online/frontend/request_outcomes.h"
+#include "online/frontend/session_requests.h"
 #include "online/frontend/user_record_table.h"
 #include "online/root/online_root.h"
 
@@ -187,8 +189,9 @@ int32_t CheckJoinTarget(const FrontEndState* state, int32_t target) {
   return state != nullptr && target >= 0 && target < state->joinTargetCount ? 1 : 0;
 }
 
-void FillJoinRecord(const FrontEndState* state, OnlineUserRecord* record, int32_t, int32_t) {
-  if (state != nullptr) *record = state->joinRecord;
+void FillJoinRecord(const FrontEndState*, OnlineUserRecord* record, int32_t target, int32_t flag) {
+  // A negative target names no listed session.
+  if (record != nullptr && target >= 0) ReadListedDescriptor(record, uint32_t(target), flag != 0 ? 1 : 0);
 }
 
 void RunOnlineStepPair(FrontEndState* state) {
@@ -243,16 +246,14 @@ int32_t QueryOnlineManagerB(const FrontEndState* state) {
   return state != nullptr ? state->managerBAnswer : 0;
 }
 
-int32_t GetOnlineEntryCount(const FrontEndState* state) {
-  if (state == nullptr || state->entryCount < 0) return 0;
-  return state->entryCount < FrontEndState::kEntryCapacity ? state->entryCount
-                                                           : FrontEndState::kEntryCapacity;
+int32_t GetOnlineEntryCount(const FrontEndState*) {
+  const uint32_t count = GetDescriptorListCount();
+  return count < uint32_t(INT32_MAX) ? int32_t(count) : INT32_MAX;
 }
 
-int32_t CopyOnlineEntry(const FrontEndState* state, int32_t index, OnlineUserRecord* record) {
-  if (record == nullptr || index < 0 || index >= GetOnlineEntryCount(state)) return 0;
-  *record = state->onlineEntries[index];
-  return 1;
+int32_t CopyOnlineEntry(const FrontEndState*, int32_t index, OnlineUserRecord* record) {
+  if (record == nullptr || index < 0) return 0;
+  return int32_t(ReadListedDescriptor(record, uint32_t(index), 0));
 }
 
 uint64_t GetPlayerIdForSlot(const FrontEndState* state, int32_t slot) {

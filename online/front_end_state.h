@@ -81,22 +81,17 @@ struct FrontEndState {
   // The last user record and entry record submitted.
   OnlineUserRecord submittedRecord = {};
   OnlineEntryRecord submittedEntries = {};
-  // Join targets below this count can be joined; the record a join fills
-  // for its target; the join preparations.
+  // Join targets below this count can be joined; the join preparations.
   int32_t joinTargetCount = 0;
-  OnlineUserRecord joinRecord = {};
   int32_t joinPreparations = 0;
   // The online managers' steps run over the object (pair, C and D), the
-  // arguments of the last request started with arguments, manager B's
-  // answer, and the entries the entry manager holds.
+  // arguments of the last request started with arguments and manager B's
+  // answer.
   int32_t stepPairRuns = 0;
   int32_t stepCRuns = 0;
   int32_t stepDRuns = 0;
   int32_t requestArgs[3] = {};
   int32_t managerBAnswer = 0;
-  static constexpr int32_t kEntryCapacity = 20;
-  int32_t entryCount = 0;
-  OnlineUserRecord onlineEntries[kEntryCapacity] = {};
   // The session's players' ids by player slot (the root service's).
   static constexpr int32_t kSlotIdCount = 4;
   uint64_t slotPlayerIds[kSlotIdCount] = {};
@@ -219,6 +214,8 @@ int32_t SubmitUserEntries(FrontEndState* state, const OnlineEntryRecord* record)
 // The join of a target (an index of the layer's results).
 void PrepareJoinRequest(FrontEndState* state);
 int32_t CheckJoinTarget(const FrontEndState* state, int32_t target);
+// Fills the record from listed session `target` (flag non-zero: its reply
+// and game fields only); nothing for a session the list does not have.
 void FillJoinRecord(const FrontEndState* state, OnlineUserRecord* record, int32_t target, int32_t flag);
 
 // The online managers' steps (skipped while user 0's record word is busy,
@@ -233,8 +230,8 @@ int32_t BeginOnlineRequestB(FrontEndState* state, int32_t a, int32_t b);
 int32_t BeginIdListRequest(FrontEndState* state, int32_t a, int32_t b, int32_t limit);
 int32_t BeginIdArrayRequest(FrontEndState* state, int32_t a);
 int32_t QueryOnlineManagerB(const FrontEndState* state);
-// The entry manager's entries: their count (at most the room kept) and a
-// copy of entry index (1), 0 when there is none.
+// The listed sessions: their count and a copy of session index (1), 0 when
+// the list has none there.
 int32_t GetOnlineEntryCount(const FrontEndState* state);
 int32_t CopyOnlineEntry(const FrontEndState* state, int32_t index, OnlineUserRecord* record);
 // Starts the online front end's operation for a list entry's record (its

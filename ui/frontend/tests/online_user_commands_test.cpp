@@ -10,6 +10,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
+#include "online/frontend/tests/listed_sessions_stub.h"
 #include "online/online_data.h"
 #include "online/online_user_records.h"
 #include "online/per_user_online_table.h"
@@ -142,7 +143,14 @@ TEST_F(OnlineUserCommandsTest, AJoinThatIsRefusedChangesNothing) {
   EXPECT_EQ(table->optionWordA, 9);
   EXPECT_EQ(object_.command, 0);
   EXPECT_EQ(state_.joinPreparations, 1);
-  state_.joinRecord.entries[3] = 3;
+  // The join record is the listed session's: its public slots in mode 1.
+  online_test::ListedSessions listed;
+  ASSERT_TRUE(listed.Ready());
+  OnlineUserRecord session;
+  ResetRecordFromDefaults(&session);
+  session.entries[0] = 1;
+  listed.List({session, session});
+  OnlineSetFieldA(listed.Descriptor(1), 3);
   EXPECT_EQ(RequestJoinEntry(&object_, 1), 1);
   EXPECT_EQ(table->optionWordA, 3);
   EXPECT_EQ(table->optionWordB, 2);
