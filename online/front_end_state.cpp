@@ -153,11 +153,12 @@ int32_t StartFrontEndUserOp(FrontEndState* state) {
   return 1;
 }
 
-int32_t FillFrontEndOnlineRecord(const FrontEndState* state, int32_t user, OnlineRecord* record, int32_t) {
-  if (state == nullptr || record == nullptr || user < 0 || user > 3) return 0;
-  if ((state->knownRecords & (1u << user)) == 0) return 0;
-  *record = state->userRecords[user];
-  return 1;
+int32_t FillFrontEndOnlineRecord(const FrontEndState* state, int32_t user, OnlineRecord* record,
+                                 int32_t flag) {
+  // The user's entry of the table's player lists (flag: the further list),
+  // with the active user's id and name attached.
+  if (state == nullptr || record == nullptr || user < 0) return 0;
+  return int32_t(FillLocalPlayerEntry(uint32_t(user), record, flag != 0 ? 1 : 0));
 }
 
 int32_t SubmitUserRecord(FrontEndState* state, const OnlineUserRecord* record) {

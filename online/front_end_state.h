@@ -74,10 +74,6 @@ struct FrontEndState {
   int32_t choiceFlag = 0;
   // The user-service operation's runs over the state object's block.
   int32_t userOpRuns = 0;
-  // The online records the layer holds for the local users (bit u of
-  // knownRecords: user u's record is known).
-  OnlineRecord userRecords[4] = {};
-  uint32_t knownRecords = 0;
   // The last user record and entry record submitted.
   OnlineUserRecord submittedRecord = {};
   OnlineEntryRecord submittedEntries = {};
@@ -203,9 +199,10 @@ int32_t FrontEndNoticeQueryB(const FrontEndState* state);
 // result, 1 without the object.
 int32_t StartFrontEndUserOp(FrontEndState* state);
 
-// Asks for the user's online record: 1 after copying it into the record,
-// 0 without the object or when the layer holds none for the user. The flag
-// is not read.
+// Asks for the user's online record (the user's entry of the table's player
+// lists, or with the flag the further list's, with the active user's id and
+// name attached): 1 after copying it into the record, 0 without the object
+// or when the lists hold no entry for the user.
 int32_t FillFrontEndOnlineRecord(const FrontEndState* state, int32_t user, OnlineRecord* record,
                                  int32_t flag);
 // Hand the records over: non-zero when the layer started the request.

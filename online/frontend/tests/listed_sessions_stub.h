@@ -1,6 +1,6 @@
-// The sessions a search lists, left in the user record table as the
-// library's search leaves them: for the callers' tests, which then read them
-// back through the front end's own reads. The table (with its lists) and
+// The sessions a search lists and the player entries, left in the user
+// record table as the library leaves them: for the callers' tests, which
+// then read them back through the front end's own reads. The table (with its lists) and
 // the library's heap are made for the test on its heap 7 and removed after;
 // a table the test had installed is put back.
 #pragma once
@@ -60,6 +60,12 @@ class ListedSessions {
   GameSessionDescriptor* Descriptor(uint32_t i) {
     SessionDescriptorList* list = GetSessionDescriptorList();
     return list != nullptr ? list->ElementAt(i) : nullptr;
+  }
+  // The player lists sized as the library's start sizes them, with the
+  // record at the head of user `slot`'s list (further: the further list's).
+  void SetPlayerEntry(uint32_t slot, const OnlineRecord& record, uint32_t further = 0) {
+    ResizeTablePlayerLists();
+    FillPlayerListHead(slot, &record, further);
   }
   // The used count the library reports, which may pass the storage.
   void SetReportedCount(uint32_t n) {

@@ -84,11 +84,16 @@ TEST_F(OnlineUserCommandsTest, TheUserRecordTakesTheSelectionAndTheStatistics) {
   selection_.optionC = 13;
   selection_.category = 4;
   selection_.optionD = 14;
-  state_.knownRecords = 1;
-  state_.userRecords[0].stats[0] = 5000;
-  state_.userRecords[0].stats[2] = 7;
-  state_.userRecords[0].stats[3] = 8;
-  state_.userRecords[0].stats[4] = 9;
+  online_test::ListedSessions lists;  // user 0's player entry holds the statistics
+  ASSERT_TRUE(lists.Ready());
+  OnlineRecord mine;
+  OnlineRecordCtor(&mine);
+  ResetOnlineRecord(&mine);
+  mine.stats[0] = 5000;
+  mine.stats[2] = 7;
+  mine.stats[3] = 8;
+  mine.stats[4] = 9;
+  lists.SetPlayerEntry(0, mine);
   // A table from before is released first.
   ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
   GetGlobalContextEntry()->optionWordA = 77;
