@@ -224,7 +224,8 @@ int32_t BeginWithArgs(FrontEndState* state, int32_t kind, int32_t a, int32_t b, 
 }  // namespace
 
 int32_t BeginOnlineRequestKind29(FrontEndState* state) {
-  return BeginWithArgs(state, kRequestKind29, 0, 0, 0);
+  // The stored-id read into the user record table's id list.
+  return state != nullptr ? int32_t(BeginStoredIdArrayRequest()) : 0;
 }
 
 int32_t BeginOnlineRequestKind30(FrontEndState* state, int32_t a, int32_t b) {

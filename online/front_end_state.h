@@ -220,8 +220,10 @@ void FillJoinRecord(const FrontEndState* state, OnlineUserRecord* record, int32_
 void RunOnlineStepPair(FrontEndState* state);
 void RunOnlineStepC(FrontEndState* state);
 int32_t RunOnlineStepD(FrontEndState* state, int32_t a, int32_t b, int32_t flag);
-// Requests with arguments: non-zero when started.
+// The library's stored-id read into the user record table's id list (in
+// user 0's slot): non-zero when started; 0 without the object or the library.
 int32_t BeginOnlineRequestKind29(FrontEndState* state);
+// Requests with arguments: non-zero when started.
 int32_t BeginOnlineRequestKind30(FrontEndState* state, int32_t a, int32_t b);
 int32_t BeginOnlineRequestB(FrontEndState* state, int32_t a, int32_t b);
 int32_t BeginIdListRequest(FrontEndState* state, int32_t a, int32_t b, int32_t limit);
