@@ -162,9 +162,9 @@ int32_t FillFrontEndOnlineRecord(const FrontEndState* state, int32_t user, Onlin
 }
 
 int32_t SubmitUserRecord(FrontEndState* state, const OnlineUserRecord* record) {
-  if (BeginFrontEndRequestOfKind(state, kRequestKindUserRecord) == 0) return 0;
-  state->submittedRecord = *record;
-  return 1;
+  // The create request from the settings, which become the current ones.
+  if (record == nullptr) return 0;
+  return int32_t(BeginRequestFromSettings(state, record));
 }
 
 int32_t SubmitUserEntries(FrontEndState* state, const OnlineEntryRecord* record) {

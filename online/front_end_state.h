@@ -74,8 +74,7 @@ struct FrontEndState {
   int32_t choiceFlag = 0;
   // The user-service operation's runs over the state object's block.
   int32_t userOpRuns = 0;
-  // The last user record and entry record submitted.
-  OnlineUserRecord submittedRecord = {};
+  // The last entry record submitted.
   OnlineEntryRecord submittedEntries = {};
   // Join targets below this count can be joined; the join preparations.
   int32_t joinTargetCount = 0;
@@ -127,7 +126,6 @@ inline constexpr int32_t kRequestKindVarA = 12;
 inline constexpr int32_t kRequestKind53 = 13;
 inline constexpr int32_t kRequestKind53B = 14;
 inline constexpr int32_t kRequestKindChoice = 15;
-inline constexpr int32_t kRequestKindUserRecord = 1;
 inline constexpr int32_t kRequestKindUserEntries = 2;
 inline constexpr int32_t kRequestKind29 = 29;
 inline constexpr int32_t kRequestKind30 = 30;
@@ -205,8 +203,11 @@ int32_t StartFrontEndUserOp(FrontEndState* state);
 // or when the lists hold no entry for the user.
 int32_t FillFrontEndOnlineRecord(const FrontEndState* state, int32_t user, OnlineRecord* record,
                                  int32_t flag);
-// Hand the records over: non-zero when the layer started the request.
+// The session create request from the settings (kept as the state's
+// current settings even when the library is absent): non-zero when the
+// library started it in user 0's slot.
 int32_t SubmitUserRecord(FrontEndState* state, const OnlineUserRecord* record);
+// Hands the entries over: non-zero when the layer started the request.
 int32_t SubmitUserEntries(FrontEndState* state, const OnlineEntryRecord* record);
 // The join of a target (an index of the layer's results).
 void PrepareJoinRequest(FrontEndState* state);

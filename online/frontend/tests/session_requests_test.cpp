@@ -249,11 +249,16 @@ TEST_F(SessionRequestsTest, TheScreensCallsAreTheLibrarysRequestsAndReads) {
   done.state = kOperationFinished;
   BeginUserSlot(0, done);
   MarkUserSlotFailed(0);
+  const OnlineUserRecord settings = Settings(1, 2);
+  EXPECT_EQ(SubmitUserRecord(s, &settings), 1);
+  EXPECT_EQ(GetUserRequestHandle(0).kind, 13u);
+  EXPECT_EQ(s->sessionSettings.entries[8], 108);
+  BeginUserSlot(0, done);
+  MarkUserSlotFailed(0);
   // The listed sessions and the player entries read back.
   SessionDescriptorList* list = GetSessionDescriptorList();
   ASSERT_EQ(list->Resize(1), 1u);
   list->SetCount(1);
-  const OnlineUserRecord settings = Settings(1, 2);
   FillListedDescriptor(&settings, 0);
   EXPECT_EQ(GetOnlineEntryCount(s), 1);
   OnlineUserRecord read;

@@ -59,14 +59,16 @@ class OnlineUserCommandsTest : public ::testing::Test {
 
 TEST_F(OnlineUserCommandsTest, AnInvalidSelectionGivesTheDefaults) {
   ASSERT_EQ(GetGlobalContextEntry(), nullptr);
-  EXPECT_EQ(StartUserRecordCommand(&object_, &selection_), 1);
+  // Without the library nothing begins; the settings are still the current
+  // ones and the command waits.
+  EXPECT_EQ(StartUserRecordCommand(&object_, &selection_), 0);
   // With no table present the renewal only creates one.
   PerUserOnlineTable* table = GetGlobalContextEntry();
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->optionWordA, 2);
   EXPECT_EQ(table->optionWordB, 2);
   EXPECT_EQ(table->optionWordC, 2);
-  const OnlineUserRecord& r = state_.submittedRecord;
+  const OnlineUserRecord& r = state_.sessionSettings;
   EXPECT_EQ(r.entries[3], 2);
   EXPECT_EQ(r.entries[5], 20);
   for (int32_t n : {0, 4, 6, 7, 1, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}) EXPECT_EQ(r.entries[n], 0) << n;
@@ -97,18 +99,26 @@ TEST_F(OnlineUserCommandsTest, TheUserRecordTakesTheSelectionAndTheStatistics) {
   // A table from before is released first.
   ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
   GetGlobalContextEntry()->optionWordA = 77;
-  ASSERT_EQ(StartUserRecordCommand(&object_, &selection_), 1);
+  EXPECT_EQ(StartUserRecordCommand(&object_, &selection_), 0);  // no library
   EXPECT_EQ(GetGlobalContextEntry()->optionWordA, 3);
   const std::vector<int32_t> expected = {11, 0, 1, 3, 12, 4, 13, 14, 0, 0, 5000, 7, 8, 9, 0, 0, 0, 0};
-  EXPECT_EQ(std::vector<int32_t>(state_.submittedRecord.entries, state_.submittedRecord.entries + 18),
+  EXPECT_EQ(std::vector<int32_t>(state_.sessionSettings.entries, state_.sessionSettings.entries + 18),
             expected);
 }
 
 TEST_F(OnlineUserCommandsTest, ARefusedRecordIsStillPending) {
-  state_.requestsRefused = 1;
+  // User 0's slot still holds a running request: the create is refused and
+  // the current settings stay.
+  online_test::ListedSessions table;
+  ASSERT_TRUE(table.Ready());
+  OperationRecord running;
+  running.kind = 13;
+  ASSERT_EQ(BeginUserSlot(0, running), 1u);
+  state_.sessionSettings.entries[9] = 99;
   EXPECT_EQ(StartUserRecordCommand(&object_, nullptr), 0);
   EXPECT_EQ(object_.command, fc::kUserRecord);
   EXPECT_EQ(object_.pending, 1);
+  EXPECT_EQ(state_.sessionSettings.entries[9], 99);
 }
 
 TEST_F(OnlineUserCommandsTest, TheGamerNameFillsTheSixteenByteField) {
@@ -116,11 +126,11 @@ TEST_F(OnlineUserCommandsTest, TheGamerNameFillsTheSixteenByteField) {
   // 16-byte buffer.
   xapi::SetUserName(1, "ABCDEFGHIJKLMNOPQRS");
   StartUserRecordCommand(&object_, &selection_);
-  EXPECT_EQ(std::memcmp(state_.submittedRecord.name, "ABCDEFGHIJKLMNO", 16), 0);
+  EXPECT_EQ(std::memcmp(state_.sessionSettings.name, "ABCDEFGHIJKLMNO", 16), 0);
   // Without a name (the user is not signed in) the field stays empty.
   xapi::SetSigninState(1, eXUserSigninState_NotSignedIn);
   StartUserRecordCommand(&object_, &selection_);
-  EXPECT_EQ(state_.submittedRecord.name[0], '\0');
+  EXPECT_EQ(state_.sessionSettings.name[0], '\0');
 }
 
 TEST_F(OnlineUserCommandsTest, EntriesArePendingOnlyWhenTaken) {
