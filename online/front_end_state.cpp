@@ -1,8 +1,10 @@
 #include "online/front_end_state.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "online/frontend/request_outcomes.h"
+#include "online/frontend/session_requests.h"
 #include "online/frontend/user_record_table.h"
 #include "online/root/online_root.h"
 
@@ -151,17 +153,18 @@ int32_t StartFrontEndUserOp(FrontEndState* state) {
   return 1;
 }
 
-int32_t FillFrontEndOnlineRecord(const FrontEndState* state, int32_t user, OnlineRecord* record, int32_t) {
-  if (state == nullptr || record == nullptr || user < 0 || user > 3) return 0;
-  if ((state->knownRecords & (1u << user)) == 0) return 0;
-  *record = state->userRecords[user];
-  return 1;
+int32_t FillFrontEndOnlineRecord(const FrontEndState* state, int32_t user, OnlineRecord* record,
+                                 int32_t flag) {
+  // The user's entry of the table's player lists (flag: the further list),
+  // with the active user's id and name attached.
+  if (state == nullptr || record == nullptr || user < 0) return 0;
+  return int32_t(FillLocalPlayerEntry(uint32_t(user), record, flag != 0 ? 1 : 0));
 }
 
 int32_t SubmitUserRecord(FrontEndState* state, const OnlineUserRecord* record) {
-  if (BeginFrontEndRequestOfKind(state, kRequestKindUserRecord) == 0) return 0;
-  state->submittedRecord = *record;
-  return 1;
+  // The create request from the settings, which become the current ones.
+  if (record == nullptr) return 0;
+  return int32_t(BeginRequestFromSettings(state, record));
 }
 
 int32_t SubmitUserEntries(FrontEndState* state, const OnlineEntryRecord* record) {
@@ -187,8 +190,9 @@ int32_t CheckJoinTarget(const FrontEndState* state, int32_t target) {
   return state != nullptr && target >= 0 && target < state->joinTargetCount ? 1 : 0;
 }
 
-void FillJoinRecord(const FrontEndState* state, OnlineUserRecord* record, int32_t, int32_t) {
-  if (state != nullptr) *record = state->joinRecord;
+void FillJoinRecord(const FrontEndState*, OnlineUserRecord* record, int32_t target, int32_t flag) {
+  // A negative target names no listed session.
+  if (record != nullptr && target >= 0) ReadListedDescriptor(record, uint32_t(target), flag != 0 ? 1 : 0);
 }
 
 void RunOnlineStepPair(FrontEndState* state) {
@@ -220,7 +224,8 @@ int32_t BeginWithArgs(FrontEndState* state, int32_t kind, int32_t a, int32_t b, 
 }  // namespace
 
 int32_t BeginOnlineRequestKind29(FrontEndState* state) {
-  return BeginWithArgs(state, kRequestKind29, 0, 0, 0);
+  // The stored-id read into the user record table's id list.
+  return state != nullptr ? int32_t(BeginStoredIdArrayRequest()) : 0;
 }
 
 int32_t BeginOnlineRequestKind30(FrontEndState* state, int32_t a, int32_t b) {
@@ -243,16 +248,14 @@ int32_t QueryOnlineManagerB(const FrontEndState* state) {
   return state != nullptr ? state->managerBAnswer : 0;
 }
 
-int32_t GetOnlineEntryCount(const FrontEndState* state) {
-  if (state == nullptr || state->entryCount < 0) return 0;
-  return state->entryCount < FrontEndState::kEntryCapacity ? state->entryCount
-                                                           : FrontEndState::kEntryCapacity;
+int32_t GetOnlineEntryCount(const FrontEndState*) {
+  const uint32_t count = GetDescriptorListCount();
+  return count < uint32_t(INT32_MAX) ? int32_t(count) : INT32_MAX;
 }
 
-int32_t CopyOnlineEntry(const FrontEndState* state, int32_t index, OnlineUserRecord* record) {
-  if (record == nullptr || index < 0 || index >= GetOnlineEntryCount(state)) return 0;
-  *record = state->onlineEntries[index];
-  return 1;
+int32_t CopyOnlineEntry(const FrontEndState*, int32_t index, OnlineUserRecord* record) {
+  if (record == nullptr || index < 0) return 0;
+  return int32_t(ReadListedDescriptor(record, uint32_t(index), 0));
 }
 
 uint64_t GetPlayerIdForSlot(const FrontEndState* state, int32_t slot) {

@@ -74,29 +74,19 @@ struct FrontEndState {
   int32_t choiceFlag = 0;
   // The user-service operation's runs over the state object's block.
   int32_t userOpRuns = 0;
-  // The online records the layer holds for the local users (bit u of
-  // knownRecords: user u's record is known).
-  OnlineRecord userRecords[4] = {};
-  uint32_t knownRecords = 0;
-  // The last user record and entry record submitted.
-  OnlineUserRecord submittedRecord = {};
+  // The last entry record submitted.
   OnlineEntryRecord submittedEntries = {};
-  // Join targets below this count can be joined; the record a join fills
-  // for its target; the join preparations.
+  // Join targets below this count can be joined; the join preparations.
   int32_t joinTargetCount = 0;
-  OnlineUserRecord joinRecord = {};
   int32_t joinPreparations = 0;
   // The online managers' steps run over the object (pair, C and D), the
-  // arguments of the last request started with arguments, manager B's
-  // answer, and the entries the entry manager holds.
+  // arguments of the last request started with arguments and manager B's
+  // answer.
   int32_t stepPairRuns = 0;
   int32_t stepCRuns = 0;
   int32_t stepDRuns = 0;
   int32_t requestArgs[3] = {};
   int32_t managerBAnswer = 0;
-  static constexpr int32_t kEntryCapacity = 20;
-  int32_t entryCount = 0;
-  OnlineUserRecord onlineEntries[kEntryCapacity] = {};
   // The session's players' ids by player slot (the root service's).
   static constexpr int32_t kSlotIdCount = 4;
   uint64_t slotPlayerIds[kSlotIdCount] = {};
@@ -136,7 +126,6 @@ inline constexpr int32_t kRequestKindVarA = 12;
 inline constexpr int32_t kRequestKind53 = 13;
 inline constexpr int32_t kRequestKind53B = 14;
 inline constexpr int32_t kRequestKindChoice = 15;
-inline constexpr int32_t kRequestKindUserRecord = 1;
 inline constexpr int32_t kRequestKindUserEntries = 2;
 inline constexpr int32_t kRequestKind29 = 29;
 inline constexpr int32_t kRequestKind30 = 30;
@@ -208,17 +197,23 @@ int32_t FrontEndNoticeQueryB(const FrontEndState* state);
 // result, 1 without the object.
 int32_t StartFrontEndUserOp(FrontEndState* state);
 
-// Asks for the user's online record: 1 after copying it into the record,
-// 0 without the object or when the layer holds none for the user. The flag
-// is not read.
+// Asks for the user's online record (the user's entry of the table's player
+// lists, or with the flag the further list's, with the active user's id and
+// name attached): 1 after copying it into the record, 0 without the object
+// or when the lists hold no entry for the user.
 int32_t FillFrontEndOnlineRecord(const FrontEndState* state, int32_t user, OnlineRecord* record,
                                  int32_t flag);
-// Hand the records over: non-zero when the layer started the request.
+// The session create request from the settings (kept as the state's
+// current settings even when the library is absent): non-zero when the
+// library started it in user 0's slot.
 int32_t SubmitUserRecord(FrontEndState* state, const OnlineUserRecord* record);
+// Hands the entries over: non-zero when the layer started the request.
 int32_t SubmitUserEntries(FrontEndState* state, const OnlineEntryRecord* record);
 // The join of a target (an index of the layer's results).
 void PrepareJoinRequest(FrontEndState* state);
 int32_t CheckJoinTarget(const FrontEndState* state, int32_t target);
+// Fills the record from listed session `target` (flag non-zero: its reply
+// and game fields only); nothing for a session the list does not have.
 void FillJoinRecord(const FrontEndState* state, OnlineUserRecord* record, int32_t target, int32_t flag);
 
 // The online managers' steps (skipped while user 0's record word is busy,
@@ -226,15 +221,17 @@ void FillJoinRecord(const FrontEndState* state, OnlineUserRecord* record, int32_
 void RunOnlineStepPair(FrontEndState* state);
 void RunOnlineStepC(FrontEndState* state);
 int32_t RunOnlineStepD(FrontEndState* state, int32_t a, int32_t b, int32_t flag);
-// Requests with arguments: non-zero when started.
+// The library's stored-id read into the user record table's id list (in
+// user 0's slot): non-zero when started; 0 without the object or the library.
 int32_t BeginOnlineRequestKind29(FrontEndState* state);
+// Requests with arguments: non-zero when started.
 int32_t BeginOnlineRequestKind30(FrontEndState* state, int32_t a, int32_t b);
 int32_t BeginOnlineRequestB(FrontEndState* state, int32_t a, int32_t b);
 int32_t BeginIdListRequest(FrontEndState* state, int32_t a, int32_t b, int32_t limit);
 int32_t BeginIdArrayRequest(FrontEndState* state, int32_t a);
 int32_t QueryOnlineManagerB(const FrontEndState* state);
-// The entry manager's entries: their count (at most the room kept) and a
-// copy of entry index (1), 0 when there is none.
+// The listed sessions: their count and a copy of session index (1), 0 when
+// the list has none there.
 int32_t GetOnlineEntryCount(const FrontEndState* state);
 int32_t CopyOnlineEntry(const FrontEndState* state, int32_t index, OnlineUserRecord* record);
 // Starts the online front end's operation for a list entry's record (its

@@ -8,6 +8,7 @@
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/online_lobby.h"
 #include "online/frontend/online_match_link.h"
+#include "online/frontend/user_record_table.h"
 
 namespace md = match_data;
 
@@ -251,4 +252,18 @@ void SetUpMatchParticipants(OnlineMatchSession* session, const OnlineLobby* lobb
     }
     StoreParticipantRecord(session, i, &image);
   }
+}
+
+uint32_t GetSessionArgument() { return GetUserRecordStatusWord(kSessionArgument); }
+
+namespace {
+
+uint32_t CurrentParticipantGone(uint32_t user) {
+  return IsOnlineSessionObjectPresent() != 0 ? IsParticipantGone(gOnlineMatchSession, int32_t(user)) : 0;
+}
+
+}  // namespace
+
+void RefreshSessionSummary(OnlineMatchSession* session) {
+  if (session != nullptr) FillSessionSummary(&session->summary, CurrentParticipantGone);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/relaxed_atomic.h"
+#include "online/frontend/session_summary.h"
 
 // The 32-byte image the set-up writes over a participant's first five
 // fields.
@@ -81,7 +82,8 @@ struct OnlineMatchSession {
   uint32_t timeoutFrames = 0;
   uint32_t endReported = 0;
   uint32_t inputSuppressed = 0;  // the pause menu's request while the match is online
-  uint32_t endRequest = 0;       // nothing sets it
+  SessionSummary summary;
+  uint32_t endRequest = 0;  // nothing sets it
   uint32_t endPhase = 0;
   uint32_t resultFlagSent = 0;
   uint32_t resultReadMask = 0;
@@ -157,6 +159,11 @@ uint32_t HandleSessionMessage(OnlineMatchSession* session, uint32_t senderKey, u
                               const uint8_t* data, uint32_t size);
 // The listener's entry: to the session when it exists (0 otherwise).
 uint32_t RouteMatchMessage(uint32_t senderKey, uint32_t id, const uint8_t* data, uint32_t size);
+// The user record table's session argument word; 0 without the table.
+uint32_t GetSessionArgument();
+// Rebuilds the session's summary, each entry corrected by whether the
+// participant of that user index left the match.
+void RefreshSessionSummary(OnlineMatchSession* session);
 
 // The set-up of the participants from the lobby's records (records in use
 // clamped to 0..2, the own slot word as the local record; participant i is

@@ -14,6 +14,7 @@
 #include "base/blob.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
+#include "engine/records/slot_record_holder.h"
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
 #include "online/frontend/frontend_data.h"
@@ -25,6 +26,7 @@
 #include "online/frontend/online_match_machines.h"
 #include "online/frontend/online_match_query.h"
 #include "online/frontend/online_match_session.h"
+#include "online/frontend/user_record_table.h"
 #include "online/online_session.h"
 
 namespace {
@@ -336,6 +338,59 @@ TEST_F(OnlineMatchTest, DepartureNoticesFillBothThenStop) {
   link_.texts.clear();
   PostDepartureNotice(s_, 1);
   EXPECT_NE(std::string(s_->notices[0].text).find("Bartholomew"), std::string::npos);
+}
+
+TEST_F(OnlineMatchTest, APeerTheLibraryReportsGoneGetsItsNotice) {
+  TwoPlayers(0);
+  link_.texts[md::kDepartureTextId] = "%s left";
+  LayerEventListener listener;
+  EXPECT_EQ(listener.OnPeerLeftEvent(1, 0x20000002), 1u);
+  EXPECT_EQ(s_->departedCount, 1u);
+  EXPECT_EQ(std::string(s_->notices[0].text), "Bartholomew left");
+  EXPECT_EQ(IsParticipantGone(s_, 1), 1u);
+  // A key outside the participants posts nothing; without a session the
+  // departure still goes through.
+  EXPECT_EQ(listener.OnPeerLeftEvent(7, 0x20000002), 1u);
+  EXPECT_EQ(s_->departedCount, 1u);
+  DestroyOnlineMatchSession();
+  EXPECT_EQ(listener.OnPeerLeftEvent(0, 0x20000002), 1u);
+  EnsureOnlineMatchSession();
+  s_ = gOnlineMatchSession;
+}
+
+TEST_F(OnlineMatchTest, TheSummaryMarksTheParticipantThatLeft) {
+  TwoPlayers(0);
+  SlotRecordHolder holder{};
+  SlotRecordHolder* saved = gSlotRecordHolder;
+  gSlotRecordHolder = &holder;
+  GetGameStatics()->SetU8(0, 42);
+  holder.summary.entryCount = 2;
+  holder.summary.entries[0] = SlotSummaryEntry{11, 1, 1, 21};
+  holder.summary.entries[1] = SlotSummaryEntry{12, 1, 1, 22};
+  EXPECT_EQ(s_->summary.tableCode, 135u);  // reset with the session
+  RefreshSessionSummary(s_);
+  EXPECT_EQ(s_->summary.filled, 1u);
+  EXPECT_EQ(s_->summary.tableCode, 42u);
+  EXPECT_EQ(s_->summary.entries[1].entryStatus, 1u);
+  EXPECT_EQ(s_->summary.entries[1].entryValue2, 22u);
+  PostDepartureNotice(s_, 1);
+  RefreshSessionSummary(s_);
+  EXPECT_EQ(s_->summary.entries[0].entryStatus, 1u);
+  EXPECT_EQ(s_->summary.entries[0].entryValue2, 21u);
+  EXPECT_EQ(s_->summary.entries[1].entryStatus, 2u);
+  EXPECT_EQ(s_->summary.entries[1].entryValue2, 0u);
+  gSlotRecordHolder = saved;
+}
+
+TEST_F(OnlineMatchTest, TheSessionArgumentIsTheUserRecordTablesWord) {
+  EXPECT_EQ(GetSessionArgument(), 0u);  // no table
+  ASSERT_EQ(CreateUserRecordTable(), 1u);
+  LayerEventListener listener;
+  listener.OnNotice19(37);
+  EXPECT_EQ(GetSessionArgument(), 37u);
+  listener.OnNotice10();
+  EXPECT_EQ(GetSessionArgument(), 0u);
+  DeleteUserRecordTable();
 }
 
 TEST_F(OnlineMatchTest, TheClockFollowsTheNetworkAndWraps) {

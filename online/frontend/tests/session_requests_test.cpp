@@ -236,6 +236,54 @@ TEST_F(SessionRequestsTest, EachBeginRecordsItsRequestKind) {
   check("stored", BeginStoredIdRequest(0), 38);
 }
 
+// The screens' calls reach the same requests and reads.
+TEST_F(SessionRequestsTest, TheScreensCallsAreTheLibrarysRequestsAndReads) {
+  FrontEndState* s = gFrontEndState;
+  EXPECT_EQ(BeginOnlineRequestKind29(s), 0);  // no library yet
+  GoOnline();
+  EXPECT_EQ(BeginOnlineRequestKind29(nullptr), 0);
+  EXPECT_EQ(BeginOnlineRequestKind29(s), 1);
+  EXPECT_EQ(GetUserRequestHandle(0).kind, 29u);
+  EXPECT_EQ(BeginOnlineRequestKind29(s), 0);  // the slot is pending
+  OperationRecord done;
+  done.state = kOperationFinished;
+  BeginUserSlot(0, done);
+  MarkUserSlotFailed(0);
+  const OnlineUserRecord settings = Settings(1, 2);
+  EXPECT_EQ(SubmitUserRecord(s, &settings), 1);
+  EXPECT_EQ(GetUserRequestHandle(0).kind, 13u);
+  EXPECT_EQ(s->sessionSettings.entries[8], 108);
+  BeginUserSlot(0, done);
+  MarkUserSlotFailed(0);
+  // The listed sessions and the player entries read back.
+  SessionDescriptorList* list = GetSessionDescriptorList();
+  ASSERT_EQ(list->Resize(1), 1u);
+  list->SetCount(1);
+  FillListedDescriptor(&settings, 0);
+  EXPECT_EQ(GetOnlineEntryCount(s), 1);
+  OnlineUserRecord read;
+  ResetRecordFromDefaults(&read);
+  EXPECT_EQ(CopyOnlineEntry(s, 0, &read), 1);
+  EXPECT_EQ(read.entries[0], settings.entries[0]);
+  EXPECT_EQ(CopyOnlineEntry(s, 1, &read), 0);
+  OnlineUserRecord joined;
+  ResetRecordFromDefaults(&joined);
+  FillJoinRecord(s, &joined, 0, 0);
+  EXPECT_EQ(joined.id, 0);
+  EXPECT_EQ(joined.xuid, settings.xuid);
+  OnlineRecord row;
+  OnlineRecordCtor(&row);
+  ResetOnlineRecord(&row);
+  row.stats[3] = 31;
+  ASSERT_EQ(FillPlayerListHead(1, &row, 0), 1u);
+  OnlineRecord mine;
+  OnlineRecordCtor(&mine);
+  EXPECT_EQ(FillFrontEndOnlineRecord(s, 1, &mine, 0), 1);
+  EXPECT_EQ(mine.stats[3], 31);
+  EXPECT_EQ(FillFrontEndOnlineRecord(s, 2, &mine, 0), 0);  // no list for user 2
+  EXPECT_EQ(FillFrontEndOnlineRecord(nullptr, 1, &mine, 0), 0);
+}
+
 TEST_F(SessionRequestsTest, ARepeatedIdRequestOnSlotZeroIsAnsweredWithoutTheLibrary) {
   GoOnline();
   ASSERT_EQ(BeginIdRequest(0, 0x0009000000000077ull, 0), 1u);

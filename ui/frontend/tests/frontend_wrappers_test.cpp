@@ -5,8 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
+#include "online/frontend/tests/listed_sessions_stub.h"
 #include "online/online_user_records.h"
 #include "online/per_user_online_table.h"
 #include "runtime/xapi/xapi_types.h"
@@ -167,14 +169,44 @@ TEST_F(FrontEndWrappersTest, UserRequestsByTheirThirdArgument) {
   }
   EXPECT_EQ(BeginFrontEndIdListRequest(7, 8), 1);
   EXPECT_EQ(state.requestArgs[2], frontend_data::kIdListLimit);
-  state.entryCount = 2;
-  state.onlineEntries[1].entries[0] = 42;
-  OnlineUserRecord record{};
-  EXPECT_EQ(GetFrontEndEntryRecord(1, &record), 1);
-  EXPECT_EQ(record.entries[0], 42);
-  EXPECT_EQ(GetFrontEndEntryRecord(2, &record), 0);
-  state.entryCount = 500;  // never past the entries kept
-  EXPECT_EQ(GetFrontEndEntryCount(), FrontEndState::kEntryCapacity);
+  gFrontEndState = nullptr;
+}
+
+// The entries are the sessions the library's search listed.
+TEST_F(FrontEndWrappersTest, TheEntriesAreTheListedSessions) {
+  engine_test::ArenaHeaps heaps(size_t(8) << 20, 8, 1024);
+  FrontEndState state{0};
+  gFrontEndState = &state;
+  EXPECT_EQ(GetFrontEndEntryCount(), 0);  // no table, no list
+  {
+    online_test::ListedSessions listed;
+    ASSERT_TRUE(listed.Ready());
+    OnlineUserRecord first, second;
+    ResetRecordFromDefaults(&first);
+    ResetRecordFromDefaults(&second);
+    second.entries[0] = 3;
+    second.entries[9] = 42;
+    second.xuid = 0xE0000000000000A1ull;
+    listed.List({first, second});
+    listed.Answer(1, 1, 1, 2.5f);
+    EXPECT_EQ(GetFrontEndEntryCount(), 2);
+    OnlineUserRecord record;
+    ResetRecordFromDefaults(&record);
+    EXPECT_EQ(GetFrontEndEntryRecord(1, &record), 1);
+    EXPECT_EQ(record.id, 1);
+    EXPECT_EQ(record.entries[0], 3);
+    EXPECT_EQ(record.entries[9], 42);
+    EXPECT_EQ(record.xuid, 0xE0000000000000A1ull);
+    EXPECT_EQ(record.answered, 1);
+    EXPECT_EQ(record.available, 1);
+    EXPECT_EQ(record.ranking, 2.5f);
+    EXPECT_EQ(GetFrontEndEntryRecord(2, &record), 0);
+    EXPECT_EQ(GetFrontEndEntryRecord(-1, &record), 0);
+    // A count the library reports past its storage reads no entry there.
+    listed.SetReportedCount(500);
+    EXPECT_EQ(GetFrontEndEntryCount(), 500);
+    EXPECT_EQ(GetFrontEndEntryRecord(2, &record), 0);
+  }
   gFrontEndState = nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
+#include "online/frontend/tests/listed_sessions_stub.h"
 #include "online/online_data.h"
 #include "online/online_user_records.h"
 #include "online/per_user_online_table.h"
@@ -58,14 +59,16 @@ class OnlineUserCommandsTest : public ::testing::Test {
 
 TEST_F(OnlineUserCommandsTest, AnInvalidSelectionGivesTheDefaults) {
   ASSERT_EQ(GetGlobalContextEntry(), nullptr);
-  EXPECT_EQ(StartUserRecordCommand(&object_, &selection_), 1);
+  // Without the library nothing begins; the settings are still the current
+  // ones and the command waits.
+  EXPECT_EQ(StartUserRecordCommand(&object_, &selection_), 0);
   // With no table present the renewal only creates one.
   PerUserOnlineTable* table = GetGlobalContextEntry();
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->optionWordA, 2);
   EXPECT_EQ(table->optionWordB, 2);
   EXPECT_EQ(table->optionWordC, 2);
-  const OnlineUserRecord& r = state_.submittedRecord;
+  const OnlineUserRecord& r = state_.sessionSettings;
   EXPECT_EQ(r.entries[3], 2);
   EXPECT_EQ(r.entries[5], 20);
   for (int32_t n : {0, 4, 6, 7, 1, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}) EXPECT_EQ(r.entries[n], 0) << n;
@@ -83,26 +86,39 @@ TEST_F(OnlineUserCommandsTest, TheUserRecordTakesTheSelectionAndTheStatistics) {
   selection_.optionC = 13;
   selection_.category = 4;
   selection_.optionD = 14;
-  state_.knownRecords = 1;
-  state_.userRecords[0].stats[0] = 5000;
-  state_.userRecords[0].stats[2] = 7;
-  state_.userRecords[0].stats[3] = 8;
-  state_.userRecords[0].stats[4] = 9;
+  online_test::ListedSessions lists;  // user 0's player entry holds the statistics
+  ASSERT_TRUE(lists.Ready());
+  OnlineRecord mine;
+  OnlineRecordCtor(&mine);
+  ResetOnlineRecord(&mine);
+  mine.stats[0] = 5000;
+  mine.stats[2] = 7;
+  mine.stats[3] = 8;
+  mine.stats[4] = 9;
+  lists.SetPlayerEntry(0, mine);
   // A table from before is released first.
   ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
   GetGlobalContextEntry()->optionWordA = 77;
-  ASSERT_EQ(StartUserRecordCommand(&object_, &selection_), 1);
+  EXPECT_EQ(StartUserRecordCommand(&object_, &selection_), 0);  // no library
   EXPECT_EQ(GetGlobalContextEntry()->optionWordA, 3);
   const std::vector<int32_t> expected = {11, 0, 1, 3, 12, 4, 13, 14, 0, 0, 5000, 7, 8, 9, 0, 0, 0, 0};
-  EXPECT_EQ(std::vector<int32_t>(state_.submittedRecord.entries, state_.submittedRecord.entries + 18),
+  EXPECT_EQ(std::vector<int32_t>(state_.sessionSettings.entries, state_.sessionSettings.entries + 18),
             expected);
 }
 
 TEST_F(OnlineUserCommandsTest, ARefusedRecordIsStillPending) {
-  state_.requestsRefused = 1;
+  // User 0's slot still holds a running request: the create is refused and
+  // the current settings stay.
+  online_test::ListedSessions table;
+  ASSERT_TRUE(table.Ready());
+  OperationRecord running;
+  running.kind = 13;
+  ASSERT_EQ(BeginUserSlot(0, running), 1u);
+  state_.sessionSettings.entries[9] = 99;
   EXPECT_EQ(StartUserRecordCommand(&object_, nullptr), 0);
   EXPECT_EQ(object_.command, fc::kUserRecord);
   EXPECT_EQ(object_.pending, 1);
+  EXPECT_EQ(state_.sessionSettings.entries[9], 99);
 }
 
 TEST_F(OnlineUserCommandsTest, TheGamerNameFillsTheSixteenByteField) {
@@ -110,11 +126,11 @@ TEST_F(OnlineUserCommandsTest, TheGamerNameFillsTheSixteenByteField) {
   // 16-byte buffer.
   xapi::SetUserName(1, "ABCDEFGHIJKLMNOPQRS");
   StartUserRecordCommand(&object_, &selection_);
-  EXPECT_EQ(std::memcmp(state_.submittedRecord.name, "ABCDEFGHIJKLMNO", 16), 0);
+  EXPECT_EQ(std::memcmp(state_.sessionSettings.name, "ABCDEFGHIJKLMNO", 16), 0);
   // Without a name (the user is not signed in) the field stays empty.
   xapi::SetSigninState(1, eXUserSigninState_NotSignedIn);
   StartUserRecordCommand(&object_, &selection_);
-  EXPECT_EQ(state_.submittedRecord.name[0], '\0');
+  EXPECT_EQ(state_.sessionSettings.name[0], '\0');
 }
 
 TEST_F(OnlineUserCommandsTest, EntriesArePendingOnlyWhenTaken) {
@@ -142,7 +158,14 @@ TEST_F(OnlineUserCommandsTest, AJoinThatIsRefusedChangesNothing) {
   EXPECT_EQ(table->optionWordA, 9);
   EXPECT_EQ(object_.command, 0);
   EXPECT_EQ(state_.joinPreparations, 1);
-  state_.joinRecord.entries[3] = 3;
+  // The join record is the listed session's: its public slots in mode 1.
+  online_test::ListedSessions listed;
+  ASSERT_TRUE(listed.Ready());
+  OnlineUserRecord session;
+  ResetRecordFromDefaults(&session);
+  session.entries[0] = 1;
+  listed.List({session, session});
+  OnlineSetFieldA(listed.Descriptor(1), 3);
   EXPECT_EQ(RequestJoinEntry(&object_, 1), 1);
   EXPECT_EQ(table->optionWordA, 3);
   EXPECT_EQ(table->optionWordB, 2);

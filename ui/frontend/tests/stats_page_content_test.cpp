@@ -17,6 +17,7 @@
 #include "engine/records/record_store_init.h"
 #include "engine/text/integer_text.h"
 #include "online/front_end_state.h"
+#include "online/frontend/tests/listed_sessions_stub.h"
 #include "runtime/xapi/xconfig.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/front_end_controller.h"
@@ -42,7 +43,7 @@ class QuietStatsHandler final : public ProfileHandler {
 class StatsPageContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static engine_test::ArenaHeaps heaps(4u << 20, 3, 1024);
+    static engine_test::ArenaHeaps heaps(12u << 20, 8, 1024);  // heap 7: the online table's
     handler_ = std::make_unique<QuietStatsHandler>();
     zorn::xapi::ResetConfigForTests();
     zorn::xapi::SetSigninStateSilently(1, eXUserSigninState_SignedInLocally);
@@ -133,10 +134,15 @@ TEST_F(StatsPageContentTest, LocalSourceFillsEveryElementAndShowsTheGroup) {
 
 TEST_F(StatsPageContentTest, OnlineSourceTakesTheCountsOnly) {
   FrontEndState state{};
-  state.knownRecords = 1;
-  state.userRecords[0].stats[2] = 9;
-  state.userRecords[0].stats[3] = 0;
-  state.userRecords[0].stats[4] = 5;
+  online_test::ListedSessions table;
+  ASSERT_TRUE(table.Ready());
+  OnlineRecord mine;
+  OnlineRecordCtor(&mine);
+  ResetOnlineRecord(&mine);
+  mine.stats[2] = 9;
+  mine.stats[3] = 0;
+  mine.stats[4] = 5;
+  table.SetPlayerEntry(0, mine);
   gFrontEndState = &state;
   controller_.source = 1;
   FillStatsPage(&controller_);

@@ -15,6 +15,7 @@
 #include "flow/manager/request_hub.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "online/front_end_state.h"
+#include "online/frontend/tests/listed_sessions_stub.h"
 #include "online/per_user_online_table.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
@@ -31,9 +32,8 @@ namespace {
 namespace md = manager_data;
 namespace fds = frontend_data;
 
-// The online layer's least form fills every join record from the state
-// object's one scripted record; the ranking tests load the result holders
-// directly.
+// The join records come from the sessions the library's search listed; the
+// ranking tests load the result holders directly.
 class EntrySearchTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
@@ -149,17 +149,22 @@ TEST_F(EntrySearchTest, RankingOrdersTheAvailableResults) {
 }
 
 TEST_F(EntrySearchTest, GatheringWaitsForEveryAnswer) {
+  online_test::ListedSessions listed;
+  ASSERT_TRUE(listed.Ready());
+  OnlineUserRecord found;
+  ResetRecordFromDefaults(&found);
+  found.xuid = 0x77;
+  listed.List({found, found});  // neither answered yet
   EntrySearchScreen s(0, &panel_, &context_, 2, 0);
   online_.followUpAnswer = 2;  // two results
-  online_.joinRecord.id = 7;
-  online_.joinRecord.xuid = 0x77;
-  online_.joinRecord.answered = 0;
   EXPECT_EQ(s.GatherResults(), 0);
   EXPECT_EQ(s.resultCount, 2);
   EXPECT_EQ(s.gatherPhase, 1);
-  EXPECT_EQ(s.GatherResults(), 0);  // not answered: refreshed again
-  online_.joinRecord.answered = 1;
-  online_.joinRecord.available = 0;
+  EXPECT_EQ(s.results[1].record.id, 1);  // each holder names its listed session
+  EXPECT_EQ(s.results[1].record.xuid, 0x77u);
+  listed.Answer(0, 1, 0);
+  EXPECT_EQ(s.GatherResults(), 0);  // one not answered: refreshed again
+  listed.Answer(1, 1, 0);
   EXPECT_EQ(s.GatherResults(), 2);  // answered, none available
   EXPECT_EQ(s.gatherPhase, 2);
   EXPECT_EQ(s.GatherResults(), 1);  // phase 2 touches nothing
@@ -176,6 +181,8 @@ TEST_F(EntrySearchTest, GatheringWaitsForEveryAnswer) {
 }
 
 TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
+  online_test::ListedSessions listed;
+  ASSERT_TRUE(listed.Ready());
   EntrySearchScreen s(0, &panel_, &context_, 2, 0);
   Open(s);
   s.ObjectFrameRun();  // the menu
@@ -191,11 +198,13 @@ TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
   online_.followUpAnswer = 1;
   online_.requestOutcome = 1;
   command_.Run();  // command 6, follow-up
-  online_.joinRecord.id = 9;
-  online_.joinRecord.xuid = 0x99;
-  online_.joinRecord.answered = 1;
-  online_.joinRecord.available = 1;
-  online_.joinRecord.entries[0] = 4;
+  OnlineUserRecord found;
+  ResetRecordFromDefaults(&found);
+  found.xuid = 0x99;
+  found.answered = 1;
+  found.available = 1;
+  found.entries[0] = 4;
+  listed.List({found});
   s.ObjectFrameRun();  // fetched
   s.ObjectFrameRun();  // answered and ranked
   EXPECT_EQ(s.searchStep, 8);

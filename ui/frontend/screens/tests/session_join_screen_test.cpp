@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/heap_indices.h"
 #include "engine/records/keyed_record_root.h"
 #include "engine/records/player_record_store.h"
@@ -13,6 +15,7 @@
 #include "flow/manager/request_hub.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "online/front_end_state.h"
+#include "online/frontend/tests/listed_sessions_stub.h"
 #include "online/per_user_online_table.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
@@ -50,6 +53,7 @@ class SessionJoinTest : public manager_test::ManagerFixture {
   }
   void TearDown() override {
     ReleaseOnlineTable(&gOnlineContextHolder);
+    listed_.reset();
     gFrontEndCommandObject = nullptr;
     gFrontEndState = nullptr;
     gPairedHandlerHost = nullptr;
@@ -73,22 +77,26 @@ class SessionJoinTest : public manager_test::ManagerFixture {
     ASSERT_EQ(command_.command, frontend_command::kKind5);
   }
   // The fetch ends with the follow-up and the settings of the join record.
-  void Settings(int32_t kind, int32_t counter) {
-    online_.joinRecord = OnlineUserRecord{};
-    online_.joinRecord.id = 0x55;
-    online_.joinRecord.xuid = 0x55;
-    online_.joinRecord.answered = 1;
-    online_.joinRecord.available = 1;
-    online_.joinRecord.entries[0] = 3;
-    online_.joinRecord.entries[1] = 6;
-    online_.joinRecord.entries[4] = kind;
-    online_.joinRecord.entries[5] = 11;
-    online_.joinRecord.entries[6] = counter;
+  // The library lists the one session of the join with those settings.
+  void Settings(int32_t kind, int32_t counter, int32_t available = 1) {
+    if (listed_ == nullptr) listed_ = std::make_unique<online_test::ListedSessions>();
+    ASSERT_TRUE(listed_->Ready());
+    OnlineUserRecord settings{};
+    settings.xuid = 0x55;
+    settings.answered = 1;
+    settings.available = available;
+    settings.entries[0] = 3;
+    settings.entries[1] = 6;
+    settings.entries[4] = kind;
+    settings.entries[5] = 11;
+    settings.entries[6] = counter;
+    listed_->List({settings});
     online_.followUpAnswer = 1;
     online_.requestOutcome = 1;
     online_.userQueryB = 1;
   }
   PairedHandlerHost host_{};
+  std::unique_ptr<online_test::ListedSessions> listed_;
   FrontEndState online_{0};
   FrontEndCommandObject command_;
   ModeSetupContext context_;
@@ -167,8 +175,7 @@ TEST_F(SessionJoinTest, SettingsChecksMapToTheirNotices) {
 TEST_F(SessionJoinTest, SettingsWithoutTheirSecondWordAnswer3) {
   SessionJoinScreen s(&panel_, &context_);
   StartJoin(s);
-  Settings(fdj::kJoinSettingsKind, 1);
-  online_.joinRecord.available = 0;
+  Settings(fdj::kJoinSettingsKind, 1, 0);
   command_.Run();
   s.ObjectFrameRun();
   s.ObjectFrameRun();
