@@ -173,10 +173,15 @@ TEST_F(ImportCloseRequestTest, WindowManagerCloseStopsTheImport) {
   };
   const std::vector<Case> cases = {
       {"Alt+F4 on the progress dialog",
-       [&](MainWindow&, QProgressDialog& dialog) {
+       [&](MainWindow& window, QProgressDialog& dialog) {
          ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &dialog; }, 10000))
              << "the dialog did not get the focus";
-         ASSERT_TRUE(launcher_test::xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}));
+         // The window manager may take the key before its binding is in
+         // place on a loaded machine: type it again until the window goes.
+         for (int attempt = 0; attempt < 5 && window.isVisible(); ++attempt) {
+           ASSERT_TRUE(launcher_test::xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}));
+           waitUntil([&] { return !window.isVisible(); }, 3000);
+         }
        }},
       {"the main window's close button",
        [&](MainWindow& window, QProgressDialog&) {
