@@ -45,6 +45,7 @@
 #include "ui/records/player_records.h"
 #include "ui/services/boot/status_indicator.h"
 #include "ui/services/flow_request/host_activity_step.h"
+#include "ui/services/flow_request/paired_host_display.h"
 #include "ui/services/records_service.h"
 #include "ui/services/service_data.h"
 #include "ui/services/service_phase_handler.h"
@@ -96,6 +97,7 @@ const BootSeam kFlowSeams[] = {
     {"SetStepShownQuery", [] { return GetStepShownQuery() != nullptr; }, nullptr},
     {"SetSequenceSelectHooks", [] { return GetSequenceSelectHooks().managerListLoaded != nullptr; }, nullptr},
     {"SetSequenceSelectTable", [] { return SequenceSelectCount != 0; }, nullptr},
+    {"SetPrimaryHandlerMaker", [] { return GetPrimaryHandlerMaker() != nullptr; }, nullptr},
 };
 
 // The content tasks' status indicator reloads the game manager's two
@@ -236,6 +238,9 @@ void InstallFlowSeams() {
   SetSequenceSelectTable(kSelectEntries, uint32_t(std::size(kSelectEntries)));
   // A step's constructor asks whether its entry of the screen table was
   // shown before (the table marks an entry once its creator has run).
+  // The paired handler host's primary handler is the system services'
+  // display: the host's mode changes open it and its notices close it.
+  SetPrimaryHandlerMaker(&MakePairedHostDisplay);
   SetStepShownQuery([]() -> uint32_t {
     return ScreenIndex >= 0 && uint32_t(ScreenIndex) < kScreenVisitedFlags && ScreenVisited[ScreenIndex] != 0
                ? 1
@@ -244,6 +249,7 @@ void InstallFlowSeams() {
 }
 
 void RemoveFlowSeams() {
+  SetPrimaryHandlerMaker(nullptr);
   SetSequenceSelectTable(nullptr, 0);
   SetSequenceSelectHooks(SequenceSelectHooks{});
   SetStepShownQuery(nullptr);
