@@ -76,8 +76,7 @@ const BootSeam kFlowSeams[] = {
     {"gMatchPreparationHooks", [] { return gMatchPreparationHooks.setupMatchParticipants != nullptr; },
      nullptr},
     {"gMatchPreparationHooks.postSceneRequest",
-     [] { return gMatchPreparationHooks.postSceneRequest != nullptr; },
-     "the scene load director's stage load to be delivered"},
+     [] { return gMatchPreparationHooks.postSceneRequest != nullptr; }, nullptr},
     {"gMatchPreparationHooks.sceneEntriesReady",
      [] { return gMatchPreparationHooks.sceneEntriesReady != nullptr; },
      "the director's slots' figure data records"},
@@ -184,13 +183,15 @@ void InstallFlowSeams() {
   SetMatchSequenceCreators(creators);
   // The service phase handler follows the scene loads of the scene load
   // director (the boot registry), the actor slot manager, the match data
-  // holder (the item list) and the CMIF data object. Two of the director's
-  // operations stay out: its stage load of the demonstration scene request
-  // is never delivered on the game data (the director stays in its await
-  // phase), and its slots' figure data records never become active, so the
-  // title would wait for either for ever.
+  // holder (the item list) and the CMIF data object; the director takes the
+  // demonstration's scene request. Its slots' readiness stays out: their
+  // figure data records never become active on the game data, so the title
+  // would wait for it for ever.
   MatchPreparationHooks hooks;
   hooks.sceneRequestBusy = [] { return GetFieldAt64(); };
+  hooks.postSceneRequest = [](int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g) {
+    PostSceneRequest(a, b, c, d, e, f, g);
+  };
   hooks.postActorBuilds = [] { ScanEntriesLoop9(); };
   hooks.setUpEntriesForMatch = [] { ScanEntriesFe5c(); };
   hooks.actorSlotsReady = [] { return FindReadyEntry32(gActorSlotManager); };
