@@ -76,8 +76,7 @@ const BootSeam kFlowSeams[] = {
     {"gMatchPreparationHooks", [] { return gMatchPreparationHooks.setupMatchParticipants != nullptr; },
      nullptr},
     {"gMatchPreparationHooks.postSceneRequest",
-     [] { return gMatchPreparationHooks.postSceneRequest != nullptr; },
-     "the stage load's end on a fixed frame of scripted runs"},
+     [] { return gMatchPreparationHooks.postSceneRequest != nullptr; }, nullptr},
     {"gMatchPreparationHooks.sceneEntriesReady",
      [] { return gMatchPreparationHooks.sceneEntriesReady != nullptr; },
      "the director's slots' figure data records"},
@@ -184,15 +183,15 @@ void InstallFlowSeams() {
   SetMatchSequenceCreators(creators);
   // The service phase handler follows the scene loads of the scene load
   // director (the boot registry), the actor slot manager, the match data
-  // holder (the item list) and the CMIF data object. Two of the director's
-  // operations stay out: its stage load of the demonstration's scene
-  // request ends while the I/O thread's pass runs beside the game thread's
-  // frame, so the frame that sees it done differs from run to run (scripted
-  // runs would not be frame-exact); and its slots' figure data records never
-  // become active on the game data, so the title would wait for them for
-  // ever.
+  // holder (the item list) and the CMIF data object; the director takes the
+  // demonstration's scene request. Its slots' readiness stays out: their
+  // figure data records never become active on the game data, so the title
+  // would wait for them for ever.
   MatchPreparationHooks hooks;
   hooks.sceneRequestBusy = [] { return GetFieldAt64(); };
+  hooks.postSceneRequest = [](int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g) {
+    PostSceneRequest(a, b, c, d, e, f, g);
+  };
   hooks.postActorBuilds = [] { ScanEntriesLoop9(); };
   hooks.setUpEntriesForMatch = [] { ScanEntriesFe5c(); };
   hooks.actorSlotsReady = [] { return FindReadyEntry32(gActorSlotManager); };
