@@ -45,6 +45,7 @@
 #include "ui/records/player_records.h"
 #include "ui/services/boot/status_indicator.h"
 #include "ui/services/flow_request/host_activity_step.h"
+#include "ui/services/flow_request/paired_host_display.h"
 #include "ui/services/records_service.h"
 #include "ui/services/service_data.h"
 #include "ui/services/service_phase_handler.h"
@@ -75,8 +76,7 @@ const BootSeam kFlowSeams[] = {
     {"gMatchPreparationHooks", [] { return gMatchPreparationHooks.setupMatchParticipants != nullptr; },
      nullptr},
     {"gMatchPreparationHooks.postSceneRequest",
-     [] { return gMatchPreparationHooks.postSceneRequest != nullptr; },
-     "the scene load director's stage load to be delivered"},
+     [] { return gMatchPreparationHooks.postSceneRequest != nullptr; }, nullptr},
     {"gMatchPreparationHooks.sceneEntriesReady",
      [] { return gMatchPreparationHooks.sceneEntriesReady != nullptr; },
      "the director's slots' figure data records"},
@@ -96,6 +96,7 @@ const BootSeam kFlowSeams[] = {
     {"SetStepShownQuery", [] { return GetStepShownQuery() != nullptr; }, nullptr},
     {"SetSequenceSelectHooks", [] { return GetSequenceSelectHooks().managerListLoaded != nullptr; }, nullptr},
     {"SetSequenceSelectTable", [] { return SequenceSelectCount != 0; }, nullptr},
+    {"SetPrimaryHandlerMaker", [] { return GetPrimaryHandlerMaker() != nullptr; }, nullptr},
 };
 
 // The content tasks' status indicator reloads the game manager's two
@@ -182,13 +183,15 @@ void InstallFlowSeams() {
   SetMatchSequenceCreators(creators);
   // The service phase handler follows the scene loads of the scene load
   // director (the boot registry), the actor slot manager, the match data
-  // holder (the item list) and the CMIF data object. Two of the director's
-  // operations stay out: its stage load of the demonstration scene request
-  // is never delivered on the game data (the director stays in its await
-  // phase), and its slots' figure data records never become active, so the
-  // title would wait for either for ever.
+  // holder (the item list) and the CMIF data object; the director takes the
+  // demonstration's scene request. Its slots' readiness stays out: their
+  // figure data records never become active on the game data, so the title
+  // would wait for them for ever.
   MatchPreparationHooks hooks;
   hooks.sceneRequestBusy = [] { return GetFieldAt64(); };
+  hooks.postSceneRequest = [](int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g) {
+    PostSceneRequest(a, b, c, d, e, f, g);
+  };
   hooks.postActorBuilds = [] { ScanEntriesLoop9(); };
   hooks.setUpEntriesForMatch = [] { ScanEntriesFe5c(); };
   hooks.actorSlotsReady = [] { return FindReadyEntry32(gActorSlotManager); };
@@ -236,6 +239,9 @@ void InstallFlowSeams() {
   SetSequenceSelectTable(kSelectEntries, uint32_t(std::size(kSelectEntries)));
   // A step's constructor asks whether its entry of the screen table was
   // shown before (the table marks an entry once its creator has run).
+  // The paired handler host's primary handler is the system services'
+  // display: the host's mode changes open it and its notices close it.
+  SetPrimaryHandlerMaker(&MakePairedHostDisplay);
   SetStepShownQuery([]() -> uint32_t {
     return ScreenIndex >= 0 && uint32_t(ScreenIndex) < kScreenVisitedFlags && ScreenVisited[ScreenIndex] != 0
                ? 1
@@ -244,6 +250,7 @@ void InstallFlowSeams() {
 }
 
 void RemoveFlowSeams() {
+  SetPrimaryHandlerMaker(nullptr);
   SetSequenceSelectTable(nullptr, 0);
   SetSequenceSelectHooks(SequenceSelectHooks{});
   SetStepShownQuery(nullptr);

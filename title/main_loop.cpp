@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/sequence.h"
 #include "engine/core/thread_heap.h"
+#include "engine/core/thread_update_queue.h"
 #include "engine/engine_clock.h"
 #include "engine/file_service/boot_file.h"
 #include "engine/file_service/file_service.h"
@@ -95,6 +96,11 @@ uint32_t BackgroundWorkPending() {
   if (queue == nullptr) return 0;
   MutexRecordLock lock(&queue->lock);
   return queue->cursor != nullptr ? 1 : 0;
+}
+
+void SettleAfterThreadQueueMerge() {
+  if (zorn::xapi::FixedClockArmed())
+    SettleBackgroundWork(&BackgroundWorkPending, kTestFrameSettleStepMs, kTestFrameSettleLimitMs);
 }
 
 uint32_t DrainBarrierUntilIdle(FrameBarrier* barrier, uint32_t (*pollIdle)(), uint32_t limit) {
@@ -186,6 +192,7 @@ DWORD MainLoop(void* argument) {
   ResumeEngineThread(cmifManager);
 
   RegisterBarrierCallback(barrier, &FrameCallback, 0, 0);
+  SetAfterThreadQueueMerge(&SettleAfterThreadQueueMerge);
 
   {
     ScopedThreadHeap heap0(0);
@@ -213,6 +220,7 @@ DWORD MainLoop(void* argument) {
     thread->frameCounter.fetch_add(1, std::memory_order_relaxed);
     AddFrameCount(1);
   }
+  SetAfterThreadQueueMerge(nullptr);
 
   OnlineStatePump();
   // With no online layer there is nothing to wait for; with one, the wait

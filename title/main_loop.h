@@ -32,3 +32,9 @@ inline constexpr uint32_t kTestFrameSettleLimitMs = 5000;  // far above any samp
 uint32_t SettleBackgroundWork(uint32_t (*pending)(), uint32_t stepMs, uint32_t limitMs);
 // 1 while a file request or a queued asynchronous job is outstanding.
 uint32_t BackgroundWorkPending();
+// The same wait once more right after the frame's merge of the threads'
+// queues (installed by the game thread): the merge lets the I/O thread do
+// one pass, which then ends before the frame's handlers run instead of
+// beside them (an actor build or a stage load would otherwise be seen done
+// on one frame in one run and on the next in another).
+void SettleAfterThreadQueueMerge();

@@ -68,9 +68,12 @@ Screen* CreateNoStepScreen() { return TitleStepScreen(CreateNoStep()); }
 const ScreenTableEntry kTitleScreenTable[] = {
     {&CreateRendererStartScreen, 1, 1, nullptr},     // 0: the renderer's start-up
     {&CreateServiceStartScreen, 2, 2, nullptr},      // 1: the system services' start (sound data, caches)
-    {&CreateTitleServiceStepScreen, 3, 2, nullptr},  // 2: the title screen, again unless it left for the game
-    {&CreateFlowRequestScreen, 4, 4, nullptr},       // 3: the sign-in check and the content scan
-    {&CreateServiceStartupScreen, 5, 5, nullptr},    // 4: the start-up flow into the game
-    {nullptr, 5, 5, &SwitchToSequence4},             // 5: the end of the chain: on to the front end
+    {&CreateLogoLightScreen, 3, 3, nullptr},         // 2: the light logo (for launches that show it)
+    {&CreateLogoDarkScreen, 4, 4, nullptr},          // 3: the dark logo, which starts the demonstration
+    {&CreateNoticeStepScreen, 5, 5, nullptr},        // 4: the notice
+    {&CreateTitleServiceStepScreen, 6, 5, nullptr},  // 5: the title screen, again unless it left for the game
+    {&CreateFlowRequestScreen, 7, 7, nullptr},       // 6: the sign-in check and the content scan
+    {&CreateServiceStartupScreen, 8, 8, nullptr},    // 7: the start-up flow into the game
+    {nullptr, 8, 8, &SwitchToSequence4},             // 8: the end of the chain: on to the front end
 };
 const uint32_t kTitleScreenTableLength = sizeof(kTitleScreenTable) / sizeof(kTitleScreenTable[0]);

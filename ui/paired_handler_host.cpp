@@ -7,7 +7,16 @@
 
 PairedHandlerHost* gPairedHandlerHost = nullptr;
 
+namespace {
+PrimaryHandlerMaker gPrimaryHandlerMaker = nullptr;
+}  // namespace
+
+void SetPrimaryHandlerMaker(PrimaryHandlerMaker maker) { gPrimaryHandlerMaker = maker; }
+PrimaryHandlerMaker GetPrimaryHandlerMaker() { return gPrimaryHandlerMaker; }
+
 PairedHandlerHost::PairedHandlerHost(GraphicsResource* registry) : graphicsResourceRegistry(registry) {
+  if (gPrimaryHandlerMaker != nullptr) primaryHandler = gPrimaryHandlerMaker();
+  if (primaryHandler != nullptr) return;
   void* memory = HeapAllocOn(boot_services_data::kHostModeHandlerHeap, uint32_t(sizeof(HostModeHandler)), 0,
                              kAllocObject);
   primaryHandler = memory != nullptr ? new (memory) HostModeHandler() : nullptr;

@@ -17,7 +17,8 @@ class HostModeHandler;
 class PairedHandlerHost : public FramePhaseHandler {
  public:
   // ConstructPairedHandlerHost: mode 1, no active handler; the primary
-  // handler made on the mode handler's heap (null when that fails).
+  // handler made by the installed maker, else a plain one on the mode
+  // handler's heap (null when that fails).
   explicit PairedHandlerHost(GraphicsResource* registry = nullptr);
   // DestroyPairedHandlerHost (the deleting destructor is
   // DeletePairedHandlerHost); the handlers are not destroyed with it.
@@ -32,6 +33,13 @@ class PairedHandlerHost : public FramePhaseHandler {
 
 // Null while absent.
 extern PairedHandlerHost* gPairedHandlerHost;
+
+// The maker of the host's primary handler, which the boot installs (the
+// system services' display, made on the mode handler's heap). Without one,
+// or when it fails, the host makes a plain mode handler there.
+using PrimaryHandlerMaker = HostModeHandler* (*)();
+void SetPrimaryHandlerMaker(PrimaryHandlerMaker maker);
+PrimaryHandlerMaker GetPrimaryHandlerMaker();
 
 // Makes the host on the calling thread's heap and stores it (null when the
 // allocation fails); DestroyPairedHandlerHost deletes it and clears the

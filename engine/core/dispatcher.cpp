@@ -201,6 +201,7 @@ void EngineUpdate() {
     ThreadUpdateQueue* queue = slot.queue.load(std::memory_order_acquire);
     if (queue != nullptr) MergeThreadQueue(queue);
   }
+  RunAfterThreadQueueMerge();
   if (gEventDispatcher != nullptr) PumpEvents(gEventDispatcher);
 }
 

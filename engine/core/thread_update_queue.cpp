@@ -112,6 +112,16 @@ void MergeThreadQueue(ThreadUpdateQueue* queue) {
   SetEvent(queue->mergeEvent);
 }
 
+namespace {
+std::atomic<void (*)()> gAfterThreadQueueMerge{nullptr};
+}  // namespace
+
+void SetAfterThreadQueueMerge(void (*hook)()) { gAfterThreadQueueMerge.store(hook); }
+
+void RunAfterThreadQueueMerge() {
+  if (void (*hook)() = gAfterThreadQueueMerge.load()) hook();
+}
+
 void SyncThreadUpdateQueue(ThreadUpdateQueue* queue) {
   MutexUnlock(&queue->lock);
   queue->waiting.store(1, std::memory_order_seq_cst);

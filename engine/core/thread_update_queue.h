@@ -54,6 +54,14 @@ void SyncThreadUpdateQueue(ThreadUpdateQueue* queue);
 // next merge (the merge has not been signalled yet); 0 otherwise and for null.
 uint32_t ThreadUpdateQueueAwaitsMerge(ThreadUpdateQueue* queue);
 
+// Run by the frame's update between the merge of the threads' queues and
+// the frame's handlers (null: nothing). The merge lets a parked thread go;
+// a scripted run on the fixed clock waits here for it to park again, so
+// that what its pass does is seen on the same frame in every run, not
+// raced by the frame's own reads.
+void SetAfterThreadQueueMerge(void (*hook)());
+void RunAfterThreadQueueMerge();
+
 // Used by the handler classes: append to, or mark removed in, the calling
 // thread's queue, under the queue lock. Answers whether it did.
 uint32_t QueueFrameHandler(ThreadUpdateQueue* queue, FrameHandler* handler);

@@ -152,7 +152,7 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   ASSERT_TRUE(fs::is_regular_file(data / "default.xex"));
   constexpr int kCloseFrame = 1500;
   const fs::path script = dir_ / "press.txt";
-  std::ofstream(script) << fmt::format("400 0 START\n410 0\n1000 0 START\n1010 0\n{} close\n", kCloseFrame);
+  std::ofstream(script) << fmt::format("600 0 START\n610 0\n1000 0 START\n1010 0\n{} close\n", kCloseFrame);
   Result r = Launch({"--game_data_root=" + data.string(), "--log_level=debug"},
                     {std::string(zorn::xapi::kPadScriptVariable) + "=" + script.string()});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
@@ -164,7 +164,7 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   // Past the title screen: the flow request step, the start-up flow, the
   // end of the chain, then the front end up to its mode menu.
   size_t at = 0;
-  for (const char* line : {"screen table: entry 3", "screen table: entry 4", "screen table: entry 5",
+  for (const char* line : {"screen table: entry 6", "screen table: entry 7", "screen table: entry 8",
                            "front end: step 0", "front end: step 9"}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -442,21 +442,22 @@ TEST_F(ScriptedRunTest, AnUnknownJobWorkersValueIsNamedAndTheRunExitsNonZero) {
   EXPECT_EQ(r.log.find("Loaded game:"), std::string::npos) << r.log;
 }
 
-// A scripted player presses START at the title screen: the title's table
+// A scripted player presses START at the title screen, which comes after
+// the two logos and the notice: the title's table
 // runs the sign-in check and the start-up flow and hands over to the front
 // end, whose mode menu then takes the player's A (it opens the second
 // menu). Every frame up to the close has its hash line: the screen table's
 // sequence, then the front end's, never back.
 TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenIntoTheFrontEndsMenus) {
-  constexpr int kCloseFrame = 1000;
+  constexpr int kCloseFrame = 1200;
   const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(fmt::format("400 0 START\n410 0\n800 0 A\n810 0\n{} close\n", kCloseFrame), hashes, {},
-                       {"--log_level=debug"});
+  Result r = RunScript(fmt::format("600 0 START\n610 0\n1000 0 A\n1010 0\n{} close\n", kCloseFrame), hashes,
+                       {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
-       {"screen table: entry 5", "front end: step 0", "front end: step 1", "front end: step 8",
+       {"screen table: entry 8", "front end: step 0", "front end: step 1", "front end: step 8",
         "front end: step 9", "front end: step 10", "front end: step 11"}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -466,8 +467,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenIntoTheFrontEndsMen
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   size_t title = 0;
   while (title < lines.size() && lines[title].find(" ScreenTable ") != std::string::npos) ++title;
-  EXPECT_GT(title, 400u);
-  EXPECT_LT(title, 800u);
+  EXPECT_GT(title, 600u);
+  EXPECT_LT(title, 1000u);
   for (size_t i = title; i < lines.size(); ++i)
     EXPECT_EQ(lines[i].find(" ScreenTable "), std::string::npos) << lines[i];
 }

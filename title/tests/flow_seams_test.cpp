@@ -36,12 +36,12 @@ TEST_F(FlowSeamsTest, TheBootConnectsEverySeamWithAProviderAndNamesTheRest) {
     }
   }
   // The fighters' companion waits for the light host the boot does not make;
-  // the service phase handler waits for the director's stage and figure
-  // loads, and for neighbours not built yet.
+  // the service phase handler waits for the director's figure loads, and
+  // for neighbours not built yet.
   const std::vector<std::string> expected = {
-      "FighterCompanionHooks.makeCompanion",      "gMatchPreparationHooks.postSceneRequest",
-      "gMatchPreparationHooks.sceneEntriesReady", "gMatchPreparationHooks.takeFighterActors",
-      "gMatchPreparationHooks.sceneSubObjects",   "gMatchPreparationHooks.markStageObject"};
+      "FighterCompanionHooks.makeCompanion", "gMatchPreparationHooks.sceneEntriesReady",
+      "gMatchPreparationHooks.takeFighterActors", "gMatchPreparationHooks.sceneSubObjects",
+      "gMatchPreparationHooks.markStageObject"};
   EXPECT_EQ(empty, expected);
   // The boot's report: no flow seam with a provider left empty.
   const BootSeamReport report = ReportBootSeams();

@@ -20,7 +20,7 @@ set(ENV{SDL_AUDIODRIVER} "dummy")
 # The title screen waits for a press, as on the console: the script presses
 # START on pad 0 (the later press falls after the title left). The title
 # then goes on into the front end, which runs until the script's close.
-file(WRITE "${WORK}/press.txt" "400 0 START\n410 0\n1000 0 START\n1010 0\n1500 close\n")
+file(WRITE "${WORK}/press.txt" "600 0 START\n610 0\n1000 0 START\n1010 0\n1500 close\n")
 set(ENV{ZORN_TEST_PAD_SCRIPT} "${WORK}/press.txt")
 # X11, D-Bus and Mesa keep allocations until the process ends, as in the
 # window tests, so leak reports are off for this run.

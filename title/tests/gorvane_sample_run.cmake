@@ -17,7 +17,7 @@ set(ENV{SDL_AUDIODRIVER} "dummy")
 # then goes on into the front end, which runs until the window closes: the
 # script's close ends the run as a player's close does (a hard exit, so no
 # leak report is made at the end of this run).
-file(WRITE "${WORK}/press.txt" "400 0 START\n410 0\n1000 0 START\n1010 0\n1500 close\n")
+file(WRITE "${WORK}/press.txt" "600 0 START\n610 0\n1000 0 START\n1010 0\n1500 close\n")
 set(ENV{ZORN_TEST_PAD_SCRIPT} "${WORK}/press.txt")
 # The frames below the unloaded library are found only by the slow unwinder.
 set(ENV{ASAN_OPTIONS} "detect_leaks=1:fast_unwind_on_malloc=0")

@@ -310,8 +310,9 @@ TEST(TitleScreenTables, SuccessorsStayInsideAndTheChainEndsInTheFrontEnd) {
   EXPECT_EQ(t[length - 1].leave, &SwitchToSequence4);
   // The road, entry by entry, each finished entry leading to the next.
   Screen* (*const road[])() = {&CreateRendererStartScreen, &CreateServiceStartScreen,
-                               &CreateTitleServiceStepScreen, &CreateFlowRequestScreen,
-                               &CreateServiceStartupScreen};
+                               &CreateLogoLightScreen,     &CreateLogoDarkScreen,
+                               &CreateNoticeStepScreen,    &CreateTitleServiceStepScreen,
+                               &CreateFlowRequestScreen,   &CreateServiceStartupScreen};
   uint32_t at = 0;
   for (auto* create : road) {
     ASSERT_LT(at, length);
@@ -320,8 +321,18 @@ TEST(TitleScreenTables, SuccessorsStayInsideAndTheChainEndsInTheFrontEnd) {
   }
   EXPECT_EQ(t[at].create, nullptr);
   EXPECT_EQ(t[at].leave, &SwitchToSequence4);
-  // The title screen is shown again while it has not left for the game.
-  EXPECT_EQ(t[2].nextOtherwise, 2u);
+  // The title screen is shown again while it has not left for the game;
+  // the logos and the notice go on whatever their outcome.
+  uint32_t title = 0;
+  while (title < length && t[title].create != &CreateTitleServiceStepScreen) ++title;
+  ASSERT_LT(title, length);
+  EXPECT_EQ(t[title].nextOtherwise, title);
+  for (Screen* (*create)() : {&CreateLogoLightScreen, &CreateLogoDarkScreen, &CreateNoticeStepScreen}) {
+    uint32_t i = 0;
+    while (i < length && t[i].create != create) ++i;
+    ASSERT_LT(i, length);
+    EXPECT_EQ(t[i].nextOtherwise, t[i].nextWhenDone) << i;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/handlers.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/heap_test_support.h"
+#include "engine/core/thread_update_queue.h"
 
 namespace {
 
@@ -83,6 +84,17 @@ TEST_F(DispatcherTest, GroupsRunInAscendingOrderAndHandlersInAddOrder) {
   Add(1, "b");
   Add(30, "z");
   EXPECT_EQ(Frame(), (Names{"a", "b", "c", "e", "z"}));
+}
+
+// The step after the threads' queues are merged runs before any handler of
+// the frame (scripted runs wait there for the threads the merge let go).
+TEST_F(DispatcherTest, TheAfterMergeStepRunsBeforeTheFramesHandlers) {
+  Add(1, "a");
+  Add(7, "b");
+  SetAfterThreadQueueMerge([] { gLog->push_back("merged"); });
+  EXPECT_EQ(Frame(), (Names{"merged", "a", "b"}));
+  SetAfterThreadQueueMerge(nullptr);
+  EXPECT_EQ(Frame(), (Names{"a", "b"}));
 }
 
 TEST_F(DispatcherTest, DisabledHandlersArePausedNotRemoved) {

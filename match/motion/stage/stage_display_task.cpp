@@ -58,15 +58,26 @@ GraphicsResource* OwnerRegistry(TaskBase* owner) {
   return gStageResourceTable(stage);
 }
 
+// The device lock is taken unless this thread holds it already; true when
+// it was taken here, so that exactly that is given back. (The acquire's
+// answer is always 0, so it cannot say whether the lock was taken: a build
+// on the I/O thread kept the lock for ever and the render thread waited for
+// it while the frame waited for the render thread.)
+bool TakeDeviceUnlessHeld(Renderer* renderer) {
+  if (renderer == nullptr || OwnsGraphicsDevice(renderer)) return false;
+  AcquireGraphicsDevice(renderer);
+  return OwnsGraphicsDevice(renderer);
+}
+
 // The group records: projection identity, flag 1, a zeroed source block and
 // a matrix block, the pairs 64, each registered with the stage part list.
 // Mended: a block the heap cannot give stays null (the destruction accepts
 // that) instead of being written through.
 void BuildGroupRecords(StageDisplayTask* display) {
   Renderer* renderer = gRenderer.load();
-  const bool held = renderer != nullptr && AcquireGraphicsDevice(renderer) != 0;
+  const bool taken = TakeDeviceUnlessHeld(renderer);
   for (int32_t i = 0; i < kStagePrimarySlots; ++i) {
-    if (renderer != nullptr) YieldGraphicsDeviceIfDue(renderer);
+    if (renderer != nullptr && OwnsGraphicsDevice(renderer)) YieldGraphicsDeviceIfDue(renderer);
     GroupRenderRecord& r = display->records[i];
     MatrixIdentity(&r.projection);
     r.groupFlag = 1;
@@ -78,7 +89,7 @@ void BuildGroupRecords(StageDisplayTask* display) {
     r.pairSecond = kGroupPairInitial;
     SetStagePartGroupEntry(gStagePartList, i, &r);
   }
-  if (held) ReleaseGraphicsDevice(renderer);
+  if (taken) ReleaseGraphicsDevice(renderer);
 }
 
 }  // namespace
@@ -159,9 +170,9 @@ StageDisplayTask::StageDisplayTask(TaskBase* owner) : TaskC3DD(owner) {
   BuildFigureTaskSets(this, owner, h.counts);
   if (f != nullptr) {
     Renderer* renderer = gRenderer.load();
-    const bool held = renderer != nullptr && AcquireGraphicsDevice(renderer) != 0;
+    const bool taken = TakeDeviceUnlessHeld(renderer);
     PrepareFigureSceneData(f);
-    if (held) ReleaseGraphicsDevice(renderer);
+    if (taken) ReleaseGraphicsDevice(renderer);
   }
   // The registry's index of the figures' draw material (-1 when it has none).
   listCookie = uint32_t(LockedListIndexOf(gBootRegistry, kStageDisplayMaterialId));

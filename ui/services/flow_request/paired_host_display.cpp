@@ -1,5 +1,6 @@
 #include "ui/services/flow_request/paired_host_display.h"
 
+#include "engine/core/engine_heap.h"
 #include "engine/core/heap_indices.h"
 #include "flow/manager/display_slot_hub.h"
 #include "match/flow/front_end_services.h"
@@ -44,7 +45,7 @@ PairedHostDisplay::PairedHostDisplay() : HostModeHandler(0) {
   twoWords[0] = twoWords[1] = 1;
   JobHandler::enabled.store(0);
   heapIndex = uint32_t(HeapIndex9());
-  textChoice = 1;
+  hostMode = 1;
 }
 
 PairedHostDisplay::~PairedHostDisplay() = default;
@@ -116,7 +117,7 @@ void PairedHostDisplay::DrawRun() {
   InitViewParams(gSharedViewBlock, phd::kViewKind);
   Object2D* entry = GetFirstDisplayEntry();
   if (entry != nullptr && IsManagerListNonEmpty() != 0) {
-    const int32_t text = textChoice == 0 ? phd::kTextChoice0 : textChoice == 1 ? phd::kTextChoice1 : 0;
+    const int32_t text = hostMode == 0 ? phd::kTextChoice0 : hostMode == 1 ? phd::kTextChoice1 : 0;
     FillRecordSlot(entry, phd::kTextRecord, text);
     if (Scene2DElement* record = Object2DElement(entry, phd::kTextRecord))
       record->tint[3] = phd::kFadeScale * fades.elements[0].Current();
@@ -124,6 +125,12 @@ void PairedHostDisplay::DrawRun() {
   }
   RestoreDisplayRenderState(this);
   if (mode != nullptr && gDisplayModeObject == mode) Copy32Bytes(mode, savedView);
+}
+
+HostModeHandler* MakePairedHostDisplay() {
+  void* memory = HeapAllocOn(boot_services_data::kHostModeHandlerHeap, uint32_t(sizeof(PairedHostDisplay)), 0,
+                             kAllocObject);
+  return memory != nullptr ? new (memory) PairedHostDisplay() : nullptr;
 }
 
 uint32_t IsPairedHostDisplayIdle(const PairedHostDisplay* d) {

@@ -27,7 +27,7 @@ class PairedHostDisplayDrawPart : public JobHandler {
 class PairedHostDisplay final : public HostModeHandler, public PairedHostDisplayDrawPart {
  public:
   // PairedHostDisplayInit (with its base's): state 0, the draw part off,
-  // heap category 9, the text choice 1.
+  // heap category 9, the text choice (the host's mode word) 1.
   PairedHostDisplay();
   ~PairedHostDisplay() override;
 
@@ -56,8 +56,14 @@ class PairedHostDisplay final : public HostModeHandler, public PairedHostDisplay
   uint32_t unusedWord = 0;
   uint32_t twoWords[2] = {1, 1};
   uint64_t startTick = 0;
-  uint32_t textChoice = 1;  // 0: the first text, 1: the second, other: none
+  // The text choice is the host's mode word (`hostMode`), which the host
+  // stores after each mode change: 0 the first text, 1 the second, other
+  // none.
 };
+
+// The host's primary handler as the boot installs it: a display made on
+// the mode handler's heap (null when that fails).
+HostModeHandler* MakePairedHostDisplay();
 
 // 1 when the draw part is off and the state word is not 0.
 uint32_t IsPairedHostDisplayIdle(const PairedHostDisplay* display);

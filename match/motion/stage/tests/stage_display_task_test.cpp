@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/core/heap_object.h"
@@ -23,6 +24,8 @@
 #include "match/motion/stage/point_groups.h"
 #include "match/motion/stage/task_auem.h"
 #include "match/motion/stage/tests/stage_test_support.h"
+#include "render/renderer.h"
+#include "runtime/xapi/xcritical_section.h"
 
 namespace {
 
@@ -146,6 +149,42 @@ TEST_F(StageDisplayTaskTest, TheRootWordTurnsTheFarPassOff) {
   DeleteTaskC3DD(display, 1);
   gGameRoot = nullptr;
   DeleteHeapObject(CurrentTaskACPS, 1);  // no owner took it
+}
+
+// The construction takes the graphics device's lock for its group records
+// and figures and gives back what it took: another thread (the render
+// thread's next frame) can take the lock afterwards. A caller that already
+// holds the lock still holds it.
+TEST_F(StageDisplayTaskTest, TheConstructionGivesBackTheDeviceLockItTook) {
+  Renderer renderer{};
+  RtlInitializeCriticalSection(&renderer.deviceLock);
+  renderer.deviceLockReady = 1;
+  gRenderer.store(&renderer);
+  auto lockFreeForAnotherThread = [&renderer] {
+    bool free = false;
+    std::thread other([&] {
+      free = RtlTryEnterCriticalSection(&renderer.deviceLock) != 0;
+      if (free) RtlLeaveCriticalSection(&renderer.deviceLock);
+    });
+    other.join();
+    return free;
+  };
+  for (const bool callerHolds : {false, true}) {
+    SCOPED_TRACE(callerHolds ? "the caller holds the lock" : "the lock is free");
+    if (callerHolds) AcquireGraphicsDevice(&renderer);
+    StageDisplayTask* display = CreateStageDisplayTask(&owner_);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(OwnsGraphicsDevice(&renderer), callerHolds);
+    EXPECT_EQ(lockFreeForAnotherThread(), !callerHolds);
+    if (callerHolds) ReleaseGraphicsDevice(&renderer);
+    EXPECT_TRUE(lockFreeForAnotherThread());
+    DeleteTaskC3DD(display, 1);
+    TaskBase* acps = FindTaskByTag(&owner_, FourCC("ACPS"));
+    TaskUnlink(acps);
+    DeleteHeapObject(acps, 1);
+  }
+  gRenderer.store(nullptr);
+  renderer.deviceLockReady = 0;
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "flow/manager/display_slot_hub.h"
+#include "render/display_timing.h"
 #include "render/views/draw_manager.h"
+#include "ui/paired_handler_host.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ TEST_F(PairedHostDisplayTest, MadeOffAndNotIdleUntilItHasRun) {
   EXPECT_EQ(display_->state, 0);
   EXPECT_EQ(display_->JobHandler::enabled.load(), 0u);
   EXPECT_EQ(display_->heapIndex, uint32_t(HeapIndex9()));
-  EXPECT_EQ(display_->textChoice, 1u);
+  EXPECT_EQ(display_->hostMode, 1);
   EXPECT_EQ(display_->twoWords[0], 1u);
   EXPECT_EQ(display_->twoWords[1], 1u);
   EXPECT_EQ(display_->startTick, 0u);
@@ -101,6 +103,75 @@ TEST_F(PairedHostDisplayTest, WithoutADrawManagerNoRenderStateIsSaved) {
   // saved flag clear.
   display_->DrawRun();
   EXPECT_EQ(display_->renderSaved, 0u);
+}
+
+// The host with the boot's maker: the display is its primary handler, and
+// the game's mode change and notice take it to idle, so the host's waits end.
+TEST_F(PairedHostDisplayTest, TheHostMadeWithTheMakerIsReadyAgainAfterAModeChangeAndANotice) {
+  SetPrimaryHandlerMaker(&MakePairedHostDisplay);
+  CreatePairedHandlerHost();
+  SetPrimaryHandlerMaker(nullptr);
+  ASSERT_NE(gPairedHandlerHost, nullptr);
+  auto* shown = dynamic_cast<PairedHostDisplay*>(gPairedHandlerHost->primaryHandler);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(IsPairedHostReady(), 1u);  // no mode change yet: nothing to wait for
+  const float savedStep = gDisplayTiming.frameStep;
+  gDisplayTiming.frameStep = 1.0f;  // one frame of the fades per frame
+  auto frame = [shown] {
+    UpdateFloatParam(&shown->fades.elements[0]);
+    shown->StateObject::Run();
+  };
+
+  SetPairedHostMode(0);
+  EXPECT_EQ(shown->hostMode, 0);  // the first text
+  EXPECT_EQ(shown->JobHandler::enabled.load(), 1u);
+  EXPECT_EQ(GetActiveHandlerStatus(), 2);
+  EXPECT_EQ(IsPairedHostReady(), 0u);
+  // Without a notice the display stays up however long it runs.
+  for (int i = 0; i < 600; ++i) frame();
+  EXPECT_EQ(shown->state, 2);
+  EXPECT_EQ(IsPairedHostReady(), 0u);
+
+  EXPECT_EQ(NotifyPairedHandlers(1), 1u);
+  int frames = 0;
+  while (IsPairedHostReady() == 0 && frames < 600) {
+    frame();
+    ++frames;
+  }
+  EXPECT_EQ(IsPairedHostReady(), 1u);
+  EXPECT_EQ(GetActiveHandlerStatus(), 0);
+  EXPECT_EQ(shown->JobHandler::enabled.load(), 0u);
+
+  // The next mode change opens it again, with the second text.
+  SetPairedHostMode(1);
+  EXPECT_EQ(shown->hostMode, 1);
+  EXPECT_EQ(IsPairedHostReady(), 0u);
+  NotifyPairedHandlers(1);
+  frames = 0;
+  while (IsPairedHostReady() == 0 && frames < 600) {
+    frame();
+    ++frames;
+  }
+  EXPECT_EQ(IsPairedHostReady(), 1u);
+
+  gDisplayTiming.frameStep = savedStep;
+  HostModeHandler* primary = gPairedHandlerHost->primaryHandler;
+  DestroyPairedHandlerHost();
+  DeleteHeapObject(primary, 1);
+}
+
+// Without a maker the host makes a plain mode handler, ready once moved.
+TEST_F(PairedHostDisplayTest, WithoutAMakerTheHostMakesAPlainHandler) {
+  ASSERT_EQ(GetPrimaryHandlerMaker(), nullptr);
+  CreatePairedHandlerHost();
+  ASSERT_NE(gPairedHandlerHost, nullptr);
+  HostModeHandler* primary = gPairedHandlerHost->primaryHandler;
+  ASSERT_NE(primary, nullptr);
+  EXPECT_EQ(dynamic_cast<PairedHostDisplay*>(primary), nullptr);
+  SetPairedHostMode(0);
+  EXPECT_EQ(IsPairedHostReady(), 1u);
+  DestroyPairedHandlerHost();
+  DeleteHeapObject(primary, 1);
 }
 
 }  // namespace
