@@ -93,6 +93,10 @@ ChildRun RunGame(const std::string& script, const fs::path& hashes = {}) {
   const fs::path dir = BenchDirectory();
   const fs::path file = dir / "script.txt";
   std::ofstream(file) << script;
+  // Each run starts without a saved game, as the first run did: a save
+  // would send the start-up flow down its load instead of its creation.
+  std::error_code ignored;
+  fs::remove_all(dir / "xdg", ignored);
   std::vector<std::string> environment = {
       "SDL_VIDEODRIVER=offscreen",
       "SDL_AUDIODRIVER=dummy",

@@ -19,6 +19,7 @@
 #include "engine/frame_timing.h"
 #include "engine/game_root.h"
 #include "engine/region_settings.h"
+#include "engine/storage/storage_manager.h"
 #include "match/cmif/cmif_manager.h"
 #include "online/front_end_state.h"
 #include "online/online_layer.h"
@@ -81,6 +82,9 @@ uint32_t BackgroundWorkPending() {
   // after frames: it is waited for, so the request's next step sees it done
   // on the same frame in every run.
   if (FileServiceWorkInFlight(gFileService) != 0) return 1;
+  // The same for a storage request (a save's write, a content scan): the
+  // storage thread performs it in real time.
+  if (StorageRequestInFlight(gStorageManager) != 0) return 1;
   // The boot file, once the loader can read it (before the device is ready
   // it waits for frames the game thread has yet to run).
   if (BootLoader* loader = gBootLoader.load();
@@ -203,12 +207,15 @@ DWORD MainLoop(void* argument) {
 
   FrameTimingRecord& timing = FrameTimings.records[0];
   uint8_t scratch[16] = {};
+  if (zorn::xapi::FixedClockArmed()) StorageRunRequestsBetweenFrames(gStorageManager);
   while (NoCurrentSequence() == 0) {
     // Scripted runs: the frame's pads and time, then its hash line.
     const uint64_t frame = thread->frameCounter.load(std::memory_order_relaxed);
     zorn::xapi::BeginTestFrame(frame);
-    if (zorn::xapi::FixedClockArmed())
+    if (zorn::xapi::FixedClockArmed()) {
+      StorageRunPostedRequest(gStorageManager);
       SettleBackgroundWork(&BackgroundWorkPending, kTestFrameSettleStepMs, kTestFrameSettleLimitMs);
+    }
     GameFrameTime = DisplayFrameTime();
     FrameTimingStart(&timing, Counter());
     EngineUpdate();

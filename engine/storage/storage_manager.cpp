@@ -151,11 +151,16 @@ DWORD StorageManagerLoop(void* manager) {
 void StorageManager::ThreadBody() {
   RegisterHeapThread(GetCurrentThreadId());
   while (!stop_) {
-    if (pending.load() == 0) {
-      Sleep(16);
-      continue;
+    {
+      // Taken around the check and the run, so that the order to leave the
+      // requests to the game thread never meets a request half done here.
+      std::lock_guard run(requestRunLock);
+      if (pending.load() != 0 && !requestsBetweenFrames.load()) {
+        RunPendingRequest();
+        continue;
+      }
     }
-    RunPendingRequest();
+    Sleep(16);
   }
 }
 
@@ -297,6 +302,25 @@ uint32_t StorageRequest(StorageManager* m, uint32_t code, uint32_t userIndex) {
   m->requestCode = code;
   m->userIndex = userIndex;
   m->pending = 1;
+  return 1;
+}
+
+uint32_t StorageRequestInFlight(const StorageManager* m) {
+  return m != nullptr && m->pending.load() != 0 ? 1 : 0;
+}
+
+void StorageRunRequestsBetweenFrames(StorageManager* m) {
+  if (m == nullptr) return;
+  // A request the thread already took is finished first: from then on only
+  // the caller performs them.
+  std::lock_guard run(m->requestRunLock);
+  m->requestsBetweenFrames = true;
+}
+
+uint32_t StorageRunPostedRequest(StorageManager* m) {
+  if (m == nullptr || !m->requestsBetweenFrames.load() || m->pending.load() == 0) return 0;
+  std::lock_guard run(m->requestRunLock);
+  m->RunPendingRequest();
   return 1;
 }
 

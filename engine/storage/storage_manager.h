@@ -121,6 +121,10 @@ class StorageManager : public EngineThread {
   bool contentOpen = false;
   OVERLAPPED selectorOverlapped{};
   uint32_t selectorTimeoutMs = 0;
+  // Set by StorageRunRequestsBetweenFrames; the run lock is held while a
+  // request is performed.
+  std::atomic<bool> requestsBetweenFrames{false};
+  std::mutex requestRunLock;
 
  private:
   friend DWORD StorageManagerLoop(void* manager);
@@ -137,6 +141,19 @@ DWORD StorageManagerLoop(void* manager);
 StorageManager* CreateStorageManager(const ThreadParams* threadParams, const uint8_t* config);
 void DestroyStorageManager();
 uint32_t StorageRequest(StorageManager* manager, uint32_t code, uint32_t userIndex);
+// 1 from a request's post until the storage thread has performed it; 0
+// without a manager. The fixed test clock waits on it, so that a request
+// ends on the same frame in every run.
+uint32_t StorageRequestInFlight(const StorageManager* manager);
+// The fixed test clock's order: from here on the storage thread leaves
+// posted requests alone, and StorageRunPostedRequest performs each on the
+// game thread between two frames, so a request ends on the same frame in
+// every run (a thread of its own could end it within the frame that posted
+// it in one run and after it in another). Nothing without a manager.
+void StorageRunRequestsBetweenFrames(StorageManager* manager);
+// Performs the posted request on the calling thread once the order above
+// was given; 1 when it ran one.
+uint32_t StorageRunPostedRequest(StorageManager* manager);
 void StorageSetWriteBuffer(StorageManager* m, const void* buffer, uint32_t size);
 void StorageSetReadBuffer(StorageManager* m, void* buffer, uint32_t size);
 void StorageSetRequiredBytes(StorageManager* m, uint64_t bytes);

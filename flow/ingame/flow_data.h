@@ -380,7 +380,9 @@ inline constexpr float kPlateTextScale[2] = {1.0f, 1.0f};
 inline constexpr float kPlateOriginA[2][2] = {{64.0f, 320.0f}, {576.0f, 320.0f}};
 inline constexpr float kPlateOriginB[2][2] = {{64.0f, 288.0f}, {576.0f, 288.0f}};
 
-// The name the flow's shared resource is loaded by.
-inline constexpr char kFlowSharedResourceName[] = "flowshared";
+// The name the flow's shared resource is loaded by: the disc index finds
+// only "DIR/FILE" names (a directory of 4 characters, a file of 8), so the
+// flow's resources have a directory of their own.
+inline constexpr char kFlowSharedResourceName[] = "FLOW/SHARED";
 // The parts of the pack set the loader builds: all four (ReturnFifteen).
 inline constexpr uint32_t kFlowPackSetMask = 15;

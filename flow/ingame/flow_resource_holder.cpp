@@ -8,6 +8,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "flow/ingame/flow_data.h"
+#include "flow/ingame/flow_shared_resource.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/screens/elements/layout_points.h"
 
@@ -102,6 +103,29 @@ void LinkInGameFlowTask(FlowResourceHolder* holder) {
   }
   holder->inGameFlow = InGameFlowHolder;
   if (InGameFlowTask* flow = InGameFlowHolder) static_cast<JobHandler*>(flow)->enabled = 0;
+}
+
+FlowResourceHolder* CreateFlowResourceHolder() {
+  if (FlowResourceHolderGlobal == nullptr) FlowResourceHolderGlobal = NewHeapObject<FlowResourceHolder>();
+  return FlowResourceHolderGlobal;
+}
+
+FlowResourceHolder* PrepareFlowResourceHolder() {
+  FlowResourceHolder* holder = FlowResourceHolderGlobal;
+  if (holder == nullptr) {
+    const ScopedThreadHeap heap0(0);
+    holder = CreateFlowResourceHolder();
+    if (holder == nullptr) return nullptr;
+    LoadFlowSharedResource();  // a new holder has no packs yet
+  } else if (holder->loadMask != kFlowPackSetMask || GetFlowOptionWord() != BootOptionFirstWord()) {
+    ReleaseFlowResources(holder);
+    FlowListReset(holder);
+    LoadFlowSharedResource();
+  }
+  LinkInGameFlowTask(holder);
+  // The flow task, kept or new, starts over for the new match.
+  if (InGameFlowTask* flow = InGameFlowHolder) ResetFlowOverlay(flow);
+  return holder;
 }
 
 HandleRef* GetFlowViewKey(HandleRef* buffer, const FlowResourceHolder* holder, int32_t l, int32_t e) {

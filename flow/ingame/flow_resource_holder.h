@@ -81,6 +81,18 @@ inline void InstallResourceSetHolder(FlowResourceHolder* holder, int32_t index, 
 // Creates the in-game flow task on the screen heap when there is none,
 // links it and disables its drawing.
 void LinkInGameFlowTask(FlowResourceHolder* holder);
+// `CreateFlowList`'s object: a holder on the current heap into the global
+// (kept when there is one already); the global is answered (null when the
+// allocation failed).
+FlowResourceHolder* CreateFlowResourceHolder();
+// The scene set-up's check before a match: a holder is made on heap 0 when
+// there is none; a holder whose packs are all there (load mask 15) and
+// whose recorded option word is the boot option table's first word is kept
+// and only its flow task is reset for the new match (`ResetFlowOverlay`);
+// any other is released, reset and its shared resource loaded again. The
+// flow task is then made and linked. Answers the holder (null when none
+// could be made).
+FlowResourceHolder* PrepareFlowResourceHolder();
 // `GetFlowViewKey`: view key e of slot l's view list (the page handles of
 // texture set 90 of its resource set) into buffer, which is answered; an
 // empty key {0, null} for a missing slot, list or entry.

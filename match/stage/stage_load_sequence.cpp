@@ -5,6 +5,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
+#include "flow/ingame/flow_resource_holder.h"
 #include "match/arena/bout/bout_outcome.h"
 #include "match/arena/bout/session_outcome_watcher.h"
 #include "match/arena/stage/stage_jobs.h"
@@ -51,6 +52,9 @@ StageLoadSequence::StageLoadSequence(HandlerGroup group) : LoadStepSequence(grou
   if (GameModeWord != kStageModeWithoutGroup15) EnsureGroup15Task();
   // The bout's outcome is watched for as long as the stage is loaded.
   if (BoutOutcomeInstance == nullptr) CreateBoutOutcomeTask();
+  // The in-game flow's screens and its task, before the match scene starts
+  // the flow for this match.
+  PrepareFlowResourceHolder();
   sequenceMarkA = 0;
   sequenceMarkB = 0;
   stageSequenceActive = 1;

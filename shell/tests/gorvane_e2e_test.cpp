@@ -129,6 +129,20 @@ class GorvaneProcessTest : public ::testing::Test {
     return n;
   }
 
+  // The size of the saved game the run left in its user folder (the
+  // storage stand-in's content folder of the save); -1 when there is none.
+  std::intmax_t SavedGameBytes() {
+    std::error_code ec;
+    const fs::path users = dir_ / "xdg";
+    if (!fs::is_directory(users)) return -1;
+    for (fs::recursive_directory_iterator it(users, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav" &&
+          it->is_regular_file())
+        return std::intmax_t(it->file_size());
+    }
+    return -1;
+  }
+
   static bool HasLine(const std::string& text, const std::string& line) {
     std::istringstream in(text);
     for (std::string l; std::getline(in, l);)
@@ -145,8 +159,9 @@ class GorvaneProcessTest : public ::testing::Test {
 // sanitized build). The title screen waits for a press, as on the console:
 // the script presses START on pad 0 twice (one press is taken once the
 // press wait is up; the later one falls after the title left), and the run
-// goes through the title's table into the front end, which holds its mode
-// menu until the script's close.
+// goes through the title's table into the front end, which hands over to
+// the new player's screens (a new save holds no player record); they hold
+// the run until the script's close.
 TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASecond) {
   fs::path data = SampleData();
   ASSERT_TRUE(fs::is_regular_file(data / "default.xex"));
@@ -161,14 +176,20 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
   // The record store's tables came from the sample's game-data folder.
   EXPECT_NE(r.log.find("records: 5 of 5 tables loaded from the game data"), std::string::npos) << r.log;
-  // Past the title screen: the flow request step, the start-up flow, the
-  // end of the chain, then the front end up to its mode menu.
+  // Past the title screen: the flow request step, the start-up flow (the
+  // player's profile read, then the automatic load, which finds no saved
+  // game in the fresh user folder and creates one), the end of the chain,
+  // then the front end with its services open (step 2): no player record
+  // is active yet, so it leaves for the new player's screens (step 7).
   size_t at = 0;
-  for (const char* line : {"screen table: entry 6", "screen table: entry 7", "screen table: entry 8",
-                           "front end: step 0", "front end: step 9"}) {
+  for (const char* line :
+       {"screen table: entry 6", "screen table: entry 7", "start-up flow: system flow 6 ended with result 1",
+        "screen table: entry 8", "front end: step 0", "front end: step 2", "front end: step 7"}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
+  EXPECT_EQ(r.log.find("front end: step 8"), std::string::npos) << r.log;
+  EXPECT_GT(SavedGameBytes(), 0);
   // The front end does not end the run: the close does.
   EXPECT_EQ(r.log.find("game thread: shut down after"), std::string::npos) << r.log;
   EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}", kCloseFrame)),
@@ -339,6 +360,10 @@ class ScriptedRunTest : public GorvaneProcessTest {
       environment.push_back(std::string(zorn::xapi::kJobWorkersVariable) + "=" + jobWorkers);
     std::vector<std::string> args = {"--game_data_root=" + SampleData().string()};
     args.insert(args.end(), flags.begin(), flags.end());
+    // Every scripted run starts from a console without a saved game: a save
+    // an earlier run made would change the start-up flow's road.
+    std::error_code ignored;
+    fs::remove_all(dir_ / "xdg", ignored);
     return Launch(args, environment);
   }
 
@@ -444,21 +469,23 @@ TEST_F(ScriptedRunTest, AnUnknownJobWorkersValueIsNamedAndTheRunExitsNonZero) {
 
 // A scripted player presses START at the title screen, which comes after
 // the two logos and the notice: the title's table
-// runs the sign-in check and the start-up flow and hands over to the front
-// end, whose mode menu then takes the player's A (it opens the second
-// menu). Every frame up to the close has its hash line: the screen table's
-// sequence, then the front end's, never back.
-TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenIntoTheFrontEndsMenus) {
-  constexpr int kCloseFrame = 1200;
+// runs the sign-in check and the start-up flow (which reads the player's
+// profile and creates the saved game) and hands over to the front end. No
+// player record is active on a new save, so the front end leaves for the
+// new player's screens. Every frame up to the close has its hash line: the
+// screen table's sequence, then the front end's, then the new player's
+// screens, never back.
+TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndToTheNewPlayerScreens) {
+  constexpr int kCloseFrame = 1800;
   const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(fmt::format("600 0 START\n610 0\n1000 0 A\n1010 0\n{} close\n", kCloseFrame), hashes,
+  Result r = RunScript(fmt::format("600 0 START\n610 0\n1500 0 A\n1510 0\n{} close\n", kCloseFrame), hashes,
                        {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line :
-       {"screen table: entry 8", "front end: step 0", "front end: step 1", "front end: step 8",
-        "front end: step 9", "front end: step 10", "front end: step 11"}) {
+  for (const char* line : {"start-up flow: system flow 6 ended with result 1", "screen table: entry 8",
+                           "front end: step 0", "front end: step 1", "front end: step 2", "front end: step 6",
+                           "front end: step 7", "front end: step 25"}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
@@ -468,9 +495,12 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenIntoTheFrontEndsMen
   size_t title = 0;
   while (title < lines.size() && lines[title].find(" ScreenTable ") != std::string::npos) ++title;
   EXPECT_GT(title, 600u);
-  EXPECT_LT(title, 1000u);
+  EXPECT_LT(title, 1500u);
   for (size_t i = title; i < lines.size(); ++i)
     EXPECT_EQ(lines[i].find(" ScreenTable "), std::string::npos) << lines[i];
+  // The front end handed over to the new player's screens, which hold the
+  // rest of the run.
+  EXPECT_NE(lines.back().find(" ScreenSetB "), std::string::npos) << lines.back();
 }
 
 // The road into the front end twice, byte for byte: the title screen, its

@@ -17,6 +17,9 @@ if(NOT sampleResult EQUAL 0)
 endif()
 set(ENV{SDL_VIDEODRIVER} "x11")
 set(ENV{SDL_AUDIODRIVER} "dummy")
+# Saves and profiles go to the work folder: every run starts on a console
+# without a saved game, and nothing is left in the user's own folder.
+set(ENV{XDG_DATA_HOME} "${WORK}/user")
 # The title screen waits for a press, as on the console: the script presses
 # START on pad 0 (the later press falls after the title left). The title
 # then goes on into the front end, which runs until the script's close.
@@ -44,8 +47,19 @@ endif()
 if(all MATCHES "\\[(warning|error|critical)\\][^\n]*")
   message(FATAL_ERROR "the run logged above info: ${CMAKE_MATCH_0}\n${all}")
 endif()
-if(NOT all MATCHES "front end: step 9")
-  message(FATAL_ERROR "the title did not go on into the front end's mode menu:\n${all}")
+# The start-up flow read the player's profile and its automatic load made
+# the saved game (none was there); the front end then opened its services
+# and, with no player record yet, left for the new player's screens.
+if(NOT all MATCHES "start-up flow: system flow 6 ended with result 1")
+  message(FATAL_ERROR "the start-up flow's automatic load did not succeed:\n${all}")
+endif()
+if(NOT all MATCHES "front end: step 2" OR NOT all MATCHES "front end: step 7")
+  message(FATAL_ERROR "the title did not go on into the front end with its services open:\n${all}")
+endif()
+file(GLOB_RECURSE userFiles "${WORK}/user/*")
+list(FILTER userFiles INCLUDE REGEX "\\.sav/data$")
+if(NOT userFiles)
+  message(FATAL_ERROR "the run left no saved game in its user folder")
 endif()
 if(NOT all MATCHES "Pad script: window close asked after frame ([0-9]+)")
   message(FATAL_ERROR "the run did not end by the script's close:\n${all}")

@@ -9,9 +9,11 @@
 
 #include "engine/files/files_data.h"
 #include "engine/foundation/resource_table_holder.h"
+#include "flow/ingame/flow_data.h"
 #include "flow/manager/manager_data.h"
 #include "render/effects/effect_data.h"
 #include "tools/fixtures/disc_writer.h"
+#include "tools/fixtures/flow_pack_writer.h"
 #include "tools/fixtures/graphics_set_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
@@ -110,6 +112,15 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
     fighters.name = name.substr(0, slash);
     fighters.files.push_back({name.substr(slash + 1), 0, SampleFighterPartPack(f)});
   }
+  // The in-game flow's shared pack set, where the flow loads it.
+  DiscDirectorySpec flowFiles{"", 0, false, 1, {}};
+  {
+    const std::string name = kFlowSharedResourceName;
+    const size_t slash = name.find('/');
+    flowFiles.name = name.substr(0, slash);
+    flowFiles.files.push_back(
+        {name.substr(slash + 1), 0, fixtures::WriteFlowPackSet(fixtures::GaugeFlowPackSetSpec())});
+  }
   DiscDirectorySpec scenes{manager_data::kSceneDirectory, 0, false, 1, SampleScreenSetASceneFiles()};
   for (fixtures::DiscFileSpec& file : SampleScreenSetBSceneFiles()) scenes.files.push_back(std::move(file));
   scenes.files.push_back(SampleHubBaseFile());
@@ -117,7 +128,8 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   auto disc = fixtures::BuildDisc(
       {{"data0.arc", {data, packs, fighters, SampleStageDirectory(), SampleSoundDirectory()}},
        {"data1.arc",
-        {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(), SampleManagerDirectory()}}},
+        {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(), SampleManagerDirectory(),
+         flowFiles}}},
       files_data::kIndexSectorBias);
   try {
     fixtures::WriteDisc(folder, disc, HostName(files_data::kIndexImageName),

@@ -2,8 +2,14 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
 
-void ProfileSettingsOperation::Start() { started = 0; }
+// The start-up flow begins the read without naming a user: it is the
+// active player's, the pad the title's press took (none: nothing is read).
+void ProfileSettingsOperation::Start() {
+  const GameRoot* root = GetGameRoot();
+  StartForUser(root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1);
+}
 
 void ProfileSettingsOperation::StartForUser(int32_t user) {
   started = 0;

@@ -14,7 +14,8 @@ class ProfileSettingsOperation final : public ProfileHandlerOperation {
   explicit ProfileSettingsOperation(int32_t heapCategory) : reader(heapCategory) {}
   ~ProfileSettingsOperation() override = default;
 
-  // Reads the user's profile settings (a start without a user reads none).
+  // Reads the user's profile settings; a start without a user reads the
+  // active player's (the game root's first word), none when there is none.
   void Start() override;
   void StartForUser(int32_t user) override;
   // 1 once the read completed, or when it could not be started.

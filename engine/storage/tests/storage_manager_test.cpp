@@ -175,7 +175,10 @@ TEST_F(StorageManagerTest, RequestHandshake) {
   EXPECT_EQ(StorageRequest(manager_.get(), 100, 4), 0u);
   EXPECT_EQ(manager_->requestCode, 105u);
   EXPECT_EQ(manager_->userIndex, 3u);
+  EXPECT_EQ(StorageRequestInFlight(manager_.get()), 1u);
   manager_->RunPendingRequest();
+  EXPECT_EQ(StorageRequestInFlight(manager_.get()), 0u);
+  EXPECT_EQ(StorageRequestInFlight(nullptr), 0u);
 }
 
 TEST_F(StorageManagerTest, ContentSizes) {

@@ -43,3 +43,29 @@ TEST_F(StorageThreadTest, RequestsRunOnTheManagersThread) {
   EXPECT_EQ(Post(103), StorageReadDone);
   EXPECT_EQ(back, data);
 }
+
+// Once told to, the running thread leaves posted requests to the caller,
+// which performs each between two frames: a request stays posted until the
+// caller runs it, and it is then done on the caller's thread at once.
+TEST_F(StorageThreadTest, RequestsLeftToTheGameThreadRunOnlyWhenItRunsThem) {
+  EXPECT_EQ(StorageRunPostedRequest(manager_.get()), 0u);  // not ordered: nothing
+  manager_->Resume();
+  EXPECT_EQ(Post(106), StorageDeviceChosen);
+  StorageRunRequestsBetweenFrames(manager_.get());
+  std::vector<uint8_t> data(256, 9), back(256);
+  StorageSetWriteBuffer(manager_.get(), data.data(), 256);
+  ASSERT_EQ(StorageRequest(manager_.get(), 101, 0), 1u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(StorageRequestInFlight(manager_.get()), 1u);  // the thread left it
+  EXPECT_EQ(StorageRunPostedRequest(manager_.get()), 1u);
+  EXPECT_EQ(StorageRequestInFlight(manager_.get()), 0u);
+  EXPECT_EQ(manager_->status.load(), StorageWritten);
+  EXPECT_EQ(StorageRunPostedRequest(manager_.get()), 0u);  // nothing posted
+  StorageSetReadBuffer(manager_.get(), back.data(), 256);
+  ASSERT_EQ(StorageRequest(manager_.get(), 103, 0), 1u);
+  EXPECT_EQ(StorageRunPostedRequest(manager_.get()), 1u);
+  EXPECT_EQ(manager_->status.load(), StorageReadDone);
+  EXPECT_EQ(back, data);
+  StorageRunRequestsBetweenFrames(nullptr);
+  EXPECT_EQ(StorageRunPostedRequest(nullptr), 0u);
+}

@@ -4,6 +4,7 @@
 // link, the release, and the pack loaders' busy word.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "base/blob.h"
@@ -233,6 +234,64 @@ TEST_F(FlowHolder, TwoLoadersRaiseTheBusyWordUntilBothAreDone) {
   EXPECT_EQ(FlowLoadBusyWord(), 0u);
   first->~FlowPackLoader();
   second->~FlowPackLoader();
+  FlowResourceHolderGlobal = &holder_;
+}
+
+// The scene set-up's check before a match: a holder whose packs are all
+// there for the current option word is kept and only its flow starts over;
+// a stale one is released, reset and loaded again, with a new flow task.
+TEST_F(FlowHolder, ThePreparationKeepsACompleteHolderAndReloadsAStaleOne) {
+  FlowResourceBitCounter status;
+  FlowResourceBitCounterGlobal = &status;
+  static const uint32_t kOptions[10] = {7};
+  const uint32_t* savedOptions = BootOptionTableGlobal;
+  BootOptionTableGlobal = kOptions;
+  FlowResourceHolderGlobal = holder;
+  Load(fixtures::GaugeFlowPackSetSpec());
+  ASSERT_EQ(holder->loadMask, kFlowPackSetMask);
+  holder->recordedOptionWord = 7;
+  flow_->stateCode = kFlowPause;
+  EXPECT_EQ(PrepareFlowResourceHolder(), holder);
+  EXPECT_NE(holder->scenes[0], nullptr);  // kept
+  EXPECT_EQ(FlowLoadBusyWord(), 0u);      // nothing loaded again
+  EXPECT_EQ(holder->inGameFlow, flow_);
+  EXPECT_EQ(flow_->stateCode, kFlowFight);  // the new match's flow
+  // Another option word: the contents are stale. The release deletes the
+  // flow task, so the fixture's own task is taken out of the global first.
+  holder->inGameFlow = nullptr;
+  InGameFlowHolder = nullptr;
+  holder->recordedOptionWord = 6;
+  EXPECT_EQ(PrepareFlowResourceHolder(), holder);
+  EXPECT_EQ(holder->scenes[0], nullptr);
+  EXPECT_EQ(holder->loadMask, 0u);
+  EXPECT_EQ(FlowLoadBusyWord(), 1u);  // the shared resource's load is under way
+  EXPECT_EQ(holder->recordedOptionWord, 7u);
+  ASSERT_NE(InGameFlowHolder, nullptr);
+  EXPECT_NE(InGameFlowHolder, flow_);
+  EXPECT_EQ(holder->inGameFlow, InGameFlowHolder);
+  EXPECT_EQ(InGameFlowHolder->stateCode, kFlowFight);
+  BootOptionTableGlobal = savedOptions;
+  FlowResourceHolderGlobal = &holder_;
+}
+
+// Without a holder the preparation makes one on heap 0 and starts loading
+// its shared resource, by a name the disc index can find.
+TEST_F(FlowHolder, WithoutAHolderThePreparationMakesOneOnHeapZero) {
+  FlowResourceBitCounter status;
+  FlowResourceBitCounterGlobal = &status;
+  FlowResourceHolderGlobal = nullptr;
+  FlowResourceHolder* made = PrepareFlowResourceHolder();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(FlowResourceHolderGlobal, made);
+  EXPECT_EQ(HeapIndexOfBlock(made), 0u);
+  EXPECT_EQ(FlowLoadBusyWord(), 1u);
+  EXPECT_EQ(made->inGameFlow, InGameFlowHolder);
+  EXPECT_NE(std::string(kFlowSharedResourceName).find('/'), std::string::npos);
+  // A second creation keeps it.
+  EXPECT_EQ(CreateFlowResourceHolder(), made);
+  made->inGameFlow = nullptr;  // the task is the fixture's
+  InGameFlowHolder = nullptr;
+  DeleteHeapObject(made, 1);
   FlowResourceHolderGlobal = &holder_;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_request_service.h"
 #include "engine/files/file_system.h"
+#include "flow/ingame/flow_data.h"
 #include "flow/match/match_data.h"
 #include "flow/match/menu_panels.h"
 #include "flow/match/tests/match_test_support.h"
@@ -51,6 +52,11 @@ TEST_F(BannerSampleTest, EveryVariantAndTheResourceAreInTheDiscIndex) {
     EXPECT_EQ(LookupFileByName(name, nullptr), 1) << name;
   }
   EXPECT_EQ(LookupFileByName(md::kBannerResourceName, nullptr), 1) << md::kBannerResourceName;
+}
+
+// The in-game flow's shared pack set is found where the flow loads it.
+TEST_F(BannerSampleTest, TheInGameFlowsSharedResourceIsInTheDiscIndexToo) {
+  EXPECT_EQ(LookupFileByName(kFlowSharedResourceName, nullptr), 1) << kFlowSharedResourceName;
 }
 
 TEST_F(BannerSampleTest, ABannerLoadsFromTheSampleToItsShownState) {

@@ -13,6 +13,7 @@
 #include "engine/core/sequence.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/unlock_store.h"
+#include "flow/ingame/flow_resource_holder.h"
 #include "flow/manager/resource_slot_loader.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "flow/match/banner_panel.h"
@@ -98,6 +99,10 @@ class MatchFixture : public manager_test::ManagerFixture {
     ClearReturnSelection();
     MatchIntroActive = 0;
     MatchHoldWord = 0;
+    // A match's scene set-up makes the in-game flow's holder, which outlives
+    // a match: it and its flow task go before the dispatcher and the heaps.
+    if (FlowResourceHolderGlobal != nullptr) DeleteHeapObject(FlowResourceHolderGlobal, 1);
+    FlowResourceHolderGlobal = nullptr;
     ManagerFixture::TearDown();
   }
 

@@ -8,6 +8,8 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "flow/ingame/flow_resource_holder.h"
+#include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/match_flow_machine.h"
@@ -148,6 +150,10 @@ TEST_F(StageLoadTest, RunsBothJobsWaitsForTheHolderAndHandsOver) {
   ASSERT_NE(s, nullptr);
   EXPECT_NE(stageHolder, nullptr);
   EXPECT_EQ(s->holder, stageHolder);
+  // The in-game flow's holder and its task are there before the match.
+  ASSERT_NE(FlowResourceHolderGlobal, nullptr);
+  EXPECT_NE(InGameFlowHolder, nullptr);
+  EXPECT_EQ(FlowResourceHolderGlobal->inGameFlow, InGameFlowHolder);
   // The holder is the match flow runner, started at kind 1.
   EXPECT_EQ(stageHolder, gMatchFlowMachine);
   EXPECT_EQ(CurrentFlowStateId(stageHolder), 1);

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
+#include "engine/game_root.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xprofile.h"
 #include "ui/front_end_helpers_data.h"
@@ -50,8 +53,44 @@ TEST_F(ProfileOperationTest, AReadThatCannotStartFinishesAsFailed) {
   op.StartForUser(-1);
   EXPECT_EQ(op.Finished(), 1u);
   EXPECT_EQ(op.Succeeded(), 0u);
-  op.Start();  // no user at all
+  op.Start();  // no game root: no active player
+  EXPECT_EQ(op.Finished(), 1u);
   EXPECT_EQ(op.Succeeded(), 0u);
+}
+
+// The start-up flow's start names no user: the read is the active
+// player's, and a root without one (all ones) reads nothing.
+TEST_F(ProfileOperationTest, AStartWithoutAUserReadsTheActivePlayersSettings) {
+  GameRoot* saved = gGameRoot;
+  auto root = std::make_unique<GameRoot>();
+  gGameRoot = root.get();
+  struct Case {
+    uint32_t activeUser;
+    DWORD signin;
+    uint32_t succeeded;
+  };
+  const Case cases[] = {
+      {0, eXUserSigninState_SignedInLocally, 1},
+      {3, eXUserSigninState_SignedInToLive, 1},
+      {2, eXUserSigninState_NotSignedIn, 0},
+      {0xFFFFFFFFu, eXUserSigninState_SignedInLocally, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.activeUser);
+    ResetProfileSettingsForTests();
+    if (c.activeUser < 4) {
+      SetSigninState(c.activeUser, c.signin);
+      SetProfileSettingInt(c.activeUser, helpers::kProfileSettingIds[0], 7);
+    }
+    root->head.words[RootHeadWord::kActiveUser] = c.activeUser;
+    ProfileSettingsOperation op(0);
+    op.Start();
+    PollProfileReads();
+    EXPECT_EQ(op.Finished(), 1u);
+    EXPECT_EQ(op.Succeeded(), c.succeeded);
+    if (c.succeeded != 0) EXPECT_EQ(op.reader.Value(0), 7);
+  }
+  gGameRoot = saved;
 }
 
 TEST_F(ProfileOperationTest, TheManagerAnswersTheInstalledOperation) {

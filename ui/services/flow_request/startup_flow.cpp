@@ -2,6 +2,7 @@
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/launch_data.h"
@@ -206,11 +207,16 @@ void ServiceUpdateStep(ServiceStartupFlow* flow) {
     case 7:
       if (IsPairedHostReady() == 0) return;
       RebuildIdEntries();  // the player-record update
-      StartSystemFlow(&flow->controller, startup_data::kSystemFlowCode);
+      // The automatic load's own start: it clears the finished word, which
+      // a bare code start would leave set, so that step 8 would take the
+      // flow as ended (with no result) before it ran.
+      StartAutoLoadFlow(&flow->controller);
       flow->stepState = 8;
       return;
     case 8:
       if (IsFlowSettled(&flow->controller) == 0) return;
+      EngineLog().debug("start-up flow: system flow {} ended with result {}", startup_data::kSystemFlowCode,
+                        GetFlowResult(&flow->controller));
       if (GetFlowResult(&flow->controller) != 0) {
         const uint8_t* record[2] = {
             reinterpret_cast<const uint8_t*>(StorageGetCurrentContent(gStorageManager)), nullptr};

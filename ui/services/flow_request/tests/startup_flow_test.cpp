@@ -26,6 +26,7 @@
 #include "runtime/xapi/xconfig.h"
 #include "ui/paired_handler_host.h"
 #include "ui/services/flow_request/flow_steps.h"
+#include "ui/services/gated_word.h"
 #include "ui/services/records_service.h"
 #include "ui/services/service_data.h"
 #include "ui/services/system_service_hub.h"
@@ -285,6 +286,57 @@ TEST_F(StartupFlowTest, RejectedContentSendsOneMessageAndWaitsForTheHub) {
   DeleteFlow(flow);
   DestroySystemServiceHubSingleton();
   DestroySystemTaskManager();
+}
+
+// Step 7 starts the automatic load (flow 6) as a running flow: step 8 waits
+// for it frame after frame with the gated word kept, and only its ending
+// decides. An ending without a result closes the system services again.
+TEST_F(StartupFlowTest, TheAutomaticLoadRunsUntilItEndsAndOnlyAFailedOneClosesTheServices) {
+  for (uint32_t result : {1u, 0u}) {
+    SCOPED_TRACE(result);
+    ServiceStartupFlow* flow = CreateServiceStartupFlow();
+    ASSERT_NE(flow, nullptr);
+    ASSERT_EQ(GetGatedWord8(root_.get()), 1u);  // set by the construction
+    EnterStep(flow, 7);
+    flow->Run();
+    EXPECT_EQ(flow->stepState, 7);  // no paired host: not ready
+    PairedHandlerHost host{};
+    gPairedHandlerHost = &host;
+    flow->Run();
+    EXPECT_EQ(flow->stepState, 8);
+    EXPECT_EQ(flow->controller.flowCode, startup_data::kSystemFlowCode);
+    EXPECT_EQ(flow->controller.settled, 0u);
+    for (int i = 0; i < 3; ++i) flow->Run();
+    EXPECT_EQ(flow->stepState, 8);
+    EXPECT_EQ(GetGatedWord8(root_.get()), 1u);
+    flow->controller.flowCode = 0;  // the flow's end
+    flow->controller.settled = 1;
+    flow->controller.result = result;
+    flow->Run();
+    EXPECT_EQ(flow->stepState, 12);
+    EXPECT_EQ(GetGatedWord8(root_.get()), result != 0 ? 1u : 0u);
+    gPairedHandlerHost = nullptr;
+    DeleteFlow(flow);
+  }
+}
+
+// With the system services closed the automatic load does not start: step
+// 8 finds it ended without a result, and the services stay closed.
+TEST_F(StartupFlowTest, WithTheServicesClosedTheAutomaticLoadDoesNotStart) {
+  ServiceStartupFlow* flow = CreateServiceStartupFlow();
+  ASSERT_NE(flow, nullptr);
+  root_->head.words[RootHeadWord::kGated] = 0;
+  PairedHandlerHost host{};
+  gPairedHandlerHost = &host;
+  EnterStep(flow, 7);
+  flow->Run();
+  EXPECT_EQ(flow->stepState, 8);
+  EXPECT_EQ(flow->controller.flowCode, 0);
+  flow->Run();
+  EXPECT_EQ(flow->stepState, 12);
+  EXPECT_EQ(GetGatedWord8(root_.get()), 0u);
+  gPairedHandlerHost = nullptr;
+  DeleteFlow(flow);
 }
 
 // Step states past the table do nothing, frame after frame.
