@@ -3,6 +3,7 @@
 #include "base/blob.h"
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
+#include "online/requests/keyed_values.h"
 #include "online/requests/session_end_request.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
