@@ -8,6 +8,7 @@
 #include "online/root/online_alloc.h"
 #include "online/services/service_manager_d1c.h"
 #include "online/tagged_buffer.h"
+#include "online/tasks/session_requests.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xmisc.h"
@@ -232,7 +233,7 @@ void SessionSearchTask::WaitFilterSearch() {
     return;
   }
   if (!IsTimedOut() && !IsCancelled()) {
-    if (request.Internal != ERROR_IO_PENDING) SetStep(kSearchStepFilterDone);
+    if (!RequestPending(request)) SetStep(kSearchStepFilterDone);
     return;
   }
   SetResult(IsTimedOut() ? kTaskResultTimedOut : kTaskResultCancelled, 0);
@@ -271,7 +272,7 @@ void SessionSearchTask::WaitLookup() {
     XCancelOverlapped(&request);
     return End(IsCancelled() ? kTaskResultCancelled : kTaskResultTimedOut);
   }
-  if (request.Internal != ERROR_IO_PENDING) SetStep(kSearchStepLookupDone);
+  if (!RequestPending(request)) SetStep(kSearchStepLookupDone);
 }
 
 uint32_t SessionSearchTask::Process() {
