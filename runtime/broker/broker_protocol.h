@@ -38,6 +38,8 @@ enum BrokerOp : uint16_t {
   // {u32 count, count session ids} -> the known ones among them, as a
   // search answers them (any host's, filled or not).
   kOpSearchByIds = 14,
+  // {session id}: the session is told its start is near; nothing answered.
+  kOpPreStart = 15,
 };
 
 struct BrokerFrame {

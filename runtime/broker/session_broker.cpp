@@ -68,6 +68,13 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
       case kOpSearchByIds:
         status = SearchByIds(&r, &answer);
         break;
+      case kOpPreStart: {
+        uint8_t id[8];
+        status = !ReadId(&r, id)       ? kBrokerBadRequest
+                 : Find(id) == nullptr ? kBrokerUnknownSession
+                                       : kBrokerOk;
+        break;
+      }
       case kOpQosListen:
         status = QosListen(&r);
         break;

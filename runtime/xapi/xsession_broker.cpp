@@ -32,7 +32,7 @@ using broker::Bytes;
 // The user service's session messages the broker answers.
 constexpr DWORD kMsgCreate = 0xB0010, kMsgDelete = 0xB0011, kMsgJoin = 0xB0012, kMsgLeave = 0xB0013,
                 kMsgStart = 0xB0014, kMsgEnd = 0xB0015, kMsgModify = 0xB0018, kMsgHostChange = 0xB001E,
-                kMsgSearchById = 0xB001B, kMsgSearchByIds = 0xB0060;
+                kMsgSearchById = 0xB001B, kMsgSearchByIds = 0xB0060, kMsgPreStart = 0xB001A;
 // The largest id list a search by ids sends (the platform's own bound).
 constexpr uint32_t kBrokerMostSearchIds = 0xFFFF;
 // The connection-status notification a lost broker posts.
@@ -276,6 +276,7 @@ bool BrokerHandlesMessage(DWORD message) {
     case kMsgHostChange:
     case kMsgSearchById:
     case kMsgSearchByIds:
+    case kMsgPreStart:
       return true;
     default:
       return false;
@@ -378,6 +379,14 @@ DWORD BrokerSessionRequest(DWORD message, OVERLAPPED* overlapped, const uint8_t*
       }
       break;
     }
+    case kMsgPreStart:
+      // The size word was answered by the service's front; the broker
+      // only hears that the session's start is near.
+      if (!known) return 0x80155206;
+      if (size < 24) return ERROR_INVALID_PARAMETER;
+      request.op = broker::kOpPreStart;
+      request.body = id;
+      break;
     case kMsgSearchById:
     case kMsgSearchByIds: {
       // By id: {user, id, size, buffer}; by ids: {count, user, size,

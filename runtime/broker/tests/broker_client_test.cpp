@@ -161,6 +161,31 @@ TEST_F(BrokerClientTest, ASearchByIdWritesTheBrokersSessionIntoTheCallersBuffer)
   XSessionCloseHandle(handle);
 }
 
+TEST_F(BrokerClientTest, APreStartAsksItsSizeFirstAndThenReachesTheBroker) {
+  uint8_t identity[60] = {};
+  const int32_t handle = XSessionOpenHandle();
+  ASSERT_EQ(Create(handle, 1, identity), 0u);
+  uint8_t block[kXmsgSessionPreStartBlockBytes] = {};
+  StoreBE32(block, uint32_t(handle));
+  // No room yet: the size it needs comes back at once, nothing is sent.
+  EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kXmsgSessionPreStart, nullptr, block, sizeof block),
+            DWORD(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(LoadBE32(block + 16), kScriptedPreStartBytes);
+  EXPECT_EQ(zorn::xapi::PendingBrokerRequests(), 0u);
+  std::vector<uint8_t> data(LoadBE32(block + 16));
+  const uint32_t buffer = zorn::xapi::RegisterMessageBlock(data.data(), data.size());
+  StoreBE32(block + 20, buffer);
+  OVERLAPPED o{};
+  ASSERT_EQ(XMsgStartIORequest(kXmsgUserApp, kXmsgSessionPreStart, &o, block, sizeof block),
+            DWORD(ERROR_IO_PENDING));
+  EXPECT_EQ(Wait(o), 0u);
+  // A handle without a session at the broker is refused before sending.
+  StoreBE32(block, uint32_t(XSessionOpenHandle()));
+  o = OVERLAPPED{};
+  EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kXmsgSessionPreStart, &o, block, sizeof block), 0x80155206u);
+  zorn::xapi::ReleaseMessageBlock(buffer);
+}
+
 TEST_F(BrokerClientTest, AHostChangeToThisConsoleAnswersTheSessionsIdentity) {
   uint8_t identity[60] = {};
   ASSERT_EQ(Create(7, 0x401, identity), 0u);
