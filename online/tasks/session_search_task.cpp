@@ -7,9 +7,12 @@
 #include "online/requests/search_task_records.h"
 #include "online/root/online_alloc.h"
 #include "online/services/service_manager_d1c.h"
+#include "online/tagged_buffer.h"
+#include "online/tasks/session_requests.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xprofile.h"
 #include "runtime/xapi/xsession_search.h"
 
@@ -21,6 +24,9 @@ constexpr uint32_t kSearchStepFilterDone = 3;
 constexpr uint32_t kSearchStepLookup = 4;
 constexpr uint32_t kSearchStepWaitLookup = 5;
 constexpr uint32_t kSearchStepLookupDone = 6;
+constexpr uint32_t kSearchStepProbe = 7;
+constexpr uint32_t kSearchStepWaitProbe = 8;
+constexpr uint32_t kSearchStepReadProbe = 9;
 constexpr uint32_t kSearchStepEnd = 10;
 
 const TaskMessage5* SearchParams(const OnlineTaskCore* task) {
@@ -39,8 +45,76 @@ SessionSearchTask::~SessionSearchTask() {
   PtrVectorFree(&filterHandles_);
   PtrVectorFree(&contexts);
   PtrVectorFree(&properties);
+  // A task deleted while its probe runs gives the probe's block back.
+  ReleaseQos();
   // A task deleted before its results were taken still owns the block.
   Release();
+}
+
+void SessionSearchTask::ReleaseQos() {
+  if (qos != nullptr) XNetQosRelease(qos);
+  qos = nullptr;
+}
+
+// A found session whose host gave no usable answer is not delivered.
+void SessionSearchTask::DropFound() {
+  if (resultBuffer != nullptr && resultBufferSize >= kSessionSearchHeaderBytes) StoreBE32(resultBuffer, 0);
+}
+
+void SessionSearchTask::ProbeHost() {
+  if (IsCancelled()) return End(kTaskResultCancelled);
+  // The first found session's host: its address block, session id and key,
+  // all within the block the service filled.
+  const uint32_t first = LoadBE32(resultBuffer + 4);
+  if (first > resultBufferSize || resultBufferSize - first < kSessionSearchRecordBytes) {
+    SetStep(kSearchStepEnd);  // the results are refused when they are read
+    return;
+  }
+  const uint8_t* record = resultBuffer + first;
+  const XNADDR* addresses[1] = {reinterpret_cast<const XNADDR*>(record + 8)};
+  const XNKID* ids[1] = {reinterpret_cast<const XNKID*>(record)};
+  const XNKEY* keys[1] = {reinterpret_cast<const XNKEY*>(record + 44)};
+  const int r = XNetQosLookup(1, addresses, ids, keys, 0, nullptr, nullptr, 1, 0, 0, nullptr, &qos);
+  if (r != 0) {
+    qos = nullptr;
+    return Fail(uint32_t(r));
+  }
+  StartTimer();
+  SetStep(kSearchStepWaitProbe);
+}
+
+void SessionSearchTask::WaitProbe() {
+  if (IsCancelled()) {
+    ReleaseQos();
+    return End(kTaskResultCancelled);
+  }
+  if (IsTimedOut()) {
+    ReleaseQos();
+    DropFound();
+    SetStep(kSearchStepEnd);
+    return;
+  }
+  const BYTE flags = qos != nullptr ? __atomic_load_n(&qos->axnqosinfo[0].bFlags, __ATOMIC_ACQUIRE) : 0;
+  if ((flags & XNET_XNQOSINFO_COMPLETE) != 0) SetStep(kSearchStepReadProbe);
+}
+
+void SessionSearchTask::ReadProbe() {
+  const XNQOSINFO& info = qos->axnqosinfo[0];
+  const BYTE flags = info.bFlags;
+  const bool answered = (flags & XNET_XNQOSINFO_TARGET_DISABLED) == 0 &&
+                        (flags & (XNET_XNQOSINFO_TARGET_CONTACTED | XNET_XNQOSINFO_DATA_RECEIVED)) != 0;
+  if (answered && info.pbData != nullptr && info.cbData != 0) {
+    // The host's reply is read only through its own count.
+    TaggedBuffer reply(2);
+    if (TaggedBufferAssign(&reply, info.pbData, info.cbData) != 0) {
+      TaggedBufferReadUInt(&reply, &hostValue1);
+      TaggedBufferReadUInt(&reply, &hostValue2);
+    }
+  } else {
+    DropFound();
+  }
+  ReleaseQos();
+  SetStep(kSearchStepEnd);
 }
 
 uint32_t SessionSearchTask::Release() {
@@ -159,7 +233,7 @@ void SessionSearchTask::WaitFilterSearch() {
     return;
   }
   if (!IsTimedOut() && !IsCancelled()) {
-    if (request.Internal != ERROR_IO_PENDING) SetStep(kSearchStepFilterDone);
+    if (!RequestPending(request)) SetStep(kSearchStepFilterDone);
     return;
   }
   SetResult(IsTimedOut() ? kTaskResultTimedOut : kTaskResultCancelled, 0);
@@ -198,7 +272,7 @@ void SessionSearchTask::WaitLookup() {
     XCancelOverlapped(&request);
     return End(IsCancelled() ? kTaskResultCancelled : kTaskResultTimedOut);
   }
-  if (request.Internal != ERROR_IO_PENDING) SetStep(kSearchStepLookupDone);
+  if (!RequestPending(request)) SetStep(kSearchStepLookupDone);
 }
 
 uint32_t SessionSearchTask::Process() {
@@ -228,11 +302,21 @@ uint32_t SessionSearchTask::Process() {
         Fail(r);
         break;
       }
-      // The found session is delivered as the service described it; its
-      // host is not probed (hostValue1/2 stay 0).
-      SetStep(kSearchStepEnd);
+      // Nothing found ends here; a found session's host is probed.
+      const bool found = resultBuffer != nullptr && resultBufferSize >= kSessionSearchHeaderBytes &&
+                         LoadBE32(resultBuffer) != 0;
+      SetStep(found ? kSearchStepProbe : kSearchStepEnd);
       break;
     }
+    case kSearchStepProbe:
+      ProbeHost();
+      break;
+    case kSearchStepWaitProbe:
+      WaitProbe();
+      break;
+    case kSearchStepReadProbe:
+      ReadProbe();
+      break;
     case kSearchStepEnd:
       return 1;
     default:

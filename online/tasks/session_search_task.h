@@ -13,6 +13,8 @@
 #include "online/tasks/platform_properties.h"
 #include "runtime/xapi/xapi_types.h"
 
+struct XNQOS;
+
 inline constexpr uint32_t kSessionSearchTaskKind = 5;
 // The properties every delivered record carries: the host's two published
 // values (0 after a filter search).
@@ -40,6 +42,7 @@ class SessionSearchTask : public OnlineTask {
   uint32_t resultHandle = 0;  // message-block handle of resultBuffer
   PlatformPropertyArray properties{2, nullptr, 0, 0, 16};
   PlatformContextArray contexts{2, nullptr, 0, 0, 16};
+  XNQOS* qos = nullptr;  // the host probe's result, released before the last step
   uint32_t hostValue1 = 0;
   uint32_t hostValue2 = 0;
 
@@ -52,6 +55,11 @@ class SessionSearchTask : public OnlineTask {
   void WaitFilterSearch();
   void StartLookup();
   void WaitLookup();
+  void ProbeHost();
+  void WaitProbe();
+  void ReadProbe();
+  void DropFound();
+  void ReleaseQos();
 
   OnlineArrayHead<uint32_t> filterHandles_{2, nullptr, 0, 0, 16};  // blocks the request names
 };

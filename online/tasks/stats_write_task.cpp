@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "base/blob.h"
 #include "online/online_data.h"
@@ -26,10 +25,6 @@ constexpr uint32_t kWriteStepEnd = 13;
 constexpr uint32_t kWriteStepLeave = 16;
 constexpr uint32_t kWriteStepDelete = 19;
 constexpr uint32_t kWriteStepDone = 22;
-constexpr uint32_t kSessionCreateHeadBytes = 28;
-
-// Session handles of the task's private sessions (the service's numbers).
-int32_t gNextStatsSession = 0x5700;
 
 struct StatsWriteRecordOps {
   static void Construct(StatsWriteRecord* slot) { new (slot) StatsWriteRecord; }
@@ -118,6 +113,7 @@ SessionStatsWriteTask::~SessionStatsWriteTask() {
     OnlineThreadRequestStop(&cancelWorker.thread);
   OnlineThreadStop(&cancelWorker.thread);
   ReleaseBlocks();
+  CloseOwnSession();
   ClassVectorDestroyAll<StatsWriteRecord, StatsWriteRecordOps>(&userStats);
   PtrVectorFree(&userStats);
 }
@@ -127,6 +123,14 @@ void SessionStatsWriteTask::ReleaseBlocks() {
     if (handle != 0) zorn::xapi::ReleaseMessageBlock(handle);
     handle = 0;
   }
+}
+
+// The private session's service handle is given back once the session is
+// deleted (or the task gives it up); a borrowed session's stays the library's.
+void SessionStatsWriteTask::CloseOwnSession() {
+  if (sessionExisted != 0 || sessionHandle == kNoSessionHandle) return;
+  XSessionCloseHandle(sessionHandle);
+  sessionHandle = kNoSessionHandle;
 }
 
 uint32_t SessionStatsWriteTask::Cancel() {
@@ -270,26 +274,15 @@ uint32_t SessionStatsWriteTask::Process() {
   switch (s) {
     case kWriteStepCreate: {
       // The user's context marks the session as a statistics write's.
-      uint8_t context[24] = {};
-      StoreBE32(context, user);
-      StoreBE32(context + 16, kStatsWriteContextId);
-      StoreBE32(context + 20, 1);
-      XMsgStartIORequest(kXmsgUserApp, kXmsgUserContext, nullptr, context, sizeof context);
-      sessionHandle = gNextStatsSession++;
+      XMsgRequestHelper(user, kStatsWriteContextId, 1);
       blocks_[0] = zorn::xapi::RegisterMessageBlock(sessionInfo, sizeof sessionInfo);
       blocks_[1] = zorn::xapi::RegisterMessageBlock(sessionNonce, sizeof sessionNonce);
-      std::vector<uint8_t> block(kSessionCreateHeadBytes + sizeof sessionInfo, 0);
-      StoreBE32(block.data(), uint32_t(sessionHandle));
-      StoreBE32(block.data() + 4, kStatsWriteSessionFlags);
-      StoreBE32(block.data() + 8, user);
-      StoreBE32(block.data() + 12, 0);
-      StoreBE32(block.data() + 16, 1);
-      StoreBE32(block.data() + 20, blocks_[0]);
-      StoreBE32(block.data() + 24, blocks_[1]);
+      SessionIdentity identity;
+      std::memcpy(&identity, sessionInfo, sizeof identity);
       request = OVERLAPPED{};
-      Issue(
-          XMsgStartIORequest(kXmsgUserApp, kXmsgSessionFirst, &request, block.data(), uint32_t(block.size())),
-          2, kWriteStepDone);
+      Issue(SessionCreateRequest(kStatsWriteSessionFlags, user, 0, 1, blocks_[1], &identity, blocks_[0],
+                                 &request, &sessionHandle),
+            2, kWriteStepDone);
       return 0;
     }
     case 2:
@@ -378,6 +371,7 @@ uint32_t SessionStatsWriteTask::Process() {
       SetStep(s + 1);
       return 0;
     case kWriteStepDone:
+      CloseOwnSession();
       return 1;
     default:
       return 0;

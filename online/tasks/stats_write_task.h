@@ -69,6 +69,7 @@ class SessionStatsWriteTask : public OnlineTask {
   void Wait(uint32_t next, uint32_t failure, bool cancels);
   uint32_t AfterWrites() const;
   void ReleaseBlocks();
+  void CloseOwnSession();
 
   uint32_t blocks_[3] = {};  // message-block handles of the request in flight
 };

@@ -1,7 +1,9 @@
 // The session tasks over a session broker in the same process: a host's
 // create task makes the broker's session, records it in the member
 // registry and listens for probes under the broker's session id; the
-// delete task ends it at the broker and closes the handle.
+// delete task ends it at the broker and closes the handle; a lookup by an
+// accepted record finds the session at the broker and probes its host
+// through the broker.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,10 +19,13 @@
 #include "online/services/service_manager_d30.h"
 #include "online/tasks/session_create_task.h"
 #include "online/tasks/session_delete_task.h"
+#include "online/tasks/session_requests.h"
+#include "online/tasks/session_search_task.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_test_support.h"
 #include "runtime/broker/broker_server.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xsession_broker.h"
@@ -126,6 +131,70 @@ TEST_F(SessionBrokerTasksTest, AHostsSessionLivesAtTheBrokerFromCreateToDelete) 
   EXPECT_EQ(registry->sessionHandle, kNoSessionHandle);
   EXPECT_EQ(zorn::xapi::OpenSessionHandleCount(), 0u);
   EXPECT_FALSE(zorn::xapi::QosListenData(key, nullptr, nullptr));
+}
+
+TEST_F(SessionBrokerTasksTest, ALookupByIdFindsTheSessionAtTheBrokerAndProbesItsHost) {
+  constexpr uint64_t kOwnId = 0x0009000000000031ull;
+  zorn::xapi::SetUserXuid(0, kOwnId);
+  TaskMessage3 create;
+  create.byte = 0;
+  create.words[0] = 2;
+  create.words[4] = 1;
+  const uint32_t values[2] = {2, 5};  // game type and mode: the words the host's probe answers
+  for (uint32_t i = 0; i < 2; ++i) {
+    VariantValue v;
+    v.type = kContextValueType;
+    v.bits = values[i];
+    KeyedValueSetSet(&create, i == 0 ? kContextGameType : kContextGameMode, kContextValueType, &v);
+  }
+  TaskHandle t = table_->StartTask(kSessionCreateTaskKind, &create, 30.0f);
+  Run(t);
+  TaskReply3 reply;
+  ASSERT_EQ(table_->TakeResults(&t, &reply), 1u);
+  // The host takes a slot, so the session is in use.
+  uint32_t user = 0, privateFlag = 0;
+  OVERLAPPED joined{};
+  const uint32_t r =
+      SessionJoinLocalRequest(GetServiceManagerD1C()->sessionHandle, 1, &user, &privateFlag, &joined);
+  ASSERT_TRUE(r == 0 || r == ERROR_IO_PENDING);
+  for (int i = 0; i < 2000 && RequestPending(joined); ++i)
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  ASSERT_EQ(SessionRequestResult(&joined), 0u);
+
+  TaskMessage5 lookup;
+  lookup.byte = 0;
+  lookup.words[2] = 1;
+  StoreBE64(lookup.block, kOwnId);
+  std::memcpy(lookup.block + kAcceptedRecordSessionIdOffset, reply.sessionId.bytes, 8);
+  t = table_->StartTask(kSessionSearchTaskKind, &lookup, 30.0f);
+  Run(t);
+  TaskReply5 found;
+  ASSERT_EQ(table_->TakeResults(&t, &found), 1u);
+  EXPECT_EQ(t.words[kTicketValue], 0u);
+  ASSERT_EQ(found.results.count, 1u);
+  const SessionSearchEntry& e = found.results.data[0];
+  EXPECT_EQ(std::memcmp(e.sessionId.bytes, reply.sessionId.bytes, 8), 0);
+  EXPECT_EQ(std::memcmp(e.key.bytes, reply.key.bytes, 16), 0);
+  EXPECT_EQ(e.counts[0], 2u);  // public slots
+  EXPECT_EQ(e.counts[1], 1u);  // one of them filled
+  uint64_t host1 = 0, host2 = 0;
+  for (uint32_t i = 0; i < e.values.count; ++i) {
+    if (e.values.data[i].key == kSearchHostValue1Id) host1 = e.values.data[i].value.value.bits;
+    if (e.values.data[i].key == kSearchHostValue2Id) host2 = e.values.data[i].value.value.bits;
+  }
+  EXPECT_EQ(host1, 2u);
+  EXPECT_EQ(host2, 5u);
+  EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 0u);
+
+  // An id the broker does not know finds nothing, without an error.
+  const uint8_t unknown[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  std::memcpy(lookup.block + kAcceptedRecordSessionIdOffset, unknown, 8);
+  t = table_->StartTask(kSessionSearchTaskKind, &lookup, 30.0f);
+  Run(t);
+  TaskReply5 none;
+  ASSERT_EQ(table_->TakeResults(&t, &none), 1u);
+  EXPECT_EQ(t.words[kTicketValue], 0u);
+  EXPECT_EQ(none.results.count, 0u);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The session search task through the task table and the scripted session
 // service: a filter search delivers the matching sessions with their
 // contexts and properties (the host values 0), a lookup by an accepted
-// record delivers its one session, a record of another user and a lookup
+// record delivers its one session with its host's probe answer, a host that
+// does not answer, a refused or given-up probe, a record of another user and a lookup
 // that finds nothing; refusals, a search past its time-out, and a results
 // block whose counts or offsets pass its buffer. The platform property
 // conversions both ways.
@@ -21,9 +22,11 @@
 #include "online/root/online_alloc.h"
 #include "online/service_manager_d0c.h"
 #include "online/services/service_manager_d24.h"
+#include "online/services/service_manager_d30.h"
 #include "online/tests/online_test_support.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xsession_search.h"
 #include "tools/fixtures/platform_result_writer.h"
 
@@ -71,12 +74,22 @@ class SessionSearchTaskTest : public ::testing::Test {
     zorn::xapi::ResetMiscForTests();
     zorn::xapi::SetSessionServiceScripted(true);
     zorn::xapi::SetUserXuid(0, kSearchOwnId);
+    zorn::xapi::ResetNetForTests();
+    zorn::xapi::ResetQosListeners();
     CreateServiceManagerD0C();
     table_ = GetServiceManagerD24();
   }
   ~SessionSearchTaskTest() override {
     DestroyServiceManagerD0C();
+    EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 0u);
+    zorn::xapi::ResetQosListeners();
     zorn::xapi::ResetMiscForTests();
+  }
+  // The session's host answers probes of its id with its two words, as a
+  // host's create publishes them.
+  static void HostListens(const zorn::xapi::ScriptedSession& session, uint32_t wordA, uint32_t wordB) {
+    const uint8_t game[3] = {1, 2, 3};
+    ASSERT_NE(QosListenStart(GetServiceManagerD30(), session.id, wordA, wordB, game, sizeof game, 0), 0u);
   }
   static void Filters(TaskMessage5* params, uint32_t most, uint32_t mode) {
     params->byte = 0;
@@ -148,6 +161,7 @@ TEST_F(SessionSearchTaskTest, AFilterSearchDeliversTheMatchingSessionsWithTheirV
 TEST_F(SessionSearchTaskTest, ALookupByAnAcceptedRecordDeliversItsSession) {
   const zorn::xapi::ScriptedSession session = SearchSession(0x60, 1);
   zorn::xapi::SetScriptedSessions({SearchSession(0x10, 1), session});
+  HostListens(session, 7, 0x1234);
   TaskMessage5 params;
   ById(&params, kSearchOwnId, session.id);
   TaskHandle t = Start(params);
@@ -156,7 +170,9 @@ TEST_F(SessionSearchTaskTest, ALookupByAnAcceptedRecordDeliversItsSession) {
   ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
   ASSERT_EQ(out.results.count, 1u);
   EXPECT_EQ(std::memcmp(out.results.data[0].sessionId.bytes, session.id, 8), 0);
-  EXPECT_EQ(FindValue(out.results.data[0], kSearchHostValue1Id)->value.value.bits, 0u);
+  // The host's probe answer: its two published words.
+  EXPECT_EQ(FindValue(out.results.data[0], kSearchHostValue1Id)->value.value.bits, 7u);
+  EXPECT_EQ(FindValue(out.results.data[0], kSearchHostValue2Id)->value.value.bits, 0x1234u);
   EXPECT_EQ(SearchMessageCount(kXmsgSessionSearchById), 1u);
 
   const uint8_t unknown[8] = {9, 9, 9, 9, 9, 9, 9, 9};
@@ -176,6 +192,66 @@ TEST_F(SessionSearchTaskTest, ALookupByAnAcceptedRecordDeliversItsSession) {
   EXPECT_EQ(table_->TakeResults(&refused, &nothing), 0u);
   EXPECT_EQ(refused.words[kTicketValue], 0x80003u);
   EXPECT_EQ(SearchMessageCount(kXmsgSessionSearchById), 2u);  // none for another user's record
+}
+
+TEST_F(SessionSearchTaskTest, AFoundSessionWhoseHostDoesNotAnswerIsNotDelivered) {
+  const zorn::xapi::ScriptedSession session = SearchSession(0x60, 1);
+  zorn::xapi::SetScriptedSessions({session});
+  // Nobody listens for the session: the probe ends without contact.
+  TaskMessage5 params;
+  ById(&params, kSearchOwnId, session.id);
+  TaskHandle t = Start(params);
+  RunToEnd(t);
+  TaskReply5 out;
+  ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
+  EXPECT_EQ(t.words[kTicketValue], 0u);
+  EXPECT_EQ(out.results.count, 0u);
+
+  // A probe still running at the time-out drops the session too, no error.
+  HostListens(session, 7, 8);
+  zorn::xapi::SetQosLookupsPending(true);
+  TaskHandle late = Start(params, 1.0f);
+  RunToEnd(late, 100);
+  TaskReply5 none;
+  ASSERT_EQ(table_->TakeResults(&late, &none), 1u);
+  EXPECT_EQ(late.words[kTicketValue], 0u);
+  EXPECT_EQ(none.results.count, 0u);
+  zorn::xapi::SetQosLookupsPending(false);
+}
+
+TEST_F(SessionSearchTaskTest, ARefusedProbeEndsTheLookupAndAGivenUpProbeIsReleased) {
+  const zorn::xapi::ScriptedSession session = SearchSession(0x60, 1);
+  zorn::xapi::SetScriptedSessions({session});
+  HostListens(session, 7, 8);
+  zorn::xapi::InjectError("XNetQosLookup", 0x80070057, 1);
+  TaskMessage5 params;
+  ById(&params, kSearchOwnId, session.id);
+  TaskHandle t = Start(params);
+  RunToEnd(t);
+  TaskReply5 out;
+  table_->TakeResults(&t, &out);
+  EXPECT_EQ(t.words[kTicketExtra], 0x80070057u);
+  EXPECT_EQ(out.results.count, 0u);
+
+  // A task given up while its probe runs still waits for its time-out (the
+  // search takes no cancel), then gives the probe's block back.
+  zorn::xapi::SetQosLookupsPending(true);
+  TaskHandle c = Start(params, 1.0f);
+  for (int i = 0; i < 50 && zorn::xapi::OutstandingQosBlocks() == 0; ++i) {
+    table_->UpdateAll();
+    zorn::xapi::PollMessageRequests();
+  }
+  ASSERT_EQ(zorn::xapi::OutstandingQosBlocks(), 1u);
+  EXPECT_FALSE(table_->IsTaskComplete(c));
+  table_->ReleaseTask(c);
+  for (int i = 0; i < 50 && table_->ListedCount() != 0; ++i) {
+    fixture_.Advance(100);
+    table_->UpdateAll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(table_->ListedCount(), 0u);
+  EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 0u);
+  zorn::xapi::SetQosLookupsPending(false);
 }
 
 TEST_F(SessionSearchTaskTest, RefusalsBeforeAnyRequest) {

@@ -113,13 +113,45 @@ TEST_F(StatsWriteTaskTest, APrivateSessionIsMadeAndUndoneAroundTheWrites) {
   RunToEnd(t);
   EXPECT_EQ(Outcome(&t), 0u);
   EXPECT_EQ(SentMessages(),
-            (std::vector<uint32_t>{kXmsgUserContext, kXmsgSessionFirst, kXmsgSessionJoin, kXmsgSessionStart,
+            (std::vector<uint32_t>{kXmsgUserContext, kXmsgSessionCreate, kXmsgSessionJoin, kXmsgSessionStart,
                                    kXmsgSessionWriteStats, kXmsgSessionWriteStats, kXmsgSessionWriteStats,
                                    kXmsgSessionEnd, kXmsgSessionLeave, kXmsgSessionDelete}));
   const auto all = zorn::xapi::RecordedMessages();
   EXPECT_EQ(LoadBE32(all[0].buffer.data() + 16), kStatsWriteContextId);
   EXPECT_EQ(LoadBE32(all[1].buffer.data() + 4), kStatsWriteSessionFlags);
+  EXPECT_EQ(LoadBE32(all[1].buffer.data() + 8), 1u);   // the user
+  EXPECT_EQ(LoadBE32(all[1].buffer.data() + 12), 0u);  // no public slot
   EXPECT_EQ(LoadBE32(all[1].buffer.data() + 16), 1u);  // one private slot
+  ASSERT_EQ(all[1].buffer.size(), 28u + kSessionIdentityBytes);
+  // Every later request names the handle the create opened, and the deleted
+  // session's handle is given back.
+  const uint32_t handle = LoadBE32(all[1].buffer.data());
+  for (size_t i = 2; i < all.size(); ++i) EXPECT_EQ(LoadBE32(all[i].buffer.data()), handle) << i;
+  EXPECT_EQ(zorn::xapi::OpenSessionHandleCount(), 0u);
+  EXPECT_EQ(registry_->sessionHandle, kNoSessionHandle);
+}
+
+TEST_F(StatsWriteTaskTest, AFailedCreateGivesItsHandleBackAndSendsNothingMore) {
+  TaskParams37 p;
+  AddRow(&p, 0x45, 2, 6, 0x10000001, 3);
+  zorn::xapi::QueueMessageCompletion({1, 0x80155101});  // the create fails
+  TaskHandle t = Start(p);
+  RunToEnd(t);
+  EXPECT_NE(Outcome(&t), 0u);
+  EXPECT_EQ(SentMessages(), (std::vector<uint32_t>{kXmsgUserContext, kXmsgSessionCreate}));
+  EXPECT_EQ(zorn::xapi::OpenSessionHandleCount(), 0u);
+}
+
+TEST_F(StatsWriteTaskTest, TheLibrarysSessionHandleStaysOpen) {
+  registry_->sessionHandle = XSessionOpenHandle();
+  TaskParams37 p;
+  AddRow(&p, 0x46, 2, 6, 0x10000001, 3);
+  TaskHandle t = Start(p);
+  RunToEnd(t);
+  EXPECT_EQ(Outcome(&t), 0u);
+  EXPECT_EQ(zorn::xapi::OpenSessionHandleCount(), 1u);
+  XSessionCloseHandle(registry_->sessionHandle);
+  registry_->sessionHandle = kNoSessionHandle;
 }
 
 TEST_F(StatsWriteTaskTest, RefusedRowsAndTheRequiredSession) {

@@ -35,6 +35,11 @@ enum BrokerOp : uint16_t {
   // Tests: {u32 count, u32 code}: the next `count` requests (of any
   // client, the script's own excepted) fail with `code`.
   kOpScriptFail = 13,
+  // {u32 count, count session ids} -> the known ones among them, as a
+  // search answers them (any host's, filled or not).
+  kOpSearchByIds = 14,
+  // {session id}: the session is told its start is near; nothing answered.
+  kOpPreStart = 15,
 };
 
 struct BrokerFrame {

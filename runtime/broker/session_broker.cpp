@@ -65,6 +65,16 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
       case kOpSearch:
         status = Search(client, &r, &answer);
         break;
+      case kOpSearchByIds:
+        status = SearchByIds(&r, &answer);
+        break;
+      case kOpPreStart: {
+        uint8_t id[8];
+        status = !ReadId(&r, id)       ? kBrokerBadRequest
+                 : Find(id) == nullptr ? kBrokerUnknownSession
+                                       : kBrokerOk;
+        break;
+      }
       case kOpQosListen:
         status = QosListen(&r);
         break;
@@ -210,6 +220,22 @@ uint32_t SessionBroker::Modify(uint32_t client, BrokerReader* r) {
   return kBrokerOk;
 }
 
+namespace {
+
+// One session of a search's answer: id, host block, key, the slots and
+// their fills.
+void PutSearchEntry(Bytes* out, const BrokerSession& s) {
+  PutRaw(out, s.id, 8);
+  PutRaw(out, s.hostAddress, kBrokerAddressBytes);
+  PutRaw(out, s.key, 16);
+  PutU32(out, s.publicSlots);
+  PutU32(out, s.privateSlots);
+  PutU32(out, s.publicFilled);
+  PutU32(out, s.privateFilled);
+}
+
+}  // namespace
+
 uint32_t SessionBroker::Search(uint32_t client, BrokerReader* r, Bytes* out) {
   uint32_t maxResults = 0;
   if (!r->U32(&maxResults)) return kBrokerBadRequest;
@@ -218,14 +244,26 @@ uint32_t SessionBroker::Search(uint32_t client, BrokerReader* r, Bytes* out) {
   for (const BrokerSession& s : sessions_) {
     if (n >= maxResults) break;
     if (s.host == client || s.publicFilled + s.privateFilled == 0) continue;  // others' sessions in use
-    PutRaw(&entries, s.id, 8);
-    PutRaw(&entries, s.hostAddress, kBrokerAddressBytes);
-    PutRaw(&entries, s.key, 16);
-    PutU32(&entries, s.publicSlots);
-    PutU32(&entries, s.privateSlots);
-    PutU32(&entries, s.publicFilled);
-    PutU32(&entries, s.privateFilled);
+    PutSearchEntry(&entries, s);
     ++n;
+  }
+  PutU32(out, n);
+  out->insert(out->end(), entries.begin(), entries.end());
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::SearchByIds(BrokerReader* r, Bytes* out) {
+  uint32_t count = 0;
+  if (!r->U32(&count) || uint64_t(count) * 8 != r->Left()) return kBrokerBadRequest;
+  Bytes entries;
+  uint32_t n = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t id[8];
+    if (!ReadId(r, id)) return kBrokerBadRequest;
+    if (const BrokerSession* s = Find(id)) {
+      PutSearchEntry(&entries, *s);
+      ++n;
+    }
   }
   PutU32(out, n);
   out->insert(out->end(), entries.begin(), entries.end());

@@ -79,6 +79,7 @@ class SessionBroker {
   uint32_t StartEnd(BrokerReader* r, bool start);
   uint32_t Modify(uint32_t client, BrokerReader* r);
   uint32_t Search(uint32_t client, BrokerReader* r, Bytes* out);
+  uint32_t SearchByIds(BrokerReader* r, Bytes* out);
   uint32_t HostChange(uint32_t client, BrokerReader* r, Bytes* out);
   uint32_t QosListen(BrokerReader* r);
   uint32_t QosLookup(BrokerReader* r, Bytes* out);

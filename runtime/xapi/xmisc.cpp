@@ -167,13 +167,20 @@ DWORD gPreStartBytes = kScriptedPreStartBytes;
 
 // The scripted pre-start request: the size query answers the size in the
 // block's size word; a request with a record pends like the others.
-DWORD StartScriptedPreStart(uint8_t* block, DWORD size, OVERLAPPED* overlapped) {
+// The pre-start's size word: a block without room for the service's data
+// learns the size it needs (122); 0 when there is room.
+DWORD PreStartSizeCheck(uint8_t* block, DWORD size) {
   if (block == nullptr || size < kXmsgSessionPreStartBlockBytes) return ERROR_INVALID_PARAMETER;
   const DWORD given = LoadBE32(block + 16);
   if (given < gPreStartBytes) {
     StoreBE32(block + 16, gPreStartBytes);
     return ERROR_INSUFFICIENT_BUFFER;
   }
+  return ERROR_SUCCESS;
+}
+
+DWORD StartScriptedPreStart(uint8_t* block, DWORD size, OVERLAPPED* overlapped) {
+  if (const DWORD r = PreStartSizeCheck(block, size); r != ERROR_SUCCESS) return r;
   if (overlapped == nullptr) return ERROR_INVALID_PARAMETER;
   QueuePending(overlapped, {});
   return ERROR_IO_PENDING;
@@ -252,10 +259,14 @@ DWORD XMsgStartIORequest(DWORD component, DWORD message, void* overlapped, void*
   if (component == kXmsgUserApp && message >= kXmsgSessionFirst && message <= kXmsgSessionLast) {
     if (!gSessionScripted && zorn::xapi::BrokerConfigured() && zorn::xapi::BrokerHandlesMessage(message)) {
       // The broker's client takes the misc lock itself for its writes.
-      lock.unlock();
-      status = zorn::xapi::BrokerSessionRequest(message, static_cast<OVERLAPPED*>(overlapped),
-                                                static_cast<const uint8_t*>(buffer), size);
-      lock.lock();
+      // A pre-start's size is answered here, as without the broker.
+      if (message == kXmsgSessionPreStart) status = PreStartSizeCheck(static_cast<uint8_t*>(buffer), size);
+      if (status == ERROR_SUCCESS) {
+        lock.unlock();
+        status = zorn::xapi::BrokerSessionRequest(message, static_cast<OVERLAPPED*>(overlapped),
+                                                  static_cast<const uint8_t*>(buffer), size);
+        lock.lock();
+      }
     } else if (!gSessionScripted) {
       status = kXmsgNoSessionService;
     } else if (message == kXmsgSessionPreStart) {

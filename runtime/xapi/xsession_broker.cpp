@@ -22,6 +22,7 @@
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xnotify.h"
+#include "runtime/xapi/xsession_search.h"
 #include "runtime/xapi/xsocket.h"
 
 namespace {
@@ -30,7 +31,10 @@ using broker::Bytes;
 
 // The user service's session messages the broker answers.
 constexpr DWORD kMsgCreate = 0xB0010, kMsgDelete = 0xB0011, kMsgJoin = 0xB0012, kMsgLeave = 0xB0013,
-                kMsgStart = 0xB0014, kMsgEnd = 0xB0015, kMsgModify = 0xB0018, kMsgHostChange = 0xB001E;
+                kMsgStart = 0xB0014, kMsgEnd = 0xB0015, kMsgModify = 0xB0018, kMsgHostChange = 0xB001E,
+                kMsgSearchById = 0xB001B, kMsgSearchByIds = 0xB0060, kMsgPreStart = 0xB001A;
+// The largest id list a search by ids sends (the platform's own bound).
+constexpr uint32_t kBrokerMostSearchIds = 0xFFFF;
 // The connection-status notification a lost broker posts.
 constexpr DWORD kBrokerLostNotification = 0x02000001;
 // How long a reply may take before the connection counts as lost (ms).
@@ -270,6 +274,9 @@ bool BrokerHandlesMessage(DWORD message) {
     case kMsgEnd:
     case kMsgModify:
     case kMsgHostChange:
+    case kMsgSearchById:
+    case kMsgSearchByIds:
+    case kMsgPreStart:
       return true;
     default:
       return false;
@@ -370,6 +377,53 @@ DWORD BrokerSessionRequest(DWORD message, OVERLAPPED* overlapped, const uint8_t*
         const uint32_t priv = message == kMsgJoin ? LoadBE32(block + 9 + count * item + i * 4) : 0;
         broker::PutU8(&request.body, priv != 0 ? 1 : 0);
       }
+      break;
+    }
+    case kMsgPreStart:
+      // The size word was answered by the service's front; the broker
+      // only hears that the session's start is near.
+      if (!known) return 0x80155206;
+      if (size < 24) return ERROR_INVALID_PARAMETER;
+      request.op = broker::kOpPreStart;
+      request.body = id;
+      break;
+    case kMsgSearchById:
+    case kMsgSearchByIds: {
+      // By id: {user, id, size, buffer}; by ids: {count, user, size,
+      // buffer, ids}. The answer becomes the platform's results block in
+      // the caller's buffer, cut to the size it gave.
+      const bool one = message == kMsgSearchById;
+      if (size < (one ? 20u : 16u)) return ERROR_INVALID_PARAMETER;
+      const uint32_t count = one ? 1 : LoadBE32(block);
+      if (count == 0 || count > kBrokerMostSearchIds || (!one && uint64_t(size) < 16 + uint64_t(count) * 8))
+        return ERROR_INVALID_PARAMETER;
+      const uint32_t bufferSize = LoadBE32(block + (one ? 12 : 8));
+      const uint32_t bufferHandle = LoadBE32(block + (one ? 16 : 12));
+      request.op = broker::kOpSearchByIds;
+      broker::PutU32(&request.body, count);
+      broker::PutRaw(&request.body, block + (one ? 4 : 16), size_t(count) * 8);
+      request.onSuccess = [bufferSize, bufferHandle](const Bytes& reply) {
+        // The broker's entries: id, host block, key, slots and fills.
+        constexpr size_t kEntry = 8 + 36 + 16 + 16;
+        if (reply.size() < 4) return;
+        const uint32_t n = LoadBE32(reply.data());
+        if (uint64_t(n) * kEntry > reply.size() - 4) return;
+        std::vector<ScriptedSession> found(n);
+        for (uint32_t i = 0; i < n; ++i) {
+          const uint8_t* e = reply.data() + 4 + i * kEntry;
+          ScriptedSession& s = found[i];
+          std::memcpy(s.id, e, 8);
+          std::memcpy(s.host, e + 8, 36);
+          std::memcpy(s.key, e + 44, 16);
+          const uint32_t publicSlots = LoadBE32(e + 60), privateSlots = LoadBE32(e + 64);
+          s.filledPublic = LoadBE32(e + 68);
+          s.filledPrivate = LoadBE32(e + 72);
+          s.openPublic = publicSlots > s.filledPublic ? publicSlots - s.filledPublic : 0;
+          s.openPrivate = privateSlots > s.filledPrivate ? privateSlots - s.filledPrivate : 0;
+        }
+        const std::vector<uint8_t> results = WriteSessionSearchResults(found, bufferSize);
+        if (!results.empty()) WriteMessageBlock(bufferHandle, results.data(), results.size());
+      };
       break;
     }
     default:

@@ -7,10 +7,12 @@
 // the no-service code; only 127.0.0.1 is used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/blob.h"
 #include "runtime/broker/broker_server.h"
@@ -20,6 +22,7 @@
 #include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsession_broker.h"
+#include "runtime/xapi/xsession_search.h"
 
 namespace {
 
@@ -128,6 +131,59 @@ TEST_F(BrokerClientTest, AHostsSessionIsCreatedJoinedRunAndDeleted) {
   EXPECT_EQ(server_.SessionCount(), 0u);
   EXPECT_EQ(Simple(kStart, 7), 0x80155206u);  // no session behind the handle any more
   EXPECT_EQ(Simple(kDelete, 8), broker::kBrokerUnknownSession);
+}
+
+TEST_F(BrokerClientTest, ASearchByIdWritesTheBrokersSessionIntoTheCallersBuffer) {
+  uint8_t identity[60] = {};
+  const int32_t handle = XSessionOpenHandle();
+  ASSERT_EQ(Create(handle, 1, identity), 0u);
+  std::vector<uint8_t> results(SessionSearchBytes(2), 0xEE);
+  const uint32_t buffer = zorn::xapi::RegisterMessageBlock(results.data(), results.size());
+  DWORD size = DWORD(results.size());
+  OVERLAPPED o{};
+  ASSERT_EQ(XSessionSearchById(identity, 0, &size, buffer, &o), DWORD(ERROR_IO_PENDING));
+  ASSERT_EQ(Wait(o), 0u);
+  ASSERT_EQ(LoadBE32(results.data()), 1u);
+  const uint8_t* record = results.data() + LoadBE32(results.data() + 4);
+  EXPECT_EQ(std::memcmp(record, identity, 60), 0);  // id, host block, key as the create wrote them
+  EXPECT_EQ(LoadBE32(record + 60), 2u);             // open public slots
+  EXPECT_EQ(LoadBE32(record + 68), 0u);             // none filled yet
+  // A list of ids: the unknown one is left out.
+  uint8_t ids[16] = {};
+  std::memcpy(ids, identity, 8);
+  std::memset(ids + 8, 9, 8);
+  std::fill(results.begin(), results.end(), 0);
+  o = OVERLAPPED{};
+  ASSERT_EQ(XSessionSearchByIds(2, ids, 0, &size, buffer, &o), DWORD(ERROR_IO_PENDING));
+  ASSERT_EQ(Wait(o), 0u);
+  EXPECT_EQ(LoadBE32(results.data()), 1u);
+  zorn::xapi::ReleaseMessageBlock(buffer);
+  XSessionCloseHandle(handle);
+}
+
+TEST_F(BrokerClientTest, APreStartAsksItsSizeFirstAndThenReachesTheBroker) {
+  uint8_t identity[60] = {};
+  const int32_t handle = XSessionOpenHandle();
+  ASSERT_EQ(Create(handle, 1, identity), 0u);
+  uint8_t block[kXmsgSessionPreStartBlockBytes] = {};
+  StoreBE32(block, uint32_t(handle));
+  // No room yet: the size it needs comes back at once, nothing is sent.
+  EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kXmsgSessionPreStart, nullptr, block, sizeof block),
+            DWORD(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(LoadBE32(block + 16), kScriptedPreStartBytes);
+  EXPECT_EQ(zorn::xapi::PendingBrokerRequests(), 0u);
+  std::vector<uint8_t> data(LoadBE32(block + 16));
+  const uint32_t buffer = zorn::xapi::RegisterMessageBlock(data.data(), data.size());
+  StoreBE32(block + 20, buffer);
+  OVERLAPPED o{};
+  ASSERT_EQ(XMsgStartIORequest(kXmsgUserApp, kXmsgSessionPreStart, &o, block, sizeof block),
+            DWORD(ERROR_IO_PENDING));
+  EXPECT_EQ(Wait(o), 0u);
+  // A handle without a session at the broker is refused before sending.
+  StoreBE32(block, uint32_t(XSessionOpenHandle()));
+  o = OVERLAPPED{};
+  EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kXmsgSessionPreStart, &o, block, sizeof block), 0x80155206u);
+  zorn::xapi::ReleaseMessageBlock(buffer);
 }
 
 TEST_F(BrokerClientTest, AHostChangeToThisConsoleAnswersTheSessionsIdentity) {

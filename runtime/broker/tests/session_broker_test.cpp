@@ -188,6 +188,43 @@ TEST_F(BrokerTest, AHostsSessionIsFoundJoinedAndDeleted) {
   EXPECT_EQ(client.Status(broker::kOpCreate, Bytes{1}), broker::kBrokerBadRequest);
 }
 
+TEST_F(BrokerTest, ASearchByIdsAnswersTheKnownSessionsInTheirOrder) {
+  Client host(server_.Port()), client(server_.Port());
+  ASSERT_TRUE(host.ok() && client.ok());
+  ASSERT_EQ(host.Hello(0x0009000000000001ull, "Alice", 2), 0u);
+  ASSERT_EQ(client.Hello(0x0009000000000002ull, "Bob", 3), 0u);
+  Bytes create;
+  broker::PutU32(&create, broker::kSessionFlagHost);
+  broker::PutU32(&create, 3);
+  broker::PutU32(&create, 1);
+  Bytes first, second;
+  ASSERT_EQ(host.Status(broker::kOpCreate, create, &first), 0u);
+  ASSERT_EQ(host.Status(broker::kOpCreate, create, &second), 0u);
+  ASSERT_EQ(host.Status(broker::kOpJoin, Members(second.data(), {{0x0009000000000001ull, 1}})), 0u);
+  const uint8_t unknown[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+  Bytes ids;
+  broker::PutU32(&ids, 3);
+  broker::PutRaw(&ids, second.data(), 8);
+  broker::PutRaw(&ids, unknown, 8);
+  broker::PutRaw(&ids, first.data(), 8);  // not in use: found by its id all the same
+  Bytes found;
+  ASSERT_EQ(client.Status(broker::kOpSearchByIds, ids, &found), 0u);
+  constexpr size_t kEntry = 8 + 36 + 16 + 16;
+  ASSERT_EQ(found.size(), 4 + 2 * kEntry);
+  EXPECT_EQ(LoadBE32(found.data()), 2u);
+  EXPECT_EQ(std::memcmp(found.data() + 4, second.data(), 8 + 36 + 16), 0);  // id, host, key
+  EXPECT_EQ(LoadBE32(found.data() + 4 + 60), 3u);                           // public slots
+  EXPECT_EQ(LoadBE32(found.data() + 4 + 64), 1u);                           // private slots
+  EXPECT_EQ(LoadBE32(found.data() + 4 + 72), 1u);                           // the private one filled
+  EXPECT_EQ(std::memcmp(found.data() + 4 + kEntry, first.data(), 8), 0);
+  // A count that does not match the ids sent is refused, never read past.
+  Bytes bad;
+  broker::PutU32(&bad, 1000);
+  broker::PutRaw(&bad, unknown, 8);
+  EXPECT_EQ(client.Status(broker::kOpSearchByIds, bad, &found), broker::kBrokerBadRequest);
+  EXPECT_EQ(client.Status(broker::kOpSearchByIds, Bytes{0, 0}, &found), broker::kBrokerBadRequest);
+}
+
 TEST_F(BrokerTest, AScriptFailsTheNextRequests) {
   Client a(server_.Port());
   ASSERT_EQ(a.Hello(1, "A", 2), 0u);
