@@ -275,10 +275,7 @@ uint32_t OnlineRoot::ApiServiceAA8D(uint32_t kind, const void* data, uint32_t le
 uint32_t OnlineRoot::ApiServiceAA8E(uint32_t a, uint32_t b, void* data, uint32_t size) {
   ServiceManagerAA8* aa8 = GetServiceManagerAA8();
   if (aa8 == nullptr || a > 251) return 0;
-  // The session peer manager's peer call with the caller's buffer itself
-  // (its four-word form cannot name one).
-  if (ServiceAA8IsRawBlocked(aa8)) return 0;
-  return NetworkCoreForwardD04G(GetNetworkCoreManager(), a, b, static_cast<uint8_t*>(data), size);
+  return ServiceAA8PeerCall(aa8, a, b, static_cast<uint8_t*>(data), size);
 }
 
 uint32_t OnlineRoot::ApiServiceAA8F() {

@@ -249,9 +249,10 @@ uint32_t ServiceAA8SendRaw(ServiceManagerAA8* m, uint8_t kind, const void* data,
   return NetworkCoreForwardD04A(core, kind, data, length) == length ? 1 : 0;
 }
 
-uint32_t ServiceAA8PeerCall(ServiceManagerAA8* m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+uint32_t ServiceAA8PeerCall(ServiceManagerAA8* m, uint32_t channel, uint32_t key, uint8_t* buffer,
+                            uint32_t size) {
   if (ServiceAA8IsRawBlocked(m)) return 0;
-  return NetworkCoreForwardD04G(GetNetworkCoreManager(), a, b, c, d);
+  return NetworkCoreForwardD04G(GetNetworkCoreManager(), channel, key, buffer, size);
 }
 
 void ClearActivePeerList(UserManager* users) { PtrVectorFree(&users->activePeers); }

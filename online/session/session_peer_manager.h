@@ -157,7 +157,10 @@ uint32_t ServiceAA8BecomeHost(ServiceManagerAA8* manager);
 uint32_t ServiceAA8IsRawBlocked(ServiceManagerAA8* manager);
 uint32_t ServiceAA8GetLinkWord(ServiceManagerAA8* manager);
 uint32_t ServiceAA8SendRaw(ServiceManagerAA8* manager, uint8_t kind, const void* data, uint8_t length);
-uint32_t ServiceAA8PeerCall(ServiceManagerAA8* manager, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+// The peer call: reads the peer's next game value of the channel into the
+// caller's buffer (at most size bytes); 0 while raw sends are blocked.
+uint32_t ServiceAA8PeerCall(ServiceManagerAA8* manager, uint32_t channel, uint32_t key, uint8_t* buffer,
+                            uint32_t size);
 void ClearActivePeerList(class UserManager* users);
 // Index checks of the per-peer storage.
 inline bool ServiceAA8ValidPeer(const ServiceManagerAA8* manager, uint32_t peer) {
