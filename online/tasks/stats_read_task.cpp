@@ -63,8 +63,8 @@ bool Fits(uint64_t at, uint64_t bytes, uint32_t size) { return at <= size && byt
 
 }  // namespace
 
-uint32_t StatsSpecAppend(StatsSpecArray* specs, const StatsSpec* spec) {
-  return PtrVectorPushBack(specs, spec);
+uint32_t StatsViewQueryAppend(StatsViewQueryArray* queries, const StatsViewQuery* query) {
+  return PtrVectorPushBack(queries, query);
 }
 
 int32_t StatsRowCompareRank(const StatsRow* a, const StatsRow* b) {
@@ -129,7 +129,7 @@ StatsReadTask::~StatsReadTask() {
   Close();
   Release();
   PtrVectorFree(&userIds);
-  PtrVectorFree(&specs);
+  PtrVectorFree(&queries);
 }
 
 uint32_t StatsReadTask::Release() {
@@ -154,13 +154,13 @@ uint32_t StatsReadTask::Validate() {
     SetResult(kStatsResultTooManyColumns, 0);
     return 0;
   }
-  StatsSpec spec;
-  StoreBE32(spec.bytes, params->wordB);
-  StoreBE32(spec.bytes + 4, params->values.count);
+  StatsViewQuery query;
+  StoreBE32(query.bytes, params->wordB);
+  StoreBE32(query.bytes + 4, params->values.count);
   for (uint32_t i = 0; i < params->values.count; ++i)
-    StoreBE16(spec.bytes + 8 + 2 * i, uint16_t(params->values.data[i].key));
-  specs.count = 0;  // a retried run sends the one view again
-  if (!StatsSpecAppend(&specs, &spec)) {
+    StoreBE16(query.bytes + 8 + 2 * i, uint16_t(params->values.data[i].key));
+  queries.count = 0;  // a retried run sends the one view again
+  if (!StatsViewQueryAppend(&queries, &query)) {
     SetResult(kTaskResultNoMemory, 0);
     return 0;
   }
@@ -214,11 +214,11 @@ void StatsReadTask::ReadByUsers() {
     }
   }
   DWORD size = 0;
-  uint32_t r = ReadStatsRequest(0, userIds.count, userIds.data, specs.count, specs.data[0].bytes, &size,
+  uint32_t r = ReadStatsRequest(0, userIds.count, userIds.data, queries.count, queries.data[0].bytes, &size,
                                 nullptr, nullptr);
   if (r != 0 && r != ERROR_INSUFFICIENT_BUFFER) return Fail(r);
   if (!Allocate(size)) return;
-  r = ReadStatsRequest(0, userIds.count, userIds.data, specs.count, specs.data[0].bytes, &size, results,
+  r = ReadStatsRequest(0, userIds.count, userIds.data, queries.count, queries.data[0].bytes, &size, results,
                        &request);
   if (r != 0 && r != ERROR_IO_PENDING && r != ERROR_INSUFFICIENT_BUFFER) return Fail(r);
   StartTimer();
@@ -235,11 +235,11 @@ void StatsReadTask::Enumerate(bool aroundUser) {
       SetStep(kStatsStepClose);
       return;
     }
-    r = CreateStatsEnumeratorByUser(0, params->ids.data[0].value, params->lastWord, specs.count,
-                                    specs.data[0].bytes, &size, &enumHandle);
+    r = CreateStatsEnumeratorByUser(0, params->ids.data[0].value, params->lastWord, queries.count,
+                                    queries.data[0].bytes, &size, &enumHandle);
   } else {
-    r = CreateStatsEnumeratorByValue(0, uint32_t(params->value), params->lastWord, specs.count,
-                                     specs.data[0].bytes, &size, &enumHandle);
+    r = CreateStatsEnumeratorByValue(0, uint32_t(params->value), params->lastWord, queries.count,
+                                     queries.data[0].bytes, &size, &enumHandle);
   }
   if (r != 0 && r != ERROR_IO_PENDING) {
     enumHandle = nullptr;

@@ -17,12 +17,12 @@
 inline constexpr uint32_t kStatsReadTaskKind = 36;
 inline constexpr uint32_t kStatsResultTooManyColumns = 0x40002;
 
-// The platform's view specification (big-endian bytes).
-struct StatsSpec {
-  uint8_t bytes[kStatsSpecBytes] = {};
+// The platform's view query (big-endian bytes).
+struct StatsViewQuery {
+  uint8_t bytes[kStatsViewQueryBytes] = {};
 };
-using StatsSpecArray = OnlineArrayHead<StatsSpec>;
-uint32_t StatsSpecAppend(StatsSpecArray* specs, const StatsSpec* spec);
+using StatsViewQueryArray = OnlineArrayHead<StatsViewQuery>;
+uint32_t StatsViewQueryAppend(StatsViewQueryArray* queries, const StatsViewQuery* query);
 // A delivered row: value (firstValue), rank (secondValue), user, name and
 // the columns as keyed values.
 using StatsRow = IdPropertyItem;
@@ -47,7 +47,7 @@ class StatsReadTask : public OnlineTask {
   TaskWorkItem cancelWorker;
   OVERLAPPED request{};
   HANDLE enumHandle = nullptr;
-  StatsSpecArray specs{2, nullptr, 0, 0, 16};
+  StatsViewQueryArray queries{2, nullptr, 0, 0, 16};
   OnlineArrayHead<uint64_t> userIds{2, nullptr, 0, 0, 16};
   uint8_t* results = nullptr;  // owned
   uint32_t resultsSize = 0;

@@ -19,12 +19,12 @@ size_t ColumnDataBytes(const zorn::xapi::ScriptedProperty& p) {
   return p.type == kPlatformTypeText || p.type == kPlatformTypeBlock ? p.data.size() : 0;
 }
 
-// The view a single specification names, with the columns it asks for only.
-bool ReadSpec(DWORD specCount, const uint8_t* specs, uint32_t* view, std::vector<uint16_t>* columns) {
-  if (specCount != 1 || specs == nullptr) return false;
-  *view = LoadBE32(specs);
-  const uint32_t count = std::min<uint32_t>(LoadBE32(specs + 4), kStatsMaxColumns);
-  for (uint32_t i = 0; i < count; ++i) columns->push_back(LoadBE16(specs + 8 + 2 * i));
+// The view one query names, with the columns it asks for only.
+bool ReadViewQuery(DWORD queryCount, const uint8_t* queries, uint32_t* view, std::vector<uint16_t>* columns) {
+  if (queryCount != 1 || queries == nullptr) return false;
+  *view = LoadBE32(queries);
+  const uint32_t count = std::min<uint32_t>(LoadBE32(queries + 4), kStatsMaxColumns);
+  for (uint32_t i = 0; i < count; ++i) columns->push_back(LoadBE16(queries + 8 + 2 * i));
   return true;
 }
 
@@ -46,11 +46,12 @@ DWORD CreateStatsEnumerator(const std::vector<uint8_t>& block, DWORD* size, HAND
 
 }  // namespace
 
-DWORD ReadStatsRequest(DWORD, DWORD userCount, const uint64_t* userIds, DWORD specCount, const uint8_t* specs,
-                       DWORD* size, uint8_t* buffer, OVERLAPPED* overlapped) {
+DWORD ReadStatsRequest(DWORD, DWORD userCount, const uint64_t* userIds, DWORD queryCount,
+                       const uint8_t* queries, DWORD* size, uint8_t* buffer, OVERLAPPED* overlapped) {
   uint32_t view = 0;
   std::vector<uint16_t> columns;
-  if (size == nullptr || userCount == 0 || userIds == nullptr || !ReadSpec(specCount, specs, &view, &columns))
+  if (size == nullptr || userCount == 0 || userIds == nullptr ||
+      !ReadViewQuery(queryCount, queries, &view, &columns))
     return ERROR_INVALID_PARAMETER;
   std::vector<zorn::xapi::ScriptedStatsRow> rows;
   uint32_t total = 0;
@@ -78,11 +79,12 @@ DWORD ReadStatsRequest(DWORD, DWORD userCount, const uint64_t* userIds, DWORD sp
   return ERROR_IO_PENDING;
 }
 
-DWORD CreateStatsEnumeratorByValue(DWORD, DWORD startRank, DWORD count, DWORD specCount, const uint8_t* specs,
-                                   DWORD* size, HANDLE* enumerator) {
+DWORD CreateStatsEnumeratorByValue(DWORD, DWORD startRank, DWORD count, DWORD queryCount,
+                                   const uint8_t* queries, DWORD* size, HANDLE* enumerator) {
   uint32_t view = 0;
   std::vector<uint16_t> columns;
-  if (size == nullptr || enumerator == nullptr || count == 0 || !ReadSpec(specCount, specs, &view, &columns))
+  if (size == nullptr || enumerator == nullptr || count == 0 ||
+      !ReadViewQuery(queryCount, queries, &view, &columns))
     return ERROR_INVALID_PARAMETER;
   std::vector<zorn::xapi::ScriptedStatsRow> rows;
   uint32_t total = 0;
@@ -98,11 +100,12 @@ DWORD CreateStatsEnumeratorByValue(DWORD, DWORD startRank, DWORD count, DWORD sp
                                enumerator);
 }
 
-DWORD CreateStatsEnumeratorByUser(DWORD, uint64_t userId, DWORD count, DWORD specCount, const uint8_t* specs,
-                                  DWORD* size, HANDLE* enumerator) {
+DWORD CreateStatsEnumeratorByUser(DWORD, uint64_t userId, DWORD count, DWORD queryCount,
+                                  const uint8_t* queries, DWORD* size, HANDLE* enumerator) {
   uint32_t view = 0;
   std::vector<uint16_t> columns;
-  if (size == nullptr || enumerator == nullptr || count == 0 || !ReadSpec(specCount, specs, &view, &columns))
+  if (size == nullptr || enumerator == nullptr || count == 0 ||
+      !ReadViewQuery(queryCount, queries, &view, &columns))
     return ERROR_INVALID_PARAMETER;
   std::vector<zorn::xapi::ScriptedStatsRow> rows;
   uint32_t total = 0;

@@ -1,7 +1,7 @@
 // The console's statistics reads: by a list of users (ReadStatsRequest), or
 // through an enumerator from a starting rank on (CreateStatsEnumeratorByValue)
 // or around a user (CreateStatsEnumeratorByUser), read with XEnumerate. The
-// caller sends one specification per view (136 bytes, big-endian: view id,
+// caller sends one view query per view (136 bytes, big-endian: view id,
 // column count, 64 u16 column ids). Results block (big-endian; every
 // address an offset from the block's start):
 //   header: u32 view count, u32 offset of the first view;
@@ -20,24 +20,24 @@
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xsession_search.h"
 
-inline constexpr DWORD kStatsSpecBytes = 136;
+inline constexpr DWORD kStatsViewQueryBytes = 136;
 inline constexpr DWORD kStatsMaxColumns = 64;
 inline constexpr DWORD kStatsViewBytes = 16;
 inline constexpr DWORD kStatsRowBytes = 48;
 inline constexpr DWORD kStatsColumnBytes = 24;
 
 // ERROR_INSUFFICIENT_BUFFER with the needed size for a small or absent
-// buffer; ERROR_INVALID_PARAMETER for no users, no specification or more
+// buffer; ERROR_INVALID_PARAMETER for no users, no view query or more
 // than one; else the rows of the users (rank 0 for a user without one) and,
 // with an overlapped record, ERROR_IO_PENDING ("ReadStatsRequest" polls).
-DWORD ReadStatsRequest(DWORD titleId, DWORD userCount, const uint64_t* userIds, DWORD specCount,
-                       const uint8_t* specs, DWORD* size, uint8_t* buffer, OVERLAPPED* overlapped);
+DWORD ReadStatsRequest(DWORD titleId, DWORD userCount, const uint64_t* userIds, DWORD queryCount,
+                       const uint8_t* queries, DWORD* size, uint8_t* buffer, OVERLAPPED* overlapped);
 // Enumerators over `count` rows from rank `startRank` on, or around the
 // user's row; *size the block XEnumerate writes (one item).
-DWORD CreateStatsEnumeratorByValue(DWORD titleId, DWORD startRank, DWORD count, DWORD specCount,
-                                   const uint8_t* specs, DWORD* size, HANDLE* enumerator);
-DWORD CreateStatsEnumeratorByUser(DWORD titleId, uint64_t userId, DWORD count, DWORD specCount,
-                                  const uint8_t* specs, DWORD* size, HANDLE* enumerator);
+DWORD CreateStatsEnumeratorByValue(DWORD titleId, DWORD startRank, DWORD count, DWORD queryCount,
+                                   const uint8_t* queries, DWORD* size, HANDLE* enumerator);
+DWORD CreateStatsEnumeratorByUser(DWORD titleId, uint64_t userId, DWORD count, DWORD queryCount,
+                                  const uint8_t* queries, DWORD* size, HANDLE* enumerator);
 
 namespace zorn::xapi {
 
