@@ -122,14 +122,43 @@ uint32_t StorageTaskBase::BuildServerPath(uint32_t storageKind, uint8_t userInde
   return 1;
 }
 
+uint32_t StorageTaskBase::WaitForRequest(TaskWorkItem* cancelWorker, bool cancelShortens) {
+  if (cancelWorker->started) {
+    const uint32_t outcome = ServiceTaskWorkItem(cancelWorker);
+    if (outcome == kWorkItemPending) return 0;
+    if (outcome != kWorkItemDone) SetResult(kTaskResultFailed, 0);
+    SetStep(kStorageStepDone);
+    return 0;
+  }
+  const bool cancelled = cancelShortens && IsCancelled();
+  if (IsTimedOut() || cancelled) {
+    SetResult(IsTimedOut() ? kTaskResultTimedOut : kTaskResultCancelled, 0);
+    if (!EnsureOnlineWorker(cancelWorker, &request, nullptr)) {
+      XCancelOverlapped(&request);
+      SetStep(kStorageStepDone);
+    }
+    return 0;
+  }
+  if (request.Internal == ERROR_IO_PENDING) return 0;
+  DWORD transferred = 0;
+  const uint32_t r = XGetOverlappedResult(&request, &transferred, FALSE);
+  if (r != 0) return Fail(r), 0;
+  SetStep(kStorageStepWaited);
+  return 0;
+}
+
+void StorageTaskBase::StopCancelWorker(TaskWorkItem* cancelWorker) {
+  if (OnlineThreadIsCreated(&cancelWorker->thread) && OnlineThreadIsRunning(&cancelWorker->thread))
+    OnlineThreadRequestStop(&cancelWorker->thread);
+  OnlineThreadStop(&cancelWorker->thread);
+}
+
 // ----- kind 42 -----
 
 StorageEnumerateTask::StorageEnumerateTask(TaskMessage* params) : StorageTaskBase(params) {}
 
 StorageEnumerateTask::~StorageEnumerateTask() {
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
+  StopCancelWorker(&cancelWorker);
   if (results != nullptr) OnlineFreeAlt(results);
   results = nullptr;
 }
@@ -188,29 +217,8 @@ uint32_t StorageEnumerateTask::Process() {
       SetStep(kStorageStepWait);
       return 0;
     }
-    case kStorageStepWait: {
-      if (cancelWorker.started) {
-        const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
-        if (outcome == kWorkItemPending) return 0;
-        if (outcome != kWorkItemDone) SetResult(kTaskResultFailed, 0);
-        SetStep(kStorageStepDone);
-        return 0;
-      }
-      if (IsTimedOut() || IsCancelled()) {
-        SetResult(IsTimedOut() ? kTaskResultTimedOut : kTaskResultCancelled, 0);
-        if (!EnsureOnlineWorker(&cancelWorker, &request, nullptr)) {
-          XCancelOverlapped(&request);
-          SetStep(kStorageStepDone);
-        }
-        return 0;
-      }
-      if (request.Internal == ERROR_IO_PENDING) return 0;
-      DWORD transferred = 0;
-      const uint32_t r = XGetOverlappedResult(&request, &transferred, FALSE);
-      if (r != 0) return Fail(r), 0;
-      SetStep(kStorageStepWaited);
-      return 0;
-    }
+    case kStorageStepWait:
+      return WaitForRequest(&cancelWorker, true);
     case kStorageStepWaited:
       SetStep(kStorageStepDone);
       return 0;
@@ -269,11 +277,7 @@ uint32_t StorageEnumerateTask::GetResults(void* out) {
 
 StoragePathRequestTask::StoragePathRequestTask(TaskMessage* params) : StorageTaskBase(params) {}
 
-StoragePathRequestTask::~StoragePathRequestTask() {
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
-}
+StoragePathRequestTask::~StoragePathRequestTask() { StopCancelWorker(&cancelWorker); }
 
 uint32_t StoragePathRequestTask::Start() {
   if (dynamic_cast<const TaskParams40*>(GetParams()) == nullptr || ParamsKind() != kStorageFileParamsKind) {
@@ -306,30 +310,9 @@ uint32_t StoragePathRequestTask::Process() {
       SetStep(kStorageStepWait);
       return 0;
     }
-    case kStorageStepWait: {
-      if (cancelWorker.started) {
-        const uint32_t outcome = ServiceTaskWorkItem(&cancelWorker);
-        if (outcome == kWorkItemPending) return 0;
-        if (outcome != kWorkItemDone) SetResult(kTaskResultFailed, 0);
-        SetStep(kStorageStepDone);
-        return 0;
-      }
+    case kStorageStepWait:
       // Only the time-out: a cancel message does not shorten this request.
-      if (IsTimedOut()) {
-        SetResult(kTaskResultTimedOut, 0);
-        if (!EnsureOnlineWorker(&cancelWorker, &request, nullptr)) {
-          XCancelOverlapped(&request);
-          SetStep(kStorageStepDone);
-        }
-        return 0;
-      }
-      if (request.Internal == ERROR_IO_PENDING) return 0;
-      DWORD transferred = 0;
-      const uint32_t r = XGetOverlappedResult(&request, &transferred, FALSE);
-      if (r != 0) return Fail(r), 0;
-      SetStep(kStorageStepWaited);
-      return 0;
-    }
+      return WaitForRequest(&cancelWorker, false);
     case kStorageStepWaited:
       SetStep(kStorageStepDone);
       return 0;

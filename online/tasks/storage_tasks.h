@@ -37,6 +37,14 @@ class StorageTaskBase : public OnlineTask {
   uint32_t BuildServerPath(uint32_t storageKind, uint8_t userIndex, const char* name, bool nameRequired,
                            bool allowPattern, uint64_t ownerId, const uint32_t* key);
   void Fail(uint32_t hr);
+  // The wait for the posted request (the wait step): a cancel worker that
+  // runs is serviced to its end; a time-out (and a cancel message, when it
+  // may shorten the request) sets its result and cancels the request on
+  // the worker, or at once when none can start; a completed request moves
+  // on to the waited step, a failed one fails the task. Answers 0.
+  uint32_t WaitForRequest(TaskWorkItem* cancelWorker, bool cancelShortens);
+  // Stops a cancel worker that is still running.
+  static void StopCancelWorker(TaskWorkItem* cancelWorker);
 };
 
 class StorageEnumerateTask : public StorageTaskBase {
