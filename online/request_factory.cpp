@@ -23,7 +23,7 @@
 #include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
 
-uint32_t OnlineRequestKindMode(uint32_t kind) {
+uint32_t OnlineRequestKindMode(OnlineRequestKind kind) {
   switch (kind) {
     case 2:
     case 5:
@@ -167,7 +167,7 @@ RequestBase* NewRequestOfKind(uint32_t kind, void* payload) {
 
 }  // namespace
 
-OnlineRequest* CreateOnlineRequest(OnlineOperation* operation, uint32_t kind, void* payload) {
+OnlineRequest* CreateOnlineRequest(OnlineOperation* operation, OnlineRequestKind kind, void* payload) {
   UserManager* users = GetUserManager();
   SetOnlineAllocTag(1);
   if (kind == 0 || kind > kOnlineRequestKindCount || (kind >= 18 && kind <= 28) || kind == 47 || kind == 48) {
