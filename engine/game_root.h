@@ -297,6 +297,12 @@ uint8_t* GetRootPart6B20();
 // table (InitRootRecordTable, last) at their defaults.
 void ResetRootVariantPart(uint8_t* part);
 inline void InitRootRecordBlock(uint8_t* block) { ResetRootVariantPart(block); }
+// The block's construction with the game root: InitRootRecordBlock; answers
+// the block.
+inline uint8_t* ConstructRootRecordBlock(uint8_t* block) {
+  InitRootRecordBlock(block);
+  return block;
+}
 // The table's leading word 0 and its sixteen records at their defaults
 // (record 0's first word 11).
 void InitRootRecordTable(uint8_t* table);

@@ -32,7 +32,7 @@ int32_t GetActiveUser(const GameRoot* root) {
 void ConstructRootServicePart(RootServicePart* part) {
   *part = RootServicePart{};
   // The six records start with their defaults, as after a slot commit's reset.
-  ResetRootVariantPart(part->variantPart);
+  ConstructRootRecordBlock(part->variantPart);
 }
 
 void ConstructRootSlotTable(RootSlotTableBlock* block) {
