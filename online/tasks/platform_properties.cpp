@@ -9,7 +9,34 @@
 
 namespace {
 
-// Big-endian UTF-16 units as UTF-8; false for an unpaired surrogate.
+template <typename T>
+uint32_t RecordArrayGrow(OnlineArrayHead<T>* array, uint32_t growth) {
+  const uint64_t capacity = uint64_t(array->capacity) + (growth != 0 ? growth : array->growthStep);
+  if (capacity == 0 || capacity * sizeof(T) > 0xFFFFFFFFu) return 0;
+  SetOnlineAllocTag(array->allocationTag);
+  auto* block = static_cast<T*>(OnlineAllocFlags(uint32_t(capacity * sizeof(T)), 16));
+  SetOnlineAllocTag(0);
+  if (block == nullptr) return 0;
+  std::memset(static_cast<void*>(block), 0, size_t(capacity) * sizeof(T));
+  if (array->data != nullptr) {
+    std::memcpy(static_cast<void*>(block), array->data, size_t(array->count) * sizeof(T));
+    OnlineFreeAlt(array->data);
+  }
+  array->data = block;
+  array->capacity = uint32_t(capacity);
+  return 1;
+}
+
+template <typename T>
+uint32_t RecordArrayPushBack(OnlineArrayHead<T>* array, const T* record) {
+  if (array->count + 1 >= array->capacity && !RecordArrayGrow(array, 0)) return 0;
+  if (array->data == nullptr) return 0;
+  array->data[array->count++] = *record;
+  return 1;
+}
+
+}  // namespace
+
 bool PlatformTextUtf8(const uint8_t* p, uint32_t units, std::string* out) {
   for (uint32_t i = 0; i < units; ++i) {
     uint32_t c = LoadBE16(p + 2 * i);
@@ -41,33 +68,55 @@ bool PlatformTextUtf8(const uint8_t* p, uint32_t units, std::string* out) {
   return true;
 }
 
-template <typename T>
-uint32_t RecordArrayGrow(OnlineArrayHead<T>* array, uint32_t growth) {
-  const uint64_t capacity = uint64_t(array->capacity) + (growth != 0 ? growth : array->growthStep);
-  if (capacity == 0 || capacity * sizeof(T) > 0xFFFFFFFFu) return 0;
-  SetOnlineAllocTag(array->allocationTag);
-  auto* block = static_cast<T*>(OnlineAllocFlags(uint32_t(capacity * sizeof(T)), 16));
-  SetOnlineAllocTag(0);
-  if (block == nullptr) return 0;
-  std::memset(static_cast<void*>(block), 0, size_t(capacity) * sizeof(T));
-  if (array->data != nullptr) {
-    std::memcpy(static_cast<void*>(block), array->data, size_t(array->count) * sizeof(T));
-    OnlineFreeAlt(array->data);
+PlatformUserData ReadPlatformUserData(const uint8_t* userData, const uint8_t* block, uint32_t size,
+                                      VariantValue* value, std::string* text) {
+  const uint8_t type = userData[0];
+  switch (type) {
+    case 0:
+    case 0xFF:
+      return PlatformUserData::kNone;
+    case kPlatformTypeInt32:
+      value->type = 6;
+      value->bits = LoadBE32(userData + 8);
+      return PlatformUserData::kValue;
+    case kPlatformTypeInt64:
+      value->type = 8;
+      value->bits = LoadBE64(userData + 8);
+      return PlatformUserData::kValue;
+    case kPlatformTypeDouble:
+      value->type = 11;
+      value->bits = LoadBE64(userData + 8);
+      return PlatformUserData::kValue;
+    case kPlatformTypeFloat:
+      value->type = 10;
+      value->bits = LoadBE32(userData + 8);
+      return PlatformUserData::kValue;
+    case kPlatformTypeValue64:
+      value->type = 14;
+      value->bits = LoadBE64(userData + 8);
+      return PlatformUserData::kValue;
+    case kPlatformTypeText:
+    case kPlatformTypeBlock: {
+      const uint64_t length = LoadBE32(userData + 8) * uint64_t(type == kPlatformTypeText ? 2 : 1);
+      const uint32_t at = LoadBE32(userData + 12);
+      if (at > size || length > size - at) return PlatformUserData::kUnusable;  // data outside the block
+      if (type == kPlatformTypeText) {
+        if (!PlatformTextUtf8(block + at, uint32_t(length / 2), text) || text->empty())
+          return PlatformUserData::kUnusable;
+        value->type = 12;
+        value->length = uint32_t(text->size());
+        value->pointer = text->c_str();
+      } else {
+        value->type = 13;
+        value->length = uint32_t(length);
+        value->pointer = block + at;
+      }
+      return PlatformUserData::kValue;
+    }
+    default:
+      return PlatformUserData::kUnknownType;
   }
-  array->data = block;
-  array->capacity = uint32_t(capacity);
-  return 1;
 }
-
-template <typename T>
-uint32_t RecordArrayPushBack(OnlineArrayHead<T>* array, const T* record) {
-  if (array->count + 1 >= array->capacity && !RecordArrayGrow(array, 0)) return 0;
-  if (array->data == nullptr) return 0;
-  array->data[array->count++] = *record;
-  return 1;
-}
-
-}  // namespace
 
 uint32_t PlatformPropertyId(const PlatformProperty* p) { return LoadBE32(p->bytes); }
 uint8_t PlatformPropertyType(const PlatformProperty* p) { return p->bytes[8]; }
@@ -137,50 +186,15 @@ uint32_t ImportProperty(const uint8_t* property, const uint8_t* block, uint32_t 
                         ResultPropertySet* set) {
   VariantValue value;
   std::string text;
-  const uint8_t type = property[8];
-  switch (type) {
-    case 0:
-    case 0xFF:
-      return 1;
-    case kPlatformTypeInt32:
-      value.type = 6;
-      value.bits = LoadBE32(property + 16);
+  switch (ReadPlatformUserData(property + 8, block, size, &value, &text)) {
+    case PlatformUserData::kNone:
+    case PlatformUserData::kUnusable:
+      return 1;  // nothing added
+    case PlatformUserData::kUnknownType:
+      value = VariantValue{};  // an empty value under the id
       break;
-    case kPlatformTypeInt64:
-      value.type = 8;
-      value.bits = LoadBE64(property + 16);
+    case PlatformUserData::kValue:
       break;
-    case kPlatformTypeDouble:
-      value.type = 11;
-      value.bits = LoadBE64(property + 16);
-      break;
-    case kPlatformTypeFloat:
-      value.type = 10;
-      value.bits = LoadBE32(property + 16);
-      break;
-    case kPlatformTypeValue64:
-      value.type = 14;
-      value.bits = LoadBE64(property + 16);
-      break;
-    case kPlatformTypeText:
-    case kPlatformTypeBlock: {
-      const uint64_t length = LoadBE32(property + 16) * uint64_t(type == kPlatformTypeText ? 2 : 1);
-      const uint32_t at = LoadBE32(property + 20);
-      if (at > size || length > size - at) return 1;  // data outside the block: nothing added
-      if (type == kPlatformTypeText) {
-        if (!PlatformTextUtf8(block + at, uint32_t(length / 2), &text) || text.empty()) return 1;
-        value.type = 12;
-        value.length = uint32_t(text.size());
-        value.pointer = text.c_str();
-      } else {
-        value.type = 13;
-        value.length = uint32_t(length);
-        value.pointer = block + at;
-      }
-      break;
-    }
-    default:
-      break;  // an empty value under the id
   }
   return KeyedValueSetSet(set, LoadBE32(property), value.type, &value);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "online/online_array.h"
 #include "online/requests/keyed_values.h"
@@ -45,3 +46,14 @@ uint32_t ExportProperty(const PropertyEntry* entry, PlatformPropertyArray* prope
 // set could not take it. Text is big-endian UTF-16 and becomes UTF-8; a
 // text or block whose data does not fit or converts to nothing adds nothing.
 uint32_t ImportProperty(const uint8_t* property, const uint8_t* block, uint32_t size, ResultPropertySet* set);
+
+// Big-endian UTF-16 units as UTF-8 up to a terminator; false for an
+// unpaired surrogate.
+bool PlatformTextUtf8(const uint8_t* p, uint32_t units, std::string* out);
+// What a platform user-data item {type byte, padding, value at 8; text and
+// blocks: length and offset at 8 and 12} reads as. Text and blocks must lie
+// inside the results block of `size` bytes; text is converted into `text`,
+// which the value then points at.
+enum class PlatformUserData : uint32_t { kValue, kNone, kUnknownType, kUnusable };
+PlatformUserData ReadPlatformUserData(const uint8_t* userData, const uint8_t* block, uint32_t size,
+                                      VariantValue* value, std::string* text);

@@ -9,6 +9,7 @@
 #include "online/online_data.h"
 #include "online/requests/task_records.h"
 #include "online/root/online_alloc.h"
+#include "online/tasks/platform_properties.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xonline.h"
@@ -27,38 +28,6 @@ const TaskParams36* StatsParams(const OnlineTaskCore* task) {
   return static_cast<const TaskParams36*>(task->GetParams());
 }
 
-// Big-endian UTF-16 units as UTF-8 up to a terminator; false for an
-// unpaired surrogate.
-bool StatsTextUtf8(const uint8_t* p, uint32_t units, std::string* out) {
-  for (uint32_t i = 0; i < units; ++i) {
-    uint32_t c = LoadBE16(p + 2 * i);
-    if (c >= 0xDC00 && c < 0xE000) return false;
-    if (c >= 0xD800 && c < 0xDC00) {
-      const uint32_t low = i + 1 < units ? LoadBE16(p + 2 * (i + 1)) : 0;
-      if (low < 0xDC00 || low >= 0xE000) return false;
-      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-      ++i;
-    }
-    if (c == 0) break;
-    if (c < 0x80) {
-      *out += char(c);
-    } else if (c < 0x800) {
-      *out += char(0xC0 | (c >> 6));
-      *out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      *out += char(0xE0 | (c >> 12));
-      *out += char(0x80 | ((c >> 6) & 0x3F));
-      *out += char(0x80 | (c & 0x3F));
-    } else {
-      *out += char(0xF0 | (c >> 18));
-      *out += char(0x80 | ((c >> 12) & 0x3F));
-      *out += char(0x80 | ((c >> 6) & 0x3F));
-      *out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return true;
-}
-
 bool Fits(uint64_t at, uint64_t bytes, uint32_t size) { return at <= size && bytes <= size - at; }
 
 }  // namespace
@@ -74,49 +43,7 @@ int32_t StatsRowCompareRank(const StatsRow* a, const StatsRow* b) {
 uint32_t UserDataToVariant(Variant* variant, const uint8_t* userData, const uint8_t* block, uint32_t size) {
   VariantValue v;
   std::string text;
-  switch (userData[0]) {
-    case kPlatformTypeInt32:
-      v.type = 6;
-      v.bits = LoadBE32(userData + 8);
-      break;
-    case kPlatformTypeInt64:
-      v.type = 8;
-      v.bits = LoadBE64(userData + 8);
-      break;
-    case kPlatformTypeDouble:
-      v.type = 11;
-      v.bits = LoadBE64(userData + 8);
-      break;
-    case kPlatformTypeFloat:
-      v.type = 10;
-      v.bits = LoadBE32(userData + 8);
-      break;
-    case kPlatformTypeValue64:
-      v.type = 14;
-      v.bits = LoadBE64(userData + 8);
-      break;
-    case kPlatformTypeText: {
-      const uint32_t units = LoadBE32(userData + 8);
-      const uint32_t at = LoadBE32(userData + 12);
-      if (!Fits(at, uint64_t(units) * 2, size) || !StatsTextUtf8(block + at, units, &text) || text.empty())
-        return 0;
-      v.type = 12;
-      v.length = uint32_t(text.size());
-      v.pointer = text.c_str();
-      break;
-    }
-    case kPlatformTypeBlock: {
-      const uint32_t length = LoadBE32(userData + 8);
-      const uint32_t at = LoadBE32(userData + 12);
-      if (!Fits(at, length, size)) return 0;
-      v.type = 13;
-      v.length = length;
-      v.pointer = block + at;
-      break;
-    }
-    default:
-      return 0;
-  }
+  if (ReadPlatformUserData(userData, block, size, &v, &text) != PlatformUserData::kValue) return 0;
   return VariantSetValue(variant, &v);
 }
 
