@@ -31,6 +31,7 @@
 #include "engine/slots/slot_data_tables.h"
 #include "engine/text/text_table.h"
 #include "flow/ingame/flow_host_objects.h"
+#include "flow/ingame/flow_resource_holder.h"
 #include "flow/unlock_notice_writer.h"
 #include "match/actor_system.h"
 #include "match/actors/param_record.h"
@@ -406,6 +407,10 @@ void ShutdownServices() {
   JoinBootLoader();
   DestroyResourceTableHolder();
   DestroyHeapSingleton(gJobWorkerPool, &DeleteJobWorkerPool);
+  // The in-game flow's holder owns the flow task and its display tree: it
+  // must go while the dispatcher still holds the handlers the tree uses.
+  DestroyHeapSingleton(FlowResourceHolderGlobal,
+                       [](FlowResourceHolder* holder, uint32_t flags) { DeleteHeapObject(holder, flags); });
   DestroyEventDispatcher();
   // DestroyAsyncJobQueue clears the queue's pointer itself.
   DestroyHeapSingleton(gAsyncJobQueue, &DestroyAsyncJobQueue);

@@ -22,6 +22,8 @@
 #include "engine/slots/slot_data_tables.h"
 #include "engine/storage/storage_manager.h"
 #include "engine/text/text_table.h"
+#include "flow/ingame/flow_resource_holder.h"
+#include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_system.h"
 #include "match/actors/param_record.h"
 #include "match/common/language_table.h"
@@ -232,7 +234,16 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(GetActorResultHook(), nullptr);
   EXPECT_NE(GetUnlockNoticeWriter(), nullptr);
 
+  // A match leaves the in-game flow's holder with its linked flow task.
+  FlowResourceHolder* flowHolder = CreateFlowResourceHolder();
+  ASSERT_NE(flowHolder, nullptr);
+  LinkInGameFlowTask(flowHolder);
+  ASSERT_NE(flowHolder->inGameFlow, nullptr);
+
   ShutdownServices();
+  // The holder and its task went before the dispatcher.
+  EXPECT_EQ(FlowResourceHolderGlobal, nullptr);
+  EXPECT_EQ(InGameFlowHolder, nullptr);
   EXPECT_EQ(gDisplayModeObject, nullptr);
   // The handlers among the boot's objects went with the dispatcher.
   EXPECT_EQ(gVibrationModule, nullptr);
