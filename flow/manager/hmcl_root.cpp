@@ -53,6 +53,9 @@ HmclRootBase::~HmclRootBase() {
   DeleteOwned(subObject);
   DeleteOwned(pairHolderA);
   DeleteOwned(pairHolderB);
+  // The dispatcher deletes a root it still holds at shutdown: the global
+  // must not name it afterwards.
+  if (gHmclRoot == this) gHmclRoot = nullptr;
 }
 
 void HmclRootBase::FrameRun() {

@@ -346,3 +346,19 @@ TEST_F(HmclRootTest, TheRootsTextResourceIsItsTextBoxSetAndGoesWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dispatcher's teardown deletes a root it still holds without the
+// facade: the global names no deleted root afterwards.
+TEST_F(HmclRootTest, ARootDeletedByItsHolderLeavesTheGlobalEmpty) {
+  HmclRootBase* root = SetUpRoot();
+  DeleteHeapObject(root, 1);
+  EXPECT_EQ(gHmclRoot, nullptr);
+  EnsureHmclRoot(1);  // a new root can be made again
+  EXPECT_NE(gHmclRoot, nullptr);
+  DestroyHmclRoot();
+  EXPECT_EQ(gHmclRoot, nullptr);
+}
+
+}  // namespace
