@@ -56,7 +56,7 @@ DWORD BootLoaderThread(void* argument) {
 }
 
 void RunBootLoad(BootLoader* record) {
-  if (PrepareSystemFiles() == 0) SetUpSystemFiles();
+  if (TryPreloadFileLists() == 0) PreloadFileLists();
   LoadBootFile(record);
   if (record->data != nullptr) CreateResourceTableHolder(0, record->data, record->size);
   record->done.store(1, std::memory_order_release);

@@ -88,6 +88,8 @@ bool ListedNameHasMarker(const char* name) {
   return name[0] != 0 && FindSubstring(name, files_data::kIndexFileMarker) != int32_t(std::strlen(name));
 }
 
+}  // namespace
+
 uint32_t CountListedIndexFiles(const NameList* list) {
   if (!list) return 0;
   uint32_t listed = 0;
@@ -95,8 +97,6 @@ uint32_t CountListedIndexFiles(const NameList* list) {
     listed += ListedNameHasMarker(list->names[i]);
   return listed;
 }
-
-}  // namespace
 
 bool ConvertIndexRecords(uint8_t* records, uint32_t length) {
   uint64_t pos = 0;

@@ -26,6 +26,8 @@ int32_t DirectoryIndexLoadImage(DirectoryIndex* index, const char* imageName);
 uint32_t DirectoryIndexBuildNodes(DirectoryIndex* index, const char* folderPrefix);
 void DirectoryIndexReadNameList(DirectoryIndex* index, const char* nameListName);
 void DirectoryIndexFreeNameList(DirectoryIndex* index);
+// The names of the name list that name an index file.
+uint32_t CountListedIndexFiles(const NameList* list);
 // What one boot load put into the index.
 struct DirectoryIndexBootLoad {
   bool fromImage = false;    // the prebuilt image was read (else the listed files were tried)

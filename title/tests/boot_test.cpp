@@ -10,9 +10,11 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/file_service/file_service.h"
+#include "engine/files/directory_index.h"
 #include "engine/files/file_system.h"
 #include "engine/files/zlib_entry.h"
 #include "engine/foundation/resource_table_holder.h"
+#include "render/display_timing.h"
 #include "runtime/log_capture_sink.h"
 #include "runtime/logging.h"
 #include "runtime/xapi/xconfig.h"
@@ -164,14 +166,15 @@ TEST_F(BootLoaderTest, TheLoaderReadsTheIndexAndTheBootPackOfTheSampleData) {
   ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
   FileSystemInit(nullptr, nullptr);
   ClearDirectoryIndexReady();
-  EXPECT_EQ(PrepareSystemFiles(), 0u);
-  SetUpSystemFiles();
+  // The sample has the prebuilt image: the fast road is enough.
+  EXPECT_EQ(TryPreloadFileLists(), 1u);
   EXPECT_EQ(DirectoryIndexReady(), 1u);
-  EXPECT_EQ(PrepareSystemFiles(), 1u);
   EXPECT_EQ(LookupFileByName("DATA/BOOTPACK", nullptr), 1);
   EXPECT_EQ(LookupFileByName("TEXT/MAIN", nullptr), 1);
   const uint32_t nodes = GetDirectoryIndex()->nodes->count;
-  SetUpSystemFiles();  // loaded once
+  // Once per run: neither road reads anything again.
+  EXPECT_EQ(TryPreloadFileLists(), 0u);
+  PreloadFileLists();
   EXPECT_EQ(GetDirectoryIndex()->nodes->count, nodes);
 
   LoadBootFile(record_);
@@ -222,13 +225,67 @@ TEST_F(BootLoaderTest, TheIndexLineCountsWhatTheLoadRead) {
       ASSERT_EQ(LoadIndexFile(("game:\\" + listed.front()).c_str(), nullptr), 1) << c.what;
     }
     EngineLogCapture log;
-    SetUpSystemFiles();
+    if (TryPreloadFileLists() == 0) PreloadFileLists();
     EXPECT_EQ(log.Lines("directory index loaded"), std::vector<std::string>{"boot loader: " + c.line})
         << c.what;
     FileSystemShutdown();
     ClearDirectoryIndexReady();
     if (c.removeLastListed) fs::rename(kept, last);
   }
+}
+
+// Without the prebuilt image the fast road answers 0 and changes nothing,
+// and the plain road loads the listed files; a display mode other than 0
+// reads the second variant of both names.
+TEST_F(BootLoaderTest, ThePreloadTakesThePlainRoadWithoutTheImageAndTheDisplayModePicksTheNames) {
+  std::string error;
+  ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
+  const uint32_t savedMode = gDisplayTiming.displayModeCode;
+  const struct {
+    const char* what;
+    uint32_t displayMode;
+    bool imageUnderB;  // the image and the list only under the B names (else only under A)
+    bool removeImage;
+    uint32_t fastAnswer;
+  } cases[] = {
+      {"A names, image", 0, false, false, 1},
+      {"A names, no image", 0, false, true, 0},
+      {"B names, image", 1, true, false, 1},
+      {"B names wanted, only A files", 1, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
+    if (c.imageUnderB) {
+      fs::remove(root_ / "index.img");
+      fs::remove(root_ / "index.lst");
+    }
+    if (c.removeImage) fs::remove(root_ / "index.img");
+    if (c.displayMode != 0 && !c.imageUnderB) {
+      fs::remove(root_ / "index_alt.img");
+      fs::remove(root_ / "index_alt.lst");
+    }
+    gDisplayTiming.displayModeCode = c.displayMode;
+    FileSystemInit(nullptr, nullptr);
+    ClearDirectoryIndexReady();
+    auto nodeCount = [] {
+      const DirectoryIndex* index = GetDirectoryIndex();
+      return index != nullptr && index->nodes != nullptr ? index->nodes->count : 0u;
+    };
+    const uint32_t nodesBefore = nodeCount();
+    EXPECT_EQ(TryPreloadFileLists(), c.fastAnswer) << c.what;
+    if (c.fastAnswer == 0) {
+      EXPECT_EQ(DirectoryIndexReady(), 0u) << c.what;
+      EXPECT_EQ(nodeCount(), nodesBefore) << c.what;
+      PreloadFileLists();
+    }
+    EXPECT_EQ(DirectoryIndexReady(), 1u) << c.what;
+    // The plain road with the B list missing completes with nothing loaded.
+    const int32_t found = c.displayMode != 0 && !c.imageUnderB ? 0 : 1;
+    EXPECT_EQ(LookupFileByName("DATA/BOOTPACK", nullptr), found) << c.what;
+    FileSystemShutdown();
+    ClearDirectoryIndexReady();
+  }
+  gDisplayTiming.displayModeCode = savedMode;
 }
 
 // The loader builds the resource table holder from the boot pack and

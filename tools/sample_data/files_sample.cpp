@@ -2,6 +2,7 @@
 // and a disc index (index files with their data, the list file naming them
 // and the prebuilt index image) for the file service, with the screen sets'
 // 2D scenes and set B's item registry.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -134,6 +135,13 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   try {
     fixtures::WriteDisc(folder, disc, HostName(files_data::kIndexImageName),
                         HostName(files_data::kIndexNameListName));
+    // The second name variant (read in a display mode other than 0) holds
+    // the same image and list.
+    const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+    std::filesystem::copy_file(folder / HostName(files_data::kIndexImageName),
+                               folder / HostName(files_data::kIndexImageNameAlt), overwrite);
+    std::filesystem::copy_file(folder / HostName(files_data::kIndexNameListName),
+                               folder / HostName(files_data::kIndexNameListNameAlt), overwrite);
   } catch (const std::exception& e) {
     error = e.what();
     return false;

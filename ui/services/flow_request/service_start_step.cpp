@@ -71,7 +71,7 @@ void MakeCmifDataObject() {
 
 void RunBootServiceSetup() {
   ScopedThreadHeap onHeap0{0};
-  if (PrepareSystemFiles() == 0) SetUpSystemFiles();
+  if (TryPreloadFileLists() == 0) PreloadFileLists();
   EnsureServiceOverlay(gServiceOverlayHolder);
   CreateRecordsService(ssd::kRecordsConfig);
   if (gCmifDataObject == nullptr) MakeCmifDataObject();
