@@ -35,13 +35,8 @@ TEST_F(FlowSeamsTest, TheBootConnectsEverySeamWithAProviderAndNamesTheRest) {
       empty.push_back(seam.name);
     }
   }
-  // The fighters' companion waits for the light host the boot does not make;
-  // the service phase handler waits for the director's figure loads, and
-  // for neighbours not built yet.
-  const std::vector<std::string> expected = {
-      "FighterCompanionHooks.makeCompanion", "gMatchPreparationHooks.sceneEntriesReady",
-      "gMatchPreparationHooks.takeFighterActors", "gMatchPreparationHooks.sceneSubObjects",
-      "gMatchPreparationHooks.markStageObject"};
+  // The fighters' companion waits for the light host the boot does not make.
+  const std::vector<std::string> expected = {"FighterCompanionHooks.makeCompanion"};
   EXPECT_EQ(empty, expected);
   // The boot's report: no flow seam with a provider left empty.
   const BootSeamReport report = ReportBootSeams();
