@@ -106,7 +106,10 @@ void DestroyMatchServices(MatchServiceHub* hub) {
 
 void UpdateMatchServices(MatchServiceHub*) {
   if (ActorSlotManager* slots = gActorSlotManager) PollActorSlots(slots);
-  if (FigureResourceTable* table = gFigureResourceTable) ReleaseMatchRecordAttachments(table);
+  if (FigureResourceTable* table = gFigureResourceTable) {
+    ReleaseMatchRecordAttachments(table);
+    StepFigureLoaders(table);
+  }
 }
 
 void CreateActorSystem() { CreateHeapSingleton(MatchServiceHubPtr, &CreateMatchServices); }
@@ -117,6 +120,7 @@ void ActorSlotStep(ActorSlotManager* manager) {
   if (manager == nullptr) return;
   PollActorSlots(manager);
   ReleaseMatchRecordAttachments(gFigureResourceTable);
+  StepFigureLoaders(gFigureResourceTable);
 }
 
 void SlotManagerReset() {

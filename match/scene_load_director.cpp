@@ -62,8 +62,9 @@ bool SlotRecordDiffers(const FigureResource* data, const ShortParamRecord* recor
 
 void BeginSlotLoad(int32_t i, ShortParamRecord* record) {
   if (gFigureResourceTable == nullptr) return;
-  const int32_t id = int32_t(record->codeWord);
-  LoadFigure(gFigureResourceTable, i, &id, 0, 0);
+  // The loader keeps the id's address until its load ends: it is the
+  // record's own id word (the table's records never move), not a copy.
+  LoadFigure(gFigureResourceTable, i, reinterpret_cast<const int32_t*>(&record->codeWord), 0, 0);
 }
 
 // The figure table's load of slot i finished and its figure is in use.

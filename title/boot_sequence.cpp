@@ -35,6 +35,7 @@
 #include "flow/unlock_notice_writer.h"
 #include "match/actor_system.h"
 #include "match/actors/param_record.h"
+#include "match/arena/bout/scene_services.h"
 #include "match/cmif/cmif_data_object.h"
 #include "match/common/language_table.h"
 #include "match/cue_service.h"
@@ -318,6 +319,9 @@ uint32_t BootSubsystems() {
   CreateDrawService();
   CreateActorSystem();
   CreateStageTaskRoot();
+  // The scene services holder and its three scene services (the demonstration
+  // scene's sub-object set is made from service B).
+  CreateSceneServices();
   // The front end's link to the ring and stage side: the front end's first
   // step waits for it.
   CreateFrontEndLinkHolder();
@@ -456,6 +460,7 @@ void ShutdownSubsystems() {
   DestroyPlacementSet();
   DestroyManagedObjectHostSingleton();
   DestroyFrontEndLinkHolder();
+  DestroySceneServices();
   DestroyStageTaskRootSingleton();
   DestroyActorSystemSingleton();
   ReleaseDrawBuffers();

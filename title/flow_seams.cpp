@@ -20,9 +20,11 @@
 #include "flow/manager/states/preview_camera.h"
 #include "flow/match/match_globals.h"
 #include "flow/match/match_session.h"
+#include "match/actors/actor_runs.h"
 #include "match/actors/actor_slot_manager.h"
 #include "match/actors/match_data_holder.h"
 #include "match/arena/bout/match_clock.h"
+#include "match/arena/bout/scene_services.h"
 #include "match/camera/camera_object.h"
 #include "match/camera/ring_camera.h"
 #include "match/cmif/cmif_data_object.h"
@@ -78,18 +80,15 @@ const BootSeam kFlowSeams[] = {
     {"gMatchPreparationHooks.postSceneRequest",
      [] { return gMatchPreparationHooks.postSceneRequest != nullptr; }, nullptr},
     {"gMatchPreparationHooks.sceneEntriesReady",
-     [] { return gMatchPreparationHooks.sceneEntriesReady != nullptr; },
-     "the director's slots' figure data records"},
+     [] { return gMatchPreparationHooks.sceneEntriesReady != nullptr; }, nullptr},
     {"gMatchPreparationHooks.takeFighterActors",
-     [] { return gMatchPreparationHooks.takeFighterActors != nullptr; },
-     "the actor slot manager's per-slot info words"},
+     [] { return gMatchPreparationHooks.takeFighterActors != nullptr; }, nullptr},
     {"gMatchPreparationHooks.sceneSubObjects",
-     [] { return gMatchPreparationHooks.sceneSubObjectsReady != nullptr; },
-     "the scene sub-object set's ready word"},
+     [] { return gMatchPreparationHooks.sceneSubObjectsReady != nullptr; }, nullptr},
     {"gMatchPreparationHooks.ensureFlowObjects",
      [] { return gMatchPreparationHooks.ensureFlowObjects != nullptr; }, nullptr},
     {"gMatchPreparationHooks.markStageObject",
-     [] { return gMatchPreparationHooks.markStageObject != nullptr; }, "the stage object's first word"},
+     [] { return gMatchPreparationHooks.markStageObject != nullptr; }, nullptr},
     {"SetStatusIndicatorHooks", [] { return GetStatusIndicatorHooks().ready != nullptr; }, nullptr},
     {"SetRecordHostStateQuery", [] { return GetRecordHostStateQuery() != nullptr; }, nullptr},
     {"SetRecordsServiceHooks", [] { return GetRecordsServiceHooks().setPercentSlot != nullptr; }, nullptr},
@@ -184,20 +183,24 @@ void InstallFlowSeams() {
   // The service phase handler follows the scene loads of the scene load
   // director (the boot registry), the actor slot manager, the match data
   // holder (the item list) and the CMIF data object; the director takes the
-  // demonstration's scene request. Its slots' readiness stays out: their
-  // figure data records never become active on the game data, so the title
-  // would wait for them for ever.
+  // demonstration's scene request, and its slots are ready once their
+  // figure data records are in use.
   MatchPreparationHooks hooks;
   hooks.sceneRequestBusy = [] { return GetFieldAt64(); };
+  hooks.sceneEntriesReady = [] { return ScanEntries36(); };
   hooks.postSceneRequest = [](int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g) {
     PostSceneRequest(a, b, c, d, e, f, g);
   };
   hooks.postActorBuilds = [] { ScanEntriesLoop9(); };
   hooks.setUpEntriesForMatch = [] { ScanEntriesFe5c(); };
   hooks.actorSlotsReady = [] { return FindReadyEntry32(gActorSlotManager); };
+  hooks.takeFighterActors = [] { TakeFighterActors(gActorSlotManager); };
   hooks.itemListAuxWord = &GetItemListAuxWord;
   hooks.releaseItemList = [] { ReleaseItemList(gMatchDataHolder); };
   hooks.ensureAuxObject = [] { EnsureAuxObject36(); };
+  // The scene sub-object set is made from scene service B.
+  hooks.sceneSubObjectsReady = &SceneSubObjectsReady;
+  hooks.createSceneSubObjects = [] { CreateSubObjects4c(SceneServiceBInstance, 1); };
   hooks.cmifDataLoaded = [] { return IsCmifDataLoaded(gCmifDataObject); };
   hooks.ensureFlowObjects = &EnsureFlowObjects;
   hooks.flowStateBusy = &FlowStateHolderBusy;
@@ -206,6 +209,7 @@ void InstallFlowSeams() {
   hooks.setupFighterParams = &SetupFighterParams;
   hooks.setupMatchParticipants = &SetupMatchParticipants;
   hooks.enterMatchMode = [] { GameModeWord = service_phase_data::kDemoInGameMode; };
+  hooks.markStageObject = [] { MarkStageObject(gStageObject); };
   hooks.setDemoCueState = [] {
     if (CueStateService* cue = GetCueService()) SetCueState(cue, service_phase_data::kDemoCueState);
   };

@@ -213,6 +213,10 @@ void ActorModelHookSwitch(Actor* a, int32_t on) {
     a->skeletonModel->AttachSharedObject(SecondResourceObject());
 }
 
+void MarkStageObject(StageObject* stage) {
+  if (stage != nullptr) stage->firstWord = 1;
+}
+
 void ResetStageObject(StageObject* stage, int32_t value) {
   if (stage == nullptr) return;
   stage->resetValue = value;

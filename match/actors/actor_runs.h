@@ -36,6 +36,9 @@ extern ActorRenderSettings* gActorRenderSettings;
 // The stage object as the actors' models read it: the word their models
 // receive (operations 18 and 19). Null while no stage exists.
 struct StageObject {
+  // The first word: the demonstration scene's request sets it to 1
+  // (`MarkStageObject`); the stage's own readers of it are not built.
+  uint32_t firstWord = 0;
   const void* modelWord = nullptr;
   // `ResetStageObject`'s least form: the stage's reset is not built; the
   // value and the calls are kept.
@@ -45,6 +48,8 @@ struct StageObject {
 extern StageObject* gStageObject;
 // Nothing without a stage object.
 void ResetStageObject(StageObject* stage, int32_t value);
+// The first word 1; nothing without a stage object.
+void MarkStageObject(StageObject* stage);
 
 // With a model: operation 18 (flag non-zero) or 19 (flag 0) with the stage
 // object's model word, 1; else 0 (also without a stage object).

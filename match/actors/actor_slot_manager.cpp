@@ -368,6 +368,19 @@ void ResetActorSlots(ActorSlotManager* manager) {
   for (uint32_t i = 0; i < manager->slotCount; ++i) ReleaseActorSlot(manager, i);
 }
 
+void TakeFighterActors(ActorSlotManager* manager) {
+  if (manager == nullptr) return;
+  for (int32_t i : {kFirstFighter, kSecondFighter}) {
+    if (GetActorTableEntry(i) != nullptr) continue;
+    // Only an actor the slot still holds: a released slot's actor is
+    // destroyed at the next poll and must not enter the table.
+    Actor* actor = GetSlotStateEntry(manager, uint32_t(i));
+    if (actor == nullptr) continue;
+    SetActorTableEntry(i, actor);
+    manager->slotTableIndex[i] = actor->tableIndex;
+  }
+}
+
 Actor* GetSlotStateEntry(ActorSlotManager* manager, uint32_t slot) {
   if (!HasSlot(manager, slot)) return nullptr;
   if (manager->slots[slot].state.load(std::memory_order_acquire) != kActorSlotReady) return nullptr;

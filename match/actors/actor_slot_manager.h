@@ -164,6 +164,14 @@ Actor* GetSlotStateEntry(ActorSlotManager* manager, uint32_t slot);
 // 0 while any slot is requested, building or built, else 1 (1 without
 // slots). No lock.
 int32_t FindReadyEntry32(ActorSlotManager* manager);
+// The fighters' step of a finished scene load: for the fighter entries 0
+// and 1 of ActorTable that are empty, the entry takes the actor of the
+// manager's slot with the same index, and the slot's table index word
+// (`slotTableIndex`, the per-slot info word) takes that actor's table index.
+// An entry already set is left alone with its info word; a slot that holds
+// no ready actor (none, or one being released) leaves both as they are. Not locked (game thread, after the
+// slots are ready).
+void TakeFighterActors(ActorSlotManager* manager);
 // Assigns the scene's slot definitions to the slots' actors and rebuilds
 // ActorTable. Not locked.
 void AssignActorsFromSlots(ActorSlotManager* manager);

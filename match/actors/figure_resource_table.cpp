@@ -146,6 +146,23 @@ void ReleaseMatchRecordAttachments(FigureResourceTable* table) {
   }
 }
 
+void StepFigureLoaders(FigureResourceTable* table) {
+  if (table == nullptr || table->resources == nullptr) return;
+  for (int32_t entry = 0; HasEntry(table, entry); ++entry) {
+    if (entry < kFigureTableEntries && table->releaseRequests[entry] != 0) continue;
+    // The entry's loader kind says which loader serves it now; a load the
+    // other kind started before is superseded.
+    const bool plain = table->loaderKinds == nullptr || table->loaderKinds[entry] != 0;
+    if (plain && table->plainLoaders != nullptr) {
+      FinishFigureLoad(&table->plainLoaders[entry]);
+      if (table->categoryLoaders != nullptr) table->categoryLoaders[entry].pending = 0;
+    } else if (!plain && table->categoryLoaders != nullptr) {
+      FinishFigureLoad(&table->categoryLoaders[entry]);
+      if (table->plainLoaders != nullptr) table->plainLoaders[entry].pending = 0;
+    }
+  }
+}
+
 FigureResource* GetRecord96Entry(FigureResourceTable* table, int32_t entry) {
   if (!HasEntry(table, entry) || table->resources == nullptr) return nullptr;
   return &table->resources[entry];

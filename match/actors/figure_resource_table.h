@@ -70,6 +70,11 @@ void RequestAllFigureReleases(FigureResourceTable* table);
 // the request, deletes the record's attachment and empties the record
 // (ClearFigureResource). Twice in a row does nothing the second time.
 void ReleaseMatchRecordAttachments(FigureResourceTable* table);
+// The per-frame loader step, after the release step: the started load of
+// each entry whose release is not pending is finished (the record holds
+// the requested id and is in use). An entry awaiting its release keeps its
+// load until the release step has emptied the record.
+void StepFigureLoaders(FigureResourceTable* table);
 // The address of record `entry`; null outside the table or without records.
 FigureResource* GetRecord96Entry(FigureResourceTable* table, int32_t entry);
 // The record's `handle` word; 0 outside the table or without records.

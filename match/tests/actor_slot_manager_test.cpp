@@ -356,6 +356,41 @@ TEST_F(SlotManagerTest, PromotionsFollowTheRemapTable) {
   EXPECT_EQ(GetSlotStateEntry(&manager_, 3), a3);  // ready all the same
 }
 
+// The fighters' step of a finished load: an empty fighter entry of the
+// table takes its slot's actor and the slot's info word that actor's table
+// index; a set entry, and a slot being released, are left alone.
+TEST_F(SlotManagerTest, TheFightersStepFillsOnlyEmptyFighterEntries) {
+  SlotTable12 remap;
+  remap.count = kActorSlots;
+  for (uint32_t i = 0; i < kActorSlots; ++i) remap.words[i] = int32_t(i);
+  remap.words[0] = 5;
+  remap.words[1] = 6;
+  SlotRemapTable = &remap;
+  Actor* a0 = BuildReady(0);
+  Actor* a1 = BuildReady(1);
+  ASSERT_TRUE(a0 && a1);
+  ASSERT_EQ(GetActorTableEntry(0), nullptr);
+  ASSERT_EQ(manager_.slotTableIndex[0], 5);
+  Actor* other = NewHeapObject<CountedActor>();
+  SetActorTableEntry(1, other);
+  TakeFighterActors(&manager_);
+  EXPECT_EQ(GetActorTableEntry(0), a0);
+  EXPECT_EQ(manager_.slotTableIndex[0], a0->tableIndex);
+  EXPECT_EQ(GetActorTableEntry(1), other);  // already set
+  EXPECT_EQ(manager_.slotTableIndex[1], 6);
+  SetActorTableEntry(1, nullptr);
+  DeleteActor(other, 1);
+  // A slot whose actor is being released gives nothing to the table.
+  SetActorTableEntry(0, nullptr);
+  ReleaseActorSlot(&manager_, 0);
+  TakeFighterActors(&manager_);
+  EXPECT_EQ(GetActorTableEntry(0), nullptr);
+  EXPECT_EQ(GetActorTableEntry(1), a1);
+  TakeFighterActors(nullptr);
+  SetActorTableEntry(0, nullptr);
+  SetActorTableEntry(1, nullptr);
+}
+
 // Owning a game root for the slot assignment.
 class SlotAssignmentTest : public SlotManagerTest {
  protected:

@@ -444,6 +444,46 @@ TEST_F(FigureTableTest, ReleasesAreServedOnceByTheFrameStep) {
   ReleaseMatchRecordAttachments(nullptr);
 }
 
+// A started load ends at the frame step after it: the record then holds
+// the id the requester's record holds and is in use, so the director's
+// slots become ready. A load behind a pending release waits for the
+// release step to empty the record first.
+TEST_F(FigureTableTest, AStartedLoadEndsAtTheNextLoaderStep) {
+  int32_t plain = 99999;  // hundreds beyond every id record
+  const int32_t category = 345;
+  LoadFigure(&table_, 1, &plain, 0, 0);
+  LoadFigure(&table_, 2, &category, 0, 0);
+  EXPECT_EQ(table_.resources[1].handle, 0u);
+  EXPECT_EQ(table_.plainLoaders[1].pending, 1u);
+  // The id is read where the requester keeps it, when the load ends.
+  plain = 99998;
+  StepFigureLoaders(&table_);
+  EXPECT_EQ(table_.resources[1].handle, kFigureLoadedHandle);
+  EXPECT_EQ(table_.resources[1].sourceId, 99998);
+  EXPECT_EQ(table_.plainLoaders[1].pending, 0u);
+  EXPECT_EQ(table_.resources[2].handle, kFigureLoadedHandle);
+  EXPECT_EQ(table_.resources[2].sourceId, category);
+  EXPECT_EQ(table_.resources[3].handle, 0u);  // nothing was started there
+  // A second step finds nothing pending: a record emptied since stays so.
+  ClearFigureResource(&table_.resources[1]);
+  StepFigureLoaders(&table_);
+  EXPECT_EQ(table_.resources[1].handle, 0u);
+
+  // Another id into the loaded entry 2: the release comes first, then the load.
+  const int32_t other = 99997;
+  LoadFigure(&table_, 2, &other, 0, 0);
+  ASSERT_EQ(table_.releaseRequests[2], 1u);
+  StepFigureLoaders(&table_);
+  EXPECT_EQ(table_.resources[2].handle, kFigureLoadedHandle);  // the old figure, until released
+  EXPECT_EQ(table_.plainLoaders[2].pending, 1u);
+  ReleaseMatchRecordAttachments(&table_);
+  EXPECT_EQ(table_.resources[2].handle, 0u);
+  StepFigureLoaders(&table_);
+  EXPECT_EQ(table_.resources[2].handle, kFigureLoadedHandle);
+  EXPECT_EQ(table_.resources[2].sourceId, other);
+  StepFigureLoaders(nullptr);
+}
+
 TEST_F(FigureTableTest, ATableWithoutItsArraysRefusesItsEntries) {
   ReleaseFigureArrays(&table_);
   heaps_.Exhaust();

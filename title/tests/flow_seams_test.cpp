@@ -12,8 +12,16 @@
 #include "engine/records/unlock_items.h"
 #include "engine/storage/storage_manager.h"
 #include "flow/manager/load_repair.h"
+#include "match/actor_table.h"
+#include "match/actors/actor_runs.h"
+#include "match/actors/actor_slot_manager.h"
+#include "match/actors/figure_resource_table.h"
+#include "match/actors/param_record.h"
+#include "match/arena/bout/scene_services.h"
+#include "match/scene_load_director.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
+#include "ui/services/service_phase_handler.h"
 
 namespace {
 
@@ -35,13 +43,8 @@ TEST_F(FlowSeamsTest, TheBootConnectsEverySeamWithAProviderAndNamesTheRest) {
       empty.push_back(seam.name);
     }
   }
-  // The fighters' companion waits for the light host the boot does not make;
-  // the service phase handler waits for the director's figure loads, and
-  // for neighbours not built yet.
-  const std::vector<std::string> expected = {
-      "FighterCompanionHooks.makeCompanion", "gMatchPreparationHooks.sceneEntriesReady",
-      "gMatchPreparationHooks.takeFighterActors", "gMatchPreparationHooks.sceneSubObjects",
-      "gMatchPreparationHooks.markStageObject"};
+  // The fighters' companion waits for the light host the boot does not make.
+  const std::vector<std::string> expected = {"FighterCompanionHooks.makeCompanion"};
   EXPECT_EQ(empty, expected);
   // The boot's report: no flow seam with a provider left empty.
   const BootSeamReport report = ReportBootSeams();
@@ -106,6 +109,58 @@ TEST_F(FlowSeamsTest, TheTableAWalkAsksTheUnlockRules) {
 
   gTableA = nullptr;
   DestroyPlayerRecordStore();
+}
+
+// The service phase handler's scene hooks reach the real neighbours: the
+// director's entries are ready once the figure table's loader step has put
+// the fighters' figures in use, the sub-object set comes from scene service
+// B, the stage object takes its mark, and the fighters' step leaves a table
+// alone whose slots hold no actors.
+TEST_F(FlowSeamsTest, ThePhaseHandlersSceneHooksFollowTheirNeighbours) {
+  InstallFlowSeams();
+  const MatchPreparationHooks& hooks = gMatchPreparationHooks;
+  CreateActorSetupTable();
+  CreateFigureResourceTable();
+  CreateSceneLoadDirector();
+  ASSERT_TRUE(ActorSetupTable != nullptr && gFigureResourceTable != nullptr && gSceneLoadDirector != nullptr);
+  EXPECT_EQ(hooks.sceneEntriesReady(), 1);  // no slot names a figure
+  GetShortParamRecord(ActorSetupTable, 0)->codeWord = 99900;
+  hooks.setUpEntriesForMatch();
+  EXPECT_EQ(hooks.sceneEntriesReady(), 0);
+  StepFigureLoaders(gFigureResourceTable);
+  EXPECT_EQ(hooks.sceneEntriesReady(), 1);
+
+  EXPECT_EQ(hooks.sceneSubObjectsReady(), 0u);
+  hooks.createSceneSubObjects();
+  EXPECT_EQ(hooks.sceneSubObjectsReady(), 0u);  // no scene service B
+  CreateSceneServices();
+  hooks.createSceneSubObjects();
+  EXPECT_EQ(hooks.sceneSubObjectsReady(), 1u);
+  ASSERT_NE(gSceneSubObjectSet, nullptr);
+  EXPECT_EQ(gSceneSubObjectSet->mode, 1);
+
+  StageObject stage;
+  gStageObject = &stage;
+  hooks.markStageObject();
+  EXPECT_EQ(stage.firstWord, 1u);
+  gStageObject = nullptr;
+  hooks.markStageObject();
+
+  ActorSlotManager manager;
+  ConstructActorSlotManager(&manager);
+  InitActorSlots(&manager, kActorSlots);
+  ActorSlotManager* saved = gActorSlotManager;
+  gActorSlotManager = &manager;
+  hooks.takeFighterActors();
+  EXPECT_EQ(GetActorTableEntry(0), nullptr);
+  EXPECT_EQ(manager.slotTableIndex[0], -1);
+  gActorSlotManager = saved;
+  DestroyActorSlots(&manager);
+
+  DestroySceneServices();
+  DestroySceneLoadDirector();
+  DestroyFigureResourceTableSingleton();
+  DestroyActorSetupTableSingleton();
 }
 
 }  // namespace

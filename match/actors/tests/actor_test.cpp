@@ -542,3 +542,20 @@ TEST_F(ActorTest, SmallOperationsAnswerByRoleAndController) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demonstration scene marks the stage object: its first word 1, its
+// model word untouched; no stage object, nothing.
+TEST(StageObjectTest, TheMarkSetsTheFirstWordOnly) {
+  StageObject stage;
+  const int modelData = 7;
+  stage.modelWord = &modelData;
+  MarkStageObject(&stage);
+  EXPECT_EQ(stage.firstWord, 1u);
+  EXPECT_EQ(stage.modelWord, &modelData);
+  EXPECT_EQ(stage.resets, 0u);
+  MarkStageObject(nullptr);
+}
+
+}  // namespace

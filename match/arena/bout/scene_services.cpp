@@ -5,6 +5,7 @@
 
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_system.h"
 #include "engine/game_root.h"
@@ -15,6 +16,7 @@ SceneServices* SceneServicesInstance = nullptr;
 SceneServiceA* SceneServiceAInstance = nullptr;
 SceneServiceB* SceneServiceBInstance = nullptr;
 SceneServiceC* SceneServiceCInstance = nullptr;
+SceneSubObjectSet* gSceneSubObjectSet = nullptr;
 
 namespace {
 
@@ -39,7 +41,30 @@ SceneServices* ConstructSceneServices(SceneServices* services) {
   return services;
 }
 
+void CreateSubObjects4c(SceneServiceB* source, int32_t mode) {
+  if (source == nullptr) return;
+  ++source->created;
+  if (gSceneSubObjectSet == nullptr) {
+    // Heap 0: the set outlives the screens that ask for it, whose heaps are
+    // rebuilt between sequences.
+    ScopedThreadHeap heap0(0);
+    gSceneSubObjectSet = NewHeapObject<SceneSubObjectSet>();
+  }
+  if (gSceneSubObjectSet == nullptr) {
+    EngineLog().warn("scene services: no room for the scene sub-object set");
+    return;
+  }
+  gSceneSubObjectSet->mode = mode;
+  gSceneSubObjectSet->ready = 1;
+}
+
+uint32_t SceneSubObjectsReady() { return gSceneSubObjectSet != nullptr ? gSceneSubObjectSet->ready : 0; }
+
+void DestroySceneSubObjects() { Destroy(gSceneSubObjectSet); }
+
 void DestroySceneServiceObjects(SceneServices*) {
+  // The sub-object set is B's: it goes first.
+  DestroySceneSubObjects();
   Destroy(SceneServiceAInstance);
   Destroy(SceneServiceBInstance);
   Destroy(SceneServiceCInstance);
@@ -80,7 +105,7 @@ void SceneServicesRefresh(SceneServices* services) {
   }
   if (gSceneProfileRecordCheck != nullptr) gSceneProfileRecordCheck(id);
   if (GameModeWord != 2 && GameModeWord != 6) {
-    if (SceneServiceBInstance != nullptr) ++SceneServiceBInstance->created;
+    CreateSubObjects4c(SceneServiceBInstance, 0);
     services->lastSceneId = id;
   }
 }

@@ -17,6 +17,25 @@ struct SceneServiceB {
 };
 struct SceneServiceC {};
 
+// The scene sub-object set that B makes (`CreateSubObjects4c`), kept in
+// gSceneSubObjectSet: its ready word is non-zero once its sub-objects
+// exist. The sub-objects themselves are the arena's; this form makes none,
+// so the set is ready when it is made. `mode` is the creation's argument.
+struct SceneSubObjectSet {
+  uint32_t ready = 0;
+  int32_t mode = 0;
+};
+extern SceneSubObjectSet* gSceneSubObjectSet;
+// From the source B: the set made on heap 0 when there is none
+// (kept when there is), its mode the argument, ready; the call counted in
+// B's `created`. Nothing without a source; a failed allocation leaves no
+// set (logged).
+void CreateSubObjects4c(SceneServiceB* source, int32_t mode);
+// The set's ready word; 0 without a set.
+uint32_t SceneSubObjectsReady();
+// The set deleted and its global cleared (with B, and at shutdown).
+void DestroySceneSubObjects();
+
 struct SceneServices {
   int32_t lastSceneId = -1;  // the id of the last completed refresh
 };

@@ -18,6 +18,7 @@
 #include "engine/files/tests/files_test_heaps.h"
 #include "engine/launch_data.h"
 #include "engine/records/slot_data.h"
+#include "match/actors/figure_resource_table.h"
 #include "match/actors/param_record.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/arena_object.h"
@@ -25,6 +26,7 @@
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/scene_data.h"
+#include "match/tasks/figure_loaders.h"
 #include "match/tasks/scene_hold.h"
 #include "match/tasks/shared_record_block_b.h"
 #include "render/draw_service.h"
@@ -217,6 +219,45 @@ TEST_F(DirectorTest, SlotStatesFollowTheRecords) {
   DestroyActorSetupTableSingleton();
   EXPECT_EQ(gSharedRecordBlockA, nullptr);
   EXPECT_EQ(gSharedRecordBlockB, nullptr);
+}
+
+// The slots' figure loads: the records' ids go to the figure table's
+// loaders, which keep the records' own id words; the scene's entries are
+// ready (`ScanEntries36`) once the loader step has put the figures in use.
+TEST_F(DirectorTest, TheScenesEntriesAreReadyOnceTheFigureLoadsEnd) {
+  CreateActorSetupTable();
+  CreateFigureResourceTable();
+  ASSERT_NE(gFigureResourceTable, nullptr);
+  ShortParamRecord* first = GetShortParamRecord(ActorSetupTable, 0);
+  ShortParamRecord* second = GetShortParamRecord(ActorSetupTable, 1);
+  first->codeWord = 99900;
+  second->codeWord = 99800;
+  ScanEntriesFe5c();
+  EXPECT_EQ(GetSlotState(0), kSlotLoading);
+  EXPECT_EQ(gFigureResourceTable->plainLoaders[0].idPointer,
+            reinterpret_cast<const int32_t*>(&first->codeWord));
+  EXPECT_EQ(ScanEntries36(), 0);
+  StepFigureLoaders(gFigureResourceTable);
+  EXPECT_EQ(ScanEntries36(), 1);
+  EXPECT_EQ(IsSlotReady(1), 1);
+  EXPECT_EQ(gFigureResourceTable->resources[1].sourceId, 99800);
+  // A refresh with the same ids leaves the loaded slots alone.
+  ScanEntriesFe5c();
+  EXPECT_EQ(gFigureResourceTable->plainLoaders[0].started, 1u);
+  EXPECT_EQ(ScanEntries36(), 1);
+  // A new id: the old figure is released first, and the entries wait for
+  // the new one.
+  second->codeWord = 99700;
+  ScanEntriesFe5c();
+  EXPECT_EQ(GetSlotState(1), kSlotStartPending);
+  EXPECT_EQ(ScanEntries36(), 0);
+  ReleaseMatchRecordAttachments(gFigureResourceTable);
+  RunSlotPass(d_);
+  StepFigureLoaders(gFigureResourceTable);
+  EXPECT_EQ(ScanEntries36(), 1);
+  EXPECT_EQ(gFigureResourceTable->resources[1].sourceId, 99700);
+  DestroyFigureResourceTableSingleton();
+  DestroyActorSetupTableSingleton();
 }
 
 TEST_F(DirectorTest, RecordSlotsResolveThroughTheSharedTableOrTheRecords) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 #include "match/arena/bout/session_outcome_watcher.h"
 #include "match/arena/bout/task_stfl.h"
 #include "match/arena/tests/arena_test_support.h"
@@ -189,6 +191,36 @@ TEST_F(SceneServicesTest, ModesTwoAndSixKeepTheIdUnsetAndOtherScenesStopEarly) {
   DestroySceneServices();
   EXPECT_EQ(SceneServicesInstance, nullptr);
   EXPECT_EQ(SceneServiceBInstance, nullptr);
+}
+
+// B makes the scene sub-object set once, on heap 0 whatever the caller's
+// heap, and it is ready; a refresh that creates B's sub-objects makes it
+// too; it goes with B.
+TEST_F(SceneServicesTest, TheSubObjectSetIsMadeFromServiceBAndGoesWithIt) {
+  CreateSubObjects4c(nullptr, 1);
+  EXPECT_EQ(gSceneSubObjectSet, nullptr);
+  EXPECT_EQ(SceneSubObjectsReady(), 0u);
+  CreateSceneServices();
+  ASSERT_NE(SceneServiceBInstance, nullptr);
+  {
+    ScopedThreadHeap other(LastHeapIndex());
+    CreateSubObjects4c(SceneServiceBInstance, 1);
+    EXPECT_EQ(GetThreadHeap(), LastHeapIndex());
+  }
+  SceneSubObjectSet* set = gSceneSubObjectSet;
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(set), 0u);
+  EXPECT_EQ(SceneSubObjectsReady(), 1u);
+  EXPECT_EQ(set->mode, 1);
+  EXPECT_EQ(SceneServiceBInstance->created, 1u);
+  SceneId(42);
+  SceneServicesRefresh(SceneServicesInstance);
+  EXPECT_EQ(gSceneSubObjectSet, set);  // kept
+  EXPECT_EQ(set->mode, 0);
+  EXPECT_EQ(SceneServiceBInstance->created, 2u);
+  DestroySceneServices();
+  EXPECT_EQ(gSceneSubObjectSet, nullptr);
+  EXPECT_EQ(SceneSubObjectsReady(), 0u);
 }
 
 }  // namespace
