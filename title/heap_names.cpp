@@ -7,7 +7,7 @@
 #include "ui/services/heap_setup.h"
 
 uint32_t NameHeaps() {
-  if (SetUpHeaps() == 0) return 0;
+  if (ConfigureMemorySystem() == 0) return 0;
   for (uint32_t i = 0; i < kNamedHeapCount; ++i) SetHeapName(kNamedHeapIndices[i], kHeapNames[i]);
   // zlib's blocks beyond the two static state slots come from the last heap.
   SetInflateHeap(LastHeapIndex());

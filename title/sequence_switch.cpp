@@ -146,7 +146,7 @@ void MakeSequence10() {
 
 void EnterFrontEndMemoryLayout(uint32_t ignored) { EnsureGameStaticsReady(ignored); }
 
-void ApplyFrontEndHeapLayout() { RebuildFrontEndHeaps(); }
+void ApplyFrontEndHeapLayout() { SetUpHeap46(); }
 
 void NextSequenceSwitch() {
   SetThreadHeap(0);

@@ -25,6 +25,7 @@
 #include "tools/sample_data/sample_data.h"
 #include "ui/paired_handler_host.h"
 #include "ui/services/boot/renderer_start_step.h"
+#include "ui/services/heap_setup_data.h"
 #include "ui/services/system_files.h"
 #include "ui/services/system_services.h"
 
@@ -308,6 +309,19 @@ TEST_F(BootLoaderTest, TheLoaderMakesTheResourceTableHolderFromTheBootPack) {
   DestroyResourceTableHolder();
   FileSystemShutdown();
   ClearDirectoryIndexReady();
+}
+
+// The heaps take the heap block less its reserved end: no heap reaches the
+// block's last bytes.
+TEST(HeapNames, TheHeapsLeaveTheBlocksReservedEndOut) {
+  SetUpTitleHeapsOnce();
+  uint64_t total = 0;
+  for (uint32_t i = 0; i < HeapCount.load(); ++i) {
+    HeapInfo info{};
+    if (GetHeapInfo(i, &info) != 0) total += info.totalBytes;
+  }
+  EXPECT_GT(total, 0u);
+  EXPECT_LE(total, uint64_t(kHeapBlockBytes & ~3u) - kHeapRegionReserveBytes);
 }
 
 TEST(HeapNames, TheTwentyNamedHeapsAndTheUnnamedOnes) {

@@ -18,7 +18,7 @@ uint64_t FixedHeapBytes() {
 
 }  // namespace
 
-uint32_t SetUpHeaps() {
+uint32_t ConfigureMemorySystem() {
   MemoryConfig config{};
   config.fileCacheBytes = kFileCacheBytes;
   config.poolCount = kPoolCount;
@@ -28,19 +28,22 @@ uint32_t SetUpHeaps() {
   const uint32_t assignments = sizeof(kAllocatorAssignments) / sizeof(kAllocatorAssignments[0]);
   if (MemorySystemInit(&config, &block, kAllocatorAssignments, assignments) == 0) return 0;
   // A block shrunk below the fixed heaps would carve heaps outside it.
-  if (block.size < FixedHeapBytes() + kLastHeapMinimumBytes) {
+  if (block.size < FixedHeapBytes() + kLastHeapMinimumBytes + kHeapRegionReserveBytes) {
     EngineLog().error("heap set-up: the heap block of {} bytes cannot hold the heaps", block.size);
     return 0;
   }
   const auto start = reinterpret_cast<uintptr_t>(block.base);
-  const HeapRegion regions[] = {{start, start + block.size, kHeapSizesKb}, kHeapRegionEnd};
+  // The region's size is taken in whole words and its last bytes are left
+  // out of the heaps.
+  const uintptr_t end = start + (block.size & ~uint64_t(3)) - kHeapRegionReserveBytes;
+  const HeapRegion regions[] = {{start, end, kHeapSizesKb}, kHeapRegionEnd};
   CreateHeaps(regions, kPoolCount);
   PartitionPools(kPoolPartition);
   SetThreadHeap(0);
   return 1;
 }
 
-void RebuildFrontEndHeaps() {
+void SetUpHeap46() {
   const HeapRegion regions[] = {{0, 0, kFrontEndHeapSizesKb}, kHeapRegionEnd};
   RebuildHeaps(kFrontEndFirstHeap, 0, regions, 1);
 }
@@ -50,6 +53,6 @@ void EnsureGameStaticsReady(uint32_t) {
   if (statics->U32(GameStaticsLayout::kMemoryLayoutWord) == 1) return;
   statics->SetU32(GameStaticsLayout::kMemoryLayoutWord, 1);
   FlushFileSystemCaches();
-  RebuildFrontEndHeaps();
+  SetUpHeap46();
   SetThreadHeap(0);
 }

@@ -6,10 +6,10 @@
 
 // Leaves the calling thread on heap 0. Answers 1, or 0 (logged) when the
 // memory for the heaps could not be had.
-uint32_t SetUpHeaps();
+uint32_t ConfigureMemorySystem();
 
 // Re-carves the heaps from index 46 on with the front end's size list.
-void RebuildFrontEndHeaps();
+void SetUpHeap46();
 
 // Puts the game statics into the front end's memory layout once: sets their
 // memory layout word, flushes the file-system caches, re-carves the heaps

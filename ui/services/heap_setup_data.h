@@ -25,6 +25,8 @@ inline constexpr uint32_t kHeapSizesKb[kHeapSizeCount + 1] = {
     0xFFFFFFFFu};
 // The last heap must have at least this much room.
 inline constexpr uint32_t kLastHeapMinimumBytes = 8u << 20;
+// The bytes at the end of the heap block that no heap takes.
+inline constexpr uint32_t kHeapRegionReserveBytes = 512;
 
 // Physical pools by heap index, in KB (-1: the rest of the region).
 inline constexpr int32_t kPoolPartition[kPoolCount] = {
