@@ -86,6 +86,7 @@
 #include "ui/records/player_record_store.h"
 #include "ui/registry_item.h"
 #include "ui/registry_object_table.h"
+#include "ui/services/boot/record_store_setup.h"
 #include "ui/services/boot/service_overlay.h"
 #include "ui/services/device_service.h"
 #include "ui/services/notification_service.h"
@@ -334,8 +335,8 @@ uint32_t BootSubsystems() {
   GameModeWord = 1;
   CreateFlowWordA();
   CreateFlowWordB();
+  // The record stores' boot set-up (the player record store with it).
   ResetGameState(0);
-  InitPlayerRecordStore();
   InitGameDefaults();
   // The record store's tables from the game-data folder: unlocks, stages
   // and the modes whose rules the match set-up publishes.

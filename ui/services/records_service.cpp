@@ -14,6 +14,7 @@
 #include "engine/records/record_store_init.h"
 #include "engine/records/records_data.h"
 #include "render/views/display_mode_object.h"
+#include "ui/services/boot/record_store_setup.h"
 #include "ui/services/service_data.h"
 #include "ui/services/system_services.h"
 
@@ -50,7 +51,7 @@ RecordsService::RecordsService(const uint32_t* config) : FrameHandler(0, 1) {
   resourceNumber = config != nullptr ? config[0] : 0;
   modeWord = config != nullptr ? config[1] : 0;
   modeResource = nullptr;
-  ResetGameState(modeWord == 1 ? 0 : 1);
+  SetUpRecordStores(modeWord == 1 ? 0 : 1);
   if (gRecordsServiceHooks.resetManagerGlobals != nullptr) gRecordsServiceHooks.resetManagerGlobals(0);
   RecordsServiceInstance = this;
 }
