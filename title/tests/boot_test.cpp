@@ -23,6 +23,7 @@
 #include "tools/sample_data/sample_data.h"
 #include "ui/paired_handler_host.h"
 #include "ui/services/boot/renderer_start_step.h"
+#include "ui/services/boot_services_data.h"
 #include "ui/services/system_files.h"
 #include "ui/services/system_services.h"
 
@@ -231,9 +232,10 @@ TEST_F(BootLoaderTest, TheIndexLineCountsWhatTheLoadRead) {
   }
 }
 
-// The loader builds the resource table holder from the boot pack and
-// publishes the sample pack's table.
-TEST_F(BootLoaderTest, TheLoaderMakesTheResourceTableHolderFromTheBootPack) {
+// The loader reads the boot pack; the renderer start step then builds the
+// resource table holder from it on the table's heap and publishes the
+// sample pack's table.
+TEST_F(BootLoaderTest, TheRendererStartStepMakesTheResourceTableHolderFromTheBootPack) {
   std::string error;
   ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
   FileSystemInit(nullptr, nullptr);
@@ -242,7 +244,19 @@ TEST_F(BootLoaderTest, TheLoaderMakesTheResourceTableHolderFromTheBootPack) {
   RunBootLoad(record_);
   EXPECT_EQ(record_->done.load(), 1u);
   EXPECT_EQ(DirectoryIndexReady(), 1u);
+  EXPECT_EQ(gResourceTableHolder, nullptr);
+  FreshDispatcher();
+  RendererStartupReady = 0;
+  RendererStartStep* step = CreateRendererStartStep();
+  ASSERT_NE(step, nullptr);
+  step->StateObject::Run();
+  EXPECT_EQ(step->stage, 2);
+  DeleteHeapObject(step, 1);
+  DestroyPairedHandlerHost();
+  RendererStartupReady = 0;
+  DestroyEventDispatcher();
   ASSERT_NE(gResourceTableHolder, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(gResourceTableHolder), boot_services_data::kBootPackTableHeap);
   const auto records = sample_data::SampleResourceRecords();
   ASSERT_EQ(gResourceTableHolder->count, int32_t(records.size()));
   for (size_t i = 0; i < records.size(); ++i)
@@ -308,7 +322,10 @@ TEST(RendererStart, TheStepWaitsForTheLoaderThenStartsTheRendererOnce) {
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 1u);
   EXPECT_EQ(BootFileHandoverFinished.load(), 1u);
-  EXPECT_EQ(log.Lines("nothing is handed over from the 100 bytes loaded").size(), 1u);
+  EXPECT_EQ(log.Lines("the boot pack table is built from the 100 bytes loaded").size(), 1u);
+  // The loaded bytes are no pack with a table entry: the table is made, empty.
+  ASSERT_NE(gResourceTableHolder, nullptr);
+  EXPECT_EQ(gResourceTableHolder->count, 0);
   EXPECT_EQ(BootFileReleaser(), 1u);  // the buffer and the record go
   EXPECT_EQ(gBootLoader.load(), nullptr);
   step->StateObject::Run();
@@ -329,6 +346,7 @@ TEST(RendererStart, TheStepWaitsForTheLoaderThenStartsTheRendererOnce) {
   EXPECT_EQ(gPairedHandlerHost, host);
   EXPECT_EQ(log.Lines("boot file:").size(), 1u);
   DeleteHeapObject(step, 1);
+  DestroyResourceTableHolder();
   DestroyPairedHandlerHost();
   RendererStartupReady = 0;
   DestroyEventDispatcher();

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/file_service/boot_file.h"
+#include "engine/foundation/resource_table_holder.h"
 #include "render/commands/render_commands.h"
 #include "ui/paired_handler_host.h"
 #include "ui/services/boot_services_data.h"
@@ -19,19 +20,22 @@ namespace {
 void RendererStartWork() {
   ScopedThreadHeap onHeap{0};
   const BootLoader* loader = gBootLoader.load();
-  // The renderer's boot pack object is built from the loaded data once the
-  // renderer provides one (it keeps no pointer to the buffer); until then
-  // nothing is handed over, nor is the device taken for the pack's
-  // resources, and the log says so.
+  // The renderer's start-up pack object is built from the loaded data once
+  // the renderer provides one (it keeps no pointer to the buffer); until
+  // then the device is not taken for its resources, and the log says so.
   if (loader == nullptr || loader->data == nullptr) {
     EngineLog().warn("boot file: none was loaded; the renderer gets no boot pack");
   } else {
     EngineLog().info(
-        "boot file: the renderer has no boot pack object yet; nothing is handed over from the {} bytes "
-        "loaded",
+        "boot file: the boot pack table is built from the {} bytes loaded; the renderer has no start-up "
+        "pack object yet, so it makes no resources from them",
         loader->size);
   }
   RendererStartupReady.store(1);
+  // The boot pack's resource table (its records are copied, so the buffer
+  // may go once the step is finished with it); nothing when it exists.
+  if (loader != nullptr && loader->data != nullptr)
+    CreateResourceTableHolder(boot_services_data::kBootPackTableHeap, loader->data, loader->size);
   CreatePairedHandlerHost();
   const float constant[4] = {
       boot_services_data::kStartupConstantFirst, boot_services_data::kStartupConstantRest,
