@@ -284,11 +284,12 @@ TEST(HeapNames, TheTwentyNamedHeapsAndTheUnnamedOnes) {
   EXPECT_EQ(GetInflateHeap(), LastHeapIndex());
 }
 
-// The renderer has no boot pack object yet: once the loader is done the
-// renderer start step hands nothing over and says so, marks the renderer as
-// started, makes the paired handler host, is finished with the buffer (so
-// the releaser frees it) and enables the job groups again; the third update
-// after the work ends it with the first outcome.
+// The renderer has no start-up pack object yet: once the loader is done the
+// renderer start step builds the boot pack table, says the renderer gets
+// nothing, marks the renderer as started, makes the paired handler host, is
+// finished with the buffer (so the releaser frees it) and enables the job
+// groups again; the third update after the work ends it with the first
+// outcome.
 TEST(RendererStart, TheStepWaitsForTheLoaderThenStartsTheRendererOnce) {
   FreshDispatcher();
   EngineLogCapture log;
