@@ -199,6 +199,10 @@ inline constexpr float kRendererParamLevels[5] = {0.8f, 0.9f, 1.0f, 1.1f, 1.2f};
 inline constexpr size_t kPairTableBlock = 3516;
 inline constexpr size_t kPairTablePairs = 16;
 inline constexpr int32_t kPairTablePairCount = 1000;
+// The id tables' total from the game data is kept in 0..kIdTableTotalMax.
+inline constexpr int32_t kIdTableTotalMax = 999999900;
+// The locator set the service loads while its resource number word is set.
+inline constexpr int32_t kRecordsServiceLocatorSet = 50;
 
 // --- the start-up service flow ---------------------------------------------
 
