@@ -59,6 +59,7 @@
 #include "render/scene/render_view_state.h"
 #include "render/scene/scene_data.h"
 #include "render/services/render_event_set.h"
+#include "render/services/renderer_boot_pack.h"
 #include "render/services/scene_param_tables.h"
 #include "render/services/shader_resource_service.h"
 #include "render/views/display_mode_object.h"
@@ -403,9 +404,11 @@ void ShutdownServices() {
   // The effect sets' handlers are members of the sets: the sets must go
   // before the dispatcher deletes the handlers it still holds.
   ReleaseAllEffectSlotsIfAny();
-  // The loader builds the resource table holder from the boot pack.
+  // The renderer start step builds the resource table holder and the
+  // renderer's start-up pack from the boot pack the loader read.
   JoinBootLoader();
   DestroyResourceTableHolder();
+  DestroyRendererPack();
   DestroyHeapSingleton(gJobWorkerPool, &DeleteJobWorkerPool);
   DestroyEventDispatcher();
   // DestroyAsyncJobQueue clears the queue's pointer itself.

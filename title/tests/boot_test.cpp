@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +13,11 @@
 #include "engine/core/heap_object.h"
 #include "engine/file_service/file_service.h"
 #include "engine/files/file_system.h"
+#include "engine/files/pach.h"
 #include "engine/files/zlib_entry.h"
 #include "engine/foundation/resource_table_holder.h"
+#include "render/services/renderer_boot_pack.h"
+#include "render/services/services_data.h"
 #include "runtime/log_capture_sink.h"
 #include "runtime/logging.h"
 #include "runtime/xapi/xconfig.h"
@@ -257,6 +262,31 @@ TEST_F(BootLoaderTest, TheRendererStartStepMakesTheResourceTableHolderFromTheBoo
   DestroyEventDispatcher();
   ASSERT_NE(gResourceTableHolder, nullptr);
   EXPECT_EQ(HeapIndexOfBlock(gResourceTableHolder), boot_services_data::kBootPackTableHeap);
+  // The renderer's start-up pack: on heap 0, its first entry's bytes in a
+  // block of the last heap of their own, the second entry's unpacked size,
+  // and its resources made.
+  RendererBootPack* pack = gRendererBootPack;
+  ASSERT_NE(pack, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(pack), 0u);
+  std::ifstream bootFile(root_ / "boot.pak", std::ios::binary);
+  const std::vector<uint8_t> boot{std::istreambuf_iterator<char>(bootFile), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(boot.empty());
+  PachHandle handle;
+  PachOpen(&handle, boot.data(), uint32_t(boot.size()), 0);
+  const int32_t first = PachFindEntry(&handle, kRendererPackFirstEntryKey);
+  const int32_t second = PachFindEntry(&handle, kRendererPackSecondEntryKey);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  ASSERT_NE(pack->firstEntry, nullptr);
+  EXPECT_NE(pack->firstEntry, record_->data);
+  EXPECT_EQ(HeapIndexOfBlock(pack->firstEntry), LastHeapIndex());
+  ASSERT_EQ(pack->firstEntrySize, PachEntryUnpackedSize(&handle, first));
+  EXPECT_EQ(std::memcmp(pack->firstEntry, PachEntryData(&handle, first), pack->firstEntrySize), 0);
+  EXPECT_EQ(pack->secondEntrySize, PachEntryUnpackedSize(&handle, second));
+  EXPECT_EQ(pack->resourcesBuilt, 1u);
+  PachRelease(&handle);
+  DestroyRendererPack();
+  EXPECT_EQ(gRendererBootPack, nullptr);
   const auto records = sample_data::SampleResourceRecords();
   ASSERT_EQ(gResourceTableHolder->count, int32_t(records.size()));
   for (size_t i = 0; i < records.size(); ++i)
@@ -323,10 +353,16 @@ TEST(RendererStart, TheStepWaitsForTheLoaderThenStartsTheRendererOnce) {
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 1u);
   EXPECT_EQ(BootFileHandoverFinished.load(), 1u);
-  EXPECT_EQ(log.Lines("the boot pack table is built from the 100 bytes loaded").size(), 1u);
-  // The loaded bytes are no pack with a table entry: the table is made, empty.
+  EXPECT_EQ(log.Lines("the boot pack table are built from the 100 bytes loaded").size(), 1u);
+  // The loaded bytes are no pack with a table entry: the table is made,
+  // empty, and the start-up pack holds none of its entries.
   ASSERT_NE(gResourceTableHolder, nullptr);
   EXPECT_EQ(gResourceTableHolder->count, 0);
+  ASSERT_NE(gRendererBootPack, nullptr);
+  EXPECT_EQ(gRendererBootPack->firstEntry, nullptr);
+  EXPECT_EQ(gRendererBootPack->secondEntrySize, 0u);
+  EXPECT_EQ(gRendererBootPack->resourcesBuilt, 1u);
+  RendererBootPack* firstPack = gRendererBootPack;
   EXPECT_EQ(BootFileReleaser(), 1u);  // the buffer and the record go
   EXPECT_EQ(gBootLoader.load(), nullptr);
   step->StateObject::Run();
@@ -345,8 +381,10 @@ TEST(RendererStart, TheStepWaitsForTheLoaderThenStartsTheRendererOnce) {
   for (int i = 0; i < 4; ++i) step->StateObject::Run();
   EXPECT_EQ(IsObjectState5(step), 1);
   EXPECT_EQ(gPairedHandlerHost, host);
+  EXPECT_EQ(gRendererBootPack, firstPack);
   EXPECT_EQ(log.Lines("boot file:").size(), 1u);
   DeleteHeapObject(step, 1);
+  DestroyRendererPack();
   DestroyResourceTableHolder();
   DestroyPairedHandlerHost();
   RendererStartupReady = 0;
