@@ -81,14 +81,6 @@ uint8_t GetGameStaticsByte(int32_t index) {
 
 void ClearRootPart(GameRootPart* part) { *part = GameRootPart{}; }
 
-void ClearRootPartWords(GameRootPart* part) {
-  if (part == nullptr) return;
-  part->sharedFrameMode = 0;
-  part->onlineSessionWord = 0;
-  part->relaunchModeWord = 0;
-  for (int32_t i = 0; i < kRootPartSetupWords - 3; ++i) part->words[i] = 0;
-}
-
 NamedObject* FindNamedObject(int32_t n) {
   if (gNamedObjectRegistry == nullptr || gNamedObjectRegistry->list == nullptr) return nullptr;
   char name[16] = {};

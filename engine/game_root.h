@@ -276,10 +276,6 @@ GameStatics* GetGameStatics();
 uint8_t GetGameStaticsByte(int32_t index);
 
 void ClearRootPart(GameRootPart* part);
-// The part's first 14 words (its three named words and the flow words 0..10)
-// cleared; the later words stay. Nothing for a null part.
-inline constexpr int32_t kRootPartSetupWords = 14;
-void ClearRootPartWords(GameRootPart* part);
 
 // Registry of named objects (optional; null unless a subsystem installs it).
 struct NamedObject {

@@ -52,7 +52,10 @@ void SetUpRecordStores(uint32_t keepStatics) {
   if (keepStatics != 0) return;
   std::memset(GetGameStatics()->data(), 0, rsd::kSetupStaticsBytes);
   if (gGameRoot != nullptr) {
-    ClearRootPartWords(GetGameRootPart());
+    // The part's words: the original's fourteen, which hold the system
+    // message flag the title screen keeps across this reset, grew here by
+    // words the other flows placed after them; all of them start cleared.
+    ClearRootPart(GetGameRootPart());
     gGameRoot->head.words[RootHeadWord::kActiveUser] = 0xFFFFFFFFu;
   }
   ApplyLanguageDefaults();

@@ -8,9 +8,9 @@
 struct PachHandle;
 
 // The player record store set up on its heap; with keepStatics 0 (the boot)
-// also the game statics' set-up bytes and the root part's first words
-// cleared, no active pad, the text language picked, the store's status
-// word set and the file system's heap the last heap.
+// also the game statics' set-up bytes and the root part cleared, no active
+// pad, the text language picked, the store's status word set and the file
+// system's heap the last heap.
 void SetUpRecordStores(uint32_t keepStatics);
 // The engine's name for the same set-up.
 inline void ResetGameState(uint32_t keepStatics) { SetUpRecordStores(keepStatics); }

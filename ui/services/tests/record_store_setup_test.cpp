@@ -107,8 +107,7 @@ TEST_F(RecordStoreSetupTest, TheBootSetUpClearsTheSetUpBlocksAndMarksTheStore) {
   EXPECT_EQ(root_->lastPart.sharedFrameMode, 0u);
   EXPECT_EQ(root_->lastPart.onlineSessionWord, 0u);
   EXPECT_EQ(root_->lastPart.relaunchModeWord, 0u);
-  for (int32_t i = 0; i < kRootPartSetupWords - 3; ++i) EXPECT_EQ(root_->lastPart.words[i], 0u) << i;
-  EXPECT_EQ(root_->lastPart.words[GameRootPart::kSystemMessageFlag], 3u);
+  for (uint32_t w : root_->lastPart.words) EXPECT_EQ(w, 0u);
   EXPECT_EQ(root_->head.words[RootHeadWord::kActiveUser], 0xFFFFFFFFu);
   ASSERT_NE(GetStoreSideBlock(), nullptr);
   EXPECT_EQ(LoadBE32(GetStoreSideBlock() + rsd::kStatusBlockReadyWord), 1u);
