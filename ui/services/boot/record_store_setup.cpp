@@ -52,9 +52,9 @@ void SetUpRecordStores(uint32_t keepStatics) {
   if (keepStatics != 0) return;
   std::memset(GetGameStatics()->data(), 0, rsd::kSetupStaticsBytes);
   if (gGameRoot != nullptr) {
-    // The part's words: the original's fourteen, which hold the system
-    // message flag the title screen keeps across this reset, grew here by
-    // words the other flows placed after them; all of them start cleared.
+    // Every word of the part: the system message flag, which the title
+    // screen keeps across this reset, lies after the part's first words, and
+    // the flows' later words start cleared as well.
     ClearRootPart(GetGameRootPart());
     gGameRoot->head.words[RootHeadWord::kActiveUser] = 0xFFFFFFFFu;
   }
