@@ -13,9 +13,10 @@ inline constexpr uint32_t kDefaultSlotId = 51200;
 inline constexpr uint32_t kSlot0DefaultId = 10002;
 inline constexpr uint32_t kSlot1DefaultId = 10102;
 
-// Head of the root: the system services' own words.
+// Head of the root (`GameRootHead`): the system services' own 23 words.
+inline constexpr int32_t kRootHeadWords = 23;
 struct RootHead {
-  uint32_t words[16];
+  uint32_t words[kRootHeadWords];
 };
 // The head words the front end's flows read and write.
 struct RootHeadWord {
@@ -28,6 +29,16 @@ struct RootHeadWord {
   static constexpr int32_t kSetupWord = kAutoLoad;
   static constexpr int32_t kLoadedData = 6;  // 1 once saved data was loaded or created
   static constexpr int32_t kLoadedConfirmed = 7;
+  // The two slot words (the in-game flow's controller-group words) and the
+  // eight player-slot flags (its controller-presence words: 1 = slot i takes
+  // part), which the match set-up's refresh rewrites.
+  static constexpr int32_t kSlotWordA = 8;
+  static constexpr int32_t kSlotWordB = 9;
+  static constexpr int32_t kSlotFlags = 10;
+  static constexpr int32_t kSlotFlagCount = 8;
+  // Non-zero while the saved records are in use: the front end's record
+  // loader then hands the per-id records over to nobody.
+  static constexpr int32_t kRecordHold = 22;
 };
 
 // One slot entry is a slot data image (engine/records/record_layouts.h): the
@@ -63,6 +74,8 @@ struct RootServicePart {
   uint8_t variantPart[kRootRecordBlockBytes];  // reset by ResetRootVariantPart
 };
 
+// The root's cycle part: two words the root's creation clears; the first
+// is the banner variant counter, which match control cycles 0..11.
 struct RootWordPair {
   uint32_t words[2];
 };
@@ -85,8 +98,9 @@ struct GameRootPart {
   // next (`GameRootFlowRecord`): the entry pending without a link, the
   // session kind chosen (1..3), the flow word cleared on the way, the
   // operation variant, the scene sequence's flag, the two link words, the
-  // no-link notice, the record flag, the leaderboard-open word, the
-  // session word of the mode set-up and the banner variant counter (0..11).
+  // no-link notice, the record flag, the leaderboard-open word and the
+  // session word of the mode set-up. (Word 13 is not used: the banner
+  // variant counter is the cycle part's first word.)
   static constexpr int32_t kPendingEntry = 2;
   static constexpr int32_t kSessionKind = 3;
   static constexpr int32_t kFlowWord4 = 4;
@@ -98,7 +112,6 @@ struct GameRootPart {
   static constexpr int32_t kRecordFlag = 10;
   static constexpr int32_t kLeaderboardOpen = 11;
   static constexpr int32_t kSessionWord = 12;
-  static constexpr int32_t kBannerVariantCounter = 13;
   // Raised by the profile handler when the active user's sign-in changed
   // while it was clear; the front-end screens read and clear it.
   static constexpr int32_t kSignInChangeFlag = 14;
@@ -256,6 +269,7 @@ RootSlotTableBlock* GetRootTable();
 RootSlotEntry* GetRootSlot(int32_t index);
 RootServicePart* GetRootServicePart();
 RootWordPair* GetRootWordPair();
+inline RootWordPair* GetRootCyclePart() { return GetRootWordPair(); }
 GameRootPart* GetGameRootPart();
 GameStatics* GetGameStatics();
 // 0 for an index outside the block.

@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/file_service/file_access.h"
-#include "engine/foundation/resource_table_holder.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"
 #include "title/boot_sequence.h"
@@ -58,7 +57,6 @@ DWORD BootLoaderThread(void* argument) {
 void RunBootLoad(BootLoader* record) {
   if (TryPreloadFileLists() == 0) PreloadFileLists();
   LoadBootFile(record);
-  if (record->data != nullptr) CreateResourceTableHolder(0, record->data, record->size);
   record->done.store(1, std::memory_order_release);
 }
 

@@ -61,6 +61,7 @@
 #include "render/scene/render_view_state.h"
 #include "render/scene/scene_data.h"
 #include "render/services/render_event_set.h"
+#include "render/services/renderer_boot_pack.h"
 #include "render/services/scene_param_tables.h"
 #include "render/services/shader_resource_service.h"
 #include "render/views/display_mode_object.h"
@@ -88,6 +89,7 @@
 #include "ui/records/player_record_store.h"
 #include "ui/registry_item.h"
 #include "ui/registry_object_table.h"
+#include "ui/services/boot/record_store_setup.h"
 #include "ui/services/boot/service_overlay.h"
 #include "ui/services/device_service.h"
 #include "ui/services/notification_service.h"
@@ -339,8 +341,8 @@ uint32_t BootSubsystems() {
   GameModeWord = 1;
   CreateFlowWordA();
   CreateFlowWordB();
+  // The record stores' boot set-up (the player record store with it).
   ResetGameState(0);
-  InitPlayerRecordStore();
   InitGameDefaults();
   // The record store's tables from the game-data folder: unlocks, stages
   // and the modes whose rules the match set-up publishes.
@@ -407,9 +409,11 @@ void ShutdownServices() {
   // The effect sets' handlers are members of the sets: the sets must go
   // before the dispatcher deletes the handlers it still holds.
   ReleaseAllEffectSlotsIfAny();
-  // The loader builds the resource table holder from the boot pack.
+  // The renderer start step builds the resource table holder and the
+  // renderer's start-up pack from the boot pack the loader read.
   JoinBootLoader();
   DestroyResourceTableHolder();
+  DestroyRendererPack();
   DestroyHeapSingleton(gJobWorkerPool, &DeleteJobWorkerPool);
   // The in-game flow's holder owns the flow task and its display tree: it
   // must go while the dispatcher still holds the handlers the tree uses.

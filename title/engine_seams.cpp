@@ -6,6 +6,7 @@
 #include "title/boot_seams.h"
 #include "ui/input/controller_device.h"
 #include "ui/records/id_record_loaders.h"
+#include "ui/services/boot/record_store_setup.h"
 
 namespace {
 
@@ -15,8 +16,7 @@ const BootSeam kEngineSeams[] = {
     {"SetResourceLoaderClientSteps", &EffectLoaderStepsInstalled, nullptr},
     // Installed before the pad input boot (title/boot_sequence.cpp).
     {"CreateRegistryDriver", [] { return CreateRegistryDriver == &CreateControllerDevice; }, nullptr},
-    {"gIdRecordStorePort", [] { return gIdRecordStorePort.loadPackIdRecords != nullptr; },
-     "the system services' record store loaders"},
+    {"gIdRecordStorePort", [] { return gIdRecordStorePort.loadPackIdRecords != nullptr; }, nullptr},
     // The rule set's resource pair is made by the renderer.
     {"gResourcePairCreator", [] { return gResourcePairCreator == &CreateResourcePairResource; }, nullptr},
 };
@@ -29,9 +29,14 @@ void InstallEngineSeams() {
   InstallEffectLoaderSteps();
   CreateRegistryDriver = &CreateControllerDevice;
   gResourcePairCreator = &CreateResourcePairResource;
+  // The front end's record loader hands its pack to the record stores'
+  // per-id defaults.
+  gIdRecordStorePort.loadPackIdRecords = &LoadDefaultIdRecords;
+  gIdRecordStorePort.resetAndLoadPackIdRecords = &ResetRecordStoreDefaults;
 }
 
 void RemoveEngineSeams() {
+  gIdRecordStorePort = IdRecordStorePort{};
   gResourcePairCreator = nullptr;
   CreateRegistryDriver = &CreateBaseRegistryDriver;
   RemoveEffectLoaderSteps();

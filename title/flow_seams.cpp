@@ -36,6 +36,7 @@
 #include "match/scene_load_director.h"
 #include "match/sound/cue_state_service.h"
 #include "match/sound/sound_system.h"
+#include "match/state/game_state_data.h"
 #include "title/boot_seams.h"
 #include "title/fighter_side_host.h"
 #include "title/screen_table_sequence.h"
@@ -225,6 +226,9 @@ void InstallFlowSeams() {
   RecordsServiceHooks records;
   records.resetManagerGlobals = &ResetManagerGlobals;
   records.setPercentSlot = [](uint32_t slot, uint32_t value) { SetPercentSlot(gRecordHost, slot, value); };
+  // The game data's lists for the records rebuild: none until their owner
+  // loads the game-state data object.
+  records.gameStateData = []() -> const GameStateDataObject* { return gGameStateDataObject; };
   SetRecordsServiceHooks(records);
   // The sequence-select menu reads the text manager's banks, tells the
   // paired handlers it is up, finishes the front end's overlay, and offers

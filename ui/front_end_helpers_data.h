@@ -51,8 +51,5 @@ inline constexpr double kProfileDefaultReal = 0.0;
 // store's per-id records.
 inline constexpr const char* kIdRecordTablePackName = "idprofile.pak";
 inline constexpr const char* kIdRecordStorePackName = "idrecords.pak";
-// The game root's head word the system services set while the saved
-// records are in use: the record store's loader hands nothing over then.
-inline constexpr int32_t kRootRecordHoldWord = 5;
 
 }  // namespace front_end_helpers_data

@@ -1,5 +1,6 @@
 #include "engine/files/file_system.h"
 
+#include <atomic>
 #include <new>
 
 #include "engine/core/engine_heap.h"
@@ -63,6 +64,13 @@ void FileSystemShutdown() {
   // The tables live on; their records no longer name index nodes.
   if (gDataCache) DataCacheFlush(gDataCache);
 }
+
+namespace {
+std::atomic<int32_t> gFileSystemHeap{0};
+}  // namespace
+
+void SetFileSystemHeap(int32_t heapIndex) { gFileSystemHeap.store(heapIndex); }
+int32_t GetFileSystemHeap() { return gFileSystemHeap.load(); }
 
 void FlushFileSystemCaches() {
   std::lock_guard guard(gFileSystemLock);

@@ -24,6 +24,10 @@ void FileSystemInit(const FileSystemParams* params, const DataCacheParams* cache
 void CreateDataCache(const DataCacheParams* cacheParams);
 void FileSystemShutdown();
 void FlushFileSystemCaches();
+// The heap the file-system core allocates from (0 until set; the record
+// stores' boot set-up makes it the last heap).
+void SetFileSystemHeap(int32_t heapIndex);
+int32_t GetFileSystemHeap();
 int32_t LookupFileByName(const char* name, FileLocation* location);
 uint32_t FileSizeByName(const char* name);
 uint32_t IsDataCacheEnabled();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/game_root.h"
 #include "engine/records/record_layouts.h"
 
 inline constexpr int32_t kFlowFrameGroup = 4;
@@ -94,10 +95,11 @@ struct FlowStaticsLayout {
 };
 
 // Where the flow reads the game root: the head's first word (the local
-// participant index), the service part's controller-presence and
-// controller-group words, and the slot entries' bytes.
-inline constexpr uint32_t kRootPresenceWord = 0;  // 8 words
-inline constexpr uint32_t kRootGroupWord = 8;     // 2 words
+// participant index), the head's controller-presence words (its player-slot
+// flags) and controller-group words (its two slot words), and the slot
+// entries' bytes.
+inline constexpr uint32_t kRootPresenceWord = RootHeadWord::kSlotFlags;  // 8 words
+inline constexpr uint32_t kRootGroupWord = RootHeadWord::kSlotWordA;     // 2 words
 struct FlowRootSlotLayout {
   static constexpr size_t kParticipantByte = SlotDataLayout::kPosition;
   static constexpr size_t kExclusionByte = SlotDataLayout::kNoPosition;

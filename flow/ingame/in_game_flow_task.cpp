@@ -56,12 +56,12 @@ int32_t FlowLocalParticipant() {
 
 uint32_t FlowPresenceWord(int32_t index) {
   if (GetGameRoot() == nullptr || index < 0 || index >= static_cast<int32_t>(kControllerCount)) return 0;
-  return GetRootServicePart()->words[kRootPresenceWord + index];
+  return GetGameRoot()->head.words[kRootPresenceWord + index];
 }
 
 uint32_t FlowGroupWord(int32_t index) {
   if (GetGameRoot() == nullptr || index < 0 || index > 1) return 0;
-  return GetRootServicePart()->words[kRootGroupWord + index];
+  return GetGameRoot()->head.words[kRootGroupWord + index];
 }
 
 RootSlotEntry* FlowRootSlot(int32_t index) { return GetGameRoot() != nullptr ? GetRootSlot(index) : nullptr; }

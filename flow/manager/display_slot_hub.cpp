@@ -11,6 +11,7 @@
 #include "match/flow/front_end_services.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/set2d_text_slot.h"
+#include "ui/object2d/object2d_services.h"
 #include "ui/scene2d/scene2d_resource.h"
 #include "ui/text/font_set.h"
 
@@ -156,12 +157,30 @@ void SetDisplayAlpha(float alpha) {
   if (DisplaySlotHub* hub = gDisplaySlotHub) hub->displayAlpha.store(alpha);
 }
 
+void CopyDisplayRecord(Scene2DElement* destination, const Scene2DElement* source) {
+  if (destination == nullptr || source == nullptr || destination == source) return;
+  *destination = *source;
+}
+
 void RebuildDisplaySlots() {
   DisplaySlotHub* hub = gDisplaySlotHub;
   if (hub == nullptr) return;
+  Scene2DElement kept[md::kKeptDisplayRecordCount] = {};
+  for (int32_t k = 0; k < md::kKeptDisplayRecordCount; ++k)
+    CopyDisplayRecord(&kept[k], Object2DElement(hub->currentDisplay, md::kFirstKeptDisplayRecord + k));
   for (int32_t slot = 0; slot < int32_t(kDisplaySlotCount); ++slot) {
     Object2D* object = GetIndexedEntry13(hub, slot);
     if (object != nullptr) Build2DObjectFromResource(object, 0, 1);
+  }
+  // The rebuild gives the records their resource's layout again: put back
+  // what the screen had set on them.
+  for (int32_t k = 0; k < md::kKeptDisplayRecordCount; ++k) {
+    Scene2DElement* record = Object2DElement(hub->currentDisplay, md::kFirstKeptDisplayRecord + k);
+    if (record == nullptr) continue;
+    record->hidden = kept[k].hidden;
+    record->tint[3] = kept[k].tint[3];
+    record->content = kept[k].content;
+    record->numberShown = 0;
   }
 }
 

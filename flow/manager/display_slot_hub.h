@@ -14,6 +14,7 @@
 
 class Object2D;
 class Scene2DResource;
+struct Scene2DElement;
 
 inline constexpr int32_t kDisplaySlotCount = 13;
 
@@ -43,6 +44,9 @@ class DisplaySlotHub final : public ResourceHandle {
   std::atomic<uint32_t> displayStateFlag{0};
   std::atomic<float> displayScale{1.0f};
   std::atomic<float> displayAlpha{1.0f};
+  // The current display object: its elements are the display records whose
+  // layout fields a slot rebuild keeps. Null until its owner makes one.
+  Object2D* currentDisplay = nullptr;
 };
 
 // The singleton; null while absent.
@@ -83,8 +87,13 @@ void SetDisplayStateFlag(uint32_t value);
 void SetDisplayScale(float scale);
 void SetDisplayAlpha(float alpha);
 // Rebuilds the 2D object of every filled slot (0..12, ascending) from its
-// resource; nothing without the hub.
+// resource; nothing without the hub. Records 4, 5 and 6 of the current
+// display object keep their hidden word, alpha and content across it, and
+// their number-shown word is cleared.
 void RebuildDisplaySlots();
+// A display record (an element of a 2D object's scene) copied whole from
+// source to destination.
+void CopyDisplayRecord(Scene2DElement* destination, const Scene2DElement* source);
 // 1 when slot i has both parts, its table has loaded and its 2D object has
 // its scene data; 0 for i outside 0..12.
 int32_t IsDisplaySlotReady(const DisplaySlotHub* hub, int32_t slot);

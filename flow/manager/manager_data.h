@@ -283,4 +283,9 @@ inline constexpr uint32_t kListRecordSequenceCode = 12;
 inline constexpr int32_t kRecordListScreenWords[5] = {217, 99999, 14, 100, 102};
 inline constexpr uint16_t kRecordReturnCue = 10001;
 
+// The display records of the hub's current display object whose layout
+// fields survive a slot rebuild: records 4, 5 and 6.
+inline constexpr int32_t kFirstKeptDisplayRecord = 4;
+inline constexpr int32_t kKeptDisplayRecordCount = 3;
+
 }  // namespace manager_data

@@ -40,7 +40,7 @@ int32_t* GetBannerVariantCounter() {
   // never null.
   static int32_t fallback = 0;
   if (gGameRoot == nullptr) return &fallback;
-  return reinterpret_cast<int32_t*>(&GetGameRootPart()->words[GameRootPart::kBannerVariantCounter]);
+  return reinterpret_cast<int32_t*>(&GetRootCyclePart()->words[0]);
 }
 
 void SetMatchSequenceCreators(const MatchSequenceCreators& creators) { gMatchSequenceCreators = creators; }

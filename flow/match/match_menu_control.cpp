@@ -38,6 +38,7 @@
 #include "ui/paired_handler_host.h"
 #include "ui/profile_manager.h"
 #include "ui/services/gated_word.h"
+#include "ui/services/root_parts.h"
 #include "ui/services/service_phase_handler.h"
 #include "ui/services/service_scratch.h"
 
@@ -172,9 +173,7 @@ MatchMenuControl::~MatchMenuControl() {
   presenter = nullptr;
   if (gResourceSlotLoader != nullptr) ReleaseResourceSlot(gResourceSlotLoader, 0);
   if (createdBanner == 1) {
-    int32_t* counter = GetBannerVariantCounter();
-    *counter = *counter + 1;
-    if (*counter > 11) *counter = 0;
+    AdvanceBannerVariant(GetBannerVariantCounter());
   }
   if (gMatchMenuControl == this) gMatchMenuControl = nullptr;
   MatchControlActiveWord = 0;

@@ -233,3 +233,10 @@ inline constexpr const char* kNameTableValueField = "value";
 inline constexpr float kStageAngleScale = 0.001f;
 inline constexpr float kStageLevelScale = 0.001f;
 inline constexpr uint16_t kStageLightEntryKey = 0;
+
+// --- The renderer's start-up pack (from the boot file).
+// The boot pack's two entries the renderer takes at start-up: the first is
+// extracted into a block of its own, of the second only the unpacked size
+// is kept. Keys chosen beside the resource table's entry (6005).
+inline constexpr uint16_t kRendererPackFirstEntryKey = 6001;
+inline constexpr uint16_t kRendererPackSecondEntryKey = 6002;

@@ -429,7 +429,11 @@ TEST_F(ScriptedRunTest, AScriptedRunWaitsAtTheTitleScreenUntilItsClose) {
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(fmt::format("0 0\n{} close\n", kCloseFrame), hashes);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_NE(r.log.find("boot file: the renderer has no boot pack object yet"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("boot file: the renderer's start-up pack and the boot pack table are built from the"),
+            std::string::npos)
+      << r.log;
+  EXPECT_NE(r.log.find(" records published"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("renderer start-up pack: "), std::string::npos) << r.log;
   EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}", kCloseFrame)),
             std::string::npos)
       << r.log;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +14,12 @@
 #include "engine/file_service/file_service.h"
 #include "engine/files/directory_index.h"
 #include "engine/files/file_system.h"
+#include "engine/files/pach.h"
 #include "engine/files/zlib_entry.h"
 #include "engine/foundation/resource_table_holder.h"
 #include "render/display_timing.h"
+#include "render/services/renderer_boot_pack.h"
+#include "render/services/services_data.h"
 #include "runtime/log_capture_sink.h"
 #include "runtime/logging.h"
 #include "runtime/xapi/xconfig.h"
@@ -26,6 +31,7 @@
 #include "ui/paired_handler_host.h"
 #include "ui/services/boot/renderer_start_step.h"
 #include "ui/services/heap_setup_data.h"
+#include "ui/services/boot_services_data.h"
 #include "ui/services/system_files.h"
 #include "ui/services/system_services.h"
 
@@ -289,9 +295,10 @@ TEST_F(BootLoaderTest, ThePreloadTakesThePlainRoadWithoutTheImageAndTheDisplayMo
   gDisplayTiming.displayModeCode = savedMode;
 }
 
-// The loader builds the resource table holder from the boot pack and
-// publishes the sample pack's table.
-TEST_F(BootLoaderTest, TheLoaderMakesTheResourceTableHolderFromTheBootPack) {
+// The loader reads the boot pack; the renderer start step then builds the
+// resource table holder from it on the table's heap and publishes the
+// sample pack's table.
+TEST_F(BootLoaderTest, TheRendererStartStepMakesTheResourceTableHolderFromTheBootPack) {
   std::string error;
   ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
   FileSystemInit(nullptr, nullptr);
@@ -300,7 +307,44 @@ TEST_F(BootLoaderTest, TheLoaderMakesTheResourceTableHolderFromTheBootPack) {
   RunBootLoad(record_);
   EXPECT_EQ(record_->done.load(), 1u);
   EXPECT_EQ(DirectoryIndexReady(), 1u);
+  EXPECT_EQ(gResourceTableHolder, nullptr);
+  FreshDispatcher();
+  RendererStartupReady = 0;
+  RendererStartStep* step = CreateRendererStartStep();
+  ASSERT_NE(step, nullptr);
+  step->StateObject::Run();
+  EXPECT_EQ(step->stage, 2);
+  DeleteHeapObject(step, 1);
+  DestroyPairedHandlerHost();
+  RendererStartupReady = 0;
+  DestroyEventDispatcher();
   ASSERT_NE(gResourceTableHolder, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(gResourceTableHolder), boot_services_data::kBootPackTableHeap);
+  // The renderer's start-up pack: on heap 0, its first entry's bytes in a
+  // block of the last heap of their own, the second entry's unpacked size,
+  // and its resources made.
+  RendererBootPack* pack = gRendererBootPack;
+  ASSERT_NE(pack, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(pack), 0u);
+  std::ifstream bootFile(root_ / "boot.pak", std::ios::binary);
+  const std::vector<uint8_t> boot{std::istreambuf_iterator<char>(bootFile), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(boot.empty());
+  PachHandle handle;
+  PachOpen(&handle, boot.data(), uint32_t(boot.size()), 0);
+  const int32_t first = PachFindEntry(&handle, kRendererPackFirstEntryKey);
+  const int32_t second = PachFindEntry(&handle, kRendererPackSecondEntryKey);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  ASSERT_NE(pack->firstEntry, nullptr);
+  EXPECT_NE(pack->firstEntry, record_->data);
+  EXPECT_EQ(HeapIndexOfBlock(pack->firstEntry), LastHeapIndex());
+  ASSERT_EQ(pack->firstEntrySize, PachEntryUnpackedSize(&handle, first));
+  EXPECT_EQ(std::memcmp(pack->firstEntry, PachEntryData(&handle, first), pack->firstEntrySize), 0);
+  EXPECT_EQ(pack->secondEntrySize, PachEntryUnpackedSize(&handle, second));
+  EXPECT_EQ(pack->resourcesBuilt, 1u);
+  PachRelease(&handle);
+  DestroyRendererPack();
+  EXPECT_EQ(gRendererBootPack, nullptr);
   const auto records = sample_data::SampleResourceRecords();
   ASSERT_EQ(gResourceTableHolder->count, int32_t(records.size()));
   for (size_t i = 0; i < records.size(); ++i)
@@ -341,11 +385,12 @@ TEST(HeapNames, TheTwentyNamedHeapsAndTheUnnamedOnes) {
   EXPECT_EQ(GetInflateHeap(), LastHeapIndex());
 }
 
-// The renderer has no boot pack object yet: once the loader is done the
-// renderer start step hands nothing over and says so, marks the renderer as
-// started, makes the paired handler host, is finished with the buffer (so
-// the releaser frees it) and enables the job groups again; the third update
-// after the work ends it with the first outcome.
+// The renderer has no start-up pack object yet: once the loader is done the
+// renderer start step builds the boot pack table, says the renderer gets
+// nothing, marks the renderer as started, makes the paired handler host, is
+// finished with the buffer (so the releaser frees it) and enables the job
+// groups again; the third update after the work ends it with the first
+// outcome.
 TEST(RendererStart, TheStepWaitsForTheLoaderThenStartsTheRendererOnce) {
   FreshDispatcher();
   EngineLogCapture log;
@@ -379,7 +424,16 @@ TEST(RendererStart, TheStepWaitsForTheLoaderThenStartsTheRendererOnce) {
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 1u);
   EXPECT_EQ(BootFileHandoverFinished.load(), 1u);
-  EXPECT_EQ(log.Lines("nothing is handed over from the 100 bytes loaded").size(), 1u);
+  EXPECT_EQ(log.Lines("the boot pack table are built from the 100 bytes loaded").size(), 1u);
+  // The loaded bytes are no pack with a table entry: the table is made,
+  // empty, and the start-up pack holds none of its entries.
+  ASSERT_NE(gResourceTableHolder, nullptr);
+  EXPECT_EQ(gResourceTableHolder->count, 0);
+  ASSERT_NE(gRendererBootPack, nullptr);
+  EXPECT_EQ(gRendererBootPack->firstEntry, nullptr);
+  EXPECT_EQ(gRendererBootPack->secondEntrySize, 0u);
+  EXPECT_EQ(gRendererBootPack->resourcesBuilt, 1u);
+  RendererBootPack* firstPack = gRendererBootPack;
   EXPECT_EQ(BootFileReleaser(), 1u);  // the buffer and the record go
   EXPECT_EQ(gBootLoader.load(), nullptr);
   step->StateObject::Run();
@@ -398,8 +452,11 @@ TEST(RendererStart, TheStepWaitsForTheLoaderThenStartsTheRendererOnce) {
   for (int i = 0; i < 4; ++i) step->StateObject::Run();
   EXPECT_EQ(IsObjectState5(step), 1);
   EXPECT_EQ(gPairedHandlerHost, host);
+  EXPECT_EQ(gRendererBootPack, firstPack);
   EXPECT_EQ(log.Lines("boot file:").size(), 1u);
   DeleteHeapObject(step, 1);
+  DestroyRendererPack();
+  DestroyResourceTableHolder();
   DestroyPairedHandlerHost();
   RendererStartupReady = 0;
   DestroyEventDispatcher();

@@ -13,6 +13,7 @@
 #include "flow/ingame/flow_data.h"
 #include "flow/manager/manager_data.h"
 #include "render/effects/effect_data.h"
+#include "render/services/services_data.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/flow_pack_writer.h"
 #include "tools/fixtures/graphics_set_writer.h"
@@ -49,6 +50,9 @@ std::vector<uint8_t> SamplePack() {
       {4, PackEntryKind::Zlib, package},
       {kResourceTableEntryKey, PackEntryKind::Plain,
        fixtures::WriteResourceTableEntry(SampleResourceRecords())},
+      // The renderer's start-up entries: one it keeps, one it sizes.
+      {kRendererPackFirstEntryKey, PackEntryKind::Plain, Text("Gorvane renderer start-up data\n")},
+      {kRendererPackSecondEntryKey, PackEntryKind::Zlib, repeated},
   });
 }
 

@@ -80,7 +80,7 @@ uint32_t IdRecordStoreLoader::OnData(uint8_t* buffer, uint32_t size) {
     ScopedThreadHeap last(LastHeapIndex());
     PachHandle pack;
     PachOpen(&pack, buffer, size, 0);
-    const bool held = gGameRoot != nullptr && gGameRoot->head.words[fd::kRootRecordHoldWord] != 0;
+    const bool held = gGameRoot != nullptr && gGameRoot->head.words[RootHeadWord::kRecordHold] != 0;
     if (!held) {
       if (loadOnly != 0) {
         if (gIdRecordStorePort.loadPackIdRecords != nullptr) gIdRecordStorePort.loadPackIdRecords(&pack);

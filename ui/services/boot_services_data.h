@@ -73,6 +73,10 @@ namespace boot_services_data {
 inline constexpr uint32_t kStartupConstantRegister = 248;
 inline constexpr float kStartupConstantFirst = 1.0f;
 inline constexpr float kStartupConstantRest = 0.5f;
+// The heap the boot pack's resource table is made on.
+inline constexpr uint32_t kBootPackTableHeap = 1;
+// The device's thread slot the step holds the device in: the long build's.
+inline constexpr uint32_t kRendererStartDeviceSlot = 2;
 }  // namespace boot_services_data
 
 // --- the service overlay -------------------------------------------------------

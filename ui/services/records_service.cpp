@@ -1,5 +1,6 @@
 #include "ui/services/records_service.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -8,12 +9,19 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_request_service.h"
+#include "engine/game_root.h"
+#include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_selection.h"
 #include "engine/records/record_store_init.h"
 #include "engine/records/records_data.h"
+#include "engine/text/record_locator.h"
+#include "match/state/game_state_data.h"
 #include "render/views/display_mode_object.h"
+#include "ui/records/player_record_services.h"
+#include "ui/records/player_records.h"
+#include "ui/services/boot/record_store_setup.h"
 #include "ui/services/service_data.h"
 #include "ui/services/system_services.h"
 
@@ -50,7 +58,11 @@ RecordsService::RecordsService(const uint32_t* config) : FrameHandler(0, 1) {
   resourceNumber = config != nullptr ? config[0] : 0;
   modeWord = config != nullptr ? config[1] : 0;
   modeResource = nullptr;
-  ResetGameState(modeWord == 1 ? 0 : 1);
+  SetUpRecordStores(modeWord == 1 ? 0 : 1);
+  // The loaded-confirmed word (the head's word 21) is cleared: the records
+  // are rebuilt from their defaults.
+  if (gGameRoot != nullptr) gGameRoot->head.words[RootHeadWord::kLoadedConfirmed] = 0;
+  if (resourceNumber != 0) LoadLocatorSet(kRecordsServiceLocatorSet, int32_t(LastHeapIndex()));
   if (gRecordsServiceHooks.resetManagerGlobals != nullptr) gRecordsServiceHooks.resetManagerGlobals(0);
   RecordsServiceInstance = this;
 }
@@ -59,6 +71,7 @@ RecordsService::~RecordsService() {
   if (RecordsServiceInstance == this) RecordsServiceInstance = nullptr;
   if (modeResource != nullptr) DeleteHeapObject(modeResource, 1);
   modeResource = nullptr;
+  if (resourceNumber != 0) ReleaseLocatorSet();
 }
 
 void RecordsService::Run() { RunRecordsService(this); }
@@ -123,4 +136,42 @@ void ServicePlayerRecordsStep() {
   ResetIdTables(GetRecordStoreBase());
   for (int32_t i = 0; i < records_data::kPlayerRecordCount; ++i) ResetPlayerRecord(GetPlayerRecord(i));
   if (statics != nullptr) ResetPairTable(statics + kPairTableBlock);
+  const GameStateDataObject* data =
+      gRecordsServiceHooks.gameStateData != nullptr ? gRecordsServiceHooks.gameStateData() : nullptr;
+  if (data != nullptr) {
+    RebuildIdEntries();
+    AddGameStateEntries(GetRecordStoreBase(), data);
+  }
+}
+
+namespace {
+
+// The list's items, or none for a missing list or a count of 0 or less.
+int32_t ListItemCount(const GameStateDataList* list) {
+  return list != nullptr && list->items != nullptr && list->count > 0 ? list->count : 0;
+}
+
+}  // namespace
+
+void AddGameStateEntries(uint8_t* block, const GameStateDataObject* data) {
+  if (block == nullptr || data == nullptr) return;
+  for (int32_t k = 0; k < ListItemCount(data->listA); ++k) {
+    const uint32_t* item = data->listA->items + 2 * size_t(k);
+    AddIdEntry(block, uint16_t(item[0]), uint16_t(item[1]), 0, 0);
+  }
+  // Key 0 always holds one of the keyed counts.
+  AddWordEntryAmount(block, CountedItemEntry{0, 0});
+  for (int32_t k = 0; k < ListItemCount(data->listB); ++k) {
+    const uint32_t* item = data->listB->items + 2 * size_t(k);
+    const uint32_t count = std::min<uint32_t>(item[1], kCountedItemMax);
+    AddWordEntryAmount(block, CountedItemEntry{uint16_t(item[0]), uint16_t(count)});
+  }
+  for (int32_t k = 0; k < ListItemCount(data->listC); ++k) {
+    const uint32_t* item = data->listC->items + 2 * size_t(k);
+    AddPairEntry(block, uint16_t(item[0]), uint16_t(item[1]));
+  }
+  if (data->total != nullptr && data->total->array != nullptr) {
+    const int32_t total = std::clamp(data->total->array[0], 0, kIdTableTotalMax);
+    StoreBE32(block + kIdTableTotal, uint32_t(total));
+  }
 }

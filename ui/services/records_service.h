@@ -9,6 +9,8 @@
 
 #include "engine/core/handlers.h"
 
+struct GameStateDataObject;
+
 class RecordsService final : public FrameHandler {
  public:
   // RecordsServiceInit: config {resource number word, mode word}; mode 1
@@ -32,9 +34,12 @@ extern RecordsService* RecordsServiceInstance;
 // game manager's globals reset with the scene word, and one of the record
 // host's four percentage slots written (values above 100 are ignored).
 // Empty hooks do nothing.
+// The game-state data object (null while its data is not loaded) comes the
+// same way.
 struct RecordsServiceHooks {
   void (*resetManagerGlobals)(uint32_t sceneWord) = nullptr;
   void (*setPercentSlot)(uint32_t slot, uint32_t value) = nullptr;
+  const GameStateDataObject* (*gameStateData)() = nullptr;
 };
 void SetRecordsServiceHooks(const RecordsServiceHooks& hooks);
 const RecordsServiceHooks& GetRecordsServiceHooks();
@@ -45,6 +50,13 @@ uint32_t IsRecordsServiceAbsent();
 void CreateRecordsService(const uint32_t* config);
 void RunRecordsService(RecordsService* service);
 void ServicePlayerRecordsStep();
+// The rebuild's entries from the game data into the id tables (the record
+// store's base block): list A's id entries, key 0's keyed count then list
+// B's counts (each at most 9,999, sums too), list C's pairs once each, and
+// the total kept in 0..999,999,900. Full tables drop further items; a
+// missing list, or one of no items, is skipped. Nothing without a block or
+// data.
+void AddGameStateEntries(uint8_t* block, const GameStateDataObject* data);
 // The record host's four percentage slots from the 76-byte settings record
 // (bytes 49, 47, 51 and 51, each signed and scaled twice, then truncated);
 // nothing without the record or the hook.

@@ -8,7 +8,7 @@ namespace {
 GameStatics gSnapshot{};
 }  // namespace
 
-void ConstructRootHead(RootHead* head) {
+void InitGameRootHead(RootHead* head) {
   *head = RootHead{};
   // No active or second pad yet; the system services may be used.
   head->words[RootHeadWord::kActiveUser] = kRootHeadNoPad;
@@ -49,18 +49,34 @@ void SnapshotGameStatics() { gSnapshot = *GetGameStatics(); }
 
 const GameStatics& GameStaticsSnapshot() { return gSnapshot; }
 
-void RefreshControllerPresence(GameRoot* root) {
-  if (root == nullptr) return;
-  uint32_t* words = root->servicePart.words;
-  words[kRootControllerPresenceWord - 2] = 0;
-  words[kRootControllerPresenceWord - 1] = 0;
-  const bool online = root->lastPart.sharedFrameMode != 0;
-  for (int32_t i = 0; i < 8; ++i) {
-    uint32_t present = 0;
-    if (i < 4 && (!online || i == 0)) {
+void RefreshRootSlotFlags(RootHead* head) {
+  if (head == nullptr) return;
+  uint32_t* words = head->words;
+  words[RootHeadWord::kSlotWordA] = 0;
+  words[RootHeadWord::kSlotWordB] = 0;
+  for (int32_t i = 0; i < RootHeadWord::kSlotFlagCount; ++i) {
+    uint32_t takesPart = 0;
+    // The online layer's word is read afresh for every slot.
+    if (gGameRoot != nullptr && GetGameRootPart()->sharedFrameMode != 0) {
+      takesPart = i == 0 ? 1 : 0;
+    } else if (i < 4) {
       const ButtonState* entry = GetRegistryEntry(uint32_t(i));
-      present = entry != nullptr && entry->ControllerStatus() != 0 ? 1 : 0;
+      takesPart = entry != nullptr && entry->ControllerStatus() == 1 ? 1 : 0;
     }
-    words[kRootControllerPresenceWord + i] = present;
+    words[RootHeadWord::kSlotFlags + i] = takesPart;
   }
+}
+
+void RefreshControllerPresence(GameRoot* root) {
+  if (root != nullptr) RefreshRootSlotFlags(&root->head);
+}
+
+void AdvanceBannerVariant(int32_t* counter) {
+  if (counter == nullptr) return;
+  *counter = *counter + 1;
+  if (*counter > kRootCycleLast) *counter = 0;
+}
+
+void AdvanceRootCycle12(RootWordPair* part) {
+  if (part != nullptr) AdvanceBannerVariant(reinterpret_cast<int32_t*>(&part->words[0]));
 }

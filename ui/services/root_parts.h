@@ -6,10 +6,12 @@
 #include "ui/services/gated_word.h"
 
 // The head's initial words: the active and the second pad -1 (none), the
-// gated word 1, word 5 1, every other word 0.
+// gated word 1, word 5 1, every other word 0 (the slot words and flags
+// too). The root's creation runs it before the root's other parts.
 inline constexpr uint32_t kRootHeadNoPad = 0xFFFFFFFFu;
 inline constexpr int32_t kRootHeadWord5 = 5;
-void ConstructRootHead(RootHead* head);
+void InitGameRootHead(RootHead* head);
+inline void ConstructRootHead(RootHead* head) { InitGameRootHead(head); }
 void ConstructRootServicePart(RootServicePart* part);
 // The gated word of the root's head (1: the system services may be used;
 // GetGatedWord8, 0 for a missing root) set and cleared.
@@ -25,9 +27,17 @@ void DestroyRootSlotTable(RootSlotTableBlock* block);
 void SnapshotGameStatics();
 const GameStatics& GameStaticsSnapshot();
 
-// The game root's eight controller-presence words (the root service part's
-// words 24..31): controllers 0..3 from their input registry entries (1
-// connected), 4..7 cleared; only controller 0 while the game runs on the
-// online layer. The two words before them are cleared.
-inline constexpr int32_t kRootControllerPresenceWord = 24;
+// The head's two slot words cleared and its eight player-slot flags
+// rewritten: while the root part's first word is set (the online layer),
+// only slot 0 takes part; otherwise slots 0..3 take part when their input
+// registry entry's controller status is exactly 1, and 4..7 never. The
+// match participant set-up runs it at its end. Nothing for a null head.
+void RefreshRootSlotFlags(RootHead* head);
+// The same on a root (nothing without one).
 void RefreshControllerPresence(GameRoot* root);
+
+// The cycle part's first word advanced by one and wrapped to 0 past 11
+// (match control's banner variant); nothing for a null part or counter.
+inline constexpr int32_t kRootCycleLast = 11;
+void AdvanceBannerVariant(int32_t* counter);
+void AdvanceRootCycle12(RootWordPair* part);

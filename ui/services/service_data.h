@@ -199,6 +199,10 @@ inline constexpr float kRendererParamLevels[5] = {0.8f, 0.9f, 1.0f, 1.1f, 1.2f};
 inline constexpr size_t kPairTableBlock = 3516;
 inline constexpr size_t kPairTablePairs = 16;
 inline constexpr int32_t kPairTablePairCount = 1000;
+// The id tables' total from the game data is kept in 0..kIdTableTotalMax.
+inline constexpr int32_t kIdTableTotalMax = 999999900;
+// The locator set the service loads while its resource number word is set.
+inline constexpr int32_t kRecordsServiceLocatorSet = 50;
 
 // --- the start-up service flow ---------------------------------------------
 
@@ -482,3 +486,27 @@ inline constexpr float kFadeScale = 1.0f;
 inline constexpr uint32_t kSamplerFilter = 2;
 inline constexpr uint32_t kViewKind = 1;
 }  // namespace paired_host_display_data
+
+// --- the record stores' set-up and their per-id defaults -------------------
+
+namespace record_store_setup_data {
+// The heap the player record store is set up on.
+inline constexpr int32_t kRecordStoreHeap = 1;
+// The game statics' bytes of the set-up (the bout results after them stay).
+inline constexpr size_t kSetupStaticsBytes = 688;
+// The status block's word (big-endian, like the store's image) the boot
+// set-up sets to 1.
+inline constexpr size_t kStatusBlockReadyWord = 16;
+// The per-id default records: one of 132 bytes (64 16-bit values, then one
+// 32-bit value; little-endian in the pack) per id of the id table.
+inline constexpr int32_t kDefaultIdRecordCount = 175;
+inline constexpr int32_t kDefaultIdRecordValues = 64;
+inline constexpr size_t kDefaultIdRecordBytes = 132;
+// The room an entry is unpacked into: only its first 132 bytes are used, and
+// an entry that does not fit is not unpacked (the id keeps its record).
+inline constexpr uint32_t kDefaultIdUnpackBytes = 2048;
+// The statics' initialised flag (its first word) and the mode summaries
+// written from the mode table, one per mode.
+inline constexpr size_t kStaticsInitialisedWord = 0;
+inline constexpr int32_t kModeSummaryCount = 135;
+}  // namespace record_store_setup_data

@@ -82,16 +82,6 @@ uint32_t HubNotificationPending() {
   return hub->pollerState != nullptr ? static_cast<uint32_t>(hub->pollerState->deviceLost) : 0;
 }
 
-void ResetGameState(uint32_t keepStatics) {
-  // The player-record store, made once and set to its start values; the
-  // shutdown frees it after the match records.
-  CreatePlayerRecordStore();
-  RunRecordStoreInitialisers();
-  *GetGameStatics() = GameStatics{};
-  if (gGameRoot != nullptr) ClearRootPart(GetGameRootPart());
-  if (keepStatics == 0) ApplyLanguageDefaults();
-}
-
 uint32_t SystemServiceHubConsistencyCheck(SystemServiceHub* hub) {
   return hub != nullptr ? hub->consistentWord : 1;
 }

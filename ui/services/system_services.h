@@ -85,7 +85,3 @@ inline constexpr HandlerGroup kSystemServiceGroup = 0;
 uint32_t HubNotificationPending();
 // The engine's name for the same question.
 inline uint32_t SystemServiceAlert() { return HubNotificationPending(); }
-// Makes the player-record store (kept when it exists) and runs its
-// initialisers, then clears the game statics and the game root's last part;
-// with keepStatics 0 (the boot) also picks the text language.
-void ResetGameState(uint32_t keepStatics);

@@ -11,7 +11,9 @@
 
 #include "base/blob.h"
 #include "engine/core/tests/test_heaps.h"
+#include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
+#include "engine/indexed_registry.h"
 #include "engine/records/keyed_record_root.h"
 #include "ui/services/root_parts.h"
 
@@ -115,6 +117,75 @@ TEST(RootServicePart, TheEntriesAndTheTableStartWithTheirDefaults) {
   std::vector<uint8_t> again(sizeof(part->variantPart), 0x33);
   ResetRootVariantPart(again.data());
   EXPECT_EQ(std::memcmp(again.data(), part->variantPart, again.size()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The registry's first four entries answer these controller statuses; only
+// an answer of exactly 1 takes part.
+struct SlotFlagsCase {
+  uint32_t onlineWord;
+  bool registry;
+  uint32_t statuses[4];
+  uint32_t flags[RootHeadWord::kSlotFlagCount];
+};
+
+TEST(RootSlotFlags, TheRefreshRewritesTheHeadsSlotWordsAndFlags) {
+  const SlotFlagsCase cases[] = {
+      {0, true, {1, 2, 0, 1}, {1, 0, 0, 1, 0, 0, 0, 0}},
+      {0, true, {0, 1, 1, 1}, {0, 1, 1, 1, 0, 0, 0, 0}},
+      // On the online layer only slot 0 takes part, whatever the registry says.
+      {1, true, {0, 1, 1, 1}, {1, 0, 0, 0, 0, 0, 0, 0}},
+      {0, false, {1, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {2, false, {0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const SlotFlagsCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.onlineWord << " " << c.registry << " " << c.statuses[0]);
+    auto root = std::make_unique<GameRoot>();
+    InitGameRootHead(&root->head);
+    root->lastPart.sharedFrameMode = c.onlineWord;
+    for (uint32_t& w : root->head.words) w = 9;
+    ButtonState entries[4];
+    ButtonState* list[4] = {&entries[0], &entries[1], &entries[2], &entries[3]};
+    for (int32_t i = 0; i < 4; ++i) entries[i].status = c.statuses[i];
+    IndexedRegistry registry(nullptr);
+    registry.entries = list;
+    registry.config.count = 4;
+    gIndexedRegistry = c.registry ? &registry : nullptr;
+    gGameRoot = root.get();
+    RefreshControllerPresence(GetGameRoot());
+    gGameRoot = nullptr;
+    gIndexedRegistry = nullptr;
+    registry.entries = nullptr;
+    EXPECT_EQ(root->head.words[RootHeadWord::kSlotWordA], 0u);
+    EXPECT_EQ(root->head.words[RootHeadWord::kSlotWordB], 0u);
+    for (int32_t i = 0; i < RootHeadWord::kSlotFlagCount; ++i)
+      EXPECT_EQ(root->head.words[RootHeadWord::kSlotFlags + i], c.flags[i]) << i;
+    // The other head words are left alone.
+    EXPECT_EQ(root->head.words[RootHeadWord::kGated], 9u);
+    EXPECT_EQ(root->head.words[RootHeadWord::kSlotFlags + RootHeadWord::kSlotFlagCount], 9u);
+  }
+  RefreshRootSlotFlags(nullptr);
+  RefreshControllerPresence(nullptr);
+}
+
+TEST(RootCyclePart, TheFirstWordCyclesFromZeroToEleven) {
+  RootWordPair part{};
+  for (uint32_t expected = 1; expected <= uint32_t(kRootCycleLast); ++expected) {
+    AdvanceRootCycle12(&part);
+    EXPECT_EQ(part.words[0], expected);
+  }
+  AdvanceRootCycle12(&part);
+  EXPECT_EQ(part.words[0], 0u);
+  EXPECT_EQ(part.words[1], 0u);
+  // A word outside the cycle comes back to 0 as well.
+  part.words[0] = 40;
+  AdvanceRootCycle12(&part);
+  EXPECT_EQ(part.words[0], 0u);
+  AdvanceRootCycle12(nullptr);
+  AdvanceBannerVariant(nullptr);
 }
 
 }  // namespace

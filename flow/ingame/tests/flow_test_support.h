@@ -201,8 +201,8 @@ class FlowTest : public ::testing::Test {
     TaskAppend(chp, NewHeapObject<TaskBase>(kTagCPRO));
     actor->auxTaskList = chp;
   }
-  uint32_t& Presence(int32_t c) { return root_->servicePart.words[kRootPresenceWord + c]; }
-  uint32_t& GroupWord(int32_t g) { return root_->servicePart.words[kRootGroupWord + g]; }
+  uint32_t& Presence(int32_t c) { return root_->head.words[kRootPresenceWord + c]; }
+  uint32_t& GroupWord(int32_t g) { return root_->head.words[kRootGroupWord + g]; }
   void Frame() {
     InGameFlowUpdate(flow_);
     DrawInGameFlow(flow_);

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <vector>
 
+#include "engine/foundation/button_state.h"
+#include "engine/game_root.h"
+#include "engine/indexed_registry.h"
 #include "flow/ingame/display_layers.h"
 #include "flow/ingame/fighter_gauge_panel.h"
 #include "flow/ingame/flow_announcer.h"
 #include "flow/ingame/flow_status_banner.h"
+#include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/task_blur.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "flow/screens/elements/ag2d_screen_layout.h"
@@ -15,6 +20,7 @@
 #include "render/context/render_context.h"
 #include "render/context/render_interface.h"
 #include "render/renderer.h"
+#include "ui/services/root_parts.h"
 
 namespace {
 
@@ -422,6 +428,35 @@ TEST_F(InGameFlow, WatchRecordRequiresTheActiveGroups) {
   EXPECT_EQ(ControllerWatchOk(&record), 1u);
   record.status[7] = 0;
   EXPECT_EQ(ControllerWatchOk(&record), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The match set-up's refresh writes the game root's slot words and flags
+// where the flow reads its controller-group and presence words.
+TEST(FlowRootWords, TheSetUpsPresenceRefreshReachesTheFlowsPresenceWords) {
+  auto root = std::make_unique<GameRoot>();
+  InitGameRootHead(&root->head);
+  root->head.words[RootHeadWord::kSlotWordA] = 7;
+  ButtonState entries[4];
+  ButtonState* list[4] = {&entries[0], &entries[1], &entries[2], &entries[3]};
+  const uint32_t statuses[4] = {0, 1, 1, 0};
+  for (int32_t i = 0; i < 4; ++i) entries[i].status = statuses[i];
+  IndexedRegistry registry(nullptr);
+  registry.entries = list;
+  registry.config.count = 4;
+  gIndexedRegistry = &registry;
+  gGameRoot = root.get();
+  RefreshControllerPresence(GetGameRoot());
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(FlowPresenceWord(i), statuses[i]) << i;
+  for (int32_t i = 4; i < 8; ++i) EXPECT_EQ(FlowPresenceWord(i), 0u) << i;
+  EXPECT_EQ(FlowGroupWord(0), 0u);
+  EXPECT_EQ(FlowGroupWord(1), 0u);
+  gGameRoot = nullptr;
+  gIndexedRegistry = nullptr;
+  registry.entries = nullptr;
 }
 
 }  // namespace

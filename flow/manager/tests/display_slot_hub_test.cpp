@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/core/heap_indices.h"
@@ -178,6 +179,87 @@ TEST_F(DisplaySlotHubTest, SceneNamesTakeTheLanguageInfixOrThePlainName) {
   EXPECT_STREQ(name, "FE/FERC");               // no file of the language's name: the plain name
   ResolveSceneName("ABCDEFGHIJKLMNOP", name);  // longer than 11 characters: refused, no stale name
   EXPECT_STREQ(name, "");
+}
+
+// The rebuild builds every filled slot again, and records 4, 5 and 6 of
+// the current display object keep their hidden word, alpha and content,
+// while their number-shown word is cleared; other records are left alone.
+TEST_F(DisplaySlotHubTest, TheRebuildKeepsTheCurrentDisplaysLayoutFields) {
+  RebuildDisplaySlots();  // no hub: nothing
+  CreateDisplaySlotHub(HeapIndex44());
+  DisplaySlotHub* hub = gDisplaySlotHub;
+  ASSERT_NE(hub, nullptr);
+  for (int s : {4, 9}) hub->slotObject[s] = NewHeapObject<Object2D>(0);
+  for (int s : {0, 4, 9}) hub->slotObject[s]->builtFlag = 1;
+  // Without a current display object the slots are still rebuilt.
+  RebuildDisplaySlots();
+  for (int s : {0, 4, 9}) EXPECT_EQ(hub->slotObject[s]->builtFlag, 0u) << s;
+  std::vector<Scene2DElement> records(8);
+  static const char* const kTexts[8] = {"a", "b", "c", "d", "e", "f", "g", "h"};
+  for (size_t r = 0; r < records.size(); ++r) {
+    records[r].hidden = uint32_t(r % 2);
+    records[r].tint[3] = 0.125f * float(r);
+    records[r].content = kTexts[r];
+    records[r].numberShown = 1;
+    records[r].positionX = float(r);
+  }
+  Object2D display(0);
+  display.elementTable = records.data();
+  display.elementCount = int32_t(records.size());
+  hub->currentDisplay = &display;
+  for (int s : {0, 4, 9}) hub->slotObject[s]->builtFlag = 1;
+  RebuildDisplaySlots();
+  for (int s : {0, 4, 9}) EXPECT_EQ(hub->slotObject[s]->builtFlag, 0u) << s;
+  for (size_t r = 0; r < records.size(); ++r) {
+    SCOPED_TRACE(r);
+    const bool kept = r >= size_t(md::kFirstKeptDisplayRecord) &&
+                      r < size_t(md::kFirstKeptDisplayRecord + md::kKeptDisplayRecordCount);
+    EXPECT_EQ(records[r].hidden, uint32_t(r % 2));
+    EXPECT_EQ(records[r].tint[3], 0.125f * float(r));
+    EXPECT_EQ(records[r].content, kTexts[r]);
+    EXPECT_EQ(records[r].numberShown, kept ? 0u : 1u);
+    EXPECT_EQ(records[r].positionX, float(r));
+  }
+  // A display object with fewer records: only those it has are touched.
+  display.elementCount = 5;
+  records[4].numberShown = 1;
+  records[5].numberShown = 1;
+  RebuildDisplaySlots();
+  EXPECT_EQ(records[4].numberShown, 0u);
+  EXPECT_EQ(records[5].numberShown, 1u);
+  hub->currentDisplay = nullptr;
+  display.elementTable = nullptr;
+  display.elementCount = 0;
+  DestroyDisplaySlotHub();
+}
+
+TEST(DisplayRecords, TheCopyTakesTheWholeRecord) {
+  Scene2DElement source;
+  source.id = 7;
+  source.positionY = 2.5f;
+  std::memcpy(source.longName, "a long element name", 20);
+  source.clipRect[2] = 40;
+  source.layerNumber = 3;
+  source.animatedScale.y = 4.0f;
+  source.hidden = 1;
+  source.tint[3] = 0.5f;
+  source.caseMode = 2;
+  source.numberValue = 99;
+  Scene2DElement destination;
+  CopyDisplayRecord(&destination, &source);
+  EXPECT_EQ(destination.id, 7u);
+  EXPECT_EQ(destination.positionY, 2.5f);
+  EXPECT_STREQ(destination.longName, "a long element name");
+  EXPECT_EQ(destination.clipRect[2], 40u);
+  EXPECT_EQ(destination.layerNumber, 3u);
+  EXPECT_EQ(destination.animatedScale.y, 4.0f);
+  EXPECT_EQ(destination.hidden, 1u);
+  EXPECT_EQ(destination.tint[3], 0.5f);
+  EXPECT_EQ(destination.caseMode, 2);
+  EXPECT_EQ(destination.numberValue, 99);
+  CopyDisplayRecord(&destination, nullptr);
+  CopyDisplayRecord(nullptr, &source);
+  EXPECT_EQ(destination.id, 7u);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "ui/services/boot/renderer_start_step.h"
 
 #include "engine/core/dispatcher.h"
+#include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/file_service/boot_file.h"
+#include "engine/foundation/resource_table_holder.h"
 #include "render/commands/render_commands.h"
+#include "render/renderer.h"
+#include "render/services/renderer_boot_pack.h"
 #include "ui/paired_handler_host.h"
 #include "ui/services/boot_services_data.h"
 
@@ -19,19 +23,32 @@ namespace {
 void RendererStartWork() {
   ScopedThreadHeap onHeap{0};
   const BootLoader* loader = gBootLoader.load();
-  // The renderer's boot pack object is built from the loaded data once the
-  // renderer provides one (it keeps no pointer to the buffer); until then
-  // nothing is handed over, nor is the device taken for the pack's
-  // resources, and the log says so.
+  // The renderer's start-up pack from the loaded data (it keeps no pointer
+  // to the buffer), and the resources it lists made with the device held by
+  // this thread in the long-build slot.
   if (loader == nullptr || loader->data == nullptr) {
     EngineLog().warn("boot file: none was loaded; the renderer gets no boot pack");
   } else {
     EngineLog().info(
-        "boot file: the renderer has no boot pack object yet; nothing is handed over from the {} bytes "
-        "loaded",
+        "boot file: the renderer's start-up pack and the boot pack table are built from the {} "
+        "bytes loaded",
         loader->size);
+    CreateRendererPack(AllocHeapBlock(uint32_t(sizeof(RendererBootPack)), kAllocObject), loader->data,
+                       loader->size);
   }
+  Renderer* renderer = gRenderer.load();
+  SetDeviceThreadId(renderer, boot_services_data::kRendererStartDeviceSlot, GetCurrentThreadId());
+  const bool held = OwnsGraphicsDevice(renderer);
+  if (!held) AcquireGraphicsDevice(renderer);
+  BuildRendererResources(gRendererBootPack);
   RendererStartupReady.store(1);
+  if (!held) ReleaseGraphicsDevice(renderer);
+  SetDeviceThreadId(renderer, boot_services_data::kRendererStartDeviceSlot, 0);
+  RendererStartupReady.store(1);
+  // The boot pack's resource table (its records are copied, so the buffer
+  // may go once the step is finished with it); nothing when it exists.
+  if (loader != nullptr && loader->data != nullptr)
+    CreateResourceTableHolder(boot_services_data::kBootPackTableHeap, loader->data, loader->size);
   CreatePairedHandlerHost();
   const float constant[4] = {
       boot_services_data::kStartupConstantFirst, boot_services_data::kStartupConstantRest,

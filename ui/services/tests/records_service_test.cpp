@@ -4,16 +4,21 @@
 
 #include <cstring>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "base/blob.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
+#include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_selection.h"
 #include "engine/records/record_store_init.h"
 #include "engine/records/records_data.h"
+#include "match/state/game_state_data.h"
 #include "render/views/display_mode_object.h"
+#include "ui/services/root_parts.h"
 #include "ui/services/service_data.h"
 #include "ui/services/system_service_run_object.h"
 
@@ -169,6 +174,104 @@ TEST_F(RecordsServiceTest, AServiceDeletedBeforeItsFrameRebuildsNothing) {
   DestroySystemServiceRunObjectSingleton();
   EXPECT_EQ(RecordsServiceInstance, nullptr);
   EXPECT_EQ(LoadBE32(GetRecordStoreBase() + kIdTableTotal), 0x33333333u);
+}
+
+// The game data's lists into the rebuilt id tables.
+struct GameData {
+  std::vector<uint32_t> a, b, c;
+  int32_t total = 0;
+  GameStateDataList listA, listB, listC;
+  GameStateTotalHolder holder;
+  GameStateDataObject object;
+  GameData(std::vector<uint32_t> a0, std::vector<uint32_t> b0, std::vector<uint32_t> c0, int32_t t)
+      : a(std::move(a0)), b(std::move(b0)), c(std::move(c0)), total(t) {
+    listA = {int32_t(a.size() / 2), a.data()};
+    listB = {int32_t(b.size() / 2), b.data()};
+    listC = {int32_t(c.size() / 2), c.data()};
+    holder.array = &total;
+    object = {&listA, &listB, &listC, &holder};
+  }
+};
+const GameStateDataObject* gFakeGameData = nullptr;
+
+uint16_t CountedKey(const uint8_t* base, int32_t k) {
+  return LoadBE16(base + RecordStoreInitLayout::kCountedEntries +
+                  size_t(k) * RecordStoreInitLayout::kSmallEntrySize);
+}
+uint16_t CountedCount(const uint8_t* base, int32_t k) {
+  return LoadBE16(base + RecordStoreInitLayout::kCountedEntries +
+                  size_t(k) * RecordStoreInitLayout::kSmallEntrySize + 2);
+}
+const uint8_t* PairAt(const uint8_t* base, int32_t k) {
+  return base + RecordStoreInitLayout::kPairEntries + size_t(k) * RecordStoreInitLayout::kSmallEntrySize;
+}
+
+TEST_F(RecordsServiceTest, TheGameDatasListsFillTheRebuiltIdTables) {
+  RecordsServiceHooks hooks;
+  hooks.gameStateData = [] { return gFakeGameData; };
+  SetRecordsServiceHooks(hooks);
+  // List A: two id entries (their words' low halves); list B: key 7 twice
+  // (6,000 + 5,000 stay at 9,999), key 0 adds to key 0's entry, key 8 with
+  // 12,000, then keys 9, 10 and a fifth other key, 11, which finds no entry;
+  // list C: a pair, the same again, another.
+  GameData data({0x10005, 0x20006, 3, 4}, {7, 6000, 0, 12, 7, 5000, 8, 12000, 9, 1, 10, 2, 11, 3},
+                {1, 2, 1, 2, 3, 4}, 1000000000);
+  gFakeGameData = &data.object;
+  CreateRecordsService(kConfig);
+  Dirty();
+  RecordsServiceInstance->Run();
+  const uint8_t* base = GetRecordStoreBase();
+  const uint8_t* e0 = base + RecordStoreInitLayout::kItemEntries;
+  const uint8_t* e1 = e0 + RecordStoreInitLayout::kItemEntrySize;
+  EXPECT_EQ(LoadBE16(e0), 5u);
+  EXPECT_EQ(LoadBE16(e0 + 2), 6u);
+  EXPECT_EQ(LoadBE32(e0 + 4), 0u);
+  EXPECT_EQ(LoadBE16(e1), 3u);
+  EXPECT_EQ(LoadBE16(e1 + 2), 4u);
+  EXPECT_EQ(LoadBE16(e1 + RecordStoreInitLayout::kItemEntrySize), 0xFFFFu);
+  const uint16_t keys[5] = {0, 7, 8, 9, 10};
+  const uint16_t counts[5] = {12, 9999, 9999, 1, 2};
+  for (int32_t k = 0; k < 5; ++k) {
+    EXPECT_EQ(CountedKey(base, k), keys[k]) << k;
+    EXPECT_EQ(CountedCount(base, k), counts[k]) << k;
+  }
+  EXPECT_EQ(LoadBE16(PairAt(base, 0)), 1u);
+  EXPECT_EQ(LoadBE16(PairAt(base, 0) + 2), 2u);
+  EXPECT_EQ(LoadBE16(PairAt(base, 1)), 3u);
+  EXPECT_EQ(LoadBE16(PairAt(base, 1) + 2), 4u);
+  EXPECT_EQ(LoadBE16(PairAt(base, 2)), 0xFFFFu);
+  EXPECT_EQ(LoadBE32(base + kIdTableTotal), uint32_t(kIdTableTotalMax));
+  // A negative total is 0; lists without items add nothing but key 0.
+  GameData empty({}, {}, {}, -5);
+  gFakeGameData = &empty.object;
+  CreateRecordsService(kConfig);
+  RecordsServiceInstance->Run();
+  EXPECT_EQ(LoadBE32(base + kIdTableTotal), 0u);
+  EXPECT_EQ(CountedKey(base, 0), 0u);
+  EXPECT_EQ(CountedKey(base, 1), 0xFFFFu);
+  EXPECT_EQ(LoadBE16(e0), 0xFFFFu);
+  // Without the game data the tables stay at their reset values.
+  gFakeGameData = nullptr;
+  CreateRecordsService(kConfig);
+  RecordsServiceInstance->Run();
+  EXPECT_EQ(CountedKey(base, 0), 0xFFFFu);
+  AddGameStateEntries(nullptr, &data.object);
+  AddGameStateEntries(GetRecordStoreBase(), nullptr);
+  EXPECT_EQ(CountedKey(base, 0), 0xFFFFu);
+}
+
+// The construction clears the head's loaded-confirmed word.
+TEST_F(RecordsServiceTest, TheConstructionClearsTheLoadedConfirmedWord) {
+  GameRoot root{};
+  InitGameRootHead(&root.head);
+  root.head.words[RootHeadWord::kLoadedConfirmed] = 1;
+  root.head.words[RootHeadWord::kLoadedData] = 1;
+  gGameRoot = &root;
+  CreateRecordsService(kConfig);
+  EXPECT_EQ(root.head.words[RootHeadWord::kLoadedConfirmed], 0u);
+  EXPECT_EQ(root.head.words[RootHeadWord::kLoadedData], 1u);
+  DestroySystemServiceRunObjectSingleton();
+  gGameRoot = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "match/state/game_state_data.h"
+
+GameStateDataObject* gGameStateDataObject = nullptr;
