@@ -340,6 +340,8 @@ uint32_t BootSubsystems() {
   // The record store's tables from the game-data folder: unlocks, stages
   // and the modes whose rules the match set-up publishes.
   LoadRecordGameData();
+  // The game data tables and the slot catalogue from their data files.
+  LoadGameDataFiles();
   CreateEffectSlotManager();
   CreateListenerLists();
   InstallEffectPorts();
