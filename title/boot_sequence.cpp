@@ -26,6 +26,7 @@
 #include "engine/records/records_game_data.h"
 #include "engine/records/slot_record_holder.h"
 #include "engine/region_settings.h"
+#include "engine/slots/fighter_data.h"
 #include "engine/slots/game_data_tables.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
@@ -314,6 +315,8 @@ uint32_t BootSubsystems() {
   // The boot record table, then the game data tables beside it.
   CreateActorSetupTable();
   CreateGameDataTables();
+  // The fighters' data paths, from the game image.
+  InstallFighterDataTable();
   CreateDrawService();
   CreateActorSystem();
   CreateStageTaskRoot();
@@ -458,6 +461,7 @@ void ShutdownSubsystems() {
   ReleaseDrawBuffers();
   DestroyDrawServiceSingleton();
   DeleteGameDataTables();
+  UninstallFighterDataTable();
   DestroyActorSetupTableSingleton();
   DestroyCueStateService();
   DestroySoundSystem();

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <iterator>
 
+#include "engine/slots/fighter_data.h"
 #include "engine/slots/game_data_files.h"
 #include "match/state/state_data.h"
 #include "tools/fixtures/catalogue_writer.h"
 #include "tools/fixtures/item_pack_writer.h"
+#include "tools/fixtures/model_pack_writer.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace sample_data {
@@ -67,6 +69,21 @@ std::vector<fixtures::DiscDirectorySpec> SampleDefaultItemDirectories() {
     directories.push_back(directory);
   }
   return directories;
+}
+
+std::vector<uint8_t> SampleFighterDataFile(uint32_t fighter) {
+  fixtures::ModelPackSpec plan = fixtures::FullModelPackSpec();
+  plan.entryBytes = kSampleFighterDataEntryBytes[fighter];
+  return fixtures::WriteModelPack(plan);
+}
+
+fixtures::DiscDirectorySpec SampleFighterDataDirectory() {
+  fixtures::DiscDirectorySpec directory{fighter_data::kFighterDataDirectory, 0, false, 1, {}};
+  for (uint32_t f = 0; f < kSampleFighterCount; ++f) {
+    const std::string path = fighter_data::kFighterDataRows[f].path;
+    directory.files.push_back({path.substr(path.find('/') + 1), 0, SampleFighterDataFile(f)});
+  }
+  return directory;
 }
 
 bool WriteFighterDataSample(const std::filesystem::path& folder, std::string& error) {

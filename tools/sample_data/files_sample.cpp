@@ -132,8 +132,8 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   for (fixtures::DiscFileSpec& file : SampleScreenSetBSceneFiles()) scenes.files.push_back(std::move(file));
   scenes.files.push_back(SampleHubBaseFile());
   for (fixtures::DiscFileSpec& file : SampleBannerFiles()) scenes.files.push_back(std::move(file));
-  std::vector<DiscDirectorySpec> data0 = {data, packs, fighters, SampleStageDirectory(),
-                                          SampleSoundDirectory()};
+  std::vector<DiscDirectorySpec> data0 = {
+      data, packs, fighters, SampleStageDirectory(), SampleSoundDirectory(), SampleFighterDataDirectory()};
   for (DiscDirectorySpec& d : itemPacks)
     if (!d.files.empty()) data0.push_back(std::move(d));
   auto disc = fixtures::BuildDisc({{"data0.arc", data0},

@@ -148,6 +148,14 @@ bool WriteFighterDataSample(const std::filesystem::path& folder, std::string& er
 // (variant assets), one disc directory per kind. Each is an empty pack of
 // its kind, except the fighter place's parts: fighter 0's part pack.
 inline constexpr uint32_t kSampleDefaultItemPack = 0;
+// The two placeholder fighters' data files, at the paths of the first two
+// rows of the fighter-data table (fighter_data.h), in the disc index: each
+// a model pack of every key the model pack loader reads, the fighters'
+// entries of different sizes so that the two files differ.
+inline constexpr uint32_t kSampleFighterCount = 2;
+inline constexpr uint32_t kSampleFighterDataEntryBytes[kSampleFighterCount] = {8, 12};
+std::vector<uint8_t> SampleFighterDataFile(uint32_t fighter);
+fixtures::DiscDirectorySpec SampleFighterDataDirectory();
 std::vector<fixtures::DiscDirectorySpec> SampleDefaultItemDirectories();
 
 // The game manager's pair files (kind A: a graphics set of three resources,
