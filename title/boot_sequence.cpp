@@ -26,6 +26,7 @@
 #include "engine/records/records_game_data.h"
 #include "engine/records/slot_record_holder.h"
 #include "engine/region_settings.h"
+#include "engine/slots/fighter_data.h"
 #include "engine/slots/game_data_tables.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
@@ -318,6 +319,8 @@ uint32_t BootSubsystems() {
   // The boot record table, then the game data tables beside it.
   CreateActorSetupTable();
   CreateGameDataTables();
+  // The fighters' data paths, from the game image.
+  InstallFighterDataTable();
   CreateDrawService();
   CreateActorSystem();
   CreateStageTaskRoot();
@@ -347,6 +350,8 @@ uint32_t BootSubsystems() {
   // The record store's tables from the game-data folder: unlocks, stages
   // and the modes whose rules the match set-up publishes.
   LoadRecordGameData();
+  // The game data tables and the slot catalogue from their data files.
+  LoadGameDataFiles();
   CreateEffectSlotManager();
   CreateListenerLists();
   InstallEffectPorts();
@@ -470,6 +475,7 @@ void ShutdownSubsystems() {
   ReleaseDrawBuffers();
   DestroyDrawServiceSingleton();
   DeleteGameDataTables();
+  UninstallFighterDataTable();
   DestroyActorSetupTableSingleton();
   DestroyCueStateService();
   DestroySoundSystem();

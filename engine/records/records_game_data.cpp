@@ -8,6 +8,9 @@
 #include "engine/records/records_data.h"
 #include "engine/records/stage_table.h"
 #include "engine/records/unlock_store.h"
+#include "engine/slots/game_data_files.h"
+#include "engine/slots/game_data_tables.h"
+#include "engine/slots/slot_catalogue.h"
 #include "runtime/xapi/xfile.h"
 
 namespace {
@@ -73,5 +76,29 @@ uint32_t LoadRecordGameData() {
     ++loaded;
   }
   EngineLog().info("records: {} of {} tables loaded from the game data", loaded, std::size(kGameDataTables));
+  return loaded;
+}
+
+uint32_t LoadGameDataFiles() {
+  struct DataFile {
+    const char* name;
+    void (*load)(const uint8_t* data, uint32_t size);
+  };
+  std::vector<DataFile> files;
+  for (const GameDataFileCallback& callback : kGameDataFileCallbacks)
+    files.push_back({callback.fileName, callback.load});
+  files.push_back({game_data_files::kSlotCatalogueFile, &LoadSlotCatalogue});
+  uint32_t loaded = 0;
+  std::vector<uint8_t> bytes;
+  for (const DataFile& file : files) {
+    const std::string path = GameDataConsolePath(file.name);
+    if (!ReadGameDataFile(path.c_str(), records_data::kGameDataFileLimit, &bytes)) {
+      EngineLog().warn("game data: the file \"{}\" could not be read; what it holds stays empty", path);
+      continue;
+    }
+    file.load(bytes.data(), uint32_t(bytes.size()));
+    ++loaded;
+  }
+  EngineLog().info("game data: {} of {} data files loaded", loaded, files.size());
   return loaded;
 }

@@ -18,3 +18,11 @@ std::string GameDataConsolePath(const char* name);
 bool ReadGameDataFile(const char* consolePath, uint32_t limit, std::vector<uint8_t>* bytes);
 // Loads the five tables; answers how many loaded.
 uint32_t LoadRecordGameData();
+
+// The game's table of load callbacks for the data files of the game data
+// tables object and the slot catalogue: at boot each file
+// (game_data_files.h) is read whole and handed to its callback, the
+// tables pack first. A file that is missing or larger than
+// records_data::kGameDataFileLimit is named once (a warning) and its
+// callback is not called; the others still load. Answers how many loaded.
+uint32_t LoadGameDataFiles();

@@ -1,5 +1,7 @@
 #include "engine/slots/category_ids.h"
 
+#include "engine/slots/fighter_data.h"
+
 int32_t IsValidCategory(int32_t id) { return id >= 0 && id < kCategoryCount ? 1 : 0; }
 int32_t CategoryOfId(uint32_t code) { return int32_t(code / 100); }
 int32_t CategoryOfId2(uint32_t code) { return int32_t(code / 100); }
@@ -24,3 +26,9 @@ void RecurseCategoryScore(const FighterDataTableView* table, int32_t offset, cha
   for (; n + 1 < size && path[n] != 0; ++n) buffer[n] = path[n];
   buffer[n] = 0;
 }
+
+void InstallFighterDataTable() {
+  FighterDataTable = FighterDataTableView{fighter_data::kFighterDataRows, fighter_data::kFighterCategories};
+}
+
+void UninstallFighterDataTable() { FighterDataTable = FighterDataTableView{}; }

@@ -12,4 +12,8 @@ inline constexpr const char* kMemberFiles[6] = {
     "data/pair_key_records.bin", "data/wide_records.bin",  "data/resource_pair.bin",
 };
 
+// The slot catalogue's data (its load callback: LoadSlotCatalogue): the
+// items a player's appearance is made of, read at boot with the tables.
+inline constexpr const char* kSlotCatalogueFile = "data/catalogue.pac";
+
 }  // namespace game_data_files

@@ -9,6 +9,7 @@
 #include "flow/manager/manager_data.h"
 #include "match/fighter/facade_cues.h"
 #include "render/display_timing.h"
+#include "ui/input/input_data.h"
 
 namespace md = manager_data;
 
@@ -34,6 +35,9 @@ RequestHub::RequestHub(HandlerGroup frameGroup, HandlerGroup jobGroup)
   SetFloatParamKey(&panelParams, 0, 0.0f, md::kServicePanelKeyEnd, int32_t(gDisplayTiming.frameRate));
   ResetRequestHub(this);
   SetObjectState0(this);
+  // The shown panel holds every other listener's input (the panel-shown
+  // word); its own block listens at that level.
+  inputLevel = md::kPadInputHoldValue;
 }
 
 RequestHub::~RequestHub() = default;
@@ -56,6 +60,53 @@ void ResetRequestHub(RequestHub* hub) {
   hub->textEnd = nullptr;
 }
 
+namespace {
+
+// A shown request the player answers: a message, a question, a choice or
+// the special panel that waits for no issuer's code.
+bool PlayerAnswers(const RequestHub* hub) {
+  return hub->state == 2 && hub->waitMode == 0 && hub->opKind != 6 && hub->opKind != 7;
+}
+
+}  // namespace
+
+int32_t RequestHub::CanButtonAction10() {
+  return PlayerAnswers(this) && GetServiceConfirmAllowed(this) != 0 ? 1 : 0;
+}
+
+void RequestHub::ButtonAction10() {
+  if (IsChoiceKind(opKind)) resultValue = selection;
+  AnswerAccept(1);
+}
+
+int32_t RequestHub::CanButtonAction11() {
+  return PlayerAnswers(this) && (IsQuestionKind(opKind) || IsChoiceKind(opKind)) ? 1 : 0;
+}
+
+void RequestHub::ButtonAction11() {
+  if (IsQuestionKind(opKind)) selection = 1;
+  AnswerOther(0);
+}
+
+void MoveServiceSelection(RequestHub* hub) {
+  if (hub == nullptr || hub->state != 2 || hub->listenState != 2) return;
+  if (!IsQuestionKind(hub->opKind) && !IsChoiceKind(hub->opKind)) return;
+  const int32_t count = hub->optionCount;
+  if (count <= 0 || hub->cursorSet < 0 || hub->cursorSet >= input_data::kCursorButtonSetCount) return;
+  const uint32_t* masks = input_data::kCursorButtonSets[hub->cursorSet];
+  const uint32_t back = masks[0] | masks[3];
+  const uint32_t forward = masks[1] | masks[2];
+  int32_t step = 0;
+  if ((hub->pressed & back) != 0) {
+    step = -1;
+  } else if ((hub->pressed & forward) != 0) {
+    step = 1;
+  }
+  if (step == 0) return;
+  hub->selection = ((hub->selection + step) % count + count) % count;
+  EvalFloatParamKey(&hub->panelParams, 0);
+}
+
 void DestroyRequestHub() {
   if (RequestHub* hub = gRequestHub) DeleteHeapObject(hub, 1);
   gRequestHub = nullptr;
@@ -63,6 +114,7 @@ void DestroyRequestHub() {
 
 void RequestHub::ObjectFrameRun() {
   NamedParamBlock::Update();
+  MoveServiceSelection(this);
   DispatchObjectState(this);
   fade.Run();
   panelParams.Run();

@@ -58,6 +58,21 @@ class RequestHub final : public StateObject, public NamedParamBlock, public Mana
   virtual void Accept(ServiceRequest* request);            // 28: AcceptServiceRequest
   virtual void Replace(ServiceRequest* request);           // 30: ReplaceServiceRequest
 
+  // The panel's own input (what a player expects of a message box; the
+  // buttons are not given elsewhere): the block listens while a request is
+  // shown (its opening and closing stop it). Confirm answers a message, a
+  // question or a choice with the highlighted option (a disabled option
+  // refuses); back answers a question "no" and a choice with the other
+  // answer. Notices and waiting requests take no answer: their issuer gives
+  // it. The d-pad and stick move a question's or a choice's highlight
+  // (MoveServiceSelection).
+  void StartListening() override { listenState = 1; }
+  void StopListening() override { listenState = 0; }
+  int32_t CanButtonAction10() override;  // confirm
+  void ButtonAction10() override;
+  int32_t CanButtonAction11() override;  // back
+  void ButtonAction11() override;
+
   float popScale;
   char workArea[kServiceWorkAreaBytes];
   const char* lineStart[kServiceMaxLines];
@@ -112,6 +127,11 @@ void ApplyServiceRequest(RequestHub* hub, ServiceRequest* request);
 int32_t GetServiceOpClass(const RequestHub* hub);
 // -2 without the root, the hub, or while the hub is not done; else the result.
 int32_t QueryServiceResult();
+// While a question (kinds 2, 3) or a choice (4, 5) is shown and the block
+// listens: the pressed word's moves of the cursor set step `selection`
+// (either axis, back or forward, wrapping over the options), then key 0 of
+// the panel parameters is evaluated. Nothing otherwise.
+void MoveServiceSelection(RequestHub* hub);
 // Kinds 2 and 3: `selection` xor 1 (the flows read 1 as the first choice);
 // other kinds: `resultValue`.
 int32_t GetServiceResultWord(const RequestHub* hub);

@@ -476,23 +476,38 @@ TEST_F(ScriptedRunTest, AnUnknownJobWorkersValueIsNamedAndTheRunExitsNonZero) {
 // runs the sign-in check and the start-up flow (which reads the player's
 // profile and creates the saved game) and hands over to the front end. No
 // player record is active on a new save, so the front end leaves for the
-// new player's screens. Every frame up to the close has its hash line: the
-// screen table's sequence, then the front end's, then the new player's
-// screens, never back.
-TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndToTheNewPlayerScreens) {
-  constexpr int kCloseFrame = 1800;
+// new player's screens. There the game state loads the new player's
+// appearance (the slot catalogue and the item packs of every place), the
+// presented actor becomes active and the set opens its first panel, the
+// starting item set's shop, whose A opens the purchase question; LEFT
+// highlights "yes" and A buys the set, so the panel ends and the set moves
+// on to its closing overlay (command 9). Every frame up to the close has its
+// hash line: the screen table's sequence, then the front end's, then the
+// new player's screens, never back.
+TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndToTheNewPlayersFirstPanel) {
+  constexpr int kCloseFrame = 2000;
   const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(fmt::format("600 0 START\n610 0\n1500 0 A\n1510 0\n{} close\n", kCloseFrame), hashes,
-                       {}, {"--log_level=debug"});
+  Result r = RunScript(
+      fmt::format("600 0 START\n610 0\n1500 0 A\n1510 0\n1600 0 LEFT\n1604 0\n1700 0 A\n1704 0\n{} close\n",
+                  kCloseFrame),
+      hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"start-up flow: system flow 6 ended with result 1", "screen table: entry 8",
-                           "front end: step 0", "front end: step 1", "front end: step 2", "front end: step 6",
-                           "front end: step 7", "front end: step 25"}) {
+  for (const char* line :
+       {"game data: 8 of 8 data files loaded", "start-up flow: system flow 6 ended with result 1",
+        "screen table: entry 8", "front end: step 0", "front end: step 1", "front end: step 2",
+        "front end: step 6", "front end: step 7", "front end: step 25", "screen set B: command 1",
+        "screen set B: command 2", "screen set B: command 3", "screen set B: command 4",
+        "screen set B: command 5", "screen set B: command 6", "screen set B: command 7",
+        "screen set B: panel kind 15", "screen set B: command 8", "screen set B: command 9"}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
+  // The new player's appearance found every item pack it names.
+  EXPECT_EQ(r.log.find("could not be read"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("(none made)"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("game thread: shut down after"), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
@@ -509,23 +524,27 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
 
 // The road into the front end twice, byte for byte: the title screen, its
 // START (pressed every few frames, so the frame it is taken on shows), the
-// start-up flow and the front end's menus taking A and DOWN. On the fixed
-// clock every background read and every pass of the I/O thread falls on
-// the same frame in both runs.
+// start-up flow, the front end's menus taking A and DOWN, and the new
+// player's screens, whose item set shop loads another set's appearance on a
+// DOWN, opens its question on an A and buys the set on LEFT and A. On the fixed clock every background
+// read and every pass of the I/O thread falls on the same frame in both
+// runs.
 TEST_F(ScriptedRunTest, TheRoadIntoTheFrontEndTwiceGivesByteIdenticalFrameHashes) {
   std::string script;
   for (int f = 10; f < 600; f += 4) script += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
-  script += "800 0 A\n802 0\n900 0 DOWN\n902 0\n1000 0 A\n1002 0\n1200 close\n";
+  script += "800 0 A\n802 0\n900 0 DOWN\n902 0\n1000 0 A\n1002 0\n";
+  script += "1300 0 DOWN\n1302 0\n1500 0 A\n1502 0\n1600 0 LEFT\n1602 0\n1700 0 A\n1702 0\n2000 close\n";
   const fs::path first = dir_ / "first.txt";
   const fs::path second = dir_ / "second.txt";
-  Result a = RunScript(script, first);
+  Result a = RunScript(script, first, {}, {"--log_level=debug"});
   Result b = RunScript(script, second);
   EXPECT_EQ(a.exitCode, 0) << a.stderrText;
   EXPECT_EQ(b.exitCode, 0) << b.stderrText;
+  EXPECT_NE(a.log.find("screen set B: command 9"), std::string::npos) << a.log;
   const std::string hashesA = ReadFile(first);
   const std::vector<std::string> lines = Lines(hashesA);
-  ASSERT_EQ(lines.size(), 1201u) << hashesA;
-  EXPECT_EQ(lines.back().find(" ScreenTable "), std::string::npos) << lines.back();
+  ASSERT_EQ(lines.size(), 2001u) << hashesA;
+  EXPECT_NE(lines.back().find(" ScreenSetB "), std::string::npos) << lines.back();
   EXPECT_EQ(hashesA, ReadFile(second));
 }
 

@@ -117,6 +117,13 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
     fighters.name = name.substr(0, slash);
     fighters.files.push_back({name.substr(slash + 1), 0, SampleFighterPartPack(f)});
   }
+  // A new player's default item packs; the phase-0 ones share the fighters' directory.
+  std::vector<DiscDirectorySpec> itemPacks = SampleDefaultItemDirectories();
+  for (DiscDirectorySpec& d : itemPacks) {
+    if (d.name != fighters.name) continue;
+    for (fixtures::DiscFileSpec& file : d.files) fighters.files.push_back(std::move(file));
+    d.files.clear();
+  }
   // The in-game flow's shared pack set, where the flow loads it.
   DiscDirectorySpec flowFiles{"", 0, false, 1, {}};
   {
@@ -130,12 +137,15 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   for (fixtures::DiscFileSpec& file : SampleScreenSetBSceneFiles()) scenes.files.push_back(std::move(file));
   scenes.files.push_back(SampleHubBaseFile());
   for (fixtures::DiscFileSpec& file : SampleBannerFiles()) scenes.files.push_back(std::move(file));
-  auto disc = fixtures::BuildDisc(
-      {{"data0.arc", {data, packs, fighters, SampleStageDirectory(), SampleSoundDirectory()}},
-       {"data1.arc",
-        {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(), SampleManagerDirectory(),
-         flowFiles}}},
-      files_data::kIndexSectorBias);
+  std::vector<DiscDirectorySpec> data0 = {
+      data, packs, fighters, SampleStageDirectory(), SampleSoundDirectory(), SampleFighterDataDirectory()};
+  for (DiscDirectorySpec& d : itemPacks)
+    if (!d.files.empty()) data0.push_back(std::move(d));
+  auto disc = fixtures::BuildDisc({{"data0.arc", data0},
+                                   {"data1.arc",
+                                    {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(),
+                                     SampleManagerDirectory(), flowFiles}}},
+                                  files_data::kIndexSectorBias);
   try {
     fixtures::WriteDisc(folder, disc, HostName(files_data::kIndexImageName),
                         HostName(files_data::kIndexNameListName));

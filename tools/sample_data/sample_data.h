@@ -129,6 +129,35 @@ std::vector<uint8_t> SampleFighterPartPack(uint32_t fighter);
 // "ITMA/" and the file name, as the item entry formats it.
 std::string SampleFighterPackName(uint32_t fighter);
 
+// The slot catalogue (game_data_files' catalogue file): in both rows,
+// slots kSampleCatalogueFirstSlot..kSampleCatalogueLastSlot each hold
+// kSampleCatalogueItemsPerCell items (no extra records, no block). Items
+// name no packs, except in row 0's fighter place (kSampleFighterCategory),
+// where item k names fighter k's part pack as its phase-0 pack.
+inline constexpr int32_t kSampleCatalogueRows = 2;
+inline constexpr int32_t kSampleCatalogueFirstSlot = 1, kSampleCatalogueLastSlot = 10;
+inline constexpr int32_t kSampleCatalogueItemsPerCell = 2;
+// Item ids: 1000 x (row + 1) + 10 x slot + k + 1, so an id shows its place.
+inline constexpr int32_t kSampleCatalogueIdBase = 1000, kSampleCatalogueIdStride = 10;
+inline constexpr uint16_t kSampleCatalogueNoPack = 0xFFFF;
+uint16_t SampleCatalogueItemId(int32_t row, int32_t slot, int32_t k);
+std::vector<uint8_t> SampleCatalogueBlob();
+bool WriteFighterDataSample(const std::filesystem::path& folder, std::string& error);
+// A new player's appearance names pack 0 of every place (1..10) in its three
+// kinds: the item packs of phase 0 (parts), 1 (base assets) and 2-5
+// (variant assets), one disc directory per kind. Each is an empty pack of
+// its kind, except the fighter place's parts: fighter 0's part pack.
+inline constexpr uint32_t kSampleDefaultItemPack = 0;
+// The two placeholder fighters' data files, at the paths of the first two
+// rows of the fighter-data table (fighter_data.h), in the disc index: each
+// a model pack of every key the model pack loader reads, the fighters'
+// entries of different sizes so that the two files differ.
+inline constexpr uint32_t kSampleFighterCount = 2;
+inline constexpr uint32_t kSampleFighterDataEntryBytes[kSampleFighterCount] = {8, 12};
+std::vector<uint8_t> SampleFighterDataFile(uint32_t fighter);
+fixtures::DiscDirectorySpec SampleFighterDataDirectory();
+std::vector<fixtures::DiscDirectorySpec> SampleDefaultItemDirectories();
+
 // The game manager's pair files (kind A: a graphics set of three resources,
 // kind B: one), each resource a few placeholder entries keyed from 1: the
 // root is ready once both have loaded; what their entries hold is read only

@@ -15,6 +15,7 @@ constexpr SampleWriter kWriters[] = {
     {"in-game screens", &WriteInGameSample},
     {"game data tables", &WriteGameDataSample},
     {"effect archive", &WriteShadersSample},
+    {"fighter data", &WriteFighterDataSample},
 };
 
 }  // namespace

@@ -251,6 +251,11 @@ PlayerDataFlow* ScreenSetBEnter2(void* memory) {
 
 void ScreenSetBFlowDispatch(ScreenSetBSequence* s) {
   if (s == nullptr) return;
+  // Each command the set enters, once, so that a player's road shows in the log.
+  if (s->commandCode != s->loggedCommand) {
+    EngineLog().debug("screen set B: command {}", s->commandCode);
+    s->loggedCommand = s->commandCode;
+  }
   switch (s->commandCode) {
     case 1:
       if (OverlayPollA() != 0) s->commandCode = 2;

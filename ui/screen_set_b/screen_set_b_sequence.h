@@ -72,6 +72,7 @@ class ScreenSetBSequence final : public Sequence {
   int32_t rootObject = -1;
   ScreenSetBFlowHost flowHost;
   int32_t heapIndex;
+  int32_t loggedCommand = -1;  // the last command the debug log named
 };
 
 // Constructs the sequence in the given memory (it becomes the current

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+
+#include "engine/slots/fighter_data.h"
 
 namespace {
 
@@ -70,6 +73,31 @@ TEST(CategoryIds, FighterCategoriesAreLookedUpInTheFighterDataTable) {
   EXPECT_STREQ(buffer, "");
   FighterDataTable = FighterDataTableView{};
   EXPECT_EQ(CategoryEntryOffset(101, 0, 1), 0);
+}
+
+// The boot's table names every fighter category the automatic match
+// cycles through, each with a path of the disc index's shape ("DIR/FILE",
+// four and at most eight characters); the uninstall empties the view.
+TEST(CategoryIds, TheInstalledFighterDataTableNamesEveryFighterCategory) {
+  InstallFighterDataTable();
+  for (uint32_t i = 0; i < fighter_data::kFighterCategories; ++i) {
+    const int32_t category = fighter_data::kFirstFighterCategory + int32_t(i);
+    SCOPED_TRACE(category);
+    EXPECT_EQ(CategoryEntryOffset(category, 0, 1), int32_t(i + 1));
+    char path[32];
+    RecurseCategoryScore(&FighterDataTable, CategoryEntryOffset(category, 0, 1), path, sizeof path);
+    const std::string text = path;
+    const size_t slash = text.find('/');
+    ASSERT_NE(slash, std::string::npos) << text;
+    EXPECT_EQ(text.substr(0, slash), fighter_data::kFighterDataDirectory);
+    EXPECT_LE(text.size() - slash - 1, 8u) << text;
+  }
+  EXPECT_EQ(CategoryEntryOffset(
+                fighter_data::kFirstFighterCategory + int32_t(fighter_data::kFighterCategories), 0, 1),
+            0);
+  UninstallFighterDataTable();
+  EXPECT_EQ(FighterDataTable.entries, nullptr);
+  EXPECT_EQ(CategoryEntryOffset(fighter_data::kFirstFighterCategory, 0, 1), 0);
 }
 
 }  // namespace

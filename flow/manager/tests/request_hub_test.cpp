@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/heap_indices.h"
@@ -11,6 +12,7 @@
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
+#include "ui/input/input_data.h"
 
 namespace {
 
@@ -327,3 +329,101 @@ TEST_F(RequestHubTest, DrawingSkipsTheIdleHubAndAClosedPlainRequest) {
 }
 
 }  // namespace
+
+// The player's own answer on the shown panel, through the pressed word and
+// the listener's handler table as the input update leaves them: confirm
+// (0x10) and back (0x20), and the cursor set's moves of the highlight.
+class RequestHubInputTest : public RequestHubTest {
+ protected:
+  static constexpr uint32_t kConfirm = 0x10, kBack = 0x20;
+  // Shown and listening, as the input update leaves a started block.
+  void Show(int32_t kind, int32_t waitMode = 0, const int32_t* optionValues = nullptr) {
+    static const char* const kOptions[] = {"one", "two", "three"};
+    ServiceRequest request;
+    InitServiceRequest(&request);
+    request.kind = kind;
+    request.waitMode = waitMode;
+    request.optionCount = 3;
+    request.optionTexts = kOptions;
+    request.optionValues = optionValues;
+    Submit(request);
+    EXPECT_EQ(hub_->listenState, 0);  // not while it opens
+    ASSERT_TRUE(RunUntil(2));
+    EXPECT_EQ(hub_->listenState, 1);
+    EXPECT_EQ(hub_->inputLevel, md::kPadInputHoldValue);  // above the hold its panel sets
+    hub_->listenState = 2;
+  }
+  void Press(uint32_t buttons) {
+    hub_->pressed = buttons;
+    hub_->DispatchListenerButtons();
+    MoveServiceSelection(hub_);
+    hub_->pressed = 0;
+  }
+  uint32_t Mask(int32_t k) const { return input_data::kCursorButtonSets[hub_->cursorSet][k]; }
+};
+
+TEST_F(RequestHubInputTest, AQuestionIsAnsweredWithTheHighlightedOptionOrNoOnBack) {
+  // A question opens on "no" (selection 1); a move highlights "yes".
+  Show(2);
+  EXPECT_EQ(GetServiceResultWord(hub_), 0);
+  Press(Mask(2));
+  EXPECT_EQ(hub_->selection, 0);
+  Press(Mask(0));
+  EXPECT_EQ(hub_->selection, 1);  // two options: the moves wrap
+  Press(Mask(1));
+  EXPECT_EQ(hub_->selection, 0);
+  Press(kConfirm);
+  EXPECT_EQ(hub_->state, 3);
+  EXPECT_EQ(hub_->listenState, 0);  // the close stops listening
+  ASSERT_TRUE(RunUntil(5));
+  EXPECT_NE(hub_->stateFlag, 0);
+  EXPECT_EQ(TestHmclPhaseWord(hub_), 1);
+  // Back answers "no", whatever is highlighted.
+  Show(2);
+  Press(Mask(2));
+  Press(kBack);
+  EXPECT_EQ(hub_->state, 4);
+  ASSERT_TRUE(RunUntil(5));
+  EXPECT_EQ(TestHmclPhaseWord(hub_), 0);
+}
+
+TEST_F(RequestHubInputTest, AChoiceAnswersItsOptionAndADisabledOptionRefuses) {
+  const int32_t values[3] = {1, 0, 1};
+  Show(4, 0, values);
+  EXPECT_EQ(hub_->selection, 0);
+  Press(Mask(0));
+  EXPECT_EQ(hub_->selection, 2);  // back from the first wraps to the last
+  Press(Mask(0));
+  EXPECT_EQ(hub_->selection, 1);
+  Press(kConfirm);  // option 1 is disabled
+  EXPECT_EQ(hub_->state, 2);
+  Press(Mask(2));
+  Press(kConfirm);
+  EXPECT_EQ(hub_->state, 3);
+  ASSERT_TRUE(RunUntil(5));
+  EXPECT_EQ(QueryServiceResult(), 2);
+}
+
+// A message is closed by confirm and ignores back; a notice and a waiting
+// request take no answer from the player (their issuer gives it); an idle
+// or opening hub takes none either.
+TEST_F(RequestHubInputTest, OnlyAShownRequestThePlayerAnswersTakesTheButtons) {
+  Press(kConfirm);
+  EXPECT_EQ(hub_->state, 0);
+  Show(0);
+  Press(kBack);
+  EXPECT_EQ(hub_->state, 2);
+  Press(kConfirm);
+  EXPECT_EQ(hub_->state, 3);
+  ASSERT_TRUE(RunUntil(5));
+  for (const auto& [kind, waitMode] : {std::pair{6, 0}, std::pair{2, 1}}) {
+    SCOPED_TRACE(kind);
+    Show(kind, waitMode);
+    Press(kConfirm);
+    Press(kBack);
+    Press(Mask(2));
+    EXPECT_EQ(hub_->state, 2);
+    PumpServiceWait(hub_, 1);
+    ASSERT_TRUE(RunUntil(5));
+  }
+}

@@ -17,6 +17,7 @@
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_request_service.h"
 #include "engine/files/file_system.h"
+#include "engine/slots/fighter_data.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/states/hmcl_data.h"
@@ -88,6 +89,29 @@ TEST_F(SampleManagerDataTest, ThePairFilesLoadUnderTheRootsNames) {
   EXPECT_EQ(FindManagerOption(b, last + 1), -1);
   DeleteHeapObject(a, 1);
   DeleteHeapObject(b, 1);
+}
+
+// The two placeholder fighters' data files are on the sample disc at the
+// first two paths of the fighter-data table, each with its own bytes; the
+// other fighters have none, so a search for fighters finds exactly these.
+TEST_F(SampleManagerDataTest, TheTwoFightersDataFilesAreWhereTheFighterDataTableNamesThem) {
+  for (uint32_t i = 0; i < fighter_data::kFighterCategories; ++i) {
+    const char* path = fighter_data::kFighterDataRows[i].path;
+    SCOPED_TRACE(path);
+    if (i >= sample_data::kSampleFighterCount) {
+      EXPECT_EQ(LookupFileByName(path, nullptr), 0);
+      continue;
+    }
+    ASSERT_EQ(LookupFileByName(path, nullptr), 1);
+    CapturingHandle handle;
+    ResourceHandleLoad(&handle, path, nullptr);
+    PumpFileRequests();
+    EXPECT_EQ(handle.ready.load(), 1u);
+    const std::vector<uint8_t> expected = sample_data::SampleFighterDataFile(i);
+    ASSERT_GE(handle.bytes.size(), expected.size());
+    EXPECT_EQ(std::memcmp(handle.bytes.data(), expected.data(), expected.size()), 0);
+  }
+  EXPECT_NE(sample_data::SampleFighterDataFile(0), sample_data::SampleFighterDataFile(1));
 }
 
 TEST_F(SampleManagerDataTest, TheHubsBaseSlotComesUpFromTheSampleScene) {

@@ -1,6 +1,7 @@
 #include "ui/screen_set_b/panels/screen_set_b_host_panel.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "flow/manager/states/player_record_chooser.h"
@@ -100,6 +101,7 @@ void BuildPanel(ScreenSetBHostPanel* owner, const PanelDesc* ownerDesc, const Pa
     return;
   }
   owner->child = MakeKind(kind, childDesc);
+  EngineLog().debug("screen set B: panel kind {}{}", kind, owner->child != nullptr ? "" : " (none made)");
 }
 
 ScreenSetBHostPanel::ScreenSetBHostPanel(const PanelDesc* desc) : ScreenSetBPanel(desc) {

@@ -1,0 +1,114 @@
+// The boot's load of the game data tables' files and the slot catalogue on
+// the sample, found through the console's game-data root: every file loads
+// into its object, and a missing file is named once and only its own
+// contents stay empty.
+#include "engine/slots/game_data_files.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "base/blob.h"
+#include "engine/core/log.h"
+#include "engine/records/records_game_data.h"
+#include "engine/records/tests/records_test_heaps.h"
+#include "engine/slots/game_data_tables.h"
+#include "engine/slots/slot_catalogue.h"
+#include "runtime/host_roots.h"
+#include "runtime/xapi/xfile.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameDataFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    records_test::EnsureHeaps();
+    folder_ = fs::temp_directory_path() / ("gorvane-game-data-files-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    std::string error;
+    ASSERT_TRUE(sample_data::WriteGameDataSample(folder_, error)) << error;
+    ASSERT_TRUE(sample_data::WriteFighterDataSample(folder_, error)) << error;
+    zorn::HostRoots roots;
+    roots.gameData = folder_;
+    zorn::xapi::SetRoots(roots);
+    ASSERT_NE(CreateGameDataTables(), nullptr);
+    sink_ = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_);
+    EngineLog().sinks().push_back(sink_);
+  }
+  void TearDown() override {
+    EngineLog().sinks().pop_back();
+    DestroySlotCatalogueSingleton();
+    DeleteGameDataTables();
+    fs::remove_all(folder_);
+  }
+  static size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+  fs::path folder_;
+  std::ostringstream lines_;
+  std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
+};
+
+constexpr uint32_t kDataFiles = std::size(game_data_files::kMemberFiles) + 2;
+
+TEST_F(GameDataFilesTest, TheSampleFilesAllLoadAndTheCatalogueNamesTheFightersParts) {
+  EXPECT_EQ(LoadGameDataFiles(), kDataFiles);
+  EXPECT_EQ(lines_.str().find("warning"), std::string::npos) << lines_.str();
+  EXPECT_NE(lines_.str().find(fmt::format("game data: {} of {} data files loaded", kDataFiles, kDataFiles)),
+            std::string::npos)
+      << lines_.str();
+  // The tables pack reached the tables object.
+  ASSERT_NE(gSlotDataTables, nullptr);
+  EXPECT_NE(gSlotDataTables->table10, nullptr);
+  ASSERT_NE(gSlotCatalogue, nullptr);
+  EXPECT_EQ(gSlotCatalogue->Loaded, 1u);
+  for (int32_t row = 0; row < sample_data::kSampleCatalogueRows; ++row)
+    for (int32_t slot = sample_data::kSampleCatalogueFirstSlot; slot <= sample_data::kSampleCatalogueLastSlot;
+         ++slot)
+      for (int32_t k = 0; k < sample_data::kSampleCatalogueItemsPerCell; ++k) {
+        SCOPED_TRACE(testing::Message() << row << " " << slot << " " << k);
+        const uint16_t id = sample_data::SampleCatalogueItemId(row, slot, k);
+        const uint8_t* item = FindRecord12At(gSlotCatalogue, row, slot, id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(LoadBE16(item + CatalogueItemLayout::kItemId), id);
+        // Only the fighters' place names packs: item k wears fighter k's parts.
+        const bool fighter = row == 0 && uint32_t(slot) == sample_data::kSampleFighterCategory;
+        const uint16_t phase0 = LoadBE16(item + CatalogueItemLayout::kWords14);
+        EXPECT_EQ(phase0, fighter ? uint16_t(sample_data::kSampleFighterPacks[k])
+                                  : sample_data::kSampleCatalogueNoPack);
+      }
+}
+
+// Each file missing in turn: one line names it, its callback is not called,
+// and every other file still loads.
+TEST_F(GameDataFilesTest, AMissingFileIsNamedOnceAndTheOthersStillLoad) {
+  for (const char* name : {game_data_files::kSlotCatalogueFile, game_data_files::kTablesPack}) {
+    SCOPED_TRACE(name);
+    DestroySlotCatalogueSingleton();
+    ResetGameDataTables(gSlotDataTables);
+    lines_.str("");
+    const fs::path path = folder_ / name;
+    const fs::path aside = folder_ / "aside.bin";
+    fs::rename(path, aside);
+    EXPECT_EQ(LoadGameDataFiles(), kDataFiles - 1);
+    const std::string consolePath = GameDataConsolePath(name);
+    EXPECT_EQ(Count(lines_.str(), "could not be read"), 1u) << lines_.str();
+    EXPECT_NE(lines_.str().find(consolePath), std::string::npos) << lines_.str();
+    const bool catalogue = std::string(name) == game_data_files::kSlotCatalogueFile;
+    EXPECT_EQ(gSlotCatalogue == nullptr, catalogue);
+    EXPECT_EQ(gSlotDataTables->table10 == nullptr, !catalogue);
+    fs::rename(aside, path);
+  }
+}
+
+}  // namespace

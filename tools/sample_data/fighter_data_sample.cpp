@@ -1,0 +1,93 @@
+// Sample game data of the fighters' data files: the slot catalogue (the
+// items a player's appearance is made of), read at boot with the game data
+// tables.
+#include <cstdio>
+#include <iterator>
+
+#include "engine/slots/fighter_data.h"
+#include "engine/slots/game_data_files.h"
+#include "match/state/state_data.h"
+#include "tools/fixtures/catalogue_writer.h"
+#include "tools/fixtures/item_pack_writer.h"
+#include "tools/fixtures/model_pack_writer.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace sample_data {
+
+uint16_t SampleCatalogueItemId(int32_t row, int32_t slot, int32_t k) {
+  return uint16_t(kSampleCatalogueIdBase * (row + 1) + kSampleCatalogueIdStride * slot + k + 1);
+}
+
+std::vector<uint8_t> SampleCatalogueBlob() {
+  std::vector<fixtures::CatalogueCellSpec> cells;
+  for (int32_t row = 0; row < kSampleCatalogueRows; ++row)
+    for (int32_t slot = kSampleCatalogueFirstSlot; slot <= kSampleCatalogueLastSlot; ++slot) {
+      fixtures::CatalogueCellSpec cell;
+      cell.row = row;
+      cell.slot = slot;
+      for (int32_t k = 0; k < kSampleCatalogueItemsPerCell; ++k) {
+        fixtures::CatalogueItemSpec item;
+        item.id = SampleCatalogueItemId(row, slot, k);
+        item.words.fill(kSampleCatalogueNoPack);
+        // The fighters' own place names their part packs: item k wears
+        // fighter k's colours.
+        if (row == 0 && uint32_t(slot) == kSampleFighterCategory &&
+            size_t(k) < std::size(kSampleFighterPacks))
+          item.words[0] = uint16_t(kSampleFighterPacks[k]);
+        item.groupFlag = 1;
+        cell.items.push_back(item);
+        cell.extras.push_back({});
+      }
+      cells.push_back(cell);
+    }
+  return fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack(cells)});
+}
+
+std::vector<fixtures::DiscDirectorySpec> SampleDefaultItemDirectories() {
+  const char* formats[] = {state_data::kPackNameFormatA, state_data::kPackNameFormatB,
+                           state_data::kPackNameFormatC};
+  std::vector<fixtures::DiscDirectorySpec> directories;
+  for (const char* format : formats) {
+    fixtures::DiscDirectorySpec directory{"", 0, false, 1, {}};
+    for (uint32_t category = kSampleCatalogueFirstSlot; category <= uint32_t(kSampleCatalogueLastSlot);
+         ++category) {
+      char name[state_data::kPackNameSize];
+      std::snprintf(name, sizeof name, format, unsigned(category), unsigned(kSampleDefaultItemPack));
+      const std::string path = name;
+      const size_t slash = path.find('/');
+      directory.name = path.substr(0, slash);
+      std::vector<uint8_t> pack;
+      if (format == state_data::kPackNameFormatA)
+        pack =
+            category == kSampleFighterCategory ? SampleFighterPartPack(0) : fixtures::WriteItemPartPack({});
+      else if (format == state_data::kPackNameFormatB)
+        pack = fixtures::WriteItemBaseAssetPack({});
+      else
+        pack = fixtures::WriteItemVariantPack({});
+      directory.files.push_back({path.substr(slash + 1), 0, pack});
+    }
+    directories.push_back(directory);
+  }
+  return directories;
+}
+
+std::vector<uint8_t> SampleFighterDataFile(uint32_t fighter) {
+  fixtures::ModelPackSpec plan = fixtures::FullModelPackSpec();
+  plan.entryBytes = kSampleFighterDataEntryBytes[fighter];
+  return fixtures::WriteModelPack(plan);
+}
+
+fixtures::DiscDirectorySpec SampleFighterDataDirectory() {
+  fixtures::DiscDirectorySpec directory{fighter_data::kFighterDataDirectory, 0, false, 1, {}};
+  for (uint32_t f = 0; f < kSampleFighterCount; ++f) {
+    const std::string path = fighter_data::kFighterDataRows[f].path;
+    directory.files.push_back({path.substr(path.find('/') + 1), 0, SampleFighterDataFile(f)});
+  }
+  return directory;
+}
+
+bool WriteFighterDataSample(const std::filesystem::path& folder, std::string& error) {
+  return WriteSampleFile(folder / game_data_files::kSlotCatalogueFile, SampleCatalogueBlob(), error);
+}
+
+}  // namespace sample_data
