@@ -222,7 +222,10 @@ struct GameStaticsLayout {
   static constexpr size_t kCurrentEntryId = 704;  // s32; the current entry id of the entry readers
   // Two FighterResult blocks of thirteen s32 words (table slot 0, then 1):
   // six category copies, five result sums, the result total, the grand total.
-  static constexpr size_t kFighterResults = 708;
+  // They are the match record's per-side blocks after its code and slot
+  // bytes, which the results screen reads as the sides' gains and the match
+  // result record keeps.
+  static constexpr size_t kFighterResults = kMatchRecord + 12;
   static constexpr size_t kFighterResultWords = 13;
   static constexpr size_t kFighterResultBytes = kFighterResultWords * 4;
   static constexpr size_t kFighterCategoryCopy = 0;  // word offsets inside a block

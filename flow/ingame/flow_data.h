@@ -298,8 +298,9 @@ inline constexpr char kCountedPrizeName[] = "prize_counted";
 // Where the results screen reads a side's level gains in the game statics:
 // the side's 52-byte result record in the match record (after its three
 // head words), whose first five words are the gains of the five level rows.
-inline constexpr size_t kSideGainsOffset = 100 + 12;
-inline constexpr size_t kSideGainsStride = 52;
+// They are the settlement's fighter result blocks.
+inline constexpr size_t kSideGainsOffset = GameStaticsLayout::kFighterResults;
+inline constexpr size_t kSideGainsStride = GameStaticsLayout::kFighterResultBytes;
 
 // The winner screen: its scene slot, elements, name colour and the slot
 // name that counts as no name of its own.

@@ -10,8 +10,10 @@
 
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
+#include "flow/ingame/flow_data.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/bout_outcome.h"
+#include "match/arena/bout/event_statistics.h"
 #include "match/arena/bout/match_clock.h"
 #include "match/flow/fight_step.h"
 #include "match/flow/tests/flow_steps_fixture.h"
@@ -56,8 +58,10 @@ class FightEndTest : public FlowStepsTest {
     Statics()->SetU8(G::kRoundByte, 0);
     CurrentRoundIndex = 0;
     outcome_ = CreateBoutOutcomeTask();
+    RestartMatchEventStats();
   }
   ~FightEndTest() override {
+    DestroyMatchEventStats();
     DestroyBoutOutcomeTask();
     runner_.SetFlowState(14);
     InGameFlowHolder = nullptr;
@@ -70,6 +74,10 @@ class FightEndTest : public FlowStepsTest {
     return GetRecordCounter(GetPlayerRecord(kLocalRecord), which);
   }
   static int32_t StoreCounter(int32_t which) { return GetResultCounter(GetRecordStoreBase(), which); }
+  // Word k of a side's block as the results screen reads it (its level gains).
+  static int32_t SideGain(int32_t side, int32_t k) {
+    return GetGameStatics()->S32(kSideGainsOffset + size_t(side) * kSideGainsStride + size_t(k) * 4);
+  }
 
   // One game frame of the match: the bout outcome task (frame group 15),
   // then the runner. The end-of-match screen the fighters' camera event opens
@@ -104,6 +112,9 @@ class FightEndTest : public FlowStepsTest {
 
 TEST_F(FightEndTest, AKnockOutEndsTheFightAndTheWinIsBookedWithItsSpecialWin) {
   ASSERT_NE(outcome_, nullptr);
+  ASSERT_NE(gMatchEventStats, nullptr);
+  gMatchEventStats->categoryTotals[0][0] = 7;  // what fighter 0 scored in category 0
+  gMatchEventStats->categoryTotals[0][1] = 2;
   runner_.SetFlowState(9);
   kinds_.push_back(Kind());
   fighters_[1].gradeWordC = 3;  // condition word 1 at the finishing level
@@ -128,6 +139,14 @@ TEST_F(FightEndTest, AKnockOutEndsTheFightAndTheWinIsBookedWithItsSpecialWin) {
   EXPECT_EQ(StoreCounter(1), 0);
   EXPECT_EQ(StoreCounter(2), 1);
   EXPECT_EQ(Statics()->U8(G::kResultCode), 1);
+  // The fighters' results are settled where the results screen reads them:
+  // the winner's early-finish event, the round count, the category copies.
+  EXPECT_EQ(GetActorEventCount(26, &fighters_[0]), 1);
+  EXPECT_EQ(GetActorEventCount(26, &fighters_[1]), 0);
+  EXPECT_EQ(GetActorEventCount(28, &fighters_[1]), 1);
+  EXPECT_EQ(SideGain(0, 0), 7);
+  EXPECT_EQ(SideGain(1, 0), 2);
+  EXPECT_EQ(gMatchEventStats->recording, 0u);
 }
 
 TEST_F(FightEndTest, AtTheFinalBellTheJudgesCardsDecideAndTheResultIsBooked) {
@@ -177,6 +196,9 @@ TEST_F(FightEndTest, AtTheFinalBellTheJudgesCardsDecideAndTheResultIsBooked) {
     EXPECT_EQ(PlayerCounter(2), 0);  // no special win on points
     EXPECT_EQ(StoreCounter(0), c.wins);
     EXPECT_EQ(StoreCounter(1), c.losses);
+    // The decision's event for the winner.
+    EXPECT_EQ(GetActorEventCount(27, &fighters_[c.winner]), 1);
+    RestartMatchEventStats();
   }
 }
 
