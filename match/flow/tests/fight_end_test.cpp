@@ -80,9 +80,9 @@ class FightEndTest : public FlowStepsTest {
   }
 
   // One game frame of the match: the bout outcome task (frame group 15),
-  // then the runner. The end-of-match screen the fighters' camera event opens
-  // (the winner screen) stands in here by the flow's finished state, once the
-  // bout has a round-end code.
+  // then the runner. Once the bout has a round-end code, the flow's finished
+  // state stands in for what the fighters' end-of-round camera events bring
+  // to the flow in the game data.
   void Frame() {
     BoutOutcomeUpdate(outcome_);
     if (Statics()->U32(G::kRoundEndCode) != 0 && flow_.stateCode == 0) flow_.stateCode = kFlowStateFightOverA;
@@ -130,7 +130,22 @@ TEST_F(FightEndTest, AKnockOutEndsTheFightAndTheWinIsBookedWithItsSpecialWin) {
   // The fight waits for the loser's last motion, then fades out.
   EXPECT_EQ(Step<MatchFlowStep9>()->endState, 3);
   lmogs_[1]->channels[0].position = 31 * kMotionEndFrameStep - kLoserLeadTime;
+  ASSERT_TRUE(RunTo(19, 400));
+  // The victory opens the result gate: the winner's victory action's camera
+  // event switches the flow to its winner screen.
+  EXPECT_EQ(ResultGateWord, 1u);
+  MatchCamera* camera = NewHeapObject<MatchCamera>();
+  ASSERT_NE(camera, nullptr);
+  uint8_t lengths[256] = {};
+  lengths[163] = 2;
+  const uint8_t winnerScreen[] = {163, 101};
+  RunCameraOpcodes(camera, 2, winnerScreen, lengths);
+  DeleteMatchCamera(camera, 1);
+  EXPECT_EQ(flow_.stateCode, kFlowWinner);
+  EXPECT_NE(flow_.state2Screen, nullptr);
   RunToTheResults();
+  EXPECT_EQ(ResultGateWord, 0u);  // closed again with the victory
+  CloseFlowScreens(&flow_);
   EXPECT_EQ(kinds_, (std::vector<int32_t>{9, 19, 20, 15}));
   EXPECT_EQ(PlayerCounter(0), 1);  // wins
   EXPECT_EQ(PlayerCounter(1), 0);  // losses
