@@ -221,16 +221,24 @@ struct GameStaticsLayout {
   static constexpr size_t kMemoryLayoutWord = 680;    // u32
   static constexpr size_t kNextSequenceCode = 684;    // u32; the set-up's mode number
   static constexpr size_t kModeNumber = kNextSequenceCode;
-  // The bout's results, written by the arena's settlement.
-  static constexpr size_t kResultKind = 688;      // s32; how the bout ended (1, 2, 4, 7 tested)
-  static constexpr size_t kMatchWordCopy = 692;   // s32; the match word kept at the bout's end
-  static constexpr size_t kWinnerIndex = 696;     // s8; the winning fighter's table slot, -1 none
+  // The bout's results. How the bout ended (s32: 0 while the fight runs,
+  // 1, 2, 4, 5 as the round-end code, 7 after the local fight clock) and the
+  // winner's and loser's table slots (s8, -1 none) are the match record's
+  // round-end code and result slots: the bout outcome task and the judges'
+  // decision write the words the fight's end, the screens and the
+  // settlement read.
+  static constexpr size_t kResultKind = kRoundEndCode;
+  static constexpr size_t kMatchWordCopy = 692;  // s32; the match word kept at the bout's end
+  static constexpr size_t kWinnerIndex = kWinnerSlot;
   static constexpr size_t kDataReadyByte = 697;   // u8; non-zero: set-up goes on without the item list
   static constexpr size_t kBaseEntryIndex = 700;  // s32; the base blend entry
   static constexpr size_t kCurrentEntryId = 704;  // s32; the current entry id of the entry readers
   // Two FighterResult blocks of thirteen s32 words (table slot 0, then 1):
   // six category copies, five result sums, the result total, the grand total.
-  static constexpr size_t kFighterResults = 708;
+  // They are the match record's per-side blocks after its code and slot
+  // bytes, which the results screen reads as the sides' gains and the match
+  // result record keeps.
+  static constexpr size_t kFighterResults = kMatchRecord + 12;
   static constexpr size_t kFighterResultWords = 13;
   static constexpr size_t kFighterResultBytes = kFighterResultWords * 4;
   static constexpr size_t kFighterCategoryCopy = 0;  // word offsets inside a block
@@ -241,7 +249,7 @@ struct GameStaticsLayout {
   // with 1, 4 and 7). The free word after the fighter results.
   static constexpr size_t kPhaseWord = 812;
   // The losing fighter's table slot (s8, -1 none), beside the winner's.
-  static constexpr size_t kLoserIndex = kWinnerIndex + 2;
+  static constexpr size_t kLoserIndex = kLoserSlot;
   // The match flow's words, after the phase word: the fight's frame count
   // taken when it ended (u32), the result code the results choice sets, the
   // result's extra and spare bytes (u8 each), the fight sequence's skip of

@@ -16,7 +16,6 @@ uint32_t GlobalB = 1;
 uint32_t GlobalI = 0;
 uint32_t FightActiveWord = 0;
 uint32_t GlobalK = 0;
-uint32_t VictoryStepWord = 0;
 int32_t FreezeFrameCount = 0;
 uint32_t FreezeStepPending = 0;
 uint8_t GlobalByteO = 0;

@@ -54,8 +54,11 @@ extern uint32_t GlobalI;
 extern uint32_t FightActiveWord;
 // `GlobalK`: cleared by the reset and set by nothing.
 extern uint32_t GlobalK;
-// `VictoryStepWord`: 1 while the victory step runs.
-extern uint32_t VictoryStepWord;
+// `VictoryStepWord`: 1 while the victory step runs. It is the in-game
+// flow's result gate (flow/ingame/in_game_flow_task.h), which lets the
+// winner screen open: the winner's victory action opens it.
+extern uint32_t ResultGateWord;
+inline uint32_t& VictoryStepWord = ResultGateWord;
 // `GlobalM` (`PadMaskWord`, `FreezeFrameCount`): frames the match stays
 // frozen; a stored -n becomes n frozen frames at the next freeze step, and
 // the pad sampling clears pad buttons 0..13 while it is -2.

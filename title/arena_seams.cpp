@@ -1,9 +1,10 @@
 // The arena area's seams: the port tables of the stage and the bout code.
 // Every slot left in them but one waits for a neighbour that is not built
 // yet (the ones whose neighbour is built became direct calls); the report
-// names each with what it waits for. The one the boot installs is the stage
-// resource's report to the scene load director (which the director also
-// installs when it is made).
+// names each with what it waits for. The ones the boot installs are the
+// stage resource's report to the scene load director (which the director
+// also installs when it is made) and the match records' slot entries.
+#include "engine/records/actor_records.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/bout/bout_steps.h"
@@ -18,6 +19,7 @@
 #include "match/arena/stage/task_spds.h"
 #include "match/scene_load_director.h"
 #include "title/boot_seams.h"
+#include "ui/records/player_records.h"
 
 namespace {
 
@@ -58,12 +60,10 @@ const BootSeam kArenaSeams[] = {
      "the actor's auxiliary and control records"},
     {"gMotionDecisionPorts.controlState", [] { return gMotionDecisionPorts.controlState != nullptr; },
      "the actor's auxiliary and control records"},
-    {"gOutcomeRecordPorts.storeCounter", [] { return gOutcomeRecordPorts.storeCounter != nullptr; },
-     "the record store's win and loss totals"},
     {"gOutcomeRecordPorts.matchSlotValue", [] { return gOutcomeRecordPorts.matchSlotValue != nullptr; },
-     "the match records' slot entries"},
+     nullptr},
     {"gOutcomeRecordPorts.setMatchSlotValue", [] { return gOutcomeRecordPorts.setMatchSlotValue != nullptr; },
-     "the match records' slot entries"},
+     nullptr},
     {"gSceneReleasePorts.postRecordKind7", [] { return gSceneReleasePorts.postRecordKind7 != nullptr; },
      "the record dispatcher"},
     {"gSceneReleasePorts.postRecordKind2", [] { return gSceneReleasePorts.postRecordKind2 != nullptr; },
@@ -99,8 +99,31 @@ const BootSeam kArenaSeams[] = {
 
 std::span<const BootSeam> ArenaSeams() { return kArenaSeams; }
 
-void InstallArenaSeams() { gStageBuildPorts.clearStagePending = &ClearStagePending; }
+namespace {
+
+// The match records are the actor record table's entries, each beginning
+// with its player record's copy: slot entry p read and written in mode 1.
+uint32_t MatchRecordSlotValue(int32_t index, int32_t p) {
+  const uint8_t* entry = GetEntryC(gActorRecordTableHolder, index);
+  return entry != nullptr ? GetSlotEntryValue(entry, 1, p) : 0;
+}
+void SetMatchRecordSlotValue(int32_t index, int32_t p, uint32_t value) {
+  if (uint8_t* entry = GetEntryC(gActorRecordTableHolder, index))
+    SetSlotEntryValue(entry, 1, p, int32_t(value));
+}
+
+}  // namespace
+
+void InstallArenaSeams() {
+  gStageBuildPorts.clearStagePending = &ClearStagePending;
+  gOutcomeRecordPorts.matchSlotValue = &MatchRecordSlotValue;
+  gOutcomeRecordPorts.setMatchSlotValue = &SetMatchRecordSlotValue;
+}
 
 void RemoveArenaSeams() {
   if (gStageBuildPorts.clearStagePending == &ClearStagePending) gStageBuildPorts.clearStagePending = nullptr;
+  if (gOutcomeRecordPorts.matchSlotValue == &MatchRecordSlotValue)
+    gOutcomeRecordPorts.matchSlotValue = nullptr;
+  if (gOutcomeRecordPorts.setMatchSlotValue == &SetMatchRecordSlotValue)
+    gOutcomeRecordPorts.setMatchSlotValue = nullptr;
 }

@@ -232,7 +232,7 @@ void InstallFlowSeams() {
   SetRecordsServiceHooks(records);
   // The sequence-select menu reads the text manager's banks, tells the
   // paired handlers it is up, finishes the front end's overlay, and offers
-  // the front end and the restart.
+  // the front end, the restart and the automatic match.
   SequenceSelectHooks select;
   select.managerListLoaded = &IsManagerListNonEmpty;
   select.notifyPairedHandlers = [](int32_t value) { NotifyPairedHandlers(value); };
@@ -243,6 +243,7 @@ void InstallFlowSeams() {
   static constexpr SequenceSelectEntry kSelectEntries[] = {
       {0, 1, [](void*) { CreateFrontEndSequence(); }},
       {0, 1, [](void*) { CreateRestartSequence(); }},
+      {0, 1, [](void*) { StartAutomaticMatch(); }},
   };
   SetSequenceSelectTable(kSelectEntries, uint32_t(std::size(kSelectEntries)));
   // A step's constructor asks whether its entry of the screen table was

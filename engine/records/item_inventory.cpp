@@ -101,3 +101,15 @@ void SetMeterPair(uint8_t* inventory, int32_t k, const MeterPair& pair) {
   StoreBE32(row, uint32_t(pair.meter));
   StoreBE32(row + 4, uint32_t(pair.level));
 }
+
+int32_t GetResultCounter(const uint8_t* inventory, int32_t which) {
+  using L = ItemInventoryLayout;
+  if (inventory == nullptr || which < 0 || which >= L::kResultCounterCount) return 0;
+  return int32_t(LoadBE32(inventory + L::kResultCounters + 4 * size_t(which)));
+}
+
+void SetResultCounter(uint8_t* inventory, int32_t which, int32_t value) {
+  using L = ItemInventoryLayout;
+  if (inventory == nullptr || which < 0 || which >= L::kResultCounterCount) return;
+  StoreBE32(inventory + L::kResultCounters + 4 * size_t(which), uint32_t(value));
+}

@@ -19,6 +19,9 @@ struct ItemInventoryLayout {
   static constexpr size_t kCounted = RecordStoreInitLayout::kCountedEntries;
   static constexpr size_t kCountedSize = RecordStoreInitLayout::kSmallEntrySize;
   static constexpr int32_t kCountedCount = RecordStoreInitLayout::kCountedEntryCount;
+  // The three result counters (s32 each): wins, losses, the third count.
+  static constexpr size_t kResultCounters = 72;
+  static constexpr int32_t kResultCounterCount = 3;
 };
 
 inline constexpr uint16_t kInventoryFreeMark = 0xFFFF;
@@ -65,3 +68,9 @@ struct MeterPair {
 };
 MeterPair GetMeterPair(const uint8_t* inventory, int32_t k);
 void SetMeterPair(uint8_t* inventory, int32_t k, const MeterPair& pair);
+
+// Result counter `which` of the inventory (0 wins, 1 losses, 2 the third
+// count). Reads answer 0 and writes do nothing for `which` outside 0..2 or a
+// null inventory.
+int32_t GetResultCounter(const uint8_t* inventory, int32_t which);
+void SetResultCounter(uint8_t* inventory, int32_t which, int32_t value);

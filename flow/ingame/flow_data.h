@@ -87,7 +87,8 @@ struct FlowStaticsLayout {
   static constexpr size_t kSecondDisplay = 3;       // u8
   static constexpr size_t kParticipantOptions = 4;  // 6 x u8
   static constexpr size_t kPauseBlockWord = 12;     // u32
-  static constexpr size_t kWinnerSide = 16;         // u8
+  // u8; the decision's winner slot, the match record's result byte.
+  static constexpr size_t kWinnerSide = GameStaticsLayout::kWinnerSlot;
   static constexpr size_t kWinReward = 20;          // s32
   static constexpr size_t kLossReward = 24;         // s32
   static constexpr size_t kSequenceWord = 680;      // u32
@@ -298,8 +299,9 @@ inline constexpr char kCountedPrizeName[] = "prize_counted";
 // Where the results screen reads a side's level gains in the game statics:
 // the side's 52-byte result record in the match record (after its three
 // head words), whose first five words are the gains of the five level rows.
-inline constexpr size_t kSideGainsOffset = 100 + 12;
-inline constexpr size_t kSideGainsStride = 52;
+// They are the settlement's fighter result blocks.
+inline constexpr size_t kSideGainsOffset = GameStaticsLayout::kFighterResults;
+inline constexpr size_t kSideGainsStride = GameStaticsLayout::kFighterResultBytes;
 
 // The winner screen: its scene slot, elements, name colour and the slot
 // name that counts as no name of its own.

@@ -1,8 +1,9 @@
 // The boot's report of the arena's seams: every slot left in the stage's and
 // the bout's port tables is named, with what it waits for, while it is
-// empty, and counted as connected once something fills it; the one slot
-// with a provider (the stage resource's report to the scene load director)
-// is connected by the boot and disconnected by the shutdown.
+// empty, and counted as connected once something fills it; the slots with
+// a provider (the stage resource's report to the scene load director, the
+// match records' slot entries) are connected by the boot and disconnected by
+// the shutdown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,13 @@
 
 namespace {
 
-constexpr const char* kDirectorSeam = "gStageBuildPorts.clearStagePending";
+constexpr const char* kProvidedSeams[] = {"gStageBuildPorts.clearStagePending",
+                                          "gOutcomeRecordPorts.matchSlotValue",
+                                          "gOutcomeRecordPorts.setMatchSlotValue"};
+
+bool Provided(const std::string& name) {
+  return std::find(std::begin(kProvidedSeams), std::end(kProvidedSeams), name) != std::end(kProvidedSeams);
+}
 
 bool Contains(const std::vector<std::string>& list, const std::string& entry) {
   return std::find(list.begin(), list.end(), entry) != list.end();
@@ -32,8 +39,8 @@ TEST(ArenaSeamsTest, EveryRowNamesATableSlotOnceAndSaysWhatItWaitsFor) {
     EXPECT_EQ(name.rfind('g', 0), 0u);
     EXPECT_NE(dot, std::string::npos);
     EXPECT_LT(dot + 6, name.size());
-    // Every arena slot but the director's waits for its neighbour.
-    if (name == kDirectorSeam) {
+    // Every arena slot but the provided ones waits for its neighbour.
+    if (Provided(name)) {
       EXPECT_EQ(seam.waitsFor, nullptr);
       continue;
     }

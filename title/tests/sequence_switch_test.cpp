@@ -25,6 +25,7 @@
 #include "match/motion/sequence_part.h"
 #include "runtime/log_capture_sink.h"
 #include "runtime/logging.h"
+#include "title/boot_seams.h"
 #include "title/game_root_boot.h"
 #include "title/screen_table_sequence.h"
 #include "title/tests/title_test_support.h"
@@ -32,6 +33,7 @@
 #include "ui/screen_set_b/screen_set_b_sequence.h"
 #include "ui/services/flow_request/flow_steps.h"
 #include "ui/services/service_data.h"
+#include "ui/services/system_sequence.h"
 
 namespace {
 
@@ -418,6 +420,27 @@ TEST_F(AutomaticMatchTest, TheCountersWrap) {
   EXPECT_EQ(gAutomaticMatchCounters.stage, 1);
   EXPECT_EQ(gAutomaticMatchCounters.fighter[0], 100);
   EXPECT_EQ(gAutomaticMatchCounters.fighter[1], 101);  // 103..105 have no entry, 100 is taken
+}
+
+// The automatic match is reached through the sequence-select menu's routine
+// table, which the boot fills: its last entry starts it.
+TEST_F(AutomaticMatchTest, TheSequenceSelectTablesLastEntryStartsTheAutomaticMatch) {
+  AddFile(StageName(3).c_str());
+  AddFile("FT/F101.BIN");
+  AddFile("FT/F103.BIN");
+  InstallFlowSeams();
+  ASSERT_GE(SequenceSelectCount, 1u);
+  const SequenceSelectEntry& entry = SequenceSelectTable[SequenceSelectCount - 1];
+  EXPECT_EQ(entry.enabled, 1u);
+  ASSERT_NE(entry.launch, nullptr);
+  CreateSequence2();
+  entry.launch(nullptr);
+  RemoveFlowSeams();
+  EXPECT_EQ(gScreenTableSequence, nullptr);
+  EXPECT_EQ(CurrentSequenceId(), kSequence6Id);
+  EXPECT_EQ(SlotId(0), 101);
+  EXPECT_EQ(SlotId(1), 103);
+  EXPECT_EQ(AutomaticMatchWord, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "match/actors/actor.h"
+#include "match/arena/bout/settlement.h"
 #include "match/flow/match_intro.h"
 #include "match/navigation/placement_set.h"
 
@@ -23,7 +24,10 @@ uint16_t ReadActorCounter(int32_t number, const Actor* actor) {
 }
 
 void CopyFightTicks() { ++gFlowStepServiceCalls.copyFightTicks; }
-void PlayerRecordTableRun() { ++gFlowStepServiceCalls.playerRecordTableRuns; }
+void PlayerRecordTableRun() {
+  ++gFlowStepServiceCalls.playerRecordTableRuns;
+  ApplyParameterGrowth();
+}
 void UserTableRun() { ++gFlowStepServiceCalls.userTableRuns; }
 void CopyRootSlotBytes() { ++gFlowStepServiceCalls.copyRootSlotBytes; }
 void ApplyDefaultPlacement() {
@@ -48,5 +52,9 @@ void DestroyMatchIntro() {
   DeleteHeapObject(CurrentMatchIntro, 1);
   CurrentMatchIntro = nullptr;
 }
-void RecordFightStatistics() { ++gFlowStepServiceCalls.fightStatistics; }
+void RecordFightStatistics() {
+  ++gFlowStepServiceCalls.fightStatistics;
+  RecordMatchOutcome();
+  SettleFighterResults();
+}
 int32_t ReadStaticsWord64() { return 0; }

@@ -22,8 +22,9 @@ extern FlowStepServiceCalls gFlowStepServiceCalls;
 // object of its global and its flag word are set in network play. That
 // object has no owner yet, so nothing is copied.
 void CopyFightTicks();
-// Book the finished match into the per-player records and the user tables;
-// the bookings are not built, so the calls are only counted.
+// Book the finished match into the per-player records (the local fighter's
+// parameter growth, ApplyParameterGrowth) and the user tables (not built:
+// only counted). Both calls are counted for the flow's tests.
 void PlayerRecordTableRun();
 void UserTableRun();
 // `CopyRootSlotBytes`: every present actor takes a byte of its root slot
@@ -66,7 +67,9 @@ MatchIntro* CreateMatchIntro();
 void DestroyMatchIntro();
 
 // `RecordFightStatistics`: the finished fight written into the player
-// records; the booking is not built, so the calls are counted.
+// records: the win or loss counted (RecordMatchOutcome), then the fighters'
+// result blocks settled (SettleFighterResults). The calls are counted for the
+// flow's tests.
 void RecordFightStatistics();
 
 // `ReadStaticsWord64`: the attribute byte of the table entry the statics'

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/game_root.h"
+#include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/unlock_store.h"
 #include "engine/slots/slot_data_tables.h"
@@ -137,9 +138,10 @@ void SaturatePlayerCounter(int32_t record, int32_t which) {
   if (count < kCounterSaturation) SetRecordCounter(player, which, count + 1);
 }
 void SaturateStoreCounter(int32_t which) {
-  int32_t* counter =
-      gOutcomeRecordPorts.storeCounter != nullptr ? gOutcomeRecordPorts.storeCounter(which) : nullptr;
-  if (counter != nullptr && *counter < kCounterSaturation) ++*counter;
+  uint8_t* store = GetRecordStoreBase();
+  if (store == nullptr) return;
+  const int32_t count = GetResultCounter(store, which);
+  if (count < kCounterSaturation) SetResultCounter(store, which, count + 1);
 }
 
 int32_t TruncateSaturated32(float value) {

@@ -21,14 +21,12 @@ inline int32_t (*gOnlineUserFirstInteger)(int32_t fighter) = nullptr;
 // A fighter's result block in the statics: word w of block i.
 int32_t FighterResultWord(int32_t fighter, int32_t word);
 
-// What the outcome and the growth write that has no owner yet: the record
-// store's win and loss totals and the match records' slot entries.
-// Installed by their owners, null until then (a total is not counted, a
-// match record's value reads 0 and is not written). The player records, the
-// store's changed flag and the per-user online table are called directly.
+// What the growth writes of the match records' slot entries, installed by
+// the boot (null: a match record's value reads 0 and is not written). The
+// player records, the record store's result counters (0 wins, 1 losses,
+// 2 special wins), its changed flag and the per-user online table are called
+// directly.
 struct OutcomeRecordPorts {
-  // The record store's totals: 0 wins, 1 losses, 2 special wins.
-  int32_t* (*storeCounter)(int32_t which) = nullptr;
   // Slot entry p (1..6) of the match record of a table slot.
   uint32_t (*matchSlotValue)(int32_t index, int32_t p) = nullptr;
   void (*setMatchSlotValue)(int32_t index, int32_t p, uint32_t value) = nullptr;

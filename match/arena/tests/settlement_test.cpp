@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/motion_decision.h"
@@ -222,10 +223,9 @@ TEST_F(MotionDecisionTest, VariantTenLooksUpTheVariantStepTwoLeft) {
 
 namespace {
 
-// The record store's totals and the match records' slot values, which have
-// no owner yet, as plain arrays; the player records are the store's.
+// The match records' slot values as a plain array; the player records and
+// the result counters are the store's.
 struct OutcomeRecords {
-  int32_t store[3] = {};
   uint32_t matchSlots[9][7] = {};
 };
 OutcomeRecords gRecords;
@@ -235,7 +235,6 @@ class OutcomeTest : public SettlementTest {
   OutcomeTest() {
     gRecords = OutcomeRecords{};
     CreatePlayerRecordStore();
-    gOutcomeRecordPorts.storeCounter = [](int32_t w) { return &gRecords.store[w]; };
     gOutcomeRecordPorts.matchSlotValue = [](int32_t index, int32_t p) {
       return gRecords.matchSlots[index][p];
     };
@@ -252,6 +251,7 @@ class OutcomeTest : public SettlementTest {
   static int32_t Counter(int32_t record, int32_t which) {
     return GetRecordCounter(GetPlayerRecord(record), which);
   }
+  static int32_t StoreCounter(int32_t which) { return GetResultCounter(GetRecordStoreBase(), which); }
   // A fresh store: every record unused, every counter 0.
   static void FreshStore() {
     DestroyPlayerRecordStore();
@@ -282,8 +282,8 @@ TEST_F(OutcomeTest, AWinOrALossIsCountedInThePlayerRecordOfTheLocalFighter) {
     EXPECT_EQ(Counter(3, 0), c.wins);
     EXPECT_EQ(Counter(3, 1), c.losses);
     EXPECT_EQ(Counter(3, 2), c.special);
-    EXPECT_EQ(gRecords.store[0], c.storeWins);
-    EXPECT_EQ(gRecords.store[1], c.storeLosses);
+    EXPECT_EQ(StoreCounter(0), c.storeWins);
+    EXPECT_EQ(StoreCounter(1), c.storeLosses);
     // Sequence 12 marks the record store changed.
     EXPECT_EQ(GetRecordStoreChangedFlag(), c.sequence == 12 ? 1u : 0u);
   }
@@ -291,24 +291,26 @@ TEST_F(OutcomeTest, AWinOrALossIsCountedInThePlayerRecordOfTheLocalFighter) {
 
 TEST_F(OutcomeTest, CountersSaturateAndBadRecordsStop) {
   SetRecordCounter(GetPlayerRecord(3), 0, kCounterSaturation);
+  SetResultCounter(GetRecordStoreBase(), 0, kCounterSaturation);
   SetWinner(0);
   RecordMatchOutcome();
   EXPECT_EQ(Counter(3, 0), kCounterSaturation);
+  EXPECT_EQ(StoreCounter(0), kCounterSaturation);
   for (int32_t code : {700, -100, 99999}) {
     a_.characterCode = code;
-    gRecords = OutcomeRecords{};
+    SetResultCounter(GetRecordStoreBase(), 0, 0);
     RecordMatchOutcome();
-    EXPECT_EQ(gRecords.store[0], 0) << code;
+    EXPECT_EQ(StoreCounter(0), 0) << code;
   }
   SetActorTableEntry(0, nullptr);
   a_.characterCode = 305;
   RecordMatchOutcome();
-  EXPECT_EQ(gRecords.store[0], 0);
+  EXPECT_EQ(StoreCounter(0), 0);
   // Without the store nothing is counted, and nothing fails.
   SetActorTableEntry(0, &a_);
   DestroyPlayerRecordStore();
   RecordMatchOutcome();
-  EXPECT_EQ(gRecords.store[0], 1);
+  EXPECT_EQ(GetRecordStoreBase(), nullptr);
 }
 
 TEST_F(OutcomeTest, OnlineTheLocalUsersSlotOfTheOnlineTableIsTheFighter) {
