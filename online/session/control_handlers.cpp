@@ -96,7 +96,7 @@ uint32_t OnJoinRefused(ServiceManagerD18* manager, uint32_t senderKey, const Mem
   if (d14 == nullptr || !manager->ownJoinPending || !FromHost(manager, d14, senderKey) ||
       !ReadWordBody(*buffer, &reason))
     return RefuseControl(descriptor->kind, senderKey);
-  ServiceD10NotifyG(GetServiceManagerD10(), reason);
+  ServiceD10NotifyG(GetServiceManagerD10(), reason != 0 ? reason : kJoinRefusedWithoutReason);
   manager->joinRefused = 1;
   manager->joiningKey = -1;
   manager->state = kExchangeIdle;
