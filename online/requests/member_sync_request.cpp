@@ -263,8 +263,7 @@ uint32_t MemberSyncRequest::FilterFinalStatus(uint32_t status) { return MemberSy
 
 uint32_t MemberSyncRequest::RequestFire(uint32_t reason) {
   aborted = 1;
-  RequestBase::RequestFire(reason);
-  return 0;
+  return CancelViaVirtual(this, reason);
 }
 
 uint32_t MemberSyncRequest::OnPeerError(uint32_t key, uint32_t code) {

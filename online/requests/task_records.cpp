@@ -170,10 +170,7 @@ TaskMessage* TaskMessage37::Clone() const {
   return CloneTaskList(this, [this](TaskMessage37* copy) {
     copy->flagByte = flagByte;
     copy->ownOwners = ownOwners;
-    for (uint32_t i = 0; i < rows.count; ++i) {
-      if (!RowEntryVectorAppend(&copy->rows, &rows.data[i])) return uint32_t(0);
-    }
-    return uint32_t(1);
+    return RowEntryVectorAssign(&copy->rows, &rows);
   });
 }
 

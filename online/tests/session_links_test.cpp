@@ -268,7 +268,9 @@ TEST_F(SessionLinksTest, GameMessagesTravelBetweenTheMembers) {
   std::sort(atB.begin(), atB.end());
   EXPECT_EQ(atB, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 77}, {2, 78}}));
   for (const auto& m : b_.library.game.messages) {
-    if (m.type == 78) EXPECT_EQ(m.data, std::vector<uint8_t>(shortMessage, shortMessage + 3));
+    if (m.type == 78) {
+      EXPECT_EQ(m.data, std::vector<uint8_t>(shortMessage, shortMessage + 3));
+    }
   }
   // The send to all members hands the sender its own copy too.
   ASSERT_TRUE(RunUntil([&] { return a_.library.game.messages.size() == 1; }));
