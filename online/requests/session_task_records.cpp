@@ -128,6 +128,8 @@ TaskMessage* TaskMessage11::Clone() const {
   return CloneSessionRecord(this, [this](TaskMessage11* c) { return TaskMessage11Copy(c, this); });
 }
 
+void TaskMessage11ResetThunk(PropertyValueList* part) { static_cast<TaskMessage11*>(part)->Reset(); }
+
 void TaskMessage11DeleteThunk(PropertyValueList* part, uint32_t flags) {
   TaskMessageDelete(static_cast<TaskMessage11*>(part), flags);
 }

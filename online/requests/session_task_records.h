@@ -73,6 +73,8 @@ class TaskMessage11 : public TaskMessage, public PropertyValueList {
 };
 // The deleting destructor's entry through the property list's part.
 void TaskMessage11DeleteThunk(PropertyValueList* part, uint32_t flags);
+// The reset through the property list's part: the whole message is reset.
+void TaskMessage11ResetThunk(PropertyValueList* part);
 // The properties, the byte, the word, the address, id and key, the five
 // words, the extra bytes and the type code; 0 when the properties could not
 // be copied.

@@ -176,6 +176,8 @@ TaskMessage* TaskMessage37::Clone() const {
 
 TaskMessage36::~TaskMessage36() { RefVectorRelease(&ids); }
 
+void TaskMessage36ResetThunk(PropertyValueList* part) { static_cast<TaskMessage36*>(part)->Reset(); }
+
 void TaskMessage36::Reset() {
   wordA = 0;
   wordB = 0xFFFFFFFFu;

@@ -236,6 +236,11 @@ TEST_F(SessionTaskRecordsTest, TheType11CopyTakesThePropertiesAndEveryWord) {
     EXPECT_EQ(copy.values.data[0].value.value.bits, 99u);
     EXPECT_EQ(TaskMessage11Copy(&copy, &copy), 1u);  // onto itself: unchanged
     EXPECT_EQ(copy.values.count, 1u);
+    TaskMessage11ResetThunk(&copy);  // through the property list's part: all of it
+    EXPECT_EQ(copy.values.count, 0u);
+    EXPECT_EQ(copy.byte, 0);
+    EXPECT_EQ(copy.words[4], 0u);
+    EXPECT_EQ(copy.extraBytes, nullptr);
   }
   EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
