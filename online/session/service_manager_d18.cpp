@@ -321,6 +321,7 @@ void ResetSession(ServiceManagerD18* manager) {
   PtrVectorFree(&manager->ackKeys);
   manager->networkMembers.count = 0;
   manager->heldCount = 0;
+  manager->handoverKey = -1;
 }
 
 ServiceManagerD18* CreateServiceManagerD18(uint32_t) {
@@ -336,6 +337,10 @@ ServiceManagerD18* GetServiceManagerD18() { return gServiceManagerD18.value; }
 
 void ServiceD18SetLocalAddress(ServiceManagerD18* d18, const PeerAddress* address) {
   PeerAddressCopy(&d18->localAddress, address);
+}
+
+void ServiceD18SetHandoverKey(ServiceManagerD18* d18, int32_t key) {
+  if (d18 != nullptr) d18->handoverKey = key;
 }
 
 void ServiceD18LoopbackCut(ServiceManagerD18* d18) {
