@@ -5,19 +5,24 @@
 // join one session; every console hears every member, the host's game
 // judges each join with the joiner's data, the joiners take the host's
 // session description, game messages travel, a member leaves and comes
-// back, and a refused join ends as a failure.
+// back, a refused join ends as a failure, and the three run one member
+// synchronisation over the links.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "online/peer_record.h"
+#include "online/requests/member_sync_request.h"
+#include "online/session_info.h"
 #include "online/tests/membership_consoles.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
 
 namespace {
 
@@ -318,6 +323,107 @@ TEST_F(SessionLinksTest, AJoinTheHostsGameRefusesEndsAsAFailure) {
   a_.library.game.refuseJoins = false;
   ASSERT_TRUE(JoinA(b_, {2}));
   EXPECT_EQ(a_.Members(), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {1, 1}}));
+}
+
+TEST_F(SessionLinksTest, ThreeMembersSynchroniseTheLowestAcknowledgingKeyLeads) {
+  Host();
+  ASSERT_TRUE(JoinA(b_, {}));
+  ASSERT_TRUE(JoinA(c_, {}));
+  LinkConsole* consoles[3] = {&a_, &b_, &c_};
+  SessionInfoBuffer buffers[3];
+  std::optional<MemberSyncRequest> requests[3];
+  for (int i = 0; i < 3; ++i) {
+    consoles[i]->Enter();
+    buffers[i].wordsGJ[0] = 3;  // every member answers, the own console too
+    requests[i].emplace(&buffers[i]);
+    requests[i]->taskService = GetUserManager()->serviceD0C;
+  }
+  // Each steps its request in its own frame; the messages travel the links.
+  const bool reached = RunUntil([&] {
+    bool all = true;
+    for (int i = 0; i < 3; ++i) {
+      consoles[i]->Enter();
+      requests[i]->RequestStep();
+      all = all && requests[i]->syncStep >= 5;
+    }
+    return all;
+  });
+  std::vector<std::vector<uint32_t>> acked(3);
+  for (int i = 0; i < 3; ++i) {
+    consoles[i]->Enter();
+    for (uint32_t k = 0; k < requests[i]->ackedKeys.count; ++k)
+      acked[i].push_back(requests[i]->ackedKeys.data[k]);
+    std::sort(acked[i].begin(), acked[i].end());
+  }
+  EXPECT_TRUE(reached);
+  // Every member heard every member's announcement, its own included.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(acked[i], (std::vector<uint32_t>{0, 1, 2})) << i;
+  a_.Enter();
+  EXPECT_EQ(requests[0]->isLeader, 1u);
+  // The leader heard the same mask (every key) from every member.
+  ASSERT_EQ(requests[0]->reportedMasks.count, 3u);
+  for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(requests[0]->reportedMasks.data[k], 7u);
+  for (int i = 0; i < 3; ++i) {
+    consoles[i]->Enter();
+    EXPECT_EQ(requests[i]->isLeader, i == 0 ? 1u : 0u) << i;
+    EXPECT_EQ(requests[i]->goReceived, 1u) << i;
+    EXPECT_EQ(requests[i]->syncStep, 5) << i;
+    EXPECT_EQ(requests[i]->status, 0u) << i;
+    requests[i].reset();
+  }
+}
+
+TEST_F(SessionLinksTest, ThreeMembersWithNobodyInPlayUndoTheStartAndCloseTheExchange) {
+  Host();
+  ASSERT_TRUE(JoinA(b_, {}));
+  ASSERT_TRUE(JoinA(c_, {}));
+  online_test::ScriptedTasks tasks;
+  for (const uint32_t kind : {kMemberSyncStartTask, kMemberSyncUndoTask}) {
+    TaskScript script;
+    script.reply = [kind](TaskMessage* r) { return r->typeCode == kind ? 1u : 0u; };
+    SetScriptedTaskOutcome(kind, script);
+  }
+  LinkConsole* consoles[3] = {&a_, &b_, &c_};
+  SessionInfoBuffer buffers[3];
+  std::optional<MemberSyncRequest> requests[3];
+  uint32_t phases[3] = {};
+  std::vector<int32_t> walks[3];
+  for (int i = 0; i < 3; ++i) {
+    consoles[i]->Enter();
+    GetUserManager()->sessionState = 1;
+    buffers[i].wordsGJ[0] = 3;
+    requests[i].emplace(&buffers[i]);
+    requests[i]->taskService = GetUserManager()->serviceD0C;
+  }
+  // The game put no member in play: after the start task and the
+  // confirmation every console undoes its start and closes the exchange.
+  const bool ended = RunUntil([&] {
+    bool all = true;
+    for (int i = 0; i < 3; ++i) {
+      consoles[i]->Enter();
+      if (phases[i] < kRequestStateSucceeded) phases[i] = online_test::StepWithTasks(&*requests[i]);
+      if (walks[i].empty() || walks[i].back() != requests[i]->syncStep)
+        walks[i].push_back(requests[i]->syncStep);
+      all = all && phases[i] >= kRequestStateSucceeded;
+    }
+    return all;
+  });
+  EXPECT_TRUE(ended);
+  const std::vector<int32_t> undo{10, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+  for (int i = 0; i < 3; ++i) {
+    consoles[i]->Enter();
+    SCOPED_TRACE(i);
+    // Each ran the start task, then the undo task, then the closing steps.
+    EXPECT_TRUE(std::search(walks[i].begin(), walks[i].end(), undo.begin(), undo.end()) != walks[i].end())
+        << ::testing::PrintToString(walks[i]);
+    EXPECT_EQ(phases[i], kRequestStateEnded);
+    EXPECT_EQ(requests[i]->status, kRequestManagerGone);
+    EXPECT_EQ(TestUserFlagBit(GetUserManager(), kSyncFlagStartTask), 0u);  // undone
+    // Every member's closing code reached this console.
+    for (uint32_t key = 0; key < 3; ++key)
+      EXPECT_EQ(GetServiceManagerAA8()->readyFlags[key], kSyncClosingCode);
+    requests[i].reset();
+  }
 }
 
 }  // namespace
