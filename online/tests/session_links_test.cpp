@@ -5,8 +5,9 @@
 // join one session; every console hears every member, the host's game
 // judges each join with the joiner's data, the joiners take the host's
 // session description, game messages travel, a member leaves and comes
-// back, a refused join ends as a failure, and the three run one member
-// synchronisation over the links.
+// back, a refused join ends as a failure, the three run one member
+// synchronisation over the links, and the host hands the session to a
+// member while it is still there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,9 @@
 
 #include "online/peer_record.h"
 #include "online/requests/member_sync_request.h"
+#include "online/requests/session_handover_request.h"
+#include "online/requests/session_task_records.h"
+#include "online/service/operation_params.h"
 #include "online/session_info.h"
 #include "online/tests/membership_consoles.h"
 #include "online/tests/online_session_support.h"
@@ -423,6 +427,55 @@ TEST_F(SessionLinksTest, ThreeMembersWithNobodyInPlayUndoTheStartAndCloseTheExch
     for (uint32_t key = 0; key < 3; ++key)
       EXPECT_EQ(GetServiceManagerAA8()->readyFlags[key], kSyncClosingCode);
     requests[i].reset();
+  }
+}
+
+TEST_F(SessionLinksTest, TheHostHandsTheSessionToAMemberWhileItIsStillThere) {
+  Host();
+  ASSERT_TRUE(JoinA(b_, {}));
+  ASSERT_TRUE(JoinA(c_, {}));
+  online_test::ScriptedTasks tasks;
+  for (const uint32_t kind : {kKind13AnnounceTask, kKind13LookupTask, kKind13DescriptionTask}) {
+    TaskScript script;
+    script.busyPolls = 1;
+    script.reply = [](TaskMessage*) { return 1u; };
+    SetScriptedTaskOutcome(kind, script);
+  }
+  LinkConsole* consoles[3] = {&a_, &b_, &c_};
+  JoinParams params[3];
+  std::optional<RequestKind13> requests[3];
+  uint32_t phases[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    consoles[i]->Enter();
+    // B (key 1) takes over; the host announces the hand-over.
+    params[i].userIndex = 0;
+    params[i].word = i == 0 ? 1u : 0u;
+    params[i].peer = 1;
+    params[i].localPeer = GetD14LocalKey();
+    ASSERT_EQ(SessionDescriptorAssign(&params[i].session, &GetUserManager()->sessionInfo), 1u);
+    requests[i].emplace(&params[i]);
+    requests[i]->taskService = GetUserManager()->serviceD0C;
+  }
+  const bool ended = RunUntil([&] {
+    bool all = true;
+    for (int i = 0; i < 3; ++i) {
+      consoles[i]->Enter();
+      if (phases[i] < kRequestStateSucceeded) phases[i] = online_test::StepWithTasks(&*requests[i]);
+      all = all && phases[i] >= kRequestStateSucceeded;
+    }
+    return all;
+  });
+  EXPECT_TRUE(ended);
+  for (int i = 0; i < 3; ++i) {
+    consoles[i]->Enter();
+    SCOPED_TRACE(i);
+    EXPECT_EQ(phases[i], kRequestStateSucceeded);
+    EXPECT_EQ(requests[i]->status, 0u);
+    // B is the host on every console, and the old host is still a member.
+    EXPECT_EQ(GetD14AnnouncedKey(), 1u);
+    EXPECT_EQ(consoles[i]->Members(), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {1, 1}, {2, 1}}));
+    requests[i].reset();
+    EXPECT_EQ(GetServiceManagerD18()->handoverKey, -1);  // the request named it while it ran
   }
 }
 
