@@ -236,6 +236,10 @@ inline constexpr float kMembershipExchangeLimitSeconds = 20.0f;
 // Member-left notices and take-overs kept for their condition: a few per
 // exchange are enough, a flood cannot grow the list.
 inline constexpr uint32_t kHeldControlCount = 8;
+// A join the host refused without naming a reason (its game may leave the
+// reason word 0) reaches the joiner's listeners as the host's refusal, so
+// the join never ends as a success.
+inline constexpr uint32_t kJoinRefusedWithoutReason = 0x20000001;
 // The set-up masks are 16 bits wide: a lockstep session has at most 16 ids.
 inline constexpr uint32_t kLockstepMaxIds = 16;
 // Elapsed timer seconds to the whole milliseconds of the limits (silence

@@ -6,8 +6,9 @@
 // membership manager (ServiceManagerD18), D14 and D10; destroying it
 // destroys them. Each bridge operation fetches its manager and forwards.
 //
-// Least form: D18 is an in-memory loopback between library instances of one
-// process (session/service_manager_d18.h).
+// D18 runs a session on its links over UDP once one is started on them (the
+// game's road, SetSessionRoad); otherwise it is an in-memory loopback
+// between library instances of one process (session/service_manager_d18.h).
 #pragma once
 
 #include <cstdint>
@@ -240,6 +241,18 @@ uint32_t ServiceD18Forward();
 // another runs that was not left.
 struct SessionParams;
 uint32_t ServiceCF4BeginSession(ServiceManagerCF4* cf4, const SessionParams* params);
+// The road the join start (ServiceCF4StartJoin) takes: the in-process
+// loopback (the suites' default) or the membership manager's links over
+// UDP, which the game's boot installs. One road for the whole process.
+enum class SessionRoad : uint32_t { kLoopback = 0, kLinks = 1 };
+void SetSessionRoad(SessionRoad road);
+SessionRoad GetSessionRoad();
+// The session a join record asks for, as the links start it: the record's
+// target address (the console's own address) is the local address, its
+// host address the host's; the console hosts when both name the same
+// console. The slots are the record's peer count, the member blob its
+// identity block, the request blob its join data.
+void SessionParamsFromJoinRecord(const PeerRecord* record, SessionParams* out);
 // The {member key, group} pairs for the session network, and its hand-over
 // to the network core once they are registered (1 when it took it).
 uint32_t ServiceCF4AddPair(ServiceManagerCF4* cf4, uint32_t key, uint32_t value);

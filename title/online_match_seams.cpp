@@ -13,6 +13,7 @@
 #include "match/pad/task_gpad.h"
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/online_match_link.h"
+#include "online/service_manager_cf4.h"
 #include "render/display_timing.h"
 #include "render/renderer.h"
 #include "title/boot_seams.h"
@@ -96,12 +97,21 @@ constexpr BootSeam kOnlineMatchSeams[] = {
      "the pad object's queries"},
     {"OnlineMatchScenePort.setGateWords", [] { return Port().setGateWords != nullptr; },
      "the 'C3DD' task's and the motion gate object's gate words"},
+    // The session peer manager's join and host start run on the membership
+    // manager's links over UDP (the suites keep the in-process loopback).
+    {"SetSessionRoad(SessionRoad::kLinks)", [] { return GetSessionRoad() == SessionRoad::kLinks; }, nullptr},
 };
 
 }  // namespace
 
 std::span<const BootSeam> OnlineMatchSeams() { return kOnlineMatchSeams; }
 
-void InstallOnlineMatchSeams() { InstallOnlineMatchScenePort(GameScenePort()); }
+void InstallOnlineMatchSeams() {
+  InstallOnlineMatchScenePort(GameScenePort());
+  SetSessionRoad(SessionRoad::kLinks);
+}
 
-void RemoveOnlineMatchSeams() { InstallOnlineMatchScenePort(OnlineMatchScenePort{}); }
+void RemoveOnlineMatchSeams() {
+  SetSessionRoad(SessionRoad::kLoopback);
+  InstallOnlineMatchScenePort(OnlineMatchScenePort{});
+}

@@ -144,7 +144,16 @@ uint32_t RowEntryVectorAppend(RowEntryVector* v, const IdPropertyEntry* entry) {
   return 1;
 }
 
+uint32_t RowEntryVectorAssign(RowEntryVector* destination, const RowEntryVector* source) {
+  return ClassVectorAssign<IdPropertyEntry, RowEntryOps>(destination, source);
+}
+
 void DestroyRowEntries(RowEntryVector* v) { ClassVectorDestroyAll<IdPropertyEntry, RowEntryOps>(v); }
+
+void RowEntryReset(IdPropertyEntry* entry) {
+  entry->word = 0;
+  RowRecordReset(&entry->row);
+}
 
 uint32_t RowFilterCompare(const void*, uint32_t op, int64_t threshold, int64_t value) {
   switch (op) {

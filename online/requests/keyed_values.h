@@ -164,10 +164,15 @@ class IdPropertyEntry {
   IdPropertyItem row;
 };
 void RowEntryDelete(IdPropertyEntry* entry, uint32_t flags);
+// Word 0, then the row's reset.
+void RowEntryReset(IdPropertyEntry* entry);
 using RowEntryVector = OnlineArrayHead<IdPropertyEntry>;
 uint32_t RowEntryVectorGrow(RowEntryVector* v, uint32_t amount);
 uint32_t RowEntryVectorReserve(RowEntryVector* v, uint32_t n);
 uint32_t RowEntryVectorAppend(RowEntryVector* v, const IdPropertyEntry* entry);
+// The vector a copy of the other (its tag and growth step, 16 for 0); 0 when
+// it could not grow or an element could not be copied.
+uint32_t RowEntryVectorAssign(RowEntryVector* destination, const RowEntryVector* source);
 void DestroyRowEntries(RowEntryVector* v);
 
 // The same classes under the names the row and list operations of the enumerating

@@ -263,8 +263,7 @@ uint32_t MemberSyncRequest::FilterFinalStatus(uint32_t status) { return MemberSy
 
 uint32_t MemberSyncRequest::RequestFire(uint32_t reason) {
   aborted = 1;
-  RequestBase::RequestFire(reason);
-  return 0;
+  return CancelViaVirtual(this, reason);
 }
 
 uint32_t MemberSyncRequest::OnPeerError(uint32_t key, uint32_t code) {
@@ -588,7 +587,8 @@ int32_t SyncTaskOutcome(MemberSyncRequest* request, uint32_t kind) {
   return -1;
 }
 
-uint32_t SyncPairsOfKind(const UserManager* users, uint32_t kind) {
+// The user manager's {member key, kind} pairs of a kind.
+uint32_t CountPairsOfKind(const UserManager* users, uint32_t kind) {
   uint32_t n = 0;
   for (uint32_t i = 0; i < users->peerValues.count; ++i) n += users->peerValues.data[i].value == kind ? 1 : 0;
   return n;
@@ -600,7 +600,7 @@ void MemberSyncStep5(MemberSyncRequest* request) {
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
   UserManager* users = GetUserManager();
   if (users == nullptr) return SyncFail(request, kRequestManagerGone, kSyncClosingStep);
-  const uint32_t pairs = users->peerValues.count;
+  const uint32_t pairs = GetUserPairCount(users);
   if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncClosingStep);
   ServiceManagerAA8* peers = GetServiceManagerAA8();
   if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncClosingStep);
@@ -613,8 +613,8 @@ void MemberSyncStep5(MemberSyncRequest* request) {
     if (request->requiredMemberCount < 2) return SyncHardFail(request, kRequestManagerGone);
     if (pairs < request->requiredMemberCount) return;
   }
-  const uint32_t players = SyncPairsOfKind(users, 1);
-  const uint32_t others = SyncPairsOfKind(users, 2);
+  const uint32_t players = CountPairsOfKind(users, 1);
+  const uint32_t others = CountPairsOfKind(users, 2);
   TimerStop(&request->stepTimer);
   ClearTriple(&request->stepTimer);
   if (players > kSyncMostPlayers || players + others > kSyncMostMembers)

@@ -136,6 +136,13 @@ template class TaskWordRecord<38, false>;
 template class TaskWordRecord<41, true>;
 template class TaskWordRecord<17, false>;
 
+void TaskMessage44::Reset() {
+  flag = 0;
+  wordA = 0;
+  wordB = 0;
+  value.Clear();
+}
+
 TaskMessage* TaskMessage44::Clone() const {
   return ClonePlainRecord(this, [this](TaskMessage44* c) {
     c->flag = flag;
@@ -181,16 +188,29 @@ TaskMessage* TaskReply24::Clone() const {
 
 TaskMessage23::~TaskMessage23() { RefVectorRelease(&ids); }
 
+void TaskMessage23::Reset() {
+  flag = 0;
+  wordA = 0;
+  wordB = 0;
+  RefVectorRelease(&ids);
+  firstText.Clear();
+  secondText.Clear();
+}
+
+uint32_t TaskMessage23Copy(TaskMessage23* record, const TaskMessage23* source) {
+  if (record == source) return 1;
+  record->flag = source->flag;
+  const uint32_t ids = Id64ArrayAssign(&record->ids, &source->ids);
+  record->wordA = source->wordA;
+  record->wordB = source->wordB;
+  const uint32_t first = OnlineStringAssign(&record->firstText, source->firstText.data);
+  const uint32_t second = OnlineStringAssign(&record->secondText, source->secondText.data);
+  record->typeCode = source->typeCode;
+  return ids && first && second ? 1u : 0u;
+}
+
 TaskMessage* TaskMessage23::Clone() const {
-  return ClonePlainRecord(this, [this](TaskMessage23* c) {
-    c->flag = flag;
-    c->wordA = wordA;
-    c->wordB = wordB;
-    const uint32_t ids2 = Id64ArrayAssign(&c->ids, &ids);
-    const uint32_t first = OnlineStringAssign(&c->firstText, firstText.data);
-    const uint32_t second = OnlineStringAssign(&c->secondText, secondText.data);
-    return ids2 && first && second ? uint32_t(1) : uint32_t(0);
-  });
+  return ClonePlainRecord(this, [this](TaskMessage23* c) { return TaskMessage23Copy(c, this); });
 }
 
 TaskMessage16::~TaskMessage16() { RefVectorRelease(&ids); }

@@ -92,6 +92,7 @@ using TaskMessage17 = TaskWordRecord<17, false>;
 class TaskMessage44 : public TaskMessage {
  public:
   TaskMessage44() : TaskMessage(44) {}
+  void Reset() override;  // flag and both words 0, the Id32 cleared
   TaskMessage* Clone() const override;
   uint8_t flag = 0;
   uint32_t wordA = 0;
@@ -130,6 +131,7 @@ class TaskMessage23 : public TaskMessage {
  public:
   TaskMessage23() : TaskMessage(23) {}
   ~TaskMessage23() override;
+  void Reset() override;  // flag and both words 0, the ids and both texts gone
   TaskMessage* Clone() const override;
   uint8_t flag = 0;
   Id64Array ids{kTaskRecordAllocTag, nullptr, 0, 0, 16};
@@ -138,6 +140,9 @@ class TaskMessage23 : public TaskMessage {
   OnlineString firstText{kTaskRecordAllocTag};
   OnlineString secondText{kTaskRecordAllocTag};
 };
+// The flag, the ids, both words, both texts and the type code; 0 when the
+// ids or a text could not be copied.
+uint32_t TaskMessage23Copy(TaskMessage23* record, const TaskMessage23* source);
 
 // Type 16: ids, an address, an 8-byte and a 16-byte value, a flag byte.
 class TaskMessage16 : public TaskMessage {

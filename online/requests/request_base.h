@@ -90,6 +90,12 @@ void ScaleRequestTimeLimit(RequestBase* request, uint32_t participants);
 inline void RequestAdjustTimeLimit(RequestBase* request, uint32_t count) {
   ScaleRequestTimeLimit(request, count);
 }
+// The base cancel entry that a class's own abort entry ends in: the base's
+// cancel with the code (not the class's override again); answers 0.
+inline uint32_t CancelViaVirtual(RequestBase* request, uint32_t code) {
+  request->RequestBase::RequestFire(code);
+  return 0;
+}
 // Answers 0 and does nothing: installed where an operation must answer.
 inline uint32_t ReturnZero(const void*) { return 0; }
 // The base table alone (LiveReplyCode -> status).

@@ -127,8 +127,7 @@ uint32_t SessionEndRequest::FilterFinalStatus(uint32_t status) { return SessionE
 
 uint32_t SessionEndRequest::RequestFire(uint32_t reason) {
   aborted = 1;
-  RequestBase::RequestFire(reason);
-  return 0;
+  return CancelViaVirtual(this, reason);
 }
 
 uint32_t SessionEndRequest::OnPeerError(uint32_t peer, uint32_t code) {

@@ -9,6 +9,7 @@
 #include "online/service/operation_params.h"
 #include "online/service_manager_cf4.h"
 #include "online/service_manager_d0c.h"
+#include "online/session/service_manager_d18.h"
 #include "online/session/session_peer_manager.h"
 #include "online/tagged_buffer.h"
 #include "online/variant.h"
@@ -136,7 +137,17 @@ uint32_t RequestKind13::RequestStart() {
       this, (users->sessionState == 1 ? OnlineGetFloatA(users) : users->floatB) + kKind13TimeAllowance);
   state = Kind13AnnounceWord(record) != 0 ? 1 : 4;
   TimerStart(&stateTimer);
+  // While the hand-over runs, the new host's take-over counts on this
+  // console although the old host has not gone.
+  handoverKey = int32_t(Kind13PeerKey(record));
+  ServiceD18SetHandoverKey(GetServiceManagerD18(), handoverKey);
   return 1;
+}
+
+RequestKind13::~RequestKind13() {
+  ServiceManagerD18* d18 = GetServiceManagerD18();
+  if (handoverKey >= 0 && d18 != nullptr && d18->handoverKey == handoverKey)
+    ServiceD18SetHandoverKey(d18, -1);
 }
 
 uint32_t RequestKind13::RequestUpdate() {

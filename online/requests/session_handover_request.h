@@ -42,10 +42,11 @@ inline constexpr int32_t kKind13Finished = 22;
 class RequestKind13 : public TaskRequest {
  public:
   explicit RequestKind13(void* argument) : TaskRequest(argument, 13) {}  // RequestKind13Ctor
-  uint32_t RequestStart() override;                                      // RequestKind13Start
-  uint32_t RequestUpdate() override;                                     // the state dispatcher
-  uint32_t RequestCancelHook(uint32_t reason) override;                  // RequestKind13CancelHook
-  uint32_t FilterFinalStatus(uint32_t status) override;                  // RequestKind13MapStatus
+  ~RequestKind13() override;          // the membership manager no longer names the new host
+  uint32_t RequestStart() override;   // RequestKind13Start
+  uint32_t RequestUpdate() override;  // the state dispatcher
+  uint32_t RequestCancelHook(uint32_t reason) override;  // RequestKind13CancelHook
+  uint32_t FilterFinalStatus(uint32_t status) override;  // RequestKind13MapStatus
   // Kind13OnPeerMessage: a session description (message 5) from the new
   // member becomes the argument's; a malformed one ends the request.
   uint32_t OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data, uint32_t length) override;
@@ -53,6 +54,7 @@ class RequestKind13 : public TaskRequest {
   int32_t state = 0;
   OnlineTimer stateTimer;
   uint32_t sessionCopied = 0;  // the adopted flag
+  int32_t handoverKey = -1;    // the new host this request named to the membership manager
 };
 
 // The argument record when present and of type 7, else null.

@@ -209,8 +209,7 @@ uint32_t SessionNetworkRequest::FilterFinalStatus(uint32_t status) {
 
 uint32_t SessionNetworkRequest::RequestFire(uint32_t reason) {
   aborted = 1;
-  RequestBase::RequestFire(reason);
-  return 0;
+  return CancelViaVirtual(this, reason);
 }
 
 uint32_t SessionNetworkMapStatus(const SessionNetworkRequest* request, uint32_t code) {

@@ -110,29 +110,49 @@ void TaskMessage11::Reset() {
   key.Clear();
 }
 
-TaskMessage* TaskMessage11::Clone() const {
-  return CloneSessionRecord(this, [this](TaskMessage11* c) {
-    c->byte = byte;
-    c->word = word;
-    PeerAddressCopy(&c->address.address, &address.address);
-    c->sessionId = sessionId;
-    c->key = key;
-    std::memcpy(c->words, words, sizeof(words));
-    c->extraBytes = extraBytes;
-    return KeyedValueVectorAssign(&c->values, &values);
-  });
+uint32_t TaskMessage11Copy(TaskMessage11* message, const TaskMessage11* source) {
+  if (message == source) return 1;
+  if (!KeyedValueVectorAssign(&message->values, &source->values)) return 0;
+  message->byte = source->byte;
+  message->word = source->word;
+  PeerAddressCopy(&message->address.address, &source->address.address);
+  message->sessionId = source->sessionId;
+  message->key = source->key;
+  std::memcpy(message->words, source->words, sizeof(message->words));
+  message->extraBytes = source->extraBytes;
+  message->typeCode = source->typeCode;
+  return 1;
 }
+
+TaskMessage* TaskMessage11::Clone() const {
+  return CloneSessionRecord(this, [this](TaskMessage11* c) { return TaskMessage11Copy(c, this); });
+}
+
+void TaskMessage11ResetThunk(PropertyValueList* part) { static_cast<TaskMessage11*>(part)->Reset(); }
 
 void TaskMessage11DeleteThunk(PropertyValueList* part, uint32_t flags) {
   TaskMessageDelete(static_cast<TaskMessage11*>(part), flags);
 }
 
+void TaskMessage12::Reset() {
+  userByte = 0;
+  user.Clear();
+  sessionId.Clear();
+  key.Clear();
+}
+
+void TaskMessage12Copy(TaskMessage12* message, const TaskMessage12* source) {
+  if (message == source) return;
+  message->userByte = source->userByte;
+  message->user.value = source->user.value;
+  message->sessionId = source->sessionId;
+  message->key = source->key;
+  message->typeCode = source->typeCode;
+}
+
 TaskMessage* TaskMessage12::Clone() const {
   return CloneSessionRecord(this, [this](TaskMessage12* c) {
-    c->userByte = userByte;
-    c->user.value = user.value;
-    c->sessionId = sessionId;
-    c->key = key;
+    TaskMessage12Copy(c, this);
     return uint32_t(1);
   });
 }
@@ -154,15 +174,21 @@ TaskMessage* TaskMessage4::Clone() const {
   });
 }
 
+void TaskMessage6Copy(TaskMessage6* message, const TaskMessage6* source) {
+  if (message == source) return;
+  message->value = source->value;
+  PeerAddressCopy(&message->address.address, &source->address.address);
+  message->sessionId = source->sessionId;
+  message->key = source->key;
+  message->countA = source->countA;
+  message->countB = source->countB;
+  message->countC = source->countC;
+  message->typeCode = source->typeCode;
+}
+
 TaskMessage* TaskMessage6::Clone() const {
   return CloneSessionRecord(this, [this](TaskMessage6* c) {
-    c->value = value;
-    PeerAddressCopy(&c->address.address, &address.address);
-    c->sessionId = sessionId;
-    c->key = key;
-    c->countA = countA;
-    c->countB = countB;
-    c->countC = countC;
+    TaskMessage6Copy(c, this);
     return uint32_t(1);
   });
 }
@@ -181,6 +207,14 @@ TaskMessage* TaskReply6::Clone() const {
     c->value = value;
     return uint32_t(1);
   });
+}
+
+void TaskMessage8::Reset() {
+  userByte = 255;
+  value = 0;
+  address.Clear();
+  sessionId.Clear();
+  key.Clear();
 }
 
 void TaskMessage8Assign(TaskMessage8* record, const TaskMessage8* source) {

@@ -73,17 +73,26 @@ class TaskMessage11 : public TaskMessage, public PropertyValueList {
 };
 // The deleting destructor's entry through the property list's part.
 void TaskMessage11DeleteThunk(PropertyValueList* part, uint32_t flags);
+// The reset through the property list's part: the whole message is reset.
+void TaskMessage11ResetThunk(PropertyValueList* part);
+// The properties, the byte, the word, the address, id and key, the five
+// words, the extra bytes and the type code; 0 when the properties could not
+// be copied.
+uint32_t TaskMessage11Copy(TaskMessage11* message, const TaskMessage11* source);
 
 // Type 12: a user byte, a user id, a session id and key.
 class TaskMessage12 : public TaskMessage {
  public:
   TaskMessage12() : TaskMessage(12) {}
+  void Reset() override;  // user byte 0; user id, session id and key cleared
   TaskMessage* Clone() const override;
   uint8_t userByte = 0;
   Id64 user;
   SessionIdValue sessionId;
   SessionKeyValue key;
 };
+// The user byte, the user id, the session id and key, then the type code.
+void TaskMessage12Copy(TaskMessage12* message, const TaskMessage12* source);
 
 // Type 4: user byte 255, a value, a session id and key.
 class TaskMessage4 : public TaskMessage {
@@ -111,6 +120,9 @@ class TaskMessage6 : public TaskMessage {
   uint32_t countB = 0;
   uint32_t countC = 1;
 };
+// The value, the address, the session id and key, the three counts and the
+// type code.
+void TaskMessage6Copy(TaskMessage6* message, const TaskMessage6* source);
 
 // Type 6 reply: two addresses and a value.
 class TaskReply6 : public PlainTaskMessage {
@@ -127,6 +139,7 @@ class TaskReply6 : public PlainTaskMessage {
 class TaskMessage8 : public TaskMessage {
  public:
   TaskMessage8() : TaskMessage(8) {}
+  void Reset() override;  // user byte 255, value 0; address, session id and key cleared
   TaskMessage* Clone() const override;
   uint8_t userByte = 255;
   uint32_t value = 0;

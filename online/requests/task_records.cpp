@@ -170,14 +170,13 @@ TaskMessage* TaskMessage37::Clone() const {
   return CloneTaskList(this, [this](TaskMessage37* copy) {
     copy->flagByte = flagByte;
     copy->ownOwners = ownOwners;
-    for (uint32_t i = 0; i < rows.count; ++i) {
-      if (!RowEntryVectorAppend(&copy->rows, &rows.data[i])) return uint32_t(0);
-    }
-    return uint32_t(1);
+    return RowEntryVectorAssign(&copy->rows, &rows);
   });
 }
 
 TaskMessage36::~TaskMessage36() { RefVectorRelease(&ids); }
+
+void TaskMessage36ResetThunk(PropertyValueList* part) { static_cast<TaskMessage36*>(part)->Reset(); }
 
 void TaskMessage36::Reset() {
   wordA = 0;

@@ -71,6 +71,8 @@ uint32_t TaskParams36Assign(TaskMessage36* destination, const TaskMessage36* sou
 void TaskParams36Delete(TaskMessage36* record, uint32_t flags);
 // The entry through the keyed value set's part.
 void TaskParams36DeleteThunk(PropertyValueList* part, uint32_t flags);
+// The reset through the keyed value set's part: the whole query is reset.
+void TaskMessage36ResetThunk(PropertyValueList* part);
 
 // Type 16: the peer id records a task answered.
 using PeerIdRecordVector = OnlineArrayHead<PeerIdRecord>;

@@ -96,7 +96,7 @@ uint32_t OnJoinRefused(ServiceManagerD18* manager, uint32_t senderKey, const Mem
   if (d14 == nullptr || !manager->ownJoinPending || !FromHost(manager, d14, senderKey) ||
       !ReadWordBody(*buffer, &reason))
     return RefuseControl(descriptor->kind, senderKey);
-  ServiceD10NotifyG(GetServiceManagerD10(), reason);
+  ServiceD10NotifyG(GetServiceManagerD10(), reason != 0 ? reason : kJoinRefusedWithoutReason);
   manager->joinRefused = 1;
   manager->joiningKey = -1;
   manager->state = kExchangeIdle;
@@ -158,6 +158,9 @@ bool HostAnnounceAllowed(const ServiceManagerD18* manager, uint32_t senderKey) {
     return false;
   const uint32_t host = d14->announcedKey;
   if (senderKey == host) return true;
+  // A hand-over under way names the member that takes over from a host
+  // that is still there.
+  if (manager->handoverKey >= 0 && senderKey == uint32_t(manager->handoverKey)) return true;
   return host == kNoKeyWord || ServiceD14IndexOfKey(d14, host) < 0 || HostLinkLost(manager, host);
 }
 

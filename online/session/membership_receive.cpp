@@ -162,7 +162,7 @@ void DeliverInbound(ServiceManagerD18* manager, uint32_t senderKey, int32_t slot
 
 uint32_t PopInboundMessage(PeerLink* link, MessageBuffer* buffer) {
   if (link->messages.first == nullptr) return 0;
-  *buffer = link->messages.first->message;
+  MessageBufferCopyFrom(buffer, link->messages.first);
   MessageQueuePopFront(&link->messages);
   return 1;
 }

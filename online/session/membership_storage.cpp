@@ -123,6 +123,12 @@ QueuedMessageNode* QueuedMessageNodeCreate(MessageQueue* queue, const MessageBuf
   return node;
 }
 
+void MessageBufferCopyFrom(MessageBuffer* buffer, const QueuedMessageNode* queued) {
+  const uint32_t option = buffer->sendOption;
+  MessageBufferAssign(buffer, &queued->message);
+  buffer->sendOption = option;
+}
+
 uint32_t MessageQueuePush(MessageQueue* queue, const MessageBuffer* buffer) {
   QueuedMessageNode* node = QueuedMessageNodeCreate(queue, buffer);
   if (node == nullptr) return 0;

@@ -91,6 +91,9 @@ class QueuedMessageNode {
   QueuedMessageNode* previous = nullptr;
 };
 void QueuedMessageNodeDelete(QueuedMessageNode* node, uint32_t flags);
+// The queued message's two blocks with their lengths and its tag byte into
+// the buffer; the buffer's last word (its send option) stays.
+void MessageBufferCopyFrom(MessageBuffer* buffer, const QueuedMessageNode* queued);
 
 // A link's queue of received messages.
 struct MessageQueue {

@@ -1,6 +1,7 @@
 #include "online/session/service_manager_d18.h"
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -320,6 +321,7 @@ void ResetSession(ServiceManagerD18* manager) {
   PtrVectorFree(&manager->ackKeys);
   manager->networkMembers.count = 0;
   manager->heldCount = 0;
+  manager->handoverKey = -1;
 }
 
 ServiceManagerD18* CreateServiceManagerD18(uint32_t) {
@@ -335,6 +337,10 @@ ServiceManagerD18* GetServiceManagerD18() { return gServiceManagerD18.value; }
 
 void ServiceD18SetLocalAddress(ServiceManagerD18* d18, const PeerAddress* address) {
   PeerAddressCopy(&d18->localAddress, address);
+}
+
+void ServiceD18SetHandoverKey(ServiceManagerD18* d18, int32_t key) {
+  if (d18 != nullptr) d18->handoverKey = key;
 }
 
 void ServiceD18LoopbackCut(ServiceManagerD18* d18) {
@@ -360,14 +366,37 @@ namespace {
 
 bool SessionOnLinks(const ServiceManagerD18* d18) { return d18 != nullptr && d18->links.count != 0; }
 
+std::atomic<uint32_t> gSessionRoad{uint32_t(SessionRoad::kLoopback)};
+
 }  // namespace
+
+void SetSessionRoad(SessionRoad road) { gSessionRoad.store(uint32_t(road)); }
+
+SessionRoad GetSessionRoad() { return SessionRoad(gSessionRoad.load()); }
+
+void SessionParamsFromJoinRecord(const PeerRecord* record, SessionParams* out) {
+  out->Reset();
+  PeerAddressCopy(&out->hostAddress, &record->hostAddress.address);
+  PeerAddressCopy(&out->localAddress, &record->targetAddress.address);
+  // The console's own network address and the session's host address are
+  // the same record when this console hosts (the port is not part of it).
+  out->isHost = PeerAddressBlockEquals(&record->hostAddress.address, record->targetAddress.address.block);
+  out->slotCount = record->peerCount;
+  std::memcpy(out->sessionId, record->id.bytes, sizeof out->sessionId);
+  std::memcpy(out->sessionKey, record->key.bytes, sizeof out->sessionKey);
+  out->memberBlobLength = record->firstLength <= kMessageBlockBytes ? record->firstLength : 0;
+  std::memcpy(out->memberBlob, record->firstBlock, out->memberBlobLength);
+  out->requestBlobLength = record->secondLength <= kMessageBlockBytes ? record->secondLength : 0;
+  std::memcpy(out->requestBlob, record->secondBlock, out->requestBlobLength);
+}
 
 uint32_t ServiceCF4BeginSession(ServiceManagerCF4*, const SessionParams* params) {
   ServiceManagerD18* d18 = GetServiceManagerD18();
   if (d18 == nullptr || params == nullptr) return 0;
-  // One session at a time: a session that was left makes room for the next.
+  // One session at a time: a session that was left, or whose own join was
+  // refused, makes room for the next.
   if (SessionOnLinks(d18)) {
-    if (d18->state != kExchangeLeft) return 0;
+    if (d18->state != kExchangeLeft && d18->joinRefused == 0) return 0;
     ResetSession(d18);
   }
   return BeginSession(d18, params);
@@ -507,9 +536,15 @@ uint32_t ServiceCF4BecomeHost(ServiceManagerCF4*) {
   return 1;
 }
 
-uint32_t ServiceCF4StartJoin(ServiceManagerCF4*, const PeerRecord* record) {
+uint32_t ServiceCF4StartJoin(ServiceManagerCF4* cf4, const PeerRecord* record) {
   ServiceManagerD18* d18 = GetServiceManagerD18();
-  if (d18 == nullptr || record == nullptr || d18->cutOff || d18->joining) return 0;
+  if (d18 == nullptr || record == nullptr) return 0;
+  if (GetSessionRoad() == SessionRoad::kLinks) {
+    SessionParams params;
+    SessionParamsFromJoinRecord(record, &params);
+    return ServiceCF4BeginSession(cf4, &params);
+  }
+  if (d18->cutOff || d18->joining) return 0;
   ServiceManagerD18* host = FindByAddress(record->targetAddress.address);
   if (host == nullptr) return 0;
   LoopbackEvent request;

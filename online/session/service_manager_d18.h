@@ -122,6 +122,9 @@ class ServiceManagerD18 : public NetworkListener {
   int32_t assignableSlots = 0;     // host: waiting links whose address arrived
   HeldControl held[kHeldControlCount];
   uint32_t heldCount = 0;
+  // The member a running session hand-over names as the new host, or -1:
+  // its take-over counts while the old host is still in the session.
+  int32_t handoverKey = -1;
 };
 
 // The manager back to its state after creation (storage kept; the link
@@ -135,6 +138,9 @@ ServiceManagerD18* GetServiceManagerD18();
 // The address the instance is found by (default: net_ip's IPv4 at bytes 4..7,
 // 1000 at bytes 8..9, port net_port_base).
 void ServiceD18SetLocalAddress(ServiceManagerD18* d18, const PeerAddress* address);
+// A session hand-over names the member that takes over as host (-1: none
+// runs any more).
+void ServiceD18SetHandoverKey(ServiceManagerD18* d18, int32_t key);
 // Cuts an instance off: every member that knows it hears it left, and it
 // hears nothing more.
 void ServiceD18LoopbackCut(ServiceManagerD18* d18);

@@ -199,4 +199,47 @@ TEST(NamedIdRecordTest, VectorKeepsTextsAcrossGrowthAndAssigns) {
   EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
+TEST_F(KeyedValuesTest, RowEntriesResetAndListsAssign) {
+  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  {
+    RowEntryVector source{kTaskRecordAllocTag, nullptr, 0, 0, 4};
+    for (uint32_t i = 0; i < 6; ++i) {
+      IdPropertyEntry entry;
+      entry.word = 100 + i;
+      entry.row.firstValue = int64_t(i);
+      const VariantValue name = Text(i % 2 == 0 ? "even" : "odd");
+      ASSERT_EQ(KeyedValueSetSet(&entry.row, 0x40000000u + i, 12, &name), 1u);
+      ASSERT_EQ(RowEntryVectorAppend(&source, &entry), 1u);
+    }
+    // What the list held before goes; it takes the other's tag and step.
+    RowEntryVector copy{1, nullptr, 0, 0, 2};
+    IdPropertyEntry old;
+    old.word = 9;
+    ASSERT_EQ(RowEntryVectorAppend(&copy, &old), 1u);
+    ASSERT_EQ(RowEntryVectorAssign(&copy, &source), 1u);
+    EXPECT_EQ(copy.allocationTag, kTaskRecordAllocTag);
+    EXPECT_EQ(copy.growthStep, 4u);
+    ASSERT_EQ(copy.count, 6u);
+    for (uint32_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(copy.data[i].word, 100 + i);
+      EXPECT_EQ(copy.data[i].row.firstValue, int64_t(i));
+      ASSERT_EQ(copy.data[i].row.values.count, 1u);
+      EXPECT_NE(copy.data[i].row.values.data[0].value.value.pointer,
+                source.data[i].row.values.data[0].value.value.pointer);  // its own text
+    }
+    EXPECT_EQ(RowEntryVectorAssign(&copy, &copy), 1u);
+    EXPECT_EQ(copy.count, 6u);
+    RowEntryReset(&copy.data[2]);
+    EXPECT_EQ(copy.data[2].word, 0u);
+    EXPECT_EQ(copy.data[2].row.firstValue, 0);
+    EXPECT_EQ(copy.data[2].row.keyWord, 0xFFFFFFFFu);  // the row's word goes to -1, not 0
+    EXPECT_EQ(copy.data[2].row.values.count, 0u);
+    DestroyRowEntries(&copy);
+    PtrVectorFree(&copy);
+    DestroyRowEntries(&source);
+    PtrVectorFree(&source);
+  }
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
+}
+
 }  // namespace

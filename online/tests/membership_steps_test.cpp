@@ -403,6 +403,42 @@ TEST_F(MembershipStepsTest, AnEarlyTakeOverWaitsForTheHostsLossAndIsAppliedThen)
   EXPECT_EQ(d18->heldCount, 0u);
 }
 
+TEST_F(MembershipStepsTest, ATakeOverNamedByARunningHandOverCountsWhileTheHostIsThere) {
+  d14->localKey = 2;
+  d14->announcedKey = 0;
+  d18->joined = 1;
+  for (const uint32_t key : {0u, 1u, 2u}) Record(key, 1);
+  Link(2, kLinkConnected, 1);
+  Link(0);
+  Link(1);
+  const MembershipDescriptor fromOne{kMembershipChannelControl, kControlHostAnnounce, 0, 1};
+  const MembershipDescriptor fromTwo{kMembershipChannelControl, kControlHostAnnounce, 0, 0};
+  MessageBuffer empty;
+  const uint8_t zero[4] = {};
+  MessageBufferSetFirst(&empty, zero, sizeof zero);
+  ServiceD18SetHandoverKey(d18, 1);
+  // Only the member the hand-over names; the host keeps its place otherwise.
+  EXPECT_EQ(OnHostAnnounce(d18, 0, &fromTwo, &empty), 1u);  // the host itself, as always
+  EXPECT_EQ(OnHostAnnounce(d18, 1, &fromOne, &empty), 1u);
+  EXPECT_EQ(d14->announcedKey, 1u);
+  EXPECT_EQ(heard.Count("host 1"), 1u);
+  EXPECT_EQ(d18->heldCount, 0u);
+  // A take-over held before the hand-over began is applied once it names
+  // the member.
+  d14->announcedKey = 0;
+  ServiceD18SetHandoverKey(d18, -1);
+  EXPECT_EQ(OnHostAnnounce(d18, 1, &fromOne, &empty), 0u);
+  EXPECT_EQ(d18->heldCount, 1u);
+  UpdateSession(d18);
+  EXPECT_EQ(d14->announcedKey, 0u);
+  ServiceD18SetHandoverKey(d18, 1);
+  UpdateSession(d18);
+  EXPECT_EQ(d14->announcedKey, 1u);
+  EXPECT_EQ(d18->heldCount, 0u);
+  ResetSession(d18);
+  EXPECT_EQ(d18->handoverKey, -1);
+}
+
 TEST_F(MembershipStepsTest, AHeldNoticeIsDroppedAfterTheExchangeLimit) {
   d14->localKey = 2;
   d14->announcedKey = 0;

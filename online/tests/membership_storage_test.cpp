@@ -252,4 +252,22 @@ TEST_F(MembershipStorageTest, PairsAreRegisteredInOrder) {
   DestroyServiceManagerD18();
 }
 
+TEST_F(MembershipStorageTest, AQueuedMessageIsCopiedIntoABufferThatKeepsItsSendOption) {
+  MessageQueue queue;
+  MessageBuffer queued;
+  const uint8_t first[3] = {1, 2, 3}, second[2] = {8, 9};
+  ASSERT_EQ(MessageBufferInit(&queued, first, 3, second, 2, 0x42, 0), 1u);
+  ASSERT_EQ(MessageQueuePush(&queue, &queued), 1u);
+  MessageBuffer buffer;
+  buffer.sendOption = 7;
+  MessageBufferCopyFrom(&buffer, queue.first);
+  EXPECT_EQ(std::vector<uint8_t>(buffer.first, buffer.first + buffer.firstLength),
+            std::vector<uint8_t>(first, first + 3));
+  EXPECT_EQ(std::vector<uint8_t>(buffer.second, buffer.second + buffer.secondLength),
+            std::vector<uint8_t>(second, second + 2));
+  EXPECT_EQ(buffer.classByte, 0x42);
+  EXPECT_EQ(buffer.sendOption, 7u);
+  MessageQueueClear(&queue);
+}
+
 }  // namespace

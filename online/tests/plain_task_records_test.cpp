@@ -115,4 +115,51 @@ TEST_F(PlainTaskRecordsTest, ClonesAreSeparateAndWhole) {
   EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
+TEST_F(PlainTaskRecordsTest, Types44And23ResetToTheirClearedValues) {
+  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  {
+    TaskMessage44 m44;
+    m44.flag = 3;
+    m44.wordA = 4;
+    m44.wordB = 5;
+    m44.value.value = 6;
+    m44.Reset();
+    EXPECT_EQ(m44.flag, 0);
+    EXPECT_EQ(m44.wordA, 0u);
+    EXPECT_EQ(m44.wordB, 0u);
+    EXPECT_EQ(m44.value.value, 0u);
+    EXPECT_EQ(m44.typeCode, 44u);
+    TaskMessage23 m23;
+    m23.flag = 1;
+    m23.wordA = 2;
+    m23.wordB = 3;
+    Id64 id;
+    id.value = 0x77;
+    ASSERT_EQ(RefVectorPushBack(&m23.ids, &id), 1u);
+    ASSERT_EQ(OnlineStringAssign(&m23.firstText, "first"), 1u);
+    ASSERT_EQ(OnlineStringAssign(&m23.secondText, "second"), 1u);
+    TaskMessage23 copy;
+    copy.typeCode = 0;
+    ASSERT_EQ(TaskMessage23Copy(&copy, &m23), 1u);
+    EXPECT_EQ(copy.flag, 1);
+    EXPECT_EQ(copy.wordA, 2u);
+    EXPECT_EQ(copy.wordB, 3u);
+    ASSERT_EQ(copy.ids.count, 1u);
+    EXPECT_EQ(copy.ids.data[0].value, 0x77u);
+    EXPECT_STREQ(copy.firstText.data, "first");
+    EXPECT_STREQ(copy.secondText.data, "second");
+    EXPECT_EQ(copy.typeCode, 23u);
+    m23.Reset();
+    EXPECT_EQ(m23.flag, 0);
+    EXPECT_EQ(m23.wordA, 0u);
+    EXPECT_EQ(m23.wordB, 0u);
+    EXPECT_EQ(m23.ids.count, 0u);
+    EXPECT_EQ(m23.firstText.data, nullptr);
+    EXPECT_EQ(m23.secondText.data, nullptr);
+    EXPECT_EQ(m23.typeCode, 23u);
+    EXPECT_STREQ(copy.firstText.data, "first");  // the copy is its own
+  }
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
+}
+
 }  // namespace

@@ -158,4 +158,91 @@ TEST_F(SessionTaskRecordsTest, MemberChangeListsKeepOneFreeElementAndTheResetRes
   EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
+TEST_F(SessionTaskRecordsTest, ResetsOfTypes8And12AndTheCopies) {
+  TaskMessage8 m8;
+  m8.userByte = 2;
+  m8.value = 7;
+  m8.address.address.port = 9;
+  m8.sessionId.bytes[0] = 1;
+  m8.key.bytes[15] = 1;
+  m8.Reset();
+  EXPECT_EQ(m8.userByte, 255);  // 255 again, not 0
+  EXPECT_EQ(m8.value, 0u);
+  EXPECT_EQ(m8.address.address.port, kPeerAddressDefaultPort);
+  EXPECT_EQ(m8.sessionId.bytes[0], 0);
+  EXPECT_EQ(m8.key.bytes[15], 0);
+  EXPECT_EQ(m8.typeCode, 8u);  // a sent record keeps its type code
+  TaskMessage12 m12;
+  m12.userByte = 4;
+  m12.user.value = 0x1234;
+  m12.sessionId.bytes[3] = 3;
+  m12.key.bytes[0] = 5;
+  TaskMessage12 copy12;
+  copy12.typeCode = 0;
+  TaskMessage12Copy(&copy12, &m12);
+  EXPECT_EQ(copy12.userByte, 4);
+  EXPECT_EQ(copy12.user.value, 0x1234u);
+  EXPECT_EQ(copy12.sessionId.bytes[3], 3);
+  EXPECT_EQ(copy12.key.bytes[0], 5);
+  EXPECT_EQ(copy12.typeCode, 12u);
+  m12.Reset();
+  EXPECT_EQ(m12.userByte, 0);
+  EXPECT_EQ(m12.user.value, 0u);
+  EXPECT_EQ(m12.sessionId.bytes[3], 0);
+  EXPECT_EQ(m12.key.bytes[0], 0);
+  EXPECT_EQ(m12.typeCode, 12u);
+  TaskMessage6 m6;
+  m6.value = 3;
+  m6.address.address.port = 77;
+  m6.countA = 4;
+  m6.countB = 2;
+  m6.countC = 5;
+  m6.key.bytes[1] = 8;
+  TaskMessage6 copy6;
+  TaskMessage6Copy(&copy6, &m6);
+  EXPECT_EQ(copy6.value, 3u);
+  EXPECT_EQ(copy6.address.address.port, 77);
+  EXPECT_EQ(copy6.countA, 4u);
+  EXPECT_EQ(copy6.countB, 2u);
+  EXPECT_EQ(copy6.countC, 5u);
+  EXPECT_EQ(copy6.key.bytes[1], 8);
+}
+
+TEST_F(SessionTaskRecordsTest, TheType11CopyTakesThePropertiesAndEveryWord) {
+  const uint32_t used = HeapSumUsedBytes(&fixture.heap);
+  {
+    TaskMessage11 m11;
+    m11.byte = 1;
+    m11.word = 2;
+    m11.address.address.port = 33;
+    m11.sessionId.bytes[7] = 7;
+    for (uint32_t i = 0; i < 5; ++i) m11.words[i] = 10 + i;
+    const uint8_t extra[2] = {1, 2};
+    m11.extraBytes = extra;
+    VariantValue v;
+    v.type = 4;
+    v.bits = 99;
+    ASSERT_EQ(KeyedValueSetSet(&m11, 0x10008001u, 4, &v), 1u);
+    TaskMessage11 copy;
+    ASSERT_EQ(TaskMessage11Copy(&copy, &m11), 1u);
+    EXPECT_EQ(copy.byte, 1);
+    EXPECT_EQ(copy.word, 2u);
+    EXPECT_EQ(copy.address.address.port, 33);
+    EXPECT_EQ(copy.sessionId.bytes[7], 7);
+    EXPECT_EQ(copy.words[4], 14u);
+    EXPECT_EQ(copy.extraBytes, extra);
+    ASSERT_EQ(copy.values.count, 1u);
+    EXPECT_EQ(copy.values.data[0].key, 0x10008001u);
+    EXPECT_EQ(copy.values.data[0].value.value.bits, 99u);
+    EXPECT_EQ(TaskMessage11Copy(&copy, &copy), 1u);  // onto itself: unchanged
+    EXPECT_EQ(copy.values.count, 1u);
+    TaskMessage11ResetThunk(&copy);  // through the property list's part: all of it
+    EXPECT_EQ(copy.values.count, 0u);
+    EXPECT_EQ(copy.byte, 0);
+    EXPECT_EQ(copy.words[4], 0u);
+    EXPECT_EQ(copy.extraBytes, nullptr);
+  }
+  EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
+}
+
 }  // namespace

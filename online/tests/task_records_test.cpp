@@ -129,6 +129,12 @@ TEST_F(TaskRecordsTest, QueryRecordAssignAndDeleteThroughEitherPart) {
     EXPECT_EQ(other.values.count, 0u);
     EXPECT_EQ(other.ids.count, 0u);
     EXPECT_EQ(other.wordB, 0xFFFFFFFFu);
+    ASSERT_EQ(TaskParams36Assign(&other, &source), 1u);
+    TaskMessage36ResetThunk(&other);  // through the keyed value set's part: all of it
+    EXPECT_EQ(other.values.count, 0u);
+    EXPECT_EQ(other.ids.count, 0u);
+    EXPECT_EQ(other.wordA, 0u);
+    EXPECT_EQ(other.lastWord, 0u);
   }
   EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
