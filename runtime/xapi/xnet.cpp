@@ -329,6 +329,14 @@ int XNetXnAddrToInAddr(const XNADDR* address, const XNKID*, IN_ADDR* out) {
 
 int XNetInAddrToXnAddr(IN_ADDR address, XNADDR* out, XNKID* key) {
   if (out == nullptr) return 1;
+  if (zorn::xapi::BrokerConfigured()) {
+    // Only consoles the broker knows translate; the key id is the current
+    // session's.
+    XNKID current;
+    if (!zorn::xapi::BrokerInstanceAddress(address.s_addr, out->bytes, current.ab)) return 1;
+    if (key != nullptr) *key = current;
+    return 0;
+  }
   FillXnAddr(address.s_addr, out);
   if (key != nullptr) *key = XNKID{};
   return 0;
