@@ -47,21 +47,7 @@ bool BrokerPresenceRecords(const uint64_t* ids, DWORD from, DWORD count,
   broker::Bytes reply;
   if (!zorn::xapi::BrokerCall(broker::kOpPresence, std::move(body), &status, &reply) || status != 0)
     return false;
-  broker::BrokerReader r(reply);
-  uint32_t n = 0;
-  if (!r.U32(&n) || n != count - from || uint64_t(n) * 17 != r.Left()) return false;
-  for (uint32_t i = 0; i < n; ++i) {
-    std::vector<uint8_t> record(kXPresenceRecordBytes, 0);
-    uint64_t id = 0;
-    uint8_t online = 0;
-    r.U64(&id);
-    r.U8(&online);
-    r.Raw(record.data() + kXPresenceSessionIdOffset, 8);
-    StoreBE64(record.data(), id);
-    StoreBE32(record.data() + 8, online);
-    records->push_back(std::move(record));
-  }
-  return true;
+  return zorn::xapi::DecodeBrokerPresence(reply, count - from, records);
 }
 
 }  // namespace
@@ -224,6 +210,25 @@ size_t RecordEnumerator::Fill(uint8_t* buffer, size_t size) {
 
 HANDLE CreateRecordEnumerator(size_t recordBytes, std::vector<std::vector<uint8_t>> records) {
   return InsertHandle(std::make_shared<RecordEnumerator>(recordBytes, std::move(records)));
+}
+
+bool DecodeBrokerPresence(const std::vector<uint8_t>& reply, DWORD count,
+                          std::vector<std::vector<uint8_t>>* records) {
+  broker::BrokerReader r(reply);
+  uint32_t n = 0;
+  if (!r.U32(&n) || n != count || uint64_t(n) * 17 != r.Left()) return false;
+  for (uint32_t i = 0; i < n; ++i) {
+    std::vector<uint8_t> record(kXPresenceRecordBytes, 0);
+    uint64_t id = 0;
+    uint8_t online = 0;
+    r.U64(&id);
+    r.U8(&online);
+    r.Raw(record.data() + kXPresenceSessionIdOffset, 8);
+    StoreBE64(record.data(), id);
+    StoreBE32(record.data() + 8, online);
+    records->push_back(std::move(record));
+  }
+  return true;
 }
 
 void SetPresenceSession(uint64_t userId, const uint8_t sessionId[8]) {

@@ -354,9 +354,7 @@ bool DecodeSearchEntries(const Bytes& reply, std::vector<zorn::xapi::ScriptedSes
 // results block, cut to the size it gave.
 std::function<void(const Bytes&)> SearchResultsWriter(uint32_t bufferSize, uint32_t bufferHandle) {
   return [bufferSize, bufferHandle](const Bytes& reply) {
-    std::vector<zorn::xapi::ScriptedSession> found;
-    if (!DecodeSearchEntries(reply, &found)) found.clear();  // an answer that does not parse finds nothing
-    const std::vector<uint8_t> results = zorn::xapi::WriteSessionSearchResults(found, bufferSize);
+    const std::vector<uint8_t> results = zorn::xapi::BrokerSearchResults(reply, bufferSize);
     if (!results.empty()) zorn::xapi::WriteMessageBlock(bufferHandle, results.data(), results.size());
   };
 }
@@ -713,6 +711,12 @@ bool BrokerInstanceAddress(uint32_t ip, uint8_t block[36], uint8_t keyId[8]) {
     cache.asking = false;
   }
   return false;
+}
+
+std::vector<uint8_t> BrokerSearchResults(const std::vector<uint8_t>& reply, uint32_t bufferSize) {
+  std::vector<ScriptedSession> found;
+  if (!DecodeSearchEntries(reply, &found)) found.clear();  // an answer that does not parse finds nothing
+  return WriteSessionSearchResults(found, bufferSize);
 }
 
 bool BrokerCancel(OVERLAPPED* overlapped) {

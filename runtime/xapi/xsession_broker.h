@@ -44,6 +44,9 @@ void BrokerPublishUserValue(DWORD message, const uint8_t* block, DWORD size);
 // kBrokerInstancesRefreshMs) and answers false meanwhile.
 inline constexpr int kBrokerInstancesRefreshMs = 50;
 bool BrokerInstanceAddress(uint32_t ip, uint8_t block[36], uint8_t keyId[8]);
+// A search answer of the broker as the platform's results block of at most
+// `bufferSize` bytes (the count 0 when the answer does not parse).
+std::vector<uint8_t> BrokerSearchResults(const std::vector<uint8_t>& reply, uint32_t bufferSize);
 // Drops a request of the record still waiting for its reply; true when one
 // was.
 bool BrokerCancel(OVERLAPPED* overlapped);

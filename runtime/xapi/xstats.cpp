@@ -60,42 +60,7 @@ DWORD BrokerStatsRows(uint32_t view, const std::vector<uint16_t>& columns, DWORD
   if (!zorn::xapi::BrokerCall(broker::kOpStatsRead, std::move(body), &status, &reply))
     return kXmsgNoSessionService;
   if (status != 0) return status;
-  broker::BrokerReader r(reply);
-  uint32_t n = 0;
-  if (!r.U32(total) || !r.U32(&n) || n != userCount) return ERROR_FUNCTION_FAILED;
-  for (uint32_t i = 0; i < n; ++i) {
-    zorn::xapi::ScriptedStatsRow row;
-    uint8_t nameLength = 0;
-    uint32_t count = 0;
-    if (!r.U64(&row.userId) || !r.U32(&row.rank) || !r.U8(&nameLength) || nameLength > r.Left())
-      return ERROR_FUNCTION_FAILED;
-    row.name.resize(nameLength);
-    r.Raw(reinterpret_cast<uint8_t*>(row.name.data()), nameLength);
-    if (!r.U32(&count) || count > kStatsMaxColumns) return ERROR_FUNCTION_FAILED;
-    for (uint32_t c = 0; c < count; ++c) {
-      uint8_t high = 0, low = 0;
-      uint32_t length = 0;
-      zorn::xapi::ScriptedProperty value;
-      if (!r.U8(&high) || !r.U8(&low) || !r.U8(&value.type) || !r.U32(&length) || length > r.Left())
-        return ERROR_FUNCTION_FAILED;
-      std::vector<uint8_t> bytes(length);
-      r.Raw(bytes.data(), length);
-      if ((value.type == kPlatformTypeInt32 || value.type == kPlatformTypeFloat) && length == 4) {
-        value.bits = LoadBE32(bytes.data());
-      } else if ((value.type == kPlatformTypeInt64 || value.type == kPlatformTypeDouble ||
-                  value.type == kPlatformTypeValue64) &&
-                 length == 8) {
-        value.bits = LoadBE64(bytes.data());
-      } else if (value.type == kPlatformTypeText || value.type == kPlatformTypeBlock) {
-        value.data = std::move(bytes);
-      } else {
-        continue;  // a value without a form of its type: left out
-      }
-      row.columns.emplace_back(uint16_t(high << 8 | low), std::move(value));
-    }
-    rows->push_back(std::move(row));
-  }
-  return r.Left() == 0 ? 0 : ERROR_FUNCTION_FAILED;
+  return zorn::xapi::DecodeBrokerStatsRows(reply, userCount, total, rows);
 }
 
 DWORD CreateStatsEnumerator(const std::vector<uint8_t>& block, DWORD* size, HANDLE* enumerator) {
@@ -190,6 +155,46 @@ DWORD CreateStatsEnumeratorByUser(DWORD, uint64_t userId, DWORD count, DWORD que
 }
 
 namespace zorn::xapi {
+
+DWORD DecodeBrokerStatsRows(const std::vector<uint8_t>& reply, DWORD userCount, uint32_t* total,
+                            std::vector<ScriptedStatsRow>* rows) {
+  broker::BrokerReader r(reply);
+  uint32_t n = 0;
+  if (!r.U32(total) || !r.U32(&n) || n != userCount) return ERROR_FUNCTION_FAILED;
+  for (uint32_t i = 0; i < n; ++i) {
+    ScriptedStatsRow row;
+    uint8_t nameLength = 0;
+    uint32_t count = 0;
+    if (!r.U64(&row.userId) || !r.U32(&row.rank) || !r.U8(&nameLength) || nameLength > r.Left())
+      return ERROR_FUNCTION_FAILED;
+    row.name.resize(nameLength);
+    r.Raw(reinterpret_cast<uint8_t*>(row.name.data()), nameLength);
+    if (!r.U32(&count) || count > kStatsMaxColumns) return ERROR_FUNCTION_FAILED;
+    for (uint32_t c = 0; c < count; ++c) {
+      uint8_t high = 0, low = 0;
+      uint32_t length = 0;
+      ScriptedProperty value;
+      if (!r.U8(&high) || !r.U8(&low) || !r.U8(&value.type) || !r.U32(&length) || length > r.Left())
+        return ERROR_FUNCTION_FAILED;
+      std::vector<uint8_t> bytes(length);
+      r.Raw(bytes.data(), length);
+      if ((value.type == kPlatformTypeInt32 || value.type == kPlatformTypeFloat) && length == 4) {
+        value.bits = LoadBE32(bytes.data());
+      } else if ((value.type == kPlatformTypeInt64 || value.type == kPlatformTypeDouble ||
+                  value.type == kPlatformTypeValue64) &&
+                 length == 8) {
+        value.bits = LoadBE64(bytes.data());
+      } else if (value.type == kPlatformTypeText || value.type == kPlatformTypeBlock) {
+        value.data = std::move(bytes);
+      } else {
+        continue;  // a value without a form of its type: left out
+      }
+      row.columns.emplace_back(uint16_t(high << 8 | low), std::move(value));
+    }
+    rows->push_back(std::move(row));
+  }
+  return r.Left() == 0 ? 0 : ERROR_FUNCTION_FAILED;
+}
 
 std::vector<uint8_t> WriteStatsResults(uint32_t viewId, uint32_t totalRows,
                                        const std::vector<ScriptedStatsRow>& rows) {

@@ -54,6 +54,11 @@ void SetStatsView(uint32_t viewId, const std::vector<ScriptedStatsRow>& rows);
 // The results block of one view and its rows, as the platform writes it.
 std::vector<uint8_t> WriteStatsResults(uint32_t viewId, uint32_t totalRows,
                                        const std::vector<ScriptedStatsRow>& rows);
+// The broker's answer to a statistics read of `userCount` users: 0 with
+// the view's row count and one row per user, or ERROR_FUNCTION_FAILED when
+// it does not parse (rows then unspecified).
+DWORD DecodeBrokerStatsRows(const std::vector<uint8_t>& reply, DWORD userCount, uint32_t* total,
+                            std::vector<ScriptedStatsRow>* rows);
 // The user ids of the last ReadStatsRequest.
 std::vector<uint64_t> LastStatsReadUsers();
 void ResetStatsForTests();
