@@ -1,11 +1,12 @@
 // What the platform makes of the broker's answers: the first byte picks the
 // reader (0 a search answer into a results block of the size in the next
-// two bytes, 1 a statistics read of the user count in the next byte, 2 a
-// presence answer of the id count in the next byte), the rest is the
+// two bytes, 1 a statistics read of the user count in the next byte (an
+// enumeration of at most that many rows when the byte after it is odd), 2
+// a presence answer of the id count in the next byte), the rest is the
 // answer's body after its status. A results block never exceeds its size
 // and says how many records it holds within it; a statistics answer that
 // parses has one row per user; a presence answer that parses has one record
-// of the platform's size per id.
+// of the platform's size per id; an enumeration never more rows than asked.
 //
 // Input: reader, its argument, the answer's bytes.
 #include <cstddef>
@@ -35,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 1: {
       uint32_t total = 0;
       std::vector<zorn::xapi::ScriptedStatsRow> rows;
-      if (zorn::xapi::DecodeBrokerStatsRows(reply, data[1], &total, &rows) == 0 && rows.size() != data[1])
+      const bool upTo = (data[2] & 1) != 0;
+      if (zorn::xapi::DecodeBrokerStatsRows(reply, data[1], &total, &rows, upTo) == 0 &&
+          (upTo ? rows.size() > data[1] : rows.size() != data[1]))
         __builtin_trap();
       break;
     }

@@ -72,6 +72,10 @@ enum BrokerOp : uint16_t {
   // Tests: {u32 count}: the next `count` requests are held (never
   // answered), as a service that does not answer.
   kOpScriptHold = 22,
+  // {u32 view, u32 n, n u16 column ids, u8 around a user, u64 first rank
+  // or the user, u32 count} -> as kOpStatsRead: `count` rows of the view
+  // from that rank on, or with the user's row in their middle.
+  kOpStatsEnumerate = 23,
 };
 
 struct BrokerFrame {

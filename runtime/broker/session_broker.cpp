@@ -107,6 +107,9 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
       case kOpStatsRead:
         status = StatsRead(&r, &answer);
         break;
+      case kOpStatsEnumerate:
+        status = StatsEnumerate(&r, &answer);
+        break;
       case kOpPresence:
         status = Presence(&r, &answer);
         break;
@@ -447,21 +450,61 @@ uint32_t SessionBroker::StatsWrite(BrokerReader* r) {
   return kBrokerOk;
 }
 
-uint32_t SessionBroker::StatsRead(BrokerReader* r, Bytes* out) {
-  uint32_t view = 0, n = 0;
-  if (!r->U32(&view) || !r->U32(&n) || n > r->Left() / 2) return kBrokerBadRequest;
-  std::vector<uint16_t> wanted(n);
-  for (uint16_t& c : wanted) {
+namespace {
+
+// A statistics request's view and wanted columns.
+bool ReadStatsQuery(BrokerReader* r, uint32_t* view, std::vector<uint16_t>* wanted) {
+  uint32_t n = 0;
+  if (!r->U32(view) || !r->U32(&n) || n > r->Left() / 2) return false;
+  wanted->resize(n);
+  for (uint16_t& c : *wanted) {
     uint8_t high = 0, low = 0;
     r->U8(&high);
     r->U8(&low);
     c = uint16_t(high << 8 | low);
   }
-  uint32_t users = 0;
-  if (!r->U32(&users) || uint64_t(users) * 8 != r->Left()) return kBrokerBadRequest;
+  return true;
+}
+
+}  // namespace
+
+// One row of a statistics answer: the user, its rank (0: no row), the
+// console's name, the wanted columns.
+void SessionBroker::PutStatsRow(Bytes* out, uint64_t xuid, const BrokerStatsRow* row, uint32_t rank,
+                                const std::vector<uint16_t>& wanted) const {
+  PutU64(out, xuid);
+  PutU32(out, row != nullptr ? rank : 0);
+  std::string name;
+  for (const auto& [cid, c] : clients_)
+    if (c.hello && c.xuid == xuid) name = c.name.substr(0, 15);
+  PutU8(out, uint8_t(name.size()));
+  PutRaw(out, reinterpret_cast<const uint8_t*>(name.data()), name.size());
+  std::vector<const BrokerStatsColumn*> columns;
+  if (row != nullptr)
+    for (const BrokerStatsColumn& c : row->columns)
+      if (std::find(wanted.begin(), wanted.end(), c.id) != wanted.end()) columns.push_back(&c);
+  PutU32(out, uint32_t(columns.size()));
+  for (const BrokerStatsColumn* c : columns) {
+    PutU8(out, uint8_t(c->id >> 8));
+    PutU8(out, uint8_t(c->id));
+    PutU8(out, c->type);
+    PutU32(out, uint32_t(c->value.size()));
+    PutRaw(out, c->value.data(), c->value.size());
+  }
+}
+
+const std::vector<BrokerStatsRow>& SessionBroker::ViewRows(uint32_t view) const {
+  static const std::vector<BrokerStatsRow> kNone;
   const auto it = stats_.find(view);
-  const std::vector<BrokerStatsRow> none;
-  const std::vector<BrokerStatsRow>& rows = it != stats_.end() ? it->second : none;
+  return it != stats_.end() ? it->second : kNone;
+}
+
+uint32_t SessionBroker::StatsRead(BrokerReader* r, Bytes* out) {
+  uint32_t view = 0, users = 0;
+  std::vector<uint16_t> wanted;
+  if (!ReadStatsQuery(r, &view, &wanted) || !r->U32(&users) || uint64_t(users) * 8 != r->Left())
+    return kBrokerBadRequest;
+  const std::vector<BrokerStatsRow>& rows = ViewRows(view);
   PutU32(out, uint32_t(rows.size()));
   PutU32(out, users);
   for (uint32_t i = 0; i < users; ++i) {
@@ -469,27 +512,36 @@ uint32_t SessionBroker::StatsRead(BrokerReader* r, Bytes* out) {
     r->U64(&xuid);
     const auto row =
         std::find_if(rows.begin(), rows.end(), [xuid](const BrokerStatsRow& x) { return x.xuid == xuid; });
-    PutU64(out, xuid);
-    PutU32(out,
-           row != rows.end() ? uint32_t(row - rows.begin()) + 1 : 0);  // ranks in the order first written
-    std::string name;
-    for (const auto& [cid, c] : clients_)
-      if (c.hello && c.xuid == xuid) name = c.name.substr(0, 15);
-    PutU8(out, uint8_t(name.size()));
-    PutRaw(out, reinterpret_cast<const uint8_t*>(name.data()), name.size());
-    std::vector<const BrokerStatsColumn*> columns;
-    if (row != rows.end())
-      for (const BrokerStatsColumn& c : row->columns)
-        if (std::find(wanted.begin(), wanted.end(), c.id) != wanted.end()) columns.push_back(&c);
-    PutU32(out, uint32_t(columns.size()));
-    for (const BrokerStatsColumn* c : columns) {
-      PutU8(out, uint8_t(c->id >> 8));
-      PutU8(out, uint8_t(c->id));
-      PutU8(out, c->type);
-      PutU32(out, uint32_t(c->value.size()));
-      PutRaw(out, c->value.data(), c->value.size());
-    }
+    // Ranks in the order rows were first written.
+    PutStatsRow(out, xuid, row != rows.end() ? &*row : nullptr, uint32_t(row - rows.begin()) + 1, wanted);
   }
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::StatsEnumerate(BrokerReader* r, Bytes* out) {
+  uint32_t view = 0, count = 0;
+  uint8_t aroundUser = 0;
+  uint64_t from = 0;
+  std::vector<uint16_t> wanted;
+  if (!ReadStatsQuery(r, &view, &wanted) || !r->U8(&aroundUser) || !r->U64(&from) || !r->U32(&count) ||
+      r->Left() != 0 || count == 0)
+    return kBrokerBadRequest;
+  const std::vector<BrokerStatsRow>& rows = ViewRows(view);
+  size_t first = 0;
+  if (aroundUser != 0) {
+    // The window of `count` rows with the user's row in its middle.
+    const auto it =
+        std::find_if(rows.begin(), rows.end(), [from](const BrokerStatsRow& x) { return x.xuid == from; });
+    const size_t at = it != rows.end() ? size_t(it - rows.begin()) : 0;
+    first = at > count / 2 ? at - count / 2 : 0;
+  } else {
+    first = from > 1 ? size_t(std::min<uint64_t>(from - 1, rows.size())) : 0;  // from that rank on
+  }
+  const size_t n = std::min<size_t>(count, rows.size() - first);
+  PutU32(out, uint32_t(rows.size()));
+  PutU32(out, uint32_t(n));
+  for (size_t i = first; i < first + n; ++i)
+    PutStatsRow(out, rows[i].xuid, &rows[i], uint32_t(i) + 1, wanted);
   return kBrokerOk;
 }
 

@@ -120,6 +120,10 @@ class SessionBroker {
   uint32_t UserProperty(uint32_t client, BrokerReader* r);
   uint32_t StatsWrite(BrokerReader* r);
   uint32_t StatsRead(BrokerReader* r, Bytes* out);
+  uint32_t StatsEnumerate(BrokerReader* r, Bytes* out);
+  void PutStatsRow(Bytes* out, uint64_t xuid, const BrokerStatsRow* row, uint32_t rank,
+                   const std::vector<uint16_t>& wanted) const;
+  const std::vector<BrokerStatsRow>& ViewRows(uint32_t view) const;
   uint32_t Presence(BrokerReader* r, Bytes* out);
   uint32_t Instances(Bytes* out) const;
   void PutEntry(Bytes* out, const BrokerSession& s);

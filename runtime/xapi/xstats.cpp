@@ -63,6 +63,28 @@ DWORD BrokerStatsRows(uint32_t view, const std::vector<uint16_t>& columns, DWORD
   return zorn::xapi::DecodeBrokerStatsRows(reply, userCount, total, rows);
 }
 
+// `count` rows of the view as the broker ranks them: from a rank on, or
+// around a user's row.
+DWORD BrokerStatsWindow(uint32_t view, const std::vector<uint16_t>& columns, bool aroundUser, uint64_t from,
+                        DWORD count, uint32_t* total, std::vector<zorn::xapi::ScriptedStatsRow>* rows) {
+  broker::Bytes body;
+  broker::PutU32(&body, view);
+  broker::PutU32(&body, uint32_t(columns.size()));
+  for (uint16_t c : columns) {
+    broker::PutU8(&body, uint8_t(c >> 8));
+    broker::PutU8(&body, uint8_t(c));
+  }
+  broker::PutU8(&body, aroundUser ? 1 : 0);
+  broker::PutU64(&body, from);
+  broker::PutU32(&body, count);
+  DWORD status = 0;
+  broker::Bytes reply;
+  if (!zorn::xapi::BrokerCall(broker::kOpStatsEnumerate, std::move(body), &status, &reply))
+    return kXmsgNoSessionService;
+  if (status != 0) return status;
+  return zorn::xapi::DecodeBrokerStatsRows(reply, count, total, rows, true);
+}
+
 DWORD CreateStatsEnumerator(const std::vector<uint8_t>& block, DWORD* size, HANDLE* enumerator) {
   *size = DWORD(block.size());
   *enumerator = zorn::xapi::CreateRecordEnumerator(block.size(), {block});
@@ -119,7 +141,10 @@ DWORD CreateStatsEnumeratorByValue(DWORD, DWORD startRank, DWORD count, DWORD qu
     return ERROR_INVALID_PARAMETER;
   std::vector<zorn::xapi::ScriptedStatsRow> rows;
   uint32_t total = 0;
-  {
+  if (zorn::xapi::BrokerConfigured()) {
+    if (const DWORD r = BrokerStatsWindow(view, columns, false, startRank, count, &total, &rows); r != 0)
+      return r;
+  } else {
     std::lock_guard lock(gStatsMutex);
     const std::vector<zorn::xapi::ScriptedStatsRow>& all = gViews[view];
     total = uint32_t(all.size());
@@ -140,7 +165,10 @@ DWORD CreateStatsEnumeratorByUser(DWORD, uint64_t userId, DWORD count, DWORD que
     return ERROR_INVALID_PARAMETER;
   std::vector<zorn::xapi::ScriptedStatsRow> rows;
   uint32_t total = 0;
-  {
+  if (zorn::xapi::BrokerConfigured()) {
+    if (const DWORD r = BrokerStatsWindow(view, columns, true, userId, count, &total, &rows); r != 0)
+      return r;
+  } else {
     std::lock_guard lock(gStatsMutex);
     const std::vector<zorn::xapi::ScriptedStatsRow>& all = gViews[view];
     total = uint32_t(all.size());
@@ -157,10 +185,10 @@ DWORD CreateStatsEnumeratorByUser(DWORD, uint64_t userId, DWORD count, DWORD que
 namespace zorn::xapi {
 
 DWORD DecodeBrokerStatsRows(const std::vector<uint8_t>& reply, DWORD userCount, uint32_t* total,
-                            std::vector<ScriptedStatsRow>* rows) {
+                            std::vector<ScriptedStatsRow>* rows, bool upTo) {
   broker::BrokerReader r(reply);
   uint32_t n = 0;
-  if (!r.U32(total) || !r.U32(&n) || n != userCount) return ERROR_FUNCTION_FAILED;
+  if (!r.U32(total) || !r.U32(&n) || (upTo ? n > userCount : n != userCount)) return ERROR_FUNCTION_FAILED;
   for (uint32_t i = 0; i < n; ++i) {
     ScriptedStatsRow row;
     uint8_t nameLength = 0;

@@ -1939,7 +1939,8 @@ void BrokerStreamSeeds(std::vector<Seed>& seeds) {
   add("values_search_stats_presence.bin",
       join({frame(1, 0, hello), frame(1, 1, helloB), frame(16, 0, context), frame(17, 0, property),
             frame(2, 0, hostCreate), frame(9, 1, filters), frame(18, 0, statsWrite), frame(19, 1, statsRead),
-            frame(20, 1, presence), frame(21, 1, {})}));
+            frame(20, 1, presence), frame(21, 1, {}),
+            frame(23, 1, {0, 0, 0, 3, 0, 0, 0, 1, 0, 2, 1, 0, 9, 0, 0, 0, 0, 0, 1, 0, 0, 0, 4})}));
   add("hold_then_search.bin",
       join({frame(1, 0, hello), frame(22, 0, {0, 0, 0, 1}), frame(9, 0, search), frame(9, 0, search)}));
 }
@@ -1970,6 +1971,10 @@ void BrokerReplySeeds(std::vector<Seed>& seeds) {
                     0, 2, 1, 0, 0, 0, 4, 0, 0, 0, 11, 0, 9, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0,   0, 0, 0};
   add("stats_two_rows.bin", stats);
   add("stats_cut.bin", Bytes(stats.begin(), stats.end() - 3));
+  Bytes window = stats;
+  window[1] = 5;  // at most five rows of an enumeration
+  window[2] = 1;
+  add("stats_enumeration.bin", window);
   add("presence_one.bin", Bytes{2, 1, 0, 0, 0, 0, 1, 0, 9, 0, 0, 0, 0, 0, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8});
   add("presence_wrong_count.bin", Bytes{2, 3, 0, 0, 0, 0, 1, 0, 9, 0, 0, 0, 0, 0, 1, 1});
 }

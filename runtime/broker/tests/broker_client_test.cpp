@@ -448,6 +448,22 @@ TEST_F(BrokerClientTest, StatisticsWrittenInASessionAreReadBack) {
   EXPECT_EQ(column[24 + 8], kPlatformTypeText);
   EXPECT_EQ(LoadBE32(column + 24 + 16), 2u);  // UTF-16 units
   EXPECT_EQ(std::memcmp(results.data() + LoadBE32(column + 24 + 20), hi, sizeof hi), 0);
+  // The enumerators read the broker's rows too: from rank 1, and around
+  // this console's user.
+  for (int around = 0; around < 2; ++around) {
+    HANDLE e = nullptr;
+    size = 0;
+    ASSERT_EQ(around != 0 ? CreateStatsEnumeratorByUser(0, me, 5, 1, query, &size, &e)
+                          : CreateStatsEnumeratorByValue(0, 1, 5, 1, query, &size, &e),
+              0u);
+    std::vector<uint8_t> block(size);
+    DWORD items = 0;
+    ASSERT_EQ(XEnumerate(e, block.data(), size, &items, nullptr), 0u);
+    const uint8_t* v = block.data() + LoadBE32(block.data() + 4);
+    ASSERT_EQ(LoadBE32(v + 8), 1u);
+    EXPECT_EQ(LoadBE64(block.data() + LoadBE32(v + 12)), me) << around;
+    CloseHandle(e);
+  }
 }
 
 TEST_F(BrokerClientTest, PresenceIsTheBrokersAndLocalWithoutIt) {

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "base/blob.h"
 #include "runtime/broker/broker_server.h"
@@ -423,6 +425,38 @@ TEST_F(BrokerTest, StatisticsAreKeptPerViewAndUser) {
   EXPECT_EQ(rows, expected);
   ASSERT_EQ(client.Status(broker::kOpStatsRead, StatsRead(5, {1, 2}, {2}), &rows), 0u);
   EXPECT_EQ(LoadBE32(rows.data() + 8 + 8), 2u);  // Bob second
+  // Enumerations: from a rank on, and around a user.
+  ASSERT_EQ(host.Status(broker::kOpStatsWrite, StatsWrite(session, 3, 5, {{1, 1, {0, 0, 0, 1}}})), 0u);
+  auto window = [&](uint8_t aroundUser, uint64_t from, uint32_t count) {
+    Bytes b;
+    broker::PutU32(&b, 5);
+    broker::PutU32(&b, 0);  // no columns
+    broker::PutU8(&b, aroundUser);
+    broker::PutU64(&b, from);
+    broker::PutU32(&b, count);
+    Bytes answer;
+    EXPECT_EQ(client.Status(broker::kOpStatsEnumerate, b, &answer), 0u);
+    std::vector<std::pair<uint64_t, uint32_t>> users;  // user, rank
+    for (size_t at = 8, i = 0; i < LoadBE32(answer.data() + 4); ++i) {
+      users.emplace_back(LoadBE64(answer.data() + at), LoadBE32(answer.data() + at + 8));
+      at += 8 + 4 + 1 + answer[at + 12] + 4;  // no columns asked for
+    }
+    EXPECT_EQ(LoadBE32(answer.data()), 3u);
+    return users;
+  };
+  using Ranked = std::vector<std::pair<uint64_t, uint32_t>>;
+  EXPECT_EQ(window(0, 2, 5), (Ranked{{2, 2}, {3, 3}}));
+  EXPECT_EQ(window(0, 1, 1), (Ranked{{1, 1}}));
+  EXPECT_EQ(window(0, 9, 2), Ranked{});
+  EXPECT_EQ(window(1, 3, 2), (Ranked{{2, 2}, {3, 3}}));
+  EXPECT_EQ(window(1, 77, 2), (Ranked{{1, 1}, {2, 2}}));  // an unknown user: from the top
+  Bytes noCount;
+  broker::PutU32(&noCount, 5);
+  broker::PutU32(&noCount, 0);
+  broker::PutU8(&noCount, 0);
+  broker::PutU64(&noCount, 1);
+  broker::PutU32(&noCount, 0);
+  EXPECT_EQ(client.Status(broker::kOpStatsEnumerate, noCount), broker::kBrokerBadRequest);
   // Malformed bodies are refused.
   Bytes cut = StatsWrite(session, 1, 5, {{1, 1, {0, 0, 0, 3}}});
   cut.pop_back();
