@@ -478,6 +478,7 @@ DWORD BrokerSessionRequest(DWORD message, OVERLAPPED* overlapped, const uint8_t*
       broker::PutU32(&request.body, LoadBE32(block + 12));
       broker::PutU32(&request.body, LoadBE32(block + 16));
       if ((flags & 1) == 0) broker::PutRaw(&request.body, block + 28, 8);  // the known session's id
+      broker::PutU32(&request.body, LoadBE32(block + 8));                  // the creating user
       const uint32_t infoHandle = LoadBE32(block + 20);
       const uint32_t nonceHandle = LoadBE32(block + 24);
       const int32_t handle = request.handle;

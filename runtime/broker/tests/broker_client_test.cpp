@@ -61,14 +61,14 @@ class BrokerClientTest : public ::testing::Test {
     zorn::xapi::ResetMiscForTests();
   }
   // A create of the handle; the identity the service wrote.
-  DWORD Create(int32_t handle, uint32_t flags, uint8_t identity[60], uint32_t slots = 2) {
+  DWORD Create(int32_t handle, uint32_t flags, uint8_t identity[60], uint32_t slots = 2, uint32_t user = 0) {
     const uint32_t info = zorn::xapi::RegisterMessageBlock(identity, 60);
     uint8_t nonce[8] = {};
     const uint32_t nonceBlock = zorn::xapi::RegisterMessageBlock(nonce, 8);
     uint8_t block[28 + 60];
     StoreBE32(block, uint32_t(handle));
     StoreBE32(block + 4, flags);
-    StoreBE32(block + 8, 0);
+    StoreBE32(block + 8, user);
     StoreBE32(block + 12, slots);
     StoreBE32(block + 16, 1);
     StoreBE32(block + 20, info);
@@ -384,6 +384,16 @@ TEST_F(BrokerClientTest, ThisConsolesContextsReachTheBrokerAndItsSessionIsFound)
   search = Words({8, 1, 0x800A, 6, 0});
   ASSERT_EQ(bob.Status(broker::kOpSearch, search, &found), 0u);
   EXPECT_EQ(LoadBE32(found.data()), 0u);
+  // A session user 1 creates is described by user 1's values.
+  StoreBE32(context, 1);
+  StoreBE32(context + 20, 6);
+  ASSERT_EQ(XMsgStartIORequest(kXmsgUserApp, kXmsgUserContext, nullptr, context, sizeof context), 0u);
+  uint8_t second[60] = {};
+  ASSERT_EQ(Create(8, 1, second, 2, 1), 0u);
+  ASSERT_EQ(JoinIds(kJoin, 8, {{0x12, 0}}), 0u);
+  ASSERT_EQ(bob.Status(broker::kOpSearch, search, &found), 0u);
+  ASSERT_EQ(LoadBE32(found.data()), 1u);
+  EXPECT_EQ(std::memcmp(found.data() + 4, second, 8), 0);
 }
 
 TEST_F(BrokerClientTest, StatisticsWrittenInASessionAreReadBack) {
