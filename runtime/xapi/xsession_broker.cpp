@@ -675,21 +675,24 @@ bool BrokerInstanceAddress(uint32_t ip, uint8_t block[36], uint8_t keyId[8]) {
     if (Client().current.size() == 8) std::memcpy(current, Client().current.data(), 8);
   }
   InstanceCache& cache = Instances();
+  bool known = false;
   {
     std::lock_guard lock(cache.mutex);
     const auto it = cache.known.find(ip);
-    if (it != cache.known.end()) {
+    known = it != cache.known.end();
+    if (known) {
       std::memcpy(block, it->second.data(), 36);
       std::memcpy(keyId, current, 8);
-      return true;
     }
+    // Unknown: asked again soon; known: the list is renewed now and then,
+    // so a console that left stops translating.
     const auto now = std::chrono::steady_clock::now();
-    if (cache.asking || now - cache.lastAsked < std::chrono::milliseconds(kBrokerInstancesRefreshMs))
-      return false;
+    const auto wait = std::chrono::milliseconds(known ? kBrokerInstancesRenewMs : kBrokerInstancesRefreshMs);
+    if (cache.asking || now - cache.lastAsked < wait) return known;
     cache.asking = true;
     cache.lastAsked = now;
   }
-  // Not known (yet): the broker is asked which consoles there are.
+  // The broker is asked which consoles there are.
   const bool sent = BrokerPost(broker::kOpInstances, {}, [](DWORD status, const Bytes& reply) {
     InstanceCache& c = Instances();
     std::lock_guard lock(c.mutex);
@@ -711,7 +714,7 @@ bool BrokerInstanceAddress(uint32_t ip, uint8_t block[36], uint8_t keyId[8]) {
     std::lock_guard lock(cache.mutex);
     cache.asking = false;
   }
-  return false;
+  return known;
 }
 
 std::vector<uint8_t> BrokerSearchResults(const std::vector<uint8_t>& reply, uint32_t bufferSize) {

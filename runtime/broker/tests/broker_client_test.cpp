@@ -527,6 +527,14 @@ TEST_F(BrokerClientTest, OnlyConsolesTheBrokerKnowsTranslateWithTheCurrentSessio
   ASSERT_EQ(Create(7, 1, identity), 0u);
   ASSERT_TRUE(translate(0x7F000003u, &block, &key));
   EXPECT_EQ(std::memcmp(key.ab, identity, 8), 0);  // the current session's id
+  // Bob goes: once the list is renewed he no longer translates.
+  bob.Close();
+  bool gone = false;
+  for (int i = 0; i < 400 && !gone; ++i) {
+    gone = XNetInAddrToXnAddr(IN_ADDR{0x7F000003u}, &block, &key) != 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(gone);
 }
 
 }  // namespace
