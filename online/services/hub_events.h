@@ -78,3 +78,17 @@ class PeerMessageEvent : public HubEvent {
   const uint8_t* data;
   uint32_t length;
 };
+
+// A message addressed to this console itself (PostVoiceMessage): a type-1
+// message like a peer's, whose payload it owns (a copy, under tag 2).
+class VoiceMessage : public PeerMessageEvent {
+ public:
+  VoiceMessage(uint32_t kind, const Id64& from) : PeerMessageEvent(kind, from, nullptr, 0) {}
+  ~VoiceMessage() override;
+  // The id cleared, the payload freed, kind and word 0.
+  void Reset() override;
+  uint32_t word = 0;
+};
+// Frees the old payload; copies the new one (none for null data or length
+// 0). 1, or 0 when the copy could not be allocated (the payload is empty).
+uint32_t VoiceMessageSetPayload(VoiceMessage* message, const uint8_t* data, uint32_t length);

@@ -64,6 +64,22 @@ uint32_t NotificationHubBase::DeliverEvent(const HubEvent* event) {
   return table != nullptr ? table->Broadcast(event) : 0;
 }
 
+uint32_t PostVoiceMessage(NotificationHubBase* hub, const Id64* id, uint32_t kind, const uint8_t* payload,
+                          uint32_t length) {
+  if (hub == nullptr) return 0;
+  VoiceMessage message(kind, id != nullptr ? *id : Id64());
+  if (VoiceMessageSetPayload(&message, payload, length) == 0) return 0;
+  hub->DeliverEvent(&message);  // its answer is not the post's
+  return 1;
+}
+
+uint32_t ServiceD20SendOrPost(NotificationHubBase* hub, const Id64* id, uint32_t kind, const uint8_t* payload,
+                              uint32_t length) {
+  if (hub == nullptr) return 0;
+  if (hub->SendPeerMessage(id, kind, payload, length, 0, 0, 0) != 0) return 1;
+  return PostVoiceMessage(hub, id, kind, payload, length);
+}
+
 uint32_t NotificationHubBase::AttachHandler(HubGameHandler* h) {
   if (handler != nullptr || h == nullptr) return 0;
   handler = h;

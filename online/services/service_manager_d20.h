@@ -115,6 +115,16 @@ void ServiceD20Step(ServiceManagerD20* hub);
 // The platform's accepted record of a user becomes an accepted-record
 // event; nothing when the platform has none.
 void OnAcceptedRecord(ServiceManagerD20* hub, uint32_t userIndex);
+// A message to this console's own listeners and tasks: a VoiceMessage of
+// the kind from the id, with a copy of the payload, delivered through the
+// hub. 1 when it was built and handed over, 0 when the copy failed.
+uint32_t PostVoiceMessage(NotificationHubBase* hub, const Id64* id, uint32_t kind, const uint8_t* payload,
+                          uint32_t length);
+// To the peer the id names (the hub's send to one peer); when that does not
+// go out (no such peer, no handler), posted here instead. 1, or what the post
+// answers.
+uint32_t ServiceD20SendOrPost(NotificationHubBase* hub, const Id64* id, uint32_t kind, const uint8_t* payload,
+                              uint32_t length);
 // The connection status and link state notifications.
 void ServiceD20OnConnectionNotice(ServiceManagerD20* hub, uint32_t status);
 void ServiceD20OnLinkNotice(ServiceManagerD20* hub, uint32_t parameter);

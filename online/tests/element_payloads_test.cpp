@@ -120,6 +120,21 @@ TEST_F(ElementPayloadTest, ResetsClearTheirPayloads) {
   holder.Reset();
   EXPECT_EQ(holder.holder.value, 0u);
   EXPECT_EQ(holder.text.data, nullptr);
+  // The element list with a word and two texts: empty and usable again.
+  ElementListTexts texts;
+  Id64 id(7);
+  ASSERT_EQ(RefVectorPushBack(&texts.elements, &id), 1u);
+  texts.word = 9;
+  OnlineStringAssign(&texts.textA, "a");
+  OnlineStringAssign(&texts.textB, "b");
+  texts.Reset();
+  EXPECT_EQ(texts.elements.count, 0u);
+  EXPECT_EQ(texts.elements.data, nullptr);
+  EXPECT_EQ(texts.word, 0u);
+  EXPECT_EQ(texts.textA.data, nullptr);
+  EXPECT_EQ(texts.textB.data, nullptr);
+  ASSERT_EQ(RefVectorPushBack(&texts.elements, &id), 1u);
+  EXPECT_EQ(texts.elements.data[0].value, 7u);
 }
 
 TEST_F(ElementPayloadTest, AssigningABufferWithoutDataKeepsTheDestinationsData) {

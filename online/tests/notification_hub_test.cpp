@@ -1,11 +1,14 @@
 // The notification hub: listeners then tasks hear every event, the platform's
 // connection and link notifications become events (a failure is reported
 // once until the connection is back), the game's handler is attached once
-// and carries peer messages and questions, errors are translated.
+// and carries peer messages and questions, errors are translated; a message
+// to this console itself is posted as a type-1 message with its own copy of
+// the payload, and the send-or-post sends to a peer when it can.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "online/root/online_alloc.h"
 #include "online/services/hub_events.h"
 #include "online/services/service_manager_d20.h"
 #include "online/services/service_manager_d24.h"
@@ -192,6 +195,69 @@ TEST_F(NotificationHubTest, TranslatesPlatformErrors) {
   EXPECT_EQ(hub_->TranslateError(0x8015000A), 0x00020001u);
   NotificationHubBase base;
   EXPECT_EQ(base.TranslateError(0x8015000A), 0x8015000Au);
+}
+
+// Keeps what a type-1 message carried while it was delivered.
+class MessageListener : public HubListener {
+ public:
+  void OnHubEvent(const HubEvent* e) override {
+    if (e->type != 1) return;
+    const auto* m = static_cast<const PeerMessageEvent*>(e);
+    kinds.push_back(m->code);
+    senders.push_back(m->sender.value);
+    payloads.emplace_back(m->data, m->data + m->length);
+    pointers.push_back(m->data);
+  }
+  std::vector<uint32_t> kinds;
+  std::vector<uint64_t> senders;
+  std::vector<std::vector<uint8_t>> payloads;
+  std::vector<const uint8_t*> pointers;
+};
+
+TEST_F(NotificationHubTest, AMessageToThisConsoleIsPostedWithItsOwnCopyOfThePayload) {
+  MessageListener heard;
+  ASSERT_EQ(hub_->AddListener(&heard), 1u);
+  const Id64 from(0x77);
+  const uint8_t payload[3] = {4, 5, 6};
+  EXPECT_EQ(PostVoiceMessage(hub_, &from, 9, payload, sizeof payload), 1u);
+  EXPECT_EQ(PostVoiceMessage(hub_, &from, 10, nullptr, 0), 1u);  // no payload
+  EXPECT_EQ(heard.kinds, (std::vector<uint32_t>{9, 10}));
+  EXPECT_EQ(heard.senders, (std::vector<uint64_t>{0x77, 0x77}));
+  EXPECT_EQ(heard.payloads, (std::vector<std::vector<uint8_t>>{{4, 5, 6}, {}}));
+  EXPECT_NE(heard.pointers[0], payload);  // a copy, freed after the delivery (the heap checks it)
+  EXPECT_EQ(PostVoiceMessage(nullptr, &from, 9, payload, sizeof payload), 0u);
+  // A payload that cannot be copied is not posted.
+  SetOnlineAllocHook([](uint32_t, uint32_t, uint32_t) -> void* { return nullptr; });
+  EXPECT_EQ(PostVoiceMessage(hub_, &from, 11, payload, sizeof payload), 0u);
+  SetOnlineAllocHook(OnlineHeapAllocHook);
+  EXPECT_EQ(heard.kinds.size(), 2u);
+  // A reset message is empty again.
+  VoiceMessage m(3, from);
+  ASSERT_EQ(VoiceMessageSetPayload(&m, payload, sizeof payload), 1u);
+  m.word = 5;
+  m.Reset();
+  EXPECT_EQ(m.data, nullptr);
+  EXPECT_EQ(m.length, 0u);
+  EXPECT_EQ(m.code, 0u);
+  EXPECT_EQ(m.word, 0u);
+  EXPECT_EQ(m.sender.value, 0u);
+  hub_->RemoveListener(&heard);
+}
+
+TEST_F(NotificationHubTest, SendOrPostSendsToThePeerWhenItCanAndPostsOtherwise) {
+  MessageListener heard;
+  ASSERT_EQ(hub_->AddListener(&heard), 1u);
+  const Id64 peer(0x55);
+  const uint8_t payload[2] = {1, 2};
+  // No handler: nothing goes out, the message is posted here.
+  EXPECT_EQ(ServiceD20SendOrPost(hub_, &peer, 6, payload, sizeof payload), 1u);
+  EXPECT_EQ(heard.kinds, (std::vector<uint32_t>{6}));
+  RecordingHandler handler;
+  ASSERT_EQ(hub_->AttachHandler(&handler), 1u);
+  EXPECT_EQ(ServiceD20SendOrPost(hub_, &peer, 7, payload, sizeof payload), 1u);
+  EXPECT_EQ(handler.sends, (std::vector<Heard>{{1, 0x55, 7, 2}}));
+  EXPECT_EQ(heard.kinds.size(), 1u);  // sent, not posted
+  hub_->RemoveListener(&heard);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // registry and listens for probes under the broker's session id; the
 // delete task ends it at the broker and closes the handle; a lookup by an
 // accepted record finds the session at the broker and probes its host
-// through the broker.
+// through the broker; a request the broker never answers ends its task at
+// the time-out, the cancel worker withdrawing it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "base/blob.h"
 #include "online/requests/search_task_records.h"
+#include "online/requests/session_start_record.h"
 #include "online/service_manager_d0c.h"
 #include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d24.h"
@@ -21,6 +23,7 @@
 #include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_requests.h"
 #include "online/tasks/session_search_task.h"
+#include "online/tasks/session_start_task.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_test_support.h"
 #include "runtime/broker/broker_server.h"
@@ -195,6 +198,34 @@ TEST_F(SessionBrokerTasksTest, ALookupByIdFindsTheSessionAtTheBrokerAndProbesIts
   ASSERT_EQ(table_->TakeResults(&t, &none), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   EXPECT_EQ(none.results.count, 0u);
+}
+
+TEST_F(SessionBrokerTasksTest, ARequestTheBrokerNeverAnswersEndsAtTheTimeOut) {
+  TaskMessage3 create;
+  FillHostCreate(&create);
+  TaskHandle t = table_->StartTask(kSessionCreateTaskKind, &create, 30.0f);
+  Run(t);
+  TaskReply3 reply;
+  ASSERT_EQ(table_->TakeResults(&t, &reply), 1u);
+  ASSERT_EQ(server_.SessionCount(), 1u);
+  // The session's start reaches the broker, which holds it.
+  server_.ScriptHold(1);
+  TaskMessage34 start;
+  t = table_->StartTask(kSessionStartTaskKind, &start, 2.0f);
+  for (int i = 0; i < 2000 && !table_->IsTaskComplete(t); ++i) {
+    fixture_.Advance(50);
+    table_->UpdateAll();
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  ASSERT_TRUE(table_->IsTaskComplete(t));
+  task_test::KindRecord started(kSessionStartTaskKind);
+  table_->TakeResults(&t, &started);
+  EXPECT_EQ(t.words[kTicketValue], 0x100001u);
+  // Withdrawn: the broker's late answer (it never comes) has no record to
+  // write into; the session was never started there, nor in play here.
+  EXPECT_EQ(GetServiceManagerD1C()->inPlay, 0u);
+  EXPECT_EQ(server_.Dump().find("started"), std::string::npos);
+  EXPECT_EQ(server_.SessionCount(), 1u);
 }
 
 }  // namespace

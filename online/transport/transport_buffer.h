@@ -31,3 +31,6 @@ void TransportBufferErase(TransportBuffer* buffer, uint32_t offset, uint32_t cou
 TransportBuffer* TransportBufferAssign(TransportBuffer* self, const TransportBuffer& other);
 // Frees the block; all three words 0.
 void TransportBufferRelease(TransportBuffer* buffer);
+
+// A fixed answer of success for the transport's callers that need one.
+inline uint32_t OnlineReturnOne() { return 1; }

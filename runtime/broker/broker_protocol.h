@@ -28,18 +28,54 @@ enum BrokerOp : uint16_t {
   kOpStart = 6,
   kOpEnd = 7,
   kOpModify = 8,
+  // {u32 most results[, u32 n, n contexts {u32 id, u32 value}, u32 n, n
+  // properties {u32 id, u32 length, bytes}]} -> {u32 n, n entries}: others'
+  // sessions with a filled slot whose host user has every context and
+  // property asked for with equal values. An entry (searches by id too):
+  // id (8), host block (36), key (16), public and private slots and their
+  // fills (4 x u32), the host user's contexts {u32 n, {id, value}} and
+  // properties {u32 n, {u32 id, u32 length, bytes}}.
   kOpSearch = 9,
   kOpQosListen = 10,
   kOpQosLookup = 11,
   kOpHostChange = 12,
   // Tests: {u32 count, u32 code}: the next `count` requests (of any
-  // client, the script's own excepted) fail with `code`.
+  // client; the scripts, the hello and the notices nobody waits for, a
+  // user's context and property and the consoles' list, excepted) fail
+  // with `code`.
   kOpScriptFail = 13,
   // {u32 count, count session ids} -> the known ones among them, as a
   // search answers them (any host's, filled or not).
   kOpSearchByIds = 14,
   // {session id}: the session is told its start is near; nothing answered.
   kOpPreStart = 15,
+  // {u32 user, u32 context id, u32 value}: a local user's context, which
+  // the sessions that user hosts are searched by. Nothing answered.
+  kOpUserContext = 16,
+  // {u32 user, u32 property id, u32 n, n bytes}: a local user's property,
+  // likewise. Nothing answered.
+  kOpUserProperty = 17,
+  // {session id, u64 user, u32 views, views of {u32 view, u32 n, n columns
+  // of {u16 id, u8 type, u32 length, bytes}}}: the user's row of each view
+  // gets these columns (a column written again is replaced).
+  kOpStatsWrite = 18,
+  // {u32 view, u32 n, n u16 column ids, u32 users, u64 ids} -> {u32 rows
+  // of the view, u32 n, n rows of {u64 user, u32 rank (0: none), u8 name
+  // length, name, u32 columns, columns as written}}.
+  kOpStatsRead = 19,
+  // {u32 n, n u64 ids} -> {u32 n, n of {u64 id, u8 online, session id (8;
+  // zero: in none)}}.
+  kOpPresence = 20,
+  // {} -> {u32 n, n of {u32 IPv4 address, 36-byte address block}}: the
+  // consoles connected now.
+  kOpInstances = 21,
+  // Tests: {u32 count}: the next `count` requests are held (never
+  // answered), as a service that does not answer.
+  kOpScriptHold = 22,
+  // {u32 view, u32 n, n u16 column ids, u8 around a user, u64 first rank
+  // or the user, u32 count} -> as kOpStatsRead: `count` rows of the view
+  // from that rank on, or with the user's row in their middle.
+  kOpStatsEnumerate = 23,
 };
 
 struct BrokerFrame {

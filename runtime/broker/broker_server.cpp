@@ -73,6 +73,11 @@ void BrokerServer::ScriptFail(uint32_t count, uint32_t code) {
   broker_.ScriptFail(count, code);
 }
 
+void BrokerServer::ScriptHold(uint32_t count) {
+  std::lock_guard lock(mutex_);
+  broker_.ScriptHold(count);
+}
+
 size_t BrokerServer::SessionCount() {
   std::lock_guard lock(mutex_);
   return broker_.SessionCount();
@@ -118,7 +123,8 @@ void BrokerServer::Run() {
           std::lock_guard lock(mutex_);
           reply.body = broker_.Handle(uint32_t(fd), frame.op, frame.body);
         }
-        alive = SendAll(fd, EncodeFrame(reply));
+        // A held request (a test's script) is never answered.
+        if (!reply.body.empty()) alive = SendAll(fd, EncodeFrame(reply));
       }
       if (!alive || got < 0) drop(fd);  // a broken stream ends the connection
     }

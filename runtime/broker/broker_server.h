@@ -29,6 +29,7 @@ class BrokerServer {
   std::string Dump();
   size_t SessionCount();
   void ScriptFail(uint32_t count, uint32_t code);
+  void ScriptHold(uint32_t count);
 
  private:
   void Run();

@@ -19,6 +19,12 @@ constexpr uint8_t kQosReachedWithData = 0x0B;
 constexpr uint8_t kQosReached = 0x03;
 constexpr uint8_t kQosUnknown = 0x01;
 
+// The requests a script holds or fails: those a caller waits on (not the
+// hello, nor the notices of a user's values and the consoles' list).
+bool Scripted(uint16_t op) {
+  return op != kOpHello && op != kOpUserContext && op != kOpUserProperty && op != kOpInstances;
+}
+
 }  // namespace
 
 SessionBroker::SessionBroker(uint32_t seed) : random_(seed) {}
@@ -37,7 +43,12 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
     status = kBrokerNoHello;
   } else if (op == kOpScriptFail) {
     status = r.U32(&failNext_) && r.U32(&failCode_) ? kBrokerOk : kBrokerBadRequest;
-  } else if (failNext_ != 0 && op != kOpHello) {
+  } else if (op == kOpScriptHold) {
+    status = r.U32(&holdNext_) ? kBrokerOk : kBrokerBadRequest;
+  } else if (holdNext_ != 0 && Scripted(op)) {
+    --holdNext_;
+    return {};
+  } else if (failNext_ != 0 && Scripted(op)) {
     --failNext_;
     status = failCode_;
   } else {
@@ -84,6 +95,27 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
       case kOpHostChange:
         status = HostChange(client, &r, &answer);
         break;
+      case kOpUserContext:
+        status = UserContext(client, &r);
+        break;
+      case kOpUserProperty:
+        status = UserProperty(client, &r);
+        break;
+      case kOpStatsWrite:
+        status = StatsWrite(&r);
+        break;
+      case kOpStatsRead:
+        status = StatsRead(&r, &answer);
+        break;
+      case kOpStatsEnumerate:
+        status = StatsEnumerate(&r, &answer);
+        break;
+      case kOpPresence:
+        status = Presence(&r, &answer);
+        break;
+      case kOpInstances:
+        status = Instances(&answer);
+        break;
       default:
         break;
     }
@@ -125,6 +157,9 @@ uint32_t SessionBroker::Create(uint32_t client, BrokerReader* r, Bytes* out) {
     s.flags = flags & ~kSessionFlagHost;
     s.publicSlots = publicSlots;
     s.privateSlots = privateSlots;
+    // The creating user (sent last; user 0 when absent).
+    uint32_t user = 0;
+    if (r->U32(&user) && user < kBrokerUsersPerClient) s.hostUser = user;
     sessions_.push_back(s);
     answer = &sessions_.back();
   } else {
@@ -222,9 +257,45 @@ uint32_t SessionBroker::Modify(uint32_t client, BrokerReader* r) {
 
 namespace {
 
+bool ContextsHave(const BrokerUserValues& v, uint32_t id, uint32_t value) {
+  return std::any_of(v.contexts.begin(), v.contexts.end(),
+                     [&](const auto& c) { return c.first == id && c.second == value; });
+}
+
+bool PropertiesHave(const BrokerUserValues& v, uint32_t id, const Bytes& value) {
+  return std::any_of(v.properties.begin(), v.properties.end(),
+                     [&](const BrokerProperty& p) { return p.id == id && p.value == value; });
+}
+
+// A search's filters: contexts and properties, each to be equal.
+struct SearchFilters {
+  std::vector<std::pair<uint32_t, uint32_t>> contexts;
+  std::vector<BrokerProperty> properties;
+};
+
+bool ReadFilters(BrokerReader* r, SearchFilters* f) {
+  if (r->Left() == 0) return true;  // none
+  uint32_t n = 0;
+  if (!r->U32(&n) || n > kBrokerMostUserValues || n > r->Left() / 8) return false;
+  f->contexts.resize(n);
+  for (auto& c : f->contexts) r->U32(&c.first), r->U32(&c.second);
+  if (!r->U32(&n) || n > kBrokerMostUserValues) return false;
+  f->properties.resize(n);
+  for (BrokerProperty& p : f->properties) {
+    uint32_t length = 0;
+    if (!r->U32(&p.id) || !r->U32(&length) || length > kBrokerMostValueBytes || length > r->Left())
+      return false;
+    p.value.resize(length);
+    r->Raw(p.value.data(), length);
+  }
+  return r->Left() == 0;
+}
+
+}  // namespace
+
 // One session of a search's answer: id, host block, key, the slots and
-// their fills.
-void PutSearchEntry(Bytes* out, const BrokerSession& s) {
+// their fills, then the host user's contexts and properties.
+void SessionBroker::PutEntry(Bytes* out, const BrokerSession& s) {
   PutRaw(out, s.id, 8);
   PutRaw(out, s.hostAddress, kBrokerAddressBytes);
   PutRaw(out, s.key, 16);
@@ -232,19 +303,37 @@ void PutSearchEntry(Bytes* out, const BrokerSession& s) {
   PutU32(out, s.privateSlots);
   PutU32(out, s.publicFilled);
   PutU32(out, s.privateFilled);
+  const BrokerUserValues& v = clients_[s.host].users[s.hostUser];
+  PutU32(out, uint32_t(v.contexts.size()));
+  for (const auto& [id, value] : v.contexts) {
+    PutU32(out, id);
+    PutU32(out, value);
+  }
+  PutU32(out, uint32_t(v.properties.size()));
+  for (const BrokerProperty& p : v.properties) {
+    PutU32(out, p.id);
+    PutU32(out, uint32_t(p.value.size()));
+    PutRaw(out, p.value.data(), p.value.size());
+  }
 }
-
-}  // namespace
 
 uint32_t SessionBroker::Search(uint32_t client, BrokerReader* r, Bytes* out) {
   uint32_t maxResults = 0;
-  if (!r->U32(&maxResults)) return kBrokerBadRequest;
+  SearchFilters filters;
+  if (!r->U32(&maxResults) || !ReadFilters(r, &filters)) return kBrokerBadRequest;
   Bytes entries;
   uint32_t n = 0;
   for (const BrokerSession& s : sessions_) {
     if (n >= maxResults) break;
     if (s.host == client || s.publicFilled + s.privateFilled == 0) continue;  // others' sessions in use
-    PutSearchEntry(&entries, s);
+    const BrokerUserValues& v = clients_[s.host].users[s.hostUser];
+    const bool matches =
+        std::all_of(filters.contexts.begin(), filters.contexts.end(),
+                    [&](const auto& c) { return ContextsHave(v, c.first, c.second); }) &&
+        std::all_of(filters.properties.begin(), filters.properties.end(),
+                    [&](const BrokerProperty& p) { return PropertiesHave(v, p.id, p.value); });
+    if (!matches) continue;
+    PutEntry(&entries, s);
     ++n;
   }
   PutU32(out, n);
@@ -261,7 +350,7 @@ uint32_t SessionBroker::SearchByIds(BrokerReader* r, Bytes* out) {
     uint8_t id[8];
     if (!ReadId(r, id)) return kBrokerBadRequest;
     if (const BrokerSession* s = Find(id)) {
-      PutSearchEntry(&entries, *s);
+      PutEntry(&entries, *s);
       ++n;
     }
   }
@@ -282,6 +371,215 @@ uint32_t SessionBroker::HostChange(uint32_t client, BrokerReader* r, Bytes* out)
   PutRaw(out, s->id, 8);
   PutRaw(out, s->hostAddress, kBrokerAddressBytes);
   PutRaw(out, s->key, 16);
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::UserContext(uint32_t client, BrokerReader* r) {
+  uint32_t user = 0, id = 0, value = 0;
+  if (!r->U32(&user) || !r->U32(&id) || !r->U32(&value) || user >= kBrokerUsersPerClient)
+    return kBrokerBadRequest;
+  auto& contexts = clients_[client].users[user].contexts;
+  for (auto& c : contexts) {
+    if (c.first != id) continue;
+    c.second = value;
+    return kBrokerOk;
+  }
+  if (contexts.size() >= kBrokerMostUserValues) return kBrokerBadRequest;
+  contexts.emplace_back(id, value);
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::UserProperty(uint32_t client, BrokerReader* r) {
+  uint32_t user = 0, id = 0, length = 0;
+  if (!r->U32(&user) || !r->U32(&id) || !r->U32(&length) || user >= kBrokerUsersPerClient ||
+      length > kBrokerMostValueBytes || length != r->Left())
+    return kBrokerBadRequest;
+  Bytes value(length);
+  r->Raw(value.data(), length);
+  auto& properties = clients_[client].users[user].properties;
+  for (BrokerProperty& p : properties) {
+    if (p.id != id) continue;
+    p.value = std::move(value);
+    return kBrokerOk;
+  }
+  if (properties.size() >= kBrokerMostUserValues) return kBrokerBadRequest;
+  properties.push_back({id, std::move(value)});
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::StatsWrite(BrokerReader* r) {
+  uint8_t id[8];
+  uint64_t xuid = 0;
+  uint32_t views = 0;
+  if (!ReadId(r, id) || !r->U64(&xuid) || !r->U32(&views) || views > r->Left() / 8) return kBrokerBadRequest;
+  // Every view is read before anything is written.
+  std::vector<std::pair<uint32_t, std::vector<BrokerStatsColumn>>> written(views);
+  for (auto& [view, columns] : written) {
+    uint32_t n = 0;
+    if (!r->U32(&view) || !r->U32(&n) || n > r->Left() / 7) return kBrokerBadRequest;
+    columns.resize(n);
+    for (BrokerStatsColumn& c : columns) {
+      uint8_t high = 0, low = 0;
+      uint32_t length = 0;
+      if (!r->U8(&high) || !r->U8(&low) || !r->U8(&c.type) || !r->U32(&length) ||
+          length > kBrokerMostValueBytes || length > r->Left())
+        return kBrokerBadRequest;
+      c.id = uint16_t(high << 8 | low);
+      c.value.resize(length);
+      r->Raw(c.value.data(), length);
+    }
+  }
+  if (r->Left() != 0) return kBrokerBadRequest;
+  // Statistics are written within a session.
+  if (Find(id) == nullptr) return kBrokerUnknownSession;
+  for (auto& [view, columns] : written) {
+    std::vector<BrokerStatsRow>& rows = stats_[view];
+    auto row =
+        std::find_if(rows.begin(), rows.end(), [xuid](const BrokerStatsRow& x) { return x.xuid == xuid; });
+    if (row == rows.end()) row = rows.insert(rows.end(), BrokerStatsRow{xuid, {}});
+    for (BrokerStatsColumn& c : columns) {
+      auto have = std::find_if(row->columns.begin(), row->columns.end(),
+                               [&c](const BrokerStatsColumn& x) { return x.id == c.id; });
+      if (have != row->columns.end()) {
+        *have = std::move(c);
+      } else {
+        row->columns.push_back(std::move(c));
+      }
+    }
+  }
+  return kBrokerOk;
+}
+
+namespace {
+
+// A statistics request's view and wanted columns.
+bool ReadStatsQuery(BrokerReader* r, uint32_t* view, std::vector<uint16_t>* wanted) {
+  uint32_t n = 0;
+  if (!r->U32(view) || !r->U32(&n) || n > r->Left() / 2) return false;
+  wanted->resize(n);
+  for (uint16_t& c : *wanted) {
+    uint8_t high = 0, low = 0;
+    r->U8(&high);
+    r->U8(&low);
+    c = uint16_t(high << 8 | low);
+  }
+  return true;
+}
+
+}  // namespace
+
+// One row of a statistics answer: the user, its rank (0: no row), the
+// console's name, the wanted columns.
+void SessionBroker::PutStatsRow(Bytes* out, uint64_t xuid, const BrokerStatsRow* row, uint32_t rank,
+                                const std::vector<uint16_t>& wanted) const {
+  PutU64(out, xuid);
+  PutU32(out, row != nullptr ? rank : 0);
+  std::string name;
+  for (const auto& [cid, c] : clients_)
+    if (c.hello && c.xuid == xuid) name = c.name.substr(0, 15);
+  PutU8(out, uint8_t(name.size()));
+  PutRaw(out, reinterpret_cast<const uint8_t*>(name.data()), name.size());
+  std::vector<const BrokerStatsColumn*> columns;
+  if (row != nullptr)
+    for (const BrokerStatsColumn& c : row->columns)
+      if (std::find(wanted.begin(), wanted.end(), c.id) != wanted.end()) columns.push_back(&c);
+  PutU32(out, uint32_t(columns.size()));
+  for (const BrokerStatsColumn* c : columns) {
+    PutU8(out, uint8_t(c->id >> 8));
+    PutU8(out, uint8_t(c->id));
+    PutU8(out, c->type);
+    PutU32(out, uint32_t(c->value.size()));
+    PutRaw(out, c->value.data(), c->value.size());
+  }
+}
+
+const std::vector<BrokerStatsRow>& SessionBroker::ViewRows(uint32_t view) const {
+  static const std::vector<BrokerStatsRow> kNone;
+  const auto it = stats_.find(view);
+  return it != stats_.end() ? it->second : kNone;
+}
+
+uint32_t SessionBroker::StatsRead(BrokerReader* r, Bytes* out) {
+  uint32_t view = 0, users = 0;
+  std::vector<uint16_t> wanted;
+  if (!ReadStatsQuery(r, &view, &wanted) || !r->U32(&users) || uint64_t(users) * 8 != r->Left())
+    return kBrokerBadRequest;
+  const std::vector<BrokerStatsRow>& rows = ViewRows(view);
+  PutU32(out, uint32_t(rows.size()));
+  PutU32(out, users);
+  for (uint32_t i = 0; i < users; ++i) {
+    uint64_t xuid = 0;
+    r->U64(&xuid);
+    const auto row =
+        std::find_if(rows.begin(), rows.end(), [xuid](const BrokerStatsRow& x) { return x.xuid == xuid; });
+    // Ranks in the order rows were first written.
+    PutStatsRow(out, xuid, row != rows.end() ? &*row : nullptr, uint32_t(row - rows.begin()) + 1, wanted);
+  }
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::StatsEnumerate(BrokerReader* r, Bytes* out) {
+  uint32_t view = 0, count = 0;
+  uint8_t aroundUser = 0;
+  uint64_t from = 0;
+  std::vector<uint16_t> wanted;
+  if (!ReadStatsQuery(r, &view, &wanted) || !r->U8(&aroundUser) || !r->U64(&from) || !r->U32(&count) ||
+      r->Left() != 0 || count == 0)
+    return kBrokerBadRequest;
+  const std::vector<BrokerStatsRow>& rows = ViewRows(view);
+  size_t first = 0;
+  if (aroundUser != 0) {
+    // The window of `count` rows with the user's row in its middle.
+    const auto it =
+        std::find_if(rows.begin(), rows.end(), [from](const BrokerStatsRow& x) { return x.xuid == from; });
+    const size_t at = it != rows.end() ? size_t(it - rows.begin()) : 0;
+    first = at > count / 2 ? at - count / 2 : 0;
+  } else {
+    first = from > 1 ? size_t(std::min<uint64_t>(from - 1, rows.size())) : 0;  // from that rank on
+  }
+  const size_t n = std::min<size_t>(count, rows.size() - first);
+  PutU32(out, uint32_t(rows.size()));
+  PutU32(out, uint32_t(n));
+  for (size_t i = first; i < first + n; ++i)
+    PutStatsRow(out, rows[i].xuid, &rows[i], uint32_t(i) + 1, wanted);
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::Presence(BrokerReader* r, Bytes* out) {
+  uint32_t n = 0;
+  if (!r->U32(&n) || uint64_t(n) * 8 != r->Left()) return kBrokerBadRequest;
+  PutU32(out, n);
+  for (uint32_t i = 0; i < n; ++i) {
+    uint64_t xuid = 0;
+    r->U64(&xuid);
+    const bool online = std::any_of(clients_.begin(), clients_.end(), [xuid](const auto& c) {
+      return c.second.hello && c.second.xuid == xuid;
+    });
+    const uint8_t* in = nullptr;
+    for (const BrokerSession& s : sessions_) {
+      if (std::any_of(s.members.begin(), s.members.end(),
+                      [xuid](const BrokerMember& m) { return m.xuid == xuid; })) {
+        in = s.id;
+        break;
+      }
+    }
+    const uint8_t zero[8] = {};
+    PutU64(out, xuid);
+    PutU8(out, online ? 1 : 0);
+    PutRaw(out, in != nullptr ? in : zero, 8);
+  }
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::Instances(Bytes* out) const {
+  uint32_t n = 0;
+  for (const auto& [id, c] : clients_) n += c.hello ? 1 : 0;
+  PutU32(out, n);
+  for (const auto& [id, c] : clients_) {
+    if (!c.hello) continue;
+    PutU32(out, c.ip);
+    PutRaw(out, c.address, kBrokerAddressBytes);
+  }
   return kBrokerOk;
 }
 

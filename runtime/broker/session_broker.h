@@ -29,12 +29,43 @@ inline constexpr uint32_t kSessionFlagOption = 0x200;
 inline constexpr uint32_t kSessionFlagExclusive = 0x800;
 inline constexpr uint32_t kBrokerAddressBytes = 36;
 
+// The most local users of one console (the platform's four).
+inline constexpr uint32_t kBrokerUsersPerClient = 4;
+// The largest property or statistics column value kept (bytes); larger
+// ones are refused.
+inline constexpr uint32_t kBrokerMostValueBytes = 1024;
+// The most contexts and properties kept per user (a search's filters are
+// as many at most).
+inline constexpr uint32_t kBrokerMostUserValues = 64;
+
+struct BrokerProperty {
+  uint32_t id = 0;
+  Bytes value;
+};
+
+struct BrokerUserValues {
+  std::vector<std::pair<uint32_t, uint32_t>> contexts;  // id, value
+  std::vector<BrokerProperty> properties;
+};
+
 struct BrokerClient {
   uint64_t xuid = 0;
   std::string name;
   uint32_t ip = 0;
   uint8_t address[kBrokerAddressBytes] = {};
   bool hello = false;
+  BrokerUserValues users[kBrokerUsersPerClient];
+};
+
+struct BrokerStatsColumn {
+  uint16_t id = 0;
+  uint8_t type = 0;
+  Bytes value;
+};
+
+struct BrokerStatsRow {
+  uint64_t xuid = 0;
+  std::vector<BrokerStatsColumn> columns;
 };
 
 struct BrokerMember {
@@ -45,7 +76,8 @@ struct BrokerMember {
 struct BrokerSession {
   uint8_t id[8] = {};
   uint8_t key[16] = {};
-  uint32_t host = 0;  // the hosting client
+  uint32_t host = 0;      // the hosting client
+  uint32_t hostUser = 0;  // its local user whose contexts and properties describe the session
   uint8_t hostAddress[kBrokerAddressBytes] = {};
   uint32_t flags = 0;
   uint32_t publicSlots = 0, privateSlots = 0;
@@ -57,7 +89,8 @@ struct BrokerSession {
 class SessionBroker {
  public:
   explicit SessionBroker(uint32_t seed = std::random_device{}());
-  // One request of a client; the reply's body (its status first).
+  // One request of a client; the reply's body (its status first), empty
+  // for a request held by the script (it is never answered).
   Bytes Handle(uint32_t client, uint16_t op, const Bytes& body);
   // The client's connection ended: its sessions and memberships go.
   void Disconnect(uint32_t client);
@@ -70,6 +103,8 @@ class SessionBroker {
     failNext_ = count;
     failCode_ = code;
   }
+  // The next `count` requests are never answered (tests).
+  void ScriptHold(uint32_t count) { holdNext_ = count; }
 
  private:
   uint32_t Hello(uint32_t client, BrokerReader* r);
@@ -81,6 +116,17 @@ class SessionBroker {
   uint32_t Search(uint32_t client, BrokerReader* r, Bytes* out);
   uint32_t SearchByIds(BrokerReader* r, Bytes* out);
   uint32_t HostChange(uint32_t client, BrokerReader* r, Bytes* out);
+  uint32_t UserContext(uint32_t client, BrokerReader* r);
+  uint32_t UserProperty(uint32_t client, BrokerReader* r);
+  uint32_t StatsWrite(BrokerReader* r);
+  uint32_t StatsRead(BrokerReader* r, Bytes* out);
+  uint32_t StatsEnumerate(BrokerReader* r, Bytes* out);
+  void PutStatsRow(Bytes* out, uint64_t xuid, const BrokerStatsRow* row, uint32_t rank,
+                   const std::vector<uint16_t>& wanted) const;
+  const std::vector<BrokerStatsRow>& ViewRows(uint32_t view) const;
+  uint32_t Presence(BrokerReader* r, Bytes* out);
+  uint32_t Instances(Bytes* out) const;
+  void PutEntry(Bytes* out, const BrokerSession& s);
   uint32_t QosListen(BrokerReader* r);
   uint32_t QosLookup(BrokerReader* r, Bytes* out);
   BrokerSession* Find(const uint8_t id[8]);
@@ -88,9 +134,11 @@ class SessionBroker {
   std::mt19937_64 random_;
   std::map<uint32_t, BrokerClient> clients_;
   std::vector<BrokerSession> sessions_;
-  std::map<uint64_t, Bytes> qosData_;  // by key id
-  uint32_t failNext_ = 0;              // requests still to fail (a test's script)
+  std::map<uint64_t, Bytes> qosData_;                      // by key id
+  std::map<uint32_t, std::vector<BrokerStatsRow>> stats_;  // by view; rows in the order first written
+  uint32_t failNext_ = 0;                                  // requests still to fail (a test's script)
   uint32_t failCode_ = 0;
+  uint32_t holdNext_ = 0;  // requests still to hold (a test's script)
 };
 
 }  // namespace broker

@@ -136,6 +136,15 @@ TEST(XNetTest, AddressBlockCarriesTheInstanceIp) {
   ASSERT_EQ(XNetXnAddrToInAddr(&again, nullptr, &back), 0);
   EXPECT_EQ(back.s_addr, 0x7F000003u);
   EXPECT_NE(XNetXnAddrToInAddr(nullptr, nullptr, &back), 0);
+  // A block this platform does not make does not translate, whichever byte
+  // is off, and the answer is left alone.
+  for (int at : {0, 3, 8, 9, 10, 20, 35}) {
+    XNADDR odd = again;
+    odd.bytes[at] ^= 0x40;
+    IN_ADDR untouched{0x01020304u};
+    EXPECT_NE(XNetXnAddrToInAddr(&odd, nullptr, &untouched), 0) << at;
+    EXPECT_EQ(untouched.s_addr, 0x01020304u) << at;
+  }
   char text[16];
   ASSERT_EQ(XNetInAddrToString(IN_ADDR{0xFFFFFFFFu}, text, sizeof text), 0);
   EXPECT_STREQ(text, "255.255.255.255");

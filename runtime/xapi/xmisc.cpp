@@ -240,6 +240,11 @@ DWORD XMsgStartIORequest(DWORD component, DWORD message, void* overlapped, void*
   if (component == kXmsgUserApp && (message == kXmsgUserContext || message == kXmsgAchievementWrite)) {
     if (zorn::xapi::TakeInjectedError("XMsgStartIORequest") != 0) status = ERROR_FUNCTION_FAILED;
   }
+  // A local user's contexts and properties keep their local answer; the
+  // broker hears of them too (other consoles' searches read them there).
+  if (component == kXmsgUserApp && status == ERROR_SUCCESS &&
+      (message == kXmsgUserContext || message == kXmsgUserProperty) && zorn::xapi::BrokerConfigured())
+    zorn::xapi::BrokerPublishUserValue(message, static_cast<const uint8_t*>(buffer), size);
   // A search's results are worked out before the lock (the filters are read
   // through their message blocks) and written into the caller's buffer at
   // completion.

@@ -322,6 +322,12 @@ DWORD XNetGetTitleXnAddr(XNADDR* address) {
 
 int XNetXnAddrToInAddr(const XNADDR* address, const XNKID*, IN_ADDR* out) {
   if (address == nullptr || out == nullptr) return 1;
+  // Only a block this platform makes translates: the IPv4 address at 4..7,
+  // the console port at 8..9, every other byte zero.
+  const BYTE* b = address->bytes;
+  const bool made = std::all_of(b, b + 4, [](BYTE x) { return x == 0; }) && b[8] == BYTE(1000 >> 8) &&
+                    b[9] == BYTE(1000 & 0xFF) && std::all_of(b + 10, b + 36, [](BYTE x) { return x == 0; });
+  if (!made) return 1;
   out->s_addr = (uint32_t(address->bytes[4]) << 24) | (uint32_t(address->bytes[5]) << 16) |
                 (uint32_t(address->bytes[6]) << 8) | address->bytes[7];
   return 0;
@@ -329,6 +335,14 @@ int XNetXnAddrToInAddr(const XNADDR* address, const XNKID*, IN_ADDR* out) {
 
 int XNetInAddrToXnAddr(IN_ADDR address, XNADDR* out, XNKID* key) {
   if (out == nullptr) return 1;
+  if (zorn::xapi::BrokerConfigured()) {
+    // Only consoles the broker knows translate; the key id is the current
+    // session's.
+    XNKID current;
+    if (!zorn::xapi::BrokerInstanceAddress(address.s_addr, out->bytes, current.ab)) return 1;
+    if (key != nullptr) *key = current;
+    return 0;
+  }
   FillXnAddr(address.s_addr, out);
   if (key != nullptr) *key = XNKID{};
   return 0;

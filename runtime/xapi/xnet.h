@@ -110,9 +110,12 @@ inline constexpr DWORD kXnAddrPending = 0;
 inline constexpr DWORD kXnAddrKnown = 0x0004;
 inline constexpr DWORD kXnAddrTroubleshoot = 0x8000;
 DWORD XNetGetTitleXnAddr(XNADDR* address);
-// The IPv4 of a block (its bytes 4..7); 0, or non-zero for a null argument.
+// The IPv4 of a block (its bytes 4..7); 0, or non-zero for a null argument
+// or a block this platform does not make (XNetInAddrToXnAddr's form).
 int XNetXnAddrToInAddr(const XNADDR* address, const XNKID* key, IN_ADDR* out);
-// The block of an IPv4 address; 0.
+// The block of an IPv4 address; 0. With a session broker configured only
+// consoles it knows translate (non-zero meanwhile) and the key id is the
+// current session's.
 int XNetInAddrToXnAddr(IN_ADDR address, XNADDR* out, XNKID* key);
 
 // The quality-of-service probes' result block: the target count, the

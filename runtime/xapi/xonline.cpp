@@ -6,8 +6,10 @@
 #include <mutex>
 
 #include "base/blob.h"
+#include "runtime/broker/broker_protocol.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xsession_broker.h"
 
 namespace {
 
@@ -31,6 +33,21 @@ std::vector<uint8_t> PresenceRecord(uint64_t id) {
     std::memcpy(record.data() + kXPresenceSessionIdOffset, it->second.data(), 8);
   }
   return record;
+}
+
+// The presence records of the ids as the broker answers them (a user the
+// broker knows online, with the session it is a member of); false when it
+// cannot be asked or its answer does not parse (the local records stand).
+bool BrokerPresenceRecords(const uint64_t* ids, DWORD from, DWORD count,
+                           std::vector<std::vector<uint8_t>>* records) {
+  broker::Bytes body;
+  broker::PutU32(&body, count - from);
+  for (DWORD i = from; i < count; ++i) broker::PutU64(&body, ids[i]);
+  DWORD status = 0;
+  broker::Bytes reply;
+  if (!zorn::xapi::BrokerCall(broker::kOpPresence, std::move(body), &status, &reply) || status != 0)
+    return false;
+  return zorn::xapi::DecodeBrokerPresence(reply, count - from, records);
 }
 
 }  // namespace
@@ -67,7 +84,11 @@ DWORD XPresenceCreateEnumerator(DWORD userIndex, DWORD count, const uint64_t* id
     return ERROR_INVALID_PARAMETER;
   }
   std::vector<std::vector<uint8_t>> records;
-  {
+  // With a broker the other consoles' presence is its; without one (or when
+  // it cannot answer) the local records, as an offline game has them.
+  if (startIndex == count || !zorn::xapi::BrokerConfigured() ||
+      !BrokerPresenceRecords(ids, startIndex, count, &records)) {
+    records.clear();
     std::lock_guard lock(gPresenceMutex);
     for (DWORD i = startIndex; i < count; ++i) records.push_back(PresenceRecord(ids[i]));
   }
@@ -189,6 +210,25 @@ size_t RecordEnumerator::Fill(uint8_t* buffer, size_t size) {
 
 HANDLE CreateRecordEnumerator(size_t recordBytes, std::vector<std::vector<uint8_t>> records) {
   return InsertHandle(std::make_shared<RecordEnumerator>(recordBytes, std::move(records)));
+}
+
+bool DecodeBrokerPresence(const std::vector<uint8_t>& reply, DWORD count,
+                          std::vector<std::vector<uint8_t>>* records) {
+  broker::BrokerReader r(reply);
+  uint32_t n = 0;
+  if (!r.U32(&n) || n != count || uint64_t(n) * 17 != r.Left()) return false;
+  for (uint32_t i = 0; i < n; ++i) {
+    std::vector<uint8_t> record(kXPresenceRecordBytes, 0);
+    uint64_t id = 0;
+    uint8_t online = 0;
+    r.U64(&id);
+    r.U8(&online);
+    r.Raw(record.data() + kXPresenceSessionIdOffset, 8);
+    StoreBE64(record.data(), id);
+    StoreBE32(record.data() + 8, online);
+    records->push_back(std::move(record));
+  }
+  return true;
 }
 
 void SetPresenceSession(uint64_t userId, const uint8_t sessionId[8]) {

@@ -118,6 +118,10 @@ HANDLE CreateRecordEnumerator(size_t recordBytes, std::vector<std::vector<uint8_
 // The session a user is in (all zero bytes: none); every user is in none
 // by default.
 void SetPresenceSession(uint64_t userId, const uint8_t sessionId[8]);
+// The broker's presence answer for `count` ids as presence records (each
+// kXPresenceRecordBytes); false when it does not parse.
+bool DecodeBrokerPresence(const std::vector<uint8_t>& reply, DWORD count,
+                          std::vector<std::vector<uint8_t>>* records);
 // The ids the local user is subscribed to, in order.
 std::vector<uint64_t> PresenceSubscriptions(DWORD userIndex);
 // The argument of the last call 16 (0 before any).

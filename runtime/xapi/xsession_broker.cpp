@@ -6,11 +6,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +27,7 @@
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsession_search.h"
 #include "runtime/xapi/xsocket.h"
+#include "runtime/xapi/xstring_verify.h"
 
 namespace {
 
@@ -32,7 +36,15 @@ using broker::Bytes;
 // The user service's session messages the broker answers.
 constexpr DWORD kMsgCreate = 0xB0010, kMsgDelete = 0xB0011, kMsgJoin = 0xB0012, kMsgLeave = 0xB0013,
                 kMsgStart = 0xB0014, kMsgEnd = 0xB0015, kMsgModify = 0xB0018, kMsgHostChange = 0xB001E,
-                kMsgSearchById = 0xB001B, kMsgSearchByIds = 0xB0060, kMsgPreStart = 0xB001A;
+                kMsgSearchById = 0xB001B, kMsgSearchByIds = 0xB0060, kMsgPreStart = 0xB001A,
+                kMsgSearch = 0xB001C, kMsgWriteStats = 0xB0025, kMsgUserContext = 0xB0006,
+                kMsgUserProperty = 0xB0007;
+// The most contexts and properties a filter search sends, and the largest
+// value of one (the broker's own bounds).
+constexpr uint32_t kBrokerMostFilters = 64;
+constexpr uint32_t kBrokerMostValueBytes = 1024;
+// The most views one statistics write carries.
+constexpr uint32_t kBrokerMostStatsViews = 16;
 // The largest id list a search by ids sends (the platform's own bound).
 constexpr uint32_t kBrokerMostSearchIds = 0xFFFF;
 // The connection-status notification a lost broker posts.
@@ -91,6 +103,7 @@ class BrokerClient {
   }
 
   std::map<int32_t, Bytes> ids;  // service handle -> session id (under mutex_)
+  Bytes current;                 // the session this console created last (under mutex_)
   std::mutex mutex_;
 
   void Reset() {
@@ -108,6 +121,7 @@ class BrokerClient {
     fd_ = -1;
     FailAll(kXmsgNoSessionService);
     ids.clear();
+    current.clear();
     stop_ = false;
   }
 
@@ -258,6 +272,169 @@ bool SessionIdOf(int32_t handle, Bytes* id) {
   return true;
 }
 
+// A property's value as the broker keeps it: 4 or 8 big-endian bytes for
+// the numbers, the data (named by a message-block handle) for text and
+// blocks. False for a type without a form or data that cannot be read.
+bool ExportedValue(const uint8_t* p, Bytes* value) {
+  const uint8_t type = p[8];
+  switch (type) {
+    case kPlatformTypeInt32:
+    case kPlatformTypeFloat:
+      value->assign(p + 16, p + 20);
+      return true;
+    case kPlatformTypeInt64:
+    case kPlatformTypeDouble:
+    case kPlatformTypeValue64:
+      value->assign(p + 16, p + 24);
+      return true;
+    case kPlatformTypeText:
+    case kPlatformTypeBlock: {
+      const uint32_t length = LoadBE32(p + 16);
+      if (length > kBrokerMostValueBytes) return false;
+      value->resize(length);
+      return length == 0 || zorn::xapi::ReadMessageBlock(LoadBE32(p + 20), 0, value->data(), length);
+    }
+    default:
+      return false;
+  }
+}
+
+// A property the broker answers (it keeps the bytes only): the type its id
+// names in its top four bits, a block when the bytes do not fit that type.
+zorn::xapi::ScriptedProperty ImportedProperty(uint32_t id, Bytes value) {
+  zorn::xapi::ScriptedProperty p;
+  p.id = id;
+  p.type = uint8_t(id >> 28);
+  if ((p.type == kPlatformTypeInt32 || p.type == kPlatformTypeFloat) && value.size() == 4) {
+    p.bits = LoadBE32(value.data());
+  } else if ((p.type == kPlatformTypeInt64 || p.type == kPlatformTypeDouble ||
+              p.type == kPlatformTypeValue64) &&
+             value.size() == 8) {
+    p.bits = LoadBE64(value.data());
+  } else if (p.type == kPlatformTypeText && value.size() % 2 == 0) {
+    p.data = std::move(value);
+  } else {
+    p.type = kPlatformTypeBlock;
+    p.data = std::move(value);
+  }
+  return p;
+}
+
+// The broker's search entries as the sessions of a results block; false
+// when its answer does not parse.
+bool DecodeSearchEntries(const Bytes& reply, std::vector<zorn::xapi::ScriptedSession>* out) {
+  constexpr size_t kLeastEntry = 8 + 36 + 16 + 16 + 8;
+  broker::BrokerReader r(reply);
+  uint32_t n = 0;
+  if (!r.U32(&n) || n > r.Left() / kLeastEntry) return false;
+  out->assign(n, {});
+  for (zorn::xapi::ScriptedSession& s : *out) {
+    uint32_t publicSlots = 0, privateSlots = 0, contexts = 0, properties = 0;
+    if (!r.Raw(s.id, 8) || !r.Raw(s.host, 36) || !r.Raw(s.key, 16) || !r.U32(&publicSlots) ||
+        !r.U32(&privateSlots) || !r.U32(&s.filledPublic) || !r.U32(&s.filledPrivate) || !r.U32(&contexts) ||
+        contexts > r.Left() / 8)
+      return false;
+    s.openPublic = publicSlots > s.filledPublic ? publicSlots - s.filledPublic : 0;
+    s.openPrivate = privateSlots > s.filledPrivate ? privateSlots - s.filledPrivate : 0;
+    s.contexts.resize(contexts);
+    for (auto& c : s.contexts) r.U32(&c.first), r.U32(&c.second);
+    if (!r.U32(&properties) || properties > r.Left() / 8) return false;
+    for (uint32_t i = 0; i < properties; ++i) {
+      uint32_t id = 0, length = 0;
+      if (!r.U32(&id) || !r.U32(&length) || length > r.Left()) return false;
+      Bytes value(length);
+      r.Raw(value.data(), length);
+      s.properties.push_back(ImportedProperty(id, std::move(value)));
+    }
+  }
+  return r.Left() == 0;
+}
+
+// Writes a search's answer into the caller's buffer as the platform's
+// results block, cut to the size it gave.
+std::function<void(const Bytes&)> SearchResultsWriter(uint32_t bufferSize, uint32_t bufferHandle) {
+  return [bufferSize, bufferHandle](const Bytes& reply) {
+    const std::vector<uint8_t> results = zorn::xapi::BrokerSearchResults(reply, bufferSize);
+    if (!results.empty()) zorn::xapi::WriteMessageBlock(bufferHandle, results.data(), results.size());
+  };
+}
+
+// The filter search's block {query, user, most results, u16 property
+// count, u16 context count, the two arrays' handles, size, buffer, user
+// count} as the broker's request; false when a filter cannot be read.
+bool FilterSearchBody(const uint8_t* block, Bytes* body) {
+  const uint32_t most = LoadBE32(block + 8);
+  const uint32_t propertyCount = LoadBE16(block + 12), contextCount = LoadBE16(block + 14);
+  if (propertyCount > kBrokerMostFilters || contextCount > kBrokerMostFilters) return false;
+  std::vector<uint8_t> properties(size_t(propertyCount) * kPlatformPropertyBytes);
+  std::vector<uint8_t> contexts(size_t(contextCount) * kPlatformContextBytes);
+  if (!properties.empty() &&
+      !zorn::xapi::ReadMessageBlock(LoadBE32(block + 16), 0, properties.data(), properties.size()))
+    return false;
+  if (!contexts.empty() &&
+      !zorn::xapi::ReadMessageBlock(LoadBE32(block + 20), 0, contexts.data(), contexts.size()))
+    return false;
+  broker::PutU32(body, most);
+  broker::PutU32(body, contextCount);
+  broker::PutRaw(body, contexts.data(), contexts.size());  // id and value words, as sent
+  broker::PutU32(body, propertyCount);
+  for (uint32_t i = 0; i < propertyCount; ++i) {
+    const uint8_t* p = properties.data() + size_t(i) * kPlatformPropertyBytes;
+    Bytes value;
+    if (!ExportedValue(p, &value)) return false;
+    broker::PutU32(body, LoadBE32(p));
+    broker::PutU32(body, uint32_t(value.size()));
+    broker::PutRaw(body, value.data(), value.size());
+  }
+  return true;
+}
+
+// The statistics write's views {view id, property count, the properties'
+// handle} after the session's id and the user; false when one cannot be
+// read.
+bool StatsWriteBody(const uint8_t* block, DWORD size, Bytes* body) {
+  const uint32_t views = LoadBE32(block + 12);
+  if (views == 0 || views > kBrokerMostStatsViews || uint64_t(size) < 16 + uint64_t(views) * 12) return false;
+  broker::PutRaw(body, block + 4, 8);  // the user's id
+  broker::PutU32(body, views);
+  for (uint32_t v = 0; v < views; ++v) {
+    const uint8_t* view = block + 16 + v * 12;
+    const uint32_t count = LoadBE32(view + 4);
+    if (count > kBrokerMostFilters) return false;
+    std::vector<uint8_t> properties(size_t(count) * kPlatformPropertyBytes);
+    if (count != 0 &&
+        !zorn::xapi::ReadMessageBlock(LoadBE32(view + 8), 0, properties.data(), properties.size()))
+      return false;
+    broker::PutU32(body, LoadBE32(view));
+    broker::PutU32(body, count);
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint8_t* p = properties.data() + size_t(i) * kPlatformPropertyBytes;
+      Bytes value;
+      if (!ExportedValue(p, &value)) return false;
+      const uint32_t column = LoadBE32(p) & 0xFFFF;  // a statistics column's id is 16 bits
+      broker::PutU8(body, uint8_t(column >> 8));
+      broker::PutU8(body, uint8_t(column));
+      broker::PutU8(body, p[8]);
+      broker::PutU32(body, uint32_t(value.size()));
+      broker::PutRaw(body, value.data(), value.size());
+    }
+  }
+  return true;
+}
+
+// The consoles the broker named last, by address.
+struct InstanceCache {
+  std::mutex mutex;
+  std::map<uint32_t, std::array<uint8_t, 36>> known;
+  bool asking = false;
+  std::chrono::steady_clock::time_point lastAsked{};
+};
+
+InstanceCache& Instances() {
+  static InstanceCache cache;
+  return cache;
+}
+
 }  // namespace
 
 namespace zorn::xapi {
@@ -277,6 +454,8 @@ bool BrokerHandlesMessage(DWORD message) {
     case kMsgSearchById:
     case kMsgSearchByIds:
     case kMsgPreStart:
+    case kMsgSearch:
+    case kMsgWriteStats:
       return true;
     default:
       return false;
@@ -299,12 +478,14 @@ DWORD BrokerSessionRequest(DWORD message, OVERLAPPED* overlapped, const uint8_t*
       broker::PutU32(&request.body, LoadBE32(block + 12));
       broker::PutU32(&request.body, LoadBE32(block + 16));
       if ((flags & 1) == 0) broker::PutRaw(&request.body, block + 28, 8);  // the known session's id
+      broker::PutU32(&request.body, LoadBE32(block + 8));                  // the creating user
       const uint32_t infoHandle = LoadBE32(block + 20);
       const uint32_t nonceHandle = LoadBE32(block + 24);
       const int32_t handle = request.handle;
       request.onSuccess = [handle, infoHandle, nonceHandle](const Bytes& reply) {
         if (reply.size() < kSessionIdentityBytes) return;
         Client().ids[handle] = Bytes(reply.begin(), reply.begin() + 8);
+        Client().current = Client().ids[handle];
         WriteMessageBlock(infoHandle, reply.data(), kSessionIdentityBytes);
         uint8_t nonce[8];
         std::memcpy(nonce, reply.data(), 8);  // the session id serves as the nonce
@@ -322,7 +503,11 @@ DWORD BrokerSessionRequest(DWORD message, OVERLAPPED* overlapped, const uint8_t*
       request.body = id;
       if (message == kMsgDelete) {
         const int32_t handle = request.handle;
-        request.onSuccess = [handle](const Bytes&) { Client().ids.erase(handle); };
+        request.onSuccess = [handle](const Bytes&) {
+          const auto it = Client().ids.find(handle);
+          if (it != Client().ids.end() && it->second == Client().current) Client().current.clear();
+          Client().ids.erase(handle);
+        };
       }
       break;
     case kMsgHostChange: {
@@ -402,30 +587,25 @@ DWORD BrokerSessionRequest(DWORD message, OVERLAPPED* overlapped, const uint8_t*
       request.op = broker::kOpSearchByIds;
       broker::PutU32(&request.body, count);
       broker::PutRaw(&request.body, block + (one ? 4 : 16), size_t(count) * 8);
-      request.onSuccess = [bufferSize, bufferHandle](const Bytes& reply) {
-        // The broker's entries: id, host block, key, slots and fills.
-        constexpr size_t kEntry = 8 + 36 + 16 + 16;
-        if (reply.size() < 4) return;
-        const uint32_t n = LoadBE32(reply.data());
-        if (uint64_t(n) * kEntry > reply.size() - 4) return;
-        std::vector<ScriptedSession> found(n);
-        for (uint32_t i = 0; i < n; ++i) {
-          const uint8_t* e = reply.data() + 4 + i * kEntry;
-          ScriptedSession& s = found[i];
-          std::memcpy(s.id, e, 8);
-          std::memcpy(s.host, e + 8, 36);
-          std::memcpy(s.key, e + 44, 16);
-          const uint32_t publicSlots = LoadBE32(e + 60), privateSlots = LoadBE32(e + 64);
-          s.filledPublic = LoadBE32(e + 68);
-          s.filledPrivate = LoadBE32(e + 72);
-          s.openPublic = publicSlots > s.filledPublic ? publicSlots - s.filledPublic : 0;
-          s.openPrivate = privateSlots > s.filledPrivate ? privateSlots - s.filledPrivate : 0;
-        }
-        const std::vector<uint8_t> results = WriteSessionSearchResults(found, bufferSize);
-        if (!results.empty()) WriteMessageBlock(bufferHandle, results.data(), results.size());
-      };
+      request.onSuccess = SearchResultsWriter(bufferSize, bufferHandle);
       break;
     }
+    case kMsgSearch: {
+      if (size < 36) return ERROR_INVALID_PARAMETER;
+      request.op = broker::kOpSearch;
+      if (!FilterSearchBody(block, &request.body)) return ERROR_INVALID_PARAMETER;
+      request.onSuccess = SearchResultsWriter(LoadBE32(block + 24), LoadBE32(block + 28));
+      break;
+    }
+    case kMsgWriteStats:
+      // {handle, user id, view count, views of {view id, property count,
+      // the properties' handle}}.
+      if (!known) return 0x80155206;
+      if (size < 28) return ERROR_INVALID_PARAMETER;
+      request.op = broker::kOpStatsWrite;
+      request.body = id;
+      if (!StatsWriteBody(block, size, &request.body)) return ERROR_INVALID_PARAMETER;
+      break;
     default:
       return kXmsgNoSessionService;
   }
@@ -442,6 +622,107 @@ bool BrokerPost(uint16_t op, std::vector<uint8_t> body,
   return Client().Submit(std::move(request)) == ERROR_IO_PENDING;
 }
 
+bool BrokerCall(uint16_t op, std::vector<uint8_t> body, DWORD* status, std::vector<uint8_t>* reply) {
+  if (!BrokerConfigured()) return false;
+  struct Answer {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool answered = false;
+    DWORD status = 0;
+    Bytes body;
+  };
+  // Shared with the request: an answer after the wait ended goes nowhere.
+  auto answer = std::make_shared<Answer>();
+  BrokerRequest request;
+  request.op = op;
+  request.body = std::move(body);
+  request.onReply = [answer](DWORD s, const Bytes& b) {
+    std::lock_guard lock(answer->mutex);
+    answer->answered = true;
+    answer->status = s;
+    answer->body = b;
+    answer->done.notify_all();
+  };
+  if (Client().Submit(std::move(request)) != ERROR_IO_PENDING) return false;
+  std::unique_lock lock(answer->mutex);
+  if (!answer->done.wait_for(lock, std::chrono::milliseconds(kBrokerCallWaitMs),
+                             [&] { return answer->answered; }))
+    return false;
+  if (status != nullptr) *status = answer->status;
+  if (reply != nullptr) *reply = answer->body;
+  return true;
+}
+
+void BrokerPublishUserValue(DWORD message, const uint8_t* block, DWORD size) {
+  if (!BrokerConfigured() || block == nullptr) return;
+  Bytes body;
+  if (message == kMsgUserContext && size >= 24) {
+    broker::PutRaw(&body, block, 4);       // user
+    broker::PutRaw(&body, block + 16, 8);  // context id, value
+    BrokerPost(broker::kOpUserContext, std::move(body), {});
+  } else if (message == kMsgUserProperty && size >= 12 && LoadBE32(block + 8) <= size - 12) {
+    broker::PutRaw(&body, block, 12 + LoadBE32(block + 8));  // user, property id, count, bytes
+    BrokerPost(broker::kOpUserProperty, std::move(body), {});
+  }
+}
+
+bool BrokerInstanceAddress(uint32_t ip, uint8_t block[36], uint8_t keyId[8]) {
+  // The key id first: the client's lock is never taken under the cache's
+  // (its replies take the cache's under the client's).
+  uint8_t current[8] = {};
+  {
+    std::lock_guard client(Client().mutex_);
+    if (Client().current.size() == 8) std::memcpy(current, Client().current.data(), 8);
+  }
+  InstanceCache& cache = Instances();
+  bool known = false;
+  {
+    std::lock_guard lock(cache.mutex);
+    const auto it = cache.known.find(ip);
+    known = it != cache.known.end();
+    if (known) {
+      std::memcpy(block, it->second.data(), 36);
+      std::memcpy(keyId, current, 8);
+    }
+    // Unknown: asked again soon; known: the list is renewed now and then,
+    // so a console that left stops translating.
+    const auto now = std::chrono::steady_clock::now();
+    const auto wait = std::chrono::milliseconds(known ? kBrokerInstancesRenewMs : kBrokerInstancesRefreshMs);
+    if (cache.asking || now - cache.lastAsked < wait) return known;
+    cache.asking = true;
+    cache.lastAsked = now;
+  }
+  // The broker is asked which consoles there are.
+  const bool sent = BrokerPost(broker::kOpInstances, {}, [](DWORD status, const Bytes& reply) {
+    InstanceCache& c = Instances();
+    std::lock_guard lock(c.mutex);
+    c.asking = false;
+    broker::BrokerReader r(reply);
+    uint32_t n = 0;
+    if (status != 0 || !r.U32(&n) || n > r.Left() / 40) return;
+    std::map<uint32_t, std::array<uint8_t, 36>> known;
+    for (uint32_t i = 0; i < n; ++i) {
+      uint32_t at = 0;
+      std::array<uint8_t, 36> address{};
+      r.U32(&at);
+      r.Raw(address.data(), address.size());
+      known[at] = address;
+    }
+    c.known = std::move(known);
+  });
+  if (!sent) {
+    std::lock_guard lock(cache.mutex);
+    cache.asking = false;
+  }
+  return known;
+}
+
+std::vector<uint8_t> BrokerSearchResults(const std::vector<uint8_t>& reply, uint32_t bufferSize) {
+  std::vector<ScriptedSession> found;
+  if (!DecodeSearchEntries(reply, &found)) found.clear();  // an answer that does not parse finds nothing
+  return WriteSessionSearchResults(found, bufferSize);
+}
+
 bool BrokerCancel(OVERLAPPED* overlapped) {
   if (overlapped == nullptr) return false;
   return Client().Cancel(overlapped);
@@ -449,6 +730,12 @@ bool BrokerCancel(OVERLAPPED* overlapped) {
 
 size_t PendingBrokerRequests() { return Client().Pending(); }
 
-void ResetBrokerClientForTests() { Client().Reset(); }
+void ResetBrokerClientForTests() {
+  Client().Reset();
+  std::lock_guard lock(Instances().mutex);
+  Instances().known.clear();
+  Instances().asking = false;
+  Instances().lastAsked = {};
+}
 
 }  // namespace zorn::xapi

@@ -1,6 +1,7 @@
 // The platform's session service over the session broker: while the
 // broker flag names one (127.0.0.1:P only), the session messages of the
-// user service (create, delete, join, leave, start, end, modify) go to it
+// user service (create, delete, join, leave, start, end, modify, the
+// searches, the statistics write) go to it
 // from one I/O thread. A request's record reads ERROR_IO_PENDING until the
 // reply; its results are written into the registered blocks first, then
 // the status (a release store). A cancel drops the request: nothing is
@@ -28,6 +29,27 @@ DWORD BrokerSessionRequest(DWORD message, OVERLAPPED* overlapped, const uint8_t*
 // sent) when no broker can be reached.
 bool BrokerPost(uint16_t op, std::vector<uint8_t> body,
                 std::function<void(DWORD status, const std::vector<uint8_t>& reply)> onReply);
+// A request answered before this returns (the calls that answer at once:
+// presence, statistics reads): false when no broker can be reached or no
+// answer came within kBrokerCallWaitMs; else its status and body.
+inline constexpr int kBrokerCallWaitMs = 2000;
+bool BrokerCall(uint16_t op, std::vector<uint8_t> body, DWORD* status, std::vector<uint8_t>* reply);
+// A local user's context (0xB0006) or property (0xB0007) block, told to
+// the broker as well (the searches of other consoles read them); nothing
+// waits for its answer.
+void BrokerPublishUserValue(DWORD message, const uint8_t* block, DWORD size);
+// The address block of the console at `ip` when the broker knows it, with
+// the current session's id as the key id (zero without a session). A
+// console not known yet is asked for again (at most every
+// kBrokerInstancesRefreshMs) and answers false meanwhile; the known ones
+// are renewed every kBrokerInstancesRenewMs (a console that left stops
+// translating then).
+inline constexpr int kBrokerInstancesRefreshMs = 50;
+inline constexpr int kBrokerInstancesRenewMs = 1000;
+bool BrokerInstanceAddress(uint32_t ip, uint8_t block[36], uint8_t keyId[8]);
+// A search answer of the broker as the platform's results block of at most
+// `bufferSize` bytes (the count 0 when the answer does not parse).
+std::vector<uint8_t> BrokerSearchResults(const std::vector<uint8_t>& reply, uint32_t bufferSize);
 // Drops a request of the record still waiting for its reply; true when one
 // was.
 bool BrokerCancel(OVERLAPPED* overlapped);

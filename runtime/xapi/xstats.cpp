@@ -6,8 +6,11 @@
 #include <mutex>
 
 #include "base/blob.h"
+#include "runtime/broker/broker_protocol.h"
+#include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xonline.h"
 #include "runtime/xapi/xoverlapped.h"
+#include "runtime/xapi/xsession_broker.h"
 
 namespace {
 
@@ -38,6 +41,50 @@ std::vector<zorn::xapi::ScriptedStatsRow> OnlyColumns(std::vector<zorn::xapi::Sc
   return rows;
 }
 
+// The users' rows of a view as the broker answers them: 0, or the code
+// the read ends with.
+DWORD BrokerStatsRows(uint32_t view, const std::vector<uint16_t>& columns, DWORD userCount,
+                      const uint64_t* userIds, uint32_t* total,
+                      std::vector<zorn::xapi::ScriptedStatsRow>* rows) {
+  broker::Bytes body;
+  broker::PutU32(&body, view);
+  broker::PutU32(&body, uint32_t(columns.size()));
+  for (uint16_t c : columns) {
+    broker::PutU8(&body, uint8_t(c >> 8));
+    broker::PutU8(&body, uint8_t(c));
+  }
+  broker::PutU32(&body, userCount);
+  for (DWORD i = 0; i < userCount; ++i) broker::PutU64(&body, userIds[i]);
+  DWORD status = 0;
+  broker::Bytes reply;
+  if (!zorn::xapi::BrokerCall(broker::kOpStatsRead, std::move(body), &status, &reply))
+    return kXmsgNoSessionService;
+  if (status != 0) return status;
+  return zorn::xapi::DecodeBrokerStatsRows(reply, userCount, total, rows);
+}
+
+// `count` rows of the view as the broker ranks them: from a rank on, or
+// around a user's row.
+DWORD BrokerStatsWindow(uint32_t view, const std::vector<uint16_t>& columns, bool aroundUser, uint64_t from,
+                        DWORD count, uint32_t* total, std::vector<zorn::xapi::ScriptedStatsRow>* rows) {
+  broker::Bytes body;
+  broker::PutU32(&body, view);
+  broker::PutU32(&body, uint32_t(columns.size()));
+  for (uint16_t c : columns) {
+    broker::PutU8(&body, uint8_t(c >> 8));
+    broker::PutU8(&body, uint8_t(c));
+  }
+  broker::PutU8(&body, aroundUser ? 1 : 0);
+  broker::PutU64(&body, from);
+  broker::PutU32(&body, count);
+  DWORD status = 0;
+  broker::Bytes reply;
+  if (!zorn::xapi::BrokerCall(broker::kOpStatsEnumerate, std::move(body), &status, &reply))
+    return kXmsgNoSessionService;
+  if (status != 0) return status;
+  return zorn::xapi::DecodeBrokerStatsRows(reply, count, total, rows, true);
+}
+
 DWORD CreateStatsEnumerator(const std::vector<uint8_t>& block, DWORD* size, HANDLE* enumerator) {
   *size = DWORD(block.size());
   *enumerator = zorn::xapi::CreateRecordEnumerator(block.size(), {block});
@@ -55,7 +102,13 @@ DWORD ReadStatsRequest(DWORD, DWORD userCount, const uint64_t* userIds, DWORD qu
     return ERROR_INVALID_PARAMETER;
   std::vector<zorn::xapi::ScriptedStatsRow> rows;
   uint32_t total = 0;
-  {
+  if (zorn::xapi::BrokerConfigured()) {
+    // The broker keeps every console's rows; asked each time (the size
+    // query too, so both calls see the same rows but for writes between).
+    if (const DWORD r = BrokerStatsRows(view, columns, userCount, userIds, &total, &rows); r != 0) return r;
+    std::lock_guard lock(gStatsMutex);
+    gLastUsers.assign(userIds, userIds + userCount);
+  } else {
     std::lock_guard lock(gStatsMutex);
     const std::vector<zorn::xapi::ScriptedStatsRow>& all = gViews[view];
     total = uint32_t(all.size());
@@ -88,7 +141,10 @@ DWORD CreateStatsEnumeratorByValue(DWORD, DWORD startRank, DWORD count, DWORD qu
     return ERROR_INVALID_PARAMETER;
   std::vector<zorn::xapi::ScriptedStatsRow> rows;
   uint32_t total = 0;
-  {
+  if (zorn::xapi::BrokerConfigured()) {
+    if (const DWORD r = BrokerStatsWindow(view, columns, false, startRank, count, &total, &rows); r != 0)
+      return r;
+  } else {
     std::lock_guard lock(gStatsMutex);
     const std::vector<zorn::xapi::ScriptedStatsRow>& all = gViews[view];
     total = uint32_t(all.size());
@@ -109,7 +165,10 @@ DWORD CreateStatsEnumeratorByUser(DWORD, uint64_t userId, DWORD count, DWORD que
     return ERROR_INVALID_PARAMETER;
   std::vector<zorn::xapi::ScriptedStatsRow> rows;
   uint32_t total = 0;
-  {
+  if (zorn::xapi::BrokerConfigured()) {
+    if (const DWORD r = BrokerStatsWindow(view, columns, true, userId, count, &total, &rows); r != 0)
+      return r;
+  } else {
     std::lock_guard lock(gStatsMutex);
     const std::vector<zorn::xapi::ScriptedStatsRow>& all = gViews[view];
     total = uint32_t(all.size());
@@ -124,6 +183,46 @@ DWORD CreateStatsEnumeratorByUser(DWORD, uint64_t userId, DWORD count, DWORD que
 }
 
 namespace zorn::xapi {
+
+DWORD DecodeBrokerStatsRows(const std::vector<uint8_t>& reply, DWORD userCount, uint32_t* total,
+                            std::vector<ScriptedStatsRow>* rows, bool upTo) {
+  broker::BrokerReader r(reply);
+  uint32_t n = 0;
+  if (!r.U32(total) || !r.U32(&n) || (upTo ? n > userCount : n != userCount)) return ERROR_FUNCTION_FAILED;
+  for (uint32_t i = 0; i < n; ++i) {
+    ScriptedStatsRow row;
+    uint8_t nameLength = 0;
+    uint32_t count = 0;
+    if (!r.U64(&row.userId) || !r.U32(&row.rank) || !r.U8(&nameLength) || nameLength > r.Left())
+      return ERROR_FUNCTION_FAILED;
+    row.name.resize(nameLength);
+    r.Raw(reinterpret_cast<uint8_t*>(row.name.data()), nameLength);
+    if (!r.U32(&count) || count > kStatsMaxColumns) return ERROR_FUNCTION_FAILED;
+    for (uint32_t c = 0; c < count; ++c) {
+      uint8_t high = 0, low = 0;
+      uint32_t length = 0;
+      ScriptedProperty value;
+      if (!r.U8(&high) || !r.U8(&low) || !r.U8(&value.type) || !r.U32(&length) || length > r.Left())
+        return ERROR_FUNCTION_FAILED;
+      std::vector<uint8_t> bytes(length);
+      r.Raw(bytes.data(), length);
+      if ((value.type == kPlatformTypeInt32 || value.type == kPlatformTypeFloat) && length == 4) {
+        value.bits = LoadBE32(bytes.data());
+      } else if ((value.type == kPlatformTypeInt64 || value.type == kPlatformTypeDouble ||
+                  value.type == kPlatformTypeValue64) &&
+                 length == 8) {
+        value.bits = LoadBE64(bytes.data());
+      } else if (value.type == kPlatformTypeText || value.type == kPlatformTypeBlock) {
+        value.data = std::move(bytes);
+      } else {
+        continue;  // a value without a form of its type: left out
+      }
+      row.columns.emplace_back(uint16_t(high << 8 | low), std::move(value));
+    }
+    rows->push_back(std::move(row));
+  }
+  return r.Left() == 0 ? 0 : ERROR_FUNCTION_FAILED;
+}
 
 std::vector<uint8_t> WriteStatsResults(uint32_t viewId, uint32_t totalRows,
                                        const std::vector<ScriptedStatsRow>& rows) {

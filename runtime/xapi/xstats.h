@@ -33,7 +33,8 @@ inline constexpr DWORD kStatsColumnBytes = 24;
 DWORD ReadStatsRequest(DWORD titleId, DWORD userCount, const uint64_t* userIds, DWORD queryCount,
                        const uint8_t* queries, DWORD* size, uint8_t* buffer, OVERLAPPED* overlapped);
 // Enumerators over `count` rows from rank `startRank` on, or around the
-// user's row; *size the block XEnumerate writes (one item).
+// user's row; *size the block XEnumerate writes (one item). With a broker
+// its rows (ERROR_FUNCTION_FAILED or its code when it cannot answer).
 DWORD CreateStatsEnumeratorByValue(DWORD titleId, DWORD startRank, DWORD count, DWORD queryCount,
                                    const uint8_t* queries, DWORD* size, HANDLE* enumerator);
 DWORD CreateStatsEnumeratorByUser(DWORD titleId, uint64_t userId, DWORD count, DWORD queryCount,
@@ -54,6 +55,12 @@ void SetStatsView(uint32_t viewId, const std::vector<ScriptedStatsRow>& rows);
 // The results block of one view and its rows, as the platform writes it.
 std::vector<uint8_t> WriteStatsResults(uint32_t viewId, uint32_t totalRows,
                                        const std::vector<ScriptedStatsRow>& rows);
+// The broker's answer to a statistics read of `userCount` users (with
+// `upTo`: an enumeration of at most that many rows): 0 with the view's row
+// count and the rows, or ERROR_FUNCTION_FAILED when it does not parse or
+// holds another number of rows (rows then unspecified).
+DWORD DecodeBrokerStatsRows(const std::vector<uint8_t>& reply, DWORD userCount, uint32_t* total,
+                            std::vector<ScriptedStatsRow>* rows, bool upTo = false);
 // The user ids of the last ReadStatsRequest.
 std::vector<uint64_t> LastStatsReadUsers();
 void ResetStatsForTests();

@@ -1925,6 +1925,58 @@ void BrokerStreamSeeds(std::vector<Seed>& seeds) {
   add("before_hello.bin", frame(9, 1, search));
   add("broken_length.bin", Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 0, 0, 0, 0});
   add("cut_frame.bin", Bytes{0, 0, 0, 40, 0, 2, 0, 0});
+  // A host's user values, its session in use, another client's filter
+  // search by them, statistics written and read, presence, the consoles.
+  const Bytes context{0, 0, 0, 0, 0, 0, 0x80, 0x0A, 0, 0, 0, 1};
+  const Bytes property{0, 0, 0, 0, 0x10, 0, 0, 5, 0, 0, 0, 4, 0, 0, 0, 3};
+  const Bytes hostCreate{0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0};
+  const Bytes filters{0, 0, 0, 8, 0,    0, 0, 1, 0, 0, 0x80, 0x0A, 0, 0, 0, 1,
+                      0, 0, 0, 1, 0x10, 0, 0, 5, 0, 0, 0,    4,    0, 0, 0, 3};
+  const Bytes statsWrite{1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1,
+                         0, 0, 0, 3, 0, 0, 0, 1, 0, 2, 1, 0, 0, 0, 4, 0, 0, 0, 11};
+  const Bytes statsRead{0, 0, 0, 3, 0, 0, 0, 1, 0, 2, 0, 0, 0, 1, 0, 9, 0, 0, 0, 0, 0, 1};
+  const Bytes presence{0, 0, 0, 1, 0, 9, 0, 0, 0, 0, 0, 1};
+  add("values_search_stats_presence.bin",
+      join({frame(1, 0, hello), frame(1, 1, helloB), frame(16, 0, context), frame(17, 0, property),
+            frame(2, 0, hostCreate), frame(9, 1, filters), frame(18, 0, statsWrite), frame(19, 1, statsRead),
+            frame(20, 1, presence), frame(21, 1, {}),
+            frame(23, 1, {0, 0, 0, 3, 0, 0, 0, 1, 0, 2, 1, 0, 9, 0, 0, 0, 0, 0, 1, 0, 0, 0, 4})}));
+  add("hold_then_search.bin",
+      join({frame(1, 0, hello), frame(22, 0, {0, 0, 0, 1}), frame(9, 0, search), frame(9, 0, search)}));
+}
+
+// The broker's answers as the platform reads them: {reader, argument (two
+// bytes), the answer's body}; reader 0 a search into a block of the size
+// the argument gives, 1 statistics of as many users as its first byte, 2
+// presence of as many ids.
+void BrokerReplySeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto add = [&](const char* name, const Bytes& bytes) {
+    seeds.push_back({"fuzz_broker_replies", name, bytes});
+  };
+  Bytes entry(8 + 36 + 16, 0x21);
+  for (uint8_t b : {0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}) entry.push_back(b);  // slots, fills
+  for (uint8_t b : {0, 0, 0, 1, 0, 0, 0x80, 0x0A, 0, 0, 0, 1}) entry.push_back(b);        // a context
+  for (uint8_t b : std::initializer_list<uint8_t>{0, 0, 0, 1, 0x40, 0, 0, 1, 0, 0, 0, 4, 0, 'G', 0, 'o'})
+    entry.push_back(b);  // a text
+  Bytes search{0, 0x08, 0x00, 0, 0, 0, 1};
+  search.insert(search.end(), entry.begin(), entry.end());
+  add("search_one_session.bin", search);
+  Bytes small = search;
+  small[2] = 0x40;  // a block too small for the record
+  small[1] = 0;
+  add("search_small_block.bin", small);
+  add("search_count_too_high.bin", Bytes{0, 0x08, 0x00, 0x7F, 0xFF, 0xFF, 0xFF, 1, 2, 3});
+  const Bytes stats{1, 2, 0, 0, 0, 0, 2, 0, 0, 0, 2,  0, 9, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 'A', 0, 0, 0, 1,
+                    0, 2, 1, 0, 0, 0, 4, 0, 0, 0, 11, 0, 9, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0,   0, 0, 0};
+  add("stats_two_rows.bin", stats);
+  add("stats_cut.bin", Bytes(stats.begin(), stats.end() - 3));
+  Bytes window = stats;
+  window[1] = 5;  // at most five rows of an enumeration
+  window[2] = 1;
+  add("stats_enumeration.bin", window);
+  add("presence_one.bin", Bytes{2, 1, 0, 0, 0, 0, 1, 0, 9, 0, 0, 0, 0, 0, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8});
+  add("presence_wrong_count.bin", Bytes{2, 3, 0, 0, 0, 0, 1, 0, 9, 0, 0, 0, 0, 0, 1, 1});
 }
 
 // The membership manager's receive side: a selector {bits 0..1 local key,
@@ -2189,6 +2241,7 @@ std::vector<Seed> AllSeeds() {
   VoiceMessageSeeds(seeds);
   QosReplySeeds(seeds);
   BrokerStreamSeeds(seeds);
+  BrokerReplySeeds(seeds);
   BootSubsystems(seeds);
   SystemServices(seeds);
   ItemRegistry(seeds);

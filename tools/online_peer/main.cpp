@@ -3,14 +3,21 @@
 // table (the library's update stepping them) and prints one JSON line per
 // finished task and event:
 //   {"task":K,"code":C,"detail":D}   {"event":"session","id":"<16 hex>"}
+//   {"event":"found","count":N,"id":"<16 hex>","slots":[P,F,Q,G],"context":[A,B]}
+//   (public slots and filled, private slots and filled; the two contexts)
 //   {"event":"qos","result":R,"bytes":"<hex>"}
-// host: online start (1), create as host (3; its probes answer the game
-// bytes "GVN1"), join itself (9), prints the session id, waits for a line
-// "end" on its input, then delete (4) and online stop (2). client: online
-// start, a QoS lookup of the host's session (31) and its result, create as
-// a client of --session, join itself, delete (its handle), online stop.
+//   {"event":"stats","user":"<16 hex>","rank":R,"column":V}
+// host: online start (1), create as host (3; contexts 0x800A = 1, 0x800B =
+// 0; its probes answer the game bytes "GVN1"), join itself (9), prints the
+// session id; then for each line on its input: "member <16 hex>" joins that
+// user (9), "start" starts the session (34) and writes its statistics (37),
+// "end" ends the session (35), leaves it (8), deletes it (4) and stops (2).
+// client: online start, a filter search by the host's contexts (5), a QoS
+// lookup of the found session (31), create as a client of it (3), join
+// itself (9); then "start" as the host, "read <16 hex>" reads the
+// statistics of that user and itself (36), "end" as the host.
 // Flags: --net_ip, --net_port_base, --broker, --online_xuid, --online_name,
-// --role=host|client, --session=<16 hex> (client).
+// --role=host|client.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,10 +33,13 @@
 #include "online/online_data.h"
 #include "online/requests/qos_voice_records.h"
 #include "online/requests/search_task_records.h"
+#include "online/requests/session_start_record.h"
 #include "online/requests/session_task_records.h"
+#include "online/requests/task_records.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
 #include "online/service_manager_d0c.h"
+#include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d20.h"
 #include "online/services/service_manager_d24.h"
 #include "online/services/service_manager_d28.h"
@@ -38,9 +48,16 @@
 #include "online/tasks/qos_manager_tasks.h"
 #include "online/tasks/session_create_task.h"
 #include "online/tasks/session_delete_task.h"
+#include "online/tasks/session_end_task.h"
+#include "online/tasks/session_leave_task.h"
 #include "online/tasks/session_membership_task.h"
+#include "online/tasks/session_search_task.h"
+#include "online/tasks/session_start_task.h"
+#include "online/tasks/stats_read_task.h"
+#include "online/tasks/stats_write_task.h"
 #include "runtime/cvar.h"
 #include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xoverlapped.h"
 
 namespace {
 
@@ -67,6 +84,7 @@ uint32_t RunTask(uint32_t kind, const TaskMessage& record, void* results) {
   const auto end = std::chrono::steady_clock::now() + kPeerTaskLimit;
   while (!table->IsTaskComplete(t) && std::chrono::steady_clock::now() < end) {
     d0c->D0CUpdate();
+    zorn::xapi::PollPendingOperations();  // the platform's completions, as the game's frame runs them
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   table->TakeResults(&t, results);
@@ -77,6 +95,12 @@ uint32_t RunTask(uint32_t kind, const TaskMessage& record, void* results) {
 
 // The game bytes a host's probes answer.
 constexpr uint8_t kPeerQosBytes[] = {'G', 'V', 'N', '1'};
+// The statistics both consoles write and read: a view, its one number
+// column and each role's value in it.
+constexpr uint32_t kPeerStatsView = 3;
+constexpr uint32_t kPeerStatsColumn = 0x10000002;
+constexpr uint64_t kPeerHostScore = 11;
+constexpr uint64_t kPeerClientScore = 7;
 
 // Hears the QoS results (the listener registry's events).
 class QosHeard : public HubListener {
@@ -108,7 +132,6 @@ void PutContext(TaskMessage3* r, uint32_t id, uint64_t value) {
 
 int main(int argc, char** argv) {
   std::string role = "host";
-  std::string session;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg.rfind("--", 0) != 0 || arg.find('=') == std::string::npos) continue;
@@ -116,15 +139,13 @@ int main(int argc, char** argv) {
     const std::string value = arg.substr(arg.find('=') + 1);
     if (name == "role") {
       role = value;
-    } else if (name == "session") {
-      session = value;
     } else if (!zorn::cvar::SetFlagByName(name, value, zorn::cvar::FlagSource::kCommandLine)) {
       std::fprintf(stderr, "online_peer: unknown flag %s\n", name.c_str());
       return 2;
     }
   }
-  if ((role != "host" && role != "client") || (role == "client" && session.size() != 16)) {
-    std::fprintf(stderr, "online_peer: --role=host, or --role=client with --session=<16 hex>\n");
+  if (role != "host" && role != "client") {
+    std::fprintf(stderr, "online_peer: --role=host or --role=client\n");
     return 2;
   }
   static std::vector<uint8_t> arena(kPeerArenaBytes);
@@ -140,18 +161,48 @@ int main(int argc, char** argv) {
 
   uint64_t xuid = 0;
   XUserGetXUID(0, &xuid);
+  const bool host = role == "host";
   uint32_t failures = 0;
   TaskMessage1 start1;
   start1.userByte = 0;
   TaskReply1 started;
   failures += RunTask(kOnlineStartTaskKind, start1, &started) != 0;
 
-  if (role == "client") {
-    // The host's session probed first (as a search's results are).
+  uint64_t sessionId = 0;
+  if (!host) {
+    // The host's session found by its contexts, then probed.
+    TaskMessage5 search;
+    search.byte = 0;
+    search.words[0] = 1;  // the query number
+    search.words[1] = 4;  // most results
+    for (const auto& [id, value] : {std::pair{kContextGameType, 1u}, std::pair{kContextGameMode, 0u}}) {
+      VariantValue v;
+      v.type = kContextValueType;
+      v.bits = value;
+      KeyedValueSetSet(&search, id, kContextValueType, &v);
+    }
+    TaskReply5 found;
+    failures += RunTask(kSessionSearchTaskKind, search, &found) != 0;
+    if (found.results.count != 0) {
+      const SessionSearchEntry& e = found.results.data[0];
+      sessionId = LoadBE64(e.sessionId.bytes);
+      uint64_t context[2] = {~0ull, ~0ull};
+      for (uint32_t i = 0; i < e.values.count; ++i) {
+        if (e.values.data[i].key == kContextGameType) context[0] = e.values.data[i].value.value.bits;
+        if (e.values.data[i].key == kContextGameMode) context[1] = e.values.data[i].value.value.bits;
+      }
+      std::printf(
+          "{\"event\":\"found\",\"count\":%u,\"id\":\"%016llx\",\"slots\":[%u,%u,%u,%u],\"context\":[%lld,%"
+          "lld]}\n",
+          found.results.count, static_cast<unsigned long long>(sessionId), e.counts[0], e.counts[1],
+          e.counts[2], e.counts[3], static_cast<long long>(context[0]), static_cast<long long>(context[1]));
+      std::fflush(stdout);
+    }
+    if (sessionId == 0) return 1;
     QosHeard heard;
     GetServiceManagerD28()->Add(&heard);
     PeerIdRecord target;
-    StoreBE64(target.value8.bytes, std::strtoull(session.c_str(), nullptr, 16));
+    StoreBE64(target.value8.bytes, sessionId);
     TaskMessage31 lookup;
     lookup.entries = &target;
     lookup.entryCount = 1;
@@ -169,35 +220,89 @@ int main(int argc, char** argv) {
   create.byte = 0;
   TaskParams3SetBlob(&create, kPeerQosBytes, sizeof kPeerQosBytes);
   create.words[0] = 4;  // public slots
-  create.words[4] = role == "host" ? 1 : 0;
+  create.words[4] = host ? 1 : 0;
   PutContext(&create, kContextGameType, 1);
   PutContext(&create, kContextGameMode, 0);
-  if (role == "client") {
-    const uint64_t id = std::strtoull(session.c_str(), nullptr, 16);
-    StoreBE64(create.sessionId.bytes, id);
-  }
+  if (!host) StoreBE64(create.sessionId.bytes, sessionId);
   TaskReply3 created;
   failures += RunTask(kSessionCreateTaskKind, create, &created) != 0;
-  if (role == "host") {
+  if (host) {
     std::printf("{\"event\":\"session\",\"id\":\"%016llx\"}\n",
                 static_cast<unsigned long long>(LoadBE64(created.sessionId.bytes)));
     std::fflush(stdout);
   }
 
-  TaskMessage9 join;
-  join.wordsA[0] = role == "host" ? 1 : 0;
-  join.wordsA[1] = 4;
-  UserAddressEntry me;
-  me.user = Id64(xuid);
-  UserAddressEntryVectorAppend(&join.listA, &me);
-  PeerKindRecord joined(kSessionMembershipTaskKind);
-  failures += RunTask(kSessionMembershipTaskKind, join, &joined) != 0;
+  // Joins a user: this console's own, or another's by its id.
+  auto join = [&](uint64_t user) {
+    TaskMessage9 members;
+    members.wordsA[0] = host ? 1 : 0;
+    members.wordsA[1] = 4;
+    UserAddressEntry entry;
+    entry.user = Id64(user);
+    UserAddressEntryVectorAppend(&members.listA, &entry);
+    PeerKindRecord joined(kSessionMembershipTaskKind);
+    return RunTask(kSessionMembershipTaskKind, members, &joined);
+  };
+  failures += join(xuid) != 0;
 
-  if (role == "host") {
-    std::string line;
-    while (std::getline(std::cin, line) && line != "end") {
+  std::string line;
+  while (std::getline(std::cin, line) && line != "end") {
+    if (line.rfind("member ", 0) == 0) {
+      failures += join(std::strtoull(line.c_str() + 7, nullptr, 16)) != 0;
+    } else if (line == "start") {
+      // The members that count as ready now are all there are (no peer
+      // links here tell of others).
+      TaskMessage34 go;
+      const ServiceManagerD1C* registry = GetServiceManagerD1C();
+      for (uint32_t i = 0; i < registry->MemberCount(); ++i)
+        go.expectedMembers +=
+            registry->GetMemberKind(i) != 0 && registry->GetMemberFlags(i) == go.memberFlags;
+      PeerKindRecord begun(kSessionStartTaskKind);
+      failures += RunTask(kSessionStartTaskKind, go, &begun) != 0;
+      // This console's row of the view: its number column.
+      TaskParams37 stats;
+      stats.flagByte = 0;
+      IdPropertyEntry row;
+      row.word = kPeerStatsView;
+      row.row.ownerId.value = xuid;
+      row.row.flagByte = 6;
+      row.row.keyWord = 0xFFFFFFFFu;  // no rating value
+      VariantValue column;
+      column.type = 6;
+      column.bits = host ? kPeerHostScore : kPeerClientScore;
+      KeyedValueSetSet(&row.row, kPeerStatsColumn, 6, &column);
+      RowEntryVectorAppend(&stats.rows, &row);
+      PeerKindRecord written(kStatsWriteTaskKind);
+      failures += RunTask(kStatsWriteTaskKind, stats, &written) != 0;
+    } else if (line.rfind("read ", 0) == 0) {
+      TaskParams36 read;
+      read.wordA = 1;  // by users
+      read.wordB = kPeerStatsView;
+      KeyedValue wanted;
+      wanted.key = kPeerStatsColumn;
+      KeyedValueVectorAppend(&read.values, &wanted);
+      for (uint64_t user : {uint64_t(std::strtoull(line.c_str() + 5, nullptr, 16)), xuid}) {
+        Id64 id(user);
+        RefVectorPushBack(&read.ids, &id);
+      }
+      TaskReply36 rows;
+      failures += RunTask(kStatsReadTaskKind, read, &rows) != 0;
+      for (uint32_t i = 0; i < rows.rows.count; ++i) {
+        const StatsRow& r = rows.rows.data[i];
+        long long value = -1;
+        for (uint32_t c = 0; c < r.values.count; ++c)
+          if (r.values.data[c].key == (kPeerStatsColumn & 0xFFFF))  // rows name a column by its 16-bit id
+            value = static_cast<long long>(r.values.data[c].value.value.bits);
+        std::printf("{\"event\":\"stats\",\"user\":\"%016llx\",\"rank\":%d,\"column\":%lld}\n",
+                    static_cast<unsigned long long>(r.ownerId.value), r.secondValue, value);
+      }
+      std::fflush(stdout);
     }
   }
+  PeerKindRecord ended(kSessionEndTaskKind);
+  failures += RunTask(kSessionEndTaskKind, ended, &ended) != 0;
+  PeerKindRecord left(kSessionLeaveTaskKind);
+  failures += RunTask(kSessionLeaveTaskKind, left, &left) != 0;
   PeerKindRecord remove(kSessionDeleteTaskKind);
   PeerKindRecord removed(kSessionDeleteTaskKind);
   failures += RunTask(kSessionDeleteTaskKind, remove, &removed) != 0;

@@ -4,7 +4,11 @@
 // with the same identity, joins and leaves by user index and by id, a join
 // that does not fit refused, start, end, modify and delete; a cancelled
 // request is never written; a broker that goes away ends what waits with
-// the no-service code; only 127.0.0.1 is used.
+// the no-service code; only 127.0.0.1 is used; the filter search finds
+// another console's session by its host's contexts and properties and this
+// console's own reach the broker; statistics written within a session are
+// read back; presence comes from the broker; only consoles the broker knows
+// translate their address.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,13 +20,17 @@
 
 #include "base/blob.h"
 #include "runtime/broker/broker_server.h"
+#include "runtime/broker/tests/broker_test_client.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xnotify.h"
+#include "runtime/xapi/xonline.h"
 #include "runtime/xapi/xsession_broker.h"
 #include "runtime/xapi/xsession_search.h"
+#include "runtime/xapi/xstats.h"
 
 namespace {
 
@@ -53,14 +61,14 @@ class BrokerClientTest : public ::testing::Test {
     zorn::xapi::ResetMiscForTests();
   }
   // A create of the handle; the identity the service wrote.
-  DWORD Create(int32_t handle, uint32_t flags, uint8_t identity[60], uint32_t slots = 2) {
+  DWORD Create(int32_t handle, uint32_t flags, uint8_t identity[60], uint32_t slots = 2, uint32_t user = 0) {
     const uint32_t info = zorn::xapi::RegisterMessageBlock(identity, 60);
     uint8_t nonce[8] = {};
     const uint32_t nonceBlock = zorn::xapi::RegisterMessageBlock(nonce, 8);
     uint8_t block[28 + 60];
     StoreBE32(block, uint32_t(handle));
     StoreBE32(block + 4, flags);
-    StoreBE32(block + 8, 0);
+    StoreBE32(block + 8, user);
     StoreBE32(block + 12, slots);
     StoreBE32(block + 16, 1);
     StoreBE32(block + 20, info);
@@ -266,6 +274,267 @@ TEST_F(BrokerClientTest, QosProbesGoThroughTheBroker) {
   XNetQosRelease(qos);
   ASSERT_EQ(XNetQosListen(&key, nullptr, 0, 0, XNET_QOS_LISTEN_RELEASE), 0);
   zorn::xapi::ResetQosListeners();
+}
+
+// Another console at the broker (a raw client): Alice at 127.0.0.2 with
+// user 0's contexts and properties, hosting a session of two public slots
+// with herself in one.
+constexpr uint64_t kAlice = 0x0009000000000101ull;
+
+broker::Bytes Words(std::initializer_list<uint32_t> words) {
+  broker::Bytes b;
+  for (uint32_t w : words) broker::PutU32(&b, w);
+  return b;
+}
+
+broker::Bytes AliceHosts(broker_test::Client* alice) {
+  EXPECT_EQ(alice->Hello(kAlice, "Alice", 2), 0u);
+  EXPECT_EQ(alice->Status(broker::kOpUserContext, Words({0, 0x800A, 1})), 0u);
+  EXPECT_EQ(alice->Status(broker::kOpUserContext, Words({0, 0x800B, 0})), 0u);
+  EXPECT_EQ(alice->Status(broker::kOpUserProperty, Words({0, 0x10000005, 4, 3})), 0u);
+  broker::Bytes created;
+  EXPECT_EQ(alice->Status(broker::kOpCreate, Words({broker::kSessionFlagHost, 2, 0, 0}), &created), 0u);
+  created.resize(8);
+  broker::Bytes join = created;
+  broker::PutU32(&join, 1);
+  broker::PutU64(&join, kAlice);
+  broker::PutU8(&join, 0);
+  EXPECT_EQ(alice->Status(broker::kOpJoin, join), 0u);
+  return created;
+}
+
+// A filter search of two contexts (0x800A = mode, 0x800B = 0) and the
+// number property 0x10000005 = 3; its status, the results in *results.
+DWORD FilterSearch(uint32_t mode, std::vector<uint8_t>* results) {
+  uint8_t contexts[16] = {};
+  StoreBE32(contexts, 0x800A);
+  StoreBE32(contexts + 4, mode);
+  StoreBE32(contexts + 8, 0x800B);
+  uint8_t property[24] = {};
+  StoreBE32(property, 0x10000005);
+  property[8] = kPlatformTypeInt32;
+  StoreBE32(property + 16, 3);
+  const uint32_t c = zorn::xapi::RegisterMessageBlock(contexts, sizeof contexts);
+  const uint32_t p = zorn::xapi::RegisterMessageBlock(property, sizeof property);
+  results->assign(SessionSearchBytes(4), 0xEE);
+  const uint32_t buffer = zorn::xapi::RegisterMessageBlock(results->data(), results->size());
+  DWORD size = DWORD(results->size());
+  OVERLAPPED o{};
+  DWORD status = XSessionSearch(0, 0, 4, 1, 1, 2, p, c, &size, buffer, &o);
+  if (status == ERROR_IO_PENDING) status = Wait(o);
+  for (uint32_t h : {c, p, buffer}) zorn::xapi::ReleaseMessageBlock(h);
+  return status;
+}
+
+TEST_F(BrokerClientTest, AFilterSearchFindsAnotherConsolesSessionByItsHostsValues) {
+  broker_test::Client alice(server_.Port());
+  const broker::Bytes session = AliceHosts(&alice);
+  std::vector<uint8_t> results;
+  ASSERT_EQ(FilterSearch(1, &results), 0u);
+  ASSERT_EQ(LoadBE32(results.data()), 1u);
+  const uint8_t* record = results.data() + LoadBE32(results.data() + 4);
+  EXPECT_EQ(std::memcmp(record, session.data(), 8), 0);
+  EXPECT_EQ(record[8 + 7], 2u);          // Alice's address block
+  EXPECT_EQ(LoadBE32(record + 60), 1u);  // one public slot open
+  EXPECT_EQ(LoadBE32(record + 68), 1u);  // one filled
+  ASSERT_EQ(LoadBE32(record + 76), 1u);  // her property
+  ASSERT_EQ(LoadBE32(record + 80), 2u);  // and her two contexts
+  const uint8_t* property = results.data() + LoadBE32(record + 84);
+  EXPECT_EQ(LoadBE32(property), 0x10000005u);
+  EXPECT_EQ(property[8], kPlatformTypeInt32);  // the type its id names
+  EXPECT_EQ(LoadBE32(property + 16), 3u);
+  const uint8_t* contexts = results.data() + LoadBE32(record + 88);
+  EXPECT_EQ(LoadBE32(contexts), 0x800Au);
+  EXPECT_EQ(LoadBE32(contexts + 4), 1u);
+  // Another mode finds nothing, and the count says so.
+  ASSERT_EQ(FilterSearch(2, &results), 0u);
+  EXPECT_EQ(LoadBE32(results.data()), 0u);
+  // A filter whose data cannot be read is refused before sending.
+  uint8_t text[24] = {};
+  StoreBE32(text, 0x40000001);
+  text[8] = kPlatformTypeText;
+  StoreBE32(text + 16, 8);
+  StoreBE32(text + 20, 0x7777);  // no such block
+  const uint32_t p = zorn::xapi::RegisterMessageBlock(text, sizeof text);
+  std::vector<uint8_t> buffer(SessionSearchBytes(1));
+  const uint32_t b = zorn::xapi::RegisterMessageBlock(buffer.data(), buffer.size());
+  DWORD size = DWORD(buffer.size());
+  OVERLAPPED o{};
+  EXPECT_EQ(XSessionSearch(0, 0, 1, 1, 1, 0, p, 0, &size, b, &o), DWORD(ERROR_INVALID_PARAMETER));
+  zorn::xapi::ReleaseMessageBlock(p);
+  zorn::xapi::ReleaseMessageBlock(b);
+}
+
+TEST_F(BrokerClientTest, ThisConsolesContextsReachTheBrokerAndItsSessionIsFound) {
+  // The context's answer is the local one; the broker hears of it too.
+  uint8_t context[24] = {};
+  StoreBE32(context + 16, 0x800A);
+  StoreBE32(context + 20, 5);
+  ASSERT_EQ(XMsgStartIORequest(kXmsgUserApp, kXmsgUserContext, nullptr, context, sizeof context), 0u);
+  uint8_t identity[60] = {};
+  ASSERT_EQ(Create(7, 1, identity), 0u);
+  ASSERT_EQ(JoinIds(kJoin, 7, {{0x11, 0}}), 0u);
+  broker_test::Client bob(server_.Port());
+  ASSERT_EQ(bob.Hello(0x0009000000000202ull, "Bob", 3), 0u);
+  broker::Bytes search = Words({8, 1, 0x800A, 5, 0});
+  broker::Bytes found;
+  ASSERT_EQ(bob.Status(broker::kOpSearch, search, &found), 0u);
+  ASSERT_EQ(LoadBE32(found.data()), 1u);
+  EXPECT_EQ(std::memcmp(found.data() + 4, identity, 8), 0);
+  search = Words({8, 1, 0x800A, 6, 0});
+  ASSERT_EQ(bob.Status(broker::kOpSearch, search, &found), 0u);
+  EXPECT_EQ(LoadBE32(found.data()), 0u);
+  // A session user 1 creates is described by user 1's values.
+  StoreBE32(context, 1);
+  StoreBE32(context + 20, 6);
+  ASSERT_EQ(XMsgStartIORequest(kXmsgUserApp, kXmsgUserContext, nullptr, context, sizeof context), 0u);
+  uint8_t second[60] = {};
+  ASSERT_EQ(Create(8, 1, second, 2, 1), 0u);
+  ASSERT_EQ(JoinIds(kJoin, 8, {{0x12, 0}}), 0u);
+  ASSERT_EQ(bob.Status(broker::kOpSearch, search, &found), 0u);
+  ASSERT_EQ(LoadBE32(found.data()), 1u);
+  EXPECT_EQ(std::memcmp(found.data() + 4, second, 8), 0);
+}
+
+TEST_F(BrokerClientTest, StatisticsWrittenInASessionAreReadBack) {
+  uint8_t identity[60] = {};
+  ASSERT_EQ(Create(7, 1, identity), 0u);
+  uint64_t me = 0;
+  XUserGetXUID(0, &me);
+  char name[16] = {};
+  XUserGetName(0, name, sizeof name);
+  // Two columns: a number and a text named by its block.
+  uint8_t hi[4] = {0, 'h', 0, 'i'};
+  const uint32_t text = zorn::xapi::RegisterMessageBlock(hi, sizeof hi);
+  uint8_t properties[48] = {};
+  StoreBE32(properties, 0x10000001);
+  properties[8] = kPlatformTypeInt32;
+  StoreBE32(properties + 16, 5);
+  StoreBE32(properties + 24, 0x40000002);
+  properties[24 + 8] = kPlatformTypeText;
+  StoreBE32(properties + 24 + 16, sizeof hi);
+  StoreBE32(properties + 24 + 20, text);
+  const uint32_t columns = zorn::xapi::RegisterMessageBlock(properties, sizeof properties);
+  uint8_t block[28];
+  StoreBE32(block, 7);
+  StoreBE64(block + 4, me);
+  StoreBE32(block + 12, 1);
+  StoreBE32(block + 16, 9);  // the view
+  StoreBE32(block + 20, 2);
+  StoreBE32(block + 24, columns);
+  constexpr DWORD kWriteStats = 0xB0025;
+  OVERLAPPED o{};
+  ASSERT_EQ(XMsgStartIORequest(kXmsgUserApp, kWriteStats, &o, block, sizeof block), DWORD(ERROR_IO_PENDING));
+  ASSERT_EQ(Wait(o), 0u);
+  // A handle without a session is refused before sending.
+  StoreBE32(block, 8);
+  EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kWriteStats, &o, block, sizeof block), 0x80155206u);
+  zorn::xapi::ReleaseMessageBlock(text);
+  zorn::xapi::ReleaseMessageBlock(columns);
+
+  uint8_t query[kStatsViewQueryBytes] = {};
+  StoreBE32(query, 9);
+  StoreBE32(query + 4, 2);
+  StoreBE16(query + 8, 1);
+  StoreBE16(query + 10, 2);
+  DWORD size = 0;
+  ASSERT_EQ(ReadStatsRequest(0, 1, &me, 1, query, &size, nullptr, nullptr), DWORD(ERROR_INSUFFICIENT_BUFFER));
+  std::vector<uint8_t> results(size);
+  ASSERT_EQ(ReadStatsRequest(0, 1, &me, 1, query, &size, results.data(), nullptr), 0u);
+  const uint8_t* view = results.data() + LoadBE32(results.data() + 4);
+  EXPECT_EQ(LoadBE32(view), 9u);
+  EXPECT_EQ(LoadBE32(view + 4), 1u);  // the view's rows
+  ASSERT_EQ(LoadBE32(view + 8), 1u);  // returned
+  const uint8_t* row = results.data() + LoadBE32(view + 12);
+  EXPECT_EQ(LoadBE64(row), me);
+  EXPECT_EQ(LoadBE32(row + 8), 1u);  // ranked
+  EXPECT_STREQ(reinterpret_cast<const char*>(row + 24), name);
+  ASSERT_EQ(LoadBE32(row + 40), 2u);
+  const uint8_t* column = results.data() + LoadBE32(row + 44);
+  EXPECT_EQ(LoadBE16(column), 1u);
+  EXPECT_EQ(column[8], kPlatformTypeInt32);
+  EXPECT_EQ(LoadBE32(column + 16), 5u);
+  EXPECT_EQ(LoadBE16(column + 24), 2u);
+  EXPECT_EQ(column[24 + 8], kPlatformTypeText);
+  EXPECT_EQ(LoadBE32(column + 24 + 16), 2u);  // UTF-16 units
+  EXPECT_EQ(std::memcmp(results.data() + LoadBE32(column + 24 + 20), hi, sizeof hi), 0);
+  // The enumerators read the broker's rows too: from rank 1, and around
+  // this console's user.
+  for (int around = 0; around < 2; ++around) {
+    HANDLE e = nullptr;
+    size = 0;
+    ASSERT_EQ(around != 0 ? CreateStatsEnumeratorByUser(0, me, 5, 1, query, &size, &e)
+                          : CreateStatsEnumeratorByValue(0, 1, 5, 1, query, &size, &e),
+              0u);
+    std::vector<uint8_t> block(size);
+    DWORD items = 0;
+    ASSERT_EQ(XEnumerate(e, block.data(), size, &items, nullptr), 0u);
+    const uint8_t* v = block.data() + LoadBE32(block.data() + 4);
+    ASSERT_EQ(LoadBE32(v + 8), 1u);
+    EXPECT_EQ(LoadBE64(block.data() + LoadBE32(v + 12)), me) << around;
+    CloseHandle(e);
+  }
+}
+
+TEST_F(BrokerClientTest, PresenceIsTheBrokersAndLocalWithoutIt) {
+  broker_test::Client alice(server_.Port());
+  const broker::Bytes session = AliceHosts(&alice);
+  const uint64_t ids[2] = {kAlice, 0x99};
+  DWORD size = 0;
+  HANDLE e = nullptr;
+  ASSERT_EQ(XPresenceCreateEnumerator(0, 2, ids, 0, &size, &e), 0u);
+  std::vector<uint8_t> records(size);
+  DWORD items = 0;
+  ASSERT_EQ(XEnumerate(e, records.data(), size, &items, nullptr), 0u);
+  ASSERT_EQ(items, 2u);
+  EXPECT_EQ(LoadBE64(records.data()), kAlice);
+  EXPECT_EQ(LoadBE32(records.data() + 8), 1u);  // online
+  EXPECT_EQ(std::memcmp(records.data() + kXPresenceSessionIdOffset, session.data(), 8), 0);
+  EXPECT_EQ(LoadBE64(records.data() + kXPresenceRecordBytes), 0x99u);
+  EXPECT_EQ(LoadBE64(records.data() + kXPresenceRecordBytes + kXPresenceSessionIdOffset), 0u);
+  CloseHandle(e);
+  // The broker gone: the local records, as an offline game has them.
+  const uint8_t local[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  zorn::xapi::SetPresenceSession(kAlice, local);
+  server_.Stop();
+  ASSERT_EQ(XPresenceCreateEnumerator(0, 1, ids, 0, &size, &e), 0u);
+  ASSERT_EQ(XEnumerate(e, records.data(), size, &items, nullptr), 0u);
+  EXPECT_EQ(std::memcmp(records.data() + kXPresenceSessionIdOffset, local, 8), 0);
+  CloseHandle(e);
+  zorn::xapi::ResetPresenceForTests();
+}
+
+TEST_F(BrokerClientTest, OnlyConsolesTheBrokerKnowsTranslateWithTheCurrentSessionsKey) {
+  broker_test::Client bob(server_.Port());
+  ASSERT_EQ(bob.Hello(0x0009000000000202ull, "Bob", 3), 0u);
+  auto translate = [](uint32_t ip, XNADDR* block, XNKID* key) {
+    for (int i = 0; i < 200; ++i) {
+      if (XNetInAddrToXnAddr(IN_ADDR{ip}, block, key) == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  };
+  XNADDR block;
+  XNKID key;
+  ASSERT_TRUE(translate(0x7F000003u, &block, &key));
+  EXPECT_EQ(block.bytes[4], 127u);
+  EXPECT_EQ(block.bytes[7], 3u);    // the block Bob said hello with
+  EXPECT_EQ(LoadBE64(key.ab), 0u);  // no session yet
+  EXPECT_NE(XNetInAddrToXnAddr(IN_ADDR{0x7F000009u}, &block, &key), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2 * zorn::xapi::kBrokerInstancesRefreshMs));
+  EXPECT_FALSE(translate(0x7F000009u, &block, &key));  // asked again: still unknown
+  uint8_t identity[60] = {};
+  ASSERT_EQ(Create(7, 1, identity), 0u);
+  ASSERT_TRUE(translate(0x7F000003u, &block, &key));
+  EXPECT_EQ(std::memcmp(key.ab, identity, 8), 0);  // the current session's id
+  // Bob goes: once the list is renewed he no longer translates.
+  bob.Close();
+  bool gone = false;
+  for (int i = 0; i < 400 && !gone; ++i) {
+    gone = XNetInAddrToXnAddr(IN_ADDR{0x7F000003u}, &block, &key) != 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(gone);
 }
 
 }  // namespace

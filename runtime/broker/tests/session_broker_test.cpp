@@ -3,8 +3,10 @@
 // random id and key and found by another client's search once a slot is
 // filled, a client's create of that id answered with its identity, a full
 // session refused without change, unknown sessions, the modify's refused
-// flags, a host's delete, the QoS reply data of a key id, and a client that
-// goes away ending its sessions and memberships.
+// flags, a host's delete, the QoS reply data of a key id, a client that
+// goes away ending its sessions and memberships, the filter search by the
+// host user's contexts and properties, statistics per view and user,
+// presence and the consoles connected.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -14,73 +16,18 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "base/blob.h"
 #include "runtime/broker/broker_server.h"
+#include "runtime/broker/tests/broker_test_client.h"
 
 namespace {
 
 using broker::Bytes;
-
-class Client {
- public:
-  explicit Client(uint16_t port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port);
-    ok_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  }
-  ~Client() { Close(); }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  bool ok() const { return ok_; }
-  void SendRaw(const uint8_t* bytes, size_t n) { EXPECT_EQ(::send(fd_, bytes, n, 0), ssize_t(n)); }
-  // Sends a request and waits for its reply's body.
-  Bytes Call(uint16_t op, const Bytes& body) {
-    broker::BrokerFrame f{op, ++id_, body};
-    const Bytes wire = broker::EncodeFrame(f);
-    EXPECT_EQ(::send(fd_, wire.data(), wire.size(), 0), ssize_t(wire.size()));
-    broker::BrokerFrame reply;
-    for (;;) {
-      if (decoder_.Next(&reply) == 1) break;
-      uint8_t buffer[4096];
-      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-      if (n <= 0) return {};
-      decoder_.Append(buffer, size_t(n));
-    }
-    EXPECT_EQ(reply.op, op | broker::kBrokerReplyBit);
-    EXPECT_EQ(reply.requestId, id_);
-    return reply.body;
-  }
-  uint32_t Status(uint16_t op, const Bytes& body, Bytes* rest = nullptr) {
-    const Bytes reply = Call(op, body);
-    if (reply.size() < 4) return 0xFFFFFFFFu;
-    if (rest != nullptr) rest->assign(reply.begin() + 4, reply.end());
-    return LoadBE32(reply.data());
-  }
-  uint32_t Hello(uint64_t xuid, const std::string& name, uint8_t ipLast) {
-    Bytes b;
-    broker::PutU64(&b, xuid);
-    broker::PutU8(&b, uint8_t(name.size()));
-    broker::PutRaw(&b, reinterpret_cast<const uint8_t*>(name.data()), name.size());
-    broker::PutU32(&b, 0x7F000000u | ipLast);
-    uint8_t block[36] = {};
-    block[4] = 127;
-    block[7] = ipLast;
-    broker::PutRaw(&b, block, sizeof block);
-    return Status(broker::kOpHello, b);
-  }
-
- private:
-  int fd_ = -1;
-  bool ok_ = false;
-  uint32_t id_ = 0;
-  broker::FrameDecoder decoder_;
-};
+using broker_test::Client;
 
 Bytes WithId(const uint8_t* id, std::initializer_list<uint32_t> words = {}) {
   Bytes b(id, id + 8);
@@ -94,6 +41,12 @@ Bytes Members(const uint8_t* id, std::initializer_list<std::pair<uint64_t, uint8
     broker::PutU64(&b, xuid);
     broker::PutU8(&b, priv);
   }
+  return b;
+}
+
+Bytes Context(uint32_t user, uint32_t id, uint32_t value) {
+  Bytes b;
+  for (uint32_t w : {user, id, value}) broker::PutU32(&b, w);
   return b;
 }
 
@@ -209,7 +162,7 @@ TEST_F(BrokerTest, ASearchByIdsAnswersTheKnownSessionsInTheirOrder) {
   broker::PutRaw(&ids, first.data(), 8);  // not in use: found by its id all the same
   Bytes found;
   ASSERT_EQ(client.Status(broker::kOpSearchByIds, ids, &found), 0u);
-  constexpr size_t kEntry = 8 + 36 + 16 + 16;
+  constexpr size_t kEntry = 8 + 36 + 16 + 16 + 8;  // no contexts, no properties
   ASSERT_EQ(found.size(), 4 + 2 * kEntry);
   EXPECT_EQ(LoadBE32(found.data()), 2u);
   EXPECT_EQ(std::memcmp(found.data() + 4, second.data(), 8 + 36 + 16), 0);  // id, host, key
@@ -233,9 +186,24 @@ TEST_F(BrokerTest, AScriptFailsTheNextRequests) {
   broker::PutU32(&script, 0x80155100);
   ASSERT_EQ(a.Status(broker::kOpScriptFail, script), 0u);
   const Bytes search{0, 0, 0, 8};
+  // The notices nobody waits for are not counted.
+  EXPECT_EQ(a.Status(broker::kOpUserContext, Context(0, 0x800A, 1)), 0u);
   EXPECT_EQ(a.Status(broker::kOpSearch, search), 0x80155100u);
   EXPECT_EQ(a.Status(broker::kOpSearch, search), 0x80155100u);
   EXPECT_EQ(a.Status(broker::kOpSearch, search), 0u);
+}
+
+TEST_F(BrokerTest, AHeldRequestIsNeverAnswered) {
+  Client a(server_.Port());
+  ASSERT_EQ(a.Hello(1, "A", 2), 0u);
+  ASSERT_EQ(a.Status(broker::kOpScriptHold, Bytes{0, 0, 0, 1}), 0u);
+  const Bytes search{0, 0, 0, 8};
+  const Bytes held = broker::EncodeFrame({broker::kOpSearch, 500, search});
+  a.SendRaw(held.data(), held.size());
+  // The next request's answer is the first to come.
+  Bytes found;
+  EXPECT_EQ(a.Status(broker::kOpSearch, search, &found), 0u);
+  EXPECT_EQ(found, (Bytes{0, 0, 0, 0}));
 }
 
 TEST_F(BrokerTest, QosReplyDataIsAnsweredByKeyId) {
@@ -288,6 +256,247 @@ TEST_F(BrokerTest, AClientThatGoesAwayEndsItsSessionsAndMemberships) {
   for (int i = 0; i < 100 && server_.SessionCount() != 0; ++i) usleep(10000);
   EXPECT_EQ(server_.SessionCount(), 0u);
   EXPECT_EQ(server_.Dump().find("session"), std::string::npos);
+}
+
+// A host's session in use: created by user 0 of `host` with two public
+// slots, its own member in one. Its id.
+Bytes HostedSession(Client* host, uint64_t xuid) {
+  Bytes create, created;
+  broker::PutU32(&create, broker::kSessionFlagHost);
+  broker::PutU32(&create, 2);
+  broker::PutU32(&create, 0);
+  broker::PutU32(&create, 0);  // the creating user
+  EXPECT_EQ(host->Status(broker::kOpCreate, create, &created), 0u);
+  created.resize(8);
+  EXPECT_EQ(host->Status(broker::kOpJoin, Members(created.data(), {{xuid, 0}})), 0u);
+  return created;
+}
+
+Bytes Property(uint32_t user, uint32_t id, const Bytes& value) {
+  Bytes b;
+  for (uint32_t w : {user, id, uint32_t(value.size())}) broker::PutU32(&b, w);
+  b.insert(b.end(), value.begin(), value.end());
+  return b;
+}
+
+// A search of at most `most` sessions with these filters.
+Bytes Filters(uint32_t most, std::initializer_list<std::pair<uint32_t, uint32_t>> contexts,
+              std::initializer_list<std::pair<uint32_t, Bytes>> properties) {
+  Bytes b;
+  broker::PutU32(&b, most);
+  broker::PutU32(&b, uint32_t(contexts.size()));
+  for (const auto& [id, value] : contexts) {
+    broker::PutU32(&b, id);
+    broker::PutU32(&b, value);
+  }
+  broker::PutU32(&b, uint32_t(properties.size()));
+  for (const auto& [id, value] : properties) {
+    broker::PutU32(&b, id);
+    broker::PutU32(&b, uint32_t(value.size()));
+    b.insert(b.end(), value.begin(), value.end());
+  }
+  return b;
+}
+
+TEST_F(BrokerTest, AFilterSearchFindsTheSessionsWhoseHostUserHasEveryFilter) {
+  Client host(server_.Port()), other(server_.Port()), client(server_.Port());
+  ASSERT_EQ(host.Hello(1, "A", 2), 0u);
+  ASSERT_EQ(other.Hello(3, "C", 4), 0u);
+  ASSERT_EQ(client.Hello(2, "B", 3), 0u);
+  const Bytes name{0, 'G', 0, 'o'};
+  ASSERT_EQ(host.Status(broker::kOpUserContext, Context(0, 0x800A, 1)), 0u);
+  ASSERT_EQ(host.Status(broker::kOpUserContext, Context(0, 0x800B, 7)), 0u);
+  ASSERT_EQ(host.Status(broker::kOpUserContext, Context(0, 0x800B, 0)), 0u);  // set again: replaced
+  ASSERT_EQ(host.Status(broker::kOpUserProperty, Property(0, 0x40008109, name)), 0u);
+  ASSERT_EQ(other.Status(broker::kOpUserContext, Context(0, 0x800A, 2)), 0u);
+  const Bytes hosted = HostedSession(&host, 1);
+  HostedSession(&other, 3);
+  struct Case {
+    const char* what;
+    Bytes search;
+    uint32_t found;
+  } cases[] = {
+      {"no filters", Bytes{0, 0, 0, 8}, 2},
+      {"both contexts", Filters(8, {{0x800A, 1}, {0x800B, 0}}, {}), 1},
+      {"contexts and the name", Filters(8, {{0x800A, 1}}, {{0x40008109, name}}), 1},
+      {"another context value", Filters(8, {{0x800A, 1}, {0x800B, 1}}, {}), 0},
+      {"another name", Filters(8, {}, {{0x40008109, Bytes{0, 'G'}}}), 0},
+      {"a context nobody has", Filters(8, {{0x800C, 0}}, {}), 0},
+      {"the other's context", Filters(8, {{0x800A, 2}}, {}), 1},
+      {"at most one", Filters(1, {}, {}), 1},
+  };
+  for (const Case& c : cases) {
+    Bytes found;
+    ASSERT_EQ(client.Status(broker::kOpSearch, c.search, &found), 0u) << c.what;
+    EXPECT_EQ(LoadBE32(found.data()), c.found) << c.what;
+  }
+  // The entry carries the host user's contexts and properties.
+  Bytes found;
+  ASSERT_EQ(client.Status(broker::kOpSearch, Filters(8, {{0x800A, 1}}, {}), &found), 0u);
+  ASSERT_EQ(LoadBE32(found.data()), 1u);
+  const uint8_t* e = found.data() + 4;
+  EXPECT_EQ(std::memcmp(e, hosted.data(), 8), 0);
+  EXPECT_EQ(LoadBE32(e + 76), 2u);  // contexts
+  EXPECT_EQ(LoadBE32(e + 80), 0x800Au);
+  EXPECT_EQ(LoadBE32(e + 84), 1u);
+  EXPECT_EQ(LoadBE32(e + 88), 0x800Bu);
+  EXPECT_EQ(LoadBE32(e + 92), 0u);
+  EXPECT_EQ(LoadBE32(e + 96), 1u);  // properties
+  EXPECT_EQ(LoadBE32(e + 100), 0x40008109u);
+  EXPECT_EQ(LoadBE32(e + 104), 4u);
+  EXPECT_EQ(Bytes(e + 108, e + 112), name);
+  EXPECT_EQ(found.size(), 4u + 112u);
+  // Malformed filters and values are refused, never read past.
+  Bytes tooMany = Filters(8, {}, {});
+  StoreBE32(tooMany.data() + 4, 1000);
+  EXPECT_EQ(client.Status(broker::kOpSearch, tooMany), broker::kBrokerBadRequest);
+  Bytes cut = Filters(8, {}, {{0x40008109, name}});
+  cut.resize(cut.size() - 1);
+  EXPECT_EQ(client.Status(broker::kOpSearch, cut), broker::kBrokerBadRequest);
+  EXPECT_EQ(host.Status(broker::kOpUserContext, Context(4, 0x800A, 1)), broker::kBrokerBadRequest);
+  EXPECT_EQ(host.Status(broker::kOpUserProperty, Property(0, 1, Bytes(broker::kBrokerMostValueBytes + 1))),
+            broker::kBrokerBadRequest);
+}
+
+// A statistics write of one view's columns {id, type, value}.
+Bytes StatsWrite(const Bytes& session, uint64_t xuid, uint32_t view,
+                 std::initializer_list<std::tuple<uint16_t, uint8_t, Bytes>> columns) {
+  Bytes b = session;
+  broker::PutU64(&b, xuid);
+  broker::PutU32(&b, 1);
+  broker::PutU32(&b, view);
+  broker::PutU32(&b, uint32_t(columns.size()));
+  for (const auto& [id, type, value] : columns) {
+    broker::PutU8(&b, uint8_t(id >> 8));
+    broker::PutU8(&b, uint8_t(id));
+    broker::PutU8(&b, type);
+    broker::PutU32(&b, uint32_t(value.size()));
+    b.insert(b.end(), value.begin(), value.end());
+  }
+  return b;
+}
+
+Bytes StatsRead(uint32_t view, std::initializer_list<uint16_t> columns,
+                std::initializer_list<uint64_t> users) {
+  Bytes b;
+  broker::PutU32(&b, view);
+  broker::PutU32(&b, uint32_t(columns.size()));
+  for (uint16_t c : columns) {
+    broker::PutU8(&b, uint8_t(c >> 8));
+    broker::PutU8(&b, uint8_t(c));
+  }
+  broker::PutU32(&b, uint32_t(users.size()));
+  for (uint64_t u : users) broker::PutU64(&b, u);
+  return b;
+}
+
+TEST_F(BrokerTest, StatisticsAreKeptPerViewAndUser) {
+  Client host(server_.Port()), client(server_.Port());
+  ASSERT_EQ(host.Hello(1, "Alice", 2), 0u);
+  ASSERT_EQ(client.Hello(2, "Bob", 3), 0u);
+  const Bytes session = HostedSession(&host, 1);
+  const uint8_t unknown[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+  EXPECT_EQ(client.Status(broker::kOpStatsWrite, StatsWrite(Bytes(unknown, unknown + 8), 2, 5, {})),
+            broker::kBrokerUnknownSession);
+  ASSERT_EQ(host.Status(broker::kOpStatsWrite,
+                        StatsWrite(session, 1, 5, {{1, 1, {0, 0, 0, 3}}, {2, 1, {0, 0, 0, 9}}})),
+            0u);
+  ASSERT_EQ(client.Status(broker::kOpStatsWrite, StatsWrite(session, 2, 5, {{1, 1, {0, 0, 0, 4}}})), 0u);
+  ASSERT_EQ(host.Status(broker::kOpStatsWrite, StatsWrite(session, 1, 5, {{1, 1, {0, 0, 0, 6}}})),
+            0u);  // replaced
+  ASSERT_EQ(host.Status(broker::kOpStatsWrite, StatsWrite(session, 1, 6, {{1, 1, {0, 0, 0, 1}}})), 0u);
+  Bytes rows;
+  ASSERT_EQ(client.Status(broker::kOpStatsRead, StatsRead(5, {1}, {1, 77}), &rows), 0u);
+  Bytes expected;
+  broker::PutU32(&expected, 2);  // rows of the view
+  broker::PutU32(&expected, 2);  // asked for
+  broker::PutU64(&expected, 1);
+  broker::PutU32(&expected, 1);  // ranked first: written first
+  broker::PutU8(&expected, 5);
+  broker::PutRaw(&expected, reinterpret_cast<const uint8_t*>("Alice"), 5);
+  broker::PutU32(&expected, 1);  // only the column asked for
+  for (uint8_t b : {0, 1, 1}) broker::PutU8(&expected, b);
+  broker::PutU32(&expected, 4);
+  for (uint8_t b : {0, 0, 0, 6}) broker::PutU8(&expected, b);
+  broker::PutU64(&expected, 77);  // no row: rank 0, no name, no columns
+  broker::PutU32(&expected, 0);
+  broker::PutU8(&expected, 0);
+  broker::PutU32(&expected, 0);
+  EXPECT_EQ(rows, expected);
+  ASSERT_EQ(client.Status(broker::kOpStatsRead, StatsRead(5, {1, 2}, {2}), &rows), 0u);
+  EXPECT_EQ(LoadBE32(rows.data() + 8 + 8), 2u);  // Bob second
+  // Enumerations: from a rank on, and around a user.
+  ASSERT_EQ(host.Status(broker::kOpStatsWrite, StatsWrite(session, 3, 5, {{1, 1, {0, 0, 0, 1}}})), 0u);
+  auto window = [&](uint8_t aroundUser, uint64_t from, uint32_t count) {
+    Bytes b;
+    broker::PutU32(&b, 5);
+    broker::PutU32(&b, 0);  // no columns
+    broker::PutU8(&b, aroundUser);
+    broker::PutU64(&b, from);
+    broker::PutU32(&b, count);
+    Bytes answer;
+    EXPECT_EQ(client.Status(broker::kOpStatsEnumerate, b, &answer), 0u);
+    std::vector<std::pair<uint64_t, uint32_t>> users;  // user, rank
+    for (size_t at = 8, i = 0; i < LoadBE32(answer.data() + 4); ++i) {
+      users.emplace_back(LoadBE64(answer.data() + at), LoadBE32(answer.data() + at + 8));
+      at += 8 + 4 + 1 + answer[at + 12] + 4;  // no columns asked for
+    }
+    EXPECT_EQ(LoadBE32(answer.data()), 3u);
+    return users;
+  };
+  using Ranked = std::vector<std::pair<uint64_t, uint32_t>>;
+  EXPECT_EQ(window(0, 2, 5), (Ranked{{2, 2}, {3, 3}}));
+  EXPECT_EQ(window(0, 1, 1), (Ranked{{1, 1}}));
+  EXPECT_EQ(window(0, 9, 2), Ranked{});
+  EXPECT_EQ(window(1, 3, 2), (Ranked{{2, 2}, {3, 3}}));
+  EXPECT_EQ(window(1, 77, 2), (Ranked{{1, 1}, {2, 2}}));  // an unknown user: from the top
+  Bytes noCount;
+  broker::PutU32(&noCount, 5);
+  broker::PutU32(&noCount, 0);
+  broker::PutU8(&noCount, 0);
+  broker::PutU64(&noCount, 1);
+  broker::PutU32(&noCount, 0);
+  EXPECT_EQ(client.Status(broker::kOpStatsEnumerate, noCount), broker::kBrokerBadRequest);
+  // Malformed bodies are refused.
+  Bytes cut = StatsWrite(session, 1, 5, {{1, 1, {0, 0, 0, 3}}});
+  cut.pop_back();
+  EXPECT_EQ(host.Status(broker::kOpStatsWrite, cut), broker::kBrokerBadRequest);
+  Bytes read = StatsRead(5, {1}, {1});
+  read.push_back(0);
+  EXPECT_EQ(client.Status(broker::kOpStatsRead, read), broker::kBrokerBadRequest);
+}
+
+TEST_F(BrokerTest, PresenceAndTheConnectedConsolesAreAnswered) {
+  Client host(server_.Port()), client(server_.Port());
+  ASSERT_EQ(host.Hello(1, "A", 2), 0u);
+  ASSERT_EQ(client.Hello(2, "B", 3), 0u);
+  const Bytes session = HostedSession(&host, 1);
+  Bytes ask;
+  broker::PutU32(&ask, 3);
+  for (uint64_t id : {1ull, 2ull, 99ull}) broker::PutU64(&ask, id);
+  Bytes presence;
+  ASSERT_EQ(client.Status(broker::kOpPresence, ask, &presence), 0u);
+  Bytes expected;
+  broker::PutU32(&expected, 3);
+  broker::PutU64(&expected, 1);
+  broker::PutU8(&expected, 1);
+  broker::PutRaw(&expected, session.data(), 8);
+  broker::PutU64(&expected, 2);  // online, in no session
+  broker::PutU8(&expected, 1);
+  broker::PutRaw(&expected, Bytes(8, 0).data(), 8);
+  broker::PutU64(&expected, 99);  // unknown
+  broker::PutU8(&expected, 0);
+  broker::PutRaw(&expected, Bytes(8, 0).data(), 8);
+  EXPECT_EQ(presence, expected);
+  ask.pop_back();
+  EXPECT_EQ(client.Status(broker::kOpPresence, ask), broker::kBrokerBadRequest);
+  Bytes consoles;
+  ASSERT_EQ(client.Status(broker::kOpInstances, {}, &consoles), 0u);
+  ASSERT_EQ(consoles.size(), 4u + 2 * 40u);
+  EXPECT_EQ(LoadBE32(consoles.data()), 2u);
+  EXPECT_EQ(LoadBE32(consoles.data() + 4), 0x7F000002u);
+  EXPECT_EQ(consoles[4 + 4 + 7], 2u);  // its block
+  EXPECT_EQ(LoadBE32(consoles.data() + 44), 0x7F000003u);
 }
 
 }  // namespace

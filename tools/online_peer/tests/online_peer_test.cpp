@@ -1,15 +1,21 @@
 // Two consoles and the broker as three processes: the driver starts
-// session_broker on a free port, then an online_peer host and, with the
-// session id the host printed, an online_peer client. Each prints a JSON
-// line per finished task: online start, create, join, delete and online
-// stop all end with code 0 on both, the client's QoS lookup of the host's
-// session reaches it with the host's game bytes, and the broker's dump at
-// SIGTERM holds no session. 60 s at most; the driver ends only its own children.
+// session_broker on a free port, then an online_peer host and an
+// online_peer client, and tells each what to do next on its input. Each
+// prints a JSON line per finished task and event. The host starts, creates
+// its session and joins itself; the client starts, finds exactly that
+// session by the host's contexts (its slots and both contexts), probes it
+// (the host's game bytes), creates as its client and joins itself; the
+// host joins the client; both start the session and write their
+// statistics; the client reads both users' rows (each console's value);
+// both end, leave, delete and stop. Every task ends with code 0 and the
+// broker's dump at SIGTERM holds no session. 60 s at most; the driver ends
+// only its own children.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -95,50 +101,89 @@ class OnlinePeerTest : public ::testing::Test {
   Child broker_, host_, client_;
 };
 
-TEST_F(OnlinePeerTest, AHostAndAClientRunTheirSessionTasksThroughTheBroker) {
+// Reads the child's lines into *lines until one starts with `prefix`.
+bool ReadUntil(const Child& c, const std::string& prefix, std::vector<std::string>* lines,
+               Clock::time_point deadline) {
+  std::string line;
+  while (ReadLine(c.out, &line, deadline)) {
+    lines->push_back(line);
+    if (line.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+void Tell(const Child& c, const std::string& line) {
+  const std::string text = line + "\n";
+  ASSERT_EQ(::write(c.in, text.data(), text.size()), ssize_t(text.size()));
+}
+
+std::string TaskLine(int kind) { return "{\"task\":" + std::to_string(kind) + ",\"code\":0,\"detail\":0}"; }
+
+std::vector<std::string> TaskLines(std::initializer_list<int> kinds) {
+  std::vector<std::string> out;
+  for (int k : kinds) out.push_back(TaskLine(k));
+  return out;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBroker) {
   const auto deadline = Clock::now() + std::chrono::seconds(60);
   broker_ = Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0"});
   ASSERT_GT(broker_.pid, 0);
   std::string line;
   ASSERT_TRUE(ReadLine(broker_.out, &line, deadline));
   const std::string broker = "--broker=127.0.0.1:" + line;
+  const std::string hostXuid = "0009000000000101", clientXuid = "0009000000000202";
 
-  host_ = Spawn({GORVANE_ONLINE_PEER_PATH, "--role=host", broker, "--online_xuid=0x0009000000000101",
+  host_ = Spawn({GORVANE_ONLINE_PEER_PATH, "--role=host", broker, "--online_xuid=0x" + hostXuid,
                  "--online_name=Alice", "--net_ip=127.0.0.2"});
   ASSERT_GT(host_.pid, 0);
-  std::vector<std::string> hostLines;
-  std::string id;
-  while (id.empty() && ReadLine(host_.out, &line, deadline)) {
-    hostLines.push_back(line);
-    const size_t at = line.find("\"id\":\"");
-    if (at != std::string::npos) id = line.substr(at + 6, 16);
-  }
-  ASSERT_EQ(id.size(), 16u);
-  ASSERT_TRUE(ReadLine(host_.out, &line, deadline));  // its join
-  hostLines.push_back(line);
+  std::vector<std::string> hostLines, clientLines;
+  ASSERT_TRUE(ReadUntil(host_, "{\"event\":\"session\"", &hostLines, deadline));
+  const std::string& sessionLine = hostLines.back();
+  const std::string id = sessionLine.substr(sessionLine.find("\"id\":\"") + 6, 16);
+  ASSERT_TRUE(ReadUntil(host_, TaskLine(9), &hostLines, deadline));
 
-  client_ = Spawn({GORVANE_ONLINE_PEER_PATH, "--role=client", "--session=" + id, broker,
-                   "--online_xuid=0x0009000000000202", "--online_name=Bob", "--net_ip=127.0.0.3"});
+  client_ = Spawn({GORVANE_ONLINE_PEER_PATH, "--role=client", broker, "--online_xuid=0x" + clientXuid,
+                   "--online_name=Bob", "--net_ip=127.0.0.3"});
   ASSERT_GT(client_.pid, 0);
-  const std::vector<std::string> clientLines = Lines(client_, deadline);
-  EXPECT_EQ(Reap(&client_), 0);
-  const std::vector<std::string> expected = {
-      "{\"task\":1,\"code\":0,\"detail\":0}", "{\"task\":3,\"code\":0,\"detail\":0}",
-      "{\"task\":9,\"code\":0,\"detail\":0}", "{\"task\":4,\"code\":0,\"detail\":0}",
-      "{\"task\":2,\"code\":0,\"detail\":0}"};
-  std::vector<std::string> clientExpected = expected;
-  clientExpected.insert(clientExpected.begin() + 1, "{\"task\":31,\"code\":0,\"detail\":0}");
-  EXPECT_EQ(Tasks(clientLines), clientExpected);
-  // The probe of the host's session reached it and carried its game bytes.
-  bool probed = false;
-  for (const std::string& l : clientLines)
-    probed = probed || l == "{\"event\":\"qos\",\"result\":1,\"bytes\":\"47564e31\"}";
-  EXPECT_TRUE(probed);
+  ASSERT_TRUE(ReadUntil(client_, "{\"task\":9,", &clientLines, deadline));
+  // The search found exactly the host's session: four public slots, the
+  // host in one, no private ones, its contexts.
+  EXPECT_TRUE(Has(clientLines, "{\"event\":\"found\",\"count\":1,\"id\":\"" + id +
+                                   "\",\"slots\":[4,1,0,0],\"context\":[1,0]}"));
+  // Its probe reached the host and carried the host's game bytes.
+  EXPECT_TRUE(Has(clientLines, "{\"event\":\"qos\",\"result\":1,\"bytes\":\"47564e31\"}"));
 
-  ASSERT_EQ(::write(host_.in, "end\n", 4), 4);
+  Tell(host_, "member " + clientXuid);
+  ASSERT_TRUE(ReadUntil(host_, "{\"task\":9,", &hostLines, deadline));
+  // The host's statistics first (rows rank in the order first written).
+  Tell(host_, "start");
+  ASSERT_TRUE(ReadUntil(host_, "{\"task\":37,", &hostLines, deadline));
+  Tell(client_, "start");
+  ASSERT_TRUE(ReadUntil(client_, "{\"task\":37,", &clientLines, deadline));
+  Tell(client_, "read " + hostXuid);
+  ASSERT_TRUE(ReadUntil(client_, "{\"task\":36,", &clientLines, deadline));
+  std::vector<std::string> stats;
+  ASSERT_TRUE(ReadUntil(client_, "{\"event\":\"stats\"", &stats, deadline));
+  ASSERT_TRUE(ReadUntil(client_, "{\"event\":\"stats\"", &stats, deadline));
+  // Each console's row with its own value, ranked in the order written.
+  EXPECT_EQ(stats, (std::vector<std::string>{
+                       "{\"event\":\"stats\",\"user\":\"" + hostXuid + "\",\"rank\":1,\"column\":11}",
+                       "{\"event\":\"stats\",\"user\":\"" + clientXuid + "\",\"rank\":2,\"column\":7}"}));
+
+  // The client leaves first: the host's delete ends the session for all.
+  Tell(client_, "end");
+  for (const std::string& l : Lines(client_, deadline)) clientLines.push_back(l);
+  EXPECT_EQ(Reap(&client_), 0);
+  Tell(host_, "end");
   for (const std::string& l : Lines(host_, deadline)) hostLines.push_back(l);
   EXPECT_EQ(Reap(&host_), 0);
-  EXPECT_EQ(Tasks(hostLines), expected);
+  EXPECT_EQ(Tasks(hostLines), TaskLines({1, 3, 9, 9, 34, 37, 35, 8, 4, 2}));
+  EXPECT_EQ(Tasks(clientLines), TaskLines({1, 5, 31, 3, 9, 34, 37, 36, 35, 8, 4, 2}));
 
   ::kill(broker_.pid, SIGTERM);
   std::string dump;
