@@ -53,6 +53,9 @@ class ChannelConnection {
   virtual void OnSilence() {}
   // Leaves the shared socket of its port; the socket word becomes -1.
   virtual void DetachFromPort() {}
+  // An acknowledgement could not go out: the socket is closed and the
+  // connection ends (its status 5).
+  virtual void OnAckSendFailed() {}
 };
 
 // Parses every whole message in the incoming buffer and dispatches it; a

@@ -28,6 +28,7 @@ class PeerChannelSide : public ChannelConnection {
   bool SilenceExpired() override;
   void OnSilence() override;
   void DetachFromPort() override;
+  void OnAckSendFailed() override;
 
   PeerConnection* connection = nullptr;
 };
