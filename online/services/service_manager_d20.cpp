@@ -4,6 +4,7 @@
 #include "online/online_data.h"
 #include "online/requests/qos_voice_records.h"
 #include "online/requests/task_message.h"
+#include "online/root/online_alloc.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
 #include "online/services/hub_events.h"
@@ -62,6 +63,23 @@ uint32_t NotificationHubBase::DeliverEvent(const HubEvent* event) {
   }
   ServiceManagerD24* table = GetServiceManagerD24();
   return table != nullptr ? table->Broadcast(event) : 0;
+}
+
+uint32_t PostVoiceMessage(NotificationHubBase* hub, const Id64* sender, uint32_t type, const uint8_t* payload,
+                          uint32_t length) {
+  if (hub == nullptr || sender == nullptr) return 0;
+  uint8_t* copy = nullptr;
+  if (payload != nullptr && length != 0) {
+    SetOnlineAllocTag(kServiceManagerD20Tag);
+    copy = static_cast<uint8_t*>(OnlineAlloc(length));
+    SetOnlineAllocTag(0);
+    if (copy == nullptr) return 0;
+    OnlineMemCopy(copy, payload, length);
+  }
+  const PeerMessageEvent message(type, *sender, copy, copy != nullptr ? length : 0);
+  hub->DeliverEvent(&message);
+  if (copy != nullptr) HookFree2(copy);
+  return 1;
 }
 
 uint32_t NotificationHubBase::AttachHandler(HubGameHandler* h) {

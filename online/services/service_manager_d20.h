@@ -112,6 +112,13 @@ uint32_t ServiceD20OnNotice(ServiceManagerD20* hub, const Id64* sender, uint32_t
 // Carries out what the notices recorded: the owed broadcast (tried every
 // update until it goes out or its time is up), then the owed status.
 void ServiceD20Step(ServiceManagerD20* hub);
+// A peer's message handed to the hub as a locally addressed message: a
+// type-1 event with the sender, the message type and the hub's own copy of
+// the payload (kept for the call), delivered to the listeners and the
+// tasks. 1 when delivered; 0 (nothing delivered) when the copy could not be
+// had. No payload or length 0 delivers an empty one.
+uint32_t PostVoiceMessage(NotificationHubBase* hub, const Id64* sender, uint32_t type, const uint8_t* payload,
+                          uint32_t length);
 // The platform's accepted record of a user becomes an accepted-record
 // event; nothing when the platform has none.
 void OnAcceptedRecord(ServiceManagerD20* hub, uint32_t userIndex);
