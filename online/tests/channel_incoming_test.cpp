@@ -169,6 +169,20 @@ TEST_F(ChannelIncomingTest, AMalformedMessageDropsTheRestOfTheDatagram) {
 
 // A header-only type that comes with a payload is taken whole: its payload is
 // never read as further messages.
+// Unreliable data the ring has no room for, header and payload together, is
+// dropped whole: the ring never takes a header without its payload, and
+// the message still leaves the incoming buffer.
+TEST_F(ChannelIncomingTest, UnreliableDataWithoutRoomForAllOfItIsDropped) {
+  connection_.room = kChannelHeaderBytes + 2;
+  Receive(fixtures::ChannelUnreliable(3, 0, {1, 2, 3}));
+  EXPECT_TRUE(connection_.ring.empty());
+  EXPECT_EQ(channel_.incomingBuffer.used, 0u);
+  Receive(fixtures::ChannelUnreliable(5, 0, {4, 5}));
+  const auto delivered = connection_.Delivered();
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].second, (Bytes{4, 5}));
+}
+
 TEST_F(ChannelIncomingTest, APayloadOnAHeaderOnlyTypeIsNotParsed) {
   fixtures::ChannelMessagePlan plan;
   plan.type = kChannelDisconnectAck;
