@@ -27,7 +27,7 @@ void ChannelDeliverHeld(ReliableChannel* channel, ChannelConnection* connection)
       return;
     }
     if (!SeqSame(h.sequence, channel->expectedSequence)) return;
-    if (!connection->DeliveryHasRoom(size)) return;
+    if (!connection->OutgoingHasRoom(size) || !connection->DeliveryHasRoom(size)) return;
     ChannelDeliverToRing(connection, h, hold.data + kChannelHeaderBytes, h.payloadLength);
     TransportBufferErase(&hold, 0, size);
     channel->expectedSequence = uint16_t(channel->expectedSequence + 2);

@@ -59,6 +59,8 @@ void PeerChannelSide::OnSilence() {
 
 void PeerChannelSide::DetachFromPort() { DetachFromPortEndpoint(connection); }
 
+bool PeerChannelSide::OutgoingHasRoom(uint32_t count) { return ConnectionHasRoom(connection, count) != 0; }
+
 void PeerChannelSide::OnAckSendFailed() {
   DetachFromPortEndpoint(connection);
   connection->closeReason = kConnectionStatusClosed;

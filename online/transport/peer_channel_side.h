@@ -29,6 +29,7 @@ class PeerChannelSide : public ChannelConnection {
   void OnSilence() override;
   void DetachFromPort() override;
   void OnAckSendFailed() override;
+  bool OutgoingHasRoom(uint32_t count) override;
 
   PeerConnection* connection = nullptr;
 };
