@@ -17,6 +17,14 @@ class ElementListTexts {
   ElementListTexts(const ElementListTexts&) = delete;
   ElementListTexts& operator=(const ElementListTexts&) = delete;
   virtual ~ElementListTexts() { RefVectorRelease(&elements); }  // ElementListTextsDtor
+  // Every element destroyed and the storage freed, the word 0, both texts
+  // cleared; the record stays usable.
+  virtual void Reset() {
+    RefVectorRelease(&elements);
+    word = 0;
+    textA.Clear();
+    textB.Clear();
+  }
 
   Id64Array elements;
   uint32_t word = 0;
