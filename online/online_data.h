@@ -142,10 +142,6 @@ inline constexpr uint32_t kChannelResendBytes = 8192;
 inline constexpr uint32_t kChannelIncomingBytes = 8192;
 inline constexpr uint32_t kChannelHoldBytes = 4096;
 inline constexpr uint32_t kChannelAuxBytes = 2048;
-// A channel that has taken reliable data and sent nothing for this long
-// acknowledges it alone: well inside the peer's first resend delay (200 ms),
-// so an idle receiver is heard before the sender would send again.
-inline constexpr uint32_t kChannelAckDelayMs = 100;
 // Datagrams one receive pass takes from a port's socket at most: several
 // frames' worth from every peer, yet a flood cannot hold the frame.
 inline constexpr uint32_t kTransportReceiveBatch = 64;

@@ -30,8 +30,7 @@ uint32_t GameHandlerStandin::OnPeerData(uint32_t a, const Id64* senderId, uint32
     // The hub records what the notice asks for; kind 1 is answered here
     // (with kind 2, to that peer), so the hub does not owe a broadcast too.
     if (b != kGameHandlerAskKind) ServiceD20OnNotice(hub, &sender, b, block, block != nullptr ? length : 0);
-    const PeerMessageEvent event(b, sender, block, block != nullptr ? length : 0);
-    hub->DeliverEvent(&event);
+    PostVoiceMessage(hub, &sender, b, block, block != nullptr ? length : 0);
   }
   if (b == kGameHandlerAskKind) {
     if (NotificationManager* nm = GetNotificationManager())

@@ -60,6 +60,10 @@ class BlockEntry {
   BlockEntry(const BlockEntry&) = delete;
   BlockEntry& operator=(const BlockEntry&) = delete;
   virtual ~BlockEntry() = default;
+  // The block all zero; the word stays.
+  virtual void Reset() {
+    for (uint8_t& b : block) b = 0;
+  }
   uint32_t word = 0;
   uint8_t block[kBlockEntryBytes] = {};
 };

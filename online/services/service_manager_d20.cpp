@@ -4,6 +4,7 @@
 #include "online/online_data.h"
 #include "online/requests/qos_voice_records.h"
 #include "online/requests/task_message.h"
+#include "online/root/online_alloc.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
 #include "online/services/hub_events.h"
@@ -66,8 +67,9 @@ uint32_t NotificationHubBase::DeliverEvent(const HubEvent* event) {
 
 uint32_t PostVoiceMessage(NotificationHubBase* hub, const Id64* id, uint32_t kind, const uint8_t* payload,
                           uint32_t length) {
-  if (hub == nullptr) return 0;
-  VoiceMessage message(kind, id != nullptr ? *id : Id64());
+  // A message without a sender is not posted.
+  if (hub == nullptr || id == nullptr) return 0;
+  VoiceMessage message(kind, *id);
   if (VoiceMessageSetPayload(&message, payload, length) == 0) return 0;
   hub->DeliverEvent(&message);  // its answer is not the post's
   return 1;

@@ -108,9 +108,7 @@ uint32_t RosterEntryAssign(RosterEntry* to, const RosterEntry* from) {
   to->userData = from->userData;
   to->userId = from->userId;
   to->inUse = from->inUse;
-  BufferClear(&to->outgoing);
-  if (from->outgoing.length == 0) return 1;
-  return BufferAppend(&to->outgoing, from->outgoing.bytes, from->outgoing.length);
+  return VoiceDataBufferCopy(&to->outgoing, &from->outgoing);
 }
 
 ServiceManagerD2C::ServiceManagerD2C() = default;

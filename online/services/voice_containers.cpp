@@ -104,3 +104,20 @@ void BufferClear(VoiceBuffer* buffer) {
   buffer->stamp = 0;
   buffer->length = 0;
 }
+
+uint32_t VoiceDataBufferCopy(VoiceBuffer* buffer, const VoiceBuffer* source) {
+  if (buffer == source) return 1;
+  BufferClear(buffer);
+  if (source->allocated != 0) {
+    SetOnlineAllocTag(kVoiceAllocTag);
+    buffer->bytes = static_cast<uint8_t*>(OnlineAlloc(source->allocated));
+    SetOnlineAllocTag(0);
+    if (buffer->bytes == nullptr) return 0;
+    if (source->bytes != nullptr) OnlineMemCopy(buffer->bytes, source->bytes, source->allocated);
+  }
+  buffer->allocated = source->allocated;
+  buffer->spare = source->spare;
+  buffer->stamp = source->stamp;
+  buffer->length = source->length;
+  return 1;
+}

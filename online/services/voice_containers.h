@@ -62,3 +62,7 @@ class VoiceBuffer {
 uint32_t BufferAppend(VoiceBuffer* buffer, const uint8_t* source, uint32_t n);
 // Frees the block; every field 0.
 void BufferClear(VoiceBuffer* buffer);
+// Makes the buffer a copy of the source: a block of the source's whole
+// capacity with all of it copied, and its words. 0 (the buffer left empty)
+// when the block could not be had. A buffer copied onto itself is kept.
+uint32_t VoiceDataBufferCopy(VoiceBuffer* buffer, const VoiceBuffer* source);

@@ -26,6 +26,7 @@ class RecordingConnection : public ChannelConnection {
     sent.emplace_back(message, message + size);
     return int32_t(size);
   }
+  bool OutgoingHasRoom(uint32_t count) override { return count < outgoingRoom; }
   int32_t OnControlMessage(ReliableChannel*, const TransportMessageHeader& header) override {
     controls.push_back(header.type);
     return 0;
@@ -43,6 +44,7 @@ class RecordingConnection : public ChannelConnection {
   }
   Bytes ring;
   size_t room = 1u << 20;
+  uint32_t outgoingRoom = 1u << 20;
   int silenceRestarts = 0;
   std::vector<Bytes> sent;
   std::vector<uint8_t> controls;
@@ -91,6 +93,24 @@ TEST_F(ChannelIncomingTest, AMessageAheadOfAGapIsHeldAndDeliveredInOrder) {
   EXPECT_EQ(delivered[2].first, 6);
   EXPECT_EQ(delivered[2].second, (Bytes{0x66}));
   EXPECT_EQ(channel_.expectedSequence, 8);
+  EXPECT_EQ(channel_.holdBuffer.used, 0u);
+}
+
+// Held messages wait while the connection's outgoing queue has no room for
+// one of them, and go in order once it has.
+TEST_F(ChannelIncomingTest, HeldMessagesWaitWhileTheOutgoingQueueIsFull) {
+  Receive(fixtures::ChannelReliable(4, 0, {0x44}));
+  Receive(fixtures::ChannelReliable(6, 0, {0x66}));
+  connection_.outgoingRoom = kChannelHeaderBytes + 1;  // not more than a message
+  Receive(fixtures::ChannelReliable(2, 0, {0x22}));
+  ASSERT_EQ(connection_.Delivered().size(), 1u);
+  EXPECT_EQ(channel_.holdBuffer.used, 2 * (kChannelHeaderBytes + 1));
+  EXPECT_EQ(channel_.expectedSequence, 4);
+  connection_.outgoingRoom = 1u << 20;
+  ChannelDeliverHeld(&channel_, &connection_);
+  std::vector<uint16_t> numbers;
+  for (const auto& d : connection_.Delivered()) numbers.push_back(d.first);
+  EXPECT_EQ(numbers, (std::vector<uint16_t>{2, 4, 6}));
   EXPECT_EQ(channel_.holdBuffer.used, 0u);
 }
 
@@ -169,6 +189,20 @@ TEST_F(ChannelIncomingTest, AMalformedMessageDropsTheRestOfTheDatagram) {
 
 // A header-only type that comes with a payload is taken whole: its payload is
 // never read as further messages.
+// Unreliable data the ring has no room for, header and payload together, is
+// dropped whole: the ring never takes a header without its payload, and
+// the message still leaves the incoming buffer.
+TEST_F(ChannelIncomingTest, UnreliableDataWithoutRoomForAllOfItIsDropped) {
+  connection_.room = kChannelHeaderBytes + 2;
+  Receive(fixtures::ChannelUnreliable(3, 0, {1, 2, 3}));
+  EXPECT_TRUE(connection_.ring.empty());
+  EXPECT_EQ(channel_.incomingBuffer.used, 0u);
+  Receive(fixtures::ChannelUnreliable(5, 0, {4, 5}));
+  const auto delivered = connection_.Delivered();
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].second, (Bytes{4, 5}));
+}
+
 TEST_F(ChannelIncomingTest, APayloadOnAHeaderOnlyTypeIsNotParsed) {
   fixtures::ChannelMessagePlan plan;
   plan.type = kChannelDisconnectAck;

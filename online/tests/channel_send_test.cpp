@@ -52,6 +52,7 @@ class PipeConnection : public ChannelConnection {
     return int32_t(size);
   }
   uint32_t QueueSend(const uint8_t* bytes, uint32_t count, uint32_t flush) override {
+    if (refuseQueue) return 0;
     if (TransportBufferAppend(&queue, bytes, count) == 0) {
       state = kChannelStateFailed;
       return 0;
@@ -69,6 +70,7 @@ class PipeConnection : public ChannelConnection {
   bool SilenceExpired() override { return silenceExpired; }
   void OnSilence() override { ++silences; }
   void DetachFromPort() override { ++detaches; }
+  void OnAckSendFailed() override { ++ackFailures; }
 
   void Process() { ChannelProcessIncoming(&channel, this); }
   void Arrive(const Bytes& wire) {
@@ -118,7 +120,8 @@ class PipeConnection : public ChannelConnection {
   uint32_t silenceTimeout = 0;
   bool silenceRunning = false;
   bool silenceExpired = false;
-  int silenceRestarts = 0, silences = 0, detaches = 0;
+  int silenceRestarts = 0, silences = 0, detaches = 0, ackFailures = 0;
+  bool refuseQueue = false;
 };
 
 // Application data as the layer above hands it: big-endian game-data length,
@@ -243,23 +246,86 @@ TEST_F(ChannelSendTest, ReliableDataIsKeptUntilAcknowledgedAndAnIdleReceiverAckn
   ASSERT_EQ(delivered.size(), 3u);
   EXPECT_EQ(delivered[0].second, (Bytes{1, 2, 3}));
   EXPECT_EQ(delivered[2].second, (Bytes{9, 9}));
-  // B has sent nothing since: after the acknowledgement delay its timers
-  // send an acknowledgement-only message, which empties A's store.
+  // B has sent nothing since: a quarter of its time-out after its last
+  // header its timers send an acknowledgement-only message, which empties
+  // A's store.
+  const uint32_t quarter = b_.silenceTimeout / 4;
+  ASSERT_GT(quarter, 1u);
   ChannelTimersStep(&b_.channel, &b_);
   EXPECT_EQ(b_.CountSent(kChannelAckOnly), 0u);
-  fixture_.Advance(kChannelAckDelayMs);
+  fixture_.Advance(quarter - 1);
+  ChannelTimersStep(&b_.channel, &b_);
+  EXPECT_EQ(b_.CountSent(kChannelAckOnly), 0u);
+  fixture_.Advance(1);
   ChannelTimersStep(&b_.channel, &b_);
   ASSERT_EQ(b_.CountSent(kChannelAckOnly), 1u);
   a_.Process();
   EXPECT_EQ(a_.channel.resendBuffer.used, 0u);
-  // Acknowledged once: nothing more is owed.
-  fixture_.Advance(kChannelAckDelayMs);
+  // Then one every quarter of the time-out while B sends nothing else; no
+  // gap, so no resend request goes with them.
+  fixture_.Advance(quarter - 1);
   ChannelTimersStep(&b_.channel, &b_);
   EXPECT_EQ(b_.CountSent(kChannelAckOnly), 1u);
+  fixture_.Advance(1);
+  ChannelTimersStep(&b_.channel, &b_);
+  EXPECT_EQ(b_.CountSent(kChannelAckOnly), 2u);
+  EXPECT_EQ(b_.CountSent(kChannelResendRequest), 0u);
   // Silence is the connection's to handle.
   b_.silenceExpired = true;
   ChannelTimersStep(&b_.channel, &b_);
   EXPECT_EQ(b_.silences, 1);
+}
+
+// 512 reliable payload bytes since B's last header owe an acknowledgement at
+// once; 511 do not.
+TEST_F(ChannelSendTest, FiveHundredTwelveReliableBytesAreAcknowledgedAtOnce) {
+  for (const uint32_t bytes : {kChannelAckPayloadBytes - 1, kChannelAckPayloadBytes}) {
+    PipeConnection a, b;
+    a.peer = &b;
+    b.peer = &a;
+    a.state = 3;
+    ChannelSendConnectRequest(&a.channel, &a);
+    b.Process();
+    a.Process();
+    ASSERT_EQ(b.state, kChannelStateConnected);
+    b.sent.clear();
+    uint32_t left = bytes;
+    while (left != 0) {
+      const uint32_t n = left < 200 ? left : 200;
+      Bytes data(2 + n, 0x33);
+      StoreBE16(data.data(), uint16_t(n));
+      ASSERT_EQ(SendData(&a, data, 1), 1u);
+      left -= n;
+    }
+    b.Process();
+    ChannelTimersStep(&b.channel, &b);
+    EXPECT_EQ(b.CountSent(kChannelAckOnly), bytes >= kChannelAckPayloadBytes ? 1u : 0u) << bytes;
+    EXPECT_EQ(b.ackFailures, 0) << bytes;
+  }
+}
+
+// An acknowledgement that cannot be queued ends the connection; one sent
+// while a message behind the highest number seen is missing asks for it.
+TEST_F(ChannelSendTest, AFailedAcknowledgementEndsTheConnectionAndAGapIsAskedForWithIt) {
+  Connect();
+  bool lose = true;
+  a_.drop = [&lose] { return lose; };
+  SendData(&a_, AppData({1}), 1);  // number 2, lost
+  lose = false;
+  SendData(&a_, AppData({2}), 1);  // number 4, held
+  b_.drop = [] { return true; };
+  b_.Process();
+  b_.sent.clear();
+  fixture_.Advance(b_.silenceTimeout / 4);
+  ChannelAckStep(&b_.channel, &b_);
+  EXPECT_EQ(b_.CountSent(kChannelAckOnly), 1u);
+  EXPECT_EQ(b_.CountSent(kChannelResendRequest), 1u);
+  EXPECT_EQ(b_.ackFailures, 0);
+  // The queue refuses the next acknowledgement.
+  b_.refuseQueue = true;
+  fixture_.Advance(b_.silenceTimeout / 4);
+  ChannelAckStep(&b_.channel, &b_);
+  EXPECT_EQ(b_.ackFailures, 1);
 }
 
 TEST_F(ChannelSendTest, AGapIsAskedForAfter200msThenEvery500ms) {
@@ -359,7 +425,7 @@ TEST_F(ChannelSendTest, RepeatsOfKeptMessagesGoPackedAheadOfTheNewOne) {
   EXPECT_EQ(delivered[2].second, (Bytes{3, 3, 3}));
 }
 
-TEST_F(ChannelSendTest, AReliableMessageWaitsInTheQueueWhileTheStoreIsFull) {
+TEST_F(ChannelSendTest, AReliableMessageWaitsInTheQueueWhileTheStoreIsFullAndLaterOnesGo) {
   a_.state = kChannelStateConnected;
   a_.peer = nullptr;
   const Bytes big(2 + 1000, 0);
@@ -369,9 +435,12 @@ TEST_F(ChannelSendTest, AReliableMessageWaitsInTheQueueWhileTheStoreIsFull) {
   EXPECT_EQ(a_.channel.resendBuffer.used, 8u * (kChannelHeaderBytes + 1000));
   EXPECT_EQ(a_.sent.size(), 8u);
   EXPECT_EQ(a_.queue.used, kChannelHeaderBytes + 1000);
-  // An unreliable message behind it waits too; refused sizes queue nothing.
+  // An unreliable message behind it goes, the reliable one stays in place;
+  // refused sizes queue nothing.
   EXPECT_EQ(SendData(&a_, AppData({1}), 0), 1u);
-  EXPECT_EQ(a_.sent.size(), 8u);
+  ASSERT_EQ(a_.sent.size(), 9u);
+  EXPECT_EQ(a_.sent.back().size(), kChannelHeaderBytes + 1u);
+  EXPECT_EQ(a_.queue.used, kChannelHeaderBytes + 1000);
   EXPECT_EQ(SendData(&a_, Bytes{7}, 1), 0u);
   EXPECT_EQ(SendData(&a_, Bytes(2 + 2048, 0), 0), 0u);
   // Acknowledged, the store has room and the queue goes.

@@ -153,4 +153,27 @@ TEST_F(ElementPayloadTest, AssigningABufferWithoutDataKeepsTheDestinationsData) 
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(to.data), 3), "abc");
 }
 
+// The value list record's reset empties the values, the word and both texts
+// and keeps the record usable; an empty one frees nothing.
+TEST_F(ElementPayloadTest, TheValueListRecordResetEmptiesItAndKeepsItUsable) {
+  ElementListTexts record;
+  record.Reset();
+  EXPECT_EQ(record.elements.data, nullptr);
+  const Id64 id(42);
+  ASSERT_EQ(RefVectorPushBack(&record.elements, &id), 1u);
+  record.word = 9;
+  ASSERT_EQ(OnlineStringAssign(&record.textA, "first"), 1u);
+  ASSERT_EQ(OnlineStringAssign(&record.textB, "second"), 1u);
+  record.Reset();
+  EXPECT_EQ(record.elements.count, 0u);
+  EXPECT_EQ(record.elements.data, nullptr);
+  EXPECT_EQ(record.word, 0u);
+  EXPECT_EQ(OnlineStringText(&record.textA), std::string());
+  EXPECT_EQ(OnlineStringText(&record.textB), std::string());
+  ASSERT_EQ(OnlineStringAssign(&record.textA, "again"), 1u);
+  ASSERT_EQ(RefVectorPushBack(&record.elements, &id), 1u);
+  EXPECT_EQ(OnlineStringText(&record.textA), std::string("again"));
+  EXPECT_EQ(record.elements.data[0].value, 42u);
+}
+
 }  // namespace

@@ -120,6 +120,48 @@ TEST_F(NotificationHubTest, ListenersAreUniqueAndHearEveryEventBeforeTheTasks) {
   EXPECT_EQ(second.heard, expected);
 }
 
+class PeerMessageListener53 : public HubListener {
+ public:
+  void OnHubEvent(const HubEvent* e) override {
+    const auto* m = dynamic_cast<const PeerMessageEvent*>(e);
+    if (m == nullptr) return;
+    types.push_back(m->type);
+    kinds.push_back(m->code);
+    senders.push_back(m->sender.value);
+    pointers.push_back(m->data);
+    payloads.emplace_back(m->data, m->data + m->length);
+  }
+  std::vector<uint32_t> types, kinds;
+  std::vector<uint64_t> senders;
+  std::vector<const uint8_t*> pointers;
+  std::vector<std::vector<uint8_t>> payloads;
+};
+
+// A posted message reaches the listeners as a type-1 event with the sender,
+// the kind and the hub's own copy of the payload; without memory for the
+// copy nothing is delivered.
+TEST_F(NotificationHubTest, APostedMessageIsDeliveredWithItsOwnCopyOfThePayload) {
+  PeerMessageListener53 listener;
+  ASSERT_EQ(hub_->AddListener(&listener), 1u);
+  const uint8_t bytes[] = {7, 8, 9};
+  const Id64 sender(0x0009000012345678u);
+  EXPECT_EQ(PostVoiceMessage(hub_, &sender, 5, bytes, 3), 1u);
+  EXPECT_EQ(PostVoiceMessage(hub_, &sender, 6, nullptr, 4), 1u);  // no payload: an empty one
+  ASSERT_EQ(listener.types.size(), 2u);
+  EXPECT_EQ(listener.types, (std::vector<uint32_t>{1, 1}));
+  EXPECT_EQ(listener.kinds, (std::vector<uint32_t>{5, 6}));
+  EXPECT_EQ(listener.senders[0], sender.value);
+  EXPECT_NE(listener.pointers[0], bytes);
+  EXPECT_EQ(listener.payloads[0], (std::vector<uint8_t>{7, 8, 9}));
+  EXPECT_TRUE(listener.payloads[1].empty());
+  EXPECT_EQ(PostVoiceMessage(hub_, nullptr, 5, bytes, 3), 0u);
+  SetOnlineAllocHook([](uint32_t, uint32_t, uint32_t) -> void* { return nullptr; });
+  EXPECT_EQ(PostVoiceMessage(hub_, &sender, 5, bytes, 3), 0u);
+  SetOnlineAllocHook(OnlineHeapAllocHook);
+  EXPECT_EQ(listener.types.size(), 2u);
+  hub_->RemoveListener(&listener);
+}
+
 TEST_F(NotificationHubTest, AListenerMayLeaveWhileTold) {
   RecordingListener leaving, staying;
   leaving.hub = hub_;

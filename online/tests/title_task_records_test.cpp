@@ -75,4 +75,15 @@ TEST(TitleTaskRecordsTest, ResetsAndClones) {
   EXPECT_EQ(HeapSumUsedBytes(&fixture.heap), used);
 }
 
+// An enumeration result record's reset zeroes its 208-byte item and keeps
+// its word.
+TEST(TitleTaskRecordsTest, ABlockEntryResetZeroesTheItemAndKeepsTheWord) {
+  BlockEntry entry;
+  entry.word = 2;
+  for (uint32_t i = 0; i < kBlockEntryBytes; ++i) entry.block[i] = uint8_t(i + 1);
+  entry.Reset();
+  EXPECT_EQ(entry.word, 2u);
+  for (uint32_t i = 0; i < kBlockEntryBytes; ++i) ASSERT_EQ(entry.block[i], 0u) << i;
+}
+
 }  // namespace

@@ -87,4 +87,35 @@ TEST_F(VoiceContainersTest, BufferAppendsExactly) {
   EXPECT_EQ(buffer.allocated | buffer.length, 0u);
 }
 
+// A copy takes the whole block, not only the used bytes, and the source's
+// words; onto itself the buffer is kept; without memory the copy is empty.
+TEST_F(VoiceContainersTest, BufferCopyTakesTheWholeBlock) {
+  VoiceBuffer source;
+  const uint8_t a[] = {1, 2, 3};
+  ASSERT_EQ(BufferAppend(&source, a, 3), 1u);
+  source.length = 2;  // fewer used than the block holds
+  source.spare = 7;
+  source.stamp = 0x1122334455667788u;
+  VoiceBuffer copy;
+  ASSERT_EQ(BufferAppend(&copy, a, 1), 1u);  // an old block, replaced
+  ASSERT_EQ(VoiceDataBufferCopy(&copy, &source), 1u);
+  ASSERT_NE(copy.bytes, source.bytes);
+  EXPECT_EQ(copy.allocated, 3u);
+  EXPECT_EQ(copy.length, 2u);
+  EXPECT_EQ(copy.spare, 7u);
+  EXPECT_EQ(copy.stamp, source.stamp);
+  EXPECT_EQ(std::vector<uint8_t>(copy.bytes, copy.bytes + 3), (std::vector<uint8_t>{1, 2, 3}));
+  ASSERT_EQ(VoiceDataBufferCopy(&copy, &copy), 1u);
+  EXPECT_EQ(copy.length, 2u);
+  EXPECT_EQ(copy.bytes[2], 3u);
+  VoiceBuffer empty;
+  ASSERT_EQ(VoiceDataBufferCopy(&copy, &empty), 1u);
+  EXPECT_EQ(copy.bytes, nullptr);
+  EXPECT_EQ(copy.allocated | copy.length, 0u);
+  SetOnlineAllocHook([](uint32_t, uint32_t, uint32_t) -> void* { return nullptr; });
+  EXPECT_EQ(VoiceDataBufferCopy(&copy, &source), 0u);
+  EXPECT_EQ(copy.bytes, nullptr);
+  EXPECT_EQ(copy.allocated | copy.length | copy.spare, 0u);
+}
+
 }  // namespace

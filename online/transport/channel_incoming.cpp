@@ -27,7 +27,7 @@ void ChannelDeliverHeld(ReliableChannel* channel, ChannelConnection* connection)
       return;
     }
     if (!SeqSame(h.sequence, channel->expectedSequence)) return;
-    if (!connection->DeliveryHasRoom(size)) return;
+    if (!connection->OutgoingHasRoom(size) || !connection->DeliveryHasRoom(size)) return;
     ChannelDeliverToRing(connection, h, hold.data + kChannelHeaderBytes, h.payloadLength);
     TransportBufferErase(&hold, 0, size);
     channel->expectedSequence = uint16_t(channel->expectedSequence + 2);
@@ -77,7 +77,10 @@ int32_t ChannelOnReliableData(ReliableChannel* channel, ChannelConnection* conne
 int32_t ChannelOnUnreliableData(ReliableChannel*, ChannelConnection* connection,
                                 const TransportMessageHeader& header, const uint8_t* payload,
                                 uint32_t length) {
-  ChannelDeliverToRing(connection, header, payload, length);
+  // Header and payload go in together or not at all (unreliable data is
+  // dropped), so the ring never holds a header without its payload.
+  if (connection->DeliveryHasRoom(kChannelHeaderBytes + length))
+    ChannelDeliverToRing(connection, header, payload, length);
   return int32_t(length);
 }
 

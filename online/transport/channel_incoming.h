@@ -53,6 +53,12 @@ class ChannelConnection {
   virtual void OnSilence() {}
   // Leaves the shared socket of its port; the socket word becomes -1.
   virtual void DetachFromPort() {}
+  // Room for `count` more bytes in the connection's outgoing queue; held
+  // messages are delivered only while it has some.
+  virtual bool OutgoingHasRoom(uint32_t) { return true; }
+  // An acknowledgement could not go out: the socket is closed and the
+  // connection ends (its status 5).
+  virtual void OnAckSendFailed() {}
 };
 
 // Parses every whole message in the incoming buffer and dispatches it; a

@@ -166,9 +166,21 @@ void ChannelCheckGap(ReliableChannel* channel, ChannelConnection* connection) {
   RestartTimer(&channel->gapTimer);
 }
 
+void ChannelAckStep(ReliableChannel* channel, ChannelConnection* connection) {
+  const uint32_t limit = connection->GetSilenceTimeout() / 4;
+  if (TimerElapsedMs(&channel->lastSendTimer) < limit &&
+      channel->reliableBytesSinceSend < kChannelAckPayloadBytes)
+    return;
+  if (ChannelSendAck(channel, connection) == 0) connection->OnAckSendFailed();
+  RestartTimer(&channel->lastSendTimer);
+  // Something behind the highest number seen is still missing (compared in
+  // the 16-bit number space, so the wrap past 65535 asks for nothing).
+  if (uint16_t(channel->expectedSequence - 2) != channel->receiveMark)
+    ChannelSendResendRequest(channel, connection);
+}
+
 void ChannelTimersStep(ReliableChannel* channel, ChannelConnection* connection) {
-  if (channel->reliableBytesSinceSend != 0 && TimerElapsedMs(&channel->lastSendTimer) >= kChannelAckDelayMs)
-    ChannelSendAck(channel, connection);
+  ChannelAckStep(channel, connection);
   if (connection->SilenceExpired()) connection->OnSilence();
 }
 
@@ -180,19 +192,25 @@ void ChannelPeriodicStep(ReliableChannel* channel, ChannelConnection* connection
 
 uint32_t ConnectionFlushQueue(ReliableChannel* channel, ChannelConnection* connection,
                               TransportBuffer* queue) {
-  while (queue->used != 0) {
-    const uint32_t size = QueuedMessageSize(queue->data, queue->used);
+  uint32_t offset = 0;
+  while (queue->used > offset) {
+    uint8_t* message = queue->data + offset;
+    const uint32_t size = QueuedMessageSize(message, queue->used - offset);
     if (size == 0) {
       // Only whole messages are queued; anything else cannot be framed.
-      TransportBufferErase(queue, 0, 0);
+      TransportBufferErase(queue, offset, 0);
       break;
     }
-    const bool reliable = IsReliable(queue->data);
-    // A reliable message waits until the kept messages have room for it.
-    if (reliable && !ChannelUnackedHasRoom(channel, size)) break;
-    if (connection->TransportSend(queue->data, size) < 0) return 0;
-    if (reliable) ChannelStoreUnacked(channel, queue->data, size);
-    TransportBufferErase(queue, 0, size);
+    const bool reliable = IsReliable(message);
+    // A reliable message waits in place until the kept messages have room
+    // for it; the ones after it go.
+    if (reliable && !ChannelUnackedHasRoom(channel, size)) {
+      offset += size;
+      continue;
+    }
+    if (connection->TransportSend(message, size) < 0) return 0;
+    if (reliable) ChannelStoreUnacked(channel, message, size);
+    TransportBufferErase(queue, offset, size);
   }
   RestartTimer(&channel->lastSendTimer);
   return 1;

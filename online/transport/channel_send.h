@@ -62,8 +62,16 @@ int32_t ChannelOnDisconnectAck(ReliableChannel* channel, ChannelConnection* conn
 // A resend request once the gap timer has run its delay (first 200 ms,
 // then every 500 ms while the gap lasts).
 void ChannelCheckGap(ReliableChannel* channel, ChannelConnection* connection);
-// Timer work of a connected channel: an acknowledgement-only message once
-// reliable data has waited kChannelAckDelayMs for one of ours, and the
+// An acknowledgement is owed after this many reliable payload bytes since
+// our last header, whatever the time.
+inline constexpr uint32_t kChannelAckPayloadBytes = 512;
+// An acknowledgement-only message once a quarter of the connection's
+// time-out has passed since our last header, or once kChannelAckPayloadBytes
+// of reliable data came in; a failed one ends the connection
+// (ChannelConnection::OnAckSendFailed). A gap behind the highest number seen
+// is asked for again with it.
+void ChannelAckStep(ReliableChannel* channel, ChannelConnection* connection);
+// Timer work of a connected channel: the acknowledgement step and the
 // connection's silence handling.
 void ChannelTimersStep(ReliableChannel* channel, ChannelConnection* connection);
 // Held messages in order, the gap, the timers.
@@ -71,9 +79,9 @@ void ChannelPeriodicStep(ReliableChannel* channel, ChannelConnection* connection
 
 // The connection's outgoing queue of whole channel messages: each sent as
 // its own datagram (a reliable one only when the kept messages have room
-// for it, and kept once sent; without room it waits in the queue with what
-// follows it). 0 after a negative send (the unsent messages stay), else 1;
-// the last-sent timer restarts.
+// for it, and kept once sent; without room it stays in the queue and the
+// messages after it go). 0 after a negative send (the unsent messages stay),
+// else 1; the last-sent timer restarts.
 uint32_t ConnectionFlushQueue(ReliableChannel* channel, ChannelConnection* connection,
                               TransportBuffer* queue);
 // The same queue packed: as many whole messages per datagram as fit below

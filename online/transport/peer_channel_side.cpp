@@ -5,6 +5,7 @@
 #include "online/transport/channel_send.h"
 #include "online/transport/port_endpoint.h"
 #include "online/transport/transport_ring.h"
+#include "online/transport/udp_connection.h"
 
 bool PeerChannelSide::DeliveryHasRoom(uint32_t count) {
   return TransportRingHasRoom(connection->incoming, count);
@@ -57,6 +58,13 @@ void PeerChannelSide::OnSilence() {
 }
 
 void PeerChannelSide::DetachFromPort() { DetachFromPortEndpoint(connection); }
+
+bool PeerChannelSide::OutgoingHasRoom(uint32_t count) { return ConnectionHasRoom(connection, count) != 0; }
+
+void PeerChannelSide::OnAckSendFailed() {
+  DetachFromPortEndpoint(connection);
+  connection->closeReason = kConnectionStatusClosed;
+}
 
 PeerChannelSide* ConnectionChannelSide(PeerConnection* connection) {
   connection->layer.side.connection = connection;

@@ -28,6 +28,8 @@ class PeerChannelSide : public ChannelConnection {
   bool SilenceExpired() override;
   void OnSilence() override;
   void DetachFromPort() override;
+  void OnAckSendFailed() override;
+  bool OutgoingHasRoom(uint32_t count) override;
 
   PeerConnection* connection = nullptr;
 };
