@@ -27,8 +27,6 @@ namespace lw = lobby_wire;
 
 uint32_t gLobbyAuthorityWord = 0;
 
-namespace lobby {
-
 uint32_t UserSlotRecord::State() const { return LoadBE32(bytes.data() + lw::kState); }
 void UserSlotRecord::SetState(uint32_t state) { StoreBE32(bytes.data() + lw::kState, state); }
 uint32_t UserSlotRecord::UserKey() const { return LoadBE32(bytes.data() + lw::kMember + lw::kUserKey); }
@@ -42,6 +40,25 @@ uint32_t UserSlotRecord::IdAux() const { return LoadBE32(bytes.data() + lw::kIdP
 void UserSlotRecord::SetIdPair(uint32_t id, uint32_t aux) {
   StoreBE32(bytes.data() + lw::kIdPair, id);
   StoreBE32(bytes.data() + lw::kIdPair + 4, aux);
+}
+
+void UserSlotRecord::Reset() {
+  SetState(lw::kStateFree);
+  lobby::ResetMemberInfo(Member());
+  lobby::ResetIdPair(bytes.data() + lw::kIdPair);
+  lobby::ClearRecordSummary(Summary());
+  std::fill_n(PlayerImage(), lw::kPlayerImageBytes, uint8_t{0});
+}
+
+namespace lobby {
+
+void ResetIdPair(uint8_t* idPair) {
+  StoreBE32(idPair, lw::kNoId);
+  StoreBE32(idPair + 4, lw::kNoIdAux);
+}
+
+void ResetUserSlotRecord(UserSlotRecord* record) {
+  if (record != nullptr) record->Reset();
 }
 
 void ResetMemberInfo(uint8_t* member) {
@@ -63,14 +80,6 @@ void PackRecordSummary(uint8_t* summary, const uint8_t* image) {
 void UnpackRecordSummary(const uint8_t* summary, uint8_t* image) {
   for (const lw::SummaryField& f : lw::kSummaryFields)
     std::memcpy(image + f.image, summary + f.summary, f.width);
-}
-
-void UserSlotRecord::Reset() {
-  SetState(lw::kStateFree);
-  ResetMemberInfo(Member());
-  SetIdPair(lw::kNoId, lw::kNoIdAux);
-  ClearRecordSummary(Summary());
-  std::fill_n(PlayerImage(), lw::kPlayerImageBytes, uint8_t{0});
 }
 
 }  // namespace lobby
@@ -202,6 +211,8 @@ class LibraryLobbyLink : public LobbyLink {
     CopyBlockFromOnlineRecord(&entry, block);
     return 1;
   }
+  uint32_t BeginLobbyServiceRequest() override { return ::BeginLobbyServiceRequest(gFrontEndState); }
+  int32_t SettleUserRequest() override { return CallRootEntryForUser(gFrontEndState, 0); }
   void LocalUserName(char* name) override {
     const GameRoot* root = GetGameRoot();
     const uint32_t user = root != nullptr ? root->head.words[RootHeadWord::kActiveUser] : 0;
@@ -210,7 +221,6 @@ class LibraryLobbyLink : public LobbyLink {
 };
 
 LibraryLobbyLink gLibraryLobbyLink;
-OnlineLobby* gOnlineLobby = nullptr;
 
 }  // namespace
 
@@ -225,14 +235,55 @@ void OnlineLobby::Reset() {
   localUserSlot = lw::kNoSlot;
   connectedPeers = 0;
   recordsInUse_ = 0;
+  optionWordB = 0;
+  optionWordC = 0;
   stage = 0;
   for (LobbyRequestSlot& slot : requestSlots) slot = LobbyRequestSlot{};
-  for (lobby::UserSlotRecord& record : records) record.Reset();
+  for (UserSlotRecord& record : records) lobby::ResetUserSlotRecord(&record);
   memberIds[0] = memberIds[1] = 0;
   ring = MessageRing{};
   for (uint32_t word = 0; word < uint32_t(kUserRecordFlagCount); ++word)
     SetUserRecordStatusWord(UserRecordStatusWord(word), 0);
   gIndexBDepartureWord = 0;
+}
+
+UserSlotRecord* OnlineLobby::GetUserSlotRecord(uint32_t n) {
+  return n < lw::kRecordCount ? &records[n] : nullptr;
+}
+const UserSlotRecord* OnlineLobby::GetUserSlotRecord(uint32_t n) const {
+  return n < lw::kRecordCount ? &records[n] : nullptr;
+}
+uint8_t* OnlineLobby::GetRecordSummary(uint32_t n) {
+  return n < lw::kRecordCount ? records[n].Summary() : nullptr;
+}
+uint8_t* OnlineLobby::GetPlayerRecordImage(uint32_t n) {
+  return n < lw::kRecordCount ? records[n].PlayerImage() : nullptr;
+}
+const uint8_t* OnlineLobby::GetPlayerRecordImage(uint32_t n) const {
+  return n < lw::kRecordCount ? records[n].PlayerImage() : nullptr;
+}
+void OnlineLobby::SetPlayerRecordImage(uint32_t n, const uint8_t* source) {
+  if (n < lw::kRecordCount && source != nullptr)
+    std::memcpy(records[n].PlayerImage(), source, lw::kPlayerImageBytes);
+}
+uint8_t* OnlineLobby::GetExtraBlock(uint32_t n) {
+  return n < lw::kRecordCount ? records[n].ExtraBlock() : nullptr;
+}
+const uint8_t* OnlineLobby::GetExtraBlock(uint32_t n) const {
+  return n < lw::kRecordCount ? records[n].ExtraBlock() : nullptr;
+}
+void OnlineLobby::SetUserState(uint32_t n, uint32_t value) {
+  if (n < lw::kRecordCount) records[n].SetState(value);
+}
+uint32_t OnlineLobby::GetUserKey(uint32_t n) const {
+  return n < lw::kRecordCount ? records[n].UserKey() : lw::kNoUserKey;
+}
+void OnlineLobby::SetUserStateByFlag(uint32_t n, uint32_t flag) {
+  SetUserState(n, flag != 0 ? lw::kStateCommitted : lw::kStateUncommitted);
+}
+const void* OnlineLobby::GetLobbyClassTag() const {
+  static const char kOnlineLobbyClassTag[] = "OnlineLobby";
+  return kOnlineLobbyClassTag;
 }
 
 void OnlineLobby::AppendRingMessage(const char* text, uint32_t code) {
@@ -299,14 +350,14 @@ uint32_t OnlineLobby::GetUserRecordWordB(uint32_t n) const {
 }
 
 uint32_t OnlineLobby::BeginLobbyRequest() {
-  const uint32_t started = BeginLobbyServiceRequest(gFrontEndState);
+  const uint32_t started = link_->BeginLobbyServiceRequest();
   if (started != 0) stage = 21;
   return started;
 }
 
 uint32_t OnlineLobby::PollLobbyRequest() {
   if (stage != 21) return 1;
-  const int32_t r = CallRootEntryForUser(gFrontEndState, 0);
+  const int32_t r = link_->SettleUserRequest();
   if (r == 0) return 0;
   if (r == 1) stage = 22;
   return 1;
@@ -748,24 +799,34 @@ void OnlineLobby::OnPeerLeft(uint32_t key) {
 
 // --- Lifetime and routing --------------------------------------------------
 
-OnlineLobby* GetOnlineLobby() { return gOnlineLobby; }
+OnlineContextHolder gOnlineContextHolder;
 
-uint32_t CreateOnlineLobby() {
-  if (gOnlineLobby != nullptr) return 0;
-  ScopedThreadHeap heap(frontend_data::kOnlineHeapCategory);
-  gOnlineLobby = NewHeapObject<OnlineLobby>();
-  return gOnlineLobby != nullptr ? 1 : 0;
+OnlineLobby* GetGlobalContextEntry() { return gOnlineContextHolder.lobby; }
+
+void SetGlobalContextEntry(OnlineLobby* lobby) {
+  if (gOnlineContextHolder.ownsLobby != 0) ReleaseOnlineLobby(&gOnlineContextHolder);
+  gOnlineContextHolder.lobby = lobby;
+  gOnlineContextHolder.ownsLobby = 0;
 }
 
-uint32_t ReleaseOnlineLobby() {
-  if (gOnlineLobby == nullptr) return 0;
-  DeleteHeapObject(gOnlineLobby, 1);
-  gOnlineLobby = nullptr;
+uint32_t CreateOnlineLobby(OnlineContextHolder* holder) {
+  if (holder == nullptr || holder->lobby != nullptr) return 0;
+  ScopedThreadHeap heap(frontend_data::kOnlineHeapCategory);
+  holder->lobby = NewHeapObject<OnlineLobby>();
+  holder->ownsLobby = holder->lobby != nullptr ? 1 : 0;
+  return holder->lobby != nullptr ? 1 : 0;
+}
+
+uint32_t ReleaseOnlineLobby(OnlineContextHolder* holder) {
+  if (holder == nullptr || holder->lobby == nullptr) return 0;
+  if (holder->ownsLobby != 0) DeleteHeapObject(holder->lobby, 1);
+  holder->lobby = nullptr;
+  holder->ownsLobby = 0;
   return 1;
 }
 
 uint32_t RouteLobbyMessage(uint32_t senderKey, uint32_t id, const uint8_t* data, uint32_t size) {
-  OnlineLobby* lobbyObject = gOnlineLobby;
+  OnlineLobby* lobbyObject = GetGlobalContextEntry();
   if (lobbyObject == nullptr || id < lobby_wire::kFirstLobbyId || id > lobby_wire::kLastLobbyId) return 0;
   return lobbyObject->DispatchLobbyMessage(SessionMessageRecord{senderKey, id, data, size});
 }
