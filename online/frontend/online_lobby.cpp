@@ -511,7 +511,7 @@ uint32_t OnlineLobby::SendHello() {
   if (link_->IsHost() != 0) {
     uint8_t one[lw::kWordBytes];
     StoreBE32(one, 1);
-    OnReply(SessionMessageRecord{0, lw::kHelloReply, one, lw::kWordBytes});
+    OnHelloReply(SessionMessageRecord{0, lw::kHelloReply, one, lw::kWordBytes});
     return 1;
   }
   const uint32_t result = SendRequestWord(lw::kHello, 1);
@@ -570,6 +570,32 @@ uint32_t OnlineLobby::SendReplyWord(uint32_t key, uint32_t id, uint32_t answer) 
   return link_->SendSessionReply(SessionMessageRecord{key, id, payload, lw::kWordBytes});
 }
 
+uint32_t OnlineLobby::ReplyHello(uint32_t key, uint32_t a) { return SendReplyWord(key, lw::kHelloReply, a); }
+uint32_t OnlineLobby::ReplyJoin(uint32_t key, uint32_t a) { return SendReplyWord(key, lw::kJoinReply, a); }
+uint32_t OnlineLobby::ReplyChoice(uint32_t key, uint32_t a) {
+  return SendReplyWord(key, lw::kChoiceReply, a);
+}
+uint32_t OnlineLobby::ReplyUnchoose(uint32_t key, uint32_t a) {
+  return SendReplyWord(key, lw::kUnchooseReply, a);
+}
+uint32_t OnlineLobby::ReplyPlayerData(uint32_t key, uint32_t a) {
+  return SendReplyWord(key, lw::kPlayerDataReply, a);
+}
+uint32_t OnlineLobby::ReplyReady(uint32_t key, uint32_t a) { return SendReplyWord(key, lw::kReadyReply, a); }
+uint32_t OnlineLobby::ReplyUnready(uint32_t key, uint32_t a) {
+  return SendReplyWord(key, lw::kUnreadyReply, a);
+}
+uint32_t OnlineLobby::ReplyLock(uint32_t key, uint32_t a) { return SendReplyWord(key, lw::kLockReply, a); }
+uint32_t OnlineLobby::ReplyUnlock(uint32_t key, uint32_t a) {
+  return SendReplyWord(key, lw::kUnlockReply, a);
+}
+uint32_t OnlineLobby::ReplyCommit(uint32_t key, uint32_t a) {
+  return SendReplyWord(key, lw::kCommitReply, a);
+}
+uint32_t OnlineLobby::ReplyUncommit(uint32_t key, uint32_t a) {
+  return SendReplyWord(key, lw::kUncommitReply, a);
+}
+
 void OnlineLobby::BroadcastRecord(uint32_t n) {
   if (n >= lw::kRecordCount) return;
   const uint32_t sent = link_->SendSessionMessage(
@@ -603,6 +629,18 @@ uint32_t OnlineLobby::OnReply(const SessionMessageRecord& message) {
   return 0;
 }
 
+uint32_t OnlineLobby::OnHelloReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnJoinReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnChoiceReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnUnchooseReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnPlayerDataReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnReadyReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnUnreadyReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnLockReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnUnlockReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnCommitReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnUncommitReply(const SessionMessageRecord& m) { return OnReply(m); }
+
 uint32_t OnlineLobby::OnHello(const SessionMessageRecord& message) {
   const uint32_t count = GetLobbyRecordCount();
   for (uint32_t n = 0; n < count; ++n) {
@@ -612,7 +650,7 @@ uint32_t OnlineLobby::OnHello(const SessionMessageRecord& message) {
     requestSlots[1].state = sent != 0 ? 2 : 3;
     MarkLobbyUpdated();
   }
-  SendReplyWord(message.key, lw::kHelloReply, lw::kAccepted);
+  ReplyHello(message.key, lw::kAccepted);
   return 1;
 }
 
@@ -648,103 +686,136 @@ uint32_t OnlineLobby::OnStateSync(const SessionMessageRecord& message, uint32_t 
   return 1;
 }
 
-uint32_t OnlineLobby::OnRequest(const SessionMessageRecord& message) {
-  const uint32_t key = message.key;
-  const uint32_t sender = FindUserByKey(key);
-  const bool senderValid = sender < lw::kRecordCount;
+uint32_t OnlineLobby::SenderRecord(const SessionMessageRecord& message) const {
+  return FindUserByKey(message.key);
+}
+
+uint32_t OnlineLobby::OnJoin(const SessionMessageRecord& message) {
+  uint8_t member[lw::kMemberInfoBytes];
+  std::memcpy(member, message.data, lw::kMemberInfoBytes);
+  StoreBE32(member + lw::kUserKey, message.key);
+  TerminateMemberName(member);
   uint32_t answer = lw::kRefused;
-  uint32_t replyId = message.id + 1;
-  switch (message.id) {
-    case lw::kJoin: {
-      uint8_t member[lw::kMemberInfoBytes];
-      std::memcpy(member, message.data, lw::kMemberInfoBytes);
-      StoreBE32(member + lw::kUserKey, key);
-      TerminateMemberName(member);
-      const uint32_t k = LoadBE32(member + lw::kSlotWord);
-      if (k < lw::kRecordCount && IsUserSlotInUse(k) == 0) {
-        StoreMemberInfo(k, member);
-        memberIds[k] = link_->GetUserIdForKey(key);
-        BroadcastRecord(k);
-        answer = lw::kAccepted;
-      }
-      break;
-    }
-    case lw::kChoice: {
-      const uint32_t id = LoadBE32(message.data);
-      const uint32_t aux = LoadBE32(message.data + 4);
-      if (senderValid && IsIdFreeForUsers(id) != 0) {
-        SetUserIdPair(sender, id, aux);
-        BroadcastRecord(sender);
-        answer = lw::kAccepted;
-      }
-      break;
-    }
-    case lw::kUnchoose: {
-      const uint32_t k = LoadBE32(message.data);
-      if (IsRecordAtLevel(k, 3) != 0) {
-        SetUserIdPair(k, lw::kNoId, lw::kNoIdAux);
-        BroadcastRecord(k);
-        answer = lw::kAccepted;
-      }
-      break;
-    }
-    case lw::kPlayerData:
-      if (senderValid) {
-        StoreReceivedRecordImage(sender, message.data);
-        BroadcastRecord(sender);
-        answer = lw::kAccepted;
-      }
-      break;
-    case lw::kReady:
-      if (senderValid) {
-        records[sender].SetState(lw::kStateReady);
-        BroadcastState(sender);
-        answer = lw::kAccepted;
-      }
-      break;
-    case lw::kUnready: {
-      const uint32_t k = LoadBE32(message.data);
-      if (IsRecordAtLevel(k, 4) != 0) {
-        records[k].SetState(lw::kStateData);
-        BroadcastState(k);
-        answer = lw::kAccepted;
-      }
-      break;
-    }
-    case lw::kLock:
-      if (senderValid) {
-        records[sender].SetState(lw::kStateLocked);
-        BroadcastRecord(sender);
-        answer = lw::kAccepted;
-      }
-      break;
-    case lw::kUnlock: {
-      const uint32_t k = LoadBE32(message.data);
-      if (IsRecordAtLevel(k, 5) != 0) {
-        records[k].SetState(lw::kStateData);
-        BroadcastRecord(k);
-        answer = lw::kAccepted;
-      }
-      break;
-    }
-    case lw::kCommit:
-      if (senderValid) {
-        records[sender].SetState(lw::kStateCommitted);
-        BroadcastState(sender);
-        answer = lw::kAccepted;
-      }
-      break;
-    case lw::kUncommit:
-      if (senderValid && AllRecordsCommitted() == 0) {
-        records[sender].SetState(lw::kStateUncommitted);
-        BroadcastRecord(sender);
-        answer = lw::kAccepted;
-      }
-      break;
-    default:
-      return 0;
+  const uint32_t k = LoadBE32(member + lw::kSlotWord);
+  if (k < lw::kRecordCount && IsUserSlotInUse(k) == 0) {
+    StoreMemberInfo(k, member);
+    memberIds[k] = link_->GetUserIdForKey(message.key);
+    BroadcastRecord(k);
+    answer = lw::kAccepted;
   }
-  SendReplyWord(key, replyId, answer);
+  ReplyJoin(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnChoice(const SessionMessageRecord& message) {
+  const uint32_t sender = SenderRecord(message);
+  const uint32_t id = LoadBE32(message.data);
+  const uint32_t aux = LoadBE32(message.data + 4);
+  uint32_t answer = lw::kRefused;
+  if (sender < lw::kRecordCount && IsIdFreeForUsers(id) != 0) {
+    SetUserIdPair(sender, id, aux);
+    BroadcastRecord(sender);
+    answer = lw::kAccepted;
+  }
+  ReplyChoice(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnUnchoose(const SessionMessageRecord& message) {
+  const uint32_t k = LoadBE32(message.data);
+  uint32_t answer = lw::kRefused;
+  if (IsRecordAtLevel(k, 3) != 0) {
+    uint8_t pair[lw::kIdPairBytes];
+    lobby::ResetIdPair(pair);
+    SetUserIdPair(k, LoadBE32(pair), LoadBE32(pair + 4));
+    BroadcastRecord(k);
+    answer = lw::kAccepted;
+  }
+  ReplyUnchoose(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnPlayerData(const SessionMessageRecord& message) {
+  const uint32_t sender = SenderRecord(message);
+  uint32_t answer = lw::kRefused;
+  if (sender < lw::kRecordCount) {
+    StoreReceivedRecordImage(sender, message.data);
+    BroadcastRecord(sender);
+    answer = lw::kAccepted;
+  }
+  ReplyPlayerData(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnReady(const SessionMessageRecord& message) {
+  const uint32_t sender = SenderRecord(message);
+  uint32_t answer = lw::kRefused;
+  if (sender < lw::kRecordCount) {
+    SetUserState(sender, lw::kStateReady);
+    BroadcastState(sender);
+    answer = lw::kAccepted;
+  }
+  ReplyReady(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnUnready(const SessionMessageRecord& message) {
+  const uint32_t k = LoadBE32(message.data);
+  uint32_t answer = lw::kRefused;
+  if (IsRecordAtLevel(k, 4) != 0) {
+    SetUserState(k, lw::kStateData);
+    BroadcastState(k);
+    answer = lw::kAccepted;
+  }
+  ReplyUnready(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnLock(const SessionMessageRecord& message) {
+  const uint32_t sender = SenderRecord(message);
+  uint32_t answer = lw::kRefused;
+  if (sender < lw::kRecordCount) {
+    SetUserState(sender, lw::kStateLocked);
+    BroadcastRecord(sender);
+    answer = lw::kAccepted;
+  }
+  ReplyLock(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnUnlock(const SessionMessageRecord& message) {
+  const uint32_t k = LoadBE32(message.data);
+  uint32_t answer = lw::kRefused;
+  if (IsRecordAtLevel(k, 5) != 0) {
+    SetUserState(k, lw::kStateData);
+    BroadcastRecord(k);
+    answer = lw::kAccepted;
+  }
+  ReplyUnlock(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnCommit(const SessionMessageRecord& message) {
+  const uint32_t sender = SenderRecord(message);
+  uint32_t answer = lw::kRefused;
+  if (sender < lw::kRecordCount) {
+    SetUserStateByFlag(sender, 1);
+    BroadcastState(sender);
+    answer = lw::kAccepted;
+  }
+  ReplyCommit(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnUncommit(const SessionMessageRecord& message) {
+  const uint32_t sender = SenderRecord(message);
+  uint32_t answer = lw::kRefused;
+  if (sender < lw::kRecordCount && AllRecordsCommitted() == 0) {
+    SetUserStateByFlag(sender, 0);
+    BroadcastRecord(sender);
+    answer = lw::kAccepted;
+  }
+  ReplyUncommit(message.key, answer);
   return 1;
 }
 
@@ -769,9 +840,70 @@ uint32_t OnlineLobby::DispatchLobbyMessage(const SessionMessageRecord& message) 
       case lw::kStateSync1:
         result = OnStateSync(message, message.id - lw::kStateSync0);
         break;
+      case lw::kHelloReply:
+        result = OnHelloReply(message);
+        break;
+      case lw::kJoin:
+        result = OnJoin(message);
+        break;
+      case lw::kJoinReply:
+        result = OnJoinReply(message);
+        break;
+      case lw::kChoice:
+        result = OnChoice(message);
+        break;
+      case lw::kChoiceReply:
+        result = OnChoiceReply(message);
+        break;
+      case lw::kUnchoose:
+        result = OnUnchoose(message);
+        break;
+      case lw::kUnchooseReply:
+        result = OnUnchooseReply(message);
+        break;
+      case lw::kPlayerData:
+        result = OnPlayerData(message);
+        break;
+      case lw::kPlayerDataReply:
+        result = OnPlayerDataReply(message);
+        break;
+      case lw::kReady:
+        result = OnReady(message);
+        break;
+      case lw::kReadyReply:
+        result = OnReadyReply(message);
+        break;
+      case lw::kUnready:
+        result = OnUnready(message);
+        break;
+      case lw::kUnreadyReply:
+        result = OnUnreadyReply(message);
+        break;
+      case lw::kLock:
+        result = OnLock(message);
+        break;
+      case lw::kLockReply:
+        result = OnLockReply(message);
+        break;
+      case lw::kUnlock:
+        result = OnUnlock(message);
+        break;
+      case lw::kUnlockReply:
+        result = OnUnlockReply(message);
+        break;
+      case lw::kCommit:
+        result = OnCommit(message);
+        break;
+      case lw::kCommitReply:
+        result = OnCommitReply(message);
+        break;
+      case lw::kUncommit:
+        result = OnUncommit(message);
+        break;
+      case lw::kUncommitReply:
+        result = OnUncommitReply(message);
+        break;
       default:
-        // Replies have odd ids; requests even ones.
-        result = (message.id & 1) != 0 ? OnReply(message) : OnRequest(message);
         break;
     }
   }
@@ -783,8 +915,8 @@ void OnlineLobby::OnPeerLeft(uint32_t key) {
   if (link_->IsHost() != 0) {
     const uint32_t count = GetLobbyRecordCount();
     for (uint32_t n = 0; n < count; ++n) {
-      if (IsUserSlotInUse(n) != 0 && records[n].UserKey() == key) {
-        records[n].Reset();
+      if (IsUserSlotInUse(n) != 0 && GetUserKey(n) == key) {
+        lobby::ResetUserSlotRecord(GetUserSlotRecord(n));
         BroadcastRecord(n);
         break;
       }

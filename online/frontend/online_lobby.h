@@ -233,6 +233,49 @@ class OnlineLobby {
   uint32_t SendCommit();
   uint32_t SendUncommit();
   uint32_t SendReplyWord(uint32_t key, uint32_t id, uint32_t answer);
+  // Reply senders: the one-word answer to the peer with the key.
+  uint32_t ReplyHello(uint32_t key, uint32_t answer);
+  uint32_t ReplyJoin(uint32_t key, uint32_t answer);
+  uint32_t ReplyChoice(uint32_t key, uint32_t answer);
+  uint32_t ReplyUnchoose(uint32_t key, uint32_t answer);
+  uint32_t ReplyPlayerData(uint32_t key, uint32_t answer);
+  uint32_t ReplyReady(uint32_t key, uint32_t answer);
+  uint32_t ReplyUnready(uint32_t key, uint32_t answer);
+  uint32_t ReplyLock(uint32_t key, uint32_t answer);
+  uint32_t ReplyUnlock(uint32_t key, uint32_t answer);
+  uint32_t ReplyCommit(uint32_t key, uint32_t answer);
+  uint32_t ReplyUncommit(uint32_t key, uint32_t answer);
+
+  // Receivers, each of a message of its exact size (the dispatcher checks
+  // it): 1 once handled.
+  uint32_t OnHello(const SessionMessageRecord& message);
+  uint32_t OnRecordSync(const SessionMessageRecord& message, uint32_t n);
+  uint32_t OnStateSync(const SessionMessageRecord& message, uint32_t n);
+  // The reply receivers: request slot answered, the stage, the answer.
+  uint32_t OnHelloReply(const SessionMessageRecord& message);
+  uint32_t OnJoinReply(const SessionMessageRecord& message);
+  uint32_t OnChoiceReply(const SessionMessageRecord& message);
+  uint32_t OnUnchooseReply(const SessionMessageRecord& message);
+  uint32_t OnPlayerDataReply(const SessionMessageRecord& message);
+  uint32_t OnReadyReply(const SessionMessageRecord& message);
+  uint32_t OnUnreadyReply(const SessionMessageRecord& message);
+  uint32_t OnLockReply(const SessionMessageRecord& message);
+  uint32_t OnUnlockReply(const SessionMessageRecord& message);
+  uint32_t OnCommitReply(const SessionMessageRecord& message);
+  uint32_t OnUncommitReply(const SessionMessageRecord& message);
+  // The host's request receivers: each answers its sender once. A record
+  // index outside 0..1 (a payload slot word, or a sender without a record
+  // while both are in use) takes no action and is answered 2.
+  uint32_t OnJoin(const SessionMessageRecord& message);
+  uint32_t OnChoice(const SessionMessageRecord& message);
+  uint32_t OnUnchoose(const SessionMessageRecord& message);
+  uint32_t OnPlayerData(const SessionMessageRecord& message);
+  uint32_t OnReady(const SessionMessageRecord& message);
+  uint32_t OnUnready(const SessionMessageRecord& message);
+  uint32_t OnLock(const SessionMessageRecord& message);
+  uint32_t OnUnlock(const SessionMessageRecord& message);
+  uint32_t OnCommit(const SessionMessageRecord& message);
+  uint32_t OnUncommit(const SessionMessageRecord& message);
 
   // The dispatcher: the receiver's result, 0 for an id without one or a
   // payload of the wrong size.
@@ -245,10 +288,8 @@ class OnlineLobby {
   void BroadcastRecord(uint32_t n);
   void BroadcastState(uint32_t n);
   uint32_t OnReply(const SessionMessageRecord& message);
-  uint32_t OnHello(const SessionMessageRecord& message);
-  uint32_t OnRecordSync(const SessionMessageRecord& message, uint32_t n);
-  uint32_t OnStateSync(const SessionMessageRecord& message, uint32_t n);
-  uint32_t OnRequest(const SessionMessageRecord& message);
+  // The sender's record (`FindUserByKey` of its key).
+  uint32_t SenderRecord(const SessionMessageRecord& message) const;
 
   LobbyLink* link_;
   uint32_t recordsInUse_ = 0;
