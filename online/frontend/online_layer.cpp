@@ -161,25 +161,34 @@ void DestroyOnlineHeap(uint32_t tag) {
 FrameworkHeap* GetOnlineFrameworkHeap() { return GetOnlineHeap(fd::kOnlineHeapTagTable[0]); }
 
 // Sets the online state to 1 and clears the five users' outcome entries
-// and request slots.
+// and request slots (the library clears the handles while it runs).
 static void InitFrontEndStateEntries(FrontEndState* state) {
   state->stateWord = kOnlineWaitingForLink;
+  OnlineRoot* root = RootServiceGet();
   if (UserRecordTable* table = gUserRecordTable) {
     for (uint32_t u = 0; u < fd::kRequestSlotUsers; ++u) {
       table->stateWords[u] = kUserSlotIdle;
       table->resultWords[u] = 0;
-      StoreHandle(table, u, OperationRecord{});
+      OperationRecord handle = LoadHandle(table, u);
+      if (root != nullptr)
+        root->ApiClearOperationRecord(&handle);
+      else
+        handle = OperationRecord{};
+      StoreHandle(table, u, handle);
     }
   }
   for (OutcomeEntry& entry : state->outcomes) entry = OutcomeEntry{};
   ResetRecordFromDefaults(&state->sessionSettings);
 }
 
+void AllocateFrontEndState() { CreateHeapSingleton(gFrontEndState); }
+
 uint32_t CreateFrontEndState() {
   if (gFrontEndState != nullptr) return 0;
   ScopedThreadHeap heap(fd::kOnlineHeapCategory);
   CreateUserRecordTable();
-  if (CreateHeapSingleton(gFrontEndState) == nullptr) return 0;
+  AllocateFrontEndState();
+  if (gFrontEndState == nullptr) return 0;
   gFrontEndStateHandler = NewHeapObject<FrontEndStateHandler>();
   InitFrontEndStateEntries(gFrontEndState);
   return 1;

@@ -41,6 +41,9 @@ void DestroyOnlineHeap(uint32_t tag);
 // The FrontEndState (with its user record table and its frame handler),
 // once; 1 when created now.
 uint32_t CreateFrontEndState();
+// The object on the thread's heap, its pointer in the global (null when the
+// allocation failed).
+void AllocateFrontEndState();
 
 // The FrontEndState's per-frame run on the game thread.
 void FrontEndStateFrame(FrontEndState* state);
