@@ -367,15 +367,20 @@ void WatchActiveUserSignin(OnlineLayer* layer) {
     layer->signinWatch = 2;
 }
 
+uint32_t gSigninSuppressWord = 0;
+
 void LatchSigninLost(OnlineLayer* layer) {
-  if (layer->error == 0 && layer->signinWatch == 2) layer->error = 1;
+  if (gSigninSuppressWord == 0 && layer->error == 0 && layer->signinWatch == 2) layer->error = 1;
 }
 
 void OnlineLayerUpdate(OnlineLayer* layer) {
   if (layer == nullptr) return;
   switch (layer->state) {
     case kLayerCreated:
-      if (IsOnlineStateRunning() != 0) layer->state = kLayerActive;
+      if (IsOnlineStateRunning() != 0) {
+        gSigninSuppressWord = 0;
+        layer->state = kLayerActive;
+      }
       break;
     case kLayerActive:
       WatchActiveUserSignin(layer);

@@ -81,6 +81,10 @@ void ResetOnlineLayerWords();
 void EmptyLayerHook();
 void WatchActiveUserSignin(OnlineLayer* layer);
 void LatchSigninLost(OnlineLayer* layer);
+// The game root part's sign-in suppress word (kept here until the game root
+// carries it): while set the layer does not latch its sign-in error; the
+// layer clears it when it becomes active.
+extern uint32_t gSigninSuppressWord;
 // 1 while the layer exists.
 uint32_t OnlineLayerPresent();
 // The callers' names: the layer is active in state 2; aborted when its

@@ -26,6 +26,7 @@
 namespace lw = lobby_wire;
 
 uint32_t gLobbyAuthorityWord = 0;
+uint32_t gLobbyDepartureIgnoreWord = 0;
 
 uint32_t UserSlotRecord::State() const { return LoadBE32(bytes.data() + lw::kState); }
 void UserSlotRecord::SetState(uint32_t state) { StoreBE32(bytes.data() + lw::kState, state); }
@@ -912,6 +913,9 @@ uint32_t OnlineLobby::DispatchLobbyMessage(const SessionMessageRecord& message) 
 }
 
 void OnlineLobby::OnPeerLeft(uint32_t key) {
+  // During an online match the match session deals with a departure.
+  const bool onlineMatch = gGameRoot != nullptr && GetGameRootPart()->onlineSessionWord != 0;
+  if (gLobbyDepartureIgnoreWord != 0 || onlineMatch) return;
   if (link_->IsHost() != 0) {
     const uint32_t count = GetLobbyRecordCount();
     for (uint32_t n = 0; n < count; ++n) {
@@ -924,7 +928,8 @@ void OnlineLobby::OnPeerLeft(uint32_t key) {
   }
   if (localUserSlot < lw::kRecordCount && GetUserState(localUserSlot) == lw::kStateCommitted) SendUncommit();
   char name[lw::kNameBytes] = {};
-  if (link_->DepartureNoticeName(key, name) != 0) AppendRingMessage(name, kRingCodeDeparture);
+  if (gLobbyNoticeSuppressWord == 0 && link_->DepartureNoticeName(key, name) != 0)
+    AppendRingMessage(name, kRingCodeDeparture);
   RemoveConnectedPeer();
   MarkLobbyUpdated();
 }

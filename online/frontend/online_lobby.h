@@ -101,6 +101,9 @@ LobbyLink* GetLibraryLobbyLink();
 // This machine hosts the lobby (the game root part's authority word, kept
 // here until the game root carries it).
 extern uint32_t gLobbyAuthorityWord;
+// While set a departing peer is ignored (the game root part's departure-
+// ignore word, kept here likewise).
+extern uint32_t gLobbyDepartureIgnoreWord;
 
 inline constexpr uint32_t kLobbyRequestSlotCount = 14;
 // The ring of join and leave notices: 64 entries of a code (1 empty, 0 a
