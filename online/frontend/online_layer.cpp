@@ -4,6 +4,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
+#include "engine/indexed_registry.h"
 #include "engine/region_settings.h"
 #include "online/front_end_state.h"
 #include "online/frontend/layer_event_listener.h"
@@ -354,7 +355,11 @@ void WatchActiveUserSignin(OnlineLayer* layer) {
   // manager answers whether that user is signed in, and signed in online.
   const GameRoot* root = GetGameRoot();
   const int32_t user = root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1;
-  if (layer->userSeen == 0 && user >= 0) layer->userSeen = 1;
+  // The indexed registry's entry count bounds the users the layer accepts
+  // (without a registry any user index counts).
+  const IndexedRegistry* registry = gIndexedRegistry;
+  const bool accepted = user >= 0 && (registry == nullptr || uint32_t(user) < registry->config.count);
+  if (layer->userSeen == 0 && accepted) layer->userSeen = 1;
   if (layer->userSeen != 1) return;
   if (ProfileUserCheckA(user) == 0) {
     layer->signinWatch = 2;
