@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <climits>
 
+#include "online/frontend/frontend_data.h"
+#include "online/frontend/library_wrappers.h"
+#include "online/frontend/online_lobby.h"
 #include "online/frontend/request_outcomes.h"
 #include "online/frontend/session_requests.h"
 #include "online/frontend/user_record_table.h"
 #include "online/root/online_root.h"
+#include "online/values/id_values.h"
 
 FrontEndState* gFrontEndState = nullptr;
 
@@ -16,22 +20,65 @@ uint32_t GetFrontEndStateWordA() {
 }
 
 void SetFrontEndStateWordA(uint32_t value) {
-  if (FrontEndState* state = gFrontEndState) state->handoffPending = value;
+  FrontEndState* state = gFrontEndState;
+  if (state == nullptr) return;
+  if (value == 0) {
+    if (Block84* handoff = GetHandoffObject()) Block84Clear(handoff);
+  }
+  state->handoffPending = value;
 }
 
-uint32_t StoreUserLaunchBlock(uint32_t user, const uint8_t* block) {
-  FrontEndState* state = gFrontEndState;
-  if (state == nullptr || block == nullptr || user >= kFrontEndStateUsers) return 0;
-  std::copy_n(block, kUserLaunchBlockBytes, state->userLaunchBlocks[user].begin());
-  state->userLaunchBlockSet[user] = 1;
+uint32_t StoreHandoffBlock(const uint8_t* source, int32_t user) {
+  Block84* handoff = GetHandoffObject();
+  // The user comes with the launch data of the run before: only the local
+  // users 0..3 are taken.
+  if (gFrontEndState == nullptr || handoff == nullptr || source == nullptr || user < 0 ||
+      uint32_t(user) >= kFrontEndStateUsers)
+    return 0;
+  Block84 block;
+  Block84Clear(&block);
+  Block84CopyFrom(&block, source);
+  *handoff = block;
+  SetHandoffUser(user);
   return 1;
 }
 
-int32_t QueryFrontEndStateEntry() { return -1; }
+uint32_t StoreUserLaunchBlock(uint32_t user, const uint8_t* block) {
+  return StoreHandoffBlock(block, user < kFrontEndStateUsers ? int32_t(user) : -1);
+}
 
-void CopyOnlineEntryData(uint8_t*) {}
+int32_t QueryFrontEndStateEntry() {
+  const FrontEndState* state = gFrontEndState;
+  if (state == nullptr || state->handoffPending == 0 || HasUserRecordLists() == 0) return -1;
+  return GetHandoffUser();
+}
 
-uint32_t OnlineLeaveCheck() { return 0; }
+uint32_t CopyHandoffBlock(uint8_t* destination) {
+  const Block84* handoff = GetHandoffObject();
+  if (gFrontEndState == nullptr || handoff == nullptr || destination == nullptr) return 0;
+  std::copy_n(handoff->bytes, kBlock84Bytes, destination);
+  return 1;
+}
+
+void CopyOnlineEntryData(uint8_t* destination) { CopyHandoffBlock(destination); }
+
+uint32_t PumpNotificationRequest() {
+  FrontEndState* state = gFrontEndState;
+  if (state == nullptr || state->stateWord != kOnlineRunning) return 0;
+  if (AnyUserRequestPending(state) != 0) {
+    if (state->notificationRequestActive == 0) return 1;  // another request runs
+    if (CallRootEntryForUser(state, 0) == 0) return 1;
+    state->notificationRequestActive = 0;
+    return 0;
+  }
+  const uint32_t userState = GetOnlineUserStateA(state);
+  if (userState < 1 || userState > 3) return 0;
+  const uint32_t begun = gLobbyAuthorityWord != 0 ? BeginLeaveRequestA(state) : BeginLeaveRequestB(state);
+  state->notificationRequestActive = begun != 0 ? 1 : 0;
+  return 1;
+}
+
+uint32_t OnlineLeaveCheck() { return PumpNotificationRequest(); }
 
 uint32_t ForwardFloatToManagerS98(float) { return 0; }
 

@@ -40,9 +40,9 @@ inline constexpr uint32_t kOutcomeUsers = 5;
 struct FrontEndState {
   uint32_t handoffPending;
   OutcomeEntry outcomes[kOutcomeUsers] = {};
-  // The launch data's block for each user, kept for the online front end.
-  std::array<std::array<uint8_t, kUserLaunchBlockBytes>, kFrontEndStateUsers> userLaunchBlocks{};
-  std::array<uint32_t, kFrontEndStateUsers> userLaunchBlockSet{};
+  // Non-zero while the request `PumpNotificationRequest` began has not been
+  // seen to finish.
+  uint32_t notificationRequestActive = 0;
   // The online state word (0-6, FrontEndOnlineState).
   int32_t stateWord = 0;
   // Set when the frame loop ended while the library's start still ran: the
@@ -137,19 +137,30 @@ inline constexpr int32_t kRequestKindRecordOp = 34;
 // Null until the online front end creates it.
 extern FrontEndState* gFrontEndState;
 
-// The hand-off pending word; 0 when there is no state object.
+// The handoff pending word; 0 when there is no state object.
 uint32_t GetFrontEndStateWordA();
-// Stores the word; does nothing when there is no state object.
+// Stores the word; does nothing when there is no state object. Clearing it
+// first clears the handoff block (when the user record table has it).
 void SetFrontEndStateWordA(uint32_t value);
-// Copies the 84-byte launch block into the user's entry; 1 when copied, 0
-// without a state object or for a user out of range.
+// The 84-byte handoff block and the local user (0..3) it belongs to into the
+// user record table: 1, or 0 (nothing stored) without the state object, the
+// table, a source or for another user index. The pending word is the
+// caller's to set.
+uint32_t StoreHandoffBlock(const uint8_t* source, int32_t user);
+// `StoreUserLaunchBlock` (the start-up flow's name) = `StoreHandoffBlock`.
 uint32_t StoreUserLaunchBlock(uint32_t user, const uint8_t* block);
 
-// The state's current entry; -1 while the state object keeps no entry.
+// The handoff block's user while one is pending; -1 otherwise.
 int32_t QueryFrontEndStateEntry();
-// Copies the current entry's 84 bytes; nothing without an entry.
+// The handoff block's 84 bytes: 1, or 0 (the destination untouched) without
+// the state object or the table.
+uint32_t CopyHandoffBlock(uint8_t* destination);
+// `CopyOnlineEntryData` (the relaunch's name) = `CopyHandoffBlock`.
 void CopyOnlineEntryData(uint8_t* destination);
-// Non-zero stops the notification pump's action for the frame.
+// One step of the notification-driven leave request: 1 while a request
+// runs (this one or another user's) or was begun now, else 0.
+uint32_t PumpNotificationRequest();
+// `OnlineLeaveCheck` (the notification pump's name) = `PumpNotificationRequest`.
 uint32_t OnlineLeaveCheck();
 // 1 when the online root exists and took the value; 0 without it.
 uint32_t ForwardFloatToManagerS98(float value);

@@ -88,12 +88,20 @@ uint32_t FillUserBlockList(SelectionStateObject* list, int32_t state, uint32_t c
   return 1;
 }
 
+void AllocateUserBlockList() {
+  if (gSelectionStateObject == nullptr) CreateOnlineListObject();
+}
+
+int32_t StoreUserBlock(SelectionStateObject* list, uint32_t i, const uint8_t* source) {
+  return StorePairListBlock(list, i, source);
+}
+
 uint32_t CreateUserBlockList(int32_t state, uint32_t count) {
   if (gSelectionStateObject != nullptr) return 0;
   ScopedThreadHeap heap(frontend_data::kOnlineHeapCategory);
-  SelectionStateObject* list = CreateOnlineListObject();
-  if (list == nullptr) return 0;
-  return FillUserBlockList(list, state, count);
+  AllocateUserBlockList();
+  if (gSelectionStateObject == nullptr) return 0;
+  return FillUserBlockList(gSelectionStateObject, state, count);
 }
 
 uint32_t DestroyUserBlockList() {

@@ -41,8 +41,14 @@ uint32_t CreateUserBlockList(int32_t state, uint32_t count);
 // above the two entries is refused and a failed allocation frees the blocks
 // already had (0, state and count as they were).
 uint32_t FillUserBlockList(SelectionStateObject* list, int32_t state, uint32_t count);
+// The list on the thread's heap (state 0, no blocks) into the global;
+// null there when the allocation failed.
+void AllocateUserBlockList();
 // Frees the blocks FillUserBlockList made.
 void FreeUserBlocks(SelectionStateObject* list);
+// `StoreUserBlock` = `StorePairListBlock`: 1100 bytes into block i of the
+// list (i below its count and the entry holding a block), else 0.
+int32_t StoreUserBlock(SelectionStateObject* list, uint32_t i, const uint8_t* source);
 // Frees the blocks and the list; 1.
 uint32_t DestroyUserBlockList();
 

@@ -45,7 +45,7 @@ void SwitchScreenState4(InGameFlowTask* flow) {
 void SwitchScreenState5(InGameFlowTask* flow) {
   uint32_t argument = 0;
   if (FlowLocalOnlyWord() != 0) {
-    if (const PerUserOnlineTable* table = GetGlobalContextEntry()) argument = table->localUserSlot;
+    if (const OnlineLobby* table = GetGlobalContextEntry()) argument = table->localUserSlot;
   }
   ReplaceOnHeap(flow->state5Screen, LastHeapIndex(), ScreenHeapCategory(), argument);
   flow->resultWords[2] = 0;

@@ -45,7 +45,7 @@ void MatchAwardReporter::FindLocalSlot() {
   localSlot = -1;
   if (NetworkMatchWord() != 0) {
     networkMatch = 1;
-    const PerUserOnlineTable* table = GetGlobalContextEntry();
+    const OnlineLobby* table = GetGlobalContextEntry();
     localSlot = table != nullptr ? int32_t(table->localUserSlot) : -1;
     return;
   }
@@ -89,8 +89,8 @@ int32_t ReportMatchAwards(MatchAwardReporter* reporter, Actor* actor) {
     if (entry != nullptr && LoadBE32(entry + kAwardEntryWordOffset) == kAwardEntryMark)
       list.Add(kAwardFirstRoundFinish);
   }
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
-  if (reporter->networkMatch != 0 && table != nullptr && table->stateWord == kAwardNetworkState) {
+  const OnlineLobby* table = GetGlobalContextEntry();
+  if (reporter->networkMatch != 0 && table != nullptr && table->identityGate == kAwardNetworkState) {
     const int32_t self = reporter->localSlot;
     const int32_t a = PlayerSlotWord(self, kAwardSlotWordB);
     const int32_t b = PlayerSlotWord(self == 0 ? 1 : 0, kAwardSlotWordB);

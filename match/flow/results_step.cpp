@@ -74,9 +74,9 @@ void EnterResultsStep(MatchFlowStep20* step) {
   PlayerRecordTableRun();
   UserTableRun();
   InGameFlowTask* flow = InGameFlowHolder;
-  const PerUserOnlineTable* online = GetGlobalContextEntry();
-  // `onlineResultsWord`: the first per-user record's session mode word.
-  if (NetworkMatchWord() != 0 && online != nullptr && online->sessionModeWord == 1) {
+  const OnlineLobby* online = GetGlobalContextEntry();
+  // `onlineResultsWord`: the lobby's identity gate (its session mode word).
+  if (NetworkMatchWord() != 0 && online != nullptr && online->identityGate == 1) {
     if (flow != nullptr) SwitchScreenState4(flow);
     step->phase = 0;
   } else {

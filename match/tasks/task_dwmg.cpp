@@ -309,7 +309,7 @@ void DwmgModeStep(TaskDWMG* t, Actor* a) {
   if (a->resultByte != 0) return;
   const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
   if (part != nullptr && part->onlineSessionWord != 0) {
-    const PerUserOnlineTable* table = GetGlobalContextEntry();
+    const OnlineLobby* table = GetGlobalContextEntry();
     const Actor* local = table != nullptr ? GetActorTableEntry(int32_t(table->localUserSlot)) : nullptr;
     if (local != nullptr && local->engagementRole != 1) t->effectsEnabled = 0;
   }

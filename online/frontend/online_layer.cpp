@@ -4,6 +4,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
+#include "engine/indexed_registry.h"
 #include "engine/region_settings.h"
 #include "online/front_end_state.h"
 #include "online/frontend/layer_event_listener.h"
@@ -161,25 +162,34 @@ void DestroyOnlineHeap(uint32_t tag) {
 FrameworkHeap* GetOnlineFrameworkHeap() { return GetOnlineHeap(fd::kOnlineHeapTagTable[0]); }
 
 // Sets the online state to 1 and clears the five users' outcome entries
-// and request slots.
+// and request slots (the library clears the handles while it runs).
 static void InitFrontEndStateEntries(FrontEndState* state) {
   state->stateWord = kOnlineWaitingForLink;
+  OnlineRoot* root = RootServiceGet();
   if (UserRecordTable* table = gUserRecordTable) {
     for (uint32_t u = 0; u < fd::kRequestSlotUsers; ++u) {
       table->stateWords[u] = kUserSlotIdle;
       table->resultWords[u] = 0;
-      StoreHandle(table, u, OperationRecord{});
+      OperationRecord handle = LoadHandle(table, u);
+      if (root != nullptr)
+        root->ApiClearOperationRecord(&handle);
+      else
+        handle = OperationRecord{};
+      StoreHandle(table, u, handle);
     }
   }
   for (OutcomeEntry& entry : state->outcomes) entry = OutcomeEntry{};
   ResetRecordFromDefaults(&state->sessionSettings);
 }
 
+void AllocateFrontEndState() { CreateHeapSingleton(gFrontEndState); }
+
 uint32_t CreateFrontEndState() {
   if (gFrontEndState != nullptr) return 0;
   ScopedThreadHeap heap(fd::kOnlineHeapCategory);
   CreateUserRecordTable();
-  if (CreateHeapSingleton(gFrontEndState) == nullptr) return 0;
+  AllocateFrontEndState();
+  if (gFrontEndState == nullptr) return 0;
   gFrontEndStateHandler = NewHeapObject<FrontEndStateHandler>();
   InitFrontEndStateEntries(gFrontEndState);
   return 1;
@@ -345,7 +355,11 @@ void WatchActiveUserSignin(OnlineLayer* layer) {
   // manager answers whether that user is signed in, and signed in online.
   const GameRoot* root = GetGameRoot();
   const int32_t user = root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1;
-  if (layer->userSeen == 0 && user >= 0) layer->userSeen = 1;
+  // The indexed registry's entry count bounds the users the layer accepts
+  // (without a registry any user index counts).
+  const IndexedRegistry* registry = gIndexedRegistry;
+  const bool accepted = user >= 0 && (registry == nullptr || uint32_t(user) < registry->config.count);
+  if (layer->userSeen == 0 && accepted) layer->userSeen = 1;
   if (layer->userSeen != 1) return;
   if (ProfileUserCheckA(user) == 0) {
     layer->signinWatch = 2;
@@ -358,15 +372,20 @@ void WatchActiveUserSignin(OnlineLayer* layer) {
     layer->signinWatch = 2;
 }
 
+uint32_t gSigninSuppressWord = 0;
+
 void LatchSigninLost(OnlineLayer* layer) {
-  if (layer->error == 0 && layer->signinWatch == 2) layer->error = 1;
+  if (gSigninSuppressWord == 0 && layer->error == 0 && layer->signinWatch == 2) layer->error = 1;
 }
 
 void OnlineLayerUpdate(OnlineLayer* layer) {
   if (layer == nullptr) return;
   switch (layer->state) {
     case kLayerCreated:
-      if (IsOnlineStateRunning() != 0) layer->state = kLayerActive;
+      if (IsOnlineStateRunning() != 0) {
+        gSigninSuppressWord = 0;
+        layer->state = kLayerActive;
+      }
       break;
     case kLayerActive:
       WatchActiveUserSignin(layer);

@@ -41,6 +41,9 @@ void DestroyOnlineHeap(uint32_t tag);
 // The FrontEndState (with its user record table and its frame handler),
 // once; 1 when created now.
 uint32_t CreateFrontEndState();
+// The object on the thread's heap, its pointer in the global (null when the
+// allocation failed).
+void AllocateFrontEndState();
 
 // The FrontEndState's per-frame run on the game thread.
 void FrontEndStateFrame(FrontEndState* state);
@@ -78,6 +81,10 @@ void ResetOnlineLayerWords();
 void EmptyLayerHook();
 void WatchActiveUserSignin(OnlineLayer* layer);
 void LatchSigninLost(OnlineLayer* layer);
+// The game root part's sign-in suppress word (kept here until the game root
+// carries it): while set the layer does not latch its sign-in error; the
+// layer clears it when it becomes active.
+extern uint32_t gSigninSuppressWord;
 // 1 while the layer exists.
 uint32_t OnlineLayerPresent();
 // The callers' names: the layer is active in state 2; aborted when its

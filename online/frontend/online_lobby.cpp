@@ -26,8 +26,7 @@
 namespace lw = lobby_wire;
 
 uint32_t gLobbyAuthorityWord = 0;
-
-namespace lobby {
+uint32_t gLobbyDepartureIgnoreWord = 0;
 
 uint32_t UserSlotRecord::State() const { return LoadBE32(bytes.data() + lw::kState); }
 void UserSlotRecord::SetState(uint32_t state) { StoreBE32(bytes.data() + lw::kState, state); }
@@ -42,6 +41,25 @@ uint32_t UserSlotRecord::IdAux() const { return LoadBE32(bytes.data() + lw::kIdP
 void UserSlotRecord::SetIdPair(uint32_t id, uint32_t aux) {
   StoreBE32(bytes.data() + lw::kIdPair, id);
   StoreBE32(bytes.data() + lw::kIdPair + 4, aux);
+}
+
+void UserSlotRecord::Reset() {
+  SetState(lw::kStateFree);
+  lobby::ResetMemberInfo(Member());
+  lobby::ResetIdPair(bytes.data() + lw::kIdPair);
+  lobby::ClearRecordSummary(Summary());
+  std::fill_n(PlayerImage(), lw::kPlayerImageBytes, uint8_t{0});
+}
+
+namespace lobby {
+
+void ResetIdPair(uint8_t* idPair) {
+  StoreBE32(idPair, lw::kNoId);
+  StoreBE32(idPair + 4, lw::kNoIdAux);
+}
+
+void ResetUserSlotRecord(UserSlotRecord* record) {
+  if (record != nullptr) record->Reset();
 }
 
 void ResetMemberInfo(uint8_t* member) {
@@ -63,14 +81,6 @@ void PackRecordSummary(uint8_t* summary, const uint8_t* image) {
 void UnpackRecordSummary(const uint8_t* summary, uint8_t* image) {
   for (const lw::SummaryField& f : lw::kSummaryFields)
     std::memcpy(image + f.image, summary + f.summary, f.width);
-}
-
-void UserSlotRecord::Reset() {
-  SetState(lw::kStateFree);
-  ResetMemberInfo(Member());
-  SetIdPair(lw::kNoId, lw::kNoIdAux);
-  ClearRecordSummary(Summary());
-  std::fill_n(PlayerImage(), lw::kPlayerImageBytes, uint8_t{0});
 }
 
 }  // namespace lobby
@@ -202,6 +212,8 @@ class LibraryLobbyLink : public LobbyLink {
     CopyBlockFromOnlineRecord(&entry, block);
     return 1;
   }
+  uint32_t BeginLobbyServiceRequest() override { return ::BeginLobbyServiceRequest(gFrontEndState); }
+  int32_t SettleUserRequest() override { return CallRootEntryForUser(gFrontEndState, 0); }
   void LocalUserName(char* name) override {
     const GameRoot* root = GetGameRoot();
     const uint32_t user = root != nullptr ? root->head.words[RootHeadWord::kActiveUser] : 0;
@@ -210,7 +222,6 @@ class LibraryLobbyLink : public LobbyLink {
 };
 
 LibraryLobbyLink gLibraryLobbyLink;
-OnlineLobby* gOnlineLobby = nullptr;
 
 }  // namespace
 
@@ -225,14 +236,55 @@ void OnlineLobby::Reset() {
   localUserSlot = lw::kNoSlot;
   connectedPeers = 0;
   recordsInUse_ = 0;
+  optionWordB = 0;
+  optionWordC = 0;
   stage = 0;
   for (LobbyRequestSlot& slot : requestSlots) slot = LobbyRequestSlot{};
-  for (lobby::UserSlotRecord& record : records) record.Reset();
+  for (UserSlotRecord& record : records) lobby::ResetUserSlotRecord(&record);
   memberIds[0] = memberIds[1] = 0;
   ring = MessageRing{};
   for (uint32_t word = 0; word < uint32_t(kUserRecordFlagCount); ++word)
     SetUserRecordStatusWord(UserRecordStatusWord(word), 0);
   gIndexBDepartureWord = 0;
+}
+
+UserSlotRecord* OnlineLobby::GetUserSlotRecord(uint32_t n) {
+  return n < lw::kRecordCount ? &records[n] : nullptr;
+}
+const UserSlotRecord* OnlineLobby::GetUserSlotRecord(uint32_t n) const {
+  return n < lw::kRecordCount ? &records[n] : nullptr;
+}
+uint8_t* OnlineLobby::GetRecordSummary(uint32_t n) {
+  return n < lw::kRecordCount ? records[n].Summary() : nullptr;
+}
+uint8_t* OnlineLobby::GetPlayerRecordImage(uint32_t n) {
+  return n < lw::kRecordCount ? records[n].PlayerImage() : nullptr;
+}
+const uint8_t* OnlineLobby::GetPlayerRecordImage(uint32_t n) const {
+  return n < lw::kRecordCount ? records[n].PlayerImage() : nullptr;
+}
+void OnlineLobby::SetPlayerRecordImage(uint32_t n, const uint8_t* source) {
+  if (n < lw::kRecordCount && source != nullptr)
+    std::memcpy(records[n].PlayerImage(), source, lw::kPlayerImageBytes);
+}
+uint8_t* OnlineLobby::GetExtraBlock(uint32_t n) {
+  return n < lw::kRecordCount ? records[n].ExtraBlock() : nullptr;
+}
+const uint8_t* OnlineLobby::GetExtraBlock(uint32_t n) const {
+  return n < lw::kRecordCount ? records[n].ExtraBlock() : nullptr;
+}
+void OnlineLobby::SetUserState(uint32_t n, uint32_t value) {
+  if (n < lw::kRecordCount) records[n].SetState(value);
+}
+uint32_t OnlineLobby::GetUserKey(uint32_t n) const {
+  return n < lw::kRecordCount ? records[n].UserKey() : lw::kNoUserKey;
+}
+void OnlineLobby::SetUserStateByFlag(uint32_t n, uint32_t flag) {
+  SetUserState(n, flag != 0 ? lw::kStateCommitted : lw::kStateUncommitted);
+}
+const void* OnlineLobby::GetLobbyClassTag() const {
+  static const char kOnlineLobbyClassTag[] = "OnlineLobby";
+  return kOnlineLobbyClassTag;
 }
 
 void OnlineLobby::AppendRingMessage(const char* text, uint32_t code) {
@@ -299,14 +351,14 @@ uint32_t OnlineLobby::GetUserRecordWordB(uint32_t n) const {
 }
 
 uint32_t OnlineLobby::BeginLobbyRequest() {
-  const uint32_t started = BeginLobbyServiceRequest(gFrontEndState);
+  const uint32_t started = link_->BeginLobbyServiceRequest();
   if (started != 0) stage = 21;
   return started;
 }
 
 uint32_t OnlineLobby::PollLobbyRequest() {
   if (stage != 21) return 1;
-  const int32_t r = CallRootEntryForUser(gFrontEndState, 0);
+  const int32_t r = link_->SettleUserRequest();
   if (r == 0) return 0;
   if (r == 1) stage = 22;
   return 1;
@@ -460,7 +512,7 @@ uint32_t OnlineLobby::SendHello() {
   if (link_->IsHost() != 0) {
     uint8_t one[lw::kWordBytes];
     StoreBE32(one, 1);
-    OnReply(SessionMessageRecord{0, lw::kHelloReply, one, lw::kWordBytes});
+    OnHelloReply(SessionMessageRecord{0, lw::kHelloReply, one, lw::kWordBytes});
     return 1;
   }
   const uint32_t result = SendRequestWord(lw::kHello, 1);
@@ -519,6 +571,32 @@ uint32_t OnlineLobby::SendReplyWord(uint32_t key, uint32_t id, uint32_t answer) 
   return link_->SendSessionReply(SessionMessageRecord{key, id, payload, lw::kWordBytes});
 }
 
+uint32_t OnlineLobby::ReplyHello(uint32_t key, uint32_t a) { return SendReplyWord(key, lw::kHelloReply, a); }
+uint32_t OnlineLobby::ReplyJoin(uint32_t key, uint32_t a) { return SendReplyWord(key, lw::kJoinReply, a); }
+uint32_t OnlineLobby::ReplyChoice(uint32_t key, uint32_t a) {
+  return SendReplyWord(key, lw::kChoiceReply, a);
+}
+uint32_t OnlineLobby::ReplyUnchoose(uint32_t key, uint32_t a) {
+  return SendReplyWord(key, lw::kUnchooseReply, a);
+}
+uint32_t OnlineLobby::ReplyPlayerData(uint32_t key, uint32_t a) {
+  return SendReplyWord(key, lw::kPlayerDataReply, a);
+}
+uint32_t OnlineLobby::ReplyReady(uint32_t key, uint32_t a) { return SendReplyWord(key, lw::kReadyReply, a); }
+uint32_t OnlineLobby::ReplyUnready(uint32_t key, uint32_t a) {
+  return SendReplyWord(key, lw::kUnreadyReply, a);
+}
+uint32_t OnlineLobby::ReplyLock(uint32_t key, uint32_t a) { return SendReplyWord(key, lw::kLockReply, a); }
+uint32_t OnlineLobby::ReplyUnlock(uint32_t key, uint32_t a) {
+  return SendReplyWord(key, lw::kUnlockReply, a);
+}
+uint32_t OnlineLobby::ReplyCommit(uint32_t key, uint32_t a) {
+  return SendReplyWord(key, lw::kCommitReply, a);
+}
+uint32_t OnlineLobby::ReplyUncommit(uint32_t key, uint32_t a) {
+  return SendReplyWord(key, lw::kUncommitReply, a);
+}
+
 void OnlineLobby::BroadcastRecord(uint32_t n) {
   if (n >= lw::kRecordCount) return;
   const uint32_t sent = link_->SendSessionMessage(
@@ -552,6 +630,18 @@ uint32_t OnlineLobby::OnReply(const SessionMessageRecord& message) {
   return 0;
 }
 
+uint32_t OnlineLobby::OnHelloReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnJoinReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnChoiceReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnUnchooseReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnPlayerDataReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnReadyReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnUnreadyReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnLockReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnUnlockReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnCommitReply(const SessionMessageRecord& m) { return OnReply(m); }
+uint32_t OnlineLobby::OnUncommitReply(const SessionMessageRecord& m) { return OnReply(m); }
+
 uint32_t OnlineLobby::OnHello(const SessionMessageRecord& message) {
   const uint32_t count = GetLobbyRecordCount();
   for (uint32_t n = 0; n < count; ++n) {
@@ -561,7 +651,7 @@ uint32_t OnlineLobby::OnHello(const SessionMessageRecord& message) {
     requestSlots[1].state = sent != 0 ? 2 : 3;
     MarkLobbyUpdated();
   }
-  SendReplyWord(message.key, lw::kHelloReply, lw::kAccepted);
+  ReplyHello(message.key, lw::kAccepted);
   return 1;
 }
 
@@ -597,103 +687,136 @@ uint32_t OnlineLobby::OnStateSync(const SessionMessageRecord& message, uint32_t 
   return 1;
 }
 
-uint32_t OnlineLobby::OnRequest(const SessionMessageRecord& message) {
-  const uint32_t key = message.key;
-  const uint32_t sender = FindUserByKey(key);
-  const bool senderValid = sender < lw::kRecordCount;
+uint32_t OnlineLobby::SenderRecord(const SessionMessageRecord& message) const {
+  return FindUserByKey(message.key);
+}
+
+uint32_t OnlineLobby::OnJoin(const SessionMessageRecord& message) {
+  uint8_t member[lw::kMemberInfoBytes];
+  std::memcpy(member, message.data, lw::kMemberInfoBytes);
+  StoreBE32(member + lw::kUserKey, message.key);
+  TerminateMemberName(member);
   uint32_t answer = lw::kRefused;
-  uint32_t replyId = message.id + 1;
-  switch (message.id) {
-    case lw::kJoin: {
-      uint8_t member[lw::kMemberInfoBytes];
-      std::memcpy(member, message.data, lw::kMemberInfoBytes);
-      StoreBE32(member + lw::kUserKey, key);
-      TerminateMemberName(member);
-      const uint32_t k = LoadBE32(member + lw::kSlotWord);
-      if (k < lw::kRecordCount && IsUserSlotInUse(k) == 0) {
-        StoreMemberInfo(k, member);
-        memberIds[k] = link_->GetUserIdForKey(key);
-        BroadcastRecord(k);
-        answer = lw::kAccepted;
-      }
-      break;
-    }
-    case lw::kChoice: {
-      const uint32_t id = LoadBE32(message.data);
-      const uint32_t aux = LoadBE32(message.data + 4);
-      if (senderValid && IsIdFreeForUsers(id) != 0) {
-        SetUserIdPair(sender, id, aux);
-        BroadcastRecord(sender);
-        answer = lw::kAccepted;
-      }
-      break;
-    }
-    case lw::kUnchoose: {
-      const uint32_t k = LoadBE32(message.data);
-      if (IsRecordAtLevel(k, 3) != 0) {
-        SetUserIdPair(k, lw::kNoId, lw::kNoIdAux);
-        BroadcastRecord(k);
-        answer = lw::kAccepted;
-      }
-      break;
-    }
-    case lw::kPlayerData:
-      if (senderValid) {
-        StoreReceivedRecordImage(sender, message.data);
-        BroadcastRecord(sender);
-        answer = lw::kAccepted;
-      }
-      break;
-    case lw::kReady:
-      if (senderValid) {
-        records[sender].SetState(lw::kStateReady);
-        BroadcastState(sender);
-        answer = lw::kAccepted;
-      }
-      break;
-    case lw::kUnready: {
-      const uint32_t k = LoadBE32(message.data);
-      if (IsRecordAtLevel(k, 4) != 0) {
-        records[k].SetState(lw::kStateData);
-        BroadcastState(k);
-        answer = lw::kAccepted;
-      }
-      break;
-    }
-    case lw::kLock:
-      if (senderValid) {
-        records[sender].SetState(lw::kStateLocked);
-        BroadcastRecord(sender);
-        answer = lw::kAccepted;
-      }
-      break;
-    case lw::kUnlock: {
-      const uint32_t k = LoadBE32(message.data);
-      if (IsRecordAtLevel(k, 5) != 0) {
-        records[k].SetState(lw::kStateData);
-        BroadcastRecord(k);
-        answer = lw::kAccepted;
-      }
-      break;
-    }
-    case lw::kCommit:
-      if (senderValid) {
-        records[sender].SetState(lw::kStateCommitted);
-        BroadcastState(sender);
-        answer = lw::kAccepted;
-      }
-      break;
-    case lw::kUncommit:
-      if (senderValid && AllRecordsCommitted() == 0) {
-        records[sender].SetState(lw::kStateUncommitted);
-        BroadcastRecord(sender);
-        answer = lw::kAccepted;
-      }
-      break;
-    default:
-      return 0;
+  const uint32_t k = LoadBE32(member + lw::kSlotWord);
+  if (k < lw::kRecordCount && IsUserSlotInUse(k) == 0) {
+    StoreMemberInfo(k, member);
+    memberIds[k] = link_->GetUserIdForKey(message.key);
+    BroadcastRecord(k);
+    answer = lw::kAccepted;
   }
-  SendReplyWord(key, replyId, answer);
+  ReplyJoin(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnChoice(const SessionMessageRecord& message) {
+  const uint32_t sender = SenderRecord(message);
+  const uint32_t id = LoadBE32(message.data);
+  const uint32_t aux = LoadBE32(message.data + 4);
+  uint32_t answer = lw::kRefused;
+  if (sender < lw::kRecordCount && IsIdFreeForUsers(id) != 0) {
+    SetUserIdPair(sender, id, aux);
+    BroadcastRecord(sender);
+    answer = lw::kAccepted;
+  }
+  ReplyChoice(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnUnchoose(const SessionMessageRecord& message) {
+  const uint32_t k = LoadBE32(message.data);
+  uint32_t answer = lw::kRefused;
+  if (IsRecordAtLevel(k, 3) != 0) {
+    uint8_t pair[lw::kIdPairBytes];
+    lobby::ResetIdPair(pair);
+    SetUserIdPair(k, LoadBE32(pair), LoadBE32(pair + 4));
+    BroadcastRecord(k);
+    answer = lw::kAccepted;
+  }
+  ReplyUnchoose(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnPlayerData(const SessionMessageRecord& message) {
+  const uint32_t sender = SenderRecord(message);
+  uint32_t answer = lw::kRefused;
+  if (sender < lw::kRecordCount) {
+    StoreReceivedRecordImage(sender, message.data);
+    BroadcastRecord(sender);
+    answer = lw::kAccepted;
+  }
+  ReplyPlayerData(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnReady(const SessionMessageRecord& message) {
+  const uint32_t sender = SenderRecord(message);
+  uint32_t answer = lw::kRefused;
+  if (sender < lw::kRecordCount) {
+    SetUserState(sender, lw::kStateReady);
+    BroadcastState(sender);
+    answer = lw::kAccepted;
+  }
+  ReplyReady(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnUnready(const SessionMessageRecord& message) {
+  const uint32_t k = LoadBE32(message.data);
+  uint32_t answer = lw::kRefused;
+  if (IsRecordAtLevel(k, 4) != 0) {
+    SetUserState(k, lw::kStateData);
+    BroadcastState(k);
+    answer = lw::kAccepted;
+  }
+  ReplyUnready(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnLock(const SessionMessageRecord& message) {
+  const uint32_t sender = SenderRecord(message);
+  uint32_t answer = lw::kRefused;
+  if (sender < lw::kRecordCount) {
+    SetUserState(sender, lw::kStateLocked);
+    BroadcastRecord(sender);
+    answer = lw::kAccepted;
+  }
+  ReplyLock(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnUnlock(const SessionMessageRecord& message) {
+  const uint32_t k = LoadBE32(message.data);
+  uint32_t answer = lw::kRefused;
+  if (IsRecordAtLevel(k, 5) != 0) {
+    SetUserState(k, lw::kStateData);
+    BroadcastRecord(k);
+    answer = lw::kAccepted;
+  }
+  ReplyUnlock(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnCommit(const SessionMessageRecord& message) {
+  const uint32_t sender = SenderRecord(message);
+  uint32_t answer = lw::kRefused;
+  if (sender < lw::kRecordCount) {
+    SetUserStateByFlag(sender, 1);
+    BroadcastState(sender);
+    answer = lw::kAccepted;
+  }
+  ReplyCommit(message.key, answer);
+  return 1;
+}
+
+uint32_t OnlineLobby::OnUncommit(const SessionMessageRecord& message) {
+  const uint32_t sender = SenderRecord(message);
+  uint32_t answer = lw::kRefused;
+  if (sender < lw::kRecordCount && AllRecordsCommitted() == 0) {
+    SetUserStateByFlag(sender, 0);
+    BroadcastRecord(sender);
+    answer = lw::kAccepted;
+  }
+  ReplyUncommit(message.key, answer);
   return 1;
 }
 
@@ -718,9 +841,70 @@ uint32_t OnlineLobby::DispatchLobbyMessage(const SessionMessageRecord& message) 
       case lw::kStateSync1:
         result = OnStateSync(message, message.id - lw::kStateSync0);
         break;
+      case lw::kHelloReply:
+        result = OnHelloReply(message);
+        break;
+      case lw::kJoin:
+        result = OnJoin(message);
+        break;
+      case lw::kJoinReply:
+        result = OnJoinReply(message);
+        break;
+      case lw::kChoice:
+        result = OnChoice(message);
+        break;
+      case lw::kChoiceReply:
+        result = OnChoiceReply(message);
+        break;
+      case lw::kUnchoose:
+        result = OnUnchoose(message);
+        break;
+      case lw::kUnchooseReply:
+        result = OnUnchooseReply(message);
+        break;
+      case lw::kPlayerData:
+        result = OnPlayerData(message);
+        break;
+      case lw::kPlayerDataReply:
+        result = OnPlayerDataReply(message);
+        break;
+      case lw::kReady:
+        result = OnReady(message);
+        break;
+      case lw::kReadyReply:
+        result = OnReadyReply(message);
+        break;
+      case lw::kUnready:
+        result = OnUnready(message);
+        break;
+      case lw::kUnreadyReply:
+        result = OnUnreadyReply(message);
+        break;
+      case lw::kLock:
+        result = OnLock(message);
+        break;
+      case lw::kLockReply:
+        result = OnLockReply(message);
+        break;
+      case lw::kUnlock:
+        result = OnUnlock(message);
+        break;
+      case lw::kUnlockReply:
+        result = OnUnlockReply(message);
+        break;
+      case lw::kCommit:
+        result = OnCommit(message);
+        break;
+      case lw::kCommitReply:
+        result = OnCommitReply(message);
+        break;
+      case lw::kUncommit:
+        result = OnUncommit(message);
+        break;
+      case lw::kUncommitReply:
+        result = OnUncommitReply(message);
+        break;
       default:
-        // Replies have odd ids; requests even ones.
-        result = (message.id & 1) != 0 ? OnReply(message) : OnRequest(message);
         break;
     }
   }
@@ -729,11 +913,14 @@ uint32_t OnlineLobby::DispatchLobbyMessage(const SessionMessageRecord& message) 
 }
 
 void OnlineLobby::OnPeerLeft(uint32_t key) {
+  // During an online match the match session deals with a departure.
+  const bool onlineMatch = gGameRoot != nullptr && GetGameRootPart()->onlineSessionWord != 0;
+  if (gLobbyDepartureIgnoreWord != 0 || onlineMatch) return;
   if (link_->IsHost() != 0) {
     const uint32_t count = GetLobbyRecordCount();
     for (uint32_t n = 0; n < count; ++n) {
-      if (IsUserSlotInUse(n) != 0 && records[n].UserKey() == key) {
-        records[n].Reset();
+      if (IsUserSlotInUse(n) != 0 && GetUserKey(n) == key) {
+        lobby::ResetUserSlotRecord(GetUserSlotRecord(n));
         BroadcastRecord(n);
         break;
       }
@@ -741,31 +928,42 @@ void OnlineLobby::OnPeerLeft(uint32_t key) {
   }
   if (localUserSlot < lw::kRecordCount && GetUserState(localUserSlot) == lw::kStateCommitted) SendUncommit();
   char name[lw::kNameBytes] = {};
-  if (link_->DepartureNoticeName(key, name) != 0) AppendRingMessage(name, kRingCodeDeparture);
+  if (gLobbyNoticeSuppressWord == 0 && link_->DepartureNoticeName(key, name) != 0)
+    AppendRingMessage(name, kRingCodeDeparture);
   RemoveConnectedPeer();
   MarkLobbyUpdated();
 }
 
 // --- Lifetime and routing --------------------------------------------------
 
-OnlineLobby* GetOnlineLobby() { return gOnlineLobby; }
+OnlineContextHolder gOnlineContextHolder;
 
-uint32_t CreateOnlineLobby() {
-  if (gOnlineLobby != nullptr) return 0;
-  ScopedThreadHeap heap(frontend_data::kOnlineHeapCategory);
-  gOnlineLobby = NewHeapObject<OnlineLobby>();
-  return gOnlineLobby != nullptr ? 1 : 0;
+OnlineLobby* GetGlobalContextEntry() { return gOnlineContextHolder.lobby; }
+
+void SetGlobalContextEntry(OnlineLobby* lobby) {
+  if (gOnlineContextHolder.ownsLobby != 0) ReleaseOnlineLobby(&gOnlineContextHolder);
+  gOnlineContextHolder.lobby = lobby;
+  gOnlineContextHolder.ownsLobby = 0;
 }
 
-uint32_t ReleaseOnlineLobby() {
-  if (gOnlineLobby == nullptr) return 0;
-  DeleteHeapObject(gOnlineLobby, 1);
-  gOnlineLobby = nullptr;
+uint32_t CreateOnlineLobby(OnlineContextHolder* holder) {
+  if (holder == nullptr || holder->lobby != nullptr) return 0;
+  ScopedThreadHeap heap(frontend_data::kOnlineHeapCategory);
+  holder->lobby = NewHeapObject<OnlineLobby>();
+  holder->ownsLobby = holder->lobby != nullptr ? 1 : 0;
+  return holder->lobby != nullptr ? 1 : 0;
+}
+
+uint32_t ReleaseOnlineLobby(OnlineContextHolder* holder) {
+  if (holder == nullptr || holder->lobby == nullptr) return 0;
+  if (holder->ownsLobby != 0) DeleteHeapObject(holder->lobby, 1);
+  holder->lobby = nullptr;
+  holder->ownsLobby = 0;
   return 1;
 }
 
 uint32_t RouteLobbyMessage(uint32_t senderKey, uint32_t id, const uint8_t* data, uint32_t size) {
-  OnlineLobby* lobbyObject = gOnlineLobby;
+  OnlineLobby* lobbyObject = GetGlobalContextEntry();
   if (lobbyObject == nullptr || id < lobby_wire::kFirstLobbyId || id > lobby_wire::kLastLobbyId) return 0;
   return lobbyObject->DispatchLobbyMessage(SessionMessageRecord{senderKey, id, data, size});
 }

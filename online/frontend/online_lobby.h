@@ -11,8 +11,6 @@
 
 struct OnlineRecord;
 
-namespace lobby {
-
 // One member's record: the `RecordSync` payload itself, read and written
 // through typed accessors.
 class UserSlotRecord {
@@ -32,13 +30,25 @@ class UserSlotRecord {
   uint8_t* PlayerImage() { return bytes.data() + lobby_wire::kPlayerImage; }
   uint8_t* ExtraBlock() { return bytes.data() + lobby_wire::kExtraBlock; }
   uint8_t* Summary() { return bytes.data() + lobby_wire::kSummary; }
+  const uint8_t* Member() const { return bytes.data() + lobby_wire::kMember; }
+  const uint8_t* PlayerImage() const { return bytes.data() + lobby_wire::kPlayerImage; }
+  const uint8_t* ExtraBlock() const { return bytes.data() + lobby_wire::kExtraBlock; }
   // State 0, member reset, id pair (512, 2), summary and player image
   // cleared; the extra block is kept.
   void Reset();
 };
 
+// The lobby's per-user table: its two member records.
+using PerUserOnlineTable = std::array<UserSlotRecord, lobby_wire::kRecordCount>;
+
+namespace lobby {
+
 // `ResetMemberInfo` over 72 bytes: key -1, slot word 2, the rest zero.
 void ResetMemberInfo(uint8_t* member);
+// The id pair (512, 2).
+void ResetIdPair(uint8_t* idPair);
+// Resets one record as the lobby's reset does.
+void ResetUserSlotRecord(UserSlotRecord* record);
 // The 372-byte summary: all zero with headC 512; the seven image fields
 // into it and back.
 void ClearRecordSummary(uint8_t* summary);
@@ -80,12 +90,20 @@ class LobbyLink {
   // The local player's entry of slot 0 or 1 (its 20-byte block), as the
   // record lists hold it: 1 when filled.
   virtual uint32_t LocalPlayerBlock(uint32_t /*slot*/, uint8_t* /*block*/) { return 0; }
+  // The lobby's service request for user 0 (`BeginLobbyServiceRequest`) and
+  // its settling (`CallRootEntryForUser` for user 0: 0 running, 1 succeeded,
+  // -1 failed).
+  virtual uint32_t BeginLobbyServiceRequest() { return 0; }
+  virtual int32_t SettleUserRequest() { return -1; }
 };
 // The online library's link (its root's entries; neutral without a root).
 LobbyLink* GetLibraryLobbyLink();
 // This machine hosts the lobby (the game root part's authority word, kept
 // here until the game root carries it).
 extern uint32_t gLobbyAuthorityWord;
+// While set a departing peer is ignored (the game root part's departure-
+// ignore word, kept here likewise).
+extern uint32_t gLobbyDepartureIgnoreWord;
 
 inline constexpr uint32_t kLobbyRequestSlotCount = 14;
 // The ring of join and leave notices: 64 entries of a code (1 empty, 0 a
@@ -118,17 +136,40 @@ class OnlineLobby {
   // `ResetPerUserArea`.
   virtual void Reset();
 
-  // Header words.
+  // Header words, in order (the records-in-use word is private: it is
+  // kept within 0..2). The lobby does not use the three option words; the
+  // front end's user commands set them, and the reset keeps the first and
+  // the construction argument.
+  uint32_t optionWordA = 0;
+  uint32_t constructionArgument = 0;
   uint32_t identityGate = 4;
   uint32_t updateWordA = 0;
   uint32_t updateWordB = 0;
   uint32_t localUserSlot = lobby_wire::kNoSlot;  // the own slot word
   uint32_t connectedPeers = 0;
+  uint32_t optionWordB = 0;
+  uint32_t optionWordC = 0;
   uint32_t stage = 0;
   LobbyRequestSlot requestSlots[kLobbyRequestSlotCount];
-  lobby::UserSlotRecord records[lobby_wire::kRecordCount];
+  PerUserOnlineTable records;
   uint64_t memberIds[lobby_wire::kRecordCount] = {};
   MessageRing ring;
+
+  // Record n (0 or 1) and its parts; null for another n.
+  UserSlotRecord* GetUserSlotRecord(uint32_t n);
+  const UserSlotRecord* GetUserSlotRecord(uint32_t n) const;
+  uint8_t* GetRecordSummary(uint32_t n);
+  virtual uint8_t* GetPlayerRecordImage(uint32_t n);
+  virtual void SetPlayerRecordImage(uint32_t n, const uint8_t* source);
+  virtual uint8_t* GetExtraBlock(uint32_t n);
+  const uint8_t* GetPlayerRecordImage(uint32_t n) const;
+  const uint8_t* GetExtraBlock(uint32_t n) const;
+  void SetUserState(uint32_t n, uint32_t value);
+  uint32_t GetUserKey(uint32_t n) const;
+  // State 19 when the flag is set, else 17.
+  void SetUserStateByFlag(uint32_t n, uint32_t flag);
+  // A constant unique to the class.
+  const void* GetLobbyClassTag() const;
 
   // A full ring drops the message; both mark the lobby updated.
   void AppendRingMessage(const char* text, uint32_t code);
@@ -195,6 +236,49 @@ class OnlineLobby {
   uint32_t SendCommit();
   uint32_t SendUncommit();
   uint32_t SendReplyWord(uint32_t key, uint32_t id, uint32_t answer);
+  // Reply senders: the one-word answer to the peer with the key.
+  uint32_t ReplyHello(uint32_t key, uint32_t answer);
+  uint32_t ReplyJoin(uint32_t key, uint32_t answer);
+  uint32_t ReplyChoice(uint32_t key, uint32_t answer);
+  uint32_t ReplyUnchoose(uint32_t key, uint32_t answer);
+  uint32_t ReplyPlayerData(uint32_t key, uint32_t answer);
+  uint32_t ReplyReady(uint32_t key, uint32_t answer);
+  uint32_t ReplyUnready(uint32_t key, uint32_t answer);
+  uint32_t ReplyLock(uint32_t key, uint32_t answer);
+  uint32_t ReplyUnlock(uint32_t key, uint32_t answer);
+  uint32_t ReplyCommit(uint32_t key, uint32_t answer);
+  uint32_t ReplyUncommit(uint32_t key, uint32_t answer);
+
+  // Receivers, each of a message of its exact size (the dispatcher checks
+  // it): 1 once handled.
+  uint32_t OnHello(const SessionMessageRecord& message);
+  uint32_t OnRecordSync(const SessionMessageRecord& message, uint32_t n);
+  uint32_t OnStateSync(const SessionMessageRecord& message, uint32_t n);
+  // The reply receivers: request slot answered, the stage, the answer.
+  uint32_t OnHelloReply(const SessionMessageRecord& message);
+  uint32_t OnJoinReply(const SessionMessageRecord& message);
+  uint32_t OnChoiceReply(const SessionMessageRecord& message);
+  uint32_t OnUnchooseReply(const SessionMessageRecord& message);
+  uint32_t OnPlayerDataReply(const SessionMessageRecord& message);
+  uint32_t OnReadyReply(const SessionMessageRecord& message);
+  uint32_t OnUnreadyReply(const SessionMessageRecord& message);
+  uint32_t OnLockReply(const SessionMessageRecord& message);
+  uint32_t OnUnlockReply(const SessionMessageRecord& message);
+  uint32_t OnCommitReply(const SessionMessageRecord& message);
+  uint32_t OnUncommitReply(const SessionMessageRecord& message);
+  // The host's request receivers: each answers its sender once. A record
+  // index outside 0..1 (a payload slot word, or a sender without a record
+  // while both are in use) takes no action and is answered 2.
+  uint32_t OnJoin(const SessionMessageRecord& message);
+  uint32_t OnChoice(const SessionMessageRecord& message);
+  uint32_t OnUnchoose(const SessionMessageRecord& message);
+  uint32_t OnPlayerData(const SessionMessageRecord& message);
+  uint32_t OnReady(const SessionMessageRecord& message);
+  uint32_t OnUnready(const SessionMessageRecord& message);
+  uint32_t OnLock(const SessionMessageRecord& message);
+  uint32_t OnUnlock(const SessionMessageRecord& message);
+  uint32_t OnCommit(const SessionMessageRecord& message);
+  uint32_t OnUncommit(const SessionMessageRecord& message);
 
   // The dispatcher: the receiver's result, 0 for an id without one or a
   // payload of the wrong size.
@@ -207,21 +291,33 @@ class OnlineLobby {
   void BroadcastRecord(uint32_t n);
   void BroadcastState(uint32_t n);
   uint32_t OnReply(const SessionMessageRecord& message);
-  uint32_t OnHello(const SessionMessageRecord& message);
-  uint32_t OnRecordSync(const SessionMessageRecord& message, uint32_t n);
-  uint32_t OnStateSync(const SessionMessageRecord& message, uint32_t n);
-  uint32_t OnRequest(const SessionMessageRecord& message);
+  // The sender's record (`FindUserByKey` of its key).
+  uint32_t SenderRecord(const SessionMessageRecord& message) const;
 
   LobbyLink* link_;
   uint32_t recordsInUse_ = 0;
 };
 
+// The online layer's context holder: it holds the lobby while one exists.
+// ownsLobby: the holder made it (and frees it); a lobby a caller installs
+// with SetGlobalContextEntry is the caller's.
+struct OnlineContextHolder {
+  OnlineLobby* lobby = nullptr;
+  uint32_t ownsLobby = 0;
+};
+extern OnlineContextHolder gOnlineContextHolder;
 // The lobby, or null while none exists.
-OnlineLobby* GetOnlineLobby();
-// 1 when created now (on heap 7), 0 when one existed or the allocation
-// failed.
-uint32_t CreateOnlineLobby();
-uint32_t ReleaseOnlineLobby();
+OnlineLobby* GetGlobalContextEntry();
+inline OnlineLobby* GetOnlineLobby() { return GetGlobalContextEntry(); }
+// Installs a lobby the caller keeps (null: none); a lobby the holder made
+// is released first.
+void SetGlobalContextEntry(OnlineLobby* lobby);
+// 1 when created now (on heap 7), 0 when the holder held one or the
+// allocation failed.
+uint32_t CreateOnlineLobby(OnlineContextHolder* holder = &gOnlineContextHolder);
+// 1 when the holder held a lobby, now destroyed (when the holder made it)
+// and cleared; else 0.
+uint32_t ReleaseOnlineLobby(OnlineContextHolder* holder = &gOnlineContextHolder);
 // The layer's listener hands every message of ids 0x100..0x999 here; the
 // result is the dispatcher's (0 without a lobby).
 uint32_t RouteLobbyMessage(uint32_t senderKey, uint32_t id, const uint8_t* data, uint32_t size);

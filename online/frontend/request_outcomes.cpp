@@ -94,15 +94,75 @@ uint32_t HasOnlineLayerError(const FrontEndState* state) {
   return IsLayerErrorSet(gOnlineLayer);
 }
 
+namespace {
+
+bool ValidOutcomeUser(const FrontEndState* state, uint32_t user) {
+  return state != nullptr && user < kOutcomeUsers;
+}
+
+// The code a failure is classified by: the layer error's while it applies,
+// else the user's handle's (0 without the library).
+uint32_t FailureCode(const FrontEndState* state, uint32_t user) {
+  if (HasOnlineLayerError(state) != 0) return kLayerErrorCode;
+  return RootServiceGet() != nullptr ? GetUserRequestHandle(user).resultCode : 0;
+}
+
+// A kind handler: 0 while a layer error applies or for a code its table does
+// not name; else its class, its message written into the user's entry.
+uint32_t RunKindHandler(FrontEndState* state, uint32_t user, uint32_t kind) {
+  if (!ValidOutcomeUser(state, user) || HasOnlineLayerError(state) != 0) return 0;
+  const uint32_t code = RootServiceGet() != nullptr ? GetUserRequestHandle(user).resultCode : 0;
+  const FailureOutcome own = KindOutcome(kind, code, GetUserSlotResultWord(user));
+  if (own.outcomeClass != 0) state->outcomes[user].message = own.message;
+  return own.outcomeClass;
+}
+
+}  // namespace
+
+void DefaultFailureMessage(FrontEndState* state, uint32_t user) {
+  if (ValidOutcomeUser(state, user))
+    state->outcomes[user].message = DefaultOutcomeMessage(FailureCode(state, user));
+}
+
+uint32_t FailureKind13(FrontEndState* state, uint32_t user) { return RunKindHandler(state, user, 13); }
+uint32_t FailureKind16(FrontEndState* state, uint32_t user) { return RunKindHandler(state, user, 16); }
+uint32_t FailureKind18(FrontEndState* state, uint32_t user) { return RunKindHandler(state, user, 18); }
+uint32_t FailureKind35(FrontEndState* state, uint32_t user) { return RunKindHandler(state, user, 35); }
+uint32_t FailureKind38(FrontEndState* state, uint32_t user) { return RunKindHandler(state, user, 38); }
+uint32_t FailureKind42(FrontEndState* state, uint32_t user) { return RunKindHandler(state, user, 42); }
+uint32_t FailureKind54(FrontEndState* state, uint32_t user) { return RunKindHandler(state, user, 54); }
+
+uint32_t DispatchFailureByKind(FrontEndState* state, uint32_t user) {
+  if (!ValidOutcomeUser(state, user) || RootServiceGet() == nullptr) return 0;
+  switch (GetUserRequestHandle(user).kind) {
+    case 13:
+      return FailureKind13(state, user);
+    case 16:
+    case 17:
+      return FailureKind16(state, user);
+    case 18:
+      return FailureKind18(state, user);
+    case 35:
+    case 36:
+      return FailureKind35(state, user);
+    case 38:
+    case 40:
+      return FailureKind38(state, user);
+    case 42:
+      return FailureKind42(state, user);
+    case 54:
+    case 55:
+      return FailureKind54(state, user);
+    default:
+      return 0;
+  }
+}
+
 void RecordRequestFailure(FrontEndState* state, uint32_t user) {
-  if (state == nullptr || user >= kOutcomeUsers) return;
-  const bool layerError = HasOnlineLayerError(state) != 0;
-  const bool library = RootServiceGet() != nullptr;
-  const OperationRecord handle = GetUserRequestHandle(user);
-  // Without the library the code is 0 and no kind applies.
-  const FailureOutcome outcome = ClassifyRequestFailure(
-      library ? handle.resultCode : 0, library ? handle.kind : 0, GetUserSlotResultWord(user), layerError);
-  state->outcomes[user].outcomeClass = outcome.outcomeClass;
+  if (!ValidOutcomeUser(state, user)) return;
+  uint32_t outcomeClass = DefaultOutcomeClass(FailureCode(state, user));
+  DefaultFailureMessage(state, user);
+  if (const uint32_t own = DispatchFailureByKind(state, user); own != 0) outcomeClass = own;
+  state->outcomes[user].outcomeClass = outcomeClass;
   state->outcomes[user].hasOutcome = 1;
-  state->outcomes[user].message = outcome.message;
 }

@@ -23,5 +23,21 @@ FailureOutcome ClassifyRequestFailure(uint32_t code, uint32_t kind, uint32_t slo
 // 1 while online the layer's error word is set and user 0's request is
 // not one of the two leave requests.
 uint32_t HasOnlineLayerError(const FrontEndState* state);
-// Writes user u's outcome entry from the user's finished request.
+// Writes user u's outcome entry from the user's finished request: the
+// default class and message from its code, replaced by its kind handler's.
 void RecordRequestFailure(FrontEndState* state, uint32_t user);
+// The default message number for user u's code into its entry.
+void DefaultFailureMessage(FrontEndState* state, uint32_t user);
+// The kind handler of user u's request kind (none without the library or
+// for a kind without one): its class, or 0.
+uint32_t DispatchFailureByKind(FrontEndState* state, uint32_t user);
+// The kind handlers (kinds 13; 16, 17; 18; 35, 36; 38, 40; 42; 54, 55):
+// 0 while a layer error applies or for a code their table does not name;
+// else their class, with their message written into user u's entry.
+uint32_t FailureKind13(FrontEndState* state, uint32_t user);
+uint32_t FailureKind16(FrontEndState* state, uint32_t user);
+uint32_t FailureKind18(FrontEndState* state, uint32_t user);
+uint32_t FailureKind35(FrontEndState* state, uint32_t user);
+uint32_t FailureKind38(FrontEndState* state, uint32_t user);
+uint32_t FailureKind42(FrontEndState* state, uint32_t user);
+uint32_t FailureKind54(FrontEndState* state, uint32_t user);

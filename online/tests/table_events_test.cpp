@@ -1,4 +1,4 @@
-// The per-user online table's event queue and per-user records, and the
+// The per-user online table's event queue (the lobby's ring) and records, and the
 // online list's slot blocks, as the front end reads and writes them.
 #include <gtest/gtest.h>
 
@@ -10,47 +10,47 @@
 namespace {
 
 TEST(TableEventsTest, TheQueueHandsOutItsEventsOldestFirst) {
-  PerUserOnlineTable table{};
+  OnlineLobby table;
   EXPECT_EQ(PeekTableEventKind(&table), kTableEventEmpty);
   EXPECT_EQ(PeekTableEventData(&table), nullptr);
-  const uint8_t a[kTableEventDataBytes] = {1, 2, 3};
-  const uint8_t b[kTableEventDataBytes] = {9};
-  ASSERT_EQ(PushTableEvent(&table, 5, a), 1);
-  ASSERT_EQ(PushTableEvent(&table, 0, b), 1);
+  table.AppendRingMessage("abc", 5);
+  table.AppendRingMessage("z", 0);
   EXPECT_EQ(PeekTableEventKind(&table), 5);
-  EXPECT_EQ(PeekTableEventData(&table)[2], 3);
+  EXPECT_EQ(PeekTableEventData(&table)[2], 'c');
   PopTableEvent(&table);
   // The popped entry is emptied.
-  EXPECT_EQ(table.events[0].kind, kTableEventEmpty);
-  EXPECT_EQ(table.events[0].data[2], 0);
+  EXPECT_EQ(table.ring.entries[0].code, uint32_t(kTableEventEmpty));
+  EXPECT_EQ(table.ring.entries[0].text[2], 0);
   EXPECT_EQ(PeekTableEventKind(&table), 0);
-  EXPECT_EQ(PeekTableEventData(&table)[0], 9);
+  EXPECT_EQ(PeekTableEventData(&table)[0], 'z');
   PopTableEvent(&table);
-  EXPECT_EQ(table.eventCount, 0);
+  EXPECT_EQ(table.ring.count, 0u);
   // A pop of an empty queue still moves the head, the count stays 0.
   PopTableEvent(&table);
-  EXPECT_EQ(table.eventCount, 0);
-  EXPECT_EQ(table.eventHead, 3);
+  EXPECT_EQ(table.ring.count, 0u);
+  EXPECT_EQ(table.ring.head, 3u);
 }
 
 TEST(TableEventsTest, TheQueueHoldsSixtyFourAndWrapsAround) {
-  PerUserOnlineTable table{};
-  table.eventHead = kTableEventCapacity - 1;
-  for (int32_t i = 0; i < kTableEventCapacity; ++i) ASSERT_EQ(PushTableEvent(&table, 100 + i, nullptr), 1);
-  EXPECT_EQ(PushTableEvent(&table, 7, nullptr), 0);
+  OnlineLobby table;
+  table.ring.head = kTableEventCapacity - 1;
+  for (int32_t i = 0; i < kTableEventCapacity; ++i) table.AppendRingMessage("", uint32_t(100 + i));
+  // The sixty-fifth is dropped.
+  table.AppendRingMessage("", 7);
+  EXPECT_EQ(table.ring.count, uint32_t(kTableEventCapacity));
   EXPECT_EQ(PeekTableEventKind(&table), 100);
   PopTableEvent(&table);
-  EXPECT_EQ(table.eventHead, 0);
+  EXPECT_EQ(table.ring.head, 0u);
   EXPECT_EQ(PeekTableEventKind(&table), 101);
   EXPECT_EQ(PeekTableEventKind(nullptr), kTableEventEmpty);
-  EXPECT_EQ(PushTableEvent(nullptr, 1, nullptr), 0);
+  EXPECT_EQ(PeekTableEventData(nullptr), nullptr);
   PopTableEvent(nullptr);
 }
 
 TEST(TableEventsTest, AUsersPlayerRecordAndSlotBlock) {
-  PerUserOnlineTable table{};
-  table.userRecords[1].playerRecord[0] = 0x21;
-  table.userRecords[1].slotBlock[1099] = 0x42;
+  OnlineLobby table;
+  table.records[1].PlayerImage()[0] = 0x21;
+  table.records[1].ExtraBlock()[1099] = 0x42;
   ASSERT_NE(GetTablePlayerRecord(&table, 1), nullptr);
   EXPECT_EQ(GetTablePlayerRecord(&table, 1)[0], 0x21);
   EXPECT_EQ(GetTablePlayerSlotBlock(&table, 1)[1099], 0x42);

@@ -23,7 +23,7 @@ int32_t FrontEndActiveUser() {
 }  // namespace
 
 int32_t GetOnlineTableUser() {
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   return table ? int32_t(table->localUserSlot) : frontend_data::kNoOnlineTableUser;
 }
 
@@ -53,7 +53,7 @@ uint32_t IsFriendOfActiveUser(uint64_t playerId) {
 int32_t AskOnlineTableReady() { return AskTableReady(GetGlobalContextEntry()); }
 
 int32_t OnlineOpZeroPending() {
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   if (table == nullptr) return 0;
   return GetTableOpStatus(table, 0) != kOnlineOpDone ? 1 : 0;
 }
@@ -141,7 +141,7 @@ int32_t HasOnlineRecordId(int32_t user) {
 int32_t GetOnlineUserRecordWord(int32_t user) { return GetUserRecordWordA(GetGlobalContextEntry(), user); }
 
 int32_t StepOnlineUserTable(int32_t user) {
-  PerUserOnlineTable* table = GetGlobalContextEntry();
+  OnlineLobby* table = GetGlobalContextEntry();
   return table != nullptr ? RefreshTableUser(table, user) : 0;
 }
 

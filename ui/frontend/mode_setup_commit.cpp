@@ -45,7 +45,7 @@ void CommitContextToSlots(ModeSetupContext* context) {
   uint8_t defaultName[kSetupTextSize];
   FillDefaultNameDigits(defaultName);
   SetStoreDefaultName(store, defaultName);
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   int32_t own = 0;
   int32_t other = 0;
   const uint32_t players = CommitPlayers(context);
@@ -66,8 +66,7 @@ void CommitContextToSlots(ModeSetupContext* context) {
     } else {
       SetSlotRecordData(store, i, -1, -1, -1);
     }
-    // The table's name uses all 16 bytes when it is that long.
-    char name[sizeof(UserSlotRecord::name) + 1] = {};
+    char name[lobby_wire::kNameBytes + 1] = {};
     if (const char* text = GetOnlineUserName(table, i)) std::strncpy(name, text, sizeof(name) - 1);
     SetSlotName(store, i, name);
     const int32_t value = CommitRecordValue(record, word);
@@ -92,7 +91,7 @@ void FillSlotPlayerRecord(ModeSetupContext* context, int32_t i, int32_t j) {
   uint8_t local[PlayerRecordLayout::kSize];
   ResetSlotTable(local + PlayerRecordLayout::kSlotEntries);
   ResetPlayerRecord(local);
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   if (const uint8_t* record = GetTablePlayerRecord(table, j)) std::memcpy(local, record, sizeof(local));
   if (uint32_t(i) < uint32_t(context->record.presetWord) && IsOnlineListObjectActive() == 1 &&
       IsValidCategory(GetOnlineUserRecordWord(j)) != 0) {

@@ -140,7 +140,7 @@ void FillContextRules(ModeSetupContext*, uint8_t* rules) {
 }
 
 void FillContextPlayers(ModeSetupContext* context) {
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   ModeSetupRecord& record = context->record;
   for (ModeSetupPlayer& player : record.players)
     player = {frontend_data::kNoUserWord, frontend_data::kNoSide};

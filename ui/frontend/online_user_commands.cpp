@@ -21,7 +21,7 @@ void RenewOnlineTable() {
 }
 
 void SetTableOptions(int32_t a) {
-  PerUserOnlineTable* table = GetGlobalContextEntry();
+  OnlineLobby* table = GetGlobalContextEntry();
   if (table == nullptr) return;
   table->optionWordA = a;
   table->optionWordB = frontend_data::kUserCommandOptionWord;

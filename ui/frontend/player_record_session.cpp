@@ -77,7 +77,7 @@ void StepStartQuery(Session* s) {
 }
 
 void StepPollQuery(Session* s) {
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   if (IsOnlineOpDone(table, kOnlineOpRecordQuery) == 0) return;
   const int32_t result = GetOnlineOpResult(table, kOnlineOpRecordQuery);
   if (result == 1) {
@@ -139,7 +139,7 @@ void StepSubmitRecord(Session* s) {
 }
 
 void StepPollSubmit(Session* s) {
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   if (IsOnlineOpDone(table, kOnlineOpRecordSubmit) == 0 ||
       GetOnlineOpResult(table, kOnlineOpRecordSubmit) != 1)
     return;

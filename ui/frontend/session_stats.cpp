@@ -16,10 +16,15 @@ namespace ss = stats_state;
 
 namespace {
 
-// The rows a session has: the table's player count, never past row 1.
-int32_t StatsSessionRows(const PerUserOnlineTable* table) {
-  if (table == nullptr || table->playerCount <= 0) return 0;
-  return table->playerCount < 2 ? table->playerCount : 2;
+// The session's player count: the lobby's records in use (0..2).
+int32_t StatsPlayerCount(const OnlineLobby* table) {
+  return table != nullptr ? int32_t(table->GetLobbyRecordCount()) : 0;
+}
+
+// The rows a session has: its player count, never past row 1.
+int32_t StatsSessionRows(const OnlineLobby* table) {
+  const int32_t count = StatsPlayerCount(table);
+  return count < 2 ? count : 2;
 }
 
 bool ValidStatsRow(int32_t row) { return row >= 0 && row < 2; }
@@ -149,7 +154,7 @@ int32_t StartStatsSubmitter(SessionStatsSubmitter* s) {
 }
 
 void FillStandings(SessionStatsSubmitter* s) {
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   const OnlineSessionObject* session = gOnlineSessionObject;
   if (table == nullptr || session == nullptr) return;
   const int32_t n = StatsSessionRows(table);
@@ -161,7 +166,7 @@ void FillStandings(SessionStatsSubmitter* s) {
     const SessionResultEntry* entry = GetSessionResultEntry(list, p);
     const int32_t kind = entry != nullptr ? entry->words[1] : 0;
     if (kind == 1) {
-      standing = p == i1 ? table->playerCount - 1 : table->playerCount - 2;
+      standing = p == i1 ? StatsPlayerCount(table) - 1 : StatsPlayerCount(table) - 2;
     } else if (kind == 2) {
       standing = p != i2 ? 1 : 0;
     }
@@ -170,7 +175,7 @@ void FillStandings(SessionStatsSubmitter* s) {
 }
 
 void ApplySessionResults(SessionStatsSubmitter* s) {
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   const OnlineSessionObject* session = gOnlineSessionObject;
   if (table == nullptr || session == nullptr) return;
   const int32_t n = StatsSessionRows(table);
@@ -195,7 +200,7 @@ void ApplySessionResults(SessionStatsSubmitter* s) {
     }
     PublishScores(&s->set, p);
   }
-  if (uint32_t(session->localPlayerSlot) < uint32_t(table->playerCount)) {
+  if (uint32_t(session->localPlayerSlot) < uint32_t(StatsPlayerCount(table))) {
     CommitLocalStats(&s->set, session->localPlayerSlot);
   }
 }
@@ -227,7 +232,7 @@ void StepStatsSubmitter(SessionStatsSubmitter* s) {
       }
       // Nothing is read through a missing table or session object: the
       // statistics cannot be made, the submitter fails.
-      const PerUserOnlineTable* table = GetGlobalContextEntry();
+      const OnlineLobby* table = GetGlobalContextEntry();
       if (table == nullptr || gOnlineSessionObject == nullptr) {
         EngineLog().warn("session statistics: no {}, nothing written",
                          table == nullptr ? "per-user online table" : "session object");
@@ -236,7 +241,8 @@ void StepStatsSubmitter(SessionStatsSubmitter* s) {
       }
       FillStandings(s);
       if (s->mode == fd::kStandingsOnlyModes[0] || s->mode == fd::kStandingsOnlyModes[1]) {
-        s->state = table->statsFlagWord != 0 ? ss::kFinished : ss::kWriteStandings;
+        // The table's flag word: the lobby's construction argument.
+        s->state = table->constructionArgument != 0 ? ss::kFinished : ss::kWriteStandings;
       } else {
         ApplySessionResults(s);
         s->state = ss::kWriteView0;

@@ -15,6 +15,7 @@
 #include "flow/screens/result/judging_screen.h"
 #include "flow/screens/result/match_stats_screen.h"
 #include "flow/screens/round_clock.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
 
 namespace {
@@ -146,9 +147,9 @@ TEST_F(FlowScreens, ResultsAnswersDoneAfterStageThreeAndTheForcedChoice) {
 }
 
 TEST_F(FlowScreens, ResultsArgumentComesFromTheOnlineTableInLocalOnlyMode) {
-  PerUserOnlineTable table{};
-  table.localUserSlot = 5;
-  SetGlobalContextEntry(&table);
+  online_test::InstalledLobby table;
+  table.lobby.localUserSlot = 5;
+  SetGlobalContextEntry(&table.lobby);
   SwitchScreenState5(flow_);
   EXPECT_EQ(flow_->state5Screen->actorIndex, 0u);
   root_->lastPart.onlineSessionWord = 1;

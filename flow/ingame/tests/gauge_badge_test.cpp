@@ -19,6 +19,7 @@
 #include "match/condition/task_cpro.h"
 #include "match/fighter/facade_cues.h"
 #include "match/task_tags.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
 #include "render/renderer.h"
@@ -66,16 +67,20 @@ class GaugeBadge : public FlowTest {
   void OnlineUser(int32_t user, uint32_t state, uint32_t value) {
     session_ = OnlineSessionObject{};
     gOnlineSessionObject = &session_;
-    table_ = PerUserOnlineTable{};
-    table_.userRecords[user] = {state, value};
-    SetGlobalContextEntry(&table_);
+    // The user's record at the state, present online with the value as its
+    // permit word (the presence test's answer).
+    table_.lobby.Reset();
+    table_.Join(uint32_t(user), "", uint32_t(user));
+    table_.SetState(uint32_t(user), state);
+    table_.SetPresent(uint32_t(user), value);
+    SetGlobalContextEntry(&table_.lobby);
   }
 
   std::unique_ptr<FighterGaugePanel> panel_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<ViewCamera> camera_;
   OnlineSessionObject session_;
-  PerUserOnlineTable table_{};
+  online_test::InstalledLobby table_;
 };
 
 TEST_F(GaugeBadge, ATextChangeShowsTheRootSlotTextForFourSeconds) {
@@ -244,7 +249,7 @@ TEST_F(GaugeBadge, TheBadgeIsDecidedWithoutAConditionPayloadButNotWithoutAFighte
   EXPECT_EQ(panel_->badge->instance.time, 1.0f);
   // Without a fighter the decision stands and nothing more runs.
   BindGaugePanel(panel_.get(), nullptr);
-  table_.userRecords[0].onlineValue = 0;
+  table_.SetPresent(0, 0);
   panel_->Update();
   EXPECT_EQ(panel_->badgeShown, 1u);
   EXPECT_EQ(panel_->badge->instance.time, 1.0f);
@@ -258,15 +263,22 @@ TEST_F(GaugeBadge, TheBadgeIsDecidedWithoutAConditionPayloadButNotWithoutAFighte
 }
 
 TEST(UserOnlineValue, AnsweredOnlyForARecordPastItsThirdState) {
-  PerUserOnlineTable table{};
-  table.userRecords[0] = {kUserValueMinState - 1, 9};
-  table.userRecords[1] = {kUserValueMinState, 8};
+  online_test::InstalledLobby table;
+  for (uint32_t u = 0; u < 2; ++u) table.Join(u, "", u);
+  table.SetState(0, kUserValueMinState - 1);
+  table.SetPresent(0, 9);
+  table.SetState(1, kUserValueMinState);
+  table.SetPresent(1, 8);
+  SetGlobalContextEntry(nullptr);
   EXPECT_EQ(QueryUserOnlineValue(nullptr, 1), 0u);  // no table
-  SetGlobalContextEntry(&table);
+  SetGlobalContextEntry(&table.lobby);
   EXPECT_EQ(QueryUserOnlineValue(nullptr, 0), 0u);
   EXPECT_EQ(QueryUserOnlineValue(nullptr, 1), 8u);
   EXPECT_EQ(QueryUserOnlineValue(nullptr, 2), 0u);
   EXPECT_EQ(QueryUserOnlineValue(nullptr, -1), 0u);
+  // A member the library does not know is not present.
+  table.link.known = 0;
+  EXPECT_EQ(QueryUserOnlineValue(nullptr, 1), 0u);
   SetGlobalContextEntry(nullptr);
 }
 

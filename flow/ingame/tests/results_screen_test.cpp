@@ -26,6 +26,7 @@
 #include "match/data/rule_choices.h"
 #include "match/fighter/facade_cues.h"
 #include "match/state/item_table_object.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
 #include "render/resources/graphics_object.h"
 #include "render/resources/graphics_resource.h"
@@ -216,9 +217,9 @@ TEST_F(ResultsScreenTest, NoActorOrNoStoreCreditsNothing) {
   SetBalance(10);
   SetStatics(0, 50, 50);
   // An index outside the two fighters names no actor.
-  PerUserOnlineTable table{};
-  table.localUserSlot = 5;
-  SetGlobalContextEntry(&table);
+  online_test::InstalledLobby table;
+  table.lobby.localUserSlot = 5;
+  SetGlobalContextEntry(&table.lobby);
   root_->lastPart.onlineSessionWord = 1;
   SwitchScreenState5(flow_);
   SetGlobalContextEntry(nullptr);

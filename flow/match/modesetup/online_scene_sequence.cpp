@@ -179,8 +179,8 @@ void OnlineSceneStep(OnlineSceneSequence* s) {
 
 void SetUpSceneSlotsFromEntry0(OnlineSceneSequence* s) {
   ResetSessionDescriptor(gOnlineSessionObject);
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
-  if (table != nullptr && table->sessionModeWord == 1) {
+  const OnlineLobby* table = GetGlobalContextEntry();
+  if (table != nullptr && table->identityGate == 1) {
     s->state = 2;
     return;
   }

@@ -20,7 +20,7 @@ int32_t LocalPlayerIndex() {
 }
 
 int32_t LocalSideWord() {
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   return table != nullptr ? static_cast<int32_t>(table->localUserSlot) : -1;
 }
 

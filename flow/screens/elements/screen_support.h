@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-struct PerUserOnlineTable;
+class OnlineLobby;
 
 // The four big-endian words of resource record `index` (red, green, blue,
 // alpha for the colour records).

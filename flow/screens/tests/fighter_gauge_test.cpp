@@ -16,6 +16,7 @@
 #include "flow/screens/screens_data.h"
 #include "flow/screens/tests/render_pass_log.h"
 #include "flow/screens/tests/screens_test_support.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
 #include "render/views/display_mode_object.h"
 
@@ -252,9 +253,9 @@ TEST_F(FighterGaugeTest, AHighlightIndexOfNoGaugeBlendsNothing) {
 }
 
 TEST_F(FighterGaugeTest, NetworkedOnlyTheGaugeOwnersConsoleDrawsAndCues) {
-  PerUserOnlineTable table{};
+  online_test::InstalledLobby table;
   GetGameRootPart()->onlineSessionWord = 1;
-  SetGlobalContextEntry(&table);
+  SetGlobalContextEntry(&table.lobby);
   fighters_[0].gaugeOwner = 0;
   fighters_[1].gaugeOwner = 1;
   fighters_[1].gaugeLevel = 1;
@@ -267,7 +268,7 @@ TEST_F(FighterGaugeTest, NetworkedOnlyTheGaugeOwnersConsoleDrawsAndCues) {
     SCOPED_TRACE(c.side);
     DeleteFighterGaugeScreen(screen_, 1);
     cues_ = RecordingCueService{};
-    table.localUserSlot = c.side;  // 9: outside 0..8, side 0
+    table.lobby.localUserSlot = c.side;  // 9: outside 0..8, side 0
     ASSERT_NE(Make(), nullptr);
     ClearRenderPassCalls();
     Step();
@@ -278,7 +279,7 @@ TEST_F(FighterGaugeTest, NetworkedOnlyTheGaugeOwnersConsoleDrawsAndCues) {
   }
   // Not networked: drawn whatever the words.
   GetGameRootPart()->onlineSessionWord = 0;
-  table.localUserSlot = 0;
+  table.lobby.localUserSlot = 0;
   ClearRenderPassCalls();
   Step();
   EXPECT_FALSE(RenderPassCalls().empty());

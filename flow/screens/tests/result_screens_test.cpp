@@ -16,6 +16,7 @@
 #include "flow/screens/screens_data.h"
 #include "flow/screens/tests/screens_test_support.h"
 #include "match/actors/task_jdgp.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
 
 namespace {
@@ -282,7 +283,7 @@ TEST_F(ResultScreensTest, JudgingCases) {
       {"prize sequence", {8}, {10}, 1, 0, -1, sd::kPrizeSequenceCode, {}, 1, "8", "10", {10}},
       {"missing marks", {10}, {9}, 1, 0, -1, 0, {7, 16}, 0, "10", "9", {7, 16}},
   };
-  PerUserOnlineTable table{};
+  online_test::InstalledLobby table;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DeleteJudgingScreen(judging_, 1);
@@ -300,8 +301,8 @@ TEST_F(ResultScreensTest, JudgingCases) {
     if (!c.b.empty()) GiveCard(1, c.b);
     Rounds(c.rounds);
     GetGameRootPart()->onlineSessionWord = c.restriction;
-    table.localUserSlot = uint32_t(c.localSide);
-    SetGlobalContextEntry(c.localSide >= 0 ? &table : nullptr);
+    table.lobby.localUserSlot = uint32_t(c.localSide);
+    SetGlobalContextEntry(c.localSide >= 0 ? &table.lobby : nullptr);
     GetGameStatics()->SetU32(Statics::kSequenceCode, c.sequence);
     JudgingScreen* s = MakeJudging();
     ASSERT_NE(s, nullptr);
@@ -435,9 +436,9 @@ TEST_F(ResultScreensTest, StatisticsConfirmOnlyByTheLocalPlayerWhenNetworked) {
   SetMarkFrames(2);
   GetGameRootPart()->onlineSessionWord = 1;
   root_->head.words[0] = 1;  // the local player
-  PerUserOnlineTable table{};
-  table.localUserSlot = 1;
-  SetGlobalContextEntry(&table);
+  online_test::InstalledLobby table;
+  table.lobby.localUserSlot = 1;
+  SetGlobalContextEntry(&table.lobby);
   MatchStatsScreen* s = MakeStats();
   ASSERT_NE(s, nullptr);
   Step(s, 31);

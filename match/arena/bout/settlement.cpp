@@ -123,7 +123,7 @@ int32_t SequenceCode() { return GetGameStatics()->S32(GameStaticsLayout::kNextSe
 // Entry 0 of the actor table, or the local user's entry online.
 Actor* LocalFighter() {
   if (gGameRoot != nullptr && GetGameRootPart()->onlineSessionWord != 0) {
-    const PerUserOnlineTable* users = GetGlobalContextEntry();
+    const OnlineLobby* users = GetGlobalContextEntry();
     // The slot comes from the online table: outside the actor table there is no fighter.
     return users != nullptr ? GetActorTableEntry(int32_t(users->localUserSlot)) : nullptr;
   }

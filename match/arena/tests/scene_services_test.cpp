@@ -13,6 +13,7 @@
 #include "match/arena/bout/task_stfl.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/flow_statics.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/frontend/tests/match_link_stub.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
@@ -37,9 +38,13 @@ class SessionWatchTest : public arena_test::ArenaTest {
     gOnlineSessionObject = &session_;
     SetOnlineMatchLink(&link_);
     OutcomeManagerObject = &manager_;
-    table_.userRecords[0] = {5, 100};  // user 0 answers 100
-    table_.userRecords[1] = {5, 200};  // user 1 answers 200
-    SetGlobalContextEntry(&table_);
+    // Both users present online: user 0 answers 100, user 1 200.
+    for (uint32_t u = 0; u < 2; ++u) {
+      table_.Join(u, "", u);
+      table_.SetState(u, 5);
+      table_.SetPresent(u, 100 * (u + 1));
+    }
+    SetGlobalContextEntry(&table_.lobby);
   }
   ~SessionWatchTest() override {
     gOnlineSessionObject = nullptr;
@@ -68,7 +73,7 @@ class SessionWatchTest : public arena_test::ArenaTest {
   }
   OnlineSessionObject session_;
   StubMatchLink link_;
-  PerUserOnlineTable table_{};
+  online_test::InstalledLobby table_;
   int manager_ = 0;
 };
 

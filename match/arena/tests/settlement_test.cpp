@@ -11,6 +11,7 @@
 #include "match/arena/bout/motion_decision.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/data/packed_record_set.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
 #include "ui/records/player_record_services.h"
 
@@ -318,16 +319,17 @@ TEST_F(OutcomeTest, OnlineTheLocalUsersSlotOfTheOnlineTableIsTheFighter) {
   gGameRoot = &root;
   root.lastPart.onlineSessionWord = 1;
   b_.characterCode = 105;
-  PerUserOnlineTable users{};
-  users.localUserSlot = 1;
+  online_test::InstalledLobby users;
+  users.lobby.localUserSlot = 1;
   SetWinner(1);
+  SetGlobalContextEntry(nullptr);
   RecordMatchOutcome();  // no online table: no fighter
   EXPECT_EQ(Counter(1, 0), 0);
-  SetGlobalContextEntry(&users);
+  SetGlobalContextEntry(&users.lobby);
   RecordMatchOutcome();
   EXPECT_EQ(Counter(1, 0), 1);
   EXPECT_EQ(Counter(3, 0), 0);
-  users.localUserSlot = 40;  // outside the table: no fighter
+  users.lobby.localUserSlot = 40;  // outside the table: no fighter
   RecordMatchOutcome();
   EXPECT_EQ(Counter(1, 0), 1);
   gGameRoot = nullptr;

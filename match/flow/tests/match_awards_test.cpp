@@ -8,6 +8,7 @@
 #include "engine/records/mode_table.h"
 #include "match/actors/task_jdgp.h"
 #include "match/flow/tests/flow_steps_fixture.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
 
 namespace flow_steps_test {
@@ -70,9 +71,9 @@ TEST_F(MatchAwardsTest, TheLocalSlotIsTheOnlineSlotOrTheLadderFighter) {
   fighters_[0].tableIndex = 4;
   reporter.FindLocalSlot();
   EXPECT_EQ(reporter.localSlot, 4);
-  PerUserOnlineTable table{};
-  table.localUserSlot = 1;
-  SetGlobalContextEntry(&table);
+  online_test::InstalledLobby table;
+  table.lobby.localUserSlot = 1;
+  SetGlobalContextEntry(&table.lobby);
   root_->lastPart.onlineSessionWord = 1;
   reporter.FindLocalSlot();
   EXPECT_EQ(reporter.localSlot, 1);
@@ -175,10 +176,10 @@ TEST_F(MatchAwardsTest, AFirstRoundFinishOfAMarkedModeEarnsItsAward) {
 TEST_F(MatchAwardsTest, ANetworkWinOverADoubleRecordEarnsItsAward) {
   stats_.counters[1][kAwardCounter] = 2;
   gActorStatisticsTable = &stats_;
-  PerUserOnlineTable table{};
-  table.localUserSlot = 1;
-  table.stateWord = kAwardNetworkState;
-  SetGlobalContextEntry(&table);
+  online_test::InstalledLobby table;
+  table.lobby.localUserSlot = 1;
+  table.lobby.identityGate = kAwardNetworkState;
+  SetGlobalContextEntry(&table.lobby);
   root_->lastPart.onlineSessionWord = 1;
   fighters_[1].playerWord = 0;  // the local user plays fighter 1
   struct Case {
@@ -202,7 +203,7 @@ TEST_F(MatchAwardsTest, ANetworkWinOverADoubleRecordEarnsItsAward) {
     }
   }
   // Outside the lobby's award state nothing is weighed.
-  table.stateWord = 0;
+  table.lobby.identityGate = 0;
   gHandOvers.clear();
   MatchAwardReporter reporter;
   reporter.FindLocalSlot();

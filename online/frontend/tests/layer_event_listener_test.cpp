@@ -232,3 +232,58 @@ TEST_F(ListenerEventsTest, TheSettingsImageIsReadOnlyWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The handoff block a launch carries: stored for a local user, answered
+// while pending, copied for the next launch, cleared with the pending word.
+TEST_F(ListenerEventsTest, TheHandoffBlockIsStoredQueriedCopiedAndCleared) {
+  uint8_t source[kBlock84Bytes];
+  for (uint32_t i = 0; i < kBlock84Bytes; ++i) source[i] = uint8_t(0x80 + i);
+  EXPECT_EQ(StoreHandoffBlock(source, 4), 0u);  // not a local user
+  EXPECT_EQ(StoreHandoffBlock(source, -1), 0u);
+  EXPECT_EQ(StoreHandoffBlock(nullptr, 1), 0u);
+  ASSERT_EQ(StoreHandoffBlock(source, 2), 1u);
+  EXPECT_EQ(QueryFrontEndStateEntry(), -1);  // not pending yet
+  SetFrontEndStateWordA(1);
+  EXPECT_EQ(QueryFrontEndStateEntry(), 2);
+  uint8_t copy[kBlock84Bytes] = {};
+  ASSERT_EQ(CopyHandoffBlock(copy), 1u);
+  EXPECT_EQ(copy[0], 0x80);
+  EXPECT_EQ(copy[83], uint8_t(0x80 + 83));
+  // Another pending value keeps the block; 0 clears it.
+  SetFrontEndStateWordA(2);
+  EXPECT_EQ(GetHandoffObject()->bytes[5], 0x85);
+  SetFrontEndStateWordA(0);
+  EXPECT_EQ(QueryFrontEndStateEntry(), -1);
+  EXPECT_EQ(GetHandoffObject()->bytes[5], 0);
+  // The start-up flow's store refuses a user past the local ones.
+  EXPECT_EQ(StoreUserLaunchBlock(7, source), 0u);
+  EXPECT_EQ(StoreUserLaunchBlock(1, source), 1u);
+  FrontEndState* saved = gFrontEndState;
+  gFrontEndState = nullptr;
+  EXPECT_EQ(CopyHandoffBlock(copy), 0u);
+  EXPECT_EQ(StoreHandoffBlock(source, 1), 0u);
+  gFrontEndState = saved;
+}
+
+// The notification pump's leave request: nothing outside the online state,
+// and while another user's request runs the pump waits without beginning.
+TEST_F(ListenerEventsTest, TheNotificationRequestWaitsForOtherRequests) {
+  FrontEndState* state = gFrontEndState;
+  state->stateWord = 3;
+  EXPECT_EQ(PumpNotificationRequest(), 0u);
+  state->stateWord = kOnlineRunning;
+  OperationRecord running;
+  running.kind = 13;
+  ASSERT_EQ(BeginUserSlot(2, running), 1u);
+  EXPECT_EQ(OnlineLeaveCheck(), 1u);
+  EXPECT_EQ(state->notificationRequestActive, 0u);
+  EXPECT_EQ(IsUserSlotBusy(0), 0u);  // nothing begun in user 0's slot
+  MarkUserSlotSucceeded(2);
+  // No slot pending and no user manager session without the library.
+  EXPECT_EQ(PumpNotificationRequest(), 0u);
+  EXPECT_EQ(IsUserSlotBusy(0), 0u);
+}
+
+}  // namespace

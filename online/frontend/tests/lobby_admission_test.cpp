@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/game_root.h"
+#include "engine/indexed_registry.h"
 #include "online/frontend/lobby_wire.h"
 #include "online/frontend/online_layer.h"
 #include "online/frontend/online_lobby.h"
@@ -198,6 +199,19 @@ TEST_F(LobbyAdmissionTest, TheSigninWatchFollowsTheProfileManager) {
   gAdmission.checkA = 0;
   WatchActiveUserSignin(&fresh);
   EXPECT_EQ(fresh.signinWatch, 2u);  // never seen online, still lost
+  // The indexed registry's entry count bounds the user indices taken.
+  IndexedRegistry registry(nullptr);
+  IndexedRegistry* savedRegistry = gIndexedRegistry;
+  gIndexedRegistry = &registry;
+  gAdmission.checkA = 1;
+  OnlineLayer bounded;
+  root->head.words[RootHeadWord::kActiveUser] = 1;  // the count is 1 after construction
+  WatchActiveUserSignin(&bounded);
+  EXPECT_EQ(bounded.userSeen, 0u);
+  root->head.words[RootHeadWord::kActiveUser] = 0;
+  WatchActiveUserSignin(&bounded);
+  EXPECT_EQ(bounded.userSeen, 1u);
+  gIndexedRegistry = savedRegistry;
   gGameRoot = saved;
 }
 

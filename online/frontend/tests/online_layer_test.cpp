@@ -223,6 +223,11 @@ TEST_F(OnlineLayerTest, TheErrorWordLatchesOnlyFromALostSignin) {
   OnlineLayerUpdate(gOnlineLayer);
   EXPECT_EQ(IsLayerErrorSet(gOnlineLayer), 0u);
   gOnlineLayer->signinWatch = 2;
+  // The sign-in suppress word keeps the error back.
+  gSigninSuppressWord = 1;
+  OnlineLayerUpdate(gOnlineLayer);
+  EXPECT_EQ(IsLayerErrorSet(gOnlineLayer), 0u);
+  gSigninSuppressWord = 0;
   OnlineLayerUpdate(gOnlineLayer);
   EXPECT_EQ(IsLayerErrorSet(gOnlineLayer), 1u);
   EXPECT_EQ(IsOnlineLayerAborted(gOnlineLayer), 1u);

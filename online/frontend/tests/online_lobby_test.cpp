@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/game_root.h"
+#include "online/frontend/layer_event_listener.h"
 #include "online/frontend/lobby_wire.h"
 
 namespace {
@@ -431,6 +433,35 @@ TEST_F(LobbyTest, ADepartureResetsTheRecordAndUncommitsTheLocalOne) {
   EXPECT_EQ(lobby_.connectedPeers, 0u);
   EXPECT_EQ(lobby_.GetRingHeadCode(), kRingCodeDeparture);
   EXPECT_STREQ(lobby_.GetRingHeadText(), "Bo");
+}
+
+// A departure is ignored while the departure-ignore word is set or an
+// online match runs; the notice-suppress word keeps only the notice back.
+TEST_F(LobbyTest, ADepartureIsIgnoredOrGoesWithoutANoticeByTheGameRootWords) {
+  link_.host = 1;
+  link_.noticeKey = 2;
+  lobby_.SetLobbyRecordCount(2);
+  lobby_.connectedPeers = 2;
+  lobby_.records[1].SetState(9);
+  lobby_.records[1].SetUserKey(2);
+  gLobbyDepartureIgnoreWord = 1;
+  lobby_.OnPeerLeft(2);
+  gLobbyDepartureIgnoreWord = 0;
+  GameRoot root{};
+  gGameRoot = &root;
+  root.lastPart.onlineSessionWord = 1;
+  lobby_.OnPeerLeft(2);
+  EXPECT_EQ(lobby_.records[1].State(), 9u);
+  EXPECT_EQ(lobby_.connectedPeers, 2u);
+  EXPECT_TRUE(link_.sent.empty());
+  root.lastPart.onlineSessionWord = 0;
+  gLobbyNoticeSuppressWord = 1;
+  lobby_.OnPeerLeft(2);
+  gLobbyNoticeSuppressWord = 0;
+  gGameRoot = nullptr;
+  EXPECT_EQ(lobby_.records[1].State(), 0u);
+  EXPECT_EQ(lobby_.connectedPeers, 1u);
+  EXPECT_EQ(lobby_.GetRingHeadCode(), kRingCodeEmpty);  // no notice
 }
 
 TEST_F(LobbyTest, TheRingKeepsSixtyFourNoticesAndCutsLongNames) {

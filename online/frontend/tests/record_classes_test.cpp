@@ -241,7 +241,7 @@ TEST_F(RecordClassesTest, TheScreensTableComesWithTheLobby) {
 TEST_F(RecordClassesTest, TheScreensReadTheLobbysRecords) {
   ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
   OnlineLobby* lobby = GetOnlineLobby();
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   uint8_t member[72] = {};
   member[3] = 9;  // key 9
   member[7] = 1;  // slot word 1
@@ -273,16 +273,16 @@ TEST_F(RecordClassesTest, TheScreensReadTheLobbysRecords) {
 // PlayerData requests; without the library neither is sent.
 TEST_F(RecordClassesTest, TheScreensRecordOperationsAreTheLobbysRequests) {
   ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
-  PerUserOnlineTable* table = GetGlobalContextEntry();
+  OnlineLobby* table = GetGlobalContextEntry();
   OnlineLobby* lobby = GetOnlineLobby();
   const int32_t params[2] = {3, 0};
   const uint32_t stage = lobby->stage;
   EXPECT_EQ(BeginOnlineRecordQuery(table, params), 0);  // nothing to send through
   EXPECT_EQ(lobby->stage, stage);
-  EXPECT_EQ(table->opStatus[kOnlineOpRecordQuery], 0);  // the least form's words stay unused
+  EXPECT_EQ(GetTableOpStatus(table, kOnlineOpRecordQuery), 0);  // no request in flight
   uint8_t entry[kOnlinePlayerEntryBytes] = {};
   EXPECT_EQ(BeginOnlineRecordSubmit(table, entry), 0);
-  EXPECT_EQ(table->submissions, 0);
+  EXPECT_EQ(GetTableOpStatus(table, kOnlineOpRecordSubmit), 0);
   EXPECT_EQ(ReleaseOnlineTable(&gOnlineContextHolder), 1);
 }
 

@@ -67,4 +67,37 @@ TEST_F(RequestSettleTest, WithoutTheLibraryAPendingRequestFailsWithTheDefaults) 
   EXPECT_EQ(CallRootEntryForUser(gFrontEndState, 1), -1);
 }
 
+// The steps of the classification one by one: without the library there is
+// no kind to dispatch on and the code is 0; a layer error while online makes
+// the code 0x2000000E and silences every kind handler.
+TEST_F(RequestSettleTest, TheClassificationStepsWithoutTheLibraryAndWithALayerError) {
+  FrontEndState* state = gFrontEndState;
+  ASSERT_NE(state, nullptr);
+  OperationRecord handle;
+  handle.kind = 18;
+  handle.resultCode = 0x20000003;
+  ASSERT_EQ(BeginUserSlot(2, handle), 1u);
+  state->outcomes[2].message = 1;
+  DefaultFailureMessage(state, 2);
+  EXPECT_EQ(state->outcomes[2].message, 30200u);
+  EXPECT_EQ(DispatchFailureByKind(state, 2), 0u);
+  using Handler = uint32_t (*)(FrontEndState*, uint32_t);
+  for (const Handler handler : {FailureKind13, FailureKind16, FailureKind18, FailureKind35, FailureKind38,
+                                FailureKind42, FailureKind54}) {
+    EXPECT_EQ(handler(state, 2), 0u);
+    EXPECT_EQ(handler(nullptr, 2), 0u);
+    EXPECT_EQ(handler(state, kOutcomeUsers), 0u);
+  }
+  state->stateWord = kOnlineRunning;
+  gOnlineLayer->error = 1;
+  EXPECT_EQ(HasOnlineLayerError(state), 1u);
+  RecordRequestFailure(state, 2);
+  EXPECT_EQ(state->outcomes[2].outcomeClass, 1u);
+  EXPECT_EQ(state->outcomes[2].message, 30200u);
+  EXPECT_EQ(FailureKind18(state, 2), 0u);
+  gOnlineLayer->error = 0;
+  DefaultFailureMessage(nullptr, 0);
+  RecordRequestFailure(state, kOutcomeUsers);  // no such user: nothing written
+}
+
 }  // namespace

@@ -25,10 +25,10 @@ TEST_F(UserBlockListTest, TwoBlocksOnHeapEightAndStores) {
   uint8_t* block = GetPairListBlock(gSelectionStateObject, 1);
   ASSERT_NE(block, nullptr);
   const std::vector<uint8_t> data(kPairListBlockBytes, 7);
-  EXPECT_EQ(StorePairListBlock(gSelectionStateObject, 1, data.data()), 1);
+  EXPECT_EQ(StoreUserBlock(gSelectionStateObject, 1, data.data()), 1);
   EXPECT_EQ(block[kPairListBlockBytes - 1], 7);
   EXPECT_EQ(GetPairListBlock(gSelectionStateObject, 2), nullptr);
-  EXPECT_EQ(StorePairListBlock(gSelectionStateObject, 2, data.data()), 0);
+  EXPECT_EQ(StoreUserBlock(gSelectionStateObject, 2, data.data()), 0);
   EXPECT_EQ(CreateUserBlockList(0, 1), 0u);  // one list at a time
 }
 

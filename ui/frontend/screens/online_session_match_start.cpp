@@ -60,8 +60,8 @@ uint16_t IdRecordUnsigned(int32_t category, size_t offset) {
 // The idle entry: the session's side object for the table's players, then
 // idle and in again.
 void OnlineSessionScreen::ResumeStep() {
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
-  CreateOnlineSideObject(0, table != nullptr ? table->playerCounts[1] : 0);
+  const OnlineLobby* table = GetGlobalContextEntry();
+  CreateOnlineSideObject(0, table != nullptr ? int32_t(table->GetLobbyRecordCount()) : 0);
   ForceIdleCode();
   ReenterIdle();
 }
@@ -199,7 +199,7 @@ void OnlineSessionScreen::DispatchSessionState() {
 void OnlineSessionScreen::UpdateOnlineSessionScreen() {
   PlayerRecordSession* session = gPlayerRecordSession;
   if (session != nullptr) UpdatePlayerRecordSession(session);
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   OnlineRecord recordA;
   OnlineRecord recordB;
   OnlineRecordCtor(&recordA);
@@ -267,8 +267,8 @@ void OnlineSessionScreen::RefreshSessionRoster() {
 }
 
 void OnlineSessionScreen::ShowNextTableEvent() {
-  PerUserOnlineTable* table = GetGlobalContextEntry();
-  if (fadePanel == nullptr || fadePanel->busy != 0 || table == nullptr || table->eventCount <= 0) return;
+  OnlineLobby* table = GetGlobalContextEntry();
+  if (fadePanel == nullptr || fadePanel->busy != 0 || table == nullptr || table->ring.count == 0) return;
   const int32_t kind = PeekTableEventKind(table);
   const uint8_t* data = PeekTableEventData(table);
   FadePartPanelShow(fadePanel, data, kind);
@@ -320,7 +320,7 @@ void OnlineSessionScreen::HandleSessionState15() {
       break;
   }
   // The session-leave watch, whatever the sub-step.
-  PerUserOnlineTable* table = GetGlobalContextEntry();
+  OnlineLobby* table = GetGlobalContextEntry();
   PlayerRecordSession* session = gPlayerRecordSession;
   if (session != nullptr && SessionIsWaitingEntryReset(session) != 0) {
     if (!(CallTableListOp(table, fd::kSessionListCountdown) == 0 &&

@@ -38,8 +38,8 @@ uint32_t SessionRootWord(int32_t word) {
 
 // Without a table the counts read as equal: nobody is missing.
 bool SessionCountsEqual() {
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
-  return table == nullptr || table->playerCounts[0] == table->playerCounts[1];
+  const OnlineLobby* table = GetGlobalContextEntry();
+  return table == nullptr || table->connectedPeers == table->GetLobbyRecordCount();
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ OnlineSessionScreen::OnlineSessionScreen(ListStatePanel* panel, ModeSetupContext
   SetJobGroup(static_cast<ManagerJobPart*>(this), fd::kSessionScreenJobGroup);
   screenVariant = sessionMode;
   RequestScreenCode(fd::kStepFirst);
-  if (PerUserOnlineTable* table = GetGlobalContextEntry()) table->sessionModeWord = uint32_t(sessionMode);
+  if (OnlineLobby* table = GetGlobalContextEntry()) table->identityGate = uint32_t(sessionMode);
   ScopedThreadHeap heap(LastHeapIndex());
   timedPanel = NewHeapObject<TimedPanel>();
   fadePanel = NewHeapObject<FadePartPanel>();
@@ -187,7 +187,7 @@ void OnlineSessionScreen::SessionState2() {
 }
 
 void OnlineSessionScreen::SessionState3() {
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   if (IsOnlineOpDone(table, fd::kSessionOpEnter) == 0) return;
   const int32_t result = GetOnlineOpResult(table, fd::kSessionOpEnter);
   if (result == 1) {
@@ -221,7 +221,7 @@ void OnlineSessionScreen::SessionState6() {
   if (fresh && session != nullptr) SessionResetScreenDetail(session);
   if (session == nullptr) return;
   if (SessionIsWaitingEntryReset(session) != 0) {
-    const PerUserOnlineTable* table = GetGlobalContextEntry();
+    const OnlineLobby* table = GetGlobalContextEntry();
     if (GetTableUserState(table, fresh ? 0 : 1) < fd::kSessionUserEntered) UpdateSessionRoute();
     // The session's panel reads the own user's record itself.
     SessionRefreshPanel(session);
@@ -253,7 +253,7 @@ void OnlineSessionScreen::SessionState8() {
 }
 
 void OnlineSessionScreen::SessionState9() {
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   if (IsOnlineOpDone(table, fd::kSessionOpRetry) == 0) return;
   const int32_t result = GetOnlineOpResult(table, fd::kSessionOpRetry);
   if (result == 1) {
@@ -265,7 +265,7 @@ void OnlineSessionScreen::SessionState9() {
 }
 
 void OnlineSessionScreen::SessionState10() {
-  PerUserOnlineTable* table = GetGlobalContextEntry();
+  OnlineLobby* table = GetGlobalContextEntry();
   routeKind = 0;
   if (gPlayerRecordSession != nullptr && SessionIsWaitingEntryReset(gPlayerRecordSession) != 0) {
     if (CallTableListOp(table, fd::kSessionListSessionReady) != 0)
@@ -289,7 +289,7 @@ void OnlineSessionScreen::SessionState11() {
 // A failure goes back to the wait rather than waiting for ever on an
 // operation that has ended.
 void OnlineSessionScreen::SessionState12() {
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   if (IsOnlineOpDone(table, fd::kSessionOpOthers) == 0) return;
   const int32_t result = GetOnlineOpResult(table, fd::kSessionOpOthers);
   if (result == 1)
@@ -299,7 +299,7 @@ void OnlineSessionScreen::SessionState12() {
 }
 
 void OnlineSessionScreen::SessionState13() {
-  PerUserOnlineTable* table = GetGlobalContextEntry();
+  OnlineLobby* table = GetGlobalContextEntry();
   if (GetTableUserState(table, GetTableLocalUser(table) == 0 ? 1 : 0) <= fd::kSessionUserAwaiting)
     TextCaptionShow(sessionCaption);
   const bool waiting =
@@ -324,7 +324,7 @@ void OnlineSessionScreen::SessionState13() {
 }
 
 void OnlineSessionScreen::SessionState16() {
-  PerUserOnlineTable* table = GetGlobalContextEntry();
+  OnlineLobby* table = GetGlobalContextEntry();
   if (gPlayerRecordSession != nullptr && SessionIsWaitingEntryReset(gPlayerRecordSession) != 0) {
     if (CallTableListOp(table, fd::kSessionListRoster) == 0) return;
     UpdateSessionRoute();
@@ -341,7 +341,7 @@ void OnlineSessionScreen::SessionState16() {
 }
 
 void OnlineSessionScreen::SessionState17() {
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   if (IsOnlineOpDone(table, fd::kSessionOpRoster) == 0) return;
   const int32_t result = GetOnlineOpResult(table, fd::kSessionOpRoster);
   if (result == 1) {
@@ -354,7 +354,7 @@ void OnlineSessionScreen::SessionState17() {
 }
 
 void OnlineSessionScreen::SessionState18() {
-  PerUserOnlineTable* table = GetGlobalContextEntry();
+  OnlineLobby* table = GetGlobalContextEntry();
   if (CallTableListOp(table, fd::kSessionListSessionReady) == 0) {
     CallTableListOp(table, fd::kSessionListRosterRetry);
     sessionState = 19;
@@ -367,7 +367,7 @@ void OnlineSessionScreen::SessionState18() {
 }
 
 void OnlineSessionScreen::SessionState19() {
-  PerUserOnlineTable* table = GetGlobalContextEntry();
+  OnlineLobby* table = GetGlobalContextEntry();
   if (IsOnlineOpDone(table, fd::kSessionOpRosterRetry) == 0) return;
   const int32_t result = GetOnlineOpResult(table, fd::kSessionOpRosterRetry);
   if (result == 1) {
@@ -388,7 +388,7 @@ void OnlineSessionScreen::SessionState20() {
 // The user entries read: an unexpected failure class shows the entries
 // notice and goes back.
 void OnlineSessionScreen::SessionState21() {
-  PerUserOnlineTable* table = GetGlobalContextEntry();
+  OnlineLobby* table = GetGlobalContextEntry();
   if (CallTableListOp(table, fd::kSessionListEntriesReady) == 0) return;
   if (CallRootEntryForUser(gFrontEndState, 0) != -1) {
     if (CallTableListOp(table, fd::kSessionListPanelClose) != 0) sessionState = 22;
@@ -417,37 +417,12 @@ void OnlineSessionScreen::CopySessionRoster() {
   if (IsOnlineSessionObjectPresent() != 0) return;
   OnlineSessionObject* session = CreateOnlineSessionObject();
   if (session == nullptr) return;
-  // The lobby's records when the lobby runs; else the per-user table's.
-  if (const OnlineLobby* lobby = GetOnlineLobby()) {
-    SetUpMatchParticipants(session, lobby);
-    return;
-  }
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
-  const int32_t count = table != nullptr ? table->playerCounts[1] : 0;
-  // The session has room for two participants.
-  const int32_t slots =
-      count < 0 ? 0 : (count > int32_t(kMaxParticipants) ? int32_t(kMaxParticipants) : count);
-  session->participantCount = uint32_t(slots);
-  session->participantCountCopy = uint32_t(slots);
-  session->localRecord = GetTableLocalUser(table);
-  for (int32_t i = 0; i < slots; ++i) {
-    RosterEntry entry;
-    InitRosterEntry(&entry);
-    entry.slot = i;
-    for (int32_t u = 0; u < count; ++u) {
-      if (GetOnlineUserSlot(table, u) != i) continue;
-      entry.recordIndex = u;
-      entry.recordIndexCopy = u;
-      entry.value = GetUserRecordWordB(table, u);
-      std::memset(entry.name, 0, sizeof(entry.name));
-      std::strncpy(entry.name, GetOnlineUserName(table, u), sizeof(entry.name) - 1);
-    }
-    SetRosterEntry(session, i, &entry);
-  }
+  // The lobby's records; without a lobby the session has no participants.
+  if (const OnlineLobby* lobby = GetOnlineLobby()) SetUpMatchParticipants(session, lobby);
 }
 
 int32_t OnlineSessionScreen::PollSessionOp10() {
-  PerUserOnlineTable* table = GetGlobalContextEntry();
+  OnlineLobby* table = GetGlobalContextEntry();
   if (IsOnlineOpDone(table, fd::kSessionOpLeave) == 0) return 1;
   const int32_t result = GetOnlineOpResult(table, fd::kSessionOpLeave);
   if (result == 1) {

@@ -22,7 +22,7 @@ SessionExchangeScreen::SessionExchangeScreen(ListStatePanel* panel, int32_t sess
     : FrontEndScreen(panel, 0, 0, 3) {
   screenVariant = sessionMode;
   ScopedThreadHeap heap(LastHeapIndex());
-  const PerUserOnlineTable* table = GetGlobalContextEntry();
+  const OnlineLobby* table = GetGlobalContextEntry();
   tableUserIndex = table != nullptr ? int32_t(table->localUserSlot) : 0;
   RequestScreenCode(fd::kStepFirst);
 }

@@ -135,12 +135,12 @@ int32_t SessionJoinScreen::CheckHeldSettings() {
     block->valid = 1;
   }
   if (ownerContext != nullptr) CopySelectionToContext(ownerContext, block);
-  PerUserOnlineTable* table = GetGlobalContextEntry();
-  if (table != nullptr && table->optionWordA != HeldSettingsOption(&settingsHolder))
+  OnlineLobby* table = GetGlobalContextEntry();
+  if (table != nullptr && table->optionWordA != uint32_t(HeldSettingsOption(&settingsHolder)))
     ReleaseOnlineTable(&gOnlineContextHolder);
-  if (PerUserOnlineTable* kept = GetGlobalContextEntry()) {
-    // The table's update (its second operation): nothing of its own yet.
-    (void)kept;
+  if (OnlineLobby* kept = GetGlobalContextEntry()) {
+    // The table's update (its second operation): the lobby's reset.
+    kept->Reset();
   } else {
     OnlineScriptHandlers(&gOnlineContextHolder);
   }

@@ -14,6 +14,7 @@
 #include "flow/manager/service_operations.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "online/front_end_state.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/online_layer.h"
 #include "online/per_user_online_table.h"
 #include "runtime/xapi/xapi_types.h"
@@ -524,11 +525,10 @@ TEST_F(FrontEndScreenTest, Class2WithARefusedPostIssuesNothing) {
 
 TEST_F(FrontEndScreenTest, PlayerInterfaceStaysOpenUntilClosed) {
   UseProfile();
-  PerUserOnlineTable table{};
-  table.localUserSlot = 1;
-  table.userRecords[1].recordState = 4;
-  table.userRecords[1].userId = 0xE0001;
-  SetGlobalContextEntry(&table);
+  online_test::InstalledLobby table;
+  table.lobby.localUserSlot = 1;
+  table.Join(1, "", 1);
+  table.SetUserId(1, 0xE0001);
   ProbeScreen s(nullptr, 0, 0);
   MakeIdle(s);
   EXPECT_EQ(s.BeginPlayerUiForUser(0), 0);  // not listed

@@ -9,6 +9,7 @@
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
 #include "online/frontend/tests/listed_sessions_stub.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/online_user_records.h"
 #include "online/per_user_online_table.h"
 #include "runtime/xapi/xapi_types.h"
@@ -48,9 +49,8 @@ TEST_F(FrontEndWrappersTest, DefaultsWithoutTheirObjects) {
 }
 
 TEST_F(FrontEndWrappersTest, OwnUserComesFromTheTable) {
-  PerUserOnlineTable table{};
-  table.localUserSlot = 1;
-  SetGlobalContextEntry(&table);
+  online_test::InstalledLobby table;
+  table.lobby.localUserSlot = 1;
   EXPECT_EQ(GetOnlineTableUser(), 1);
 }
 
@@ -83,18 +83,24 @@ TEST_F(FrontEndWrappersTest, TableQueriesAnswerTheirDefaultsWithoutTheTable) {
   EXPECT_EQ(IsOnlineUserListed(0), 0);
   EXPECT_EQ(OnlineLayerReady(), 0);
   EXPECT_EQ(SubmitFrontEndChoice(3), 0);
-  PerUserOnlineTable table{};
-  table.userRecords[0].recordState = 3;
-  table.userRecords[0].userId = 0x99;
-  table.readyWord = 1;
-  SetGlobalContextEntry(&table);
+  online_test::InstalledLobby table;
+  table.Join(0);
+  table.SetState(0, 3);
+  table.SetUserId(0, 0x99);
+  // The ready query is the lobby's hello: 0 while it cannot go out.
+  table.link.accept = 0;
+  EXPECT_EQ(AskOnlineTableReady(), 0);
+  EXPECT_EQ(OnlineOpZeroPending(), 1);  // hello not answered
+  table.link.accept = 1;
   EXPECT_EQ(AskOnlineTableReady(), 1);
+  ASSERT_EQ(table.link.CountSent(lobby_wire::kHello), 1u);
+  EXPECT_EQ(table.link.sent[0].bytes, (std::vector<uint8_t>{0, 0, 0, 1}));
   EXPECT_EQ(OnlineOpZeroPending(), 1);
-  table.opStatus[0] = kOnlineOpDone;
+  table.Answer(0, 1);
   EXPECT_EQ(OnlineOpZeroPending(), 0);
   EXPECT_EQ(IsOnlineUserListed(0), 0);  // state 3: not yet
   EXPECT_EQ(GetOnlineUserId(0), 0u);
-  table.userRecords[0].recordState = 4;
+  table.SetState(0, 4);
   EXPECT_EQ(IsOnlineUserListed(0), 1);
   EXPECT_EQ(GetOnlineUserId(0), 0x99u);
   EXPECT_EQ(IsOnlineUserListed(7), 0);
@@ -235,18 +241,17 @@ TEST_F(FrontEndWrappersTest, StatisticsStayInTheirRanges) {
 }
 
 TEST_F(FrontEndWrappersTest, UserNamesAndRefreshes) {
-  PerUserOnlineTable table{};
-  table.userRecords[1].recordState = 4;
-  std::memcpy(table.userRecords[1].name, "ABCDEFGHIJKLMNOP", 16);  // all 16 bytes used
-  SetGlobalContextEntry(&table);
-  EXPECT_STREQ(GetOnlineUserNameText(1), "ABCDEFGHIJKLMNOP");
+  online_test::InstalledLobby table;
+  table.Join(1, "ABCDEFGHIJKLMNOP");  // the lobby keeps 15 characters and the end
+  EXPECT_STREQ(GetOnlineUserNameText(1), "ABCDEFGHIJKLMNO");
   EXPECT_STREQ(GetOnlineUserNameText(0), "");
-  EXPECT_EQ(StepOnlineUserTable(1), 0);  // no front-end state object
-  FrontEndState state{0};
-  gFrontEndState = &state;
+  // The refresh is the presence test: known to the library and admitted.
+  EXPECT_EQ(StepOnlineUserTable(1), 0);  // no profile manager to admit the user
+  table.SetPresent(1, 1);
   EXPECT_EQ(StepOnlineUserTable(1), 1);
-  EXPECT_EQ(table.userRecords[1].refreshes, 1);
-  gFrontEndState = nullptr;
+  table.link.known = 0;
+  EXPECT_EQ(StepOnlineUserTable(1), 0);
+  EXPECT_EQ(StepOnlineUserTable(0), 0);
 }
 
 }  // namespace

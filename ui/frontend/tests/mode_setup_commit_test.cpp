@@ -18,6 +18,7 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/records_data.h"
 #include "engine/records/state_records.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
 #include "online/selection_state.h"
 #include "ui/frontend/frontend_data.h"
@@ -45,16 +46,15 @@ class ModeSetupCommitTest : public ::testing::Test {
     context_->record.categoryId = 3;
     FillDefaultRecord(context_->record.rules, 1);
     context_->record.rules[MatchSettingsLayout::kByte30] = 0x5A;
-    table_.localUserSlot = 0;
-    for (int32_t u = 0; u < kUserSlotRecordCount; ++u) {
-      UserSlotRecord& user = table_.userRecords[u];
-      user.recordState = 7;
-      user.recordWordA = 512;  // offline: no player record category
-      std::memcpy(user.name, u == 0 ? "FIRSTPLAYERNAME!" : "second", u == 0 ? 16 : 6);
-      for (int32_t k = 0; k < 5; ++k) user.statBlocks[0][k] = 10 * (u + 1) + k;
-      std::memset(user.playerRecord, 0x30 + u, sizeof(user.playerRecord));
+    table_.lobby.localUserSlot = 0;
+    for (uint32_t u = 0; u < uint32_t(kUserSlotRecordCount); ++u) {
+      const int32_t base = 10 * int32_t(u + 1);
+      table_.SetStatBlock(u, 0, {base, base + 1, base + 2, base + 3, base + 4});
+      table_.Join(u, u == 0 ? "FIRSTPLAYERNAME" : "second", u);
+      table_.SetState(u, 7);
+      table_.SetRecordWords(u, 512, 2);  // offline: no player record category
+      std::memset(table_.PlayerImage(u), int(0x30 + u), kTablePlayerRecordBytes);
     }
-    SetGlobalContextEntry(&table_);
   }
   void TearDown() override {
     SetGlobalContextEntry(nullptr);
@@ -85,7 +85,7 @@ class ModeSetupCommitTest : public ::testing::Test {
   std::vector<uint8_t> arena_;
   std::unique_ptr<GameRoot> root_;
   std::unique_ptr<ModeSetupContext> context_;
-  PerUserOnlineTable table_{};
+  online_test::InstalledLobby table_;
 };
 
 TEST_F(ModeSetupCommitTest, WithoutPlayersOnlyTheSetUpIsWritten) {
@@ -115,8 +115,8 @@ TEST_F(ModeSetupCommitTest, PlayersGetTheirIdsNamesAndRecords) {
   EXPECT_EQ(LoadBE32(Slot(1) + SlotRecordLayout::kAssignedId), 1u);
   EXPECT_EQ(Slot(0)[SlotDataLayout::kSlotByte], 1);
   EXPECT_EQ(Slot(1)[SlotDataLayout::kSlotByte], 1);
-  // A name of all 16 bytes is taken whole, nothing behind it.
-  EXPECT_EQ(SlotText(0, SlotDataLayout::kName, SlotDataLayout::kTextSize), "FIRSTPLAYERNAME!");
+  // A name of 15 characters (the most a lobby record keeps) is taken whole.
+  EXPECT_EQ(SlotText(0, SlotDataLayout::kName, SlotDataLayout::kTextSize), "FIRSTPLAYERNAME");
   EXPECT_EQ(SlotText(1, SlotDataLayout::kName, SlotDataLayout::kTextSize), "second");
   // Each slot holds its player's record, flagged.
   for (int32_t i = 0; i < 2; ++i) {
@@ -174,10 +174,10 @@ class SessionPlayerBlockTest : public ModeSetupCommitTest {
     gSelectionStateObject = &list_;
     std::memset(listBlock_, 0x11, sizeof(listBlock_));
     // Player 1's block at the table: ten slot records, then its state.
-    UserSlotRecord& user = table_.userRecords[1];
-    std::memset(user.slotBlock, 0x44, kPlayerSlotBlockState);
-    std::memset(user.slotBlock + kPlayerSlotBlockState, 0x66, kPlayerSlotBlockBytes - kPlayerSlotBlockState);
-    user.recordWordA = 4;  // a player record category
+    uint8_t* block = table_.ExtraBlock(1);
+    std::memset(block, 0x44, kPlayerSlotBlockState);
+    std::memset(block + kPlayerSlotBlockState, 0x66, kPlayerSlotBlockBytes - kPlayerSlotBlockState);
+    table_.SetRecordWords(1, 4, 2);  // a player record category
     context_->record.presetWord = 2;
     std::memset(context_->playerBlock, 0x77, sizeof(context_->playerBlock));
   }
@@ -207,7 +207,7 @@ TEST_F(SessionPlayerBlockTest, OfflineOrUnlistedPlayersLeaveTheBlocks) {
       {1, 4, 0, 2, false},   // the entry has no block
   };
   for (const Case& c : cases) {
-    table_.userRecords[1].recordWordA = c.recordWord;
+    table_.SetRecordWords(1, uint32_t(c.recordWord), 2);
     list_.state = c.listState;
     context_->record.presetWord = c.preset;
     list_.entryBlocks[1] = c.withBlock ? listBlock_ : nullptr;

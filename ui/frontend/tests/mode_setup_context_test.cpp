@@ -13,6 +13,7 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "online/front_end_state.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
 #include "ui/frontend/frontend_command_object.h"
 
@@ -193,12 +194,14 @@ TEST_F(ModeSetupContextTest, RulesWithoutARecordStoreUseTheDefaults) {
 
 TEST_F(ModeSetupContextTest, PlayersTakeTheTablesRecordWordsAndSides) {
   ModeSetupContext context;
-  PerUserOnlineTable table{};
-  table.localUserSlot = 0;
-  for (UserSlotRecord& user : table.userRecords) user.recordState = 7;
-  table.userRecords[0].recordWordA = 3;
-  table.userRecords[1].recordWordA = 5;
-  SetGlobalContextEntry(&table);
+  online_test::InstalledLobby table;
+  table.lobby.localUserSlot = 0;
+  for (uint32_t u = 0; u < 2; ++u) {
+    table.Join(u, "", u);
+    table.SetState(u, 7);
+  }
+  table.SetRecordWords(0, 3, 2);
+  table.SetRecordWords(1, 5, 2);
   gGameRoot->head.words[RootHeadWord::kActiveUser] = 0;
   // No players: only the own user's entry.
   context.record.playerCount = 0;
@@ -213,12 +216,12 @@ TEST_F(ModeSetupContextTest, PlayersTakeTheTablesRecordWordsAndSides) {
   EXPECT_EQ(context.record.players[1].userWord, 5);
   EXPECT_EQ(context.record.players[1].sideWord, fd::kOtherPlayerSide);
   // A user whose record is not complete answers no record word.
-  table.userRecords[1].recordState = 6;
+  table.SetState(1, 6);
   FillContextPlayers(&context);
   EXPECT_EQ(context.record.players[1].userWord, fd::kNoUserWord);
   // An own-user index outside the two entries and a player count above
   // them write only what the record holds.
-  table.localUserSlot = 5;
+  table.lobby.localUserSlot = 5;
   context.record.playerCount = 40;
   FillContextPlayers(&context);
   EXPECT_EQ(context.record.players[0].sideWord, fd::kOtherPlayerSide);

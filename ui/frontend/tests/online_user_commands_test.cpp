@@ -11,6 +11,7 @@
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
 #include "online/frontend/tests/listed_sessions_stub.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/online_data.h"
 #include "online/online_user_records.h"
 #include "online/per_user_online_table.h"
@@ -63,11 +64,11 @@ TEST_F(OnlineUserCommandsTest, AnInvalidSelectionGivesTheDefaults) {
   // ones and the command waits.
   EXPECT_EQ(StartUserRecordCommand(&object_, &selection_), 0);
   // With no table present the renewal only creates one.
-  PerUserOnlineTable* table = GetGlobalContextEntry();
+  OnlineLobby* table = GetGlobalContextEntry();
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->optionWordA, 2);
-  EXPECT_EQ(table->optionWordB, 2);
-  EXPECT_EQ(table->optionWordC, 2);
+  EXPECT_EQ(table->optionWordA, 2u);
+  EXPECT_EQ(table->optionWordB, 2u);
+  EXPECT_EQ(table->optionWordC, 2u);
   const OnlineUserRecord& r = state_.sessionSettings;
   EXPECT_EQ(r.entries[3], 2);
   EXPECT_EQ(r.entries[5], 20);
@@ -100,7 +101,7 @@ TEST_F(OnlineUserCommandsTest, TheUserRecordTakesTheSelectionAndTheStatistics) {
   ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
   GetGlobalContextEntry()->optionWordA = 77;
   EXPECT_EQ(StartUserRecordCommand(&object_, &selection_), 0);  // no library
-  EXPECT_EQ(GetGlobalContextEntry()->optionWordA, 3);
+  EXPECT_EQ(GetGlobalContextEntry()->optionWordA, 3u);
   const std::vector<int32_t> expected = {11, 0, 1, 3, 12, 4, 13, 14, 0, 0, 5000, 7, 8, 9, 0, 0, 0, 0};
   EXPECT_EQ(std::vector<int32_t>(state_.sessionSettings.entries, state_.sessionSettings.entries + 18),
             expected);
@@ -151,11 +152,11 @@ TEST_F(OnlineUserCommandsTest, EntriesArePendingOnlyWhenTaken) {
 
 TEST_F(OnlineUserCommandsTest, AJoinThatIsRefusedChangesNothing) {
   ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
-  PerUserOnlineTable* table = GetGlobalContextEntry();
+  OnlineLobby* table = GetGlobalContextEntry();
   table->optionWordA = 9;
   state_.joinTargetCount = 2;
   EXPECT_EQ(RequestJoinEntry(&object_, 2), 0);
-  EXPECT_EQ(table->optionWordA, 9);
+  EXPECT_EQ(table->optionWordA, 9u);
   EXPECT_EQ(object_.command, 0);
   EXPECT_EQ(state_.joinPreparations, 1);
   // The join record is the listed session's: its public slots in mode 1.
@@ -167,18 +168,17 @@ TEST_F(OnlineUserCommandsTest, AJoinThatIsRefusedChangesNothing) {
   listed.List({session, session});
   OnlineSetFieldA(listed.Descriptor(1), 3);
   EXPECT_EQ(RequestJoinEntry(&object_, 1), 1);
-  EXPECT_EQ(table->optionWordA, 3);
-  EXPECT_EQ(table->optionWordB, 2);
+  EXPECT_EQ(table->optionWordA, 3u);
+  EXPECT_EQ(table->optionWordB, 2u);
   EXPECT_EQ(object_.command, fc::kJoinEntry);
   EXPECT_EQ(object_.pending, 1);
 }
 
 TEST_F(OnlineUserCommandsTest, AnInstalledTableIsNotFreedByTheRenewal) {
-  PerUserOnlineTable table{};
-  SetGlobalContextEntry(&table);
+  online_test::InstalledLobby table;
   StartUserEntriesCommand(&object_, &selection_);
   ASSERT_NE(GetGlobalContextEntry(), nullptr);
-  EXPECT_NE(GetGlobalContextEntry(), &table);
+  EXPECT_NE(GetGlobalContextEntry(), &table.lobby);
 }
 
 }  // namespace

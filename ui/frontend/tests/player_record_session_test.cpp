@@ -8,6 +8,7 @@
 #include "engine/records/id_records.h"
 #include "engine/records/player_record_store.h"
 #include "flow/manager/tests/manager_test_support.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xstring_verify.h"
@@ -34,7 +35,7 @@ class PlayerRecordSessionTest : public manager_test::ManagerFixture {
     block_ = std::make_unique<PersistentRecordBlock>();
     InitPersistentRecordBlock(block_.get());
     gWorkingRecordBlock = block_.get();
-    SetGlobalContextEntry(&table_);
+    SetGlobalContextEntry(&table_.lobby);
     session_ = std::make_unique<PlayerRecordSession>();
   }
   void TearDown() override {
@@ -52,12 +53,9 @@ class PlayerRecordSessionTest : public manager_test::ManagerFixture {
     UpdateTextVerifyRequest(S()->verificationRequest);
     UpdatePlayerRecordSession(S());
   }
-  void DoneOp(int32_t n, int32_t result) {
-    table_.opStatus[n] = kOnlineOpDone;
-    table_.opResult[n] = result;
-  }
+  void DoneOp(int32_t n, int32_t result) { table_.Answer(uint32_t(n), uint32_t(result)); }
   std::unique_ptr<PersistentRecordBlock> block_;
-  PerUserOnlineTable table_{};
+  online_test::InstalledLobby table_;
   std::unique_ptr<PlayerRecordSession> session_;
 };
 
@@ -116,8 +114,9 @@ TEST_F(PlayerRecordSessionTest, WithTheSkipFlagTheEntryIsOnlyWaitedFor) {
   S()->screen->session.entries[0].stepWord = 0;
   UpdatePlayerRecordSession(S());
   EXPECT_EQ(S()->state, 2);
-  EXPECT_EQ(table_.submissions, 0);
-  EXPECT_EQ(table_.opStatus[kOnlineOpRecordQuery], 0);
+  EXPECT_EQ(table_.link.CountSent(lobby_wire::kPlayerData), 0u);
+  EXPECT_EQ(table_.link.CountSent(lobby_wire::kChoice), 0u);
+  EXPECT_EQ(GetTableOpStatus(&table_.lobby, kOnlineOpRecordQuery), 0);
   // The screen ending while no entry is done.
   S()->screen->state = 6;
   UpdatePlayerRecordSession(S());
@@ -129,13 +128,17 @@ TEST_F(PlayerRecordSessionTest, TheOnlineFlowQueriesVerifiesAndSubmits) {
   // The record screen began the record; its first entry names record 5.
   GetCurrentSubRecord(block_.get(), 0)->id = 5;
   SessionRequestQuery(S());
-  table_.recordOpsRefused = 1;
+  table_.link.accept = 0;
   UpdatePlayerRecordSession(S());
-  EXPECT_EQ(S()->state, 3);  // refused: tried again
-  table_.recordOpsRefused = 0;
+  EXPECT_EQ(S()->state, 3);  // not sent: tried again
+  table_.link.accept = 1;
   UpdatePlayerRecordSession(S());
   EXPECT_EQ(S()->state, 4);
-  EXPECT_EQ(table_.queryParams[0], 5);
+  // The query is the lobby's Choice: the record id, then the user byte.
+  ASSERT_EQ(table_.link.CountSent(lobby_wire::kChoice), 1u);
+  const std::vector<uint8_t> choice = table_.link.SentWithId(lobby_wire::kChoice)[0].bytes;
+  ASSERT_EQ(choice.size(), size_t{lobby_wire::kIdPairBytes});
+  EXPECT_EQ(std::vector<uint8_t>(choice.begin(), choice.begin() + 4), (std::vector<uint8_t>{0, 0, 0, 5}));
   UpdatePlayerRecordSession(S());
   EXPECT_EQ(S()->state, 4);  // running
   DoneOp(kOnlineOpRecordQuery, 1);
@@ -152,11 +155,14 @@ TEST_F(PlayerRecordSessionTest, TheOnlineFlowQueriesVerifiesAndSubmits) {
   EXPECT_EQ(S()->nameReplaced, 1);
   UpdatePlayerRecordSession(S());
   EXPECT_EQ(S()->state, 9);
-  EXPECT_EQ(table_.submissions, 1);
-  // The submitted entry is the working record; its slot parts stay zero.
-  EXPECT_EQ(std::memcmp(table_.submittedEntry, S()->workingRecord.data(), PlayerRecordLayout::kSize), 0);
-  EXPECT_TRUE(std::all_of(table_.submittedEntry + PlayerRecordLayout::kSize,
-                          table_.submittedEntry + kOnlinePlayerEntryBytes, [](uint8_t b) { return b == 0; }));
+  // The submission is the lobby's PlayerData: the working record, then
+  // slot parts that stay zero.
+  ASSERT_EQ(table_.link.CountSent(lobby_wire::kPlayerData), 1u);
+  const std::vector<uint8_t> entry = table_.link.SentWithId(lobby_wire::kPlayerData)[0].bytes;
+  ASSERT_EQ(entry.size(), size_t(kOnlinePlayerEntryBytes));
+  EXPECT_EQ(std::memcmp(entry.data(), S()->workingRecord.data(), PlayerRecordLayout::kSize), 0);
+  EXPECT_TRUE(std::all_of(entry.begin() + long(PlayerRecordLayout::kSize), entry.end(),
+                          [](uint8_t b) { return b == 0; }));
   DoneOp(kOnlineOpRecordSubmit, 2);
   UpdatePlayerRecordSession(S());
   EXPECT_EQ(S()->state, 9);  // only success moves on

@@ -12,6 +12,7 @@
 #include "engine/game_root.h"
 #include "engine/records/keyed_record_root.h"
 #include "online/front_end_state.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/online_layer.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
@@ -50,18 +51,16 @@ class SessionStatsTest : public ::testing::Test {
     handler_.achievements = &writer_;
     manager_.handler = &handler_;
     gProfileManager = &manager_;
-    table_.playerCount = 2;
-    for (int p = 0; p < 2; ++p) {
-      UserSlotRecord& r = table_.userRecords[p];
-      r.recordState = kUserValueMinState;
-      r.userId = 0x100 + uint64_t(p);
-      std::snprintf(r.name, sizeof r.name, "P%d", p);
-      for (int k = 0; k < 5; ++k) {
-        r.statBlocks[0][k] = 10 * (p + 1) + k;
-        r.statBlocks[1][k] = 100 * (p + 1) + k;
-      }
+    table_.SetCounts(2, 2);
+    for (uint32_t p = 0; p < 2; ++p) {
+      const int32_t a = 10 * int32_t(p + 1);
+      const int32_t b = 100 * int32_t(p + 1);
+      table_.SetStatBlock(p, 0, {a, a + 1, a + 2, a + 3, a + 4});
+      table_.SetStatBlock(p, 1, {b, b + 1, b + 2, b + 3, b + 4});
+      table_.Join(p, p == 0 ? "P0" : "P1", p);
+      table_.SetUserId(p, 0x100 + uint64_t(p));
     }
-    SetGlobalContextEntry(&table_);
+    SetGlobalContextEntry(&table_.lobby);
     gFrontEndState = &state_;
     state_.slotPlayerIds[0] = 0xA0;
     state_.slotPlayerIds[1] = 0xA1;
@@ -98,14 +97,14 @@ class SessionStatsTest : public ::testing::Test {
   NotedAchievements writer_;
   QuietHandler handler_;
   ProfileManager manager_{0};
-  PerUserOnlineTable table_{};
+  online_test::InstalledLobby table_;
   FrontEndState state_{};
   OnlineSessionObject session_{};
   OnlineLayer layer_{};
 };
 
 TEST_F(SessionStatsTest, TheSetLoadsTotalsAndStartsTheIncrementsAtZero) {
-  table_.playerCount = 5;  // more than the two rows: the walk stops at row 1
+  table_.SetCounts(5, 5);  // more than the two rows: the lobby keeps two
   SessionStatsSet set;
   for (int p = 0; p < 2; ++p) {
     EXPECT_EQ(set.sets[0][p].stats[2], 10 * (p + 1) + 2);
@@ -231,7 +230,7 @@ TEST_F(SessionStatsTest, AFullSessionAppliesResultsAndWritesThreeTimes) {
 
 TEST_F(SessionStatsTest, StandingsOnlyKindsAndFailures) {
   // Kind 2 with the flag word: 1 -> 4 -> 11, nothing applied or written.
-  table_.statsFlagWord = 1;
+  table_.lobby.constructionArgument = 1;
   Result(0, 1, 300);
   {
     SessionStatsSubmitter s(2);
@@ -241,7 +240,7 @@ TEST_F(SessionStatsTest, StandingsOnlyKindsAndFailures) {
     EXPECT_EQ(s.set.sets[2][0].stats[1], 0);
   }
   // Kind 3 without it: only the standings write.
-  table_.statsFlagWord = 0;
+  table_.lobby.constructionArgument = 0;
   state_.requestOutcome = 1;
   {
     SessionStatsSubmitter s(3);

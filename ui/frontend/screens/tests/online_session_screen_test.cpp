@@ -29,6 +29,7 @@
 #include "online/front_end_wrappers.h"
 #include "online/frontend/lobby_wire.h"
 #include "online/frontend/online_lobby.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
 #include "render/display_timing.h"
@@ -73,7 +74,17 @@ class OnlineSessionScreenTest : public manager_test::ManagerFixture {
     AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
     task_ = GetHmclTask();
     CreateRequestHub(md::kRequestHubJobGroup);
-    SetGlobalContextEntry(&table_);
+    // The lobby: both records in use and joined, this machine on record 0;
+    // the requests the screen's list places stand for do not go out until a
+    // test lets them.
+    table_.lobby.localUserSlot = 0;
+    table_.SetCounts(2, 2);
+    table_.Join(0, "", 0, 0);
+    table_.Join(1, "", 1, 1);
+    for (const uint32_t id : {lobby_wire::kJoin, lobby_wire::kUnchoose, lobby_wire::kLock,
+                              lobby_wire::kUnlock, lobby_wire::kCommit, lobby_wire::kUncommit})
+      Refuse(id);
+    SetGlobalContextEntry(&table_.lobby);
     EnsurePlayerRecordSession();
     ASSERT_NE(gPlayerRecordSession, nullptr);
   }
@@ -107,9 +118,26 @@ class OnlineSessionScreenTest : public manager_test::ManagerFixture {
     task_->stateMachine.FrameRun();
   }
   void SetSessionFlag(uint32_t value) { GetGameRootPart()->words[GameRootPart::kOperationVariant] = value; }
+  void Allow(uint32_t id) { table_.link.refused.erase(id); }
+  void Refuse(uint32_t id) { table_.link.refused.insert(id); }
+  void Let(uint32_t id, int32_t answer) { answer != 0 ? Allow(id) : Refuse(id); }
+  // Both records at one state: 9 holds the data level (the session is
+  // ready), 16 the lock level (the countdown runs on), 19 the committed one
+  // (the roster is ready); 4 holds none of them.
+  void AllAt(uint32_t state) {
+    table_.SetState(0, state);
+    table_.SetState(1, state);
+  }
+  // The record the last Join claimed (its slot word).
+  uint32_t JoinSlotWord() const {
+    uint32_t slot = 0xFFFFFFFFu;
+    for (const online_test::LobbySentMessage& m : table_.link.tried)
+      if (m.id == lobby_wire::kJoin) slot = LoadBE32(m.bytes.data() + lobby_wire::kSlotWord);
+    return slot;
+  }
 
   TaskHMCl* task_ = nullptr;
-  PerUserOnlineTable table_{};
+  online_test::InstalledLobby table_;
   PartyProfile profile_;
   ListStatePanel* panel_ = nullptr;
 };
@@ -120,7 +148,7 @@ TEST_F(OnlineSessionScreenTest, ConstructionWritesTheModeAndMakesItsPanels) {
   EXPECT_EQ(s.sessionSubState, 0);
   EXPECT_EQ(s.routeKind, 0);
   EXPECT_EQ(s.screenVariant, 2);
-  EXPECT_EQ(table_.sessionModeWord, 2u);
+  EXPECT_EQ(table_.lobby.identityGate, 2u);  // the session mode word
   EXPECT_EQ(GetStepCode(&s), fd::kStepFirst);
   EXPECT_EQ(s.buttonMask, fd::kSessionScreenButtons);
   EXPECT_NE(s.timedPanel, nullptr);
@@ -169,8 +197,7 @@ TEST_F(OnlineSessionScreenTest, RouteByStateFlagsCountsAndMode) {
     SCOPED_TRACE(testing::Message() << "state " << c.sessionState << " variant " << c.variant);
     OnlineSessionScreen s(nullptr, nullptr, c.variant);
     SetSessionFlag(c.sessionFlag);
-    table_.playerCounts[0] = c.counts[0];
-    table_.playerCounts[1] = c.counts[1];
+    table_.SetCounts(uint32_t(c.counts[0]), uint32_t(c.counts[1]));
     gPlayerRecordSession->state = c.waiting ? PlayerRecordSession::kWaitEntryReset : 0;
     s.sessionState = c.sessionState;
     s.partyOutsideSession = c.partyOutside;
@@ -270,17 +297,16 @@ TEST_F(OnlineSessionScreenTest, OpeningStatesOpenTheRecordScreenAndEnterTheSessi
   screen->answersQuery = 1;
   s.SessionState1();
   EXPECT_EQ(s.sessionState, 2);
-  // The table refuses to enter: the state waits; then it accepts.
+  // The lobby's Join does not go out: the state waits; then it does.
   s.SessionState2();
   EXPECT_EQ(s.sessionState, 2);
-  EXPECT_EQ(table_.listOpArgs[fd::kSessionListEnter], 1);  // no record handed on
-  table_.listOpAnswers[fd::kSessionListEnter] = 1;
+  EXPECT_EQ(JoinSlotWord(), 1u);  // no record handed on: record 1 is claimed
+  Allow(lobby_wire::kJoin);
   s.SessionState2();
   EXPECT_EQ(s.sessionState, 3);
   s.SessionState3();
   EXPECT_EQ(s.sessionState, 3);
-  table_.opStatus[fd::kSessionOpEnter] = kOnlineOpDone;
-  table_.opResult[fd::kSessionOpEnter] = 1;
+  table_.Answer(fd::kSessionOpEnter, 1);
   s.SessionState3();
   EXPECT_EQ(s.sessionState, 4);
   s.SessionState4();
@@ -293,7 +319,7 @@ TEST_F(OnlineSessionScreenTest, AHandedOnRecordQueriesInsteadOfReloading) {
   SetSessionFlag(1);
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.SessionState2();
-  EXPECT_EQ(table_.listOpArgs[fd::kSessionListEnter], 0);
+  EXPECT_EQ(JoinSlotWord(), 0u);
   s.sessionState = 4;
   s.SessionState4();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
@@ -303,8 +329,7 @@ TEST_F(OnlineSessionScreenTest, AFailedEntryWaitsForTheNoticeThenRetries) {
   OnlineSessionScreen s(nullptr, nullptr, 1);
   s.sessionState = 3;
   s.auxWord = 1;
-  table_.opStatus[fd::kSessionOpEnter] = kOnlineOpDone;
-  table_.opResult[fd::kSessionOpEnter] = 2;
+  table_.Answer(fd::kSessionOpEnter, 2);
   s.SessionState3();
   EXPECT_EQ(s.sessionState, 7);
   EXPECT_EQ(s.auxWord, 0);
@@ -333,8 +358,7 @@ TEST_F(OnlineSessionScreenTest, TheRetryOperationsResults) {
   for (const Case& c : cases) {
     OnlineSessionScreen s(nullptr, nullptr, 2);
     s.sessionState = 9;
-    table_.opStatus[fd::kSessionOpRetry] = c.status;
-    table_.opResult[fd::kSessionOpRetry] = c.result;
+    table_.lobby.requestSlots[fd::kSessionOpRetry] = LobbyRequestSlot{uint32_t(c.status), uint32_t(c.result)};
     s.SessionState9();
     EXPECT_EQ(s.sessionState, c.state);
     EXPECT_EQ(s.auxWord, c.aux);
@@ -346,15 +370,14 @@ TEST_F(OnlineSessionScreenTest, WaitingForTheOtherPlayers) {
   s.sessionState = 11;
   s.SessionState11();
   EXPECT_EQ(s.sessionState, 11);
-  table_.listOpAnswers[fd::kSessionListAwaitOthers] = 1;
+  Allow(lobby_wire::kLock);
   s.SessionState11();
   EXPECT_EQ(s.sessionState, 12);
   EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteWaitOthers);
   // An unfinished operation keeps the state.
   s.SessionState12();
   EXPECT_EQ(s.sessionState, 12);
-  table_.opStatus[fd::kSessionOpOthers] = kOnlineOpDone;
-  table_.opResult[fd::kSessionOpOthers] = 1;
+  table_.Answer(fd::kSessionOpOthers, 1);
   s.SessionState12();
   EXPECT_EQ(s.sessionState, 13);
 }
@@ -365,19 +388,18 @@ TEST_F(OnlineSessionScreenTest, TheRosterRequestWhileTheSessionWaits) {
   s.sessionState = 16;
   s.SessionState16();
   EXPECT_EQ(s.sessionState, 16);
-  table_.listOpAnswers[fd::kSessionListRoster] = 1;
+  Allow(lobby_wire::kCommit);
   s.SessionState16();
   EXPECT_EQ(s.sessionState, 17);
   EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteMatch);
-  EXPECT_EQ(table_.listOpCalls[fd::kSessionListGiveUp], 0);
+  EXPECT_EQ(table_.link.CountTried(lobby_wire::kUnlock), 0u);
   s.SessionState17();
   EXPECT_EQ(s.sessionState, 17);
-  table_.opStatus[fd::kSessionOpRoster] = kOnlineOpDone;
-  table_.opResult[fd::kSessionOpRoster] = 2;
+  table_.Answer(fd::kSessionOpRoster, 2);
   s.SessionState17();
   EXPECT_EQ(s.sessionState, 5);  // a failed roster goes back to the reload
   s.sessionState = 17;
-  table_.opResult[fd::kSessionOpRoster] = 1;
+  table_.Answer(fd::kSessionOpRoster, 1);
   s.SessionState17();
   EXPECT_EQ(s.sessionState, 18);
 }
@@ -387,10 +409,10 @@ TEST_F(OnlineSessionScreenTest, GivingUpTheWaitLeavesThroughState14) {
   s.sessionState = 16;
   s.auxWord = 1;
   s.timedPanel->counter = 7;
-  table_.listOpAnswers[fd::kSessionListRoster] = 1;  // not asked: the session is not waiting
-  table_.listOpAnswers[fd::kSessionListGiveUp] = 1;
+  Allow(lobby_wire::kCommit);  // not asked: the session is not waiting
+  Allow(lobby_wire::kUnlock);
   s.SessionState16();
-  EXPECT_EQ(table_.listOpCalls[fd::kSessionListRoster], 0);
+  EXPECT_EQ(table_.link.CountTried(lobby_wire::kCommit), 0u);
   EXPECT_EQ(s.sessionState, 14);
   EXPECT_EQ(s.routeKind, 2);
   EXPECT_EQ(s.auxWord, 0);
@@ -403,9 +425,10 @@ TEST_F(OnlineSessionScreenTest, ThePanelReadyMovesOnToState21) {
   s.sessionState = 20;
   s.SessionState20();
   EXPECT_EQ(s.sessionState, 20);
-  table_.listOpAnswers[fd::kSessionListPanelReady] = 1;
+  table_.link.lobbyRequest = 1;  // the lobby's service request begins
   s.SessionState20();
   EXPECT_EQ(s.sessionState, 21);
+  EXPECT_EQ(table_.lobby.stage, 21u);
 }
 
 TEST_F(OnlineSessionScreenTest, HandingTheRecordOnRefreshesThePanelAndWaits) {
@@ -427,7 +450,7 @@ TEST_F(OnlineSessionScreenTest, HandingTheRecordOnRefreshesThePanelAndWaits) {
   EXPECT_EQ(RecordScreenPanel(screen)->refreshes, 1);
   EXPECT_EQ(Routed(), fd::kSessionRouteAllWaiting);  // the user has not entered yet
   // A user already entered is not routed again.
-  table_.userRecords[0].recordState = fd::kSessionUserEntered;
+  table_.SetState(0, uint32_t(fd::kSessionUserEntered));
   task_->stateMachine.currentState = 0;
   s.sessionState = fd::kSessionStateSelected;
   s.SessionState6();
@@ -469,12 +492,12 @@ TEST_F(OnlineSessionScreenTest, TheWaitForTheSession) {
   s.sessionState = fd::kSessionStateWaiting;
   s.routeKind = 1;
   gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
-  table_.playerCounts[0] = table_.playerCounts[1] = 2;
+  table_.SetCounts(2, 2);
   s.SessionState10();
   EXPECT_EQ(s.routeKind, 0);
   EXPECT_EQ(s.sessionCaption->shown, 1);  // everyone is present
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
-  table_.listOpAnswers[fd::kSessionListSessionReady] = 1;
+  AllAt(lobby_wire::kStateData);
   s.SessionState10();
   EXPECT_EQ(s.sessionState, 11);
   // Without the session's wait the retry list operation moves on to state 9.
@@ -482,7 +505,7 @@ TEST_F(OnlineSessionScreenTest, TheWaitForTheSession) {
   s.sessionState = fd::kSessionStateWaiting;
   s.SessionState10();
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
-  table_.listOpAnswers[fd::kSessionListRetry] = 1;
+  Allow(lobby_wire::kUnchoose);
   s.SessionState10();
   EXPECT_EQ(s.sessionState, 9);
   EXPECT_EQ(s.routeKind, 2);
@@ -492,8 +515,7 @@ TEST_F(OnlineSessionScreenTest, TheWaitForTheSession) {
 TEST_F(OnlineSessionScreenTest, TheOthersOperationFailingGoesBackToTheWait) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.sessionState = 12;
-  table_.opStatus[fd::kSessionOpOthers] = kOnlineOpDone;
-  table_.opResult[fd::kSessionOpOthers] = 2;
+  table_.Answer(fd::kSessionOpOthers, 2);
   s.SessionState12();
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
 }
@@ -505,12 +527,11 @@ TEST_F(OnlineSessionScreenTest, TheCountdownRunsNineSecondsOfFrames) {
     OnlineSessionScreen s(nullptr, nullptr, 2);
     s.sessionState = 13;
     gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
-    table_.listOpAnswers[fd::kSessionListSessionReady] = 1;
-    table_.listOpAnswers[fd::kSessionListCountdown] = 0;
+    AllAt(lobby_wire::kStateData);  // ready, not locked
     s.SessionState13();
     EXPECT_EQ(s.sessionState, 13);
     EXPECT_EQ(s.sessionCaption->shown, 1);  // the other user has not reached state 11
-    table_.listOpAnswers[fd::kSessionListCountdown] = 1;
+    AllAt(lobby_wire::kStateLocked);
     s.SessionState13();
     EXPECT_EQ(s.sessionState, fd::kSessionStateCountdown);
     EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateCountdown);
@@ -533,14 +554,15 @@ TEST_F(OnlineSessionScreenTest, GivingUpInState13) {
     OnlineSessionScreen s(nullptr, nullptr, 2);
     s.sessionState = 13;
     s.auxWord = 1;
-    table_.userRecords[1].recordState = 11;  // the other user is past the wait
+    // The other user is past the wait; this one too when the session is ready.
+    table_.SetState(0, c.readyAnswer != 0 ? 11 : 4);
+    table_.SetState(1, 11);
     gPlayerRecordSession->state = c.sessionState;
-    table_.listOpAnswers[fd::kSessionListSessionReady] = c.readyAnswer;
-    table_.listOpAnswers[fd::kSessionListGiveUp] = 0;
+    Refuse(lobby_wire::kUnlock);
     s.SessionState13();
     EXPECT_EQ(s.sessionState, 13);
     EXPECT_EQ(s.sessionCaption->shown, 0);
-    table_.listOpAnswers[fd::kSessionListGiveUp] = 1;
+    Allow(lobby_wire::kUnlock);
     task_->stateMachine.currentState = 0;
     s.SessionState13();
     EXPECT_EQ(s.sessionState, fd::kSessionStateSubSteps);
@@ -567,10 +589,9 @@ TEST_F(OnlineSessionScreenTest, TheLeaveOperationsOutcome) {
     s.sessionState = 14;
     s.auxWord = 1;
     s.routeKind = c.routeKind;
-    table_.opStatus[fd::kSessionOpLeave] = c.status;
-    table_.opResult[fd::kSessionOpLeave] = c.result;
-    table_.listOpAnswers[fd::kSessionListRetry] = c.retry;
-    table_.listOpAnswers[fd::kSessionListCountdown] = c.countdown;
+    table_.lobby.requestSlots[fd::kSessionOpLeave] = LobbyRequestSlot{uint32_t(c.status), uint32_t(c.result)};
+    Let(lobby_wire::kUnchoose, c.retry);
+    AllAt(c.countdown != 0 ? lobby_wire::kStateLocked : lobby_wire::kStateJoined);
     EXPECT_EQ(s.PollSessionOp10(), c.ret);
     EXPECT_EQ(s.sessionState, c.state);
     EXPECT_EQ(s.sessionSubState, c.subState);
@@ -583,10 +604,10 @@ TEST_F(OnlineSessionScreenTest, LeavingTheSessionReturnsToTheWait) {
   s.SessionState0();
   ASSERT_NE(gPlayerRecordSession->screen, nullptr);
   s.sessionState = 14;
-  table_.listOpAnswers[fd::kSessionListSessionReady] = 1;
+  AllAt(lobby_wire::kStateData);
   s.CheckSessionLeave();
   EXPECT_EQ(s.sessionState, 14);
-  table_.listOpAnswers[fd::kSessionListSessionReady] = 0;
+  AllAt(lobby_wire::kStateJoined);
   s.CheckSessionLeave();
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
   EXPECT_EQ(s.auxWord, 1);
@@ -601,19 +622,17 @@ TEST_F(OnlineSessionScreenTest, TheRosterIsCopiedOnceThePanelOpens) {
   s.sessionState = 18;
   s.stepHeld = 0;  // the screen's steps are free to open the panel
   ShowBusyIndicator(s.busyIndicator);
-  table_.localUserSlot = 1;
-  table_.playerCounts[1] = 2;
-  table_.userRecords[0] = UserSlotRecord{};
-  table_.userRecords[0].recordState = kUserRecordWordMinState;
-  table_.userRecords[0].sessionSlot = 1;
-  table_.userRecords[0].recordWordB = 77;
-  std::memcpy(table_.userRecords[0].name, "ABCDEFGHIJKLMNOP", 16);  // no end mark
-  table_.userRecords[1].recordState = kUserRecordWordMinState;
-  table_.userRecords[1].sessionSlot = 5;  // matches no slot
-  table_.listOpAnswers[fd::kSessionListSessionReady] = 1;
+  table_.lobby.localUserSlot = 1;
+  table_.SetCounts(2, 2);
+  // Participant i is the record whose member key is i: record 0 holds key 1,
+  // record 1 a key that matches no participant.
+  table_.Join(0, "ABCDEFGHIJKLMNOP", 0, 1);  // the lobby keeps 15 characters
+  table_.SetRecordWords(0, 3, 77);
+  table_.Join(1, "", 1, 5);
+  AllAt(lobby_wire::kStateLocked);  // the session ready, the roster not committed
   s.SessionState18();
   EXPECT_EQ(s.sessionState, 18);  // the roster is not ready
-  table_.listOpAnswers[fd::kSessionListRosterReady] = 1;
+  AllAt(lobby_wire::kStateCommitted);
   s.SessionState18();
   ASSERT_EQ(s.sessionState, 20);
   EXPECT_EQ(GetStepCode(&s), 35);
@@ -643,6 +662,7 @@ TEST_F(OnlineSessionScreenTest, TheRosterIsCopiedOnceThePanelOpens) {
 // participant i is the record whose member key is i.
 TEST_F(OnlineSessionScreenTest, TheRosterCopyTakesTheLobbysRecords) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
+  SetGlobalContextEntry(nullptr);  // the holder makes its own lobby
   ASSERT_EQ(CreateOnlineLobby(), 1u);
   OnlineLobby* lobby = GetOnlineLobby();
   lobby->SetLobbyRecordCount(2);
@@ -674,8 +694,8 @@ TEST_F(OnlineSessionScreenTest, TheRosterCopyTakesTheLobbysRecords) {
 
 TEST_F(OnlineSessionScreenTest, TheRosterCopyNeedsANewSessionObjectAndPlayers) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  table_.playerCounts[1] = -3;
-  table_.localUserSlot = 1;
+  table_.SetCounts(2, 0);  // no players
+  table_.lobby.localUserSlot = 1;
   s.CopySessionRoster();
   ASSERT_NE(gOnlineSessionObject, nullptr);
   EXPECT_EQ(gOnlineSessionObject->participantCount, 0u);
@@ -683,13 +703,13 @@ TEST_F(OnlineSessionScreenTest, TheRosterCopyNeedsANewSessionObjectAndPlayers) {
   RosterEntry entry;
   EXPECT_FALSE(GetRosterEntry(gOnlineSessionObject, 0, &entry));
   // An object that already exists is left as it is.
-  table_.playerCounts[1] = 2;
+  table_.SetCounts(2, 2);
   s.CopySessionRoster();
   EXPECT_EQ(gOnlineSessionObject->participantCount, 0u);
   EXPECT_EQ(gOnlineSessionObject->localRecord, 1);
   FreeOnlineSessionObject();
   // More players than the session has room for: the count stops at two.
-  table_.playerCounts[1] = 6;
+  table_.SetCounts(6, 6);
   s.CopySessionRoster();
   ASSERT_NE(gOnlineSessionObject, nullptr);
   EXPECT_EQ(gOnlineSessionObject->participantCount, kMaxParticipants);
@@ -704,19 +724,18 @@ TEST_F(OnlineSessionScreenTest, TheRosterRetryWhenTheSessionIsNotReady) {
   ShowBusyIndicator(s.busyIndicator);
   s.SessionState18();
   EXPECT_EQ(s.sessionState, 19);
-  EXPECT_EQ(table_.listOpCalls[fd::kSessionListRosterRetry], 1);
+  EXPECT_EQ(table_.link.CountTried(lobby_wire::kUncommit), 1u);
   s.SessionState19();
   EXPECT_EQ(s.sessionState, 19);
-  table_.opStatus[fd::kSessionOpRosterRetry] = kOnlineOpDone;
-  table_.opResult[fd::kSessionOpRosterRetry] = 2;
+  table_.Answer(fd::kSessionOpRosterRetry, 2);
   s.SessionState19();
   EXPECT_EQ(s.sessionState, 18);
   s.sessionState = 19;
   s.auxWord = 1;
-  table_.opResult[fd::kSessionOpRosterRetry] = 1;
+  table_.Answer(fd::kSessionOpRosterRetry, 1);
   s.SessionState19();
   EXPECT_EQ(s.sessionState, 19);  // the give-up operation has not answered
-  table_.listOpAnswers[fd::kSessionListGiveUp] = 1;
+  Allow(lobby_wire::kUnlock);
   s.SessionState19();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSubSteps);
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateLeave);
@@ -729,14 +748,15 @@ TEST_F(OnlineSessionScreenTest, TheUserEntriesReadMovesOnToThePanelClose) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.sessionState = 21;
   online.requestOutcome = 1;
+  table_.lobby.stage = 21;  // the lobby's service request runs
   s.SessionState21();
   EXPECT_EQ(s.sessionState, 21);  // the entries are not ready
-  table_.listOpAnswers[fd::kSessionListEntriesReady] = 1;
-  s.SessionState21();
-  EXPECT_EQ(s.sessionState, 21);
-  table_.listOpAnswers[fd::kSessionListPanelClose] = 1;
+  EXPECT_EQ(table_.lobby.stage, 21u);
+  // It finishes: the close (the lobby's class tag) answers at once.
+  table_.link.settle = 1;
   s.SessionState21();
   EXPECT_EQ(s.sessionState, 22);
+  EXPECT_EQ(table_.lobby.stage, 22u);
   gFrontEndState = nullptr;
 }
 
@@ -768,7 +788,7 @@ TEST_F(OnlineSessionScreenTest, AFailedUserEntriesReadByFailureClass) {
     s.sessionState = 21;
     s.stepHeld = 1;
     s.stepCode = c.stepCode;
-    table_.listOpAnswers[fd::kSessionListEntriesReady] = 1;
+    table_.lobby.stage = 0;  // the lobby's request poll answers at once outside stage 21
     s.SessionState21();
     // The wait was given up first; an accepted code 9 is held.
     if (c.error == 8) {
@@ -871,8 +891,7 @@ TEST_F(SessionMatchStartTest, State14SwitchesTheTimedPanelWhileTheLeaveRuns) {
   EXPECT_EQ(s.timedPanel->secondPicture, 1);
   // Once operation 10 ended the panel is left alone and the outcome acted on.
   s.timedPanel->secondPicture = 0;
-  table_.opStatus[fd::kSessionOpLeave] = kOnlineOpDone;
-  table_.opResult[fd::kSessionOpLeave] = 1;
+  table_.Answer(fd::kSessionOpLeave, 1);
   s.HandleSessionState14();
   EXPECT_EQ(s.timedPanel->secondPicture, 0);
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateLeft);
@@ -888,7 +907,7 @@ TEST_F(SessionMatchStartTest, TheCountdownsSubStepsPrepareTheMatch) {
   context.selection->valid = 1;
   context.selection->category = 4;
   gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
-  table_.listOpAnswers[fd::kSessionListCountdown] = 1;  // the countdown runs on
+  AllAt(lobby_wire::kStateLocked);  // the countdown runs on
   OnlineSessionScreen s(nullptr, &context, 2);
   s.sessionState = fd::kSessionStateCountdown;
   s.sessionSubState = fd::kSessionSubStateCountdown;
@@ -924,8 +943,8 @@ TEST_F(SessionMatchStartTest, TheCountdownsLeaveWatch) {
   for (const Case& c : cases) {
     OnlineSessionScreen s(nullptr, nullptr, 2);
     gPlayerRecordSession->state = c.recordSessionState;
-    table_.listOpAnswers[fd::kSessionListCountdown] = c.countdownAnswer;
-    table_.listOpAnswers[fd::kSessionListGiveUp] = c.giveUpAnswer;
+    AllAt(c.countdownAnswer != 0 ? lobby_wire::kStateLocked : lobby_wire::kStateJoined);
+    Let(lobby_wire::kUnlock, c.giveUpAnswer);
     s.sessionState = fd::kSessionStateCountdown;
     s.sessionSubState = 9;  // no sub-step: only the watch
     s.auxWord = 1;
@@ -1147,25 +1166,23 @@ TEST_F(SessionMatchStartTest, TheSelectionsRecordCheckAsksTheHostAndWaits) {
 
 TEST_F(SessionMatchStartTest, TableEventsShowOneAFrameWhileThePanelIsFree) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  const uint8_t a[kTableEventDataBytes] = {'a'};
-  const uint8_t b[kTableEventDataBytes] = {'b'};
-  ASSERT_EQ(PushTableEvent(&table_, 0, a), 1);
-  ASSERT_EQ(PushTableEvent(&table_, 3, b), 1);
+  table_.lobby.AppendRingMessage("a", 0);
+  table_.lobby.AppendRingMessage("b", 3);
   s.ShowNextTableEvent();
   EXPECT_EQ(s.fadePanel->shows, 1);
   EXPECT_EQ(s.fadePanel->shownKind, 0);
   EXPECT_EQ(s.fadePanel->shownData[0], 'a');
-  EXPECT_EQ(table_.eventCount, 1);
+  EXPECT_EQ(table_.lobby.ring.count, 1u);
   // The panel is busy: nothing more shows, the queue keeps the event.
   s.ShowNextTableEvent();
   EXPECT_EQ(s.fadePanel->shows, 1);
-  for (int i = 0; i < kTableEventCapacity; ++i) PushTableEvent(&table_, 2, a);
-  EXPECT_EQ(table_.eventCount, kTableEventCapacity);
+  for (int i = 0; i < kTableEventCapacity; ++i) table_.lobby.AppendRingMessage("a", 2);
+  EXPECT_EQ(table_.lobby.ring.count, uint32_t(kTableEventCapacity));
   s.fadePanel->busy = 0;
   s.ShowNextTableEvent();
   EXPECT_EQ(s.fadePanel->shownKind, 3);
   EXPECT_EQ(s.fadePanel->shownData[0], 'b');
-  EXPECT_EQ(table_.eventCount, kTableEventCapacity - 1);
+  EXPECT_EQ(table_.lobby.ring.count, uint32_t(kTableEventCapacity - 1));
 }
 
 TEST_F(SessionMatchStartTest, TheRosterRefreshShowsAUserOnceEntered) {
@@ -1173,18 +1190,18 @@ TEST_F(SessionMatchStartTest, TheRosterRefreshShowsAUserOnceEntered) {
   s.SessionState0();
   RecordScreen* screen = gPlayerRecordSession->screen;
   ASSERT_NE(screen, nullptr);
-  table_.userRecords[0].recordState = 8;
+  table_.SetState(0, 8);
   s.RefreshSessionRoster();
   EXPECT_EQ(s.rosterShown, 0);
   EXPECT_EQ(RecordScreenPanel(screen)->refreshes, 0);
-  table_.userRecords[0].recordState = 9;
+  table_.SetState(0, 9);
   s.RefreshSessionRoster();
   EXPECT_EQ(s.rosterShown, 1);
   EXPECT_EQ(RecordScreenPanel(screen)->refreshes, 1);
   s.RefreshSessionRoster();
   EXPECT_EQ(RecordScreenPanel(screen)->refreshes, 1);  // shown once
   // Dropping back to 8 or below hides the roster again.
-  table_.userRecords[0].recordState = 3;
+  table_.SetState(0, 3);
   s.RefreshSessionRoster();
   EXPECT_EQ(s.rosterShown, 0);
 }
@@ -1194,7 +1211,7 @@ TEST_F(SessionMatchStartTest, TheRosterRefreshRetriesWhileThePersistentRecordIsR
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.SessionState0();
   CallPersistentSlot();
-  table_.userRecords[0].recordState = 9;
+  table_.SetState(0, 9);
   for (int i = 0; i < 3; ++i) s.RefreshSessionRoster();
   EXPECT_EQ(s.rosterShown, 0);
   EXPECT_EQ(RecordScreenPanel(gPlayerRecordSession->screen)->refreshes, 0);
@@ -1210,19 +1227,19 @@ TEST_F(SessionMatchStartTest, TheOpeningWithAHandedOnRecordGoesIdleInState2) {
 }
 
 TEST_F(SessionMatchStartTest, TheIdleEntryMakesTheSessionsSideObjectOnce) {
-  table_.playerCounts[1] = 3;
+  table_.SetCounts(1, 1);
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.ResumeStep();
   ASSERT_NE(gOnlineSideObject, nullptr);
   EXPECT_EQ(gOnlineSideObject->first, 0);
-  EXPECT_EQ(gOnlineSideObject->second, 3);
+  EXPECT_EQ(gOnlineSideObject->second, 1);
   EXPECT_EQ(GetStepCode(&s), fd::kStepIdle);
   EXPECT_EQ(s.state, 1);
   // An existing side object is kept.
-  table_.playerCounts[1] = 5;
+  table_.SetCounts(2, 2);
   s.params.elements[0].finished = 1;
   s.ResumeStep();
-  EXPECT_EQ(gOnlineSideObject->second, 3);
+  EXPECT_EQ(gOnlineSideObject->second, 1);
   EXPECT_EQ(s.state, 2);
 }
 
@@ -1256,7 +1273,7 @@ TEST_F(SessionMatchStartTest, TheUpdateHoldsTheStatesWhileTheFailureNoticeShows)
 TEST_F(SessionMatchStartTest, StatesTwentyToTwentyTwoRunWhileThePanelIsOpen) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.sessionState = 20;
-  table_.listOpAnswers[fd::kSessionListPanelReady] = 1;
+  table_.link.lobbyRequest = 1;
   s.OnStepCode35();
   EXPECT_EQ(s.sessionState, 21);
   s.sessionState = 22;
@@ -1307,10 +1324,10 @@ TEST_F(SessionMatchStartTest, FromTheFirstStateToTheMatchStart) {
   s.params.elements[0].finished = 1;
   ASSERT_TRUE(RunUntil(s, [&] { return s.state == 2; }));
   EXPECT_EQ(GetStepCode(&s), fd::kStepIdle);
-  // The table enters the session.
-  table_.listOpAnswers[fd::kSessionListEnter] = 1;
-  table_.opStatus[fd::kSessionOpEnter] = kOnlineOpDone;
-  table_.opResult[fd::kSessionOpEnter] = 1;
+  // The lobby's Join goes out and is accepted: the session is entered.
+  Allow(lobby_wire::kJoin);
+  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == 3; }));
+  table_.Answer(fd::kSessionOpEnter, 1);
   ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == fd::kSessionStateSelected; }));
   // The record screen hands the record on (its entry done): the wait, then
   // the others.
@@ -1318,30 +1335,31 @@ TEST_F(SessionMatchStartTest, FromTheFirstStateToTheMatchStart) {
   ASSERT_NE(entry, nullptr);
   entry->stepWord = 6;
   gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
-  table_.listOpAnswers[fd::kSessionListSessionReady] = 1;
-  table_.listOpAnswers[fd::kSessionListAwaitOthers] = 1;
-  table_.opStatus[fd::kSessionOpOthers] = kOnlineOpDone;
-  table_.opResult[fd::kSessionOpOthers] = 1;
-  table_.listOpAnswers[fd::kSessionListCountdown] = 1;
+  // Both records hold their data: the Lock goes out and is accepted, both
+  // records are locked and the countdown runs on.
+  AllAt(lobby_wire::kStateData);
+  Allow(lobby_wire::kLock);
+  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == 12; }));
+  table_.Answer(fd::kSessionOpOthers, 1);
+  AllAt(lobby_wire::kStateLocked);
   ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == fd::kSessionStateCountdown; }));
   // The countdown's sub-steps run to the prepared match.
   ASSERT_TRUE(RunUntil(s, [&] { return s.sessionSubState == fd::kSessionSubStateReady; }));
   EXPECT_EQ(gMatchSetup->U32(MatchSetupLayout::kModeNumber), 0u);
   // The panel's count comes: the roster request, the roster, its panel.
   s.timedPanel->counter = 1;
-  table_.listOpAnswers[fd::kSessionListRoster] = 1;
-  table_.opStatus[fd::kSessionOpRoster] = kOnlineOpDone;
-  table_.opResult[fd::kSessionOpRoster] = 1;
-  table_.listOpAnswers[fd::kSessionListRosterReady] = 1;
-  table_.playerCounts[1] = 2;
+  Allow(lobby_wire::kCommit);
+  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == 17; }));
+  table_.Answer(fd::kSessionOpRoster, 1);
+  AllAt(lobby_wire::kStateCommitted);
   ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == 20; }));
   EXPECT_EQ(GetStepCode(&s), 35);
   EXPECT_NE(gOnlineSessionObject, nullptr);
   EXPECT_EQ(gOnlineSessionObject->participantCount, 2u);
   // The panel's states, then the restart into the match start.
-  table_.listOpAnswers[fd::kSessionListPanelReady] = 1;
-  table_.listOpAnswers[fd::kSessionListEntriesReady] = 1;
-  table_.listOpAnswers[fd::kSessionListPanelClose] = 1;
+  // The lobby's service request begins and finishes.
+  table_.link.lobbyRequest = 1;
+  table_.link.settle = 1;
   ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == 24; }));
   screen->state = 5;
   screen->MarkDone();

@@ -12,6 +12,7 @@
 #include "flow/manager/request_hub.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "online/front_end_state.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
@@ -39,7 +40,7 @@ class RecordSelectTest : public manager_test::ManagerFixture {
     block_ = std::make_unique<PersistentRecordBlock>();
     InitPersistentRecordBlock(block_.get());
     gWorkingRecordBlock = block_.get();
-    SetGlobalContextEntry(&table_);
+    SetGlobalContextEntry(&table_.lobby);
     EnsurePlayerRecordSession();
     ASSERT_NE(gPlayerRecordSession, nullptr);
   }
@@ -63,7 +64,7 @@ class RecordSelectTest : public manager_test::ManagerFixture {
     ASSERT_EQ(s.phase, 4);
   }
   std::unique_ptr<PersistentRecordBlock> block_;
-  PerUserOnlineTable table_{};
+  online_test::InstalledLobby table_;
   ModeSetupContext context_;
   ListStatePanel panel_{3};
 };
@@ -91,7 +92,7 @@ TEST_F(RecordSelectTest, FinishingWaitsForTheOnlineLayerThenHoldsTheIdleCode) {
   EXPECT_EQ(s.caption->open, 0);
   // Once it is done the base's step holds the idle code and finishes (its
   // call back into the screen ends there).
-  table_.opStatus[0] = kOnlineOpDone;
+  table_.Answer(0, 0);
   TextCaptionOpen(s.caption, 16210);
   s.FinishScreen();
   EXPECT_EQ(s.stepCode, 10);

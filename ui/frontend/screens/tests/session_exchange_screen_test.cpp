@@ -10,6 +10,7 @@
 #include "flow/manager/request_hub.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "online/front_end_state.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 #include "online/online_layer.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
@@ -35,8 +36,8 @@ class SessionExchangeTest : public manager_test::ManagerFixture {
     gFrontEndState = &online_;
     gFrontEndCommandObject = &command_;
     gOnlineSessionObject = &session_;
-    table_.localUserSlot = 1;
-    SetGlobalContextEntry(&table_);
+    table_.lobby.localUserSlot = 1;
+    SetGlobalContextEntry(&table_.lobby);
   }
   void TearDown() override {
     SetGlobalContextEntry(nullptr);
@@ -57,7 +58,7 @@ class SessionExchangeTest : public manager_test::ManagerFixture {
   FrontEndState online_{0};
   FrontEndCommandObject command_;
   OnlineSessionObject session_;
-  PerUserOnlineTable table_{};
+  online_test::InstalledLobby table_;
   ListStatePanel panel_{3};
 };
 
@@ -65,7 +66,7 @@ TEST_F(SessionExchangeTest, TheWholeFlowToTheLeave) {
   online_.userManagerState = 1;
   // Kind 2 with the table's flag word: the statistics submitter has nothing
   // to write and finishes at its second step.
-  table_.statsFlagWord = 1;
+  table_.lobby.constructionArgument = 1;
   SessionExchangeScreen s(&panel_, 2);
   EXPECT_EQ(s.screenVariant, 2);
   EXPECT_EQ(s.tableUserIndex, 1);
@@ -166,7 +167,7 @@ TEST_F(SessionExchangeTest, TheLeaveReadyQueryStepsTheExchange) {
   SessionExchangeScreen s(&panel_, 1);
   s.recordExchange =
       new (AllocHeapBlock(sizeof(SessionRecordExchange), kAllocObject)) SessionRecordExchange(2);
-  table_.statsFlagWord = 1;  // kind 2 with nothing to write: two steps
+  table_.lobby.constructionArgument = 1;  // kind 2 with nothing to write: two steps
   StartRecordExchange(s.recordExchange);
   EXPECT_EQ(s.IsReadyToLeave(), 0);
   EXPECT_EQ(s.IsReadyToLeave(), 0);

@@ -23,6 +23,7 @@
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
 #include "online/front_end_state.h"
+#include "online/frontend/tests/listed_sessions_stub.h"
 #include "runtime/xapi/xconfig.h"
 #include "ui/paired_handler_host.h"
 #include "ui/services/flow_request/flow_steps.h"
@@ -124,6 +125,8 @@ TEST_F(StartupFlowTest, ConstructionTakesTheLaunchRecordsUserBlockAndDevice) {
     uint32_t wordA;
     uint32_t deviceWord;
   } cases[] = {{1, 1, 1, 0x10002}, {3, 0, 1, 77}, {7, 1, 0, 0x10002}};
+  online_test::ListedSessions table;  // the user record table that keeps the handoff block
+  ASSERT_TRUE(table.Ready());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.user);
     ResetLaunchRecord(&CurrentLaunchRecord);
@@ -144,8 +147,12 @@ TEST_F(StartupFlowTest, ConstructionTakesTheLaunchRecordsUserBlockAndDevice) {
     EXPECT_EQ(root_->head.words[RootHeadWord::kActiveUser], c.user);
     EXPECT_EQ(GetFrontEndStateWordA(), c.wordA);
     if (c.wordA != 0) {
-      EXPECT_EQ(frontEnd_.userLaunchBlocks[c.user][0], uint8_t(c.user));
-      EXPECT_EQ(frontEnd_.userLaunchBlocks[c.user][83], uint8_t(83 + c.user));
+      // The handoff block waits in the user record table for the user.
+      EXPECT_EQ(QueryFrontEndStateEntry(), int32_t(c.user));
+      uint8_t block[kOnlineEntryDataBytes] = {};
+      ASSERT_EQ(CopyHandoffBlock(block), 1u);
+      EXPECT_EQ(block[0], uint8_t(c.user));
+      EXPECT_EQ(block[83], uint8_t(83 + c.user));
     }
     EXPECT_EQ(storage_->deviceId, c.deviceWord);
     ASSERT_NE(gHmclRoot, nullptr);
