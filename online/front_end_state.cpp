@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "online/frontend/library_wrappers.h"
 #include "online/frontend/request_outcomes.h"
 #include "online/frontend/session_requests.h"
 #include "online/frontend/user_record_table.h"
@@ -135,7 +136,11 @@ int32_t GetOnlineUserState(const FrontEndState* state) {
   return state != nullptr ? state->userManagerState : 0;
 }
 
-int32_t UserServiceQueryB(const FrontEndState* state) { return state != nullptr ? state->userQueryB : 1; }
+int32_t UserServiceQueryB(const FrontEndState* state) {
+  // The user manager's second service operation over the listed sessions
+  // (their replies arrive through the listener); 1 without the library.
+  return int32_t(RunUserServiceOpB(const_cast<FrontEndState*>(state)));
+}
 
 int32_t FrontEndNoticeQueryA(const FrontEndState* state) {
   if (state == nullptr || state->networkServicePresent != 0 || state->noticeCheck != 0) return 0;
@@ -148,9 +153,9 @@ int32_t FrontEndNoticeQueryB(const FrontEndState* state) {
 }
 
 int32_t StartFrontEndUserOp(FrontEndState* state) {
-  if (state == nullptr) return 1;
-  ++state->userOpRuns;
-  return 1;
+  // The user manager's first service operation over the current settings'
+  // 128-byte image; 1 without the library.
+  return int32_t(RunUserServiceOpA(state));
 }
 
 int32_t FillFrontEndOnlineRecord(const FrontEndState* state, int32_t user, OnlineRecord* record,
@@ -168,9 +173,9 @@ int32_t SubmitUserRecord(FrontEndState* state, const OnlineUserRecord* record) {
 }
 
 int32_t SubmitUserEntries(FrontEndState* state, const OnlineEntryRecord* record) {
-  if (BeginFrontEndRequestOfKind(state, kRequestKindUserEntries) == 0) return 0;
-  state->submittedEntries = *record;
-  return 1;
+  // The session search with the six values, in user 0's slot.
+  if (state == nullptr || record == nullptr) return 0;
+  return int32_t(BeginPropertyListRequest(record));
 }
 
 int32_t StartRecordOperation(FrontEndState* state, const OnlineUserRecord* record, int32_t recordId,
@@ -183,11 +188,15 @@ int32_t StartRecordOperation(FrontEndState* state, const OnlineUserRecord* recor
 }
 
 void PrepareJoinRequest(FrontEndState* state) {
-  if (state != nullptr) ++state->joinPreparations;
+  // The user manager's third service operation; its answer is not used.
+  RunUserServiceOpC(state);
 }
 
-int32_t CheckJoinTarget(const FrontEndState* state, int32_t target) {
-  return state != nullptr && target >= 0 && target < state->joinTargetCount ? 1 : 0;
+int32_t CheckJoinTarget(FrontEndState* state, int32_t target) {
+  // The join of listed session `target`, in user 0's slot; a negative
+  // target names no listed session.
+  if (target < 0) return 0;
+  return int32_t(BeginRequestForListedDescriptor(state, uint32_t(target)));
 }
 
 void FillJoinRecord(const FrontEndState*, OnlineUserRecord* record, int32_t target, int32_t flag) {

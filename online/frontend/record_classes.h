@@ -138,6 +138,8 @@ class GameRecordList : public OnlineArrayC, public TypedValueTarget {
   uint32_t Accepts(uint32_t number) override { return number != 0 ? 1 : 0; }
   void StoreWord(uint32_t value) override { SetExtraWord(value); }
   void StoreCount(uint32_t count) override { SetCount(count); }
+  // The read's rows go into the list's own elements.
+  NamedPropertyRecord* ItemAt(uint32_t index) override { return ElementAt(index); }
 
   uint32_t capacity = 0;
   GameListStorage<GamePropertyRecordA> items;

@@ -182,10 +182,10 @@ OperationRecord OnlineRoot::ApiBeginRequestKind30Or31(uint32_t owner, PayloadEle
   return BeginRequestKind30Or31(&record, owner, elements, count, 1);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind33(uint32_t owner, const TypedValueRecord* value,
+OperationRecord OnlineRoot::ApiBeginRequestKind33(uint32_t owner, const IdList* ids,
                                                   TypedValueTarget* target) {
   OperationRecord record;
-  return BeginRequestKind33(&record, owner, value, target);
+  return BeginRequestKind33(&record, owner, ids, target);
 }
 
 OperationRecord OnlineRoot::ApiBeginRequestKind42(uint32_t value) {

@@ -23,7 +23,7 @@ class RequestCountObject;
 class SessionCollection;
 class SessionDescriptor;
 class TypedValueTarget;
-struct TypedValueRecord;
+class IdList;
 
 inline constexpr uint32_t kOnlineLibraryVersion = 0x0110004E;
 // The network start-up record: its size and the quality-of-service data
@@ -62,8 +62,9 @@ class OnlineRoot {
   // The element and value arguments are the game's objects (host pointers).
   OperationRecord ApiBeginRequestKind30(uint32_t owner, const PayloadElement* element);
   OperationRecord ApiBeginRequestKind30Or31(uint32_t owner, PayloadElement* const* elements, uint32_t count);
-  OperationRecord ApiBeginRequestKind33(uint32_t owner, const TypedValueRecord* value,
-                                        TypedValueTarget* target);
+  // The ids (or the start value and row count) whose statistics rows the
+  // target takes; the request keeps its own copy of the list.
+  OperationRecord ApiBeginRequestKind33(uint32_t owner, const IdList* ids, TypedValueTarget* target);
   OperationRecord ApiBeginRequestKind42(uint32_t value);
   void ApiNetworkCoreA(uint16_t value);
   uint16_t ApiNetworkCoreB();

@@ -17,7 +17,11 @@
 #include "online/frontend/record_classes.h"
 #include "online/frontend/user_record_table.h"
 #include "online/online_data.h"
+#include "online/request_bodies.h"
 #include "online/root/online_root.h"
+#include "online/service/operation_registry.h"
+#include "online/values/id_lists.h"
+#include "online/values/typed_value_record.h"
 
 namespace {
 
@@ -300,6 +304,102 @@ TEST_F(SessionRequestsTest, ARepeatedIdRequestOnSlotZeroIsAnsweredWithoutTheLibr
   EXPECT_EQ(again.kind, 38u);
   EXPECT_EQ(FinishUserRequest(0), 1u);
   EXPECT_EQ(GetUserSlotState(0), uint32_t(kUserSlotSucceeded));
+}
+
+// The operation the library's registry holds for a begun request; null
+// when the library refused it.
+template <typename Operation>
+Operation* RegisteredOperation(const OperationRecord& handle) {
+  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  if (registry == nullptr) return nullptr;
+  for (uint32_t i = 0; i < registry->entries.count; ++i) {
+    const OperationEntry& e = registry->entries.data[i];
+    if (e.record.id == handle.id) return static_cast<Operation*>(e.object);
+  }
+  return nullptr;
+}
+
+void SettleUserZeroFailed() {
+  OperationRecord done;
+  done.state = kOperationFinished;
+  BeginUserSlot(0, done);
+  MarkUserSlotFailed(0);
+}
+
+// Each id request hands the library a list of its own: the request keeps a
+// copy, so the ids the begin built are still there when it starts.
+TEST_F(SessionRequestsTest, TheIdRequestsHandTheLibraryTheirIdLists) {
+  GoOnline();
+  ASSERT_EQ(BeginIdRequest(1, 0x0009000000000077ull, 0), 1u);
+  auto* one = RegisteredOperation<Kind30Operation>(GetUserRequestHandle(0));
+  ASSERT_NE(one, nullptr) << "refused: " << std::hex << GetUserRequestHandle(0).resultCode;
+  EXPECT_EQ(one->payload.value.kind, uint32_t(kIdListOneId));
+  ASSERT_EQ(one->payload.value.ids.count, 1u);
+  EXPECT_EQ(one->payload.value.ids.data[0].value, 0x0009000000000077ull);
+  EXPECT_EQ(one->payload.ownerWord, fd::kPerUserWordTable[1]);
+  EXPECT_EQ(one->payload.target, GetTablePlayerObject(1));
+  SettleUserZeroFailed();
+
+  ASSERT_EQ(BeginIdPairRequest(0, 0x0000000000000055ull, 9), 1u);
+  auto* pair = RegisteredOperation<Kind30Operation>(GetUserRequestHandle(0));
+  ASSERT_NE(pair, nullptr);
+  EXPECT_EQ(pair->payload.value.kind, uint32_t(kIdListPair));
+  EXPECT_EQ(pair->payload.value.pairValue, 0x55u);
+  EXPECT_EQ(pair->payload.value.pairWord, 9u);
+  EXPECT_EQ(pair->payload.value.ids.count, 0u);
+  EXPECT_EQ(pair->payload.ownerWord, fd::kPerUserWordTable[0]);
+  EXPECT_EQ(pair->payload.target, GetRecordListObject());
+  SettleUserZeroFailed();
+
+  OnlineArray* stored = GetStoredIdArray();
+  ASSERT_NE(stored, nullptr);
+  for (uint64_t id : {0x0009000000000101ull, 0x0009000000000102ull}) {
+    IdNameEntry entry;
+    entry.id = Id64(id);
+    ASSERT_EQ(OnlineArrayAppend(stored, &entry), 1u);
+  }
+  ASSERT_EQ(BeginStoredIdRequest(1), 1u);
+  auto* set = RegisteredOperation<Kind30Operation>(GetUserRequestHandle(0));
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->payload.value.kind, uint32_t(kIdListIdSet));
+  ASSERT_EQ(set->payload.value.ids.count, 2u);
+  EXPECT_EQ(set->payload.value.ids.data[0].value, 0x0009000000000101ull);
+  EXPECT_EQ(set->payload.value.ids.data[1].value, 0x0009000000000102ull);
+  EXPECT_EQ(set->payload.target, GetRecordListObject());
+}
+
+// The read's rows are the record list's own elements: a row stored the way
+// the read stores it is what the screens read back.
+TEST_F(SessionRequestsTest, TheIdReadFillsTheRecordListsRows) {
+  GameRecordList* list = GetRecordListObject();
+  ASSERT_EQ(list->Resize(2), 1u);
+  TypedValueTarget* reader = list;
+  EXPECT_EQ(reader->Capacity(), 2u);
+  EXPECT_EQ(reader->Accepts(0), 0u);
+  EXPECT_EQ(reader->Accepts(3), 1u);
+  ASSERT_EQ(reader->ItemAt(1), list->ElementAt(1));
+  EXPECT_EQ(reader->ItemAt(2), nullptr);
+  NamedPropertyRecord* row = reader->ItemAt(1);
+  row->signedValue = 1500;
+  row->unsignedValue = 12;
+  row->id = Id64(0x0009000000000333ull);
+  ASSERT_EQ(OnlineStringAssign(&row->name, "Heron"), 1u);
+  VariantValue score;
+  score.type = PropertyFieldType(row, 2);
+  score.bits = 44;
+  ASSERT_EQ(PropertyRecordSet(row, PropertyFieldWord(row, 2), &score), 1u);
+  reader->StoreCount(2);
+  reader->StoreWord(5);
+  OnlineRecord out;
+  OnlineRecordCtor(&out);
+  ASSERT_EQ(ReadListedRecord(1, &out), 1u);
+  EXPECT_STREQ(out.name, "Heron");
+  EXPECT_EQ(out.id, 0x0009000000000333ull);
+  EXPECT_EQ(out.score, 1500u);
+  EXPECT_EQ(out.valueA, 12u);
+  EXPECT_EQ(out.stats[2], 44);
+  EXPECT_EQ(GetRecordListCount(), 2u);
+  EXPECT_EQ(GetRecordListWord(), 5u);
 }
 
 TEST_F(SessionRequestsTest, SeventeenRecordsAllReachTheRecordRequest) {
