@@ -199,9 +199,9 @@ uint32_t BeginPropertyListRequest(const OnlineEntryRecord* values) {
   OnlineRoot* root = RootServiceGet();
   if (root == nullptr || list == nullptr) return 0;
   list->Clear();
-  // The library's search entry takes its values in its own query; the list
-  // is what it sizes and fills.
-  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind4(0, list, fd::kSearchResultCount));
+  // The library keeps its own copy of the values; the list is what it sizes
+  // and fills.
+  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind4(&search, list, fd::kSearchResultCount));
 }
 
 uint32_t BeginHandoffRequest() {
@@ -210,7 +210,7 @@ uint32_t BeginHandoffRequest() {
   SessionDescriptorList* list = GetSessionDescriptorList();
   if (root == nullptr || list == nullptr) return 0;
   list->Clear();
-  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind5(0, list));
+  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind5(GetHandoffObject(), list));
 }
 
 // --- Id-list and record requests -------------------------------------------

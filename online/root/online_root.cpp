@@ -156,14 +156,15 @@ OperationRecord OnlineRoot::ApiBeginRequestKind53B() {
   return BeginRequestKind53B(&record);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind4(uint32_t word, RequestCountObject* object, uint32_t count) {
+OperationRecord OnlineRoot::ApiBeginRequestKind4(const PropertyList* query, RequestCountObject* object,
+                                                 uint32_t count) {
   OperationRecord record;
-  return BeginRequestKind4(&record, word, object, count);
+  return BeginRequestKind4(&record, query, object, count);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind5(uint32_t word, RequestCountObject* object) {
+OperationRecord OnlineRoot::ApiBeginRequestKind5(const Block84* block, RequestCountObject* object) {
   OperationRecord record;
-  return BeginRequestKind5(&record, word, object);
+  return BeginRequestKind5(&record, block, object);
 }
 
 OperationRecord OnlineRoot::ApiBeginRequestKind29(uint32_t a, uint32_t b, uint32_t c, IdTextList* results) {

@@ -12,6 +12,7 @@
 #include "online/service/operation_registry.h"
 #include "online/values/id_values.h"
 
+class Block84;
 class NameAndId;
 class OnlineArray;
 using IdTextList = OnlineArray;
@@ -19,6 +20,7 @@ class OnlineConfig;
 class OnlineEventListener;
 class OnlineString;
 class PayloadElement;
+class PropertyList;
 class RequestCountObject;
 class SessionCollection;
 class SessionDescriptor;
@@ -55,8 +57,10 @@ class OnlineRoot {
   OperationRecord ApiBeginRequestKind53();
   OperationRecord ApiBeginRequestKind3B(const SessionDescriptor* session, const void* data, uint32_t length);
   OperationRecord ApiBeginRequestKind53B();
-  OperationRecord ApiBeginRequestKind4(uint32_t word, RequestCountObject* object, uint32_t count);
-  OperationRecord ApiBeginRequestKind5(uint32_t word, RequestCountObject* object);
+  // The session search with the caller's query (kind 4) or handoff block
+  // (kind 5) into the caller's list; the request keeps copies of both.
+  OperationRecord ApiBeginRequestKind4(const PropertyList* query, RequestCountObject* object, uint32_t count);
+  OperationRecord ApiBeginRequestKind5(const Block84* block, RequestCountObject* object);
   // results: the caller's list the found entries are appended to (null: none).
   OperationRecord ApiBeginRequestKind29(uint32_t a, uint32_t b, uint32_t c, IdTextList* results = nullptr);
   // The element and value arguments are the game's objects (host pointers).

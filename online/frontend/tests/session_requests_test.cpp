@@ -20,6 +20,7 @@
 #include "online/request_bodies.h"
 #include "online/root/online_root.h"
 #include "online/service/operation_registry.h"
+#include "online/session_operation.h"
 #include "online/values/id_lists.h"
 #include "online/values/typed_value_record.h"
 
@@ -366,6 +367,43 @@ TEST_F(SessionRequestsTest, TheIdRequestsHandTheLibraryTheirIdLists) {
   EXPECT_EQ(set->payload.value.ids.data[0].value, 0x0009000000000101ull);
   EXPECT_EQ(set->payload.value.ids.data[1].value, 0x0009000000000102ull);
   EXPECT_EQ(set->payload.target, GetRecordListObject());
+}
+
+// The search hands the library its six values and the handoff its block:
+// the request keeps copies of both.
+TEST_F(SessionRequestsTest, TheSearchAndTheHandoffHandTheLibraryTheirValuesAndBlock) {
+  GoOnline();
+  OnlineEntryRecord values;
+  InitOnlineEntryRecord(&values);
+  const int32_t given[fd::kSearchListFieldCount] = {2, 9, 30, 40, 50, 60};
+  for (uint32_t k = 0; k < fd::kSearchListFieldCount; ++k) values.entries[k] = given[k];
+  ASSERT_EQ(BeginPropertyListRequest(&values), 1u);
+  auto* search = RegisteredOperation<SessionOperation>(GetUserRequestHandle(0));
+  ASSERT_NE(search, nullptr) << "refused: " << std::hex << GetUserRequestHandle(0).resultCode;
+  EXPECT_EQ(search->kind4Params.object, GetSessionDescriptorList());
+  EXPECT_EQ(search->kind4Params.count, fd::kSearchResultCount);
+  // Mode 2 is stored as 1; the second value is always 0; the rest as given.
+  const uint64_t expected[fd::kSearchListFieldCount] = {1, 0, 30, 40, 50, 60};
+  for (uint32_t k = 0; k < fd::kSearchListFieldCount; ++k) {
+    VariantValue got;
+    ASSERT_EQ(
+        PropertyRecordGet(&search->kind4Params.query, fd::kSearchListFieldIdBase + k, &got, fd::kInt32Type),
+        1u)
+        << k;
+    EXPECT_EQ(got.bits, expected[k]) << k;
+  }
+  SettleUserZeroFailed();
+
+  Block84* handoff = GetHandoffObject();
+  ASSERT_NE(handoff, nullptr);
+  for (uint32_t i = 0; i < kBlock84Bytes; ++i) handoff->bytes[i] = uint8_t(0x80 + i);
+  ASSERT_EQ(BeginHandoffRequest(), 1u);
+  auto* join = RegisteredOperation<SessionOperation>(GetUserRequestHandle(0));
+  ASSERT_NE(join, nullptr) << "refused: " << std::hex << GetUserRequestHandle(0).resultCode;
+  EXPECT_EQ(GetUserRequestHandle(0).kind, 17u);
+  handoff->bytes[0] = 0;  // the request's block is its own
+  EXPECT_EQ(join->kind4Params.block.bytes[0], 0x80u);
+  EXPECT_EQ(join->kind4Params.block.bytes[kBlock84Bytes - 1], uint8_t(0x80 + kBlock84Bytes - 1));
 }
 
 // The read's rows are the record list's own elements: a row stored the way
