@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "online/frontend/frontend_data.h"
 #include "online/frontend/library_wrappers.h"
+#include "online/frontend/online_lobby.h"
 #include "online/frontend/request_outcomes.h"
 #include "online/frontend/session_requests.h"
 #include "online/frontend/user_record_table.h"
@@ -17,24 +19,64 @@ uint32_t GetFrontEndStateWordA() {
 }
 
 void SetFrontEndStateWordA(uint32_t value) {
-  if (FrontEndState* state = gFrontEndState) state->handoffPending = value;
+  FrontEndState* state = gFrontEndState;
+  if (state == nullptr) return;
+  // Clearing the flag also clears the handoff block it said was valid.
+  if (value == 0) {
+    if (Block84* handoff = GetHandoffObject()) handoff->Clear();
+  }
+  state->handoffPending = value;
 }
 
 uint32_t StoreUserLaunchBlock(uint32_t user, const uint8_t* block) {
-  FrontEndState* state = gFrontEndState;
-  if (state == nullptr || block == nullptr || user >= kFrontEndStateUsers) return 0;
-  std::copy_n(block, kUserLaunchBlockBytes, state->userLaunchBlocks[user].begin());
-  state->userLaunchBlockSet[user] = 1;
+  // StoreHandoffBlock: the table's block takes the bytes, the table the user
+  // index; the pending flag is the caller's to set.
+  Block84* handoff = GetHandoffObject();
+  if (gFrontEndState == nullptr || handoff == nullptr || block == nullptr) return 0;
+  Block84 temporary;
+  temporary.Clear();
+  std::copy_n(block, kBlock84Bytes, temporary.bytes);
+  *handoff = temporary;
+  SetHandoffUser(int32_t(user));
   return 1;
 }
 
-int32_t QueryFrontEndStateEntry() { return -1; }
+int32_t QueryFrontEndStateEntry() {
+  const FrontEndState* state = gFrontEndState;
+  if (state == nullptr || state->handoffPending == 0 || HasUserRecordLists() == 0) return -1;
+  return GetHandoffUser();
+}
 
-void CopyOnlineEntryData(uint8_t*) {}
+void CopyOnlineEntryData(uint8_t* destination) {
+  // CopyHandoffBlock: the destination is untouched without the state or the
+  // table.
+  const Block84* handoff = GetHandoffObject();
+  if (gFrontEndState == nullptr || handoff == nullptr || destination == nullptr) return;
+  std::copy_n(handoff->bytes, kBlock84Bytes, destination);
+}
 
-uint32_t OnlineLeaveCheck() { return 0; }
+uint32_t OnlineLeaveCheck() {
+  // PumpNotificationRequest: while online, a session the user manager holds
+  // is left through user 0's slot; 1 while that request (or another user's)
+  // still runs.
+  FrontEndState* state = gFrontEndState;
+  if (state == nullptr || state->stateWord != kOnlineRunning) return 0;
+  if (AnyUserRequestPending(state) != 0) {
+    if (state->notificationRequestActive == 0) return 1;
+    if (CallRootEntryForUser(state, int32_t(frontend_data::kLibraryUser)) == 0) return 1;
+    state->notificationRequestActive = 0;
+    return 0;
+  }
+  if (GetOnlineUserStateA(state) == 0) return 0;
+  state->notificationRequestActive =
+      gLobbyAuthorityWord != 0 ? BeginLeaveRequestA(state) : BeginLeaveRequestB(state);
+  return 1;
+}
 
-uint32_t ForwardFloatToManagerS98(float) { return 0; }
+uint32_t ForwardFloatToManagerS98(float value) {
+  // ForwardFloatToUserManager: 1 when the library took the value.
+  return ForwardFloatToUserManager(gFrontEndState, value);
+}
 
 int32_t UserTableQueryThunk(int32_t user) {
   // The user record table's side words, once the table has its lists.
@@ -118,11 +160,11 @@ int32_t CallRootEntryForUser(FrontEndState* state, int32_t user) {
   const uint32_t u = uint32_t(user);
   if (GetUserSlotState(u) == kUserSlotIdle) return state->requestOutcome;
   if (IsUserSlotBusy(u) != 0) {
-    if (OnlineRoot* root = RootServiceGet()) {
-      OperationRecord handle = GetUserRequestHandle(u);
-      if (root->ApiServiceAA0Check(&handle) != 0) return 0;
-    }
+    // The library's check runs on the slot's own handle: a check on a copy
+    // would let the library release the finished request while the slot
+    // kept the stale handle, pending for ever.
     if (FinishUserRequest(u) != 0) return 1;
+    if (IsUserSlotBusy(u) != 0) return 0;  // still running
   } else if (GetUserSlotState(u) == kUserSlotSucceeded) {
     return 1;
   }

@@ -16,9 +16,6 @@
 #include "online/online_user_records.h"
 
 inline constexpr int32_t kFrontEndStateEntryCount = 4;
-// One launch block per controller: the console has four pads.
-inline constexpr uint32_t kFrontEndStateUsers = 4;
-inline constexpr uint32_t kUserLaunchBlockBytes = 84;
 
 // One status entry: the second word is the error word, the fourth the
 // notice text id.
@@ -40,9 +37,9 @@ inline constexpr uint32_t kOutcomeUsers = 5;
 struct FrontEndState {
   uint32_t handoffPending;
   OutcomeEntry outcomes[kOutcomeUsers] = {};
-  // The launch data's block for each user, kept for the online front end.
-  std::array<std::array<uint8_t, kUserLaunchBlockBytes>, kFrontEndStateUsers> userLaunchBlocks{};
-  std::array<uint32_t, kFrontEndStateUsers> userLaunchBlockSet{};
+  // Non-zero while the leave begun by the notification request has not been
+  // seen to finish.
+  uint32_t notificationRequestActive = 0;
   // The online state word (0-6, FrontEndOnlineState).
   int32_t stateWord = 0;
   // Set when the frame loop ended while the library's start still ran: the
@@ -130,17 +127,23 @@ extern FrontEndState* gFrontEndState;
 
 // The hand-off pending word; 0 when there is no state object.
 uint32_t GetFrontEndStateWordA();
-// Stores the word; does nothing when there is no state object.
+// Stores the word (0 also clears the handoff block); does nothing when there
+// is no state object.
 void SetFrontEndStateWordA(uint32_t value);
-// Copies the 84-byte launch block into the user's entry; 1 when copied, 0
-// without a state object or for a user out of range.
+// StoreHandoffBlock: the 84 bytes become the user record table's handoff
+// block, the user its user index; 1, or 0 without the state object or the
+// table. The pending flag is left to the caller.
 uint32_t StoreUserLaunchBlock(uint32_t user, const uint8_t* block);
 
-// The state's current entry; -1 while the state object keeps no entry.
+// The handoff block's user index while a handoff is pending; -1 otherwise
+// (or without the state object or the table).
 int32_t QueryFrontEndStateEntry();
-// Copies the current entry's 84 bytes; nothing without an entry.
+// CopyHandoffBlock: the block's 84 bytes into the destination; the
+// destination is untouched without the state object or the table.
 void CopyOnlineEntryData(uint8_t* destination);
-// Non-zero stops the notification pump's action for the frame.
+// PumpNotificationRequest: while online, leaves a session the user manager
+// holds (through user 0's slot); non-zero while that request or another
+// user's runs, which stops the notification pump's action for the frame.
 uint32_t OnlineLeaveCheck();
 // 1 when the online root exists and took the value; 0 without it.
 uint32_t ForwardFloatToManagerS98(float value);

@@ -14,8 +14,10 @@
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/library_wrappers.h"
 #include "online/frontend/online_layer.h"
+#include "online/frontend/online_lobby.h"
 #include "online/frontend/record_classes.h"
 #include "online/frontend/user_record_table.h"
+#include "online/managers/user_manager.h"
 #include "online/online_data.h"
 #include "online/request_bodies.h"
 #include "online/root/online_root.h"
@@ -404,6 +406,82 @@ TEST_F(SessionRequestsTest, TheSearchAndTheHandoffHandTheLibraryTheirValuesAndBl
   handoff->bytes[0] = 0;  // the request's block is its own
   EXPECT_EQ(join->kind4Params.block.bytes[0], 0x80u);
   EXPECT_EQ(join->kind4Params.block.bytes[kBlock84Bytes - 1], uint8_t(0x80 + kBlock84Bytes - 1));
+}
+
+// The handoff: kept in the user record table's block with its user index,
+// reported only while its flag is set, copied out, and cleared with the flag.
+TEST_F(SessionRequestsTest, TheHandoffBlockIsKeptReportedCopiedAndClearedWithItsFlag) {
+  uint8_t block[kBlock84Bytes];
+  for (uint32_t i = 0; i < kBlock84Bytes; ++i) block[i] = uint8_t(0x40 + i);
+  EXPECT_EQ(QueryFrontEndStateEntry(), -1);
+  ASSERT_EQ(StoreUserLaunchBlock(2, block), 1u);
+  EXPECT_EQ(GetFrontEndStateWordA(), 0u);  // the flag is the caller's
+  EXPECT_EQ(QueryFrontEndStateEntry(), -1);
+  SetFrontEndStateWordA(1);
+  EXPECT_EQ(QueryFrontEndStateEntry(), 2);
+  uint8_t copied[kBlock84Bytes] = {};
+  CopyOnlineEntryData(copied);
+  EXPECT_EQ(std::memcmp(copied, block, kBlock84Bytes), 0);
+  SetFrontEndStateWordA(0);
+  EXPECT_EQ(QueryFrontEndStateEntry(), -1);
+  CopyOnlineEntryData(copied);
+  for (uint8_t b : copied) EXPECT_EQ(b, 0u);
+  // Without the state object nothing is kept and the destination stays.
+  FrontEndState* state = gFrontEndState;
+  gFrontEndState = nullptr;
+  EXPECT_EQ(StoreUserLaunchBlock(1, block), 0u);
+  CopyOnlineEntryData(copied);
+  EXPECT_EQ(copied[0], 0u);
+  EXPECT_EQ(QueryFrontEndStateEntry(), -1);
+  gFrontEndState = state;
+}
+
+// The notification pump's request: while online, a session the user manager
+// holds is left through user 0's slot (A with the authority word, else B);
+// it reports busy until that request has been seen to end.
+TEST_F(SessionRequestsTest, TheNotificationRequestLeavesTheSessionThroughUserZero) {
+  FrontEndState* s = gFrontEndState;
+  EXPECT_EQ(ForwardFloatToManagerS98(2.0f), 0u);  // no library
+  EXPECT_EQ(OnlineLeaveCheck(), 0u);              // not online
+  GoOnline();
+  EXPECT_EQ(ForwardFloatToManagerS98(2.0f), 1u);
+  EXPECT_EQ(OnlineLeaveCheck(), 0u);  // no session
+  EXPECT_EQ(IsUserSlotBusy(0), 0u);
+  UserManager* users = GetUserManager();
+  ASSERT_NE(users, nullptr);
+  struct Case {
+    uint32_t authority;
+    uint32_t kind;
+  };
+  for (const Case c : {Case{1, 14}, Case{0, 19}}) {
+    users->sessionState = 2;
+    gLobbyAuthorityWord = c.authority;
+    EXPECT_EQ(OnlineLeaveCheck(), 1u) << c.kind;
+    EXPECT_EQ(GetUserRequestHandle(0).kind, c.kind);
+    EXPECT_EQ(s->notificationRequestActive, 1u);
+    // The library refuses it without a session peer manager: the pump
+    // waits until its update has ended it, then sees it end.
+    uint32_t busy = 1;
+    for (int pass = 0; pass < 20 && busy != 0; ++pass) {
+      OnlineServicesTick(s);
+      busy = OnlineLeaveCheck();
+    }
+    EXPECT_EQ(busy, 0u) << c.kind;
+    EXPECT_EQ(s->notificationRequestActive, 0u);
+    EXPECT_EQ(IsUserSlotBusy(0), 0u);
+  }
+  // Another user's request keeps the pump waiting without a leave.
+  OperationRecord running;
+  running.kind = 13;
+  ASSERT_EQ(BeginUserSlot(1, running), 1u);
+  const uint32_t before = GetUserRequestHandle(0).id;
+  EXPECT_EQ(OnlineLeaveCheck(), 1u);
+  EXPECT_EQ(GetUserRequestHandle(0).id, before);
+  running.state = kOperationFinished;
+  BeginUserSlot(1, running);
+  MarkUserSlotFailed(1);
+  users->sessionState = 0;
+  gLobbyAuthorityWord = 0;
 }
 
 // The read's rows are the record list's own elements: a row stored the way

@@ -23,6 +23,7 @@
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
 #include "online/front_end_state.h"
+#include "online/frontend/tests/listed_sessions_stub.h"
 #include "runtime/xapi/xconfig.h"
 #include "ui/paired_handler_host.h"
 #include "ui/services/flow_request/flow_steps.h"
@@ -116,15 +117,23 @@ TEST_F(StartupFlowTest, ALaunchForAUserNotSignedInSkipsTheFlow) {
 }
 
 // Otherwise the launch record's user, block and device reach the game root,
-// the front-end state and the storage manager, and the gate opens.
+// the front-end state's handoff (the user record table's block) and the
+// storage manager, and the gate opens. Without the table no handoff is kept.
 TEST_F(StartupFlowTest, ConstructionTakesTheLaunchRecordsUserBlockAndDevice) {
   const struct {
     uint32_t user;
     uint32_t deviceChosen;
+    bool table;
     uint32_t wordA;
     uint32_t deviceWord;
-  } cases[] = {{1, 1, 1, 0x10002}, {3, 0, 1, 77}, {7, 1, 0, 0x10002}};
+  } cases[] = {
+      {1, 1, true, 1, 0x10002}, {3, 0, true, 1, 77}, {7, 1, true, 1, 0x10002}, {2, 1, false, 0, 0x10002}};
   for (const auto& c : cases) {
+    std::unique_ptr<online_test::ListedSessions> table;
+    if (c.table) {
+      table = std::make_unique<online_test::ListedSessions>();
+      ASSERT_TRUE(table->Ready());
+    }
     SCOPED_TRACE(c.user);
     ResetLaunchRecord(&CurrentLaunchRecord);
     CurrentLaunchRecord.onlineUser = c.user;
@@ -143,9 +152,15 @@ TEST_F(StartupFlowTest, ConstructionTakesTheLaunchRecordsUserBlockAndDevice) {
     EXPECT_EQ(root_->head.words[RootHeadWord::kGated], 1u);
     EXPECT_EQ(root_->head.words[RootHeadWord::kActiveUser], c.user);
     EXPECT_EQ(GetFrontEndStateWordA(), c.wordA);
+    std::array<uint8_t, kOnlineEntryDataBytes> kept{};
+    CopyOnlineEntryData(kept.data());
     if (c.wordA != 0) {
-      EXPECT_EQ(frontEnd_.userLaunchBlocks[c.user][0], uint8_t(c.user));
-      EXPECT_EQ(frontEnd_.userLaunchBlocks[c.user][83], uint8_t(83 + c.user));
+      EXPECT_EQ(QueryFrontEndStateEntry(), int32_t(c.user));
+      EXPECT_EQ(kept[0], uint8_t(c.user));
+      EXPECT_EQ(kept[83], uint8_t(83 + c.user));
+    } else {
+      EXPECT_EQ(QueryFrontEndStateEntry(), -1);
+      EXPECT_EQ(kept[0], 0u);  // untouched
     }
     EXPECT_EQ(storage_->deviceId, c.deviceWord);
     ASSERT_NE(gHmclRoot, nullptr);
