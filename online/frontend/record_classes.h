@@ -106,7 +106,8 @@ class SessionDescriptorList : public OnlineArrayB, public RequestCountObject, pu
 
   // What the library's search asks of its result list.
   uint32_t TakeCount(uint32_t count) override { return Resize(count); }
-  uint32_t CountValue() override { return Count(); }
+  // The member count the search asks for is the capacity it sized.
+  uint32_t CountValue() override { return Capacity(); }
   // What the library's session report reads.
   uint32_t SessionCount() const override { return Count(); }
   const SessionDescriptor* SessionAt(uint32_t index) const override;

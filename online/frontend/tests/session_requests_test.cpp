@@ -99,7 +99,7 @@ TEST_F(SessionRequestsTest, SettingsBecomeDescriptorProperties) {
     EXPECT_EQ(OnlineGetFieldB(&d), c.first) << c.mode;
     EXPECT_EQ(OnlineGetFieldC(&d), c.second) << c.mode;
     VariantValue v;
-    ASSERT_EQ(PropertyRecordGet(&d, fd::kDescriptorFieldIdBase, &v, fd::kInt32Type), 1u);
+    ASSERT_EQ(PropertyRecordGet(&d, fd::kGameTypeContextId, &v, fd::kInt32Type), 1u);
     EXPECT_EQ(int32_t(v.bits), c.storedMode) << c.mode;
     EXPECT_EQ(GetRecordField(&d, 1), 6u);
     EXPECT_EQ(GetRecordField(&d, 2), 104u);  // word 4
@@ -385,13 +385,13 @@ TEST_F(SessionRequestsTest, TheSearchAndTheHandoffHandTheLibraryTheirValuesAndBl
   EXPECT_EQ(search->kind4Params.object, GetSessionDescriptorList());
   EXPECT_EQ(search->kind4Params.count, fd::kSearchResultCount);
   // Mode 2 is stored as 1; the second value is always 0; the rest as given.
+  // Fields 0 and 1 are the game type and game mode contexts.
   const uint64_t expected[fd::kSearchListFieldCount] = {1, 0, 30, 40, 50, 60};
   for (uint32_t k = 0; k < fd::kSearchListFieldCount; ++k) {
+    const uint32_t id =
+        k == 0 ? fd::kGameTypeContextId : (k == 1 ? fd::kGameModeContextId : fd::kSearchListFieldIdBase + k);
     VariantValue got;
-    ASSERT_EQ(
-        PropertyRecordGet(&search->kind4Params.query, fd::kSearchListFieldIdBase + k, &got, fd::kInt32Type),
-        1u)
-        << k;
+    ASSERT_EQ(PropertyRecordGet(&search->kind4Params.query, id, &got, fd::kInt32Type), 1u) << k;
     EXPECT_EQ(got.bits, expected[k]) << k;
   }
   SettleUserZeroFailed();
