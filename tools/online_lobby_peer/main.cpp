@@ -21,6 +21,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
 #include "online/front_end_state.h"
+#include "online/front_end_wrappers.h"
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/online_layer.h"
 #include "online/frontend/online_lobby.h"
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
   Print("online", online ? 1 : 0);
   int failures = online ? 0 : 1;
   if (online) {
+    // As the online menu does: the library's active user is pad 0's.
+    ForwardByteToRootEntry(0, 0);
     if (role == "host") {
       OnlineUserRecord settings;
       ResetRecordFromDefaults(&settings);
