@@ -11,6 +11,7 @@
 
 #include "engine/core/tests/test_heaps.h"
 #include "online/front_end_state.h"
+#include "online/front_end_wrappers.h"
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/library_wrappers.h"
 #include "online/frontend/online_layer.h"
@@ -482,6 +483,17 @@ TEST_F(SessionRequestsTest, TheNotificationRequestLeavesTheSessionThroughUserZer
   MarkUserSlotFailed(1);
   users->sessionState = 0;
   gLobbyAuthorityWord = 0;
+}
+
+// The active user byte reaches the library's user manager.
+TEST_F(SessionRequestsTest, TheActiveUserByteReachesTheLibrarysUserManager) {
+  EXPECT_EQ(ForwardByteToRootEntry(0, 1), 0);  // no library: nothing to take it
+  GoOnline();
+  EXPECT_EQ(ForwardByteToRootEntry(0, 2), 0);
+  ASSERT_NE(GetUserManager(), nullptr);
+  EXPECT_EQ(GetUserManager()->activeUserIndex, 2u);
+  ForwardByteToRootEntry(0, -1);
+  EXPECT_EQ(GetUserManager()->activeUserIndex, 0xFFu);
 }
 
 // The read's rows are the record list's own elements: a row stored the way
