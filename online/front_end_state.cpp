@@ -80,7 +80,10 @@ uint32_t PumpNotificationRequest() {
 
 uint32_t OnlineLeaveCheck() { return PumpNotificationRequest(); }
 
-uint32_t ForwardFloatToManagerS98(float) { return 0; }
+uint32_t ForwardFloatToManagerS98(float value) {
+  // ForwardFloatToUserManager: 1 when the library took the value.
+  return ForwardFloatToUserManager(gFrontEndState, value);
+}
 
 int32_t UserTableQueryThunk(int32_t user) {
   // The user record table's side words, once the table has its lists.
@@ -164,11 +167,11 @@ int32_t CallRootEntryForUser(FrontEndState* state, int32_t user) {
   const uint32_t u = uint32_t(user);
   if (GetUserSlotState(u) == kUserSlotIdle) return state->requestOutcome;
   if (IsUserSlotBusy(u) != 0) {
-    if (OnlineRoot* root = RootServiceGet()) {
-      OperationRecord handle = GetUserRequestHandle(u);
-      if (root->ApiServiceAA0Check(&handle) != 0) return 0;
-    }
+    // The library's check runs on the slot's own handle: a check on a copy
+    // would let the library release the finished request while the slot
+    // kept the stale handle, pending for ever.
     if (FinishUserRequest(u) != 0) return 1;
+    if (IsUserSlotBusy(u) != 0) return 0;  // still running
   } else if (GetUserSlotState(u) == kUserSlotSucceeded) {
     return 1;
   }
@@ -182,7 +185,11 @@ int32_t GetOnlineUserState(const FrontEndState* state) {
   return state != nullptr ? state->userManagerState : 0;
 }
 
-int32_t UserServiceQueryB(const FrontEndState* state) { return state != nullptr ? state->userQueryB : 1; }
+int32_t UserServiceQueryB(const FrontEndState* state) {
+  // The user manager's second service operation over the listed sessions
+  // (their replies arrive through the listener); 1 without the library.
+  return int32_t(RunUserServiceOpB(const_cast<FrontEndState*>(state)));
+}
 
 int32_t FrontEndNoticeQueryA(const FrontEndState* state) {
   if (state == nullptr || state->networkServicePresent != 0 || state->noticeCheck != 0) return 0;
@@ -195,9 +202,9 @@ int32_t FrontEndNoticeQueryB(const FrontEndState* state) {
 }
 
 int32_t StartFrontEndUserOp(FrontEndState* state) {
-  if (state == nullptr) return 1;
-  ++state->userOpRuns;
-  return 1;
+  // The user manager's first service operation over the current settings'
+  // 128-byte image; 1 without the library.
+  return int32_t(RunUserServiceOpA(state));
 }
 
 int32_t FillFrontEndOnlineRecord(const FrontEndState* state, int32_t user, OnlineRecord* record,
@@ -215,9 +222,9 @@ int32_t SubmitUserRecord(FrontEndState* state, const OnlineUserRecord* record) {
 }
 
 int32_t SubmitUserEntries(FrontEndState* state, const OnlineEntryRecord* record) {
-  if (BeginFrontEndRequestOfKind(state, kRequestKindUserEntries) == 0) return 0;
-  state->submittedEntries = *record;
-  return 1;
+  // The session search with the six values, in user 0's slot.
+  if (state == nullptr || record == nullptr) return 0;
+  return int32_t(BeginPropertyListRequest(record));
 }
 
 int32_t StartRecordOperation(FrontEndState* state, const OnlineUserRecord* record, int32_t recordId,
@@ -230,11 +237,15 @@ int32_t StartRecordOperation(FrontEndState* state, const OnlineUserRecord* recor
 }
 
 void PrepareJoinRequest(FrontEndState* state) {
-  if (state != nullptr) ++state->joinPreparations;
+  // The user manager's third service operation; its answer is not used.
+  RunUserServiceOpC(state);
 }
 
-int32_t CheckJoinTarget(const FrontEndState* state, int32_t target) {
-  return state != nullptr && target >= 0 && target < state->joinTargetCount ? 1 : 0;
+int32_t CheckJoinTarget(FrontEndState* state, int32_t target) {
+  // The join of listed session `target`, in user 0's slot; a negative
+  // target names no listed session.
+  if (target < 0) return 0;
+  return int32_t(BeginRequestForListedDescriptor(state, uint32_t(target)));
 }
 
 void FillJoinRecord(const FrontEndState*, OnlineUserRecord* record, int32_t target, int32_t flag) {

@@ -16,9 +16,6 @@
 #include "online/online_user_records.h"
 
 inline constexpr int32_t kFrontEndStateEntryCount = 4;
-// One launch block per controller: the console has four pads.
-inline constexpr uint32_t kFrontEndStateUsers = 4;
-inline constexpr uint32_t kUserLaunchBlockBytes = 84;
 
 // One status entry: the second word is the error word, the fourth the
 // notice text id.
@@ -60,9 +57,8 @@ struct FrontEndState {
   int32_t requestsRefused = 0;
   // The follow-up operation's answer of the current user object.
   int32_t followUpAnswer = 0;
-  // The user manager's state word (1, 2 or 3) and its answer to query B.
+  // The user manager's state word (1, 2 or 3).
   int32_t userManagerState = 0;
-  int32_t userQueryB = 0;
   // The notice word of the user table, whether the network service is
   // present and the online layer's check (non-zero: no notice).
   int32_t noticeWord = 0;
@@ -72,13 +68,6 @@ struct FrontEndState {
   int32_t choiceValue = 0;
   uint64_t choiceXuid = 0;
   int32_t choiceFlag = 0;
-  // The user-service operation's runs over the state object's block.
-  int32_t userOpRuns = 0;
-  // The last entry record submitted.
-  OnlineEntryRecord submittedEntries = {};
-  // Join targets below this count can be joined; the join preparations.
-  int32_t joinTargetCount = 0;
-  int32_t joinPreparations = 0;
   // The online managers' steps run over the object (pair, C and D), the
   // arguments of the last request started with arguments and manager B's
   // answer.
@@ -126,7 +115,6 @@ inline constexpr int32_t kRequestKindVarA = 12;
 inline constexpr int32_t kRequestKind53 = 13;
 inline constexpr int32_t kRequestKind53B = 14;
 inline constexpr int32_t kRequestKindChoice = 15;
-inline constexpr int32_t kRequestKindUserEntries = 2;
 inline constexpr int32_t kRequestKind29 = 29;
 inline constexpr int32_t kRequestKind30 = 30;
 inline constexpr int32_t kRequestKindB = 31;
@@ -198,14 +186,15 @@ int32_t CallRootEntryForUser(FrontEndState* state, int32_t user);
 int32_t RunRequestFollowUp(FrontEndState* state);
 // The user manager's state word (1..3); 0 without the object.
 int32_t GetOnlineUserState(const FrontEndState* state);
-// 1 without the object, else the user manager's answer to query B.
+// The user manager's second service operation over the listed sessions:
+// its answer, 1 without the library.
 int32_t UserServiceQueryB(const FrontEndState* state);
 // The user table's notice word when the network service is absent (A) or
 // present (B) and the layer's check answers 0; else 0.
 int32_t FrontEndNoticeQueryA(const FrontEndState* state);
 int32_t FrontEndNoticeQueryB(const FrontEndState* state);
-// Starts the user-service operation over the state object's block: its
-// result, 1 without the object.
+// The user manager's first service operation over the current settings:
+// its answer, 1 without the library.
 int32_t StartFrontEndUserOp(FrontEndState* state);
 
 // Asks for the user's online record (the user's entry of the table's player
@@ -218,11 +207,14 @@ int32_t FillFrontEndOnlineRecord(const FrontEndState* state, int32_t user, Onlin
 // current settings even when the library is absent): non-zero when the
 // library started it in user 0's slot.
 int32_t SubmitUserRecord(FrontEndState* state, const OnlineUserRecord* record);
-// Hands the entries over: non-zero when the layer started the request.
+// The session search with the record's six values: non-zero when the
+// library began it in user 0's slot.
 int32_t SubmitUserEntries(FrontEndState* state, const OnlineEntryRecord* record);
-// The join of a target (an index of the layer's results).
+// Readies the user manager for a join (its third service operation).
 void PrepareJoinRequest(FrontEndState* state);
-int32_t CheckJoinTarget(const FrontEndState* state, int32_t target);
+// The join of listed session `target` (its settings become the current
+// ones): non-zero when the library began it in user 0's slot.
+int32_t CheckJoinTarget(FrontEndState* state, int32_t target);
 // Fills the record from listed session `target` (flag non-zero: its reply
 // and game fields only); nothing for a session the list does not have.
 void FillJoinRecord(const FrontEndState* state, OnlineUserRecord* record, int32_t target, int32_t flag);

@@ -7,6 +7,7 @@
 #include "online/online_data.h"
 #include "online/online_layer.h"
 #include "online/online_session.h"
+#include "online/root/online_root.h"
 
 namespace {
 
@@ -18,9 +19,11 @@ OnlineSessionObject* gMadeSession = nullptr;
 }  // namespace
 
 int32_t ForwardByteToRootEntry(int32_t, int32_t userIndex) {
-  if (gOnlineLayer == nullptr) return 0;
+  // The library's user manager takes the byte as its active user index; the
+  // entry answers nothing (0), as without the library.
   gActiveUser = userIndex;
-  return 1;
+  if (OnlineRoot* root = RootServiceGet()) root->ApiSetActiveUserIndex(uint8_t(userIndex));
+  return 0;
 }
 
 int32_t OnlineRootActiveUser() { return gActiveUser; }

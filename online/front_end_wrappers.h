@@ -9,8 +9,9 @@
 
 #include <cstdint>
 
-// When the online root exists, makes userIndex its active user; its answer
-// (1), 0 without the root. The first argument is not read.
+// When the online library runs, its user manager takes userIndex as its
+// active user index; the entry's answer, 0 (also without the library). The
+// first argument is not read.
 int32_t ForwardByteToRootEntry(int32_t ignored, int32_t userIndex);
 // The active user the online root was given (-1 while none).
 int32_t OnlineRootActiveUser();

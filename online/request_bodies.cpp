@@ -229,7 +229,7 @@ OperationRecord BeginRequestKind33(OperationRecord* out, uint32_t owner, const T
         // Only the target is checked before the state tests.
         if (target == nullptr) return kOpBadArguments;
         if (users->gateWord == 0 || !isFree) return kOpNotNow;
-        if (value == nullptr || value->type < 1 || value->type > 4) return kOpBadArguments;
+        if (value == nullptr || value->kind < 1 || value->kind > 4) return kOpBadArguments;
         const uint32_t number = TypedValueNumber(value);
         if (number == 0 || target->Accepts(number) == 0) return kOpBadArguments;
         return 0;
@@ -240,7 +240,10 @@ OperationRecord BeginRequestKind33(OperationRecord* out, uint32_t owner, const T
         p.userIndex = users->activeUserIndex;
         p.ownerWord = owner;
         p.target = target;
-        p.value = *value;
+        // The request keeps its own copy of the ids; a copy that lost them
+        // would read none.
+        IdListAssign(&p.value, value);
+        if (p.value.ids.count != value->ids.count) return 0;
         *payload = &p;
         return 33;
       });

@@ -110,14 +110,15 @@ inline uint32_t LoadWord(const uint32_t* address) { return *address; }
 inline uint32_t DecrementWord(uint32_t* address) { return --*address; }
 
 // The element-list payload: an owner word, a short list of 16-byte
-// elements, the payload elements, an id list, a typed value and its target.
+// elements, the payload elements, the typed value (an id list, copied) and
+// its target.
 class Type11Payload : public RequestPayload {
  public:
   Type11Payload() : RequestPayload(kType11PayloadType) {
     shortList.allocationTag = 1;
     elements.allocationTag = 1;
   }
-  // Type11PayloadDtor: the id list, then the elements, then the short list.
+  // Type11PayloadDtor: the typed value, then the elements, then the short list.
   ~Type11Payload() override {
     PayloadElementVectorFree(&elements);
     RefVectorRelease(&shortList);
@@ -131,7 +132,6 @@ class Type11Payload : public RequestPayload {
   uint32_t ownerWord = 0;
   Id64Array shortList;
   PayloadElementVector elements;
-  IdList idList;
   TypedValueRecord value;
   TypedValueTarget* target = nullptr;
 };

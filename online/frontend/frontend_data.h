@@ -40,8 +40,11 @@ inline constexpr uint32_t kRequestSlotUsers = 5;
 inline constexpr uint32_t kRecordKeyPropertyId = 0x20000001;
 inline constexpr uint32_t kSetupValuePropertyId = 0x20000007;
 inline constexpr uint32_t kHostNamePropertyId = 0x40008109;
-// Type codes of the typed values: 32-bit integer, 64-bit integer, text.
-inline constexpr uint8_t kInt32Type = 1;
+// Type codes of the typed values (the library's typed-value encoding):
+// signed 32-bit integer, signed 64-bit integer, text. (The field ids' top
+// nibble is the platform's data type, 1 for 32-bit; the value's type is the
+// encoding's, 6.)
+inline constexpr uint8_t kInt32Type = 6;
 inline constexpr uint8_t kInt64Type = 8;
 inline constexpr uint8_t kTextType = 12;
 // Field counts of the schemas.
@@ -51,6 +54,12 @@ inline constexpr uint32_t kSearchListFieldCount = 6;
 // The schemas' field ids: one run of 32-bit properties per class (the id's
 // top nibble is the library's 32-bit type class; the low byte the field).
 inline constexpr uint32_t kDescriptorFieldIdBase = 0x10008100;
+// Field 0 and field 1 of the session descriptor and of the search's list are
+// the platform's game type and game mode contexts (a session is created and
+// searched for by them; field 0's mapping, 1 to 0 and 2 or 3 to 1, is the
+// game type's ranked 0 and standard 1).
+inline constexpr uint32_t kGameTypeContextId = 0x800A;
+inline constexpr uint32_t kGameModeContextId = 0x800B;
 inline constexpr uint32_t kPlayerRowFieldIdBase = 0x10008200;
 inline constexpr uint32_t kSearchListFieldIdBase = 0x10008300;
 // The name a fresh player row carries: empty (a row names its player only

@@ -22,10 +22,20 @@ constexpr std::array<PropertyFieldDescriptor, N + 1> RecordClassSchema(uint32_t 
   return schema;
 }
 
+// A session's schema: fields 0 and 1 are the game type and game mode
+// contexts.
+template <size_t N>
+constexpr std::array<PropertyFieldDescriptor, N + 1> SessionClassSchema(uint32_t base) {
+  std::array<PropertyFieldDescriptor, N + 1> schema = RecordClassSchema<N>(base);
+  schema[0].id = fd::kGameTypeContextId;
+  schema[1].id = fd::kGameModeContextId;
+  return schema;
+}
+
 constexpr auto kGameDescriptorSchema =
-    RecordClassSchema<fd::kDescriptorFieldCount>(fd::kDescriptorFieldIdBase);
+    SessionClassSchema<fd::kDescriptorFieldCount>(fd::kDescriptorFieldIdBase);
 constexpr auto kGameRowSchema = RecordClassSchema<fd::kPlayerRowFieldCount>(fd::kPlayerRowFieldIdBase);
-constexpr auto kGameListSchema = RecordClassSchema<fd::kSearchListFieldCount>(fd::kSearchListFieldIdBase);
+constexpr auto kGameListSchema = SessionClassSchema<fd::kSearchListFieldCount>(fd::kSearchListFieldIdBase);
 
 // Stores `bits` as field i with the field's type code.
 void StoreRecordClassField(PropertyRecord* record, uint32_t index, uint64_t bits) {

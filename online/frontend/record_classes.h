@@ -106,7 +106,8 @@ class SessionDescriptorList : public OnlineArrayB, public RequestCountObject, pu
 
   // What the library's search asks of its result list.
   uint32_t TakeCount(uint32_t count) override { return Resize(count); }
-  uint32_t CountValue() override { return Count(); }
+  // The member count the search asks for is the capacity it sized.
+  uint32_t CountValue() override { return Capacity(); }
   // What the library's session report reads.
   uint32_t SessionCount() const override { return Count(); }
   const SessionDescriptor* SessionAt(uint32_t index) const override;
@@ -138,6 +139,8 @@ class GameRecordList : public OnlineArrayC, public TypedValueTarget {
   uint32_t Accepts(uint32_t number) override { return number != 0 ? 1 : 0; }
   void StoreWord(uint32_t value) override { SetExtraWord(value); }
   void StoreCount(uint32_t count) override { SetCount(count); }
+  // The read's rows go into the list's own elements.
+  NamedPropertyRecord* ItemAt(uint32_t index) override { return ElementAt(index); }
 
   uint32_t capacity = 0;
   GameListStorage<GamePropertyRecordA> items;

@@ -22,10 +22,6 @@ namespace {
 
 namespace fd = frontend_data;
 
-// The library's begin entries refuse a statistics read of these kinds: one
-// listed id, or a start value with a row count.
-constexpr uint32_t kIdListRead = 1;
-constexpr uint32_t kPairRead = 3;
 // The record-array request's kind and the library's no-storage code.
 constexpr uint32_t kRecordArrayKind = 36;
 constexpr uint32_t kRecordArrayNoStorage = 0x10000001;
@@ -203,9 +199,9 @@ uint32_t BeginPropertyListRequest(const OnlineEntryRecord* values) {
   OnlineRoot* root = RootServiceGet();
   if (root == nullptr || list == nullptr) return 0;
   list->Clear();
-  // The library's search entry takes its values in its own query; the list
-  // is what it sizes and fills.
-  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind4(0, list, fd::kSearchResultCount));
+  // The library keeps its own copy of the values; the list is what it sizes
+  // and fills.
+  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind4(&search, list, fd::kSearchResultCount));
 }
 
 uint32_t BeginHandoffRequest() {
@@ -214,7 +210,7 @@ uint32_t BeginHandoffRequest() {
   SessionDescriptorList* list = GetSessionDescriptorList();
   if (root == nullptr || list == nullptr) return 0;
   list->Clear();
-  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind5(0, list));
+  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind5(GetHandoffObject(), list));
 }
 
 // --- Id-list and record requests -------------------------------------------
@@ -241,11 +237,8 @@ uint32_t BeginIdRequest(uint32_t slot, uint64_t id, uint32_t further) {
   if (list == nullptr) return 0;
   list->Clear();
   const Id64 listed(id);
-  TypedValueRecord read;
-  read.type = kIdListRead;
-  read.first = 1;
-  read.userIds = &listed;
-  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind33(target, &read, list));
+  const IdList ids(&listed);
+  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind33(target, &ids, list));
 }
 
 uint32_t BeginIdPairRequest(uint32_t slot, uint64_t value, uint32_t word) {
@@ -255,11 +248,8 @@ uint32_t BeginIdPairRequest(uint32_t slot, uint64_t value, uint32_t word) {
   uint32_t target = 0;
   if (root == nullptr || list == nullptr || !SessionRequestSlotTarget(slot, &target)) return 0;
   list->Clear();
-  TypedValueRecord read;
-  read.type = kPairRead;
-  read.second = word;
-  read.startValue = value;
-  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind33(target, &read, list));
+  const IdList pair(value, word);
+  return BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind33(target, &pair, list));
 }
 
 uint32_t BeginStoredIdRequest(uint32_t slot) {
@@ -272,11 +262,11 @@ uint32_t BeginStoredIdRequest(uint32_t slot) {
     return 0;
   Id64Array ids = CollectEntryIds(stored);
   list->Clear();
-  TypedValueRecord read;
-  read.type = kIdListRead;
-  read.first = ids.count;
-  read.userIds = ids.data;
-  const OperationRecord handle = root->ApiBeginRequestKind33(target, &read, list);
+  OperationRecord handle;
+  {
+    const IdList set(&ids);
+    handle = root->ApiBeginRequestKind33(target, &set, list);
+  }
   RefVectorRelease(&ids);
   return BeginUserSlot(fd::kLibraryUser, handle);
 }

@@ -17,41 +17,41 @@ Type11Payload* StatisticsArgument(RequestBase* request) {
 // otherwise (0 when the message is whole).
 uint32_t StatisticsFillQuery(TaskMessage36* message, const TypedValueRecord* query) {
   // No mode reads an id that is not listed: a list without storage is empty.
-  const uint32_t listed = query->userIds != nullptr ? query->first : 0;
+  const uint32_t listed = query->ids.data != nullptr ? query->ids.count : 0;
   uint32_t toAppend = 0;
-  switch (query->type) {
+  switch (query->kind) {
     case 1:
     case 2:
       if (listed == 0) return kRequestStatusUnusable;
       message->wordA = 1;
       message->lastWord = listed;
-      toAppend = query->type == 1 ? 1 : listed;
+      toAppend = query->kind == 1 ? 1 : listed;
       break;
     case 3:
       message->wordA = 2;
-      message->value = query->startValue;
-      message->lastWord = query->second;
+      message->value = query->pairValue;
+      message->lastWord = query->pairWord;
       break;
     case 4:
       if (listed == 0) return kRequestStatusUnusable;
       message->wordA = 3;
-      message->lastWord = query->second;
+      message->lastWord = query->pairWord;
       toAppend = 1;
       break;
     default:
       return kRequestStatusUnusable;
   }
   for (uint32_t i = 0; i < toAppend; ++i) {
-    if (!RefVectorPushBack(&message->ids, &query->userIds[i])) return kRequestStatusNoStorage;
+    if (!RefVectorPushBack(&message->ids, &query->ids.data[i])) return kRequestStatusNoStorage;
   }
   return 0;
 }
 
 // The row's values into the item; 0 when a text or value could not be kept.
 uint32_t StatisticsCopyRow(StatisticsItem* item, IdPropertyItem* row) {
-  item->firstValue = row->firstValue;
-  item->secondValue = row->secondValue;
-  item->userId = Id64(row->ownerId);
+  item->signedValue = row->firstValue;
+  item->unsignedValue = uint64_t(row->secondValue);
+  item->id = Id64(row->ownerId);
   if (!OnlineStringCopy(&item->name, &row->ownerName)) return 0;
   for (uint32_t i = 0; i < row->values.count; ++i) {
     const KeyedValue& v = row->values.data[i];

@@ -156,14 +156,15 @@ OperationRecord OnlineRoot::ApiBeginRequestKind53B() {
   return BeginRequestKind53B(&record);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind4(uint32_t word, RequestCountObject* object, uint32_t count) {
+OperationRecord OnlineRoot::ApiBeginRequestKind4(const PropertyList* query, RequestCountObject* object,
+                                                 uint32_t count) {
   OperationRecord record;
-  return BeginRequestKind4(&record, word, object, count);
+  return BeginRequestKind4(&record, query, object, count);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind5(uint32_t word, RequestCountObject* object) {
+OperationRecord OnlineRoot::ApiBeginRequestKind5(const Block84* block, RequestCountObject* object) {
   OperationRecord record;
-  return BeginRequestKind5(&record, word, object);
+  return BeginRequestKind5(&record, block, object);
 }
 
 OperationRecord OnlineRoot::ApiBeginRequestKind29(uint32_t a, uint32_t b, uint32_t c, IdTextList* results) {
@@ -182,10 +183,10 @@ OperationRecord OnlineRoot::ApiBeginRequestKind30Or31(uint32_t owner, PayloadEle
   return BeginRequestKind30Or31(&record, owner, elements, count, 1);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind33(uint32_t owner, const TypedValueRecord* value,
+OperationRecord OnlineRoot::ApiBeginRequestKind33(uint32_t owner, const IdList* ids,
                                                   TypedValueTarget* target) {
   OperationRecord record;
-  return BeginRequestKind33(&record, owner, value, target);
+  return BeginRequestKind33(&record, owner, ids, target);
 }
 
 OperationRecord OnlineRoot::ApiBeginRequestKind42(uint32_t value) {

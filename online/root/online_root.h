@@ -12,6 +12,7 @@
 #include "online/service/operation_registry.h"
 #include "online/values/id_values.h"
 
+class Block84;
 class NameAndId;
 class OnlineArray;
 using IdTextList = OnlineArray;
@@ -19,11 +20,12 @@ class OnlineConfig;
 class OnlineEventListener;
 class OnlineString;
 class PayloadElement;
+class PropertyList;
 class RequestCountObject;
 class SessionCollection;
 class SessionDescriptor;
 class TypedValueTarget;
-struct TypedValueRecord;
+class IdList;
 
 inline constexpr uint32_t kOnlineLibraryVersion = 0x0110004E;
 // The network start-up record: its size and the quality-of-service data
@@ -55,15 +57,18 @@ class OnlineRoot {
   OperationRecord ApiBeginRequestKind53();
   OperationRecord ApiBeginRequestKind3B(const SessionDescriptor* session, const void* data, uint32_t length);
   OperationRecord ApiBeginRequestKind53B();
-  OperationRecord ApiBeginRequestKind4(uint32_t word, RequestCountObject* object, uint32_t count);
-  OperationRecord ApiBeginRequestKind5(uint32_t word, RequestCountObject* object);
+  // The session search with the caller's query (kind 4) or handoff block
+  // (kind 5) into the caller's list; the request keeps copies of both.
+  OperationRecord ApiBeginRequestKind4(const PropertyList* query, RequestCountObject* object, uint32_t count);
+  OperationRecord ApiBeginRequestKind5(const Block84* block, RequestCountObject* object);
   // results: the caller's list the found entries are appended to (null: none).
   OperationRecord ApiBeginRequestKind29(uint32_t a, uint32_t b, uint32_t c, IdTextList* results = nullptr);
   // The element and value arguments are the game's objects (host pointers).
   OperationRecord ApiBeginRequestKind30(uint32_t owner, const PayloadElement* element);
   OperationRecord ApiBeginRequestKind30Or31(uint32_t owner, PayloadElement* const* elements, uint32_t count);
-  OperationRecord ApiBeginRequestKind33(uint32_t owner, const TypedValueRecord* value,
-                                        TypedValueTarget* target);
+  // The ids (or the start value and row count) whose statistics rows the
+  // target takes; the request keeps its own copy of the list.
+  OperationRecord ApiBeginRequestKind33(uint32_t owner, const IdList* ids, TypedValueTarget* target);
   OperationRecord ApiBeginRequestKind42(uint32_t value);
   void ApiNetworkCoreA(uint16_t value);
   uint16_t ApiNetworkCoreB();

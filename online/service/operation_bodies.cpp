@@ -92,6 +92,30 @@ void FillIdentity(P* params, UserManager* users) {
 
 }  // namespace
 
+uint32_t Kind4ParamsSetQuery(Kind4Params* p, const PropertyList* source) {
+  PropertyList* query = &p->query;
+  PropertyListClear(query);
+  if (source == nullptr) return 1;
+  query->firstWord = source->firstWord;
+  query->secondWord = source->secondWord;
+  query->thirdWord = source->thirdWord;
+  bool ok = true;
+  for (uint32_t i = 0; ok && i < source->items.count; ++i)
+    ok = PropertyListAppendItem(query, &source->items.data[i]) != 0;
+  // The query's own class names no fields: each of the source's becomes an
+  // added one, so the request lists the source's fields whatever its class.
+  const uint32_t fields = PropertyRecordFieldCount(source);
+  for (uint32_t i = 0; ok && i < fields; ++i)
+    ok = PropertyRecordAddField(query, PropertyFieldType(source, i), PropertyFieldWord(source, i)) != 0;
+  for (uint32_t i = 0; ok && i < source->entryCount; ++i) {
+    const PropertyValueEntry& entry = source->entries[i];
+    if (entry.fieldId == 0xFFFFFFFFu || entry.value.value.type == 0) continue;
+    ok = PropertyRecordSet(query, entry.fieldId, &entry.value.value) != 0;
+  }
+  if (!ok) PropertyListClear(query);
+  return ok ? 1 : 0;
+}
+
 OperationRecord BeginRequestKind3(OperationRecord* out, const SessionDescriptor* sd, const void* d,
                                   uint32_t n) {
   BodyRun run(out, 13, {13, 14, 15, 18, 19, 21, 35, 1, 2, 6});
@@ -132,7 +156,8 @@ OperationRecord BeginRequestKind53(OperationRecord* out, const SessionDescriptor
   return run.Request(53, &block->kind53Params);
 }
 
-OperationRecord BeginRequestKind4(OperationRecord* out, uint32_t w, RequestCountObject* o, uint32_t c) {
+OperationRecord BeginRequestKind4(OperationRecord* out, const PropertyList* w, RequestCountObject* o,
+                                  uint32_t c) {
   BodyRun run(out, 16, {13, 14, 15, 18, 19, 21, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
@@ -144,13 +169,13 @@ OperationRecord BeginRequestKind4(OperationRecord* out, uint32_t w, RequestCount
   Kind4Params& p = block->kind4Params;
   FillIdentity(&p, users);
   p.userId = GetActiveUserId();
-  p.word = w;
+  if (!Kind4ParamsSetQuery(&p, w)) return run.Refuse(kOpNoStorage);
   p.object = o;
   p.count = c;
   return run.Request(4, &p);
 }
 
-OperationRecord BeginRequestKind5(OperationRecord* out, uint32_t w, RequestCountObject* o) {
+OperationRecord BeginRequestKind5(OperationRecord* out, const Block84* w, RequestCountObject* o) {
   BodyRun run(out, 17, {13, 14, 15, 18, 19, 21, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
@@ -163,7 +188,12 @@ OperationRecord BeginRequestKind5(OperationRecord* out, uint32_t w, RequestCount
   Kind4Params& p = block->kind4Params;
   FillIdentity(&p, users);
   p.userId = GetActiveUserId();
-  p.word = w;
+  // The block's own setter: a copy of the caller's 84 bytes (zero without one).
+  if (w != nullptr) {
+    p.block = *w;
+  } else {
+    p.block.Clear();
+  }
   p.object = o;
   p.count = o->CountValue();
   return run.Request(5, &p);

@@ -16,6 +16,8 @@
 #include "online/session_operation.h"
 #include "online/values/property_record.h"
 
+class Block84;
+class PropertyList;
 class SessionDescriptor;
 
 // The operation object of these bodies is the session operation.
@@ -47,9 +49,11 @@ class RequestCountObject {
 inline SessionInfo* RequestCountObjectMemberAt(RequestCountObject* o, uint32_t index) {
   return o->ElementAt(index);
 }
-OperationRecord BeginRequestKind4(OperationRecord* out, uint32_t word, RequestCountObject* object,
+// The query (kind 4) and the 84-byte block (kind 5) are copied into the
+// request's parameters.
+OperationRecord BeginRequestKind4(OperationRecord* out, const PropertyList* query, RequestCountObject* object,
                                   uint32_t count);
-OperationRecord BeginRequestKind5(OperationRecord* out, uint32_t word, RequestCountObject* object);
+OperationRecord BeginRequestKind5(OperationRecord* out, const Block84* block, RequestCountObject* object);
 OperationRecord BeginRequestKind53B(OperationRecord* out);
 OperationRecord BeginRequestKind10(OperationRecord* out, const SessionDescriptor* session);
 OperationRecord BeginRequestKind12(OperationRecord* out, uint32_t flag, void* object);

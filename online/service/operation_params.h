@@ -29,13 +29,14 @@ inline constexpr uint32_t kKind4ParamsType = 3;
 // The parameters of request kinds 4 and 5 (the session search): the body's
 // user, word, result object and count (the most results: the record's
 // control word), the query whose two own words, member entries and
-// properties the request sends, and the 84-byte block kind 5 sends.
+// properties the request sends, and the 84-byte block kind 5 sends. The
+// query and the block are copies of the caller's, which may go as soon as
+// the body returns.
 class Kind4Params : public RequestPayload {
  public:
   Kind4Params() : RequestPayload(kKind4ParamsType) {}
   Id32 idMember;
   Id64 userId;
-  uint32_t word = 0;
   RequestCountObject* object = nullptr;  // the member-properties object and result list
   uint32_t count = 0;
   PropertyList query;
@@ -45,6 +46,11 @@ inline uint32_t OnlineGetField40(const Kind4Params* p) { return p->count; }
 inline void OnlineSetField40(Kind4Params* p, uint32_t count) { p->count = count; }
 inline PropertyList* Kind4ParamsQuery(Kind4Params* p) { return &p->query; }
 inline Block84* Kind4ParamsBlock(Kind4Params* p) { return &p->block; }
+// The query becomes a copy of the caller's list: its three words, its
+// items, and every field of it (its class's and those added) with the
+// values set; a null list leaves the query empty. 0 when storage failed
+// (the query is then empty).
+uint32_t Kind4ParamsSetQuery(Kind4Params* p, const PropertyList* source);
 
 // JoinParams: the parameters of request kind 13.
 inline constexpr uint32_t kJoinParamsType = 7;

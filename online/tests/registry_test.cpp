@@ -438,23 +438,23 @@ TEST_F(BodiesTest, Kind3ConflictSet) {
 TEST_F(BodiesTest, Kind4And5) {
   CountObject o;
   OperationRecord r;
-  EXPECT_EQ(Try(BeginRequestKind4(&r, 1, nullptr, 2)), kOpBadArguments);
-  EXPECT_EQ(Try(BeginRequestKind4(&r, 1, &o, 0)), kOpBadArguments);
+  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, nullptr, 2)), kOpBadArguments);
+  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, &o, 0)), kOpBadArguments);
   o.accept = false;
-  EXPECT_EQ(Try(BeginRequestKind4(&r, 1, &o, 2)), kOpNoStorage);
+  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, &o, 2)), kOpNoStorage);
   o.accept = true;
-  EXPECT_EQ(Try(BeginRequestKind4(&r, 1, &o, 2)), 0u);
+  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, &o, 2)), 0u);
   EXPECT_EQ(Settle(r).resultCode, 0u);
-  EXPECT_EQ(Try(BeginRequestKind5(&r, 1, nullptr)), kOpBadArguments);
-  EXPECT_EQ(Try(BeginRequestKind5(&r, 1, &o)), 0u);
+  EXPECT_EQ(Try(BeginRequestKind5(&r, nullptr, nullptr)), kOpBadArguments);
+  EXPECT_EQ(Try(BeginRequestKind5(&r, nullptr, &o)), 0u);
   EXPECT_EQ(o.taken, (std::vector<uint32_t>{2, 2, 1}));
   Settle(r);
   users_->sessionState = 1;
-  EXPECT_EQ(Try(BeginRequestKind5(&r, 1, &o)), kOpNotNow);
-  EXPECT_EQ(Try(BeginRequestKind4(&r, 1, &o, 2)), 0u);
+  EXPECT_EQ(Try(BeginRequestKind5(&r, nullptr, &o)), kOpNotNow);
+  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, &o, 2)), 0u);
   Settle(r);
   Pending(15);
-  EXPECT_EQ(Try(BeginRequestKind4(&r, 1, &o, 2)), kOpNotNow);
+  EXPECT_EQ(Try(BeginRequestKind4(&r, nullptr, &o, 2)), kOpNotNow);
 }
 
 TEST_F(BodiesTest, SessionBodiesNeedTheSessionPeerManager) {

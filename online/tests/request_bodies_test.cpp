@@ -11,6 +11,7 @@
 #include "online/service/operation_registry.h"
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
+#include "online/values/id_lists.h"
 #include "online/values/id_values.h"
 #include "online/values/session_descriptor.h"
 
@@ -202,7 +203,7 @@ class BelowHundred : public TypedValueTarget {
   uint32_t Accepts(uint32_t number) override { return number < 100 ? 1 : 0; }
 };
 BelowHundred gTarget;
-const TypedValueRecord gValue{3, 0, 42};
+const IdList gValue(0, 42);  // a row count of 42
 PayloadElement* gElements[2] = {nullptr, nullptr};
 PayloadElement* gNullElements[2] = {nullptr, nullptr};
 
@@ -247,17 +248,24 @@ TEST_F(RequestBodiesTest, ElementBodiesRefuseInTheirOrder) {
       // The value is checked after the state tests.
       {"33 with type 5", 1, 0, 0, kOpBadArguments,
        [](OperationRecord* r) {
-         const TypedValueRecord v{5, 1, 1};
+         IdList v(0, 1);
+         v.kind = 5;
          return BeginRequestKind33(r, 5, &v, &gTarget);
        }},
       {"33 type 1 without its number", 1, 0, 0, kOpBadArguments,
        [](OperationRecord* r) {
-         const TypedValueRecord v{1, 0, 7};
+         IdList v(0, 7);
+         v.kind = 1;  // one id, but none listed
          return BeginRequestKind33(r, 5, &v, &gTarget);
        }},
       {"33 refused by its target", 1, 0, 0, kOpBadArguments,
        [](OperationRecord* r) {
-         const TypedValueRecord v{2, 100, 0};
+         IdList v;
+         v.kind = 2;
+         for (uint64_t id = 0; id < 100; ++id) {
+           const Id64 one(0x0009000000000100ull + id);
+           RefVectorPushBack(&v.ids, &one);
+         }
          return BeginRequestKind33(r, 5, &v, &gTarget);
        }},
       {"33 without a value, signed off", 0, 0, 0, kOpNotNow,
@@ -356,9 +364,31 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
   {
     auto* p = static_cast<Type11Payload*>(ObjectOf(r)->payload);
     EXPECT_EQ(p->target, &gTarget);
-    EXPECT_EQ(p->value.second, 42u);
+    EXPECT_EQ(p->value.pairWord, 42u);
     EXPECT_EQ(p->ownerWord, 8u);
     EXPECT_EQ(ObjectOf(r)->requestKind, 33u);
+  }
+  Drain();
+  // The payload keeps its own copy of the ids: the caller's list is gone
+  // before the request starts.
+  {
+    Id64Array set;
+    for (uint64_t id : {0x0009000000000041ull, 0x0009000000000042ull}) {
+      const Id64 one(id);
+      ASSERT_EQ(RefVectorPushBack(&set, &one), 1u);
+    }
+    {
+      const IdList ids(&set);
+      BeginRequestKind33(&r, 8, &ids, &gTarget);
+    }
+    RefVectorRelease(&set);
+  }
+  ASSERT_EQ(r.resultCode, 0u);
+  {
+    auto* p = static_cast<Type11Payload*>(ObjectOf(r)->payload);
+    EXPECT_EQ(p->value.kind, uint32_t(kIdListIdSet));
+    ASSERT_EQ(p->value.ids.count, 2u);
+    EXPECT_EQ(p->value.ids.data[1].value, 0x0009000000000042ull);
   }
   Drain();
 

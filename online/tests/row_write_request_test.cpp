@@ -315,7 +315,7 @@ TEST_F(RowWriteRequestTest, TheGamesStatisticsReadFillsTheReaderThroughTheFrameL
     return 1u;
   };
   SetScriptedTaskOutcome(kKind33TaskKind, script);
-  const TypedValueRecord query{3, 0, 5, nullptr, 40};
+  const IdList query(40, 5);  // start value 40, five rows
   GameStatisticsReader reader;
   OperationRecord r;
   BeginRequestKind33(&r, 6, &query, &reader);
@@ -329,7 +329,7 @@ TEST_F(RowWriteRequestTest, TheGamesStatisticsReadFillsTheReaderThroughTheFrameL
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(reader.storedCount, 1u);
   EXPECT_EQ(reader.storedWord, 9u);
-  EXPECT_EQ(reader.item.firstValue, 1200);
+  EXPECT_EQ(reader.item.signedValue, 1200);
   EXPECT_STREQ(OnlineStringText(&reader.item.name), "Gannet");
   Drain();
   EXPECT_EQ(service_->ListedTaskCount(), 0u);

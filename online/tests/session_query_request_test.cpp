@@ -20,8 +20,11 @@
 #include "online/service/operation_params.h"
 #include "online/service/operation_registry.h"
 #include "online/service_manager_d0c.h"
+#include "online/services/service_manager_d24.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
+#include "online/tests/scripted_tasks.h"
+#include "online/values/property_list.h"
 
 namespace {
 
@@ -389,11 +392,90 @@ TEST_F(SessionQueryGameTest, TheFactoryBuildsTheSearchForKindsFourAndFive) {
   }
 }
 
+// The search's message as the task table's running search task received it
+// (a copy; null while none runs).
+TaskMessage5* RunningSearchMessage() {
+  ServiceManagerD24* table = GetServiceManagerD24();
+  if (table == nullptr) return nullptr;
+  for (auto* node = table->entries.head; node != nullptr; node = node->next) {
+    auto* task = dynamic_cast<online_test::ScriptedTask*>(node->value.task);
+    if (task != nullptr && task->kind == kSessionQueryTaskKind && task->GetParams() != nullptr)
+      return static_cast<TaskMessage5*>(task->GetParams()->Clone());
+  }
+  return nullptr;
+}
+
+// The body keeps copies of the caller's query (kind 4) and block (kind 5):
+// both are gone before the request starts, and the task still gets them.
+TEST_F(SessionQueryGameTest, TheCallersQueryAndBlockReachTheTaskAfterTheyAreGone) {
+  struct CloneDeleter {
+    void operator()(TaskMessage* m) const { TaskMessageDelete(m, 1); }
+  };
+  const PropertyList fresh;
+  const uint32_t classFields = PropertyRecordFieldCount(&fresh);
+  for (uint32_t kind : {4u, 5u}) {
+    ScriptFoundSessions({{2, 0, 2, 1, 7}}, 2);
+    SearchTestList list(2);
+    OperationRecord r;
+    {
+      PropertyList query;
+      query.firstWord = 0x61;
+      query.secondWord = 0x62;
+      PropertyListItem item;
+      item.firstWord = 31;
+      item.byte = 3;
+      ASSERT_EQ(PropertyListAppendItem(&query, &item), 1u);
+      const VariantValue level = SearchInt(8);
+      ASSERT_EQ(PropertyRecordSet(&query, kQueryLevelField, &level), 1u);
+      Block84 block;
+      block.bytes[0] = 0xA5;
+      block.bytes[83] = 0x5A;
+      if (kind == 4) {
+        BeginRequestKind4(&r, &query, &list, 20);
+      } else {
+        BeginRequestKind5(&r, &block, &list);
+      }
+    }
+    ASSERT_EQ(r.resultCode, 0u) << kind;
+    std::unique_ptr<TaskMessage5, CloneDeleter> sent;
+    for (int frames = 0; ServiceAA0IsPending(registry_, &r) && frames < 50; ++frames) {
+      lib_.Frame();
+      if (sent == nullptr) sent.reset(RunningSearchMessage());
+    }
+    EXPECT_EQ(r.resultCode, 0u) << kind;
+    ASSERT_NE(sent, nullptr) << kind;
+    if (kind == 4) {
+      EXPECT_EQ(sent->words[0], 0x61u);  // query word A
+      EXPECT_EQ(sent->word, 0x62u);      // query word B
+      ASSERT_EQ(sent->entries16.count, 1u);
+      EXPECT_EQ(sent->entries16.data[0].word, 31u);
+      EXPECT_EQ(sent->entries16.data[0].byte, 3u);
+      // The list class's own field (unset) and the one the caller added.
+      ASSERT_EQ(sent->values.count, classFields + 1);
+      bool level = false;
+      for (uint32_t i = 0; i < sent->values.count; ++i) {
+        if (sent->values.data[i].key != kQueryLevelField) continue;
+        level = true;
+        EXPECT_EQ(sent->values.data[i].value.value.bits, 8u);
+      }
+      EXPECT_TRUE(level);
+      EXPECT_EQ(sent->block[0], 0u);
+    } else {
+      // Kind 5 takes no query, only the block.
+      EXPECT_EQ(sent->words[0], 0u);
+      EXPECT_EQ(sent->values.count, classFields);
+      EXPECT_EQ(sent->block[0], 0xA5u);
+      EXPECT_EQ(sent->block[83], 0x5Au);
+    }
+    EXPECT_EQ(list.storedCount, 1u) << kind;
+  }
+}
+
 TEST_F(SessionQueryGameTest, TheGamesSearchFillsTheListThroughTheFrameLoop) {
   ScriptFoundSessions({{2, 0, 2, 1, 7}, {4, 1, 0, 0, 9}}, 2);
   SearchTestList list(20);
   OperationRecord r;
-  BeginRequestKind4(&r, 0, &list, 20);
+  BeginRequestKind4(&r, nullptr, &list, 20);
   ASSERT_EQ(r.resultCode, 0u);
   EXPECT_EQ(list.taken, 20u);
   int frames = 0;

@@ -18,12 +18,19 @@ namespace {
 
 constexpr uint32_t kStatisticsScoreField = 0x10000001;
 
+// An item whose class names no fields: the fields sent are only those the
+// test adds.
+class BareStatisticsItem : public StatisticsItem {
+ public:
+  const PropertyFieldDescriptor* Schema() const override { return nullptr; }
+};
+
 // A reader of a fixed number of items; items listed as missing answer null.
 class StatisticsTestReader : public TypedValueTarget {
  public:
   explicit StatisticsTestReader(uint32_t count, std::vector<uint32_t> missing = {})
       : missing_(std::move(missing)) {
-    for (uint32_t i = 0; i < count; ++i) items.push_back(std::make_unique<StatisticsItem>());
+    for (uint32_t i = 0; i < count; ++i) items.push_back(std::make_unique<BareStatisticsItem>());
   }
   uint32_t Accepts(uint32_t) override { return 1; }
   uint32_t Capacity() override { return uint32_t(items.size()); }
@@ -34,7 +41,7 @@ class StatisticsTestReader : public TypedValueTarget {
       if (m == index) return nullptr;
     return index < items.size() ? items[index].get() : nullptr;
   }
-  std::vector<std::unique_ptr<StatisticsItem>> items;
+  std::vector<std::unique_ptr<BareStatisticsItem>> items;
   uint32_t storedWord = 0xFFFFFFFFu;
   uint32_t storedCount = 0xFFFFFFFFu;
 
@@ -77,8 +84,14 @@ class StatisticsReadRequestTest : public ::testing::Test {
   }
   ~StatisticsReadRequestTest() override { ClearScriptedTaskOutcomes(); }
 
+  // The request's own copy of the caller's list: the mode, the first
+  // idCount of the ids, the row count and the start value.
   void Query(uint32_t mode, uint32_t idCount, uint32_t rows = 0, uint64_t start = 0) {
-    record.value = TypedValueRecord{mode, idCount, rows, idCount != 0 ? ids.data() : nullptr, start};
+    record.value.Clear();
+    record.value.kind = mode;
+    for (uint32_t i = 0; i < idCount; ++i) ASSERT_EQ(RefVectorPushBack(&record.value.ids, &ids[i]), 1u);
+    record.value.pairWord = rows;
+    record.value.pairValue = start;
   }
   uint32_t Run(RequestKind33* request) {
     request->taskService = &service;
@@ -149,14 +162,14 @@ TEST_F(StatisticsReadRequestTest, RowsFillTheItemsUpToTheCapacity) {
   }
   EXPECT_EQ(reader.storedCount, 2u);
   EXPECT_EQ(reader.storedWord, 77u);
-  EXPECT_EQ(reader.items[0]->firstValue, 10);
-  EXPECT_EQ(reader.items[0]->secondValue, 100);
-  EXPECT_EQ(reader.items[0]->userId.value, 0x0009000000000010ull);
+  EXPECT_EQ(reader.items[0]->signedValue, 10);
+  EXPECT_EQ(reader.items[0]->unsignedValue, 100u);
+  EXPECT_EQ(reader.items[0]->id.value, 0x0009000000000010ull);
   EXPECT_STREQ(OnlineStringText(&reader.items[0]->name), "Kestrel");
   VariantValue score;
   ASSERT_EQ(PropertyRecordGet(reader.items[0].get(), kStatisticsScoreField, &score, 5), 1u);
   EXPECT_EQ(score.bits, 500u);
-  EXPECT_EQ(reader.items[2]->firstValue, 30);  // the third row, into item 2
+  EXPECT_EQ(reader.items[2]->signedValue, 30);  // the third row, into item 2
   EXPECT_EQ(service.ListedTaskCount(), 0u);
 }
 

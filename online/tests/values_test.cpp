@@ -318,6 +318,34 @@ TEST_F(OnlineValues, PropertyRecordAssignCopiesAddedFieldsAndValues) {
   EXPECT_EQ(PropertyRecordAssign(&b, &b), 1u);
 }
 
+// A record of a class that names none of the source's fields still gets
+// every field and value: a session descriptor of the game copied into the
+// library's own session record keeps the game's fields.
+TEST_F(OnlineValues, PropertyRecordAssignKeepsTheSourceClassFieldsInAnotherClass) {
+  ThreeFieldRecord a;
+  const VariantValue u = UInt(3);
+  const VariantValue extra = UInt(9);
+  ASSERT_EQ(PropertyRecordSet(&a, PropertyFieldWord(&a, 0), &u), 1u);  // a class field
+  ASSERT_EQ(PropertyRecordSet(&a, 777, &extra), 1u);                   // an added one
+  PropertyRecord plain;
+  ASSERT_EQ(PropertyRecordAssign(&plain, &a), 1u);
+  ASSERT_EQ(PropertyRecordFieldCount(&plain), PropertyRecordFieldCount(&a));
+  for (uint32_t i = 0; i < PropertyRecordFieldCount(&a); ++i) {
+    EXPECT_EQ(PropertyRecordHasField(&plain, PropertyFieldWord(&a, i), PropertyFieldType(&a, i)), 1u) << i;
+  }
+  VariantValue out;
+  ASSERT_EQ(PropertyRecordGet(&plain, PropertyFieldWord(&a, 0), &out, 7), 1u);
+  EXPECT_EQ(out.bits, 3u);
+  ASSERT_EQ(PropertyRecordGet(&plain, 777, &out, 7), 1u);
+  EXPECT_EQ(out.bits, 9u);
+  // Each value sits at its own field's index, as the requests read them.
+  for (uint32_t i = 0; i < PropertyRecordFieldCount(&plain); ++i) {
+    const Variant* v = PropertyRecordAt(&plain, i);
+    ASSERT_NE(v, nullptr);
+    if (PropertyFieldWord(&plain, i) == 777) EXPECT_EQ(v->value.bits, 9u);
+  }
+}
+
 TEST_F(OnlineValues, DescriptorListGrowsOneSlotEarly) {
   PropertyFieldArray head;
   for (uint32_t i = 0; i < 16; ++i) {

@@ -221,23 +221,18 @@ uint32_t PropertyRecordSet(PropertyRecord* record, uint32_t id, const VariantVal
 uint32_t PropertyRecordAssign(PropertyRecord* record, const PropertyRecord* other) {
   if (record == other) return 1;
   record->Reset();
+  // Every field of the source, its class's and those added, becomes a field
+  // of the copy (a record of another class keeps them as added fields), and
+  // each value goes to its field: copying entries by index alone would drop
+  // the values of the source's class fields the copy's class does not name.
   bool ok = true;
-  if (record->entryCount < other->entryCount)
-    ok = PropertyRecordGrow(record, other->entryCount - record->entryCount);
-  for (uint32_t i = 0; ok && i < other->addedFields.count; ++i) {
-    const PropertyFieldDescriptor& d = other->addedFields.data[i];
-    if (PropertyRecordHasField(record, d.id, d.type)) continue;
-    const uint32_t wanted = PropertyRecordFieldCount(record) + 1;
-    if (record->entryCount < wanted && !PropertyRecordGrow(record, wanted - record->entryCount)) ok = false;
-    if (ok && !PropertyFieldAppend(&record->addedFields, &d)) ok = false;
-  }
+  const uint32_t fields = PropertyRecordFieldCount(other);
+  for (uint32_t i = 0; ok && i < fields; ++i)
+    ok = PropertyRecordAddField(record, PropertyFieldType(other, i), PropertyFieldWord(other, i)) != 0;
   for (uint32_t i = 0; ok && i < other->entryCount; ++i) {
-    if (i >= record->entryCount) {
-      ok = false;
-      break;
-    }
-    record->entries[i].fieldId = other->entries[i].fieldId;
-    if (!CopyInto(&record->entries[i].value, &other->entries[i].value.value)) ok = false;
+    const PropertyValueEntry& entry = other->entries[i];
+    if (entry.fieldId == 0xFFFFFFFFu || entry.value.value.type == 0) continue;
+    ok = PropertyRecordSet(record, entry.fieldId, &entry.value.value) != 0;
   }
   if (!ok) {
     record->Reset();

@@ -1,42 +1,32 @@
-// TypedValueRecord: a value handed to a typed-value request: its type (1..4)
-// and two numbers, the first used by types 1 and 2, the second by types 3
-// and 4. For the statistics read the type is the query mode, the first
-// number the count of the listed user ids, the second the row count, and the
-// record also names the ids (owned by the caller) and a start value.
+// TypedValueRecord: the value handed to the statistics read is the
+// library's IdList (the query mode is its kind, 1..4): the first number of
+// kinds 1 and 2 is the number of listed ids, the second number of kinds 3
+// and 4 is the pair word (the row count), the pair value the start value.
+// The request keeps its own copy (IdListAssign), so the caller's list may go
+// as soon as the begin returns.
 // TypedValueTarget: the object such a value is meant for; it says whether it
-// accepts a number and, as a statistics reader, takes the rows read.
+// accepts a number and, as a statistics reader, takes the rows read into its
+// items, which are named property records (two 64-bit values, a user id and
+// a name beside the row's fields).
 #pragma once
 
 #include <cstdint>
 
-#include "online/values/id_values.h"
-#include "online/values/online_string.h"
-#include "online/values/property_record.h"
+#include "online/values/id_lists.h"
+#include "online/values/named_property_record.h"
 
-struct TypedValueRecord {
-  uint32_t type = 0;
-  uint32_t first = 0;
-  uint32_t second = 0;
-  const Id64* userIds = nullptr;  // `first` ids, or null for none
-  uint64_t startValue = 0;
-};
+using TypedValueRecord = IdList;
 
-// The number of a value by its type; 0 for a type outside 1..4.
+// The number of a value by its kind; 0 for a kind outside 1..4.
 inline uint32_t TypedValueNumber(const TypedValueRecord* value) {
-  if (value->type == 1 || value->type == 2) return value->first;
-  if (value->type == 3 || value->type == 4) return value->second;
+  if (value->kind == 1 || value->kind == 2) return value->ids.count;
+  if (value->kind == 3 || value->kind == 4) return value->pairWord;
   return 0;
 }
 
 // A statistics row as the reader keeps it: the row's values by field, its two
 // 64-bit values, its user id and name.
-class StatisticsItem : public PropertyRecord {
- public:
-  int64_t firstValue = 0;
-  int64_t secondValue = 0;
-  Id64 userId;
-  OnlineString name{2};
-};
+using StatisticsItem = NamedPropertyRecord;
 
 class TypedValueTarget {
  public:

@@ -2,7 +2,10 @@
 // record table as the library leaves them: for the callers' tests, which
 // then read them back through the front end's own reads. The table (with its lists) and
 // the library's heap are made for the test on its heap 7 and removed after;
-// a table the test had installed is put back.
+// a table the test had installed is put back. StartLibrary starts the
+// library itself on that heap (signed off: what it makes of a begin is its
+// refusal), so the screens' begins reach its request layer; the test then
+// settles user 0's slot as the library would.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include "online/frontend/session_requests.h"
 #include "online/frontend/user_record_table.h"
 #include "online/online_user_records.h"
+#include "online/root/online_root.h"
 
 namespace online_test {
 
@@ -29,6 +33,7 @@ class ListedSessions {
     made_ = gUserRecordTable;
   }
   ~ListedSessions() {
+    if (libraryStarted_) FrameworkShutdown();
     gUserRecordTable = made_;
     DeleteUserRecordTable();
     gUserRecordTable = saved_;
@@ -38,6 +43,25 @@ class ListedSessions {
   ListedSessions& operator=(const ListedSessions&) = delete;
 
   bool Ready() const { return heapMade_ && GetSessionDescriptorList() != nullptr; }
+
+  // The library's root on the test's heap; true when it runs.
+  bool StartLibrary() {
+    if (!libraryStarted_ && heapMade_) libraryStarted_ = FrameworkStartup() != nullptr;
+    return libraryStarted_;
+  }
+  // User 0's request as the library leaves it once it has finished: the
+  // slot succeeded (or failed) and free for the next begin.
+  static void SettleUserZero(bool succeeded) {
+    OperationRecord done = GetUserRequestHandle(frontend_data::kLibraryUser);
+    done.state = kOperationFinished;
+    done.resultCode = 0;
+    BeginUserSlot(frontend_data::kLibraryUser, done);
+    if (succeeded) {
+      MarkUserSlotSucceeded(frontend_data::kLibraryUser);
+    } else {
+      MarkUserSlotFailed(frontend_data::kLibraryUser);
+    }
+  }
 
   // The search's result: one listed session per settings record.
   void List(const std::vector<OnlineUserRecord>& sessions) {
@@ -76,6 +100,7 @@ class ListedSessions {
   UserRecordTable* saved_;
   UserRecordTable* made_ = nullptr;
   bool heapMade_ = false;
+  bool libraryStarted_ = false;
 };
 
 }  // namespace online_test

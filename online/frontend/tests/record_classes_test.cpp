@@ -56,7 +56,7 @@ TEST_F(RecordClassesTest, DescriptorFieldZeroIsMappedBothWays) {
     OnlineSetFieldA(&d, c.firstCount);
     SetMappedDescriptorField(&d, 0, c.game);
     VariantValue value;
-    ASSERT_EQ(PropertyRecordGet(&d, fd::kDescriptorFieldIdBase, &value, fd::kInt32Type), 1u);
+    ASSERT_EQ(PropertyRecordGet(&d, fd::kGameTypeContextId, &value, fd::kInt32Type), 1u);
     EXPECT_EQ(int32_t(value.bits), c.stored) << c.game;
     EXPECT_EQ(GetMappedDescriptorField(&d, 0), c.readBack) << c.game << " " << c.firstCount;
   }
@@ -74,7 +74,7 @@ TEST_F(RecordClassesTest, TheListFieldOneIsStoredAsZeroAndClearsTheListWord) {
   list.firstWord = 5;
   SetMappedListField(&list, 1, 7);
   VariantValue value;
-  ASSERT_EQ(PropertyRecordGet(&list, fd::kSearchListFieldIdBase + 1, &value, fd::kInt32Type), 1u);
+  ASSERT_EQ(PropertyRecordGet(&list, fd::kGameModeContextId, &value, fd::kInt32Type), 1u);
   EXPECT_EQ(value.bits, 0u);
   EXPECT_EQ(GetGamePropertyListWord(&list), 0u);
   SetMappedListField(&list, 4, 7);
@@ -156,7 +156,9 @@ TEST_F(RecordClassesTest, TheUsedCountIsNotBoundedButElementsAre) {
   SessionDescriptorList descriptors;
   ASSERT_EQ(descriptors.TakeCount(4), 1u);  // the library's search sizes the list
   descriptors.SetCount(2);
-  EXPECT_EQ(descriptors.CountValue(), 2u);
+  // The search's member count is what it sized (its members), not the used
+  // count: a cleared list sized for 4 still has 4 members to fill.
+  EXPECT_EQ(descriptors.CountValue(), 4u);
   EXPECT_EQ(descriptors.SessionCount(), 2u);
   EXPECT_EQ(descriptors.SessionAt(3), descriptors.ElementAt(3));
   EXPECT_EQ(descriptors.SessionAt(4), nullptr);

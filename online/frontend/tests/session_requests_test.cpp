@@ -11,13 +11,21 @@
 
 #include "engine/core/tests/test_heaps.h"
 #include "online/front_end_state.h"
+#include "online/front_end_wrappers.h"
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/library_wrappers.h"
 #include "online/frontend/online_layer.h"
+#include "online/frontend/online_lobby.h"
 #include "online/frontend/record_classes.h"
 #include "online/frontend/user_record_table.h"
+#include "online/managers/user_manager.h"
 #include "online/online_data.h"
+#include "online/request_bodies.h"
 #include "online/root/online_root.h"
+#include "online/service/operation_registry.h"
+#include "online/session_operation.h"
+#include "online/values/id_lists.h"
+#include "online/values/typed_value_record.h"
 
 namespace {
 
@@ -92,7 +100,7 @@ TEST_F(SessionRequestsTest, SettingsBecomeDescriptorProperties) {
     EXPECT_EQ(OnlineGetFieldB(&d), c.first) << c.mode;
     EXPECT_EQ(OnlineGetFieldC(&d), c.second) << c.mode;
     VariantValue v;
-    ASSERT_EQ(PropertyRecordGet(&d, fd::kDescriptorFieldIdBase, &v, fd::kInt32Type), 1u);
+    ASSERT_EQ(PropertyRecordGet(&d, fd::kGameTypeContextId, &v, fd::kInt32Type), 1u);
     EXPECT_EQ(int32_t(v.bits), c.storedMode) << c.mode;
     EXPECT_EQ(GetRecordField(&d, 1), 6u);
     EXPECT_EQ(GetRecordField(&d, 2), 104u);  // word 4
@@ -300,6 +308,226 @@ TEST_F(SessionRequestsTest, ARepeatedIdRequestOnSlotZeroIsAnsweredWithoutTheLibr
   EXPECT_EQ(again.kind, 38u);
   EXPECT_EQ(FinishUserRequest(0), 1u);
   EXPECT_EQ(GetUserSlotState(0), uint32_t(kUserSlotSucceeded));
+}
+
+// The operation the library's registry holds for a begun request; null
+// when the library refused it.
+template <typename Operation>
+Operation* RegisteredOperation(const OperationRecord& handle) {
+  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  if (registry == nullptr) return nullptr;
+  for (uint32_t i = 0; i < registry->entries.count; ++i) {
+    const OperationEntry& e = registry->entries.data[i];
+    if (e.record.id == handle.id) return static_cast<Operation*>(e.object);
+  }
+  return nullptr;
+}
+
+void SettleUserZeroFailed() {
+  OperationRecord done;
+  done.state = kOperationFinished;
+  BeginUserSlot(0, done);
+  MarkUserSlotFailed(0);
+}
+
+// Each id request hands the library a list of its own: the request keeps a
+// copy, so the ids the begin built are still there when it starts.
+TEST_F(SessionRequestsTest, TheIdRequestsHandTheLibraryTheirIdLists) {
+  GoOnline();
+  ASSERT_EQ(BeginIdRequest(1, 0x0009000000000077ull, 0), 1u);
+  auto* one = RegisteredOperation<Kind30Operation>(GetUserRequestHandle(0));
+  ASSERT_NE(one, nullptr) << "refused: " << std::hex << GetUserRequestHandle(0).resultCode;
+  EXPECT_EQ(one->payload.value.kind, uint32_t(kIdListOneId));
+  ASSERT_EQ(one->payload.value.ids.count, 1u);
+  EXPECT_EQ(one->payload.value.ids.data[0].value, 0x0009000000000077ull);
+  EXPECT_EQ(one->payload.ownerWord, fd::kPerUserWordTable[1]);
+  EXPECT_EQ(one->payload.target, GetTablePlayerObject(1));
+  SettleUserZeroFailed();
+
+  ASSERT_EQ(BeginIdPairRequest(0, 0x0000000000000055ull, 9), 1u);
+  auto* pair = RegisteredOperation<Kind30Operation>(GetUserRequestHandle(0));
+  ASSERT_NE(pair, nullptr);
+  EXPECT_EQ(pair->payload.value.kind, uint32_t(kIdListPair));
+  EXPECT_EQ(pair->payload.value.pairValue, 0x55u);
+  EXPECT_EQ(pair->payload.value.pairWord, 9u);
+  EXPECT_EQ(pair->payload.value.ids.count, 0u);
+  EXPECT_EQ(pair->payload.ownerWord, fd::kPerUserWordTable[0]);
+  EXPECT_EQ(pair->payload.target, GetRecordListObject());
+  SettleUserZeroFailed();
+
+  OnlineArray* stored = GetStoredIdArray();
+  ASSERT_NE(stored, nullptr);
+  for (uint64_t id : {0x0009000000000101ull, 0x0009000000000102ull}) {
+    IdNameEntry entry;
+    entry.id = Id64(id);
+    ASSERT_EQ(OnlineArrayAppend(stored, &entry), 1u);
+  }
+  ASSERT_EQ(BeginStoredIdRequest(1), 1u);
+  auto* set = RegisteredOperation<Kind30Operation>(GetUserRequestHandle(0));
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->payload.value.kind, uint32_t(kIdListIdSet));
+  ASSERT_EQ(set->payload.value.ids.count, 2u);
+  EXPECT_EQ(set->payload.value.ids.data[0].value, 0x0009000000000101ull);
+  EXPECT_EQ(set->payload.value.ids.data[1].value, 0x0009000000000102ull);
+  EXPECT_EQ(set->payload.target, GetRecordListObject());
+}
+
+// The search hands the library its six values and the handoff its block:
+// the request keeps copies of both.
+TEST_F(SessionRequestsTest, TheSearchAndTheHandoffHandTheLibraryTheirValuesAndBlock) {
+  GoOnline();
+  OnlineEntryRecord values;
+  InitOnlineEntryRecord(&values);
+  const int32_t given[fd::kSearchListFieldCount] = {2, 9, 30, 40, 50, 60};
+  for (uint32_t k = 0; k < fd::kSearchListFieldCount; ++k) values.entries[k] = given[k];
+  ASSERT_EQ(BeginPropertyListRequest(&values), 1u);
+  auto* search = RegisteredOperation<SessionOperation>(GetUserRequestHandle(0));
+  ASSERT_NE(search, nullptr) << "refused: " << std::hex << GetUserRequestHandle(0).resultCode;
+  EXPECT_EQ(search->kind4Params.object, GetSessionDescriptorList());
+  EXPECT_EQ(search->kind4Params.count, fd::kSearchResultCount);
+  // Mode 2 is stored as 1; the second value is always 0; the rest as given.
+  // Fields 0 and 1 are the game type and game mode contexts.
+  const uint64_t expected[fd::kSearchListFieldCount] = {1, 0, 30, 40, 50, 60};
+  for (uint32_t k = 0; k < fd::kSearchListFieldCount; ++k) {
+    const uint32_t id =
+        k == 0 ? fd::kGameTypeContextId : (k == 1 ? fd::kGameModeContextId : fd::kSearchListFieldIdBase + k);
+    VariantValue got;
+    ASSERT_EQ(PropertyRecordGet(&search->kind4Params.query, id, &got, fd::kInt32Type), 1u) << k;
+    EXPECT_EQ(got.bits, expected[k]) << k;
+  }
+  SettleUserZeroFailed();
+
+  Block84* handoff = GetHandoffObject();
+  ASSERT_NE(handoff, nullptr);
+  for (uint32_t i = 0; i < kBlock84Bytes; ++i) handoff->bytes[i] = uint8_t(0x80 + i);
+  ASSERT_EQ(BeginHandoffRequest(), 1u);
+  auto* join = RegisteredOperation<SessionOperation>(GetUserRequestHandle(0));
+  ASSERT_NE(join, nullptr) << "refused: " << std::hex << GetUserRequestHandle(0).resultCode;
+  EXPECT_EQ(GetUserRequestHandle(0).kind, 17u);
+  handoff->bytes[0] = 0;  // the request's block is its own
+  EXPECT_EQ(join->kind4Params.block.bytes[0], 0x80u);
+  EXPECT_EQ(join->kind4Params.block.bytes[kBlock84Bytes - 1], uint8_t(0x80 + kBlock84Bytes - 1));
+}
+
+// The handoff: kept in the user record table's block with its user index,
+// reported only while its flag is set, copied out, and cleared with the flag.
+TEST_F(SessionRequestsTest, TheHandoffBlockIsKeptReportedCopiedAndClearedWithItsFlag) {
+  uint8_t block[kBlock84Bytes];
+  for (uint32_t i = 0; i < kBlock84Bytes; ++i) block[i] = uint8_t(0x40 + i);
+  EXPECT_EQ(QueryFrontEndStateEntry(), -1);
+  ASSERT_EQ(StoreUserLaunchBlock(2, block), 1u);
+  EXPECT_EQ(GetFrontEndStateWordA(), 0u);  // the flag is the caller's
+  EXPECT_EQ(QueryFrontEndStateEntry(), -1);
+  SetFrontEndStateWordA(1);
+  EXPECT_EQ(QueryFrontEndStateEntry(), 2);
+  uint8_t copied[kBlock84Bytes] = {};
+  CopyOnlineEntryData(copied);
+  EXPECT_EQ(std::memcmp(copied, block, kBlock84Bytes), 0);
+  SetFrontEndStateWordA(0);
+  EXPECT_EQ(QueryFrontEndStateEntry(), -1);
+  CopyOnlineEntryData(copied);
+  for (uint8_t b : copied) EXPECT_EQ(b, 0u);
+  // Without the state object nothing is kept and the destination stays.
+  FrontEndState* state = gFrontEndState;
+  gFrontEndState = nullptr;
+  EXPECT_EQ(StoreUserLaunchBlock(1, block), 0u);
+  CopyOnlineEntryData(copied);
+  EXPECT_EQ(copied[0], 0u);
+  EXPECT_EQ(QueryFrontEndStateEntry(), -1);
+  gFrontEndState = state;
+}
+
+// The notification pump's request: while online, a session the user manager
+// holds is left through user 0's slot (A with the authority word, else B);
+// it reports busy until that request has been seen to end.
+TEST_F(SessionRequestsTest, TheNotificationRequestLeavesTheSessionThroughUserZero) {
+  FrontEndState* s = gFrontEndState;
+  EXPECT_EQ(ForwardFloatToManagerS98(2.0f), 0u);  // no library
+  EXPECT_EQ(OnlineLeaveCheck(), 0u);              // not online
+  GoOnline();
+  EXPECT_EQ(ForwardFloatToManagerS98(2.0f), 1u);
+  EXPECT_EQ(OnlineLeaveCheck(), 0u);  // no session
+  EXPECT_EQ(IsUserSlotBusy(0), 0u);
+  UserManager* users = GetUserManager();
+  ASSERT_NE(users, nullptr);
+  struct Case {
+    uint32_t authority;
+    uint32_t kind;
+  };
+  for (const Case c : {Case{1, 14}, Case{0, 19}}) {
+    users->sessionState = 2;
+    gLobbyAuthorityWord = c.authority;
+    EXPECT_EQ(OnlineLeaveCheck(), 1u) << c.kind;
+    EXPECT_EQ(GetUserRequestHandle(0).kind, c.kind);
+    EXPECT_EQ(s->notificationRequestActive, 1u);
+    // The library refuses it without a session peer manager: the pump
+    // waits until its update has ended it, then sees it end.
+    uint32_t busy = 1;
+    for (int pass = 0; pass < 20 && busy != 0; ++pass) {
+      OnlineServicesTick(s);
+      busy = OnlineLeaveCheck();
+    }
+    EXPECT_EQ(busy, 0u) << c.kind;
+    EXPECT_EQ(s->notificationRequestActive, 0u);
+    EXPECT_EQ(IsUserSlotBusy(0), 0u);
+  }
+  // Another user's request keeps the pump waiting without a leave.
+  OperationRecord running;
+  running.kind = 13;
+  ASSERT_EQ(BeginUserSlot(1, running), 1u);
+  const uint32_t before = GetUserRequestHandle(0).id;
+  EXPECT_EQ(OnlineLeaveCheck(), 1u);
+  EXPECT_EQ(GetUserRequestHandle(0).id, before);
+  running.state = kOperationFinished;
+  BeginUserSlot(1, running);
+  MarkUserSlotFailed(1);
+  users->sessionState = 0;
+  gLobbyAuthorityWord = 0;
+}
+
+// The active user byte reaches the library's user manager.
+TEST_F(SessionRequestsTest, TheActiveUserByteReachesTheLibrarysUserManager) {
+  EXPECT_EQ(ForwardByteToRootEntry(0, 1), 0);  // no library: nothing to take it
+  GoOnline();
+  EXPECT_EQ(ForwardByteToRootEntry(0, 2), 0);
+  ASSERT_NE(GetUserManager(), nullptr);
+  EXPECT_EQ(GetUserManager()->activeUserIndex, 2u);
+  ForwardByteToRootEntry(0, -1);
+  EXPECT_EQ(GetUserManager()->activeUserIndex, 0xFFu);
+}
+
+// The read's rows are the record list's own elements: a row stored the way
+// the read stores it is what the screens read back.
+TEST_F(SessionRequestsTest, TheIdReadFillsTheRecordListsRows) {
+  GameRecordList* list = GetRecordListObject();
+  ASSERT_EQ(list->Resize(2), 1u);
+  TypedValueTarget* reader = list;
+  EXPECT_EQ(reader->Capacity(), 2u);
+  EXPECT_EQ(reader->Accepts(0), 0u);
+  EXPECT_EQ(reader->Accepts(3), 1u);
+  ASSERT_EQ(reader->ItemAt(1), list->ElementAt(1));
+  EXPECT_EQ(reader->ItemAt(2), nullptr);
+  NamedPropertyRecord* row = reader->ItemAt(1);
+  row->signedValue = 1500;
+  row->unsignedValue = 12;
+  row->id = Id64(0x0009000000000333ull);
+  ASSERT_EQ(OnlineStringAssign(&row->name, "Heron"), 1u);
+  VariantValue score;
+  score.type = PropertyFieldType(row, 2);
+  score.bits = 44;
+  ASSERT_EQ(PropertyRecordSet(row, PropertyFieldWord(row, 2), &score), 1u);
+  reader->StoreCount(2);
+  reader->StoreWord(5);
+  OnlineRecord out;
+  OnlineRecordCtor(&out);
+  ASSERT_EQ(ReadListedRecord(1, &out), 1u);
+  EXPECT_STREQ(out.name, "Heron");
+  EXPECT_EQ(out.id, 0x0009000000000333ull);
+  EXPECT_EQ(out.score, 1500u);
+  EXPECT_EQ(out.valueA, 12u);
+  EXPECT_EQ(out.stats[2], 44);
+  EXPECT_EQ(GetRecordListCount(), 2u);
+  EXPECT_EQ(GetRecordListWord(), 5u);
 }
 
 TEST_F(SessionRequestsTest, SeventeenRecordsAllReachTheRecordRequest) {

@@ -196,9 +196,8 @@ TEST_F(FrontEndCommandObjectTest, NoticeChecksAndUserQueries) {
   EXPECT_EQ(FrontEndNoticeCheckB(&object_), 0);
 
   state_.userManagerState = 2;
-  state_.userQueryB = 0;
   EXPECT_EQ(OnlineUserStateActive(&object_), 2);
-  EXPECT_EQ(RunUserServiceOpB(&object_), 0);
+  EXPECT_EQ(RunUserServiceOpB(&object_), 1);  // without the library
   gFrontEndState = nullptr;
   EXPECT_EQ(OnlineUserStateActive(&object_), 0);
   EXPECT_EQ(RunUserServiceOpB(&object_), 1);

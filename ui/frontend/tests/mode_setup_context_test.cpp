@@ -239,8 +239,11 @@ TEST_F(ModeSetupContextTest, SelectionSubmissionsNeedTheCommandObject) {
   gFrontEndCommandObject = &object;
   FrontEndState state{0};
   gFrontEndState = &state;
-  EXPECT_EQ(SubmitSelectionEntries(&block), 1);
-  EXPECT_EQ(object.command, frontend_command::kUserEntries);
+  // The entries are the library's search: without the library it is not
+  // begun and the command does not wait (the begun search is the user
+  // commands' test).
+  EXPECT_EQ(SubmitSelectionEntries(&block), 0);
+  EXPECT_EQ(object.command, 0);
   gFrontEndState = nullptr;
   gFrontEndCommandObject = nullptr;
   ReleaseOnlineTable(&gOnlineContextHolder);

@@ -134,32 +134,33 @@ TEST_F(OnlineUserCommandsTest, TheGamerNameFillsTheSixteenByteField) {
   EXPECT_EQ(state_.sessionSettings.name[0], '\0');
 }
 
-TEST_F(OnlineUserCommandsTest, EntriesArePendingOnlyWhenTaken) {
+TEST_F(OnlineUserCommandsTest, EntriesArePendingOnlyWhenTheSearchIsBegun) {
   selection_.valid = 1;
   selection_.optionA = 1;
   selection_.optionB = 2;
   selection_.optionC = 3;
-  state_.requestsRefused = 1;
+  online_test::ListedSessions listed;
+  ASSERT_TRUE(listed.Ready());
+  // Without the library nothing begins and the command does not wait.
   EXPECT_EQ(StartUserEntriesCommand(&object_, &selection_), 0);
   EXPECT_EQ(object_.command, 0);
-  state_.requestsRefused = 0;
+  ASSERT_TRUE(listed.StartLibrary());
   EXPECT_EQ(StartUserEntriesCommand(&object_, &selection_), 1);
   EXPECT_EQ(object_.command, fc::kUserEntries);
-  const std::vector<int32_t> expected = {1, 0, 2, 3, 0, 0};
-  EXPECT_EQ(std::vector<int32_t>(state_.submittedEntries.entries, state_.submittedEntries.entries + 6),
-            expected);
+  EXPECT_EQ(object_.pending, 1);
+  // The library's search, in user 0's slot.
+  EXPECT_EQ(GetUserRequestHandle(0).kind, 16u);
+  EXPECT_EQ(GetUserSlotState(0), uint32_t(kUserSlotPending));
+  // A second search while the first runs is refused.
+  object_.command = 0;
+  EXPECT_EQ(StartUserEntriesCommand(&object_, &selection_), 0);
+  EXPECT_EQ(object_.command, 0);
 }
 
 TEST_F(OnlineUserCommandsTest, AJoinThatIsRefusedChangesNothing) {
   ASSERT_EQ(OnlineScriptHandlers(&gOnlineContextHolder), 1);
   OnlineLobby* table = GetGlobalContextEntry();
   table->optionWordA = 9;
-  state_.joinTargetCount = 2;
-  EXPECT_EQ(RequestJoinEntry(&object_, 2), 0);
-  EXPECT_EQ(table->optionWordA, 9u);
-  EXPECT_EQ(object_.command, 0);
-  EXPECT_EQ(state_.joinPreparations, 1);
-  // The join record is the listed session's: its public slots in mode 1.
   online_test::ListedSessions listed;
   ASSERT_TRUE(listed.Ready());
   OnlineUserRecord session;
@@ -167,11 +168,29 @@ TEST_F(OnlineUserCommandsTest, AJoinThatIsRefusedChangesNothing) {
   session.entries[0] = 1;
   listed.List({session, session});
   OnlineSetFieldA(listed.Descriptor(1), 3);
+  // Without the library, for a session not listed or a negative target the
+  // join is not begun.
+  EXPECT_EQ(RequestJoinEntry(&object_, 1), 0);
+  ASSERT_TRUE(listed.StartLibrary());
+  for (int32_t target : {2, -1}) {
+    EXPECT_EQ(RequestJoinEntry(&object_, target), 0) << target;
+    EXPECT_EQ(table->optionWordA, 9u);
+    EXPECT_EQ(object_.command, 0);
+    EXPECT_EQ(GetUserSlotState(0), uint32_t(kUserSlotIdle));
+  }
+  // The join record is the listed session's: its public slots in mode 1.
   EXPECT_EQ(RequestJoinEntry(&object_, 1), 1);
+  EXPECT_EQ(GetUserRequestHandle(0).kind, 18u);
+  EXPECT_EQ(state_.sessionSettings.id, 1);  // the joined entry became the current settings
+  EXPECT_EQ(state_.sessionSettings.entries[3], 3);
   EXPECT_EQ(table->optionWordA, 3u);
   EXPECT_EQ(table->optionWordB, 2u);
   EXPECT_EQ(object_.command, fc::kJoinEntry);
   EXPECT_EQ(object_.pending, 1);
+  // While the join runs a second one is refused.
+  object_.command = 0;
+  EXPECT_EQ(RequestJoinEntry(&object_, 0), 0);
+  EXPECT_EQ(object_.command, 0);
 }
 
 TEST_F(OnlineUserCommandsTest, AnInstalledTableIsNotFreedByTheRenewal) {

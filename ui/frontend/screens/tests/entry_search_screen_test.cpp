@@ -183,6 +183,7 @@ TEST_F(EntrySearchTest, GatheringWaitsForEveryAnswer) {
 TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
   online_test::ListedSessions listed;
   ASSERT_TRUE(listed.Ready());
+  ASSERT_TRUE(listed.StartLibrary());
   EntrySearchScreen s(0, &panel_, &context_, 2, 0);
   Open(s);
   s.ObjectFrameRun();  // the menu
@@ -192,11 +193,12 @@ TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
   s.ObjectFrameRun();  // prepare: the user-entries command
   EXPECT_EQ(s.searchStep, 4);
   EXPECT_EQ(command_.command, frontend_command::kUserEntries);
+  EXPECT_EQ(GetUserRequestHandle(0).kind, 16u);  // the library's search
   EXPECT_EQ(panel_.value, fds::kSearchPanelText);
   s.ObjectFrameRun();
   EXPECT_EQ(s.searchStep, 4);  // still running
   online_.followUpAnswer = 1;
-  online_.requestOutcome = 1;
+  listed.SettleUserZero(true);
   command_.Run();  // command 6, follow-up
   OnlineUserRecord found;
   ResetRecordFromDefaults(&found);
@@ -220,10 +222,13 @@ TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
   d->frameCounter = 3;
   s.ObjectFrameRun();
   EXPECT_EQ(s.searchStep, 10);
-  online_.joinTargetCount = 1;
   s.ObjectFrameRun();  // the entry flow and the join
   EXPECT_EQ(s.stepCode, 29);
   EXPECT_EQ(command_.command, frontend_command::kJoinEntry);
+  // The library's join of the listed session, which became the settings.
+  EXPECT_EQ(GetUserRequestHandle(0).kind, 18u);
+  EXPECT_EQ(online_.sessionSettings.id, 0);
+  EXPECT_EQ(online_.sessionSettings.xuid, 0x99u);
 }
 
 TEST_F(EntrySearchTest, NothingFoundAsksToSearchAgain) {

@@ -91,9 +91,9 @@ class SessionJoinTest : public manager_test::ManagerFixture {
     settings.entries[5] = 11;
     settings.entries[6] = counter;
     listed_->List({settings});
+    ASSERT_TRUE(listed_->StartLibrary());
     online_.followUpAnswer = 1;
     online_.requestOutcome = 1;
-    online_.userQueryB = 1;
   }
   PairedHandlerHost host_{};
   std::unique_ptr<online_test::ListedSessions> listed_;
@@ -131,7 +131,6 @@ TEST_F(SessionJoinTest, AcceptedSettingsAreAppliedAndTheEntryFlowJoins) {
   s.ObjectFrameRun();
   EXPECT_EQ(s.joinPhase, 2);
   EXPECT_EQ(s.settingsHolder.valid, 1);
-  online_.joinTargetCount = 1;
   GetGameRootPart()->words[GameRootPart::kOperationVariant] = 1;
   s.ObjectFrameRun();
   EXPECT_EQ(s.joinPhase, 0);
@@ -144,6 +143,8 @@ TEST_F(SessionJoinTest, AcceptedSettingsAreAppliedAndTheEntryFlowJoins) {
   EXPECT_EQ(context_.record.categoryId, 11);
   EXPECT_EQ(s.stepCode, 29);  // the entry flow
   EXPECT_EQ(command_.command, frontend_command::kJoinEntry);
+  EXPECT_EQ(GetUserRequestHandle(0).kind, 18u);  // the library's join of the listed session
+  EXPECT_EQ(online_.sessionSettings.xuid, 0x55u);
 }
 
 TEST_F(SessionJoinTest, SettingsChecksMapToTheirNotices) {
