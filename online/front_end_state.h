@@ -16,6 +16,8 @@
 #include "online/online_user_records.h"
 
 inline constexpr int32_t kFrontEndStateEntryCount = 4;
+// The handoff block belongs to one of the console's four local users.
+inline constexpr uint32_t kFrontEndStateUsers = 4;
 
 // One status entry: the second word is the error word, the fourth the
 // notice text id.

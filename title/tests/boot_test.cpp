@@ -30,8 +30,8 @@
 #include "tools/sample_data/sample_data.h"
 #include "ui/paired_handler_host.h"
 #include "ui/services/boot/renderer_start_step.h"
-#include "ui/services/heap_setup_data.h"
 #include "ui/services/boot_services_data.h"
+#include "ui/services/heap_setup_data.h"
 #include "ui/services/system_files.h"
 #include "ui/services/system_services.h"
 
