@@ -39,6 +39,7 @@ class NetworkCoreManager {
   OnlineArrayHead<NetworkCoreRecord> records{5, nullptr, 0, 0, 16};
   uint32_t finalWord = 0;
   const void* addressTableRef = nullptr;  // the membership manager's address table in use
+  uint32_t ownKeyWord = 0xFFFFFFFFu;      // the local member's key in the session network
 };
 
 NetworkCoreManager* GetNetworkCoreManager();

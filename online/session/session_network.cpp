@@ -81,5 +81,6 @@ uint32_t StartSessionNetwork(ServiceManagerD18* manager) {
   config.rawDataCallback = &SessionNetworkReceive;
   core->addressTableRef = &manager->addressTable;
   NetworkCoreForwardPlatformB(core, &config);
+  core->ownKeyWord = d14->localKey;
   return 1;
 }

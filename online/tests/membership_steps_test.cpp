@@ -334,6 +334,7 @@ TEST_F(MembershipStepsTest, TheNetworkCoreGetsTheMembersInGroupOrder) {
   Link(3);
   Link(0);
   ASSERT_EQ(ServiceCF4StartSessionNetwork(GetServiceManagerCF4()), 1u);
+  EXPECT_EQ(GetNetworkCoreManager()->ownKeyWord, 1u);  // the local member's key
   // Positions 1 -> 0, 3 -> 1, 5 -> 2, 0 -> 3; key 5 has no record.
   ASSERT_EQ(d18->networkMembers.count, 3u);
   EXPECT_EQ(d18->networkMembers.data[0].key, 1u);

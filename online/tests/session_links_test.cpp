@@ -479,4 +479,21 @@ TEST_F(SessionLinksTest, TheHostHandsTheSessionToAMemberWhileItIsStillThere) {
   }
 }
 
+TEST_F(SessionLinksTest, AHostThatLeavesIsReportedAsTheHostsLossOnEveryMember) {
+  Host();
+  ASSERT_TRUE(JoinA(b_, {}));
+  ASSERT_TRUE(JoinA(c_, {}));
+  a_.Enter();
+  ServiceAA8Leave(GetServiceManagerAA8());
+  const std::pair<uint32_t, uint32_t> hostGone{0, 0x2000000B};
+  auto heard = [&](LinkConsole& who) {
+    const auto& errors = who.library.errors.errors;
+    return std::find(errors.begin(), errors.end(), hostGone) != errors.end();
+  };
+  ASSERT_TRUE(RunUntil([&] { return heard(b_) && heard(c_); }));
+  ASSERT_TRUE(RunUntil([&] { return a_.State() == kSessionIdle; }));
+  a_.Enter();
+  EXPECT_EQ(GetServiceManagerAA8()->resultCode, 0u);
+}
+
 }  // namespace
