@@ -26,6 +26,14 @@ class Kind14Params : public RequestPayload {
 // The type code the session search request checks.
 inline constexpr uint32_t kKind4ParamsType = 3;
 
+// The query of request kinds 4 and 5: a list whose own class names no
+// fields, so that it holds exactly the caller's fields (the search task
+// refuses a field without a value).
+class Kind4Query : public PropertyList {
+ public:
+  const PropertyFieldDescriptor* Schema() const override { return nullptr; }
+};
+
 // The parameters of request kinds 4 and 5 (the session search): the body's
 // user, word, result object and count (the most results: the record's
 // control word), the query whose two own words, member entries and
@@ -39,7 +47,7 @@ class Kind4Params : public RequestPayload {
   Id64 userId;
   RequestCountObject* object = nullptr;  // the member-properties object and result list
   uint32_t count = 0;
-  PropertyList query;
+  Kind4Query query;
   Block84 block;
 };
 inline uint32_t OnlineGetField40(const Kind4Params* p) { return p->count; }

@@ -185,7 +185,7 @@ TEST_F(SessionQueryRequestTest, TheMessageCarriesTheQueryAndTheListsSchema) {
     EXPECT_EQ(sent->entries16.data[1].byte, 12u);
     EXPECT_EQ(sent->entries16.data[1].firstWord, 13u);
     EXPECT_EQ(sent->entries16.data[1].secondWord, 14u);
-    // One value per query field: the schema's (unset: empty), the level, the text (empty).
+    // One value per query field: the level and the text (empty).
     const uint32_t queryFields = PropertyRecordFieldCount(&record.query);
     ASSERT_EQ(sent->values.count, queryFields);
     bool level = false, text = false;
@@ -224,7 +224,7 @@ TEST_F(SessionQueryRequestTest, WithoutFieldsMemberZerosSchemaStillTravels) {
   ScriptFoundSessions({});
   SearchTestList list(1);
   record.object = &list;
-  record.query.Reset();  // no member entries, the list's own field only
+  record.query.Reset();  // no member entries and no fields
   RequestKind4Or5 request(&record, 4);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   ASSERT_NE(sent, nullptr);
@@ -450,7 +450,8 @@ TEST_F(SessionQueryGameTest, TheCallersQueryAndBlockReachTheTaskAfterTheyAreGone
       ASSERT_EQ(sent->entries16.count, 1u);
       EXPECT_EQ(sent->entries16.data[0].word, 31u);
       EXPECT_EQ(sent->entries16.data[0].byte, 3u);
-      // The list class's own field (unset) and the one the caller added.
+      // The caller's list's class field (unset) and the one it added: the
+      // caller's fields and no others.
       ASSERT_EQ(sent->values.count, classFields + 1);
       bool level = false;
       for (uint32_t i = 0; i < sent->values.count; ++i) {
@@ -463,7 +464,7 @@ TEST_F(SessionQueryGameTest, TheCallersQueryAndBlockReachTheTaskAfterTheyAreGone
     } else {
       // Kind 5 takes no query, only the block.
       EXPECT_EQ(sent->words[0], 0u);
-      EXPECT_EQ(sent->values.count, classFields);
+      EXPECT_EQ(sent->values.count, 0u);
       EXPECT_EQ(sent->block[0], 0xA5u);
       EXPECT_EQ(sent->block[83], 0x5Au);
     }
