@@ -10,9 +10,14 @@
 #include <set>
 #include <string>
 
+#include "base/blob.h"
+#include "engine/records/actor_records.h"
+#include "engine/records/record_layouts.h"
 #include "match/arena/bout/bout_ports.h"
+#include "match/arena/bout/settlement.h"
 #include "match/arena/stage/stage_ports.h"
 #include "title/boot_seams.h"
+#include "title/tests/title_test_support.h"
 
 namespace {
 
@@ -65,6 +70,35 @@ TEST(ArenaSeamsTest, TheBootReportsTheEmptySlotsAndNoMissingProvider) {
   }
   RemoveArenaSeams();
   for (const BootSeam& seam : ArenaSeams()) EXPECT_FALSE(seam.installed()) << seam.name;
+}
+
+// The growth's match records are the actor record table's entries: slot
+// entry p's value, read and written in their inline copy.
+TEST(ArenaSeamsTest, TheMatchRecordsSlotEntriesAreTheActorRecordTables) {
+  SetUpTitleHeapsOnce();
+  InstallArenaSeams();
+  ASSERT_NE(gOutcomeRecordPorts.matchSlotValue, nullptr);
+  ASSERT_NE(gOutcomeRecordPorts.setMatchSlotValue, nullptr);
+  uint8_t** savedHolder = gActorRecordTableHolder;
+  uint8_t* table = nullptr;
+  gActorRecordTableHolder = &table;
+  // Without a table nothing is read or written.
+  gOutcomeRecordPorts.setMatchSlotValue(1, 2, 40);
+  EXPECT_EQ(gOutcomeRecordPorts.matchSlotValue(1, 2), 0u);
+  CreateEntryTable(&table);
+  ASSERT_NE(table, nullptr);
+  gOutcomeRecordPorts.setMatchSlotValue(1, 2, 40);
+  EXPECT_EQ(gOutcomeRecordPorts.matchSlotValue(1, 2), 40u);
+  const uint8_t* entry =
+      GetEntryC(&table, 1) + PlayerRecordLayout::kSlotEntries + 2 * PlayerRecordLayout::kSlotEntrySize;
+  EXPECT_EQ(LoadBE16(entry + 6), 40);  // the inline item's value
+  EXPECT_EQ(gOutcomeRecordPorts.matchSlotValue(0, 2), 0u);
+  // A slot outside the table reads 0 and writes nothing.
+  gOutcomeRecordPorts.setMatchSlotValue(9, 2, 40);
+  EXPECT_EQ(gOutcomeRecordPorts.matchSlotValue(9, 2), 0u);
+  FreeAndClearPointer(&table);
+  gActorRecordTableHolder = savedHolder;
+  RemoveArenaSeams();
 }
 
 TEST(ArenaSeamsTest, AFilledSlotCountsAsConnected) {
