@@ -425,6 +425,7 @@ bool StatsWriteBody(const uint8_t* block, DWORD size, Bytes* body) {
 // The consoles the broker named last, by address.
 struct InstanceCache {
   std::mutex mutex;
+  std::condition_variable answered;  // a list arrived (or the ask failed)
   std::map<uint32_t, std::array<uint8_t, 36>> known;
   bool asking = false;
   std::chrono::steady_clock::time_point lastAsked{};
@@ -697,6 +698,7 @@ bool BrokerInstanceAddress(uint32_t ip, uint8_t block[36], uint8_t keyId[8]) {
     InstanceCache& c = Instances();
     std::lock_guard lock(c.mutex);
     c.asking = false;
+    c.answered.notify_all();
     broker::BrokerReader r(reply);
     uint32_t n = 0;
     if (status != 0 || !r.U32(&n) || n > r.Left() / 40) return;
@@ -710,11 +712,21 @@ bool BrokerInstanceAddress(uint32_t ip, uint8_t block[36], uint8_t keyId[8]) {
     }
     c.known = std::move(known);
   });
+  std::unique_lock lock(cache.mutex);
   if (!sent) {
-    std::lock_guard lock(cache.mutex);
     cache.asking = false;
+    return known;
   }
-  return known;
+  if (known) return true;
+  // An unknown console (a first datagram, often a connect request) waits a
+  // little for the list, so it is not dropped when the broker knows it.
+  cache.answered.wait_for(lock, std::chrono::milliseconds(kBrokerInstancesWaitMs),
+                          [&] { return !cache.asking; });
+  const auto it = cache.known.find(ip);
+  if (it == cache.known.end()) return false;
+  std::memcpy(block, it->second.data(), 36);
+  std::memcpy(keyId, current, 8);
+  return true;
 }
 
 std::vector<uint8_t> BrokerSearchResults(const std::vector<uint8_t>& reply, uint32_t bufferSize) {

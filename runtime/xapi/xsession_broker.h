@@ -41,11 +41,13 @@ void BrokerPublishUserValue(DWORD message, const uint8_t* block, DWORD size);
 // The address block of the console at `ip` when the broker knows it, with
 // the current session's id as the key id (zero without a session). A
 // console not known yet is asked for again (at most every
-// kBrokerInstancesRefreshMs) and answers false meanwhile; the known ones
-// are renewed every kBrokerInstancesRenewMs (a console that left stops
-// translating then).
+// kBrokerInstancesRefreshMs, the asking call waiting up to
+// kBrokerInstancesWaitMs for the answer) and answers false meanwhile; the
+// known ones are renewed every kBrokerInstancesRenewMs (a console that left
+// stops translating then).
 inline constexpr int kBrokerInstancesRefreshMs = 50;
 inline constexpr int kBrokerInstancesRenewMs = 1000;
+inline constexpr int kBrokerInstancesWaitMs = 100;
 bool BrokerInstanceAddress(uint32_t ip, uint8_t block[36], uint8_t keyId[8]);
 // A search answer of the broker as the platform's results block of at most
 // `bufferSize` bytes (the count 0 when the answer does not parse).

@@ -7,6 +7,8 @@
 //   (public slots and filled, private slots and filled; the two contexts)
 //   {"event":"qos","result":R,"bytes":"<hex>"}
 //   {"event":"stats","user":"<16 hex>","rank":R,"column":V}
+//   {"event":"link","joined":J}  {"event":"peer","from":S,"bytes":"<hex>"}
+//   {"event":"datagram","type":T,"lengthField":L,"payload":P}
 // host: online start (1), create as host (3; contexts 0x800A = 1, 0x800B =
 // 0; its probes answer the game bytes "GVN1"), join itself (9), prints the
 // session id; then for each line on its input: "member <16 hex>" joins that
@@ -15,14 +17,20 @@
 // client: online start, a filter search by the host's contexts (5), a QoS
 // lookup of the found session (31), create as a client of it (3), join
 // itself (9); then "start" as the host, "read <16 hex>" reads the
-// statistics of that user and itself (36), "end" as the host.
+// statistics of that user and itself (36), "end" as the host. On both,
+// "link" starts the session on the membership manager's UDP links (the
+// host listening; the client joining the found host and, once joined,
+// sending the game bytes to it and printing the first reliable datagram it
+// sent); the host prints what a peer sent it.
 // Flags: --net_ip, --net_port_base, --broker, --online_xuid, --online_name,
 // --role=host|client.
+#include <poll.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +38,7 @@
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
+#include "online/message_buffer.h"
 #include "online/online_data.h"
 #include "online/requests/qos_voice_records.h"
 #include "online/requests/search_task_records.h"
@@ -38,12 +47,15 @@
 #include "online/requests/task_records.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
+#include "online/service_manager_cf4.h"
 #include "online/service_manager_d0c.h"
 #include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d20.h"
 #include "online/services/service_manager_d24.h"
 #include "online/services/service_manager_d28.h"
 #include "online/services/service_manager_d30.h"
+#include "online/session/service_manager_d18.h"
+#include "online/session_params.h"
 #include "online/tasks/online_start_task.h"
 #include "online/tasks/qos_manager_tasks.h"
 #include "online/tasks/session_create_task.h"
@@ -55,9 +67,12 @@
 #include "online/tasks/session_start_task.h"
 #include "online/tasks/stats_read_task.h"
 #include "online/tasks/stats_write_task.h"
+#include "online/transport/channel_header.h"
 #include "runtime/cvar.h"
 #include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xoverlapped.h"
+#include "runtime/xapi/xsocket.h"
 
 namespace {
 
@@ -75,6 +90,74 @@ class PeerKindRecord : public TaskMessage {
   TaskMessage* Clone() const override { return OnlineNew<PeerKindRecord>(2, typeCode); }
 };
 
+// One pass of the library: the task table and hub, the platform's
+// completions, the membership manager's links when they run.
+void StepLibrary() {
+  GetServiceManagerD0C()->D0CUpdate();
+  zorn::xapi::PollPendingOperations();  // the platform's completions, as the game's frame runs them
+  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) ServiceCF4Update(cf4);
+}
+
+std::string Hex(const uint8_t* bytes, uint32_t n) {
+  std::string hex;
+  char two[3];
+  for (uint32_t i = 0; i < n; ++i) {
+    std::snprintf(two, sizeof two, "%02x", bytes[i]);
+    hex += two;
+  }
+  return hex;
+}
+
+// The next line of the input, the library stepped while none is there;
+// false at its end.
+bool NextLine(std::string* line) {
+  line->clear();
+  for (;;) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&p, 1, 2) > 0) {
+      char ch = 0;
+      if (::read(STDIN_FILENO, &ch, 1) != 1) return !line->empty();
+      if (ch == '\n') return true;
+      line->push_back(ch);
+      continue;
+    }
+    StepLibrary();
+  }
+}
+
+// What the links' peers send this console.
+class LinkHeard : public PeerSlotSink {
+ public:
+  uint32_t OnJoinRequest(uint32_t, uint32_t*, uint32_t*, const uint8_t*, uint32_t*) override { return 1; }
+  // No user block of its own to hand a joiner; none kept from the host.
+  uint32_t ProvideLocalUserBlock(uint8_t*, uint32_t* count, uint32_t) override {
+    *count = 0;
+    return 1;
+  }
+  uint32_t StoreHostUserBlock(const uint8_t*, uint32_t*) override { return 1; }
+  uint32_t OnPeerMessage(uint32_t sender, MessageBuffer* buffer) override {
+    std::printf("{\"event\":\"peer\",\"from\":%u,\"bytes\":\"%s\"}\n", sender,
+                Hex(buffer->first, buffer->firstLength).c_str());
+    std::fflush(stdout);
+    return 1;
+  }
+};
+
+// The first reliable data message this console sends on the links.
+struct CapturedHeader {
+  bool taken = false;
+  TransportMessageHeader header;
+};
+
+void CaptureReliable(const uint8_t* bytes, int length, const XSOCKADDR_IN*, void* context) {
+  auto* captured = static_cast<CapturedHeader*>(context);
+  if (captured->taken || length < int(kChannelHeaderBytes)) return;
+  const TransportMessageHeader h = ReadChannelHeader(bytes);
+  if (h.type != kChannelReliableData) return;
+  captured->header = h;
+  captured->taken = true;
+}
+
 // Runs one task to its end with the library's update; prints its line;
 // its result code.
 uint32_t RunTask(uint32_t kind, const TaskMessage& record, void* results) {
@@ -83,8 +166,7 @@ uint32_t RunTask(uint32_t kind, const TaskMessage& record, void* results) {
   TaskHandle t = d0c->StartTask(kind, &record, 15.0f);
   const auto end = std::chrono::steady_clock::now() + kPeerTaskLimit;
   while (!table->IsTaskComplete(t) && std::chrono::steady_clock::now() < end) {
-    d0c->D0CUpdate();
-    zorn::xapi::PollPendingOperations();  // the platform's completions, as the game's frame runs them
+    StepLibrary();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   table->TakeResults(&t, results);
@@ -128,6 +210,54 @@ void PutContext(TaskMessage3* r, uint32_t id, uint64_t value) {
   KeyedValueSetSet(r, id, kContextValueType, &v);
 }
 
+// Starts the session on the membership manager's links: the host listens;
+// the client joins the host, sends it the game bytes once joined and prints
+// the first reliable datagram it sent. False when it could not.
+bool StartLinks(bool host, const PeerAddress& hostAddress, const TaskReply3& created, LinkHeard* heard,
+                CapturedHeader* captured) {
+  ServiceManagerCF4* cf4 = CreateServiceManagerCF4(0);
+  if (cf4 == nullptr) return false;
+  ServiceCF4AddPeerSlotSink(cf4, heard);
+  XNADDR own;
+  XNetGetTitleXnAddr(&own);
+  SessionParams params;
+  PeerAddress local(own.bytes);
+  PeerAddressCopy(&params.localAddress, &local);
+  PeerAddressCopy(&params.hostAddress, host ? &local : &hostAddress);
+  params.isHost = host ? 1 : 0;
+  params.slotCount = 4;
+  std::memcpy(params.sessionId, created.sessionId.bytes, sizeof params.sessionId);
+  std::memcpy(params.sessionKey, created.key.bytes, sizeof params.sessionKey);
+  if (!host) zorn::xapi::SetDatagramCapture(CaptureReliable, captured);
+  if (ServiceCF4BeginSession(cf4, &params) != 1) return false;
+  if (host) {
+    std::printf("{\"event\":\"link\",\"joined\":0}\n");
+    std::fflush(stdout);
+    return true;
+  }
+  const auto end = std::chrono::steady_clock::now() + kPeerTaskLimit;
+  while (GetServiceManagerD18()->joined == 0 && std::chrono::steady_clock::now() < end) {
+    StepLibrary();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const uint32_t joined = GetServiceManagerD18()->joined;
+  std::printf("{\"event\":\"link\",\"joined\":%u}\n", joined);
+  if (joined == 0) return false;
+  MessageBuffer message;
+  MessageBufferSetFirst(&message, kPeerQosBytes, sizeof kPeerQosBytes);
+  if (ServiceCF4SendHost(cf4, &message) != 1) return false;
+  const auto sent = std::chrono::steady_clock::now() + kPeerTaskLimit;
+  while (!captured->taken && std::chrono::steady_clock::now() < sent) {
+    StepLibrary();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (captured->taken)
+    std::printf("{\"event\":\"datagram\",\"type\":%u,\"lengthField\":%u,\"payload\":%u}\n",
+                captured->header.type, captured->header.lengthField, captured->header.payloadLength);
+  std::fflush(stdout);
+  return captured->taken;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,6 +299,7 @@ int main(int argc, char** argv) {
   failures += RunTask(kOnlineStartTaskKind, start1, &started) != 0;
 
   uint64_t sessionId = 0;
+  PeerAddress hostAddress;  // the found session's host (client)
   if (!host) {
     // The host's session found by its contexts, then probed.
     TaskMessage5 search;
@@ -186,6 +317,7 @@ int main(int argc, char** argv) {
     if (found.results.count != 0) {
       const SessionSearchEntry& e = found.results.data[0];
       sessionId = LoadBE64(e.sessionId.bytes);
+      PeerAddressCopy(&hostAddress, &e.address.address);
       uint64_t context[2] = {~0ull, ~0ull};
       for (uint32_t i = 0; i < e.values.count; ++i) {
         if (e.values.data[i].key == kContextGameType) context[0] = e.values.data[i].value.value.bits;
@@ -245,9 +377,13 @@ int main(int argc, char** argv) {
   };
   failures += join(xuid) != 0;
 
+  LinkHeard heard;
+  CapturedHeader captured;
   std::string line;
-  while (std::getline(std::cin, line) && line != "end") {
-    if (line.rfind("member ", 0) == 0) {
+  while (NextLine(&line) && line != "end") {
+    if (line == "link") {
+      failures += StartLinks(host, hostAddress, created, &heard, &captured) ? 0 : 1;
+    } else if (line.rfind("member ", 0) == 0) {
       failures += join(std::strtoull(line.c_str() + 7, nullptr, 16)) != 0;
     } else if (line == "start") {
       // The members that count as ready now are all there are (no peer
@@ -293,11 +429,17 @@ int main(int argc, char** argv) {
         for (uint32_t c = 0; c < r.values.count; ++c)
           if (r.values.data[c].key == (kPeerStatsColumn & 0xFFFF))  // rows name a column by its 16-bit id
             value = static_cast<long long>(r.values.data[c].value.value.bits);
-        std::printf("{\"event\":\"stats\",\"user\":\"%016llx\",\"rank\":%d,\"column\":%lld}\n",
-                    static_cast<unsigned long long>(r.ownerId.value), r.secondValue, value);
+        std::printf("{\"event\":\"stats\",\"user\":\"%016llx\",\"rank\":%lld,\"column\":%lld}\n",
+                    static_cast<unsigned long long>(r.ownerId.value), static_cast<long long>(r.secondValue),
+                    value);
       }
       std::fflush(stdout);
     }
+  }
+  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) {
+    ServiceCF4CloseSession(cf4);
+    zorn::xapi::SetDatagramCapture(nullptr, nullptr);
+    DestroyServiceManagerCF4();
   }
   PeerKindRecord ended(kSessionEndTaskKind);
   failures += RunTask(kSessionEndTaskKind, ended, &ended) != 0;

@@ -5,13 +5,20 @@
 // its session and joins itself; the client starts, finds exactly that
 // session by the host's contexts (its slots and both contexts), probes it
 // (the host's game bytes), creates as its client and joins itself; the
-// host joins the client; both start the session and write their
-// statistics; the client reads both users' rows (each console's value);
+// host joins the client; both start the session on the membership
+// manager's UDP links (remapped ports of one free base on 127.0.0.2 and
+// .3): the client joins the host, sends it the game bytes, which the host
+// hears from member 1, and its first reliable datagram carries the
+// transport's +6 in its length field; both start the session and write
+// their statistics; the client reads both users' rows (each console's value);
 // both end, leave, delete and stop. Every task ends with code 0 and the
 // broker's dump at SIGTERM holds no session. 60 s at most; the driver ends
-// only its own children.
+// only its own children; skipped where 127.0.0.2 and .3 cannot be bound.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,7 +136,32 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// A UDP port on the loopback address 127.0.0.last can be bound now.
+bool CanBind(uint8_t last, uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(0x7F000000u | last);
+  a.sin_port = htons(port);
+  const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// A port base whose console port (1000 on it) both consoles can bind.
+int FreePortBase() {
+  for (int i = 0; i < 64; ++i) {
+    const int base = 41000 + int((::getpid() + i * 37) % 200) * 64;
+    if (CanBind(2, uint16_t(base + 1000)) && CanBind(3, uint16_t(base + 1000))) return base;
+  }
+  return -1;
+}
+
 TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBroker) {
+  const int portBase = FreePortBase();
+  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
+  const std::string base = "--net_port_base=" + std::to_string(portBase);
   const auto deadline = Clock::now() + std::chrono::seconds(60);
   broker_ = Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0"});
   ASSERT_GT(broker_.pid, 0);
@@ -139,7 +171,7 @@ TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBrok
   const std::string hostXuid = "0009000000000101", clientXuid = "0009000000000202";
 
   host_ = Spawn({GORVANE_ONLINE_PEER_PATH, "--role=host", broker, "--online_xuid=0x" + hostXuid,
-                 "--online_name=Alice", "--net_ip=127.0.0.2"});
+                 "--online_name=Alice", "--net_ip=127.0.0.2", base});
   ASSERT_GT(host_.pid, 0);
   std::vector<std::string> hostLines, clientLines;
   ASSERT_TRUE(ReadUntil(host_, "{\"event\":\"session\"", &hostLines, deadline));
@@ -148,7 +180,7 @@ TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBrok
   ASSERT_TRUE(ReadUntil(host_, TaskLine(9), &hostLines, deadline));
 
   client_ = Spawn({GORVANE_ONLINE_PEER_PATH, "--role=client", broker, "--online_xuid=0x" + clientXuid,
-                   "--online_name=Bob", "--net_ip=127.0.0.3"});
+                   "--online_name=Bob", "--net_ip=127.0.0.3", base});
   ASSERT_GT(client_.pid, 0);
   ASSERT_TRUE(ReadUntil(client_, "{\"task\":9,", &clientLines, deadline));
   // The search found exactly the host's session: four public slots, the
@@ -160,6 +192,24 @@ TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBrok
 
   Tell(host_, "member " + clientXuid);
   ASSERT_TRUE(ReadUntil(host_, "{\"task\":9,", &hostLines, deadline));
+  // The links over UDP: the host listens, the client joins and sends.
+  Tell(host_, "link");
+  ASSERT_TRUE(ReadUntil(host_, "{\"event\":\"link\"", &hostLines, deadline));
+  Tell(client_, "link");
+  ASSERT_TRUE(ReadUntil(client_, "{\"event\":\"datagram\"", &clientLines, deadline));
+  EXPECT_TRUE(Has(clientLines, "{\"event\":\"link\",\"joined\":1}"));
+  // The first reliable message on the wire: its length field is the
+  // game data's length and the transport's 6.
+  const std::string& datagram = clientLines.back();
+  const auto number = [&](const std::string& key) {
+    const size_t at = datagram.find("\"" + key + "\":");
+    return at == std::string::npos ? -1 : std::atoi(datagram.c_str() + at + key.size() + 3);
+  };
+  EXPECT_EQ(number("type"), 17);
+  EXPECT_GT(number("payload"), 0);
+  EXPECT_EQ(number("lengthField"), number("payload") + 6) << datagram;
+  ASSERT_TRUE(ReadUntil(host_, "{\"event\":\"peer\"", &hostLines, deadline));
+  EXPECT_EQ(hostLines.back(), "{\"event\":\"peer\",\"from\":1,\"bytes\":\"47564e31\"}");
   // The host's statistics first (rows rank in the order first written).
   Tell(host_, "start");
   ASSERT_TRUE(ReadUntil(host_, "{\"task\":37,", &hostLines, deadline));
