@@ -108,6 +108,7 @@ inline void SetIntArrayEntry4(OnlineEntryRecord* record, int32_t n, int32_t valu
   SetRecordEntry(record, n, value);
 }
 inline void ResetOnlineWordBlock(OnlineEntryRecord* record) { InitOnlineEntryRecord(record); }
+inline void OnlineWordBlockCtor(OnlineEntryRecord* record) { InitOnlineEntryRecord(record); }
 // The online record's 20-byte block.
 void CopyBlockToOnlineRecord(OnlineRecord* record, const void* source);
 void CopyBlockFromOnlineRecord(const OnlineRecord* record, void* destination);

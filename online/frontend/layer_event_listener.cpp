@@ -212,10 +212,12 @@ uint32_t LayerEventListener::OnGameMessage(uint32_t sender, uint32_t type, const
   return 0;
 }
 
+void AllocateLayerEventListener() { gLayerEventListener = NewHeapObject<LayerEventListener>(); }
+
 uint32_t CreateLayerEventListener() {
   if (gLayerEventListener != nullptr) return 0;
   ScopedThreadHeap heap(frontend_data::kOnlineHeapCategory);
-  gLayerEventListener = NewHeapObject<LayerEventListener>();
+  AllocateLayerEventListener();
   return gLayerEventListener != nullptr ? 1 : 0;
 }
 

@@ -44,6 +44,9 @@ class LayerEventListener : public OnlineEventListener {
 extern LayerEventListener* gLayerEventListener;
 // 1 when created now (heap 7).
 uint32_t CreateLayerEventListener();
+// The listener on the thread's heap into the global (null when the
+// allocation failed).
+void AllocateLayerEventListener();
 // 1 when there was one.
 uint32_t DeleteLayerEventListener();
 

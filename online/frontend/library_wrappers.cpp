@@ -135,6 +135,17 @@ uint32_t BeginVarRequestA(FrontEndState*) {
   return BeginLibraryUserRequest([](OnlineRoot* root) { return root->ApiBeginRequestVarKindA(); });
 }
 
+uint32_t DispatchUserRequest(FrontEndState*, uint32_t user) {
+  OnlineRoot* root = RootServiceGet();
+  if (IsUserSlotBusy(user) == 0 || root == nullptr) return 0;
+  OperationRecord handle = GetUserRequestHandle(user);
+  const uint32_t result = root->ApiServiceAA0Dispatch(&handle);
+  SetUserSlotResultWord(user, result);
+  return result;
+}
+
+uint32_t ReadUserSlotResult(FrontEndState*, uint32_t user) { return GetUserSlotResultWord(user); }
+
 uint32_t AnyUserRequestPending(FrontEndState*) {
   uint32_t any = 0;
   for (uint32_t u = 0; u < frontend_data::kRequestSlotUsers; ++u) any |= IsUserSlotBusy(u);

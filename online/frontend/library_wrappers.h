@@ -44,6 +44,12 @@ uint64_t GetUserIdForKey(uint32_t key);
 
 // 1 while any user 0..4 has a request pending.
 uint32_t AnyUserRequestPending(FrontEndState* state);
+// Hands user u's pending request to the library's dispatch and keeps the
+// answer as the slot's result word: the answer, or 0 without the library or
+// a pending request.
+uint32_t DispatchUserRequest(FrontEndState* state, uint32_t user);
+// User u's slot result word.
+uint32_t ReadUserSlotResult(FrontEndState* state, uint32_t user);
 
 // A session message to every peer; 1 when the library took it.
 uint32_t SendSessionMessage(FrontEndState* state, uint32_t id, const uint8_t* data, uint32_t size,

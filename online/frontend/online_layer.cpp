@@ -203,10 +203,13 @@ uint32_t OnlineLayerCreateParts(OnlineLayer* layer) {
   return made;
 }
 
+void AllocateOnlineLayer() { CreateHeapSingleton(gOnlineLayer); }
+
 void OnlineLayerCreate() {
   if (gOnlineLayer != nullptr) return;
   ScopedThreadHeap heap(fd::kOnlineHeapCategory);
-  if (CreateHeapSingleton(gOnlineLayer) != nullptr) OnlineLayerCreateParts(gOnlineLayer);
+  AllocateOnlineLayer();
+  if (gOnlineLayer != nullptr) OnlineLayerCreateParts(gOnlineLayer);
 }
 
 uint32_t OnlineServicesStop() {

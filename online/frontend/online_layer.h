@@ -44,6 +44,9 @@ uint32_t CreateFrontEndState();
 // The object on the thread's heap, its pointer in the global (null when the
 // allocation failed).
 void AllocateFrontEndState();
+// The layer on the thread's heap, its pointer in the global (null when the
+// allocation failed).
+void AllocateOnlineLayer();
 
 // The FrontEndState's per-frame run on the game thread.
 void FrontEndStateFrame(FrontEndState* state);

@@ -316,6 +316,13 @@ const char* OnlineLobby::GetRingHeadText() const {
 void OnlineLobby::SetLobbyRecordCount(uint32_t count) { recordsInUse_ = std::min(count, lw::kRecordCount); }
 uint32_t OnlineLobby::GetLobbyRecordCount() const { return std::min(recordsInUse_, lw::kRecordCount); }
 
+void OnlineLobby::SetRequestSlotState(uint32_t index, uint32_t value) {
+  if (index < kLobbyRequestSlotCount) requestSlots[index].state = value;
+}
+void OnlineLobby::SetRequestSlotValue(uint32_t index, uint32_t value) {
+  if (index < kLobbyRequestSlotCount) requestSlots[index].value = value;
+}
+
 uint32_t OnlineLobby::GetRequestSlotState(uint32_t index) const {
   return index < kLobbyRequestSlotCount ? requestSlots[index].state : 2;
 }
@@ -480,14 +487,17 @@ uint32_t OnlineLobby::FillUserInfoFromTableB(uint32_t n, OnlineRecord* destinati
   return FillLobbyUserInfo(this, n, destination, lw::kBlockB);
 }
 
+uint32_t OnlineLobby::ValidateSevenByteBlock(uint8_t* bytes) {
+  bool valid = true;
+  for (size_t i = 0; i < IdRecordLayout::kStatCount; ++i) valid = valid && bytes[i] >= 30 && bytes[i] <= 100;
+  if (!valid) std::fill_n(bytes, IdRecordLayout::kStatCount, uint8_t{30});
+  return valid ? 1 : 0;
+}
+
 void OnlineLobby::StoreReceivedRecordImage(uint32_t n, const uint8_t* image) {
   if (n >= lw::kRecordCount) return;
   std::memcpy(records[n].PlayerImage(), image, lw::kPlayerDataBytes);
-  // The seven stat bytes: any outside 30..100 sets all seven to 30.
-  uint8_t* stats = records[n].PlayerImage() + IdRecordLayout::kStats;
-  bool valid = true;
-  for (size_t i = 0; i < IdRecordLayout::kStatCount; ++i) valid = valid && stats[i] >= 30 && stats[i] <= 100;
-  if (!valid) std::fill_n(stats, IdRecordLayout::kStatCount, uint8_t{30});
+  ValidateSevenByteBlock(records[n].PlayerImage() + IdRecordLayout::kStats);
   lobby::ClearRecordSummary(records[n].Summary());
   lobby::PackRecordSummary(records[n].Summary(), records[n].PlayerImage());
   records[n].SetState(lw::kStateData);

@@ -181,6 +181,10 @@ class OnlineLobby {
   void SetLobbyRecordCount(uint32_t count);
   uint32_t GetLobbyRecordCount() const;
 
+  // The two setters take the slot index the caller names (0..13; another
+  // index writes nothing).
+  void SetRequestSlotState(uint32_t index, uint32_t value);
+  void SetRequestSlotValue(uint32_t index, uint32_t value);
   uint32_t GetRequestSlotState(uint32_t index) const;
   uint32_t GetRequestSlotValue(uint32_t index) const;
   uint32_t IsRequestSlotAnswered(uint32_t index) const;
@@ -212,6 +216,9 @@ class OnlineLobby {
   uint32_t IsIdFreeForUsers(uint32_t id) const;
   void SetUserIdPair(uint32_t n, uint32_t id, uint32_t aux);
   void StoreReceivedRecordImage(uint32_t n, const uint8_t* image);
+  // The seven stat bytes of a player record image: 1 when all are within
+  // 30..100; else all seven become 30 and the answer is 0.
+  static uint32_t ValidateSevenByteBlock(uint8_t* bytes);
   // The member's admission: 0 below state 4 or without the profile
   // manager; its permit word when the profile admits and the word is set;
   // 1 for a friends-only member who is a friend.

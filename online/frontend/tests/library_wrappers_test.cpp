@@ -50,7 +50,23 @@ TEST_F(LibraryWrappersTest, WithoutTheLibraryEachAnswersItsDefault) {
     EXPECT_EQ(begin(s), 0u);
   }
   EXPECT_EQ(AnyUserRequestPending(s), 0u);
+  EXPECT_EQ(DispatchUserRequest(s, 0), 0u);
+  EXPECT_EQ(ReadUserSlotResult(s, 0), 0u);
   EXPECT_EQ(GetUserSlotState(0), uint32_t(kUserSlotIdle));
+}
+
+// A pending request goes to the library's dispatch; its answer becomes the
+// slot's result word. A user without a pending request dispatches nothing.
+TEST_F(LibraryWrappersTest, ADispatchedRequestKeepsTheLibrarysAnswer) {
+  FrontEndState* s = gFrontEndState;
+  FrontEndStateFrame(s);
+  FrontEndStateFrame(s);  // the start request runs in user 0's slot
+  ASSERT_NE(RootServiceGet(), nullptr);
+  ASSERT_EQ(IsUserSlotBusy(0), 1u);
+  EXPECT_EQ(DispatchUserRequest(s, 1), 0u);
+  const uint32_t answer = DispatchUserRequest(s, 0);
+  EXPECT_EQ(ReadUserSlotResult(s, 0), answer);
+  EXPECT_EQ(GetUserSlotResultWord(0), answer);
 }
 
 TEST_F(LibraryWrappersTest, ARequestWaitsForUserZerosSlot) {

@@ -63,6 +63,23 @@ TEST(PerUserTablesTest, TheLobbysResetAndItsRecordAccessors) {
   lobby::ResetIdPair(pair);
   EXPECT_EQ(std::vector<uint8_t>(pair, pair + 8), (std::vector<uint8_t>{0, 0, 2, 0, 0, 0, 0, 2}));
   EXPECT_NE(lobby.GetLobbyClassTag(), nullptr);
+  // The request slot setters; an index past the slots writes nothing.
+  lobby.SetRequestSlotState(13, 2);
+  lobby.SetRequestSlotValue(13, 7);
+  EXPECT_EQ(lobby.GetRequestSlotState(13), 2u);
+  EXPECT_EQ(lobby.GetRequestSlotValue(13), 7u);
+  lobby.SetRequestSlotState(14, 1);
+  EXPECT_EQ(lobby.GetRequestSlotState(14), 2u);  // the answer for an index past them
+  // The seven stat bytes: within 30..100 they stay; otherwise all become
+  // 30; the eighth byte is never touched.
+  uint8_t good[8] = {30, 100, 50, 60, 70, 80, 90, 7};
+  EXPECT_EQ(OnlineLobby::ValidateSevenByteBlock(good), 1u);
+  EXPECT_EQ(std::vector<uint8_t>(good, good + 8), (std::vector<uint8_t>{30, 100, 50, 60, 70, 80, 90, 7}));
+  for (const uint8_t bad : {uint8_t{29}, uint8_t{101}}) {
+    uint8_t block[8] = {bad, 50, 50, 50, 50, 50, 50, 9};
+    EXPECT_EQ(OnlineLobby::ValidateSevenByteBlock(block), 0u);
+    EXPECT_EQ(std::vector<uint8_t>(block, block + 8), (std::vector<uint8_t>{30, 30, 30, 30, 30, 30, 30, 9}));
+  }
   // The player record's display value: the id record's scaled value.
   uint8_t source[lw::kPlayerImageBytes] = {};
   source[24] = 0xFF;
