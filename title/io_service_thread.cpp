@@ -8,6 +8,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/core/thread_update_queue.h"
 #include "engine/file_service/file_cache_controller.h"
+#include "engine/files/file_request_service.h"
 #include "engine/files/file_system.h"
 #include "engine/game_root.h"
 #include "runtime/xapi/kernel_object.h"
@@ -116,6 +117,11 @@ DWORD IoServiceLoop(void*) {
     if (HasPendingFileRequests() != 0) {
       if (gFileCacheController != nullptr) SetFileCacheIdle(gFileCacheController, 0);
       ServiceFileRequests();
+      // A completed read is delivered in the same pass: the pass parks
+      // below until the game thread's next merge, and a requester that
+      // releases its request on the game thread meanwhile waits for that
+      // delivery.
+      if (FileRequestCompletionDue() != 0) ServiceFileRequests();
       lastIo = GetTickCount();
       if (queue != nullptr) SyncThreadUpdateQueue(queue);
     }

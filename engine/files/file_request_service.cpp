@@ -409,6 +409,11 @@ int32_t FileRequestsPending() {
   return FileRequestCountBusy(gFileRequestTable) ? 1 : 0;
 }
 
+int32_t FileRequestCompletionDue() {
+  const FileRequestRecord* r = gCurrentRequest.load();
+  return r != nullptr && r->state == RequestComplete ? 1 : 0;
+}
+
 void FileRequestServicePump() {
   std::lock_guard fsGuard(FileSystemLock());
   if (!FileRequestPauseFlag) FileRequestWorker();

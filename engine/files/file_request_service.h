@@ -31,6 +31,10 @@ uint32_t PendingFileRequestCount();
 // to the press wait after a scene load.
 extern std::atomic<uint32_t> FileRequestHoldWord;
 int32_t FileRequestsPending();
+// 1 while the request being worked has completed its read and its
+// completion (the delivery to its requester) is still to run: the next
+// pump runs it, and a forced release of it waits until then.
+int32_t FileRequestCompletionDue();
 void FileRequestServicePump();
 void FileRequestWorker();
 // A buffer of size rounded up to whole sectors, null without room. Heap id

@@ -480,10 +480,12 @@ TEST_F(ScriptedRunTest, AnUnknownJobWorkersValueIsNamedAndTheRunExitsNonZero) {
 // appearance (the slot catalogue and the item packs of every place), the
 // presented actor becomes active and the set opens its first panel, the
 // starting item set's shop, whose A opens the purchase question; LEFT
-// highlights "yes" and A buys the set, so the panel ends and the set moves
-// on to its closing overlay (command 9). Every frame up to the close has its
-// hash line: the screen table's sequence, then the front end's, then the
-// new player's screens, never back.
+// highlights "yes" and A buys the set, so the panel ends, the set plays its
+// closing overlay (command 9), ends its scene and hands back to the front
+// end (command 15), which, with no player record active yet, sends the
+// player to the new player's screens again. Every frame up to the close has
+// its hash line: the screen table's sequence, then the front end's, then
+// the new player's screens, never back to the title.
 TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndToTheNewPlayersFirstPanel) {
   constexpr int kCloseFrame = 2000;
   const fs::path hashes = dir_ / "hashes.txt";
@@ -495,13 +497,32 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line :
-       {"game data: 8 of 8 data files loaded", "start-up flow: system flow 6 ended with result 1",
-        "screen table: entry 8", "front end: step 0", "front end: step 1", "front end: step 2",
-        "front end: step 6", "front end: step 7", "front end: step 25", "screen set B: command 1",
-        "screen set B: command 2", "screen set B: command 3", "screen set B: command 4",
-        "screen set B: command 5", "screen set B: command 6", "screen set B: command 7",
-        "screen set B: panel kind 15", "screen set B: command 8", "screen set B: command 9"}) {
+  for (const char* line : {"game data: 8 of 8 data files loaded",
+                           "start-up flow: system flow 6 ended with result 1",
+                           "screen table: entry 8",
+                           "front end: step 0",
+                           "front end: step 1",
+                           "front end: step 2",
+                           "front end: step 6",
+                           "front end: step 7",
+                           "front end: step 25",
+                           "screen set B: command 1",
+                           "screen set B: command 2",
+                           "screen set B: command 3",
+                           "screen set B: command 4",
+                           "screen set B: command 5",
+                           "screen set B: command 6",
+                           "screen set B: command 7",
+                           "screen set B: panel kind 15",
+                           "screen set B: command 8",
+                           "screen set B: command 9",
+                           "screen set B: command 14",
+                           "screen set B: command 11",
+                           "screen set B: command 12",
+                           "screen set B: command 15",
+                           "front end: step 0",
+                           "front end: step 7",
+                           "front end: step 25"}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
@@ -526,7 +547,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
 // START (pressed every few frames, so the frame it is taken on shows), the
 // start-up flow, the front end's menus taking A and DOWN, and the new
 // player's screens, whose item set shop loads another set's appearance on a
-// DOWN, opens its question on an A and buys the set on LEFT and A. On the fixed clock every background
+// DOWN, opens its question on an A and buys the set on LEFT and A, then
+// hand back to the front end. On the fixed clock every background
 // read and every pass of the I/O thread falls on the same frame in both
 // runs.
 TEST_F(ScriptedRunTest, TheRoadIntoTheFrontEndTwiceGivesByteIdenticalFrameHashes) {
@@ -540,7 +562,7 @@ TEST_F(ScriptedRunTest, TheRoadIntoTheFrontEndTwiceGivesByteIdenticalFrameHashes
   Result b = RunScript(script, second);
   EXPECT_EQ(a.exitCode, 0) << a.stderrText;
   EXPECT_EQ(b.exitCode, 0) << b.stderrText;
-  EXPECT_NE(a.log.find("screen set B: command 9"), std::string::npos) << a.log;
+  EXPECT_NE(a.log.find("screen set B: command 15"), std::string::npos) << a.log;
   const std::string hashesA = ReadFile(first);
   const std::vector<std::string> lines = Lines(hashesA);
   ASSERT_EQ(lines.size(), 2001u) << hashesA;

@@ -70,6 +70,17 @@ inline constexpr size_t kDiscIndexFileNameChars = 8;
 // The file part as the directory index's lookup reads it: its first eight
 // characters ("HMCL/PAIRA.BIN" -> "PAIRA.BI").
 std::string DiscIndexFileName(const char* path);
+// The overlay's scene (display slot 3, loader 1): kSampleOverlayElements
+// numbered elements (the overlay kinds' intro, hold and outro elements are
+// among them), each playing the image list's one animation, which ends
+// after kSampleOverlayAnimationFrames frames (a quarter second).
+inline constexpr int32_t kOverlaySceneLoader = 1;
+inline constexpr uint32_t kSampleOverlayElements = 16;
+inline constexpr uint32_t kSampleOverlayNodes = 10;
+inline constexpr int32_t kSampleOverlayAnimationFrames = 15;
+std::vector<uint8_t> SampleOverlayAnimation();
+std::vector<uint8_t> SampleOverlayScenePack();
+std::vector<fixtures::DiscFileSpec> SampleOverlaySceneFiles();
 // Screen set A's and set B's scene files.
 std::vector<fixtures::DiscFileSpec> SampleScreenSetASceneFiles();
 std::vector<fixtures::DiscFileSpec> SampleScreenSetBSceneFiles();

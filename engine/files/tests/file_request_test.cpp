@@ -150,6 +150,28 @@ TEST_F(FileRequestTest, ReadsThroughEveryStateAndServesTheCache) {
   EXPECT_EQ(DataCacheCountHeld(gDataCache), 0u);
 }
 
+// The delivery of a completed read is due from the pump that completed it
+// until the next pump runs it (the I/O service runs that pump in the same
+// pass); no delivery is due without a request or while one still reads.
+TEST_F(FileRequestTest, ACompletedReadsDeliveryIsDueUntilTheNextPump) {
+  EXPECT_EQ(FileRequestCompletionDue(), 0);
+  Delivery d;
+  FileRequestId id;
+  auto c = To(&d);
+  RequestFileByName(&id, "SHRT/ABCD", kDataCacheHeapId, &c);
+  FileRequestRecord* r = FindFileRequest(id);
+  ASSERT_NE(r, nullptr);
+  while (r->state != uint32_t(RequestComplete)) {
+    EXPECT_EQ(FileRequestCompletionDue(), 0) << r->state;
+    FileRequestServicePump();
+  }
+  EXPECT_EQ(FileRequestCompletionDue(), 1);
+  EXPECT_EQ(d.calls, 0);
+  FileRequestServicePump();
+  EXPECT_EQ(d.calls, 1);
+  EXPECT_EQ(FileRequestCompletionDue(), 0);
+}
+
 TEST_F(FileRequestTest, LongPathsDoNotShareCacheEntries) {
   // Both paths are 16 characters or more, so neither keeps a path copy.
   Delivery first, second;

@@ -20,6 +20,7 @@
 #include "engine/slots/fighter_data.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/manager_data.h"
+#include "flow/manager/overlay_anim.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/hmcl_pair_holder.h"
 #include "flow/manager/states/owner_pack_loader.h"
@@ -29,6 +30,9 @@
 #include "runtime/xapi/xapi_types.h"
 #include "tools/sample_data/mounted_sample.h"
 #include "tools/sample_data/sample_data.h"
+#include "ui/draw2d/object2d.h"
+#include "ui/draw2d/scene2d_records.h"
+#include "ui/object2d/element_services.h"
 
 namespace {
 
@@ -112,6 +116,41 @@ TEST_F(SampleManagerDataTest, TheTwoFightersDataFilesAreWhereTheFighterDataTable
     EXPECT_EQ(std::memcmp(handle.bytes.data(), expected.data(), expected.size()), 0);
   }
   EXPECT_NE(sample_data::SampleFighterDataFile(0), sample_data::SampleFighterDataFile(1));
+}
+
+// The overlay's scene loads into display slot 3 from the sample disc and
+// builds; both nodes the overlay draws (kinds 0 and 1) are layers, and every
+// element of every overlay kind's phases places on an animation node and
+// has its animation record, whose end the overlay waits for.
+TEST_F(SampleManagerDataTest, TheOverlaysSceneGivesEveryOverlayPhaseAnAnimationThatEnds) {
+  CreateDisplaySlotHub(HeapIndex44());
+  CreateOverlayAnim(md::kOverlayFrameGroup, md::kOverlayJobGroup, HeapIndex44());
+  OverlayAnim* overlay = gOverlayAnim;
+  ASSERT_NE(overlay, nullptr);
+  BeginOverlay(overlay);
+  for (int i = 0; i < 10 && overlay->state != 2; ++i) {
+    PumpFileRequests();
+    overlay->FrameRun();
+  }
+  ASSERT_EQ(overlay->state, 2);
+  Object2D* scene = GetDisplaySlotObject(gDisplaySlotHub, 3);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->builtFlag, 1u);
+  for (const int32_t node : {md::kOverlayDrawModeKind0, md::kOverlayDrawModeKind1}) {
+    ASSERT_LT(node, scene->nodeCount);
+    EXPECT_EQ(scene->nodeTable[node].kind, kScene2DNodeLayer) << node;
+  }
+  for (int32_t kind = 0; kind < md::kOverlayKindCount; ++kind)
+    for (const int32_t element : md::kOverlayKindEntries[kind]) {
+      if (element < 0) continue;
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " element " << element);
+      ASSERT_LT(element, scene->elementCount);
+      const Scene2DNode* placing = scene->elementTable[element].node;
+      ASSERT_NE(placing, nullptr);
+      EXPECT_EQ(placing->kind, 5u);
+      EXPECT_NE(LookupKeyedRecord(scene, element), nullptr);
+    }
+  DestroyOverlayAnim();
 }
 
 TEST_F(SampleManagerDataTest, TheHubsBaseSlotComesUpFromTheSampleScene) {
