@@ -10,6 +10,7 @@
 #include "render/commands/render_commands.h"
 #include "render/renderer.h"
 #include "render/services/renderer_boot_pack.h"
+#include "runtime/xapi/xthread.h"
 #include "ui/paired_handler_host.h"
 #include "ui/services/boot_services_data.h"
 
