@@ -7,8 +7,10 @@
 //   (public slots and filled, private slots and filled; the two contexts)
 //   {"event":"qos","result":R,"bytes":"<hex>"}
 //   {"event":"stats","user":"<16 hex>","rank":R,"column":V}
-//   {"event":"link","joined":J}  {"event":"peer","from":S,"bytes":"<hex>"}
+//   {"event":"link","joined":J}  {"event":"peer","from":"<16 hex>","bytes":"<hex>"}
 //   {"event":"datagram","type":T,"lengthField":L,"payload":P}
+//   {"event":"hub","kind":K,"from":"<16 hex>","bytes":"<hex>"}
+// (a peer's message the hub delivered: its kind, its sender's user id).
 // host: online start (1), create as host (3; contexts 0x800A = 1, 0x800B =
 // 0; its probes answer the game bytes "GVN1"), join itself (9), prints the
 // session id; then for each line on its input: "member <16 hex>" joins that
@@ -18,10 +20,12 @@
 // lookup of the found session (31), create as a client of it (3), join
 // itself (9); then "start" as the host, "read <16 hex>" reads the
 // statistics of that user and itself (36), "end" as the host. On both,
-// "link" starts the session on the membership manager's UDP links (the
-// host listening; the client joining the found host and, once joined,
-// sending the game bytes to it and printing the first reliable datagram it
-// sent); the host prints what a peer sent it.
+// "link" starts the session as the game does: the session peer manager
+// joins it on the membership manager's UDP links (the host its own; the
+// client the found host's and, once joined, sends the game bytes to it as
+// the notification manager's data and prints the first reliable datagram
+// it sent); the host prints what a peer sent it. "handshake <16 hex>" runs
+// the peer handshake (12) with that user over the links.
 // Flags: --net_ip, --net_port_base, --broker, --online_xuid, --online_name,
 // --role=host|client.
 #include <poll.h>
@@ -38,6 +42,7 @@
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
+#include "online/managers/user_manager.h"
 #include "online/message_buffer.h"
 #include "online/online_data.h"
 #include "online/requests/qos_voice_records.h"
@@ -47,16 +52,21 @@
 #include "online/requests/task_records.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
+#include "online/root/online_root.h"
+#include "online/service/notification_manager.h"
 #include "online/service_manager_cf4.h"
 #include "online/service_manager_d0c.h"
+#include "online/services/hub_events.h"
 #include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d20.h"
 #include "online/services/service_manager_d24.h"
 #include "online/services/service_manager_d28.h"
 #include "online/services/service_manager_d30.h"
 #include "online/session/service_manager_d18.h"
+#include "online/session/session_peer_manager.h"
 #include "online/session_params.h"
 #include "online/tasks/online_start_task.h"
+#include "online/tasks/peer_handshake_task.h"
 #include "online/tasks/qos_manager_tasks.h"
 #include "online/tasks/session_create_task.h"
 #include "online/tasks/session_delete_task.h"
@@ -68,6 +78,7 @@
 #include "online/tasks/stats_read_task.h"
 #include "online/tasks/stats_write_task.h"
 #include "online/transport/channel_header.h"
+#include "online/values/session_descriptor.h"
 #include "runtime/cvar.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnet.h"
@@ -81,6 +92,13 @@ constexpr size_t kPeerArenaBytes = 32u << 20;
 constexpr uint32_t kPeerOnlineHeapBytes = 8u << 20;
 // A task that has not finished by then is reported as it stands.
 constexpr auto kPeerTaskLimit = std::chrono::seconds(20);
+// The session peer manager on the links: its slots (the session's public
+// slots), each slot's buffer and its transport time limit, as the game's.
+constexpr uint32_t kPeerLinkSlots = 4;
+constexpr uint32_t kPeerLinkSlotBytes = 4096;
+constexpr float kPeerLinkTimeLimit = 30.0f;
+// The data word of the game bytes the client sends the host.
+constexpr uint32_t kPeerGameDataWord = 0x47564E31;
 
 // A record of a kind and nothing else (the stop and delete tasks read no
 // fields).
@@ -90,12 +108,12 @@ class PeerKindRecord : public TaskMessage {
   TaskMessage* Clone() const override { return OnlineNew<PeerKindRecord>(2, typeCode); }
 };
 
-// One pass of the library: the task table and hub, the platform's
-// completions, the membership manager's links when they run.
+// One pass of the library as the game's frame runs it: the network core,
+// the session peer manager with its links, the notification manager with
+// the task table and hub; then the platform's completions.
 void StepLibrary() {
-  GetServiceManagerD0C()->D0CUpdate();
+  OnlineServicesUpdate(RootServiceGet());
   zorn::xapi::PollPendingOperations();  // the platform's completions, as the game's frame runs them
-  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) ServiceCF4Update(cf4);
 }
 
 std::string Hex(const uint8_t* bytes, uint32_t n) {
@@ -125,19 +143,16 @@ bool NextLine(std::string* line) {
   }
 }
 
-// What the links' peers send this console.
-class LinkHeard : public PeerSlotSink {
+// The game's data the peers send this console (the notification manager's
+// data other than the hub's game handler's own).
+class LinkHeard : public DataListener {
  public:
-  uint32_t OnJoinRequest(uint32_t, uint32_t*, uint32_t*, const uint8_t*, uint32_t*) override { return 1; }
-  // No user block of its own to hand a joiner; none kept from the host.
-  uint32_t ProvideLocalUserBlock(uint8_t*, uint32_t* count, uint32_t) override {
-    *count = 0;
-    return 1;
-  }
-  uint32_t StoreHostUserBlock(const uint8_t*, uint32_t*) override { return 1; }
-  uint32_t OnPeerMessage(uint32_t sender, MessageBuffer* buffer) override {
-    std::printf("{\"event\":\"peer\",\"from\":%u,\"bytes\":\"%s\"}\n", sender,
-                Hex(buffer->first, buffer->firstLength).c_str());
+  uint32_t OnPeerData(uint32_t a, const Id64* sender, uint32_t, const uint8_t* block,
+                      uint32_t length) override {
+    if (a != kPeerGameDataWord || sender == nullptr) return 0;
+    std::printf("{\"event\":\"peer\",\"from\":\"%016llx\",\"bytes\":\"%s\"}\n",
+                static_cast<unsigned long long>(sender->value),
+                Hex(block, block != nullptr ? length : 0).c_str());
     std::fflush(stdout);
     return 1;
   }
@@ -210,42 +225,61 @@ void PutContext(TaskMessage3* r, uint32_t id, uint64_t value) {
   KeyedValueSetSet(r, id, kContextValueType, &v);
 }
 
-// Starts the session on the membership manager's links: the host listens;
-// the client joins the host, sends it the game bytes once joined and prints
-// the first reliable datagram it sent. False when it could not.
-bool StartLinks(bool host, const PeerAddress& hostAddress, const TaskReply3& created, LinkHeard* heard,
+// Prints the peers' messages the hub delivers: {"event":"hub","kind":K,
+// "from":"<16 hex>","bytes":"<hex>"}.
+class HubHeard : public HubListener {
+ public:
+  void OnHubEvent(const HubEvent* event) override {
+    const auto* m = dynamic_cast<const PeerMessageEvent*>(event);
+    if (m == nullptr) return;
+    std::printf("{\"event\":\"hub\",\"kind\":%u,\"from\":\"%016llx\",\"bytes\":\"%s\"}\n", m->code,
+                static_cast<unsigned long long>(m->sender.value),
+                Hex(m->data, m->data != nullptr ? m->length : 0).c_str());
+    std::fflush(stdout);
+  }
+};
+
+// Starts the session on the membership manager's links as the game does:
+// the session peer manager joins the session at the given host address
+// (this console's own on the host) on the links road. The host returns
+// once it is active; the client once it has joined, then sends the game
+// bytes to the host as the notification manager's data and prints the
+// first reliable datagram it sent. False when it could not.
+bool StartLinks(bool host, const PeerAddress& hostAddress, const TaskReply3& created,
                 CapturedHeader* captured) {
-  ServiceManagerCF4* cf4 = CreateServiceManagerCF4(0);
-  if (cf4 == nullptr) return false;
-  ServiceCF4AddPeerSlotSink(cf4, heard);
+  ServiceManagerAA8* aa8 = CreateServiceManagerAA8(kPeerLinkSlots, kPeerLinkSlotBytes, kPeerLinkTimeLimit);
+  if (aa8 == nullptr) return false;
   XNADDR own;
   XNetGetTitleXnAddr(&own);
-  SessionParams params;
+  PeerAddressValue target;
   PeerAddress local(own.bytes);
-  PeerAddressCopy(&params.localAddress, &local);
-  PeerAddressCopy(&params.hostAddress, host ? &local : &hostAddress);
-  params.isHost = host ? 1 : 0;
-  params.slotCount = 4;
-  std::memcpy(params.sessionId, created.sessionId.bytes, sizeof params.sessionId);
-  std::memcpy(params.sessionKey, created.key.bytes, sizeof params.sessionKey);
+  PeerAddressCopy(&target.address, &local);
+  SessionDescriptor session;
+  PeerAddressCopy(&session.address.address, host ? &local : &hostAddress);
+  std::memcpy(session.sessionId.bytes, created.sessionId.bytes, sizeof session.sessionId.bytes);
+  std::memcpy(session.sessionKey.bytes, created.key.bytes, sizeof session.sessionKey.bytes);
+  session.poolASlots = kPeerLinkSlots;
+  session.poolBSlots = 0;
+  if (SessionInfoReplace(GetUserManager(), &session) != 1) return false;
   if (!host) zorn::xapi::SetDatagramCapture(CaptureReliable, captured);
-  if (ServiceCF4BeginSession(cf4, &params) != 1) return false;
-  if (host) {
-    std::printf("{\"event\":\"link\",\"joined\":0}\n");
-    std::fflush(stdout);
-    return true;
-  }
+  SessionJoinParams params;
+  params.targetAddress = &target;
+  params.session = &session;
+  params.joinWord = 0;
+  if (ServiceAA8BeginJoin(aa8, &params, nullptr, 0) != 1) return false;
   const auto end = std::chrono::steady_clock::now() + kPeerTaskLimit;
-  while (GetServiceManagerD18()->joined == 0 && std::chrono::steady_clock::now() < end) {
+  while (aa8->state != kSessionActive && std::chrono::steady_clock::now() < end) {
     StepLibrary();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  const uint32_t joined = GetServiceManagerD18()->joined;
+  const uint32_t joined = aa8->state == kSessionActive ? 1 : 0;
   std::printf("{\"event\":\"link\",\"joined\":%u}\n", joined);
+  std::fflush(stdout);
   if (joined == 0) return false;
-  MessageBuffer message;
-  MessageBufferSetFirst(&message, kPeerQosBytes, sizeof kPeerQosBytes);
-  if (ServiceCF4SendHost(cf4, &message) != 1) return false;
+  if (host) return true;
+  if (SendPeerDataHost(GetNotificationManager(), kPeerGameDataWord, 0, kPeerQosBytes, sizeof kPeerQosBytes, 1,
+                       1, 0) != 1)
+    return false;
   const auto sent = std::chrono::steady_clock::now() + kPeerTaskLimit;
   while (!captured->taken && std::chrono::steady_clock::now() < sent) {
     StepLibrary();
@@ -287,7 +321,16 @@ int main(int argc, char** argv) {
   static std::vector<uint8_t> region(kPeerOnlineHeapBytes);
   static FrameworkHeap heap;
   if (!HeapCreate(&heap, region.data(), uint32_t(region.size())) || !RegisterOnlineHeap(0, &heap)) return 1;
-  if (CreateServiceManagerD0C() == nullptr) return 1;
+  // The library as the game starts it: the notification manager (and with
+  // it the facade and the hub's game handler) for the active user 0; the
+  // session on the links road, as the game's boot installs it.
+  OnlineRoot* root = FrameworkStartup();
+  if (root == nullptr) return 1;
+  root->ApiSetActiveUserIndex(0);
+  GetUserManager()->gateWord = 1;
+  SetSessionRoad(SessionRoad::kLinks);
+  HubHeard hubHeard;
+  GetServiceManagerD20()->AddListener(&hubHeard);
 
   uint64_t xuid = 0;
   XUserGetXUID(0, &xuid);
@@ -341,7 +384,7 @@ int main(int argc, char** argv) {
     failures += RunTask(kQosLookupStartTaskKind, lookup, nullptr) != 0;
     const auto end = std::chrono::steady_clock::now() + kPeerTaskLimit;
     while (!heard.heard && std::chrono::steady_clock::now() < end) {
-      GetServiceManagerD0C()->D0CUpdate();
+      StepLibrary();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     failures += heard.heard ? 0 : 1;
@@ -378,11 +421,18 @@ int main(int argc, char** argv) {
   failures += join(xuid) != 0;
 
   LinkHeard heard;
+  AddDataListener(GetNotificationManager(), &heard);
   CapturedHeader captured;
   std::string line;
   while (NextLine(&line) && line != "end") {
     if (line == "link") {
-      failures += StartLinks(host, hostAddress, created, &heard, &captured) ? 0 : 1;
+      failures += StartLinks(host, hostAddress, created, &captured) ? 0 : 1;
+    } else if (line.rfind("handshake ", 0) == 0) {
+      // The peer handshake with that user, over the links.
+      TaskMessage12 shake;
+      shake.user.value = std::strtoull(line.c_str() + 10, nullptr, 16);
+      PeerKindRecord shaken(kPeerHandshakeTaskKind);
+      failures += RunTask(kPeerHandshakeTaskKind, shake, &shaken) != 0;
     } else if (line.rfind("member ", 0) == 0) {
       failures += join(std::strtoull(line.c_str() + 7, nullptr, 16)) != 0;
     } else if (line == "start") {
@@ -436,11 +486,9 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
-  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) {
-    ServiceCF4CloseSession(cf4);
-    zorn::xapi::SetDatagramCapture(nullptr, nullptr);
-    DestroyServiceManagerCF4();
-  }
+  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) ServiceCF4CloseSession(cf4);
+  DestroyServiceManagerAA8();
+  zorn::xapi::SetDatagramCapture(nullptr, nullptr);
   PeerKindRecord ended(kSessionEndTaskKind);
   failures += RunTask(kSessionEndTaskKind, ended, &ended) != 0;
   PeerKindRecord left(kSessionLeaveTaskKind);
@@ -450,6 +498,8 @@ int main(int argc, char** argv) {
   failures += RunTask(kSessionDeleteTaskKind, remove, &removed) != 0;
   PeerKindRecord stop(kOnlineStopTaskKind);
   failures += RunTask(kOnlineStopTaskKind, stop, nullptr) != 0;
-  DestroyServiceManagerD0C();
+  RemoveDataListener(GetNotificationManager(), &heard);
+  GetServiceManagerD20()->RemoveListener(&hubHeard);
+  FrameworkShutdown();
   return failures == 0 ? 0 : 1;
 }

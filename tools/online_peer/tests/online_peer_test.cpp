@@ -6,10 +6,12 @@
 // session by the host's contexts (its slots and both contexts), probes it
 // (the host's game bytes), creates as its client and joins itself; the
 // host joins the client; both start the session on the membership
-// manager's UDP links (remapped ports of one free base on 127.0.0.2 and
-// .3): the client joins the host, sends it the game bytes, which the host
-// hears from member 1, and its first reliable datagram carries the
-// transport's +6 in its length field; both start the session and write
+// manager's UDP links as the game does (remapped ports of one free base on
+// 127.0.0.2 and .3): the client's session peer manager joins the host's,
+// sends it the game bytes, which the host hears from the client's user,
+// and its first reliable datagram carries the transport's +6 in its length
+// field; the host runs the peer handshake (12) with the client over the
+// links, each console hearing the other's messages; both start the session and write
 // their statistics; the client reads both users' rows (each console's value);
 // both end, leave, delete and stop. Every task ends with code 0 and the
 // broker's dump at SIGTERM holds no session. 60 s at most; the driver ends
@@ -17,6 +19,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -61,10 +64,15 @@ Child Spawn(const std::vector<std::string>& args) {
   return c;
 }
 
+// The next line of `fd`; false at its end or once `deadline` passed (a
+// silent child does not hold the read past it).
 bool ReadLine(int fd, std::string* line, Clock::time_point deadline) {
   line->clear();
   char ch = 0;
   while (Clock::now() < deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, int(std::max<long long>(left, 1))) <= 0) continue;
     if (::read(fd, &ch, 1) != 1) return false;
     if (ch == '\n') return true;
     line->push_back(ch);
@@ -130,6 +138,11 @@ std::vector<std::string> TaskLines(std::initializer_list<int> kinds) {
   std::vector<std::string> out;
   for (int k : kinds) out.push_back(TaskLine(k));
   return out;
+}
+
+// A peer's message of `kind` from `xuid` as the hub delivered it.
+std::string Heard(int kind, const std::string& xuid) {
+  return "{\"event\":\"hub\",\"kind\":" + std::to_string(kind) + ",\"from\":\"" + xuid + "\",\"bytes\":\"\"}";
 }
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
@@ -209,7 +222,22 @@ TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBrok
   EXPECT_GT(number("payload"), 0);
   EXPECT_EQ(number("lengthField"), number("payload") + 6) << datagram;
   ASSERT_TRUE(ReadUntil(host_, "{\"event\":\"peer\"", &hostLines, deadline));
-  EXPECT_EQ(hostLines.back(), "{\"event\":\"peer\",\"from\":1,\"bytes\":\"47564e31\"}");
+  EXPECT_EQ(hostLines.back(), "{\"event\":\"peer\",\"from\":\"" + clientXuid + "\",\"bytes\":\"47564e31\"}");
+  // The peer handshake from the host to the client over the links: the
+  // client hears the ask and, once answered, the confirmation; the host
+  // hears the answer; none of them carries bytes.
+  Tell(host_, "handshake " + clientXuid);
+  ASSERT_TRUE(ReadUntil(host_, "{\"task\":12,", &hostLines, deadline));
+  EXPECT_EQ(hostLines.back(), TaskLine(12));
+  std::vector<std::string> heard;
+  ASSERT_TRUE(ReadUntil(client_, Heard(3, hostXuid), &clientLines, deadline));
+  for (const std::string& l : clientLines)
+    if (l.rfind("{\"event\":\"hub\"", 0) == 0) heard.push_back(l);
+  EXPECT_EQ(heard, (std::vector<std::string>{Heard(1, hostXuid), Heard(3, hostXuid)}));
+  heard.clear();
+  for (const std::string& l : hostLines)
+    if (l.rfind("{\"event\":\"hub\"", 0) == 0) heard.push_back(l);
+  EXPECT_EQ(heard, (std::vector<std::string>{Heard(2, clientXuid)}));
   // The host's statistics first (rows rank in the order first written).
   Tell(host_, "start");
   ASSERT_TRUE(ReadUntil(host_, "{\"task\":37,", &hostLines, deadline));
@@ -232,7 +260,7 @@ TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBrok
   Tell(host_, "end");
   for (const std::string& l : Lines(host_, deadline)) hostLines.push_back(l);
   EXPECT_EQ(Reap(&host_), 0);
-  EXPECT_EQ(Tasks(hostLines), TaskLines({1, 3, 9, 9, 34, 37, 35, 8, 4, 2}));
+  EXPECT_EQ(Tasks(hostLines), TaskLines({1, 3, 9, 9, 12, 34, 37, 35, 8, 4, 2}));
   EXPECT_EQ(Tasks(clientLines), TaskLines({1, 5, 31, 3, 9, 34, 37, 36, 35, 8, 4, 2}));
 
   ::kill(broker_.pid, SIGTERM);
