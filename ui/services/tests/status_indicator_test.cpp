@@ -1,18 +1,24 @@
 #include "ui/services/boot/status_indicator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_request_service.h"
+#include "engine/files/file_system.h"
 #include "engine/text/record_locator.h"
+#include "runtime/xapi/xapi_types.h"
 #include "tools/fixtures/pack_writer.h"
 #include "ui/services/boot_services_data.h"
 
 namespace bsd = boot_services_data;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -134,6 +140,39 @@ TEST_F(StatusIndicatorTest, AFailedBundleAllocationIsNotWaitedFor) {
   EXPECT_EQ(indicator->bundle, nullptr);
   EXPECT_EQ(indicator->extra, nullptr);
   EXPECT_EQ(IsStatusIndicatorReady(nullptr), 1u);
+}
+
+// With a file service, a pack it does not have comes back as a failed read:
+// the bundle is loaded with every part empty and the indicator goes on. The
+// file service's tables outlive its shutdown, so this runs in a child
+// process and leaves the other tests without one.
+int MissingPackRunThroughTheFileService() {
+  const fs::path root = fs::temp_directory_path() / ("gorvane_indicator_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "user");
+  zorn::HostRoots roots;
+  roots.gameData = root;
+  roots.userData = root / "user";
+  zorn::xapi::SetRoots(roots);
+  FileSystemInit(nullptr, nullptr);
+  if (gFileRequestTable == nullptr) return 2;
+  StatusIndicator* indicator = CreateTaskStatusIndicator(1);
+  if (indicator == nullptr || indicator->bundle == nullptr) return 3;
+  if (PartBundleLoaded(indicator->bundle) != 0) return 4;  // queued, not yet read
+  for (int32_t steps = 0; FileRequestsPending() != 0 && steps < 100; ++steps) FileRequestServicePump();
+  int code = 0;
+  if (FileRequestsPending() != 0 || PartBundleLoaded(indicator->bundle) != 1) code = 5;
+  for (int32_t part = 0; part < bsd::kStatusIndicatorPartCount; ++part)
+    if (StatusIndicatorPartSize(part) != 0) code = 6;
+  if (code == 0 && IsStatusIndicatorReady(indicator) != 1) code = 7;
+  FreeTaskStatusIndicator(&indicator);
+  FileSystemShutdown();
+  fs::remove_all(root);
+  return code;
+}
+
+TEST_F(StatusIndicatorTest, WithAFileServiceAMissingPackSettlesThroughTheFailedRead) {
+  EXPECT_EXIT(std::_Exit(MissingPackRunThroughTheFileService()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
