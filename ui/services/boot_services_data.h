@@ -87,6 +87,12 @@ namespace boot_services_data {
 inline constexpr const char* kServiceOverlayNameA = "FE/SVCOVRL.BIN";
 inline constexpr const char* kServiceOverlayNameB = "FE/SVCOVRL4.BIN";
 inline constexpr int32_t kServiceOverlayPartCount = 21;
+// The status indicator's seven parts: the entries after the overlay's in
+// the same pack (both bundles load the overlay's pack).
+inline constexpr int32_t kStatusIndicatorPartCount = 7;
+inline constexpr uint16_t kStatusIndicatorFirstKey = 21;
+// The locator set the indicator selects: the content screens' records.
+inline constexpr int32_t kStatusIndicatorLocatorSet = 56;
 }  // namespace boot_services_data
 
 // --- the background disk-cache set-up ----------------------------------------

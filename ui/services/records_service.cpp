@@ -1,6 +1,7 @@
 #include "ui/services/records_service.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -30,6 +31,21 @@ RecordsService* RecordsServiceInstance = nullptr;
 namespace {
 
 RecordsServiceHooks gRecordsServiceHooks;
+
+std::atomic<uint32_t> gRecordsModePartSize{0};
+
+void BindRecordsModePart(const uint8_t*, uint32_t size) { gRecordsModePartSize.store(size); }
+
+constexpr PartBundleEntry kRecordsModeParts[1] = {{kRecordsModePartKey, 0, &BindRecordsModePart}};
+
+// The mode's bundle, on the caller's heap (null when the allocation fails).
+// Nothing waits for it but the service's own first frame, which comes once
+// no file request is pending: without a file service it is never queued.
+PartBundle* MakeRecordsModeResource() {
+  PartBundle* bundle = NewHeapObject<PartBundle>(kRecordsModeParts, 1);
+  PartBundleLoad(bundle, kRecordsModeResourceName);
+  return bundle;
+}
 
 // The settings byte as a percentage: signed, scaled twice in single
 // precision and truncated; NaN and values beyond 64 bits saturate.
@@ -63,6 +79,7 @@ RecordsService::RecordsService(const uint32_t* config) : FrameHandler(0, 1) {
   // are rebuilt from their defaults.
   if (gGameRoot != nullptr) gGameRoot->head.words[RootHeadWord::kLoadedConfirmed] = 0;
   if (resourceNumber != 0) LoadLocatorSet(kRecordsServiceLocatorSet, int32_t(LastHeapIndex()));
+  modeResource = MakeRecordsModeResource();
   if (gRecordsServiceHooks.resetManagerGlobals != nullptr) gRecordsServiceHooks.resetManagerGlobals(0);
   RecordsServiceInstance = this;
 }
@@ -75,6 +92,8 @@ RecordsService::~RecordsService() {
 }
 
 void RecordsService::Run() { RunRecordsService(this); }
+
+uint32_t RecordsModePartSize() { return gRecordsModePartSize.load(); }
 
 uint32_t IsRecordsServiceAbsent() { return RecordsServiceInstance == nullptr ? 1 : 0; }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/core/handlers.h"
+#include "engine/files/part_bundle.h"
 
 struct GameStateDataObject;
 
@@ -23,12 +24,17 @@ class RecordsService final : public FrameHandler {
 
   uint32_t resourceNumber = 0;
   uint32_t modeWord = 0;
-  // The mode's part bundle; none is made while part bundles do not exist.
-  FrameHandler* modeResource = nullptr;
+  // The mode's part bundle (null when its allocation failed); deleted with
+  // the service.
+  PartBundle* modeResource = nullptr;
 };
 
 // Null while absent.
 extern RecordsService* RecordsServiceInstance;
+
+// The size of the mode resource's part as last bound (0: missing or not yet
+// bound).
+uint32_t RecordsModePartSize();
 
 // What the service asks of the match library, installed by the boot: the
 // game manager's globals reset with the scene word, and one of the record

@@ -203,6 +203,10 @@ inline constexpr int32_t kPairTablePairCount = 1000;
 inline constexpr int32_t kIdTableTotalMax = 999999900;
 // The locator set the service loads while its resource number word is set.
 inline constexpr int32_t kRecordsServiceLocatorSet = 50;
+// The service's mode resource: a one-part bundle of the records screens'
+// pack, its part the pack's first entry.
+inline constexpr const char* kRecordsModeResourceName = "FE/RECMODE.BIN";
+inline constexpr uint16_t kRecordsModePartKey = 0;
 
 // --- the start-up service flow ---------------------------------------------
 

@@ -2,20 +2,28 @@
 // work: made with a mode, polled until ready, then torn down (the display
 // slots rebuilt, its resources released, its storage freed by the owner).
 //
-// What it waits for lives above the services (the game manager's two
-// display members and the front end's manager list); the boot installs
-// those through StatusIndicatorHooks. Without hooks the indicator is ready
-// at once.
+// It loads a bundle of seven parts of the service overlay's pack and
+// selects the content screens' locator set. The rest of what it waits for
+// lives above the services (the game manager's two display members and the
+// front end's manager list); the boot installs those through
+// StatusIndicatorHooks. Without hooks only the bundle is waited for.
+//
+// A pack that nothing can read (no file service runs) is named once in the
+// log and the bundle settles with every part empty: the indicator then
+// draws nothing rather than keeping its content task waiting for ever. A
+// missing pack does the same through the file service's failed read.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/files/part_bundle.h"
+
 struct StatusIndicator {
   int32_t mode = 0;
-  // The part bundle and the optional second resource; the bundle of parts
-  // is not built yet, so both stay null and the bundle counts as loaded.
-  void* bundle = nullptr;
-  void* extra = nullptr;
+  // Null when its allocation failed (nothing to wait for then).
+  PartBundle* bundle = nullptr;
+  // A second resource waited for after the bundle; nothing sets it yet.
+  ResourceHandle* extra = nullptr;
 };
 
 struct StatusIndicatorHooks {
@@ -31,9 +39,13 @@ void SetStatusIndicatorHooks(const StatusIndicatorHooks& hooks);
 const StatusIndicatorHooks& GetStatusIndicatorHooks();
 
 StatusIndicator* StatusIndicatorInit(void* memory, int32_t mode);
-// Non-zero once ready; a null indicator (its allocation failed) counts as
-// ready so that its owner goes on.
+// Non-zero once ready: the bundle (then `extra`, when present) loaded, and
+// the hooks' words. A null indicator (its allocation failed) counts as ready
+// so that its owner goes on.
 uint32_t IsStatusIndicatorReady(const StatusIndicator* indicator);
+// The sizes of the indicator's parts as last bound (0: missing or not yet
+// bound), for the drawing that will read them.
+uint32_t StatusIndicatorPartSize(int32_t part);
 // Deletes what the indicator holds; the caller frees the indicator.
 void ReleaseStatusIndicator(StatusIndicator* indicator);
 

@@ -18,6 +18,7 @@
 #include "engine/records/records_data.h"
 #include "match/state/game_state_data.h"
 #include "render/views/display_mode_object.h"
+#include "tools/fixtures/pack_writer.h"
 #include "ui/services/root_parts.h"
 #include "ui/services/service_data.h"
 #include "ui/services/system_service_run_object.h"
@@ -272,6 +273,25 @@ TEST_F(RecordsServiceTest, TheConstructionClearsTheLoadedConfirmedWord) {
   EXPECT_EQ(root.head.words[RootHeadWord::kLoadedData], 1u);
   DestroySystemServiceRunObjectSingleton();
   gGameRoot = nullptr;
+}
+
+// The construction starts the mode's one-part bundle; without a file
+// service nothing is queued, so the first frame still rebuilds and the
+// bundle goes with the service. A delivered pack binds the part.
+TEST_F(RecordsServiceTest, TheModeResourceIsABundleOfOnePartThatGoesWithTheService) {
+  CreateRecordsService(kConfig);
+  ASSERT_NE(RecordsServiceInstance, nullptr);
+  PartBundle* bundle = RecordsServiceInstance->modeResource;
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->partCount, 1);
+  EXPECT_STREQ(bundle->name.text, kRecordsModeResourceName);
+  std::vector<uint8_t> pack = fixtures::WritePack(
+      {{kRecordsModePartKey, fixtures::PackEntryKind::Plain, std::vector<uint8_t>(24, 5)}});
+  ResourceHandleOnLoaded(pack.data(), uint32_t(pack.size()), bundle);
+  EXPECT_EQ(RecordsModePartSize(), 24u);
+  EXPECT_EQ(PartBundleLoaded(bundle), 1u);
+  PumpEvents(gEventDispatcher);
+  EXPECT_EQ(RecordsServiceInstance, nullptr);  // deleted with its bundle (the leak check sees it)
 }
 
 }  // namespace
