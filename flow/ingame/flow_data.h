@@ -227,6 +227,9 @@ inline constexpr uint32_t kSceneImageChunk = 90;
 // The results screen of state 5: its scene slot of the display slot hub,
 // the element numbers of its rows, its formats and title-data constants.
 inline constexpr int32_t kResultsSceneSlot = 11;
+// How long the results screen waits for that scene to be built: a scene not
+// there by then is missing, named once, and the screen counts without it.
+inline constexpr int32_t kResultsSceneWaitSeconds = 2;
 inline constexpr int32_t kResultsWaitFrames = 30;
 inline constexpr int32_t kResultsPointsElement = 125;
 inline constexpr int32_t kResultsPointsGainElement = 154;
