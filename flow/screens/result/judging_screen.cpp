@@ -5,7 +5,6 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
-#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/screens/elements/screen_support.h"
@@ -155,17 +154,9 @@ void JudgingPhaseConfirm(JudgingScreen* s) { ConfirmStep(s); }
 
 void JudgingScreen::Update() {
   if (Closing(this)) return;
-  if (!LayoutPresent(layer)) {
-    // Wait a while for the layer; a missing one is drawn as nothing and the
-    // score is still revealed and confirmed.
-    const int32_t wait = sd::kResultLayoutWaitSeconds * DisplayRate();
-    if (layoutWait < wait) {
-      if (++layoutWait == wait)
-        EngineLog().warn("judging screen: display slot {} has no result layout; going on without it",
-                         sd::kResultLayerSlot);
-      return;
-    }
-  }
+  // A missing layer is drawn as nothing; the score is still revealed and
+  // confirmed.
+  if (WaitingForLayout(this, "judging screen")) return;
   RefreshScoreTable(this);
   RunPhase(this, roundCount);
   if (GetGameStatics()->U32(sd::ScreensStaticsLayout::kSequenceCode) == sd::kPrizeSequenceCode) {

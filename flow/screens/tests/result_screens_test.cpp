@@ -385,6 +385,26 @@ TEST_F(ResultScreensTest, AMissingLayoutIsWaitedForAWhileThenTheScreenGoesOnWith
   EXPECT_TRUE(view_.alphas.empty());
 }
 
+TEST_F(ResultScreensTest, AMissingLayoutIsWaitedForAWhileThenTheStatisticsGoOnWithoutIt) {
+  DisplaySlotClose(gDisplaySlotHub, sd::kResultLayerSlot);
+  GetGameStatics()->SetU8(Statics::kWinnerIndex, 0);
+  MatchStatsScreen* s = MakeStats();
+  ASSERT_NE(s, nullptr);
+  const int32_t wait = sd::kResultLayoutWaitSeconds * int32_t(gDisplayTiming.frameRate);
+  Step(s, wait);
+  EXPECT_EQ(s->phase, 0);
+  EXPECT_EQ(s->revealed, 0);
+  EXPECT_LT(StepUntilPhase(s, 3, 1000), 1000);
+  EXPECT_EQ(s->revealed, sd::kStatsRows + 1);
+  Step(s, 40);
+  Press(0);
+  Step(s);
+  EXPECT_EQ(s->doneFlag, 1);
+  Step(s, 30);
+  EXPECT_EQ(s->drawEnabled, 0);
+  EXPECT_TRUE(view_.alphas.empty());
+}
+
 TEST_F(ResultScreensTest, ADeletedScreenLeavesNoTextOfItsOwnInTheLayer) {
   GiveCard(0, {10});
   GiveCard(1, {9});
