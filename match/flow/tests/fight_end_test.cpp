@@ -256,8 +256,8 @@ TEST_F(FightEndTest, AnOfflineFightEndsOnTheBoutsCodeWithoutTheFlowsEndStates) {
   EXPECT_EQ(flow_.stateCode, 0u);
   EXPECT_EQ(PlayerCounter(0), 0);
 
-  // Round 2 of 2: at the bell the judges' cards decide the match (the tie of
-  // round 1 went to slot 1's card).
+  // Round 2 of 2: at the bell the judges' cards decide the match, whichever
+  // side they favour.
   CurrentRoundIndex = 1;
   Statics()->SetU32(G::kRoundEndCode, 0);
   ResetBoutOutcomeTask(outcome_);
