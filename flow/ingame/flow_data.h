@@ -227,6 +227,9 @@ inline constexpr uint32_t kSceneImageChunk = 90;
 // The results screen of state 5: its scene slot of the display slot hub,
 // the element numbers of its rows, its formats and title-data constants.
 inline constexpr int32_t kResultsSceneSlot = 11;
+// How long the results screen waits for that scene to be built: a scene not
+// there by then is missing, named once, and the screen counts without it.
+inline constexpr int32_t kResultsSceneWaitSeconds = 2;
 inline constexpr int32_t kResultsWaitFrames = 30;
 inline constexpr int32_t kResultsPointsElement = 125;
 inline constexpr int32_t kResultsPointsGainElement = 154;
@@ -306,6 +309,9 @@ inline constexpr size_t kSideGainsStride = GameStaticsLayout::kFighterResultByte
 // The winner screen: its scene slot, elements, name colour and the slot
 // name that counts as no name of its own.
 inline constexpr int32_t kWinnerSceneSlot = 11;
+// How long the winner screen shows its intro before it fades out: nothing
+// else in the flow moves it on, and three seconds read the winner's name.
+inline constexpr int32_t kWinnerShownSeconds = 3;
 inline constexpr int32_t kWinnerIntroElement = 213;
 inline constexpr int32_t kWinnerReplayElement = 214;
 inline constexpr int32_t kWinnerStillElement = 215;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/blob.h"
+#include "engine/core/log.h"
 #include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
@@ -409,8 +410,17 @@ void ResultsScreen::Update() {
     }
     return;
   }
-  // Counting and input wait for the scene.
-  if (!SceneReady(sceneObject)) return;
+  // Counting and input wait for the scene a while; a missing scene is
+  // drawn as nothing and the screen goes on without it.
+  if (!SceneReady(sceneObject)) {
+    const int32_t wait = kResultsSceneWaitSeconds * int32_t(gDisplayTiming.frameRate);
+    if (sceneWait < wait) {
+      if (++sceneWait == wait)
+        EngineLog().warn("results screen: display slot {} has no scene; going on without it",
+                         kResultsSceneSlot);
+      return;
+    }
+  }
   RefreshResultsItems(this);
   StepResultsPulse(this);
   if (inputMode == 0) {

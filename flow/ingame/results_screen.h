@@ -78,6 +78,7 @@ class ResultsScreen {
   uint32_t cueHandle = 0xFFFF;
   uint32_t forcedChoice = 0;
   uint32_t updates = 0;
+  int32_t sceneWait = 0;  // frames waited for the scene
   uint32_t draws = 0;
   float drawLevel = 0.0f;  // the fade level the last draw handed the object
 };

@@ -14,6 +14,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "render/context/render_interface.h"
+#include "render/display_timing.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/object2d/object2d_services.h"
@@ -85,6 +86,9 @@ void WinnerScreen::Update() {
   ++updates;
   if (step <= 0) {
     if (Ready(sceneObject)) FillWinnerElements(this);
+    // Once shown long enough the step moves on and the fade decides the end.
+    const int32_t shown = kWinnerShownSeconds * int32_t(gDisplayTiming.frameRate);
+    if (step == 0 && ++shownFrames >= shown) step = 1;
     return;
   }
   if (fade.finished != 0) {

@@ -2,8 +2,9 @@
 // object of the display slot hub's entry 11. It turns on the side variant
 // of the winner, puts the winner's names into two text elements, colours
 // one, replays its intro on request, fades out through its parameter and
-// answers done once its step passed 3. Nothing here moves the step from 0:
-// the step leaves 0 only when other code sets it.
+// answers done once its step passed 3. No other part of the flow moves the
+// step from 0, so the screen leaves it itself after its shown time
+// (kWinnerShownSeconds), scene or no scene.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,7 @@ class WinnerScreen {
   float drawLevel = 0.0f;  // the fade level the last draw handed the object
   uint32_t introRestarts = 0;
   uint32_t updates = 0;
+  int32_t shownFrames = 0;  // frames spent at step 0
   uint32_t draws = 0;
 };
 

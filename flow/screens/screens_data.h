@@ -223,6 +223,10 @@ namespace screens_data {
 // --- The result screens (judging, statistics) --------------------------------
 // The 2D layer of both screens: display slot 11 of the display slot hub.
 inline constexpr int32_t kResultLayerSlot = 11;
+// How long the judging and statistics screens wait for that layer to be
+// built: a layer not there by then is missing, named once, and the screen
+// goes on without it.
+inline constexpr int32_t kResultLayoutWaitSeconds = 2;
 // Elements of the slot-11 layer (the layer's own numbering, fixed).
 inline constexpr int32_t kMarkFirst = 7;  // 7..18: the twelve result marks
 inline constexpr int32_t kMarkLast = 18;

@@ -212,6 +212,15 @@ int32_t CheckFightOverByFlow(MatchFlowStep9* step) {
   return 0;
 }
 
+int32_t CheckFightOverOffline(MatchFlowStep9* step) {
+  if (CheckFightOverByFlow(step) != 0) return 1;
+  if (GameModeWord.load(std::memory_order_relaxed) == kNoCueGameMode) return 0;
+  const InGameFlowTask* flow = InGameFlowHolder;
+  if (flow != nullptr && (flow->stateCode == kFlowStateFightOverA || flow->stateCode == kFlowStateFightOverB))
+    return 0;  // the flow's own answer stands
+  return FightEndReached(step);
+}
+
 int32_t AbortFightStep(MatchFlowStep9* step) {
   step->phase = kAbortFightKind;
   step->stepFinished = 1;
@@ -257,6 +266,7 @@ void AddRoundHandlerEntry(MatchFlowStep9* /*step*/) {
 }
 
 MatchFlowStep9A::MatchFlowStep9A() { DeviceServiceRefresh(gDeviceService); }
+int32_t MatchFlowStep9A::IsFightOver() { return CheckFightOverOffline(this); }
 int32_t MatchFlowStep9A::FlowOverHookB() { return SessionFightOver(this); }
 
 int32_t SessionFightOver(MatchFlowStep9A* step) {

@@ -17,7 +17,7 @@
 //   WaitRoundEndB    WaitFightersRestMotion
 //   WaitLoserMotion  WaitLoserMotionEnd
 //   WaitRoundEndA    GatherFightersAtRoundEnd
-//   IsFightOver      CheckFightOverByFlow
+//   IsFightOver      CheckFightOverByFlow; 9A CheckFightOverOffline
 //   ConfirmFightEnd  FightEndIsFinal
 //   FlowOverHookA    FightEndReached (the flow's state 8)
 //   FlowOverHookB    the variant's: 9A SessionFightOver, 9B FightEndReached
@@ -57,6 +57,7 @@ void ChooseFightNextKind(MatchFlowStep9* step);
 class MatchFlowStep9A : public MatchFlowStep9 {
  public:
   MatchFlowStep9A();
+  int32_t IsFightOver() override;    // CheckFightOverOffline
   int32_t FlowOverHookB() override;  // SessionFightOver
 };
 int32_t SessionFightOver(MatchFlowStep9A* step);
@@ -77,6 +78,11 @@ int32_t WaitLoserMotionEnd(MatchFlowStep9* step);
 int32_t GatherFightersAtRoundEnd(MatchFlowStep9* step);
 int32_t WaitFightersRestMotion(MatchFlowStep9* step);
 int32_t CheckFightOverByFlow(MatchFlowStep9* step);
+// An offline fight also ends on the bout's own result: what the flow says
+// in its states 8/9 (or the forced end) holds; otherwise a non-zero fight
+// end code (a knock-out, time-up at a round's end) ends it, except in the
+// mode without cues, whose fights end only when forced.
+int32_t CheckFightOverOffline(MatchFlowStep9* step);
 int32_t AbortFightStep(MatchFlowStep9* step);
 int32_t FightEndIsFinal(MatchFlowStep9* step);
 void EndFightWithCode7(MatchFlowStep9* step);

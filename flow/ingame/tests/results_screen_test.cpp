@@ -28,6 +28,7 @@
 #include "match/state/item_table_object.h"
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
+#include "render/display_timing.h"
 #include "render/resources/graphics_object.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/handle_table.h"
@@ -511,6 +512,23 @@ TEST_F(ResultsRefreshTest, UpdateWaitsForTheSceneThenWatchesOnlyTheFade) {
   }
   EXPECT_EQ(screen_->drawEnabled, 0u);
   EXPECT_EQ(IsResultsDone(screen_), 1u);
+}
+
+// A scene that never comes is missing: after the wait the screen counts and
+// pulses all the same, writing no element.
+TEST_F(ResultsRefreshTest, AMissingSceneIsWaitedForAWhileThenTheScreenGoesOnWithoutIt) {
+  Object2D* scene = screen_->sceneObject;
+  screen_->sceneObject = nullptr;  // display slot 11 empty
+  screen_->pulseStep = 0.01f;
+  screen_->pulseValue = (kResultsUnitConstant + kResultsPulseLowerBound) / 2;
+  const float pulse = screen_->pulseValue;
+  const int32_t wait = kResultsSceneWaitSeconds * int32_t(gDisplayTiming.frameRate);
+  for (int32_t i = 0; i < wait; ++i) screen_->Update();
+  EXPECT_EQ(screen_->pulseValue, pulse);
+  screen_->Update();
+  EXPECT_NE(screen_->pulseValue, pulse);
+  EXPECT_EQ(E(kResultsNameElement).content, nullptr);
+  screen_->sceneObject = scene;
 }
 
 TEST_F(ResultsRefreshTest, DrawNeedsTheDrawFlagAndAFadeLevel) {

@@ -11,6 +11,7 @@
 #include "engine/records/actor_records.h"
 #include "engine/records/record_layouts.h"
 #include "flow/ingame/tests/flow_test_support.h"
+#include "render/display_timing.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
@@ -125,7 +126,7 @@ TEST_F(WinnerScreenTest, StepZeroRefillsWhileReadyAndLaterStepsCountOnceTheFadeI
   E(kWinnerNameElement).content = nullptr;
   screen->Update();
   EXPECT_EQ(E(kWinnerNameElement).content, nullptr);
-  EXPECT_EQ(screen->step, 0);  // nothing here leaves step 0
+  EXPECT_EQ(screen->step, 0);  // still in its shown time
 
   screen->step = 1;
   screen->fade.finished = 0;
@@ -141,6 +142,26 @@ TEST_F(WinnerScreenTest, StepZeroRefillsWhileReadyAndLaterStepsCountOnceTheFadeI
   EXPECT_EQ(screen->drawFlag, 0u);
   screen->step = -2;
   EXPECT_EQ(IsWinnerScreenDone(screen), 0u);
+}
+
+// Nothing else in the flow moves the screen on: after its shown time it
+// leaves step 0 by itself, with or without its scene, and ends once the fade
+// is done.
+TEST_F(WinnerScreenTest, AfterItsShownTimeTheScreenMovesOnEvenWithoutItsScene) {
+  for (bool scene : {true, false}) {
+    SCOPED_TRACE(scene);
+    WinnerScreen* screen = Screen(0);
+    if (!scene) screen->sceneObject = nullptr;  // display slot 11 empty
+    const int32_t shown = kWinnerShownSeconds * int32_t(gDisplayTiming.frameRate);
+    ASSERT_GT(shown, 1);
+    for (int32_t i = 1; i < shown; ++i) screen->Update();
+    EXPECT_EQ(screen->step, 0);
+    screen->Update();
+    EXPECT_EQ(screen->step, 1);
+    screen->fade.finished = 1;
+    for (int i = 0; i < 3; ++i) screen->Update();
+    EXPECT_EQ(IsWinnerScreenDone(screen), 1u);
+  }
 }
 
 TEST_F(WinnerScreenTest, FadeLevelTruncatesAndSaturates) {

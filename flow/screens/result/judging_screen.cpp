@@ -154,7 +154,9 @@ void JudgingPhaseConfirm(JudgingScreen* s) { ConfirmStep(s); }
 
 void JudgingScreen::Update() {
   if (Closing(this)) return;
-  if (!LayoutPresent(layer)) return;
+  // A missing layer is drawn as nothing; the score is still revealed and
+  // confirmed.
+  if (WaitingForLayout(this, "judging screen")) return;
   RefreshScoreTable(this);
   RunPhase(this, roundCount);
   if (GetGameStatics()->U32(sd::ScreensStaticsLayout::kSequenceCode) == sd::kPrizeSequenceCode) {

@@ -48,6 +48,7 @@ class JudgingScreen final : public FlowScreen {
   int32_t roundCount = 0;
   int32_t revealed = 0;
   int32_t drawEnabled = 1;
+  int32_t layoutWait = 0;  // frames waited for the layer
   uint32_t tickCue = screens_data::kNoCue;
   result_screens::NameTexts names;
 };

@@ -108,7 +108,9 @@ void StatsPhaseConfirm(MatchStatsScreen* s) { ConfirmStep(s); }
 
 void MatchStatsScreen::Update() {
   if (Closing(this)) return;
-  if (!LayoutPresent(layer)) return;
+  // A missing layer is drawn as nothing; the rows are still revealed and
+  // confirmed.
+  if (WaitingForLayout(this, "statistics screen")) return;
   RefreshStatsTable(this);
   RunPhase(this, rowCount);
   HideNonLocalMarks(layer);

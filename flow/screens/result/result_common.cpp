@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/log.h"
 #include "engine/foundation/button_state.h"
 #include "engine/foundation/logical_input.h"
 #include "engine/game_root.h"
@@ -207,6 +208,11 @@ void SetDrawRecordFlag(Object2D* layer, int32_t n, uint32_t value) {
 }
 
 bool LayoutPresent(const Object2D* layer) { return layer != nullptr && layer->builtFlag != 0; }
+
+void NameMissingLayout(const char* screenName) {
+  EngineLog().warn("{}: display slot {} has no result layout; going on without it", screenName,
+                   sd::kResultLayerSlot);
+}
 
 int32_t DisplayRate() { return static_cast<int32_t>(gDisplayTiming.frameRate); }
 

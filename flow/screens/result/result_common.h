@@ -94,6 +94,8 @@ void DrawResultLayer(Object2D* layer, FloatParam* fade, int32_t drawEnabled);
 // The display's rate (frames a second); 0 when it reports none.
 int32_t DisplayRate();
 bool LayoutPresent(const Object2D* layer);
+// Logs once that a screen goes on without its result layer.
+void NameMissingLayout(const char* screenName);
 
 // The four phases of the reveal over a screen with the fields `phase`,
 // `stepFrames`, `countdown`, `revealed`, `tickCue`, `winner`, `doneFlag`,
@@ -200,6 +202,17 @@ bool Closing(Screen* s) {
     s->drawEnabled = 0;
     ++s->closeState;
   }
+  return true;
+}
+
+// Whether a screen without its built layer still waits for it: a layer not
+// there after the wait is missing, named once, and the screen goes on.
+template <typename Screen>
+bool WaitingForLayout(Screen* s, const char* screenName) {
+  if (LayoutPresent(s->layer)) return false;
+  const int32_t wait = sd::kResultLayoutWaitSeconds * DisplayRate();
+  if (s->layoutWait >= wait) return false;
+  if (++s->layoutWait == wait) NameMissingLayout(screenName);
   return true;
 }
 

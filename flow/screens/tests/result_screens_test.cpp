@@ -18,6 +18,7 @@
 #include "match/actors/task_jdgp.h"
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
+#include "render/display_timing.h"
 
 namespace {
 
@@ -356,6 +357,51 @@ TEST_F(ResultScreensTest, WithoutItsLayoutTheScreenWaitsAndDrawsNothing) {
   Step(s, 100);
   EXPECT_EQ(s->revealed, 0);
   EXPECT_EQ(s->phase, 0);
+  EXPECT_TRUE(view_.alphas.empty());
+}
+
+// A layout that never comes is missing: after the wait the score is revealed
+// and confirmed all the same, and nothing is drawn.
+TEST_F(ResultScreensTest, AMissingLayoutIsWaitedForAWhileThenTheScreenGoesOnWithoutIt) {
+  DisplaySlotClose(gDisplaySlotHub, sd::kResultLayerSlot);
+  GiveCard(0, {10});
+  GiveCard(1, {8});
+  Rounds(1);
+  JudgingScreen* s = MakeJudging();
+  ASSERT_NE(s, nullptr);
+  const int32_t wait = sd::kResultLayoutWaitSeconds * int32_t(gDisplayTiming.frameRate);
+  Step(s, wait);
+  EXPECT_EQ(s->phase, 0);
+  EXPECT_EQ(s->revealed, 0);
+  EXPECT_LT(StepUntilPhase(s, 3, 600), 600);
+  EXPECT_EQ(s->revealed, 2);  // the round and the total
+  Step(s, 40);
+  Press(0);
+  Step(s);
+  EXPECT_EQ(s->doneFlag, 1);
+  EXPECT_EQ(s->winner, 0);
+  Step(s, 30);
+  EXPECT_EQ(s->drawEnabled, 0);
+  EXPECT_TRUE(view_.alphas.empty());
+}
+
+TEST_F(ResultScreensTest, AMissingLayoutIsWaitedForAWhileThenTheStatisticsGoOnWithoutIt) {
+  DisplaySlotClose(gDisplaySlotHub, sd::kResultLayerSlot);
+  GetGameStatics()->SetU8(Statics::kWinnerIndex, 0);
+  MatchStatsScreen* s = MakeStats();
+  ASSERT_NE(s, nullptr);
+  const int32_t wait = sd::kResultLayoutWaitSeconds * int32_t(gDisplayTiming.frameRate);
+  Step(s, wait);
+  EXPECT_EQ(s->phase, 0);
+  EXPECT_EQ(s->revealed, 0);
+  EXPECT_LT(StepUntilPhase(s, 3, 1000), 1000);
+  EXPECT_EQ(s->revealed, sd::kStatsRows + 1);
+  Step(s, 40);
+  Press(0);
+  Step(s);
+  EXPECT_EQ(s->doneFlag, 1);
+  Step(s, 30);
+  EXPECT_EQ(s->drawEnabled, 0);
   EXPECT_TRUE(view_.alphas.empty());
 }
 

@@ -85,7 +85,8 @@ class FightEndTest : public FlowStepsTest {
   // to the flow in the game data.
   void Frame() {
     BoutOutcomeUpdate(outcome_);
-    if (Statics()->U32(G::kRoundEndCode) != 0 && flow_.stateCode == 0) flow_.stateCode = kFlowStateFightOverA;
+    if (flowStandIn_ && Statics()->U32(G::kRoundEndCode) != 0 && flow_.stateCode == 0)
+      flow_.stateCode = kFlowStateFightOverA;
     runner_.UpdateFlowMachine();
     if (kinds_.empty() || kinds_.back() != Kind()) kinds_.push_back(Kind());
   }
@@ -105,6 +106,7 @@ class FightEndTest : public FlowStepsTest {
   }
 
   InGameFlowTask flow_;
+  bool flowStandIn_ = true;
   TaskJdgP* cards_[2] = {};
   BoutOutcomeTask* outcome_ = nullptr;
   std::vector<int32_t> kinds_;
@@ -232,6 +234,54 @@ TEST_F(FightEndTest, ARoundThatIsNotTheLastGoesToTheBreakAndBooksNothing) {
   EXPECT_EQ(PlayerCounter(1), 0);
   EXPECT_EQ(StoreCounter(0), 0);
   EXPECT_EQ(StoreCounter(1), 0);
+}
+
+// The offline fight ends on the bout's own round-end code: the flow never
+// leaves its fight state, yet a round that is not the last goes to the break
+// and the last round's bell goes to the judges' decision.
+TEST_F(FightEndTest, AnOfflineFightEndsOnTheBoutsCodeWithoutTheFlowsEndStates) {
+  flowStandIn_ = false;
+  Statics()->SetU8(G::kRoundCount, 2);
+  // Round 1 of 2 at its bell, both fighters in a state that may rest.
+  runner_.SetFlowState(9);
+  ASSERT_NE(dynamic_cast<MatchFlowStep9A*>(Step<MatchFlowStep9>()), nullptr);
+  MatchClockFrames = 60 * 60;
+  fighters_[0].actionId = 2080;
+  fighters_[1].actionId = 2080;
+  Frame();
+  EXPECT_EQ(Statics()->S32(G::kResultKind), 5);
+  Frame();  // both gathered into their rest actions
+  lmogs_[0]->channels[0].position = 60.0f;
+  ASSERT_TRUE(RunTo(10, 40));
+  EXPECT_EQ(flow_.stateCode, 0u);
+  EXPECT_EQ(PlayerCounter(0), 0);
+
+  // Round 2 of 2: at the bell the judges' cards decide the match, whichever
+  // side they favour.
+  CurrentRoundIndex = 1;
+  Statics()->SetU32(G::kRoundEndCode, 0);
+  ResetBoutOutcomeTask(outcome_);
+  kinds_.clear();
+  runner_.SetFlowState(9);
+  kinds_.push_back(Kind());
+  MatchClockFrames = 60 * 60 - 10;
+  ClockHoldWord = 0;
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(Statics()->U32(G::kRoundEndCode), 0u);
+  EXPECT_EQ(Kind(), 9);
+  Frame();
+  EXPECT_EQ(Statics()->S32(G::kResultKind), 4);
+  const int8_t winner = Statics()->S8(G::kWinnerIndex);
+  ASSERT_TRUE(winner == 0 || winner == 1);
+  EXPECT_EQ(Statics()->S8(G::kLoserIndex), int8_t(1 - winner));
+  ASSERT_TRUE(RunTo(18, 100));
+  flow_.resultWords[0] = 1;  // the judging screen is done
+  RunToTheResults();
+  EXPECT_EQ(kinds_, (std::vector<int32_t>{9, 18, 19, 20, 15}));
+  // Booked once, for the local fighter in slot 0.
+  EXPECT_EQ(PlayerCounter(0) + PlayerCounter(1), 1);
+  EXPECT_EQ(PlayerCounter(winner == 0 ? 0 : 1), 1);
+  EXPECT_EQ(StoreCounter(winner == 0 ? 0 : 1), 1);
 }
 
 }  // namespace

@@ -204,6 +204,39 @@ TEST_F(FightStepTest, TheFightOverTestAsksTheFlowUnlessForcedOrInModeSix) {
   EXPECT_EQ(CheckFightOverByFlow(&fight), 0);
 }
 
+TEST_F(FightStepTest, TheOfflineFightOverTestAlsoEndsOnTheFightEndCode) {
+  MatchFlowStep9A fight;
+  struct Case {
+    int32_t code;
+    uint32_t flowState;
+    uint32_t mode;
+    int32_t over;
+  };
+  const Case cases[] = {
+      {0, 0, 1, 0},                     // the fight runs
+      {5, 0, 1, 1},                     // another round
+      {4, 0, 1, 1},                     // to the judges
+      {2, 0, 1, 1},                     // decided early
+      {0, kFlowStateFightOverA, 1, 0},  // the flow's state 8 asks the code
+      {4, kFlowStateFightOverB, 1, 0},  // state 9 asks the session: none
+      {4, 0, kNoCueGameMode, 0},        // no cues: only a forced end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    Statics()->SetS32(G::kResultKind, c.code);
+    flow_.stateCode = c.flowState;
+    GameModeWord = c.mode;
+    EXPECT_EQ(fight.IsFightOver(), c.over);
+  }
+  GameModeWord = 1;
+  InGameFlowHolder = nullptr;
+  Statics()->SetS32(G::kResultKind, 1);
+  EXPECT_EQ(fight.IsFightOver(), 1);  // no flow at all
+  // The network variant still waits for the flow.
+  MatchFlowStep9B network;
+  EXPECT_EQ(network.IsFightOver(), 0);
+}
+
 TEST_F(FightStepTest, TheFightEndNoticeRaisesTheFlowWordAndTakesTheTicks) {
   MatchFlowStep9A fight;
   EXPECT_EQ(FightEndReached(&fight), 0);
