@@ -28,6 +28,7 @@
 #include "online/frontend/session_requests.h"
 #include "online/frontend/user_record_table.h"
 #include "online/online_user_records.h"
+#include "online/service_manager_cf4.h"
 #include "runtime/cvar.h"
 
 namespace {
@@ -107,6 +108,9 @@ int main(int argc, char** argv) {
   HeapRegion regions[] = {{start, start + arena.size(), sizes.data()}, kHeapRegionEnd};
   CreateHeaps(regions, uint32_t(sizes.size()));
   SetThreadHeap(0);
+  // As the game's boot does: sessions run on the membership manager's UDP
+  // links between the processes, not on the in-process loopback.
+  SetSessionRoad(SessionRoad::kLinks);
 
   OnlineLayerCreate();
   const bool online =
