@@ -4,7 +4,8 @@
 // session and its lobby, a client on 127.0.0.3 (one port base). Both go
 // online through the broker; the host creates its session from the
 // settings; the client's search finds exactly that session by its contexts
-// and properties and joins it; both create the lobby and send Hello. Every
+// and properties and joins it; both send Hello and their lobbies (made
+// before the session, as the screens make theirs) count both members. Every
 // wait is bounded; the driver ends only its own children; skipped where
 // 127.0.0.2 and .3 cannot be bound.
 #include <arpa/inet.h>
@@ -96,6 +97,11 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+bool HasLineStarting(const std::vector<std::string>& lines, const std::string& start) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+}
+
 bool CanBindLobbyPort(uint8_t last, uint16_t port) {
   const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
   if (fd < 0) return false;
@@ -132,7 +138,7 @@ class OnlineLobbyPeerTest : public ::testing::Test {
 
 const std::string kRequestDone = ",\"begun\":1,\"refused\":0,\"code\":0}";
 
-TEST_F(OnlineLobbyPeerTest, TheClientFindsAndJoinsTheHostsSessionAndBothSendHello) {
+TEST_F(OnlineLobbyPeerTest, TheClientFindsAndJoinsTheHostsSessionAndBothLobbiesCountTwoMembers) {
   const int portBase = FreeLobbyPortBase();
   if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
   const std::string base = "--net_port_base=" + std::to_string(portBase);
@@ -148,11 +154,10 @@ TEST_F(OnlineLobbyPeerTest, TheClientFindsAndJoinsTheHostsSessionAndBothSendHell
                            base});
   ASSERT_GT(host_.pid, 0);
   std::vector<std::string> hostLines, clientLines;
-  ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"hello\"", &hostLines, deadline));
-  EXPECT_EQ(hostLines,
-            (std::vector<std::string>{
-                "{\"step\":\"online\",\"result\":1}", "{\"step\":\"create\",\"result\":1" + kRequestDone,
-                "{\"step\":\"lobby\",\"result\":1}", "{\"step\":\"hello\",\"result\":1}"}));
+  ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"lobby\"", &hostLines, deadline));
+  EXPECT_EQ(hostLines, (std::vector<std::string>{"{\"step\":\"online\",\"result\":1}",
+                                                 "{\"step\":\"create\",\"result\":1" + kRequestDone,
+                                                 "{\"step\":\"lobby\",\"result\":1}"}));
 
   client_ =
       SpawnLobbyChild({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=client", broker,
@@ -163,11 +168,16 @@ TEST_F(OnlineLobbyPeerTest, TheClientFindsAndJoinsTheHostsSessionAndBothSendHell
   EXPECT_TRUE(HasLine(clientLines, "{\"step\":\"search\",\"result\":1" + kRequestDone));
   EXPECT_TRUE(HasLine(clientLines, "{\"step\":\"listed\",\"result\":1}"));
   EXPECT_TRUE(HasLine(clientLines, "{\"step\":\"join\",\"result\":1" + kRequestDone));
-  EXPECT_TRUE(HasLine(clientLines, "{\"step\":\"hello\",\"result\":1}"));
+  // Its Hello was sent and the host answered it.
+  EXPECT_TRUE(HasLineStarting(clientLines, "{\"step\":\"Hello\",\"result\":1,\"sent\":1,"));
+  // Each console's lobby counts both members of the session.
+  EXPECT_TRUE(HasLine(clientLines, "{\"step\":\"peers\",\"result\":2}"));
   EXPECT_EQ(clientLines.back(), "{\"step\":\"stopped\",\"result\":0}");
   EXPECT_EQ(ReapLobbyChild(&client_, deadline), 0);
 
   ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"stopped\"", &hostLines, deadline));
+  EXPECT_TRUE(HasLine(hostLines, "{\"step\":\"peers\",\"result\":2}"));
+  EXPECT_TRUE(HasLineStarting(hostLines, "{\"step\":\"Hello\",\"result\":1,\"sent\":1,"));
   EXPECT_EQ(hostLines.back(), "{\"step\":\"stopped\",\"result\":0}");
   EXPECT_EQ(ReapLobbyChild(&host_, deadline), 0);
 
