@@ -185,4 +185,52 @@ TEST_F(OnlineLobbyPeerTest, TheClientFindsAndJoinsTheHostsSessionAndBothLobbiesC
   EXPECT_EQ(ReapLobbyChild(&broker_, deadline), 0);
 }
 
+// The whole lobby over the two processes: each console takes its record
+// (host 0, client 1) through Join, Choice, PlayerData, Ready, Lock and
+// Commit, each answered as accepted; both end with both records committed
+// (state 19) and byte-equal 2,308-byte records (the same image hash).
+TEST_F(OnlineLobbyPeerTest, BothConsolesReachTheCommittedLobbyWithEqualRecords) {
+  const int portBase = FreeLobbyPortBase();
+  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
+  const std::string base = "--net_port_base=" + std::to_string(portBase);
+  const auto deadline = LobbyClock::now() + std::chrono::seconds(120);
+  broker_ = SpawnLobbyChild({GORVANE_SESSION_BROKER_PATH, "--port=0"});
+  ASSERT_GT(broker_.pid, 0);
+  std::string line;
+  ASSERT_TRUE(ReadLobbyLine(broker_.out, &line, deadline));
+  const std::string broker = "--broker=127.0.0.1:" + line;
+  host_ = SpawnLobbyChild({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=host", broker,
+                           "--online_xuid=0x0009000000000101", "--online_name=Alice", "--net_ip=127.0.0.2",
+                           base, "--lobby_exchange=1"});
+  ASSERT_GT(host_.pid, 0);
+  std::vector<std::string> hostLines, clientLines;
+  ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"lobby\"", &hostLines, deadline));
+  client_ = SpawnLobbyChild({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=client", broker,
+                             "--online_xuid=0x0009000000000202", "--online_name=Bob", "--net_ip=127.0.0.3",
+                             base, "--lobby_exchange=1"});
+  ASSERT_GT(client_.pid, 0);
+  ASSERT_TRUE(ReadLobbyUntil(client_, "{\"step\":\"stopped\"", &clientLines, deadline));
+  ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"stopped\"", &hostLines, deadline));
+  for (const char* step : {"Hello", "Join", "Choice", "PlayerData", "Ready", "Lock", "Commit"}) {
+    const std::string accepted = std::string("{\"step\":\"") + step + "\",\"result\":1,\"sent\":1,";
+    EXPECT_TRUE(HasLineStarting(hostLines, accepted)) << step;
+    EXPECT_TRUE(HasLineStarting(clientLines, accepted)) << step;
+  }
+  const auto records = [](const std::vector<std::string>& lines) {
+    for (const std::string& l : lines)
+      if (l.rfind("{\"step\":\"records\"", 0) == 0) return l;
+    return std::string();
+  };
+  const std::string hostRecords = records(hostLines);
+  EXPECT_EQ(hostRecords.rfind("{\"step\":\"records\",\"result\":1,\"states\":[19,19],\"bytes\":2308,", 0), 0u)
+      << hostRecords;
+  EXPECT_EQ(records(clientLines), hostRecords);
+  EXPECT_EQ(clientLines.back(), "{\"step\":\"stopped\",\"result\":0}");
+  EXPECT_EQ(hostLines.back(), "{\"step\":\"stopped\",\"result\":0}");
+  EXPECT_EQ(ReapLobbyChild(&client_, deadline), 0);
+  EXPECT_EQ(ReapLobbyChild(&host_, deadline), 0);
+  ::kill(broker_.pid, SIGTERM);
+  EXPECT_EQ(ReapLobbyChild(&broker_, deadline), 0);
+}
+
 }  // namespace
