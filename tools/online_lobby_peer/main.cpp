@@ -1,11 +1,12 @@
 // online_lobby_peer: one console of the two-instance lobby test, headless,
 // on the game's online front end and the real library. It runs the layer
 // until the library is online, then by role:
-//   host:   the session create from settings (kind 13), the lobby, Hello,
-//           then the lobby's exchange until both records are committed;
-//   client: the session search (kind 16), the join of the first listed
-//           session (kind 18), the lobby, Hello, Join, Choice, PlayerData,
-//           Ready, Lock and Commit.
+//   host:   the lobby, the session create from settings (kind 13);
+//   client: the lobby, the session search (kind 16), the join of the first
+//           listed session (kind 18);
+// then both wait for two members and send Hello (and, with the exchange,
+// Join, Choice, PlayerData, Ready, Lock and Commit for their own record:
+// the host record 0, the client record 1).
 // Each step prints one JSON line: {"step":"<name>","result":R,...}; the end
 // prints each record's state word and the records' image hash. Flags: the
 // runtime's (--net_ip, --net_port_base, --broker, --online_xuid,

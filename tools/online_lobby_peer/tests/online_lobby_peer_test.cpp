@@ -5,7 +5,8 @@
 // online through the broker; the host creates its session from the
 // settings; the client's search finds exactly that session by its contexts
 // and properties and joins it; both send Hello and their lobbies (made
-// before the session, as the screens make theirs) count both members. Every
+// before the session, as the screens make theirs) count both members; with
+// the lobby exchange both go on to the committed records. Every
 // wait is bounded; the driver ends only its own children; skipped where
 // 127.0.0.2 and .3 cannot be bound.
 #include <arpa/inet.h>
