@@ -53,7 +53,9 @@ inline constexpr uint32_t kPlayerRowFieldCount = 5;
 inline constexpr uint32_t kSearchListFieldCount = 6;
 // The schemas' field ids: one run of 32-bit properties per class (the id's
 // top nibble is the library's 32-bit type class; the low byte the field).
-inline constexpr uint32_t kDescriptorFieldIdBase = 0x10008100;
+// The session's are the title's own properties (bit 15 clear): the session
+// tasks publish only those for the host's user, and a search matches them.
+inline constexpr uint32_t kDescriptorFieldIdBase = 0x10000100;
 // Field 0 and field 1 of the session descriptor and of the search's list are
 // the platform's game type and game mode contexts (a session is created and
 // searched for by them; field 0's mapping, 1 to 0 and 2 or 3 to 1, is the
@@ -61,7 +63,10 @@ inline constexpr uint32_t kDescriptorFieldIdBase = 0x10008100;
 inline constexpr uint32_t kGameTypeContextId = 0x800A;
 inline constexpr uint32_t kGameModeContextId = 0x800B;
 inline constexpr uint32_t kPlayerRowFieldIdBase = 0x10008200;
-inline constexpr uint32_t kSearchListFieldIdBase = 0x10008300;
+// The search's fields are the descriptor's first six (as fields 0 and 1 are
+// both classes' contexts): a search finds the sessions whose properties
+// hold its values.
+inline constexpr uint32_t kSearchListFieldIdBase = kDescriptorFieldIdBase;
 // The name a fresh player row carries: empty (a row names its player only
 // once filled).
 inline constexpr char kFreshRowName[] = "";

@@ -140,6 +140,9 @@ uint32_t BeginRequestFromSettings(FrontEndState* state, const OnlineUserRecord* 
   if (state != nullptr) state->sessionSettings = *settings;
   OnlineRoot* root = RootServiceGet();
   if (root == nullptr) return 0;
+  // The host's records in use are its own player count, as a join's are
+  // the listed session's.
+  if (OnlineLobby* lobby = GetOnlineLobby()) lobby->SetLobbyRecordCount(uint32_t(settings->entries[3]));
   HandSessionFloats(root, settings->entries[3]);
   uint8_t image[fd::kSetupRecordLength];
   WriteSettingsImage(settings, image);

@@ -36,7 +36,7 @@ void FillDescriptorFromSettings(const OnlineUserRecord* settings, GameSessionDes
 // entry the list does not have).
 void FillListedDescriptor(const OnlineUserRecord* settings, uint32_t index);
 // Creates a session from the settings (kept as the FrontEndState's current
-// settings).
+// settings); their player count becomes the lobby's records in use.
 uint32_t BeginRequestFromSettings(FrontEndState* state, const OnlineUserRecord* settings);
 // 1 when entry i is below the list's used count: its fields (and, without
 // fieldsOnly, its index and other properties) into the settings.

@@ -1,15 +1,18 @@
 // online_lobby_peer: one console of the two-instance lobby test, headless,
 // on the game's online front end and the real library. It runs the layer
 // until the library is online, then by role:
-//   host:   the session create from settings (kind 13), the lobby, Hello,
-//           then the lobby's exchange until both records are committed;
-//   client: the session search (kind 16), the join of the first listed
-//           session (kind 18), the lobby, Hello, Join, Choice, PlayerData,
-//           Ready, Lock and Commit.
+//   host:   the lobby, the session create from settings (kind 13);
+//   client: the lobby, the session search (kind 16), the join of the first
+//           listed session (kind 18);
+// then both wait for two members and send Hello (and, with the exchange,
+// Join, Choice, PlayerData, Ready, Lock and Commit for their own record:
+// the host record 0, the client record 1).
 // Each step prints one JSON line: {"step":"<name>","result":R,...}; the end
 // prints each record's state word and the records' image hash. Flags: the
 // runtime's (--net_ip, --net_port_base, --broker, --online_xuid,
-// --online_name) and --role=host|client.
+// --online_name), --role=host|client and --lobby_exchange=1 (after Hello
+// the records' steps Join, Choice, PlayerData, Ready, Lock and Commit; else
+// only Hello and the wait for both peers).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,16 +21,19 @@
 #include <thread>
 #include <vector>
 
+#include "base/blob.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
 #include "online/frontend/frontend_data.h"
+#include "online/frontend/lobby_wire.h"
 #include "online/frontend/online_layer.h"
 #include "online/frontend/online_lobby.h"
 #include "online/frontend/session_requests.h"
 #include "online/frontend/user_record_table.h"
 #include "online/online_user_records.h"
+#include "online/service_manager_cf4.h"
 #include "runtime/cvar.h"
 
 namespace {
@@ -35,6 +41,9 @@ namespace {
 constexpr size_t kLobbyPeerArenaBytes = 48u << 20;
 // A step that has not ended by then is reported as it stands.
 constexpr auto kLobbyPeerStepLimit = std::chrono::seconds(20);
+// How long a console keeps running after its own records are committed, so
+// the other's last syncs and answers still reach it.
+constexpr auto kLobbyPeerLinger = std::chrono::seconds(2);
 
 void Frame() {
   FrontEndState* state = gFrontEndState;
@@ -79,10 +88,42 @@ int32_t RunRequest(const char* step, const std::function<uint32_t()>& begin) {
   return outcome;
 }
 
+// Sends one lobby request (again each frame while the library refuses it)
+// and frames until its request slot is answered; true when accepted.
+bool RunLobbyStep(OnlineLobby* lobby, const char* step, uint32_t slot,
+                  const std::function<uint32_t()>& send) {
+  uint32_t sent = 0;
+  RunUntil([&] { return (sent = send()) != 0; });
+  const bool answered = sent != 0 && RunUntil([&] { return lobby->IsRequestSlotAnswered(slot) != 0; });
+  const uint32_t answer = answered ? lobby->GetRequestSlotValue(slot) : 0;
+  char more[160];
+  std::snprintf(more, sizeof more, ",\"sent\":%u,\"stage\":%u,\"states\":[%u,%u],\"keys\":[%u,%u]", sent,
+                lobby->stage, lobby->GetUserState(0), lobby->GetUserState(1), lobby->GetUserKey(0),
+                lobby->GetUserKey(1));
+  Print(step, answer, more);
+  return answer == lobby_wire::kAccepted;
+}
+
+// Each record's state word and the FNV-1a hash of both records' images.
+void PrintRecords(OnlineLobby* lobby, bool committed) {
+  uint64_t hash = 14695981039346656037ull;
+  for (uint32_t n = 0; n < lobby_wire::kRecordCount; ++n) {
+    const UserSlotRecord* record = lobby->GetUserSlotRecord(n);
+    if (record == nullptr) continue;
+    for (uint8_t b : record->bytes) hash = (hash ^ b) * 1099511628211ull;
+  }
+  char more[128];
+  std::snprintf(more, sizeof more, ",\"states\":[%u,%u],\"bytes\":%u,\"hash\":\"%016llx\"",
+                lobby->GetUserState(0), lobby->GetUserState(1), lobby_wire::kRecordBytes,
+                static_cast<unsigned long long>(hash));
+  Print("records", committed ? 1 : 0, more);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string role = "host";
+  bool exchange = false;  // --lobby_exchange=1: Join to Commit after Hello
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg.rfind("--", 0) != 0 || arg.find('=') == std::string::npos) continue;
@@ -90,6 +131,8 @@ int main(int argc, char** argv) {
     const std::string value = arg.substr(arg.find('=') + 1);
     if (name == "role") {
       role = value;
+    } else if (name == "lobby_exchange") {
+      exchange = value == "1";
     } else if (!zorn::cvar::SetFlagByName(name, value, zorn::cvar::FlagSource::kCommandLine)) {
       std::fprintf(stderr, "online_lobby_peer: unknown flag %s\n", name.c_str());
       return 2;
@@ -107,6 +150,9 @@ int main(int argc, char** argv) {
   HeapRegion regions[] = {{start, start + arena.size(), sizes.data()}, kHeapRegionEnd};
   CreateHeaps(regions, uint32_t(sizes.size()));
   SetThreadHeap(0);
+  // As the game's boot does: sessions run on the membership manager's UDP
+  // links between the processes, not on the in-process loopback.
+  SetSessionRoad(SessionRoad::kLinks);
 
   OnlineLayerCreate();
   const bool online =
@@ -116,6 +162,9 @@ int main(int argc, char** argv) {
   if (online) {
     // As the online menu does: the library's active user is pad 0's.
     ForwardByteToRootEntry(0, 0);
+    // As the screens do: their table (the lobby) exists before the session,
+    // so it sees every member the session reports.
+    CreateOnlineLobby();
     if (role == "host") {
       OnlineUserRecord settings;
       ResetRecordFromDefaults(&settings);
@@ -131,13 +180,43 @@ int main(int argc, char** argv) {
       Print("listed", GetDescriptorListCount());
       failures += RunRequest("join", [] { return BeginRequestForListedDescriptor(gFrontEndState, 0); }) != 1;
     }
-    CreateOnlineLobby();
     OnlineLobby* lobby = GetOnlineLobby();
     Print("lobby", lobby != nullptr ? 1 : 0);
-    if (lobby != nullptr) {
-      Print("hello", lobby->SendHello());
+    if (lobby != nullptr && !exchange) {
       RunUntil([&] { return lobby->connectedPeers >= 2; });
       Print("peers", lobby->connectedPeers);
+      failures += !RunLobbyStep(lobby, "Hello", 0, [&] { return lobby->SendHello(); });
+      // The other console's Hello still travels: a short while more.
+      const auto linger = std::chrono::steady_clock::now() + kLobbyPeerLinger;
+      while (std::chrono::steady_clock::now() < linger) Frame();
+    } else if (lobby != nullptr) {
+      RunUntil([&] { return lobby->connectedPeers >= 2; });
+      Print("peers", lobby->connectedPeers);
+      // The host takes record 0, the client record 1; each its own id.
+      const uint32_t own = role == "host" ? 0 : 1;
+      uint8_t pair[lobby_wire::kIdPairBytes] = {};
+      StoreBE32(pair, own + 1);
+      std::vector<uint8_t> playerData(lobby_wire::kPlayerDataBytes, 0);
+      for (size_t i = 0; i < playerData.size(); ++i) playerData[i] = uint8_t(40 + (i + own) % 50);
+      failures += !RunLobbyStep(lobby, "Hello", 0, [&] { return lobby->SendHello(); });
+      failures += !RunLobbyStep(lobby, "Join", 2, [&] { return lobby->SendJoin(own); });
+      failures += !RunLobbyStep(lobby, "Choice", 4, [&] { return lobby->SendChoice(pair); });
+      failures +=
+          !RunLobbyStep(lobby, "PlayerData", 6, [&] { return lobby->SendPlayerData(playerData.data()); });
+      // Ready, Lock and Commit are taken once both records are at the level
+      // before.
+      RunUntil([&] { return lobby->CheckAllAtDataLevel() != 0; });
+      failures += !RunLobbyStep(lobby, "Ready", 7, [&] { return lobby->SendReady(); });
+      RunUntil([&] { return lobby->CheckAllAtReadyLevel() != 0; });
+      failures += !RunLobbyStep(lobby, "Lock", 9, [&] { return lobby->SendLock(); });
+      RunUntil([&] { return lobby->CheckAllAtLockLevel() != 0; });
+      failures += !RunLobbyStep(lobby, "Commit", 11, [&] { return lobby->SendCommit(); });
+      const bool committed = RunUntil([&] { return lobby->AllRecordsCommitted() != 0; });
+      // The other console's last syncs still travel: a short while more.
+      const auto linger = std::chrono::steady_clock::now() + kLobbyPeerLinger;
+      while (std::chrono::steady_clock::now() < linger) Frame();
+      failures += !committed;
+      PrintRecords(lobby, committed);
     }
   }
   RequestOnlineStop();

@@ -580,3 +580,23 @@ TEST_F(SessionRequestsTest, AMemberIsItsOwnFriendAndAnUnknownKeyIsNone) {
 }
 
 }  // namespace
+
+// The host's create, like a join, makes its player count the lobby's records
+// in use (clamped to the lobby's two records).
+TEST_F(SessionRequestsTest, TheCreateStoresItsPlayerCountAsTheRecordsInUse) {
+  GoOnline();
+  ASSERT_EQ(CreateOnlineLobby(), 1u);
+  OnlineLobby* lobby = GetOnlineLobby();
+  ASSERT_NE(lobby, nullptr);
+  for (const auto& [players, inUse] : {std::pair{2, 2u}, std::pair{1, 1u}, std::pair{4, 2u}}) {
+    lobby->SetLobbyRecordCount(0);
+    const OnlineUserRecord settings = Settings(1, players);
+    EXPECT_EQ(BeginRequestFromSettings(gFrontEndState, &settings), 1u) << players;
+    EXPECT_EQ(lobby->GetLobbyRecordCount(), inUse) << players;
+    OperationRecord done;
+    done.state = kOperationFinished;
+    BeginUserSlot(0, done);
+    MarkUserSlotFailed(0);
+  }
+  ReleaseOnlineLobby();
+}

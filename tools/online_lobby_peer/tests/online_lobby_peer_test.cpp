@@ -1,0 +1,237 @@
+// Two consoles of the game's online front end and the broker as three
+// processes: the driver starts session_broker on a free port, then an
+// online_lobby_peer host on 127.0.0.2 and, once the host has created its
+// session and its lobby, a client on 127.0.0.3 (one port base). Both go
+// online through the broker; the host creates its session from the
+// settings; the client's search finds exactly that session by its contexts
+// and properties and joins it; both send Hello and their lobbies (made
+// before the session, as the screens make theirs) count both members; with
+// the lobby exchange both go on to the committed records. Every
+// wait is bounded; the driver ends only its own children; skipped where
+// 127.0.0.2 and .3 cannot be bound.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using LobbyClock = std::chrono::steady_clock;
+
+struct LobbyChild {
+  pid_t pid = -1;
+  int out = -1;  // its standard output
+};
+
+LobbyChild SpawnLobbyChild(const std::vector<std::string>& args) {
+  int out[2];
+  LobbyChild c;
+  if (::pipe(out) != 0) return c;
+  c.pid = ::fork();
+  if (c.pid == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(out[0]);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  c.out = out[0];
+  return c;
+}
+
+// One line of the child's output, waiting at most until `deadline`.
+bool ReadLobbyLine(int fd, std::string* line, LobbyClock::time_point deadline) {
+  line->clear();
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - LobbyClock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, int(std::min<long long>(left, 1000))) <= 0) continue;
+    char ch = 0;
+    if (::read(fd, &ch, 1) != 1) return false;
+    if (ch == '\n') return true;
+    line->push_back(ch);
+  }
+}
+
+bool ReadLobbyUntil(const LobbyChild& c, const std::string& prefix, std::vector<std::string>* lines,
+                    LobbyClock::time_point deadline) {
+  std::string line;
+  while (ReadLobbyLine(c.out, &line, deadline)) {
+    lines->push_back(line);
+    if (line.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+// The child's exit code once it has ended by `deadline`; -1 otherwise (it
+// is then killed: only our own child).
+int ReapLobbyChild(LobbyChild* c, LobbyClock::time_point deadline) {
+  int status = 0;
+  pid_t done = 0;
+  while ((done = ::waitpid(c->pid, &status, WNOHANG)) == 0 && LobbyClock::now() < deadline) ::usleep(20000);
+  if (done == 0) {
+    ::kill(c->pid, SIGKILL);
+    ::waitpid(c->pid, &status, 0);
+    status = -1;
+  }
+  if (c->out >= 0) ::close(c->out);
+  c->pid = -1;
+  c->out = -1;
+  return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+bool HasLineStarting(const std::vector<std::string>& lines, const std::string& start) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+}
+
+bool CanBindLobbyPort(uint8_t last, uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(0x7F000000u | last);
+  a.sin_port = htons(port);
+  const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// A port base whose console port (1000 on it) both consoles can bind; away
+// from the other two-process test's range.
+int FreeLobbyPortBase() {
+  for (int i = 0; i < 64; ++i) {
+    const int base = 21000 + int((::getpid() + i * 41) % 200) * 64;
+    if (CanBindLobbyPort(2, uint16_t(base + 1000)) && CanBindLobbyPort(3, uint16_t(base + 1000))) return base;
+  }
+  return -1;
+}
+
+class OnlineLobbyPeerTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (LobbyChild* c : {&client_, &host_, &broker_}) {
+      if (c->pid <= 0) continue;
+      ::kill(c->pid, SIGKILL);  // only our own children
+      ReapLobbyChild(c, LobbyClock::now());
+    }
+  }
+  LobbyChild broker_, host_, client_;
+};
+
+const std::string kRequestDone = ",\"begun\":1,\"refused\":0,\"code\":0}";
+
+TEST_F(OnlineLobbyPeerTest, TheClientFindsAndJoinsTheHostsSessionAndBothLobbiesCountTwoMembers) {
+  const int portBase = FreeLobbyPortBase();
+  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
+  const std::string base = "--net_port_base=" + std::to_string(portBase);
+  const auto deadline = LobbyClock::now() + std::chrono::seconds(90);
+  broker_ = SpawnLobbyChild({GORVANE_SESSION_BROKER_PATH, "--port=0"});
+  ASSERT_GT(broker_.pid, 0);
+  std::string line;
+  ASSERT_TRUE(ReadLobbyLine(broker_.out, &line, deadline));
+  const std::string broker = "--broker=127.0.0.1:" + line;
+
+  host_ = SpawnLobbyChild({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=host", broker,
+                           "--online_xuid=0x0009000000000101", "--online_name=Alice", "--net_ip=127.0.0.2",
+                           base});
+  ASSERT_GT(host_.pid, 0);
+  std::vector<std::string> hostLines, clientLines;
+  ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"lobby\"", &hostLines, deadline));
+  EXPECT_EQ(hostLines, (std::vector<std::string>{"{\"step\":\"online\",\"result\":1}",
+                                                 "{\"step\":\"create\",\"result\":1" + kRequestDone,
+                                                 "{\"step\":\"lobby\",\"result\":1}"}));
+
+  client_ =
+      SpawnLobbyChild({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=client", broker,
+                       "--online_xuid=0x0009000000000202", "--online_name=Bob", "--net_ip=127.0.0.3", base});
+  ASSERT_GT(client_.pid, 0);
+  ASSERT_TRUE(ReadLobbyUntil(client_, "{\"step\":\"stopped\"", &clientLines, deadline));
+  // The search found exactly the host's session and the join of it ended.
+  EXPECT_TRUE(HasLine(clientLines, "{\"step\":\"search\",\"result\":1" + kRequestDone));
+  EXPECT_TRUE(HasLine(clientLines, "{\"step\":\"listed\",\"result\":1}"));
+  EXPECT_TRUE(HasLine(clientLines, "{\"step\":\"join\",\"result\":1" + kRequestDone));
+  // Its Hello was sent and the host answered it.
+  EXPECT_TRUE(HasLineStarting(clientLines, "{\"step\":\"Hello\",\"result\":1,\"sent\":1,"));
+  // Each console's lobby counts both members of the session.
+  EXPECT_TRUE(HasLine(clientLines, "{\"step\":\"peers\",\"result\":2}"));
+  EXPECT_EQ(clientLines.back(), "{\"step\":\"stopped\",\"result\":0}");
+  EXPECT_EQ(ReapLobbyChild(&client_, deadline), 0);
+
+  ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"stopped\"", &hostLines, deadline));
+  EXPECT_TRUE(HasLine(hostLines, "{\"step\":\"peers\",\"result\":2}"));
+  EXPECT_TRUE(HasLineStarting(hostLines, "{\"step\":\"Hello\",\"result\":1,\"sent\":1,"));
+  EXPECT_EQ(hostLines.back(), "{\"step\":\"stopped\",\"result\":0}");
+  EXPECT_EQ(ReapLobbyChild(&host_, deadline), 0);
+
+  ::kill(broker_.pid, SIGTERM);
+  EXPECT_EQ(ReapLobbyChild(&broker_, deadline), 0);
+}
+
+// The whole lobby over the two processes: each console takes its record
+// (host 0, client 1) through Join, Choice, PlayerData, Ready, Lock and
+// Commit, each answered as accepted; both end with both records committed
+// (state 19) and byte-equal 2,308-byte records (the same image hash).
+TEST_F(OnlineLobbyPeerTest, BothConsolesReachTheCommittedLobbyWithEqualRecords) {
+  const int portBase = FreeLobbyPortBase();
+  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
+  const std::string base = "--net_port_base=" + std::to_string(portBase);
+  const auto deadline = LobbyClock::now() + std::chrono::seconds(120);
+  broker_ = SpawnLobbyChild({GORVANE_SESSION_BROKER_PATH, "--port=0"});
+  ASSERT_GT(broker_.pid, 0);
+  std::string line;
+  ASSERT_TRUE(ReadLobbyLine(broker_.out, &line, deadline));
+  const std::string broker = "--broker=127.0.0.1:" + line;
+  host_ = SpawnLobbyChild({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=host", broker,
+                           "--online_xuid=0x0009000000000101", "--online_name=Alice", "--net_ip=127.0.0.2",
+                           base, "--lobby_exchange=1"});
+  ASSERT_GT(host_.pid, 0);
+  std::vector<std::string> hostLines, clientLines;
+  ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"lobby\"", &hostLines, deadline));
+  client_ = SpawnLobbyChild({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=client", broker,
+                             "--online_xuid=0x0009000000000202", "--online_name=Bob", "--net_ip=127.0.0.3",
+                             base, "--lobby_exchange=1"});
+  ASSERT_GT(client_.pid, 0);
+  ASSERT_TRUE(ReadLobbyUntil(client_, "{\"step\":\"stopped\"", &clientLines, deadline));
+  ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"stopped\"", &hostLines, deadline));
+  for (const char* step : {"Hello", "Join", "Choice", "PlayerData", "Ready", "Lock", "Commit"}) {
+    const std::string accepted = std::string("{\"step\":\"") + step + "\",\"result\":1,\"sent\":1,";
+    EXPECT_TRUE(HasLineStarting(hostLines, accepted)) << step;
+    EXPECT_TRUE(HasLineStarting(clientLines, accepted)) << step;
+  }
+  const auto records = [](const std::vector<std::string>& lines) {
+    for (const std::string& l : lines)
+      if (l.rfind("{\"step\":\"records\"", 0) == 0) return l;
+    return std::string();
+  };
+  const std::string hostRecords = records(hostLines);
+  EXPECT_EQ(hostRecords.rfind("{\"step\":\"records\",\"result\":1,\"states\":[19,19],\"bytes\":2308,", 0), 0u)
+      << hostRecords;
+  EXPECT_EQ(records(clientLines), hostRecords);
+  EXPECT_EQ(clientLines.back(), "{\"step\":\"stopped\",\"result\":0}");
+  EXPECT_EQ(hostLines.back(), "{\"step\":\"stopped\",\"result\":0}");
+  EXPECT_EQ(ReapLobbyChild(&client_, deadline), 0);
+  EXPECT_EQ(ReapLobbyChild(&host_, deadline), 0);
+  ::kill(broker_.pid, SIGTERM);
+  EXPECT_EQ(ReapLobbyChild(&broker_, deadline), 0);
+}
+
+}  // namespace
