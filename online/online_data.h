@@ -236,6 +236,10 @@ inline constexpr uint32_t kHeldControlCount = 8;
 // reason word 0) reaches the joiner's listeners as the host's refusal, so
 // the join never ends as a success.
 inline constexpr uint32_t kJoinRefusedWithoutReason = 0x20000001;
+// A join the session transport would not start (no console at the target
+// address, or a join already under way there): the join request fails with
+// it instead of ending as a success with a zero result code.
+inline constexpr uint32_t kJoinNotStarted = 0x10000003;
 // The set-up masks are 16 bits wide: a lockstep session has at most 16 ids.
 inline constexpr uint32_t kLockstepMaxIds = 16;
 // Elapsed timer seconds to the whole milliseconds of the limits (silence

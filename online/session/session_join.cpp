@@ -3,6 +3,7 @@
 // to the session transport.
 #include "online/byte_block.h"
 #include "online/managers/user_manager.h"
+#include "online/online_data.h"
 #include "online/peer_record.h"
 #include "online/session/session_peer_manager.h"
 #include "online/tagged_buffer.h"
@@ -74,6 +75,8 @@ uint32_t ServiceAA8BeginJoin(ServiceManagerAA8* m, const SessionJoinParams* para
     TimerStart(&m->sessionTimer);
     m->state = kSessionJoining;
     result = 1;
+  } else {
+    m->resultCode = kJoinNotStarted;
   }
   return result;
 }

@@ -69,6 +69,20 @@ class TwoConsoles : public ::testing::Test {
   std::vector<uint32_t> bStates_;
 };
 
+// A join the transport will not start (no console holds the target
+// address) fails with its own code, so the join request that asked for it
+// does not end as a success.
+TEST_F(TwoConsoles, AJoinTheTransportWillNotStartFailsWithACode) {
+  HostSession();
+  ASSERT_NE(b_.Start(), nullptr);
+  ASSERT_NE(b_.CreateSession(), nullptr);
+  PeerAddress nobody = a_.address;
+  nobody.block[5] ^= 0x5A;
+  EXPECT_EQ(b_.Join(nobody, &hostSession_, {}), 0u);
+  EXPECT_EQ(GetServiceManagerAA8()->resultCode, kJoinNotStarted);
+  EXPECT_EQ(b_.State(), kSessionIdle);
+}
+
 TEST_F(TwoConsoles, TheHostJoinsItsOwnSessionAndHearsItselfReady) {
   HostSession();
   a_.Enter();

@@ -159,6 +159,9 @@ void RecordingDevice::TraceData(Op op, const void* data, size_t size,
 void RecordingDevice::Record(Op op, const void* data, size_t size, const void* extra, size_t extraSize,
                              std::initializer_list<DeviceCallArg> args) {
   CheckOwner();
+  // Resource creation also reaches the device from the loader threads: the
+  // frame being described is kept whole under its own lock.
+  std::lock_guard<std::recursive_mutex> lock(recordLock_);
   if (sink_) {
     TraceCall call;
     call.op = op;
@@ -396,7 +399,7 @@ void RecordingDevice::ShowFrame() {
   frame.presentInterval = lastFrame_.presentInterval;
   frame.backBufferWidth = parameters_.backBufferWidth;
   frame.backBufferHeight = parameters_.backBufferHeight;
-  if (zorn::GuestFrameConsumerActive()) {
+  if (std::lock_guard<std::recursive_mutex> lock(recordLock_); zorn::GuestFrameConsumerActive()) {
     SendWrittenTextureLevels();
     frame.described = true;
     frame.initialState = building_.initialState;
@@ -408,6 +411,7 @@ void RecordingDevice::ShowFrame() {
 }
 
 void RecordingDevice::SnapshotFrameStart() {
+  std::lock_guard<std::recursive_mutex> lock(recordLock_);
   building_ = zorn::GuestFrame{};
   if (!zorn::GuestFrameConsumerActive()) return;
   zorn::GuestDeviceState& st = building_.initialState;

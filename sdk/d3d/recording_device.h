@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -284,6 +285,7 @@ class RecordingDevice final : public Device {
   PresentedFrame lastFrame_;
   // The frame being described for the plug-in since the last present.
   zorn::GuestFrame building_;
+  std::recursive_mutex recordLock_;
   Texture* persisted_ = nullptr;
   std::array<uint32_t, kDisplayRecordWords> persistedRecord_{};
   // Inline vertices under way.
