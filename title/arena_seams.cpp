@@ -3,9 +3,11 @@
 // yet (the ones whose neighbour is built became direct calls); the report
 // names each with what it waits for. The ones the boot installs are the
 // stage resource's report to the scene load director (which the director
-// also installs when it is made) and the match records' slot entries.
+// also installs when it is made), the match records' slot entries, and the
+// bout steps' intermediate versions and flow list.
 #include "engine/records/actor_records.h"
 #include "match/arena/bout/arena_objects.h"
+#include "match/arena/bout/bout_base_steps.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/bout/bout_steps.h"
 #include "match/arena/bout/flow_gate.h"
@@ -31,13 +33,11 @@ const BootSeam kArenaSeams[] = {
     {"gBoutPorts.getGlobalA", [] { return gBoutPorts.getGlobalA != nullptr; }, "the arena managers"},
     {"gBoutStepPorts.loadRequested", [] { return gBoutStepPorts.loadRequested != nullptr; },
      "the arena scene"},
-    {"gBoutStepPorts.createFlowList", [] { return gBoutStepPorts.createFlowList != nullptr; },
-     "the in-game screens' flow list"},
+    {"gBoutStepPorts.createFlowList", [] { return gBoutStepPorts.createFlowList != nullptr; }, nullptr},
     {"gBoutStepPorts.createFlowSubScreenHolder",
      [] { return gBoutStepPorts.createFlowSubScreenHolder != nullptr; },
      "the in-game screens' sub-screen holder"},
-    {"gBoutStepPorts.resetFlowList", [] { return gBoutStepPorts.resetFlowList != nullptr; },
-     "the in-game screens' flow list"},
+    {"gBoutStepPorts.resetFlowList", [] { return gBoutStepPorts.resetFlowList != nullptr; }, nullptr},
     {"gBoutStepPorts.subScreenBusyWord", [] { return gBoutStepPorts.subScreenBusyWord != nullptr; },
      "the in-game screens' sub-screen holder"},
     {"gBoutStepPorts.createSceneHolder", [] { return gBoutStepPorts.createSceneHolder != nullptr; },
@@ -48,8 +48,8 @@ const BootSeam kArenaSeams[] = {
      "the arena scene"},
     {"gBoutStepPorts.releaseArenaScene", [] { return gBoutStepPorts.releaseArenaScene != nullptr; },
      "the arena scene"},
-    {"gBoutStepPorts.baseStep", [] { return gBoutStepPorts.baseStep != nullptr; },
-     "the arena managers' step classes"},
+    {"gBoutStepPorts.baseStep", [] { return gBoutStepPorts.baseStep != nullptr; }, nullptr},
+    {"gBoutStepPorts.releaseBaseStep", [] { return gBoutStepPorts.releaseBaseStep != nullptr; }, nullptr},
     {"gFlowGatePorts.onlineSessionState", [] { return gFlowGatePorts.onlineSessionState != nullptr; },
      "the online session's state"},
     {"gFlowGatePorts.arenaManagerModeWord", [] { return gFlowGatePorts.arenaManagerModeWord != nullptr; },
@@ -118,6 +118,10 @@ void InstallArenaSeams() {
   gStageBuildPorts.clearStagePending = &ClearStagePending;
   gOutcomeRecordPorts.matchSlotValue = &MatchRecordSlotValue;
   gOutcomeRecordPorts.setMatchSlotValue = &SetMatchRecordSlotValue;
+  gBoutStepPorts.baseStep = &BoutSetupBaseStep;
+  gBoutStepPorts.releaseBaseStep = &BoutReleaseBaseStep;
+  gBoutStepPorts.createFlowList = &CreateBoutFlowList;
+  gBoutStepPorts.resetFlowList = &ResetBoutFlowList;
 }
 
 void RemoveArenaSeams() {
@@ -126,4 +130,8 @@ void RemoveArenaSeams() {
     gOutcomeRecordPorts.matchSlotValue = nullptr;
   if (gOutcomeRecordPorts.setMatchSlotValue == &SetMatchRecordSlotValue)
     gOutcomeRecordPorts.setMatchSlotValue = nullptr;
+  if (gBoutStepPorts.baseStep == &BoutSetupBaseStep) gBoutStepPorts.baseStep = nullptr;
+  if (gBoutStepPorts.releaseBaseStep == &BoutReleaseBaseStep) gBoutStepPorts.releaseBaseStep = nullptr;
+  if (gBoutStepPorts.createFlowList == &CreateBoutFlowList) gBoutStepPorts.createFlowList = nullptr;
+  if (gBoutStepPorts.resetFlowList == &ResetBoutFlowList) gBoutStepPorts.resetFlowList = nullptr;
 }

@@ -281,3 +281,22 @@ inline constexpr float kCsacLean = 0.5f;
 inline constexpr float kCsacVectorB[4] = {1.0f, 1.0f, 1.0f, 0.0f};
 inline constexpr float kCsacC1 = 1.0f;
 inline constexpr float kCsacC2 = 0.5f;
+
+// --- the bout's set-up and release steps --------------------------------------------
+// The step table of the intermediate step classes (game image data): which
+// scene phase operation each of their versions of the steps carries. The
+// order follows what each needs: the set-up's build fills the boot entries
+// from the root slots, so its step starts the slots' figure loads; the scene
+// load step waits for every slot's data and then posts the actor builds; the
+// display step waits for the built actors; the start turns rendering on.
+inline constexpr int32_t kBoutStepStartLoads = 1;      // ResetMatchCounters, ScanBootTableA, RefreshAllSlots
+inline constexpr int32_t kBoutStepBuildActors = 2;     // ScanBootTableB, then PrepareSceneSystems
+inline constexpr int32_t kBoutStepActorsReady = 3;     // SceneSlotsReady
+inline constexpr int32_t kBoutStepStartRendering = 4;  // StartSceneRendering
+// The release's forwarded steps: the closing overlay, then rendering off.
+inline constexpr int32_t kBoutReleaseStepOverlay = 3;  // StartUnloadOverlay
+inline constexpr int32_t kBoutReleaseStepStop = 4;     // StopSceneRendering
+// How long the bout display waits for the 2D scenes of its two display
+// slots: two seconds at 60 Hz; a scene not there by then is missing, named
+// once, and the bout starts without it.
+inline constexpr int32_t kBoutDisplayWaitFrames = 120;

@@ -33,7 +33,9 @@ TaskCKyo::TaskCKyo() : SerialHandler(1), TaskBase(kTagCKyo) {
 TaskCKyo::~TaskCKyo() = default;
 
 void CreateTaskCKyo() {
-  // Without memory there is no task to append.
+  // Without the scene's list the task would belong to nobody and never be
+  // freed; without memory there is no task to append.
+  if (GlobalTaskListFirst() == nullptr) return;
   if (TaskCKyo* task = NewHeapObject<TaskCKyo>()) GlobalTaskListAppend(task);
 }
 

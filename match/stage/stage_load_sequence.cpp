@@ -5,7 +5,6 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
-#include "flow/ingame/flow_resource_holder.h"
 #include "match/arena/bout/bout_outcome.h"
 #include "match/arena/bout/session_outcome_watcher.h"
 #include "match/arena/stage/stage_jobs.h"
@@ -52,9 +51,6 @@ StageLoadSequence::StageLoadSequence(HandlerGroup group) : LoadStepSequence(grou
   if (GameModeWord != kStageModeWithoutGroup15) EnsureGroup15Task();
   // The bout's outcome is watched for as long as the stage is loaded.
   if (BoutOutcomeInstance == nullptr) CreateBoutOutcomeTask();
-  // The in-game flow's screens and its task, before the match scene starts
-  // the flow for this match.
-  PrepareFlowResourceHolder();
   sequenceMarkA = 0;
   sequenceMarkB = 0;
   stageSequenceActive = 1;
@@ -83,9 +79,11 @@ StageLoadSequence::~StageLoadSequence() {
 
 StageJob* StageLoadSequence::CreateJobA() { return jobAFactory != nullptr ? jobAFactory->Create() : nullptr; }
 StageJob* StageLoadSequence::CreateJobB() { return jobBFactory != nullptr ? jobBFactory->Create() : nullptr; }
+// The bout is set up (job A) before the match flow runs and released (job
+// B) once it is idle, then the follow-up sequence is queued.
 int32_t StageLoadSequence::RunStep0() { return RunJobAStep(this); }
-int32_t StageLoadSequence::RunStep1() { return RunJobBStep(this); }
-int32_t StageLoadSequence::RunStep2() { return WaitForHolder(this); }
+int32_t StageLoadSequence::RunStep1() { return WaitForHolder(this); }
+int32_t StageLoadSequence::RunStep2() { return RunJobBStep(this); }
 int32_t StageLoadSequence::RunStep3() { return QueueNextSequence(this); }
 
 StageLoadSequence* ConstructStageLoadSequence(void* memory, HandlerGroup group) {

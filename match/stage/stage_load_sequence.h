@@ -55,7 +55,8 @@ class StageLoadSequence : public LoadStepSequence {
 
   StageJob* CreateJobA() override;
   StageJob* CreateJobB() override;
-  // The steps: job A, job B, the holder wait, the hand-over.
+  // The steps: job A (the bout's set-up), the holder wait, job B (the
+  // bout's release), the hand-over.
   int32_t RunStep0() override;
   int32_t RunStep1() override;
   int32_t RunStep2() override;

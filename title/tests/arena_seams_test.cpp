@@ -2,8 +2,8 @@
 // the bout's port tables is named, with what it waits for, while it is
 // empty, and counted as connected once something fills it; the slots with
 // a provider (the stage resource's report to the scene load director, the
-// match records' slot entries) are connected by the boot and disconnected by
-// the shutdown.
+// match records' slot entries, the bout steps' intermediate versions and
+// flow list) are connected by the boot and disconnected by the shutdown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,9 +21,11 @@
 
 namespace {
 
-constexpr const char* kProvidedSeams[] = {"gStageBuildPorts.clearStagePending",
-                                          "gOutcomeRecordPorts.matchSlotValue",
-                                          "gOutcomeRecordPorts.setMatchSlotValue"};
+constexpr const char* kProvidedSeams[] = {
+    "gStageBuildPorts.clearStagePending",    "gOutcomeRecordPorts.matchSlotValue",
+    "gOutcomeRecordPorts.setMatchSlotValue", "gBoutStepPorts.baseStep",
+    "gBoutStepPorts.releaseBaseStep",        "gBoutStepPorts.createFlowList",
+    "gBoutStepPorts.resetFlowList"};
 
 bool Provided(const std::string& name) {
   return std::find(std::begin(kProvidedSeams), std::end(kProvidedSeams), name) != std::end(kProvidedSeams);

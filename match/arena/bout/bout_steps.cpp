@@ -5,6 +5,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
@@ -37,6 +38,28 @@ namespace {
 
 int32_t BaseStep(int32_t step) {
   return gBoutStepPorts.baseStep != nullptr ? gBoutStepPorts.baseStep(step) : 1;
+}
+
+int32_t ReleaseBaseStep(int32_t step) {
+  return gBoutStepPorts.releaseBaseStep != nullptr ? gBoutStepPorts.releaseBaseStep(step) : 1;
+}
+
+// A display slot without its scene after the bounded wait is missing: it is
+// named once and the bout goes on without it (drawn as nothing).
+bool BoutDisplaySlotMissing(BoutSetupSteps* steps) {
+  if (steps->displayWaitCalls < kBoutDisplayWaitFrames) {
+    ++steps->displayWaitCalls;
+    return false;
+  }
+  return true;
+}
+
+void NameMissingBoutDisplay(BoutSetupSteps* steps, DisplaySlotHub* hub) {
+  if (steps->displayMissingNamed) return;
+  steps->displayMissingNamed = true;
+  for (int32_t slot : {kBoutDisplaySlotA, kBoutDisplaySlotB})
+    if (GetIndexedEntry13(hub, slot) == nullptr)
+      EngineLog().warn("bout display: display slot {} has no scene; the bout starts without it", slot);
 }
 
 void* OnHeap(int32_t heap, void* (*create)()) {
@@ -84,20 +107,20 @@ int32_t BoutSceneLoadStep(BoutSetupSteps*) {
   return r;
 }
 
-int32_t BoutDisplayStep(BoutSetupSteps*) {
+int32_t BoutDisplayStep(BoutSetupSteps* steps) {
   const BoutStepPorts& ports = gBoutStepPorts;
   const uint32_t busy =
       ports.subScreenBusyWord != nullptr ? ports.subScreenBusyWord(gFlowSubScreenHolder) : 0;
   bool ready = (BaseStep(3) & 1) != 0 && IsManagerListNonEmpty() != 0 && busy == 0;
   DisplaySlotHub* hub = gDisplaySlotHub;
-  if (Object2D* display = GetIndexedEntry13(hub, kBoutDisplaySlotA)) {
-    Build2DObjectFromResource(display, 0, 0);
-  } else {
-    ready = false;
-  }
-  Object2D* display = GetIndexedEntry13(hub, kBoutDisplaySlotB);
-  if (display == nullptr) return 0;
-  Build2DObjectFromResource(display, 0, 0);
+  Object2D* displayA = GetIndexedEntry13(hub, kBoutDisplaySlotA);
+  Object2D* displayB = GetIndexedEntry13(hub, kBoutDisplaySlotB);
+  if (displayA != nullptr) Build2DObjectFromResource(displayA, 0, 0);
+  if (displayB != nullptr) Build2DObjectFromResource(displayB, 0, 0);
+  if (displayA != nullptr && displayB != nullptr) return ready ? 1 : 0;
+  // A scene is waited for a while, then the bout starts without it.
+  if (!BoutDisplaySlotMissing(steps)) return 0;
+  NameMissingBoutDisplay(steps, hub);
   return ready ? 1 : 0;
 }
 
@@ -130,8 +153,8 @@ int32_t BoutReleaseSteps::Step2() { return BoutReleaseStep(this); }
 int32_t BoutReleaseSteps::Step3() { return ForwardReleaseStepA(this); }
 int32_t BoutReleaseSteps::Step4() { return ForwardReleaseStepB(this); }
 
-int32_t ForwardReleaseStepA(BoutReleaseSteps*) { return BaseStep(3); }
-int32_t ForwardReleaseStepB(BoutReleaseSteps*) { return BaseStep(4); }
+int32_t ForwardReleaseStepA(BoutReleaseSteps*) { return ReleaseBaseStep(3); }
+int32_t ForwardReleaseStepB(BoutReleaseSteps*) { return ReleaseBaseStep(4); }
 
 BoutSetupSteps* ConstructBoutSetupSteps(void* storage) {
   return storage != nullptr ? new (storage) BoutSetupSteps() : nullptr;

@@ -33,6 +33,9 @@ struct BoutStepPorts {
   void (*releaseArenaScene)() = nullptr;
   // The intermediate class's versions of the steps; null: done (1).
   int32_t (*baseStep)(int32_t step) = nullptr;
+  // The release's intermediate class's versions (its forwarded steps);
+  // null: done (1).
+  int32_t (*releaseBaseStep)(int32_t step) = nullptr;
 };
 extern BoutStepPorts gBoutStepPorts;
 
@@ -57,6 +60,10 @@ class BoutSetupSteps : public SevenStepObject {
   int32_t Step3() override;  // BoutDisplayStep
   int32_t Step4() override;  // BoutStartStep
   int32_t frameCounter = 0;
+  // The calls the display step waited for a missing display slot's scene
+  // (bounded by kBoutDisplayWaitFrames), and whether it named them.
+  int32_t displayWaitCalls = 0;
+  bool displayMissingNamed = false;
 };
 
 class BoutReleaseSteps : public FiveStepObject {

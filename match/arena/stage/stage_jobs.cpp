@@ -17,8 +17,8 @@ int32_t StepJob(StageJob* job, int32_t done) {
 int32_t StepSevenStateJob(StageJob* job) { return StepJob(job, kSevenStateDone); }
 int32_t StepFiveStateJob(StageJob* job) { return StepJob(job, kFiveStateDone); }
 
-StageJob* CreateSmallJob() { return NewHeapObject<StageJob>(); }
-StageJob* CreateLargeJob() { return NewHeapObject<StageJob>(); }
+StageJob* CreateSmallJob() { return NewHeapObject<BoutSetupJob>(); }
+StageJob* CreateLargeJob() { return NewHeapObject<BoutReleaseJob>(); }
 
 StageHolder* DeleteStageHolder(StageHolder* holder, uint32_t flags) {
   DestroyMatchFlowMachine(holder, flags);

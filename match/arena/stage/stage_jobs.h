@@ -1,12 +1,15 @@
 // The stage module's jobs and holder as the stage load sequence drives them:
 // multi-state jobs (seven states, or five), stepped one state per frame, and
-// the shared stage holder. The work of each state is the job's RunState; the
-// jobs made here have none of their own, so every state completes at once.
+// the shared stage holder. The work of each state is the job's RunState: the
+// seven-state job is the bout's set-up and the five-state job its release,
+// state n being step n + 1 of their step objects.
 #pragma once
 
 #include <cstdint>
 
+#include "match/arena/bout/bout_steps.h"
 #include "match/arena/bout/match_flow_machine.h"
+#include "match/arena/bout/step_objects.h"
 
 inline constexpr int32_t kSevenStateDone = 7;
 inline constexpr int32_t kFiveStateDone = 5;
@@ -26,7 +29,25 @@ StageJob* DeleteStageJob(StageJob* job, uint32_t flags);
 // state when it completed; 0.
 int32_t StepSevenStateJob(StageJob* job);
 int32_t StepFiveStateJob(StageJob* job);
-// A new job of each kind on the calling thread's heap, or null.
+// A job whose states are the steps of a step object it holds.
+template <typename Steps>
+class StepObjectJob final : public StageJob {
+ public:
+  int32_t RunState(int32_t state) override {
+    steps.stepIndex = state;
+    return RunStepObject(&steps);
+  }
+  Steps steps;
+
+ private:
+  static int32_t RunStepObject(SevenStepObject* object) { return RunSevenSteps(object); }
+  static int32_t RunStepObject(FiveStepObject* object) { return RunFiveSteps(object); }
+};
+using BoutSetupJob = StepObjectJob<BoutSetupSteps>;
+using BoutReleaseJob = StepObjectJob<BoutReleaseSteps>;
+
+// A new job of each kind on the calling thread's heap, or null: the bout's
+// set-up and its release.
 StageJob* CreateSmallJob();
 StageJob* CreateLargeJob();
 

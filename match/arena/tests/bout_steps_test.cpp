@@ -4,11 +4,15 @@
 #include "match/arena/bout/bout_steps.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/heap_indices.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/records/record_layouts.h"
 #include "engine/text/text_table.h"
@@ -154,6 +158,45 @@ TEST_F(BoutStepsTest, TheDisplayWaitsForBothSlotsTheTextsAndTheSubScreen) {
   EXPECT_EQ(BoutDisplayStep(&steps), 0);
 }
 
+// A display slot whose scene never comes is waited for a bounded number of
+// calls, then named once, and the bout starts without it.
+TEST_F(BoutStepsTest, AMissingDisplaySceneIsWaitedForAWhileThenNamedOnceAndTheBoutGoesOn) {
+  NoTexts texts;
+  TextTable table(0, "TEST", 6, 0);
+  table.registry = &texts;
+  std::ostringstream lines;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
+  EngineLog().sinks().push_back(sink);
+  struct Case {
+    bool hub;           // a hub whose slot A is loaded, or none
+    int32_t baseReady;  // the intermediate class's answer
+  };
+  for (const Case& c : {Case{false, 1}, Case{true, 1}, Case{true, 0}}) {
+    lines.str("");
+    if (c.hub) {
+      CreateDisplaySlotHub(1);
+      BoutSetupSteps load;
+      BoutSceneLoadStep(&load);
+      DisplaySlotClose(gDisplaySlotHub, kBoutDisplaySlotB);
+    }
+    gBoutStepPorts.baseStep = c.baseReady != 0 ? nullptr : +[](int32_t) { return 0; };
+    BoutSetupSteps steps;
+    for (int32_t call = 0; call < kBoutDisplayWaitFrames; ++call)
+      ASSERT_EQ(BoutDisplayStep(&steps), 0) << call;
+    EXPECT_EQ(lines.str(), "");
+    EXPECT_EQ(BoutDisplayStep(&steps), c.baseReady);
+    EXPECT_EQ(BoutDisplayStep(&steps), c.baseReady);
+    const std::string log = lines.str();
+    const std::string b = "bout display: display slot " + std::to_string(kBoutDisplaySlotB) + " has no scene";
+    const std::string a = "bout display: display slot " + std::to_string(kBoutDisplaySlotA) + " has no scene";
+    EXPECT_EQ(log.find(b), log.rfind(b)) << log;
+    EXPECT_NE(log.find(b), std::string::npos) << log;
+    EXPECT_EQ(log.find(a) != std::string::npos, !c.hub) << log;
+    DestroyDisplaySlotHub();
+  }
+  EngineLog().sinks().pop_back();
+}
+
 TEST_F(BoutStepsTest, TheBuildWaitsForRequestedSharedDataWithoutTouchingAnything) {
   gLoadRequested = 1;
   const uint32_t heap = GetThreadHeap();
@@ -252,7 +295,9 @@ TEST_F(BoutStepsTest, NamedConstructorsAndTheForwardingSteps) {
   BoutReleaseSteps* release = ConstructBoutReleaseSteps(storage);
   ASSERT_NE(release, nullptr);
   EXPECT_EQ(release->words[0], 1u);
-  gBoutStepPorts.baseStep = [](int32_t step) { return step == 3 ? 0 : 1; };
+  // The release forwards to its own intermediate class, not the set-up's.
+  gBoutStepPorts.baseStep = [](int32_t) { return 0; };
+  gBoutStepPorts.releaseBaseStep = [](int32_t step) { return step == 3 ? 0 : 1; };
   EXPECT_EQ(ForwardReleaseStepA(release), 0);
   EXPECT_EQ(ForwardReleaseStepB(release), 1);
   release->~BoutReleaseSteps();

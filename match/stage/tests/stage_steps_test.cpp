@@ -8,10 +8,13 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/text/text_table.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/arena/bout/bout_base_steps.h"
+#include "match/arena/bout/bout_steps.h"
 #include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/stage/stage_jobs.h"
 #include "match/cmif/task_cmwo.h"
@@ -20,6 +23,7 @@
 #include "match/stage/play_area_tracker.h"
 #include "match/stage/stage_load_sequence.h"
 #include "match/stage/step_sequence.h"
+#include "match/stage/tests/stage_test_texts.h"
 #include "match/tasks/group15_task.h"
 #include "match/tests/fighter_test_support.h"
 
@@ -76,15 +80,16 @@ TEST(StepSequenceTest, RunsTheCurrentStepWhileReadyAndNotStopped) {
   EXPECT_TRUE(s.ran.empty());
 }
 
-// A load sequence whose job A comes from a counter of creations.
+// A load sequence whose job A comes from a counter of creations; its jobs
+// are plain multi-state jobs whose every state completes at once.
 class JobSequence : public LoadStepSequence {
  public:
   JobSequence() : LoadStepSequence(5) {}
   StageJob* CreateJobA() override {
     ++created;
-    return giveJob ? CreateSmallJob() : nullptr;
+    return giveJob ? NewHeapObject<StageJob>() : nullptr;
   }
-  StageJob* CreateJobB() override { return CreateLargeJob(); }
+  StageJob* CreateJobB() override { return NewHeapObject<StageJob>(); }
   int32_t RunStep0() override { return RunJobAStep(this); }
   int32_t RunStep1() override { return RunJobBStep(this); }
   bool giveJob = true;
@@ -126,6 +131,10 @@ class StageLoadTest : public FighterTest {
   StageLoadTest() {
     SceneTaskRoot = &root_;
     GameModeWord = 1;
+    texts_.registry = &noTexts_;
+    gBoutStepPorts = BoutStepPorts{};
+    gBoutStepPorts.createFlowList = &CreateBoutFlowList;
+    gBoutStepPorts.resetFlowList = &ResetBoutFlowList;
   }
   ~StageLoadTest() override {
     DeleteTaskList(&root_);
@@ -133,15 +142,21 @@ class StageLoadTest : public FighterTest {
     GameModeWord = 0;
     if (CurrentSequencePart != nullptr) DeleteSequencePart(CurrentSequencePart, 1);
     DeleteGroup15Task();
+    gBoutStepPorts = BoutStepPorts{};
+    gFlowList = gFlowSubScreenHolder = nullptr;
   }
   TaskBase root_{0u};
+  stage_test::NoTexts noTexts_;
+  TextTable texts_{0, "TEST", 6, 0};
 };
 
-// The holder wait's step, and the kind that leaves the match flow idle.
-constexpr int32_t kHolderStep = 2;
+// The steps: job A, the holder wait, job B, the hand-over; and the kind that
+// leaves the match flow idle.
+constexpr int32_t kHolderStep = 1;
+constexpr int32_t kReleaseStep = 2;
 constexpr int32_t kFlowIdleKind = 14;
 
-TEST_F(StageLoadTest, RunsBothJobsWaitsForTheHolderAndHandsOver) {
+TEST_F(StageLoadTest, SetsTheBoutUpWaitsForTheHolderReleasesTheBoutAndHandsOver) {
   SequencePartParams params;
   InitSequenceParts(&params);
   ConstructSequencePart(AllocHeapBlock(sizeof(SequencePart), kAllocObject), params);
@@ -150,10 +165,6 @@ TEST_F(StageLoadTest, RunsBothJobsWaitsForTheHolderAndHandsOver) {
   ASSERT_NE(s, nullptr);
   EXPECT_NE(stageHolder, nullptr);
   EXPECT_EQ(s->holder, stageHolder);
-  // The in-game flow's holder and its task are there before the match.
-  ASSERT_NE(FlowResourceHolderGlobal, nullptr);
-  EXPECT_NE(InGameFlowHolder, nullptr);
-  EXPECT_EQ(FlowResourceHolderGlobal->inGameFlow, InGameFlowHolder);
   // The holder is the match flow runner, started at kind 1.
   EXPECT_EQ(stageHolder, gMatchFlowMachine);
   EXPECT_EQ(CurrentFlowStateId(stageHolder), 1);
@@ -162,13 +173,19 @@ TEST_F(StageLoadTest, RunsBothJobsWaitsForTheHolderAndHandsOver) {
   EXPECT_EQ(stageSequenceActive, 1u);
   EXPECT_EQ(stageTimerA, kStageTimerLoading);
   EXPECT_EQ(stageTimerB, kStageTimerLoading);
-  // Job A: 8 frames; job B: 6.
+  // Job A, the bout's set-up, runs before the match flow takes a step.
   int frames = 0;
-  while (s->step < kHolderStep && frames < 100) {
+  while (s->step < kHolderStep && frames < 1000) {
     s->Run();
     ++frames;
   }
-  EXPECT_EQ(frames, 8 + 6);
+  EXPECT_EQ(s->step, kHolderStep);
+  EXPECT_EQ(CurrentFlowStateId(stageHolder), 1);
+  EXPECT_NE(gCounterRecord, nullptr);
+  // The in-game flow's holder and its task are there before the match.
+  ASSERT_NE(FlowResourceHolderGlobal, nullptr);
+  EXPECT_NE(InGameFlowHolder, nullptr);
+  EXPECT_EQ(FlowResourceHolderGlobal->inGameFlow, InGameFlowHolder);
   // The holder is waited for while the match flow holds a step; each new
   // step is named in the log.
   std::ostringstream lines;
@@ -180,11 +197,19 @@ TEST_F(StageLoadTest, RunsBothJobsWaitsForTheHolderAndHandsOver) {
   EXPECT_EQ(CurrentSequencePart->factory, nullptr);
   EXPECT_NE(CurrentFlowStateId(stageHolder), 0);
   EXPECT_NE(lines.str().find("match flow: step kind 1 -> 2"), std::string::npos) << lines.str();
-  // Once the flow is idle the holder is done: the next frame moves on, the
-  // one after hands over.
+  // Once the flow is idle the holder is done: the next frame moves on to
+  // job B, the bout's release (6 frames), and the one after hands over.
   stageHolder->SetFlowState(kFlowIdleKind);
   s->Run();
-  EXPECT_EQ(s->step, kHolderStep + 1);
+  EXPECT_EQ(s->step, kReleaseStep);
+  frames = 0;
+  while (s->step == kReleaseStep && frames < 100) {
+    s->Run();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 6);
+  EXPECT_EQ(gCounterRecord, nullptr);
+  EXPECT_EQ(CurrentSequencePart->factory, nullptr);
   s->Run();
   EXPECT_NE(CurrentSequencePart->factory, nullptr);
   EXPECT_EQ(s->Step(), kSceneJobFinished);

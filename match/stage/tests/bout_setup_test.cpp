@@ -1,0 +1,211 @@
+// The stage load's job A is the bout's set-up: from the slot records the
+// match set-up commits into the game root, it fills the boot entries, loads
+// the figures, builds the two fighters' actors into the actor table and
+// switches the scene on, before the match flow takes its first step. The
+// scene load director, the actor system and the bout step ports are the
+// game's own; the test runs the frame as the game does (the director's slot
+// pass, the sequence, the actor system's poll and figure loaders).
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/core/global_task_list.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/game_root.h"
+#include "engine/records/match_setup.h"
+#include "engine/records/record_layouts.h"
+#include "engine/text/text_table.h"
+#include "flow/ingame/flow_resource_holder.h"
+#include "flow/ingame/in_game_flow_task.h"
+#include "match/actor_system.h"
+#include "match/actor_table.h"
+#include "match/actors/actor_slot_manager.h"
+#include "match/actors/param_record.h"
+#include "match/arena/arena_data.h"
+#include "match/arena/bout/bout_base_steps.h"
+#include "match/arena/bout/bout_steps.h"
+#include "match/arena/bout/flow_step_services.h"
+#include "match/arena/bout/match_flow_machine.h"
+#include "match/arena/stage/stage_jobs.h"
+#include "match/cmif/task_cmwo.h"
+#include "match/flow_statics.h"
+#include "match/scene_data.h"
+#include "match/scene_load_director.h"
+#include "match/stage/stage_load_sequence.h"
+#include "match/stage/tests/stage_test_texts.h"
+#include "match/tasks/group15_task.h"
+
+namespace {
+
+// Two fighters of the sample's categories, as the automatic match picks them.
+constexpr int32_t kFirstFighter = 101;
+constexpr int32_t kSecondFighter = 100;
+// Frames the set-up may take at most in the test (it waits two seconds for
+// the bout display's missing scenes).
+constexpr int kSetupFrameLimit = kBoutDisplayWaitFrames + 200;
+
+class BoutSetupTest : public ::testing::Test {
+ protected:
+  BoutSetupTest() {
+    ClearActorTable();
+    root_ = std::make_unique<GameRoot>();
+    gGameRoot = root_.get();
+    GameModeWord = 1;
+    texts_.registry = &noTexts_;
+    SceneTaskRoot = &tasks_;
+    sceneList_.first = &sceneRoot_;
+    GlobalTaskList = &sceneList_;
+    gBoutStepPorts = BoutStepPorts{};
+    gBoutStepPorts.baseStep = &BoutSetupBaseStep;
+    gBoutStepPorts.releaseBaseStep = &BoutReleaseBaseStep;
+    gBoutStepPorts.createFlowList = &CreateBoutFlowList;
+    gBoutStepPorts.resetFlowList = &ResetBoutFlowList;
+    CreateSceneLoadDirector();
+    CreateActorSetupTable();
+    CreateActorSystem();
+    // The builds run inside the post, so the frame that posts them sees them.
+    if (gActorSlotManager != nullptr) gActorSlotManager->asyncBuild = 0;
+  }
+  ~BoutSetupTest() override {
+    if (sequence_ != nullptr) DeleteStageLoadSequence(sequence_, 1);
+    DeleteGroup15Task();
+    ResetActorSlots(gActorSlotManager);
+    if (gActorSlotManager != nullptr) PollActorSlots(gActorSlotManager);
+    DestroyActorSystemSingleton();
+    DestroyActorSetupTableSingleton();
+    DestroySceneLoadDirector();
+    ReleaseBoutHolders();
+    if (FlowResourceHolderGlobal != nullptr) DeleteHeapObject(FlowResourceHolderGlobal, 1);
+    FlowResourceHolderGlobal = nullptr;
+    gFlowList = gFlowSubScreenHolder = nullptr;
+    DeleteTaskList(&sceneRoot_);
+    DeleteTaskList(&tasks_);
+    GlobalTaskList = nullptr;
+    SceneTaskRoot = nullptr;
+    gBoutStepPorts = BoutStepPorts{};
+    StageRenderFlags.words[0] = 0;
+    GameModeWord = 0;
+    gGameRoot = nullptr;
+    ClearActorTable();
+  }
+  static void ReleaseBoutHolders() {
+    BoutReleaseSteps release;
+    BoutReleaseStep(&release);
+  }
+  // The match set-up's commit into the game root's slots: two fighters, or
+  // none.
+  static void CommitFighters(bool two) {
+    auto setup = std::make_unique<MatchSetup>();
+    ConstructMatchSetup(setup.get());
+    if (two) {
+      AssignSlotId(setup.get(), 0, kFirstFighter, -1, 0, 0, 1);
+      AssignSlotId(setup.get(), 1, kSecondFighter, -1, 0, 0, 1);
+    }
+    CommitSlotChanges(setup.get());
+  }
+  // One game frame: the director's slot pass, the sequence, the actor
+  // system's poll and figure loaders.
+  void Frame() {
+    if (gSceneLoadDirector != nullptr) gSceneLoadDirector->OnFrameStart();
+    sequence_->Run();
+    UpdateMatchServices(nullptr);
+  }
+  // Runs frames until job A is done; answers the frames it took.
+  int RunJobA() {
+    int frames = 0;
+    while (sequence_->step == 0 && frames < kSetupFrameLimit) {
+      Frame();
+      ++frames;
+    }
+    return frames;
+  }
+
+  engine_test::ArenaHeaps heaps_{size_t(160) << 20, 40, 2048};
+  std::unique_ptr<GameRoot> root_;
+  TaskBase tasks_{0u};
+  TaskBase sceneRoot_{0u};
+  GlobalTaskListHolder sceneList_;
+  StageLoadSequence* sequence_ = nullptr;
+  stage_test::NoTexts noTexts_;
+  TextTable texts_{0, "TEST", 6, 0};
+};
+
+TEST_F(BoutSetupTest, JobAPlacesBothFightersFromTheRootSlotsBeforeTheMatchFlowRuns) {
+  CommitFighters(true);
+  const uint32_t firstCode = GetRootSlot(0)->U32(SlotDataLayout::kVariantCode);
+  const uint32_t secondCode = GetRootSlot(1)->U32(SlotDataLayout::kVariantCode);
+  ASSERT_EQ(firstCode, uint32_t(kFirstFighter) * 100u);
+  ASSERT_EQ(secondCode, uint32_t(kSecondFighter) * 100u);
+  sequence_ = ConstructStageLoadSequence(AllocHeapBlock(sizeof(StageLoadSequence), kAllocObject), 9);
+  ASSERT_NE(sequence_, nullptr);
+  EXPECT_EQ(GetActorTableEntry(0), nullptr);
+
+  std::ostringstream lines;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
+  EngineLog().sinks().push_back(sink);
+  const int frames = RunJobA();
+  EngineLog().sinks().pop_back();
+  ASSERT_EQ(sequence_->step, 1) << "job A still running after " << frames << " frames";
+
+  // The boot entries took the root slots' codes, and each fighter's actor
+  // was built from its entry into the actor table.
+  for (int32_t i = 0; i < 2; ++i) {
+    const uint32_t code = i == 0 ? firstCode : secondCode;
+    EXPECT_EQ(GetShortParamRecord(ActorSetupTable, i)->codeWord, code) << i;
+    EXPECT_EQ(GetParamRecord(ActorSetupTable, i)->id, code) << i;
+    EXPECT_NE(GetActorTableEntry(i), nullptr) << i;
+    EXPECT_EQ(gActorSlotManager->slotFigureIds[i], uint16_t(code)) << i;
+  }
+  for (int32_t i = 2; i < kActorTableSize; ++i) EXPECT_EQ(GetActorTableEntry(i), nullptr) << i;
+  EXPECT_EQ(gActorCountWord, 2);
+  // The scene is on, the flow's holder and task are there, and the match
+  // flow has not moved from its first kind yet.
+  EXPECT_EQ(StageRenderFlags.words[0], 1u);
+  ASSERT_NE(FlowResourceHolderGlobal, nullptr);
+  EXPECT_EQ(gFlowList, FlowResourceHolderGlobal);
+  EXPECT_EQ(FlowResourceHolderGlobal->inGameFlow, InGameFlowHolder);
+  EXPECT_NE(InGameFlowHolder, nullptr);
+  EXPECT_EQ(CurrentFlowStateId(stageHolder), 1);
+  // The bout display's scenes are not in this test: each slot is named
+  // once and the bout starts without it.
+  const std::string log = lines.str();
+  for (int32_t slot : {kBoutDisplaySlotA, kBoutDisplaySlotB}) {
+    const std::string line = "bout display: display slot " + std::to_string(slot) + " has no scene";
+    const size_t first = log.find(line);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+  }
+  EXPECT_GE(frames, kBoutDisplayWaitFrames);
+}
+
+TEST_F(BoutSetupTest, WithoutFightersJobAEndsWithAnEmptyActorTable) {
+  CommitFighters(false);
+  sequence_ = ConstructStageLoadSequence(AllocHeapBlock(sizeof(StageLoadSequence), kAllocObject), 9);
+  ASSERT_NE(sequence_, nullptr);
+  RunJobA();
+  ASSERT_EQ(sequence_->step, 1);
+  for (int32_t i = 0; i < kActorTableSize; ++i) EXPECT_EQ(GetActorTableEntry(i), nullptr) << i;
+  EXPECT_EQ(gActorCountWord, 0);
+  EXPECT_EQ(StageRenderFlags.words[0], 1u);
+}
+
+TEST_F(BoutSetupTest, TheFlowListIsMadeOnceAndCheckedByTheNextBout) {
+  BoutSetupSteps first;
+  EXPECT_EQ(BoutBuildStep(&first), 1);
+  FlowResourceHolder* holder = FlowResourceHolderGlobal;
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(gFlowList, holder);
+  ReleaseBoutHolders();
+  // The next bout keeps the holder (the same object, not a second one).
+  BoutSetupSteps next;
+  EXPECT_EQ(BoutBuildStep(&next), 1);
+  EXPECT_EQ(FlowResourceHolderGlobal, holder);
+  EXPECT_EQ(gFlowList, holder);
+}
+
+}  // namespace
