@@ -1,6 +1,7 @@
 #include "match/flow/fight_step.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "flow/ingame/in_game_flow_task.h"
@@ -169,21 +170,47 @@ int32_t WaitLoserMotionEnd(MatchFlowStep9* /*step*/) {
   return 1;
 }
 
-int32_t GatherFightersAtRoundEnd(MatchFlowStep9* /*step*/) {
+namespace {
+
+bool InRoundEndState(const Actor* fighter) {
+  return IsActionIdValueIn20500To20523(fighter->actionId) != 0 || ActorActionCheckAfterMath(fighter) != 0 ||
+         IsActionIn2150To2153OrState22(fighter) != 0 || IsActionId2080(fighter) != 0 ||
+         IsActionId2081(fighter) != 0;
+}
+
+// The round-end gathering's bound: 1 once the fighters were waited for long
+// enough; the fighters still in no round-end state are then named once.
+bool RoundEndGatherGivenUp(MatchFlowStep9* step) {
+  if (step == nullptr) return false;
+  const int32_t limit = int32_t(gDisplayTiming.frameRate) * kRoundEndGatherSeconds;
+  if (++step->gatherWaitFrames < limit) return false;
+  if (!step->gatherMissingNamed) {
+    step->gatherMissingNamed = true;
+    for (int32_t i = 0; i < 2; ++i) {
+      const Actor* fighter = ActorAt(i);
+      if (fighter == nullptr || !InRoundEndState(fighter))
+        EngineLog().warn(
+            "fight: fighter {} reached no round-end state (action {}); the round ends without it", i,
+            fighter != nullptr ? int32_t(fighter->actionId) : -1);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t GatherFightersAtRoundEnd(MatchFlowStep9* step) {
   int32_t count = 0;
   for (int32_t i = 0; i < 2; ++i) {
     const Actor* fighter = ActorAt(i);
     // An empty entry is in no state.
-    if (fighter == nullptr) continue;
-    if (IsActionIdValueIn20500To20523(fighter->actionId) != 0 || ActorActionCheckAfterMath(fighter) != 0 ||
-        IsActionIn2150To2153OrState22(fighter) != 0 || IsActionId2080(fighter) != 0 ||
-        IsActionId2081(fighter) != 0)
-      ++count;
+    if (fighter != nullptr && InRoundEndState(fighter)) ++count;
   }
-  if (count != 2) return 0;
+  if (count != 2 && !RoundEndGatherGivenUp(step)) return 0;
   for (int32_t i = 0; i < 2; ++i) {
     Actor* fighter = ActorAt(i);
-    if (MaySendToRest(fighter)) PostMotionRequestReset(fighter, kRestActionBase + uint32_t(i));
+    if (fighter != nullptr && MaySendToRest(fighter))
+      PostMotionRequestReset(fighter, kRestActionBase + uint32_t(i));
   }
   return 1;
 }

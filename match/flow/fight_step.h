@@ -46,6 +46,10 @@ class MatchFlowStep9 : public FlowState {
   int32_t endState = 0;
   uint32_t holdActive = 0;
   int32_t holdFrames = 0;
+  // The frames the round's end waited for the fighters' round-end states
+  // (bounded by kRoundEndGatherSeconds), and whether it named them.
+  int32_t gatherWaitFrames = 0;
+  bool gatherMissingNamed = false;
 };
 void UpdateFightStep(MatchFlowStep9* step);
 // 1 while the fight end machine is busy, 0 once it finished or the fight is

@@ -145,6 +145,11 @@ inline constexpr uint32_t kRestActionBase = 8200;  // + the fighter
 inline constexpr float kLoserLeadTime = 30.0f;
 inline constexpr float kLoserLeadTimeAlt = 60.0f;
 inline constexpr float kRestLeadTime = 2.0f;
+// How long the round's end waits for both fighters to reach a round-end
+// state: five seconds, longer than any round-end motion; a fighter whose
+// data holds none (no motion or control data) never reaches one, so it is
+// named once and the round ends without it.
+inline constexpr int32_t kRoundEndGatherSeconds = 5;
 // The flow states the fight-over test asks about.
 inline constexpr int32_t kFlowStateFightOverA = 8;
 inline constexpr int32_t kFlowStateFightOverB = 9;

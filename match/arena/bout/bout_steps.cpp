@@ -19,6 +19,7 @@
 #include "match/actors/param_record.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/event_statistics.h"
+#include "match/arena/bout/match_clock.h"
 #include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/cue_service.h"
@@ -82,6 +83,10 @@ int32_t BoutBuildStep(BoutSetupSteps*) {
   if (requested && (gSharedDataHolder == nullptr || gSharedDataHolder->slots[0] == nullptr)) return 0;
   // The last heap stays current when the step returns.
   SetThreadHeap(LastHeapIndex());
+  // The match's words start over (its round, clock and scene globals), so a
+  // bout after another one does not begin at the last one's final bell.
+  const uint32_t branch = LocalFightWord;
+  ResetManagerGlobals(branch);
   FillBootEntries();
   if (gFlowList != nullptr) {
     if (ports.resetFlowList != nullptr) ports.resetFlowList(gFlowList);
@@ -95,6 +100,7 @@ int32_t BoutBuildStep(BoutSetupSteps*) {
   }
   // A new holder each build: the release of the previous one ran before.
   gSceneHolder = OnHeap(LastHeapIndex(), ports.createSceneHolder);
+  ResetManagerGlobals(branch == 1 ? 1 : 0);
   return BaseStep(1);
 }
 

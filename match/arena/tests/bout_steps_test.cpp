@@ -16,9 +16,11 @@
 #include "engine/game_root.h"
 #include "engine/records/record_layouts.h"
 #include "engine/text/text_table.h"
+#include "flow/ingame/in_game_flow_task.h"
 #include "flow/manager/display_slot_hub.h"
 #include "match/actor_table.h"
 #include "match/actors/param_record.h"
+#include "match/actors/task_jdgp.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/stage/shared_data.h"
@@ -73,6 +75,10 @@ class BoutStepsTest : public arena_test::ArenaTest {
     s->SetU8(SlotDataLayout::kPosition, position);
     s->SetU8(SlotDataLayout::kRecordValue, flag);
     for (int k = 0; k < 4; ++k) s->SetU8(SlotDataLayout::kPositionValues + size_t(k), uint8_t(10 + k));
+  }
+  static void ReleaseHolders() {
+    BoutReleaseSteps release;
+    BoutReleaseStep(&release);
   }
   ActorSetupTableRecords setup_;
   std::unique_ptr<GameRoot> root_;
@@ -232,6 +238,28 @@ TEST_F(BoutStepsTest, BuildAndReleaseKeepTheFlowAndFreeTheBoutHolders) {
   DestroySceneHolder();
   EXPECT_EQ(gHolderReleased, 2);
   EXPECT_EQ(gSceneHolder, nullptr);
+}
+
+// A bout after another one starts its round, clock and scene words over;
+// the kind-8 branch word survives only as 1.
+TEST_F(BoutStepsTest, TheBuildStartsTheMatchsWordsOver) {
+  struct Case {
+    uint32_t branchBefore, branchAfter;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 0}}) {
+    MatchClockFrames = 3600;
+    CurrentRoundIndex = 1;
+    ClockHoldWord = 1;
+    LocalFightWord = c.branchBefore;
+    BoutSetupSteps steps;
+    EXPECT_EQ(BoutBuildStep(&steps), 1);
+    EXPECT_EQ(MatchClockFrames, 0u);
+    EXPECT_EQ(CurrentRoundIndex, 0);
+    EXPECT_EQ(ClockHoldWord, 0u);
+    EXPECT_EQ(LocalFightWord, c.branchAfter) << c.branchBefore;
+    ReleaseHolders();
+  }
+  LocalFightWord = 0;
 }
 
 TEST_F(BoutStepsTest, BootEntriesComeFromTheRootSlotsInTheirOrder) {

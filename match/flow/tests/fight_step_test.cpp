@@ -4,9 +4,14 @@
 #include "match/flow/fight_step.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
+#include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "flow/match/match_session.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/match_clock.h"
@@ -110,6 +115,41 @@ TEST_F(FightStepTest, ARoundEndGathersTheFightersIntoTheirRestActionsBeforeTheBr
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Kind(), 10);
   EXPECT_EQ(gFlowStepServiceCalls.fightStatistics, 0u);  // not the final fight
+}
+
+// Fighters whose data hold no round-end action never reach a round-end
+// state: the round's end waits for them a bounded time, names each once,
+// and then sends them to rest, so the break comes.
+TEST_F(FightStepTest, ARoundEndWaitsABoundedTimeForFightersThatReachNoRoundEndState) {
+  std::ostringstream lines;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
+  EngineLog().sinks().push_back(sink);
+  runner_.SetFlowState(9);
+  fighters_[0].actionId = 2080;  // one fighter in a listed state, the other in none
+  fighters_[1].actionId = 0;
+  EndFightWith(5);
+  runner_.UpdateFlowMachine();
+  ASSERT_EQ(Fight()->endState, 1);
+  const int32_t limit = 60 * kRoundEndGatherSeconds;
+  for (int32_t frame = 1; frame < limit; ++frame) {
+    runner_.UpdateFlowMachine();
+    ASSERT_EQ(Fight()->endState, 1) << frame;
+  }
+  EXPECT_EQ(lines.str().find("reached no round-end state"), std::string::npos);
+  EXPECT_EQ(int32_t(fighters_[1].actionId), 0);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(Fight()->endState, 2);
+  EXPECT_EQ(int32_t(fighters_[0].actionId), int32_t(kRestActionBase));
+  EXPECT_EQ(int32_t(fighters_[1].actionId), int32_t(kRestActionBase) + 1);
+  lmogs_[0]->channels[0].position = 31 * kMotionEndFrameStep - kRestLeadTime;
+  for (int i = 0; i < 4; ++i) runner_.UpdateFlowMachine();
+  EXPECT_EQ(Kind(), 10);  // the break
+  EngineLog().sinks().pop_back();
+  const std::string log = lines.str();
+  const std::string named = "fight: fighter 1 reached no round-end state (action 0)";
+  EXPECT_NE(log.find(named), std::string::npos) << log;
+  EXPECT_EQ(log.find(named), log.rfind(named)) << log;
+  EXPECT_EQ(log.find("fight: fighter 0 reached"), std::string::npos) << log;
 }
 
 TEST_F(FightStepTest, ADecidedFightWaitsForTheLosersMotionThenTheVictory) {
