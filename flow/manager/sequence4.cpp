@@ -54,19 +54,29 @@ Sequence4Creators gCreators{};
 // frame that runs it begins (a player's path through the menus).
 int32_t gTracedSequence4Step = -1;
 
-// The scene job factory the sequence part starts with: it makes no job, so
-// the part is idle after its first step.
+FrontEndLink* Link() { return gFrontEndLinkHolder != nullptr ? gFrontEndLinkHolder->link : nullptr; }
+
+// The scene job factory the sequence part starts with: the front end's
+// scene. It makes no job, so the part is idle after its first step. A front
+// end that was left (the link's flag set) took its stage side down with it:
+// the scene comes up again with its opening at the start, so that step 1
+// finishes the overlay the leaving sequence kept and brings the stage up.
 class Sequence4Companion final : public SceneJobFactory {
  public:
-  SceneJob* Create(int32_t) override { return nullptr; }
+  SceneJob* Create(int32_t) override {
+    FrontEndLink* link = Link();
+    if (link != nullptr && link->linkFlag != 0) {
+      link->linkState = 0;
+      link->linkFlag = 0;
+    }
+    return nullptr;
+  }
 };
 
 int32_t RecordStoreFirstWord() {
   const uint8_t* base = GetRecordStoreBase();
   return base != nullptr ? int32_t(LoadBE32(base)) : 512;
 }
-
-FrontEndLink* Link() { return gFrontEndLinkHolder != nullptr ? gFrontEndLinkHolder->link : nullptr; }
 
 void SetLinkFlag() {
   if (FrontEndLink* link = Link()) link->linkFlag = 1;
