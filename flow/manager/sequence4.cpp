@@ -575,9 +575,16 @@ void SelectModeSequence(Sequence4* s) {
     case 0:
       if (creators.sequence2 != nullptr) creators.sequence2();
       break;
-    case 1:
+    case 1: {
+      // The match's two sides, as the scene load will read them.
+      const RootSlotEntry* side0 = GetRootSlot(0);
+      const RootSlotEntry* side1 = GetRootSlot(1);
+      EngineLog().info("front end: the match starts with slot codes {} and {}",
+                       side0 != nullptr ? int64_t(side0->U32(SlotDataLayout::kVariantCode)) : -1,
+                       side1 != nullptr ? int64_t(side1->U32(SlotDataLayout::kVariantCode)) : -1);
       if (creators.sequence6 != nullptr) creators.sequence6();
       break;
+    }
     case 2:
       if (creators.screenSetA != nullptr) creators.screenSetA(pick.mode == 1 ? 0 : 1, pick.playerIndex, 0);
       break;
