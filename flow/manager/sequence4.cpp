@@ -24,6 +24,7 @@
 #include "flow/manager/states/hmcl_item_menu.h"
 #include "flow/manager/states/menu_state_object.h"
 #include "flow/manager/states/player_record_chooser.h"
+#include "match/actors/param_record.h"
 #include "match/fighter/facade_cues.h"
 #include "match/flow/front_end_services.h"
 #include "match/flow_statics.h"
@@ -576,12 +577,17 @@ void SelectModeSequence(Sequence4* s) {
       if (creators.sequence2 != nullptr) creators.sequence2();
       break;
     case 1: {
-      // The match's two sides, as the scene load will read them.
-      const RootSlotEntry* side0 = GetRootSlot(0);
-      const RootSlotEntry* side1 = GetRootSlot(1);
-      EngineLog().info("front end: the match starts with slot codes {} and {}",
-                       side0 != nullptr ? int64_t(side0->U32(SlotDataLayout::kVariantCode)) : -1,
-                       side1 != nullptr ? int64_t(side1->U32(SlotDataLayout::kVariantCode)) : -1);
+      // The match's two sides as the scene load will find them: the root
+      // slots' codes and the actor set-up records' figure ids.
+      const RootSlotEntry* slot0 = GetRootSlot(0);
+      const RootSlotEntry* slot1 = GetRootSlot(1);
+      const ParamRecord* side0 = GetEntry80(ActorSetupTable, 0);
+      const ParamRecord* side1 = GetEntry80(ActorSetupTable, 1);
+      EngineLog().info("front end: the match starts with slot codes {} and {}, set-up figures {} and {}",
+                       slot0 != nullptr ? int64_t(slot0->U32(SlotDataLayout::kVariantCode)) : -1,
+                       slot1 != nullptr ? int64_t(slot1->U32(SlotDataLayout::kVariantCode)) : -1,
+                       side0 != nullptr ? int64_t(side0->id) : -1,
+                       side1 != nullptr ? int64_t(side1->id) : -1);
       if (creators.sequence6 != nullptr) creators.sequence6();
       break;
     }

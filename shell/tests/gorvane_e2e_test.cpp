@@ -609,6 +609,49 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
   EXPECT_EQ(lines.back().find(" ScreenSet"), std::string::npos) << lines.back();
 }
 
+// On from the mode menu to a match against the computer-controlled second
+// fighter: the named player takes the mode menu's first choice, the first
+// category, its opponent on the ladder (the sample's rule record) and the
+// record screen's choices; the record screen names the animations its
+// layer lacks instead of waiting for them, and the mode switch starts the
+// match scene (Sequence 6), whose match flow runs.
+TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
+  constexpr int kCloseFrame = 3700;
+  const fs::path hashes = dir_ / "hashes.txt";
+  std::string script = "600 0 START\n610 0\n";
+  const std::pair<int, const char*> presses[] = {
+      {1500, "B"},    {1600, "B"}, {1700, "B"},                                // the new player's screens
+      {1900, "UP"},   {1950, "A"}, {2050, "A"},                                // the profile's keyboard
+      {2150, "DOWN"}, {2200, "A"}, {2250, "UP"}, {2300, "A"}, {2350, "LEFT"},  // Q, 1, done
+      {2400, "A"},    {2500, "B"}, {2600, "B"},                                // saved
+      {2800, "A"},    {2900, "A"}, {3100, "A"},                                // mode, category, opponent
+      {3300, "A"},    {3500, "A"}};                                            // the record screen
+  for (const auto& [at, button] : presses) script += fmt::format("{} 0 {}\n{} 0\n", at, button, at + 4);
+  script += fmt::format("{} close\n", kCloseFrame);
+  Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line :
+       {"player record 0 named \"Q1\"", "front end: step 9", "front end: step 10", "front end: step 11",
+        "front end: step 15", "front end: step 16", "front end: step 17", "front end: step 25",
+        "front end: the match starts with slot codes", "match flow: step kind 1 -> 2"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  // Each missing animation of the record screen's layer is named once.
+  for (const char* missing :
+       {"record screen: marker element", "record screen: banner element", "record screen: option cell"}) {
+    const size_t first = r.log.find(missing);
+    EXPECT_NE(first, std::string::npos) << missing << "\n" << r.log;
+    EXPECT_EQ(r.log.find(missing, first + 1), std::string::npos) << missing;
+  }
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  EXPECT_NE(lines.back().find(" FightScene "), std::string::npos) << lines.back();
+}
+
 // The road into the front end twice, byte for byte: the title screen, its
 // START (pressed every few frames, so the frame it is taken on shows), the
 // start-up flow, the front end's menus taking A and DOWN, and the new
