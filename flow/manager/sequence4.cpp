@@ -24,6 +24,7 @@
 #include "flow/manager/states/hmcl_item_menu.h"
 #include "flow/manager/states/menu_state_object.h"
 #include "flow/manager/states/player_record_chooser.h"
+#include "match/actors/param_record.h"
 #include "match/fighter/facade_cues.h"
 #include "match/flow/front_end_services.h"
 #include "match/flow_statics.h"
@@ -54,19 +55,29 @@ Sequence4Creators gCreators{};
 // frame that runs it begins (a player's path through the menus).
 int32_t gTracedSequence4Step = -1;
 
-// The scene job factory the sequence part starts with: it makes no job, so
-// the part is idle after its first step.
+FrontEndLink* Link() { return gFrontEndLinkHolder != nullptr ? gFrontEndLinkHolder->link : nullptr; }
+
+// The scene job factory the sequence part starts with: the front end's
+// scene. It makes no job, so the part is idle after its first step. A front
+// end that was left (the link's flag set) took its stage side down with it:
+// the scene comes up again with its opening at the start, so that step 1
+// finishes the overlay the leaving sequence kept and brings the stage up.
 class Sequence4Companion final : public SceneJobFactory {
  public:
-  SceneJob* Create(int32_t) override { return nullptr; }
+  SceneJob* Create(int32_t) override {
+    FrontEndLink* link = Link();
+    if (link != nullptr && link->linkFlag != 0) {
+      link->linkState = 0;
+      link->linkFlag = 0;
+    }
+    return nullptr;
+  }
 };
 
 int32_t RecordStoreFirstWord() {
   const uint8_t* base = GetRecordStoreBase();
   return base != nullptr ? int32_t(LoadBE32(base)) : 512;
 }
-
-FrontEndLink* Link() { return gFrontEndLinkHolder != nullptr ? gFrontEndLinkHolder->link : nullptr; }
 
 void SetLinkFlag() {
   if (FrontEndLink* link = Link()) link->linkFlag = 1;
@@ -565,9 +576,21 @@ void SelectModeSequence(Sequence4* s) {
     case 0:
       if (creators.sequence2 != nullptr) creators.sequence2();
       break;
-    case 1:
+    case 1: {
+      // The match's two sides as the scene load will find them: the root
+      // slots' codes and the actor set-up records' figure ids.
+      const RootSlotEntry* slot0 = GetRootSlot(0);
+      const RootSlotEntry* slot1 = GetRootSlot(1);
+      const ParamRecord* side0 = GetEntry80(ActorSetupTable, 0);
+      const ParamRecord* side1 = GetEntry80(ActorSetupTable, 1);
+      EngineLog().info("front end: the match starts with slot codes {} and {}, set-up figures {} and {}",
+                       slot0 != nullptr ? int64_t(slot0->U32(SlotDataLayout::kVariantCode)) : -1,
+                       slot1 != nullptr ? int64_t(slot1->U32(SlotDataLayout::kVariantCode)) : -1,
+                       side0 != nullptr ? int64_t(side0->id) : -1,
+                       side1 != nullptr ? int64_t(side1->id) : -1);
       if (creators.sequence6 != nullptr) creators.sequence6();
       break;
+    }
     case 2:
       if (creators.screenSetA != nullptr) creators.screenSetA(pick.mode == 1 ? 0 : 1, pick.playerIndex, 0);
       break;

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/status.h"
@@ -541,6 +542,114 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
   // The front end handed over to the new player's screens, which hold the
   // rest of the run.
   EXPECT_NE(lines.back().find(" ScreenSetB "), std::string::npos) << lines.back();
+}
+
+// The new player names the record: in the new player's screens the player
+// backs out of the starting set's shop, its menu and the entry menu without
+// buying, which leads to the profile's screens (screen set A). The slot
+// menu's last option opens the profile menu, its first item the keyboard;
+// the d-pad and A type "Q1" on the key grid and take the done key. Backing
+// out of both menus saves the player: the record is in use under its name,
+// and the front end, back from the set, finishes the kept overlay and opens
+// its mode menu instead of sending the player to the new player's screens.
+TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsModeMenu) {
+  constexpr int kCloseFrame = 3000;
+  const fs::path hashes = dir_ / "hashes.txt";
+  std::string script = "600 0 START\n610 0\n";
+  // Set B: back, back, back. Set A: UP and A (the profile menu), A (the
+  // keyboard), DOWN A UP A LEFT A (Q, 1, done), back, back.
+  int frame = 1500;
+  for (const char* button : {"B", "B", "B"}) {
+    script += fmt::format("{} 0 {}\n{} 0\n", frame, button, frame + 4);
+    frame += 100;
+  }
+  const std::pair<int, const char*> presses[] = {{1900, "UP"}, {1950, "A"},  {2050, "A"}, {2150, "DOWN"},
+                                                 {2200, "A"},  {2250, "UP"}, {2300, "A"}, {2350, "LEFT"},
+                                                 {2400, "A"},  {2500, "B"},  {2600, "B"}};
+  for (const auto& [at, button] : presses) script += fmt::format("{} 0 {}\n{} 0\n", at, button, at + 4);
+  script += fmt::format("{} close\n", kCloseFrame);
+  Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line : {"front end: step 7",
+                           "front end: step 25",
+                           "screen set B: panel kind 15",
+                           "screen set B: panel kind 2",
+                           "screen set B: panel kind 0",
+                           "screen set B: command 15",
+                           "screen set A: state 1",
+                           "screen set A: panel kind 0",
+                           "screen set A: panel kind 1",
+                           "screen set A: panel kind 19",
+                           "text entry: accepted \"Q1\"",
+                           "screen set A: panel kind 1",
+                           "player record 0 named \"Q1\"",
+                           "screen set A: state 10",
+                           "screen set A: state 15",
+                           "front end: step 0",
+                           "front end: step 1",
+                           "front end: step 2",
+                           "front end: step 6",
+                           "front end: step 8",
+                           "front end: step 9"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  // Named once, and never back to the new player's screens.
+  const size_t named = r.log.find("player record 0 named");
+  EXPECT_EQ(r.log.find("player record 0 named", named + 1), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("front end: step 7", r.log.find("screen set A: state 15")), std::string::npos)
+      << r.log;
+  EXPECT_EQ(r.log.find("(none made)"), std::string::npos) << r.log;
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  // The front end holds the rest of the run, at its mode menu.
+  EXPECT_EQ(lines.back().find(" ScreenSet"), std::string::npos) << lines.back();
+}
+
+// On from the mode menu to a match against the computer-controlled second
+// fighter: the named player takes the mode menu's first choice, the first
+// category, its opponent on the ladder (the sample's rule record) and the
+// record screen's choices; the record screen names the animations its
+// layer lacks instead of waiting for them, and the mode switch starts the
+// match scene (Sequence 6), whose match flow runs.
+TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
+  constexpr int kCloseFrame = 3700;
+  const fs::path hashes = dir_ / "hashes.txt";
+  std::string script = "600 0 START\n610 0\n";
+  const std::pair<int, const char*> presses[] = {
+      {1500, "B"},    {1600, "B"}, {1700, "B"},                                // the new player's screens
+      {1900, "UP"},   {1950, "A"}, {2050, "A"},                                // the profile's keyboard
+      {2150, "DOWN"}, {2200, "A"}, {2250, "UP"}, {2300, "A"}, {2350, "LEFT"},  // Q, 1, done
+      {2400, "A"},    {2500, "B"}, {2600, "B"},                                // saved
+      {2800, "A"},    {2900, "A"}, {3100, "A"},                                // mode, category, opponent
+      {3300, "A"},    {3500, "A"}};                                            // the record screen
+  for (const auto& [at, button] : presses) script += fmt::format("{} 0 {}\n{} 0\n", at, button, at + 4);
+  script += fmt::format("{} close\n", kCloseFrame);
+  Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line :
+       {"player record 0 named \"Q1\"", "front end: step 9", "front end: step 10", "front end: step 11",
+        "front end: step 15", "front end: step 16", "front end: step 17", "front end: step 25",
+        "front end: the match starts with slot codes", "match flow: step kind 1 -> 2"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  // Each missing animation of the record screen's layer is named once.
+  for (const char* missing :
+       {"record screen: marker element", "record screen: banner element", "record screen: option cell"}) {
+    const size_t first = r.log.find(missing);
+    EXPECT_NE(first, std::string::npos) << missing << "\n" << r.log;
+    EXPECT_EQ(r.log.find(missing, first + 1), std::string::npos) << missing;
+  }
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  EXPECT_NE(lines.back().find(" FightScene "), std::string::npos) << lines.back();
 }
 
 // The road into the front end twice, byte for byte: the title screen, its

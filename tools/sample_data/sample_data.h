@@ -166,6 +166,14 @@ inline constexpr uint32_t kSampleDefaultItemPack = 0;
 inline constexpr uint32_t kSampleFighterCount = 2;
 inline constexpr uint32_t kSampleFighterDataEntryBytes[kSampleFighterCount] = {8, 12};
 std::vector<uint8_t> SampleFighterDataFile(uint32_t fighter);
+
+// The rule set's record tables (game data member 1): the front end's first
+// category's ladder, one rule record (its rank and key words) whose key is
+// the opponent the player can choose: the second placeholder fighter.
+inline constexpr size_t kSampleRuleRankOffset = 0;
+inline constexpr size_t kSampleRuleKeyOffset = 4;
+inline constexpr int32_t kSampleOpponentCategory = 101;
+std::vector<uint8_t> SampleRuleTables();
 fixtures::DiscDirectorySpec SampleFighterDataDirectory();
 std::vector<fixtures::DiscDirectorySpec> SampleDefaultItemDirectories();
 

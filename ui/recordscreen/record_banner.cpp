@@ -61,7 +61,15 @@ int32_t IsRecordBannerDone(RecordBanner* banner) {
   const int32_t element = BannerElementTable[banner->mode];
   if (element < 0) return 0;
   Ag2dInstance* instance = LookupKeyedRecord(banner->layer, element);
-  return instance != nullptr && instance->finished != 0 && banner->fade.finished != 0 ? 1 : 0;
+  // An element whose animation the layer does not hold has nothing to play:
+  // only the fade is waited for (the missing animation named once).
+  if (instance == nullptr) {
+    if (banner->missingNamed == 0)
+      EngineLog().info("record screen: banner element {} has no animation; not waited for", element);
+    banner->missingNamed = 1;
+    return banner->fade.finished != 0 ? 1 : 0;
+  }
+  return instance->finished != 0 && banner->fade.finished != 0 ? 1 : 0;
 }
 
 void DrawRecordBanner(RecordBanner* banner) {

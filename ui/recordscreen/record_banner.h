@@ -32,6 +32,7 @@ class RecordBanner final : public JobHandler {
   Object2D* layer;  // the record screen's 2D object, not owned
   FloatParam fade{kRecordBannerFadeGroup};
   int32_t mode = kRecordBannerNoMode;
+  int32_t missingNamed = 0;  // a missing animation was named in the log
 };
 
 RecordBanner* ConstructRecordBanner(void* memory, Object2D* layer);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/text/string_utils.h"
 #include "flow/manager/display_slot_hub.h"
@@ -169,7 +170,15 @@ int32_t IsCurrentOptionReady(const RecordOptionList* list) {
   const int32_t e = OptionCell(list->currentRow, list->currentColumn);
   if (e < 0) return 0;
   const Ag2dInstance* instance = LookupKeyedRecord(list->layer, e);
-  return instance != nullptr && instance->finished != 0 ? 1 : 0;
+  // A cell whose animation the layer does not hold has nothing to play: it
+  // is ready (the missing animation named once).
+  if (instance == nullptr) {
+    if (list->missingNamed == 0)
+      EngineLog().info("record screen: option cell {} has no animation; not waited for", e);
+    list->missingNamed = 1;
+    return 1;
+  }
+  return instance->finished != 0 ? 1 : 0;
 }
 
 void DrawRecordOptionList(RecordOptionList* list) {

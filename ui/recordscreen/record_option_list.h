@@ -41,6 +41,7 @@ class RecordOptionList : public StateObject, public NamedParamBlock {
   NamedParamBlock* cursorPart() { return this; }
 
   Object2D* layer;
+  mutable int32_t missingNamed = 0;  // a missing cell animation was named in the log
   HmclPairHolder* optionSource;
   ChoiceIdList choices;
   int32_t currentColumn = kOptionListNoColumn;

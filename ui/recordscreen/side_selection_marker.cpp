@@ -66,7 +66,15 @@ int32_t IsSideMarkerDone(SideSelectionMarker* marker, int32_t side) {
   const int32_t element = SideMarkerElementTable[side][state];
   if (element < 0) return 0;
   Ag2dInstance* instance = LookupKeyedRecord(marker->layer, element);
-  return instance != nullptr && instance->finished != 0 ? 1 : 0;
+  // A marker element whose animation the layer does not hold has nothing to
+  // play: it counts as done (named once), so the choosing is never held.
+  if (instance == nullptr) {
+    if (marker->missingNamed == 0)
+      EngineLog().info("record screen: marker element {} has no animation; not waited for", element);
+    marker->missingNamed = 1;
+    return 1;
+  }
+  return instance->finished != 0 ? 1 : 0;
 }
 
 void DrawSideSelectionMarker(SideSelectionMarker* marker) {

@@ -26,6 +26,7 @@ class SideSelectionMarker {
 
   Object2D* layer;  // the record screen's 2D object, not owned
   int32_t state[2] = {0, 0};
+  int32_t missingNamed = 0;  // a missing animation was named in the log
 };
 
 SideSelectionMarker* ConstructSideSelectionMarker(void* memory, Object2D* layer);

@@ -2,6 +2,7 @@
 // its request on the current heap (kind 26, the record chooser, is the
 // host's; 27 and above name no panel).
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "ui/screen_set_a/panel_host.h"
 #include "ui/screen_set_a/panel_kind0.h"
 #include "ui/screen_set_a/panels_dialogs.h"
@@ -10,7 +11,9 @@
 #include "ui/screen_set_a/panels_menu.h"
 #include "ui/screen_set_a/panels_motion.h"
 
-ScreenSetAPanel* NewScreenSetAPanel(int32_t kind, const PanelRequest* request) {
+namespace {
+
+ScreenSetAPanel* MakeScreenSetAPanel(int32_t kind, const PanelRequest* request) {
   switch (kind) {
     case 0:
       return NewHeapObject<ScreenSetAPanelKind0>(request);
@@ -55,4 +58,14 @@ ScreenSetAPanel* NewScreenSetAPanel(int32_t kind, const PanelRequest* request) {
     default:
       return nullptr;
   }
+}
+
+}  // namespace
+
+// Each panel the set builds is named in the log, so that a player's road
+// through the set shows there.
+ScreenSetAPanel* NewScreenSetAPanel(int32_t kind, const PanelRequest* request) {
+  ScreenSetAPanel* panel = MakeScreenSetAPanel(kind, request);
+  EngineLog().debug("screen set A: panel kind {}{}", kind, panel != nullptr ? "" : " (none made)");
+  return panel;
 }

@@ -174,6 +174,11 @@ PlayerDataFlow* ScreenSetAEnter2(void* memory) { return ConstructPlayerDataFlow(
 
 void ScreenSetAFlowDispatch(ScreenSetAScene* s) {
   if (s == nullptr) return;
+  // Each state the set enters, once, so that a player's road shows in the log.
+  if (s->state != s->loggedState) {
+    EngineLog().debug("screen set A: state {}", s->state);
+    s->loggedState = s->state;
+  }
   DisplaySlotHub* hub = gDisplaySlotHub;
   switch (s->state) {
     case 1:

@@ -36,6 +36,7 @@ class ScreenSetAScene final : public Sequence {
   int32_t auxWord = 0;
   PlayerDataFlow dataFlow;
   int32_t heapCategory = 47;
+  int32_t loggedState = -1;  // the last state the debug log named
 };
 using ScreenSetASequence = ScreenSetAScene;
 

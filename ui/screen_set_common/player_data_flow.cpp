@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/records/player_record_store.h"
@@ -225,7 +227,15 @@ void CreatePlayerProfile(PlayerDataFlow* flow) {
   if (const uint8_t* current = GetPlayerRecord(i))
     std::memcpy(copy.data(), current, PlayerRecordLayout::kSize);
   if (s != nullptr) ApplyStateToPlayerRecord(copy.data(), GetCurrentParticipantRecord(s));
+  const bool wasActive = IsPlayerRecordActive(i) != 0;
   SetPlayerRecord(i, copy.data());
+  // A record that takes its first name comes into use: the front end's
+  // road changes with it, so it is named in the log.
+  if (!wasActive && IsPlayerRecordActive(i) != 0) {
+    const char* name = reinterpret_cast<const char*>(GetPlayerRecord(i) + IdRecordLayout::kName);
+    EngineLog().info("player record {} named \"{}\"", i,
+                     std::string_view(name, strnlen(name, IdRecordLayout::kNameSize)));
+  }
   RecordDataCompose(GetPlayerRecord(i));
   if (const Actor* actor = GetStateEntryBySlot(GetCurrentStateWord24())) {
     const float v = actor->profileFloat * scd::kProfileScaleA * scd::kProfileScaleB;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/text/utf8.h"
 #include "engine/text/utf8_walk.h"
@@ -96,6 +97,9 @@ int32_t KeyboardPanel::OnKeyboardSceneReady() {
 void KeyboardPanel::AcceptKeyboardPanel() {
   if (owner != nullptr && owner->field != nullptr) owner->field->EndFieldInput();
   TextEntryCue(td::kCueAccept);
+  // What the player typed, so that a scripted player's entry shows in the log.
+  EngineLog().debug("text entry: accepted \"{}\"",
+                    owner != nullptr && owner->output != nullptr ? owner->output : "");
   closeReason = 1;
   CloseKeyboardPanel();
 }
@@ -103,6 +107,7 @@ void KeyboardPanel::AcceptKeyboardPanel() {
 void KeyboardPanel::BackKeyboardPanel() {
   if (owner != nullptr && owner->field != nullptr) owner->field->EndFieldInput();
   TextEntryCue(td::kCueBack);
+  EngineLog().debug("text entry: left without a text");
   closeReason = 2;
   CloseKeyboardPanel();
 }

@@ -1,9 +1,11 @@
 #include "flow/manager/states/entry_list_widget.h"
 
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "flow/manager/states/detail/panel_scene.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/state_class_frame.h"
+#include "ui/input/listener_input.h"
 #include "ui/services/root_parts.h"
 
 namespace hd = hmcl_data;
@@ -39,9 +41,58 @@ void EntryListWidget::Activate() {
   active = 1;
   endedWord = 0;
   takenWord = 0;
+  // Nothing to take: the interaction ends at once, the menu takes input again.
+  if (CountEntryListEntries(this) == 0) {
+    EngineLog().info("front end: the entry list has no entry to take; skipped");
+    active = 0;
+    endedWord = 1;
+    return;
+  }
+  axisA = ListenerAxis{cursor, rowCount, 1, 1};
+  // One quiet frame: the press that opened the list is not taken by it.
+  listenState = 1;
 }
 
-void EntryListWidget::Deactivate() { active = 0; }
+void EntryListWidget::Deactivate() {
+  active = 0;
+  listenState = 0;
+}
+
+void EntryListWidget::ListenerFrame() {
+  if (active == 0 || endedWord != 0) return;
+  UpdateListenerInput(this);
+  StepEntryListInput(this);
+}
+
+int32_t CountEntryListEntries(const EntryListWidget* widget) {
+  if (widget == nullptr || widget->block == nullptr) return 0;
+  int32_t n = 0;
+  for (int32_t row = 0; row < widget->rowCount; ++row) n += widget->block->records[row] != nullptr ? 1 : 0;
+  return n;
+}
+
+void StepEntryListInput(EntryListWidget* widget) {
+  if (widget == nullptr || widget->active == 0 || widget->endedWord != 0) return;
+  NamedParamBlockUpdate(widget);
+  if (widget->axisA.cursor >= 0 && widget->axisA.cursor < widget->rowCount)
+    widget->cursor = widget->axisA.cursor;
+  if ((widget->pressed & hd::kMenuAcceptButton) != 0) {
+    const int32_t row = widget->cursor;
+    if (widget->block == nullptr || row < 0 || row >= widget->rowCount ||
+        widget->block->records[row] == nullptr) {
+      EngineLog().info("front end: entry list row {} holds no entry; nothing taken", row);
+      return;
+    }
+    widget->takenWord = 1;
+    widget->endedWord = 1;
+    widget->active = 0;
+    widget->listenState = 0;
+  } else if ((widget->pressed & hd::kMenuBackButton) != 0) {
+    widget->endedWord = 1;
+    widget->active = 0;
+    widget->listenState = 0;
+  }
+}
 
 void SetEntryListEntries(EntryListWidget* widget, const EntryListBlock* block) {
   if (widget == nullptr) return;

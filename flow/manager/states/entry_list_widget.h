@@ -2,9 +2,13 @@
 // with: it keeps the block it was given, a cursor over its rows (the block's
 // header, bounded by its rows), a status word, two option words, the help
 // text (both help lines of the front-end scene take it) and the two answers
-// its owner polls (the interaction ended, an entry was taken). Its own pad
-// input and the drawing of its rows are not built: drawing counts its calls
-// and keeps the opacity.
+// its owner polls (the interaction ended, an entry was taken). While active
+// it takes the pad as a list does: the d-pad moves its cursor, confirm takes
+// the entry under it, back ends without one. A row that holds no entry
+// record cannot be taken, and a list without any is skipped at once (each
+// named in the log), so a list the game data leave empty never holds the
+// menu. The drawing of its rows is not built: drawing counts its calls and
+// keeps the opacity.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +34,8 @@ class EntryListWidget : public StateObject, public NamedParamBlock {
   // Takes input (the interaction starts again) and stops taking it.
   virtual void Activate();
   virtual void Deactivate();
+  // The ticker's frame: the pads read while active, then its input step.
+  void ListenerFrame() override;
 
   const EntryListBlock* block;
   int32_t statusWord = 0;
@@ -44,6 +50,13 @@ class EntryListWidget : public StateObject, public NamedParamBlock {
   int32_t rowCount = 0;  // the block's header bounded by its rows (0 without a block)
   Object2D* displayObject = nullptr;
 };
+
+// One frame of the active widget's input from its pressed word: the cursor
+// moves, confirm takes the row's entry (a row without an entry record is
+// refused and named), back ends the interaction without an entry.
+void StepEntryListInput(EntryListWidget* widget);
+// The number of rows that hold an entry record.
+int32_t CountEntryListEntries(const EntryListWidget* widget);
 
 // Set-entries: the block (null: none); the cursor is kept inside its rows.
 void SetEntryListEntries(EntryListWidget* widget, const EntryListBlock* block);

@@ -18,15 +18,18 @@
 #include "engine/files/file_request_service.h"
 #include "engine/files/file_system.h"
 #include "engine/slots/fighter_data.h"
+#include "engine/slots/game_data_members.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/overlay_anim.h"
+#include "flow/manager/states/entry_list_widget.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/hmcl_pair_holder.h"
 #include "flow/manager/states/owner_pack_loader.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/stage/stage_builder.h"
+#include "match/data/rule_choices.h"
 #include "runtime/xapi/xapi_types.h"
 #include "tools/sample_data/mounted_sample.h"
 #include "tools/sample_data/sample_data.h"
@@ -195,6 +198,39 @@ TEST_F(SampleManagerDataTest, TheStageAndThePlacementPackAreFoundWhereTheLoaders
   PumpFileRequests();
   EXPECT_FALSE(taken.mmps.empty());
   EXPECT_FALSE(taken.mmmn.empty());
+}
+
+// The sample's rule tables give the front end's first category a ladder
+// with one opponent, the second placeholder fighter: the list the category
+// menu fills from them holds the player's own row and the opponent's, and
+// the list widget takes the opponent's row (and only that one).
+TEST_F(SampleManagerDataTest, TheFirstCategorysLadderOffersTheSecondFighterAsTheOpponent) {
+  const std::vector<uint8_t> bytes = sample_data::SampleRuleTables();
+  RecordTableSet set{};
+  LoadRecordTableSet(&set, bytes.data(), uint32_t(bytes.size()));
+  ASSERT_EQ(set.count, 1u);
+  EntryListBlock block{};
+  constexpr uint32_t kPlayer = 0;
+  ASSERT_EQ(FillRuleChoiceList(&set, &block, 0, kPlayer, 0, 0), 1);
+  EXPECT_EQ(block.header, kRuleChoicePlaces);
+  EXPECT_EQ(block.records[0], nullptr);  // the player's own place
+  EXPECT_EQ(block.values[0], int32_t(kPlayer));
+  ASSERT_NE(block.records[1], nullptr);
+  EXPECT_EQ(block.values[1], sample_data::kSampleOpponentCategory);
+  for (int32_t k = 2; k < kRuleChoicePlaces; ++k) EXPECT_EQ(block.records[k], nullptr) << k;
+  auto* widget = NewHeapObject<EntryListWidget>(&block);
+  ASSERT_NE(widget, nullptr);
+  widget->Activate();
+  EXPECT_EQ(widget->Busy(), 0u) << "an opponent to take";
+  widget->pressed = hmcl_data::kMenuAcceptButton;  // on the player's own row
+  StepEntryListInput(widget);
+  EXPECT_EQ(widget->Busy(), 0u);
+  widget->axisA.cursor = 1;
+  StepEntryListInput(widget);
+  EXPECT_EQ(widget->Result(), 1u);
+  EXPECT_EQ(GetEntryListWidgetValue(widget), sample_data::kSampleOpponentCategory);
+  DeleteHeapObject(widget, 1);
+  ReleaseRecordTableSet(&set);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/records/unlock_store.h"
 #include "engine/slots/category_ids.h"
 #include "flow/manager/manager_data.h"
+#include "flow/manager/overlay_anim.h"
 #include "flow/manager/states/hmcl_category_menu.h"
 #include "flow/manager/states/hmcl_item_menu.h"
 #include "flow/manager/states/menu_state_object.h"
@@ -379,6 +380,57 @@ TEST_F(Sequence4Test, TheModeMenuKindFollowsTheEntryAndTheLastChoice) {
     s->nextMode = 3;
     DeleteHeapObject(s, 1);
   }
+}
+
+// The front end comes back from a screen set: the leaving front end set the
+// link's flag and the set kept its closing overlay held. The new front end's
+// scene brings the stage side down with its opening at the start, step 1
+// finishes the held overlay and brings the link up, and once the overlay
+// has played out a front end with a named record builds its mode menu. The
+// first front end (a link never left) keeps the link and the overlay alone.
+TEST_F(Sequence4Test, AFrontEndComingBackFinishesTheHeldOverlayThenOpensItsModeMenu) {
+  namespace md = manager_data;
+  CreateOverlayAnim(md::kOverlayFrameGroup, md::kOverlayJobGroup, int32_t(LastHeapIndex()));
+  ASSERT_NE(gOverlayAnim, nullptr);
+  GetPlayerRecord(0)[PlayerRecordLayout::kInUseByte] = 'Q';
+  struct Case {
+    int32_t entryKind, entryArg, linkFlag;
+    int32_t overlayAfter;  // the overlay's state after step 1
+    int32_t menuStep;      // where step 6 goes with a record in use
+  };
+  // Held (4) is finished into its outro (5); a first front end leaves it.
+  const Case cases[] = {{4, 0, 1, 5, 8}, {5, 5, 1, 5, 21}, {0, 0, 0, 4, 8}};
+  for (const Case& k : cases) {
+    link_.linkState = 3;
+    link_.linkFlag = k.linkFlag;
+    gOverlayAnim->state = 4;
+    Sequence4* s = Make(k.entryKind, k.entryArg);
+    s->OnFrameStart();  // the scene's first step, then step 0
+    EXPECT_EQ(s->step, 1);
+    EXPECT_EQ(link_.linkState, k.linkFlag != 0 ? 0 : 3) << k.entryKind;
+    EXPECT_EQ(link_.linkFlag, 0);
+    s->OnFrameStart();  // step 1
+    if (k.linkFlag != 0) {
+      EXPECT_EQ(s->step, 1) << "the stage side comes up first";
+      s->OnFrameStart();
+    }
+    EXPECT_EQ(link_.linkState, 3);
+    EXPECT_EQ(gOverlayAnim->state, k.overlayAfter) << k.entryKind;
+    // The services' check (2) and the record count (6).
+    for (int i = 0; i < 4 && s->step != k.menuStep; ++i) s->OnFrameStart();
+    EXPECT_EQ(s->step, k.menuStep) << k.entryKind;
+    if (k.menuStep == 8) {
+      s->OnFrameStart();
+      EXPECT_EQ(s->step, 8) << "the overlay still plays";
+      gOverlayAnim->state = 0;
+      s->OnFrameStart();
+      EXPECT_EQ(s->step, 9);
+      EXPECT_NE(dynamic_cast<HmclItemMenu*>(s->owned[0]), nullptr);
+    }
+    s->nextMode = 3;
+    DeleteHeapObject(s, 1);
+  }
+  gOverlayAnim->state = 0;
 }
 
 TEST_F(Sequence4Test, StepsPollingAnEmptyMenuSlotGoBackToTheirBuildStep) {

@@ -86,6 +86,19 @@ TEST_F(RecordBannerTest, DoneOnceTheElementAndTheFadeHaveEnded) {
   EXPECT_EQ(IsRecordBannerDone(&banner_), 1);
 }
 
+// An element whose animation the layer does not hold: only the fade is
+// waited for, so the closing is never held by a missing asset.
+TEST_F(RecordBannerTest, AnElementWithoutAnimationWaitsOnlyForTheFade) {
+  const int32_t e = BannerElementTable[0];
+  scene_.elements[e].id = 4000;  // no such animation in the object's list
+  SetRecordBannerMode(&banner_, 0);
+  banner_.fade.finished = 0;
+  EXPECT_EQ(IsRecordBannerDone(&banner_), 0);
+  banner_.fade.finished = 1;
+  EXPECT_EQ(IsRecordBannerDone(&banner_), 1);
+  EXPECT_EQ(banner_.missingNamed, 1);
+}
+
 TEST_F(RecordBannerTest, BadModesAndMissingSlotChangeNothing) {
   SetRecordBannerMode(&banner_, 1);
   SetRecordBannerMode(&banner_, 3);

@@ -196,6 +196,17 @@ TEST_F(RecordOptionListTest, RowPastTheTableShowsNoCellButRecordsTheColumn) {
   EXPECT_EQ(GetCurrentOptionId(&list), 36);
 }
 
+// A cell whose animation the layer does not hold has nothing to play: the
+// option is ready at once.
+TEST_F(RecordOptionListTest, ACellWithoutAnimationIsReady) {
+  RecordOptionList list(&scene_.object, &holder_, MakeChoices({30, 31}, {1, 1}), 0);
+  scene_.elements[OptionCellTable[1]].id = 4000;
+  scene_.elements[22].hidden = 0;
+  SelectOptionColumn(&list, 1);
+  EXPECT_EQ(IsCurrentOptionReady(&list), 1);
+  EXPECT_EQ(list.missingNamed, 1);
+}
+
 TEST_F(RecordOptionListTest, NoColumnIsNotReady) {
   RecordOptionList list(&scene_.object, &holder_, MakeChoices({30}, {1}), 0);
   LookupKeyedRecord(&scene_.object, OptionCellTable[0])->finished = 1;

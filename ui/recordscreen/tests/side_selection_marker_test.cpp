@@ -90,10 +90,12 @@ TEST_F(SideSelectionMarkerTest, DoneOnceTheShownAnimationHasFinished) {
   SetSideMarkerState(&marker_, 0, 1, 0);
   EXPECT_EQ(scene_.instances[55].finished, 0);
   EXPECT_EQ(IsSideMarkerDone(&marker_, 0), 0);
-  // A marker element without animation is never done; nor a side without one.
+  // A marker element whose animation is missing has nothing to wait for: it
+  // counts as done, and is named once; a side without an element is not.
   scene_.elements[57].id = 4000;
   SetSideMarkerState(&marker_, 1, 0, 0);
-  EXPECT_EQ(IsSideMarkerDone(&marker_, 1), 0);
+  EXPECT_EQ(IsSideMarkerDone(&marker_, 1), 1);
+  EXPECT_EQ(marker_.missingNamed, 1);
   SetSideMarkerState(&marker_, 1, 3, 0);
   EXPECT_EQ(IsSideMarkerDone(&marker_, 1), 0);
 }

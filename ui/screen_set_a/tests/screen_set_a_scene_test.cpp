@@ -3,13 +3,17 @@
 // closing and the release of everything it made, to the sequence that
 // follows by route.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
 #include <cstring>
 #include <set>
+#include <sstream>
+#include <string>
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/sequence.h"
 #include "engine/core/thread_heap.h"
 #include "engine/records/player_record_store.h"
@@ -23,12 +27,14 @@
 #include "ui/records/player_records.h"
 #include "ui/screen_set_a/companion.h"
 #include "ui/screen_set_a/panel_host.h"
+#include "ui/screen_set_a/panels_menu.h"
 #include "ui/screen_set_a/screen_set_a_controller.h"
 #include "ui/screen_set_a/screen_set_a_sequence.h"
 #include "ui/screen_set_a/set_a_data.h"
 #include "ui/screen_set_common/model_view.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
 #include "ui/screen_set_common/tests/set_a_world.h"
+#include "ui/textentry/text_entry_container.h"
 
 namespace {
 
@@ -189,6 +195,61 @@ TEST_F(ScreenSetASceneTest, EnteredFromSetBTheProfileCountsAsChanged) {
   EXPECT_EQ(scene_->state, 10);
   ASSERT_TRUE(RunToEnd());
   EXPECT_EQ(CurrentSequenceId(), 4);
+}
+
+// A new player from set B (its record not in use, no name): the slot menu's
+// last option opens the profile menu, its first item the keyboard; the pad
+// types a name on the key grid and takes the done key. Backing out of both
+// menus ends the panels, the save makes the player's profile from the state,
+// and the record is in use under the typed name when the set hands over to
+// the front end; the log names it once.
+TEST_F(ScreenSetASceneTest, ANewPlayersNameTypedOnTheProfileMenuPutsTheRecordInUse) {
+  UsePlayer(0, "");
+  ASSERT_EQ(IsPlayerRecordActive(0), 0);
+  std::ostringstream lines;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
+  EngineLog().sinks().push_back(sink);
+  Enter(0, 1);
+  ASSERT_TRUE(RunToPanel(1, 600));
+  if (HubShowsText(sad::kSlotMenuHint)) {
+    AnswerHub(true);
+    SceneFrame();
+  }
+  auto press = [this](uint16_t pad) {
+    SceneFrame(pad);
+    for (int32_t f = 0; f < 8; ++f) SceneFrame();
+  };
+  press(set_a_test::kPadUp);  // the last option, wrapping
+  press(set_a_test::kPadConfirm);
+  ASSERT_TRUE(RunToPanel(19));
+  auto* menu = static_cast<ScreenSetAPanelKind19*>(ScenePanel());
+  press(set_a_test::kPadConfirm);
+  ASSERT_EQ(menu->mode, kProfileTextEntry);
+  // From the grid's first cell: down to Q, up to 1, left to done (wrapping).
+  for (uint16_t pad : {set_a_test::kPadDown, set_a_test::kPadConfirm, set_a_test::kPadUp,
+                       set_a_test::kPadConfirm, set_a_test::kPadLeft, set_a_test::kPadConfirm})
+    press(pad);
+  for (int32_t f = 0; f < 60 && menu->mode != kProfileIdle; ++f) SceneFrame();
+  ASSERT_EQ(menu->mode, kProfileIdle);
+  EXPECT_EQ(GetTextEntryStatus(menu->textEntry), 1);
+  EXPECT_EQ(IsPlayerRecordActive(0), 0) << "named only by the save";
+  press(set_a_test::kPadBack);
+  ASSERT_TRUE(RunToPanel(1));
+  SceneFrame(set_a_test::kPadBack);
+  ASSERT_TRUE(RunToEnd());
+  EngineLog().sinks().pop_back();
+  EXPECT_EQ(states_.count(10), 1u);
+  EXPECT_EQ(CurrentSequenceId(), 4);
+  ASSERT_EQ(IsPlayerRecordActive(0), 1);
+  const std::string name(reinterpret_cast<const char*>(GetPlayerRecord(0) + IdRecordLayout::kName));
+  ASSERT_EQ(name.size(), 2u);
+  EXPECT_EQ(name[0] | 0x20, 'q');
+  EXPECT_EQ(name[1], '1');
+  const std::string log = lines.str();
+  const std::string named = "player record 0 named \"" + name + "\"";
+  const size_t at = log.find(named);
+  EXPECT_NE(at, std::string::npos) << log;
+  EXPECT_EQ(log.find(named, at + 1), std::string::npos) << "named once";
 }
 
 TEST_F(ScreenSetASceneTest, WithoutAHostOrAnOverlayTheSetStillEnds) {

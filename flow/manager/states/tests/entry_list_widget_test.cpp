@@ -1,7 +1,12 @@
 #include "flow/manager/states/entry_list_widget.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
+#include <sstream>
+#include <string>
+
+#include "engine/core/log.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/tests/panel_test_support.h"
 
@@ -39,6 +44,9 @@ TEST_F(EntryListWidgetTest, RowsValuesAndAnswers) {
   EXPECT_EQ(GetEntryListWidgetValue(widget), 0);
   SetEntryListEntries(widget, nullptr);
   EXPECT_EQ(GetEntryListWidgetValue(widget), 0);
+  const uint8_t record[16] = {};
+  block.records[0] = record;
+  SetEntryListEntries(widget, &block);
   widget->endedWord = widget->takenWord = 1;
   widget->Activate();
   EXPECT_EQ(widget->Busy(), 0u);
@@ -58,6 +66,61 @@ TEST_F(EntryListWidgetTest, HelpLinesTakeTheTextOrNone) {
   for (int32_t element : hd::kEntryListHelpElements) EXPECT_STREQ(Element(element).content, "T78");
   SetEntryListHelpText(widget, hd::kEntryListNoText);
   for (int32_t element : hd::kEntryListHelpElements) EXPECT_STREQ(Element(element).content, "");
+  DeleteHeapObject(widget, 1);
+}
+
+// The active list takes the pad: the cursor moves over the rows, confirm
+// takes a row with an entry record and refuses (and names) one without,
+// back ends without an entry; a list with no entry record at all ends at
+// once when it is activated, so the menu that opened it takes input again.
+TEST_F(EntryListWidgetTest, TheActiveListTakesAnEntryOrEndsWithoutOne) {
+  std::ostringstream lines;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
+  EngineLog().sinks().push_back(sink);
+  const uint8_t record[16] = {};
+  EntryListBlock block{};
+  block.header = 3;
+  block.values[1] = 101;
+  block.records[1] = record;  // rows 0 and 2 hold none
+  auto* widget = NewHeapObject<EntryListWidget>(&block);
+  ASSERT_NE(widget, nullptr);
+  auto press = [widget](uint32_t buttons) {
+    widget->pressed = buttons;
+    StepEntryListInput(widget);
+    widget->pressed = 0;
+  };
+  widget->Activate();
+  EXPECT_EQ(widget->Busy(), 0u);
+  press(hd::kMenuAcceptButton);  // row 0: nothing to take
+  EXPECT_EQ(widget->Busy(), 0u);
+  EXPECT_NE(lines.str().find("entry list row 0 holds no entry"), std::string::npos) << lines.str();
+  widget->axisA.cursor = 1;  // as the d-pad's move leaves it
+  press(0);
+  EXPECT_EQ(widget->Cursor(), 1);
+  press(hd::kMenuAcceptButton);
+  EXPECT_EQ(widget->Busy(), 1u);
+  EXPECT_EQ(widget->Result(), 1u);
+  EXPECT_EQ(GetEntryListWidgetValue(widget), 101);
+  // Ended: further presses change nothing until it is activated again.
+  press(hd::kMenuBackButton);
+  EXPECT_EQ(widget->Result(), 1u);
+  widget->Activate();
+  press(hd::kMenuBackButton);
+  EXPECT_EQ(widget->Busy(), 1u);
+  EXPECT_EQ(widget->Result(), 0u);
+  // No entry record in any row: skipped at once, and named.
+  block.records[1] = nullptr;
+  SetEntryListEntries(widget, &block);
+  widget->Activate();
+  EXPECT_EQ(widget->Busy(), 1u);
+  EXPECT_EQ(widget->Result(), 0u);
+  EXPECT_EQ(widget->active, 0u);
+  SetEntryListEntries(widget, nullptr);
+  widget->Activate();
+  EXPECT_EQ(widget->Busy(), 1u);
+  EngineLog().sinks().pop_back();
+  EXPECT_NE(lines.str().find("the entry list has no entry to take; skipped"), std::string::npos)
+      << lines.str();
   DeleteHeapObject(widget, 1);
 }
 
