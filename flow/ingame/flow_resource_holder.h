@@ -57,6 +57,10 @@ class FlowResourceHolder {
 
 // The holder global (null while there is none).
 extern FlowResourceHolder* FlowResourceHolderGlobal;
+// `FlowCodeTarget`: the in-game flow object the camera's flow codes go to
+// (ForwardFlowCode, in_game_flow_task.h). It is the flow list, this holder,
+// whose current entry is the flow task it links.
+inline FlowResourceHolder*& FlowCodeTarget = FlowResourceHolderGlobal;
 
 // Clears every field (frees nothing).
 void FlowListReset(FlowResourceHolder* holder);

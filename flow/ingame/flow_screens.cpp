@@ -4,6 +4,7 @@
 #include "flow/ingame/flow_announcer.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_detail.h"
+#include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/flow_status_banner.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/results_screen.h"
@@ -85,6 +86,20 @@ uint32_t SideScreenDone(InGameFlowTask* flow) {
 
 void ForwardToResultScreen(InGameFlowTask* flow) {
   if (flow->state2Screen != nullptr) RestartWinnerIntro(flow->state2Screen);
+}
+
+void AdvanceFlowScreen(InGameFlowTask* flow) {
+  if (flow->stateCode == kFlowWinner && flow->state2Screen != nullptr) MoveWinnerScreenOn(flow->state2Screen);
+}
+
+void ForwardFlowCode(FlowResourceHolder* target, uint32_t code) {
+  InGameFlowTask* flow = target != nullptr ? target->inGameFlow : nullptr;
+  if (flow == nullptr) return;
+  if (code == 1) {
+    AdvanceFlowScreen(flow);
+  } else {
+    HideFlowPanels(flow, 1);
+  }
 }
 
 void InGameFlowTask::StepState2() {

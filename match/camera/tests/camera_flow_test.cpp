@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "flow/ingame/winner_screen.h"
 #include "match/camera/match_camera.h"
@@ -47,6 +48,29 @@ TEST_F(CameraFlowTest, TheFlowCodeSwitchesAndRestartsTheWinnerScreen) {
   // Codes above 101 reach nothing.
   RunCode(102);
   EXPECT_EQ(flow_->state2Screen->introRestarts, 1u);
+}
+
+// A victory's camera event: 101 opens the winner screen, a later code 1 (the
+// port to the flow list, as the boot installs it) moves it on, and the flow
+// leaves state 2 once the fade ran.
+TEST_F(CameraFlowTest, AVictorysCodesOpenTheWinnerScreenAndMoveItOn) {
+  InGameFlowHolder = flow_;
+  gCameraScriptPorts.flowCode = [](uint8_t code) { ForwardFlowCode(FlowCodeTarget, code); };
+  ResultGateWord = 1;
+  RunCode(101);
+  WinnerScreen* screen = flow_->state2Screen;
+  ASSERT_NE(screen, nullptr);
+  Frame();
+  EXPECT_EQ(screen->step, 0);
+  RunCode(1);
+  EXPECT_EQ(screen->step, 1);
+  int frames = 0;
+  while (flow_->stateCode == kFlowWinner && ++frames < 100) {
+    screen->fade.Run();
+    Frame();
+  }
+  EXPECT_EQ(flow_->stateCode, kFlowFinished);
+  gCameraScriptPorts = CameraScriptPorts{};
 }
 
 TEST_F(CameraFlowTest, WithoutAFlowTheCodesDoNothing) {
