@@ -156,6 +156,16 @@ void DecideExtraLayer(InGameFlowTask* flow);
 void InGameFlowNotifyA(InGameFlowTask* flow);
 void InGameFlowNotifyB(InGameFlowTask* flow);
 
+// The end-of-match screens' scene, display slot 11 (winner, judging,
+// statistics and results screens draw from it). The bout set-up's scene
+// load opens it; a match that set up without those steps has it opened by
+// the flow's preparation (`OpenEndOfMatchScene`; nothing when it is open or
+// there is no hub). `BuildEndOfMatchScene` builds it once it has loaded,
+// before a screen is made on it; a scene still loading or missing stays
+// unbuilt and the screens go on without it.
+void OpenEndOfMatchScene();
+void BuildEndOfMatchScene();
+
 // Screens.
 void SwitchScreenState2(InGameFlowTask* flow);
 void SwitchScreenState3(InGameFlowTask* flow);

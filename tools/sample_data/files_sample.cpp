@@ -137,6 +137,7 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   for (fixtures::DiscFileSpec& file : SampleScreenSetBSceneFiles()) scenes.files.push_back(std::move(file));
   scenes.files.push_back(SampleHubBaseFile());
   for (fixtures::DiscFileSpec& file : SampleOverlaySceneFiles()) scenes.files.push_back(std::move(file));
+  for (fixtures::DiscFileSpec& file : SampleInGameSceneFiles()) scenes.files.push_back(std::move(file));
   for (fixtures::DiscFileSpec& file : SampleBannerFiles()) scenes.files.push_back(std::move(file));
   std::vector<DiscDirectorySpec> data0 = {
       data, packs, fighters, SampleStageDirectory(), SampleSoundDirectory(), SampleFighterDataDirectory()};

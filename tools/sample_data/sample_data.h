@@ -81,6 +81,14 @@ inline constexpr int32_t kSampleOverlayAnimationFrames = 15;
 std::vector<uint8_t> SampleOverlayAnimation();
 std::vector<uint8_t> SampleOverlayScenePack();
 std::vector<fixtures::DiscFileSpec> SampleOverlaySceneFiles();
+// The in-game screens' scenes on the disc: display slot 10 (loader 4, the
+// fighter choice screen) and slot 11 (loader 5, the end-of-match screens:
+// judging, statistics, results, winner), each with its keyed elements'
+// animation in its image list, ending after kSampleMarkAnimationFrames
+// frames (a quarter second, so the marks and intros end soon).
+inline constexpr int32_t kChoiceSceneLoader = 4, kEndOfMatchSceneLoader = 5;
+inline constexpr int32_t kSampleMarkAnimationFrames = 15;
+std::vector<fixtures::DiscFileSpec> SampleInGameSceneFiles();
 // Screen set A's and set B's scene files.
 std::vector<fixtures::DiscFileSpec> SampleScreenSetASceneFiles();
 std::vector<fixtures::DiscFileSpec> SampleScreenSetBSceneFiles();
