@@ -28,6 +28,7 @@
 #include "flow/manager/tests/manager_test_support.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/stage/stage_builder.h"
+#include "match/scene_data.h"
 #include "runtime/xapi/xapi_types.h"
 #include "tools/sample_data/mounted_sample.h"
 #include "tools/sample_data/sample_data.h"
@@ -117,6 +118,23 @@ TEST_F(SampleManagerDataTest, TheTwoFightersDataFilesAreWhereTheFighterDataTable
     EXPECT_EQ(std::memcmp(handle.bytes.data(), expected.data(), expected.size()), 0);
   }
   EXPECT_NE(sample_data::SampleFighterDataFile(0), sample_data::SampleFighterDataFile(1));
+}
+
+// The fighters' motion data, with the camera events a bout ends with, is
+// the disc's match data pack 0, where the match data loader opens it.
+TEST_F(SampleManagerDataTest, TheFightersMotionDataIsTheFirstMatchDataPack) {
+  char name[32];
+  std::snprintf(name, sizeof name, scene_data::kMatchPackPlainFormat, 0u);
+  ASSERT_EQ(LookupFileByName(name, nullptr), 1) << name;
+  CapturingHandle handle;
+  ResourceHandleLoad(&handle, name, nullptr);
+  PumpFileRequests();
+  EXPECT_EQ(handle.ready.load(), 1u);
+  const std::vector<uint8_t> expected = sample_data::SampleMatchDataPack();
+  ASSERT_GE(handle.bytes.size(), expected.size());
+  EXPECT_EQ(std::memcmp(handle.bytes.data(), expected.data(), expected.size()), 0);
+  std::snprintf(name, sizeof name, scene_data::kMatchPackPlainFormat, 1u);
+  EXPECT_EQ(LookupFileByName(name, nullptr), 0);
 }
 
 // The overlay's scene loads into display slot 3 from the sample disc and
