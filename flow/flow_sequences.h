@@ -22,6 +22,16 @@ struct PlayerPick {
 // The front end's system and top-menu sequence (id 4): the system flows of
 // its embedded controller, up to eight owned menu objects and a 27-step
 // machine, one step per frame (flow/manager/sequence4.h).
+// The front end's controller: the operation its records step begins
+// (ServiceRequestBegin) is the save of the game data, flow 2 through the
+// request hub. The step runs only for records a match or a screen changed,
+// so the flow asks no question first. A flow already running is left
+// alone; its own end settles the controller.
+class FrontEndFlowController final : public SystemFlowController {
+ public:
+  void ServiceOperation6(uint32_t argument) override;
+};
+
 class Sequence4 final : public Sequence {
  public:
   // CreateSequence4 (entryKind, entryArg).
@@ -34,7 +44,7 @@ class Sequence4 final : public Sequence {
   // operation), after the frame groups.
   void OnAfterFrameGroups() override;
 
-  SystemFlowController flow;
+  FrontEndFlowController flow;
   StateObject* owned[8] = {};
   int32_t step = 0;
   int32_t entryKind;

@@ -1,5 +1,7 @@
 // The match area's seams: what the boot installs and what stays empty.
 #include "engine/foundation/foundation_commands.h"
+#include "flow/ingame/flow_resource_holder.h"
+#include "flow/ingame/in_game_flow_task.h"
 #include "match/actors/model_build_slots.h"
 #include "match/actors/model_pack_loader.h"
 #include "match/camera/match_camera.h"
@@ -30,8 +32,7 @@ constexpr BootSeam kMatchSeams[] = {
     {"gYNavReactionTable", YNavReactionsInstalled, "the game data's pad reaction rows"},
     {"gCameraScriptPorts.refreshStageParts", [] { return gCameraScriptPorts.refreshStageParts != nullptr; },
      "the stage-part refresh of the navigation tasks"},
-    {"gCameraScriptPorts.flowCode", [] { return gCameraScriptPorts.flowCode != nullptr; },
-     "the flow-code target and its forwarding"},
+    {"gCameraScriptPorts.flowCode", [] { return gCameraScriptPorts.flowCode != nullptr; }, nullptr},
     {"gCameraScriptPorts.refreshViewDependent",
      [] { return gCameraScriptPorts.refreshViewDependent != nullptr; }, "the view-dependent scene object"},
     {"gCmifPorts.decisionMotion", [] { return gCmifPorts.decisionMotion != nullptr; },
@@ -71,6 +72,8 @@ void InstallMatchSeams() {
   // The effect drawing culls against the stage's view bounds.
   gEffectViewBounds = EffectViewBounds{&stageTimerA, &stageTimerB};
   gScreenEffectPorts.selectRecord = &SelectFighterEffectRecord;
+  // The camera's flow codes go to the in-game flow's list.
+  gCameraScriptPorts.flowCode = [](uint8_t code) { ForwardFlowCode(FlowCodeTarget, code); };
   // The model builds reach the cue-state service the boot made after the
   // sound system (each call checks it still exists).
   gModelBuildPorts.cueServicePresent = []() -> int32_t { return GetCueService() != nullptr ? 1 : 0; };
@@ -85,6 +88,7 @@ void InstallMatchSeams() {
 }
 
 void RemoveMatchSeams() {
+  gCameraScriptPorts.flowCode = nullptr;
   gModelBuildPorts.cueServicePresent = nullptr;
   gModelBuildPorts.setCueState = nullptr;
   gModelBuildPorts.cueServiceBusy = nullptr;

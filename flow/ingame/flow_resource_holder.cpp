@@ -125,6 +125,7 @@ FlowResourceHolder* PrepareFlowResourceHolder() {
   LinkInGameFlowTask(holder);
   // The flow task, kept or new, starts over for the new match.
   if (InGameFlowTask* flow = InGameFlowHolder) ResetFlowOverlay(flow);
+  OpenEndOfMatchScene();
   return holder;
 }
 

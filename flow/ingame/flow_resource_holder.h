@@ -57,6 +57,10 @@ class FlowResourceHolder {
 
 // The holder global (null while there is none).
 extern FlowResourceHolder* FlowResourceHolderGlobal;
+// `FlowCodeTarget`: the in-game flow object the camera's flow codes go to
+// (ForwardFlowCode, in_game_flow_task.h). It is the flow list, this holder,
+// whose current entry is the flow task it links.
+inline FlowResourceHolder*& FlowCodeTarget = FlowResourceHolderGlobal;
 
 // Clears every field (frees nothing).
 void FlowListReset(FlowResourceHolder* holder);
@@ -90,7 +94,8 @@ FlowResourceHolder* CreateFlowResourceHolder();
 // whose recorded option word is the boot option table's first word is kept
 // and only its flow task is reset for the new match (`ResetFlowOverlay`);
 // any other is released, reset and its shared resource loaded again. The
-// flow task is then made and linked. Answers the holder (null when none
+// flow task is then made and linked, and the end-of-match screens' scene
+// opened (OpenEndOfMatchScene). Answers the holder (null when none
 // could be made).
 FlowResourceHolder* PrepareFlowResourceHolder();
 // `GetFlowViewKey`: view key e of slot l's view list (the page handles of

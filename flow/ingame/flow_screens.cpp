@@ -4,16 +4,19 @@
 #include "flow/ingame/flow_announcer.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_detail.h"
+#include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/flow_status_banner.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/results_screen.h"
 #include "flow/ingame/winner_screen.h"
+#include "flow/manager/display_slot_hub.h"
 #include "flow/screens/choice/fighter_choice_screen.h"
 #include "flow/screens/gauge/fighter_gauge_screen.h"
 #include "flow/screens/menus/flow_message_menu.h"
 #include "flow/screens/result/judging_screen.h"
 #include "flow/screens/result/match_stats_screen.h"
 #include "online/per_user_online_table.h"
+#include "ui/draw2d/object2d.h"
 
 using flow_detail::DeleteOwned;
 using flow_detail::ReplaceOnHeap;
@@ -22,27 +25,43 @@ namespace {
 uint32_t ScreenHeapCategory() { return static_cast<uint32_t>(ScreenHeapIndex()); }
 }  // namespace
 
+void OpenEndOfMatchScene() {
+  DisplaySlotHub* hub = gDisplaySlotHub;
+  if (hub != nullptr && DisplaySlotIsOpen(hub, kWinnerSceneSlot) == 0) Load2dScene6(hub);
+}
+
+void BuildEndOfMatchScene() {
+  DisplaySlotHub* hub = gDisplaySlotHub;
+  if (IsDisplaySlotReady(hub, kWinnerSceneSlot) == 0) return;
+  Object2D* scene = GetDisplaySlotObject(hub, kWinnerSceneSlot);
+  if (scene->builtFlag == 0) Build2DObjectFromResource(scene, 0, 0);
+}
+
 void SwitchScreenState2(InGameFlowTask* flow) {
   // The result gate holds the switch back until the match decided.
   if (ResultGateWord == 0) return;
+  BuildEndOfMatchScene();
   const uint32_t winner = GetGameStatics()->U8(FlowStaticsLayout::kWinnerSide);
   ReplaceOnHeap(flow->state2Screen, LastHeapIndex(), ScreenHeapCategory(), winner);
   flow->stateCode = kFlowWinner;
 }
 
 void SwitchScreenState3(InGameFlowTask* flow) {
+  BuildEndOfMatchScene();
   ReplaceOnHeap(flow->state3Screen, LastHeapIndex(), int32_t(ScreenHeapIndex()), int32_t(0));
   flow->resultWords[0] = 0;
   flow->stateCode = kFlowJudging;
 }
 
 void SwitchScreenState4(InGameFlowTask* flow) {
+  BuildEndOfMatchScene();
   ReplaceOnHeap(flow->state4Screen, LastHeapIndex(), int32_t(ScreenHeapIndex()));
   flow->resultWords[1] = 0;
   flow->stateCode = kFlowInterim;
 }
 
 void SwitchScreenState5(InGameFlowTask* flow) {
+  BuildEndOfMatchScene();
   uint32_t argument = 0;
   if (FlowLocalOnlyWord() != 0) {
     if (const OnlineLobby* table = GetGlobalContextEntry()) argument = table->localUserSlot;
@@ -85,6 +104,20 @@ uint32_t SideScreenDone(InGameFlowTask* flow) {
 
 void ForwardToResultScreen(InGameFlowTask* flow) {
   if (flow->state2Screen != nullptr) RestartWinnerIntro(flow->state2Screen);
+}
+
+void AdvanceFlowScreen(InGameFlowTask* flow) {
+  if (flow->stateCode == kFlowWinner && flow->state2Screen != nullptr) MoveWinnerScreenOn(flow->state2Screen);
+}
+
+void ForwardFlowCode(FlowResourceHolder* target, uint32_t code) {
+  InGameFlowTask* flow = target != nullptr ? target->inGameFlow : nullptr;
+  if (flow == nullptr) return;
+  if (code == 1) {
+    AdvanceFlowScreen(flow);
+  } else {
+    HideFlowPanels(flow, 1);
+  }
 }
 
 void InGameFlowTask::StepState2() {

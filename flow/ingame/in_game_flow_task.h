@@ -156,6 +156,16 @@ void DecideExtraLayer(InGameFlowTask* flow);
 void InGameFlowNotifyA(InGameFlowTask* flow);
 void InGameFlowNotifyB(InGameFlowTask* flow);
 
+// The end-of-match screens' scene, display slot 11 (winner, judging,
+// statistics and results screens draw from it). The bout set-up's scene
+// load opens it; a match that set up without those steps has it opened by
+// the flow's preparation (`OpenEndOfMatchScene`; nothing when it is open or
+// there is no hub). `BuildEndOfMatchScene` builds it once it has loaded,
+// before a screen is made on it; a scene still loading or missing stays
+// unbuilt and the screens go on without it.
+void OpenEndOfMatchScene();
+void BuildEndOfMatchScene();
+
 // Screens.
 void SwitchScreenState2(InGameFlowTask* flow);
 void SwitchScreenState3(InGameFlowTask* flow);
@@ -171,6 +181,18 @@ uint32_t SideScreenDone(InGameFlowTask* flow);
 inline uint32_t IsFighterChoiceDone(InGameFlowTask* flow) { return SideScreenDone(flow); }
 void ForwardToResultScreen(InGameFlowTask* flow);
 void CloseFlowScreens(InGameFlowTask* flow);
+// The camera's flow codes below 100 (`ForwardFlowCode`) reach the flow list
+// (`FlowCodeTarget`, the resource holder of flow_resource_holder.h), whose
+// current entry is its linked flow task. Code 1 moves the flow's current
+// screen on (`AdvanceFlowScreen`); any other code hides the fight HUD's
+// panels (`HideFlowPanels`(flow, 1)), as the camera takes over at a bout's
+// end. Nothing happens without a target or a linked task.
+class FlowResourceHolder;
+void ForwardFlowCode(FlowResourceHolder* target, uint32_t code);
+// The current state's screen moves on: the winner screen of state 2 leaves
+// its shown step and fades out (MoveWinnerScreenOn). The screens of states
+// 3 to 5 end by their own press and timers, so the code leaves them alone.
+void AdvanceFlowScreen(InGameFlowTask* flow);
 
 // Controller watch and pause menu.
 void OverlayPauseState(InGameFlowTask* flow, ControllerWatchRecord* record);

@@ -88,7 +88,7 @@ void WinnerScreen::Update() {
     if (Ready(sceneObject)) FillWinnerElements(this);
     // Once shown long enough the step moves on and the fade decides the end.
     const int32_t shown = kWinnerShownSeconds * int32_t(gDisplayTiming.frameRate);
-    if (step == 0 && ++shownFrames >= shown) step = 1;
+    if (step == 0 && ++shownFrames >= shown) MoveWinnerScreenOn(this);
     return;
   }
   if (fade.finished != 0) {
@@ -128,6 +128,12 @@ void WinnerScreen::Draw() {
     RenderContextOp15(ri, savedA);
     RenderContextOp16(ri, savedB);
   }
+}
+
+void MoveWinnerScreenOn(WinnerScreen* screen) {
+  if (screen->step != 0) return;
+  screen->step = 1;
+  FloatParamInitB(&screen->fade);
 }
 
 void RestartWinnerIntro(WinnerScreen* screen) {

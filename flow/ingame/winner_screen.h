@@ -2,8 +2,9 @@
 // object of the display slot hub's entry 11. It turns on the side variant
 // of the winner, puts the winner's names into two text elements, colours
 // one, replays its intro on request, fades out through its parameter and
-// answers done once its step passed 3. No other part of the flow moves the
-// step from 0, so the screen leaves it itself after its shown time
+// answers done once its step passed 3. The flow code 1 of the winner's
+// victory camera event moves the step from 0 (MoveWinnerScreenOn); a screen
+// that no event moves on leaves step 0 itself after its shown time
 // (kWinnerShownSeconds), scene or no scene.
 #pragma once
 
@@ -42,6 +43,9 @@ void StartWinnerIntro(WinnerScreen* screen);
 // Elements 216..219: the side variant, the profile's first name, and the
 // second text or the slot's own name, with the name colour.
 void FillWinnerElements(WinnerScreen* screen);
+// Step 0 ends: the step becomes 1 and the fade out starts, after which the
+// screen counts to its end. A screen past step 0 is left as it is.
+void MoveWinnerScreenOn(WinnerScreen* screen);
 inline uint32_t IsWinnerScreenDone(const WinnerScreen* screen) { return screen->step > 3 ? 1 : 0; }
 // Elements 213 off, 214 off, 215 on, and element 214's animation from its
 // beginning.

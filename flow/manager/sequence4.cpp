@@ -25,6 +25,7 @@
 #include "flow/manager/states/menu_state_object.h"
 #include "flow/manager/states/player_record_chooser.h"
 #include "match/actors/param_record.h"
+#include "flow/manager/system_flow_requests.h"
 #include "match/fighter/facade_cues.h"
 #include "match/flow/front_end_services.h"
 #include "match/flow_statics.h"
@@ -638,6 +639,8 @@ void FrontEndStateServiceCheck(Sequence4* s) {
   const bool changed = statics != nullptr && LoadBE32(statics + RecordStaticsLayout::kChangedWord) != 0;
   s->step = (s->entryKind == 1 && changed) ? 4 : 6;
 }
+
+void FrontEndFlowController::ServiceOperation6(uint32_t) { RequestSystemFlow2A(this); }
 
 void FrontEndStateStartRecords(Sequence4* s) {
   s->step = 5;

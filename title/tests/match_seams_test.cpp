@@ -1,12 +1,15 @@
 // The match area's seams in the boot's report: the script hook table is
 // cleared and marked ready by the install and left unready by the removal;
-// every other match seam is empty and names what it waits for, so the boot
-// reports no match seam with a provider left empty.
+// the camera's flow codes reach the in-game flow's list; every other match
+// seam is empty and names what it waits for, so the boot reports no match
+// seam with a provider left empty.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "flow/ingame/flow_resource_holder.h"
 #include "match/actors/model_build_slots.h"
+#include "match/camera/match_camera.h"
 #include "match/cue_service.h"
 #include "match/events/task_s4at.h"
 #include "match/sound/cue_state_service.h"
@@ -37,6 +40,20 @@ TEST(MatchSeams, InstallReadiesTheHookTableAndTheRestWait) {
   RemoveMatchSeams();
   EXPECT_EQ(s4atHookTableReady, 0u);
   for (const BootSeam& seam : MatchSeams()) EXPECT_FALSE(seam.installed()) << seam.name;
+}
+
+// The camera's flow codes go to the flow list; with no list, or one with no
+// flow linked, a code reaches nothing.
+TEST(MatchSeams, TheCamerasFlowCodesGoToTheFlowList) {
+  FlowResourceHolder* saved = FlowResourceHolderGlobal;
+  InstallMatchSeams();
+  ASSERT_NE(gCameraScriptPorts.flowCode, nullptr);
+  FlowResourceHolderGlobal = nullptr;
+  gCameraScriptPorts.flowCode(1);
+  gCameraScriptPorts.flowCode(2);
+  RemoveMatchSeams();
+  EXPECT_EQ(gCameraScriptPorts.flowCode, nullptr);
+  FlowResourceHolderGlobal = saved;
 }
 
 TEST(MatchSeams, TheModelBuildsReachTheCueStateServiceTheBootMade) {

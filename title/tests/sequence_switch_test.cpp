@@ -19,6 +19,9 @@
 #include "flow/manager/sequence4.h"
 #include "flow/match/match_globals.h"
 #include "flow/match/modesetup/online_sequences.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/arena/bout/settlement.h"
 #include "match/arena/stage/stage_builder.h"
 #include "match/cue_service.h"
 #include "match/match_sequence.h"
@@ -109,6 +112,43 @@ TEST_F(SequenceSwitchTest, CodesBuildTheirSequences) {
     EXPECT_EQ(SequenceTrackerRef->current->previousId, 77) << "code " << c.code;
     RetireCurrent();
   }
+}
+
+// The end of a match back to the front end: the result counted in sequence
+// 12 marks the record-store statics changed; the fight sequence's hand-over
+// the boot installs is the next-sequence switch, which builds the front end
+// entered as kind 1; its service check then goes to the records step, which
+// starts saving them.
+TEST_F(SequenceSwitchTest, AMatchsEndBringsTheFrontEndBackToSaveTheRecords) {
+  auto fighter = std::make_unique<Actor>();
+  fighter->characterCode = 300;
+  fighter->tableIndex = 0;
+  SetActorTableEntry(0, fighter.get());
+  GameStatics* statics = GetGameStatics();
+  statics->SetU32(GameStaticsLayout::kNextSequenceCode, 12);
+  statics->SetS8(GameStaticsLayout::kWinnerIndex, 0);
+  statics->SetS32(GameStaticsLayout::kResultKind, 1);
+  RecordMatchOutcome();
+  EXPECT_EQ(LoadBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord), 1u);
+  SetActorTableEntry(0, nullptr);
+
+  InstallSequence6HandOvers();
+  ASSERT_EQ(gSequence6HandOvers.nextSequenceSwitch, &NextSequenceSwitch);
+  auto* placeholder = NewHeapObject<Placeholder>();
+  gSequence6HandOvers.nextSequenceSwitch();
+  ASSERT_NE(SequenceTrackerRef->current, placeholder);
+  retired_.push_back(placeholder);
+  auto* front = dynamic_cast<Sequence4*>(SequenceTrackerRef->current);
+  ASSERT_NE(front, nullptr);
+  EXPECT_EQ(front->entryKind, 1);
+  GetRecordStoreStatics()[RecordStaticsLayout::kNewDataByte] = 0;
+  front->step = 2;
+  RunSequence4Step(front);
+  EXPECT_EQ(front->step, 4);
+  RunSequence4Step(front);
+  EXPECT_EQ(front->step, 5);
+  RetireCurrent();
+  gSequence6HandOvers = Sequence6HandOvers{};
 }
 
 // Every switch but the one to the screen-table sequence (code 8) sets cue

@@ -137,9 +137,15 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   for (fixtures::DiscFileSpec& file : SampleScreenSetBSceneFiles()) scenes.files.push_back(std::move(file));
   scenes.files.push_back(SampleHubBaseFile());
   for (fixtures::DiscFileSpec& file : SampleOverlaySceneFiles()) scenes.files.push_back(std::move(file));
+  for (fixtures::DiscFileSpec& file : SampleInGameSceneFiles()) scenes.files.push_back(std::move(file));
   for (fixtures::DiscFileSpec& file : SampleBannerFiles()) scenes.files.push_back(std::move(file));
-  std::vector<DiscDirectorySpec> data0 = {
-      data, packs, fighters, SampleStageDirectory(), SampleSoundDirectory(), SampleFighterDataDirectory()};
+  std::vector<DiscDirectorySpec> data0 = {data,
+                                          packs,
+                                          fighters,
+                                          SampleStageDirectory(),
+                                          SampleSoundDirectory(),
+                                          SampleFighterDataDirectory(),
+                                          SampleMatchDataDirectory()};
   for (DiscDirectorySpec& d : itemPacks)
     if (!d.files.empty()) data0.push_back(std::move(d));
   auto disc = fixtures::BuildDisc({{"data0.arc", data0},

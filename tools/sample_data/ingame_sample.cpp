@@ -2,7 +2,9 @@
 // resource set with the gauge screen's layouts and the view keys, the three
 // text-style packs) and the 2D scenes of display slots 10 (the fighter
 // choice screen) and 11 (the judging and statistics screens), each scene
-// file with its object-table file, under the names the game loads them by.
+// file with its object-table file, under the names the game loads them by:
+// loose in the in-game folder, and in the disc's scene directory with the
+// keyed elements' animation.
 #include <fstream>
 #include <system_error>
 
@@ -53,6 +55,17 @@ bool WriteInGameSample(const std::filesystem::path& folder, std::string& error) 
       return false;
   }
   return true;
+}
+
+std::vector<fixtures::DiscFileSpec> SampleInGameSceneFiles() {
+  std::vector<fixtures::DiscFileSpec> files;
+  for (int32_t loader : {kChoiceSceneLoader, kEndOfMatchSceneLoader}) {
+    const int32_t slot = manager_data::kSceneSlots[loader];
+    const auto pack =
+        fixtures::WriteFlowSlotSceneFile(fixtures::FlowSlotSceneSpecFor(slot), kSampleMarkAnimationFrames);
+    for (fixtures::DiscFileSpec& file : SampleSceneFiles(loader, pack)) files.push_back(std::move(file));
+  }
+  return files;
 }
 
 }  // namespace sample_data

@@ -81,6 +81,39 @@ inline constexpr int32_t kSampleOverlayAnimationFrames = 15;
 std::vector<uint8_t> SampleOverlayAnimation();
 std::vector<uint8_t> SampleOverlayScenePack();
 std::vector<fixtures::DiscFileSpec> SampleOverlaySceneFiles();
+// The fighters' motion data (motion_sample.cpp): match data pack 0 of the
+// disc's match data directory, its key 0 the motions' block table, its key
+// 100 the event tracks. The camera events of the actions a bout ends with,
+// each under variant kSampleCameraVariant (the first of the variants 60..66
+// the actor frame step picks an action's camera event from), with a still
+// camera of kSampleCameraKeys keys (a key a frame: the event outlasts its
+// codes): the victory action (9100) opens the winner screen at its start
+// (opcode 163, code 101) and moves it on at event time
+// kSampleVictoryShownTime (code 1; event times count two frames each, so
+// two seconds of the victory are shown, less than the screen's own shown
+// time);
+// the finishing actions of a knocked-out loser (2050, 2051, 2089) hide the
+// fight's HUD at their start (code 2, any code but 1).
+inline constexpr int32_t kSampleCameraVariant = 60;
+inline constexpr int32_t kSampleCameraKeys = 150;
+inline constexpr uint8_t kSampleCameraFlowOpcode = 163;
+inline constexpr uint8_t kSampleWinnerScreenCode = 101;
+inline constexpr uint8_t kSampleMoveOnCode = 1;
+inline constexpr uint8_t kSampleHideHudCode = 2;
+inline constexpr uint32_t kSampleVictoryShownTime = 60;
+inline constexpr uint16_t kSampleFinishingActions[] = {2050, 2051, 2089};
+std::vector<uint8_t> SampleMotionBlockTable();
+std::vector<uint8_t> SampleMotionEventTable();
+std::vector<uint8_t> SampleMatchDataPack();
+fixtures::DiscDirectorySpec SampleMatchDataDirectory();
+// The in-game screens' scenes on the disc: display slot 10 (loader 4, the
+// fighter choice screen) and slot 11 (loader 5, the end-of-match screens:
+// judging, statistics, results, winner), each with its keyed elements'
+// animation in its image list, ending after kSampleMarkAnimationFrames
+// frames (a quarter second, so the marks and intros end soon).
+inline constexpr int32_t kChoiceSceneLoader = 4, kEndOfMatchSceneLoader = 5;
+inline constexpr int32_t kSampleMarkAnimationFrames = 15;
+std::vector<fixtures::DiscFileSpec> SampleInGameSceneFiles();
 // Screen set A's and set B's scene files.
 std::vector<fixtures::DiscFileSpec> SampleScreenSetASceneFiles();
 std::vector<fixtures::DiscFileSpec> SampleScreenSetBSceneFiles();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "flow/ingame/fighter_gauge_panel.h"
 #include "flow/ingame/flow_announcer.h"
 #include "flow/ingame/flow_status_banner.h"
 #include "flow/ingame/results_screen.h"
@@ -47,6 +48,63 @@ TEST_F(FlowScreens, WinnerSwitchWaitsForTheResultGateAndTakesTheWinnerByte) {
   flow_->state2Screen->step = 4;
   Frame();
   EXPECT_EQ(flow_->stateCode, kFlowFinished);
+}
+
+// The camera's flow codes reach the flow list's current entry, the linked
+// flow: code 1 moves the winner screen on from its shown step (the fade out
+// starts and the flow leaves state 2 once it ran), any other code hides the
+// fight HUD's panels; without a target or a linked flow nothing happens.
+TEST_F(FlowScreens, TheFlowCodesMoveTheWinnerScreenOnOrHideTheHud) {
+  ASSERT_EQ(FlowCodeTarget, FlowResourceHolderGlobal);
+  ASSERT_EQ(FlowCodeTarget->inGameFlow, flow_);
+  // In the fight, code 1 has no screen to move on.
+  ForwardFlowCode(FlowCodeTarget, 1);
+  EXPECT_EQ(flow_->stateCode, kFlowFight);
+  ResultGateWord = 1;
+  SwitchScreenState2(flow_);
+  WinnerScreen* screen = flow_->state2Screen;
+  ASSERT_NE(screen, nullptr);
+  Frame();
+  EXPECT_EQ(screen->step, 0);
+  ForwardFlowCode(FlowCodeTarget, 1);
+  EXPECT_EQ(screen->step, 1);
+  EXPECT_EQ(screen->fade.start, 1.0f);
+  EXPECT_EQ(screen->fade.target, 0.0f);
+  EXPECT_EQ(screen->fade.active, 1u);
+  // A second code 1 does not start the fade again.
+  screen->fade.current = 0.5f;
+  ForwardFlowCode(FlowCodeTarget, 1);
+  EXPECT_EQ(screen->fade.current, 0.5f);
+  int frames = 0;
+  while (flow_->stateCode == kFlowWinner && ++frames < 200) {
+    screen->fade.Run();
+    Frame();
+  }
+  EXPECT_EQ(flow_->stateCode, kFlowFinished);
+  // Well before the screen's own shown time would have ended it.
+  EXPECT_LT(frames, kWinnerShownSeconds * int32_t(gDisplayTiming.frameRate));
+  EXPECT_EQ(screen->drawFlag, 0u);
+
+  // Any other code hides the HUD's panels.
+  ASSERT_NE(flow_->timerDisplay, nullptr);
+  flow_->timerDisplay->drawFlag = 1;
+  for (FighterGaugePanel* panel : flow_->fighterPanels) {
+    if (panel != nullptr) panel->drawFlag = 1;
+  }
+  ForwardFlowCode(FlowCodeTarget, 7);
+  EXPECT_EQ(flow_->timerDisplay->drawFlag, 0u);
+  for (FighterGaugePanel* panel : flow_->fighterPanels) {
+    if (panel != nullptr) EXPECT_EQ(panel->drawFlag, 0u);
+  }
+
+  // No target, or a list with no flow linked: nothing.
+  flow_->timerDisplay->drawFlag = 1;
+  ForwardFlowCode(nullptr, 7);
+  FlowResourceHolder* held = FlowCodeTarget;
+  held->inGameFlow = nullptr;
+  ForwardFlowCode(held, 7);
+  held->inGameFlow = flow_;
+  EXPECT_EQ(flow_->timerDisplay->drawFlag, 1u);
 }
 
 TEST_F(FlowScreens, ASwitchFreesTheOldScreenBeforeMakingTheNewOne) {

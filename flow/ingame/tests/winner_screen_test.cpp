@@ -144,9 +144,9 @@ TEST_F(WinnerScreenTest, StepZeroRefillsWhileReadyAndLaterStepsCountOnceTheFadeI
   EXPECT_EQ(IsWinnerScreenDone(screen), 0u);
 }
 
-// Nothing else in the flow moves the screen on: after its shown time it
-// leaves step 0 by itself, with or without its scene, and ends once the fade
-// is done.
+// A screen no camera event moves on leaves step 0 by itself after its shown
+// time, with or without its scene, starts its fade out and ends once the
+// fade is done.
 TEST_F(WinnerScreenTest, AfterItsShownTimeTheScreenMovesOnEvenWithoutItsScene) {
   for (bool scene : {true, false}) {
     SCOPED_TRACE(scene);
@@ -158,6 +158,8 @@ TEST_F(WinnerScreenTest, AfterItsShownTimeTheScreenMovesOnEvenWithoutItsScene) {
     EXPECT_EQ(screen->step, 0);
     screen->Update();
     EXPECT_EQ(screen->step, 1);
+    EXPECT_EQ(screen->fade.active, 1u);
+    EXPECT_EQ(screen->fade.target, 0.0f);
     screen->fade.finished = 1;
     for (int i = 0; i < 3; ++i) screen->Update();
     EXPECT_EQ(IsWinnerScreenDone(screen), 1u);

@@ -19,6 +19,7 @@
 #include "engine/files/file_system.h"
 #include "engine/slots/fighter_data.h"
 #include "engine/slots/game_data_members.h"
+#include "flow/ingame/in_game_flow_task.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/overlay_anim.h"
@@ -30,6 +31,7 @@
 #include "match/arena/arena_data.h"
 #include "match/arena/stage/stage_builder.h"
 #include "match/data/rule_choices.h"
+#include "match/scene_data.h"
 #include "runtime/xapi/xapi_types.h"
 #include "tools/sample_data/mounted_sample.h"
 #include "tools/sample_data/sample_data.h"
@@ -121,6 +123,23 @@ TEST_F(SampleManagerDataTest, TheTwoFightersDataFilesAreWhereTheFighterDataTable
   EXPECT_NE(sample_data::SampleFighterDataFile(0), sample_data::SampleFighterDataFile(1));
 }
 
+// The fighters' motion data, with the camera events a bout ends with, is
+// the disc's match data pack 0, where the match data loader opens it.
+TEST_F(SampleManagerDataTest, TheFightersMotionDataIsTheFirstMatchDataPack) {
+  char name[32];
+  std::snprintf(name, sizeof name, scene_data::kMatchPackPlainFormat, 0u);
+  ASSERT_EQ(LookupFileByName(name, nullptr), 1) << name;
+  CapturingHandle handle;
+  ResourceHandleLoad(&handle, name, nullptr);
+  PumpFileRequests();
+  EXPECT_EQ(handle.ready.load(), 1u);
+  const std::vector<uint8_t> expected = sample_data::SampleMatchDataPack();
+  ASSERT_GE(handle.bytes.size(), expected.size());
+  EXPECT_EQ(std::memcmp(handle.bytes.data(), expected.data(), expected.size()), 0);
+  std::snprintf(name, sizeof name, scene_data::kMatchPackPlainFormat, 1u);
+  EXPECT_EQ(LookupFileByName(name, nullptr), 0);
+}
+
 // The overlay's scene loads into display slot 3 from the sample disc and
 // builds; both nodes the overlay draws (kinds 0 and 1) are layers, and every
 // element of every overlay kind's phases places on an animation node and
@@ -154,6 +173,47 @@ TEST_F(SampleManagerDataTest, TheOverlaysSceneGivesEveryOverlayPhaseAnAnimationT
       EXPECT_NE(LookupKeyedRecord(scene, element), nullptr);
     }
   DestroyOverlayAnim();
+}
+
+// The in-game screens' scenes load into display slots 10 and 11 from the
+// sample disc and build. Slot 11 serves every end-of-match screen: the
+// judging and statistics screens' layers (28, 29, 37), the results screen's
+// (38) and the winner screen's (39) are layers, and the judging marks and
+// the winner's intro and replay each have their animation record.
+TEST_F(SampleManagerDataTest, TheEndOfMatchScreensSceneHasEveryScreensLayersAndAnimations) {
+  CreateDisplaySlotHub(HeapIndex44());
+  DisplaySlotHub* hub = gDisplaySlotHub;
+  ASSERT_NE(hub, nullptr);
+  // Slot 10 by the bout set-up's loader, slot 11 as the flow opens it for a
+  // match; a second opening while it is open loads nothing again.
+  Load2dScene5(hub);
+  OpenEndOfMatchScene();
+  Object2D* opened = GetDisplaySlotObject(hub, 11);
+  OpenEndOfMatchScene();
+  EXPECT_EQ(GetDisplaySlotObject(hub, 11), opened);
+  BuildEndOfMatchScene();  // still loading: nothing built yet
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->builtFlag, 0u);
+  for (int i = 0; i < 10 && (IsDisplaySlotReady(hub, 10) == 0 || IsDisplaySlotReady(hub, 11) == 0); ++i)
+    PumpFileRequests();
+  ASSERT_EQ(IsDisplaySlotReady(hub, 10), 1);
+  Object2D* choice = GetDisplaySlotObject(hub, 10);
+  Build2DObjectFromResource(choice, 0, 0);
+  EXPECT_EQ(choice->builtFlag, 1u);
+  ASSERT_EQ(IsDisplaySlotReady(hub, 11), 1);
+  BuildEndOfMatchScene();
+  Object2D* scene = GetDisplaySlotObject(hub, 11);
+  EXPECT_EQ(scene->builtFlag, 1u);
+  for (const int32_t node : {28, 29, 37, 38, 39}) {
+    ASSERT_LT(node, scene->nodeCount);
+    EXPECT_EQ(scene->nodeTable[node].kind, kScene2DNodeLayer) << node;
+  }
+  EXPECT_GE(scene->elementCount, 220);
+  for (const int32_t element : {7, 12, 18, 213, 214}) {
+    SCOPED_TRACE(element);
+    EXPECT_NE(LookupKeyedRecord(scene, element), nullptr);
+  }
+  EXPECT_EQ(LookupKeyedRecord(scene, 215), nullptr);
 }
 
 TEST_F(SampleManagerDataTest, TheHubsBaseSlotComesUpFromTheSampleScene) {

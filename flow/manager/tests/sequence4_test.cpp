@@ -36,6 +36,8 @@
 #include "ui/records/persistent_records.h"
 #include "ui/recordscreen/record_screen.h"
 #include "ui/services/entry_record_table.h"
+#include "ui/services/gated_word.h"
+#include "ui/services/root_parts.h"
 
 namespace {
 
@@ -533,13 +535,31 @@ TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
     RunSequence4Step(s);
     EXPECT_EQ(s->step, step);
   }
-  // The records' operation starts; without its flow it settles at once.
+  // The records' operation starts; with the services closed it settles at
+  // once.
   statics[RecordStaticsLayout::kNewDataByte] = 0;
+  const uint32_t gate = GetGatedWord8(GetGameRoot());
+  ClearGatedWord8(GetGameRoot());
   s->step = 4;
   RunSequence4Step(s);
   EXPECT_EQ(s->step, 5);
   RunSequence4Step(s);
   EXPECT_EQ(s->step, 6);
+  // With the services open the records step saves the game data: the save
+  // flow without its question, through the request hub, and the step waits
+  // for it.
+  SetGatedWord8(GetGameRoot());
+  ASSERT_NE(GetGatedWord8(GetGameRoot()), 0u);
+  s->step = 4;
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 5);
+  EXPECT_EQ(s->flow.flowCode, 2);
+  EXPECT_EQ(s->flow.flowStep, 0);
+  EXPECT_EQ(s->flow.hubMode, 1u);
+  EXPECT_EQ(s->flow.settled, 0u);
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 5);
+  if (gate == 0) ClearGatedWord8(GetGameRoot());
 }
 
 TEST_F(Sequence4Test, TheFourItemMenuIsMadeAndPolled) {

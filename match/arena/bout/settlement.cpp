@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "base/blob.h"
 #include "engine/game_root.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
 #include "engine/records/unlock_store.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
@@ -165,7 +167,8 @@ void RecordMatchOutcome() {
   const int32_t resultKind = statics->S32(GameStaticsLayout::kResultKind);
   if (sequence == 12) {
     if (resultKind == 7) w = 1;
-    SetRecordStoreFlag(1);
+    // The statics' changed word: the front end saves the records it marks.
+    if (uint8_t* changed = GetRecordStoreStatics()) StoreBE32(changed + RecordStaticsLayout::kChangedWord, 1);
   }
   if (w == -1) return;
   if (fighter->tableIndex == w) {

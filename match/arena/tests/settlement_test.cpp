@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/blob.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/motion_decision.h"
 #include "match/arena/tests/arena_test_support.h"
@@ -285,8 +287,11 @@ TEST_F(OutcomeTest, AWinOrALossIsCountedInThePlayerRecordOfTheLocalFighter) {
     EXPECT_EQ(Counter(3, 2), c.special);
     EXPECT_EQ(StoreCounter(0), c.storeWins);
     EXPECT_EQ(StoreCounter(1), c.storeLosses);
-    // Sequence 12 marks the record store changed.
-    EXPECT_EQ(GetRecordStoreChangedFlag(), c.sequence == 12 ? 1u : 0u);
+    // Sequence 12 marks the record store statics changed (what the front
+    // end's records step saves), not the store's own flag word.
+    EXPECT_EQ(LoadBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord),
+              c.sequence == 12 ? 1u : 0u);
+    EXPECT_EQ(GetRecordStoreChangedFlag(), 0u);
   }
 }
 

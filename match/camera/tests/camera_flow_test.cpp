@@ -5,9 +5,16 @@
 
 #include <array>
 
+#include "base/blob.h"
+#include "flow/ingame/flow_data.h"
+#include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "flow/ingame/winner_screen.h"
+#include "flow/screens/round_clock.h"
 #include "match/camera/match_camera.h"
+#include "match/data/packed_record_tables.h"
+#include "match/flow/flow_data.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -47,6 +54,73 @@ TEST_F(CameraFlowTest, TheFlowCodeSwitchesAndRestartsTheWinnerScreen) {
   // Codes above 101 reach nothing.
   RunCode(102);
   EXPECT_EQ(flow_->state2Screen->introRestarts, 1u);
+}
+
+// A victory's camera event: 101 opens the winner screen, a later code 1 (the
+// port to the flow list, as the boot installs it) moves it on, and the flow
+// leaves state 2 once the fade ran.
+TEST_F(CameraFlowTest, AVictorysCodesOpenTheWinnerScreenAndMoveItOn) {
+  InGameFlowHolder = flow_;
+  gCameraScriptPorts.flowCode = [](uint8_t code) { ForwardFlowCode(FlowCodeTarget, code); };
+  ResultGateWord = 1;
+  RunCode(101);
+  WinnerScreen* screen = flow_->state2Screen;
+  ASSERT_NE(screen, nullptr);
+  Frame();
+  EXPECT_EQ(screen->step, 0);
+  RunCode(1);
+  EXPECT_EQ(screen->step, 1);
+  int frames = 0;
+  while (flow_->stateCode == kFlowWinner && ++frames < 100) {
+    screen->fade.Run();
+    Frame();
+  }
+  EXPECT_EQ(flow_->stateCode, kFlowFinished);
+  gCameraScriptPorts = CameraScriptPorts{};
+}
+
+// The sample fighters' camera events on the real camera and flow: the
+// victory action's event opens the winner screen as it starts and moves it
+// on after its shown keys, well before the screen's own shown time; a
+// knocked-out loser's finishing action hides the fight's HUD.
+TEST_F(CameraFlowTest, TheSampleFightersEndOfBoutEventsDriveTheWinnerScreenAndTheHud) {
+  const std::vector<uint8_t> block = sample_data::SampleMotionBlockTable();
+  const std::vector<uint8_t> bare = sample_data::SampleMotionEventTable();
+  PackedRecordTables tables;
+  ConstructPackedRecordTables(&tables);
+  AttachBlockTable(&tables, ByteView(block), 0);
+  AttachBareTable(&tables, ByteView(bare), 0);
+  InGameFlowHolder = flow_;
+  gCameraScriptPorts.flowCode = [](uint8_t code) { ForwardFlowCode(FlowCodeTarget, code); };
+  ResultGateWord = 1;  // the victory step runs
+  // The camera keeps an event while its framed fighter stays in the action.
+  Actor* winner = GetActorTableEntry(0);
+  ASSERT_NE(winner, nullptr);
+  winner->actionId = kDefaultVictoryAction;
+  const CameraEventRecord victory{int32_t(kDefaultVictoryAction), 0, sample_data::kSampleCameraVariant, 0.0f};
+  camera_->StartCameraEvent(victory, &tables, 0, 1);
+  WinnerScreen* screen = flow_->state2Screen;
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(flow_->stateCode, kFlowWinner);
+  int frames = 0;
+  while (screen->step == 0 && ++frames < 1000) {
+    camera_->RunFrame();
+    Frame();
+  }
+  EXPECT_EQ(screen->step, 1);
+  EXPECT_LT(frames, kWinnerShownSeconds * int32_t(gDisplayTiming.frameRate));
+  EXPECT_GE(frames, 2 * int32_t(sample_data::kSampleVictoryShownTime) - 2);
+
+  ASSERT_NE(flow_->timerDisplay, nullptr);
+  flow_->timerDisplay->drawFlag = 1;
+  for (uint16_t action : sample_data::kSampleFinishingActions) {
+    SCOPED_TRACE(action);
+    flow_->timerDisplay->drawFlag = 1;
+    camera_->StartCameraEvent(CameraEventRecord{action, 0, sample_data::kSampleCameraVariant, 0.0f}, &tables,
+                              1, 1);
+    EXPECT_EQ(flow_->timerDisplay->drawFlag, 0u);
+  }
+  gCameraScriptPorts = CameraScriptPorts{};
 }
 
 TEST_F(CameraFlowTest, WithoutAFlowTheCodesDoNothing) {

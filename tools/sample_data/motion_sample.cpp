@@ -1,0 +1,78 @@
+// Sample game data of the fighters' motion data: the match data pack whose
+// tables the packed record tables take (pack key 0 the block table of the
+// motions' keys, key 100 the bare table of their event tracks), holding the
+// camera events of the actions a bout ends with. The winner's victory
+// action opens the winner screen as it starts (camera opcode 163, code 101)
+// and moves it on once the victory has been shown (code 1); a knocked-out
+// loser's finishing actions hide the fight's HUD as the camera takes over
+// (code 2).
+#include <array>
+#include <vector>
+
+#include "match/flow/flow_data.h"
+#include "tools/fixtures/match_data_writer.h"
+#include "tools/fixtures/motion_record_writer.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace sample_data {
+
+namespace {
+
+std::array<uint8_t, 256> SampleEventLengths() {
+  std::array<uint8_t, 256> lengths{};
+  lengths[kSampleCameraFlowOpcode] = 2;  // the opcode and its code
+  return lengths;
+}
+
+// A still camera: the same shot on every key.
+fixtures::MotionRecordSpec CameraKeys(uint16_t action) {
+  fixtures::MotionRecordSpec keys;
+  keys.id = action;
+  keys.bank = 0;
+  keys.variant = uint8_t(kSampleCameraVariant);
+  for (int k = 0; k < kSampleCameraKeys; ++k)
+    keys.cameraKeys.push_back({0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 10.0f});
+  return keys;
+}
+
+fixtures::EventTrackSpec Track(uint16_t action, std::vector<uint8_t> start,
+                               std::vector<fixtures::EventRecordSpec> records) {
+  fixtures::EventTrackSpec track;
+  track.id = action;
+  track.bank = 0;
+  track.variant = uint8_t(kSampleCameraVariant);
+  track.startEvents = std::move(start);
+  track.records = std::move(records);
+  return track;
+}
+
+}  // namespace
+
+std::vector<uint8_t> SampleMotionBlockTable() {
+  std::vector<fixtures::MotionRecordSpec> motions = {CameraKeys(uint16_t(kDefaultVictoryAction))};
+  for (uint16_t action : kSampleFinishingActions) motions.push_back(CameraKeys(action));
+  return fixtures::WriteMotionBlockTable({"Hips"}, motions);
+}
+
+std::vector<uint8_t> SampleMotionEventTable() {
+  const uint8_t op = kSampleCameraFlowOpcode;
+  std::vector<fixtures::EventTrackSpec> tracks = {
+      Track(uint16_t(kDefaultVictoryAction), {op, kSampleWinnerScreenCode},
+            {{kSampleVictoryShownTime, {op, kSampleMoveOnCode}}})};
+  for (uint16_t action : kSampleFinishingActions)
+    tracks.push_back(Track(action, {op, kSampleHideHudCode}, {}));
+  return fixtures::WriteEventBareTable(SampleEventLengths(), tracks);
+}
+
+std::vector<uint8_t> SampleMatchDataPack() {
+  fixtures::MatchDataPackSpec pack;
+  pack.tables[0] = SampleMotionBlockTable();
+  pack.tableB = SampleMotionEventTable();
+  return fixtures::WriteMatchDataPack(pack);
+}
+
+fixtures::DiscDirectorySpec SampleMatchDataDirectory() {
+  return fixtures::MatchDataDirectory({{0, SampleMatchDataPack()}}, {});
+}
+
+}  // namespace sample_data
