@@ -21,10 +21,15 @@ inline constexpr uint32_t kConnectionStatusClosed = 5;
 class UdpPeerTransport : public PeerConnection {
  public:
   UdpPeerTransport();
-  // The port's socket receives and sends; the connection has no datagram
-  // calls of its own.
-  int32_t ReceiveDatagram(uint8_t*, uint32_t) override { return 0; }
-  void SendDatagram(const uint8_t*, uint32_t, uint32_t) override {}
+  // The port's socket receives and sends. When the lockstep manager drives
+  // the connection (a link handed to the network core), a datagram is one
+  // channel message: read as {u16 game-data length, payload}
+  // (TransportReadPacket), sent whole as reliable data with the tag as its
+  // repeat count, and its step is the connection's step; a connection that
+  // timed out, was closed or ended reads as lost.
+  int32_t ReceiveDatagram(uint8_t* buffer, uint32_t capacity) override;
+  void SendDatagram(const uint8_t* bytes, uint32_t length, uint32_t tag) override;
+  void Step() override;
 };
 
 // Listens on the local port; the silence time-out starts its timer when not
