@@ -6,7 +6,11 @@
 #include "online/peer/peer_transport.h"
 
 int32_t PeerConnectionReceive(PeerConnection* connection, uint8_t* buffer, uint32_t capacity) {
-  return connection != nullptr ? connection->ReceiveDatagram(buffer, capacity) : 0;
+  if (connection == nullptr) return 0;
+  // A connection on the UDP layer: the next delivered channel message, as
+  // {u16 game-data length, payload}.
+  if (connection->layer.udp) return TransportReadPacket(connection, buffer, capacity);
+  return connection->ReceiveDatagram(buffer, capacity);
 }
 
 uint32_t PeerConnectionSend(PeerConnection* connection, const uint8_t* bytes, uint32_t length,

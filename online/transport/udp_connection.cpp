@@ -36,14 +36,6 @@ UdpPeerTransport::UdpPeerTransport() {
   PeerTransportCtor(this);
 }
 
-int32_t UdpPeerTransport::ReceiveDatagram(uint8_t* buffer, uint32_t capacity) {
-  return TransportReadPacket(this, buffer, capacity);
-}
-
-void UdpPeerTransport::SendDatagram(const uint8_t* bytes, uint32_t length, uint32_t tag) {
-  if (bytes != nullptr && length != 0) ConnectionSendMessage(this, bytes, length, 1, tag);
-}
-
 void UdpPeerTransport::Step() {
   ConnectionStep(this);
   if (closeReason != 0 || connectionState == kChannelStateDisconnected) lostWord = -1;

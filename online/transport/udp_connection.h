@@ -21,14 +21,14 @@ inline constexpr uint32_t kConnectionStatusClosed = 5;
 class UdpPeerTransport : public PeerConnection {
  public:
   UdpPeerTransport();
-  // The port's socket receives and sends. When the lockstep manager drives
-  // the connection (a link handed to the network core), a datagram is one
-  // channel message: read as {u16 game-data length, payload}
-  // (TransportReadPacket), sent whole as reliable data with the tag as its
-  // repeat count, and its step is the connection's step; a connection that
-  // timed out, was closed or ended reads as lost.
-  int32_t ReceiveDatagram(uint8_t* buffer, uint32_t capacity) override;
-  void SendDatagram(const uint8_t* bytes, uint32_t length, uint32_t tag) override;
+  // The port's socket receives and sends; the connection has no datagram
+  // calls of its own (the lockstep manager's reads and sends of such a
+  // connection go through its channel: PeerConnectionReceive/Send).
+  int32_t ReceiveDatagram(uint8_t*, uint32_t) override { return 0; }
+  void SendDatagram(const uint8_t*, uint32_t, uint32_t) override {}
+  // The lockstep manager's step of a link handed to the network core: the
+  // connection's step; a connection that timed out, was closed or ended
+  // then reads as lost.
   void Step() override;
 };
 
