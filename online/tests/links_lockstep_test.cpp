@@ -2,9 +2,9 @@
 // hold a session over real UDP links on loopback, hand their links to the
 // network core (the members in group order, each link's connection the
 // lockstep's connection to that member), and the network session agrees
-// its delay, joins and runs frames over those connections. A membership
-// message with two blocks still reaches the other member on the network
-// core's road, its blocks split as they were sent.
+// its delay, joins and runs frames over those connections, then ends. A
+// membership message with two blocks still reaches the other member on the
+// network core's road, its blocks split as they were sent.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -36,8 +36,12 @@ class LinksLockstepTest : public ::testing::Test {
     b.Create();
     for (Console* c : {&a, &b}) {
       c->Enter();
-      ASSERT_NE(CreateNetworkCore(), nullptr);
-      GetNetworkPlatform()->status.platformState = kPlatformRunning;
+      NetworkCoreManager* core = CreateNetworkCore();
+      ASSERT_NE(core, nullptr);
+      const uint32_t settings[12] = {};
+      ASSERT_EQ(NetworkCoreStartNetwork(core, settings), 0u);
+      for (int i = 0; i < 12 && IsNetworkBusy(core); ++i) NetworkCoreUpdate(core);
+      ASSERT_EQ(NetworkCoreIsRunning(core), 1u);
     }
   }
   void TearDown() override {
@@ -98,7 +102,7 @@ TEST_F(LinksLockstepTest, TheNetworkSessionRunsOnTheMembershipLinks) {
   }
   for (Console* c : {&a, &b}) {
     c->Enter();
-    ASSERT_EQ(BeginSession(GetServiceManagerD04()), 0u);
+    ASSERT_EQ(NetworkCoreForwardD04D(GetNetworkCoreManager()), 0u);  // the session's start
   }
   ASSERT_TRUE(Frames(1500, [&] { return SessionState(a) == 3 && SessionState(b) == 3; }));
   EXPECT_EQ(D08(a)->inputDelay, D08(b)->inputDelay);
@@ -110,7 +114,7 @@ TEST_F(LinksLockstepTest, TheNetworkSessionRunsOnTheMembershipLinks) {
   }
   for (Console* c : {&a, &b}) {
     c->Enter();
-    ASSERT_EQ(BeginJoin(GetServiceManagerD04()), 0u);
+    ASSERT_EQ(NetworkCoreForwardD04E(GetNetworkCoreManager()), 0u);  // the join
   }
   ASSERT_TRUE(Frames(500, [&] { return SessionState(a) == 7 && SessionState(b) == 7; }));
   const uint32_t beforeA = ServiceD08FrameCount(D08(a)), beforeB = ServiceD08FrameCount(D08(b));
@@ -130,6 +134,17 @@ TEST_F(LinksLockstepTest, TheNetworkSessionRunsOnTheMembershipLinks) {
   EXPECT_EQ(a.heard.messages[0].second, std::vector<uint8_t>(first, first + sizeof first));
   EXPECT_EQ(SessionState(a), 7u);
   EXPECT_EQ(SessionState(b), 7u);
+
+  // Both end the session: the lockstep stops and no longer steps the links.
+  for (Console* c : {&a, &b}) {
+    c->Enter();
+    ASSERT_EQ(IsNetworkAndD04Ready(GetNetworkCoreManager()), 0u);
+  }
+  ASSERT_TRUE(Frames(1500, [&] { return SessionState(a) == 15 && SessionState(b) == 15; }));
+  for (Console* c : {&a, &b}) {
+    const int32_t state = D08(*c)->lockstepState;
+    EXPECT_TRUE(state == 0 || state == 1 || state == 9 || state == 10) << state;
+  }
 }
 
 }  // namespace
