@@ -147,4 +147,37 @@ TEST_F(LinksLockstepTest, TheNetworkSessionRunsOnTheMembershipLinks) {
   }
 }
 
+TEST_F(LinksLockstepTest, ASessionTransportGoneWhileTheNetworkSessionRunsLeavesTheLockstepNothingStale) {
+  const SessionParams host = a.Params(true, a.address);
+  ASSERT_EQ(BeginSession(a.D18(), &host), 1u);
+  ASSERT_TRUE(membership_test::RunUntil(fixture, {&a}, [&] { return a.D18()->joined == 1; }));
+  const SessionParams joiner = b.Params(false, a.address);
+  ASSERT_EQ(BeginSession(b.D18(), &joiner), 1u);
+  ASSERT_TRUE(membership_test::RunUntil(
+      fixture, {&a, &b}, [&] { return b.D18()->joined == 1 && a.D18()->state == 0 && b.D18()->state == 0; }));
+  for (Console* c : {&a, &b}) {
+    ASSERT_EQ(AddPair(c->D18(), 0, 1), 1u);
+    ASSERT_EQ(AddPair(c->D18(), 1, 1), 1u);
+    ASSERT_EQ(StartSessionNetwork(c->D18()), 1u);
+    c->Enter();
+    ASSERT_EQ(NetworkCoreForwardD04D(GetNetworkCoreManager()), 0u);
+  }
+  ASSERT_TRUE(Frames(1500, [&] { return SessionState(a) == 3 && SessionState(b) == 3; }));
+  // B's session transport goes (its links with it) while its lockstep is
+  // set up: the lockstep forgets the link's connection, its peer reads as
+  // silent, and B's frames go on without touching freed memory.
+  b.Destroy();
+  ServiceManagerD08* d08 = D08(b);
+  EXPECT_EQ(d08->connections.count, 0u);
+  const SessionPeer* peer = ServiceD08FindPeer(d08, 0);
+  ASSERT_NE(peer, nullptr);
+  EXPECT_EQ(peer->connection, nullptr);
+  EXPECT_TRUE(SessionPeerIsClosed(peer));
+  for (int i = 0; i < 50; ++i) {
+    b.Enter();
+    NetworkCoreUpdate(GetNetworkCoreManager());
+    fixture.Advance(16);
+  }
+}
+
 }  // namespace
