@@ -270,6 +270,9 @@ TEST_F(UdpConnectionTest, TheReadPacketPrefixIsTheGameDataLengthAndTheLockstepRe
   EXPECT_EQ(listener.lostWord, -1);
   EXPECT_EQ(PeerConnectionSend(&listener, datagram.data(), uint32_t(datagram.size()), 1, 0), 0u);
   EXPECT_EQ(PeerConnectionReceive(&listener, out, sizeof out), 0);
+  // Configured again (a link re-armed): no longer lost.
+  ConnectionConfigure(&listener, &listener.settings);
+  EXPECT_EQ(listener.lostWord, 0);
 }
 
 TEST_F(UdpConnectionTest, ATakeOverMovesThePortRegistrationToTheHeir) {

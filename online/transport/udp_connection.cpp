@@ -148,6 +148,7 @@ uint32_t ConnectionConfigure(PeerConnection* c, const TransportSettings* setting
   ConnectionClearQueues(c);
   ReliableChannelReset(&c->layer.channel);
   c->connectionState = 1;
+  c->lostWord = 0;  // a new start: no longer lost
   return 1;
 }
 

@@ -56,7 +56,8 @@ uint32_t ConnectionSendMessage(PeerConnection* connection, const uint8_t* data, 
 // its length; 0 when none (or not connected); a negative shortfall when the
 // buffer is too small (the message stays).
 int32_t ConnectionReadMessage(PeerConnection* connection, uint8_t* buffer, uint32_t capacity);
-// The settings copied in, queues emptied, the channel reset, state 1.
+// The settings copied in, queues emptied, the channel reset, state 1, no
+// longer lost.
 uint32_t ConnectionConfigure(PeerConnection* connection, const TransportSettings* settings);
 void ConnectionClearQueues(PeerConnection* connection);
 // 1 when the outgoing queue has more than `size` bytes free.
