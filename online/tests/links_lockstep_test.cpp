@@ -47,6 +47,12 @@ class LinksLockstepTest : public ::testing::Test {
   void TearDown() override {
     for (Console* c : {&b, &a}) {
       c->Enter();
+      // The network stopped as it was started, so the platform's start
+      // depth is back where it was.
+      NetworkCoreManager* core = GetNetworkCoreManager();
+      if (core != nullptr && NetworkCoreStopNetwork(core) == 0)
+        for (int i = 0; i < 50 && IsNetworkBusy(core); ++i) NetworkCoreUpdate(core);
+      EXPECT_EQ(NetworkCoreIsStopped(core), 1u);
       DestroyNetworkCore();
     }
     b.Destroy();
