@@ -185,6 +185,18 @@ uint32_t ServiceD08PartitionBuffer(ServiceManagerD08* d08, uint8_t* address, uin
   return 1;
 }
 
+void ServiceD08ForgetConnection(ServiceManagerD08* d08, const PeerConnection* connection) {
+  if (d08 == nullptr || connection == nullptr) return;
+  for (uint32_t i = d08->connections.count; i-- > 0;)
+    if (d08->connections.data[i] == connection) PtrVectorRemoveAt(&d08->connections, i);
+  for (uint32_t i = 0; i < d08->peers.count; ++i) {
+    SessionPeer* p = d08->peers.data[i];
+    if (p == nullptr || p->connection != connection) continue;
+    p->connection = nullptr;
+    if (!SessionPeerIsClosed(p)) p->peerState = kPeerSilent;
+  }
+}
+
 uint32_t ServiceD08Start(ServiceManagerD08* d08, PeerConnection* const* connections, uint32_t count,
                          uint8_t localId) {
   DeleteAllPeers(d08);

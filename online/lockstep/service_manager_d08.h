@@ -136,6 +136,10 @@ uint32_t ServiceD08Configure(ServiceManagerD08* d08, uint32_t participantCount, 
 uint32_t ServiceD08Start(ServiceManagerD08* d08, PeerConnection* const* connections, uint32_t count,
                          uint8_t localId);
 uint32_t ServiceD08Stop(ServiceManagerD08* d08);
+// A connection that is being destroyed (a link of the session transport
+// that went away) leaves the manager: it is no longer stepped, read or sent
+// on, and a peer that used it keeps no reference and reads as silent.
+void ServiceD08ForgetConnection(ServiceManagerD08* d08, const PeerConnection* connection);
 uint32_t ServiceD08PartitionBuffer(ServiceManagerD08* d08, uint8_t* address, uint32_t size);
 // The block the containers need for these counts (what is left for the
 // received store is exactly its minimum).

@@ -36,6 +36,11 @@ UdpPeerTransport::UdpPeerTransport() {
   PeerTransportCtor(this);
 }
 
+void UdpPeerTransport::Step() {
+  ConnectionStep(this);
+  if (closeReason != 0 || connectionState == kChannelStateDisconnected) lostWord = -1;
+}
+
 uint32_t ConnectionListen(PeerConnection* c, uint32_t silenceTimeoutMs) {
   if (!AttachOwnPort(c)) return 0;
   c->timeoutMs = silenceTimeoutMs;
@@ -143,6 +148,7 @@ uint32_t ConnectionConfigure(PeerConnection* c, const TransportSettings* setting
   ConnectionClearQueues(c);
   ReliableChannelReset(&c->layer.channel);
   c->connectionState = 1;
+  c->lostWord = 0;  // a new start: no longer lost
   return 1;
 }
 

@@ -25,12 +25,16 @@
 // client the found host's and, once joined, sends the game bytes to it as
 // the notification manager's data and prints the first reliable datagram
 // it sent); the host prints what a peer sent it. "handshake <16 hex>" runs
-// the peer handshake (12) with that user over the links.
+// the peer handshake (12) with that user over the links. "lockstep" runs the
+// network session on the links (every member taking part) until it has
+// advanced its frames, "unlock" ends it and gives the links back:
+//   {"event":"lockstep","state":7,"frames":F,"delay":D}  {"event":"lockstep","state":15}
 // Flags: --net_ip, --net_port_base, --broker, --online_xuid, --online_name,
 // --role=host|client.
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,8 +46,11 @@
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
+#include "online/lockstep/service_manager_d08.h"
+#include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
 #include "online/message_buffer.h"
+#include "online/net/network_platform.h"
 #include "online/online_data.h"
 #include "online/requests/qos_voice_records.h"
 #include "online/requests/search_task_records.h"
@@ -62,6 +69,7 @@
 #include "online/services/service_manager_d24.h"
 #include "online/services/service_manager_d28.h"
 #include "online/services/service_manager_d30.h"
+#include "online/session/membership_exchange.h"
 #include "online/session/service_manager_d18.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_params.h"
@@ -99,6 +107,9 @@ constexpr uint32_t kPeerLinkSlotBytes = 4096;
 constexpr float kPeerLinkTimeLimit = 30.0f;
 // The data word of the game bytes the client sends the host.
 constexpr uint32_t kPeerGameDataWord = 0x47564E31;
+// The lockstep frames the network session runs on the links before the
+// console reports it running.
+constexpr uint32_t kPeerLockstepFrames = 60;
 
 // A record of a kind and nothing else (the stop and delete tasks read no
 // fields).
@@ -292,6 +303,67 @@ bool StartLinks(bool host, const PeerAddress& hostAddress, const TaskReply3& cre
   return captured->taken;
 }
 
+// Steps the library until `done` holds or the task limit passes.
+template <typename Done>
+bool StepUntil(Done done) {
+  const auto end = std::chrono::steady_clock::now() + kPeerTaskLimit;
+  while (!done() && std::chrono::steady_clock::now() < end) {
+    StepLibrary();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
+}
+
+uint32_t NetworkSessionState() { return GetNetworkPlatform()->status.sessionState; }
+
+// The network session (the lockstep layer) on the membership manager's
+// links: the network core started, every member of the session taking part,
+// the links handed to it, the session started and joined; once it has run
+// kPeerLockstepFrames frames the console prints
+// {"event":"lockstep","state":S,"frames":F,"delay":D}. False when a step did
+// not come in time.
+bool RunLockstep() {
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
+  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  if (core == nullptr || cf4 == nullptr || d14 == nullptr) return false;
+  const uint32_t settings[12] = {};
+  if (NetworkCoreIsRunning(core) == 0 && NetworkCoreStartNetwork(core, settings) != 0) return false;
+  if (!StepUntil([&] { return NetworkCoreIsRunning(core) != 0; })) return false;
+  // The members in key order on every console: the order of the pairs is
+  // the order of the network session's ids.
+  std::vector<uint32_t> keys;
+  for (uint32_t i = 0; i < d14->table.count; ++i) keys.push_back(d14->table.data[i].key);
+  std::sort(keys.begin(), keys.end());
+  ServiceCF4ClearPairs(cf4);
+  for (const uint32_t key : keys)
+    if (ServiceCF4AddPair(cf4, key, 1) != 1) return false;
+  if (ServiceCF4StartSessionNetwork(cf4) != 1) return false;
+  if (NetworkCoreForwardD04D(core) != 0 || !StepUntil([] { return NetworkSessionState() == 3; }))
+    return false;
+  if (NetworkCoreForwardD04E(core) != 0 || !StepUntil([] { return NetworkSessionState() == 7; }))
+    return false;
+  const ServiceManagerD08* d08 = GetServiceManagerD08();
+  const uint32_t first = ServiceD08FrameCount(d08);
+  const bool ran = StepUntil([&] { return ServiceD08FrameCount(d08) >= first + kPeerLockstepFrames; });
+  std::printf("{\"event\":\"lockstep\",\"state\":%u,\"frames\":%u,\"delay\":%u}\n", NetworkSessionState(),
+              ran ? kPeerLockstepFrames : 0u, uint32_t(d08->inputDelay));
+  std::fflush(stdout);
+  return ran;
+}
+
+// Ends the network session and gives the links back to the membership
+// manager's own receive; prints {"event":"lockstep","state":S}.
+bool EndLockstep() {
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  if (core == nullptr || IsNetworkAndD04Ready(core) != 0) return false;
+  const bool ended = StepUntil([] { return NetworkSessionState() == 15; });
+  if (ServiceManagerD18* d18 = GetServiceManagerD18()) ResetAddressTable(d18);
+  std::printf("{\"event\":\"lockstep\",\"state\":%u}\n", NetworkSessionState());
+  std::fflush(stdout);
+  return ended;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -433,6 +505,10 @@ int main(int argc, char** argv) {
       shake.user.value = std::strtoull(line.c_str() + 10, nullptr, 16);
       PeerKindRecord shaken(kPeerHandshakeTaskKind);
       failures += RunTask(kPeerHandshakeTaskKind, shake, &shaken) != 0;
+    } else if (line == "lockstep") {
+      failures += RunLockstep() ? 0 : 1;
+    } else if (line == "unlock") {
+      failures += EndLockstep() ? 0 : 1;
     } else if (line.rfind("member ", 0) == 0) {
       failures += join(std::strtoull(line.c_str() + 7, nullptr, 16)) != 0;
     } else if (line == "start") {

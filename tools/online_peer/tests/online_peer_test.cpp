@@ -11,7 +11,9 @@
 // sends it the game bytes, which the host hears from the client's user,
 // and its first reliable datagram carries the transport's +6 in its length
 // field; the host runs the peer handshake (12) with the client over the
-// links, each console hearing the other's messages; both start the session and write
+// links, each console hearing the other's messages; both run the network
+// session (the lockstep layer) on those links until it advances its frames
+// with one agreed delay, and end it; both start the session and write
 // their statistics; the client reads both users' rows (each console's value);
 // both end, leave, delete and stop. Every task ends with code 0 and the
 // broker's dump at SIGTERM holds no session. 60 s at most; the driver ends
@@ -238,6 +240,22 @@ TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBrok
   for (const std::string& l : hostLines)
     if (l.rfind("{\"event\":\"hub\"", 0) == 0) heard.push_back(l);
   EXPECT_EQ(heard, (std::vector<std::string>{Heard(2, clientXuid)}));
+  // The network session over the same links: both consoles agree on a
+  // delay, join and advance the lockstep frames, then end it.
+  Tell(host_, "lockstep");
+  Tell(client_, "lockstep");
+  ASSERT_TRUE(ReadUntil(host_, "{\"event\":\"lockstep\"", &hostLines, deadline));
+  ASSERT_TRUE(ReadUntil(client_, "{\"event\":\"lockstep\"", &clientLines, deadline));
+  const std::string running = "{\"event\":\"lockstep\",\"state\":7,\"frames\":60,\"delay\":";
+  EXPECT_EQ(hostLines.back().rfind(running, 0), 0u) << hostLines.back();
+  EXPECT_EQ(clientLines.back().rfind(running, 0), 0u) << clientLines.back();
+  EXPECT_EQ(hostLines.back(), clientLines.back());  // the same agreed delay
+  Tell(host_, "unlock");
+  Tell(client_, "unlock");
+  ASSERT_TRUE(ReadUntil(host_, "{\"event\":\"lockstep\"", &hostLines, deadline));
+  ASSERT_TRUE(ReadUntil(client_, "{\"event\":\"lockstep\"", &clientLines, deadline));
+  EXPECT_EQ(hostLines.back(), "{\"event\":\"lockstep\",\"state\":15}");
+  EXPECT_EQ(clientLines.back(), "{\"event\":\"lockstep\",\"state\":15}");
   // The host's statistics first (rows rank in the order first written).
   Tell(host_, "start");
   ASSERT_TRUE(ReadUntil(host_, "{\"task\":37,", &hostLines, deadline));
