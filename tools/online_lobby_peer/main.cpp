@@ -12,7 +12,12 @@
 // runtime's (--net_ip, --net_port_base, --broker, --online_xuid,
 // --online_name), --role=host|client and --lobby_exchange=1 (after Hello
 // the records' steps Join, Choice, PlayerData, Ready, Lock and Commit; else
-// only Hello and the wait for both peers).
+// only Hello and the wait for both peers) and --match=1 (with the exchange:
+// after the commit the match set-up as the screens and the match scene run
+// it: the roster copied from the committed lobby, the lobby's service
+// request, then the set-up machine with ready A and B from every
+// participant up to the match start; once started, value 16 exchanged
+// every frame).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -27,11 +32,15 @@
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
 #include "online/frontend/frontend_data.h"
+#include "online/frontend/library_wrappers.h"
 #include "online/frontend/lobby_wire.h"
 #include "online/frontend/online_layer.h"
 #include "online/frontend/online_lobby.h"
+#include "online/frontend/online_match_machines.h"
+#include "online/frontend/online_match_session.h"
 #include "online/frontend/session_requests.h"
 #include "online/frontend/user_record_table.h"
+#include "online/online_session.h"
 #include "online/online_user_records.h"
 #include "online/service_manager_cf4.h"
 #include "runtime/cvar.h"
@@ -44,6 +53,8 @@ constexpr auto kLobbyPeerStepLimit = std::chrono::seconds(20);
 // How long a console keeps running after its own records are committed, so
 // the other's last syncs and answers still reach it.
 constexpr auto kLobbyPeerLinger = std::chrono::seconds(2);
+// Frames of the value exchange once the match has started.
+constexpr int kLobbyPeerValueFrames = 120;
 
 void Frame() {
   FrontEndState* state = gFrontEndState;
@@ -119,11 +130,88 @@ void PrintRecords(OnlineLobby* lobby, bool committed) {
   Print("records", committed ? 1 : 0, more);
 }
 
+// As the screens do at the commit: the match session takes the committed
+// lobby's records as its participants.
+OnlineSessionObject* CopyMatchRoster(OnlineLobby* lobby) {
+  OnlineSessionObject* session = CreateOnlineSessionObject();
+  if (session != nullptr) SetUpMatchParticipants(session, lobby);
+  char more[64];
+  std::snprintf(more, sizeof more, ",\"participants\":%u,\"local\":%d",
+                session != nullptr ? session->participantCount : 0u,
+                session != nullptr ? session->localRecord : -1);
+  Print("roster", session != nullptr ? 1 : 0, more);
+  return session;
+}
+
+// The lobby's service request for user 0 (the screens' list place 33): true
+// when it ended in stage 22.
+bool RunLobbyServiceRequest(OnlineLobby* lobby) {
+  uint32_t begun = 0;
+  RunUntil([&] { return (begun = lobby->BeginLobbyRequest()) != 0; });
+  if (begun != 0) RunUntil([&] { return lobby->PollLobbyRequest() != 0; });
+  char more[96];
+  std::snprintf(more, sizeof more, ",\"begun\":%u,\"stage\":%u,\"code\":%u", begun, lobby->stage,
+                GetUserSlotResultWord(0));
+  Print("lobbyrequest", lobby->stage == 22 ? 1 : 0, more);
+  return lobby->stage == 22;
+}
+
+// The set-up machine, one step a frame, until it answers the match start;
+// each new state is printed with both participants' ready A and B words and
+// user 0's result word. The match has started when state 6 follows the
+// session start (5); reached through the leave states it has not.
+bool RunMatchSetUp(OnlineSessionObject* session) {
+  uint32_t last = session->state;
+  bool left = false;
+  const bool ended = RunUntil([&] {
+    const uint32_t done = OnlineSessionReadyStep(session);
+    if (session->state != last) {
+      left = left || session->state == kMatchBeginLeave;
+      last = session->state;
+      char more[128];
+      std::snprintf(more, sizeof more, ",\"readyA\":[%u,%u],\"readyB\":[%u,%u],\"code\":%u",
+                    session->participants[0].readyA, session->participants[1].readyA,
+                    session->participants[0].readyB, session->participants[1].readyB,
+                    GetUserSlotResultWord(0));
+      Print("setup", int64_t(last), more);
+    }
+    return done != 0;
+  });
+  const bool started = ended && !left && IsOnlineUserStateB(gFrontEndState) != 0;
+  Print("matchstart", started ? 1 : 0);
+  return started;
+}
+
+// Once started, each frame: this console's value 16 (its slot in the high
+// half, the frame in the low) published, the other participant's read.
+// Prints how many frames read the other's value and the last word read.
+bool RunValueExchange(const OnlineSessionObject* session) {
+  const uint32_t own = uint32_t(session->localRecord) & 1u;
+  uint32_t read = 0;
+  uint32_t word = 0;
+  for (int f = 0; f < kLobbyPeerValueFrames; ++f) {
+    uint8_t out[4];
+    StoreBE32(out, (own << 16) | uint32_t(f));
+    WriteSessionValue(gFrontEndState, 16, out, sizeof out);
+    uint8_t in[4] = {};
+    if (ReadSessionValue(gFrontEndState, 16, 1u - own, in, sizeof in) != 0) {
+      ++read;
+      word = LoadBE32(in);
+    }
+    Frame();
+  }
+  char more[48];
+  std::snprintf(more, sizeof more, ",\"last\":%u", word);
+  Print("values", read, more);
+  return read != 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string role = "host";
   bool exchange = false;  // --lobby_exchange=1: Join to Commit after Hello
+  bool match = false;     // --match=1: the match set-up after the commit
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg.rfind("--", 0) != 0 || arg.find('=') == std::string::npos) continue;
@@ -133,6 +221,8 @@ int main(int argc, char** argv) {
       role = value;
     } else if (name == "lobby_exchange") {
       exchange = value == "1";
+    } else if (name == "match") {
+      match = value == "1";
     } else if (!zorn::cvar::SetFlagByName(name, value, zorn::cvar::FlagSource::kCommandLine)) {
       std::fprintf(stderr, "online_lobby_peer: unknown flag %s\n", name.c_str());
       return 2;
@@ -212,11 +302,21 @@ int main(int argc, char** argv) {
       RunUntil([&] { return lobby->CheckAllAtLockLevel() != 0; });
       failures += !RunLobbyStep(lobby, "Commit", 11, [&] { return lobby->SendCommit(); });
       const bool committed = RunUntil([&] { return lobby->AllRecordsCommitted() != 0; });
+      // The roster is copied at the commit, before either console's set-up
+      // sends its ready messages: a match message that arrives before the
+      // session exists is not kept.
+      OnlineSessionObject* session = committed && match ? CopyMatchRoster(lobby) : nullptr;
       // The other console's last syncs still travel: a short while more.
       const auto linger = std::chrono::steady_clock::now() + kLobbyPeerLinger;
       while (std::chrono::steady_clock::now() < linger) Frame();
       failures += !committed;
       PrintRecords(lobby, committed);
+      if (match) {
+        failures += session == nullptr || !RunLobbyServiceRequest(lobby);
+        const bool started = session != nullptr && RunMatchSetUp(session);
+        failures += !started || !RunValueExchange(session);
+        FreeOnlineSessionObject();
+      }
     }
   }
   RequestOnlineStop();

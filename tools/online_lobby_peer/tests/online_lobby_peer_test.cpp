@@ -6,7 +6,8 @@
 // settings; the client's search finds exactly that session by its contexts
 // and properties and joins it; both send Hello and their lobbies (made
 // before the session, as the screens make theirs) count both members; with
-// the lobby exchange both go on to the committed records. Every
+// the lobby exchange both go on to the committed records, and with the
+// match into the match set-up, with every participant's ready messages. Every
 // wait is bounded; the driver ends only its own children; skipped where
 // 127.0.0.2 and .3 cannot be bound.
 #include <arpa/inet.h>
@@ -230,6 +231,64 @@ TEST_F(OnlineLobbyPeerTest, BothConsolesReachTheCommittedLobbyWithEqualRecords) 
   EXPECT_EQ(hostLines.back(), "{\"step\":\"stopped\",\"result\":0}");
   EXPECT_EQ(ReapLobbyChild(&client_, deadline), 0);
   EXPECT_EQ(ReapLobbyChild(&host_, deadline), 0);
+  ::kill(broker_.pid, SIGTERM);
+  EXPECT_EQ(ReapLobbyChild(&broker_, deadline), 0);
+}
+
+// The set-up lines (in order) a console printed.
+std::vector<std::string> SetUpLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    if (l.rfind("{\"step\":\"setup\"", 0) == 0) out.push_back(l);
+  return out;
+}
+
+// From the committed lobby into the match set-up on both consoles: each
+// copies the roster (two participants, its own record), runs the lobby's
+// service request, then the set-up machine: ready A goes round until every
+// participant's (this console's own included, which the session delivers
+// to its sender too) has arrived (state 3), then ready B likewise (state 5,
+// where the session start request is begun). Both print the match start's
+// outcome and end within the bound.
+TEST_F(OnlineLobbyPeerTest, BothConsolesGoThroughTheMatchSetUpWithEveryParticipantsReadyMessages) {
+  const int portBase = FreeLobbyPortBase();
+  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
+  const std::string base = "--net_port_base=" + std::to_string(portBase);
+  const auto deadline = LobbyClock::now() + std::chrono::seconds(150);
+  broker_ = SpawnLobbyChild({GORVANE_SESSION_BROKER_PATH, "--port=0"});
+  ASSERT_GT(broker_.pid, 0);
+  std::string line;
+  ASSERT_TRUE(ReadLobbyLine(broker_.out, &line, deadline));
+  const std::string broker = "--broker=127.0.0.1:" + line;
+  host_ = SpawnLobbyChild({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=host", broker,
+                           "--online_xuid=0x0009000000000101", "--online_name=Alice", "--net_ip=127.0.0.2",
+                           base, "--lobby_exchange=1", "--match=1"});
+  ASSERT_GT(host_.pid, 0);
+  std::vector<std::string> hostLines, clientLines;
+  ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"lobby\"", &hostLines, deadline));
+  client_ = SpawnLobbyChild({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=client", broker,
+                             "--online_xuid=0x0009000000000202", "--online_name=Bob", "--net_ip=127.0.0.3",
+                             base, "--lobby_exchange=1", "--match=1"});
+  ASSERT_GT(client_.pid, 0);
+  ASSERT_TRUE(ReadLobbyUntil(client_, "{\"step\":\"stopped\"", &clientLines, deadline));
+  ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"stopped\"", &hostLines, deadline));
+  EXPECT_TRUE(HasLine(hostLines, "{\"step\":\"roster\",\"result\":1,\"participants\":2,\"local\":0}"));
+  EXPECT_TRUE(HasLine(clientLines, "{\"step\":\"roster\",\"result\":1,\"participants\":2,\"local\":1}"));
+  for (const auto* lines : {&hostLines, &clientLines}) {
+    EXPECT_TRUE(HasLineStarting(*lines, "{\"step\":\"records\",\"result\":1,\"states\":[19,19],"));
+    EXPECT_TRUE(HasLineStarting(*lines, "{\"step\":\"lobbyrequest\","));
+    const std::vector<std::string> setUp = SetUpLines(*lines);
+    ASSERT_GE(setUp.size(), 5u);
+    for (uint32_t s = 1; s <= 5; ++s)
+      EXPECT_EQ(setUp[s - 1].rfind("{\"step\":\"setup\",\"result\":" + std::to_string(s) + ",", 0), 0u)
+          << setUp[s - 1];
+    EXPECT_EQ(setUp[2].rfind("{\"step\":\"setup\",\"result\":3,\"readyA\":[1,1],", 0), 0u) << setUp[2];
+    EXPECT_EQ(setUp[4].rfind("{\"step\":\"setup\",\"result\":5,\"readyA\":[1,1],\"readyB\":[1,1],", 0), 0u)
+        << setUp[4];
+    EXPECT_TRUE(HasLineStarting(*lines, "{\"step\":\"matchstart\","));
+  }
+  EXPECT_NE(ReapLobbyChild(&client_, deadline), -1);
+  EXPECT_NE(ReapLobbyChild(&host_, deadline), -1);
   ::kill(broker_.pid, SIGTERM);
   EXPECT_EQ(ReapLobbyChild(&broker_, deadline), 0);
 }
