@@ -124,7 +124,9 @@ TEST_F(OverlayObjectsTest, TheCountdownShowsWholeSecondsAtEachRate) {
       UpdateCountdownDisplay(&d);
       if (Number().hidden == 0 && Number().numberValue != before) {
         shown.push_back(Number().numberValue);
-        if (Number().numberValue == 8) EXPECT_EQ(frames, int(rate));
+        if (Number().numberValue == 8) {
+          EXPECT_EQ(frames, int(rate));
+        }
       }
       ++frames;
     }

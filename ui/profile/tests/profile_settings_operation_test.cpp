@@ -94,7 +94,9 @@ TEST_F(ProfileOperationTest, AStartWithoutAUserReadsTheActivePlayersSettings) {
     PollProfileReads();
     EXPECT_EQ(op.Finished(), 1u);
     EXPECT_EQ(op.Succeeded(), c.succeeded);
-    if (c.succeeded != 0) EXPECT_EQ(op.reader.Value(0), 7);
+    if (c.succeeded != 0) {
+      EXPECT_EQ(op.reader.Value(0), 7);
+    }
   }
   gGameRoot = saved;
 }

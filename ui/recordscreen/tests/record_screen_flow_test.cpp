@@ -620,7 +620,9 @@ TEST_F(RecordScreenFlowTest, TheDrawJobRunsOnAWorkerAfterEachFramesHandlers) {
     std::thread worker([this] { RecordScreenDrawJob(screen_.get()); });
     worker.join();
     const size_t now = Draw2DObjectCalls().size();
-    if (screen_->state == 0) EXPECT_EQ(now, drawn);  // nothing to draw before the set-up
+    if (screen_->state == 0) {
+      EXPECT_EQ(now, drawn);  // nothing to draw before the set-up
+    }
     drawn = now;
   }
   EXPECT_GT(drawn, 0u);

@@ -525,7 +525,9 @@ TEST_F(StageDisplayDrawTest, ConstantsInTheirOrderFromTheThreadRenderState) {
   EXPECT_EQ(turned.w, 4.0f);
   bool sawEye = false;
   for (const Record& r : Records()) {
-    if (r.type == 19 && Register(r) == params.registers[4]) EXPECT_EQ(Row(r, 0).x, 2.0f);
+    if (r.type == 19 && Register(r) == params.registers[4]) {
+      EXPECT_EQ(Row(r, 0).x, 2.0f);
+    }
     if (r.type == 19 && Register(r) == params.registers[8]) {
       sawEye = true;
       EXPECT_EQ(Row(r, 0).x, 9.0f);
