@@ -137,8 +137,10 @@ struct ScreenDeleter {
 
 class RecordScreenFlowTest : public ::testing::Test {
  protected:
+  // Carved for each test: another suite's heaps, set up and withdrawn
+  // before this test, leave none behind.
+  engine_test::ArenaHeaps heaps_{24u << 20, 3, 2048};
   void SetUp() override {
-    static engine_test::ArenaHeaps heaps(24u << 20, 3, 2048);
     {
       const ScopedThreadHeap last(LastHeapIndex());
       CreateEventDispatcher(kPhaseListCapacity);
