@@ -107,14 +107,20 @@ class StageDisplayDrawTest : public RenderWorld {
     ResetCommandBuffers(rt);
   }
   void TearDown() override {
-    SetThreadRenderContext(nullptr, nullptr);
     for (MeshSlotRecord& s : data->meshSlots) s = MeshSlotRecord{};
     data->figureMeshes = nullptr;
+    // The quad's buffers go back through the command stream, played here as
+    // the render thread would while the context is still the thread's: a
+    // release recorded after it is gone never reaches the device. The test's
+    // own records (over fake buffers) are dropped first.
+    ResetCommandBuffers(rt);
+    ReleaseFigureMeshBuffers(data.get());
+    ReplayRecorded();
+    SetThreadRenderContext(nullptr, nullptr);
     if (display != nullptr) DeleteStageDisplayTask(display, 1);
     DeleteHeapObject(CurrentTaskACPS, 1);  // no owner took it
     if (liveItem.object != nullptr) DestroyRenderItemRef(&liveItem);
     if (OwnsGraphicsDevice(renderer)) ReleaseGraphicsDevice(renderer);
-    ReleaseFigureMeshBuffers(data.get());
     gStagePartList = nullptr;
     FigureSceneDataPtr = nullptr;
     data.reset();
