@@ -35,7 +35,10 @@ std::string NameOf(uint32_t high, uint32_t low) {
 // module's ports are installed, as the boot does.
 class IdFileNameTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { static engine_test::ArenaHeaps heaps(4u << 20, 3, 1024); }
+  static void SetUpTestSuite() {
+    static engine_test::SharedArenaHeaps heaps(4u << 20, 3, 1024);
+    heaps.Ensure();
+  }
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("gorvane_id_names_" + std::to_string(::getpid()));
     fs::remove_all(root_);

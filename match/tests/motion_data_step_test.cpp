@@ -553,7 +553,9 @@ TEST_F(PlaybackTest, FiftyHertzHandsOverPendingKeys) {
                         .bytes();
       }
     }
-    if (rig_) EXPECT_EQ(bytes_, original_);
+    if (rig_) {
+      EXPECT_EQ(bytes_, original_);
+    }
     Load(Bank({StepMotion(2500, 0, 0, frames, blocks)}));
     Request(2500);
     auto kneeAngle = [&](int k) {

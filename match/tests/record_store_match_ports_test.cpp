@@ -36,7 +36,10 @@ class FixedLocator : public RecordLocator {
 
 class RecordStoreMatchPortsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { static engine_test::ArenaHeaps heaps(4u << 20, 3, 1024); }
+  static void SetUpTestSuite() {
+    static engine_test::SharedArenaHeaps heaps(4u << 20, 3, 1024);
+    heaps.Ensure();
+  }
   void SetUp() override { InstallRecordStoreMatchPorts(); }
   void TearDown() override {
     RemoveRecordStoreMatchPorts();

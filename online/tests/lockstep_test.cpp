@@ -52,8 +52,9 @@ class Lockstep : public ::testing::Test {
   void ToRunning() {
     ASSERT_TRUE(Until({kLockstepAgreed, 0}));
     for (auto& c : consoles)
-      if (SessionPeerIsParticipant(ServiceD08FindPeer(c->d08, c->id)))
+      if (SessionPeerIsParticipant(ServiceD08FindPeer(c->d08, c->id))) {
         ASSERT_EQ(ServiceD08Restart(c->d08), 1u);
+      }
     ASSERT_TRUE(Until({kLockstepRunning, 0}, 50));
   }
   Console& C(int i) { return *consoles[size_t(i)]; }

@@ -257,7 +257,9 @@ TEST_F(RowWriteRequestTest, TheFactoryBuildsTheBuiltClassesOnTheUserManagersTask
     EXPECT_EQ(request->kind, row.kind);
     auto* built = dynamic_cast<RequestBase*>(request);
     EXPECT_EQ(built != nullptr, row.isClass) << row.kind;
-    if (built != nullptr) EXPECT_EQ(built->taskService, service_) << row.kind;
+    if (built != nullptr) {
+      EXPECT_EQ(built->taskService, service_) << row.kind;
+    }
   }
 }
 

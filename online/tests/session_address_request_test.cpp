@@ -261,7 +261,9 @@ TEST_F(SessionAddressRequestTest, UnusableArgumentsStartNothing) {
       {"no session manager", &record_, true, false, kKind6NoSessionManager},
   };
   for (const Row& row : rows) {
-    if (row.manager && GetServiceManagerAA8() == nullptr) ASSERT_NE(lib_.CreateSession(), nullptr);
+    if (row.manager && GetServiceManagerAA8() == nullptr) {
+      ASSERT_NE(lib_.CreateSession(), nullptr);
+    }
     if (!row.manager) DestroyServiceManagerAA8();
     RequestKind6 request(row.argument);
     if (row.service) request.taskService = &service_;

@@ -272,7 +272,9 @@ TEST_F(SessionOperationTest, Kind12IsRetriedOnTimeOutsWhileRetriesAreLeft) {
     ASSERT_TRUE(RunToEnd(&r));
     EXPECT_EQ(seen_, c.requests);
     EXPECT_EQ(r.resultCode, c.code);
-    if (c.code != 0) EXPECT_EQ(users_->kind12Flag, 0u);
+    if (c.code != 0) {
+      EXPECT_EQ(users_->kind12Flag, 0u);
+    }
   }
 }
 

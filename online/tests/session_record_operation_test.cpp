@@ -257,7 +257,9 @@ TEST_F(SessionRecordTest, AKeptFailureWindsUpByTheUserFlags) {
     ASSERT_TRUE(RunToEnd(&r));
     EXPECT_EQ(seen_, c.requests);
     EXPECT_EQ(r.resultCode, c.code);
-    if (c.flags & (1u << 3)) EXPECT_EQ(users_->sessionState, 2u);
+    if (c.flags & (1u << 3)) {
+      EXPECT_EQ(users_->sessionState, 2u);
+    }
   }
 }
 

@@ -187,7 +187,9 @@ TEST_F(SignOnOperationTest, SignOffEndsTheSessionFirst) {
     EXPECT_EQ(users_->address.address.port, kPeerAddressDefaultPort) << c.sessionState;
     // Leaving a session takes its members with it; a plain sign-off keeps them.
     EXPECT_EQ(users_->userRecords.count, c.sessionState == 0 ? 1u : 0u) << c.sessionState;
-    if (c.sessionState != 0) EXPECT_EQ(users_->userRecords.data, nullptr) << c.sessionState;
+    if (c.sessionState != 0) {
+      EXPECT_EQ(users_->userRecords.data, nullptr) << c.sessionState;
+    }
     DestroyUserRecords(&users_->userRecords);
   }
 }

@@ -37,7 +37,9 @@ TEST_F(TextVectorTest, SixteenTextsLeaveCapacityThirtyTwoInOrder) {
     const std::string t = "text " + std::to_string(i);
     Push(&v, t.c_str());
     expected.push_back(t);
-    if (i == 0) EXPECT_EQ(v.capacity, 16u);
+    if (i == 0) {
+      EXPECT_EQ(v.capacity, 16u);
+    }
   }
   EXPECT_EQ(v.capacity, 32u);
   EXPECT_EQ(Texts(v), expected);

@@ -342,7 +342,9 @@ TEST_F(OnlineValues, PropertyRecordAssignKeepsTheSourceClassFieldsInAnotherClass
   for (uint32_t i = 0; i < PropertyRecordFieldCount(&plain); ++i) {
     const Variant* v = PropertyRecordAt(&plain, i);
     ASSERT_NE(v, nullptr);
-    if (PropertyFieldWord(&plain, i) == 777) EXPECT_EQ(v->value.bits, 9u);
+    if (PropertyFieldWord(&plain, i) == 777) {
+      EXPECT_EQ(v->value.bits, 9u);
+    }
   }
 }
 

@@ -373,8 +373,9 @@ TEST_F(BatchPassTest, TheDriversByTheThreadsWords) {
         break;
       }
     EXPECT_EQ(begin, c.begin) << "row " << row;
-    if (c.driver == kForThread || c.driver == kGroupDraw)
+    if (c.driver == kForThread || c.driver == kGroupDraw) {
       EXPECT_EQ(result, begin == "-" ? 0u : 1u) << "row " << row;
+    }
     ++row;
   }
   SetThreadRenderWordB(renderer, 0);

@@ -56,7 +56,9 @@ TEST_F(ImmediateRecordsTest, Type18RecordsCarryTheirVerticesInWholeUnits) {
     EXPECT_EQ(LoadField(r.bytes, L::primitiveType), d3d::kPrimitiveLineStrip);
     EXPECT_EQ(LoadField(r.bytes, L::vertexCount), c.count);
     EXPECT_EQ(LoadField(r.bytes, L::stride), c.stride);
-    if (!vertices.empty()) EXPECT_EQ(std::memcmp(r.bytes + 32, vertices.data(), vertices.size()), 0);
+    if (!vertices.empty()) {
+      EXPECT_EQ(std::memcmp(r.bytes + 32, vertices.data(), vertices.size()), 0);
+    }
 
     const auto calls = Replay();
     ASSERT_EQ(calls.size(), 2u);

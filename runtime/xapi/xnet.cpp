@@ -387,7 +387,7 @@ int XNetQosListen(const XNKID* keyId, const BYTE* data, DWORD size, DWORD bitsPe
     return 0;
   }
   if (listener == nullptr) {
-    gQos.listeners.push_back(QosListener{*keyId});
+    gQos.listeners.push_back(QosListener{*keyId, false, {}, 0});
     listener = &gQos.listeners.back();
   }
   if ((flags & XNET_QOS_LISTEN_SET_DATA) != 0) listener->data.assign(data, data + size);

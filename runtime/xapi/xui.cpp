@@ -133,7 +133,7 @@ DWORD ShowSystemScreen(const char* name, DWORD userIndex, uint64_t xuid) {
   if (DWORD error = zorn::xapi::TakeInjectedError(name)) return error;
   {
     std::lock_guard lock(gUiMutex);
-    gUi.screenRecords.push_back(zorn::xapi::SystemScreenRecord{name, userIndex, xuid});
+    gUi.screenRecords.push_back(zorn::xapi::SystemScreenRecord{name, userIndex, xuid, {}});
     gUi.screens.push_back(OpenScreen{std::max(gUi.screenPolls, 1)});
   }
   zorn::xapi::PostNotification(XN_SYS_UI, 1);

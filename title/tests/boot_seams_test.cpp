@@ -28,7 +28,9 @@ TEST(BootSeams, NamesAreUniqueAndEachSeamIsReported) {
   // The shutdown disconnects every seam the boot connected.
   RemoveBootSeams();
   for (const BootSeam& seam : AllBootSeams()) {
-    if (seam.waitsFor == nullptr) EXPECT_FALSE(seam.installed()) << seam.name << " is still connected";
+    if (seam.waitsFor == nullptr) {
+      EXPECT_FALSE(seam.installed()) << seam.name << " is still connected";
+    }
   }
 }
 

@@ -271,8 +271,12 @@ TEST_F(SequenceSwitchTest, TheServiceSwitchesReplaceTheHeldSequence) {
       EXPECT_EQ(c.sw(), 1u);
       EXPECT_EQ(gScreenTableSequence, nullptr);
       EXPECT_EQ(CurrentSequenceId(), c.id);
-      if (c.previous != 0) EXPECT_EQ(SequenceTrackerRef->current->previousId, c.previous);
-      if (c.heapAfter >= 0) EXPECT_EQ(GetThreadHeap(), uint32_t(c.heapAfter));
+      if (c.previous != 0) {
+        EXPECT_EQ(SequenceTrackerRef->current->previousId, c.previous);
+      }
+      if (c.heapAfter >= 0) {
+        EXPECT_EQ(GetThreadHeap(), uint32_t(c.heapAfter));
+      }
       DropCurrent();
     }
   }

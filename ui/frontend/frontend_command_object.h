@@ -10,7 +10,7 @@
 
 #include "engine/core/handlers.h"
 
-class SelectionBlock;
+struct SelectionBlock;
 
 class FrontEndCommandObject : public FrameHandler {
  public:

@@ -26,6 +26,8 @@ uint32_t ProfileSettingsOperation::Succeeded() { return started != 0 && !reader.
 
 void InstallProfileSettingsOperation(ProfileManager* manager, int32_t heapCategory) {
   if (manager == nullptr) return;
-  ScopedThreadHeap heap(uint32_t(heapCategory));
+  // The profile family's heap (braces: with parentheses around the cast
+  // this would declare a function and select nothing).
+  const ScopedThreadHeap heap{uint32_t(heapCategory)};
   InstallProfileOperation(manager, NewHeapObject<ProfileSettingsOperation>(heapCategory));
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/engine_heap.h"
@@ -25,6 +26,7 @@ class ArenaHeaps {
     CreateHeaps(regions, sizedHeaps + 1);
     SetThreadHeap(0);
     SetHeapAllocMode(0);
+    CurrentOwner() = this;
   }
   // The heaps are withdrawn before the arena goes: a block or a thread
   // selection left over from the test then names no heap, instead of
@@ -32,12 +34,41 @@ class ArenaHeaps {
   ~ArenaHeaps() {
     HeapRegion none[] = {kHeapRegionEnd};
     CreateHeaps(none, 0);
+    if (CurrentOwner() == this) CurrentOwner() = nullptr;
   }
   ArenaHeaps(const ArenaHeaps&) = delete;
   ArenaHeaps& operator=(const ArenaHeaps&) = delete;
 
+  // True while these are the heaps carved last and not yet withdrawn.
+  bool Current() const { return CurrentOwner() == this; }
+
  private:
+  static const ArenaHeaps*& CurrentOwner() {
+    static const ArenaHeaps* owner = nullptr;
+    return owner;
+  }
   std::vector<uint8_t> arena_;
+};
+
+// Heaps kept for a whole test program by suites whose objects outlive one
+// test: Ensure carves them at first use and carves them again when another
+// suite's heaps were carved and withdrawn since (shuffled or repeated runs),
+// so that a suite never runs without heaps.
+class SharedArenaHeaps {
+ public:
+  SharedArenaHeaps(size_t arenaBytes, uint32_t sizedHeaps, uint32_t heapKilobytes)
+      : arenaBytes_(arenaBytes), sizedHeaps_(sizedHeaps), heapKilobytes_(heapKilobytes) {}
+  void Ensure() {
+    if (heaps_ != nullptr && heaps_->Current()) return;
+    heaps_.reset();
+    heaps_ = std::make_unique<ArenaHeaps>(arenaBytes_, sizedHeaps_, heapKilobytes_);
+  }
+
+ private:
+  size_t arenaBytes_;
+  uint32_t sizedHeaps_;
+  uint32_t heapKilobytes_;
+  std::unique_ptr<ArenaHeaps> heaps_;
 };
 
 // A heap 0 of 64 KB that a test can fill, so that the next allocation there

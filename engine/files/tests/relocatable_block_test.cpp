@@ -212,6 +212,8 @@ void ArenaFree(void* data) { gFreed.push_back(data); }
 
 TEST(RelocatableBlocks, TheHooksTakeTheDataCopies) {
   FilesTestHeaps heaps;
+  gHookCalls.clear();  // a repeated run starts from an empty record
+  gFreed.clear();
   auto container = WriteChunkContainer(RelocatableBlockChunks(kData, {32, {{0, 4}}}));
   BlockAllocHook = &ArenaAlloc;
   BlockFreeHook = &ArenaFree;

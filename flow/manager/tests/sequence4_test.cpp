@@ -343,7 +343,9 @@ TEST_F(Sequence4Test, TheMainMenuChoicesMoveTheSequence) {
     EXPECT_EQ(s->step, k.step);
     EXPECT_EQ(s->nextMode, k.nextMode);
     EXPECT_EQ(link_.linkFlag, k.step == kSequence4ModeSwitchStep ? 1 : 0);
-    if (k.choice == 7) EXPECT_EQ(s->pick.mode, 3);
+    if (k.choice == 7) {
+      EXPECT_EQ(s->pick.mode, 3);
+    }
     DeleteHeapObject(s, 1);
   }
   // Choice 2 hands over to sequence 3.
@@ -684,7 +686,9 @@ TEST_F(Sequence4Test, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
                                                        -1,
                                                        -1};
     for (int32_t w = 0; w < kRecordScreenSetupWords; ++w)
-      if (w != 1) EXPECT_EQ(screen->params.words[w], expected[w]) << w;
+      if (w != 1) {
+        EXPECT_EQ(screen->params.words[w], expected[w]) << w;
+      }
     RunSequence4Step(s);  // no ending yet
     EXPECT_EQ(s->step, 16);
     screen->phase = status;

@@ -1489,12 +1489,14 @@ TEST_F(SystemFlowTest, EachRequestStartsItsFlowWithItsWords) {
       EXPECT_EQ(c.deviceMustMatch, k.code == 1 ? 0u : 1u);
     }
     const bool transfer = (k.code >= 12 && k.code <= 13) || (k.code >= 18 && k.code <= 19) ||
-                          (k.code >= 25 && k.code <= 26) || k.code >= 31 && k.code <= 32;
+                          (k.code >= 25 && k.code <= 26) || (k.code >= 31 && k.code <= 32);
     if (transfer) {
       EXPECT_EQ(c.transferBuffer, buffer);
       EXPECT_EQ(c.transferLength, 8u);
     }
-    if (k.code == 18 || k.code == 19 || k.code == 38) EXPECT_EQ(c.storageCommand, 77u);
+    if (k.code == 18 || k.code == 19 || k.code == 38) {
+      EXPECT_EQ(c.storageCommand, 77u);
+    }
   }
 }
 

@@ -70,7 +70,9 @@ TEST(RuleChoicesTest, AChanceOfOneOrAHundredAgainstTheTablesBytes) {
       const int32_t n = PickRuleChoices(&f.set, 0, 0, out);
       passes += n;
       expected += kRandomByteTable[size_t(i)] % 100 < chance ? 1 : 0;
-      if (n == 1) EXPECT_EQ(out[0].value, 10);
+      if (n == 1) {
+        EXPECT_EQ(out[0].value, 10);
+      }
     }
     EXPECT_EQ(passes, expected) << chance;
   }

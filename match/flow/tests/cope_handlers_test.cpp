@@ -110,7 +110,9 @@ TEST_F(CopeHandlersTest, ActionGroupsOfTheHandlers) {
     a_.actionId = c.id;
     a_.copeMissingWord = 0;
     EXPECT_EQ(c.handler(&cope_, &a_), c.answer) << c.id;
-    if (c.answer == 0) EXPECT_FALSE(Navigated()) << c.id;
+    if (c.answer == 0) {
+      EXPECT_FALSE(Navigated()) << c.id;
+    }
   }
 }
 
@@ -170,7 +172,9 @@ TEST_F(CopeHandlersTest, FollowUpRowsAndFrames) {
     EXPECT_EQ(ScanFollowUpTable(&cope_, &a_), c.answer) << c.frame;
     EXPECT_EQ(int32_t(a_.actionId), c.move) << c.frame;
     EXPECT_EQ(Navigated(), c.navigated) << c.frame;
-    if (c.followUp == 0 && c.nav == 0) EXPECT_EQ(gPadCalls, 0);
+    if (c.followUp == 0 && c.nav == 0) {
+      EXPECT_EQ(gPadCalls, 0);
+    }
   }
 }
 

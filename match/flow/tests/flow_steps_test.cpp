@@ -82,7 +82,9 @@ TEST_F(FlowStepsTest, EndRequestsAreAskedOnlyInALocalFight) {
     Release(c.pad);
     EXPECT_EQ(Step<MatchFlowStep11>()->state, c.ends ? 2 : 1);
     EXPECT_EQ(Statics()->S32(G::kResultKind), c.ends ? kLocalFightEndCode : 0);
-    if (c.ends) EXPECT_EQ(Statics()->U32(G::kFightTicks), 1u);
+    if (c.ends) {
+      EXPECT_EQ(Statics()->U32(G::kFightTicks), 1u);
+    }
   }
 }
 

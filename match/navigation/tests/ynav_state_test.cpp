@@ -34,7 +34,9 @@ TEST_F(YNavStateTest, TheFactoryMakesEveryKindInTheLastHeap) {
     EXPECT_EQ(HeapIndexOfBlock(dynamic_cast<void*>(state)), LastHeapIndex()) << kind;
     EXPECT_EQ(GetThreadHeap(), 1u) << kind;
     // The layer and closing kinds never hand over.
-    if (kind >= 4) EXPECT_EQ(state->NextState(), nullptr);
+    if (kind >= 4) {
+      EXPECT_EQ(state->NextState(), nullptr);
+    }
     DeleteYNavState(state, 1);
   }
   SetThreadHeap(0);

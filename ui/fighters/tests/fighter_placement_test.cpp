@@ -38,8 +38,10 @@ struct RecordingTarget final : PlacementPointsTarget {
 
 class FighterPlacementTest : public ::testing::Test {
  protected:
+  // Carved for each test: another suite's heaps, set up and withdrawn
+  // before this test, leave none behind.
+  engine_test::ArenaHeaps heaps_{4u << 20, 3, 1024};
   void SetUp() override {
-    static engine_test::ArenaHeaps heaps(4u << 20, 3, 1024);
     CreateFighterSlotController(3, 1, 0);
     c_ = GetFighterSlotController();
     ASSERT_NE(c_, nullptr);

@@ -64,9 +64,11 @@ struct ScriptedSideHost final : FighterSideHost {
 
 class FighterRunTest : public ::testing::Test {
  protected:
+  // Carved for each test (another suite's heaps, set up and withdrawn
+  // before this test, leave none behind); heap 42 among them, for the
+  // sides' state blocks.
+  engine_test::ArenaHeaps heaps_{8u << 20, 47, 64};
   void SetUp() override {
-    // Heap 42 among them, for the sides' state blocks.
-    static engine_test::ArenaHeaps heaps(8u << 20, 47, 64);
     CreateFighterSlotController(3, 1, 0);
     c_ = GetFighterSlotController();
     ASSERT_NE(c_, nullptr);
@@ -284,6 +286,9 @@ int gResourceToken = 0;
 FighterSlotController* gResourceOwner = nullptr;
 
 TEST_F(FighterRunTest, SetUpMakesThePlacementResourceAndReleaseDeletesIt) {
+  gMadeResources = 0;  // counted from zero on a repeated run too
+  gDestroyedResources = 0;
+  gResourceOwner = nullptr;
   PlacementResourceHooks hooks;
   hooks.make = [](FighterSlotController* owner) -> void* {
     ++gMadeResources;

@@ -57,8 +57,10 @@ struct OverlayScene {
 
 class OverlayObjectsTest : public ::testing::Test {
  protected:
+  // Carved for each test: another suite's heaps, set up and withdrawn
+  // before this test, leave none behind.
+  engine_test::ArenaHeaps heaps_{4u << 20, 3, 1024};
   void SetUp() override {
-    static engine_test::ArenaHeaps heaps(4u << 20, 3, 1024);
     savedTiming_ = gDisplayTiming;
     gDisplayTiming.frameRate = 60;
     CreateDisplaySlotHub(0);
@@ -124,7 +126,9 @@ TEST_F(OverlayObjectsTest, TheCountdownShowsWholeSecondsAtEachRate) {
       UpdateCountdownDisplay(&d);
       if (Number().hidden == 0 && Number().numberValue != before) {
         shown.push_back(Number().numberValue);
-        if (Number().numberValue == 8) EXPECT_EQ(frames, int(rate));
+        if (Number().numberValue == 8) {
+          EXPECT_EQ(frames, int(rate));
+        }
       }
       ++frames;
     }

@@ -183,7 +183,9 @@ TEST_F(PlayerRecordSessionTest, ANameIsKeptOrReplacedByTheVerification) {
     EXPECT_EQ(S()->state, 8) << name;
     const bool passed = std::strcmp(name, "Ringmaster") == 0;
     EXPECT_EQ(S()->nameReplaced, passed ? 0 : 1) << name;
-    if (passed) EXPECT_STREQ(GetRecordNameField(S()->workingRecord.data()), name);
+    if (passed) {
+      EXPECT_STREQ(GetRecordNameField(S()->workingRecord.data()), name);
+    }
     EXPECT_EQ(S()->verificationStarted, 0);
   }
 }

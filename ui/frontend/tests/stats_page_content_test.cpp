@@ -42,8 +42,10 @@ class QuietStatsHandler final : public ProfileHandler {
 
 class StatsPageContentTest : public ::testing::Test {
  protected:
+  // Carved for each test: another suite's heaps, set up and withdrawn
+  // before this test, leave none behind.
+  engine_test::ArenaHeaps heaps_{12u << 20, 8, 1024};  // heap 7: the online table's
   void SetUp() override {
-    static engine_test::ArenaHeaps heaps(12u << 20, 8, 1024);  // heap 7: the online table's
     handler_ = std::make_unique<QuietStatsHandler>();
     zorn::xapi::ResetConfigForTests();
     zorn::xapi::SetSigninStateSilently(1, eXUserSigninState_SignedInLocally);

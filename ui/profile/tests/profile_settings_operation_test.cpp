@@ -5,17 +5,21 @@
 
 #include <memory>
 
+#include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
+#include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xprofile.h"
 #include "ui/front_end_helpers_data.h"
+#include "ui/profile/profile_data.h"
 
 namespace {
 
 using namespace zorn::xapi;
 namespace helpers = front_end_helpers_data;
+namespace pd = profile_data;
 
 class ProfileOperationTest : public ::testing::Test {
  protected:
@@ -29,7 +33,9 @@ class ProfileOperationTest : public ::testing::Test {
     ClearInjectedErrors();
     ResetConfigForTests();
   }
-  engine_test::ArenaHeaps heaps_{1u << 20, 1, 256};
+  // Heaps up to the profile family's, so that a test can see which one
+  // an object landed on.
+  engine_test::ArenaHeaps heaps_{1u << 20, pd::kProfileHeapCategory + 1, 128};
 };
 
 TEST_F(ProfileOperationTest, ReadsTheTakenPlayersSettings) {
@@ -88,7 +94,9 @@ TEST_F(ProfileOperationTest, AStartWithoutAUserReadsTheActivePlayersSettings) {
     PollProfileReads();
     EXPECT_EQ(op.Finished(), 1u);
     EXPECT_EQ(op.Succeeded(), c.succeeded);
-    if (c.succeeded != 0) EXPECT_EQ(op.reader.Value(0), 7);
+    if (c.succeeded != 0) {
+      EXPECT_EQ(op.reader.Value(0), 7);
+    }
   }
   gGameRoot = saved;
 }
@@ -107,6 +115,26 @@ TEST_F(ProfileOperationTest, TheManagerAnswersTheInstalledOperation) {
   EXPECT_NE(GetProfileHandlerOperation(gProfileManager), nullptr);
   DestroyProfileManager();
   EXPECT_EQ(GetProfileHandlerOperation(gProfileManager), nullptr);
+}
+
+// The boot's install names the profile family's heap: the operation and the
+// buffers its read allocates come from there, and the caller's selection
+// (heap 0 here) is back once the install has returned.
+TEST_F(ProfileOperationTest, TheInstalledOperationLivesOnTheNamedHeap) {
+  CreateProfileManager(pd::kManagerGroup, pd::kAchievementCount, pd::kPresenceCount,
+                       pd::kProfileHeapCategory);
+  ASSERT_NE(gProfileManager, nullptr);
+  ASSERT_EQ(GetThreadHeap(), 0u);
+  InstallProfileSettingsOperation(gProfileManager, int32_t(pd::kProfileHeapCategory));
+  EXPECT_EQ(GetThreadHeap(), 0u);
+  auto* op = dynamic_cast<ProfileSettingsOperation*>(GetProfileHandlerOperation(gProfileManager));
+  ASSERT_NE(op, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(dynamic_cast<void*>(op)), pd::kProfileHeapCategory);
+  SetSigninState(1, eXUserSigninState_SignedInLocally);
+  op->StartForUser(1);
+  ASSERT_NE(op->reader.resultsBuffer, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(op->reader.resultsBuffer), pd::kProfileHeapCategory);
+  DestroyProfileManager();
 }
 
 }  // namespace

@@ -77,8 +77,10 @@ struct EntryScene {
 
 class RecordEntryTest : public ::testing::Test {
  protected:
+  // Carved for each test: another suite's heaps, set up and withdrawn
+  // before this test, leave none behind.
+  engine_test::ArenaHeaps heaps_{8u << 20, 3, 1024};
   void SetUp() override {
-    static engine_test::ArenaHeaps heaps(8u << 20, 3, 1024);
     savedStep_ = gDisplayTiming.frameStep;
     gDisplayTiming.frameStep = 1.0f;
     CreatePlayerRecordStore();

@@ -137,8 +137,10 @@ struct ScreenDeleter {
 
 class RecordScreenFlowTest : public ::testing::Test {
  protected:
+  // Carved for each test: another suite's heaps, set up and withdrawn
+  // before this test, leave none behind.
+  engine_test::ArenaHeaps heaps_{24u << 20, 3, 2048};
   void SetUp() override {
-    static engine_test::ArenaHeaps heaps(24u << 20, 3, 2048);
     {
       const ScopedThreadHeap last(LastHeapIndex());
       CreateEventDispatcher(kPhaseListCapacity);
@@ -620,7 +622,9 @@ TEST_F(RecordScreenFlowTest, TheDrawJobRunsOnAWorkerAfterEachFramesHandlers) {
     std::thread worker([this] { RecordScreenDrawJob(screen_.get()); });
     worker.join();
     const size_t now = Draw2DObjectCalls().size();
-    if (screen_->state == 0) EXPECT_EQ(now, drawn);  // nothing to draw before the set-up
+    if (screen_->state == 0) {
+      EXPECT_EQ(now, drawn);  // nothing to draw before the set-up
+    }
     drawn = now;
   }
   EXPECT_GT(drawn, 0u);

@@ -31,8 +31,10 @@ constexpr int32_t kScreenDef = 9;
 
 class RecordScreenTest : public ::testing::Test {
  protected:
+  // Carved for each test: another suite's heaps, set up and withdrawn
+  // before this test, leave none behind.
+  engine_test::ArenaHeaps heaps_{4u << 20, 3, 1024};
   void SetUp() override {
-    static engine_test::ArenaHeaps heaps(4u << 20, 3, 1024);
     CreatePlayerRecordStore();
     InitPlayerRecordStore();
     CreateModeTable();

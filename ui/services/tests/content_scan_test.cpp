@@ -108,6 +108,9 @@ class ContentScanTest : public ::testing::Test {
       manager_->SystemTaskManager::BeginCloseContent(i);
       manager_->PollCloseContent();
     }
+    // The hub's teardown leaves the entries' packs to the release: a pack
+    // left loaded would keep its files registered into the next test.
+    if (gSystemServiceHub != nullptr) HubReleaseEntries(gSystemServiceHub);
     DestroySystemServiceHubSingleton();
     gSystemTaskManager = nullptr;
     delete manager_;

@@ -73,8 +73,9 @@ TEST_F(DiskCacheSetupTest, AUsableCacheIsCheckedConfiguredAndGivenItsTables) {
     DiskCache* cache = gDiskCache;
     ASSERT_NE(cache, nullptr);
     EXPECT_EQ(cache->checkCount, c.checks);
-    if (c.checks != 0)
+    if (c.checks != 0) {
       EXPECT_EQ(std::string(cache->lastChecked), c.checks == 1 ? bsd::kDiskCacheFileB : bsd::kDiskCacheFileA);
+    }
     EXPECT_EQ(cache->resetCount, 1u);
     EXPECT_EQ(cache->configureCount, 1u);
     ASSERT_EQ(cache->tableCount, 2u);

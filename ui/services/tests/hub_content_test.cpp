@@ -57,6 +57,9 @@ class HubContentTest : public ::testing::Test {
     hub_ = gSystemServiceHub;
   }
   void TearDown() override {
+    // The packs a test loaded are released as a rescan releases them, so
+    // that their files are not registered into the next test.
+    if (gSystemServiceHub != nullptr) HubReleaseEntries(gSystemServiceHub);
     DestroySystemServiceHubSingleton();
     for (ContentEntry* e : loose_) DestroyContentEntry(e);
     DestroySystemTaskManager();

@@ -277,8 +277,12 @@ TEST_F(HmclCategoryMenuTest, TheCapacityCheckPassesBelowItsLimitsAndAsksAtThem) 
     EXPECT_EQ(menu_->listenState, 0);
     Frame();
     EXPECT_EQ(menu_->pending, c.asks ? 2 : 3);
-    if (c.asks) EXPECT_TRUE(HubShows(2, hd::kCapacityText));
-    if (!c.asks) EXPECT_EQ(menu_->listWidget->active, 1u);
+    if (c.asks) {
+      EXPECT_TRUE(HubShows(2, hd::kCapacityText));
+    }
+    if (!c.asks) {
+      EXPECT_EQ(menu_->listWidget->active, 1u);
+    }
     DeleteHmclCategoryMenu(menu_, 1);
     menu_ = nullptr;
   }

@@ -162,8 +162,9 @@ TEST_F(PlayerRecordChooserTest, SetUpByMode) {
     EXPECT_EQ(c->axisA.enabled, 1);
     for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(c->recordFlags[i], k.flags[i]) << i;
     EXPECT_EQ(c->outcome, k.outcome);
-    if (k.tableSelect == 1)
+    if (k.tableSelect == 1) {
       EXPECT_EQ(c->actionFlags[2], 1);  // three records in use, the selected one among them
+    }
     EXPECT_EQ(c->params.keys[0].frames, hd::kChooserKeySteps);
     DeleteHeapObject(c, 1);
   }
@@ -245,7 +246,9 @@ TEST_F(PlayerRecordChooserTest, RecordListRefresh) {
       EXPECT_EQ(E(row.nameElement).content, nullptr);  // the extra item gets no name
       EXPECT_FLOAT_EQ(E(row.nameElement).tint[0], 3.0f * hd::kStatsColourScale);
     }
-    if (row.markElement >= 0) EXPECT_EQ(E(row.markElement).hidden, c->recordFlags[d] == 0 ? 1u : 0u);
+    if (row.markElement >= 0) {
+      EXPECT_EQ(E(row.markElement).hidden, c->recordFlags[d] == 0 ? 1u : 0u);
+    }
     EXPECT_EQ(E(row.labelElement).hidden, c->recordFlags[d] == 0 ? 1u : 0u);
     EXPECT_STREQ(E(row.labelElement).content, row.label);
   }

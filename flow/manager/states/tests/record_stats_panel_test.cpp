@@ -143,7 +143,9 @@ TEST_F(RecordStatsPanelTest, PageTableLabelsHiddenRowsAndSummary) {
       EXPECT_FLOAT_EQ(Red(659 + row), RecordRed(page == 4 ? 40 : 0));
     }
     EXPECT_EQ(E(665).hidden, page == 4 ? 0u : 1u);
-    if (page == 4) EXPECT_EQ(E(665).contentId, int32_t(GetSummaryTextId(0)));
+    if (page == 4) {
+      EXPECT_EQ(E(665).contentId, int32_t(GetSummaryTextId(0)));
+    }
   }
   // A page of 5 or more stops after the defaults: every row shown again.
   p->page = 7;

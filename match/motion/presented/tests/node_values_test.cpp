@@ -69,7 +69,9 @@ TEST_F(NodeValueTest, NodeNamesAndPartTables) {
     EXPECT_EQ(IsPartAncestor(i, i), 0) << i;
     EXPECT_EQ(IsPartAncestor(i, kNoPart), 1) << i;  // every chain ends
     int32_t parent = kPartParentTable[i];
-    if (parent != kNoPart) EXPECT_EQ(IsPartAncestor(i, parent), 1) << i;
+    if (parent != kNoPart) {
+      EXPECT_EQ(IsPartAncestor(i, parent), 1) << i;
+    }
   }
   const uint8_t marked[] = {'c', 'y', 'B', '1', '2', '_', 'n', 0};
   const uint8_t unmarked[] = {'c', 'y', 'A', '1', '2', '_', 'n', 0};

@@ -102,7 +102,9 @@ TEST_F(PresentedBlockTest, SetUpMakesTheResourceWhenAsked) {
     PresentedActorBlock* block = CurrentPresentedActorBlock;
     ASSERT_NE(block, nullptr);
     ASSERT_EQ(block->cmolResource != nullptr, c.made);
-    if (c.made) EXPECT_EQ(block->cmolResource->resourceFlag, c.flag);
+    if (c.made) {
+      EXPECT_EQ(block->cmolResource->resourceFlag, c.flag);
+    }
     DeletePresentedActorBlock(block, 1);
     CurrentPresentedActorBlock = nullptr;
   }

@@ -167,7 +167,9 @@ TEST_F(TgaImageTest, IndexedAndOwnedImages) {
       EXPECT_EQ(reinterpret_cast<uintptr_t>(owned.Pixels()) % 64, 0u);
       EXPECT_EQ(owned.Pixels()[c.pixelBytes - 1], 0);
     }
-    if (owned.Palette() != nullptr) EXPECT_EQ(reinterpret_cast<uintptr_t>(owned.Palette()) % 64, 0u);
+    if (owned.Palette() != nullptr) {
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(owned.Palette()) % 64, 0u);
+    }
     owned.Release();
     EXPECT_EQ(owned.ownsBuffers, 0u);
     EXPECT_EQ(owned.Pixels(), nullptr);

@@ -107,14 +107,20 @@ class StageDisplayDrawTest : public RenderWorld {
     ResetCommandBuffers(rt);
   }
   void TearDown() override {
-    SetThreadRenderContext(nullptr, nullptr);
     for (MeshSlotRecord& s : data->meshSlots) s = MeshSlotRecord{};
     data->figureMeshes = nullptr;
+    // The quad's buffers go back through the command stream, played here as
+    // the render thread would while the context is still the thread's: a
+    // release recorded after it is gone never reaches the device. The test's
+    // own records (over fake buffers) are dropped first.
+    ResetCommandBuffers(rt);
+    ReleaseFigureMeshBuffers(data.get());
+    ReplayRecorded();
+    SetThreadRenderContext(nullptr, nullptr);
     if (display != nullptr) DeleteStageDisplayTask(display, 1);
     DeleteHeapObject(CurrentTaskACPS, 1);  // no owner took it
     if (liveItem.object != nullptr) DestroyRenderItemRef(&liveItem);
     if (OwnsGraphicsDevice(renderer)) ReleaseGraphicsDevice(renderer);
-    ReleaseFigureMeshBuffers(data.get());
     gStagePartList = nullptr;
     FigureSceneDataPtr = nullptr;
     data.reset();
@@ -525,7 +531,9 @@ TEST_F(StageDisplayDrawTest, ConstantsInTheirOrderFromTheThreadRenderState) {
   EXPECT_EQ(turned.w, 4.0f);
   bool sawEye = false;
   for (const Record& r : Records()) {
-    if (r.type == 19 && Register(r) == params.registers[4]) EXPECT_EQ(Row(r, 0).x, 2.0f);
+    if (r.type == 19 && Register(r) == params.registers[4]) {
+      EXPECT_EQ(Row(r, 0).x, 2.0f);
+    }
     if (r.type == 19 && Register(r) == params.registers[8]) {
       sawEye = true;
       EXPECT_EQ(Row(r, 0).x, 9.0f);

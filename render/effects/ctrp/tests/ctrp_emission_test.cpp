@@ -240,9 +240,15 @@ TEST_F(ShapeTest, SpheresAndCirclesLieAtTheRadius) {
     for (int i = 0; i < 20; ++i) {
       const Vector4 p = Place(0);
       EXPECT_NEAR(std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), 4.0f, 1e-5f) << kind;
-      if (kind == 1) EXPECT_EQ(p.y, 0.0f);
-      if (kind == 2) EXPECT_EQ(p.z, 0.0f);
-      if (kind == 3) EXPECT_EQ(p.x, 0.0f);
+      if (kind == 1) {
+        EXPECT_EQ(p.y, 0.0f);
+      }
+      if (kind == 2) {
+        EXPECT_EQ(p.z, 0.0f);
+      }
+      if (kind == 3) {
+        EXPECT_EQ(p.x, 0.0f);
+      }
       EXPECT_EQ(p.w, 1.0f);
     }
   }

@@ -304,6 +304,7 @@ TEST_F(PostEffectsTest, TheSavedTargetsAreReleasedFromTheSecondFrameOn) {
   d3d::Surface* colour = renderer->colourSurface;
   d3d::Surface* depth = renderer->depthSurface;
   BindBackBufferTargets(renderer);  // the frame's targets are bound when the stage's records replay
+  const uint32_t colourBefore = colour->RefCount(), depthBefore = depth->RefCount();
   // Frame 1: fetch and restore records, no release (nothing fetched yet).
   std::vector<RawRecord> first = Frame();
   EXPECT_TRUE(OfType(first, 49).empty());
@@ -330,6 +331,11 @@ TEST_F(PostEffectsTest, TheSavedTargetsAreReleasedFromTheSecondFrameOn) {
   ReplayRecorded();
   EXPECT_EQ(colour->RefCount(), colourRefs);
   EXPECT_EQ(depth->RefCount(), depthRefs);
+  // The references the last fetches keep stay in the saved words (deleting
+  // an effect leaves them): given back here, so that the back buffer goes
+  // with the renderer instead of outliving the test.
+  for (uint32_t n = colour->RefCount(); n > colourBefore; --n) renderer->device->Release(colour);
+  for (uint32_t n = depth->RefCount(); n > depthBefore; --n) renderer->device->Release(depth);
 }
 
 TEST_F(PostEffectsTest, AZeroSavedSurfaceGetsNoRelease) {

@@ -162,7 +162,9 @@ TEST_F(OnlineEntryListTest, NoEntriesHidesEveryRowButKeepsTheHighlight) {
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(scene_.Row(10 + i, fd::kEntryListNameElement).content, nullptr) << i;
     // The highlight is the last word on row 0.
-    if (i != 0) EXPECT_EQ(scene_.Row(10 + i, fd::kEntryListNameElement).hidden, 1u) << i;
+    if (i != 0) {
+      EXPECT_EQ(scene_.Row(10 + i, fd::kEntryListNameElement).hidden, 1u) << i;
+    }
   }
   EXPECT_EQ(scene_.Row(10, fd::kEntryListHighlightElement).hidden, 0u);
   EXPECT_EQ(scene_.Row(11, fd::kEntryListHighlightElement).hidden, 1u);
