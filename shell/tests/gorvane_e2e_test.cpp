@@ -609,15 +609,10 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
   EXPECT_EQ(lines.back().find(" ScreenSet"), std::string::npos) << lines.back();
 }
 
-// On from the mode menu to a match against the computer-controlled second
-// fighter: the named player takes the mode menu's first choice, the first
-// category, its opponent on the ladder (the sample's rule record) and the
-// record screen's choices; the record screen names the animations its
-// layer lacks instead of waiting for them, and the mode switch starts the
-// match scene (Sequence 6), whose match flow runs.
-TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
-  constexpr int kCloseFrame = 3700;
-  const fs::path hashes = dir_ / "hashes.txt";
+// The script of the road from the title to the match scene: the naming of
+// the new player, then the mode menu, the category, the opponent and the
+// record screen; closed at the frame given.
+std::string MatchSceneRoadScript(int closeFrame) {
   std::string script = "600 0 START\n610 0\n";
   const std::pair<int, const char*> presses[] = {
       {1500, "B"},    {1600, "B"}, {1700, "B"},                                // the new player's screens
@@ -627,7 +622,20 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
       {2800, "A"},    {2900, "A"}, {3100, "A"},                                // mode, category, opponent
       {3300, "A"},    {3500, "A"}};                                            // the record screen
   for (const auto& [at, button] : presses) script += fmt::format("{} 0 {}\n{} 0\n", at, button, at + 4);
-  script += fmt::format("{} close\n", kCloseFrame);
+  script += fmt::format("{} close\n", closeFrame);
+  return script;
+}
+
+// On from the mode menu to a match against the computer-controlled second
+// fighter: the named player takes the mode menu's first choice, the first
+// category, its opponent on the ladder (the sample's rule record) and the
+// record screen's choices; the record screen names the animations its
+// layer lacks instead of waiting for them, and the mode switch starts the
+// match scene (Sequence 6), whose match flow runs.
+TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
+  constexpr int kCloseFrame = 3700;
+  const fs::path hashes = dir_ / "hashes.txt";
+  const std::string script = MatchSceneRoadScript(kCloseFrame);
   Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
@@ -650,6 +658,25 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   EXPECT_NE(lines.back().find(" FightScene "), std::string::npos) << lines.back();
+}
+
+// The road to the match scene twice, byte for byte: the naming on the
+// keyboard, the save, the front end's menus, the record screen and the
+// match scene's first frames fall on the same frames in both runs.
+TEST_F(ScriptedRunTest, TheRoadToTheMatchSceneTwiceGivesByteIdenticalFrameHashes) {
+  constexpr int kCloseFrame = 3700;
+  const std::string script = MatchSceneRoadScript(kCloseFrame);
+  const fs::path first = dir_ / "first.txt";
+  const fs::path second = dir_ / "second.txt";
+  Result a = RunScript(script, first);
+  Result b = RunScript(script, second);
+  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
+  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
+  const std::string hashesA = ReadFile(first);
+  const std::vector<std::string> lines = Lines(hashesA);
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  EXPECT_NE(lines.back().find(" FightScene "), std::string::npos) << lines.back();
+  EXPECT_EQ(hashesA, ReadFile(second));
 }
 
 // The road into the front end twice, byte for byte: the title screen, its
