@@ -19,7 +19,9 @@
 #include "engine/files/file_system.h"
 #include "engine/slots/fighter_data.h"
 #include "engine/slots/game_data_members.h"
+#include "flow/ingame/flow_data.h"
 #include "flow/ingame/in_game_flow_task.h"
+#include "flow/ingame/winner_screen.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/overlay_anim.h"
@@ -214,6 +216,23 @@ TEST_F(SampleManagerDataTest, TheEndOfMatchScreensSceneHasEveryScreensLayersAndA
     EXPECT_NE(LookupKeyedRecord(scene, element), nullptr);
   }
   EXPECT_EQ(LookupKeyedRecord(scene, 215), nullptr);
+
+  // The winner screen runs on it: the first side's variant shown, its intro
+  // playing, and drawn through its own layer while it fades out.
+  WinnerScreen winner(0, 0);
+  ASSERT_EQ(winner.sceneObject, scene);
+  EXPECT_EQ(scene->elementTable[kWinnerSideElements[0]].hidden, 0u);
+  EXPECT_EQ(scene->elementTable[kWinnerSideElements[1]].hidden, 1u);
+  EXPECT_EQ(scene->elementTable[kWinnerIntroElement].hidden, 0u);
+  EXPECT_EQ(scene->elementTable[kWinnerReplayElement].hidden, 1u);
+  winner.Update();
+  EXPECT_EQ(winner.step, 0);
+  MoveWinnerScreenOn(&winner);
+  EXPECT_EQ(winner.step, 1);
+  winner.fade.current = 1.0f;
+  winner.Draw();
+  EXPECT_EQ(winner.draws, 1u);
+  EXPECT_EQ(winner.drawLevel, 1.0f * kFlowColourScale);
 }
 
 TEST_F(SampleManagerDataTest, TheHubsBaseSlotComesUpFromTheSampleScene) {
