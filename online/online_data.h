@@ -222,9 +222,10 @@ inline constexpr PropertyFieldDescriptor kPropertyListSchema[] = {{7, 0x10000021
 // The record marker of every peer datagram (bytes 2..5): "GVLS". Its first
 // byte is 0x47, which the receive side looks for.
 inline constexpr uint8_t kLockstepRecordMarker[4] = {0x47, 0x56, 0x4C, 0x53};
-// The membership datagrams of the session transport carry "MBRS"; they reach
-// the lockstep manager as raw data.
-inline constexpr uint8_t kMembershipDatagramTag[4] = {0x4D, 0x42, 0x52, 0x53};
+// The membership datagrams of the session transport are the links' frames,
+// so their tag is the link magic ("GVLK"): a frame that reaches the lockstep
+// manager (as raw data, on the network core's road) parses as one.
+inline constexpr const uint8_t (&kMembershipDatagramTag)[4] = kPeerLinkMagic;
 // A join exchange step may take this long (seconds, as the exchange timer
 // counts) before the exchange is given up: slow links retry connects and
 // reliable messages for several seconds, a whole join takes well under one.

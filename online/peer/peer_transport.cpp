@@ -146,7 +146,11 @@ uint32_t PeerTransportConfigure(PeerConnection* t, const TransportSettings* sett
 
 void PeerTransportTakeOver(PeerConnection* t, PeerConnection* other) {
   if (t == other) return;
-  TransportUnregister(t);
+  // A user of a port's shared socket leaves it (the last one closes it).
+  if (t->layer.attached)
+    DetachFromPortEndpoint(t);
+  else
+    TransportUnregister(t);
   t->socket = other->socket;
   PeerTransportClearBuffers(t);
   if (t->outgoing.data != nullptr && other->outgoing.data != nullptr &&
@@ -176,7 +180,10 @@ void PeerTransportTakeOver(PeerConnection* t, PeerConnection* other) {
   t->layer.cachedDestination = other->layer.cachedDestination;
   t->layer.lastSource = other->layer.lastSource;
   t->closeRequested = other->closeRequested;
-  // The registration moves with the socket.
+  // The registration moves with the socket: on the UDP layer the port's
+  // entry for the other connection now names this one (the other no longer
+  // receives on, sends on or closes the shared socket).
+  if (other->layer.attached && !PortEndpointTransferUser(other, t)) t->socket = -1;
   if (other->layer.registered) other->layer.registered = 0;
 }
 
@@ -341,6 +348,11 @@ uint32_t TransportFlush(PeerConnection* t) {
 
 int32_t TransportReadPacket(PeerConnection* t, uint8_t* destination, uint32_t capacity) {
   if (destination == nullptr || capacity == 0 || t->connectionState != kConnectionConnected) return 0;
+  // On the UDP layer the prefix is the game-data length the channel
+  // delivered: the links' frames, which reach the network core's road
+  // through this read, are split by it, and for the lockstep's datagrams
+  // (whose first field counts every byte after it) it is the payload count.
+  if (t->layer.udp) return ConnectionReadMessage(t, destination, capacity);
   TransportRing& r = t->incoming;
   if (TransportRingUsed(r) < kPeerPacketHeaderBytes) return 0;
   uint8_t header[kPeerPacketHeaderBytes];

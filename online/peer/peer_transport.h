@@ -45,6 +45,8 @@ uint32_t TransportFlush(PeerConnection* transport);
 // The next received data packet as {u16 big-endian n, n payload bytes}:
 // n + 2; 0 when there is none (or the state is not 4); a negative shortfall
 // when the destination is too small, the packet then staying in the ring.
+// On the UDP layer the prefix is the message's game-data length (the
+// connection's ConnectionReadMessage); the answer still counts n + 2.
 int32_t TransportReadPacket(PeerConnection* transport, uint8_t* destination, uint32_t capacity);
 // One datagram to the peer: the bytes sent, negative on error.
 int32_t TransportSend(PeerConnection* transport, const uint8_t* bytes, uint32_t length);

@@ -1,6 +1,7 @@
 // The membership manager's receive side on the network core's road: the
-// membership datagram ({u16 L = 8 + first block length, "MBRS", descriptor
-// {channel, kind, tag, sender key}, first block, second block}), its
+// membership datagram (a link frame: {u16 L = 8 + first block length, the
+// link magic, descriptor {channel, kind, tag, sender key}, first block,
+// second block}), its
 // delivery to the sender's link and the game's listeners, the two control
 // kinds acted on at once (a member left, the host's announcement), and the
 // network core's report that a member's connection ended.

@@ -30,12 +30,23 @@ struct HostChangeParams {
   const uint8_t* hostKey;
   uint32_t publicSlots;
   uint32_t privateSlots;
+  // The game bytes the new host's listener answers probes with.
+  const uint8_t* qosData;
+  uint32_t qosLength;
 };
 
 HostChangeParams ReadHostChangeParams(const TaskMessage* params) {
   const auto* r = static_cast<const TaskMessage11*>(params);
-  return HostChangeParams{&r->values,         r->byte,      r->word,     r->address.address.block,
-                          r->sessionId.bytes, r->key.bytes, r->words[0], r->words[1]};
+  return HostChangeParams{&r->values,
+                          r->byte,
+                          r->word,
+                          r->address.address.block,
+                          r->sessionId.bytes,
+                          r->key.bytes,
+                          r->words[0],
+                          r->words[1],
+                          r->extraBytes,
+                          r->extraBytes != nullptr ? r->words[4] : 0};
 }
 
 int32_t CurrentSessionHandle() {
@@ -193,10 +204,8 @@ uint32_t SessionHostChangeTask::GetResults(void* results) {
   const HostChangeParams p = ReadHostChangeParams(GetParams());
   if (p.hosting == 0) return 1;
   const ServiceManagerD1C* registry = GetServiceManagerD1C();
-  // The record's words cannot carry the game bytes' address here: the new
-  // host publishes the two words with an empty block.
-  if (registry != nullptr &&
-      QosListenStart(qos, sessionInfo.sessionId, registry->gameType, registry->gameMode, nullptr, 0, 0))
+  if (registry != nullptr && QosListenStart(qos, sessionInfo.sessionId, registry->gameType,
+                                            registry->gameMode, p.qosData, p.qosLength, 0))
     return 1;
   SetResult(kTaskResultFailed, 0);
   return 0;

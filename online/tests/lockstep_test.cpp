@@ -442,7 +442,7 @@ TEST_F(Lockstep, RawDataReachesTheCallbackWithTheSender) {
     senders.push_back(sender);
     raw.emplace_back(bytes, bytes + n);
   };
-  std::vector<uint8_t> membership{0, 10, 0x4D, 0x42, 0x52, 0x53, 1, 2, 3, 4, 5, 6};
+  std::vector<uint8_t> membership{0, 10, 'G', 'V', 'L', 'K', 1, 2, 3, 4, 5, 6};  // a link frame
   ConnectionTo(C(0), 1)->inbox.push_back(membership);
   Frames(1);
   ASSERT_EQ(raw.size(), 1u);

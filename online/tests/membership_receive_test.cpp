@@ -99,7 +99,7 @@ class MembershipReceiveTest : public ::testing::Test {
 };
 
 TEST_F(MembershipReceiveTest, TheDatagramsBoundsDecideWhatIsRead) {
-  MembershipBytes tail = {0, 8, 'M', 'B', 'R', 'S', 0, 0, 7, 2, 1, 2, 3};
+  MembershipBytes tail = {0, 8, 'G', 'V', 'L', 'K', 0, 0, 7, 2, 1, 2, 3};
   MembershipDescriptor d;
   MessageBuffer b;
   // L = 8: every byte after the descriptor is the second block.
@@ -110,7 +110,7 @@ TEST_F(MembershipReceiveTest, TheDatagramsBoundsDecideWhatIsRead) {
   EXPECT_EQ(b.classByte, 7);
   EXPECT_EQ(d.sender, 2);
   // Exactly L + 2 bytes: the second block stays empty.
-  MembershipBytes exact = {0, 11, 'M', 'B', 'R', 'S', 0, 0, 0, 2, 1, 2, 3};
+  MembershipBytes exact = {0, 11, 'G', 'V', 'L', 'K', 0, 0, 0, 2, 1, 2, 3};
   MessageBuffer e;
   ASSERT_EQ(ParseMembershipDatagram(ByteView(exact), &d, &e), 1u);
   EXPECT_EQ(e.firstLength, 3u);
@@ -130,9 +130,9 @@ TEST_F(MembershipReceiveTest, TheDatagramsBoundsDecideWhatIsRead) {
       {"empty", {}},
       {"shorter than the tag", {0, 8, 'M', 'B'}},
       {"another tag", {0, 8, 'G', 'V', 'L', 'S', 0, 0, 0, 2}},
-      {"L below 8", {0, 7, 'M', 'B', 'R', 'S', 0, 0, 0, 2}},
-      {"L of 0", {0, 0, 'M', 'B', 'R', 'S', 0, 0, 0, 2}},
-      {"L past the end", {0, 12, 'M', 'B', 'R', 'S', 0, 0, 0, 2, 1, 2, 3}},
+      {"L below 8", {0, 7, 'G', 'V', 'L', 'K', 0, 0, 0, 2}},
+      {"L of 0", {0, 0, 'G', 'V', 'L', 'K', 0, 0, 0, 2}},
+      {"L past the end", {0, 12, 'G', 'V', 'L', 'K', 0, 0, 0, 2, 1, 2, 3}},
       {"first block over the limit", oversizedFirst},
       {"second block over the limit", oversizedSecond},
   };

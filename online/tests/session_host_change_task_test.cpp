@@ -1,6 +1,7 @@
 // The session host change task: a new host sends its user and an empty
 // identity, takes the identity the service wrote, modifies the session with
-// the host bit and listens under the session id; a client sends user 254
+// the host bit and listens under the session id with the record's game
+// bytes (none for a count without bytes); a client sends user 254
 // with the parameters' identity, gets it back and stops listening; flags
 // the modify refuses, a stuck change withdrawn at the time-out, a cancel
 // before the request, a record of another kind.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "online/byte_block.h"
 #include "online/online_data.h"
 #include "online/requests/session_task_records.h"
 #include "online/service_manager_d0c.h"
@@ -27,6 +29,20 @@
 #include "runtime/xapi/xnet.h"
 
 namespace {
+
+// The game bytes of a listener's reply record, after its two words (which
+// must be `wordA`, `wordB`).
+std::vector<uint8_t> ListenedGameBytes(const std::vector<BYTE>& data, uint32_t wordA, uint32_t wordB) {
+  TaggedBuffer buffer(2);
+  ByteBlock bytes(2);
+  uint32_t a = 0, b = 0;
+  EXPECT_TRUE(TaggedBufferAssign(&buffer, data.data(), uint32_t(data.size())));
+  EXPECT_TRUE(TaggedBufferReadUInt(&buffer, &a) && TaggedBufferReadUInt(&buffer, &b));
+  EXPECT_EQ(a, wordA);
+  EXPECT_EQ(b, wordB);
+  EXPECT_TRUE(TaggedReadTriple(&bytes, &buffer));
+  return std::vector<uint8_t>(bytes.data, bytes.data + bytes.size);
+}
 
 class SessionHostChangeTaskTest : public ::testing::Test {
  protected:
@@ -83,6 +99,9 @@ class SessionHostChangeTaskTest : public ::testing::Test {
 
 TEST_F(SessionHostChangeTaskTest, ANewHostTakesTheServicesIdentityAndListens) {
   record_.word = 1;  // hosting
+  const uint8_t game[] = {'G', 'V', 'N', '2'};
+  record_.extraBytes = game;
+  record_.words[4] = sizeof game;
   TaskReply11 reply;
   EXPECT_EQ(Run(&reply), 0u);
   const auto changes = Sent(kXmsgSessionHostChange);
@@ -107,9 +126,27 @@ TEST_F(SessionHostChangeTaskTest, ANewHostTakesTheServicesIdentityAndListens) {
   EXPECT_EQ(std::memcmp(reply.key.bytes, identity + 44, 16), 0);
   XNKID key;
   std::memcpy(key.ab, identity, 8);
-  EXPECT_TRUE(zorn::xapi::QosListenData(key, nullptr, nullptr));
+  // Probes of the session are answered with the game's type and mode and
+  // the record's game bytes.
+  std::vector<BYTE> data;
+  ASSERT_TRUE(zorn::xapi::QosListenData(key, &data, nullptr));
+  EXPECT_EQ(ListenedGameBytes(data, 2, 5), std::vector<uint8_t>(game, game + sizeof game));
   EXPECT_EQ(GetServiceManagerD30()->listenWordA, 2u);
   EXPECT_EQ(GetServiceManagerD30()->listenWordB, 5u);
+}
+
+TEST_F(SessionHostChangeTaskTest, ANewHostWithoutGameBytesListensWithAnEmptyBlock) {
+  record_.word = 1;
+  record_.words[4] = 12;  // a count without bytes is no bytes
+  TaskReply11 reply;
+  EXPECT_EQ(Run(&reply), 0u);
+  uint8_t identity[kSessionIdentityBytes];
+  zorn::xapi::ScriptedSessionIdentity(0x77, identity);
+  XNKID key;
+  std::memcpy(key.ab, identity, 8);
+  std::vector<BYTE> data;
+  ASSERT_TRUE(zorn::xapi::QosListenData(key, &data, nullptr));
+  EXPECT_TRUE(ListenedGameBytes(data, 2, 5).empty());
 }
 
 TEST_F(SessionHostChangeTaskTest, AClientNamesTheNewHostAndStopsListening) {

@@ -3,7 +3,9 @@
 // own): listening and adopting the console that asks, connecting until it
 // accepts, messages both ways with their game-data length, a read into a
 // buffer too small, the peer's disconnect and our own, and a connect attempt
-// that nobody answers (requests each second until the time-out, then none).
+// that nobody answers (requests each second until the time-out, then none);
+// the packet read and the lockstep's datagram calls on the connection, and a
+// take-over that moves the port's registration.
 #include "online/transport/udp_connection.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "online/lockstep/session_peer.h"
 #include "online/online_data.h"
 #include "online/peer/peer_transport.h"
 #include "online/service_manager_cf4.h"
@@ -210,6 +213,117 @@ TEST_F(UdpConnectionTest, AConnectionAsksUntilAcceptedAndItsOwnDisconnectIsAckno
   EXPECT_EQ(caller.closeReason, 0u);  // ended by the acknowledge
   EXPECT_EQ(caller.socket, -1);
   EXPECT_EQ(remote.state, kChannelStateDisconnecting);
+}
+
+// A listener connected to the console (its connect request answered).
+bool ConnectListener(UdpPeerTransport* listener, RemotePeer* remote) {
+  if (PeerTransportOpen(listener, 0) != 1) return false;
+  remote->state = 3;
+  if (ChannelSendConnectRequest(&remote->channel, remote) != 1) return false;
+  return StepUntil(listener, remote, [&] { return remote->state == kConnectionConnected; });
+}
+
+TEST_F(UdpConnectionTest, TheReadPacketPrefixIsTheGameDataLengthAndTheLockstepReadsThroughIt) {
+  RemotePeer remote("127.0.0.3");
+  if (!remote.bound) GTEST_SKIP() << "127.0.0.3 cannot be bound here";
+  UdpPeerTransport listener;
+  ASSERT_TRUE(ConnectListener(&listener, &remote));
+  // A link frame: game-data length 3 + 8, two bytes of second block after
+  // the first, so the payload (13) is not the game-data length (11).
+  const UdpBytes frame{0, 11, 'G', 'V', 'L', 'K', 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  ASSERT_EQ(remote.SendData(frame), 1u);
+  ASSERT_TRUE(StepUntil(&listener, &remote, [&] { return TransportRingUsed(listener.incoming) != 0; }));
+  uint8_t out[64] = {};
+  EXPECT_EQ(TransportReadPacket(&listener, out, 0), 0);
+  EXPECT_EQ(TransportReadPacket(&listener, out, 14), -1);  // too small: the message stays whole
+  ASSERT_EQ(TransportReadPacket(&listener, out, sizeof out), 15);
+  EXPECT_EQ(UdpBytes(out, out + 15), frame);
+  EXPECT_EQ(TransportReadPacket(&listener, out, sizeof out), 0);
+
+  // The lockstep's datagram (its first field counts the bytes after it)
+  // comes back whole through the connection's datagram read.
+  UdpBytes datagram{0, 8};
+  datagram.insert(datagram.end(), kLockstepRecordMarker, kLockstepRecordMarker + 4);
+  datagram.insert(datagram.end(), {0, 2 << 5 | 1, 2, 4});  // two payload bytes from console 1
+  ASSERT_EQ(remote.SendData(datagram), 1u);
+  ASSERT_TRUE(StepUntil(&listener, &remote, [&] { return TransportRingUsed(listener.incoming) != 0; }));
+  ASSERT_EQ(PeerConnectionReceive(&listener, out, sizeof out), 10);
+  EXPECT_EQ(UdpBytes(out, out + 10), datagram);
+  EXPECT_EQ(LoadBE16(out), 10 - 2);
+
+  // And the lockstep's send: one reliable channel message, its first field
+  // the game-data length; a closed connection sends nothing.
+  ASSERT_EQ(PeerConnectionSend(&listener, datagram.data(), uint32_t(datagram.size()), 1, 0), 1u);
+  remote.Pump();
+  ASSERT_EQ(remote.Payloads().size(), 1u);
+  EXPECT_EQ(ReadChannelHeader(remote.ring.data()).type, kChannelReliableData);
+  EXPECT_EQ(ReadChannelHeader(remote.ring.data()).lengthField, 8u);
+  EXPECT_EQ(remote.Payloads()[0], UdpBytes(datagram.begin() + 2, datagram.end()));
+  EXPECT_EQ(listener.lostWord, 0);
+  remote.state = kConnectionConnected;
+  ASSERT_EQ(ChannelSendDisconnect(&remote.channel, &remote), 1u);
+  for (int i = 0; i < 50 && listener.connectionState != kChannelStateDisconnected; ++i) {
+    PeerConnectionStep(&listener);  // the lockstep's step of its connections
+    remote.Pump(10);
+  }
+  EXPECT_EQ(listener.connectionState, kChannelStateDisconnected);
+  EXPECT_EQ(listener.lostWord, -1);
+  EXPECT_EQ(PeerConnectionSend(&listener, datagram.data(), uint32_t(datagram.size()), 1, 0), 0u);
+  EXPECT_EQ(PeerConnectionReceive(&listener, out, sizeof out), 0);
+}
+
+TEST_F(UdpConnectionTest, ATakeOverMovesThePortRegistrationToTheHeir) {
+  RemotePeer remote("127.0.0.3");
+  if (!remote.bound) GTEST_SKIP() << "127.0.0.3 cannot be bound here";
+  UdpPeerTransport heir;
+  {
+    UdpPeerTransport listener;
+    ASSERT_TRUE(ConnectListener(&listener, &remote));
+    ASSERT_EQ(PortEndpointRegistry().count, 1u);
+    PortEndpoint* endpoint = FindPortEndpoint(kUdpTestPort);
+    ASSERT_NE(endpoint, nullptr);
+    const int32_t shared = endpoint->socket;
+    PeerTransportTakeOver(&heir, &listener);
+    EXPECT_EQ(heir.connectionState, kConnectionConnected);
+    EXPECT_EQ(heir.socket, shared);
+    EXPECT_EQ(heir.layer.attached, 1u);
+    EXPECT_EQ(listener.socket, -1);
+    EXPECT_EQ(listener.layer.attached, 0u);
+    // One entry, in the same place, now naming the heir.
+    ASSERT_EQ(endpoint->users.count, 1u);
+    EXPECT_EQ(endpoint->users.head->value, &heir);
+  }
+  // The old connection is gone; the port is still open for the heir, which
+  // receives the console's messages and sends to it.
+  ASSERT_EQ(PortEndpointRegistry().count, 1u);
+  ASSERT_EQ(remote.SendData(UdpBytes{0, 2, 4, 2}), 1u);
+  ASSERT_TRUE(StepUntil(&heir, &remote, [&] { return TransportRingUsed(heir.incoming) != 0; }));
+  uint8_t out[16] = {};
+  ASSERT_EQ(ConnectionReadMessage(&heir, out, sizeof out), 4);
+  EXPECT_EQ(UdpBytes(out, out + 4), (UdpBytes{0, 2, 4, 2}));
+  const UdpBytes ours{0, 1, 7};
+  ASSERT_EQ(PeerTransportSend(&heir, ours.data(), uint32_t(ours.size()), 1, 0), 1u);
+  remote.Pump();
+  ASSERT_EQ(remote.Payloads().size(), 1u);
+  EXPECT_EQ(remote.Payloads()[0], (UdpBytes{7}));
+  // The heir leaves last: the port closes.
+  PeerTransportClose(&heir);
+  ASSERT_TRUE(StepUntil(&heir, &remote, [&] { return heir.connectionState == kChannelStateDisconnected; }));
+  EXPECT_EQ(PortEndpointRegistry().count, 0u);
+}
+
+TEST_F(UdpConnectionTest, ATakeOverOfAnUnattachedConnectionLeavesThePortAlone) {
+  UdpPeerTransport heir, idle;
+  ASSERT_EQ(PeerTransportOpen(&heir, 0), 1u);  // the heir listened on the port
+  ASSERT_EQ(PortEndpointRegistry().count, 1u);
+  PeerTransportTakeOver(&heir, &idle);
+  // The heir left its own registration (the last user: the port closed)
+  // and took nothing.
+  EXPECT_EQ(heir.socket, -1);
+  EXPECT_EQ(heir.layer.attached, 0u);
+  EXPECT_EQ(heir.connectionState, 0u);
+  EXPECT_EQ(PortEndpointRegistry().count, 0u);
+  EXPECT_EQ(PortEndpointTransferUser(&idle, &heir), 0u);
 }
 
 // What the console sockets sent.

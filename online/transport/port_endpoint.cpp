@@ -235,6 +235,24 @@ void DetachFromPortEndpoint(PeerConnection* connection) {
   connection->layer.attached = 0;
 }
 
+uint32_t PortEndpointTransferUser(PeerConnection* from, PeerConnection* to) {
+  if (from == to) return 0;
+  PortEndpoint* endpoint = FindPortEndpoint(to->ownAddress.port);
+  if (endpoint == nullptr) return 0;
+  auto* node = FindUser(endpoint, from);
+  if (node == nullptr) return 0;
+  // `to` left its own registration first; a second entry would make it
+  // receive twice.
+  if (auto* stale = FindUser(endpoint, to)) ListRemoveNode(&endpoint->users, stale);
+  node->value = to;
+  to->socket = endpoint->socket;
+  to->layer.attached = 1;
+  ConnectionChannelSide(to);
+  from->socket = -1;
+  from->layer.attached = 0;
+  return 1;
+}
+
 void PortEndpointRegistryRemove(PortEndpoint* endpoint) {
   OnlineListObject& registry = PortEndpointRegistry();
   for (auto* node = registry.head; node != nullptr; node = node->next) {

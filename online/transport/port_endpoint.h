@@ -65,6 +65,11 @@ PortEndpoint* FindPortEndpoint(uint16_t port);
 PortEndpoint* CreatePortEndpoint(PeerConnection* connection);
 void AttachToPortEndpoint(PeerConnection* connection);
 void DetachFromPortEndpoint(PeerConnection* connection);
+// A take-over's registration: the user entry of `from` on the endpoint of
+// `to`'s local port now names `to`, in the same place, and `to` uses the
+// port's socket; `from` is off the port. 0 (nothing changes) when there is
+// no such endpoint or `from` is not among its users.
+uint32_t PortEndpointTransferUser(PeerConnection* from, PeerConnection* to);
 void PortEndpointRegistryRemove(PortEndpoint* endpoint);
 // Appends a datagram to the connection's channel incoming buffer (whole or
 // not at all); 1 when it went in.

@@ -36,6 +36,11 @@ UdpPeerTransport::UdpPeerTransport() {
   PeerTransportCtor(this);
 }
 
+void UdpPeerTransport::Step() {
+  ConnectionStep(this);
+  if (closeReason != 0 || connectionState == kChannelStateDisconnected) lostWord = -1;
+}
+
 uint32_t ConnectionListen(PeerConnection* c, uint32_t silenceTimeoutMs) {
   if (!AttachOwnPort(c)) return 0;
   c->timeoutMs = silenceTimeoutMs;

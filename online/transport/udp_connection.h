@@ -22,9 +22,14 @@ class UdpPeerTransport : public PeerConnection {
  public:
   UdpPeerTransport();
   // The port's socket receives and sends; the connection has no datagram
-  // calls of its own.
+  // calls of its own (the lockstep manager's reads and sends of such a
+  // connection go through its channel: PeerConnectionReceive/Send).
   int32_t ReceiveDatagram(uint8_t*, uint32_t) override { return 0; }
   void SendDatagram(const uint8_t*, uint32_t, uint32_t) override {}
+  // The lockstep manager's step of a link handed to the network core: the
+  // connection's step; a connection that timed out, was closed or ended
+  // then reads as lost.
+  void Step() override;
 };
 
 // Listens on the local port; the silence time-out starts its timer when not

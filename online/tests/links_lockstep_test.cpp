@@ -1,0 +1,150 @@
+// The lockstep session on the membership manager's links: two consoles
+// hold a session over real UDP links on loopback, hand their links to the
+// network core (the members in group order, each link's connection the
+// lockstep's connection to that member), and the network session agrees
+// its delay, joins and runs frames over those connections, then ends. A
+// membership message with two blocks still reaches the other member on the
+// network core's road, its blocks split as they were sent.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "online/lockstep/service_manager_d08.h"
+#include "online/managers/network_core.h"
+#include "online/net/network_platform.h"
+#include "online/net/service_manager_d04.h"
+#include "online/session/member_send.h"
+#include "online/session/membership_receive.h"
+#include "online/session/membership_storage.h"
+#include "online/session/session_network.h"
+#include "online/tests/membership_consoles.h"
+
+namespace {
+
+using membership_test::Console;
+using membership_test::ConsoleNetwork;
+
+class LinksLockstepTest : public ::testing::Test {
+ protected:
+  LinksLockstepTest() : a("127.0.0.2"), b("127.0.0.3") {}
+  void SetUp() override {
+    a.Create();
+    b.Create();
+    for (Console* c : {&a, &b}) {
+      c->Enter();
+      NetworkCoreManager* core = CreateNetworkCore();
+      ASSERT_NE(core, nullptr);
+      const uint32_t settings[12] = {};
+      ASSERT_EQ(NetworkCoreStartNetwork(core, settings), 0u);
+      for (int i = 0; i < 12 && IsNetworkBusy(core); ++i) NetworkCoreUpdate(core);
+      ASSERT_EQ(NetworkCoreIsRunning(core), 1u);
+    }
+  }
+  void TearDown() override {
+    for (Console* c : {&b, &a}) {
+      c->Enter();
+      DestroyNetworkCore();
+    }
+    b.Destroy();
+    a.Destroy();
+  }
+
+  // Both consoles' frame: the membership update, then the network core's.
+  bool Frames(int limit, const std::function<bool()>& done) {
+    for (int i = 0; i < limit && !done(); ++i) {
+      for (Console* c : {&a, &b}) {
+        c->Frame();
+        NetworkCoreUpdate(GetNetworkCoreManager());
+      }
+      fixture.Advance(16);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return done();
+  }
+  uint32_t SessionState(Console& c) {
+    c.Enter();
+    return GetNetworkPlatform()->status.sessionState;
+  }
+  ServiceManagerD08* D08(Console& c) {
+    c.Enter();
+    return GetServiceManagerD08();
+  }
+
+  ConsoleNetwork network;
+  online_test::OnlineHeapFixture fixture{32u << 20};
+  Console a, b;
+};
+
+TEST_F(LinksLockstepTest, TheNetworkSessionRunsOnTheMembershipLinks) {
+  const SessionParams host = a.Params(true, a.address);
+  ASSERT_EQ(BeginSession(a.D18(), &host), 1u);
+  ASSERT_TRUE(membership_test::RunUntil(fixture, {&a}, [&] { return a.D18()->joined == 1; }));
+  const SessionParams joiner = b.Params(false, a.address);
+  ASSERT_EQ(BeginSession(b.D18(), &joiner), 1u);
+  ASSERT_TRUE(membership_test::RunUntil(
+      fixture, {&a, &b}, [&] { return b.D18()->joined == 1 && a.D18()->state == 0 && b.D18()->state == 0; }));
+
+  // Both members take part (group 1); the links go to the network core.
+  for (Console* c : {&a, &b}) {
+    ServiceManagerD18* d18 = c->D18();
+    ASSERT_EQ(AddPair(d18, 0, 1), 1u);
+    ASSERT_EQ(AddPair(d18, 1, 1), 1u);
+    ASSERT_EQ(StartSessionNetwork(d18), 1u);
+    const int32_t slot = FindLinkByKey(d18, c == &a ? 1 : 0);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(d18->links.data[slot].tableRegistered, 1u);
+    ASSERT_EQ(d18->addressTable.rowCount, 1u);
+    EXPECT_EQ(d18->addressTable.transports.data[0], &d18->links.data[slot].connection);
+  }
+  for (Console* c : {&a, &b}) {
+    c->Enter();
+    ASSERT_EQ(NetworkCoreForwardD04D(GetNetworkCoreManager()), 0u);  // the session's start
+  }
+  ASSERT_TRUE(Frames(1500, [&] { return SessionState(a) == 3 && SessionState(b) == 3; }));
+  EXPECT_EQ(D08(a)->inputDelay, D08(b)->inputDelay);
+  // The lockstep's connections are the links' own.
+  for (Console* c : {&a, &b}) {
+    ServiceManagerD08* d08 = D08(*c);
+    ASSERT_EQ(d08->connections.count, 1u);
+    EXPECT_EQ(d08->connections.data[0]->layer.udp, 1u);
+  }
+  for (Console* c : {&a, &b}) {
+    c->Enter();
+    ASSERT_EQ(NetworkCoreForwardD04E(GetNetworkCoreManager()), 0u);  // the join
+  }
+  ASSERT_TRUE(Frames(500, [&] { return SessionState(a) == 7 && SessionState(b) == 7; }));
+  const uint32_t beforeA = ServiceD08FrameCount(D08(a)), beforeB = ServiceD08FrameCount(D08(b));
+  Frames(60, [] { return false; });
+  EXPECT_GT(ServiceD08FrameCount(D08(a)), beforeA + 20);
+  EXPECT_GT(ServiceD08FrameCount(D08(b)), beforeB + 20);
+
+  // A member's message on the network core's road: both blocks as sent.
+  MessageBuffer message;
+  const uint8_t first[] = {'h', 'i'}, second[] = {1, 2, 3};
+  MessageBufferSetFirst(&message, first, sizeof first);
+  MessageBufferSetSecond(&message, second, sizeof second);
+  b.Enter();
+  ASSERT_EQ(SendToMember(b.D18(), 0, &message), 1u);
+  ASSERT_TRUE(Frames(200, [&] { return !a.heard.messages.empty(); }));
+  EXPECT_EQ(a.heard.messages[0].first, 1u);
+  EXPECT_EQ(a.heard.messages[0].second, std::vector<uint8_t>(first, first + sizeof first));
+  EXPECT_EQ(SessionState(a), 7u);
+  EXPECT_EQ(SessionState(b), 7u);
+
+  // Both end the session: the lockstep stops and no longer steps the links.
+  for (Console* c : {&a, &b}) {
+    c->Enter();
+    ASSERT_EQ(IsNetworkAndD04Ready(GetNetworkCoreManager()), 0u);
+  }
+  ASSERT_TRUE(Frames(1500, [&] { return SessionState(a) == 15 && SessionState(b) == 15; }));
+  for (Console* c : {&a, &b}) {
+    const int32_t state = D08(*c)->lockstepState;
+    EXPECT_TRUE(state == 0 || state == 1 || state == 9 || state == 10) << state;
+  }
+}
+
+}  // namespace
