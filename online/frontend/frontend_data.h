@@ -94,6 +94,9 @@ inline constexpr uint32_t kStoredIdLimit = 100;
 inline constexpr uint32_t kSetupRecordLength = 128;
 // The create request's descriptor flags word.
 inline constexpr uint32_t kCreateDescriptorFlags = 6;
+// The operation kind the library registers the plain session create under;
+// its success makes this console the host (the authority word).
+inline constexpr uint32_t kCreateOperationKind = 13;
 // Records a record request carries at most (the table's two single records).
 inline constexpr uint32_t kMaxRequestRecords = 2;
 // The pointer array of a record request grows by this many entries.

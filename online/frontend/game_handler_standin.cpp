@@ -7,8 +7,14 @@
 uint32_t GameHandlerStandin::AskGame(uint32_t, uint32_t kind, const uint8_t* bytes, uint32_t length,
                                      uint32_t flagA, uint32_t flagB, uint32_t last) {
   ++askedCount;
-  if (kind == kGameConsentKindA || kind == kGameConsentKindB) return 1;
   NotificationManager* nm = GetNotificationManager();
+  if (kind == kGameConsentKindA || kind == kGameConsentKindB) {
+    // The session start's notices go to every member too, whose hubs
+    // record them (9: the sender is ready for the final member wait); the
+    // answer here stays yes, with or without a session to tell.
+    if (nm != nullptr) SendPeerDataAll(nm, kGameHandlerDataWord, kind, bytes, length, flagA, flagB, last);
+    return 1;
+  }
   if (nm == nullptr) return 0;
   return SendPeerDataAll(nm, kGameHandlerDataWord, kind, bytes, length, flagA, flagB, last);
 }

@@ -3,8 +3,9 @@
 // notification manager's data (to every peer, or to one by its user id);
 // the peers' such data comes back as type-1 hub events, delivered to the
 // hub's listeners and the running tasks. It answers the consent questions
-// yes and a peer's ask with the answer itself. The facade makes it, attaches
-// it to the hub and registers it with the data listener host it is given.
+// yes (and tells every peer, whose hub takes them as notices) and a peer's
+// ask with the answer itself. The facade makes it, attaches it to the hub
+// and registers it with the data listener host it is given.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,8 @@ class GameHandlerStandin : public HubGameHandler, public DataListener {
  public:
   GameHandlerStandin() = default;
 
-  // The consent kinds: 1 without sending. Any other kind: to every peer; 1
-  // when it was sent.
+  // The consent kinds: 1, and sent to every peer when there is a session.
+  // Any other kind: to every peer; 1 when it was sent.
   uint32_t AskGame(uint32_t one, uint32_t kind, const uint8_t* bytes, uint32_t length, uint32_t flagA,
                    uint32_t flagB, uint32_t last) override;
   // To the peer whose user id is `target`; 1 when it was sent.

@@ -101,6 +101,10 @@ uint32_t FinishUserRequest(uint32_t user) {
   StoreHandle(table, user, handle);
   table->resultWords[user] = handle.resultCode;
   table->stateWords[user] = ok ? kUserSlotSucceeded : kUserSlotFailed;
+  // The console whose plain create succeeded hosts the session: without the
+  // word it would never do the host's duties (a departing client's record,
+  // the host's leave, Hello's local answer).
+  if (ok && handle.kind == fd::kCreateOperationKind) gLobbyAuthorityWord = 1;
   return ok ? 1 : 0;
 }
 

@@ -143,6 +143,7 @@ uint32_t BeginRequestFromSettings(FrontEndState* state, const OnlineUserRecord* 
   // The host's records in use are its own player count, as a join's are
   // the listed session's.
   if (OnlineLobby* lobby = GetOnlineLobby()) lobby->SetLobbyRecordCount(uint32_t(settings->entries[3]));
+  gLobbyAuthorityWord = 0;  // host once this create succeeds
   HandSessionFloats(root, settings->entries[3]);
   uint8_t image[fd::kSetupRecordLength];
   WriteSettingsImage(settings, image);
@@ -185,6 +186,7 @@ uint32_t BeginRequestForListedDescriptor(FrontEndState* state, uint32_t index) {
   GameSessionDescriptor* local = GameSessionDescriptorCopy(memory, entry);
   const int32_t count = DescriptorPlayerCount(local);
   if (OnlineLobby* lobby = GetOnlineLobby()) lobby->SetLobbyRecordCount(uint32_t(count));
+  gLobbyAuthorityWord = 0;  // a joining console is not the host
   if (state != nullptr) ReadListedDescriptor(&state->sessionSettings, index, 0);
   HandSessionFloats(root, count);
   const uint32_t recorded = BeginUserSlot(fd::kLibraryUser, root->ApiBeginRequestKind3B(entry, nullptr, 0));

@@ -54,7 +54,7 @@ UserManager::~UserManager() {
   PtrVectorFree(&peerValues);
   PtrVectorFree(&activePeers);
   PtrVectorFree(&departedPeers);
-  PtrVectorFree(&keyListB);
+  PtrVectorFree(&keyListA);
   DestroyUserRecords(&userRecords);
   if (userRecords.data != nullptr) OnlineFreeAlt(userRecords.data);
   userRecords.data = nullptr;

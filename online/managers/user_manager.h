@@ -59,7 +59,7 @@ class UserManager {
   WordArray departedPeers;        // the members' slot words
   WordArray activePeers;
   OnlineArrayHead<UserPeerPair> peerValues;
-  WordArray messagePeers;
+  WordArray messagePeers;  // announced by message 7: the session start's key list B
   uint32_t slotBufferSize = 4096;
   uint8_t blockA[kUserBlockBytes];
   uint32_t blockALength = 0;
@@ -91,9 +91,9 @@ class UserManager {
   // Non-zero: a member change reports the slot fills instead of the slot
   // counts to its task (nothing turns it on yet).
   uint32_t fillReport = 0;
-  // Key list B of the session network requests: only counted and freed
-  // there (nothing fills it yet).
-  WordArray keyListB;
+  // Key list A of the session network requests: its members in play are
+  // not counted for the start (nothing fills it yet).
+  WordArray keyListA;
   // Cleared when a member synchronisation is built.
   uint32_t exchangeWord = 0;
   // The members in play that a member synchronisation counted.

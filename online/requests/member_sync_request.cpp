@@ -50,14 +50,17 @@ SessionInfoBuffer* MemberSyncArgument(RequestBase* request) {
   return static_cast<SessionInfoBuffer*>(record);
 }
 
-uint32_t MemberSyncModeA(const SessionInfoBuffer* b) { return b->wordA; }
-uint32_t MemberSyncModeB(const SessionInfoBuffer* b) { return b->wordB; }
+// The words as the member update's body writes them: B and C the two modes
+// (1 for mode 1, 1 for mode 2), I the peer count, K the first value, M the
+// interval word that travels with the data block.
+uint32_t MemberSyncModeA(const SessionInfoBuffer* b) { return b->wordB; }
+uint32_t MemberSyncModeB(const SessionInfoBuffer* b) { return b->wordC; }
 uint32_t MemberSyncExchangeFlagA(const SessionInfoBuffer* b) { return b->wordD; }
 uint32_t MemberSyncExchangeFlagB(const SessionInfoBuffer* b) { return b->wordE; }
-uint32_t MemberSyncRequiredCount(const SessionInfoBuffer* b) { return b->wordsGJ[0]; }
+uint32_t MemberSyncRequiredCount(const SessionInfoBuffer* b) { return b->wordsGJ[2]; }
 uint32_t MemberSyncClosingExchange(const SessionInfoBuffer* b) { return b->wordF; }
-uint32_t MemberSyncNetworkParam(const SessionInfoBuffer* b) { return b->wordsGJ[2]; }
-uint32_t MemberSyncBlobId(const SessionInfoBuffer* b) { return b->wordsGJ[3]; }
+uint32_t MemberSyncNetworkParam(const SessionInfoBuffer* b) { return b->wordK; }
+uint32_t MemberSyncBlobId(const SessionInfoBuffer* b) { return b->wordM; }
 
 MemberSyncRequest::MemberSyncRequest(void* argument) : RequestBase(argument, 40) {
   ClearTriple(&stepTimer);

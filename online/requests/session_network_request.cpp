@@ -77,8 +77,10 @@ uint32_t SessionNetworkModeC(const SessionInfoBuffer* buffer) { return buffer->w
 
 void FreeUserKeyListB(UserManager* users) {
   if (users == nullptr) return;
-  PtrVectorFree(&users->keyListB);
-  users->keyListB.count = 0;
+  // The members' announcements are taken once: the next start waits for
+  // fresh ones.
+  PtrVectorFree(&users->messagePeers);
+  users->messagePeers.count = 0;
 }
 
 SessionNetworkRequest::SessionNetworkRequest(void* argument, uint32_t kind)
@@ -286,9 +288,11 @@ void SessionNetworkStep2(SessionNetworkRequest* request) {
     if (kind == 1) ++a;
     if (kind == 1 || kind == 2) ++b;
   }
-  if (users->keyListB.count + users->messagePeers.count < b) return;
-  for (uint32_t i = 0; i < users->messagePeers.count; ++i) {
-    if (UserManagerPeerCheckA(users, users->messagePeers.data[i])) --a;
+  // Every member announced (message 7) or is in key list A, whose members
+  // in play do not count.
+  if (users->messagePeers.count + users->keyListA.count < b) return;
+  for (uint32_t i = 0; i < users->keyListA.count; ++i) {
+    if (UserManagerPeerCheckA(users, users->keyListA.data[i])) --a;
   }
   if (a < 2) {
     CompleteRequest(request, kRequestManagerGone, 0);

@@ -2,10 +2,12 @@
 
 #include "base/blob.h"
 #include "online/managers/network_core.h"
+#include "online/managers/user_manager.h"
 #include "online/net/network_config.h"
 #include "online/service_manager_cf4.h"
 #include "online/session/membership_receive.h"
 #include "online/session/membership_storage.h"
+#include "online/session/session_peer_manager.h"
 #include "online/text_utils.h"
 #include "runtime/xapi/xnet.h"
 
@@ -83,4 +85,19 @@ uint32_t StartSessionNetwork(ServiceManagerD18* manager) {
   NetworkCoreForwardPlatformB(core, &config);
   core->ownKeyWord = d14->localKey;
   return 1;
+}
+
+uint32_t ServiceAA8PrepareMemberTable(const ServiceManagerAA8* manager) {
+  if (manager == nullptr || manager->state != kSessionActive) return 0;
+  const UserManager* users = GetUserManager();
+  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
+  if (users == nullptr || cf4 == nullptr) return 0;
+  ServiceCF4ClearPairs(cf4);
+  // The entries in key order: every console lists the members alike.
+  for (uint32_t key = 0; key < kUserPeerCount; ++key) {
+    const uint32_t kind = users->entries[key].state;
+    if (kind != kPairGroupOne && kind != kPairGroupTwo) continue;
+    if (!ServiceCF4AddPair(cf4, key, kind)) return 0;
+  }
+  return ServiceCF4StartSessionNetwork(cf4);
 }

@@ -257,11 +257,12 @@ uint32_t ServiceAA8QueueServiceAll(ServiceManagerAA8* manager, uint32_t type, co
 inline void ServiceAA8ResetPeers(ServiceManagerAA8* manager) { ServiceAA8RestartProbes(manager); }
 // The fault word (non-zero: the session failed with that status).
 inline uint32_t ServiceAA8FaultWord(const ServiceManagerAA8* manager) { return manager->resultCode; }
-// The member table for a mode change: accepted while the session runs
-// (the membership layer keeps its own table).
-inline uint32_t ServiceAA8PrepareMemberTable(const ServiceManagerAA8* manager) {
-  return manager->state == kSessionActive ? 1 : 0;
-}
+// The member table for a mode change, rebuilt from the user manager's
+// member entries: each member's {key, kind} (1 in play, 2 beside it), in
+// key order, registered with the membership layer, whose session network then starts;
+// 1 when the network core took it, 0 otherwise (also while the session does
+// not run).
+uint32_t ServiceAA8PrepareMemberTable(const ServiceManagerAA8* manager);
 // The code to the session's members ({code, the manager's own word}; each
 // member keeps it as the sender's per-peer state): the latency report's
 // message.

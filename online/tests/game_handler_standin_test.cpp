@@ -209,6 +209,36 @@ TEST_F(StandinTwoConsoles, TheBroadcastReachesThePeerWithBothIds) {
   EXPECT_TRUE(aHeard_.heard.empty());
 }
 
+// The session start's notices: each console's answer stays yes, and each
+// notice reaches the other console's hub as the sender's: 9 puts the
+// sender's roster index on the pending list its final member wait counts,
+// 8 clears the sender's mark.
+TEST_F(StandinTwoConsoles, TheStartNoticesReachTheOtherConsolesRoster) {
+  Connect();
+  b_.Enter();
+  ServiceManagerD1C* bRoster = GetServiceManagerD1C();
+  bRoster->AddMember(1, Id64(kBobXuid), 0);
+  bRoster->AddMember(1, Id64(kAliceXuid), 0);
+  const uint32_t alice = bRoster->IndexOfMember(Id64(kAliceXuid));
+  bRoster->SetMemberState(alice, 1);
+  a_.Enter();
+  EXPECT_EQ(GetServiceManagerD20()->AskGameHandler(kGameConsentKindA, nullptr, 0, 1, 1, 0), 1u);
+  Frames(2);
+  b_.Enter();
+  EXPECT_EQ(bRoster->GetMemberState(alice), 0u);
+  EXPECT_EQ(bRoster->ValueCount(), 0u);
+  a_.Enter();
+  EXPECT_EQ(GetServiceManagerD20()->AskGameHandler(kGameConsentKindB, nullptr, 0, 1, 1, 0), 1u);
+  Frames(2);
+  b_.Enter();
+  ASSERT_EQ(bRoster->ValueCount(), 1u);
+  uint32_t pending = 99;
+  ASSERT_EQ(bRoster->GetValueAt(0, &pending), 1u);
+  EXPECT_EQ(pending, alice);
+  // The consent notices are the hub's, not the game's data.
+  EXPECT_TRUE(b_.data.calls.empty());
+}
+
 TEST_F(StandinTwoConsoles, AHandshakeWithAnUnknownPeerIsNeverSent) {
   Connect();
   a_.Enter();

@@ -15,6 +15,7 @@
 #include "online/online_operation.h"
 #include "online/request_factory.h"
 #include "online/service_manager_cf4.h"
+#include "online/session/service_manager_d18.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_info.h"
 #include "online/tagged_buffer.h"
@@ -71,8 +72,8 @@ class MemberSyncTest : public ::testing::Test {
     ASSERT_EQ(b_.State(), kSessionActive);
     Frames(2);
     a_.Enter();
-    bufferA_.wordsGJ[0] = 1;  // one member besides the own console
-    bufferB_.wordsGJ[0] = 1;
+    bufferA_.wordsGJ[2] = 1;  // one member besides the own console
+    bufferB_.wordsGJ[2] = 1;
   }
 
   MemberSyncRequest& MakeA() {
@@ -135,7 +136,7 @@ TEST_F(MemberSyncTest, EachMemberHearsTheOthersSequenceAndAcknowledgesIt) {
 
 TEST_F(MemberSyncTest, TheLowestAcknowledgingKeyLeadsAndSendsTheGoAfterTheMasks) {
   HostAndJoin();
-  bufferA_.wordsGJ[0] = 2;
+  bufferA_.wordsGJ[2] = 2;
   MemberSyncRequest& a = MakeA();
   a.RequestStep();
   a.RequestStep();
@@ -244,6 +245,55 @@ TEST_F(MemberSyncTest, TheAnnouncementFailsWithoutEnoughActiveMembersOrAKey) {
   EXPECT_EQ(a.retriesLeft.value, 0u);
 }
 
+// The record as the member update's body writes it (the lobby's service
+// request): the modes in words B and C, the peer count in word I, the first
+// value in K and the interval word, which travels with the data block, in M.
+TEST(MemberSyncRecordTest, TheWordsAreReadWhereTheMemberUpdateWritesThem) {
+  struct Case {
+    uint32_t b, c, mode;
+  };
+  for (const Case k : {Case{1, 0, 1}, Case{0, 1, 2}, Case{0, 0, 0}, Case{1, 1, 1}}) {
+    SessionInfoBuffer record;
+    record.wordA = 7;  // the session peer manager's word: no mode
+    record.wordB = k.b;
+    record.wordC = k.c;
+    record.wordsGJ[0] = 0;  // G: no required count of its own
+    record.wordsGJ[2] = 2;  // I: the peer count
+    record.wordsGJ[3] = 0;  // J: the retry flag
+    record.wordK = 60;
+    record.wordM = 1000;
+    const uint32_t mode = MemberSyncModeA(&record) != 0 ? 1 : MemberSyncModeB(&record) != 0 ? 2 : 0;
+    EXPECT_EQ(mode, k.mode) << k.b << k.c;
+    EXPECT_EQ(MemberSyncRequiredCount(&record), 2u);
+    EXPECT_EQ(MemberSyncNetworkParam(&record), 60u);
+    EXPECT_EQ(MemberSyncBlobId(&record), 1000u);
+  }
+}
+
+// The member table a mode change hands the membership layer: every member
+// entry's {key, kind} in key order (kinds 1 and 2 only), then the session
+// network starts with them; refused while the session does not run.
+TEST_F(MemberSyncTest, TheMemberTableIsTheUserManagersEntriesInKeyOrder) {
+  HostAndJoin();
+  UserManager* users = GetUserManager();
+  for (uint32_t key = 0; key < kUserPeerCount; ++key) users->entries[key].state = 0;
+  JoinUserEntry(users, 1, 1, 0);
+  JoinUserEntry(users, 0, 1, 0);
+  JoinUserEntry(users, 3, 2, 0);
+  users->entries[4].state = 3;  // neither in play nor beside it
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  ASSERT_NE(peers, nullptr);
+  ASSERT_EQ(ServiceAA8PrepareMemberTable(peers), 1u);
+  const ServiceManagerD18* d18 = GetServiceManagerD18();
+  ASSERT_NE(d18, nullptr);
+  std::vector<std::pair<uint32_t, uint32_t>> pairs;
+  for (uint32_t i = 0; i < d18->pairs.count; ++i)
+    pairs.push_back({d18->pairs.data[i].key, d18->pairs.data[i].value});
+  EXPECT_EQ(pairs, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {1, 1}, {3, 2}}));
+  EXPECT_EQ(d18->addressTableBuilt, 1u);
+  EXPECT_EQ(ServiceAA8PrepareMemberTable(nullptr), 0u);
+}
+
 TEST_F(MemberSyncTest, TheConfirmationWaitsForTheSessionAndTheEndCountsTheMembersInPlay) {
   HostAndJoin();
   UserManager* users = GetUserManager();
@@ -283,7 +333,7 @@ TEST_F(MemberSyncTest, TheConfirmationWaitsForTheSessionAndTheEndCountsTheMember
 class MemberSyncWalk : public MemberSyncTest {
  protected:
   void ToTheMasks(MemberSyncRequest& a) {
-    bufferA_.wordsGJ[0] = 2;
+    bufferA_.wordsGJ[2] = 2;
     bufferA_.wordB = 0;  // no mode: the readiness exchange, no network operation
     bufferA_.userIndex = 0;
     bufferA_.session.auxValue64 = 0x1234;

@@ -338,7 +338,7 @@ TEST_F(SessionLinksTest, ThreeMembersSynchroniseTheLowestAcknowledgingKeyLeads) 
   std::optional<MemberSyncRequest> requests[3];
   for (int i = 0; i < 3; ++i) {
     consoles[i]->Enter();
-    buffers[i].wordsGJ[0] = 3;  // every member answers, the own console too
+    buffers[i].wordsGJ[2] = 3;  // every member answers, the own console too
     requests[i].emplace(&buffers[i]);
     requests[i]->taskService = GetUserManager()->serviceD0C;
   }
@@ -395,7 +395,9 @@ TEST_F(SessionLinksTest, ThreeMembersWithNobodyInPlayUndoTheStartAndCloseTheExch
   for (int i = 0; i < 3; ++i) {
     consoles[i]->Enter();
     GetUserManager()->sessionState = 1;
-    buffers[i].wordsGJ[0] = 3;
+    buffers[i].wordsGJ[2] = 3;
+    buffers[i].wordB = 0;  // mode 2: every member joins, none of them in play
+    buffers[i].wordC = 1;
     requests[i].emplace(&buffers[i]);
     requests[i]->taskService = GetUserManager()->serviceD0C;
   }

@@ -114,6 +114,40 @@ TEST_F(SessionNetworkTest, TheAnnouncementReachesTheMembersAndTheWaitForThemTime
   EXPECT_EQ(TestUserFlagBit(users_, kUserFlagSessionNetwork), 0u);  // a failure leaves it
 }
 
+// Both consoles in play announce the start to each other: once every member
+// has announced, the start goes on to the network's join (here refused, no
+// lockstep session runs: 0x20000001) instead of counting the announced
+// players as gone; the announcements are taken, the next start waits anew.
+TEST_F(SessionNetworkTest, EveryMembersAnnouncementLetsTheStartGoOn) {
+  HostAndJoin();
+  for (LibraryInstance* side : {&a_, &b_}) {
+    side->Enter();
+    for (const uint32_t key : {0u, 1u}) JoinUserEntry(GetUserManager(), key, 1, 0);
+    // The membership links deliver a console its own announcement too; this
+    // loopback does not, so it is put in as they would.
+    const uint32_t own = GetD14Word28();
+    PtrVectorPushBack(&GetUserManager()->messagePeers, &own);
+  }
+  a_.Enter();
+  SessionNetworkRequest hostStart(&buffer_, 42);
+  b_.Enter();
+  SessionInfoBuffer clientBuffer;
+  SessionNetworkRequest clientStart(&clientBuffer, 42);
+  uint32_t states[2] = {};
+  for (int i = 0; i < 20 && (states[0] < kRequestStateSucceeded || states[1] < kRequestStateSucceeded); ++i) {
+    a_.Enter();
+    if (states[0] < kRequestStateSucceeded) states[0] = hostStart.RequestStep();
+    b_.Enter();
+    if (states[1] < kRequestStateSucceeded) states[1] = clientStart.RequestStep();
+    Frames(1);
+  }
+  for (auto [side, request] : {std::pair{&a_, &hostStart}, std::pair{&b_, &clientStart}}) {
+    side->Enter();
+    EXPECT_EQ(request->status, 0x20000001u);
+    EXPECT_EQ(GetUserManager()->messagePeers.count, 0u);
+  }
+}
+
 TEST_F(SessionNetworkTest, KindFortyTwoWithoutAnEntryInPlayEndsWithTheTimeOutCode) {
   HostAndJoin();
   SessionNetworkRequest request(&buffer_, 42);

@@ -600,3 +600,41 @@ TEST_F(SessionRequestsTest, TheCreateStoresItsPlayerCountAsTheRecordsInUse) {
   }
   ReleaseOnlineLobby();
 }
+
+// The console whose plain create succeeded hosts the session: its authority
+// word is set from the create's own outcome; a failed create, a join or any
+// other request leaves it 0, and the next create or join begins without it.
+TEST_F(SessionRequestsTest, ASucceededCreateMakesThisConsoleTheHost) {
+  GoOnline();
+  ASSERT_EQ(CreateOnlineLobby(), 1u);
+  struct Case {
+    uint32_t kind;
+    uint32_t code;
+    uint32_t host;
+  };
+  constexpr uint32_t kJoinKind = 18;
+  for (const Case c :
+       {Case{frontend_data::kCreateOperationKind, 0, 1},
+        Case{frontend_data::kCreateOperationKind, 0x10000003, 0}, Case{kJoinKind, 0, 0}, Case{38, 0, 0}}) {
+    gLobbyAuthorityWord = 0;
+    OperationRecord done;
+    done.id = 0xFFFFFFFFu;  // settled: the library holds no entry for it
+    done.state = kOperationFinished;
+    done.kind = c.kind;
+    done.resultCode = c.code;
+    ASSERT_EQ(BeginUserSlot(0, done), 1u);
+    EXPECT_EQ(FinishUserRequest(0), c.code == 0 ? 1u : 0u) << c.kind;
+    EXPECT_EQ(gLobbyAuthorityWord, c.host) << c.kind << " " << c.code;
+  }
+  // The host's word is the one the leave and the lobby's host duties read.
+  gLobbyAuthorityWord = 1;
+  const OnlineUserRecord settings = Settings(1, 2);
+  EXPECT_EQ(BeginRequestFromSettings(gFrontEndState, &settings), 1u);
+  EXPECT_EQ(gLobbyAuthorityWord, 0u);  // not yet: the create has not ended
+  OperationRecord done;
+  done.state = kOperationFinished;
+  BeginUserSlot(0, done);
+  MarkUserSlotFailed(0);
+  ReleaseOnlineLobby();
+  gLobbyAuthorityWord = 0;
+}
