@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_system.h"
 #include "engine/files/pach.h"
@@ -31,23 +32,46 @@ void FreeShared(SharedRecord*& record) {
   record = nullptr;
 }
 
+// The tables object the holder made; published in gPackedRecordTables only
+// while a completed load is attached.
+PackedRecordTables* gHolderTables = nullptr;
+
+using AttachFn = void (*)(PackedRecordTables*, ByteView, uint32_t);
+using DetachFn = void (*)(PackedRecordTables*, uint32_t);
+
+void DetachBlock(PackedRecordTables* tables, uint32_t slot) { SetBlockTable(tables, ByteView(), slot); }
+
 // Extracts pack key `key` into *slot when the pack holds it with data (a
-// missing or empty entry leaves *slot as it is); registers the table with
-// `registerTable`. A table still held in *slot is unregistered and freed
-// first, so a later pack of a chain does not lose it.
-void ExtractTable(const PachHandle* pack, uint32_t key, uint8_t** slot, uint32_t entry,
-                  int32_t (*registerTable)(LoadedTableSet*, const uint8_t*, uint32_t, uint32_t),
-                  void (*unregisterTable)(LoadedTableSet*, const uint8_t*, uint32_t)) {
+// missing or empty entry leaves *slot as it is) and attaches it as table
+// `entry`. A table still held in *slot is detached and freed first, so a
+// later pack of a chain does not lose it. The pack is outside data: a table
+// shorter than the header it is read behind is held but not attached.
+void ExtractTable(const PachHandle* pack, uint32_t key, uint8_t** slot, uint32_t entry, uint32_t headerBytes,
+                  AttachFn attach, DetachFn detach) {
   const int32_t index = PachFindEntry(pack, key);
   if (index == -1) return;
   const uint32_t size = PachEntryUnpackedSize(pack, index);
   if (size == 0) return;
   if (*slot != nullptr) {
-    unregisterTable(gLoadedTableSet, nullptr, entry);
+    detach(gHolderTables, entry);
     HeapFree(*slot, kAllocPlain);
   }
   *slot = PachExtractEntry(pack, index);
-  if (*slot != nullptr) registerTable(gLoadedTableSet, *slot, size, entry);
+  if (*slot == nullptr) return;
+  if (size < headerBytes) {
+    EngineLog().warn("match data: table {} of {} bytes is shorter than its {}-byte header; not attached", key,
+                     size, headerBytes);
+    return;
+  }
+  attach(gHolderTables, ByteView(*slot, size), entry);
+}
+
+PackedRecordTables* NewRecordTables() {
+  void* memory = HeapNew1(sizeof(PackedRecordTables));
+  if (memory == nullptr) return nullptr;
+  auto* tables = new (memory) PackedRecordTables();
+  ConstructPackedRecordTables(tables);
+  return tables;
 }
 
 }  // namespace
@@ -62,21 +86,26 @@ MatchDataHolder* ConstructMatchDataHolder(MatchDataHolder* holder) {
   holder->done.store(0, std::memory_order_relaxed);
   SharedRecordA = NewSharedRecord();
   SharedRecordB = NewSharedRecord();
-  gLoadedTableSet = ConstructLoadedTableSet(static_cast<LoadedTableSet*>(HeapNew1(sizeof(LoadedTableSet))));
+  gHolderTables = NewRecordTables();
   SharedRecordC = NewSharedRecord();
   return holder;
 }
 
+PackedRecordTables* HolderRecordTables() { return gHolderTables; }
+
 void ReleaseItemList(MatchDataHolder* holder) {
   if (holder == nullptr) return;
+  // Readers stop seeing the tables before their blocks go.
+  if (gPackedRecordTables.load(std::memory_order_relaxed) == gHolderTables)
+    gPackedRecordTables.store(nullptr, std::memory_order_release);
   for (uint32_t i = 0; i < kMatchDataTables; ++i) {
     if (holder->tablesA[i] != nullptr) {
-      ClearTableEntryA(gLoadedTableSet, nullptr, i);
+      DetachBlock(gHolderTables, i);
       HeapFree(holder->tablesA[i], kAllocPlain);
       holder->tablesA[i] = nullptr;
     }
     if (holder->tablesB[i] != nullptr) {
-      ClearTableEntryB(gLoadedTableSet, nullptr, i);
+      ClearBareTable(gHolderTables, i);
       HeapFree(holder->tablesB[i], kAllocPlain);
       holder->tablesB[i] = nullptr;
     }
@@ -91,8 +120,13 @@ void ReleaseItemList(MatchDataHolder* holder) {
 void DestroyMatchDataShared() {
   FreeShared(SharedRecordA);
   FreeShared(SharedRecordB);
-  HeapDelete(gLoadedTableSet);
-  gLoadedTableSet = nullptr;
+  if (gHolderTables != nullptr) {
+    if (gPackedRecordTables.load(std::memory_order_relaxed) == gHolderTables)
+      gPackedRecordTables.store(nullptr, std::memory_order_release);
+    gHolderTables->~PackedRecordTables();
+    HeapDelete(gHolderTables);
+    gHolderTables = nullptr;
+  }
   FreeShared(SharedRecordC);
 }
 
@@ -144,8 +178,10 @@ StagedPackLoader* ConstructStagedPackLoader(void* memory, MatchDataHolder* holde
 void ExtractMatchDataTables(MatchDataHolder* holder, const PachHandle* pack) {
   if (holder == nullptr || pack == nullptr) return;
   for (uint32_t key = 0; key < scene_data::kMatchPackTableKeys; ++key)
-    ExtractTable(pack, key, &holder->tablesA[key], key, &SetTableEntryA, &ClearTableEntryA);
-  ExtractTable(pack, scene_data::kMatchPackKeyB, &holder->tablesB[0], 0, &SetTableEntryB, &ClearTableEntryB);
+    ExtractTable(pack, key, &holder->tablesA[key], key, kPackedSharedHeaderBytes, &AttachBlockTable,
+                 &DetachBlock);
+  ExtractTable(pack, scene_data::kMatchPackKeyB, &holder->tablesB[0], 0, kPackedBareHeaderBytes,
+               &AttachBareTable, &ClearBareTable);
 }
 
 uint32_t StagedPackLoaderOnLoaded(StagedPackLoader* loader, uint8_t* data, uint32_t size) {
@@ -164,6 +200,8 @@ uint32_t StagedPackLoaderOnLoaded(StagedPackLoader* loader, uint8_t* data, uint3
     ScopedThreadHeap heap(scene_data::kMatchDataHeap);
     ExtractMatchDataTables(holder, &pack);
     if (loader->number == 0) {
+      // The whole pack is attached: the match reads it from here on.
+      if (gHolderTables != nullptr) gPackedRecordTables.store(gHolderTables, std::memory_order_release);
       if (holder != nullptr) holder->done.store(1, std::memory_order_release);
     } else if (loader->variantFlag != 0) {
       ConstructStagedPackLoader(HeapNew1(sizeof(StagedPackLoader)), holder, loader->firstNumber,

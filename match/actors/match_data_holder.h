@@ -2,8 +2,12 @@
 //
 // The holder keeps the tables extracted from the numbered match data packs
 // (pack keys 0..3 as tables of kind A, key 100 as the first table of kind
-// B) and registers them in the shared `LoadedTableSet`. Its constructor also
-// makes the three shared records of the match. A loader is a resource handle
+// B) and attaches them to the match's `PackedRecordTables` (the motion
+// library the camera, the actors and the solvers read): keys 0..3 as block
+// tables 0..3, key 100 as bare table 0. Its constructor makes that object
+// and the three shared records of the match. The tables are published in
+// `gPackedRecordTables` once a chain's last loader delivered and withdrawn
+// when the holder is released. A loader is a resource handle
 // that names one pack file, loads it in the background and, when the data
 // has arrived, extracts the tables into the holder on the match data heap,
 // then either starts the next loader of its chain or marks the holder done.
@@ -16,7 +20,7 @@
 #include <cstdint>
 
 #include "engine/files/resource_handle.h"
-#include "match/data/loaded_table_set.h"
+#include "match/data/packed_record_tables.h"
 
 struct PachHandle;
 
@@ -48,11 +52,15 @@ struct MatchDataHolder {
 // Null while absent; the actor system makes it at boot.
 extern MatchDataHolder* gMatchDataHolder;
 
-// Zeroes the holder, then makes SharedRecordA, SharedRecordB, the
-// LoadedTableSet and SharedRecordC in that order on the current heap (each
-// null when its allocation fails). Returns the holder.
+// Zeroes the holder, then makes SharedRecordA, SharedRecordB, the packed
+// record tables and SharedRecordC in that order on the current heap (each
+// absent when its allocation fails). Returns the holder. The tables are not
+// published until a load completes.
 MatchDataHolder* ConstructMatchDataHolder(MatchDataHolder* holder);
-// Frees every held table (clearing its registration) and the extra block;
+// The tables object the holder made (published or not); null when absent.
+PackedRecordTables* HolderRecordTables();
+// Withdraws the published tables, then frees every held table (detaching it:
+// `SetBlockTable` with an empty view, `ClearBareTable`) and the extra block;
 // `done` becomes 0.
 void ReleaseItemList(MatchDataHolder* holder);
 // The tear-down of the holder's shared objects: frees the three shared
@@ -85,13 +93,14 @@ StagedPackLoader* ConstructStagedPackLoader(void* memory, MatchDataHolder* holde
                                             uint32_t carryA, uint32_t carryB, int32_t startVariant,
                                             uint32_t variantFlag);
 // Extracts the pack's tables into the holder on the calling thread's heap:
-// keys 0..3 into `tablesA`, key 100 into `tablesB`[0]; each registered in
-// the loaded table set. A key the pack lacks (or holds empty) leaves its
-// slot as it was; a table that replaces a held one frees it first.
+// keys 0..3 into `tablesA`, key 100 into `tablesB`[0]; each attached to the
+// holder's tables (a table shorter than its header is held, not attached). A key the pack lacks (or holds
+// empty) leaves its slot as it was; a table that replaces a held one frees it first.
 void ExtractMatchDataTables(MatchDataHolder* holder, const PachHandle* pack);
 // The loader's data operation: extracts the tables of the pack on the match
 // data heap, then starts the next loader (a loader of number 0 marks the
-// holder done instead). A file that could not be read ends a chain of
+// holder done and publishes the tables instead). A file that could not be
+// read ends a chain of
 // non-zero numbers without marking the holder done. Answers 0.
 uint32_t StagedPackLoaderOnLoaded(StagedPackLoader* loader, uint8_t* data, uint32_t size);
 // Deleting destructor: bit 0 of flags frees the loader's block.

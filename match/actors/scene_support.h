@@ -24,6 +24,6 @@ uint32_t RefreshAllLmogJob(AsyncJob* job);
 uint32_t PostRefreshAllLmogJob();
 
 // The shutdown of the match data: ReleaseItemList on the holder, then the
-// three shared records and the loaded table set, then the holder itself;
+// three shared records and the packed record tables, then the holder itself;
 // their globals become null.
 void DestroySceneSupport();

@@ -279,7 +279,7 @@ void MatchCamera::StartCameraEvent(const CameraEventRecord& record, const Packed
                                    int32_t actor, int32_t parameter) {
   ResetMatchCamera(this);
   eventRecord = record;
-  scriptSource = source != nullptr ? source : gPackedRecordTables;
+  scriptSource = source != nullptr ? source : gPackedRecordTables.load();
   framedActors[0] = actor;
   framedActors[1] = -1;
   startParameter = parameter;

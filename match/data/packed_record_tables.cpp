@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-PackedRecordTables* gPackedRecordTables = nullptr;
+std::atomic<PackedRecordTables*> gPackedRecordTables{nullptr};
 
 void ConstructPackedRecordTables(PackedRecordTables* tables) {
   if (tables == nullptr) return;

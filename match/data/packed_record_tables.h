@@ -12,6 +12,7 @@
 // entries present, and a view's pointers never point past `tableEnd`.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "base/blob.h"
@@ -53,8 +54,12 @@ struct PackedRecordTables {
 // The motion code's name of the same object.
 using MotionLibrary = PackedRecordTables;
 
-// The match's tables; null while the match data is not loaded.
-extern PackedRecordTables* gPackedRecordTables;
+// The match's tables; null while the match data is not loaded. The match
+// data holder makes the object and fills it on the thread that delivers
+// files; it is published here (release) once the whole pack is attached and
+// withdrawn before the tables are released, so the game thread never reads
+// a table while it is being written.
+extern std::atomic<PackedRecordTables*> gPackedRecordTables;
 
 void ConstructPackedRecordTables(PackedRecordTables* tables);
 // The header half is copied from the first attachment of each kind; data

@@ -73,14 +73,15 @@ TEST_F(MatchBootSingletons, ActorSystemOwnsTheSlotManager) {
   EXPECT_NE(SharedRecordA, nullptr);
   EXPECT_NE(SharedRecordB, nullptr);
   EXPECT_NE(SharedRecordC, nullptr);
-  EXPECT_NE(gLoadedTableSet, nullptr);
+  EXPECT_NE(HolderRecordTables(), nullptr);
+  EXPECT_EQ(gPackedRecordTables.load(), nullptr);  // published once the match data is loaded
   DestroyActorSystemSingleton();
   EXPECT_EQ(gActorSlotManager, nullptr);
   EXPECT_EQ(gFigureResourceTable, nullptr);
   EXPECT_EQ(gActorEventLists, nullptr);
   EXPECT_EQ(gMatchDataHolder, nullptr);
   EXPECT_EQ(SharedRecordA, nullptr);
-  EXPECT_EQ(gLoadedTableSet, nullptr);
+  EXPECT_EQ(HolderRecordTables(), nullptr);
 }
 
 TEST_F(MatchBootSingletons, MatchRequestQueueStartsCleared) {

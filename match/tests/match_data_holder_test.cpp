@@ -101,8 +101,8 @@ std::vector<uint8_t> Pack(std::initializer_list<uint32_t> keysA, bool withB, uin
   MatchDataPackSpec recipe;
   recipe.kind = kind;
   for (uint32_t key : keysA)
-    recipe.tables[key] = MatchDataTable(kLoadedTableHeadA + 64 + key, uint8_t(seed + key));
-  if (withB) recipe.tableB = MatchDataTable(kLoadedTableHeadB + 32, uint8_t(seed + 100));
+    recipe.tables[key] = MatchDataTable(kPackedSharedHeaderBytes + 64 + key, uint8_t(seed + key));
+  if (withB) recipe.tableB = MatchDataTable(kPackedBareHeaderBytes + 32, uint8_t(seed + 100));
   return fixtures::WriteMatchDataPack(recipe);
 }
 
@@ -116,12 +116,14 @@ TEST_F(MatchDataTest, ConstructionMakesTheSharedRecords) {
     ASSERT_NE(r, nullptr);
     for (uint32_t i = 0; i < kSharedRecordClearedBytes; ++i) ASSERT_EQ(r->bytes[i], 0) << i;
   }
-  ASSERT_NE(gLoadedTableSet, nullptr);
-  EXPECT_EQ(gLoadedTableSet->presentA, 0u);
-  EXPECT_EQ(gLoadedTableSet->entriesA[0], nullptr);
+  // The tables are made empty and not yet published: nothing is loaded.
+  ASSERT_NE(HolderRecordTables(), nullptr);
+  EXPECT_EQ(HolderRecordTables()->sharedHeaderCopied, 0u);
+  EXPECT_TRUE(HolderRecordTables()->blockTables[0].empty());
+  EXPECT_EQ(gPackedRecordTables.load(), nullptr);
   DestroyMatchDataShared();
   EXPECT_EQ(SharedRecordA, nullptr);
-  EXPECT_EQ(gLoadedTableSet, nullptr);
+  EXPECT_EQ(HolderRecordTables(), nullptr);
 
   // Without room every shared record stays null; the holder is still made.
   std::vector<void*> held;
@@ -133,7 +135,7 @@ TEST_F(MatchDataTest, ConstructionMakesTheSharedRecords) {
   EXPECT_EQ(SharedRecordA, nullptr);
   EXPECT_EQ(SharedRecordB, nullptr);
   EXPECT_EQ(SharedRecordC, nullptr);
-  EXPECT_EQ(gLoadedTableSet, nullptr);
+  EXPECT_EQ(HolderRecordTables(), nullptr);
   EXPECT_EQ(holder.done, 0u);
   for (void* block : held) HeapFree(block, kAllocPlain);
 }
@@ -183,9 +185,9 @@ TEST_F(MatchDataTest, ALoaderFillsTheTablesAndRegistersThem) {
   EXPECT_EQ(holder_.done, 0u);
   PumpAll();
   EXPECT_EQ(holder_.done, 1u);
-  const std::vector<uint8_t> table0 = MatchDataTable(kLoadedTableHeadA + 64, 10);
-  const std::vector<uint8_t> table2 = MatchDataTable(kLoadedTableHeadA + 66, 12);
-  const std::vector<uint8_t> tableB = MatchDataTable(kLoadedTableHeadB + 32, 110);
+  const std::vector<uint8_t> table0 = MatchDataTable(kPackedSharedHeaderBytes + 64, 10);
+  const std::vector<uint8_t> table2 = MatchDataTable(kPackedSharedHeaderBytes + 66, 12);
+  const std::vector<uint8_t> tableB = MatchDataTable(kPackedBareHeaderBytes + 32, 110);
   ASSERT_NE(holder_.tablesA[0], nullptr);
   ASSERT_NE(holder_.tablesA[2], nullptr);
   ASSERT_NE(holder_.tablesB[0], nullptr);
@@ -196,15 +198,19 @@ TEST_F(MatchDataTest, ALoaderFillsTheTablesAndRegistersThem) {
   // The tables live on the match data heap.
   EXPECT_EQ(HeapIndexOfBlock(holder_.tablesA[0]), scene_data::kMatchDataHeap);
   EXPECT_EQ(HeapIndexOfBlock(holder_.tablesB[0]), scene_data::kMatchDataHeap);
-  // Registered behind their heads; each head copied from the first table.
-  LoadedTableSet* set = gLoadedTableSet;
-  EXPECT_EQ(set->entriesA[0], holder_.tablesA[0] + kLoadedTableHeadA);
-  EXPECT_EQ(set->entriesA[2], holder_.tablesA[2] + kLoadedTableHeadA);
-  EXPECT_EQ(set->entriesA[1], nullptr);
-  EXPECT_EQ(set->entriesB[0], holder_.tablesB[0] + kLoadedTableHeadB);
-  EXPECT_EQ(set->presentA, 1u);
-  EXPECT_EQ(std::memcmp(set->blockA, table0.data(), kLoadedTableHeadA), 0);
-  EXPECT_EQ(std::memcmp(set->blockB, tableB.data(), kLoadedTableHeadB), 0);
+  // Attached behind their headers, each header copied from the first table,
+  // and published as the match's tables.
+  PackedRecordTables* set = gPackedRecordTables.load();
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set, HolderRecordTables());
+  EXPECT_EQ(set->blockTables[0].data(), holder_.tablesA[0] + kPackedSharedHeaderBytes);
+  EXPECT_EQ(set->blockTables[0].size(), table0.size() - kPackedSharedHeaderBytes);
+  EXPECT_EQ(set->blockTables[2].data(), holder_.tablesA[2] + kPackedSharedHeaderBytes);
+  EXPECT_TRUE(set->blockTables[1].empty());
+  EXPECT_EQ(set->bareTables[0].data(), holder_.tablesB[0] + kPackedBareHeaderBytes);
+  EXPECT_EQ(set->sharedHeaderCopied, 1u);
+  EXPECT_EQ(std::memcmp(set->sharedHeader, table0.data(), kPackedSharedHeaderBytes), 0);
+  EXPECT_EQ(std::memcmp(set->bareHeader, tableB.data(), kPackedBareHeaderBytes), 0);
 
   // Releasing frees every table, clears the registrations and the flag.
   const uint32_t freeBefore = FreeBytesOfHeap(scene_data::kMatchDataHeap);
@@ -214,8 +220,9 @@ TEST_F(MatchDataTest, ALoaderFillsTheTablesAndRegistersThem) {
   EXPECT_EQ(holder_.done, 0u);
   EXPECT_EQ(holder_.tablesA[0], nullptr);
   EXPECT_EQ(holder_.tablesB[0], nullptr);
-  EXPECT_EQ(set->entriesA[0], nullptr);
-  EXPECT_EQ(set->entriesB[0], nullptr);
+  EXPECT_EQ(gPackedRecordTables.load(), nullptr);  // withdrawn before the blocks went
+  EXPECT_TRUE(set->blockTables[0].empty());
+  EXPECT_TRUE(set->bareTables[0].empty());
   EXPECT_GT(FreeBytesOfHeap(scene_data::kMatchDataHeap), freeBefore);
   ReleaseItemList(&holder_);  // an empty holder: only the flag
   EXPECT_EQ(holder_.done, 0u);
@@ -227,16 +234,18 @@ TEST_F(MatchDataTest, ALoaderFillsTheTablesAndRegistersThem) {
 TEST_F(MatchDataTest, TablesShorterThanTheirHeadAreNotRegistered) {
   MatchDataPackSpec recipe;
   recipe.tables[0] = MatchDataTable(40, 1);
-  recipe.tableB = MatchDataTable(kLoadedTableHeadB - 1, 2);
+  recipe.tableB = MatchDataTable(kPackedBareHeaderBytes - 1, 2);
   Disc({{0, fixtures::WriteMatchDataPack(recipe)}}, {});
   StagedPackLoader* loader = Start(0, 0, 0);
   PumpAll();
   EXPECT_EQ(holder_.done, 1u);
   EXPECT_NE(holder_.tablesA[0], nullptr);
   EXPECT_NE(holder_.tablesB[0], nullptr);
-  EXPECT_EQ(gLoadedTableSet->entriesA[0], nullptr);
-  EXPECT_EQ(gLoadedTableSet->entriesB[0], nullptr);
-  EXPECT_EQ(gLoadedTableSet->presentA, 0u);
+  const PackedRecordTables* set = HolderRecordTables();
+  EXPECT_TRUE(set->blockTables[0].empty());
+  EXPECT_TRUE(set->bareTables[0].empty());
+  EXPECT_EQ(set->sharedHeaderCopied, 0u);
+  EXPECT_EQ(set->bareHeaderCopied, 0u);
   DestroyStagedPackLoader(loader, 1);
 }
 
@@ -250,10 +259,12 @@ TEST_F(MatchDataTest, NumberedChainsRunUntilAFileIsMissing) {
   PumpAll();
   EXPECT_EQ(holder_.done, 0u);
   ASSERT_NE(holder_.tablesA[0], nullptr);
-  const std::vector<uint8_t> last = MatchDataTable(kLoadedTableHeadA + 64, 2);
+  const std::vector<uint8_t> last = MatchDataTable(kPackedSharedHeaderBytes + 64, 2);
   EXPECT_EQ(std::memcmp(holder_.tablesA[0], last.data(), last.size()), 0);
   EXPECT_NE(holder_.tablesA[3], nullptr);
-  EXPECT_EQ(gLoadedTableSet->entriesA[0], holder_.tablesA[0] + kLoadedTableHeadA);
+  EXPECT_EQ(HolderRecordTables()->blockTables[0].data(), holder_.tablesA[0] + kPackedSharedHeaderBytes);
+  // A chain that never finished is not the match's data.
+  EXPECT_EQ(gPackedRecordTables.load(), nullptr);
   ReleaseItemList(&holder_);
   // What stays on the heap are the two loaders the chain made (their size
   // at most): the first table was freed when the second replaced it.
@@ -284,6 +295,7 @@ TEST_F(MatchDataTest, AMissingFileOfNumberZeroEndsTheChainDone) {
   PumpAll();
   EXPECT_EQ(holder_.done, 1u);
   EXPECT_EQ(holder_.tablesA[0], nullptr);
+  EXPECT_EQ(gPackedRecordTables.load(), nullptr);  // nothing was loaded
   DestroyStagedPackLoader(loader, 1);
 }
 
@@ -318,40 +330,10 @@ TEST_F(MatchDataTest, SceneSupportTearDownTakesTheHolderAndItsRecords) {
   EXPECT_EQ(SharedRecordA, nullptr);
   EXPECT_EQ(SharedRecordB, nullptr);
   EXPECT_EQ(SharedRecordC, nullptr);
-  EXPECT_EQ(gLoadedTableSet, nullptr);
+  EXPECT_EQ(HolderRecordTables(), nullptr);
+  EXPECT_EQ(gPackedRecordTables.load(), nullptr);
   DestroySceneSupport();  // nothing left
   ConstructMatchDataHolder(&holder_);
-}
-
-TEST(LoadedTableSet, RegistersTablesBehindTheirHeads) {
-  static LoadedTableSet set;
-  std::memset(&set, 0xCD, sizeof set);
-  ConstructLoadedTableSet(&set);
-  EXPECT_EQ(set.presentA, 0u);
-  EXPECT_EQ(set.entriesB[13], nullptr);
-  std::vector<uint8_t> first = MatchDataTable(kLoadedTableHeadA + 8, 1);
-  std::vector<uint8_t> second = MatchDataTable(kLoadedTableHeadA, 2);
-  EXPECT_EQ(SetTableEntryA(&set, first.data(), uint32_t(first.size()), 3), 1);
-  EXPECT_EQ(SetTableEntryA(&set, second.data(), uint32_t(second.size()), 13), 1);
-  EXPECT_EQ(set.entriesA[3], first.data() + kLoadedTableHeadA);
-  EXPECT_EQ(set.entriesA[13], second.data() + kLoadedTableHeadA);
-  EXPECT_EQ(set.blockA[0], first[0]);  // the head is the first table's
-  EXPECT_EQ(set.blockA[kLoadedTableHeadA - 1], first[kLoadedTableHeadA - 1]);
-  // Refused: an index beyond the entries, a table shorter than its head,
-  // no data, no set.
-  EXPECT_EQ(SetTableEntryA(&set, first.data(), uint32_t(first.size()), kLoadedTableEntries), 0);
-  EXPECT_EQ(SetTableEntryB(&set, first.data(), kLoadedTableHeadB - 1, 0), 0);
-  EXPECT_EQ(set.entriesB[0], nullptr);
-  EXPECT_EQ(SetTableEntryB(&set, nullptr, 1000, 0), 0);
-  EXPECT_EQ(SetTableEntryB(nullptr, first.data(), 1000, 0), 0);
-  EXPECT_EQ(SetTableEntryB(&set, first.data(), kLoadedTableHeadB, 5), 1);
-  EXPECT_EQ(set.entriesB[5], first.data() + kLoadedTableHeadB);
-  const uint8_t* marker = second.data();
-  ClearTableEntryA(&set, marker, 3);
-  EXPECT_EQ(set.entriesA[3], marker);
-  ClearTableEntryB(&set, marker, 5);
-  EXPECT_EQ(set.entriesB[5], nullptr);
-  ClearTableEntryA(&set, nullptr, kLoadedTableEntries);  // outside: nothing
 }
 
 }  // namespace

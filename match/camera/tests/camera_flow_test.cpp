@@ -6,11 +6,13 @@
 #include <array>
 
 #include "base/blob.h"
+#include "engine/files/pach.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "flow/ingame/winner_screen.h"
 #include "flow/screens/round_clock.h"
+#include "match/actors/match_data_holder.h"
 #include "match/camera/match_camera.h"
 #include "match/data/packed_record_tables.h"
 #include "match/flow/flow_data.h"
@@ -84,12 +86,17 @@ TEST_F(CameraFlowTest, AVictorysCodesOpenTheWinnerScreenAndMoveItOn) {
 // on after its shown keys, well before the screen's own shown time; a
 // knocked-out loser's finishing action hides the fight's HUD.
 TEST_F(CameraFlowTest, TheSampleFightersEndOfBoutEventsDriveTheWinnerScreenAndTheHud) {
-  const std::vector<uint8_t> block = sample_data::SampleMotionBlockTable();
-  const std::vector<uint8_t> bare = sample_data::SampleMotionEventTable();
-  PackedRecordTables tables;
-  ConstructPackedRecordTables(&tables);
-  AttachBlockTable(&tables, ByteView(block), 0);
-  AttachBareTable(&tables, ByteView(bare), 0);
+  // The tables as the match data holder fills them from the sample's match
+  // data pack 0.
+  MatchDataHolder holder;
+  ConstructMatchDataHolder(&holder);
+  const std::vector<uint8_t> packBytes = sample_data::SampleMatchDataPack();
+  PachHandle pack;
+  PachOpen(&pack, packBytes.data(), uint32_t(packBytes.size()), 0);
+  ExtractMatchDataTables(&holder, &pack);
+  PachRelease(&pack);
+  ASSERT_NE(HolderRecordTables(), nullptr);
+  PackedRecordTables& tables = *HolderRecordTables();
   InGameFlowHolder = flow_;
   gCameraScriptPorts.flowCode = [](uint8_t code) { ForwardFlowCode(FlowCodeTarget, code); };
   ResultGateWord = 1;  // the victory step runs
@@ -121,6 +128,8 @@ TEST_F(CameraFlowTest, TheSampleFightersEndOfBoutEventsDriveTheWinnerScreenAndTh
     EXPECT_EQ(flow_->timerDisplay->drawFlag, 0u);
   }
   gCameraScriptPorts = CameraScriptPorts{};
+  ReleaseItemList(&holder);
+  DestroyMatchDataShared();
 }
 
 TEST_F(CameraFlowTest, WithoutAFlowTheCodesDoNothing) {

@@ -1,0 +1,135 @@
+// The match's motion library as the game loads it: the match data holder
+// loads the sample disc's match data pack 0 the way the match flow's set-up
+// asks for it, the loaded pack becomes the match's packed record tables, and
+// a fighter's victory action starts its camera event from those tables, whose
+// move-on code reaches the flow list's port.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/files/file_request_service.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/actors/match_data_holder.h"
+#include "match/camera/match_camera.h"
+#include "match/data/packed_record_tables.h"
+#include "match/flow/flow_data.h"
+#include "match/scene_data.h"
+#include "match/tasks/actor_frame_step.h"
+#include "tools/sample_data/mounted_sample.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace {
+
+std::vector<uint8_t> gFlowCodes;
+
+class CameraMatchDataTest : public ::testing::Test {
+ protected:
+  CameraMatchDataTest() : heaps_(size_t(48) << 20, scene_data::kMatchDataHeap + 1, 512) {}
+  void SetUp() override {
+    sample_.emplace("camera_match_data");
+    ASSERT_TRUE(sample_->written()) << sample_->error();
+    gMatchDataHolder = ConstructMatchDataHolder(&holder_);
+    gFlowCodes.clear();
+  }
+  void TearDown() override {
+    gCameraScriptPorts = CameraScriptPorts{};
+    ClearActorTable();
+    if (camera_ != nullptr) DeleteMatchCamera(camera_, 1);
+    ReleaseItemList(&holder_);
+    DestroyMatchDataShared();
+    gMatchDataHolder = nullptr;
+    sample_.reset();
+  }
+  // The match flow's set-up: the match data is asked for, then waited for.
+  void LoadMatchData() {
+    EnsureAuxObject36();
+    for (int i = 0; i < 1000 && FileRequestsPending(); ++i) FileRequestServicePump();
+  }
+
+  engine_test::ArenaHeaps heaps_;
+  std::optional<sample_data::MountedSample> sample_;
+  MatchDataHolder holder_;
+  MatchCamera* camera_ = nullptr;
+};
+
+TEST_F(CameraMatchDataTest, AfterTheMatchsSetUpTheTablesAreTheLoadedPacks) {
+  EXPECT_EQ(gPackedRecordTables.load(), nullptr);  // nothing loaded yet
+  LoadMatchData();
+  ASSERT_EQ(holder_.done, 1u);
+  const PackedRecordTables* tables = gPackedRecordTables.load();
+  ASSERT_NE(tables, nullptr);
+  EXPECT_EQ(tables, HolderRecordTables());
+  // Key 0 of the pack is block table 0 behind its header, key 100 bare
+  // table 0, byte for byte.
+  const std::vector<uint8_t> block = sample_data::SampleMotionBlockTable();
+  const std::vector<uint8_t> bare = sample_data::SampleMotionEventTable();
+  ASSERT_EQ(tables->blockTables[0].size(), block.size() - kPackedSharedHeaderBytes);
+  EXPECT_EQ(std::memcmp(tables->blockTables[0].data(), block.data() + kPackedSharedHeaderBytes,
+                        tables->blockTables[0].size()),
+            0);
+  EXPECT_EQ(std::memcmp(tables->sharedHeader, block.data(), kPackedSharedHeaderBytes), 0);
+  ASSERT_EQ(tables->bareTables[0].size(), bare.size() - kPackedBareHeaderBytes);
+  EXPECT_EQ(std::memcmp(tables->bareTables[0].data(), bare.data() + kPackedBareHeaderBytes,
+                        tables->bareTables[0].size()),
+            0);
+  EXPECT_EQ(std::memcmp(tables->bareHeader, bare.data(), kPackedBareHeaderBytes), 0);
+  EXPECT_EQ(TestPackedRecord(tables, kDefaultVictoryAction, 0, uint32_t(sample_data::kSampleCameraVariant)),
+            1);
+  for (uint32_t slot = 1; slot < kPackedTableSlots; ++slot) EXPECT_TRUE(tables->blockTables[slot].empty());
+
+  // A second set-up of the same match asks for nothing more; releasing the
+  // match data withdraws the tables before their blocks go.
+  LoadMatchData();
+  EXPECT_EQ(gPackedRecordTables.load(), tables);
+  ReleaseItemList(&holder_);
+  EXPECT_EQ(gPackedRecordTables.load(), nullptr);
+  EXPECT_TRUE(HolderRecordTables()->blockTables[0].empty());
+  EXPECT_TRUE(HolderRecordTables()->bareTables[0].empty());
+}
+
+// The winner's victory action, as the actor's reaction step sees it, picks
+// the sample's camera variant from the loaded tables; its event moves the
+// winner screen on (code 1, through the flow list's port) after its shown
+// time.
+TEST_F(CameraMatchDataTest, TheVictoryActionsCameraEventReachesTheFlowThroughTheLoadedTables) {
+  LoadMatchData();
+  ASSERT_NE(gPackedRecordTables.load(), nullptr);
+  camera_ = NewHeapObject<MatchCamera>();
+  ASSERT_NE(camera_, nullptr);
+  gCameraScriptPorts.flowCode = [](uint8_t code) { gFlowCodes.push_back(code); };
+  auto winner = std::make_unique<Actor>();
+  winner->tableIndex = 0;
+  SetActorTableEntry(0, winner.get());
+  winner->actionId = kDefaultVictoryAction;
+  winner->actionSubState = 0;
+  winner->actionParam = 0;
+  ActorTaskReactionStep(winner.get());
+  // The event is the victory's, from the loaded tables.
+  EXPECT_EQ(camera_->scriptSource, HolderRecordTables());
+  EXPECT_EQ(camera_->eventRecord.actionId, int32_t(kDefaultVictoryAction));
+  EXPECT_EQ(camera_->eventRecord.thirdKey, sample_data::kSampleCameraVariant);
+  // Its opening's code 101 goes to the in-game flow itself (no flow here:
+  // the flow suite runs it on a real one); the move-on code goes to the
+  // flow list's port after the shown keys.
+  EXPECT_TRUE(gFlowCodes.empty());
+  int frames = 0;
+  while (gFlowCodes.empty() && ++frames < 1000) camera_->RunFrame();
+  EXPECT_EQ(gFlowCodes, std::vector<uint8_t>{1});
+  EXPECT_GE(frames, 2 * int32_t(sample_data::kSampleVictoryShownTime) - 2);
+  EXPECT_LT(frames, 1000);
+
+  // Without the match data the same action starts no event.
+  ReleaseItemList(&holder_);
+  camera_->eventRecord = CameraEventRecord{};
+  ActorTaskReactionStep(winner.get());
+  EXPECT_EQ(camera_->eventRecord.actionId, 0);
+  ClearActorTable();
+}
+
+}  // namespace
