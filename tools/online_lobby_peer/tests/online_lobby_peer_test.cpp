@@ -271,7 +271,7 @@ long long LineField(const std::string& line, const std::string& name) {
 // exchange runs, applies a fresh word of the other's slot every frame,
 // never an older one; then both decide the end, value 136 goes round and
 // both finish in state 13 with every participant's end, not by departure.
-// Both exit with 0 within the bound.
+// Both stop cleanly and exit with 0 within the bound.
 TEST_F(OnlineLobbyPeerTest, BothConsolesGoThroughTheMatchSetUpWithEveryParticipantsReadyMessages) {
   const int portBase = FreeLobbyPortBase();
   if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
@@ -325,11 +325,8 @@ TEST_F(OnlineLobbyPeerTest, BothConsolesGoThroughTheMatchSetUpWithEveryParticipa
         HasLine(*lines, "{\"step\":\"end\",\"result\":1,\"state\":13,\"allEnded\":1,\"departure\":0}"));
     EXPECT_EQ(lines->back(), "{\"step\":\"stopped\",\"result\":0}");
   }
-  // Both end within the bound. Not yet with 0: after the match the stop
-  // leaves the membership manager of the still held session undestroyed,
-  // which the leak check reports.
-  EXPECT_NE(ReapLobbyChild(&client_, deadline), -1);
-  EXPECT_NE(ReapLobbyChild(&host_, deadline), -1);
+  EXPECT_EQ(ReapLobbyChild(&client_, deadline), 0);
+  EXPECT_EQ(ReapLobbyChild(&host_, deadline), 0);
   ::kill(broker_.pid, SIGTERM);
   EXPECT_EQ(ReapLobbyChild(&broker_, deadline), 0);
 }
