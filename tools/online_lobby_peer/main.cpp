@@ -18,7 +18,8 @@
 // request, then the set-up machine with ready A and B from every
 // participant up to the match start; once started, the match's own frames
 // with the scene's answers for two standing fighters: value 16 exchanged
-// every frame, then the end through value 136 to state 13).
+// every frame, then the end through value 136 to state 13, and the
+// session left).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -271,6 +272,19 @@ bool RunMatchEnd(OnlineSessionObject* session) {
   return done != 0 && session->state == kMatchFinished;
 }
 
+// After the match the console leaves the session as the notification pump
+// does (through user 0's slot: the host with the host's leave, kind 14, the
+// other with kind 19). Prints whether it ended, the leave's request kind and
+// the user slot's state.
+bool RunLeave() {
+  const bool ended = RunUntil([] { return OnlineLeaveCheck() == 0; });
+  char more[64];
+  std::snprintf(more, sizeof more, ",\"kind\":%u,\"slot\":%u", GetUserRequestHandle(0).kind,
+                GetUserSlotState(0));
+  Print("leave", ended ? 1 : 0, more);
+  return ended && GetUserSlotState(0) == kUserSlotSucceeded;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -379,7 +393,7 @@ int main(int argc, char** argv) {
       if (match) {
         failures += session == nullptr || !RunLobbyServiceRequest(lobby);
         const bool started = session != nullptr && RunMatchSetUp(session);
-        failures += !started || !RunValueExchange(session) || !RunMatchEnd(session);
+        failures += !started || !RunValueExchange(session) || !RunMatchEnd(session) || !RunLeave();
         FreeOnlineSessionObject();
       }
     }

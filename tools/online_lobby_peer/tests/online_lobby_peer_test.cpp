@@ -271,7 +271,8 @@ long long LineField(const std::string& line, const std::string& name) {
 // exchange runs, applies a fresh word of the other's slot every frame,
 // never an older one; then both decide the end, value 136 goes round and
 // both finish in state 13 with every participant's end, not by departure.
-// Both stop cleanly and exit with 0 within the bound.
+// Then each leaves the session (the host, whose create succeeded, with the
+// host's leave); both stop cleanly and exit with 0 within the bound.
 TEST_F(OnlineLobbyPeerTest, BothConsolesGoThroughTheMatchSetUpWithEveryParticipantsReadyMessages) {
   const int portBase = FreeLobbyPortBase();
   if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
@@ -323,6 +324,9 @@ TEST_F(OnlineLobbyPeerTest, BothConsolesGoThroughTheMatchSetUpWithEveryParticipa
     EXPECT_EQ(LineField(values, "last") >> 16, otherSlot) << values;
     EXPECT_TRUE(
         HasLine(*lines, "{\"step\":\"end\",\"result\":1,\"state\":13,\"allEnded\":1,\"departure\":0}"));
+    // The host (its create succeeded) leaves with the host's leave.
+    const std::string kind = lines == &hostLines ? "14" : "19";
+    EXPECT_TRUE(HasLineStarting(*lines, "{\"step\":\"leave\",\"result\":1,\"kind\":" + kind + ","));
     EXPECT_EQ(lines->back(), "{\"step\":\"stopped\",\"result\":0}");
   }
   EXPECT_EQ(ReapLobbyChild(&client_, deadline), 0);
