@@ -14,6 +14,15 @@ function(gorvane_target_options target)
     # namespace; compiled one by one, the same sources are clean.
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
   endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # g++ 12 at -O2 reports copies, atomics and bounds inside the standard
+    # library's own inlined code (string concatenation, vector insertion,
+    # atomic loads through placement-new objects) that cannot go wrong: the
+    # known false positives of that release. The sanitized build checks
+    # bounds at run time.
+    target_compile_options(${target} PRIVATE
+      $<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds>)
+  endif()
   if(GORVANE_FMA)
     target_compile_options(${target} PRIVATE -mfma)
   endif()

@@ -34,7 +34,7 @@ void FreeSceneArray(void* block) {
 // A name of at most 15 characters in a zero-padded 16-byte buffer.
 void Name16(char out[16], const char* text) {
   std::memset(out, 0, 16);
-  std::strncpy(out, text, 15);
+  std::memcpy(out, text, strnlen(text, 15));
 }
 
 // The pair a name gives in the figure resource; (0, 0) when there is none.

@@ -1,6 +1,7 @@
 // The state module's steps of states 5..12 and the operations that change
 // its entries between loading passes. The entries are changed under the
 // module lock.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/heap_object.h"
@@ -188,7 +189,8 @@ void SortEntriesByKey(StateModule* m) {
     ItemRecord scratch;
     InitItemRecord(scratch.data());
     if (ItemEntry* temp = NewItemEntry(kTemporaryEntryIndex, m, scratch.data(), 1)) {
-      for (int32_t last = n - 1; last >= 11; --last) {
+      // No pass reaches past the table's last entry.
+      for (int32_t last = std::min(n, kStateModuleEntries) - 1; last >= 11; --last) {
         for (int32_t j = 10; j <= last - 1; ++j) {
           if (GetLinkIndex(m->Entries[j + 1]) < GetLinkIndex(m->Entries[j])) {
             AssignItemEntry(temp, m->Entries[j]);

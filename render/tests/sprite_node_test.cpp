@@ -127,7 +127,8 @@ TEST_F(NodeTest, ABlockBuiltInMemory) {
   uint8_t a[160];
   node.SetArrayA(a, 2);
   EXPECT_EQ(node.ElementA(1), a + 80);
-  EXPECT_EQ(node.RawElementA(5), a + 400);  // unguarded
+  // Unguarded: the address past the array, compared as a number.
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(node.RawElementA(5)), reinterpret_cast<uintptr_t>(a) + 400);
   node.FreeArrayC();
   EXPECT_EQ(node.data->arrayC, nullptr);
   EXPECT_EQ(node.CountC(), 0);

@@ -161,6 +161,7 @@ TEST_F(PartTreeTestFixture, TheViewFrustumTakesTheDirectorsViewAndItsFarDistance
 
 TEST_F(PartTreeTestFixture, TheWalksFindTheFirstLeafAndCountTheLevelsAbove) {
   auto* root = NewHeapObject<PartTreeNode>();
+  ASSERT_NE(root, nullptr);
   std::snprintf(root->nodeName, sizeof root->nodeName, "%s", "same");
   root->childCount = 3;
   root->childArray = static_cast<PartTreeNode**>(AllocHeapBlock(3 * sizeof(PartTreeNode*), kAllocArray));
