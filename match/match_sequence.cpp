@@ -11,6 +11,7 @@
 #include "match/flow_statics.h"
 #include "match/motion/match_setup_job.h"
 #include "match/motion/sequence_part.h"
+#include "match/motion/task_list_anchors.h"
 #include "match/scene_view_object.h"
 #include "online/online_session.h"
 #include "render/renderer.h"
@@ -56,6 +57,10 @@ Sequence6::~Sequence6() {
   if (next <= 3 || next == 12 || next == 13) Call(gSequence6HandOvers.profileManagerPortsStep);
   Call(gSequence6HandOvers.sequenceEndRequest);
   DestroyCurrentSequencePart();
+  // The scene task lists the match set-up made end with the match, with
+  // every task in them, so a repeated match starts from new ones.
+  ReleaseHeldObject(MatchListSlotA);
+  ReleaseHeldObject(MatchListSlotB);
 }
 
 void Sequence6::OnFrameStart() { Sequence6ForwardToPart(this); }

@@ -1,6 +1,7 @@
 #include "engine/core/global_task_list.h"
 
-GlobalTaskListHolder* GlobalTaskList = nullptr;
+GlobalTaskListHolder gSceneTaskList;
+GlobalTaskListHolder* GlobalTaskList = &gSceneTaskList;
 
 TaskBase* GlobalTaskListFirst() {
   const GlobalTaskListHolder* holder = GlobalTaskList;

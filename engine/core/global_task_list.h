@@ -14,7 +14,12 @@ struct GlobalTaskListHolder {
   TaskBase* first = nullptr;  // the list's first member; null while there is no list
 };
 
-// Null while the scene has no such list.
+// The game's one scene task list: the match set-up makes its root into
+// `gSceneTaskList.first` (through the match scene's first list slot) and the
+// match sequence deletes it, with every task in it, when the match ends.
+extern GlobalTaskListHolder gSceneTaskList;
+// Points at `gSceneTaskList` from the start; tests may point it at a holder
+// of their own (null: no list).
 extern GlobalTaskListHolder* GlobalTaskList;
 
 // The list's first member, or null (no holder, or no list).

@@ -9,8 +9,10 @@
 #include "engine/game_root.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/actors/actor_round.h"
 #include "match/actors/match_builder.h"
 #include "match/actors/param_record.h"
+#include "match/actors/setup_actor_tasks.h"
 #include "match/cmif/task_cmif.h"
 #include "match/contacts/task_drtr.h"
 #include "match/contacts/task_subm.h"
@@ -397,6 +399,13 @@ int32_t FindReadyEntry32(ActorSlotManager* manager) {
   return 1;
 }
 
+uint32_t RootSlotIsComputerControlled(const RootSlotEntry* slot) {
+  if (slot == nullptr || slot->U8(SlotDataLayout::kNoPosition) != 0) return 1;
+  const uint32_t position = slot->U8(SlotDataLayout::kPosition);
+  if (position >= uint32_t(RootHeadWord::kSlotFlagCount) || gGameRoot == nullptr) return 1;
+  return GetGameRoot()->head.words[RootHeadWord::kSlotFlags + position] != 0 ? 0 : 1;
+}
+
 void AssignActorsFromSlots(ActorSlotManager* manager) {
   if (manager == nullptr) return;
   manager->assignedCount = 0;
@@ -431,6 +440,9 @@ void AssignActorsFromSlots(ActorSlotManager* manager) {
                                 : root->U8(SlotDataLayout::kPosition);
       actor->slotStyle = style;
       actor->frameBlock.styleBits = uint8_t(style & 7);
+      actor->computerControlled = RootSlotIsComputerControlled(root);
+      actor->controllerWord =
+          actor->computerControlled != 0 ? -1 : int32_t(root->U8(SlotDataLayout::kPosition));
       ++manager->assignedCount;
     }
     SetActorTableEntry(index, actor);
@@ -439,7 +451,9 @@ void AssignActorsFromSlots(ActorSlotManager* manager) {
   for (int32_t k = 0; k < kActorTableSize; ++k) {
     Actor* actor = GetActorTableEntry(k);
     if (actor == nullptr) continue;
-    actor->taskRoot.Prepare();
+    // The actor's set-up after its tasks were built (its task root's reset
+    // operation): it also resets the motion state.
+    SetupActorTasks(&actor->taskRoot);
     const RootSlotEntry* root = GetGameRoot() != nullptr ? GetRootSlot(actor->rootSlot) : nullptr;
     if (root != nullptr) actor->frameBlock.rootPick = root->S8(SlotDataLayout::kSide);
   }
@@ -449,7 +463,7 @@ void ActivateSlotsAndClearTable(ActorSlotManager* manager) {
   if (manager == nullptr) return;
   for (uint32_t i = 0; i < manager->slotCount && i < manager->slotInUse.size(); ++i) {
     if (manager->slotInUse.begin[i] == 0) continue;
-    if (Actor* actor = manager->slotActors.begin[i]) actor->taskRoot.Activate();
+    if (Actor* actor = manager->slotActors.begin[i]) DetachActorTasks(&actor->taskRoot);
   }
   ClearActorTable();
   for (int32_t& index : manager->slotTableIndex) index = manager->noneIndex;

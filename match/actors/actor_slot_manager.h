@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/game_root.h"
 #include "match/actors/figure_resource.h"
 #include "runtime/xapi/xcritical_section.h"
 
@@ -172,10 +173,21 @@ int32_t FindReadyEntry32(ActorSlotManager* manager);
 // no ready actor (none, or one being released) leaves both as they are. Not locked (game thread, after the
 // slots are ready).
 void TakeFighterActors(ActorSlotManager* manager);
+// Whether the computer controls the fighter of a root slot: a slot that the
+// match set-up gave no position (the automatic match's fighters), or whose
+// position names a controller the game root does not count as present
+// (the front end's opponent), is played by the computer; 1 then, else 0.
+// Null (no slot) counts as the computer's.
+uint32_t RootSlotIsComputerControlled(const RootSlotEntry* slot);
 // Assigns the scene's slot definitions to the slots' actors and rebuilds
-// ActorTable. Not locked.
+// ActorTable; each placed actor learns from its root slot whether the
+// computer controls it (`computerControlled`, and its `controllerWord`: the
+// slot's position, -1 for the computer), and then runs its set-up
+// (SetupActorTasks, which makes the computer control's 'CMIF' task).
+// Not locked.
 void AssignActorsFromSlots(ActorSlotManager* manager);
-// `Activate` on the task root of every in-use slot's actor, then an empty
+// DetachActorTasks (the counterpart of the set-up) on every in-use slot's
+// actor, then an empty
 // ActorTable and no table index for any slot. Not locked.
 void ActivateSlotsAndClearTable(ActorSlotManager* manager);
 // The activity words of one slot's actor / of every slot's actor (mode 1

@@ -1,13 +1,12 @@
 #include "match/cmif/task_cmwo.h"
 
+#include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "match/cmif/cmif_data.h"
 #include "match/flow_statics.h"
 #include "match/motion/shared_frame.h"
 #include "match/task_tags.h"
-
-TaskBase* SceneTaskRoot = nullptr;
 
 void CmwoFramePart::Run() { CmwoFrameRun(static_cast<TaskCMWO*>(this)); }
 
@@ -23,12 +22,13 @@ TaskCMWO::TaskCMWO() {
 TaskCMWO* DeleteTaskCMWO(TaskCMWO* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 
 TaskCMWO* CreateTaskCMWO() {
+  // Without the list nobody would ever delete the task.
+  if (GlobalTaskListFirst() == nullptr) return nullptr;
   const uint32_t previous = GetThreadHeap();
   SetThreadHeap(LastHeapIndex());
-  TaskBase* root = SceneTaskRoot;
   TaskCMWO* task = NewHeapObject<TaskCMWO>();
-  // The root's add-member operation; it takes no null member.
-  if (root != nullptr && task != nullptr) TaskAppend(root, static_cast<CmwoTaskPart*>(task));
+  // The list's add-member operation; it takes no null member.
+  if (task != nullptr) GlobalTaskListAppend(static_cast<CmwoTaskPart*>(task));
   SetThreadHeap(previous);
   return task;
 }
@@ -48,9 +48,7 @@ void ResetTaskCMWO(TaskCMWO* task) {
 }
 
 TaskCMWO* GetCmwoPayload() {
-  TaskBase* root = SceneTaskRoot;
-  if (root == nullptr) return nullptr;
-  TaskBase* member = FindTaskByTag(root, kTagCMWO);
+  TaskBase* member = FindGlobalTask(kTagCMWO);
   if (member == nullptr || member->payload == nullptr) return nullptr;
   return static_cast<TaskCMWO*>(static_cast<CmwoTaskPart*>(member));
 }

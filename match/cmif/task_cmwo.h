@@ -1,4 +1,5 @@
-// The 'CMWO' task: one task in the scene's task root whose `pendingWord`
+// The 'CMWO' task: one task in the scene task list (engine/core/
+// global_task_list.h) whose `pendingWord`
 // marks a frame in which the computer control is due (set in group 7 while a
 // match runs in game mode 1 or 6, cleared by every actor step).
 #pragma once
@@ -42,15 +43,12 @@ class TaskCMWO : public CmwoFramePart, public CmwoJobPart, public CmwoTaskPart {
   uint32_t cmwoBlock[kCmwoBlockWords] = {};
 };
 
-// The scene task root (the member that roots the scene's task list); null
-// while there is no scene.
-extern TaskBase* SceneTaskRoot;
-
 TaskCMWO* DeleteTaskCMWO(TaskCMWO* task, uint32_t flags);
-// On the last heap: a new 'CMWO' task appended to the scene task root (the
-// root receives null when the heap is full). Answers the task.
+// On the last heap: a new 'CMWO' task appended to the scene task list (the
+// list receives null when the heap is full). Answers the task; null, and
+// nothing made, while there is no scene task list.
 TaskCMWO* CreateTaskCMWO();
 void CmwoFrameRun(TaskCMWO* task);
 void ResetTaskCMWO(TaskCMWO* task);
-// The payload of the scene root's 'CMWO' task, or null.
+// The payload of the scene task list's 'CMWO' task, or null.
 TaskCMWO* GetCmwoPayload();

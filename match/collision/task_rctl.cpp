@@ -97,6 +97,10 @@ TaskRCTL* GetTaskRCTL() {
 
 int32_t RctlAddBody(TaskRCTL* rctl, TaskREFL* body) {
   if (rctl == nullptr || rctl->bodyCount < 0) return 0;
+  // A body registered again (the actor's set-up runs at every slot
+  // assignment) keeps its one entry, which the detach removes.
+  for (int32_t i = 0; i < rctl->bodyCount && i < kRctlBodySlots; ++i)
+    if (rctl->bodies[i] == body) return 1;
   if (rctl->bodyCount >= kRctlBodySlots) {
     // The list holds 64 bodies: a further one would be stored past it.
     EngineLog().error("collision pass: a body beyond the {} the list holds is refused", kRctlBodySlots);

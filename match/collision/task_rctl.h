@@ -39,8 +39,9 @@ TaskRCTL* DeleteTaskRCTL(TaskRCTL* rctl, uint32_t flags);
 void CreateTaskRCTL();
 // The 'RCTL' payload of the scene's task list, or null.
 TaskRCTL* GetTaskRCTL();
-// Registers the body at the end of the list (1). The list holds 64: a 65th
-// is refused with a log line (0).
+// Registers the body at the end of the list (1); a body already listed
+// keeps its one entry (1). The list holds 64: a 65th is refused with a log
+// line (0).
 int32_t RctlAddBody(TaskRCTL* rctl, TaskREFL* body);
 // Removes the first entry equal to the body, moving the later ones down;
 // a body that is not in the list leaves it unchanged. Nothing for null.

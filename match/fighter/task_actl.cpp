@@ -42,7 +42,11 @@ void EnsureTaskACTL() {
 
 void RegisterAttackMember(TaskCATA* cata) {
   TaskACTL* actl = GetTaskACTL();
-  if (actl == nullptr) return;
+  if (actl == nullptr || cata == nullptr) return;
+  // The actor's set-up runs at every slot assignment; a second entry would
+  // outlive the one the detach removes, and point at a deleted task.
+  for (int32_t i = 0; i < actl->memberCount && i < kActlMemberSlots; ++i)
+    if (actl->members[i] == cata) return;
   // The array has 48 slots; a further registration has nowhere to go.
   if (actl->memberCount >= kActlMemberSlots) {
     if (actl->overflowLogged == 0) {

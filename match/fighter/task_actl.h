@@ -68,8 +68,9 @@ TaskACTL* GetTaskACTL();
 // Creates the task and appends it to the global match task list when the
 // list has none (nothing when the allocation fails or there is no list).
 void EnsureTaskACTL();
-// Registers an attacker at the end of `members`. A 49th registration is
-// refused (and reported once): the array has 48 slots.
+// Registers an attacker at the end of `members`; one already listed is
+// not listed again. A 49th registration is refused (and reported once): the
+// array has 48 slots.
 void RegisterAttackMember(TaskCATA* cata);
 // Registers a hittable object; a ninth is refused.
 void RegisterAttackProp(HittableProp* prop);

@@ -1,8 +1,10 @@
 #include "match/motion/task_list_anchors.h"
 
+#include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 
-TaskBase** MatchListSlotA = nullptr;
+// Slot A is the scene task list's root word.
+TaskBase** MatchListSlotA = &gSceneTaskList.first;
 TaskBase** MatchListSlotB = nullptr;
 
 TaskBase** CreatePlainListAnchor(TaskBase** slot) {

@@ -14,7 +14,8 @@ class ListAnchorTask : public TaskBase {
 };
 
 // The two list slots of the match scene into which the set-up creates its
-// anchors; null while the scene has none.
+// anchors; null while the scene has none. Slot A is the root word of the
+// scene task list (engine/core/global_task_list.h); slot B is not used.
 extern TaskBase** MatchListSlotA;
 extern TaskBase** MatchListSlotB;
 

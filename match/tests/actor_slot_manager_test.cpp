@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -474,6 +475,55 @@ TEST_F(SlotAssignmentTest, AssignmentPlacesTheDefinedSlotsAndSetsTheirActors) {
     EXPECT_EQ(GetActorTableEntry(int32_t(i)), nullptr);
     EXPECT_EQ(manager_.slotTableIndex[i], -1);
   }
+}
+
+// Whether the computer controls a placed fighter comes from its root slot:
+// no position (the automatic match), or a position whose controller the game
+// root does not count as present (the front end's opponent). The set-up that
+// follows the assignment makes the computer control's 'CMIF' task for it.
+TEST_F(SlotAssignmentTest, TheComputerControlsTheFightersOfSlotsWithoutAPresentController) {
+  struct Case {
+    const char* name;
+    uint8_t noPosition;
+    uint8_t position;
+    uint32_t present;  // the controller-presence word of that position
+    uint32_t computer;
+    int32_t controller;
+  };
+  const Case cases[] = {
+      {"no position", 1, 6, 1, 1, -1},
+      {"a present pad", 0, 0, 1, 0, 0},
+      {"a second present pad", 0, 1, 1, 0, 1},
+      {"a pad that is not there", 0, 1, 0, 1, -1},
+      {"a position beyond the pads", 0, 9, 1, 1, -1},
+  };
+  for (uint32_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    // Each case has a slot of its own; only its entry names a root slot.
+    Actor* actor = BuildReady(i);
+    ASSERT_NE(actor, nullptr);
+    for (int32_t k = 0; k < kActorSetupEntries; ++k) setup_.entries[k].rootSlotId = -1;
+    setup_.entries[i].rootSlotId = int8_t(10 + i);
+    RootSlotEntry& root = Root(int32_t(10 + i));
+    root.SetU32(SlotDataLayout::kVariantCode, 1000);
+    root.SetU8(SlotDataLayout::kNoPosition, c.noPosition);
+    root.SetU8(SlotDataLayout::kPosition, c.position);
+    for (int32_t k = 0; k < RootHeadWord::kSlotFlagCount; ++k)
+      root_->head.words[RootHeadWord::kSlotFlags + k] = k == c.position ? c.present : 1;
+    GameModeWord = 1;
+    AssignActorsFromSlots(&manager_);
+    ASSERT_EQ(GetActorTableEntry(int32_t(i)), actor);
+    EXPECT_EQ(actor->IsComputerActor(), int32_t(c.computer));
+    EXPECT_EQ(actor->controllerWord, c.controller);
+    EXPECT_EQ(FindActorCmifTask(actor) != nullptr, c.computer != 0);
+    // A second assignment keeps the one task.
+    TaskCMIF* first = FindActorCmifTask(actor);
+    AssignActorsFromSlots(&manager_);
+    EXPECT_EQ(FindActorCmifTask(actor), first);
+    ActivateSlotsAndClearTable(&manager_);
+  }
+  EXPECT_EQ(RootSlotIsComputerControlled(nullptr), 1u);
 }
 
 // Tasks of the kinds the setters switch, on an actor built by hand.

@@ -207,12 +207,16 @@ TEST_F(AttackTest, RegistrationIsBoundedAndRemovalMovesTheRest) {
   }
   // A 49th registration is refused.
   EXPECT_EQ(actl_->memberCount, kActlMemberSlots);
+
   EXPECT_EQ(actl_->overflowLogged, 1u);
   // Destroying a registered task takes it out of the registry.
   TaskCATA* third = tasks[2].get();
   tasks.erase(tasks.begin() + 2);
   EXPECT_EQ(actl_->memberCount, kActlMemberSlots - 1);
   EXPECT_NE(actl_->members[2], third);
+  // A task already listed is not listed again, though there is room.
+  RegisterAttackMember(tasks[0].get());
+  EXPECT_EQ(actl_->memberCount, kActlMemberSlots - 1);
   tasks.clear();
   EXPECT_EQ(actl_->memberCount, 0);
 }

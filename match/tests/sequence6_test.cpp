@@ -133,12 +133,12 @@ TEST_F(Sequence6Test, TheSetUpJobInstallsTheMatchJobInTheFightingModes) {
     Sequence6FrameStep(s);  // the set-up job starts
     ASSERT_NE(dynamic_cast<MatchSetupJob*>(CurrentSequencePart->job), nullptr);
     Sequence6FrameStep(s);  // it runs once and is deleted
-    ASSERT_NE(anchor, nullptr);
-    EXPECT_NE(FindTaskByTag(anchor, FourCC("FADE")), nullptr);
-    EXPECT_NE(FindTaskByTag(anchor, FourCC("CVIB")), nullptr);
-    EXPECT_NE(dynamic_cast<ListAnchorTask*>(second), nullptr);
     EXPECT_NE(gCameraManager, nullptr);
     if (c.matchJob) {
+      ASSERT_NE(anchor, nullptr);
+      EXPECT_NE(FindTaskByTag(anchor, FourCC("FADE")), nullptr);
+      EXPECT_NE(FindTaskByTag(anchor, FourCC("CVIB")), nullptr);
+      EXPECT_NE(dynamic_cast<ListAnchorTask*>(second), nullptr);
       auto* job = dynamic_cast<StageLoadSequence*>(CurrentSequencePart->job);
       ASSERT_NE(job, nullptr);
       EXPECT_EQ(int32_t(static_cast<FrameHandler*>(job)->group), CurrentSequencePart->factoryArgument);
@@ -149,9 +149,9 @@ TEST_F(Sequence6Test, TheSetUpJobInstallsTheMatchJobInTheFightingModes) {
       EXPECT_FALSE(gHandOvers.empty());
       gHandOvers.clear();
     }
-    ReleaseHeldObject(&anchor);
-    ReleaseHeldObject(&second);
+    // The match's end deletes the scene's task lists with their tasks.
     EXPECT_EQ(anchor, nullptr);
+    EXPECT_EQ(second, nullptr);
     DestroyManagedObjectHostSingleton();
   }
   MatchListSlotA = MatchListSlotB = nullptr;

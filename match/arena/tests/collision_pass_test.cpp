@@ -154,6 +154,9 @@ TEST_F(CollisionPassTest, TheListHoldsSixtyFourBodiesInOrder) {
   RemoveRctlBody(rctl_, bodies_[0]);
   EXPECT_EQ(rctl_->bodyCount, 1);
   EXPECT_EQ(rctl_->bodies[0], bodies_[1]);
+  // A body registered again keeps its one entry.
+  EXPECT_EQ(RctlAddBody(rctl_, bodies_[1]), 1);
+  EXPECT_EQ(rctl_->bodyCount, 1);
   std::vector<std::unique_ptr<TaskREFL>> extra;
   for (int i = 0; i < 70; ++i) extra.push_back(std::make_unique<TaskREFL>(nullptr, nullptr, 1, kTagREFL));
   int32_t stored = 0;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/global_task_list.h"
 #include "match/actors/setup_actor_tasks.h"
 #include "match/cmif/cmif_geometry.h"
 #include "match/cmif/cmif_predicates.h"
@@ -195,15 +196,18 @@ TEST_F(CmifSnapshotTest, SituationConstructionAndReset) {
 
 TEST_F(CmifSnapshotTest, ResetFindsTheSceneCmwoTask) {
   TaskBase root(0);
-  SceneTaskRoot = &root;
+  GlobalTaskListHolder list{&root};
+  GlobalTaskList = &list;
   TaskCMWO* cmwo = CreateTaskCMWO();
   ASSERT_NE(cmwo, nullptr);
   EXPECT_EQ(GetCmwoPayload(), cmwo);
   Actor* a = AddFighter(0, 1);
   EXPECT_EQ(GetCmifSituationOfTask(FindActorCmifTask(a))->cmwoPayload, cmwo);
   DeleteTaskCMWO(cmwo, 1);
-  SceneTaskRoot = nullptr;
+  GlobalTaskList = nullptr;
   EXPECT_EQ(GetCmwoPayload(), nullptr);
+  // Without the list no task is made that nobody would delete.
+  EXPECT_EQ(CreateTaskCMWO(), nullptr);
 }
 
 TEST_F(CmifSnapshotTest, CmwoMarksTheFramesInWhichCmifRuns) {

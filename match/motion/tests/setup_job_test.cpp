@@ -3,10 +3,14 @@
 #include <memory>
 
 #include "engine/boot/facade_objects.h"
+#include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
+#include "match/cmif/task_cmwo.h"
+#include "match/collision/task_rctl.h"
+#include "match/fighter/task_actl.h"
 #include "match/flow_statics.h"
 #include "match/match_sequence.h"
 #include "match/motion/element_set_record.h"
@@ -15,6 +19,8 @@
 #include "match/motion/task_list_anchors.h"
 #include "match/scene_view_object.h"
 #include "match/stage/play_area_tracker.h"
+#include "match/task_tags.h"
+#include "match/view/scene_phases.h"
 
 namespace {
 
@@ -59,6 +65,44 @@ TEST_F(SetupJobTest, TheSetUpMakesTheScenesObjects) {
   DeletePlayAreaTracker(playAreaTracker, 1);
   DeleteMatchSetupJob(job, 1);
   EXPECT_EQ(CreateMatchJob(nullptr, 3), nullptr);
+}
+
+// The match set-up makes the game's one scene task list with the fade and
+// vibration tasks; the scene systems the bout prepares (the attack test, the
+// collision pass, the distance table) and the computer control's 'CMWO' task
+// join it, and the end of the match deletes it with all of them.
+TEST_F(SetupJobTest, TheSetUpMakesTheSceneTaskListThatTheMatchSystemsJoinAndTheMatchEndDeletes) {
+  MatchListSlotA = &gSceneTaskList.first;
+  MatchListSlotB = nullptr;
+  GlobalTaskList = &gSceneTaskList;
+  GameModeWord = 1;
+  MatchSetupJob* job = ConstructMatchSetupJob(AllocHeapBlock(sizeof(MatchSetupJob), kAllocObject));
+  ASSERT_NE(job, nullptr);
+  job->Step();
+  ASSERT_NE(GlobalTaskListFirst(), nullptr);
+  EXPECT_NE(FindGlobalTask(kTagFADE), nullptr);
+  EXPECT_NE(FindGlobalTask(kTagCVIB), nullptr);
+  EXPECT_EQ(GetTaskACTL(), nullptr);
+  EXPECT_EQ(GetTaskRCTL(), nullptr);
+  SceneLoadPhase phase;
+  EXPECT_EQ(phase.PrepareSceneSystems(), 1);
+  EXPECT_NE(GetTaskACTL(), nullptr);
+  EXPECT_NE(GetTaskRCTL(), nullptr);
+  EXPECT_NE(FindGlobalTask(kTagCKyo), nullptr);
+  TaskCMWO* cmwo = CreateTaskCMWO();
+  ASSERT_NE(cmwo, nullptr);
+  EXPECT_EQ(GetCmwoPayload(), cmwo);
+  DeleteMatchSetupJob(job, 1);
+  if (playAreaTracker != nullptr) DeletePlayAreaTracker(playAreaTracker, 1);
+
+  void* memory = AllocHeapBlock(sizeof(Sequence6), kAllocObject);
+  ASSERT_NE(memory, nullptr);
+  CreateSequence6(memory);
+  Sequence6DeletingDestructor(static_cast<Sequence6*>(memory), 1);
+  EXPECT_EQ(gSceneTaskList.first, nullptr);
+  EXPECT_EQ(GetTaskACTL(), nullptr);
+  EXPECT_EQ(GetCmwoPayload(), nullptr);
+  MatchListSlotA = nullptr;
 }
 
 // The restart brings the saved slots back, zeroes the result area and sets

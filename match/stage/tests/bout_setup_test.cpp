@@ -57,7 +57,6 @@ class BoutSetupTest : public ::testing::Test {
     gGameRoot = root_.get();
     GameModeWord = 1;
     texts_.registry = &noTexts_;
-    SceneTaskRoot = &tasks_;
     sceneList_.first = &sceneRoot_;
     GlobalTaskList = &sceneList_;
     gBoutStepPorts = BoutStepPorts{};
@@ -84,9 +83,7 @@ class BoutSetupTest : public ::testing::Test {
     FlowResourceHolderGlobal = nullptr;
     gFlowList = gFlowSubScreenHolder = nullptr;
     DeleteTaskList(&sceneRoot_);
-    DeleteTaskList(&tasks_);
     GlobalTaskList = nullptr;
-    SceneTaskRoot = nullptr;
     gBoutStepPorts = BoutStepPorts{};
     StageRenderFlags.words[0] = 0;
     GameModeWord = 0;
@@ -127,7 +124,6 @@ class BoutSetupTest : public ::testing::Test {
 
   engine_test::ArenaHeaps heaps_{size_t(160) << 20, 40, 2048};
   std::unique_ptr<GameRoot> root_;
-  TaskBase tasks_{0u};
   TaskBase sceneRoot_{0u};
   GlobalTaskListHolder sceneList_;
   StageLoadSequence* sequence_ = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/text/text_table.h"
@@ -129,7 +130,8 @@ TEST_F(LoadStepTest, DeletingASequenceDeletesItsLiveJobs) {
 class StageLoadTest : public FighterTest {
  protected:
   StageLoadTest() {
-    SceneTaskRoot = &root_;
+    rootList_.first = &root_;
+    GlobalTaskList = &rootList_;
     GameModeWord = 1;
     texts_.registry = &noTexts_;
     gBoutStepPorts = BoutStepPorts{};
@@ -138,7 +140,7 @@ class StageLoadTest : public FighterTest {
   }
   ~StageLoadTest() override {
     DeleteTaskList(&root_);
-    SceneTaskRoot = nullptr;
+    GlobalTaskList = nullptr;
     GameModeWord = 0;
     if (CurrentSequencePart != nullptr) DeleteSequencePart(CurrentSequencePart, 1);
     DeleteGroup15Task();
@@ -146,6 +148,7 @@ class StageLoadTest : public FighterTest {
     gFlowList = gFlowSubScreenHolder = nullptr;
   }
   TaskBase root_{0u};
+  GlobalTaskListHolder rootList_;
   stage_test::NoTexts noTexts_;
   TextTable texts_{0, "TEST", 6, 0};
 };
