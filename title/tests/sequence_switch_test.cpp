@@ -32,6 +32,7 @@
 #include "title/game_root_boot.h"
 #include "title/screen_table_sequence.h"
 #include "title/tests/title_test_support.h"
+#include "title/title_screens.h"
 #include "ui/screen_set_a/screen_set_a_sequence.h"
 #include "ui/screen_set_b/screen_set_b_sequence.h"
 #include "ui/services/flow_request/flow_steps.h"
@@ -494,6 +495,33 @@ TEST_F(AutomaticMatchTest, AfterItsResultsTheAutomaticMatchGoesBackToTheTitle) {
   // Its screen goes while the dispatcher that runs it still exists.
   DeleteSequence2(gScreenTableSequence, 1);
   gScreenTableSequence = nullptr;
+}
+
+// The title's chain had run to its last entry before the automatic match
+// (the sequence-select menu comes after it): the title's sequence built by
+// the hand-over resumes there, and that entry's leave opens the front end.
+TEST_F(AutomaticMatchTest, TheTitleResumedAfterTheAutomaticMatchOpensTheFrontEnd) {
+  AddFile(StageName(3).c_str());
+  AddFile("FT/F101.BIN");
+  AddFile("FT/F103.BIN");
+  const int32_t previousIndex = ScreenIndex;
+  ScreenIndex = int32_t(kTitleScreenTableLength) - 1;
+  ASSERT_EQ(kTitleScreenTable[ScreenIndex].create, nullptr);
+  ASSERT_EQ(StartAutomaticMatch(), 1u);
+  auto* fight = dynamic_cast<Sequence6*>(SequenceTrackerRef->current);
+  ASSERT_NE(fight, nullptr);
+  InstallSequence6HandOvers();
+  DestroyCurrentSequencePart();
+  Sequence6FrameStep(fight);
+  gSequence6HandOvers = Sequence6HandOvers{};
+  ASSERT_NE(gScreenTableSequence, nullptr);
+  ScreenTableStep(gScreenTableSequence);  // the last entry's leave
+  EXPECT_EQ(gScreenTableSequence, nullptr);
+  auto* front = dynamic_cast<Sequence4*>(SequenceTrackerRef->current);
+  ASSERT_NE(front, nullptr);
+  EXPECT_EQ(front->entryKind, 0);
+  SequenceDelete(front, 1);
+  ScreenIndex = previousIndex;
 }
 
 // Any set-up committed after a rebuild asks for no repeat, whatever its
