@@ -88,12 +88,17 @@ void DestroyCurrentSequencePart();
 // countdown 0, and a new sequence 6 on heap 0.
 void RestartSequence6();
 
-// Where the statics keep what the hand-over reads: `exitChoice` and
-// `repeatFlag` are the two bytes at 88 and 89 that no other owner names;
-// the winner bytes are the first two of the three bytes after the result
-// area's two words.
+// Where the statics keep what the hand-over reads: `exitChoice` is byte 88,
+// the low byte of the set-up's word 184 (0, no exit choice, after every
+// rebuild). `repeatFlag` is a byte of its own, 94, which no other owner
+// names and the boot clears: byte 89 holds the set-up's byte 188, which is
+// 255 ("none", like the pair values beside it) after every rebuild and which
+// no set-up path writes, so read as the repeat flag it made every match play
+// itself again for ever, never saving its records nor going back to the
+// sequence its mode number names. The winner bytes are the first two of the
+// three bytes after the result area's two words.
 inline constexpr size_t kStaticsExitChoice = GameStaticsLayout::kByte88;
-inline constexpr size_t kStaticsRepeatFlag = GameStaticsLayout::kByte89;
+inline constexpr size_t kStaticsRepeatFlag = 94;
 inline constexpr size_t kStaticsWinnerByteA = GameStaticsLayout::kMatchRecord + 8;
 inline constexpr size_t kStaticsWinnerByteB = GameStaticsLayout::kMatchRecord + 9;
 

@@ -32,6 +32,7 @@
 #include "title/game_root_boot.h"
 #include "title/screen_table_sequence.h"
 #include "title/tests/title_test_support.h"
+#include "title/title_screens.h"
 #include "ui/screen_set_a/screen_set_a_sequence.h"
 #include "ui/screen_set_b/screen_set_b_sequence.h"
 #include "ui/services/flow_request/flow_steps.h"
@@ -464,6 +465,77 @@ TEST_F(AutomaticMatchTest, TheCountersWrap) {
   EXPECT_EQ(gAutomaticMatchCounters.stage, 1);
   EXPECT_EQ(gAutomaticMatchCounters.fighter[0], 100);
   EXPECT_EQ(gAutomaticMatchCounters.fighter[1], 101);  // 103..105 have no entry, 100 is taken
+}
+
+// After its results the automatic match goes back the way its mode number
+// names: the committed set-up asks for no exit choice and no repeat, so the
+// fight sequence, once its part chain has run dry, hands over through the
+// next-sequence switch to code 8, the title's screen-table sequence.
+TEST_F(AutomaticMatchTest, AfterItsResultsTheAutomaticMatchGoesBackToTheTitle) {
+  AddFile(StageName(3).c_str());
+  AddFile("FT/F101.BIN");
+  AddFile("FT/F103.BIN");
+  CreateSequence2();
+  ASSERT_EQ(StartAutomaticMatch(), 1u);
+  auto* fight = dynamic_cast<Sequence6*>(SequenceTrackerRef->current);
+  ASSERT_NE(fight, nullptr);
+  const GameStatics* statics = GetGameStatics();
+  EXPECT_EQ(statics->U32(GameStaticsLayout::kNextSequenceCode), automatic_match_data::kSetupMode);
+  EXPECT_EQ(statics->U8(kStaticsExitChoice), 0);
+  EXPECT_EQ(statics->U8(kStaticsRepeatFlag), 0);
+  EXPECT_EQ(ChooseNextSequenceCode(fight), 4);
+
+  InstallSequence6HandOvers();
+  DestroyCurrentSequencePart();  // the flow's end: the part chain is idle
+  Sequence6FrameStep(fight);     // deletes itself and hands over
+  gSequence6HandOvers = Sequence6HandOvers{};
+  EXPECT_EQ(CurrentSequenceId(), 2);
+  ASSERT_NE(gScreenTableSequence, nullptr);
+  EXPECT_EQ(SequenceTrackerRef->current, gScreenTableSequence);
+  // Its screen goes while the dispatcher that runs it still exists.
+  DeleteSequence2(gScreenTableSequence, 1);
+  gScreenTableSequence = nullptr;
+}
+
+// The title's chain had run to its last entry before the automatic match
+// (the sequence-select menu comes after it): the title's sequence built by
+// the hand-over resumes there, and that entry's leave opens the front end.
+TEST_F(AutomaticMatchTest, TheTitleResumedAfterTheAutomaticMatchOpensTheFrontEnd) {
+  AddFile(StageName(3).c_str());
+  AddFile("FT/F101.BIN");
+  AddFile("FT/F103.BIN");
+  const int32_t previousIndex = ScreenIndex;
+  ScreenIndex = int32_t(kTitleScreenTableLength) - 1;
+  ASSERT_EQ(kTitleScreenTable[ScreenIndex].create, nullptr);
+  ASSERT_EQ(StartAutomaticMatch(), 1u);
+  auto* fight = dynamic_cast<Sequence6*>(SequenceTrackerRef->current);
+  ASSERT_NE(fight, nullptr);
+  InstallSequence6HandOvers();
+  DestroyCurrentSequencePart();
+  Sequence6FrameStep(fight);
+  gSequence6HandOvers = Sequence6HandOvers{};
+  ASSERT_NE(gScreenTableSequence, nullptr);
+  ScreenTableStep(gScreenTableSequence);  // the last entry's leave
+  EXPECT_EQ(gScreenTableSequence, nullptr);
+  auto* front = dynamic_cast<Sequence4*>(SequenceTrackerRef->current);
+  ASSERT_NE(front, nullptr);
+  EXPECT_EQ(front->entryKind, 0);
+  SequenceDelete(front, 1);
+  ScreenIndex = previousIndex;
+}
+
+// Any set-up committed after a rebuild asks for no repeat, whatever its
+// byte 188 holds (255 after the rebuild): the repeat flag is not that byte.
+TEST_F(AutomaticMatchTest, ARebuiltSetUpNeverAsksTheMatchToRepeat) {
+  for (uint32_t mode : {0u, 8u, 12u}) {
+    SCOPED_TRACE(mode);
+    RebuildSlot(setup_, 0, nullptr);
+    setup_->SetU32(MatchSetupLayout::kModeNumber, mode);
+    CommitSlotChanges(setup_);
+    EXPECT_EQ(setup_->U8(MatchSetupLayout::kByte188), 255);
+    EXPECT_EQ(ChooseNextSequenceCode(nullptr), 4);
+    EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode), mode);
+  }
 }
 
 // The automatic match is reached through the sequence-select menu's routine
