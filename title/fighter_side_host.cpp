@@ -1,8 +1,11 @@
 #include "title/fighter_side_host.h"
 
 #include "base/blob.h"
+#include "engine/game_root.h"
+#include "engine/records/actor_records.h"
 #include "engine/records/id_queries.h"
 #include "engine/records/id_records.h"
+#include "engine/slots/category_ids.h"
 #include "match/actor_system.h"
 #include "match/actors/actor.h"
 #include "match/actors/actor_slot_manager.h"
@@ -10,6 +13,8 @@
 #include "match/actors/param_record.h"
 #include "match/fighter/action_request.h"
 #include "match/motion/actor_lookups.h"
+#include "match/scene_data.h"
+#include "match/scene_load_director.h"
 #include "ui/fighters/fighter_data.h"
 #include "ui/fighters/fighter_slot_controller.h"
 
@@ -38,18 +43,35 @@ void SetDisplayWords(Actor* actor, uint32_t a, uint32_t b, bool g) {
   }
 }
 
-// The side steps over what the game has of the boot's subsystems: the actor
-// slot manager, the boot entry tables and the fighters' motion requests.
-// The boot registry and the cue service are not made by the boot yet: their
-// queries answer "not yet" (0), so a requested side waits in its first
-// state, and their calls are skipped.
+// The boot registry is the scene load director the boot makes: its slot
+// load states, its second word table (the deferred builds) and its loads.
+SceneLoadDirector* Registry() { return gSceneLoadDirector; }
+
+// The cue service holds no sounds of a side of its own: it answers for a
+// side once the registry has the side's data in use.
+int32_t SideCueAnswer(int32_t side) { return IsSlotReady(side); }
+
+// The side steps over what the game has of the boot's subsystems: the boot
+// registry, the actor slot manager, the boot entry tables and the fighters'
+// motion requests. Without the registry its queries answer "not yet" (0),
+// so a requested side waits in its first state.
 class BootFighterSideHost final : public FighterSideHost {
  public:
-  int32_t IsBootSlotSettled(int32_t) override { return 0; }
-  int32_t GetRegistrySideState(int32_t) override { return 0; }
-  int32_t PickEntryFe5c(int32_t) override { return 0; }
-  int32_t GetSlotWordA(int32_t) override { return 0; }
-  int32_t CheckRegistrySide(int32_t) override { return 0; }
+  int32_t IsBootSlotSettled(int32_t side) override { return Registry() != nullptr ? IsSlotIdle(side) : 0; }
+  int32_t GetRegistrySideState(int32_t side) override {
+    return Registry() != nullptr ? GetSlotState(side) : 0;
+  }
+  int32_t PickEntryFe5c(int32_t side) override {
+    if (Registry() == nullptr) return 0;
+    const ShortParamRecord* shortEntry = GetEntry36(ActorSetupTable, side);
+    if (CueBusyWord(side) != 0 || shortEntry == nullptr || shortEntry->codeWord == scene_data::kNoFigureId)
+      return 1;
+    return SideCueAnswer(side);
+  }
+  int32_t GetSlotWordA(int32_t side) override {
+    return Registry() != nullptr ? ::GetSlotWordA(Registry(), side) : 0;
+  }
+  int32_t CheckRegistrySide(int32_t side) override { return Registry() != nullptr ? FinishSlot(side) : 0; }
   int32_t FindReadyEntry32() override {
     return gActorSlotManager != nullptr ? ::FindReadyEntry32(gActorSlotManager) : 0;
   }
@@ -59,29 +81,51 @@ class BootFighterSideHost final : public FighterSideHost {
                : 0;
   }
   int32_t CueBusyWord(int32_t) override { return 0; }
-  // Without the registry no fighter is loaded into the actor slots.
+  // The front end's figure loads the registry starts do not finish yet (the
+  // slots stay loading), so nothing waits for a side's fighter to be loaded.
   int32_t LoadsFighters() override { return 0; }
 
+  // The side's two boot entries name its participant by its entry offset,
+  // and the registry starts loading them.
   void SpawnSide(int32_t side, const SideIdRef& ref) override {
+    const int32_t offset = CategoryEntryOffset(ref.participantId, ref.entryArgument, 1);
+    const uint8_t participant = uint8_t(ref.participantWord & 0xFF);
     if (ShortParamRecord* shortEntry = GetEntry36(ActorSetupTable, side)) {
       InitParamRecordShort(shortEntry);
+      shortEntry->participant = participant;
+      shortEntry->slot = uint8_t(side);
+      if (ref.onlineWord == 0 && gActorRecordTableHolder != nullptr) {
+        BuildEntryA(gActorRecordTableHolder, side, ref.participantId, nullptr);
+        shortEntry->matchRecord = GetEntryC(gActorRecordTableHolder, side);
+      }
+      shortEntry->codeWord = uint32_t(offset);
       shortEntry->heapWord = kShortEntryHeap + uint32_t(side);
     }
-    ParamRecord* entry = GetEntry80(ActorSetupTable, side);
-    if (entry == nullptr) return;
-    InitParamRecord(entry);
-    if (const uint8_t* profile = LookupIdRecord(ref.participantId)) {
-      entry->floatA = float(LoadBE16(profile + kProfileWordA)) * fighter_data::kSideEntryScale;
-      entry->floatB = float(LoadBE16(profile + kProfileWordB)) * fighter_data::kSideEntryScale;
+    if (ParamRecord* entry = GetEntry80(ActorSetupTable, side)) {
+      InitParamRecord(entry);
+      if (const uint8_t* profile = LookupIdRecord(ref.participantId)) {
+        entry->floatA = float(LoadBE16(profile + kProfileWordA)) * fighter_data::kSideEntryScale;
+        entry->floatB = float(LoadBE16(profile + kProfileWordB)) * fighter_data::kSideEntryScale;
+      }
+      entry->index = uint8_t(side);
+      entry->rootSlotId = int8_t(side);
+      entry->id = uint32_t(offset);
+      entry->heapIndex = kActorEntryHeap + uint32_t(side);
+      entry->participant = participant;
+      const Vector4 point{fighter_data::kDefaultPoint[0], fighter_data::kDefaultPoint[1],
+                          fighter_data::kDefaultPoint[2], fighter_data::kPointW};
+      entry->placementA = point;
+      entry->placementB = point;
     }
-    entry->heapIndex = kActorEntryHeap + uint32_t(side);
-    const Vector4 point{fighter_data::kDefaultPoint[0], fighter_data::kDefaultPoint[1],
-                        fighter_data::kDefaultPoint[2], fighter_data::kPointW};
-    entry->placementA = point;
-    entry->placementB = point;
-    // The registry that would load the entries is not made yet.
+    const GameRootPart* part = GetGameRoot() != nullptr ? GetGameRootPart() : nullptr;
+    ScanEntries80B(Registry(), side, part != nullptr && part->sharedFrameMode != 0 ? 1 : 0);
   }
-  void BeginLoad(int32_t) override {}
+  // The side's actor is built from its entries; the registry's load of the
+  // side is through once its data are in use.
+  void BeginLoad(int32_t side) override {
+    ScanEntries80(Registry(), side, 1, 1);
+    if (Registry() != nullptr && IsSlotReady(side) != 0) FinishSlot(side);
+  }
   void Attach(int32_t side) override {
     if (gActorSlotManager == nullptr) return;
     SlotManagerAssignActor(uint32_t(side), 1, 0);

@@ -49,9 +49,11 @@ uint32_t IdRecordIndex(int32_t id) {
 }
 
 uint32_t GetIdWordB(uint32_t recordIndex) {
-  // Callers pass 0..174; anything else has no id.
-  if (recordIndex >= uint32_t(kRecordCount)) return uint32_t(kNoId);
-  return kIdTables.idOfIndex[recordIndex];
+  // The ordered ids are the 175 records' ids, then the player records 0..6
+  // (the lists that count 182 offer players too); anything else has no id.
+  if (recordIndex < uint32_t(kRecordCount)) return kIdTables.idOfIndex[recordIndex];
+  if (recordIndex < uint32_t(kRecordCount + kPlayerRecordCount)) return recordIndex - uint32_t(kRecordCount);
+  return uint32_t(kNoId);
 }
 
 int32_t IsIdKindOne(int32_t id) {

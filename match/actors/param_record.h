@@ -32,6 +32,7 @@ struct ParamRecord {
   // The value the scene load director's actor rebuild hands over. The data
   // selector it reads is `rootSlotId` (255, read -1: the slot's own data).
   int32_t valueWord = 0;
+  uint8_t participant = 0;  // the front end's participant byte of the side
 };
 
 // The record's defaults: the fields' initial values above, and the third
@@ -56,6 +57,7 @@ struct ShortParamRecord {
   // may own its match record (freed by ReleaseRecordBlock).
   int32_t valueWord = 0;
   uint32_t ownsMatchRecord = 0;
+  uint8_t participant = 0;  // the front end's participant byte of the side
 };
 // When the selection flag is 0 and the record owns its match record, frees
 // the record's block (array kind) and clears it.

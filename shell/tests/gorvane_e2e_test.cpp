@@ -20,6 +20,7 @@
 #include "runtime/status.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "tools/fixtures/xex_writer.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -640,11 +641,19 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
+  // The match's two sides are the player's record 0 and the chosen
+  // opponent (its first variant's code), and both stand in the ring before
+  // the match flow runs.
+  const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
+  const std::string sides =
+      fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode);
+  const std::string placed0 = "bout: fighter 0 placed, figure 0";
+  const std::string placed1 = fmt::format("bout: fighter 1 placed, figure {}", opponentCode);
   size_t at = 0;
-  for (const char* line :
-       {"player record 0 named \"Q1\"", "front end: step 9", "front end: step 10", "front end: step 11",
-        "front end: step 15", "front end: step 16", "front end: step 17", "front end: step 25",
-        "front end: the match starts with slot codes", "match flow: step kind 1 -> 2"}) {
+  for (const std::string& line : std::vector<std::string>{
+           "player record 0 named \"Q1\"", "front end: step 9", "front end: step 10", "front end: step 11",
+           "front end: step 15", "front end: step 16", "front end: step 17", "front end: step 25", sides,
+           placed0, placed1, "match flow: step kind 1 -> 2"}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }

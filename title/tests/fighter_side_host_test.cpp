@@ -1,6 +1,7 @@
-// The boot's side-step host: the boot registry it does not have answers
-// "not yet", the actor slot manager and the boot entry tables it has are
-// the real ones, and the keyed record service answers "no record".
+// The boot's side-step host: the boot registry is the scene load director
+// (without it the registry's queries answer "not yet"), the actor slot
+// manager and the boot entry tables are the real ones, and the keyed record
+// service answers "no record".
 #include "title/fighter_side_host.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,10 @@
 #include "base/blob.h"
 #include "engine/records/id_queries.h"
 #include "engine/records/player_record_store.h"
+#include "engine/slots/category_ids.h"
 #include "match/actors/actor_slot_manager.h"
 #include "match/actors/param_record.h"
+#include "match/scene_load_director.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
 #include "ui/fighters/fighter_data.h"
@@ -30,10 +33,12 @@ class FighterSideHostTest : public ::testing::Test {
 };
 
 TEST_F(FighterSideHostTest, WithoutTheBootRegistryASideWaits) {
+  ASSERT_EQ(gSceneLoadDirector, nullptr);
   for (int32_t side : {0, 1}) {
     EXPECT_EQ(host_->IsBootSlotSettled(side), 0);
     EXPECT_EQ(host_->GetRegistrySideState(side), 0);
     EXPECT_EQ(host_->PickEntryFe5c(side), 0);
+    EXPECT_EQ(host_->GetSlotWordA(side), 0);
     EXPECT_EQ(host_->CheckRegistrySide(side), 0);
     EXPECT_EQ(host_->CueBusyWord(side), 0);
   }
@@ -46,6 +51,34 @@ TEST_F(FighterSideHostTest, WithoutTheBootRegistryASideWaits) {
   RemoveFlowSeams();
   EXPECT_EQ(GetFighterSideHost(), nullptr);
   EXPECT_FALSE(KeyedRecordQueryInstalled());
+}
+
+// The boot registry is the scene load director: a side's slot is settled
+// while it is not loading, an empty short entry needs no cue, and the check
+// of a side that is not loading answers 0.
+TEST_F(FighterSideHostTest, TheBootRegistryAnswersForTheSidesSlots) {
+  const bool made = ActorSetupTable == nullptr;
+  if (made) CreateActorSetupTable();
+  CreateSceneLoadDirector();
+  ASSERT_NE(gSceneLoadDirector, nullptr);
+  struct Case {
+    int32_t slotState;
+    int32_t settled;
+  };
+  for (const Case& c : {Case{kSlotIdle, 1}, Case{kSlotStartPending, 0}, Case{kSlotLoading, 0},
+                        Case{kSlotFinishing, 0}, Case{kSlotParked, 0}}) {
+    gSceneLoadDirector->slotState[1] = c.slotState;
+    EXPECT_EQ(host_->IsBootSlotSettled(1), c.settled) << c.slotState;
+    EXPECT_EQ(host_->GetRegistrySideState(1), c.slotState);
+  }
+  gSceneLoadDirector->slotState[1] = kSlotIdle;
+  EXPECT_EQ(host_->PickEntryFe5c(1), 1);  // the short entry is empty
+  EXPECT_EQ(host_->CheckRegistrySide(1), 0);
+  gSceneLoadDirector->deferredBuild[1] = 1;
+  EXPECT_EQ(host_->GetSlotWordA(1), 1);
+  gSceneLoadDirector->deferredBuild[1] = 0;
+  DestroySceneLoadDirector();
+  if (made) DestroyActorSetupTableSingleton();
 }
 
 TEST_F(FighterSideHostTest, WithoutActorsTheActorStepsDoNothing) {
@@ -90,9 +123,22 @@ TEST_F(FighterSideHostTest, ASpawnedSideGetsItsBootEntries) {
   ParamRecord* entry = GetEntry80(ActorSetupTable, 1);
   shortEntry->flag = 9;
   entry->role = 4;
-  host_->SpawnSide(1, SideIdRef{2, 0, 0, 0xff, 0});
+  CreateSceneLoadDirector();
+  host_->SpawnSide(1, SideIdRef{2, 0, 7, 0xff, 0});
   EXPECT_EQ(shortEntry->flag, 0);  // initialised
   EXPECT_EQ(shortEntry->heapWord, 18u);
+  // Both entries name the participant by its entry offset, with its byte
+  // and the side; the registry starts loading the side's slot.
+  EXPECT_EQ(shortEntry->codeWord, uint32_t(CategoryEntryOffset(2, 0, 1)));
+  EXPECT_EQ(entry->id, uint32_t(CategoryEntryOffset(2, 0, 1)));
+  EXPECT_EQ(shortEntry->participant, 7);
+  EXPECT_EQ(entry->participant, 7);
+  EXPECT_EQ(shortEntry->slot, 1);
+  EXPECT_EQ(entry->index, 1);
+  EXPECT_EQ(entry->rootSlotId, 1);
+  EXPECT_EQ(GetSlotState(1), kSlotLoading);
+  EXPECT_EQ(host_->IsBootSlotSettled(1), 0);
+  DestroySceneLoadDirector();
   EXPECT_EQ(entry->role, 0);
   EXPECT_EQ(entry->floatA, 3.0f * fighter_data::kSideEntryScale);
   EXPECT_EQ(entry->floatB, 5.0f * fighter_data::kSideEntryScale);

@@ -59,6 +59,10 @@ std::vector<fixtures::ModeSpec> SampleModes() {
     modes[k].rules[GameStaticsLayout::kRoundCount - GameStaticsLayout::kRules] = kSampleRoundCount;
   }
   modes[1].rules[2] = 0x81;  // a mode that fixes its rules byte
+  // The front end's one-on-one bout (definition 0): a position on each
+  // side, so its two participants reach the match's slots.
+  modes[0].word16 = 2;
+  modes[0].slotWords = {1, 2, 0, 0, 0, 0};
   return modes;
 }
 

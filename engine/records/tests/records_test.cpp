@@ -281,6 +281,12 @@ TEST_F(RecordsTest, IdSpaceAndCodes) {
   EXPECT_EQ(IdRecordIndex(-1), records_data::kNoRecordIndex);
   EXPECT_NE(IdRecordIndex(224), records_data::kNoRecordIndex);
   EXPECT_EQ(GetIdWordB(IdRecordIndex(150)), 150u);
+  // After the 175 records the ordered ids hold the player records, so the
+  // 182-entry lists (PickIdByFlags(1, 1)) offer every player; past them no id.
+  for (int32_t k = 0; k < records_data::kPlayerRecordCount; ++k)
+    EXPECT_EQ(GetIdWordB(uint32_t(records_data::kRecordCount + k)), uint32_t(k)) << k;
+  EXPECT_EQ(records_data::kRecordCount + records_data::kPlayerRecordCount, PickIdByFlags(1, 1));
+  EXPECT_EQ(GetIdWordB(uint32_t(PickIdByFlags(1, 1))), uint32_t(records_data::kNoId));
   EXPECT_EQ(IsIdKindOne(-5), 0);
   EXPECT_EQ(PickIdByFlags(1, 1), 182);
   EXPECT_EQ(PickIdByFlags(0, 0), 125);

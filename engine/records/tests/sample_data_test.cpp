@@ -45,6 +45,11 @@ TEST(RecordsSampleData, TablesLoadAndAgree) {
   EXPECT_EQ(IsStageAllowedForMode(3, 1), 0);  // rule 1: stage 3 is not selectable
   EXPECT_EQ(IsStageAllowedForMode(1, 2), 1);  // rule 2: the fixed stage
   EXPECT_EQ(GetModeRules(1)[2], 0x81);
+  // The front end's bout (definition 0) seats one participant on each side:
+  // two positions, the second on side 1 (its side byte 2).
+  EXPECT_EQ(GetModeEntryWord16(0), 2);
+  EXPECT_NE(GetModeSlotWordByte(0, 0), 2);
+  EXPECT_EQ(GetModeSlotWordByte(0, 1), 2);
 
   DestroyModeTable();
   DestroyUnlockStore();

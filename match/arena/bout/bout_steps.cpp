@@ -149,7 +149,15 @@ int32_t BoutStartStep(BoutSetupSteps* steps) {
   gMatchWord = 0;
   GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, 0);
   GetGameStatics()->SetS8(GameStaticsLayout::kWinnerIndex, -1);
-  return BaseStep(4);
+  const int32_t started = BaseStep(4);
+  // Who stands in the ring: one line per placed fighter, once the bout starts.
+  if (started == 1)
+    for (int32_t k = 0; k < kActorTableSize; ++k)
+      if (GetActorTableEntry(k) != nullptr) {
+        const ParamRecord* entry = GetEntry80(ActorSetupTable, k);
+        EngineLog().info("bout: fighter {} placed, figure {}", k, entry != nullptr ? entry->id : 0u);
+      }
+  return started;
 }
 
 int32_t BoutReleaseSteps::Step1() {

@@ -19,6 +19,7 @@
 #include "engine/game_root.h"
 #include "engine/records/match_setup.h"
 #include "engine/records/record_layouts.h"
+#include "engine/slots/category_ids.h"
 #include "engine/text/text_table.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/in_game_flow_task.h"
@@ -39,12 +40,16 @@
 #include "match/stage/stage_load_sequence.h"
 #include "match/stage/tests/stage_test_texts.h"
 #include "match/tasks/group15_task.h"
+#include "ui/records/persistent_records.h"
 
 namespace {
 
 // Two fighters of the sample's categories, as the automatic match picks them.
 constexpr int32_t kFirstFighter = 101;
 constexpr int32_t kSecondFighter = 100;
+// The front end's match: the player's record 0 against a chosen fighter.
+constexpr int32_t kPlayerRecord = 0;
+constexpr int32_t kChosenOpponent = 101;
 // Frames the set-up may take at most in the test (it waits two seconds for
 // the bout display's missing scenes).
 constexpr int kSetupFrameLimit = kBoutDisplayWaitFrames + 200;
@@ -177,6 +182,47 @@ TEST_F(BoutSetupTest, JobAPlacesBothFightersFromTheRootSlotsBeforeTheMatchFlowRu
     EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
   }
   EXPECT_GE(frames, kBoutDisplayWaitFrames);
+}
+
+// The front end's road: the record screen's hand-over applies the current
+// bout record (the player's record against the chosen opponent) to the
+// match set-up, which commits the root slots; job A then places exactly
+// those two fighters.
+TEST_F(BoutSetupTest, AfterTheRecordScreensHandOverJobAPlacesThePlayerAndTheChosenOpponent) {
+  auto setup = std::make_unique<MatchSetup>();
+  ConstructMatchSetup(setup.get());
+  MatchSetup* const savedSetup = gMatchSetup;
+  gMatchSetup = setup.get();
+  auto block = std::make_unique<PersistentRecordBlock>();
+  InitPersistentRecordBlock(block.get());
+  PersistentRecord* record = GetCurrentPersistentRecord(block.get());
+  ASSERT_NE(record, nullptr);
+  for (int32_t j = 0; j < 2; ++j) {
+    PersistentSubRecord& sub = record->participants[j];
+    InitSubRecord(&sub);
+    sub.id = j == 0 ? kPlayerRecord : kChosenOpponent;
+    sub.active = 1;
+    sub.controller = j == 0 ? 0 : -1;
+  }
+  ApplyRecordToSlots(block.get());
+  gMatchSetup = savedSetup;
+  const uint32_t codes[2] = {uint32_t(CategoryEntryOffset(kPlayerRecord, 0, 1)),
+                             uint32_t(kChosenOpponent) * 100u};
+  ASSERT_EQ(GetRootSlot(0)->U32(SlotDataLayout::kVariantCode), codes[0]);
+  ASSERT_EQ(GetRootSlot(1)->U32(SlotDataLayout::kVariantCode), codes[1]);
+
+  sequence_ = ConstructStageLoadSequence(AllocHeapBlock(sizeof(StageLoadSequence), kAllocObject), 9);
+  ASSERT_NE(sequence_, nullptr);
+  const int frames = RunJobA();
+  ASSERT_EQ(sequence_->step, 1) << "job A still running after " << frames << " frames";
+  for (int32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(GetShortParamRecord(ActorSetupTable, i)->codeWord, codes[i]) << i;
+    EXPECT_EQ(GetParamRecord(ActorSetupTable, i)->id, codes[i]) << i;
+    EXPECT_NE(GetActorTableEntry(i), nullptr) << i;
+    EXPECT_EQ(gActorSlotManager->slotFigureIds[i], uint16_t(codes[i])) << i;
+  }
+  for (int32_t i = 2; i < kActorTableSize; ++i) EXPECT_EQ(GetActorTableEntry(i), nullptr) << i;
+  EXPECT_EQ(gActorCountWord, 2);
 }
 
 TEST_F(BoutSetupTest, WithoutFightersJobAEndsWithAnEmptyActorTable) {

@@ -345,6 +345,19 @@ TEST_F(PersistentRecordsTest, ChoiceListsAreFilteredAndSortedBySortKey) {
   EXPECT_EQ(single.flags[0], 1);
 }
 
+// The player's list offers the player records in use (the ordered ids
+// after the 175 records), so the record screen's player side can take one.
+TEST_F(PersistentRecordsTest, ThePlayerChoiceListOffersThePlayerRecordsInUse) {
+  for (int32_t id = 100; id < 225; ++id) TableRecord(id, 0, uint16_t(id), 0);
+  ChoiceIdList none{};
+  BuildPlayerChoiceList(block_.get(), &none);
+  EXPECT_EQ(none.count, 0);
+  for (int32_t n : {0, 3}) GetPlayerRecord(n)[PlayerRecordLayout::kInUseByte] = 'Q';
+  ChoiceIdList list{};
+  BuildPlayerChoiceList(block_.get(), &list);
+  EXPECT_EQ(std::vector<int32_t>(list.ids, list.ids + list.count), (std::vector<int32_t>{0, 3}));
+}
+
 TEST_F(PersistentRecordsTest, ApplyingHandsTheBoutToTheSlotRecords) {
   gMatchSetup = new MatchSetup();
   ConstructMatchSetup(gMatchSetup);
