@@ -21,6 +21,7 @@
 #include "match/flow/flow_data.h"
 #include "match/scene_data.h"
 #include "match/tasks/actor_frame_step.h"
+#include "render/display_timing.h"
 #include "tools/sample_data/mounted_sample.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -36,6 +37,11 @@ class CameraMatchDataTest : public ::testing::Test {
     ASSERT_TRUE(sample_->written()) << sample_->error();
     gMatchDataHolder = ConstructMatchDataHolder(&holder_);
     gFlowCodes.clear();
+    // The camera's event times advance by the display's frame step: a
+    // 60 Hz display, whatever an earlier suite left.
+    savedTiming_ = gDisplayTiming;
+    gDisplayTiming.frameRate = 60;
+    gDisplayTiming.frameStep = 1.0f;
   }
   void TearDown() override {
     gCameraScriptPorts = CameraScriptPorts{};
@@ -45,6 +51,7 @@ class CameraMatchDataTest : public ::testing::Test {
     DestroyMatchDataShared();
     gMatchDataHolder = nullptr;
     sample_.reset();
+    gDisplayTiming = savedTiming_;
   }
   // The match flow's set-up: the match data is asked for, then waited for.
   void LoadMatchData() {
@@ -56,6 +63,7 @@ class CameraMatchDataTest : public ::testing::Test {
   std::optional<sample_data::MountedSample> sample_;
   MatchDataHolder holder_;
   MatchCamera* camera_ = nullptr;
+  DisplayTimingBlock savedTiming_{};
 };
 
 TEST_F(CameraMatchDataTest, AfterTheMatchsSetUpTheTablesAreTheLoadedPacks) {
