@@ -240,6 +240,8 @@ void UpdateClient(uintptr_t) {
 TEST_F(RenderThreadsTest, ServiceCallsAndLoaderStepsRunAcrossTheBoundary) {
   gRenderOrder.clear();
   gServiceOrder.clear();
+  gPrepared.store(0);  // counted from zero on a repeated run too
+  gUpdated.store(0);
   gService = CreateRenderService(nullptr);
   ASSERT_NE(gService, nullptr);
   gLoader = static_cast<ResourceLoader*>(AllocHeapBlock(sizeof(ResourceLoader), kAllocObject));

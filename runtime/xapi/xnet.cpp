@@ -291,6 +291,9 @@ void ResetNetForTests() {
   for (XNQOS* block : gNet.qosBlocks) delete block;
   gNet.qosBlocks.clear();
   gNet.qosServiceFlags = XNET_XNQOSINFO_COMPLETE;
+  // No stack is started: a test that left one running does not hand it on.
+  gNet.netDepth = 0;
+  gNet.onlineDepth = 0;
 }
 
 void SetTitleAddressFlagsForTests(DWORD flags) { gTitleAddressFlags.store(flags); }

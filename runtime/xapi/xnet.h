@@ -87,7 +87,7 @@ namespace zorn::xapi {
 void SetEthernetLinkUp(bool up);
 // How often the link was asked since the last reset.
 int EthernetLinkQueries();
-// Link up again, count cleared, the title address known.
+// Link up again, count cleared, the title address known, no stack started.
 void ResetNetForTests();
 // What XNetGetTitleXnAddr answers from now on (tests).
 void SetTitleAddressFlagsForTests(DWORD flags);

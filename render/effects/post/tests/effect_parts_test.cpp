@@ -153,6 +153,7 @@ struct CountedNode : RenderNodeBBase {
 
 TEST_F(EffectBasesTest, DeletingDestructorsFreeOnlyWithBitZero) {
   using Node = CountedNode;
+  Node::gone = 0;  // counted from zero on a repeated run too
   HeapInfo before{}, after{};
   GetHeapInfo(GetThreadHeap(), &before);
   Node* node = NewHeapObject<Node>();
