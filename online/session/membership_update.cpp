@@ -13,6 +13,8 @@
 namespace {
 
 constexpr uint32_t kNetworkPhaseStopped = 15;
+// The network core's session state once its session has been left.
+constexpr uint32_t kNetworkSessionEnded = 15;
 
 void UpdateCloseKey(ServiceManagerD18* manager, int32_t key) {
   const uint32_t bound = LinkSlotBound(manager);
@@ -211,9 +213,31 @@ bool MembershipNetworkDown() {
   return phase == 0 || phase == kNetworkPhaseStopped;
 }
 
+// Once the network core's session on the address table has ended, the
+// links go back to the receive pump: their datagrams no longer come through
+// the network core, and without this the members' messages (a leave among
+// them) would never arrive.
+void ReturnLinksAfterNetworkSession(ServiceManagerD18* manager) {
+  if (manager->addressTableBuilt == 0) {
+    manager->networkSessionRan = 0;
+    return;
+  }
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  const NetworkStatus* status = core != nullptr ? GetNetworkPlatformField4(core) : nullptr;
+  if (status == nullptr) return;
+  const uint32_t session = status->sessionState;
+  if (session != 0 && session != kNetworkSessionEnded) {
+    manager->networkSessionRan = 1;
+  } else if (manager->networkSessionRan != 0) {
+    manager->networkSessionRan = 0;
+    ResetAddressTable(manager);
+  }
+}
+
 void UpdateSession(ServiceManagerD18* manager) {
   ServiceManagerD14* d14 = GetServiceManagerD14();
   if (d14 == nullptr) return;
+  ReturnLinksAfterNetworkSession(manager);
   const bool down = MembershipNetworkDown();
   for (uint32_t i = 0; i < manager->session.slotCount && i < manager->links.count; ++i) {
     if (down)

@@ -116,10 +116,13 @@ class ServiceManagerD18 : public NetworkListener {
   uint32_t hostBlobLength = 0;
   uint32_t joined = 0;             // our own join exchange completed
   uint32_t addressTableBuilt = 0;  // the address table went to the network core
-  uint32_t ownJoinPending = 0;     // we are joining a session hosted elsewhere
-  uint32_t remoteLinkUp = 0;       // the link upkeep saw a connected remote link
-  uint32_t announcePending = 0;    // our address announcement is due
-  int32_t assignableSlots = 0;     // host: waiting links whose address arrived
+  // The network core's session ran on that table (its links are then read
+  // through the network core until the session has ended).
+  uint32_t networkSessionRan = 0;
+  uint32_t ownJoinPending = 0;   // we are joining a session hosted elsewhere
+  uint32_t remoteLinkUp = 0;     // the link upkeep saw a connected remote link
+  uint32_t announcePending = 0;  // our address announcement is due
+  int32_t assignableSlots = 0;   // host: waiting links whose address arrived
   HeldControl held[kHeldControlCount];
   uint32_t heldCount = 0;
   // The member a running session hand-over names as the new host, or -1:

@@ -371,6 +371,39 @@ TEST_F(MembershipStepsTest, TheNetworkCoreGetsTheMembersInGroupOrder) {
   DestroyNetworkCore();
 }
 
+// Once the network core's session on the address table has ended, the
+// links are the receive pump's again (the members' messages, a leave among
+// them, would otherwise never arrive); a table built while the last
+// session's end still stands is kept until its own session has run.
+TEST_F(MembershipStepsTest, TheLinksReturnToThePumpOnceTheNetworkSessionHasEnded) {
+  ASSERT_NE(CreateNetworkCore(), nullptr);
+  NetworkStatus* status = const_cast<NetworkStatus*>(GetNetworkPlatformField4(GetNetworkCoreManager()));
+  ASSERT_NE(status, nullptr);
+  d14->localKey = 0;
+  Record(0, 1);
+  Record(1, 1);
+  ASSERT_EQ(AddPair(d18, 0, 1), 1u);
+  ASSERT_EQ(AddPair(d18, 1, 1), 1u);
+  Link(0, kLinkConnected, 1);
+  Link(1);
+  struct Phase {
+    uint32_t sessionState;
+    uint32_t registered;
+  };
+  // The last session's end (15) before this one begins: kept; then it runs
+  // (1, 7) and ends (15): returned.
+  status->sessionState = 15;
+  ASSERT_EQ(StartSessionNetwork(d18), 1u);
+  for (const Phase p : {Phase{15, 1}, Phase{1, 1}, Phase{7, 1}, Phase{15, 0}}) {
+    status->sessionState = p.sessionState;
+    UpdateSession(d18);
+    EXPECT_EQ(d18->links.data[1].tableRegistered, p.registered) << p.sessionState;
+    EXPECT_EQ(d18->addressTableBuilt, p.registered) << p.sessionState;
+  }
+  status->sessionState = 0;
+  DestroyNetworkCore();
+}
+
 TEST_F(MembershipStepsTest, WithoutAnOwnPairNothingIsHandedOver) {
   d14->localKey = 1;
   ASSERT_EQ(AddPair(d18, 1, 0), 1u);

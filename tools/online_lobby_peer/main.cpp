@@ -16,8 +16,10 @@
 // after the commit the match set-up as the screens and the match scene run
 // it: the roster copied from the committed lobby, the lobby's service
 // request, then the set-up machine with ready A and B from every
-// participant up to the match start; once started, value 16 exchanged
-// every frame).
+// participant up to the match start; once started, the match's own frames
+// with the scene's answers for two standing fighters: value 16 exchanged
+// every frame, then the end through value 136 to state 13, and the
+// session left).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +31,7 @@
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
 #include "online/frontend/frontend_data.h"
@@ -36,7 +39,10 @@
 #include "online/frontend/lobby_wire.h"
 #include "online/frontend/online_layer.h"
 #include "online/frontend/online_lobby.h"
+#include "online/frontend/online_match_frame.h"
+#include "online/frontend/online_match_link.h"
 #include "online/frontend/online_match_machines.h"
+#include "online/frontend/online_match_query.h"
 #include "online/frontend/online_match_session.h"
 #include "online/frontend/session_requests.h"
 #include "online/frontend/user_record_table.h"
@@ -182,28 +188,101 @@ bool RunMatchSetUp(OnlineSessionObject* session) {
   return started;
 }
 
-// Once started, each frame: this console's value 16 (its slot in the high
-// half, the frame in the low) published, the other participant's read.
-// Prints how many frames read the other's value and the last word read.
-bool RunValueExchange(const OnlineSessionObject* session) {
+// The match scene's answers the match frame asks for, as the scene gives
+// them while both fighters stand: the online mode, 60 frames a second, each
+// participant's fighter present and driven by its own controller.
+uint32_t PeerGameMode() { return 1; }
+uint32_t PeerRefreshRate() { return 60; }
+uint32_t PeerHasActor(int32_t c) { return c >= 0 && c < 2 ? 1 : 0; }
+uint32_t PeerActorExcluded(int32_t) { return 0; }
+uint32_t PeerHasCopeObject(int32_t c) { return PeerHasActor(c); }
+int32_t PeerActorController(int32_t c) { return c; }
+// The local fighter's input word of the frame (what its pad gives).
+uint32_t gPeerInputWord = 0;
+uint32_t PeerSampleInput(int32_t) { return gPeerInputWord; }
+
+void InstallPeerScene() {
+  static GameRoot root{};
+  gGameRoot = &root;
+  root.lastPart.onlineSessionWord = 1;  // the online match is on
+  OnlineMatchScenePort port;
+  port.gameModeWord = PeerGameMode;
+  port.refreshRate = PeerRefreshRate;
+  port.hasActor = PeerHasActor;
+  port.isActorExcluded = PeerActorExcluded;
+  port.hasCopeObject = PeerHasCopeObject;
+  port.actorControllerIndex = PeerActorController;
+  port.sampleActorInput = PeerSampleInput;
+  InstallOnlineMatchScenePort(port);
+}
+
+// Once started, the match's own frame as the match scene runs it: each
+// frame this console's fighter word (its slot in the high half, the frame in
+// the low) is published as value 16 and the other's applied. Prints the
+// frames run, the frames that applied a fresh word of the other's slot, the
+// frames whose applied word went backwards and the last word applied.
+bool RunValueExchange(OnlineSessionObject* session) {
   const uint32_t own = uint32_t(session->localRecord) & 1u;
-  uint32_t read = 0;
-  uint32_t word = 0;
+  const uint32_t other = 1u - own;
+  InstallPeerScene();
+  session->useSampledInput = 1;
+  session->sceneStarted = 1;
+  uint32_t fresh = 0, backwards = 0, missed = 0, last = 0;
+  bool any = false;
   for (int f = 0; f < kLobbyPeerValueFrames; ++f) {
-    uint8_t out[4];
-    StoreBE32(out, (own << 16) | uint32_t(f));
-    WriteSessionValue(gFrontEndState, 16, out, sizeof out);
-    uint8_t in[4] = {};
-    if (ReadSessionValue(gFrontEndState, 16, 1u - own, in, sizeof in) != 0) {
-      ++read;
-      word = LoadBE32(in);
+    gPeerInputWord = (own << 16) | uint32_t(f);
+    OnlineFrontEndFrame(session);
+    // The match's frame work: the input word sampled and published.
+    OnlineMatchQuery(session, match_data::kQueryFrameWork, 0, nullptr);
+    OnlineMatchRunStep(session);
+    const MatchParticipant& them = session->participants[other];
+    if (them.inputState == 1 && (them.receivedInput >> 16) == other) {
+      if (!any || them.receivedInput > last) ++fresh;
+      if (any && them.receivedInput <= last) ++(them.receivedInput < last ? backwards : missed);
+      last = them.receivedInput;
+      any = true;
+    } else if (any) {
+      ++missed;  // once the exchange runs, a frame without the other's word
     }
     Frame();
   }
-  char more[48];
-  std::snprintf(more, sizeof more, ",\"last\":%u", word);
-  Print("values", read, more);
-  return read != 0;
+  char more[96];
+  std::snprintf(more, sizeof more, ",\"frames\":%d,\"missed\":%u,\"backwards\":%u,\"last\":%u",
+                kLobbyPeerValueFrames, missed, backwards, last);
+  Print("values", fresh, more);
+  return fresh != 0 && backwards == 0;
+}
+
+// The end as both consoles decide it: value 136 goes round, then the
+// session's end; the run machine answers once it is over. Prints the
+// machine's state, whether every participant's end arrived and the
+// departure flag.
+bool RunMatchEnd(OnlineSessionObject* session) {
+  session->matchEnded = 1;
+  uint32_t done = 0;
+  RunUntil([&] {
+    OnlineFrontEndFrame(session);
+    done = OnlineMatchRunStep(session);
+    return done != 0;
+  });
+  char more[96];
+  std::snprintf(more, sizeof more, ",\"state\":%u,\"allEnded\":%u,\"departure\":%u", session->state,
+                session->allEnded, session->wonByDeparture);
+  Print("end", done, more);
+  return done != 0 && session->state == kMatchFinished;
+}
+
+// After the match the console leaves the session as the notification pump
+// does (through user 0's slot: the host with the host's leave, kind 14, the
+// other with kind 19). Prints whether it ended, the leave's request kind and
+// the user slot's state.
+bool RunLeave() {
+  const bool ended = RunUntil([] { return OnlineLeaveCheck() == 0; });
+  char more[64];
+  std::snprintf(more, sizeof more, ",\"kind\":%u,\"slot\":%u", GetUserRequestHandle(0).kind,
+                GetUserSlotState(0));
+  Print("leave", ended ? 1 : 0, more);
+  return ended && GetUserSlotState(0) == kUserSlotSucceeded;
 }
 
 }  // namespace
@@ -314,7 +393,7 @@ int main(int argc, char** argv) {
       if (match) {
         failures += session == nullptr || !RunLobbyServiceRequest(lobby);
         const bool started = session != nullptr && RunMatchSetUp(session);
-        failures += !started || !RunValueExchange(session);
+        failures += !started || !RunValueExchange(session) || !RunMatchEnd(session) || !RunLeave();
         FreeOnlineSessionObject();
       }
     }

@@ -7,7 +7,8 @@
 // and properties and joins it; both send Hello and their lobbies (made
 // before the session, as the screens make theirs) count both members; with
 // the lobby exchange both go on to the committed records, and with the
-// match into the match set-up, with every participant's ready messages. Every
+// match into the match: its set-up with every participant's ready
+// messages, the session start, value 16 every frame and the end. Every
 // wait is bounded; the driver ends only its own children; skipped where
 // 127.0.0.2 and .3 cannot be bound.
 #include <arpa/inet.h>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -243,13 +245,34 @@ std::vector<std::string> SetUpLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-// From the committed lobby into the match set-up on both consoles: each
-// copies the roster (two participants, its own record), runs the lobby's
-// service request, then the set-up machine: ready A goes round until every
-// participant's (this console's own included, which the session delivers
-// to its sender too) has arrived (state 3), then ready B likewise (state 5,
-// where the session start request is begun). Both print the match start's
-// outcome and end within the bound.
+// The first line that starts with `start`, or an empty one.
+std::string LineStarting(const std::vector<std::string>& lines, const std::string& start) {
+  for (const std::string& l : lines)
+    if (l.rfind(start, 0) == 0) return l;
+  return std::string();
+}
+
+// The whole number after "name": in a line; -1 when there is none.
+long long LineField(const std::string& line, const std::string& name) {
+  const std::string key = "\"" + name + "\":";
+  const size_t at = line.find(key);
+  if (at == std::string::npos) return -1;
+  return std::strtoll(line.c_str() + at + key.size(), nullptr, 10);
+}
+
+// From the committed lobby into the match on both consoles: each copies the
+// roster (two participants, its own record), runs the lobby's service
+// request (it ends in stage 22), then the set-up machine: ready A goes round
+// until every participant's (this console's own included, which the session
+// delivers to its sender too) has arrived (state 3), then ready B likewise
+// (state 5, where the session start request is begun), and the session
+// starts (state 6). The match then runs its own frames: each console
+// publishes its fighter's word as value 16 and, from the first frame the
+// exchange runs, applies a fresh word of the other's slot every frame,
+// never an older one; then both decide the end, value 136 goes round and
+// both finish in state 13 with every participant's end, not by departure.
+// Then each leaves the session (the host, whose create succeeded, with the
+// host's leave); both stop cleanly and exit with 0 within the bound.
 TEST_F(OnlineLobbyPeerTest, BothConsolesGoThroughTheMatchSetUpWithEveryParticipantsReadyMessages) {
   const int portBase = FreeLobbyPortBase();
   if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
@@ -285,10 +308,29 @@ TEST_F(OnlineLobbyPeerTest, BothConsolesGoThroughTheMatchSetUpWithEveryParticipa
     EXPECT_EQ(setUp[2].rfind("{\"step\":\"setup\",\"result\":3,\"readyA\":[1,1],", 0), 0u) << setUp[2];
     EXPECT_EQ(setUp[4].rfind("{\"step\":\"setup\",\"result\":5,\"readyA\":[1,1],\"readyB\":[1,1],", 0), 0u)
         << setUp[4];
-    EXPECT_TRUE(HasLineStarting(*lines, "{\"step\":\"matchstart\","));
+    EXPECT_TRUE(HasLineStarting(*lines, "{\"step\":\"lobbyrequest\",\"result\":1,\"begun\":1,\"stage\":22,"));
+    ASSERT_GE(setUp.size(), 6u);
+    EXPECT_EQ(setUp[5].rfind("{\"step\":\"setup\",\"result\":6,", 0), 0u) << setUp[5];
+    EXPECT_EQ(setUp.size(), 6u);  // never the leave states
+    EXPECT_TRUE(HasLine(*lines, "{\"step\":\"matchstart\",\"result\":1}"));
+    const std::string values = LineStarting(*lines, "{\"step\":\"values\",");
+    EXPECT_GE(LineField(values, "result"), LineField(values, "frames") / 2) << values;
+    // Every frame once the exchange runs, but for a frame or two when one
+    // process ran ahead of the other under load.
+    EXPECT_LE(LineField(values, "missed"), LineField(values, "frames") / 20) << values;
+    EXPECT_EQ(LineField(values, "backwards"), 0) << values;
+    // The last word applied is the other's: its slot in the high half.
+    const long long otherSlot = lines == &hostLines ? 1 : 0;
+    EXPECT_EQ(LineField(values, "last") >> 16, otherSlot) << values;
+    EXPECT_TRUE(
+        HasLine(*lines, "{\"step\":\"end\",\"result\":1,\"state\":13,\"allEnded\":1,\"departure\":0}"));
+    // The host (its create succeeded) leaves with the host's leave.
+    const std::string kind = lines == &hostLines ? "14" : "19";
+    EXPECT_TRUE(HasLineStarting(*lines, "{\"step\":\"leave\",\"result\":1,\"kind\":" + kind + ","));
+    EXPECT_EQ(lines->back(), "{\"step\":\"stopped\",\"result\":0}");
   }
-  EXPECT_NE(ReapLobbyChild(&client_, deadline), -1);
-  EXPECT_NE(ReapLobbyChild(&host_, deadline), -1);
+  EXPECT_EQ(ReapLobbyChild(&client_, deadline), 0);
+  EXPECT_EQ(ReapLobbyChild(&host_, deadline), 0);
   ::kill(broker_.pid, SIGTERM);
   EXPECT_EQ(ReapLobbyChild(&broker_, deadline), 0);
 }
