@@ -740,4 +740,39 @@ TEST_F(ScriptedRunTest, ABadScriptIsNamedWithItsLineAndTheRunExitsNonZero) {
   }
 }
 
+// The road towards the online screens, as far as it goes today: the named
+// player moves the mode menu's cursor down twice to its online choice and
+// takes it. A console player signed in locally only (the console's default)
+// is not on the online service, so the choice is refused in the menu
+// itself: the front end stays at its mode menu and no online screen is
+// built. The online library itself is running.
+TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTheMenu) {
+  constexpr int kCloseFrame = 3300;
+  const fs::path hashes = dir_ / "hashes.txt";
+  std::string script = "600 0 START\n610 0\n";
+  const std::pair<int, const char*> presses[] = {
+      {1500, "B"},    {1600, "B"},    {1700, "B"},                                // the new player's screens
+      {1900, "UP"},   {1950, "A"},    {2050, "A"},                                // the profile's keyboard
+      {2150, "DOWN"}, {2200, "A"},    {2250, "UP"}, {2300, "A"}, {2350, "LEFT"},  // Q, 1, done
+      {2400, "A"},    {2500, "B"},    {2600, "B"},                                // saved
+      {2800, "DOWN"}, {2850, "DOWN"}, {2900, "A"}};                               // the online choice
+  for (const auto& [at, button] : presses) script += fmt::format("{} 0 {}\n{} 0\n", at, button, at + 4);
+  script += fmt::format("{} close\n", kCloseFrame);
+  Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line : {"online layer: the online library is running", "player record 0 named \"Q1\"",
+                           "front end: step 8", "front end: step 9"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  // The choice leaves neither the mode menu nor the front end.
+  EXPECT_EQ(r.log.find("front end: step", at + 1), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("online screens: screen"), std::string::npos) << r.log;
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  EXPECT_EQ(lines.back().find(" ScreenSet"), std::string::npos) << lines.back();
+}
+
 }  // namespace

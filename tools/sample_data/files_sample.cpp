@@ -138,6 +138,7 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   scenes.files.push_back(SampleHubBaseFile());
   for (fixtures::DiscFileSpec& file : SampleOverlaySceneFiles()) scenes.files.push_back(std::move(file));
   for (fixtures::DiscFileSpec& file : SampleInGameSceneFiles()) scenes.files.push_back(std::move(file));
+  for (fixtures::DiscFileSpec& file : SampleOnlineSceneFiles()) scenes.files.push_back(std::move(file));
   for (fixtures::DiscFileSpec& file : SampleBannerFiles()) scenes.files.push_back(std::move(file));
   std::vector<DiscDirectorySpec> data0 = {data,
                                           packs,

@@ -114,6 +114,9 @@ fixtures::DiscDirectorySpec SampleMatchDataDirectory();
 inline constexpr int32_t kChoiceSceneLoader = 4, kEndOfMatchSceneLoader = 5;
 inline constexpr int32_t kSampleMarkAnimationFrames = 15;
 std::vector<fixtures::DiscFileSpec> SampleInGameSceneFiles();
+// The online screens' scene on the disc: display slot 12 (loader 6).
+inline constexpr int32_t kOnlineSceneLoader = 6;
+std::vector<fixtures::DiscFileSpec> SampleOnlineSceneFiles();
 // Screen set A's and set B's scene files.
 std::vector<fixtures::DiscFileSpec> SampleScreenSetASceneFiles();
 std::vector<fixtures::DiscFileSpec> SampleScreenSetBSceneFiles();

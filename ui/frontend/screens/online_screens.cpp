@@ -2,6 +2,7 @@
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
@@ -21,6 +22,8 @@ uint32_t gScreensBuilt = 0;
 OnlineScreenFactory gScreenFactory = nullptr;
 
 void NoteScreen(OnlineScreenBase* screen, int32_t kind) {
+  // A scripted run's log shows how far the online screens got.
+  if (gLastScreen != screen) EngineLog().debug("online screens: screen {} opened", kind);
   screen->screenKind = kind;
   gLastScreen = screen;
   ++gScreensBuilt;
