@@ -312,6 +312,10 @@ inline constexpr int32_t kWinnerSceneSlot = 11;
 // How long the winner screen shows its intro before it fades out: nothing
 // else in the flow moves it on, and three seconds read the winner's name.
 inline constexpr int32_t kWinnerShownSeconds = 3;
+// How long a judging or results screen waits for its confirming press when
+// no fighter of the match is pad-controlled (the automatic match): nobody
+// can press, and six seconds read the card or the counted rows.
+inline constexpr int32_t kUnattendedShownSeconds = 6;
 inline constexpr int32_t kWinnerIntroElement = 213;
 inline constexpr int32_t kWinnerReplayElement = 214;
 inline constexpr int32_t kWinnerStillElement = 215;

@@ -565,13 +565,18 @@ enum class PadAction { kNone, kConfirm, kPrevious, kNext };
 // Fighters 0 then 1, each by its own pad; computer fighters and, with the
 // local-only word, other participants' pads are not read. The first action
 // found is the frame's one.
+// The pad of fighter k when it is one to read; null otherwise.
+const ButtonState* ResultsPadOf(int32_t k) {
+  Actor* actor = GetActorTableEntry(k);
+  if (actor == nullptr || actor->IsComputerActor() != 0) return nullptr;
+  const int32_t pad = actor->controllerWord;
+  if (FlowLocalOnlyWord() != 0 && pad != FlowLocalParticipant()) return nullptr;
+  return pad >= 0 ? GetRegistryEntry(static_cast<uint32_t>(pad)) : nullptr;
+}
+
 PadAction ReadPads(const ResultsScreen* screen) {
   for (int32_t k = 0; k < 2; ++k) {
-    Actor* actor = GetActorTableEntry(k);
-    if (actor == nullptr || actor->IsComputerActor() != 0) continue;
-    const int32_t pad = actor->controllerWord;
-    if (FlowLocalOnlyWord() != 0 && pad != FlowLocalParticipant()) continue;
-    const ButtonState* entry = pad >= 0 ? GetRegistryEntry(static_cast<uint32_t>(pad)) : nullptr;
+    const ButtonState* entry = ResultsPadOf(k);
     if (entry == nullptr) continue;
     const uint32_t pressed = entry->PressedMask();
     if ((pressed & kPadConfirmMask) != 0) return PadAction::kConfirm;
@@ -734,7 +739,13 @@ void PollResultsCountingInput(ResultsScreen* screen) {
 
 void PollResultsChoiceInput(ResultsScreen* screen) {
   StopCue(screen);
-  const PadAction action = ReadPads(screen);
+  PadAction action = ReadPads(screen);
+  // With no pad to read (the automatic match) the choice standing, the
+  // first, is taken once the screen has been shown for a while.
+  const uint32_t shown = uint32_t(kUnattendedShownSeconds) * gDisplayTiming.frameRate;
+  if (action == PadAction::kNone && ResultsPadOf(0) == nullptr && ResultsPadOf(1) == nullptr &&
+      screen->updates >= shown)
+    action = PadAction::kConfirm;
   if (action == PadAction::kConfirm) {
     screen->pulseValue = kResultsUnitConstant;
     screen->pulseHeld = 1;

@@ -754,6 +754,49 @@ TEST_F(ResultsCountingTest, ForcedChoiceAndComputerFightersReadOnlyWhatTheyMay) 
   EXPECT_EQ(screen_->stage, 1);
 }
 
+// The automatic match: with no pad to read, the choice standing (the first,
+// go on) is taken once the screen has been shown for the unattended time;
+// with a pad-controlled fighter the screen waits for its press.
+TEST_F(ResultsCountingTest, WithoutAPadControlledFighterTheFirstChoiceIsTakenOnceShown) {
+  const uint32_t shown = uint32_t(kUnattendedShownSeconds) * gDisplayTiming.frameRate;
+  const LevelRow rows[kLevelRowCount] = {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}};
+  const int32_t gains[kLevelRowCount] = {};
+  struct Case {
+    const char* name;
+    uint32_t computer[2];
+    bool goesOn;
+  };
+  const Case cases[] = {{"both fighters the computer's", {1, 1}, true},
+                        {"fighter 0 a player's", {0, 1}, false},
+                        {"fighter 1 a player's", {1, 0}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int32_t k = 0; k < 2; ++k) fighters_[k].computerControlled = c.computer[k];
+    screen_->stage = 0;
+    screen_->step = 0;
+    screen_->nextStep = 1;
+    screen_->waitFrames = kResultsWaitFrames;
+    screen_->inputMode = 0;
+    screen_->choice = 0;
+    screen_->updates = 0;
+    Rows(5, 0, rows, rows, gains);
+    Press(-1, 0);
+    while (screen_->stage == 0 && screen_->updates < 2 * shown) screen_->Update();
+    if (c.goesOn) {
+      EXPECT_EQ(screen_->stage, 1);
+      EXPECT_EQ(screen_->updates, shown);
+      EXPECT_EQ(GetResultsChoice(screen_), 0u);
+      continue;
+    }
+    EXPECT_EQ(screen_->stage, 0);
+    EXPECT_EQ(screen_->step, kResultsStepChoice);
+    Press(c.computer[0] != 0 ? 1 : 0, kPadConfirmMask);
+    screen_->Update();
+    EXPECT_EQ(screen_->stage, 1);
+    EXPECT_EQ(GetResultsChoice(screen_), 0u);
+  }
+}
+
 TEST_F(ResultsCountingTest, NoCountingCueWithTheNoRewardCode) {
   GetGameStatics()->SetU32(FlowStaticsLayout::kNextSequenceCode, kSequenceNoReward);
   const LevelRow rows[kLevelRowCount] = {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}};

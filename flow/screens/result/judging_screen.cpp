@@ -153,6 +153,7 @@ void JudgingPhaseMarksWait(JudgingScreen* s) { MarksWaitStep(s); }
 void JudgingPhaseConfirm(JudgingScreen* s) { ConfirmStep(s); }
 
 void JudgingScreen::Update() {
+  ++shownFrames;
   if (Closing(this)) return;
   // A missing layer is drawn as nothing; the score is still revealed and
   // confirmed.

@@ -48,7 +48,8 @@ class JudgingScreen final : public FlowScreen {
   int32_t roundCount = 0;
   int32_t revealed = 0;
   int32_t drawEnabled = 1;
-  int32_t layoutWait = 0;  // frames waited for the layer
+  int32_t layoutWait = 0;   // frames waited for the layer
+  int32_t shownFrames = 0;  // frames updated, for the unattended confirm
   uint32_t tickCue = screens_data::kNoCue;
   result_screens::NameTexts names;
 };

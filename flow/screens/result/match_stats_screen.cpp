@@ -107,6 +107,7 @@ void StatsPhaseMarksWait(MatchStatsScreen* s) { MarksWaitStep(s); }
 void StatsPhaseConfirm(MatchStatsScreen* s) { ConfirmStep(s); }
 
 void MatchStatsScreen::Update() {
+  ++shownFrames;
   if (Closing(this)) return;
   // A missing layer is drawn as nothing; the rows are still revealed and
   // confirmed.

@@ -110,17 +110,33 @@ bool ControllerPressQuery(const ButtonState* entry) {
 
 }  // namespace
 
+namespace {
+
+// The fighter of table entry k when its player's controller is one to ask.
+Actor* ConfirmingFighter(int32_t k) {
+  Actor* actor = GetActorTableEntry(k);
+  if (actor == nullptr || ActorControlQuery(actor) != 0) return nullptr;
+  if (RootRestrictionWord() != 0 && actor->playerWord != LocalPlayerIndex()) return nullptr;
+  // A player index the registry does not hold has no controller to ask.
+  if (actor->playerWord < 0) return nullptr;
+  return actor;
+}
+
+}  // namespace
+
 int32_t ScanPress() {
-  const uint32_t restricted = RootRestrictionWord();
   for (int32_t k = 0; k < 2; ++k) {
-    Actor* actor = GetActorTableEntry(k);
-    if (actor == nullptr || ActorControlQuery(actor) != 0) continue;
-    if (restricted != 0 && actor->playerWord != LocalPlayerIndex()) continue;
-    // A player index the registry does not hold has no controller to ask.
-    if (actor->playerWord < 0) continue;
+    const Actor* actor = ConfirmingFighter(k);
+    if (actor == nullptr) continue;
     if (ControllerPressQuery(GetRegistryEntry(static_cast<uint32_t>(actor->playerWord)))) return k;
   }
   return -1;
+}
+
+bool NoFighterCanConfirm() { return ConfirmingFighter(0) == nullptr && ConfirmingFighter(1) == nullptr; }
+
+bool GoesOnUnattended(int32_t shownFrames) {
+  return NoFighterCanConfirm() && shownFrames >= kUnattendedShownSeconds * DisplayRate();
 }
 
 void StartTick(uint32_t* cue) { *cue = FacadeQuerySlot2(sd::kTickCue); }

@@ -68,6 +68,12 @@ int32_t RollingNumber();
 // controller reports a confirming press this frame; with the restriction
 // word only the local player's fighter counts. -1 for none.
 int32_t ScanPress();
+// No fighter ScanPress would ask (both the computer's, or none there):
+// nobody can confirm.
+bool NoFighterCanConfirm();
+// A screen shown for shownFrames goes on without a press: nobody can
+// confirm and it has been shown for the unattended time.
+bool GoesOnUnattended(int32_t shownFrames);
 void StartTick(uint32_t* cue);
 void StopTick(uint32_t* cue);
 // The fighter's player name differs from the default player name.
@@ -99,7 +105,7 @@ void NameMissingLayout(const char* screenName);
 
 // The four phases of the reveal over a screen with the fields `phase`,
 // `stepFrames`, `countdown`, `revealed`, `tickCue`, `winner`, `doneFlag`,
-// `closeState`, `fade` and `layer`; rows is the number of rows to reveal
+// `closeState`, `fade`, `layer` and `shownFrames`; rows is the number of rows to reveal
 // (the totals come after them).
 template <typename Screen>
 void RevealStep(Screen* s, int32_t rows) {
@@ -156,7 +162,7 @@ void ConfirmStep(Screen* s) {
   const sd::ResultMarks& m = sd::kResultMarks[s->winner == 1 ? 1 : 0];
   if (s->countdown > 0) {
     --s->countdown;
-  } else if (ScanPress() >= 0) {
+  } else if (ScanPress() >= 0 || GoesOnUnattended(s->shownFrames)) {
     s->doneFlag = 1;
   }
   if (s->doneFlag == 0) {

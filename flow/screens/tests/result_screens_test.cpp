@@ -5,7 +5,9 @@
 // skip, the fade, the tick cues, and the cases of the tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -475,6 +477,51 @@ TEST_F(ResultScreensTest, StatisticsWinnerOutsideZeroAndOneIsFighterZero) {
     MatchStatsScreen* s = MakeStats();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->winner, 0) << int(named);
+  }
+}
+
+// The automatic match: with no fighter to confirm, the judging screen goes
+// on by itself once it has been shown for the unattended time; with a
+// pad-controlled fighter it waits for that fighter's press.
+TEST_F(ResultScreensTest, JudgingGoesOnByItselfOnlyWhenNoFighterCanConfirm) {
+  SetMarkFrames(2);
+  Rounds(1);
+  const int32_t shown = kUnattendedShownSeconds * int32_t(gDisplayTiming.frameRate);
+  struct Case {
+    const char* name;
+    uint32_t computer[2];
+    bool goesOn;
+  };
+  const Case cases[] = {{"both fighters the computer's", {1, 1}, true},
+                        {"fighter 0 a player's", {0, 1}, false},
+                        {"fighter 1 a player's", {1, 0}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int32_t k = 0; k < 2; ++k) fighters_[k].computerControlled = c.computer[k];
+    DeleteJudgingScreen(judging_, 1);
+    JudgingScreen* s = MakeJudging();
+    ASSERT_NE(s, nullptr);
+    int32_t frames = 0;
+    while (s->doneFlag == 0 && frames < 2 * shown) {
+      Step(s);
+      ++frames;
+    }
+    if (c.goesOn) {
+      EXPECT_EQ(s->doneFlag, 1);
+      EXPECT_EQ(frames, shown);
+      EXPECT_EQ(s->closeState, 1);
+      // The winner's side's exit marks, as after a press (equal totals: fighter 0).
+      const sd::ResultMarks& marks = sd::kResultMarks[0];
+      std::vector<int32_t> exits(std::begin(marks.exit), std::end(marks.exit));
+      std::sort(exits.begin(), exits.end());
+      EXPECT_EQ(MarksShown(), exits);
+      continue;
+    }
+    EXPECT_EQ(s->doneFlag, 0);
+    EXPECT_EQ(s->phase, 3);
+    Press(c.computer[0] != 0 ? 1 : 0);
+    Step(s);
+    EXPECT_EQ(s->doneFlag, 1);
   }
 }
 
