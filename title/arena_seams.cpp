@@ -4,9 +4,10 @@
 // names each with what it waits for. The ones the boot installs are the
 // stage resource's report to the scene load director (which the director
 // also installs when it is made), the match records' slot entries, and the
-// bout steps' intermediate versions and flow list.
+// bout steps' intermediate versions, flow list and arena scene restart.
 #include "engine/records/actor_records.h"
 #include "match/arena/bout/arena_objects.h"
+#include "match/arena/bout/arena_scene_reset.h"
 #include "match/arena/bout/bout_base_steps.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/bout/bout_steps.h"
@@ -44,8 +45,7 @@ const BootSeam kArenaSeams[] = {
      "the arena managers' scene holder"},
     {"gBoutStepPorts.releaseSceneHolder", [] { return gBoutStepPorts.releaseSceneHolder != nullptr; },
      "the arena managers' scene holder"},
-    {"gBoutStepPorts.restartArenaScene", [] { return gBoutStepPorts.restartArenaScene != nullptr; },
-     "the arena scene"},
+    {"gBoutStepPorts.restartArenaScene", [] { return gBoutStepPorts.restartArenaScene != nullptr; }, nullptr},
     {"gBoutStepPorts.releaseArenaScene", [] { return gBoutStepPorts.releaseArenaScene != nullptr; },
      "the arena scene"},
     {"gBoutStepPorts.baseStep", [] { return gBoutStepPorts.baseStep != nullptr; }, nullptr},
@@ -122,6 +122,7 @@ void InstallArenaSeams() {
   gBoutStepPorts.releaseBaseStep = &BoutReleaseBaseStep;
   gBoutStepPorts.createFlowList = &CreateBoutFlowList;
   gBoutStepPorts.resetFlowList = &ResetBoutFlowList;
+  gBoutStepPorts.restartArenaScene = &RestartArenaScene;
 }
 
 void RemoveArenaSeams() {
@@ -134,4 +135,5 @@ void RemoveArenaSeams() {
   if (gBoutStepPorts.releaseBaseStep == &BoutReleaseBaseStep) gBoutStepPorts.releaseBaseStep = nullptr;
   if (gBoutStepPorts.createFlowList == &CreateBoutFlowList) gBoutStepPorts.createFlowList = nullptr;
   if (gBoutStepPorts.resetFlowList == &ResetBoutFlowList) gBoutStepPorts.resetFlowList = nullptr;
+  if (gBoutStepPorts.restartArenaScene == &RestartArenaScene) gBoutStepPorts.restartArenaScene = nullptr;
 }

@@ -14,6 +14,7 @@
 #include "match/actors/actor.h"
 #include "match/arena/arena_object.h"
 #include "match/arena/bout/actor_walkers.h"
+#include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/bout_data.h"
 #include "match/arena/bout/bout_outcome.h"
 #include "match/arena/bout/handler_chain.h"
@@ -34,11 +35,23 @@ namespace {
 
 constexpr uint32_t kModeSix = 6;
 
-// The visitor the manager list walk runs (its operation is the manager
-// list's: nothing of its own).
-class SceneResetVisitor : public CameraSetupScript {};
+// The visitor the manager list walk runs: it registers the arena's
+// cameras (the ring camera and the match camera) on the emptied manager, so
+// a reset scene has its cameras again.
+class SceneResetVisitor : public CameraSetupScript {
+ public:
+  void Fill() override { SetUpControllerHandlers(this); }
+};
 
 bool ModeSixKeepsTheScene() { return GameModeWord == kModeSix && GetModeSixFlag() == 1; }
+
+// The scene's cameras made anew on the last heap (the manager emptied first).
+void SetUpSceneCameras() {
+  if (gCameraManager == nullptr) return;
+  ScopedThreadHeap heap(LastHeapIndex());
+  SceneResetVisitor visitor;
+  ManagerListHelper(gCameraManager, &visitor);
+}
 
 // Every 'CMSL' task of the scene's task list, one per pass, until none is
 // found or one stands for nothing.
@@ -91,13 +104,13 @@ TaskC3DD* GetTaskC3DD(TaskBase* anchor) {
   return anchor != nullptr ? PayloadOf<TaskC3DD>(anchor, kTagC3DD) : nullptr;
 }
 
+void RestartArenaScene() {
+  if (!ModeSixKeepsTheScene()) SetUpSceneCameras();
+}
+
 void ResetArenaScene(int32_t full) {
   if (full == 0) ResetBoutData();
-  if (!ModeSixKeepsTheScene()) {
-    ScopedThreadHeap heap(LastHeapIndex());
-    SceneResetVisitor visitor;
-    if (gCameraManager != nullptr) ManagerListHelper(gCameraManager, &visitor);
-  }
+  if (!ModeSixKeepsTheScene()) SetUpSceneCameras();
   SlotManagerCallAA(0, 0);
   SlotManagerCallAC(0);
   if (!ModeSixKeepsTheScene()) {

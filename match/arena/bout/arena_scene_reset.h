@@ -14,6 +14,10 @@ class TaskC3DD;
 
 // `ResetArenaScene` (`ArenaSceneUpdate`): full is 0 for the full reset.
 void ResetArenaScene(int32_t full);
+// The arena scene's restart at the start of a bout: the scene's cameras (the
+// ring camera and the match camera) registered anew on the camera manager,
+// unless the match opening keeps the scene in mode 6.
+void RestartArenaScene();
 // The payload of the first 'C3DD' member found from the anchor, or null.
 TaskC3DD* GetTaskC3DD(TaskBase* anchor);
 // `GetModeSixFlag` is match control's opening word (flow/match/match_globals.h).

@@ -19,14 +19,23 @@
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/manager/display_slot_hub.h"
 #include "match/actor_table.h"
+#include "match/actors/actor.h"
 #include "match/actors/param_record.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/arena_data.h"
+#include "match/arena/bout/arena_scene_reset.h"
 #include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/tests/arena_test_support.h"
+#include "match/camera/match_camera.h"
+#include "match/camera/ring_camera.h"
 #include "match/cue_service.h"
+#include "match/data/packed_record_tables.h"
+#include "match/flow/flow_data.h"
 #include "match/flow_statics.h"
+#include "match/view/managed_object_host.h"
+#include "render/display_timing.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -330,6 +339,70 @@ TEST_F(BoutStepsTest, NamedConstructorsAndTheForwardingSteps) {
   EXPECT_EQ(ForwardReleaseStepB(release), 1);
   release->~BoutReleaseSteps();
   EXPECT_EQ(ConstructBoutSetupSteps(nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> gBoutFlowCodes;
+
+// The bout's start gives the scene its cameras: the arena scene's restart
+// registers the ring camera and the match camera on the camera manager, so
+// a fighter's camera event started after it plays on the match camera.
+TEST_F(BoutStepsTest, TheStartGivesTheSceneItsMatchCameraAndAnEventPlaysOnIt) {
+  PlaceFighters();
+  const DisplayTimingBlock savedTiming = gDisplayTiming;
+  gDisplayTiming.frameRate = 60;  // the camera's event time runs at the game's rate
+  gDisplayTiming.frameStep = 1.0f;
+  ManagedObjectHost* manager = NewHeapObject<ManagedObjectHost>();
+  ASSERT_NE(manager, nullptr);
+  gCameraManager = manager;
+  gBoutStepPorts.restartArenaScene = &RestartArenaScene;
+  EXPECT_EQ(MatchCameraInstance, nullptr);
+  BoutSetupSteps steps;
+  for (int call = 1; call <= kBoutStartCall; ++call) BoutStartStep(&steps);
+  MatchCamera* camera = MatchCameraInstance;
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(FindCameraById(manager, 1), camera);
+  EXPECT_NE(dynamic_cast<RingCamera*>(FindCameraById(manager, 0)), nullptr);
+  EXPECT_EQ(manager->currentSource, FindCameraById(manager, 0));
+
+  // The sample's victory event, started for fighter 0 (in its victory
+  // action, which the event follows) on camera id 1.
+  Actor* winner = GetActorTableEntry(0);
+  ASSERT_NE(winner, nullptr);
+  winner->actionId = kDefaultVictoryAction;
+  const std::vector<uint8_t> block = sample_data::SampleMotionBlockTable();
+  const std::vector<uint8_t> bare = sample_data::SampleMotionEventTable();
+  PackedRecordTables tables;
+  ConstructPackedRecordTables(&tables);
+  AttachBlockTable(&tables, ByteView(block), 0);
+  AttachBareTable(&tables, ByteView(bare), 0);
+  gBoutFlowCodes.clear();
+  gCameraScriptPorts.flowCode = [](uint8_t code) { gBoutFlowCodes.push_back(code); };
+  RunObjectScript(int32_t(kDefaultVictoryAction), 0, sample_data::kSampleCameraVariant, &tables, 0, 0, 1, 0,
+                  0);
+  EXPECT_EQ(manager->currentSource, camera);
+  EXPECT_EQ(camera->scriptSource, &tables);
+  EXPECT_EQ(camera->eventRecord.actionId, int32_t(kDefaultVictoryAction));
+  int frames = 0;
+  while (gBoutFlowCodes.empty() && ++frames < 1000) manager->Run();
+  EXPECT_EQ(gBoutFlowCodes, std::vector<uint8_t>{1});
+  EXPECT_LT(frames, 1000);
+
+  // A second start makes the cameras anew; the old match camera is gone.
+  BoutSetupSteps again;
+  for (int call = 1; call <= kBoutStartCall; ++call) BoutStartStep(&again);
+  ASSERT_NE(MatchCameraInstance, nullptr);
+  EXPECT_EQ(FindCameraById(manager, 1), MatchCameraInstance);
+  EXPECT_EQ(manager->viewSources.count, 2u);
+
+  gCameraScriptPorts = CameraScriptPorts{};
+  gCameraManager = nullptr;
+  gDisplayTiming = savedTiming;
+  DeleteHeapObject(manager, 1);
+  EXPECT_EQ(MatchCameraInstance, nullptr);
 }
 
 }  // namespace
