@@ -1,6 +1,7 @@
 #include "match/actors/actor_runs.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/core/handlers.h"
 #include "engine/game_root.h"
@@ -84,6 +85,12 @@ void ActorFrameRun(Actor* a) {
   if (GameModeWord == 5 && a->taskListE != nullptr) a->taskListE->Visit();
   if (a->motionTaskList != nullptr) a->motionTaskList->Visit();
   VisitActiveTasks(&a->taskRoot);
+  // The third and fourth lists ('ExAC', 'KidB', 'SATK'; 'ESub', 'RopA')
+  // hang under their own anchors, outside the task root: their per-frame
+  // steps run here, after the main list has moved the actor, while the
+  // actor's set-up keeps their anchors active (not in mode 5).
+  for (TaskBase* list : {a->taskListC, a->taskListD})
+    if (list != nullptr && list->active != 0) list->Visit();
   a->positionOlder = a->positionPrev;
   a->positionPrev = a->positionNow;
   if (a->positionSource != nullptr) a->positionNow = *a->positionSource;

@@ -62,7 +62,8 @@ int32_t ApplyModelHook(StageObject* stage, SkeletonModel* model, int32_t flag);
 // a pad task); operation 9 (not for role 4); then, only while the status
 // and activity words are set: the second list's head (game mode 1) or the
 // mode-5 list's head (mode 5), the motion list's head, the active tasks of
-// the task root, the position history shift, FrameUpdate(0) and, for an
+// the task root, the third and fourth lists' anchors while active, the
+// position history shift, FrameUpdate(0) and, for an
 // opponent index of 6 or more, FrameUpdate(1).
 void ActorFrameRun(Actor* actor);
 // ActorDrawRun (the actor's job run; also `Actor::RunCharacterJob`).

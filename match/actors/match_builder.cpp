@@ -1,6 +1,7 @@
 #include "match/actors/match_builder.h"
 
 #include <atomic>
+#include <initializer_list>
 
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
@@ -387,6 +388,11 @@ void MatchBuilderAlt(ActorSlotManager* manager, uint32_t slot, ParamRecord* setu
   BuildRows(b, 32, kBuilderRows);
   actor->frameBlock.styleBits = uint8_t(actor->slotStyle);
   SetDeviceHoldLimit(renderer, savedHold);
+  // A finished actor takes part and is present, in its status record and
+  // in the saved copy the round reset restores: without the status word its
+  // frame run would visit none of its task lists.
+  for (ActorStatusRecord* record : {&actor->statusRecord, &actor->savedStatusRecord})
+    record->recordPresent = record->bodyPresent = 1;
 
   PublishBuiltActor(manager, slot, actor);
   ConnectActorTasks(actor->taskLinks, actor);

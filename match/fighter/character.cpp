@@ -24,6 +24,8 @@ void DeleteList(TaskBase*& list) {
 
 TaskExLk::TaskExLk() : TaskBase(kTagExLk) {}
 
+void TaskExLk::Visit() { VisitActiveTasks(this); }
+
 TaskExLk* DeleteExLkTask(TaskExLk* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 
 CharacterTaskRoot::CharacterTaskRoot(Character* owner) : TaskBase(kTagCHAR, owner) {}

@@ -37,10 +37,12 @@ inline constexpr uint32_t kTaskLinkCMIF = 5;  // 'CMIF' (`auxTaskList`)
 inline constexpr uint32_t kTaskLinkSARA = 6;  // 'SARA' (`taskRoot`)
 inline constexpr uint32_t kTaskLinklMoG = 7;  // 'lMoG' (`taskRoot`); the `linkedRecord`
 
-// The 'ExLk' task: an empty task that anchors a task list.
+// The 'ExLk' task: an empty task that anchors a task list. Its visit is
+// the list's: the active tasks after it, in list order.
 class TaskExLk : public TaskBase {
  public:
   TaskExLk();
+  void Visit() override;
 };
 // Deleting destructor: the anchor and the tasks it owns; bit 0 frees it.
 TaskExLk* DeleteExLkTask(TaskExLk* task, uint32_t flags);

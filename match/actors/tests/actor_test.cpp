@@ -306,6 +306,35 @@ TEST_F(ActorTest, AFrameRunsThePadThenTheActorThenTheCollisionPass) {
   EXPECT_EQ(a->order, order);
 }
 
+// The third and fourth lists hang under their own anchors, outside the
+// task root: the frame run visits their active members after the main
+// list, and not at all once the actor's set-up has switched the anchors off
+// (game mode 5).
+TEST_F(ActorTest, TheFrameRunVisitsTheThirdAndFourthListsWhileTheirAnchorsAreActive) {
+  ActorUnderTest* a = Fighter(0);
+  ASSERT_NE(a->taskListC, nullptr);
+  ASSERT_NE(a->taskListD, nullptr);
+  auto* third = NewHeapObject<ActorProbeTask>(FourCC("PRB3"));
+  auto* asleep = NewHeapObject<ActorProbeTask>(FourCC("PRBZ"));
+  auto* fourth = NewHeapObject<ActorProbeTask>(FourCC("PRB4"));
+  asleep->active = 0;
+  TaskAppend(a->taskListC, third);
+  TaskAppend(a->taskListC, asleep);
+  TaskAppend(a->taskListD, fourth);
+  ActorFrameRun(a);
+  EXPECT_EQ(third->visits, 1);
+  EXPECT_EQ(fourth->visits, 1);
+  EXPECT_EQ(asleep->visits, 0);
+
+  GameModeWord = 5;
+  SetupActorTasks(&a->taskRoot);
+  EXPECT_EQ(a->taskListC->active, 0u);
+  ActorFrameRun(a);
+  EXPECT_EQ(third->visits, 1);
+  EXPECT_EQ(fourth->visits, 1);
+  GameModeWord = 0;
+}
+
 TEST_F(ActorTest, HeldOrInactiveActorsSkipTheirWork) {
   ActorUnderTest* a = Fighter(0);
   auto* probe = NewHeapObject<ActorProbeTask>(FourCC("PROB"));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
@@ -28,18 +29,27 @@
 #include "match/actors/actor_slot_manager.h"
 #include "match/actors/param_record.h"
 #include "match/arena/arena_data.h"
+#include "match/arena/bout/arena_scene_reset.h"
 #include "match/arena/bout/bout_base_steps.h"
 #include "match/arena/bout/bout_steps.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/stage/stage_jobs.h"
+#include "match/camera/match_camera.h"
 #include "match/cmif/task_cmwo.h"
+#include "match/data/packed_record_tables.h"
+#include "match/fighter/action_request.h"
+#include "match/flow/flow_data.h"
 #include "match/flow_statics.h"
 #include "match/scene_data.h"
 #include "match/scene_load_director.h"
 #include "match/stage/stage_load_sequence.h"
 #include "match/stage/tests/stage_test_texts.h"
+#include "match/task_tags.h"
 #include "match/tasks/group15_task.h"
+#include "match/view/managed_object_host.h"
+#include "render/display_timing.h"
+#include "tools/sample_data/sample_data.h"
 #include "ui/records/persistent_records.h"
 
 namespace {
@@ -248,6 +258,64 @@ TEST_F(BoutSetupTest, TheFlowListIsMadeOnceAndCheckedByTheNextBout) {
   EXPECT_EQ(BoutBuildStep(&next), 1);
   EXPECT_EQ(FlowResourceHolderGlobal, holder);
   EXPECT_EQ(gFlowList, holder);
+}
+
+std::vector<uint8_t> gVictoryFlowCodes;
+
+// The winner's victory action plays its camera event through the actors'
+// own frame run: the 'KidB' task of the fighter's third list picks the
+// action's camera variant from the match's record tables and starts it on
+// the match camera, which then sends the winner screen's code and code 1.
+TEST_F(BoutSetupTest, TheVictoryActionsCameraEventStartsOnTheMatchCameraFromTheWinnersFrameRun) {
+  CommitFighters(true);
+  sequence_ = ConstructStageLoadSequence(AllocHeapBlock(sizeof(StageLoadSequence), kAllocObject), 9);
+  ASSERT_NE(sequence_, nullptr);
+  RunJobA();
+  ASSERT_EQ(sequence_->step, 1);
+  Actor* winner = GetActorTableEntry(0);
+  ASSERT_NE(winner, nullptr);
+  ASSERT_NE(FindTaskByTag(winner->taskListC, kTagKidB), nullptr);
+  // The build leaves the fighter taking part and present.
+  EXPECT_NE(winner->statusRecord.recordPresent, 0u);
+  EXPECT_NE(winner->statusRecord.bodyPresent, 0u);
+
+  const DisplayTimingBlock savedTiming = gDisplayTiming;
+  gDisplayTiming.frameRate = 60;  // the camera's event time runs at the game's rate
+  gDisplayTiming.frameStep = 1.0f;
+  ManagedObjectHost* manager = NewHeapObject<ManagedObjectHost>();
+  ASSERT_NE(manager, nullptr);
+  gCameraManager = manager;
+  RestartArenaScene();
+  MatchCamera* camera = MatchCameraInstance;
+  ASSERT_NE(camera, nullptr);
+  const std::vector<uint8_t> block = sample_data::SampleMotionBlockTable();
+  const std::vector<uint8_t> bare = sample_data::SampleMotionEventTable();
+  PackedRecordTables tables;
+  ConstructPackedRecordTables(&tables);
+  AttachBlockTable(&tables, ByteView(block), 0);
+  AttachBareTable(&tables, ByteView(bare), 0);
+  gPackedRecordTables = &tables;
+  gVictoryFlowCodes.clear();
+  gCameraScriptPorts.flowCode = [](uint8_t code) { gVictoryFlowCodes.push_back(code); };
+
+  // Before the request the fighter's frame run starts nothing.
+  FrameHandler* frame = winner;
+  frame->Run();
+  EXPECT_NE(manager->currentSource, camera);
+  PostMotionRequestReset(winner, kDefaultVictoryAction);
+  frame->Run();
+  EXPECT_EQ(manager->currentSource, camera);
+  EXPECT_EQ(camera->scriptSource, &tables);
+  EXPECT_EQ(camera->eventRecord.actionId, int32_t(kDefaultVictoryAction));
+  int frames = 0;
+  while (gVictoryFlowCodes.empty() && ++frames < 1000) manager->Run();
+  EXPECT_EQ(gVictoryFlowCodes, std::vector<uint8_t>{1});
+
+  gPackedRecordTables = nullptr;
+  gCameraScriptPorts = CameraScriptPorts{};
+  gCameraManager = nullptr;
+  gDisplayTiming = savedTiming;
+  DeleteHeapObject(manager, 1);
 }
 
 }  // namespace
