@@ -300,3 +300,7 @@ inline constexpr int32_t kBoutReleaseStepStop = 4;     // StopSceneRendering
 // slots: two seconds at 60 Hz; a scene not there by then is missing, named
 // once, and the bout starts without it.
 inline constexpr int32_t kBoutDisplayWaitFrames = 120;
+// How long the match's start gate waits for the stage's figure data to
+// finish its build: two seconds at 60 Hz, like the display's scenes; data
+// whose skins never load is missing, named once, and the match starts.
+inline constexpr int32_t kStartGateStoreWaitFrames = 120;

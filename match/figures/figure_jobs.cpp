@@ -208,6 +208,12 @@ void PrepareFigureWriteBuffers(FigureSceneData** holder) {
     data->preparedSet = data->writeSetSelector;
     ++data->refreshCount;
     data->refreshDone = 1;
+    // The refresh is what asks for a build; a finished build is marked seen.
+    if (data->skinState == 4) {
+      if (data->refreshBuildDone == 0) data->refreshBuildDone = 1;
+    } else if (data->skinState == 0) {
+      data->skinState = 1;
+    }
   }
   data->busyFlag = 0;
 }

@@ -127,6 +127,7 @@ struct FigureSceneData {
   SecondaryFigurePalette* secondaryPalettes = nullptr;  // 2 x 32 blocks
   uint32_t refreshCount = 0;
   uint32_t refreshDone = 0;
+  uint32_t refreshBuildDone = 0;  // 1 once a refresh saw the build done
   // The teardown's guard: jobs count themselves in while they run and find
   // `closing` set once the teardown began (they then do nothing).
   std::atomic<uint32_t> pendingJobs{0};

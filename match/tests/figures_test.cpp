@@ -807,6 +807,37 @@ TEST_F(FigureTest, OneFrameSwapsPreparesAndSkinsIntoTheWriteBuffer) {
   gFigureFrameWords = saved;
 }
 
+// The draw refresh asks for the build; the frame jobs carry it to its end,
+// and the next refresh marks it seen.
+TEST_F(FigureTest, TheRefreshRequestsTheBuildAndTheFrameJobsFinishIt) {
+  FrameRig rig;
+  const FigureFrameWordsFn saved = gFigureFrameWords;
+  gFigureFrameWords = &TestFrameWords;
+  gFrameSet = 1;
+  FigureSceneData* holder = &rig.data;
+  // Frame 1: the refresh asks (1), the job takes it on (2).
+  gWriteSet = 0;
+  SwapFigureBufferSets(&holder);
+  PrepareFigureWriteBuffers(&holder);
+  EXPECT_EQ(rig.data.skinState, 1u);
+  SkinFigureMeshes(&holder);
+  EXPECT_EQ(rig.data.skinState, 2u);
+  // Frame 2: the job goes on (3) and, with a set to write, finishes (4).
+  gWriteSet = 1;
+  SwapFigureBufferSets(&holder);
+  PrepareFigureWriteBuffers(&holder);
+  EXPECT_EQ(rig.data.skinState, 2u);
+  SkinFigureMeshes(&holder);
+  EXPECT_EQ(rig.data.skinState, 4u);
+  EXPECT_EQ(rig.data.refreshBuildDone, 0u);
+  gWriteSet = 0;
+  SwapFigureBufferSets(&holder);
+  PrepareFigureWriteBuffers(&holder);
+  EXPECT_EQ(rig.data.refreshBuildDone, 1u);
+  EXPECT_EQ(rig.data.skinState, 4u);
+  gFigureFrameWords = saved;
+}
+
 TEST_F(FigureTest, ThePreparationBuildsTheQuadAndTheMatrixOnce) {
   DeviceRig rig;
   FigureSceneData data;

@@ -669,6 +669,55 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
   EXPECT_NE(lines.back().find(" FightScene "), std::string::npos) << lines.back();
 }
 
+// The whole match from the title: the road above to the match scene, then
+// the match against the computer-controlled fighter with A pressed on the
+// player's pad every 40 frames (the judging screen's confirming press). The
+// stage's figure data never finishes its build on the sample, so the start
+// gate names it once and the match starts; no knock-out comes on the
+// sample: round one runs to its bell, the break comes,
+// round two runs to the final bell, and the judges' cards decide. On the
+// sample the judging screen then waits for its marks' animations, which never
+// end, so the run goes no further than the judging screen before its close.
+TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsBothRoundsToTheJudgesCards) {
+  constexpr int kCloseFrame = 14000;
+  constexpr int kFirstPress = 3800;
+  constexpr int kPressEvery = 40;
+  std::string script = MatchSceneRoadScript(kCloseFrame);
+  script.erase(script.rfind(fmt::format("{} close", kCloseFrame)));
+  for (int f = kFirstPress; f + 4 < kCloseFrame; f += kPressEvery)
+    script += fmt::format("{} 0 A\n{} 0\n", f, f + 4);
+  script += fmt::format("{} close\n", kCloseFrame);
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
+  const std::string gate = "start gate: the stage's figure data never finished its build";
+  size_t at = 0;
+  for (const std::string& line :
+       std::vector<std::string>{
+           "player record 0 named \"Q1\"",
+           fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode),
+           "bout: fighter 0 placed, figure 0", fmt::format("bout: fighter 1 placed, figure {}", opponentCode),
+           "match flow: step kind 5 -> 6", gate, "match flow: step kind 6 -> 7",
+           "match flow: step kind 8 -> 9",   // round one
+           "match flow: step kind 9 -> 10",  // its bell: the break
+           "match flow: step kind 10 -> 8",
+           "match flow: step kind 8 -> 9",    // round two
+           "match flow: step kind 9 -> 18"})  // the final bell: the judges' cards
+  {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  // The figure data is named once; two rounds, one break.
+  EXPECT_EQ(r.log.find(gate), r.log.rfind(gate)) << r.log;
+  const std::string breakLine = "match flow: step kind 9 -> 10";
+  EXPECT_EQ(r.log.find(breakLine), r.log.rfind(breakLine)) << r.log;
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  EXPECT_NE(lines.back().find(" FightScene "), std::string::npos) << lines.back();
+}
+
 // The road to the match scene twice, byte for byte: the naming on the
 // keyboard, the save, the front end's menus, the record screen and the
 // match scene's first frames fall on the same frames in both runs.

@@ -3,9 +3,11 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "match/actor_system.h"
 #include "match/actors/match_data_holder.h"
+#include "match/arena/arena_data.h"
 #include "match/arena/bout/actor_walkers.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/stage/task_gstg.h"
@@ -160,7 +162,16 @@ void EnableActorsAndStage() {
 
 void StartGate::Update() {
   ++phase;
-  if (SceneStoreLoading()) {
+  if (storeGivenUp == 0 && SceneStoreLoading()) {
+    // Figure data whose build never ends (its skins never load) is missing:
+    // named once, and the match starts without waiting for it further.
+    if (++storeWaitFrames >= kStartGateStoreWaitFrames) {
+      EngineLog().warn(
+          "start gate: the stage's figure data never finished its build (state {}); the match starts without "
+          "it",
+          FigureSceneDataPtr->skinState);
+      storeGivenUp = 1;
+    }
     if (TaskgSTG* stage = ArenaObject.load()) {
       if (TaskBase* member = FindTaskByTag(stage, FourCC("C3DD"));
           member != nullptr && member->payload != nullptr) {

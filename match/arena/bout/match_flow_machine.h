@@ -63,6 +63,9 @@ class StartGate : public FlowState {
   uint32_t openedFlag = 0;
   uint32_t flagA = 1;
   uint32_t flagB;  // 1 unless the next sequence code is 9
+  // Frames waited for the scene store's build; set once the wait ran out.
+  int32_t storeWaitFrames = 0;
+  uint32_t storeGivenUp = 0;
 };
 
 // The slot manager's two walks with 1, then the stage's update and draw on.

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "match/actor_system.h"
 #include "match/actors/actor_slot_manager.h"
 #include "match/actors/match_data_holder.h"
 #include "match/actors/task_cope.h"
+#include "match/arena/arena_data.h"
 #include "match/arena/bout/actor_walkers.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/bout/match_flow_machine.h"
@@ -370,6 +374,44 @@ TEST_F(MatchFlowTest, TheStartGateHoldsTheDisplayWhileLoadingThenSwitchesOn) {
   FigureSceneDataPtr = nullptr;
   store.primaryEntries[0] = nullptr;
   DeleteTaskgSTG(stage, 1);
+}
+
+// Figure data whose build never ends (no skins ever load) holds the gate a
+// bounded number of frames, is then named once, and the match starts.
+TEST_F(MatchFlowTest, FigureDataThatNeverFinishesItsBuildIsNamedOnceAndTheGateOpens) {
+  FighterSlots slots(&a_, &b_);
+  std::ostringstream lines;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
+  EngineLog().sinks().push_back(sink);
+  FigureSceneData store;
+  SkeletonModel entry;
+  store.primaryEntries[0] = &entry;
+  for (uint32_t state : {0u, 3u}) {
+    lines.str("");
+    store.skinState = state;
+    FigureSceneDataPtr = &store;
+    machine_->SetFlowState(6);
+    auto* gate = static_cast<StartGate*>(machine_->currentState);
+    for (int32_t i = 1; i < kStartGateStoreWaitFrames; ++i) machine_->UpdateFlowMachine();
+    EXPECT_EQ(gate->openedFlag, 0u) << state;
+    EXPECT_EQ(lines.str(), "") << state;
+    EXPECT_EQ(a_.active().load(), 0u) << state;
+    machine_->UpdateFlowMachine();  // the wait runs out: named, and the gate opens
+    machine_->UpdateFlowMachine();  // the flow moves on
+    for (Actor* fighter : {&a_, &b_}) EXPECT_EQ(fighter->active().load(), 1u) << state;
+    EXPECT_EQ(CurrentFlowStateId(machine_), 7) << state;
+    for (int i = 0; i < 5; ++i) machine_->UpdateFlowMachine();
+    const std::string log = lines.str();
+    const std::string named =
+        "start gate: the stage's figure data never finished its build (state " + std::to_string(state) + ")";
+    EXPECT_NE(log.find(named), std::string::npos) << log;
+    EXPECT_EQ(log.find("start gate:"), log.rfind("start gate:")) << log;
+    a_.active().store(0);
+    b_.active().store(0);
+  }
+  EngineLog().sinks().pop_back();
+  FigureSceneDataPtr = nullptr;
+  store.primaryEntries[0] = nullptr;
 }
 
 TEST_F(MatchFlowTest, AStoreWithoutItsFirstEntryIsNotLoading) {
