@@ -669,6 +669,21 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
   EXPECT_NE(lines.back().find(" FightScene "), std::string::npos) << lines.back();
 }
 
+// The road to the match scene, then A on the player's pad every 40 frames
+// through the match (the judging screen's confirming press); closed at
+// kWholeMatchCloseFrame.
+constexpr int kWholeMatchCloseFrame = 14000;
+std::string WholeMatchScript() {
+  constexpr int kFirstPress = 3800;
+  constexpr int kPressEvery = 40;
+  std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
+  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
+  for (int f = kFirstPress; f + 4 < kWholeMatchCloseFrame; f += kPressEvery)
+    script += fmt::format("{} 0 A\n{} 0\n", f, f + 4);
+  script += fmt::format("{} close\n", kWholeMatchCloseFrame);
+  return script;
+}
+
 // The whole match from the title: the road above to the match scene, then
 // the match against the computer-controlled fighter with A pressed on the
 // player's pad every 40 frames (the judging screen's confirming press). The
@@ -679,14 +694,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
 // sample the judging screen then waits for its marks' animations, which never
 // end, so the run goes no further than the judging screen before its close.
 TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsBothRoundsToTheJudgesCards) {
-  constexpr int kCloseFrame = 14000;
-  constexpr int kFirstPress = 3800;
-  constexpr int kPressEvery = 40;
-  std::string script = MatchSceneRoadScript(kCloseFrame);
-  script.erase(script.rfind(fmt::format("{} close", kCloseFrame)));
-  for (int f = kFirstPress; f + 4 < kCloseFrame; f += kPressEvery)
-    script += fmt::format("{} 0 A\n{} 0\n", f, f + 4);
-  script += fmt::format("{} close\n", kCloseFrame);
+  constexpr int kCloseFrame = kWholeMatchCloseFrame;
+  const std::string script = WholeMatchScript();
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
@@ -716,6 +725,21 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsBothRoundsToT
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   EXPECT_NE(lines.back().find(" FightScene "), std::string::npos) << lines.back();
+}
+
+// The whole match twice, byte for byte: the gate, both rounds, the break
+// and the judges' cards fall on the same frames in both runs.
+TEST_F(ScriptedRunTest, TheMatchAgainstTheComputerTwiceGivesByteIdenticalFrameHashes) {
+  const std::string script = WholeMatchScript();
+  const fs::path first = dir_ / "first.txt";
+  const fs::path second = dir_ / "second.txt";
+  Result a = RunScript(script, first);
+  Result b = RunScript(script, second);
+  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
+  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
+  const std::string hashesA = ReadFile(first);
+  ASSERT_EQ(Lines(hashesA).size(), size_t(kWholeMatchCloseFrame + 1));
+  EXPECT_EQ(hashesA, ReadFile(second));
 }
 
 // The road to the match scene twice, byte for byte: the naming on the
