@@ -227,6 +227,10 @@ inline constexpr int32_t kResultLayerSlot = 11;
 // built: a layer not there by then is missing, named once, and the screen
 // goes on without it.
 inline constexpr int32_t kResultLayoutWaitSeconds = 2;
+// How long they wait for the winner side's marks to finish coming in:
+// marks whose animations never end (looping, or not advanced) are named
+// once and the screen goes on to its confirm, instead of holding the match.
+inline constexpr int32_t kResultMarksWaitSeconds = 3;
 // Elements of the slot-11 layer (the layer's own numbering, fixed).
 inline constexpr int32_t kMarkFirst = 7;  // 7..18: the twelve result marks
 inline constexpr int32_t kMarkLast = 18;

@@ -672,13 +672,16 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
 // The road to the match scene, then A on the player's pad every 40 frames
 // through the match (the judging screen's confirming press); closed at
 // kWholeMatchCloseFrame.
-constexpr int kWholeMatchCloseFrame = 14000;
+constexpr int kWholeMatchCloseFrame = 11800;
+// The last press: the results are confirmed before it, and the front end
+// that comes back after the match stays at its mode menu.
+constexpr int kWholeMatchLastPress = 11680;
 std::string WholeMatchScript() {
   constexpr int kFirstPress = 3800;
   constexpr int kPressEvery = 40;
   std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
   script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
-  for (int f = kFirstPress; f + 4 < kWholeMatchCloseFrame; f += kPressEvery)
+  for (int f = kFirstPress; f <= kWholeMatchLastPress; f += kPressEvery)
     script += fmt::format("{} 0 A\n{} 0\n", f, f + 4);
   script += fmt::format("{} close\n", kWholeMatchCloseFrame);
   return script;
@@ -690,10 +693,12 @@ std::string WholeMatchScript() {
 // stage's figure data never finishes its build on the sample, so the start
 // gate names it once and the match starts; no knock-out comes on the
 // sample: round one runs to its bell, the break comes,
-// round two runs to the final bell, and the judges' cards decide. On the
-// sample the judging screen then waits for its marks' animations, which never
-// end, so the run goes no further than the judging screen before its close.
-TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsBothRoundsToTheJudgesCards) {
+// round two runs to the final bell, and the judges' cards decide. The
+// judging screen's marks never finish on the sample, so it names them once
+// and goes on; the player's press confirms it, the winner and the results
+// screens follow, the match flow ends and the front end comes back through
+// its records step to its mode menu.
+TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEndComesBack) {
   constexpr int kCloseFrame = kWholeMatchCloseFrame;
   const std::string script = WholeMatchScript();
   const fs::path hashes = dir_ / "hashes.txt";
@@ -707,13 +712,24 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsBothRoundsToT
        std::vector<std::string>{
            "player record 0 named \"Q1\"",
            fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode),
-           "bout: fighter 0 placed, figure 0", fmt::format("bout: fighter 1 placed, figure {}", opponentCode),
-           "match flow: step kind 5 -> 6", gate, "match flow: step kind 6 -> 7",
+           "bout: fighter 0 placed, figure 0",
+           fmt::format("bout: fighter 1 placed, figure {}", opponentCode),
+           "match flow: step kind 5 -> 6",
+           gate,
+           "match flow: step kind 6 -> 7",
            "match flow: step kind 8 -> 9",   // round one
            "match flow: step kind 9 -> 10",  // its bell: the break
            "match flow: step kind 10 -> 8",
-           "match flow: step kind 8 -> 9",    // round two
-           "match flow: step kind 9 -> 18"})  // the final bell: the judges' cards
+           "match flow: step kind 8 -> 9",   // round two
+           "match flow: step kind 9 -> 18",  // the final bell: the judges' cards
+           "result screen: the winner's marks on display slot 11 did not finish coming in",
+           "match flow: step kind 18 -> 19",  // the winner's victory
+           "match flow: step kind 19 -> 20",  // the results
+           "match flow: step kind 20 -> 15",
+           "match flow: step kind 17 -> 0",
+           "front end: step 0",
+           "front end: step 4",   // the records step
+           "front end: step 9"})  // the mode menu
   {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -724,7 +740,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsBothRoundsToT
   EXPECT_EQ(r.log.find(breakLine), r.log.rfind(breakLine)) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
-  EXPECT_NE(lines.back().find(" FightScene "), std::string::npos) << lines.back();
+  EXPECT_NE(lines.back().find(" Sequence "), std::string::npos) << lines.back();
+  EXPECT_EQ(r.log.find("front end: step 10", r.log.find("match flow: step kind 17 -> 0")), std::string::npos);
 }
 
 // The whole match twice, byte for byte: the gate, both rounds, the break

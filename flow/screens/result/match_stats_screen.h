@@ -43,6 +43,7 @@ class MatchStatsScreen final : public FlowScreen {
   int32_t revealed = 0;
   int32_t drawEnabled = 1;
   int32_t layoutWait = 0;   // frames waited for the layer
+  int32_t marksWait = 0;    // frames waited for the marks to come in
   int32_t shownFrames = 0;  // frames updated, for the unattended confirm
   uint32_t tickCue = screens_data::kNoCue;
   result_screens::NameTexts names;

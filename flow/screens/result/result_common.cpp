@@ -230,6 +230,11 @@ void NameMissingLayout(const char* screenName) {
                    sd::kResultLayerSlot);
 }
 
+void NameStalledMarks() {
+  EngineLog().warn("result screen: the winner's marks on display slot {} did not finish coming in; going on",
+                   sd::kResultLayerSlot);
+}
+
 int32_t DisplayRate() { return static_cast<int32_t>(gDisplayTiming.frameRate); }
 
 void DrawResultLayer(Object2D* layer, FloatParam* fade, int32_t drawEnabled) {

@@ -102,6 +102,8 @@ int32_t DisplayRate();
 bool LayoutPresent(const Object2D* layer);
 // Logs once that a screen goes on without its result layer.
 void NameMissingLayout(const char* screenName);
+// Logs that the winner side's marks never finished coming in.
+void NameStalledMarks();
 
 // The four phases of the reveal over a screen with the fields `phase`,
 // `stepFrames`, `countdown`, `revealed`, `tickCue`, `winner`, `doneFlag`,
@@ -146,8 +148,12 @@ template <typename Screen>
 void MarksWaitStep(Screen* s) {
   const sd::ResultMarks& m = sd::kResultMarks[s->winner == 1 ? 1 : 0];
   if (!MarkEnded(s->layer, m.entry[0]) && !MarkEnded(s->layer, m.entry[1])) {
-    for (int32_t e : m.entry) Show(s->layer, e);
-    return;
+    const int32_t wait = sd::kResultMarksWaitSeconds * DisplayRate();
+    if (++s->marksWait < wait) {
+      for (int32_t e : m.entry) Show(s->layer, e);
+      return;
+    }
+    if (s->marksWait == wait) NameStalledMarks();
   }
   for (int32_t e : m.hold) {
     RestartMark(s->layer, e);

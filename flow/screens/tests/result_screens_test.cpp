@@ -480,6 +480,32 @@ TEST_F(ResultScreensTest, StatisticsWinnerOutsideZeroAndOneIsFighterZero) {
   }
 }
 
+// Marks whose animations never end (the layer loops them, or nothing
+// advances them) are waited for a bounded time; then the hold marks come
+// and the confirm runs as after marks that finished.
+TEST_F(ResultScreensTest, JudgingMarksThatNeverFinishAreWaitedForABoundedTime) {
+  SetMarkFrames(30000);
+  InstallSlot(sd::kResultLayerSlot);
+  GiveCard(0, {8});
+  GiveCard(1, {10});
+  Rounds(1);
+  JudgingScreen* s = MakeJudging();
+  ASSERT_NE(s, nullptr);
+  StepUntilPhase(s, 1);
+  Step(s);
+  EXPECT_EQ(MarksShown(), (std::vector<int32_t>{10, 13}));
+  const int32_t wait = sd::kResultMarksWaitSeconds * int32_t(gDisplayTiming.frameRate);
+  const int32_t waited = StepUntilPhase(s, 3, 2 * wait);
+  EXPECT_EQ(s->phase, 3);
+  EXPECT_GE(waited, wait - 1);
+  EXPECT_LE(waited, wait + 1);
+  EXPECT_EQ(MarksShown(), (std::vector<int32_t>{12, 15}));
+  Step(s, 40);
+  Press(1);
+  Step(s);
+  EXPECT_EQ(s->doneFlag, 1);
+}
+
 // The automatic match: with no fighter to confirm, the judging screen goes
 // on by itself once it has been shown for the unattended time; with a
 // pad-controlled fighter it waits for that fighter's press.
