@@ -545,6 +545,25 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
   EXPECT_NE(lines.back().find(" ScreenSetB "), std::string::npos) << lines.back();
 }
 
+// A button held for four frames from the frame given.
+struct ScriptPress {
+  int frame;
+  const char* button;
+};
+template <size_t N>
+void AppendPresses(std::string* script, const ScriptPress (&presses)[N]) {
+  for (const ScriptPress& p : presses)
+    *script += fmt::format("{} 0 {}\n{} 0\n", p.frame, p.button, p.frame + 4);
+}
+// The new player named: set B backed out of three times; in set A, UP and
+// A (the profile menu), A (the keyboard), DOWN A UP A LEFT A (Q, 1, done),
+// then back out of both menus, which saves the record.
+constexpr ScriptPress kNamingPresses[] = {
+    {1500, "B"},    {1600, "B"}, {1700, "B"},                                // the new player's screens
+    {1900, "UP"},   {1950, "A"}, {2050, "A"},                                // the profile's keyboard
+    {2150, "DOWN"}, {2200, "A"}, {2250, "UP"}, {2300, "A"}, {2350, "LEFT"},  // Q, 1, done
+    {2400, "A"},    {2500, "B"}, {2600, "B"}};                               // saved
+
 // The new player names the record: in the new player's screens the player
 // backs out of the starting set's shop, its menu and the entry menu without
 // buying, which leads to the profile's screens (screen set A). The slot
@@ -557,17 +576,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
   constexpr int kCloseFrame = 3000;
   const fs::path hashes = dir_ / "hashes.txt";
   std::string script = "600 0 START\n610 0\n";
-  // Set B: back, back, back. Set A: UP and A (the profile menu), A (the
-  // keyboard), DOWN A UP A LEFT A (Q, 1, done), back, back.
-  int frame = 1500;
-  for (const char* button : {"B", "B", "B"}) {
-    script += fmt::format("{} 0 {}\n{} 0\n", frame, button, frame + 4);
-    frame += 100;
-  }
-  const std::pair<int, const char*> presses[] = {{1900, "UP"}, {1950, "A"},  {2050, "A"}, {2150, "DOWN"},
-                                                 {2200, "A"},  {2250, "UP"}, {2300, "A"}, {2350, "LEFT"},
-                                                 {2400, "A"},  {2500, "B"},  {2600, "B"}};
-  for (const auto& [at, button] : presses) script += fmt::format("{} 0 {}\n{} 0\n", at, button, at + 4);
+  AppendPresses(&script, kNamingPresses);
   script += fmt::format("{} close\n", kCloseFrame);
   Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
@@ -615,14 +624,13 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
 // record screen; closed at the frame given.
 std::string MatchSceneRoadScript(int closeFrame) {
   std::string script = "600 0 START\n610 0\n";
-  const std::pair<int, const char*> presses[] = {
-      {1500, "B"},    {1600, "B"}, {1700, "B"},                                // the new player's screens
-      {1900, "UP"},   {1950, "A"}, {2050, "A"},                                // the profile's keyboard
-      {2150, "DOWN"}, {2200, "A"}, {2250, "UP"}, {2300, "A"}, {2350, "LEFT"},  // Q, 1, done
-      {2400, "A"},    {2500, "B"}, {2600, "B"},                                // saved
-      {2800, "A"},    {2900, "A"}, {3100, "A"},                                // mode, category, opponent
-      {3300, "A"},    {3500, "A"}};                                            // the record screen
-  for (const auto& [at, button] : presses) script += fmt::format("{} 0 {}\n{} 0\n", at, button, at + 4);
+  constexpr ScriptPress kMatchPresses[] = {{2800, "A"},
+                                           {2900, "A"},
+                                           {3100, "A"},  // mode, category, opponent
+                                           {3300, "A"},
+                                           {3500, "A"}};  // the record screen
+  AppendPresses(&script, kNamingPresses);
+  AppendPresses(&script, kMatchPresses);
   script += fmt::format("{} close\n", closeFrame);
   return script;
 }
