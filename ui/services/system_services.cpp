@@ -13,6 +13,7 @@
 #include "ui/services/boot/language_defaults.h"
 #include "ui/services/system_task_manager.h"
 #include "ui/services/tasks/entry_factory.h"
+#include "ui/services/tasks/hub_content.h"
 #include "ui/services/tasks/notification_poller.h"
 #include "ui/services/tasks/system_task_set.h"
 
@@ -46,6 +47,9 @@ SystemServiceHub::~SystemServiceHub() {
     HeapFree(taskSet, kAllocObject);
     taskSet = nullptr;
   }
+  // Packs still loaded go back with the hub: their buffers and their
+  // memory files would otherwise outlive it.
+  HubReleaseEntries(this);
   ClearEntryList(&entryList);
   if (entryFactory != nullptr) DeleteEntryFactory(entryFactory, 1);
   entryFactory = nullptr;

@@ -216,8 +216,11 @@ TEST_F(StageLoaderTest, RingModelsFillTheHolderByRole) {
     StagePartTable* t = stagePartTable;
     EXPECT_EQ(stage->childrenACount, c.countA);
     EXPECT_EQ(stage->childrenCCount, c.countC);
-    if (c.countA == 12)
-      for (StageModel* rope : t->ropeModels) EXPECT_NE(rope, nullptr);
+    if (c.countA == 12) {
+      for (StageModel* rope : t->ropeModels) {
+        EXPECT_NE(rope, nullptr);
+      }
+    }
     if (c.countA == 4 && c.keys[0] == 960) {
       for (int32_t k = 0; k < 4; ++k) EXPECT_NE(t->ropeModels[k], nullptr);
       EXPECT_EQ(t->ropeModels[4], nullptr);

@@ -150,25 +150,31 @@ TEST_F(RunnerTest, TerminalOpcodesEndTheWalkWithZero) {
 
 // Each opcode reaches its operation in its own call form.
 TEST_F(RunnerTest, CallForms) {
+  // Plain data: g++ 12 warns (maybe-uninitialized) on a table of vectors.
   struct Case {
-    S4atEventSpec record;
-    std::string call;
+    uint8_t opcode;
+    uint8_t operandCount;
+    uint8_t operands[3];
+    const char* call;
   };
-  const Case cases[] = {
-      {{44, {}}, "character 44 character op44"},
-      {{46, {}}, "character 44 character op46"},
-      {{67, {}}, "character 67 character op67"},
-      {{74, {}}, "character 67 character op74"},
-      {{229, {}}, "character 67 character op229"},
-      {{96, {}}, "actor 96 actor"},
-      {{156, {}}, "none 156 null"},
-      {{49, {0x34, 0x12}}, "id 49 character 4660"},
-      {{139, {9, 8, 7}}, "bytes 139 character 9 8 7"},
-      {{140, {200}}, "byte 140 character 200"},
+  static constexpr Case cases[] = {
+      {44, 0, {}, "character 44 character op44"},
+      {46, 0, {}, "character 44 character op46"},
+      {67, 0, {}, "character 67 character op67"},
+      {74, 0, {}, "character 67 character op74"},
+      {229, 0, {}, "character 67 character op229"},
+      {96, 0, {}, "actor 96 actor"},
+      {156, 0, {}, "none 156 null"},
+      {49, 2, {0x34, 0x12}, "id 49 character 4660"},
+      {139, 3, {9, 8, 7}, "bytes 139 character 9 8 7"},
+      {140, 1, {200}, "byte 140 character 200"},
   };
   for (const Case& c : cases) {
     logging_->log.clear();
-    Walk(WriteS4atEventStream({c.record}));
+    S4atEventSpec record;
+    record.opcode = c.opcode;
+    record.operands.assign(c.operands, c.operands + c.operandCount);
+    Walk(WriteS4atEventStream({record}));
     ASSERT_FALSE(logging_->log.empty());
     EXPECT_EQ(logging_->log.back(), c.call);
   }

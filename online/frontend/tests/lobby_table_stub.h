@@ -92,7 +92,7 @@ class InstalledLobby {
     lobby::ResetMemberInfo(member);
     StoreBE32(member + lobby_wire::kUserKey, key);
     StoreBE32(member + lobby_wire::kSlotWord, slotWord);
-    std::strncpy(reinterpret_cast<char*>(member + lobby_wire::kName), name, lobby_wire::kNameBytes);
+    std::memcpy(member + lobby_wire::kName, name, strnlen(name, lobby_wire::kNameBytes));
     std::memcpy(member + lobby_wire::kBlockA, lobby.records[n].Member() + lobby_wire::kBlockA,
                 2 * lobby_wire::kBlockBytes);
     // Whatever slot the member holds, it is in the lobby.

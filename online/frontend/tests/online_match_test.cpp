@@ -1094,7 +1094,9 @@ TEST_F(OnlineMatchTest, TwoMachinesSetUpExchangeEveryFrameAndEndTogether) {
     // before; machine 1 holds machine 0's word of this frame.
     EXPECT_EQ(sessions[1].participants[0].receivedInput, word(0, frame)) << frame;
     EXPECT_EQ(sessions[1].participants[0].inputState, 1u);
-    if (frame >= 2) EXPECT_EQ(sessions[0].participants[1].receivedInput, word(1, frame - 1)) << frame;
+    if (frame >= 2) {
+      EXPECT_EQ(sessions[0].participants[1].receivedInput, word(1, frame - 1)) << frame;
+    }
     for (uint32_t m = 0; m < 2; ++m) {
       SetOnlineMatchLink(&links[m]);
       EXPECT_EQ(OnlineMatchRunStep(&sessions[m]), 0u);

@@ -179,7 +179,9 @@ TEST_F(ItemSetShopTest, ConfirmOpensTheQuestionTheFullNoticeOrTheMoneyNotice) {
     EXPECT_TRUE(HubShowsText(c.text));
     if (c.tag == sbd::kSetShopTagPurchase) {
       EXPECT_NE(std::string(panel_->textBuffers[1]).find("100"), std::string::npos);
-      if (c.money == 100) EXPECT_EQ(std::string(panel_->textBuffers[2]).back(), '0');
+      if (c.money == 100) {
+        EXPECT_EQ(std::string(panel_->textBuffers[2]).back(), '0');
+      }
     }
     Answer(false);
     EXPECT_EQ(OwnedCount(), c.filled);

@@ -220,7 +220,9 @@ TEST_F(OwnedItemListTest, ReEntryFindsTheSavedEntry) {
         savedFirst = p->listState.scrollOffset;
         Close();
         if (c.change == 1) AddOwnedItem(kSlot, ItemId(kSlot, 1), 1);
-        if (c.change == 2) ASSERT_EQ(RemoveIdEntry(GetRecordStoreBase(), saved.itemIndex), 1);
+        if (c.change == 2) {
+          ASSERT_EQ(RemoveIdEntry(GetRecordStoreBase(), saved.itemIndex), 1);
+        }
         p = open();
       }
       if (c.moveTo < 0 || c.change == 2) {

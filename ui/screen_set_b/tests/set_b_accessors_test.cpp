@@ -117,9 +117,11 @@ TEST_F(SetBAccessorsTest, OverlayVisibilityHidesThirteenRecordsAndInfoTwo) {
   SetSceneOverlayShown(1);
   for (int32_t r = sbd::kOverlayShownFirst; r <= sbd::kOverlayShownLast; ++r) EXPECT_EQ(Hidden(r), 0u);
   SetSceneInfoShown(0);
-  for (int32_t r = 0; r < 40; ++r)
-    if (r != sbd::kOverlayHiddenRecord)
+  for (int32_t r = 0; r < 40; ++r) {
+    if (r != sbd::kOverlayHiddenRecord) {
       EXPECT_EQ(Hidden(r), r == sbd::kInfoRecordA || r == sbd::kInfoRecordB ? 1u : 0u) << r;
+    }
+  }
 }
 
 class CountingEntry final : public ParamHolderEntry {

@@ -53,7 +53,9 @@ TEST(SharedTablesTest, TheDescriptorDefaultsAndTheCopyKeepTheOwnGroups) {
   pdw::CopyPanelDescWords(words, source, 47);
   for (int32_t w = 0; w < 47; ++w) {
     const bool kept = w == pdw::kFrameGroup || w == pdw::kParamArgA || w == pdw::kJobGroup || w == pdw::kArgB;
-    if (!kept) EXPECT_EQ(words[w], 1000 + w) << w;
+    if (!kept) {
+      EXPECT_EQ(words[w], 1000 + w) << w;
+    }
   }
   EXPECT_EQ(words[pdw::kFrameGroup], scd::kDescFrameGroup);
   EXPECT_EQ(words[pdw::kArgB], 0);

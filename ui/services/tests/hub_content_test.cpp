@@ -68,6 +68,8 @@ class HubContentTest : public ::testing::Test {
     xa::ResetStorageDevices();
     fs::remove_all(dir_);
   }
+  void RebuildTwoPackPackages(std::vector<std::string>* paths, uint32_t* before);
+  void CloseTwoPackages();
   // A listed entry for item `id` with the catalog's order key, level and items.
   ContentEntry* Listed(int32_t id, uint8_t key, uint8_t level = 1,
                        std::vector<fixtures::CatalogItemSpec> items = {}) {
@@ -212,9 +214,9 @@ TEST_F(HubContentTest, AddedEntriesComeFromTheMountedPackages) {
   }
 }
 
-// The table rebuild loads the packs of entries above level 1 and the
-// release unregisters them: the segments are readable by path only between.
-TEST_F(HubContentTest, TheRebuildLoadsThePackagesPacksAndTheReleaseDropsThem) {
+// Two level-2 packages written, opened, added and rebuilt into the table:
+// their packs are loaded and each segment is readable by path.
+void HubContentTest::RebuildTwoPackPackages(std::vector<std::string>* paths, uint32_t* before) {
   const fs::path device = xa::StorageDeviceFolder(xa::kDefaultStorageDeviceId);
   fixtures::PackRecordSpec record;
   record.units = {1, 2};
@@ -238,26 +240,49 @@ TEST_F(HubContentTest, TheRebuildLoadsThePackagesPacksAndTheReleaseDropsThem) {
     }
     ASSERT_EQ(HubAddEntry(hub_, i), 1u);
   }
-  const uint32_t before = MemoryFileCount();
+  *before = MemoryFileCount();
   EXPECT_EQ(Rebuild({HubGetListEntry(hub_, 0), HubGetListEntry(hub_, 1)}), 1u);
-  EXPECT_EQ(MemoryFileCount(), before + 2);
+  EXPECT_EQ(MemoryFileCount(), *before + 2);
   EXPECT_EQ(HubAnyEntryActive(hub_), 1u);
-  std::vector<std::string> paths;
   for (int32_t i = 0; i < 2; ++i) {
     const ContentEntry* entry = HubGetListEntry(hub_, i);
     char path[kContentPathBytes];
     ASSERT_EQ(BuildEntryFilePath(entry, path, sizeof(path), entry->catalog.texts[0].text), 1u);
     EXPECT_NE(LookupFileByName(path, nullptr), 0) << path;
-    paths.push_back(path);
+    paths->push_back(path);
   }
+}
+
+void HubContentTest::CloseTwoPackages() {
+  for (int32_t i = 0; i < 2; ++i) {
+    gSystemTaskManager->BeginCloseContent(i);
+    gSystemTaskManager->PollCloseContent();
+  }
+}
+
+// The table rebuild loads the packs of entries above level 1 and the
+// release unregisters them: the segments are readable by path only between.
+TEST_F(HubContentTest, TheRebuildLoadsThePackagesPacksAndTheReleaseDropsThem) {
+  std::vector<std::string> paths;
+  uint32_t before = 0;
+  RebuildTwoPackPackages(&paths, &before);
   EXPECT_EQ(HubReleaseEntries(hub_), 1u);
   EXPECT_EQ(MemoryFileCount(), before);
   EXPECT_EQ(HubAnyEntryActive(hub_), 0u);
   for (const std::string& path : paths) EXPECT_EQ(LookupFileByName(path.c_str(), nullptr), 0) << path;
-  for (int32_t i = 0; i < 2; ++i) {
-    m->BeginCloseContent(i);
-    m->PollCloseContent();
-  }
+  CloseTwoPackages();
+}
+
+// A hub destroyed with its packs still loaded gives them back: no segment
+// stays registered after it.
+TEST_F(HubContentTest, AHubDestroyedWithLoadedPacksReleasesThem) {
+  std::vector<std::string> paths;
+  uint32_t before = 0;
+  RebuildTwoPackPackages(&paths, &before);
+  DestroySystemServiceHubSingleton();
+  EXPECT_EQ(MemoryFileCount(), before);
+  for (const std::string& path : paths) EXPECT_EQ(LookupFileByName(path.c_str(), nullptr), 0) << path;
+  CloseTwoPackages();
 }
 
 }  // namespace
