@@ -4,7 +4,12 @@
 //   after a START press taken as soon as the title screen takes one): the
 //   child's CPU time (target: under 1 s);
 // - the peak resident memory of a whole scripted run, title screen through
-//   the front end's menus (target: under 512 MB, the console's memory).
+//   a match against the computer and back to the front end (target: under
+//   512 MB, the console's memory);
+// - a match frame on the game thread (every task, the command generation
+//   for the render thread): the median host time of the game thread's work
+//   over the match scene's frames of that run (target: under 1 ms, 6% of a
+//   60 Hz frame).
 // Each iteration is one run; the reported time is the child's CPU time
 // (user and system), not the wall time.
 #include <benchmark/benchmark.h>
@@ -13,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +28,7 @@
 #include <vector>
 
 #include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/scripted_roads.h"
 
 namespace {
 
@@ -87,9 +95,9 @@ const fs::path& SampleData() {
   return data;
 }
 
-// A scripted run of the game on the sample data; `hashes` (may be empty)
-// receives the frame-hash lines.
-ChildRun RunGame(const std::string& script, const fs::path& hashes = {}) {
+// A scripted run of the game on the sample data; `hashes` and `times` (may
+// be empty) receive the frame-hash and frame-time lines.
+ChildRun RunGame(const std::string& script, const fs::path& hashes = {}, const fs::path& times = {}) {
   const fs::path dir = BenchDirectory();
   const fs::path file = dir / "script.txt";
   std::ofstream(file) << script;
@@ -106,6 +114,8 @@ ChildRun RunGame(const std::string& script, const fs::path& hashes = {}) {
       std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue)};
   if (!hashes.empty())
     environment.push_back(std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string());
+  if (!times.empty())
+    environment.push_back(std::string(zorn::xapi::kFrameTimesVariable) + "=" + times.string());
   return RunChild(GORVANE_PROGRAM,
                   {"--game_data_root=" + SampleData().string(),
                    "--gpu_plugin=", "--log_file=" + (dir / "game.log").string()},
@@ -170,26 +180,60 @@ void BM_BootToFrontEndMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_BootToFrontEndMenu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The whole scripted road today: the title screen, its START, the start-up
-// flow, the front end's mode menu and its second menu (A), held until the
-// close.
+// The whole scripted road: the title screen, the naming of the new player,
+// the front end's menus, the match against the computer to its decision,
+// the result screens and the front end again.
 void BM_ScriptedRunPeakMemory(benchmark::State& state) {
-  constexpr int kCloseFrame = 1200;
-  const std::string script =
-      PressStartUntil(600) + "800 0 A\n802 0\n" + std::to_string(kCloseFrame) + " close\n";
   ChildRun last;
   for (auto _ : state) {
-    last = RunGame(script);
+    last = RunGame(scripted_roads::WholeMatchScript());
     if (last.exitCode != 0) {
       state.SkipWithError("the game run did not end with exit code 0");
       return;
     }
     state.SetIterationTime(last.cpuSeconds);
   }
-  state.counters["frames"] = kCloseFrame + 1;
+  state.counters["frames"] = scripted_roads::kWholeMatchCloseFrame + 1;
   state.counters["peak_rss_mb"] = last.peakMegabytes;
 }
-BENCHMARK(BM_ScriptedRunPeakMemory)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptedRunPeakMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The sequence of the match scene in the frame lines.
+constexpr const char* kMatchSceneSequence = "FightScene";
+
+// The game thread's work per frame of the match scene in the whole match's
+// run; the reported time is the median frame.
+void BM_MatchFrameOnTheGameThread(benchmark::State& state) {
+  const fs::path times = BenchDirectory() / "match_times.txt";
+  std::vector<uint64_t> frames;
+  for (auto _ : state) {
+    const ChildRun run = RunGame(scripted_roads::WholeMatchScript(), {}, times);
+    if (run.exitCode != 0) {
+      state.SkipWithError("the game run did not end with exit code 0");
+      return;
+    }
+    frames.clear();
+    std::ifstream in(times);
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream fields(line);
+      uint64_t frame = 0, nanoseconds = 0;
+      std::string sequence;
+      if (fields >> frame >> sequence >> nanoseconds && sequence == kMatchSceneSequence)
+        frames.push_back(nanoseconds);
+    }
+    if (frames.empty()) {
+      state.SkipWithError("the run never reached the match scene");
+      return;
+    }
+    std::sort(frames.begin(), frames.end());
+    state.SetIterationTime(double(frames[frames.size() / 2]) / 1e9);
+  }
+  state.counters["match_frames"] = double(frames.size());
+  state.counters["median_us"] = double(frames[frames.size() / 2]) / 1e3;
+  state.counters["p95_us"] = double(frames[frames.size() * 95 / 100]) / 1e3;
+  state.counters["max_us"] = double(frames.back()) / 1e3;
+}
+BENCHMARK(BM_MatchFrameOnTheGameThread)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -218,8 +218,13 @@ DWORD MainLoop(void* argument) {
     }
     GameFrameTime = DisplayFrameTime();
     FrameTimingStart(&timing, Counter());
+    // The console counter is the fixed clock's in scripted runs: a
+    // benchmark's frame time is the host's.
+    const uint64_t workStart = zorn::xapi::FrameTimesWanted() ? zorn::xapi::HostNanoseconds() : 0;
     EngineUpdate();
     PostEndOfFrame(scratch);
+    if (zorn::xapi::FrameTimesWanted())
+      zorn::xapi::WriteFrameTime(frame, CurrentSequenceName(), zorn::xapi::HostNanoseconds() - workStart);
     FrameTimingEnd(&timing, Counter());
     FrameCheckpoint(barrier);
     RecordFrameHash(frame);

@@ -28,7 +28,8 @@ class TestFrames : public ::testing::Test {
     ResetTestFramesForTests();
     ResetInputForTests();
     SetClockSource(nullptr);
-    for (const char* v : {kPadScriptVariable, kTestClockVariable, kFrameHashVariable}) unsetenv(v);
+    for (const char* v : {kPadScriptVariable, kTestClockVariable, kFrameHashVariable, kFrameTimesVariable})
+      unsetenv(v);
   }
 
   static std::vector<PadScriptEntry> Parse(std::string_view text) {
@@ -135,19 +136,23 @@ TEST_F(TestFrames, ScriptPlaysPadsByFrameAheadOfTheHostsSource) {
   EXPECT_EQ(Pad(2).wButtons, 0x1000);
 }
 
-TEST_F(TestFrames, TheCloseIsAskedOnceAfterItsFrameAndEndsTheHashLines) {
+TEST_F(TestFrames, TheCloseIsAskedOnceAfterItsFrameAndEndsTheHashAndTimeLines) {
   const std::filesystem::path hashes = dir_ / "hashes.txt";
+  const std::filesystem::path times = dir_ / "times.txt";
   const std::filesystem::path script = dir_ / "script.txt";
   std::ofstream(script) << "0 0 A\n2 close\n";
   setenv(kPadScriptVariable, script.c_str(), 1);
   setenv(kFrameHashVariable, hashes.c_str(), 1);
+  setenv(kFrameTimesVariable, times.c_str(), 1);
   ASSERT_EQ(ArmTestFacilitiesFromEnvironment(), "");
   int closes = 0;
   SetTestCloseHandler([&] { ++closes; });
   for (uint64_t frame = 0; frame < 5; ++frame) {
     BeginTestFrame(frame);
     EXPECT_EQ(FrameHashWanted(), frame <= 2) << frame;
+    EXPECT_EQ(FrameTimesWanted(), frame <= 2) << frame;
     WriteFrameHash(frame, frame == 0 ? "" : "Title", 0xABCull << (frame * 8));
+    WriteFrameTime(frame, frame == 0 ? "" : "Title", 1000 + frame);
     EndTestFrame(frame);
     EXPECT_EQ(closes, frame >= 2 ? 1 : 0) << frame;
   }
@@ -158,6 +163,10 @@ TEST_F(TestFrames, TheCloseIsAskedOnceAfterItsFrameAndEndsTheHashLines) {
             "0 - 0000000000000abc\n"
             "1 Title 00000000000abc00\n"
             "2 Title 000000000abc0000\n");
+  std::ifstream timesIn(times);
+  std::stringstream timesText;
+  timesText << timesIn.rdbuf();
+  EXPECT_EQ(timesText.str(), "0 - 1000\n1 Title 1001\n2 Title 1002\n");
 }
 
 TEST_F(TestFrames, TheEnvironmentNamesWhatCannotBeUsed) {
@@ -180,8 +189,13 @@ TEST_F(TestFrames, TheEnvironmentNamesWhatCannotBeUsed) {
   EXPECT_EQ(ArmTestFacilitiesFromEnvironment(),
             std::string(kFrameHashVariable) + " file " + unwritable.string() + ": cannot be written");
   unsetenv(kFrameHashVariable);
+  setenv(kFrameTimesVariable, unwritable.c_str(), 1);
+  EXPECT_EQ(ArmTestFacilitiesFromEnvironment(),
+            std::string(kFrameTimesVariable) + " file " + unwritable.string() + ": cannot be written");
+  unsetenv(kFrameTimesVariable);
   EXPECT_EQ(ArmTestFacilitiesFromEnvironment(), "");
   EXPECT_FALSE(FrameHashWanted());
+  EXPECT_FALSE(FrameTimesWanted());
 }
 
 TEST_F(TestFrames, TheFixedClockMovesOneRefreshPerFrame) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -142,8 +143,10 @@ std::unique_ptr<PadScriptSource> gScript;  // guarded by gTestFramesMutex
 std::optional<uint64_t> gCloseFrame;       // guarded by gTestFramesMutex
 std::function<void()> gCloseHandler;       // guarded by gTestFramesMutex
 std::FILE* gHashFile = nullptr;            // guarded by gTestFramesMutex
+std::FILE* gTimesFile = nullptr;           // guarded by gTestFramesMutex
 std::atomic<bool> gScriptPlaying{false};
 std::atomic<bool> gHashFileOpen{false};
+std::atomic<bool> gTimesFileOpen{false};
 std::atomic<bool> gCloseAsked{false};
 std::atomic<bool> gJobWorkersInline{false};
 
@@ -275,6 +278,16 @@ std::string ArmTestFacilitiesFromEnvironment() {
       return std::string(kFrameHashVariable) + " file " + hashPath + ": cannot be written";
   }
 
+  const std::string timesPath = VariableValue(kFrameTimesVariable);
+  std::FILE* timesFile = nullptr;
+  if (!timesPath.empty()) {
+    timesFile = std::fopen(timesPath.c_str(), "wb");
+    if (timesFile == nullptr) {
+      if (hashFile != nullptr) std::fclose(hashFile);
+      return std::string(kFrameTimesVariable) + " file " + timesPath + ": cannot be written";
+    }
+  }
+
   const size_t entryCount = entries.size();
   if (!script.empty()) ArmPadScript(std::move(entries));
   {
@@ -282,12 +295,17 @@ std::string ArmTestFacilitiesFromEnvironment() {
     if (gHashFile != nullptr) std::fclose(gHashFile);
     gHashFile = hashFile;
     gHashFileOpen.store(gHashFile != nullptr);
+    if (gTimesFile != nullptr) std::fclose(gTimesFile);
+    gTimesFile = timesFile;
+    gTimesFileOpen.store(gTimesFile != nullptr);
   }
   if (!clock.empty() || !script.empty() || !hashPath.empty() || !workers.empty())
     ZORN_LOG(TestFramesLog(), spdlog::level::info,
              "Test facilities: clock {}, pad script {} ({} entries), frame hashes {}, job workers {}",
              clock.empty() ? "host" : clock, script.empty() ? "none" : script, entryCount,
              hashPath.empty() ? "none" : hashPath, workers.empty() ? "threads" : workers);
+  if (!timesPath.empty())
+    ZORN_LOG(TestFramesLog(), spdlog::level::info, "Test facilities: frame times {}", timesPath);
   return {};
 }
 
@@ -333,6 +351,24 @@ void WriteFrameHash(uint64_t frame, std::string_view sequence, uint64_t hash) {
   std::fflush(gHashFile);
 }
 
+bool FrameTimesWanted() { return gTimesFileOpen.load() && !gCloseAsked.load(); }
+
+void WriteFrameTime(uint64_t frame, std::string_view sequence, uint64_t nanoseconds) {
+  if (!FrameTimesWanted()) return;
+  std::lock_guard lock(gTestFramesMutex);
+  if (gTimesFile == nullptr) return;
+  const std::string name = sequence.empty() ? std::string("-") : std::string(sequence);
+  std::fprintf(gTimesFile, "%llu %s %llu\n", static_cast<unsigned long long>(frame), name.c_str(),
+               static_cast<unsigned long long>(nanoseconds));
+  std::fflush(gTimesFile);
+}
+
+uint64_t HostNanoseconds() {
+  return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count());
+}
+
 void ResetTestFramesForTests() {
   ArmPadScript({});
   std::lock_guard lock(gTestFramesMutex);
@@ -340,6 +376,9 @@ void ResetTestFramesForTests() {
   if (gHashFile != nullptr) std::fclose(gHashFile);
   gHashFile = nullptr;
   gHashFileOpen.store(false);
+  if (gTimesFile != nullptr) std::fclose(gTimesFile);
+  gTimesFile = nullptr;
+  gTimesFileOpen.store(false);
   gCloseAsked.store(false);
   gJobWorkersInline.store(false);
 }

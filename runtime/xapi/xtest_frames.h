@@ -12,6 +12,11 @@
 //                              a line "<frame> <sequence> <hash>" (the
 //                              sequence's name, "-" for none; the hash as 16
 //                              hexadecimal digits).
+//   ZORN_TEST_FRAME_TIMES=FILE after each game frame the game thread writes
+//                              a line "<frame> <sequence> <nanoseconds>":
+//                              the host time its work took (the engine's
+//                              update and the end of frame, not the wait
+//                              for the render thread); for benchmarks.
 //   ZORN_TEST_JOB_WORKERS=inline  every job worker runs its groups on the
 //                              game thread, one worker after the other, not
 //                              on worker threads (a run's frames must not
@@ -57,6 +62,7 @@ namespace zorn::xapi {
 inline constexpr const char* kPadScriptVariable = "ZORN_TEST_PAD_SCRIPT";
 inline constexpr const char* kTestClockVariable = "ZORN_TEST_CLOCK";
 inline constexpr const char* kFrameHashVariable = "ZORN_TEST_FRAME_HASH";
+inline constexpr const char* kFrameTimesVariable = "ZORN_TEST_FRAME_TIMES";
 inline constexpr const char* kJobWorkersVariable = "ZORN_TEST_JOB_WORKERS";
 // The one value ZORN_TEST_JOB_WORKERS takes.
 inline constexpr std::string_view kInlineJobWorkersValue = "inline";
@@ -95,7 +101,7 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
 // the script (the host's devices answer again).
 void ArmPadScript(std::vector<PadScriptEntry> entries);
 
-// Reads the three variables (the shell calls it once, before the title
+// Reads the variables (the shell calls it once, before the title
 // starts). Answers the text naming what cannot be used (a script that
 // cannot be read or does not parse, with its file and line; an unknown
 // clock value; a hash file that cannot be written), empty when all is well.
@@ -118,7 +124,14 @@ void EndTestFrame(uint64_t frame);
 bool FrameHashWanted();
 void WriteFrameHash(uint64_t frame, std::string_view sequence, uint64_t hash);
 
-// Scripts, hash file and close handler gone (tests).
+// True while a frame-times file is open and the script has not asked for
+// the close.
+bool FrameTimesWanted();
+void WriteFrameTime(uint64_t frame, std::string_view sequence, uint64_t nanoseconds);
+// The host's monotonic clock (never the fixed one), for frame times.
+uint64_t HostNanoseconds();
+
+// Scripts, hash and times files and close handler gone (tests).
 void ResetTestFramesForTests();
 
 }  // namespace zorn::xapi
