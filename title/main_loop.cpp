@@ -102,9 +102,18 @@ uint32_t BackgroundWorkPending() {
   return queue->cursor != nullptr ? 1 : 0;
 }
 
+// Host time the settle inside the frame's update took, kept out of the
+// frame's work time (it waits for other threads only in scripted runs).
+namespace {
+uint64_t SettleInUpdateNanoseconds = 0;
+}  // namespace
+
 void SettleAfterThreadQueueMerge() {
-  if (zorn::xapi::FixedClockArmed())
-    SettleBackgroundWork(&BackgroundWorkPending, kTestFrameSettleStepMs, kTestFrameSettleLimitMs);
+  if (!zorn::xapi::FixedClockArmed()) return;
+  const bool timed = zorn::xapi::FrameTimesWanted();
+  const uint64_t start = timed ? zorn::xapi::HostNanoseconds() : 0;
+  SettleBackgroundWork(&BackgroundWorkPending, kTestFrameSettleStepMs, kTestFrameSettleLimitMs);
+  if (timed) SettleInUpdateNanoseconds += zorn::xapi::HostNanoseconds() - start;
 }
 
 uint32_t DrainBarrierUntilIdle(FrameBarrier* barrier, uint32_t (*pollIdle)(), uint32_t limit) {
@@ -220,11 +229,13 @@ DWORD MainLoop(void* argument) {
     FrameTimingStart(&timing, Counter());
     // The console counter is the fixed clock's in scripted runs: a
     // benchmark's frame time is the host's.
+    SettleInUpdateNanoseconds = 0;
     const uint64_t workStart = zorn::xapi::FrameTimesWanted() ? zorn::xapi::HostNanoseconds() : 0;
     EngineUpdate();
     PostEndOfFrame(scratch);
     if (zorn::xapi::FrameTimesWanted())
-      zorn::xapi::WriteFrameTime(frame, CurrentSequenceName(), zorn::xapi::HostNanoseconds() - workStart);
+      zorn::xapi::WriteFrameTime(frame, CurrentSequenceName(),
+                                 zorn::xapi::HostNanoseconds() - workStart - SettleInUpdateNanoseconds);
     FrameTimingEnd(&timing, Counter());
     FrameCheckpoint(barrier);
     RecordFrameHash(frame);

@@ -15,8 +15,9 @@
 //   ZORN_TEST_FRAME_TIMES=FILE after each game frame the game thread writes
 //                              a line "<frame> <sequence> <nanoseconds>":
 //                              the host time its work took (the engine's
-//                              update and the end of frame, not the wait
-//                              for the render thread); for benchmarks.
+//                              update and the end of frame, without the
+//                              wait for the render thread and the fixed
+//                              clock's settling); for benchmarks.
 //   ZORN_TEST_JOB_WORKERS=inline  every job worker runs its groups on the
 //                              game thread, one worker after the other, not
 //                              on worker threads (a run's frames must not
