@@ -403,7 +403,9 @@ TEST_F(ActorTest, DetachTakesTheTasksApartAndKeepsTheListHeads) {
   ActorUnderTest* a = Fighter(0);
   SetupActorTasks(&a->taskRoot);
   ASSERT_EQ(GetTaskRCTL()->bodyCount, 1);
-  bool strayGone = false, keptGone = false, fourthGone = false;
+  // They outlive the body: the kept task is deleted with the actor at tear-down.
+  static bool strayGone, keptGone, fourthGone;
+  strayGone = keptGone = fourthGone = false;
   TaskAppend(a->taskListC, NewHeapObject<ActorProbeTask>(FourCC("XXXX"), nullptr, &strayGone));
   TaskAppend(a->taskListC, NewHeapObject<ActorProbeTask>(kTagDRTR, nullptr, &keptGone));
   TaskAppend(a->taskListD, NewHeapObject<ActorProbeTask>(kTagDRTR, nullptr, &fourthGone));
