@@ -18,7 +18,6 @@ class XEvent : public zorn::xapi::KernelObject {
 
   DWORD Wait(DWORD ms, bool alertable) override {
     if (TryConsume()) return WAIT_OBJECT_0;
-    if (!alertable && ms != 0 && SpinFor(std::chrono::microseconds(kSpinMicroseconds))) return WAIT_OBJECT_0;
     std::unique_lock lock(mutex);
     ++sleepers;
     // A waiter that leaves without its release (time-out, completion
@@ -77,10 +76,6 @@ class XEvent : public zorn::xapi::KernelObject {
   void Reset() { signalled.store(false, std::memory_order_release); }
 
  private:
-  // A short spin before sleeping: frame hand-overs between threads are
-  // usually answered within microseconds, far sooner than a sleep and wake.
-  static constexpr int kSpinMicroseconds = 50;
-
   // Under the mutex: a release handed to the sleepers by Set.
   bool TakeGrant() {
     if (grants == 0) return false;
@@ -92,19 +87,6 @@ class XEvent : public zorn::xapi::KernelObject {
     if (manualReset) return signalled.load(std::memory_order_acquire);
     bool expected = true;
     return signalled.compare_exchange_strong(expected, false, std::memory_order_acquire);
-  }
-
-  bool SpinFor(std::chrono::microseconds limit) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-      for (int i = 0; i < 64; ++i) {
-        if (signalled.load(std::memory_order_relaxed) && TryConsume()) return true;
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-      }
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-    }
   }
 
   std::mutex mutex;
