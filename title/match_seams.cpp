@@ -52,9 +52,8 @@ constexpr BootSeam kMatchSeams[] = {
     {"gRecordFacadePorts.canStopEffect", [] { return gRecordFacadePorts.canStopEffect != nullptr; }, nullptr},
     {"gRecordFacadePorts.stopEffect", [] { return gRecordFacadePorts.stopEffect != nullptr; }, nullptr},
     {"gRecordFacadePorts.markEngagement", [] { return gRecordFacadePorts.markEngagement != nullptr; },
-     "the record host facade's sub-object (its engagement mark)"},
-    {"gRecordFacadePorts.addAward", [] { return gRecordFacadePorts.addAward != nullptr; },
-     "the record host facade's sub-object (its award totals)"},
+     nullptr},
+    {"gRecordFacadePorts.addAward", [] { return gRecordFacadePorts.addAward != nullptr; }, nullptr},
     {"gRecordFacadePorts.actionCheck", [] { return gRecordFacadePorts.actionCheck != nullptr; }, nullptr},
     {"gRecordFacadePorts.pairedHandlerHost", [] { return gRecordFacadePorts.pairedHandlerHost != nullptr; },
      nullptr},
@@ -77,8 +76,9 @@ constexpr BootSeam kMatchSeams[] = {
 // The record host facade's operations are the sound system's (the record
 // host): its scene percentages are the second slot table, its effects are
 // cues (a cue player stops any handle it is given, a finished one too), its
-// action check a cue query with value 0. The facade's paired handler host
-// operation notifies the paired handlers.
+// action check a cue query with value 0; its sub-object (the engagement
+// mark and the award totals) lives beside it. The facade's paired handler
+// host operation notifies the paired handlers.
 uint32_t FacadeSlotWord(uint32_t index) { return GetSlotWord44(gRecordHost, index); }
 void FacadeSetPercent(uint32_t index, uint32_t value) { SetPercentSlotB(gRecordHost, index, value); }
 uint16_t FacadeStartEffect(uint32_t effectId) {
@@ -89,6 +89,8 @@ uint32_t FacadeCanStopEffect() {
   return host != nullptr && host->cuePlayer != nullptr ? 1 : 0;
 }
 void FacadeStopEffect(uint16_t handle) { CallVirtualSlot5At12(gRecordHost, handle, 1); }
+void FacadeMarkEngagement(uint32_t value) { StoreWordAt2216(&gRecordHostSubObject, value); }
+void FacadeAddAward(uint32_t amount) { AddRecordHostAward(&gRecordHostSubObject, amount); }
 void FacadeCheckAction() { FacadeActionCheck(gRecordHost, 0); }
 uint32_t FacadeNotifyPairedHandlers(uint32_t value) { return NotifyPairedHandlers(int32_t(value)); }
 
@@ -106,6 +108,8 @@ void InstallMatchSeams() {
   gRecordFacadePorts.startEffect = &FacadeStartEffect;
   gRecordFacadePorts.canStopEffect = &FacadeCanStopEffect;
   gRecordFacadePorts.stopEffect = &FacadeStopEffect;
+  gRecordFacadePorts.markEngagement = &FacadeMarkEngagement;
+  gRecordFacadePorts.addAward = &FacadeAddAward;
   gRecordFacadePorts.actionCheck = &FacadeCheckAction;
   gRecordFacadePorts.pairedHandlerHost = &FacadeNotifyPairedHandlers;
   // The camera's flow codes go to the in-game flow's list.

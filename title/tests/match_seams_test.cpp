@@ -98,6 +98,9 @@ TEST(MatchSeams, TheRecordHostFacadeIsTheSoundSystem) {
   CallVirtualSlot5At12(3);
   FacadeActionCheck();
   SetPercentSlotB(1, 40);
+  const uint32_t totalBefore = gRecordHostSubObject.runningTotal;
+  AddFacadeAward(5);
+  EXPECT_EQ(gRecordHostSubObject.runningTotal, totalBefore);
   CreateRecordHost(0);
   ASSERT_NE(gRecordHost, nullptr);
   SetPercentSlotB(1, 40);
@@ -113,6 +116,18 @@ TEST(MatchSeams, TheRecordHostFacadeIsTheSoundSystem) {
   EXPECT_EQ(CallVirtualSlot3At12(), 1u);
   CallVirtualSlot5At12(kNoFacadeEffect);
   FacadeActionCheck();
+  // The engagement mark and the award totals of the host's sub-object.
+  const RecordHostSubObject savedSub = gRecordHostSubObject;
+  gRecordHostSubObject = RecordHostSubObject{};
+  StoreWordAt2216(1);
+  EXPECT_EQ(gRecordHostSubObject.engagementMark, 1u);
+  AddFacadeAward(30);
+  AddFacadeAward(12);
+  EXPECT_EQ(gRecordHostSubObject.runningTotal, 42u);
+  EXPECT_EQ(gRecordHostSubObject.shownTotal, 42u);
+  StoreWordAt2216(0);
+  EXPECT_EQ(gRecordHostSubObject.engagementMark, 0u);
+  gRecordHostSubObject = savedSub;
   DestroyRecordHost();
   RemoveMatchSeams();
   EXPECT_EQ(gRecordFacadePorts.startEffect, nullptr);
