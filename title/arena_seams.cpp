@@ -4,8 +4,12 @@
 // names each with what it waits for. The ones the boot installs are the
 // stage resource's report to the scene load director (which the director
 // also installs when it is made), the match records' slot entries, and the
-// bout steps' intermediate versions, flow list and arena scene restart.
+// bout steps' intermediate versions, flow list, flow sub-screen holder and
+// arena scene restart, and the scene release's pointer table and view
+// auxiliary object.
+#include "engine/foundation/pointer_table.h"
 #include "engine/records/actor_records.h"
+#include "flow/ingame/flow_host_objects.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/arena_scene_reset.h"
 #include "match/arena/bout/bout_base_steps.h"
@@ -21,6 +25,7 @@
 #include "match/arena/stage/stage_ports.h"
 #include "match/arena/stage/task_spds.h"
 #include "match/scene_load_director.h"
+#include "render/views/display_mode_object.h"
 #include "title/boot_seams.h"
 #include "ui/records/player_records.h"
 
@@ -33,21 +38,19 @@ const BootSeam kArenaSeams[] = {
      "the arena managers' flow states"},
     {"gBoutPorts.getGlobalA", [] { return gBoutPorts.getGlobalA != nullptr; }, "the arena managers"},
     {"gBoutStepPorts.loadRequested", [] { return gBoutStepPorts.loadRequested != nullptr; },
-     "the arena scene"},
+     "the arena scene's load-request object"},
     {"gBoutStepPorts.createFlowList", [] { return gBoutStepPorts.createFlowList != nullptr; }, nullptr},
     {"gBoutStepPorts.createFlowSubScreenHolder",
-     [] { return gBoutStepPorts.createFlowSubScreenHolder != nullptr; },
-     "the in-game screens' sub-screen holder"},
+     [] { return gBoutStepPorts.createFlowSubScreenHolder != nullptr; }, nullptr},
     {"gBoutStepPorts.resetFlowList", [] { return gBoutStepPorts.resetFlowList != nullptr; }, nullptr},
-    {"gBoutStepPorts.subScreenBusyWord", [] { return gBoutStepPorts.subScreenBusyWord != nullptr; },
-     "the in-game screens' sub-screen holder"},
+    {"gBoutStepPorts.subScreenBusyWord", [] { return gBoutStepPorts.subScreenBusyWord != nullptr; }, nullptr},
     {"gBoutStepPorts.createSceneHolder", [] { return gBoutStepPorts.createSceneHolder != nullptr; },
      "the arena managers' scene holder"},
     {"gBoutStepPorts.releaseSceneHolder", [] { return gBoutStepPorts.releaseSceneHolder != nullptr; },
      "the arena managers' scene holder"},
     {"gBoutStepPorts.restartArenaScene", [] { return gBoutStepPorts.restartArenaScene != nullptr; }, nullptr},
     {"gBoutStepPorts.releaseArenaScene", [] { return gBoutStepPorts.releaseArenaScene != nullptr; },
-     "the arena scene"},
+     "the arena scene's release"},
     {"gBoutStepPorts.baseStep", [] { return gBoutStepPorts.baseStep != nullptr; }, nullptr},
     {"gBoutStepPorts.releaseBaseStep", [] { return gBoutStepPorts.releaseBaseStep != nullptr; }, nullptr},
     {"gFlowGatePorts.onlineSessionState", [] { return gFlowGatePorts.onlineSessionState != nullptr; },
@@ -69,9 +72,9 @@ const BootSeam kArenaSeams[] = {
     {"gSceneReleasePorts.postRecordKind2", [] { return gSceneReleasePorts.postRecordKind2 != nullptr; },
      "the record dispatcher"},
     {"gSceneReleasePorts.releasePointerTable64",
-     [] { return gSceneReleasePorts.releasePointerTable64 != nullptr; }, "the pointer table"},
+     [] { return gSceneReleasePorts.releasePointerTable64 != nullptr; }, nullptr},
     {"gSceneReleasePorts.destroyViewAuxObject",
-     [] { return gSceneReleasePorts.destroyViewAuxObject != nullptr; }, "the view's auxiliary object"},
+     [] { return gSceneReleasePorts.destroyViewAuxObject != nullptr; }, nullptr},
     {"gSpotMapPorts.spotSetOfSlot", [] { return gSpotMapPorts.spotSetOfSlot != nullptr; },
      "the key registry's spot sets"},
     {"gSpotMapPorts.registryWord", [] { return gSpotMapPorts.registryWord != nullptr; },
@@ -112,6 +115,17 @@ void SetMatchRecordSlotValue(int32_t index, int32_t p, uint32_t value) {
     SetSlotEntryValue(entry, 1, p, int32_t(value));
 }
 
+// The flow sub-screen holder is the in-game flow's state holder, the one
+// the demonstration scene also makes sure of: made once (on the heap the
+// caller selected) and shared. Its busy word is read from the holder's own
+// global, so a holder freed at shutdown is never read through the bout's
+// copy.
+void* CreateBoutSubScreenHolder() {
+  if (gFlowStateHolder == nullptr) CreateFlowStateHolder();
+  return gFlowStateHolder;
+}
+uint32_t BoutSubScreenBusyWord(void*) { return FlowStateHolderBusy(); }
+
 }  // namespace
 
 void InstallArenaSeams() {
@@ -121,11 +135,19 @@ void InstallArenaSeams() {
   gBoutStepPorts.baseStep = &BoutSetupBaseStep;
   gBoutStepPorts.releaseBaseStep = &BoutReleaseBaseStep;
   gBoutStepPorts.createFlowList = &CreateBoutFlowList;
+  gBoutStepPorts.createFlowSubScreenHolder = &CreateBoutSubScreenHolder;
   gBoutStepPorts.resetFlowList = &ResetBoutFlowList;
+  gBoutStepPorts.subScreenBusyWord = &BoutSubScreenBusyWord;
   gBoutStepPorts.restartArenaScene = &RestartArenaScene;
+  gSceneReleasePorts.releasePointerTable64 = &ReleaseGlobalPointerTable;
+  gSceneReleasePorts.destroyViewAuxObject = &DestroyViewAuxObject;
 }
 
 void RemoveArenaSeams() {
+  if (gSceneReleasePorts.releasePointerTable64 == &ReleaseGlobalPointerTable)
+    gSceneReleasePorts.releasePointerTable64 = nullptr;
+  if (gSceneReleasePorts.destroyViewAuxObject == &DestroyViewAuxObject)
+    gSceneReleasePorts.destroyViewAuxObject = nullptr;
   if (gStageBuildPorts.clearStagePending == &ClearStagePending) gStageBuildPorts.clearStagePending = nullptr;
   if (gOutcomeRecordPorts.matchSlotValue == &MatchRecordSlotValue)
     gOutcomeRecordPorts.matchSlotValue = nullptr;
@@ -134,6 +156,9 @@ void RemoveArenaSeams() {
   if (gBoutStepPorts.baseStep == &BoutSetupBaseStep) gBoutStepPorts.baseStep = nullptr;
   if (gBoutStepPorts.releaseBaseStep == &BoutReleaseBaseStep) gBoutStepPorts.releaseBaseStep = nullptr;
   if (gBoutStepPorts.createFlowList == &CreateBoutFlowList) gBoutStepPorts.createFlowList = nullptr;
+  if (gBoutStepPorts.createFlowSubScreenHolder == &CreateBoutSubScreenHolder)
+    gBoutStepPorts.createFlowSubScreenHolder = nullptr;
   if (gBoutStepPorts.resetFlowList == &ResetBoutFlowList) gBoutStepPorts.resetFlowList = nullptr;
+  if (gBoutStepPorts.subScreenBusyWord == &BoutSubScreenBusyWord) gBoutStepPorts.subScreenBusyWord = nullptr;
   if (gBoutStepPorts.restartArenaScene == &RestartArenaScene) gBoutStepPorts.restartArenaScene = nullptr;
 }

@@ -16,6 +16,8 @@
 #include "render/effects/effect_ports.h"
 #include "render/services/screen_effect_service.h"
 #include "title/boot_seams.h"
+#include "ui/paired_handler_host.h"
+#include "ui/record_host.h"
 
 namespace {
 
@@ -43,14 +45,22 @@ constexpr BootSeam kMatchSeams[] = {
     {"gScreenEffectPorts.selectRecord", [] { return gScreenEffectPorts.selectRecord != nullptr; }, nullptr},
     {"gScreenEffectPorts.drawFighter", [] { return gScreenEffectPorts.drawFighter != nullptr; },
      "the fighters' drawing component"},
-    {"gRecordFacadePorts.startEffect", [] { return gRecordFacadePorts.startEffect != nullptr; },
-     "the record host facade's slots and effects"},
-    {"gRecordFacadePorts.addAward", [] { return gRecordFacadePorts.addAward != nullptr; },
-     "the record host facade's award and checks"},
+    {"gRecordFacadePorts.getSlotWord44", [] { return gRecordFacadePorts.getSlotWord44 != nullptr; }, nullptr},
+    {"gRecordFacadePorts.setPercentSlotB", [] { return gRecordFacadePorts.setPercentSlotB != nullptr; },
+     nullptr},
+    {"gRecordFacadePorts.startEffect", [] { return gRecordFacadePorts.startEffect != nullptr; }, nullptr},
+    {"gRecordFacadePorts.canStopEffect", [] { return gRecordFacadePorts.canStopEffect != nullptr; }, nullptr},
+    {"gRecordFacadePorts.stopEffect", [] { return gRecordFacadePorts.stopEffect != nullptr; }, nullptr},
+    {"gRecordFacadePorts.markEngagement", [] { return gRecordFacadePorts.markEngagement != nullptr; },
+     nullptr},
+    {"gRecordFacadePorts.addAward", [] { return gRecordFacadePorts.addAward != nullptr; }, nullptr},
+    {"gRecordFacadePorts.actionCheck", [] { return gRecordFacadePorts.actionCheck != nullptr; }, nullptr},
+    {"gRecordFacadePorts.pairedHandlerHost", [] { return gRecordFacadePorts.pairedHandlerHost != nullptr; },
+     nullptr},
     {"gFighterParamPorts.setSlot", [] { return gFighterParamPorts.setSlot != nullptr; },
      "the rendering service's fighter parameter blocks"},
     {"gFoundationCommandTable", [] { return gFoundationCommandTable != nullptr; },
-     "the foundation command handlers"},
+     "the record dispatcher's command handlers"},
     {"gModelBuildPorts.newLoader", [] { return gModelBuildPorts.newLoader != nullptr; },
      "the game state's model data loader and node builder"},
     {"gModelBuildPorts.postCmifRequest", [] { return gModelBuildPorts.postCmifRequest != nullptr; },
@@ -63,6 +73,27 @@ constexpr BootSeam kMatchSeams[] = {
      "the graphics resource sets"},
 };
 
+// The record host facade's operations are the sound system's (the record
+// host): its scene percentages are the second slot table, its effects are
+// cues (a cue player stops any handle it is given, a finished one too), its
+// action check a cue query with value 0; its sub-object (the engagement
+// mark and the award totals) lives beside it. The facade's paired handler
+// host operation notifies the paired handlers.
+uint32_t FacadeSlotWord(uint32_t index) { return GetSlotWord44(gRecordHost, index); }
+void FacadeSetPercent(uint32_t index, uint32_t value) { SetPercentSlotB(gRecordHost, index, value); }
+uint16_t FacadeStartEffect(uint32_t effectId) {
+  return uint16_t(CallVirtualSlot2At12(gRecordHost, effectId));
+}
+uint32_t FacadeCanStopEffect() {
+  const RecordHost* host = gRecordHost;
+  return host != nullptr && host->cuePlayer != nullptr ? 1 : 0;
+}
+void FacadeStopEffect(uint16_t handle) { CallVirtualSlot5At12(gRecordHost, handle, 1); }
+void FacadeMarkEngagement(uint32_t value) { StoreWordAt2216(&gRecordHostSubObject, value); }
+void FacadeAddAward(uint32_t amount) { AddRecordHostAward(&gRecordHostSubObject, amount); }
+void FacadeCheckAction() { FacadeActionCheck(gRecordHost, 0); }
+uint32_t FacadeNotifyPairedHandlers(uint32_t value) { return NotifyPairedHandlers(int32_t(value)); }
+
 }  // namespace
 
 std::span<const BootSeam> MatchSeams() { return kMatchSeams; }
@@ -72,6 +103,15 @@ void InstallMatchSeams() {
   // The effect drawing culls against the stage's view bounds.
   gEffectViewBounds = EffectViewBounds{&stageTimerA, &stageTimerB};
   gScreenEffectPorts.selectRecord = &SelectFighterEffectRecord;
+  gRecordFacadePorts.getSlotWord44 = &FacadeSlotWord;
+  gRecordFacadePorts.setPercentSlotB = &FacadeSetPercent;
+  gRecordFacadePorts.startEffect = &FacadeStartEffect;
+  gRecordFacadePorts.canStopEffect = &FacadeCanStopEffect;
+  gRecordFacadePorts.stopEffect = &FacadeStopEffect;
+  gRecordFacadePorts.markEngagement = &FacadeMarkEngagement;
+  gRecordFacadePorts.addAward = &FacadeAddAward;
+  gRecordFacadePorts.actionCheck = &FacadeCheckAction;
+  gRecordFacadePorts.pairedHandlerHost = &FacadeNotifyPairedHandlers;
   // The camera's flow codes go to the in-game flow's list.
   gCameraScriptPorts.flowCode = [](uint8_t code) { ForwardFlowCode(FlowCodeTarget, code); };
   // The model builds reach the cue-state service the boot made after the
@@ -92,6 +132,7 @@ void RemoveMatchSeams() {
   gModelBuildPorts.cueServicePresent = nullptr;
   gModelBuildPorts.setCueState = nullptr;
   gModelBuildPorts.cueServiceBusy = nullptr;
+  gRecordFacadePorts = RecordFacadePorts{};
   gScreenEffectPorts.selectRecord = nullptr;
   gEffectViewBounds = EffectViewBounds{};
   for (S4atEventHook& hook : S4atEventHookTable) hook = S4atEventHook{};

@@ -18,6 +18,27 @@ struct RecordHostStateBlock {
   int32_t hostLevel = 0;
 };
 inline RecordHostStateBlock gRecordHostState;
+// The record host's sub-object: the engagement mark (1 while an engagement
+// runs) and the award totals, running and shown, that an engagement's award
+// is added to. The sound system has no such object, so its words live
+// beside it, as the state block's do.
+struct RecordHostSubObject {
+  uint32_t engagementMark = 0;
+  uint32_t runningTotal = 0;
+  uint32_t shownTotal = 0;
+};
+inline RecordHostSubObject gRecordHostSubObject;
+// StoreWordAt2216: the engagement mark.
+inline void StoreWordAt2216(RecordHostSubObject* object, uint32_t value) {
+  if (object != nullptr) object->engagementMark = value;
+}
+// The award at the end of an engagement: the running total grows by the
+// amount and the shown total becomes the running one.
+inline void AddRecordHostAward(RecordHostSubObject* object, uint32_t amount) {
+  if (object == nullptr) return;
+  object->runningTotal += amount;
+  object->shownTotal = object->runningTotal;
+}
 inline void CreateRecordHost(uint32_t heapIndex) { CreateSoundSystem(heapIndex); }
 inline void DestroyRecordHost() { DestroySoundSystem(); }
 inline uint32_t SetPercentSlot(SoundManager* host, uint32_t slot, uint32_t value) {

@@ -48,7 +48,3 @@ uint32_t QueryPairedHandlerHost(uint32_t value) {
   if (gRecordFacadePorts.pairedHandlerHost == nullptr) return 0;
   return gRecordFacadePorts.pairedHandlerHost(value);
 }
-
-void ComputeLayoutFloats() {
-  if (gRecordFacadePorts.computeLayoutFloats != nullptr) gRecordFacadePorts.computeLayoutFloats();
-}

@@ -1,11 +1,11 @@
 // The record host facade as the per-actor tasks and the bout control reach
 // it: its second slot table and slot words (the engagement's award), its
 // effects (a 16-bit handle, 0xFFFF none), its sub-object's engagement mark
-// and totals, and its action reports. The facade belongs to the
-// boot-created subsystems, which do not build these operations yet: they
-// are a port their owner installs (null until then; a missing operation
+// and totals, and its action reports. The record host is the sound system
+// (ui/record_host.h); its operations are a port the boot installs, so the
+// tasks' tests can stand in for it (null until then; a missing operation
 // answers 0, 0xFFFF for an effect, and does nothing). Every operation also
-// needs the record host itself (`gRecordHost`, ui/record_host.h).
+// needs the record host itself (`gRecordHost`).
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,6 @@ struct RecordFacadePorts {
   void (*addAward)(uint32_t amount) = nullptr;
   void (*actionCheck)() = nullptr;
   uint32_t (*pairedHandlerHost)(uint32_t value) = nullptr;
-  void (*computeLayoutFloats)() = nullptr;
 };
 extern RecordFacadePorts gRecordFacadePorts;
 
@@ -41,4 +40,4 @@ void FacadeActionCheck();
 // (The hit reaction report, FacadeActionBuild, is ui/action_facade.h's.)
 // `PairedHandlerHost` (the facade operation; not ui/paired_handler_host.h's object).
 uint32_t QueryPairedHandlerHost(uint32_t value);
-void ComputeLayoutFloats();
+// (The layout floats, ComputeLayoutFloats, are render/services/scene_param_tables.h's.)

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/math/matrix.h"
@@ -387,6 +388,36 @@ TEST_F(ViewTest, DisplayModeOperations) {
   DisplayMode other{};
   DisplayModeDestroy(&other);
   EXPECT_EQ(gDisplayModeObject, nullptr);
+}
+
+// The view's auxiliary object is destroyed through its own destructor and
+// freed; the global is cleared, and a second call finds nothing.
+int gAuxDestroyed = 0;
+class CountingAuxObject : public ViewAuxObject {
+ public:
+  ~CountingAuxObject() override { ++gAuxDestroyed; }
+  uint8_t payload[40] = {};
+};
+
+TEST_F(ViewTest, TheViewsAuxiliaryObjectIsDestroyedFreedAndCleared) {
+  ViewAuxObject* saved = gViewAuxObject;
+  gAuxDestroyed = 0;
+  gViewAuxObject = nullptr;
+  DestroyViewAuxObject();
+  EXPECT_EQ(gAuxDestroyed, 0);
+  HeapInfo before{};
+  GetHeapInfo(0, &before);
+  gViewAuxObject = NewHeapObject<CountingAuxObject>();
+  ASSERT_NE(gViewAuxObject, nullptr);
+  DestroyViewAuxObject();
+  EXPECT_EQ(gAuxDestroyed, 1);
+  EXPECT_EQ(gViewAuxObject, nullptr);
+  HeapInfo after{};
+  GetHeapInfo(0, &after);
+  EXPECT_EQ(after.freeBytes, before.freeBytes);
+  DestroyViewAuxObject();
+  EXPECT_EQ(gAuxDestroyed, 1);
+  gViewAuxObject = saved;
 }
 
 }  // namespace

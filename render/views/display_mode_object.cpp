@@ -7,6 +7,7 @@
 #include "render/views/views_data.h"
 
 DisplayMode* gDisplayModeObject = nullptr;
+ViewAuxObject* gViewAuxObject = nullptr;
 
 DisplayMode* DisplayModeInit(void* memory) {
   auto* mode = new (memory) DisplayMode{};
@@ -35,5 +36,11 @@ void EnableDisplayMode(DisplayMode* mode) {
 void CreateDisplayModeObject() { CreateHeapSingleton(gDisplayModeObject, &DisplayModeInit); }
 
 void DestroyDisplayModeObjectSingleton() { DestroyHeapSingleton(gDisplayModeObject, &DisplayModeDestroy); }
+
+void DestroyViewAuxObject() {
+  ViewAuxObject* object = gViewAuxObject;
+  gViewAuxObject = nullptr;
+  DeleteHeapObject(object, 1);
+}
 
 void Copy32Bytes(void* destination, const void* source) { std::memcpy(destination, source, 32); }

@@ -42,6 +42,18 @@ inline void ViewFloatRoutineC(DisplayMode* mode) {
 void CreateDisplayModeObject();
 // The shutdown step: destroy, free, clear (a null reference: only clears).
 void DestroyDisplayModeObjectSingleton();
+// The view's auxiliary object, held in the global beside the display mode:
+// an object a drawing leaves there for the scene (null while none). The
+// arena scene's release destroys it.
+class ViewAuxObject {
+ public:
+  virtual ~ViewAuxObject() = default;
+};
+extern ViewAuxObject* gViewAuxObject;
+// Destroys and frees the object (object kind), then clears the global;
+// nothing without one.
+void DestroyViewAuxObject();
+
 // Names of older code for the constructor and the destructor body.
 inline DisplayMode* ConstructDisplayModeObject(void* memory) { return DisplayModeInit(memory); }
 inline void DestroyDisplayModeObject(DisplayMode* mode) { DisplayModeDestroy(mode); }

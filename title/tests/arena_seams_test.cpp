@@ -2,8 +2,9 @@
 // the bout's port tables is named, with what it waits for, while it is
 // empty, and counted as connected once something fills it; the slots with
 // a provider (the stage resource's report to the scene load director, the
-// match records' slot entries, the bout steps' intermediate versions and
-// flow list) are connected by the boot and disconnected by the shutdown.
+// match records' slot entries, the bout steps' intermediate versions, flow
+// list and flow sub-screen holder) are connected by the boot and
+// disconnected by the shutdown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,21 +12,35 @@
 #include <string>
 
 #include "base/blob.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/foundation/pointer_table.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/record_layouts.h"
+#include "flow/ingame/flow_host_objects.h"
+#include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/bout_ports.h"
+#include "match/arena/bout/bout_steps.h"
 #include "match/arena/bout/settlement.h"
 #include "match/arena/stage/stage_ports.h"
+#include "render/views/display_mode_object.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
 
 namespace {
 
-constexpr const char* kProvidedSeams[] = {
-    "gStageBuildPorts.clearStagePending",    "gOutcomeRecordPorts.matchSlotValue",
-    "gOutcomeRecordPorts.setMatchSlotValue", "gBoutStepPorts.baseStep",
-    "gBoutStepPorts.releaseBaseStep",        "gBoutStepPorts.createFlowList",
-    "gBoutStepPorts.resetFlowList",          "gBoutStepPorts.restartArenaScene"};
+constexpr const char* kProvidedSeams[] = {"gStageBuildPorts.clearStagePending",
+                                          "gOutcomeRecordPorts.matchSlotValue",
+                                          "gOutcomeRecordPorts.setMatchSlotValue",
+                                          "gBoutStepPorts.baseStep",
+                                          "gBoutStepPorts.releaseBaseStep",
+                                          "gBoutStepPorts.createFlowList",
+                                          "gBoutStepPorts.resetFlowList",
+                                          "gBoutStepPorts.restartArenaScene",
+                                          "gBoutStepPorts.createFlowSubScreenHolder",
+                                          "gBoutStepPorts.subScreenBusyWord",
+                                          "gSceneReleasePorts.releasePointerTable64",
+                                          "gSceneReleasePorts.destroyViewAuxObject"};
 
 bool Provided(const std::string& name) {
   return std::find(std::begin(kProvidedSeams), std::end(kProvidedSeams), name) != std::end(kProvidedSeams);
@@ -101,6 +116,69 @@ TEST(ArenaSeamsTest, TheMatchRecordsSlotEntriesAreTheActorRecordTables) {
   FreeAndClearPointer(&table);
   gActorRecordTableHolder = savedHolder;
   RemoveArenaSeams();
+}
+
+// The bout's flow sub-screen holder is the in-game flow's state holder: made
+// once and shared with the demonstration scene's flow objects; the bout's
+// display waits on that holder's busy word, which is read from the holder's
+// own global (0 once the holder is gone).
+TEST(ArenaSeamsTest, TheBoutsSubScreenHolderIsTheInGameFlowsStateHolder) {
+  SetUpTitleHeapsOnce();
+  FlowStateHolder* savedHolder = gFlowStateHolder;
+  FlowHostObject* savedHost = gFlowHostObject;
+  void* savedBoutHolder = gFlowSubScreenHolder;
+  gFlowStateHolder = nullptr;
+  gFlowHostObject = nullptr;
+  InstallArenaSeams();
+  CreateFlowSubScreenHolder();
+  ASSERT_NE(gFlowStateHolder, nullptr);
+  EXPECT_EQ(gFlowSubScreenHolder, gFlowStateHolder);
+  // A second creation hands back the same holder, and so does the
+  // demonstration's check of its flow objects.
+  FlowStateHolder* first = gFlowStateHolder;
+  CreateFlowSubScreenHolder();
+  EnsureFlowObjects();
+  EXPECT_EQ(gFlowStateHolder, first);
+  EXPECT_EQ(gFlowSubScreenHolder, first);
+  ASSERT_NE(gBoutStepPorts.subScreenBusyWord, nullptr);
+  EXPECT_EQ(gBoutStepPorts.subScreenBusyWord(gFlowSubScreenHolder), 0u);
+  first->busy = 2;
+  EXPECT_EQ(gBoutStepPorts.subScreenBusyWord(gFlowSubScreenHolder), 2u);
+  DestroyFlowHostObjects();
+  EXPECT_EQ(gBoutStepPorts.subScreenBusyWord(gFlowSubScreenHolder), 0u);
+  RemoveArenaSeams();
+  EXPECT_EQ(gBoutStepPorts.createFlowSubScreenHolder, nullptr);
+  EXPECT_EQ(gBoutStepPorts.subScreenBusyWord, nullptr);
+  gFlowSubScreenHolder = savedBoutHolder;
+  gFlowStateHolder = savedHolder;
+  gFlowHostObject = savedHost;
+}
+
+// The arena scene's release frees the blocks parked in the global pointer
+// table and destroys the view's auxiliary object; without either there is
+// nothing to release.
+TEST(ArenaSeamsTest, TheSceneReleaseFreesThePointerTableAndTheViewsAuxiliaryObject) {
+  SetUpTitleHeapsOnce();
+  PointerTable64* savedTable = gPointerTable64;
+  ViewAuxObject* savedAux = gViewAuxObject;
+  InstallArenaSeams();
+  gPointerTable64 = nullptr;
+  gViewAuxObject = nullptr;
+  EXPECT_EQ(ReleaseSceneObjects(), 1);
+  PointerTable64 table;
+  table.entries[2] = HeapAlloc(32, kAllocObject);
+  table.entries[63] = HeapAlloc(16, kAllocObject);
+  ASSERT_NE(table.entries[2], nullptr);
+  gPointerTable64 = &table;
+  gViewAuxObject = NewHeapObject<ViewAuxObject>();
+  ASSERT_NE(gViewAuxObject, nullptr);
+  EXPECT_EQ(ReleaseSceneObjects(), 1);
+  EXPECT_EQ(table.entries[2], nullptr);
+  EXPECT_EQ(table.entries[63], nullptr);
+  EXPECT_EQ(gViewAuxObject, nullptr);
+  RemoveArenaSeams();
+  gPointerTable64 = savedTable;
+  gViewAuxObject = savedAux;
 }
 
 TEST(ArenaSeamsTest, AFilledSlotCountsAsConnected) {

@@ -1,8 +1,9 @@
 // The match area's seams in the boot's report: the script hook table is
 // cleared and marked ready by the install and left unready by the removal;
-// the camera's flow codes reach the in-game flow's list; every other match
-// seam is empty and names what it waits for, so the boot reports no match
-// seam with a provider left empty.
+// the camera's flow codes reach the in-game flow's list; the record host
+// facade's operations reach the sound system; every other match seam is
+// empty and names what it waits for, so the boot reports no match seam
+// with a provider left empty.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,8 +14,10 @@
 #include "match/cue_service.h"
 #include "match/events/task_s4at.h"
 #include "match/sound/cue_state_service.h"
+#include "match/tasks/record_facade.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
+#include "ui/record_host.h"
 
 namespace {
 
@@ -79,6 +82,56 @@ TEST(MatchSeams, TheModelBuildsReachTheCueStateServiceTheBootMade) {
   DestroyCueStateService();
   RemoveMatchSeams();
   gCueService = saved;
+}
+
+// The facade's slot words are the sound system's scene percentages, its
+// effects its cues; without the sound system every operation answers its
+// no-result value.
+TEST(MatchSeams, TheRecordHostFacadeIsTheSoundSystem) {
+  SetUpTitleHeapsOnce();
+  SoundSystem* saved = gSoundSystem;
+  gSoundSystem = nullptr;
+  InstallMatchSeams();
+  EXPECT_EQ(GetSlotWord44(1), 0u);
+  EXPECT_EQ(CallVirtualSlot2At12(10001), kNoFacadeEffect);
+  EXPECT_EQ(CallVirtualSlot3At12(), 0u);
+  CallVirtualSlot5At12(3);
+  FacadeActionCheck();
+  SetPercentSlotB(1, 40);
+  const uint32_t totalBefore = gRecordHostSubObject.runningTotal;
+  AddFacadeAward(5);
+  EXPECT_EQ(gRecordHostSubObject.runningTotal, totalBefore);
+  CreateRecordHost(0);
+  ASSERT_NE(gRecordHost, nullptr);
+  SetPercentSlotB(1, 40);
+  EXPECT_EQ(gRecordHost->scenePercent[1], 40u);
+  EXPECT_EQ(GetSlotWord44(1), 40u);
+  // A value the sound system refuses leaves the slot.
+  SetPercentSlotB(1, 140);
+  EXPECT_EQ(GetSlotWord44(1), 40u);
+  EXPECT_EQ(GetSlotWord44(4), 0u);
+  // No cue data is loaded: the effect has no handle, and stopping none is
+  // accepted.
+  EXPECT_EQ(CallVirtualSlot2At12(10001), kNoFacadeEffect);
+  EXPECT_EQ(CallVirtualSlot3At12(), 1u);
+  CallVirtualSlot5At12(kNoFacadeEffect);
+  FacadeActionCheck();
+  // The engagement mark and the award totals of the host's sub-object.
+  const RecordHostSubObject savedSub = gRecordHostSubObject;
+  gRecordHostSubObject = RecordHostSubObject{};
+  StoreWordAt2216(1);
+  EXPECT_EQ(gRecordHostSubObject.engagementMark, 1u);
+  AddFacadeAward(30);
+  AddFacadeAward(12);
+  EXPECT_EQ(gRecordHostSubObject.runningTotal, 42u);
+  EXPECT_EQ(gRecordHostSubObject.shownTotal, 42u);
+  StoreWordAt2216(0);
+  EXPECT_EQ(gRecordHostSubObject.engagementMark, 0u);
+  gRecordHostSubObject = savedSub;
+  DestroyRecordHost();
+  RemoveMatchSeams();
+  EXPECT_EQ(gRecordFacadePorts.startEffect, nullptr);
+  gSoundSystem = saved;
 }
 
 }  // namespace

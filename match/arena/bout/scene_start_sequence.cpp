@@ -18,6 +18,7 @@
 #include "match/flow_statics.h"
 #include "match/tasks/group15_task.h"
 #include "match/tasks/record_facade.h"
+#include "render/services/scene_param_tables.h"
 
 int32_t ScenePassWord = 0;
 uint32_t SceneStartWord = 0;

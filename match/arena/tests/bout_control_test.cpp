@@ -14,6 +14,7 @@
 #include "match/arena/bout/bout_outcome.h"
 #include "match/arena/bout/match_clock.h"
 #include "match/arena/bout/scene_start_sequence.h"
+#include "match/arena/bout/scene_table.h"
 #include "match/arena/bout/task_cmsl.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/cue_service.h"
@@ -46,6 +47,10 @@ class BoutControlTest : public arena_test::ArenaTest {
   ~BoutControlTest() override {
     DestroyBoutOutcomeTask();
     DeleteGroup15Task();
+    // The scene reset remakes the scene's character table on the test's
+    // heaps: left behind, the next test's reset would free a block it no
+    // longer owns.
+    DestroySceneTableObject();
     gDisplayTiming.frameRate = savedRate_;
     GameModeWord = 0;
     MatchClockFrames = 0;
