@@ -873,4 +873,81 @@ TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTh
   EXPECT_EQ(lines.back().find(" ScreenSet"), std::string::npos) << lines.back();
 }
 
+// Online sign-in and the online launch: user 0 takes its online identity
+// from the flags, and a launch record of the online kind hands its block to
+// the front end.
+
+// The named player's road to the mode menu's online choice (the cursor
+// moved down twice, then A), with the presses of the online-choice test
+// above; closed at the frame given.
+std::string OnlineChoiceScript(int closeFrame) {
+  std::string script = "600 0 START\n610 0\n";
+  constexpr ScriptPress kOnlineChoice[] = {{2800, "DOWN"}, {2850, "DOWN"}, {2900, "A"}};
+  AppendPresses(&script, kNamingPresses);
+  AppendPresses(&script, kOnlineChoice);
+  script += fmt::format("{} close\n", closeFrame);
+  return script;
+}
+
+// The identity flags of user 0: an online id and name, so the console
+// signs the player in to the online service.
+const std::vector<std::string> kOnlineIdentityFlags = {
+    "--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Alice"};
+
+// With an online identity the mode menu's online choice is taken: the front
+// end leaves its mode menu for the online menu, which opens its first
+// screen (screen 2: no hand-off is pending on a plain start).
+TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnlineMenu) {
+  constexpr int kCloseFrame = 3300;
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(OnlineChoiceScript(kCloseFrame), hashes, {}, kOnlineIdentityFlags);
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line : {"online layer: the online library is running", "player record 0 named \"Q1\"",
+                           "front end: step 9", "online screens: screen 2 opened"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  EXPECT_EQ(r.log.find("online screens: screen 6"), std::string::npos) << r.log;
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+}
+
+// A run started with a launch record of the online kind (a relaunch's hand
+// over, written here from its big-endian offsets: kind, user, online user,
+// match flag, device, the 84-byte block, three words) keeps the record's
+// block pending: the online choice opens the online menu at its join
+// screen (screen 6) instead of its first screen.
+TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
+  constexpr int kCloseFrame = 3300;
+  constexpr size_t kLaunchRecordBytes = 116;
+  std::string record(kLaunchRecordBytes, '\0');
+  auto putWord = [&record](size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) record[at + size_t(i)] = char((value >> (24 - 8 * i)) & 0xFF);
+  };
+  putWord(0, 2);            // the online kind
+  putWord(8, 0);            // user 0's hand-off
+  putWord(108, 1);          // the record's reset second word
+  putWord(20, 0x00090000);  // the block starts with user 0's online id
+  putWord(24, 0x00000101);
+  const fs::path launch = dir_ / "launch_data.bin";
+  std::ofstream(launch, std::ios::binary) << record;
+  std::vector<std::string> flags = kOnlineIdentityFlags;
+  flags.push_back("--launch_data_file=" + launch.string());
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(OnlineChoiceScript(kCloseFrame), hashes, {}, flags);
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line :
+       {"player record 0 named \"Q1\"", "front end: step 9", "online screens: screen 6 opened"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  EXPECT_EQ(r.log.find("online screens: screen 2"), std::string::npos) << r.log;
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+}
+
 }  // namespace
