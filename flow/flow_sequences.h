@@ -30,6 +30,7 @@ struct PlayerPick {
 class FrontEndFlowController final : public SystemFlowController {
  public:
   void ServiceOperation6(uint32_t argument) override;
+  void BeginRecordsOperation() override;
 };
 
 class Sequence4 final : public Sequence {

@@ -120,8 +120,9 @@ struct RecordStaticsLayout {
   // (key mask, level) first.
   static constexpr size_t kServiceWords = 3516;
   // The status word of the records sign-in (u32), cleared before a service
-  // request: the first free word after the item-flag block.
-  static constexpr size_t kStatusWord = kItemFlagBlock + kItemFlagHeaderBytes + kItemFlagBytes;
+  // request: the statics' flag word, the changed mark itself (so a change to
+  // the records asks for their save).
+  static constexpr size_t kStatusWord = kChangedWord;
 };
 using RecordStatics = RecordImage<RecordStaticsLayout::kSize>;
 using RecordStaticsRef = RecordRef<RecordStaticsLayout::kSize>;

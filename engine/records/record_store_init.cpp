@@ -6,7 +6,9 @@
 
 #include "base/blob.h"
 #include "engine/foundation/heap_new.h"
+#include "engine/records/match_settings.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
 #include "engine/records/record_selection.h"
 #include "engine/records/record_store_blocks.h"
 #include "engine/records/records_data.h"
@@ -108,6 +110,12 @@ void RunRecordStoreInitialisers() {
   ConstructRecordStoreSideBlocks();
   ConstructRecordElementBlock();
   ClearRecordSelection(statics + RecordStoreInitLayout::kRememberedPair);
+  // The game's default options until the id-records pack or a saved game
+  // gives others: the records byte among them asks for the save of changed
+  // records.
+  uint8_t* defaults = statics + RecordStaticsLayout::kDefaultSettings;
+  FillDefaultRecord(defaults, 1);
+  MakeCompactSettings(statics + RecordStaticsLayout::kCompactDefaults, defaults);
   ArrayElementIterator(statics + RecordStoreInitLayout::kObtainedItems,
                        uint32_t(RecordStoreInitLayout::kSmallEntrySize),
                        RecordStoreInitLayout::kObtainedItemCount, ObtainedItemElementInit);

@@ -57,7 +57,7 @@ void RecordStoreStaticsExit();
 
 // The store's initialisers in start-up order: the inventory, then the record
 // array with the colour sets and state records; the element block; the
-// statics' record selection (ClearRecordSelection), then their 1,000 elements first to last,
-// then the exit function (registered once per process). Nothing while the
-// store does not exist.
+// statics' record selection (ClearRecordSelection), their default options (FillDefaultRecord,
+// and its compact form), then their 1,000 elements first to last, then the exit function (registered once per
+// process). Nothing while the store does not exist.
 void RunRecordStoreInitialisers();

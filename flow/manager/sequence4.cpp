@@ -641,6 +641,9 @@ void FrontEndStateServiceCheck(Sequence4* s) {
 }
 
 void FrontEndFlowController::ServiceOperation6(uint32_t) { RequestSystemFlow2A(this); }
+// The records operation saves the records a match or a menu changed, as the
+// flow operation does: the quiet save without a question.
+void FrontEndFlowController::BeginRecordsOperation() { RequestSystemFlow2A(this); }
 
 void FrontEndStateStartRecords(Sequence4* s) {
   s->step = 5;

@@ -17,10 +17,16 @@
 #include <utility>
 #include <vector>
 
+#include "base/blob.h"
+#include "engine/records/item_inventory.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_store_image.h"
+#include "flow/manager/save_image.h"
 #include "runtime/status.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "tools/fixtures/xex_writer.h"
 #include "tools/sample_data/sample_data.h"
+#include "ui/records/player_record_services.h"
 
 namespace {
 
@@ -679,8 +685,9 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
 
 // The road to the match scene, then A on the player's pad every 40 frames
 // through the match (the judging screen's confirming press); closed at
-// kWholeMatchCloseFrame.
-constexpr int kWholeMatchCloseFrame = 11800;
+// kWholeMatchCloseFrame, after the front end's records step has saved the
+// match's records.
+constexpr int kWholeMatchCloseFrame = 12400;
 // The last press: the results are confirmed before it, and the front end
 // that comes back after the match stays at its mode menu.
 constexpr int kWholeMatchLastPress = 11680;
@@ -871,6 +878,136 @@ TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTh
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   EXPECT_EQ(lines.back().find(" ScreenSet"), std::string::npos) << lines.back();
+}
+
+// Online sign-in and the online launch: user 0 takes its online identity
+// from the flags, and a launch record of the online kind hands its block to
+// the front end.
+
+// The named player's road to the mode menu's online choice (the cursor
+// moved down twice, then A), with the presses of the online-choice test
+// above; closed at the frame given.
+std::string OnlineChoiceScript(int closeFrame) {
+  std::string script = "600 0 START\n610 0\n";
+  constexpr ScriptPress kOnlineChoice[] = {{2800, "DOWN"}, {2850, "DOWN"}, {2900, "A"}};
+  AppendPresses(&script, kNamingPresses);
+  AppendPresses(&script, kOnlineChoice);
+  script += fmt::format("{} close\n", closeFrame);
+  return script;
+}
+
+// The identity flags of user 0: an online id and name, so the console
+// signs the player in to the online service.
+const std::vector<std::string> kOnlineIdentityFlags = {
+    "--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Alice"};
+
+// With an online identity the mode menu's online choice is taken: the front
+// end leaves its mode menu for the online menu, which opens its first
+// screen (screen 2: no hand-off is pending on a plain start).
+TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnlineMenu) {
+  constexpr int kCloseFrame = 3300;
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(OnlineChoiceScript(kCloseFrame), hashes, {}, kOnlineIdentityFlags);
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line : {"online layer: the online library is running", "player record 0 named \"Q1\"",
+                           "front end: step 9", "online screens: screen 2 opened"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  EXPECT_EQ(r.log.find("online screens: screen 6"), std::string::npos) << r.log;
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+}
+
+// A run started with a launch record of the online kind (a relaunch's hand
+// over, written here from its big-endian offsets: kind, user, online user,
+// match flag, device, the 84-byte block, three words) keeps the record's
+// block pending: the online choice opens the online menu at its join
+// screen (screen 6) instead of its first screen.
+TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
+  constexpr int kCloseFrame = 3300;
+  constexpr size_t kLaunchRecordBytes = 116;
+  std::string record(kLaunchRecordBytes, '\0');
+  auto putWord = [&record](size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) record[at + size_t(i)] = char((value >> (24 - 8 * i)) & 0xFF);
+  };
+  putWord(0, 2);            // the online kind
+  putWord(8, 0);            // user 0's hand-off
+  putWord(108, 1);          // the record's reset second word
+  putWord(20, 0x00090000);  // the block starts with user 0's online id
+  putWord(24, 0x00000101);
+  const fs::path launch = dir_ / "launch_data.bin";
+  std::ofstream(launch, std::ios::binary) << record;
+  std::vector<std::string> flags = kOnlineIdentityFlags;
+  flags.push_back("--launch_data_file=" + launch.string());
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(OnlineChoiceScript(kCloseFrame), hashes, {}, flags);
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line :
+       {"player record 0 named \"Q1\"", "front end: step 9", "online screens: screen 6 opened"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  EXPECT_EQ(r.log.find("online screens: screen 2"), std::string::npos) << r.log;
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+}
+
+// The records a match leaves: the whole match from the title, then the
+// saved game in the run's user folder read back with the game's own record
+// readers. The match is counted once in the named player's record (record 0,
+// "Q1"), as the log says (a win or a loss), and in the record store's
+// totals, a new save's first match; the front end's records step saved
+// them, and the statics' changed mark was cleared as the save began.
+TEST_F(ScriptedRunTest, AScriptedPlayersMatchIsCountedInTheSavedRecords) {
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(WholeMatchScript(), hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line :
+       {"player record 0 named \"Q1\"", "match flow: step kind 9 -> 18", "match flow: step kind 17 -> 0",
+        "front end: step 4", "front end: step 5", "front end: step 9"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  // The outcome line, once: "win (wins 1, losses 0, special wins N)" or
+  // "loss (wins 0, losses 1, special wins 0)".
+  const std::string countedPrefix = "records: player record 0 counts a ";
+  const size_t countedAt = r.log.find(countedPrefix);
+  ASSERT_NE(countedAt, std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("records: player record", countedAt + 1), std::string::npos) << r.log;
+  const size_t outcomeAt = countedAt + countedPrefix.size();
+  const std::string outcome = r.log.substr(outcomeAt, r.log.find('\n', outcomeAt) - outcomeAt);
+  const bool won = outcome.rfind("win (wins 1, losses 0, special wins ", 0) == 0;
+  EXPECT_TRUE(won || outcome == "loss (wins 0, losses 1, special wins 0)") << outcome;
+  std::vector<uint8_t> image;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir_ / "xdg", ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav") {
+      const std::string bytes = ReadFile(it->path());
+      image.assign(bytes.begin(), bytes.end());
+    }
+  }
+  ASSERT_EQ(image.size(), SaveImageLayout::kSize);
+  EXPECT_EQ(LoadBE32(image.data() + SaveImageLayout::kChecksum),
+            SaveImageChecksum(image.data(), image.size()));
+  const uint8_t* store = image.data() + SaveImageLayout::kSection1;
+  const uint8_t* player = store + RecordStoreSectionLayout::kPlayerRecords;  // record 0
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(player + PlayerRecordLayout::kInUseByte)), "Q1");
+  // Counters 0 wins, 1 losses, 2 special wins (a win by knock-out counts
+  // there too).
+  const uint8_t* inventory = store + RecordStoreSectionLayout::kBase;
+  EXPECT_EQ(GetRecordCounter(player, 0), won ? 1 : 0);
+  EXPECT_EQ(GetRecordCounter(player, 1), won ? 0 : 1);
+  for (int32_t which = 0; which < 3; ++which)
+    EXPECT_EQ(GetResultCounter(inventory, which), GetRecordCounter(player, which)) << which;
+  const uint8_t* statics = image.data() + SaveImageLayout::kSection2;
+  EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 0u);
 }
 
 }  // namespace

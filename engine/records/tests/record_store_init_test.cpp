@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "base/blob.h"
+#include "engine/records/match_settings.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
 #include "engine/records/record_selection.h"
 #include "engine/records/record_store_blocks.h"
 #include "engine/records/records_data.h"
@@ -96,6 +98,21 @@ TEST_F(RecordStoreInitTest, StaticsGetTheRememberedPairAndFreeObtainedPairs) {
   const size_t tail = RecordStoreInitLayout::kObtainedItems +
                       RecordStoreInitLayout::kObtainedItemCount * RecordStoreInitLayout::kSmallEntrySize;
   for (size_t off = tail; off < RecordStaticsLayout::kSize; ++off) EXPECT_EQ(statics[off], 0);
+}
+
+// A new store's statics hold the game's default options (and their compact
+// form) before any pack or saved game is read: the records byte is set, so
+// changed records are saved.
+TEST_F(RecordStoreInitTest, StaticsStartWithTheDefaultOptions) {
+  uint8_t* statics = GetRecordStoreStatics();
+  std::memset(statics + RecordStaticsLayout::kDefaultSettings, 0, MatchSettingsLayout::kSize);
+  RunRecordStoreInitialisers();
+  uint8_t expected[MatchSettingsLayout::kSize];
+  FillDefaultRecord(expected, 1);
+  EXPECT_EQ(std::memcmp(statics + RecordStaticsLayout::kDefaultSettings, expected, sizeof expected), 0);
+  uint8_t compact[CompactSettingsLayout::kSize];
+  MakeCompactSettings(compact, expected);
+  EXPECT_EQ(std::memcmp(statics + RecordStaticsLayout::kCompactDefaults, compact, sizeof compact), 0);
 }
 
 TEST_F(RecordStoreInitTest, ElementInitialiserWritesOneFreePair) {

@@ -45,6 +45,7 @@
 namespace {
 
 namespace md = manager_data;
+using element_services::LookupKeyedRecord;
 
 class SampleManagerDataTest : public manager_test::ManagerFixture {
  protected:

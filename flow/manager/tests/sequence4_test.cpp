@@ -34,6 +34,7 @@
 #include "tools/fixtures/records_writer.h"
 #include "ui/fighters/fighter_slot_controller.h"
 #include "ui/records/persistent_records.h"
+#include "ui/records/player_record_store.h"
 #include "ui/recordscreen/record_screen.h"
 #include "ui/services/entry_record_table.h"
 #include "ui/services/gated_word.h"
@@ -559,6 +560,44 @@ TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   EXPECT_EQ(s->flow.flowStep, 0);
   EXPECT_EQ(s->flow.hubMode, 1u);
   EXPECT_EQ(s->flow.settled, 0u);
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 5);
+  if (gate == 0) ClearGatedWord8(GetGameRoot());
+}
+
+// On a console whose saved game was made here (the new-data byte set) the
+// records step takes the records sign-in: with the stored options' records
+// byte set and the records changed it saves them through the same quiet
+// save flow, and the changed mark is cleared as it starts; with the records
+// byte clear nothing is saved and the step settles at once.
+TEST_F(Sequence4Test, TheRecordsStepSavesChangedRecordsWhenTheOptionsAskForIt) {
+  Sequence4* s = Make(1, 0);
+  uint8_t* statics = GetRecordStoreStatics();
+  ASSERT_NE(statics, nullptr);
+  statics[RecordStaticsLayout::kNewDataByte] = 1;
+  const uint32_t gate = GetGatedWord8(GetGameRoot());
+  SetGatedWord8(GetGameRoot());
+  ASSERT_NE(GetGatedWord8(GetGameRoot()), 0u);
+  SetRecordStoreFlag(0);
+  uint8_t& recordsByte =
+      statics[RecordStaticsLayout::kDefaultSettings + manager_data::kStoredRulesRecordsByte];
+  recordsByte = 0;
+  StoreBE32(statics + RecordStaticsLayout::kChangedWord, 1);
+  s->step = 4;
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 5);
+  EXPECT_EQ(s->flow.flowCode, 0);
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 6);
+  recordsByte = 1;
+  s->step = 4;
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 5);
+  EXPECT_EQ(s->flow.flowCode, 2);
+  EXPECT_EQ(s->flow.flowStep, 0);
+  EXPECT_EQ(s->flow.hubMode, 1u);
+  EXPECT_EQ(s->flow.settled, 0u);
+  EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 0u);
   RunSequence4Step(s);
   EXPECT_EQ(s->step, 5);
   if (gate == 0) ClearGatedWord8(GetGameRoot());

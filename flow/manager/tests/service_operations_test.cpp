@@ -11,6 +11,7 @@
 #include "engine/records/keyed_record_root.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/record_store_init.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/request_hub.h"
 #include "flow/manager/system_flow_controller.h"
@@ -76,6 +77,29 @@ TEST_F(ServiceOperationsTest, TheCheckResetsTheStoresRequestStateAndTheArgument)
   EXPECT_EQ(ServiceWord(), 0u);
   EXPECT_EQ(Status(), 0u);
   EXPECT_EQ(flow_.argument, 0u);
+}
+
+// The status word the check clears and the sign-in check tests is the
+// statics' changed mark, which the match outcome and the unlocks set: a
+// change to the records asks for the records operation. The obtained-item
+// registry further on in the statics is left as it is.
+TEST_F(ServiceOperationsTest, TheStatusWordIsTheStaticsChangedMarkAndTheItemRegistryIsKept) {
+  static_assert(RecordStaticsLayout::kStatusWord == RecordStaticsLayout::kChangedWord);
+  uint8_t* statics = GetRecordStoreStatics();
+  uint8_t* registry = statics + RecordStoreInitLayout::kObtainedItems;
+  for (size_t i = 0; i < 64; ++i) registry[i] = 0xFF;  // sixteen free pairs
+  StoreBE32(statics + RecordStaticsLayout::kChangedWord, 1);
+  ServiceRequestCheck(&flow_);
+  EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 0u);
+  for (size_t i = 0; i < 64; ++i) ASSERT_EQ(registry[i], 0xFF) << i;
+  // With the store's flag clear, the changed mark alone lets the records
+  // operation begin.
+  SetRecordStoreFlag(0);
+  AskRecords(1);
+  StoreBE32(statics + RecordStaticsLayout::kChangedWord, 1);
+  CheckRecordsSignIn(&flow_);
+  EXPECT_EQ(flow_.recordsBegun, 1);
+  EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 0u);
 }
 
 TEST_F(ServiceOperationsTest, TheCheckWithoutAStoreOnlyClearsTheArgument) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/blob.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
@@ -182,6 +183,11 @@ void RecordMatchOutcome() {
     SaturatePlayerCounter(record, 1);
     if (sequence == 12) SaturateStoreCounter(1);
   }
+  // A scripted run's log shows what the records will save.
+  const uint8_t* counted = GetPlayerRecord(record);
+  EngineLog().info("records: player record {} counts a {} (wins {}, losses {}, special wins {})", record,
+                   fighter->tableIndex == w ? "win" : "loss", GetRecordCounter(counted, 0),
+                   GetRecordCounter(counted, 1), GetRecordCounter(counted, 2));
   int32_t wins = 0, losses = 0;
   for (int32_t i = 0; i < kPlayerRecordCount; ++i) {
     if (IsPlayerRecordActive(i) == 0) continue;
