@@ -63,6 +63,17 @@ FrontEndScreen::~FrontEndScreen() {
 void FrontEndScreen::ObjectFrameRun() {
   CheckSignInChange();
   DispatchObjectState(this);
+  SyncScreenListening();
+}
+
+void FrontEndScreen::SyncScreenListening() {
+  const bool active = IsObjectState2(this) != 0;
+  if (active && listenedActive == 0) {
+    StartListening();
+  } else if (!active && listenedActive != 0) {
+    StopListening();
+  }
+  listenedActive = active ? 1 : 0;
 }
 
 void FrontEndScreen::JobRun() {
