@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "runtime/cvar.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
@@ -129,6 +131,58 @@ TEST_F(XUserTable, LiveSignInScreenSignsTheScriptedUserInToLive) {
   EXPECT_EQ(got[1], std::make_pair(XN_SYS_UI, uintptr_t{0}));
   EXPECT_EQ(got[2].first, XN_SYS_SIGNINCHANGED);
   EXPECT_EQ(XamUserGetSigninState(2), eXUserSigninState_SignedInToLive);
+}
+
+// User 0 is signed in to the online service when the identity flags give it
+// an online id or name, and signed in locally only without them; the other
+// users keep their own states. A state the shell or a test sets wins over
+// the flags, and the table's reset goes back to the flags' answer.
+TEST_F(XUserTable, TheIdentityFlagsSignUserZeroInToTheOnlineService) {
+  struct Case {
+    const char* xuid;
+    const char* name;
+    DWORD state;
+  };
+  const Case cases[] = {
+      {"0", "", eXUserSigninState_SignedInLocally},
+      {"0x0009000000000101", "", eXUserSigninState_SignedInToLive},
+      {"0", "Alice", eXUserSigninState_SignedInToLive},
+      {"0x0009000000000101", "Alice", eXUserSigninState_SignedInToLive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("xuid ") + c.xuid + ", name \"" + c.name + "\"");
+    ASSERT_TRUE(zorn::cvar::SetFlagByName("online_xuid", c.xuid));
+    ASSERT_TRUE(zorn::cvar::SetFlagByName("online_name", c.name));
+    xapi::ResetConfigForTests();
+    EXPECT_EQ(XUserGetSigninState(0), c.state);
+    EXPECT_EQ(XamUserGetSigninState(0), c.state);
+    EXPECT_EQ(XUserGetSigninState(1), eXUserSigninState_NotSignedIn);
+    XUSER_SIGNIN_INFO info;
+    ASSERT_EQ(XUserGetSigninInfo(0, 0, &info), ERROR_SUCCESS);
+    EXPECT_EQ(info.UserSigninState, c.state);
+    // The state set by hand is kept, flags or not.
+    xapi::SetSigninStateSilently(0, eXUserSigninState_SignedInLocally);
+    EXPECT_EQ(XUserGetSigninState(0), eXUserSigninState_SignedInLocally);
+    xapi::SetSigninState(0, eXUserSigninState_NotSignedIn);
+    EXPECT_EQ(XUserGetSigninState(0), eXUserSigninState_NotSignedIn);
+    xapi::ResetConfigForTests();
+    EXPECT_EQ(XUserGetSigninState(0), c.state);
+  }
+  ASSERT_TRUE(zorn::cvar::SetFlagByName("online_xuid", "0"));
+  ASSERT_TRUE(zorn::cvar::SetFlagByName("online_name", ""));
+}
+
+// Setting user 0's state to the one the flags already give queues nothing;
+// a real change queues the notice.
+TEST_F(XUserTable, SettingTheStateTheFlagsGiveQueuesNoSignInNotice) {
+  ASSERT_TRUE(zorn::cvar::SetFlagByName("online_name", "Alice"));
+  xapi::SetSigninState(0, eXUserSigninState_SignedInToLive);
+  EXPECT_TRUE(Drain().empty());
+  xapi::SetSigninState(0, eXUserSigninState_SignedInLocally);
+  const auto got = Drain();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].first, XN_SYS_SIGNINCHANGED);
+  ASSERT_TRUE(zorn::cvar::SetFlagByName("online_name", ""));
 }
 
 TEST_F(XUserTable, PartyFunctionsAbsentUntilInstalledAndTheListIsBigEndian) {

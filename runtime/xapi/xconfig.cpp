@@ -17,6 +17,9 @@ struct ConfigState {
   XVIDEO_MODE mode = zorn::xapi::DefaultVideoMode();
   int32_t language = -1;  // -1: the user_language flag
   std::array<DWORD, XUSER_MAX_COUNT> signin{eXUserSigninState_SignedInLocally, 0, 0, 0};
+  // Until the shell or a test sets user 0's state, the online identity
+  // flags decide it (see SigninStateLocked).
+  bool user0StateSet = false;
   // Each user's own name and id: a console has one profile per user index.
   std::array<std::string, XUSER_MAX_COUNT> names{"Player1", "Player2", "Player3", "Player4"};
   std::array<uint64_t, XUSER_MAX_COUNT> xuids{0x0009000000000001ull, 0x0009000000000002ull,
@@ -31,6 +34,20 @@ constexpr size_t kUserNameMaxBytes = 15;
 
 std::mutex gConfigMutex;
 ConfigState gConfig;
+
+// Whether the identity flags give user 0 an online id or name.
+bool HasOnlineIdentityFlags() {
+  return FLAGS_online_xuid_storage_() != 0 || !FLAGS_online_name_storage_().empty();
+}
+
+// The user's state, gConfigMutex held. User 0 with an online identity from
+// the flags is signed in to the online service, as a console profile with
+// an online account is; without one the player is signed in locally only.
+DWORD SigninStateLocked(DWORD userIndex) {
+  if (userIndex == 0 && !gConfig.user0StateSet && HasOnlineIdentityFlags())
+    return eXUserSigninState_SignedInToLive;
+  return gConfig.signin[userIndex];
+}
 }  // namespace
 
 DWORD XGetGameRegion() {
@@ -47,7 +64,7 @@ void XGetVideoMode(XVIDEO_MODE* mode) {
 DWORD XUserGetSigninState(DWORD userIndex) {
   if (userIndex >= XUSER_MAX_COUNT) return eXUserSigninState_NotSignedIn;
   std::lock_guard lock(gConfigMutex);
-  return gConfig.signin[userIndex];
+  return SigninStateLocked(userIndex);
 }
 
 namespace {
@@ -63,7 +80,7 @@ DWORD GetName(DWORD userIndex, char* name, DWORD size) {
   std::string text;
   {
     std::lock_guard lock(gConfigMutex);
-    if (gConfig.signin[userIndex] == eXUserSigninState_NotSignedIn) return ERROR_NOT_LOGGED_ON;
+    if (SigninStateLocked(userIndex) == eXUserSigninState_NotSignedIn) return ERROR_NOT_LOGGED_ON;
     text = gConfig.names[userIndex];
   }
   if (userIndex == 0 && !FLAGS_online_name_storage_().empty()) text = FLAGS_online_name_storage_();
@@ -79,7 +96,7 @@ DWORD GetXuid(DWORD userIndex, uint64_t* xuid) {
   uint64_t value;
   {
     std::lock_guard lock(gConfigMutex);
-    if (gConfig.signin[userIndex] == eXUserSigninState_NotSignedIn) return ERROR_NOT_LOGGED_ON;
+    if (SigninStateLocked(userIndex) == eXUserSigninState_NotSignedIn) return ERROR_NOT_LOGGED_ON;
     value = gConfig.xuids[userIndex];
   }
   if (userIndex == 0 && FLAGS_online_xuid_storage_() != 0) value = FLAGS_online_xuid_storage_();
@@ -108,7 +125,7 @@ DWORD CheckPrivilege(DWORD userIndex, DWORD privilege, BOOL* result) {
     bool any = false;
     bool all = true;
     for (DWORD u = 0; u < XUSER_MAX_COUNT; ++u) {
-      if (gConfig.signin[u] == eXUserSigninState_NotSignedIn) continue;
+      if (SigninStateLocked(u) == eXUserSigninState_NotSignedIn) continue;
       any = true;
       if (privilege > 0xFF || gConfig.denied[u].test(bit)) all = false;
     }
@@ -117,7 +134,7 @@ DWORD CheckPrivilege(DWORD userIndex, DWORD privilege, BOOL* result) {
     return ERROR_SUCCESS;
   }
   if (userIndex >= XUSER_MAX_COUNT) return ERROR_NO_SUCH_USER;
-  if (gConfig.signin[userIndex] == eXUserSigninState_NotSignedIn) return ERROR_NOT_LOGGED_ON;
+  if (SigninStateLocked(userIndex) == eXUserSigninState_NotSignedIn) return ERROR_NOT_LOGGED_ON;
   *result = privilege <= 0xFF && !gConfig.denied[userIndex].test(bit) ? TRUE : FALSE;
   return ERROR_SUCCESS;
 }
@@ -130,7 +147,7 @@ DWORD AreFriends(DWORD userIndex, const uint64_t* xuids, DWORD count, BOOL* resu
     status = ERROR_NO_SUCH_USER;
   } else {
     std::lock_guard lock(gConfigMutex);
-    if (gConfig.signin[userIndex] == eXUserSigninState_NotSignedIn) {
+    if (SigninStateLocked(userIndex) == eXUserSigninState_NotSignedIn) {
       status = ERROR_NOT_LOGGED_ON;
     } else {
       const auto& friends = gConfig.friends[userIndex];
@@ -240,8 +257,9 @@ void SetSigninState(DWORD userIndex, DWORD state) {
   bool changed;
   {
     std::lock_guard lock(gConfigMutex);
-    changed = gConfig.signin[userIndex] != state;
+    changed = SigninStateLocked(userIndex) != state;
     gConfig.signin[userIndex] = state;
+    if (userIndex == 0) gConfig.user0StateSet = true;
   }
   if (changed) PostNotification(XN_SYS_SIGNINCHANGED, 0);
 }
@@ -250,6 +268,7 @@ void SetSigninStateSilently(DWORD userIndex, DWORD state) {
   if (userIndex >= XUSER_MAX_COUNT) return;
   std::lock_guard lock(gConfigMutex);
   gConfig.signin[userIndex] = state;
+  if (userIndex == 0) gConfig.user0StateSet = true;
 }
 
 void SetUserLanguage(int32_t language) {

@@ -41,6 +41,9 @@ DWORD ExGetXConfigSetting(uint16_t category, uint16_t setting, void* buffer, uin
                           uint16_t* requiredSize);
 void XGetVideoMode(XVIDEO_MODE* mode);
 // The user's sign-in state; NotSignedIn for an index of XUSER_MAX_COUNT or more.
+// Until the shell or a test sets user 0's state, user 0 is signed in to the
+// online service when the online_xuid flag is non-zero or the online_name
+// flag is set, else signed in locally.
 DWORD XUserGetSigninState(DWORD userIndex);
 // The system-side name of the same query: one table of four users.
 inline DWORD XamUserGetSigninState(DWORD userIndex) { return XUserGetSigninState(userIndex); }
@@ -128,7 +131,8 @@ void SetUserFriends(DWORD userIndex, const std::vector<uint64_t>& friends);
 void SetUserName(DWORD userIndex, const char* name);
 void SetUserXuid(DWORD userIndex, uint64_t xuid);
 // Region, video mode, sign-in, names, ids, privileges and friends back to their defaults (user 0
-// signed in locally, the others not signed in: a single local player).
+// signed in locally, or to the online service by the identity flags; the others not signed in: a
+// single local player).
 void ResetConfigForTests();
 
 }  // namespace zorn::xapi

@@ -117,7 +117,11 @@ ServiceStartupFlow::ServiceStartupFlow() : StateObject(kServiceStartupFlowGroup)
   GameRoot* root = GetGameRoot();
   SetGatedWord8(root);
   const LaunchRecord* launch = GetLaunchRecord();
-  SetFrontEndStateWordA(StoreUserLaunchBlock(launch->onlineUser, launch->onlineEntryData.data()));
+  // Only an online launch hands over a block: any other record's block is
+  // zero, and storing it would leave a hand-off pending on every start (the
+  // online menu would open at its join screen, a relaunch would carry it).
+  if (launch->kind == kLaunchKindOnline)
+    SetFrontEndStateWordA(StoreUserLaunchBlock(launch->onlineUser, launch->onlineEntryData.data()));
   if (root != nullptr) root->head.words[RootHeadWord::kActiveUser] = launch->onlineUser;
   // A launch record without a device choice leaves the storage manager's
   // word as it is: it then reads as "no device chosen by the launch".

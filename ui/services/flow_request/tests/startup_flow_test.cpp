@@ -116,20 +116,33 @@ TEST_F(StartupFlowTest, ALaunchForAUserNotSignedInSkipsTheFlow) {
   DeleteFlow(flow);
 }
 
-// Otherwise the launch record's user, block and device reach the game root,
-// the front-end state and the storage manager, and the gate opens.
+// Otherwise the launch record's user and device reach the game root and the
+// storage manager, and the gate opens. Only an online launch hands its block
+// over: it waits in the front-end state for its user; a launch of any other
+// kind (a plain start among them) leaves no hand-off pending.
 TEST_F(StartupFlowTest, ConstructionTakesTheLaunchRecordsUserBlockAndDevice) {
   const struct {
+    LaunchKind kind;
     uint32_t user;
     uint32_t deviceChosen;
     uint32_t wordA;
     uint32_t deviceWord;
-  } cases[] = {{1, 1, 1, 0x10002}, {3, 0, 1, 77}, {7, 1, 0, 0x10002}};
+  } cases[] = {
+      {kLaunchKindOnline, 1, 1, 1, 0x10002}, {kLaunchKindOnline, 3, 0, 1, 77},
+      {kLaunchKindOnline, 0, 0, 1, 77},      {kLaunchKindNone, 1, 1, 0, 0x10002},
+      {kLaunchKindUser, 3, 0, 0, 77},        {kLaunchKindAlert, 0, 0, 0, 77},
+      {kLaunchKindNotice, 7, 1, 0, 0x10002},
+  };
   online_test::ListedSessions table;  // the user record table that keeps the handoff block
   ASSERT_TRUE(table.Ready());
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.user);
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", user " << c.user);
+    // An online launch is for a signed-in user (else the flow is skipped).
+    zorn::xapi::ResetConfigForTests();
+    if (c.kind == kLaunchKindOnline)
+      zorn::xapi::SetSigninStateSilently(c.user, eXUserSigninState_SignedInLocally);
     ResetLaunchRecord(&CurrentLaunchRecord);
+    CurrentLaunchRecord.kind = c.kind;
     CurrentLaunchRecord.onlineUser = c.user;
     CurrentLaunchRecord.onlineMatchFlag = c.deviceChosen;
     CurrentLaunchRecord.storageDevice = 0x10002;
@@ -143,6 +156,7 @@ TEST_F(StartupFlowTest, ConstructionTakesTheLaunchRecordsUserBlockAndDevice) {
     EXPECT_EQ(StartupSkipFlag, 0);
     EXPECT_EQ(flow->state, 0);
     EXPECT_EQ(flow->group, kServiceStartupFlowGroup);
+    EXPECT_EQ(CurrentLaunchRecord.kind, c.kind);
     EXPECT_EQ(root_->head.words[RootHeadWord::kGated], 1u);
     EXPECT_EQ(root_->head.words[RootHeadWord::kActiveUser], c.user);
     EXPECT_EQ(GetFrontEndStateWordA(), c.wordA);
@@ -153,12 +167,15 @@ TEST_F(StartupFlowTest, ConstructionTakesTheLaunchRecordsUserBlockAndDevice) {
       ASSERT_EQ(CopyHandoffBlock(block), 1u);
       EXPECT_EQ(block[0], uint8_t(c.user));
       EXPECT_EQ(block[83], uint8_t(83 + c.user));
+    } else {
+      EXPECT_EQ(QueryFrontEndStateEntry(), -1);
     }
     EXPECT_EQ(storage_->deviceId, c.deviceWord);
     ASSERT_NE(gHmclRoot, nullptr);
     EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), 1u);
     DeleteFlow(flow);
   }
+  zorn::xapi::ResetConfigForTests();
 }
 
 // The waiting handler waits for the root; it then runs the records service
