@@ -1,5 +1,6 @@
 #include "ui/frontend/frontend_screen.h"
 
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/request_hub.h"
@@ -64,6 +65,11 @@ void FrontEndScreen::ObjectFrameRun() {
   CheckSignInChange();
   DispatchObjectState(this);
   SyncScreenListening();
+  if (screenKind != 0 && (state != tracedState || stepCode != tracedCode)) {
+    EngineLog().debug("online screens: screen {} in state {} at step {}", screenKind, state, stepCode);
+    tracedState = state;
+    tracedCode = stepCode;
+  }
 }
 
 void FrontEndScreen::SyncScreenListening() {

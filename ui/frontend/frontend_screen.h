@@ -290,6 +290,8 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   int32_t failureReroutes = 0;
   // 1 while the screen was active at the end of its last frame run.
   int32_t listenedActive = 0;
+  int32_t tracedState = -1;
+  int32_t tracedCode = -1;
 };
 
 int32_t GetStepCode(const FrontEndScreen* screen);

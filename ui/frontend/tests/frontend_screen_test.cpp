@@ -459,6 +459,26 @@ TEST_F(FrontEndScreenTest, SignInChangeStopsThePolls) {
   EXPECT_EQ(s.stepCode, 10);
 }
 
+// The online failure notice comes when the layer has lost the active
+// user's online sign-in, not while it merely runs.
+TEST_F(FrontEndScreenTest, TheFailureNoticeComesOnlyWithTheLayersLostSignIn) {
+  OnlineLayer layer;
+  gOnlineLayer = &layer;
+  layer.state = kLayerActive;
+  ProbeScreen s(nullptr, 0, 0);
+  MakeIdle(s);
+  s.interruptible = 1;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.stepCode, 10);
+  EXPECT_EQ(Part()->words[GameRootPart::kFailureNoticeFlag], 0u);
+  layer.error = 1;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.stepCode, fd::kStepFailureNotice);
+  EXPECT_EQ(gRequestHub->textId, fd::kNoticeFailure);
+  EXPECT_EQ(Part()->words[GameRootPart::kFailureNoticeFlag], 1u);
+  gOnlineLayer = nullptr;
+}
+
 TEST_F(FrontEndScreenTest, CommandFailuresByClass) {
   online_.stateWord = 4;
   online_.entries[0].words[3] = 30450;
