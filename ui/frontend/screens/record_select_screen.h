@@ -21,8 +21,8 @@ class RecordSelectScreen final : public FrontEndScreen {
 
   // The opening step (phases 0 to 2) runs from the first step code, the
   // main step (phases 3 to 6) while idle.
-  void OnStepCode1() override { OpeningStep(); }
-  void OnStepCode10() override { MainStep(); }
+  void OnStepCode1() override;
+  void OnStepCode10() override;
   void ResumeStep() override;
   void ReenterIdle() override;
   void StartLeaving() override { RestartParamB(); }

@@ -9,6 +9,7 @@
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/hmcl_task.h"
 #include "flow/manager/manager_data.h"
+#include "flow/manager/overlay_anim.h"
 #include "flow/manager/request_hub.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "online/front_end_state.h"
@@ -80,6 +81,23 @@ TEST_F(RecordSelectTest, ConstructionPreparesTheSelectionBlock) {
   EXPECT_EQ(s.stepCode, 1);
   ASSERT_NE(s.caption, nullptr);
   EXPECT_EQ(s.IsInterruptible(), 0);  // phase 0
+}
+
+// The screen plays the front end's overlay of kind 1 (an intro ending in a
+// hold) and opens once that overlay holds.
+TEST_F(RecordSelectTest, TheOverlaysHoldOpensTheScreen) {
+  EnsureOverlayAnim(3, 81, int32_t(HeapIndex44()));
+  ASSERT_NE(gOverlayAnim, nullptr);
+  RecordSelectScreen s(&panel_, &context_, 2);
+  EXPECT_EQ(gOverlayAnim->kind, 1);
+  EXPECT_EQ(gOverlayAnim->ManagerJobPart::group, fdr::kRecordSelectOverlayJobGroup);
+  EXPECT_EQ(gOverlayAnim->state, 3);
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.phase, 0);    // the intro still plays
+  gOverlayAnim->state = 4;  // the intro has ended: the overlay holds
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.phase, 1);
+  DestroyOverlayAnim();
 }
 
 TEST_F(RecordSelectTest, FinishingWaitsForTheOnlineLayerThenHoldsTheIdleCode) {
