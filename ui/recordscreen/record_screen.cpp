@@ -141,6 +141,12 @@ void RecordScreen::Closed() { RecordScreenTick(this); }
 
 int32_t RecordScreen::IsClosing() { return state == 3 || state == 4 ? 1 : 0; }
 
+int32_t RecordScreen::HolderQuery() { return state == 1 || state == 2 ? 1 : 0; }
+
+void RecordScreen::HolderNotice() {
+  if (HolderQuery() != 0) RecordScreenBackOut(this);
+}
+
 int32_t RecordScreen::LeavesBack() { return GetStateFlag(this); }
 
 void RecordScreen::OnState0() {
