@@ -165,15 +165,16 @@ int32_t RecordSelectScreen::IsReadyToLeave() {
   return session == nullptr ? 1 : SessionCloseScreenIfDone(session);
 }
 
-// The base's finishing step calls FinishScreen again once the online layer
-// is idle; that inner call ends there instead of recursing for ever.
-void RecordSelectScreen::FinishScreen() {
-  if (finishing != 0) return;
-  finishing = 1;
+// Code 28 follows the session confirmation once the user operation is
+// begun: when the online layer's operation 0 has ended, the base's
+// finishing step holds the idle code and finishes the screen, which leaves
+// with the chosen record; the caption closes in every case.
+void RecordSelectScreen::OnStepCode28() {
   FinishWhenOnlineIdle();
-  finishing = 0;
   TextCaptionClose(caption);
 }
+
+void RecordSelectScreen::FinishScreen() { LeaveWithChoice(); }
 
 void RecordSelectScreen::ChoiceLeaveStep1() { SetChoiceLeaveStep(3); }
 

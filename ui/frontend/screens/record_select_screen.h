@@ -28,6 +28,9 @@ class RecordSelectScreen final : public FrontEndScreen {
   void StartLeaving() override { RestartParamB(); }
   int32_t IsInterruptible() override { return phase == 0 || phase == 1 ? 0 : ScreenCanAcceptInput(); }
   int32_t IsReadyToLeave() override;
+  // The finish of code 28: once the online layer is idle the screen
+  // finishes; finishing is leaving with the choice.
+  void OnStepCode28() override;
   void FinishScreen() override;
   void ChoiceLeaveStep1() override;
   // Leave with a choice / without one.
@@ -47,6 +50,4 @@ class RecordSelectScreen final : public FrontEndScreen {
   ModeSetupContext* ownerContext;
   TextCaption* caption = nullptr;
   int32_t phase = 0;
-  // Set while FinishScreen runs the base's finishing step.
-  int32_t finishing = 0;
 };

@@ -42,6 +42,7 @@
 #include "ui/input/controller_device.h"
 #include "ui/input/input_focus.h"
 #include "ui/input/pad_input_boot.h"
+#include "ui/records/persistent_records.h"
 
 namespace {
 
@@ -184,6 +185,27 @@ TEST_F(ScreenFactoryTest, TheOnlineScenesScreenIsTheSessionExchangeScreen) {
   ASSERT_NE(dynamic_cast<SessionExchangeScreen*>(screen), nullptr);
   EXPECT_EQ(LastOnlineScreen(), screen);
   DeleteHeapObject(screen, 1);
+}
+
+// The online screens' record screens work on the current persistent
+// record: the online menu makes the working block when the front end has
+// freed its own, and leaves it for the front end that comes back; a block
+// that is there is kept.
+TEST_F(ScreenFactoryTest, TheOnlineMenuHasAWorkingRecordBlockForItsRecordScreens) {
+  PersistentRecordBlock* const saved = gWorkingRecordBlock;
+  gWorkingRecordBlock = nullptr;
+  OnlineMenuSequence* s = MakeMenu(0);
+  ASSERT_NE(s, nullptr);
+  PersistentRecordBlock* const made = gWorkingRecordBlock;
+  ASSERT_NE(made, nullptr);
+  SequenceDelete(s, 1);
+  EXPECT_EQ(gWorkingRecordBlock, made);
+  OnlineMenuSequence* again = MakeMenu(0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(gWorkingRecordBlock, made);
+  SequenceDelete(again, 1);
+  HeapFree(made, kAllocObject);
+  gWorkingRecordBlock = saved;
 }
 
 TEST_F(ScreenFactoryTest, WithoutTheFactoryTheLeastFormsStandIn) {

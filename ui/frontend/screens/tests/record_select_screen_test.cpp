@@ -100,23 +100,28 @@ TEST_F(RecordSelectTest, TheOverlaysHoldOpensTheScreen) {
   DestroyOverlayAnim();
 }
 
-TEST_F(RecordSelectTest, FinishingWaitsForTheOnlineLayerThenHoldsTheIdleCode) {
+// Code 28 (after the session confirmation) finishes the screen once the
+// online layer's operation 0 has ended: the idle code is held and the
+// screen leaves with its choice, the selection copied to the owner's
+// context; the caption closes in every case.
+TEST_F(RecordSelectTest, Code28LeavesWithTheChoiceOnceTheOnlineLayerIsIdle) {
   RecordSelectScreen s(&panel_, &context_, 2);
   TextCaptionOpen(s.caption, 16210);
-  s.stepCode = 5;
+  SetObjectState2(&s);
+  s.HoldCode(28);
   // Operation 0 still running: only the caption closes.
-  s.FinishScreen();
-  EXPECT_EQ(s.stepCode, 5);
+  s.OnStepCode28();
+  EXPECT_EQ(s.stepCode, 28);
+  EXPECT_EQ(s.state, 2);
   EXPECT_EQ(s.caption->open, 0);
-  // Once it is done the base's step holds the idle code and finishes (its
-  // call back into the screen ends there).
   table_.Answer(0, 0);
   TextCaptionOpen(s.caption, 16210);
-  s.FinishScreen();
+  s.OnStepCode28();
   EXPECT_EQ(s.stepCode, 10);
   EXPECT_EQ(s.stepHeld, 1);
   EXPECT_EQ(s.caption->open, 0);
-  EXPECT_EQ(s.finishing, 0);
+  EXPECT_EQ(s.state, 3);
+  EXPECT_EQ(s.exitCode, screen_exit::kChoice);
 }
 
 TEST_F(RecordSelectTest, AHandedOnRecordSetsTheSessionFlagAndTheCategory) {
