@@ -1,8 +1,11 @@
 #include "flow/manager/overlay_anim.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/text/string_utils.h"
 #include "flow/manager/display_slot_hub.h"
@@ -24,6 +27,15 @@ namespace {
 char gOverlayTexts[3][md::kOverlayTextBytes];
 
 Object2D* OverlayScene() { return GetDisplaySlotObject(gDisplaySlotHub, 3); }
+
+// Names a kind's phase that has nothing to play, once per kind and phase.
+void NameUnplayablePhase(int32_t kind, int32_t phase) {
+  static std::vector<int64_t> named;
+  const int64_t key = int64_t(kind) * 4 + phase;
+  if (std::find(named.begin(), named.end(), key) != named.end()) return;
+  named.push_back(key);
+  EngineLog().info("overlay: kind {} phase {} has no animation; not waited for", kind, phase);
+}
 
 // The kind's entry; null for a kind outside the table.
 const int32_t* KindEntry(int32_t kind) {
@@ -155,10 +167,18 @@ uint32_t IsOverlayEnded(const OverlayAnim* overlay) {
 
 uint32_t IsOverlayPhaseDone(const OverlayAnim* overlay) {
   Object2D* scene = OverlayScene();
-  const int32_t* entry = overlay != nullptr ? KindEntry(overlay->kind) : nullptr;
-  if (scene == nullptr || entry == nullptr || overlay->phase < 0 || overlay->phase > 2) return 0;
-  const Ag2dInstance* record = LookupKeyedRecord(scene, entry[overlay->phase]);
-  return record != nullptr && record->finished != 0 ? 1 : 0;
+  if (overlay == nullptr || scene == nullptr || overlay->phase < 0 || overlay->phase > 2) return 0;
+  const int32_t* entry = KindEntry(overlay->kind);
+  const int32_t element = entry != nullptr ? entry[overlay->phase] : -1;
+  const Ag2dInstance* record = element >= 0 ? LookupKeyedRecord(scene, element) : nullptr;
+  if (record == nullptr) {
+    // A kind outside the table, a phase without an element or an element
+    // without its animation plays nothing: waiting for it would hold the
+    // overlay, and every flow that waits for it, for ever.
+    NameUnplayablePhase(overlay->kind, overlay->phase);
+    return 1;
+  }
+  return record->finished != 0 ? 1 : 0;
 }
 
 void ApplyOverlayEntry(OverlayAnim* overlay, int32_t phase) {

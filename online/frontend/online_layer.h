@@ -90,11 +90,12 @@ void LatchSigninLost(OnlineLayer* layer);
 extern uint32_t gSigninSuppressWord;
 // 1 while the layer exists.
 uint32_t OnlineLayerPresent();
-// The callers' names: the layer is active in state 2; aborted when its
-// error word is set.
-inline uint32_t IsOnlineLayerActive(const OnlineLayer* layer) {
-  return layer != nullptr && layer->state == kLayerActive ? 1 : 0;
-}
+// The callers' names for the layer's latched error: the front-end screens
+// read it as the layer's active word (non-zero once the active user's online
+// sign-in was lost while the layer watched it: they show the online failure
+// notice and leave the session), others as the layer aborted. A layer that
+// merely runs (state 2) is neither.
+inline uint32_t IsOnlineLayerActive(const OnlineLayer* layer) { return IsLayerErrorSet(layer); }
 inline uint32_t IsOnlineLayerAborted(const OnlineLayer* layer) { return IsLayerErrorSet(layer); }
 
 // User request slots (of the user record table): one request per user.

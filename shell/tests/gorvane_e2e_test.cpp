@@ -1011,3 +1011,45 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchIsCountedInTheSavedRecords) {
 }
 
 }  // namespace
+
+// The online screens under a scripted pad. A player whose console profile
+// has an online identity (the identity flags sign user 0 in to the online
+// service) takes the mode menu's online choice; the online menu opens its
+// three-choice screen, whose cursor the pad moves down to the second
+// choice and confirms; the entry search opens in that session kind, its
+// cursor goes down twice to the third item (a session of one's own), and
+// the record selection opens: its overlay holds and its record screen is
+// up for the player's record.
+TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSelection) {
+  constexpr int kCloseFrame = 4200;
+  const fs::path hashes = dir_ / "hashes.txt";
+  std::string script = "600 0 START\n610 0\n";
+  constexpr ScriptPress kOnlinePresses[] = {
+      {2800, "DOWN"}, {2850, "DOWN"}, {2900, "A"},   // the mode menu's online choice
+      {3250, "DOWN"}, {3300, "A"},                   // the second choice
+      {3600, "DOWN"}, {3650, "DOWN"}, {3700, "A"}};  // the entry search's third item
+  AppendPresses(&script, kNamingPresses);
+  AppendPresses(&script, kOnlinePresses);
+  script += fmt::format("{} close\n", kCloseFrame);
+  Result r = RunScript(script, hashes, {},
+                       {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Alice"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line :
+       {"online layer: the online library is running", "player record 0 named \"Q1\"", "front end: step 9",
+        "online screens: screen 2 opened", "online screens: screen 2 in state 2 at step 10",
+        "online screens: screen 2 in state 3 at step 10", "online screens: screen 3 opened",
+        "online screens: entry search step 2", "online screens: screen 3 in state 3 at step 10",
+        "online screens: screen 4 opened", "online screens: record selection phase 1",
+        "online screens: record selection phase 3", "online screens: record selection phase 4"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  // No failure notice on the way: every screen stays at its idle step or
+  // its own steps.
+  EXPECT_EQ(r.log.find(" at step 8"), std::string::npos) << r.log;
+  // The entry search took the item, not a search.
+  EXPECT_EQ(r.log.find("online screens: entry search step 4"), std::string::npos) << r.log;
+  EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kCloseFrame + 1));
+}

@@ -288,7 +288,10 @@ namespace frontend_data {
 // the number of usable records, and the cue of an ended record screen.
 inline constexpr int32_t kRecordSelectJobGroup = 84;
 inline constexpr uint32_t kRecordSelectButtons = 0x00000C00u;
-inline constexpr int32_t kRecordSelectOverlayKind = 89;
+// The overlay plays kind 1 (an intro that ends in a hold) in job group 89,
+// as the front end's other screens play it.
+inline constexpr int32_t kRecordSelectOverlayJobGroup = 89;
+inline constexpr int32_t kRecordSelectOverlayKind = 1;
 inline constexpr int32_t kRecordSelectCaptionOpen = 16210;
 inline constexpr int32_t kRecordSelectCaptionDone = 16211;
 inline constexpr int32_t kRecordSelectFewState = 117;

@@ -1,5 +1,6 @@
 #include "ui/frontend/frontend_screen.h"
 
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/request_hub.h"
@@ -63,6 +64,22 @@ FrontEndScreen::~FrontEndScreen() {
 void FrontEndScreen::ObjectFrameRun() {
   CheckSignInChange();
   DispatchObjectState(this);
+  SyncScreenListening();
+  if (screenKind != 0 && (state != tracedState || stepCode != tracedCode)) {
+    EngineLog().debug("online screens: screen {} in state {} at step {}", screenKind, state, stepCode);
+    tracedState = state;
+    tracedCode = stepCode;
+  }
+}
+
+void FrontEndScreen::SyncScreenListening() {
+  const bool active = IsObjectState2(this) != 0;
+  if (active && listenedActive == 0) {
+    StartListening();
+  } else if (!active && listenedActive != 0) {
+    StopListening();
+  }
+  listenedActive = active ? 1 : 0;
 }
 
 void FrontEndScreen::JobRun() {

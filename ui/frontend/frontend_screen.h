@@ -52,8 +52,15 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   FrontEndScreen(const FrontEndScreen&) = delete;
   FrontEndScreen& operator=(const FrontEndScreen&) = delete;
 
-  // RunScreen: the sign-in check, then the handler of the screen state.
+  // RunScreen: the sign-in check, the handler of the screen state, then
+  // SyncScreenListening.
   void ObjectFrameRun() override;
+  // The navigation part reads the pads only while the screen is active
+  // (state 2): it starts listening on the frame the screen becomes active
+  // and stops on the frame it leaves that state, so a screen that is still
+  // fading in or already fading out takes no press. In between the screen
+  // may switch its input off itself (a screen that has handed the pad on).
+  void SyncScreenListening();
   // The job part: CheckScreenSettled, the screen's drawing, DrawScreenJob.
   void JobRun() override;
   // The derived screen's own drawing (nothing in the base).
@@ -281,6 +288,10 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   // Frames a failure of a class that moves the screen nowhere has been
   // routed; bounded (see HandleCommandFailure).
   int32_t failureReroutes = 0;
+  // 1 while the screen was active at the end of its last frame run.
+  int32_t listenedActive = 0;
+  int32_t tracedState = -1;
+  int32_t tracedCode = -1;
 };
 
 int32_t GetStepCode(const FrontEndScreen* screen);

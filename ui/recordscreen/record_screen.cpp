@@ -141,6 +141,12 @@ void RecordScreen::Closed() { RecordScreenTick(this); }
 
 int32_t RecordScreen::IsClosing() { return state == 3 || state == 4 ? 1 : 0; }
 
+int32_t RecordScreen::HolderQuery() { return state == 1 || state == 2 ? 1 : 0; }
+
+void RecordScreen::HolderNotice() {
+  if (HolderQuery() != 0) RecordScreenBackOut(this);
+}
+
 int32_t RecordScreen::LeavesBack() { return GetStateFlag(this); }
 
 void RecordScreen::OnState0() {
@@ -181,7 +187,13 @@ void RecordScreenStart(RecordScreen* screen) {
   SetRecordBannerMode(screen->banner, 0);
   StartPanelFade(screen->panel, 1);
   SelectOptionColumn(screen->optionList, 0);
-  if (RecordScreenOnline()) return;
+  if (RecordScreenOnline()) {
+    // Online the screen holds this console's own player only, on the side
+    // its creator gave it; the other console's player chooses on its own
+    // screen.
+    RecordScreenAddFirstParticipant(screen);
+    return;
+  }
   RecordScreenAddParticipant(screen, screen->params.firstUser(), screen->params.firstSide(), 0, 0);
   if (RecordScreenLocalSingle(screen)) {
     RequestHmclState(13);

@@ -8,11 +8,13 @@
 // commit an accepted screen and delete it.
 //
 // The numbered operations, as this class fills them: 4 RecordScreenStart;
-// 5 (after the parts are re-shown) and 7 (the front-end holder's notice)
-// nothing; 8 (every frame once a closing phase has done its work)
-// RecordScreenTick; 9 (asked by RecordScreenEntry) 1 while the screen closes
-// (states 3 and 4); 10 (the holder's query) 0; 12 (phase 9) the state flag,
-// which the back-out state sets and the accept state clears.
+// 5 (after the parts are re-shown) nothing; 7 (the front-end holder's
+// notice) the back-out of a screen that is up; 8 (every frame once a
+// closing phase has done its work) RecordScreenTick; 9 (asked by
+// RecordScreenEntry) 1 while the screen closes (states 3 and 4); 10 (the
+// holder's query) 1 while the screen is up (states 1 and 2); 12 (phase 9)
+// the state flag, which the back-out state sets and the accept state
+// clears.
 #pragma once
 
 #include <cstdint>
@@ -115,10 +117,16 @@ class RecordScreen : public StateObject, public ManagerJobPart {
   virtual void PartsShown() {}
   // 6: the front-end holder's second action; nothing for this class.
   virtual void HolderAction() {}
-  virtual void HolderNotice() {}
+  // 7: the front-end holder's notice that it is done with the screen: a
+  // screen that is up backs out (its closing phases then run as the
+  // player's back-out runs them); one that is setting up or closing is left
+  // as it is.
+  virtual void HolderNotice();
   virtual void Closed();
   virtual int32_t IsClosing();
-  virtual int32_t HolderQuery() { return 0; }
+  // 10: the front-end holder's query: 1 while the screen is up (set up and
+  // taking its participants' choices, states 1 and 2), else 0.
+  virtual int32_t HolderQuery();
   virtual int32_t LeavesBack();
   // The state handlers.
   void OnState0() override;

@@ -2,11 +2,19 @@
 
 #include <cstring>
 
+#include "ui/recordscreen/record_entry.h"
 #include "ui/recordscreen/record_screen.h"
 
 namespace {
 
 bool ItemInRange(int32_t item) { return item >= 0 && item < kRecordScreenEntryRoom; }
+
+// The screen's entry of a participant that has joined on side `side`; null
+// when no participant has.
+const RecordEntry* JoinedSideEntry(RecordScreen* screen, int32_t side) {
+  const RecordEntry* entry = RecordScreenSideEntry(screen, side);
+  return entry != nullptr && IsRecordEntryActive(entry) != 0 ? entry : nullptr;
+}
 
 }  // namespace
 
@@ -19,6 +27,10 @@ RecordScreenEntryPart* RecordScreenFindEntry(RecordScreen* screen, int32_t id) {
 }
 
 int32_t RecordScreenEntryDone(RecordScreen* screen, int32_t id) {
+  // The participant of that side, once it has joined, is done when its own
+  // entry has locked its choice.
+  if (const RecordEntry* joined = JoinedSideEntry(screen, id))
+    return joined->entryState == kRecordEntryDone ? 1 : 0;
   const RecordScreenEntryPart* entry = RecordScreenFindEntry(screen, id);
   return entry != nullptr && entry->stepWord == 6 ? 1 : 0;
 }

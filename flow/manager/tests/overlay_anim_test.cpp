@@ -167,6 +167,41 @@ TEST_F(OverlayAnimTest, KindTwoIsNeverDrawn) {
   EXPECT_EQ(SceneDraws()[0].nodeIndex, md::kOverlayDrawModeKind0);
 }
 
+// A kind outside the table, a phase without an element (kind 1 has no hold
+// element) and a kind whose elements the scene lacks play nothing: the
+// overlay does not wait for them, so a flow that waits for the intro's end
+// goes on.
+TEST_F(OverlayAnimTest, APhaseWithNothingToPlayIsNotWaitedFor) {
+  BeginOverlay(overlay_);
+  LoadSlot3();
+  overlay_->FrameRun();
+  ASSERT_EQ(overlay_->state, 2);
+  StartOverlay(overlay_, 84, 89);  // no such kind
+  overlay_->FrameRun();
+  EXPECT_EQ(overlay_->state, 4);
+  EXPECT_EQ(IsOverlayEnded(overlay_), 1u);
+  FinishOverlay(overlay_);
+  overlay_->FrameRun();
+  EXPECT_EQ(overlay_->state, 6);
+  for (int i = 0; i < 4; ++i) overlay_->FrameRun();
+  ASSERT_EQ(overlay_->state, 0);
+  // Kind 1's intro plays until its animation finishes, then it holds:
+  // its hold phase has no element and asks for nothing more.
+  BeginOverlay(overlay_);
+  overlay_->FrameRun();
+  StartOverlay(overlay_, 89, 1);
+  overlay_->FrameRun();
+  EXPECT_EQ(overlay_->state, 3);
+  Finish(md::kOverlayKindEntries[1][0]);
+  overlay_->FrameRun();
+  EXPECT_EQ(overlay_->state, 4);
+  EXPECT_EQ(overlay_->phase, 2);
+  EXPECT_EQ(IsOverlayPhaseDone(overlay_), 1u);
+  // Without slot 3's 2D object there is nothing to decide yet.
+  DisplaySlotClose(gDisplaySlotHub, 3);
+  EXPECT_EQ(IsOverlayPhaseDone(overlay_), 0u);
+}
+
 TEST_F(OverlayAnimTest, BaseSlotPollWaitsUntilItIsBuilt) {
   EXPECT_EQ(OverlayPollA(), 0u);
   Deliver(gDisplaySlotHub, fixtures::WriteHubPack({}));

@@ -23,6 +23,7 @@
 #include "ui/frontend/screens/online_screens.h"
 #include "ui/paired_handler_host.h"
 #include "ui/profile_manager.h"
+#include "ui/records/persistent_records.h"
 
 namespace md = match_data;
 
@@ -83,6 +84,14 @@ OnlineMenuSequence::OnlineMenuSequence(int32_t entry) : Sequence(kOnlineMenuSequ
   GameModeWord = 7;
   ScopedThreadHeap last(LastHeapIndex());
   if (gScratchRecordBlock == nullptr) CreateScratchRecordBlock();
+  // The record screens of the online screens work on the current persistent
+  // record; the front end freed its block when it was deleted. A plain
+  // block, as the front end's: the front end that comes back takes it over.
+  if (gWorkingRecordBlock == nullptr) {
+    gWorkingRecordBlock = static_cast<PersistentRecordBlock*>(
+        AllocHeapBlock(uint32_t(sizeof(PersistentRecordBlock)), kAllocObject));
+    if (gWorkingRecordBlock != nullptr) InitPersistentRecordBlock(gWorkingRecordBlock);
+  }
   UpdateRootRecordFlag();
   for (ScreenRecord& record : screens) record = ScreenRecord{};
   CreateOnlineRecordHolder();

@@ -5,6 +5,7 @@
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/resource_handle.h"
 #include "engine/foundation/button_state.h"
@@ -267,6 +268,12 @@ void EntrySearchScreen::OpenDetailScreen() {
   ScopedThreadHeap heap(LastHeapIndex());
   detailScreen = NewHeapObject<EntryDetailScreen>(auxWord, statusPanel, &block, screenVariant);
   searchStep = 9;
+}
+
+void EntrySearchScreen::OnStepCode10() {
+  const int32_t before = searchStep;
+  RunSearchStep();
+  if (searchStep != before) EngineLog().debug("online screens: entry search step {}", searchStep);
 }
 
 void EntrySearchScreen::RunSearchStep() {

@@ -35,7 +35,7 @@ class EntrySearchScreen final : public FrontEndScreen {
   void ResumeStep() override;
   void StartLeaving() override { RestartParamB(); }
   void OnStepCode1() override;
-  void OnStepCode10() override { RunSearchStep(); }
+  void OnStepCode10() override;
   void OnStepCode24() override { CheckFlowEnded(); }
   void OnStepCode32() override { CommitChosenEntry(); }
   // Button 0x10: ConfirmSearchItem.

@@ -1,6 +1,7 @@
 #include "ui/frontend/screens/record_select_screen.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "flow/manager/hmcl_facade.h"
@@ -34,7 +35,7 @@ RecordSelectScreen::RecordSelectScreen(ListStatePanel* panel, ModeSetupContext* 
   SetJobGroup(static_cast<ManagerJobPart*>(this), fd::kRecordSelectJobGroup);
   buttonMask = fd::kRecordSelectButtons;
   if (gOverlayAnim != nullptr)
-    StartOverlay(gOverlayAnim, fd::kRecordSelectJobGroup, fd::kRecordSelectOverlayKind);
+    StartOverlay(gOverlayAnim, fd::kRecordSelectOverlayJobGroup, fd::kRecordSelectOverlayKind);
   ScopedThreadHeap heap(LastHeapIndex());
   caption = NewHeapObject<TextCaption>();
 }
@@ -54,6 +55,18 @@ void RecordSelectScreen::ReenterIdle() {
 void RecordSelectScreen::ResumeStep() {
   if (state == 0) ReenterIdle();
   if (state == 1 && params.elements[0].finished != 0) SetObjectState2(this);
+}
+
+void RecordSelectScreen::OnStepCode1() {
+  const int32_t before = phase;
+  OpeningStep();
+  if (phase != before) EngineLog().debug("online screens: record selection phase {}", phase);
+}
+
+void RecordSelectScreen::OnStepCode10() {
+  const int32_t before = phase;
+  MainStep();
+  if (phase != before) EngineLog().debug("online screens: record selection phase {}", phase);
 }
 
 void RecordSelectScreen::OpeningStep() {
@@ -152,15 +165,16 @@ int32_t RecordSelectScreen::IsReadyToLeave() {
   return session == nullptr ? 1 : SessionCloseScreenIfDone(session);
 }
 
-// The base's finishing step calls FinishScreen again once the online layer
-// is idle; that inner call ends there instead of recursing for ever.
-void RecordSelectScreen::FinishScreen() {
-  if (finishing != 0) return;
-  finishing = 1;
+// Code 28 follows the session confirmation once the user operation is
+// begun: when the online layer's operation 0 has ended, the base's
+// finishing step holds the idle code and finishes the screen, which leaves
+// with the chosen record; the caption closes in every case.
+void RecordSelectScreen::OnStepCode28() {
   FinishWhenOnlineIdle();
-  finishing = 0;
   TextCaptionClose(caption);
 }
+
+void RecordSelectScreen::FinishScreen() { LeaveWithChoice(); }
 
 void RecordSelectScreen::ChoiceLeaveStep1() { SetChoiceLeaveStep(3); }
 

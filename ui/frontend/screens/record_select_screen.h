@@ -21,13 +21,16 @@ class RecordSelectScreen final : public FrontEndScreen {
 
   // The opening step (phases 0 to 2) runs from the first step code, the
   // main step (phases 3 to 6) while idle.
-  void OnStepCode1() override { OpeningStep(); }
-  void OnStepCode10() override { MainStep(); }
+  void OnStepCode1() override;
+  void OnStepCode10() override;
   void ResumeStep() override;
   void ReenterIdle() override;
   void StartLeaving() override { RestartParamB(); }
   int32_t IsInterruptible() override { return phase == 0 || phase == 1 ? 0 : ScreenCanAcceptInput(); }
   int32_t IsReadyToLeave() override;
+  // The finish of code 28: once the online layer is idle the screen
+  // finishes; finishing is leaving with the choice.
+  void OnStepCode28() override;
   void FinishScreen() override;
   void ChoiceLeaveStep1() override;
   // Leave with a choice / without one.
@@ -47,6 +50,4 @@ class RecordSelectScreen final : public FrontEndScreen {
   ModeSetupContext* ownerContext;
   TextCaption* caption = nullptr;
   int32_t phase = 0;
-  // Set while FinishScreen runs the base's finishing step.
-  int32_t finishing = 0;
 };

@@ -459,6 +459,26 @@ TEST_F(FrontEndScreenTest, SignInChangeStopsThePolls) {
   EXPECT_EQ(s.stepCode, 10);
 }
 
+// The online failure notice comes when the layer has lost the active
+// user's online sign-in, not while it merely runs.
+TEST_F(FrontEndScreenTest, TheFailureNoticeComesOnlyWithTheLayersLostSignIn) {
+  OnlineLayer layer;
+  gOnlineLayer = &layer;
+  layer.state = kLayerActive;
+  ProbeScreen s(nullptr, 0, 0);
+  MakeIdle(s);
+  s.interruptible = 1;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.stepCode, 10);
+  EXPECT_EQ(Part()->words[GameRootPart::kFailureNoticeFlag], 0u);
+  layer.error = 1;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.stepCode, fd::kStepFailureNotice);
+  EXPECT_EQ(gRequestHub->textId, fd::kNoticeFailure);
+  EXPECT_EQ(Part()->words[GameRootPart::kFailureNoticeFlag], 1u);
+  gOnlineLayer = nullptr;
+}
+
 TEST_F(FrontEndScreenTest, CommandFailuresByClass) {
   online_.stateWord = 4;
   online_.entries[0].words[3] = 30450;
@@ -661,6 +681,42 @@ TEST_F(FrontEndScreenTest, AProfileSwapOnTheActiveControllerReachesTheScreen) {
   EXPECT_EQ(s.interruptQueries, 0);
   DestroyProfileManager();
   zorn::xapi::ResetConfigForTests();
+}
+
+// The navigation part listens only while the screen is active: not while
+// it waits at its first step or opens, from the frame it is active, and no
+// more once it leaves.
+TEST_F(FrontEndScreenTest, TheScreenListensOnlyWhileActive) {
+  ProbeScreen s(nullptr, 0, 0);
+  s.ObjectFrameRun();  // state 0, code 1
+  EXPECT_EQ(s.listenState, 0);
+  SetObjectState1(&s);
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.listenState, 0);
+  SetObjectState2(&s);
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.listenState, 1);
+  // Listening already: the next frames leave it as the input update set it.
+  s.listenState = 2;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.listenState, 2);
+  // A screen that switches its input off while active keeps it off.
+  s.StopListening();
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.listenState, 0);
+  for (int32_t leave : {3, 4}) {
+    ProbeScreen t(nullptr, 0, 0);
+    MakeIdle(t);
+    t.ObjectFrameRun();
+    ASSERT_EQ(t.listenState, 1);
+    if (leave == 3) {
+      t.EnterScreenState3();
+    } else {
+      t.EnterScreenState4();
+    }
+    t.ObjectFrameRun();
+    EXPECT_EQ(t.listenState, 0) << leave;
+  }
 }
 
 }  // namespace

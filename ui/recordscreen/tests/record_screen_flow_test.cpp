@@ -45,6 +45,7 @@
 #include "ui/recordscreen/record_entry.h"
 #include "ui/recordscreen/record_option_list.h"
 #include "ui/recordscreen/record_screen.h"
+#include "ui/recordscreen/record_screen_session.h"
 #include "ui/recordscreen/record_side_panel.h"
 #include "ui/recordscreen/side_selection_marker.h"
 #include "ui/scene2d/scene2d_resource.h"
@@ -647,6 +648,32 @@ TEST_F(RecordScreenFlowTest, SideOperationsFindTheEntryOfTheSide) {
   EXPECT_EQ(screen_->phase, 2);
   EXPECT_EQ(RecordScreenIsSideConfirmed(screen_.get(), 0), 0);
   EXPECT_EQ(RecordScreenOptionChoice(screen_.get()), GetCurrentOptionId(screen_->optionList));
+}
+
+// Online the screen holds this console's own player only: it joins on the
+// side the creator gave, chooses and locks in like a local player, and the
+// front-end holder reads that side as done once its entry has locked; the
+// screen itself goes no further (no countdown: the holder takes it on).
+TEST_F(RecordScreenFlowTest, OnlineTheOwnPlayerJoinsOnItsSideAndItsLockIsTheHoldersDone) {
+  uint8_t* own = LookupIdRecord(0);
+  ASSERT_NE(own, nullptr);
+  own[IdRecordLayout::kFlagC] = 1;
+  own[IdRecordLayout::kState] = 1;
+  GetGameRootPart()->sharedFrameMode = 1;
+  Open(1);
+  Frame();
+  ASSERT_EQ(screen_->state, 1);
+  EXPECT_EQ(screen_->joinedCount, 1);
+  EXPECT_EQ(Entry(0)->participantIndex, 0);
+  EXPECT_EQ(RecordScreenEntryDone(screen_.get(), 0), 0);
+  EXPECT_EQ(RecordScreenEntryDone(screen_.get(), 1), 0);  // no participant on side 1
+  UntilChoosing(0);
+  EXPECT_EQ(screen_->HolderQuery(), 1);
+  Lock(0, 0);
+  EXPECT_EQ(RecordScreenEntryDone(screen_.get(), 0), 1);
+  Frame(3);
+  EXPECT_EQ(screen_->phase, 2);
+  GetGameRootPart()->sharedFrameMode = 0;
 }
 
 }  // namespace

@@ -171,4 +171,38 @@ TEST_F(RecordScreenTest, TicksCountUp) {
   EXPECT_EQ(RecordScreenTick(nullptr), 0);
 }
 
+// The front-end holder asks whether the screen is up and, when it is done
+// with it, tells it so: a screen that is up backs out; one still setting up
+// or already closing is left as it is.
+TEST_F(RecordScreenTest, TheHoldersNoticeBacksOutAScreenThatIsUp) {
+  RecordScreen screen(Params(2));
+  EXPECT_EQ(screen.HolderQuery(), 0);  // setting up
+  screen.HolderNotice();
+  EXPECT_EQ(screen.state, 0);
+  for (int32_t up : {1, 2}) {
+    RecordScreen s(Params(2));
+    if (up == 1) {
+      SetObjectState1(&s);
+    } else {
+      SetObjectState2(&s);
+    }
+    EXPECT_EQ(s.HolderQuery(), 1) << up;
+    s.HolderNotice();
+    EXPECT_EQ(s.state, 3) << up;
+    EXPECT_EQ(s.phase, 7) << up;
+    EXPECT_EQ(s.HolderQuery(), 0) << up;
+    s.phase = 9;
+    s.HolderNotice();  // closing: nothing more
+    EXPECT_EQ(s.state, 3) << up;
+    EXPECT_EQ(s.phase, 9) << up;
+  }
+  RecordScreen accepted(Params(2));
+  SetObjectState4(&accepted);
+  accepted.phase = 8;
+  EXPECT_EQ(accepted.HolderQuery(), 0);
+  accepted.HolderNotice();
+  EXPECT_EQ(accepted.state, 4);
+  EXPECT_EQ(accepted.phase, 8);
+}
+
 }  // namespace

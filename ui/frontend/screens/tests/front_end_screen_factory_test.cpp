@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/dispatcher.h"
 #include "engine/core/heap_indices.h"
+#include "engine/indexed_registry.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/hmcl_task.h"
@@ -23,6 +25,7 @@
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
 #include "online/online_layer.h"
+#include "runtime/xapi/xinput.h"
 #include "runtime/xapi/xnet.h"
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
@@ -36,6 +39,10 @@
 #include "ui/frontend/screens/record_select_screen.h"
 #include "ui/frontend/screens/session_exchange_screen.h"
 #include "ui/frontend/screens/session_join_screen.h"
+#include "ui/input/controller_device.h"
+#include "ui/input/input_focus.h"
+#include "ui/input/pad_input_boot.h"
+#include "ui/records/persistent_records.h"
 
 namespace {
 
@@ -180,6 +187,27 @@ TEST_F(ScreenFactoryTest, TheOnlineScenesScreenIsTheSessionExchangeScreen) {
   DeleteHeapObject(screen, 1);
 }
 
+// The online screens' record screens work on the current persistent
+// record: the online menu makes the working block when the front end has
+// freed its own, and leaves it for the front end that comes back; a block
+// that is there is kept.
+TEST_F(ScreenFactoryTest, TheOnlineMenuHasAWorkingRecordBlockForItsRecordScreens) {
+  PersistentRecordBlock* const saved = gWorkingRecordBlock;
+  gWorkingRecordBlock = nullptr;
+  OnlineMenuSequence* s = MakeMenu(0);
+  ASSERT_NE(s, nullptr);
+  PersistentRecordBlock* const made = gWorkingRecordBlock;
+  ASSERT_NE(made, nullptr);
+  SequenceDelete(s, 1);
+  EXPECT_EQ(gWorkingRecordBlock, made);
+  OnlineMenuSequence* again = MakeMenu(0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(gWorkingRecordBlock, made);
+  SequenceDelete(again, 1);
+  HeapFree(made, kAllocObject);
+  gWorkingRecordBlock = saved;
+}
+
 TEST_F(ScreenFactoryTest, WithoutTheFactoryTheLeastFormsStandIn) {
   RemoveFrontEndScreenFactory();
   OnlineMenuSequence* s = MakeMenu(0);
@@ -187,6 +215,92 @@ TEST_F(ScreenFactoryTest, WithoutTheFactoryTheLeastFormsStandIn) {
   ASSERT_NE(s->screens[2].screen, nullptr);
   EXPECT_EQ(Current(s), nullptr);
   EXPECT_EQ(s->screens[2].screen->screenKind, 2);
+}
+
+// A player's pad drives the online menu's screens as the game runs them:
+// the pad input's registry polls the scripted pad each frame, the screens'
+// navigation parts read it once their screen is active, and the owner
+// follows their exits.
+// The console pad's button bits.
+constexpr uint16_t kPadUp = 0x0001;
+constexpr uint16_t kPadDown = 0x0002;
+constexpr uint16_t kPadA = 0x1000;
+
+class ScreenPadTest : public ScreenFactoryTest {
+ protected:
+  void SetUp() override {
+    ScreenFactoryTest::SetUp();
+    zorn::xapi::ResetInputForTests();
+    InputFocusLevel.store(0);
+    CreateRegistryDriver = &CreateControllerDevice;
+    BootPadInput();
+    ASSERT_NE(gIndexedRegistry, nullptr);
+  }
+  void TearDown() override {
+    if (SequenceTrackerRef != nullptr && SequenceTrackerRef->current != nullptr)
+      SequenceDelete(SequenceTrackerRef->current, 1);
+    ReleasePadHolders();
+    if (gIndexedRegistry != nullptr) DeleteIndexedRegistry(gIndexedRegistry, 1);
+    CreateRegistryDriver = &CreateBaseRegistryDriver;
+    zorn::xapi::ResetInputForTests();
+    ScreenFactoryTest::TearDown();
+  }
+  // One game frame with pad 0 holding `buttons`.
+  static void Frame(uint16_t buttons = 0) {
+    XINPUT_GAMEPAD pad;
+    pad.wButtons = buttons;
+    zorn::xapi::SetScriptedPad(0, pad);
+    EngineUpdate();
+  }
+  // A press: one frame down, one frame up.
+  static void Press(uint16_t buttons) {
+    Frame(buttons);
+    Frame();
+  }
+  // Frames until `done` holds; false when it did not within the bound.
+  template <typename Done>
+  static bool FramesUntil(Done done) {
+    for (int i = 0; i < 600; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+};
+
+TEST_F(ScreenPadTest, ThePadMovesTheChoiceMenuAndItsConfirmationOpensTheEntrySearch) {
+  OnlineMenuSequence* s = MakeMenu(0);
+  ASSERT_NE(s, nullptr);
+  auto* menu = dynamic_cast<ChoiceMenuScreen*>(s->screens[2].screen);
+  ASSERT_NE(menu, nullptr);
+  // A press while the menu still opens is not read.
+  Press(kPadDown);
+  EXPECT_EQ(menu->GetSelection(), 0);
+  ASSERT_TRUE(FramesUntil([&] { return menu->state == 2 && menu->listenState == 2; }));
+  // Down twice moves to the last choice and wraps to the first, up goes
+  // back to the last, then down to choice 0 and 1.
+  Press(kPadDown);
+  EXPECT_EQ(menu->GetSelection(), 1);
+  Press(kPadDown);
+  EXPECT_EQ(menu->GetSelection(), 2);
+  Press(kPadUp);
+  EXPECT_EQ(menu->GetSelection(), 1);
+  // A confirms choice 1: the menu leaves with it, takes no further press,
+  // and the owner opens the entry search in session kind 2.
+  Press(kPadA);
+  EXPECT_EQ(menu->exitCode, screen_exit::kChoice);
+  EXPECT_EQ(menu->listenState, 0);
+  Press(kPadDown);
+  EXPECT_EQ(menu->GetSelection(), 1);
+  ASSERT_TRUE(FramesUntil([&] { return s->state == 3; }));
+  EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kSessionKind], 2u);
+  auto* search = dynamic_cast<EntrySearchScreen*>(s->screens[3].screen);
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->screenVariant, 2);
+  ASSERT_TRUE(FramesUntil([&] { return search->state == 2; }));
+  Frame();
+  Frame();
+  EXPECT_EQ(search->listenState, 2);
 }
 
 }  // namespace

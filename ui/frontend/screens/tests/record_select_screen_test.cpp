@@ -9,6 +9,7 @@
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/hmcl_task.h"
 #include "flow/manager/manager_data.h"
+#include "flow/manager/overlay_anim.h"
 #include "flow/manager/request_hub.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "online/front_end_state.h"
@@ -82,23 +83,45 @@ TEST_F(RecordSelectTest, ConstructionPreparesTheSelectionBlock) {
   EXPECT_EQ(s.IsInterruptible(), 0);  // phase 0
 }
 
-TEST_F(RecordSelectTest, FinishingWaitsForTheOnlineLayerThenHoldsTheIdleCode) {
+// The screen plays the front end's overlay of kind 1 (an intro ending in a
+// hold) and opens once that overlay holds.
+TEST_F(RecordSelectTest, TheOverlaysHoldOpensTheScreen) {
+  EnsureOverlayAnim(3, 81, int32_t(HeapIndex44()));
+  ASSERT_NE(gOverlayAnim, nullptr);
+  RecordSelectScreen s(&panel_, &context_, 2);
+  EXPECT_EQ(gOverlayAnim->kind, 1);
+  EXPECT_EQ(gOverlayAnim->ManagerJobPart::group, fdr::kRecordSelectOverlayJobGroup);
+  EXPECT_EQ(gOverlayAnim->state, 3);
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.phase, 0);    // the intro still plays
+  gOverlayAnim->state = 4;  // the intro has ended: the overlay holds
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.phase, 1);
+  DestroyOverlayAnim();
+}
+
+// Code 28 (after the session confirmation) finishes the screen once the
+// online layer's operation 0 has ended: the idle code is held and the
+// screen leaves with its choice, the selection copied to the owner's
+// context; the caption closes in every case.
+TEST_F(RecordSelectTest, Code28LeavesWithTheChoiceOnceTheOnlineLayerIsIdle) {
   RecordSelectScreen s(&panel_, &context_, 2);
   TextCaptionOpen(s.caption, 16210);
-  s.stepCode = 5;
+  SetObjectState2(&s);
+  s.HoldCode(28);
   // Operation 0 still running: only the caption closes.
-  s.FinishScreen();
-  EXPECT_EQ(s.stepCode, 5);
+  s.OnStepCode28();
+  EXPECT_EQ(s.stepCode, 28);
+  EXPECT_EQ(s.state, 2);
   EXPECT_EQ(s.caption->open, 0);
-  // Once it is done the base's step holds the idle code and finishes (its
-  // call back into the screen ends there).
   table_.Answer(0, 0);
   TextCaptionOpen(s.caption, 16210);
-  s.FinishScreen();
+  s.OnStepCode28();
   EXPECT_EQ(s.stepCode, 10);
   EXPECT_EQ(s.stepHeld, 1);
   EXPECT_EQ(s.caption->open, 0);
-  EXPECT_EQ(s.finishing, 0);
+  EXPECT_EQ(s.state, 3);
+  EXPECT_EQ(s.exitCode, screen_exit::kChoice);
 }
 
 TEST_F(RecordSelectTest, AHandedOnRecordSetsTheSessionFlagAndTheCategory) {

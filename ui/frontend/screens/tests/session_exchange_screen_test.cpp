@@ -111,13 +111,22 @@ TEST_F(SessionExchangeTest, TheWholeFlowToTheLeave) {
   EXPECT_EQ(s.recordExchange, nullptr);
 }
 
-TEST_F(SessionExchangeTest, AnActiveLayerSkipsTheExchange) {
+// A layer that lost the active user's online sign-in skips the exchange
+// and goes to the leave; one that merely runs does not.
+TEST_F(SessionExchangeTest, ALayerThatLostTheSignInSkipsTheExchange) {
   gOnlineLayer->state = kLayerActive;
+  gOnlineLayer->error = 1;
   SessionExchangeScreen s(&panel_, 1);
   Open(s);
   s.ObjectFrameRun();
   EXPECT_EQ(s.exchangePhase, 7);
   EXPECT_EQ(s.recordExchange, nullptr);
+  gOnlineLayer->error = 0;
+  online_.userManagerState = 1;
+  SessionExchangeScreen t(&panel_, 1);
+  Open(t);
+  t.ObjectFrameRun();
+  EXPECT_EQ(t.exchangePhase, 3);
 }
 
 TEST_F(SessionExchangeTest, WithoutAnOnlineUserANoticeGoesBack) {
