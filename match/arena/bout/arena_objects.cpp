@@ -83,6 +83,10 @@ int32_t ReleaseSceneObjects() {
     if (object != nullptr) DeleteHeapObject(object, 1);
     object = nullptr;
   }
+  // The scene's cameras and their tables live on the last heap, which the
+  // next layout rebuilds: they go with the scene, not at the next scene's
+  // set-up.
+  ReleaseManagedObjectHost(gCameraManager);
   return 1;
 }
 

@@ -153,4 +153,26 @@ TEST_F(ArenaTest, ControllerHandlersSetUpTheCameraHolder) {
   EXPECT_EQ(after.freeBytes, before.freeBytes);
 }
 
+// The scene's release takes its cameras and the director's tables with it:
+// they were made on the last heap, which the next layout rebuilds.
+TEST_F(ArenaTest, TheReleaseStepTakesTheScenesCamerasAndTheirTables) {
+  ManagedObjectHost* manager = NewHeapObject<ManagedObjectHost>();
+  ASSERT_EQ(gCameraManager, manager);
+  ArenaCameraScript script;
+  RunSetupScript(&script, manager);
+  ASSERT_EQ(manager->viewSources.count, 2u);
+  EXPECT_EQ(ReleaseSceneObjects(), 1);
+  EXPECT_EQ(manager->viewSources.count, 0u);
+  EXPECT_EQ(manager->ownedObjects.count, 0u);
+  EXPECT_EQ(manager->viewSources.elements, nullptr);
+  EXPECT_EQ(manager->ownedObjects.elements, nullptr);
+  EXPECT_EQ(manager->ownedBlocks.elements, nullptr);
+  EXPECT_EQ(manager->currentSource, nullptr);
+  // The next scene's set-up has its cameras again.
+  RunSetupScript(&script, manager);
+  EXPECT_EQ(manager->viewSources.count, 2u);
+  DeleteHeapObject(manager, 1);
+  EXPECT_EQ(gCameraManager, nullptr);
+}
+
 }  // namespace
