@@ -990,4 +990,44 @@ TEST_F(ScriptedRunTest, TheAutomaticMatchTwiceGivesByteIdenticalFrameHashes) {
   EXPECT_EQ(hashesA, ReadFile(second));
 }
 
+// After the automatic match the title screen takes a player again: START,
+// pressed every few frames from the match's start on (nobody plays the
+// match, so the presses reach nothing there), is taken once the title's
+// press wait is up again, and the title's table carries the player through
+// the sign-in check and the start-up flow into the front end, which sends
+// the new player to the new player's screens. Nothing the match left
+// behind is in the way: the run ends with the close.
+TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd) {
+  constexpr int kCloseFrame = 12500;
+  std::string script = "0 0\n";
+  for (int f = 2400; f < 12000; f += 8) script += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
+  script += fmt::format("{} close\n", kCloseFrame);
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("is not an allocated block"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line : {"screen table: entry 9", "automatic match: stage ", "victory: fighter ",
+                           "match flow: step kind 17 -> 0", "screen table: entry 6", "screen table: entry 7",
+                           "start-up flow: system flow 6 ended with result 1", "screen table: entry 8",
+                           "front end: step 0", "front end: step 7"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  EXPECT_EQ(CountOf(r.log, "automatic match: stage "), 1u) << r.log;
+  EXPECT_GT(SavedGameBytes(), 0);
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  std::vector<std::string> road;
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    std::string frame, sequence;
+    in >> frame >> sequence;
+    if (road.empty() || road.back() != sequence) road.push_back(sequence);
+  }
+  EXPECT_EQ(road,
+            (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable", "Sequence", "ScreenSetB"}));
+}
+
 }  // namespace
