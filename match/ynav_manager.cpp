@@ -76,4 +76,8 @@ void RebuildYNav(Actor* actor) {
   }
 }
 
+void ReleaseYNav(Actor* actor) {
+  if (TaskBase* list = GetCopeContainer(actor)) DeleteTaskList(list);
+}
+
 int32_t ActorByteCheckA(Actor*) { return 0; }

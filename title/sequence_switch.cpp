@@ -345,6 +345,8 @@ uint32_t StartAutomaticMatch() {
   }
   GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, amd::kMemoryWord);
   AutomaticMatchWord = 1;
+  EngineLog().info("automatic match: stage {}, fighters {} and {}", gAutomaticMatchCounters.stage,
+                   gAutomaticMatchCounters.fighter[0], gAutomaticMatchCounters.fighter[1]);
   ScopedThreadHeap heap0(0);
   if (void* memory = AllocSequence<Sequence6>()) CreateSequence6(memory);
   return 1;

@@ -71,9 +71,12 @@ const ScreenTableEntry kTitleScreenTable[] = {
     {&CreateLogoLightScreen, 3, 3, nullptr},         // 2: the light logo (for launches that show it)
     {&CreateLogoDarkScreen, 4, 4, nullptr},          // 3: the dark logo, which starts the demonstration
     {&CreateNoticeStepScreen, 5, 5, nullptr},        // 4: the notice
-    {&CreateTitleServiceStepScreen, 6, 5, nullptr},  // 5: the title screen, again unless it left for the game
+    {&CreateTitleServiceStepScreen, 6, 9, nullptr},  // 5: the title screen: the game, or nobody came to play
     {&CreateFlowRequestScreen, 7, 7, nullptr},       // 6: the sign-in check and the content scan
     {&CreateServiceStartupScreen, 8, 8, nullptr},    // 7: the start-up flow into the game
     {nullptr, 8, 8, &SwitchToSequence4},             // 8: the end of the chain: on to the front end
+    // 9: the automatic match; the table resumes at the title screen when it
+    // comes back (or at once, when no match could be set up).
+    {nullptr, 5, 5, &StartAutomaticMatch},
 };
 const uint32_t kTitleScreenTableLength = sizeof(kTitleScreenTable) / sizeof(kTitleScreenTable[0]);

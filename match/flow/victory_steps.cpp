@@ -1,5 +1,6 @@
 #include "match/flow/victory_steps.h"
 
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/in_game_screen.h"
@@ -76,6 +77,7 @@ void EnterVictoryStep(MatchFlowStep19* step) {
     winnerSlot = 0;
     loserSlot = 1;
   }
+  EngineLog().info("victory: fighter {} wins, fighter {} loses", winnerSlot, loserSlot);
   // ActorAt answers null for a slot outside the table.
   Actor* winner = ActorAt(winnerSlot);
   Actor* loser = ActorAt(loserSlot);

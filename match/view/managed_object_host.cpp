@@ -178,6 +178,14 @@ void ClearManagedObjectHost(ManagedObjectHost* host) {
   host->overrideSource = nullptr;
 }
 
+void ReleaseManagedObjectHost(ManagedObjectHost* host) {
+  if (host == nullptr) return;
+  ClearManagedObjectHost(host);
+  FreeVectorElements(&host->ownedBlocks);
+  FreeVectorElements(&host->viewSources);
+  FreeVectorElements(&host->ownedObjects);
+}
+
 void ManagerListHelper(ManagedObjectHost* host, CameraSetupScript* builder) {
   if (host == nullptr) return;
   ClearManagedObjectHost(host);

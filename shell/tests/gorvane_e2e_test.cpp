@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1008,6 +1009,162 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchIsCountedInTheSavedRecords) {
     EXPECT_EQ(GetResultCounter(inventory, which), GetRecordCounter(player, which)) << which;
   const uint8_t* statics = image.data() + SaveImageLayout::kSection2;
   EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 0u);
+}
+
+// --- the automatic match: the title's attract path -------------------------
+
+// The frame a run that presses nothing is closed on: the title's press wait
+// has run its attract time, the automatic match has run to its decision and
+// its results, and the title screen is back (its next attract time has not
+// run out yet).
+constexpr int kAutomaticMatchCloseFrame = 11400;
+
+// The rest of the log line that holds `text`, from just after it; empty
+// when no line holds it.
+std::string AfterInLine(const std::string& log, const std::string& text) {
+  const size_t at = log.find(text);
+  if (at == std::string::npos) return {};
+  const size_t from = at + text.size();
+  return log.substr(from, log.find('\n', from) - from);
+}
+
+// Nobody presses START: once the press wait has run its attract time the
+// title screen fades out and the title's table starts the automatic match.
+// Its stage and its two distinct fighters are the next whose data the
+// sample holds; both stand in the ring under computer control, the match
+// flow runs its rounds and comes to its decision, and with nobody to press
+// the judging, winner and results screens go on by themselves. The fight
+// sequence then hands back to the title's table, which shows the title
+// screen again. Nobody's record is touched: no saved game is made.
+TEST_F(ScriptedRunTest, NobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitle) {
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r =
+      RunScript(fmt::format("0 0\n{} close\n", kAutomaticMatchCloseFrame), hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  int stage = 0, fighterA = 0, fighterB = 0;
+  ASSERT_EQ(std::sscanf(AfterInLine(r.log, "automatic match: stage ").c_str(), "%d, fighters %d and %d",
+                        &stage, &fighterA, &fighterB),
+            3)
+      << r.log;
+  EXPECT_NE(fighterA, fighterB);
+  size_t at = 0;
+  for (const std::string& line : std::vector<std::string>{
+           "screen table: entry 5", "title screen: no START for ", "screen table: entry 9",
+           "automatic match: stage ", fmt::format("bout: fighter 0 placed, figure {}", fighterA * 100),
+           fmt::format("bout: fighter 1 placed, figure {}", fighterB * 100), "match flow: step kind 5 -> 6",
+           "match flow: step kind 6 -> 7",
+           "match flow: step kind 8 -> 9",   // round one
+           "match flow: step kind 9 -> 10",  // its bell: the break
+           "match flow: step kind 10 -> 8",
+           "match flow: step kind 8 -> 9",  // round two
+       }) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  // The decision: the judges' cards at the final bell, or a knock-out.
+  const size_t cards = r.log.find("match flow: step kind 9 -> 18", at);
+  const size_t knockOut = r.log.find("match flow: step kind 9 -> 19", at);
+  ASSERT_TRUE(cards != std::string::npos || knockOut != std::string::npos) << r.log;
+  int victor = -1, loser = -1;
+  ASSERT_EQ(std::sscanf(AfterInLine(r.log, "victory: fighter ").c_str(), "%d wins, fighter %d loses", &victor,
+                        &loser),
+            2)
+      << r.log;
+  EXPECT_NE(victor, loser);
+  EXPECT_TRUE(victor == 0 || victor == 1) << victor;
+  if (cards != std::string::npos) {
+    // The cards of every round are summed; the higher total wins (fighter
+    // 0 on a tie).
+    int rounds = 0, total0 = 0, total1 = 0, winner = -1;
+    ASSERT_EQ(
+        std::sscanf(AfterInLine(r.log, "judging screen: ").c_str(),
+                    "%d rounds on the cards, %d to %d: fighter %d wins", &rounds, &total0, &total1, &winner),
+        4)
+        << r.log;
+    EXPECT_EQ(rounds, int(sample_data::kSampleRoundCount));
+    EXPECT_EQ(winner, total0 < total1 ? 1 : 0);
+    EXPECT_EQ(victor, winner);
+  }
+  at = cards != std::string::npos ? cards : knockOut;
+  for (const char* line : {"match flow: step kind 19 -> 20",  // the results
+                           "match flow: step kind 20 -> 15", "match flow: step kind 17 -> 0"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  // One match: no second attract before the close, and the front end never
+  // came.
+  EXPECT_EQ(CountOf(r.log, "automatic match: stage "), 1u) << r.log;
+  EXPECT_EQ(r.log.find("front end: step"), std::string::npos) << r.log;
+  EXPECT_EQ(SavedGameBytes(), -1);
+  // The frames: the title's table, the fight, then the title's table again
+  // to the close.
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kAutomaticMatchCloseFrame + 1));
+  std::vector<std::string> road;
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    std::string frame, sequence;
+    in >> frame >> sequence;
+    if (road.empty() || road.back() != sequence) road.push_back(sequence);
+  }
+  EXPECT_EQ(road, (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable"}));
+}
+
+// The automatic match twice, byte for byte: the attract time, the computer's
+// fighting, the rounds, the decision and the return fall on the same frames.
+TEST_F(ScriptedRunTest, TheAutomaticMatchTwiceGivesByteIdenticalFrameHashes) {
+  const std::string script = fmt::format("0 0\n{} close\n", kAutomaticMatchCloseFrame);
+  const fs::path first = dir_ / "first.txt";
+  const fs::path second = dir_ / "second.txt";
+  Result a = RunScript(script, first);
+  Result b = RunScript(script, second);
+  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
+  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
+  const std::string hashesA = ReadFile(first);
+  ASSERT_EQ(Lines(hashesA).size(), size_t(kAutomaticMatchCloseFrame + 1));
+  EXPECT_NE(hashesA.find(" FightScene "), std::string::npos);
+  EXPECT_EQ(hashesA, ReadFile(second));
+}
+
+// After the automatic match the title screen takes a player again: START,
+// pressed every few frames from the match's start on (nobody plays the
+// match, so the presses reach nothing there), is taken once the title's
+// press wait is up again, and the title's table carries the player through
+// the sign-in check and the start-up flow into the front end, which sends
+// the new player to the new player's screens. Nothing the match left
+// behind is in the way: the run ends with the close.
+TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd) {
+  constexpr int kCloseFrame = 12500;
+  std::string script = "0 0\n";
+  for (int f = 2400; f < 12000; f += 8) script += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
+  script += fmt::format("{} close\n", kCloseFrame);
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("is not an allocated block"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line : {"screen table: entry 9", "automatic match: stage ", "victory: fighter ",
+                           "match flow: step kind 17 -> 0", "screen table: entry 6", "screen table: entry 7",
+                           "start-up flow: system flow 6 ended with result 1", "screen table: entry 8",
+                           "front end: step 0", "front end: step 7"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  EXPECT_EQ(CountOf(r.log, "automatic match: stage "), 1u) << r.log;
+  EXPECT_GT(SavedGameBytes(), 0);
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  std::vector<std::string> road;
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    std::string frame, sequence;
+    in >> frame >> sequence;
+    if (road.empty() || road.back() != sequence) road.push_back(sequence);
+  }
+  EXPECT_EQ(road,
+            (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable", "Sequence", "ScreenSetB"}));
 }
 
 }  // namespace

@@ -293,10 +293,11 @@ TEST_F(ScreenTableTest, TheSequenceDeletesTheObjectItsHolderOwns) {
 
 namespace {
 
-// The title's table keeps its successors inside the table and ends with the
-// end of the chain: the renderer's start-up, the services' start, the title
-// screen (shown again until it leaves for the game), the sign-in check and
-// the start-up flow, then the switch to the front end.
+// The title's table keeps its successors inside the table and ends its
+// chain in the front end: the renderer's start-up, the services' start, the
+// title screen, the sign-in check and the start-up flow, then the switch to
+// the front end. A title screen nobody came to play at leads to the
+// automatic match, which resumes the table at the title screen.
 TEST(TitleScreenTables, SuccessorsStayInsideAndTheChainEndsInTheFrontEnd) {
   const ScreenTableEntry* const t = kTitleScreenTable;
   const uint32_t length = kTitleScreenTableLength;
@@ -307,7 +308,6 @@ TEST(TitleScreenTables, SuccessorsStayInsideAndTheChainEndsInTheFrontEnd) {
     EXPECT_LT(t[i].nextWhenDone, length);
     EXPECT_LT(t[i].nextOtherwise, length);
   }
-  EXPECT_EQ(t[length - 1].leave, &SwitchToSequence4);
   // The road, entry by entry, each finished entry leading to the next.
   Screen* (*const road[])() = {&CreateRendererStartScreen, &CreateServiceStartScreen,
                                &CreateLogoLightScreen,     &CreateLogoDarkScreen,
@@ -321,12 +321,16 @@ TEST(TitleScreenTables, SuccessorsStayInsideAndTheChainEndsInTheFrontEnd) {
   }
   EXPECT_EQ(t[at].create, nullptr);
   EXPECT_EQ(t[at].leave, &SwitchToSequence4);
-  // The title screen is shown again while it has not left for the game;
-  // the logos and the notice go on whatever their outcome.
+  // The title screen that did not leave for the game leads to the
+  // automatic match, and the match's entry back to the title screen; the
+  // logos and the notice go on whatever their outcome.
   uint32_t title = 0;
   while (title < length && t[title].create != &CreateTitleServiceStepScreen) ++title;
   ASSERT_LT(title, length);
-  EXPECT_EQ(t[title].nextOtherwise, title);
+  const ScreenTableEntry& attract = t[t[title].nextOtherwise];
+  EXPECT_EQ(attract.create, nullptr);
+  EXPECT_EQ(attract.leave, &StartAutomaticMatch);
+  EXPECT_EQ(attract.nextWhenDone, title);
   for (Screen* (*create)() : {&CreateLogoLightScreen, &CreateLogoDarkScreen, &CreateNoticeStepScreen}) {
     uint32_t i = 0;
     while (i < length && t[i].create != create) ++i;

@@ -497,15 +497,20 @@ TEST_F(AutomaticMatchTest, AfterItsResultsTheAutomaticMatchGoesBackToTheTitle) {
   gScreenTableSequence = nullptr;
 }
 
-// The title's chain had run to its last entry before the automatic match
-// (the sequence-select menu comes after it): the title's sequence built by
-// the hand-over resumes there, and that entry's leave opens the front end.
+// The title's chain had run to the end of its chain before the automatic
+// match (the sequence-select menu comes after it): the title's sequence
+// built by the hand-over resumes there, and that entry's leave opens the
+// front end.
 TEST_F(AutomaticMatchTest, TheTitleResumedAfterTheAutomaticMatchOpensTheFrontEnd) {
   AddFile(StageName(3).c_str());
   AddFile("FT/F101.BIN");
   AddFile("FT/F103.BIN");
   const int32_t previousIndex = ScreenIndex;
-  ScreenIndex = int32_t(kTitleScreenTableLength) - 1;
+  ScreenIndex = 0;
+  while (uint32_t(ScreenIndex) < kTitleScreenTableLength &&
+         kTitleScreenTable[ScreenIndex].leave != &SwitchToSequence4)
+    ++ScreenIndex;
+  ASSERT_LT(uint32_t(ScreenIndex), kTitleScreenTableLength);
   ASSERT_EQ(kTitleScreenTable[ScreenIndex].create, nullptr);
   ASSERT_EQ(StartAutomaticMatch(), 1u);
   auto* fight = dynamic_cast<Sequence6*>(SequenceTrackerRef->current);

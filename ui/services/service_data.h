@@ -276,6 +276,10 @@ inline constexpr float kRestAlpha = 1.0f;
 inline constexpr size_t kBrightnessByte = 72;
 // The leave handler's counted frames once the fade-out has ended.
 inline constexpr int32_t kLeaveFrames = 2;
+// Frames the press wait runs without a START before the title leaves for a
+// match nobody chose (thirty seconds at 60 Hz), as a title does when
+// nobody comes to play.
+inline constexpr int32_t kAttractIdleFrames = 1800;
 // Sub-states: the service step that keeps notifying the paired handlers and
 // the service phase handler's finished phase.
 inline constexpr int32_t kServiceFinalStep = 21;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/screens/elements/screen_support.h"
@@ -58,6 +59,8 @@ JudgingScreen::JudgingScreen(int32_t heapIndex, int32_t extraWord)
     writable->SetU8(sd::ScreensStaticsLayout::kWinnerIndex, 0);
     writable->SetU8(sd::ScreensStaticsLayout::kLoserIndex, 1);
   }
+  EngineLog().info("judging screen: {} rounds on the cards, {} to {}: fighter {} wins", roundCount,
+                   fighter[0].total, fighter[1].total, winner);
   phase = 0;
   countdown = DisplayRate() / 2;
   SetDrawRecordFlag(layer, sd::kJudgingDrawRecord, 1);

@@ -207,6 +207,30 @@ TEST_F(ViewDirectorTest, RemovingAndClearingDeleteWhatTheDirectorHolds) {
   EXPECT_EQ(host_->active, 0u);
 }
 
+// A scene's release empties the director and frees its tables too, so
+// nothing of the scene's heap stays with it; the next set-up makes the
+// tables again.
+TEST_F(ViewDirectorTest, ReleasingFreesTheTablesAndTheNextSetUpMakesThemAgain) {
+  Add("a", 0, 1);
+  gViewCalls.clear();
+  ReleaseManagedObjectHost(host_);
+  EXPECT_EQ(gViewCalls, (std::vector<std::string>{"a deleted"}));
+  EXPECT_EQ(host_->viewSources.elements, nullptr);
+  EXPECT_EQ(host_->ownedObjects.elements, nullptr);
+  EXPECT_EQ(host_->ownedBlocks.elements, nullptr);
+  EXPECT_EQ(host_->viewSources.capacity, 0u);
+  EXPECT_EQ(host_->active, 0u);
+  TracedSource refused("r");
+  EXPECT_EQ(AddViewSource(host_, 0, &refused, 1), 0u);
+  ReleaseManagedObjectHost(host_);  // a second release has nothing to free
+  uint32_t descriptor[2];
+  InitSetupDescriptor(descriptor);
+  SetupManagedObjectHost(host_, descriptor);
+  EXPECT_EQ(host_->active, 1u);
+  Add("b", 0, 1);
+  EXPECT_EQ(host_->viewSources.count, 1u);
+}
+
 TEST_F(ViewDirectorTest, TheFrameWritesTheCurrentSourcesView) {
   TracedSource* a = Add("a", 0, 1);
   MatrixIdentity(&a->viewBlock.viewMatrix);

@@ -1,4 +1,5 @@
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/files/file_request_service.h"
 #include "engine/game_root.h"
 #include "flow/manager/request_hub.h"
@@ -89,12 +90,20 @@ void TitleServiceUpdate(TitleServiceScreen* screen) {
     default:
       break;
   }
+  const bool waitedWithoutPress = screen->pressArmed == 1 && screen->driverState == 2;
   screen->pressArmed = 0;
   if (screen->driverState == 2) {
     NotifyPairedHandlers(1);
     screen->pressArmed = 1;
   }
   if (screen->serviceStep == tsd::kServiceFinalStep) NotifyPairedHandlers(1);
+  // Nobody came to play: the title gives way to a match nobody chose.
+  screen->idleFrames = waitedWithoutPress ? screen->idleFrames + 1 : 0;
+  if (screen->idleFrames < tsd::kAttractIdleFrames) return;
+  EngineLog().info("title screen: no START for {} frames; on to the automatic match", screen->idleFrames);
+  screen->idleFrames = 0;
+  screen->pressArmed = 0;
+  TitleServiceLeave(screen);
 }
 
 void ServiceStepPrepare(TitleServiceScreen* screen) {

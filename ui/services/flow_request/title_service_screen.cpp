@@ -83,6 +83,7 @@ void TitleServiceScreen::OnState0() { TitleServiceStartup(this); }
 void TitleServiceScreen::OnState1() { TitleServiceIdle(this); }
 void TitleServiceScreen::OnState2() { TitleServiceUpdate(this); }
 void TitleServiceScreen::OnState3() { TitleServiceLeaveWait(this); }
+void TitleServiceScreen::OnState4() { TitleServiceLeaveWait(this); }
 void TitleServiceScreen::DrawRun() { TitleServiceRender(this); }
 
 TitleServiceScreen* CreateTitleServiceScreen() {

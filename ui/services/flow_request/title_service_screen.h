@@ -48,6 +48,8 @@ class TitleServiceScreen final : public StateObject, public TitleServiceDrawPart
   void OnState1() override;  // TitleServiceIdle
   void OnState2() override;  // TitleServiceUpdate
   void OnState3() override;  // TitleServiceLeaveWait
+  // The second leave's state fades out and finishes as the first does.
+  void OnState4() override;  // TitleServiceLeaveWait
   // The draw job: TitleServiceRender.
   void DrawRun() override;
 
@@ -78,6 +80,9 @@ class TitleServiceScreen final : public StateObject, public TitleServiceDrawPart
   int32_t prepareStep = 0;
   int32_t enterStep = 0;
   FlowRequestStep* flowRequestStep = nullptr;
+  // Driver passes in a row that began and ended in the press wait with no
+  // press: at the attract time the screen takes its second leave.
+  int32_t idleFrames = 0;
 };
 
 // The step-table creator: the game statics made ready first, then the
@@ -100,7 +105,9 @@ void TitleServiceFinish(TitleServiceScreen* screen);
 void TitleServiceRender(TitleServiceScreen* screen);
 void TitleServiceDraw(TitleServiceScreen* screen, int32_t value);
 
-// The per-frame driver of state 2 and its steps.
+// The per-frame driver of state 2 and its steps. A press wait that runs
+// the attract time without a press ends in the second leave (outcome 0:
+// the title's table then starts a match nobody chose).
 void TitleServiceUpdate(TitleServiceScreen* screen);
 void ServiceStepPrepare(TitleServiceScreen* screen);
 void ServiceStepReturn(TitleServiceScreen* screen);

@@ -150,6 +150,16 @@ class TitleServiceTest : public ::testing::Test {
     EXPECT_EQ(screen_->state, state);
     return frames;
   }
+  // Frames from the pass that opened the press wait until the screen leaves
+  // it (at most `limit`).
+  int FramesInThePressWait(int limit) {
+    int frames = 0;
+    while (screen_->state == 2 && screen_->driverState == 2 && frames < limit) {
+      Frame();
+      ++frames;
+    }
+    return frames;
+  }
   // A press of the start button on `pad` in the driver's next pass (the
   // input block reads nothing from the desktop's pads: the pass runs here).
   void Press(int32_t pad) {
@@ -599,6 +609,54 @@ TEST_F(TitleServiceTest, TheLeaveWaitsForTheFadeAndTheCountedFrames) {
   // three counted frames, then the finish.
   EXPECT_EQ(frames, 2 + (tsd::kLeaveFrames + 1) + 1);
   EXPECT_EQ(IsObjectState5(screen_), 1);
+}
+
+// Nobody presses START: after the attract time in the press wait the screen
+// takes its second leave (outcome 0, not the game), fades out and finishes,
+// without a records service or a profile check.
+TEST_F(TitleServiceTest, NobodyPressingStartForTheAttractTimeEndsTheScreenWithoutTheGame) {
+  MakeActiveScreen();
+  int frames = 0;
+  while (screen_->driverState != 2 && frames++ < 50) Frame();
+  ASSERT_EQ(screen_->driverState, 2);
+  frames = FramesInThePressWait(tsd::kAttractIdleFrames + 10);
+  EXPECT_EQ(frames, tsd::kAttractIdleFrames);
+  EXPECT_EQ(screen_->state, 4);
+  EXPECT_EQ(screen_->stateFlag, 0);
+  EXPECT_EQ(screen_->phase.load(), 2);
+  EXPECT_EQ(screen_->pressArmed.load(), 0);
+  EXPECT_EQ(screen_->profileStep, 0);
+  EXPECT_EQ(Head(RootHeadWord::kActiveUser), kRootHeadNoPad);
+  FramesUntilState(5, 60);
+  EXPECT_EQ(screen_->stateFlag, 0);
+}
+
+// A press before the attract time is taken as usual; a press wait entered
+// again (the pad had no profile) counts the attract time from its start.
+TEST_F(TitleServiceTest, APressBeforeTheAttractTimeIsTakenAndAReturnToTheWaitCountsAfresh) {
+  MakeActiveScreen();
+  CreateRequestHub(manager_data::kRequestHubJobGroup);
+  ASSERT_NE(gRequestHub, nullptr);
+  int frames = 0;
+  while (screen_->driverState != 2 && frames++ < 50) Frame();
+  ASSERT_EQ(screen_->driverState, 2);
+  // Press runs one more frame first: its press falls on the attract time's
+  // last pass.
+  for (int i = 0; i + 2 < tsd::kAttractIdleFrames; ++i) Frame();
+  EXPECT_EQ(screen_->state, 2);
+  EXPECT_EQ(screen_->driverState, 2);
+  Press(1);
+  EXPECT_EQ(screen_->driverState, 3);
+  EXPECT_EQ(screen_->state, 2);
+  frames = 0;
+  while (screen_->profileStep != 5 && frames++ < 400) Frame();
+  ASSERT_EQ(screen_->profileStep, 5);
+  gRequestHub->remainingTime = 0;
+  Frame();
+  ASSERT_EQ(screen_->driverState, 2);  // back in the press wait
+  frames = FramesInThePressWait(tsd::kAttractIdleFrames + 10);
+  EXPECT_EQ(frames, tsd::kAttractIdleFrames);
+  EXPECT_EQ(screen_->state, 4);
 }
 
 }  // namespace
