@@ -4,8 +4,10 @@
 // names each with what it waits for. The ones the boot installs are the
 // stage resource's report to the scene load director (which the director
 // also installs when it is made), the match records' slot entries, and the
-// bout steps' intermediate versions, flow list and arena scene restart.
+// bout steps' intermediate versions, flow list and arena scene restart,
+// and the records the motion-request filters read.
 #include "engine/records/actor_records.h"
+#include "match/actors/motion_decision_records.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/arena_scene_reset.h"
 #include "match/arena/bout/bout_base_steps.h"
@@ -54,12 +56,10 @@ const BootSeam kArenaSeams[] = {
      "the online session's state"},
     {"gFlowGatePorts.arenaManagerModeWord", [] { return gFlowGatePorts.arenaManagerModeWord != nullptr; },
      "the arena managers"},
-    {"gMotionDecisionPorts.auxWordSet", [] { return gMotionDecisionPorts.auxWordSet != nullptr; },
-     "the actor's auxiliary and control records"},
-    {"gMotionDecisionPorts.controlKind", [] { return gMotionDecisionPorts.controlKind != nullptr; },
-     "the actor's auxiliary and control records"},
+    {"gMotionDecisionPorts.auxWordSet", [] { return gMotionDecisionPorts.auxWordSet != nullptr; }, nullptr},
+    {"gMotionDecisionPorts.controlKind", [] { return gMotionDecisionPorts.controlKind != nullptr; }, nullptr},
     {"gMotionDecisionPorts.controlState", [] { return gMotionDecisionPorts.controlState != nullptr; },
-     "the actor's auxiliary and control records"},
+     nullptr},
     {"gOutcomeRecordPorts.matchSlotValue", [] { return gOutcomeRecordPorts.matchSlotValue != nullptr; },
      nullptr},
     {"gOutcomeRecordPorts.setMatchSlotValue", [] { return gOutcomeRecordPorts.setMatchSlotValue != nullptr; },
@@ -123,6 +123,10 @@ void InstallArenaSeams() {
   gBoutStepPorts.createFlowList = &CreateBoutFlowList;
   gBoutStepPorts.resetFlowList = &ResetBoutFlowList;
   gBoutStepPorts.restartArenaScene = &RestartArenaScene;
+  // The motion-request filters read the actor's controller and 'CPRO' task.
+  gMotionDecisionPorts.auxWordSet = &ActorAuxWordSet;
+  gMotionDecisionPorts.controlKind = &ActorControlKind;
+  gMotionDecisionPorts.controlState = &ActorControlState;
 }
 
 void RemoveArenaSeams() {
@@ -136,4 +140,7 @@ void RemoveArenaSeams() {
   if (gBoutStepPorts.createFlowList == &CreateBoutFlowList) gBoutStepPorts.createFlowList = nullptr;
   if (gBoutStepPorts.resetFlowList == &ResetBoutFlowList) gBoutStepPorts.resetFlowList = nullptr;
   if (gBoutStepPorts.restartArenaScene == &RestartArenaScene) gBoutStepPorts.restartArenaScene = nullptr;
+  if (gMotionDecisionPorts.auxWordSet == &ActorAuxWordSet) gMotionDecisionPorts.auxWordSet = nullptr;
+  if (gMotionDecisionPorts.controlKind == &ActorControlKind) gMotionDecisionPorts.controlKind = nullptr;
+  if (gMotionDecisionPorts.controlState == &ActorControlState) gMotionDecisionPorts.controlState = nullptr;
 }

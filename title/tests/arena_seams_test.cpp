@@ -3,7 +3,8 @@
 // empty, and counted as connected once something fills it; the slots with
 // a provider (the stage resource's report to the scene load director, the
 // match records' slot entries, the bout steps' intermediate versions and
-// flow list) are connected by the boot and disconnected by the shutdown.
+// flow list, the motion-request filters' records) are connected by the boot
+// and disconnected by the shutdown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,9 @@
 #include "base/blob.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/record_layouts.h"
+#include "match/actors/motion_decision_records.h"
 #include "match/arena/bout/bout_ports.h"
+#include "match/arena/bout/motion_decision.h"
 #include "match/arena/bout/settlement.h"
 #include "match/arena/stage/stage_ports.h"
 #include "title/boot_seams.h"
@@ -25,7 +28,9 @@ constexpr const char* kProvidedSeams[] = {
     "gStageBuildPorts.clearStagePending",    "gOutcomeRecordPorts.matchSlotValue",
     "gOutcomeRecordPorts.setMatchSlotValue", "gBoutStepPorts.baseStep",
     "gBoutStepPorts.releaseBaseStep",        "gBoutStepPorts.createFlowList",
-    "gBoutStepPorts.resetFlowList",          "gBoutStepPorts.restartArenaScene"};
+    "gBoutStepPorts.resetFlowList",          "gBoutStepPorts.restartArenaScene",
+    "gMotionDecisionPorts.auxWordSet",       "gMotionDecisionPorts.controlKind",
+    "gMotionDecisionPorts.controlState"};
 
 bool Provided(const std::string& name) {
   return std::find(std::begin(kProvidedSeams), std::end(kProvidedSeams), name) != std::end(kProvidedSeams);
@@ -59,6 +64,10 @@ TEST(ArenaSeamsTest, EveryRowNamesATableSlotOnceAndSaysWhatItWaitsFor) {
 
 TEST(ArenaSeamsTest, TheBootReportsTheEmptySlotsAndNoMissingProvider) {
   InstallArenaSeams();
+  // The motion-request filters read the actor's controller and 'CPRO' task.
+  EXPECT_EQ(gMotionDecisionPorts.auxWordSet, &ActorAuxWordSet);
+  EXPECT_EQ(gMotionDecisionPorts.controlKind, &ActorControlKind);
+  EXPECT_EQ(gMotionDecisionPorts.controlState, &ActorControlState);
   const BootSeamReport report = ReportBootSeams();
   for (const BootSeam& seam : ArenaSeams()) {
     SCOPED_TRACE(seam.name);
