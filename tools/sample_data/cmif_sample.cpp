@@ -54,7 +54,9 @@ fixtures::CmifSampleSet SampleCmifBehaviour() {
   return set;
 }
 
-std::vector<uint8_t> SampleCmifDataPack() { return fixtures::WriteCmifDataPack(SampleCmifBehaviour().dataSpec); }
+std::vector<uint8_t> SampleCmifDataPack() {
+  return fixtures::WriteCmifDataPack(SampleCmifBehaviour().dataSpec);
+}
 
 std::vector<uint8_t> SampleCmifContentTable() {
   // One row: the behaviour of every fighter slot. Item 0 loads its routine
@@ -75,7 +77,8 @@ std::vector<uint8_t> SampleCmifContentTable() {
 fixtures::DiscDirectorySpec SampleCmifDirectory() {
   const fixtures::CmifSampleSet behaviour = SampleCmifBehaviour();
   fixtures::DiscDirectorySpec directory{std::string(kCmifDataFileName).substr(0, 4), 0, false, 1, {}};
-  directory.files.push_back({DiscFileName(kCmifDataFileName), 0, fixtures::WriteCmifDataPack(behaviour.dataSpec)});
+  directory.files.push_back(
+      {DiscFileName(kCmifDataFileName), 0, fixtures::WriteCmifDataPack(behaviour.dataSpec)});
   directory.files.push_back({DiscFileName(kCmifContentTableFileName), 0, SampleCmifContentTable()});
   directory.files.push_back(
       {RecordFileName(kSampleCmifRoutineRecord), 0, fixtures::WriteCmifRoutineFile(behaviour.routine)});

@@ -104,8 +104,7 @@ class CmifSampleTest : public ::testing::Test {
 
   // The boot's loads, to their end.
   void BootLoads() {
-    gCmifDataObject =
-        CreateCmifDataObject(AllocHeapBlock(uint32_t(sizeof(CmifDataObject)), kAllocObject), 0);
+    gCmifDataObject = CreateCmifDataObject(AllocHeapBlock(uint32_t(sizeof(CmifDataObject)), kAllocObject), 0);
     ASSERT_NE(gCmifDataObject, nullptr);
     StartCmifDataLoad(gCmifDataObject);
     Pump();
