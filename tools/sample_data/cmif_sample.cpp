@@ -38,13 +38,13 @@ fixtures::CmifSampleSet SampleCmifBehaviour() {
   fixtures::CmifDataPackSpec& data = set.dataSpec;
   for (const SampleCmifMove& move : kSampleCmifMoves) data.gates[move.moveCode].pairs[0] = {1, move.passes};
   data.breaks[kSampleCmifStartAtOnce].codes = {1};
-  // The reaction delays: a few passes, longer on the lower levels.
+  // The reaction delays: a few passes, longer on the lower levels, and no
+  // random spread (its count bytes 0), so the sample's decisions draw no
+  // random numbers.
   data.delayTable.resize(kCmifDelayTableBytes);
   for (uint32_t row = 0; row * kCmifDelayRowBytes < kCmifDelayTableBytes; ++row) {
-    for (uint32_t level = 0; level < 5; ++level) {
+    for (uint32_t level = 0; level < 5; ++level)
       data.delayTable[row * kCmifDelayRowBytes + level] = uint8_t(2 + (4 - level));
-      data.delayTable[row * kCmifDelayRowBytes + 5 + level] = uint8_t(level % 3);
-    }
   }
   data.companionTable = {10, 12, 14, 16, 18, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0};
   data.withRoutine = true;
