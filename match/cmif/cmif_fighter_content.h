@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class Actor;
+struct ModelRequestRecord;
 
 // The record word of the fighters' requests: their copies go to heap
 // record word + 12, the match's general heap, which no match re-carves.
@@ -21,3 +22,10 @@ inline constexpr uint32_t kCmifFighterRecordWord = 0;
 uint32_t RequestFighterCmifContent(Actor* actor, int32_t side, uint32_t characterId);
 // 1 while no entry of the side's content waits for its file.
 uint32_t IsFighterCmifContentSettled(int32_t side);
+
+// The model builds' requests to the computer control (gModelBuildPorts):
+// the built character's behaviour for the request's slot (0 or 1; 0, none
+// posted, for another slot), and whether a slot's content waits for no file
+// (1 for a slot other than 0 and 1).
+int32_t PostModelCmifRequest(const ModelRequestRecord* record);
+int32_t IsModelCmifSlotIdle(uint32_t slot);

@@ -21,6 +21,7 @@
 #include "engine/random.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/actors/model_slot.h"
 #include "match/cmif/cmif_brain.h"
 #include "match/cmif/cmif_content.h"
 #include "match/cmif/cmif_data.h"
@@ -251,6 +252,27 @@ TEST_F(CmifSampleTest, BothComputerFightersPressTheirPads) {
   }
   EXPECT_GT(pressed[0], 10) << pressed[0];
   EXPECT_GT(pressed[1], 10) << pressed[1];
+}
+
+// The model builds' request for a built fighter's slot takes the sample's
+// row for that side; the slot is idle once its files are in. Slots other
+// than 0 and 1 post nothing and are always idle.
+TEST_F(CmifSampleTest, AModelBuildsRequestFillsItsSlotsContent) {
+  BootLoads();
+  ModelRequestRecord record;
+  record.id = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
+  record.requestSlot = 1;
+  EXPECT_EQ(PostModelCmifRequest(&record), 1);
+  EXPECT_EQ(IsModelCmifSlotIdle(1), 0);  // its behaviour files are on their way
+  Pump();
+  EXPECT_EQ(IsModelCmifSlotIdle(1), 1);
+  const CmifContentEntry* routine = GetSetSideEntry(GetCmifService()->contentSet, 1, 0, 0);
+  ASSERT_NE(routine, nullptr);
+  EXPECT_NE(routine->data, nullptr);
+  record.requestSlot = 2;
+  EXPECT_EQ(PostModelCmifRequest(&record), 0);
+  EXPECT_EQ(IsModelCmifSlotIdle(2), 1);
+  EXPECT_EQ(PostModelCmifRequest(nullptr), 0);
 }
 
 }  // namespace
