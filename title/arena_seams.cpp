@@ -5,11 +5,12 @@
 // stage resource's report to the scene load director (which the director
 // also installs when it is made), the match records' slot entries, and the
 // bout steps' intermediate versions, flow list, flow sub-screen holder and
-// arena scene restart, and the scene release's pointer table and view
-// auxiliary object.
+// arena scene restart, the scene release's pointer table and view
+// auxiliary object, and the records the motion-request filters read.
 #include "engine/foundation/pointer_table.h"
 #include "engine/records/actor_records.h"
 #include "flow/ingame/flow_host_objects.h"
+#include "match/actors/motion_decision_records.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/arena_scene_reset.h"
 #include "match/arena/bout/bout_base_steps.h"
@@ -57,12 +58,10 @@ const BootSeam kArenaSeams[] = {
      "the online session's state"},
     {"gFlowGatePorts.arenaManagerModeWord", [] { return gFlowGatePorts.arenaManagerModeWord != nullptr; },
      "the arena managers"},
-    {"gMotionDecisionPorts.auxWordSet", [] { return gMotionDecisionPorts.auxWordSet != nullptr; },
-     "the actor's auxiliary and control records"},
-    {"gMotionDecisionPorts.controlKind", [] { return gMotionDecisionPorts.controlKind != nullptr; },
-     "the actor's auxiliary and control records"},
+    {"gMotionDecisionPorts.auxWordSet", [] { return gMotionDecisionPorts.auxWordSet != nullptr; }, nullptr},
+    {"gMotionDecisionPorts.controlKind", [] { return gMotionDecisionPorts.controlKind != nullptr; }, nullptr},
     {"gMotionDecisionPorts.controlState", [] { return gMotionDecisionPorts.controlState != nullptr; },
-     "the actor's auxiliary and control records"},
+     nullptr},
     {"gOutcomeRecordPorts.matchSlotValue", [] { return gOutcomeRecordPorts.matchSlotValue != nullptr; },
      nullptr},
     {"gOutcomeRecordPorts.setMatchSlotValue", [] { return gOutcomeRecordPorts.setMatchSlotValue != nullptr; },
@@ -141,6 +140,10 @@ void InstallArenaSeams() {
   gBoutStepPorts.restartArenaScene = &RestartArenaScene;
   gSceneReleasePorts.releasePointerTable64 = &ReleaseGlobalPointerTable;
   gSceneReleasePorts.destroyViewAuxObject = &DestroyViewAuxObject;
+  // The motion-request filters read the actor's controller and 'CPRO' task.
+  gMotionDecisionPorts.auxWordSet = &ActorAuxWordSet;
+  gMotionDecisionPorts.controlKind = &ActorControlKind;
+  gMotionDecisionPorts.controlState = &ActorControlState;
 }
 
 void RemoveArenaSeams() {
@@ -161,4 +164,7 @@ void RemoveArenaSeams() {
   if (gBoutStepPorts.resetFlowList == &ResetBoutFlowList) gBoutStepPorts.resetFlowList = nullptr;
   if (gBoutStepPorts.subScreenBusyWord == &BoutSubScreenBusyWord) gBoutStepPorts.subScreenBusyWord = nullptr;
   if (gBoutStepPorts.restartArenaScene == &RestartArenaScene) gBoutStepPorts.restartArenaScene = nullptr;
+  if (gMotionDecisionPorts.auxWordSet == &ActorAuxWordSet) gMotionDecisionPorts.auxWordSet = nullptr;
+  if (gMotionDecisionPorts.controlKind == &ActorControlKind) gMotionDecisionPorts.controlKind = nullptr;
+  if (gMotionDecisionPorts.controlState == &ActorControlState) gMotionDecisionPorts.controlState = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "match/actors/model_build_slots.h"
 #include "match/actors/model_pack_loader.h"
 #include "match/camera/match_camera.h"
+#include "match/cmif/cmif_fighter_content.h"
 #include "match/cmif/cmif_ports.h"
 #include "match/events/task_s4at.h"
 #include "match/navigation/ynav_reactions.h"
@@ -63,8 +64,7 @@ constexpr BootSeam kMatchSeams[] = {
      "the record dispatcher's command handlers"},
     {"gModelBuildPorts.newLoader", [] { return gModelBuildPorts.newLoader != nullptr; },
      "the game state's model data loader and node builder"},
-    {"gModelBuildPorts.postCmifRequest", [] { return gModelBuildPorts.postCmifRequest != nullptr; },
-     "the computer control manager's request slots"},
+    {"gModelBuildPorts.postCmifRequest", [] { return gModelBuildPorts.postCmifRequest != nullptr; }, nullptr},
     {"gModelBuildPorts.cueServicePresent", [] { return gModelBuildPorts.cueServicePresent != nullptr; },
      nullptr},
     {"gModelPackPorts.startNamedLoad", [] { return gModelPackPorts.startNamedLoad != nullptr; },
@@ -125,6 +125,9 @@ void InstallMatchSeams() {
     CueStateService* service = GetCueService();
     return service != nullptr ? int32_t(IsCueServiceBusy(service)) : 0;
   };
+  // A built fighter's behaviour comes from the computer control's content.
+  gModelBuildPorts.postCmifRequest = &PostModelCmifRequest;
+  gModelBuildPorts.isCmifSlotIdle = &IsModelCmifSlotIdle;
 }
 
 void RemoveMatchSeams() {
@@ -133,6 +136,8 @@ void RemoveMatchSeams() {
   gModelBuildPorts.setCueState = nullptr;
   gModelBuildPorts.cueServiceBusy = nullptr;
   gRecordFacadePorts = RecordFacadePorts{};
+  gModelBuildPorts.postCmifRequest = nullptr;
+  gModelBuildPorts.isCmifSlotIdle = nullptr;
   gScreenEffectPorts.selectRecord = nullptr;
   gEffectViewBounds = EffectViewBounds{};
   for (S4atEventHook& hook : S4atEventHookTable) hook = S4atEventHook{};

@@ -13,6 +13,7 @@
 #include "match/actors/match_builder.h"
 #include "match/actors/param_record.h"
 #include "match/actors/setup_actor_tasks.h"
+#include "match/cmif/cmif_fighter_content.h"
 #include "match/cmif/task_cmif.h"
 #include "match/contacts/task_drtr.h"
 #include "match/contacts/task_subm.h"
@@ -443,6 +444,10 @@ void AssignActorsFromSlots(ActorSlotManager* manager) {
       actor->computerControlled = RootSlotIsComputerControlled(root);
       actor->controllerWord =
           actor->computerControlled != 0 ? -1 : int32_t(root->U8(SlotDataLayout::kPosition));
+      // The two fighters decide on their side's content; the computer's
+      // side asks for its character's behaviour before its 'CMIF' task binds.
+      if (index == 0 || index == 1)
+        RequestFighterCmifContent(actor, index, root->U32(SlotDataLayout::kVariantCode));
       ++manager->assignedCount;
     }
     SetActorTableEntry(index, actor);

@@ -57,7 +57,7 @@ void SetupActorTasks(TaskBase* head) {
     const uint8_t setting = slot != nullptr ? slot->U8(kRootSlotCmifSettingByte) : 0;
     if (cmif != nullptr) {
       actor->TakeSlotByte(slotByte);
-    } else if (auto* task = NewHeapObject<TaskCMIF>(actor, slotWord & 0xFFFFu, uint32_t(slotByte),
+    } else if (auto* task = NewHeapObject<TaskCMIF>(actor, slotWord & 0xFFFFu, kCmifSetupDecisionFlag,
                                                     actor->heapCategory)) {
       AddToAuxList(actor, task);
     }

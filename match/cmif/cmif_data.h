@@ -106,9 +106,10 @@ inline constexpr int32_t kCmifPadNodeKinds = 50;
 inline constexpr uint32_t kCmifPadNodeWord = 128;  // `nodeWord` of a new node
 
 // --- the data files ---------------------------------------------------------
-// The shared CMIF data pack and the content table file.
-inline constexpr const char* kCmifDataFileName = "cmifdata.pak";
-inline constexpr const char* kCmifContentTableFileName = "cmiftable.bin";
+// The shared CMIF data pack and the content table file, in the disc's
+// computer-control directory.
+inline constexpr const char* kCmifDataFileName = "CMIF/DATA.PAK";
+inline constexpr const char* kCmifContentTableFileName = "CMIF/CMTB.BIN";
 // The content table file's magic (compared bytewise) and version.
 inline constexpr std::array<uint8_t, 4> kCmifContentTableMagic = {'C', 'M', 'T', 'B'};
 inline constexpr uint16_t kCmifContentTableVersion = 10;
@@ -126,8 +127,10 @@ inline constexpr uint16_t kCmifKeyResponseIndex = 2;
 inline constexpr uint16_t kCmifKeyCommandLists = 0;
 inline constexpr uint16_t kCmifKeyNodeTable = 1;
 // Behaviour file names: four characters, the separator, four characters and
-// an optional number (at most three digits), 15 characters at most.
-inline constexpr const char* kCmifDataNameSeparator = "_";
+// an optional number (at most three digits), 15 characters at most. The
+// files are found through the disc index, so the first four characters
+// name the directory and the rest the file.
+inline constexpr const char* kCmifDataNameSeparator = "/";
 inline constexpr const char* kCmifDataNameNumberFormat = "%d";
 inline constexpr uint32_t kCmifDataNameSize = 16;
 // Defaults of a content source and of a content request.
@@ -153,3 +156,7 @@ inline constexpr uint32_t kCmifSnapshotSphereCount = 20;
 // The root slot's byte that carries the 'CMIF' setting (the profile level):
 // the slot layout's unnamed byte 44 (the set-up names no offset for it).
 inline constexpr size_t kRootSlotCmifSettingByte = 44;
+// The decision flag the set-up gives a computer actor's new 'CMIF' task: it
+// decides. (The root slot's flag byte marks the players' slots, so both
+// fighters of an automatic match have it clear.)
+inline constexpr uint32_t kCmifSetupDecisionFlag = 1;

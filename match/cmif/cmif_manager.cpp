@@ -8,6 +8,7 @@
 #include "match/cmif/cmif_brain.h"
 #include "match/cmif/cmif_content.h"
 #include "match/cmif/cmif_data.h"
+#include "match/cmif/cmif_pad.h"
 #include "match/cmif/cmif_situation.h"
 #include "match/cmif/cmif_snapshot.h"
 #include "match/cmif/task_cmif.h"
@@ -96,6 +97,21 @@ void CmifManagerKick(CmifManagerThread* manager) {
 void CmifManagerJoin(CmifManagerThread* manager) {
   WaitForSingleObject(manager->doneEvent, INFINITE);
   if (manager->writesPending.exchange(0) != 0) CmifApplySnapshotWrites();
+  NameCmifMoves();
+}
+
+void NameCmifMoves() {
+  for (const CmifActorSnapshot& snap : gCmifSnapshot.actors) {
+    TaskCMIF* task = snap.cmifTask;
+    if (snap.actor == nullptr || task == nullptr || task->brain == nullptr || task->brain->profile == nullptr)
+      continue;
+    const CmifInputRecord* record = task->brain->profile->profileBlock;
+    if (record == nullptr || record->moveCode == task->namedMove) continue;
+    task->namedMove = record->moveCode;
+    if (record->moveCode != 0)
+      EngineLog().debug("CMIF: fighter {} issues move {} (command {})", snap.cmifSide, record->moveCode,
+                        record->commandIndex);
+  }
 }
 
 DWORD CmifWorkerLoop(void* manager) {

@@ -68,6 +68,10 @@ void CmifManagerKick(CmifManagerThread* manager);
 // Job phase: waits until the frame's pass is done, then copies its writes to
 // the actors.
 void CmifManagerJoin(CmifManagerThread* manager);
+// Game thread, after a pass: a debug line for every actor whose brain
+// issued a new move code since the last line (its decisions, as the log
+// shows them).
+void NameCmifMoves();
 // The worker thread's entry; its argument is the manager.
 DWORD CmifWorkerLoop(void* manager);
 void CmifWorkerRun(CmifManagerThread* manager);

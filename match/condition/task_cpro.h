@@ -16,6 +16,9 @@ class Actor;
 inline constexpr uint32_t kCproParamBytes = 420;
 inline constexpr uint32_t kCproWordTableBytes = 132;
 inline constexpr uint32_t kCproStyleCodeByte = 402;
+// The kind the motion-request filters test (kind 4 asks for variant 10):
+// the byte after the style code.
+inline constexpr uint32_t kCproControlKindByte = 403;
 inline constexpr uint32_t kCproSpecialFlagByte = 410;
 // Entries of the halfword table that fighter-command, stage and effect code
 // read and write by index.

@@ -1167,6 +1167,36 @@ TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd)
             (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable", "Sequence", "ScreenSetB"}));
 }
 
+// The computer-controlled fighter acts in the match: the boot reads the
+// computer control's content table, the computer's side takes its
+// character's behaviour when the fighters are assigned, and once the match
+// runs its decisions come one after another, each move named in the log:
+// the sample behaviour's walk, punch and kick, again and again. The player's
+// fighter makes no decisions of the computer's.
+TEST_F(ScriptedRunTest, TheComputerFighterDecidesItsMovesInTheMatch) {
+  constexpr int kCloseFrame = 4600;
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(MatchSceneRoadScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
+  size_t at = 0;
+  std::vector<std::string> lines = {
+      "CMIF content: CMIF/CMTB.BIN read, 2 items a fighter",
+      fmt::format("CMIF content: fighter 1 (character {}) takes behaviour row 0", opponentCode),
+      fmt::format("bout: fighter 1 placed, figure {}", opponentCode)};
+  // Two rounds of the behaviour's moves, in its order.
+  for (int round = 0; round < 2; ++round)
+    for (const sample_data::SampleCmifMove& move : sample_data::kSampleCmifMoves)
+      lines.push_back(fmt::format("CMIF: fighter 1 issues move {} ", move.moveCode));
+  for (const std::string& line : lines) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  EXPECT_EQ(r.log.find("CMIF: fighter 0 issues"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("CMIF content: fighter 0"), std::string::npos) << r.log;
+}
+
 }  // namespace
 
 // The online screens under a scripted pad. A player whose console profile

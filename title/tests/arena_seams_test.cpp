@@ -3,8 +3,8 @@
 // empty, and counted as connected once something fills it; the slots with
 // a provider (the stage resource's report to the scene load director, the
 // match records' slot entries, the bout steps' intermediate versions, flow
-// list and flow sub-screen holder) are connected by the boot and
-// disconnected by the shutdown.
+// list and flow sub-screen holder, the motion-request filters' records) are
+// connected by the boot and disconnected by the shutdown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,9 +18,11 @@
 #include "engine/records/actor_records.h"
 #include "engine/records/record_layouts.h"
 #include "flow/ingame/flow_host_objects.h"
+#include "match/actors/motion_decision_records.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/bout/bout_steps.h"
+#include "match/arena/bout/motion_decision.h"
 #include "match/arena/bout/settlement.h"
 #include "match/arena/stage/stage_ports.h"
 #include "render/views/display_mode_object.h"
@@ -40,7 +42,10 @@ constexpr const char* kProvidedSeams[] = {"gStageBuildPorts.clearStagePending",
                                           "gBoutStepPorts.createFlowSubScreenHolder",
                                           "gBoutStepPorts.subScreenBusyWord",
                                           "gSceneReleasePorts.releasePointerTable64",
-                                          "gSceneReleasePorts.destroyViewAuxObject"};
+                                          "gSceneReleasePorts.destroyViewAuxObject",
+                                          "gMotionDecisionPorts.auxWordSet",
+                                          "gMotionDecisionPorts.controlKind",
+                                          "gMotionDecisionPorts.controlState"};
 
 bool Provided(const std::string& name) {
   return std::find(std::begin(kProvidedSeams), std::end(kProvidedSeams), name) != std::end(kProvidedSeams);
@@ -74,6 +79,10 @@ TEST(ArenaSeamsTest, EveryRowNamesATableSlotOnceAndSaysWhatItWaitsFor) {
 
 TEST(ArenaSeamsTest, TheBootReportsTheEmptySlotsAndNoMissingProvider) {
   InstallArenaSeams();
+  // The motion-request filters read the actor's controller and 'CPRO' task.
+  EXPECT_EQ(gMotionDecisionPorts.auxWordSet, &ActorAuxWordSet);
+  EXPECT_EQ(gMotionDecisionPorts.controlKind, &ActorControlKind);
+  EXPECT_EQ(gMotionDecisionPorts.controlState, &ActorControlState);
   const BootSeamReport report = ReportBootSeams();
   for (const BootSeam& seam : ArenaSeams()) {
     SCOPED_TRACE(seam.name);

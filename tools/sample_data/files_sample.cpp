@@ -146,7 +146,8 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
                                           SampleStageDirectory(),
                                           SampleSoundDirectory(),
                                           SampleFighterDataDirectory(),
-                                          SampleMatchDataDirectory()};
+                                          SampleMatchDataDirectory(),
+                                          SampleCmifDirectory()};
   for (DiscDirectorySpec& d : itemPacks)
     if (!d.files.empty()) data0.push_back(std::move(d));
   auto disc = fixtures::BuildDisc({{"data0.arc", data0},

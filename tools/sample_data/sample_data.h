@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/fixtures/cmif_writer.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
@@ -281,5 +282,32 @@ std::string SampleEffectFileName(const char* path);
 
 // The records of the boot pack's resource table entry.
 std::vector<fixtures::ResourceTableRecord> SampleResourceRecords();
+
+// The computer control's data in the disc's computer-control directory:
+// the data pack, the content table (one row, the behaviour of both fighter
+// slots: item 0 from the behaviour files its records name, item 1 from the
+// data pack) and the behaviour files. The records' eight characters are
+// the directory and the file of the file they name.
+inline constexpr const char* kSampleCmifRoutineRecord = "CMIFRT00";
+inline constexpr const char* kSampleCmifScriptRecord = "CMIFSC00";
+inline constexpr const char* kSampleCmifStoreRecord = "CMIFPACK";
+// The behaviour: trigger kSampleCmifTrigger's first response (condition
+// kSampleCmifAlways, which always holds) plays one script node, whose steps
+// are the moves below, each started at once (break record
+// kSampleCmifStartAtOnce) and ended after its gate's passes: walk at the
+// opponent (move 51 holds the stick forward), step in with a punch (move 12)
+// and kick (move 17). The data pack carries the same routine and script.
+struct SampleCmifMove {
+  uint16_t moveCode;
+  uint16_t passes;
+};
+inline constexpr uint32_t kSampleCmifTrigger = 3;
+inline constexpr uint8_t kSampleCmifAlways = 2;
+inline constexpr uint16_t kSampleCmifStartAtOnce = 1;
+inline constexpr SampleCmifMove kSampleCmifMoves[] = {{51, 40}, {12, 20}, {17, 20}};
+fixtures::CmifSampleSet SampleCmifBehaviour();
+std::vector<uint8_t> SampleCmifDataPack();
+std::vector<uint8_t> SampleCmifContentTable();
+fixtures::DiscDirectorySpec SampleCmifDirectory();
 
 }  // namespace sample_data

@@ -3,6 +3,8 @@
 // the binding of the brains to it; hostile files included.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "match/cmif/cmif_predicates.h"
 #include "match/cmif/cmif_routine.h"
 #include "match/cmif/cmif_script.h"
@@ -242,12 +244,13 @@ TEST_F(CmifContentTest, BehaviourNames) {
   char name[16];
   const uint8_t chars[8] = {'a', 'b', 'c', 'd', 'w', 'x', 'y', 'z'};
   BuildCmifDataName(name, chars, -1);
-  EXPECT_STREQ(name, "abcd_wxyz");
+  const std::string separator = kCmifDataNameSeparator;
+  EXPECT_EQ(std::string(name), "abcd" + separator + "wxyz");
   BuildCmifDataName(name, chars, 12345);
-  EXPECT_STREQ(name, "abcd_wxyz123");
+  EXPECT_EQ(std::string(name), "abcd" + separator + "wxyz123");
   const uint8_t shortChars[8] = {'a', 0, 'c', 'd', 'w', 0, 0, 0};
   BuildCmifDataName(name, shortChars, 7);
-  EXPECT_STREQ(name, "a_w7");
+  EXPECT_EQ(std::string(name), "a" + separator + "w7");
   CmifContentRequest request;
   CmifCharacterRecord character{1207, 1, 3, 8};
   FillCmifBehaviourRequest(&request, &character);

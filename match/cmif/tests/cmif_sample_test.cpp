@@ -1,0 +1,278 @@
+// The sample's computer-control data read through the game's own loaders:
+// the data object's loads (the content table and the data pack from the
+// disc index), each fighter side's behaviour request and its files, and the
+// computer fighters' passes on that behaviour pressing their pads.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/dispatcher.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/files/directory_index_loading.h"
+#include "engine/files/file_request_service.h"
+#include "engine/files/file_system.h"
+#include "engine/files/pach.h"
+#include "engine/game_root.h"
+#include "engine/random.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/actors/model_slot.h"
+#include "match/cmif/cmif_brain.h"
+#include "match/cmif/cmif_content.h"
+#include "match/cmif/cmif_data.h"
+#include "match/cmif/cmif_data_object.h"
+#include "match/cmif/cmif_fighter_content.h"
+#include "match/cmif/cmif_manager.h"
+#include "match/cmif/cmif_pad.h"
+#include "match/cmif/cmif_ports.h"
+#include "match/cmif/cmif_service.h"
+#include "match/cmif/cmif_snapshot.h"
+#include "match/cmif/task_cmif.h"
+#include "match/flow_statics.h"
+#include "runtime/xapi/xapi_types.h"
+#include "tools/fixtures/cmif_writer.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The key's plain entry of a pack, as bytes.
+std::vector<uint8_t> PackEntryBytes(const std::vector<uint8_t>& pack, uint32_t key) {
+  PachHandle handle;
+  PachOpen(&handle, pack.data(), uint32_t(pack.size()), 0);
+  std::vector<uint8_t> bytes;
+  const int32_t index = PachFindEntry(&handle, key);
+  if (index >= 0) {
+    const uint8_t* data = PachEntryData(&handle, index);
+    bytes.assign(data, data + PachEntrySize(&handle, index));
+  }
+  PachRelease(&handle);
+  return bytes;
+}
+
+class CmifSampleTest : public ::testing::Test {
+ protected:
+  // Heaps 0..12 sized (12 takes the fighters' behaviour copies), the last
+  // one the rest.
+  CmifSampleTest() : heaps_(size_t(96) << 20, 13, 4096) {}
+
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("gorvane_cmif_sample_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    std::string error;
+    ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
+    zorn::HostRoots roots;
+    roots.gameData = root_;
+    zorn::xapi::SetRoots(roots);
+    FileSystemInit(nullptr, nullptr);
+    DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+    CreateEventDispatcher(kPhaseListCapacity);
+    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
+                             kSerialListCapacity);
+    game_ = std::make_unique<GameRoot>();
+    gGameRoot = game_.get();
+    GameModeWord = kCmifGameModeA;
+    MatchFrameCounter = 0;
+    ClearActorTable();
+    ResetRandomForTests();
+    gCmifSnapshot = CmifFrameSnapshot{};
+    gCmifPorts = CmifNeighbourPorts{};
+  }
+  void TearDown() override {
+    for (Actor* a : actors_) DeleteActor(a, 1);
+    ClearActorTable();
+    DestroyCmifDataObject();
+    if (CmifService* service = GetCmifService()) DeleteCmifService(service, 1);
+    gCmifSnapshot = CmifFrameSnapshot{};
+    gGameRoot = nullptr;
+    GameModeWord = 0;
+    MatchFrameCounter = 0;
+    DestroyEventDispatcher();
+    FileSystemShutdown();
+    fs::remove_all(root_);
+  }
+
+  static void Pump() {
+    for (int i = 0; i < 400 && FileRequestsPending(); ++i) FileRequestServicePump();
+  }
+
+  // The boot's loads, to their end.
+  void BootLoads() {
+    gCmifDataObject = CreateCmifDataObject(AllocHeapBlock(uint32_t(sizeof(CmifDataObject)), kAllocObject), 0);
+    ASSERT_NE(gCmifDataObject, nullptr);
+    StartCmifDataLoad(gCmifDataObject);
+    Pump();
+    ASSERT_EQ(IsCmifDataLoaded(gCmifDataObject), 1u);
+  }
+
+  // A computer-controlled fighter in table slot k, its side's behaviour
+  // requested as the slot assignment asks for it.
+  Actor* AddComputerFighter(int32_t k) {
+    Actor* a = NewHeapObject<Actor>();
+    EXPECT_NE(a, nullptr);
+    actors_.push_back(a);
+    a->computerControlled = 1;
+    a->statusRecord.recordPresent = 1;
+    a->statusRecord.bodyPresent = 1;
+    a->side = uint32_t(k);
+    a->position = {float(k) * 100.0f, 0.0f, 0.0f, 1.0f};
+    SetActorTableEntry(k, a);
+    EXPECT_EQ(RequestFighterCmifContent(a, k, uint32_t(sample_data::kSampleOpponentCategory) * 100u), 1u);
+    return a;
+  }
+
+  // The actor's 'CMIF' task as the actor set-up makes it.
+  static TaskCMIF* AddTask(Actor* a) {
+    auto* task = NewHeapObject<TaskCMIF>(a, 0u, kCmifSetupDecisionFlag, 0u);
+    EXPECT_NE(task, nullptr);
+    AddToAuxList(a, task);
+    SetActorCmifControl(a, 1);
+    return task;
+  }
+
+  engine_test::ArenaHeaps heaps_;
+  fs::path root_;
+  std::unique_ptr<GameRoot> game_;
+  std::vector<Actor*> actors_;
+};
+
+// The data object's loads read the content table and the data pack the
+// sample puts on the disc: one row of two items a fighter.
+TEST_F(CmifSampleTest, TheBootLoadsReadTheContentTableAndTheDataPack) {
+  gCmifDataObject = CreateCmifDataObject(AllocHeapBlock(uint32_t(sizeof(CmifDataObject)), kAllocObject), 0);
+  StartCmifDataLoad(gCmifDataObject);
+  ASSERT_NE(GetCmifService(), nullptr);
+  Pump();
+  EXPECT_EQ(IsCmifDataLoaded(gCmifDataObject), 1u);
+  const CmifService* service = GetCmifService();
+  EXPECT_EQ(IsCmifDataReady(service), 1u);
+  ASSERT_NE(service->contentSet->table, nullptr);
+  EXPECT_EQ(service->contentSet->table->width, 2u);
+  EXPECT_EQ(service->contentSet->table->height, 1u);
+  for (int32_t side = 0; side < 2; ++side) {
+    ASSERT_NE(service->contentSet->sides[side], nullptr);
+    EXPECT_EQ(service->contentSet->sides[side]->count, 2u);
+  }
+  // The delivered copy holds the pack (the read rounds it up to whole sectors).
+  const std::vector<uint8_t> pack = sample_data::SampleCmifDataPack();
+  ASSERT_GE(service->dataStore->size, uint32_t(pack.size()));
+  EXPECT_EQ(std::memcmp(service->dataStore->data, pack.data(), pack.size()), 0);
+  // Its destruction takes the service it made with it.
+  DestroyCmifDataObject();
+  EXPECT_EQ(GetCmifService(), nullptr);
+}
+
+// Deliveries that come back unread settle the load all the same, with an
+// empty table and no data pack: the control runs without behaviour.
+TEST_F(CmifSampleTest, UnreadFilesSettleWithAnEmptyTable) {
+  gCmifDataObject = CreateCmifDataObject(AllocHeapBlock(uint32_t(sizeof(CmifDataObject)), kAllocObject), 0);
+  StartCmifDataLoad(gCmifDataObject);
+  CmifService* service = GetCmifService();
+  ASSERT_NE(service, nullptr);
+  ASSERT_NE(gCmifDataObject->tableLoad, nullptr);
+  ASSERT_NE(service->dataStore->resource, nullptr);
+  EXPECT_EQ(IsCmifDataLoaded(gCmifDataObject), 0u);
+  ResourceHandleOnLoaded(nullptr, 0, gCmifDataObject->tableLoad);
+  EXPECT_EQ(IsCmifDataLoaded(gCmifDataObject), 0u);  // the data pack is still out
+  ResourceHandleOnLoaded(nullptr, 0, service->dataStore->resource);
+  EXPECT_EQ(IsCmifDataLoaded(gCmifDataObject), 1u);
+  EXPECT_EQ(IsCmifDataReady(service), 0u);
+  ASSERT_NE(service->contentSet->table, nullptr);
+  EXPECT_EQ(service->contentSet->table->width, 0u);
+  DestroyCmifDataObject();
+  Pump();
+}
+
+// Both fighter sides take the sample's row: item 0's routine and script
+// come from the behaviour files (the second side shares the first side's
+// copies), item 1's from the data pack once a decider binds.
+TEST_F(CmifSampleTest, EachFighterSideTakesTheSampleBehaviour) {
+  BootLoads();
+  Actor* first = AddComputerFighter(0);
+  Actor* second = AddComputerFighter(1);
+  EXPECT_EQ(first->cmifSide, 0);
+  EXPECT_EQ(second->cmifSide, 1);
+  EXPECT_EQ(first->assignedIndex, 1);
+  EXPECT_EQ(second->assignedIndex, 0);
+  Pump();
+  const fixtures::CmifSampleSet behaviour = sample_data::SampleCmifBehaviour();
+  const std::vector<uint8_t> routine =
+      PackEntryBytes(fixtures::WriteCmifRoutineFile(behaviour.routine), kCmifKeyRoutine);
+  const std::vector<uint8_t> script =
+      PackEntryBytes(fixtures::WriteCmifScriptFile(behaviour.script), kCmifKeyScript);
+  ASSERT_FALSE(routine.empty());
+  CmifContentSet* set = GetCmifService()->contentSet;
+  for (int32_t side = 0; side < 2; ++side) {
+    EXPECT_EQ(IsFighterCmifContentSettled(side), 1u) << side;
+    const CmifContentEntry* r = GetSetSideEntry(set, side, 0, 0);
+    const CmifContentEntry* s = GetSetSideEntry(set, side, 1, 0);
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(r->size, routine.size()) << side;
+    EXPECT_EQ(std::memcmp(r->data, routine.data(), routine.size()), 0) << side;
+    ASSERT_EQ(s->size, script.size()) << side;
+    EXPECT_EQ(std::memcmp(s->data, script.data(), script.size()), 0) << side;
+  }
+  // The deciders bind item 1 to the data pack's routine and script.
+  AddTask(first);
+  AddTask(second);
+  for (int32_t side = 0; side < 2; ++side) {
+    const CmifContentEntry* r = GetSetSideEntry(set, side, 0, 1);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->size, routine.size()) << side;
+  }
+}
+
+// On the sample behaviour the two computer fighters of an automatic match
+// press their pads again and again once the match has run a few frames.
+TEST_F(CmifSampleTest, BothComputerFightersPressTheirPads) {
+  BootLoads();
+  Actor* fighters[2] = {AddComputerFighter(0), AddComputerFighter(1)};
+  Pump();
+  TaskCMIF* tasks[2] = {AddTask(fighters[0]), AddTask(fighters[1])};
+  int32_t pressed[2] = {};
+  for (int32_t frame = 1; frame <= 600; ++frame) {
+    MatchFrameCounter = frame;
+    CmifTakeSnapshot();
+    CmifRunPass();
+    CmifApplySnapshotWrites();
+    for (int32_t k = 0; k < 2; ++k) {
+      CmifPadWord* pad = tasks[k]->brain->profile->profileCell;
+      if (pad->word != 0) ++pressed[k];
+      ApplyCmifPadWord(tasks[k]);
+      EXPECT_EQ(pad->word, 0u);
+    }
+  }
+  EXPECT_GT(pressed[0], 10) << pressed[0];
+  EXPECT_GT(pressed[1], 10) << pressed[1];
+}
+
+// The model builds' request for a built fighter's slot takes the sample's
+// row for that side; the slot is idle once its files are in. Slots other
+// than 0 and 1 post nothing and are always idle.
+TEST_F(CmifSampleTest, AModelBuildsRequestFillsItsSlotsContent) {
+  BootLoads();
+  ModelRequestRecord record;
+  record.id = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
+  record.requestSlot = 1;
+  EXPECT_EQ(PostModelCmifRequest(&record), 1);
+  EXPECT_EQ(IsModelCmifSlotIdle(1), 0);  // its behaviour files are on their way
+  Pump();
+  EXPECT_EQ(IsModelCmifSlotIdle(1), 1);
+  const CmifContentEntry* routine = GetSetSideEntry(GetCmifService()->contentSet, 1, 0, 0);
+  ASSERT_NE(routine, nullptr);
+  EXPECT_NE(routine->data, nullptr);
+  record.requestSlot = 2;
+  EXPECT_EQ(PostModelCmifRequest(&record), 0);
+  EXPECT_EQ(IsModelCmifSlotIdle(2), 1);
+  EXPECT_EQ(PostModelCmifRequest(nullptr), 0);
+}
+
+}  // namespace

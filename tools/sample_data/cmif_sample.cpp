@@ -1,0 +1,90 @@
+// Sample game data of the computer control: its data pack, its content
+// table and the behaviour files the table names, all in the disc's
+// computer-control directory, where the game's names point.
+#include <iterator>
+#include <string>
+
+#include "match/cmif/cmif_data.h"
+#include "tools/fixtures/cmif_writer.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace sample_data {
+
+namespace {
+
+// The disc file of a behaviour record: its first four characters name the
+// directory, the next four the file (the content processor's name).
+std::string RecordFileName(const char* chars) { return std::string(chars).substr(4, 4); }
+
+}  // namespace
+
+fixtures::CmifSampleSet SampleCmifBehaviour() {
+  fixtures::CmifSampleSet set;
+  // The routine: trigger 3 always holds, and its first slot's response
+  // always does; the other triggers never hold.
+  set.routine.triggers[kSampleCmifTrigger].ids = {kSampleCmifAlways};
+  set.routine.responses[0].conditions = {kSampleCmifAlways};
+  set.routine.index[kSampleCmifTrigger * kCmifResponseSlots] = 0;
+  // The script of that position: one sequence node that walks at the
+  // opponent, steps in with a punch and kicks, each step ending after its
+  // gate's passes; then the script ends and the fighter decides again.
+  set.script.lists[kSampleCmifTrigger * kCmifResponseSlots] = {0};
+  fixtures::CmifNodeSpec node;
+  for (size_t k = 0; k < std::size(kSampleCmifMoves); ++k) {
+    node.values[3 * k] = kSampleCmifMoves[k].moveCode;
+    node.values[3 * k + 1] = kSampleCmifStartAtOnce;
+  }
+  set.script.nodes = {node};
+  fixtures::CmifDataPackSpec& data = set.dataSpec;
+  for (const SampleCmifMove& move : kSampleCmifMoves) data.gates[move.moveCode].pairs[0] = {1, move.passes};
+  data.breaks[kSampleCmifStartAtOnce].codes = {1};
+  // The reaction delays: a few passes, longer on the lower levels, and no
+  // random spread (its count bytes 0), so the sample's decisions draw no
+  // random numbers.
+  data.delayTable.resize(kCmifDelayTableBytes);
+  for (uint32_t row = 0; row * kCmifDelayRowBytes < kCmifDelayTableBytes; ++row) {
+    for (uint32_t level = 0; level < 5; ++level)
+      data.delayTable[row * kCmifDelayRowBytes + level] = uint8_t(2 + (4 - level));
+  }
+  data.companionTable = {10, 12, 14, 16, 18, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0};
+  data.withRoutine = true;
+  data.routine = set.routine;
+  data.withScript = true;
+  data.script = set.script;
+  return set;
+}
+
+std::vector<uint8_t> SampleCmifDataPack() {
+  return fixtures::WriteCmifDataPack(SampleCmifBehaviour().dataSpec);
+}
+
+std::vector<uint8_t> SampleCmifContentTable() {
+  // One row: the behaviour of every fighter slot. Item 0 loads its routine
+  // and script from the behaviour files (the second side shares the first
+  // side's copies), item 1 takes both from the data pack.
+  fixtures::CmifContentTableSpec table;
+  table.width = 2;
+  table.height = 1;
+  table.grid = {0, 1};
+  table.pairs = {{0, 0}, {1, 1}};
+  table.recordsA = {{kCmifRecordShareRoutine, kSampleCmifRoutineRecord},
+                    {kCmifRecordStoreRoutine, kSampleCmifStoreRecord}};
+  table.recordsB = {{kCmifRecordShareScript, kSampleCmifScriptRecord},
+                    {kCmifRecordStoreScript, kSampleCmifStoreRecord}};
+  return fixtures::WriteCmifContentTable(table);
+}
+
+fixtures::DiscDirectorySpec SampleCmifDirectory() {
+  const fixtures::CmifSampleSet behaviour = SampleCmifBehaviour();
+  fixtures::DiscDirectorySpec directory{std::string(kCmifDataFileName).substr(0, 4), 0, false, 1, {}};
+  directory.files.push_back(
+      {DiscFileName(kCmifDataFileName), 0, fixtures::WriteCmifDataPack(behaviour.dataSpec)});
+  directory.files.push_back({DiscFileName(kCmifContentTableFileName), 0, SampleCmifContentTable()});
+  directory.files.push_back(
+      {RecordFileName(kSampleCmifRoutineRecord), 0, fixtures::WriteCmifRoutineFile(behaviour.routine)});
+  directory.files.push_back(
+      {RecordFileName(kSampleCmifScriptRecord), 0, fixtures::WriteCmifScriptFile(behaviour.script)});
+  return directory;
+}
+
+}  // namespace sample_data
