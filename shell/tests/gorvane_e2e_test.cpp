@@ -680,10 +680,10 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
 // The road to the match scene, then A on the player's pad every 40 frames
 // through the match (the judging screen's confirming press); closed at
 // kWholeMatchCloseFrame.
-constexpr int kWholeMatchCloseFrame = 11800;
+constexpr int kWholeMatchCloseFrame = 11520;
 // The last press: the results are confirmed before it, and the front end
 // that comes back after the match stays at its mode menu.
-constexpr int kWholeMatchLastPress = 11680;
+constexpr int kWholeMatchLastPress = 11400;
 std::string WholeMatchScript() {
   constexpr int kFirstPress = 3800;
   constexpr int kPressEvery = 40;
