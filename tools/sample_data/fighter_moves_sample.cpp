@@ -29,7 +29,8 @@ std::vector<fixtures::DiscDirectorySpec> DirectoriesOf(
     fixtures::DiscDirectorySpec* directory = nullptr;
     for (fixtures::DiscDirectorySpec& d : directories)
       if (d.name == name) directory = &d;
-    if (directory == nullptr) directory = &directories.emplace_back(fixtures::DiscDirectorySpec{name, 0, false, 1, {}});
+    if (directory == nullptr)
+      directory = &directories.emplace_back(fixtures::DiscDirectorySpec{name, 0, false, 1, {}});
     directory->files.push_back({path.substr(slash + 1), 0, std::move(bytes)});
   }
   return directories;
