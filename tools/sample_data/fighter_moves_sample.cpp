@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "match/navigation/navigation_data.h"
 #include "match/state/state_data.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/sample_data/sample_data.h"
@@ -15,6 +16,8 @@
 #include "ui/services/service_data.h"
 
 namespace sample_data {
+
+static_assert(kSamplePunchActionIndex == kPunchActionIndex, "the punch sits where the pad's row looks");
 
 namespace {
 

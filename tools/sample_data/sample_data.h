@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "match/navigation/navigation_data.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
@@ -213,8 +212,8 @@ std::vector<uint8_t> SampleFighterDataFile(uint32_t fighter);
 // action it stands in under its navigation, then its punch) and a word.
 inline constexpr int32_t kSampleStandActionIndex = 0;
 inline constexpr uint16_t kSampleStandAction = 20500;
-inline constexpr int32_t kSamplePunchActionIndex = kPunchActionIndex;  // the pad's punch row
-inline constexpr uint16_t kSamplePunchAction = 2300;                   // the first block of attacks
+inline constexpr int32_t kSamplePunchActionIndex = 1;  // the entry the pad's punch row names
+inline constexpr uint16_t kSamplePunchAction = 2300;   // the first block of attacks
 // The punch's event track (in the motion data, variant 0): at event time
 // kSamplePunchEndTime (event times count two frames each: 20 frames) the
 // fighter goes back to its navigation (opcode 23).
