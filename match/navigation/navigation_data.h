@@ -76,8 +76,8 @@ inline constexpr float kNavRunThreshold = 0.75f;
 // The walk motion's rate grows from 1.0 by this per unit of weight, so a
 // fuller tilt walks faster before the run takes over.
 inline constexpr float kNavWalkRateSlope = 0.5f;
-// The pad reaction rows come with the game data and no row of ours stands
-// in for them: until their owner installs them, no pad press reacts.
+// The table as it starts: empty, so no pad press reacts until the boot
+// installs the game's own rows (below).
 inline constexpr YNavReactionTable kDefaultYNavReactionTable{};
 // The game's own rows, which the boot installs: a fresh press of pad
 // command 4 (the pad word's button bit 4, the controller's Y) throws the
