@@ -14,6 +14,7 @@
 #include "match/motion/task_list_anchors.h"
 #include "match/scene_view_object.h"
 #include "match/stage/play_area_tracker.h"
+#include "match/view/managed_object_host.h"
 #include "online/online_session.h"
 #include "render/renderer.h"
 #include "render/views/draw_manager.h"
@@ -65,6 +66,8 @@ Sequence6::~Sequence6() {
   // So does the play area tracker it made on the match's heap: left
   // registered, its frame handler would outlive the heap's next use.
   if (PlayAreaTracker* tracker = playAreaTracker) DeletePlayAreaTracker(tracker, 1);
+  // The view director stays, but what the match gave it goes.
+  ReleaseManagedObjectHostScene(gCameraManager);
 }
 
 void Sequence6::OnFrameStart() { Sequence6ForwardToPart(this); }

@@ -178,6 +178,14 @@ void ClearManagedObjectHost(ManagedObjectHost* host) {
   host->overrideSource = nullptr;
 }
 
+void ReleaseManagedObjectHostScene(ManagedObjectHost* host) {
+  if (host == nullptr) return;
+  ClearManagedObjectHost(host);
+  FreeVectorElements(&host->ownedObjects);
+  FreeVectorElements(&host->viewSources);
+  FreeVectorElements(&host->ownedBlocks);
+}
+
 void ManagerListHelper(ManagedObjectHost* host, CameraSetupScript* builder) {
   if (host == nullptr) return;
   ClearManagedObjectHost(host);
