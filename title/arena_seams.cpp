@@ -4,9 +4,10 @@
 // names each with what it waits for. The ones the boot installs are the
 // stage resource's report to the scene load director (which the director
 // also installs when it is made), the match records' slot entries, and the
-// bout steps' intermediate versions, flow list, flow sub-screen holder and
-// arena scene restart, the scene release's pointer table and view
-// auxiliary object, and the records the motion-request filters read.
+// bout steps' intermediate versions, flow list and its release, flow
+// sub-screen holder and arena scene restart, the scene release's pointer
+// table and view auxiliary object, and the records the motion-request
+// filters read.
 #include "engine/foundation/pointer_table.h"
 #include "engine/records/actor_records.h"
 #include "flow/ingame/flow_host_objects.h"
@@ -44,6 +45,8 @@ const BootSeam kArenaSeams[] = {
     {"gBoutStepPorts.createFlowSubScreenHolder",
      [] { return gBoutStepPorts.createFlowSubScreenHolder != nullptr; }, nullptr},
     {"gBoutStepPorts.resetFlowList", [] { return gBoutStepPorts.resetFlowList != nullptr; }, nullptr},
+    {"gBoutStepPorts.releaseFlowOverlay", [] { return gBoutStepPorts.releaseFlowOverlay != nullptr; },
+     nullptr},
     {"gBoutStepPorts.subScreenBusyWord", [] { return gBoutStepPorts.subScreenBusyWord != nullptr; }, nullptr},
     {"gBoutStepPorts.createSceneHolder", [] { return gBoutStepPorts.createSceneHolder != nullptr; },
      "the arena managers' scene holder"},
@@ -137,6 +140,7 @@ void InstallArenaSeams() {
   gBoutStepPorts.createFlowSubScreenHolder = &CreateBoutSubScreenHolder;
   gBoutStepPorts.resetFlowList = &ResetBoutFlowList;
   gBoutStepPorts.subScreenBusyWord = &BoutSubScreenBusyWord;
+  gBoutStepPorts.releaseFlowOverlay = &ReleaseBoutFlowOverlay;
   gBoutStepPorts.restartArenaScene = &RestartArenaScene;
   gSceneReleasePorts.releasePointerTable64 = &ReleaseGlobalPointerTable;
   gSceneReleasePorts.destroyViewAuxObject = &DestroyViewAuxObject;
@@ -163,6 +167,8 @@ void RemoveArenaSeams() {
     gBoutStepPorts.createFlowSubScreenHolder = nullptr;
   if (gBoutStepPorts.resetFlowList == &ResetBoutFlowList) gBoutStepPorts.resetFlowList = nullptr;
   if (gBoutStepPorts.subScreenBusyWord == &BoutSubScreenBusyWord) gBoutStepPorts.subScreenBusyWord = nullptr;
+  if (gBoutStepPorts.releaseFlowOverlay == &ReleaseBoutFlowOverlay)
+    gBoutStepPorts.releaseFlowOverlay = nullptr;
   if (gBoutStepPorts.restartArenaScene == &RestartArenaScene) gBoutStepPorts.restartArenaScene = nullptr;
   if (gMotionDecisionPorts.auxWordSet == &ActorAuxWordSet) gMotionDecisionPorts.auxWordSet = nullptr;
   if (gMotionDecisionPorts.controlKind == &ActorControlKind) gMotionDecisionPorts.controlKind = nullptr;
