@@ -129,6 +129,9 @@ class Actor : public Character {
   // that already has its 'CMIF' task (SetupActorTasks). Kept in
   // `slotByteWord` here.
   virtual void TakeSlotByte(uint32_t slotByte);
+  // Told of every action request: the 'KidB' task reacts once to the new
+  // action (ArmActorReaction).
+  void OnActionRequested() override;
   // The actor's frame and job runs (match/actors/actor_runs.h):
   // ActorFrameRun and ActorDrawRun.
   void CharacterFrame() override;
