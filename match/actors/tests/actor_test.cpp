@@ -367,7 +367,7 @@ TEST_F(ActorTest, TheRoundResetPutsBackTheStatusAndTheCmopParameters) {
   AddToAuxList(a, chp);
   ConnectActorTasks(a->taskLinks, a);
   a->savedStatusRecord.recordPresent = 1;
-  a->savedStatusRecord.words36[3] = 77;
+  a->savedStatusRecord.words40[3] = 77;
   a->statusRecord.word88 = 5;
   a->chpValue = 321;
   a->wordB = 1;
@@ -384,7 +384,7 @@ TEST_F(ActorTest, TheRoundResetPutsBackTheStatusAndTheCmopParameters) {
     EXPECT_EQ(cmop->streamId[1], c.p1) << c.action;
     EXPECT_EQ(cmop->streamId[2], c.p2) << c.action;
   }
-  EXPECT_EQ(a->statusRecord.words36[3], 77u);
+  EXPECT_EQ(a->statusRecord.words40[3], 77u);
   EXPECT_EQ(a->statusRecord.word88, 0u);
   EXPECT_EQ(a->roundByteB, 1);
   EXPECT_EQ(chp->actorValue, 321);
