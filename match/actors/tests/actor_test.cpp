@@ -504,6 +504,36 @@ TEST_F(ActorDrawTest, TheDrawsLeaveTheThreadsRenderStateAsTheyFoundIt) {
   gActorRenderSettings = nullptr;
 }
 
+// The scene's steps show and hide an actor through the setters of its
+// status record: the presence word (SetWord16) is what the drawing needs,
+// the status word (StoreWordAt) what the frame run needs, and the saved
+// copy puts both back.
+TEST_F(ActorDrawTest, TheStatusRecordsSettersHideTheActorFromItsDrawingAndItsFrameRun) {
+  ActorUnderTest* a = Fighter(0);
+  auto* model = NewHeapObject<DrawCountingModel>();
+  a->skeletonModel = model;
+  a->actorId = 51200;
+  auto* probe = NewHeapObject<ActorProbeTask>(FourCC("PROB"));
+  TaskAppend(&a->taskRoot, probe);
+  a->savedStatusRecord = a->statusRecord;
+
+  SetWord16(&a->statusRecord, 0);
+  ActorDrawRun(a);
+  EXPECT_EQ(model->wholeDraws, 0);
+  ActorFrameRun(a);  // hidden, still taking part
+  EXPECT_EQ(probe->visits, 1);
+
+  StoreWordAt(&a->statusRecord, 0);
+  ActorFrameRun(a);
+  EXPECT_EQ(probe->visits, 1);
+
+  a->statusRecord = a->savedStatusRecord;
+  ActorDrawRun(a);
+  ActorFrameRun(a);
+  EXPECT_EQ(model->wholeDraws, 1);
+  EXPECT_EQ(probe->visits, 2);
+}
+
 TEST_F(ActorTest, TheDrawGroupsMoveByTheLinkedIndexAndComeBack) {
   struct Case {
     int32_t index;
