@@ -36,7 +36,7 @@ Actor* SideActor(int32_t side) {
 }
 
 void SetDisplayWords(Actor* actor, uint32_t a, uint32_t b, bool g) {
-  for (DisplayRecord* record : {&actor->DisplayRecord, &actor->DisplayRecordCopy}) {
+  for (ActorStatusRecord* record : {&actor->statusRecord, &actor->savedStatusRecord}) {
     StoreWordAt(record, a);
     SetWord16(record, b);
     if (g) StoreWordAtG(record, a);
@@ -134,8 +134,8 @@ class BootFighterSideHost final : public FighterSideHost {
   }
   void Enable(int32_t side) override {
     if (Actor* actor = SideActor(side)) {
-      SetWord16(&actor->DisplayRecord, 1);
-      SetWord16(&actor->DisplayRecordCopy, 1);
+      SetWord16(&actor->statusRecord, 1);
+      SetWord16(&actor->savedStatusRecord, 1);
     }
   }
   void Detach(int32_t side) override {

@@ -16,6 +16,7 @@
 #include "match/scene_data.h"
 #include "match/task_data.h"
 #include "match/task_tags.h"
+#include "match/tasks/task_kidb.h"
 #include "render/models/skeleton_model.h"
 #include "render/scene/render_node_b.h"
 #include "render/scene/sprite_node.h"
@@ -58,6 +59,7 @@ Actor::~Actor() {
 }
 
 void Actor::PreFrameUpdate() {}
+void Actor::OnActionRequested() { ArmActorReaction(this); }
 void Actor::TakeSlotByte(uint32_t slotByte) { slotByteWord = slotByte; }
 void Actor::CharacterFrame() { ActorFrameRun(this); }
 void Actor::RunCharacterJob() { ActorDrawRun(this); }

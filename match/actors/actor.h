@@ -86,23 +86,6 @@ struct ActorProfileBlock {
   uint8_t profileByte = 0;
 };
 
-// The actor's 304-byte status record; the words other code names.
-struct ActorStatusRecord {
-  uint32_t recordPresent = 0;  // word 0: the status word
-  uint32_t words1[3] = {};
-  uint32_t bodyPresent = 0;  // word 4: the presence word
-  uint32_t words5[12] = {};
-  uint32_t word44 = 0;  // byte 0x44 (StoreWordAt44)
-  uint32_t words18[16] = {};
-  uint32_t word88 = 0;  // byte 0x88 (StoreWordAt88)
-  uint32_t wordB = 0;   // StoreWordAtB
-  uint32_t words36[40] = {};
-};
-static_assert(sizeof(ActorStatusRecord) == 304);
-inline void StoreWordAt88(ActorStatusRecord* record, uint32_t value) { record->word88 = value; }
-inline void StoreWordAtB(ActorStatusRecord* record, uint32_t value) { record->wordB = value; }
-inline void StoreWordAt44(ActorStatusRecord* record, uint32_t value) { record->word44 = value; }
-
 class Actor : public Character {
  public:
   // The fighter class: the character (with params, or the defaults without
@@ -129,6 +112,9 @@ class Actor : public Character {
   // that already has its 'CMIF' task (SetupActorTasks). Kept in
   // `slotByteWord` here.
   virtual void TakeSlotByte(uint32_t slotByte);
+  // Told of every action request: the 'KidB' task reacts once to the new
+  // action (ArmActorReaction).
+  void OnActionRequested() override;
   // The actor's frame and job runs (match/actors/actor_runs.h):
   // ActorFrameRun and ActorDrawRun.
   void CharacterFrame() override;
@@ -426,11 +412,9 @@ class Actor : public Character {
   ActorParamRecord baseParams = {};
 
   // Written by the game state's director (match/state): its flags, whether
-  // the actor is shown, its display flags and the light rig of the swap.
+  // the actor is shown and the light rig of the swap.
   uint32_t BuildFlagB = 0;
   uint32_t ShowState = 0;
-  ::DisplayRecord DisplayRecord;
-  ::DisplayRecord DisplayRecordCopy;
   Vector4 LightDirection[4] = {};
   Vector4 LightColour[4] = {};
   Vector4 ExtraColour[2] = {};

@@ -1,32 +1,46 @@
-// An actor's display record: four flag words the drawing reads (whether
-// and how the actor is drawn), then the navigation's idle and state words
-// (0 stand, 1 start, 2 walk, 3 stop). Each has a setter of its own, as the
-// subsystems that set them name them.
+// An actor's 304-byte status record (and, beside it, its saved copy): the
+// words that say whether the actor takes part and is shown, which the
+// frame run, the drawing, the computer control and the sounds read, and the
+// words the scene's steps set. Every step that shows, hides or holds an
+// actor writes this one record; each word has a setter of its own, as the
+// subsystems that set it name it (the names of the byte-offset setters
+// give the word's place).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
-struct DisplayRecord {
-  uint32_t DrawFlagA = 0;
-  uint32_t DrawFlagB = 0;
-  uint32_t DrawFlagC = 0;
-  uint32_t DrawFlagD = 0;
-  uint32_t navIdleWord = 0;
-  uint32_t navStateWord = 0;
-  // Three words the placement sets for fixed-spot and copied actors
-  // (`StoreWordAt8`, `StoreWordAt88`, `StoreWordAtD`); nothing reads them yet.
-  uint32_t word8 = 0;
-  uint32_t word88 = 0;
-  uint32_t wordD = 0;
+struct ActorStatusRecord {
+  uint32_t recordPresent = 0;  // word 0: the status word (StoreWordAt); the frame run needs it
+  uint32_t word1 = 0;
+  uint32_t word8 = 0;  // byte 8 (StoreWordAt8): set by the placement for fixed-spot and copied actors
+  uint32_t word3 = 0;
+  uint32_t bodyPresent = 0;  // word 4, byte 16 (SetWord16): the presence word; the drawing needs it
+  uint32_t words5[12] = {};
+  uint32_t word44 = 0;  // byte 0x44 (StoreWordAt44)
+  uint32_t words18[8] = {};
+  uint32_t navIdleWord = 0;  // byte 0x68 (StoreWordAt68): the navigation's idle word
+  uint32_t words27[7] = {};
+  uint32_t word88 = 0;  // byte 0x88 (StoreWordAt88)
+  uint32_t wordB = 0;   // StoreWordAtB
+  // The words whose places nothing fixes: two further draw flags, the
+  // navigation's state word (0 stand, 1 start, 2 walk, 3 stop) and the
+  // placement's third word.
+  uint32_t DrawFlagC = 0;     // StoreWordAtF
+  uint32_t DrawFlagD = 0;     // StoreWordAtG
+  uint32_t navStateWord = 0;  // StoreNavStateWord
+  uint32_t wordD = 0;         // StoreWordAtD
+  uint32_t words40[36] = {};
 };
+static_assert(sizeof(ActorStatusRecord) == 304);
 
-inline void StoreWordAt(DisplayRecord* record, uint32_t value) { record->DrawFlagA = value; }
-inline void SetWord16(DisplayRecord* record, uint32_t value) { record->DrawFlagB = value; }
-inline void StoreWordAtF(DisplayRecord* record, uint32_t value) { record->DrawFlagC = value; }
-inline void StoreWordAtG(DisplayRecord* record, uint32_t value) { record->DrawFlagD = value; }
-inline void StoreWordAt68(DisplayRecord* record, uint32_t value) { record->navIdleWord = value; }
-inline void StoreNavStateWord(DisplayRecord* record, uint32_t value) { record->navStateWord = value; }
-inline void StoreWordAt8(DisplayRecord* record, uint32_t value) { record->word8 = value; }
-inline void StoreWordAt88(DisplayRecord* record, uint32_t value) { record->word88 = value; }
-inline void StoreWordAtD(DisplayRecord* record, uint32_t value) { record->wordD = value; }
+inline void StoreWordAt(ActorStatusRecord* record, uint32_t value) { record->recordPresent = value; }
+inline void SetWord16(ActorStatusRecord* record, uint32_t value) { record->bodyPresent = value; }
+inline void StoreWordAtF(ActorStatusRecord* record, uint32_t value) { record->DrawFlagC = value; }
+inline void StoreWordAtG(ActorStatusRecord* record, uint32_t value) { record->DrawFlagD = value; }
+inline void StoreWordAt68(ActorStatusRecord* record, uint32_t value) { record->navIdleWord = value; }
+inline void StoreNavStateWord(ActorStatusRecord* record, uint32_t value) { record->navStateWord = value; }
+inline void StoreWordAt8(ActorStatusRecord* record, uint32_t value) { record->word8 = value; }
+inline void StoreWordAt88(ActorStatusRecord* record, uint32_t value) { record->word88 = value; }
+inline void StoreWordAtD(ActorStatusRecord* record, uint32_t value) { record->wordD = value; }
+inline void StoreWordAtB(ActorStatusRecord* record, uint32_t value) { record->wordB = value; }
+inline void StoreWordAt44(ActorStatusRecord* record, uint32_t value) { record->word44 = value; }

@@ -244,8 +244,8 @@ void RestoreFighterControl(BreakSequence* /*record*/) {
     fighter->repeatCount = 0;
     fighter->breakEndedWord = 1;
     // `StoreWordAt8`: the spare record's word at byte 8.
-    StoreWordAtF(&fighter->DisplayRecordCopy, 0);
-    fighter->DisplayRecord = fighter->DisplayRecordCopy;
+    StoreWordAtF(&fighter->savedStatusRecord, 0);
+    fighter->statusRecord = fighter->savedStatusRecord;
     // The embedded record's copy also undoes the break's hold word.
     fighter->recordR1Word = 0;
     if (auto* chp = static_cast<TaskCHP*>(fighter->taskLinks[kTaskLinkCHP])) FloatKernelN(chp);

@@ -55,8 +55,8 @@ void StartIntroSoloMotion(MatchIntro* record) {
   VisitActorTasks(a);
   if (Actor* o = a->opponent) {
     RebuildYNav(o);
-    StoreWordAtG(&o->DisplayRecord, 0);
-    SetWord16(&o->DisplayRecord, 0);
+    StoreWordAtG(&o->statusRecord, 0);
+    SetWord16(&o->statusRecord, 0);
   }
 }
 
@@ -83,7 +83,7 @@ void HandOverFromIntro(MatchIntro* record) {
   for (int32_t i = 0; i < 2; ++i) {
     Actor* fighter = ActorAt(i);
     if (fighter == nullptr) continue;
-    fighter->DisplayRecord = fighter->DisplayRecordCopy;
+    fighter->statusRecord = fighter->savedStatusRecord;
     // The copy also undoes the introduction's hold word.
     fighter->recordR1Word = 0;
     RestorePinnedNodes(fighter);

@@ -22,7 +22,7 @@
 
 namespace {
 
-void ClearFighterRecord(DisplayRecord* record) {
+void ClearFighterRecord(ActorStatusRecord* record) {
   StoreWordAt(record, 0);
   SetWord16(record, 0);
   StoreWordAtG(record, 0);
@@ -46,8 +46,8 @@ void ResetFighterSlot(int32_t index, uint32_t flag) {
   SlotManagerAssignActor(uint32_t(index), flag, 0);
   SlotManagerWalkDrtrSubm(uint32_t(index), flag);
   if (Actor* fighter = ActorAt(index)) {
-    ClearFighterRecord(&fighter->DisplayRecord);
-    ClearFighterRecord(&fighter->DisplayRecordCopy);
+    ClearFighterRecord(&fighter->statusRecord);
+    ClearFighterRecord(&fighter->savedStatusRecord);
   }
 }
 

@@ -21,7 +21,7 @@
 
 void ClearFighterWordsG() {
   for (int32_t i = 0; i < 2; ++i) {
-    if (Actor* fighter = ActorAt(i)) StoreWordAtG(&fighter->DisplayRecord, 0);
+    if (Actor* fighter = ActorAt(i)) StoreWordAtG(&fighter->statusRecord, 0);
   }
 }
 
@@ -86,7 +86,7 @@ void EnterVictoryStep(MatchFlowStep19* step) {
     if (action == 0) action = kDefaultVictoryAction;
     PostMotionRequestReset(winner, action);
   }
-  if (loser != nullptr) StoreWordAt(&loser->DisplayRecord, 0);
+  if (loser != nullptr) StoreWordAt(&loser->statusRecord, 0);
   step->winner = winner;
   step->loser = loser;
   FightActiveWord = 0;

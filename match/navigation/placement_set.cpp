@@ -141,18 +141,18 @@ void SortPlacementActors(PlacementSet* set) {
         SetActorHeading(actor, spot.heading);
         actor->heightMode = 1;
         actor->rolePlacedFlag = 1;
-        StoreWordAt8(&actor->DisplayRecordCopy, 1);
-        StoreWordAt8(&actor->DisplayRecord, 1);
+        StoreWordAt8(&actor->savedStatusRecord, 1);
+        StoreWordAt8(&actor->statusRecord, 1);
         // The embedded record's hold word (the spare record has none of its own).
         actor->recordR1Word = 1;
         break;
       }
       case kRoleControlCopy:
-        StoreWordAt8(&actor->DisplayRecordCopy, 1);
-        StoreWordAt88(&actor->DisplayRecordCopy, 1);
-        StoreWordAtD(&actor->DisplayRecordCopy, 1);
-        SetWord16(&actor->DisplayRecordCopy, 0);
-        actor->DisplayRecord = actor->DisplayRecordCopy;
+        StoreWordAt8(&actor->savedStatusRecord, 1);
+        StoreWordAt88(&actor->savedStatusRecord, 1);
+        StoreWordAtD(&actor->savedStatusRecord, 1);
+        SetWord16(&actor->savedStatusRecord, 0);
+        actor->statusRecord = actor->savedStatusRecord;
         actor->rolePlacedFlag = 1;
         break;
       default:

@@ -45,18 +45,18 @@ bool WalkLayers(YNavNavigator* n, ChannelBlock* layers[3]) {
 
 // The actor's display record, unless its part is already gone (the task
 // lists, and so the states, outlive it at the actor's destruction).
-DisplayRecord* WalkRecord(YNavNavigator* n) {
+ActorStatusRecord* WalkRecord(YNavNavigator* n) {
   if (n == nullptr || n->actor == nullptr || n->actorCharacter == nullptr) return nullptr;
   if (n->actorCharacter->actorPartGone != 0) return nullptr;
-  return &n->actor->DisplayRecord;
+  return &n->actor->statusRecord;
 }
 
 void WalkStoreState(YNavNavigator* n, uint32_t state) {
-  if (DisplayRecord* record = WalkRecord(n)) StoreNavStateWord(record, state);
+  if (ActorStatusRecord* record = WalkRecord(n)) StoreNavStateWord(record, state);
 }
 
 void WalkStoreIdle(YNavNavigator* n, uint32_t idle) {
-  if (DisplayRecord* record = WalkRecord(n)) StoreWordAt68(record, idle);
+  if (ActorStatusRecord* record = WalkRecord(n)) StoreWordAt68(record, idle);
 }
 
 void WalkClearMoveFlags(YNavNavigator* n) {

@@ -157,14 +157,14 @@ void BuildActorTasksFromState(StateDirector* d, StateModule* module) {
   HandOverDrawSet(module, actor);
   DirectorYieldPoint();
 
-  StoreWordAtG(&actor->DisplayRecord, 1);
-  StoreWordAt(&actor->DisplayRecord, 1);
-  SetWord16(&actor->DisplayRecord, 1);
-  StoreWordAtF(&actor->DisplayRecord, 1);
-  StoreWordAtG(&actor->DisplayRecordCopy, actor->DisplayRecord.DrawFlagD);
-  StoreWordAt(&actor->DisplayRecordCopy, actor->DisplayRecord.DrawFlagA);
-  SetWord16(&actor->DisplayRecordCopy, actor->DisplayRecord.DrawFlagB);
-  StoreWordAtF(&actor->DisplayRecordCopy, actor->DisplayRecord.DrawFlagC);
+  StoreWordAtG(&actor->statusRecord, 1);
+  StoreWordAt(&actor->statusRecord, 1);
+  SetWord16(&actor->statusRecord, 1);
+  StoreWordAtF(&actor->statusRecord, 1);
+  StoreWordAtG(&actor->savedStatusRecord, actor->statusRecord.DrawFlagD);
+  StoreWordAt(&actor->savedStatusRecord, actor->statusRecord.recordPresent);
+  SetWord16(&actor->savedStatusRecord, actor->statusRecord.bodyPresent);
+  StoreWordAtF(&actor->savedStatusRecord, actor->statusRecord.DrawFlagC);
   actor->PlacementB = descriptor->placementB;
   actor->PlacementA = descriptor->placementA;
   actor->active() = 1;

@@ -51,7 +51,20 @@ bool WatchedActionMatches(const Actor* a) {
 }  // namespace
 
 void TaskExAC::Visit() { ActorFrameStep(actor); }
-void TaskKidB::Visit() { ActorTaskReactionStep(actor); }
+void TaskKidB::Visit() {
+  if (actor == nullptr) return;
+  const int32_t key[3] = {actor->actionId, actor->actionSubState, actor->actionParam};
+  if (reactionPending == 0 && key[0] == reactedKey[0] && key[1] == reactedKey[1] && key[2] == reactedKey[2])
+    return;
+  reactionPending = 0;
+  for (int32_t i = 0; i < 3; ++i) reactedKey[i] = key[i];
+  ActorTaskReactionStep(actor);
+}
+
+void ArmActorReaction(Actor* actor) {
+  if (actor == nullptr) return;
+  if (auto* kidb = PayloadOf<TaskKidB>(actor->taskListC, kTagKidB)) kidb->reactionPending = 1;
+}
 void TaskSATK::Visit() { LoadActorActionRecord(actor); }
 void TaskESub::Visit() { ActorTaskFlagsStep(actor); }
 

@@ -118,8 +118,8 @@ int32_t SceneUnloadPhase::StopSceneRendering() {
   SlotManagerCallAC(0);
   for (Actor* actor : ActorPoolTable) {
     if (actor == nullptr) continue;
-    StoreWordAtG(&actor->DisplayRecord, 0);
-    StoreWordAt(&actor->DisplayRecord, 0);
+    StoreWordAtG(&actor->statusRecord, 0);
+    StoreWordAt(&actor->statusRecord, 0);
     actor->actorPoolWord = 0;
   }
   if (InGameFlowTask* flow = InGameFlowHolder) SetFlowDrawEnabled(flow, 0);

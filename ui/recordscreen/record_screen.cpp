@@ -57,7 +57,7 @@ bool OptionReady(const RecordScreen* screen) {
 void SetActorDisplayWords(int32_t slot, uint32_t value) {
   Actor* actor = GetActorTableEntry(slot);
   if (actor == nullptr) return;
-  for (DisplayRecord* record : {&actor->DisplayRecord, &actor->DisplayRecordCopy}) {
+  for (ActorStatusRecord* record : {&actor->statusRecord, &actor->savedStatusRecord}) {
     StoreWordAt(record, value);
     SetWord16(record, value);
     StoreWordAtG(record, value);

@@ -461,7 +461,7 @@ void SetActorSubBlockWords(RecordScreen* /*screen*/, int32_t actorIndex, int32_t
   Actor* actor = GetActorTableEntry(actorIndex);
   if (actor == nullptr) return;
   const uint32_t v = hidden == 0 ? 1 : 0;
-  for (DisplayRecord* record : {&actor->DisplayRecord, &actor->DisplayRecordCopy}) {
+  for (ActorStatusRecord* record : {&actor->statusRecord, &actor->savedStatusRecord}) {
     StoreWordAt(record, v);
     SetWord16(record, v);
     StoreWordAtG(record, v);

@@ -50,7 +50,7 @@ void StoreIntoStatics(const HmclSystemPanel* panel) {
     std::memcpy(statics, panel->workingOptions, kOptionsBytes);
 }
 
-void ClearFighterRecord(DisplayRecord* record) {
+void ClearFighterRecord(ActorStatusRecord* record) {
   StoreWordAt(record, 0);
   SetWord16(record, 0);
   StoreWordAtG(record, 0);
@@ -339,8 +339,8 @@ void SystemPanelResetFighters(HmclSystemPanel* panel) {
   SlotManagerCallAC(0);
   for (int32_t slot = 0; slot < 2; ++slot) {
     if (Actor* actor = GetActorTableEntry(slot)) {
-      ClearFighterRecord(&actor->DisplayRecord);
-      ClearFighterRecord(&actor->DisplayRecordCopy);
+      ClearFighterRecord(&actor->statusRecord);
+      ClearFighterRecord(&actor->savedStatusRecord);
     }
   }
   panel->phase = 5;

@@ -235,8 +235,8 @@ void PlayerRecordChooser::OnActive() {
       // A fighter still playing the released record loses its link to it.
       if (Actor* actor = GetActorTableEntry(0);
           actor != nullptr && CategoryOfId(uint32_t(actor->characterCode)) == selectedRecord) {
-        StoreWordAt(&actor->DisplayRecord, 0);
-        SetWord16(&actor->DisplayRecord, 0);
+        StoreWordAt(&actor->statusRecord, 0);
+        SetWord16(&actor->statusRecord, 0);
       }
       SetRecordPool(ClampPool(int64_t(GetRecordPool()) + recordTotal));
       ReleaseRecordSlots(record);

@@ -395,7 +395,7 @@ TEST_F(ActorTest, TheRoundResetPutsBackTheStatusAndTheCmopParameters) {
   AddToAuxList(a, chp);
   ConnectActorTasks(a->taskLinks, a);
   a->savedStatusRecord.recordPresent = 1;
-  a->savedStatusRecord.words36[3] = 77;
+  a->savedStatusRecord.words40[3] = 77;
   a->statusRecord.word88 = 5;
   a->chpValue = 321;
   a->wordB = 1;
@@ -412,7 +412,7 @@ TEST_F(ActorTest, TheRoundResetPutsBackTheStatusAndTheCmopParameters) {
     EXPECT_EQ(cmop->streamId[1], c.p1) << c.action;
     EXPECT_EQ(cmop->streamId[2], c.p2) << c.action;
   }
-  EXPECT_EQ(a->statusRecord.words36[3], 77u);
+  EXPECT_EQ(a->statusRecord.words40[3], 77u);
   EXPECT_EQ(a->statusRecord.word88, 0u);
   EXPECT_EQ(a->roundByteB, 1);
   EXPECT_EQ(chp->actorValue, 321);
@@ -532,6 +532,36 @@ TEST_F(ActorDrawTest, TheDrawsLeaveTheThreadsRenderStateAsTheyFoundIt) {
   ActorDrawRun(a);
   EXPECT_EQ(model->wholeDraws, 1);
   gActorRenderSettings = nullptr;
+}
+
+// The scene's steps show and hide an actor through the setters of its
+// status record: the presence word (SetWord16) is what the drawing needs,
+// the status word (StoreWordAt) what the frame run needs, and the saved
+// copy puts both back.
+TEST_F(ActorDrawTest, TheStatusRecordsSettersHideTheActorFromItsDrawingAndItsFrameRun) {
+  ActorUnderTest* a = Fighter(0);
+  auto* model = NewHeapObject<DrawCountingModel>();
+  a->skeletonModel = model;
+  a->actorId = 51200;
+  auto* probe = NewHeapObject<ActorProbeTask>(FourCC("PROB"));
+  TaskAppend(&a->taskRoot, probe);
+  a->savedStatusRecord = a->statusRecord;
+
+  SetWord16(&a->statusRecord, 0);
+  ActorDrawRun(a);
+  EXPECT_EQ(model->wholeDraws, 0);
+  ActorFrameRun(a);  // hidden, still taking part
+  EXPECT_EQ(probe->visits, 1);
+
+  StoreWordAt(&a->statusRecord, 0);
+  ActorFrameRun(a);
+  EXPECT_EQ(probe->visits, 1);
+
+  a->statusRecord = a->savedStatusRecord;
+  ActorDrawRun(a);
+  ActorFrameRun(a);
+  EXPECT_EQ(model->wholeDraws, 1);
+  EXPECT_EQ(probe->visits, 2);
 }
 
 TEST_F(ActorTest, TheDrawGroupsMoveByTheLinkedIndexAndComeBack) {

@@ -18,9 +18,11 @@
 #include "match/actors/match_data_holder.h"
 #include "match/camera/match_camera.h"
 #include "match/data/packed_record_tables.h"
+#include "match/fighter/action_request.h"
 #include "match/flow/flow_data.h"
 #include "match/scene_data.h"
 #include "match/tasks/actor_frame_step.h"
+#include "match/tasks/task_kidb.h"
 #include "render/display_timing.h"
 #include "tools/sample_data/mounted_sample.h"
 #include "tools/sample_data/sample_data.h"
@@ -137,6 +139,56 @@ TEST_F(CameraMatchDataTest, TheVictoryActionsCameraEventReachesTheFlowThroughThe
   camera_->eventRecord = CameraEventRecord{};
   ActorTaskReactionStep(winner.get());
   EXPECT_EQ(camera_->eventRecord.actionId, 0);
+  ClearActorTable();
+}
+
+// The winner's reaction task runs on every frame of the victory, as the
+// camera does; the victory's camera event starts once, when the action is
+// requested, and then plays to its move-on code. A new request of the same
+// action starts it again.
+TEST_F(CameraMatchDataTest, TheVictoryCameraEventStartsOnceWhileTheReactionTaskRunsEveryFrame) {
+  LoadMatchData();
+  ASSERT_NE(gPackedRecordTables.load(), nullptr);
+  camera_ = NewHeapObject<MatchCamera>();
+  ASSERT_NE(camera_, nullptr);
+  gCameraScriptPorts.flowCode = [](uint8_t code) { gFlowCodes.push_back(code); };
+  auto winner = std::make_unique<Actor>();
+  ASSERT_NE(winner->taskListC, nullptr);
+  winner->tableIndex = 0;
+  SetActorTableEntry(0, winner.get());
+  TaskKidB* reaction = NewHeapObject<TaskKidB>(winner.get());
+  ASSERT_NE(reaction, nullptr);
+  TaskAppend(winner->taskListC, reaction);
+
+  PostMotionRequestReset(winner.get(), kDefaultVictoryAction);
+  int frames = 0;
+  float lastTime = -1.0f;
+  int restarts = 0;
+  while (gFlowCodes.empty() && ++frames < 1000) {
+    winner->taskListC->Visit();
+    if (camera_->eventRecord.scriptTime < lastTime) ++restarts;
+    camera_->RunFrame();
+    lastTime = camera_->eventRecord.scriptTime;
+  }
+  EXPECT_EQ(restarts, 0);
+  EXPECT_EQ(camera_->eventRecord.actionId, int32_t(kDefaultVictoryAction));
+  EXPECT_EQ(camera_->eventRecord.thirdKey, sample_data::kSampleCameraVariant);
+  EXPECT_EQ(gFlowCodes, std::vector<uint8_t>{1});
+  EXPECT_GE(frames, 2 * int32_t(sample_data::kSampleVictoryShownTime) - 2);
+  EXPECT_LT(frames, 1000);
+
+  // More frames of the same action leave the event running on.
+  for (int i = 0; i < 5; ++i) {
+    winner->taskListC->Visit();
+    EXPECT_GE(camera_->eventRecord.scriptTime, lastTime);
+    camera_->RunFrame();
+    lastTime = camera_->eventRecord.scriptTime;
+  }
+  // The same action asked for again starts its event from the beginning.
+  PostMotionRequestReset(winner.get(), kDefaultVictoryAction);
+  winner->taskListC->Visit();
+  EXPECT_LT(camera_->eventRecord.scriptTime, lastTime);
+  EXPECT_EQ(camera_->eventRecord.actionId, int32_t(kDefaultVictoryAction));
   ClearActorTable();
 }
 

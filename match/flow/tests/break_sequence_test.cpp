@@ -14,6 +14,16 @@
 
 namespace {
 
+// A status record with its four flag words (status, presence, C, D).
+ActorStatusRecord StatusFlags(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  ActorStatusRecord record;
+  record.recordPresent = a;
+  record.bodyPresent = b;
+  record.DrawFlagC = c;
+  record.DrawFlagD = d;
+  return record;
+}
+
 using namespace flow_steps_test;
 
 class BreakTest : public FlowStepsTest {
@@ -119,7 +129,7 @@ TEST_F(BreakTest, ABreakRunsFromTheCommonActionToTheHandBackAndTheNextFight) {
   InGameFlowHolder = &flow;
   fighters_[0].countWordA = 4;
   fighters_[1].repeatCount = 2;
-  fighters_[0].DisplayRecordCopy = DisplayRecord{1, 2, 3, 4};
+  fighters_[0].savedStatusRecord = StatusFlags(1, 2, 3, 4);
   FightRateFactor = 0.9f;
   runner_.SetFlowState(10);
   runner_.UpdateFlowMachine();  // the screen is done: the common action
@@ -150,8 +160,8 @@ TEST_F(BreakTest, ABreakRunsFromTheCommonActionToTheHandBackAndTheNextFight) {
   EXPECT_EQ(fighters_[0].countWordA, 0);
   EXPECT_EQ(fighters_[1].repeatCount, 0);
   EXPECT_EQ(fighters_[0].breakEndedWord, 1u);
-  EXPECT_EQ(fighters_[0].DisplayRecord.DrawFlagA, 1u);
-  EXPECT_EQ(fighters_[0].DisplayRecord.DrawFlagC, 0u);  // the spare's word at 8 cleared first
+  EXPECT_EQ(fighters_[0].statusRecord.recordPresent, 1u);
+  EXPECT_EQ(fighters_[0].statusRecord.DrawFlagC, 0u);  // the spare's word at 8 cleared first
   EXPECT_EQ(fighters_[0].recordR1Word, 0u);
   Statics()->SetS32(G::kResultKind, 5);
   runner_.UpdateFlowMachine();  // the flow's animation is done: the record too

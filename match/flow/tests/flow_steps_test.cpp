@@ -6,6 +6,16 @@
 
 namespace {
 
+// A status record with its four flag words (status, presence, C, D).
+ActorStatusRecord StatusFlags(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  ActorStatusRecord record;
+  record.recordPresent = a;
+  record.bodyPresent = b;
+  record.DrawFlagC = c;
+  record.DrawFlagD = d;
+  return record;
+}
+
 using namespace flow_steps_test;
 
 TEST_F(FlowStepsTest, TheRunnerMakesTheFlowsOwnKinds) {
@@ -153,14 +163,14 @@ TEST_F(FlowStepsTest, TheJudgingStepFadesAroundTheScreen) {
   InGameFlowTask flow;
   InGameFlowHolder = nullptr;  // no screen switch here: the flow is set below
   root_->lastPart.onlineSessionWord = 1;
-  fighters_[0].DisplayRecord.DrawFlagD = 5;
-  fighters_[1].DisplayRecord.DrawFlagD = 6;
+  fighters_[0].statusRecord.DrawFlagD = 5;
+  fighters_[1].statusRecord.DrawFlagD = 6;
   FightActiveWord = 1;
   runner_.SetFlowState(18);
   EXPECT_EQ(FightActiveWord, 0u);
   EXPECT_EQ(ClockHoldWord, 1u);
-  EXPECT_EQ(fighters_[0].DisplayRecord.DrawFlagD, 0u);
-  EXPECT_EQ(fighters_[1].DisplayRecord.DrawFlagD, 0u);
+  EXPECT_EQ(fighters_[0].statusRecord.DrawFlagD, 0u);
+  EXPECT_EQ(fighters_[1].statusRecord.DrawFlagD, 0u);
   EXPECT_EQ(fade_->currentColour, PackColour(0, 0, 0, kFadeOpaque));
   EXPECT_EQ(fade_->targetColour, 0u);
   auto* judging = Step<MatchFlowStep18>();
@@ -185,7 +195,7 @@ TEST_F(FlowStepsTest, TheJudgingStepFadesAroundTheScreen) {
 }
 
 TEST_F(FlowStepsTest, WithoutADecidedWinnerFighterZeroCelebrates) {
-  fighters_[1].DisplayRecord.DrawFlagA = 3;
+  fighters_[1].statusRecord.recordPresent = 3;
   ClockHoldWord = 1;
   FightActiveWord = 1;
   runner_.SetFlowState(19);
@@ -194,7 +204,7 @@ TEST_F(FlowStepsTest, WithoutADecidedWinnerFighterZeroCelebrates) {
   EXPECT_EQ(victory->loser, &fighters_[1]);
   // No victory entry in the action table: the default victory action.
   EXPECT_EQ(int32_t(fighters_[0].actionId), int32_t(kDefaultVictoryAction));
-  EXPECT_EQ(fighters_[1].DisplayRecord.DrawFlagA, 0u);
+  EXPECT_EQ(fighters_[1].statusRecord.recordPresent, 0u);
   EXPECT_EQ(victory->countdown, 60);
   EXPECT_EQ(victory->phase, 1);
   EXPECT_EQ(VictoryStepWord, 1u);
@@ -426,8 +436,8 @@ class OpeningStepTest : public FlowStepsTest {
   OpeningStepTest() {
     camera_ = NewHeapObject<MatchCamera>();
     for (Actor& f : fighters_) {
-      f.DisplayRecord = DisplayRecord{1, 2, 3, 4};
-      f.DisplayRecordCopy = DisplayRecord{5, 6, 7, 8};
+      f.statusRecord = StatusFlags(1, 2, 3, 4);
+      f.savedStatusRecord = StatusFlags(5, 6, 7, 8);
     }
   }
   ~OpeningStepTest() override {
@@ -440,13 +450,13 @@ class OpeningStepTest : public FlowStepsTest {
 TEST_F(OpeningStepTest, TheEntryClearsBothFightersRecords) {
   runner_.SetFlowState(12);
   for (Actor& f : fighters_) {
-    EXPECT_EQ(f.DisplayRecord.DrawFlagA, 0u);
-    EXPECT_EQ(f.DisplayRecord.DrawFlagB, 0u);
-    EXPECT_EQ(f.DisplayRecord.DrawFlagC, 3u);  // not one of the three
-    EXPECT_EQ(f.DisplayRecord.DrawFlagD, 0u);
-    EXPECT_EQ(f.DisplayRecordCopy.DrawFlagA, 0u);
-    EXPECT_EQ(f.DisplayRecordCopy.DrawFlagC, 7u);
-    EXPECT_EQ(f.DisplayRecordCopy.DrawFlagD, 0u);
+    EXPECT_EQ(f.statusRecord.recordPresent, 0u);
+    EXPECT_EQ(f.statusRecord.bodyPresent, 0u);
+    EXPECT_EQ(f.statusRecord.DrawFlagC, 3u);  // not one of the three
+    EXPECT_EQ(f.statusRecord.DrawFlagD, 0u);
+    EXPECT_EQ(f.savedStatusRecord.recordPresent, 0u);
+    EXPECT_EQ(f.savedStatusRecord.DrawFlagC, 7u);
+    EXPECT_EQ(f.savedStatusRecord.DrawFlagD, 0u);
   }
   EXPECT_EQ(Step<MatchFlowStep12>()->phase, 1);
   EXPECT_EQ(Step<MatchFlowStep12>()->soundHandle, kNoSound);

@@ -13,6 +13,16 @@
 
 namespace {
 
+// A status record with its four flag words (status, presence, C, D).
+ActorStatusRecord StatusFlags(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  ActorStatusRecord record;
+  record.recordPresent = a;
+  record.bodyPresent = b;
+  record.DrawFlagC = c;
+  record.DrawFlagD = d;
+  return record;
+}
+
 using namespace flow_steps_test;
 
 class MatchIntroTest : public FlowStepsTest {
@@ -89,7 +99,7 @@ TEST_F(MatchIntroTest, TheBeginTakesCollisionOutAndStartsFighterZero) {
 TEST_F(MatchIntroTest, TheIntroductionRunsSoloSoloPairThenWaitsForTheScreen) {
   FightRateFactor = 0.8f;
   BeginMatchIntro(&intro_);
-  fighters_[0].DisplayRecordCopy = DisplayRecord{9, 9, 9, 9};
+  fighters_[0].savedStatusRecord = StatusFlags(9, 9, 9, 9);
   EXPECT_EQ(StepMatchIntro(&intro_), 0);
   EXPECT_EQ(intro_.introState, 1);  // fighter 0 still plays
   EndMotion(0);
@@ -107,7 +117,7 @@ TEST_F(MatchIntroTest, TheIntroductionRunsSoloSoloPairThenWaitsForTheScreen) {
   EXPECT_EQ(intro_.introFighter, 2);
   // The hand-over: records restored, the placement applied, then the pair
   // motions.
-  EXPECT_EQ(fighters_[0].DisplayRecord.DrawFlagA, 9u);
+  EXPECT_EQ(fighters_[0].statusRecord.recordPresent, 9u);
   EXPECT_EQ(gFlowStepServiceCalls.defaultPlacements, 1u);
   EXPECT_EQ(SceneRateFactor, 0.8f);
   EXPECT_EQ(int32_t(fighters_[0].actionId), int32_t(kIntroPairBase));

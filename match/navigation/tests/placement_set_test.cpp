@@ -22,6 +22,16 @@
 
 namespace {
 
+// A status record with its four flag words (status, presence, C, D).
+ActorStatusRecord StatusFlags(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  ActorStatusRecord record;
+  record.recordPresent = a;
+  record.bodyPresent = b;
+  record.DrawFlagC = c;
+  record.DrawFlagD = d;
+  return record;
+}
+
 using fixtures::ActorPlacementEntrySpec;
 using fixtures::ActorPlacementRecordSpec;
 
@@ -172,22 +182,22 @@ TEST_F(PlacementSetTest, FixedSpotsDefaultSpotsAndTheControlCopy) {
   Actor* fixed = AddActor(4);
   Actor* copy = AddActor(6);
   Actor* other = AddActor(0);
-  copy->DisplayRecordCopy = DisplayRecord{1, 2, 3, 4};
+  copy->savedStatusRecord = StatusFlags(1, 2, 3, 4);
   copy->position = Vector4{5.0f, 6.0f, 7.0f, 1.0f};
   ApplyPlacementRecord(&set_, 0);  // nothing loaded: sort, defaults, rebuild
   EXPECT_EQ(fixed->position.x, kPlacementFixedSpots[0].x);
   EXPECT_EQ(fixed->position.z, kPlacementFixedSpots[0].z);
   EXPECT_EQ(fixed->heightMode, 1);
   EXPECT_EQ(fixed->rolePlacedFlag, 1);
-  EXPECT_EQ(fixed->DisplayRecord.word8, 1u);
-  EXPECT_EQ(fixed->DisplayRecordCopy.word8, 1u);
+  EXPECT_EQ(fixed->statusRecord.word8, 1u);
+  EXPECT_EQ(fixed->savedStatusRecord.word8, 1u);
   EXPECT_EQ(fixed->recordR1Word, 1u);
   // The control copy is not placed; its spare record replaces its own.
   EXPECT_EQ(copy->position.x, 5.0f);
-  EXPECT_EQ(copy->DisplayRecord.DrawFlagA, 1u);
-  EXPECT_EQ(copy->DisplayRecord.DrawFlagB, 0u);
-  EXPECT_EQ(copy->DisplayRecord.word88, 1u);
-  EXPECT_EQ(copy->DisplayRecord.wordD, 1u);
+  EXPECT_EQ(copy->statusRecord.recordPresent, 1u);
+  EXPECT_EQ(copy->statusRecord.bodyPresent, 0u);
+  EXPECT_EQ(copy->statusRecord.word88, 1u);
+  EXPECT_EQ(copy->statusRecord.wordD, 1u);
   EXPECT_EQ(copy->rolePlacedFlag, 1);
   EXPECT_EQ(other->position.x, kPlacementDefaultSpots[0].x);
   EXPECT_EQ(other->position.z, kPlacementDefaultSpots[0].z);

@@ -34,23 +34,23 @@ int32_t StepsToReach(float from, float to, float step) {
 
 TEST_F(WalkStatesTest, TheStickScriptWalksThroughTheStatesAndBack) {
   EXPECT_EQ(Frame(), 0);
-  EXPECT_EQ(actor_.DisplayRecord.navStateWord, 0u);
-  EXPECT_EQ(actor_.DisplayRecord.navIdleWord, 1u);
+  EXPECT_EQ(actor_.statusRecord.navStateWord, 0u);
+  EXPECT_EQ(actor_.statusRecord.navIdleWord, 1u);
   // Pushed: the steering step of the same frame lets the stand hand over.
   pad_->padWord = nav_test::kStickFirstSector;
   EXPECT_EQ(Frame(), 1);
-  EXPECT_EQ(actor_.DisplayRecord.navStateWord, 1u);
-  EXPECT_EQ(actor_.DisplayRecord.navIdleWord, 0u);
+  EXPECT_EQ(actor_.statusRecord.navStateWord, 1u);
+  EXPECT_EQ(actor_.statusRecord.navIdleWord, 0u);
   // The start hands over one update after its level reached 0.
   int32_t frames = 0;
   EXPECT_EQ(RunUntilChange(64, &frames), 2);
   EXPECT_EQ(frames, StepsToReach(1.0f - kNavFallStep, 0.0f, kNavFallStep) + 1);
-  EXPECT_EQ(actor_.DisplayRecord.navStateWord, 2u);
+  EXPECT_EQ(actor_.statusRecord.navStateWord, 2u);
   // Released: five idle updates, then the stop.
   pad_->padWord = 0;
   EXPECT_EQ(RunUntilChange(64, &frames), 3);
   EXPECT_EQ(frames, 6);
-  EXPECT_EQ(actor_.DisplayRecord.navStateWord, 3u);
+  EXPECT_EQ(actor_.statusRecord.navStateWord, 3u);
   // The stop rises to full weight and hands back to the stand.
   EXPECT_EQ(RunUntilChange(64, &frames), 0);
   // It took over the walk's third layer, which rose through the five idle
@@ -174,11 +174,11 @@ TEST_F(WalkStatesTest, TheStandEntryStartsFromTheStopsThirdLayer) {
 
 TEST_F(WalkStatesTest, DestroyingTheStandClearsTheIdleWord) {
   navigator_->currentState->Update(nullptr);
-  EXPECT_EQ(actor_.DisplayRecord.navIdleWord, 1u);
+  EXPECT_EQ(actor_.statusRecord.navIdleWord, 1u);
   DeleteYNavNavigator(navigator_, 1);
   navigator_ = nullptr;
-  EXPECT_EQ(actor_.DisplayRecord.navIdleWord, 0u);
-  EXPECT_EQ(actor_.DisplayRecord.navStateWord, 0u);
+  EXPECT_EQ(actor_.statusRecord.navIdleWord, 0u);
+  EXPECT_EQ(actor_.statusRecord.navStateWord, 0u);
 }
 
 TEST_F(WalkStatesTest, TheStartDrivesTheDirectionsAndKeepsThemWhileIdle) {
@@ -253,7 +253,7 @@ TEST_F(WalkStatesTest, TheWalkTakesTheLayersOverAndCountsItsDistance) {
   walk->Update(nullptr);
   EXPECT_EQ(motion_->channels[kFrozenChannel].weight.value, 0.3f);
   EXPECT_FLOAT_EQ(actor_.walkDistance, 5.0f);
-  EXPECT_EQ(actor_.DisplayRecord.navStateWord, 2u);
+  EXPECT_EQ(actor_.statusRecord.navStateWord, 2u);
   // Only the second code changes: the pair is set once.
   navigator_->nextDirectionCode = 14;
   walk->Update(nullptr);

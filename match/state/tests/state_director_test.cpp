@@ -110,9 +110,9 @@ TEST_F(StateDirectorTest, TheBuiltActorHasItsFourteenTasksFlagsAndPlacement) {
   EXPECT_EQ(a->PlacementB.y, 2.0f);
   EXPECT_EQ(a->active().load(), 1u);
   EXPECT_EQ(a->BuildFlagB, 1u);
-  for (const DisplayRecord* r : {&a->DisplayRecord, &a->DisplayRecordCopy}) {
-    EXPECT_EQ(r->DrawFlagA, 1u);
-    EXPECT_EQ(r->DrawFlagB, 1u);
+  for (const ActorStatusRecord* r : {&a->statusRecord, &a->savedStatusRecord}) {
+    EXPECT_EQ(r->recordPresent, 1u);
+    EXPECT_EQ(r->bodyPresent, 1u);
     EXPECT_EQ(r->DrawFlagC, 1u);
     EXPECT_EQ(r->DrawFlagD, 1u);
   }
@@ -150,7 +150,7 @@ TEST_F(StateDirectorTest, TheSwapShowsTheNewActorWithItsLightRig) {
   EXPECT_EQ(int32_t(a->actionId), kStandbyActionId);
   EXPECT_EQ(int32_t(a->actionSubState), 0);
   EXPECT_EQ(a->ShowState, 1u);
-  EXPECT_EQ(a->DisplayRecord.DrawFlagA, 1u);
+  EXPECT_EQ(a->statusRecord.recordPresent, 1u);
   EXPECT_EQ(GetTaskDRTR(&a->taskRoot)->enabled.load(), 1u);
   const Vector4 black = a->LightColour[2];
   EXPECT_EQ(black.x, 0.0f);
@@ -231,7 +231,7 @@ TEST_F(StateDirectorTest, TheNextBuildKeepsThePlacementAndReusesTheSharedTasks) 
   StateDirectorUpdate(director_);
   EXPECT_EQ(Current(), second);
   EXPECT_EQ(first->ShowState, 0u);
-  EXPECT_EQ(first->DisplayRecord.DrawFlagA, 0u);
+  EXPECT_EQ(first->statusRecord.recordPresent, 0u);
   EXPECT_EQ(GetTaskDRTR(&first->taskRoot)->enabled.load(), 0u);
   EXPECT_EQ(GetBuildSlotActor(director_), first);  // kept, hidden, until the next request
 }
@@ -310,14 +310,14 @@ TEST_F(StateDirectorTest, ShowHideAndPlacementWithoutAnActor) {
   Actor* a = Current();
   SetActorWordAAndNotifyDirector(director_, 5);
   EXPECT_EQ(a->ShowState, 5u);
-  EXPECT_EQ(a->DisplayRecord.DrawFlagA, 1u);
-  EXPECT_EQ(a->DisplayRecord.DrawFlagC, 1u);
+  EXPECT_EQ(a->statusRecord.recordPresent, 1u);
+  EXPECT_EQ(a->statusRecord.DrawFlagC, 1u);
   EXPECT_EQ(GetTaskDRTR(&a->taskRoot)->enabled.load(), 5u);
-  a->DisplayRecord.DrawFlagD = 7;
+  a->statusRecord.DrawFlagD = 7;
   SetActorWordAAndNotifyDirector(director_, 0);
   EXPECT_EQ(a->ShowState, 0u);
-  EXPECT_EQ(a->DisplayRecord.DrawFlagB, 0u);
-  EXPECT_EQ(a->DisplayRecord.DrawFlagD, 7u);  // not touched
+  EXPECT_EQ(a->statusRecord.bodyPresent, 0u);
+  EXPECT_EQ(a->statusRecord.DrawFlagD, 7u);  // not touched
   SetDescriptorsPlacementB(director_, &v);
   EXPECT_EQ(GetEntry80(ActorSetupTable, 1)->placementB.z, 1.0f);
 }

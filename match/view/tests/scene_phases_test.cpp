@@ -26,6 +26,16 @@
 
 namespace {
 
+// A status record with its four flag words (status, presence, C, D).
+ActorStatusRecord StatusFlags(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  ActorStatusRecord record;
+  record.recordPresent = a;
+  record.bodyPresent = b;
+  record.DrawFlagC = c;
+  record.DrawFlagD = d;
+  return record;
+}
+
 class ScenePhasesTest : public ::testing::Test {
  protected:
   ScenePhasesTest() {
@@ -146,7 +156,7 @@ TEST_F(ScenePhasesTest, TheClosingOverlayDependsOnModeAndSequence) {
 
 TEST_F(ScenePhasesTest, TheUnloadWaitsForTheOverlayThenPassesFourTimes) {
   Actor pooled;
-  pooled.DisplayRecord = DisplayRecord{1, 2, 3, 4};
+  pooled.statusRecord = StatusFlags(1, 2, 3, 4);
   pooled.actorPoolWord = 9;
   ActorPoolTable[3] = &pooled;
   StageRenderFlags.words[0] = 1;
@@ -164,9 +174,9 @@ TEST_F(ScenePhasesTest, TheUnloadWaitsForTheOverlayThenPassesFourTimes) {
   EXPECT_EQ(gHandleGroupMarks.calls.load(), marks + 4);
   EXPECT_EQ(gHandleGroupMarks.value.load(), 1u);
   EXPECT_EQ(StageRenderFlags.words[0], 0u);
-  EXPECT_EQ(pooled.DisplayRecord.DrawFlagA, 0u);
-  EXPECT_EQ(pooled.DisplayRecord.DrawFlagD, 0u);
-  EXPECT_EQ(pooled.DisplayRecord.DrawFlagB, 2u);
+  EXPECT_EQ(pooled.statusRecord.recordPresent, 0u);
+  EXPECT_EQ(pooled.statusRecord.DrawFlagD, 0u);
+  EXPECT_EQ(pooled.statusRecord.bodyPresent, 2u);
   EXPECT_EQ(pooled.actorPoolWord, 0u);
   // Without an overlay nothing is waited for.
   gOverlayAnim = nullptr;

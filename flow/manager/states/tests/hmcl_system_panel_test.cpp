@@ -234,9 +234,9 @@ TEST_F(SystemPanelTest, ItemOneWithAResultPassesThroughPhasesThreeToSeven) {
   gActorSlotManager = &slots;
   slots.releasedPending[1] = 1;
   Actor fighter;
-  fighter.DisplayRecord.DrawFlagA = fighter.DisplayRecord.DrawFlagB = fighter.DisplayRecord.DrawFlagD = 5;
-  fighter.DisplayRecordCopy.DrawFlagD = 5;
-  fighter.DisplayRecord.DrawFlagC = 5;
+  fighter.statusRecord.recordPresent = fighter.statusRecord.bodyPresent = fighter.statusRecord.DrawFlagD = 5;
+  fighter.savedStatusRecord.DrawFlagD = 5;
+  fighter.statusRecord.DrawFlagC = 5;
   SetActorTableEntry(0, &fighter);
   Make(1);
   FrameUntil(2);
@@ -274,11 +274,11 @@ TEST_F(SystemPanelTest, ItemOneWithAResultPassesThroughPhasesThreeToSeven) {
   EXPECT_EQ(static_cast<StageJobPart*>(stage)->enabled, 0u);
   ArenaObject.store(nullptr);
   DeleteTaskgSTG(stage, 1);
-  EXPECT_EQ(fighter.DisplayRecord.DrawFlagA, 0u);
-  EXPECT_EQ(fighter.DisplayRecord.DrawFlagB, 0u);
-  EXPECT_EQ(fighter.DisplayRecord.DrawFlagD, 0u);
-  EXPECT_EQ(fighter.DisplayRecord.DrawFlagC, 5u);  // not one of the three words
-  EXPECT_EQ(fighter.DisplayRecordCopy.DrawFlagD, 0u);
+  EXPECT_EQ(fighter.statusRecord.recordPresent, 0u);
+  EXPECT_EQ(fighter.statusRecord.bodyPresent, 0u);
+  EXPECT_EQ(fighter.statusRecord.DrawFlagD, 0u);
+  EXPECT_EQ(fighter.statusRecord.DrawFlagC, 5u);  // not one of the three words
+  EXPECT_EQ(fighter.savedStatusRecord.DrawFlagD, 0u);
   int steps = 0;
   while (panel_->phase == 5 && steps < 20) {
     Frame();

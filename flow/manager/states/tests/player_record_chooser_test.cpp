@@ -607,8 +607,8 @@ TEST_F(PlayerRecordChooserTest, ReleaseReturnsToTheRecordListAndClampsThePool) {
     // The fighter in slot 0 plays record 1; its record link is cleared.
     Actor fighter;
     fighter.characterCode = 123;
-    fighter.DisplayRecord.DrawFlagA = 5;
-    fighter.DisplayRecord.DrawFlagB = 6;
+    fighter.statusRecord.recordPresent = 5;
+    fighter.statusRecord.bodyPresent = 6;
     SetActorTableEntry(0, &fighter);
     PlayerRecordChooser* c = MakeActive(1, 0);
     SelectChooserTable(c, 1);
@@ -619,8 +619,8 @@ TEST_F(PlayerRecordChooserTest, ReleaseReturnsToTheRecordListAndClampsThePool) {
     ClearFacadeRecords();
     c->ObjectFrameRun();
     EXPECT_EQ(GetRecordPool(), k.poolAfter);
-    EXPECT_EQ(fighter.DisplayRecord.DrawFlagA, 0u);
-    EXPECT_EQ(fighter.DisplayRecord.DrawFlagB, 0u);
+    EXPECT_EQ(fighter.statusRecord.recordPresent, 0u);
+    EXPECT_EQ(fighter.statusRecord.bodyPresent, 0u);
     SetActorTableEntry(0, nullptr);
     ASSERT_FALSE(RecordedFacadeCues().empty());
     EXPECT_EQ(RecordedFacadeCues()[0], hd::kChooserReleaseCue);
