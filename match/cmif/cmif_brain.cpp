@@ -16,15 +16,6 @@
 
 namespace {
 
-// The number of items of the content table at hand (the decider's pairs).
-uint32_t ContentWidth() {
-  CmifService* service = GetCmifService();
-  if (service == nullptr || service->contentSet == nullptr) return 0;
-  CmifContentSet* set = service->contentSet;
-  CmifLockGuard guard(&set->lock);
-  return set->table != nullptr ? set->table->width : 0;
-}
-
 CmifTableView* NewView() {
   void* memory = AllocHeapBlock(sizeof(CmifTableView), kAllocObject);
   return memory != nullptr ? new (memory) CmifTableView{} : nullptr;
@@ -67,7 +58,7 @@ CmifBrain* ConstructCmifBrain(void* memory, Actor* actor, uint32_t heapIndex) {
     brain->situation->profile = brain->profile;
   }
   brain->module = NewHeapObject<CmifModule>(brain->profile);
-  brain->decider = NewHeapObject<CmifDecider>(brain->profile, brain->module, ContentWidth());
+  brain->decider = NewHeapObject<CmifDecider>(brain->profile, brain->module, CmifContentWidth());
   if (void* m = AllocHeapBlock(sizeof(CmifDataCells), kAllocObject)) {
     brain->dataCells = ConstructCmifDataCells(m);
     if (brain->profile != nullptr) brain->profile->dataCells = brain->dataCells;

@@ -16,14 +16,6 @@ std::atomic<uint32_t> CmifDataLoadHeld{0};
 
 namespace {
 
-uint32_t ContentWidth() {
-  CmifService* service = GetCmifService();
-  if (service == nullptr || service->contentSet == nullptr) return 0;
-  CmifContentSet* set = service->contentSet;
-  CmifLockGuard guard(&set->lock);
-  return set->table != nullptr ? set->table->width : 0;
-}
-
 // The data pack's request has come back (read or not).
 bool DataPackSettled() {
   CmifService* service = GetCmifService();
@@ -41,7 +33,8 @@ uint32_t CmifContentTableLoad::OnData(uint8_t* buffer, uint32_t size) {
     EngineLog().warn("CMIF content: {} could not be read; the computer control has no behaviour",
                      kCmifContentTableFileName);
   } else {
-    EngineLog().info("CMIF content: {} read, {} items a fighter", kCmifContentTableFileName, ContentWidth());
+    EngineLog().info("CMIF content: {} read, {} items a fighter", kCmifContentTableFileName,
+                     CmifContentWidth());
   }
   if (ownsLoadedBuffer != 0 && buffer != nullptr) HeapFree(buffer, kAllocPlain);
   return 0;

@@ -11,6 +11,7 @@
 #include "match/actors/actor.h"
 #include "match/cmif/cmif_content.h"
 #include "match/cmif/cmif_data.h"
+#include "match/cmif/cmif_lock.h"
 #include "match/cmif/cmif_manager.h"
 #include "match/cmif/cmif_snapshot.h"
 #include "match/cmif/task_cmif.h"
@@ -275,4 +276,12 @@ uint32_t CmifCopyElementRecord(uint8_t* buffer, const CmifTableView* table, uint
 uint32_t CopyBreakElementRecord(uint8_t* buffer, const CmifDataCells* cells, uint32_t index) {
   if (cells == nullptr) return 0;
   return CmifCopyElementRecord(buffer, cells->cellB, index);
+}
+
+uint32_t CmifContentWidth() {
+  CmifService* service = GetCmifService();
+  if (service == nullptr || service->contentSet == nullptr) return 0;
+  CmifContentSet* set = service->contentSet;
+  CmifLockGuard guard(&set->lock);
+  return set->table != nullptr ? set->table->width : 0;
 }

@@ -71,6 +71,9 @@ struct CmifService {
 // The CMIF service global: null until created.
 extern std::atomic<CmifService*> gCmifService;
 inline CmifService* GetCmifService() { return gCmifService.load(std::memory_order_acquire); }
+// The number of items a fighter has in the content table at hand (the
+// decider's pairs); 0 without a service or a table.
+uint32_t CmifContentWidth();
 
 // Allocates and constructs the service on the current heap and stores it in
 // the global (null when the allocation fails).

@@ -353,7 +353,7 @@ inline constexpr float kPointClassFactor = 1.0f;
 inline constexpr float kPlacementYawScale = 1.0f;
 inline constexpr float kPlacementYawBias = 0.0f;
 inline constexpr float kPlacementYawOffset = 0.0f;
-inline constexpr float kPlacementAngleScale = 65536.0f / (2.0f * std::numbers::pi_v<float>);
+inline constexpr float kPlacementYawAngleScale = 65536.0f / (2.0f * std::numbers::pi_v<float>);
 // The mirrored point set: up to 128 spheres, each tested at its place and
 // at its mirror image across x = 0; the near limit less the radius and the
 // horizontal screen bounds.

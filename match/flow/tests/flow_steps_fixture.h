@@ -21,6 +21,7 @@
 #include "flow/ingame/intro_display.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/actors/display_record.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/handler_chain.h"
 #include "match/arena/bout/match_flow_machine.h"
@@ -44,6 +45,16 @@
 #include "online/online_session.h"
 #include "render/display_timing.h"
 #include "render/render_hook.h"
+
+// A status record with its four flag words (status, presence, C, D).
+inline ActorStatusRecord StatusFlags(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  ActorStatusRecord record;
+  record.recordPresent = a;
+  record.bodyPresent = b;
+  record.DrawFlagC = c;
+  record.DrawFlagD = d;
+  return record;
+}
 
 namespace flow_steps_test {
 

@@ -6,16 +6,6 @@
 
 namespace {
 
-// A status record with its four flag words (status, presence, C, D).
-ActorStatusRecord StatusFlags(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-  ActorStatusRecord record;
-  record.recordPresent = a;
-  record.bodyPresent = b;
-  record.DrawFlagC = c;
-  record.DrawFlagD = d;
-  return record;
-}
-
 using namespace flow_steps_test;
 
 TEST_F(FlowStepsTest, TheRunnerMakesTheFlowsOwnKinds) {

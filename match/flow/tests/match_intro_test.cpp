@@ -13,16 +13,6 @@
 
 namespace {
 
-// A status record with its four flag words (status, presence, C, D).
-ActorStatusRecord StatusFlags(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-  ActorStatusRecord record;
-  record.recordPresent = a;
-  record.bodyPresent = b;
-  record.DrawFlagC = c;
-  record.DrawFlagD = d;
-  return record;
-}
-
 using namespace flow_steps_test;
 
 class MatchIntroTest : public FlowStepsTest {

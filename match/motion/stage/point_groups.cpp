@@ -18,7 +18,7 @@ float gPointScales[kPointGroups * kPointsPerGroup];
 
 uint32_t DirectionCode(float yaw) {
   const float a =
-      ((yaw * kPlacementYawScale - kPlacementYawBias) + kPlacementYawOffset) * kPlacementAngleScale;
+      ((yaw * kPlacementYawScale - kPlacementYawBias) + kPlacementYawOffset) * kPlacementYawAngleScale;
   int64_t v;
   if (std::isnan(a)) {
     v = INT64_MIN;
