@@ -1,6 +1,4 @@
 // The match area's seams: what the boot installs and what stays empty.
-#include <iterator>
-
 #include "engine/foundation/foundation_commands.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/in_game_flow_task.h"
@@ -10,7 +8,6 @@
 #include "match/cmif/cmif_fighter_content.h"
 #include "match/cmif/cmif_ports.h"
 #include "match/events/task_s4at.h"
-#include "match/navigation/navigation_data.h"
 #include "match/navigation/ynav_reactions.h"
 #include "match/render_service_ports.h"
 #include "match/sound/cue_state_service.h"
@@ -35,7 +32,7 @@ bool YNavReactionsInstalled() { return gYNavReactionTable.rows[0].rowTest != nul
 
 constexpr BootSeam kMatchSeams[] = {
     {"S4atEventHookTable", S4atHookTableReady, nullptr},
-    {"gYNavReactionTable", YNavReactionsInstalled, nullptr},
+    {"gYNavReactionTable", YNavReactionsInstalled, "the game data's pad reaction rows"},
     {"gCameraScriptPorts.refreshStageParts", [] { return gCameraScriptPorts.refreshStageParts != nullptr; },
      "the stage-part refresh of the navigation tasks"},
     {"gCameraScriptPorts.flowCode", [] { return gCameraScriptPorts.flowCode != nullptr; }, nullptr},
@@ -103,8 +100,6 @@ std::span<const BootSeam> MatchSeams() { return kMatchSeams; }
 
 void InstallMatchSeams() {
   ResetS4atEventHooks();
-  // The navigator's pad reactions: the game's own rows.
-  InstallYNavReactionTable(kMatchYNavReactionRows, int32_t(std::size(kMatchYNavReactionRows)));
   // The effect drawing culls against the stage's view bounds.
   gEffectViewBounds = EffectViewBounds{&stageTimerA, &stageTimerB};
   gScreenEffectPorts.selectRecord = &SelectFighterEffectRecord;
@@ -147,5 +142,4 @@ void RemoveMatchSeams() {
   gEffectViewBounds = EffectViewBounds{};
   for (S4atEventHook& hook : S4atEventHookTable) hook = S4atEventHook{};
   s4atHookTableReady = 0;
-  InstallYNavReactionTable(nullptr, 0);
 }

@@ -213,11 +213,6 @@ inline constexpr uint8_t kBootKindBelow5000 = 5;   // the short entry's kind for
 inline constexpr float kBootPlacementD = 0.0f;
 inline constexpr float kBootPlacementE = 1.0f;
 inline constexpr int32_t kBootPlayMode = 6;  // the mode whose first two slots take the pads' selection
-// The two fighters' long entries (slots 0 and 1) ask for the optional tasks
-// of a fighter: the character parameters ('CPRO', which hold its action
-// table) and, from the other builder, the motion events ('S4AT').
-inline constexpr int32_t kBootFighterSlots = 2;
-inline constexpr int32_t kBootFighterTaskVariant = 1;
 
 // --- the stage pack loaders ------------------------------------------------------------
 inline constexpr uint32_t kStageConfigKey = 50010;

@@ -4,14 +4,13 @@
 
 #include "engine/core/heap_object.h"
 #include "match/actors/actor.h"
-#include "match/fighter/character.h"
 #include "match/fighter/fighter_data.h"
 #include "match/motion/motion_data.h"
 #include "match/task_tags.h"
 
 namespace {
 
-TaskBase* NewAnchor() { return NewHeapObject<TaskListRoot>(); }
+TaskBase* NewAnchor() { return NewHeapObject<TaskBase>(0u); }
 
 // Every member from `first` along the next links.
 void ResetMembers(TaskBase* first) {

@@ -26,8 +26,6 @@ TaskExLk::TaskExLk() : TaskBase(kTagExLk) {}
 
 void TaskExLk::Visit() { VisitActiveTasks(this); }
 
-void TaskListRoot::Visit() { VisitActiveTasks(this); }
-
 TaskExLk* DeleteExLkTask(TaskExLk* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 
 CharacterTaskRoot::CharacterTaskRoot(Character* owner) : TaskBase(kTagCHAR, owner) {}
@@ -82,8 +80,8 @@ void ResetActorState(Character* object) {
   object->motionMode = 0;
   object->roleCode = 0;
   object->kindId = 0;
-  if (object->auxTaskList == nullptr) object->auxTaskList = NewHeapObject<TaskListRoot>();
-  if (object->taskListE == nullptr) object->taskListE = NewHeapObject<TaskListRoot>();
+  if (object->auxTaskList == nullptr) object->auxTaskList = NewHeapObject<TaskBase>(0u);
+  if (object->taskListE == nullptr) object->taskListE = NewHeapObject<TaskBase>(0u);
   object->motionTaskList = nullptr;
 }
 

@@ -46,14 +46,6 @@ class TaskExLk : public TaskBase {
 };
 // Deleting destructor: the anchor and the tasks it owns; bit 0 frees it.
 TaskExLk* DeleteExLkTask(TaskExLk* task, uint32_t flags);
-// The untagged root of a character's second and mode-5 lists. Its visit is
-// the list's, as the frame run asks of it: the active tasks after it, in
-// list order ('COPE', 'CHP ', 'CCBO' and the others of the second list).
-class TaskListRoot : public TaskBase {
- public:
-  TaskListRoot() : TaskBase(0u) {}
-  void Visit() override;
-};
 
 // The root of a character's task tree: tag 'CHAR', payload the character
 // (as a Character*). (Not the pieces' `CharacterRoot`, the per-character

@@ -55,13 +55,7 @@ void RunCopeHandlers(TaskCOPE* cope) {
 
 void SetCopeTasksActive(uint32_t active) {
   for (int32_t k = 0; k < kActorTableSize; ++k) {
-    Actor* actor = GetActorTableEntry(k);
-    TaskCOPE* cope = GetTaskCOPE(actor);
-    if (cope == nullptr) continue;
-    cope->active = active;
-    // The task's per-frame work runs with the actor's COPE mode at 1: the
-    // actors are in play from the fight's start until its end.
-    actor->copeMode = active != 0 ? 1 : 0;
+    if (TaskCOPE* cope = GetTaskCOPE(GetActorTableEntry(k))) cope->active = active;
   }
 }
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "match/navigation/ynav_reactions.h"
-#include "match/pad/pad_commands.h"
 
 // The direction code of an idle stick; sector codes count on from it.
 inline constexpr int32_t kDirectionBase = 10;
@@ -76,17 +75,9 @@ inline constexpr float kNavRunThreshold = 0.75f;
 // The walk motion's rate grows from 1.0 by this per unit of weight, so a
 // fuller tilt walks faster before the run takes over.
 inline constexpr float kNavWalkRateSlope = 0.5f;
-// The table as it starts: empty, so no pad press reacts until the boot
-// installs the game's own rows (below).
+// The pad reaction rows come with the game data and no row of ours stands
+// in for them: until their owner installs them, no pad press reacts.
 inline constexpr YNavReactionTable kDefaultYNavReactionTable{};
-// The game's own rows, which the boot installs: a fresh press of pad
-// command 4 (the pad word's button bit 4, the controller's Y) throws the
-// fighter's punch, entry 1 of its action table; not while the fighter is
-// held or its condition's gauge is empty.
-inline constexpr int32_t kPunchActionIndex = 1;
-inline constexpr YNavReactionRow kMatchYNavReactionRows[] = {
-    {&PadCommand4, kPunchActionIndex, 0, 0, 0, 0, 1},
-};
 // The placement data's coordinates are world centimetres already.
 inline constexpr float kPlacementPositionScale = 1.0f;
 // Its angles count 4096 units a turn, as the navigator's sector arithmetic.

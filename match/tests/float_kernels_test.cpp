@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 
-#include "base/blob.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
 #include "match/actors/actor.h"
@@ -207,8 +206,7 @@ TEST_F(FloatKernelActors, TagGettersAndTheCproTable) {
   TaskCPRO cached(&a, nullptr, nullptr);
   a.taskLinks[kTaskLinkCPRO] = &cached;
   EXPECT_EQ(SetCproHalfword(&a, 3, 5), 1);
-  // The table keeps the record's big-endian halfwords.
-  EXPECT_EQ(LoadBE16(reinterpret_cast<const uint8_t*>(&cached.wordTable[3])), 5);
+  EXPECT_EQ(cached.wordTable[3], 5);
   EXPECT_EQ(listed.wordTable[3], 0xFFFF);
   a.taskLinks[kTaskLinkCPRO] = nullptr;
   TaskUnlink(&listed);

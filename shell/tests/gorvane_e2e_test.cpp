@@ -691,7 +691,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
 constexpr int kWholeMatchCloseFrame = 12400;
 // The last press: the results are confirmed before it, and the front end
 // that comes back after the match stays at its mode menu.
-constexpr int kWholeMatchLastPress = 11400;
+constexpr int kWholeMatchLastPress = 11680;
 // The match's presses on the player's pad, `shift` frames later.
 void AppendMatchPresses(std::string* script, int shift) {
   constexpr int kFirstPress = 3800;
@@ -1201,53 +1201,6 @@ TEST_F(ScriptedRunTest, TheComputerFighterDecidesItsMovesInTheMatch) {
   EXPECT_EQ(r.log.find("CMIF content: fighter 0"), std::string::npos) << r.log;
 }
 
-// Fighters that act under pad control: in round one the player presses Y
-// (the pad's punch) every 90 frames, and the player's fighter throws its
-// punch each time and is handed back to its navigation when the punch is
-// through. The same road without the presses gives the same frames up to
-// the first press and other frames after it (the punch changes the
-// fighter's action); in both runs both fighters stand under their
-// navigation when the bell ends round one, so its end waits for neither.
-constexpr int kFirstPunchFrame = 4400;
-constexpr int kLastPunchFrame = 6200;
-std::string PunchRoundScript(int closeFrame, bool punches) {
-  std::string script = MatchSceneRoadScript(closeFrame);
-  script.erase(script.rfind(fmt::format("{} close", closeFrame)));
-  if (punches)
-    for (int f = kFirstPunchFrame; f <= kLastPunchFrame; f += 90)
-      script += fmt::format("{} 0 Y\n{} 0\n", f, f + 4);
-  script += fmt::format("{} close\n", closeFrame);
-  return script;
-}
-
-TEST_F(ScriptedRunTest, AScriptedPlayersPunchesAreThrownAndRoundOneEndsWithoutWaitingForTheFighters) {
-  constexpr int kCloseFrame = 7900;
-  const fs::path punching = dir_ / "punching.txt";
-  const fs::path standing = dir_ / "standing.txt";
-  Result p = RunScript(PunchRoundScript(kCloseFrame, true), punching, {}, {"--log_level=debug"});
-  Result s = RunScript(PunchRoundScript(kCloseFrame, false), standing, {}, {"--log_level=debug"});
-  for (const Result* r : {&p, &s}) {
-    EXPECT_EQ(r->exitCode, 0) << r->stderrText;
-    EXPECT_EQ(r->log.find("[error]"), std::string::npos) << r->log;
-    size_t at = 0;
-    for (const char* line :
-         {"bout: fighter 0 placed", "match flow: step kind 8 -> 9", "match flow: step kind 9 -> 10"}) {
-      at = r->log.find(line, at);
-      ASSERT_NE(at, std::string::npos) << line << "\n" << r->log;
-    }
-    EXPECT_EQ(r->log.find("reached no round-end state"), std::string::npos) << r->log;
-  }
-  const std::vector<std::string> a = Lines(ReadFile(punching));
-  const std::vector<std::string> b = Lines(ReadFile(standing));
-  ASSERT_EQ(a.size(), size_t(kCloseFrame + 1));
-  ASSERT_EQ(b.size(), a.size());
-  size_t first = 0;
-  while (first < a.size() && a[first] == b[first]) ++first;
-  // The press is read and the punch requested on the frame of the press.
-  EXPECT_GE(first, size_t(kFirstPunchFrame)) << "the runs part before the first press";
-  EXPECT_LT(first, size_t(kFirstPunchFrame + 10)) << "the first press changed nothing";
-  EXPECT_NE(a[first].find(" FightScene "), std::string::npos) << a[first];
-}
 // Two matches in a row from the front end: after the first match comes back
 // to the mode menu, the player takes the same road again, shifted in time.
 // The first match's release closes the in-game flow's end-of-match screens

@@ -150,7 +150,6 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
                                           SampleCmifDirectory()};
   for (DiscDirectorySpec& d : itemPacks)
     if (!d.files.empty()) data0.push_back(std::move(d));
-  for (DiscDirectorySpec& d : SampleIdRecordDirectories()) data0.push_back(std::move(d));
   auto disc = fixtures::BuildDisc({{"data0.arc", data0},
                                    {"data1.arc",
                                     {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(),

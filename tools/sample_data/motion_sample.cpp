@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "match/flow/flow_data.h"
-#include "match/scene_data.h"
 #include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/motion_record_writer.h"
 #include "tools/sample_data/sample_data.h"
@@ -22,7 +21,6 @@ namespace {
 std::array<uint8_t, 256> SampleEventLengths() {
   std::array<uint8_t, 256> lengths{};
   lengths[kSampleCameraFlowOpcode] = 2;  // the opcode and its code
-  lengths[kS4atOpManageYNav] = 1;        // the opcode alone
   return lengths;
 }
 
@@ -38,12 +36,11 @@ fixtures::MotionRecordSpec CameraKeys(uint16_t action) {
 }
 
 fixtures::EventTrackSpec Track(uint16_t action, std::vector<uint8_t> start,
-                               std::vector<fixtures::EventRecordSpec> records,
-                               uint8_t variant = uint8_t(kSampleCameraVariant)) {
+                               std::vector<fixtures::EventRecordSpec> records) {
   fixtures::EventTrackSpec track;
   track.id = action;
   track.bank = 0;
-  track.variant = variant;
+  track.variant = uint8_t(kSampleCameraVariant);
   track.startEvents = std::move(start);
   track.records = std::move(records);
   return track;
@@ -64,9 +61,6 @@ std::vector<uint8_t> SampleMotionEventTable() {
             {{kSampleVictoryShownTime, {op, kSampleMoveOnCode}}})};
   for (uint16_t action : kSampleFinishingActions)
     tracks.push_back(Track(action, {op, kSampleHideHudCode}, {}));
-  // The fighters' own moves play under their request's words (0, 0): the
-  // punch hands the fighter back to its navigation once it is through.
-  tracks.push_back(Track(kSamplePunchAction, {}, {{kSamplePunchEndTime, {kS4atOpManageYNav}}}, 0));
   return fixtures::WriteEventBareTable(SampleEventLengths(), tracks);
 }
 

@@ -204,26 +204,6 @@ inline constexpr uint32_t kSampleFighterCount = 2;
 inline constexpr uint32_t kSampleFighterDataEntryBytes[kSampleFighterCount] = {8, 12};
 std::vector<uint8_t> SampleFighterDataFile(uint32_t fighter);
 
-// The fighters' moves (fighter_moves_sample.cpp): the records service's
-// two id record packs in the disc index under the loaders' names. The
-// profile pack has no entries; the per-id pack one entry per placeholder
-// fighter's id (the opponent's, and the default profile's, which a new
-// player's record copies), 132 bytes as the pack stores them
-// (little-endian): the fighter's action table of 64 halfwords (entry 0 the
-// action it stands in under its navigation, then its punch) and a word.
-inline constexpr int32_t kSampleStandActionIndex = 0;
-inline constexpr uint16_t kSampleStandAction = 20500;
-inline constexpr int32_t kSamplePunchActionIndex = 1;  // the entry the pad's punch row names
-inline constexpr uint16_t kSamplePunchAction = 2300;   // the first block of attacks
-// The punch's event track (in the motion data, variant 0): at event time
-// kSamplePunchEndTime (event times count two frames each: 20 frames) the
-// fighter goes back to its navigation (opcode 23).
-inline constexpr uint32_t kSamplePunchEndTime = 10;
-std::vector<uint8_t> SampleActionTable();
-std::vector<uint16_t> SampleActionTableIds();
-std::vector<uint8_t> SampleIdRecordPack();
-std::vector<fixtures::DiscDirectorySpec> SampleIdRecordDirectories();
-
 // The rule set's record tables (game data member 1): the front end's first
 // category's ladder, one rule record (its rank and key words) whose key is
 // the opponent the player can choose: the second placeholder fighter.

@@ -20,7 +20,6 @@
 #include "match/state/game_state_singleton.h"
 #include "match/state/participant_state_block.h"
 #include "match/state/source_item_loader.h"
-#include "match/state/state_data.h"
 #include "match/state/state_director.h"
 #include "ui/profile_manager.h"
 #include "ui/records/player_record_services.h"
@@ -209,15 +208,6 @@ void NotifyProfileWritten(PlayerDataFlow* flow) {
 
 int32_t ProfileMetric(float value) { return TruncateSaturating(value); }
 
-void TakeDefaultActionTable(uint8_t* record) {
-  if (record == nullptr) return;
-  uint8_t* table = record + PlayerRecordLayout::kExtension;
-  for (size_t k = 0; k < IdRecordExtensionLayout::kSize; ++k)
-    if (table[k] != 0) return;
-  if (const uint8_t* defaults = GetRecordByIdChecked(state_data::kDefaultProfileRecordId))
-    std::memcpy(table, defaults, IdRecordExtensionLayout::kSize);
-}
-
 void CreatePlayerProfile(PlayerDataFlow* flow) {
   if (flow == nullptr) return;
   const int32_t i = flow->GetControllerPlayer();
@@ -238,11 +228,6 @@ void CreatePlayerProfile(PlayerDataFlow* flow) {
     std::memcpy(copy.data(), current, PlayerRecordLayout::kSize);
   if (s != nullptr) ApplyStateToPlayerRecord(copy.data(), GetCurrentParticipantRecord(s));
   const bool wasActive = IsPlayerRecordActive(i) != 0;
-  // A record that comes into use without an action table of its own (a new
-  // player's record starts empty, and the profile copy brought that over
-  // the default item set's) takes the default profile's: its fighter can
-  // stand and fight.
-  if (!wasActive) TakeDefaultActionTable(copy.data());
   SetPlayerRecord(i, copy.data());
   // A record that takes its first name comes into use: the front end's
   // road changes with it, so it is named in the log.

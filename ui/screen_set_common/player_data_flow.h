@@ -117,9 +117,5 @@ void NotifyProfileWritten(PlayerDataFlow* flow);
 // record from the state, its profile figure, the store's words and the
 // saved-data block.
 void CreatePlayerProfile(PlayerDataFlow* flow);
-// A player record (752 bytes) whose action table (its 132-byte block at
-// 420) is all zero takes the default profile's block (id record 201's);
-// a record with a table of its own keeps it.
-void TakeDefaultActionTable(uint8_t* record);
 // The profile figure of a float: saturating, NaN the smallest value.
 int32_t ProfileMetric(float value);

@@ -20,7 +20,6 @@
 #include "engine/text/record_locator.h"
 #include "match/state/game_state_data.h"
 #include "render/views/display_mode_object.h"
-#include "ui/records/id_record_loaders.h"
 #include "ui/records/player_record_services.h"
 #include "ui/records/player_records.h"
 #include "ui/services/boot/record_store_setup.h"
@@ -80,14 +79,6 @@ RecordsService::RecordsService(const uint32_t* config) : FrameHandler(0, 1) {
   // are rebuilt from their defaults.
   if (gGameRoot != nullptr) gGameRoot->head.words[RootHeadWord::kLoadedConfirmed] = 0;
   if (resourceNumber != 0) LoadLocatorSet(kRecordsServiceLocatorSet, int32_t(LastHeapIndex()));
-  // The record packs: the id records' profiles, then their per-id records
-  // (the fighters' action tables). Each starts loading now and deletes
-  // itself once its data is handled. The per-id records are only loaded:
-  // the service's own records step rebuilds the statics, and a reset from
-  // the pack, arriving after the front end has written its choices, would
-  // take them back.
-  ConstructIdRecordTableLoader(AllocHeapBlock(uint32_t(sizeof(IdRecordTableLoader)), kAllocObject));
-  ConstructIdRecordStoreLoader(AllocHeapBlock(uint32_t(sizeof(IdRecordStoreLoader)), kAllocObject), 1);
   modeResource = MakeRecordsModeResource();
   if (gRecordsServiceHooks.resetManagerGlobals != nullptr) gRecordsServiceHooks.resetManagerGlobals(0);
   RecordsServiceInstance = this;

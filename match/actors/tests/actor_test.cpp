@@ -335,34 +335,6 @@ TEST_F(ActorTest, TheFrameRunVisitsTheThirdAndFourthListsWhileTheirAnchorsAreAct
   GameModeWord = 0;
 }
 
-// The second list ('COPE', 'CHP ', 'CMIF' and the others) runs its active
-// members in game mode 1 and the mode-5 list in mode 5; each list's head
-// visits the members after it, and in any other mode neither list runs.
-TEST_F(ActorTest, TheFrameRunVisitsTheSecondListInModeOneAndTheModeFiveListInModeFive) {
-  ActorUnderTest* a = Fighter(0);
-  ASSERT_NE(a->auxTaskList, nullptr);
-  ASSERT_NE(a->taskListE, nullptr);
-  auto* second = NewHeapObject<ActorProbeTask>(FourCC("PRB2"));
-  auto* asleep = NewHeapObject<ActorProbeTask>(FourCC("PRBZ"));
-  auto* fifth = NewHeapObject<ActorProbeTask>(FourCC("PRB5"));
-  asleep->active = 0;
-  TaskAppend(a->auxTaskList, second);
-  TaskAppend(a->auxTaskList, asleep);
-  TaskAppend(a->taskListE, fifth);
-  struct Case {
-    uint32_t mode;
-    int secondVisits, fifthVisits;
-  };
-  for (const Case& c : {Case{1, 1, 0}, Case{5, 1, 1}, Case{0, 1, 1}, Case{1, 2, 1}}) {
-    GameModeWord = c.mode;
-    ActorFrameRun(a);
-    EXPECT_EQ(second->visits, c.secondVisits) << c.mode;
-    EXPECT_EQ(fifth->visits, c.fifthVisits) << c.mode;
-  }
-  EXPECT_EQ(asleep->visits, 0);
-  GameModeWord = 0;
-}
-
 TEST_F(ActorTest, HeldOrInactiveActorsSkipTheirWork) {
   ActorUnderTest* a = Fighter(0);
   auto* probe = NewHeapObject<ActorProbeTask>(FourCC("PROB"));

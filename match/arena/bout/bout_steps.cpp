@@ -243,7 +243,6 @@ void FillBootEntries() {
     r->styleByte = s->U8(L::kPosition);
     for (int32_t k = 0; k < 4; ++k) r->params[k] = int8_t(s->U8(L::kPositionValues + size_t(k)));
     r->heapIndex = uint32_t(HeapIndexFrom29(i));
-    if (i < kBootFighterSlots) r->taskVariant = kBootFighterTaskVariant;
   }
   if (GameModeWord.load(std::memory_order_relaxed) != uint32_t(kBootPlayMode)) return;
   // The pad of the game root's first word plays slot 0; slot 1 takes the
