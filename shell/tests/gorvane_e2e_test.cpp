@@ -1207,7 +1207,7 @@ TEST_F(ScriptedRunTest, TheComputerFighterDecidesItsMovesInTheMatch) {
 // and its set-up's objects go with it, so the second visit of the record
 // screen and the second match find nothing of the first on the re-carved
 // heaps.
-constexpr int kSecondMatchShift = 9100;  // the first match is back by then
+constexpr int kSecondMatchShift = 9700;  // the first match is back and saved by then
 constexpr int kTwoMatchesCloseFrame = kWholeMatchCloseFrame + kSecondMatchShift;
 std::string TwoMatchesScript() {
   std::string script = WholeMatchScript();
