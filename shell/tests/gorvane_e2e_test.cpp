@@ -1004,8 +1004,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchIsCountedInTheSavedRecords) {
   const uint8_t* store = image.data() + SaveImageLayout::kSection1;
   const uint8_t* player = store + RecordStoreSectionLayout::kPlayerRecords;  // record 0
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(player + PlayerRecordLayout::kInUseByte)), "Q1");
-  // Counters 0 wins, 1 losses, 2 special wins (a win by knock-out counts
-  // there too).
+  // Counters 0 wins, 1 losses, 2 special wins (wins whose bout ended with
+  // round-end code 2 count there too).
   const uint8_t* inventory = store + RecordStoreSectionLayout::kBase;
   EXPECT_EQ(GetRecordCounter(player, 0), won ? 1 : 0);
   EXPECT_EQ(GetRecordCounter(player, 1), won ? 0 : 1);

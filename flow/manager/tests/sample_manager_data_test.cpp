@@ -45,7 +45,6 @@
 namespace {
 
 namespace md = manager_data;
-using element_services::LookupKeyedRecord;
 
 class SampleManagerDataTest : public manager_test::ManagerFixture {
  protected:
