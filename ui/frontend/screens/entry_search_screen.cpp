@@ -48,12 +48,14 @@ int32_t SearchPending() {
   return object != nullptr ? object->pending : fp::kFailed;
 }
 
-// The active user's controller answers its readiness query.
-bool ActiveControllerReady() {
+// The active user's controller no longer answers (its status query reads
+// 0): the search is given up, as a player who has lost the pad expects. A
+// console without the input registry has no controller to lose.
+bool ActiveControllerLost() {
   const GameRoot* root = GetGameRoot();
   const int32_t user = root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1;
   const ButtonState* entry = user >= 0 ? GetRegistryEntry(uint32_t(user)) : nullptr;
-  return entry != nullptr && entry->ControllerStatus() != 0;
+  return entry != nullptr && entry->ControllerStatus() == 0;
 }
 
 Scene2DElement* GroupNode(Object2D* display, int32_t group, int32_t node) {
@@ -489,7 +491,7 @@ int32_t EntrySearchScreen::PollSearch() {
     return 0;
   }
   if (pending == fp::kRunning) {
-    if (QueryUserRecordWord(0, 0) == 0 && ActiveControllerReady() && RequestOnlineEntry(0, 0) != 0)
+    if (QueryUserRecordWord(0, 0) == 0 && ActiveControllerLost() && RequestOnlineEntry(0, 0) != 0)
       RequestHmclState(0);
     return 0;
   }
@@ -505,6 +507,7 @@ int32_t EntrySearchScreen::GatherResults() {
     availableCount = 0;
     // The holders keep 20 results; more reported ones have no holder.
     resultCount = std::clamp(RunRequestFollowUp(gFrontEndState), 0, kRoom);
+    EngineLog().debug("online screens: entry search listed {} sessions", resultCount);
     PrepareJoinRequest(gFrontEndState);
     UserServiceQueryB(gFrontEndState);
     for (int32_t i = 0; i < resultCount; ++i) {
@@ -518,7 +521,7 @@ int32_t EntrySearchScreen::GatherResults() {
   }
   if (gatherPhase != 1) return 1;
   availableCount = 0;
-  if (ActiveControllerReady()) {
+  if (ActiveControllerLost()) {
     PrepareJoinRequest(gFrontEndState);
     ClosePanel();
     RequestHmclState(0);
