@@ -78,10 +78,9 @@ struct Press {
 // front end then opens its mode menu), then the mode menu's online choice
 // and the online menu's second choice.
 constexpr Press kToTheOnlineMenu[] = {
-    {600, "START"}, {1500, "B"},    {1600, "B"},    {1700, "B"},  {1900, "UP"}, {1950, "A"},
-    {2050, "A"},    {2150, "DOWN"}, {2200, "A"},    {2250, "UP"}, {2300, "A"},  {2350, "LEFT"},
-    {2400, "A"},    {2500, "B"},    {2600, "B"},    {2800, "DOWN"}, {2850, "DOWN"}, {2900, "A"},
-    {3250, "DOWN"}, {3300, "A"}};
+    {600, "START"}, {1500, "B"},    {1600, "B"},    {1700, "B"}, {1900, "UP"},   {1950, "A"}, {2050, "A"},
+    {2150, "DOWN"}, {2200, "A"},    {2250, "UP"},   {2300, "A"}, {2350, "LEFT"}, {2400, "A"}, {2500, "B"},
+    {2600, "B"},    {2800, "DOWN"}, {2850, "DOWN"}, {2900, "A"}, {3250, "DOWN"}, {3300, "A"}};
 
 template <size_t N, size_t M>
 std::string Script(const Press (&road)[N], const Press (&own)[M], int closeFrame) {
@@ -101,8 +100,8 @@ class OnlineConsolesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::path(::testing::TempDir()) /
-           (std::string("online_e2e_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-            std::to_string(::getpid()));
+           (std::string("online_e2e_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+            "_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -130,7 +129,8 @@ class OnlineConsolesTest : public ::testing::Test {
     if (broker_ == 0) {
       ::dup2(out[1], STDOUT_FILENO);
       ::close(out[0]);
-      ::execl(GORVANE_SESSION_BROKER_PATH, GORVANE_SESSION_BROKER_PATH, "--port=0", static_cast<char*>(nullptr));
+      ::execl(GORVANE_SESSION_BROKER_PATH, GORVANE_SESSION_BROKER_PATH, "--port=0",
+              static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(out[1]);
@@ -166,19 +166,20 @@ class OnlineConsolesTest : public ::testing::Test {
 
   // Runs one console to its script's close: its own folder holds its
   // script, saves, log and stderr.
-  ConsoleRun RunConsole(const std::string& name, const std::string& script, const std::vector<std::string>& flags) {
+  ConsoleRun RunConsole(const std::string& name, const std::string& script,
+                        const std::vector<std::string>& flags) {
     const fs::path home = dir_ / name;
     fs::create_directories(home);
     std::ofstream(home / "script.txt") << script;
-    std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                          std::string("XDG_DATA_HOME=") + Quoted((home / "xdg").string()) + " " +
-                          Quoted(std::string(zorn::xapi::kPadScriptVariable) + "=" + (home / "script.txt").string()) +
-                          " " +
-                          Quoted(std::string(zorn::xapi::kTestClockVariable) + "=" +
-                                 std::string(zorn::xapi::kFixedClockValue)) +
-                          " timeout " + std::to_string(kConsoleTimeoutSeconds) + " " + Quoted(GORVANE_PROGRAM) +
-                          " --gpu_plugin= --log_level=debug --log_file=" + Quoted((home / "game.log").string()) +
-                          " --game_data_root=" + Quoted(sample_.string());
+    std::string command =
+        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+        std::string("XDG_DATA_HOME=") + Quoted((home / "xdg").string()) + " " +
+        Quoted(std::string(zorn::xapi::kPadScriptVariable) + "=" + (home / "script.txt").string()) + " " +
+        Quoted(std::string(zorn::xapi::kTestClockVariable) + "=" +
+               std::string(zorn::xapi::kFixedClockValue)) +
+        " timeout " + std::to_string(kConsoleTimeoutSeconds) + " " + Quoted(GORVANE_PROGRAM) +
+        " --gpu_plugin= --log_level=debug --log_file=" + Quoted((home / "game.log").string()) +
+        " --game_data_root=" + Quoted(sample_.string());
     for (const std::string& f : flags) command += " " + Quoted(f);
     command += " </dev/null >/dev/null 2>" + Quoted((home / "stderr.txt").string());
     const int status = std::system(command.c_str());
@@ -208,7 +209,9 @@ class OnlineConsolesTest : public ::testing::Test {
 // session of its own: the entry search's third item, the record
 // selection's record screen (A chooses the player's record and locks it
 // in), the session is created through the broker, and the record selection
-// leaves with its choice to the online session screen. The other console
+// leaves with its choice to the online session screen, which takes the
+// host's own lobby record through Join (state 4), Choice (7) and
+// PlayerData (9) and waits for the other's records. The other console
 // takes the entry search's first item (the best session): its search goes
 // through the broker, and while it lists none the player's A answers its
 // question to search again, until it lists the host's session.
@@ -220,8 +223,11 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
   const std::string broker = StartBroker();
   ASSERT_FALSE(broker.empty());
   constexpr int kCloseFrame = 7000;
-  constexpr Press kHostPresses[] = {{3600, "DOWN"}, {3650, "DOWN"}, {3700, "A"},  // a session of one's own
-                                    {4000, "A"},    {4200, "A"}};                 // the record, locked in
+  constexpr Press kHostPresses[] = {{3600, "DOWN"},
+                                    {3650, "DOWN"},
+                                    {3700, "A"},  // a session of one's own
+                                    {4000, "A"},
+                                    {4200, "A"}};  // the record, locked in
   // The best session; then A answers the search's question to search
   // again while no session is listed.
   constexpr Press kGuestPresses[] = {{3700, "A"}, {4000, "A"}, {4300, "A"}, {4600, "A"},
@@ -249,7 +255,9 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
                  "online screens: screen 4 opened", "online screens: record selection phase 4",
                  "online screens: record selection phase 5", "online screens: screen 4 in state 2 at step 27",
                  "online screens: screen 4 in state 2 at step 28", "online screens: screen 4 in state 3",
-                 "online screens: screen 5 opened"},
+                 "online screens: screen 5 opened", "online screens: lobby records in states 4 and 0",
+                 "online screens: lobby records in states 7 and 0",
+                 "online screens: lobby records in states 9 and 0", "online screens: session state 10"},
                 "host");
   ExpectInOrder(guest.log,
                 {"online layer: the online library is running", "online screens: screen 3 opened",
