@@ -261,7 +261,11 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
                 "host");
   ExpectInOrder(guest.log,
                 {"online layer: the online library is running", "online screens: screen 3 opened",
-                 "online screens: entry search step 4", "online screens: entry search listed 1 sessions"},
+                 "online screens: entry search step 4", "online screens: entry search listed 1 sessions",
+                 // No reply to the listed session reaches this console (the
+                 // library has no probe of a listed session's host yet), so
+                 // its gathering waits and says so; the join does not come.
+                 "online screens: entry search: 1 of 1 listed sessions have not answered"},
                 "guest");
   // The host never went back from its session: no failure notice.
   EXPECT_EQ(host.log.find(" at step 8"), std::string::npos) << host.log;

@@ -506,6 +506,7 @@ int32_t EntrySearchScreen::GatherResults() {
     chosenIndex = 0;
     availableCount = 0;
     // The holders keep 20 results; more reported ones have no holder.
+    gatherWaits = 0;
     resultCount = std::clamp(RunRequestFollowUp(gFrontEndState), 0, kRoom);
     EngineLog().debug("online screens: entry search listed {} sessions", resultCount);
     PrepareJoinRequest(gFrontEndState);
@@ -535,7 +536,14 @@ int32_t EntrySearchScreen::GatherResults() {
     ++answered;
     if (HeldSettingsWordB(&results[i]) != 0) ++availableCount;
   }
-  if (answered != resultCount) return 0;
+  if (answered != resultCount) {
+    // A listed session whose host never answers holds the gathering; after
+    // a while the log says so, once.
+    if (++gatherWaits == fd::kSearchReplyNameFrames)
+      EngineLog().info("online screens: entry search: {} of {} listed sessions have not answered",
+                       resultCount - answered, resultCount);
+    return 0;
+  }
   gatherPhase = 2;
   if (availableCount > 0) {
     RankAndFillChoices();

@@ -166,6 +166,7 @@ TEST_F(EntrySearchTest, GatheringWaitsForEveryAnswer) {
   EXPECT_EQ(s.results[1].record.xuid, 0x77u);
   listed.Answer(0, 1, 0);
   EXPECT_EQ(s.GatherResults(), 0);  // one not answered: refreshed again
+  EXPECT_EQ(s.gatherWaits, 1);
   listed.Answer(1, 1, 0);
   EXPECT_EQ(s.GatherResults(), 2);  // answered, none available
   EXPECT_EQ(s.gatherPhase, 2);
