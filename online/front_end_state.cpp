@@ -179,7 +179,14 @@ int32_t CallRootEntryForUser(FrontEndState* state, int32_t user) {
   return -1;
 }
 
-int32_t RunRequestFollowUp(FrontEndState* state) { return state != nullptr ? state->followUpAnswer : 0; }
+int32_t RunRequestFollowUp(FrontEndState* state) {
+  if (state == nullptr) return 0;
+  // The finished search's (or hand-off's) sessions, as the library listed
+  // them; without the user record table's list the state's own word.
+  if (GetSessionDescriptorList() != nullptr)
+    return int32_t(std::min<uint32_t>(GetDescriptorListCount(), uint32_t(INT_MAX)));
+  return state->followUpAnswer;
+}
 
 int32_t GetOnlineUserState(const FrontEndState* state) {
   return state != nullptr ? state->userManagerState : 0;

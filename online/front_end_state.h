@@ -57,7 +57,7 @@ struct FrontEndState {
   int32_t requestOutcome = 0;
   // Non-zero while the online layer refuses new requests (busy).
   int32_t requestsRefused = 0;
-  // The follow-up operation's answer of the current user object.
+  // The follow-up answer while the library's session list is absent.
   int32_t followUpAnswer = 0;
   // The user manager's state word (1, 2 or 3).
   int32_t userManagerState = 0;
@@ -184,7 +184,9 @@ int32_t BeginChoiceRequest(FrontEndState* state, int32_t value, uint64_t xuid, i
 // The request's outcome for the user: 0 still running, 1 finished, -1
 // failed (also without a state object).
 int32_t CallRootEntryForUser(FrontEndState* state, int32_t user);
-// The follow-up answer of the finished request; 0 without the object.
+// The follow-up answer of the finished request: the number of sessions the
+// library listed for it (a search's results); without the library's list
+// the state's own follow-up word; 0 without the object.
 int32_t RunRequestFollowUp(FrontEndState* state);
 // The user manager's state word (1..3); 0 without the object.
 int32_t GetOnlineUserState(const FrontEndState* state);

@@ -35,7 +35,14 @@ constexpr std::array<PropertyFieldDescriptor, N + 1> SessionClassSchema(uint32_t
 constexpr auto kGameDescriptorSchema =
     SessionClassSchema<fd::kDescriptorFieldCount>(fd::kDescriptorFieldIdBase);
 constexpr auto kGameRowSchema = RecordClassSchema<fd::kPlayerRowFieldCount>(fd::kPlayerRowFieldIdBase);
-constexpr auto kGameListSchema = SessionClassSchema<fd::kSearchListFieldCount>(fd::kSearchListFieldIdBase);
+// The search list's: its fields carry the descriptor slots they match.
+constexpr std::array<PropertyFieldDescriptor, fd::kSearchListFieldCount + 1> SearchListSchema() {
+  auto schema = SessionClassSchema<fd::kSearchListFieldCount>(fd::kSearchListFieldIdBase);
+  for (size_t i = 2; i < fd::kSearchListFieldCount; ++i)
+    schema[i].id = fd::kSearchListFieldIdBase + fd::kSearchListFieldSlots[i];
+  return schema;
+}
+constexpr auto kGameListSchema = SearchListSchema();
 
 // Stores `bits` as field i with the field's type code.
 void StoreRecordClassField(PropertyRecord* record, uint32_t index, uint64_t bits) {

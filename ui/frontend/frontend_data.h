@@ -263,6 +263,9 @@ inline constexpr float kMarkerFactor = 1.0f;
 inline constexpr float kMarkedButtonFactor = 0.8f;
 inline constexpr float kMarkedMarkerFactor = 0.8f;
 inline constexpr int32_t kSearchResultRoom = 20;
+// Frames the gathering waits for the listed sessions' replies before it
+// names the ones still silent in the log (it goes on waiting).
+inline constexpr int32_t kSearchReplyNameFrames = 600;
 
 }  // namespace frontend_data
 

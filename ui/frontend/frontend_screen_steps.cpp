@@ -635,7 +635,9 @@ void FrontEndScreen::AwaitCommandForSession() {
     if (QueryUserRecordWord(0, 0) != 0) return;
     const int32_t user = StepActiveUser();
     const ButtonState* entry = user >= 0 ? GetRegistryEntry(uint32_t(user)) : nullptr;
-    if (entry != nullptr && entry->ControllerStatus() != 0 && RequestOnlineEntry(0, 0) != 0)
+    // The readiness query answers once the player's controller no longer
+    // answers (as the entry search reads it).
+    if (entry != nullptr && entry->ControllerStatus() == 0 && RequestOnlineEntry(0, 0) != 0)
       RequestHmclState(1);
   } else if (pending == fp::kIdle) {
     const int32_t ok = AskOnlineTableReady();

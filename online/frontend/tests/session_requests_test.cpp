@@ -144,6 +144,14 @@ TEST_F(SessionRequestsTest, AListedDescriptorIsReadBackIntoTheSettings) {
   EXPECT_EQ(read.entries[3], 2);
   EXPECT_EQ(read.id, 1);  // fields only: the index is kept
   EXPECT_EQ(GetDescriptorListCount(), 2u);
+  // A finished search's follow-up answer is the number of sessions it
+  // listed, whatever the state's own word says.
+  FrontEndState state{0};
+  state.followUpAnswer = 9;
+  EXPECT_EQ(RunRequestFollowUp(&state), 2);
+  list->SetCount(0);
+  EXPECT_EQ(RunRequestFollowUp(&state), 0);
+  EXPECT_EQ(RunRequestFollowUp(nullptr), 0);
 }
 
 TEST_F(SessionRequestsTest, WithoutTheLibraryNothingBegins) {
@@ -386,11 +394,15 @@ TEST_F(SessionRequestsTest, TheSearchAndTheHandoffHandTheLibraryTheirValuesAndBl
   EXPECT_EQ(search->kind4Params.object, GetSessionDescriptorList());
   EXPECT_EQ(search->kind4Params.count, fd::kSearchResultCount);
   // Mode 2 is stored as 1; the second value is always 0; the rest as given.
-  // Fields 0 and 1 are the game type and game mode contexts.
+  // Fields 0 and 1 are the game type and game mode contexts; fields 2 to 5
+  // go under the properties of the session's slots 2, 4, 3 and 5, where a
+  // created session holds options B and C, the category and option D.
   const uint64_t expected[fd::kSearchListFieldCount] = {1, 0, 30, 40, 50, 60};
+  const uint32_t slots[fd::kSearchListFieldCount] = {0, 1, 2, 4, 3, 5};
   for (uint32_t k = 0; k < fd::kSearchListFieldCount; ++k) {
-    const uint32_t id =
-        k == 0 ? fd::kGameTypeContextId : (k == 1 ? fd::kGameModeContextId : fd::kSearchListFieldIdBase + k);
+    const uint32_t id = k == 0   ? fd::kGameTypeContextId
+                        : k == 1 ? fd::kGameModeContextId
+                                 : fd::kDescriptorFieldIdBase + slots[k];
     VariantValue got;
     ASSERT_EQ(PropertyRecordGet(&search->kind4Params.query, id, &got, fd::kInt32Type), 1u) << k;
     EXPECT_EQ(got.bits, expected[k]) << k;
@@ -411,6 +423,39 @@ TEST_F(SessionRequestsTest, TheSearchAndTheHandoffHandTheLibraryTheirValuesAndBl
 
 // The handoff: kept in the user record table's block with its user index,
 // reported only while its flag is set, copied out, and cleared with the flag.
+// The session the front end creates and the search it makes for one
+// selection (options A to D, the category 0, as the online screens fill
+// them) meet: every search value is held by the created session under the
+// search field's property.
+TEST_F(SessionRequestsTest, ASearchForTheSelectionMatchesTheSessionCreatedForIt) {
+  GoOnline();
+  OnlineUserRecord settings;
+  ResetRecordFromDefaults(&settings);
+  settings.entries[0] = 2;  // option A
+  settings.entries[3] = 2;  // the player count
+  settings.entries[4] = 9;  // option B
+  settings.entries[5] = 0;  // the category
+  settings.entries[6] = 1;  // option C
+  settings.entries[7] = 0;  // option D
+  GameSessionDescriptor session;
+  FillDescriptorFromSettings(&settings, &session);
+  OnlineEntryRecord values;
+  InitOnlineEntryRecord(&values);
+  const int32_t given[fd::kSearchListFieldCount] = {2, 0, 9, 1, 0, 0};
+  for (uint32_t k = 0; k < fd::kSearchListFieldCount; ++k) values.entries[k] = given[k];
+  ASSERT_EQ(BeginPropertyListRequest(&values), 1u);
+  auto* search = RegisteredOperation<SessionOperation>(GetUserRequestHandle(0));
+  ASSERT_NE(search, nullptr);
+  for (uint32_t k = 0; k < fd::kSearchListFieldCount; ++k) {
+    const uint32_t id = PropertyFieldWord(&search->kind4Params.query, k);
+    VariantValue want, have;
+    ASSERT_EQ(PropertyRecordGet(&search->kind4Params.query, id, &want, fd::kInt32Type), 1u) << k;
+    ASSERT_EQ(PropertyRecordGet(&session, id, &have, fd::kInt32Type), 1u) << k;
+    EXPECT_EQ(have.bits, want.bits) << k;
+  }
+  SettleUserZeroFailed();
+}
+
 TEST_F(SessionRequestsTest, TheHandoffBlockIsKeptReportedCopiedAndClearedWithItsFlag) {
   uint8_t block[kBlock84Bytes];
   for (uint32_t i = 0; i < kBlock84Bytes; ++i) block[i] = uint8_t(0x40 + i);

@@ -48,12 +48,14 @@ int32_t SearchPending() {
   return object != nullptr ? object->pending : fp::kFailed;
 }
 
-// The active user's controller answers its readiness query.
-bool ActiveControllerReady() {
+// The active user's controller no longer answers (its status query reads
+// 0): the search is given up, as a player who has lost the pad expects. A
+// console without the input registry has no controller to lose.
+bool ActiveControllerLost() {
   const GameRoot* root = GetGameRoot();
   const int32_t user = root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1;
   const ButtonState* entry = user >= 0 ? GetRegistryEntry(uint32_t(user)) : nullptr;
-  return entry != nullptr && entry->ControllerStatus() != 0;
+  return entry != nullptr && entry->ControllerStatus() == 0;
 }
 
 Scene2DElement* GroupNode(Object2D* display, int32_t group, int32_t node) {
@@ -489,7 +491,7 @@ int32_t EntrySearchScreen::PollSearch() {
     return 0;
   }
   if (pending == fp::kRunning) {
-    if (QueryUserRecordWord(0, 0) == 0 && ActiveControllerReady() && RequestOnlineEntry(0, 0) != 0)
+    if (QueryUserRecordWord(0, 0) == 0 && ActiveControllerLost() && RequestOnlineEntry(0, 0) != 0)
       RequestHmclState(0);
     return 0;
   }
@@ -504,7 +506,9 @@ int32_t EntrySearchScreen::GatherResults() {
     chosenIndex = 0;
     availableCount = 0;
     // The holders keep 20 results; more reported ones have no holder.
+    gatherWaits = 0;
     resultCount = std::clamp(RunRequestFollowUp(gFrontEndState), 0, kRoom);
+    EngineLog().debug("online screens: entry search listed {} sessions", resultCount);
     PrepareJoinRequest(gFrontEndState);
     UserServiceQueryB(gFrontEndState);
     for (int32_t i = 0; i < resultCount; ++i) {
@@ -518,7 +522,7 @@ int32_t EntrySearchScreen::GatherResults() {
   }
   if (gatherPhase != 1) return 1;
   availableCount = 0;
-  if (ActiveControllerReady()) {
+  if (ActiveControllerLost()) {
     PrepareJoinRequest(gFrontEndState);
     ClosePanel();
     RequestHmclState(0);
@@ -532,7 +536,14 @@ int32_t EntrySearchScreen::GatherResults() {
     ++answered;
     if (HeldSettingsWordB(&results[i]) != 0) ++availableCount;
   }
-  if (answered != resultCount) return 0;
+  if (answered != resultCount) {
+    // A listed session whose host never answers holds the gathering; after
+    // a while the log says so, once.
+    if (++gatherWaits == fd::kSearchReplyNameFrames)
+      EngineLog().info("online screens: entry search: {} of {} listed sessions have not answered",
+                       resultCount - answered, resultCount);
+    return 0;
+  }
   gatherPhase = 2;
   if (availableCount > 0) {
     RankAndFillChoices();

@@ -80,6 +80,8 @@ class EntrySearchScreen final : public FrontEndScreen {
   int32_t chosenIndex = 0;
   int32_t availableCount = 0;
   int32_t gatherPhase = 0;
+  // Frames phase 1 of the gathering has waited for the replies.
+  int32_t gatherWaits = 0;
   int32_t resultCount = 0;
   SessionSettingsHolder results[kRoom];
   int32_t choiceSource[kRoom];

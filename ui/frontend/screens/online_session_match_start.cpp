@@ -5,6 +5,7 @@
 
 #include "base/blob.h"
 #include "engine/core/heap_indices.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
 #include "engine/records/match_setup.h"
@@ -216,8 +217,16 @@ void OnlineSessionScreen::UpdateOnlineSessionScreen() {
   }
   RefreshSessionRoster();
   ShowNextTableEvent();
+  const int32_t before = sessionState;
   if (MatchStartRootWord(GameRootPart::kFailureNoticeFlag) == 0 && CheckProfileNotice() == 0)
     DispatchSessionState();
+  if (sessionState != before) EngineLog().debug("online screens: session state {}", sessionState);
+  const int32_t records[2] = {GetTableUserState(table, 0), GetTableUserState(table, 1)};
+  if (records[0] != tracedRecords[0] || records[1] != tracedRecords[1]) {
+    EngineLog().debug("online screens: lobby records in states {} and {}", records[0], records[1]);
+    tracedRecords[0] = records[0];
+    tracedRecords[1] = records[1];
+  }
 }
 
 void OnlineSessionScreen::RunSessionOpening() {

@@ -138,6 +138,8 @@ class OnlineSessionScreen final : public FrontEndScreen {
   TextCaption* sessionCaption = nullptr;
   BusyIndicator* busyIndicator = nullptr;
   int32_t sessionState = 0;
+  // The lobby's record states last named in the debug log.
+  int32_t tracedRecords[2] = {-1, -1};
   int32_t sessionSubState = 0;
   int32_t routeKind = 0;
   int32_t rosterShown = 0;

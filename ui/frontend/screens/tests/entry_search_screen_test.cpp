@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/core/heap_indices.h"
+#include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
+#include "engine/indexed_registry.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/hmcl_task.h"
@@ -25,6 +27,7 @@
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/player_record_session.h"
 #include "ui/frontend/selectable_item_list.h"
+#include "ui/input/pad_input_boot.h"
 #include "ui/records/entry_screens.h"
 
 namespace {
@@ -156,28 +159,57 @@ TEST_F(EntrySearchTest, GatheringWaitsForEveryAnswer) {
   found.xuid = 0x77;
   listed.List({found, found});  // neither answered yet
   EntrySearchScreen s(0, &panel_, &context_, 2, 0);
-  online_.followUpAnswer = 2;  // two results
-  EXPECT_EQ(s.GatherResults(), 0);
+  EXPECT_EQ(s.GatherResults(), 0);  // the two listed sessions
   EXPECT_EQ(s.resultCount, 2);
   EXPECT_EQ(s.gatherPhase, 1);
   EXPECT_EQ(s.results[1].record.id, 1);  // each holder names its listed session
   EXPECT_EQ(s.results[1].record.xuid, 0x77u);
   listed.Answer(0, 1, 0);
   EXPECT_EQ(s.GatherResults(), 0);  // one not answered: refreshed again
+  EXPECT_EQ(s.gatherWaits, 1);
   listed.Answer(1, 1, 0);
   EXPECT_EQ(s.GatherResults(), 2);  // answered, none available
   EXPECT_EQ(s.gatherPhase, 2);
   EXPECT_EQ(s.GatherResults(), 1);  // phase 2 touches nothing
   // More results than the holders: only 20 are gathered.
+  listed.List(std::vector<OnlineUserRecord>(fds::kSearchResultRoom + 5, found));
   EntrySearchScreen t(0, &panel_, &context_, 2, 0);
-  online_.followUpAnswer = 50;
   t.GatherResults();
   EXPECT_EQ(t.resultCount, fds::kSearchResultRoom);
   // No result at all ends on the first phase-1 frame.
+  listed.List({});
   EntrySearchScreen u(0, &panel_, &context_, 2, 0);
-  online_.followUpAnswer = 0;
   EXPECT_EQ(u.GatherResults(), 0);
   EXPECT_EQ(u.GatherResults(), 2);
+}
+
+// The gathering goes on while the active player's controller answers and
+// is given up, with its notice, once that controller no longer does.
+TEST_F(EntrySearchTest, ALostControllerEndsTheGathering) {
+  online_test::ListedSessions listed;
+  ASSERT_TRUE(listed.Ready());
+  OnlineUserRecord found;
+  ResetRecordFromDefaults(&found);
+  listed.List({found});
+  listed.Answer(0, 1, 0);
+  BootPadInput();
+  ASSERT_NE(GetRegistryEntry(0), nullptr);
+  GetRegistryEntry(0)->SetConnected(1);
+  EntrySearchScreen s(0, &panel_, &context_, 2, 0);
+  SetObjectState2(&s);
+  s.HoldCode(fds::kStepIdle);
+  EXPECT_EQ(s.GatherResults(), 0);
+  EXPECT_EQ(s.GatherResults(), 2);  // answered, none available
+  EntrySearchScreen t(0, &panel_, &context_, 2, 0);
+  SetObjectState2(&t);
+  t.HoldCode(fds::kStepIdle);
+  EXPECT_EQ(t.GatherResults(), 0);
+  GetRegistryEntry(0)->SetConnected(0);
+  EXPECT_EQ(t.GatherResults(), 0);
+  EXPECT_EQ(t.gatherPhase, 1);
+  EXPECT_EQ(gRequestHub->textId, fds::kSearchEndedNotice);
+  ReleasePadHolders();
+  DeleteIndexedRegistry(gIndexedRegistry, 1);
 }
 
 TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
@@ -197,9 +229,7 @@ TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
   EXPECT_EQ(panel_.value, fds::kSearchPanelText);
   s.ObjectFrameRun();
   EXPECT_EQ(s.searchStep, 4);  // still running
-  online_.followUpAnswer = 1;
-  listed.SettleUserZero(true);
-  command_.Run();  // command 6, follow-up
+  // The search lists one session, which has answered and is available.
   OnlineUserRecord found;
   ResetRecordFromDefaults(&found);
   found.xuid = 0x99;
@@ -207,6 +237,8 @@ TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
   found.available = 1;
   found.entries[0] = 4;
   listed.List({found});
+  listed.SettleUserZero(true);
+  command_.Run();      // command 6, follow-up
   s.ObjectFrameRun();  // fetched
   s.ObjectFrameRun();  // answered and ranked
   EXPECT_EQ(s.searchStep, 8);

@@ -1,0 +1,275 @@
+// Two consoles of the game as two `gorvane` processes on the online front
+// end, beside a session broker: each runs headless on the sample data under
+// its own pad script, fixed clock and online identity (the identity flags
+// sign user 0 in to the online service), on its own address (127.0.0.2 and
+// .3, one port base) with the broker standing in for the console's session
+// service. The test ends only its own children.
+#include <arpa/inet.h>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/xapi/xtest_frames.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A run that takes longer than this is stuck (the shell's timeout ends it).
+constexpr int kConsoleTimeoutSeconds = 300;
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+bool CanBind(uint8_t last, uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(0x7F000000u | last);
+  a.sin_port = htons(port);
+  const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// A port base whose console port (1000 on it) both consoles can bind; away
+// from the library tests' ranges.
+int FreePortBase() {
+  for (int i = 0; i < 64; ++i) {
+    const int base = 34000 + int((::getpid() + i * 37) % 200) * 64;
+    if (CanBind(2, uint16_t(base + 1000)) && CanBind(3, uint16_t(base + 1000))) return base;
+  }
+  return -1;
+}
+
+// One console's pad presses: pad 0, down for four frames.
+struct Press {
+  int frame;
+  const char* button;
+};
+
+// The title's press, then the new player named "Q1" and saved (the
+// front end then opens its mode menu), then the mode menu's online choice
+// and the online menu's second choice.
+constexpr Press kToTheOnlineMenu[] = {
+    {600, "START"}, {1500, "B"},    {1600, "B"},    {1700, "B"}, {1900, "UP"},   {1950, "A"}, {2050, "A"},
+    {2150, "DOWN"}, {2200, "A"},    {2250, "UP"},   {2300, "A"}, {2350, "LEFT"}, {2400, "A"}, {2500, "B"},
+    {2600, "B"},    {2800, "DOWN"}, {2850, "DOWN"}, {2900, "A"}, {3250, "DOWN"}, {3300, "A"}};
+
+template <size_t N, size_t M>
+std::string Script(const Press (&road)[N], const Press (&own)[M], int closeFrame) {
+  std::string s;
+  for (const Press& p : road) s += fmt::format("{} 0 {}\n{} 0\n", p.frame, p.button, p.frame + 4);
+  for (const Press& p : own) s += fmt::format("{} 0 {}\n{} 0\n", p.frame, p.button, p.frame + 4);
+  return s + fmt::format("{} close\n", closeFrame);
+}
+
+struct ConsoleRun {
+  int exitCode = -1;
+  std::string log;
+  std::string stderrText;
+};
+
+class OnlineConsolesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           (std::string("online_e2e_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+            "_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    StopBroker();
+    std::error_code ignored;
+    if (!HasFailure()) fs::remove_all(dir_, ignored);
+  }
+
+  fs::path SampleData() {
+    const fs::path data = dir_ / "sample";
+    if (!fs::is_regular_file(data / "default.xex")) {
+      const std::string generate = Quoted(SAMPLE_DATA_PROGRAM) + " " + Quoted(data.string());
+      EXPECT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
+    }
+    return data;
+  }
+
+  // Starts the broker on a free port of 127.0.0.1; its "host:port", or
+  // empty when it did not say its port in time.
+  std::string StartBroker() {
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    broker_ = ::fork();
+    if (broker_ == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      ::close(out[0]);
+      ::execl(GORVANE_SESSION_BROKER_PATH, GORVANE_SESSION_BROKER_PATH, "--port=0",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string port;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+      pollfd p{out[0], POLLIN, 0};
+      if (::poll(&p, 1, 200) <= 0) continue;
+      char ch = 0;
+      if (::read(out[0], &ch, 1) != 1) break;
+      if (ch == '\n') break;
+      port.push_back(ch);
+    }
+    ::close(out[0]);
+    return port.empty() ? std::string() : "127.0.0.1:" + port;
+  }
+  // The broker's exit code after SIGTERM; -1 when it had to be killed.
+  int StopBroker() {
+    if (broker_ <= 0) return -1;
+    ::kill(broker_, SIGTERM);
+    int status = 0;
+    pid_t done = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while ((done = ::waitpid(broker_, &status, WNOHANG)) == 0 && Clock::now() < deadline) ::usleep(20000);
+    if (done == 0) {
+      ::kill(broker_, SIGKILL);  // only our own child
+      ::waitpid(broker_, &status, 0);
+      status = -1;
+    }
+    broker_ = -1;
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Runs one console to its script's close: its own folder holds its
+  // script, saves, log and stderr.
+  ConsoleRun RunConsole(const std::string& name, const std::string& script,
+                        const std::vector<std::string>& flags) {
+    const fs::path home = dir_ / name;
+    fs::create_directories(home);
+    std::ofstream(home / "script.txt") << script;
+    std::string command =
+        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+        std::string("XDG_DATA_HOME=") + Quoted((home / "xdg").string()) + " " +
+        Quoted(std::string(zorn::xapi::kPadScriptVariable) + "=" + (home / "script.txt").string()) + " " +
+        Quoted(std::string(zorn::xapi::kTestClockVariable) + "=" +
+               std::string(zorn::xapi::kFixedClockValue)) +
+        " timeout " + std::to_string(kConsoleTimeoutSeconds) + " " + Quoted(GORVANE_PROGRAM) +
+        " --gpu_plugin= --log_level=debug --log_file=" + Quoted((home / "game.log").string()) +
+        " --game_data_root=" + Quoted(sample_.string());
+    for (const std::string& f : flags) command += " " + Quoted(f);
+    command += " </dev/null >/dev/null 2>" + Quoted((home / "stderr.txt").string());
+    const int status = std::system(command.c_str());
+    ConsoleRun r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.log = ReadText(home / "game.log");
+    r.stderrText = ReadText(home / "stderr.txt");
+    return r;
+  }
+
+  // Asserts that the lines appear in the text in this order.
+  static void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines,
+                            const std::string& who) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+      at = text.find(line, at);
+      ASSERT_NE(at, std::string::npos) << who << ": " << line << "\n" << text;
+    }
+  }
+
+  fs::path dir_;
+  fs::path sample_;
+  pid_t broker_ = -1;
+};
+
+// The host console goes from the title through the online menu to a
+// session of its own: the entry search's third item, the record
+// selection's record screen (A chooses the player's record and locks it
+// in), the session is created through the broker, and the record selection
+// leaves with its choice to the online session screen, which takes the
+// host's own lobby record through Join (state 4), Choice (7) and
+// PlayerData (9) and waits for the other's records. The other console
+// takes the entry search's first item (the best session): its search goes
+// through the broker, and while it lists none the player's A answers its
+// question to search again, until it lists the host's session.
+// Both close at the end of their scripts and exit with 0.
+TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsolesSearch) {
+  const int portBase = FreePortBase();
+  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
+  sample_ = SampleData();
+  const std::string broker = StartBroker();
+  ASSERT_FALSE(broker.empty());
+  constexpr int kCloseFrame = 7000;
+  constexpr Press kHostPresses[] = {{3600, "DOWN"},
+                                    {3650, "DOWN"},
+                                    {3700, "A"},  // a session of one's own
+                                    {4000, "A"},
+                                    {4200, "A"}};  // the record, locked in
+  // The best session; then A answers the search's question to search
+  // again while no session is listed.
+  constexpr Press kGuestPresses[] = {{3700, "A"}, {4000, "A"}, {4300, "A"}, {4600, "A"},
+                                     {4900, "A"}, {5200, "A"}, {5500, "A"}};
+  const std::string base = "--net_port_base=" + std::to_string(portBase);
+  ConsoleRun host, guest;
+  std::thread hostRun([&] {
+    host = RunConsole("host", Script(kToTheOnlineMenu, kHostPresses, kCloseFrame),
+                      {"--online_xuid=0x0009000000000101", "--online_name=Alice", "--broker=" + broker,
+                       "--net_ip=127.0.0.2", base});
+  });
+  std::thread guestRun([&] {
+    guest = RunConsole("guest", Script(kToTheOnlineMenu, kGuestPresses, kCloseFrame),
+                       {"--online_xuid=0x0009000000000202", "--online_name=Bob", "--broker=" + broker,
+                        "--net_ip=127.0.0.3", base});
+  });
+  hostRun.join();
+  guestRun.join();
+  EXPECT_EQ(host.exitCode, 0) << host.stderrText;
+  EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
+  EXPECT_EQ(host.log.find("[error]"), std::string::npos) << host.log;
+  EXPECT_EQ(guest.log.find("[error]"), std::string::npos) << guest.log;
+  ExpectInOrder(host.log,
+                {"online layer: the online library is running", "online screens: screen 3 opened",
+                 "online screens: screen 4 opened", "online screens: record selection phase 4",
+                 "online screens: record selection phase 5", "online screens: screen 4 in state 2 at step 27",
+                 "online screens: screen 4 in state 2 at step 28", "online screens: screen 4 in state 3",
+                 "online screens: screen 5 opened", "online screens: lobby records in states 4 and 0",
+                 "online screens: lobby records in states 7 and 0",
+                 "online screens: lobby records in states 9 and 0", "online screens: session state 10"},
+                "host");
+  ExpectInOrder(guest.log,
+                {"online layer: the online library is running", "online screens: screen 3 opened",
+                 "online screens: entry search step 4", "online screens: entry search listed 1 sessions",
+                 // No reply to the listed session reaches this console (the
+                 // library has no probe of a listed session's host yet), so
+                 // its gathering waits and says so; the join does not come.
+                 "online screens: entry search: 1 of 1 listed sessions have not answered"},
+                "guest");
+  // The host never went back from its session: no failure notice.
+  EXPECT_EQ(host.log.find(" at step 8"), std::string::npos) << host.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+}  // namespace
