@@ -943,4 +943,19 @@ TEST_F(ScriptedRunTest, TwoMatchesInARowBothReachTheDecisionAndTheFrontEndComesB
   EXPECT_NE(lines.back().find(" Sequence "), std::string::npos) << lines.back();
 }
 
+// The two matches twice, byte for byte: the second road, the second match's
+// rounds, break and judges' cards fall on the same frames in both runs.
+TEST_F(ScriptedRunTest, TwoMatchesInARowTwiceGiveByteIdenticalFrameHashes) {
+  const std::string script = TwoMatchesScript();
+  const fs::path first = dir_ / "first.txt";
+  const fs::path second = dir_ / "second.txt";
+  Result a = RunScript(script, first);
+  Result b = RunScript(script, second);
+  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
+  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
+  const std::string hashesA = ReadFile(first);
+  ASSERT_EQ(Lines(hashesA).size(), size_t(kTwoMatchesCloseFrame + 1));
+  EXPECT_EQ(hashesA, ReadFile(second));
+}
+
 }  // namespace
