@@ -1229,6 +1229,7 @@ TEST_F(ScriptedRunTest, TwoMatchesInARowBothReachTheDecisionAndTheFrontEndComesB
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("is not a block of the engine heaps"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("is still registered while its memory is taken back"), std::string::npos) << r.log;
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
   const std::string sides =
       fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode);
@@ -1265,6 +1266,21 @@ TEST_F(ScriptedRunTest, TwoMatchesInARowBothReachTheDecisionAndTheFrontEndComesB
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kTwoMatchesCloseFrame + 1));
   EXPECT_NE(lines.back().find(" Sequence "), std::string::npos) << lines.back();
+}
+
+// The two matches twice, byte for byte: the second road, the second match's
+// rounds, break and judges' cards fall on the same frames in both runs.
+TEST_F(ScriptedRunTest, TwoMatchesInARowTwiceGiveByteIdenticalFrameHashes) {
+  const std::string script = TwoMatchesScript();
+  const fs::path first = dir_ / "first.txt";
+  const fs::path second = dir_ / "second.txt";
+  Result a = RunScript(script, first);
+  Result b = RunScript(script, second);
+  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
+  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
+  const std::string hashesA = ReadFile(first);
+  ASSERT_EQ(Lines(hashesA).size(), size_t(kTwoMatchesCloseFrame + 1));
+  EXPECT_EQ(hashesA, ReadFile(second));
 }
 
 }  // namespace
