@@ -10,6 +10,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/actor_slot_manager.h"
 #include "match/actors/display_record.h"
+#include "match/actors/figure_resource_table.h"
 #include "match/actors/param_record.h"
 #include "match/fighter/action_request.h"
 #include "match/motion/actor_lookups.h"
@@ -57,7 +58,18 @@ int32_t SideCueAnswer(int32_t side) { return IsSlotReady(side); }
 // so a requested side waits in its first state.
 class BootFighterSideHost final : public FighterSideHost {
  public:
-  int32_t IsBootSlotSettled(int32_t side) override { return Registry() != nullptr ? IsSlotIdle(side) : 0; }
+  // A slot the registry still counts as loading, whose figure load is over
+  // without leaving its data in use (an item set's screens took the data
+  // record back when they closed), has nothing more to wait for: it is
+  // settled, so the side can ask for its fighter again.
+  int32_t IsBootSlotSettled(int32_t side) override {
+    if (Registry() == nullptr) return 0;
+    if (IsSlotIdle(side) != 0) return 1;
+    return gFigureResourceTable != nullptr && GetSlotState(side) == kSlotLoading &&
+                   IsFigureLoadPending(gFigureResourceTable, side) == 0 && IsSlotReady(side) == 0
+               ? 1
+               : 0;
+  }
   int32_t GetRegistrySideState(int32_t side) override {
     return Registry() != nullptr ? GetSlotState(side) : 0;
   }
@@ -81,9 +93,9 @@ class BootFighterSideHost final : public FighterSideHost {
                : 0;
   }
   int32_t CueBusyWord(int32_t) override { return 0; }
-  // The front end's figure loads the registry starts do not finish yet (the
-  // slots stay loading), so nothing waits for a side's fighter to be loaded.
-  int32_t LoadsFighters() override { return 0; }
+  // With the registry a side's fighter loads into the actor slots, so a
+  // closing record screen waits for both; without it nothing loads.
+  int32_t LoadsFighters() override { return Registry() != nullptr ? 1 : 0; }
 
   // The side's two boot entries name its participant by its entry offset,
   // and the registry starts loading them.

@@ -163,6 +163,13 @@ void StepFigureLoaders(FigureResourceTable* table) {
   }
 }
 
+int32_t IsFigureLoadPending(const FigureResourceTable* table, int32_t entry) {
+  if (!HasEntry(table, entry)) return 0;
+  if (table->plainLoaders != nullptr && table->plainLoaders[entry].pending != 0) return 1;
+  if (table->categoryLoaders != nullptr && table->categoryLoaders[entry].pending != 0) return 1;
+  return 0;
+}
+
 FigureResource* GetRecord96Entry(FigureResourceTable* table, int32_t entry) {
   if (!HasEntry(table, entry) || table->resources == nullptr) return nullptr;
   return &table->resources[entry];

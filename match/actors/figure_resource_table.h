@@ -75,6 +75,9 @@ void ReleaseMatchRecordAttachments(FigureResourceTable* table);
 // the requested id and is in use). An entry awaiting its release keeps its
 // load until the release step has emptied the record.
 void StepFigureLoaders(FigureResourceTable* table);
+// 1 while a load started for `entry` waits for the loader step (either
+// loader); 0 otherwise, outside the table or without loaders.
+int32_t IsFigureLoadPending(const FigureResourceTable* table, int32_t entry);
 // The address of record `entry`; null outside the table or without records.
 FigureResource* GetRecord96Entry(FigureResourceTable* table, int32_t entry);
 // The record's `handle` word; 0 outside the table or without records.

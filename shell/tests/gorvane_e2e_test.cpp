@@ -1283,6 +1283,29 @@ TEST_F(ScriptedRunTest, TwoMatchesInARowTwiceGiveByteIdenticalFrameHashes) {
   EXPECT_EQ(hashesA, ReadFile(second));
 }
 
+// The record screen's fighter preview: the screen asks the fighter slot
+// controller for both sides' participants (the player's record and the
+// chosen opponent), and each side is spawned, loaded, attached and shown
+// while the screen is up, before the match starts.
+TEST_F(ScriptedRunTest, TheRecordScreenShowsBothSidesFightersBeforeTheMatch) {
+  constexpr int kCloseFrame = 3700;
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(MatchSceneRoadScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const size_t screen = r.log.find("front end: step 16");
+  ASSERT_NE(screen, std::string::npos) << r.log;
+  const size_t match = r.log.find("front end: the match starts with slot codes", screen);
+  ASSERT_NE(match, std::string::npos) << r.log;
+  for (int side : {0, 1}) {
+    size_t at = screen;
+    for (const char* step : {"1 -> 2", "2 -> 3", "3 -> 4", "4 -> 5"}) {
+      at = r.log.find(fmt::format("fighter side {}: state {}", side, step), at);
+      ASSERT_NE(at, std::string::npos) << side << " " << step << "\n" << r.log;
+    }
+    EXPECT_LT(at, match) << side;
+  }
+}
 }  // namespace
 
 // The online screens under a scripted pad. A player whose console profile

@@ -11,6 +11,7 @@
 #include "engine/records/player_record_store.h"
 #include "engine/slots/category_ids.h"
 #include "match/actors/actor_slot_manager.h"
+#include "match/actors/figure_resource_table.h"
 #include "match/actors/param_record.h"
 #include "match/scene_load_director.h"
 #include "title/boot_seams.h"
@@ -44,6 +45,9 @@ TEST_F(FighterSideHostTest, WithoutTheBootRegistryASideWaits) {
   }
   // So nothing waits for its fighters to load.
   EXPECT_EQ(host_->LoadsFighters(), 0);
+  CreateSceneLoadDirector();
+  EXPECT_EQ(host_->LoadsFighters(), 1);
+  DestroySceneLoadDirector();
   // The keyed record service holds no record offline.
   EXPECT_EQ(PairKeyedTest(3, 4), 0);
   EXPECT_TRUE(FighterSideHostInstalled());
@@ -149,6 +153,39 @@ TEST_F(FighterSideHostTest, ASpawnedSideGetsItsBootEntries) {
   host_->ResetParams(1);
   EXPECT_EQ(shortEntry->flag, 0);
   DestroyPlayerRecordStore();
+  if (made) DestroyActorSetupTableSingleton();
+}
+
+// A slot the registry still counts as loading, whose figure load ended
+// without its data staying in use (the item set's screens took the record
+// back), is settled: a side asked for then spawns and loads it again. While
+// the load waits, or once its data is in use, the slot is not settled.
+TEST_F(FighterSideHostTest, ALoadingSlotWhoseFigureDataWasTakenBackIsSettled) {
+  const bool made = ActorSetupTable == nullptr;
+  if (made) CreateActorSetupTable();
+  const bool madeTable = gFigureResourceTable == nullptr;
+  if (madeTable) CreateFigureResourceTable();
+  ASSERT_NE(gFigureResourceTable, nullptr);
+  CreateSceneLoadDirector();
+  ShortParamRecord* shortEntry = GetEntry36(ActorSetupTable, 1);
+  shortEntry->codeWord = uint32_t(CategoryEntryOffset(2, 0, 1));
+  gSceneLoadDirector->slotState[1] = kSlotLoading;
+  EXPECT_EQ(host_->IsBootSlotSettled(1), 1);
+
+  const int32_t code = int32_t(shortEntry->codeWord);
+  LoadFigure(gFigureResourceTable, 1, &code, 0, 0);
+  EXPECT_EQ(IsFigureLoadPending(gFigureResourceTable, 1), 1);
+  EXPECT_EQ(host_->IsBootSlotSettled(1), 0);
+  StepFigureLoaders(gFigureResourceTable);
+  EXPECT_EQ(IsFigureLoadPending(gFigureResourceTable, 1), 0);
+  EXPECT_EQ(IsSlotReady(1), 1);
+  EXPECT_EQ(host_->IsBootSlotSettled(1), 0);  // its check finishes it
+  EXPECT_EQ(host_->CheckRegistrySide(1), 1);
+  EXPECT_EQ(GetSlotState(1), kSlotFinishing);
+
+  DestroySceneLoadDirector();
+  InitParamRecordShort(shortEntry);
+  if (madeTable) DestroyFigureResourceTableSingleton();
   if (made) DestroyActorSetupTableSingleton();
 }
 

@@ -389,6 +389,7 @@ void StepFighterSides(FighterSlotController* c) {
       DetachSideFighter(c, side);
       return true;
     };
+    const int32_t before = s.state;
     switch (s.state) {
       case kSideRequested:
         if (host != nullptr && (host->IsBootSlotSettled(side) == 1 ||
@@ -433,6 +434,7 @@ void StepFighterSides(FighterSlotController* c) {
       default:
         break;
     }
+    if (s.state != before) EngineLog().debug("fighter side {}: state {} -> {}", side, before, s.state);
   }
   if (c->motionLock == 1 && c->sides[0].state == kSideIdle && c->sides[1].state == kSideIdle) {
     ReleaseFighterSlotResources(c);

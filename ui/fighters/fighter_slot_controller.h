@@ -120,8 +120,8 @@ class FighterSideHost {
   // The shown fighter made visible again (same participant asked again).
   virtual void ShowAgain(int32_t side) = 0;
   // The side's actor given back to the scene once a record screen closes
-  // (its saved mode word, its groups, its display records cleared), and the
-  // first side's actor made visible (its display records set). Hosts
+  // (its saved mode word, its groups, its status words cleared), and the
+  // first side's actor made visible (its status words set). Hosts
   // without actors do nothing.
   // 1 when the host can load a side's fighter into the actor slots (it has
   // the boot registry); a host without one loads none, and nothing should

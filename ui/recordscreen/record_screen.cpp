@@ -52,7 +52,7 @@ bool OptionReady(const RecordScreen* screen) {
   return screen->optionList == nullptr || IsCurrentOptionReady(screen->optionList) != 0;
 }
 
-// The actor-table slot's two display records get value in their three
+// The actor-table slot's status record and its saved copy get value in their three
 // flag words.
 void SetActorDisplayWords(int32_t slot, uint32_t value) {
   Actor* actor = GetActorTableEntry(slot);

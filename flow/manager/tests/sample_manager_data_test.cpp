@@ -173,7 +173,7 @@ TEST_F(SampleManagerDataTest, TheOverlaysSceneGivesEveryOverlayPhaseAnAnimationT
       const Scene2DNode* placing = scene->elementTable[element].node;
       ASSERT_NE(placing, nullptr);
       EXPECT_EQ(placing->kind, 5u);
-      EXPECT_NE(element_services::LookupKeyedRecord(scene, element), nullptr);
+      EXPECT_NE(LookupKeyedRecord(scene, element), nullptr);
     }
   DestroyOverlayAnim();
 }
@@ -214,9 +214,9 @@ TEST_F(SampleManagerDataTest, TheEndOfMatchScreensSceneHasEveryScreensLayersAndA
   EXPECT_GE(scene->elementCount, 220);
   for (const int32_t element : {7, 12, 18, 213, 214}) {
     SCOPED_TRACE(element);
-    EXPECT_NE(element_services::LookupKeyedRecord(scene, element), nullptr);
+    EXPECT_NE(LookupKeyedRecord(scene, element), nullptr);
   }
-  EXPECT_EQ(element_services::LookupKeyedRecord(scene, 215), nullptr);
+  EXPECT_EQ(LookupKeyedRecord(scene, 215), nullptr);
 
   // The winner screen runs on it: the first side's variant shown, its intro
   // playing, and drawn through its own layer while it fades out.
