@@ -49,6 +49,9 @@ struct PlayerRecordLayout {
   static constexpr size_t kSize = 752;
   static constexpr size_t kIdRecord = 0;
   static constexpr size_t kExtension = 420;
+  // wins, losses and special wins (big-endian s32 each): in the bytes after
+  // the extension, which neither the id record nor its extension use.
+  static constexpr size_t kCounters = 552;
   static constexpr size_t kSlotEntries = 640;
   static constexpr size_t kSlotEntrySize = 10;
   static constexpr size_t kSlotEntryCount = 11;

@@ -7,7 +7,7 @@
 namespace {
 
 // The counters are the first three words of the record's value block.
-constexpr size_t kRecordCounters = PlayerRecordLayout::kExtension;
+constexpr size_t kRecordCounters = PlayerRecordLayout::kCounters;
 
 }  // namespace
 
