@@ -4,7 +4,9 @@
 // names each with what it waits for. The ones the boot installs are the
 // stage resource's report to the scene load director (which the director
 // also installs when it is made), the match records' slot entries, and the
-// bout steps' intermediate versions, flow list and arena scene restart.
+// bout steps' intermediate versions, flow list, flow sub-screen holder and
+// arena scene restart, and the scene release's pointer table and view
+// auxiliary object.
 #include "engine/foundation/pointer_table.h"
 #include "engine/records/actor_records.h"
 #include "flow/ingame/flow_host_objects.h"
