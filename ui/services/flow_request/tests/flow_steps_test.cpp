@@ -16,6 +16,8 @@
 #include "ui/services/service_data.h"
 #include "ui/services/system_service_hub.h"
 #include "ui/services/system_task_manager.h"
+#include "ui/services/tasks/hub_content.h"
+#include "ui/services/tasks/system_task_set.h"
 
 namespace {
 
