@@ -102,8 +102,10 @@ void CmifManagerJoin(CmifManagerThread* manager) {
 
 void NameCmifMoves() {
   for (const CmifActorSnapshot& snap : gCmifSnapshot.actors) {
-    TaskCMIF* task = snap.cmifTask;
-    if (snap.actor == nullptr || task == nullptr || task->brain == nullptr || task->brain->profile == nullptr)
+    // The snapshot's task may have been deleted since the kick: only the
+    // actor's current one is read.
+    TaskCMIF* task = snap.actor != nullptr ? FindActorCmifTask(snap.actor) : nullptr;
+    if (task == nullptr || task != snap.cmifTask || task->brain == nullptr || task->brain->profile == nullptr)
       continue;
     const CmifInputRecord* record = task->brain->profile->profileBlock;
     if (record == nullptr || record->moveCode == task->namedMove) continue;
