@@ -11,6 +11,11 @@ const ResourceRecord kDefaultRecord{};
 const ResourceRecord* gResourceBase = nullptr;
 int32_t gResourceCount = 0;
 
+// A handle that never loaded holds no request: its empty id may equal a live
+// request's (an unknown name's request is at sector 0, and the table's
+// serials start at 0), which belongs to someone else.
+bool HasOwnRequest(const ResourceHandle* handle) { return handle->name.text[0] != '\0'; }
+
 }  // namespace
 
 ResourceHandle::ResourceHandle() { ResourceHandleInit(this); }
@@ -36,7 +41,7 @@ ResourceHandle* ResourceHandleInitAndLoad(ResourceHandle* handle, const char* na
 void ResourceHandleDestroy(ResourceHandle* handle) {
   if (!handle) return;
   // Also waits for a completion that is running on the I/O thread.
-  if (FindFileRequest(handle->request)) {
+  if (HasOwnRequest(handle) && FindFileRequest(handle->request)) {
     handle->ready = 0;
     RequestIdRelease(handle->request);
   }
@@ -45,7 +50,7 @@ void ResourceHandleDestroy(ResourceHandle* handle) {
 
 void ResourceHandleLoad(ResourceHandle* handle, const char* name, void* target) {
   if (!handle || !name) return;
-  if (PackCheckA(handle->request) || PackCheckB(handle->request)) {
+  if (HasOwnRequest(handle) && (PackCheckA(handle->request) || PackCheckB(handle->request))) {
     handle->ready = 0;
     RequestIdRelease(handle->request);
   }

@@ -345,6 +345,26 @@ TEST_F(FileRequestTest, DestroyingAHandleCancelsItsRequest) {
   EXPECT_EQ(FileRequestCountBusy(gFileRequestTable), 0u);
 }
 
+// A handle that never loaded holds no request: its first load and its
+// destruction leave alone a request whose id is the empty one (an unknown
+// name's request, at sector 0, taking the table's serial 0).
+TEST_F(FileRequestTest, AFreshHandleLeavesAnotherHandlesRequestAlone) {
+  gFileRequestTable->serial = 0;
+  CountingHandle unknown;
+  ResourceHandleLoad(&unknown, "NOPE/ABCD", nullptr);
+  EXPECT_EQ(unknown.request.sector, 0u);
+  EXPECT_EQ(unknown.request.serial, 0u);
+  CountingHandle fresh;
+  ResourceHandleLoad(&fresh, "SHRT/WXYZ", nullptr);
+  { CountingHandle never; }  // destroyed without a load
+  PumpAll();
+  EXPECT_EQ(unknown.dataCalls, 1);  // its failure still reaches it
+  EXPECT_EQ(unknown.lastSize, 0u);
+  EXPECT_EQ(unknown.ready, 1u);
+  EXPECT_EQ(fresh.dataCalls, 1);
+  EXPECT_EQ(fresh.lastSize, 768u);
+}
+
 TEST_F(FileRequestTest, DeliveredDataLiesOnTheRequestersHeap) {
   struct Case {
     const char* what;

@@ -242,7 +242,11 @@ TEST_F(ActorTest, SetUpPreparesTheTasksAndTheListsByGameMode) {
   EXPECT_EQ(GetTaskACTL()->memberCount, 1);
   EXPECT_EQ(a->taskListC->active, 1u);
   EXPECT_EQ(a->taskListD->active, 1u);
-  EXPECT_NE(FindActorCmifTask(a), nullptr);  // a computer actor gets its 'CMIF' task
+  // A computer actor gets its 'CMIF' task, which decides although the root
+  // slot's flag byte (the players' mark) is clear.
+  ASSERT_NE(FindActorCmifTask(a), nullptr);
+  EXPECT_EQ(GetRootSlot(0)->U8(SlotDataLayout::kSlotByte), 0u);
+  EXPECT_EQ(FindActorCmifTask(a)->decisionEnabled, 1u);
   TaskCATA* cata = GetTaskCATA(&linked->taskRoot);
   EXPECT_EQ(cata->callbackCount, 1u);
 

@@ -275,4 +275,26 @@ TEST_F(CmifSampleTest, AModelBuildsRequestFillsItsSlotsContent) {
   EXPECT_EQ(PostModelCmifRequest(nullptr), 0);
 }
 
+// A fighter under pad control takes its side and its default opponent but
+// asks for no behaviour: its side's entries stay empty. Sides other than 0
+// and 1 are no fighter's.
+TEST_F(CmifSampleTest, APadFighterTakesItsSideButNoBehaviour) {
+  BootLoads();
+  Actor* a = NewHeapObject<Actor>();
+  ASSERT_NE(a, nullptr);
+  actors_.push_back(a);
+  EXPECT_EQ(RequestFighterCmifContent(a, 0, 0), 0u);
+  EXPECT_EQ(a->cmifSide, 0);
+  EXPECT_EQ(a->evaluationEnable, 1u);
+  EXPECT_EQ(a->assignedIndex, 1);
+  Pump();
+  const CmifContentEntry* e = GetSetSideEntry(GetCmifService()->contentSet, 0, 0, 0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->data, nullptr);
+  EXPECT_EQ(e->source.contentId, kCmifSourceDefaultContent);
+  a->computerControlled = 1;
+  EXPECT_EQ(RequestFighterCmifContent(a, 2, 0), 0u);
+  EXPECT_EQ(a->cmifSide, 0);
+}
+
 }  // namespace
