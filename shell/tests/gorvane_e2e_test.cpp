@@ -1030,4 +1030,39 @@ TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd)
             (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable", "Sequence", "ScreenSetB"}));
 }
 
+// Nobody comes to play for a long while: the title and the automatic match
+// take turns. The second match, on the fighters the first left behind, runs
+// to its decision as the first did, and the title comes back again.
+TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTakeTurns) {
+  constexpr int kCloseFrame = 22000;
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(fmt::format("0 0\n{} close\n", kCloseFrame), hashes);
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("is not an allocated block"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (int match = 0; match < 2; ++match) {
+    for (const char* line :
+         {"title screen: no START for ", "automatic match: stage ", "match flow: step kind 8 -> 9",
+          "victory: fighter ", "match flow: step kind 17 -> 0"}) {
+      at = r.log.find(line, at);
+      ASSERT_NE(at, std::string::npos) << "match " << match << ": " << line << "\n" << r.log;
+    }
+  }
+  EXPECT_EQ(SavedGameBytes(), -1);
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  std::vector<std::string> road;
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    std::string frame, sequence;
+    in >> frame >> sequence;
+    if (road.empty() || road.back() != sequence) road.push_back(sequence);
+  }
+  ASSERT_GE(road.size(), 5u);
+  EXPECT_EQ(
+      std::vector<std::string>(road.begin(), road.begin() + 5),
+      (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable", "FightScene", "ScreenTable"}));
+}
+
 }  // namespace
