@@ -10,6 +10,7 @@
 
 #include "online/online_data.h"
 #include "online/service_manager_cf4.h"
+#include "online/session/control_bodies.h"
 #include "online/session/control_handlers.h"
 #include "online/tests/online_test_support.h"
 #include "online/transport/udp_connection.h"

@@ -22,6 +22,7 @@
 #include "online/tests/task_test_support.h"
 #include "online/values/online_string.h"
 #include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xstring_verify.h"
 #include "runtime/xapi/xui.h"
 
 namespace {

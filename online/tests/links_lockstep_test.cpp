@@ -18,6 +18,7 @@
 #include "online/net/network_platform.h"
 #include "online/net/service_manager_d04.h"
 #include "online/session/member_send.h"
+#include "online/session/membership_exchange.h"
 #include "online/session/membership_receive.h"
 #include "online/session/membership_storage.h"
 #include "online/session/session_network.h"

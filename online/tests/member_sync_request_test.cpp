@@ -18,6 +18,7 @@
 #include "online/session/service_manager_d18.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_info.h"
+#include "online/session_payloads.h"
 #include "online/tagged_buffer.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"

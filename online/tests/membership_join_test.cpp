@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "online/session/control_handlers.h"
 #include "online/session/control_send.h"
 #include "online/session/member_send.h"
 #include "online/session/membership_exchange.h"

@@ -19,6 +19,7 @@
 #include "online/service_manager_cf4.h"
 #include "online/session/session_peer_manager.h"
 #include "online/session_info.h"
+#include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
 
 namespace {

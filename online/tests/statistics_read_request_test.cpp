@@ -11,6 +11,7 @@
 #include "online/request_payloads.h"
 #include "online/requests/task_records.h"
 #include "online/service_manager_d0c.h"
+#include "online/session_payloads.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/scripted_tasks.h"
 

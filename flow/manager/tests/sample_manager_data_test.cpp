@@ -40,6 +40,7 @@
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/object2d/element_services.h"
+#include "ui/object2d/object2d_services.h"
 
 namespace {
 

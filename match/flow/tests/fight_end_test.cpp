@@ -11,6 +11,7 @@
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "flow/ingame/flow_data.h"
+#include "flow/match/match_session.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/bout_outcome.h"
 #include "match/arena/bout/event_statistics.h"

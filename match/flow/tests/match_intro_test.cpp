@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/records/intro_seen_flag.h"
+#include "match/actors/task_jdgp.h"
 #include "match/flow/intro_start.h"
 #include "match/flow/tests/flow_steps_fixture.h"
 #include "match/ring/ring_word_pair.h"

@@ -15,6 +15,7 @@
 #include "match/motion/task_lmog.h"
 #include "match/navigation/ynav_navigator.h"
 #include "match/navigation/ynav_state.h"
+#include "match/pad/pad_commands.h"
 #include "match/pad/task_gpad.h"
 #include "match/pad_data.h"
 #include "render/display_timing.h"

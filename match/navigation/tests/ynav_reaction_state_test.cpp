@@ -10,6 +10,7 @@
 #include "match/navigation/navigation_data.h"
 #include "match/navigation/tests/navigation_fixture.h"
 #include "match/navigation/ynav_reactions.h"
+#include "match/pad/pad_commands.h"
 #include "match/tasks/task_ccbo.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_system.h"
 #include "match/actor_table.h"
+#include "match/actors/actor.h"
 #include "match/actors/actor_slot_manager.h"
 #include "match/actors/param_record.h"
 #include "match/arena/arena_data.h"

@@ -19,6 +19,7 @@
 #include "online/front_end_state.h"
 #include "online/frontend/tests/listed_sessions_stub.h"
 #include "runtime/xapi/xconfig.h"
+#include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/front_end_controller.h"
 #include "ui/frontend/frontend_data.h"

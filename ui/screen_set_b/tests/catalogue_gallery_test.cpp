@@ -15,6 +15,7 @@
 #include "tools/fixtures/item_registry_writer.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
+#include "ui/frontend/screens/online_screens.h"
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/panels/catalogue_gallery_panel.h"
 #include "ui/screen_set_b/panels/list_navigation.h"

@@ -10,6 +10,7 @@
 #include "engine/core/thread_heap.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
+#include "ui/screen_set_b/panels/list_navigation.h"
 #include "ui/screen_set_b/panels/registry_list_panel.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"

@@ -11,6 +11,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/item_inventory.h"
+#include "engine/records/player_record_store.h"
 #include "engine/records/unlock_items.h"
 #include "flow/flow_sequences.h"
 #include "flow/manager/overlay_anim.h"

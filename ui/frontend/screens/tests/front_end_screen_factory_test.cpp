@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/heap_indices.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/hmcl_task.h"
