@@ -13,6 +13,8 @@
 #include "match/motion/sequence_part.h"
 #include "match/motion/task_list_anchors.h"
 #include "match/scene_view_object.h"
+#include "match/stage/play_area_tracker.h"
+#include "match/view/managed_object_host.h"
 #include "online/online_session.h"
 #include "render/renderer.h"
 #include "render/views/draw_manager.h"
@@ -61,6 +63,11 @@ Sequence6::~Sequence6() {
   // every task in them, so a repeated match starts from new ones.
   ReleaseHeldObject(MatchListSlotA);
   ReleaseHeldObject(MatchListSlotB);
+  // So does the play area tracker it made on the match's heap: left
+  // registered, its frame handler would outlive the heap's next use.
+  if (PlayAreaTracker* tracker = playAreaTracker) DeletePlayAreaTracker(tracker, 1);
+  // The view director stays, but what the match gave it goes.
+  ReleaseManagedObjectHostScene(gCameraManager);
 }
 
 void Sequence6::OnFrameStart() { Sequence6ForwardToPart(this); }

@@ -43,8 +43,9 @@ class Sequence6 final : public Sequence {
   // word 2, GameModeWord 1, then the last heap selected.
   Sequence6();
   // Sequence6Dtor: the profile ports step for next-sequence codes 0-3, 12
-  // and 13, the renderer's end request, the sequence part deleted, then the
-  // base destructor.
+  // and 13, the renderer's end request, the sequence part deleted, the
+  // match set-up's scene task lists and play area tracker released, then
+  // the base destructor.
   ~Sequence6() override;
 
   // The three phases forward, in order, to the three forwarded operations

@@ -4,7 +4,8 @@
 // names each with what it waits for. The ones the boot installs are the
 // stage resource's report to the scene load director (which the director
 // also installs when it is made), the match records' slot entries, and the
-// bout steps' intermediate versions, flow list and arena scene restart.
+// bout steps' intermediate versions, flow list, its release and the arena
+// scene restart.
 #include "engine/records/actor_records.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/arena_scene_reset.h"
@@ -39,6 +40,8 @@ const BootSeam kArenaSeams[] = {
      [] { return gBoutStepPorts.createFlowSubScreenHolder != nullptr; },
      "the in-game screens' sub-screen holder"},
     {"gBoutStepPorts.resetFlowList", [] { return gBoutStepPorts.resetFlowList != nullptr; }, nullptr},
+    {"gBoutStepPorts.releaseFlowOverlay", [] { return gBoutStepPorts.releaseFlowOverlay != nullptr; },
+     nullptr},
     {"gBoutStepPorts.subScreenBusyWord", [] { return gBoutStepPorts.subScreenBusyWord != nullptr; },
      "the in-game screens' sub-screen holder"},
     {"gBoutStepPorts.createSceneHolder", [] { return gBoutStepPorts.createSceneHolder != nullptr; },
@@ -122,6 +125,7 @@ void InstallArenaSeams() {
   gBoutStepPorts.releaseBaseStep = &BoutReleaseBaseStep;
   gBoutStepPorts.createFlowList = &CreateBoutFlowList;
   gBoutStepPorts.resetFlowList = &ResetBoutFlowList;
+  gBoutStepPorts.releaseFlowOverlay = &ReleaseBoutFlowOverlay;
   gBoutStepPorts.restartArenaScene = &RestartArenaScene;
 }
 
@@ -135,5 +139,7 @@ void RemoveArenaSeams() {
   if (gBoutStepPorts.releaseBaseStep == &BoutReleaseBaseStep) gBoutStepPorts.releaseBaseStep = nullptr;
   if (gBoutStepPorts.createFlowList == &CreateBoutFlowList) gBoutStepPorts.createFlowList = nullptr;
   if (gBoutStepPorts.resetFlowList == &ResetBoutFlowList) gBoutStepPorts.resetFlowList = nullptr;
+  if (gBoutStepPorts.releaseFlowOverlay == &ReleaseBoutFlowOverlay)
+    gBoutStepPorts.releaseFlowOverlay = nullptr;
   if (gBoutStepPorts.restartArenaScene == &RestartArenaScene) gBoutStepPorts.restartArenaScene = nullptr;
 }

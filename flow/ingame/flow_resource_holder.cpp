@@ -123,8 +123,13 @@ FlowResourceHolder* PrepareFlowResourceHolder() {
     LoadFlowSharedResource();
   }
   LinkInGameFlowTask(holder);
-  // The flow task, kept or new, starts over for the new match.
-  if (InGameFlowTask* flow = InGameFlowHolder) ResetFlowOverlay(flow);
+  // The flow task, kept or new, starts over for the new match. A kept one
+  // was switched off when the last match closed its screens: it steps again
+  // (its drawing waits for the flow, as a new task's does).
+  if (InGameFlowTask* flow = InGameFlowHolder) {
+    static_cast<FrameHandler*>(flow)->enabled = 1;
+    ResetFlowOverlay(flow);
+  }
   OpenEndOfMatchScene();
   return holder;
 }

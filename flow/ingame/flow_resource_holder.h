@@ -94,8 +94,9 @@ FlowResourceHolder* CreateFlowResourceHolder();
 // whose recorded option word is the boot option table's first word is kept
 // and only its flow task is reset for the new match (`ResetFlowOverlay`);
 // any other is released, reset and its shared resource loaded again. The
-// flow task is then made and linked, and the end-of-match screens' scene
-// opened (OpenEndOfMatchScene). Answers the holder (null when none
+// flow task is then made and linked, its frame part switched on (the last
+// match's release switched a kept one off), and the end-of-match screens'
+// scene opened (OpenEndOfMatchScene). Answers the holder (null when none
 // could be made).
 FlowResourceHolder* PrepareFlowResourceHolder();
 // `GetFlowViewKey`: view key e of slot l's view list (the page handles of

@@ -56,6 +56,8 @@ void TaskCOPE::StopCope() {
   DeleteTaskList(&mainList);
 }
 
+void TaskCOPE::Release() { StopCope(); }
+
 TaskCOPE* ConstructTaskCOPE(void* storage, Actor* actor) {
   return storage != nullptr ? new (storage) TaskCOPE(actor) : nullptr;
 }

@@ -42,6 +42,10 @@ class TaskCOPE : public TaskBase {
   // StopCope: the interpreter disabled, then every task of `preList` and of
   // `mainList` deleted.
   virtual void StopCope();
+  // The detach of the actor's tasks at the end of a match (the release
+  // operation) stops the task: the tasks its lists hold were made for that
+  // match, on its heap.
+  void Release() override;
 
   Actor* actor;
   TaskgPAD* interpreter;         // the actor's pad task ('gPAD'), or none

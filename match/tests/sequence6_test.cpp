@@ -14,6 +14,7 @@
 #include "match/motion/sequence_part.h"
 #include "match/motion/task_list_anchors.h"
 #include "match/scene_view_object.h"
+#include "match/stage/play_area_tracker.h"
 #include "match/stage/stage_load_sequence.h"
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
@@ -142,6 +143,7 @@ TEST_F(Sequence6Test, TheSetUpJobInstallsTheMatchJobInTheFightingModes) {
       auto* job = dynamic_cast<StageLoadSequence*>(CurrentSequencePart->job);
       ASSERT_NE(job, nullptr);
       EXPECT_EQ(int32_t(static_cast<FrameHandler*>(job)->group), CurrentSequencePart->factoryArgument);
+      EXPECT_NE(playAreaTracker, nullptr);
       Sequence6DeletingDestructor(s, 1);
     } else {
       // The part is idle after the set-up job: the sequence ends and hands over.
@@ -149,9 +151,11 @@ TEST_F(Sequence6Test, TheSetUpJobInstallsTheMatchJobInTheFightingModes) {
       EXPECT_FALSE(gHandOvers.empty());
       gHandOvers.clear();
     }
-    // The match's end deletes the scene's task lists with their tasks.
+    // The match's end deletes the scene's task lists with their tasks, and
+    // the play area tracker the set-up made.
     EXPECT_EQ(anchor, nullptr);
     EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(playAreaTracker, nullptr);
     DestroyManagedObjectHostSingleton();
   }
   MatchListSlotA = MatchListSlotB = nullptr;
@@ -159,6 +163,8 @@ TEST_F(Sequence6Test, TheSetUpJobInstallsTheMatchJobInTheFightingModes) {
   MatchSetupJob job;
   EXPECT_EQ(RunMatchSetup(&job), 1);
   EXPECT_EQ(job.state, kSceneJobFinished);
+  ASSERT_NE(playAreaTracker, nullptr);
+  DeletePlayAreaTracker(playAreaTracker, 1);
   DestroyManagedObjectHostSingleton();
   ReleaseHeldObject(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/game_root.h"
+#include "match/actors/actor_round.h"
 #include "match/flow/cope_handlers.h"
 #include "match/flow_statics.h"
 #include "match/pad/task_gpad.h"
@@ -253,6 +254,28 @@ TEST_F(CopeTest, StartAndStop) {
   EXPECT_EQ(PadEnabled(cope_->interpreter), 0u);
   EXPECT_EQ(cope_->preList.next, nullptr);
   EXPECT_EQ(cope_->mainList.next, nullptr);
+}
+
+// The detach of the actor's tasks at a match's end releases the task: the
+// tasks of both lists, made for that match, go, and the pad task is off; the
+// task itself stays with the actor for the next match.
+TEST_F(CopeTest, TheActorsDetachEmptiesBothListsAndKeepsTheTask) {
+  int visits = 0;
+  GameModeWord = 1;
+  cope_->StartCope();
+  TaskAppend(&cope_->preList, NewHeapObject<VisitCounter>(&visits));
+  TaskAppend(&cope_->mainList, NewHeapObject<VisitCounter>(&visits));
+  TaskAppend(&cope_->mainList, NewHeapObject<VisitCounter>(&visits));
+  DetachActorTasks(&actor_.taskRoot);
+  EXPECT_EQ(cope_->preList.next, nullptr);
+  EXPECT_EQ(cope_->mainList.next, nullptr);
+  EXPECT_EQ(PadEnabled(cope_->interpreter), 0u);
+  EXPECT_EQ(GetTaskCOPE(&actor_), cope_);
+  // A second release finds nothing more to delete.
+  static_cast<TaskBase*>(cope_)->Release();
+  EXPECT_EQ(cope_->mainList.next, nullptr);
+  VisitActiveTasks(&cope_->mainList);
+  EXPECT_EQ(visits, 0);
 }
 
 TEST_F(CopeTest, TheDeletingDestructorEmptiesBothLists) {

@@ -178,12 +178,12 @@ void ClearManagedObjectHost(ManagedObjectHost* host) {
   host->overrideSource = nullptr;
 }
 
-void ReleaseManagedObjectHost(ManagedObjectHost* host) {
+void ReleaseManagedObjectHostScene(ManagedObjectHost* host) {
   if (host == nullptr) return;
   ClearManagedObjectHost(host);
-  FreeVectorElements(&host->ownedBlocks);
-  FreeVectorElements(&host->viewSources);
   FreeVectorElements(&host->ownedObjects);
+  FreeVectorElements(&host->viewSources);
+  FreeVectorElements(&host->ownedBlocks);
 }
 
 void ManagerListHelper(ManagedObjectHost* host, CameraSetupScript* builder) {

@@ -112,10 +112,10 @@ inline void ConfigureCameraManager(ManagedObjectHost* host, const uint32_t recor
 // Releases every source, object, block, the record array, the transition and
 // the override source.
 void ClearManagedObjectHost(ManagedObjectHost* host);
-// Clears the host and frees its three vectors' arrays as well: what a
-// scene's set-up made for it is gone before its heap is laid out anew (the
-// next set-up allocates them again).
-void ReleaseManagedObjectHost(ManagedObjectHost* host);
+// The end of a match for the director that outlives it: the host is
+// cleared and its three vectors' storage freed, as all of it was made on
+// the match's heap; a later set-up allocates them again. Null: nothing.
+void ReleaseManagedObjectHostScene(ManagedObjectHost* host);
 // Clears the host, then runs the builder bound to it.
 void ManagerListHelper(ManagedObjectHost* host, CameraSetupScript* builder);
 // `AddViewSource` (`RegisterCamera`): key and priority (group << 16 | the

@@ -623,13 +623,13 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
 // The script of the road from the title to the match scene: the naming of
 // the new player, then the mode menu, the category, the opponent and the
 // record screen; closed at the frame given.
+constexpr ScriptPress kMatchPresses[] = {{2800, "A"},
+                                         {2900, "A"},
+                                         {3100, "A"},  // mode, category, opponent
+                                         {3300, "A"},
+                                         {3500, "A"}};  // the record screen
 std::string MatchSceneRoadScript(int closeFrame) {
   std::string script = "600 0 START\n610 0\n";
-  constexpr ScriptPress kMatchPresses[] = {{2800, "A"},
-                                           {2900, "A"},
-                                           {3100, "A"},  // mode, category, opponent
-                                           {3300, "A"},
-                                           {3500, "A"}};  // the record screen
   AppendPresses(&script, kNamingPresses);
   AppendPresses(&script, kMatchPresses);
   script += fmt::format("{} close\n", closeFrame);
@@ -685,13 +685,17 @@ constexpr int kWholeMatchCloseFrame = 11800;
 // The last press: the results are confirmed before it, and the front end
 // that comes back after the match stays at its mode menu.
 constexpr int kWholeMatchLastPress = 11680;
-std::string WholeMatchScript() {
+// The match's presses on the player's pad, `shift` frames later.
+void AppendMatchPresses(std::string* script, int shift) {
   constexpr int kFirstPress = 3800;
   constexpr int kPressEvery = 40;
+  for (int f = kFirstPress; f <= kWholeMatchLastPress; f += kPressEvery)
+    *script += fmt::format("{} 0 A\n{} 0\n", f + shift, f + shift + 4);
+}
+std::string WholeMatchScript() {
   std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
   script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
-  for (int f = kFirstPress; f <= kWholeMatchLastPress; f += kPressEvery)
-    script += fmt::format("{} 0 A\n{} 0\n", f, f + 4);
+  AppendMatchPresses(&script, 0);
   script += fmt::format("{} close\n", kWholeMatchCloseFrame);
   return script;
 }
@@ -872,6 +876,87 @@ TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTh
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   EXPECT_EQ(lines.back().find(" ScreenSet"), std::string::npos) << lines.back();
+}
+
+// Two matches in a row from the front end: after the first match comes back
+// to the mode menu, the player takes the same road again, shifted in time.
+// The first match's release closes the in-game flow's end-of-match screens
+// and its set-up's objects go with it, so the second visit of the record
+// screen and the second match find nothing of the first on the re-carved
+// heaps.
+constexpr int kSecondMatchShift = 9100;  // the first match is back by then
+constexpr int kTwoMatchesCloseFrame = kWholeMatchCloseFrame + kSecondMatchShift;
+std::string TwoMatchesScript() {
+  std::string script = WholeMatchScript();
+  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
+  for (const ScriptPress& p : kMatchPresses)
+    script += fmt::format("{} 0 {}\n{} 0\n", p.frame + kSecondMatchShift, p.button,
+                          p.frame + kSecondMatchShift + 4);
+  AppendMatchPresses(&script, kSecondMatchShift);
+  script += fmt::format("{} close\n", kTwoMatchesCloseFrame);
+  return script;
+}
+
+// Both matches run to the judges' decision and the results, and the front
+// end comes back to its mode menu after each; nothing of the first match is
+// freed by the second.
+TEST_F(ScriptedRunTest, TwoMatchesInARowBothReachTheDecisionAndTheFrontEndComesBackAfterEach) {
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(TwoMatchesScript(), hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("is not a block of the engine heaps"), std::string::npos) << r.log;
+  const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
+  const std::string sides =
+      fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode);
+  const std::vector<std::string> match = {sides,
+                                          "match flow: step kind 5 -> 6",
+                                          "match flow: step kind 8 -> 9",   // round one
+                                          "match flow: step kind 9 -> 10",  // the break
+                                          "match flow: step kind 8 -> 9",   // round two
+                                          "match flow: step kind 9 -> 18",  // the judges' cards
+                                          "match flow: step kind 18 -> 19",
+                                          "match flow: step kind 19 -> 20",
+                                          "match flow: step kind 17 -> 0",
+                                          "front end: step 0",
+                                          "front end: step 4",   // the records step
+                                          "front end: step 9"};  // the mode menu
+  std::vector<std::string> steps = {"player record 0 named \"Q1\""};
+  for (int k = 0; k < 2; ++k) {
+    // The road from the mode menu: category, opponent, the record screen.
+    if (k == 1)
+      steps.insert(steps.end(), {"front end: step 10", "front end: step 11", "front end: step 15",
+                                 "front end: step 16", "front end: step 17", "front end: step 25"});
+    steps.insert(steps.end(), match.begin(), match.end());
+  }
+  size_t at = 0;
+  for (const std::string& line : steps) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  // Two matches, each with one break, and no third.
+  const std::string ended = "match flow: step kind 17 -> 0";
+  EXPECT_EQ(r.log.find(ended, r.log.find(ended) + 1), r.log.rfind(ended)) << r.log;
+  const std::string breakLine = "match flow: step kind 9 -> 10";
+  EXPECT_EQ(r.log.find(breakLine, r.log.find(breakLine) + 1), r.log.rfind(breakLine)) << r.log;
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kTwoMatchesCloseFrame + 1));
+  EXPECT_NE(lines.back().find(" Sequence "), std::string::npos) << lines.back();
+}
+
+// The two matches twice, byte for byte: the second road, the second match's
+// rounds, break and judges' cards fall on the same frames in both runs.
+TEST_F(ScriptedRunTest, TwoMatchesInARowTwiceGiveByteIdenticalFrameHashes) {
+  const std::string script = TwoMatchesScript();
+  const fs::path first = dir_ / "first.txt";
+  const fs::path second = dir_ / "second.txt";
+  Result a = RunScript(script, first);
+  Result b = RunScript(script, second);
+  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
+  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
+  const std::string hashesA = ReadFile(first);
+  ASSERT_EQ(Lines(hashesA).size(), size_t(kTwoMatchesCloseFrame + 1));
+  EXPECT_EQ(hashesA, ReadFile(second));
 }
 
 // --- the automatic match: the title's attract path -------------------------

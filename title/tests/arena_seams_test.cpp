@@ -25,7 +25,8 @@ constexpr const char* kProvidedSeams[] = {
     "gStageBuildPorts.clearStagePending",    "gOutcomeRecordPorts.matchSlotValue",
     "gOutcomeRecordPorts.setMatchSlotValue", "gBoutStepPorts.baseStep",
     "gBoutStepPorts.releaseBaseStep",        "gBoutStepPorts.createFlowList",
-    "gBoutStepPorts.resetFlowList",          "gBoutStepPorts.restartArenaScene"};
+    "gBoutStepPorts.resetFlowList",          "gBoutStepPorts.restartArenaScene",
+    "gBoutStepPorts.releaseFlowOverlay"};
 
 bool Provided(const std::string& name) {
   return std::find(std::begin(kProvidedSeams), std::end(kProvidedSeams), name) != std::end(kProvidedSeams);

@@ -274,6 +274,32 @@ TEST_F(FlowHolder, ThePreparationKeepsACompleteHolderAndReloadsAStaleOne) {
   FlowResourceHolderGlobal = &holder_;
 }
 
+// A match's end closes the flow's screens and switches the flow off; the
+// next match's preparation switches its frame part on again (its drawing
+// still waits for the flow, as a new task's does) and starts it over.
+TEST_F(FlowHolder, ThePreparationAfterAClosedMatchSwitchesTheFlowBackOn) {
+  FlowResourceBitCounter status;
+  FlowResourceBitCounterGlobal = &status;
+  static const uint32_t kOptions[10] = {7};
+  const uint32_t* savedOptions = BootOptionTableGlobal;
+  BootOptionTableGlobal = kOptions;
+  FlowResourceHolderGlobal = holder;
+  Load(fixtures::GaugeFlowPackSetSpec());
+  holder->recordedOptionWord = 7;
+  ASSERT_EQ(PrepareFlowResourceHolder(), holder);
+  ASSERT_EQ(holder->inGameFlow, flow_);
+  flow_->stateCode = kFlowResults;
+  CloseFlowScreens(flow_);
+  EXPECT_EQ(static_cast<FrameHandler*>(flow_)->enabled.load(), 0u);
+  EXPECT_EQ(PrepareFlowResourceHolder(), holder);
+  EXPECT_EQ(static_cast<FrameHandler*>(flow_)->enabled.load(), 1u);
+  EXPECT_EQ(static_cast<JobHandler*>(flow_)->enabled.load(), 0u);
+  EXPECT_EQ(flow_->stateCode, kFlowFight);
+  EXPECT_EQ(flow_->overlayKind, kOverlayNone);
+  BootOptionTableGlobal = savedOptions;
+  FlowResourceHolderGlobal = &holder_;
+}
+
 // Without a holder the preparation makes one on heap 0 and starts loading
 // its shared resource, by a name the disc index can find.
 TEST_F(FlowHolder, WithoutAHolderThePreparationMakesOneOnHeapZero) {

@@ -1,6 +1,7 @@
 #include "match/arena/bout/bout_base_steps.h"
 
 #include "flow/ingame/flow_resource_holder.h"
+#include "flow/ingame/in_game_flow_task.h"
 #include "match/arena/arena_data.h"
 #include "match/scene_load_director.h"
 #include "match/view/scene_phases.h"
@@ -52,3 +53,8 @@ int32_t BoutReleaseBaseStep(int32_t step) {
 void* CreateBoutFlowList() { return PrepareFlowResourceHolder(); }
 
 void ResetBoutFlowList(void*) { PrepareFlowResourceHolder(); }
+
+void ReleaseBoutFlowOverlay(void* flowList) {
+  auto* holder = static_cast<FlowResourceHolder*>(flowList);
+  if (holder != nullptr && holder->inGameFlow != nullptr) CloseFlowScreens(holder->inGameFlow);
+}

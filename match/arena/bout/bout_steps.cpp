@@ -183,6 +183,10 @@ int32_t BoutReleaseStep(BoutReleaseSteps*) {
   DestroySceneHolder();
   if (gCounterRecord != nullptr) HeapFree(gCounterRecord, kAllocObject);
   gCounterRecord = nullptr;
+  // The flow outlives the bout, but the end-of-match screens it opened live
+  // on the bout's heap: they close with the bout.
+  if (gFlowList != nullptr && gBoutStepPorts.releaseFlowOverlay != nullptr)
+    gBoutStepPorts.releaseFlowOverlay(gFlowList);
   DestroyMatchEventStats();
   return ReleaseSceneObjects();
 }

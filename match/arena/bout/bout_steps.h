@@ -23,6 +23,9 @@ struct BoutStepPorts {
   void* (*createFlowList)() = nullptr;
   void* (*createFlowSubScreenHolder)() = nullptr;
   void (*resetFlowList)(void* flowList) = nullptr;
+  // The release of the flow list's overlay (the flow it links), when it
+  // links one: its screens close and the flow stops; null: nothing.
+  void (*releaseFlowOverlay)(void* flowList) = nullptr;
   // The flow sub-screen holder's busy word (0 while it is idle); null: idle.
   uint32_t (*subScreenBusyWord)(void* holder) = nullptr;
   // The bout's scene holder and its release; null: none.

@@ -224,6 +224,21 @@ TEST_F(BoutStepsTest, TheBuildWaitsForRequestedSharedDataWithoutTouchingAnything
   EXPECT_EQ(GetThreadHeap(), heap);
 }
 
+// The release closes what the flow opened for the bout (its overlay) while
+// the flow itself stays; without a flow there is nothing to close.
+TEST_F(BoutStepsTest, TheReleaseClosesTheFlowListsOverlay) {
+  static std::vector<void*> closed;
+  closed.clear();
+  gBoutStepPorts.releaseFlowOverlay = [](void* flowList) { closed.push_back(flowList); };
+  ReleaseHolders();
+  EXPECT_TRUE(closed.empty());
+  BoutSetupSteps steps;
+  ASSERT_EQ(BoutBuildStep(&steps), 1);
+  ReleaseHolders();
+  EXPECT_EQ(closed, std::vector<void*>{&gObjects[0]});
+  EXPECT_EQ(gFlowList, &gObjects[0]);
+}
+
 TEST_F(BoutStepsTest, BuildAndReleaseKeepTheFlowAndFreeTheBoutHolders) {
   BoutSetupSteps steps;
   EXPECT_EQ(BoutBuildStep(&steps), 1);

@@ -22,6 +22,7 @@
 #include "engine/records/record_layouts.h"
 #include "engine/slots/category_ids.h"
 #include "engine/text/text_table.h"
+#include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_system.h"
@@ -247,18 +248,38 @@ TEST_F(BoutSetupTest, WithoutFightersJobAEndsWithAnEmptyActorTable) {
   EXPECT_EQ(StageRenderFlags.words[0], 1u);
 }
 
+// The flow list is made once and checked by the next bout; the release in
+// between closes the in-game flow's screens and switches the flow off, and
+// the next bout's check switches it on again.
 TEST_F(BoutSetupTest, TheFlowListIsMadeOnceAndCheckedByTheNextBout) {
+  gBoutStepPorts.releaseFlowOverlay = &ReleaseBoutFlowOverlay;
   BoutSetupSteps first;
   EXPECT_EQ(BoutBuildStep(&first), 1);
   FlowResourceHolder* holder = FlowResourceHolderGlobal;
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(gFlowList, holder);
+  InGameFlowTask* flow = holder->inGameFlow;
+  ASSERT_NE(flow, nullptr);
+  EXPECT_EQ(static_cast<FrameHandler*>(flow)->enabled.load(), 1u);
+  flow->stateCode = kFlowResults;
+  flow->savedStateCode = kFlowFight;
   ReleaseBoutHolders();
+  EXPECT_EQ(static_cast<FrameHandler*>(flow)->enabled.load(), 0u);
+  EXPECT_EQ(flow->stateCode, kFlowFight);
+  EXPECT_EQ(holder->inGameFlow, flow);  // the flow outlives the bout
   // The next bout keeps the holder (the same object, not a second one).
   BoutSetupSteps next;
   EXPECT_EQ(BoutBuildStep(&next), 1);
   EXPECT_EQ(FlowResourceHolderGlobal, holder);
   EXPECT_EQ(gFlowList, holder);
+  EXPECT_EQ(holder->inGameFlow, flow);
+  EXPECT_EQ(static_cast<FrameHandler*>(flow)->enabled.load(), 1u);
+  // Without a linked flow, or without a holder, the release closes nothing.
+  holder->inGameFlow = nullptr;
+  ReleaseBoutFlowOverlay(holder);
+  ReleaseBoutFlowOverlay(nullptr);
+  EXPECT_EQ(static_cast<FrameHandler*>(flow)->enabled.load(), 1u);
+  holder->inGameFlow = flow;
 }
 
 std::vector<uint8_t> gVictoryFlowCodes;

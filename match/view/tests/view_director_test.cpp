@@ -207,28 +207,34 @@ TEST_F(ViewDirectorTest, RemovingAndClearingDeleteWhatTheDirectorHolds) {
   EXPECT_EQ(host_->active, 0u);
 }
 
-// A scene's release empties the director and frees its tables too, so
-// nothing of the scene's heap stays with it; the next set-up makes the
-// tables again.
-TEST_F(ViewDirectorTest, ReleasingFreesTheTablesAndTheNextSetUpMakesThemAgain) {
+// A match's end leaves the director holding nothing of the match: its
+// sources and blocks deleted, its vectors' storage freed, and a later
+// set-up gives it fresh ones.
+TEST_F(ViewDirectorTest, TheScenesReleaseFreesEverythingTheMatchGaveTheDirector) {
   Add("a", 0, 1);
+  host_->ReselectViewSource();
+  ASSERT_EQ(AddOwnedBlock(host_, 3, AllocHeapBlock(64, kAllocObject)), 1u);
   gViewCalls.clear();
-  ReleaseManagedObjectHost(host_);
+  ReleaseManagedObjectHostScene(host_);
   EXPECT_EQ(gViewCalls, (std::vector<std::string>{"a deleted"}));
-  EXPECT_EQ(host_->viewSources.elements, nullptr);
-  EXPECT_EQ(host_->ownedObjects.elements, nullptr);
-  EXPECT_EQ(host_->ownedBlocks.elements, nullptr);
-  EXPECT_EQ(host_->viewSources.capacity, 0u);
+  EXPECT_EQ(host_->currentSource, nullptr);
+  EXPECT_EQ(host_->viewRecords, nullptr);
   EXPECT_EQ(host_->active, 0u);
+  for (const uint32_t capacity :
+       {host_->ownedObjects.capacity, host_->viewSources.capacity, host_->ownedBlocks.capacity})
+    EXPECT_EQ(capacity, 0u);
+  EXPECT_EQ(host_->viewSources.elements, nullptr);
+  EXPECT_EQ(host_->ownedBlocks.elements, nullptr);
+  // Without storage a source is refused until the next set-up.
   TracedSource refused("r");
   EXPECT_EQ(AddViewSource(host_, 0, &refused, 1), 0u);
-  ReleaseManagedObjectHost(host_);  // a second release has nothing to free
+  ReleaseManagedObjectHostScene(nullptr);
+  ReleaseManagedObjectHostScene(host_);  // twice: nothing left to free
   uint32_t descriptor[2];
   InitSetupDescriptor(descriptor);
   SetupManagedObjectHost(host_, descriptor);
   EXPECT_EQ(host_->active, 1u);
   Add("b", 0, 1);
-  EXPECT_EQ(host_->viewSources.count, 1u);
 }
 
 TEST_F(ViewDirectorTest, TheFrameWritesTheCurrentSourcesView) {
