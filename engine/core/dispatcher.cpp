@@ -1,6 +1,11 @@
 #include "engine/core/dispatcher.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <typeinfo>
 
 #include "engine/core/detail/dispatcher.h"
 #include "engine/core/handlers.h"
@@ -501,4 +506,54 @@ GroupRecord* FrameGroupList(EventDispatcher* d, HandlerGroup group) {
 
 GroupRecord* JobGroupList(EventDispatcher* d, HandlerGroup group) {
   return d != nullptr ? GroupAt(d->jobGroups, group) : nullptr;
+}
+
+namespace {
+
+std::string ClassName(const std::type_info& type) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string text = status == 0 && name != nullptr ? name : type.name();
+  std::free(name);
+  return text;
+}
+
+bool InRange(const void* entry, const void* begin, const void* end) {
+  const auto* p = static_cast<const uint8_t*>(entry);
+  return p >= static_cast<const uint8_t*>(begin) && p < static_cast<const uint8_t*>(end);
+}
+
+template <typename Handler>
+uint32_t NameGroupsInRange(const GroupRecordArray& groups, const char* kind, const void* begin,
+                           const void* end) {
+  uint32_t named = 0;
+  int32_t group = 0;
+  for (const GroupRecord* record = groups.begin; record != nullptr && record != groups.end;
+       ++record, ++group) {
+    if (record->begin == nullptr) continue;
+    for (void** p = record->begin; p != record->writeEnd; ++p) {
+      if (*p == kRemovedEntry || *p == nullptr || !InRange(*p, begin, end)) continue;
+      EngineLog().warn("{} handler {} ({}) in group {} is still registered while its memory is taken back",
+                       kind, *p, ClassName(typeid(*static_cast<Handler*>(*p))), group);
+      ++named;
+    }
+  }
+  return named;
+}
+
+}  // namespace
+
+uint32_t NameHandlersInRange(EventDispatcher* dispatcher, const void* begin, const void* end) {
+  if (dispatcher == nullptr || begin == nullptr || end <= begin) return 0;
+  uint32_t named = NameGroupsInRange<FrameHandler>(dispatcher->frameGroups, "frame", begin, end);
+  named += NameGroupsInRange<JobHandler>(dispatcher->jobGroups, "job", begin, end);
+  const GroupRecord& phases = dispatcher->phaseList;
+  if (phases.begin != nullptr)
+    for (void** p = phases.begin; p != phases.writeEnd; ++p) {
+      if (*p == kRemovedEntry || *p == nullptr || !InRange(*p, begin, end)) continue;
+      EngineLog().warn("phase handler {} ({}) is still registered while its memory is taken back", *p,
+                       ClassName(typeid(*static_cast<FramePhaseHandler*>(*p))));
+      ++named;
+    }
+  return named;
 }

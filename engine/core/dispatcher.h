@@ -116,6 +116,12 @@ void ClearJobGroupObject(EventDispatcher* dispatcher, HandlerGroup group);
 void CompactFrameGroups(EventDispatcher* dispatcher);
 void CompactJobGroups(EventDispatcher* dispatcher);
 
+// The registered handlers (phase, frame and job) whose objects lie in
+// [begin, end): each is named in a warning with its kind, class and group,
+// and their number answered. The heaps' re-carving asks before it takes
+// memory back, as a handler left there would run in whatever comes next.
+uint32_t NameHandlersInRange(EventDispatcher* dispatcher, const void* begin, const void* end);
+
 // The group's list, or null for a group outside the configured range.
 GroupRecord* FrameGroupList(EventDispatcher* dispatcher, HandlerGroup group);
 GroupRecord* JobGroupList(EventDispatcher* dispatcher, HandlerGroup group);

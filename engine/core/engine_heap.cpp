@@ -10,6 +10,7 @@
 
 #include "engine/core/detail/engine_heap.h"
 #include "engine/core/detail/thread_heap.h"
+#include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
@@ -545,6 +546,10 @@ void RebuildHeaps(uint32_t first, uint32_t region, const HeapRegion* regions, ui
     UnlockAllHeaps();
     return;
   }
+  // What the re-carved heaps held is gone: a handler still registered there
+  // is named (it is a fault of its owner's release).
+  for (uint32_t h = first; h < count; ++h)
+    NameHandlersInRange(gEventDispatcher, HeapDescriptors[h].start, HeapDescriptors[h].end);
   if (resetFirst != 0 && first < count) {
     InitHeap(first);
     const uint32_t* sizes = regions[region].sizeList;

@@ -906,6 +906,7 @@ TEST_F(ScriptedRunTest, TwoMatchesInARowBothReachTheDecisionAndTheFrontEndComesB
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("is not a block of the engine heaps"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("is still registered while its memory is taken back"), std::string::npos) << r.log;
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
   const std::string sides =
       fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode);

@@ -88,6 +88,30 @@ TEST_F(DispatcherTest, GroupsRunInAscendingOrderAndHandlersInAddOrder) {
 
 // The step after the threads' queues are merged runs before any handler of
 // the frame (scripted runs wait there for the threads the merge let go).
+// Memory about to be taken back is asked about first: every handler still
+// registered inside it is named (frame, job and phase handlers alike), and
+// none outside it; a handler whose destructor ran is no longer listed.
+TEST_F(DispatcherTest, TheHandlersLeftInMemoryAboutToBeTakenBackAreNamed) {
+  struct Block {
+    NamedFrameHandler frame{3, "left"};
+    NamedPhaseHandler phase{"phase"};
+    JobHandler job{5};
+  };
+  auto* block = NewHeapObject<Block>();
+  ASSERT_NE(block, nullptr);
+  NamedFrameHandler* outside = Add(3, "outside");
+  const auto* begin = reinterpret_cast<const uint8_t*>(block);
+  EXPECT_EQ(NameHandlersInRange(gEventDispatcher, begin, begin + sizeof(Block)), 3u);
+  EXPECT_EQ(NameHandlersInRange(gEventDispatcher, begin, begin + 1), 1u);
+  EXPECT_EQ(NameHandlersInRange(gEventDispatcher, begin + sizeof(Block), begin + sizeof(Block)), 0u);
+  EXPECT_EQ(NameHandlersInRange(nullptr, begin, begin + sizeof(Block)), 0u);
+  DeleteHeapObject(block, 1);
+  EXPECT_EQ(NameHandlersInRange(gEventDispatcher, begin, begin + sizeof(Block)), 0u);
+  const auto* at = reinterpret_cast<const uint8_t*>(outside);
+  EXPECT_EQ(NameHandlersInRange(gEventDispatcher, at, at + sizeof(NamedFrameHandler)), 1u);
+  DeleteHeapObject(outside, 1);
+}
+
 TEST_F(DispatcherTest, TheAfterMergeStepRunsBeforeTheFramesHandlers) {
   Add(1, "a");
   Add(7, "b");
