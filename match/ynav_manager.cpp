@@ -76,8 +76,4 @@ void RebuildYNav(Actor* actor) {
   }
 }
 
-void ReleaseYNav(Actor* actor) {
-  if (TaskBase* list = GetCopeContainer(actor)) DeleteTaskList(list);
-}
-
 int32_t ActorByteCheckA(Actor*) { return 0; }

@@ -17,7 +17,4 @@ TaskBase* GetCopeContainer(Actor* actor);
 void ManageYNavTask(Actor* actor);
 // Nothing for an actor without a 'COPE' list.
 void RebuildYNav(Actor* actor);
-// Empties the actor's 'COPE' list: its 'YNav' task was made on the last heap
-// for the scene and goes with the scene (nothing without a list).
-void ReleaseYNav(Actor* actor);
 int32_t ActorByteCheckA(Actor* actor);

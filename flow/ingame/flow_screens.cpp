@@ -182,16 +182,6 @@ void InGameFlowTask::DrawState5() {
 }
 
 void CloseFlowScreens(InGameFlowTask* flow) {
-  DeleteFlowScreens(flow);
-  flow->overlayKind = kOverlayNone;
-  static_cast<FrameHandler*>(flow)->enabled = 0;
-  static_cast<JobHandler*>(flow)->enabled = 0;
-  flow->stateCode = flow->savedStateCode;
-  flow->hudFlag = 0;
-  flow->clearedWord = 0;
-}
-
-void DeleteFlowScreens(InGameFlowTask* flow) {
   if (flow->announcer != nullptr) ClearAnnouncer(flow->announcer);
   if (flow->statusBanner != nullptr) ReleaseStatusBanner(flow->statusBanner);
   DeleteOwned(flow->sideScreen);
@@ -208,4 +198,10 @@ void DeleteFlowScreens(InGameFlowTask* flow) {
       DeleteOwned(flow->interruptOverlay);
     }
   }
+  flow->overlayKind = kOverlayNone;
+  static_cast<FrameHandler*>(flow)->enabled = 0;
+  static_cast<JobHandler*>(flow)->enabled = 0;
+  flow->stateCode = flow->savedStateCode;
+  flow->hudFlag = 0;
+  flow->clearedWord = 0;
 }

@@ -181,10 +181,6 @@ uint32_t SideScreenDone(InGameFlowTask* flow);
 inline uint32_t IsFighterChoiceDone(InGameFlowTask* flow) { return SideScreenDone(flow); }
 void ForwardToResultScreen(InGameFlowTask* flow);
 void CloseFlowScreens(InGameFlowTask* flow);
-// The screens part of CloseFlowScreens: the side and state screens and the
-// interrupt overlay deleted (the announcer and the banner cleared); the
-// flow's state and its handlers' enabled words stay.
-void DeleteFlowScreens(InGameFlowTask* flow);
 // The camera's flow codes below 100 (`ForwardFlowCode`) reach the flow list
 // (`FlowCodeTarget`, the resource holder of flow_resource_holder.h), whose
 // current entry is its linked flow task. Code 1 moves the flow's current

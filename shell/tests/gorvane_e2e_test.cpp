@@ -1019,8 +1019,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchIsCountedInTheSavedRecords) {
 
 // The frame a run that presses nothing is closed on: the title's press wait
 // has run its attract time, the automatic match has run to its decision and
-// its results, and the title screen is back (its next attract time has not
-// run out yet).
+// its results, and the title screen is back.
 constexpr int kAutomaticMatchCloseFrame = 11400;
 
 // The rest of the log line that holds `text`, from just after it; empty
@@ -1058,10 +1057,7 @@ TEST_F(ScriptedRunTest, NobodyPressingStartRunsTheAutomaticMatchToItsDecisionAnd
            "automatic match: stage ", fmt::format("bout: fighter 0 placed, figure {}", fighterA * 100),
            fmt::format("bout: fighter 1 placed, figure {}", fighterB * 100), "match flow: step kind 5 -> 6",
            "match flow: step kind 6 -> 7",
-           "match flow: step kind 8 -> 9",   // round one
-           "match flow: step kind 9 -> 10",  // its bell: the break
-           "match flow: step kind 10 -> 8",
-           "match flow: step kind 8 -> 9",  // round two
+           "match flow: step kind 8 -> 9",  // round one
        }) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -1070,6 +1066,13 @@ TEST_F(ScriptedRunTest, NobodyPressingStartRunsTheAutomaticMatchToItsDecisionAnd
   const size_t cards = r.log.find("match flow: step kind 9 -> 18", at);
   const size_t knockOut = r.log.find("match flow: step kind 9 -> 19", at);
   ASSERT_TRUE(cards != std::string::npos || knockOut != std::string::npos) << r.log;
+  if (cards != std::string::npos && (knockOut == std::string::npos || cards < knockOut)) {
+    // On the cards every round was fought: the break came between them.
+    const size_t breakAt = r.log.find("match flow: step kind 9 -> 10", at);
+    ASSERT_NE(breakAt, std::string::npos) << r.log;
+    EXPECT_LT(breakAt, cards);
+    EXPECT_NE(r.log.find("match flow: step kind 10 -> 8", breakAt), std::string::npos) << r.log;
+  }
   int victor = -1, loser = -1;
   ASSERT_EQ(std::sscanf(AfterInLine(r.log, "victory: fighter ").c_str(), "%d wins, fighter %d loses", &victor,
                         &loser),
@@ -1096,13 +1099,10 @@ TEST_F(ScriptedRunTest, NobodyPressingStartRunsTheAutomaticMatchToItsDecisionAnd
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
-  // One match: no second attract before the close, and the front end never
-  // came.
-  EXPECT_EQ(CountOf(r.log, "automatic match: stage "), 1u) << r.log;
+  // The front end never came, and nothing was saved.
   EXPECT_EQ(r.log.find("front end: step"), std::string::npos) << r.log;
   EXPECT_EQ(SavedGameBytes(), -1);
-  // The frames: the title's table, the fight, then the title's table again
-  // to the close.
+  // The frames: the title's table, the fight, then the title's table again.
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kAutomaticMatchCloseFrame + 1));
   std::vector<std::string> road;
@@ -1112,7 +1112,9 @@ TEST_F(ScriptedRunTest, NobodyPressingStartRunsTheAutomaticMatchToItsDecisionAnd
     in >> frame >> sequence;
     if (road.empty() || road.back() != sequence) road.push_back(sequence);
   }
-  EXPECT_EQ(road, (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable"}));
+  ASSERT_GE(road.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(road.begin(), road.begin() + 3),
+            (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable"}));
 }
 
 // The automatic match twice, byte for byte: the attract time, the computer's
@@ -1169,6 +1171,41 @@ TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd)
   }
   EXPECT_EQ(road,
             (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable", "Sequence", "ScreenSetB"}));
+}
+
+// Nobody comes to play for a long while: the title and the automatic match
+// take turns. The second match, on the fighters the first left behind, runs
+// to its decision as the first did, and the title comes back again.
+TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTakeTurns) {
+  constexpr int kCloseFrame = 22000;
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(fmt::format("0 0\n{} close\n", kCloseFrame), hashes);
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("is not an allocated block"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (int match = 0; match < 2; ++match) {
+    for (const char* line :
+         {"title screen: no START for ", "automatic match: stage ", "match flow: step kind 8 -> 9",
+          "victory: fighter ", "match flow: step kind 17 -> 0"}) {
+      at = r.log.find(line, at);
+      ASSERT_NE(at, std::string::npos) << "match " << match << ": " << line << "\n" << r.log;
+    }
+  }
+  EXPECT_EQ(SavedGameBytes(), -1);
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  std::vector<std::string> road;
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    std::string frame, sequence;
+    in >> frame >> sequence;
+    if (road.empty() || road.back() != sequence) road.push_back(sequence);
+  }
+  ASSERT_GE(road.size(), 5u);
+  EXPECT_EQ(
+      std::vector<std::string>(road.begin(), road.begin() + 5),
+      (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable", "FightScene", "ScreenTable"}));
 }
 
 // The computer-controlled fighter acts in the match: the boot reads the

@@ -4,17 +4,13 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
-#include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_system.h"
-#include "match/actor_table.h"
 #include "match/arena/bout/task_stfl.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/camera/camera_setup_script.h"
 #include "match/camera/match_camera.h"
 #include "match/camera/ring_camera.h"
-#include "match/stage/play_area_tracker.h"
 #include "match/view/managed_object_host.h"
-#include "match/ynav_manager.h"
 
 ArenaOwnedObject* SceneObjectTable[kSceneObjectTableSize] = {};
 SceneReleasePorts gSceneReleasePorts;
@@ -81,27 +77,12 @@ int32_t ReleaseSceneObjects() {
   if (gSceneReleasePorts.releasePointerTable64 != nullptr) gSceneReleasePorts.releasePointerTable64();
   StageTaskReleaseCall();
   ReleaseStflTask();
-  // The fighters' navigation tasks were made on the last heap for this
-  // scene: they go before the actor table is emptied. The in-game flow,
-  // which lives on between matches, lets go of the fighters too.
-  for (int32_t k = 0; k < kActorTableSize; ++k) ReleaseYNav(GetActorTableEntry(k));
-  if (InGameFlowTask* flow = InGameFlowHolder) {
-    BuildFlowActorList(flow, nullptr, 0);
-    DeleteFlowScreens(flow);  // the end-of-match screens were the scene's
-  }
   SlotManagerCallAB();
   if (gSceneReleasePorts.destroyViewAuxObject != nullptr) gSceneReleasePorts.destroyViewAuxObject();
   for (ArenaOwnedObject*& object : SceneObjectTable) {
     if (object != nullptr) DeleteHeapObject(object, 1);
     object = nullptr;
   }
-  // The scene's cameras and their tables live on the last heap, which the
-  // next layout rebuilds: they go with the scene, not at the next scene's
-  // set-up.
-  ReleaseManagedObjectHost(gCameraManager);
-  // So does the play area's tracker the match set-up made there: left
-  // behind, it would stay in its frame group over a rebuilt heap.
-  if (PlayAreaTracker* tracker = playAreaTracker) DeletePlayAreaTracker(tracker, 1);
   return 1;
 }
 

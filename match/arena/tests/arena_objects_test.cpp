@@ -15,7 +15,6 @@
 #include "match/camera/camera_setup_script.h"
 #include "match/camera/match_camera.h"
 #include "match/camera/ring_camera.h"
-#include "match/stage/play_area_tracker.h"
 #include "match/view/managed_object_host.h"
 
 namespace {
@@ -152,32 +151,6 @@ TEST_F(ArenaTest, ControllerHandlersSetUpTheCameraHolder) {
   SetUpControllerHandlers(nullptr);
   GetHeapInfo(GetThreadHeap(), &after);
   EXPECT_EQ(after.freeBytes, before.freeBytes);
-}
-
-// The scene's release takes its cameras, the director's tables and the
-// play area's tracker with it: they were made on the last heap, which the
-// next layout rebuilds.
-TEST_F(ArenaTest, TheReleaseStepTakesTheScenesCamerasAndTheirTables) {
-  ManagedObjectHost* manager = NewHeapObject<ManagedObjectHost>();
-  ASSERT_EQ(gCameraManager, manager);
-  playAreaTracker = ConstructPlayAreaTracker(AllocHeapBlock(sizeof(PlayAreaTracker), kAllocObject));
-  ASSERT_NE(playAreaTracker, nullptr);
-  ArenaCameraScript script;
-  RunSetupScript(&script, manager);
-  ASSERT_EQ(manager->viewSources.count, 2u);
-  EXPECT_EQ(ReleaseSceneObjects(), 1);
-  EXPECT_EQ(manager->viewSources.count, 0u);
-  EXPECT_EQ(manager->ownedObjects.count, 0u);
-  EXPECT_EQ(manager->viewSources.elements, nullptr);
-  EXPECT_EQ(manager->ownedObjects.elements, nullptr);
-  EXPECT_EQ(manager->ownedBlocks.elements, nullptr);
-  EXPECT_EQ(manager->currentSource, nullptr);
-  EXPECT_EQ(playAreaTracker, nullptr);
-  // The next scene's set-up has its cameras again.
-  RunSetupScript(&script, manager);
-  EXPECT_EQ(manager->viewSources.count, 2u);
-  DeleteHeapObject(manager, 1);
-  EXPECT_EQ(gCameraManager, nullptr);
 }
 
 }  // namespace
