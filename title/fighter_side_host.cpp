@@ -93,9 +93,9 @@ class BootFighterSideHost final : public FighterSideHost {
                : 0;
   }
   int32_t CueBusyWord(int32_t) override { return 0; }
-  // With the registry a side's fighter loads into the actor slots, so a
-  // closing record screen waits for both; without it nothing loads.
-  int32_t LoadsFighters() override { return Registry() != nullptr ? 1 : 0; }
+  // The front end's figure loads the registry starts do not finish yet (the
+  // slots stay loading), so nothing waits for a side's fighter to be loaded.
+  int32_t LoadsFighters() override { return 0; }
 
   // The side's two boot entries name its participant by its entry offset,
   // and the registry starts loading them.

@@ -45,9 +45,6 @@ TEST_F(FighterSideHostTest, WithoutTheBootRegistryASideWaits) {
   }
   // So nothing waits for its fighters to load.
   EXPECT_EQ(host_->LoadsFighters(), 0);
-  CreateSceneLoadDirector();
-  EXPECT_EQ(host_->LoadsFighters(), 1);
-  DestroySceneLoadDirector();
   // The keyed record service holds no record offline.
   EXPECT_EQ(PairKeyedTest(3, 4), 0);
   EXPECT_TRUE(FighterSideHostInstalled());
