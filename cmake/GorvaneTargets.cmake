@@ -61,13 +61,13 @@ function(gorvane_add_library name)
   gorvane_target_options(${name})
 endfunction()
 
-# gorvane_add_test(name SOURCES ... DEPS ... [ENV var=value ...] [LABELS ...])
+# gorvane_add_test(name SOURCES ... DEPS ... [ENV var=value ...] [LABELS ...] [TIMEOUT s] [PROCESSORS n])
 # One executable per library; each GoogleTest case becomes its own CTest test.
 function(gorvane_add_test name)
   if(NOT GORVANE_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;PROCESSORS" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
@@ -84,6 +84,11 @@ function(gorvane_add_test name)
   set(props TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  # A test that runs whole programs takes several cores: CTest counts them,
+  # so a loaded machine does not starve the game's threads.
+  if(ARG_PROCESSORS)
+    list(APPEND props PROCESSORS ${ARG_PROCESSORS})
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
