@@ -1,7 +1,13 @@
 #include "online/service_manager_d0c.h"
 
+#include <vector>
+
+#include "online/client_payload.h"
 #include "online/frontend/game_handler_standin.h"
 #include "online/listener_list.h"
+#include "online/online_data.h"
+#include "online/peer_id_record.h"
+#include "online/requests/qos_voice_records.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
 #include "online/service/notification_manager.h"
@@ -10,7 +16,9 @@
 #include "online/services/service_manager_d24.h"
 #include "online/services/service_manager_d28.h"
 #include "online/services/service_manager_d2c.h"
+#include "online/services/service_manager_d30.h"
 #include "online/services/session_events.h"
+#include "online/tasks/qos_manager_tasks.h"
 #include "online/values/id_values.h"
 
 namespace {
@@ -24,7 +32,63 @@ uint32_t TakeTaskResults(TaskHandle* ticket, TaskMessage* reply) {
     return 0;
   return table->TakeResults(ticket, reply);
 }
+
+// Runs one quality-of-service task to its end; 1 when it ended without a
+// failure code.
+uint32_t RunQosTask(uint32_t kind, const TaskMessage* params) {
+  ServiceManagerD24* table = GetServiceManagerD24();
+  if (table == nullptr) return 0;
+  uint32_t code = 0;
+  table->RunTaskSync(kind, params, kTaskDefaultTimeout, nullptr, &code, nullptr);
+  return code == 0 ? 1 : 0;
+}
+
+// The listed sessions' hosts probed: each reference's host address,
+// session id and key.
+uint32_t ProbeListedHosts(const SessionRefListPayload* payload) {
+  const SessionRefVector& sessions = payload->sessions;
+  if (sessions.count == 0 || sessions.data == nullptr) return 0;
+  std::vector<PeerIdRecord> entries(sessions.count);
+  for (uint32_t i = 0; i < sessions.count; ++i) {
+    const SessionRefRecord& ref = sessions.data[i];
+    entries[i].id = ref.userId;
+    PeerIdRecordSetAddress(&entries[i], &ref.host);
+    PeerIdRecordSetValue8(&entries[i], &ref.sessionId);
+    PeerIdRecordSetValue16(&entries[i], &ref.key);
+  }
+  TaskMessage31 record;
+  record.entries = entries.data();
+  record.entryCount = uint32_t(entries.size());
+  return RunQosTask(kQosLookupStartTaskKind, &record);
+}
+
+// New reply bytes for this host's listener (refused while not listening).
+uint32_t PublishListenData(const DataBlockPayload* payload) {
+  TaskMessage33 record;
+  record.data = payload->data;
+  record.length = payload->length;
+  return RunQosTask(kQosListenDataTaskKind, &record);
+}
 }  // namespace
+
+void QosAddressRelay::OnHubEvent(const HubEvent* event) {
+  if (event == nullptr || event->code != kHubEventQosResult || owner_ == nullptr) return;
+  const auto* result = static_cast<const QosProbeResult*>(event);
+  SessionAddressEvent record;
+  record.full = result->resultWord != 0 ? 1 : 0;
+  record.address.address = result->address;
+  record.sessionId = result->keyId;
+  record.sessionKey = result->key;
+  // The two counters are the host's measured rates (down, then up); the
+  // value its round trip; the third word whether it disabled its answers.
+  record.value = result->roundTrip;
+  record.firstWord = result->downRate;
+  record.secondWord = result->upRate;
+  record.thirdWord = result->disabled;
+  record.data = result->replyBytes;
+  record.dataSize = result->replyBytes != nullptr ? result->replyLength : 0;
+  D0CDeliverSessionEvent(owner_, &record);
+}
 
 ServiceManagerD0C::~ServiceManagerD0C() = default;
 
@@ -180,11 +244,23 @@ uint32_t ServiceManagerD0C::D0CGetD2CWord() {
 
 uint32_t ServiceManagerD0C::D0CHasD20() { return GetServiceManagerD20() != nullptr ? 1 : 0; }
 
-uint32_t ServiceManagerD0C::DeliverClientPayload(uint32_t type, ClientPayload*, OnlineResult*, uint32_t*,
-                                                 uint32_t*, float) {
+uint32_t ServiceManagerD0C::DeliverClientPayload(uint32_t type, ClientPayload* payload, OnlineResult*,
+                                                 uint32_t*, uint32_t*, float) {
   ++payloadDeliveries;
   lastPayloadType = type;
-  return 1;
+  if (payload == nullptr || payload->payloadType != type) return 0;
+  switch (type) {
+    case kSessionRefListPayloadType:
+      return ProbeListedHosts(static_cast<const SessionRefListPayload*>(payload));
+    case kEmptyClientPayloadType: {
+      TaskKindRecord record(kQosLookupReleaseRecordKind);
+      return RunQosTask(kQosLookupReleaseTaskKind, &record);
+    }
+    case kDataBlockPayloadType:
+      return PublishListenData(static_cast<const DataBlockPayload*>(payload));
+    default:
+      return 0;
+  }
 }
 
 void ServiceManagerD0C::D0CUpdate() {
@@ -204,8 +280,13 @@ ServiceManagerD0C* CreateServiceManagerD0C() {
     DestroyServiceManagerD0C();
     return nullptr;
   }
-  // The hub's game handler: ours until the game attaches its own.
   ServiceManagerD0C* d0c = gServiceManagerD0C.value;
+  // The probes' results reach the event sink through the relay.
+  if (GetServiceManagerD28()->Add(&d0c->qosRelay) == 0) {
+    DestroyServiceManagerD0C();
+    return nullptr;
+  }
+  // The hub's game handler: ours until the game attaches its own.
   d0c->gameHandler = OnlineNew<GameHandlerStandin>(2);
   if (d0c->gameHandler == nullptr || d0c->D0CAttachHandler(d0c->gameHandler) == 0) {
     DestroyServiceManagerD0C();

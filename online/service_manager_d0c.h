@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "online/requests/task_message.h"
+#include "online/services/service_manager_d20.h"
 
 class ClientPayload;
 class DataListenerHost;
@@ -29,6 +30,21 @@ class Id64;
 class OnlineResult;
 class SessionEventRecord;
 class SessionEventSink;
+
+class ServiceManagerD0C;
+
+// Hears the quality-of-service manager's host results (the listener
+// registry's events) and hands each to the facade's event sink as a
+// session address event: a reached host with its reply bytes, or one that
+// was not reached.
+class QosAddressRelay : public HubListener {
+ public:
+  explicit QosAddressRelay(ServiceManagerD0C* owner) : owner_(owner) {}
+  void OnHubEvent(const HubEvent* event) override;
+
+ private:
+  ServiceManagerD0C* owner_;
+};
 
 class ServiceManagerD0C {
  public:
@@ -67,8 +83,12 @@ class ServiceManagerD0C {
   virtual void D0CClearListeners();
   // The client callbacks' payload delivery (the 28th position): the payload
   // type, the payload and a bare result of that type live only for the
-  // call; non-zero when accepted. No manager stands behind it: the facade
-  // counts the delivery and accepts.
+  // call; non-zero when accepted. Each type runs its quality-of-service
+  // task to its end at once: a session list (31) has the listed sessions'
+  // hosts probed (their answers come back as session address events from
+  // the per-frame step), the bare signal (32) ends every probe still out, a
+  // byte block (33) becomes the reply this host's listener gives to probes.
+  // A payload whose kind is not its type, or a refused task: 0.
   virtual uint32_t DeliverClientPayload(uint32_t type, ClientPayload* payload, OnlineResult* result,
                                         uint32_t* outWord1, uint32_t* outWord2, float constant);
   virtual void D0CUpdate();
@@ -98,6 +118,8 @@ class ServiceManagerD0C {
   uint32_t stateValue = 1;  // the state query's answer: the delivery word of the current record
   uint32_t payloadDeliveries = 0;
   uint32_t lastPayloadType = 0;
+  // Registered with the listener registry while the facade exists.
+  QosAddressRelay qosRelay{this};
 };
 
 ServiceManagerD0C* CreateServiceManagerD0C();

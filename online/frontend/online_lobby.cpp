@@ -236,6 +236,7 @@ void OnlineLobby::Reset() {
   localUserSlot = lw::kNoSlot;
   connectedPeers = 0;
   recordsInUse_ = 0;
+  tracedCommit_ = 0;
   optionWordB = 0;
   optionWordC = 0;
   stage = 0;
@@ -919,7 +920,28 @@ uint32_t OnlineLobby::DispatchLobbyMessage(const SessionMessageRecord& message) 
     }
   }
   MarkLobbyUpdated();
+  TraceCommittedRecords();
   return result;
+}
+
+void OnlineLobby::TraceCommittedRecords() {
+  const uint32_t count = GetLobbyRecordCount();
+  if (count == 0 || AllRecordsCommitted() == 0) {
+    tracedCommit_ = 0;
+    return;
+  }
+  // Each record's whole wire image, FNV-1a: equal lines on two machines
+  // mean byte-equal records.
+  uint64_t hashes[lw::kRecordCount] = {};
+  for (uint32_t n = 0; n < count; ++n) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (uint8_t b : records[n].bytes) h = (h ^ b) * 0x100000001B3ull;
+    hashes[n] = h;
+  }
+  const uint64_t both = hashes[0] ^ (hashes[1] * 31);
+  if (both == tracedCommit_) return;
+  tracedCommit_ = both;
+  OnlineLog().info("lobby: {} records committed, images {:016x} {:016x}", count, hashes[0], hashes[1]);
 }
 
 void OnlineLobby::OnPeerLeft(uint32_t key) {

@@ -10,12 +10,15 @@
 #include <cstring>
 #include <vector>
 
+#include "online/client_payload.h"
 #include "online/online_data.h"
+#include "online/requests/online_result.h"
 #include "online/requests/qos_voice_records.h"
 #include "online/service_manager_d0c.h"
 #include "online/services/service_manager_d24.h"
 #include "online/services/service_manager_d28.h"
 #include "online/services/service_manager_d30.h"
+#include "online/services/session_events.h"
 #include "online/tests/online_test_support.h"
 #include "online/tests/task_test_support.h"
 #include "runtime/xapi/xnet.h"
@@ -149,6 +152,112 @@ TEST_F(QosManagerTasksTest, WithoutTheManagerEveryTaskFails) {
   EXPECT_EQ(Run(TaskKindRecord(kQosLookupReleaseTaskKind), kQosLookupReleaseTaskKind), kTaskResultFailed);
   TaskMessage33 data;
   EXPECT_EQ(Run(data, kQosListenDataTaskKind), kTaskResultFailed);
+}
+
+// The facade's payload delivery runs the tasks: a session list has its
+// hosts probed and each answer reaches the event sink as a session address
+// event (kind 4), full with the host's published bytes when reached; the
+// bare signal ends the probes; a byte block becomes the host's reply.
+class AddressSink : public SessionEventSink {
+ public:
+  uint32_t DispatchSessionEvent(SessionEventRecord* record) override {
+    if (record->kind != 4) return 0;
+    const auto* e = static_cast<const SessionAddressEvent*>(record);
+    Heard h;
+    h.full = e->full;
+    h.idByte = e->sessionId.bytes[0];
+    h.keyByte = e->sessionKey.bytes[0];
+    if (e->data != nullptr) h.bytes.assign(e->data, e->data + e->dataSize);
+    heard.push_back(h);
+    return 1;
+  }
+  struct Heard {
+    uint32_t full = 0;
+    uint8_t idByte = 0;
+    uint8_t keyByte = 0;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Heard> heard;
+};
+
+uint32_t Deliver(ClientPayload* payload, uint32_t type) {
+  OnlineResult result(type);
+  uint32_t w1 = 0;
+  uint32_t w2 = 0;
+  return GetServiceManagerD0C()->DeliverClientPayload(type, payload, &result, &w1, &w2,
+                                                      kClientDeliveryConstant);
+}
+
+SessionRefRecord ListedSession(uint8_t host) {
+  SessionRefRecord r;
+  r.host.address.block[4] = 127;
+  r.host.address.block[7] = host;
+  std::memset(r.sessionId.bytes, host, sizeof(r.sessionId.bytes));
+  std::memset(r.key.bytes, 0x50 + host, sizeof(r.key.bytes));
+  return r;
+}
+
+TEST_F(QosManagerTasksTest, DeliveredPayloadsProbeListedHostsAndAnswerAsAddressEvents) {
+  AddressSink sink;
+  ASSERT_EQ(GetServiceManagerD0C()->D0CListenerAdd(&sink), 1u);
+  // Host 2 listens and publishes its bytes through a byte block.
+  const uint8_t id[8] = {2, 2, 2, 2, 2, 2, 2, 2};
+  ASSERT_EQ(QosListenStart(GetServiceManagerD30(), id, 1, 1, nullptr, 0, 0), 1u);
+  const uint8_t bytes[] = {9, 8, 7, 6, 5};
+  DataBlockPayload block;
+  ASSERT_EQ(DataBlockPayloadSetData(&block, bytes, sizeof(bytes)), 1u);
+  EXPECT_EQ(Deliver(&block, kDataBlockPayloadType), 1u);
+
+  SessionRefListPayload list;
+  for (uint8_t host : {2, 3}) {
+    const SessionRefRecord r = ListedSession(host);
+    ASSERT_EQ(SessionRefVectorPushBack(&list.sessions, &r), 1u);
+  }
+  EXPECT_EQ(Deliver(&list, kSessionRefListPayloadType), 1u);
+  EXPECT_TRUE(sink.heard.empty());  // answers come from the per-frame step
+  for (int k = 0; k < 3; ++k) GetServiceManagerD0C()->D0CUpdate();
+  ASSERT_EQ(sink.heard.size(), 2u);
+  EXPECT_EQ(sink.heard[0].full, 1u);
+  EXPECT_EQ(sink.heard[0].idByte, 2u);
+  EXPECT_EQ(sink.heard[0].keyByte, 0x52u);
+  EXPECT_EQ(sink.heard[0].bytes, (std::vector<uint8_t>{9, 8, 7, 6, 5}));
+  EXPECT_EQ(sink.heard[1].full, 0u);  // nobody listens at host 3
+  EXPECT_EQ(sink.heard[1].idByte, 3u);
+  EXPECT_TRUE(sink.heard[1].bytes.empty());
+
+  // The signal ends probes still out: nothing more is heard of them.
+  zorn::xapi::SetQosLookupsPending(true);
+  EXPECT_EQ(Deliver(&list, kSessionRefListPayloadType), 1u);
+  GetServiceManagerD0C()->D0CUpdate();
+  EmptyClientPayload signal;
+  EXPECT_EQ(Deliver(&signal, kEmptyClientPayloadType), 1u);
+  zorn::xapi::SettleQosLookups();
+  for (int k = 0; k < 3; ++k) GetServiceManagerD0C()->D0CUpdate();
+  EXPECT_EQ(sink.heard.size(), 2u);
+  EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 0u);
+  GetServiceManagerD0C()->D0CListenerRemove(&sink);
+}
+
+TEST_F(QosManagerTasksTest, DeliveriesThatCannotBeTakenAreRefused) {
+  const uint8_t bytes[] = {1};
+  DataBlockPayload block;
+  ASSERT_EQ(DataBlockPayloadSetData(&block, bytes, 1), 1u);
+  SessionRefListPayload empty;
+  EmptyClientPayload signal;
+  struct Case {
+    const char* what;
+    ClientPayload* payload;
+    uint32_t type;
+  };
+  for (const Case& c :
+       {Case{"bytes while not listening", &block, kDataBlockPayloadType},
+        Case{"a list without sessions", &empty, kSessionRefListPayloadType},
+        Case{"a payload of another kind", &signal, kDataBlockPayloadType},
+        Case{"no payload", nullptr, kSessionRefListPayloadType}, Case{"an unknown type", &signal, 40}}) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Deliver(c.payload, c.type), 0u);
+  }
+  EXPECT_EQ(GetServiceManagerD30()->lookups.count, 0u);
 }
 
 }  // namespace
