@@ -9,6 +9,7 @@
 #include "online/peer_id_record.h"
 #include "online/requests/qos_voice_records.h"
 #include "online/root/online_instance.h"
+#include "online/root/online_log.h"
 #include "online/root/online_object.h"
 #include "online/service/notification_manager.h"
 #include "online/services/service_manager_d1c.h"
@@ -59,7 +60,10 @@ uint32_t ProbeListedHosts(const SessionRefListPayload* payload) {
   TaskMessage31 record;
   record.entries = entries.data();
   record.entryCount = uint32_t(entries.size());
-  return RunQosTask(kQosLookupStartTaskKind, &record);
+  const uint32_t started = RunQosTask(kQosLookupStartTaskKind, &record);
+  OnlineLog().debug("online services: probing {} listed hosts: {}", sessions.count,
+                    started != 0 ? "started" : "refused");
+  return started;
 }
 
 // New reply bytes for this host's listener (refused while not listening).
@@ -67,7 +71,10 @@ uint32_t PublishListenData(const DataBlockPayload* payload) {
   TaskMessage33 record;
   record.data = payload->data;
   record.length = payload->length;
-  return RunQosTask(kQosListenDataTaskKind, &record);
+  const uint32_t published = RunQosTask(kQosListenDataTaskKind, &record);
+  OnlineLog().debug("online services: {} reply bytes for probes of this host: {}", payload->length,
+                    published != 0 ? "published" : "refused");
+  return published;
 }
 }  // namespace
 
@@ -87,7 +94,10 @@ void QosAddressRelay::OnHubEvent(const HubEvent* event) {
   record.thirdWord = result->disabled;
   record.data = result->replyBytes;
   record.dataSize = result->replyBytes != nullptr ? result->replyLength : 0;
-  D0CDeliverSessionEvent(owner_, &record);
+  const uint32_t heard = D0CDeliverSessionEvent(owner_, &record);
+  OnlineLog().debug("online services: a listed host {} ({} reply bytes){}",
+                    record.full != 0 ? "answered" : "was not reached", record.dataSize,
+                    heard != 0 ? "" : ", and nobody heard it");
 }
 
 ServiceManagerD0C::~ServiceManagerD0C() = default;

@@ -161,7 +161,10 @@ uint32_t LayerEventListener::OnNotice11(uint32_t peer) {
 uint32_t LayerEventListener::OnSessionAddressB(SessionAddressRecord* reply) {
   uint32_t index = 0;
   GameSessionDescriptor* entry = ListedDescriptorFor(reply, &index);
-  if (entry == nullptr) return 0;
+  if (entry == nullptr) {
+    OnlineLog().debug("online layer: a session reply names no listed session");
+    return 0;
+  }
   OnlineUserRecord settings;
   ResetRecordFromDefaults(&settings);
   // The settings arrive from another machine: only a whole image is taken.

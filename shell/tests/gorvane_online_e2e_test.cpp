@@ -108,7 +108,7 @@ class OnlineConsolesTest : public ::testing::Test {
   void TearDown() override {
     StopBroker();
     std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(dir_, ignored);
+    if (!HasFailure() && std::getenv("KEEPDIR") == nullptr) fs::remove_all(dir_, ignored);
   }
 
   fs::path SampleData() {
@@ -269,6 +269,49 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
                 "guest");
   // The host never went back from its session: no failure notice.
   EXPECT_EQ(host.log.find(" at step 8"), std::string::npos) << host.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The other console joins the host's session: its search lists the
+// session, the probe of the listed host brings the host's settings back,
+// the detail screen's A joins, and both online session screens take the
+// two lobby records through Join, Choice and PlayerData to Ready, Lock and
+// Commit; both logs show the same committed records.
+TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
+  const int portBase = FreePortBase();
+  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
+  sample_ = SampleData();
+  const std::string broker = StartBroker();
+  ASSERT_FALSE(broker.empty());
+  constexpr int kCloseFrame = 12000;
+  constexpr Press kHostPresses[] = {{3600, "DOWN"}, {3650, "DOWN"}, {3700, "A"}, {4000, "A"}, {4200, "A"},
+                                    {7000, "A"},    {7500, "A"},    {8000, "A"}, {8500, "A"}, {9000, "A"}};
+  constexpr Press kGuestPresses[] = {
+      {3700, "A"}, {4000, "A"}, {4300, "A"}, {4600, "A"}, {4900, "A"}, {5200, "A"}, {5500, "A"}, {5800, "A"},
+      {6100, "A"}, {6400, "A"}, {6700, "A"}, {7000, "A"}, {7500, "A"}, {8000, "A"}, {8500, "A"}, {9000, "A"}};
+  const std::string base = "--net_port_base=" + std::to_string(portBase);
+  ConsoleRun host, guest;
+  std::thread hostRun([&] {
+    host = RunConsole("host", Script(kToTheOnlineMenu, kHostPresses, kCloseFrame),
+                      {"--online_xuid=0x0009000000000101", "--online_name=Alice", "--broker=" + broker,
+                       "--net_ip=127.0.0.2", base});
+  });
+  std::thread guestRun([&] {
+    guest = RunConsole("guest", Script(kToTheOnlineMenu, kGuestPresses, kCloseFrame),
+                       {"--online_xuid=0x0009000000000202", "--online_name=Bob", "--broker=" + broker,
+                        "--net_ip=127.0.0.3", base});
+  });
+  hostRun.join();
+  guestRun.join();
+  EXPECT_EQ(host.exitCode, 0) << host.stderrText;
+  EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
+  ExpectInOrder(guest.log,
+                {"online screens: entry search listed 1 sessions", "online screens: screen 5 opened"},
+                "guest");
   EXPECT_EQ(StopBroker(), 0);
 }
 

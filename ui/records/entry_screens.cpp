@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/log.h"
+#include "ui/feedback_table.h"
+#include "ui/frontend/frontend_data.h"
+
 namespace {
 
 void CopyText16(char* out, const char* text) {
@@ -60,4 +64,37 @@ EntryDetailScreen::EntryDetailScreen(int32_t displayArg, ListStatePanel* panel, 
     DetailParamsInit(&detailParams);
   }
   RequestScreenCode(1);
+}
+
+void EntryDetailScreen::OnStepCode1() {
+  EngineLog().info("DBG detail step1 state {}", int(state));
+  ForceIdleCode();
+  ReenterIdle();
+}
+
+void EntryDetailScreen::ReenterIdle() {
+  if (state != 0) return;
+  RestartParamA();
+  EnterScreenState1();
+}
+
+void EntryDetailScreen::ResumeStep() {
+  EngineLog().info("DBG detail resume state {}", int(state));
+  if (state == 1) SetObjectState2(this);
+}
+
+// Input counts only while the screen is idle and has the pad.
+void EntryDetailScreen::ButtonAction10() {
+  EngineLog().info("DBG detail A step {} accept {} active {}", stepCode, ScreenCanAcceptInput(), IsScreenActive());
+  if (stepCode != frontend_data::kStepIdle || ScreenCanAcceptInput() == 0 || IsScreenActive() == 0) return;
+  accepted = 1;
+  EmitPadButtonFeedback(this, 0x10, 0);
+  EnterScreenState3();
+}
+
+void EntryDetailScreen::ButtonAction11() {
+  if (stepCode != frontend_data::kStepIdle || ScreenCanAcceptInput() == 0 || IsScreenActive() == 0) return;
+  accepted = 0;
+  EmitPadButtonFeedback(this, 0x20, 0);
+  EnterScreenState4();
 }

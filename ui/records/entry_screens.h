@@ -52,6 +52,14 @@ class EntryDetailScreen final : public FrontEndScreen {
                     int32_t variant);
   int32_t WasAccepted() override { return accepted; }
   void LeaveScreen() override { EnterScreenState4(); }
+  // It opens to the idle code; A accepts the entry and leaves, B leaves
+  // without it.
+  void OnStepCode1() override;
+  void ReenterIdle() override;
+  void ResumeStep() override;
+  void ButtonAction10() override;
+  void ButtonAction11() override;
+  int32_t IsReadyToLeave() override { return 1; }
 
   int32_t display;
   DetailParams detailParams;

@@ -4,5 +4,6 @@
 
 void RefreshHeldSettings(SessionSettingsHolder* holder, int32_t flag) {
   if (OnlineEntryHasData(holder) == 0) return;
-  FillJoinRecord(gFrontEndState, &holder->record, GetRecordEntry(&holder->record, 0), flag);
+  // The record's first word is the listed session it was loaded from.
+  FillJoinRecord(gFrontEndState, &holder->record, holder->record.id, flag);
 }
