@@ -236,7 +236,7 @@ void OnlineLobby::Reset() {
   localUserSlot = lw::kNoSlot;
   connectedPeers = 0;
   recordsInUse_ = 0;
-  tracedCommit_ = 0;
+  tracedShared_ = 0;
   optionWordB = 0;
   optionWordC = 0;
   stage = 0;
@@ -920,28 +920,33 @@ uint32_t OnlineLobby::DispatchLobbyMessage(const SessionMessageRecord& message) 
     }
   }
   MarkLobbyUpdated();
-  TraceCommittedRecords();
+  TraceSharedRecordState();
   return result;
 }
 
-void OnlineLobby::TraceCommittedRecords() {
+void OnlineLobby::TraceSharedRecordState() {
   const uint32_t count = GetLobbyRecordCount();
-  if (count == 0 || AllRecordsCommitted() == 0) {
-    tracedCommit_ = 0;
+  const uint32_t state = count != 0 ? records[0].State() : lw::kStateFree;
+  bool shared = state == lw::kStateReady || state == lw::kStateLocked || state == lw::kStateCommitted;
+  for (uint32_t n = 1; n < count && shared; ++n) shared = records[n].State() == state;
+  if (!shared) {
+    tracedShared_ = 0;
     return;
   }
   // Each record's whole wire image, FNV-1a: equal lines on two machines
   // mean byte-equal records.
   uint64_t hashes[lw::kRecordCount] = {};
+  uint64_t both = state;
   for (uint32_t n = 0; n < count; ++n) {
     uint64_t h = 0xCBF29CE484222325ull;
     for (uint8_t b : records[n].bytes) h = (h ^ b) * 0x100000001B3ull;
     hashes[n] = h;
+    both = both * 31 + h;
   }
-  const uint64_t both = hashes[0] ^ (hashes[1] * 31);
-  if (both == tracedCommit_) return;
-  tracedCommit_ = both;
-  OnlineLog().info("lobby: {} records committed, images {:016x} {:016x}", count, hashes[0], hashes[1]);
+  if (both == tracedShared_) return;
+  tracedShared_ = both;
+  const char* level = state == lw::kStateReady ? "ready" : state == lw::kStateLocked ? "locked" : "committed";
+  OnlineLog().info("lobby: {} records {}, images {:016x} {:016x}", count, level, hashes[0], hashes[1]);
 }
 
 void OnlineLobby::OnPeerLeft(uint32_t key) {

@@ -300,12 +300,13 @@ class OnlineLobby {
   uint32_t OnReply(const SessionMessageRecord& message);
   // The sender's record (`FindUserByKey` of its key).
   uint32_t SenderRecord(const SessionMessageRecord& message) const;
-  // Logs the records' image hashes once each time all are committed.
-  void TraceCommittedRecords();
+  // Logs the records' image hashes once each time all records in use
+  // share the ready, locked or committed state.
+  void TraceSharedRecordState();
 
   LobbyLink* link_;
   uint32_t recordsInUse_ = 0;
-  uint64_t tracedCommit_ = 0;
+  uint64_t tracedShared_ = 0;
 };
 
 // The online layer's context holder: it holds the lobby while one exists.

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/log.h"
 #include "ui/feedback_table.h"
 #include "ui/frontend/frontend_data.h"
 
@@ -67,7 +66,6 @@ EntryDetailScreen::EntryDetailScreen(int32_t displayArg, ListStatePanel* panel, 
 }
 
 void EntryDetailScreen::OnStepCode1() {
-  EngineLog().info("DBG detail step1 state {}", int(state));
   ForceIdleCode();
   ReenterIdle();
 }
@@ -79,13 +77,11 @@ void EntryDetailScreen::ReenterIdle() {
 }
 
 void EntryDetailScreen::ResumeStep() {
-  EngineLog().info("DBG detail resume state {}", int(state));
   if (state == 1) SetObjectState2(this);
 }
 
 // Input counts only while the screen is idle and has the pad.
 void EntryDetailScreen::ButtonAction10() {
-  EngineLog().info("DBG detail A step {} accept {} active {}", stepCode, ScreenCanAcceptInput(), IsScreenActive());
   if (stepCode != frontend_data::kStepIdle || ScreenCanAcceptInput() == 0 || IsScreenActive() == 0) return;
   accepted = 1;
   EmitPadButtonFeedback(this, 0x10, 0);
