@@ -108,7 +108,7 @@ class OnlineConsolesTest : public ::testing::Test {
   void TearDown() override {
     StopBroker();
     std::error_code ignored;
-    if (!HasFailure() && std::getenv("KEEPDIR") == nullptr) fs::remove_all(dir_, ignored);
+    if (!HasFailure()) fs::remove_all(dir_, ignored);
   }
 
   fs::path SampleData() {
@@ -214,7 +214,8 @@ class OnlineConsolesTest : public ::testing::Test {
 // PlayerData (9) and waits for the other's records. The other console
 // takes the entry search's first item (the best session): its search goes
 // through the broker, and while it lists none the player's A answers its
-// question to search again, until it lists the host's session.
+// question to search again, until it lists the host's session, whose host
+// answers the probe with its settings.
 // Both close at the end of their scripts and exit with 0.
 TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsolesSearch) {
   const int portBase = FreePortBase();
@@ -259,14 +260,15 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
                  "online screens: lobby records in states 7 and 0",
                  "online screens: lobby records in states 9 and 0", "online screens: session state 10"},
                 "host");
-  ExpectInOrder(guest.log,
-                {"online layer: the online library is running", "online screens: screen 3 opened",
-                 "online screens: entry search step 4", "online screens: entry search listed 1 sessions",
-                 // No reply to the listed session reaches this console (the
-                 // library has no probe of a listed session's host yet), so
-                 // its gathering waits and says so; the join does not come.
-                 "online screens: entry search: 1 of 1 listed sessions have not answered"},
-                "guest");
+  ExpectInOrder(
+      guest.log,
+      {"online layer: the online library is running", "online screens: screen 3 opened",
+       "online screens: entry search step 4", "online screens: entry search listed 1 sessions",
+       // The probe of the listed session's host brings its
+       // settings back, and the detail screen shows the session.
+       "online services: a listed host answered (128 reply bytes)", "online screens: entry search step 9"},
+      "guest");
+  EXPECT_EQ(guest.log.find("listed sessions have not answered"), std::string::npos) << guest.log;
   // The host never went back from its session: no failure notice.
   EXPECT_EQ(host.log.find(" at step 8"), std::string::npos) << host.log;
   EXPECT_EQ(StopBroker(), 0);
@@ -276,23 +278,37 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
 
 namespace {
 
+// The hashes of the lobby's records in the first line of the log that
+// says all records in use reached `level` ("locked", "committed"); empty
+// without one.
+std::string SharedRecordImages(const std::string& log, const std::string& level) {
+  const std::string marker = "lobby: 2 records " + level + ", images ";
+  const size_t at = log.find(marker);
+  if (at == std::string::npos) return {};
+  const size_t end = log.find('\n', at);
+  return log.substr(at + marker.size(),
+                    end == std::string::npos ? std::string::npos : end - at - marker.size());
+}
+
 // The other console joins the host's session: its search lists the
 // session, the probe of the listed host brings the host's settings back,
-// the detail screen's A joins, and both online session screens take the
-// two lobby records through Join, Choice and PlayerData to Ready, Lock and
-// Commit; both logs show the same committed records.
-TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
+// the detail screen's A accepts it and the join goes through the broker.
+// Both online session screens then take the two lobby records through
+// Join (4), Choice (7) and PlayerData (9) to Lock (16), the host deciding
+// and broadcasting each, and both consoles' lobbies hold byte-equal
+// records (the logged image hashes agree).
+TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothLockTheSameRecords) {
   const int portBase = FreePortBase();
   if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
   sample_ = SampleData();
   const std::string broker = StartBroker();
   ASSERT_FALSE(broker.empty());
-  constexpr int kCloseFrame = 12000;
-  constexpr Press kHostPresses[] = {{3600, "DOWN"}, {3650, "DOWN"}, {3700, "A"}, {4000, "A"}, {4200, "A"},
-                                    {7000, "A"},    {7500, "A"},    {8000, "A"}, {8500, "A"}, {9000, "A"}};
-  constexpr Press kGuestPresses[] = {
-      {3700, "A"}, {4000, "A"}, {4300, "A"}, {4600, "A"}, {4900, "A"}, {5200, "A"}, {5500, "A"}, {5800, "A"},
-      {6100, "A"}, {6400, "A"}, {6700, "A"}, {7000, "A"}, {7500, "A"}, {8000, "A"}, {8500, "A"}, {9000, "A"}};
+  constexpr int kCloseFrame = 9000;
+  constexpr Press kHostPresses[] = {{3600, "DOWN"}, {3650, "DOWN"}, {3700, "A"}, {4000, "A"}, {4200, "A"}};
+  // The best session; A answers the question to search again while none
+  // is listed, then accepts the listed session in the detail screen.
+  constexpr Press kGuestPresses[] = {{3700, "A"}, {4000, "A"}, {4300, "A"}, {4600, "A"}, {4900, "A"},
+                                     {5200, "A"}, {5500, "A"}, {5800, "A"}, {6100, "A"}, {6400, "A"}};
   const std::string base = "--net_port_base=" + std::to_string(portBase);
   ConsoleRun host, guest;
   std::thread hostRun([&] {
@@ -309,9 +325,36 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   guestRun.join();
   EXPECT_EQ(host.exitCode, 0) << host.stderrText;
   EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
-  ExpectInOrder(guest.log,
-                {"online screens: entry search listed 1 sessions", "online screens: screen 5 opened"},
-                "guest");
+  EXPECT_EQ(host.log.find("[error]"), std::string::npos) << host.log;
+  EXPECT_EQ(guest.log.find("[error]"), std::string::npos) << guest.log;
+  ExpectInOrder(
+      host.log,
+      {"online services: 128 reply bytes for probes of this host: published",
+       "online screens: lobby records in states 9 and 0", "online screens: session state 10",
+       // The guest's record, decided here.
+       "online screens: lobby records in states 9 and 4", "online screens: lobby records in states 9 and 7",
+       "online screens: lobby records in states 9 and 9",
+       "online screens: lobby records in states 16 and 16"},
+      "host");
+  ExpectInOrder(
+      guest.log,
+      {"online screens: entry search listed 1 sessions", "online services: probing 1 listed hosts: started",
+       "online services: a listed host answered (128 reply bytes)", "online screens: entry search step 9",
+       "online screens: entry search step 10", "online screens: screen 5 opened",
+       // The host's record as the host broadcast it, then its own.
+       "online screens: lobby records in states 9 and 4", "online screens: lobby records in states 9 and 7",
+       "online screens: lobby records in states 9 and 9",
+       "online screens: lobby records in states 16 and 16"},
+      "guest");
+  const std::string hostImages = SharedRecordImages(host.log, "locked");
+  ASSERT_FALSE(hostImages.empty()) << host.log;
+  EXPECT_EQ(SharedRecordImages(guest.log, "locked"), hostImages);
+  // Neither console dropped a lobby message nor went back from the session.
+  for (const ConsoleRun* run : {&host, &guest}) {
+    EXPECT_EQ(run->log.find("lobby: message"), std::string::npos) << run->log;
+    EXPECT_EQ(run->log.find("dropped"), std::string::npos) << run->log;
+    EXPECT_EQ(run->log.find(" at step 8"), std::string::npos) << run->log;
+  }
   EXPECT_EQ(StopBroker(), 0);
 }
 
