@@ -345,3 +345,65 @@ TEST_F(EntrySearchTest, TheMenuLooks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A held result is refreshed from the listed session its record came
+// from, whatever the record's first value holds: with the mode value 4 in
+// front, the one listed session still answers the gathering.
+TEST_F(EntrySearchTest, AHeldResultIsRefreshedFromItsOwnListedSession) {
+  online_test::ListedSessions listed;
+  ASSERT_TRUE(listed.Ready());
+  OnlineUserRecord found;
+  ResetRecordFromDefaults(&found);
+  found.entries[0] = 4;
+  listed.List({found, found});
+  EntrySearchScreen s(0, &panel_, &context_, 2, 0);
+  EXPECT_EQ(s.GatherResults(), 0);
+  listed.Answer(1, 1, 1);
+  EXPECT_EQ(s.GatherResults(), 0);  // session 0 has not answered
+  EXPECT_EQ(HeldSettingsWordA(&s.results[0]), 0);
+  EXPECT_EQ(HeldSettingsWordA(&s.results[1]), 1);
+  listed.Answer(0, 1, 0);
+  EXPECT_EQ(s.GatherResults(), 1);  // both answered, session 1 available
+  EXPECT_EQ(s.availableCount, 1);
+  EXPECT_EQ(s.choiceSource[0], 1);
+}
+
+// The detail screen opens to the idle code; A accepts the entry and the
+// screen leaves done; B leaves done without it. Presses before it is
+// active count for nothing.
+TEST_F(EntrySearchTest, TheDetailScreenTakesAToAcceptAndBToDecline) {
+  struct Case {
+    const char* what;
+    bool pressA;
+    int32_t accepted;
+  };
+  for (const Case& c : {Case{"A", true, 1}, Case{"B", false, 0}}) {
+    SCOPED_TRACE(c.what);
+    DetailParams block;
+    DetailParamsInit(&block);
+    EntryDetailScreen d(0, &panel_, &block, 0);
+    d.ButtonAction10();  // not open yet
+    EXPECT_EQ(d.WasAccepted(), 0);
+    d.ObjectFrameRun();  // code 1: the idle code and the opening
+    d.params.elements[0].finished = 1;
+    d.ObjectFrameRun();
+    ASSERT_EQ(d.state, 2);
+    ASSERT_EQ(d.stepCode, fds::kStepIdle);
+    if (c.pressA) {
+      d.ButtonAction10();
+    } else {
+      d.ButtonAction11();
+    }
+    EXPECT_EQ(d.WasAccepted(), c.accepted);
+    for (int i = 0; i < 40 && IsScreenDone(&d) == 0; ++i) {
+      d.params.elements[0].finished = 1;
+      d.ObjectFrameRun();
+    }
+    EXPECT_EQ(IsScreenDone(&d), 1);
+    EXPECT_EQ(d.WasAccepted(), c.accepted);
+  }
+}
+
+}  // namespace
