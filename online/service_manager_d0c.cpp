@@ -292,10 +292,7 @@ ServiceManagerD0C* CreateServiceManagerD0C() {
   }
   ServiceManagerD0C* d0c = gServiceManagerD0C.value;
   // The probes' results reach the event sink through the relay.
-  if (GetServiceManagerD28()->Add(&d0c->qosRelay) == 0) {
-    DestroyServiceManagerD0C();
-    return nullptr;
-  }
+  GetServiceManagerD28()->facadeListener = &d0c->qosRelay;
   // The hub's game handler: ours until the game attaches its own.
   d0c->gameHandler = OnlineNew<GameHandlerStandin>(2);
   if (d0c->gameHandler == nullptr || d0c->D0CAttachHandler(d0c->gameHandler) == 0) {

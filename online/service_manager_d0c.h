@@ -118,7 +118,7 @@ class ServiceManagerD0C {
   uint32_t stateValue = 1;  // the state query's answer: the delivery word of the current record
   uint32_t payloadDeliveries = 0;
   uint32_t lastPayloadType = 0;
-  // Registered with the listener registry while the facade exists.
+  // The listener registry's own listener while the facade exists.
   QosAddressRelay qosRelay{this};
 };
 

@@ -27,6 +27,7 @@ uint32_t ServiceManagerD28::Deliver(const HubEvent* event) {
     ++told;
     node = next;
   }
+  if (facadeListener != nullptr) facadeListener->OnHubEvent(event);
   return told;
 }
 

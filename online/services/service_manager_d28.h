@@ -23,11 +23,15 @@ class ServiceManagerD28 {
   // 1 when it was registered.
   uint32_t Remove(HubListener* listener);
   void Clear() { ListClear(&listeners); }
-  // Tells every listener in order (one may leave while told); the number
-  // told.
+  // Tells every listener in order (one may leave while told), then the
+  // facade's own listener; the number of registered listeners told.
   uint32_t Deliver(const HubEvent* event);
 
   OnlineList<HubListener*> listeners;
+  // The facade's own listener (its relay of the results to the session
+  // event sink): told after the registered ones, never counted, and out of
+  // reach of Add, Remove and Clear.
+  HubListener* facadeListener = nullptr;
 };
 
 ServiceManagerD28* CreateServiceManagerD28();

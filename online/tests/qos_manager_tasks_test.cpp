@@ -208,6 +208,8 @@ TEST_F(QosManagerTasksTest, DeliveredPayloadsProbeListedHostsAndAnswerAsAddressE
   ASSERT_EQ(DataBlockPayloadSetData(&block, bytes, sizeof(bytes)), 1u);
   EXPECT_EQ(Deliver(&block, kDataBlockPayloadType), 1u);
 
+  // The game's listeners going does not silence the facade's relay.
+  GetServiceManagerD0C()->D0CClearListeners();
   SessionRefListPayload list;
   for (uint8_t host : {2, 3}) {
     const SessionRefRecord r = ListedSession(host);
