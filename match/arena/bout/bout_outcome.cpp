@@ -1,6 +1,7 @@
 #include "match/arena/bout/bout_outcome.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/math/saturating_truncate.h"
 #include "flow/ingame/count_display.h"
@@ -87,6 +88,12 @@ void WriteFinish(Actor* a, int32_t slot, uint8_t resultKind) {
     a->countersBlock->ratioNumerator = bout_data::kZero;
     a->countersBlock->ratioDenominator = bout_data::kZero;
   }
+}
+
+// The decision's line: who lost, how, in which round, and the winner.
+void LogFinish(const Actor* a, int32_t slot, const char* how, const char* outcome) {
+  EngineLog().info("bout: fighter {} {} in round {}: fighter {} wins by {}", slot, how, CurrentRoundIndex + 1,
+                   int32_t(a->opponentSlot & 0xFF), outcome);
 }
 
 void FinishAfter(BoutOutcomeTask* t, int32_t limit, uint32_t code) {
@@ -209,12 +216,14 @@ void WatchFightersForOutcome(BoutOutcomeTask* t) {
     if (a == nullptr || a->boutSkipByte != 0) continue;
     if (FinishingCondition(a)) {
       WriteFinish(a, slot, 1);
+      LogFinish(a, slot, "cannot go on", "stoppage");
       t->state = kEarlyEndState;
       t->stateFrames = 0;
       return;
     }
     if (tallyLimit != 0 && a->tallyWord >= tallyLimit) {
       WriteFinish(a, slot, 2);
+      LogFinish(a, slot, "reaches the tally limit", "stoppage");
       t->state = kEarlyEndState;
       t->stateFrames = 0;
       return;
@@ -250,6 +259,7 @@ void RunCount(BoutOutcomeTask* t) {
     if (t->count == int32_t(Statics()->U8(GameStaticsLayout::kCountLimit))) {
       CountFinish(t->count);
       WriteFinish(a, t->countedSlot, 1);
+      LogFinish(a, t->countedSlot, "is counted out", "knock-out");
       t->state = kCountEndState;
       t->stateFrames = 0;
       t->previousCount = t->count;
