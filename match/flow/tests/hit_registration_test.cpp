@@ -6,15 +6,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
+#include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/foundation/table_a.h"
+#include "engine/game_root.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actor_table.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/match_clock.h"
+#include "match/condition/hit_data.h"
 #include "match/condition/hit_record.h"
 #include "match/condition/task_chp.h"
 #include "match/condition/tests/condition_test_support.h"
 #include "match/condition_data.h"
+#include "match/fighter/action_predicates.h"
+#include "match/flow/knock_down.h"
+#include "tools/fixtures/table_a_writer.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -200,6 +211,198 @@ TEST(HitLevelTest, WithoutTheLevelTableOrAnOpponentNothingHappens) {
   attacker.opponent = nullptr;
   gSlotDataTables = saved;
   SUCCEED();
+}
+
+}  // namespace
+
+// --- the hit data of the move table and the knock-down ----------------------
+
+namespace {
+
+constexpr uint16_t kPunch = 2300;
+constexpr uint16_t kBaseDamage = 40;
+constexpr uint16_t kVariantDamage = 80;
+
+fixtures::TableAEntrySpec Move(uint16_t id, uint8_t keyA, uint16_t damage) {
+  fixtures::TableAEntrySpec move;
+  move.id = id;
+  move.keyA = keyA;
+  move.listKind = 1;
+  move.totalDamage = damage;
+  return move;
+}
+
+// The hit registration with a move table: the punch's base entry and its
+// variant 1.
+class MoveTableHitTest : public HitRegistrationTest {
+ protected:
+  MoveTableHitTest() {
+    CreateTableA();
+    const auto file =
+        fixtures::WriteTableAFile({Move(kPunch, 0, kBaseDamage), Move(kPunch, 1, kVariantDamage)});
+    ReloadTableA(file.data(), uint32_t(file.size()));
+    GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
+  }
+  ~MoveTableHitTest() override {
+    DestroyTableA();
+    GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
+  }
+  static uint16_t TotalDamageOf(const HitRecord* hit) { return HitRecordWord(hit, kHitTotalDamage); }
+};
+
+TEST(HitDataTest, AMoveEntrysDamageWordsBecomeTheHitRecordsAndTheRestIsCopied) {
+  TableAEntry entry{};
+  const uint32_t offsets[] = {kHitTotalDamage, kHitCeilingDamage, kHitDamagePart0,
+                              kHitDamagePart2, kHitDamagePart3,   kHitDamagePart4};
+  for (size_t i = 0; i < std::size(offsets); ++i)
+    StoreBE16(entry.bytes + offsets[i], uint16_t(0x0102 + 0x1111 * i));
+  entry.bytes[kTableAEntrySize - 1] = 0xAB;
+  const HitRecord hit = HitRecordFromMoveEntry(entry);
+  for (size_t i = 0; i < std::size(offsets); ++i)
+    EXPECT_EQ(HitRecordWord(&hit, offsets[i]), uint16_t(0x0102 + 0x1111 * i)) << offsets[i];
+  EXPECT_EQ(hit.bytes[kHitRecordBytes - 1], 0xAB);
+}
+
+TEST_F(MoveTableHitTest, TheAttackersActionPicksItsEntryOrTheMovesBaseEntry) {
+  a_.actor.hitRecord = nullptr;
+  const struct {
+    int32_t subState;
+    uint16_t damage;
+  } cases[] = {{1, kVariantDamage}, {0, kBaseDamage}, {5, kBaseDamage}};
+  for (const auto& c : cases) {
+    a_.actor.actionId = kPunch;
+    a_.actor.actionSubState = c.subState;
+    const HitRecord* hit = RefreshActorHitData(&a_.actor);
+    ASSERT_NE(hit, nullptr) << c.subState;
+    EXPECT_EQ(a_.actor.hitRecord, hit);
+    EXPECT_EQ(TotalDamageOf(hit), c.damage) << c.subState;
+  }
+  // An action the table does not hold keeps the hit data the actor has.
+  const HitRecord* kept = a_.actor.hitRecord;
+  a_.actor.actionId = kPunch + 1;
+  EXPECT_EQ(RefreshActorHitData(&a_.actor), nullptr);
+  EXPECT_EQ(a_.actor.hitRecord, kept);
+  // An actor outside the actor table's slots keeps no copy.
+  Fighter stray{-1};
+  stray.actor.actionId = kPunch;
+  EXPECT_EQ(RefreshActorHitData(&stray.actor), nullptr);
+  EXPECT_EQ(stray.actor.hitRecord, nullptr);
+  EXPECT_EQ(RefreshActorHitData(nullptr), nullptr);
+}
+
+TEST_F(MoveTableHitTest, ABlowInThePunchDealsThePunchsDamage) {
+  // The twin takes the punch's damage through the damage routine directly.
+  Fighter twin{2};
+  twin.MakeChp();
+  twin.actor.opponent = &a_.actor;
+  HitRecord expected{};
+  SetHitRecordWord(&expected, kHitTotalDamage, kVariantDamage);
+  ApplyHitDamage(twin.chp.get(), &expected, 64, a_.actor.slotIndex);
+  a_.actor.hitRecord = nullptr;
+  a_.actor.actionId = kPunch;
+  a_.actor.actionSubState = 1;
+  RegisterHit(&a_.actor, &b_.actor, 64, nullptr);
+  EXPECT_FLOAT_EQ(b_.chp->totalCurrent, twin.chp->totalCurrent);
+  EXPECT_LT(b_.chp->totalCurrent, b_.chp->totalMaximum);
+}
+
+TEST_F(MoveTableHitTest, BlowsThatSpendTheConditionPutTheDefenderDownOnce) {
+  a_.actor.hitRecord = nullptr;
+  a_.actor.actionId = kPunch;
+  a_.actor.actionSubState = 1;
+  int32_t blows = 0;
+  float before = b_.chp->totalCurrent;
+  while (IsActionIn2050To2051Or2089(&b_.actor) == 0 && blows < 100) {
+    RegisterHit(&a_.actor, &b_.actor, 64, nullptr);
+    ++blows;
+    if (IsActionIn2050To2051Or2089(&b_.actor) == 0) {
+      EXPECT_LT(b_.chp->totalCurrent, before) << blows;
+      EXPECT_FALSE(ConditionSpent(b_.chp.get())) << blows;
+    }
+    before = b_.chp->totalCurrent;
+  }
+  EXPECT_GT(blows, 1);
+  EXPECT_TRUE(ConditionSpent(b_.chp.get()));
+  EXPECT_EQ(int32_t(b_.actor.actionId), int32_t(kKnockDownAction));
+  EXPECT_EQ(int32_t(b_.actor.actionSubState), kKnockDownCountedState);
+  EXPECT_NE(IsActionId2080OrState7(&b_.actor), 0);  // the count runs on it
+  // A further blow on the fighter already down changes nothing of its action.
+  b_.actor.actionSubState = kKnockDownCountedState + 1;
+  RegisterHit(&a_.actor, &b_.actor, 64, nullptr);
+  EXPECT_EQ(int32_t(b_.actor.actionSubState), kKnockDownCountedState + 1);
+  EXPECT_EQ(int32_t(a_.actor.actionId), int32_t(kPunch));  // the attacker stands
+}
+
+TEST_F(MoveTableHitTest, OnlyASpentStandingFighterInARunningRoundGoesDown) {
+  const struct {
+    const char* name;
+    bool spent;
+    int32_t action;
+    uint8_t skip;
+    uint32_t roundEnd;
+    int32_t down;
+  } cases[] = {
+      {"spent and standing", true, 2000, 0, 0, 1}, {"not spent", false, 2000, 0, 0, 0},
+      {"already down", true, 2051, 0, 0, 0},       {"down on the ropes", true, 2089, 0, 0, 0},
+      {"out of the bout", true, 2000, 1, 0, 0},    {"the round has ended", true, 2000, 0, 5, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    b_.chp->totalCurrent = c.spent ? kChpFloor : b_.chp->totalMaximum;
+    b_.actor.actionId = c.action;
+    b_.actor.actionSubState = 0;
+    b_.actor.boutSkipByte = c.skip;
+    GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, c.roundEnd);
+    EXPECT_EQ(KnockDownWhenSpent(&b_.actor), c.down);
+    EXPECT_EQ(int32_t(b_.actor.actionId), c.down != 0 ? int32_t(kKnockDownAction) : c.action);
+  }
+  // Without a condition there is nothing to spend.
+  b_.actor.boutSkipByte = 0;
+  GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
+  b_.actor.actionId = 2000;
+  b_.actor.taskLinks[kTaskLinkCHP] = nullptr;
+  EXPECT_EQ(KnockDownWhenSpent(&b_.actor), 0);
+  b_.actor.taskLinks[kTaskLinkCHP] = b_.chp.get();
+  EXPECT_EQ(KnockDownWhenSpent(nullptr), 0);
+  EXPECT_FALSE(ConditionSpent(nullptr));
+}
+
+// The sample's move table: the punch deals the sample's damage, and a fresh
+// fighter (the condition without the game data's records, as in the sample)
+// goes down after a handful of punches, no more than the damage floor
+// allows.
+TEST_F(HitRegistrationTest, TheSamplesPunchDealsItsDamageAndAHandfulOfPunchesPutAFighterDown) {
+  gSlotDataTables = nullptr;
+  Fighter attacker{0};
+  Fighter defender{1};
+  attacker.MakeChp();
+  defender.MakeChp();
+  attacker.actor.opponent = &defender.actor;
+  defender.actor.opponent = &attacker.actor;
+  SetActorTableEntry(0, &attacker.actor);
+  SetActorTableEntry(1, &defender.actor);
+  CreateTableA();
+  const std::vector<uint8_t> table = sample_data::SampleMoveTable();
+  ReloadTableA(table.data(), uint32_t(table.size()));
+  GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
+  attacker.actor.actionId = sample_data::kSamplePunchAction;
+  const HitRecord* hit = RefreshActorHitData(&attacker.actor);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(HitRecordWord(hit, kHitTotalDamage), sample_data::kSamplePunchDamage);
+  const float fresh = defender.chp->totalMaximum;
+  const int32_t most =
+      int32_t(std::ceil(fresh / (float(sample_data::kSamplePunchDamage) * kDamageFloorRatio)));
+  int32_t punches = 0;
+  while (IsActionIn2050To2051Or2089(&defender.actor) == 0 && punches <= most) {
+    RegisterHit(&attacker.actor, &defender.actor, 128, nullptr);
+    ++punches;
+  }
+  EXPECT_EQ(int32_t(defender.actor.actionId), int32_t(kKnockDownAction));
+  EXPECT_LE(punches, most);
+  EXPECT_GT(punches, 1);
+  DestroyTableA();
+  SetActorTableEntry(0, &a_.actor);
+  SetActorTableEntry(1, &b_.actor);
 }
 
 }  // namespace
