@@ -368,7 +368,9 @@ TEST_F(KnockOutTest, PunchesSpendTheConditionAndTheCountOverTheDownedFighterIsAK
   while (Statics()->U32(G::kRoundEndCode) == 0 && frames < 60 * 60) {
     Frame();
     ++frames;
-    if (GetBoutCountValue() < int32_t(kCountLimit)) EXPECT_EQ(Statics()->S8(G::kLoserIndex), -1) << frames;
+    if (GetBoutCountValue() < int32_t(kCountLimit)) {
+      EXPECT_EQ(Statics()->S8(G::kLoserIndex), -1) << frames;
+    }
   }
   EXPECT_EQ(Statics()->S32(G::kResultKind), 1);
   EXPECT_EQ(Statics()->S8(G::kWinnerIndex), 0);

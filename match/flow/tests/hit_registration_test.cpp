@@ -291,19 +291,22 @@ TEST_F(MoveTableHitTest, TheAttackersActionPicksItsEntryOrTheMovesBaseEntry) {
 }
 
 TEST_F(MoveTableHitTest, ABlowInThePunchDealsThePunchsDamage) {
-  // The twin takes the punch's damage through the damage routine directly.
-  Fighter twin{2};
-  twin.MakeChp();
-  twin.actor.opponent = &a_.actor;
-  HitRecord expected{};
-  SetHitRecordWord(&expected, kHitTotalDamage, kVariantDamage);
-  ApplyHitDamage(twin.chp.get(), &expected, 64, a_.actor.slotIndex);
   a_.actor.hitRecord = nullptr;
   a_.actor.actionId = kPunch;
   a_.actor.actionSubState = 1;
   RegisterHit(&a_.actor, &b_.actor, 64, nullptr);
-  EXPECT_FLOAT_EQ(b_.chp->totalCurrent, twin.chp->totalCurrent);
-  EXPECT_LT(b_.chp->totalCurrent, b_.chp->totalMaximum);
+  const float fromTable = b_.chp->totalCurrent;
+  EXPECT_LT(fromTable, b_.chp->totalMaximum);
+  // The same blow with the punch's damage handed over by hand, on a fresh
+  // condition, in an action the table does not hold.
+  ResetTaskCHP(b_.chp.get());
+  ASSERT_EQ(b_.chp->totalCurrent, b_.chp->totalMaximum);
+  HitRecord byHand{};
+  SetHitRecordWord(&byHand, kHitTotalDamage, kVariantDamage);
+  a_.actor.hitRecord = &byHand;
+  a_.actor.actionId = kPunch + 1;
+  RegisterHit(&a_.actor, &b_.actor, 64, nullptr);
+  EXPECT_FLOAT_EQ(b_.chp->totalCurrent, fromTable);
 }
 
 TEST_F(MoveTableHitTest, BlowsThatSpendTheConditionPutTheDefenderDownOnce) {
