@@ -10,7 +10,6 @@
 #include "match/condition/task_chp.h"
 #include "match/events/task_cvib.h"
 #include "match/fighter/body_level.h"
-#include "match/flow/knock_down.h"
 #include "match/task_tags.h"
 
 PendingHitRecord gPendingHitRecord;
@@ -73,7 +72,6 @@ void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_
   int32_t amount = 0;
   if (TaskCHP* blocker = HitBlockerOf(defender); blocker != nullptr && attacker->hitRecord != nullptr)
     amount = ApplyHitDamage(blocker, attacker->hitRecord, hitClass, attacker->slotIndex);
-  KnockDownWhenSpent(defender);
   ++attacker->hitsDealt;
   TriggerHitLevelEffect(attacker, amount);
   RequestActorVibration(attacker, kAttackerVibration);

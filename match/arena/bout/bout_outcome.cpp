@@ -9,6 +9,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/bout_data.h"
+#include "match/arena/bout/knock_down.h"
 #include "match/arena/bout/match_clock.h"
 #include "match/arena/bout/scene_table.h"
 #include "match/cue_service.h"
@@ -160,6 +161,8 @@ void BoutOutcomeUpdate(BoutOutcomeTask* t) {
   if (RoundEndCode() != 0) return;
   switch (t->state) {
     case kWatchState:
+      // A fighter left spent goes down first, so the watch counts it.
+      for (int32_t slot = 0; slot <= 1; ++slot) KnockDownWhenSpent(GetActorTableEntry(slot));
       WatchFightersForOutcome(t);
       break;
     case kEarlyEndState:

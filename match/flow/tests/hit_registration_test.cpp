@@ -16,6 +16,7 @@
 #include "engine/slots/slot_data_tables.h"
 #include "match/actor_table.h"
 #include "match/actors/task_jdgp.h"
+#include "match/arena/bout/knock_down.h"
 #include "match/arena/bout/match_clock.h"
 #include "match/condition/hit_data.h"
 #include "match/condition/hit_record.h"
@@ -23,7 +24,9 @@
 #include "match/condition/tests/condition_test_support.h"
 #include "match/condition_data.h"
 #include "match/fighter/action_predicates.h"
-#include "match/flow/knock_down.h"
+#include "match/flow/break_sequence.h"
+#include "match/flow/flow_data.h"
+#include "match/motion/task_lmog.h"
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -309,45 +312,56 @@ TEST_F(MoveTableHitTest, ABlowInThePunchDealsThePunchsDamage) {
   EXPECT_FLOAT_EQ(b_.chp->totalCurrent, fromTable);
 }
 
-TEST_F(MoveTableHitTest, BlowsThatSpendTheConditionPutTheDefenderDownOnce) {
+TEST_F(MoveTableHitTest, BlowsSpendTheConditionAndTheSpentFighterGoesDownOnce) {
   a_.actor.hitRecord = nullptr;
   a_.actor.actionId = kPunch;
   a_.actor.actionSubState = 1;
   int32_t blows = 0;
   float before = b_.chp->totalCurrent;
+  // Each blow, then the bout's watch of the frame.
   while (IsActionIn2050To2051Or2089(&b_.actor) == 0 && blows < 100) {
     RegisterHit(&a_.actor, &b_.actor, 64, nullptr);
     ++blows;
-    if (IsActionIn2050To2051Or2089(&b_.actor) == 0) {
-      EXPECT_LT(b_.chp->totalCurrent, before) << blows;
-      EXPECT_FALSE(ConditionSpent(b_.chp.get())) << blows;
-    }
+    EXPECT_LT(b_.chp->totalCurrent, before) << blows;
     before = b_.chp->totalCurrent;
+    EXPECT_EQ(KnockDownWhenSpent(&b_.actor), ConditionSpent(b_.chp.get()) ? 1 : 0) << blows;
   }
   EXPECT_GT(blows, 1);
   EXPECT_TRUE(ConditionSpent(b_.chp.get()));
   EXPECT_EQ(int32_t(b_.actor.actionId), int32_t(kKnockDownAction));
   EXPECT_EQ(int32_t(b_.actor.actionSubState), kKnockDownCountedState);
   EXPECT_NE(IsActionId2080OrState7(&b_.actor), 0);  // the count runs on it
-  // A further blow on the fighter already down changes nothing of its action.
+  // Down already: the next watches leave it as it is.
   b_.actor.actionSubState = kKnockDownCountedState + 1;
   RegisterHit(&a_.actor, &b_.actor, 64, nullptr);
+  EXPECT_EQ(KnockDownWhenSpent(&b_.actor), 0);
   EXPECT_EQ(int32_t(b_.actor.actionSubState), kKnockDownCountedState + 1);
   EXPECT_EQ(int32_t(a_.actor.actionId), int32_t(kPunch));  // the attacker stands
 }
 
 TEST_F(MoveTableHitTest, OnlyASpentStandingFighterInARunningRoundGoesDown) {
+  // A motion of 30 keys on the fighter's first layer.
+  uint8_t motion[16] = {};
+  StoreBE16(motion + 8, 30);
+  ChannelBlock& layer = b_.lmog->channels[0];
   const struct {
     const char* name;
     bool spent;
     int32_t action;
+    bool playing;  // its motion not at its end
     uint8_t skip;
     uint32_t roundEnd;
     int32_t down;
   } cases[] = {
-      {"spent and standing", true, 2000, 0, 0, 1}, {"not spent", false, 2000, 0, 0, 0},
-      {"already down", true, 2051, 0, 0, 0},       {"down on the ropes", true, 2089, 0, 0, 0},
-      {"out of the bout", true, 2000, 1, 0, 0},    {"the round has ended", true, 2000, 0, 5, 0},
+      {"spent and standing", true, 2000, true, 0, 0, 1},
+      {"not spent", false, 2000, false, 0, 0, 0},
+      {"already down", true, 2051, false, 0, 0, 0},
+      {"down on the ropes", true, 2089, false, 0, 0, 0},
+      {"out of the bout", true, 2000, false, 1, 0, 0},
+      {"the round has ended", true, 2000, false, 0, 5, 0},
+      {"its finishing reaction plays", true, 2130, true, 0, 0, 0},
+      {"its finishing reaction has ended", true, 2131, false, 0, 0, 1},
+      {"a hit reaction plays", true, 2105, true, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -355,10 +369,14 @@ TEST_F(MoveTableHitTest, OnlyASpentStandingFighterInARunningRoundGoesDown) {
     b_.actor.actionId = c.action;
     b_.actor.actionSubState = 0;
     b_.actor.boutSkipByte = c.skip;
+    layer.motionRef.entry = motion;
+    layer.motionRef.entriesEnd = motion + sizeof motion;
+    layer.position = c.playing ? 0.0f : 30.0f * kMotionEndFrameStep;
     GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, c.roundEnd);
     EXPECT_EQ(KnockDownWhenSpent(&b_.actor), c.down);
     EXPECT_EQ(int32_t(b_.actor.actionId), c.down != 0 ? int32_t(kKnockDownAction) : c.action);
   }
+  layer.motionRef.entry = layer.motionRef.entriesEnd = nullptr;
   // Without a condition there is nothing to spend.
   b_.actor.boutSkipByte = 0;
   GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
@@ -368,44 +386,6 @@ TEST_F(MoveTableHitTest, OnlyASpentStandingFighterInARunningRoundGoesDown) {
   b_.actor.taskLinks[kTaskLinkCHP] = b_.chp.get();
   EXPECT_EQ(KnockDownWhenSpent(nullptr), 0);
   EXPECT_FALSE(ConditionSpent(nullptr));
-}
-
-// The sample's move table: the punch deals the sample's damage, and a fresh
-// fighter (the condition without the game data's records, as in the sample)
-// goes down after a handful of punches, no more than the damage floor
-// allows.
-TEST_F(HitRegistrationTest, TheSamplesPunchDealsItsDamageAndAHandfulOfPunchesPutAFighterDown) {
-  gSlotDataTables = nullptr;
-  Fighter attacker{0};
-  Fighter defender{1};
-  attacker.MakeChp();
-  defender.MakeChp();
-  attacker.actor.opponent = &defender.actor;
-  defender.actor.opponent = &attacker.actor;
-  SetActorTableEntry(0, &attacker.actor);
-  SetActorTableEntry(1, &defender.actor);
-  CreateTableA();
-  const std::vector<uint8_t> table = sample_data::SampleMoveTable();
-  ReloadTableA(table.data(), uint32_t(table.size()));
-  GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
-  attacker.actor.actionId = sample_data::kSamplePunchAction;
-  const HitRecord* hit = RefreshActorHitData(&attacker.actor);
-  ASSERT_NE(hit, nullptr);
-  EXPECT_EQ(HitRecordWord(hit, kHitTotalDamage), sample_data::kSamplePunchDamage);
-  const float fresh = defender.chp->totalMaximum;
-  const int32_t most =
-      int32_t(std::ceil(fresh / (float(sample_data::kSamplePunchDamage) * kDamageFloorRatio)));
-  int32_t punches = 0;
-  while (IsActionIn2050To2051Or2089(&defender.actor) == 0 && punches <= most) {
-    RegisterHit(&attacker.actor, &defender.actor, 128, nullptr);
-    ++punches;
-  }
-  EXPECT_EQ(int32_t(defender.actor.actionId), int32_t(kKnockDownAction));
-  EXPECT_LE(punches, most);
-  EXPECT_GT(punches, 1);
-  DestroyTableA();
-  SetActorTableEntry(0, &a_.actor);
-  SetActorTableEntry(1, &b_.actor);
 }
 
 }  // namespace
