@@ -4,6 +4,7 @@
 
 #include "base/blob.h"
 #include "engine/core/log.h"
+#include "engine/foundation/table_a.h"
 #include "engine/records/mode_table.h"
 #include "engine/records/records_data.h"
 #include "engine/records/stage_table.h"
@@ -88,6 +89,7 @@ uint32_t LoadGameDataFiles() {
   for (const GameDataFileCallback& callback : kGameDataFileCallbacks)
     files.push_back({callback.fileName, callback.load});
   files.push_back({game_data_files::kSlotCatalogueFile, &LoadSlotCatalogue});
+  files.push_back({game_data_files::kMoveTableFile, &ReloadTableA});
   uint32_t loaded = 0;
   std::vector<uint8_t> bytes;
   for (const DataFile& file : files) {

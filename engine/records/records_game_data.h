@@ -20,7 +20,7 @@ bool ReadGameDataFile(const char* consolePath, uint32_t limit, std::vector<uint8
 uint32_t LoadRecordGameData();
 
 // The game's table of load callbacks for the data files of the game data
-// tables object and the slot catalogue: at boot each file
+// tables object, the slot catalogue and the move table: at boot each file
 // (game_data_files.h) is read whole and handed to its callback, the
 // tables pack first. A file that is missing or larger than
 // records_data::kGameDataFileLimit is named once (a warning) and its

@@ -16,4 +16,8 @@ inline constexpr const char* kMemberFiles[6] = {
 // items a player's appearance is made of, read at boot with the tables.
 inline constexpr const char* kSlotCatalogueFile = "data/catalogue.pac";
 
+// The move table (TableA: one 116-byte entry per move, keyed like an action
+// record; its load callback: ReloadTableA), read at boot with the tables.
+inline constexpr const char* kMoveTableFile = "data/move_table.pac";
+
 }  // namespace game_data_files

@@ -6,6 +6,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/stage/task_cmvb.h"
+#include "match/condition/hit_data.h"
 #include "match/condition/task_chp.h"
 #include "match/events/task_cvib.h"
 #include "match/fighter/body_level.h"
@@ -66,6 +67,8 @@ void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_
   // The damage routine takes the free flag and the two move blocks as well;
   // the condition's damage reads only the hit, its class and the attacker.
   const uint32_t hitClass = HitDamageClass(flags);
+  // The blow carries the hit data of the action it was landed in.
+  RefreshActorHitData(attacker);
   int32_t amount = 0;
   if (TaskCHP* blocker = HitBlockerOf(defender); blocker != nullptr && attacker->hitRecord != nullptr)
     amount = ApplyHitDamage(blocker, attacker->hitRecord, hitClass, attacker->slotIndex);

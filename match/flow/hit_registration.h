@@ -1,7 +1,9 @@
 // Hit registration: what a landed hit does to the two fighters. The
 // defender takes the attacker's slot in its last-hit words and counts the
 // hit; the hit effect is played, the defender's 'CHP ' task takes the damage
-// of the attacker's hit data, the attacker counts the hit dealt and both pads
+// of the attacker's hit data (its current action's move-table entry when the
+// table holds one, match/condition/hit_data.h), the attacker counts the hit
+// dealt and both pads
 // vibrate (the attacker's with pattern 12, the defender's with 0). A replay
 // (both actors null) takes the hit from the pending record and leaves the
 // defender's words alone.

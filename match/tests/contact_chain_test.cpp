@@ -11,6 +11,7 @@
 #include "engine/random.h"
 #include "engine/random_data.h"
 #include "engine/slots/slot_data_tables.h"
+#include "match/arena/bout/knock_down.h"
 #include "match/condition/part_masks.h"
 #include "match/condition_data.h"
 #include "match/flow/task_cdmr.h"
@@ -529,6 +530,22 @@ TEST_F(ContactChainTest, TheShapeSetIsDeletedWithItsList) {
   TaskAppend(&a_.taskRoot, extra);
   EXPECT_EQ(DestroyActorShapeSet(extra, 1), extra);
   EXPECT_EQ(GetActorShapeSet(&a_.taskRoot), ta_.cata);
+}
+
+// A blow on a spent fighter is answered with the finishing reaction; the
+// fighter goes down once that reaction is over (no motion here: at once),
+// into the action the bout's count runs on.
+TEST_F(ContactChainTest, ASpentFighterTakesTheFinishingReactionThenGoesDown) {
+  TurnTouchedTo(100);
+  tb_.chp->totalCurrent = 0.0f;
+  GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
+  Contact(InputWord(0, 4));
+  EXPECT_EQ(b_.actionId, kReactionFinishBase);
+  EXPECT_EQ(KnockDownWhenSpent(&b_), 1);
+  EXPECT_EQ(int32_t(b_.actionId), int32_t(kKnockDownAction));
+  EXPECT_EQ(int32_t(b_.actionSubState), kKnockDownCountedState);
+  // The attacker, its condition whole, stays on its feet.
+  EXPECT_EQ(KnockDownWhenSpent(&a_), 0);
 }
 
 }  // namespace

@@ -506,7 +506,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"game data: 8 of 8 data files loaded",
+  for (const char* line : {"game data: 9 of 9 data files loaded",
                            "start-up flow: system flow 6 ended with result 1",
                            "screen table: entry 8",
                            "front end: step 0",
@@ -1388,4 +1388,76 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
   // The entry search took the item, not a search.
   EXPECT_EQ(r.log.find("online screens: entry search step 4"), std::string::npos) << r.log;
   EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kCloseFrame + 1));
+}
+
+// --- the knock-out ------------------------------------------------------------
+
+// The knock-out from the title: the road to the match scene, then through
+// round one the player walks at the computer's fighter (the stick forward)
+// and punches (X every 20 frames): each landed punch takes the sample
+// punch's damage off the computer fighter's condition, until it is spent
+// and the fighter goes down; the bout counts to the rules' count limit and
+// decides the knock-out for the player's fighter in that round. The fight
+// then ends without the judges' cards: the victory, the results (A every 40
+// frames confirms the screens), the front end's records step, and the
+// saved game counts the win (a count-out is no special win).
+//
+// DISABLED: waits for the fighters' moves to play in the game (the pad's
+// punch becoming action 2300) and for their blows to land (attack and
+// target shapes on the fighters' bones); until then no blow is registered
+// and the match goes to the judges' cards.
+TEST_F(ScriptedRunTest, DISABLED_AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockOutIsBooked) {
+  constexpr int kFirstPunch = 3800;
+  constexpr int kLastPunch = 7600;
+  constexpr int kPunchEvery = 20;
+  constexpr const char* kForward = "LX=24000";
+  std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
+  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
+  for (int f = kFirstPunch; f < kLastPunch; f += kPunchEvery)
+    script += fmt::format("{} 0 X {}\n{} 0 {}\n", f, kForward, f + 4, kForward);
+  for (int f = kLastPunch; f <= kWholeMatchLastPress; f += 40)
+    script += fmt::format("{} 0 A\n{} 0\n", f, f + 4);
+  script += fmt::format("{} close\n", kWholeMatchCloseFrame);
+  Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  // The knock-down, then the count's decision in a round of the match.
+  const size_t down = r.log.find("bout: fighter 1 is knocked down");
+  ASSERT_NE(down, std::string::npos) << r.log;
+  int round = 0;
+  ASSERT_EQ(std::sscanf(AfterInLine(r.log, "bout: fighter 1 is counted out in round ").c_str(),
+                        "%d: fighter 0 wins by knock-out", &round),
+            1)
+      << r.log;
+  EXPECT_GE(round, 1);
+  EXPECT_LE(round, int(sample_data::kSampleRoundCount));
+  size_t at = down;
+  for (const char* line : {"bout: fighter 1 is counted out in round ",
+                           "match flow: step kind 9 -> 19",  // the knock-out: no judges
+                           "victory: fighter 0 wins, fighter 1 loses", "match flow: step kind 19 -> 20",
+                           "records: player record 0 counts a win (wins 1, losses 0, special wins 0)",
+                           "match flow: step kind 17 -> 0", "front end: step 4", "front end: step 9"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  EXPECT_EQ(r.log.find("match flow: step kind 9 -> 18"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("judging screen: "), std::string::npos) << r.log;
+  // The saved game: record 0 "Q1" with one win, and the store's totals.
+  std::vector<uint8_t> image;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir_ / "xdg", ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav") {
+      const std::string bytes = ReadFile(it->path());
+      image.assign(bytes.begin(), bytes.end());
+    }
+  }
+  ASSERT_EQ(image.size(), SaveImageLayout::kSize);
+  const uint8_t* store = image.data() + SaveImageLayout::kSection1;
+  const uint8_t* player = store + RecordStoreSectionLayout::kPlayerRecords;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(player + PlayerRecordLayout::kInUseByte)), "Q1");
+  const int32_t expected[3] = {1, 0, 0};  // wins, losses, special wins
+  for (int32_t which = 0; which < 3; ++which) {
+    EXPECT_EQ(GetRecordCounter(player, which), expected[which]) << which;
+    EXPECT_EQ(GetResultCounter(store + RecordStoreSectionLayout::kBase, which), expected[which]) << which;
+  }
 }

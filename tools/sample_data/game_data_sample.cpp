@@ -7,6 +7,7 @@
 #include "engine/slots/game_data_members.h"
 #include "tools/fixtures/game_data_writer.h"
 #include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/table_a_writer.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace sample_data {
@@ -41,9 +42,19 @@ std::vector<uint8_t> SampleRuleTables() {
   return fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, entry}});
 }
 
-// The game data tables pack: a few rows in every table; and the member files.
+std::vector<uint8_t> SampleMoveTable() {
+  fixtures::TableAEntrySpec punch;
+  punch.id = kSamplePunchAction;
+  punch.listKind = 1;
+  punch.totalDamage = kSamplePunchDamage;
+  return fixtures::WriteTableAFile({punch});
+}
+
+// The game data tables pack: a few rows in every table; the member files
+// and the move table.
 bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error) {
   if (!WriteGameDataMemberFiles(folder, error)) return false;
+  if (!WriteSampleFile(folder / game_data_files::kMoveTableFile, SampleMoveTable(), error)) return false;
   const std::filesystem::path path = folder / game_data_files::kTablesPack;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);

@@ -57,6 +57,7 @@ std::vector<fixtures::ModeSpec> SampleModes() {
     modes[k].sides = {0, 1, 0, 1, 0, 1};
     modes[k].rules[GameStaticsLayout::kRoundMinutes - GameStaticsLayout::kRules] = kSampleRoundMinutes;
     modes[k].rules[GameStaticsLayout::kRoundCount - GameStaticsLayout::kRules] = kSampleRoundCount;
+    modes[k].rules[GameStaticsLayout::kCountLimit - GameStaticsLayout::kRules] = kSampleCountLimit;
   }
   modes[1].rules[2] = 0x81;  // a mode that fixes its rules byte
   // The front end's one-on-one bout (definition 0): a position on each

@@ -252,6 +252,19 @@ bool WriteSampleFile(const std::filesystem::path& path, const std::vector<uint8_
 // run, long enough for an exchange of blows.
 inline constexpr uint8_t kSampleRoundMinutes = 1;
 inline constexpr uint8_t kSampleRoundCount = 2;
+// The rules' count limit: a fighter who stays down for a count of ten is
+// knocked out (the bout outcome counts one a second).
+inline constexpr uint8_t kSampleCountLimit = 10;
+// The move table's attack: the pad's punch (action 2300) and its hit data.
+// Its total damage is a quarter of a fresh fighter's condition (four parts
+// of 100 without condition records), so a handful of landed punches (at
+// least four, at most eight with the damage floor) puts a fighter down
+// well within a one-minute round. The move is never listed by the front
+// end's category lists (list kind 1).
+inline constexpr uint16_t kSamplePunchAction = 2300;
+inline constexpr uint16_t kSamplePunchDamage = 100;
+// The move table's entries.
+std::vector<uint8_t> SampleMoveTable();
 // Sample modes 0..kSampleModeCount-1: the first three use each stage rule;
 // the last is the automatic match's (service_data's set-up slot record).
 inline constexpr size_t kSampleModeCount = 15;

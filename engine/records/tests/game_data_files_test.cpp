@@ -14,6 +14,7 @@
 
 #include "base/blob.h"
 #include "engine/core/log.h"
+#include "engine/foundation/table_a.h"
 #include "engine/records/records_game_data.h"
 #include "engine/records/tests/records_test_heaps.h"
 #include "engine/slots/game_data_tables.h"
@@ -40,6 +41,7 @@ class GameDataFilesTest : public ::testing::Test {
     roots.gameData = folder_;
     zorn::xapi::SetRoots(roots);
     ASSERT_NE(CreateGameDataTables(), nullptr);
+    CreateTableA();
     sink_ = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_);
     EngineLog().sinks().push_back(sink_);
   }
@@ -47,6 +49,7 @@ class GameDataFilesTest : public ::testing::Test {
     EngineLog().sinks().pop_back();
     DestroySlotCatalogueSingleton();
     DeleteGameDataTables();
+    DestroyTableA();
     fs::remove_all(folder_);
   }
   static size_t Count(const std::string& text, const std::string& what) {
@@ -59,7 +62,7 @@ class GameDataFilesTest : public ::testing::Test {
   std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
 };
 
-constexpr uint32_t kDataFiles = std::size(game_data_files::kMemberFiles) + 2;
+constexpr uint32_t kDataFiles = std::size(game_data_files::kMemberFiles) + 3;
 
 TEST_F(GameDataFilesTest, TheSampleFilesAllLoadAndTheCatalogueNamesTheFightersParts) {
   EXPECT_EQ(LoadGameDataFiles(), kDataFiles);
@@ -112,3 +115,12 @@ TEST_F(GameDataFilesTest, AMissingFileIsNamedOnceAndTheOthersStillLoad) {
 }
 
 }  // namespace
+
+// The move table reaches TableA: the sample's punch (its hit data is read
+// by the match's tests), never listed by the front end.
+TEST_F(GameDataFilesTest, TheMoveTableHoldsThePunchAndItsDamage) {
+  EXPECT_EQ(LoadGameDataFiles(), kDataFiles);
+  TableAEntry punch;
+  ASSERT_EQ(CopyTableAEntryIdAB(sample_data::kSamplePunchAction, 0, 0, &punch), 1);
+  EXPECT_EQ(TableAEntryListKind(punch), 1);
+}

@@ -73,6 +73,8 @@ TEST_F(RecordGameDataTest, TheSampleTablesAllLoadAndTheModesCarryTheRoundRules) 
     ASSERT_NE(rules, nullptr);
     EXPECT_EQ(rules[kMinutes], sample_data::kSampleRoundMinutes);
     EXPECT_EQ(rules[kRounds], sample_data::kSampleRoundCount);
+    EXPECT_EQ(rules[GameStaticsLayout::kCountLimit - GameStaticsLayout::kRules],
+              sample_data::kSampleCountLimit);
   }
 }
 

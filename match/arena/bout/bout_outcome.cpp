@@ -1,6 +1,7 @@
 #include "match/arena/bout/bout_outcome.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/math/saturating_truncate.h"
 #include "flow/ingame/count_display.h"
@@ -8,6 +9,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/bout_data.h"
+#include "match/arena/bout/knock_down.h"
 #include "match/arena/bout/match_clock.h"
 #include "match/arena/bout/scene_table.h"
 #include "match/cue_service.h"
@@ -89,6 +91,12 @@ void WriteFinish(Actor* a, int32_t slot, uint8_t resultKind) {
   }
 }
 
+// The decision's line: who lost, how, in which round, and the winner.
+void LogFinish(const Actor* a, int32_t slot, const char* how, const char* outcome) {
+  EngineLog().info("bout: fighter {} {} in round {}: fighter {} wins by {}", slot, how, CurrentRoundIndex + 1,
+                   int32_t(a->opponentSlot & 0xFF), outcome);
+}
+
 void FinishAfter(BoutOutcomeTask* t, int32_t limit, uint32_t code) {
   const int32_t frames = t->stateFrames + 1;
   t->stateFrames = frames;
@@ -153,6 +161,8 @@ void BoutOutcomeUpdate(BoutOutcomeTask* t) {
   if (RoundEndCode() != 0) return;
   switch (t->state) {
     case kWatchState:
+      // A fighter left spent goes down first, so the watch counts it.
+      for (int32_t slot = 0; slot <= 1; ++slot) KnockDownWhenSpent(GetActorTableEntry(slot));
       WatchFightersForOutcome(t);
       break;
     case kEarlyEndState:
@@ -209,12 +219,14 @@ void WatchFightersForOutcome(BoutOutcomeTask* t) {
     if (a == nullptr || a->boutSkipByte != 0) continue;
     if (FinishingCondition(a)) {
       WriteFinish(a, slot, 1);
+      LogFinish(a, slot, "cannot go on", "stoppage");
       t->state = kEarlyEndState;
       t->stateFrames = 0;
       return;
     }
     if (tallyLimit != 0 && a->tallyWord >= tallyLimit) {
       WriteFinish(a, slot, 2);
+      LogFinish(a, slot, "reaches the tally limit", "stoppage");
       t->state = kEarlyEndState;
       t->stateFrames = 0;
       return;
@@ -250,6 +262,7 @@ void RunCount(BoutOutcomeTask* t) {
     if (t->count == int32_t(Statics()->U8(GameStaticsLayout::kCountLimit))) {
       CountFinish(t->count);
       WriteFinish(a, t->countedSlot, 1);
+      LogFinish(a, t->countedSlot, "is counted out", "knock-out");
       t->state = kCountEndState;
       t->stateFrames = 0;
       t->previousCount = t->count;

@@ -1,6 +1,7 @@
 // The bout outcome task: once a frame, while the game runs in mode 1, it
 // watches the two fighters (actor table slots 0 and 1) for the conditions
-// that end the bout early (a finishing condition, the tally limit), counts
+// that end the bout early (a finishing condition, the tally limit), puts a
+// fighter left spent down (match/arena/bout/knock_down.h), counts
 // while a fighter stays in the counted actions (a count starts on 2050,
 // 2051 and 2089 and goes on while the action is 2080, or 2050/2051 with
 // second state 7), notices the time-up, and writes the round-end code with

@@ -5,9 +5,14 @@
 // on through the judges and the victory to the results, and the finished
 // fight is booked into the player records and the record store's counters.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
+#include <memory>
+#include <sstream>
 #include <vector>
 
+#include "engine/core/log.h"
+#include "engine/foundation/table_a.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "flow/ingame/flow_data.h"
@@ -15,9 +20,14 @@
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/bout_outcome.h"
 #include "match/arena/bout/event_statistics.h"
+#include "match/arena/bout/knock_down.h"
 #include "match/arena/bout/match_clock.h"
+#include "match/condition/task_chp.h"
+#include "match/fighter/action_predicates.h"
 #include "match/flow/fight_step.h"
+#include "match/flow/hit_registration.h"
 #include "match/flow/tests/flow_steps_fixture.h"
+#include "tools/fixtures/table_a_writer.h"
 #include "ui/records/player_record_services.h"
 
 namespace {
@@ -283,6 +293,108 @@ TEST_F(FightEndTest, AnOfflineFightEndsOnTheBoutsCodeWithoutTheFlowsEndStates) {
   EXPECT_EQ(PlayerCounter(0) + PlayerCounter(1), 1);
   EXPECT_EQ(PlayerCounter(winner == 0 ? 0 : 1), 1);
   EXPECT_EQ(StoreCounter(winner == 0 ? 0 : 1), 1);
+}
+
+}  // namespace
+
+// --- from the blows to the knock-out ------------------------------------------
+
+namespace {
+
+// The move table's punch, its total damage a quarter of a fresh condition.
+constexpr uint16_t kPunchAction = 2300;
+constexpr uint16_t kPunchDamage = 100;
+constexpr uint8_t kCountLimit = 10;
+
+// The match of the fight's end with the fighters' conditions, the move table
+// and the rules' count, and the log read back.
+class KnockOutTest : public FightEndTest {
+ protected:
+  KnockOutTest() {
+    CreateTableA();
+    fixtures::TableAEntrySpec punch;
+    punch.id = kPunchAction;
+    punch.listKind = 1;
+    punch.totalDamage = kPunchDamage;
+    const auto file = fixtures::WriteTableAFile({punch});
+    ReloadTableA(file.data(), uint32_t(file.size()));
+    for (int32_t k = 0; k < 2; ++k) {
+      fighters_[k].slotIndex = k;
+      fighters_[k].opponent = &fighters_[1 - k];
+      chps_[k] = std::make_unique<TaskCHP>(&fighters_[k], 0u);
+      fighters_[k].taskLinks[kTaskLinkCHP] = chps_[k].get();
+    }
+    Statics()->SetU8(G::kCountLimit, kCountLimit);
+    sink_ = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_);
+    EngineLog().sinks().push_back(sink_);
+  }
+  ~KnockOutTest() override {
+    EngineLog().sinks().pop_back();
+    for (int32_t k = 0; k < 2; ++k) fighters_[k].taskLinks[kTaskLinkCHP] = nullptr;
+    DestroyTableA();
+  }
+  bool Logged(const std::string& line) const { return lines_.str().find(line) != std::string::npos; }
+
+  std::unique_ptr<TaskCHP> chps_[2];
+  std::ostringstream lines_;
+  std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
+};
+
+// Fighter 0 lands punches on fighter 1, a frame between blows: each takes
+// the punch's damage off the condition until it is spent and fighter 1 goes
+// down; the bout counts over it, the count reaches the rules' limit and the
+// knock-out is decided for fighter 0 in round 1. The fight then ends without
+// the judges: the victory, the results, and a win booked in the local
+// fighter's record (a count-out is no special win).
+TEST_F(KnockOutTest, PunchesSpendTheConditionAndTheCountOverTheDownedFighterIsAKnockOut) {
+  runner_.SetFlowState(9);
+  kinds_.push_back(Kind());
+  fighters_[0].actionId = kPunchAction;
+  int32_t blows = 0;
+  while (IsActionIn2050To2051Or2089(&fighters_[1]) == 0 && blows < 100) {
+    const float before = chps_[1]->totalCurrent;
+    RegisterHit(&fighters_[0], &fighters_[1], 128, nullptr);
+    ++blows;
+    EXPECT_LT(chps_[1]->totalCurrent, before) << blows;
+    Frame();
+  }
+  ASSERT_EQ(int32_t(fighters_[1].actionId), int32_t(kKnockDownAction)) << blows;
+  EXPECT_GT(blows, 1);
+  EXPECT_TRUE(Logged("bout: fighter 1 is knocked down")) << lines_.str();
+  EXPECT_EQ(Statics()->U32(G::kRoundEndCode), 0u);
+
+  // The count, one a second, up to the limit; then the finish is held.
+  int32_t frames = 0;
+  while (Statics()->U32(G::kRoundEndCode) == 0 && frames < 60 * 60) {
+    Frame();
+    ++frames;
+    if (GetBoutCountValue() < int32_t(kCountLimit)) {
+      EXPECT_EQ(Statics()->S8(G::kLoserIndex), -1) << frames;
+    }
+  }
+  EXPECT_EQ(Statics()->S32(G::kResultKind), 1);
+  EXPECT_EQ(Statics()->S8(G::kWinnerIndex), 0);
+  EXPECT_EQ(Statics()->S8(G::kLoserIndex), 1);
+  EXPECT_EQ(GetBoutCountValue(), int32_t(kCountLimit));
+  EXPECT_TRUE(Logged("bout: fighter 1 is counted out in round 1: fighter 0 wins by knock-out"))
+      << lines_.str();
+
+  // The fight waits for the downed fighter's last motion, then the victory.
+  EXPECT_EQ(Step<MatchFlowStep9>()->endState, 3);
+  lmogs_[1]->channels[0].position = 31 * kMotionEndFrameStep - kLoserLeadTime;
+  RunToTheResults();
+  CloseFlowScreens(&flow_);
+  EXPECT_EQ(kinds_, (std::vector<int32_t>{9, 19, 20, 15}));
+  EXPECT_TRUE(Logged("victory: fighter 0 wins, fighter 1 loses")) << lines_.str();
+  EXPECT_EQ(PlayerCounter(0), 1);  // wins
+  EXPECT_EQ(PlayerCounter(1), 0);  // losses
+  EXPECT_EQ(PlayerCounter(2), 0);  // special wins
+  EXPECT_EQ(StoreCounter(0), 1);
+  EXPECT_EQ(StoreCounter(1), 0);
+  EXPECT_EQ(StoreCounter(2), 0);
+  // The winner's knock-out event.
+  EXPECT_EQ(GetActorEventCount(25, &fighters_[0]), 1);
+  EXPECT_EQ(GetActorEventCount(25, &fighters_[1]), 0);
 }
 
 }  // namespace

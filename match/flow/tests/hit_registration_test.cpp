@@ -6,15 +6,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
+#include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/foundation/table_a.h"
+#include "engine/game_root.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actor_table.h"
 #include "match/actors/task_jdgp.h"
+#include "match/arena/bout/knock_down.h"
 #include "match/arena/bout/match_clock.h"
+#include "match/condition/hit_data.h"
 #include "match/condition/hit_record.h"
 #include "match/condition/task_chp.h"
 #include "match/condition/tests/condition_test_support.h"
 #include "match/condition_data.h"
+#include "match/fighter/action_predicates.h"
+#include "match/flow/break_sequence.h"
+#include "match/flow/flow_data.h"
+#include "match/motion/task_lmog.h"
+#include "tools/fixtures/table_a_writer.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -200,6 +214,178 @@ TEST(HitLevelTest, WithoutTheLevelTableOrAnOpponentNothingHappens) {
   attacker.opponent = nullptr;
   gSlotDataTables = saved;
   SUCCEED();
+}
+
+}  // namespace
+
+// --- the hit data of the move table and the knock-down ----------------------
+
+namespace {
+
+constexpr uint16_t kPunch = 2300;
+constexpr uint16_t kBaseDamage = 40;
+constexpr uint16_t kVariantDamage = 80;
+
+fixtures::TableAEntrySpec Move(uint16_t id, uint8_t keyA, uint16_t damage) {
+  fixtures::TableAEntrySpec move;
+  move.id = id;
+  move.keyA = keyA;
+  move.listKind = 1;
+  move.totalDamage = damage;
+  return move;
+}
+
+// The hit registration with a move table: the punch's base entry and its
+// variant 1.
+class MoveTableHitTest : public HitRegistrationTest {
+ protected:
+  MoveTableHitTest() {
+    CreateTableA();
+    const auto file =
+        fixtures::WriteTableAFile({Move(kPunch, 0, kBaseDamage), Move(kPunch, 1, kVariantDamage)});
+    ReloadTableA(file.data(), uint32_t(file.size()));
+    GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
+  }
+  ~MoveTableHitTest() override {
+    DestroyTableA();
+    GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
+  }
+  static uint16_t TotalDamageOf(const HitRecord* hit) { return HitRecordWord(hit, kHitTotalDamage); }
+};
+
+TEST(HitDataTest, AMoveEntrysDamageWordsBecomeTheHitRecordsAndTheRestIsCopied) {
+  TableAEntry entry{};
+  const uint32_t offsets[] = {kHitTotalDamage, kHitCeilingDamage, kHitDamagePart0,
+                              kHitDamagePart2, kHitDamagePart3,   kHitDamagePart4};
+  for (size_t i = 0; i < std::size(offsets); ++i)
+    StoreBE16(entry.bytes + offsets[i], uint16_t(0x0102 + 0x1111 * i));
+  entry.bytes[kTableAEntrySize - 1] = 0xAB;
+  const HitRecord hit = HitRecordFromMoveEntry(entry);
+  for (size_t i = 0; i < std::size(offsets); ++i)
+    EXPECT_EQ(HitRecordWord(&hit, offsets[i]), uint16_t(0x0102 + 0x1111 * i)) << offsets[i];
+  EXPECT_EQ(hit.bytes[kHitRecordBytes - 1], 0xAB);
+}
+
+TEST_F(MoveTableHitTest, TheAttackersActionPicksItsEntryOrTheMovesBaseEntry) {
+  a_.actor.hitRecord = nullptr;
+  const struct {
+    int32_t subState;
+    uint16_t damage;
+  } cases[] = {{1, kVariantDamage}, {0, kBaseDamage}, {5, kBaseDamage}};
+  for (const auto& c : cases) {
+    a_.actor.actionId = kPunch;
+    a_.actor.actionSubState = c.subState;
+    const HitRecord* hit = RefreshActorHitData(&a_.actor);
+    ASSERT_NE(hit, nullptr) << c.subState;
+    EXPECT_EQ(a_.actor.hitRecord, hit);
+    EXPECT_EQ(TotalDamageOf(hit), c.damage) << c.subState;
+  }
+  // An action the table does not hold keeps the hit data the actor has.
+  const HitRecord* kept = a_.actor.hitRecord;
+  a_.actor.actionId = kPunch + 1;
+  EXPECT_EQ(RefreshActorHitData(&a_.actor), nullptr);
+  EXPECT_EQ(a_.actor.hitRecord, kept);
+  // An actor outside the actor table's slots keeps no copy.
+  Fighter stray{-1};
+  stray.actor.actionId = kPunch;
+  EXPECT_EQ(RefreshActorHitData(&stray.actor), nullptr);
+  EXPECT_EQ(stray.actor.hitRecord, nullptr);
+  EXPECT_EQ(RefreshActorHitData(nullptr), nullptr);
+}
+
+TEST_F(MoveTableHitTest, ABlowInThePunchDealsThePunchsDamage) {
+  a_.actor.hitRecord = nullptr;
+  a_.actor.actionId = kPunch;
+  a_.actor.actionSubState = 1;
+  RegisterHit(&a_.actor, &b_.actor, 64, nullptr);
+  const float fromTable = b_.chp->totalCurrent;
+  EXPECT_LT(fromTable, b_.chp->totalMaximum);
+  // The same blow with the punch's damage handed over by hand, on a fresh
+  // condition, in an action the table does not hold.
+  ResetTaskCHP(b_.chp.get());
+  ASSERT_EQ(b_.chp->totalCurrent, b_.chp->totalMaximum);
+  HitRecord byHand{};
+  SetHitRecordWord(&byHand, kHitTotalDamage, kVariantDamage);
+  a_.actor.hitRecord = &byHand;
+  a_.actor.actionId = kPunch + 1;
+  RegisterHit(&a_.actor, &b_.actor, 64, nullptr);
+  EXPECT_FLOAT_EQ(b_.chp->totalCurrent, fromTable);
+}
+
+TEST_F(MoveTableHitTest, BlowsSpendTheConditionAndTheSpentFighterGoesDownOnce) {
+  a_.actor.hitRecord = nullptr;
+  a_.actor.actionId = kPunch;
+  a_.actor.actionSubState = 1;
+  int32_t blows = 0;
+  float before = b_.chp->totalCurrent;
+  // Each blow, then the bout's watch of the frame.
+  while (IsActionIn2050To2051Or2089(&b_.actor) == 0 && blows < 100) {
+    RegisterHit(&a_.actor, &b_.actor, 64, nullptr);
+    ++blows;
+    EXPECT_LT(b_.chp->totalCurrent, before) << blows;
+    before = b_.chp->totalCurrent;
+    EXPECT_EQ(KnockDownWhenSpent(&b_.actor), ConditionSpent(b_.chp.get()) ? 1 : 0) << blows;
+  }
+  EXPECT_GT(blows, 1);
+  EXPECT_TRUE(ConditionSpent(b_.chp.get()));
+  EXPECT_EQ(int32_t(b_.actor.actionId), int32_t(kKnockDownAction));
+  EXPECT_EQ(int32_t(b_.actor.actionSubState), kKnockDownCountedState);
+  EXPECT_NE(IsActionId2080OrState7(&b_.actor), 0);  // the count runs on it
+  // Down already: the next watches leave it as it is.
+  b_.actor.actionSubState = kKnockDownCountedState + 1;
+  RegisterHit(&a_.actor, &b_.actor, 64, nullptr);
+  EXPECT_EQ(KnockDownWhenSpent(&b_.actor), 0);
+  EXPECT_EQ(int32_t(b_.actor.actionSubState), kKnockDownCountedState + 1);
+  EXPECT_EQ(int32_t(a_.actor.actionId), int32_t(kPunch));  // the attacker stands
+}
+
+TEST_F(MoveTableHitTest, OnlyASpentStandingFighterInARunningRoundGoesDown) {
+  // A motion of 30 keys on the fighter's first layer.
+  uint8_t motion[16] = {};
+  StoreBE16(motion + 8, 30);
+  ChannelBlock& layer = b_.lmog->channels[0];
+  const struct {
+    const char* name;
+    bool spent;
+    int32_t action;
+    bool playing;  // its motion not at its end
+    uint8_t skip;
+    uint32_t roundEnd;
+    int32_t down;
+  } cases[] = {
+      {"spent and standing", true, 2000, true, 0, 0, 1},
+      {"not spent", false, 2000, false, 0, 0, 0},
+      {"already down", true, 2051, false, 0, 0, 0},
+      {"down on the ropes", true, 2089, false, 0, 0, 0},
+      {"out of the bout", true, 2000, false, 1, 0, 0},
+      {"the round has ended", true, 2000, false, 0, 5, 0},
+      {"its finishing reaction plays", true, 2130, true, 0, 0, 0},
+      {"its finishing reaction has ended", true, 2131, false, 0, 0, 1},
+      {"a hit reaction plays", true, 2105, true, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    b_.chp->totalCurrent = c.spent ? kChpFloor : b_.chp->totalMaximum;
+    b_.actor.actionId = c.action;
+    b_.actor.actionSubState = 0;
+    b_.actor.boutSkipByte = c.skip;
+    layer.motionRef.entry = motion;
+    layer.motionRef.entriesEnd = motion + sizeof motion;
+    layer.position = c.playing ? 0.0f : 30.0f * kMotionEndFrameStep;
+    GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, c.roundEnd);
+    EXPECT_EQ(KnockDownWhenSpent(&b_.actor), c.down);
+    EXPECT_EQ(int32_t(b_.actor.actionId), c.down != 0 ? int32_t(kKnockDownAction) : c.action);
+  }
+  layer.motionRef.entry = layer.motionRef.entriesEnd = nullptr;
+  // Without a condition there is nothing to spend.
+  b_.actor.boutSkipByte = 0;
+  GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
+  b_.actor.actionId = 2000;
+  b_.actor.taskLinks[kTaskLinkCHP] = nullptr;
+  EXPECT_EQ(KnockDownWhenSpent(&b_.actor), 0);
+  b_.actor.taskLinks[kTaskLinkCHP] = b_.chp.get();
+  EXPECT_EQ(KnockDownWhenSpent(nullptr), 0);
+  EXPECT_FALSE(ConditionSpent(nullptr));
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#include "match/arena/bout/knock_down.h"
+
+#include "engine/core/log.h"
+#include "engine/game_root.h"
+#include "match/actors/actor.h"
+#include "match/condition/task_chp.h"
+#include "match/condition_data.h"
+#include "match/fighter/action_predicates.h"
+#include "match/fighter/action_request.h"
+#include "match/flow/break_sequence.h"
+#include "match/task_tags.h"
+
+bool ConditionSpent(const TaskCHP* chp) { return chp != nullptr && !(chp->totalCurrent > kChpFloor); }
+
+int32_t KnockDownWhenSpent(Actor* fighter) {
+  if (fighter == nullptr || fighter->boutSkipByte != 0) return 0;
+  if (!ConditionSpent(static_cast<const TaskCHP*>(fighter->taskLinks[kTaskLinkCHP]))) return 0;
+  if (IsActionIn2050To2051Or2089(fighter) != 0) return 0;
+  if (IsActionIdValueIn2100To2159(fighter->actionId) != 0 && !MotionEndReached(fighter)) return 0;
+  if (GetGameStatics()->U32(GameStaticsLayout::kRoundEndCode) != 0) return 0;
+  PostMotionRequest(fighter, kKnockDownAction, kKnockDownCountedState, 0, 0.0f);
+  EngineLog().info("bout: fighter {} is knocked down", fighter->slotIndex);
+  return 1;
+}
