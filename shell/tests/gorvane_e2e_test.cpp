@@ -1192,6 +1192,16 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
       ASSERT_NE(at, std::string::npos) << "match " << match << ": " << line << "\n" << r.log;
     }
   }
+  // Each match starts with clean judges' cards: the second match's cards
+  // do not carry the first's. On the sample neither computer fighter's
+  // moves reach the other, so each match is decided on its level cards
+  // alone and both show the same totals.
+  std::vector<std::string> cards;
+  for (size_t from = r.log.find("judging screen: "); from != std::string::npos;
+       from = r.log.find("judging screen: ", from + 1))
+    cards.push_back(r.log.substr(from, r.log.find('\n', from) - from));
+  ASSERT_GE(cards.size(), 2u) << r.log;
+  EXPECT_EQ(cards[1], cards[0]);
   EXPECT_EQ(SavedGameBytes(), -1);
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
