@@ -1399,3 +1399,25 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
   EXPECT_EQ(r.log.find("online screens: entry search step 4"), std::string::npos) << r.log;
   EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kCloseFrame + 1));
 }
+
+// At the bell of a round that is not the last both fighters reach a
+// round-end state (their stance, or the round-end action a move hands them
+// to as it ends), so the round goes to the break without the fight step
+// giving up on a fighter, and the rounds follow each other.
+// Disabled: on the sample the fighters still stand in no stance and their
+// moves never end, so the fight step waits out its bound for both. Enable
+// it with the fighters' stance and their moves' ends; the road scripts'
+// frames then move earlier by the bound.
+TEST_F(ScriptedRunTest, DISABLED_AtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow) {
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(WholeMatchScript(), hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("reached no round-end state"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line :
+       {"match flow: step kind 8 -> 9", "match flow: step kind 9 -> 10", "match flow: step kind 10 -> 8",
+        "match flow: step kind 8 -> 9", "match flow: step kind 9 -> 18"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+}
