@@ -6,8 +6,9 @@
 // also installs when it is made), the match records' slot entries, and the
 // bout steps' intermediate versions, flow list and its release, flow
 // sub-screen holder and arena scene restart, the scene release's pointer
-// table and view auxiliary object, and the records the motion-request
-// filters read.
+// table and view auxiliary object, the records the motion-request filters
+// read, and the managers' two scene-global words (global A and the game
+// mode).
 #include "engine/foundation/pointer_table.h"
 #include "engine/records/actor_records.h"
 #include "flow/ingame/flow_host_objects.h"
@@ -26,6 +27,7 @@
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/stage_ports.h"
 #include "match/arena/stage/task_spds.h"
+#include "match/flow_statics.h"
 #include "match/scene_load_director.h"
 #include "render/views/display_mode_object.h"
 #include "title/boot_seams.h"
@@ -38,7 +40,7 @@ const BootSeam kArenaSeams[] = {
      "the arena managers"},
     {"gBoutPorts.createManagerState", [] { return gBoutPorts.createManagerState != nullptr; },
      "the arena managers' flow states"},
-    {"gBoutPorts.getGlobalA", [] { return gBoutPorts.getGlobalA != nullptr; }, "the arena managers"},
+    {"gBoutPorts.getGlobalA", [] { return gBoutPorts.getGlobalA != nullptr; }, nullptr},
     {"gBoutStepPorts.loadRequested", [] { return gBoutStepPorts.loadRequested != nullptr; },
      "the arena scene's load-request object"},
     {"gBoutStepPorts.createFlowList", [] { return gBoutStepPorts.createFlowList != nullptr; }, nullptr},
@@ -60,7 +62,7 @@ const BootSeam kArenaSeams[] = {
     {"gFlowGatePorts.onlineSessionState", [] { return gFlowGatePorts.onlineSessionState != nullptr; },
      "the online session's state"},
     {"gFlowGatePorts.arenaManagerModeWord", [] { return gFlowGatePorts.arenaManagerModeWord != nullptr; },
-     "the arena managers"},
+     nullptr},
     {"gMotionDecisionPorts.auxWordSet", [] { return gMotionDecisionPorts.auxWordSet != nullptr; }, nullptr},
     {"gMotionDecisionPorts.controlKind", [] { return gMotionDecisionPorts.controlKind != nullptr; }, nullptr},
     {"gMotionDecisionPorts.controlState", [] { return gMotionDecisionPorts.controlState != nullptr; },
@@ -128,6 +130,11 @@ void* CreateBoutSubScreenHolder() {
 }
 uint32_t BoutSubScreenBusyWord(void*) { return FlowStateHolderBusy(); }
 
+// The managers' words are the scene globals: the word the 'CMSL' update
+// tests is global A, and the mode word that puts the flow gate's job in
+// group 48 is the game mode (5 for an online session's match).
+int32_t SceneModeWord() { return int32_t(GameModeWord.load(std::memory_order_relaxed)); }
+
 }  // namespace
 
 void InstallArenaSeams() {
@@ -148,6 +155,8 @@ void InstallArenaSeams() {
   gMotionDecisionPorts.auxWordSet = &ActorAuxWordSet;
   gMotionDecisionPorts.controlKind = &ActorControlKind;
   gMotionDecisionPorts.controlState = &ActorControlState;
+  gBoutPorts.getGlobalA = &GetGlobalA;
+  gFlowGatePorts.arenaManagerModeWord = &SceneModeWord;
 }
 
 void RemoveArenaSeams() {
@@ -173,4 +182,6 @@ void RemoveArenaSeams() {
   if (gMotionDecisionPorts.auxWordSet == &ActorAuxWordSet) gMotionDecisionPorts.auxWordSet = nullptr;
   if (gMotionDecisionPorts.controlKind == &ActorControlKind) gMotionDecisionPorts.controlKind = nullptr;
   if (gMotionDecisionPorts.controlState == &ActorControlState) gMotionDecisionPorts.controlState = nullptr;
+  if (gBoutPorts.getGlobalA == &GetGlobalA) gBoutPorts.getGlobalA = nullptr;
+  if (gFlowGatePorts.arenaManagerModeWord == &SceneModeWord) gFlowGatePorts.arenaManagerModeWord = nullptr;
 }

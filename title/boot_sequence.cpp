@@ -71,6 +71,7 @@
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
+#include "runtime/xapi/xui.h"
 #include "sdk/crt/crt.h"
 #include "title/boot_seams.h"
 #include "title/boot_storage.h"
@@ -364,6 +365,10 @@ uint32_t BootSubsystems() {
   CreateSceneParamTables();
   CreateTextTable();
   AttachTextBanks();
+  // The platform's optional party functions, looked up as the game starts
+  // and before the profile handler first asks for the party: this host has
+  // them, and its user is in no party.
+  zorn::xapi::InstallPartyFunctions({}, 0, zorn::xapi::kPartyListNoParty);
   CreateProfileManager(kProfileManagerArgs[0], kProfileManagerArgs[1], kProfileManagerArgs[2],
                        kProfileManagerArgs[3]);
   // The sign-in prompt's profile operation: the read of the taken player's

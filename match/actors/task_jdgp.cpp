@@ -31,6 +31,8 @@ TaskJdgP::~TaskJdgP() = default;
 
 void TaskJdgP::ResetJudgeRounds() { std::memset(rounds, 0, sizeof(rounds)); }
 
+void TaskJdgP::Reset() { ResetJudgeRounds(); }
+
 TaskJdgP* ConstructTaskJdgP(void* storage, Actor* actor) {
   return storage != nullptr ? new (storage) TaskJdgP(actor) : nullptr;
 }

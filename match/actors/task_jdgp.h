@@ -38,6 +38,9 @@ class TaskJdgP : public TaskBase {
   ~TaskJdgP() override;
   // Every counter of the 32 records back to zero; nothing else.
   virtual void ResetJudgeRounds();
+  // The task's reset when its fighter is set up for a match: a new match
+  // starts with clean cards.
+  void Reset() override;
 
   Actor* actor;  // the fighter that owns the card
   JudgeRoundRecord rounds[kJudgeRoundCount];

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/game_root.h"
+#include "match/fighter/actor_motion_state.h"
 #include "match/ik/task_ikte.h"
 #include "match/task_tags.h"
 #include "match/tests/contact_test_support.h"
@@ -186,6 +187,29 @@ TEST_F(JudgePointsTest, ResetClearsEveryRoundIncludingClassZero) {
   }
   ta_.card->ResetJudgeRounds();
   EXPECT_TRUE(AllZero(ta_.card));
+}
+
+}  // namespace
+
+namespace {
+
+// A fighter set up for a new match (its motion state reset, which lets
+// every task of its lists reset itself) starts with clean cards; the
+// opponent's card is its own task and is reset only with its own fighter.
+TEST_F(JudgePointsTest, AFighterSetUpForANewMatchStartsWithACleanCard) {
+  b_.actionId = 2120;
+  a_.actionId = 2110;
+  for (int32_t r : {0, 1}) {
+    CurrentRoundIndex = r;
+    AwardJudgePoints(&b_, &a_);
+    AwardJudgePoints(&a_, &b_);
+  }
+  ASSERT_FALSE(AllZero(ta_.card));
+  ASSERT_FALSE(AllZero(tb_.card));
+  ResetActorMotionState(&a_.taskRoot);
+  EXPECT_EQ(GetTaskJdgP(a_.auxTaskList), ta_.card);
+  EXPECT_TRUE(AllZero(ta_.card));
+  EXPECT_FALSE(AllZero(tb_.card));
 }
 
 }  // namespace

@@ -1192,6 +1192,16 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
       ASSERT_NE(at, std::string::npos) << "match " << match << ": " << line << "\n" << r.log;
     }
   }
+  // Each match starts with clean judges' cards: the second match's cards
+  // do not carry the first's. On the sample neither computer fighter's
+  // moves reach the other, so each match is decided on its level cards
+  // alone and both show the same totals.
+  std::vector<std::string> cards;
+  for (size_t from = r.log.find("judging screen: "); from != std::string::npos;
+       from = r.log.find("judging screen: ", from + 1))
+    cards.push_back(r.log.substr(from, r.log.find('\n', from) - from));
+  ASSERT_GE(cards.size(), 2u) << r.log;
+  EXPECT_EQ(cards[1], cards[0]);
   EXPECT_EQ(SavedGameBytes(), -1);
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
@@ -1459,5 +1469,27 @@ TEST_F(ScriptedRunTest, DISABLED_AScriptedPlayerPunchesTheComputersFighterOutAnd
   for (int32_t which = 0; which < 3; ++which) {
     EXPECT_EQ(GetRecordCounter(player, which), expected[which]) << which;
     EXPECT_EQ(GetResultCounter(store + RecordStoreSectionLayout::kBase, which), expected[which]) << which;
+  }
+}
+
+// At the bell of a round that is not the last both fighters reach a
+// round-end state (their stance, or the round-end action a move hands them
+// to as it ends), so the round goes to the break without the fight step
+// giving up on a fighter, and the rounds follow each other.
+// Disabled: on the sample the fighters still stand in no stance and their
+// moves never end, so the fight step waits out its bound for both. Enable
+// it with the fighters' stance and their moves' ends; the road scripts'
+// frames then move earlier by the bound.
+TEST_F(ScriptedRunTest, DISABLED_AtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow) {
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(WholeMatchScript(), hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("reached no round-end state"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line :
+       {"match flow: step kind 8 -> 9", "match flow: step kind 9 -> 10", "match flow: step kind 10 -> 8",
+        "match flow: step kind 8 -> 9", "match flow: step kind 9 -> 18"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
 }

@@ -22,9 +22,11 @@
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/bout/bout_steps.h"
+#include "match/arena/bout/flow_gate.h"
 #include "match/arena/bout/motion_decision.h"
 #include "match/arena/bout/settlement.h"
 #include "match/arena/stage/stage_ports.h"
+#include "match/flow_statics.h"
 #include "render/views/display_mode_object.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
@@ -46,6 +48,8 @@ constexpr const char* kProvidedSeams[] = {"gStageBuildPorts.clearStagePending",
                                           "gSceneReleasePorts.destroyViewAuxObject",
                                           "gMotionDecisionPorts.auxWordSet",
                                           "gMotionDecisionPorts.controlKind",
+                                          "gBoutPorts.getGlobalA",
+                                          "gFlowGatePorts.arenaManagerModeWord",
                                           "gMotionDecisionPorts.controlState"};
 
 bool Provided(const std::string& name) {
@@ -194,15 +198,45 @@ TEST(ArenaSeamsTest, TheSceneReleaseFreesThePointerTableAndTheViewsAuxiliaryObje
 TEST(ArenaSeamsTest, AFilledSlotCountsAsConnected) {
   const BootSeamReport before = ReportBootSeams();
   gStagePorts.renderingServiceWord3 = [] { return 3u; };
-  gBoutPorts.getGlobalA = [] { return 0; };
+  gBoutPorts.arenaManagerStep = [](int32_t, int32_t) {};
   const BootSeamReport after = ReportBootSeams();
   EXPECT_EQ(after.installedCount, before.installedCount + 2);
   EXPECT_FALSE(
       Contains(after.empty, "gStagePorts.renderingServiceWord3 (waits for the rendering-service block)"));
-  EXPECT_FALSE(Contains(after.empty, "gBoutPorts.getGlobalA (waits for the arena managers)"));
+  EXPECT_FALSE(Contains(after.empty, "gBoutPorts.arenaManagerStep (waits for the arena managers)"));
   gStagePorts = StagePorts{};
   gBoutPorts = BoutPorts{};
   EXPECT_EQ(ReportBootSeams().installedCount, before.installedCount);
+}
+
+// The managers' words the bout reads are the scene globals: the 'CMSL'
+// update's word is global A, and the flow gate's pair takes its job group
+// from the game mode (48 in the online session's mode 5, else 49).
+TEST(ArenaSeamsTest, TheManagersWordsAreTheSceneGlobals) {
+  InstallArenaSeams();
+  ASSERT_NE(gBoutPorts.getGlobalA, nullptr);
+  ASSERT_NE(gFlowGatePorts.arenaManagerModeWord, nullptr);
+  const int32_t savedA = GetGlobalA();
+  const uint32_t savedMode = GameModeWord.load();
+  SetGlobalA(7);
+  EXPECT_EQ(gBoutPorts.getGlobalA(), 7);
+  ClearGlobalA();
+  EXPECT_EQ(gBoutPorts.getGlobalA(), -1);
+  struct Case {
+    uint32_t mode;
+    HandlerGroup group;
+  } cases[] = {{5, 48}, {1, 49}, {6, 49}};
+  for (const Case& c : cases) {
+    GameModeWord = c.mode;
+    EXPECT_EQ(gFlowGatePorts.arenaManagerModeWord(), int32_t(c.mode));
+    SceneHandlerPair pair;
+    EXPECT_EQ(pair.SceneHandlerJobPart::group, c.group) << c.mode;
+  }
+  GameModeWord = savedMode;
+  SetGlobalA(savedA);
+  RemoveArenaSeams();
+  EXPECT_EQ(gBoutPorts.getGlobalA, nullptr);
+  EXPECT_EQ(gFlowGatePorts.arenaManagerModeWord, nullptr);
 }
 
 }  // namespace

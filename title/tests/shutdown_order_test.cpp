@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/async_job_queue.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
@@ -60,6 +62,7 @@
 #include "render/views/display_mode_object.h"
 #include "render/views/main_view.h"
 #include "render/views/material_set.h"
+#include "runtime/xapi/xui.h"
 #include "title/boot_sequence.h"
 #include "title/game_root_boot.h"
 #include "title/notification_pump.h"
@@ -197,6 +200,16 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   ASSERT_NE(gProfileManager, nullptr);
   EXPECT_EQ(gProfileManager->group, 0);
   ASSERT_NE(gProfileManager->handler, nullptr);
+  // The platform's party functions were found at start-up: the party list
+  // says the user is in no party, and the handler's party requests reach
+  // the system.
+  {
+    std::vector<uint8_t> list(zorn::xapi::kPartyListBytes);
+    EXPECT_EQ(XamPartyGetUserList(1, list.data()), zorn::xapi::kPartyListNoParty);
+    EXPECT_EQ(gProfileManager->handler->PartyUserAction773(0), 1u);
+    ASSERT_FALSE(zorn::xapi::RecordedPartyCalls().empty());
+    EXPECT_EQ(zorn::xapi::RecordedPartyCalls().back().entry, 773u);
+  }
   ASSERT_NE(gProfileManager->handler->achievements, nullptr);
   EXPECT_EQ(gProfileManager->handler->achievements->count, 12);
   ASSERT_NE(gProfileManager->handler->presence, nullptr);

@@ -14,6 +14,7 @@
 #include "match/arena/bout/scene_table.h"
 #include "match/cue_service.h"
 #include "match/fighter/action_predicates.h"
+#include "match/fighter/control_record.h"
 #include "match/fighter/facade_cues.h"
 #include "match/flow_statics.h"
 #include "match/tasks/task_pdst.h"
@@ -207,7 +208,9 @@ void ResetFightersAtRoundEnd() {
     Actor* a = GetActorTableEntry(slot);
     if (a == nullptr) continue;
     a->roundEndWord = 0;
-    StoreWordAt8(&a->stateRecord, 1);
+    // The pending request: the fighter's next navigation request takes its
+    // round-end action (2081) instead, which the fight step waits for.
+    a->controlRecord[kRequestWord] = 1;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "match/arena/tests/arena_test_support.h"
 #include "match/cue_service.h"
 #include "match/events/task_fade.h"
+#include "match/fighter/control_record.h"
 #include "match/fighter/facade_cues.h"
 #include "match/flow_statics.h"
 #include "match/task_tags.h"
@@ -221,7 +222,11 @@ TEST_F(BoutControlTest, TimeUpWritesFourInTheFinalRoundAndFiveOtherwise) {
     BoutOutcomeUpdate(task);
     EXPECT_EQ(Code(), c.code) << int(c.rounds) << " " << c.roundIndex;
     EXPECT_EQ(a_.roundEndWord, 0u);
-    EXPECT_EQ(a_.stateRecord.guardWindow, 1u);
+    // The round-end request waits for the fighter's next navigation request.
+    EXPECT_EQ(int32_t(a_.controlRecord[kRequestWord]), 1);
+    EXPECT_EQ(int32_t(b_.controlRecord[kRequestWord]), 1);
+    a_.controlRecord[kRequestWord] = 0;
+    b_.controlRecord[kRequestWord] = 0;
   }
   // A fighter in a hold state keeps the time from running out.
   DestroyBoutOutcomeTask();

@@ -17,6 +17,7 @@
 #include "engine/records/player_record_store.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/match/match_session.h"
+#include "match/actors/task_cope.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/bout_outcome.h"
 #include "match/arena/bout/event_statistics.h"
@@ -24,9 +25,12 @@
 #include "match/arena/bout/match_clock.h"
 #include "match/condition/task_chp.h"
 #include "match/fighter/action_predicates.h"
+#include "match/fighter/control_record.h"
 #include "match/flow/fight_step.h"
+#include "match/flow/flow_data.h"
 #include "match/flow/hit_registration.h"
 #include "match/flow/tests/flow_steps_fixture.h"
+#include "match/ynav_manager.h"
 #include "tools/fixtures/table_a_writer.h"
 #include "ui/records/player_record_services.h"
 
@@ -398,3 +402,35 @@ TEST_F(KnockOutTest, PunchesSpendTheConditionAndTheCountOverTheDownedFighterIsAK
 }
 
 }  // namespace
+// The bell of a round that is not the last: the bout leaves each fighter a
+// pending request, so a fighter caught in a punch takes its round-end
+// action (2081) when the punch hands it back to navigation; a fighter in its
+// stance is in a round-end state already. Once both are there the fight
+// step sends them to their rest actions and the round goes to the break, no
+// fighter waited for until the gathering gives up.
+TEST_F(FightEndTest, AtTheBellAPunchingFighterTakesItsRoundEndActionAndTheRoundGoesToTheBreak) {
+  for (Actor& f : fighters_) TaskAppend(f.auxTaskList, NewHeapObject<TaskCOPE>(&f));
+  Statics()->SetU8(G::kRoundCount, 2);
+  runner_.SetFlowState(9);
+  MatchClockFrames = 60 * 60;
+  fighters_[0].actionId = 2300;   // a punch
+  fighters_[1].actionId = 20500;  // the stance
+  Frame();
+  ASSERT_EQ(Statics()->S32(G::kResultKind), 5);
+  for (Actor& f : fighters_) EXPECT_EQ(int32_t(f.controlRecord[kRequestWord]), 1);
+  for (int i = 0; i < 3; ++i) Frame();  // the punch goes on: nobody rests yet
+  EXPECT_EQ(fighters_[0].actionId, 2300);
+  EXPECT_EQ(fighters_[1].actionId, 20500);
+
+  ManageYNavTask(&fighters_[0]);  // the punch is over
+  EXPECT_EQ(fighters_[0].actionId, 2081);
+  EXPECT_EQ(int32_t(fighters_[0].controlRecord[kRequestWord]), 0);
+  Frame();
+  EXPECT_EQ(fighters_[0].actionId, int32_t(kRestActionBase));
+  EXPECT_EQ(fighters_[1].actionId, int32_t(kRestActionBase) + 1);
+  const auto* step = Step<MatchFlowStep9>();
+  EXPECT_FALSE(step->gatherMissingNamed);
+  EXPECT_LT(step->gatherWaitFrames, 60);
+  lmogs_[0]->channels[0].position = 60.0f;
+  ASSERT_TRUE(RunTo(10, 40));
+}
