@@ -1,4 +1,6 @@
 // The match area's seams: what the boot installs and what stays empty.
+#include <iterator>
+
 #include "engine/foundation/foundation_commands.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/in_game_flow_task.h"
@@ -94,6 +96,22 @@ void FacadeAddAward(uint32_t amount) { AddRecordHostAward(&gRecordHostSubObject,
 void FacadeCheckAction() { FacadeActionCheck(gRecordHost, 0); }
 uint32_t FacadeNotifyPairedHandlers(uint32_t value) { return NotifyPairedHandlers(int32_t(value)); }
 
+// --- The fighters' moves -------------------------------------------------
+// The navigator's pad reaction rows: the first two face-button commands
+// (45 and 46) request the moves at entries 1 and 2 of the fighter's
+// action-id table (its punch and its kick), not while the fighter is held.
+constexpr YNavReactionRow kMatchYNavReactionRows[] = {
+    {&PadStreamTest45, 1, 0, 0, 0, 0, 1},
+    {&PadStreamTest46, 2, 0, 0, 0, 0, 1},
+};
+
+void InstallFighterMoveSeams() {
+  InstallYNavReactionTable(kMatchYNavReactionRows, int32_t(std::size(kMatchYNavReactionRows)));
+}
+
+void RemoveFighterMoveSeams() { InstallYNavReactionTable(nullptr, 0); }
+// --- end of the fighters' moves ------------------------------------------
+
 }  // namespace
 
 std::span<const BootSeam> MatchSeams() { return kMatchSeams; }
@@ -128,9 +146,11 @@ void InstallMatchSeams() {
   // A built fighter's behaviour comes from the computer control's content.
   gModelBuildPorts.postCmifRequest = &PostModelCmifRequest;
   gModelBuildPorts.isCmifSlotIdle = &IsModelCmifSlotIdle;
+  InstallFighterMoveSeams();
 }
 
 void RemoveMatchSeams() {
+  RemoveFighterMoveSeams();
   gCameraScriptPorts.flowCode = nullptr;
   gModelBuildPorts.cueServicePresent = nullptr;
   gModelBuildPorts.setCueState = nullptr;
