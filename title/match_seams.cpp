@@ -11,6 +11,7 @@
 #include "match/cmif/cmif_ports.h"
 #include "match/events/task_s4at.h"
 #include "match/navigation/ynav_reactions.h"
+#include "match/pad/pad_commands.h"
 #include "match/render_service_ports.h"
 #include "match/sound/cue_state_service.h"
 #include "match/stage/stage_load_sequence.h"
@@ -28,13 +29,13 @@ namespace {
 // game data that no code fills, so the table itself is the seam.
 bool S4atHookTableReady() { return s4atHookTableReady != 0; }
 
-// The navigator's pad reactions are rows of the game data; until a loader
-// installs them the table is empty and the reaction state takes none.
+// The navigator's pad reactions: the rows the boot installs (the fighters'
+// moves block below); without them the reaction state takes none.
 bool YNavReactionsInstalled() { return gYNavReactionTable.rows[0].rowTest != nullptr; }
 
 constexpr BootSeam kMatchSeams[] = {
     {"S4atEventHookTable", S4atHookTableReady, nullptr},
-    {"gYNavReactionTable", YNavReactionsInstalled, "the game data's pad reaction rows"},
+    {"gYNavReactionTable", YNavReactionsInstalled, nullptr},
     {"gCameraScriptPorts.refreshStageParts", [] { return gCameraScriptPorts.refreshStageParts != nullptr; },
      "the stage-part refresh of the navigation tasks"},
     {"gCameraScriptPorts.flowCode", [] { return gCameraScriptPorts.flowCode != nullptr; }, nullptr},
@@ -97,12 +98,15 @@ void FacadeCheckAction() { FacadeActionCheck(gRecordHost, 0); }
 uint32_t FacadeNotifyPairedHandlers(uint32_t value) { return NotifyPairedHandlers(int32_t(value)); }
 
 // --- The fighters' moves -------------------------------------------------
-// The navigator's pad reaction rows: the first two face-button commands
-// (45 and 46) request the moves at entries 1 and 2 of the fighter's
-// action-id table (its punch and its kick), not while the fighter is held.
+// The navigator's pad reaction rows: a press of pad button 4 (the face
+// button the computer control's punch presses too) requests entry 1 of the
+// fighter's action-id table, its punch; button 6 (the control's kick)
+// requests entry 2, its kick; neither while the fighter is held.
+int32_t PadButton6Pressed(const TaskgPAD* pad) { return TestPadCommand(pad, 6, kPadPressedNow); }
+
 constexpr YNavReactionRow kMatchYNavReactionRows[] = {
-    {&PadStreamTest45, 1, 0, 0, 0, 0, 1},
-    {&PadStreamTest46, 2, 0, 0, 0, 0, 1},
+    {&PadCommand4, 1, 0, 0, 0, 0, 1},
+    {&PadButton6Pressed, 2, 0, 0, 0, 0, 1},
 };
 
 void InstallFighterMoveSeams() {

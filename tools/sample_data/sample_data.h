@@ -256,7 +256,7 @@ inline constexpr uint8_t kSampleRoundCount = 2;
 // the last is the automatic match's (service_data's set-up slot record).
 inline constexpr size_t kSampleModeCount = 15;
 // The record store's per-id records pack (front_end_helpers_data's
-// "IDRC/RECORDS.PAK", in the disc index): for the opponent's id and the default profile id a
+// "IDRC/RECORDS", in the disc index): for the opponent's id and the default profile id a
 // fighter's action-id table, 64 halfwords stored little-endian (the loader
 // turns them into the store's big-endian order), then a closing word.
 // Entry 0 is the fighter's stance (the navigator's idle range), entries 1
