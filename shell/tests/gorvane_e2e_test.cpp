@@ -1411,18 +1411,17 @@ std::string ActionChange(int fighter, uint16_t from, uint16_t to) {
   return fmt::format("fighter {}: action {} -> {}", fighter, from, to);
 }
 
-// The player's press of the punch button: the fighter goes from its stance
-// to its punch once the round runs; without the press it stays in its
+// The player's presses: Y turns the fighter from its stance to its punch
+// once the round runs, A to its kick; without a press it stays in its
 // stance.
 TEST_F(ScriptedRunTest, AScriptedPlayersPunchPressTurnsItsFighterFromItsStanceToItsPunch) {
-  const std::string punch =
-      ActionChange(0, sample_data::kSampleStanceAction, sample_data::kSamplePunchAction);
   const std::string anyMove = fmt::format("fighter 0: action {} -> ", sample_data::kSampleStanceAction);
   struct Case {
     const char* button;
-    bool punches;
+    uint16_t move;  // 0: none
   };
-  for (const Case& c : {Case{"Y", true}, Case{nullptr, false}}) {
+  for (const Case& c : {Case{"Y", sample_data::kSamplePunchAction}, Case{"A", sample_data::kSampleKickAction},
+                        Case{nullptr, 0}}) {
     SCOPED_TRACE(c.button != nullptr ? c.button : "no press");
     const fs::path hashes = dir_ / "hashes.txt";
     Result r = RunScript(FighterMovesScript(c.button), hashes, {}, {"--log_level=debug"});
@@ -1430,11 +1429,13 @@ TEST_F(ScriptedRunTest, AScriptedPlayersPunchPressTurnsItsFighterFromItsStanceTo
     EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
     const size_t round = r.log.find("match flow: step kind 8 -> 9");
     ASSERT_NE(round, std::string::npos) << r.log;
-    if (c.punches) {
-      const size_t at = r.log.find(punch, round);
+    if (c.move != 0) {
+      const std::string move = ActionChange(0, sample_data::kSampleStanceAction, c.move);
+      const size_t at = r.log.find(move, round);
       ASSERT_NE(at, std::string::npos) << r.log;
-      // One press, one punch.
-      EXPECT_EQ(r.log.find(punch, at + 1), std::string::npos) << r.log;
+      // One press, one move, and no other.
+      EXPECT_EQ(r.log.find(anyMove), at) << r.log;
+      EXPECT_EQ(r.log.find(anyMove, at + 1), std::string::npos) << r.log;
     } else {
       EXPECT_EQ(r.log.find(anyMove), std::string::npos) << r.log;
     }
