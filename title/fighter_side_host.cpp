@@ -124,6 +124,9 @@ class BootFighterSideHost final : public FighterSideHost {
       entry->id = uint32_t(offset);
       entry->heapIndex = kActorEntryHeap + uint32_t(side);
       entry->participant = participant;
+      // The side's fighter is the one the match takes over: it is built with
+      // its parameter task (its action-id table), as the match's are.
+      entry->taskVariant = 1;
       const Vector4 point{fighter_data::kDefaultPoint[0], fighter_data::kDefaultPoint[1],
                           fighter_data::kDefaultPoint[2], fighter_data::kPointW};
       entry->placementA = point;

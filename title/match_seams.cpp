@@ -1,4 +1,6 @@
 // The match area's seams: what the boot installs and what stays empty.
+#include <iterator>
+
 #include "engine/foundation/foundation_commands.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/in_game_flow_task.h"
@@ -9,6 +11,7 @@
 #include "match/cmif/cmif_ports.h"
 #include "match/events/task_s4at.h"
 #include "match/navigation/ynav_reactions.h"
+#include "match/pad/pad_commands.h"
 #include "match/render_service_ports.h"
 #include "match/sound/cue_state_service.h"
 #include "match/stage/stage_load_sequence.h"
@@ -26,13 +29,13 @@ namespace {
 // game data that no code fills, so the table itself is the seam.
 bool S4atHookTableReady() { return s4atHookTableReady != 0; }
 
-// The navigator's pad reactions are rows of the game data; until a loader
-// installs them the table is empty and the reaction state takes none.
+// The navigator's pad reactions: the rows the boot installs (the fighters'
+// moves block below); without them the reaction state takes none.
 bool YNavReactionsInstalled() { return gYNavReactionTable.rows[0].rowTest != nullptr; }
 
 constexpr BootSeam kMatchSeams[] = {
     {"S4atEventHookTable", S4atHookTableReady, nullptr},
-    {"gYNavReactionTable", YNavReactionsInstalled, "the game data's pad reaction rows"},
+    {"gYNavReactionTable", YNavReactionsInstalled, nullptr},
     {"gCameraScriptPorts.refreshStageParts", [] { return gCameraScriptPorts.refreshStageParts != nullptr; },
      "the stage-part refresh of the navigation tasks"},
     {"gCameraScriptPorts.flowCode", [] { return gCameraScriptPorts.flowCode != nullptr; }, nullptr},
@@ -94,6 +97,25 @@ void FacadeAddAward(uint32_t amount) { AddRecordHostAward(&gRecordHostSubObject,
 void FacadeCheckAction() { FacadeActionCheck(gRecordHost, 0); }
 uint32_t FacadeNotifyPairedHandlers(uint32_t value) { return NotifyPairedHandlers(int32_t(value)); }
 
+// --- The fighters' moves -------------------------------------------------
+// The navigator's pad reaction rows: a press of pad button 4 (the face
+// button the computer control's punch presses too) requests entry 1 of the
+// fighter's action-id table, its punch; button 6 (the control's kick)
+// requests entry 2, its kick; neither while the fighter is held.
+int32_t PadButton6Pressed(const TaskgPAD* pad) { return TestPadCommand(pad, 6, kPadPressedNow); }
+
+constexpr YNavReactionRow kMatchYNavReactionRows[] = {
+    {&PadCommand4, 1, 0, 0, 0, 0, 1},
+    {&PadButton6Pressed, 2, 0, 0, 0, 0, 1},
+};
+
+void InstallFighterMoveSeams() {
+  InstallYNavReactionTable(kMatchYNavReactionRows, int32_t(std::size(kMatchYNavReactionRows)));
+}
+
+void RemoveFighterMoveSeams() { InstallYNavReactionTable(nullptr, 0); }
+// --- end of the fighters' moves ------------------------------------------
+
 }  // namespace
 
 std::span<const BootSeam> MatchSeams() { return kMatchSeams; }
@@ -128,9 +150,11 @@ void InstallMatchSeams() {
   // A built fighter's behaviour comes from the computer control's content.
   gModelBuildPorts.postCmifRequest = &PostModelCmifRequest;
   gModelBuildPorts.isCmifSlotIdle = &IsModelCmifSlotIdle;
+  InstallFighterMoveSeams();
 }
 
 void RemoveMatchSeams() {
+  RemoveFighterMoveSeams();
   gCameraScriptPorts.flowCode = nullptr;
   gModelBuildPorts.cueServicePresent = nullptr;
   gModelBuildPorts.setCueState = nullptr;

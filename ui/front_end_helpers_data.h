@@ -50,6 +50,6 @@ inline constexpr double kProfileDefaultReal = 0.0;
 // The record pack loaders' files: the id records' profiles and the record
 // store's per-id records.
 inline constexpr const char* kIdRecordTablePackName = "idprofile.pak";
-inline constexpr const char* kIdRecordStorePackName = "idrecords.pak";
+inline constexpr const char* kIdRecordStorePackName = "IDRC/RECORDS";
 
 }  // namespace front_end_helpers_data

@@ -99,6 +99,10 @@ void SetupFighterParams() {
       r->id = uint32_t(CategoryEntryOffset(p.id, p.variant, 1));
       r->heapIndex = uint32_t(29 + i);
       r->styleByte = i == 0 ? uint8_t(side & 0xFF) : uint8_t(side == 0 ? 1 : 0);
+      // A fighter has its parameter task ('CPRO', with its action-id table)
+      // and its event task, as the online match's fighters have: without
+      // the table the fighter has no stance and no move to play.
+      r->taskVariant = 1;
     }
   }
   SlotTable12Init(SlotRemapTable);

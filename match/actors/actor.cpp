@@ -59,7 +59,11 @@ Actor::~Actor() {
 }
 
 void Actor::PreFrameUpdate() {}
-void Actor::OnActionRequested() { ArmActorReaction(this); }
+void Actor::OnActionRequested() {
+  if (tableIndex == 0 || tableIndex == 1)
+    EngineLog().debug("fighter {}: action {} -> {}", tableIndex, previousActionId, actionId);
+  ArmActorReaction(this);
+}
 void Actor::TakeSlotByte(uint32_t slotByte) { slotByteWord = slotByte; }
 void Actor::CharacterFrame() { ActorFrameRun(this); }
 void Actor::RunCharacterJob() { ActorDrawRun(this); }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "engine/core/handlers.h"
+#include "engine/core/task_list.h"
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
 #include "engine/slots/slot_data_tables.h"
@@ -81,8 +82,10 @@ void ActorFrameRun(Actor* a) {
   }
   if (a->roleCode != 4) a->PreFrameUpdate();
   if (!active) return;
-  if (GameModeWord == 1 && a->auxTaskList != nullptr) a->auxTaskList->Visit();
-  if (GameModeWord == 5 && a->taskListE != nullptr) a->taskListE->Visit();
+  // The second and mode-5 lists are plain list heads: their visit is the
+  // visit of their active members ('COPE', 'CHP ', 'JdgP', ...).
+  if (GameModeWord == 1 && a->auxTaskList != nullptr) VisitActiveTasks(a->auxTaskList);
+  if (GameModeWord == 5 && a->taskListE != nullptr) VisitActiveTasks(a->taskListE);
   if (a->motionTaskList != nullptr) a->motionTaskList->Visit();
   VisitActiveTasks(&a->taskRoot);
   // The third and fourth lists ('ExAC', 'KidB', 'SATK'; 'ESub', 'RopA')

@@ -88,6 +88,10 @@ void FightStart(MatchFlowStep8* step) {
   FlowActiveWord = 1;
   if (RoundGate != nullptr && RoundGateQuery(RoundGate) == 0) return;
   SetCopeTasksActive(1);
+  // The fighters' pads drive them from the fight's start: their 'COPE'
+  // tasks run the pad, the control step and the input handlers.
+  for (int32_t i = 0; i < 2; ++i)
+    if (Actor* fighter = ActorAt(i)) fighter->copeMode = 1;
   AddStandbyTasks();
   FightActiveWord = 1;
   step->phase = 1;

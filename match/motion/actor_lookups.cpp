@@ -1,5 +1,6 @@
 #include "match/motion/actor_lookups.h"
 
+#include "base/blob.h"
 #include "engine/core/task_list.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_cpro.h"
@@ -33,12 +34,13 @@ TaskCPRO* ActorCproTask(const Actor* actor) {
 int32_t GetCproHalfword(const Actor* actor, int32_t i) {
   uint16_t* table = GetCproWordTable(ActorCproTask(actor));
   if (table == nullptr || i < 0 || i >= kCproHalfwordCount) return 0;
-  return table[i];
+  // The table is the record store's copy: big-endian halfwords.
+  return LoadBE16(reinterpret_cast<const uint8_t*>(&table[i]));
 }
 
 int32_t SetCproHalfword(Actor* actor, int32_t i, int32_t v) {
   uint16_t* table = GetCproWordTable(ActorCproTask(actor));
   if (table == nullptr || i < 0 || i >= kCproHalfwordCount) return 0;
-  table[i] = uint16_t(v);
+  StoreBE16(reinterpret_cast<uint8_t*>(&table[i]), uint16_t(v));
   return 1;
 }

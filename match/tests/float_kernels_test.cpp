@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/blob.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
 #include "match/actors/actor.h"
@@ -206,8 +207,18 @@ TEST_F(FloatKernelActors, TagGettersAndTheCproTable) {
   TaskCPRO cached(&a, nullptr, nullptr);
   a.taskLinks[kTaskLinkCPRO] = &cached;
   EXPECT_EQ(SetCproHalfword(&a, 3, 5), 1);
-  EXPECT_EQ(cached.wordTable[3], 5);
-  EXPECT_EQ(listed.wordTable[3], 0xFFFF);
+  // The table keeps the record store's big-endian order.
+  auto bytesOf = [](const TaskCPRO& t, int32_t i) {
+    return reinterpret_cast<const uint8_t*>(&t.wordTable[i]);
+  };
+  EXPECT_EQ(LoadBE16(bytesOf(cached, 3)), 5u);
+  EXPECT_EQ(LoadBE16(bytesOf(listed, 3)), 0xFFFFu);
+  // A table built from a record's bytes reads its entries big-endian.
+  uint8_t record[kCproWordTableBytes] = {0x50, 0x14, 0x08, 0xFC};  // 20500, 2300
+  TaskCPRO built(&a, nullptr, record);
+  a.taskLinks[kTaskLinkCPRO] = &built;
+  EXPECT_EQ(GetCproHalfword(&a, 0), 20500);
+  EXPECT_EQ(GetCproHalfword(&a, 1), 2300);
   a.taskLinks[kTaskLinkCPRO] = nullptr;
   TaskUnlink(&listed);
   a.auxTaskList = nullptr;

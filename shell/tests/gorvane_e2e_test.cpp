@@ -1493,3 +1493,74 @@ TEST_F(ScriptedRunTest, DISABLED_AtEachBellBothFightersReachARoundEndStateAndThe
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
 }
+
+// The fighters' moves: the road to the match, then presses on the player's
+// pad while the first round runs. A press of Y (pad button 4) asks the
+// navigator's reaction rows for the punch of the fighter's action-id table,
+// which the fighter takes from its stance; A (pad button 6) would be its
+// kick. The presses come after the round has started (the road's last
+// press is the record screen's at frame 3500).
+constexpr int kMovesCloseFrame = 4400;
+constexpr int kPunchPressFrame = 4100;
+std::string FighterMovesScript(const char* button) {
+  std::string script = MatchSceneRoadScript(kMovesCloseFrame);
+  script.erase(script.rfind(fmt::format("{} close", kMovesCloseFrame)));
+  if (button != nullptr)
+    script += fmt::format("{} 0 {}\n{} 0\n", kPunchPressFrame, button, kPunchPressFrame + 4);
+  script += fmt::format("{} close\n", kMovesCloseFrame);
+  return script;
+}
+
+std::string ActionChange(int fighter, uint16_t from, uint16_t to) {
+  return fmt::format("fighter {}: action {} -> {}", fighter, from, to);
+}
+
+// The player's presses: Y turns the fighter from its stance to its punch
+// once the round runs, A to its kick; without a press it stays in its
+// stance.
+TEST_F(ScriptedRunTest, AScriptedPlayersPunchPressTurnsItsFighterFromItsStanceToItsPunch) {
+  const std::string anyMove = fmt::format("fighter 0: action {} -> ", sample_data::kSampleStanceAction);
+  struct Case {
+    const char* button;
+    uint16_t move;  // 0: none
+  };
+  for (const Case& c : {Case{"Y", sample_data::kSamplePunchAction}, Case{"A", sample_data::kSampleKickAction},
+                        Case{nullptr, 0}}) {
+    SCOPED_TRACE(c.button != nullptr ? c.button : "no press");
+    const fs::path hashes = dir_ / "hashes.txt";
+    Result r = RunScript(FighterMovesScript(c.button), hashes, {}, {"--log_level=debug"});
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+    const size_t round = r.log.find("match flow: step kind 8 -> 9");
+    ASSERT_NE(round, std::string::npos) << r.log;
+    if (c.move != 0) {
+      const std::string move = ActionChange(0, sample_data::kSampleStanceAction, c.move);
+      const size_t at = r.log.find(move, round);
+      ASSERT_NE(at, std::string::npos) << r.log;
+      // One press, one move, and no other.
+      EXPECT_EQ(r.log.find(anyMove), at) << r.log;
+      EXPECT_EQ(r.log.find(anyMove, at + 1), std::string::npos) << r.log;
+    } else {
+      EXPECT_EQ(r.log.find(anyMove), std::string::npos) << r.log;
+    }
+    EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kMovesCloseFrame + 1));
+  }
+}
+
+// The computer fighter's decided punch is played: after the behaviour
+// issues its punch (move 12), its fighter goes from its stance to its punch.
+TEST_F(ScriptedRunTest, TheComputerFightersDecidedPunchTurnsItsFighterFromItsStanceToItsPunch) {
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(FighterMovesScript(nullptr), hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const uint16_t punchMove = sample_data::kSampleCmifMoves[1].moveCode;
+  size_t at = r.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(at, std::string::npos) << r.log;
+  for (const std::string& line :
+       {fmt::format("CMIF: fighter 1 issues move {} ", punchMove),
+        ActionChange(1, sample_data::kSampleStanceAction, sample_data::kSamplePunchAction)}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+}

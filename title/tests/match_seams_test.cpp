@@ -6,6 +6,7 @@
 // with a provider left empty.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "flow/ingame/flow_resource_holder.h"
@@ -13,6 +14,8 @@
 #include "match/camera/match_camera.h"
 #include "match/cue_service.h"
 #include "match/events/task_s4at.h"
+#include "match/navigation/ynav_reactions.h"
+#include "match/pad/task_gpad.h"
 #include "match/sound/cue_state_service.h"
 #include "match/tasks/record_facade.h"
 #include "title/boot_seams.h"
@@ -135,3 +138,34 @@ TEST(MatchSeams, TheRecordHostFacadeIsTheSoundSystem) {
 }
 
 }  // namespace
+
+// The boot's pad reaction rows: a press of pad button 4 requests the punch
+// entry of the fighter's action-id table, button 6 the kick entry, neither
+// while the fighter is held; removing the seams empties the table.
+TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestThePunchAndTheKick) {
+  InstallMatchSeams();
+  const int32_t rows[] = {1, 2};  // the action-id table entries
+  TaskgPAD pad(nullptr);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(i);
+    const YNavReactionRow& row = gYNavReactionTable.rows[i];
+    ASSERT_NE(row.rowTest, nullptr);
+    EXPECT_EQ(row.actionIndex, rows[i]);
+    EXPECT_EQ(row.altActionIndex, 0);
+    EXPECT_EQ(row.notifyCcbo, 0);
+    EXPECT_NE(row.guarded, 0);
+  }
+  // Each row's test holds for its own button's press and not for the other's.
+  const uint32_t buttons[] = {1u << 4, 1u << 6};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    for (size_t b = 0; b < std::size(buttons); ++b) {
+      pad.padWord = buttons[b];
+      pad.pressedNow = buttons[b];
+      EXPECT_EQ(gYNavReactionTable.rows[i].rowTest(&pad) != 0, i == b) << i << " " << b;
+    }
+  }
+  for (size_t i = std::size(rows); i < size_t(kYNavReactionRows); ++i)
+    EXPECT_EQ(gYNavReactionTable.rows[i].rowTest, nullptr) << i;
+  RemoveMatchSeams();
+  for (const YNavReactionRow& row : gYNavReactionTable.rows) EXPECT_EQ(row.rowTest, nullptr);
+}

@@ -153,7 +153,7 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   auto disc = fixtures::BuildDisc({{"data0.arc", data0},
                                    {"data1.arc",
                                     {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(),
-                                     SampleManagerDirectory(), flowFiles}}},
+                                     SampleManagerDirectory(), SampleIdRecordsDirectory(), flowFiles}}},
                                   files_data::kIndexSectorBias);
   try {
     fixtures::WriteDisc(folder, disc, HostName(files_data::kIndexImageName),

@@ -5,9 +5,11 @@
 #include "engine/records/records_data.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "tools/fixtures/fighter_placement_writer.h"
+#include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/preview_pack_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/sample_data/sample_data.h"
+#include "ui/front_end_helpers_data.h"
 
 namespace sample_data {
 
@@ -85,6 +87,29 @@ std::vector<uint8_t> SamplePlacementPack() {
   group.list2 = {{3, 4, 5}};
   return fixtures::WritePreviewPack({{0, "MMPS", 0, fixtures::WritePlacementPayload(placement)},
                                      {10, "MMMN", 0, fixtures::WriteBufferGroupPayload(group)}});
+}
+
+std::vector<uint8_t> SampleIdRecordsPack() {
+  constexpr size_t kValues = 64;
+  std::vector<uint8_t> record(2 * kValues + 4, 0);
+  auto put = [&](size_t index, uint16_t value) {
+    record[2 * index] = uint8_t(value & 0xFF);
+    record[2 * index + 1] = uint8_t(value >> 8);
+  };
+  put(0, kSampleStanceAction);
+  put(1, kSamplePunchAction);
+  put(2, kSampleKickAction);
+  std::vector<fixtures::PackEntrySpec> entries;
+  for (int32_t id : {kSampleOpponentCategory, kSampleDefaultProfileId})
+    entries.push_back({uint16_t(id), fixtures::PackEntryKind::Plain, record});
+  return fixtures::WritePack(entries);
+}
+
+fixtures::DiscDirectorySpec SampleIdRecordsDirectory() {
+  const std::string name = front_end_helpers_data::kIdRecordStorePackName;
+  fixtures::DiscDirectorySpec directory{name.substr(0, name.find('/')), 0, false, 1, {}};
+  directory.files.push_back({DiscIndexFileName(name.c_str()), 0, SampleIdRecordsPack()});
+  return directory;
 }
 
 bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error) {

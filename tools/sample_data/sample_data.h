@@ -268,6 +268,19 @@ std::vector<uint8_t> SampleMoveTable();
 // Sample modes 0..kSampleModeCount-1: the first three use each stage rule;
 // the last is the automatic match's (service_data's set-up slot record).
 inline constexpr size_t kSampleModeCount = 15;
+// The record store's per-id records pack (front_end_helpers_data's
+// "IDRC/RECORDS", in the disc index): for the opponent's id and the default profile id a
+// fighter's action-id table, 64 halfwords stored little-endian (the loader
+// turns them into the store's big-endian order), then a closing word.
+// Entry 0 is the fighter's stance (the navigator's idle range), entries 1
+// and 2 its punch and kick, the actions the pad reaction rows request for
+// the first two face-button commands.
+inline constexpr uint16_t kSampleStanceAction = 20500;
+inline constexpr uint16_t kSamplePunchAction = 2300;
+inline constexpr uint16_t kSampleKickAction = 2400;
+inline constexpr int32_t kSampleDefaultProfileId = 201;
+std::vector<uint8_t> SampleIdRecordsPack();
+fixtures::DiscDirectorySpec SampleIdRecordsDirectory();
 bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error);
 bool WriteArenaSample(const std::filesystem::path& folder, std::string& error);
 // The streaming wave bank (the sound pack is in the disc index).

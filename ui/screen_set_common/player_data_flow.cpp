@@ -20,6 +20,7 @@
 #include "match/state/game_state_singleton.h"
 #include "match/state/participant_state_block.h"
 #include "match/state/source_item_loader.h"
+#include "match/state/state_data.h"
 #include "match/state/state_director.h"
 #include "ui/profile_manager.h"
 #include "ui/records/player_record_services.h"
@@ -208,6 +209,16 @@ void NotifyProfileWritten(PlayerDataFlow* flow) {
 
 int32_t ProfileMetric(float value) { return TruncateSaturating(value); }
 
+void TakeDefaultActionTable(uint8_t* record) {
+  if (record == nullptr) return;
+  uint8_t* table = record + PlayerRecordLayout::kExtension;
+  // A record whose stance (entry 0) is set has its own table.
+  if (LoadBE16(table) != 0) return;
+  const uint8_t* defaults = GetRecordByIdChecked(state_data::kDefaultProfileRecordId);
+  if (defaults == nullptr) return;
+  std::memcpy(table, defaults, kActionTableBytes);
+}
+
 void CreatePlayerProfile(PlayerDataFlow* flow) {
   if (flow == nullptr) return;
   const int32_t i = flow->GetControllerPlayer();
@@ -227,6 +238,7 @@ void CreatePlayerProfile(PlayerDataFlow* flow) {
   if (const uint8_t* current = GetPlayerRecord(i))
     std::memcpy(copy.data(), current, PlayerRecordLayout::kSize);
   if (s != nullptr) ApplyStateToPlayerRecord(copy.data(), GetCurrentParticipantRecord(s));
+  TakeDefaultActionTable(copy.data());
   const bool wasActive = IsPlayerRecordActive(i) != 0;
   SetPlayerRecord(i, copy.data());
   // A record that takes its first name comes into use: the front end's

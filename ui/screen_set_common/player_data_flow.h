@@ -116,6 +116,11 @@ void NotifyProfileWritten(PlayerDataFlow* flow);
 // Screen set B's profile creation: the state's name and player, the player
 // record from the state, its profile figure, the store's words and the
 // saved-data block.
+// The fighter's action-id table of a record (the first 64 halfwords of its
+// extension): a record without one (its stance entry 0) takes the default
+// profile's, so a new player's fighter has a stance and moves.
+inline constexpr size_t kActionTableBytes = 128;
+void TakeDefaultActionTable(uint8_t* record);
 void CreatePlayerProfile(PlayerDataFlow* flow);
 // The profile figure of a float: saturating, NaN the smallest value.
 int32_t ProfileMetric(float value);

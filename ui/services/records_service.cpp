@@ -20,6 +20,7 @@
 #include "engine/text/record_locator.h"
 #include "match/state/game_state_data.h"
 #include "render/views/display_mode_object.h"
+#include "ui/records/id_record_loaders.h"
 #include "ui/records/player_record_services.h"
 #include "ui/records/player_records.h"
 #include "ui/services/boot/record_store_setup.h"
@@ -79,6 +80,12 @@ RecordsService::RecordsService(const uint32_t* config) : FrameHandler(0, 1) {
   // are rebuilt from their defaults.
   if (gGameRoot != nullptr) gGameRoot->head.words[RootHeadWord::kLoadedConfirmed] = 0;
   if (resourceNumber != 0) LoadLocatorSet(kRecordsServiceLocatorSet, int32_t(LastHeapIndex()));
+  // The per-id records pack (the fighters' action-id tables among them) is
+  // loaded into the store; the loader deletes itself once it has handed
+  // the pack over. Only the pack's records are taken: the store's statics
+  // are the ones SetUpRecordStores just made.
+  if (void* memory = AllocHeapBlock(uint32_t(sizeof(IdRecordStoreLoader)), kAllocObject))
+    ConstructIdRecordStoreLoader(memory, 1);
   modeResource = MakeRecordsModeResource();
   if (gRecordsServiceHooks.resetManagerGlobals != nullptr) gRecordsServiceHooks.resetManagerGlobals(0);
   RecordsServiceInstance = this;

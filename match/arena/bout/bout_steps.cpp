@@ -243,6 +243,10 @@ void FillBootEntries() {
     r->styleByte = s->U8(L::kPosition);
     for (int32_t k = 0; k < 4; ++k) r->params[k] = int8_t(s->U8(L::kPositionValues + size_t(k)));
     r->heapIndex = uint32_t(HeapIndexFrom29(i));
+    // The two fighters are built with their parameter task ('CPRO'): it
+    // holds the action-id table (stance, moves) the pad and the computer
+    // control play from; without it a fighter has no move.
+    if (i < 2) r->taskVariant = 1;
   }
   if (GameModeWord.load(std::memory_order_relaxed) != uint32_t(kBootPlayMode)) return;
   // The pad of the game root's first word plays slot 0; slot 1 takes the
