@@ -274,9 +274,9 @@ inline constexpr size_t kSampleModeCount = 15;
 // turns them into the store's big-endian order), then a closing word.
 // Entry 0 is the fighter's stance (the navigator's idle range), entries 1
 // and 2 its punch and kick, the actions the pad reaction rows request for
-// the first two face-button commands.
+// the first two face-button commands (the punch is the move table's,
+// above).
 inline constexpr uint16_t kSampleStanceAction = 20500;
-inline constexpr uint16_t kSamplePunchAction = 2300;
 inline constexpr uint16_t kSampleKickAction = 2400;
 inline constexpr int32_t kSampleDefaultProfileId = 201;
 std::vector<uint8_t> SampleIdRecordsPack();
