@@ -1265,6 +1265,9 @@ TEST_P(TwinRunTest, TheSameScriptTwiceGivesByteIdenticalFrameHashes) {
   ASSERT_EQ(b.exitCode, 0) << b.stderrText;
   EXPECT_EQ(a.log.find("job workers inline"), std::string::npos) << a.log;
   EXPECT_EQ(b.log.find("job workers inline") != std::string::npos, c.secondInline) << b.log;
+  // Neither run gave up waiting for background work on the fixed clock.
+  for (const Result* r : {&a, &b})
+    EXPECT_EQ(r->log.find("fixed clock: background work still pending"), std::string::npos) << r->log;
   if (c.firstDebugLine != nullptr) {
     EXPECT_NE(a.log.find(c.firstDebugLine), std::string::npos) << a.log;
   }
