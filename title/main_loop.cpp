@@ -106,13 +106,35 @@ uint32_t BackgroundWorkPending() {
 // frame's work time (it waits for other threads only in scripted runs).
 namespace {
 uint64_t SettleInUpdateNanoseconds = 0;
+// The frame the game thread is at, for the settle's warning.
+uint64_t SettlingFrame = 0;
+
+// The fixed clock's wait for background work. A wait that runs into its
+// limit gives up on work still pending, so from that frame on the run may
+// follow real time: the first one is said in the log (a twin of the run
+// checks for it), the later ones only at debug level.
+bool SettleLimitWarned = false;
+void SettleFrame(const char* where) {
+  const uint32_t waits =
+      SettleBackgroundWork(&BackgroundWorkPending, kTestFrameSettleStepMs, kTestFrameSettleLimitMs);
+  if (uint64_t(waits) * kTestFrameSettleStepMs < kTestFrameSettleLimitMs) return;
+  if (SettleLimitWarned) {
+    EngineLog().debug("fixed clock: background work still pending {} of frame {}", where, SettlingFrame);
+    return;
+  }
+  SettleLimitWarned = true;
+  EngineLog().warn(
+      "fixed clock: background work still pending {} of frame {} after {} waits; the frame goes "
+      "on without it, and the run's frames may follow real time",
+      where, SettlingFrame, waits);
+}
 }  // namespace
 
 void SettleAfterThreadQueueMerge() {
   if (!zorn::xapi::FixedClockArmed()) return;
   const bool timed = zorn::xapi::FrameTimesWanted();
   const uint64_t start = timed ? zorn::xapi::HostNanoseconds() : 0;
-  SettleBackgroundWork(&BackgroundWorkPending, kTestFrameSettleStepMs, kTestFrameSettleLimitMs);
+  SettleFrame("after the merge");
   if (timed) SettleInUpdateNanoseconds += zorn::xapi::HostNanoseconds() - start;
 }
 
@@ -222,8 +244,9 @@ DWORD MainLoop(void* argument) {
     const uint64_t frame = thread->frameCounter.load(std::memory_order_relaxed);
     zorn::xapi::BeginTestFrame(frame);
     if (zorn::xapi::FixedClockArmed()) {
+      SettlingFrame = frame;
       StorageRunPostedRequest(gStorageManager);
-      SettleBackgroundWork(&BackgroundWorkPending, kTestFrameSettleStepMs, kTestFrameSettleLimitMs);
+      SettleFrame("at the start");
     }
     GameFrameTime = DisplayFrameTime();
     FrameTimingStart(&timing, Counter());

@@ -25,6 +25,7 @@
 #include "flow/manager/save_image.h"
 #include "runtime/status.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/xex_writer.h"
 #include "tools/sample_data/sample_data.h"
 #include "ui/records/player_record_services.h"
@@ -32,6 +33,19 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+using scripted_roads::AppendClose;
+using scripted_roads::AppendPresses;
+using scripted_roads::AppendTitlePresses;
+using scripted_roads::kTwoMatchesCloseFrame;
+using scripted_roads::kWholeMatchCloseFrame;
+using scripted_roads::MatchSceneRoadScript;
+using scripted_roads::NamedPlayerRoad;
+using scripted_roads::OnlineChoiceScript;
+using scripted_roads::OnlineMenuRoad;
+using scripted_roads::ScriptPress;
+using scripted_roads::TwoMatchesScript;
+using scripted_roads::WholeMatchScript;
 
 struct Result {
   int exitCode = -1;
@@ -51,6 +65,13 @@ std::string ReadFile(const fs::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The title's presses of the scripted roads.
+std::string TitleRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  return script;
 }
 
 std::string Quote(const std::string& s) {
@@ -166,8 +187,9 @@ class GorvaneProcessTest : public ::testing::Test {
 // vertical blank of the 60 Hz video mode, so N frames take about N
 // sixtieths of a second (the upper bound is generous for a loaded,
 // sanitized build). The title screen waits for a press, as on the console:
-// the script presses START on pad 0 twice (one press is taken once the
-// press wait is up; the later one falls after the title left), and the run
+// the script presses START on pad 0 through the roads' title window and
+// once more later (the first press after the wait is up is taken; the
+// others fall after the title left), and the run
 // goes through the title's table into the front end, which hands over to
 // the new player's screens (a new save holds no player record); they hold
 // the run until the script's close.
@@ -176,7 +198,7 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   ASSERT_TRUE(fs::is_regular_file(data / "default.xex"));
   constexpr int kCloseFrame = 1500;
   const fs::path script = dir_ / "press.txt";
-  std::ofstream(script) << fmt::format("600 0 START\n610 0\n1000 0 START\n1010 0\n{} close\n", kCloseFrame);
+  std::ofstream(script) << TitleRoad() << fmt::format("1000 0 START\n1010 0\n{} close\n", kCloseFrame);
   Result r = Launch({"--game_data_root=" + data.string(), "--log_level=debug"},
                     {std::string(zorn::xapi::kPadScriptVariable) + "=" + script.string()});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
@@ -415,21 +437,6 @@ TEST_F(ScriptedRunTest, AScriptThatClosesTheWindowAtFrameNEndsWithExitZero) {
   }
 }
 
-// With the fixed clock the boot's seed and every timer are the same, so one
-// script gives the same frames, byte for byte.
-TEST_F(ScriptedRunTest, TheSameScriptTwiceGivesByteIdenticalFrameHashes) {
-  const std::string script = "0 0 START\n3 0\n6 0 A B\n8 1 UP\n11 0\n14 1 off\n60 close\n";
-  const fs::path first = dir_ / "first.txt";
-  const fs::path second = dir_ / "second.txt";
-  Result a = RunScript(script, first);
-  Result b = RunScript(script, second);
-  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
-  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
-  const std::string hashesA = ReadFile(first);
-  EXPECT_EQ(Lines(hashesA).size(), 61u) << hashesA;
-  EXPECT_EQ(hashesA, ReadFile(second));
-}
-
 // A scripted run takes the road through the title screen: the renderer's
 // start-up hands the boot file over, and the title screen then waits for
 // its press instead of the boot screen's table ending the title by itself.
@@ -452,23 +459,6 @@ TEST_F(ScriptedRunTest, AScriptedRunWaitsAtTheTitleScreenUntilItsClose) {
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   // The screen table's sequence holds every frame: the title screen is up.
   for (const std::string& line : lines) EXPECT_NE(line.find(" ScreenTable "), std::string::npos) << line;
-}
-
-// The job workers' groups run on the game thread instead of their threads:
-// the frames' hashes are the same byte for byte.
-TEST_F(ScriptedRunTest, JobWorkersRunInlineGiveByteIdenticalFrameHashes) {
-  const std::string script = "0 0 START\n3 0\n6 0 A B\n8 1 UP\n11 0\n14 1 off\n100 close\n";
-  const fs::path threaded = dir_ / "threaded.txt";
-  const fs::path inlined = dir_ / "inline.txt";
-  Result a = RunScript(script, threaded);
-  Result b = RunScript(script, inlined, std::string(zorn::xapi::kInlineJobWorkersValue));
-  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
-  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
-  EXPECT_NE(b.log.find("job workers inline"), std::string::npos) << b.log;
-  EXPECT_EQ(a.log.find("job workers inline"), std::string::npos) << a.log;
-  const std::string hashes = ReadFile(threaded);
-  EXPECT_EQ(Lines(hashes).size(), 101u) << hashes;
-  EXPECT_EQ(hashes, ReadFile(inlined));
 }
 
 TEST_F(ScriptedRunTest, AnUnknownJobWorkersValueIsNamedAndTheRunExitsNonZero) {
@@ -499,8 +489,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
   constexpr int kCloseFrame = 2000;
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(
-      fmt::format("600 0 START\n610 0\n1500 0 A\n1510 0\n1600 0 LEFT\n1604 0\n1700 0 A\n1704 0\n{} close\n",
-                  kCloseFrame),
+      TitleRoad() +
+          fmt::format("1500 0 A\n1510 0\n1600 0 LEFT\n1604 0\n1700 0 A\n1704 0\n{} close\n", kCloseFrame),
       hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
@@ -552,25 +542,6 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
   EXPECT_NE(lines.back().find(" ScreenSetB "), std::string::npos) << lines.back();
 }
 
-// A button held for four frames from the frame given.
-struct ScriptPress {
-  int frame;
-  const char* button;
-};
-template <size_t N>
-void AppendPresses(std::string* script, const ScriptPress (&presses)[N]) {
-  for (const ScriptPress& p : presses)
-    *script += fmt::format("{} 0 {}\n{} 0\n", p.frame, p.button, p.frame + 4);
-}
-// The new player named: set B backed out of three times; in set A, UP and
-// A (the profile menu), A (the keyboard), DOWN A UP A LEFT A (Q, 1, done),
-// then back out of both menus, which saves the record.
-constexpr ScriptPress kNamingPresses[] = {
-    {1500, "B"},    {1600, "B"}, {1700, "B"},                                // the new player's screens
-    {1900, "UP"},   {1950, "A"}, {2050, "A"},                                // the profile's keyboard
-    {2150, "DOWN"}, {2200, "A"}, {2250, "UP"}, {2300, "A"}, {2350, "LEFT"},  // Q, 1, done
-    {2400, "A"},    {2500, "B"}, {2600, "B"}};                               // saved
-
 // The new player names the record: in the new player's screens the player
 // backs out of the starting set's shop, its menu and the entry menu without
 // buying, which leads to the profile's screens (screen set A). The slot
@@ -582,9 +553,8 @@ constexpr ScriptPress kNamingPresses[] = {
 TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsModeMenu) {
   constexpr int kCloseFrame = 3000;
   const fs::path hashes = dir_ / "hashes.txt";
-  std::string script = "600 0 START\n610 0\n";
-  AppendPresses(&script, kNamingPresses);
-  script += fmt::format("{} close\n", kCloseFrame);
+  std::string script = NamedPlayerRoad();
+  AppendClose(&script, kCloseFrame);
   Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
@@ -624,22 +594,6 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   // The front end holds the rest of the run, at its mode menu.
   EXPECT_EQ(lines.back().find(" ScreenSet"), std::string::npos) << lines.back();
-}
-
-// The script of the road from the title to the match scene: the naming of
-// the new player, then the mode menu, the category, the opponent and the
-// record screen; closed at the frame given.
-constexpr ScriptPress kMatchPresses[] = {{2800, "A"},
-                                         {2900, "A"},
-                                         {3100, "A"},  // mode, category, opponent
-                                         {3300, "A"},
-                                         {3500, "A"}};  // the record screen
-std::string MatchSceneRoadScript(int closeFrame) {
-  std::string script = "600 0 START\n610 0\n";
-  AppendPresses(&script, kNamingPresses);
-  AppendPresses(&script, kMatchPresses);
-  script += fmt::format("{} close\n", closeFrame);
-  return script;
 }
 
 // On from the mode menu to a match against the computer-controlled second
@@ -682,29 +636,6 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   EXPECT_NE(lines.back().find(" FightScene "), std::string::npos) << lines.back();
-}
-
-// The road to the match scene, then A on the player's pad every 40 frames
-// through the match (the judging screen's confirming press); closed at
-// kWholeMatchCloseFrame, after the front end's records step has saved the
-// match's records.
-constexpr int kWholeMatchCloseFrame = 12400;
-// The last press: the results are confirmed before it, and the front end
-// that comes back after the match stays at its mode menu.
-constexpr int kWholeMatchLastPress = 11680;
-// The match's presses on the player's pad, `shift` frames later.
-void AppendMatchPresses(std::string* script, int shift) {
-  constexpr int kFirstPress = 3800;
-  constexpr int kPressEvery = 40;
-  for (int f = kFirstPress; f <= kWholeMatchLastPress; f += kPressEvery)
-    *script += fmt::format("{} 0 A\n{} 0\n", f + shift, f + shift + 4);
-}
-std::string WholeMatchScript() {
-  std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
-  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
-  AppendMatchPresses(&script, 0);
-  script += fmt::format("{} close\n", kWholeMatchCloseFrame);
-  return script;
 }
 
 // The whole match from the title: the road above to the match scene, then
@@ -764,67 +695,6 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsToTheDecision
   EXPECT_EQ(r.log.find("front end: step 10", r.log.find("match flow: step kind 17 -> 0")), std::string::npos);
 }
 
-// The whole match twice, byte for byte: the gate, both rounds, the break
-// and the judges' cards fall on the same frames in both runs.
-TEST_F(ScriptedRunTest, TheMatchAgainstTheComputerTwiceGivesByteIdenticalFrameHashes) {
-  const std::string script = WholeMatchScript();
-  const fs::path first = dir_ / "first.txt";
-  const fs::path second = dir_ / "second.txt";
-  Result a = RunScript(script, first);
-  Result b = RunScript(script, second);
-  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
-  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
-  const std::string hashesA = ReadFile(first);
-  ASSERT_EQ(Lines(hashesA).size(), size_t(kWholeMatchCloseFrame + 1));
-  EXPECT_EQ(hashesA, ReadFile(second));
-}
-
-// The road to the match scene twice, byte for byte: the naming on the
-// keyboard, the save, the front end's menus, the record screen and the
-// match scene's first frames fall on the same frames in both runs.
-TEST_F(ScriptedRunTest, TheRoadToTheMatchSceneTwiceGivesByteIdenticalFrameHashes) {
-  constexpr int kCloseFrame = 3700;
-  const std::string script = MatchSceneRoadScript(kCloseFrame);
-  const fs::path first = dir_ / "first.txt";
-  const fs::path second = dir_ / "second.txt";
-  Result a = RunScript(script, first);
-  Result b = RunScript(script, second);
-  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
-  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
-  const std::string hashesA = ReadFile(first);
-  const std::vector<std::string> lines = Lines(hashesA);
-  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
-  EXPECT_NE(lines.back().find(" FightScene "), std::string::npos) << lines.back();
-  EXPECT_EQ(hashesA, ReadFile(second));
-}
-
-// The road into the front end twice, byte for byte: the title screen, its
-// START (pressed every few frames, so the frame it is taken on shows), the
-// start-up flow, the front end's menus taking A and DOWN, and the new
-// player's screens, whose item set shop loads another set's appearance on a
-// DOWN, opens its question on an A and buys the set on LEFT and A, then
-// hand back to the front end. On the fixed clock every background
-// read and every pass of the I/O thread falls on the same frame in both
-// runs.
-TEST_F(ScriptedRunTest, TheRoadIntoTheFrontEndTwiceGivesByteIdenticalFrameHashes) {
-  std::string script;
-  for (int f = 10; f < 600; f += 4) script += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
-  script += "800 0 A\n802 0\n900 0 DOWN\n902 0\n1000 0 A\n1002 0\n";
-  script += "1300 0 DOWN\n1302 0\n1500 0 A\n1502 0\n1600 0 LEFT\n1602 0\n1700 0 A\n1702 0\n2000 close\n";
-  const fs::path first = dir_ / "first.txt";
-  const fs::path second = dir_ / "second.txt";
-  Result a = RunScript(script, first, {}, {"--log_level=debug"});
-  Result b = RunScript(script, second);
-  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
-  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
-  EXPECT_NE(a.log.find("screen set B: command 15"), std::string::npos) << a.log;
-  const std::string hashesA = ReadFile(first);
-  const std::vector<std::string> lines = Lines(hashesA);
-  ASSERT_EQ(lines.size(), 2001u) << hashesA;
-  EXPECT_NE(lines.back().find(" ScreenSetB "), std::string::npos) << lines.back();
-  EXPECT_EQ(hashesA, ReadFile(second));
-}
-
 // A script the stand-in cannot play is named with its line on stderr (the
 // error box's line without a display) and in the log; the run exits with 1
 // before the title starts.
@@ -859,16 +729,7 @@ TEST_F(ScriptedRunTest, ABadScriptIsNamedWithItsLineAndTheRunExitsNonZero) {
 TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTheMenu) {
   constexpr int kCloseFrame = 3300;
   const fs::path hashes = dir_ / "hashes.txt";
-  std::string script = "600 0 START\n610 0\n";
-  const std::pair<int, const char*> presses[] = {
-      {1500, "B"},    {1600, "B"},    {1700, "B"},                                // the new player's screens
-      {1900, "UP"},   {1950, "A"},    {2050, "A"},                                // the profile's keyboard
-      {2150, "DOWN"}, {2200, "A"},    {2250, "UP"}, {2300, "A"}, {2350, "LEFT"},  // Q, 1, done
-      {2400, "A"},    {2500, "B"},    {2600, "B"},                                // saved
-      {2800, "DOWN"}, {2850, "DOWN"}, {2900, "A"}};                               // the online choice
-  for (const auto& [at, button] : presses) script += fmt::format("{} 0 {}\n{} 0\n", at, button, at + 4);
-  script += fmt::format("{} close\n", kCloseFrame);
-  Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
+  Result r = RunScript(OnlineChoiceScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
@@ -888,18 +749,6 @@ TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTh
 // Online sign-in and the online launch: user 0 takes its online identity
 // from the flags, and a launch record of the online kind hands its block to
 // the front end.
-
-// The named player's road to the mode menu's online choice (the cursor
-// moved down twice, then A), with the presses of the online-choice test
-// above; closed at the frame given.
-std::string OnlineChoiceScript(int closeFrame) {
-  std::string script = "600 0 START\n610 0\n";
-  constexpr ScriptPress kOnlineChoice[] = {{2800, "DOWN"}, {2850, "DOWN"}, {2900, "A"}};
-  AppendPresses(&script, kNamingPresses);
-  AppendPresses(&script, kOnlineChoice);
-  script += fmt::format("{} close\n", closeFrame);
-  return script;
-}
 
 // The identity flags of user 0: an online id and name, so the console
 // signs the player in to the online service.
@@ -1117,22 +966,6 @@ TEST_F(ScriptedRunTest, NobodyPressingStartRunsTheAutomaticMatchToItsDecisionAnd
             (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable"}));
 }
 
-// The automatic match twice, byte for byte: the attract time, the computer's
-// fighting, the rounds, the decision and the return fall on the same frames.
-TEST_F(ScriptedRunTest, TheAutomaticMatchTwiceGivesByteIdenticalFrameHashes) {
-  const std::string script = fmt::format("0 0\n{} close\n", kAutomaticMatchCloseFrame);
-  const fs::path first = dir_ / "first.txt";
-  const fs::path second = dir_ / "second.txt";
-  Result a = RunScript(script, first);
-  Result b = RunScript(script, second);
-  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
-  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
-  const std::string hashesA = ReadFile(first);
-  ASSERT_EQ(Lines(hashesA).size(), size_t(kAutomaticMatchCloseFrame + 1));
-  EXPECT_NE(hashesA.find(" FightScene "), std::string::npos);
-  EXPECT_EQ(hashesA, ReadFile(second));
-}
-
 // After the automatic match the title screen takes a player again: START,
 // pressed every few frames from the match's start on (nobody plays the
 // match, so the presses reach nothing there), is taken once the title's
@@ -1254,19 +1087,6 @@ TEST_F(ScriptedRunTest, TheComputerFighterDecidesItsMovesInTheMatch) {
 // and its set-up's objects go with it, so the second visit of the record
 // screen and the second match find nothing of the first on the re-carved
 // heaps.
-constexpr int kSecondMatchShift = 9700;  // the first match is back and saved by then
-constexpr int kTwoMatchesCloseFrame = kWholeMatchCloseFrame + kSecondMatchShift;
-std::string TwoMatchesScript() {
-  std::string script = WholeMatchScript();
-  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
-  for (const ScriptPress& p : kMatchPresses)
-    script += fmt::format("{} 0 {}\n{} 0\n", p.frame + kSecondMatchShift, p.button,
-                          p.frame + kSecondMatchShift + 4);
-  AppendMatchPresses(&script, kSecondMatchShift);
-  script += fmt::format("{} close\n", kTwoMatchesCloseFrame);
-  return script;
-}
-
 // Both matches run to the judges' decision and the results, and the front
 // end comes back to its mode menu after each; nothing of the first match is
 // freed by the second.
@@ -1315,24 +1135,6 @@ TEST_F(ScriptedRunTest, TwoMatchesInARowBothReachTheDecisionAndTheFrontEndComesB
   EXPECT_NE(lines.back().find(" Sequence "), std::string::npos) << lines.back();
 }
 
-// The two matches twice, byte for byte: the second road, the second match's
-// rounds, break and judges' cards fall on the same frames in both runs.
-// Disabled: alone it passes, but under a fully loaded suite the two runs
-// were seen to part; something in the second match still follows real
-// time. Run it with --gtest_also_run_disabled_tests.
-TEST_F(ScriptedRunTest, DISABLED_TwoMatchesInARowTwiceGiveByteIdenticalFrameHashes) {
-  const std::string script = TwoMatchesScript();
-  const fs::path first = dir_ / "first.txt";
-  const fs::path second = dir_ / "second.txt";
-  Result a = RunScript(script, first);
-  Result b = RunScript(script, second);
-  EXPECT_EQ(a.exitCode, 0) << a.stderrText;
-  EXPECT_EQ(b.exitCode, 0) << b.stderrText;
-  const std::string hashesA = ReadFile(first);
-  ASSERT_EQ(Lines(hashesA).size(), size_t(kTwoMatchesCloseFrame + 1));
-  EXPECT_EQ(hashesA, ReadFile(second));
-}
-
 // The record screen's fighter preview: the screen asks the fighter slot
 // controller for both sides' participants (the player's record and the
 // chosen opponent), and each side is spawned, loaded, attached and shown
@@ -1369,14 +1171,11 @@ TEST_F(ScriptedRunTest, TheRecordScreenShowsBothSidesFightersBeforeTheMatch) {
 TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSelection) {
   constexpr int kCloseFrame = 4200;
   const fs::path hashes = dir_ / "hashes.txt";
-  std::string script = "600 0 START\n610 0\n";
-  constexpr ScriptPress kOnlinePresses[] = {
-      {2800, "DOWN"}, {2850, "DOWN"}, {2900, "A"},   // the mode menu's online choice
-      {3250, "DOWN"}, {3300, "A"},                   // the second choice
+  std::string script = OnlineMenuRoad();
+  constexpr ScriptPress kEntrySearchPresses[] = {
       {3600, "DOWN"}, {3650, "DOWN"}, {3700, "A"}};  // the entry search's third item
-  AppendPresses(&script, kNamingPresses);
-  AppendPresses(&script, kOnlinePresses);
-  script += fmt::format("{} close\n", kCloseFrame);
+  AppendPresses(&script, kEntrySearchPresses);
+  AppendClose(&script, kCloseFrame);
   Result r = RunScript(script, hashes, {},
                        {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Alice"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
@@ -1564,3 +1363,108 @@ TEST_F(ScriptedRunTest, TheComputerFightersDecidedPunchTurnsItsFighterFromItsSta
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
 }
+namespace {
+
+// --- twins: one script run twice, byte for byte ---------------------------
+
+// A script run twice on the fixed clock: the boot's seed, every timer and
+// every background load land on the same frames, so both runs write the
+// same frame-hash file, byte for byte. The second run can put the job
+// workers on the game thread (a run's frames must not follow how their
+// groups are spread), and the first can log at debug level (the log must
+// not change the frames either).
+struct TwinCase {
+  const char* name;
+  std::string script;
+  int closeFrame;
+  bool secondInline = false;             // the second run's job workers run inline
+  const char* firstDebugLine = nullptr;  // the first run logs at debug level and holds this line
+  const char* sequenceSeen = nullptr;    // a sequence some frame's line names
+  const char* lastSequence = nullptr;    // the sequence of the last frame's line
+};
+
+std::vector<TwinCase> TwinCases() {
+  // The road into the front end: the title screen, its START (pressed
+  // every few frames, so the frame it is taken on shows), the start-up
+  // flow, the front end's menus taking A and DOWN, and the new player's
+  // screens, whose item set shop loads another set's appearance on a DOWN,
+  // opens its question on an A and buys the set on LEFT and A, then hand
+  // back to the front end.
+  std::string frontEnd;
+  for (int f = 10; f < 600; f += 4) frontEnd += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
+  frontEnd += "800 0 A\n802 0\n900 0 DOWN\n902 0\n1000 0 A\n1002 0\n";
+  frontEnd += "1300 0 DOWN\n1302 0\n1500 0 A\n1502 0\n1600 0 LEFT\n1602 0\n1700 0 A\n1702 0\n2000 close\n";
+  constexpr int kMatchSceneCloseFrame = 3700;
+  const std::string presses = "0 0 START\n3 0\n6 0 A B\n8 1 UP\n11 0\n14 1 off\n";
+  return {
+      // A few presses at the title screen.
+      {"AShortScript", presses + "60 close\n", 60},
+      {"AShortScriptWithJobWorkersInline", presses + "100 close\n", 100, true},
+      {"TheRoadIntoTheFrontEnd", frontEnd, 2000, false, "screen set B: command 15", nullptr, "ScreenSetB"},
+      // The naming on the keyboard, the save, the front end's menus, the
+      // record screen and the match scene's first frames.
+      {"TheRoadToTheMatchScene", MatchSceneRoadScript(kMatchSceneCloseFrame), kMatchSceneCloseFrame, false,
+       nullptr, nullptr, "FightScene"},
+      {"TheRoadToTheMatchSceneWithJobWorkersInline", MatchSceneRoadScript(kMatchSceneCloseFrame),
+       kMatchSceneCloseFrame, true, nullptr, nullptr, "FightScene"},
+      // The start gate, both rounds, the break and the judges' cards.
+      {"TheMatchAgainstTheComputer", WholeMatchScript(), kWholeMatchCloseFrame, false, nullptr, "FightScene",
+       "Sequence"},
+      // The second road, the second match's rounds, break and judges' cards.
+      {"TwoMatchesInARow", TwoMatchesScript(), kTwoMatchesCloseFrame, false, nullptr, "FightScene",
+       "Sequence"},
+      // The attract time, the computer's fighting, the rounds, the decision
+      // and the return to the title.
+      {"TheAutomaticMatch", fmt::format("0 0\n{} close\n", kAutomaticMatchCloseFrame),
+       kAutomaticMatchCloseFrame, false, nullptr, "FightScene", "ScreenTable"},
+  };
+}
+
+// The case's name in the test's listing, not its bytes.
+void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.name; }
+
+class TwinRunTest : public ScriptedRunTest, public ::testing::WithParamInterface<TwinCase> {};
+
+TEST_P(TwinRunTest, TheSameScriptTwiceGivesByteIdenticalFrameHashes) {
+  const TwinCase& c = GetParam();
+  const fs::path first = dir_ / "first.txt";
+  const fs::path second = dir_ / "second.txt";
+  const std::vector<std::string> firstFlags = c.firstDebugLine != nullptr
+                                                  ? std::vector<std::string>{"--log_level=debug"}
+                                                  : std::vector<std::string>{};
+  Result a = RunScript(c.script, first, {}, firstFlags);
+  Result b =
+      RunScript(c.script, second, c.secondInline ? std::string(zorn::xapi::kInlineJobWorkersValue) : "");
+  ASSERT_EQ(a.exitCode, 0) << a.stderrText;
+  ASSERT_EQ(b.exitCode, 0) << b.stderrText;
+  EXPECT_EQ(a.log.find("job workers inline"), std::string::npos) << a.log;
+  EXPECT_EQ(b.log.find("job workers inline") != std::string::npos, c.secondInline) << b.log;
+  // Neither run gave up waiting for background work on the fixed clock.
+  for (const Result* r : {&a, &b})
+    EXPECT_EQ(r->log.find("fixed clock: background work still pending"), std::string::npos) << r->log;
+  if (c.firstDebugLine != nullptr) {
+    EXPECT_NE(a.log.find(c.firstDebugLine), std::string::npos) << a.log;
+  }
+  const std::string hashesA = ReadFile(first);
+  const std::vector<std::string> lines = Lines(hashesA);
+  ASSERT_EQ(lines.size(), size_t(c.closeFrame + 1)) << hashesA;
+  if (c.sequenceSeen != nullptr) {
+    EXPECT_NE(hashesA.find(fmt::format(" {} ", c.sequenceSeen)), std::string::npos);
+  }
+  if (c.lastSequence != nullptr) {
+    EXPECT_NE(lines.back().find(fmt::format(" {} ", c.lastSequence)), std::string::npos) << lines.back();
+  }
+  const std::string hashesB = ReadFile(second);
+  if (hashesA == hashesB) return;
+  // Name the first frame the runs part on.
+  const std::vector<std::string> linesB = Lines(hashesB);
+  size_t k = 0;
+  while (k < lines.size() && k < linesB.size() && lines[k] == linesB[k]) ++k;
+  ADD_FAILURE() << "the runs part at line " << k << ": \"" << (k < lines.size() ? lines[k] : "")
+                << "\" against \"" << (k < linesB.size() ? linesB[k] : "") << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, TwinRunTest, ::testing::ValuesIn(TwinCases()),
+                         [](const ::testing::TestParamInfo<TwinCase>& info) { return info.param.name; });
+
+}  // namespace

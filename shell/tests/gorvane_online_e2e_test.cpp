@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/scripted_roads.h"
 
 namespace {
 
@@ -68,26 +69,17 @@ int FreePortBase() {
   return -1;
 }
 
-// One console's pad presses: pad 0, down for four frames.
-struct Press {
-  int frame;
-  const char* button;
-};
+using scripted_roads::ScriptPress;
 
-// The title's press, then the new player named "Q1" and saved (the
-// front end then opens its mode menu), then the mode menu's online choice
-// and the online menu's second choice.
-constexpr Press kToTheOnlineMenu[] = {
-    {600, "START"}, {1500, "B"},    {1600, "B"},    {1700, "B"}, {1900, "UP"},   {1950, "A"}, {2050, "A"},
-    {2150, "DOWN"}, {2200, "A"},    {2250, "UP"},   {2300, "A"}, {2350, "LEFT"}, {2400, "A"}, {2500, "B"},
-    {2600, "B"},    {2800, "DOWN"}, {2850, "DOWN"}, {2900, "A"}, {3250, "DOWN"}, {3300, "A"}};
-
-template <size_t N, size_t M>
-std::string Script(const Press (&road)[N], const Press (&own)[M], int closeFrame) {
-  std::string s;
-  for (const Press& p : road) s += fmt::format("{} 0 {}\n{} 0\n", p.frame, p.button, p.frame + 4);
-  for (const Press& p : own) s += fmt::format("{} 0 {}\n{} 0\n", p.frame, p.button, p.frame + 4);
-  return s + fmt::format("{} close\n", closeFrame);
+// The road to the online menu's second choice (the new player named "Q1"
+// and saved on the way), then the console's own presses, closed at the
+// frame given.
+template <size_t N>
+std::string Script(const ScriptPress (&own)[N], int closeFrame) {
+  std::string s = scripted_roads::OnlineMenuRoad();
+  scripted_roads::AppendPresses(&s, own);
+  scripted_roads::AppendClose(&s, closeFrame);
+  return s;
 }
 
 struct ConsoleRun {
@@ -224,24 +216,24 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
   const std::string broker = StartBroker();
   ASSERT_FALSE(broker.empty());
   constexpr int kCloseFrame = 7000;
-  constexpr Press kHostPresses[] = {{3600, "DOWN"},
-                                    {3650, "DOWN"},
-                                    {3700, "A"},  // a session of one's own
-                                    {4000, "A"},
-                                    {4200, "A"}};  // the record, locked in
+  constexpr ScriptPress kHostPresses[] = {{3600, "DOWN"},
+                                          {3650, "DOWN"},
+                                          {3700, "A"},  // a session of one's own
+                                          {4000, "A"},
+                                          {4200, "A"}};  // the record, locked in
   // The best session; then A answers the search's question to search
   // again while no session is listed.
-  constexpr Press kGuestPresses[] = {{3700, "A"}, {4000, "A"}, {4300, "A"}, {4600, "A"},
-                                     {4900, "A"}, {5200, "A"}, {5500, "A"}};
+  constexpr ScriptPress kGuestPresses[] = {{3700, "A"}, {4000, "A"}, {4300, "A"}, {4600, "A"},
+                                           {4900, "A"}, {5200, "A"}, {5500, "A"}};
   const std::string base = "--net_port_base=" + std::to_string(portBase);
   ConsoleRun host, guest;
   std::thread hostRun([&] {
-    host = RunConsole("host", Script(kToTheOnlineMenu, kHostPresses, kCloseFrame),
+    host = RunConsole("host", Script(kHostPresses, kCloseFrame),
                       {"--online_xuid=0x0009000000000101", "--online_name=Alice", "--broker=" + broker,
                        "--net_ip=127.0.0.2", base});
   });
   std::thread guestRun([&] {
-    guest = RunConsole("guest", Script(kToTheOnlineMenu, kGuestPresses, kCloseFrame),
+    guest = RunConsole("guest", Script(kGuestPresses, kCloseFrame),
                        {"--online_xuid=0x0009000000000202", "--online_name=Bob", "--broker=" + broker,
                         "--net_ip=127.0.0.3", base});
   });

@@ -2,6 +2,7 @@
 // by the process tests and the benchmarks that run `gorvane` as a child.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace scripted_roads {
@@ -11,11 +12,34 @@ struct ScriptPress {
   const char* button;
 };
 
-// Each press is held four frames on pad 0, then released.
+// Frames a press holds its button on pad 0 before the release.
+inline constexpr int kPressHoldFrames = 4;
+
+// Each press held on pad 0, then released, `shift` frames later than given.
 template <size_t N>
-void AppendPresses(std::string* script, const ScriptPress (&presses)[N]) {
+void AppendPresses(std::string* script, const ScriptPress (&presses)[N], int shift = 0) {
   for (const ScriptPress& p : presses)
-    *script += std::to_string(p.frame) + " 0 " + p.button + "\n" + std::to_string(p.frame + 4) + " 0\n";
+    *script += std::to_string(p.frame + shift) + " 0 " + p.button + "\n" +
+               std::to_string(p.frame + shift + kPressHoldFrames) + " 0\n";
+}
+
+inline void AppendClose(std::string* script, int closeFrame) {
+  *script += std::to_string(closeFrame) + " close\n";
+}
+
+// The title's press: START every few frames through a window from the
+// frame the roads were first timed on, so a road does not hang on the one
+// frame the title screen's press wait opens (a few dozen frames before the
+// window's start on the sample). The wait takes the first press after it
+// opens; the sign-in check, the start-up flow and the new player's first
+// screen after it take no START, so the window's later presses reach
+// nothing and the road's frames are those of the one press.
+inline constexpr int kTitlePressFirst = 600;
+inline constexpr int kTitlePressLast = 900;
+inline constexpr int kTitlePressEvery = 8;
+inline void AppendTitlePresses(std::string* script) {
+  for (int f = kTitlePressFirst; f <= kTitlePressLast; f += kTitlePressEvery)
+    *script += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
 }
 
 // The new player names the record: the player backs out of the new
@@ -27,35 +51,89 @@ inline constexpr ScriptPress kNamingPresses[] = {
     {2150, "DOWN"}, {2200, "A"}, {2250, "UP"}, {2300, "A"}, {2350, "LEFT"},  // Q, 1, done
     {2400, "A"},    {2500, "B"}, {2600, "B"}};                               // saved
 
-// From the title to the match scene: START at the title, the naming, then
-// the mode menu, the category, the opponent and the record screen; closed
-// at the frame given.
-inline std::string MatchSceneRoadScript(int closeFrame) {
-  std::string script = "600 0 START\n610 0\n";
-  constexpr ScriptPress kMatchPresses[] = {{2800, "A"},
-                                           {2900, "A"},
-                                           {3100, "A"},  // mode, category, opponent
-                                           {3300, "A"},
-                                           {3500, "A"}};  // the record screen
+// From the title to the front end's mode menu with the new player named
+// (no close).
+inline std::string NamedPlayerRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
   AppendPresses(&script, kNamingPresses);
+  return script;
+}
+
+// From the mode menu to the match scene: the mode menu, the category, the
+// opponent and the record screen.
+inline constexpr ScriptPress kMatchPresses[] = {{2800, "A"},
+                                                {2900, "A"},
+                                                {3100, "A"},  // mode, category, opponent
+                                                {3300, "A"},
+                                                {3500, "A"}};  // the record screen
+
+// From the title to the match scene, closed at the frame given.
+inline std::string MatchSceneRoadScript(int closeFrame) {
+  std::string script = NamedPlayerRoad();
   AppendPresses(&script, kMatchPresses);
-  script += std::to_string(closeFrame) + " close\n";
+  AppendClose(&script, closeFrame);
   return script;
 }
 
 // The road to the match scene, then A on the player's pad every 40 frames
 // through the match (the judging screen's confirming press), the last one
-// before the front end comes back; closed at kWholeMatchCloseFrame.
+// before the front end comes back; closed at kWholeMatchCloseFrame, after
+// the front end's records step has saved the match's records.
 inline constexpr int kWholeMatchCloseFrame = 12400;
+// The last press: the results are confirmed before it, and the front end
+// that comes back after the match stays at its mode menu.
 inline constexpr int kWholeMatchLastPress = 11680;
+inline constexpr int kMatchFirstPress = 3800;
+inline constexpr int kMatchPressEvery = 40;
+
+// The match's presses on the player's pad, `shift` frames later.
+inline void AppendMatchPresses(std::string* script, int shift = 0) {
+  for (int f = kMatchFirstPress; f <= kWholeMatchLastPress; f += kMatchPressEvery)
+    *script += std::to_string(f + shift) + " 0 A\n" + std::to_string(f + shift + kPressHoldFrames) + " 0\n";
+}
+
 inline std::string WholeMatchScript() {
-  constexpr int kFirstPress = 3800;
-  constexpr int kPressEvery = 40;
-  std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
-  script.erase(script.rfind(std::to_string(kWholeMatchCloseFrame) + " close"));
-  for (int f = kFirstPress; f <= kWholeMatchLastPress; f += kPressEvery)
-    script += std::to_string(f) + " 0 A\n" + std::to_string(f + 4) + " 0\n";
-  script += std::to_string(kWholeMatchCloseFrame) + " close\n";
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  AppendMatchPresses(&script);
+  AppendClose(&script, kWholeMatchCloseFrame);
+  return script;
+}
+
+// Two matches in a row from the front end: after the first match comes back
+// to the mode menu, the player takes the same road again, shifted in time.
+inline constexpr int kSecondMatchShift = 9700;  // the first match is back and saved by then
+inline constexpr int kTwoMatchesCloseFrame = kWholeMatchCloseFrame + kSecondMatchShift;
+inline std::string TwoMatchesScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  AppendMatchPresses(&script);
+  AppendPresses(&script, kMatchPresses, kSecondMatchShift);
+  AppendMatchPresses(&script, kSecondMatchShift);
+  AppendClose(&script, kTwoMatchesCloseFrame);
+  return script;
+}
+
+// The mode menu's online choice: the cursor down twice, then A.
+inline constexpr ScriptPress kOnlineChoicePresses[] = {{2800, "DOWN"}, {2850, "DOWN"}, {2900, "A"}};
+// The online menu's second choice.
+inline constexpr ScriptPress kOnlineSecondChoicePresses[] = {{3250, "DOWN"}, {3300, "A"}};
+
+// The named player's road to the mode menu's online choice, closed at the
+// frame given.
+inline std::string OnlineChoiceScript(int closeFrame) {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kOnlineChoicePresses);
+  AppendClose(&script, closeFrame);
+  return script;
+}
+
+// The named player's road into the online menu's second choice (no close).
+inline std::string OnlineMenuRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kOnlineChoicePresses);
+  AppendPresses(&script, kOnlineSecondChoicePresses);
   return script;
 }
 
