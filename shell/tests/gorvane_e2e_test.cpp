@@ -39,6 +39,7 @@ using scripted_roads::AppendPresses;
 using scripted_roads::AppendTitlePresses;
 using scripted_roads::kTwoMatchesCloseFrame;
 using scripted_roads::kWholeMatchCloseFrame;
+using scripted_roads::kWholeMatchLastPress;
 using scripted_roads::MatchSceneRoadScript;
 using scripted_roads::NamedPlayerRoad;
 using scripted_roads::OnlineChoiceScript;

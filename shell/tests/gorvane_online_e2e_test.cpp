@@ -296,20 +296,21 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothLockTheSameRecords) {
   const std::string broker = StartBroker();
   ASSERT_FALSE(broker.empty());
   constexpr int kCloseFrame = 9000;
-  constexpr Press kHostPresses[] = {{3600, "DOWN"}, {3650, "DOWN"}, {3700, "A"}, {4000, "A"}, {4200, "A"}};
+  constexpr ScriptPress kHostPresses[] = {
+      {3600, "DOWN"}, {3650, "DOWN"}, {3700, "A"}, {4000, "A"}, {4200, "A"}};
   // The best session; A answers the question to search again while none
   // is listed, then accepts the listed session in the detail screen.
-  constexpr Press kGuestPresses[] = {{3700, "A"}, {4000, "A"}, {4300, "A"}, {4600, "A"}, {4900, "A"},
-                                     {5200, "A"}, {5500, "A"}, {5800, "A"}, {6100, "A"}, {6400, "A"}};
+  constexpr ScriptPress kGuestPresses[] = {{3700, "A"}, {4000, "A"}, {4300, "A"}, {4600, "A"}, {4900, "A"},
+                                           {5200, "A"}, {5500, "A"}, {5800, "A"}, {6100, "A"}, {6400, "A"}};
   const std::string base = "--net_port_base=" + std::to_string(portBase);
   ConsoleRun host, guest;
   std::thread hostRun([&] {
-    host = RunConsole("host", Script(kToTheOnlineMenu, kHostPresses, kCloseFrame),
+    host = RunConsole("host", Script(kHostPresses, kCloseFrame),
                       {"--online_xuid=0x0009000000000101", "--online_name=Alice", "--broker=" + broker,
                        "--net_ip=127.0.0.2", base});
   });
   std::thread guestRun([&] {
-    guest = RunConsole("guest", Script(kToTheOnlineMenu, kGuestPresses, kCloseFrame),
+    guest = RunConsole("guest", Script(kGuestPresses, kCloseFrame),
                        {"--online_xuid=0x0009000000000202", "--online_name=Bob", "--broker=" + broker,
                         "--net_ip=127.0.0.3", base});
   });
