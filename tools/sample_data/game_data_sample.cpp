@@ -47,6 +47,9 @@ std::vector<uint8_t> SampleMoveTable() {
   punch.id = kSamplePunchAction;
   punch.listKind = 1;
   punch.totalDamage = kSamplePunchDamage;
+  punch.flagFrame = kSamplePunchFlagFrame;
+  punch.clearFrame = kSamplePunchClearFrame;
+  punch.limbFlags[1] = 1;
   return fixtures::WriteTableAFile({punch});
 }
 

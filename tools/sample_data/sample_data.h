@@ -263,6 +263,11 @@ inline constexpr uint8_t kSampleCountLimit = 10;
 // end's category lists (list kind 1).
 inline constexpr uint16_t kSamplePunchAction = 2300;
 inline constexpr uint16_t kSamplePunchDamage = 100;
+// The punch's attack window in its motion's frames: the punching arm's
+// spheres (the second arm flag) are on from the flag frame until the clear
+// frame.
+inline constexpr uint16_t kSamplePunchFlagFrame = 6;
+inline constexpr uint16_t kSamplePunchClearFrame = 12;
 // The move table's entries.
 std::vector<uint8_t> SampleMoveTable();
 // Sample modes 0..kSampleModeCount-1: the first three use each stage rule;
