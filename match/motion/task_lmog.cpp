@@ -169,7 +169,12 @@ void SetupTasklMoG(TasklMoG* task, Actor* actor) {
   if (n == 0) return;
 
   FreeJointTables(task);
-  const uint32_t heapIndex = (actor != nullptr ? actor->heapCategory : 0) + kLmogJointHeapOffset;
+  const uint32_t base = actor != nullptr ? actor->heapCategory : 0;
+  // An actor whose own heap already lies past the base range (the record
+  // screen's fighters) has no joint heap beyond it: its own heap takes the
+  // tables.
+  const uint32_t heapIndex =
+      base + kLmogJointHeapOffset < HeapCount.load() ? base + kLmogJointHeapOffset : base;
   ScopedThreadHeap heap(heapIndex);
   task->jointSkeletonIndex = static_cast<int16_t*>(AllocJointArray(uint32_t(n) * 2));
   task->jointGroup = static_cast<int32_t*>(AllocJointArray(uint32_t(n) * 4));

@@ -506,7 +506,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"game data: 9 of 9 data files loaded",
+  for (const char* line : {"game data: 10 of 10 data files loaded",
                            "start-up flow: system flow 6 ended with result 1",
                            "screen table: entry 8",
                            "front end: step 0",
