@@ -233,12 +233,32 @@ void SetupTasklMoG(TasklMoG* task, Actor* actor) {
 // ---------------------------------------------------------------------------
 // Frame update and motion events
 
+void PlaceSkeletonAtActor(TasklMoG* task) {
+  if (task == nullptr || task->skeleton == nullptr || task->actor == nullptr) return;
+  const Actor* a = task->actor;
+  // The heading turns the body as the root motion's steps are turned
+  // (RotateVectorAboutY): row vectors, the axes' images in rows 0..2.
+  const float c = std::cos(a->orientation.y), s = std::sin(a->orientation.y);
+  Matrix4& m = task->skeleton->placementMatrix;
+  MatrixIdentity(&m);
+  m.at(0, 0) = c;
+  m.at(0, 2) = -s;
+  m.at(2, 0) = s;
+  m.at(2, 2) = c;
+  m.at(3, 0) = a->position.x;
+  m.at(3, 1) = a->position.y;
+  m.at(3, 2) = a->position.z;
+}
+
 void UpdateTasklMoG(TasklMoG* task) {
   if (task == nullptr) return;
   AdvanceMotionChannels(task);
   BuildPose(task);
   ApplyPoseToSkeleton(task);
-  if (task->skeleton != nullptr) task->skeleton->PostPoseUpdate();
+  if (task->skeleton != nullptr) {
+    PlaceSkeletonAtActor(task);
+    task->skeleton->PostPoseUpdate();
+  }
   if (task->ikTask != nullptr) SolveIkteChains(task->ikTask, 0);
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/foundation/table_a.h"
 #include "engine/game_root.h"
+#include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "match/condition_data.h"
 #include "match/fighter/task_actl.h"
@@ -187,3 +188,38 @@ INSTANTIATE_TEST_SUITE_P(Distances, LandedBlowReachTest,
                          ::testing::Values(Reach{50.0f, true}, Reach{1000.0f, false}));
 
 }  // namespace
+
+// The fighter's bones stand where the fighter stands: the skeleton's
+// placement carries a point of the body as the heading turns the root
+// motion's steps, then moves it to the fighter's position.
+TEST(SkeletonPlacementTest, TheSkeletonFollowsTheFightersPositionAndHeading) {
+  engine_test::ArenaHeaps heaps{size_t(1) << 20, 3, 512};
+  fighter_test::NamedBoneModel model({"Hips"});
+  Actor actor;
+  TasklMoG lmog(&actor);
+  lmog.skeleton = &model;
+  const struct {
+    float heading;
+    Vector4 position;
+  } cases[] = {{0.0f, {0.0f, 0.0f, 0.0f, 1.0f}},
+               {1.5707964f, {100.0f, 0.0f, 50.0f, 1.0f}},
+               {3.1415927f, {-40.0f, 5.0f, 0.0f, 1.0f}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heading);
+    actor.position = c.position;
+    actor.orientation.y = c.heading;
+    PlaceSkeletonAtActor(&lmog);
+    Vector3 expected{0.0f, 0.0f, -sample_data::kSampleArmReach};
+    RotateVectorAboutY(&expected, c.heading);
+    const Vector4 local{0.0f, 0.0f, -sample_data::kSampleArmReach, 1.0f};
+    Vector4 world{};
+    for (int col = 0; col < 4; ++col)
+      (&world.x)[col] =
+          local.x * model.placementMatrix.at(0, col) + local.y * model.placementMatrix.at(1, col) +
+          local.z * model.placementMatrix.at(2, col) + local.w * model.placementMatrix.at(3, col);
+    EXPECT_NEAR(world.x, expected.x + c.position.x, 1e-3f);
+    EXPECT_NEAR(world.y, expected.y + c.position.y, 1e-3f);
+    EXPECT_NEAR(world.z, expected.z + c.position.z, 1e-3f);
+    EXPECT_FLOAT_EQ(world.w, 1.0f);
+  }
+}
