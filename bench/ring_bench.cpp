@@ -77,7 +77,7 @@ Scene* BuildScene() {
     scene->actors[i] = a;
     a->position = a->trackedPoint = {float(i) - 4.0f, 0.0f, float(i % 3), 1.0f};
     a->statusRecord.recordPresent = a->statusRecord.bodyPresent = 1;
-    a->elementFlagWord = 0xFFFFFu;
+    a->stateRecord.windowFlags = 0xFFFFFu;
     a->shrinkStateWord = 1;
     a->shrinkFactor = 1.0f;
     for (int j = 0; j < 25; ++j) {

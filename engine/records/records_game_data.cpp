@@ -9,6 +9,7 @@
 #include "engine/records/records_data.h"
 #include "engine/records/stage_table.h"
 #include "engine/records/unlock_store.h"
+#include "engine/slots/fighter_figure.h"
 #include "engine/slots/game_data_files.h"
 #include "engine/slots/game_data_tables.h"
 #include "engine/slots/slot_catalogue.h"
@@ -90,6 +91,7 @@ uint32_t LoadGameDataFiles() {
     files.push_back({callback.fileName, callback.load});
   files.push_back({game_data_files::kSlotCatalogueFile, &LoadSlotCatalogue});
   files.push_back({game_data_files::kMoveTableFile, &ReloadTableA});
+  files.push_back({game_data_files::kFighterFigureFile, &LoadFighterFigure});
   uint32_t loaded = 0;
   std::vector<uint8_t> bytes;
   for (const DataFile& file : files) {

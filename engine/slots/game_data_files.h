@@ -20,4 +20,8 @@ inline constexpr const char* kSlotCatalogueFile = "data/catalogue.pac";
 // record; its load callback: ReloadTableA), read at boot with the tables.
 inline constexpr const char* kMoveTableFile = "data/move_table.pac";
 
+// The fighters' figure (a node data file of bones; its load callback:
+// LoadFighterFigure), read at boot with the tables.
+inline constexpr const char* kFighterFigureFile = "data/fighter_figure.mdl";
+
 }  // namespace game_data_files

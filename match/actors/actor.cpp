@@ -1,10 +1,12 @@
 #include "match/actors/actor.h"
 
 #include <new>
+#include <vector>
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/records/id_records.h"
+#include "engine/slots/fighter_figure.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actors/actor_runs.h"
 #include "match/actors/figure_resource.h"
@@ -22,6 +24,18 @@
 #include "render/scene/sprite_node.h"
 
 namespace {
+
+// A figure record whose node holds no data takes the fighters' figure read
+// at boot (a skeleton without batches), so that the model has the bones its
+// spheres and the camera sit on. Without that file the node stays empty.
+void GiveFigureItsBones(FigureResource* descriptor) {
+  if (descriptor == nullptr || descriptor->figureNode == nullptr || descriptor->figureNode->data != nullptr)
+    return;
+  const std::vector<uint8_t>& figure = FighterFigureData();
+  if (figure.empty()) return;
+  if (descriptor->figureNode->LoadData(figure.data(), uint32_t(figure.size())) == 0)
+    EngineLog().warn("actor: the fighters' figure is not a node data file; the model has no bones");
+}
 
 // The actor's model: a drawable render node set up from the figure's own
 // data node (its bones and batches). A figure without loaded data gives a
@@ -90,6 +104,7 @@ Actor* ConstructActor(void* memory, const ParamRecord* setupEntry, FigureResourc
     if (IsIdBelow5000(setupEntry->id) != 0) actor->scaleA = actor->scaleB = task_data::kActorSmallIdFloat;
     actor->actorId = setupEntry->id;
   }
+  GiveFigureItsBones(descriptor);
   actor->skeletonModel = MakeActorModel(descriptor);
   if (SkeletonModel* model = actor->skeletonModel) {
     // The game data's two resource objects, then the model's preparation.

@@ -75,7 +75,11 @@ struct ActorMotionRecord {
 };
 
 // The action windows the motion blender opens and closes at the frames the
-// motion parameter table names (StoreWordAt8 / StoreWordAtC).
+// motion parameter table names (StoreWordAt8 / StoreWordAtC). The window
+// flags are also the shape set's element flags: a flag bit turns on the
+// attack spheres whose part mask shares it (0x204 the one arm's, 0x408 the
+// other's, 0x10 and 0x20 the legs'), so a move's spheres hit only between
+// its flag frame and its clear frame.
 struct ActorStateRecord {
   uint32_t guardWindow = 0;
   uint32_t windowFlags = 0;
@@ -348,7 +352,6 @@ class Actor : public Character {
   const Matrix4* topJoint = nullptr;
   Vector4 trackedPoint{0.0f, 0.0f, 0.0f, 1.0f};
   uint8_t hiddenByte = 0;  // non-zero: the camera and the play area's x range leave the actor out
-  uint32_t elementFlagWord = 0;
   int16_t sizeValues[4] = {};
   uint32_t shrinkStateWord = 0;
   uint32_t shrinkCountdown = 0;

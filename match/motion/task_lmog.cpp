@@ -169,7 +169,12 @@ void SetupTasklMoG(TasklMoG* task, Actor* actor) {
   if (n == 0) return;
 
   FreeJointTables(task);
-  const uint32_t heapIndex = (actor != nullptr ? actor->heapCategory : 0) + kLmogJointHeapOffset;
+  const uint32_t base = actor != nullptr ? actor->heapCategory : 0;
+  // An actor whose own heap already lies past the base range (the record
+  // screen's fighters) has no joint heap beyond it: its own heap takes the
+  // tables.
+  const uint32_t heapIndex =
+      base + kLmogJointHeapOffset < HeapCount.load() ? base + kLmogJointHeapOffset : base;
   ScopedThreadHeap heap(heapIndex);
   task->jointSkeletonIndex = static_cast<int16_t*>(AllocJointArray(uint32_t(n) * 2));
   task->jointGroup = static_cast<int32_t*>(AllocJointArray(uint32_t(n) * 4));
@@ -228,12 +233,32 @@ void SetupTasklMoG(TasklMoG* task, Actor* actor) {
 // ---------------------------------------------------------------------------
 // Frame update and motion events
 
+void PlaceSkeletonAtActor(TasklMoG* task) {
+  if (task == nullptr || task->skeleton == nullptr || task->actor == nullptr) return;
+  const Actor* a = task->actor;
+  // The heading turns the body as the root motion's steps are turned
+  // (RotateVectorAboutY): row vectors, the axes' images in rows 0..2.
+  const float c = std::cos(a->orientation.y), s = std::sin(a->orientation.y);
+  Matrix4& m = task->skeleton->placementMatrix;
+  MatrixIdentity(&m);
+  m.at(0, 0) = c;
+  m.at(0, 2) = -s;
+  m.at(2, 0) = s;
+  m.at(2, 2) = c;
+  m.at(3, 0) = a->position.x;
+  m.at(3, 1) = a->position.y;
+  m.at(3, 2) = a->position.z;
+}
+
 void UpdateTasklMoG(TasklMoG* task) {
   if (task == nullptr) return;
   AdvanceMotionChannels(task);
   BuildPose(task);
   ApplyPoseToSkeleton(task);
-  if (task->skeleton != nullptr) task->skeleton->PostPoseUpdate();
+  if (task->skeleton != nullptr) {
+    PlaceSkeletonAtActor(task);
+    task->skeleton->PostPoseUpdate();
+  }
   if (task->ikTask != nullptr) SolveIkteChains(task->ikTask, 0);
 }
 

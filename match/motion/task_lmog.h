@@ -107,6 +107,10 @@ void SeedRestPose(TasklMoG* task);
 void FindJointGroup(const char* name, int32_t* outGroup, int32_t* outSlot);
 
 // The frame update and its steps.
+// The skeleton's placement (the matrix its root bones hang from) follows
+// the actor: its position and its heading about the vertical axis, so the
+// bones, and the spheres and points on them, stand where the actor stands.
+void PlaceSkeletonAtActor(TasklMoG* task);
 void UpdateTasklMoG(TasklMoG* task);
 void AdvanceMotionChannels(TasklMoG* task);
 int32_t DispatchDominantEvents(TasklMoG* task, ChannelBlock* channel);

@@ -223,9 +223,12 @@ void UpdateActorShapeSet(ActorShapeSetBase* set) {
   for (int32_t i : {2, 3, 4, 5, 6, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18})
     probe->elements[i].size = set->probeParams[i].radius;
   uint32_t mask = 0;
-  if (actor->elementFlagWord != 0) {
+  // The element flags are the action's window flags (the motion opens and
+  // closes them at the move's frames).
+  const uint32_t elementFlags = actor->stateRecord.windowFlags;
+  if (elementFlags != 0) {
     for (int32_t j = 0; j < kProbeSphereCount; ++j)
-      if ((kPartMaskTableA[size_t(j)] & actor->elementFlagWord) != 0) mask |= 1u << j;
+      if ((kPartMaskTableA[size_t(j)] & elementFlags) != 0) mask |= 1u << j;
   }
   const int32_t sizeBits[4] = {9, 12, 14, 17};
   for (int32_t k = 0; k < 4; ++k) {

@@ -497,7 +497,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"game data: 9 of 9 data files loaded",
+  for (const char* line : {"game data: 10 of 10 data files loaded",
                            "start-up flow: system flow 6 ended with result 1",
                            "screen table: entry 8",
                            "front end: step 0",
@@ -1204,7 +1204,7 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
 
 // The knock-out from the title: the road to the match scene, then through
 // round one the player walks at the computer's fighter (the stick forward)
-// and punches (X every 20 frames): each landed punch takes the sample
+// and punches (Y every 20 frames): each landed punch takes the sample
 // punch's damage off the computer fighter's condition, until it is spent
 // and the fighter goes down; the bout counts to the rules' count limit and
 // decides the knock-out for the player's fighter in that round. The fight
@@ -1212,10 +1212,11 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
 // frames confirms the screens), the front end's records step, and the
 // saved game counts the win (a count-out is no special win).
 //
-// DISABLED: waits for the fighters' moves to play in the game (the pad's
-// punch becoming action 2300) and for their blows to land (attack and
-// target shapes on the fighters' bones); until then no blow is registered
-// and the match goes to the judges' cards.
+// DISABLED: waits for the punch's motion (action 2300 has none in the
+// sample, so the fighter never leaves it and its attack window, opened by
+// the motion at the move's flag frame, never opens) and for the fighters'
+// bones to follow them in the ring; until then no blow is registered and
+// the match goes to the judges' cards.
 TEST_F(ScriptedRunTest, DISABLED_AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockOutIsBooked) {
   constexpr int kFirstPunch = 3800;
   constexpr int kLastPunch = 7600;
@@ -1224,7 +1225,7 @@ TEST_F(ScriptedRunTest, DISABLED_AScriptedPlayerPunchesTheComputersFighterOutAnd
   std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
   script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
   for (int f = kFirstPunch; f < kLastPunch; f += kPunchEvery)
-    script += fmt::format("{} 0 X {}\n{} 0 {}\n", f, kForward, f + 4, kForward);
+    script += fmt::format("{} 0 Y {}\n{} 0 {}\n", f, kForward, f + 4, kForward);
   for (int f = kLastPunch; f <= kWholeMatchLastPress; f += 40)
     script += fmt::format("{} 0 A\n{} 0\n", f, f + 4);
   script += fmt::format("{} close\n", kWholeMatchCloseFrame);

@@ -5,7 +5,9 @@
 #include "base/blob.h"
 #include "engine/slots/game_data_files.h"
 #include "engine/slots/game_data_members.h"
+#include "match/fighter/fighter_data.h"
 #include "tools/fixtures/game_data_writer.h"
+#include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/sample_data/sample_data.h"
@@ -47,7 +49,67 @@ std::vector<uint8_t> SampleMoveTable() {
   punch.id = kSamplePunchAction;
   punch.listKind = 1;
   punch.totalDamage = kSamplePunchDamage;
+  punch.flagFrame = kSamplePunchFlagFrame;
+  punch.clearFrame = kSamplePunchClearFrame;
+  punch.limbFlags[1] = 1;
   return fixtures::WriteTableAFile({punch});
+}
+
+std::vector<uint8_t> SampleFighterFigure() {
+  fixtures::ModelNodeDataSpec figure;
+  // Every bone of the fighters' bone table, each hung from the hips (bone
+  // 0) at its place in a standing guard: the body up the middle, the legs
+  // below, the arms at the sides of the chest, the punching arm's chain
+  // (its shoulder first) reaching forward (-Z, where a fighter looks).
+  for (const FighterBoneRow* row = kFighterBoneTable; row->slotA != -1; ++row) {
+    fixtures::ModelBoneSpec bone;
+    bone.name = row->boneName;
+    bone.parent = row == kFighterBoneTable ? -1 : 0;
+    const SampleBonePlace place = SampleFighterBonePlace(row->slotB);
+    for (int k = 0; k < 3; ++k) bone.translation[k] = place.at[k];
+    figure.bones.push_back(bone);
+  }
+  return fixtures::WriteModelDataFile(figure);
+}
+
+SampleBonePlace SampleFighterBonePlace(int32_t slot) {
+  switch (slot) {
+    case 0:  // the hips, the figure's root
+      return {{0.0f, kSampleHipHeight, 0.0f}};
+    case 1:
+    case 2:
+    case 18:  // the spine
+      return {{0.0f, 20.0f + 5.0f * float(slot % 3), 0.0f}};
+    case 3:  // the neck
+      return {{0.0f, 45.0f, 0.0f}};
+    case 4:
+    case 22:  // the head
+      return {{0.0f, 55.0f, 0.0f}};
+    case 10:
+    case 11:
+    case 12:
+    case 19:
+    case 24:  // the punching arm, shoulder to fist
+      return {{-15.0f, 40.0f, -kSampleArmReach}};
+    case 5:
+    case 6:
+    case 7:
+    case 15:
+    case 23:  // the other arm, held at the chest
+      return {{15.0f, 40.0f, -10.0f}};
+    case 8:
+    case 9:
+    case 16:
+    case 17:  // the one leg
+      return {{10.0f, -45.0f, 0.0f}};
+    case 13:
+    case 14:
+    case 20:
+    case 21:  // the other leg
+      return {{-10.0f, -45.0f, 0.0f}};
+    default:
+      return {{0.0f, 0.0f, 0.0f}};
+  }
 }
 
 // The game data tables pack: a few rows in every table; the member files
@@ -55,6 +117,8 @@ std::vector<uint8_t> SampleMoveTable() {
 bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error) {
   if (!WriteGameDataMemberFiles(folder, error)) return false;
   if (!WriteSampleFile(folder / game_data_files::kMoveTableFile, SampleMoveTable(), error)) return false;
+  if (!WriteSampleFile(folder / game_data_files::kFighterFigureFile, SampleFighterFigure(), error))
+    return false;
   const std::filesystem::path path = folder / game_data_files::kTablesPack;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);

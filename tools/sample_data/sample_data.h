@@ -263,8 +263,27 @@ inline constexpr uint8_t kSampleCountLimit = 10;
 // end's category lists (list kind 1).
 inline constexpr uint16_t kSamplePunchAction = 2300;
 inline constexpr uint16_t kSamplePunchDamage = 100;
+// The punch's attack window in its motion's frames: the punching arm's
+// spheres (the second arm flag) are on from the flag frame until the clear
+// frame.
+inline constexpr uint16_t kSamplePunchFlagFrame = 6;
+inline constexpr uint16_t kSamplePunchClearFrame = 12;
 // The move table's entries.
 std::vector<uint8_t> SampleMoveTable();
+// The fighters' figure: a node data file with every bone of the fighters'
+// bone table and no batches (the fighters are drawn from their item
+// parts). Bone places are relative to the hips, which stand
+// kSampleHipHeight above the floor; the punching arm's chain reaches
+// kSampleArmReach forward.
+inline constexpr float kSampleHipHeight = 90.0f;
+inline constexpr float kSampleArmReach = 35.0f;
+struct SampleBonePlace {
+  float at[3];
+};
+// The place of the bone in slot B `slot` of the fighters' bone table (-1:
+// a bone outside slot B, at the hips).
+SampleBonePlace SampleFighterBonePlace(int32_t slot);
+std::vector<uint8_t> SampleFighterFigure();
 // Sample modes 0..kSampleModeCount-1: the first three use each stage rule;
 // the last is the automatic match's (service_data's set-up slot record).
 inline constexpr size_t kSampleModeCount = 15;

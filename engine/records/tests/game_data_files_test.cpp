@@ -62,7 +62,7 @@ class GameDataFilesTest : public ::testing::Test {
   std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
 };
 
-constexpr uint32_t kDataFiles = std::size(game_data_files::kMemberFiles) + 3;
+constexpr uint32_t kDataFiles = std::size(game_data_files::kMemberFiles) + 4;
 
 TEST_F(GameDataFilesTest, TheSampleFilesAllLoadAndTheCatalogueNamesTheFightersParts) {
   EXPECT_EQ(LoadGameDataFiles(), kDataFiles);

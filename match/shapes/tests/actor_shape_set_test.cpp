@@ -124,7 +124,7 @@ TEST_F(ShapeSetTest, WithoutItemsOrJointsTheTemplatesAndNoSphereStay) {
     EXPECT_EQ(set->probeJoints[i], nullptr);  // the actor has no joint matrices
   }
   // A joint without a matrix leaves its sphere unused.
-  lone.elementFlagWord = 0xFFFFFFFFu;
+  lone.stateRecord.windowFlags = 0xFFFFFFFFu;
   UpdateActorShapeSet(set);
   EXPECT_EQ(set->probeShapes()->elements[5].centre.w, 0.0f);
   DeleteActorShapeSetBase(set, 1);
@@ -155,7 +155,7 @@ TEST_F(ShapeUpdateTest, ProbesFollowTheElementFlagsAndTheirJoints) {
   EXPECT_EQ(set_->hitList[0], 0u);
 
   // Part-mask words of elements 4 and 9 share bits with the flag word.
-  actor_.elementFlagWord = kPartMaskTableA[4] | kPartMaskTableA[9];
+  actor_.stateRecord.windowFlags = kPartMaskTableA[4] | kPartMaskTableA[9];
   actor_.sizeValues[0] = 200;  // factor 2 for element 9
   UpdateActorShapeSet(set_);
   EXPECT_EQ(set_->probeMask, (1u << 4) | (1u << 9));
@@ -179,7 +179,8 @@ TEST_F(ShapeUpdateTest, ClearContactsEmptiesTheWholeList) {
 }
 
 TEST_F(ShapeUpdateTest, SideStatesSwitchSidesOff) {
-  actor_.elementFlagWord = kPartMaskTableA[2] | kPartMaskTableA[3] | kPartMaskTableA[7] | kPartMaskTableA[10];
+  actor_.stateRecord.windowFlags =
+      kPartMaskTableA[2] | kPartMaskTableA[3] | kPartMaskTableA[7] | kPartMaskTableA[10];
   actor_.sideStateWordA = 3;
   actor_.sideStateWordB = 3;
   UpdateActorShapeSet(set_);
@@ -257,7 +258,7 @@ TEST_F(ShapeUpdateTest, ProbesOfOneFighterTouchTheTargetsOfAnother) {
     other.bonePointersB[j] = &joints[j];
   }
   ActorShapeSetBase* target = Make(&other);
-  actor_.elementFlagWord = kPartMaskTableA[4];
+  actor_.stateRecord.windowFlags = kPartMaskTableA[4];
   UpdateActorShapeSet(set_);
   UpdateActorShapeSet(target);
   ShapeContact contact;
