@@ -688,10 +688,10 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
 // through the match (the judging screen's confirming press); closed at
 // kWholeMatchCloseFrame, after the front end's records step has saved the
 // match's records.
-constexpr int kWholeMatchCloseFrame = 12400;
+constexpr int kWholeMatchCloseFrame = 12100;
 // The last press: the results are confirmed before it, and the front end
 // that comes back after the match stays at its mode menu.
-constexpr int kWholeMatchLastPress = 11680;
+constexpr int kWholeMatchLastPress = 11380;
 // The match's presses on the player's pad, `shift` frames later.
 void AppendMatchPresses(std::string* script, int shift) {
   constexpr int kFirstPress = 3800;
@@ -1020,7 +1020,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchIsCountedInTheSavedRecords) {
 // The frame a run that presses nothing is closed on: the title's press wait
 // has run its attract time, the automatic match has run to its decision and
 // its results, and the title screen is back.
-constexpr int kAutomaticMatchCloseFrame = 11400;
+constexpr int kAutomaticMatchCloseFrame = 11100;
 
 // The rest of the log line that holds `text`, from just after it; empty
 // when no line holds it.
@@ -1254,7 +1254,7 @@ TEST_F(ScriptedRunTest, TheComputerFighterDecidesItsMovesInTheMatch) {
 // and its set-up's objects go with it, so the second visit of the record
 // screen and the second match find nothing of the first on the re-carved
 // heaps.
-constexpr int kSecondMatchShift = 9700;  // the first match is back and saved by then
+constexpr int kSecondMatchShift = 9400;  // the first match is back and saved by then
 constexpr int kTwoMatchesCloseFrame = kWholeMatchCloseFrame + kSecondMatchShift;
 std::string TwoMatchesScript() {
   std::string script = WholeMatchScript();
@@ -1476,11 +1476,7 @@ TEST_F(ScriptedRunTest, DISABLED_AScriptedPlayerPunchesTheComputersFighterOutAnd
 // round-end state (their stance, or the round-end action a move hands them
 // to as it ends), so the round goes to the break without the fight step
 // giving up on a fighter, and the rounds follow each other.
-// Disabled: on the sample the fighters still stand in no stance and their
-// moves never end, so the fight step waits out its bound for both. Enable
-// it with the fighters' stance and their moves' ends; the road scripts'
-// frames then move earlier by the bound.
-TEST_F(ScriptedRunTest, DISABLED_AtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow) {
+TEST_F(ScriptedRunTest, AtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow) {
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(WholeMatchScript(), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;

@@ -46,8 +46,8 @@ inline std::string MatchSceneRoadScript(int closeFrame) {
 // The road to the match scene, then A on the player's pad every 40 frames
 // through the match (the judging screen's confirming press), the last one
 // before the front end comes back; closed at kWholeMatchCloseFrame.
-inline constexpr int kWholeMatchCloseFrame = 12400;
-inline constexpr int kWholeMatchLastPress = 11680;
+inline constexpr int kWholeMatchCloseFrame = 12100;
+inline constexpr int kWholeMatchLastPress = 11380;
 inline std::string WholeMatchScript() {
   constexpr int kFirstPress = 3800;
   constexpr int kPressEvery = 40;

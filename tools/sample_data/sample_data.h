@@ -283,7 +283,8 @@ std::vector<uint8_t> SampleMoveTable();
 // the last is the automatic match's (service_data's set-up slot record).
 inline constexpr size_t kSampleModeCount = 15;
 // The record store's per-id records pack (front_end_helpers_data's
-// "IDRC/RECORDS", in the disc index): for the opponent's id and the default profile id a
+// "IDRC/RECORDS", in the disc index): for the opponent's id, the automatic
+// match's second fighter (kSampleAutomaticFighterId) and the default profile id a
 // fighter's action-id table, 64 halfwords stored little-endian (the loader
 // turns them into the store's big-endian order), then a closing word.
 // Entry 0 is the fighter's stance (the navigator's idle range), entries 1
@@ -293,6 +294,7 @@ inline constexpr size_t kSampleModeCount = 15;
 inline constexpr uint16_t kSampleStanceAction = 20500;
 inline constexpr uint16_t kSampleKickAction = 2400;
 inline constexpr int32_t kSampleDefaultProfileId = 201;
+inline constexpr int32_t kSampleAutomaticFighterId = 100;
 std::vector<uint8_t> SampleIdRecordsPack();
 fixtures::DiscDirectorySpec SampleIdRecordsDirectory();
 bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error);
