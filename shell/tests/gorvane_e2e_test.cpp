@@ -691,7 +691,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
 constexpr int kWholeMatchCloseFrame = 12100;
 // The last press: the results are confirmed before it, and the front end
 // that comes back after the match stays at its mode menu.
-constexpr int kWholeMatchLastPress = 11380;
+constexpr int kWholeMatchLastPress = 11440;
 // The match's presses on the player's pad, `shift` frames later.
 void AppendMatchPresses(std::string* script, int shift) {
   constexpr int kFirstPress = 3800;

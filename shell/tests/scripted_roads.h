@@ -47,7 +47,7 @@ inline std::string MatchSceneRoadScript(int closeFrame) {
 // through the match (the judging screen's confirming press), the last one
 // before the front end comes back; closed at kWholeMatchCloseFrame.
 inline constexpr int kWholeMatchCloseFrame = 12100;
-inline constexpr int kWholeMatchLastPress = 11380;
+inline constexpr int kWholeMatchLastPress = 11440;
 inline std::string WholeMatchScript() {
   constexpr int kFirstPress = 3800;
   constexpr int kPressEvery = 40;

@@ -8,7 +8,7 @@
 // (code 2). The fighters' own actions play from the same tables: the stance,
 // the punch and the kick, and the round-end action, each a motion of its own
 // length whose event track may hand the fighter back to navigation at its
-// last key (see kSampleFighterMotions).
+// last key (FighterMotions() below).
 #include <array>
 #include <vector>
 
