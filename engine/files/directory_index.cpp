@@ -172,6 +172,11 @@ int32_t DirectoryIndexFind(DirectoryIndex* index, const char* path, FileLocation
     if (path[p] == 0) break;
     uint32_t dst = (n == 0) ? kDirSlot : kFileSlot;
     for (uint32_t k = 0; k < 8 && path[p] && path[p] != '/'; ++k) scratch[dst + k] = uint8_t(path[p++]);
+    // No name of the index holds more than eight characters: the rest of a
+    // longer component is dropped (its first eight are compared, as any
+    // shorter name's are), not read as a component of its own over the file
+    // slot, which would look up some other name.
+    while (path[p] && path[p] != '/') ++p;
     ++n;
     if (path[p] == 0) break;
     ++p;

@@ -22,12 +22,31 @@ namespace {
 constexpr uint32_t kNameBytes = 16;
 
 SharedRecord* NewSharedRecord() {
-  auto* record = static_cast<SharedRecord*>(HeapNew1(sizeof(SharedRecord)));
-  if (record != nullptr) std::memset(record->bytes, 0, kSharedRecordClearedBytes);
+  void* memory = HeapNew1(sizeof(SharedRecord));
+  if (memory == nullptr) return nullptr;
+  auto* record = new (memory) SharedRecord;
+  record->table = MotionTable{};  // no bank loaded yet
   return record;
 }
 
+const MotionTable* TableOf(const SharedRecord* record) {
+  return record != nullptr ? &record->table : nullptr;
+}
+
+// The records' tables as the motion code reads them.
+void PublishSharedTables() {
+  DefaultMotionTable = SharedRecordA != nullptr ? &SharedRecordA->table : nullptr;
+  SharedRecord* records[kKeyStreamBankCount] = {SharedRecordA, SharedRecordB, SharedRecordC};
+  for (uint32_t i = 0; i < kKeyStreamBankCount; ++i)
+    gKeyStreamBanks[i] = records[i] != nullptr ? &records[i]->table : nullptr;
+}
+
 void FreeShared(SharedRecord*& record) {
+  if (record == nullptr) return;
+  const MotionTable* table = TableOf(record);
+  if (DefaultMotionTable == table) DefaultMotionTable = nullptr;
+  for (MotionTable*& bank : gKeyStreamBanks)
+    if (bank == table) bank = nullptr;
   HeapDelete(record);
   record = nullptr;
 }
@@ -88,6 +107,7 @@ MatchDataHolder* ConstructMatchDataHolder(MatchDataHolder* holder) {
   SharedRecordB = NewSharedRecord();
   gHolderTables = NewRecordTables();
   SharedRecordC = NewSharedRecord();
+  PublishSharedTables();
   return holder;
 }
 

@@ -21,6 +21,7 @@
 
 #include "engine/files/resource_handle.h"
 #include "match/data/packed_record_tables.h"
+#include "match/fighter/keyed_tables.h"
 
 struct PachHandle;
 
@@ -29,10 +30,16 @@ inline constexpr uint32_t kSharedRecordBytes = 6952;
 // The part of a shared record that its construction clears.
 inline constexpr uint32_t kSharedRecordClearedBytes = 272;
 
-// One of the three shared records of the match; its users give its bytes
-// their meaning.
+// One of the three shared records of the match: the match's three
+// key-stream banks (motion tables of loaded banks). Its first part, which its
+// construction clears, is the table of the banks; the rest is its users'.
+// The first record's table is the default motion table (DefaultMotionTable)
+// that a 'MoDt' task without a table of its own plays from; the second's is
+// the one the 'CMOP' tracks and the channels' second default collection
+// read (gKeyStreamBanks).
 struct SharedRecord {
-  uint8_t bytes[kSharedRecordBytes];
+  MotionTable table;
+  uint8_t bytes[kSharedRecordBytes - kSharedRecordClearedBytes];
 };
 
 // Null while absent (or when their allocation failed).
@@ -54,8 +61,11 @@ extern MatchDataHolder* gMatchDataHolder;
 
 // Zeroes the holder, then makes SharedRecordA, SharedRecordB, the packed
 // record tables and SharedRecordC in that order on the current heap (each
-// absent when its allocation fails). Returns the holder. The tables are not
-// published until a load completes.
+// absent when its allocation fails), each record with an empty bank table,
+// and publishes the records' tables: DefaultMotionTable (A) and the three
+// gKeyStreamBanks (A, B, C; an absent record's stays null). Returns the
+// holder. The packed record tables are not published until a load
+// completes.
 MatchDataHolder* ConstructMatchDataHolder(MatchDataHolder* holder);
 // The tables object the holder made (published or not); null when absent.
 PackedRecordTables* HolderRecordTables();
@@ -63,8 +73,9 @@ PackedRecordTables* HolderRecordTables();
 // `SetBlockTable` with an empty view, `ClearBareTable`) and the extra block;
 // `done` becomes 0.
 void ReleaseItemList(MatchDataHolder* holder);
-// The tear-down of the holder's shared objects: frees the three shared
-// records and the loaded table set and clears their globals.
+// The tear-down of the holder's shared objects: withdraws the records'
+// tables (DefaultMotionTable and gKeyStreamBanks that name them), frees the
+// three shared records and the loaded table set and clears their globals.
 void DestroyMatchDataShared();
 
 class StagedPackLoader final : public ResourceHandle {

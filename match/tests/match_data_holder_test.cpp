@@ -18,11 +18,14 @@
 #include "engine/files/file_system.h"
 #include "engine/foundation/heap_new.h"
 #include "match/actors/scene_support.h"
+#include "match/fighter/keyed_tables.h"
+#include "match/motion/task_modt.h"
 #include "match/scene_data.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xdevice.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/match_data_writer.h"
+#include "tools/fixtures/motion_bank_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -114,7 +117,7 @@ TEST_F(MatchDataTest, ConstructionMakesTheSharedRecords) {
   }
   for (SharedRecord* r : {SharedRecordA, SharedRecordB, SharedRecordC}) {
     ASSERT_NE(r, nullptr);
-    for (uint32_t i = 0; i < kSharedRecordClearedBytes; ++i) ASSERT_EQ(r->bytes[i], 0) << i;
+    for (const MotionBank* bank : r->table.banks) ASSERT_EQ(bank, nullptr);
   }
   // The tables are made empty and not yet published: nothing is loaded.
   ASSERT_NE(HolderRecordTables(), nullptr);
@@ -337,3 +340,33 @@ TEST_F(MatchDataTest, SceneSupportTearDownTakesTheHolderAndItsRecords) {
 }
 
 }  // namespace
+
+// The shared records are the match's key-stream banks: the first record's
+// table is the default motion table a 'MoDt' task without a table of its own
+// plays from, and the three tables are the key-stream banks; a bank put into
+// the default table is found from a task made before it was loaded. The
+// tear-down withdraws them.
+TEST_F(MatchDataTest, TheSharedRecordsAreTheDefaultMotionTableAndTheKeyStreamBanks) {
+  ASSERT_NE(SharedRecordA, nullptr);
+  EXPECT_EQ(DefaultMotionTable, &SharedRecordA->table);
+  EXPECT_EQ(gKeyStreamBanks[0], &SharedRecordA->table);
+  EXPECT_EQ(gKeyStreamBanks[1], &SharedRecordB->table);
+  EXPECT_EQ(gKeyStreamBanks[2], &SharedRecordC->table);
+  TaskMoDt task(nullptr, nullptr);
+  EXPECT_EQ(GetMotionBank(&task), DefaultMotionTable);
+
+  fixtures::MotionBankSpec recipe;
+  recipe.motions = {{2300, 0, 0, 16, false, {{15, {0x80}}}}};
+  const std::vector<uint8_t> bytes = fixtures::WriteMotionBank(recipe);
+  MotionBank bank;
+  ASSERT_TRUE(FillSkmySbmyRecord(&bank, ByteView(bytes.data(), bytes.size())));
+  DefaultMotionTable->banks[0] = &bank;
+  const MotionEntryRef entry = FindMotionEntry(GetMotionBank(&task), 2300, 0, 0);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(MotionEntryFrameCount(entry), 16);
+  EXPECT_FALSE(FindMotionEntry(GetMotionBank(&task), 2400, 0, 0));
+
+  DestroyMatchDataShared();
+  EXPECT_EQ(DefaultMotionTable, nullptr);
+  for (const MotionTable* table : gKeyStreamBanks) EXPECT_EQ(table, nullptr);
+}

@@ -870,7 +870,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchIsCountedInTheSavedRecords) {
 // The frame a run that presses nothing is closed on: the title's press wait
 // has run its attract time, the automatic match has run to its decision and
 // its results, and the title screen is back.
-constexpr int kAutomaticMatchCloseFrame = 11400;
+constexpr int kAutomaticMatchCloseFrame = 11100;
 
 // The rest of the log line that holds `text`, from just after it; empty
 // when no line holds it.
@@ -1277,11 +1277,7 @@ TEST_F(ScriptedRunTest, DISABLED_AScriptedPlayerPunchesTheComputersFighterOutAnd
 // round-end state (their stance, or the round-end action a move hands them
 // to as it ends), so the round goes to the break without the fight step
 // giving up on a fighter, and the rounds follow each other.
-// Disabled: on the sample the fighters still stand in no stance and their
-// moves never end, so the fight step waits out its bound for both. Enable
-// it with the fighters' stance and their moves' ends; the road scripts'
-// frames then move earlier by the bound.
-TEST_F(ScriptedRunTest, DISABLED_AtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow) {
+TEST_F(ScriptedRunTest, AtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow) {
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(WholeMatchScript(), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
@@ -1470,3 +1466,53 @@ INSTANTIATE_TEST_SUITE_P(Roads, TwinRunTest, ::testing::ValuesIn(TwinCases()),
                          [](const ::testing::TestParamInfo<TwinCase>& info) { return info.param.name; });
 
 }  // namespace
+
+// A move ends: its motion hands the fighter back to navigation at its last
+// key, so the fighter stands in its stance again and a second press of the
+// same button throws the same move a second time (each move is taken from
+// the stance).
+TEST_F(ScriptedRunTest, AfterItsMoveTheFighterIsBackInItsStanceAndASecondPressMovesItAgain) {
+  constexpr int kSecondPressFrame = kPunchPressFrame + 150;  // well after the first move's end
+  const std::string anyMove = fmt::format("fighter 0: action {} -> ", sample_data::kSampleStanceAction);
+  struct Case {
+    const char* button;
+    uint16_t move;
+  };
+  for (const Case& c :
+       {Case{"Y", sample_data::kSamplePunchAction}, Case{"A", sample_data::kSampleKickAction}}) {
+    SCOPED_TRACE(c.button);
+    std::string script = FighterMovesScript(c.button);
+    script.erase(script.rfind(fmt::format("{} close", kMovesCloseFrame)));
+    script += fmt::format("{} 0 {}\n{} 0\n{} close\n", kSecondPressFrame, c.button, kSecondPressFrame + 4,
+                          kMovesCloseFrame);
+    Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+    const size_t round = r.log.find("match flow: step kind 8 -> 9");
+    ASSERT_NE(round, std::string::npos) << r.log;
+    const std::string move = ActionChange(0, sample_data::kSampleStanceAction, c.move);
+    const size_t first = r.log.find(move, round);
+    ASSERT_NE(first, std::string::npos) << r.log;
+    const size_t second = r.log.find(move, first + 1);
+    ASSERT_NE(second, std::string::npos) << r.log;
+    // Two presses, two moves, and no other.
+    EXPECT_EQ(r.log.find(anyMove), first) << r.log;
+    EXPECT_EQ(r.log.find(anyMove, first + 1), second) << r.log;
+    EXPECT_EQ(r.log.find(anyMove, second + 1), std::string::npos) << r.log;
+  }
+}
+
+// The computer fighter's punches end as well: after its first decided punch
+// it is back in its stance and punches again from there.
+TEST_F(ScriptedRunTest, TheComputerFighterPunchesAgainFromItsStanceAfterItsFirstPunch) {
+  Result r = RunScript(FighterMovesScript(nullptr), dir_ / "hashes.txt", {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::string punch =
+      ActionChange(1, sample_data::kSampleStanceAction, sample_data::kSamplePunchAction);
+  size_t at = r.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(at, std::string::npos) << r.log;
+  at = r.log.find(punch, at);
+  ASSERT_NE(at, std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(punch, at + 1), std::string::npos) << r.log;
+}

@@ -80,10 +80,10 @@ inline std::string MatchSceneRoadScript(int closeFrame) {
 // through the match (the judging screen's confirming press), the last one
 // before the front end comes back; closed at kWholeMatchCloseFrame, after
 // the front end's records step has saved the match's records.
-inline constexpr int kWholeMatchCloseFrame = 12400;
+inline constexpr int kWholeMatchCloseFrame = 12100;
 // The last press: the results are confirmed before it, and the front end
 // that comes back after the match stays at its mode menu.
-inline constexpr int kWholeMatchLastPress = 11680;
+inline constexpr int kWholeMatchLastPress = 11440;
 inline constexpr int kMatchFirstPress = 3800;
 inline constexpr int kMatchPressEvery = 40;
 
@@ -103,7 +103,7 @@ inline std::string WholeMatchScript() {
 
 // Two matches in a row from the front end: after the first match comes back
 // to the mode menu, the player takes the same road again, shifted in time.
-inline constexpr int kSecondMatchShift = 9700;  // the first match is back and saved by then
+inline constexpr int kSecondMatchShift = 9400;  // the first match is back and saved by then
 inline constexpr int kTwoMatchesCloseFrame = kWholeMatchCloseFrame + kSecondMatchShift;
 inline std::string TwoMatchesScript() {
   std::string script = NamedPlayerRoad();

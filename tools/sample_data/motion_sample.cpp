@@ -5,7 +5,10 @@
 // action opens the winner screen as it starts (camera opcode 163, code 101)
 // and moves it on once the victory has been shown (code 1); a knocked-out
 // loser's finishing actions hide the fight's HUD as the camera takes over
-// (code 2).
+// (code 2). The fighters' own actions play from the same tables: the stance,
+// the punch and the kick, and the round-end action, each a motion of its own
+// length whose event track may hand the fighter back to navigation at its
+// last key (FighterMotions() below).
 #include <array>
 #include <vector>
 
@@ -21,7 +24,62 @@ namespace {
 std::array<uint8_t, 256> SampleEventLengths() {
   std::array<uint8_t, 256> lengths{};
   lengths[kSampleCameraFlowOpcode] = 2;  // the opcode and its code
+  lengths[kSampleHandBackOpcode] = 1;    // the opcode alone
   return lengths;
+}
+
+// ---------------------------------------------------------------------------
+// The fighters' motions and their event lists. One row a motion: its action,
+// its length in keys (a key every two frames) and its events, each a time in
+// keys and the event bytes. A move ends by handing the fighter back to
+// navigation at its last key (the 'S4AT' event kSampleHandBackOpcode), which
+// takes it back to its stance (or to its round-end action once the bell has
+// asked for it). Further events of a move (its attack, its sounds) go into
+// its own list.
+struct FighterMotionEvent {
+  uint32_t time;
+  std::vector<uint8_t> events;
+};
+struct FighterMotion {
+  uint16_t action;
+  uint16_t keys;
+  std::vector<FighterMotionEvent> events;
+};
+
+const std::vector<FighterMotionEvent> kStanceEvents = {};
+const std::vector<FighterMotionEvent> kPunchEvents = {
+    {kSamplePunchKeys, {kSampleHandBackOpcode}},
+};
+const std::vector<FighterMotionEvent> kKickEvents = {
+    {kSampleKickKeys, {kSampleHandBackOpcode}},
+};
+const std::vector<FighterMotionEvent> kRoundEndEvents = {
+    {kSampleRoundEndKeys, {kSampleHandBackOpcode}},
+};
+
+std::vector<FighterMotion> FighterMotions() {
+  return {
+      {kSampleStanceAction, kSampleStanceKeys, kStanceEvents},
+      {kSamplePunchAction, kSamplePunchKeys, kPunchEvents},
+      {kSampleKickAction, kSampleKickKeys, kKickEvents},
+      {kSampleRoundEndAction, kSampleRoundEndKeys, kRoundEndEvents},
+  };
+}
+
+// A motion with no key streams: its length alone (the fighters' poses come
+// from their figure's rest pose).
+fixtures::MotionRecordSpec FighterKeys(const FighterMotion& m) {
+  fixtures::MotionRecordSpec keys;
+  keys.id = m.action;
+  keys.baseKeys = m.keys;
+  return keys;
+}
+
+fixtures::EventTrackSpec FighterTrack(const FighterMotion& m) {
+  fixtures::EventTrackSpec track;
+  track.id = m.action;
+  for (const FighterMotionEvent& e : m.events) track.records.push_back({e.time, e.events});
+  return track;
 }
 
 // A still camera: the same shot on every key.
@@ -51,6 +109,7 @@ fixtures::EventTrackSpec Track(uint16_t action, std::vector<uint8_t> start,
 std::vector<uint8_t> SampleMotionBlockTable() {
   std::vector<fixtures::MotionRecordSpec> motions = {CameraKeys(uint16_t(kDefaultVictoryAction))};
   for (uint16_t action : kSampleFinishingActions) motions.push_back(CameraKeys(action));
+  for (const FighterMotion& m : FighterMotions()) motions.push_back(FighterKeys(m));
   return fixtures::WriteMotionBlockTable({"Hips"}, motions);
 }
 
@@ -61,6 +120,8 @@ std::vector<uint8_t> SampleMotionEventTable() {
             {{kSampleVictoryShownTime, {op, kSampleMoveOnCode}}})};
   for (uint16_t action : kSampleFinishingActions)
     tracks.push_back(Track(action, {op, kSampleHideHudCode}, {}));
+  for (const FighterMotion& m : FighterMotions())
+    if (!m.events.empty()) tracks.push_back(FighterTrack(m));
   return fixtures::WriteEventBareTable(SampleEventLengths(), tracks);
 }
 

@@ -100,7 +100,7 @@ std::vector<uint8_t> SampleIdRecordsPack() {
   put(1, kSamplePunchAction);
   put(2, kSampleKickAction);
   std::vector<fixtures::PackEntrySpec> entries;
-  for (int32_t id : {kSampleOpponentCategory, kSampleDefaultProfileId})
+  for (int32_t id : {kSampleAutomaticFighterId, kSampleOpponentCategory, kSampleDefaultProfileId})
     entries.push_back({uint16_t(id), fixtures::PackEntryKind::Plain, record});
   return fixtures::WritePack(entries);
 }

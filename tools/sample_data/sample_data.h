@@ -103,6 +103,20 @@ inline constexpr uint8_t kSampleMoveOnCode = 1;
 inline constexpr uint8_t kSampleHideHudCode = 2;
 inline constexpr uint32_t kSampleVictoryShownTime = 60;
 inline constexpr uint16_t kSampleFinishingActions[] = {2050, 2051, 2089};
+// The fighters' motions in the same tables (bank 0, variant 0, no key
+// streams): each is as long as its key count (a key every two frames; the
+// motion holds its last key). The punch, the kick and the round-end action
+// (2081, which a fighter takes when the bell has asked for it) end with the
+// 'S4AT' event kSampleHandBackOpcode (EventManageYNav) at their last key,
+// which hands the fighter back to navigation and so to its stance. The
+// punch's attack window (kSamplePunchFlagFrame .. kSamplePunchClearFrame,
+// when the move table names it) lies inside its frames.
+inline constexpr uint8_t kSampleHandBackOpcode = 23;
+inline constexpr uint16_t kSampleStanceKeys = 40;
+inline constexpr uint16_t kSamplePunchKeys = 16;
+inline constexpr uint16_t kSampleKickKeys = 20;
+inline constexpr uint16_t kSampleRoundEndAction = 2081;
+inline constexpr uint16_t kSampleRoundEndKeys = 16;
 std::vector<uint8_t> SampleMotionBlockTable();
 std::vector<uint8_t> SampleMotionEventTable();
 std::vector<uint8_t> SampleMatchDataPack();
@@ -288,7 +302,8 @@ std::vector<uint8_t> SampleFighterFigure();
 // the last is the automatic match's (service_data's set-up slot record).
 inline constexpr size_t kSampleModeCount = 15;
 // The record store's per-id records pack (front_end_helpers_data's
-// "IDRC/RECORDS", in the disc index): for the opponent's id and the default profile id a
+// "IDRC/RECORDS", in the disc index): for the opponent's id, the automatic
+// match's second fighter (kSampleAutomaticFighterId) and the default profile id a
 // fighter's action-id table, 64 halfwords stored little-endian (the loader
 // turns them into the store's big-endian order), then a closing word.
 // Entry 0 is the fighter's stance (the navigator's idle range), entries 1
@@ -298,6 +313,7 @@ inline constexpr size_t kSampleModeCount = 15;
 inline constexpr uint16_t kSampleStanceAction = 20500;
 inline constexpr uint16_t kSampleKickAction = 2400;
 inline constexpr int32_t kSampleDefaultProfileId = 201;
+inline constexpr int32_t kSampleAutomaticFighterId = 100;
 std::vector<uint8_t> SampleIdRecordsPack();
 fixtures::DiscDirectorySpec SampleIdRecordsDirectory();
 bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error);

@@ -369,3 +369,26 @@ TEST_F(DirectoryIndexTest, NoRoomForScratchBlocksLoadsNothing) {
   DirectoryIndexLoadAtBoot(&index_, false);
   EXPECT_EQ(index_.nodes->count, 2u);
 }
+
+// A file part longer than eight characters is looked up by its first eight:
+// the rest of it is dropped, not read as a further part over the file slot
+// (which would find another file, or none).
+TEST_F(DirectoryIndexTest, AFilePartLongerThanEightCharactersIsLookedUpByItsFirstEight) {
+  WriteSample(false);
+  DirectoryIndexLoadAtBoot(&index_, false);
+  FileLocation loc;
+  struct Case {
+    const char* path;
+    int32_t found;
+    uint32_t sizeUnits;  // of the file found
+  };
+  for (const Case& c :
+       {Case{"LONG/LONGNAME", 1, 2}, Case{"LONG/LONGNAME.PAK", 1, 2}, Case{"LONG/LONGNAMEX", 1, 2},
+        Case{"SHRT/ABCDEFGHIJK", 1, 4}, Case{"SHRT/WXYZABCDABCD", 1, 1},
+        // Dropped characters never stand for a file of their own.
+        Case{"SHRT/12345678XABCD", 0, 0}, Case{"LONG/LONGNAMX", 0, 0}}) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(DirectoryIndexFind(&index_, c.path, &loc), c.found);
+    if (c.found == 1) EXPECT_EQ(loc.sizeUnits, c.sizeUnits);
+  }
+}
