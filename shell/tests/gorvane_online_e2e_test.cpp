@@ -349,6 +349,11 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothLockTheSameRecords) {
   const std::string hostImages = SharedRecordImages(host.log, "locked");
   ASSERT_FALSE(hostImages.empty()) << host.log;
   EXPECT_EQ(SharedRecordImages(guest.log, "locked"), hostImages);
+  // Both screens' fighters load and both send Commit: the records reach
+  // committed (19) on both consoles, byte-equal.
+  const std::string hostCommitted = SharedRecordImages(host.log, "committed");
+  ASSERT_FALSE(hostCommitted.empty()) << host.log;
+  EXPECT_EQ(SharedRecordImages(guest.log, "committed"), hostCommitted);
   // Neither console dropped a lobby message nor went back from the session.
   for (const ConsoleRun* run : {&host, &guest}) {
     EXPECT_EQ(run->log.find("lobby: message"), std::string::npos) << run->log;
