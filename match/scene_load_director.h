@@ -103,7 +103,7 @@ int32_t AllSlotsReady();
 void ResetActorSlotsIfPresent();
 // After the slot reset took the figures back: each slot whose data is being
 // released names no figure any more (its short record back to its
-// defaults, its own block freed) and is idle. Its figure is gone and no one
+// defaults but for its index, its own block freed) and is idle. Its figure is gone and no one
 // loads it again, so nothing that asks whether the slots are ready waits for
 // it; whoever wants a figure there names it again.
 void ForgetReleasedSlots();
