@@ -298,7 +298,8 @@ std::string SharedRecordImages(const std::string& log, const std::string& level)
 // and broadcasting each; the match countdown waits for both fighters'
 // slots, runs out, and both screens send Commit (19). Both consoles'
 // lobbies hold byte-equal records, locked and committed (the logged image
-// hashes agree).
+// hashes agree). Then the record screens close, the session screens hand
+// over to the match and its set-up places both fighters.
 TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   const int portBase = FreePortBase();
   if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
@@ -337,7 +338,12 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
        "online screens: lobby records in states 9 and 4", "online screens: lobby records in states 9 and 7",
        "online screens: lobby records in states 9 and 9", "online screens: lobby records in states 16 and 16",
        "online screens: session state 15", "online screens: session sub-state 5",
-       "online screens: session state 16", "online screens: lobby records in states 19 and 19"},
+       "online screens: session state 16", "online screens: lobby records in states 19 and 19",
+       // The record screen closes, the session screen hands over and the
+       // match's set-up places both fighters.
+       "online screens: session state 24", "online screens: session state 27",
+       "online screens: screen 5 in state 5", "bout: fighter 0 placed", "bout: fighter 1 placed",
+       "match flow: step kind 2 -> 4"},
       "host");
   ExpectInOrder(
       guest.log,
@@ -348,7 +354,12 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
        "online screens: lobby records in states 9 and 4", "online screens: lobby records in states 9 and 7",
        "online screens: lobby records in states 9 and 9", "online screens: lobby records in states 16 and 16",
        "online screens: session state 15", "online screens: session sub-state 5",
-       "online screens: session state 16", "online screens: lobby records in states 19 and 19"},
+       "online screens: session state 16", "online screens: lobby records in states 19 and 19",
+       // The record screen closes, the session screen hands over and the
+       // match's set-up places both fighters.
+       "online screens: session state 24", "online screens: session state 27",
+       "online screens: screen 5 in state 5", "bout: fighter 0 placed", "bout: fighter 1 placed",
+       "match flow: step kind 2 -> 4"},
       "guest");
   const std::string hostImages = SharedRecordImages(host.log, "locked");
   ASSERT_FALSE(hostImages.empty()) << host.log;
