@@ -27,6 +27,7 @@
 #include "match/arena/stage/stage_ports.h"
 #include "match/arena/stage/task_spds.h"
 #include "match/scene_load_director.h"
+#include "online/frontend/online_match_session.h"
 #include "render/views/display_mode_object.h"
 #include "title/boot_seams.h"
 #include "ui/records/player_records.h"
@@ -58,7 +59,7 @@ const BootSeam kArenaSeams[] = {
     {"gBoutStepPorts.baseStep", [] { return gBoutStepPorts.baseStep != nullptr; }, nullptr},
     {"gBoutStepPorts.releaseBaseStep", [] { return gBoutStepPorts.releaseBaseStep != nullptr; }, nullptr},
     {"gFlowGatePorts.onlineSessionState", [] { return gFlowGatePorts.onlineSessionState != nullptr; },
-     "the online session's state"},
+     nullptr},
     {"gFlowGatePorts.arenaManagerModeWord", [] { return gFlowGatePorts.arenaManagerModeWord != nullptr; },
      "the arena managers"},
     {"gMotionDecisionPorts.auxWordSet", [] { return gMotionDecisionPorts.auxWordSet != nullptr; }, nullptr},
@@ -128,6 +129,15 @@ void* CreateBoutSubScreenHolder() {
 }
 uint32_t BoutSubScreenBusyWord(void*) { return FlowStateHolderBusy(); }
 
+// The flow gate watches the online match session: its set-up and run
+// state while the session exists and is linked to its match (it holds its
+// participants); -1 otherwise.
+int32_t OnlineSessionGateState() {
+  const OnlineMatchSession* session = gOnlineMatchSession;
+  if (IsOnlineSessionObjectPresent() == 0 || session == nullptr || session->participantCount == 0) return -1;
+  return int32_t(session->state);
+}
+
 }  // namespace
 
 void InstallArenaSeams() {
@@ -148,6 +158,7 @@ void InstallArenaSeams() {
   gMotionDecisionPorts.auxWordSet = &ActorAuxWordSet;
   gMotionDecisionPorts.controlKind = &ActorControlKind;
   gMotionDecisionPorts.controlState = &ActorControlState;
+  gFlowGatePorts.onlineSessionState = &OnlineSessionGateState;
 }
 
 void RemoveArenaSeams() {
@@ -173,4 +184,6 @@ void RemoveArenaSeams() {
   if (gMotionDecisionPorts.auxWordSet == &ActorAuxWordSet) gMotionDecisionPorts.auxWordSet = nullptr;
   if (gMotionDecisionPorts.controlKind == &ActorControlKind) gMotionDecisionPorts.controlKind = nullptr;
   if (gMotionDecisionPorts.controlState == &ActorControlState) gMotionDecisionPorts.controlState = nullptr;
+  if (gFlowGatePorts.onlineSessionState == &OnlineSessionGateState)
+    gFlowGatePorts.onlineSessionState = nullptr;
 }

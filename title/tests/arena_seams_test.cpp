@@ -22,9 +22,11 @@
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/bout/bout_steps.h"
+#include "match/arena/bout/flow_gate.h"
 #include "match/arena/bout/motion_decision.h"
 #include "match/arena/bout/settlement.h"
 #include "match/arena/stage/stage_ports.h"
+#include "online/frontend/online_match_session.h"
 #include "render/views/display_mode_object.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
@@ -46,7 +48,8 @@ constexpr const char* kProvidedSeams[] = {"gStageBuildPorts.clearStagePending",
                                           "gSceneReleasePorts.destroyViewAuxObject",
                                           "gMotionDecisionPorts.auxWordSet",
                                           "gMotionDecisionPorts.controlKind",
-                                          "gMotionDecisionPorts.controlState"};
+                                          "gMotionDecisionPorts.controlState",
+                                          "gFlowGatePorts.onlineSessionState"};
 
 bool Provided(const std::string& name) {
   return std::find(std::begin(kProvidedSeams), std::end(kProvidedSeams), name) != std::end(kProvidedSeams);
@@ -203,6 +206,27 @@ TEST(ArenaSeamsTest, AFilledSlotCountsAsConnected) {
   gStagePorts = StagePorts{};
   gBoutPorts = BoutPorts{};
   EXPECT_EQ(ReportBootSeams().installedCount, before.installedCount);
+}
+
+// The flow gate's view of the online match session: -1 without a session
+// or while it holds no participants, else its set-up and run state.
+TEST(ArenaSeamsTest, TheFlowGateReadsTheOnlineSessionsState) {
+  InstallArenaSeams();
+  ASSERT_NE(gFlowGatePorts.onlineSessionState, nullptr);
+  OnlineMatchSession* saved = gOnlineMatchSession;
+  gOnlineMatchSession = nullptr;
+  EXPECT_EQ(gFlowGatePorts.onlineSessionState(), -1);
+  OnlineMatchSession session;
+  session.state = 6;
+  gOnlineMatchSession = &session;
+  EXPECT_EQ(gFlowGatePorts.onlineSessionState(), -1);  // not linked yet
+  session.participantCount = 2;
+  EXPECT_EQ(gFlowGatePorts.onlineSessionState(), 6);
+  session.state = 13;
+  EXPECT_EQ(gFlowGatePorts.onlineSessionState(), 13);
+  gOnlineMatchSession = saved;
+  RemoveArenaSeams();
+  EXPECT_EQ(gFlowGatePorts.onlineSessionState, nullptr);
 }
 
 }  // namespace
