@@ -7,6 +7,7 @@
 #include "match/actors/match_data_holder.h"
 #include "match/actors/scene_support.h"
 #include "match/scene_data.h"
+#include "match/scene_load_director.h"
 
 MatchServiceHub* MatchServiceHubPtr = nullptr;
 MatchMarker* MatchMarkerPtr = nullptr;
@@ -126,6 +127,7 @@ void ActorSlotStep(ActorSlotManager* manager) {
 void SlotManagerReset() {
   ResetActorSlots(gActorSlotManager);
   RequestAllFigureReleases(gFigureResourceTable);
+  ForgetReleasedSlots();
 }
 
 void ResetActorSlotsIfReady() {

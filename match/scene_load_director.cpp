@@ -432,3 +432,22 @@ int32_t AllSlotsReady() {
 }
 
 void ResetActorSlotsIfPresent() { ResetActorSlotsIfReady(); }
+
+void ForgetReleasedSlots() {
+  ParamRecordTable* table = Records();
+  if (table == nullptr) return;
+  SceneLoadDirector* d = gSceneLoadDirector;
+  for (int32_t i = 0; i < int32_t(kDirectorSlots); ++i) {
+    ShortParamRecord* record = GetShortParamRecord(table, i);
+    if (record == nullptr || record->codeWord == scene_data::kNoFigureId || !ReleasePending(i)) continue;
+    // The record keeps its own index (the selection list's index).
+    const uint8_t slot = record->slot;
+    ReleaseRecordBlock(record);
+    InitParamRecordShort(record);
+    record->slot = slot;
+    if (d != nullptr) {
+      d->slotState[i] = kSlotIdle;
+      d->refreshRequest[i] = 0;
+    }
+  }
+}

@@ -101,6 +101,12 @@ int32_t FinishSlot(int32_t i);
 int32_t IsSlotReady(int32_t i);
 int32_t AllSlotsReady();
 void ResetActorSlotsIfPresent();
+// After the slot reset took the figures back: each slot whose data is being
+// released names no figure any more (its short record back to its
+// defaults but for its index, its own block freed) and is idle. Its figure is gone and no one
+// loads it again, so nothing that asks whether the slots are ready waits for
+// it; whoever wants a figure there names it again.
+void ForgetReleasedSlots();
 
 // The names the system services use for the director's operations.
 inline void PostSceneRequest(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g) {

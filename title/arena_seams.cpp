@@ -29,6 +29,7 @@
 #include "match/arena/stage/task_spds.h"
 #include "match/flow_statics.h"
 #include "match/scene_load_director.h"
+#include "online/frontend/online_match_session.h"
 #include "render/views/display_mode_object.h"
 #include "title/boot_seams.h"
 #include "ui/records/player_records.h"
@@ -60,7 +61,7 @@ const BootSeam kArenaSeams[] = {
     {"gBoutStepPorts.baseStep", [] { return gBoutStepPorts.baseStep != nullptr; }, nullptr},
     {"gBoutStepPorts.releaseBaseStep", [] { return gBoutStepPorts.releaseBaseStep != nullptr; }, nullptr},
     {"gFlowGatePorts.onlineSessionState", [] { return gFlowGatePorts.onlineSessionState != nullptr; },
-     "the online session's state"},
+     nullptr},
     {"gFlowGatePorts.arenaManagerModeWord", [] { return gFlowGatePorts.arenaManagerModeWord != nullptr; },
      nullptr},
     {"gMotionDecisionPorts.auxWordSet", [] { return gMotionDecisionPorts.auxWordSet != nullptr; }, nullptr},
@@ -134,6 +135,14 @@ uint32_t BoutSubScreenBusyWord(void*) { return FlowStateHolderBusy(); }
 // tests is global A, and the mode word that puts the flow gate's job in
 // group 48 is the game mode (5 for an online session's match).
 int32_t SceneModeWord() { return int32_t(GameModeWord.load(std::memory_order_relaxed)); }
+// The flow gate watches the online match session: its set-up and run
+// state while the session exists and is linked to its match (it holds its
+// participants); -1 otherwise.
+int32_t OnlineSessionGateState() {
+  const OnlineMatchSession* session = gOnlineMatchSession;
+  if (IsOnlineSessionObjectPresent() == 0 || session == nullptr || session->participantCount == 0) return -1;
+  return int32_t(session->state);
+}
 
 }  // namespace
 
@@ -157,6 +166,7 @@ void InstallArenaSeams() {
   gMotionDecisionPorts.controlState = &ActorControlState;
   gBoutPorts.getGlobalA = &GetGlobalA;
   gFlowGatePorts.arenaManagerModeWord = &SceneModeWord;
+  gFlowGatePorts.onlineSessionState = &OnlineSessionGateState;
 }
 
 void RemoveArenaSeams() {
@@ -184,4 +194,6 @@ void RemoveArenaSeams() {
   if (gMotionDecisionPorts.controlState == &ActorControlState) gMotionDecisionPorts.controlState = nullptr;
   if (gBoutPorts.getGlobalA == &GetGlobalA) gBoutPorts.getGlobalA = nullptr;
   if (gFlowGatePorts.arenaManagerModeWord == &SceneModeWord) gFlowGatePorts.arenaManagerModeWord = nullptr;
+  if (gFlowGatePorts.onlineSessionState == &OnlineSessionGateState)
+    gFlowGatePorts.onlineSessionState = nullptr;
 }

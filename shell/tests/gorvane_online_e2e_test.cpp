@@ -287,9 +287,12 @@ std::string SharedRecordImages(const std::string& log, const std::string& level)
 // the detail screen's A accepts it and the join goes through the broker.
 // Both online session screens then take the two lobby records through
 // Join (4), Choice (7) and PlayerData (9) to Lock (16), the host deciding
-// and broadcasting each, and both consoles' lobbies hold byte-equal
-// records (the logged image hashes agree).
-TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothLockTheSameRecords) {
+// and broadcasting each; the match countdown waits for both fighters'
+// slots, runs out, and both screens send Commit (19). Both consoles'
+// lobbies hold byte-equal records, locked and committed (the logged image
+// hashes agree). Then the record screens close, the session screens hand
+// over to the match and its set-up places both fighters.
+TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   const int portBase = FreePortBase();
   if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
   sample_ = SampleData();
@@ -326,8 +329,14 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothLockTheSameRecords) {
        "online screens: lobby records in states 9 and 0", "online screens: session state 10",
        // The guest's record, decided here.
        "online screens: lobby records in states 9 and 4", "online screens: lobby records in states 9 and 7",
-       "online screens: lobby records in states 9 and 9",
-       "online screens: lobby records in states 16 and 16"},
+       "online screens: lobby records in states 9 and 9", "online screens: lobby records in states 16 and 16",
+       "online screens: session state 15", "online screens: session sub-state 5",
+       "online screens: session state 16", "online screens: lobby records in states 19 and 19",
+       // The record screen closes, the session screen hands over and the
+       // match's set-up places both fighters.
+       "online screens: session state 24", "online screens: session state 27",
+       "online screens: screen 5 in state 5", "bout: fighter 0 placed", "bout: fighter 1 placed",
+       "match flow: step kind 2 -> 4"},
       "host");
   ExpectInOrder(
       guest.log,
@@ -336,12 +345,23 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothLockTheSameRecords) {
        "online screens: entry search step 10", "online screens: screen 5 opened",
        // The host's record as the host broadcast it, then its own.
        "online screens: lobby records in states 9 and 4", "online screens: lobby records in states 9 and 7",
-       "online screens: lobby records in states 9 and 9",
-       "online screens: lobby records in states 16 and 16"},
+       "online screens: lobby records in states 9 and 9", "online screens: lobby records in states 16 and 16",
+       "online screens: session state 15", "online screens: session sub-state 5",
+       "online screens: session state 16", "online screens: lobby records in states 19 and 19",
+       // The record screen closes, the session screen hands over and the
+       // match's set-up places both fighters.
+       "online screens: session state 24", "online screens: session state 27",
+       "online screens: screen 5 in state 5", "bout: fighter 0 placed", "bout: fighter 1 placed",
+       "match flow: step kind 2 -> 4"},
       "guest");
   const std::string hostImages = SharedRecordImages(host.log, "locked");
   ASSERT_FALSE(hostImages.empty()) << host.log;
   EXPECT_EQ(SharedRecordImages(guest.log, "locked"), hostImages);
+  // Both send Commit: the records reach committed (19) on both consoles,
+  // byte-equal.
+  const std::string hostCommitted = SharedRecordImages(host.log, "committed");
+  ASSERT_FALSE(hostCommitted.empty()) << host.log;
+  EXPECT_EQ(SharedRecordImages(guest.log, "committed"), hostCommitted);
   // Neither console dropped a lobby message nor went back from the session.
   for (const ConsoleRun* run : {&host, &guest}) {
     EXPECT_EQ(run->log.find("lobby: message"), std::string::npos) << run->log;

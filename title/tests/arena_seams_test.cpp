@@ -27,6 +27,7 @@
 #include "match/arena/bout/settlement.h"
 #include "match/arena/stage/stage_ports.h"
 #include "match/flow_statics.h"
+#include "online/frontend/online_match_session.h"
 #include "render/views/display_mode_object.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
@@ -50,7 +51,8 @@ constexpr const char* kProvidedSeams[] = {"gStageBuildPorts.clearStagePending",
                                           "gMotionDecisionPorts.controlKind",
                                           "gBoutPorts.getGlobalA",
                                           "gFlowGatePorts.arenaManagerModeWord",
-                                          "gMotionDecisionPorts.controlState"};
+                                          "gMotionDecisionPorts.controlState",
+                                          "gFlowGatePorts.onlineSessionState"};
 
 bool Provided(const std::string& name) {
   return std::find(std::begin(kProvidedSeams), std::end(kProvidedSeams), name) != std::end(kProvidedSeams);
@@ -237,6 +239,27 @@ TEST(ArenaSeamsTest, TheManagersWordsAreTheSceneGlobals) {
   RemoveArenaSeams();
   EXPECT_EQ(gBoutPorts.getGlobalA, nullptr);
   EXPECT_EQ(gFlowGatePorts.arenaManagerModeWord, nullptr);
+}
+
+// The flow gate's view of the online match session: -1 without a session
+// or while it holds no participants, else its set-up and run state.
+TEST(ArenaSeamsTest, TheFlowGateReadsTheOnlineSessionsState) {
+  InstallArenaSeams();
+  ASSERT_NE(gFlowGatePorts.onlineSessionState, nullptr);
+  OnlineMatchSession* saved = gOnlineMatchSession;
+  gOnlineMatchSession = nullptr;
+  EXPECT_EQ(gFlowGatePorts.onlineSessionState(), -1);
+  OnlineMatchSession session;
+  session.state = 6;
+  gOnlineMatchSession = &session;
+  EXPECT_EQ(gFlowGatePorts.onlineSessionState(), -1);  // not linked yet
+  session.participantCount = 2;
+  EXPECT_EQ(gFlowGatePorts.onlineSessionState(), 6);
+  session.state = 13;
+  EXPECT_EQ(gFlowGatePorts.onlineSessionState(), 13);
+  gOnlineMatchSession = saved;
+  RemoveArenaSeams();
+  EXPECT_EQ(gFlowGatePorts.onlineSessionState, nullptr);
 }
 
 }  // namespace

@@ -258,8 +258,15 @@ int32_t SessionScreenStateIs5(const PlayerRecordSession* s) {
   return s->screen != nullptr && s->screen->state == 5 ? 1 : 0;
 }
 
+// The accept state's handler runs only its closing phases: a screen still up
+// (its choices made, waiting for its creator) is accepted, which starts
+// them; a screen already closing keeps its phase.
 void SetSessionScreenState4(PlayerRecordSession* s) {
-  if (s->screen != nullptr) s->screen->state = 4;
+  if (s->screen == nullptr) return;
+  if (s->screen->HolderQuery() != 0)
+    RecordScreenAccept(s->screen);
+  else
+    s->screen->state = 4;
 }
 
 void SessionRequestQuery(PlayerRecordSession* s) {

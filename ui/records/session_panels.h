@@ -12,9 +12,11 @@ class TimedPanel {
   virtual ~TimedPanel() = default;
 
   int32_t started = 0;
-  // The frames counted since the panel started, and the frames it shows.
+  // Non-zero once the panel has shown its frames (its time ran out; the
+  // reader clears it), the frames it shows and those it has shown.
   int32_t counter = 0;
   int32_t frames = 0;
+  int32_t shown = 0;
   int32_t draws = 0;
   // The panel's state word (3 once switched) and whether its second
   // picture shows.
@@ -41,6 +43,8 @@ inline constexpr int32_t kTimedPanelSwitchedState = 3;
 inline void TimedPanelStart(TimedPanel* panel, int32_t frames) {
   if (panel == nullptr) return;
   panel->frames = frames;
+  panel->shown = 0;
+  panel->counter = 0;
   panel->started = 1;
   if (panel->stateWord == 0) panel->stateWord = 1;
 }
@@ -60,9 +64,15 @@ inline void FadePartPanelShow(FadePartPanel* panel, const uint8_t* data, int32_t
   panel->busy = 1;
   ++panel->shows;
 }
-// The timed panel draws only while started.
+// The timed panel draws only while started, one frame each time; once it
+// has shown all its frames its time is out: the counter word says so and
+// the panel is no longer shown.
 inline void TimedPanelDraw(TimedPanel* panel) {
-  if (panel != nullptr && panel->started != 0) ++panel->draws;
+  if (panel == nullptr || panel->started == 0) return;
+  ++panel->draws;
+  if (++panel->shown < panel->frames) return;
+  panel->counter = 1;
+  panel->started = 0;
 }
 inline void FadePartPanelDraw(FadePartPanel* panel) {
   if (panel != nullptr) ++panel->draws;

@@ -137,9 +137,16 @@ RecordScreen* RecordScreenJobDelete(ManagerJobPart* job, uint32_t flags) {
 
 void RecordScreen::Start() { RecordScreenStart(this); }
 
-void RecordScreen::Closed() { RecordScreenTick(this); }
+// Once its closing work has run on enough frames for its creator to see it
+// (RecordScreenEntry), the screen is closed: state 5, whose handler does
+// nothing, so the closing work stops.
+void RecordScreen::Closed() {
+  if (RecordScreenTick(this) >= kRecordScreenClosedTicks) state = kRecordScreenClosedState;
+}
 
-int32_t RecordScreen::IsClosing() { return state == 3 || state == 4 ? 1 : 0; }
+int32_t RecordScreen::IsClosing() {
+  return state == 3 || state == 4 || state == kRecordScreenClosedState ? 1 : 0;
+}
 
 int32_t RecordScreen::HolderQuery() { return state == 1 || state == 2 ? 1 : 0; }
 

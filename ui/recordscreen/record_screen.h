@@ -10,8 +10,9 @@
 // The numbered operations, as this class fills them: 4 RecordScreenStart;
 // 5 (after the parts are re-shown) nothing; 7 (the front-end holder's
 // notice) the back-out of a screen that is up; 8 (every frame once a
-// closing phase has done its work) RecordScreenTick; 9 (asked by
-// RecordScreenEntry) 1 while the screen closes (states 3 and 4); 10 (the
+// closing phase has done its work) RecordScreenTick, and on its third
+// frame the closed state 5; 9 (asked by RecordScreenEntry) 1 while the
+// screen closes or has closed (states 3, 4 and 5); 10 (the
 // holder's query) 1 while the screen is up (states 1 and 2); 12 (phase 9)
 // the state flag, which the back-out state sets and the accept state
 // clears.
@@ -84,6 +85,9 @@ RecordScreenParams DefaultRecordScreenParams();
 // The two phases a creator acts on: the choices are made (5), a
 // participant backed out (6).
 inline constexpr int32_t kRecordScreenApplyEnding = 5;
+// The state of a closed screen, and the frames of closing work before it.
+inline constexpr int32_t kRecordScreenClosedState = 5;
+inline constexpr int32_t kRecordScreenClosedTicks = 3;
 inline constexpr int32_t kRecordScreenReturnEnding = 6;
 
 inline constexpr HandlerGroup kRecordScreenFrameGroup = 3;

@@ -282,4 +282,55 @@ TEST_F(DirectorTest, RecordSlotsResolveThroughTheSharedTableOrTheRecords) {
   EXPECT_EQ(ResolveRecordSlot(3), 3);
 }
 
+// The slot reset takes the loaded figures back: the records that named
+// them name none afterwards and their slots are idle, so the slots are
+// ready without a load no one would start again; a load still going on
+// keeps its record, and a slot named again loads as before.
+TEST_F(DirectorTest, ASlotResetForgetsTheFiguresItTakesBack) {
+  CreateActorSetupTable();
+  CreateFigureResourceTable();
+  ASSERT_NE(gFigureResourceTable, nullptr);
+  ShortParamRecord* first = GetShortParamRecord(ActorSetupTable, 0);
+  ShortParamRecord* second = GetShortParamRecord(ActorSetupTable, 1);
+  ShortParamRecord* third = GetShortParamRecord(ActorSetupTable, 2);
+  first->codeWord = 99900;
+  second->codeWord = 99800;
+  ScanEntriesFe5c();
+  StepFigureLoaders(gFigureResourceTable);
+  ASSERT_EQ(ScanEntries36(), 1);
+  // The loads were never finished through the slots: still loading.
+  EXPECT_EQ(GetSlotState(1), kSlotLoading);
+  third->codeWord = 99700;
+  RefreshSlot(d_, 2, 0);
+  RequestAllFigureReleases(gFigureResourceTable);
+  ForgetReleasedSlots();
+  for (int32_t i : {0, 1}) {
+    const ShortParamRecord* r = GetShortParamRecord(ActorSetupTable, i);
+    EXPECT_EQ(r->codeWord, scene_data::kNoFigureId) << i;
+    EXPECT_EQ(r->slot, uint32_t(i)) << i;
+    EXPECT_EQ(GetSlotState(i), kSlotIdle) << i;
+  }
+  EXPECT_EQ(third->codeWord, 99700u);
+  EXPECT_EQ(GetSlotState(2), kSlotLoading);
+  ReleaseMatchRecordAttachments(gFigureResourceTable);
+  StepFigureLoaders(gFigureResourceTable);
+  EXPECT_EQ(IsSlotReady(0), 1);
+  EXPECT_EQ(IsSlotReady(1), 1);
+  EXPECT_EQ(ScanEntries36(), 1);
+  EXPECT_EQ(gFigureResourceTable->resources[2].sourceId, 99700);
+  // Named again, the slot loads its figure.
+  second->codeWord = 99600;
+  RefreshSlot(d_, 1, 0);
+  EXPECT_EQ(ScanEntries36(), 0);
+  StepFigureLoaders(gFigureResourceTable);
+  EXPECT_EQ(ScanEntries36(), 1);
+  EXPECT_EQ(gFigureResourceTable->resources[1].sourceId, 99600);
+  // Nothing released: nothing forgotten.
+  ForgetReleasedSlots();
+  EXPECT_EQ(second->codeWord, 99600u);
+  DestroyFigureResourceTableSingleton();
+  DestroyActorSetupTableSingleton();
+  ForgetReleasedSlots();  // without the table: nothing
+}
+
 }  // namespace

@@ -218,9 +218,12 @@ void OnlineSessionScreen::UpdateOnlineSessionScreen() {
   RefreshSessionRoster();
   ShowNextTableEvent();
   const int32_t before = sessionState;
+  const int32_t subBefore = sessionSubState;
   if (MatchStartRootWord(GameRootPart::kFailureNoticeFlag) == 0 && CheckProfileNotice() == 0)
     DispatchSessionState();
   if (sessionState != before) EngineLog().debug("online screens: session state {}", sessionState);
+  if (sessionSubState != subBefore)
+    EngineLog().debug("online screens: session sub-state {}", sessionSubState);
   const int32_t records[2] = {GetTableUserState(table, 0), GetTableUserState(table, 1)};
   if (records[0] != tracedRecords[0] || records[1] != tracedRecords[1]) {
     EngineLog().debug("online screens: lobby records in states {} and {}", records[0], records[1]);

@@ -249,3 +249,33 @@ TEST_F(PlayerRecordSessionTest, PanelOperationsReachThePanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The online session's move of the record screen to its accept state: a
+// screen that is up is accepted (its closing phases start), one already
+// closing keeps its phase, one still setting up only takes the state word.
+TEST_F(PlayerRecordSessionTest, TheAcceptStateStartsTheClosingOfAScreenThatIsUp) {
+  CreateSessionRecordScreen(S(), 1, 0, 1, 1);
+  ASSERT_NE(S()->screen, nullptr);
+  RecordScreen* screen = S()->screen;
+  SetObjectState1(screen);
+  screen->phase = kRecordScreenApplyEnding;
+  SetSessionScreenState4(S());
+  EXPECT_EQ(screen->state, 4);
+  EXPECT_EQ(screen->phase, 7);
+  screen->phase = 9;
+  SetSessionScreenState4(S());
+  EXPECT_EQ(screen->state, 4);
+  EXPECT_EQ(screen->phase, 9);
+  SetObjectState0(screen);
+  screen->phase = 2;
+  SetSessionScreenState4(S());
+  EXPECT_EQ(screen->state, 4);
+  EXPECT_EQ(screen->phase, 2);
+  EXPECT_EQ(SessionScreenStateIs5(S()), 0);
+  for (int32_t frame = 0; frame < kRecordScreenClosedTicks; ++frame) screen->Closed();
+  EXPECT_EQ(SessionScreenStateIs5(S()), 1);
+}
+
+}  // namespace

@@ -206,3 +206,29 @@ TEST_F(RecordScreenTest, TheHoldersNoticeBacksOutAScreenThatIsUp) {
 }
 
 }  // namespace
+
+// The closing work's third frame closes the screen: state 5 (nothing runs
+// there), and its creator still sees it as entered (RecordScreenEntry), on
+// the accept and on the back-out road alike.
+TEST_F(RecordScreenTest, TheThirdFrameOfClosingWorkClosesTheScreen) {
+  for (const bool accept : {true, false}) {
+    RecordScreen screen(Params(2));
+    SetObjectState1(&screen);
+    if (accept)
+      RecordScreenAccept(&screen);
+    else
+      RecordScreenBackOut(&screen);
+    const int32_t closing = accept ? 4 : 3;
+    EXPECT_EQ(screen.state, closing) << accept;
+    screen.Closed();
+    screen.Closed();
+    EXPECT_EQ(screen.state, closing) << accept;
+    EXPECT_EQ(RecordScreenEntry(&screen), 0u) << accept;
+    screen.Closed();
+    EXPECT_EQ(screen.state, kRecordScreenClosedState) << accept;
+    EXPECT_EQ(screen.IsClosing(), 1) << accept;
+    EXPECT_EQ(screen.HolderQuery(), 0) << accept;
+    EXPECT_EQ(RecordScreenEntry(&screen), 1u) << accept;
+    EXPECT_EQ(screen.LeavesBack() != 0, !accept) << accept;
+  }
+}

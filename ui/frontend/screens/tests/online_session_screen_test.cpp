@@ -1386,3 +1386,32 @@ TEST_F(SessionMatchStartTest, LeavingBackRebuildsSlotZeroBeforeTheScreenIsDone) 
   EXPECT_EQ(s.sessionState, 34);
   EXPECT_EQ(s.exitCode, screen_exit::kBack);
 }
+
+// The countdown's timed panel: its counter word stays 0 while it shows its
+// frames and turns non-zero on the frame its time runs out, when it stops
+// showing; a new start counts again from the beginning.
+TEST(TimedPanelTest, ItsTimeRunsOutOnceItHasShownItsFrames) {
+  TimedPanel panel;
+  TimedPanelDraw(&panel);  // never started: nothing
+  EXPECT_EQ(panel.draws, 0);
+  EXPECT_EQ(panel.counter, 0);
+  TimedPanelStart(&panel, 3);
+  for (int32_t frame = 1; frame <= 2; ++frame) {
+    TimedPanelDraw(&panel);
+    EXPECT_EQ(panel.counter, 0) << frame;
+    EXPECT_EQ(panel.started, 1) << frame;
+  }
+  TimedPanelDraw(&panel);
+  EXPECT_NE(panel.counter, 0);
+  EXPECT_EQ(panel.started, 0);
+  EXPECT_EQ(panel.draws, 3);
+  TimedPanelDraw(&panel);  // no longer shown
+  EXPECT_EQ(panel.draws, 3);
+  TimedPanelStart(&panel, 2);
+  EXPECT_EQ(panel.counter, 0);
+  TimedPanelDraw(&panel);
+  EXPECT_EQ(panel.counter, 0);
+  TimedPanelDraw(&panel);
+  EXPECT_NE(panel.counter, 0);
+  TimedPanelDraw(nullptr);
+}
