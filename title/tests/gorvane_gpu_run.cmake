@@ -25,6 +25,9 @@ set(ENV{XDG_DATA_HOME} "${WORK}/user")
 # then goes on into the front end, which runs until the script's close.
 file(WRITE "${WORK}/press.txt" "600 0 START\n610 0\n1000 0 START\n1010 0\n1500 close\n")
 set(ENV{ZORN_TEST_PAD_SCRIPT} "${WORK}/press.txt")
+# The fixed clock: frames wait for the background loads, so the title is up
+# by the first press however loaded the machine is.
+set(ENV{ZORN_TEST_CLOCK} "fixed")
 # X11, D-Bus and Mesa keep allocations until the process ends, as in the
 # window tests, so leak reports are off for this run.
 set(ENV{ASAN_OPTIONS} "detect_leaks=0")
