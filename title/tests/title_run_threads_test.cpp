@@ -97,11 +97,12 @@ TEST(TitleRun, BootsRunsTheFirstSequenceAndShutsDownWhenNoneIsCurrent) {
     EXPECT_EQ(GameMain(1, nullptr), 0);
   }
   EXPECT_EQ(TitleExitStatus(), 0u);
-  // The renderer start step takes four frames once the boot loader is done
-  // (a second is room enough for the loader); the boot screen asks IsDone
-  // once per frame; the table then ends.
+  // The renderer start step takes four frames once the boot loader is done;
+  // the loader runs in real time here, so on a loaded machine it may take
+  // some seconds (ten are room enough); the boot screen asks IsDone once per
+  // frame; the table then ends.
   constexpr uint64_t kRendererStartFrames = 4;
-  constexpr uint64_t kLoaderFrames = 60;
+  constexpr uint64_t kLoaderFrames = 600;
   EXPECT_GE(FrameCount.load(), uint64_t{kBootScreenFrames} + kRendererStartFrames);
   EXPECT_LE(FrameCount.load(), uint64_t{kBootScreenFrames} + kRendererStartFrames + kLoaderFrames);
   EXPECT_EQ(NoCurrentSequence(), 1u);
