@@ -20,7 +20,6 @@
 #include "online/front_end_state.h"
 #include "online/net_params.h"
 #include "online/online_session.h"
-#include "render/models/skeleton_model.h"
 #include "render/services/scene_param_tables.h"
 #include "ui/paired_handler_host.h"
 
@@ -65,11 +64,7 @@ int32_t MatchFlowStep7::Step7AwaitIntroScreen() {
   return 1;
 }
 
-extern "C" {
-float* volatile gDbgWatch = nullptr;
-}
 void PlaceFightersWithoutIntro() {
-  gDbgWatch = &ActorAt(0)->skeletonModel->worldMatrices[0].m[14];
   ApplyDefaultPlacement();
   // The body turns to the facing the placement gave, so the skeleton (which
   // hangs from the fighter's heading) faces the way the fighter does.
