@@ -23,6 +23,7 @@
 #include "engine/records/keyed_record_root.h"
 #include "engine/records/match_setup.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/records_data.h"
 #include "engine/records/records_game_data.h"
 #include "engine/records/slot_record_holder.h"
 #include "engine/region_settings.h"
@@ -44,6 +45,7 @@
 #include "match/light_set_registry.h"
 #include "match/match_request_queue.h"
 #include "match/match_statics.h"
+#include "match/navigation/navigation_data.h"
 #include "match/navigation/placement_set.h"
 #include "match/record_store_match_ports.h"
 #include "match/ring/front_end_link.h"
@@ -193,6 +195,21 @@ void DestroyMatchRecords() {
   DestroyPlayerRecordStore();
 }
 
+// The placement data into the placement set; without the file (or with
+// data the loader refuses) the set stays empty and a placement run puts the
+// actors on the default spots.
+void LoadPlacementData() {
+  const std::string path = GameDataConsolePath(kPlacementDataFile);
+  std::vector<uint8_t> bytes;
+  if (!ReadGameDataFile(path.c_str(), records_data::kGameDataFileLimit, &bytes)) {
+    EngineLog().warn("placement: the file \"{}\" could not be read; the actors take the default spots", path);
+    return;
+  }
+  if (!LoadPlacementRecords(gPlacementSet, ByteView(bytes.data(), bytes.size()))) return;
+  EngineLog().debug("placement: {} records loaded",
+                    gPlacementSet != nullptr ? gPlacementSet->recordCount : 0);
+}
+
 }  // namespace
 
 uint32_t BootRandomSeed(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliseconds) {
@@ -337,6 +354,7 @@ uint32_t BootSubsystems() {
   // The actor placement set: empty until placement data is loaded into it;
   // a placement run without records puts the actors on the default spots.
   CreatePlacementSet();
+  LoadPlacementData();
   // The render mode service needs all of its jobs: without them the boot stops.
   if (CreateDeviceService() == 0) return 0;
   CreateMatchRequestQueue();

@@ -238,9 +238,6 @@ class Actor : public Character {
   // requests test (a posture state and a contact state).
   int32_t stateWordB = 0;
   int32_t stateWordC = 0;
-  // The motion root the motion code leaves for the 'MoUp' task: three
-  // rotation angles (and a fourth float), then the position.
-  Vector4 motionRoot[2] = {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
   // The actor the camera's selection rules take as this actor's target.
   Actor* targetActor = nullptr;
 

@@ -470,8 +470,8 @@ void MatchCamera::RunFrame() {
     if (focus == nullptr) {
       offsetAngles = offsetVector = kUnit;
     } else {
-      offsetAngles = focus->motionRoot[0];
-      offsetVector = focus->motionRoot[1];
+      offsetAngles = focus->orientation;
+      offsetVector = focus->position;
       if (auto* myrt = static_cast<TaskMYRT*>(GetTaskMYRT(focus))) {
         myrt->MyrtUpdateVector(&offsetVector);
         offsetAngles.y = myrt->MyrtValue();

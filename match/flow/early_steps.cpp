@@ -1,6 +1,9 @@
 #include "match/flow/early_steps.h"
 
+#include <string>
+
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/records/slot_record_host.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/in_game_screen.h"
@@ -92,9 +95,28 @@ void FightStart(MatchFlowStep8* step) {
   // tasks run the pad, the control step and the input handlers.
   for (int32_t i = 0; i < 2; ++i)
     if (Actor* fighter = ActorAt(i)) fighter->copeMode = 1;
+  LogFightersAtStart();
   AddStandbyTasks();
   FightActiveWord = 1;
   step->phase = 1;
+}
+
+void LogFightersAtStart() {
+  // The world place of a bone (B slot), as the pose built it this frame.
+  auto place = [](const Matrix4* m) {
+    return m != nullptr ? fmt::format("({:.1f}, {:.1f}, {:.1f})", m->m[12], m->m[13], m->m[14])
+                        : std::string("none");
+  };
+  for (int32_t i = 0; i < 2; ++i) {
+    const Actor* fighter = ActorAt(i);
+    if (fighter == nullptr) continue;
+    EngineLog().debug(
+        "fight start: fighter {} at ({:.1f}, {:.1f}, {:.1f}) facing {:.4f} heading {:.4f}; hips at {}, fist "
+        "at {}",
+        i, fighter->position.x, fighter->position.y, fighter->position.z, fighter->facingAngle,
+        fighter->orientation.y, place(fighter->bonePointersB[kLoggedHipsSlot]),
+        place(fighter->bonePointersB[kLoggedFistSlot]));
+  }
 }
 
 void AddStandbyTasks() {

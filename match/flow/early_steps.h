@@ -63,4 +63,9 @@ class MatchFlowStep8 : public FlowState {
 void FightStart(MatchFlowStep8* step);
 // Both fighters: `breakFactor` 0.0 and a new 'DmyP' task in their second
 // task list.
+// Debug line per fighter at the fight's start: its position, facing,
+// heading and the world places of its hips and its leading fist (B slots).
+inline constexpr int32_t kLoggedHipsSlot = 0;
+inline constexpr int32_t kLoggedFistSlot = 24;
+void LogFightersAtStart();
 void AddStandbyTasks();

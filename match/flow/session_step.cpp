@@ -5,6 +5,7 @@
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/in_game_screen.h"
 #include "flow/manager/overlay_anim.h"
+#include "match/actors/actor.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/events/task_fade.h"
 #include "match/flow/break_sequence.h"
@@ -63,6 +64,14 @@ int32_t MatchFlowStep7::Step7AwaitIntroScreen() {
   return 1;
 }
 
+void PlaceFightersWithoutIntro() {
+  ApplyDefaultPlacement();
+  // The body turns to the facing the placement gave, so the skeleton (which
+  // hangs from the fighter's heading) faces the way the fighter does.
+  for (int32_t i = 0; i < 2; ++i)
+    if (Actor* fighter = ActorAt(i)) fighter->orientation.y = fighter->facingAngle;
+}
+
 void EnterSessionStep(MatchFlowStep7* step) {
   if (GetGameStatics()->S32(GameStaticsLayout::kNextSequenceCode) == kPairedHandlerSequence)
     NotifyPairedHandlers(1);
@@ -96,6 +105,9 @@ void Step7Update(MatchFlowStep7* step) {
         if (InGameFlowTask* flow = InGameFlowHolder) DeleteChildA(flow);
         step->state = 2;
       } else {
+        // Without an introduction nothing hands the fighters over to their
+        // spots: they are placed here, as the introduction's end would.
+        PlaceFightersWithoutIntro();
         step->state = 3;
       }
       break;

@@ -35,7 +35,14 @@ TaskMoUp::~TaskMoUp() {
 void TaskMoUp::Visit() {
   if (mctl != nullptr && cmmd != nullptr && mctl->actor != nullptr) {
     auto* actor = dynamic_cast<Actor*>(mctl->actor);
-    if (actor != nullptr) ApplyMotionRootToActor(actor, actor->motionRoot);
+    // The motion root is the block the motion code moves: the actor's
+    // placement angles, then its position (the placement and the root
+    // movement write them). A copy of its own, written by nobody, would put
+    // the actor back on the origin every frame.
+    if (actor != nullptr) {
+      const Vector4 motionRoot[2] = {actor->orientation, actor->position};
+      ApplyMotionRootToActor(actor, motionRoot);
+    }
   }
   if (handler != nullptr) handler->pending = 1;
 }

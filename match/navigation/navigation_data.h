@@ -78,6 +78,9 @@ inline constexpr float kNavWalkRateSlope = 0.5f;
 // The pad reaction rows come with the game data and no row of ours stands
 // in for them: until their owner installs them, no pad press reacts.
 inline constexpr YNavReactionTable kDefaultYNavReactionTable{};
+// The placement data (the records of LoadPlacementRecords), read at boot
+// from the game data folder.
+inline constexpr const char* kPlacementDataFile = "data/placement.pac";
 // The placement data's coordinates are world centimetres already.
 inline constexpr float kPlacementPositionScale = 1.0f;
 // Its angles count 4096 units a turn, as the navigator's sector arithmetic.

@@ -223,3 +223,41 @@ TEST(SkeletonPlacementTest, TheSkeletonFollowsTheFightersPositionAndHeading) {
     EXPECT_FLOAT_EQ(world.w, 1.0f);
   }
 }
+
+// The pose update builds the bones from the placement: a bone hung from the
+// skeleton's root stands at the fighter's position (its offset turned by the
+// heading) after the update, not back at the origin.
+TEST(SkeletonPlacementTest, ThePoseUpdateBuildsTheBonesWhereTheFighterStands) {
+  engine_test::ArenaHeaps heaps{size_t(1) << 20, 3, 512};
+  fighter_test::NamedBoneModel model({"Hips", "Fist"});
+  std::vector<Matrix4> local(2);
+  for (Matrix4& m : local) MatrixIdentity(&m);
+  local[0].at(3, 1) = sample_data::kSampleHipHeight;
+  local[1].at(3, 2) = -sample_data::kSampleArmReach;
+  model.localMatrices = local.data();
+  Actor actor;
+  TasklMoG lmog(&actor);
+  lmog.skeleton = &model;
+  const struct {
+    float heading;
+    Vector4 position;
+  } cases[] = {{0.0f, {0.0f, 0.0f, -150.0f, 1.0f}},
+               {3.1415927f, {0.0f, 0.0f, 150.0f, 1.0f}},
+               {1.5707964f, {100.0f, 0.0f, 50.0f, 1.0f}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heading);
+    actor.position = c.position;
+    actor.orientation.y = c.heading;
+    PlaceSkeletonAtActor(&lmog);
+    model.PostPoseUpdate();
+    // Both bones are roots here (the model names no parents): each hangs
+    // from the placement.
+    EXPECT_NEAR(model.worldMatrices[0].at(3, 0), c.position.x, 1e-3f);
+    EXPECT_NEAR(model.worldMatrices[0].at(3, 1), c.position.y + sample_data::kSampleHipHeight, 1e-3f);
+    EXPECT_NEAR(model.worldMatrices[0].at(3, 2), c.position.z, 1e-3f);
+    Vector3 reach{0.0f, 0.0f, -sample_data::kSampleArmReach};
+    RotateVectorAboutY(&reach, c.heading);
+    EXPECT_NEAR(model.worldMatrices[1].at(3, 0), c.position.x + reach.x, 1e-3f);
+    EXPECT_NEAR(model.worldMatrices[1].at(3, 2), c.position.z + reach.z, 1e-3f);
+  }
+}

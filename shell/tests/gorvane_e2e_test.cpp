@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -1515,4 +1516,68 @@ TEST_F(ScriptedRunTest, TheComputerFighterPunchesAgainFromItsStanceAfterItsFirst
   at = r.log.find(punch, at);
   ASSERT_NE(at, std::string::npos) << r.log;
   EXPECT_NE(r.log.find(punch, at + 1), std::string::npos) << r.log;
+}
+
+namespace {
+
+// One fighter's line at the fight's start: where it stands, which way it
+// faces, and where its pose put its hips and its leading fist.
+struct FighterAtStart {
+  float x = 0, y = 0, z = 0, facing = 0, heading = 0;
+  float hips[3] = {}, fist[3] = {};
+};
+
+std::optional<FighterAtStart> FindFighterAtStart(const std::string& log, int fighter) {
+  const std::string key = fmt::format("fight start: fighter {} at (", fighter);
+  const size_t at = log.find(key);
+  if (at == std::string::npos) return std::nullopt;
+  FighterAtStart f;
+  const int n = std::sscanf(log.c_str() + at + key.size(),
+                            "%f, %f, %f) facing %f heading %f; hips at (%f, %f, %f), fist at (%f, %f, %f)",
+                            &f.x, &f.y, &f.z, &f.facing, &f.heading, &f.hips[0], &f.hips[1], &f.hips[2],
+                            &f.fist[0], &f.fist[1], &f.fist[2]);
+  if (n != 11) return std::nullopt;
+  return f;
+}
+
+float DistanceXZ(float ax, float az, float bx, float bz) { return std::hypot(ax - bx, az - bz); }
+
+}  // namespace
+
+// The fighters start apart on the placement data's spots, facing each
+// other, and their bones are built where they stand: the hips under the
+// fighter, the leading fist out in front of it, towards the opponent.
+TEST_F(ScriptedRunTest, TheFightersStartApartOnTheirSpotsFacingEachOtherWithTheirBonesWhereTheyStand) {
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(FighterMovesScript(nullptr), hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("placement: 1 records loaded"), std::string::npos) << r.log;
+  const std::optional<FighterAtStart> a = FindFighterAtStart(r.log, 0);
+  const std::optional<FighterAtStart> b = FindFighterAtStart(r.log, 1);
+  ASSERT_TRUE(a.has_value()) << r.log;
+  ASSERT_TRUE(b.has_value()) << r.log;
+  // On the spots the placement data names: apart across the ring's centre.
+  const float start = float(sample_data::kSampleFighterStartZ);
+  EXPECT_FLOAT_EQ(a->x, 0.0f);
+  EXPECT_FLOAT_EQ(a->z, -start);
+  EXPECT_FLOAT_EQ(b->x, 0.0f);
+  EXPECT_FLOAT_EQ(b->z, start);
+  // Facing each other: the headings half a turn apart, each body turned as
+  // its facing.
+  const float pi = 3.14159265f;
+  EXPECT_NEAR(std::fabs(std::remainder(a->facing - b->facing, 2.0f * pi)), pi, 1e-3f);
+  EXPECT_NEAR(std::remainder(a->heading - a->facing, 2.0f * pi), 0.0f, 1e-3f);
+  EXPECT_NEAR(std::remainder(b->heading - b->facing, 2.0f * pi), 0.0f, 1e-3f);
+  for (const auto& [self, other] : {std::pair{*a, *b}, std::pair{*b, *a}}) {
+    // The pose put the hips under the fighter...
+    EXPECT_NEAR(self.hips[0], self.x, 0.5f);
+    EXPECT_NEAR(self.hips[2], self.z, 0.5f);
+    // ...and the fist in front of it, towards the opponent, above the hips.
+    const float hipsToOpponent = DistanceXZ(self.hips[0], self.hips[2], other.x, other.z);
+    const float fistToOpponent = DistanceXZ(self.fist[0], self.fist[2], other.x, other.z);
+    EXPECT_LT(fistToOpponent, hipsToOpponent - sample_data::kSampleArmReach / 2.0f);
+    EXPECT_GT(self.fist[1], self.hips[1]);
+  }
+  EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kMovesCloseFrame + 1));
 }

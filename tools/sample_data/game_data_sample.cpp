@@ -6,6 +6,8 @@
 #include "engine/slots/game_data_files.h"
 #include "engine/slots/game_data_members.h"
 #include "match/fighter/fighter_data.h"
+#include "match/navigation/navigation_data.h"
+#include "match/navigation/placement_set.h"
 #include "tools/fixtures/game_data_writer.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/pack_writer.h"
@@ -112,13 +114,31 @@ SampleBonePlace SampleFighterBonePlace(int32_t slot) {
   }
 }
 
-// The game data tables pack: a few rows in every table; the member files
-// and the move table.
+std::vector<uint8_t> SamplePlacementData() {
+  // The header (a word, the count), then one record: its word, entry 0 and 1
+  // naming the first two actors of no placing role (the fighters), the other
+  // five entries nobody.
+  std::vector<uint8_t> bytes(kPlacementHeaderBytes + kPlacementRecordBytes, 0);
+  StoreLE32(bytes.data() + 4, 1);
+  uint8_t* record = bytes.data() + kPlacementHeaderBytes;
+  for (int32_t k = 0; k < 2; ++k) {
+    uint8_t* e = record + 4 + size_t(k) * kPlacementEntryBytes;
+    e[0] = 1;
+    const int16_t z = k == 0 ? int16_t(-kSampleFighterStartZ) : kSampleFighterStartZ;
+    StoreLE16(e + 8, uint16_t(z));
+    StoreLE16(e + 10, uint16_t(kSampleFighterStartAngle[k]));
+  }
+  return bytes;
+}
+
+// The game data tables pack: a few rows in every table; the member files,
+// the move table and the placement data.
 bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error) {
   if (!WriteGameDataMemberFiles(folder, error)) return false;
   if (!WriteSampleFile(folder / game_data_files::kMoveTableFile, SampleMoveTable(), error)) return false;
   if (!WriteSampleFile(folder / game_data_files::kFighterFigureFile, SampleFighterFigure(), error))
     return false;
+  if (!WriteSampleFile(folder / kPlacementDataFile, SamplePlacementData(), error)) return false;
   const std::filesystem::path path = folder / game_data_files::kTablesPack;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);

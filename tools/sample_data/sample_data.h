@@ -298,6 +298,12 @@ struct SampleBonePlace {
 // a bone outside slot B, at the hips).
 SampleBonePlace SampleFighterBonePlace(int32_t slot);
 std::vector<uint8_t> SampleFighterFigure();
+// The placement data: record 0 puts fighter 0 kSampleFighterStartZ before
+// the ring's centre on the near side and fighter 1 as far behind it, facing
+// each other (angles in 4096 units a turn; 0 faces along -z).
+inline constexpr int16_t kSampleFighterStartZ = 150;
+inline constexpr int16_t kSampleFighterStartAngle[2] = {2048, 0};
+std::vector<uint8_t> SamplePlacementData();
 // Sample modes 0..kSampleModeCount-1: the first three use each stage rule;
 // the last is the automatic match's (service_data's set-up slot record).
 inline constexpr size_t kSampleModeCount = 15;

@@ -388,7 +388,7 @@ TEST_F(FramingTest, TheFocusActorDrivesTheOffsetAndEndsTheEvent) {
   CreateMotionListTask(&actors_[0]);
   TaskAppend(actors_[0].motionTaskList, NewHeapObject<TurningMyrt>());
   actors_[0].actionId = kAction;
-  actors_[0].motionRoot[1] = {3.0f, 0.0f, 0.0f, 1.0f};
+  actors_[0].position = {3.0f, 0.0f, 0.0f, 1.0f};
   RunObjectScript(kAction, 0, 0, nullptr, 0, 1, 1, 0, 0);
   MatchCamera* cam = MatchCameraInstance;
   manager_.Run();
