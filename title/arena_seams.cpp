@@ -1,9 +1,11 @@
 // The arena area's seams: the port tables of the stage and the bout code.
-// Every slot left in them but one waits for a neighbour that is not built
+// The slots the boot leaves empty wait for a neighbour that is not built
 // yet (the ones whose neighbour is built became direct calls); the report
 // names each with what it waits for. The ones the boot installs are the
 // stage resource's report to the scene load director (which the director
-// also installs when it is made), the match records' slot entries, and the
+// also installs when it is made), the rendering-service word the stage's
+// objects hand to render word C, their render nodes' frame step and
+// enabled words, the match records' slot entries, and the
 // bout steps' intermediate versions, flow list and its release, flow
 // sub-screen holder and arena scene restart, the scene release's pointer
 // table and view auxiliary object, the records the motion-request filters
@@ -30,6 +32,9 @@
 #include "match/flow_statics.h"
 #include "match/scene_load_director.h"
 #include "online/frontend/online_match_session.h"
+#include "render/passes/node/model_render_node.h"
+#include "render/scene/render_node_b.h"
+#include "render/services/offscreen_view_pass.h"
 #include "render/views/display_mode_object.h"
 #include "title/boot_seams.h"
 #include "ui/records/player_records.h"
@@ -90,17 +95,14 @@ const BootSeam kArenaSeams[] = {
      "the arena managers' actor objects"},
     {"gStageBuildPorts.clearStagePending", [] { return gStageBuildPorts.clearStagePending != nullptr; },
      nullptr},
-    {"gStageNodePorts.frameStep", [] { return gStageNodePorts.frameStep != nullptr; },
-     "the model render node's frame step"},
+    {"gStageNodePorts.frameStep", [] { return gStageNodePorts.frameStep != nullptr; }, nullptr},
     {"gStageNodePorts.draw", [] { return gStageNodePorts.draw != nullptr; }, "the model render node's draw"},
     {"gStageNodePorts.modelName", [] { return gStageNodePorts.modelName != nullptr; },
      "the model data node's name"},
-    {"gStageNodePorts.setEnabled", [] { return gStageNodePorts.setEnabled != nullptr; },
-     "the render nodes' enabled words"},
-    {"gStageNodePorts.setDataEnabled", [] { return gStageNodePorts.setDataEnabled != nullptr; },
-     "the render nodes' enabled words"},
+    {"gStageNodePorts.setEnabled", [] { return gStageNodePorts.setEnabled != nullptr; }, nullptr},
+    {"gStageNodePorts.setDataEnabled", [] { return gStageNodePorts.setDataEnabled != nullptr; }, nullptr},
     {"gStagePorts.renderingServiceWord3", [] { return gStagePorts.renderingServiceWord3 != nullptr; },
-     "the rendering-service block"},
+     nullptr},
 };
 
 }  // namespace
@@ -144,9 +146,29 @@ int32_t OnlineSessionGateState() {
   return int32_t(session->state);
 }
 
+// The rendering-service block the stage reads is the off-screen view pass:
+// its word 3 is the pass's on word (the one BindDeviceRenderWordC stores),
+// so the objects with the mode's p letter take the shadow maps while the
+// pass runs. No pass: 0.
+uint32_t ShadowPassOnWord() {
+  const OffscreenViewPass* pass = OffscreenViewPassInstance.load();
+  return pass != nullptr ? JobEnabled(pass) : 0;
+}
+
+// The stage's objects' render nodes: the per-frame step is the node's own
+// operation that follows a hierarchy update; the enabled words are the
+// nodes' base words.
+void StepStageNode(ModelRenderNode* node) { node->SpriteNodeHierarchyUpdated(); }
+void SetStageNodeEnabled(ModelRenderNode* node, uint32_t value) { node->enabled = value; }
+void SetStageDataNodeEnabled(RenderNodeB* node, uint32_t value) { node->enabled = value; }
+
 }  // namespace
 
 void InstallArenaSeams() {
+  gStagePorts.renderingServiceWord3 = &ShadowPassOnWord;
+  gStageNodePorts.frameStep = &StepStageNode;
+  gStageNodePorts.setEnabled = &SetStageNodeEnabled;
+  gStageNodePorts.setDataEnabled = &SetStageDataNodeEnabled;
   gStageBuildPorts.clearStagePending = &ClearStagePending;
   gOutcomeRecordPorts.matchSlotValue = &MatchRecordSlotValue;
   gOutcomeRecordPorts.setMatchSlotValue = &SetMatchRecordSlotValue;
@@ -170,6 +192,10 @@ void InstallArenaSeams() {
 }
 
 void RemoveArenaSeams() {
+  if (gStagePorts.renderingServiceWord3 == &ShadowPassOnWord) gStagePorts.renderingServiceWord3 = nullptr;
+  if (gStageNodePorts.frameStep == &StepStageNode) gStageNodePorts.frameStep = nullptr;
+  if (gStageNodePorts.setEnabled == &SetStageNodeEnabled) gStageNodePorts.setEnabled = nullptr;
+  if (gStageNodePorts.setDataEnabled == &SetStageDataNodeEnabled) gStageNodePorts.setDataEnabled = nullptr;
   if (gSceneReleasePorts.releasePointerTable64 == &ReleaseGlobalPointerTable)
     gSceneReleasePorts.releasePointerTable64 = nullptr;
   if (gSceneReleasePorts.destroyViewAuxObject == &DestroyViewAuxObject)

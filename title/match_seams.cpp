@@ -61,8 +61,9 @@ constexpr BootSeam kMatchSeams[] = {
     {"gRecordFacadePorts.actionCheck", [] { return gRecordFacadePorts.actionCheck != nullptr; }, nullptr},
     {"gRecordFacadePorts.pairedHandlerHost", [] { return gRecordFacadePorts.pairedHandlerHost != nullptr; },
      nullptr},
-    {"gFighterParamPorts.setSlot", [] { return gFighterParamPorts.setSlot != nullptr; },
-     "the rendering service's fighter parameter blocks"},
+    {"gFighterParamPorts.setSlot", [] { return gFighterParamPorts.setSlot != nullptr; }, nullptr},
+    {"gFighterParamPorts.setExtra", [] { return gFighterParamPorts.setExtra != nullptr; }, nullptr},
+    {"gFighterParamPorts.present", [] { return gFighterParamPorts.present != nullptr; }, nullptr},
     {"gFoundationCommandTable", [] { return gFoundationCommandTable != nullptr; },
      "the record dispatcher's command handlers"},
     {"gModelBuildPorts.newLoader", [] { return gModelBuildPorts.newLoader != nullptr; },
@@ -97,6 +98,19 @@ void FacadeAddAward(uint32_t amount) { AddRecordHostAward(&gRecordHostSubObject,
 void FacadeCheckAction() { FacadeActionCheck(gRecordHost, 0); }
 uint32_t FacadeNotifyPairedHandlers(uint32_t value) { return NotifyPairedHandlers(int32_t(value)); }
 
+// The fighters' parameter blocks are the screen effect service's effect
+// records: a row is an element of the record's first draw constant, the
+// extra parameter its afterimage factor, and the actor selects the record.
+// Each write reads the service's global, so while no service exists (the
+// render service list makes it with the match scene) a write answers 0.
+int32_t WriteFighterParamRow(Actor* actor, int32_t row, float value) {
+  return SetEffectDrawConstant(ScreenEffectServiceInstance.load(), actor, row, value);
+}
+int32_t WriteFighterParamExtra(Actor* actor, float value) {
+  return SetEffectAfterimageFactor(ScreenEffectServiceInstance.load(), actor, value);
+}
+uint32_t ScreenEffectServicePresent() { return ScreenEffectServiceInstance.load() != nullptr ? 1 : 0; }
+
 // --- The fighters' moves -------------------------------------------------
 // The navigator's pad reaction rows: a press of pad button 4 (the face
 // button the computer control's punch presses too) requests entry 1 of the
@@ -125,6 +139,9 @@ void InstallMatchSeams() {
   // The effect drawing culls against the stage's view bounds.
   gEffectViewBounds = EffectViewBounds{&stageTimerA, &stageTimerB};
   gScreenEffectPorts.selectRecord = &SelectFighterEffectRecord;
+  gFighterParamPorts.setSlot = &WriteFighterParamRow;
+  gFighterParamPorts.setExtra = &WriteFighterParamExtra;
+  gFighterParamPorts.present = &ScreenEffectServicePresent;
   gRecordFacadePorts.getSlotWord44 = &FacadeSlotWord;
   gRecordFacadePorts.setPercentSlotB = &FacadeSetPercent;
   gRecordFacadePorts.startEffect = &FacadeStartEffect;
@@ -162,6 +179,7 @@ void RemoveMatchSeams() {
   gRecordFacadePorts = RecordFacadePorts{};
   gModelBuildPorts.postCmifRequest = nullptr;
   gModelBuildPorts.isCmifSlotIdle = nullptr;
+  gFighterParamPorts = FighterParamPorts{};
   gScreenEffectPorts.selectRecord = nullptr;
   gEffectViewBounds = EffectViewBounds{};
   for (S4atEventHook& hook : S4atEventHookTable) hook = S4atEventHook{};

@@ -2,7 +2,9 @@
 
 FighterParamPorts gFighterParamPorts;
 
-uint32_t RenderingServicePresent() { return gFighterParamPorts.setSlot != nullptr ? 1 : 0; }
+uint32_t RenderingServicePresent() {
+  return gFighterParamPorts.present != nullptr && gFighterParamPorts.present() != 0 ? 1 : 0;
+}
 
 int32_t SetFighterParamSlot(Actor* actor, int32_t row, float value) {
   if (gFighterParamPorts.setSlot == nullptr || actor == nullptr) return 0;

@@ -168,6 +168,9 @@ class RenderNodeB : public RenderNodeBBase {
   void FreeData();
 
   RenderNodeBData* data = nullptr;
+  // The enabled word, switched together with that of the model render
+  // node drawn from this node (the stage's object tasks).
+  uint32_t enabled = 1;
 
   uint32_t setupA = 0;  // the two words of the last SetupNode
 

@@ -2,9 +2,11 @@
 // the bout's port tables is named, with what it waits for, while it is
 // empty, and counted as connected once something fills it; the slots with
 // a provider (the stage resource's report to the scene load director, the
-// match records' slot entries, the bout steps' intermediate versions, flow
-// list and flow sub-screen holder, the motion-request filters' records) are
-// connected by the boot and disconnected by the shutdown.
+// rendering-service word of the stage's objects, their render nodes' frame
+// step and enabled words, the match records' slot entries, the bout steps'
+// intermediate versions, flow list and flow sub-screen holder, the
+// motion-request filters' records) are connected by the boot and
+// disconnected by the shutdown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,15 +21,23 @@
 #include "engine/records/record_layouts.h"
 #include "flow/ingame/flow_host_objects.h"
 #include "match/actors/motion_decision_records.h"
+#include "match/arena/arena_data.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/bout/bout_steps.h"
 #include "match/arena/bout/flow_gate.h"
 #include "match/arena/bout/motion_decision.h"
 #include "match/arena/bout/settlement.h"
+#include "match/arena/stage/stage_globals.h"
+#include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/stage_ports.h"
+#include "match/arena/stage/task_gstg.h"
 #include "match/flow_statics.h"
 #include "online/frontend/online_match_session.h"
+#include "render/passes/node/model_render_node.h"
+#include "render/renderer.h"
+#include "render/scene/render_node_b.h"
+#include "render/services/offscreen_view_pass.h"
 #include "render/views/display_mode_object.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
@@ -35,6 +45,10 @@
 namespace {
 
 constexpr const char* kProvidedSeams[] = {"gStageBuildPorts.clearStagePending",
+                                          "gStagePorts.renderingServiceWord3",
+                                          "gStageNodePorts.frameStep",
+                                          "gStageNodePorts.setEnabled",
+                                          "gStageNodePorts.setDataEnabled",
                                           "gOutcomeRecordPorts.matchSlotValue",
                                           "gOutcomeRecordPorts.setMatchSlotValue",
                                           "gBoutStepPorts.baseStep",
@@ -199,16 +213,114 @@ TEST(ArenaSeamsTest, TheSceneReleaseFreesThePointerTableAndTheViewsAuxiliaryObje
 
 TEST(ArenaSeamsTest, AFilledSlotCountsAsConnected) {
   const BootSeamReport before = ReportBootSeams();
-  gStagePorts.renderingServiceWord3 = [] { return 3u; };
+  gStageNodePorts.draw = [](ModelRenderNode*) {};
   gBoutPorts.arenaManagerStep = [](int32_t, int32_t) {};
   const BootSeamReport after = ReportBootSeams();
   EXPECT_EQ(after.installedCount, before.installedCount + 2);
-  EXPECT_FALSE(
-      Contains(after.empty, "gStagePorts.renderingServiceWord3 (waits for the rendering-service block)"));
+  EXPECT_TRUE(Contains(before.empty, "gStageNodePorts.draw (waits for the model render node's draw)"));
+  EXPECT_FALSE(Contains(after.empty, "gStageNodePorts.draw (waits for the model render node's draw)"));
   EXPECT_FALSE(Contains(after.empty, "gBoutPorts.arenaManagerStep (waits for the arena managers)"));
-  gStagePorts = StagePorts{};
+  gStageNodePorts = StageNodePorts{};
   gBoutPorts = BoutPorts{};
   EXPECT_EQ(ReportBootSeams().installedCount, before.installedCount);
+}
+
+// A stage root with its tables reset, on the stage heap, and one object (id
+// 5) whose model render node counts its per-frame steps.
+class SteppingNode : public ModelRenderNode {
+ public:
+  void SpriteNodeHierarchyUpdated() override { ++steps; }
+  int steps = 0;
+};
+
+class ArenaStageSeamsTest : public ::testing::Test {
+ protected:
+  static constexpr int32_t kObject = 5;
+  ArenaStageSeamsTest() {
+    SetUpTitleHeapsOnce();
+    SetThreadHeap(kStageHeapIndex);
+    const uintptr_t params[3] = {kStageCreationWord0, kStageCreationWord1, 0};
+    stage_ = NewHeapObject<TaskgSTG>(3u, params);
+    ResetStageTables(stage_);
+    node_ = NewHeapObject<SteppingNode>();
+    stage_->nodeA[kObject] = node_;
+    stage_->partRecords[kObject].flagsB = 0x80;  // present
+    savedPass_ = OffscreenViewPassInstance.load();
+    OffscreenViewPassInstance = nullptr;
+    savedMode_ = MatchModeWord.load();
+    MatchModeWord = 0;
+    InstallArenaSeams();
+  }
+  ~ArenaStageSeamsTest() override {
+    RemoveArenaSeams();
+    MatchModeWord = savedMode_;
+    OffscreenViewPassInstance = savedPass_;
+    DeleteTaskgSTG(stage_, 1);
+    SetThreadHeap(0);
+  }
+  // Render word C after the object's draw in the main pass (render word B
+  // 0), starting from a word the draw must overwrite.
+  uint32_t WordCAfterDraw() {
+    SetThreadRenderWordC(nullptr, 7);
+    stage_->DrawStageObject(kObject, 0, 0);
+    return GetThreadRenderWordC(nullptr);
+  }
+  TaskgSTG* stage_ = nullptr;
+  SteppingNode* node_ = nullptr;
+  OffscreenViewPass* savedPass_ = nullptr;
+  uint32_t savedMode_ = 0;
+};
+
+// The stage root's frame step runs each object's render node's own step,
+// the operation that follows a hierarchy update.
+TEST_F(ArenaStageSeamsTest, TheStageStepsItsObjectsRenderNodesEveryFrame) {
+  ASSERT_NE(gStageNodePorts.frameStep, nullptr);
+  StageRootFrameStep(stage_);
+  StageRootFrameStep(stage_);
+  EXPECT_EQ(node_->steps, 2);
+  RemoveArenaSeams();
+  StageRootFrameStep(stage_);
+  EXPECT_EQ(node_->steps, 2);
+}
+
+// The object tasks' switches write the nodes' enabled words: the model
+// render node's and its model data node's.
+TEST_F(ArenaStageSeamsTest, TheObjectTasksSwitchTheNodesEnabledWords) {
+  ASSERT_NE(gStageNodePorts.setEnabled, nullptr);
+  ASSERT_NE(gStageNodePorts.setDataEnabled, nullptr);
+  RenderNodeB data;
+  EXPECT_EQ(node_->enabled, 1u);
+  EXPECT_EQ(data.enabled, 1u);
+  gStageNodePorts.setEnabled(node_, 0);
+  gStageNodePorts.setDataEnabled(&data, 0);
+  EXPECT_EQ(node_->enabled, 0u);
+  EXPECT_EQ(data.enabled, 0u);
+  gStageNodePorts.setEnabled(node_, 1);
+  gStageNodePorts.setDataEnabled(&data, 1);
+  EXPECT_EQ(node_->enabled, 1u);
+  EXPECT_EQ(data.enabled, 1u);
+}
+
+// An object with the mode's p letter hands the off-screen view pass's on
+// word to render word C when it is drawn in the main pass (0 without a
+// pass); an object without the letter always hands 0.
+TEST_F(ArenaStageSeamsTest, TheShadowPassesOnWordReachesRenderWordCOfTheMarkedObjects) {
+  SetThreadRenderWordB(nullptr, 0);
+  stage_->partRecords[kObject].flagsB = 0x80 | 0x02;  // present, letter pe
+  EXPECT_EQ(WordCAfterDraw(), 0u);
+  {
+    OffscreenViewPass pass(22, 0);
+    EXPECT_EQ(WordCAfterDraw(), 0u);  // made switched off
+    BindDeviceRenderWordC(&pass, 1);
+    EXPECT_EQ(WordCAfterDraw(), 1u);
+    stage_->partRecords[kObject].flagsB = 0x80;
+    EXPECT_EQ(WordCAfterDraw(), 0u);
+    stage_->partRecords[kObject].flagsB = 0x80 | 0x02;
+    BindDeviceRenderWordC(&pass, 0);
+    EXPECT_EQ(WordCAfterDraw(), 0u);
+    BindDeviceRenderWordC(&pass, 1);
+  }
+  EXPECT_EQ(WordCAfterDraw(), 0u);
 }
 
 // The managers' words the bout reads are the scene globals: the 'CMSL'

@@ -1,7 +1,8 @@
 // The match area's seams in the boot's report: the script hook table is
 // cleared and marked ready by the install and left unready by the removal;
 // the camera's flow codes reach the in-game flow's list; the record host
-// facade's operations reach the sound system; every other match seam is
+// facade's operations reach the sound system; the fighters' parameter
+// blocks are the screen effect service's records; every other match seam is
 // empty and names what it waits for, so the boot reports no match seam
 // with a provider left empty.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "flow/ingame/flow_resource_holder.h"
+#include "match/actors/actor.h"
 #include "match/actors/model_build_slots.h"
 #include "match/camera/match_camera.h"
 #include "match/cue_service.h"
@@ -17,7 +19,9 @@
 #include "match/navigation/ynav_reactions.h"
 #include "match/pad/task_gpad.h"
 #include "match/sound/cue_state_service.h"
+#include "match/tasks/fighter_params.h"
 #include "match/tasks/record_facade.h"
+#include "render/services/screen_effect_service.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
 #include "ui/record_host.h"
@@ -85,6 +89,49 @@ TEST(MatchSeams, TheModelBuildsReachTheCueStateServiceTheBootMade) {
   DestroyCueStateService();
   RemoveMatchSeams();
   gCueService = saved;
+}
+
+// The 'GLMS' rows write the fighters' blocks of the screen effect service:
+// a row is an element of the selected record's first draw constant, the
+// extra parameter its afterimage factor. Without the service nothing is
+// written and the writes answer 0; an actor that selects no record answers
+// 0 too.
+TEST(MatchSeams, TheFighterParamBlocksAreTheScreenEffectServicesRecords) {
+  SetUpTitleHeapsOnce();
+  ScreenEffectService* saved = ScreenEffectServiceInstance.load();
+  ScreenEffectServiceInstance = nullptr;
+  InstallMatchSeams();
+  Actor actor;
+  actor.effectSelector = 1;
+  EXPECT_EQ(RenderingServicePresent(), 0u);
+  EXPECT_EQ(SetFighterParamSlot(&actor, 2, 0.75f), 0);
+  EXPECT_EQ(SetFighterParamExtra(&actor, 2, 0.25f), 0);
+  {
+    ScreenEffectService service(22, 0);
+    const EffectRecord untouched = service.params.records[0];
+    EXPECT_EQ(RenderingServicePresent(), 1u);
+    EXPECT_EQ(SetFighterParamSlot(&actor, 2, 0.75f), 1);
+    EXPECT_EQ(SetFighterParamExtra(&actor, 2, 0.25f), 1);
+    EXPECT_FLOAT_EQ(service.params.records[1].drawConstantA[2], 0.75f);
+    EXPECT_FLOAT_EQ(service.params.records[1].afterimageFactor, 0.25f);
+    // A row outside 0..3 stores nothing but the actor has a block.
+    const EffectRecord before = service.params.records[1];
+    EXPECT_EQ(SetFighterParamSlot(&actor, 4, 9.0f), 1);
+    for (int k = 0; k < 4; ++k)
+      EXPECT_FLOAT_EQ(service.params.records[1].drawConstantA[k], before.drawConstantA[k]);
+    // The other fighter's record is not written.
+    for (int k = 0; k < 4; ++k)
+      EXPECT_FLOAT_EQ(service.params.records[0].drawConstantA[k], untouched.drawConstantA[k]);
+    EXPECT_FLOAT_EQ(service.params.records[0].afterimageFactor, untouched.afterimageFactor);
+    actor.effectSelector = 5;
+    EXPECT_EQ(SetFighterParamSlot(&actor, 0, 0.5f), 0);
+    EXPECT_EQ(SetFighterParamExtra(&actor, 0, 0.5f), 0);
+  }
+  EXPECT_EQ(RenderingServicePresent(), 0u);
+  RemoveMatchSeams();
+  EXPECT_EQ(gFighterParamPorts.setSlot, nullptr);
+  EXPECT_EQ(RenderingServicePresent(), 0u);
+  ScreenEffectServiceInstance = saved;
 }
 
 // The facade's slot words are the sound system's scene percentages, its

@@ -1,8 +1,10 @@
-// What the stage asks of its objects' render nodes that the render nodes do
-// not offer yet: the per-frame step, the draw (the node's draw records into
-// the calling worker's buffer), the name of the node's model (for the
-// node-tree links) and the nodes' enabled words. Installed by their owner;
-// null until then (nothing is stepped or drawn, no name, no switch).
+// What the stage asks of its objects' render nodes: the per-frame step (the
+// node's operation that follows each hierarchy update), the draw (the
+// node's draw records into the calling worker's buffer), the name of the
+// node's model (for the node-tree links) and the nodes' enabled words. The
+// boot installs the step and the switches; the draw and the name wait for
+// the render nodes to offer them. Null: nothing is stepped or drawn, no
+// name, no switch.
 #pragma once
 
 #include <cstdint>

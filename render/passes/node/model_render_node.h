@@ -93,6 +93,9 @@ class ModelRenderNode : public SpriteNode {
   // list) lives in the fields below the sprite node's.
 
   // --- Drawable base fields the sprite node does not carry.
+  // The enabled word: the stage's object tasks switch a node off while
+  // they are made for it, and leave it off when its object has no record.
+  uint32_t enabled = 1;
   int32_t handleCount = 0;              // texture count
   HandleRef* handleRecords = nullptr;   // texture handle records (array kind)
   uint32_t bindingFlag = 0;             // set when a bound texture has a reserved name
