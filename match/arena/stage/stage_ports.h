@@ -1,7 +1,7 @@
-// What the stage calls of a neighbour that is not built yet: the word of
-// the rendering-service block. Installed by its owner and null until then
-// (the stage then takes 0). The ring part holder, the ring frame task and
-// the key registry are called directly.
+// What the stage reads of the rendering side: the word of the
+// rendering-service block (the off-screen view pass's on word; the boot
+// installs it). Null until then: the stage takes 0. The ring part holder,
+// the ring frame task and the key registry are called directly.
 #pragma once
 
 #include <cstdint>
