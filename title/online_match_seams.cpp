@@ -2,14 +2,16 @@
 // match reaches through its port (the online library links below the
 // match). The boot installs the ones whose provider exists; the report
 // names the others with what they wait for, and the match then answers
-// their neutral values (no player slot table, no sampled input word, no
-// pad queries, no gate words).
+// their neutral values (no pad queries, no gate words).
+#include "engine/game_root.h"
+#include "engine/records/record_layouts.h"
 #include "engine/text/record_locator.h"
 #include "match/actors/actor.h"
 #include "match/actors/actor_control.h"
 #include "match/actors/task_cope.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/flow_statics.h"
+#include "match/pad/pad_sampling.h"
 #include "match/pad/task_gpad.h"
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/online_match_link.h"
@@ -26,6 +28,12 @@ const OnlineMatchScenePort& Port() { return GetOnlineMatchScenePort(); }
 TaskgPAD* InterpreterOf(int32_t c) {
   TaskCOPE* cope = GetTaskCOPE(ActorAt(c));
   return cope != nullptr ? cope->interpreter : nullptr;
+}
+
+// The local player's controller: the game root's active user pad, or none.
+int32_t LocalControllerIndex() {
+  const GameRoot* root = GetGameRoot();
+  return root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1;
 }
 
 OnlineMatchScenePort GameScenePort() {
@@ -56,13 +64,36 @@ OnlineMatchScenePort GameScenePort() {
     return actor == nullptr || ActorControlQuery(actor) != 0 ? 1u : 0u;
   };
   port.hasCopeObject = [](int32_t c) { return InterpreterOf(c) != nullptr ? 1u : 0u; };
+  // In an online match every fighter is played from the console of the
+  // record its root slot holds (the set-up numbers slot k with record k);
+  // the pad index word says only which local pad samples it, pad 0 for
+  // both. The computer's fighter has none.
   port.actorControllerIndex = [](int32_t c) {
     Actor* actor = ActorAt(c);
-    return actor != nullptr ? actor->controllerWord : -1;
+    if (actor == nullptr || actor->computerControlled != 0 || GetGameRoot() == nullptr) return -1;
+    const RootSlotEntry* slot = GetRootSlot(actor->rootSlot);
+    return slot != nullptr ? int32_t(int8_t(slot->data()[SlotDataLayout::kSlotNumber])) : -1;
   };
   port.currentInterpreterValue = [](int32_t c) {
     TaskgPAD* pad = InterpreterOf(c);
     return pad != nullptr ? pad->padWord : 0u;
+  };
+  // The record index each player slot holds (its number in the root's
+  // slot table; the match set-up numbers slot k with record k).
+  port.playerSlotRecordIndex = [](uint32_t k) -> int32_t {
+    const RootSlotEntry* slot = k < 2 && GetGameRoot() != nullptr ? GetRootSlot(int32_t(k)) : nullptr;
+    return slot != nullptr ? int32_t(int8_t(slot->data()[SlotDataLayout::kSlotNumber])) : -1;
+  };
+  // The local fighter's word of this frame: its pad task's sampling of the
+  // local player's controller (the other fighter's word comes from the
+  // network, whatever pad its own control word names here).
+  port.sampleActorInput = [](int32_t c) -> uint32_t {
+    TaskgPAD* pad = InterpreterOf(c);
+    const int32_t controller = LocalControllerIndex();
+    if (pad == nullptr || controller < 0) return 0;
+    uint32_t word = 0;
+    SamplePadInput(&word, uint32_t(controller), pad->samplingFlags);
+    return word;
   };
   port.applyInterpreterValue = [](int32_t c, uint32_t word) {
     if (TaskgPAD* pad = InterpreterOf(c)) ApplyInterpreterValue(pad, word);
@@ -88,9 +119,8 @@ constexpr BootSeam kOnlineMatchSeams[] = {
     {"OnlineMatchScenePort.applyInterpreterValue", [] { return Port().applyInterpreterValue != nullptr; },
      nullptr},
     {"OnlineMatchScenePort.playerSlotRecordIndex", [] { return Port().playerSlotRecordIndex != nullptr; },
-     "the game root's player slot table"},
-    {"OnlineMatchScenePort.sampleActorInput", [] { return Port().sampleActorInput != nullptr; },
-     "the byte-code interpreter's input word"},
+     nullptr},
+    {"OnlineMatchScenePort.sampleActorInput", [] { return Port().sampleActorInput != nullptr; }, nullptr},
     {"OnlineMatchScenePort.localPadQueryA", [] { return Port().localPadQueryA != nullptr; },
      "the pad object's queries"},
     {"OnlineMatchScenePort.localPadQueryB", [] { return Port().localPadQueryB != nullptr; },

@@ -84,6 +84,14 @@ void ResetPlayerRecord(uint8_t* record) {
 
 void FillPlayerRecordFromId(uint8_t* record, int32_t id) {
   if (record == nullptr) return;
+  // A player's own record comes whole: its action-id table (the fighter's
+  // stance and moves) lies past the id record part.
+  if (IsValidCategory(id) != 0) {
+    if (const uint8_t* player = GetPlayerRecord(id)) {
+      std::memcpy(record, player, PlayerRecordLayout::kSize);
+      return;
+    }
+  }
   const uint8_t* source = LookupIdRecord(id);
   if (source == nullptr) return;
   std::memcpy(record + PlayerRecordLayout::kIdRecord, source, IdRecordLayout::kSize);

@@ -75,8 +75,9 @@ void ResetPlayerRecord(uint8_t* record);
 // Eleven consecutive 10-byte entries become (0xFFFF, 0xFFFF, 0xFFFF, 0, 0).
 void ResetSlotTable(uint8_t* entries);
 
-// Fills the player record's id record part from the stored id record of
-// `id` (nothing when there is none); the rest of the record is left.
+// Fills the player record from `id`: a player id (0..6) whose record exists
+// copies that whole record; any other id fills the id record part from its
+// stored id record (nothing when there is none) and leaves the rest.
 void FillPlayerRecordFromId(uint8_t* record, int32_t id);
 // The player record's name text field.
 inline char* GetRecordNameField(uint8_t* record) {

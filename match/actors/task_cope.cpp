@@ -69,7 +69,10 @@ void UpdateTaskCOPE(TaskCOPE* cope) {
   if (a == nullptr) return;
   if (cope->linkWord == nullptr) cope->linkWord = a->taskLinks[kTaskLinkCHP];
   if (a->copeMode != 1 && a->copeGate == 0) return;
-  if (cope->interpreter != nullptr) GpadUpdate(cope->interpreter);
+  // A pad task running on its own frame handler (StartCope in the online
+  // mode) has had its step this frame, and the online match may have
+  // handed it the exchanged word since: it is not sampled again here.
+  if (cope->interpreter != nullptr && PadEnabled(cope->interpreter) == 0) GpadUpdate(cope->interpreter);
   VisitActiveTasks(&cope->preList);
   CopeSyncStep(cope);
   VisitActiveTasks(&cope->mainList);

@@ -18,13 +18,17 @@ StaticRenderHookRecord StaticRenderHook;
 
 uintptr_t StaticRenderHookAddress() { return reinterpret_cast<uintptr_t>(&StaticRenderHook); }
 
+void FlagOnlineSessionSampledInput() {
+  if (gGameRoot != nullptr && GetGameRootPart()->sharedFrameMode != 0 && IsOnlineSessionObjectPresent() == 1)
+    gOnlineSessionObject->useSampledInput = 1;
+}
+
 void StartIntroPresentation(void* /*object*/) {
   if (NetworkMatchWord() == 0) ResetArenaScene(1);  // ArenaSceneUpdate
   // Without a current introduction there is nothing to begin.
   if (CurrentMatchIntro != nullptr) BeginMatchIntro(CurrentMatchIntro);
   SetCopeTasksActive(0);
-  if (gGameRoot != nullptr && GetGameRootPart()->sharedFrameMode != 0 && IsOnlineSessionObjectPresent() == 1)
-    gOnlineSessionObject->useSampledInput = 1;
+  FlagOnlineSessionSampledInput();
   if (CueStateService* service = GetCueService()) SetCueState(service, kIntroCueState);
   FacadeCallA();
   const uint32_t code = ReadStaticsWord64() == 1 ? kIntroFacadeCodeAlt : kIntroFacadeCode;

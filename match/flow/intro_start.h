@@ -18,6 +18,10 @@ uintptr_t StaticRenderHookAddress();
 // session flagged, the cue state and the facade code of the introduction.
 // The object is not read.
 void StartIntroPresentation(void* object);
+// The introduction's flag of the online session: from now on its published
+// input word is the sampled one (only in a shared-frame match with a
+// session).
+void FlagOnlineSessionSampledInput();
 int32_t IsRenderHookDue();
 void SetRenderHook();
 // Runs the object's finishing operation, then sets the hook when it is due.

@@ -12,6 +12,7 @@
 #include "match/flow/flow_data.h"
 #include "match/flow/flow_fades.h"
 #include "match/flow/flow_step_support.h"
+#include "match/flow/intro_start.h"
 #include "match/flow/match_intro.h"
 #include "match/flow_statics.h"
 #include "match/motion/scene_resync.h"
@@ -106,8 +107,10 @@ void Step7Update(MatchFlowStep7* step) {
         step->state = 2;
       } else {
         // Without an introduction nothing hands the fighters over to their
-        // spots: they are placed here, as the introduction's end would.
+        // spots: they are placed here, as the introduction's end would, and
+        // the online session is flagged as its start would.
         PlaceFightersWithoutIntro();
+        FlagOnlineSessionSampledInput();
         step->state = 3;
       }
       break;

@@ -6,6 +6,7 @@
 #include "online/frontend/online_match_link.h"
 #include "online/frontend/online_match_machines.h"
 #include "online/frontend/online_match_session.h"
+#include "online/root/online_log.h"
 
 namespace md = match_data;
 
@@ -41,6 +42,15 @@ bool LocalActorPresent(const OnlineMatchSession* session) {
          GetOnlineMatchLink()->HasActor(session->localRecord) != 0;
 }
 
+// The words each exchange frame read for the participants, by the match
+// clock: what the fighters are given this frame (debug).
+void TraceExchange(const OnlineMatchSession* session) {
+  const MatchParticipant& a = session->participants[0];
+  const MatchParticipant& b = session->participants[1];
+  OnlineLog().debug("online match: exchange at {}: {:#010x} ({}) {:#010x} ({})", session->clock,
+                    a.receivedInput, a.inputState, b.receivedInput, b.inputState);
+}
+
 }  // namespace
 
 uint32_t IsOnlineMatchWordSet() {
@@ -73,6 +83,7 @@ void OnlineFrontEndFrame(OnlineMatchSession* session) {
   PublishResultFlag(session);
   CollectResultFlags(session);
   CollectResultAcks(session);
+  TraceExchange(session);
 }
 
 void PublishInputWordFallback(OnlineMatchSession* session) {

@@ -7,6 +7,7 @@
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/online_match_link.h"
 #include "online/frontend/online_match_session.h"
+#include "online/root/online_log.h"
 
 namespace md = match_data;
 
@@ -26,6 +27,11 @@ uint32_t SendReadyMessage(OnlineMatchSession* session, uint32_t id) {
   uint8_t value[md::kMatchMessageBytes];
   StoreBE32(value, 1);
   return GetOnlineMatchLink()->SendSessionMessage(id, value, md::kMatchMessageBytes, md::kSendFlag);
+}
+
+// Each move of the set-up and run machines is named once, as it happens.
+void LogStateMove(uint32_t before, const OnlineMatchSession* session) {
+  if (session->state != before) OnlineLog().info("online match: state {} -> {}", before, session->state);
 }
 
 void SetMatchResultCode(int32_t code) {
@@ -140,8 +146,9 @@ uint32_t StepMatchRunning(OnlineMatchSession* session) {
   return link->BeginEndRequest() != 0 ? kMatchAwaitEnd : session->state;
 }
 
-uint32_t OnlineMatchSetupStep(OnlineMatchSession* session) {
-  if (session == nullptr) return 0;
+namespace {
+
+uint32_t SetupStepOnce(OnlineMatchSession* session) {
   switch (session->state) {
     case kMatchFresh:
       session->state = kMatchSendReadyA;
@@ -178,8 +185,7 @@ uint32_t OnlineMatchSetupStep(OnlineMatchSession* session) {
   return 0;
 }
 
-uint32_t OnlineMatchRunStep(OnlineMatchSession* session) {
-  if (session == nullptr) return 0;
+uint32_t RunStepOnce(OnlineMatchSession* session) {
   switch (session->state) {
     case kMatchRunning:
       session->state = StepMatchRunning(session);
@@ -203,6 +209,21 @@ uint32_t OnlineMatchRunStep(OnlineMatchSession* session) {
   }
   return 0;
 }
+
+// One step of a machine, its move named.
+uint32_t StepLogged(OnlineMatchSession* session, uint32_t (*step)(OnlineMatchSession*)) {
+  if (session == nullptr) return 0;
+  const uint32_t before = session->state;
+  const uint32_t answer = step(session);
+  LogStateMove(before, session);
+  return answer;
+}
+
+}  // namespace
+
+uint32_t OnlineMatchSetupStep(OnlineMatchSession* session) { return StepLogged(session, SetupStepOnce); }
+
+uint32_t OnlineMatchRunStep(OnlineMatchSession* session) { return StepLogged(session, RunStepOnce); }
 
 uint32_t ClassifyMatchEnd(const OnlineMatchSession* session) {
   if (session == nullptr || session->matchEnded != 0) return 0;

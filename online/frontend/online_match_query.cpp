@@ -7,6 +7,7 @@
 #include "online/frontend/online_match_link.h"
 #include "online/frontend/online_match_machines.h"
 #include "online/frontend/online_match_session.h"
+#include "online/root/online_log.h"
 
 namespace md = match_data;
 
@@ -113,7 +114,9 @@ void SampleAndPublishInputWord(OnlineMatchSession* session) {
   if (session->inputSuppressed != 0) word = 0;
   uint8_t bytes[md::kSessionValueBytes];
   StoreBE32(bytes, word);
-  link->WriteSessionValue(md::kInputValueId, bytes, md::kSessionValueBytes);
+  const uint32_t published = link->WriteSessionValue(md::kInputValueId, bytes, md::kSessionValueBytes);
+  OnlineLog().debug("online match: input {:#010x} at {}{}", word, session->clock,
+                    published != 0 ? "" : " not published");
 }
 
 void ApplyInputWords(OnlineMatchSession* session) {
@@ -131,5 +134,7 @@ void ApplyInputWords(OnlineMatchSession* session) {
       continue;
     if (!holdSample) p.sampledInput = session->inputSuppressed != 0 ? 0 : link->CurrentInterpreterValue(c);
     link->ApplyInterpreterValue(c, p.receivedInput);
+    if (p.receivedInput != 0)
+      OnlineLog().debug("online match: fighter {} takes {:#010x} at {}", c, p.receivedInput, session->clock);
   }
 }

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -25,6 +26,7 @@
 
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -367,6 +369,139 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
     EXPECT_EQ(run->log.find("lobby: message"), std::string::npos) << run->log;
     EXPECT_EQ(run->log.find("dropped"), std::string::npos) << run->log;
     EXPECT_EQ(run->log.find(" at step 8"), std::string::npos) << run->log;
+  }
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The exchange lines of a log by match clock: what each exchange frame read
+// for the two participants ("<word> (<state>) <word> (<state>)").
+std::map<uint32_t, std::string> ExchangeFrames(const std::string& log) {
+  const std::string marker = "online match: exchange at ";
+  std::map<uint32_t, std::string> frames;
+  for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+    const size_t colon = log.find(": ", at + marker.size());
+    const size_t end = log.find('\n', at);
+    if (colon == std::string::npos || end == std::string::npos || colon > end) continue;
+    frames[uint32_t(std::stoul(log.substr(at + marker.size(), colon - at - marker.size())))] =
+        log.substr(colon + 2, end - colon - 2);
+  }
+  return frames;
+}
+
+// The words a console published as its fighter's input, non-zero ones only.
+std::vector<std::string> PublishedWords(const std::string& log) {
+  const std::string marker = "online match: input ";
+  std::vector<std::string> words;
+  for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+    const std::string word = log.substr(at + marker.size(), 10);
+    if (word != "0x00000000") words.push_back(word);
+  }
+  return words;
+}
+
+class OnlineMatchConsolesTest : public OnlineConsolesTest {
+ protected:
+  // Runs the host (Alice on 127.0.0.2) and the joining console (Bob on .3)
+  // side by side under their scripts.
+  void RunHostAndGuest(const std::string& hostScript, const std::string& guestScript,
+                       const std::string& broker, int portBase, ConsoleRun* host, ConsoleRun* guest) {
+    const std::string base = "--net_port_base=" + std::to_string(portBase);
+    const std::vector<std::vector<std::string>> identities = {
+        {"--online_xuid=0x0009000000000101", "--online_name=Alice", "--net_ip=127.0.0.2"},
+        {"--online_xuid=0x0009000000000202", "--online_name=Bob", "--net_ip=127.0.0.3"}};
+    ConsoleRun* runs[2] = {host, guest};
+    const std::string* scripts[2] = {&hostScript, &guestScript};
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 2; ++k) {
+      std::vector<std::string> flags = identities[size_t(k)];
+      flags.push_back("--broker=" + broker);
+      flags.push_back(base);
+      threads.emplace_back([this, k, flags, &runs, &scripts] {
+        *runs[k] = RunConsole(k == 0 ? "host" : "guest", *scripts[k], flags);
+      });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(host->exitCode, 0) << host->stderrText;
+    EXPECT_EQ(guest->exitCode, 0) << guest->stderrText;
+  }
+};
+
+// After Commit both consoles set the online match up: the session's set-up
+// runs 0 to 6 (the ready messages, the session request and its start), the
+// match flow's online start ends with it and the fight begins. Each frame of
+// the exchange each console publishes its fighter's input word (session
+// value 16) and reads both participants'; both consoles read the same words
+// at the same match clock, so a press on either console moves that
+// console's fighter on both: the host's Y punches fighter 0 (the host's
+// record) and the other's Y fighter 1, on each console alike.
+TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthersPresses) {
+  const int portBase = FreePortBase();
+  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
+  sample_ = SampleData();
+  const std::string broker = StartBroker();
+  ASSERT_FALSE(broker.empty());
+  constexpr int kCloseFrame = 9800;
+  // The road to Commit as the joining test takes it, then one Y in the
+  // fight on each console, the other's later.
+  constexpr ScriptPress kHostPresses[] = {{3600, "DOWN"}, {3650, "DOWN"}, {3700, "A"},
+                                          {4000, "A"},    {4200, "A"},    {8000, "Y"}};
+  constexpr ScriptPress kGuestPresses[] = {{3700, "A"}, {4000, "A"}, {4300, "A"}, {4600, "A"},
+                                           {4900, "A"}, {5200, "A"}, {5500, "A"}, {5800, "A"},
+                                           {6100, "A"}, {6400, "A"}, {8600, "Y"}};
+  ConsoleRun host, guest;
+  RunHostAndGuest(Script(kHostPresses, kCloseFrame), Script(kGuestPresses, kCloseFrame), broker, portBase,
+                  &host, &guest);
+  const std::string punch =
+      fmt::format("action {} -> {}", sample_data::kSampleStanceAction, sample_data::kSamplePunchAction);
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << run->log;
+    ExpectInOrder(run->log,
+                  {"online screens: lobby records in states 19 and 19", "match flow: step kind 2 -> 4",
+                   "online match: state 0 -> 1", "online match: state 1 -> 2", "online match: state 2 -> 3",
+                   "online match: state 3 -> 4", "online match: state 4 -> 5", "online match: state 5 -> 6",
+                   "match flow: step kind 4 -> 6", "match flow: step kind 6 -> 7",
+                   "match flow: step kind 7 -> 8", "match flow: step kind 8 -> 9"},
+                  who);
+    // The set-up went the normal way: no leave.
+    EXPECT_EQ(run->log.find("online match: state 5 -> 7"), std::string::npos) << run->log;
+    // Both fighters punch on each console: each from its own console's Y.
+    const size_t fight = run->log.find("match flow: step kind 8 -> 9");
+    EXPECT_NE(run->log.find("fighter 0: " + punch, fight), std::string::npos) << who << "\n" << run->log;
+    EXPECT_NE(run->log.find("fighter 1: " + punch, fight), std::string::npos) << who << "\n" << run->log;
+  }
+  // Frame for frame, by the match clock both share, the two consoles read
+  // the same words for the same participants.
+  const std::map<uint32_t, std::string> hostFrames = ExchangeFrames(host.log);
+  const std::map<uint32_t, std::string> guestFrames = ExchangeFrames(guest.log);
+  size_t common = 0, bothRead = 0;
+  for (const auto& [clock, words] : hostFrames) {
+    const auto other = guestFrames.find(clock);
+    if (other == guestFrames.end()) continue;
+    ++common;
+    EXPECT_EQ(words, other->second) << "clock " << clock;
+    if (words.find("(1)") != words.rfind("(1)")) ++bothRead;
+  }
+  EXPECT_GT(common, 0u);
+  EXPECT_GT(bothRead, 0u);  // frames in which both participants' words arrived
+  // Each console's pressed words reach both consoles' exchange: the host's
+  // as the first participant's, the other's as the second's.
+  const std::vector<std::string> hostWords = PublishedWords(host.log);
+  const std::vector<std::string> guestWords = PublishedWords(guest.log);
+  ASSERT_FALSE(hostWords.empty()) << host.log;
+  ASSERT_FALSE(guestWords.empty()) << guest.log;
+  for (const auto* frames : {&hostFrames, &guestFrames}) {
+    bool hostSeen = false, guestSeen = false;
+    for (const auto& [clock, words] : *frames) {
+      hostSeen = hostSeen || words.rfind(hostWords.front() + " (1) ", 0) == 0;
+      guestSeen = guestSeen || words.find(") " + guestWords.back() + " (1)") != std::string::npos;
+    }
+    EXPECT_TRUE(hostSeen) << hostWords.front();
+    EXPECT_TRUE(guestSeen) << guestWords.back();
   }
   EXPECT_EQ(StopBroker(), 0);
 }

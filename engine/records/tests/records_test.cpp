@@ -484,4 +484,27 @@ TEST_F(RecordsTest, PlayerIdCopiesTheLiveRecordAtCallTime) {
   FreeAndClearPointer(&holder);
 }
 
+// A player id's record comes whole, its action-id table past the id record
+// part included; an id record fills only the id record part.
+TEST_F(RecordsTest, FillingARecordFromAPlayerIdCopiesTheWholeRecord) {
+  uint8_t* player = GetPlayerRecord(2);
+  player[IdRecordLayout::kName] = 'P';
+  StoreBE16(player + PlayerRecordLayout::kExtension, 20500);  // the stance
+  std::vector<uint8_t> record(PlayerRecordLayout::kSize, 0xEE);
+  FillPlayerRecordFromId(record.data(), 2);
+  EXPECT_EQ(std::memcmp(record.data(), player, PlayerRecordLayout::kSize), 0);
+  EXPECT_EQ(LoadBE16(record.data() + PlayerRecordLayout::kExtension), 20500);
+
+  std::fill(record.begin(), record.end(), 0xEE);
+  GetRecordById(120)[IdRecordLayout::kName] = 'I';
+  FillPlayerRecordFromId(record.data(), 120);
+  EXPECT_EQ(record[IdRecordLayout::kName], 'I');
+  EXPECT_EQ(record[PlayerRecordLayout::kExtension], 0xEE);  // left as it was
+  // An id without a record changes nothing.
+  std::fill(record.begin(), record.end(), 0xEE);
+  FillPlayerRecordFromId(record.data(), 30);
+  EXPECT_EQ(record[0], 0xEE);
+  FillPlayerRecordFromId(nullptr, 2);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "match/figures/figure_scene_data.h"
 #include "match/flow/match_flow_steps.h"
 #include "match/flow_statics.h"
+#include "match/motion/online_start_state.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/stage/stage_load_sequence.h"
@@ -78,6 +79,7 @@ int32_t MatchFlowMachine::NextFlowStateId() {
 FlowState* MatchFlowMachine::CreateFlowState(int32_t id) {
   if (id < 1 || id > 20 || id == 14) return nullptr;
   if (id == 2) return NewHeapObject<SetupFlowState>();
+  if (id == 4) return NewHeapObject<FlowStateClass4>();
   if (id == 6) return NewHeapObject<StartGate>();
   // The kinds of the match flow's own steps (match/flow/).
   if (IsMatchFlowStepKind(id) != 0) return CreateMatchFlowStep(id);

@@ -26,6 +26,7 @@
 #include "match/flow/match_flow_runner.h"
 #include "match/flow/match_flow_steps.h"
 #include "match/flow_statics.h"
+#include "match/motion/online_start_state.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/stage/stage_load_sequence.h"
 #include "match/task_tags.h"
@@ -260,7 +261,12 @@ TEST_F(MatchFlowTest, SetupChoosesOfflineOrOnline) {
   flowHoldFlag = 1;
   EXPECT_EQ(Advance(), 4);
   EXPECT_EQ(flowHoldFlag, 0u);
-  EXPECT_EQ(Advance(), 6);
+  // The online start waits for its session's set-up; without a session it
+  // stays, whatever its phase.
+  EXPECT_EQ(Advance(), 4);
+  static_cast<FlowStateClass4*>(machine_->currentState)->starter.sceneStarted = 1;
+  machine_->UpdateFlowMachine();
+  EXPECT_EQ(CurrentFlowStateId(machine_), 6);
 }
 
 TEST_F(MatchFlowTest, TheMatchSceneCreatesOneRunnerStartedAtKindOne) {

@@ -17,6 +17,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/task_cope.h"
 #include "match/condition/task_cpro.h"
+#include "match/flow_statics.h"
 #include "match/motion/actor_lookups.h"
 #include "match/pad/task_gpad.h"
 #include "match/task_tags.h"
@@ -269,6 +270,32 @@ TEST_F(CopeHandlersTest, NoActorOrNoTaskDoesNothing) {
   RunCopeHandlers(&empty);
   EXPECT_EQ(TestActorFlagPair(nullptr), 0);
   RunYNavForTaskActor(nullptr);
+}
+
+// The 'COPE' update steps the actor's pad task itself only while the pad's
+// own frame handler is off; once StartCope turned it on (the online mode,
+// 1, or mode 6) the pad has had its step this frame and the word handed to
+// it since (the online match's received word) is what the actor plays.
+TEST_F(CopeHandlersTest, TheUpdateStepsThePadOnlyWhileItsOwnHandlerIsOff) {
+  const uint32_t savedMode = GameModeWord.load();
+  a_.copeMode = 1;
+  a_.frameBlock.copeDetail = 1;  // no handlers: the pad step alone
+  GameModeWord = 2;
+  cope_.StartCope();
+  EXPECT_EQ(PadEnabled(pad_).load(), 0u);
+  SetPadWord(pad_, 0x00008010u);
+  UpdateTaskCOPE(&cope_);
+  EXPECT_EQ(pad_->padWord, 0u);  // sampled again: no device, no buttons
+  GameModeWord = 1;
+  cope_.StartCope();
+  a_.frameBlock.copeDetail = 1;
+  EXPECT_EQ(PadEnabled(pad_).load(), 1u);
+  SetPadWord(pad_, 0x00008010u);
+  UpdateTaskCOPE(&cope_);
+  EXPECT_EQ(pad_->padWord, 0x00008010u);
+  cope_.StopCope();
+  EXPECT_EQ(PadEnabled(pad_).load(), 0u);
+  GameModeWord = savedMode;
 }
 
 }  // namespace

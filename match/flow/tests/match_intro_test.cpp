@@ -285,11 +285,17 @@ TEST_F(MatchIntroTest, ANetworkSessionIsConfiguredAndABusySessionHoldsTheStep) {
   OnlineSessionObject session;
   session.paused = 1;
   gOnlineSessionObject = &session;
+  root_->lastPart.sharedFrameMode = 1;
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Step<MatchFlowStep7>()->state, 1);
+  EXPECT_EQ(session.useSampledInput, 0u);
   session.paused = 0;
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Step<MatchFlowStep7>()->state, 3);
+  // Without an introduction the session is flagged as its start would: the
+  // fighters' published words are the sampled ones from now on.
+  EXPECT_EQ(session.useSampledInput, 1u);
+  root_->lastPart.sharedFrameMode = 0;
   gOnlineSessionObject = nullptr;
   gFrontEndState = nullptr;
   gNetSessionSettings = NetSessionSettings{};

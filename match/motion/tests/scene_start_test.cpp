@@ -16,6 +16,7 @@
 #include "match/collision/task_refl.h"
 #include "match/fighter/task_actl.h"
 #include "match/fighter/task_cata.h"
+#include "match/motion/online_start_state.h"
 #include "match/motion/scene_resync.h"
 #include "match/motion/services_data.h"
 #include "match/motion/shared_frame.h"
@@ -100,6 +101,31 @@ TEST_F(SceneStartTest, TheLatchStartsTheSceneOnce) {
   session_.sceneStarted = 0;
   StartMatchSceneOnce(&starter);
   EXPECT_EQ(session_.sceneStarted, 0u);
+}
+
+// The match flow's online state 4 places the actors on entry and then
+// starts the scene once a frame: it is finished once the session's set-up
+// has run to its running state, and the session is marked started.
+TEST_F(SceneStartTest, TheOnlineStartStateEndsOnceTheSessionIsReady) {
+  Online(2, 0);
+  session_.state = 0;
+  session_.participantCount = 1;  // alone: the ready messages pass at once
+  FlowStateClass4 state;
+  EXPECT_EQ(state.Id(), 4);
+  state.Enter();
+  EXPECT_EQ(state.phase, 1);
+  // Alone, states 1 to 3 pass at once; 4 and 5 wait for the library's
+  // answers, which are neutral here.
+  for (int frame = 0; frame < 8; ++frame) {
+    state.Update();
+    EXPECT_EQ(state.Finished(), 0);
+  }
+  EXPECT_EQ(session_.state, uint32_t(kMatchBeginSession));
+  EXPECT_EQ(session_.sceneStarted, 0u);
+  session_.state = kMatchRunning;
+  state.Update();
+  EXPECT_EQ(state.Finished(), 1);
+  EXPECT_EQ(session_.sceneStarted, 1u);
 }
 
 struct FlowSeen {
