@@ -17,6 +17,7 @@
 #include "match/view/managed_object_host.h"
 #include "online/online_session.h"
 #include "render/renderer.h"
+#include "render/services/render_service_list.h"
 #include "render/views/draw_manager.h"
 
 Sequence6HandOvers gSequence6HandOvers;
@@ -66,6 +67,9 @@ Sequence6::~Sequence6() {
   // So does the play area tracker it made on the match's heap: left
   // registered, its frame handler would outlive the heap's next use.
   if (PlayAreaTracker* tracker = playAreaTracker) DeletePlayAreaTracker(tracker, 1);
+  // And the rendering services it made for the match, whose handlers would
+  // run on without a scene.
+  DeleteRenderServiceList();
   // The view director stays, but what the match gave it goes.
   ReleaseManagedObjectHost(gCameraManager);
 }

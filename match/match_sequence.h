@@ -44,8 +44,8 @@ class Sequence6 final : public Sequence {
   Sequence6();
   // Sequence6Dtor: the profile ports step for next-sequence codes 0-3, 12
   // and 13, the renderer's end request, the sequence part deleted, the
-  // match set-up's scene task lists and play area tracker released, then
-  // the base destructor.
+  // match set-up's scene task lists, play area tracker and render service
+  // list released, then the base destructor.
   ~Sequence6() override;
 
   // The three phases forward, in order, to the three forwarded operations

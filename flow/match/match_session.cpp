@@ -43,6 +43,7 @@
 #include "render/commands/render_commands.h"
 #include "render/context/render_interface.h"
 #include "render/services/match_render_words.h"
+#include "render/services/render_service_list.h"
 #include "render/services/scene_param_tables.h"
 #include "render/views/draw_manager.h"
 #include "ui/paired_handler_host.h"
@@ -279,6 +280,8 @@ MatchSceneHandler::~MatchSceneHandler() {
   gRenderEffectMatchFlag = 0;
   gMatchEndWord = 1;
   DestroyCurrentSequencePart();
+  // The rendering services the match set-up made end with the match.
+  DeleteRenderServiceList();
   ClearWord4And8(gMatchPreparationStatus);
 }
 

@@ -443,7 +443,9 @@ class Actor : public Character {
   uint16_t soundKeys[4] = {};
   int32_t ActorRecordId = 0;
   uint32_t ActorCueBonusFlag = 0;
-  // The fighter effect records it selects (0 or 1; other values none).
+  // The fighter effect record it selects (0 or 1; other values none): the
+  // player index, which the set-up and the slot assignment give as the
+  // table index, so the other figures select none.
   int32_t effectSelector = 0;
 
   // Read by the in-game screens: the status code of the fighter's profile

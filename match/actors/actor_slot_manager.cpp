@@ -430,6 +430,7 @@ void AssignActorsFromSlots(ActorSlotManager* manager) {
     Actor* actor = manager->placedActors[i];
     if (actor != nullptr) {
       actor->tableIndex = index;
+      actor->effectSelector = index;
       actor->rootSlot = entry->rootSlotId;
       actor->entryValue = entry->sourceIndex == 255 ? entry->index : entry->sourceIndex;
       actor->rootValue0 = root->S8(SlotDataLayout::kPositionValues + 0);

@@ -15,6 +15,7 @@
 #include "match/stage/play_area_tracker.h"
 #include "match/stage/stage_load_sequence.h"
 #include "match/stage/step_sequence.h"
+#include "render/services/render_service_list.h"
 
 SceneJob* Sequence6JobFactory::Create(int32_t argument) { return CreateSequencePartA(this, argument); }
 
@@ -110,6 +111,10 @@ int32_t RunMatchSetup(MatchSetupJob* job) {
     }
   }
   CreateSimObject();
+  // The scene's two rendering services (the off-screen view pass and the
+  // screen effect service) live with the match; each exists once at a time,
+  // so a list still there is kept.
+  if (gRenderServiceList == nullptr) CreateRenderServiceList();
   if (job != nullptr) job->state = kSceneJobFinished;
   return 1;
 }

@@ -1,7 +1,9 @@
 // The match set-up job: the first scene job of the fight sequence, made by
 // the sequence's job factory. Its one step creates the match scene's
 // services (the 'FADE' and 'CVIB' tasks in the scene's list anchor, facade
-// object A, the scene view object, facade object B, the play-area tracker),
+// object A, the scene view object, facade object B, the play-area tracker,
+// the render service list with the off-screen view pass and the screen
+// effect service; the scene's end deletes the list),
 // installs the match job's factory for the game modes that fight (1, 6 and
 // 7), and reports itself finished, so the sequence part deletes it and
 // starts the match job. Also the three starts of the fight sequence.

@@ -450,6 +450,8 @@ TEST_F(SlotAssignmentTest, AssignmentPlacesTheDefinedSlotsAndSetsTheirActors) {
     EXPECT_EQ(manager_.slotTableIndex[i], skipped ? -1 : int32_t(i));
     if (skipped) continue;
     EXPECT_EQ(actors[i]->tableIndex, int32_t(i));
+    // The player index: fighters 0 and 1 select their own effect record.
+    EXPECT_EQ(actors[i]->effectSelector, int32_t(i));
     EXPECT_EQ(actors[i]->rootSlot, int32_t(10 + i));
     EXPECT_EQ(actors[i]->entryValue, i == 1 ? 5 : int32_t(i));
     EXPECT_EQ(actors[i]->rootValue0, -int32_t(i));

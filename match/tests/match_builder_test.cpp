@@ -439,7 +439,8 @@ TEST_F(SlotBuilderTest, SlotBuildWritesTheActorsSetupAndPublishesIt) {
   ASSERT_NE(actor, nullptr);
   EXPECT_EQ(HeapIndexOfBlock(actor), kEntryHeap);
   EXPECT_EQ(actor->tableIndex, 6);
-  EXPECT_EQ(actor->slotStyle, 5u);  // the bits byte's low three bits
+  EXPECT_EQ(actor->effectSelector, 6);  // a figure: no fighter effect record
+  EXPECT_EQ(actor->slotStyle, 5u);      // the bits byte's low three bits
   EXPECT_EQ(actor->frameBlock.styleBits, 5);
   EXPECT_EQ(actor->rootValue0, -1);
   EXPECT_EQ(actor->rootValue1, 2);

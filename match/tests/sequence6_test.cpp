@@ -20,6 +20,9 @@
 #include "match/tests/fighter_test_support.h"
 #include "online/frontend/online_match_machines.h"
 #include "online/online_session.h"
+#include "render/services/offscreen_view_pass.h"
+#include "render/services/render_service_list.h"
+#include "render/services/screen_effect_service.h"
 #include "render/views/draw_manager.h"
 
 namespace {
@@ -78,6 +81,7 @@ class Sequence6Test : public FighterTest {
   }
   ~Sequence6Test() override {
     DestroyCurrentSequencePart();
+    DeleteRenderServiceList();
     gSequence6HandOvers = Sequence6HandOvers{};
     ResetFlowStatics();
     DestroyManagedObjectHostSingleton();
@@ -167,6 +171,33 @@ TEST_F(Sequence6Test, TheSetUpJobInstallsTheMatchJobInTheFightingModes) {
   DeletePlayAreaTracker(playAreaTracker, 1);
   DestroyManagedObjectHostSingleton();
   ReleaseHeldObject(nullptr);
+}
+
+// The match's start (its set-up job) makes the render service list, and
+// with it the off-screen view pass and the screen effect service; the
+// match's end deletes them. Two matches in a row each have their own.
+TEST_F(Sequence6Test, TheMatchsStartMakesItsRenderingServicesAndItsEndDeletesThem) {
+  ASSERT_EQ(gRenderServiceList, nullptr);
+  for (int match = 0; match < 2; ++match) {
+    SCOPED_TRACE(match);
+    MatchListSlotA = MatchListSlotB = nullptr;
+    Sequence6* s = Make();
+    GameModeWord = 1;
+    EXPECT_EQ(gRenderServiceList, nullptr);
+    Sequence6FrameStep(s);  // the set-up job starts
+    EXPECT_EQ(gRenderServiceList, nullptr);
+    Sequence6FrameStep(s);  // it runs
+    ASSERT_NE(gRenderServiceList, nullptr);
+    ASSERT_NE(gRenderServiceList->viewPass, nullptr);
+    ASSERT_NE(gRenderServiceList->screenEffects, nullptr);
+    EXPECT_EQ(OffscreenViewPassInstance.load(), gRenderServiceList->viewPass);
+    EXPECT_EQ(ScreenEffectServiceInstance.load(), gRenderServiceList->screenEffects);
+    Sequence6DeletingDestructor(s, 1);
+    EXPECT_EQ(gRenderServiceList, nullptr);
+    EXPECT_EQ(OffscreenViewPassInstance.load(), nullptr);
+    EXPECT_EQ(ScreenEffectServiceInstance.load(), nullptr);
+    DestroyManagedObjectHostSingleton();
+  }
 }
 
 TEST_F(Sequence6Test, NextSequenceCodes) {

@@ -10,17 +10,27 @@
 #include <iterator>
 #include <string>
 
+#include "engine/boot/facade_objects.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "match/actors/actor.h"
+#include "match/actors/actor_slot_manager.h"
+#include "match/actors/match_builder.h"
 #include "match/actors/model_build_slots.h"
+#include "match/actors/param_record.h"
 #include "match/camera/match_camera.h"
 #include "match/cue_service.h"
 #include "match/events/task_s4at.h"
+#include "match/flow_statics.h"
+#include "match/motion/match_setup_job.h"
+#include "match/motion/task_list_anchors.h"
 #include "match/navigation/ynav_reactions.h"
 #include "match/pad/task_gpad.h"
+#include "match/scene_view_object.h"
 #include "match/sound/cue_state_service.h"
+#include "match/stage/play_area_tracker.h"
 #include "match/tasks/fighter_params.h"
 #include "match/tasks/record_facade.h"
+#include "render/services/render_service_list.h"
 #include "render/services/screen_effect_service.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
@@ -132,6 +142,58 @@ TEST(MatchSeams, TheFighterParamBlocksAreTheScreenEffectServicesRecords) {
   EXPECT_EQ(gFighterParamPorts.setSlot, nullptr);
   EXPECT_EQ(RenderingServicePresent(), 0u);
   ScreenEffectServiceInstance = saved;
+}
+
+// Once the match scene runs, the two fighters its builder made write their
+// own effect records of the service the scene's set-up made: fighter 0
+// record 0, fighter 1 record 1. After the scene's end there is no service
+// to write to.
+TEST(MatchSeams, TheTwoFightersWriteTheirOwnEffectRecordsOnceTheSceneRuns) {
+  SetUpTitleHeapsOnce();
+  ASSERT_EQ(gRenderServiceList, nullptr);
+  InstallMatchSeams();
+  ParamRecordTable setup;
+  for (int32_t i = 0; i < kActorSetupEntries; ++i) setup.entries[i].index = uint8_t(i);
+  ActorSlotManager manager;
+  ConstructActorSlotManager(&manager);
+  InitActorSlots(&manager, kActorSlots);
+  Actor* fighters[2] = {};
+  for (uint32_t k = 0; k < 2; ++k) {
+    MatchBuilderAlt(&manager, k, &setup.entries[k], nullptr);
+    fighters[k] = manager.slots[k].builtActor;
+    ASSERT_NE(fighters[k], nullptr);
+  }
+
+  // The scene starts: its set-up job makes the rendering services.
+  ManagedObjectHost* const views = gCameraManager;
+  FacadeObjectA* const facadeA = gFacadeObjectA;
+  FacadeObjectB* const facadeB = gFacadeObjectB;
+  MatchListSlotA = MatchListSlotB = nullptr;
+  MatchSetupJob job;
+  RunMatchSetup(&job);
+  ScreenEffectService* service = ScreenEffectServiceInstance.load();
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(gFighterParamPorts.present(), 1u);
+  EXPECT_EQ(gFighterParamPorts.setSlot(fighters[0], 1, 0.25f), 1);
+  EXPECT_EQ(gFighterParamPorts.setExtra(fighters[0], 0.125f), 1);
+  EXPECT_EQ(gFighterParamPorts.setSlot(fighters[1], 1, 0.75f), 1);
+  EXPECT_EQ(gFighterParamPorts.setExtra(fighters[1], 0.625f), 1);
+  EXPECT_FLOAT_EQ(service->params.records[0].drawConstantA[1], 0.25f);
+  EXPECT_FLOAT_EQ(service->params.records[0].afterimageFactor, 0.125f);
+  EXPECT_FLOAT_EQ(service->params.records[1].drawConstantA[1], 0.75f);
+  EXPECT_FLOAT_EQ(service->params.records[1].afterimageFactor, 0.625f);
+
+  // The scene ends.
+  DeleteRenderServiceList();
+  EXPECT_EQ(gFighterParamPorts.present(), 0u);
+  EXPECT_EQ(gFighterParamPorts.setSlot(fighters[0], 1, 0.5f), 0);
+  if (playAreaTracker != nullptr) DeletePlayAreaTracker(playAreaTracker, 1);
+  if (views == nullptr) DestroyManagedObjectHostSingleton();
+  gFacadeObjectA = facadeA;
+  gFacadeObjectB = facadeB;
+  for (Actor* fighter : fighters) DeleteActor(fighter, 1);
+  DestroyActorSlots(&manager);
+  RemoveMatchSeams();
 }
 
 // The facade's slot words are the sound system's scene percentages, its

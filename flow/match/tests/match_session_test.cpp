@@ -5,6 +5,7 @@
 // the bounded wait for the fighters' 'CMIF' tasks.
 #include <gtest/gtest.h>
 
+#include "engine/boot/facade_objects.h"
 #include "engine/core/global_task_list.h"
 #include "engine/core/task_list.h"
 #include "flow/ingame/in_game_flow_task.h"
@@ -19,10 +20,14 @@
 #include "match/match_sequence.h"
 #include "match/motion/match_setup_job.h"
 #include "match/motion/sequence_part.h"
+#include "match/motion/task_list_anchors.h"
 #include "match/ring/front_end_link.h"
+#include "match/stage/play_area_tracker.h"
 #include "match/task_tags.h"
 #include "match/view/managed_object_host.h"
 #include "render/services/match_render_words.h"
+#include "render/services/render_service_list.h"
+#include "render/services/screen_effect_service.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/scene2d/scene2d_resource.h"
 
@@ -50,6 +55,7 @@ class MatchSessionTest : public match_test::MatchFixture {
     if (handler_ != nullptr) DestroyMatchSceneHandler(handler_, 1);
     handler_ = nullptr;
     DestroyCurrentSequencePart();
+    DeleteRenderServiceList();
     for (int32_t k = 0; k < kActorTableSize; ++k) SetActorTableEntry(k, nullptr);
     InGameFlowHolder = nullptr;
     DestroyServicePhaseHandlerSingleton();
@@ -212,6 +218,34 @@ TEST_F(MatchSessionTest, TheFrameHookStartsThePreparedPartsSetUpJobAndStepsItToI
   RunSceneFrame(handler_);
   EXPECT_EQ(steps, 3);
   EXPECT_EQ(IsSequencePartIdle(CurrentSequencePart), 1);
+}
+
+// The scene's set-up job makes the match's rendering services; the scene
+// handler's end, the match's end, deletes them.
+TEST_F(MatchSessionTest, TheScenesSetUpMakesTheRenderingServicesAndTheHandlersEndDeletesThem) {
+  MakeControl();
+  MakeHandler();
+  RunPreparationStep(handler_);
+  RunServicePhasesToTheEnd();
+  RunPreparationStep(handler_);
+  ASSERT_NE(CurrentSequencePart, nullptr);
+  EXPECT_EQ(gRenderServiceList, nullptr);
+  RunSceneFrame(handler_);  // the set-up job is made
+  RunSceneFrame(handler_);  // and runs
+  ASSERT_NE(gRenderServiceList, nullptr);
+  EXPECT_NE(gRenderServiceList->viewPass, nullptr);
+  EXPECT_EQ(ScreenEffectServiceInstance.load(), gRenderServiceList->screenEffects);
+  EXPECT_NE(ScreenEffectServiceInstance.load(), nullptr);
+  DestroyMatchSceneHandler(handler_, 1);
+  handler_ = nullptr;
+  EXPECT_EQ(gRenderServiceList, nullptr);
+  EXPECT_EQ(ScreenEffectServiceInstance.load(), nullptr);
+  // The rest of what the set-up made lives on the fixture's heaps.
+  ReleaseHeldObject(MatchListSlotA);
+  ReleaseHeldObject(MatchListSlotB);
+  if (playAreaTracker != nullptr) DeletePlayAreaTracker(playAreaTracker, 1);
+  gFacadeObjectA = nullptr;
+  gFacadeObjectB = nullptr;
 }
 
 TEST_F(MatchSessionTest, TheStagedIntroWaitsForTheStagingAndTheIntroCamera) {

@@ -21,6 +21,8 @@
 #include "match/stage/play_area_tracker.h"
 #include "match/task_tags.h"
 #include "match/view/scene_phases.h"
+#include "render/services/render_service_list.h"
+#include "render/services/screen_effect_service.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ class SetupJobTest : public ::testing::Test {
   }
   ~SetupJobTest() override {
     DestroyCurrentSequencePart();
+    DeleteRenderServiceList();
     gFacadeObjectA = nullptr;
     gFacadeObjectB = nullptr;
     DestroyManagedObjectHostSingleton();
@@ -65,6 +68,30 @@ TEST_F(SetupJobTest, TheSetUpMakesTheScenesObjects) {
   DeletePlayAreaTracker(playAreaTracker, 1);
   DeleteMatchSetupJob(job, 1);
   EXPECT_EQ(CreateMatchJob(nullptr, 3), nullptr);
+}
+
+// The set-up makes the match's render service list with both rendering
+// services; as each exists once at a time, a list already there is kept.
+TEST_F(SetupJobTest, TheSetUpMakesTheRenderServiceListOnce) {
+  MatchListSlotA = MatchListSlotB = nullptr;
+  GameModeWord = 2;
+  ASSERT_EQ(gRenderServiceList, nullptr);
+  MatchSetupJob job;
+  RunMatchSetup(&job);
+  RenderServiceList* list = gRenderServiceList;
+  ASSERT_NE(list, nullptr);
+  EXPECT_NE(list->viewPass, nullptr);
+  ASSERT_NE(list->screenEffects, nullptr);
+  EXPECT_EQ(ScreenEffectServiceInstance.load(), list->screenEffects);
+  if (playAreaTracker != nullptr) DeletePlayAreaTracker(playAreaTracker, 1);
+  MatchSetupJob again;
+  RunMatchSetup(&again);
+  EXPECT_EQ(gRenderServiceList, list);
+  EXPECT_EQ(ScreenEffectServiceInstance.load(), list->screenEffects);
+  if (playAreaTracker != nullptr) DeletePlayAreaTracker(playAreaTracker, 1);
+  DeleteRenderServiceList();
+  EXPECT_EQ(gRenderServiceList, nullptr);
+  EXPECT_EQ(ScreenEffectServiceInstance.load(), nullptr);
 }
 
 // The match set-up makes the game's one scene task list with the fade and
