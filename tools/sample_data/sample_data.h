@@ -117,6 +117,19 @@ inline constexpr uint16_t kSamplePunchKeys = 16;
 inline constexpr uint16_t kSampleKickKeys = 20;
 inline constexpr uint16_t kSampleRoundEndAction = 2081;
 inline constexpr uint16_t kSampleRoundEndKeys = 16;
+// The navigator's motions of the stance (the fighter's action-id table's
+// entry 0): the navigator plays the stance in the bank of a direction code,
+// the undirected stand in bank 10 and the eight walks in banks 11..18 (the
+// sector of the stick around the fighter's facing, counted from straight
+// ahead). A walk is a root-motion motion of kSampleStanceKeys keys whose
+// hips keep one offset, the step a frame in the fighter's own frame (0
+// faces along -z) scaled by the root motion's factors; the stand has no
+// key streams. kSampleWalkStep is chosen so that a walk ahead from the
+// placement's spots closes the gap between the fighters within a few
+// seconds.
+inline constexpr uint8_t kSampleStandBank = 10;
+inline constexpr uint8_t kSampleWalkBankCount = 8;
+inline constexpr float kSampleWalkStep = 4.0f;
 std::vector<uint8_t> SampleMotionBlockTable();
 std::vector<uint8_t> SampleMotionEventTable();
 std::vector<uint8_t> SampleMatchDataPack();
