@@ -14,6 +14,7 @@
 #include <numbers>
 #include <vector>
 
+#include "match/fighter/control_record.h"
 #include "match/flow/flow_data.h"
 #include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/motion_record_writer.h"
@@ -25,8 +26,9 @@ namespace {
 
 std::array<uint8_t, 256> SampleEventLengths() {
   std::array<uint8_t, 256> lengths{};
-  lengths[kSampleCameraFlowOpcode] = 2;  // the opcode and its code
-  lengths[kSampleHandBackOpcode] = 1;    // the opcode alone
+  lengths[kSampleCameraFlowOpcode] = 2;    // the opcode and its code
+  lengths[kSampleHandBackOpcode] = 1;      // the opcode alone
+  lengths[kSampleControlEntryOpcode] = 2;  // the opcode and its field number
   return lengths;
 }
 
@@ -157,6 +159,11 @@ std::vector<uint8_t> SampleMotionEventTable() {
     tracks.push_back(Track(action, {op, kSampleHideHudCode}, {}));
   for (const FighterMotion& m : FighterMotions())
     if (!m.events.empty()) tracks.push_back(FighterTrack(m));
+  fixtures::EventTrackSpec stand;
+  stand.id = kSampleStanceAction;
+  stand.bank = kSampleStandBank;
+  stand.records = {{kSampleControlEntryTime, {kSampleControlEntryOpcode, uint8_t(kControlEnabled)}}};
+  tracks.push_back(stand);
   return fixtures::WriteEventBareTable(SampleEventLengths(), tracks);
 }
 

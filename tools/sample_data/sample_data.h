@@ -130,6 +130,12 @@ inline constexpr uint16_t kSampleRoundEndKeys = 16;
 inline constexpr uint8_t kSampleStandBank = 10;
 inline constexpr uint8_t kSampleWalkBankCount = 8;
 inline constexpr float kSampleWalkStep = 4.0f;
+// The stand's first keys turn the fighter's control on (the 'S4AT' event
+// kSampleControlEntryOpcode with the control record's field 0, at key
+// kSampleControlEntryTime, the first key a playing stand passes), so the
+// slot walks of the match's start let its attack and hurt shapes take part.
+inline constexpr uint8_t kSampleControlEntryOpcode = 13;
+inline constexpr uint32_t kSampleControlEntryTime = 2;
 std::vector<uint8_t> SampleMotionBlockTable();
 std::vector<uint8_t> SampleMotionEventTable();
 std::vector<uint8_t> SampleMatchDataPack();
@@ -375,8 +381,10 @@ inline constexpr const char* kSampleCmifStoreRecord = "CMIFPACK";
 // kSampleCmifAlways, which always holds) plays one script node, whose steps
 // are the moves below, each started at once (break record
 // kSampleCmifStartAtOnce) and ended after its gate's passes: walk at the
-// opponent (move 51 holds the stick forward), step in with a punch (move 12)
-// and kick (move 17). The data pack carries the same routine and script.
+// opponent (move 51 holds the stick forward), step in with a punch (move 12),
+// kick (move 17) and walk back as far (move 52 holds the stick back), so
+// the fighter keeps to its side of the ring unless the opponent comes to
+// it. The data pack carries the same routine and script.
 struct SampleCmifMove {
   uint16_t moveCode;
   uint16_t passes;
@@ -384,7 +392,7 @@ struct SampleCmifMove {
 inline constexpr uint32_t kSampleCmifTrigger = 3;
 inline constexpr uint8_t kSampleCmifAlways = 2;
 inline constexpr uint16_t kSampleCmifStartAtOnce = 1;
-inline constexpr SampleCmifMove kSampleCmifMoves[] = {{51, 40}, {12, 20}, {17, 20}};
+inline constexpr SampleCmifMove kSampleCmifMoves[] = {{51, 40}, {12, 20}, {17, 20}, {52, 40}};
 fixtures::CmifSampleSet SampleCmifBehaviour();
 std::vector<uint8_t> SampleCmifDataPack();
 std::vector<uint8_t> SampleCmifContentTable();
