@@ -53,9 +53,11 @@ inline constexpr float kPlayAreaRangeHigh = -1.0e9f;
 inline constexpr float kPlayAreaHalf = 0.5f;
 // The centre closes a tenth of its distance to the midpoint per frame.
 inline constexpr float kPlayAreaFollowRate = 0.1f;
-// The centre follows while the far fighter stays within this distance.
-inline constexpr float kPlayAreaFollowLimit = 4.0f;
-inline constexpr float kPlayAreaHalfWidth = 2.6f;
+// The centre follows while the far fighter stays within this distance
+// (world centimetres, as the fighters' places).
+inline constexpr float kPlayAreaFollowLimit = 400.0f;
+// Half the play area's width: the ring's half (250) and a little room.
+inline constexpr float kPlayAreaHalfWidth = 260.0f;
 
 // --- the match camera ------------------------------------------------------------
 inline constexpr float kCamReferenceHeight = 1.0f;
@@ -63,21 +65,23 @@ inline constexpr float kCamInitialPitch = 0.25f;  // radians down onto the ring
 inline constexpr float kCamCloseFov = 0.9f;       // close-up field of view
 inline constexpr float kCamOrbitResetFloat = 0.0f;
 inline constexpr float kCamModeYaw[4] = {0.0f, 0.0f, 1.5707964f, 3.1415927f};
-inline constexpr float kCamDistanceThreshold = 2.0f;  // fighters farther apart pull back
-inline constexpr float kCamBandHalfWidth = 0.25f;     // hysteresis around the threshold
+// The camera's lengths are world centimetres, as the fighters' places are.
+inline constexpr float kCamDistanceThreshold = 200.0f;  // fighters farther apart pull back
+inline constexpr float kCamBandHalfWidth = 25.0f;       // hysteresis around the threshold
 inline constexpr float kCamHalf = 0.5f;
-inline constexpr float kCamMoveThreshold = 0.2f;  // stored fighter points move in larger steps
-inline constexpr float kCamBaseHeightLimit = 0.5f;
-inline constexpr float kCamTopHeightLimit = 2.5f;
-inline constexpr float kCamCentreDrop = 0.2f;
-inline constexpr float kCamFighterRadius = 1.0f;
+inline constexpr float kCamMoveThreshold = 0.2f;     // stored fighter points move in larger steps
+inline constexpr float kCamBaseHeightLimit = 50.0f;  // a fighter's feet and head as framed
+inline constexpr float kCamTopHeightLimit = 250.0f;
+inline constexpr float kCamCentreDrop = 20.0f;
+inline constexpr float kCamFighterRadius = 100.0f;  // a fighter's framed sphere
 inline constexpr float kCamDistancePerRadius = 3.0f;
 inline constexpr float kCamDeadZone = 0.1f;     // yaw changes below it are not followed
 inline constexpr float kCamYawTurnRate = 0.1f;  // fraction of the remaining angle per frame
-// The tuning blocks: pitch slope, pitch rate, rope pitch, lowest pitch, fov
-// rate, fov target, unused, largest orbit distance.
-inline constexpr float kCamNormalBlock[8] = {0.05f, 0.01f, 0.0f, 0.1f, 0.01f, 1.1f, 0.0f, 12.0f};
-inline constexpr float kCamRopeBlock[8] = {0.0f, 0.02f, 0.35f, 0.2f, 0.02f, 0.8f, 0.0f, 2.5f};
+// The tuning blocks: pitch slope (radians a centimetre: a twentieth of a
+// radian a metre), pitch rate, rope pitch, lowest pitch, fov rate, fov
+// target, unused, largest orbit distance (centimetres).
+inline constexpr float kCamNormalBlock[8] = {0.0005f, 0.01f, 0.0f, 0.1f, 0.01f, 1.1f, 0.0f, 1200.0f};
+inline constexpr float kCamRopeBlock[8] = {0.0f, 0.02f, 0.35f, 0.2f, 0.02f, 0.8f, 0.0f, 250.0f};
 inline constexpr float kCamOrbitDirection[4] = {0.0f, 0.0f, 1.0f, 0.0f};
 inline constexpr float kCamUp[4] = {0.0f, 1.0f, 0.0f, 0.0f};
 inline constexpr float kCamQuickBlend = 2.0f;

@@ -65,13 +65,7 @@ int32_t MatchFlowStep7::Step7AwaitIntroScreen() {
   return 1;
 }
 
-void PlaceFightersWithoutIntro() {
-  ApplyDefaultPlacement();
-  // The body turns to the facing the placement gave, so the skeleton (which
-  // hangs from the fighter's heading) faces the way the fighter does.
-  for (int32_t i = 0; i < 2; ++i)
-    if (Actor* fighter = ActorAt(i)) fighter->orientation.y = fighter->facingAngle;
-}
+void PlaceFightersWithoutIntro() { ApplyDefaultPlacement(); }
 
 void EnterSessionStep(MatchFlowStep7* step) {
   if (GetGameStatics()->S32(GameStaticsLayout::kNextSequenceCode) == kPairedHandlerSequence)

@@ -1204,21 +1204,17 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
 // --- the knock-out ------------------------------------------------------------
 
 // The knock-out from the title: the road to the match scene, then through
-// round one the player walks at the computer's fighter (the stick forward)
-// and punches (Y every 20 frames): each landed punch takes the sample
-// punch's damage off the computer fighter's condition, until it is spent
-// and the fighter goes down; the bout counts to the rules' count limit and
-// decides the knock-out for the player's fighter in that round. The fight
-// then ends without the judges' cards: the victory, the results (A every 40
-// frames confirms the screens), the front end's records step, and the
-// saved game counts the win (a count-out is no special win).
-//
-// DISABLED: waits for the punch's motion (action 2300 has none in the
-// sample, so the fighter never leaves it and its attack window, opened by
-// the motion at the move's flag frame, never opens) and for the fighters'
-// bones to follow them in the ring; until then no blow is registered and
-// the match goes to the judges' cards.
-TEST_F(ScriptedRunTest, DISABLED_AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockOutIsBooked) {
+// round one the player walks at the computer's fighter (the stick pushed to
+// the right, which the ring camera's view turns toward fighter 1's side of
+// the ring) and punches (Y every 20 frames): each landed punch takes the
+// sample punch's damage off the computer fighter's condition, until it is
+// spent and the fighter goes down; the bout counts to the rules' count limit
+// and decides the knock-out for the player's fighter in that round. The
+// settlement counts the win as the fight ends, without the judges' cards:
+// the victory, the results (A every 40 frames confirms the screens), the
+// front end's records step, and the saved game counts the win (a count-out
+// is no special win).
+TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockOutIsBooked) {
   constexpr int kFirstPunch = 3800;
   constexpr int kLastPunch = 7600;
   constexpr int kPunchEvery = 20;
@@ -1244,11 +1240,13 @@ TEST_F(ScriptedRunTest, DISABLED_AScriptedPlayerPunchesTheComputersFighterOutAnd
   EXPECT_GE(round, 1);
   EXPECT_LE(round, int(sample_data::kSampleRoundCount));
   size_t at = down;
+  // A step names its kind once it has begun, after what its start logs.
   for (const char* line : {"bout: fighter 1 is counted out in round ",
-                           "match flow: step kind 9 -> 19",  // the knock-out: no judges
-                           "victory: fighter 0 wins, fighter 1 loses", "match flow: step kind 19 -> 20",
                            "records: player record 0 counts a win (wins 1, losses 0, special wins 0)",
-                           "match flow: step kind 17 -> 0", "front end: step 4", "front end: step 9"}) {
+                           "victory: fighter 0 wins, fighter 1 loses",
+                           "match flow: step kind 9 -> 19",  // the knock-out: no judges
+                           "match flow: step kind 19 -> 20", "match flow: step kind 17 -> 0",
+                           "front end: step 4", "front end: step 9"}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }

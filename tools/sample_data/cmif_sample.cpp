@@ -26,8 +26,9 @@ fixtures::CmifSampleSet SampleCmifBehaviour() {
   set.routine.responses[0].conditions = {kSampleCmifAlways};
   set.routine.index[kSampleCmifTrigger * kCmifResponseSlots] = 0;
   // The script of that position: one sequence node that walks at the
-  // opponent, steps in with a punch and kicks, each step ending after its
-  // gate's passes; then the script ends and the fighter decides again.
+  // opponent, steps in with a punch, kicks and walks back, each step ending
+  // after its gate's passes; then the script ends and the fighter decides
+  // again.
   set.script.lists[kSampleCmifTrigger * kCmifResponseSlots] = {0};
   fixtures::CmifNodeSpec node;
   for (size_t k = 0; k < std::size(kSampleCmifMoves); ++k) {

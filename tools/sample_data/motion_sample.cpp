@@ -10,8 +10,11 @@
 // length whose event track may hand the fighter back to navigation at its
 // last key (FighterMotions() below).
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
+#include "match/fighter/control_record.h"
 #include "match/flow/flow_data.h"
 #include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/motion_record_writer.h"
@@ -23,8 +26,9 @@ namespace {
 
 std::array<uint8_t, 256> SampleEventLengths() {
   std::array<uint8_t, 256> lengths{};
-  lengths[kSampleCameraFlowOpcode] = 2;  // the opcode and its code
-  lengths[kSampleHandBackOpcode] = 1;    // the opcode alone
+  lengths[kSampleCameraFlowOpcode] = 2;    // the opcode and its code
+  lengths[kSampleHandBackOpcode] = 1;      // the opcode alone
+  lengths[kSampleControlEntryOpcode] = 2;  // the opcode and its field number
   return lengths;
 }
 
@@ -82,6 +86,38 @@ fixtures::EventTrackSpec FighterTrack(const FighterMotion& m) {
   return track;
 }
 
+// The navigator's stand (no key streams) and its eight walks: each walk's
+// hips hold the step of its direction on every key, with no turn (rotation
+// keys of a format the sampler takes as none).
+constexpr uint8_t kNoRotationFormat = 4;
+constexpr size_t kNoRotationKeyBytes = 4;
+std::vector<fixtures::MotionRecordSpec> NavigationMotions() {
+  fixtures::MotionRecordSpec stand;
+  stand.id = kSampleStanceAction;
+  stand.bank = kSampleStandBank;
+  stand.baseKeys = kSampleStanceKeys;
+  std::vector<fixtures::MotionRecordSpec> motions = {stand};
+  for (uint8_t sector = 0; sector < kSampleWalkBankCount; ++sector) {
+    const double r = double(sector) * 2.0 * std::numbers::pi / double(kSampleWalkBankCount);
+    const float x = float(-std::sin(r)) * kSampleWalkStep;
+    const float z = float(-std::cos(r)) * kSampleWalkStep;
+    fixtures::MotionTrackSpec hips;
+    hips.id = 0;  // the block table's joint 0, the hips
+    hips.rotationFormat = kNoRotationFormat;
+    hips.positionType = 2;
+    hips.floatKeys.assign(kSampleStanceKeys, {x, 0.0f, z});
+    hips.rotationKeys.assign(kSampleStanceKeys, std::vector<uint8_t>(kNoRotationKeyBytes, 0));
+    fixtures::MotionRecordSpec walk;
+    walk.id = kSampleStanceAction;
+    walk.bank = uint8_t(kSampleStandBank + 1 + sector);
+    walk.baseKeys = kSampleStanceKeys;
+    walk.rootMotion = 1;
+    walk.tracks = {hips};
+    motions.push_back(walk);
+  }
+  return motions;
+}
+
 // A still camera: the same shot on every key.
 fixtures::MotionRecordSpec CameraKeys(uint16_t action) {
   fixtures::MotionRecordSpec keys;
@@ -110,6 +146,7 @@ std::vector<uint8_t> SampleMotionBlockTable() {
   std::vector<fixtures::MotionRecordSpec> motions = {CameraKeys(uint16_t(kDefaultVictoryAction))};
   for (uint16_t action : kSampleFinishingActions) motions.push_back(CameraKeys(action));
   for (const FighterMotion& m : FighterMotions()) motions.push_back(FighterKeys(m));
+  for (const fixtures::MotionRecordSpec& m : NavigationMotions()) motions.push_back(m);
   return fixtures::WriteMotionBlockTable({"Hips"}, motions);
 }
 
@@ -122,6 +159,11 @@ std::vector<uint8_t> SampleMotionEventTable() {
     tracks.push_back(Track(action, {op, kSampleHideHudCode}, {}));
   for (const FighterMotion& m : FighterMotions())
     if (!m.events.empty()) tracks.push_back(FighterTrack(m));
+  fixtures::EventTrackSpec stand;
+  stand.id = kSampleStanceAction;
+  stand.bank = kSampleStandBank;
+  stand.records = {{kSampleControlEntryTime, {kSampleControlEntryOpcode, uint8_t(kControlEnabled)}}};
+  tracks.push_back(stand);
   return fixtures::WriteEventBareTable(SampleEventLengths(), tracks);
 }
 

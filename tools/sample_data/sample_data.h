@@ -117,6 +117,25 @@ inline constexpr uint16_t kSamplePunchKeys = 16;
 inline constexpr uint16_t kSampleKickKeys = 20;
 inline constexpr uint16_t kSampleRoundEndAction = 2081;
 inline constexpr uint16_t kSampleRoundEndKeys = 16;
+// The navigator's motions of the stance (the fighter's action-id table's
+// entry 0): the navigator plays the stance in the bank of a direction code,
+// the undirected stand in bank 10 and the eight walks in banks 11..18 (the
+// sector of the stick around the fighter's facing, counted from straight
+// ahead). A walk is a root-motion motion of kSampleStanceKeys keys whose
+// hips keep one offset, the step a frame in the fighter's own frame (0
+// faces along -z) scaled by the root motion's factors; the stand has no
+// key streams. kSampleWalkStep is chosen so that a walk ahead from the
+// placement's spots closes the gap between the fighters within a few
+// seconds.
+inline constexpr uint8_t kSampleStandBank = 10;
+inline constexpr uint8_t kSampleWalkBankCount = 8;
+inline constexpr float kSampleWalkStep = 4.0f;
+// The stand's first keys turn the fighter's control on (the 'S4AT' event
+// kSampleControlEntryOpcode with the control record's field 0, at key
+// kSampleControlEntryTime, the first key a playing stand passes), so the
+// slot walks of the match's start let its attack and hurt shapes take part.
+inline constexpr uint8_t kSampleControlEntryOpcode = 13;
+inline constexpr uint32_t kSampleControlEntryTime = 2;
 std::vector<uint8_t> SampleMotionBlockTable();
 std::vector<uint8_t> SampleMotionEventTable();
 std::vector<uint8_t> SampleMatchDataPack();
@@ -362,8 +381,10 @@ inline constexpr const char* kSampleCmifStoreRecord = "CMIFPACK";
 // kSampleCmifAlways, which always holds) plays one script node, whose steps
 // are the moves below, each started at once (break record
 // kSampleCmifStartAtOnce) and ended after its gate's passes: walk at the
-// opponent (move 51 holds the stick forward), step in with a punch (move 12)
-// and kick (move 17). The data pack carries the same routine and script.
+// opponent (move 51 holds the stick forward), step in with a punch (move 12),
+// kick (move 17) and walk back as far (move 52 holds the stick back), so
+// the fighter keeps to its side of the ring unless the opponent comes to
+// it. The data pack carries the same routine and script.
 struct SampleCmifMove {
   uint16_t moveCode;
   uint16_t passes;
@@ -371,7 +392,7 @@ struct SampleCmifMove {
 inline constexpr uint32_t kSampleCmifTrigger = 3;
 inline constexpr uint8_t kSampleCmifAlways = 2;
 inline constexpr uint16_t kSampleCmifStartAtOnce = 1;
-inline constexpr SampleCmifMove kSampleCmifMoves[] = {{51, 40}, {12, 20}, {17, 20}};
+inline constexpr SampleCmifMove kSampleCmifMoves[] = {{51, 40}, {12, 20}, {17, 20}, {52, 40}};
 fixtures::CmifSampleSet SampleCmifBehaviour();
 std::vector<uint8_t> SampleCmifDataPack();
 std::vector<uint8_t> SampleCmifContentTable();

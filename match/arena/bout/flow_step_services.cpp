@@ -5,6 +5,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/settlement.h"
 #include "match/flow/match_intro.h"
@@ -33,6 +34,17 @@ void CopyRootSlotBytes() { ++gFlowStepServiceCalls.copyRootSlotBytes; }
 void ApplyDefaultPlacement() {
   ++gFlowStepServiceCalls.defaultPlacements;
   ApplyPlacementRecord(gPlacementSet, 0);
+  // The body turns to the facing the placement gave, so the skeleton and
+  // the root motion's steps (which follow the heading) go the way the
+  // navigator's direction sectors count from; the facing the navigator
+  // turns toward while walking is that facing too, so the fighters keep
+  // facing each other as they close in.
+  for (int32_t i = 0; i < 2; ++i) {
+    if (Actor* fighter = GetActorTableEntry(i)) {
+      fighter->orientation.y = fighter->facingAngle;
+      fighter->wantedFacing = fighter->facingAngle;
+    }
+  }
 }
 
 MatchIntro* CreateMatchIntro() {

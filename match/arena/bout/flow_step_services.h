@@ -40,7 +40,9 @@ struct StageRenderFlagsObject {
 extern StageRenderFlagsObject StageRenderFlags;
 
 // `ApplyDefaultPlacement`: the placement set's record 0 applied to the
-// actors (ApplyPlacementRecord); the calls are counted for the flow's tests.
+// actors (ApplyPlacementRecord); the fighters' heading and wanted facing
+// then take the facing it gave them. The calls are counted for the flow's
+// tests.
 void ApplyDefaultPlacement();
 
 // The statistics table of the fighters (a row per ActorTable slot, a

@@ -226,16 +226,17 @@ TEST_F(RingCameraTest, SideDecisionSwapsTheFightersSeenFromTheViewpoint) {
 TEST_F(RingCameraTest, DistanceBandKeepsTargetsAndRatesDoNotOvershoot) {
   Settle();
   // Far apart: pull back (the far targets).
-  Place(-3.0f, 3.0f);
+  constexpr float kHalfThreshold = kCamDistanceThreshold * 0.5f;
+  Place(-3.0f * kHalfThreshold, 3.0f * kHalfThreshold);
   camera_.Update();
   const float farPitch = camera_.targetPitch;
   EXPECT_EQ(camera_.fovTarget, kCamNormalBlock[5]);
   // Inside the band: the targets stay.
-  Place(-1.0f, 1.0f + kCamBandHalfWidth * 0.5f);
+  Place(-kHalfThreshold, kHalfThreshold + kCamBandHalfWidth * 0.5f);
   camera_.Update();
   EXPECT_EQ(camera_.targetPitch, farPitch);
   // Close: the close-up targets, approached at the rates without overshoot.
-  Place(-0.5f, 0.5f);
+  Place(-0.5f * kHalfThreshold, 0.5f * kHalfThreshold);
   for (int frame = 0; frame < 200; ++frame) {
     camera_.Update();
     EXPECT_GE(camera_.fov, std::fmin(kCamCloseFov, kCamNormalBlock[5]) - 1e-6f);

@@ -276,7 +276,7 @@ TEST_F(PlayAreaTest, CentreFollowsWithinTheLimitAndBlocksForOneFrame) {
   EXPECT_FLOAT_EQ(t->centre.z, 2.0f * kPlayAreaFollowRate);
   // The far fighter beyond the follow limit holds the centre.
   const float before = t->centre.x;
-  Place(before - kPlayAreaFollowLimit - 1.0f, before + 20.0f);
+  Place(before - kPlayAreaFollowLimit - 1.0f, before + kPlayAreaFollowLimit + 20.0f);
   t->Run();
   EXPECT_EQ(t->centre.x, before);
   // A block lasts one update; a push of 0 blocks nothing.
