@@ -72,7 +72,7 @@ TEST_F(GameDataTablesTest, WriterPackLoadsEveryEntryExactly) {
   EXPECT_EQ(GetThreadHeap(), 2u);
 
   ASSERT_NE(t->table0, nullptr);
-  ASSERT_EQ(t->table0->count, 2);
+  ASSERT_EQ(size_t(t->table0->count), plan.table0.size());
   EXPECT_EQ(t->table0->rows[1].word0, 3u);
   EXPECT_EQ(t->table0->rows[1].float16, 5.5f);
   EXPECT_EQ(HeapIndexOfBlock(t->table0), 0u);
