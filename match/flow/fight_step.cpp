@@ -239,13 +239,31 @@ int32_t CheckFightOverByFlow(MatchFlowStep9* step) {
   return 0;
 }
 
-int32_t CheckFightOverOffline(MatchFlowStep9* step) {
-  if (CheckFightOverByFlow(step) != 0) return 1;
-  if (GameModeWord.load(std::memory_order_relaxed) == kNoCueGameMode) return 0;
+namespace {
+
+// 1 when the flow answers for the fight itself (the forced end, the mode
+// without cues, its fight-over states): then `*over` holds its answer.
+bool FlowAnswersFightOver(MatchFlowStep9* step, int32_t* over) {
+  *over = CheckFightOverByFlow(step);
+  if (*over != 0 || GameModeWord.load(std::memory_order_relaxed) == kNoCueGameMode) return true;
   const InGameFlowTask* flow = InGameFlowHolder;
-  if (flow != nullptr && (flow->stateCode == kFlowStateFightOverA || flow->stateCode == kFlowStateFightOverB))
-    return 0;  // the flow's own answer stands
+  return flow != nullptr &&
+         (flow->stateCode == kFlowStateFightOverA || flow->stateCode == kFlowStateFightOverB);
+}
+
+}  // namespace
+
+int32_t CheckFightOverOffline(MatchFlowStep9* step) {
+  int32_t over = 0;
+  if (FlowAnswersFightOver(step, &over)) return over;
   return FightEndReached(step);
+}
+
+int32_t CheckFightOverOnline(MatchFlowStep9* step) {
+  int32_t over = 0;
+  if (FlowAnswersFightOver(step, &over)) return over;
+  if (gOnlineSessionObject == nullptr) return FightEndReached(step);
+  return SessionFightOver(step);
 }
 
 int32_t AbortFightStep(MatchFlowStep9* step) {
@@ -296,7 +314,9 @@ MatchFlowStep9A::MatchFlowStep9A() { DeviceServiceRefresh(gDeviceService); }
 int32_t MatchFlowStep9A::IsFightOver() { return CheckFightOverOffline(this); }
 int32_t MatchFlowStep9A::FlowOverHookB() { return SessionFightOver(this); }
 
-int32_t SessionFightOver(MatchFlowStep9A* step) {
+int32_t MatchFlowStep9B::IsFightOver() { return CheckFightOverOnline(this); }
+
+int32_t SessionFightOver(MatchFlowStep9* step) {
   OnlineSessionObject* session = gOnlineSessionObject;
   if (session == nullptr) return 0;
   if (session->matchEnded == 0) {

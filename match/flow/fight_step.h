@@ -17,7 +17,8 @@
 //   WaitRoundEndB    WaitFightersRestMotion
 //   WaitLoserMotion  WaitLoserMotionEnd
 //   WaitRoundEndA    GatherFightersAtRoundEnd
-//   IsFightOver      CheckFightOverByFlow; 9A CheckFightOverOffline
+//   IsFightOver      CheckFightOverByFlow; 9A CheckFightOverOffline,
+//                    9B CheckFightOverOnline
 //   ConfirmFightEnd  FightEndIsFinal
 //   FlowOverHookA    FightEndReached (the flow's state 8)
 //   FlowOverHookB    the variant's: 9A SessionFightOver, 9B FightEndReached
@@ -64,12 +65,17 @@ class MatchFlowStep9A : public MatchFlowStep9 {
   int32_t IsFightOver() override;    // CheckFightOverOffline
   int32_t FlowOverHookB() override;  // SessionFightOver
 };
-int32_t SessionFightOver(MatchFlowStep9A* step);
+// Whether a network match's fight is over: a round's end (code 5) at once,
+// once the end notice is done; the match's end waits, with the session's
+// `matchEnded` set, until the session's run machine has ended it with the
+// peer. 0 without a session.
+int32_t SessionFightOver(MatchFlowStep9* step);
 
 // 9B: network matches, with the session's ready word.
 class MatchFlowStep9B : public MatchFlowStep9 {
  public:
   MatchFlowStep9B() = default;
+  int32_t IsFightOver() override;  // CheckFightOverOnline
   uint32_t readyWord = 0;
 };
 int32_t SessionReadyWait(MatchFlowStep9B* step);
@@ -87,6 +93,10 @@ int32_t CheckFightOverByFlow(MatchFlowStep9* step);
 // end code (a knock-out, time-up at a round's end) ends it, except in the
 // mode without cues, whose fights end only when forced.
 int32_t CheckFightOverOffline(MatchFlowStep9* step);
+// A network fight: the flow's answer as offline; otherwise the bout's end
+// passes through the session (SessionFightOver), which holds the match's
+// end until both consoles have ended it. Without a session, as offline.
+int32_t CheckFightOverOnline(MatchFlowStep9* step);
 int32_t AbortFightStep(MatchFlowStep9* step);
 int32_t FightEndIsFinal(MatchFlowStep9* step);
 void EndFightWithCode7(MatchFlowStep9* step);

@@ -151,7 +151,10 @@ void PublishEndFlag(OnlineMatchSession* session) {
     session->allEnded = 1;
     return;
   }
-  if (session->endValueSent == 0) session->endValueSent = SetEndValue(session) != 0 ? 1 : 0;
+  if (session->endValueSent != 0) return;
+  session->endValueSent = SetEndValue(session) != 0 ? 1 : 0;
+  if (session->endValueSent != 0)
+    OnlineLog().info("online match: end value {} published at {}", md::kEndFlagValueId, session->clock);
 }
 
 void CollectEndValues(OnlineMatchSession* session) {
@@ -162,10 +165,21 @@ void CollectEndValues(OnlineMatchSession* session) {
   uint32_t seen = 0;
   for (uint32_t i = 0; i < FrameParticipants(session); ++i) {
     MatchParticipant& p = session->participants[i];
-    if (p.endSeen == 0) p.endSeen = link->IsParticipantReachable(i) != 0 ? ReadEndValue(session, i) : 1;
+    if (p.endSeen == 0) {
+      const bool reachable = link->IsParticipantReachable(i) != 0;
+      p.endSeen = reachable ? ReadEndValue(session, i) : 1;
+      if (p.endSeen != 0 && reachable)
+        OnlineLog().info("online match: participant {} ended (value {}) at {}", i, md::kEndFlagValueId,
+                         session->clock);
+      else if (p.endSeen != 0)
+        OnlineLog().info("online match: participant {} ended (unreachable) at {}", i, session->clock);
+    }
     if (p.endSeen != 0) ++seen;
   }
-  if (seen == session->participantCount) session->allEnded = 1;
+  if (seen == session->participantCount) {
+    session->allEnded = 1;
+    OnlineLog().info("online match: every participant ended at {}", session->clock);
+  }
 }
 
 void PublishResultFlag(OnlineMatchSession* session) {

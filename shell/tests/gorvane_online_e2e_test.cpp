@@ -444,7 +444,8 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
   sample_ = SampleData();
   const std::string broker = StartBroker();
   ASSERT_FALSE(broker.empty());
-  constexpr int kCloseFrame = 9800;
+  // The online match's one round ends at its bell, some 9,500 frames in.
+  constexpr int kCloseFrame = 11000;
   // The road to Commit as the joining test takes it, then one Y in the
   // fight on each console, the other's later.
   constexpr ScriptPress kHostPresses[] = {{3600, "DOWN"}, {3650, "DOWN"}, {3700, "A"},
@@ -502,6 +503,35 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
     }
     EXPECT_TRUE(hostSeen) << hostWords.front();
     EXPECT_TRUE(guestSeen) << guestWords.back();
+  }
+  // The match's end: at the bell each console sets its session's match
+  // end, publishes the end value (136) and reads the other's; once both
+  // ended, the run machine starts the end request (state 12) and finishes
+  // (13), and only then the fight hands over to the judges, whose cards
+  // agree on both consoles. Neither leaves the session on the way, and both
+  // processes close on their script (exit 0 inside the shell's timeout).
+  {
+    std::string verdicts[2];
+    for (const ConsoleRun* run : {&host, &guest}) {
+      const std::string who = run == &host ? "host" : "guest";
+      ExpectInOrder(run->log,
+                    {"match flow: step kind 8 -> 9", "online match: end value 136 published at ",
+                     "online match: every participant ended at ", "online match: state 6 -> 12",
+                     "online match: state 12 -> 13", "judging screen: 1 rounds on the cards",
+                     "match flow: step kind 9 -> 18"},
+                    who);
+      for (int i = 0; i < 2; ++i) {
+        const std::string ended = fmt::format("online match: participant {} ended (value 136) at ", i);
+        EXPECT_NE(run->log.find(ended), std::string::npos) << who << ": " << ended;
+      }
+      EXPECT_EQ(run->log.find("online match: state 6 -> 7"), std::string::npos) << who;
+      const size_t at = run->log.find("judging screen: ");
+      if (at != std::string::npos)
+        verdicts[run == &host ? 0 : 1] = run->log.substr(at, run->log.find('\n', at) - at);
+    }
+    EXPECT_EQ(verdicts[0], verdicts[1]);
+    EXPECT_EQ(host.exitCode, 0) << host.stderrText;
+    EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
   }
   EXPECT_EQ(StopBroker(), 0);
 }

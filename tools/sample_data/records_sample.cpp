@@ -62,6 +62,8 @@ std::vector<fixtures::ModeSpec> SampleModes() {
     modes[k].rules[GameStaticsLayout::kCountLimit - GameStaticsLayout::kRules] = kSampleCountLimit;
   }
   modes[1].rules[2] = 0x81;  // a mode that fixes its rules byte
+  modes[kSampleOnlineMode].rules[GameStaticsLayout::kRoundCount - GameStaticsLayout::kRules] =
+      kSampleOnlineRoundCount;
   // The front end's one-on-one bout (definition 0): a position on each
   // side, so its two participants reach the match's slots.
   modes[0].word16 = 2;

@@ -12,6 +12,7 @@
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
+#include "ui/frontend/frontend_data.h"
 
 namespace sample_data {
 
@@ -324,8 +325,14 @@ inline constexpr int16_t kSampleFighterStartZ = 150;
 inline constexpr int16_t kSampleFighterStartAngle[2] = {2048, 0};
 std::vector<uint8_t> SamplePlacementData();
 // Sample modes 0..kSampleModeCount-1: the first three use each stage rule;
-// the last is the automatic match's (service_data's set-up slot record).
-inline constexpr size_t kSampleModeCount = 15;
+// mode 14 is the automatic match's (service_data's set-up slot record) and
+// the last the online match's, the record id a fresh selection block stores
+// (the online session's choice commits it).
+inline constexpr size_t kSampleOnlineMode = size_t(frontend_data::kSelectionRecordIdStored);
+inline constexpr size_t kSampleModeCount = kSampleOnlineMode + 1;
+// The online match's rules: one round of kSampleRoundMinutes, so its end
+// comes at the first bell.
+inline constexpr uint8_t kSampleOnlineRoundCount = 1;
 // The record store's per-id records pack (front_end_helpers_data's
 // "IDRC/RECORDS", in the disc index): for the opponent's id, the automatic
 // match's second fighter (kSampleAutomaticFighterId) and the default profile id a

@@ -72,7 +72,9 @@ TEST_F(RecordGameDataTest, TheSampleTablesAllLoadAndTheModesCarryTheRoundRules) 
     const uint8_t* rules = GetModeRules(mode);
     ASSERT_NE(rules, nullptr);
     EXPECT_EQ(rules[kMinutes], sample_data::kSampleRoundMinutes);
-    EXPECT_EQ(rules[kRounds], sample_data::kSampleRoundCount);
+    EXPECT_EQ(rules[kRounds], size_t(mode) == sample_data::kSampleOnlineMode
+                                  ? sample_data::kSampleOnlineRoundCount
+                                  : sample_data::kSampleRoundCount);
     EXPECT_EQ(rules[GameStaticsLayout::kCountLimit - GameStaticsLayout::kRules],
               sample_data::kSampleCountLimit);
   }

@@ -34,6 +34,20 @@ class CountingNode : public HandlerNode {
   int ends = 0;
 };
 
+// A network session and front-end state, installed for the scope.
+struct InstalledSession {
+  InstalledSession() {
+    gOnlineSessionObject = &session;
+    gFrontEndState = &state;
+  }
+  ~InstalledSession() {
+    gOnlineSessionObject = nullptr;
+    gFrontEndState = nullptr;
+  }
+  OnlineSessionObject session;
+  FrontEndState state{};
+};
+
 class FightStepTest : public FlowStepsTest {
  protected:
   FightStepTest() {
@@ -272,9 +286,31 @@ TEST_F(FightStepTest, TheOfflineFightOverTestAlsoEndsOnTheFightEndCode) {
   InGameFlowHolder = nullptr;
   Statics()->SetS32(G::kResultKind, 1);
   EXPECT_EQ(fight.IsFightOver(), 1);  // no flow at all
-  // The network variant still waits for the flow.
+  // The network variant without a session ends alike.
   MatchFlowStep9B network;
+  EXPECT_EQ(network.IsFightOver(), 1);
+}
+
+// A network fight's round ends at once; the match's end sets the session's
+// matchEnded and waits until its run machine has ended the match.
+TEST_F(FightStepTest, TheNetworkFightEndsARoundAtOnceAndTheMatchThroughTheSession) {
+  MatchFlowStep9B network;
+  InstalledSession installed;
+  OnlineSessionObject& session = installed.session;
+  session.state = 10;  // a run state without a handler: the match goes on
+  Statics()->SetS32(G::kResultKind, 0);
   EXPECT_EQ(network.IsFightOver(), 0);
+  EXPECT_EQ(session.matchEnded, 0u);
+  Statics()->SetS32(G::kResultKind, 5);
+  EXPECT_EQ(network.IsFightOver(), 1);  // another round
+  EXPECT_EQ(session.matchEnded, 0u);
+  Statics()->SetS32(G::kResultKind, 4);
+  EXPECT_EQ(network.IsFightOver(), 0);  // to the judges, once the peer agrees
+  EXPECT_EQ(session.matchEnded, 1u);
+  EXPECT_EQ(network.IsFightOver(), 0);
+  session.state = kMatchFinished;
+  EXPECT_EQ(network.IsFightOver(), 1);
+  EXPECT_EQ(sequenceMarkA, 1u);
 }
 
 TEST_F(FightStepTest, TheFightEndNoticeRaisesTheFlowWordAndTakesTheTicks) {
@@ -363,10 +399,8 @@ TEST_F(FightStepTest, TheNetworkVariantWaitsForTheSessionsReadiness) {
 
 TEST_F(FightStepTest, ASessionEndsTheOfflineVariantsFight) {
   MatchFlowStep9A fight;
-  OnlineSessionObject session;
-  gOnlineSessionObject = &session;
-  FrontEndState state{};
-  gFrontEndState = &state;
+  InstalledSession installed;
+  OnlineSessionObject& session = installed.session;
   EXPECT_EQ(SessionFightOver(&fight), 0);
   EXPECT_EQ(session.matchEnded, 0u);
   session.state = kMatchFinished;  // the run machine has ended the match
@@ -374,8 +408,6 @@ TEST_F(FightStepTest, ASessionEndsTheOfflineVariantsFight) {
   EXPECT_EQ(SessionFightOver(&fight), 1);
   EXPECT_EQ(sequenceMarkA, 1u);
   EXPECT_EQ(Statics()->U8(G::kResultSpare), 0);
-  gOnlineSessionObject = nullptr;
-  gFrontEndState = nullptr;
 }
 
 // A whole match through the runner: the opening kinds, the introduction,
