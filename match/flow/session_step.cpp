@@ -5,7 +5,6 @@
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/in_game_screen.h"
 #include "flow/manager/overlay_anim.h"
-#include "match/actors/actor.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/events/task_fade.h"
 #include "match/flow/break_sequence.h"
@@ -65,8 +64,6 @@ int32_t MatchFlowStep7::Step7AwaitIntroScreen() {
   return 1;
 }
 
-void PlaceFightersWithoutIntro() { ApplyDefaultPlacement(); }
-
 void EnterSessionStep(MatchFlowStep7* step) {
   if (GetGameStatics()->S32(GameStaticsLayout::kNextSequenceCode) == kPairedHandlerSequence)
     NotifyPairedHandlers(1);
@@ -103,7 +100,7 @@ void Step7Update(MatchFlowStep7* step) {
         // Without an introduction nothing hands the fighters over to their
         // spots: they are placed here, as the introduction's end would, and
         // the online session is flagged as its start would.
-        PlaceFightersWithoutIntro();
+        ApplyDefaultPlacement();
         FlagOnlineSessionSampledInput();
         step->state = 3;
       }

@@ -28,10 +28,6 @@ void ConstructSessionStep(MatchFlowStep7* step);
 void EnterSessionStep(MatchFlowStep7* step);
 void Step7Update(MatchFlowStep7* step);
 int32_t Step7OpenFight(MatchFlowStep7* step);
-// Fighters 0 and 1 on their spots of the placement's record 0, each body
-// turned to the facing it was given (the step's way when no introduction
-// runs).
-void PlaceFightersWithoutIntro();
 void DeleteStep7(MatchFlowStep7* step, uint32_t flags);
 // The network limit of a session of `count` members.
 uint32_t SessionNetLimit(uint32_t count);

@@ -24,7 +24,6 @@
 #include "match/motion/task_mots.h"
 #include "match/task_tags.h"
 #include "render/models/skeleton_model.h"
-#include "render/views/sprite_object.h"
 
 namespace {
 
@@ -239,10 +238,10 @@ void PlaceSkeletonAtActor(TasklMoG* task) {
   const Actor* a = task->actor;
   // The heading turns the body as the root motion's steps are turned
   // (RotateVectorAboutY): row vectors, the axes' images in rows 0..2.
-  // The model's own transform carries it: the placement matrix the root
-  // bones hang from is rebuilt from it by every pose update (the sprite
-  // node's matrix update), so a placement matrix written alone would be
-  // lost before the bones are composed.
+  // The model's own transform carries it: the pose update that follows
+  // rebuilds the placement matrix the root bones hang from out of it, so a
+  // placement matrix written alone would be lost before the bones are
+  // composed.
   const float c = std::cos(a->orientation.y), s = std::sin(a->orientation.y);
   Matrix4& m = task->skeleton->rootMatrix;
   MatrixIdentity(&m);
@@ -253,7 +252,6 @@ void PlaceSkeletonAtActor(TasklMoG* task) {
   m.at(3, 0) = a->position.x;
   m.at(3, 1) = a->position.y;
   m.at(3, 2) = a->position.z;
-  SpriteMatrixUpdate(task->skeleton);
 }
 
 void UpdateTasklMoG(TasklMoG* task) {

@@ -107,9 +107,10 @@ void SeedRestPose(TasklMoG* task);
 void FindJointGroup(const char* name, int32_t* outGroup, int32_t* outSlot);
 
 // The frame update and its steps.
-// The skeleton's placement (the matrix its root bones hang from) follows
-// the actor: its position and its heading about the vertical axis, so the
-// bones, and the spheres and points on them, stand where the actor stands.
+// The skeleton's transform follows the actor: its position and its heading
+// about the vertical axis; the pose update builds from it the placement
+// the root bones hang from, so the bones, and the spheres and points on
+// them, stand where the actor stands.
 void PlaceSkeletonAtActor(TasklMoG* task);
 void UpdateTasklMoG(TasklMoG* task);
 void AdvanceMotionChannels(TasklMoG* task);

@@ -209,6 +209,7 @@ TEST(SkeletonPlacementTest, TheSkeletonFollowsTheFightersPositionAndHeading) {
     actor.position = c.position;
     actor.orientation.y = c.heading;
     PlaceSkeletonAtActor(&lmog);
+    model.PostPoseUpdate();  // builds the placement the bones hang from
     Vector3 expected{0.0f, 0.0f, -sample_data::kSampleArmReach};
     RotateVectorAboutY(&expected, c.heading);
     const Vector4 local{0.0f, 0.0f, -sample_data::kSampleArmReach, 1.0f};
