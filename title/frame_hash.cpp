@@ -9,6 +9,8 @@
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
 #include "match/condition/task_chp.h"
+#include "online/frontend/online_match_machines.h"
+#include "online/frontend/online_match_session.h"
 #include "runtime/xapi/xtest_frames.h"
 
 namespace {
@@ -103,7 +105,14 @@ std::string_view CurrentSequenceName() {
   return std::string_view(name, strnlen(name, kSequenceNameBytes));
 }
 
+std::optional<uint32_t> SharedMatchClock() {
+  const OnlineMatchSession* session = gOnlineMatchSession;
+  if (session == nullptr || session->state != kMatchRunning || session->sceneStarted == 0)
+    return std::nullopt;
+  return uint32_t(session->clock);
+}
+
 void RecordFrameHash(uint64_t frame) {
   if (!zorn::xapi::FrameHashWanted()) return;
-  zorn::xapi::WriteFrameHash(frame, CurrentSequenceName(), FrameStateHash());
+  zorn::xapi::WriteFrameHash(frame, CurrentSequenceName(), FrameStateHash(), SharedMatchClock());
 }

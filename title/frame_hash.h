@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // FNV-1a over the state that exists at the call, each value's bytes in
@@ -19,6 +20,10 @@ uint64_t FrameStateHash();
 
 // The current sequence's name, empty when none is current.
 std::string_view CurrentSequenceName();
+
+// The online match's clock, which both consoles share, while the match
+// runs (its scene started); none otherwise.
+std::optional<uint32_t> SharedMatchClock();
 
 // Game thread, after the frame's work: the frame's hash line, when a hash
 // file is wanted.

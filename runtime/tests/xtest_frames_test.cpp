@@ -151,7 +151,9 @@ TEST_F(TestFrames, TheCloseIsAskedOnceAfterItsFrameAndEndsTheHashAndTimeLines) {
     BeginTestFrame(frame);
     EXPECT_EQ(FrameHashWanted(), frame <= 2) << frame;
     EXPECT_EQ(FrameTimesWanted(), frame <= 2) << frame;
-    WriteFrameHash(frame, frame == 0 ? "" : "Title", 0xABCull << (frame * 8));
+    // Frame 2 is an online match frame: its line carries the match clock.
+    WriteFrameHash(frame, frame == 0 ? "" : "Title", 0xABCull << (frame * 8),
+                   frame == 2 ? std::optional<uint32_t>(65537) : std::nullopt);
     WriteFrameTime(frame, frame == 0 ? "" : "Title", 1000 + frame);
     EndTestFrame(frame);
     EXPECT_EQ(closes, frame >= 2 ? 1 : 0) << frame;
@@ -162,7 +164,7 @@ TEST_F(TestFrames, TheCloseIsAskedOnceAfterItsFrameAndEndsTheHashAndTimeLines) {
   EXPECT_EQ(text.str(),
             "0 - 0000000000000abc\n"
             "1 Title 00000000000abc00\n"
-            "2 Title 000000000abc0000\n");
+            "2 Title 000000000abc0000 clock=65537\n");
   std::ifstream timesIn(times);
   std::stringstream timesText;
   timesText << timesIn.rdbuf();

@@ -340,13 +340,16 @@ void EndTestFrame(uint64_t frame) {
 
 bool FrameHashWanted() { return gHashFileOpen.load() && !gCloseAsked.load(); }
 
-void WriteFrameHash(uint64_t frame, std::string_view sequence, uint64_t hash) {
+void WriteFrameHash(uint64_t frame, std::string_view sequence, uint64_t hash,
+                    std::optional<uint32_t> sharedClock) {
   if (!FrameHashWanted()) return;
   std::lock_guard lock(gTestFramesMutex);
   if (gHashFile == nullptr) return;
   const std::string name = sequence.empty() ? std::string("-") : std::string(sequence);
-  std::fprintf(gHashFile, "%llu %s %016llx\n", static_cast<unsigned long long>(frame), name.c_str(),
+  std::fprintf(gHashFile, "%llu %s %016llx", static_cast<unsigned long long>(frame), name.c_str(),
                static_cast<unsigned long long>(hash));
+  if (sharedClock.has_value()) std::fprintf(gHashFile, " clock=%u", unsigned(*sharedClock));
+  std::fputc('\n', gHashFile);
   // Flushed per line: a closing window ends the process without unwinding.
   std::fflush(gHashFile);
 }

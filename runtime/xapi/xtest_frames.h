@@ -11,7 +11,10 @@
 //   ZORN_TEST_FRAME_HASH=FILE  after each game frame the game thread writes
 //                              a line "<frame> <sequence> <hash>" (the
 //                              sequence's name, "-" for none; the hash as 16
-//                              hexadecimal digits).
+//                              hexadecimal digits); while an online match
+//                              runs, a fourth word "clock=<n>": the match
+//                              clock the consoles share, so two consoles'
+//                              files can be laid side by side.
 //   ZORN_TEST_FRAME_TIMES=FILE after each game frame the game thread writes
 //                              a line "<frame> <sequence> <nanoseconds>":
 //                              the host time its work took (the engine's
@@ -123,7 +126,9 @@ void EndTestFrame(uint64_t frame);
 // True while a hash file is open and the script has not asked for the
 // close (the lines after it would depend on how soon the process ends).
 bool FrameHashWanted();
-void WriteFrameHash(uint64_t frame, std::string_view sequence, uint64_t hash);
+// `sharedClock` is the online match clock, when one runs.
+void WriteFrameHash(uint64_t frame, std::string_view sequence, uint64_t hash,
+                    std::optional<uint32_t> sharedClock = std::nullopt);
 
 // True while a frame-times file is open and the script has not asked for
 // the close.

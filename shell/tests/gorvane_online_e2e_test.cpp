@@ -76,10 +76,17 @@ using scripted_roads::ScriptPress;
 // The road to the online menu's second choice (the new player named "Q1"
 // and saved on the way), then the console's own presses, closed at the
 // frame given.
+// A press of A every `every` frames from `from` to `to` comes after them
+// when asked.
+struct RepeatedA {
+  int from = 0, to = -1, every = 1;
+};
 template <size_t N>
-std::string Script(const ScriptPress (&own)[N], int closeFrame) {
+std::string Script(const ScriptPress (&own)[N], int closeFrame, RepeatedA repeated = {}) {
   std::string s = scripted_roads::OnlineMenuRoad();
   scripted_roads::AppendPresses(&s, own);
+  for (int f = repeated.from; f <= repeated.to; f += repeated.every)
+    s += std::to_string(f) + " 0 A\n" + std::to_string(f + scripted_roads::kPressHoldFrames) + " 0\n";
   scripted_roads::AppendClose(&s, closeFrame);
   return s;
 }
@@ -88,6 +95,7 @@ struct ConsoleRun {
   int exitCode = -1;
   std::string log;
   std::string stderrText;
+  std::string frameHashes;  // the run's ZORN_TEST_FRAME_HASH file
 };
 
 class OnlineConsolesTest : public ::testing::Test {
@@ -171,6 +179,7 @@ class OnlineConsolesTest : public ::testing::Test {
         Quoted(std::string(zorn::xapi::kPadScriptVariable) + "=" + (home / "script.txt").string()) + " " +
         Quoted(std::string(zorn::xapi::kTestClockVariable) + "=" +
                std::string(zorn::xapi::kFixedClockValue)) +
+        " " + Quoted(std::string(zorn::xapi::kFrameHashVariable) + "=" + (home / "hashes.txt").string()) +
         " timeout " + std::to_string(kConsoleTimeoutSeconds) + " " + Quoted(GORVANE_PROGRAM) +
         " --gpu_plugin= --log_level=debug --log_file=" + Quoted((home / "game.log").string()) +
         " --game_data_root=" + Quoted(sample_.string());
@@ -181,6 +190,7 @@ class OnlineConsolesTest : public ::testing::Test {
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.log = ReadText(home / "game.log");
     r.stderrText = ReadText(home / "stderr.txt");
+    r.frameHashes = ReadText(home / "hashes.txt");
     return r;
   }
 
@@ -403,6 +413,23 @@ std::vector<std::string> PublishedWords(const std::string& log) {
   return words;
 }
 
+// The match state a frame-hash file shows at each online match clock: the
+// hash of the first frame whose line carries that clock. A frame's line is
+// written once the between-frame step has moved the clock on, so it holds
+// the state the match had when its clock reached that value; a frame in
+// which the clock did not move on repeats the clock with the next state.
+std::map<uint32_t, std::string> StateByMatchClock(const std::string& file) {
+  std::map<uint32_t, std::string> byClock;
+  std::istringstream lines(file);
+  std::string frame, sequence, hash, clock;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    if (!(words >> frame >> sequence >> hash >> clock) || clock.rfind("clock=", 0) != 0) continue;
+    byClock.emplace(uint32_t(std::stoul(clock.substr(6))), hash);
+  }
+  return byClock;
+}
+
 class OnlineMatchConsolesTest : public OnlineConsolesTest {
  protected:
   // Runs the host (Alice on 127.0.0.2) and the joining console (Bob on .3)
@@ -444,8 +471,11 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
   sample_ = SampleData();
   const std::string broker = StartBroker();
   ASSERT_FALSE(broker.empty());
-  // The online match's one round ends at its bell, some 9,500 frames in.
-  constexpr int kCloseFrame = 11000;
+  // The online match's one round ends at its bell, some 9,500 frames in;
+  // from then on A every 40 frames on both consoles confirms the judging
+  // and the result screens.
+  constexpr int kCloseFrame = 14000;
+  constexpr RepeatedA kAfterMatch{9700, 12400, 40};
   // The road to Commit as the joining test takes it, then one Y in the
   // fight on each console, the other's later.
   constexpr ScriptPress kHostPresses[] = {{3600, "DOWN"}, {3650, "DOWN"}, {3700, "A"},
@@ -454,13 +484,16 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
                                            {4900, "A"}, {5200, "A"}, {5500, "A"}, {5800, "A"},
                                            {6100, "A"}, {6400, "A"}, {8600, "Y"}};
   ConsoleRun host, guest;
-  RunHostAndGuest(Script(kHostPresses, kCloseFrame), Script(kGuestPresses, kCloseFrame), broker, portBase,
-                  &host, &guest);
+  RunHostAndGuest(Script(kHostPresses, kCloseFrame, kAfterMatch),
+                  Script(kGuestPresses, kCloseFrame, kAfterMatch), broker, portBase, &host, &guest);
   const std::string punch =
       fmt::format("action {} -> {}", sample_data::kSampleStanceAction, sample_data::kSamplePunchAction);
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     EXPECT_EQ(run->log.find("[error]"), std::string::npos) << run->log;
+    EXPECT_EQ(run->log.find("is still registered while its memory is taken back"), std::string::npos)
+        << who << "\n"
+        << run->log;
     ExpectInOrder(run->log,
                   {"online screens: lobby records in states 19 and 19", "match flow: step kind 2 -> 4",
                    "online match: state 0 -> 1", "online match: state 1 -> 2", "online match: state 2 -> 3",
@@ -489,6 +522,27 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
   }
   EXPECT_GT(common, 0u);
   EXPECT_GT(bothRead, 0u);  // frames in which both participants' words arrived
+  // The frame hashes agree frame for frame: at every match clock both
+  // consoles reached, the match state (fighters, conditions, the bout, the
+  // random generators) is the same; and the two consoles reached nearly all
+  // the same clocks, from the fight's start to its end.
+  {
+    const auto hostStates = StateByMatchClock(host.frameHashes);
+    const auto guestStates = StateByMatchClock(guest.frameHashes);
+    size_t shared = 0;
+    for (const auto& [clock, hash] : hostStates) {
+      const auto other = guestStates.find(clock);
+      if (other == guestStates.end()) continue;
+      ++shared;
+      EXPECT_EQ(hash, other->second) << "the states differ at match clock " << clock;
+    }
+    ASSERT_FALSE(hostStates.empty());
+    ASSERT_FALSE(guestStates.empty());
+    EXPECT_GE(2 * shared, hostStates.size()) << shared << " clocks in common";
+    EXPECT_GE(2 * shared, guestStates.size()) << shared << " clocks in common";
+    EXPECT_TRUE(guestStates.count(hostStates.rbegin()->first) ||
+                hostStates.count(guestStates.rbegin()->first));
+  }
   // Each console's pressed words reach both consoles' exchange: the host's
   // as the first participant's, the other's as the second's.
   const std::vector<std::string> hostWords = PublishedWords(host.log);
@@ -508,17 +562,24 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
   // end, publishes the end value (136) and reads the other's; once both
   // ended, the run machine starts the end request (state 12) and finishes
   // (13), and only then the fight hands over to the judges, whose cards
-  // agree on both consoles. Neither leaves the session on the way, and both
-  // processes close on their script (exit 0 inside the shell's timeout).
+  // agree on both consoles. The presses after the bell confirm the judging,
+  // the winner (the same on both) and the results; the match flow ends and
+  // each console is back on the online front end: the online scene's
+  // screen, then the entry search. Neither leaves the session on the way,
+  // and both processes close on their script (exit 0 inside the shell's
+  // timeout).
   {
-    std::string verdicts[2];
+    std::string verdicts[2], victories[2];
     for (const ConsoleRun* run : {&host, &guest}) {
       const std::string who = run == &host ? "host" : "guest";
       ExpectInOrder(run->log,
                     {"match flow: step kind 8 -> 9", "online match: end value 136 published at ",
                      "online match: every participant ended at ", "online match: state 6 -> 12",
                      "online match: state 12 -> 13", "judging screen: 1 rounds on the cards",
-                     "match flow: step kind 9 -> 18"},
+                     "match flow: step kind 9 -> 18", "victory: fighter ", "match flow: step kind 18 -> 19",
+                     "match flow: step kind 19 -> 20", "match flow: step kind 20 -> 15",
+                     "match flow: step kind 17 -> 0", "online screens: screen 11 opened",
+                     "online screens: screen 3 opened"},
                     who);
       for (int i = 0; i < 2; ++i) {
         const std::string ended = fmt::format("online match: participant {} ended (value 136) at ", i);
@@ -528,8 +589,12 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
       const size_t at = run->log.find("judging screen: ");
       if (at != std::string::npos)
         verdicts[run == &host ? 0 : 1] = run->log.substr(at, run->log.find('\n', at) - at);
+      const size_t won = run->log.find("victory: ");
+      if (won != std::string::npos)
+        victories[run == &host ? 0 : 1] = run->log.substr(won, run->log.find('\n', won) - won);
     }
     EXPECT_EQ(verdicts[0], verdicts[1]);
+    EXPECT_EQ(victories[0], victories[1]);
     EXPECT_EQ(host.exitCode, 0) << host.stderrText;
     EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
   }

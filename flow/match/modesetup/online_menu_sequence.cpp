@@ -20,6 +20,7 @@
 #include "online/front_end_wrappers.h"
 #include "online/online_session.h"
 #include "runtime/xapi/xnet.h"
+#include "ui/frontend/player_record_session.h"
 #include "ui/frontend/screens/online_screens.h"
 #include "ui/paired_handler_host.h"
 #include "ui/profile_manager.h"
@@ -151,6 +152,10 @@ OnlineMenuSequence::~OnlineMenuSequence() {
   if (serviceTask != nullptr) DeleteHeapObject(serviceTask, 1);
   serviceTask = nullptr;
   DestroyOperationWatcher();
+  // The record session the entry search made for this mode goes with the
+  // mode, as the command object does: its request and mark are handlers on
+  // a front-end heap that the match re-carves.
+  DestroyPlayerRecordSession();
   DestroyOnlineRecordHolder();
   DestroyScratchRecordBlock();
   RequestHmclState(0);
