@@ -32,6 +32,7 @@
 #include "match/flow_statics.h"
 #include "match/scene_load_director.h"
 #include "online/frontend/online_match_session.h"
+#include "render/effects/effect_commands.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/scene/render_node_b.h"
 #include "render/services/offscreen_view_pass.h"
@@ -78,9 +79,9 @@ const BootSeam kArenaSeams[] = {
     {"gOutcomeRecordPorts.setMatchSlotValue", [] { return gOutcomeRecordPorts.setMatchSlotValue != nullptr; },
      nullptr},
     {"gSceneReleasePorts.postRecordKind7", [] { return gSceneReleasePorts.postRecordKind7 != nullptr; },
-     "the record dispatcher"},
+     nullptr},
     {"gSceneReleasePorts.postRecordKind2", [] { return gSceneReleasePorts.postRecordKind2 != nullptr; },
-     "the record dispatcher"},
+     nullptr},
     {"gSceneReleasePorts.releasePointerTable64",
      [] { return gSceneReleasePorts.releasePointerTable64 != nullptr; }, nullptr},
     {"gSceneReleasePorts.destroyViewAuxObject",
@@ -110,6 +111,24 @@ const BootSeam kArenaSeams[] = {
 std::span<const BootSeam> ArenaSeams() { return kArenaSeams; }
 
 namespace {
+
+// The scene release's records are effect commands on the loaded effect
+// sets (as the foundation command table's are): a release record's first byte
+// is the slot (16 every slot), its second the item (255 every item), its
+// other four words the command's values; the release stops every effect
+// (code 7) and resets it (code 2).
+EffectCommand EffectCommandOfRecord(const uint32_t record[5]) {
+  return EffectCommand{
+      uint8_t(record[0] >> 24), uint8_t(record[0] >> 16), record[1], record[2], record[3], record[4]};
+}
+void PostReleaseRecordKind7(const uint32_t record[5]) {
+  const EffectCommand command = EffectCommandOfRecord(record);
+  SendEffectCommand7(&command);
+}
+void PostReleaseRecordKind2(const uint32_t record[5]) {
+  const EffectCommand command = EffectCommandOfRecord(record);
+  SendEffectCommand2(&command);
+}
 
 // The match records are the actor record table's entries, each beginning
 // with its player record's copy: slot entry p read and written in mode 1.
@@ -180,6 +199,8 @@ void InstallArenaSeams() {
   gBoutStepPorts.subScreenBusyWord = &BoutSubScreenBusyWord;
   gBoutStepPorts.releaseFlowOverlay = &ReleaseBoutFlowOverlay;
   gBoutStepPorts.restartArenaScene = &RestartArenaScene;
+  gSceneReleasePorts.postRecordKind7 = &PostReleaseRecordKind7;
+  gSceneReleasePorts.postRecordKind2 = &PostReleaseRecordKind2;
   gSceneReleasePorts.releasePointerTable64 = &ReleaseGlobalPointerTable;
   gSceneReleasePorts.destroyViewAuxObject = &DestroyViewAuxObject;
   // The motion-request filters read the actor's controller and 'CPRO' task.
@@ -196,6 +217,10 @@ void RemoveArenaSeams() {
   if (gStageNodePorts.frameStep == &StepStageNode) gStageNodePorts.frameStep = nullptr;
   if (gStageNodePorts.setEnabled == &SetStageNodeEnabled) gStageNodePorts.setEnabled = nullptr;
   if (gStageNodePorts.setDataEnabled == &SetStageDataNodeEnabled) gStageNodePorts.setDataEnabled = nullptr;
+  if (gSceneReleasePorts.postRecordKind7 == &PostReleaseRecordKind7)
+    gSceneReleasePorts.postRecordKind7 = nullptr;
+  if (gSceneReleasePorts.postRecordKind2 == &PostReleaseRecordKind2)
+    gSceneReleasePorts.postRecordKind2 = nullptr;
   if (gSceneReleasePorts.releasePointerTable64 == &ReleaseGlobalPointerTable)
     gSceneReleasePorts.releasePointerTable64 = nullptr;
   if (gSceneReleasePorts.destroyViewAuxObject == &DestroyViewAuxObject)

@@ -17,6 +17,7 @@
 #include "match/stage/stage_load_sequence.h"
 #include "match/tasks/fighter_params.h"
 #include "match/tasks/record_facade.h"
+#include "render/effects/effect_commands.h"
 #include "render/effects/effect_ports.h"
 #include "render/services/screen_effect_service.h"
 #include "title/boot_seams.h"
@@ -64,8 +65,7 @@ constexpr BootSeam kMatchSeams[] = {
     {"gFighterParamPorts.setSlot", [] { return gFighterParamPorts.setSlot != nullptr; }, nullptr},
     {"gFighterParamPorts.setExtra", [] { return gFighterParamPorts.setExtra != nullptr; }, nullptr},
     {"gFighterParamPorts.present", [] { return gFighterParamPorts.present != nullptr; }, nullptr},
-    {"gFoundationCommandTable", [] { return gFoundationCommandTable != nullptr; },
-     "the record dispatcher's command handlers"},
+    {"gFoundationCommandTable", [] { return gFoundationCommandTable != nullptr; }, nullptr},
     {"gModelBuildPorts.newLoader", [] { return gModelBuildPorts.newLoader != nullptr; },
      "the game state's model data loader and node builder"},
     {"gModelBuildPorts.postCmifRequest", [] { return gModelBuildPorts.postCmifRequest != nullptr; }, nullptr},
@@ -111,6 +111,14 @@ int32_t WriteFighterParamExtra(Actor* actor, float value) {
 }
 uint32_t ScreenEffectServicePresent() { return ScreenEffectServiceInstance.load() != nullptr ? 1 : 0; }
 
+// The foundation command table is the effect commands: a record's two
+// bytes are the slot and the item, its four words the command's values.
+void RunFoundationCommand(uint32_t code, const FoundationCommandRecord* record) {
+  const EffectCommand command{record->byteA,    record->byteB,    record->words[0],
+                              record->words[1], record->words[2], record->words[3]};
+  SendEffectCommand(code, &command);
+}
+
 // --- The fighters' moves -------------------------------------------------
 // The navigator's pad reaction rows: a press of pad button 4 (the face
 // button the computer control's punch presses too) requests entry 1 of the
@@ -138,6 +146,7 @@ void InstallMatchSeams() {
   ResetS4atEventHooks();
   // The effect drawing culls against the stage's view bounds.
   gEffectViewBounds = EffectViewBounds{&stageTimerA, &stageTimerB};
+  gFoundationCommandTable = &RunFoundationCommand;
   gScreenEffectPorts.selectRecord = &SelectFighterEffectRecord;
   gFighterParamPorts.setSlot = &WriteFighterParamRow;
   gFighterParamPorts.setExtra = &WriteFighterParamExtra;
@@ -172,6 +181,7 @@ void InstallMatchSeams() {
 
 void RemoveMatchSeams() {
   RemoveFighterMoveSeams();
+  if (gFoundationCommandTable == &RunFoundationCommand) gFoundationCommandTable = nullptr;
   gCameraScriptPorts.flowCode = nullptr;
   gModelBuildPorts.cueServicePresent = nullptr;
   gModelBuildPorts.setCueState = nullptr;

@@ -1,7 +1,6 @@
-// The foundation command table: a boot-created table of numbered commands
-// that scene code hands records to. Its commands belong to the subsystems
-// that install the table; none does yet, so it stays null and a command
-// does nothing.
+// The foundation command table: numbered commands that scene code hands
+// records to (the boot installs the effect commands); while it is null a
+// command does nothing.
 #pragma once
 
 #include <cstdint>

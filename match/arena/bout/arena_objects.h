@@ -64,9 +64,9 @@ void DestroyStageWordBlock();
 inline constexpr int32_t kSceneObjectTableSize = 72;
 extern ArenaOwnedObject* SceneObjectTable[kSceneObjectTableSize];
 
-// What the release step calls of its neighbours that are not built yet (the
-// record dispatcher, the pointer table, the view's auxiliary object); each
-// installed by its owner, null until then (skipped). The actor slot
+// What the release step calls of its neighbours (the effect commands that
+// take its release records, the pointer table, the view's auxiliary
+// object); each installed by the boot, null until then (skipped). The actor slot
 // manager's walk is called directly.
 struct SceneReleasePorts {
   void (*postRecordKind7)(const uint32_t record[5]) = nullptr;
