@@ -200,6 +200,12 @@ FontAsset* GetDisplaySetEntry(FlowResourceHolder* holder, int32_t i) {
   return holder->displaySets[i]->styles[i];
 }
 
+ScreenTextItem* GetDisplaySetEntryWord(FlowResourceHolder* holder, int32_t i) {
+  if (holder == nullptr || i < 0 || i >= kHolderDisplaySets || holder->displaySets[i] == nullptr)
+    return nullptr;
+  return GetDisplaySetWord(holder->displaySets[i], i);
+}
+
 FlowSceneObject* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t i, int32_t id) {
   // Only loaded scenes build objects.
   if (holder == nullptr || i < 0 || i >= kHolderScenes || holder->scenes[i] == nullptr) return nullptr;

@@ -23,6 +23,7 @@ inline constexpr int32_t kHolderObjectsPerKind = 23;
 
 struct PachHandle;
 class FontAsset;
+class ScreenTextItem;
 
 // An object the holder owns in its object slots: the first kind and the
 // further objects are deleted, the second kind released.
@@ -131,6 +132,10 @@ FontAsset* GetDisplaySetEntry(FlowResourceHolder* holder, int32_t i);
 inline FontAsset* FlowTextStyleEntry(FlowResourceHolder* holder, int32_t i) {
   return GetDisplaySetEntry(holder, i);
 }
+// The screen text item of style i of text style table i
+// (GetDisplaySetWord); null for a missing holder, an index outside 0..2, an
+// empty table or style, or a style without an item.
+ScreenTextItem* GetDisplaySetEntryWord(FlowResourceHolder* holder, int32_t i);
 // `CreateFlowLayoutObject`: a layout object of slot i's resource set with
 // the id, on the current heap; null for an empty slot, an index outside
 // 0..4 or a failed allocation.

@@ -152,6 +152,10 @@ void PanelEnterState3(ScreenSetAPanel* panel);
 void PanelEnterState4(ScreenSetAPanel* panel);
 void PanelEnterState5(ScreenSetAPanel* panel);
 inline void BeginPanelState1(ScreenSetAPanel* panel) { PanelEnterState1(panel); }
+// The leaving steps a class's own move operations end with: state 3
+// (forward) or 4 (backward), the leave's start (slot 21), the phase 2.
+inline void StageStepA(ScreenSetAPanel* panel) { PanelEnterState3(panel); }
+inline void StageStepB(ScreenSetAPanel* panel) { PanelEnterState4(panel); }
 inline void BeginPanelState5(ScreenSetAPanel* panel) { PanelEnterState5(panel); }
 // Input off while the fade runs; on once it ended (not while the hold word
 // is 2 or the pad is held).
@@ -160,6 +164,8 @@ inline void PanelInputStep(ScreenSetAPanel* panel) { PanelDrawStepA(panel); }
 // Slot 5 once the fade ended.
 void PanelDrawStepB(ScreenSetAPanel* panel);
 inline void PanelParamDoneStep(ScreenSetAPanel* panel) { PanelDrawStepB(panel); }
+// The fade-driven phase step: live once the fade-in ended.
+inline void PanelPhaseStep(ScreenSetAPanel* panel) { PanelDrawStepB(panel); }
 // Once the fade ended: slot 35, the count up, the drawing off, slot 8 from
 // the third count on.
 void PanelCloseStep(ScreenSetAPanel* panel);

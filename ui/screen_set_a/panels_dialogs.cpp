@@ -430,6 +430,29 @@ void ScreenSetAPanelKind10::SetKind10TabState(int32_t n) {
     if (e >= 0) pe::RestartAnimation(display, e);
 }
 
+int32_t ScreenSetAPanelKind10::ItemLevelSideQuery() {
+  const uint32_t pages = PanelNavMask(&input, 1) | PanelNavMask(&input, 3);
+  if ((input.pressed & pages) != 0 && input.axisA.cursor != 0) return 0;
+  return IsGameStateEntrySet();
+}
+
+void ScreenSetAPanelKind10::InputUpdate() {
+  // The amount pages only on its own row: a payment row keeps the amount.
+  if (ItemLevelSideQuery() != 0) ScreenSetAPanel::InputUpdate();
+}
+
+void ScreenSetAPanelKind10::ShowLevelPairA() {
+  SetKind10TabState(4);
+  movedForward = 1;
+  StageStepA(this);
+}
+
+void ScreenSetAPanelKind10::ShowLevelPairB() {
+  SetKind10TabState(4);
+  movedForward = 0;
+  StageStepB(this);
+}
+
 int32_t ScreenSetAPanelKind10::CanConfirm() {
   const int32_t c = input.axisA.cursor;
   return c >= 0 && c < 3 && itemFlags[c].enabled != 0 ? IsGameStateEntrySet() : 0;

@@ -58,7 +58,18 @@ class ScreenSetAPanelKind10 final : public ScreenSetAPanel {
   int32_t CanConfirm() override;     // ItemLevelCanConfirm
   void Back() override;              // RequestKind10Back
   void SelectionChanged() override;  // ItemLevelInput
+  // The frame's cursor moves, taken only while ItemLevelSideQuery allows.
+  void InputUpdate() override;
+  void MoveForward() override { ShowLevelPairA(); }
+  void MoveBackward() override { ShowLevelPairB(); }
 
+  // 0 while a page button is pressed off the amount row (entry 0), else
+  // whether the game state's entry is set.
+  int32_t ItemLevelSideQuery();
+  // The leaving display (stage 4), then the forward (A) or backward (B)
+  // leave.
+  void ShowLevelPairA();
+  void ShowLevelPairB();
   void SetKind10QuantityLimit(int32_t n);
   void SetKind10QuantityBase(int32_t value);
   void CheckKind10Prices();

@@ -59,12 +59,17 @@ class ScreenSetAMotionSlotMenuPanel : public ScreenSetAPanel {
   ~ScreenSetAMotionSlotMenuPanel() override;  // DestroyItemGroupPanel = DestroyScreenSetAMotionSlotMenuPanel
 
   void RefreshDisplay() override { RedrawItemGroup(); }
+  // Fading in, the rows keep the constructor's look.
+  void OnState1() override { ItemGroupPhaseEntry(); }
   void InputUpdate() override { ListInputStep(&list, &input); }
   void Confirm() override;  // ConfirmMotionSlotOption
-  void Back() override;     // ItemGroupBack
+  int32_t CanConfirm() override { return ItemGroupReadyEntry(); }
+  void Back() override;  // ItemGroupBack
   void SelectionChanged() override { RestartHighlightOnMove(this); }
 
   void RedrawItemGroup();
+  void ItemGroupPhaseEntry() { PanelPhaseStep(this); }
+  int32_t ItemGroupReadyEntry() { return IsGameStateEntrySet(); }
 
   PanelItemFlags itemFlags[5];  // `rowPairs`
   int32_t targetKind = -1;      // `listKind`

@@ -10,6 +10,7 @@
 #include "match/sound/tests/recording_cue_player.h"
 #include "ui/record_host.h"
 #include "ui/text/font_asset.h"
+#include "ui/text/text_drawer.h"
 
 namespace {
 
@@ -296,6 +297,41 @@ TEST_F(FlowAnnouncements, StatusBannerRequests) {
   // Without the flow link the caller goes on.
   holder_.inGameFlow = nullptr;
   EXPECT_EQ(RequestStatusBanner(1), 1u);
+}
+
+TEST_F(FlowAnnouncements, TheDisplaySetEntryWordIsTheTextItemOfStyleIOfSetI) {
+  ScreenTextItem items[3];
+  FontAsset styles[3] = {FontAsset(&items[0]), FontAsset(&items[1]), FontAsset(&items[2])};
+  // A style whose item could not be made: it drew with a plain drawer of
+  // its own.
+  FontAsset plain;
+  plain.textDrawer = NewHeapObject<TextDrawer>();
+  plain.ownsDrawer = 1;
+  TextStyleTable full{{&styles[0], &styles[1], &styles[2]}};
+  TextStyleTable gap{{&styles[0], nullptr, &styles[2]}};
+  TextStyleTable noItem{{&styles[0], &plain, &styles[2]}};
+  struct Case {
+    const char* name;
+    TextStyleTable* set;  // installed as set 1
+    int32_t i;
+    const ScreenTextItem* word;
+  };
+  const Case cases[] = {
+      {"an empty set", nullptr, 1, nullptr},         {"style 1 of set 1", &full, 1, &items[1]},
+      {"set 1's style 1 missing", &gap, 1, nullptr}, {"style 1 without an item", &noItem, 1, nullptr},
+      {"set 0 is empty", &full, 0, nullptr},         {"an index past the sets", &full, 3, nullptr},
+      {"a negative index", &full, -1, nullptr},
+  };
+  for (const Case& c : cases) {
+    holder_.displaySets[1] = c.set;
+    EXPECT_EQ(GetDisplaySetEntryWord(&holder_, c.i), c.word) << c.name;
+    // The holder reads set 1 as the set's own lookup does.
+    if (c.i == 1 && c.set != nullptr) {
+      EXPECT_EQ(GetDisplaySetWord(c.set, 1), c.word) << c.name;
+    }
+  }
+  holder_.displaySets[1] = nullptr;
+  EXPECT_EQ(GetDisplaySetEntryWord(nullptr, 1), nullptr);
 }
 
 TEST_F(FlowAnnouncements, HolderResetAndLookups) {

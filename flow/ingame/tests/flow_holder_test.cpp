@@ -85,6 +85,7 @@ TEST_F(FlowHolder, LoadsTheResourceSetAndTheTextStyles) {
     ScreenTextItem* item = GetTextStyleItem(holder->displaySets[i], i);
     ASSERT_NE(item, nullptr) << i;
     EXPECT_EQ(item->font, &style->font) << i;
+    EXPECT_EQ(GetDisplaySetEntryWord(holder, i), item) << i;
     EXPECT_EQ(HeapIndexOfBlock(holder->displaySets[i]), static_cast<uint32_t>(ScreenHeapIndex()));
   }
   // The first style's item takes layout mode 2, the others keep 0.

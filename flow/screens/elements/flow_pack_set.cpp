@@ -108,9 +108,11 @@ void BuildTextStyleTable(TextStyleTable* table, const PachHandle* pack) {
 
 void ReleaseTextStyleTable(TextStyleTable* table) {
   if (table == nullptr) return;
-  for (FontAsset*& style : table->styles) {
+  for (int32_t k = 0; k < 3; ++k) {
+    FontAsset*& style = table->styles[k];
     if (style == nullptr) continue;
-    auto* item = static_cast<ScreenTextItem*>(style->textDrawer);
+    // A drawer the style made itself goes with the style.
+    ScreenTextItem* item = GetTextStyleItem(table, k);
     style->~FontAsset();
     HeapFree(style, kAllocObject);
     if (item != nullptr) DeleteHeapObject(item, 1);
@@ -120,5 +122,9 @@ void ReleaseTextStyleTable(TextStyleTable* table) {
 
 ScreenTextItem* GetTextStyleItem(const TextStyleTable* table, int32_t k) {
   if (table == nullptr || k < 0 || k > 2 || table->styles[k] == nullptr) return nullptr;
-  return static_cast<ScreenTextItem*>(table->styles[k]->textDrawer);
+  // A style whose item could not be made loads with a plain drawer of its
+  // own: it has no text item.
+  const FontAsset* style = table->styles[k];
+  if (style->ownsDrawer != 0) return nullptr;
+  return static_cast<ScreenTextItem*>(style->textDrawer);
 }

@@ -88,3 +88,7 @@ void BuildTextStyleTable(TextStyleTable* table, const PachHandle* pack);
 void ReleaseTextStyleTable(TextStyleTable* table);
 // The screen text item of style k; null for a null table or style.
 ScreenTextItem* GetTextStyleItem(const TextStyleTable* table, int32_t k);
+// The display-set reading of the same word: the item entry i's style holds.
+inline ScreenTextItem* GetDisplaySetWord(const DisplaySet* set, int32_t i) {
+  return GetTextStyleItem(set, i);
+}

@@ -70,6 +70,13 @@ class SetATablesTest : public set_a_test::SetAWorld {
     const char* t = E(element).content;
     return t != nullptr ? t : "";
   }
+  // The level dialog's tab records (681..688) shown now.
+  static std::vector<int32_t> ShownLevelTabs() {
+    std::vector<int32_t> shown;
+    for (int32_t e = sad::kLevelTabFirst; e <= sad::kLevelTabLast; ++e)
+      if (E(e).hidden == 0) shown.push_back(e);
+    return shown;
+  }
 };
 
 TEST_F(SetATablesTest, TheSceneFileHoldsEveryNumberThePanelsAddress) {
@@ -281,6 +288,179 @@ TEST_F(SetATablesTest, TheLevelDialogPricesWhatTheBalanceAndPointsAllow) {
   EXPECT_EQ(GetProfileChanged(), 1);
   // Nothing left to lower: back to the item's dialog.
   ASSERT_TRUE(RunUntilKind(9));
+}
+
+TEST_F(SetATablesTest, TheLevelDialogPagesTheAmountOnlyOnTheAmountRow) {
+  const int32_t entry = AddOwnedItem(3, ItemId(3, 1), 10);
+  SetRecordStoreBalance(sad::kBalanceLimit);
+  SetRecordStorePoints(1000);
+  struct Case {
+    int32_t row;
+    uint16_t pad;
+    int32_t amount, cursor, tab;
+    std::vector<int32_t> tabs;
+  };
+  const Case cases[] = {
+      // Page down on the amount row: five levels, the page-down pair.
+      {0, set_a_test::kPadRight, sad::kLevelStep, 0, 3, {684, 687}},
+      // Page up at the amount's floor moves nothing: the opening pair stays.
+      {0, set_a_test::kPadLeft, 0, 0, 0, {681, 685}},
+      // A payment row keeps the amount either way.
+      {1, set_a_test::kPadRight, 0, 1, 0, {681, 685}},
+      {2, set_a_test::kPadLeft, 0, 2, 0, {681, 685}},
+      // The menu moves as before.
+      {1, set_a_test::kPadDown, 0, 2, 0, {681, 685}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " pad " << c.pad);
+    Select(3, ItemId(3, 1), entry);
+    auto* dialog = static_cast<ScreenSetAPanelKind10*>(OpenPanel(10));
+    ASSERT_NE(dialog, nullptr);
+    for (int32_t i = 0; i < c.row; ++i) Frame(set_a_test::kPadDown);
+    ASSERT_EQ(dialog->input.axisA.cursor, c.row);
+    Frame(c.pad);
+    EXPECT_EQ(dialog->quantityBase, c.amount);
+    EXPECT_EQ(Text(sad::kLevelQuantity), std::to_string(c.amount));
+    EXPECT_EQ(dialog->input.axisA.cursor, c.cursor);
+    EXPECT_EQ(dialog->tabState, c.tab);
+    EXPECT_EQ(ShownLevelTabs(), c.tabs);
+  }
+}
+
+TEST_F(SetATablesTest, TheLevelDialogsSideQueryAnswers) {
+  Select(3, ItemId(3, 1), AddOwnedItem(3, ItemId(3, 1), 10));
+  auto* dialog = static_cast<ScreenSetAPanelKind10*>(OpenPanel(10));
+  ASSERT_NE(dialog, nullptr);
+  const uint32_t pageDown = PanelNavMask(&dialog->input, 1), pageUp = PanelNavMask(&dialog->input, 3);
+  const uint32_t menuDown = PanelNavMask(&dialog->input, 2);
+  ASSERT_NE(pageDown, 0u);
+  ASSERT_NE(pageUp, 0u);
+  struct Case {
+    int32_t row;
+    uint32_t pressed;
+    bool stateReady;
+    int32_t answer;
+  };
+  const Case cases[] = {
+      {0, pageDown, true, 1}, {0, pageUp, true, 1},    {1, pageDown, true, 0},
+      {2, pageUp, true, 0},   {1, menuDown, true, 1},  {2, 0, true, 1},
+      {0, 0, false, 0},       {0, pageDown, false, 0}, {1, pageUp, false, 0},
+  };
+  GameStateSingleton* state = gGameStateSingleton;
+  ASSERT_NE(state, nullptr);
+  const uint32_t ready = state->Ready;
+  for (const Case& c : cases) {
+    dialog->input.axisA.cursor = c.row;
+    dialog->input.pressed = c.pressed;
+    state->Ready = c.stateReady ? ready : 0;
+    EXPECT_EQ(dialog->ItemLevelSideQuery(), c.answer)
+        << "row " << c.row << " pressed " << c.pressed << " ready " << c.stateReady;
+  }
+  state->Ready = ready;
+  dialog->input.axisA.cursor = 0;
+  dialog->input.pressed = 0;
+}
+
+TEST_F(SetATablesTest, LeavingTheLevelDialogShowsTheLeavingPair) {
+  const SlotItemRecord& item = TableItem(3, 1);
+  struct Case {
+    const char* route;
+    int32_t state, movedForward;
+  };
+  const Case cases[] = {{"back", 4, 0}, {"paid off", 3, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.route);
+    const int32_t entry = AddOwnedItem(3, ItemId(3, 1), 10);
+    Select(3, ItemId(3, 1), entry);
+    SetRecordStorePoints(SlotItemRateCount(&item, 0, 10));
+    auto* dialog = static_cast<ScreenSetAPanelKind10*>(OpenPanel(10));
+    ASSERT_NE(dialog, nullptr);
+    if (std::string(c.route) == "back") {
+      Frame(set_a_test::kPadBack);
+    } else {
+      // Every level paid with points: nothing is left to lower.
+      Frame(set_a_test::kPadDown);
+      Frame(set_a_test::kPadDown);
+      Frame(set_a_test::kPadConfirm);
+      ASSERT_TRUE(HubShowsText(sad::kLevelPointsText));
+      AnswerHub(true);
+      Frame();
+      EXPECT_EQ(IdTableEntryLevel(entry), 0);
+    }
+    ASSERT_EQ(Panel(), dialog);
+    EXPECT_EQ(dialog->state, c.state);
+    EXPECT_EQ(dialog->displayPhase, 2);
+    EXPECT_EQ(dialog->MovedForward(), uint32_t(c.movedForward));
+    EXPECT_EQ(dialog->tabState, 4);
+    EXPECT_EQ(ShownLevelTabs(), (std::vector<int32_t>{682, 686}));
+    // The pair stays while the dialog fades out; then the item's menu.
+    Frame();
+    EXPECT_EQ(ShownLevelTabs(), (std::vector<int32_t>{682, 686}));
+    ASSERT_TRUE(RunUntilKind(9));
+  }
+}
+
+TEST_F(SetATablesTest, TheMotionSlotMenuConfirmsOnlyWithTheGameStatesEntry) {
+  auto* menu = static_cast<ScreenSetAMotionSlotMenuPanel*>(OpenPanel(22));
+  ASSERT_NE(menu, nullptr);
+  GameStateSingleton* state = gGameStateSingleton;
+  ASSERT_NE(state, nullptr);
+  const uint32_t ready = state->Ready;
+  struct Case {
+    int32_t row;
+    bool stateReady;
+    int32_t answer;
+  };
+  const Case cases[] = {{0, true, 1}, {4, true, 1}, {0, false, 0}, {4, false, 0}};
+  for (const Case& c : cases) {
+    menu->list.cursorRow = c.row;
+    state->Ready = c.stateReady ? ready : 0;
+    EXPECT_EQ(menu->input.CanButtonAction10(), c.answer) << "row " << c.row << " ready " << c.stateReady;
+  }
+  state->Ready = ready;
+  menu->list.cursorRow = 0;
+  // With the entry set, a confirmed position opens its list.
+  Frame(set_a_test::kPadConfirm);
+  ASSERT_TRUE(RunUntilKind(24));
+}
+
+TEST_F(SetATablesTest, TheMotionSlotMenuRedrawsItsRowsOnlyOnceLive) {
+  ScreenSetAPanel* from = OpenPanel(19);
+  ASSERT_NE(from, nullptr);
+  from->nextRequest.kind = 22;
+  from->nextRequest.direction = 0;
+  from->movedForward = 1;
+  from->ClosePanel();
+  ScreenSetAMotionSlotMenuPanel* menu = nullptr;
+  for (int32_t i = 0; i < 20 && menu == nullptr; ++i) {
+    Frame();
+    if (PanelKind() == 22) menu = static_cast<ScreenSetAMotionSlotMenuPanel*>(Panel());
+  }
+  ASSERT_NE(menu, nullptr);
+  const sad::GroupRowSpec& first = sad::kItemGroupRows[0];
+  const sad::GroupRowSpec& fourth = sad::kItemGroupRows[3];
+  // The cursor row changes under the panel while it fades in.
+  menu->list.cursorRow = 3;
+  struct Case {
+    const char* when;
+    int32_t state;
+    uint32_t firstPlainHidden, fourthPlainHidden;  // record A: hidden while its row is selected
+  };
+  const Case cases[] = {{"fading in", 1, 1, 0}, {"live", 2, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    if (c.state == 2) {
+      ASSERT_TRUE(RunUntilLive());
+      Frame();
+    } else {
+      Frame();
+    }
+    EXPECT_EQ(menu->state, c.state);
+    EXPECT_EQ(E(first.recordA).hidden, c.firstPlainHidden);
+    EXPECT_EQ(E(fourth.recordA).hidden, c.fourthPlainHidden);
+    EXPECT_EQ(E(first.recordB).hidden, c.firstPlainHidden == 1 ? 0u : 1u);
+    EXPECT_EQ(E(fourth.recordB).hidden, c.fourthPlainHidden == 1 ? 0u : 1u);
+  }
 }
 
 TEST_F(SetATablesTest, TheColourEditPanelsFocusTable) {
