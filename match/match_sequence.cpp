@@ -11,13 +11,10 @@
 #include "match/flow_statics.h"
 #include "match/motion/match_setup_job.h"
 #include "match/motion/sequence_part.h"
-#include "match/motion/task_list_anchors.h"
 #include "match/scene_view_object.h"
-#include "match/stage/play_area_tracker.h"
 #include "match/view/managed_object_host.h"
 #include "online/online_session.h"
 #include "render/renderer.h"
-#include "render/services/render_service_list.h"
 #include "render/views/draw_manager.h"
 
 Sequence6HandOvers gSequence6HandOvers;
@@ -60,18 +57,7 @@ Sequence6::~Sequence6() {
   if (next <= 3 || next == 12 || next == 13) Call(gSequence6HandOvers.profileManagerPortsStep);
   Call(gSequence6HandOvers.sequenceEndRequest);
   DestroyCurrentSequencePart();
-  // The scene task lists the match set-up made end with the match, with
-  // every task in them, so a repeated match starts from new ones.
-  ReleaseHeldObject(MatchListSlotA);
-  ReleaseHeldObject(MatchListSlotB);
-  // So does the play area tracker it made on the match's heap: left
-  // registered, its frame handler would outlive the heap's next use.
-  if (PlayAreaTracker* tracker = playAreaTracker) DeletePlayAreaTracker(tracker, 1);
-  // And the rendering services it made for the match, whose handlers would
-  // run on without a scene.
-  DeleteRenderServiceList();
-  // The view director stays, but what the match gave it goes.
-  ReleaseManagedObjectHost(gCameraManager);
+  ReleaseMatchSetup();
 }
 
 void Sequence6::OnFrameStart() { Sequence6ForwardToPart(this); }

@@ -14,6 +14,8 @@
 inline constexpr float kSideSpan = 2.0f;
 
 // --- ring geometry ---------------------------------------------------------
+// The ring's lengths are world centimetres, as the fighters' places and
+// bones are (engine/foundation/static_tables_data.h holds its base values).
 // Half the ring's width: the distance of a rope side from the centre.
 inline constexpr float kRingHalfSize = kRingBaseA0 * kRingK1;
 // The rope height: base - scale x 0 (the ring's rope height).
@@ -90,8 +92,10 @@ inline constexpr float kCamOutwardRate = 0.2f;
 inline constexpr float kCamInwardRate = 0.1f;
 inline constexpr float kCamInitialNear = 1.0e6f;
 inline constexpr float kCamInitialFar = 0.0f;
-inline constexpr float kCamNearMargin = 0.5f;
-inline constexpr float kCamFarMargin = 0.5f;
+// The actors' depth range reaches half a metre before the nearest tracked
+// point and behind the farthest: the fighters' bodies and reach around it.
+inline constexpr float kCamNearMargin = 50.0f;
+inline constexpr float kCamFarMargin = 50.0f;
 inline constexpr float kCamEyeShakeGain = 0.05f;
 inline constexpr float kCamRotationGain = 0.01f;
 inline constexpr float kCamRotationGainY = 1.0f;
@@ -99,7 +103,9 @@ inline constexpr float kCamRotationGainZ = 0.5f;
 inline constexpr float kCamOffsetThreshold = 0.0001f;
 inline constexpr float kCamScreenOffsetGain = 0.01f;
 inline constexpr float kCamReactionWeightStep = 0.05f;
-inline constexpr float kCamDefaultDolly = 1.0f;
+// A zoom dollies the eye to a metre behind the fighters' centre: the rope
+// framing's orbit (kCamRopeBlock[7]) pushed in to a fighter's framed radius.
+inline constexpr float kCamDefaultDolly = 100.0f;
 inline constexpr float kCamDefaultAttack = 0.1f;
 inline constexpr float kCamAngleUnit = 3.1415927f / 32768.0f;  // 16-bit angle list units
 inline constexpr float kCamHalfTurn = 3.1415927f;
@@ -121,8 +127,8 @@ inline constexpr int32_t kDefaultNodesPerSide = 17;
 inline constexpr int32_t kRopeJointNameLimit = 128;
 // The rope span between two corners and the posts' share of it.
 inline constexpr float kRopeSpan = 2.0f * kRingHalfSize;
-inline constexpr float kRopePostAllowance = 0.3f;
-inline constexpr float kRopeModelAuxParam = 1.0f;  // the models' `auxParam` after the joint search
+inline constexpr float kRopePostAllowance = 30.0f;  // a corner post and its pad at each end
+inline constexpr float kRopeModelAuxParam = 1.0f;   // the models' `auxParam` after the joint search
 // The ring's settle value once it has settled; the heap its motions restart on.
 inline constexpr float kRingSettleDefault = 1.0f;
 inline constexpr uint32_t kRingMotionHeap = 10;
@@ -131,14 +137,18 @@ inline constexpr uint32_t kRingMotionHeap = 10;
 // The outline triangles hang from the post height down to the apron, so that
 // they face into the ring: a side faces a camera inside it and turns its back
 // on a camera outside it, whose view it would block.
-inline constexpr float kOutlineBaseHeight = 1.6f;  // c_B: the triangles' base
-inline constexpr float kOutlineApexHeight = 0.0f;  // c_C: their apex
-inline constexpr float kFacingLimit = -1.0f;       // lower clamp of the cosines
-inline constexpr float kNearSideAngle = 1.0f;      // radians
-inline constexpr float kNearSideDistance = 2.0f;
+inline constexpr float kOutlineBaseHeight = kRingBaseA2;  // c_B: the triangles' base, the posts' top
+inline constexpr float kOutlineApexHeight = 0.0f;         // c_C: their apex
+inline constexpr float kFacingLimit = -1.0f;              // lower clamp of the cosines
+inline constexpr float kNearSideAngle = 1.0f;             // radians
+// A side (or corner) is hidden while the camera stands within two metres of
+// its probe point and does not look toward it: it would fill the picture's
+// edge.
+inline constexpr float kNearSideDistance = 200.0f;
 inline constexpr float kNearCornerAngle = 1.0f;
-inline constexpr float kNearCornerDistance = 2.0f;
-inline constexpr float kSideProbeHeight = 1.2f;
+inline constexpr float kNearCornerDistance = 200.0f;
+// The near test's probe points sit at the top rope's height.
+inline constexpr float kSideProbeHeight = kRingBaseA1;
 inline constexpr float kSideProbeFactor = 0.5f;
 inline constexpr float kFadeStepUp = 0.1f;
 inline constexpr float kFadeStepDown = 0.05f;
@@ -159,8 +169,10 @@ inline constexpr uint32_t kRingStatePairPreset = 64;
 inline constexpr uint32_t kRingMaterialIdA = 30;
 inline constexpr uint32_t kRingMaterialIdB = 31;
 // The projected ropes: their joints lie flat on the apron (height, the
-// second diagonal element), shifted per model by an offset times the scale.
-inline constexpr float kProjectionHeight = 0.01f;
+// second diagonal element), shifted per model by an offset times the scale:
+// a centimetre above the floor, ten centimetres out from their rope.
+inline constexpr float kProjectionHeight = 1.0f;
 inline constexpr float kProjectionDiagonal = 0.0f;
-inline constexpr float kProjectionOffsets[4][2] = {{0.0f, -0.1f}, {-0.1f, 0.0f}, {0.0f, 0.1f}, {0.1f, 0.0f}};
+inline constexpr float kProjectionOffsets[4][2] = {
+    {0.0f, -10.0f}, {-10.0f, 0.0f}, {0.0f, 10.0f}, {10.0f, 0.0f}};
 inline constexpr float kProjectionScale = 1.0f;

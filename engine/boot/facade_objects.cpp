@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "engine/core/engine_heap.h"
+
 FacadeObjectA* gFacadeObjectA = nullptr;
 FacadeObjectB* gFacadeObjectB = nullptr;
 
@@ -19,5 +21,20 @@ void ForEachListEntry(FacadeObjectA* list) {
   if (list == nullptr) return;
   for (uint32_t i = 0; i < list->entryCount && i < kFacadeListEntries; ++i) {
     if (list->entries[i].operation != nullptr) list->entries[i].operation(list->entries[i].context);
+  }
+}
+
+void ReleaseFacadeObjectA() {
+  if (FacadeObjectA* list = gFacadeObjectA) {
+    ForEachListEntry(list);
+    HeapFree(list, kAllocObject);
+    gFacadeObjectA = nullptr;
+  }
+}
+
+void ReleaseFacadeObjectB() {
+  if (FacadeObjectB* facade = gFacadeObjectB) {
+    HeapFree(facade, kAllocObject);
+    gFacadeObjectB = nullptr;
   }
 }

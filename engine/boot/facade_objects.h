@@ -33,3 +33,7 @@ FacadeObjectB* ConstructFacadeObjectB(void* memory);
 int32_t AddFacadeListEntry(FacadeObjectA* list, void (*operation)(void* context), void* context);
 // Runs each entry's operation in list order. Nothing for null.
 void ForEachListEntry(FacadeObjectA* list);
+// The facades' ends: A runs its entries first; each frees its object and
+// clears its global. Nothing while the global is null.
+void ReleaseFacadeObjectA();
+void ReleaseFacadeObjectB();

@@ -36,13 +36,16 @@ inline constexpr const char* kCommandNameText = "command";
 // Ring base values and constants: the ring's half-width a0, the rope
 // height a1, the post height a2, the rope spacing k1, the apron factor k2,
 // the post inset k3 and the floor offset k4; the rope value of the rope block.
-inline constexpr float kRingBaseA0 = 3.0f;
-inline constexpr float kRingBaseA1 = 1.2f;
-inline constexpr float kRingBaseA2 = 1.6f;
+// The lengths (a0, a1, a2, k3, k4) are world centimetres, as the fighters'
+// places and bones are: a ring of 500 cm between the ropes, the top rope at
+// the chest of a fighter about 180 cm tall; k1 and k2 are plain factors.
+inline constexpr float kRingBaseA0 = 250.0f;
+inline constexpr float kRingBaseA1 = 120.0f;
+inline constexpr float kRingBaseA2 = 160.0f;
 inline constexpr float kRingK1 = 1.0f;
 inline constexpr float kRingK2 = 1.25f;
-inline constexpr float kRingK3 = 0.15f;
-inline constexpr float kRingK4 = 0.1f;
+inline constexpr float kRingK3 = 15.0f;
+inline constexpr float kRingK4 = 10.0f;
 inline constexpr float kRopeValue = 0.35f;
 // The in-game flow constant copied into its two blocks.
 inline constexpr uint32_t kFlowConstant = 60;

@@ -34,6 +34,7 @@
 #include "match/fighter/task_actl.h"
 #include "match/fighter/task_cata.h"
 #include "match/match_sequence.h"
+#include "match/motion/match_setup_job.h"
 #include "match/motion/scene_resync.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
@@ -43,7 +44,6 @@
 #include "render/commands/render_commands.h"
 #include "render/context/render_interface.h"
 #include "render/services/match_render_words.h"
-#include "render/services/render_service_list.h"
 #include "render/services/scene_param_tables.h"
 #include "render/views/draw_manager.h"
 #include "ui/paired_handler_host.h"
@@ -280,8 +280,10 @@ MatchSceneHandler::~MatchSceneHandler() {
   gRenderEffectMatchFlag = 0;
   gMatchEndWord = 1;
   DestroyCurrentSequencePart();
-  // The rendering services the match set-up made end with the match.
-  DeleteRenderServiceList();
+  // What the part's set-up job made ends with the match, as in the fight
+  // sequence: a second session would otherwise find the first one's scene
+  // lists, tracker, facades and services still in their globals.
+  ReleaseMatchSetup();
   ClearWord4And8(gMatchPreparationStatus);
 }
 

@@ -1,9 +1,11 @@
 #include "match/motion/match_setup_job.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/boot/facade_objects.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "match/events/task_cvib.h"
@@ -15,6 +17,7 @@
 #include "match/stage/play_area_tracker.h"
 #include "match/stage/stage_load_sequence.h"
 #include "match/stage/step_sequence.h"
+#include "match/view/managed_object_host.h"
 #include "render/services/render_service_list.h"
 
 SceneJob* Sequence6JobFactory::Create(int32_t argument) { return CreateSequencePartA(this, argument); }
@@ -90,7 +93,48 @@ void RestoreRootSlotAndStartSequence6() {
   StartSequence6();
 }
 
+namespace {
+
+// What a match's set-up made and its end has not yet released, by name.
+std::string LeftOverSetup() {
+  std::string names;
+  const auto add = [&names](bool present, const char* name) {
+    if (!present) return;
+    if (!names.empty()) names += ", ";
+    names += name;
+  };
+  add(MatchListSlotA != nullptr && *MatchListSlotA != nullptr, "the scene task list");
+  add(MatchListSlotB != nullptr && *MatchListSlotB != nullptr, "the second task list");
+  add(gFacadeObjectB != nullptr, "facade object B");
+  add(playAreaTracker != nullptr, "the play-area tracker");
+  add(gRenderServiceList != nullptr, "the render service list");
+  return names;
+}
+
+}  // namespace
+
+void ReleaseMatchSetup() {
+  // The scene task lists end with the match, with every task in them, so a
+  // repeated match starts from new ones.
+  ReleaseHeldObject(MatchListSlotA);
+  ReleaseHeldObject(MatchListSlotB);
+  // The facades live on the match's heap: left in their globals they would
+  // point into whatever the heap holds next.
+  ReleaseFacadeObjectA();
+  ReleaseFacadeObjectB();
+  // Left registered, the tracker's frame handler would outlive the heap's
+  // next use.
+  if (PlayAreaTracker* tracker = playAreaTracker) DeletePlayAreaTracker(tracker, 1);
+  // The rendering services' handlers would run on without a scene.
+  DeleteRenderServiceList();
+  // The view director stays, but what the match gave it goes.
+  ReleaseManagedObjectHost(gCameraManager);
+  EngineLog().debug("match scene: the set-up's objects are released");
+}
+
 int32_t RunMatchSetup(MatchSetupJob* job) {
+  if (const std::string left = LeftOverSetup(); !left.empty())
+    EngineLog().warn("match set-up: the last match left {}", left);
   ScopedThreadHeap last(LastHeapIndex());
   TaskBase* anchor = nullptr;
   if (MatchListSlotA != nullptr) anchor = *CreatePlainListAnchor(MatchListSlotA);

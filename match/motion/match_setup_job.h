@@ -21,8 +21,16 @@ class MatchSetupJob final : public SceneJob {
   int32_t state = 0;  // kSceneJobFinished once the set-up ran
 };
 
-// RunMatchSetup: answers 1.
+// RunMatchSetup: answers 1. What an earlier match left of its set-up is
+// named in the log (a warning: its owner's end did not release it).
 int32_t RunMatchSetup(MatchSetupJob* job);
+// The end of what RunMatchSetup made, for the scene owner whose match is
+// over (the fight sequence, the match session's scene handler): the scene
+// task lists with their tasks, facade objects A (when the stage's release
+// has not taken it) and B, the play-area tracker, the render service list
+// and what the match gave the view director (the director itself stays).
+// Every global it releases is null afterwards; a second call does nothing.
+void ReleaseMatchSetup();
 // The job in `memory` (not started); null for null memory
 // (`ConstructSequencePartA` of the fight sequence).
 MatchSetupJob* ConstructMatchSetupJob(void* memory);

@@ -305,13 +305,15 @@ inline constexpr int32_t kRopeHoldSlots = 6;
 inline constexpr const char* kRopeHoldBodyPoints[kRopeHoldSlots] = {
     "LeftHand", "RightHand", "LeftForeArm", "RightForeArm", "Spine1", "Hips"};
 // Each slot's contact point in its body point's frame (w = 1).
-// In the ring's units (metres, match/ring_data.h).
-inline constexpr float kRopeHoldOffsets[kRopeHoldSlots][3] = {{0.04f, 0.02f, 0.0f}, {0.04f, -0.02f, 0.0f},
-                                                              {0.06f, 0.0f, 0.06f}, {0.06f, 0.0f, 0.06f},
-                                                              {0.0f, 0.0f, 0.12f},  {0.10f, 0.0f, 0.0f}};
-// Vertical distance between two ropes, and the bias added before the level
-// of a point is truncated.
-inline constexpr float kRopeLevelSpacing = 0.3f;
+// In the ring's units (world centimetres, match/ring_data.h): the palm a
+// few centimetres off the hand's bone, the forearm's and the body's outside.
+inline constexpr float kRopeHoldOffsets[kRopeHoldSlots][3] = {{4.0f, 2.0f, 0.0f},  {4.0f, -2.0f, 0.0f},
+                                                              {6.0f, 0.0f, 6.0f},  {6.0f, 0.0f, 6.0f},
+                                                              {0.0f, 0.0f, 12.0f}, {10.0f, 0.0f, 0.0f}};
+// Vertical distance between two ropes (centimetres: three ropes from the
+// top rope's height down to half of it), and the bias added before the
+// level of a point is truncated.
+inline constexpr float kRopeLevelSpacing = 30.0f;
 inline constexpr float kRopeLevelBias = 0.5f;
 
 // ---------------------------------------------------------------------------

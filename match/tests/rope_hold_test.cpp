@@ -3,6 +3,7 @@
 // held points make with the ropes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,39 @@ TEST_F(RopeHoldTest, LevelsFromTheHeight) {
     EXPECT_EQ(recorder_.contacts[0].level, c.level);
     EXPECT_NEAR(recorder_.contacts[0].height, c.aboveTop + float(c.level) * kRopeLevelSpacing, kTolerance);
   }
+}
+
+// For fighters some 180 cm tall: a hand held at the chest holds the top
+// rope, at the hips the middle one, at the knees the bottom one.
+TEST_F(RopeHoldTest, AHandAtTheChestHipsOrKneesHoldsTheTopMiddleOrBottomRope) {
+  struct Case {
+    float height;
+    uint8_t level;
+  };
+  for (const Case c : {Case{125.0f, 0}, Case{90.0f, 1}, Case{55.0f, 2}}) {
+    SetGratEntry(&actor_, kRopeHoldByHeight, 0);
+    PlacePoint(0, 0.0f, c.height, -ringHalfSize);
+    recorder_.contacts.clear();
+    Grat()->Visit();
+    EXPECT_EQ(Grat()->hold[0], c.level) << c.height;
+  }
+}
+
+// A hand holds the rope with its palm, a few centimetres off the hand's
+// bone: the contact lies between one and ten centimetres from the bone.
+TEST_F(RopeHoldTest, AHandsContactLiesOnItsPalmAFewCentimetresOffTheBone) {
+  SetGratEntry(&actor_, 0, 0);
+  Matrix4& m = model_->worldMatrices[0];
+  MatrixIdentity(&m);
+  m.at(3, 1) = RingTopRopeHeight;
+  m.at(3, 2) = -ringHalfSize;
+  recorder_.contacts.clear();
+  Grat()->Visit();
+  ASSERT_EQ(recorder_.contacts.size(), 1u);
+  const RopeContact& r = recorder_.contacts[0];
+  const float off = std::sqrt(r.along * r.along + r.height * r.height + r.depth * r.depth);
+  EXPECT_GT(off, 1.0f);
+  EXPECT_LT(off, 10.0f);
 }
 
 TEST_F(RopeHoldTest, ContactsOnEachSide) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/boot/facade_objects.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "match/actor_table.h"
@@ -192,10 +193,14 @@ TEST_F(Sequence6Test, TheMatchsStartMakesItsRenderingServicesAndItsEndDeletesThe
     ASSERT_NE(gRenderServiceList->screenEffects, nullptr);
     EXPECT_EQ(OffscreenViewPassInstance.load(), gRenderServiceList->viewPass);
     EXPECT_EQ(ScreenEffectServiceInstance.load(), gRenderServiceList->screenEffects);
+    EXPECT_NE(gFacadeObjectB, nullptr);
     Sequence6DeletingDestructor(s, 1);
     EXPECT_EQ(gRenderServiceList, nullptr);
     EXPECT_EQ(OffscreenViewPassInstance.load(), nullptr);
     EXPECT_EQ(ScreenEffectServiceInstance.load(), nullptr);
+    // The facades on the match's heap go with it.
+    EXPECT_EQ(gFacadeObjectA, nullptr);
+    EXPECT_EQ(gFacadeObjectB, nullptr);
     DestroyManagedObjectHostSingleton();
   }
 }

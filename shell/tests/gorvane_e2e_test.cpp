@@ -1099,6 +1099,10 @@ TEST_F(ScriptedRunTest, TwoMatchesInARowBothReachTheDecisionAndTheFrontEndComesB
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("is not a block of the engine heaps"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("is still registered while its memory is taken back"), std::string::npos) << r.log;
+  // Each match's end releases what its set-up made, so the second set-up
+  // finds nothing of the first one's left in the globals.
+  EXPECT_EQ(CountOf(r.log, "match scene: the set-up's objects are released"), 2u) << r.log;
+  EXPECT_EQ(r.log.find("match set-up: the last match left"), std::string::npos) << r.log;
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
   const std::string sides =
       fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode);

@@ -4,9 +4,14 @@
 // the controllers' vibration words show), the take-down by exit code and
 // the bounded wait for the fighters' 'CMIF' tasks.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+
+#include <memory>
+#include <sstream>
 
 #include "engine/boot/facade_objects.h"
 #include "engine/core/global_task_list.h"
+#include "engine/core/log.h"
 #include "engine/core/task_list.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/manager/request_hub.h"
@@ -26,6 +31,7 @@
 #include "match/task_tags.h"
 #include "match/view/managed_object_host.h"
 #include "render/services/match_render_words.h"
+#include "render/services/offscreen_view_pass.h"
 #include "render/services/render_service_list.h"
 #include "render/services/screen_effect_service.h"
 #include "ui/draw2d/object2d.h"
@@ -50,6 +56,7 @@ class MatchSessionTest : public match_test::MatchFixture {
     InGameFlowHolder = nullptr;
   }
   void TearDown() override {
+    RestoreListSlotsAndTheLog();
     if (sequence22_ != nullptr) DeleteMatchSessionSequence(sequence22_, 1);
     sequence22_ = nullptr;
     if (handler_ != nullptr) DestroyMatchSceneHandler(handler_, 1);
@@ -84,7 +91,35 @@ class MatchSessionTest : public match_test::MatchFixture {
     return first;
   }
 
+  // The set-up's two scene list slots point at the test's own words while
+  // the test runs; the engine log is also written into `lines_`.
+  void UseOwnListSlotsAndCaptureTheLog() {
+    savedSlotA_ = MatchListSlotA;
+    savedSlotB_ = MatchListSlotB;
+    MatchListSlotA = &listA_;
+    MatchListSlotB = &listB_;
+    sink_ = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_);
+    EngineLog().sinks().push_back(sink_);
+    savedLevel_ = EngineLog().level();
+    EngineLog().set_level(spdlog::level::debug);
+  }
+  void RestoreListSlotsAndTheLog() {
+    if (sink_ == nullptr) return;
+    sink_ = nullptr;
+    MatchListSlotA = savedSlotA_;
+    MatchListSlotB = savedSlotB_;
+    EngineLog().set_level(savedLevel_);
+    EngineLog().sinks().pop_back();
+  }
+
   MatchSessionSequence* sequence22_ = nullptr;
+  TaskBase* listA_ = nullptr;
+  TaskBase* listB_ = nullptr;
+  TaskBase** savedSlotA_ = nullptr;
+  TaskBase** savedSlotB_ = nullptr;
+  std::ostringstream lines_;
+  std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
+  spdlog::level::level_enum savedLevel_ = spdlog::level::info;
 
  public:
   MatchSceneHandler* handler_ = nullptr;
@@ -220,32 +255,85 @@ TEST_F(MatchSessionTest, TheFrameHookStartsThePreparedPartsSetUpJobAndStepsItToI
   EXPECT_EQ(IsSequencePartIdle(CurrentSequencePart), 1);
 }
 
-// The scene's set-up job makes the match's rendering services; the scene
-// handler's end, the match's end, deletes them.
-TEST_F(MatchSessionTest, TheScenesSetUpMakesTheRenderingServicesAndTheHandlersEndDeletesThem) {
-  MakeControl();
-  MakeHandler();
-  RunPreparationStep(handler_);
-  RunServicePhasesToTheEnd();
-  RunPreparationStep(handler_);
-  ASSERT_NE(CurrentSequencePart, nullptr);
+// The scene's set-up job makes the match's rendering services, its scene
+// task lists, the facades and the play-area tracker; the scene handler's
+// end, the match's end, releases every one of them, so that a second match
+// in a row finds none of the first one's objects in their globals (the
+// set-up names any it finds in the log) and makes its own.
+TEST_F(MatchSessionTest, TheHandlersEndReleasesWhatTheScenesSetUpMadeAndASecondMatchFindsNothingLeft) {
+  UseOwnListSlotsAndCaptureTheLog();
+  for (int match = 0; match < 2; ++match) {
+    SCOPED_TRACE(match);
+    if (gMatchMenuControl == nullptr) MakeControl();
+    MakeHandler();
+    RunPreparationStep(handler_);
+    RunServicePhasesToTheEnd();
+    RunPreparationStep(handler_);
+    ASSERT_NE(CurrentSequencePart, nullptr);
+    EXPECT_EQ(gRenderServiceList, nullptr);
+    RunSceneFrame(handler_);  // the set-up job is made
+    RunSceneFrame(handler_);  // and runs
+    ASSERT_NE(gRenderServiceList, nullptr);
+    EXPECT_NE(gRenderServiceList->viewPass, nullptr);
+    EXPECT_EQ(ScreenEffectServiceInstance.load(), gRenderServiceList->screenEffects);
+    EXPECT_NE(ScreenEffectServiceInstance.load(), nullptr);
+    ASSERT_NE(listA_, nullptr);
+    EXPECT_NE(FindTaskByTag(listA_, FourCC("FADE")), nullptr);
+    EXPECT_NE(listB_, nullptr);
+    EXPECT_NE(gFacadeObjectA, nullptr);
+    EXPECT_NE(gFacadeObjectB, nullptr);
+    EXPECT_NE(playAreaTracker, nullptr);
+    DestroyMatchSceneHandler(handler_, 1);
+    handler_ = nullptr;
+    EXPECT_EQ(gRenderServiceList, nullptr);
+    EXPECT_EQ(ScreenEffectServiceInstance.load(), nullptr);
+    EXPECT_EQ(OffscreenViewPassInstance.load(), nullptr);
+    EXPECT_EQ(listA_, nullptr);
+    EXPECT_EQ(listB_, nullptr);
+    EXPECT_EQ(gFacadeObjectA, nullptr);
+    EXPECT_EQ(gFacadeObjectB, nullptr);
+    EXPECT_EQ(playAreaTracker, nullptr);
+    EXPECT_EQ(CurrentSequencePart, nullptr);
+  }
+  RestoreListSlotsAndTheLog();
+  EXPECT_EQ(lines_.str().find("match set-up: the last match left"), std::string::npos) << lines_.str();
+}
+
+// A set-up that finds an earlier match's objects still in their globals
+// names them: that match's end did not release them.
+TEST_F(MatchSessionTest, ASetUpThatFindsTheLastMatchsObjectsNamesThemInTheLog) {
+  UseOwnListSlotsAndCaptureTheLog();
+  MatchSetupJob first;
+  RunMatchSetup(&first);
+  EXPECT_EQ(lines_.str().find("match set-up: the last match left"), std::string::npos) << lines_.str();
+  // What the first set-up made, kept aside so that both can be released.
+  TaskBase* const firstA = listA_;
+  TaskBase* const firstB = listB_;
+  PlayAreaTracker* const firstTracker = playAreaTracker;
+  FacadeObjectA* const firstFacadeA = gFacadeObjectA;
+  FacadeObjectB* const firstFacadeB = gFacadeObjectB;
+  MatchSetupJob second;
+  RunMatchSetup(&second);
+  EXPECT_NE(lines_.str().find("match set-up: the last match left the scene task list, the second task list, "
+                              "facade object B, the play-area tracker, the render service list"),
+            std::string::npos)
+      << lines_.str();
+  ReleaseMatchSetup();
+  EXPECT_NE(lines_.str().find("match scene: the set-up's objects are released"), std::string::npos)
+      << lines_.str();
+  EXPECT_EQ(listA_, nullptr);
+  EXPECT_EQ(listB_, nullptr);
+  EXPECT_EQ(playAreaTracker, nullptr);
+  EXPECT_EQ(gFacadeObjectA, nullptr);
+  EXPECT_EQ(gFacadeObjectB, nullptr);
   EXPECT_EQ(gRenderServiceList, nullptr);
-  RunSceneFrame(handler_);  // the set-up job is made
-  RunSceneFrame(handler_);  // and runs
-  ASSERT_NE(gRenderServiceList, nullptr);
-  EXPECT_NE(gRenderServiceList->viewPass, nullptr);
-  EXPECT_EQ(ScreenEffectServiceInstance.load(), gRenderServiceList->screenEffects);
-  EXPECT_NE(ScreenEffectServiceInstance.load(), nullptr);
-  DestroyMatchSceneHandler(handler_, 1);
-  handler_ = nullptr;
-  EXPECT_EQ(gRenderServiceList, nullptr);
-  EXPECT_EQ(ScreenEffectServiceInstance.load(), nullptr);
-  // The rest of what the set-up made lives on the fixture's heaps.
-  ReleaseHeldObject(MatchListSlotA);
-  ReleaseHeldObject(MatchListSlotB);
-  if (playAreaTracker != nullptr) DeletePlayAreaTracker(playAreaTracker, 1);
-  gFacadeObjectA = nullptr;
-  gFacadeObjectB = nullptr;
+  listA_ = firstA;
+  listB_ = firstB;
+  playAreaTracker = firstTracker;
+  gFacadeObjectA = firstFacadeA;
+  gFacadeObjectB = firstFacadeB;
+  ReleaseMatchSetup();
+  RestoreListSlotsAndTheLog();
 }
 
 TEST_F(MatchSessionTest, TheStagedIntroWaitsForTheStagingAndTheIntroCamera) {

@@ -84,11 +84,7 @@ int32_t ReleaseStageGlobals(ReleaseSequencer* sequencer) {
     RunDisplayEffect(effect);
   DeleteGlobal(gSceneObjectB);
   DeleteGlobal(gSceneObjectManager);
-  if (FacadeObjectA* list = gFacadeObjectA) {
-    ForEachListEntry(list);
-    HeapFree(list, kAllocObject);
-    gFacadeObjectA = nullptr;
-  }
+  ReleaseFacadeObjectA();
   if (GlobalTaskListHolder* holder = GlobalTaskList; holder != nullptr && holder->first != nullptr) {
     DeleteTask(holder->first, 1);
     holder->first = nullptr;

@@ -24,6 +24,8 @@
 #include "match/view/managed_object_host.h"
 #include "match/view/tests/view_test_support.h"
 #include "render/display_timing.h"
+#include "render/services/offscreen_view_pass.h"
+#include "render/views/depth_range_object.h"
 
 namespace {
 
@@ -355,6 +357,55 @@ TEST_F(RingCameraTest, StagePartsShowOnlyWithinTheirHeading) {
   EXPECT_EQ(ClassifyIndex(arena, 3)->flagsA & 0x80, 0x80);
   ArenaObject = nullptr;
   DeleteTaskgSTG(arena, 1);
+}
+
+// The actors' depth range that the shadow pass is cast over holds the
+// fighters' bodies, not only their tracked points (the hips): a fist or a
+// shoulder some 30 cm before the near fighter and behind the far one, in a
+// world of fighters about 180 cm tall, still lies inside it.
+TEST_F(RingCameraTest, TheActorsDepthRangeHoldsTheFightersBodies) {
+  auto* pass = NewHeapObject<OffscreenViewPass>();
+  ASSERT_NE(pass, nullptr);
+  ASSERT_EQ(gDepthRangeObject.load(), pass);
+  BindDeviceRenderWordC(pass, 1);
+  MatrixIdentity(&manager_.viewMatrix);  // view depth = world z
+  a_.trackedPoint = {0.0f, 90.0f, 400.0f, 1.0f};
+  b_.trackedPoint = {0.0f, 90.0f, 600.0f, 1.0f};
+  UpdateActorDepthRange();
+  constexpr float kBodyReach = 30.0f;
+  EXPECT_LT(pass->nearDistance, 400.0f - kBodyReach);
+  EXPECT_GT(pass->farDistance, 600.0f + kBodyReach);
+  // It stays about the fighters: less than a fighter's height beyond them.
+  EXPECT_GT(pass->nearDistance, 400.0f - 180.0f);
+  EXPECT_LT(pass->farDistance, 600.0f + 180.0f);
+  BindDeviceRenderWordC(pass, 0);
+  DeleteOffscreenViewPass(pass, 1);
+}
+
+// A zoom of the rope reaction with the default envelope pushes the eye in
+// from the rope framing's orbit toward the fighters' centre, and stops
+// outside a fighter's framed sphere.
+TEST_F(RingCameraTest, TheDefaultZoomPushesTheEyeInAndStopsOutsideAFightersFramedSphere) {
+  Place(-100.0f, 100.0f);
+  a_.actionId = 2135;  // against the ropes
+  Settle();
+  const float framed = camera_.orbitDistance;
+  ASSERT_GT(framed, 0.0f);
+  ZoomEnvelope zoom = camera_.zoomEnvelope;  // the defaults
+  zoom.active = 1;
+  StartRopeReaction(&camera_, &zoom, nullptr);
+  float nearest = framed;
+  for (int frame = 0; frame < 30 && camera_.zoomEnvelope.active != 0; ++frame) {
+    camera_.Update();
+    const Vector4 centre{camera_.orbitMatrix.at(3, 0), camera_.orbitMatrix.at(3, 1),
+                         camera_.orbitMatrix.at(3, 2), 1.0f};
+    const float d = std::sqrt((camera_.eyePosition.x - centre.x) * (camera_.eyePosition.x - centre.x) +
+                              (camera_.eyePosition.y - centre.y) * (camera_.eyePosition.y - centre.y) +
+                              (camera_.eyePosition.z - centre.z) * (camera_.eyePosition.z - centre.z));
+    nearest = std::fmin(nearest, d);
+  }
+  EXPECT_LT(nearest, framed * 0.75f);
+  EXPECT_GE(nearest, kCamFighterRadius * 0.999f);
 }
 
 TEST(RingCameraServices, SnapsAndAngleDistance) {

@@ -55,11 +55,7 @@ PresentedActorBlock::PresentedActorBlock() {
 }
 
 PresentedActorBlock::~PresentedActorBlock() {
-  if (FacadeObjectA* list = gFacadeObjectA) {
-    ForEachListEntry(list);
-    HeapFree(list, kAllocObject);
-    gFacadeObjectA = nullptr;
-  }
+  ReleaseFacadeObjectA();
   if (cmolResource != nullptr) {
     DeleteCmolDataResource(cmolResource, 1);
     cmolResource = nullptr;

@@ -48,10 +48,11 @@ TEST(RopeLayoutTest, SidesPostsLinksAndRestLengths) {
     EXPECT_EQ(layout->node[n].vectorA.w, kRopeFillP);
     EXPECT_EQ(layout->node[n].vectorB.x, kRopeFillQ);
   }
-  // Even spacing along a side.
+  // Even spacing along a side (to the rounding of the ring's size).
   const float spacing = layout->node[0].position.x - layout->node[1].position.x;
+  const float rounding = g * 1e-6f;
   for (int32_t j = 1; j < 23; ++j)
-    EXPECT_NEAR(layout->node[j].position.x - layout->node[j + 1].position.x, spacing, 1e-5f) << j;
+    EXPECT_NEAR(layout->node[j].position.x - layout->node[j + 1].position.x, spacing, rounding) << j;
   EXPECT_EQ(layout->links[94].a, 94);
   EXPECT_EQ(layout->links[95].a, 95);
   EXPECT_EQ(layout->links[95].b, 0);
@@ -63,7 +64,7 @@ TEST(RopeLayoutTest, SidesPostsLinksAndRestLengths) {
     EXPECT_FLOAT_EQ(layout->restLength[100 + k],
                     layout->restLength[96 + k] / kRopeRestFactor1 * kRopeRestFactor2);
   }
-  EXPECT_NEAR(layout->restLength[0], spacing * kRopeRestFactor1, 1e-5f);
+  EXPECT_NEAR(layout->restLength[0], spacing * kRopeRestFactor1, rounding);
   // Building again with the same height gives the same layout.
   auto again = Built(h);
   EXPECT_EQ(std::memcmp(layout->node, again->node, sizeof layout->node), 0);

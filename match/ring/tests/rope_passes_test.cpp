@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "match/ring/rope_layout.h"
 #include "match/ring/stage_part_table.h"
 #include "match/ring/task_brc0.h"
+#include "match/ring/task_ring.h"
 #include "match/ring/task_rope.h"
 #include "match/ring_data.h"
 #include "match/tests/fighter_test_support.h"
@@ -42,13 +44,33 @@ class RopePassTest : public fighter_test::FighterTest {
   // A camera at eye looking along +z or -z; the projection puts the view
   // depth into w.
   void Look(float eyeZ, float dirZ) {
-    BuildLookToViewMatrix(&view_, Vector4{0.0f, 1.0f, eyeZ, 1.0f}, Vector4{0.0f, 0.0f, dirZ, 0.0f},
-                          Vector4{0.0f, 1.0f, 0.0f, 0.0f});
+    LookFrom(Vector4{0.0f, 1.0f, eyeZ, 1.0f}, Vector4{0.0f, 0.0f, dirZ, 0.0f});
+  }
+  // A camera at `eye` looking along `direction` (w = 0).
+  void LookFrom(const Vector4& eye, const Vector4& direction) {
+    BuildLookToViewMatrix(&view_, eye, direction, Vector4{0.0f, 1.0f, 0.0f, 0.0f});
     Matrix4 projection{};
     projection.at(0, 0) = 1.0f;
     projection.at(1, 1) = 1.0f;
     projection.at(2, 3) = 1.0f;
     SdkMatrixMultiply(&viewProjection_, view_, projection);
+  }
+  // The sides that show to a camera at `eye` looking along `direction`.
+  int SidesVisibleFrom(const Vector4& eye, const Vector4& direction) {
+    LookFrom(eye, direction);
+    UpdateRopeVisibility(rope_, viewProjection_, &view_);
+    int n = 0;
+    for (int s = 0; s < 4; ++s) n += rope_->sideVisible[s] != 0 ? 1 : 0;
+    return n;
+  }
+  // Corners hidden while a side beside them shows: only the near test
+  // hides those.
+  int CornersHiddenBesideAShownSide() const {
+    int n = 0;
+    for (int k = 0; k < 4; ++k)
+      n += rope_->cornerVisible[k] == 0 && (rope_->sideVisible[k] | rope_->sideVisible[(k + 1) % 4]) != 0 ? 1
+                                                                                                          : 0;
+    return n;
   }
   StageModel models_[4];
   TaskROPE* rope_ = nullptr;
@@ -56,8 +78,45 @@ class RopePassTest : public fighter_test::FighterTest {
   Matrix4 viewProjection_{};
 };
 
+// A camera inside the ring, at the top rope's height a metre and a half
+// from the middle of a side and looking along that side, has ropes at the
+// picture's edge: it hides a side that the same camera at the ring's centre
+// (250 cm from every side) shows.
+TEST_F(RopePassTest, ACameraCloseToASideInsideTheRingHidesOneSideMore) {
+  const Vector4 along{1.0f, 0.0f, 0.0f, 0.0f};
+  const int fromTheCentre = SidesVisibleFrom(Vector4{0.0f, RingTopRopeHeight, 0.0f, 1.0f}, along);
+  EXPECT_EQ(SidesVisibleFrom(Vector4{0.0f, RingTopRopeHeight, ringHalfSize - 150.0f, 1.0f}, along),
+            fromTheCentre - 1);
+}
+
+// The near test measures from the rope's height: a camera 180 cm inside a
+// side at the top rope's height is near it, one 240 cm above the rope (three
+// metres from the rope's middle) is not.
+TEST_F(RopePassTest, TheNearSideTestMeasuresFromTheTopRopesHeight) {
+  const Vector4 along{1.0f, 0.0f, 0.0f, 0.0f};
+  const int fromTheCentre = SidesVisibleFrom(Vector4{0.0f, RingTopRopeHeight, 0.0f, 1.0f}, along);
+  const float inside = ringHalfSize - 180.0f;
+  EXPECT_EQ(SidesVisibleFrom(Vector4{0.0f, RingTopRopeHeight, inside, 1.0f}, along), fromTheCentre - 1);
+  EXPECT_EQ(SidesVisibleFrom(Vector4{0.0f, RingTopRopeHeight + 240.0f, inside, 1.0f}, along), fromTheCentre);
+}
+
+// A camera inside the ring a metre and a half from a corner post, looking
+// across the corner, hides that corner although a side beside it shows;
+// from the centre (more than three metres from every corner) no corner is
+// hidden that way.
+TEST_F(RopePassTest, ACameraCloseToACornerInsideTheRingHidesThatCorner) {
+  const Vector4 across{-1.0f, 0.0f, 1.0f, 0.0f};
+  LookFrom(Vector4{0.0f, RingTopRopeHeight, 0.0f, 1.0f}, across);
+  UpdateRopeVisibility(rope_, viewProjection_, &view_);
+  EXPECT_EQ(CornersHiddenBesideAShownSide(), 0);
+  const float r = ringHalfSize - 150.0f / std::sqrt(2.0f);
+  LookFrom(Vector4{r, RingTopRopeHeight, r, 1.0f}, across);
+  UpdateRopeVisibility(rope_, viewProjection_, &view_);
+  EXPECT_EQ(CornersHiddenBesideAShownSide(), 1);
+}
+
 TEST_F(RopePassTest, ACameraOutsideASideHidesOnlyThatSide) {
-  Look(-10.0f, 1.0f);  // outside side 0 (z = -h), looking in
+  Look(-2.0f * ringHalfSize, 1.0f);  // outside side 0 (z = -h), looking in
   UpdateRopeVisibility(rope_, viewProjection_, &view_);
   int hidden = 0;
   for (int s = 0; s < 4; ++s) hidden += rope_->sideVisible[s] == 0 ? 1 : 0;
@@ -67,7 +126,7 @@ TEST_F(RopePassTest, ACameraOutsideASideHidesOnlyThatSide) {
   for (int k = 0; k < 4; ++k)
     EXPECT_EQ(rope_->cornerVisible[k], rope_->sideVisible[k] | rope_->sideVisible[(k + 1) % 4]);
   // Turned round to the far side, that one is hidden instead.
-  Look(10.0f, -1.0f);
+  Look(2.0f * ringHalfSize, -1.0f);
   UpdateRopeVisibility(rope_, viewProjection_, &view_);
   EXPECT_EQ(rope_->sideVisible[0], 1);
   // The view override shows everything.
@@ -78,7 +137,7 @@ TEST_F(RopePassTest, ACameraOutsideASideHidesOnlyThatSide) {
 
 TEST_F(RopePassTest, FadesStepWithinZeroAndOneAndSnapOnAnOverrideChange) {
   ASSERT_EQ(rope_->fadeEnabled, 1);
-  Look(-10.0f, 1.0f);
+  Look(-2.0f * ringHalfSize, 1.0f);
   UpdateRopeVisibility(rope_, viewProjection_, &view_);
   int hiddenSide = -1;
   for (int s = 0; s < 4; ++s)
@@ -271,6 +330,19 @@ TEST_F(RopeDrawTest, ProjectedRopesFollowTheNodesAndTheStatesComeBack) {
   EXPECT_EQ(j.at(3, 2), node.position.z + kProjectionOffsets[1][1] * kProjectionScale);
   EXPECT_EQ(j.at(3, 1), kProjectionHeight);
   EXPECT_EQ(j.at(1, 1), kProjectionDiagonal);
+  // Every projected rope lies on the apron just outside its rope, as its
+  // shadow would: between 5 and 20 cm out, and a hair above the floor
+  // (above it by half a centimetre, below a rope's thickness of some 3 cm).
+  for (int k = 0; k < 4; ++k) {
+    const RopeNode& n = currentBRC0->nodes->node[kRopeNodesPerSide * k + 6];
+    const Matrix4& p = (*joints[k])[kRopeNodesPerSide * k + 6];
+    const float out =
+        std::fabs(p.at(3, 0)) + std::fabs(p.at(3, 2)) - (std::fabs(n.position.x) + std::fabs(n.position.z));
+    EXPECT_GE(out, 5.0f) << k;
+    EXPECT_LE(out, 20.0f) << k;
+    EXPECT_GT(p.at(3, 1), 0.5f) << k;
+    EXPECT_LT(p.at(3, 1), 3.0f) << k;
+  }
   EXPECT_EQ(RenderContextWordA(gRenderInterface), 1u);
   EXPECT_EQ(RenderContextWord76(gRenderInterface), 1u);  // depth writes back on
   // Alpha blending stays on: the pass saves that word only after it set it.

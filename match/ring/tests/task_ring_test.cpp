@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/heap_object.h"
 #include "engine/game_root.h"
 #include "match/arena/stage/stage_model.h"
@@ -85,6 +87,7 @@ TEST_F(TaskRingTest, AlternativeSetAndPlayRingMotion) {
 
 #include "engine/foundation/static_tables.h"
 #include "match/ring/ring_drawing.h"
+#include "match/ring/rope_layout.h"
 #include "render/renderer.h"
 #include "render/views/draw_manager.h"
 
@@ -115,6 +118,11 @@ TEST_F(TaskRingTest, DrawingTheRingAndItsCorners) {
     EXPECT_EQ(corners[k].drawCount, 1u);
     EXPECT_EQ(corners[k].worldMatrix.at(3, 0), RingPostCornerOffsets[4 * k]);
     EXPECT_EQ(corners[k].worldMatrix.at(3, 2), RingPostCornerOffsets[4 * k + 2]);
+    // The corner posts stand about five metres apart across a ring for
+    // fighters some 180 cm tall, a little inside the ropes' corners.
+    EXPECT_GT(2.0f * std::fabs(corners[k].worldMatrix.at(3, 0)), 450.0f) << k;
+    EXPECT_LT(2.0f * std::fabs(corners[k].worldMatrix.at(3, 0)), 550.0f) << k;
+    EXPECT_LT(std::fabs(corners[k].worldMatrix.at(3, 2)), ringHalfSize) << k;
   }
   // A hide word of 1 suppresses its corner; a missing corner all of them.
   ring->scratch[2] = 1;

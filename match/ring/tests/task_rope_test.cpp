@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -125,7 +126,7 @@ TEST_F(TaskRopeTest, ContactPointsStayInTheirSide) {
   RopeLayout* layout = currentBRC0->nodes;
   const RopeLayout before = *layout;
   for (int32_t side = -3; side <= 3; ++side) {
-    for (float along : {-100.0f, 0.0f, 0.3f, 100.0f}) {
+    for (float along : {-2.0f * ringHalfSize, 0.0f, 0.3f, 2.0f * ringHalfSize}) {
       PlaceRopeContactPoint(rope, side, 0, along, 1.0f, 0.2f);
       EXPECT_EQ(currentBRC0->ropeContactWord, 1);
       currentBRC0->ropeContactWord = 0;
@@ -135,13 +136,44 @@ TEST_F(TaskRopeTest, ContactPointsStayInTheirSide) {
   for (int32_t n = kRopeSideNodes; n < kRopeNodeCount; ++n)
     EXPECT_EQ(std::memcmp(&layout->node[n], &before.node[n], sizeof(RopeNode)), 0);
   *layout = before;
-  PlaceRopeContactPoint(rope, 0, 0, -100.0f, 1.0f, 0.2f);
+  PlaceRopeContactPoint(rope, 0, 0, -2.0f * ringHalfSize, 1.0f, 0.2f);
   EXPECT_NE(std::memcmp(&layout->node[24 - 1], &before.node[24 - 1], sizeof(RopeNode)), 0);
   // Ropes 1 and 2 move nothing but still mark the contact.
   *layout = before;
   PlaceRopeContactPoint(rope, 0, 1, 0.0f, 1.0f, 0.2f);
   EXPECT_EQ(std::memcmp(layout->node, before.node, sizeof before.node), 0);
   EXPECT_EQ(currentBRC0->ropeContactWord, 1);
+  DeleteTaskROPE(rope, 1);
+}
+
+// The ropes run round a ring about five metres across, at the chest of the
+// fighters (some 180 cm tall) who stand in it a metre and a half from its
+// centre.
+TEST_F(TaskRopeTest, TheRopesRunRoundTheRingAtTheFightersChest) {
+  TaskROPE* rope = Build(96);
+  const RopeLayout* layout = currentBRC0->nodes;
+  float reach = 0.0f;
+  for (int32_t n = 0; n < kRopeSideNodes; ++n) {
+    const Vector4& p = layout->node[n].position;
+    EXPECT_GT(p.y, 100.0f) << n;
+    EXPECT_LT(p.y, 150.0f) << n;
+    reach = std::fmax(reach, std::fmax(std::fabs(p.x), std::fabs(p.z)));
+  }
+  EXPECT_GT(2.0f * reach, 450.0f);
+  EXPECT_LT(2.0f * reach, 600.0f);
+  EXPECT_GT(reach, 150.0f + 50.0f);  // the fighters' start spots, with room
+  DeleteTaskROPE(rope, 1);
+}
+
+// A side's rope nodes share the span between two corners less the corner
+// posts with their pads: the outermost nodes stop some ten to thirty
+// centimetres short of the corners.
+TEST_F(TaskRopeTest, ASidesNodesStopShortOfTheCornerPosts) {
+  TaskROPE* rope = Build(96);
+  ASSERT_GT(rope->nodesPerSide, 0);
+  const float free = rope->nodeSpacing * float(rope->nodesPerSide);
+  EXPECT_LE(kRopeSpan - free, 2.0f * 30.0f);
+  EXPECT_GE(kRopeSpan - free, 2.0f * 10.0f);
   DeleteTaskROPE(rope, 1);
 }
 
