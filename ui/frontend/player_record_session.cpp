@@ -10,6 +10,7 @@
 #include "engine/slots/category_ids.h"
 #include "engine/text/record_locator.h"
 #include "flow/manager/hmcl_facade.h"
+#include "flow/match/modesetup/online_sequences.h"
 #include "online/online_user_records.h"
 #include "online/per_user_online_table.h"
 #include "ui/fighters/fighter_slot_controller.h"
@@ -178,6 +179,9 @@ PlayerRecordSession::~PlayerRecordSession() {
 
 void EnsurePlayerRecordSession() {
   if (gPlayerRecordSession == nullptr) gPlayerRecordSession = NewHeapObject<PlayerRecordSession>();
+  // The session belongs to the online mode that made it: the mode's end
+  // releases it.
+  if (gPlayerRecordSession != nullptr) gOnlineModeRecordSessionRelease = &DestroyPlayerRecordSession;
 }
 
 void DestroyPlayerRecordSession() {

@@ -20,7 +20,6 @@
 #include "online/front_end_wrappers.h"
 #include "online/online_session.h"
 #include "runtime/xapi/xnet.h"
-#include "ui/frontend/player_record_session.h"
 #include "ui/frontend/screens/online_screens.h"
 #include "ui/paired_handler_host.h"
 #include "ui/profile_manager.h"
@@ -61,6 +60,8 @@ void CreateOnlineRecordHolder() {
   if (gOnlineRecordHolder != nullptr) return;
   gOnlineRecordHolder = NewHeapObject<OnlineRecordHolder>();
 }
+
+void (*gOnlineModeRecordSessionRelease)() = nullptr;
 
 void DestroyOnlineRecordHolder() {
   if (gOnlineRecordHolder != nullptr) DeleteHeapObject(gOnlineRecordHolder, 1);
@@ -155,7 +156,8 @@ OnlineMenuSequence::~OnlineMenuSequence() {
   // The record session the entry search made for this mode goes with the
   // mode, as the command object does: its request and mark are handlers on
   // a front-end heap that the match re-carves.
-  DestroyPlayerRecordSession();
+  if (gOnlineModeRecordSessionRelease != nullptr) gOnlineModeRecordSessionRelease();
+  gOnlineModeRecordSessionRelease = nullptr;
   DestroyOnlineRecordHolder();
   DestroyScratchRecordBlock();
   RequestHmclState(0);

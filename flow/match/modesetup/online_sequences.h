@@ -18,6 +18,11 @@ class ServiceTaskObject;
 class OnlineMenuData;
 
 inline constexpr int32_t kOnlineMenuSequenceId = 10;
+
+// How the player record session the online screens make for the mode goes
+// (its maker sets it); the online menu sequence's end calls it, as it
+// deletes the command object. Null while no session was made.
+extern void (*gOnlineModeRecordSessionRelease)();
 inline constexpr int32_t kOnlineSceneSequenceId = 11;
 
 // Per state number: the entry last chosen there, the state it was entered
