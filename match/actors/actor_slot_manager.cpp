@@ -445,6 +445,10 @@ void AssignActorsFromSlots(ActorSlotManager* manager) {
       actor->computerControlled = RootSlotIsComputerControlled(root);
       actor->controllerWord =
           actor->computerControlled != 0 ? -1 : int32_t(root->U8(SlotDataLayout::kPosition));
+      // The player the fighter belongs to is the one at that controller:
+      // the results' confirming press is asked of it, the pause owner and
+      // the match awards are matched against it.
+      actor->playerWord = actor->controllerWord;
       // The two fighters decide on their side's content; the computer's
       // side asks for its character's behaviour before its 'CMIF' task binds.
       if (index == 0 || index == 1)

@@ -1,5 +1,6 @@
 #include "match/collision/task_rctl.h"
 
+#include <cmath>
 #include <new>
 
 #include "engine/core/global_task_list.h"
@@ -40,7 +41,17 @@ void PrepareBody(TaskREFL* body) {
   FloatKernelU(&body->shapes);
 }
 
-void ResolvePairs(TaskRCTL* rctl) {
+using Contact = TaskRCTL::Contact;
+
+// The pairs of owned bodies that pushed each other in this pass.
+struct PushedPairs {
+  int32_t count = 0;
+  Contact pairs[kRctlLoggedContacts];
+};
+
+bool SameCorrection(const Vector4& p, const Vector4& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }
+
+void ResolvePairs(TaskRCTL* rctl, PushedPairs* pushed) {
   for (int32_t i = 0; i + 1 < rctl->bodyCount; ++i) {
     TaskREFL* a = rctl->bodies[i];
     if (a == nullptr || a->active == 0) continue;
@@ -50,9 +61,59 @@ void ResolvePairs(TaskRCTL* rctl) {
       if (b == nullptr || b->active == 0) continue;
       if (a->syncObject != nullptr && IsInSyncGroup(a->syncObject, b->syncObject) != 0) continue;
       if (b->actor != nullptr && (b->actor->pairExempt == 1 || b->actor->collisionEnable == 0)) continue;
+      const bool owned = a->actor != nullptr && b->actor != nullptr;
+      const Vector4 beforeA = owned ? a->actor->bodyCorrection : kResetVector;
+      const Vector4 beforeB = owned ? b->actor->bodyCorrection : kResetVector;
       a->ResolveReflContact(b);
+      if (!owned || pushed->count >= kRctlLoggedContacts) continue;
+      if (SameCorrection(beforeA, a->actor->bodyCorrection) &&
+          SameCorrection(beforeB, b->actor->bodyCorrection))
+        continue;
+      pushed->pairs[pushed->count++] = {a, b, a->actor->tableIndex, b->actor->tableIndex, 0.0f};
     }
   }
+}
+
+float GroundDistance(const Actor* p, const Actor* q) {
+  return std::hypot(p->position.x - q->position.x, p->position.z - q->position.z);
+}
+
+// The contacts of the last pass against the pushes of this one: a new pair
+// is named with where its owners stand after the pass, a pair that no
+// longer pushes is named as parting, with the closest its owners came.
+void FollowContacts(TaskRCTL* rctl, const PushedPairs& pushed) {
+  Contact kept[kRctlLoggedContacts];
+  int32_t keptCount = 0;
+  for (int32_t p = 0; p < pushed.count; ++p) {
+    const Contact& now = pushed.pairs[p];
+    const Actor* a = now.a->actor;
+    const Actor* b = now.b->actor;
+    const float distance = GroundDistance(a, b);
+    Contact* known = nullptr;
+    for (int32_t c = 0; c < rctl->contactCount; ++c) {
+      if (rctl->contacts[c].a == now.a && rctl->contacts[c].b == now.b) known = &rctl->contacts[c];
+    }
+    Contact next = known != nullptr ? *known : now;
+    if (known == nullptr) {
+      next.closest = distance;
+      EngineLog().debug(
+          "bodies: actors {} and {} touch at ({:.1f}, {:.1f}) and ({:.1f}, {:.1f}), {:.1f} apart", now.indexA,
+          now.indexB, a->position.x, a->position.z, b->position.x, b->position.z, distance);
+    } else if (distance < next.closest) {
+      next.closest = distance;
+    }
+    kept[keptCount++] = next;
+  }
+  for (int32_t c = 0; c < rctl->contactCount; ++c) {
+    const Contact& old = rctl->contacts[c];
+    bool still = false;
+    for (int32_t k = 0; k < keptCount; ++k) still = still || (kept[k].a == old.a && kept[k].b == old.b);
+    if (!still)
+      EngineLog().debug("bodies: actors {} and {} part, {:.1f} apart at the closest", old.indexA, old.indexB,
+                        old.closest);
+  }
+  rctl->contactCount = keptCount;
+  for (int32_t k = 0; k < keptCount; ++k) rctl->contacts[k] = kept[k];
 }
 
 void TestBodyAgainstStage(TaskREFL* body) {
@@ -79,7 +140,9 @@ TaskRCTL::TaskRCTL() : SerialHandler(1), FrameHandler(kRctlFrameGroup, 1), TaskB
   payload = this;
 }
 
-void TaskRCTL::Run() { RctlUpdate(this); }
+void TaskRCTL::Run() {
+  if (active != 0) RctlUpdate(this);
+}
 
 TaskRCTL* ConstructTaskRCTL(void* storage) { return storage != nullptr ? new (storage) TaskRCTL() : nullptr; }
 
@@ -118,6 +181,13 @@ void RemoveRctlBody(TaskRCTL* rctl, TaskREFL* body) {
     for (int32_t k = i; k + 1 < n; ++k) rctl->bodies[k] = rctl->bodies[k + 1];
     rctl->bodies[n - 1] = nullptr;
     rctl->bodyCount = n - 1;
+    // A contact of the body leaves with it, unnamed: its owner may be gone.
+    int32_t kept = 0;
+    for (int32_t c = 0; c < rctl->contactCount; ++c) {
+      if (rctl->contacts[c].a != body && rctl->contacts[c].b != body)
+        rctl->contacts[kept++] = rctl->contacts[c];
+    }
+    rctl->contactCount = kept;
     return;
   }
 }
@@ -127,7 +197,8 @@ void RctlUpdate(TaskRCTL* rctl) {
     TaskREFL* body = rctl->bodies[i];
     if (body != nullptr && body->active != 0) PrepareBody(body);
   }
-  if (rctl->bodyCount >= 2) ResolvePairs(rctl);
+  PushedPairs pushed;
+  if (rctl->bodyCount >= 2) ResolvePairs(rctl, &pushed);
   for (int32_t i = 0; i < rctl->bodyCount; ++i) {
     TaskREFL* body = rctl->bodies[i];
     if (body == nullptr || body->active == 0 || body->actor == nullptr) continue;
@@ -141,4 +212,5 @@ void RctlUpdate(TaskRCTL* rctl) {
     if ((copy.x != kCollisionZero || copy.z != kCollisionZero) && body->actor->attachedObject != nullptr)
       ShiftAttachedObject(body->actor->attachedObject, copy);
   }
+  FollowContacts(rctl, pushed);
 }

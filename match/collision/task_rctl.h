@@ -18,16 +18,34 @@ class TaskREFL;
 
 inline constexpr int32_t kRctlBodySlots = 64;
 inline constexpr HandlerGroup kRctlFrameGroup = 23;
+// Contacts the pass follows at once for its log; more are not logged.
+inline constexpr int32_t kRctlLoggedContacts = 8;
 
 class TaskRCTL : public SerialHandler, public FrameHandler, public TaskBase {
  public:
   // ConstructTaskRCTL: a fresh serial number, frame handler of group 23,
   // the member tagged 'RCTL' with the task as payload, no bodies.
   TaskRCTL();
-  void Run() override;  // RctlUpdate
+  // RctlUpdate, while the task is active: the introduction and the round
+  // break switch the pass off through the task's active word.
+  void Run() override;
 
   int32_t bodyCount = 0;                  // live entries 0 .. bodyCount - 1
   TaskREFL* bodies[kRctlBodySlots] = {};  // not owned
+
+  // The pairs of actors whose bodies pushed each other apart in the last
+  // pass, for the debug log's contact lines: the bodies (compared, never
+  // read), the owners' table indices and the closest the owners came
+  // during the contact (distance on the ground plane after the pass).
+  struct Contact {
+    const TaskREFL* a;
+    const TaskREFL* b;
+    int32_t indexA;
+    int32_t indexB;
+    float closest;
+  };
+  int32_t contactCount = 0;
+  Contact contacts[kRctlLoggedContacts] = {};
 };
 
 TaskRCTL* ConstructTaskRCTL(void* storage);
@@ -46,5 +64,7 @@ int32_t RctlAddBody(TaskRCTL* rctl, TaskREFL* body);
 // Removes the first entry equal to the body, moving the later ones down;
 // a body that is not in the list leaves it unchanged. Nothing for null.
 void RemoveRctlBody(TaskRCTL* rctl, TaskREFL* body);
-// The pass of one frame.
+// The pass of one frame. A pair of actors whose bodies begin to push each
+// other apart is named in the debug log with where they stand, and again
+// when they part, with the closest they came.
 void RctlUpdate(TaskRCTL* rctl);

@@ -5,6 +5,7 @@
 #include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
+#include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/camera/ring_camera.h"
 #include "match/flow/flow_data.h"
@@ -47,6 +48,13 @@ void SetTaskMemberActive(TaskBase* member, uint32_t value) {
 }
 TaskBase* SceneRctlTask() { return FindGlobalTask(kTagRCTL); }
 TaskBase* ActorReflTask(Actor* actor) { return FindTaskByTag(&actor->taskRoot, kTagREFL); }
+
+void SwitchSceneCollisionOn() {
+  SetTaskMemberActive(SceneRctlTask(), 1);
+  for (int32_t k = 0; k < kActorTableSize; ++k) {
+    if (Actor* actor = GetActorTableEntry(k)) SetTaskMemberActive(ActorReflTask(actor), 1);
+  }
+}
 
 void VisitActorTasks(Actor* actor) { VisitActiveTasks(&actor->taskRoot); }
 

@@ -28,6 +28,9 @@ void SetTaskMemberActive(TaskBase* member, uint32_t value);
 // The scene's 'RCTL' task and the actor's 'REFL' task, or null.
 TaskBase* SceneRctlTask();
 TaskBase* ActorReflTask(Actor* actor);
+// The collision pass back in play: the scene's 'RCTL' task and the 'REFL'
+// bodies of all nine actors active again.
+void SwitchSceneCollisionOn();
 // One visit of the actor's task list.
 void VisitActorTasks(Actor* actor);
 // The ring camera's ring-list cue (its operation 13) is not built: the cues

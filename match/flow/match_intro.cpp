@@ -222,11 +222,8 @@ int32_t StepMatchIntro(MatchIntro* record) {
 }
 
 void EndMatchIntro(MatchIntro* record) {
-  SetTaskMemberActive(SceneRctlTask(), 1);
+  SwitchSceneCollisionOn();
   SetRingWordPair(0, 0);
-  for (int32_t i = 0; i < 9; ++i) {
-    if (Actor* actor = ActorAt(i)) SetTaskMemberActive(ActorReflTask(actor), 1);
-  }
   SceneRateFactor = FightRateFactor;
   BreakRestoredWord = 1;
   GlobalI = 0;

@@ -99,8 +99,12 @@ void Step7Update(MatchFlowStep7* step) {
       } else {
         // Without an introduction nothing hands the fighters over to their
         // spots: they are placed here, as the introduction's end would, and
-        // the online session is flagged as its start would.
+        // the online session is flagged as its start would. The actors'
+        // set-up left their collision bodies inert; the introduction's end
+        // would switch them on, so the fighters collide from the fight's
+        // first frame.
         ApplyDefaultPlacement();
+        SwitchSceneCollisionOn();
         FlagOnlineSessionSampledInput();
         step->state = 3;
       }

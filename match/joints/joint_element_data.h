@@ -60,3 +60,9 @@ inline constexpr float kReflShapeScale = 1.0f / 64.0f;
 // The collision body's ground sphere (never filled from the items): the
 // radius of an item shape of size 128, the items' common body size.
 inline constexpr float kReflGroundSphereRadius = 128.0f * kReflShapeScale;
+// The trunk sphere of a body whose fighter has no item in the trunk's slot
+// (the element table's first entry): on the root node, its radius above
+// the root, so two fighters stand at least two radii apart, close enough
+// for a straight punch to reach the other's body.
+inline constexpr float kReflTrunkSphereRadius = 16.0f;
+inline constexpr float kReflTrunkSphereHeight = kReflTrunkSphereRadius;

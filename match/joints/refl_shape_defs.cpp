@@ -9,10 +9,11 @@ ReflItemRecordHook gReflItemRecordHook = nullptr;
 
 // The template: node 0, no radius, offset at the node, active; the flag
 // words the construction gives (1, element 1 0x11, element 3 0x12). The
-// ground sphere (13) has a radius of its own: it is never filled from the
-// items.
+// trunk (0) has a body of its own, so fighters without items still push
+// each other apart; the ground sphere (13) has a radius of its own: it is
+// never filled from the items.
 const ReflShapeDef kReflShapeDefTemplate[kReflShapeDefs] = {
-    {0, 0.0f, {}, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0x01, {}},
+    {0, kReflTrunkSphereRadius, {}, {0.0f, kReflTrunkSphereHeight, 0.0f, 1.0f}, 0, 0x01, {}},
     {0, 0.0f, {}, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0x11, {}},
     {0, 0.0f, {}, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0x01, {}},
     {0, 0.0f, {}, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0x12, {}},

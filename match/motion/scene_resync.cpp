@@ -9,6 +9,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/match_builder.h"
 #include "match/arena/arena_object.h"
+#include "match/arena/bout/arena_scene_reset.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/cmif/task_cmif.h"
 #include "match/cmif/task_cmwo.h"
@@ -94,6 +95,9 @@ void ResyncMatchScene(int32_t mode) {
   for (int32_t k = 0; k < kActorTableSize; ++k) {
     if (Actor* actor = GetActorTableEntry(k)) StoreFloatAtLeastZero(&actor->resyncFloat, 0.0f);
   }
+  // The arena scene's re-placement: the actors placed again and their
+  // collision bodies, listed anew but inert after the rescan, armed.
+  ResetArenaScene(1);  // ArenaSceneUpdate
   if (TaskCMWO* cmwo = GetCmwoPayload()) ResetTaskCMWO(cmwo);
   SlotManagerCallAA(1, 0);
   SlotManagerCallAC(1);

@@ -19,6 +19,7 @@
 #include "engine/game_root.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/actors/actor_control.h"
 #include "match/actors/match_builder.h"
 #include "match/actors/param_record.h"
 #include "match/cmif/task_cmif.h"
@@ -518,6 +519,10 @@ TEST_F(SlotAssignmentTest, TheComputerControlsTheFightersOfSlotsWithoutAPresentC
     ASSERT_EQ(GetActorTableEntry(int32_t(i)), actor);
     EXPECT_EQ(actor->IsComputerActor(), int32_t(c.computer));
     EXPECT_EQ(actor->controllerWord, c.controller);
+    // The player the fighter belongs to is the one at its controller; its
+    // control code carries 8 more for the computer's fighter.
+    EXPECT_EQ(actor->playerWord, c.controller);
+    EXPECT_EQ(CallStreamHandler(actor), c.computer != 0 ? c.controller + 8 : c.controller);
     EXPECT_EQ(FindActorCmifTask(actor) != nullptr, c.computer != 0);
     // A second assignment keeps the one task.
     TaskCMIF* first = FindActorCmifTask(actor);

@@ -24,6 +24,7 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
 #include "flow/manager/save_image.h"
+#include "match/joints/joint_element_data.h"
 #include "runtime/status.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_roads.h"
@@ -1210,7 +1211,7 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
 // The knock-out from the title: the road to the match scene, then through
 // round one the player walks at the computer's fighter (the stick pushed to
 // the right, which the ring camera's view turns toward fighter 1's side of
-// the ring) and punches (Y every 20 frames): each landed punch takes the
+// the ring) and punches (Y every 15 frames): each landed punch takes the
 // sample punch's damage off the computer fighter's condition, until it is
 // spent and the fighter goes down; the bout counts to the rules' count limit
 // and decides the knock-out for the player's fighter in that round. The
@@ -1221,7 +1222,7 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
 TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockOutIsBooked) {
   constexpr int kFirstPunch = 3800;
   constexpr int kLastPunch = 7600;
-  constexpr int kPunchEvery = 20;
+  constexpr int kPunchEvery = 15;
   constexpr const char* kForward = "LX=24000";
   std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
   script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
@@ -1582,4 +1583,50 @@ TEST_F(ScriptedRunTest, TheFightersStartApartOnTheirSpotsFacingEachOtherWithThei
     EXPECT_GT(self.fist[1], self.hips[1]);
   }
   EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kMovesCloseFrame + 1));
+}
+
+// The fighters' bodies collide from the first round on: a player who holds
+// the stick towards the computer's fighter walks into it and pushes it, the
+// collision pass names each contact as it begins and ends, and the two never
+// come closer than their trunk spheres allow (less the step each may have
+// walked since the bodies took their pose).
+TEST_F(ScriptedRunTest, AScriptedPlayerWalksIntoTheComputersFighterInTheFirstRoundAndCannotWalkThroughIt) {
+  constexpr int kCloseFrame = 6000;
+  std::string script = MatchSceneRoadScript(kCloseFrame);
+  script.erase(script.rfind(fmt::format("{} close", kCloseFrame)));
+  script += fmt::format("{} 0 LX=24000\n{} close\n", scripted_roads::kMatchFirstPress, kCloseFrame);
+  Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const size_t fight = r.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(fight, std::string::npos) << r.log;
+  const size_t firstBreak = r.log.find("match flow: step kind 9 -> 10", fight);
+  const size_t touch = r.log.find("bodies: actors 0 and 1 touch at (", fight);
+  ASSERT_NE(touch, std::string::npos) << r.log;
+  EXPECT_LT(touch, firstBreak) << r.log;  // in the first round
+  const float least = 2.0f * kReflTrunkSphereRadius - 2.0f * sample_data::kSampleWalkStep;
+  int touches = 0;
+  int parts = 0;
+  for (const std::string& line : Lines(r.log)) {
+    float distance = 0.0f;
+    if (const size_t at = line.find("bodies: actors 0 and 1 touch at ("); at != std::string::npos) {
+      float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+      ASSERT_EQ(
+          std::sscanf(line.c_str() + at, "bodies: actors 0 and 1 touch at (%f, %f) and (%f, %f), %f apart",
+                      &x0, &z0, &x1, &z1, &distance),
+          5)
+          << line;
+      EXPECT_NEAR(DistanceXZ(x0, z0, x1, z1), distance, 0.2f) << line;
+      ++touches;
+    } else if (const size_t at = line.find("bodies: actors 0 and 1 part, "); at != std::string::npos) {
+      ASSERT_EQ(std::sscanf(line.c_str() + at, "bodies: actors 0 and 1 part, %f apart", &distance), 1)
+          << line;
+      ++parts;
+    } else {
+      continue;
+    }
+    EXPECT_GE(distance, least) << line;
+  }
+  EXPECT_GE(touches, 1);
+  EXPECT_GE(parts, touches - 1);  // the last contact may last to the close
 }

@@ -5,12 +5,16 @@
 #include "match/collision/task_refl.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/math/matrix.h"
 #include "match/actors/actor.h"
@@ -422,6 +426,69 @@ TEST_F(ReflTest, ShiftDragsTheSyncLinkedActorsOnTheGroundPlane) {
     TaskUnlink(syncs[k]);
     DeleteTaskSYNC(syncs[k], 1);
   }
+}
+
+// The debug log names a pair of actors when their bodies begin to push
+// each other apart, once however long they stay in contact, and again when
+// they part, with the closest they came.
+TEST_F(ReflTest, ThePassNamesAContactAsItBeginsAndAsItEnds) {
+  std::ostringstream lines;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
+  sink->set_pattern("%v");
+  EngineLog().sinks().push_back(sink);
+  const spdlog::level::level_enum level = EngineLog().level();
+  EngineLog().set_level(spdlog::level::debug);
+  A(0).tableIndex = 0;
+  A(1).tableIndex = 1;
+  TaskREFL* a = Placed(0, -5.0f, 0.0f, 10.0f);
+  TaskREFL* b = Placed(1, 5.0f, 0.0f, 10.0f);
+  RctlUpdate(rctl_);  // parted: 20 apart
+  EXPECT_EQ(lines.str().rfind("bodies: actors 0 and 1 touch at (-10.0, ", 0), 0u) << lines.str();
+  EXPECT_NE(lines.str().find(" and (10.0, 0.0), 20.0 apart\n"), std::string::npos) << lines.str();
+  // Walked into each other again: still the same contact.
+  for (float gap : {16.0f, 12.0f}) {
+    A(0).position.x = -gap / 2.0f;
+    A(1).position.x = gap / 2.0f;
+    nodes_[0].at(3, 0) = A(0).position.x;
+    nodes_[1].at(3, 0) = A(1).position.x;
+    UpdateTaskREFL(a);
+    UpdateTaskREFL(b);
+    RctlUpdate(rctl_);
+  }
+  EXPECT_EQ(lines.str().find(" touch ", 10), lines.str().rfind(" touch ")) << lines.str();
+  EXPECT_EQ(lines.str().find(" part,"), std::string::npos) << lines.str();
+  // Apart again: no push this frame.
+  RctlUpdate(rctl_);
+  EXPECT_NE(lines.str().find("bodies: actors 0 and 1 part, 20.0 apart at the closest\n"), std::string::npos)
+      << lines.str();
+  // A body taken out of the pass while in contact leaves unnamed.
+  const size_t before = lines.str().size();
+  A(0).position.x = -5.0f;
+  nodes_[0].at(3, 0) = -5.0f;
+  UpdateTaskREFL(a);
+  RctlUpdate(rctl_);
+  RemoveRctlBody(rctl_, b);
+  RctlUpdate(rctl_);
+  EXPECT_EQ(rctl_->contactCount, 0);
+  EXPECT_NE(lines.str().find(" touch ", before), std::string::npos) << lines.str();
+  EXPECT_EQ(lines.str().find(" part,", before), std::string::npos) << lines.str();
+  EngineLog().set_level(level);
+  EngineLog().sinks().pop_back();
+}
+
+// The introduction and the round break switch the pass off through its
+// task's active word: the frame run then moves nobody.
+TEST_F(ReflTest, AnInactivePassTaskMovesNobody) {
+  Placed(0, -5.0f, 0.0f, 10.0f);
+  Placed(1, 5.0f, 0.0f, 10.0f);
+  rctl_->active = 0;
+  rctl_->Run();
+  EXPECT_FLOAT_EQ(A(0).position.x, -5.0f);
+  EXPECT_FLOAT_EQ(A(1).position.x, 5.0f);
+  rctl_->active = 1;
+  rctl_->Run();
+  EXPECT_FLOAT_EQ(A(0).position.x, -10.0f);
+  EXPECT_FLOAT_EQ(A(1).position.x, 10.0f);
 }
 
 }  // namespace

@@ -224,6 +224,21 @@ TEST_F(MatchIntroTest, WithoutAnIntroductionTheStepOpensTheFightSixFramesLater) 
   EXPECT_EQ(BreakActiveWord, 0u);  // the step's deletion
 }
 
+// The actors' set-up leaves the collision bodies inert; without an
+// introduction to switch them on at its end, the step does so as it places
+// the fighters, so they collide from the fight's first frame.
+TEST_F(MatchIntroTest, WithoutAnIntroductionTheStepSwitchesTheCollisionPassOnAsItPlacesTheFighters) {
+  rctl_->active = 0;
+  for (TaskBase* refl : refl_) refl->active = 0;
+  runner_.SetFlowState(7);
+  EXPECT_EQ(rctl_->active, 0u);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(Step<MatchFlowStep7>()->state, 3);
+  EXPECT_EQ(gFlowStepServiceCalls.defaultPlacements, 1u);
+  EXPECT_EQ(rctl_->active, 1u);
+  for (TaskBase* refl : refl_) EXPECT_EQ(refl->active, 1u);
+}
+
 TEST_F(MatchIntroTest, TheStepRunsTheIntroductionToItsEndAndDestroysIt) {
   // The record as the scene builder makes it.
   MatchIntro* record = CreateMatchIntro();

@@ -326,6 +326,21 @@ namespace {
 const uint8_t* gItems[8] = {};
 const uint8_t* ItemOf(Actor*, int32_t slot) { return slot >= 0 && slot < 8 ? gItems[slot] : nullptr; }
 
+// A fighter without items still has a body: the trunk sphere on the root
+// node, resting above it, so two such fighters stand two radii apart.
+TEST(ReflShapes, WithoutItemsTheBodyKeepsItsTrunkSphereOnTheRootNode) {
+  ReflShapeDef defs[kReflShapeDefs];
+  FillReflShapeDefs(defs, nullptr);
+  EXPECT_EQ(defs[0].jointSlot, 0);
+  EXPECT_EQ(defs[0].shapeSize, kReflTrunkSphereRadius);
+  EXPECT_GT(defs[0].shapeSize, 0.0f);
+  EXPECT_EQ(defs[0].localOffset[0], 0.0f);
+  EXPECT_GE(defs[0].localOffset[1], defs[0].shapeSize);  // clear of the floor
+  EXPECT_EQ(defs[0].localOffset[2], 0.0f);
+  EXPECT_EQ(defs[0].offSwitch, 0u);
+  EXPECT_EQ(std::memcmp(defs, kReflShapeDefTemplate, sizeof(defs)), 0);
+}
+
 TEST(ReflShapes, DefinitionsComeFromTheItemShapes) {
   std::vector<uint8_t> one(kSlotItemRecordBytes, 0);
   std::vector<uint8_t> three(kSlotItemRecordBytes, 0);

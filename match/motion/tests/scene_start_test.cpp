@@ -294,6 +294,24 @@ TEST_F(SceneStartTest, ResyncRescansTheCataTasks) {
   DeleteActor(without, 1);
 }
 
+// The rescan leaves the actors' collision bodies listed anew by their
+// set-up but inert; the arena scene's re-placement that follows arms them,
+// so the fighters go on colliding after a re-synchronisation.
+TEST_F(SceneStartTest, ResyncArmsTheActorsCollisionBodies) {
+  Actor* fighter = NewHeapObject<Actor>();
+  auto* refl = NewHeapObject<TaskREFL>(&fighter->taskRoot, fighter, 21u, kTagREFL);
+  ASSERT_NE(refl, nullptr);
+  TaskAppend(&fighter->taskRoot, refl);
+  EXPECT_EQ(refl->active, 0u);  // built inert
+  SetActorTableEntry(0, fighter);
+  ResyncMatchScene(0);
+  EXPECT_EQ(refl->active, 1u);
+  ClearActorTable();
+  TaskUnlink(refl);
+  DeleteHeapObject(refl, 1);
+  DeleteActor(fighter, 1);
+}
+
 // The stage's ring parts and then all its parts are switched on again,
 // whatever they were before.
 TEST_F(SceneStartTest, ResyncSwitchesTheStagePartsOn) {
