@@ -12,6 +12,7 @@
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
 #include "match/contacts/task_ligx.h"
+#include "match/fighter/keyed_tables.h"
 
 LightSetRegistry* gLightSetRegistry = nullptr;
 
@@ -74,6 +75,25 @@ void ScaleMain(TaskLIGX* ligx, float intensity) {
   }
 }
 
+void DropPendingSpecialSet(LightSetRegistry* r) {
+  FreeLightList(r->pendingSpecialList);
+  r->pendingSpecialList = nullptr;
+}
+
+// The light host's queued hand-over, on the game thread: the special set is
+// built over the data and switched on.
+void TakePendingSpecialSet(LightSetRegistry* r) {
+  LockScope scope(r);
+  LightList* list = r->pendingSpecialList;
+  if (list == nullptr) return;
+  r->pendingSpecialList = nullptr;
+  ReleaseSpecialLightSet(r);
+  CreateSpecialLightSet(r, list);
+  // A registry without its source table keeps nothing.
+  if (r->sourceTable == nullptr) FreeLightList(list);
+  SetSpecialLightSetActive(r, 1);
+}
+
 }  // namespace
 
 LightSourceTable* ConstructLightSourceTable(void* memory, uint32_t word) {
@@ -103,7 +123,42 @@ const LightSourceItem* LightSourceItemAt(const LightSourceTable* t, uint32_t ind
 void FreeLightList(LightList* list) {
   if (list == nullptr) return;
   FreeArray(list->items);
+  FreeArray(list->block);
   HeapFree(list, kAllocArray);
+}
+
+LightList* NewLightList(uint32_t count) {
+  void* memory = HeapNew2(sizeof(LightList));
+  if (memory == nullptr) return nullptr;
+  auto* list = new (memory) LightList();
+  if (count == 0) return list;
+  list->items = NewArray<LightSourceItem>(count);
+  if (list->items == nullptr) {
+    HeapFree(list, kAllocArray);
+    return nullptr;
+  }
+  for (uint32_t k = 0; k < count; ++k) list->items[k] = LightSourceItem{};
+  list->count = count;
+  return list;
+}
+
+LightList* LightListFromBlock(uint8_t* block, uint32_t size) {
+  MotionBank bank;
+  const bool read = block != nullptr && FillSkmySbmyRecord(&bank, ByteView(block, size));
+  // Without room for the items the list keeps the block alone.
+  LightList* list = NewLightList(read ? bank.motionCount : 0);
+  if (list == nullptr && read) list = NewLightList(0);
+  if (list == nullptr) return nullptr;
+  for (uint32_t k = 0; k < list->count; ++k) {
+    const MotionEntryRef entry{&bank, int32_t(k)};
+    list->items[k] =
+        LightSourceItem{uint16_t(MotionEntryKey(entry) >> 16),
+                        0,
+                        {MotionEntryStreamOffset(entry), uint32_t(MotionEntryFrameCount(entry)), 0}};
+  }
+  list->block = block;
+  list->blockSize = size;
+  return list;
 }
 
 LightSetRegistry::LightSetRegistry()
@@ -115,6 +170,8 @@ LightSetRegistry::LightSetRegistry()
 }
 
 LightSetRegistry::~LightSetRegistry() {
+  FreeLightList(pendingSpecialList);
+  pendingSpecialList = nullptr;
   ClearLightSetEntries(this);
   ReleaseSpecialLightSet(this);
   ReleaseTargetPool(this);
@@ -326,7 +383,9 @@ void CopyCmolToLigx(TaskLIGX* ligx, const TaskCMOL* cmol, uint32_t controlWord) 
 }
 
 void UpdateLightSets(LightSetRegistry* r) {
-  if (r == nullptr || (r->built == 0 && r->specialActive == 0)) return;
+  if (r == nullptr) return;
+  TakePendingSpecialSet(r);
+  if (r->built == 0 && r->specialActive == 0) return;
   VisitActiveTasks(r);
   if (r->specialActive != 0) CopyCmolToLigx(r->specialLigx, r->specialCmol, r->updateEnabledB);
   if (r->built == 0) return;
@@ -350,4 +409,37 @@ void UpdateLightSets(LightSetRegistry* r) {
     }
   }
   r->updateScratch = 0;
+}
+
+void LigxHostHandOver(LightSetRegistry* r, uint8_t* block, uint32_t size) {
+  if (r == nullptr) return;
+  LightList* list = LightListFromBlock(block, size);
+  if (list == nullptr) {
+    // No room to keep it.
+    FreeArray(block);
+    return;
+  }
+  LockScope scope(r);
+  FreeLightList(r->pendingSpecialList);
+  r->pendingSpecialList = list;
+}
+
+void LigxHostSetActive(LightSetRegistry* r, uint32_t flag) {
+  if (r == nullptr) return;
+  LockScope scope(r);
+  if (flag == 0) DropPendingSpecialSet(r);
+  SetSpecialLightSetActive(r, flag);
+}
+
+void LigxHostRelease(LightSetRegistry* r) {
+  if (r == nullptr) return;
+  LockScope scope(r);
+  DropPendingSpecialSet(r);
+  ReleaseSpecialLightSet(r);
+}
+
+uint32_t LigxHostBusy(const LightSetRegistry* r) { return r != nullptr ? r->lock.held.load() : 0; }
+
+void LigxHostKick(LightSetRegistry* r) {
+  if (r != nullptr) r->Run();
 }

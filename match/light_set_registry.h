@@ -29,10 +29,14 @@ struct LightSourceItem {
   uint16_t spare;
   uint32_t words[3];
 };
-// A light list: an array block of items and their count.
+// A light list: an array block of items and their count, and the loaded
+// data block the items were read from when it came from a file (kept with
+// the list and freed with it).
 struct LightList {
   LightSourceItem* items = nullptr;
   uint32_t count = 0;
+  uint8_t* block = nullptr;
+  uint32_t blockSize = 0;
 };
 
 // The stage's light source table: its first two words are the two owned
@@ -45,8 +49,15 @@ LightSourceTable* ConstructLightSourceTable(void* memory, uint32_t word);
 uint32_t LightSourceCount(const LightSourceTable* table);
 // Item `index` over both lists in order (null past them).
 const LightSourceItem* LightSourceItemAt(const LightSourceTable* table, uint32_t index);
-// Frees a light list and its items (nothing for null).
+// A light list of `count` cleared items (array blocks of the current heap);
+// null without room.
+LightList* NewLightList(uint32_t count);
+// Frees a light list, its items and its block (nothing for null).
 void FreeLightList(LightList* list);
+// The light list of a loaded block of light tracks (a motion bank): one item
+// per entry, whose light id is the entry key's id; the list keeps the block.
+// Null (the block left to the caller) without room for the list.
+LightList* LightListFromBlock(uint8_t* block, uint32_t size);
 
 // The keyframed channel tasks ('CMOL') the registry drives (match/stage/
 // task_cmol.h); `SetCmolChannel` is the registry's name of their channel
@@ -85,6 +96,8 @@ class LightSetRegistry final : public FrameHandler, public TaskBase {
   uint32_t updateEnabledB = 1;
   uint32_t built = 0;
   float intensity;
+  // The light host's data waiting for the next frame update (under the lock).
+  LightList* pendingSpecialList = nullptr;
 };
 
 // Null until the boot creates it.
@@ -114,6 +127,22 @@ void SetSpecialLightSetActive(LightSetRegistry* registry, uint32_t flag);
 void ConfigureCmolChannels(TaskCMOL* task, int32_t id, int32_t value);
 void CopyCmolToLigx(TaskLIGX* ligx, const TaskCMOL* cmol, uint32_t controlWord);
 void UpdateLightSets(LightSetRegistry* registry);
+
+// The front end's boot-created light host (`LigxHost`) is this registry's
+// special light set: take-data builds the set over the host's data block
+// (a set held before is released first), set-active and release are
+// SetSpecialLightSetActive and ReleaseSpecialLightSet, the busy word is the
+// lock's held word and operation 1 the frame update. The data arrives on the
+// file-delivery thread while the set's tasks run on the game thread, so the
+// hand-over (take-data, then set-active with 1) is queued under the lock and
+// done by the next frame update; a release or a switch-off drops a queued
+// hand-over.
+inline LightSetRegistry*& gLigxHost = gLightSetRegistry;
+void LigxHostHandOver(LightSetRegistry* registry, uint8_t* block, uint32_t size);
+void LigxHostSetActive(LightSetRegistry* registry, uint32_t flag);
+void LigxHostRelease(LightSetRegistry* registry);
+uint32_t LigxHostBusy(const LightSetRegistry* registry);
+void LigxHostKick(LightSetRegistry* registry);
 
 // The names the ring, rope, stage layout and spot code read the registry
 // by (the boot registry of draw materials is this registry): the index of

@@ -16,6 +16,7 @@
 #include "flow/manager/overlay_anim.h"
 #include "flow/manager/states/entry_list_block.h"
 #include "flow/manager/states/hmcl_pair_holder.h"
+#include "flow/manager/states/ligx_data_loader.h"
 #include "flow/manager/states/owner_pack_loader.h"
 #include "flow/manager/states/preview_camera.h"
 #include "flow/match/match_globals.h"
@@ -72,7 +73,7 @@ const BootSeam kFlowSeams[] = {
     {"SetFighterCompanionHooks", [] { return GetFighterCompanionHooks().makePointsTarget != nullptr; },
      nullptr},
     {"FighterCompanionHooks.makeCompanion",
-     [] { return GetFighterCompanionHooks().makeCompanion != nullptr; }, "the boot-created light host"},
+     [] { return GetFighterCompanionHooks().makeCompanion != nullptr; }, nullptr},
     {"SetFighterSideHost", [] { return FighterSideHostInstalled(); }, nullptr},
     {"SetKeyedRecordQuery", [] { return KeyedRecordQueryInstalled(); }, nullptr},
     {"gMatchSequenceCreators", [] { return gMatchSequenceCreators.createSequence2 != nullptr; }, nullptr},
@@ -142,6 +143,24 @@ void DestroyFighterPlacementResource(void* resource) {
 // the controller's heap; the ring's manager object is the ring camera.
 PlacementPointsTarget* MakeFighterPointsTarget() { return NewHeapObject<PreviewCamera>(); }
 
+// The fighters' companion is the preview's light data loader, made on the
+// controller's heap: the controller is ready once the light data reached
+// the light host (the light-set registry's special set), and it wakes the
+// host every frame.
+void* MakeFighterCompanion(FighterSlotController* controller, int32_t heapIndex) {
+  return NewHeapObject<LigxDataLoader>(controller, heapIndex);
+}
+
+void DestroyFighterCompanion(void* companion) {
+  DestroyLigxDataLoader(static_cast<LigxDataLoader*>(companion), 1);
+}
+
+int32_t FighterCompanionReady(void* companion) {
+  return IsLigxDataReady(static_cast<const LigxDataLoader*>(companion));
+}
+
+void StepFighterCompanion(void* companion) { KickLigxHost(static_cast<const LigxDataLoader*>(companion)); }
+
 int32_t RingManagerMode() {
   const RingCamera* ring = RingListQuery();
   return ring != nullptr ? int32_t(ring->mode) : -1;
@@ -165,11 +184,13 @@ void InstallFlowSeams() {
   placement.make = &MakeFighterPlacementResource;
   placement.destroy = &DestroyFighterPlacementResource;
   SetPlacementResourceHooks(placement);
-  // The fighters' points object and ring step; the companion (the light
-  // data loader) waits for a light host the boot does not make yet, so it
-  // is not installed: the controller would never become ready.
+  // The fighters' points object, companion and ring step.
   FighterCompanionHooks companions;
   companions.makePointsTarget = &MakeFighterPointsTarget;
+  companions.makeCompanion = &MakeFighterCompanion;
+  companions.destroyCompanion = &DestroyFighterCompanion;
+  companions.isCompanionReady = &FighterCompanionReady;
+  companions.stepCompanion = &StepFighterCompanion;
   companions.ringManagerMode = &RingManagerMode;
   companions.stepRingManager = &StepRingManager;
   SetFighterCompanionHooks(companions);

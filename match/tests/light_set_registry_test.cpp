@@ -14,10 +14,8 @@ namespace {
 
 // A light list (an array block, as the stage hands it over) of the ids.
 LightList* MakeList(const std::vector<uint16_t>& ids) {
-  auto* list = static_cast<LightList*>(HeapNew2(sizeof(LightList)));
-  list->count = uint32_t(ids.size());
-  list->items = static_cast<LightSourceItem*>(HeapNew2(uint32_t(ids.size() * sizeof(LightSourceItem))));
-  for (size_t i = 0; i < ids.size(); ++i) list->items[i] = LightSourceItem{ids[i], 0, {}};
+  LightList* list = NewLightList(uint32_t(ids.size()));
+  for (size_t i = 0; i < ids.size(); ++i) list->items[i].lightId = ids[i];
   return list;
 }
 

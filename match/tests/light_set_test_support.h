@@ -17,10 +17,9 @@ inline void MakeLightSets(const std::vector<uint32_t>& ids) {
   LightSetRegistry* registry = gLightSetRegistry;
   if (registry == nullptr) return;
   ClearLightSetEntries(registry);
-  auto* list = static_cast<LightList*>(HeapNew2(sizeof(LightList)));
-  list->count = uint32_t(ids.size());
-  list->items = static_cast<LightSourceItem*>(HeapNew2(uint32_t(ids.size() * sizeof(LightSourceItem))));
-  for (size_t i = 0; i < ids.size(); ++i) list->items[i] = LightSourceItem{uint16_t(ids[i]), 0, {}};
+  LightList* list = NewLightList(uint32_t(ids.size()));
+  if (list == nullptr) return;
+  for (size_t i = 0; i < ids.size(); ++i) list->items[i].lightId = uint16_t(ids[i]);
   BuildLightSets(registry, list);
 }
 

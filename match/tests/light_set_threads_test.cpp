@@ -17,10 +17,9 @@ TEST(LightSetThreads, TwoThreadsLookUpTheSameSets) {
   CreateLightSetRegistry();
   LightSetRegistry* r = gLightSetRegistry;
   ASSERT_NE(r, nullptr);
-  auto* list = static_cast<LightList*>(HeapNew2(sizeof(LightList)));
-  list->count = 40;
-  list->items = static_cast<LightSourceItem*>(HeapNew2(40 * sizeof(LightSourceItem)));
-  for (uint16_t i = 0; i < 40; ++i) list->items[i] = LightSourceItem{uint16_t(i + 1), 0, {}};
+  LightList* list = NewLightList(40);
+  ASSERT_NE(list, nullptr);
+  for (uint16_t i = 0; i < 40; ++i) list->items[i].lightId = uint16_t(i + 1);
   BuildLightSets(r, list);
   std::atomic<int> wrong{0};
   const auto lookups = [&] {

@@ -2,10 +2,13 @@
 // the removal takes it out again, and the report names what stays empty.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/core/engine_heap.h"
+#include "engine/files/resource_handle.h"
 #include "engine/foundation/table_a.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/state_records.h"
@@ -18,9 +21,13 @@
 #include "match/actors/figure_resource_table.h"
 #include "match/actors/param_record.h"
 #include "match/arena/bout/scene_services.h"
+#include "match/light_set_registry.h"
 #include "match/scene_load_director.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
+#include "tools/fixtures/motion_bank_writer.h"
+#include "tools/fixtures/preview_pack_writer.h"
+#include "ui/fighters/fighter_slot_controller.h"
 #include "ui/services/service_phase_handler.h"
 
 namespace {
@@ -43,9 +50,7 @@ TEST_F(FlowSeamsTest, TheBootConnectsEverySeamWithAProviderAndNamesTheRest) {
       empty.push_back(seam.name);
     }
   }
-  // The fighters' companion waits for the light host the boot does not make.
-  const std::vector<std::string> expected = {"FighterCompanionHooks.makeCompanion"};
-  EXPECT_EQ(empty, expected);
+  EXPECT_TRUE(empty.empty());
   // The boot's report: no flow seam with a provider left empty.
   const BootSeamReport report = ReportBootSeams();
   for (const BootSeam& seam : FlowSeams()) {
@@ -53,6 +58,46 @@ TEST_F(FlowSeamsTest, TheBootConnectsEverySeamWithAProviderAndNamesTheRest) {
   }
   RemoveFlowSeams();
   for (const BootSeam& seam : FlowSeams()) EXPECT_FALSE(seam.installed()) << seam.name;
+}
+
+// The fighters' companion is the preview's light data loader: its data
+// reaches the boot-created light-set registry as the special light set,
+// which the front end's ring drawing then uses, and the controller counts
+// the companion ready; deleting it takes the set away again.
+TEST_F(FlowSeamsTest, TheFightersCompanionLoadsTheLightDataIntoTheSpecialLightSet) {
+  CreateLightSetRegistry();
+  LightSetRegistry* registry = gLightSetRegistry;
+  ASSERT_NE(registry, nullptr);
+  InstallFlowSeams();
+  const FighterCompanionHooks& hooks = GetFighterCompanionHooks();
+  void* companion = hooks.makeCompanion(nullptr, 0);
+  ASSERT_NE(companion, nullptr);
+  auto* loader = static_cast<ResourceHandle*>(companion);
+  EXPECT_STREQ(loader->name.text, "HMCL/LIGX.PAK");
+  // The light data arrives as the file layer delivers it.
+  fixtures::MotionBankSpec bank;
+  bank.motions.push_back({uint16_t(kSpecialLightSetId), 0, 0, 0, true, {}});
+  const std::vector<uint8_t> file = fixtures::WriteLigxPack(fixtures::WriteMotionBank(bank));
+  void* block = AllocHeapBlock(uint32_t(file.size()), kAllocPlain);
+  ASSERT_NE(block, nullptr);
+  std::memcpy(block, file.data(), file.size());
+  ResourceHandleOnLoaded(block, uint32_t(file.size()), loader);
+  EXPECT_EQ(hooks.isCompanionReady(companion), 1);
+  // The controller's per-frame step wakes the host, which takes the data.
+  hooks.stepCompanion(companion);
+  EXPECT_EQ(RegistryFlagCheck(registry), 1u);
+  ASSERT_NE(GetLightSetLigx(registry, kSpecialLightSetId), nullptr);
+  ASSERT_NE(registry->sourceTable->lists[1], nullptr);
+  EXPECT_EQ(registry->sourceTable->lists[1]->items[0].lightId, uint16_t(kSpecialLightSetId));
+  hooks.destroyCompanion(companion);
+  EXPECT_EQ(RegistryFlagCheck(registry), 0u);
+  EXPECT_EQ(GetLightSetLigx(registry, kSpecialLightSetId), nullptr);
+  // Without the registry the companion is never ready.
+  DestroyLightSetRegistry();
+  companion = hooks.makeCompanion(nullptr, 0);
+  ASSERT_NE(companion, nullptr);
+  EXPECT_EQ(hooks.isCompanionReady(companion), 0);
+  hooks.destroyCompanion(companion);
 }
 
 // The storage code's check of a saved state record is the state module's:

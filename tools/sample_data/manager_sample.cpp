@@ -59,6 +59,7 @@ fixtures::DiscDirectorySpec SampleManagerDirectory() {
   directory.files.push_back({DiscIndexFileName(b.c_str()), 0, SampleManagerPairB()});
   // The fighters' placement pack is looked up in the same directory.
   directory.files.push_back({DiscIndexFileName(hmcl_data::kOwnerPackName), 0, SamplePlacementPack()});
+  directory.files.push_back({DiscIndexFileName(hmcl_data::kLigxPackName), 0, SampleLightPack()});
   return directory;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/records/records_data.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "tools/fixtures/fighter_placement_writer.h"
+#include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/preview_pack_writer.h"
 #include "tools/fixtures/records_writer.h"
@@ -91,6 +92,14 @@ std::vector<uint8_t> SamplePlacementPack() {
                                      {10, "MMMN", 0, fixtures::WriteBufferGroupPayload(group)}});
 }
 
+// The front-end preview's light data: a bank of one light track under the
+// special light set's id, without frames.
+std::vector<uint8_t> SampleLightPack() {
+  fixtures::MotionBankSpec bank;
+  bank.motions.push_back({kSampleSpecialLightId, 0, 0, 0, true, {}});
+  return fixtures::WriteLigxPack(fixtures::WriteMotionBank(bank));
+}
+
 std::vector<uint8_t> SampleIdRecordsPack() {
   constexpr size_t kValues = 64;
   std::vector<uint8_t> record(2 * kValues + 4, 0);
@@ -125,7 +134,8 @@ bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error)
                          error) &&
          WriteSampleFile(folder / records_data::kModeRulesFile, fixtures::WriteModeRules(SampleModes()),
                          error) &&
-         WriteSampleFile(folder / hmcl_data::kOwnerPackName, SamplePlacementPack(), error);
+         WriteSampleFile(folder / hmcl_data::kOwnerPackName, SamplePlacementPack(), error) &&
+         WriteSampleFile(folder / hmcl_data::kLigxPackName, SampleLightPack(), error);
 }
 
 }  // namespace sample_data

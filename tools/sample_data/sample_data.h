@@ -259,6 +259,10 @@ std::vector<uint8_t> SampleManagerPairA();
 std::vector<uint8_t> SampleManagerPairB();
 // The fighters' placement pack (records_sample.cpp), also in the manager's directory.
 std::vector<uint8_t> SamplePlacementPack();
+// The preview's light data pack (records_sample.cpp), in the same directory:
+// one light track under the special light set's id.
+inline constexpr uint16_t kSampleSpecialLightId = 10010;
+std::vector<uint8_t> SampleLightPack();
 // Their directory of the disc index.
 fixtures::DiscDirectorySpec SampleManagerDirectory();
 // The display slot hub's base scene (slot 0, "FEBASE" in the scene

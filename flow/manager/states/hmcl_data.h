@@ -324,11 +324,9 @@ inline constexpr uint32_t kSettingsCursorOption = 0x80;
 inline constexpr uint32_t kSettingsValueDownButton = 0x0040;
 inline constexpr uint32_t kSettingsValueUpButton = 0x0080;
 
-// The preview: the LIGX data's resource name, the LigxHost display word
-// when switched on, the camera's constants K0 (w of points), K1 (the other
+// The preview: the LIGX data's resource name, the camera's constants K0 (w of points), K1 (the other
 // components and default angles) and its field of view.
 inline constexpr const char* kLigxPackName = "HMCL/LIGX.PAK";
-inline constexpr int32_t kLigxHostOnWord = 10010;
 inline constexpr float kCameraK0 = 1.0f;
 inline constexpr float kCameraK1 = 0.0f;
 inline constexpr float kCameraFieldOfView = 0.785398f;

@@ -2,20 +2,20 @@
 
 #include <cstring>
 
-#include "engine/boot/ligx_host.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "match/fighter/keyed_tables.h"
+#include "match/light_set_registry.h"
 
 namespace {
 
 void SwitchHostOff() {
   if (gLigxHost == nullptr) return;
-  gLigxHost->SetActive(0);
-  gLigxHost->Release();
+  LigxHostSetActive(gLigxHost, 0);
+  LigxHostRelease(gLigxHost);
 }
 
 }  // namespace
@@ -59,8 +59,8 @@ void HandLigxDataToHost(int32_t heapIndex, const uint8_t* data, uint32_t size) {
     MotionBank bank;
     FillSkmySbmyRecord(&bank, ByteView(block, bytes));
     if (gLigxHost != nullptr) {
-      gLigxHost->TakeData(block, bytes);
-      gLigxHost->SetActive(1);
+      // Taken and switched on by the host's next frame update.
+      LigxHostHandOver(gLigxHost, block, bytes);
     } else {
       // Nobody to keep it.
       HeapFree(block, kAllocArray);
@@ -74,7 +74,7 @@ int32_t IsLigxDataReady(const LigxDataLoader* loader) {
 }
 
 void KickLigxHost(const LigxDataLoader*) {
-  if (gLigxHost != nullptr && gLigxHost->busy == 0) gLigxHost->Kick();
+  if (gLigxHost != nullptr && LigxHostBusy(gLigxHost) == 0) LigxHostKick(gLigxHost);
 }
 
 LigxDataLoader* DestroyLigxDataLoader(LigxDataLoader* loader, uint32_t flags) {

@@ -1,8 +1,9 @@
 // The preview's light data loader: when its named file arrives (a pack, or
 // a bare blob read as a pack of one entry) entry 0 is unpacked into a block
 // of the owner's heap, prepared as a motion bank and handed to the light
-// host, which keeps it and is switched on. Building or destroying a loader
-// switches the host off and releases what it held.
+// host (the light-set registry's special set), which keeps it and is
+// switched on. Building or destroying a loader switches the host off and
+// releases what it held.
 //
 // The data handler runs on the thread that delivers the file.
 #pragma once

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/boot/ligx_host.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -13,6 +12,7 @@
 #include "flow/manager/states/owner_pack_loader.h"
 #include "flow/manager/states/preview_camera.h"
 #include "flow/manager/tests/manager_test_support.h"
+#include "match/light_set_registry.h"
 #include "render/renderer.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
@@ -35,18 +35,20 @@ std::vector<uint8_t> Bank() {
   return fixtures::WriteMotionBank(bank);
 }
 
+// The light host is the light-set registry's special light set.
 class PreviewLoadersTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
-    host_ = std::make_unique<LigxHost>();
-    gLigxHost = host_.get();
+    CreateLightSetRegistry();
+    ASSERT_NE(gLightSetRegistry, nullptr);
+    host_ = gLightSetRegistry;
   }
   void TearDown() override {
     if (loader_ != nullptr) DestroyLigxDataLoader(loader_, 1);
     loader_ = nullptr;
-    gLigxHost = nullptr;
-    host_.reset();
+    gLigxHost = host_;
+    DestroyLightSetRegistry();
     ManagerFixture::TearDown();
   }
   LigxDataLoader* NewLoader() {
@@ -54,8 +56,10 @@ class PreviewLoadersTest : public manager_test::ManagerFixture {
     loader_ = NewHeapObject<LigxDataLoader>(nullptr, int32_t(kHeap));
     return loader_;
   }
+  // The special set's light list (its data), null while there is none.
+  const LightList* HostList() const { return host_->sourceTable->lists[1]; }
   static constexpr uint32_t kHeap = 5;
-  std::unique_ptr<LigxHost> host_;
+  LightSetRegistry* host_ = nullptr;
   LigxDataLoader* loader_ = nullptr;
 };
 
@@ -67,38 +71,56 @@ TEST_F(PreviewLoadersTest, EntryZeroReachesTheLightHostWhichIsSwitchedOn) {
   EXPECT_EQ(IsLigxDataReady(loader_), 0);  // nothing arrived yet
   const uint32_t before = FreeBytes(kHeap);
   Deliver(loader_, fixtures::WriteLigxPack(bank));
-  ASSERT_NE(host_->data, nullptr);
-  EXPECT_EQ(std::vector<uint8_t>(host_->data, host_->data + host_->dataSize), bank);
-  EXPECT_EQ(host_->active, 1u);
-  EXPECT_EQ(host_->displayWord, hd::kLigxHostOnWord);
+  // The host takes the data at its next frame update, on the game thread.
+  EXPECT_EQ(HostList(), nullptr);
+  host_->Run();
+  ASSERT_NE(HostList(), nullptr);
+  ASSERT_NE(HostList()->block, nullptr);
+  EXPECT_EQ(std::vector<uint8_t>(HostList()->block, HostList()->block + HostList()->blockSize), bank);
+  // One light item per track, by the track's id.
+  ASSERT_EQ(HostList()->count, 1u);
+  EXPECT_EQ(HostList()->items[0].lightId, 3u);
+  // Switched on: the special set answers for its id, its colour task runs
+  // under it.
+  EXPECT_EQ(host_->specialActive, 1u);
+  ASSERT_NE(host_->specialLigx, nullptr);
+  EXPECT_EQ(GetLightSetLigx(host_, kSpecialLightSetId), host_->specialLigx);
+  EXPECT_EQ(host_->specialCmol->channels[0].groupId, uint32_t(kSpecialLightSetId));
+  EXPECT_EQ(RegistryFlagCheck(host_), 1u);
   EXPECT_LT(FreeBytes(kHeap), before);  // the block lives on the owner's heap
   EXPECT_EQ(IsLigxDataReady(loader_), 1);
   // Without the host the data does not count as ready.
   gLigxHost = nullptr;
   EXPECT_EQ(IsLigxDataReady(loader_), 0);
-  gLigxHost = host_.get();
+  gLigxHost = host_;
   // A new loader switches the host off and releases the block.
   NewLoader();
-  EXPECT_EQ(host_->data, nullptr);
-  EXPECT_EQ(host_->active, 0u);
+  EXPECT_EQ(HostList(), nullptr);
+  EXPECT_EQ(host_->specialLigx, nullptr);
+  EXPECT_EQ(host_->specialActive, 0u);
+  EXPECT_EQ(RegistryFlagCheck(host_), 0u);
   EXPECT_EQ(FreeBytes(kHeap), before);
 }
 
 TEST_F(PreviewLoadersTest, AMissingEntryGivesAnEmptyBlockAndNoHostFreesIt) {
   NewLoader();
   Deliver(loader_, fixtures::WritePack({{3, fixtures::PackEntryKind::Plain, {1, 2, 3}}}));
-  EXPECT_EQ(host_->dataSize, 0u);
-  EXPECT_EQ(host_->active, 1u);
-  host_->Release();
+  host_->Run();
+  ASSERT_NE(HostList(), nullptr);
+  EXPECT_EQ(HostList()->blockSize, 0u);
+  EXPECT_EQ(HostList()->count, 0u);
+  EXPECT_EQ(host_->specialActive, 1u);
+  LigxHostRelease(host_);
   const uint32_t before = FreeBytes(kHeap);
   gLigxHost = nullptr;
-  HandLigxDataToHost(int32_t(kHeap), fixtures::WriteLigxPack(Bank()).data(),
-                     uint32_t(fixtures::WriteLigxPack(Bank()).size()));
+  const std::vector<uint8_t> file = fixtures::WriteLigxPack(Bank());
+  HandLigxDataToHost(int32_t(kHeap), file.data(), uint32_t(file.size()));
   EXPECT_EQ(FreeBytes(kHeap), before);
   // A file that could not be read hands nothing on.
-  gLigxHost = host_.get();
+  gLigxHost = host_;
   ResourceHandleOnLoaded(nullptr, 0, loader_);
-  EXPECT_EQ(host_->data, nullptr);
+  host_->Run();
+  EXPECT_EQ(HostList(), nullptr);
 }
 
 TEST_F(PreviewLoadersTest, ShortAndMalformedEntriesAreHandedOnZeroFilled) {
@@ -110,8 +132,11 @@ TEST_F(PreviewLoadersTest, ShortAndMalformedEntriesAreHandedOnZeroFilled) {
   for (const auto& file : files) {
     NewLoader();
     Deliver(loader_, file);
-    EXPECT_EQ(host_->active, 1u);
-    for (uint32_t i = 0; i < host_->dataSize; ++i) (void)host_->data[i];
+    host_->Run();
+    EXPECT_EQ(host_->specialActive, 1u);
+    ASSERT_NE(HostList(), nullptr);
+    EXPECT_EQ(HostList()->count, 0u);  // no tracks read from it
+    for (uint32_t i = 0; i < HostList()->blockSize; ++i) (void)HostList()->block[i];
   }
 }
 
@@ -120,19 +145,29 @@ TEST_F(PreviewLoadersTest, AHeapWordOutsideTheHeapsUsesTheThreadsHeap) {
   const uint32_t before = FreeBytes(GetThreadHeap());
   HandLigxDataToHost(-4, file.data(), uint32_t(file.size()));
   EXPECT_LT(FreeBytes(GetThreadHeap()), before);
-  host_->Release();
+  // A release before the host took the data drops it.
+  LigxHostRelease(host_);
   EXPECT_EQ(FreeBytes(GetThreadHeap()), before);
+  host_->Run();
+  EXPECT_EQ(HostList(), nullptr);
+  EXPECT_EQ(host_->specialActive, 0u);
 }
 
-TEST_F(PreviewLoadersTest, KickingWakesOnlyAnIdleHost) {
+TEST_F(PreviewLoadersTest, KickingRunsTheHostsUpdateOnlyWhenItIsIdle) {
   NewLoader();
+  Deliver(loader_, fixtures::WriteLigxPack(Bank()));
+  // Busy (its lock held): the kick does nothing, the data waits.
+  MutexLock(&host_->lock);
   KickLigxHost(loader_);
-  EXPECT_EQ(host_->kicks, 1u);
-  host_->busy = 1;
+  MutexUnlock(&host_->lock);
+  EXPECT_EQ(HostList(), nullptr);
+  // Idle: the kick runs the update, which takes the data.
   KickLigxHost(loader_);
-  EXPECT_EQ(host_->kicks, 1u);
+  EXPECT_NE(HostList(), nullptr);
+  EXPECT_EQ(host_->specialActive, 1u);
   gLigxHost = nullptr;
   KickLigxHost(loader_);  // no host: nothing
+  gLigxHost = host_;
 }
 
 TEST_F(PreviewLoadersTest, TheOwnerPackLoaderBuildsAndDeletesInPlace) {
