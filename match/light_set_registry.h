@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "base/relaxed_atomic.h"
 #include "engine/core/handlers.h"
 #include "engine/core/mutex_record.h"
 #include "engine/core/task_list.h"
@@ -91,7 +92,9 @@ class LightSetRegistry final : public FrameHandler, public TaskBase {
   uint32_t targetHandles[kLightSetTargetSlots][2] = {};
   TaskCMOL* specialCmol = nullptr;
   TaskLIGX* specialLigx = nullptr;
-  uint32_t specialActive = 0;
+  // The game thread writes it; the front end's ring drawing reads it on the
+  // job workers.
+  RelaxedAtomic<uint32_t> specialActive{0};
   uint32_t updateEnabled = 1;
   uint32_t updateEnabledB = 1;
   uint32_t built = 0;
@@ -158,5 +161,5 @@ inline TaskLIGX* LockedListEntryAt(LightSetRegistry* registry, int32_t index) {
   return GetLightSetLigx(registry, index);
 }
 inline uint32_t RegistryFlagCheck(const LightSetRegistry* registry) {
-  return registry != nullptr ? registry->specialActive : 0;
+  return registry != nullptr ? registry->specialActive.load() : 0u;
 }
