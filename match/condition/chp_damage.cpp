@@ -228,6 +228,7 @@ int32_t ChpDistributeDamage(TaskCHP* chp, const HitRecord* hit, uint32_t mask, f
         total = chp->totalCeiling;
       }
       chp->totalCurrent = total;
+      if (!(total > kChpFloor)) chp->spentByHit = 1;
     }
     const uint16_t d2 = HitRecordWord(hit, kHitCeilingDamage);
     if (d2 != 0) {

@@ -154,6 +154,7 @@ int32_t ConditionGrade(float ratio) {
 void FloatKernelN(TaskCHP* chp) {
   chp->totalCurrent = chp->totalCeiling;
   chp->gauge = chp->gaugeMax;
+  chp->spentByHit = 0;
 }
 
 void ChpRecover(TaskCHP* chp, uint32_t kind) {
@@ -195,6 +196,7 @@ void ChpRecover(TaskCHP* chp, uint32_t kind) {
   }
   chp->totalCurrent = chp->totalCeiling;
   chp->gauge = chp->gaugeMax;
+  chp->spentByHit = 0;
 }
 
 int32_t ChpRecoveredCeiling(const TaskCHP* chp) {

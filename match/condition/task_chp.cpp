@@ -123,6 +123,7 @@ void InitTaskCHP(TaskCHP* chp, Actor* actor, uint32_t /*spare*/) {
   for (int32_t i : {0, 2, 3, 4}) chp->parts[i].valueB = kChpDefaultValueB;
   chp->gauge = chp->gaugeMax = kChpDefaultGauge;
   chp->dataWordA = chp->dataWordB = chp->cueShown = 0;
+  chp->spentByHit = 0;
   for (float& r : chp->rate) r = kChpUnitRate;
 
   const SlotDataTables* data = gSlotDataTables;

@@ -100,6 +100,12 @@ class TaskCHP : public TaskBase {
   // `blockerLevel`: the level the navigation's locomotion turns into the
   // actor's move stance (plus 2); 0, and nothing writes it yet.
   int32_t blockerLevel = 0;
+  // 1 from the hit that takes the total to the floor until the fighter is
+  // down (the bout's knock-down watch clears it) or the total is restored.
+  // The regeneration of the frames between the hit and the watch lifts the
+  // total off the floor again, so the watch reads this word and not the
+  // total alone.
+  uint32_t spentByHit = 0;
 };
 
 // ChpSetValue: keeps the actor's value; nothing for null.

@@ -10,14 +10,22 @@
 #include "match/flow/break_sequence.h"
 #include "match/task_tags.h"
 
-bool ConditionSpent(const TaskCHP* chp) { return chp != nullptr && !(chp->totalCurrent > kChpFloor); }
+bool ConditionSpent(const TaskCHP* chp) {
+  return chp != nullptr && (!(chp->totalCurrent > kChpFloor) || chp->spentByHit != 0);
+}
 
 int32_t KnockDownWhenSpent(Actor* fighter) {
   if (fighter == nullptr || fighter->boutSkipByte != 0) return 0;
-  if (!ConditionSpent(static_cast<const TaskCHP*>(fighter->taskLinks[kTaskLinkCHP]))) return 0;
-  if (IsActionIn2050To2051Or2089(fighter) != 0) return 0;
+  TaskCHP* chp = static_cast<TaskCHP*>(fighter->taskLinks[kTaskLinkCHP]);
+  if (!ConditionSpent(chp)) return 0;
+  // Down already: the spending hit has been answered.
+  if (IsActionIn2050To2051Or2089(fighter) != 0) {
+    chp->spentByHit = 0;
+    return 0;
+  }
   if (IsActionIdValueIn2100To2159(fighter->actionId) != 0 && !MotionEndReached(fighter)) return 0;
   if (GetGameStatics()->U32(GameStaticsLayout::kRoundEndCode) != 0) return 0;
+  chp->spentByHit = 0;
   PostMotionRequest(fighter, kKnockDownAction, kKnockDownCountedState, 0, 0.0f);
   EngineLog().info("bout: fighter {} is knocked down", fighter->slotIndex);
   return 1;

@@ -328,6 +328,39 @@ TEST_F(ConditionHitTest, AHitLowersPartsTotalAndCeilingAndGradesParts) {
   EXPECT_EQ(ChpPartGrade(chp, 2), 2);
 }
 
+TEST_F(ConditionHitTest, AHitThatSpendsTheTotalMarksItUntilTheTotalIsRestored) {
+  TaskCHP* chp = b_.chp.get();
+  const HitRecord hit = MakeHit(20, 0, 0, 0, 0, 0);
+  // A hit that leaves some of the total marks nothing.
+  ChpApplyDamage(chp, &hit, 0, 0);
+  EXPECT_GT(chp->totalCurrent, kChpFloor);
+  EXPECT_EQ(chp->spentByHit, 0u);
+  // One that takes the rest does, and the regeneration does not undo it.
+  chp->totalCurrent = 1.0f;
+  ChpApplyDamage(chp, &hit, 0, 0);
+  EXPECT_EQ(chp->totalCurrent, kChpFloor);
+  EXPECT_EQ(chp->spentByHit, 1u);
+  b_.actor.actionId = 2000;
+  TaskCHPUpdate(chp);
+  EXPECT_GT(chp->totalCurrent, kChpFloor);
+  EXPECT_EQ(chp->spentByHit, 1u);
+  // Restoring the total clears the mark: recovery, the refill, the reset.
+  ChpRecover(chp, 0);
+  EXPECT_EQ(chp->spentByHit, 0u);
+  chp->spentByHit = 1;
+  FloatKernelN(chp);
+  EXPECT_EQ(chp->spentByHit, 0u);
+  chp->spentByHit = 1;
+  ResetTaskCHP(chp);
+  EXPECT_EQ(chp->spentByHit, 0u);
+  // A fighter whose total and ceiling a hit spares marks nothing.
+  b_.actor.gradeWordC = 4;
+  chp->totalCurrent = 1.0f;
+  ChpApplyDamage(chp, &hit, 0, 0);
+  EXPECT_EQ(chp->spentByHit, 0u);
+  b_.actor.gradeWordC = 0;
+}
+
 TEST_F(ConditionHitTest, AmountsAreBoundedMaskedAndSpared) {
   TaskCHP* chp = b_.chp.get();
   // No attacker (slot out of range): the attack term is 0, so the amount

@@ -339,6 +339,60 @@ TEST_F(MoveTableHitTest, BlowsSpendTheConditionAndTheSpentFighterGoesDownOnce) {
   EXPECT_EQ(int32_t(a_.actor.actionId), int32_t(kPunch));  // the attacker stands
 }
 
+TEST_F(MoveTableHitTest, AFighterABlowSpendsGoesDownThoughItsConditionRegeneratesBeforeTheWatch) {
+  // A motion of 30 keys on the fighter's first layer: its finishing reaction.
+  uint8_t motion[16] = {};
+  StoreBE16(motion + 8, 30);
+  ChannelBlock& layer = b_.lmog->channels[0];
+  a_.actor.hitRecord = nullptr;
+  a_.actor.actionId = kPunch;
+  a_.actor.actionSubState = 1;
+  const struct {
+    const char* name;
+    bool spent;      // the blow takes what is left of the total
+    int32_t stance;  // the struck fighter's action as the blow lands
+    bool regenerates;
+  } cases[] = {
+      {"spent during its own punch", true, kPunch, false},
+      {"spent in a neutral stance", true, 2000, true},
+      {"not spent, neutral stance", false, 2000, true},
+      {"not spent, during its own punch", false, kPunch, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetTaskCHP(b_.chp.get());
+    if (c.spent) b_.chp->totalCurrent = 1.0f;
+    b_.actor.actionId = c.stance;
+    b_.actor.actionSubState = 0;
+    RegisterHit(&a_.actor, &b_.actor, 64, nullptr);
+    const float afterBlow = b_.chp->totalCurrent;
+    EXPECT_EQ(afterBlow > kChpFloor, !c.spent);
+    // The frame after the blow: the condition's update runs first, still in
+    // the action the blow found.
+    TaskCHPUpdate(b_.chp.get());
+    EXPECT_EQ(b_.chp->totalCurrent > afterBlow, c.regenerates);
+    // The contact's reaction plays; the watch waits for its end.
+    b_.actor.actionId = 2130;
+    layer.motionRef.entry = motion;
+    layer.motionRef.entriesEnd = motion + sizeof motion;
+    layer.position = 0.0f;
+    EXPECT_EQ(KnockDownWhenSpent(&b_.actor), 0);
+    EXPECT_EQ(int32_t(b_.actor.actionId), 2130);
+    layer.position = 30.0f * kMotionEndFrameStep;
+    const int32_t down = KnockDownWhenSpent(&b_.actor);
+    EXPECT_EQ(down, c.spent ? 1 : 0);
+    EXPECT_EQ(int32_t(b_.actor.actionId), c.spent ? int32_t(kKnockDownAction) : 2130);
+    EXPECT_EQ(IsActionId2080OrState7(&b_.actor) != 0, c.spent);  // the count runs on it
+    // Once down, the fighter is not put down again: it stands up to go on.
+    b_.actor.actionId = 2000;
+    b_.actor.actionSubState = 0;
+    TaskCHPUpdate(b_.chp.get());
+    EXPECT_EQ(KnockDownWhenSpent(&b_.actor), 0);
+    EXPECT_EQ(int32_t(b_.actor.actionId), 2000);
+  }
+  layer.motionRef.entry = layer.motionRef.entriesEnd = nullptr;
+}
+
 TEST_F(MoveTableHitTest, OnlyASpentStandingFighterInARunningRoundGoesDown) {
   // A motion of 30 keys on the fighter's first layer.
   uint8_t motion[16] = {};
