@@ -20,6 +20,7 @@
 #include "match/arena/stage/task_csac.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/stage/task_spds.h"
+#include "match/contacts/task_ligx.h"
 #include "match/tests/light_set_test_support.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/resources/graphics_resource.h"
@@ -85,7 +86,6 @@ struct World {
 
 // Ten lit spots on the plain spot set and the map resource in a resource
 // table of its own.
-SpotSet gBenchSpots;
 GraphicsResource* gBenchMapTable = nullptr;
 
 void InstallSpotMapWorld() {
@@ -96,14 +96,16 @@ void InstallSpotMapWorld() {
   GraphicsResourceAddNamed(&table, 0, kSpotMapName, nullptr, 0, 0, 0);
   gBenchMapTable = &table;
   gStageResourceTable = [](TaskgSTG*) { return gBenchMapTable; };
-  for (int32_t i = 0; i < kSpotCount; ++i) {
-    gBenchSpots.spotPositions[i] = Vector4{float(30 * i - 150), 0.0f, float(150 - 30 * i), 1.0f};
-    gBenchSpots.spotParams[i] = Vector4{0.0f, 0.0f, 0.1f * float(i), 0.0f};
-    gBenchSpots.spotColours[i] = Vector4{1.0f, 0.5f, 0.25f, 1.0f};
-  }
-  // The key registry holds the plain spot set's key in slot 0.
+  // The key registry holds the plain spot set's key in slot 0; its light
+  // set task carries the spots.
   light_set_test::MakeLightSets({kSpotSetKeyPlain});
-  gSpotMapPorts.spotSetOfSlot = [](int32_t slot) { return slot == 0 ? &gBenchSpots : nullptr; };
+  TaskLIGX* lights = LockedListEntryAt(gBootRegistry, 0);
+  if (lights == nullptr) return;
+  for (int32_t i = 0; i < kSpotCount; ++i) {
+    lights->registryTenVectorsB[i] = Vector4{float(30 * i - 150), 0.0f, float(150 - 30 * i), 1.0f};
+    lights->registryTenVectorsA[i] = Vector4{0.0f, 0.0f, 0.1f * float(i), 0.0f};
+    lights->registryFurtherChannels[i] = Vector4{1.0f, 0.5f, 0.25f, 1.0f};
+  }
 }
 
 World& TheWorld() {

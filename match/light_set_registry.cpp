@@ -44,7 +44,7 @@ void ResetTargetSlots(LightSetRegistry* r) {
   for (uint32_t k = 0; k < kLightSetTargetSlots; ++k) {
     r->targetWords[k] = -1;
     // A null handle names no renderer object: both sizes 0.
-    r->targetHandles[k][0] = r->targetHandles[k][1] = 0;
+    r->targetHandles[k] = HandleRef{0, nullptr};
     r->targetWidths[k] = r->targetHeights[k] = 0;
   }
 }
@@ -287,6 +287,13 @@ void SetTargetWord(LightSetRegistry* r, uint32_t slot, int32_t value) {
 
 int32_t GetTargetWord(const LightSetRegistry* r, uint32_t slot) {
   return r != nullptr && slot < kLightSetTargetSlots ? r->targetWords[slot] : -1;
+}
+
+HandleRef GetTargetSlot(const LightSetRegistry* r, uint32_t slot, int32_t* widthOut, int32_t* heightOut) {
+  const bool held = r != nullptr && slot < kLightSetTargetSlots;
+  if (widthOut != nullptr) *widthOut = held ? int32_t(r->targetWidths[slot]) : 0;
+  if (heightOut != nullptr) *heightOut = held ? int32_t(r->targetHeights[slot]) : 0;
+  return held ? r->targetHandles[slot] : HandleRef{0, nullptr};
 }
 
 void ConfigureCmolChannels(TaskCMOL* task, int32_t id, int32_t value) {

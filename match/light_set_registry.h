@@ -15,6 +15,7 @@
 #include "engine/core/task_list.h"
 #include "engine/math/math_types.h"
 #include "match/stage/task_cmol.h"
+#include "render/resources/handle_table.h"
 
 class TaskLIGX;
 
@@ -89,7 +90,7 @@ class LightSetRegistry final : public FrameHandler, public TaskBase {
   int32_t targetWords[kLightSetTargetSlots];
   uint32_t targetWidths[kLightSetTargetSlots] = {};
   uint32_t targetHeights[kLightSetTargetSlots] = {};
-  uint32_t targetHandles[kLightSetTargetSlots][2] = {};
+  HandleRef targetHandles[kLightSetTargetSlots] = {};
   TaskCMOL* specialCmol = nullptr;
   TaskLIGX* specialLigx = nullptr;
   // The game thread writes it; the front end's ring drawing reads it on the
@@ -122,6 +123,10 @@ void SetCmolUpdatesEnabled(LightSetRegistry* registry, uint32_t value);
 void SetLigxUpdatesEnabled(LightSetRegistry* registry, uint32_t value);
 void SetTargetWord(LightSetRegistry* registry, uint32_t slot, int32_t value);
 int32_t GetTargetWord(const LightSetRegistry* registry, uint32_t slot);
+// Slot i's handle, its width and height into the outputs given (null
+// handle and 0 for a slot out of range or no registry).
+HandleRef GetTargetSlot(const LightSetRegistry* registry, uint32_t slot, int32_t* widthOut,
+                        int32_t* heightOut);
 // Builds the entries from the source table with `list` as its first list
 // (the registry owns the list from then on). At most 160 ids are kept.
 void BuildLightSets(LightSetRegistry* registry, LightList* list);

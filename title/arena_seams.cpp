@@ -28,7 +28,6 @@
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/stage_ports.h"
-#include "match/arena/stage/task_spds.h"
 #include "match/flow_statics.h"
 #include "match/scene_load_director.h"
 #include "online/frontend/online_match_session.h"
@@ -86,14 +85,6 @@ const BootSeam kArenaSeams[] = {
      [] { return gSceneReleasePorts.releasePointerTable64 != nullptr; }, nullptr},
     {"gSceneReleasePorts.destroyViewAuxObject",
      [] { return gSceneReleasePorts.destroyViewAuxObject != nullptr; }, nullptr},
-    {"gSpotMapPorts.spotSetOfSlot", [] { return gSpotMapPorts.spotSetOfSlot != nullptr; },
-     "the key registry's spot sets"},
-    {"gSpotMapPorts.registryWord", [] { return gSpotMapPorts.registryWord != nullptr; },
-     "the key registry's per-index words"},
-    {"gSpotMapPorts.registryEntry", [] { return gSpotMapPorts.registryEntry != nullptr; },
-     "the key registry's entries"},
-    {"gSpotMapPorts.actorPosition", [] { return gSpotMapPorts.actorPosition != nullptr; },
-     "the arena managers' actor objects"},
     {"gStageBuildPorts.clearStagePending", [] { return gStageBuildPorts.clearStagePending != nullptr; },
      nullptr},
     {"gStageNodePorts.frameStep", [] { return gStageNodePorts.frameStep != nullptr; }, nullptr},

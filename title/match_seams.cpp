@@ -37,19 +37,14 @@ bool YNavReactionsInstalled() { return gYNavReactionTable.rows[0].rowTest != nul
 constexpr BootSeam kMatchSeams[] = {
     {"S4atEventHookTable", S4atHookTableReady, nullptr},
     {"gYNavReactionTable", YNavReactionsInstalled, nullptr},
-    {"gCameraScriptPorts.refreshStageParts", [] { return gCameraScriptPorts.refreshStageParts != nullptr; },
-     "the stage-part refresh of the navigation tasks"},
     {"gCameraScriptPorts.flowCode", [] { return gCameraScriptPorts.flowCode != nullptr; }, nullptr},
-    {"gCameraScriptPorts.refreshViewDependent",
-     [] { return gCameraScriptPorts.refreshViewDependent != nullptr; }, "the view-dependent scene object"},
     {"gCmifPorts.decisionMotion", [] { return gCmifPorts.decisionMotion != nullptr; },
      "the motion routine of decision kind 3"},
     {"gEffectViewBounds",
      [] { return gEffectViewBounds.horizontal != nullptr && gEffectViewBounds.vertical != nullptr; },
      nullptr},
     {"gScreenEffectPorts.selectRecord", [] { return gScreenEffectPorts.selectRecord != nullptr; }, nullptr},
-    {"gScreenEffectPorts.drawFighter", [] { return gScreenEffectPorts.drawFighter != nullptr; },
-     "the fighters' drawing component"},
+    {"gScreenEffectPorts.drawFighter", [] { return gScreenEffectPorts.drawFighter != nullptr; }, nullptr},
     {"gRecordFacadePorts.getSlotWord44", [] { return gRecordFacadePorts.getSlotWord44 != nullptr; }, nullptr},
     {"gRecordFacadePorts.setPercentSlotB", [] { return gRecordFacadePorts.setPercentSlotB != nullptr; },
      nullptr},
@@ -148,6 +143,7 @@ void InstallMatchSeams() {
   gEffectViewBounds = EffectViewBounds{&stageTimerA, &stageTimerB};
   gFoundationCommandTable = &RunFoundationCommand;
   gScreenEffectPorts.selectRecord = &SelectFighterEffectRecord;
+  gScreenEffectPorts.drawFighter = &DrawFighterForEffectPass;
   gFighterParamPorts.setSlot = &WriteFighterParamRow;
   gFighterParamPorts.setExtra = &WriteFighterParamExtra;
   gFighterParamPorts.present = &ScreenEffectServicePresent;
@@ -191,6 +187,7 @@ void RemoveMatchSeams() {
   gModelBuildPorts.isCmifSlotIdle = nullptr;
   gFighterParamPorts = FighterParamPorts{};
   gScreenEffectPorts.selectRecord = nullptr;
+  gScreenEffectPorts.drawFighter = nullptr;
   gEffectViewBounds = EffectViewBounds{};
   for (S4atEventHook& hook : S4atEventHookTable) hook = S4atEventHook{};
   s4atHookTableReady = 0;

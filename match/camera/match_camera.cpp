@@ -18,6 +18,7 @@
 #include "flow/ingame/task_blur.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/arena/bout/stage_effect_command.h"
 #include "match/camera/match_camera_data.h"
 #include "match/events/blur_timing.h"
 #include "match/events/task_fade.h"
@@ -29,6 +30,7 @@
 #include "match/motion/motion_records.h"
 #include "match/task_tags.h"
 #include "match/view/managed_object_host.h"
+#include "match/view/part_tree_list.h"
 #include "render/display_timing.h"
 
 MatchCamera* MatchCameraInstance = nullptr;
@@ -499,7 +501,8 @@ void RunObjectScript(int32_t actionId, int32_t secondKey, int32_t thirdKey, cons
     ManagerObjectsRun(gCameraManager, cameraId);
     gCameraManager->Run();
   }
-  if (gCameraScriptPorts.refreshViewDependent != nullptr) gCameraScriptPorts.refreshViewDependent();
+  // The stage's view-dependent object: the second part reference.
+  RefreshViewDependentObject(&PartReferenceB);
 }
 
 // ---------------------------------------------------------------------------
@@ -547,7 +550,8 @@ int32_t RunCameraOpcodes(MatchCamera* c, int32_t remaining, const uint8_t* p, co
         if (TaskBLUR* blur = CameraSceneBlurTask()) SetBlurTiming(blur, b(1), b(2));
         break;
       case 58:
-        if (ports.refreshStageParts != nullptr) ports.refreshStageParts(b(1), b(2));
+        // RefreshStageParts: the stage effect command, code and duration.
+        RunStageEffectCommand(b(1), b(2));
         break;
       case 113:
         RetargetCamera(c, b(1), 0, 0);

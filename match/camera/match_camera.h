@@ -176,17 +176,14 @@ void ApplyCameraShot(CameraSubBlock* block, const float angles[3], int32_t n, fl
 void RunObjectScript(int32_t actionId, int32_t secondKey, int32_t thirdKey, const PackedRecordTables* source,
                      int32_t actor, int32_t parameter, int32_t cameraId, int32_t spare, uint32_t keep);
 
-// What the camera's opcodes and its event start reach in code that is not
-// built yet; each null until installed (the call then does nothing). The
-// fades, the blur, the in-game flow's screens and the focus actor's 'MYRT'
-// task are called directly.
+// What the camera's opcodes reach through the boot; null until installed
+// (the call then does nothing). The fades, the blur, the stage effect
+// command (opcode 58), the in-game flow's screens, the focus actor's 'MYRT'
+// task and the view-dependent refresh after an event start are called
+// directly.
 struct CameraScriptPorts {
-  // RefreshStageParts (opcode 58).
-  void (*refreshStageParts)(uint8_t a, uint8_t b) = nullptr;
   // ForwardFlowCode on the flow-code target (opcode 163, codes below 100).
   void (*flowCode)(uint8_t code) = nullptr;
-  // RefreshViewDependentObject on the scene object (after an event start).
-  void (*refreshViewDependent)() = nullptr;
 };
 extern CameraScriptPorts gCameraScriptPorts;
 

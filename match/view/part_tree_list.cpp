@@ -4,6 +4,7 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "match/view/view_data.h"
 
 PartReference PartReferenceA;
 PartReference PartReferenceB;
@@ -56,4 +57,9 @@ int32_t AnyPartFails(PartTreeList* list, int32_t viewIndex) {
       return 1;
   }
   return 0;
+}
+
+void RefreshViewDependentObject(PartReference* reference) {
+  if (reference == nullptr || reference->leading[0] == 0) return;
+  BuildViewFrustum(&reference->frustum, kPartReferenceFarDistance);
 }

@@ -47,3 +47,8 @@ int32_t AllPartsPass(PartTreeList* list, int32_t viewIndex);
 // 1 as soon as one entry fails PartTreeTest against PartReferenceB's
 // frustum; 0 when none does (an empty list never fails).
 int32_t AnyPartFails(PartTreeList* list, int32_t viewIndex);
+
+// `RefreshViewDependentObject`: rebuilds the part reference's frustum from
+// the view director's current view; nothing while the reference's first
+// word is 0 (or for null).
+void RefreshViewDependentObject(PartReference* reference);

@@ -27,6 +27,10 @@ inline constexpr float kPoseEaseC = 0.5f;
 // The part box mirror: -1 reflects a box in the plane x = 0 for the mirrored
 // view.
 inline constexpr float kPartMirrorFactor = -1.0f;
+// The far distance of a part reference's frustum when the view-dependent
+// refresh rebuilds it: negative takes the view's own far plane, since no
+// narrower range is given for the parts.
+inline constexpr float kPartReferenceFarDistance = -1.0f;
 // The frustum's aspect ratios: the display's standard-definition 4:3 flag 0
 // is the wide 16:9 screen, 1 the 4:3 screen.
 inline constexpr float kFrustumAspectWide = 1.77777779f;

@@ -2,7 +2,8 @@
 // cleared and marked ready by the install and left unready by the removal;
 // the camera's flow codes reach the in-game flow's list; the record host
 // facade's operations reach the sound system; the fighters' parameter
-// blocks are the screen effect service's records; every other match seam is
+// blocks are the screen effect service's records and its effect pass draws
+// the shown fighters through their drawing jobs; every other match seam is
 // empty and names what it waits for, so the boot reports no match seam
 // with a provider left empty.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "engine/boot/facade_objects.h"
 #include "flow/ingame/flow_resource_holder.h"
+#include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/actor_slot_manager.h"
 #include "match/actors/match_builder.h"
@@ -28,6 +30,7 @@
 #include "match/scene_view_object.h"
 #include "match/sound/cue_state_service.h"
 #include "match/stage/play_area_tracker.h"
+#include "match/state/game_state_singleton.h"
 #include "match/tasks/fighter_params.h"
 #include "match/tasks/record_facade.h"
 #include "render/services/render_service_list.h"
@@ -142,6 +145,43 @@ TEST(MatchSeams, TheFighterParamBlocksAreTheScreenEffectServicesRecords) {
   EXPECT_EQ(gFighterParamPorts.setSlot, nullptr);
   EXPECT_EQ(RenderingServicePresent(), 0u);
   ScreenEffectServiceInstance = saved;
+}
+
+// The effect pass draws a fighter through its drawing job: the actor
+// table's fighter 0 or 1 while no game-state director is ready, and only
+// while the fighter is shown.
+class CountingFighter : public Actor {
+ public:
+  void RunCharacterJob() override { ++drawn; }
+  int drawn = 0;
+};
+
+TEST(MatchSeams, TheEffectPassDrawsAShownFighterThroughItsDrawingJob) {
+  SetUpTitleHeapsOnce();
+  ASSERT_EQ(GetCurrentStateWord24(), nullptr);
+  InstallMatchSeams();
+  ASSERT_NE(gScreenEffectPorts.drawFighter, nullptr);
+  Actor* saved[2] = {GetActorTableEntry(0), GetActorTableEntry(1)};
+  CountingFighter first;
+  CountingFighter second;
+  SetActorTableEntry(0, &first);
+  SetActorTableEntry(1, &second);
+  gScreenEffectPorts.drawFighter(0);
+  EXPECT_EQ(first.drawn, 0);  // hidden
+  first.ShowState = 1;
+  second.ShowState = 5;
+  gScreenEffectPorts.drawFighter(0);
+  gScreenEffectPorts.drawFighter(1);
+  gScreenEffectPorts.drawFighter(2);
+  EXPECT_EQ(first.drawn, 1);
+  EXPECT_EQ(second.drawn, 1);
+  SetActorTableEntry(1, nullptr);
+  gScreenEffectPorts.drawFighter(1);
+  EXPECT_EQ(second.drawn, 1);
+  SetActorTableEntry(0, saved[0]);
+  SetActorTableEntry(1, saved[1]);
+  RemoveMatchSeams();
+  EXPECT_EQ(gScreenEffectPorts.drawFighter, nullptr);
 }
 
 // Once the match scene runs, the two fighters its builder made write their

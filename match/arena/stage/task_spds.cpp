@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "match/actors/actor.h"
 #include "match/arena/stage/stage_globals.h"
 #include "match/arena/stage/task_csac.h"
 #include "match/arena/stage/task_gstg.h"
+#include "match/contacts/task_ligx.h"
+#include "match/flow_statics.h"
 #include "match/light_set_registry.h"
 #include "render/commands/render_commands.h"
 #include "render/context/deferred_release_queue.h"
@@ -23,8 +26,6 @@
 #include "render/views/screen_view.h"
 #include "sdk/d3d/d3d_device.h"
 #include "sdk/d3d/d3d_types.h"
-
-SpotMapPorts gSpotMapPorts;
 
 namespace {
 
@@ -46,6 +47,13 @@ int32_t SpotColourWord(float value) {
   if (std::isnan(value) || value < -2147483648.0f) return INT32_MIN;
   if (value >= 2147483647.0f) return INT32_MAX;
   return int32_t(value);
+}
+
+static_assert(sizeof(TaskLIGX::registryTenVectorsB) / sizeof(Vector4) >= size_t(kSpotCount));
+
+SpotSet SpotSetOfLightSet(TaskLIGX* task) {
+  if (task == nullptr) return SpotSet{};
+  return SpotSet{task->registryTenVectorsB, task->registryTenVectorsA, task->registryFurtherChannels};
 }
 
 void SpotMapJob::Run() { RunSpotMapJob(static_cast<TaskSPDS*>(this)); }
@@ -92,7 +100,6 @@ TaskSPDS::~TaskSPDS() {
 }
 
 void RunSpotMapJob(TaskSPDS* task) {
-  const SpotMapPorts& ports = gSpotMapPorts;
   TaskgSTG* stage = ArenaObject.load();
   if (stage == nullptr || task->mapRequest.load() == 0) return PublishNothing();
   // The spot set: with actor-bound spots key 21, else (or without it) key 20.
@@ -100,8 +107,10 @@ void RunSpotMapJob(TaskSPDS* task) {
   // FindRegistryKey on the key registry.
   int32_t slot = actorSpots ? LockedListIndexOf(gBootRegistry, kSpotSetKeyActors) : -1;
   if (slot == -1) slot = LockedListIndexOf(gBootRegistry, kSpotSetKeyPlain);
-  SpotSet* spots = ports.spotSetOfSlot != nullptr ? ports.spotSetOfSlot(slot) : nullptr;
-  if (spots == nullptr) return PublishNothing();
+  // LockedListUpdate on the key registry.
+  const SpotSet found = SpotSetOfLightSet(LockedListEntryAt(gBootRegistry, slot));
+  if (found.spotPositions == nullptr) return PublishNothing();
+  const SpotSet* spots = &found;
   // The map resource of the variant.
   char name[16] = {};
   std::strncpy(name, kSpotMapName, sizeof name - 1);
@@ -156,14 +165,17 @@ void RunSpotMapJob(TaskSPDS* task) {
   for (int32_t i = 0; i < kSpotCount; ++i) {
     const Vector4& colour = spots->spotColours[i];
     if (colour.x == kSpotMapZ && colour.y == kSpotMapZ && colour.z == kSpotMapZ) continue;
-    if (actorSpots && ports.registryWord != nullptr && ports.actorPosition != nullptr) {
-      const int32_t a = ports.registryWord(i);
-      if (a >= 0 && a < kSpotActorLimit)
-        if (const Vector4* at = ports.actorPosition(a)) spots->spotPositions[i] = *at;
+    if (actorSpots) {
+      // GetRegistryWord: an actor index; GetIndexedActorObject: its actor.
+      const int32_t a = GetTargetWord(gBootRegistry, uint32_t(i));
+      const Actor* actor = a >= 0 && a < kSpotActorLimit ? ActorAt(a) : nullptr;
+      if (actor != nullptr && actor->positionSource != nullptr)
+        spots->spotPositions[i] = *actor->positionSource;
     }
+    // GetKeyRegistryEntry: the spot's handle and its two integers.
     int32_t m = 0;
     int32_t n = 0;
-    HandleRef entry = ports.registryEntry != nullptr ? ports.registryEntry(i, &m, &n) : HandleRef{0, nullptr};
+    HandleRef entry = GetTargetSlot(gBootRegistry, uint32_t(i), &m, &n);
     if (GetRendererArrayEntry(&entry) == nullptr) {
       ScreenViewSetup(&view, mapResource);
     } else {

@@ -20,28 +20,24 @@ class Texture;
 class Surface;
 }  // namespace d3d
 
-// The spot set a key registry object holds: per spot a position (x first,
-// z third), parameters (the third is the spot's angle) and a colour (three
-// components; all three at the off value: the spot is off).
+class TaskLIGX;
+
+// The spot set a key registry object holds, seen through three arrays of
+// kSpotCount vectors: per spot a position (x first, z third; the job may
+// write an actor's position into it), parameters (the third is the spot's
+// angle) and a colour (three components; all three at the off value: the
+// spot is off). No positions: no spot set.
 struct SpotSet {
-  Vector4 spotPositions[kSpotCount];
-  Vector4 spotParams[kSpotCount];
-  Vector4 spotColours[kSpotCount];
+  Vector4* spotPositions = nullptr;
+  const Vector4* spotParams = nullptr;
+  const Vector4* spotColours = nullptr;
 };
 
-// What the job reads of the key registry's objects and of the arena
-// managers' actor objects, neither built yet; installed by their owners,
-// null until then (no spot set: the job takes its failure end). The key's
-// slot comes from the key registry's look-up, called directly.
-struct SpotMapPorts {
-  SpotSet* (*spotSetOfSlot)(int32_t slot) = nullptr;  // LockedListUpdate
-  int32_t (*registryWord)(int32_t spot) = nullptr;    // GetRegistryWord: an actor index
-  // GetKeyRegistryEntry: the spot's handle and its two integers.
-  HandleRef (*registryEntry)(int32_t spot, int32_t* m, int32_t* n) = nullptr;
-  // The position words of the indexed actor (GetIndexedActorObject), or null.
-  const Vector4* (*actorPosition)(int32_t index) = nullptr;
-};
-extern SpotMapPorts gSpotMapPorts;
+// The key registry is the light-set registry: the object of a slot is its
+// light set task, and spot i is the task's channel 6 + i as the registry
+// copies it every frame: its current position, its forward vector and its
+// current value (the colour). A null task: no spot set.
+SpotSet SpotSetOfLightSet(TaskLIGX* task);
 
 class SpotMapJob : public JobHandler {
  public:

@@ -8,10 +8,14 @@
 #include <limits>
 #include <vector>
 
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
 #include "match/arena/stage/stage_globals.h"
 #include "match/arena/stage/task_csac.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/stage/task_spds.h"
+#include "match/contacts/task_ligx.h"
+#include "match/stage/task_cmol.h"
 #include "match/tests/light_set_test_support.h"
 #include "render/commands/command_layouts.h"
 #include "render/resources/graphics_resource.h"
@@ -20,13 +24,41 @@
 
 namespace {
 
-SpotSet gSpots;
+// The spot set of a slot: its light set task's copied channels.
+struct SpotArrays {
+  Vector4* spotPositions = nullptr;
+  Vector4* spotParams = nullptr;
+  Vector4* spotColours = nullptr;
+};
+SpotArrays SpotsOfSlot(int32_t slot) {
+  TaskLIGX* lights = LockedListEntryAt(gBootRegistry, slot);
+  if (lights == nullptr) return SpotArrays{};
+  return SpotArrays{lights->registryTenVectorsB, lights->registryTenVectorsA,
+                    lights->registryFurtherChannels};
+}
+SpotArrays gSpots;
 GraphicsResource* gMapTable = nullptr;
-// The key registry: the plain spot set's key in slot 4.
-void RegisterSpotKeys(std::vector<uint32_t> keys) { light_set_test::MakeLightSets(keys); }
+constexpr int32_t kSpotSlot = 4;
+// The key registry: the plain spot set's key in slot 4, its spots all off
+// at the origin; spot 1's registry word names actor 2, spot 3's an index
+// past the actor table, the others none.
+void RegisterSpotKeys(std::vector<uint32_t> keys) {
+  light_set_test::MakeLightSets(keys);
+  for (int32_t slot = 0; slot < int32_t(keys.size()); ++slot) {
+    const SpotArrays spots = SpotsOfSlot(slot);
+    for (int32_t i = 0; spots.spotPositions != nullptr && i < kSpotCount; ++i) {
+      spots.spotPositions[i] = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+      spots.spotParams[i] = Vector4{0.0f, 0.0f, 0.25f, 0.0f};
+      spots.spotColours[i] = Vector4{kSpotMapZ, kSpotMapZ, kSpotMapZ, 1.0f};
+    }
+  }
+  gSpots = SpotsOfSlot(kSpotSlot);
+  for (uint32_t i = 0; i < uint32_t(kSpotCount); ++i) SetTargetWord(gBootRegistry, i, -1);
+  SetTargetWord(gBootRegistry, 1, 2);
+  SetTargetWord(gBootRegistry, 3, kSpotActorLimit);
+}
 const std::vector<uint32_t> kPlainKeyInSlot4 = {100, 101, 102, 103, kSpotSetKeyPlain};
 Vector4 gActorPosition{40.0f, 0.0f, -60.0f, 1.0f};
-std::vector<int32_t> gActorAsked;
 
 class SpotMapTest : public RenderWorld {
  protected:
@@ -42,20 +74,11 @@ class SpotMapTest : public RenderWorld {
     gStageResourceTable = [](TaskgSTG*) { return gMapTable; };
     // Only the root's presence is read by the job.
     ArenaObject.store(reinterpret_cast<TaskgSTG*>(&rootStandIn));
-    for (int32_t i = 0; i < kSpotCount; ++i) {
-      gSpots.spotPositions[i] = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
-      gSpots.spotParams[i] = Vector4{0.0f, 0.0f, 0.25f, 0.0f};
-      gSpots.spotColours[i] = Vector4{kSpotMapZ, kSpotMapZ, kSpotMapZ, 1.0f};
-    }
-    gActorAsked.clear();
-    gSpotMapPorts = SpotMapPorts{};
     RegisterSpotKeys(kPlainKeyInSlot4);
-    gSpotMapPorts.spotSetOfSlot = [](int32_t slot) { return slot == 4 ? &gSpots : nullptr; };
-    gSpotMapPorts.registryWord = [](int32_t spot) { return spot == 1 ? 2 : 9; };
-    gSpotMapPorts.actorPosition = [](int32_t index) -> const Vector4* {
-      gActorAsked.push_back(index);
-      return &gActorPosition;
-    };
+    // Actor 2 lends its sampled position.
+    savedActor = GetActorTableEntry(2);
+    actor.positionSource = &gActorPosition;
+    SetActorTableEntry(2, &actor);
     task->mapRequest = 1;
     ResetCommandBuffers(rt);
   }
@@ -63,7 +86,7 @@ class SpotMapTest : public RenderWorld {
     delete task;
     ArenaObject.store(nullptr);
     gStageResourceTable = nullptr;
-    gSpotMapPorts = SpotMapPorts{};
+    SetActorTableEntry(2, savedActor);
     light_set_test::DropLightSets();
     MatchModeWord = 0;
     GraphicsResourceRelease(&table);
@@ -75,7 +98,6 @@ class SpotMapTest : public RenderWorld {
     ArenaObject.store(reinterpret_cast<TaskgSTG*>(&rootStandIn));
     gStageResourceTable = [](TaskgSTG*) { return gMapTable; };
     RegisterSpotKeys(kPlainKeyInSlot4);
-    gSpotMapPorts.spotSetOfSlot = [](int32_t slot) { return slot == 4 ? &gSpots : nullptr; };
     task->mapRequest = 1;
     task->mapVariant = 0;
     ResetCommandBuffers(rt);
@@ -105,6 +127,8 @@ class SpotMapTest : public RenderWorld {
  protected:
   GraphicsResource table;
   uint64_t rootStandIn = 0;
+  Actor actor;
+  Actor* savedActor = nullptr;
 };
 
 TEST_F(SpotMapTest, ConstructionCreatesTheTargetAndStaysOff) {
@@ -141,7 +165,6 @@ TEST_F(SpotMapTest, AllSpotsOffClearsAndResolvesButPublishesNothingDrawn) {
   EXPECT_EQ(ThreadSpotMapTexture(), task->mapTexture);
   EXPECT_EQ(renderer->targetWidth, width);  // the device words are restored
   EXPECT_EQ(renderer->targetHeight, height);
-  EXPECT_TRUE(gActorAsked.empty());
 }
 
 TEST_F(SpotMapTest, LitSpotsAreDrawnAndTheWordSays) {
@@ -156,7 +179,6 @@ TEST_F(SpotMapTest, LitSpotsAreDrawnAndTheWordSays) {
   // The word the stage display reads on this thread.
   EXPECT_EQ(GetThreadViewWordC(gRenderViewState.load()), 1u);
   // Outside mode 5 the spots keep their own positions.
-  EXPECT_TRUE(gActorAsked.empty());
   EXPECT_EQ(gSpots.spotPositions[1].x, 0.0f);
 }
 
@@ -165,7 +187,6 @@ TEST_F(SpotMapTest, InTheActorModeSpotsFollowTheirActors) {
   gSpots.spotColours[1] = Vector4{1.0f, 1.0f, 1.0f, 1.0f};  // actor 2
   gSpots.spotColours[3] = Vector4{1.0f, 0.0f, 0.0f, 1.0f};  // actor 9: none
   RunSpotMapJob(task);
-  EXPECT_EQ(gActorAsked, std::vector<int32_t>{2});
   EXPECT_EQ(gSpots.spotPositions[1].x, gActorPosition.x);
   EXPECT_EQ(gSpots.spotPositions[1].z, gActorPosition.z);
   EXPECT_EQ(gSpots.spotPositions[3].x, 0.0f);
@@ -175,16 +196,62 @@ TEST_F(SpotMapTest, InTheActorModeSpotsFollowTheirActors) {
 
 TEST_F(SpotMapTest, InTheActorModeTheActorsSpotSetComesFirst) {
   MatchModeWord = kSpotModeWithActors;
-  gSpots.spotColours[0] = Vector4{1.0f, 1.0f, 1.0f, 1.0f};
-  // Key 21 in slot 4, the plain key in slot 0 (no spot set there).
+  // Key 21 in slot 4 with a lit spot, the plain key in slot 0 (all off).
   RegisterSpotKeys({kSpotSetKeyPlain, 101, 102, 103, kSpotSetKeyActors});
+  gSpots.spotColours[0] = Vector4{1.0f, 1.0f, 1.0f, 1.0f};
   RunSpotMapJob(task);
   EXPECT_EQ(ThreadRenderWordAB(), 1u);
-  // Outside the actor mode the plain key's slot is taken: no set there.
+  // Outside the actor mode the plain key's slot is taken: nothing lit there.
   MatchModeWord = 0;
   ResetCommandBuffers(rt);
   RunSpotMapJob(task);
   EXPECT_EQ(ThreadRenderWordAB(), 0u);
+}
+
+// Spot i is the channel 6 + i that the registry copies into the slot's
+// light set task: its position, and its value as the colour.
+TEST_F(SpotMapTest, TheLightSetsCopiedChannelsAreTheSpots) {
+  TaskLIGX* lights = LockedListEntryAt(gBootRegistry, kSpotSlot);
+  ASSERT_NE(lights, nullptr);
+  TaskCMOL channels;
+  for (int32_t i = 0; i < kSpotCount; ++i)
+    channels.values[6 + i].current = Vector4{kSpotMapZ, kSpotMapZ, kSpotMapZ, 1.0f};
+  CopyCmolToLigx(lights, &channels, 1);
+  RunSpotMapJob(task);
+  EXPECT_EQ(ThreadRenderWordAB(), 0u);
+  channels.values[7].current = Vector4{1.0f, 0.5f, 0.25f, 1.0f};
+  channels.currentPosition[7] = Vector4{30.0f, 0.0f, -45.0f, 1.0f};
+  CopyCmolToLigx(lights, &channels, 1);
+  const SpotSet spots = SpotSetOfLightSet(lights);
+  EXPECT_EQ(spots.spotColours[1].x, 1.0f);
+  EXPECT_EQ(spots.spotPositions[1].z, -45.0f);
+  ResetCommandBuffers(rt);
+  RunSpotMapJob(task);
+  EXPECT_EQ(ThreadRenderWordAB(), 1u);
+  EXPECT_EQ(SpotSetOfLightSet(nullptr).spotPositions, nullptr);
+}
+
+// A spot's registry entry is the registry's render-target slot of its
+// index: the handle with its width and height. A handle that does not
+// resolve draws the spot on the map resource.
+TEST_F(SpotMapTest, TheRegistrysEntriesAreItsTargetSlots) {
+  int32_t m = -1;
+  int32_t n = -1;
+  const HandleRef empty = GetTargetSlot(gBootRegistry, 0, &m, &n);
+  EXPECT_EQ(empty.object, nullptr);
+  EXPECT_EQ(m, 0);
+  EXPECT_EQ(n, 0);
+  gBootRegistry->targetWidths[2] = 64;
+  gBootRegistry->targetHeights[2] = 32;
+  GetTargetSlot(gBootRegistry, 2, &m, &n);
+  EXPECT_EQ(m, 64);
+  EXPECT_EQ(n, 32);
+  GetTargetSlot(gBootRegistry, uint32_t(kSpotCount), &m, &n);  // out of range
+  EXPECT_EQ(m, 0);
+  EXPECT_EQ(GetTargetSlot(nullptr, 0, nullptr, nullptr).object, nullptr);
+  gSpots.spotColours[2] = Vector4{1.0f, 1.0f, 1.0f, 1.0f};
+  RunSpotMapJob(task);
+  EXPECT_EQ(ThreadRenderWordAB(), 1u);
 }
 
 TEST_F(SpotMapTest, MissingPiecesOnlyClearTheDrawWord) {
@@ -195,7 +262,12 @@ TEST_F(SpotMapTest, MissingPiecesOnlyClearTheDrawWord) {
   const Case cases[] = {
       {"no request", [](SpotMapTest* t) { t->task->mapRequest = 0; }},
       {"no stage root", [](SpotMapTest*) { ArenaObject.store(nullptr); }},
-      {"no spot set", [](SpotMapTest*) { gSpotMapPorts.spotSetOfSlot = nullptr; }},
+      {"no spot set",
+       [](SpotMapTest*) {
+         // The slot's light set task failed to be made.
+         DestroyTaskLIGX(gBootRegistry->ligxTasks[kSpotSlot], 1);
+         gBootRegistry->ligxTasks[kSpotSlot] = nullptr;
+       }},
       {"no registry key",
        [](SpotMapTest*) {
          RegisterSpotKeys({100, 101});

@@ -23,6 +23,7 @@
 #include "flow/ingame/task_blur.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/arena/bout/task_cmsl.h"
 #include "match/camera/camera_setup_script.h"
 #include "match/camera/fixed_shot_camera.h"
 #include "match/camera/match_camera_data.h"
@@ -31,6 +32,8 @@
 #include "match/fighter/task_myrt.h"
 #include "match/flow_statics.h"
 #include "match/view/managed_object_host.h"
+#include "match/view/part_tree_list.h"
+#include "match/view/view_data.h"
 #include "render/display_timing.h"
 #include "tools/fixtures/motion_record_writer.h"
 
@@ -38,11 +41,7 @@ namespace {
 
 std::vector<std::string> gCalls;
 
-void RecordStage(uint8_t a, uint8_t b) {
-  gCalls.push_back("stage " + std::to_string(a) + " " + std::to_string(b));
-}
 void RecordFlow(uint8_t code) { gCalls.push_back("flow " + std::to_string(code)); }
-void RecordView() { gCalls.push_back("view"); }
 
 constexpr int32_t kAction = 500;
 
@@ -105,7 +104,7 @@ class MatchCameraTest : public ::testing::Test {
     savedMode_ = GameModeWord;
     GameModeWord = 0;
     gCameraManager = &manager_;
-    gCameraScriptPorts = CameraScriptPorts{RecordStage, RecordFlow, RecordView};
+    gCameraScriptPorts = CameraScriptPorts{RecordFlow};
     gCalls.clear();
     // The scene's task list with its screen fade, and the in-game effects'
     // list with the blur and its effect object.
@@ -175,7 +174,7 @@ TEST_F(MatchCameraTest, AnEventPlaysItsKeysAndOpcodesOnce) {
   // Opening: a fade, a jump to script time 4 (the walk ends there: the blur
   // after it never runs). Blocks at event times 1, 2 and 3.
   Attach(Data({18, 1, 2, 3, 127, 9, 1, 4, 22, 7, 8},
-              {{1, {163, 5, 15, 3, 10}}, {2, {58, 1, 2}}, {3, {163, 100, 20, 0, 0, 0, 128, 1, 2, 3}}}));
+              {{1, {163, 5, 15, 3, 10}}, {2, {58, 3, 2}}, {3, {163, 100, 20, 0, 0, 0, 128, 1, 2, 3}}}));
   RunObjectScript(kAction, 0, 0, nullptr, -1, 1, 1, 0, 0);
   MatchCamera* cam = MatchCameraInstance;
   EXPECT_EQ(manager_.currentSource, cam);
@@ -205,9 +204,14 @@ TEST_F(MatchCameraTest, AnEventPlaysItsKeysAndOpcodesOnce) {
   // The camera moved toward the keys frame by frame (key k at x = k).
   for (size_t f = 1; f < positions.size(); ++f) EXPECT_GE(positions[f].x, positions[f - 1].x - 1e-5f) << f;
   // The start: the fade, then the first frame ran the blocks of event times
-  // 1 and 2 (window -1..2 after the jump) and the view.
-  const std::vector<std::string> start = {"flow 5", "stage 1 2", "view"};
+  // 1 and 2 (window -1..2 after the jump). Event time 2's
+  // stage effect command (code 3 over 2 frames) started a 'CMSL' effect in
+  // the scene's task list.
+  const std::vector<std::string> start = {"flow 5"};
   EXPECT_EQ(callsByFrame[0], start);
+  TaskBase* effect = FindGlobalTask(kTagCMSL);
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(static_cast<TaskCMSL*>(effect->payload)->duration, 2.0f);
   std::vector<std::string> all;
   for (const auto& f : callsByFrame)
     for (const auto& c : f) all.push_back(c);
@@ -240,6 +244,29 @@ TEST_F(MatchCameraTest, AnEventPlaysItsKeysAndOpcodesOnce) {
   EXPECT_EQ(manager_.currentSource, FindCameraById(&manager_, 0));
   EXPECT_EQ(CameraScriptWord, 0u);
   EXPECT_EQ(cam->eventRecord.actionId, 0);
+}
+
+// After an event start the stage's view-dependent object, the second part
+// reference, rebuilds its frustum from the director's view, unless its
+// first word is 0.
+TEST_F(MatchCameraTest, AnEventStartRefreshesTheSecondPartReference) {
+  Attach(Data({}, {}));
+  const PartReference saved = PartReferenceB;
+  PartReferenceB = PartReference{};
+  RunObjectScript(kAction, 0, 0, nullptr, -1, 1, 1, 0, 0);
+  for (const Vector4& corner : PartReferenceB.frustum.corners) EXPECT_EQ(corner.x, 0.0f);
+  PartReferenceB.leading[0] = 1;
+  RunObjectScript(kAction, 0, 0, nullptr, -1, 1, 1, 0, 0);
+  ViewFrustum expected{};
+  BuildViewFrustum(&expected, kPartReferenceFarDistance);
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(PartReferenceB.frustum.corners[k].x, expected.corners[k].x) << k;
+    EXPECT_EQ(PartReferenceB.frustum.corners[k].z, expected.corners[k].z) << k;
+  }
+  bool moved = false;
+  for (const Vector4& corner : PartReferenceB.frustum.corners) moved = moved || corner.z != 0.0f;
+  EXPECT_TRUE(moved);
+  PartReferenceB = saved;
 }
 
 TEST_F(MatchCameraTest, AJumpBackIntoItsOwnBlockIsCapped) {
