@@ -7,10 +7,10 @@
 // objects hand to render word C, their render nodes' frame step and
 // enabled words, the match records' slot entries, and the
 // bout steps' intermediate versions, flow list and its release, flow
-// sub-screen holder and arena scene restart, the scene release's pointer
+// sub-screen holder, arena scene restart and load-request flags, the scene release's pointer
 // table and view auxiliary object, the records the motion-request filters
-// read, and the managers' two scene-global words (global A and the game
-// mode).
+// read, the managers' two scene-global words (global A and the game mode)
+// and the arena manager's step (the actor placement set's run).
 #include "engine/foundation/pointer_table.h"
 #include "engine/records/actor_records.h"
 #include "flow/ingame/flow_host_objects.h"
@@ -21,10 +21,12 @@
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/bout/bout_steps.h"
 #include "match/arena/bout/flow_gate.h"
+#include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/motion_decision.h"
 #include "match/arena/bout/settlement.h"
 #include "match/arena/bout/task_ynav.h"
 #include "match/arena/stage/arena_parts.h"
+#include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/stage_ports.h"
@@ -42,13 +44,11 @@
 namespace {
 
 const BootSeam kArenaSeams[] = {
-    {"gBoutPorts.arenaManagerStep", [] { return gBoutPorts.arenaManagerStep != nullptr; },
-     "the arena managers"},
+    {"gBoutPorts.arenaManagerStep", [] { return gBoutPorts.arenaManagerStep != nullptr; }, nullptr},
     {"gBoutPorts.createManagerState", [] { return gBoutPorts.createManagerState != nullptr; },
      "the arena managers' flow states"},
     {"gBoutPorts.getGlobalA", [] { return gBoutPorts.getGlobalA != nullptr; }, nullptr},
-    {"gBoutStepPorts.loadRequested", [] { return gBoutStepPorts.loadRequested != nullptr; },
-     "the arena scene's load-request object"},
+    {"gBoutStepPorts.loadRequested", [] { return gBoutStepPorts.loadRequested != nullptr; }, nullptr},
     {"gBoutStepPorts.createFlowList", [] { return gBoutStepPorts.createFlowList != nullptr; }, nullptr},
     {"gBoutStepPorts.createFlowSubScreenHolder",
      [] { return gBoutStepPorts.createFlowSubScreenHolder != nullptr; }, nullptr},
@@ -182,6 +182,9 @@ void InstallArenaSeams() {
   gStageBuildPorts.clearStagePending = &ClearStagePending;
   gOutcomeRecordPorts.matchSlotValue = &MatchRecordSlotValue;
   gOutcomeRecordPorts.setMatchSlotValue = &SetMatchRecordSlotValue;
+  // The arena scene's load-request object is the shared data's request
+  // flags: the build waits for slot 0's table while it is requested.
+  gBoutStepPorts.loadRequested = &SharedDataRequested;
   gBoutStepPorts.baseStep = &BoutSetupBaseStep;
   gBoutStepPorts.releaseBaseStep = &BoutReleaseBaseStep;
   gBoutStepPorts.createFlowList = &CreateBoutFlowList;
@@ -199,6 +202,9 @@ void InstallArenaSeams() {
   gMotionDecisionPorts.controlKind = &ActorControlKind;
   gMotionDecisionPorts.controlState = &ActorControlState;
   gBoutPorts.getGlobalA = &GetGlobalA;
+  // The arena manager's step is the placement set's run (the scene reset
+  // and the bout's placement put the actors on their spots).
+  gBoutPorts.arenaManagerStep = &ArenaManagerStep;
   gFlowGatePorts.arenaManagerModeWord = &SceneModeWord;
   gFlowGatePorts.onlineSessionState = &OnlineSessionGateState;
 }
@@ -221,6 +227,7 @@ void RemoveArenaSeams() {
     gOutcomeRecordPorts.matchSlotValue = nullptr;
   if (gOutcomeRecordPorts.setMatchSlotValue == &SetMatchRecordSlotValue)
     gOutcomeRecordPorts.setMatchSlotValue = nullptr;
+  if (gBoutStepPorts.loadRequested == &SharedDataRequested) gBoutStepPorts.loadRequested = nullptr;
   if (gBoutStepPorts.baseStep == &BoutSetupBaseStep) gBoutStepPorts.baseStep = nullptr;
   if (gBoutStepPorts.releaseBaseStep == &BoutReleaseBaseStep) gBoutStepPorts.releaseBaseStep = nullptr;
   if (gBoutStepPorts.createFlowList == &CreateBoutFlowList) gBoutStepPorts.createFlowList = nullptr;
@@ -235,6 +242,7 @@ void RemoveArenaSeams() {
   if (gMotionDecisionPorts.controlKind == &ActorControlKind) gMotionDecisionPorts.controlKind = nullptr;
   if (gMotionDecisionPorts.controlState == &ActorControlState) gMotionDecisionPorts.controlState = nullptr;
   if (gBoutPorts.getGlobalA == &GetGlobalA) gBoutPorts.getGlobalA = nullptr;
+  if (gBoutPorts.arenaManagerStep == &ArenaManagerStep) gBoutPorts.arenaManagerStep = nullptr;
   if (gFlowGatePorts.arenaManagerModeWord == &SceneModeWord) gFlowGatePorts.arenaManagerModeWord = nullptr;
   if (gFlowGatePorts.onlineSessionState == &OnlineSessionGateState)
     gFlowGatePorts.onlineSessionState = nullptr;

@@ -5,8 +5,9 @@
 // rendering-service word of the stage's objects, their render nodes' frame
 // step and enabled words, the match records' slot entries, the bout steps'
 // intermediate versions, flow list and flow sub-screen holder, the
-// motion-request filters' records) are connected by the boot and
-// disconnected by the shutdown.
+// motion-request filters' records, the arena manager's placement step, the
+// arena scene's load-request flags) are
+// connected by the boot and disconnected by the shutdown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,23 +17,31 @@
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/task_list.h"
 #include "engine/foundation/pointer_table.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/record_layouts.h"
 #include "flow/ingame/flow_host_objects.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
 #include "match/actors/motion_decision_records.h"
 #include "match/arena/arena_data.h"
+#include "match/arena/bout/actor_walkers.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/bout/bout_steps.h"
 #include "match/arena/bout/flow_gate.h"
+#include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/motion_decision.h"
 #include "match/arena/bout/settlement.h"
+#include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_globals.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/stage_ports.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/flow_statics.h"
+#include "match/navigation/navigation_data.h"
+#include "match/navigation/placement_set.h"
 #include "online/frontend/online_match_session.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/renderer.h"
@@ -41,6 +50,7 @@
 #include "render/views/display_mode_object.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
+#include "tools/fixtures/actor_placement_writer.h"
 
 namespace {
 
@@ -66,6 +76,8 @@ constexpr const char* kProvidedSeams[] = {"gStageBuildPorts.clearStagePending",
                                           "gMotionDecisionPorts.auxWordSet",
                                           "gMotionDecisionPorts.controlKind",
                                           "gBoutPorts.getGlobalA",
+                                          "gBoutPorts.arenaManagerStep",
+                                          "gBoutStepPorts.loadRequested",
                                           "gFlowGatePorts.arenaManagerModeWord",
                                           "gMotionDecisionPorts.controlState",
                                           "gFlowGatePorts.onlineSessionState"};
@@ -216,12 +228,13 @@ TEST(ArenaSeamsTest, TheSceneReleaseFreesThePointerTableAndTheViewsAuxiliaryObje
 TEST(ArenaSeamsTest, AFilledSlotCountsAsConnected) {
   const BootSeamReport before = ReportBootSeams();
   gStageNodePorts.draw = [](ModelRenderNode*) {};
-  gBoutPorts.arenaManagerStep = [](int32_t, int32_t) {};
+  gBoutPorts.createManagerState = [](int32_t) -> FlowState* { return nullptr; };
   const BootSeamReport after = ReportBootSeams();
   EXPECT_EQ(after.installedCount, before.installedCount + 2);
   EXPECT_TRUE(Contains(before.empty, "gStageNodePorts.draw (waits for the model render node's draw)"));
   EXPECT_FALSE(Contains(after.empty, "gStageNodePorts.draw (waits for the model render node's draw)"));
-  EXPECT_FALSE(Contains(after.empty, "gBoutPorts.arenaManagerStep (waits for the arena managers)"));
+  EXPECT_FALSE(
+      Contains(after.empty, "gBoutPorts.createManagerState (waits for the arena managers' flow states)"));
   gStageNodePorts = StageNodePorts{};
   gBoutPorts = BoutPorts{};
   EXPECT_EQ(ReportBootSeams().installedCount, before.installedCount);
@@ -353,6 +366,76 @@ TEST(ArenaSeamsTest, TheManagersWordsAreTheSceneGlobals) {
   RemoveArenaSeams();
   EXPECT_EQ(gBoutPorts.getGlobalA, nullptr);
   EXPECT_EQ(gFlowGatePorts.arenaManagerModeWord, nullptr);
+}
+
+// The arena manager's step is the placement set's run: the bout's
+// placement and the scene reset put the fighters on the spots of the
+// boot's placement record 0, facing the way it says.
+TEST(ArenaSeamsTest, TheArenaManagersStepPlacesTheFightersFromThePlacementSet) {
+  SetUpTitleHeapsOnce();
+  ClearActorTable();
+  PlacementSet set;
+  ConstructPlacementSet(&set);
+  fixtures::ActorPlacementRecordSpec record;
+  record.entries[0] = {1, 120, 0, -40, 512};
+  record.entries[1] = {1, -120, 0, 40, -512};
+  const std::vector<uint8_t> data = fixtures::WriteActorPlacement({record});
+  ASSERT_TRUE(LoadPlacementRecords(&set, ByteView(data)));
+  PlacementSet* savedSet = gPlacementSet;
+  gPlacementSet = &set;
+  Actor fighters[2];
+  for (int32_t i = 0; i < 2; ++i) SetActorTableEntry(i, &fighters[i]);
+  // Without the seam the walk moves nobody.
+  CallWithGlobalA();
+  EXPECT_EQ(fighters[0].position.x, 0.0f);
+  InstallArenaSeams();
+  ASSERT_EQ(gBoutPorts.arenaManagerStep, &ArenaManagerStep);
+  CallWithGlobalA();
+  EXPECT_EQ(fighters[0].position.x, 120.0f * kPlacementPositionScale);
+  EXPECT_EQ(fighters[0].position.z, -40.0f * kPlacementPositionScale);
+  EXPECT_EQ(fighters[1].position.x, -120.0f * kPlacementPositionScale);
+  EXPECT_EQ(fighters[1].position.z, 40.0f * kPlacementPositionScale);
+  EXPECT_NE(fighters[0].facingAngle, fighters[1].facingAngle);
+  for (const Actor& fighter : fighters) {
+    EXPECT_EQ(fighter.orientation.y, fighter.facingAngle);
+    EXPECT_EQ(fighter.wantedFacing, fighter.facingAngle);
+  }
+  RemoveArenaSeams();
+  EXPECT_EQ(gBoutPorts.arenaManagerStep, nullptr);
+  for (Actor& fighter : fighters) {
+    DeleteTaskList(fighter.auxTaskList);
+    DeleteTaskList(&fighter.taskRoot);
+  }
+  ClearActorTable();
+  gPlacementSet = savedSet;
+  FreeHeldBlock(&set);
+}
+
+// The arena scene's load-request object is the shared data's request
+// flags: while slot 0's data is requested and not yet published, the bout's
+// build waits (and touches nothing); released, the request is gone.
+TEST(ArenaSeamsTest, TheBoutsBuildWaitsForTheSharedDataTheArenaSceneRequested) {
+  SetUpTitleHeapsOnce();
+  InstallArenaSeams();
+  ASSERT_EQ(gBoutStepPorts.loadRequested, &SharedDataRequested);
+  ASSERT_EQ(gSharedDataHolder, nullptr);
+  CreateSharedDataHolder(gSharedDataRequests);
+  ASSERT_NE(gSharedDataHolder, nullptr);
+  EXPECT_EQ(gBoutStepPorts.loadRequested(), 0);
+  ResourceHandle* started = RequestSharedData(gSharedDataRequests, 0);
+  ASSERT_NE(started, nullptr);
+  DeleteHeapObject(started, 1);
+  EXPECT_EQ(gBoutStepPorts.loadRequested(), 1);
+  ASSERT_EQ(gCounterRecord, nullptr);
+  void* const holder = gSceneHolder;
+  EXPECT_EQ(BoutBuildStep(nullptr), 0);
+  EXPECT_EQ(gCounterRecord, nullptr);
+  EXPECT_EQ(gSceneHolder, holder);
+  ReleaseSharedData(gSharedDataRequests, 0);
+  EXPECT_EQ(gBoutStepPorts.loadRequested(), 0);
+  DestroySharedDataHolder(gSharedDataRequests);
+  RemoveArenaSeams();
+  EXPECT_EQ(gBoutStepPorts.loadRequested, nullptr);
 }
 
 // The flow gate's view of the online match session: -1 without a session

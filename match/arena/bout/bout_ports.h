@@ -1,7 +1,8 @@
-// What the bout code calls of the arena managers, which are not built yet:
-// the manager's step, the flow state classes of its managers and the word
-// the 'CMSL' update tests. Each is installed by its owner and null until
-// then (the caller then takes the answer given beside it).
+// What the bout code calls of the arena managers: the manager's step (the
+// actor placement set's run), the flow state classes of its managers (not
+// built) and the word the 'CMSL' update tests. Each is installed by its
+// owner and null until then (the caller then takes the answer given beside
+// it).
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,8 @@
 class FlowState;
 
 struct BoutPorts {
-  // The arena manager's step on its global object; null: nothing.
+  // The arena manager's step on its global object (the placement run of
+  // the record index); null: nothing.
   void (*arenaManagerStep)(int32_t index, int32_t flag) = nullptr;
   // A new state object of the arena managers' class for the id; null: the
   // plain state of that id.

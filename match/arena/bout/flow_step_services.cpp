@@ -31,9 +31,8 @@ void PlayerRecordTableRun() {
 }
 void UserTableRun() { ++gFlowStepServiceCalls.userTableRuns; }
 void CopyRootSlotBytes() { ++gFlowStepServiceCalls.copyRootSlotBytes; }
-void ApplyDefaultPlacement() {
-  ++gFlowStepServiceCalls.defaultPlacements;
-  ApplyPlacementRecord(gPlacementSet, 0);
+void ArenaManagerStep(int32_t recordIndex, int32_t) {
+  ApplyPlacementRecord(gPlacementSet, recordIndex);
   // The body turns to the facing the placement gave, so the skeleton and
   // the root motion's steps (which follow the heading) go the way the
   // navigator's direction sectors count from; the facing the navigator
@@ -45,6 +44,10 @@ void ApplyDefaultPlacement() {
       fighter->wantedFacing = fighter->facingAngle;
     }
   }
+}
+void ApplyDefaultPlacement() {
+  ++gFlowStepServiceCalls.defaultPlacements;
+  ArenaManagerStep(0, 1);
 }
 
 MatchIntro* CreateMatchIntro() {

@@ -39,10 +39,13 @@ struct StageRenderFlagsObject {
 };
 extern StageRenderFlagsObject StageRenderFlags;
 
-// `ApplyDefaultPlacement`: the placement set's record 0 applied to the
-// actors (ApplyPlacementRecord); the fighters' heading and wanted facing
-// then take the facing it gave them. The calls are counted for the flow's
-// tests.
+// `ArenaManagerStep`: the placement run of the boot's placement set with
+// the record (ApplyPlacementRecord); the fighters' heading and wanted
+// facing then take the facing it gave them. The flag (1 from every caller)
+// is not read.
+void ArenaManagerStep(int32_t recordIndex, int32_t flag);
+// `ApplyDefaultPlacement` (`CallWithGlobalA`): the placement step with
+// record 0. The calls are counted for the flow's tests.
 void ApplyDefaultPlacement();
 
 // The statistics table of the fighters (a row per ActorTable slot, a

@@ -9,6 +9,9 @@
 #include "match/arena/arena_data.h"
 
 SharedDataHolder* gSharedDataHolder = nullptr;
+uint32_t gSharedDataRequests[kSharedDataSlots] = {};
+
+int32_t SharedDataRequested() { return int32_t(gSharedDataRequests[0]); }
 
 namespace {
 

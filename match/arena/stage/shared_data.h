@@ -16,6 +16,13 @@ struct SharedDataHolder {
 // Null while absent.
 extern SharedDataHolder* gSharedDataHolder;
 
+// The arena scene's request flags (its load-request object): one word per
+// slot, 1 while that slot's data is requested. The bout's build waits while
+// word 0 is set and slot 0 is still empty.
+extern uint32_t gSharedDataRequests[6];
+// Word 0 of the request flags: non-zero while slot 0's data is requested.
+int32_t SharedDataRequested();
+
 // Clears the six request flags; makes the holder with empty slots.
 void CreateSharedDataHolder(uint32_t* flags);
 // Kinds 0 and 1 start a resource when their slot is empty, kind 4 always;
