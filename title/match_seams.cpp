@@ -8,7 +8,6 @@
 #include "match/actors/model_pack_loader.h"
 #include "match/camera/match_camera.h"
 #include "match/cmif/cmif_fighter_content.h"
-#include "match/cmif/cmif_ports.h"
 #include "match/events/task_s4at.h"
 #include "match/navigation/ynav_reactions.h"
 #include "match/pad/pad_commands.h"
@@ -38,8 +37,6 @@ constexpr BootSeam kMatchSeams[] = {
     {"S4atEventHookTable", S4atHookTableReady, nullptr},
     {"gYNavReactionTable", YNavReactionsInstalled, nullptr},
     {"gCameraScriptPorts.flowCode", [] { return gCameraScriptPorts.flowCode != nullptr; }, nullptr},
-    {"gCmifPorts.decisionMotion", [] { return gCmifPorts.decisionMotion != nullptr; },
-     "the motion routine of decision kind 3"},
     {"gEffectViewBounds",
      [] { return gEffectViewBounds.horizontal != nullptr && gEffectViewBounds.vertical != nullptr; },
      nullptr},

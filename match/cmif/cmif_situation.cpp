@@ -8,11 +8,11 @@
 #include "match/actors/task_cope.h"
 #include "match/cmif/cmif_data.h"
 #include "match/cmif/cmif_geometry.h"
-#include "match/cmif/cmif_ports.h"
 #include "match/cmif/cmif_snapshot.h"
 #include "match/cmif/task_cmwo.h"
 #include "match/cue_service.h"
 #include "match/fighter/action_request.h"
+#include "match/motion/paired_action.h"
 
 namespace {
 
@@ -183,7 +183,9 @@ void ExecuteCmifDecision(CmifDecisionRecord* r) {
         PostMotionRequest(r->actor, r->actionId, int32_t(r->param1), int32_t(r->param2), r->valueA);
       break;
     case kCmifDecisionMotion:
-      if (gCmifPorts.decisionMotion != nullptr) gCmifPorts.decisionMotion(r->actor, r->word1, r->actionId);
+      // A paired action: the actor starts it with the partner the record's
+      // extra word names.
+      StartPairedActionPlain(r->actor, reinterpret_cast<Actor*>(r->word1), r->actionId);
       break;
     case kCmifDecisionTwoActions: {
       if (r->actor != nullptr)

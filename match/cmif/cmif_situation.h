@@ -38,7 +38,7 @@ enum CmifDecisionKind : uint32_t {
   kCmifDecisionNone = 0,
   kCmifDecisionNavigate = 1,
   kCmifDecisionAction = 2,
-  kCmifDecisionMotion = 3,
+  kCmifDecisionMotion = 3,  // a paired action with the partner in word1
   kCmifDecisionTwoActions = 4,
 };
 struct CmifDecisionRecord {
@@ -48,7 +48,7 @@ struct CmifDecisionRecord {
   uint32_t param1;
   uint32_t param2;
   float valueA;
-  uintptr_t word1;  // kind 4: the second actor; kind 3: the extra argument
+  uintptr_t word1;  // kind 4: the second actor; kind 3: the paired action's partner
   uint32_t word2;   // kind 4: the second request word, second and third words
   uint32_t word3;
   uint32_t word4;

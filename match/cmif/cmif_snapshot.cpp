@@ -6,7 +6,6 @@
 #include "engine/game_root.h"
 #include "engine/math/matrix.h"
 #include "match/actors/actor.h"
-#include "match/cmif/cmif_ports.h"
 #include "match/cmif/cmif_service.h"
 #include "match/cmif/task_cmif.h"
 #include "match/cmif/task_cmwo.h"
@@ -24,7 +23,6 @@
 #include "render/display_timing.h"
 
 CmifFrameSnapshot gCmifSnapshot;
-CmifNeighbourPorts gCmifPorts;
 
 namespace {
 

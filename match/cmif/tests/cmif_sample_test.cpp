@@ -29,7 +29,6 @@
 #include "match/cmif/cmif_fighter_content.h"
 #include "match/cmif/cmif_manager.h"
 #include "match/cmif/cmif_pad.h"
-#include "match/cmif/cmif_ports.h"
 #include "match/cmif/cmif_service.h"
 #include "match/cmif/cmif_snapshot.h"
 #include "match/cmif/task_cmif.h"
@@ -83,7 +82,6 @@ class CmifSampleTest : public ::testing::Test {
     ClearActorTable();
     ResetRandomForTests();
     gCmifSnapshot = CmifFrameSnapshot{};
-    gCmifPorts = CmifNeighbourPorts{};
   }
   void TearDown() override {
     for (Actor* a : actors_) DeleteActor(a, 1);

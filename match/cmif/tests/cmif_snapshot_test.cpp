@@ -275,6 +275,21 @@ TEST_F(CmifSnapshotTest, OutboxExecutesByKindAndResetsTheRecord) {
   EXPECT_EQ(a->actionId, 2400);
   EXPECT_EQ(b->actionId, 2500);
 
+  // A paired action: the actor starts it with the partner in the record's
+  // extra word, the initiator in role 0 and the partner in role 1.
+  r.kind = kCmifDecisionMotion;
+  r.actor = a;
+  r.actionId = 2600;
+  r.word1 = reinterpret_cast<uintptr_t>(b);
+  ExecuteCmifDecision(&r);
+  EXPECT_EQ(a->actionId, 2600);
+  EXPECT_EQ(b->actionId, 2600);
+  EXPECT_EQ(a->actionParam.load(), 0);
+  EXPECT_EQ(b->actionParam.load(), 1);
+  EXPECT_EQ(a->partner, b);
+  EXPECT_EQ(b->partner, a);
+  EXPECT_EQ(r.kind, 0u);
+
   // A navigation request goes to the actor's 'YNav' manager, which keeps
   // nothing of it here; the record is cleared.
   r.kind = kCmifDecisionNavigate;
@@ -294,7 +309,7 @@ TEST_F(CmifSnapshotTest, OutboxExecutesByKindAndResetsTheRecord) {
   QueueCmifActionRequest(s, 2307, 0, 0, 0);
   SetActorCmifControl(a, 0);
   EngineUpdate();
-  EXPECT_EQ(a->actionId, 2400);
+  EXPECT_EQ(a->actionId, 2600);  // still the paired action
   EXPECT_EQ(r.kind, uint32_t(kCmifDecisionAction));
 }
 

@@ -24,7 +24,6 @@
 #include "match/cmif/cmif_decider.h"
 #include "match/cmif/cmif_manager.h"
 #include "match/cmif/cmif_pad.h"
-#include "match/cmif/cmif_ports.h"
 #include "match/cmif/cmif_service.h"
 #include "match/cmif/cmif_situation.h"
 #include "match/cmif/cmif_snapshot.h"
@@ -77,7 +76,6 @@ class World : public ::testing::Test {
     ClearActorTable();
     ResetRandomForTests();
     gCmifSnapshot = CmifFrameSnapshot{};
-    gCmifPorts = CmifNeighbourPorts{};
     gTableA = nullptr;
   }
   ~World() override {
@@ -87,7 +85,6 @@ class World : public ::testing::Test {
     ClearActorTable();
     if (CmifService* service = GetCmifService()) DeleteCmifService(service, 1);
     gCmifSnapshot = CmifFrameSnapshot{};
-    gCmifPorts = CmifNeighbourPorts{};
     gTableA = nullptr;
     gGameRoot = nullptr;
     GameModeWord = 0;
