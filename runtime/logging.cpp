@@ -36,7 +36,6 @@ struct LoggingState {
   std::filesystem::path logFile;
   uint64_t levelCallbackId = 0;
   bool initialized = false;
-  std::function<void(int, std::string_view)> messageBoxHook;
   std::function<bool(int, std::string_view)> messageBoxDisplay;
 };
 
@@ -217,30 +216,24 @@ bool LoggingInitialized() {
   return s.initialized;
 }
 
-void SetMessageBoxHook(std::function<void(int, std::string_view)> hook) {
-  LoggingState& s = state();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  s.messageBoxHook = std::move(hook);
-}
-
 void SetMessageBoxDisplay(std::function<bool(int, std::string_view)> display) {
   LoggingState& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.messageBoxDisplay = std::move(display);
 }
 
+bool HasMessageBoxDisplay() {
+  LoggingState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return static_cast<bool>(s.messageBoxDisplay);
+}
+
 void ShowSimpleMessageBox(int type, std::string_view text) {
-  std::function<void(int, std::string_view)> hook;
   std::function<bool(int, std::string_view)> display;
   {
     LoggingState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    hook = s.messageBoxHook;
     display = s.messageBoxDisplay;
-  }
-  if (hook) {
-    hook(type, text);
-    return;
   }
   // Called outside the lock: a box blocks until the user closes it.
   if (display && display(type, text)) return;

@@ -58,12 +58,11 @@ enum MessageBoxType : int { kMessageBoxInfo = 0, kMessageBoxWarning = 1, kMessag
 // Shows a message box through the display the host part installed, or on
 // stderr when there is none or it could not show the box.
 void ShowSimpleMessageBox(int type, std::string_view text);
-// The host part's display of message boxes (a window system's box), set at
-// start-up; it answers false when it cannot show one. Null removes it.
+// The display of message boxes (the host part's window-system box, set at
+// start-up, or an embedder's); it answers false when it cannot show one.
+// Null removes it.
 void SetMessageBoxDisplay(std::function<bool(int type, std::string_view text)> display);
-// Tests: receives every message box instead of the display or stderr (null
-// restores).
-void SetMessageBoxHook(std::function<void(int type, std::string_view text)> hook);
+bool HasMessageBoxDisplay();
 
 }  // namespace zorn
 

@@ -156,19 +156,21 @@ TEST(LoggingTest, LogLevelFlagFollowsRunTimeChanges) {
   EXPECT_EQ(GetLoggerRaw(id)->level(), ParseLogLevel(before));
 }
 
-TEST(LoggingTest, MessageBoxHookReceivesTypeAndText) {
+TEST(LoggingTest, MessageBoxDisplayReceivesTypeAndText) {
   std::vector<std::pair<int, std::string>> boxes;
-  SetMessageBoxHook([&](int type, std::string_view text) { boxes.emplace_back(type, std::string(text)); });
+  SetMessageBoxDisplay([&](int type, std::string_view text) {
+    boxes.emplace_back(type, std::string(text));
+    return true;
+  });
   ShowSimpleMessageBox(kMessageBoxError, "broken");
-  SetMessageBoxHook(nullptr);
+  SetMessageBoxDisplay(nullptr);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].first, 2);
   EXPECT_EQ(boxes[0].second, "broken");
 }
 
-// The host part's display shows the boxes; the test hook comes before it, and
-// stderr takes what no display showed.
-TEST(LoggingTest, MessageBoxesGoToTheHookTheDisplayOrStderr) {
+// The display shows the boxes; stderr takes what no display showed.
+TEST(LoggingTest, MessageBoxesGoToTheDisplayOrStderr) {
   std::vector<std::pair<int, std::string>> shown;
   bool displayShows = true;
   SetMessageBoxDisplay([&](int type, std::string_view text) {
@@ -178,11 +180,6 @@ TEST(LoggingTest, MessageBoxesGoToTheHookTheDisplayOrStderr) {
   testing::internal::CaptureStderr();
   ShowSimpleMessageBox(kMessageBoxWarning, "shown");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-
-  std::vector<std::string> hooked;
-  SetMessageBoxHook([&](int, std::string_view text) { hooked.emplace_back(text); });
-  ShowSimpleMessageBox(kMessageBoxError, "hooked");
-  SetMessageBoxHook(nullptr);
 
   displayShows = false;
   testing::internal::CaptureStderr();
@@ -194,7 +191,6 @@ TEST(LoggingTest, MessageBoxesGoToTheHookTheDisplayOrStderr) {
   ShowSimpleMessageBox(kMessageBoxInfo, "no display");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "no display\n");
 
-  EXPECT_EQ(hooked, std::vector<std::string>{"hooked"});
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], std::make_pair(int(kMessageBoxWarning), std::string("shown")));
   EXPECT_EQ(shown[1], std::make_pair(int(kMessageBoxError), std::string("not shown")));

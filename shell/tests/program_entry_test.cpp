@@ -26,10 +26,14 @@ class ProgramEntryTest : public ::testing::Test {
     cvar::ResetSourcesForTesting();
     cvar::SetFlagByName("game_data_root", "");
     cvar::SetFlagByName("log_file", ::testing::TempDir() + "program_entry.log");
-    SetMessageBoxHook([this](int, std::string_view text) { boxes.emplace_back(text); });
+    // The program keeps a display installed before it starts.
+    SetMessageBoxDisplay([this](int, std::string_view text) {
+      boxes.emplace_back(text);
+      return true;
+    });
   }
   void TearDown() override {
-    SetMessageBoxHook(nullptr);
+    SetMessageBoxDisplay(nullptr);
     cvar::ResetSourcesForTesting();
     cvar::SetFlagByName("game_data_root", "");
     cvar::SetFlagByName("log_file", "");

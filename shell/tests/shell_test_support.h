@@ -82,12 +82,14 @@ class ShellTest : public ::testing::Test {
     zorn::cvar::SetFlagByName("log_verbose", "false");
     zorn::cvar::SetFlagByName("fullscreen", "false");
     zorn::cvar::SetFlagByName("log_file", (temp_ / "test.log").string());
-    zorn::SetMessageBoxHook(
-        [this](int type, std::string_view text) { boxes.emplace_back(type, std::string(text)); });
+    zorn::SetMessageBoxDisplay([this](int type, std::string_view text) {
+      boxes.emplace_back(type, std::string(text));
+      return true;
+    });
     ASSERT_TRUE(context.Initialize());
   }
   void TearDown() override {
-    zorn::SetMessageBoxHook(nullptr);
+    zorn::SetMessageBoxDisplay(nullptr);
     zorn::cvar::SetFlagByName("log_file", "");
     zorn::cvar::SetFlagByName("gpu_plugin", "");
   }

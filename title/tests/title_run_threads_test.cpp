@@ -45,9 +45,10 @@ namespace {
 // routine ends the title with the status.
 TEST(TitleRun, AStartUpFailureEndsTheTitleWithAMessageAndAFailedStatus) {
   std::vector<std::string> messages;
-  zorn::SetMessageBoxHook([&](int type, std::string_view text) {
+  zorn::SetMessageBoxDisplay([&](int type, std::string_view text) {
     EXPECT_EQ(type, zorn::kMessageBoxError);
     messages.emplace_back(text);
+    return true;
   });
   // Everything below the top 4 MB of physical memory is taken.
   const size_t taken = zorn::xapi::PhysicalWindowSize() - (size_t(4) << 20);
@@ -60,7 +61,7 @@ TEST(TitleRun, AStartUpFailureEndsTheTitleWithAMessageAndAFailedStatus) {
   TitleEntryPoint(ctx, nullptr);
   EXPECT_EQ(ctx.r[3].u64, uint64_t{kTitleStartFailedStatus});
   XPhysicalFree(occupier);
-  zorn::SetMessageBoxHook(nullptr);
+  zorn::SetMessageBoxDisplay(nullptr);
   ASSERT_EQ(messages.size(), 2u);
   for (const std::string& message : messages)
     EXPECT_EQ(message, "The game could not start (heaps). It will close now.");
@@ -73,12 +74,15 @@ TEST(TitleRun, AStartUpFailureEndsTheTitleWithAMessageAndAFailedStatus) {
 // same process.)
 TEST(TitleRun, AGameThreadThatCannotBeCreatedEndsTheTitleWithAMessage) {
   std::vector<std::string> messages;
-  zorn::SetMessageBoxHook([&](int, std::string_view text) { messages.emplace_back(text); });
+  zorn::SetMessageBoxDisplay([&](int, std::string_view text) {
+    messages.emplace_back(text);
+    return true;
+  });
   zorn::xapi::InjectError("CreateThread", ERROR_NOT_ENOUGH_MEMORY);
   FrameCount = 0;
   PPCContext ctx{};
   TitleEntryPoint(ctx, nullptr);
-  zorn::SetMessageBoxHook(nullptr);
+  zorn::SetMessageBoxDisplay(nullptr);
   zorn::xapi::ClearInjectedErrors();
   EXPECT_EQ(ctx.r[3].u64, uint64_t{kTitleStartFailedStatus});
   EXPECT_EQ(messages, std::vector<std::string>{"The game could not start (game thread). It will close now."});

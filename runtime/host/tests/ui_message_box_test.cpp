@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/host/ui/message_box.h"
 #include "runtime/logging.h"
@@ -53,6 +54,22 @@ TEST(MessageBoxTest, WithoutADisplayTheBoxGoesToStderr) {
     zorn::ShowSimpleMessageBox(zorn::kMessageBoxError, "headless");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "headless\n") << c.what;
   }
+  zorn::SetMessageBoxDisplay(nullptr);
+}
+
+// A display the embedder installed before start-up stays: the program's
+// installation of the SDL box does not replace it.
+TEST(MessageBoxTest, ADisplayInstalledFirstStays) {
+  std::vector<std::string> shown;
+  zorn::SetMessageBoxDisplay([&](int, std::string_view text) {
+    shown.emplace_back(text);
+    return true;
+  });
+  zorn::ui::InstallMessageBoxDisplay();
+  testing::internal::CaptureStderr();
+  zorn::ShowSimpleMessageBox(zorn::kMessageBoxError, "kept");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(shown, std::vector<std::string>{"kept"});
   zorn::SetMessageBoxDisplay(nullptr);
 }
 

@@ -35,6 +35,8 @@ bool ShowSdlMessageBox(int type, std::string_view text) {
   return SDL_ShowSimpleMessageBox(flags, title, message.c_str(), nullptr) == 0;
 }
 
-void InstallMessageBoxDisplay() { SetMessageBoxDisplay(&ShowSdlMessageBox); }
+void InstallMessageBoxDisplay() {
+  if (!HasMessageBoxDisplay()) SetMessageBoxDisplay(&ShowSdlMessageBox);
+}
 
 }  // namespace zorn::ui

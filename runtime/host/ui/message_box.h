@@ -10,7 +10,8 @@ namespace zorn::ui {
 // display (SDL_VIDEODRIVER offscreen or dummy, no X11 or Wayland display)
 // or SDL could not show it.
 bool ShowSdlMessageBox(int type, std::string_view text);
-// Makes ShowSdlMessageBox the display of ShowSimpleMessageBox. Called once at
+// Makes ShowSdlMessageBox the display of ShowSimpleMessageBox, unless the
+// embedder installed a display of its own first (it stays). Called once at
 // start-up, before anything may need a box.
 void InstallMessageBoxDisplay();
 
