@@ -18,6 +18,7 @@
 #include "match/tasks/record_facade.h"
 #include "render/effects/effect_commands.h"
 #include "render/effects/effect_ports.h"
+#include "render/resources/graphics_resource.h"
 #include "render/services/screen_effect_service.h"
 #include "title/boot_seams.h"
 #include "ui/paired_handler_host.h"
@@ -64,9 +65,11 @@ constexpr BootSeam kMatchSeams[] = {
     {"gModelBuildPorts.cueServicePresent", [] { return gModelBuildPorts.cueServicePresent != nullptr; },
      nullptr},
     {"gModelPackPorts.startNamedLoad", [] { return gModelPackPorts.startNamedLoad != nullptr; },
-     "the resource layer's named loads"},
+     "the boot-registry resource class's named load with its load states (in progress, finished, cancel, "
+     "settle)"},
     {"gModelPackPorts.createFromSet", [] { return gModelPackPorts.createFromSet != nullptr; },
-     "the graphics resource sets"},
+     "the model slot's graphics holder"},
+    {"gModelPackPorts.graphicsSetCount", [] { return gModelPackPorts.graphicsSetCount != nullptr; }, nullptr},
 };
 
 // The record host facade's operations are the sound system's (the record
@@ -111,6 +114,16 @@ void RunFoundationCommand(uint32_t code, const FoundationCommandRecord* record) 
   SendEffectCommand(code, &command);
 }
 
+// A model pack's graphics resource set counts the resources its blob
+// holds (the entries that lie inside it).
+uint32_t ModelGraphicsSetCount(const uint8_t* block, uint32_t size) {
+  GraphicsResourceSet set;
+  GraphicsResourceSetInit(&set, block, size);
+  const int32_t count = GraphicsResourceSetCount(&set);
+  GraphicsResourceSetRelease(&set);
+  return count > 0 ? uint32_t(count) : 0;
+}
+
 // --- The fighters' moves -------------------------------------------------
 // The navigator's pad reaction rows: a press of pad button 4 (the face
 // button the computer control's punch presses too) requests entry 1 of the
@@ -139,6 +152,7 @@ void InstallMatchSeams() {
   // The effect drawing culls against the stage's view bounds.
   gEffectViewBounds = EffectViewBounds{&stageTimerA, &stageTimerB};
   gFoundationCommandTable = &RunFoundationCommand;
+  gModelPackPorts.graphicsSetCount = &ModelGraphicsSetCount;
   gScreenEffectPorts.selectRecord = &SelectFighterEffectRecord;
   gScreenEffectPorts.drawFighter = &DrawFighterForEffectPass;
   gFighterParamPorts.setSlot = &WriteFighterParamRow;
@@ -175,6 +189,7 @@ void InstallMatchSeams() {
 void RemoveMatchSeams() {
   RemoveFighterMoveSeams();
   if (gFoundationCommandTable == &RunFoundationCommand) gFoundationCommandTable = nullptr;
+  if (gModelPackPorts.graphicsSetCount == &ModelGraphicsSetCount) gModelPackPorts.graphicsSetCount = nullptr;
   gCameraScriptPorts.flowCode = nullptr;
   gModelBuildPorts.cueServicePresent = nullptr;
   gModelBuildPorts.setCueState = nullptr;

@@ -10,6 +10,7 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/boot/facade_objects.h"
 #include "flow/ingame/flow_resource_holder.h"
@@ -18,6 +19,7 @@
 #include "match/actors/actor_slot_manager.h"
 #include "match/actors/match_builder.h"
 #include "match/actors/model_build_slots.h"
+#include "match/actors/model_pack_loader.h"
 #include "match/actors/param_record.h"
 #include "match/camera/match_camera.h"
 #include "match/cue_service.h"
@@ -37,6 +39,7 @@
 #include "render/services/screen_effect_service.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
+#include "tools/fixtures/resource_set_writer.h"
 #include "ui/record_host.h"
 
 namespace {
@@ -67,6 +70,21 @@ TEST(MatchSeams, InstallReadiesTheHookTableAndTheRestWait) {
 
 // The camera's flow codes go to the flow list; with no list, or one with no
 // flow linked, a code reaches nothing.
+// A model pack's graphics set is counted by the resources its blob holds:
+// an entry table longer than the blob counts what fits; no blob, none.
+TEST(MatchSeams, AModelPacksGraphicsSetCountsTheResourcesItsBlobHolds) {
+  InstallMatchSeams();
+  ASSERT_NE(gModelPackPorts.graphicsSetCount, nullptr);
+  const std::vector<uint8_t> three = fixtures::WriteResourceSet(
+      {{"skin.tga", {1, 2, 3}}, {"face.tga", {4}}, {"mesh.bin", std::vector<uint8_t>(40, 7)}});
+  EXPECT_EQ(gModelPackPorts.graphicsSetCount(three.data(), uint32_t(three.size())), 3u);
+  // Cut inside the second entry's table record: one entry fits.
+  EXPECT_EQ(gModelPackPorts.graphicsSetCount(three.data(), 16 + 32 + 8), 1u);
+  EXPECT_EQ(gModelPackPorts.graphicsSetCount(nullptr, 0), 0u);
+  RemoveMatchSeams();
+  EXPECT_EQ(gModelPackPorts.graphicsSetCount, nullptr);
+}
+
 TEST(MatchSeams, TheCamerasFlowCodesGoToTheFlowList) {
   FlowResourceHolder* saved = FlowResourceHolderGlobal;
   InstallMatchSeams();
