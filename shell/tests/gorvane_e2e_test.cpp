@@ -38,7 +38,9 @@ namespace fs = std::filesystem;
 
 using scripted_roads::AppendClose;
 using scripted_roads::AppendPresses;
+using scripted_roads::AppendRepeatedA;
 using scripted_roads::AppendTitlePresses;
+using scripted_roads::kMatchPressEvery;
 using scripted_roads::kTwoMatchesCloseFrame;
 using scripted_roads::kWholeMatchCloseFrame;
 using scripted_roads::kWholeMatchLastPress;
@@ -1228,8 +1230,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
   script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
   for (int f = kFirstPunch; f < kLastPunch; f += kPunchEvery)
     script += fmt::format("{} 0 Y {}\n{} 0 {}\n", f, kForward, f + 4, kForward);
-  for (int f = kLastPunch; f <= kWholeMatchLastPress; f += 40)
-    script += fmt::format("{} 0 A\n{} 0\n", f, f + 4);
+  AppendRepeatedA(&script, kLastPunch, kWholeMatchLastPress, kMatchPressEvery);
   script += fmt::format("{} close\n", kWholeMatchCloseFrame);
   Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;

@@ -73,20 +73,19 @@ int FreePortBase() {
 
 using scripted_roads::ScriptPress;
 
-// The road to the online menu's second choice (the new player named "Q1"
-// and saved on the way), then the console's own presses, closed at the
-// frame given.
-// A press of A every `every` frames from `from` to `to` comes after them
-// when asked.
+// A press of A every `every` frames from `from` to `to`.
 struct RepeatedA {
   int from = 0, to = -1, every = 1;
 };
+
+// The road to the online menu's second choice (the new player named "Q1"
+// and saved on the way), then the console's own presses and, when asked,
+// the repeated A, closed at the frame given.
 template <size_t N>
 std::string Script(const ScriptPress (&own)[N], int closeFrame, RepeatedA repeated = {}) {
   std::string s = scripted_roads::OnlineMenuRoad();
   scripted_roads::AppendPresses(&s, own);
-  for (int f = repeated.from; f <= repeated.to; f += repeated.every)
-    s += std::to_string(f) + " 0 A\n" + std::to_string(f + scripted_roads::kPressHoldFrames) + " 0\n";
+  scripted_roads::AppendRepeatedA(&s, repeated.from, repeated.to, repeated.every);
   scripted_roads::AppendClose(&s, closeFrame);
   return s;
 }

@@ -87,10 +87,16 @@ inline constexpr int kWholeMatchLastPress = 11440;
 inline constexpr int kMatchFirstPress = 3800;
 inline constexpr int kMatchPressEvery = 40;
 
+// A on pad 0 every `every` frames from `from` to `to`, each held for a few
+// frames.
+inline void AppendRepeatedA(std::string* script, int from, int to, int every) {
+  for (int f = from; f <= to; f += every)
+    *script += std::to_string(f) + " 0 A\n" + std::to_string(f + kPressHoldFrames) + " 0\n";
+}
+
 // The match's presses on the player's pad, `shift` frames later.
 inline void AppendMatchPresses(std::string* script, int shift = 0) {
-  for (int f = kMatchFirstPress; f <= kWholeMatchLastPress; f += kMatchPressEvery)
-    *script += std::to_string(f + shift) + " 0 A\n" + std::to_string(f + shift + kPressHoldFrames) + " 0\n";
+  AppendRepeatedA(script, kMatchFirstPress + shift, kWholeMatchLastPress + shift, kMatchPressEvery);
 }
 
 inline std::string WholeMatchScript() {
