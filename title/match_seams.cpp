@@ -65,8 +65,7 @@ constexpr BootSeam kMatchSeams[] = {
     {"gModelBuildPorts.cueServicePresent", [] { return gModelBuildPorts.cueServicePresent != nullptr; },
      nullptr},
     {"gModelPackPorts.startNamedLoad", [] { return gModelPackPorts.startNamedLoad != nullptr; },
-     "the boot-registry resource class's named load with its load states (in progress, finished, cancel, "
-     "settle)"},
+     "the boot-registry resource class's named load and its load states"},
     {"gModelPackPorts.createFromSet", [] { return gModelPackPorts.createFromSet != nullptr; },
      "the model slot's graphics holder"},
     {"gModelPackPorts.graphicsSetCount", [] { return gModelPackPorts.graphicsSetCount != nullptr; }, nullptr},
