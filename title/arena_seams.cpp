@@ -4,8 +4,8 @@
 // names each with what it waits for. The ones the boot installs are the
 // stage resource's report to the scene load director (which the director
 // also installs when it is made), the rendering-service word the stage's
-// objects hand to render word C, their render nodes' frame step and
-// enabled words, the match records' slot entries, and the
+// objects hand to render word C, their render nodes' frame step, enabled
+// words and model names, the match records' slot entries, and the
 // bout steps' intermediate versions, flow list and its release, flow
 // sub-screen holder, arena scene restart and load-request flags, the scene release's pointer
 // table and view auxiliary object, the records the motion-request filters
@@ -45,8 +45,6 @@ namespace {
 
 const BootSeam kArenaSeams[] = {
     {"gBoutPorts.arenaManagerStep", [] { return gBoutPorts.arenaManagerStep != nullptr; }, nullptr},
-    {"gBoutPorts.createManagerState", [] { return gBoutPorts.createManagerState != nullptr; },
-     "the arena managers' flow states"},
     {"gBoutPorts.getGlobalA", [] { return gBoutPorts.getGlobalA != nullptr; }, nullptr},
     {"gBoutStepPorts.loadRequested", [] { return gBoutStepPorts.loadRequested != nullptr; }, nullptr},
     {"gBoutStepPorts.createFlowList", [] { return gBoutStepPorts.createFlowList != nullptr; }, nullptr},
@@ -89,8 +87,7 @@ const BootSeam kArenaSeams[] = {
      nullptr},
     {"gStageNodePorts.frameStep", [] { return gStageNodePorts.frameStep != nullptr; }, nullptr},
     {"gStageNodePorts.draw", [] { return gStageNodePorts.draw != nullptr; }, "the model render node's draw"},
-    {"gStageNodePorts.modelName", [] { return gStageNodePorts.modelName != nullptr; },
-     "the model data node's name"},
+    {"gStageNodePorts.modelName", [] { return gStageNodePorts.modelName != nullptr; }, nullptr},
     {"gStageNodePorts.setEnabled", [] { return gStageNodePorts.setEnabled != nullptr; }, nullptr},
     {"gStageNodePorts.setDataEnabled", [] { return gStageNodePorts.setDataEnabled != nullptr; }, nullptr},
     {"gStagePorts.renderingServiceWord3", [] { return gStagePorts.renderingServiceWord3 != nullptr; },
@@ -171,6 +168,11 @@ uint32_t ShadowPassOnWord() {
 void StepStageNode(ModelRenderNode* node) { node->SpriteNodeHierarchyUpdated(); }
 void SetStageNodeEnabled(ModelRenderNode* node, uint32_t value) { node->enabled = value; }
 void SetStageDataNodeEnabled(RenderNodeB* node, uint32_t value) { node->enabled = value; }
+// The name the node-tree links look for is the node's model data node's
+// (its owner's) name.
+const char* StageNodeModelName(ModelRenderNode* node) {
+  return node != nullptr ? ModelDataNodeName(node->owner()) : nullptr;
+}
 
 }  // namespace
 
@@ -179,6 +181,7 @@ void InstallArenaSeams() {
   gStageNodePorts.frameStep = &StepStageNode;
   gStageNodePorts.setEnabled = &SetStageNodeEnabled;
   gStageNodePorts.setDataEnabled = &SetStageDataNodeEnabled;
+  gStageNodePorts.modelName = &StageNodeModelName;
   gStageBuildPorts.clearStagePending = &ClearStagePending;
   gOutcomeRecordPorts.matchSlotValue = &MatchRecordSlotValue;
   gOutcomeRecordPorts.setMatchSlotValue = &SetMatchRecordSlotValue;
@@ -214,6 +217,7 @@ void RemoveArenaSeams() {
   if (gStageNodePorts.frameStep == &StepStageNode) gStageNodePorts.frameStep = nullptr;
   if (gStageNodePorts.setEnabled == &SetStageNodeEnabled) gStageNodePorts.setEnabled = nullptr;
   if (gStageNodePorts.setDataEnabled == &SetStageDataNodeEnabled) gStageNodePorts.setDataEnabled = nullptr;
+  if (gStageNodePorts.modelName == &StageNodeModelName) gStageNodePorts.modelName = nullptr;
   if (gSceneReleasePorts.postRecordKind7 == &PostReleaseRecordKind7)
     gSceneReleasePorts.postRecordKind7 = nullptr;
   if (gSceneReleasePorts.postRecordKind2 == &PostReleaseRecordKind2)

@@ -316,3 +316,9 @@ void RenderNodeB::Configure(uint32_t sizeA, uint32_t sizeB) {
   configuredA = sizeA;
   configuredB = sizeB;
 }
+
+const char* ModelDataNodeName(RenderNodeB* node) {
+  const uint8_t* element = node != nullptr ? node->ElementB(0) : nullptr;
+  if (element == nullptr || std::memchr(element, 0, kNodeElementBytesB) == nullptr) return nullptr;
+  return reinterpret_cast<const char*>(element);
+}

@@ -203,6 +203,11 @@ RenderNodeB* RenderNodeBDelete(RenderNodeB* node, uint32_t flags);
 // A new node on the calling thread's current heap (kind 1, by bytes or by
 // units as the thread's heap mode says), or null.
 RenderNodeB* AllocRenderNodeB();
+// The model data node's name (its operation 5 with 0): the first 32-byte
+// element (ElementB(0)), a zero-terminated name. Null for no node, no such
+// element, or an element whose 32 bytes hold no terminator (file data that
+// would make a reader run on past the element).
+const char* ModelDataNodeName(RenderNodeB* node);
 // The release operation of the node loaders: RenderNodeBDelete.
 inline RenderNodeB* DeleteRenderNodeB(RenderNodeB* node, uint32_t flags) {
   return RenderNodeBDelete(node, flags);

@@ -3,11 +3,11 @@
 // empty, and counted as connected once something fills it; the slots with
 // a provider (the stage resource's report to the scene load director, the
 // rendering-service word of the stage's objects, their render nodes' frame
-// step and enabled words, the match records' slot entries, the bout steps'
-// intermediate versions, flow list and flow sub-screen holder, the
-// motion-request filters' records, the arena manager's placement step, the
-// arena scene's load-request flags) are
-// connected by the boot and disconnected by the shutdown.
+// step, enabled words and model names, the match records' slot entries, the
+// bout steps' intermediate versions, flow list and flow sub-screen holder,
+// the motion-request filters' records, the arena manager's placement step,
+// the arena scene's load-request flags) are connected by the boot and
+// disconnected by the shutdown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +34,7 @@
 #include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/motion_decision.h"
 #include "match/arena/bout/settlement.h"
+#include "match/arena/stage/node_tree_holder.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_globals.h"
 #include "match/arena/stage/stage_node_ports.h"
@@ -51,6 +52,8 @@
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
 #include "tools/fixtures/actor_placement_writer.h"
+#include "tools/fixtures/render_node_writer.h"
+#include "tools/fixtures/stage_pack_writer.h"
 
 namespace {
 
@@ -59,6 +62,7 @@ constexpr const char* kProvidedSeams[] = {"gStageBuildPorts.clearStagePending",
                                           "gStageNodePorts.frameStep",
                                           "gStageNodePorts.setEnabled",
                                           "gStageNodePorts.setDataEnabled",
+                                          "gStageNodePorts.modelName",
                                           "gOutcomeRecordPorts.matchSlotValue",
                                           "gOutcomeRecordPorts.setMatchSlotValue",
                                           "gBoutStepPorts.baseStep",
@@ -228,15 +232,15 @@ TEST(ArenaSeamsTest, TheSceneReleaseFreesThePointerTableAndTheViewsAuxiliaryObje
 TEST(ArenaSeamsTest, AFilledSlotCountsAsConnected) {
   const BootSeamReport before = ReportBootSeams();
   gStageNodePorts.draw = [](ModelRenderNode*) {};
-  gBoutPorts.createManagerState = [](int32_t) -> FlowState* { return nullptr; };
+  gBoutStepPorts.createSceneHolder = []() -> void* { return nullptr; };
   const BootSeamReport after = ReportBootSeams();
   EXPECT_EQ(after.installedCount, before.installedCount + 2);
   EXPECT_TRUE(Contains(before.empty, "gStageNodePorts.draw (waits for the model render node's draw)"));
   EXPECT_FALSE(Contains(after.empty, "gStageNodePorts.draw (waits for the model render node's draw)"));
   EXPECT_FALSE(
-      Contains(after.empty, "gBoutPorts.createManagerState (waits for the arena managers' flow states)"));
+      Contains(after.empty, "gBoutStepPorts.createSceneHolder (waits for the arena managers' scene holder)"));
   gStageNodePorts = StageNodePorts{};
-  gBoutPorts = BoutPorts{};
+  gBoutStepPorts.createSceneHolder = nullptr;
   EXPECT_EQ(ReportBootSeams().installedCount, before.installedCount);
 }
 
@@ -314,6 +318,66 @@ TEST_F(ArenaStageSeamsTest, TheObjectTasksSwitchTheNodesEnabledWords) {
   gStageNodePorts.setDataEnabled(&data, 1);
   EXPECT_EQ(node_->enabled, 1u);
   EXPECT_EQ(data.enabled, 1u);
+}
+
+// The node-tree links look for a stage object by its model's name: the
+// name its model data node holds (the first 32-byte element). A model named
+// after a leaf of the tree is linked to it; a name that fills its element
+// without a terminator, or a model without one, finds nothing.
+TEST_F(ArenaStageSeamsTest, TheNodeTreeLinksFindAnObjectByItsModelDataNodesName) {
+  ASSERT_NE(gStageNodePorts.modelName, nullptr);
+  fixtures::TreeNodeSpec root;
+  root.name = "arena";
+  fixtures::TreeNodeSpec wall;
+  wall.name = "wall";
+  root.children.push_back(wall);
+  const std::string text = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
+  NodeTreeHolder holder;
+  holder.rootNode = ParseNodeTreeText(reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
+  ASSERT_NE(holder.rootNode, nullptr);
+  auto named = [](const std::string& name) {
+    fixtures::RenderNodeSpec spec;
+    spec.arrayB.bytes.assign(kNodeElementBytesB, 0);
+    std::copy(name.begin(), name.end(), spec.arrayB.bytes.begin());
+    return fixtures::WriteRenderNodeFile(spec);
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"named after the leaf", named("wall"), "wall"},
+      {"named otherwise", named("floor"), "floor"},
+      {"a name without its terminator", named(std::string(kNodeElementBytesB, 'w')), nullptr},
+      {"no named element", fixtures::WriteRenderNodeFile({}), nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RenderNodeB data;
+    ASSERT_EQ(data.LoadData(c.file.data(), uint32_t(c.file.size())), 1u);
+    node_->entryData = &data;
+    const char* name = gStageNodePorts.modelName(node_);
+    if (c.name == nullptr) {
+      EXPECT_EQ(name, nullptr);
+    } else {
+      ASSERT_NE(name, nullptr);
+      EXPECT_STREQ(name, c.name);
+    }
+    NodeLink* link = MakeNodeLink(&holder, node_);
+    EXPECT_EQ(link != nullptr, std::string(c.what) == "named after the leaf");
+    if (link != nullptr) {
+      EXPECT_EQ(link->linkedNode, node_);
+      ASSERT_EQ(link->chainCount, 1u);
+      EXPECT_STREQ(link->chain[0]->nodeName, "wall");
+      ReleaseNodeLink(link);
+      DeleteHeapObject(link, 1);
+    }
+    node_->entryData = nullptr;
+  }
+  EXPECT_EQ(gStageNodePorts.modelName(node_), nullptr);  // no model data node
+  RemoveArenaSeams();
+  EXPECT_EQ(gStageNodePorts.modelName, nullptr);
+  DeleteHeapObject(holder.rootNode, 1);
 }
 
 // An object with the mode's p letter hands the off-screen view pass's on

@@ -10,6 +10,7 @@
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/actor_walkers.h"
 #include "match/arena/bout/bout_ports.h"
+#include "match/arena/bout/scene_start_sequence.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/cue_service.h"
 #include "match/figures/figure_scene_data.h"
@@ -29,11 +30,6 @@ BoutPorts gBoutPorts;
 namespace {
 
 int32_t OnlineWord() { return gGameRoot != nullptr ? int32_t(GetGameRootPart()->onlineSessionWord) : 0; }
-
-FlowState* NewManagerState(int32_t id) {
-  if (gBoutPorts.createManagerState != nullptr) return gBoutPorts.createManagerState(id);
-  return NewHeapObject<FlowState>(id);
-}
 
 // The scene store's skinning state once its data is in place.
 constexpr uint32_t kSceneStoreLoaded = 4;
@@ -83,9 +79,9 @@ FlowState* MatchFlowMachine::CreateFlowState(int32_t id) {
   if (id == 6) return NewHeapObject<StartGate>();
   // The kinds of the match flow's own steps (match/flow/).
   if (IsMatchFlowStepKind(id) != 0) return CreateMatchFlowStep(id);
-  // The online and offline variants of state 9 are the arena managers'
-  // classes, picked by the online word (exactly 1 selects the online one).
-  return NewManagerState(id);
+  // State 13: the scene start sequence (the way back into a fight).
+  if (id == kSceneStartStateId) return NewHeapObject<SceneStartSequence>();
+  return nullptr;
 }
 
 void MatchFlowMachine::EnterFlowState13() { SetFlowState(13); }

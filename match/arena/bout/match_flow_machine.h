@@ -1,8 +1,9 @@
 // The match flow: the states 1 to 20 of a match (set-up, the start gate, the
 // bout, its end, the results), one current state at a time, in the single
 // MatchFlowMachine held in gMatchFlowMachine. The set-up state (2) and the
-// start gate (6) are built here; the others are the arena managers'. Game
-// thread, inside the update of the scene sequencer that owns the machine.
+// start gate (6) are built here, the scene start sequence (13) beside it
+// (scene_start_sequence.h), the others in match/flow/. Game thread, inside
+// the update of the scene sequencer that owns the machine.
 #pragma once
 
 #include <cstdint>

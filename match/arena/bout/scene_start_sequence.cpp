@@ -1,7 +1,6 @@
 #include "match/arena/bout/scene_start_sequence.h"
 
 #include "engine/core/global_task_list.h"
-#include "engine/core/heap_object.h"
 #include "engine/core/mutex_record.h"
 #include "engine/game_root.h"
 #include "flow/ingame/in_game_screen.h"
@@ -75,17 +74,18 @@ uint32_t ReadStaticsWord64() { return GetGameStatics()->U32(GameStaticsLayout::k
 
 }  // namespace
 
-SceneStartSequence::SceneStartSequence() : SceneEvent(kSceneStartEventKind) {}
+SceneStartSequence::SceneStartSequence() : FlowState(kSceneStartStateId) { phase = kSceneStartFinished; }
 
-int32_t SceneStartSequence::Done() { return SceneStartSequenceDone(this); }
-void SceneStartSequence::Step() { SceneStartSequenceStep(this); }
+// What starts the sequence is this class's own choice: the machine enters
+// it from its first state, so the start check and the start word's clear
+// run before the wait for the screen.
+void SceneStartSequence::Enter() { phase = 0; }
+void SceneStartSequence::Update() { SceneStartSequenceStep(this); }
+int32_t SceneStartSequence::Finished() { return SceneStartSequenceDone(this); }
 
-SceneEvent* CreateSceneEvent(int32_t kind) {
-  if (kind == kSceneStartEventKind) return NewHeapObject<SceneStartSequence>();
-  return nullptr;
+int32_t SceneStartSequenceDone(const SceneStartSequence* s) {
+  return s->phase == kSceneStartFinished ? 1 : 0;
 }
-
-int32_t SceneStartSequenceDone(const SceneStartSequence* s) { return s->state == 9 ? 1 : 0; }
 
 int32_t SceneStartReadyCheck() {
   QueryPairedHandlerHost(1);
@@ -102,21 +102,21 @@ void SceneRefreshSlotsAndParts() {
 }
 
 void SceneStartSequenceStep(SceneStartSequence* s) {
-  switch (s->state) {
+  switch (s->phase) {
     case 0:
       if (SceneStartCheckA() != 0) SceneStartActionA();
       SceneStartWord = 0;
       FacadeActionCheck();
-      s->state = 1;
+      s->phase = 1;
       break;
     case 1:
-      if (SceneStartReadyCheck() != 0) s->state = 2;
+      if (SceneStartReadyCheck() != 0) s->phase = 2;
       break;
     case 2:
-      s->state = 3;
+      s->phase = 3;
       break;
     case 3:
-      s->state = 4;
+      s->phase = 4;
       break;
     case 4:
       SetGlobalA(0);
@@ -127,13 +127,13 @@ void SceneStartSequenceStep(SceneStartSequence* s) {
       Fade(255, 255, 4, true);
       DeleteChildA(InGameScreenInstance);
       SetWords8_24_48(InGameScreenInstance, 0);
-      s->state = 5;
+      s->phase = 5;
       break;
     case 5:
       s->frameCounter += 1;
       if (s->frameCounter > 2) {
         SceneRefreshSlotsAndParts();
-        s->state = 6;
+        s->phase = 6;
       }
       break;
     case 6:
@@ -142,7 +142,7 @@ void SceneStartSequenceStep(SceneStartSequence* s) {
         Fade(255, 0, 8, true);
         for (int32_t slot = 0; slot <= 1; ++slot)
           if (Actor* a = GetActorTableEntry(slot)) a->sequenceWord = 1;
-        s->state = 7;
+        s->phase = 7;
       }
       break;
     case 7:
@@ -153,7 +153,7 @@ void SceneStartSequenceStep(SceneStartSequence* s) {
         SetScreenWord13(InGameScreenInstance, 0);
         FlowObjectListStep();
         ScreenVisibilityStep(CurrentRoundIndex, 0);
-        s->state = 8;
+        s->phase = 8;
       }
       break;
     case 8:
@@ -169,7 +169,7 @@ void SceneStartSequenceStep(SceneStartSequence* s) {
         const uint32_t b = ReadStaticsWord64();
         FacadeSelect(1, kStartSelection + (b == 1 ? 1 : 0), 1);
         FacadeQuerySlot2(kStartCue);
-        s->state = 9;
+        s->phase = kSceneStartFinished;
       }
       break;
     default:

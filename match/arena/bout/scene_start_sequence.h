@@ -1,41 +1,33 @@
-// The scene event objects the arena's event factory builds by kind, and the
-// scene start sequence (kind 13): a ten-state sequence that brings the match
-// scene from its entry to play. It waits for the in-game screen, resets the
-// arena scene with each actor's start word set, fades the screen to black
-// and back, waits for the round's text step, sets cue states 8 and 9, arms
-// the deferred cue and clears the start words again. Its step advances the
-// state (one state per call); Done reports state 9.
+// The scene start sequence: the match flow's state 13 (the state the
+// results screen's rematch and an aborted fight lead to, before the
+// fight's start, state 8). A ten-state sequence that brings the match scene
+// from its entry to play: it waits for the in-game screen, resets the arena
+// scene with each actor's start word set, fades the screen to black and
+// back, waits for the round's text step, sets cue states 8 and 9, arms the
+// deferred cue and clears the start words again. Its update advances the
+// state (one state per call, held in the flow state's phase); it is
+// finished in state 9. Game thread, inside the flow machine's update.
 #pragma once
 
 #include <cstdint>
 
-class SceneEvent {
- public:
-  explicit SceneEvent(int32_t kind) : kind(kind) {}
-  virtual ~SceneEvent() = default;
-  virtual int32_t Done() { return 1; }
-  virtual void Step() {}
-  int32_t kind;
-};
+#include "match/flow/flow_state_machine.h"
 
-class SceneStartSequence : public SceneEvent {
+inline constexpr int32_t kSceneStartStateId = 13;
+inline constexpr int32_t kSceneStartFinished = 9;
+
+class SceneStartSequence : public FlowState {
  public:
-  // ConstructSceneStartSequence: kind 13, state 9 (finished until its
-  // state is set to 0), frame counter 0.
+  // ConstructSceneStartSequence: id 13, state 9 (finished until it is
+  // entered), frame counter 0.
   SceneStartSequence();
-  int32_t Done() override;  // SceneStartSequenceDone
-  void Step() override;     // SceneStartSequenceStep
+  // The flow machine's entry starts the sequence at its first state (0).
+  void Enter() override;
+  void Update() override;       // SceneStartSequenceStep
+  int32_t Finished() override;  // SceneStartSequenceDone
 
-  int32_t state = 9;
   int32_t frameCounter = 0;
 };
-
-inline constexpr int32_t kSceneStartEventKind = 13;
-
-// `CreateSceneEvent`: the scene event of a kind 1..20 on the current heap
-// (kind 13 the start sequence; the other kinds are the arena managers' and
-// not built: null), or null when the allocation fails.
-SceneEvent* CreateSceneEvent(int32_t kind);
 
 // The scene words the sequence writes: the scene pass word (1 unless
 // positive in states 4 and 6..8) and the start word (cleared in state 0).

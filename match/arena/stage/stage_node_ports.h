@@ -1,10 +1,10 @@
 // What the stage asks of its objects' render nodes: the per-frame step (the
 // node's operation that follows each hierarchy update), the draw (the
 // node's draw records into the calling worker's buffer), the name of the
-// node's model (for the node-tree links) and the nodes' enabled words. The
-// boot installs the step and the switches; the draw and the name wait for
-// the render nodes to offer them. Null: nothing is stepped or drawn, no
-// name, no switch.
+// node's model (its model data node's, for the node-tree links) and the
+// nodes' enabled words. The boot installs the step, the name and the
+// switches; the draw waits for the render nodes to offer it. Null: nothing
+// is stepped or drawn, no name, no switch.
 #pragma once
 
 #include <cstdint>

@@ -327,41 +327,42 @@ TEST_F(BoutControlTest, TheStartSequenceRunsItsTenStates) {
   TaskFADE* fade = ConstructTaskFADE(HeapNew1(sizeof(TaskFADE)));
   GlobalTaskListAppend(fade);
   CreateDeferredCueTask();
-  SceneEvent* event = CreateSceneEvent(kSceneStartEventKind);
-  ASSERT_NE(event, nullptr);
-  auto* sequence = static_cast<SceneStartSequence*>(event);
-  EXPECT_EQ(event->Done(), 1);  // finished until started
-  EXPECT_EQ(CreateSceneEvent(14), nullptr);
-  sequence->state = 0;
-  for (int step = 0; step < 5; ++step) event->Step();
-  EXPECT_EQ(sequence->state, 5);
+  auto* sequence = NewHeapObject<SceneStartSequence>();
+  ASSERT_NE(sequence, nullptr);
+  EXPECT_EQ(sequence->Id(), kSceneStartStateId);
+  EXPECT_EQ(sequence->Finished(), 1);  // finished until entered
+  sequence->Enter();
+  EXPECT_EQ(sequence->Finished(), 0);
+  EXPECT_EQ(sequence->phase, 0);
+  for (int step = 0; step < 5; ++step) sequence->Update();
+  EXPECT_EQ(sequence->phase, 5);
   EXPECT_EQ(a_.startWordD, 1u);
   EXPECT_EQ(ScenePassWord, 1);
-  event->Step();
-  event->Step();
-  EXPECT_EQ(sequence->state, 5);  // the counter must pass 2
-  event->Step();
-  EXPECT_EQ(sequence->state, 6);
-  event->Step();
-  EXPECT_EQ(sequence->state, 6);  // the black fade has not run out
+  sequence->Update();
+  sequence->Update();
+  EXPECT_EQ(sequence->phase, 5);  // the counter must pass 2
+  sequence->Update();
+  EXPECT_EQ(sequence->phase, 6);
+  sequence->Update();
+  EXPECT_EQ(sequence->phase, 6);  // the black fade has not run out
   RunOut(fade);
-  event->Step();
-  EXPECT_EQ(sequence->state, 7);
+  sequence->Update();
+  EXPECT_EQ(sequence->phase, 7);
   EXPECT_EQ(a_.sequenceWord, 1u);
   RunOut(fade);
-  event->Step();
-  EXPECT_EQ(sequence->state, 8);
-  event->Step();
-  EXPECT_EQ(sequence->state, 9);
-  EXPECT_EQ(event->Done(), 1);
+  sequence->Update();
+  EXPECT_EQ(sequence->phase, 8);
+  sequence->Update();
+  EXPECT_EQ(sequence->phase, 9);
+  EXPECT_EQ(sequence->Finished(), 1);
   EXPECT_EQ(a_.startWordD, 0u);
   EXPECT_EQ(DeferredCueInstance->done, 0);  // armed
   const auto selections = RecordedFacadeSelections();
   ASSERT_FALSE(selections.empty());
   EXPECT_EQ(selections.back().id, 70177);
-  event->Step();  // state 9 stays
-  EXPECT_EQ(sequence->state, 9);
-  DeleteHeapObject(event, 1);
+  sequence->Update();  // state 9 stays
+  EXPECT_EQ(sequence->phase, 9);
+  DeleteHeapObject(sequence, 1);
   DeleteTask(fade, 1);
   GlobalTaskList = nullptr;
 }

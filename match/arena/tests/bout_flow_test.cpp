@@ -17,6 +17,7 @@
 #include "match/arena/bout/actor_walkers.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/bout/match_flow_machine.h"
+#include "match/arena/bout/scene_start_sequence.h"
 #include "match/arena/bout/step_objects.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
@@ -199,7 +200,12 @@ TEST_F(MatchFlowTest, TheFactoryMakesEveryStateButFourteen) {
     EXPECT_EQ(state->Id(), id);
     // The match flow's own kinds store their construction phase: kind 10
     // starts at 6, 12 at 1, 18 at 4, 19 at 5 and 20 at 2; the others at 0.
+    // State 13 is the scene start sequence, finished (9) until entered.
     int32_t phase = 0;
+    if (id == kSceneStartStateId) {
+      EXPECT_NE(dynamic_cast<SceneStartSequence*>(state), nullptr);
+      phase = kSceneStartFinished;
+    }
     if (IsMatchFlowStepKind(id) != 0) {
       switch (id) {
         case 10:

@@ -10,6 +10,7 @@
 #include "engine/records/slot_data.h"
 #include "engine/records/slot_record_host.h"
 #include "engine/records/unlock_store.h"
+#include "match/arena/bout/scene_start_sequence.h"
 #include "match/flow/tests/flow_steps_fixture.h"
 #include "tools/fixtures/records_writer.h"
 
@@ -150,6 +151,35 @@ TEST_F(ResultsStepTest, TheEntryBooksTheMatchAndWithoutAFlowWaitsForAChoice) {
   EXPECT_EQ(Step<MatchFlowStep20>()->phase, 1);
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Kind(), 20);
+}
+
+// The rematch: the results' choice 4 leads to the scene start sequence
+// (state 13), which puts the scene back to its start (the last bout's end
+// code and winner gone, the fighters' start words set while it fades to
+// black and back) and hands over to the fight's start (state 8).
+TEST_F(ResultsStepTest, TheRematchRunsTheSceneStartThenTheFightStarts) {
+  UseFade();
+  InGameFlowTask flow;
+  InGameFlowHolder = &flow;
+  Statics()->SetU32(G::kRoundEndCode, 4);
+  Statics()->SetU8(G::kWinnerSlot, 1);
+  runner_.SetFlowState(20);
+  flow.resultWords[2] = 4;
+  runner_.UpdateFlowMachine();
+  ASSERT_EQ(Kind(), kSceneStartStateId);
+  auto* start = Step<SceneStartSequence>();
+  EXPECT_EQ(start->phase, 0);  // entered at its first state
+  bool startWordsSet = false;
+  for (int frame = 0; frame < 40 && Kind() == kSceneStartStateId; ++frame) {
+    runner_.UpdateFlowMachine();
+    if (Kind() == kSceneStartStateId && fighters_[0].startWordD == 1) startWordsSet = true;
+    EndFade();
+  }
+  EXPECT_EQ(Kind(), 8);
+  EXPECT_TRUE(startWordsSet);
+  EXPECT_EQ(fighters_[0].startWordD, 0u);  // cleared once the fight may start
+  EXPECT_EQ(Statics()->U32(G::kRoundEndCode), 0u);
+  EXPECT_EQ(Statics()->U8(G::kWinnerSlot), 0xFF);
 }
 
 }  // namespace
