@@ -119,8 +119,13 @@ class BootLoaderTest : public ::testing::Test {
     record_->threadId = 0;
     gBootLoader = record_;
     BootFileHandoverFinished = 0;
+    // A boot run before this one may have left another display mode, which
+    // picks the other index names.
+    savedDisplayMode_ = gDisplayTiming.displayModeCode;
+    gDisplayTiming.displayModeCode = 0;
   }
   void TearDown() override {
+    gDisplayTiming.displayModeCode = savedDisplayMode_;
     if (gBootLoader.load() != nullptr) {
       ReleaseBootFile(record_);
       HeapFree(record_, kAllocObject);
@@ -133,6 +138,7 @@ class BootLoaderTest : public ::testing::Test {
     for (size_t i = 0; i < size; ++i) out.put(static_cast<char>(i));
   }
   fs::path root_;
+  uint32_t savedDisplayMode_ = 0;
   ThreadParams params_{};
   FileService* service_ = nullptr;
   BootLoader* record_ = nullptr;

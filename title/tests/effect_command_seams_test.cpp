@@ -11,21 +11,25 @@
 #include "render/effects/effect_slot_manager.h"
 #include "render/effects/tests/effects_test_support.h"
 #include "title/boot_seams.h"
+#include "title/tests/title_test_support.h"
 #include "tools/fixtures/pack_writer.h"
 
 namespace {
 
-class EffectCommandSeamsTest : public effects_test::EffectsWorld {
+// On the title's heaps, which the binary's other tests share: test heaps of
+// its own would be withdrawn under them.
+class EffectCommandSeamsTest : public effects_test::EffectsServices {
  protected:
   void SetUp() override {
-    EffectsWorld::SetUp();
+    SetUpTitleHeapsOnce();
+    EffectsServices::SetUp();
     InstallArenaSeams();
     InstallMatchSeams();
   }
   void TearDown() override {
     RemoveMatchSeams();
     RemoveArenaSeams();
-    EffectsWorld::TearDown();
+    EffectsServices::TearDown();
   }
   static uint32_t CommandOf(uint32_t slot, uint32_t item) {
     return effects_test::GameBlockOf(GetEffectSlotSet(slot)->items[item]).command;

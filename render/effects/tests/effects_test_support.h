@@ -96,9 +96,9 @@ class RecordingPort : public EffectRenderPort {
   void DrawEffectItem(const void*) override { trace.push_back("draw"); }
 };
 
-// The effect module set up over test heaps, the fake files and the
-// recording port, and taken down again after each test.
-class EffectsWorld : public ::testing::Test {
+// The effect module set up over the fake files and the recording port, on
+// whatever heaps the binary has, and taken down again after each test.
+class EffectsServices : public ::testing::Test {
  protected:
   void SetUp() override {
     gEffectFileSource = &files;
@@ -113,9 +113,14 @@ class EffectsWorld : public ::testing::Test {
     gEffectFileSource = nullptr;
     gEffectRenderPort = nullptr;
   }
-  TestHeaps heaps;
   FakeFiles files;
   RecordingPort port;
+};
+
+// The same over test heaps of its own, withdrawn after each test.
+class EffectsWorld : public EffectsServices {
+ protected:
+  TestHeaps heaps;
 };
 
 // An item definition: one camera-facing group of four items with an
