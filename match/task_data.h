@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/blob.h"
+#include "match/ring_data.h"
 
 class TaskgPAD;
 
@@ -63,10 +64,19 @@ inline constexpr uint32_t kZoneTableEnd = 0xFFFFFFFFu;
 // The zones apply below this height (y grows downward: the floor is 0).
 inline constexpr float kZoneHeightLimit = -100.0f;
 // The four corner posts of the ring keep every element out (kind 1,
-// always armed), 10 units square at the corners of a 500-unit ring.
+// always armed), 10 units square at the corners of a 500-unit ring. The
+// ropes: a fighter in the ring (zone byte 0) keeps every element inside
+// the ring's square, less the element's radius (kind 0, 0x0020), wherever
+// the play area's centre has followed the fighters to; last, so that an
+// element past a rope by a post goes back over the rope, not round the
+// post.
+inline constexpr uint32_t kZoneRopesFlags = 0x0020;
 inline constexpr ZoneEntry kZoneTable[] = {
-    {0x0101, 245.0f, 245.0f, 255.0f, 255.0f, 0},     {0x0101, -255.0f, 245.0f, -245.0f, 255.0f, 0},
-    {0x0101, -255.0f, -255.0f, -245.0f, -245.0f, 0}, {0x0101, 245.0f, -255.0f, 255.0f, -245.0f, 0},
+    {0x0101, 245.0f, 245.0f, 255.0f, 255.0f, 0},
+    {0x0101, -255.0f, 245.0f, -245.0f, 255.0f, 0},
+    {0x0101, -255.0f, -255.0f, -245.0f, -245.0f, 0},
+    {0x0101, 245.0f, -255.0f, 255.0f, -245.0f, 0},
+    {kZoneRopesFlags, -kRingHalfSize, -kRingHalfSize, kRingHalfSize, kRingHalfSize, 0},
     {kZoneTableEnd, 0.0f, 0.0f, 0.0f, 0.0f, 0},
 };
 

@@ -116,7 +116,52 @@ void FollowContacts(TaskRCTL* rctl, const PushedPairs& pushed) {
   for (int32_t k = 0; k < keptCount; ++k) rctl->contacts[k] = kept[k];
 }
 
-void TestBodyAgainstStage(TaskREFL* body) {
+using StageHold = TaskRCTL::StageHold;
+
+// The owned bodies the stage held back on the ground plane in this pass.
+struct HeldBodies {
+  int32_t count = 0;
+  const TaskREFL* bodies[kRctlLoggedContacts];
+};
+
+// The holds of the last pass against those of this one: a new hold is named
+// with where its owner stands after the pass, a hold that ended with the
+// farthest its owner stood out.
+void FollowHolds(TaskRCTL* rctl, const HeldBodies& held) {
+  StageHold kept[kRctlLoggedContacts];
+  int32_t keptCount = 0;
+  for (int32_t h = 0; h < held.count; ++h) {
+    const TaskREFL* body = held.bodies[h];
+    const Actor* owner = body->actor;
+    const float x = std::fabs(owner->position.x), z = std::fabs(owner->position.z);
+    StageHold next{body, owner->tableIndex, x, z};
+    bool known = false;
+    for (int32_t k = 0; k < rctl->holdCount; ++k) {
+      if (rctl->holds[k].body != body) continue;
+      known = true;
+      next.farthestX = std::fmax(rctl->holds[k].farthestX, x);
+      next.farthestZ = std::fmax(rctl->holds[k].farthestZ, z);
+    }
+    if (!known)
+      EngineLog().debug("stage: actor {} held at ({:.1f}, {:.1f})", next.index, owner->position.x,
+                        owner->position.z);
+    kept[keptCount++] = next;
+  }
+  for (int32_t k = 0; k < rctl->holdCount; ++k) {
+    const StageHold& old = rctl->holds[k];
+    bool still = false;
+    for (int32_t h = 0; h < keptCount; ++h) still = still || kept[h].body == old.body;
+    if (!still)
+      EngineLog().debug("stage: actor {} let go, held at most {:.1f} out on x and {:.1f} on z", old.index,
+                        old.farthestX, old.farthestZ);
+  }
+  rctl->holdCount = keptCount;
+  for (int32_t k = 0; k < keptCount; ++k) rctl->holds[k] = kept[k];
+}
+
+// The stage's correction of the body's elements, applied to the owner;
+// true when it moved the owner on the ground plane.
+bool TestBodyAgainstStage(TaskREFL* body) {
   Actor* owner = body->actor;
   Vector4 acc = kResetVector;
   for (int32_t k = 0; k < body->shapes.elementCount; ++k) {
@@ -132,6 +177,7 @@ void TestBodyAgainstStage(TaskREFL* body) {
   if (owner->noVerticalCorrection != 0) acc.y = kCollisionZero;
   if (RctlAbs(acc.z) < task_data::kRctlZDeadZone) acc.z = kCollisionZero;
   ShiftOwnerPositions(body, acc, 0);
+  return acc.x != kCollisionZero || acc.z != kCollisionZero;
 }
 
 }  // namespace
@@ -181,13 +227,19 @@ void RemoveRctlBody(TaskRCTL* rctl, TaskREFL* body) {
     for (int32_t k = i; k + 1 < n; ++k) rctl->bodies[k] = rctl->bodies[k + 1];
     rctl->bodies[n - 1] = nullptr;
     rctl->bodyCount = n - 1;
-    // A contact of the body leaves with it, unnamed: its owner may be gone.
+    // A contact or hold of the body leaves with it, unnamed: its owner may
+    // be gone.
     int32_t kept = 0;
     for (int32_t c = 0; c < rctl->contactCount; ++c) {
       if (rctl->contacts[c].a != body && rctl->contacts[c].b != body)
         rctl->contacts[kept++] = rctl->contacts[c];
     }
     rctl->contactCount = kept;
+    kept = 0;
+    for (int32_t h = 0; h < rctl->holdCount; ++h) {
+      if (rctl->holds[h].body != body) rctl->holds[kept++] = rctl->holds[h];
+    }
+    rctl->holdCount = kept;
     return;
   }
 }
@@ -199,11 +251,12 @@ void RctlUpdate(TaskRCTL* rctl) {
   }
   PushedPairs pushed;
   if (rctl->bodyCount >= 2) ResolvePairs(rctl, &pushed);
+  HeldBodies held;
   for (int32_t i = 0; i < rctl->bodyCount; ++i) {
     TaskREFL* body = rctl->bodies[i];
     if (body == nullptr || body->active == 0 || body->actor == nullptr) continue;
     if (body->actor->collisionEnable == 0 || body->actor->stageExempt == 1) continue;
-    TestBodyAgainstStage(body);
+    if (TestBodyAgainstStage(body) && held.count < kRctlLoggedContacts) held.bodies[held.count++] = body;
   }
   for (int32_t i = 0; i < rctl->bodyCount; ++i) {
     TaskREFL* body = rctl->bodies[i];
@@ -213,4 +266,5 @@ void RctlUpdate(TaskRCTL* rctl) {
       ShiftAttachedObject(body->actor->attachedObject, copy);
   }
   FollowContacts(rctl, pushed);
+  FollowHolds(rctl, held);
 }

@@ -46,6 +46,20 @@ class TaskRCTL : public SerialHandler, public FrameHandler, public TaskBase {
   };
   int32_t contactCount = 0;
   Contact contacts[kRctlLoggedContacts] = {};
+
+  // The bodies whose owners the stage (the ropes, the posts, the zones and
+  // the play area) held back in the last pass, for the debug log's hold
+  // lines: the body (compared, never read), the owner's table index and
+  // the farthest the owner stood from the ring's centre on x and on z
+  // during the hold (after the pass's shift).
+  struct StageHold {
+    const TaskREFL* body;
+    int32_t index;
+    float farthestX;
+    float farthestZ;
+  };
+  int32_t holdCount = 0;
+  StageHold holds[kRctlLoggedContacts] = {};
 };
 
 TaskRCTL* ConstructTaskRCTL(void* storage);
@@ -66,5 +80,7 @@ int32_t RctlAddBody(TaskRCTL* rctl, TaskREFL* body);
 void RemoveRctlBody(TaskRCTL* rctl, TaskREFL* body);
 // The pass of one frame. A pair of actors whose bodies begin to push each
 // other apart is named in the debug log with where they stand, and again
-// when they part, with the closest they came.
+// when they part, with the closest they came. An actor that the stage
+// begins to hold back on the ground plane is named with where it stands,
+// and again when the stage lets it go, with the farthest it stood out.
 void RctlUpdate(TaskRCTL* rctl);

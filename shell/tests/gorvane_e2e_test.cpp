@@ -25,6 +25,7 @@
 #include "engine/records/record_store_image.h"
 #include "flow/manager/save_image.h"
 #include "match/joints/joint_element_data.h"
+#include "match/ring_data.h"
 #include "runtime/status.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_roads.h"
@@ -1593,10 +1594,8 @@ TEST_F(ScriptedRunTest, TheFightersStartApartOnTheirSpotsFacingEachOtherWithThei
 // walked since the bodies took their pose).
 TEST_F(ScriptedRunTest, AScriptedPlayerWalksIntoTheComputersFighterInTheFirstRoundAndCannotWalkThroughIt) {
   constexpr int kCloseFrame = 6000;
-  std::string script = MatchSceneRoadScript(kCloseFrame);
-  script.erase(script.rfind(fmt::format("{} close", kCloseFrame)));
-  script += fmt::format("{} 0 LX=24000\n{} close\n", scripted_roads::kMatchFirstPress, kCloseFrame);
-  Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
+  Result r = RunScript(scripted_roads::StickHeldScript("LX=24000", 0, kCloseFrame), dir_ / "hashes.txt", {},
+                       {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   const size_t fight = r.log.find("match flow: step kind 8 -> 9");
@@ -1630,4 +1629,53 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWalksIntoTheComputersFighterInTheFirstRou
   }
   EXPECT_GE(touches, 1);
   EXPECT_GE(parts, touches - 1);  // the last contact may last to the close
+}
+
+// The ropes hold the fighters in the ring: a player who holds the stick away
+// from the computer's fighter through round 1 walks to the ropes and along
+// them into a corner, and the collision pass names the stage's hold as it
+// begins and, once the stick is let go, as it ends. Wherever the hold had
+// the fighter, it stood inside the ropes (the ring's half plus its trunk
+// sphere), and out at them.
+TEST_F(ScriptedRunTest, AScriptedPlayerWhoWalksAwayFromTheComputersFighterIsHeldByTheRopesInTheFirstRound) {
+  constexpr int kStickLetGo = scripted_roads::kMatchFirstPress + 1200;
+  constexpr int kCloseFrame = kStickLetGo + 300;
+  Result r = RunScript(scripted_roads::StickHeldScript("LX=-24000", kStickLetGo, kCloseFrame),
+                       dir_ / "hashes.txt", {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  // The first hold comes in the first round: after the fight's start and
+  // before its first break.
+  const size_t held = r.log.find("stage: actor 0 held at (");
+  ASSERT_NE(held, std::string::npos) << r.log;
+  EXPECT_LT(r.log.find("match flow: step kind 8 -> 9"), held) << r.log;
+  EXPECT_LT(held, r.log.find("match flow: step kind 9 -> 10")) << r.log;
+  const float inside = kRingHalfSize + kReflTrunkSphereRadius;
+  const float atTheRopes = kRingHalfSize - 2.0f * kReflTrunkSphereRadius;
+  int holds = 0;
+  int letGo = 0;
+  float farthest = 0.0f;
+  for (const std::string& line : Lines(r.log)) {
+    float x = 0.0f, z = 0.0f;
+    if (const size_t at = line.find("stage: actor 0 held at ("); at != std::string::npos) {
+      ASSERT_EQ(std::sscanf(line.c_str() + at, "stage: actor 0 held at (%f, %f)", &x, &z), 2) << line;
+      ++holds;
+    } else if (const size_t at = line.find("stage: actor 0 let go, held at most "); at != std::string::npos) {
+      ASSERT_EQ(std::sscanf(line.c_str() + at, "stage: actor 0 let go, held at most %f out on x and %f on z",
+                            &x, &z),
+                2)
+          << line;
+      EXPECT_GE(x, 0.0f) << line;
+      EXPECT_GE(z, 0.0f) << line;
+      ++letGo;
+    } else {
+      continue;
+    }
+    EXPECT_LE(std::fabs(x), inside) << line;
+    EXPECT_LE(std::fabs(z), inside) << line;
+    farthest = std::fmax(farthest, std::fmax(std::fabs(x), std::fabs(z)));
+  }
+  EXPECT_GE(holds, 1);
+  EXPECT_GE(letGo, 1) << r.log;  // the stick let go before the close
+  EXPECT_GE(farthest, atTheRopes) << r.log;
 }

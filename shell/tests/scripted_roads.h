@@ -143,4 +143,16 @@ inline std::string OnlineMenuRoad() {
   return script;
 }
 
+// The road to the match scene, then the stick held on pad 0 from the
+// match's first press (an "LX=..." or "LY=..." entry), back at rest at
+// `restFrame` when it is above 0; closed at `closeFrame`.
+inline std::string StickHeldScript(const char* stick, int restFrame, int closeFrame) {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  script += std::to_string(kMatchFirstPress) + " 0 " + stick + "\n";
+  if (restFrame > 0) script += std::to_string(restFrame) + " 0\n";
+  AppendClose(&script, closeFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

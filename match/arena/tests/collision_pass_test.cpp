@@ -1,15 +1,19 @@
 // The collision pass: two fighters' bodies pushed apart, elements kept in
-// the ring square and out of the corner posts of the zone table, the floor
+// the play area, inside the ropes and out of the corner posts of the zone
+// table, the floor
 // and the contact bytes, the body list with its 64 entries, and the zone,
 // ring-area and band rules on their own.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <sstream>
 
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/foundation/heap_new.h"
 #include "match/arena/arena_object.h"
 #include "match/arena/stage/task_gstg.h"
@@ -19,6 +23,7 @@
 #include "match/collision/stage_contacts.h"
 #include "match/collision/task_rctl.h"
 #include "match/collision/task_refl.h"
+#include "match/ring_data.h"
 #include "match/stage/play_area_tracker.h"
 #include "match/task_data.h"
 #include "match/task_tags.h"
@@ -271,6 +276,79 @@ TEST_F(CollisionPassTest, CollisionObjectsPushTheElementAndMarkTheOtherActor) {
   EXPECT_EQ(out.y, 0.0f);
   gArenaCollision = nullptr;
   TaskTRIPDelete(regions, 1);
+}
+
+// The ropes hold a fighter in the ring wherever the play area's centre has
+// followed the fighters to: an element past two ropes goes back, through the
+// whole pass, to the ring's inner boundary (the ropes less its radius),
+// while the play area, centred on the element, pushes nothing.
+TEST_F(CollisionPassTest, TheRopesHoldAFighterWhereverThePlayAreaHasFollowedTheFighters) {
+  ring_->halfWidthX = ring_->halfWidthZ = kPlayAreaHalfWidth;
+  constexpr float r = 10.0f;
+  const float pastX = -kRingHalfSize - 5.0f, pastZ = kRingHalfSize + 7.0f;
+  ring_->centre.x = pastX;
+  ring_->centre.z = pastZ;
+  Place(0, pastX, -20.0f, pastZ, r);
+  b_.stageExempt = 1;  // the other fighter stays out of the way
+  RctlUpdate(rctl_);
+  EXPECT_FLOAT_EQ(a_.position.x, -(kRingHalfSize - r));
+  EXPECT_FLOAT_EQ(a_.position.z, kRingHalfSize - r);
+  EXPECT_FLOAT_EQ(bodies_[0]->shapes.elements[0].centre.x, -(kRingHalfSize - r));
+  // Back on the boundary the next frame: inside, nothing moves.
+  RctlUpdate(rctl_);
+  EXPECT_FLOAT_EQ(a_.position.x, -(kRingHalfSize - r));
+  EXPECT_FLOAT_EQ(a_.bodyCorrection.x, 0.0f);
+  // A fighter outside the ring (zone byte 1) is not held by the ropes.
+  b_.stageExempt = 0;
+  b_.gridByte = 1;
+  a_.stageExempt = 1;
+  Place(1, kRingHalfSize + 50.0f, -20.0f, 0.0f, r);
+  ring_->centre.x = b_.position.x;
+  ring_->centre.z = 0.0f;
+  RctlUpdate(rctl_);
+  EXPECT_FLOAT_EQ(b_.position.x, kRingHalfSize + 50.0f);
+}
+
+// The debug log names an actor when the stage begins to hold it back, once
+// however long the hold lasts, and again when it lets it go, with the
+// farthest the actor stood from the ring's centre.
+TEST_F(CollisionPassTest, ThePassNamesAStageHoldAsItBeginsAndAsItEnds) {
+  std::ostringstream lines;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
+  sink->set_pattern("%v");
+  EngineLog().sinks().push_back(sink);
+  const spdlog::level::level_enum level = EngineLog().level();
+  EngineLog().set_level(spdlog::level::debug);
+  a_.tableIndex = 0;
+  b_.tableIndex = 1;
+  ring_->halfWidthX = ring_->halfWidthZ = 100.0f;
+  Place(0, -110.0f, -20.0f, 0.0f, 10.0f);  // past the play area's x side
+  Place(1, 0.0f, -20.0f, 50.0f, 10.0f);
+  RctlUpdate(rctl_);
+  EXPECT_EQ(lines.str(), "stage: actor 0 held at (-90.0, 0.0)\n");
+  // Pushed out again on the next frames: the same hold.
+  for (float x : {-95.0f, -92.0f}) {
+    bodies_[0]->shapes.elements[0].centre.x = x - 5.0f;
+    a_.position.x = x;
+    RctlUpdate(rctl_);
+  }
+  EXPECT_EQ(lines.str().find(" held ", 20), std::string::npos) << lines.str();
+  // Inside now: let go, the farthest out on x the first frame's place.
+  RctlUpdate(rctl_);
+  EXPECT_NE(lines.str().find("stage: actor 0 let go, held at most 90.0 out on x and 0.0 on z\n"),
+            std::string::npos)
+      << lines.str();
+  // A body taken out of the pass while held leaves unnamed.
+  Place(0, -110.0f, -20.0f, 0.0f, 10.0f);
+  RctlUpdate(rctl_);
+  const size_t before = lines.str().size();
+  RemoveRctlBody(rctl_, bodies_[0]);
+  RctlUpdate(rctl_);
+  EXPECT_EQ(lines.str().size(), before) << lines.str();
+  EXPECT_EQ(rctl_->holdCount, 0);
+  RegisterReflWithRctl(bodies_[0]);
+  EngineLog().set_level(level);
+  EngineLog().sinks().pop_back();
 }
 
 }  // namespace
