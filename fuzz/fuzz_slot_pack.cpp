@@ -1,4 +1,6 @@
-// Slot table packs appended to a table, then the evaluation over them: a
+// Slot table packs appended to a table (the blob read as the slot data's
+// pack of slot packs, then twice as one slot pack), then the evaluation
+// over them: a
 // catalogue names two items per cell and the game data's tables exist, so
 // the evaluation reads the fuzzed records and reaches every step.
 #include <cstddef>
@@ -62,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)installed;
   std::vector<uint8_t> blob(data, data + size);
   SlotTable table;
+  LoadSlotTablePacks(&table, blob.data(), uint32_t(blob.size()));
   AppendSlotTablePack(&table, blob.data(), uint32_t(blob.size()));
   AppendSlotTablePack(&table, blob.data(), uint32_t(blob.size()));
   SlotEntryRecord record;

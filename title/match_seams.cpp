@@ -2,13 +2,19 @@
 #include <iterator>
 
 #include "engine/foundation/foundation_commands.h"
+#include "engine/records/actor_records.h"
+#include "engine/records/slot_records.h"
+#include "engine/slots/slot_data_tables.h"
+#include "engine/slots/slot_entry_lookup.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/in_game_flow_task.h"
+#include "match/actors/actor.h"
 #include "match/actors/model_build_slots.h"
 #include "match/actors/model_pack_loader.h"
 #include "match/camera/match_camera.h"
 #include "match/cmif/cmif_fighter_content.h"
 #include "match/events/task_s4at.h"
+#include "match/joints/refl_shape_defs.h"
 #include "match/navigation/ynav_reactions.h"
 #include "match/pad/pad_commands.h"
 #include "match/render_service_ports.h"
@@ -69,6 +75,7 @@ constexpr BootSeam kMatchSeams[] = {
     {"gModelPackPorts.createFromSet", [] { return gModelPackPorts.createFromSet != nullptr; },
      "the model slot's graphics holder"},
     {"gModelPackPorts.graphicsSetCount", [] { return gModelPackPorts.graphicsSetCount != nullptr; }, nullptr},
+    {"gReflItemRecordHook", [] { return gReflItemRecordHook != nullptr; }, nullptr},
 };
 
 // The record host facade's operations are the sound system's (the record
@@ -121,6 +128,23 @@ uint32_t ModelGraphicsSetCount(const uint8_t* block, uint32_t size) {
   const int32_t count = GraphicsResourceSetCount(&set);
   GraphicsResourceSetRelease(&set);
   return count > 0 ? uint32_t(count) : 0;
+}
+
+// The collision body's item records: `FindSlotItemForEntry` on the game
+// data's slot-item table for the actor's entry of the actor record table,
+// whose slot entries name the character's items. The body is made while
+// the actor is built, before the slot manager writes its slot index: the
+// entry is the one its build index names (the index the parameter task's
+// entry comes from too, the fighters' 0 and 1 either way). An
+// entry that names no item in a slot resolves, as every item look-up does,
+// to the slot's first record: the slot's default item. No actor entry, no
+// tables or an empty cell: no record, and the body keeps the template.
+const SlotItemRecord* ReflItemRecordOf(Actor* actor, int32_t slot) {
+  if (actor == nullptr || gSlotDataTables == nullptr) return nullptr;
+  const uint8_t* record = GetEntryC(gActorRecordTableHolder, actor->tableIndex);
+  if (record == nullptr) return nullptr;
+  const SlotEntryTableEntry entry{int16_t(-1), ReadRecordSlotEntries(record)};
+  return FindSlotItemForEntry(&gSlotDataTables->itemTable, &entry, slot);
 }
 
 // --- The fighters' moves -------------------------------------------------
@@ -182,11 +206,13 @@ void InstallMatchSeams() {
   // A built fighter's behaviour comes from the computer control's content.
   gModelBuildPorts.postCmifRequest = &PostModelCmifRequest;
   gModelBuildPorts.isCmifSlotIdle = &IsModelCmifSlotIdle;
+  gReflItemRecordHook = &ReflItemRecordOf;
   InstallFighterMoveSeams();
 }
 
 void RemoveMatchSeams() {
   RemoveFighterMoveSeams();
+  if (gReflItemRecordHook == &ReflItemRecordOf) gReflItemRecordHook = nullptr;
   if (gFoundationCommandTable == &RunFoundationCommand) gFoundationCommandTable = nullptr;
   if (gModelPackPorts.graphicsSetCount == &ModelGraphicsSetCount) gModelPackPorts.graphicsSetCount = nullptr;
   gCameraScriptPorts.flowCode = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_ports.h"
 #include "engine/records/records_data.h"
+#include "engine/records/slot_records.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_entries.h"
 #include "engine/slots/slot_eval.h"
@@ -30,22 +31,6 @@ constexpr int32_t kKeyCases[kQueryKeyCount] = {0, 1, 3, 4, 8, 9, 10, 6, 2, 5, kN
 constexpr int32_t kHeightFractionDenominator = 4;
 
 double DefaultValue() { return double(records_data::kQueryDefaultValue); }
-
-// The slot entries of a record in the player-record layout, in the slot
-// library's form.
-SlotEntryRecord ReadSlotEntries(const uint8_t* record) {
-  SlotEntryRecord out{};
-  const uint8_t* p = record + PlayerRecordLayout::kSlotEntries;
-  for (SlotEntry& e : out.entries) {
-    e.index = LoadBE16(p + 0);
-    e.slot = LoadBE16(p + 2);
-    e.itemId = LoadBE16(p + 4);
-    e.value = LoadBE16(p + 6);
-    e.extra = LoadBE16(p + 8);
-    p += PlayerRecordLayout::kSlotEntrySize;
-  }
-  return out;
-}
 
 SlotSelection EmptySelection() {
   SlotSelection s;
@@ -94,7 +79,7 @@ double QueryIdValue(int32_t id, int32_t key) {
   if (!gSlotDataTables) return DefaultValue();
   const uint8_t* player = IsValidCategory(id) ? GetPlayerRecord(id) : nullptr;
   SlotEntryRecord entries{};
-  if (player) entries = ReadSlotEntries(player);
+  if (player) entries = ReadRecordSlotEntries(player);
   SlotSelection selection = EmptySelection();
   CollectRecordSlotValues(&selection, id);
   SlotStatsRecord stats;
@@ -106,7 +91,7 @@ double QueryIdValue(int32_t id, int32_t key) {
 double QueryRecordValue(const uint8_t* record, int32_t id, int32_t key) {
   if (!gSlotDataTables) return DefaultValue();
   SlotEntryRecord entries{};
-  if (record) entries = ReadSlotEntries(record);
+  if (record) entries = ReadRecordSlotEntries(record);
   SlotSelection selection = EmptySelection();
   CollectPlayerSlotValues(&gSlotDataTables->itemTable, &selection, record ? &entries : nullptr);
   SlotStatsRecord stats;

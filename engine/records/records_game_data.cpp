@@ -13,6 +13,7 @@
 #include "engine/slots/game_data_files.h"
 #include "engine/slots/game_data_tables.h"
 #include "engine/slots/slot_catalogue.h"
+#include "engine/slots/slot_pack.h"
 #include "runtime/xapi/xfile.h"
 
 namespace {
@@ -90,6 +91,7 @@ uint32_t LoadGameDataFiles() {
   for (const GameDataFileCallback& callback : kGameDataFileCallbacks)
     files.push_back({callback.fileName, callback.load});
   files.push_back({game_data_files::kSlotCatalogueFile, &LoadSlotCatalogue});
+  files.push_back({game_data_files::kSlotItemsFile, &LoadSlotItemTable});
   files.push_back({game_data_files::kMoveTableFile, &ReloadTableA});
   files.push_back({game_data_files::kFighterFigureFile, &LoadFighterFigure});
   uint32_t loaded = 0;

@@ -2,6 +2,7 @@
 
 #include "base/blob.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
 
 static_assert(RecordStoreBaseLayout::kIdEntryCount >= kSlotItemTableRows);
 
@@ -15,4 +16,15 @@ uint32_t GetSlotEntryValue(const SlotEntryRecord* record, int32_t mode, int32_t 
   const size_t row =
       RecordStoreBaseLayout::kIdEntries + size_t(entry.index) * RecordStoreBaseLayout::kIdEntrySize;
   return LoadBE16(base + row + kSlotItemValueOffset);
+}
+
+SlotEntryRecord ReadRecordSlotEntries(const uint8_t* record) {
+  SlotEntryRecord out{};
+  if (!record) return out;
+  const uint8_t* p = record + PlayerRecordLayout::kSlotEntries;
+  for (SlotEntry& e : out.entries) {
+    e = SlotEntry{LoadBE16(p), LoadBE16(p + 2), LoadBE16(p + 4), LoadBE16(p + 6), LoadBE16(p + 8)};
+    p += PlayerRecordLayout::kSlotEntrySize;
+  }
+  return out;
 }

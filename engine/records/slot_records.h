@@ -18,3 +18,7 @@ inline constexpr size_t kSlotItemValueOffset = 4;
 // 1,000 or more (0xFFFF among them), a store that does not exist yet and
 // other modes give 0.
 uint32_t GetSlotEntryValue(const SlotEntryRecord* record, int32_t mode, int32_t slot);
+
+// The eleven slot entries of a record in the player-record layout (a player
+// record or an actor record entry), in the slot library's form.
+SlotEntryRecord ReadRecordSlotEntries(const uint8_t* record);

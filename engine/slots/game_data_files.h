@@ -16,6 +16,10 @@ inline constexpr const char* kMemberFiles[6] = {
 // items a player's appearance is made of, read at boot with the tables.
 inline constexpr const char* kSlotCatalogueFile = "data/catalogue.pac";
 
+// The slot-item table's records (its load callback: LoadSlotItemTable): a
+// pack of slot packs, read at boot with the catalogue, whose ids place them.
+inline constexpr const char* kSlotItemsFile = "data/slot_items.pac";
+
 // The move table (TableA: one 116-byte entry per move, keyed like an action
 // record; its load callback: ReloadTableA), read at boot with the tables.
 inline constexpr const char* kMoveTableFile = "data/move_table.pac";

@@ -7,6 +7,7 @@
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/slots/slot_data.h"
+#include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
 
 namespace {
@@ -116,4 +117,23 @@ void AppendSlotTablePack(SlotTable* table, const uint8_t* data, uint32_t size) {
     }
   if (scratch) HeapFree(scratch, kAllocArray);
   PachRelease(&pack);
+}
+
+void LoadSlotTablePacks(SlotTable* table, const uint8_t* data, uint32_t size) {
+  if (!table) return;
+  ReleaseSlotTableRecords(table);
+  if (!data) return;
+  PachHandle outer;
+  PachOpen(&outer, data, size, 0);
+  if (outer.hasMagic) {
+    for (uint32_t i = 0; i < outer.count; ++i) {
+      const uint8_t* entry = PachEntryData(&outer, int32_t(i));
+      if (entry) AppendSlotTablePack(table, entry, PachEntrySize(&outer, int32_t(i)));
+    }
+  }
+  PachRelease(&outer);
+}
+
+void LoadSlotItemTable(const uint8_t* data, uint32_t size) {
+  if (gSlotDataTables) LoadSlotTablePacks(&gSlotDataTables->itemTable, data, size);
 }

@@ -71,7 +71,10 @@ TaskREFL::TaskREFL(TaskBase* list, Actor* owner, uint32_t count, uint32_t tag)
   payload = this;
   // Capacities past the signed range are refused as a failed allocation.
   BuildShapeElements(&shapes, count <= 0x7FFFFFFFu ? int32_t(count) : 0);
-  FillReflShapeDefs(this);
+  const int32_t fromItems = FillReflShapeDefs(this);
+  if (owner != nullptr)
+    EngineLog().debug("bodies: actor {}'s body takes {} of its {} item shapes from its items",
+                      owner->tableIndex, fromItems, kReflShapeDefs - 1);
   if (count == uint32_t(kReflElementSlots) && shapes.elements != nullptr) {
     shapes.elementCount = kReflElementsInUse;
     for (int32_t i = 0; i < kReflElementsInUse; ++i) shapes.elements[i].flags = 1;

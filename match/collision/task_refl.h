@@ -56,8 +56,8 @@ class TaskREFL : public TaskBase {
 };
 
 // The task's element table from its owner's items.
-inline void FillReflShapeDefs(TaskREFL* task) {
-  if (task != nullptr) FillReflShapeDefs(task->shapeDefs, task->actor);
+inline int32_t FillReflShapeDefs(TaskREFL* task) {
+  return task != nullptr ? FillReflShapeDefs(task->shapeDefs, task->actor) : 0;
 }
 
 // The tag is passed in ('REFL' for the actor's bodies).

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "base/blob.h"
 #include "match/joints/joint_element_data.h"
 
 ReflItemRecordHook gReflItemRecordHook = nullptr;
@@ -41,20 +40,22 @@ constexpr Source kDefinitionSources[kReflShapeDefs - 1] = {
 
 }  // namespace
 
-void FillReflShapeDefs(ReflShapeDef defs[kReflShapeDefs], Actor* owner) {
+int32_t FillReflShapeDefs(ReflShapeDef defs[kReflShapeDefs], Actor* owner) {
   std::memcpy(defs, kReflShapeDefTemplate, sizeof(kReflShapeDefTemplate));
-  if (gReflItemRecordHook == nullptr) return;
-  const uint8_t* items[8] = {};
+  if (gReflItemRecordHook == nullptr) return 0;
+  int32_t filled = 0;
+  const SlotItemRecord* items[8] = {};
   for (int32_t slot : {3, 1, 4, 5, 6, 7}) items[slot] = gReflItemRecordHook(owner, slot);
   for (int32_t d = 0; d < kReflShapeDefs - 1; ++d) {
-    const uint8_t* record = items[kDefinitionSources[d].slot];
+    const SlotItemRecord* record = items[kDefinitionSources[d].slot];
     if (record == nullptr) continue;
-    const uint8_t* shape = record + kItemShapesAt + size_t(kDefinitionSources[d].shape) * kItemShapeBytes;
-    auto value = [shape](int k) { return float(int16_t(LoadBE16(shape + 2 * k))); };
-    defs[d].jointSlot = int16_t(LoadBE16(shape));
-    defs[d].shapeSize = value(1) * kReflShapeScale;
-    for (int k = 0; k < 3; ++k) defs[d].localOffset[k] = value(2 + k) * kReflShapeScale;
+    const int16_t* v = record->subEntries[kFirstItemShapeEntry + kDefinitionSources[d].shape].values;
+    defs[d].jointSlot = int32_t(v[0]);
+    defs[d].shapeSize = float(v[1]) * kReflShapeScale;
+    for (int k = 0; k < 3; ++k) defs[d].localOffset[k] = float(v[2 + k]) * kReflShapeScale;
+    ++filled;
   }
+  return filled;
 }
 
 void ShiftShapeSet(ShapeSet* set, const float d[3]) {

@@ -4,8 +4,10 @@
 // and the shift of a whole shape set by a vector.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "engine/slots/slot_types.h"
 #include "match/collision/shape_set.h"
 
 class Actor;
@@ -27,22 +29,28 @@ struct ReflShapeDef {
 };
 static_assert(sizeof(ReflShapeDef) == 48);
 inline constexpr int32_t kReflShapeDefs = 14;
-inline constexpr uint32_t kSlotItemRecordBytes = 196;
+// The four item shapes are the record's last four 12-byte sub-entries
+// (bytes 148..195): joint slot, size, offset x, y, z and a value not read.
 inline constexpr uint32_t kItemShapesAt = 148;
 inline constexpr uint32_t kItemShapeBytes = 12;
+inline constexpr int32_t kFirstItemShapeEntry = 8;
+static_assert(offsetof(SlotItemRecord, subEntries) + kFirstItemShapeEntry * sizeof(SlotItemSubEntry) ==
+              kItemShapesAt);
+static_assert(sizeof(SlotItemSubEntry) == kItemShapeBytes);
 
 // The definitions before they are filled (joint slot -1, size 0, offsets 0).
 extern const ReflShapeDef kReflShapeDefTemplate[kReflShapeDefs];
 
-// The item record (196 bytes, big-endian) the actor holds in a slot, or
-// null; installed by the item code (`FindSlotItemForEntry` on the game's
-// slot table), null until then.
-using ReflItemRecordHook = const uint8_t* (*)(Actor* actor, int32_t slot);
+// The item record the actor holds in a slot, or null; the boot installs
+// `FindSlotItemForEntry` on the game's slot-item table. The record is in
+// the program's order (the slot-table loader converted it from the pack).
+using ReflItemRecordHook = const SlotItemRecord* (*)(Actor* actor, int32_t slot);
 extern ReflItemRecordHook gReflItemRecordHook;
 
 // The template over the fourteen definitions, then definitions 0..12 from
 // the item shapes of slots 3, 1, 4, 5, 6 and 7 (a missing item keeps the
-// template's values for its definitions).
-void FillReflShapeDefs(ReflShapeDef defs[kReflShapeDefs], Actor* owner);
+// template's values for its definitions). Answers how many definitions
+// came from item records (the set-up's log line names it).
+int32_t FillReflShapeDefs(ReflShapeDef defs[kReflShapeDefs], Actor* owner);
 // The set's centre and each of its elements moved by d.
 void ShiftShapeSet(ShapeSet* set, const float d[3]);

@@ -25,6 +25,7 @@
 #include "engine/records/record_store_image.h"
 #include "flow/manager/save_image.h"
 #include "match/joints/joint_element_data.h"
+#include "match/joints/refl_shape_defs.h"
 #include "match/ring_data.h"
 #include "runtime/status.h"
 #include "runtime/xapi/xtest_frames.h"
@@ -502,7 +503,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"game data: 10 of 10 data files loaded",
+  for (const char* line : {"game data: 11 of 11 data files loaded",
                            "start-up flow: system flow 6 ended with result 1",
                            "screen table: entry 8",
                            "front end: step 0",
@@ -1604,7 +1605,9 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWalksIntoTheComputersFighterInTheFirstRou
   const size_t touch = r.log.find("bodies: actors 0 and 1 touch at (", fight);
   ASSERT_NE(touch, std::string::npos) << r.log;
   EXPECT_LT(touch, firstBreak) << r.log;  // in the first round
-  const float least = 2.0f * kReflTrunkSphereRadius - 2.0f * sample_data::kSampleWalkStep;
+  // The fighters wear their slots' default items: the trunk is item 0's.
+  const float trunk = float(sample_data::kSampleBodyShapes[0][0][0].size) * kReflShapeScale;
+  const float least = 2.0f * trunk - 2.0f * sample_data::kSampleWalkStep;
   int touches = 0;
   int parts = 0;
   for (const std::string& line : Lines(r.log)) {
@@ -1678,4 +1681,29 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWhoWalksAwayFromTheComputersFighterIsHeld
   EXPECT_GE(holds, 1);
   EXPECT_GE(letGo, 1) << r.log;  // the stick let go before the close
   EXPECT_GE(farthest, atTheRopes) << r.log;
+}
+
+// --- The fighters' collision bodies from their items ----------------------
+// The boot installs the bodies' item records (the boot line names no empty
+// hook for them), and each fighter's body is set up from its items: the
+// sample's fighters name no items, so both wear every body slot's default
+// item, all thirteen item shapes, before the fight starts.
+TEST_F(ScriptedRunTest, BothFightersBodiesAreSetUpFromTheirItemsBeforeTheFightStarts) {
+  constexpr int kCloseFrame = 6000;
+  Result r = RunScript(MatchSceneRoadScript(kCloseFrame), dir_ / "hashes.txt", {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const size_t boot = r.log.find("boot: ");
+  ASSERT_NE(boot, std::string::npos) << r.log;
+  const std::string bootLine = r.log.substr(boot, r.log.find('\n', boot) - boot);
+  EXPECT_EQ(bootLine.find("gReflItemRecordHook"), std::string::npos) << bootLine;
+  const size_t fight = r.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(fight, std::string::npos) << r.log;
+  for (int actor : {0, 1}) {
+    const size_t body =
+        r.log.find(fmt::format("bodies: actor {}'s body takes {} of its {} item shapes from its items", actor,
+                               kReflShapeDefs - 1, kReflShapeDefs - 1));
+    ASSERT_NE(body, std::string::npos) << actor << "\n" << r.log;
+    EXPECT_LT(body, fight) << actor;
+  }
 }

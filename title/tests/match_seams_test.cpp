@@ -12,7 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "base/blob.h"
 #include "engine/boot/facade_objects.h"
+#include "engine/records/actor_records.h"
+#include "engine/records/record_layouts.h"
+#include "engine/slots/game_data_tables.h"
+#include "engine/slots/slot_catalogue.h"
+#include "engine/slots/slot_data_tables.h"
+#include "engine/slots/slot_pack.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -25,6 +32,8 @@
 #include "match/cue_service.h"
 #include "match/events/task_s4at.h"
 #include "match/flow_statics.h"
+#include "match/joints/joint_element_data.h"
+#include "match/joints/refl_shape_defs.h"
 #include "match/motion/match_setup_job.h"
 #include "match/motion/task_list_anchors.h"
 #include "match/navigation/ynav_reactions.h"
@@ -40,6 +49,7 @@
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
 #include "tools/fixtures/resource_set_writer.h"
+#include "tools/sample_data/sample_data.h"
 #include "ui/record_host.h"
 
 namespace {
@@ -302,6 +312,61 @@ TEST(MatchSeams, TheRecordHostFacadeIsTheSoundSystem) {
   RemoveMatchSeams();
   EXPECT_EQ(gRecordFacadePorts.startEffect, nullptr);
   gSoundSystem = saved;
+}
+
+// The collision body's item records are the game data's slot-item records
+// of the items the actor's entry of the actor record table names; a slot
+// the entry names nothing in gives the slot's first (default) item. No
+// actor, no entry, no tables or a cell without records: no record.
+TEST(MatchSeams, TheBodysItemRecordsAreTheSlotItemsTheActorsRecordNames) {
+  SetUpTitleHeapsOnce();
+  SlotDataTables* savedTables = gSlotDataTables;
+  uint8_t** savedHolder = gActorRecordTableHolder;
+  gSlotDataTables = nullptr;
+  uint8_t* table = nullptr;
+  CreateEntryTable(&table);
+  ASSERT_NE(table, nullptr);
+  gActorRecordTableHolder = &table;
+  InstallMatchSeams();
+  ASSERT_NE(gReflItemRecordHook, nullptr);
+  Actor actor;
+  actor.tableIndex = 1;
+  EXPECT_EQ(gReflItemRecordHook(&actor, 3), nullptr);  // no tables yet
+  ASSERT_NE(CreateGameDataTables(), nullptr);
+  const std::vector<uint8_t> catalogue = sample_data::SampleCatalogueBlob();
+  LoadSlotCatalogue(catalogue.data(), uint32_t(catalogue.size()));
+  const std::vector<uint8_t> items = sample_data::SampleSlotItemsBlob();
+  LoadSlotItemTable(items.data(), uint32_t(items.size()));
+  // Entry 1's record names item 1 in slot 3 (its slot entry 0).
+  uint8_t* entry = GetEntryC(gActorRecordTableHolder, 1);
+  uint8_t* e = entry + PlayerRecordLayout::kSlotEntries;
+  StoreBE16(e + 0, 0);
+  StoreBE16(e + 2, 3);
+  StoreBE16(e + 4, sample_data::SampleCatalogueItemId(0, 3, 1));
+  const SlotItemRecord* named = gReflItemRecordHook(&actor, 3);
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(named->subEntries[kFirstItemShapeEntry].values[1], sample_data::kSampleBodyShapes[1][0][0].size);
+  const SlotItemRecord* unnamed = gReflItemRecordHook(&actor, 1);
+  ASSERT_NE(unnamed, nullptr);
+  EXPECT_EQ(unnamed->subEntries[kFirstItemShapeEntry].values[1],
+            sample_data::kSampleBodyShapes[0][1][0].size);
+  EXPECT_EQ(gReflItemRecordHook(&actor, 2), nullptr);  // the bodies' data has no slot 2 records
+  EXPECT_EQ(gReflItemRecordHook(nullptr, 3), nullptr);
+  actor.tableIndex = 9;  // past the table
+  EXPECT_EQ(gReflItemRecordHook(&actor, 3), nullptr);
+  actor.tableIndex = 1;
+  ReflShapeDef defs[kReflShapeDefs];
+  EXPECT_EQ(FillReflShapeDefs(defs, &actor), kReflShapeDefs - 1);
+  EXPECT_EQ(defs[0].shapeSize, float(sample_data::kSampleBodyShapes[1][0][0].size) * kReflShapeScale);
+  EXPECT_EQ(defs[1].jointSlot, sample_data::kSampleBodyShapes[0][1][0].joint);
+  RemoveMatchSeams();
+  EXPECT_EQ(gReflItemRecordHook, nullptr);
+  EXPECT_EQ(FillReflShapeDefs(defs, &actor), 0);
+  DestroySlotCatalogueSingleton();
+  DeleteGameDataTables();
+  FreeAndClearPointer(&table);
+  gActorRecordTableHolder = savedHolder;
+  gSlotDataTables = savedTables;
 }
 
 }  // namespace

@@ -304,6 +304,10 @@ void Foundation(std::vector<Seed>& seeds) {
       cells.push_back(cell);
     }
   seeds.push_back({"fuzz_slot_pack", "slots.pak", fixtures::WriteSlotPack(cells, kSlotPackKeyStride)});
+  // The slot data's file form: a pack of slot packs.
+  seeds.push_back({"fuzz_slot_pack", "slot_items.pac",
+                   fixtures::WritePack({{0, fixtures::PackEntryKind::Plain,
+                                         fixtures::WriteSlotPack(cells, kSlotPackKeyStride)}})});
 
   // The game data pack with rows in every table, and one with counts beyond its bytes.
   seeds.push_back(

@@ -6,10 +6,13 @@
 
 #include "engine/slots/fighter_data.h"
 #include "engine/slots/game_data_files.h"
+#include "engine/slots/slot_data.h"
 #include "match/state/state_data.h"
 #include "tools/fixtures/catalogue_writer.h"
 #include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/model_pack_writer.h"
+#include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/slot_writer.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace sample_data {
@@ -41,6 +44,27 @@ std::vector<uint8_t> SampleCatalogueBlob() {
       cells.push_back(cell);
     }
   return fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack(cells)});
+}
+
+std::vector<uint8_t> SampleSlotItemsBlob() {
+  static_assert(kSampleBodyItems <= kSampleCatalogueItemsPerCell);
+  std::vector<fixtures::SlotCellSpec> cells;
+  for (size_t s = 0; s < std::size(kSampleBodySlots); ++s) {
+    fixtures::SlotCellSpec cell{0, kSampleBodySlots[s], {}};
+    for (int32_t k = 0; k < kSampleBodyItems; ++k) {
+      fixtures::SlotItemSpec item;
+      item.zeroTail = true;
+      item.hasBodyShapes = true;
+      for (size_t j = 0; j < 4; ++j) {
+        const SampleBodyShape& b = kSampleBodyShapes[k][s][j];
+        item.bodyShapes[j] = {b.joint, b.size, b.x, b.y, b.z, 0};
+      }
+      cell.items.push_back(item);
+    }
+    cells.push_back(cell);
+  }
+  return fixtures::WritePack(
+      {{0, fixtures::PackEntryKind::Plain, fixtures::WriteSlotPack(cells, kSlotPackKeyStride)}});
 }
 
 std::vector<fixtures::DiscDirectorySpec> SampleDefaultItemDirectories() {
@@ -87,7 +111,8 @@ fixtures::DiscDirectorySpec SampleFighterDataDirectory() {
 }
 
 bool WriteFighterDataSample(const std::filesystem::path& folder, std::string& error) {
-  return WriteSampleFile(folder / game_data_files::kSlotCatalogueFile, SampleCatalogueBlob(), error);
+  return WriteSampleFile(folder / game_data_files::kSlotCatalogueFile, SampleCatalogueBlob(), error) &&
+         WriteSampleFile(folder / game_data_files::kSlotItemsFile, SampleSlotItemsBlob(), error);
 }
 
 }  // namespace sample_data

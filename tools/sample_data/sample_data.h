@@ -224,6 +224,51 @@ inline constexpr int32_t kSampleCatalogueIdBase = 1000, kSampleCatalogueIdStride
 inline constexpr uint16_t kSampleCatalogueNoPack = 0xFFFF;
 uint16_t SampleCatalogueItemId(int32_t row, int32_t slot, int32_t k);
 std::vector<uint8_t> SampleCatalogueBlob();
+// The slot-item table (game_data_files' slot items file, a pack of one slot
+// pack): in row 0, the slots the fighters' collision bodies read hold one
+// record per catalogue item, in the catalogue's order. A fighter whose
+// record names no item in a slot wears the slot's first item, so item 0 is
+// every sample fighter's body; item 1 a heavier build. Each record's four
+// body shapes: joint (slot A of the fighters' bone table, -1 none), size and
+// offset x, y, z in item units (64 a world unit). The body keeps within the
+// template's trunk in front (a straight punch must still reach it) and
+// leaves the punching hand (slot 6) off.
+inline constexpr int32_t kSampleBodySlots[] = {3, 1, 4, 5, 6, 7};
+inline constexpr int32_t kSampleBodyItems = 2;
+struct SampleBodyShape {
+  int16_t joint, size, x, y, z;
+};
+inline constexpr SampleBodyShape kSampleNoBodyShape{-1, 0, 0, 0, 0};
+// [item][slot index in kSampleBodySlots][shape]
+inline constexpr SampleBodyShape kSampleBodyShapes[kSampleBodyItems][6][4] = {
+    {
+        {{0, 1024, 0, 1024, 0}, kSampleNoBodyShape, kSampleNoBodyShape, kSampleNoBodyShape},  // slot 3: trunk
+        {{18, 768, 0, 0, 0},
+         {3, 384, 0, 0, 0},
+         {4, 512, 0, 0, 0},
+         kSampleNoBodyShape},  // slot 1: chest, neck, head
+        {{13, 384, 0, 0, 0},
+         {14, 320, 0, 0, 0},
+         {20, 256, 0, 0, 0},
+         kSampleNoBodyShape},                                                            // slot 4: right leg
+        {{8, 384, 0, 0, 0}, {9, 320, 0, 0, 0}, {16, 256, 0, 0, 0}, kSampleNoBodyShape},  // slot 5: left leg
+        {kSampleNoBodyShape, kSampleNoBodyShape, kSampleNoBodyShape,
+         kSampleNoBodyShape},  // slot 6: punching hand
+        {{15, 256, 0, 0, 0},
+         kSampleNoBodyShape,
+         kSampleNoBodyShape,
+         kSampleNoBodyShape},  // slot 7: guarding hand
+    },
+    {
+        {{0, 1088, 0, 1088, 0}, kSampleNoBodyShape, kSampleNoBodyShape, kSampleNoBodyShape},
+        {{18, 832, 0, 0, 0}, {3, 416, 0, 0, 0}, {4, 576, 0, 64, 0}, kSampleNoBodyShape},
+        {{13, 448, 0, 0, 0}, {14, 384, 0, 0, 0}, {20, 320, 0, 0, 0}, kSampleNoBodyShape},
+        {{8, 448, 0, 0, 0}, {9, 384, 0, 0, 0}, {16, 320, 0, 0, 0}, kSampleNoBodyShape},
+        {kSampleNoBodyShape, kSampleNoBodyShape, kSampleNoBodyShape, kSampleNoBodyShape},
+        {{15, 320, 0, 0, 0}, kSampleNoBodyShape, kSampleNoBodyShape, kSampleNoBodyShape},
+    },
+};
+std::vector<uint8_t> SampleSlotItemsBlob();
 bool WriteFighterDataSample(const std::filesystem::path& folder, std::string& error);
 // A new player's appearance names pack 0 of every place (1..10) in its three
 // kinds: the item packs of phase 0 (parts), 1 (base assets) and 2-5

@@ -19,6 +19,7 @@
 #include "engine/records/tests/records_test_heaps.h"
 #include "engine/slots/game_data_tables.h"
 #include "engine/slots/slot_catalogue.h"
+#include "engine/slots/slot_table.h"
 #include "runtime/host_roots.h"
 #include "runtime/xapi/xfile.h"
 #include "tools/sample_data/sample_data.h"
@@ -62,7 +63,7 @@ class GameDataFilesTest : public ::testing::Test {
   std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
 };
 
-constexpr uint32_t kDataFiles = std::size(game_data_files::kMemberFiles) + 4;
+constexpr uint32_t kDataFiles = std::size(game_data_files::kMemberFiles) + 5;
 
 TEST_F(GameDataFilesTest, TheSampleFilesAllLoadAndTheCatalogueNamesTheFightersParts) {
   EXPECT_EQ(LoadGameDataFiles(), kDataFiles);
@@ -115,6 +116,33 @@ TEST_F(GameDataFilesTest, AMissingFileIsNamedOnceAndTheOthersStillLoad) {
 }
 
 }  // namespace
+
+// The slot items file fills the slot-item table: the body slots' records
+// in the catalogue's order, their body shapes as the sample gives them; a
+// slot the bodies do not read holds none.
+TEST_F(GameDataFilesTest, TheSlotItemTableHoldsTheFightersBodyItems) {
+  EXPECT_EQ(LoadGameDataFiles(), kDataFiles);
+  SlotTable* table = &gSlotDataTables->itemTable;
+  for (size_t s = 0; s < std::size(sample_data::kSampleBodySlots); ++s) {
+    const int32_t slot = sample_data::kSampleBodySlots[s];
+    for (int32_t k = 0; k < sample_data::kSampleBodyItems; ++k) {
+      SCOPED_TRACE(testing::Message() << slot << " " << k);
+      const SlotItemRecord* r =
+          FindSlotItemRecord(table, 0, slot, sample_data::SampleCatalogueItemId(0, slot, k));
+      ASSERT_NE(r, nullptr);
+      for (int j = 0; j < 4; ++j) {
+        const sample_data::SampleBodyShape& b = sample_data::kSampleBodyShapes[k][s][j];
+        const int16_t* v = r->subEntries[8 + j].values;
+        EXPECT_EQ(v[0], b.joint);
+        EXPECT_EQ(v[1], b.size);
+        EXPECT_EQ(v[3], b.y);
+      }
+      EXPECT_EQ(r->extraByte48, 0);
+    }
+  }
+  EXPECT_EQ(FindSlotItemRecord(table, 0, 2, sample_data::SampleCatalogueItemId(0, 2, 0)), nullptr);
+  EXPECT_EQ(FindSlotItemRecord(table, 1, 3, sample_data::SampleCatalogueItemId(1, 3, 0)), nullptr);
+}
 
 // The move table reaches TableA: the sample's punch (its hit data is read
 // by the match's tests), never listed by the front end.

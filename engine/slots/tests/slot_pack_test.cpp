@@ -4,6 +4,7 @@
 
 #include "engine/slots/slot_table.h"
 #include "engine/slots/tests/slot_test_support.h"
+#include "tools/fixtures/pack_writer.h"
 
 namespace {
 
@@ -99,6 +100,43 @@ TEST_F(SlotPackTest, ReleaseEmptiesEveryCell) {
   ReleaseSlotTableRecords(&table);  // frees nothing the second time
   Append(SamplePack());
   EXPECT_EQ(Count(0, 1), 2);
+}
+
+// The slot data's file is a pack of slot packs: each entry's records are
+// appended in entry order over a released table; an entry cut short adds
+// none of its cell's records, and a file that is no pack leaves the table
+// empty.
+TEST_F(SlotPackTest, TheSlotDataFileAppendsEveryPackItHoldsOverAReleasedTable) {
+  Append(SamplePack());
+  std::vector<uint8_t> second = fixtures::WriteSlotPack({{0, 1, {Item(13)}}}, kSlotPackKeyStride);
+  std::vector<uint8_t> file = fixtures::WritePack(
+      {{0, fixtures::PackEntryKind::Plain, SamplePack()}, {1, fixtures::PackEntryKind::Plain, second}});
+  LoadSlotTablePacks(&table, file.data(), uint32_t(file.size()));
+  EXPECT_EQ(Count(0, 1), 3);
+  EXPECT_EQ(Marker(0, 1, 2), 13);
+  EXPECT_EQ(Count(0, 10), 1);
+
+  SlotCellSpec cut{0, 2, {Item(21)}};
+  cut.trailingBytes = 100;  // a record cut short
+  std::vector<uint8_t> cutFile =
+      fixtures::WritePack({{0, fixtures::PackEntryKind::Plain,
+                            fixtures::WriteSlotPack({cut, {0, 4, {Item(41)}}}, kSlotPackKeyStride)}});
+  LoadSlotTablePacks(&table, cutFile.data(), uint32_t(cutFile.size()));
+  EXPECT_EQ(Count(0, 1), 0);
+  EXPECT_EQ(Count(0, 2), 0);
+  EXPECT_EQ(Count(0, 4), 1);
+
+  for (size_t keep : {size_t(0), size_t(7), file.size() / 2}) {
+    Append(SamplePack());
+    LoadSlotTablePacks(&table, file.data(), uint32_t(keep));
+    for (int slot = 1; slot <= 10; ++slot) EXPECT_LE(Count(0, slot), 2) << keep;
+  }
+  const uint8_t junk[16] = {1, 2, 3};
+  LoadSlotTablePacks(&table, junk, sizeof junk);
+  EXPECT_EQ(Count(0, 1), 0);
+  EXPECT_EQ(table.cells[1].records, nullptr);
+  LoadSlotTablePacks(&table, nullptr, 0);
+  LoadSlotTablePacks(nullptr, file.data(), uint32_t(file.size()));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/records/id_records.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/slot_records.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_eval.h"
 #include "engine/slots/slot_selection.h"
@@ -89,16 +90,6 @@ float CellFloat(const Cell& c, const SlotStatsRecord& r, const Summary& s) {
     default:
       return MeasureC(r, c.index);
   }
-}
-
-SlotEntryRecord ReadSlotEntries(const uint8_t* record) {
-  SlotEntryRecord out{};
-  const uint8_t* p = record + PlayerRecordLayout::kSlotEntries;
-  for (SlotEntry& e : out.entries) {
-    e = SlotEntry{LoadBE16(p), LoadBE16(p + 2), LoadBE16(p + 4), LoadBE16(p + 6), LoadBE16(p + 8)};
-    p += PlayerRecordLayout::kSlotEntrySize;
-  }
-  return out;
 }
 
 void StatsSetColour(Scene2DElement* e, const ResourceRecord* record) {
@@ -291,7 +282,7 @@ void FillRecordStatsPanel(RecordStatsPanel* panel) {
 
   SlotSelection list;
   for (int32_t& id : list.ids) id = -1;
-  const SlotEntryRecord entries = ReadSlotEntries(record);
+  const SlotEntryRecord entries = ReadRecordSlotEntries(record);
   if (panel->slotSource == 0) CollectPlayerSlotValues(nullptr, &list, &entries);
   // Source 1 (the current game state's slots) needs the state's member
   // group, which the game state does not hand out yet: the list stays empty.

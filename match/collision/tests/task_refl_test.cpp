@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,6 +23,8 @@
 #include "match/collision/task_rctl.h"
 #include "match/fighter/control_record.h"
 #include "match/fighter/task_sync.h"
+#include "match/joints/joint_element_data.h"
+#include "match/joints/refl_shape_defs.h"
 #include "match/task_tags.h"
 
 namespace {
@@ -428,20 +431,33 @@ TEST_F(ReflTest, ShiftDragsTheSyncLinkedActorsOnTheGroundPlane) {
   }
 }
 
+// The engine log's debug lines, bare, while the object lives.
+struct DebugLines {
+  DebugLines() : sink(std::make_shared<spdlog::sinks::ostream_sink_mt>(lines)), level(EngineLog().level()) {
+    sink->set_pattern("%v");
+    EngineLog().sinks().push_back(sink);
+    EngineLog().set_level(spdlog::level::debug);
+  }
+  ~DebugLines() {
+    EngineLog().set_level(level);
+    EngineLog().sinks().pop_back();
+  }
+  std::ostringstream lines;
+  std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink;
+  spdlog::level::level_enum level;
+};
+
 // The debug log names a pair of actors when their bodies begin to push
 // each other apart, once however long they stay in contact, and again when
 // they part, with the closest they came.
 TEST_F(ReflTest, ThePassNamesAContactAsItBeginsAndAsItEnds) {
-  std::ostringstream lines;
-  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
-  sink->set_pattern("%v");
-  EngineLog().sinks().push_back(sink);
-  const spdlog::level::level_enum level = EngineLog().level();
-  EngineLog().set_level(spdlog::level::debug);
+  DebugLines capture;
+  std::ostringstream& lines = capture.lines;
   A(0).tableIndex = 0;
   A(1).tableIndex = 1;
   TaskREFL* a = Placed(0, -5.0f, 0.0f, 10.0f);
   TaskREFL* b = Placed(1, 5.0f, 0.0f, 10.0f);
+  lines.str("");      // the set-up lines are not the pass's
   RctlUpdate(rctl_);  // parted: 20 apart
   EXPECT_EQ(lines.str().rfind("bodies: actors 0 and 1 touch at (-10.0, ", 0), 0u) << lines.str();
   EXPECT_NE(lines.str().find(" and (10.0, 0.0), 20.0 apart\n"), std::string::npos) << lines.str();
@@ -472,8 +488,6 @@ TEST_F(ReflTest, ThePassNamesAContactAsItBeginsAndAsItEnds) {
   EXPECT_EQ(rctl_->contactCount, 0);
   EXPECT_NE(lines.str().find(" touch ", before), std::string::npos) << lines.str();
   EXPECT_EQ(lines.str().find(" part,", before), std::string::npos) << lines.str();
-  EngineLog().set_level(level);
-  EngineLog().sinks().pop_back();
 }
 
 // The introduction and the round break switch the pass off through its
@@ -489,6 +503,71 @@ TEST_F(ReflTest, AnInactivePassTaskMovesNobody) {
   rctl_->Run();
   EXPECT_FLOAT_EQ(A(0).position.x, -10.0f);
   EXPECT_FLOAT_EQ(A(1).position.x, 10.0f);
+}
+
+// The body of a fighter with items is the one its item records describe:
+// each definition's joint, size and offset from the item shapes; a fighter
+// without items keeps the template's trunk and ground spheres. The set-up
+// names how many shapes the items gave.
+SlotItemRecord gBodyItems[8] = {};
+const SlotItemRecord* BodyItemOf(Actor* actor, int32_t slot) {
+  return actor != nullptr && actor->tableIndex == 0 && slot >= 0 && slot < 8 ? &gBodyItems[slot] : nullptr;
+}
+
+TEST_F(ReflTest, AFighterWithItemsHasTheBodyItsItemsDescribeAndOneWithoutTheTemplate) {
+  DebugLines capture;
+  std::ostringstream& lines = capture.lines;
+  for (SlotItemRecord& r : gBodyItems) r = SlotItemRecord{};
+  // Slot 3's first shape is the trunk (definition 0), slot 1's four the
+  // definitions 1..4: a head sphere on node 4, three shapes left off (-1).
+  const int16_t trunk[5] = {0, 20 * 64, 0, 18 * 64, 3 * 64};
+  const int16_t head[5] = {4, 8 * 64, 0, 2 * 64, 0};
+  for (int k = 0; k < 5; ++k) {
+    gBodyItems[3].subEntries[kFirstItemShapeEntry].values[k] = trunk[k];
+    gBodyItems[1].subEntries[kFirstItemShapeEntry].values[k] = head[k];
+  }
+  for (int shape : {1, 2, 3}) gBodyItems[1].subEntries[kFirstItemShapeEntry + shape].values[0] = -1;
+  Matrix4 headNode;
+  MatrixIdentity(&headNode);
+  headNode.at(3, 1) = 50.0f;
+  A(0).bonePointersA[4] = &headNode;
+  A(0).tableIndex = 0;
+  A(1).tableIndex = 1;
+  gReflItemRecordHook = BodyItemOf;
+  TaskREFL* withItems = Build(0);
+  TaskREFL* without = Build(1);
+  gReflItemRecordHook = nullptr;
+
+  UpdateTaskREFL(withItems);
+  const ShapeElement* e = withItems->shapes.elements;
+  EXPECT_EQ(withItems->shapeDefs[0].jointSlot, 0);
+  EXPECT_FLOAT_EQ(e[0].size, 20.0f);
+  EXPECT_FLOAT_EQ(e[0].centre.y, 18.0f);
+  EXPECT_FLOAT_EQ(e[0].centre.z, 3.0f);
+  EXPECT_EQ(withItems->shapeDefs[1].jointSlot, 4);
+  EXPECT_FLOAT_EQ(e[1].size, 8.0f);
+  EXPECT_FLOAT_EQ(e[1].centre.y, 52.0f);
+  EXPECT_EQ(e[1].centre.w, 1.0f);
+  for (int d : {2, 3, 4}) {
+    EXPECT_EQ(withItems->shapeDefs[d].jointSlot, -1);
+    EXPECT_EQ(e[d].centre.w, 0.0f) << d;  // no node: off
+  }
+  // Definition 13 is never an item's: the ground sphere stays.
+  EXPECT_EQ(std::memcmp(&withItems->shapeDefs[13], &kReflShapeDefTemplate[13], sizeof(ReflShapeDef)), 0);
+
+  EXPECT_EQ(std::memcmp(without->shapeDefs, kReflShapeDefTemplate, sizeof(kReflShapeDefTemplate)), 0);
+  UpdateTaskREFL(without);
+  EXPECT_FLOAT_EQ(without->shapes.elements[0].size, kReflTrunkSphereRadius);
+  EXPECT_FLOAT_EQ(without->shapes.elements[0].centre.y, kReflTrunkSphereHeight);
+
+  // Slots 4..7 hold empty records: their nine definitions are the zero shapes.
+  EXPECT_NE(lines.str().find("bodies: actor 0's body takes 13 of its 13 item shapes from its items\n"),
+            std::string::npos)
+      << lines.str();
+  EXPECT_NE(lines.str().find("bodies: actor 1's body takes 0 of its 13 item shapes from its items\n"),
+            std::string::npos)
+      << lines.str();
+  A(0).bonePointersA[4] = nullptr;
 }
 
 }  // namespace

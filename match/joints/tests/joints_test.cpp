@@ -323,8 +323,8 @@ TEST_F(JointsTest, MoUpMarksItsHandlerPending) {
 
 namespace {
 
-const uint8_t* gItems[8] = {};
-const uint8_t* ItemOf(Actor*, int32_t slot) { return slot >= 0 && slot < 8 ? gItems[slot] : nullptr; }
+const SlotItemRecord* gItems[8] = {};
+const SlotItemRecord* ItemOf(Actor*, int32_t slot) { return slot >= 0 && slot < 8 ? gItems[slot] : nullptr; }
 
 // A fighter without items still has a body: the trunk sphere on the root
 // node, resting above it, so two such fighters stand two radii apart.
@@ -342,18 +342,19 @@ TEST(ReflShapes, WithoutItemsTheBodyKeepsItsTrunkSphereOnTheRootNode) {
 }
 
 TEST(ReflShapes, DefinitionsComeFromTheItemShapes) {
-  std::vector<uint8_t> one(kSlotItemRecordBytes, 0);
-  std::vector<uint8_t> three(kSlotItemRecordBytes, 0);
-  auto put = [](std::vector<uint8_t>& r, int shape, int16_t joint, int16_t size, int16_t x, int16_t y,
-                int16_t z) {
-    uint8_t* p = r.data() + kItemShapesAt + size_t(shape) * kItemShapeBytes;
+  SlotItemRecord one{};
+  SlotItemRecord three{};
+  auto put = [](SlotItemRecord& r, int shape, int16_t joint, int16_t size, int16_t x, int16_t y, int16_t z) {
     const int16_t v[5] = {joint, size, x, y, z};
-    for (int k = 0; k < 5; ++k) StoreBE16(p + 2 * k, uint16_t(v[k]));
+    for (int k = 0; k < 5; ++k) r.subEntries[kFirstItemShapeEntry + shape].values[k] = v[k];
   };
   put(three, 0, -1, -2, 64, 0, -64);
   put(one, 3, 12, 128, 1, 2, 3);
-  gItems[3] = three.data();
-  gItems[1] = one.data();
+  // The shape sub-entries before the item shapes are the hit spheres' and
+  // are not read here.
+  one.subEntries[0].values[1] = 999;
+  gItems[3] = &three;
+  gItems[1] = &one;
   gReflItemRecordHook = ItemOf;
   ReflShapeDef defs[kReflShapeDefs];
   FillReflShapeDefs(defs, nullptr);
@@ -362,6 +363,8 @@ TEST(ReflShapes, DefinitionsComeFromTheItemShapes) {
   EXPECT_EQ(defs[0].localOffset[2], -64.0f * kReflShapeScale);
   EXPECT_EQ(defs[4].jointSlot, 12);
   EXPECT_EQ(defs[4].localOffset[1], 2.0f * kReflShapeScale);
+  EXPECT_EQ(defs[4].shapeSize, 128.0f * kReflShapeScale);
+  EXPECT_EQ(defs[1].shapeSize, 0.0f);  // slot 1's shape 0 is empty
   // Slots without an item and definition 13 keep the template.
   EXPECT_EQ(std::memcmp(&defs[5], &kReflShapeDefTemplate[5], sizeof(ReflShapeDef)), 0);
   EXPECT_EQ(std::memcmp(&defs[13], &kReflShapeDefTemplate[13], sizeof(ReflShapeDef)), 0);
