@@ -1,6 +1,8 @@
 // The match area's seams: what the boot installs and what stays empty.
 #include <iterator>
 
+#include "engine/boot/hooked_resource.h"
+#include "engine/files/resource_handle.h"
 #include "engine/foundation/foundation_commands.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/slot_records.h"
@@ -11,6 +13,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/model_build_slots.h"
 #include "match/actors/model_pack_loader.h"
+#include "match/actors/model_slot.h"
 #include "match/camera/match_camera.h"
 #include "match/cmif/cmif_fighter_content.h"
 #include "match/events/task_s4at.h"
@@ -70,10 +73,11 @@ constexpr BootSeam kMatchSeams[] = {
     {"gModelBuildPorts.postCmifRequest", [] { return gModelBuildPorts.postCmifRequest != nullptr; }, nullptr},
     {"gModelBuildPorts.cueServicePresent", [] { return gModelBuildPorts.cueServicePresent != nullptr; },
      nullptr},
-    {"gModelPackPorts.startNamedLoad", [] { return gModelPackPorts.startNamedLoad != nullptr; },
-     "the boot-registry resource class's named load and its load states"},
-    {"gModelPackPorts.createFromSet", [] { return gModelPackPorts.createFromSet != nullptr; },
-     "the model slot's graphics holder"},
+    {"gModelPackPorts.startNamedLoad", [] { return gModelPackPorts.startNamedLoad != nullptr; }, nullptr},
+    {"gModelPackPorts.loadActive", [] { return gModelPackPorts.loadActive != nullptr; }, nullptr},
+    {"gModelPackPorts.cancelLoad", [] { return gModelPackPorts.cancelLoad != nullptr; }, nullptr},
+    {"gModelPackPorts.loadSettled", [] { return gModelPackPorts.loadSettled != nullptr; }, nullptr},
+    {"gModelPackPorts.createFromSet", [] { return gModelPackPorts.createFromSet != nullptr; }, nullptr},
     {"gModelPackPorts.graphicsSetCount", [] { return gModelPackPorts.graphicsSetCount != nullptr; }, nullptr},
     {"gReflItemRecordHook", [] { return gReflItemRecordHook != nullptr; }, nullptr},
 };
@@ -147,6 +151,26 @@ const SlotItemRecord* ReflItemRecordOf(Actor* actor, int32_t slot) {
   return FindSlotItemForEntry(&gSlotDataTables->itemTable, &entry, slot);
 }
 
+// The model pack loader is a hooked resource: its named load is the
+// resource's, its load states the resource handle's.
+void StartModelPackNamedLoad(ModelPackLoader* loader, const char* name) { LoadFile(loader, name); }
+int32_t ModelPackLoadActive(const ModelPackLoader* loader) {
+  return ResourceHandleLoadInProgress(loader) != 0 || ResourceHandleLoadFinished(loader) != 0 ? 1 : 0;
+}
+int32_t CancelModelPackLoad(ModelPackLoader* loader) { return ResourceHandleCancelLoad(loader); }
+int32_t ModelPackLoadSettled(ModelPackLoader* loader) { return ResourceHandleLoadSettled(loader); }
+
+void InstallModelPackSeams() {
+  gModelPackPorts.graphicsSetCount = &ModelGraphicsSetCount;
+  gModelPackPorts.createFromSet = &CreateModelSlotGraphics;
+  gModelPackPorts.startNamedLoad = &StartModelPackNamedLoad;
+  gModelPackPorts.loadActive = &ModelPackLoadActive;
+  gModelPackPorts.cancelLoad = &CancelModelPackLoad;
+  gModelPackPorts.loadSettled = &ModelPackLoadSettled;
+}
+
+void RemoveModelPackSeams() { gModelPackPorts = ModelPackPorts{}; }
+
 // --- The fighters' moves -------------------------------------------------
 // The navigator's pad reaction rows: a press of pad button 4 (the face
 // button the computer control's punch presses too) requests entry 1 of the
@@ -175,7 +199,7 @@ void InstallMatchSeams() {
   // The effect drawing culls against the stage's view bounds.
   gEffectViewBounds = EffectViewBounds{&stageTimerA, &stageTimerB};
   gFoundationCommandTable = &RunFoundationCommand;
-  gModelPackPorts.graphicsSetCount = &ModelGraphicsSetCount;
+  InstallModelPackSeams();
   gScreenEffectPorts.selectRecord = &SelectFighterEffectRecord;
   gScreenEffectPorts.drawFighter = &DrawFighterForEffectPass;
   gFighterParamPorts.setSlot = &WriteFighterParamRow;
@@ -214,7 +238,7 @@ void RemoveMatchSeams() {
   RemoveFighterMoveSeams();
   if (gReflItemRecordHook == &ReflItemRecordOf) gReflItemRecordHook = nullptr;
   if (gFoundationCommandTable == &RunFoundationCommand) gFoundationCommandTable = nullptr;
-  if (gModelPackPorts.graphicsSetCount == &ModelGraphicsSetCount) gModelPackPorts.graphicsSetCount = nullptr;
+  RemoveModelPackSeams();
   gCameraScriptPorts.flowCode = nullptr;
   gModelBuildPorts.cueServicePresent = nullptr;
   gModelBuildPorts.setCueState = nullptr;

@@ -81,6 +81,30 @@ int32_t ResourceHandleReleaseAbandoned(ResourceHandle* handle) {
   return handle ? RequestIdReleaseAbandoned(handle->request) : 0;
 }
 
+int32_t ResourceHandleLoadInProgress(const ResourceHandle* handle) {
+  return handle != nullptr && HasOwnRequest(handle) ? PackCheckA(handle->request) : 0;
+}
+
+int32_t ResourceHandleLoadFinished(const ResourceHandle* handle) {
+  return handle != nullptr && HasOwnRequest(handle) ? PackCheckB(handle->request) : 0;
+}
+
+int32_t ResourceHandleCancelLoad(ResourceHandle* handle) {
+  if (handle == nullptr || !HasOwnRequest(handle)) return 1;
+  FileRequestRecord* record = FindFileRequest(handle->request);
+  if (record == nullptr) return 1;
+  // A refused reset is a request whose read completed: its delivery runs
+  // (or ran) and the settle waits until it is over.
+  TryResetStreamRequest(handle->request);
+  return 1;
+}
+
+int32_t ResourceHandleLoadSettled(ResourceHandle* handle) {
+  if (handle == nullptr || !HasOwnRequest(handle)) return 1;
+  if (ResourceHandleReleaseAbandoned(handle) != 0) return 1;
+  return FindFileRequest(handle->request) == nullptr ? 1 : 0;
+}
+
 const ResourceRecord* GetResourceRecord(int32_t index) {
   if (!gResourceBase || index < 0 || index >= gResourceCount) return &kDefaultRecord;
   return gResourceBase + index;

@@ -44,6 +44,24 @@ void ResourceHandleLoad(ResourceHandle* handle, const char* name, void* target);
 void ResourceHandleOnLoaded(void* buffer, uint32_t size, void* handle);
 int32_t ResourceHandleReleaseAbandoned(ResourceHandle* handle);
 
+// The handle's load states, as its owner polls them: in progress (the
+// request queued, opening, seeking or about to read), finished (its read
+// under way); both 0 once the data was delivered or for a handle that never
+// loaded.
+int32_t ResourceHandleLoadInProgress(const ResourceHandle* handle);
+int32_t ResourceHandleLoadFinished(const ResourceHandle* handle);
+// Cancels the load without waiting (the request winds down on the I/O
+// thread). Always 1: the request is marked cancelled, or its read has
+// completed and its delivery runs or ran; either way the owner stops
+// waiting for the data and waits for the settle, which comes after any
+// delivery has ended (an owner told "not cancelled" could wait for ever on
+// a delivery that happened just before it gave up).
+int32_t ResourceHandleCancelLoad(ResourceHandle* handle);
+// 1 once a cancelled load has settled: its wound-down request released
+// (ResourceHandleReleaseAbandoned), or no request of the handle left (its
+// delivery ended, or it never loaded); 0 while the request still runs.
+int32_t ResourceHandleLoadSettled(ResourceHandle* handle);
+
 // The resource record table: 16-byte records indexed by number.
 struct ResourceRecord {
   uint8_t bytes[16];

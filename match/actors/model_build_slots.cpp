@@ -274,7 +274,7 @@ int32_t CancelModelBuildSlotB(ModelBuildSlotB* slot) {
   }
   if (slot->state == 2 && slot->packLoader != nullptr && gModelPackPorts.loadActive != nullptr &&
       gModelPackPorts.loadActive(slot->packLoader) != 0) {
-    slot->packLoader->loadedWord = 0;
+    slot->packLoader->ready = 0;
     if (gModelPackPorts.cancelLoad != nullptr && gModelPackPorts.cancelLoad(slot->packLoader) != 0) {
       slot->result = 2;
       slot->state = 9;
@@ -295,7 +295,7 @@ void ModelBuildSlotBUpdate(ModelBuildSlotB* slot) {
       return;
     }
     case 2:
-      if (slot->packLoader == nullptr || slot->packLoader->loadedWord == 0) return;
+      if (slot->packLoader == nullptr || slot->packLoader->ready == 0) return;
       slot->state = slot->packLoader->failureWord != 0 ? 6 : 4;
       return;
     case 3:

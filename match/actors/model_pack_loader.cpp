@@ -1,18 +1,21 @@
 #include "match/actors/model_pack_loader.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "base/blob.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
+#include "engine/slots/category_ids.h"
+#include "engine/text/string_utils.h"
 #include "match/actors/model_slot.h"
 #include "match/task_data.h"
+#include "render/resources/texture_object.h"
 
 ModelPackPorts gModelPackPorts;
-uint32_t gModelRenderMode = 0;
 
 namespace {
 
@@ -55,15 +58,17 @@ uint32_t SetCount(const uint8_t* block, uint32_t size) {
 
 void CreateFrom(ModelSlot* slot, const uint8_t* block, uint32_t size, uint32_t second) {
   if (gModelPackPorts.createFromSet != nullptr && block != nullptr)
-    gModelPackPorts.createFromSet(slot, block, size, gModelRenderMode, second);
+    gModelPackPorts.createFromSet(slot, block, size, GetImageTextureMipLevels(), second);
 }
 
 void LoadPackTextureSets(ModelPackLoader* loader, const PachHandle* pack) {
   const int32_t index = PachFindEntry(pack, 10);
   if (index < 0 || PachEntryData(pack, index) == nullptr) return;
-  const uint32_t savedMode = gModelRenderMode;
+  // The global render mode is the image texture setting the sets' textures
+  // are made with.
+  const uint32_t savedMode = GetImageTextureMipLevels();
   const uint32_t recordMode = loader->record->renderByte;
-  gModelRenderMode = recordMode;
+  SetImageTextureMipLevels(recordMode);
   uint32_t sizeA = 0, sizeC = 0, sizeD = 0;
   uint8_t* setA = Extract(pack, 10, &sizeA);
   uint8_t* setC = Extract(pack, 20, &sizeC);
@@ -71,18 +76,18 @@ void LoadPackTextureSets(ModelPackLoader* loader, const PachHandle* pack) {
   {
     ScopedThreadHeap heap(loader->record->heapIndex);
     ModelSlot* slot = loader->target;
-    slot->graphicsCount = SetCount(setD, sizeD) + SetCount(setC, sizeC) + SetCount(setA, sizeA);
+    SizeModelSlotGraphics(slot, SetCount(setD, sizeD) + SetCount(setC, sizeC) + SetCount(setA, sizeA));
     CreateFrom(slot, setA, sizeA, 0);
     CreateFrom(slot, nullptr, 0, 1);  // set B is empty
     CreateFrom(slot, setD, sizeD, 0);
-    gModelRenderMode = kSetCRenderMode;
+    SetImageTextureMipLevels(kSetCRenderMode);
     CreateFrom(slot, setC, sizeC, 0);
-    gModelRenderMode = recordMode;
+    SetImageTextureMipLevels(recordMode);
   }
   Free(setA);
   Free(setC);
   Free(setD);
-  gModelRenderMode = savedMode;
+  SetImageTextureMipLevels(savedMode);
 }
 
 void StoreEntry(ModelSlot* slot, const PachHandle* pack, uint32_t key) {
@@ -128,9 +133,30 @@ void LoadPackEntry80(ModelPackLoader* loader, const PachHandle* pack) {
   LoadHeldBlock(loader->target, pack, 80);
 }
 
+// A model pack is whole when it is a 'PACH' pack whose directory and every
+// entry lie inside the data, or a blob of the model object's data alone (a
+// pack without the magic is that one entry).
+bool WholePack(const PachHandle* pack) {
+  if (pack->blob == nullptr || pack->blobSize == 0) return false;
+  if (pack->hasMagic == 0) return true;
+  // No entries: an empty pack, or a directory that does not fit the data.
+  if (pack->count == 0) return pack->blobSize >= 8 && LoadLE32(pack->blob + 4) == 0;
+  // A directory is sorted by key: one read past the pack's end (the file
+  // layer's padding) breaks the order.
+  for (uint32_t i = 0; i < pack->count; ++i) {
+    if (PachEntryData(pack, int32_t(i)) == nullptr) return false;
+    if (i > 0 && PachEntryKey(pack, int32_t(i)) <= PachEntryKey(pack, int32_t(i - 1))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ModelPackLoader::ModelPackLoader(ModelBuildSlotB* owner) : owner(owner) {}
+
+ModelPackLoader::~ModelPackLoader() { ResourceHandleDestroy(this); }
+
+void ModelPackLoader::HandleData(uint8_t*, uint32_t) { ModelPackLoaded(); }
 
 void ModelPackLoader::ModelPackLoaded() {
   self = this;
@@ -149,15 +175,15 @@ ModelPackLoader* DeleteModelPackLoader(ModelPackLoader* loader, uint32_t flags) 
 
 void ComposeModelPackName(uint32_t id, char* out, uint32_t capacity) {
   if (out == nullptr || capacity == 0) return;
-  std::snprintf(out, capacity, "%u", id);
+  RecurseCategoryScore(&FighterDataTable, CategoryEntryOffset(int32_t(id), 0, 1), out, capacity);
 }
 
 int32_t StartModelPackLoader(ModelPackLoader* loader, ModelRequestRecord* record, ModelSlot* target,
                              const uint8_t* packData, uint32_t packSize) {
   if (loader == nullptr || record == nullptr || target == nullptr) return 0;
   loader->failureWord = 0;
-  loader->entryWords[0] = 1;
-  loader->entryWords[1] = loader->entryWords[2] = loader->entryWords[3] = 0;
+  static constexpr uint32_t kEntryWords[4] = {1, 0, 0, 0};
+  SetConfig(loader, kEntryWords);
   loader->record = record;
   loader->target = target;
   target->wordA = -1;
@@ -166,24 +192,33 @@ int32_t StartModelPackLoader(ModelPackLoader* loader, ModelRequestRecord* record
   char name[kModelPackNameBytes + 1] = {};
   ComposeModelPackName(record->id, name, sizeof name);
   if (packData != nullptr) {
-    loader->packData = packData;
-    loader->packSize = packSize;
-    std::memcpy(loader->name, name, sizeof name);
+    // The build only reads the pack.
+    loader->data = const_cast<uint8_t*>(packData);
+    loader->dataSize = packSize;
+    CopyStringSafe(loader->fileName, int32_t(sizeof loader->fileName), name);
     loader->self = loader;
     loader->state = 1;
     BuildModelFromPack(loader);
     loader->state = 3;
     return 0;
   }
-  std::memcpy(loader->name, name, sizeof name);
-  if (gModelPackPorts.startNamedLoad != nullptr) gModelPackPorts.startNamedLoad(loader, loader->name);
+  if (gModelPackPorts.startNamedLoad != nullptr) gModelPackPorts.startNamedLoad(loader, name);
   return 1;
 }
 
 void BuildModelFromPack(ModelPackLoader* loader) {
   if (loader == nullptr || loader->record == nullptr || loader->target == nullptr) return;
   PachHandle pack;
-  PachOpen(&pack, loader->packData, loader->packSize, 0);
+  PachOpen(&pack, loader->data, loader->dataSize, 0);
+  if (!WholePack(&pack)) {
+    EngineLog().warn("model pack '{}': {}; the model is not built", loader->fileName,
+                     loader->data == nullptr ? "missing" : "cut");
+    PachRelease(&pack);
+    loader->failureWord = 1;
+    loader->record = nullptr;
+    loader->target = nullptr;
+    return;
+  }
   {
     ScopedThreadHeap heap(loader->record->heapIndex);
     LoadPackEntryObject(loader, &pack);

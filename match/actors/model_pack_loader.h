@@ -1,7 +1,10 @@
 // The model pack loader: fills a model slot from a 'PACH' model pack whose
 // entries are found by integer key, either from pack data given with the
-// request (built at once) or from a pack loaded by name through the
-// resource layer, which runs ModelPackLoaded when the data is there. The
+// request (built at once) or from a pack loaded by name: the loader is a
+// hooked resource, whose data operation runs ModelPackLoaded on the I/O
+// thread when the file is there, then sets the handle's ready word (the
+// loaded word the model build slot polls). A missing or cut pack builds
+// nothing and sets the failure word. The
 // build runs five entry builders: the model object's own data (key 0), the
 // three graphics resource sets (10, 20, 12), the resource entries (26, 27,
 // 28, 32, 33, 1, 10000..10999 and the game data's five keys), the paired
@@ -10,8 +13,9 @@
 // request's heap; unpack buffers to the last heap, from its top.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
+
+#include "engine/boot/hooked_resource.h"
 
 struct ModelRequestRecord;
 struct ModelSlot;
@@ -23,15 +27,15 @@ class ModelPackLoader;
 // load is never reported in progress (so never cancelled), a cancelled
 // load counts as settled, no graphics resource is counted or made).
 struct ModelPackPorts {
-  // Starts loading the named pack; the layer sets the loader's loaded word
-  // (and its pack data) and runs ModelPackLoaded when it is there.
+  // Starts loading the named pack (the hooked resource's named load); the
+  // layer runs ModelPackLoaded with the data, then sets the ready word.
   void (*startNamedLoad)(ModelPackLoader* loader, const char* name) = nullptr;
   // Non-zero while the named load is in progress or finished.
   int32_t (*loadActive)(const ModelPackLoader* loader) = nullptr;
   // Non-zero when the layer cancelled the load.
   int32_t (*cancelLoad)(ModelPackLoader* loader) = nullptr;
   // Non-zero once a cancelled load has settled.
-  int32_t (*loadSettled)(const ModelPackLoader* loader) = nullptr;
+  int32_t (*loadSettled)(ModelPackLoader* loader) = nullptr;
   // The resources a graphics resource set of the block holds, and the
   // creation from it (render mode, the second creation argument).
   uint32_t (*graphicsSetCount)(const uint8_t* block, uint32_t size) = nullptr;
@@ -40,35 +44,30 @@ struct ModelPackPorts {
 };
 extern ModelPackPorts gModelPackPorts;
 
-// The global render mode the graphics sets are made in (the record's
-// render byte; set C always in mode 2).
-extern uint32_t gModelRenderMode;
+inline constexpr uint32_t kModelPackNameBytes = kHookedFileNameBytes;
 
-inline constexpr uint32_t kModelPackNameBytes = 16;
-
-class ModelPackLoader {
+// The base's fields as the loader uses them: its four configuration words
+// are the entry words (1, 0, 0, 0 at each start: the data processed, the
+// loader kept), data and dataSize the pack data, fileName the pack's name
+// and the handle's ready word the loaded word.
+class ModelPackLoader : public HookedResource {
  public:
   // ConstructModelPackLoader: the resource base, the owner, failure word 0,
   // state and self cleared.
   explicit ModelPackLoader(ModelBuildSlotB* owner);
-  virtual ~ModelPackLoader() = default;
+  ~ModelPackLoader() override;
+  // The named pack's data arrived (null and 0 when it could not be read).
+  void HandleData(uint8_t* data, uint32_t size) override;
   // The operation the resource layer runs once the named pack is loaded:
   // self, state 1, BuildModelFromPack, state 3.
   virtual void ModelPackLoaded();
 
-  // The resource base's fields.
-  uint32_t resourceHandle = 0;
-  std::atomic<uint32_t> loadedWord{0};  // set by the resource layer (any thread)
-  uint32_t entryWords[4] = {};
-  const uint8_t* packData = nullptr;
-  uint32_t packSize = 0;
-  char name[kModelPackNameBytes + 1] = {};
   // Its own.
   ModelSlot* target = nullptr;
   ModelRequestRecord* record = nullptr;
   uint32_t state = 0;  // 1 while a build runs, 3 after it
   ModelPackLoader* self = nullptr;
-  uint32_t failureWord = 0;
+  uint32_t failureWord = 0;  // 1 after a missing or cut pack
   ModelBuildSlotB* owner;
 };
 
@@ -81,7 +80,12 @@ int32_t StartModelPackLoader(ModelPackLoader* loader, ModelRequestRecord* record
                              const uint8_t* packData, uint32_t packSize);
 // The five entry builders on the loader's pack data, on the record's heap;
 // then the target's words A and B take the record's id and id byte, and
-// the record and target are let go.
+// the record and target are let go. Pack data that is missing or not a
+// whole pack (its directory or an entry outside the data) builds nothing:
+// the failure word is 1 and the target keeps its building words.
 void BuildModelFromPack(ModelPackLoader* loader);
-// The pack name of an id: its decimal digits (at most 16 characters).
+// The pack name of an id (`RecurseCategoryScore`): the data path the
+// fighter-data table gives it (a fighter's id is its category: "FGTR/F100"
+// for 100); empty for an id the table does not hold, whose load then finds
+// no file.
 void ComposeModelPackName(uint32_t id, char* out, uint32_t capacity);

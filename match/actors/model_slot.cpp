@@ -5,6 +5,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/files/pach.h"
+#include "render/resources/texture_object.h"
 
 namespace {
 
@@ -85,8 +86,25 @@ void LoadHeldBlock(ModelSlot* slot, const PachHandle* pack, uint32_t key) {
   }
 }
 
+void SizeModelSlotGraphics(ModelSlot* slot, uint32_t n) {
+  if (slot != nullptr) GraphicsResourceAllocArray(&slot->graphics, n <= 0x7FFFFFFFu ? int32_t(n) : 0);
+}
+
+void CreateModelSlotGraphics(ModelSlot* slot, const uint8_t* block, uint32_t size, uint32_t renderMode,
+                             uint32_t second) {
+  if (slot == nullptr || block == nullptr) return;
+  GraphicsResourceSet set;
+  GraphicsResourceSetInit(&set, block, size);
+  const uint32_t savedMode = GetImageTextureMipLevels();
+  SetImageTextureMipLevels(renderMode);
+  GraphicsResourceAddFromSet(&slot->graphics, &set, 0, second);
+  SetImageTextureMipLevels(savedMode);
+  GraphicsResourceSetRelease(&set);
+}
+
 void ReleaseModelSlot(ModelSlot* slot) {
   if (slot == nullptr) return;
+  GraphicsResourceRelease(&slot->graphics);
   FreeEntries(slot);
   if (slot->paired != nullptr) HeapFree(slot->paired, kAllocArray);
   slot->paired = nullptr;

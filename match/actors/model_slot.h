@@ -2,12 +2,15 @@
 // they serve (least forms of the slot manager's objects: the fields and
 // operations the build slots and the pack loader use). A slot holds the
 // built object, the model object that takes the pack's own data, the
-// resource entries and paired entries the pack names, the held block and
-// the size of its graphics holder. Every array is a block of the heap that
-// was current when it was made; ReleaseModelSlot frees them.
+// graphics holder with the textures of the pack's graphics resource sets,
+// the resource entries and paired entries the pack names and the held
+// block. Every array is a block of the heap that was current when it was
+// made; ReleaseModelSlot frees them.
 #pragma once
 
 #include <cstdint>
+
+#include "render/resources/graphics_resource.h"
 
 struct PachHandle;
 
@@ -63,7 +66,7 @@ struct ModelSlot {
   uint32_t pairedFilled = 0;
   uint8_t* heldBlock = nullptr;
   uint32_t heldSize = 0;
-  uint32_t graphicsCount = 0;  // the graphics holder's array size
+  GraphicsResource graphics;  // the graphics holder
 };
 
 // `BuildResourceEntries` / `BuildResourceEntries2`: n empty entries on the
@@ -80,5 +83,16 @@ int32_t StorePairedEntry(ModelSlot* slot, const PachHandle* pack, uint32_t key, 
 // The held block resized to `size` bytes (the old one freed), then the
 // unpacked entry of `key` copied into it (`LoadResourceEntries`).
 void LoadHeldBlock(ModelSlot* slot, const PachHandle* pack, uint32_t key);
-// Frees the entries, the paired entries and the held block.
+// The graphics holder's array sized anew for n resources on the current
+// heap (`GraphicsResourceAllocArray`; its old resources released).
+void SizeModelSlotGraphics(ModelSlot* slot, uint32_t n);
+// Creates the resources of the graphics resource set in `block` into the
+// holder's free references (`GraphicsResourceCreateFromName`), their
+// textures made in render mode `renderMode` (the image texture setting,
+// put back after) and of kind `second`. A set that does not fit the
+// holder's free references fills what it can; nothing for no block.
+void CreateModelSlotGraphics(ModelSlot* slot, const uint8_t* block, uint32_t size, uint32_t renderMode,
+                             uint32_t second);
+// Frees the entries, the paired entries, the held block and the graphics
+// holder's resources.
 void ReleaseModelSlot(ModelSlot* slot);

@@ -9,13 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/blob.h"
 #include "engine/boot/facade_objects.h"
+#include "engine/files/file_request_service.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/record_layouts.h"
+#include "engine/slots/fighter_data.h"
 #include "engine/slots/game_data_tables.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
@@ -27,6 +31,7 @@
 #include "match/actors/match_builder.h"
 #include "match/actors/model_build_slots.h"
 #include "match/actors/model_pack_loader.h"
+#include "match/actors/model_slot.h"
 #include "match/actors/param_record.h"
 #include "match/camera/match_camera.h"
 #include "match/cue_service.h"
@@ -44,11 +49,15 @@
 #include "match/state/game_state_singleton.h"
 #include "match/tasks/fighter_params.h"
 #include "match/tasks/record_facade.h"
+#include "render/resources/graphics_object.h"
+#include "render/resources/handle_table.h"
 #include "render/services/render_service_list.h"
 #include "render/services/screen_effect_service.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
+#include "tools/fixtures/model_pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
+#include "tools/sample_data/mounted_sample.h"
 #include "tools/sample_data/sample_data.h"
 #include "ui/record_host.h"
 
@@ -93,6 +102,143 @@ TEST(MatchSeams, AModelPacksGraphicsSetCountsTheResourcesItsBlobHolds) {
   EXPECT_EQ(gModelPackPorts.graphicsSetCount(nullptr, 0), 0u);
   RemoveMatchSeams();
   EXPECT_EQ(gModelPackPorts.graphicsSetCount, nullptr);
+}
+
+// The model pack loader's named load is the hooked resource's, its load
+// states the resource handle's: with the boot's seams a kind-B model build
+// slot loads a fighter's data file from the sample disc by the fighter's
+// id, and the target takes the pack (its model object's data, the graphics
+// holder's textures in their creation order, its resource entries and held
+// block). A fighter without a data file builds nothing and the slot skips
+// its computer-control request; a load cancelled while it runs delivers
+// nothing, settles and frees the model token.
+class ModelPackSeamsTest : public ::testing::Test {
+ protected:
+  class ObjectData : public ModelSlotObject {
+   public:
+    void TakeModelData(const uint8_t* block, uint32_t size) override { bytes.assign(block, block + size); }
+    std::vector<uint8_t> bytes;
+  };
+
+  void SetUp() override {
+    SetUpTitleHeapsOnce();
+    sample_.emplace("model_pack_seams");
+    ASSERT_TRUE(sample_->written()) << sample_->error();
+    InstallRenderItemTable(&items_, 0, 64, 0);
+    InstallFighterDataTable();
+    InstallMatchSeams();
+    posts_ = 0;
+    gModelBuildPorts.postCmifRequest = [](const ModelRequestRecord*) -> int32_t {
+      ++posts_;
+      return 0;
+    };
+    ReleaseModelToken();
+    target_.modelObject = &object_;
+    slot_ = std::make_unique<ModelBuildSlotB>();
+    ASSERT_NE(slot_->packLoader, nullptr);
+  }
+  void TearDown() override {
+    slot_.reset();
+    ReleaseModelSlot(&target_);
+    RemoveMatchSeams();
+    UninstallFighterDataTable();
+    RemoveRenderItemTable(&items_);
+    ReleaseModelToken();
+    sample_.reset();
+  }
+  // Runs the slot a frame at a time, the file requests pumped between
+  // frames, until it is done or idle; answers the states it passed.
+  std::vector<uint32_t> Build(uint32_t id) {
+    record_.id = id;
+    StartModelBuildSlotB(slot_.get(), &record_, &target_, nullptr, 0);
+    std::vector<uint32_t> states;
+    for (int frame = 0; frame < 400 && IsModelBuildSlotBDone(slot_.get()) == 0; ++frame) {
+      slot_->Run();
+      if (states.empty() || states.back() != slot_->state) states.push_back(slot_->state);
+      if (slot_->state == 0) break;
+      const int32_t active = gModelPackPorts.loadActive(slot_->packLoader);
+      if (activity_.empty() || activity_.back() != active) activity_.push_back(active);
+      FileRequestServicePump();
+    }
+    return states;
+  }
+
+  static inline int posts_ = 0;
+  std::vector<int32_t> activity_;  // the load's activity as the frames saw it
+  std::optional<sample_data::MountedSample> sample_;
+  HandleTable items_{};
+  ObjectData object_;
+  ModelSlot target_;
+  ModelRequestRecord record_;
+  std::unique_ptr<ModelBuildSlotB> slot_;
+};
+
+TEST_F(ModelPackSeamsTest, ASlotLoadsAFightersDataFileByTheFightersId) {
+  const int32_t fighter = fighter_data::kFighterDataRows[0].category;
+  record_.idByte = 3;
+  EXPECT_EQ(Build(uint32_t(fighter)), (std::vector<uint32_t>{2, 4, 6, 7, 8, 10}));
+  EXPECT_EQ(activity_, (std::vector<int32_t>{1, 0}));  // in progress or finished, then delivered
+  EXPECT_EQ(posts_, 1);
+  EXPECT_EQ(slot_->packLoader->failureWord, 0u);
+  EXPECT_STREQ(slot_->packLoader->fileName, fighter_data::kFighterDataRows[0].path);
+  EXPECT_EQ(target_.wordA, fighter);
+  EXPECT_EQ(target_.wordB, 3);
+  EXPECT_EQ(target_.ready, 1u);
+  EXPECT_EQ(ModelTokenHeld(), 0);
+  EXPECT_EQ(object_.bytes, fixtures::ModelPackEntryBytes(0, sample_data::kSampleFighterDataEntryBytes[0]));
+  ASSERT_EQ(target_.graphics.refCount, int32_t(std::size(sample_data::kSampleModelTextures)));
+  for (int32_t i = 0; i < target_.graphics.refCount; ++i) {
+    const GraphicsObject* texture = GraphicsResourceResolveEntry(&target_.graphics, i);
+    ASSERT_NE(texture, nullptr) << i;
+    EXPECT_STREQ(texture->name, sample_data::kSampleModelTextures[i]);
+  }
+  // Resource entries 26, 27, 28, 32, 33, 1, the 10000 block, then the game
+  // data's keys; the pairs from (0, 1000) on.
+  const std::vector<uint32_t> keys = {26, 27, 28, 32, 33, 1, 10000, 10998, 20000};
+  ASSERT_EQ(target_.entriesFilled, keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(target_.entries[i].key, keys[i]);
+  EXPECT_EQ(target_.pairedFilled, 6u);
+  ASSERT_EQ(target_.heldSize, sample_data::kSampleModelHeldBytes);
+  EXPECT_EQ(target_.heldBlock[0], 80);
+}
+
+TEST_F(ModelPackSeamsTest, AFighterWithoutADataFileBuildsNothingAndSkipsTheRequest) {
+  const int32_t fighter = fighter_data::kFighterDataRows[sample_data::kSampleFighterCount].category;
+  EXPECT_EQ(Build(uint32_t(fighter)), (std::vector<uint32_t>{2, 6, 7, 8, 10}));
+  EXPECT_EQ(slot_->packLoader->failureWord, 1u);
+  EXPECT_EQ(target_.wordA, -1);
+  EXPECT_EQ(target_.wordB, 14);
+  EXPECT_EQ(target_.ready, 1u);  // the build has ended
+  EXPECT_EQ(target_.graphics.refCount, 0);
+  EXPECT_EQ(target_.entriesFilled, 0u);
+  EXPECT_TRUE(object_.bytes.empty());
+  EXPECT_EQ(ModelTokenHeld(), 0);
+  EXPECT_EQ(posts_, 0);
+}
+
+TEST_F(ModelPackSeamsTest, ALoadCancelledWhileItRunsSettlesAndFreesTheToken) {
+  record_.id = uint32_t(fighter_data::kFighterDataRows[0].category);
+  StartModelBuildSlotB(slot_.get(), &record_, &target_, nullptr, 0);
+  slot_->Run();
+  ASSERT_EQ(slot_->state, 2u);
+  FileRequestServicePump();  // the request opens
+  ASSERT_NE(gModelPackPorts.loadActive(slot_->packLoader), 0);
+  EXPECT_EQ(CancelModelBuildSlotB(slot_.get()), 1);
+  EXPECT_EQ(slot_->state, 9u);
+  EXPECT_EQ(slot_->result, 2u);
+  slot_->Run();
+  EXPECT_EQ(slot_->state, 9u);  // the request still winds down
+  EXPECT_EQ(ModelTokenHeld(), 1);
+  for (int i = 0; i < 50 && slot_->state == 9; ++i) {
+    FileRequestServicePump();
+    slot_->Run();
+  }
+  EXPECT_EQ(slot_->state, 0u);
+  EXPECT_EQ(ModelTokenHeld(), 0);
+  EXPECT_EQ(slot_->packLoader->ready, 0u);  // nothing was delivered
+  EXPECT_EQ(target_.wordA, -1);
+  EXPECT_TRUE(object_.bytes.empty());
+  EXPECT_EQ(FileRequestCountBusy(gFileRequestTable), 0u);
 }
 
 TEST(MatchSeams, TheCamerasFlowCodesGoToTheFlowList) {

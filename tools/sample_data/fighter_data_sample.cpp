@@ -2,6 +2,7 @@
 // items a player's appearance is made of), read at boot with the game data
 // tables.
 #include <cstdio>
+#include <initializer_list>
 #include <iterator>
 
 #include "engine/slots/fighter_data.h"
@@ -12,7 +13,9 @@
 #include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/model_pack_writer.h"
 #include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/slot_writer.h"
+#include "tools/fixtures/tga_writer.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace sample_data {
@@ -95,10 +98,46 @@ std::vector<fixtures::DiscDirectorySpec> SampleDefaultItemDirectories() {
   return directories;
 }
 
+namespace {
+
+// A small true-colour texture whose texels tell the fighter and the
+// texture's place in the holder apart.
+std::vector<uint8_t> ModelTexture(uint32_t fighter, uint32_t place) {
+  fixtures::TgaSpec tga;
+  tga.width = 4;
+  tga.height = 4;
+  tga.pixels.assign(4 * 4 * 4, uint8_t(0x40 + 0x10 * fighter + place));
+  return fixtures::WriteTga(tga);
+}
+
+std::vector<uint8_t> ModelTextureSet(uint32_t fighter, std::initializer_list<uint32_t> places) {
+  std::vector<fixtures::ResourceSetEntrySpec> entries;
+  for (uint32_t place : places)
+    entries.push_back({kSampleModelTextures[place], ModelTexture(fighter, place)});
+  return fixtures::WriteResourceSet(entries);
+}
+
+}  // namespace
+
 std::vector<uint8_t> SampleFighterDataFile(uint32_t fighter) {
-  fixtures::ModelPackSpec plan = fixtures::FullModelPackSpec();
-  plan.entryBytes = kSampleFighterDataEntryBytes[fighter];
-  return fixtures::WriteModelPack(plan);
+  const uint32_t bytes = kSampleFighterDataEntryBytes[fighter];
+  std::vector<fixtures::PackEntrySpec> entries;
+  for (uint32_t key : fixtures::FullModelPackSpec().keys) {
+    fixtures::PackEntrySpec entry{uint16_t(key), fixtures::PackEntryKind::Plain, {}};
+    if (key == 10) {
+      entry.kind = fixtures::PackEntryKind::Zlib;
+      entry.bytes = ModelTextureSet(fighter, {0, 1});
+    } else if (key == 12) {
+      entry.bytes = ModelTextureSet(fighter, {2});
+    } else if (key == 20) {
+      entry.kind = fixtures::PackEntryKind::Bpe;
+      entry.bytes = ModelTextureSet(fighter, {3});
+    } else {
+      entry.bytes = fixtures::ModelPackEntryBytes(key, key == 80 ? kSampleModelHeldBytes : bytes);
+    }
+    entries.push_back(std::move(entry));
+  }
+  return fixtures::WritePack(std::move(entries));
 }
 
 fixtures::DiscDirectorySpec SampleFighterDataDirectory() {

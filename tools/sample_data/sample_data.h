@@ -278,9 +278,14 @@ inline constexpr uint32_t kSampleDefaultItemPack = 0;
 // The two placeholder fighters' data files, at the paths of the first two
 // rows of the fighter-data table (fighter_data.h), in the disc index: each
 // a model pack of every key the model pack loader reads, the fighters'
-// entries of different sizes so that the two files differ.
+// entries of different sizes so that the two files differ. The graphics
+// resource sets 10, 12 and 20 hold small textures, which a model slot's
+// graphics holder takes in its creation order (set 10, then 12, then 20:
+// kSampleModelTextures); the held block 80 has kSampleModelHeldBytes bytes.
 inline constexpr uint32_t kSampleFighterCount = 2;
 inline constexpr uint32_t kSampleFighterDataEntryBytes[kSampleFighterCount] = {8, 12};
+inline constexpr const char* kSampleModelTextures[] = {"skin", "face", "eyes", "hair"};
+inline constexpr uint32_t kSampleModelHeldBytes = 600;
 std::vector<uint8_t> SampleFighterDataFile(uint32_t fighter);
 
 // The rule set's record tables (game data member 1): the front end's first

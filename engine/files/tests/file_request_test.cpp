@@ -335,6 +335,58 @@ TEST_F(FileRequestTest, ResourceHandleLoadsAndCancelsTheOldRequest) {
   EXPECT_EQ(h.ownsLoadedBuffer, 1u);
 }
 
+// A handle's load as its owner polls it: in progress while the request is
+// queued, opens, seeks and is about to read; finished while it reads; then
+// neither once the data is delivered. A handle that never loaded is
+// settled.
+TEST_F(FileRequestTest, AHandlesLoadStatesFollowItsRequest) {
+  CountingHandle h;
+  EXPECT_EQ(ResourceHandleLoadInProgress(&h), 0);
+  EXPECT_EQ(ResourceHandleLoadFinished(&h), 0);
+  EXPECT_EQ(ResourceHandleLoadSettled(&h), 1);
+  ResourceHandleLoad(&h, "SHRT/ABCD", nullptr);
+  std::vector<std::pair<int32_t, int32_t>> seen;
+  while (FindFileRequest(h.request) != nullptr) {
+    seen.push_back({ResourceHandleLoadInProgress(&h), ResourceHandleLoadFinished(&h)});
+    FileRequestServicePump();
+  }
+  const std::vector<std::pair<int32_t, int32_t>> expected = {{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0},
+                                                             {0, 1}, {0, 0}, {0, 0}, {0, 0}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(h.dataCalls, 1);
+  EXPECT_EQ(h.ready, 1u);
+  EXPECT_EQ(ResourceHandleLoadInProgress(&h), 0);
+  EXPECT_EQ(ResourceHandleLoadFinished(&h), 0);
+}
+
+// A cancelled load delivers nothing; it settles once its request has wound
+// down on the I/O side and been released, and leaves no request behind.
+TEST_F(FileRequestTest, ACancelledLoadSettlesWithoutDelivering) {
+  CountingHandle h;
+  ResourceHandleLoad(&h, "SHRT/WXYZ", nullptr);
+  FileRequestServicePump();
+  FileRequestServicePump();
+  ASSERT_EQ(ResourceHandleLoadInProgress(&h), 1);
+  EXPECT_EQ(ResourceHandleCancelLoad(&h), 1);
+  EXPECT_EQ(ResourceHandleLoadSettled(&h), 0);  // still winding down
+  PumpAll(20);
+  EXPECT_EQ(ResourceHandleLoadSettled(&h), 1);
+  EXPECT_EQ(h.dataCalls, 0);
+  EXPECT_EQ(h.ready, 0u);
+  EXPECT_EQ(FindFileRequest(h.request), nullptr);
+  EXPECT_EQ(FileRequestCountBusy(gFileRequestTable), 0u);
+
+  // A load whose data came already counts as cancelled and settled: its
+  // owner has nothing left to wait for.
+  CountingHandle done;
+  ResourceHandleLoad(&done, "SHRT/ABCD", nullptr);
+  PumpAll();
+  ASSERT_EQ(done.ready, 1u);
+  EXPECT_EQ(ResourceHandleCancelLoad(&done), 1);
+  EXPECT_EQ(ResourceHandleLoadSettled(&done), 1);
+  EXPECT_EQ(done.dataCalls, 1);
+}
+
 TEST_F(FileRequestTest, DestroyingAHandleCancelsItsRequest) {
   auto* h = new CountingHandle;
   ResourceHandleLoad(h, "SHRT/ABCD", nullptr);

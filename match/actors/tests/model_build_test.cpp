@@ -3,20 +3,34 @@
 // finishing on other threads, the cancels per state, and the pack loader's
 // entry builders on a pack of every key kind.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
+#include "engine/files/directory_index_loading.h"
+#include "engine/files/file_request_service.h"
+#include "engine/files/file_system.h"
+#include "engine/files/files_data.h"
 #include "engine/game_root.h"
+#include "engine/slots/fighter_data.h"
 #include "match/actors/model_build_slots.h"
 #include "match/actors/model_pack_loader.h"
 #include "match/actors/model_slot.h"
 #include "match/task_data.h"
+#include "render/resources/graphics_object.h"
+#include "render/resources/resources_data.h"
+#include "render/resources/texture_object.h"
+#include "runtime/xapi/xapi_types.h"
+#include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/model_pack_writer.h"
+#include "tools/fixtures/resource_set_writer.h"
 
 namespace {
 
@@ -144,7 +158,7 @@ TEST_F(ModelBuildTest, APackGivenWithTheRequestIsBuiltAtOnceWithoutACmifRequest)
   record_.idByte = 3;
   record_.heapIndex = 1;
   record_.renderByte = 5;
-  gModelRenderMode = 9;
+  SetImageTextureMipLevels(9);
   auto slot = std::make_unique<ModelBuildSlotB>();
   ASSERT_NE(slot->packLoader, nullptr);
   StartModelBuildSlotB(slot.get(), &record_, &target_, pack.data(), uint32_t(pack.size()));
@@ -169,8 +183,9 @@ TEST_F(ModelBuildTest, APackGivenWithTheRequestIsBuiltAtOnceWithoutACmifRequest)
   EXPECT_EQ(gBuild->sets[0].renderMode, 5u);
   EXPECT_EQ(gBuild->sets[1].renderMode, 5u);
   EXPECT_EQ(gBuild->sets[2].renderMode, 2u);
-  EXPECT_EQ(target_.graphicsCount, 24u);
-  EXPECT_EQ(gModelRenderMode, 9u);
+  EXPECT_EQ(target_.graphics.refCount, 24);
+  EXPECT_EQ(GetImageTextureMipLevels(), 9u);
+  SetImageTextureMipLevels(kInitialImageTextureMipLevels);
 
   // Resource entries in their order: 26, 27, 28, 32, 33, 1, the 10000 block
   // ascending, then the game data's keys (20000 only is present).
@@ -229,19 +244,21 @@ TEST_F(ModelBuildTest, APackLoadedByNameWaitsForTheResourceLayerAndTheCmifSlot) 
     gBuild->requestedName = name;
     // The resource layer finishes the load on its own thread.
     gBuild->worker = std::thread([loader] {
-      loader->packData = gBuild->namedPack.data();
-      loader->packSize = uint32_t(gBuild->namedPack.size());
+      loader->data = gBuild->namedPack.data();
+      loader->dataSize = uint32_t(gBuild->namedPack.size());
       loader->ModelPackLoaded();
-      loader->loadedWord.store(1);
+      loader->ready.store(1);
     });
   };
-  record_.id = 777;
+  InstallFighterDataTable();
+  record_.id = uint32_t(fighter_data::kFighterDataRows[1].category);
   record_.heapIndex = 0;
   auto slot = std::make_unique<ModelBuildSlotB>();
   StartModelBuildSlotB(slot.get(), &record_, &target_, nullptr, 0);
   slot->Run();
   EXPECT_EQ(slot->state, 2u);
-  EXPECT_EQ(gBuild->requestedName, "777");
+  EXPECT_EQ(gBuild->requestedName, fighter_data::kFighterDataRows[1].path);  // the fighter's data file
+  UninstallFighterDataTable();
   gBuild->worker.join();
   slot->Run();  // loaded: on to the request
   EXPECT_EQ(slot->state, 4u);
@@ -257,7 +274,7 @@ TEST_F(ModelBuildTest, APackLoadedByNameWaitsForTheResourceLayerAndTheCmifSlot) 
   EXPECT_EQ(slot->state, 7u);  // the cue service is busy
   gBuild->cueBusy = 0;
   RunUntil(slot.get(), [&] { return IsModelBuildSlotBDone(slot.get()) != 0; });
-  EXPECT_EQ(target_.wordA, 777);
+  EXPECT_EQ(target_.wordA, fighter_data::kFighterDataRows[1].category);
   EXPECT_EQ(ModelTokenHeld(), 0);
 }
 
@@ -268,7 +285,7 @@ TEST_F(ModelBuildTest, KindBCancels) {
   EXPECT_EQ(slot->state, 0u);
   gModelPackPorts.loadActive = [](const ModelPackLoader*) -> int32_t { return 1; };
   gModelPackPorts.cancelLoad = [](ModelPackLoader*) -> int32_t { return gBuild->cancelAnswer; };
-  gModelPackPorts.loadSettled = [](const ModelPackLoader*) -> int32_t { return gBuild->settled.load(); };
+  gModelPackPorts.loadSettled = [](ModelPackLoader*) -> int32_t { return gBuild->settled.load(); };
   StartModelBuildSlotB(slot.get(), &record_, &target_, nullptr, 0);
   slot->Run();
   ASSERT_EQ(slot->state, 2u);
@@ -386,6 +403,115 @@ TEST_F(ModelBuildTest, WithoutALoaderTheBuildEndsAndFreesTheToken) {
   EXPECT_EQ(slot->state, 0u);
   EXPECT_EQ(ModelTokenHeld(), 0);
   EXPECT_EQ(target_.ready, 0u);
+}
+
+// The slot's graphics holder takes a set's resources into its free
+// references in the set's order, made as the given kind; the render mode is
+// the image texture setting only while they are made. A set larger than
+// the holder's free references fills what it can.
+TEST_F(ModelBuildTest, ASetsResourcesFillTheSlotsGraphicsHolder) {
+  HandleTable items{};
+  InstallRenderItemTable(&items, 0, 40, 0);
+  SetImageTextureMipLevels(kInitialImageTextureMipLevels);
+  const std::vector<uint8_t> first = fixtures::WriteResourceSet({{"Skin", {1, 2}}, {"face", {3}}});
+  const std::vector<uint8_t> second = fixtures::WriteResourceSet({{"eyes", {4}}, {"hair", {5}}});
+  ModelSlot slot;
+  SizeModelSlotGraphics(&slot, 3);
+  ASSERT_EQ(slot.graphics.refCount, 3);
+  CreateModelSlotGraphics(&slot, first.data(), uint32_t(first.size()), 2, 1);
+  CreateModelSlotGraphics(&slot, nullptr, 0, 2, 0);  // no set: nothing
+  CreateModelSlotGraphics(&slot, second.data(), uint32_t(second.size()), 2, 0);
+  EXPECT_EQ(GetImageTextureMipLevels(), kInitialImageTextureMipLevels);
+  const char* names[] = {"skin", "face", "eyes"};
+  const uint32_t kinds[] = {1, 1, 0};
+  for (int32_t i = 0; i < 3; ++i) {
+    GraphicsObject* object = GraphicsResourceResolveEntry(&slot.graphics, i);
+    ASSERT_NE(object, nullptr) << i;
+    EXPECT_STREQ(object->name, names[i]);
+    EXPECT_EQ(static_cast<TextureObject*>(object)->kind, kinds[i]);
+  }
+  char hair[16] = "hair";
+  EXPECT_EQ(GraphicsResourceFindObject(&slot.graphics, hair), nullptr);  // no room left
+  ReleaseModelSlot(&slot);
+  EXPECT_EQ(slot.graphics.refCount, 0);
+  RemoveRenderItemTable(&items);
+}
+
+// A named load of a pack that is not whole: the fighters' data files on a
+// disc of the test's own, one whole, one cut inside its entries (the file
+// ends on a size unit, so the file layer's padding adds nothing of them)
+// and one cut inside its directory (the padding reads as more directory).
+// Only the whole one builds; the others set the failure word and leave the
+// target as it was while building.
+class NamedModelPackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("gorvane_model_packs_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    zorn::HostRoots roots;
+    roots.gameData = root_;
+    zorn::xapi::SetRoots(roots);
+    const std::vector<uint8_t> whole = fixtures::WriteModelPack(fixtures::FullModelPackSpec());
+    ASSERT_GT(whole.size(), files_data::kSizeUnit);
+    const std::vector<uint8_t> cutEntries(whole.begin(), whole.begin() + files_data::kSizeUnit);
+    const std::vector<uint8_t> cutDirectory(whole.begin(), whole.begin() + 40);
+    fixtures::DiscDirectorySpec fighters{
+        fighter_data::kFighterDataDirectory,
+        0,
+        false,
+        1,
+        {{"F100", 0, whole}, {"F101", 0, cutEntries}, {"F102", 0, cutDirectory}}};
+    fixtures::WriteDisc(root_, fixtures::BuildDisc({{"data0.arc", {fighters}}}), "", "index.lst");
+    FileSystemInit(nullptr, nullptr);
+    DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+    InstallFighterDataTable();
+    gModelPackPorts.startNamedLoad = [](ModelPackLoader* loader, const char* name) {
+      LoadFile(loader, name);
+    };
+  }
+  void TearDown() override {
+    gModelPackPorts = ModelPackPorts{};
+    UninstallFighterDataTable();
+    FileSystemShutdown();
+    std::filesystem::remove_all(root_);
+  }
+  // Loads the fighter's pack into a fresh target; answers the failure word.
+  uint32_t Load(int32_t fighter, ModelSlot* target) {
+    ModelRequestRecord record;
+    record.id = uint32_t(fighter);
+    ModelPackLoader loader(nullptr);
+    EXPECT_EQ(StartModelPackLoader(&loader, &record, target, nullptr, 0), 1);
+    for (int i = 0; i < 200 && loader.ready.load() == 0; ++i) FileRequestServicePump();
+    EXPECT_EQ(loader.ready.load(), 1u);
+    EXPECT_EQ(loader.state, 3u);
+    EXPECT_EQ(loader.record, nullptr);
+    return loader.failureWord;
+  }
+
+  engine_test::ArenaHeaps heaps_{size_t(32) << 20, 4, 512};
+  std::filesystem::path root_;
+};
+
+TEST_F(NamedModelPackTest, OnlyAWholePackBuilds) {
+  ModelSlot whole;
+  EXPECT_EQ(Load(100, &whole), 0u);
+  EXPECT_EQ(whole.wordA, 100);
+  EXPECT_EQ(whole.entriesFilled, 9u);
+  EXPECT_EQ(whole.heldSize, 16u);
+  ReleaseModelSlot(&whole);
+  for (uint32_t row : {1u, 2u}) {
+    const FighterDataEntry& file = fighter_data::kFighterDataRows[row];
+    SCOPED_TRACE(file.path);
+    ASSERT_EQ(LookupFileByName(file.path, nullptr), 1);  // on the disc, but cut
+    const int32_t fighter = file.category;
+    ModelSlot cut;
+    EXPECT_EQ(Load(fighter, &cut), 1u);
+    EXPECT_EQ(cut.wordA, -1);
+    EXPECT_EQ(cut.wordB, 14);
+    EXPECT_EQ(cut.entriesFilled, 0u);
+    EXPECT_EQ(cut.pairedFilled, 0u);
+    EXPECT_EQ(cut.heldBlock, nullptr);
+  }
 }
 
 }  // namespace
