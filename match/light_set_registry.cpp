@@ -59,9 +59,10 @@ void DeleteLigx(TaskLIGX*& task) {
   task = nullptr;
 }
 
+// A task of the registry finds its tracks in the source table's lists.
 TaskCMOL* NewCmol(const LightSourceTable* table) {
   TaskCMOL* task = NewHeapObject<TaskCMOL>();
-  if (task != nullptr) task->sourceTable = table;
+  if (task != nullptr) task->collection = &table->collection;
   return task;
 }
 
@@ -94,12 +95,20 @@ void TakePendingSpecialSet(LightSetRegistry* r) {
   SetSpecialLightSetActive(r, 1);
 }
 
+uint32_t CountedIds(const LightSetRegistry* r) { return r->built != 0 ? uint32_t(r->entryCount) : 0u; }
+
 }  // namespace
 
 LightSourceTable* ConstructLightSourceTable(void* memory, uint32_t word) {
   auto* table = new (memory) LightSourceTable();
   table->word = word;
   return table;
+}
+
+void SetLightSourceList(LightSourceTable* t, uint32_t slot, LightList* list) {
+  if (t == nullptr || slot >= 2) return;
+  t->lists[slot] = list;
+  t->collection.banks[slot] = list != nullptr && list->bank.motionCount != 0 ? &list->bank : nullptr;
 }
 
 uint32_t LightSourceCount(const LightSourceTable* t) {
@@ -144,6 +153,7 @@ LightList* NewLightList(uint32_t count) {
 
 LightList* LightListFromBlock(uint8_t* block, uint32_t size) {
   MotionBank bank;
+  // Records that are no bank leave the list empty (FillSkmySbmyRecord says why).
   const bool read = block != nullptr && FillSkmySbmyRecord(&bank, ByteView(block, size));
   // Without room for the items the list keeps the block alone.
   LightList* list = NewLightList(read ? bank.motionCount : 0);
@@ -158,6 +168,7 @@ LightList* LightListFromBlock(uint8_t* block, uint32_t size) {
   }
   list->block = block;
   list->blockSize = size;
+  if (read && list->count == bank.motionCount) list->bank = bank;
   return list;
 }
 
@@ -197,7 +208,7 @@ void ClearLightSetEntries(LightSetRegistry* r) {
   if (r == nullptr) return;
   if (r->sourceTable != nullptr) {
     FreeLightList(r->sourceTable->lists[0]);
-    r->sourceTable->lists[0] = nullptr;
+    SetLightSourceList(r->sourceTable, 0, nullptr);
   }
   for (int32_t k = 0; k < r->entryCount; ++k) {
     if (r->cmolTasksA != nullptr) DeleteCmol(r->cmolTasksA[k]);
@@ -220,7 +231,7 @@ void ReleaseSpecialLightSet(LightSetRegistry* r) {
   if (r == nullptr) return;
   if (r->sourceTable != nullptr) {
     FreeLightList(r->sourceTable->lists[1]);
-    r->sourceTable->lists[1] = nullptr;
+    SetLightSourceList(r->sourceTable, 1, nullptr);
   }
   DeleteCmol(r->specialCmol);
   DeleteLigx(r->specialLigx);
@@ -305,7 +316,7 @@ void BuildLightSets(LightSetRegistry* r, LightList* list) {
   if (r == nullptr || r->sourceTable == nullptr) return;
   r->updateEnabled = 1;
   LightSourceTable* table = r->sourceTable;
-  table->lists[0] = list;
+  SetLightSourceList(table, 0, list);
   LightList* second = table->lists[1];
   table->lists[1] = nullptr;
   int32_t ids[kLightSetIdLimit];
@@ -336,7 +347,7 @@ void BuildLightSets(LightSetRegistry* r, LightList* list) {
       // filled or missing arrays read later).
       EngineLog().error("light sets: no room for {} entries", n);
       ClearLightSetEntries(r);
-      table->lists[0] = list;
+      SetLightSourceList(table, 0, list);
       r->built = 1;
       return;
     }
@@ -354,9 +365,39 @@ void BuildLightSets(LightSetRegistry* r, LightList* list) {
   r->built = 1;
 }
 
+void CmolBuild(LightSetRegistry* r, uint8_t* records, uint32_t size) {
+  if (r == nullptr) {
+    if (records != nullptr) FreeArray(records);
+    return;
+  }
+  LightList* list = LightListFromBlock(records, size);
+  if (list == nullptr) {
+    // No room to keep it.
+    if (records != nullptr) FreeArray(records);
+    EngineLog().error("light sets: no room for the list of {} bytes of records", size);
+    return;
+  }
+  // The records arrive with the stage on the file-delivery thread while the
+  // frame update walks the entries on the game thread.
+  LockScope scope(r);
+  ClearLightSetEntries(r);
+  if (r->sourceTable == nullptr) {
+    FreeLightList(list);
+    return;
+  }
+  BuildLightSets(r, list);
+  EngineLog().debug("light sets: {} built from {} records", CountedIds(r), list->count);
+}
+
+void LockedPoolReset(LightSetRegistry* r) {
+  if (r == nullptr) return;
+  LockScope scope(r);
+  ClearLightSetEntries(r);
+}
+
 void CreateSpecialLightSet(LightSetRegistry* r, LightList* list) {
   if (r == nullptr || r->sourceTable == nullptr) return;
-  r->sourceTable->lists[1] = list;
+  SetLightSourceList(r->sourceTable, 1, list);
   r->specialCmol = NewCmol(r->sourceTable);
   r->specialLigx = NewLigx();
   if (r->specialLigx != nullptr) {
@@ -392,6 +433,8 @@ void CopyCmolToLigx(TaskLIGX* ligx, const TaskCMOL* cmol, uint32_t controlWord) 
 void UpdateLightSets(LightSetRegistry* r) {
   if (r == nullptr) return;
   TakePendingSpecialSet(r);
+  // The stage's build (CmolBuild) may be under way on another thread.
+  LockScope scope(r);
   if (r->built == 0 && r->specialActive == 0) return;
   VisitActiveTasks(r);
   if (r->specialActive != 0) CopyCmolToLigx(r->specialLigx, r->specialCmol, r->updateEnabledB);

@@ -14,6 +14,7 @@
 #include "engine/core/mutex_record.h"
 #include "engine/core/task_list.h"
 #include "engine/math/math_types.h"
+#include "match/fighter/keyed_tables.h"
 #include "match/stage/task_cmol.h"
 #include "render/resources/handle_table.h"
 
@@ -33,21 +34,28 @@ struct LightSourceItem {
 };
 // A light list: an array block of items and their count, and the loaded
 // data block the items were read from when it came from a file (kept with
-// the list and freed with it).
+// the list and freed with it) with that block prepared as a bank of tracks.
 struct LightList {
   LightSourceItem* items = nullptr;
   uint32_t count = 0;
   uint8_t* block = nullptr;
   uint32_t blockSize = 0;
+  MotionBank bank;  // empty unless the block is a bank
 };
 
 // The stage's light source table: its first two words are the two owned
-// light lists. Least form of the motion-control subsystem's table.
+// light lists. It is also the data collection the light sets' 'CMOL' tasks
+// find their tracks in: bank slot k is list k's bank (set with
+// SetLightSourceList).
 struct LightSourceTable {
   LightList* lists[2] = {};
   uint32_t word = 0;
+  MotionTable collection;
 };
 LightSourceTable* ConstructLightSourceTable(void* memory, uint32_t word);
+// Stores list (or null) as light list `slot` (0 or 1) and its bank in the
+// collection's slot; the list held before is the caller's.
+void SetLightSourceList(LightSourceTable* table, uint32_t slot, LightList* list);
 uint32_t LightSourceCount(const LightSourceTable* table);
 // Item `index` over both lists in order (null past them).
 const LightSourceItem* LightSourceItemAt(const LightSourceTable* table, uint32_t index);
@@ -130,6 +138,24 @@ HandleRef GetTargetSlot(const LightSetRegistry* registry, uint32_t slot, int32_t
 // Builds the entries from the source table with `list` as its first list
 // (the registry owns the list from then on). At most 160 ids are kept.
 void BuildLightSets(LightSetRegistry* registry, LightList* list);
+// The stage's and the presented block's names of the registry ('CMOL'
+// object, key registry). CmolBuild: the registry takes the unpacked
+// records (an array block; a bank of light tracks) and rebuilds its
+// entries from them under its lock: the entries held before are cleared,
+// then one light set per run of equal 16-bit ids (BuildLightSets over the
+// block's light list). Records that are no bank give no entries; the block
+// is kept (or freed) either way. LockedPoolReset clears the entries (and
+// frees the records), LockedListSet switches the registry's and its 'CMOL'
+// tasks' updates, LockedListCount its 'LIGX' tasks' updates. Nothing
+// without a registry.
+void CmolBuild(LightSetRegistry* registry, uint8_t* records, uint32_t size);
+void LockedPoolReset(LightSetRegistry* registry);
+inline void LockedListSet(LightSetRegistry* registry, uint32_t value) {
+  SetCmolUpdatesEnabled(registry, value);
+}
+inline void LockedListCount(LightSetRegistry* registry, uint32_t value) {
+  SetLigxUpdatesEnabled(registry, value);
+}
 void CreateSpecialLightSet(LightSetRegistry* registry, LightList* list);
 void SetSpecialLightSetActive(LightSetRegistry* registry, uint32_t flag);
 void ConfigureCmolChannels(TaskCMOL* task, int32_t id, int32_t value);

@@ -19,8 +19,6 @@
 #include "match/fighter/keyed_tables.h"
 #include "match/stage/stage_anim_data.h"
 
-struct LightSourceTable;
-
 struct CmolChannel {
   uint32_t groupId = 0;  // non-zero: in use
   uint32_t key2 = 0;
@@ -62,11 +60,11 @@ class TaskCMOL : public TaskBase, public FrameHandler {
   CmolValueBlock values[kCmolChannelCount];
   int32_t elapsed[kCmolChannelCount];
   int32_t length[kCmolChannelCount];
-  const MotionTable* collection = nullptr;  // null: a default collection
+  // The data collection the channels find their tracks in (the light-set
+  // registry's tasks: its light source table's); null: a default one.
+  const MotionTable* collection = nullptr;
   uint32_t word = 0;
   uint32_t switches[4];
-  // The registry's light source table of the task's light set.
-  const LightSourceTable* sourceTable = nullptr;
 };
 
 inline TaskCMOL* ConstructTaskCMOL(void* memory) {

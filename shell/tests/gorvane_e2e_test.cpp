@@ -1707,3 +1707,25 @@ TEST_F(ScriptedRunTest, BothFightersBodiesAreSetUpFromTheirItemsBeforeTheFightSt
     EXPECT_LT(body, fight) << actor;
   }
 }
+
+// The stage's registry records build its light sets every match: the
+// sample stage's records (the spot set's id and the stage objects' default
+// key) make two light sets while the stage loads, before the fight, and
+// nothing in the match complains of them.
+TEST_F(ScriptedRunTest, EveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords) {
+  Result r = RunScript(WholeMatchScript(), dir_ / "hashes.txt", {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::string built =
+      fmt::format("light sets: {} built from {} records", sample_data::kSampleStageLightSets,
+                  sample_data::kSampleStageLightTracks);
+  const size_t at = r.log.find(built);
+  ASSERT_NE(at, std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(built, at + 1), std::string::npos) << r.log;  // once for the one match
+  const size_t fight = r.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(fight, std::string::npos) << r.log;
+  EXPECT_LT(at, fight);
+  for (const char* complaint :
+       {"stage registry records", "motion bank", "light sets: no room", "'CMOL' channel"})
+    EXPECT_EQ(r.log.find(complaint), std::string::npos) << complaint << "\n" << r.log;
+}

@@ -5,8 +5,10 @@
 #include "base/blob.h"
 #include "match/arena/arena_data.h"
 #include "match/figures/figure_data.h"
+#include "match/stage/stage_anim_data.h"
 #include "sdk/d3dx/surface_compression.h"
 #include "tools/fixtures/model_data_writer.h"
+#include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/stage_pack_writer.h"
@@ -49,6 +51,33 @@ std::vector<uint8_t> SampleStageLogo() {
   return fixtures::WritePng(n, n, texels);
 }
 
+std::vector<uint8_t> SampleStageLightRecords() {
+  const int16_t level[3] = {0, 0, 0};
+  // One key each at frame 0, held: a warm light over the ring and two spots
+  // on either side of it, pointing down.
+  auto keyed = [&](uint16_t id, uint8_t code, const float position[3], const int16_t angles[3],
+                   const uint16_t value[3]) {
+    fixtures::MotionSpec track{id, 0, code, 1, false, {}};
+    track.blocks[0] = fixtures::CmolRecordWriter().Key(0, position, angles, value).Record();
+    return track;
+  };
+  const float above[3] = {0.0f, 400.0f, 0.0f};
+  const uint16_t warm[3] = {240, 224, 200};
+  const int16_t down[3] = {0, 0, -16384};
+  const float spotAt[kSampleStageSpots][3] = {{-120.0f, 0.0f, 80.0f}, {120.0f, 0.0f, -80.0f}};
+  const uint16_t spotColour[kSampleStageSpots][3] = {{255, 240, 160}, {160, 200, 255}};
+  // Spot i is channel 6 + i of the set's first 'CMOL' task.
+  constexpr uint32_t kSpotChannel = 6;
+  fixtures::MotionBankSpec bank;
+  // Written in key order: the spot set's id (20) before the default key (100).
+  for (uint32_t i = 0; i < kSampleStageSpots; ++i)
+    bank.motions.push_back(keyed(uint16_t(kSpotSetKeyPlain), uint8_t(kCmolBindCodes[kSpotChannel + i]),
+                                 spotAt[i], down, spotColour[i]));
+  bank.motions.push_back(keyed(uint16_t(kStageRegistryDefaultKey), 0, above, level, warm));
+  bank.motions.push_back(keyed(uint16_t(kStageRegistryDefaultKey), 1, above, down, warm));
+  return fixtures::WriteMotionBank(bank);
+}
+
 std::vector<uint8_t> SampleStagePack() {
   fixtures::StagePackSpec recipe;
   // A floor, a lit back wall drawn in the second pass, a glass in the third
@@ -76,6 +105,7 @@ std::vector<uint8_t> SampleStagePack() {
   recipe.otherEntries.push_back({400, textures});
   recipe.otherEntries.push_back({403, fixtures::WriteResourceSet({{"logo", SampleStageLogo()}})});
   recipe.configText = fixtures::WriteStageConfigText({{"floor", 1}});
+  recipe.otherEntries.push_back({30000, SampleStageLightRecords()});
   // The stage figures: their texture set and the shared figure, a small
   // skeleton that every kind's model node takes its bones from.
   fixtures::ModelNodeDataSpec figure;

@@ -420,6 +420,15 @@ fixtures::DiscDirectorySpec SampleStageDirectory();
 inline constexpr uint32_t kSampleStageTextureSize = 32, kSampleStageTextureSquare = 8;
 std::vector<uint8_t> SampleStageTexture(uint32_t dark, uint32_t light);
 std::vector<uint8_t> SampleStageLogo();
+// The stage's registry records (pack entry 30000): light tracks of the
+// stage objects' light set (the default key) and of the plain spot set,
+// whose first kSampleStageSpots spots are lit.
+inline constexpr uint32_t kSampleStageSpots = 2;
+// Two light sets (the spot set's and the stage objects') of these tracks:
+// the spots' and the stage objects' two (channel codes 0 and 1).
+inline constexpr uint32_t kSampleStageLightSets = 2;
+inline constexpr uint32_t kSampleStageLightTracks = kSampleStageSpots + 2;
+std::vector<uint8_t> SampleStageLightRecords();
 
 // The common effect set (one effect item per draw mode) and the disc
 // directory and file names of an effect set path ("EFCT/COMMON").

@@ -5,12 +5,12 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/light_set_registry.h"
-#include "ui/cmol_object.h"
 
 namespace {
 
@@ -243,7 +243,7 @@ void LoadPartRecords(TaskgSTG* stage, const PachHandle* pack) {
 }
 
 void LoadStageRegistry(TaskgSTG* stage, const PachHandle* pack) {
-  CmolObject* registry = gCmolObject;
+  LightSetRegistry* registry = gLightSetRegistry;
   if (stage == nullptr || pack == nullptr || registry == nullptr) return;
   int32_t index = PachFindEntry(pack, kRegistryEntryKey);
   if (index < 0 || PachEntryData(pack, index) == nullptr) return;
@@ -251,9 +251,13 @@ void LoadStageRegistry(TaskgSTG* stage, const PachHandle* pack) {
   auto* records = static_cast<uint8_t*>(AllocHeapBlock(size != 0 ? size : 16, kAllocArray));
   if (records == nullptr) return;
   std::memset(records, 0, size);
-  if (size != 0) PachUnpackEntry(pack, records, index, size);
-  // CmolBuild: the registry keeps the records.
-  registry->CmolBuild(records, size);
+  // Records that do not unpack whole are no bank: they build no light set.
+  if (size != 0 && PachUnpackEntry(pack, records, index, size) == 0) {
+    EngineLog().warn("stage registry records ({} bytes) do not unpack; no light sets", size);
+    std::memset(records, 0, size);
+  }
+  // The registry keeps the records and builds its light sets from them.
+  CmolBuild(registry, records, size);
   int32_t defaultIndex = FindKey(kStageRegistryDefaultKey);
   for (int32_t& entry : stage->registryIndex) entry = defaultIndex;
 }

@@ -22,6 +22,7 @@
 #include "match/arena/stage/stage_part.h"
 #include "match/arena/stage/stage_ports.h"
 #include "match/arena/stage/stage_release.h"
+#include "match/light_set_registry.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/ring/ring_services.h"
 #include "match/ring/stage_part_table.h"
@@ -38,7 +39,6 @@
 #include "render/services/stage_config.h"
 #include "render/views/render_settings_words.h"
 #include "render/views/view_camera.h"
-#include "ui/cmol_object.h"
 
 std::atomic<TaskgSTG*> ArenaObject{nullptr};
 StageSwitches gStageSwitches;
@@ -134,8 +134,8 @@ TaskgSTG::~TaskgSTG() {
   }
   DeleteStageNodePair(&auxNodeA, &auxNodeB);
   DeleteStageNodePair(&specialNodeA, &specialNodeB);
-  // LockedPoolReset: the key registry's key buffer freed, its counters cleared.
-  if (CmolObject* registry = gCmolObject) registry->LockedPoolReset();
+  // The key registry's light sets and records go with the stage.
+  LockedPoolReset(gLightSetRegistry);
   // The thread's resource reference may name one of the stage's textures.
   SetThreadRenderRef(HandleRef{0, nullptr});
   ReleaseRingPartHolderChildren();
@@ -242,12 +242,9 @@ void SetStageUpdateEnabled(TaskgSTG* stage, uint32_t value) {
     static_cast<C3ddFramePart*>(c3dd)->enabled = value;
   for (StageAnimObject* object : stage->objectTable)
     if (object != nullptr) static_cast<StageAnimFramePart*>(object)->enabled = value;
-  // LockedListSet, then LockedListCount: the key registry's switch word and
-  // its objects' enabled words.
-  if (CmolObject* registry = gCmolObject) {
-    registry->LockedListSet(value);
-    registry->LockedListCount(value);
-  }
+  // The key registry's update and its light sets' tasks.
+  LockedListSet(gLightSetRegistry, value);
+  LockedListCount(gLightSetRegistry, value);
 }
 
 void SetArenaDrawEnabled(uint32_t, uint32_t value) {

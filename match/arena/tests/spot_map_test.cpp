@@ -8,9 +8,12 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/heap_object.h"
+#include "engine/files/pach.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/arena/stage/stage_globals.h"
+#include "match/arena/stage/stage_layout.h"
 #include "match/arena/stage/task_csac.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/stage/task_spds.h"
@@ -21,6 +24,8 @@
 #include "render/resources/graphics_resource.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/render_settings_words.h"
+#include "tools/fixtures/motion_bank_writer.h"
+#include "tools/fixtures/pack_writer.h"
 
 namespace {
 
@@ -281,6 +286,167 @@ TEST_F(SpotMapTest, MissingPiecesOnlyClearTheDrawWord) {
     SetUpState();
     gSpots.spotColours[0] = Vector4{1.0f, 1.0f, 1.0f, 1.0f};
     c.spoil(this);
+    ThreadRenderWordAA(1);
+    RunSpotMapJob(task);
+    EXPECT_TRUE(RecordTypes().empty());
+    EXPECT_EQ(ThreadRenderWordAB(), 0u);
+  }
+}
+
+// The stage's registry records (pack entry 30000): light tracks keyed by
+// (light id, 0, channel code), in key order. Id 20 (the plain spot set)
+// lights spots 0 and 3 (channel codes 50 and 53) with one key each, and its
+// code 0 track has no stream; the ids 7 and 100 have one track each.
+const float kSpotPosition[3] = {30.0f, 0.0f, -45.0f};
+const uint16_t kSpotValue[3] = {128, 64, 32};
+fixtures::MotionSpec LightTrack(uint16_t id, uint8_t code, bool keyed) {
+  fixtures::MotionSpec track{id, 0, code, 8, !keyed, {}};
+  const int16_t angles[3] = {0, 0, 0};
+  if (keyed)
+    track.blocks[0] = fixtures::CmolRecordWriter().Key(0, kSpotPosition, angles, kSpotValue).Record();
+  return track;
+}
+std::vector<uint8_t> StageRegistryRecords() {
+  fixtures::MotionBankSpec bank;
+  bank.motions = {LightTrack(7, 0, false), LightTrack(20, 0, false), LightTrack(20, 50, true),
+                  LightTrack(20, 53, true), LightTrack(100, 1, false)};
+  return fixtures::WriteMotionBank(bank);
+}
+
+class StageLightSetTest : public SpotMapTest {
+ protected:
+  void SetUp() override {
+    SpotMapTest::SetUp();
+    const uintptr_t params[3] = {0, 0, 0};
+    stage = NewHeapObject<TaskgSTG>(1u, params);
+    ASSERT_NE(stage, nullptr);
+  }
+  void TearDown() override {
+    DeleteTaskgSTG(stage, 1);
+    SpotMapTest::TearDown();
+  }
+  // The stage's load of its registry records from a pack holding them.
+  void LoadRecords(const std::vector<uint8_t>& records, fixtures::PackEntryKind kind) {
+    LoadPack(fixtures::WritePack({{30000, kind, records}}));
+  }
+  void LoadPack(std::vector<uint8_t> blob) {
+    PachHandle pack;
+    PachOpen(&pack, blob.data(), uint32_t(blob.size()), 0);
+    LoadStageRegistry(stage, &pack);
+    PachRelease(&pack);
+  }
+  // One frame of the light sets: the 'CMOL' tasks, then the registry.
+  void RunLightSets() {
+    for (int32_t k = 0; k < gBootRegistry->entryCount; ++k) gBootRegistry->cmolTasksA[k]->Run();
+    UpdateLightSets(gBootRegistry);
+  }
+  TaskgSTG* stage = nullptr;
+};
+
+TEST_F(StageLightSetTest, TheStagesRecordsBuildTheLightSetsThatLightTheSpots) {
+  RunSpotMapJob(task);
+  const size_t offRecords = RecordTypes().size();
+  LoadRecords(StageRegistryRecords(), fixtures::PackEntryKind::Zlib);
+  // One light set per run of equal ids, in the records' order.
+  LightSetRegistry* registry = gBootRegistry;
+  ASSERT_EQ(registry->entryCount, 3);
+  EXPECT_EQ(registry->entryIds[0], 7);
+  EXPECT_EQ(registry->entryIds[1], 20);
+  EXPECT_EQ(registry->entryIds[2], 100);
+  EXPECT_EQ(registry->built, 1u);
+  // Every stage object takes the set of the default key 100.
+  EXPECT_EQ(stage->registryIndex[0], 2);
+  EXPECT_EQ(stage->registryIndex[kStageObjectCount - 1], 2);
+  const int32_t slot = LockedListIndexOf(gBootRegistry, kSpotSetKeyPlain);
+  ASSERT_EQ(slot, 1);
+  // The set's first 'CMOL' task is bound under its id on the sixteen
+  // channel codes and finds its tracks in the records; the second stays
+  // unbound.
+  const TaskCMOL* cmol = registry->cmolTasksA[slot];
+  const uint32_t codes[16] = {0, 1, 10, 11, 12, 13, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59};
+  for (uint32_t k = 0; k < 16; ++k) {
+    EXPECT_EQ(cmol->channels[k].groupId, 20u) << k;
+    EXPECT_EQ(cmol->channels[k].code, codes[k]) << k;
+  }
+  EXPECT_EQ(cmol->collection, &registry->sourceTable->collection);
+  EXPECT_EQ(registry->cmolTasksB[slot]->channels[0].groupId, 0u);
+  EXPECT_EQ(registry->cmolTasksB[slot]->collection, cmol->collection);
+  EXPECT_EQ(registry->ligxTasks[slot]->controlWord, 1u);
+
+  // A frame: the keys of codes 50 and 53 reach spots 0 and 3.
+  RunLightSets();
+  const SpotSet spots = SpotSetOfLightSet(LockedListEntryAt(gBootRegistry, slot));
+  ASSERT_NE(spots.spotPositions, nullptr);
+  for (int32_t i : {0, 3}) {
+    EXPECT_FLOAT_EQ(spots.spotColours[i].x, float(kSpotValue[0]) * kCmolValueScale) << i;
+    EXPECT_FLOAT_EQ(spots.spotColours[i].y, float(kSpotValue[1]) * kCmolValueScale) << i;
+    EXPECT_FLOAT_EQ(spots.spotPositions[i].x, kSpotPosition[0] * kCmolPositionScale) << i;
+    EXPECT_FLOAT_EQ(spots.spotPositions[i].z, kSpotPosition[2] * kCmolPositionScale) << i;
+  }
+  for (int32_t i : {1, 2, 4, 9}) EXPECT_EQ(spots.spotColours[i].x, kSpotMapZ) << i;
+
+  // The spot map takes its success end: the two lit spots are drawn.
+  ResetCommandBuffers(rt);
+  ThreadRenderWordAA(0);
+  RunSpotMapJob(task);
+  const size_t litRecords = RecordTypes().size();
+  EXPECT_GT(litRecords, offRecords);
+  EXPECT_EQ(ThreadRenderWordAB(), 1u);
+  EXPECT_EQ(ThreadSpotMapTexture(), task->mapTexture);
+  // Each drawn spot adds its records.
+  LockedListEntryAt(gBootRegistry, slot)->registryFurtherChannels[3] =
+      Vector4{kSpotMapZ, kSpotMapZ, kSpotMapZ, 1.0f};
+  ResetCommandBuffers(rt);
+  RunSpotMapJob(task);
+  const size_t oneSpot = RecordTypes().size();
+  EXPECT_GT(oneSpot, offRecords);
+  EXPECT_GT(litRecords, oneSpot);
+  EXPECT_EQ(ThreadRenderWordAB(), 1u);
+
+  // The stage goes: its light sets go with it, and the map with them.
+  LockedPoolReset(gBootRegistry);
+  EXPECT_EQ(registry->entryCount, 0);
+  EXPECT_EQ(registry->sourceTable->lists[0], nullptr);
+  EXPECT_EQ(registry->sourceTable->collection.banks[0], nullptr);
+  ResetCommandBuffers(rt);
+  RunSpotMapJob(task);
+  EXPECT_EQ(ThreadRenderWordAB(), 0u);
+}
+
+TEST_F(StageLightSetTest, MalformedOrCutRecordsBuildNoLightSetAndTheMapFails) {
+  const std::vector<uint8_t> good = StageRegistryRecords();
+  fixtures::MotionBankSpec lying;
+  lying.motions = {LightTrack(20, 50, true)};
+  lying.countAdjust = 40;  // more entries than the bytes hold
+  // The compressed records with their last bytes spoilt.
+  std::vector<uint8_t> spoilt = fixtures::WritePack({{30000, fixtures::PackEntryKind::Zlib, good}});
+  for (size_t i = spoilt.size() - 24; i < spoilt.size(); ++i) spoilt[i] ^= 0x5A;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> records;
+  };
+  const Case cases[] = {
+      {"spoilt compressed records", {}},
+      {"cut in the entries", std::vector<uint8_t>(good.begin(), good.begin() + 300)},
+      {"cut in the header", std::vector<uint8_t>(good.begin(), good.begin() + 100)},
+      {"a count past the bytes", fixtures::WriteMotionBank(lying)},
+      {"no bank at all", std::vector<uint8_t>(64, 0xA5)},
+      {"empty", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUpState();
+    ASSERT_EQ(LockedListIndexOf(gBootRegistry, kSpotSetKeyPlain), kSpotSlot);
+    if (std::strcmp(c.what, "spoilt compressed records") == 0) {
+      LoadPack(spoilt);
+    } else {
+      LoadRecords(c.records, fixtures::PackEntryKind::Plain);
+    }
+    // The records replace the light sets held before: none is left.
+    EXPECT_EQ(gBootRegistry->entryCount, 0);
+    EXPECT_EQ(LockedListIndexOf(gBootRegistry, kSpotSetKeyPlain), -1);
+    EXPECT_EQ(stage->registryIndex[0], -1);
+    RunLightSets();
     ThreadRenderWordAA(1);
     RunSpotMapJob(task);
     EXPECT_TRUE(RecordTypes().empty());

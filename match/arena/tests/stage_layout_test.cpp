@@ -10,8 +10,8 @@
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/tests/light_set_test_support.h"
+#include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
-#include "ui/cmol_object.h"
 
 namespace {
 
@@ -37,7 +37,6 @@ class StageLayoutTest : public ArenaTest {
   }
   ~StageLayoutTest() override {
     light_set_test::DropLightSets();
-    gCmolObject = nullptr;
     DeleteTaskgSTG(stage_, 1);
   }
   // The records that differ from the cleared ones.
@@ -166,27 +165,33 @@ TEST_F(StageLayoutTest, AtMostTenWordsAreRead) {
 
 TEST_F(StageLayoutTest, ThePackEntryIsReadAndTheRegistryGivesTheDefault) {
   std::string text = "5 a b\n";
-  std::vector<uint8_t> records(24, 0xAB);
+  // The registry records: light tracks of the ids 4, 55 and 100, in key order.
+  fixtures::MotionBankSpec bank;
+  for (uint16_t id : {4, 55, 100}) bank.motions.push_back({id, 0, 50, 0, true, {}});
+  const std::vector<uint8_t> records = fixtures::WriteMotionBank(bank);
   std::vector<uint8_t> blob = fixtures::WritePack(
       {{50001, fixtures::PackEntryKind::Zlib, std::vector<uint8_t>(text.begin(), text.end())},
        {30000, fixtures::PackEntryKind::Plain, records}});
   PachHandle pack;
   PachOpen(&pack, blob.data(), uint32_t(blob.size()), 0);
-  LoadStageRegistry(stage_, &pack);  // no 'CMOL' object: the registry is not rebuilt
+  LightSetRegistry* registry = gLightSetRegistry;
+  gLightSetRegistry = nullptr;
+  LoadStageRegistry(stage_, &pack);  // no registry: nothing is rebuilt
   EXPECT_EQ(stage_->registryIndex[0], 0);
-  CmolObject registry;
-  gCmolObject = &registry;
+  gLightSetRegistry = registry;
   LoadStageRegistry(stage_, &pack);
   LoadPartRecords(stage_, &pack);
   PachRelease(&pack);
-  // The registry keeps the unpacked records (and frees them at its reset).
-  ASSERT_NE(registry.data, nullptr);
-  EXPECT_EQ(registry.size, 24u);
-  EXPECT_EQ(registry.data[23], 0xAB);
-  for (int32_t k = 0; k < kStageObjectCount; ++k) EXPECT_EQ(stage_->registryIndex[k], 3) << k;
+  // The registry keeps the unpacked records (and frees them at its reset)
+  // and has rebuilt its light sets from them.
+  const LightList* list = registry->sourceTable->lists[0];
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->blockSize, records.size());
+  EXPECT_EQ(std::vector<uint8_t>(list->block, list->block + list->blockSize), records);
+  ASSERT_EQ(registry->entryCount, 3);
+  for (int32_t k = 0; k < kStageObjectCount; ++k) EXPECT_EQ(stage_->registryIndex[k], 2) << k;
   EXPECT_EQ(stage_->partRecords[5].flagsA, 0x40);
   EXPECT_EQ(stage_->partRecords[5].flagsB, 0x01);
-  gCmolObject = nullptr;
 }
 
 TEST_F(StageLayoutTest, AMissingEntryLeavesTheRecords) {

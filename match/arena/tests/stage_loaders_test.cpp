@@ -25,6 +25,7 @@
 #include "match/arena/stage/stage_release.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
+#include "match/light_set_registry.h"
 #include "render/resources/handle_table.h"
 // The scene store global (its header and the passes' share a constant name).
 struct FigureSceneData;
@@ -40,10 +41,10 @@ extern FigureSceneData* FigureSceneDataPtr;
 #include "render/scene/render_node_b.h"
 #include "render/services/stage_config.h"
 #include "tools/fixtures/model_data_writer.h"
+#include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/stage_pack_writer.h"
-#include "ui/cmol_object.h"
 
 namespace {
 
@@ -403,6 +404,21 @@ TEST_F(StageLoaderTest, ReleaseSequencerReleasesTheSceneGlobalsOnce) {
   DeleteReleaseSequencer(sequencer, 1);
 }
 
+// Registry records: a light track of the id 20.
+std::vector<uint8_t> LightSetBank() {
+  fixtures::MotionBankSpec bank;
+  bank.motions.push_back({20, 0, 50, 0, true, {}});
+  return fixtures::WriteMotionBank(bank);
+}
+const uint32_t kLightSetRecordBytes = uint32_t(LightSetBank().size());
+// The records as the stage hands them over: an array block.
+uint8_t* LightSetRecords() {
+  const std::vector<uint8_t> bank = LightSetBank();
+  auto* block = static_cast<uint8_t*>(AllocHeapBlock(uint32_t(bank.size()), kAllocArray));
+  std::memcpy(block, bank.data(), bank.size());
+  return block;
+}
+
 std::vector<uint8_t> WholeStagePack() {
   fixtures::StagePackSpec recipe;
   recipe.configText = fixtures::WriteStageConfigText({{"wall", 2}});
@@ -412,6 +428,7 @@ std::vector<uint8_t> WholeStagePack() {
   for (uint16_t key : {953, 960, 973, 974, 5000, 31000}) recipe.otherEntries.push_back({key, model});
   const std::vector<uint8_t> textures = fixtures::WriteResourceSet({{"wall", {1, 2, 3, 4}}});
   for (uint16_t key : {400, 403}) recipe.otherEntries.push_back({key, textures});
+  recipe.otherEntries.push_back({30000, LightSetBank()});
   return fixtures::WriteStagePack(recipe);
 }
 
@@ -420,9 +437,10 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
   // The stage's textures register in the renderer's item table.
   RendererArray items{};
   InstallRenderItemTable(&items, 0, 64, 0);
-  // The key registry ('CMOL' object) the stage switches and resets.
-  CmolObject registry;
-  gCmolObject = &registry;
+  // The key registry (the light-set registry) the stage switches and resets.
+  CreateLightSetRegistry();
+  LightSetRegistry* registry = gLightSetRegistry;
+  ASSERT_NE(registry, nullptr);
   StageResource resource(nullptr, 1, 0, 0);
   const std::vector<uint8_t> good = WholeStagePack();
   std::vector<std::vector<uint8_t>> packs = {good};
@@ -441,6 +459,10 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
       ASSERT_NE(gPartRegistry, nullptr);
       EXPECT_EQ(gPartRegistry->entryCount, int32_t(kPartRegistrySize));
       EXPECT_EQ(gPartRegistry->enabled.load(), 0u);  // off with the stage
+      // The registry records built the stage's light set, off with the stage.
+      ASSERT_EQ(registry->entryCount, 1);
+      EXPECT_EQ(registry->entryIds[0], 20);
+      EXPECT_EQ(static_cast<FrameHandler*>(registry->cmolTasksA[0])->enabled.load(), 0u);
       auto* ring = static_cast<TaskRING*>(FindTaskByTag(stage, FourCC("RING"))->payload);
       auto* rope = static_cast<TaskROPE*>(FindTaskByTag(stage, FourCC("ROPE"))->payload);
       // Built switched off with the stage, switched on with it.
@@ -448,8 +470,8 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
       EXPECT_EQ(static_cast<RopeJobPart*>(rope)->enabled.load(), 0u);
       SetStageUpdateEnabled(stage, 1);
       EXPECT_EQ(static_cast<RingFramePart*>(ring)->enabled.load(), 1u);
-      EXPECT_EQ(registry.listWord, 1u);
-      EXPECT_EQ(registry.countWord, 1u);
+      EXPECT_EQ(static_cast<FrameHandler*>(registry->cmolTasksA[0])->enabled.load(), 1u);
+      EXPECT_EQ(static_cast<FrameHandler*>(registry->ligxTasks[0])->enabled.load(), 1u);
       SetStageDrawEnabled(stage, 1);
       EXPECT_EQ(static_cast<RopeJobPart*>(rope)->enabled.load(), 1u);
       EXPECT_NE(stage->configObject, nullptr);
@@ -460,13 +482,17 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
       EXPECT_EQ(stage->partSwitchCount, 1u);
       EXPECT_EQ(gPartRegistry->enabled.load(), 1u);
     }
-    // The registry holds a key buffer until the stage goes.
-    registry.CmolBuild(static_cast<uint8_t*>(AllocHeapBlock(16, kAllocArray)), 16);
-    registry.LockedListSet(1);
+    // The registry holds its records and light sets until the stage goes.
+    CmolBuild(registry, LightSetRecords(), kLightSetRecordBytes);
+    ASSERT_EQ(registry->entryCount, 1);
+    LockedListSet(registry, 1);
+    TaskCMOL* cmol = registry->cmolTasksA[0];
+    EXPECT_EQ(static_cast<FrameHandler*>(cmol)->enabled.load(), 1u);
     DeleteTaskgSTG(stage, 1);
-    EXPECT_EQ(registry.data, nullptr);  // the key registry is reset with each stage
-    EXPECT_EQ(registry.size, 0u);
-    EXPECT_EQ(registry.listWord, 0u);
+    // The key registry is reset with each stage.
+    EXPECT_EQ(registry->sourceTable->lists[0], nullptr);
+    EXPECT_EQ(registry->entryCount, 0);
+    EXPECT_EQ(registry->built, 0u);
     EXPECT_EQ(stagePartTable, nullptr);
     EXPECT_EQ(FigureSceneDataPtr, nullptr);
     EXPECT_EQ(gStageWordBlock, nullptr);
@@ -476,7 +502,7 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
     EXPECT_EQ(now.freeBytes, before_.freeBytes);
   }
   RemoveRenderItemTable(&items);
-  gCmolObject = nullptr;
+  DestroyLightSetRegistry();
 }
 
 }  // namespace

@@ -15,14 +15,15 @@
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/flow_statics.h"
+#include "match/light_set_registry.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/ring/ring_services.h"
 #include "match/ring/stage_part_table.h"
 #include "match/task_tags.h"
 #include "match/tasks/stage_anim_object.h"
+#include "match/tests/light_set_test_support.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/scene/render_node_b.h"
-#include "ui/cmol_object.h"
 
 namespace {
 
@@ -165,17 +166,27 @@ TEST_F(StageRootTest, RestartAndReleaseRunTheRingModulesParts) {
 }
 
 TEST_F(StageRootTest, TheUpdateSwitchSwitchesTheKeyRegistry) {
-  CmolObject registry;
-  gCmolObject = &registry;
-  SetStageUpdateEnabled(stage_, 1);
-  EXPECT_EQ(registry.listWord, 1u);
-  EXPECT_EQ(registry.countWord, 1u);
-  SetStageDrawEnabled(stage_, 0);  // the draw switch leaves it
-  EXPECT_EQ(registry.listWord, 1u);
+  // The key registry is the light-set registry: its update and its light
+  // sets' tasks follow the switch.
+  light_set_test::MakeLightSets({20});
+  LightSetRegistry* registry = gLightSetRegistry;
+  ASSERT_NE(registry, nullptr);
+  auto cmolOn = [&] { return static_cast<FrameHandler*>(registry->cmolTasksA[0])->enabled.load(); };
+  auto ligxOn = [&] { return static_cast<FrameHandler*>(registry->ligxTasks[0])->enabled.load(); };
   SetStageUpdateEnabled(stage_, 0);
-  EXPECT_EQ(registry.listWord, 0u);
-  EXPECT_EQ(registry.countWord, 0u);
-  gCmolObject = nullptr;
+  EXPECT_EQ(static_cast<FrameHandler*>(registry)->enabled.load(), 0u);
+  EXPECT_EQ(cmolOn(), 0u);
+  EXPECT_EQ(ligxOn(), 0u);
+  SetStageUpdateEnabled(stage_, 1);
+  EXPECT_EQ(static_cast<FrameHandler*>(registry)->enabled.load(), 1u);
+  EXPECT_EQ(cmolOn(), 1u);
+  EXPECT_EQ(ligxOn(), 1u);
+  SetStageDrawEnabled(stage_, 0);  // the draw switch leaves it
+  EXPECT_EQ(cmolOn(), 1u);
+  SetStageUpdateEnabled(stage_, 0);
+  EXPECT_EQ(cmolOn(), 0u);
+  EXPECT_EQ(ligxOn(), 0u);
+  light_set_test::DropLightSets();
 }
 
 TEST_F(StageRootTest, SwitchesWriteEveryPartAndOnlyTheirKind) {

@@ -7,15 +7,16 @@
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "match/fighter/keyed_tables.h"
-#include "ui/cmol_object.h"
+#include "match/light_set_registry.h"
 
 namespace {
 
+// The 'CMOL' object is the light-set registry.
 void ResetObject() {
-  if (CmolObject* object = gCmolObject) {
-    object->LockedPoolReset();
-    object->LockedListSet(0);
-    object->LockedListCount(0);
+  if (LightSetRegistry* object = gLightSetRegistry) {
+    LockedPoolReset(object);
+    LockedListSet(object, 0);
+    LockedListCount(object, 0);
   }
 }
 
@@ -30,7 +31,7 @@ CmolDataResource::~CmolDataResource() {
 
 uint32_t CmolDataResource::OnData(uint8_t* buffer, uint32_t size) {
   handedOver = 0;
-  CmolObject* object = gCmolObject;
+  LightSetRegistry* object = gLightSetRegistry;
   if (object == nullptr || buffer == nullptr) return 0;
   ScopedThreadHeap last(LastHeapIndex());
   PachHandle pack;
@@ -48,9 +49,9 @@ uint32_t CmolDataResource::OnData(uint8_t* buffer, uint32_t size) {
     HeapFree(data, kAllocArray);
     return 0;
   }
-  object->CmolBuild(data, bytes);
-  object->LockedListSet(1);
-  object->LockedListCount(1);
+  CmolBuild(object, data, bytes);
+  LockedListSet(object, 1);
+  LockedListCount(object, 1);
   handedOver = 1;
   return 0;
 }

@@ -1,7 +1,8 @@
 // The 'CMOL' data resource: a resource handle whose file is a pack; its
 // entry 0 (a motion bank, 'sKMY' or 'sBMY') is unpacked into a buffer of
-// the last heap, checked, and handed to the 'CMOL' object, which owns it
-// from then on. Constructing and destroying the handle reset the object.
+// the last heap, checked, and handed to the 'CMOL' object (the light-set
+// registry), which owns it from then on and builds its light sets from it.
+// Constructing and destroying the handle reset the object.
 #pragma once
 
 #include <cstdint>
