@@ -288,6 +288,7 @@ MatchSceneHandler::~MatchSceneHandler() {
 }
 
 void MatchSceneHandler::OnFrameStart() { RunSceneFrame(this); }
+void MatchSceneHandler::OnAfterFrameGroups() { SetArenaSpdsFlag(); }
 void MatchSceneHandler::FrameRun() { RunSceneStage(this); }
 void MatchSceneHandler::JobRun() { DrawSceneFrame(this); }
 

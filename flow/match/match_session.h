@@ -84,8 +84,11 @@ class MatchSceneHandler final : public FramePhaseHandler, public ManagerFramePar
   // DestroyMatchSceneHandler.
   ~MatchSceneHandler() override;
   void OnFrameStart() override;  // RunSceneFrame
-  void FrameRun() override;      // RunSceneStage
-  void JobRun() override;        // DrawSceneFrame
+  // The phase table's other two operations: the spot map asked for after
+  // the frame groups (before the job groups draw), nothing at the frame's end.
+  void OnAfterFrameGroups() override;  // SetArenaSpdsFlag
+  void FrameRun() override;            // RunSceneStage
+  void JobRun() override;              // DrawSceneFrame
 
   int32_t reservedA = 0;
   std::atomic<float> tintLevel;
@@ -143,7 +146,8 @@ void EmitSceneClear();
 void HoldMatchAndStopRumble(MatchSceneHandler* handler);
 void ReleaseInGameFlowHold();
 inline void ReleaseMatchHold(MatchSceneHandler*) { ReleaseInGameFlowHold(); }
-// The arena's 'SPDS' flag word := 1 (reached through an operation table).
+// The arena's 'SPDS' flag word := 1 (reached through the scene handler's
+// phase table, every frame after the frame groups; its destructor clears it).
 void SetArenaSpdsFlag();
 
 // The participants' set-up before a match (`SetupMatchParticipants`) and the

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -36,19 +37,38 @@ std::vector<uint8_t> SampleStageTexture(uint32_t dark, uint32_t light) {
   return fixtures::WriteTextureContainer(recipe);
 }
 
-std::vector<uint8_t> SampleStageLogo() {
+namespace {
+
+// A PNG of kSampleStageTextureSize texels square: each texel is
+// texel(dx, dy), its centre's offset from the image's centre.
+template <typename Texel>
+std::vector<uint8_t> CentredPng(Texel texel) {
   constexpr uint32_t n = kSampleStageTextureSize;
-  std::vector<uint32_t> texels(size_t(n) * n, 0x00000000u);
+  std::vector<uint32_t> texels(size_t(n) * n);
+  for (uint32_t y = 0; y < n; ++y)
+    for (uint32_t x = 0; x < n; ++x)
+      texels[size_t(y) * n + x] = texel(float(x) + 0.5f - n / 2.0f, float(y) + 0.5f - n / 2.0f);
+  return fixtures::WritePng(n, n, texels);
+}
+
+}  // namespace
+
+std::vector<uint8_t> SampleStageLogo() {
   // A ring: opaque where the distance from the centre is between a third
   // and a half of the size.
-  for (uint32_t y = 0; y < n; ++y)
-    for (uint32_t x = 0; x < n; ++x) {
-      const float dx = float(x) + 0.5f - n / 2.0f, dy = float(y) + 0.5f - n / 2.0f;
-      const float d2 = dx * dx + dy * dy;
-      if (d2 >= (n / 3.0f) * (n / 3.0f) && d2 <= (n / 2.0f) * (n / 2.0f))
-        texels[size_t(y) * n + x] = 0xFFE0B020u;
-    }
-  return fixtures::WritePng(n, n, texels);
+  return CentredPng([](float dx, float dy) {
+    constexpr float n = kSampleStageTextureSize;
+    const float d2 = dx * dx + dy * dy;
+    return d2 >= (n / 3.0f) * (n / 3.0f) && d2 <= (n / 2.0f) * (n / 2.0f) ? 0xFFE0B020u : 0x00000000u;
+  });
+}
+
+std::vector<uint8_t> SampleSpotMapTexture() {
+  // A white disc whose alpha falls off from the centre to the edge.
+  return CentredPng([](float dx, float dy) {
+    const float r = std::sqrt(dx * dx + dy * dy) / (kSampleStageTextureSize / 2.0f);
+    return r < 1.0f ? (uint32_t((1.0f - r) * 255.0f) << 24) | 0x00FFFFFFu : 0x00000000u;
+  });
 }
 
 std::vector<uint8_t> SampleStageLightRecords() {
@@ -101,7 +121,8 @@ std::vector<uint8_t> SampleStagePack() {
   for (uint16_t key : {0, 1, 2, 3, 953, 960, 961, 962, 963}) recipe.otherEntries.push_back({key, modelFile});
   const std::vector<uint8_t> textures =
       fixtures::WriteResourceSet({{"wall", SampleStageTexture(0xFF6A4A3Au, 0xFF8A6A50u)},
-                                  {"floor", SampleStageTexture(0xFF2A3A6Au, 0xFFD0D0D8u)}});
+                                  {"floor", SampleStageTexture(0xFF2A3A6Au, 0xFFD0D0D8u)},
+                                  {kSpotMapName, SampleSpotMapTexture()}});
   recipe.otherEntries.push_back({400, textures});
   recipe.otherEntries.push_back({403, fixtures::WriteResourceSet({{"logo", SampleStageLogo()}})});
   recipe.configText = fixtures::WriteStageConfigText({{"floor", 1}});

@@ -420,6 +420,9 @@ fixtures::DiscDirectorySpec SampleStageDirectory();
 inline constexpr uint32_t kSampleStageTextureSize = 32, kSampleStageTextureSquare = 8;
 std::vector<uint8_t> SampleStageTexture(uint32_t dark, uint32_t light);
 std::vector<uint8_t> SampleStageLogo();
+// The spot map's map resource (kSpotMapName, with the stage's textures): a
+// white disc fading out to its edge, a PNG of kSampleStageTextureSize texels.
+std::vector<uint8_t> SampleSpotMapTexture();
 // The stage's registry records (pack entry 30000): light tracks of the
 // stage objects' light set (the default key) and of the plain spot set,
 // whose first kSampleStageSpots spots are lit.

@@ -22,6 +22,8 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/figure_resource_table.h"
+#include "match/arena/stage/task_gstg.h"
+#include "match/arena/stage/task_spds.h"
 #include "match/match_sequence.h"
 #include "match/motion/match_setup_job.h"
 #include "match/motion/sequence_part.h"
@@ -605,6 +607,29 @@ TEST_F(MatchSessionTest, TheReleaseStepsTakeThePanelAndTheItemTableAway) {
   handler_ = nullptr;
   EXPECT_EQ(VibrationWords(), 1);
   EXPECT_EQ(gMatchEndWord.load(), 1u);
+}
+
+// The scene handler's phase operation after the frame groups asks the
+// stage's spot map to draw (before the job groups run it); its end stops it.
+TEST_F(MatchSessionTest, TheSceneHandlerAsksForTheSpotMapEveryFrameUntilItsEnd) {
+  MakeControl();
+  MakeHandler();
+  handler_->OnAfterFrameGroups();  // no stage yet: nothing
+  const uintptr_t params[3] = {0, 0, 0};
+  auto* stage = NewHeapObject<TaskgSTG>(1u, params);
+  ASSERT_NE(stage, nullptr);
+  auto* spds = NewHeapObject<TaskSPDS>();
+  ASSERT_NE(spds, nullptr);
+  stage->Append(spds);
+  ArenaObject.store(stage);
+  EXPECT_EQ(spds->mapRequest.load(), 0u);
+  handler_->OnAfterFrameGroups();
+  EXPECT_EQ(spds->mapRequest.load(), 1u);
+  DestroyMatchSceneHandler(handler_, 1);
+  handler_ = nullptr;
+  EXPECT_EQ(spds->mapRequest.load(), 0u);
+  ArenaObject.store(nullptr);
+  DeleteTaskgSTG(stage, 1);
 }
 
 }  // namespace

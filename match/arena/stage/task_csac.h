@@ -32,6 +32,10 @@ class TaskCSAC : public CsacFramePart, public StagePartMember {
 
 void UpdateTaskCSAC(TaskCSAC* task);
 
-// The stage's graphics resource table (its texture sets); installed by the
-// texture loaders, null until then (no frame is found).
-inline GraphicsResource* (*gStageResourceTable)(TaskgSTG* stage) = nullptr;
+// The stage root's graphics resource table: its texture container of pack
+// keys 400-402 (null until the texture loader made it; then no frame is
+// found). The spot map's map resource, these frames and the stage display's
+// named resource are looked up in it; a test may put another table here
+// (null: none).
+GraphicsResource* StageTextureTable(TaskgSTG* stage);
+inline GraphicsResource* (*gStageResourceTable)(TaskgSTG* stage) = &StageTextureTable;

@@ -22,6 +22,7 @@
 #include "match/arena/stage/stage_part.h"
 #include "match/arena/stage/stage_ports.h"
 #include "match/arena/stage/stage_release.h"
+#include "match/arena/stage/task_csac.h"
 #include "match/light_set_registry.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/ring/ring_services.h"
@@ -245,6 +246,10 @@ void SetStageUpdateEnabled(TaskgSTG* stage, uint32_t value) {
   // The key registry's update and its light sets' tasks.
   LockedListSet(gLightSetRegistry, value);
   LockedListCount(gLightSetRegistry, value);
+}
+
+GraphicsResource* StageTextureTable(TaskgSTG* stage) {
+  return stage != nullptr ? stage->stageTextures : nullptr;
 }
 
 void SetArenaDrawEnabled(uint32_t, uint32_t value) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/log.h"
 #include "match/actors/actor.h"
 #include "match/arena/stage/stage_globals.h"
 #include "match/arena/stage/task_csac.h"
@@ -35,8 +36,18 @@ d3d::Surface* LoadSaved(d3d::Surface*& word) {
   return std::atomic_ref<d3d::Surface*>(word).load(std::memory_order_acquire);
 }
 
+// The spots drawn, said in the log when their number changes.
+void NoteSpotsDrawn(TaskSPDS* task, int32_t spots) {
+  if (spots == task->spotsDrawn) return;
+  task->spotsDrawn = spots;
+  EngineLog().debug("spot map: {} spots drawn", spots);
+}
+
 // The failure end: no commands, the stage draws without the spot map.
-void PublishNothing() { ThreadRenderWordAA(0); }
+void PublishNothing(TaskSPDS* task) {
+  NoteSpotsDrawn(task, 0);
+  ThreadRenderWordAA(0);
+}
 
 }  // namespace
 
@@ -101,7 +112,7 @@ TaskSPDS::~TaskSPDS() {
 
 void RunSpotMapJob(TaskSPDS* task) {
   TaskgSTG* stage = ArenaObject.load();
-  if (stage == nullptr || task->mapRequest.load() == 0) return PublishNothing();
+  if (stage == nullptr || task->mapRequest.load() == 0) return PublishNothing(task);
   // The spot set: with actor-bound spots key 21, else (or without it) key 20.
   const bool actorSpots = int32_t(MatchModeWord.load()) == kSpotModeWithActors;
   // FindRegistryKey on the key registry.
@@ -109,7 +120,7 @@ void RunSpotMapJob(TaskSPDS* task) {
   if (slot == -1) slot = LockedListIndexOf(gBootRegistry, kSpotSetKeyPlain);
   // LockedListUpdate on the key registry.
   const SpotSet found = SpotSetOfLightSet(LockedListEntryAt(gBootRegistry, slot));
-  if (found.spotPositions == nullptr) return PublishNothing();
+  if (found.spotPositions == nullptr) return PublishNothing(task);
   const SpotSet* spots = &found;
   // The map resource of the variant.
   char name[16] = {};
@@ -118,7 +129,7 @@ void RunSpotMapJob(TaskSPDS* task) {
   HandleRef mapResource{0, nullptr};
   GraphicsResource* table = gStageResourceTable != nullptr ? gStageResourceTable(stage) : nullptr;
   if (table != nullptr) FindGraphicsResource(&mapResource, table, name);
-  if (GetRendererArrayEntry(&mapResource) == nullptr) return PublishNothing();
+  if (GetRendererArrayEntry(&mapResource) == nullptr) return PublishNothing(task);
 
   Renderer* renderer = gRenderer.load();
   RenderInterface* ri = gRenderInterface;
@@ -161,7 +172,7 @@ void RunSpotMapJob(TaskSPDS* task) {
   const float width = float(task->mapWidth) * kSpotMapK;
   const float height = float(task->mapHeight) * kSpotMapK;
   const float q = kSpotMapC1 / float(task->mapHalfExtent);
-  bool drawn = false;
+  int32_t drawn = 0;
   for (int32_t i = 0; i < kSpotCount; ++i) {
     const Vector4& colour = spots->spotColours[i];
     if (colour.x == kSpotMapZ && colour.y == kSpotMapZ && colour.z == kSpotMapZ) continue;
@@ -191,7 +202,7 @@ void RunSpotMapJob(TaskSPDS* task) {
     view.SetViewPosition(width * (1.0f + p.x * q), height * (1.0f + p.z * q), kSpotMapZ);
     view.ViewSetFloat(kSpotMapZ, kSpotMapZ, spots->spotParams[i].z);
     RunRenderPassJobB(&view);
-    drawn = true;
+    ++drawn;
   }
 
   EmitRenderCmd53(scratch, 0, nullptr, task->mapTexture, nullptr, 0, 0, nullptr, kSpotMapZ, 0, nullptr);
@@ -212,6 +223,7 @@ void RunSpotMapJob(TaskSPDS* task) {
     renderer->targetHeight = deviceHeight;
   }
   SetThreadSpotMapTexture(task->mapTexture);
-  ThreadRenderWordAA(drawn ? 1 : 0);
+  ThreadRenderWordAA(drawn != 0 ? 1 : 0);
+  NoteSpotsDrawn(task, drawn);
   if (gDisplayModeObject != nullptr) Copy32Bytes(gDisplayModeObject, viewBlock);
 }

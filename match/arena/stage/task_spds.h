@@ -67,6 +67,9 @@ class TaskSPDS : public SpotMapJob, public StagePartMember {
   uint32_t mapVariant = 0;
   // Set by the match control; the job draws only while it is non-zero.
   std::atomic<uint32_t> mapRequest{0};
+  // The spots the last run drew (0 at a failure end), for the log's line
+  // when it changes; only the job reads and writes it.
+  int32_t spotsDrawn = 0;
 };
 
 void RunSpotMapJob(TaskSPDS* task);

@@ -90,7 +90,7 @@ class SpotMapTest : public RenderWorld {
   void TearDown() override {
     delete task;
     ArenaObject.store(nullptr);
-    gStageResourceTable = nullptr;
+    gStageResourceTable = &StageTextureTable;
     SetActorTableEntry(2, savedActor);
     light_set_test::DropLightSets();
     MatchModeWord = 0;
@@ -320,8 +320,14 @@ class StageLightSetTest : public SpotMapTest {
     const uintptr_t params[3] = {0, 0, 0};
     stage = NewHeapObject<TaskgSTG>(1u, params);
     ASSERT_NE(stage, nullptr);
+    // The stage root itself, whose texture container holds the map.
+    ArenaObject.store(stage);
+    stage->stageTextures = &table;
+    gStageResourceTable = &StageTextureTable;
   }
   void TearDown() override {
+    ArenaObject.store(nullptr);
+    stage->stageTextures = nullptr;  // the fixture's
     DeleteTaskgSTG(stage, 1);
     SpotMapTest::TearDown();
   }
@@ -392,6 +398,7 @@ TEST_F(StageLightSetTest, TheStagesRecordsBuildTheLightSetsThatLightTheSpots) {
   const size_t litRecords = RecordTypes().size();
   EXPECT_GT(litRecords, offRecords);
   EXPECT_EQ(ThreadRenderWordAB(), 1u);
+  EXPECT_EQ(task->spotsDrawn, 2);
   EXPECT_EQ(ThreadSpotMapTexture(), task->mapTexture);
   // Each drawn spot adds its records.
   LockedListEntryAt(gBootRegistry, slot)->registryFurtherChannels[3] =
@@ -402,6 +409,7 @@ TEST_F(StageLightSetTest, TheStagesRecordsBuildTheLightSetsThatLightTheSpots) {
   EXPECT_GT(oneSpot, offRecords);
   EXPECT_GT(litRecords, oneSpot);
   EXPECT_EQ(ThreadRenderWordAB(), 1u);
+  EXPECT_EQ(task->spotsDrawn, 1);
 
   // The stage goes: its light sets go with it, and the map with them.
   LockedPoolReset(gBootRegistry);
@@ -411,6 +419,7 @@ TEST_F(StageLightSetTest, TheStagesRecordsBuildTheLightSetsThatLightTheSpots) {
   ResetCommandBuffers(rt);
   RunSpotMapJob(task);
   EXPECT_EQ(ThreadRenderWordAB(), 0u);
+  EXPECT_EQ(task->spotsDrawn, 0);
 }
 
 TEST_F(StageLightSetTest, MalformedOrCutRecordsBuildNoLightSetAndTheMapFails) {

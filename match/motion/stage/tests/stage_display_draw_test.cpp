@@ -771,7 +771,7 @@ TEST_F(StageDisplayDrawTest, TheStagesNamedResourceAndSpotMapAreCalled) {
   }
   DeleteStageDisplayTask(second, 1);
   DeleteTaskgSTG(stage, 1);
-  gStageResourceTable = nullptr;
+  gStageResourceTable = &StageTextureTable;
   gOwnerTable = nullptr;
   GraphicsResourceRelease(&table);
 }
