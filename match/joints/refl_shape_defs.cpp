@@ -1,6 +1,7 @@
 #include "match/joints/refl_shape_defs.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "match/joints/joint_element_data.h"
 
