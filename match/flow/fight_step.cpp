@@ -218,7 +218,13 @@ int32_t GatherFightersAtRoundEnd(MatchFlowStep9* step) {
 int32_t WaitFightersRestMotion(MatchFlowStep9* /*step*/) {
   for (int32_t i = 0; i < 2; ++i) {
     Actor* fighter = ActorAt(i);
-    if (fighter == nullptr) continue;
+    // An empty fighter slot has no rest action to play: as the loser's
+    // wait does for an empty entry, it lets the round go on (a match whose
+    // slots hold no fighter would otherwise wait after its bell for good).
+    if (fighter == nullptr) {
+      EngineLog().warn("fight: fighter slot {} is empty; the round goes on without its rest", i);
+      return 1;
+    }
     const int32_t rest = int32_t(kRestActionBase) + i;
     if (fighter->actionId == rest) {
       if (MotionEndReachedWithLead(fighter, kRestLeadTime)) return 1;

@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "engine/text/text_table.h"
+#include "flow/manager/overlay_anim.h"
+#include "match/arena/stage/task_gstg.h"
 #include "match/ring/front_end_link.h"
 
 namespace {
@@ -17,6 +19,14 @@ uint32_t IsLinkStateReady(const FrontEndLink* link) {
   return link != nullptr && link->linkState >= 3 ? 1 : 0;
 }
 
-void StageLookupsAndFlow() { ++gStageLookups; }
+// As the opening's jump to its end, without an opening to finish: a record
+// screen that backed out leaves the front end's overlay covering the
+// screen, and the menus it returns to wait until the overlay is gone.
+void StageLookupsAndFlow() {
+  if (gOverlayAnim != nullptr) FinishOverlay(gOverlayAnim);
+  StageLookupC3ddRingRope(1, 1);
+  StageLookupAllParts(1, 1);
+  ++gStageLookups;
+}
 
 uint32_t StageLookupsAndFlowCount() { return gStageLookups.load(); }

@@ -1729,3 +1729,38 @@ TEST_F(ScriptedRunTest, EveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords
        {"stage registry records", "motion bank", "light sets: no room", "'CMOL' channel"})
     EXPECT_EQ(r.log.find(complaint), std::string::npos) << complaint << "\n" << r.log;
 }
+
+// ---- The records list ------------------------------------------------------
+
+// The category menu's records list (its seventh row) opens the two-player
+// record screen. On the sample the first side takes the one fighter on
+// offer, the first user's guest is left nothing it may choose, and the
+// screen backs out with its line instead of waiting for good (or starting a
+// match with an empty fighter slot): the front end comes back to its
+// category menu, no match starts, and the run ends at its close.
+TEST_F(ScriptedRunTest, TheRecordsListWithNoSecondFighterToChooseIsSkippedBackToTheMenu) {
+  constexpr int kCloseFrame = 4500;
+  std::string script = NamedPlayerRoad();
+  const ScriptPress toRecordsList[] = {{2800, "A"},    {2900, "DOWN"}, {2950, "DOWN"}, {3000, "DOWN"},
+                                       {3050, "DOWN"}, {3100, "DOWN"}, {3150, "A"}};
+  AppendPresses(&script, toRecordsList);
+  AppendRepeatedA(&script, 3400, 3480, kMatchPressEvery);  // the first side's choice, and on
+  AppendClose(&script, kCloseFrame);
+  Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  size_t at = r.log.find("front end: step 11");
+  for (const char* line : {"front end: step 14", "front end: step 16",
+                           "record screen: side 1 has no fighter it can choose; the screen backs out",
+                           "front end: step 18", "front end: step 10", "front end: step 11"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  EXPECT_EQ(r.log.find("front end: the match starts"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("match flow: step kind"), std::string::npos) << r.log;
+  // The front end stays at its menu to the close, which ends the run.
+  EXPECT_EQ(r.log.find("front end: step", at + 1), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}", kCloseFrame)),
+            std::string::npos)
+      << r.log;
+}

@@ -67,8 +67,12 @@ std::vector<fixtures::ModeSpec> SampleModes() {
       kSampleOnlineRoundCount;
   // The front end's one-on-one bout (definition 0): a position on each
   // side, so its two participants reach the match's slots.
-  modes[0].word16 = 2;
-  modes[0].slotWords = {1, 2, 0, 0, 0, 0};
+  // The records list's bout (definition 14, which the automatic match also
+  // rebuilds its slots from) is one-on-one as well.
+  for (size_t k : {size_t(0), kSampleRecordsListMode}) {
+    modes[k].word16 = 2;
+    modes[k].slotWords = {1, 2, 0, 0, 0, 0};
+  }
   return modes;
 }
 

@@ -382,6 +382,9 @@ std::vector<uint8_t> SamplePlacementData();
 // mode 14 is the automatic match's (service_data's set-up slot record) and
 // the last the online match's, the record id a fresh selection block stores
 // (the online session's choice commits it).
+// The records list's bout definition (the front end's records-list screen
+// begins its record with it).
+inline constexpr size_t kSampleRecordsListMode = 14;
 inline constexpr size_t kSampleOnlineMode = size_t(frontend_data::kSelectionRecordIdStored);
 inline constexpr size_t kSampleModeCount = kSampleOnlineMode + 1;
 // The online match's rules: one round of kSampleRoundMinutes, so its end

@@ -192,6 +192,12 @@ void RecordEntryLock(RecordEntry* entry) {
 
 int32_t ConfirmRecordEntryChoice(RecordEntry* entry) {
   if (entry == nullptr || entry->entryState != kRecordEntryChoosing) return 0;
+  // A cursor on no choice (a list with nothing selectable) has no id to lock
+  // in: the "none" id would leave the participant's slot without a fighter.
+  if (!EntryPositionValid(entry)) {
+    FacadeQuerySlot2(kRecordEntryRefusedCue);
+    return 0;
+  }
   PersistentRecordBlock* block = gWorkingRecordBlock;
   SetSubRecordValue(block, entry->participantIndex, GetRecordEntryChoiceId(entry));
   if (CheckSubRecordChoice(block, entry->participantIndex) == 2) return 1;
@@ -283,6 +289,13 @@ int32_t GetRecordEntryChoiceId(const RecordEntry* entry) {
 int32_t GetRecordEntryChoiceFlag(const RecordEntry* entry) {
   if (entry == nullptr || !EntryPositionValid(entry)) return 0;
   return entry->choices.flags[entry->position()];
+}
+
+int32_t RecordEntryHasSelectableChoice(const RecordEntry* entry) {
+  if (entry == nullptr) return 0;
+  for (int32_t i = 0; i < EntryChoiceCount(entry); ++i)
+    if (entry->choices.flags[i] == 1) return 1;
+  return 0;
 }
 
 void OpenRecordEntry(RecordEntry* entry, const RecordEntryOpening* block, int32_t commitNow) {

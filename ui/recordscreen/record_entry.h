@@ -175,6 +175,9 @@ int32_t IsRecordEntryPinned(const RecordEntry* entry);
 // on no choice (nothing selectable).
 int32_t GetRecordEntryChoiceId(const RecordEntry* entry);
 int32_t GetRecordEntryChoiceFlag(const RecordEntry* entry);
+// 1 when some choice of the entry's list may be locked in now (its flag
+// is set), else 0: a participant without one cannot confirm anything.
+int32_t RecordEntryHasSelectableChoice(const RecordEntry* entry);
 
 // Browsing: opening on a choice list, the frame steps of the entry states,
 // the cursor's move event and the choice sent to the side's fighter.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/button_state.h"
 #include "engine/foundation/heap_new.h"
@@ -56,6 +57,24 @@ const char* LocatorText(int32_t id) {
 void FormatUserName(char* name, int32_t textId, int32_t n) {
   std::memset(name, 0, kSideNameBytes);
   FormatString(name, kSideNameBytes, "%s%d", LocatorText(textId), n + 1);
+}
+
+// Participant `i` backs out without a guest to remove: every other active
+// participant leaves (a confirmed one gives its choice back) and the screen
+// ends on its return ending.
+void RecordScreenBackOutAll(RecordScreen* screen, int32_t i) {
+  PersistentRecordBlock* block = gWorkingRecordBlock;
+  for (int32_t j = 0; j < RecordScreenEntryCount(screen); ++j) {
+    RecordEntry* other = &screen->entries[j];
+    if (j == i || IsRecordEntryActive(other) == 0) continue;
+    other->Slot7();
+    if (IsRecordEntryConfirmed(other) != 0) {
+      SetSideMarkerState(screen->marker, j, 1, 1);
+      ReleaseSubRecordChoice(block, other->participantIndex);
+    }
+  }
+  HideRecordOptionList(screen->optionList);
+  screen->phase = kRecordScreenReturnEnding;
 }
 
 }  // namespace
@@ -149,11 +168,20 @@ void RecordScreenPollJoin(RecordScreen* screen) {
 void RecordScreenSelectStep(RecordScreen* screen) {
   if (screen == nullptr || screen->entries == nullptr || screen->confirmFlags == nullptr) return;
   const int32_t n = RecordScreenEntryCount(screen);
-  PersistentRecordBlock* block = gWorkingRecordBlock;
   for (int32_t i = 0; i < n; ++i) {
     RecordEntry* entry = &screen->entries[i];
     if (IsRecordEntryActive(entry) == 0) continue;
     const bool confirmed = IsRecordEntryConfirmed(entry) != 0;
+    // A participant whose list offers nothing it may lock in could never
+    // confirm: the screen would wait for good and its match would start
+    // with an empty fighter slot. The screen backs out instead, as when a
+    // participant backs out, so its creator goes back to its menus.
+    if (!confirmed && RecordEntryHasSelectableChoice(entry) == 0) {
+      EngineLog().info("record screen: side {} has no fighter it can choose; the screen backs out",
+                       entry->participantIndex);
+      RecordScreenBackOutAll(screen, i);
+      return;
+    }
     if (!confirmed) RecordScreenRefreshSide(screen, entry);
     if (screen->confirmFlags[i] != 0 && !confirmed) {
       screen->confirmFlags[i] = 0;
@@ -178,17 +206,7 @@ void RecordScreenSelectStep(RecordScreen* screen) {
             GetRecordEntryChoiceId(entry);
       RecordScreenRemoveGuest(screen, entry);
     } else {
-      for (int32_t j = 0; j < n; ++j) {
-        RecordEntry* other = &screen->entries[j];
-        if (j == i || IsRecordEntryActive(other) == 0) continue;
-        other->Slot7();
-        if (IsRecordEntryConfirmed(other) != 0) {
-          SetSideMarkerState(screen->marker, j, 1, 1);
-          ReleaseSubRecordChoice(block, other->participantIndex);
-        }
-      }
-      HideRecordOptionList(screen->optionList);
-      screen->phase = kRecordScreenReturnEnding;
+      RecordScreenBackOutAll(screen, i);
     }
   }
   if (RecordScreenOnline()) return;

@@ -86,6 +86,18 @@ class Sequence4Test : public manager_test::ManagerFixture {
     for (int i = 0; i < n && Current() == s; ++i) s->OnFrameStart();
   }
 
+  // Step 14 or 15 opens its record screen; the screen then reaches the
+  // ending `phase` and step 16 takes it.
+  static RecordScreen* RecordScreenEnding(Sequence4* s, int32_t openStep, int32_t phase) {
+    s->step = openStep;
+    RunSequence4Step(s);
+    auto* screen = dynamic_cast<RecordScreen*>(s->owned[3]);
+    if (screen == nullptr) return nullptr;
+    screen->phase = phase;
+    RunSequence4Step(s);
+    return screen;
+  }
+
   FrontEndLink link_;
   FrontEndLinkHolder holder_;
 };
@@ -697,6 +709,35 @@ TEST_F(Sequence4Test, TheWorkingBlockAndThePersistentOwnerLiveWithTheSequence) {
   EXPECT_EQ(gWorkingRecordBlock, nullptr);
 }
 
+// A record screen that backed out kept the front end's overlay covering the
+// screen (its closing phases started it); the way back finishes it, so the
+// menu that opens again is not held for good behind it.
+TEST_F(Sequence4Test, TheWayBackFromABackedOutRecordScreenFinishesTheOverlayAndTheMenuOpens) {
+  namespace md = manager_data;
+  CreateOverlayAnim(md::kOverlayFrameGroup, md::kOverlayJobGroup, int32_t(LastHeapIndex()));
+  ASSERT_NE(gOverlayAnim, nullptr);
+  Sequence4* s = Make(1, 0);
+  s->choices[1] = 6;
+  RecordScreen* screen = RecordScreenEnding(s, 14, kRecordScreenReturnEnding);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(s->step, 18);
+  gOverlayAnim->state = 4;  // the closing overlay has covered the screen and is held
+  screen->tickCount = 3;
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 10);
+  EXPECT_EQ(gOverlayAnim->state, 5);  // its outro plays
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 10) << "the outro still plays";
+  gOverlayAnim->state = 0;
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 11);
+  auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[1]);
+  ASSERT_NE(menu, nullptr);
+  s->nextMode = 3;
+  DeleteHeapObject(s, 1);
+  gOverlayAnim->state = 0;
+}
+
 TEST_F(Sequence4Test, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
   ClearFacadeRecords();
   Sequence4* s = Make(1, 0);
@@ -751,12 +792,8 @@ TEST_F(Sequence4Test, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
     EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode), 0u);
   }
   // The apply ending closes the screen for the apply step.
-  s->step = 14;
-  RunSequence4Step(s);
-  auto* screen = dynamic_cast<RecordScreen*>(s->owned[3]);
+  RecordScreen* screen = RecordScreenEnding(s, 14, kRecordScreenApplyEnding);
   ASSERT_NE(screen, nullptr);
-  screen->phase = kRecordScreenApplyEnding;
-  RunSequence4Step(s);
   EXPECT_EQ(s->step, 17);
   EXPECT_EQ(screen->state, 4);  // accepted: its closing phases start
   EXPECT_EQ(screen->phase, 7);

@@ -361,6 +361,23 @@ TEST_F(FightStepTest, AFighterInItsGuardStateIsNotSentToRest) {
   EXPECT_EQ(int32_t(fighters_[1].actionId), 100);  // not looked at
 }
 
+// A fighter slot that holds no fighter has no rest to wait for: the wait
+// after the bell goes on at once instead of for good (two empty slots), and
+// does not hold a present fighter 0 up either.
+TEST_F(FightStepTest, AnEmptyFighterSlotDoesNotHoldTheRoundEndsWait) {
+  MatchFlowStep9A fight;
+  fighters_[0].actionId = 100;  // in no rest action: sent to it
+  SetActorTableEntry(1, nullptr);
+  EXPECT_EQ(WaitFightersRestMotion(&fight), 1);
+  EXPECT_EQ(int32_t(fighters_[0].actionId), int32_t(kRestActionBase));
+  SetActorTableEntry(0, nullptr);
+  EXPECT_EQ(WaitFightersRestMotion(&fight), 1);
+  // The gathering before it is bounded: it gives up on the empty slots.
+  int frames = 0;
+  while (GatherFightersAtRoundEnd(&fight) == 0 && frames < 100000) ++frames;
+  EXPECT_LT(frames, 100000);
+}
+
 TEST_F(FightStepTest, ModeOneAddsARoundHandlerEntryAtTheFightsEntry) {
   HandlerChain chain;
   gSceneHandlerTable = &chain;

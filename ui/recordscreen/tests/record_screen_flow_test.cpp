@@ -494,6 +494,42 @@ TEST_F(RecordScreenFlowTest, TheFirstSideConfirmedAloneBringsTheFirstUsersGuest)
   EXPECT_EQ(screen_->phase, 2);
 }
 
+// The guest's list has nothing left it may lock in (the one record on offer
+// is the first side's): the guest cannot confirm "no choice", and the screen
+// backs out instead of waiting for good, the first side's choice given back.
+TEST_F(RecordScreenFlowTest, AGuestWithNothingLeftToChooseBacksTheScreenOut) {
+  LookupIdRecord(102)[392] = 0;
+  LookupIdRecord(104)[392] = 0;
+  Open(2);
+  Frame();
+  UntilChoosing(0);
+  ASSERT_EQ(Entry(0)->choices.count, 1);
+  Lock(0, 0);
+  ASSERT_EQ(Sub(0)->taken, 1);
+  Frame();
+  EXPECT_EQ(screen_->guestFlag, 1);
+  EXPECT_EQ(RecordEntryHasSelectableChoice(Entry(1)), 0);
+  EXPECT_EQ(GetRecordEntryChoiceId(Entry(1)), kRecordEntryNoId);
+  EXPECT_EQ(ConfirmRecordEntryChoice(Entry(1)), 0);
+  EXPECT_EQ(screen_->phase, kRecordScreenReturnEnding);
+  EXPECT_EQ(Sub(0)->taken, 0);
+  EXPECT_EQ(screen_->optionList->listenState, 0);
+  // The creator's return ending follows as for any participant that backs out.
+  RecordScreenBackOut(screen_.get());
+  EXPECT_EQ(screen_->state, 3);
+}
+
+// A participant with a choice it may take is not backed out: the first
+// side's list of three keeps the screen choosing.
+TEST_F(RecordScreenFlowTest, AParticipantWithAChoiceToTakeKeepsTheScreenChoosing) {
+  Open(2);
+  Frame();
+  UntilChoosing(0);
+  EXPECT_EQ(RecordEntryHasSelectableChoice(Entry(0)), 1);
+  Frame(5);
+  EXPECT_EQ(screen_->phase, 2);
+}
+
 TEST_F(RecordScreenFlowTest, ASingleLocalParticipantFacesTheComputerAndCommitsItsWords) {
   // Player record 0 is the one record a single participant may choose.
   uint8_t* own = LookupIdRecord(0);
