@@ -175,8 +175,9 @@ void RecordScreenSelectStep(RecordScreen* screen) {
     // A participant whose list offers nothing it may lock in could never
     // confirm: the screen would wait for good and its match would start
     // with an empty fighter slot. The screen backs out instead, as when a
-    // participant backs out, so its creator goes back to its menus.
-    if (!confirmed && RecordEntryHasSelectableChoice(entry) == 0) {
+    // participant backs out, so its creator goes back to its menus. (Online,
+    // the session's holder drives the screen and decides its ending.)
+    if (!RecordScreenOnline() && !confirmed && RecordEntryHasSelectableChoice(entry) == 0) {
       EngineLog().info("record screen: side {} has no fighter it can choose; the screen backs out",
                        entry->participantIndex);
       RecordScreenBackOutAll(screen, i);

@@ -520,7 +520,8 @@ TEST_F(RecordScreenFlowTest, AGuestWithNothingLeftToChooseBacksTheScreenOut) {
 }
 
 // A participant with a choice it may take is not backed out: the first
-// side's list of three keeps the screen choosing.
+// side's list of three keeps the screen choosing. Online the session's
+// holder drives the screen: a side left nothing to take does not end it.
 TEST_F(RecordScreenFlowTest, AParticipantWithAChoiceToTakeKeepsTheScreenChoosing) {
   Open(2);
   Frame();
@@ -528,6 +529,14 @@ TEST_F(RecordScreenFlowTest, AParticipantWithAChoiceToTakeKeepsTheScreenChoosing
   EXPECT_EQ(RecordEntryHasSelectableChoice(Entry(0)), 1);
   Frame(5);
   EXPECT_EQ(screen_->phase, 2);
+  Sub(0)->choosing = 0;  // nothing it may lock in from now on
+  GetGameRootPart()->sharedFrameMode = 1;
+  Frame(3);
+  EXPECT_EQ(RecordEntryHasSelectableChoice(Entry(0)), 0);
+  EXPECT_EQ(screen_->phase, 2);
+  GetGameRootPart()->sharedFrameMode = 0;
+  Frame();
+  EXPECT_EQ(screen_->phase, kRecordScreenReturnEnding);
 }
 
 TEST_F(RecordScreenFlowTest, ASingleLocalParticipantFacesTheComputerAndCommitsItsWords) {
