@@ -59,9 +59,9 @@ void FormatUserName(char* name, int32_t textId, int32_t n) {
   FormatString(name, kSideNameBytes, "%s%d", LocatorText(textId), n + 1);
 }
 
-// Participant `i` backs out without a guest to remove: every other active
-// participant leaves (a confirmed one gives its choice back) and the screen
-// ends on its return ending.
+// Participant `i` backs out without a guest to remove (-1: none backs out
+// itself): every other active participant leaves (a confirmed one gives its
+// choice back) and the screen ends on its return ending.
 void RecordScreenBackOutAll(RecordScreen* screen, int32_t i) {
   PersistentRecordBlock* block = gWorkingRecordBlock;
   for (int32_t j = 0; j < RecordScreenEntryCount(screen); ++j) {
@@ -180,7 +180,7 @@ void RecordScreenSelectStep(RecordScreen* screen) {
     if (!RecordScreenOnline() && !confirmed && RecordEntryHasSelectableChoice(entry) == 0) {
       EngineLog().info("record screen: side {} has no fighter it can choose; the screen backs out",
                        entry->participantIndex);
-      RecordScreenBackOutAll(screen, i);
+      RecordScreenBackOutAll(screen, -1);
       return;
     }
     if (!confirmed) RecordScreenRefreshSide(screen, entry);

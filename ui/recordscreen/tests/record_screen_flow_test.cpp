@@ -514,6 +514,10 @@ TEST_F(RecordScreenFlowTest, AGuestWithNothingLeftToChooseBacksTheScreenOut) {
   EXPECT_EQ(screen_->phase, kRecordScreenReturnEnding);
   EXPECT_EQ(Sub(0)->taken, 0);
   EXPECT_EQ(screen_->optionList->listenState, 0);
+  for (int32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(Entry(i)->state, 4) << i;  // both leave, deaf to the pads
+    EXPECT_EQ(Entry(i)->listenState, 0) << i;
+  }
   // The creator's return ending follows as for any participant that backs out.
   RecordScreenBackOut(screen_.get());
   EXPECT_EQ(screen_->state, 3);
