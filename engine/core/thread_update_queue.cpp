@@ -134,8 +134,15 @@ void SyncThreadUpdateQueue(ThreadUpdateQueue* queue) {
 }
 
 uint32_t ThreadUpdateQueueAwaitsMerge(ThreadUpdateQueue* queue) {
-  if (queue == nullptr || queue->waiting.load(std::memory_order_seq_cst) == 0) return 0;
-  return WaitForSingleObject(queue->mergeEvent, 0) == WAIT_OBJECT_0 ? 0 : 1;
+  if (queue == nullptr) return 0;
+  // The event first, then the word. Read the other way round, a word of 1
+  // read just before the owner woke, followed by the event it reset right
+  // after, answered "parked" for an owner at the start of its pass (the
+  // fixed clock's settle then let the frame run beside the pass). An event
+  // seen reset means any wake-up before it has cleared the word already,
+  // and only the merging thread sets the event again.
+  if (WaitForSingleObject(queue->mergeEvent, 0) == WAIT_OBJECT_0) return 0;
+  return queue->waiting.load(std::memory_order_seq_cst) != 0 ? 1 : 0;
 }
 
 namespace {

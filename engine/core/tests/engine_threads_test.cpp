@@ -365,6 +365,45 @@ TEST_F(EngineThreadsTest, QueuedHandlersMergeWhenTheOwnerWaits) {
   EXPECT_EQ(ThreadQueueTable[0].threadId.load(), 0u);
 }
 
+// The fixed clock's settle merges, then waits until the owner is parked
+// again: a "parked" answer must mean that the pass the merge let go has
+// ended, however the owner's wake-up falls between the answer's reads.
+TEST_F(EngineThreadsTest, AParkedAnswerAfterAMergeMeansTheOwnersPassHasEnded) {
+  constexpr int kPasses = 4000;
+  std::atomic<ThreadUpdateQueue*> queue{nullptr};
+  std::atomic<int> passes{0};
+  std::atomic<bool> stop{false};
+  std::thread owner([&] {
+    SetThreadHeap(0);
+    ThreadUpdateQueue* q = NewHeapObject<ThreadUpdateQueue>(0u);
+    queue = q;
+    for (;;) {
+      SyncThreadUpdateQueue(q);
+      if (stop.load()) break;
+      // The pass's work takes a while (the I/O thread's pass starts with a
+      // sleep): an answer that came too early sees it unfinished.
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      passes.fetch_add(1);
+    }
+    DeleteThreadUpdateQueue(q, 1);
+  });
+  ASSERT_TRUE(WaitUntil([&] { return queue.load() != nullptr; }));
+  ThreadUpdateQueue* q = queue.load();
+  ASSERT_TRUE(WaitUntil([&] { return ThreadUpdateQueueAwaitsMerge(q) != 0; }));
+  int early = 0;
+  for (int i = 0; i < kPasses; ++i) {
+    const int before = passes.load();
+    MergeThreadQueue(q);
+    while (ThreadUpdateQueueAwaitsMerge(q) == 0) {
+    }
+    if (passes.load() != before + 1) ++early;
+  }
+  EXPECT_EQ(early, 0) << "of " << kPasses << " merges";
+  stop = true;
+  MergeThreadQueue(q);
+  owner.join();
+}
+
 // Owners of slots 1 and 2 do not keep their lock while they work; their
 // appends take it, and they build handlers under it, so the game thread's
 // merges never meet an append or a half-built handler: every handler built
