@@ -1,5 +1,6 @@
 // The engine area's seams: what the boot installs and what stays empty.
 #include "engine/indexed_registry.h"
+#include "engine/records/slot_records.h"
 #include "engine/slots/game_data_members.h"
 #include "render/effects/ctrp/data_file_loader.h"
 #include "render/resources/resource_pair_creator.h"
@@ -19,6 +20,9 @@ const BootSeam kEngineSeams[] = {
     {"gIdRecordStorePort", [] { return gIdRecordStorePort.loadPackIdRecords != nullptr; }, nullptr},
     // The rule set's resource pair is made by the renderer.
     {"gResourcePairCreator", [] { return gResourcePairCreator == &CreateResourcePairResource; }, nullptr},
+    // The slot library reads the player records, the store's slot
+    // assignments and the actor record table through the store's views.
+    {"gSlotRecordStore", [] { return gSlotRecordStore == &kRecordStoreSlotView; }, nullptr},
 };
 
 }  // namespace
@@ -33,9 +37,11 @@ void InstallEngineSeams() {
   // per-id defaults.
   gIdRecordStorePort.loadPackIdRecords = &LoadDefaultIdRecords;
   gIdRecordStorePort.resetAndLoadPackIdRecords = &ResetRecordStoreDefaults;
+  gSlotRecordStore = &kRecordStoreSlotView;
 }
 
 void RemoveEngineSeams() {
+  if (gSlotRecordStore == &kRecordStoreSlotView) gSlotRecordStore = nullptr;
   gIdRecordStorePort = IdRecordStorePort{};
   gResourcePairCreator = nullptr;
   CreateRegistryDriver = &CreateBaseRegistryDriver;

@@ -4,10 +4,7 @@
 #include "engine/boot/hooked_resource.h"
 #include "engine/files/resource_handle.h"
 #include "engine/foundation/foundation_commands.h"
-#include "engine/records/actor_records.h"
-#include "engine/records/slot_records.h"
 #include "engine/slots/slot_data_tables.h"
-#include "engine/slots/slot_entry_lookup.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "match/actors/actor.h"
@@ -21,6 +18,7 @@
 #include "match/navigation/ynav_reactions.h"
 #include "match/pad/pad_commands.h"
 #include "match/render_service_ports.h"
+#include "match/shapes/actor_shape_set_base.h"
 #include "match/sound/cue_state_service.h"
 #include "match/stage/stage_load_sequence.h"
 #include "match/tasks/fighter_params.h"
@@ -134,23 +132,6 @@ uint32_t ModelGraphicsSetCount(const uint8_t* block, uint32_t size) {
   return count > 0 ? uint32_t(count) : 0;
 }
 
-// The collision body's item records: `FindSlotItemForEntry` on the game
-// data's slot-item table for the actor's entry of the actor record table,
-// whose slot entries name the character's items. The body is made while
-// the actor is built, before the slot manager writes its slot index: the
-// entry is the one its build index names (the index the parameter task's
-// entry comes from too, the fighters' 0 and 1 either way). An
-// entry that names no item in a slot resolves, as every item look-up does,
-// to the slot's first record: the slot's default item. No actor entry, no
-// tables or an empty cell: no record, and the body keeps the template.
-const SlotItemRecord* ReflItemRecordOf(Actor* actor, int32_t slot) {
-  if (actor == nullptr || gSlotDataTables == nullptr) return nullptr;
-  const uint8_t* record = GetEntryC(gActorRecordTableHolder, actor->tableIndex);
-  if (record == nullptr) return nullptr;
-  const SlotEntryTableEntry entry{int16_t(-1), ReadRecordSlotEntries(record)};
-  return FindSlotItemForEntry(&gSlotDataTables->itemTable, &entry, slot);
-}
-
 // The model pack loader is a hooked resource: its named load is the
 // resource's, its load states the resource handle's.
 void StartModelPackNamedLoad(ModelPackLoader* loader, const char* name) { LoadFile(loader, name); }
@@ -230,13 +211,15 @@ void InstallMatchSeams() {
   // A built fighter's behaviour comes from the computer control's content.
   gModelBuildPorts.postCmifRequest = &PostModelCmifRequest;
   gModelBuildPorts.isCmifSlotIdle = &IsModelCmifSlotIdle;
-  gReflItemRecordHook = &ReflItemRecordOf;
+  // The collision bodies take the items of the actor's record, as its
+  // hit spheres do.
+  gReflItemRecordHook = &ActorSlotItemRecord;
   InstallFighterMoveSeams();
 }
 
 void RemoveMatchSeams() {
   RemoveFighterMoveSeams();
-  if (gReflItemRecordHook == &ReflItemRecordOf) gReflItemRecordHook = nullptr;
+  if (gReflItemRecordHook == &ActorSlotItemRecord) gReflItemRecordHook = nullptr;
   if (gFoundationCommandTable == &RunFoundationCommand) gFoundationCommandTable = nullptr;
   RemoveModelPackSeams();
   gCameraScriptPorts.flowCode = nullptr;

@@ -1,8 +1,10 @@
 #include "engine/records/slot_records.h"
 
 #include "base/blob.h"
+#include "engine/records/actor_records.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/slots/category_ids.h"
 
 static_assert(RecordStoreBaseLayout::kIdEntryCount >= kSlotItemTableRows);
 
@@ -28,3 +30,36 @@ SlotEntryRecord ReadRecordSlotEntries(const uint8_t* record) {
   }
   return out;
 }
+
+namespace {
+
+bool PlayerSlotEntries(int32_t id, SlotEntryRecord* out) {
+  const uint8_t* record = IsValidCategory(id) ? GetPlayerRecord(id) : nullptr;
+  if (!record) return false;
+  *out = ReadRecordSlotEntries(record);
+  return true;
+}
+
+bool StoreSlotAssignment(uint32_t index, SlotAssignment* out) {
+  const uint8_t* base = GetRecordStoreBase();
+  if (!base || index >= kSlotItemTableRows) return false;
+  const uint8_t* row =
+      base + RecordStoreBaseLayout::kIdEntries + size_t(index) * RecordStoreBaseLayout::kIdEntrySize;
+  *out = SlotAssignment{LoadBE16(row), LoadBE16(row + 2), LoadBE32(row + 4)};
+  return true;
+}
+
+// The actor record table keeps the records' images, not the ids they were
+// built from: its entries read with no category (they name no stored
+// record), their slot entries as the record has them.
+bool ActorTableEntry(int32_t index, SlotEntryTableEntry* out) {
+  const uint8_t* entry = GetEntryC(gActorRecordTableHolder, index);
+  if (!entry) return false;
+  *out = SlotEntryTableEntry{int16_t(-1), ReadRecordSlotEntries(entry)};
+  return true;
+}
+
+}  // namespace
+
+const SlotRecordStoreView kRecordStoreSlotView = {&PlayerSlotEntries, &StoreSlotAssignment, nullptr,
+                                                  &ActorTableEntry};

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/slots/slot_entries.h"
+#include "engine/slots/slot_sources.h"
 
 // The store's item table that a slot entry's index names: 1,000 rows of
 // {slot, item id, value, extra}, the value a big-endian halfword at +4.
@@ -22,3 +23,10 @@ uint32_t GetSlotEntryValue(const SlotEntryRecord* record, int32_t mode, int32_t 
 // The eleven slot entries of a record in the player-record layout (a player
 // record or an actor record entry), in the slot library's form.
 SlotEntryRecord ReadRecordSlotEntries(const uint8_t* record);
+
+// The store's views for the slot library (gSlotRecordStore): the player
+// records' slot entries, the slot-assignment table of the store's base block
+// their indices name, and the actor record table's entries. Each reads what
+// is there at the call; an index outside a table, an absent store or table
+// reads nothing.
+extern const SlotRecordStoreView kRecordStoreSlotView;

@@ -4,7 +4,6 @@
 #include "engine/slots/slot_table.h"
 
 const SlotRecordStoreView* gSlotRecordStore = nullptr;
-const SlotEntryTable* gSlotEntryTable = nullptr;
 
 namespace {
 
@@ -14,20 +13,20 @@ void ApplyAssignment(SlotSelection* selection, uint16_t slot, uint16_t id) {
 }
 
 void ApplyStoredRecord(SlotSelection* selection, int32_t id) {
-  if (!gSlotRecordStore || !gSlotRecordStore->storedSlotRecord) return;
-  const SlotAssignment* record = gSlotRecordStore->storedSlotRecord(id);
-  if (!record) return;
-  for (int i = 0; i < 11; ++i) ApplyAssignment(selection, record[i].slot, record[i].itemId);
+  const SlotRecordStoreView* store = gSlotRecordStore;
+  SlotAssignment record[11];
+  if (!store || !store->storedSlotRecord || !store->storedSlotRecord(id, &record)) return;
+  for (const SlotAssignment& a : record) ApplyAssignment(selection, a.slot, a.itemId);
+}
+
+// The entry at index; false outside the table or without it (the index
+// comes from an actor's record and is checked by the store).
+bool EntryAt(int32_t index, SlotEntryTableEntry* out) {
+  const SlotRecordStoreView* store = gSlotRecordStore;
+  return store && store->entry && store->entry(index, out);
 }
 
 }  // namespace
-
-const SlotEntryTableEntry* GetEntryC(int32_t index) {
-  // The index comes from an actor's record: it is checked against the table.
-  if (!gSlotEntryTable || !gSlotEntryTable->entries || index < 0 || index >= gSlotEntryTable->count)
-    return nullptr;
-  return &gSlotEntryTable->entries[index];
-}
 
 int32_t CollectRecordSlotValues(SlotSelection* selection, int32_t categoryId) {
   if (!IsValidCategory(categoryId)) {
@@ -35,25 +34,24 @@ int32_t CollectRecordSlotValues(SlotSelection* selection, int32_t categoryId) {
     return 1;
   }
   const SlotRecordStoreView* store = gSlotRecordStore;
-  const SlotEntryRecord* record =
-      store && store->playerSlotEntries ? store->playerSlotEntries(categoryId) : nullptr;
-  if (!record) return 1;
-  for (const SlotEntry& e : record->entries) {
-    if (e.index == kUnusedSlotHalfword || e.index >= store->assignmentCount || !store->assignments) continue;
-    const SlotAssignment& a = store->assignments[e.index];
+  SlotEntryRecord record;
+  if (!store || !store->playerSlotEntries || !store->playerSlotEntries(categoryId, &record)) return 1;
+  for (const SlotEntry& e : record.entries) {
+    SlotAssignment a;
+    if (e.index == kUnusedSlotHalfword || !store->assignment || !store->assignment(e.index, &a)) continue;
     ApplyAssignment(selection, a.slot, a.itemId);
   }
   return 1;
 }
 
 int32_t CollectEntrySlotValues(SlotSelection* selection, int32_t entryIndex) {
-  const SlotEntryTableEntry* entry = GetEntryC(entryIndex);
-  if (!entry) return 1;
-  if (!IsValidCategory(entry->categoryId)) {
-    ApplyStoredRecord(selection, entry->categoryId);
+  SlotEntryTableEntry entry;
+  if (!EntryAt(entryIndex, &entry)) return 1;
+  if (!IsValidCategory(entry.categoryId)) {
+    ApplyStoredRecord(selection, entry.categoryId);
     return 1;
   }
-  for (const SlotEntry& e : entry->slots.entries) {
+  for (const SlotEntry& e : entry.slots.entries) {
     if (e.index == kUnusedSlotHalfword) continue;
     ApplyAssignment(selection, e.slot, e.itemId);
   }
@@ -70,8 +68,9 @@ int32_t ExportActorSlotEvaluation(SlotTable* table, const SlotEvalOutputs* outpu
   SlotSelection selection;
   for (int32_t& id : selection.ids) id = -1;
   if (!CollectActorSlotIds(table, &selection, actor)) return 0;
-  const SlotEntryTableEntry* entry = GetEntryC(actor->RecordIndex());
-  return ExportSlotEvaluation(table, outputs, &selection, entry ? &entry->slots : nullptr,
+  SlotEntryTableEntry entry;
+  const bool found = EntryAt(actor->RecordIndex(), &entry);
+  return ExportSlotEvaluation(table, outputs, &selection, found ? &entry.slots : nullptr,
                               CategoryOfId(actor->IdWord()));
 }
 

@@ -17,29 +17,26 @@ struct SlotAssignment {
   uint32_t word;
 };
 
-// The record store's views, set by the store: the 11 slot entries of a
-// player record (ids 0..6), the assignment table those entries index, and
-// the 11 assignments of a stored record (null without a record).
-struct SlotRecordStoreView {
-  const SlotEntryRecord* (*playerSlotEntries)(int32_t id);
-  const SlotAssignment* assignments;
-  uint32_t assignmentCount;
-  const SlotAssignment* (*storedSlotRecord)(int32_t id);
-};
-extern const SlotRecordStoreView* gSlotRecordStore;
-
-// The boot-created entry table: a category id and 11 slot entries each.
+// The boot-created entry table's entry as the slot library reads it: a
+// category id and 11 slot entries.
 struct SlotEntryTableEntry {
   int16_t categoryId;
   SlotEntryRecord slots;
 };
-struct SlotEntryTable {
-  const SlotEntryTableEntry* entries;
-  int32_t count;
+
+// The record store's views, set by the store at boot. Each copies what it
+// reads into *out (the store keeps its tables in saved byte order) and
+// answers false when there is nothing to read: the 11 slot entries of a
+// player record (ids 0..6), the store's slot assignment an entry's index
+// names, the 11 assignments of a stored record, and the entry of the
+// boot-created entry table (the actor record table) at an index.
+struct SlotRecordStoreView {
+  bool (*playerSlotEntries)(int32_t id, SlotEntryRecord* out);
+  bool (*assignment)(uint32_t index, SlotAssignment* out);
+  bool (*storedSlotRecord)(int32_t id, SlotAssignment (*out)[11]);
+  bool (*entry)(int32_t index, SlotEntryTableEntry* out);
 };
-extern const SlotEntryTable* gSlotEntryTable;
-// The entry at index, or null outside the table.
-const SlotEntryTableEntry* GetEntryC(int32_t index);
+extern const SlotRecordStoreView* gSlotRecordStore;
 
 // Words of the slots a player record (category 0..6) or the stored record
 // of the id names; later entries win. Returns 1.

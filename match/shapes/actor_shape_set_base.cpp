@@ -5,6 +5,8 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/math/matrix.h"
+#include "engine/records/actor_records.h"
+#include "engine/records/slot_records.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_entry_lookup.h"
 #include "match/actors/actor.h"
@@ -128,14 +130,17 @@ ActorShapeSetBase* DeleteActorShapeSetBase(ActorShapeSetBase* set, uint32_t flag
   return DeleteHeapObject(set, flags);
 }
 
+const SlotItemRecord* ActorSlotItemRecord(Actor* actor, int32_t slot) {
+  if (actor == nullptr || gSlotDataTables == nullptr) return nullptr;
+  const uint8_t* record = GetEntryC(gActorRecordTableHolder, actor->tableIndex);
+  if (record == nullptr) return nullptr;
+  const SlotEntryTableEntry entry{int16_t(-1), ReadRecordSlotEntries(record)};
+  return FindSlotItemForEntry(&gSlotDataTables->itemTable, &entry, slot);
+}
+
 void ActorShapeSetCore(ActorShapeSetBase* set) {
   const SlotItemRecord* records[8] = {};
-  SlotDataTables* data = gSlotDataTables;
-  if (data != nullptr && set->actor != nullptr) {
-    const SlotEntryTableEntry* entry = GetEntryC(set->actor->slotIndex);
-    for (int32_t slot : {3, 1, 4, 5, 6, 7, 2})
-      records[slot] = FindSlotItemForEntry(&data->itemTable, entry, slot);
-  }
+  for (int32_t slot : {3, 1, 4, 5, 6, 7, 2}) records[slot] = ActorSlotItemRecord(set->actor, slot);
   FromTemplate(set->probeParams, kProbeShapeTemplate);
   FromTemplate(set->targetParams, kTargetShapeTemplate);
   struct Row {

@@ -15,6 +15,18 @@
 #include "match/fighter/task_cata.h"
 
 class Actor;
+struct SlotItemRecord;
+
+// The item record the actor's character holds in a slot:
+// `FindSlotItemForEntry` on the game data's slot-item table for the actor's
+// entry of the actor record table, whose slot entries name the items. The
+// actor's bodies are made while it is built, before the slot manager writes
+// its slot index: the entry is the one its build index (`tableIndex`) names,
+// the index its parameter task's entry comes from too. A slot the entry names
+// no item in resolves, as every item look-up does, to the slot's first
+// record (its default item). No actor, no entry (an index outside the
+// table), no tables or an empty cell: null.
+const SlotItemRecord* ActorSlotItemRecord(Actor* actor, int32_t slot);
 
 // One sphere's description (as stored in the two tables).
 struct ShapeParam {

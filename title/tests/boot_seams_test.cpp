@@ -5,6 +5,10 @@
 #include <set>
 #include <string>
 
+#include "base/blob.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/slots/slot_sources.h"
 #include "title/tests/title_test_support.h"
 
 namespace {
@@ -32,6 +36,32 @@ TEST(BootSeams, NamesAreUniqueAndEachSeamIsReported) {
       EXPECT_FALSE(seam.installed()) << seam.name << " is still connected";
     }
   }
+}
+
+// The boot gives the slot library the record store's views: a player
+// record's slot entry that names a row of the store's assignment table puts
+// that row's item in its slot of the selection; the shutdown takes the views
+// away again.
+TEST(BootSeams, APlayerRecordsItemReachesTheSlotSelection) {
+  SetUpTitleHeapsOnce();
+  CreatePlayerRecordStore();
+  uint8_t* row =
+      GetRecordStoreBase() + RecordStoreBaseLayout::kIdEntries + 3 * RecordStoreBaseLayout::kIdEntrySize;
+  StoreBE16(row, 5);
+  StoreBE16(row + 2, 512);
+  uint8_t* player = GetPlayerRecord(1);
+  ResetPlayerRecord(player);
+  StoreBE16(player + PlayerRecordLayout::kSlotEntries, 3);
+  InstallBootSeams();
+  SlotSelection selection;
+  for (int32_t& id : selection.ids) id = -1;
+  CollectRecordSlotValues(&selection, 1);
+  EXPECT_EQ(selection.ids[5], 512);
+  RemoveBootSeams();
+  for (int32_t& id : selection.ids) id = -1;
+  CollectRecordSlotValues(&selection, 1);
+  EXPECT_EQ(selection.ids[5], -1);
+  DestroyPlayerRecordStore();
 }
 
 }  // namespace

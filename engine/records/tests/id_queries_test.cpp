@@ -103,7 +103,7 @@ class IdQueriesTest : public ::testing::Test {
     for (SlotEntry& e : playerEntries_.entries) e = {kUnusedSlotHalfword, 0, 0, 0, 0};
     playerEntries_.entries[1].index = 0;
     playerEntries_.entries[8].index = 1;
-    view_ = {&PlayerEntries, assignments_, 2, nullptr};
+    view_ = {&PlayerEntries, &AssignmentAt, nullptr, nullptr};
     gSlotRecordStore = &view_;
   }
   void TearDown() override {
@@ -121,8 +121,15 @@ class IdQueriesTest : public ::testing::Test {
     StoreBE16(e + 2, uint16_t(slot));
     StoreBE16(e + 4, item);
   }
-  static const SlotEntryRecord* PlayerEntries(int32_t id) {
-    return id == kPlayerId ? &playerEntries_ : nullptr;
+  static bool PlayerEntries(int32_t id, SlotEntryRecord* out) {
+    if (id != kPlayerId) return false;
+    *out = playerEntries_;
+    return true;
+  }
+  static bool AssignmentAt(uint32_t index, SlotAssignment* out) {
+    if (index >= 2) return false;
+    *out = assignments_[index];
+    return true;
   }
 
   // The summary block of the same evaluation, run here by hand.
@@ -145,7 +152,7 @@ class IdQueriesTest : public ::testing::Test {
   SlotItemRecord itemA_{}, itemB_{};
   SlotDataTables tables_;
   PlayerRecord record_;
-  SlotAssignment assignments_[2]{};
+  static inline SlotAssignment assignments_[2]{};
   SlotRecordStoreView view_{};
   int32_t derived_ = 0;
   static inline SlotEntryRecord playerEntries_{};

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "base/blob.h"
+#include "engine/records/actor_records.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
 
 namespace {
 
@@ -72,6 +74,56 @@ TEST_F(SlotEntryValueTest, ModeZeroWithoutAStoreGivesZero) {
   DestroyPlayerRecordStore();
   EXPECT_EQ(GetSlotEntryValue(&record, 0, 5), 0u);
   EXPECT_EQ(GetSlotEntryValue(&record, 1, 5), 9u);
+}
+
+// The store's views as the slot library reads them: a player record's slot
+// entry names a row of the store's assignment table, whose slot and item
+// reach the selection; the actor record table's entries give their slot
+// entries as the records keep them.
+TEST_F(SlotEntryValueTest, APlayerRecordsAssignmentReachesTheSelectionThroughTheStoresView) {
+  SetItemRow(7, 4, 321, 0, 0);
+  SetItemRow(8, 12, 322, 0, 0);  // a slot past 10: ignored
+  uint8_t* player = GetPlayerRecord(2);
+  ASSERT_NE(player, nullptr);
+  ResetPlayerRecord(player);
+  StoreBE16(player + PlayerRecordLayout::kSlotEntries, 7);
+  StoreBE16(player + PlayerRecordLayout::kSlotEntries + PlayerRecordLayout::kSlotEntrySize, 8);
+  // An index past the table (a cut or altered record) reads nothing.
+  StoreBE16(player + PlayerRecordLayout::kSlotEntries + 2 * PlayerRecordLayout::kSlotEntrySize,
+            kSlotItemTableRows);
+  const SlotRecordStoreView* saved = gSlotRecordStore;
+  gSlotRecordStore = &kRecordStoreSlotView;
+  SlotSelection selection;
+  for (int32_t& id : selection.ids) id = -1;
+  EXPECT_EQ(CollectRecordSlotValues(&selection, 2), 1);
+  for (int32_t s = 0; s <= 10; ++s) EXPECT_EQ(selection.ids[s], s == 4 ? 321 : -1) << s;
+  // Without the store nothing is read.
+  DestroyPlayerRecordStore();
+  for (int32_t& id : selection.ids) id = -1;
+  CollectRecordSlotValues(&selection, 2);
+  for (int32_t id : selection.ids) EXPECT_EQ(id, -1);
+  gSlotRecordStore = saved;
+}
+
+TEST(RecordStoreSlotView, ActorRecordTableEntriesGiveTheirSlotEntries) {
+  static uint8_t table[kActorRecordEntries * ActorRecordEntryLayout::kSize] = {};
+  uint8_t* base = table;
+  uint8_t** saved = gActorRecordTableHolder;
+  gActorRecordTableHolder = &base;
+  uint8_t* e = GetEntryC(gActorRecordTableHolder, 3) + PlayerRecordLayout::kSlotEntries +
+               5 * PlayerRecordLayout::kSlotEntrySize;
+  StoreBE16(e, 0);
+  StoreBE16(e + 2, 6);
+  StoreBE16(e + 4, 610);
+  SlotEntryTableEntry entry{};
+  ASSERT_TRUE(kRecordStoreSlotView.entry(3, &entry));
+  EXPECT_EQ(entry.slots.entries[5].slot, 6);
+  EXPECT_EQ(entry.slots.entries[5].itemId, 610);
+  EXPECT_FALSE(kRecordStoreSlotView.entry(-1, &entry));
+  EXPECT_FALSE(kRecordStoreSlotView.entry(kActorRecordEntries, &entry));
+  gActorRecordTableHolder = nullptr;
+  EXPECT_FALSE(kRecordStoreSlotView.entry(3, &entry));
+  gActorRecordTableHolder = saved;
 }
 
 }  // namespace

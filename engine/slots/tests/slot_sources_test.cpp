@@ -13,21 +13,40 @@ namespace {
 const SlotAssignment kAssignments[4] = {{3, 300, 0}, {11, 301, 0}, {0, 302, 0}, {4, 0xFFFF, 0}};
 SlotEntryRecord gPlayer;
 SlotAssignment gStored[11];
+SlotEntryTableEntry gEntries[2];
+
+bool PlayerOf(int32_t id, SlotEntryRecord* out) {
+  if (id != 2) return false;
+  *out = gPlayer;
+  return true;
+}
+bool AssignmentAt(uint32_t index, SlotAssignment* out) {
+  if (index >= 4) return false;
+  *out = kAssignments[index];
+  return true;
+}
+bool StoredOf(int32_t id, SlotAssignment (*out)[11]) {
+  if (id != 250) return false;
+  std::memcpy(*out, gStored, sizeof gStored);
+  return true;
+}
+bool EntryOf(int32_t index, SlotEntryTableEntry* out) {
+  if (index < 0 || index >= 2) return false;
+  *out = gEntries[index];
+  return true;
+}
 
 class SlotSourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (SlotEntry& e : gPlayer.entries) e = {0xFFFF, 0, 0, 0, 0};
     for (SlotAssignment& a : gStored) a = {0xFFFF, 0xFFFF, 0};
-    store = {[](int32_t id) -> const SlotEntryRecord* { return id == 2 ? &gPlayer : nullptr; }, kAssignments,
-             4, [](int32_t id) -> const SlotAssignment* { return id == 250 ? gStored : nullptr; }};
+    for (SlotEntryTableEntry& e : gEntries) e = {};
+    store = {&PlayerOf, &AssignmentAt, &StoredOf, &EntryOf};
     gSlotRecordStore = &store;
     for (int32_t& id : sel.ids) id = -1;
   }
-  void TearDown() override {
-    gSlotRecordStore = nullptr;
-    gSlotEntryTable = nullptr;
-  }
+  void TearDown() override { gSlotRecordStore = nullptr; }
   SlotRecordStoreView store;
   SlotSelection sel;
 };
@@ -54,21 +73,19 @@ TEST_F(SlotSourcesTest, StoredRecordsAndEntries) {
   EXPECT_EQ(sel.ids[5], 501);
   CollectRecordSlotValues(&sel, 260);  // no record: nothing written
 
-  SlotEntryTableEntry entries[2] = {};
-  entries[0].categoryId = 1;
-  for (SlotEntry& e : entries[0].slots.entries) e = {0xFFFF, 0, 0, 0, 0};
-  entries[0].slots.entries[0] = {0, 7, 700, 0, 0};
-  entries[1].categoryId = 250;
-  SlotEntryTable table{entries, 2};
-  gSlotEntryTable = &table;
+  gEntries[0].categoryId = 1;
+  for (SlotEntry& e : gEntries[0].slots.entries) e = {0xFFFF, 0, 0, 0, 0};
+  gEntries[0].slots.entries[0] = {0, 7, 700, 0, 0};
+  gEntries[1].categoryId = 250;
   for (int32_t& id : sel.ids) id = -1;
   CollectEntrySlotValues(&sel, 0);
   EXPECT_EQ(sel.ids[7], 700);
   CollectEntrySlotValues(&sel, 1);
   EXPECT_EQ(sel.ids[5], 501);
-  CollectEntrySlotValues(&sel, 2);  // outside the table
-  EXPECT_EQ(GetEntryC(-1), nullptr);
-  EXPECT_EQ(GetEntryC(2), nullptr);
+  SlotSelection before = sel;
+  CollectEntrySlotValues(&sel, 2);  // outside the table: nothing
+  CollectEntrySlotValues(&sel, -1);
+  EXPECT_EQ(std::memcmp(&before, &sel, sizeof sel), 0);
 }
 
 class Actor : public SlotActor {

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "base/blob.h"
 #include "engine/math/matrix.h"
+#include "engine/records/actor_records.h"
+#include "engine/records/record_layouts.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_entry_lookup.h"
 #include "engine/slots/slot_pack.h"
@@ -37,22 +40,32 @@ class ShapeSetTest : public ::testing::Test {
     }
     pack_ = fixtures::WriteSlotPack(cells, kSlotPackKeyStride);
     AppendSlotTablePack(&tables_.itemTable, pack_.data(), uint32_t(pack_.size()));
-    for (SlotEntry& e : entry_.slots.entries) e = {0xFFFF, 0, 0, 0, 0};
-    for (int32_t s = 1; s <= 7; ++s)
-      entry_.slots.entries[s - 1] = {0, uint16_t(s), slot_test::ItemId(0, s, 0), 0, 0};
-    entryTable_ = {&entry_, 1};
-    gSlotEntryTable = &entryTable_;
+    // The actor's record in the actor record table names its items.
+    savedHolder_ = gActorRecordTableHolder;
+    CreateEntryTable(&recordTable_);
+    gActorRecordTableHolder = &recordTable_;
+    for (int32_t s = 1; s <= 7; ++s) NameItem(0, s - 1, s, slot_test::ItemId(0, s, 0));
     gSlotDataTables = &tables_;
     for (int32_t j = 0; j < 25; ++j) {
       MatrixIdentity(&joints_[j]);
       joints_[j].at(3, 0) = 1000.0f * float(j);
       actor_.bonePointersB[j] = &joints_[j];
     }
-    actor_.slotIndex = 0;
+    // Built, not yet promoted: the build index names the record.
+    actor_.tableIndex = 0;
   }
   ~ShapeSetTest() override {
     gSlotDataTables = nullptr;
-    gSlotEntryTable = nullptr;
+    FreeAndClearPointer(&recordTable_);
+    gActorRecordTableHolder = savedHolder_;
+  }
+  // Slot entry k of actor record entry i: the item id in the slot.
+  static void NameItem(int32_t i, int32_t k, int32_t slot, int32_t item) {
+    uint8_t* e = GetEntryC(gActorRecordTableHolder, i) + PlayerRecordLayout::kSlotEntries +
+                 size_t(k) * PlayerRecordLayout::kSlotEntrySize;
+    StoreBE16(e, 0);
+    StoreBE16(e + 2, uint16_t(slot));
+    StoreBE16(e + 4, uint16_t(item));
   }
 
   ActorShapeSetBase* Make(Actor* actor) {
@@ -65,8 +78,8 @@ class ShapeSetTest : public ::testing::Test {
   slot_test::TestCatalogue catalogue_{1};
   SlotDataTables tables_;
   std::vector<uint8_t> pack_;
-  SlotEntryTableEntry entry_{};
-  SlotEntryTable entryTable_{};
+  uint8_t* recordTable_ = nullptr;
+  uint8_t** savedHolder_ = nullptr;
   Matrix4 joints_[25];
   Actor actor_;
 };
@@ -113,6 +126,35 @@ TEST_F(ShapeSetTest, SetUpTakesRecordsFourToEighteenFromTheSlotItems) {
   ActorShapeSetCore(set);
   EXPECT_EQ(std::memcmp(before, set->probeParams, sizeof before), 0);
   DeleteActorShapeSetBase(set, 1);
+}
+
+// The spheres are set while the actor is built, before it has a slot: its
+// build index names its record. An index past the record table, or a table
+// not made, gives the templates.
+TEST_F(ShapeSetTest, TheBuiltActorsRecordGivesItsSpheresAndAMissingRecordTheTemplates) {
+  Actor built;
+  built.tableIndex = 0;
+  built.slotIndex = -1;
+  ActorShapeSetBase* set = Make(&built);
+  EXPECT_EQ(set->probeParams[4].radius, float(SphereOf(3, 0)[1]) * kShapeUnitScale);
+  EXPECT_EQ(set->targetParams[9].radius, float(SphereOf(4, 6)[1]) * kShapeUnitScale);
+  DeleteActorShapeSetBase(set, 1);
+  for (int32_t index : {-1, kActorRecordEntries}) {
+    built.tableIndex = index;
+    set = Make(&built);
+    for (int32_t i = 4; i < 19; ++i) {
+      EXPECT_EQ(set->probeParams[i].radius, kProbeShapeTemplate[size_t(i)].radius) << index << " " << i;
+      EXPECT_EQ(set->targetParams[i].radius, kTargetShapeTemplate[size_t(i)].radius) << index << " " << i;
+    }
+    DeleteActorShapeSetBase(set, 1);
+  }
+  built.tableIndex = 0;
+  uint8_t** holder = gActorRecordTableHolder;
+  gActorRecordTableHolder = nullptr;
+  set = Make(&built);
+  EXPECT_EQ(set->probeParams[4].radius, kProbeShapeTemplate[4].radius);
+  DeleteActorShapeSetBase(set, 1);
+  gActorRecordTableHolder = holder;
 }
 
 TEST_F(ShapeSetTest, WithoutItemsOrJointsTheTemplatesAndNoSphereStay) {
@@ -250,7 +292,7 @@ TEST_F(ShapeUpdateTest, TargetsOffKeepAndTags) {
 
 TEST_F(ShapeUpdateTest, ProbesOfOneFighterTouchTheTargetsOfAnother) {
   Actor other;
-  other.slotIndex = 0;
+  other.tableIndex = 0;
   Matrix4 joints[25];
   for (int32_t j = 0; j < 25; ++j) {
     MatrixIdentity(&joints[j]);
