@@ -143,18 +143,10 @@ void ActorShapeSetCore(ActorShapeSetBase* set) {
   for (int32_t slot : {3, 1, 4, 5, 6, 7, 2}) records[slot] = ActorSlotItemRecord(set->actor, slot);
   FromTemplate(set->probeParams, kProbeShapeTemplate);
   FromTemplate(set->targetParams, kTargetShapeTemplate);
-  struct Row {
-    int32_t probeSlot, probeEntry, targetSlot, targetEntry;
-  };
-  static constexpr Row kRows[15] = {
-      {3, 0, 3, 4}, {1, 0, 1, 4}, {1, 1, 1, 5}, {4, 0, 4, 4}, {4, 1, 4, 5},
-      {6, 0, 4, 6}, {5, 0, 5, 4}, {5, 1, 5, 5}, {7, 0, 5, 6}, {1, 2, 1, 6},
-      {2, 0, 2, 4}, {2, 1, 2, 5}, {1, 3, 1, 7}, {2, 2, 2, 6}, {2, 3, 2, 7},
-  };
-  for (int32_t i = 0; i < 15; ++i) {
-    const Row& r = kRows[i];
-    ApplyEntry(&set->probeParams[4 + i], records[r.probeSlot], r.probeEntry);
-    ApplyEntry(&set->targetParams[4 + i], records[r.targetSlot], r.targetEntry);
+  for (int32_t i = 0; i < kShapeItemSources; ++i) {
+    const ShapeItemSource& r = kShapeItemSourceTable[i];
+    ApplyEntry(&set->probeParams[kFirstItemSphere + i], records[r.probeSlot], r.probeEntry);
+    ApplyEntry(&set->targetParams[kFirstItemSphere + i], records[r.targetSlot], r.targetEntry);
   }
 }
 

@@ -28,6 +28,20 @@ struct SlotItemRecord;
 // table), no tables or an empty cell: null.
 const SlotItemRecord* ActorSlotItemRecord(Actor* actor, int32_t slot);
 
+// Where spheres 4..18 of the two tables come from: record i of each reads
+// the item of a slot and one of its sub-entries (0..3 the probe spheres,
+// 4..7 the target spheres).
+struct ShapeItemSource {
+  int32_t probeSlot, probeEntry, targetSlot, targetEntry;
+};
+inline constexpr int32_t kShapeItemSources = 15;
+inline constexpr int32_t kFirstItemSphere = 4;
+inline constexpr ShapeItemSource kShapeItemSourceTable[kShapeItemSources] = {
+    {3, 0, 3, 4}, {1, 0, 1, 4}, {1, 1, 1, 5}, {4, 0, 4, 4}, {4, 1, 4, 5},
+    {6, 0, 4, 6}, {5, 0, 5, 4}, {5, 1, 5, 5}, {7, 0, 5, 6}, {1, 2, 1, 6},
+    {2, 0, 2, 4}, {2, 1, 2, 5}, {1, 3, 1, 7}, {2, 2, 2, 6}, {2, 3, 2, 7},
+};
+
 // One sphere's description (as stored in the two tables).
 struct ShapeParam {
   int32_t joint;  // index into the actor's joint-matrix table

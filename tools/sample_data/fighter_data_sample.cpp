@@ -1,6 +1,8 @@
 // Sample game data of the fighters' data files: the slot catalogue (the
 // items a player's appearance is made of), read at boot with the game data
 // tables.
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <iterator>
@@ -8,6 +10,8 @@
 #include "engine/slots/fighter_data.h"
 #include "engine/slots/game_data_files.h"
 #include "engine/slots/slot_data.h"
+#include "match/condition_data.h"
+#include "match/shapes/actor_shape_set_base.h"
 #include "match/state/state_data.h"
 #include "tools/fixtures/catalogue_writer.h"
 #include "tools/fixtures/item_pack_writer.h"
@@ -49,6 +53,34 @@ std::vector<uint8_t> SampleCatalogueBlob() {
   return fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack(cells)});
 }
 
+namespace {
+
+int16_t ShapeUnits(float value) { return int16_t(std::lround(value / kShapeUnitScale)); }
+
+std::array<int16_t, 6> SphereValues(const ShapeParamData& sphere, int32_t growth) {
+  return {int16_t(sphere.joint),        ShapeUnits(sphere.radius * float(growth) / 16.0f),
+          ShapeUnits(sphere.offset[0]), ShapeUnits(sphere.offset[1]),
+          ShapeUnits(sphere.offset[2]), 0};
+}
+
+// Item k's hit spheres in `slot`: each sub-entry the shape set reads takes
+// the template sphere it replaces.
+void FillHitSpheres(fixtures::SlotItemSpec* item, int32_t slot, int32_t k) {
+  item->hasSpheres = true;
+  for (int32_t i = 0; i < kShapeItemSources; ++i) {
+    const ShapeItemSource& source = kShapeItemSourceTable[i];
+    const size_t sphere = size_t(kFirstItemSphere + i);
+    if (source.probeSlot == slot)
+      item->spheres[size_t(source.probeEntry)] =
+          SphereValues(kProbeShapeTemplate[sphere], kSampleHitSphereGrowth[k]);
+    if (source.targetSlot == slot)
+      item->spheres[size_t(source.targetEntry)] =
+          SphereValues(kTargetShapeTemplate[sphere], kSampleHitSphereGrowth[k]);
+  }
+}
+
+}  // namespace
+
 std::vector<uint8_t> SampleSlotItemsBlob() {
   static_assert(kSampleBodyItems <= kSampleCatalogueItemsPerCell);
   std::vector<fixtures::SlotCellSpec> cells;
@@ -58,6 +90,7 @@ std::vector<uint8_t> SampleSlotItemsBlob() {
       fixtures::SlotItemSpec item;
       item.zeroTail = true;
       item.hasBodyShapes = true;
+      FillHitSpheres(&item, kSampleBodySlots[s], k);
       for (size_t j = 0; j < 4; ++j) {
         const SampleBodyShape& b = kSampleBodyShapes[k][s][j];
         item.bodyShapes[j] = {b.joint, b.size, b.x, b.y, b.z, 0};

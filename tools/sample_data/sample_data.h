@@ -268,6 +268,11 @@ inline constexpr SampleBodyShape kSampleBodyShapes[kSampleBodyItems][6][4] = {
         {{15, 320, 0, 0, 0}, kSampleNoBodyShape, kSampleNoBodyShape, kSampleNoBodyShape},
     },
 };
+// The same records' eight hit spheres (probe spheres in sub-entries 0..3,
+// target spheres in 4..7): each the actor shape set's template sphere that
+// sub-entry stands in for, its radius times growth / 16 for item k, so the
+// default item hits and is hit as a fighter without items would be.
+inline constexpr int32_t kSampleHitSphereGrowth[kSampleBodyItems] = {16, 17};
 std::vector<uint8_t> SampleSlotItemsBlob();
 bool WriteFighterDataSample(const std::filesystem::path& folder, std::string& error);
 // A new player's appearance names pack 0 of every place (1..10) in its three

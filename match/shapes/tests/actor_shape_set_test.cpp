@@ -19,6 +19,7 @@
 #include "match/condition/task_chp.h"
 #include "match/shapes/actor_shape_set_base.h"
 #include "tools/fixtures/slot_writer.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -155,6 +156,28 @@ TEST_F(ShapeSetTest, TheBuiltActorsRecordGivesItsSpheresAndAMissingRecordTheTemp
   EXPECT_EQ(set->probeParams[4].radius, kProbeShapeTemplate[4].radius);
   DeleteActorShapeSetBase(set, 1);
   gActorRecordTableHolder = holder;
+}
+
+// The sample's slot items: a fighter wearing every slot's default item hits
+// and is hit with the template's spheres.
+TEST_F(ShapeSetTest, TheSamplesDefaultItemsGiveTheTemplateSpheres) {
+  const std::vector<uint8_t> items = sample_data::SampleSlotItemsBlob();
+  LoadSlotTablePacks(&tables_.itemTable, items.data(), uint32_t(items.size()));
+  // The record names no item: each slot's default.
+  for (int32_t k = 0; k < 11; ++k)
+    StoreBE16(GetEntryC(gActorRecordTableHolder, 0) + PlayerRecordLayout::kSlotEntries +
+                  size_t(k) * PlayerRecordLayout::kSlotEntrySize,
+              0xFFFF);
+  ActorShapeSetBase* set = Make(&actor_);
+  ASSERT_NE(set, nullptr);
+  // The sample has no slot 2 items: those rows keep the template either way.
+  for (int32_t i = kFirstItemSphere; i < kTargetSphereCount; ++i) {
+    EXPECT_NEAR(set->probeParams[i].radius, kProbeShapeTemplate[size_t(i)].radius, 0.01f) << i;
+    EXPECT_NEAR(set->targetParams[i].radius, kTargetShapeTemplate[size_t(i)].radius, 0.01f) << i;
+    EXPECT_EQ(set->probeParams[i].joint, kProbeShapeTemplate[size_t(i)].joint) << i;
+    EXPECT_EQ(set->targetParams[i].joint, kTargetShapeTemplate[size_t(i)].joint) << i;
+  }
+  DeleteActorShapeSetBase(set, 1);
 }
 
 TEST_F(ShapeSetTest, WithoutItemsOrJointsTheTemplatesAndNoSphereStay) {
