@@ -81,10 +81,9 @@ void DropPendingSpecialSet(LightSetRegistry* r) {
   r->pendingSpecialList = nullptr;
 }
 
-// The light host's queued hand-over, on the game thread: the special set is
-// built over the data and switched on.
+// The light host's queued hand-over, on the game thread under the lock: the
+// special set is built over the data and switched on.
 void TakePendingSpecialSet(LightSetRegistry* r) {
-  LockScope scope(r);
   LightList* list = r->pendingSpecialList;
   if (list == nullptr) return;
   r->pendingSpecialList = nullptr;
@@ -432,9 +431,10 @@ void CopyCmolToLigx(TaskLIGX* ligx, const TaskCMOL* cmol, uint32_t controlWord) 
 
 void UpdateLightSets(LightSetRegistry* r) {
   if (r == nullptr) return;
-  TakePendingSpecialSet(r);
-  // The stage's build (CmolBuild) may be under way on another thread.
+  // The stage's build (CmolBuild) and the light host's hand-over may come
+  // from another thread.
   LockScope scope(r);
+  TakePendingSpecialSet(r);
   if (r->built == 0 && r->specialActive == 0) return;
   VisitActiveTasks(r);
   if (r->specialActive != 0) CopyCmolToLigx(r->specialLigx, r->specialCmol, r->updateEnabledB);

@@ -49,17 +49,17 @@ bool StoreSlotAssignment(uint32_t index, SlotAssignment* out) {
   return true;
 }
 
+}  // namespace
+
 // The actor record table keeps the records' images, not the ids they were
 // built from: its entries read with no category (they name no stored
 // record), their slot entries as the record has them.
-bool ActorTableEntry(int32_t index, SlotEntryTableEntry* out) {
+bool ReadActorTableEntry(int32_t index, SlotEntryTableEntry* out) {
   const uint8_t* entry = GetEntryC(gActorRecordTableHolder, index);
-  if (!entry) return false;
+  if (!entry || !out) return false;
   *out = SlotEntryTableEntry{int16_t(-1), ReadRecordSlotEntries(entry)};
   return true;
 }
 
-}  // namespace
-
 const SlotRecordStoreView kRecordStoreSlotView = {&PlayerSlotEntries, &StoreSlotAssignment, nullptr,
-                                                  &ActorTableEntry};
+                                                  &ReadActorTableEntry};

@@ -24,6 +24,10 @@ uint32_t GetSlotEntryValue(const SlotEntryRecord* record, int32_t mode, int32_t 
 // record or an actor record entry), in the slot library's form.
 SlotEntryRecord ReadRecordSlotEntries(const uint8_t* record);
 
+// The actor record table's entry at index (no category, the record's slot
+// entries); false outside the table or without it.
+bool ReadActorTableEntry(int32_t index, SlotEntryTableEntry* out);
+
 // The store's views for the slot library (gSlotRecordStore): the player
 // records' slot entries, the slot-assignment table of the store's base block
 // their indices name, and the actor record table's entries. Each reads what

@@ -5,7 +5,6 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/math/matrix.h"
-#include "engine/records/actor_records.h"
 #include "engine/records/slot_records.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_entry_lookup.h"
@@ -131,10 +130,9 @@ ActorShapeSetBase* DeleteActorShapeSetBase(ActorShapeSetBase* set, uint32_t flag
 }
 
 const SlotItemRecord* ActorSlotItemRecord(Actor* actor, int32_t slot) {
-  if (actor == nullptr || gSlotDataTables == nullptr) return nullptr;
-  const uint8_t* record = GetEntryC(gActorRecordTableHolder, actor->tableIndex);
-  if (record == nullptr) return nullptr;
-  const SlotEntryTableEntry entry{int16_t(-1), ReadRecordSlotEntries(record)};
+  SlotEntryTableEntry entry;
+  if (actor == nullptr || gSlotDataTables == nullptr || !ReadActorTableEntry(actor->tableIndex, &entry))
+    return nullptr;
   return FindSlotItemForEntry(&gSlotDataTables->itemTable, &entry, slot);
 }
 

@@ -336,10 +336,10 @@ TEST_F(ArenaStageSeamsTest, TheNodeTreeLinksFindAnObjectByItsModelDataNodesName)
   holder.rootNode = ParseNodeTreeText(reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
   ASSERT_NE(holder.rootNode, nullptr);
   auto named = [](const std::string& name) {
-    fixtures::RenderNodeSpec spec;
-    spec.arrayB.bytes.assign(kNodeElementBytesB, 0);
-    std::copy(name.begin(), name.end(), spec.arrayB.bytes.begin());
-    return fixtures::WriteRenderNodeFile(spec);
+    fixtures::RenderNodeSpec node;
+    node.arrayB.bytes.assign(kNodeElementBytesB, 0);
+    std::copy(name.begin(), name.end(), node.arrayB.bytes.begin());
+    return fixtures::WriteRenderNodeFile(node);
   };
   struct Case {
     const char* what;
