@@ -1,6 +1,8 @@
 #include "runtime/guest_frame.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace zorn {
@@ -13,6 +15,9 @@ struct FrameStore {
   size_t changesOfSubmitted = 0;             // guarded by mutex: how many of them precede the latest frame
   std::atomic<bool> consumer{false};
   std::atomic<size_t> objects{0};
+  std::mutex captureMutex;
+  std::condition_variable captured;
+  std::optional<GuestPicture> picture;  // guarded by captureMutex: the last one posted
 };
 
 FrameStore& Store() {
@@ -57,6 +62,27 @@ void NoteGuestResourceChange(GuestResourceChange&& change) {
   if (!store.consumer.load(std::memory_order_acquire)) return;
   std::lock_guard<std::mutex> lock(store.mutex);
   store.changes.push_back(std::move(change));
+}
+
+void PostGuestFrameCapture(GuestPicture picture) {
+  auto& store = Store();
+  {
+    std::lock_guard<std::mutex> lock(store.captureMutex);
+    store.picture = std::move(picture);
+  }
+  store.captured.notify_all();
+}
+
+std::optional<GuestPicture> WaitGuestFrameCapture(uint64_t frameNumber, uint32_t timeoutMilliseconds) {
+  auto& store = Store();
+  std::unique_lock<std::mutex> lock(store.captureMutex);
+  const bool posted = store.captured.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds), [&] {
+    return store.picture.has_value() && store.picture->frameNumber >= frameNumber;
+  });
+  if (!posted || store.picture->frameNumber != frameNumber) return std::nullopt;
+  std::optional<GuestPicture> picture = std::move(store.picture);
+  store.picture.reset();
+  return picture;
 }
 
 void ReportGuestObjectCount(size_t count) { Store().objects.store(count, std::memory_order_release); }

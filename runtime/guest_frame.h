@@ -195,6 +195,9 @@ struct GuestFrame {
   std::vector<uint8_t> data;
   // The back buffer's size, for what is drawn without a bound target.
   uint32_t backBufferWidth = 0, backBufferHeight = 0;
+  // A test screenshot waits for this frame's picture: the plug-in posts it
+  // (PostGuestFrameCapture) once it has drawn the frame.
+  bool capture = false;
 
   const uint8_t* CallData(const GuestCall& call) const {
     return call.dataSize && size_t(call.dataOffset) + call.dataSize <= data.size()
@@ -227,6 +230,20 @@ struct GuestFrameUpdate {
   std::vector<GuestResourceChange> changes;
 };
 GuestFrameUpdate TakeGuestFrameUpdate();
+
+// The picture a frame that asked for a capture showed: RGBA, top row
+// first, at the size of the target it presented (gamma ramp applied); no
+// pixels when the plug-in could not read it.
+struct GuestPicture {
+  uint64_t frameNumber = 0;
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+// The plug-in, once per captured frame it drew.
+void PostGuestFrameCapture(GuestPicture picture);
+// The Direct3D stand-in, after submitting a frame that asked for a capture:
+// waits until that frame's picture is posted; nothing after the timeout.
+std::optional<GuestPicture> WaitGuestFrameCapture(uint64_t frameNumber, uint32_t timeoutMilliseconds);
 
 // How many guest resources the plug-in holds a GPU object for, as it last
 // told (0 before its first frame and after it let its window go).

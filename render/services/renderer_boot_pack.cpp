@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
+#include "render/resources/effect_technique.h"
+#include "render/resources/shader_library.h"
 #include "render/services/services_data.h"
 
 RendererBootPack* gRendererBootPack = nullptr;
@@ -39,11 +41,36 @@ RendererBootPack* CreateRendererPack(void* memory, const uint8_t* blob, uint32_t
 
 void BuildRendererResources(RendererBootPack* pack) {
   if (pack == nullptr) return;
-  // The pack lists no graphics resources of this renderer yet: its entries
-  // are kept for the resources that will be made from them.
   pack->resourcesBuilt = 1;
   EngineLog().info("renderer start-up pack: {} bytes of its first entry, {} of its second",
                    pack->firstEntrySize, pack->secondEntrySize);
+  // The first entry is the effect archive: the game effects that every
+  // material, pass and effect binds by name. Without them nothing draws.
+  ShaderLibrary* library = gShaderLibrary.load();
+  if (library == nullptr) {
+    EngineLog().warn("renderer start-up pack: there is no shader library to build the game effects into");
+    return;
+  }
+  if (pack->firstEntry == nullptr || pack->firstEntrySize == 0) {
+    EngineLog().warn("renderer start-up pack: no effect archive; nothing the game draws has an effect");
+    return;
+  }
+  auto* archive = static_cast<EffectArchive*>(AllocHeapBlock(uint32_t(sizeof(EffectArchive)), kAllocObject));
+  if (archive == nullptr) {
+    EngineLog().error("renderer start-up pack: no memory for the effect archive");
+    return;
+  }
+  EffectArchiveInit(archive, pack->firstEntry, pack->firstEntrySize, 0);
+  LoadShaderLibrary(archive);
+  // An archive that held no effects is left to its maker.
+  if (gEffectArchive.load() == archive) EffectArchiveDelete(archive, 1);
+  uint32_t built = 0;
+  for (uint32_t i = 0; library->effectRefs != nullptr && i < library->effectCount; ++i)
+    if (library->effectRefs[i].object != nullptr) ++built;
+  if (built == 0)
+    EngineLog().warn("renderer start-up pack: its effect archive holds no game effect");
+  else
+    EngineLog().info("renderer start-up pack: {} game effects built from its effect archive", built);
 }
 
 void DestroyRendererPack() {

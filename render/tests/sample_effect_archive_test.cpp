@@ -10,9 +10,11 @@
 #include "render/passes/pass_data.h"
 #include "render/resources/effect_technique.h"
 #include "render/resources/shader_library.h"
+#include "render/services/renderer_boot_pack.h"
 #include "render/services/services_data.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/views_data.h"
+#include "tools/fixtures/pack_writer.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
@@ -71,6 +73,44 @@ TEST_F(SampleEffectArchiveTest, EveryLookedUpEffectAndTechniqueExists) {
     GameEffect* effect = Find(pass.effect);
     ASSERT_NE(effect, nullptr) << pass.effect;
     EXPECT_NE(FindEffectTechnique(effect->effect, pass.technique), 0u) << pass.technique;
+  }
+}
+
+// The renderer's start-up pack carries the effect archive as its first
+// entry: building its resources gives the game the effects every material
+// binds by name. A first entry that is no archive, or none, builds nothing
+// and leaves the program running.
+TEST_F(SampleEffectArchiveTest, TheStartUpPackBuildsTheGameEffectsFromItsFirstEntry) {
+  using fixtures::PackEntryKind;
+  struct Case {
+    const char* what;
+    std::vector<fixtures::PackEntrySpec> entries;
+    bool effects;
+  };
+  const std::vector<uint8_t> junk(64, 0xA5);
+  const Case cases[] = {
+      {"the sample archive",
+       {{kRendererPackFirstEntryKey, PackEntryKind::Plain, sample_data::SampleEffectArchive()}},
+       true},
+      {"the sample archive packed",
+       {{kRendererPackFirstEntryKey, PackEntryKind::Zlib, sample_data::SampleEffectArchive()}},
+       true},
+      {"bytes that are no archive", {{kRendererPackFirstEntryKey, PackEntryKind::Plain, junk}}, false},
+      {"no first entry", {{kRendererPackSecondEntryKey, PackEntryKind::Plain, junk}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetShaderLibraryEffects(library, 0);
+    const std::vector<uint8_t> boot = fixtures::WritePack(c.entries);
+    RendererBootPack* pack = CreateRendererPack(
+        AllocHeapBlock(uint32_t(sizeof(RendererBootPack)), kAllocObject), boot.data(), uint32_t(boot.size()));
+    ASSERT_NE(pack, nullptr);
+    BuildRendererResources(pack);
+    EXPECT_EQ(pack->resourcesBuilt, 1u);
+    EXPECT_EQ(Find(kMaterialBindingNameA) != nullptr, c.effects);
+    EXPECT_EQ(Find(kMaterialBindingNameB) != nullptr, c.effects);
+    EXPECT_EQ(gEffectArchive.load(), nullptr);
+    DestroyRendererPack();
   }
 }
 

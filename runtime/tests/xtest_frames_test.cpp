@@ -28,7 +28,8 @@ class TestFrames : public ::testing::Test {
     ResetTestFramesForTests();
     ResetInputForTests();
     SetClockSource(nullptr);
-    for (const char* v : {kPadScriptVariable, kTestClockVariable, kFrameHashVariable, kFrameTimesVariable})
+    for (const char* v : {kPadScriptVariable, kTestClockVariable, kFrameHashVariable, kFrameTimesVariable,
+                          kScreenshotDirVariable, kScreenshotFramesVariable})
       unsetenv(v);
   }
 
@@ -198,6 +199,49 @@ TEST_F(TestFrames, TheEnvironmentNamesWhatCannotBeUsed) {
   EXPECT_EQ(ArmTestFacilitiesFromEnvironment(), "");
   EXPECT_FALSE(FrameHashWanted());
   EXPECT_FALSE(FrameTimesWanted());
+}
+
+// Screenshots: the frame list's faults are named, the two variables go
+// together, and each frame asked for is answered once, by the first picture
+// that shows it or a later frame.
+TEST_F(TestFrames, ScreenshotsAreDueOnceWhenThePictureShowsTheirFrame) {
+  struct Bad {
+    const char* list;
+    const char* fault;
+  };
+  const Bad bad[] = {
+      {"", "the frame \"\" is not a number"},      {"10,,20", "the frame \"\" is not a number"},
+      {"10,x", "the frame \"x\" is not a number"}, {"20,10", "frame 10 comes after frame 20"},
+      {"10,10", "frame 10 comes after frame 10"},  {"-5", "the frame \"-5\" is not a number"},
+  };
+  for (const Bad& b : bad) {
+    std::vector<uint64_t> frames;
+    std::string error;
+    EXPECT_FALSE(ParseScreenshotFrames(b.list, &frames, &error)) << b.list;
+    EXPECT_EQ(error, b.fault) << b.list;
+  }
+  setenv(kScreenshotFramesVariable, "5,9", 1);
+  EXPECT_EQ(ArmTestFacilitiesFromEnvironment(),
+            std::string(kScreenshotDirVariable) + " and " + kScreenshotFramesVariable + " go together");
+  const std::filesystem::path shots = dir_ / "shots";
+  setenv(kScreenshotDirVariable, shots.c_str(), 1);
+  setenv(kScreenshotFramesVariable, "5,x", 1);
+  EXPECT_EQ(ArmTestFacilitiesFromEnvironment(),
+            std::string(kScreenshotFramesVariable) + "=5,x: the frame \"x\" is not a number");
+  setenv(kScreenshotFramesVariable, "5,9,30", 1);
+  ASSERT_EQ(ArmTestFacilitiesFromEnvironment(), "");
+  EXPECT_TRUE(std::filesystem::is_directory(shots));
+  EXPECT_TRUE(ScreenshotsWanted());
+  EXPECT_TRUE(TakeDueScreenshots(4).empty());
+  EXPECT_EQ(TakeDueScreenshots(5), std::vector<std::string>{(shots / "frame-000005.png").string()});
+  EXPECT_TRUE(TakeDueScreenshots(5).empty());
+  // A picture that shows a later frame answers every frame it passed.
+  EXPECT_EQ(TakeDueScreenshots(40), (std::vector<std::string>{(shots / "frame-000009.png").string(),
+                                                              (shots / "frame-000030.png").string()}));
+  EXPECT_FALSE(ScreenshotsWanted());
+  EXPECT_FALSE(CurrentTestFrame().has_value());
+  BeginTestFrame(17);
+  EXPECT_EQ(CurrentTestFrame(), std::optional<uint64_t>(17));
 }
 
 TEST_F(TestFrames, TheFixedClockMovesOneRefreshPerFrame) {

@@ -149,6 +149,10 @@ std::atomic<bool> gHashFileOpen{false};
 std::atomic<bool> gTimesFileOpen{false};
 std::atomic<bool> gCloseAsked{false};
 std::atomic<bool> gJobWorkersInline{false};
+std::atomic<int64_t> gCurrentFrame{-1};
+std::string gScreenshotFolder;            // guarded by gTestFramesMutex
+std::vector<uint64_t> gScreenshotFrames;  // guarded by gTestFramesMutex: still to write, ascending
+std::atomic<bool> gScreenshotsWanted{false};
 
 std::string VariableValue(const char* name) {
   const char* value = std::getenv(name);
@@ -288,8 +292,36 @@ std::string ArmTestFacilitiesFromEnvironment() {
     }
   }
 
+  const std::string shotFolder = VariableValue(kScreenshotDirVariable);
+  const std::string shotFrames = VariableValue(kScreenshotFramesVariable);
+  std::vector<uint64_t> frames;
+  if (shotFolder.empty() != shotFrames.empty()) {
+    if (hashFile != nullptr) std::fclose(hashFile);
+    if (timesFile != nullptr) std::fclose(timesFile);
+    return std::string(kScreenshotDirVariable) + " and " + kScreenshotFramesVariable + " go together";
+  }
+  if (!shotFolder.empty()) {
+    std::string fault;
+    std::error_code ec;
+    std::filesystem::create_directories(shotFolder, ec);
+    if (!ParseScreenshotFrames(shotFrames, &frames, &fault))
+      fault = std::string(kScreenshotFramesVariable) + "=" + shotFrames + ": " + fault;
+    else if (!std::filesystem::is_directory(shotFolder, ec))
+      fault = std::string(kScreenshotDirVariable) + " folder " + shotFolder + ": cannot be made";
+    if (!fault.empty()) {
+      if (hashFile != nullptr) std::fclose(hashFile);
+      if (timesFile != nullptr) std::fclose(timesFile);
+      return fault;
+    }
+  }
+
   const size_t entryCount = entries.size();
   if (!script.empty()) ArmPadScript(std::move(entries));
+  if (!shotFolder.empty()) {
+    ZORN_LOG(TestFramesLog(), spdlog::level::info, "Test facilities: {} screenshots into {}", frames.size(),
+             shotFolder);
+    ArmScreenshots(shotFolder, std::move(frames));
+  }
   {
     std::lock_guard lock(gTestFramesMutex);
     if (gHashFile != nullptr) std::fclose(gHashFile);
@@ -318,6 +350,7 @@ void SetTestCloseHandler(std::function<void()> handler) {
 }
 
 void BeginTestFrame(uint64_t frame) {
+  gCurrentFrame.store(int64_t(frame), std::memory_order_release);
   SetFixedClockFrame(frame);
   if (!gScriptPlaying.load()) return;
   std::lock_guard lock(gTestFramesMutex);
@@ -372,8 +405,65 @@ uint64_t HostNanoseconds() {
                       .count());
 }
 
+std::optional<uint64_t> CurrentTestFrame() {
+  const int64_t frame = gCurrentFrame.load(std::memory_order_acquire);
+  if (frame < 0) return std::nullopt;
+  return uint64_t(frame);
+}
+
+bool ScreenshotsWanted() { return gScreenshotsWanted.load(std::memory_order_acquire); }
+
+std::vector<std::string> TakeDueScreenshots(uint64_t shown) {
+  std::vector<std::string> paths;
+  if (!ScreenshotsWanted()) return paths;
+  std::lock_guard lock(gTestFramesMutex);
+  size_t due = 0;
+  while (due < gScreenshotFrames.size() && gScreenshotFrames[due] <= shown) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06llu.png",
+                  static_cast<unsigned long long>(gScreenshotFrames[due]));
+    paths.push_back((std::filesystem::path(gScreenshotFolder) / name).string());
+    ++due;
+  }
+  gScreenshotFrames.erase(gScreenshotFrames.begin(), gScreenshotFrames.begin() + std::ptrdiff_t(due));
+  gScreenshotsWanted.store(!gScreenshotFrames.empty(), std::memory_order_release);
+  return paths;
+}
+
+bool ParseScreenshotFrames(std::string_view text, std::vector<uint64_t>* frames, std::string* error) {
+  frames->clear();
+  size_t at = 0;
+  while (at <= text.size()) {
+    const size_t comma = text.find(',', at);
+    const std::string_view word =
+        text.substr(at, comma == std::string_view::npos ? text.size() - at : comma - at);
+    at = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
+    uint64_t frame = 0;
+    if (!ReadNumber(word, &frame)) {
+      if (error != nullptr) *error = "the frame " + Quoted(word) + " is not a number";
+      return false;
+    }
+    if (!frames->empty() && frame <= frames->back()) {
+      if (error != nullptr)
+        *error = "frame " + std::to_string(frame) + " comes after frame " + std::to_string(frames->back());
+      return false;
+    }
+    frames->push_back(frame);
+  }
+  return true;
+}
+
+void ArmScreenshots(std::string folder, std::vector<uint64_t> frames) {
+  std::lock_guard lock(gTestFramesMutex);
+  gScreenshotFolder = std::move(folder);
+  gScreenshotFrames = std::move(frames);
+  gScreenshotsWanted.store(!gScreenshotFrames.empty(), std::memory_order_release);
+}
+
 void ResetTestFramesForTests() {
   ArmPadScript({});
+  ArmScreenshots({}, {});
+  gCurrentFrame.store(-1);
   std::lock_guard lock(gTestFramesMutex);
   gCloseHandler = nullptr;
   if (gHashFile != nullptr) std::fclose(gHashFile);

@@ -21,6 +21,14 @@
 //                              update and the end of frame, without the
 //                              wait for the render thread and the fixed
 //                              clock's settling); for benchmarks.
+//   ZORN_TEST_SCREENSHOTS=DIR  with ZORN_TEST_SCREENSHOT_FRAMES=F,F,...
+//                              (decimal game frames, ascending): the
+//                              picture that shows what game frame F drew
+//                              is written to DIR/frame-<F, six digits>.png
+//                              (RGBA at the presented target's size, the
+//                              gamma ramp applied); the present waits for
+//                              the GPU plug-in to draw it. Without a
+//                              plug-in nothing is written (a warning).
 //   ZORN_TEST_JOB_WORKERS=inline  every job worker runs its groups on the
 //                              game thread, one worker after the other, not
 //                              on worker threads (a run's frames must not
@@ -68,6 +76,10 @@ inline constexpr const char* kTestClockVariable = "ZORN_TEST_CLOCK";
 inline constexpr const char* kFrameHashVariable = "ZORN_TEST_FRAME_HASH";
 inline constexpr const char* kFrameTimesVariable = "ZORN_TEST_FRAME_TIMES";
 inline constexpr const char* kJobWorkersVariable = "ZORN_TEST_JOB_WORKERS";
+inline constexpr const char* kScreenshotDirVariable = "ZORN_TEST_SCREENSHOTS";
+inline constexpr const char* kScreenshotFramesVariable = "ZORN_TEST_SCREENSHOT_FRAMES";
+// How long a present waits for the plug-in to draw a screenshot's frame.
+inline constexpr uint32_t kScreenshotWaitMilliseconds = 10000;
 // The one value ZORN_TEST_JOB_WORKERS takes.
 inline constexpr std::string_view kInlineJobWorkersValue = "inline";
 // The one value ZORN_TEST_CLOCK takes.
@@ -136,6 +148,21 @@ bool FrameTimesWanted();
 void WriteFrameTime(uint64_t frame, std::string_view sequence, uint64_t nanoseconds);
 // The host's monotonic clock (never the fixed one), for frame times.
 uint64_t HostNanoseconds();
+
+// The game frame under way: the one of the last BeginTestFrame (none before
+// the first).
+std::optional<uint64_t> CurrentTestFrame();
+// True while screenshots are asked for and not all written.
+bool ScreenshotsWanted();
+// The paths of the screenshots due once the picture shows what game frame
+// `shown` drew: every frame asked for up to it, each answered once.
+std::vector<std::string> TakeDueScreenshots(uint64_t shown);
+// Reads a frame list ("F,F,..."): ascending decimal frames; false with
+// `error` naming the fault.
+bool ParseScreenshotFrames(std::string_view text, std::vector<uint64_t>* frames, std::string* error);
+// Asks for screenshots of these frames into the folder (tests; the
+// environment's are armed by ArmTestFacilitiesFromEnvironment).
+void ArmScreenshots(std::string folder, std::vector<uint64_t> frames);
 
 // Scripts, hash and times files and close handler gone (tests).
 void ResetTestFramesForTests();

@@ -7,6 +7,9 @@
 
 #include "runtime/guest_frame.h"
 #include "runtime/guest_frame_values.h"
+#include "runtime/logging.h"
+#include "runtime/png_file.h"
+#include "runtime/xapi/xtest_frames.h"
 
 namespace d3d {
 
@@ -406,8 +409,37 @@ void RecordingDevice::ShowFrame() {
     frame.calls = std::move(building_.calls);
     frame.data = std::move(building_.data);
   }
+  // The game thread is held in game frame N while this present shows what
+  // frame N - 1 drew.
+  std::vector<std::string> shots;
+  if (zorn::xapi::ScreenshotsWanted())
+    if (const auto current = zorn::xapi::CurrentTestFrame(); current && *current > 0)
+      shots = zorn::xapi::TakeDueScreenshots(*current - 1);
+  frame.capture = !shots.empty() && frame.described;
+  const bool capture = frame.capture;
+  const uint64_t number = frame.frameNumber;
   zorn::SubmitGuestFrame(std::move(frame));
   SnapshotFrameStart();
+  if (!shots.empty()) WriteScreenshots(capture, number, shots);
+}
+
+void RecordingDevice::WriteScreenshots(bool captured, uint64_t frameNumber,
+                                       const std::vector<std::string>& paths) {
+  static const zorn::LogCategoryId log = zorn::RegisterLogCategory("gpu");
+  std::optional<zorn::GuestPicture> picture;
+  if (captured) picture = zorn::WaitGuestFrameCapture(frameNumber, zorn::xapi::kScreenshotWaitMilliseconds);
+  for (const std::string& path : paths) {
+    if (!captured) {
+      ZORN_LOG(log, spdlog::level::warn, "screenshot {}: no GPU plug-in draws the frames; not written", path);
+    } else if (!picture || picture->rgba.empty()) {
+      ZORN_LOG(log, spdlog::level::warn, "screenshot {}: the GPU plug-in did not show the frame; not written",
+               path);
+    } else if (!zorn::WritePngRgba(path, picture->width, picture->height, picture->rgba)) {
+      ZORN_LOG(log, spdlog::level::warn, "screenshot {}: cannot be written", path);
+    } else {
+      ZORN_LOG(log, spdlog::level::info, "screenshot {}: {} x {}", path, picture->width, picture->height);
+    }
+  }
 }
 
 void RecordingDevice::SnapshotFrameStart() {

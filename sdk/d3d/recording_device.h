@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -232,6 +233,9 @@ class RecordingDevice final : public Device {
   // A draw uploads what was marked: the dirty words start again.
   void UploadDirtyState();
   void ShowFrame();
+  // The test hook's screenshots of the frame just submitted: waits for the
+  // plug-in's picture when the frame asked for one, then writes the files.
+  void WriteScreenshots(bool captured, uint64_t frameNumber, const std::vector<std::string>& paths);
   // The state the next described frame starts from.
   void SnapshotFrameStart();
 

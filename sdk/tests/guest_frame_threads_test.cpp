@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <thread>
 #include <vector>
 
 #include "runtime/guest_frame.h"
+#include "runtime/png_file.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "sdk/d3d/recording_device.h"
 
 namespace {
@@ -58,6 +61,57 @@ TEST(GuestFrameThreads, ThePaintingThreadTakesWholeFramesWhileTheDeviceSubmits) 
   for (const auto& [id, types] : seen)
     EXPECT_EQ(types, (std::vector<ChangeType>{ChangeType::Create, ChangeType::Contents, ChangeType::Release}))
         << id;
+}
+
+// A screenshot's present waits until the painting thread has posted the
+// frame's picture, and the file holds that picture; without a consumer the
+// present goes on and writes nothing.
+TEST(GuestFrameThreads, AScreenshotPresentWaitsForThePaintersPicture) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "guest_frame_screenshots";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  zorn::xapi::ResetTestFramesForTests();
+  zorn::ResetGuestFrames();
+  zorn::SetGuestFrameConsumer(true);
+  const std::vector<uint8_t> rgba = {10, 20, 30, 255, 200, 150, 100, 255};
+  d3d::RecordingDevice device{nullptr};
+  zorn::xapi::ArmScreenshots(dir.string(), {7});
+  std::atomic<bool> done{false};
+  std::atomic<int> posted{0};
+  std::thread painter([&] {
+    uint64_t captured = 0;
+    while (!done.load()) {
+      auto update = zorn::TakeGuestFrameUpdate();
+      if (update.frame && update.frame->capture && update.frame->frameNumber != captured) {
+        captured = update.frame->frameNumber;
+        zorn::PostGuestFrameCapture({captured, 2, 1, rgba});
+        posted.fetch_add(1);
+      }
+    }
+  });
+  zorn::xapi::BeginTestFrame(7);  // shows frame 6: nothing due
+  device.Present();
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame-000007.png"));
+  zorn::xapi::BeginTestFrame(8);  // shows frame 7
+  device.Present();
+  done = true;
+  painter.join();
+  EXPECT_EQ(posted.load(), 1);
+  uint32_t w = 0, h = 0;
+  std::vector<uint8_t> read;
+  ASSERT_TRUE(zorn::ReadPngRgba((dir / "frame-000007.png").string(), &w, &h, &read));
+  EXPECT_EQ(w, 2u);
+  EXPECT_EQ(h, 1u);
+  EXPECT_EQ(read, rgba);
+
+  zorn::SetGuestFrameConsumer(false);
+  zorn::xapi::ArmScreenshots(dir.string(), {9});
+  zorn::xapi::BeginTestFrame(10);
+  device.Present();
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame-000009.png"));
+  EXPECT_FALSE(zorn::xapi::ScreenshotsWanted());
+  zorn::xapi::ResetTestFramesForTests();
+  zorn::ResetGuestFrames();
 }
 
 }  // namespace

@@ -50,8 +50,9 @@ std::vector<uint8_t> SamplePack() {
       {4, PackEntryKind::Zlib, package},
       {kResourceTableEntryKey, PackEntryKind::Plain,
        fixtures::WriteResourceTableEntry(SampleResourceRecords())},
-      // The renderer's start-up entries: one it keeps, one it sizes.
-      {kRendererPackFirstEntryKey, PackEntryKind::Plain, Text("Gorvane renderer start-up data\n")},
+      // The renderer's start-up entries: the effect archive it builds the
+      // game effects from, and one it sizes.
+      {kRendererPackFirstEntryKey, PackEntryKind::Plain, SampleEffectArchive()},
       {kRendererPackSecondEntryKey, PackEntryKind::Zlib, repeated},
   });
 }

@@ -162,10 +162,8 @@ fixtures::DiscDirectorySpec SampleItemRegistryDirectory();
 
 // The effect archive: a resource set of compiled effects whose shaders
 // carry GLSL for the GPU plug-in, one per effect name the drawn frames look
-// up. A file of its own beside the packs, as the archive is one blob.
-inline constexpr const char* kSampleEffectArchive = "shaders.set";
+// up. The boot pack carries it as the renderer's start-up entry.
 std::vector<uint8_t> SampleEffectArchive();
-bool WriteShadersSample(const std::filesystem::path& folder, std::string& error);
 // The archive's quad passes as the quad views begin them (effect name,
 // technique name, sampled or not): registers 0 (2 / width, 2 / height) and
 // 1 (the colour), positions in pixels.

@@ -14,7 +14,6 @@ constexpr SampleWriter kWriters[] = {
     {"sound pack", &WriteSoundSample},
     {"in-game screens", &WriteInGameSample},
     {"game data tables", &WriteGameDataSample},
-    {"effect archive", &WriteShadersSample},
     {"fighter data", &WriteFighterDataSample},
 };
 

@@ -171,8 +171,4 @@ std::vector<SampleQuadPass> SampleQuadPasses() {
           {kMaterialBindingNameB, kTexturedQuadTechnique, true}};
 }
 
-bool WriteShadersSample(const std::filesystem::path& folder, std::string& error) {
-  return WriteSampleFile(folder / kSampleEffectArchive, SampleEffectArchive(), error);
-}
-
 }  // namespace sample_data

@@ -1,11 +1,11 @@
 #include "runtime/host/tests/golden_image.h"
 
-#include <png.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+
+#include "runtime/png_file.h"
 
 namespace zorn::testing {
 
@@ -27,29 +27,11 @@ RgbaImage CropFrame(const std::vector<uint8_t>& rgba, uint32_t width, uint32_t h
 }
 
 bool ReadPngFile(const std::string& path, RgbaImage* image) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGBA;
-  image->width = png.width;
-  image->height = png.height;
-  image->pixels.assign(PNG_IMAGE_SIZE(png), 0);
-  if (!png_image_finish_read(&png, nullptr, image->pixels.data(), 0, nullptr)) {
-    png_image_free(&png);
-    return false;
-  }
-  return true;
+  return ReadPngRgba(path, &image->width, &image->height, &image->pixels);
 }
 
 bool WritePngFile(const std::string& path, const RgbaImage& image) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = image.width;
-  png.height = image.height;
-  png.format = PNG_FORMAT_RGBA;
-  return png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr) != 0;
+  return WritePngRgba(path, image.width, image.height, image.pixels);
 }
 
 std::string MatchGolden(const std::string& path, const RgbaImage& image) {

@@ -119,6 +119,14 @@ bool GLPresenter::DrawFrame(int* width, int* height) {
   if (frame && frame->described && renderer_) {
     renderer_->Draw(*frame, w, h);
     ReportGuestObjectCount(renderer_->LiveResourceCount());
+    // A test screenshot waits for this frame: its picture, once.
+    if (frame->capture && frame->frameNumber != capturedFrame_) {
+      GuestPicture picture;
+      picture.frameNumber = frame->frameNumber;
+      renderer_->ReadShownPicture(&picture.width, &picture.height, &picture.rgba);
+      capturedFrame_ = frame->frameNumber;
+      PostGuestFrameCapture(std::move(picture));
+    }
   } else if (frame) {
     // The guest's viewport is top-down; OpenGL counts rows from the bottom.
     int vx = frame->viewportX;

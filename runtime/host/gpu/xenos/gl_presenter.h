@@ -43,6 +43,7 @@ class GLPresenter final : public ui::Presenter {
   int swapInterval_ = -1;  // as last set on the context; -1: not yet
   std::unique_ptr<GuestRenderer> renderer_;
   std::shared_ptr<const GuestFrame> shownFrame_;
+  uint64_t capturedFrame_ = 0;  // the last frame whose picture was posted
 };
 
 }  // namespace zorn::gpu

@@ -353,6 +353,9 @@ struct GuestRenderer::Impl {
   GLuint white = 0, magenta = 0, backBuffer = 0, backDepth = 0;
   uint32_t backWidth = 0, backHeight = 0;
   GLuint gammaRamp = 0;
+  // What the last Draw showed (0: nothing).
+  GLuint lastShown = 0;
+  uint32_t lastShownW = 0, lastShownH = 0;
   GLuint samplers[g::kSamplersDrawn] = {};
   GLuint drawFbo = 0, readFbo = 0;
   std::map<std::pair<uint64_t, uint64_t>, GLuint> programs;  // by vertex and pixel shader id
@@ -1353,7 +1356,11 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
   glViewport(0, 0, windowWidth, windowHeight);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+  m.lastShown = 0;
   if (presented && shown && shownW && shownH) {
+    m.lastShown = shown;
+    m.lastShownW = shownW;
+    m.lastShownH = shownH;
     // The ramp: identity until the game sets one.
     uint16_t ramp[3][256];
     for (int c = 0; c < 3; ++c)
@@ -1382,6 +1389,56 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
   return presented;
+}
+
+bool GuestRenderer::ReadShownPicture(uint32_t* width, uint32_t* height, std::vector<uint8_t>* rgba) {
+  Impl& m = *impl_;
+  *width = *height = 0;
+  rgba->clear();
+  if (!m.lastShown || !m.lastShownW || !m.lastShownH) return false;
+  const GLsizei w = GLsizei(m.lastShownW), h = GLsizei(m.lastShownH);
+  GLuint picture = 0;
+  glGenTextures(1, &picture);
+  glBindTexture(GL_TEXTURE_2D, picture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glViewport(0, 0, w, h);
+  // The same program the window is shown with, so the picture is what the
+  // player sees (the ramp still bound from the Draw).
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, m.gammaRamp);
+  glBindSampler(1, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, m.lastShown);
+  glBindSampler(0, 0);
+  glBindVertexArray(m.vao);
+  glUseProgram(m.showProgram);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  std::vector<uint8_t> bottomUp(size_t(w) * size_t(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glUseProgram(0);
+  glBindVertexArray(0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDeleteTextures(1, &picture);
+  const size_t row = size_t(w) * 4;
+  rgba->resize(bottomUp.size());
+  for (GLsizei y = 0; y < h; ++y)
+    std::memcpy(rgba->data() + size_t(y) * row, bottomUp.data() + size_t(h - 1 - y) * row, row);
+  *width = uint32_t(w);
+  *height = uint32_t(h);
+  return true;
 }
 
 }  // namespace zorn::gpu

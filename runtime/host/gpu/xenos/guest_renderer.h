@@ -34,6 +34,11 @@ class GuestRenderer {
   // window's framebuffer (width x height); false when it presented none.
   bool Draw(const GuestFrame& frame, int windowWidth, int windowHeight);
 
+  // The picture the last Draw showed, as the window shows it (gamma ramp
+  // applied) but at the presented target's own size: RGBA, top row first.
+  // False when the last Draw showed none.
+  bool ReadShownPicture(uint32_t* width, uint32_t* height, std::vector<uint8_t>* rgba);
+
   // Guest resources that have a GL object.
   size_t LiveResourceCount() const { return resources_.size(); }
   bool HasResource(uint64_t id) const { return resources_.count(id) != 0; }
