@@ -35,6 +35,7 @@
 #include "online/frontend/online_match_session.h"
 #include "render/effects/effect_commands.h"
 #include "render/passes/node/model_render_node.h"
+#include "render/passes/skinned_mesh_pass.h"
 #include "render/scene/render_node_b.h"
 #include "render/services/offscreen_view_pass.h"
 #include "render/views/display_mode_object.h"
@@ -86,7 +87,7 @@ const BootSeam kArenaSeams[] = {
     {"gStageBuildPorts.clearStagePending", [] { return gStageBuildPorts.clearStagePending != nullptr; },
      nullptr},
     {"gStageNodePorts.frameStep", [] { return gStageNodePorts.frameStep != nullptr; }, nullptr},
-    {"gStageNodePorts.draw", [] { return gStageNodePorts.draw != nullptr; }, "the model render node's draw"},
+    {"gStageNodePorts.draw", [] { return gStageNodePorts.draw != nullptr; }, nullptr},
     {"gStageNodePorts.modelName", [] { return gStageNodePorts.modelName != nullptr; }, nullptr},
     {"gStageNodePorts.setEnabled", [] { return gStageNodePorts.setEnabled != nullptr; }, nullptr},
     {"gStageNodePorts.setDataEnabled", [] { return gStageNodePorts.setDataEnabled != nullptr; }, nullptr},
@@ -166,6 +167,11 @@ uint32_t ShadowPassOnWord() {
 // operation that follows a hierarchy update; the enabled words are the
 // nodes' base words.
 void StepStageNode(ModelRenderNode* node) { node->SpriteNodeHierarchyUpdated(); }
+// The draw is the node's batches of group 0 through the pass the calling
+// worker's render words choose; a node switched off draws nothing.
+void DrawStageNode(ModelRenderNode* node) {
+  if (node != nullptr && node->enabled != 0) DrawSkinnedMeshPassForThread(node);
+}
 void SetStageNodeEnabled(ModelRenderNode* node, uint32_t value) { node->enabled = value; }
 void SetStageDataNodeEnabled(RenderNodeB* node, uint32_t value) { node->enabled = value; }
 // The name the node-tree links look for is the node's model data node's
@@ -179,6 +185,7 @@ const char* StageNodeModelName(ModelRenderNode* node) {
 void InstallArenaSeams() {
   gStagePorts.renderingServiceWord3 = &ShadowPassOnWord;
   gStageNodePorts.frameStep = &StepStageNode;
+  gStageNodePorts.draw = &DrawStageNode;
   gStageNodePorts.setEnabled = &SetStageNodeEnabled;
   gStageNodePorts.setDataEnabled = &SetStageDataNodeEnabled;
   gStageNodePorts.modelName = &StageNodeModelName;
@@ -215,6 +222,7 @@ void InstallArenaSeams() {
 void RemoveArenaSeams() {
   if (gStagePorts.renderingServiceWord3 == &ShadowPassOnWord) gStagePorts.renderingServiceWord3 = nullptr;
   if (gStageNodePorts.frameStep == &StepStageNode) gStageNodePorts.frameStep = nullptr;
+  if (gStageNodePorts.draw == &DrawStageNode) gStageNodePorts.draw = nullptr;
   if (gStageNodePorts.setEnabled == &SetStageNodeEnabled) gStageNodePorts.setEnabled = nullptr;
   if (gStageNodePorts.setDataEnabled == &SetStageDataNodeEnabled) gStageNodePorts.setDataEnabled = nullptr;
   if (gStageNodePorts.modelName == &StageNodeModelName) gStageNodePorts.modelName = nullptr;

@@ -6,7 +6,9 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/math/matrix.h"
+#include "render/passes/list_passes.h"
 #include "render/passes/node/model_batch.h"
+#include "render/passes/skinned_mesh_pass.h"
 
 namespace {
 
@@ -77,8 +79,13 @@ const SkeletonBone* SkeletonModel::GetBone(int32_t index) {
   return index >= 0 && index < SkeletonModel::BoneCount() ? &bones_[size_t(index)] : nullptr;
 }
 
-void SkeletonModel::DrawAll() {}
-void SkeletonModel::DrawPart(int32_t) {}
+// The whole model is its group 0, the batches' default group; a part is
+// the group of that number. Both record into the calling thread's buffer
+// with the pass its render words choose.
+void SkeletonModel::DrawAll() { DrawSkinnedMeshPassForThread(this); }
+void SkeletonModel::DrawPart(int32_t index) {
+  if (index >= 0) RunPassObjectGroupDraw(this, uint32_t(index));
+}
 void SkeletonModel::OnRootTransformChanged() {}
 
 void SkeletonModel::PostPoseUpdate() {

@@ -54,8 +54,10 @@ class SkeletonModel : public ModelRenderNode {
   virtual int32_t BoneCount();
   // Bone `index`'s record; null outside 0..BoneCount()-1.
   virtual const SkeletonBone* GetBone(int32_t index);
-  // Draws the whole model / one part of it. The passes draw the node from
-  // the model list; these hold nothing of their own.
+  // Draws the whole model (its batches of group 0) / one part of it (the
+  // batches of that group) into the calling thread's command buffer, with
+  // the pass the thread's render words choose; nothing without a view on
+  // the thread.
   virtual void DrawAll();
   virtual void DrawPart(int32_t index);
   // Called after `rootMatrix` was rewritten.

@@ -27,6 +27,8 @@
 #include "match/joints/joint_element_data.h"
 #include "match/joints/refl_shape_defs.h"
 #include "match/ring_data.h"
+#include "runtime/host/tests/golden_image.h"
+#include "runtime/host/tests/xvfb_session.h"
 #include "runtime/status.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_roads.h"
@@ -387,7 +389,8 @@ class ScriptedRunTest : public GorvaneProcessTest {
   // A scripted run on the sample data; `hashes` names the frame-hash file,
   // `flags` are further program flags.
   Result RunScript(const std::string& script, const fs::path& hashes, const std::string& jobWorkers = {},
-                   const std::vector<std::string>& flags = {}) {
+                   const std::vector<std::string>& flags = {},
+                   const std::vector<std::string>& extraEnvironment = {}) {
     const fs::path file = dir_ / "script.txt";
     std::ofstream(file) << script;
     std::vector<std::string> environment = {
@@ -396,6 +399,7 @@ class ScriptedRunTest : public GorvaneProcessTest {
         std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string()};
     if (!jobWorkers.empty())
       environment.push_back(std::string(zorn::xapi::kJobWorkersVariable) + "=" + jobWorkers);
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<std::string> args = {"--game_data_root=" + SampleData().string()};
     args.insert(args.end(), flags.begin(), flags.end());
     // Every scripted run starts from a console without a saved game: a save
@@ -1278,6 +1282,61 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
     EXPECT_EQ(GetRecordCounter(player, which), expected[which]) << which;
     EXPECT_EQ(GetResultCounter(store + RecordStoreSectionLayout::kBase, which), expected[which]) << which;
   }
+}
+
+// --- the fight is seen -------------------------------------------------------
+
+// Pixels of the picture in a sample colour: the colour times a light factor
+// (the sample's model shader lights each face by its slope), each channel
+// within a few steps.
+size_t PixelsOfColour(const zorn::testing::RgbaImage& image, const float (&colour)[4]) {
+  size_t count = 0;
+  for (size_t at = 0; at + 4 <= image.pixels.size(); at += 4) {
+    const float lit = float(image.pixels[at]) / (255.0f * colour[0]);
+    if (lit < 0.4f || lit > 1.05f) continue;
+    bool match = true;
+    for (int c = 1; c < 3; ++c)
+      match = match && std::fabs(float(image.pixels[at + c]) - lit * 255.0f * colour[c]) < 6.0f;
+    if (match) ++count;
+  }
+  return count;
+}
+
+// On the road to the match, once the fight has begun, the picture the GPU
+// plug-in shows holds the ring's ropes and the fighters' bodies seen
+// through the match camera (the sample's rope and skin colours); a fight
+// whose models draw nothing shows neither.
+TEST_F(ScriptedRunTest, TheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  constexpr int kShotFrame = kMatchFirstPress + 200;
+  std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
+  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
+  script += fmt::format("{} close\n", kShotFrame + 10);
+  const fs::path shots = dir_ / "shots";
+  fs::create_directories(shots);
+  // A window on the X server, drawn by the plug-in; the shot's frame is
+  // written once the plug-in has drawn it.
+  Result r = RunScript(
+      script, dir_ / "hashes.txt", {}, {"--gpu_plugin=xenos"},
+      {"SDL_VIDEODRIVER=x11", std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+       std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + std::to_string(kShotFrame)});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  zorn::testing::RgbaImage image;
+  ASSERT_TRUE(
+      zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", kShotFrame)).string(), &image))
+      << r.log;
+  ASSERT_EQ(image.pixels.size(), size_t(image.width) * image.height * 4);
+  // The fight's sequence was current at the shot.
+  const std::vector<std::string> lines = Lines(ReadFile(dir_ / "hashes.txt"));
+  ASSERT_GT(lines.size(), size_t(kShotFrame));
+  EXPECT_NE(lines[size_t(kShotFrame)].find(" FightScene "), std::string::npos) << lines[size_t(kShotFrame)];
+  // At least a few hundred pixels of each: the ropes cross the picture,
+  // and a fighter's body stands a hundred pixels or more tall.
+  const size_t minimum = size_t(image.width) * image.height / 2000;
+  EXPECT_GT(PixelsOfColour(image, sample_data::kSampleRopeColour), minimum);
+  EXPECT_GT(PixelsOfColour(image, sample_data::kSampleSkinColour), minimum);
 }
 
 // At the bell of a round that is not the last both fighters reach a

@@ -60,6 +60,7 @@ namespace {
 constexpr const char* kProvidedSeams[] = {"gStageBuildPorts.clearStagePending",
                                           "gStagePorts.renderingServiceWord3",
                                           "gStageNodePorts.frameStep",
+                                          "gStageNodePorts.draw",
                                           "gStageNodePorts.setEnabled",
                                           "gStageNodePorts.setDataEnabled",
                                           "gStageNodePorts.modelName",
@@ -231,15 +232,13 @@ TEST(ArenaSeamsTest, TheSceneReleaseFreesThePointerTableAndTheViewsAuxiliaryObje
 
 TEST(ArenaSeamsTest, AFilledSlotCountsAsConnected) {
   const BootSeamReport before = ReportBootSeams();
-  gStageNodePorts.draw = [](ModelRenderNode*) {};
   gBoutStepPorts.createSceneHolder = []() -> void* { return nullptr; };
   const BootSeamReport after = ReportBootSeams();
-  EXPECT_EQ(after.installedCount, before.installedCount + 2);
-  EXPECT_TRUE(Contains(before.empty, "gStageNodePorts.draw (waits for the model render node's draw)"));
-  EXPECT_FALSE(Contains(after.empty, "gStageNodePorts.draw (waits for the model render node's draw)"));
+  EXPECT_EQ(after.installedCount, before.installedCount + 1);
+  EXPECT_TRUE(Contains(before.empty,
+                       "gBoutStepPorts.createSceneHolder (waits for the arena managers' scene holder)"));
   EXPECT_FALSE(
       Contains(after.empty, "gBoutStepPorts.createSceneHolder (waits for the arena managers' scene holder)"));
-  gStageNodePorts = StageNodePorts{};
   gBoutStepPorts.createSceneHolder = nullptr;
   EXPECT_EQ(ReportBootSeams().installedCount, before.installedCount);
 }

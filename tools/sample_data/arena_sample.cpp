@@ -6,6 +6,7 @@
 #include "base/blob.h"
 #include "match/arena/arena_data.h"
 #include "match/figures/figure_data.h"
+#include "match/ring_data.h"
 #include "match/stage/stage_anim_data.h"
 #include "sdk/d3dx/surface_compression.h"
 #include "tools/fixtures/model_data_writer.h"
@@ -98,6 +99,63 @@ std::vector<uint8_t> SampleStageLightRecords() {
   return fixtures::WriteMotionBank(bank);
 }
 
+std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels() {
+  constexpr float h = kRingHalfSize;
+  // The ring stands on the floor; its canvas is the fighters' floor (y 0).
+  constexpr float kCanvas[4] = {0.75f, 0.75f, 0.7f, 1.0f};
+  constexpr float kApron[4] = {0.15f, 0.2f, 0.45f, 1.0f};
+  constexpr const float* kRope = kSampleRopeColour;
+  constexpr float kPost[4] = {0.6f, 0.6f, 0.65f, 1.0f};
+  std::vector<std::pair<uint16_t, std::vector<uint8_t>>> models;
+  // The objects: the hall's floor, its back wall, a glass pane and the spot.
+  models.push_back(
+      {0, SampleBoxModel({{{0.0f, -125.0f, 0.0f}, {1200.0f, 5.0f, 1200.0f}, {0.2f, 0.2f, 0.22f, 1.0f}}})});
+  models.push_back(
+      {1,
+       SampleBoxModel({{{0.0f, 150.0f, -1100.0f}, {1200.0f, 280.0f, 10.0f}, {0.35f, 0.25f, 0.2f, 1.0f}}})});
+  models.push_back(
+      {2, SampleBoxModel({{{0.0f, 40.0f, 1100.0f}, {600.0f, 120.0f, 2.0f}, {0.5f, 0.6f, 0.7f, 1.0f}}})});
+  models.push_back(
+      {3, SampleBoxModel({{{0.0f, 0.0f, 0.0f}, {10.0f, 10.0f, 10.0f}, {1.0f, 0.95f, 0.7f, 1.0f}}})});
+  // The ring base: the canvas on the apron, down to the hall's floor; the
+  // ring's settle joint is a bone of its own.
+  {
+    fixtures::ModelNodeDataSpec base;
+    base.bones = {{kRingJointName, {0.0f, 0.0f, 0.0f}, {0, 0, 0}, -1}};
+    base.batches = {SampleBoxBatch({{0.0f, -2.0f, 0.0f},
+                                    {h + 20.0f, 2.0f, h + 20.0f},
+                                    {kCanvas[0], kCanvas[1], kCanvas[2], kCanvas[3]}}),
+                    SampleBoxBatch({{0.0f, -64.0f, 0.0f},
+                                    {h + 15.0f, 60.0f, h + 15.0f},
+                                    {kApron[0], kApron[1], kApron[2], kApron[3]}})};
+    models.push_back({uint16_t(kRingBaseModelKey), fixtures::WriteModelDataFile(base)});
+  }
+  // The ropes of one side each (three heights), in the ring's frame.
+  const float heights[3] = {40.0f, 75.0f, 110.0f};
+  for (int32_t side = 0; side < 4; ++side) {
+    fixtures::ModelNodeDataSpec rope;
+    for (float y : heights) {
+      SampleBox box{{0.0f, y, 0.0f}, {h, 2.0f, 2.0f}, {kRope[0], kRope[1], kRope[2], kRope[3]}};
+      // Sides 0 and 2 run along x at -z and +z, 1 and 3 along z at +x and -x.
+      if (side % 2 == 0) {
+        box.centre[2] = side == 0 ? -h : h;
+      } else {
+        box.centre[0] = side == 1 ? h : -h;
+        box.half[0] = 2.0f;
+        box.half[2] = h;
+      }
+      rope.batches.push_back(SampleBoxBatch(box));
+    }
+    models.push_back({uint16_t(kRingRopeKeysB[0] + side), fixtures::WriteModelDataFile(rope)});
+  }
+  // A corner post about its foot; the ring turns and places each one.
+  for (uint32_t key : {kRingCornerKeys[0], kRingCornerKeys[1]})
+    models.push_back({uint16_t(key), SampleBoxModel({{{0.0f, 60.0f, 0.0f},
+                                                      {7.0f, 62.0f, 7.0f},
+                                                      {kPost[0], kPost[1], kPost[2], kPost[3]}}})});
+  return models;
+}
+
 std::vector<uint8_t> SampleStagePack() {
   fixtures::StagePackSpec recipe;
   // A floor, a lit back wall drawn in the second pass, a glass in the third
@@ -113,12 +171,9 @@ std::vector<uint8_t> SampleStagePack() {
   recipe.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
   recipe.treeTextB = recipe.treeTextA;
   recipe.otherEntries.push_back({50040, {3, 0, 1, 0, 0, 0, 0, 0}});
-  // A small model for the four objects, the ring base and its four ropes;
-  // the stage's textures and the render mode of one of them.
-  fixtures::ModelNodeDataSpec model;
-  model.batches = {fixtures::SimpleModelBatch(4, "stage")};
-  const std::vector<uint8_t> modelFile = fixtures::WriteModelDataFile(model);
-  for (uint16_t key : {0, 1, 2, 3, 953, 960, 961, 962, 963}) recipe.otherEntries.push_back({key, modelFile});
+  // The four objects' models, the ring (its base, four ropes and the
+  // corner posts); the stage's textures and the render mode of one of them.
+  for (const auto& [key, model] : SampleStageModels()) recipe.otherEntries.push_back({key, model});
   const std::vector<uint8_t> textures =
       fixtures::WriteResourceSet({{"wall", SampleStageTexture(0xFF6A4A3Au, 0xFF8A6A50u)},
                                   {"floor", SampleStageTexture(0xFF2A3A6Au, 0xFFD0D0D8u)},

@@ -57,6 +57,41 @@ std::vector<uint8_t> SampleMoveTable() {
   return fixtures::WriteTableAFile({punch});
 }
 
+namespace {
+
+// The figure's bone of slot B `slot`: its index in the bone table's order.
+int32_t FigureBoneOfSlot(int32_t slot) {
+  int32_t index = 0;
+  for (const FighterBoneRow* row = kFighterBoneTable; row->slotA != -1; ++row, ++index)
+    if (row->slotB == slot) return index;
+  return -1;
+}
+
+// The body's boxes: a part's box about its bone's rest place (the hips
+// plus the bone's place below them), the size of that part of the body.
+struct FigurePart {
+  int32_t slot;
+  float offset[3];  // of the box's centre from the bone
+  float half[3];
+  float colour[4];
+};
+constexpr const float* kSkin = kSampleSkinColour;
+constexpr float kTrunks[4] = {0.25f, 0.25f, 0.3f, 1.0f};
+constexpr float kGlove[4] = {0.9f, 0.9f, 0.9f, 1.0f};
+constexpr FigurePart kFigureParts[] = {
+    {0, {0.0f, 0.0f, 0.0f}, {16.0f, 10.0f, 10.0f}, {kTrunks[0], kTrunks[1], kTrunks[2], kTrunks[3]}},
+    {1, {0.0f, 8.0f, 0.0f}, {18.0f, 16.0f, 10.0f}, {kSkin[0], kSkin[1], kSkin[2], kSkin[3]}},
+    {4, {0.0f, 0.0f, 0.0f}, {9.0f, 11.0f, 10.0f}, {kSkin[0], kSkin[1], kSkin[2], kSkin[3]}},
+    {10, {0.0f, 0.0f, 8.0f}, {5.0f, 5.0f, 18.0f}, {kSkin[0], kSkin[1], kSkin[2], kSkin[3]}},
+    {10, {0.0f, 0.0f, -2.0f}, {6.0f, 6.0f, 6.0f}, {kGlove[0], kGlove[1], kGlove[2], kGlove[3]}},
+    {5, {0.0f, -4.0f, 2.0f}, {5.0f, 12.0f, 6.0f}, {kSkin[0], kSkin[1], kSkin[2], kSkin[3]}},
+    {5, {0.0f, 6.0f, -6.0f}, {6.0f, 6.0f, 6.0f}, {kGlove[0], kGlove[1], kGlove[2], kGlove[3]}},
+    {8, {0.0f, 0.0f, 0.0f}, {7.0f, 44.0f, 7.0f}, {kSkin[0], kSkin[1], kSkin[2], kSkin[3]}},
+    {13, {0.0f, 0.0f, 0.0f}, {7.0f, 44.0f, 7.0f}, {kSkin[0], kSkin[1], kSkin[2], kSkin[3]}},
+};
+
+}  // namespace
+
 std::vector<uint8_t> SampleFighterFigure() {
   fixtures::ModelNodeDataSpec figure;
   // Every bone of the fighters' bone table, each hung from the hips (bone
@@ -70,6 +105,18 @@ std::vector<uint8_t> SampleFighterFigure() {
     const SampleBonePlace place = SampleFighterBonePlace(row->slotB);
     for (int k = 0; k < 3; ++k) bone.translation[k] = place.at[k];
     figure.bones.push_back(bone);
+  }
+  for (const FigurePart& part : kFigureParts) {
+    const int32_t bone = FigureBoneOfSlot(part.slot);
+    if (bone < 0) continue;
+    const SampleBonePlace place = SampleFighterBonePlace(part.slot);
+    const float hips = part.slot == 0 ? 0.0f : kSampleHipHeight;
+    SampleBox box{
+        {place.at[0] + part.offset[0], hips + place.at[1] + part.offset[1], place.at[2] + part.offset[2]},
+        {part.half[0], part.half[1], part.half[2]},
+        {part.colour[0], part.colour[1], part.colour[2], part.colour[3]},
+        bone};
+    figure.batches.push_back(SampleBoxBatch(box));
   }
   return fixtures::WriteModelDataFile(figure);
 }

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/fixtures/cmif_writer.h"
@@ -361,9 +363,26 @@ inline constexpr uint16_t kSamplePunchFlagFrame = 6;
 inline constexpr uint16_t kSamplePunchClearFrame = 12;
 // The move table's entries.
 std::vector<uint8_t> SampleMoveTable();
+// A placeholder mesh: a box about its centre with half its extent on each
+// axis, in one colour (red, green, blue, alpha), hung from a bone (-1: the
+// node's own matrix places it).
+struct SampleBox {
+  float centre[3];
+  float half[3];
+  float colour[4];
+  int32_t bone = -1;
+};
+// The colours of the ring's ropes and of the fighters' skin: a picture of
+// the fight shows them (lit by the faces' slopes).
+inline constexpr float kSampleRopeColour[4] = {0.85f, 0.1f, 0.1f, 1.0f};
+inline constexpr float kSampleSkinColour[4] = {0.85f, 0.65f, 0.5f, 1.0f};
+// The box as one batch of the shared material (its colour the batch's
+// material colour), and a node data file of such batches.
+fixtures::ModelBatchSpec SampleBoxBatch(const SampleBox& box);
+std::vector<uint8_t> SampleBoxModel(std::initializer_list<SampleBox> boxes);
 // The fighters' figure: a node data file with every bone of the fighters'
-// bone table and no batches (the fighters are drawn from their item
-// parts). Bone places are relative to the hips, which stand
+// bone table and the body's boxes, each hung from its bone: the hips and
+// the chest, the head, both arms and both legs. Bone places are relative to the hips, which stand
 // kSampleHipHeight above the floor; the punching arm's chain reaches
 // kSampleArmReach forward.
 inline constexpr float kSampleHipHeight = 90.0f;
@@ -416,6 +435,10 @@ std::vector<uint8_t> SampleSoundPack();
 // The disc index's directory of the sound pack (boot_data::kSoundPackName).
 fixtures::DiscDirectorySpec SampleSoundDirectory();
 bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error);
+// The stage's models by pack key: the four objects (the hall's floor and
+// back wall, a glass pane, the spot), the ring base with its settle joint,
+// the ropes of each side and the two corner posts.
+std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels();
 // The sample stage's pack (stage 1).
 std::vector<uint8_t> SampleStagePack();
 // Its directory of the disc index (the stage file name's directory).

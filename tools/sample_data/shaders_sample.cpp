@@ -28,6 +28,7 @@ enum SampleShaderCode : uint32_t {
   kCopyVertexCode,
   kCopyPixelCode,
   kModelVertexCode,
+  kModelPixelCode,
 };
 
 // The quads' positions are pixels from the top-left corner; register 0
@@ -80,18 +81,33 @@ const char kCopyVertex[] =
 const char kCopyPixel[] =
     "in vec4 vColour;\nin vec2 vTexCoord;\n"
     "void main() { zornWrite(texture(s0, vTexCoord) * vColour + vec4(texture(s1, vTexCoord).rgb, 0.0)); }\n";
-// The models: the position through the world-view-projection the list
-// passes upload (vertex registers 0-3), sampler 0 (white without a
-// texture) times the material colour they upload for the batch (pixel
-// register 200); the registers are the shared material's parameter table's.
-const char kModelVertex[] =
-    "out vec2 vTexCoord;\n"
-    "void main() {\n"
-    "  vec4 p = vec4(inPosition0.xyz, 1.0);\n"
-    "  vTexCoord = inTexCoord0.xy;\n"
-    "  zornSetPosition(vec4(dot(p, zornConst(0)), dot(p, zornConst(1)), dot(p, zornConst(2)),\n"
-    "                       dot(p, zornConst(3))));\n"
-    "}\n";
+// The models: the position through the first bone of the palette the list
+// passes upload (the node's own matrix for a batch without bones, the
+// batch's bone's skinning matrix for a batch of one bone), then through the
+// view-projection (vertex registers 0-3); the pixel the material colour
+// they upload for the batch (pixel register 200); the registers are the
+// shared material's parameter table's.
+uint16_t SharedMaterialRegister(const char* name);
+
+std::string ModelVertex() {
+  const std::string bone = std::to_string(SharedMaterialRegister("boneMatrices"));
+  const std::string viewProj = std::to_string(SharedMaterialRegister("worldViewProj"));
+  auto row = [](const std::string& first, int k) {
+    return "zornConst(" + first + " + " + std::to_string(k) + ")";
+  };
+  return "out vec3 vWorld;\n"
+         "void main() {\n"
+         "  vec4 p = vec4(inPosition0.xyz, 1.0);\n"
+         "  vec4 w = vec4(dot(p, " +
+         row(bone, 0) + "), dot(p, " + row(bone, 1) + "), dot(p, " + row(bone, 2) +
+         "), 1.0);\n"
+         "  vWorld = w.xyz;\n"
+         "  zornSetPosition(vec4(dot(w, " +
+         row(viewProj, 0) + "), dot(w, " + row(viewProj, 1) + "), dot(w, " + row(viewProj, 2) + "), dot(w, " +
+         row(viewProj, 3) +
+         ")));\n"
+         "}\n";
+}
 
 // The register of a shared-material parameter by its name.
 uint16_t SharedMaterialRegister(const char* name) {
@@ -102,10 +118,19 @@ uint16_t SharedMaterialRegister(const char* name) {
   return 0;
 }
 
+// The material colour, lit by a light from above and in front by the
+// face's own slope (the models carry no normals the pixel shader could
+// use), so the faces of a box read apart.
 std::string ModelPixel() {
-  return "in vec2 vTexCoord;\n"
-         "void main() { zornWrite(texture(s0, vTexCoord) * zornConst(" +
-         std::to_string(SharedMaterialRegister("materialColour")) + ")); }\n";
+  return "in vec3 vWorld;\n"
+         "void main() {\n"
+         "  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));\n"
+         "  float lit = 0.55 + 0.45 * abs(dot(n, normalize(vec3(0.3, 0.8, 0.5))));\n"
+         "  vec4 c = zornConst(" +
+         std::to_string(SharedMaterialRegister("materialColour")) +
+         ");\n"
+         "  zornWrite(vec4(c.rgb * lit, c.a));\n"
+         "}\n";
 }
 
 std::vector<uint8_t> ViewQuadEffect() {
@@ -147,8 +172,8 @@ std::vector<uint8_t> CopyEffect() {
 
 std::vector<uint8_t> ModelEffect() {
   fx::EffectBuilder b;
-  const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kModelVertexCode, kModelVertex);
-  const int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, kTexturedPixelCode, ModelPixel());
+  const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kModelVertexCode, ModelVertex());
+  const int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, kModelPixelCode, ModelPixel());
   b.AddVector("worldViewProj", fx::RegisterFile::VertexFloat, SharedMaterialRegister("worldViewProj"), 4,
               true);
   b.AddVector("materialColour", fx::RegisterFile::PixelFloat, SharedMaterialRegister("materialColour"));

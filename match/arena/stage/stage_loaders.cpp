@@ -13,6 +13,7 @@
 #include "match/ring/stage_part_table.h"
 #include "render/models/skeleton_model.h"
 #include "render/passes/node/model_render_node.h"
+#include "render/passes/skinned_mesh_pass.h"
 #include "render/renderer.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/texture_object.h"
@@ -161,6 +162,9 @@ StageModel* MakeStageModel(ModelRenderNode* node) {
     return nullptr;
   }
   model->node = node;
+  // The joints the ring and rope code move are the node's bones.
+  model->jointMatrices = node->localMatrices;
+  model->jointNameCount = int32_t(node->matrixCount);
   return model;
 }
 
@@ -354,4 +358,31 @@ void ConvertPartSwitchRecords(uint8_t* records, uint32_t count) {
 StageModel::~StageModel() {
   if (node != nullptr) DestroyModelRenderNode(node, 1);
   node = nullptr;
+}
+
+int32_t StageModel::FindJoint(const char* name) {
+  if (name == nullptr) return -1;
+  if (jointNames == nullptr) {
+    const int32_t joint = node != nullptr ? node->SpriteNodeFindEntryByName(name) : -1;
+    return joint >= 0 && joint < jointNameCount ? joint : -1;
+  }
+  for (int32_t i = 0; i < jointNameCount; ++i)
+    if (jointNames[i] != nullptr && std::strcmp(jointNames[i], name) == 0) return i;
+  return -1;
+}
+
+void StageModel::UpdateTransform() {
+  if (node == nullptr) return;
+  node->localMatrix = worldMatrix;
+  SpriteNodeUpdateHierarchy(node);
+}
+
+void StageModel::Draw() {
+  drawCount += 1;
+  if (node != nullptr) DrawSkinnedMeshPassForThread(node);
+}
+
+void StageModel::DrawSecond() {
+  drawCount += 1;
+  if (node != nullptr) DrawSkinnedMeshPassForThread(node);
 }

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "engine/math/math_types.h"
 #include "render/models/skeleton_model.h"
@@ -19,20 +18,22 @@ class StageModel : public SkeletonModel {
   // Deletes the render node it owns (its data node is not its own).
   ~StageModel() override;
   // The joint of that name, or -1.
-  virtual int32_t FindJoint(const char* name) {
-    for (int32_t i = 0; i < jointNameCount; ++i)
-      if (name != nullptr && jointNames[i] != nullptr && std::strcmp(jointNames[i], name) == 0) return i;
-    return -1;
-  }
-  virtual void Draw() { drawCount += 1; }
-  virtual void UpdateTransform() {}
-  virtual void DrawSecond() { drawCount += 1; }
+  // Without a list of names the node's bones answer.
+  virtual int32_t FindJoint(const char* name);
+  // Both draws record the loaded node (its batches of group 0) into the
+  // calling thread's command buffer and count the draw; nothing is drawn
+  // without a node.
+  virtual void Draw();
+  // Places the node at the world matrix and brings its joints' world and
+  // skinning matrices up to date from `jointMatrices`.
+  virtual void UpdateTransform();
+  virtual void DrawSecond();
 
   Matrix4 worldMatrix{};             // its last row is the position row
-  Matrix4* jointMatrices = nullptr;  // one per joint
+  Matrix4* jointMatrices = nullptr;  // one per joint: the node's local bone matrices
   float auxParam = 0.0f;
   float opacity = 1.0f;
-  const char* const* jointNames = nullptr;
+  const char* const* jointNames = nullptr;  // the node's bone names
   int32_t jointNameCount = 0;
   uint32_t drawCount = 0;
   ModelRenderNode* node = nullptr;  // the loaded render node, owned
