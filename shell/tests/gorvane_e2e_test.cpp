@@ -1309,7 +1309,7 @@ size_t PixelsOfColour(const zorn::testing::RgbaImage& image, const float (&colou
 TEST_F(ScriptedRunTest, TheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  constexpr int kShotFrame = kMatchFirstPress + 200;
+  constexpr int kShotFrame = scripted_roads::kMatchFirstPress + 200;
   std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
   script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
   script += fmt::format("{} close\n", kShotFrame + 10);
