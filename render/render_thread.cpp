@@ -165,13 +165,16 @@ void DestroyRenderSupportObjects() {
   ReleasePassShaders();
   DestroyRenderServiceHub();
   DestroyHeapSingleton(gDisplayEffect, &DeleteHeapObject<DisplayEffect>);
-  // Whatever is still queued for release goes before the queue does.
+  // Whatever is still queued for release goes before the queue does: what
+  // waits and what was handed over last.
+  FlushRenderFrameStore();
   FlushRenderFrameStore();
   DestroyHeapSingleton(gDeferredReleaseQueue, &DeleteDeferredReleaseQueue);
   DestroyHeapSingleton(gRenderCallQueue, &DeleteRenderCallQueue);
 }
 
 void FlushRenderFrameStore() {
+  AgeReleaseLists(gDeferredReleaseQueue);
   DrainReleaseLists(gDeferredReleaseQueue);
   DrainCompositeReleaseLists(gDeferredReleaseQueue);
 }

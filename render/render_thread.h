@@ -120,6 +120,8 @@ void ReplayCommandBuffers(RenderThread* renderThread);
 void AdvanceRenderFrame(RenderThread* renderThread);
 void CreateRenderSupportObjects(RenderThread* renderThread);
 void DestroyRenderSupportObjects();
+// The boundary's release of what the frame before the last one handed
+// over (the deferred release queue ages one frame, then drains).
 void FlushRenderFrameStore();
 void RunRenderOneShotCalls();
 class JobWorker;

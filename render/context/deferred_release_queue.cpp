@@ -45,6 +45,7 @@ void UnbindDeviceResources(d3d::Device* device) {
 DeferredReleaseQueue::DeferredReleaseQueue() {
   for (uint32_t l = 0; l < kReleaseListCount; ++l) {
     lists[l].reserve(kReleaseListCapacity);
+    waiting[l].reserve(kReleaseListCapacity);
     counts[l].store(0, std::memory_order_relaxed);
   }
   RtlInitializeCriticalSectionAndSpinCount(&lock, kRenderQueueSpinCount);
@@ -75,6 +76,18 @@ void LockedAppendPairList7(DeferredReleaseQueue* q, d3d::Resource** array, uint3
 void LockedAppendNestedList5(DeferredReleaseQueue* q, d3d::Resource*** arrays, uint32_t outerCount,
                              uint32_t innerCount) {
   Append(q, 5, {arrays, outerCount, innerCount});
+}
+
+void AgeReleaseLists(DeferredReleaseQueue* q) {
+  if (q == nullptr) return;
+  RtlEnterCriticalSection(&q->lock);
+  for (uint32_t l = 0; l < kReleaseListCount; ++l) {
+    // The lists were drained at the last boundary: what they hold now was
+    // handed over since, and waits; what waited is released next.
+    q->lists[l].swap(q->waiting[l]);
+    q->counts[l].store(uint32_t(q->lists[l].size()), std::memory_order_release);
+  }
+  RtlLeaveCriticalSection(&q->lock);
 }
 
 uint32_t DrainReleaseLists(DeferredReleaseQueue* q) {

@@ -3,7 +3,9 @@
 // game code drops, so the code hands it over instead; the render thread
 // drains the lists between frames: it unbinds every texture, the index
 // buffer and the vertex streams from the device first and then releases the
-// entries, list by list in a fixed order.
+// entries, list by list in a fixed order. What a frame hands over waits one
+// more boundary (AgeReleaseLists): that frame's own records are replayed in
+// the frame after it and may still name the resource.
 //
 // Nine lists under one console critical section, which a drain holds for
 // its whole run (an append waits until the drain ends):
@@ -54,6 +56,7 @@ class DeferredReleaseQueue {
     uint32_t innerCount;  // list 5: resources per inner array
   };
   std::vector<Entry> lists[kReleaseListCount];      // guarded by lock
+  std::vector<Entry> waiting[kReleaseListCount];    // guarded by lock: handed over in the frame just recorded
   std::atomic<uint32_t> counts[kReleaseListCount];  // read without the lock by the drains
   RTL_CRITICAL_SECTION lock;
 };
@@ -82,6 +85,11 @@ void LockedAppendNestedList5(DeferredReleaseQueue* queue, d3d::Resource*** array
 uint32_t DrainReleaseLists(DeferredReleaseQueue* queue);
 // Lists 5, 6, 7 in this order: non-zero resources released, arrays freed.
 uint32_t DrainCompositeReleaseLists(DeferredReleaseQueue* queue);
+
+// Render thread, at a frame boundary before the drains: the entries of the
+// frame recorded before the last one become the lists the drains release;
+// the ones handed over since the last boundary wait for the next.
+void AgeReleaseLists(DeferredReleaseQueue* queue);
 
 // Deleting destructor: bit 0 of flags frees the block (kind 1).
 DeferredReleaseQueue* DeleteDeferredReleaseQueue(DeferredReleaseQueue* queue, uint32_t flags);

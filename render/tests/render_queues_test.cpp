@@ -8,6 +8,7 @@
 #include "engine/core/heap_object.h"
 #include "render/context/deferred_release_queue.h"
 #include "render/context/render_call_queue.h"
+#include "render/render_thread.h"
 #include "render/tests/render_test_support.h"
 
 namespace {
@@ -132,6 +133,30 @@ TEST_F(RenderQueuesTest, AReleaseDrainUnbindsFirstEvenForListOneAlone) {
   EXPECT_EQ(DrainReleaseLists(releases), 0u);  // empty: not even the unbinding
   EXPECT_EQ(DrainCompositeReleaseLists(releases), 0u);
   EXPECT_TRUE(Calls().empty());
+}
+
+// The frame boundary's flush releases what was handed over one frame
+// before: a resource dropped while its frame's records were written is
+// still there when the next frame replays them.
+TEST_F(RenderQueuesTest, TheBoundaryFlushReleasesWhatTheFrameBeforeHandedOver) {
+  d3d::Texture* first = NewTexture();
+  d3d::Texture* composite = NewTexture();
+  auto** array = static_cast<d3d::Resource**>(AllocHeapBlock(sizeof(d3d::Resource*), kAllocArray));
+  array[0] = composite;
+  LockedAppendA(releases, first);
+  LockedAppendPairList6(releases, array, 1);
+  FlushRenderFrameStore();  // the boundary after the frame that dropped them
+  EXPECT_EQ(first->RefCount(), 2u);
+  EXPECT_EQ(composite->RefCount(), 2u);
+  d3d::Texture* second = NewTexture();
+  LockedAppendA(releases, second);
+  FlushRenderFrameStore();  // the next: their frame has been replayed
+  EXPECT_EQ(first->RefCount(), 1u);
+  EXPECT_EQ(composite->RefCount(), 1u);
+  EXPECT_EQ(second->RefCount(), 2u);
+  FlushRenderFrameStore();
+  EXPECT_EQ(second->RefCount(), 1u);
+  for (d3d::Texture* t : {first, composite, second}) t->Release();
 }
 
 TEST_F(RenderQueuesTest, SingleListsReleaseInTheirOrder) {
