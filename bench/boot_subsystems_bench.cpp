@@ -27,7 +27,8 @@
 #include "render/render_thread.h"
 #include "render/renderer.h"
 #include "render/resources/handle_table.h"
-#include "render/services/handler_list.h"
+#include "render/scene/render_view_state.h"
+#include "render/scene/scene_data.h"
 #include "render/services/offscreen_view_pass.h"
 #include "render/services/screen_effect_service.h"
 #include "runtime/xapi/console_path.h"
@@ -140,13 +141,12 @@ struct RenderWorld {
     ResetCommandBuffers(rt);
     renderer->targetWidth = 1280;
     renderer->targetHeight = 720;
-    gRenderSettings = &settings;
+    CreateRenderViewState(kRenderViewRecordCount);
     MultiplyThreadMatrix(renderer, &camera);
   }
   HandleTable items{}, effects{}, registry{};
   RenderThread* rt = nullptr;
   Renderer* renderer = nullptr;
-  RenderSettings settings;
   ViewCamera camera;
 };
 

@@ -34,7 +34,8 @@ ThreadViewRecord* CallingRecord(RenderViewState* state) {
 }  // namespace
 
 RenderViewState::RenderViewState(uint32_t count)
-    : reserved{0, 0, 0},
+    : handlerListsEnabled(0),
+      reserved{0, 0},
       records(nullptr),
       settingA(nullptr),
       settingB(nullptr),

@@ -25,7 +25,7 @@ class RenderViewState {
   // B, C and C2 0, float 3 0, floats 4, 5, E, F from the scene data, then
   // the record array (array kind), each record constructed in index order;
   // records stays null when the array cannot be had. Fields the original
-  // constructor leaves alone (the three reserved words, floats 1 and 2,
+  // constructor leaves alone (the three leading words, floats 1 and 2,
   // setting D) start at 0 here.
   explicit RenderViewState(uint32_t count);
   // RenderViewStateDestroy: the records from the last to the first, then
@@ -34,7 +34,10 @@ class RenderViewState {
   RenderViewState(const RenderViewState&) = delete;
   RenderViewState& operator=(const RenderViewState&) = delete;
 
-  uint32_t reserved[3];
+  // The first word switches the handler lists on (render/services/
+  // handler_list.h: 0, no list runs); the other two are not used.
+  uint32_t handlerListsEnabled;
+  uint32_t reserved[2];
   ThreadViewRecord* records;
   Matrix4 matrixA;
   Matrix4 matrixB;

@@ -12,7 +12,7 @@
 #include "render/context/render_call_queue.h"
 #include "render/context/render_interface.h"
 #include "render/renderer.h"
-#include "render/services/handler_list.h"
+#include "render/scene/render_view_state.h"
 #include "render/services/services_data.h"
 #include "sdk/d3d/d3d_device.h"
 
@@ -57,21 +57,24 @@ void DropSavedReferences(OffscreenViewPass* s) {
   if (s->savedDepthTarget != nullptr) EmitRenderCmd49(scratch, &s->savedDepthTarget);
 }
 
+// The pass's texture, the light's view-projection (the thread's matrix
+// block from the light's view) and view matrix and the pass float into the
+// render settings, where the scene's passes read them.
 void Publish(OffscreenViewPass* s, bool second) {
-  RenderSettings* settings = gRenderSettings.load();
+  RenderViewState* settings = gRenderViewState.load();
   if (settings == nullptr) return;
   if (second) {
-    settings->shadowTextureB = s->secondTexture;
-    settings->mapSize[0] = float(s->targetWidth);
-    settings->mapSize[1] = float(s->targetHeight);
+    SetRenderSettingB(settings, s->secondTexture);
+    SetRenderViewFloat1(settings, float(s->targetWidth));
+    SetRenderViewFloat2(settings, float(s->targetHeight));
   } else {
-    settings->shadowTextureA = s->depthTexture;
+    SetRenderSettingA(settings, s->depthTexture);
   }
   if (Renderer* r = R()) {
-    if (Matrix4* block = GetThreadMatrixBlock(r)) settings->lightViewProjection = *block;
+    if (Matrix4* block = GetThreadMatrixBlock(r)) *RenderViewMatrixA(settings) = *block;
   }
-  settings->lightView = s->lightViewMatrix;
-  settings->passFloat = s->publishValue;
+  SetRenderViewMatrixC(settings, &s->lightViewMatrix);
+  SetRenderViewFloat3(settings, s->publishValue);
 }
 
 d3d::Texture* CreatePassTexture(d3d::Device* device, uint32_t w, uint32_t h, uint32_t format) {
@@ -121,11 +124,8 @@ OffscreenViewPass::OffscreenViewPass(HandlerGroup frameGroup, HandlerGroup jobGr
 
 OffscreenViewPass::~OffscreenViewPass() {
   OffscreenViewPassInstance = nullptr;
-  if (RenderSettings* settings = gRenderSettings.load()) {
-    // No pass may sample a texture about to be released.
-    settings->shadowTextureA = nullptr;
-    settings->shadowTextureB = nullptr;
-  }
+  // No pass may sample a texture about to be released.
+  if (RenderViewState* settings = gRenderViewState.load()) ClearRenderSettingsAB(settings);
   ReleaseOffscreenTargets(this);
 }
 
@@ -246,7 +246,7 @@ void TargetPass(OffscreenViewPass* s, bool second) {
   ViewCamera* view = r != nullptr ? GetThreadRenderWordA(r) : nullptr;
   const uint32_t lock = r != nullptr ? GetThreadRenderWordB(r) : 0;
   const uint32_t word104 = RenderContextWordA(ri);
-  if (RenderSettings* settings = gRenderSettings.load()) settings->threadPassValue = s->passThreadValue;
+  SetThreadViewFloatA(gRenderViewState.load(), s->passThreadValue);
   const uint32_t word8 = RenderContextWord8(ri);
   RenderContextOp2(ri, 0);
   if (r != nullptr) MultiplyThreadMatrix(r, &s->lightView);

@@ -1,14 +1,18 @@
 // The off-screen view pass service's frame run: the light's view and
 // projection and, in warp mode, the trapezoid that encloses the camera's
 // frustum in the light's plane and the matrix that maps it onto the unit
-// square, published into the render settings. Row vectors, the translation
+// square, published into the render settings (the render view state:
+// matrix A the light's view-projection, B the warp, C the light's view;
+// floats 1 and 2 the map size, 3 the pass float, 4 and 5 the light's near
+// and far distances; setting C the warp flag, which also picks the map the
+// scene's passes bind). Row vectors, the translation
 // in the last row; every step rounded to single precision.
 #include <cmath>
 
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
 #include "render/renderer.h"
-#include "render/services/handler_list.h"
+#include "render/scene/render_view_state.h"
 #include "render/services/offscreen_view_pass.h"
 #include "render/services/services_data.h"
 
@@ -127,9 +131,9 @@ void BuildLightViewProjection(OffscreenViewPass* s) {
   const float nearPlane = length + float(s->nearOffset);
   const float farPlane = length + float(s->farOffset);
   SdkMatrixPerspectiveFovLH(&s->lightProjection, kShadowProjectionAngle, 1.0f, nearPlane, farPlane);
-  if (RenderSettings* settings = gRenderSettings.load()) {
-    settings->lightNear = nearPlane;
-    settings->lightFar = farPlane;
+  if (RenderViewState* settings = gRenderViewState.load()) {
+    SetRenderViewFloat4(settings, nearPlane);
+    SetRenderViewFloat5(settings, farPlane);
   }
   for (int j = 0; j < 4; ++j) s->lightProjection.at(1, j) *= kShadowRowFactor;
   Matrix4& v = s->lightViewMatrix;
@@ -329,11 +333,18 @@ void BuildTrapezoidToSquareMatrix(OffscreenViewPass* s) {
 
 void UpdateShadowTransforms(OffscreenViewPass* s) {
   if (s->resourceState.load() == 0) return;
-  RenderSettings* settings = gRenderSettings.load();
-  ResetThreadRenderCounters(settings);
+  RenderViewState* settings = gRenderViewState.load();
+  ClearThreadViewCounters(settings);
   if (s->passMode == 2) return;
   MatrixIdentity(&s->trapezoidMatrix);
   BuildLightViewProjection(s);
+  // Mended: the passes render from the light's view object, which nothing
+  // else points at the light; it takes the light's view and projection
+  // here, so the maps are the scene as the light sees it (the warp is the
+  // casters' own step, from the published warp matrix).
+  s->lightView.view = s->lightViewMatrix;
+  s->lightView.projection = s->lightProjection;
+  SdkMatrixMultiply(&s->lightView.viewProjection, s->lightViewMatrix, s->lightProjection);
   if (s->passMode == 1) {
     BuildShadowTrapezoid(s);
     ComputeTrapezoidCorners(s);
@@ -342,8 +353,8 @@ void UpdateShadowTransforms(OffscreenViewPass* s) {
     return;
   }
   if (settings == nullptr) return;
-  settings->shadowWarpFlag = s->passMode == 1 ? 1 : 0;
-  settings->mapSize[0] = float(s->targetWidth);
-  settings->mapSize[1] = float(s->targetHeight);
-  settings->shadowWarpMatrix = s->trapezoidMatrix;
+  SetRenderSettingC(settings, s->passMode == 1 ? 1 : 0);
+  SetRenderViewFloat1(settings, float(s->targetWidth));
+  SetRenderViewFloat2(settings, float(s->targetHeight));
+  SetRenderViewMatrixB(settings, &s->trapezoidMatrix);
 }

@@ -161,7 +161,7 @@ TEST_F(ParameterUploadTest, RenderSettingsValuesWhileTheCounterIsZero) {
   Matrix4 m;
   MatrixIdentity(&m);
   m.at(3, 1) = 3.0f;
-  *RenderViewMatrixA(state) = m;
+  SetRenderViewMatrixB(state, &m);
   IncThreadViewCounter(state);
   UploadRenderSettingsParameters(node);
   EXPECT_TRUE(Recorded().empty());

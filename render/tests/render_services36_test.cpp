@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/handlers.h"
-#include "render/services/handler_list.h"
+#include "engine/math/matrix.h"
+#include "render/passes/list_passes.h"
+#include "render/passes/pass_data.h"
 #include "render/services/offscreen_view_pass.h"
 #include "render/services/render_service_list.h"
 #include "render/services/screen_effect_service.h"
@@ -40,12 +43,10 @@ class RenderServicesTest : public PassWorld {
  protected:
   void SetUp() override {
     PassWorld::SetUp();
-    gRenderSettings = &settings_;
     renderer->targetWidth = 1280;
     renderer->targetHeight = 720;
   }
   void TearDown() override {
-    gRenderSettings = nullptr;
     d3d::ClearBufferFailures();
     PassWorld::TearDown();
   }
@@ -56,7 +57,6 @@ class RenderServicesTest : public PassWorld {
       if (c.op == d3d::Op::CreateSurface) out.push_back({c.Arg(0), c.Arg(1), c.Arg(4)});
     return out;
   }
-  RenderSettings settings_;
 };
 
 TEST_F(RenderServicesTest, A1280By720DisplayMakesTheFourSetsAndClearsThemOnce) {
@@ -188,12 +188,12 @@ TEST_F(OffscreenPassTest, PassModesSelectThePasses) {
   pass_->passMode = 0;
   const std::vector<uint32_t> a = {37, 40, 36, 39, 52, 53, 36, 39, 52};
   EXPECT_EQ(Run(), a);
-  EXPECT_EQ(settings_.shadowTextureA, pass_->depthTexture);
+  EXPECT_EQ(GetRenderSettingA(state), pass_->depthTexture);
   pass_->passMode = 1;
   const std::vector<uint32_t> c = {37, 40, 36, 39, 52, 53, 36, 39};
   EXPECT_EQ(Run(), c);
-  EXPECT_EQ(settings_.shadowTextureB, pass_->secondTexture);
-  EXPECT_EQ(settings_.mapSize[0], 1024.0f);
+  EXPECT_EQ(GetRenderSettingB(state), pass_->secondTexture);
+  EXPECT_EQ(GetRenderViewFloat1(state), 1024.0f);
   pass_->diagramEnabled = 1;
   const std::vector<uint32_t> all = Run();
   EXPECT_EQ(all.size(), a.size() + 9 + c.size());
@@ -226,31 +226,33 @@ TEST_F(OffscreenPassTest, TheGroupModesReRunTheirJobGroups) {
 }
 
 TEST_F(OffscreenPassTest, TheShadowTransformsPublishByPassMode) {
-  uint32_t counters[3] = {4, 5, 6};
-  settings_.threadCounters = counters;
-  settings_.threadCounterCount = 3;
+  const auto counters = [&] {
+    return std::vector<uint32_t>{state->records[0].counter, state->records[1].counter};
+  };
+  for (uint32_t i = 0; i < 2; ++i) state->records[i].counter = 4 + i;
   pass_->resourceState = 0;
   UpdateShadowTransforms(pass_);
-  EXPECT_EQ(counters[0], 4u);  // nothing before the targets exist
+  EXPECT_EQ(counters(), (std::vector<uint32_t>{4, 5}));  // nothing before the targets exist
   pass_->resourceState = 1;
   pass_->passMode = 2;
   UpdateShadowTransforms(pass_);
-  EXPECT_EQ(counters[2], 0u);
-  EXPECT_EQ(settings_.mapSize[0], 0.0f);
+  EXPECT_EQ(counters(), (std::vector<uint32_t>{0, 0}));
+  EXPECT_EQ(GetRenderViewFloat1(state), 0.0f);
   pass_->passMode = 0;
   pass_->optionFlags = 0;
   pass_->lightAngles[0] = pass_->lightAngles[1] = 0.0f;
+  SetRenderSettingC(state, 1);
   UpdateShadowTransforms(pass_);
-  EXPECT_EQ(settings_.shadowWarpFlag, 0u);
-  EXPECT_EQ(settings_.mapSize[1], 1024.0f);
-  EXPECT_EQ(settings_.shadowWarpMatrix.at(0, 0), 1.0f);
+  EXPECT_EQ(GetRenderSettingC(state), 0u);
+  EXPECT_EQ(GetRenderViewFloat2(state), 1024.0f);
+  EXPECT_EQ(RenderViewMatrixB(state)->at(0, 0), 1.0f);
   EXPECT_EQ(pass_->lightDirection.z, 1.0f);
   const float length = pass_->lightOffset.z;
-  EXPECT_EQ(settings_.lightNear, length - 500.0f);
-  EXPECT_EQ(settings_.lightFar, length + 500.0f);
+  EXPECT_EQ(GetRenderViewFloat4(state), length - 500.0f);
+  EXPECT_EQ(GetRenderViewFloat5(state), length + 500.0f);
   pass_->targetWidth = 0xFFFFFFFFu;
   UpdateShadowTransforms(pass_);
-  EXPECT_EQ(settings_.mapSize[0], 4294967296.0f);
+  EXPECT_EQ(GetRenderViewFloat1(state), 4294967296.0f);
   pass_->targetWidth = 1024;
   // The warp from the camera of the world: finite everywhere.
   pass_->passMode = 1;
@@ -258,9 +260,51 @@ TEST_F(OffscreenPassTest, TheShadowTransformsPublishByPassMode) {
   pass_->lightAngles[0] = 1.0f;
   pass_->lightAngles[1] = 0.5f;
   UpdateShadowTransforms(pass_);
-  EXPECT_EQ(settings_.shadowWarpFlag, 1u);
-  for (float e : settings_.shadowWarpMatrix.m) EXPECT_TRUE(std::isfinite(e));
+  EXPECT_EQ(GetRenderSettingC(state), 1u);
+  EXPECT_EQ(std::memcmp(RenderViewMatrixB(state), &pass_->trapezoidMatrix, sizeof(Matrix4)), 0);
+  for (float e : RenderViewMatrixB(state)->m) EXPECT_TRUE(std::isfinite(e));
   for (const Vector4& c : pass_->warpedCorners) EXPECT_FALSE(std::isnan(c.x) || std::isnan(c.y));
+}
+
+// The map the service renders is the one the scene's model passes bind (on
+// the settings slot, 12), drawn from the light: in warp mode the second map, in plain mode the
+// first; once the service is gone no map of its own is bound any more.
+TEST_F(OffscreenPassTest, TheSceneModelPassBindsTheServicesShadowMap) {
+  AddEffect(kSharedMaterialName, 8);
+  fixtures::ModelNodeDataSpec recipe;
+  recipe.batches = {fixtures::SimpleModelBatch(3, kSharedMaterialName)};
+  ModelRenderNode* node = MakeNode(recipe);
+  ModelRenderNode* list[] = {node};
+  const auto boundMaps = [&] {
+    std::vector<d3d::Texture*> out;
+    for (const Raw& r : Records(35))
+      if (LoadField(r.r, CmdSetTextureLayout::sampler) == kSettingsTextureSlot)
+        out.push_back(LoadField(r.r, CmdSetTextureLayout::texture));
+    return out;
+  };
+  struct Case {
+    uint32_t passMode;
+    d3d::Texture* OffscreenViewPass::*map;
+  };
+  for (const Case c :
+       {Case{1, &OffscreenViewPass::secondTexture}, Case{0, &OffscreenViewPass::depthTexture}}) {
+    pass_->passMode = c.passMode;
+    UpdateShadowTransforms(pass_);
+    OffscreenViewPassJobRun(pass_);
+    // The map is the scene from the light: the light's view-projection is
+    // what the passes drew with, and what they publish.
+    Matrix4 light;
+    SdkMatrixMultiply(&light, pass_->lightViewMatrix, pass_->lightProjection);
+    EXPECT_EQ(std::memcmp(RenderViewMatrixA(state), &light, sizeof light), 0) << c.passMode;
+    ClearRecords();
+    DrawPassObjectBatches(list, 1);
+    EXPECT_EQ(boundMaps(), std::vector<d3d::Texture*>{pass_->*c.map}) << c.passMode;
+  }
+  delete pass_;
+  pass_ = nullptr;
+  ClearRecords();
+  DrawPassObjectBatches(list, 1);
+  EXPECT_TRUE(boundMaps().empty());
 }
 
 TEST(ShadowMaths, LinesAndDistances) {

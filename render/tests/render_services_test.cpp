@@ -16,6 +16,7 @@
 #include "render/context/render_interface.h"
 #include "render/render_passes.h"
 #include "render/resources/shader_library.h"
+#include "render/scene/render_view_state.h"
 #include "render/services/debug_draw.h"
 #include "render/services/handler_list.h"
 #include "render/services/render_event_set.h"
@@ -125,24 +126,25 @@ TEST(HandlerListTest, HandlersRunInOrderWhileTheSettingsAndTheListAreEnabled) {
   ListHandler a(1), c(3);
   FrameHandler* entries[3] = {&a, nullptr, &c};
   HandlerList list{entries, 3, 1};
-  RenderSettings settings;
   struct Case {
     const char* name;
-    RenderSettings* settings;
+    bool settings;
     uint32_t settingsWord, listWord;
     std::vector<int> ran;
   };
   const Case cases[] = {
-      {"enabled", &settings, 1, 1, {1, 3}},
-      {"settings off", &settings, 0, 1, {}},
-      {"list off", &settings, 1, 0, {}},
-      {"no settings", nullptr, 1, 1, {}},
+      {"enabled", true, 1, 1, {1, 3}},
+      {"settings off", true, 0, 1, {}},
+      {"list off", true, 1, 0, {}},
+      {"no settings", false, 1, 1, {}},
   };
+  // The render settings without records: only their first word matters here.
+  RenderViewState settings(0);
   for (const Case& k : cases) {
     gRan.clear();
     settings.handlerListsEnabled = k.settingsWord;
+    gRenderViewState.store(k.settings ? &settings : nullptr);
     list.enabled = k.listWord;
-    gRenderSettings.store(k.settings);
     RunHandlerList(&list);
     EXPECT_EQ(gRan, k.ran) << k.name;
   }
@@ -152,10 +154,10 @@ TEST(HandlerListTest, HandlersRunInOrderWhileTheSettingsAndTheListAreEnabled) {
   entries[0] = &shortening;
   list.enabled = 1;
   settings.handlerListsEnabled = 1;
-  gRenderSettings.store(&settings);
+  gRenderViewState.store(&settings);
   RunHandlerList(&list);
   EXPECT_EQ(gRan, (std::vector<int>{2}));
-  gRenderSettings.store(nullptr);
+  gRenderViewState.store(nullptr);
 }
 
 // ----- debug lines and screen rectangles -----

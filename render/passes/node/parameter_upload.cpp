@@ -117,7 +117,8 @@ void UploadRenderSettingsParameters(ModelRenderNode* node) {
   RenderViewState* state = gRenderViewState.load();
   if (GetThreadViewCounter(state) != 0) return;
   Matrix4 m;
-  if (const Matrix4* settings = RenderViewMatrixA(state)) {
+  // The render settings' matrix is their shadow warp matrix (matrix B).
+  if (const Matrix4* settings = RenderViewMatrixB(state)) {
     MatrixTranspose(&m, *settings);
     UploadParameter(node, node->EntryAt(120), MatrixValue(&m));
   }

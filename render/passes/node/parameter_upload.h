@@ -51,7 +51,7 @@ void UploadParameter(ModelRenderNode* node, const ShaderParameter* entry, Parame
 // Mended: without a render object A position 117 is skipped.
 void UploadNodeTransforms(ModelRenderNode* node);
 
-// While the thread's render counter is 0: the render settings' matrix
-// (transposed) to position 120, their first float to 141 and their second
+// While the thread's render counter is 0: the render settings' matrix (the
+// shadow warp matrix, transposed) to position 120, their first float to 141 and their second
 // to 142, then the node's transforms.
 void UploadRenderSettingsParameters(ModelRenderNode* node);
