@@ -170,9 +170,10 @@ void BM_ServiceJobRuns(benchmark::State& state) {
   RenderWorld& w = World();
   OffscreenViewPass pass;
   CreateOffscreenTargets(&pass);
+  // The game's glare: this world has no shader library, so the definition
+  // is configured here as the constructor does with one.
   ScreenEffectService effects(22, 0);
-  effects.glareDefinition.starLineCount = 2;
-  for (auto& l : effects.glareDefinition.starLines) l = StarLine{2, 1.0f, 0.9f, 0.3f};
+  ConfigureGlareDefinition(&effects.glareDefinition, &kFixedGlareDescription);
   CreateScreenEffectTargets(&effects);
   for (auto _ : state) {
     ResetCommandBuffers(w.rt);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <numbers>
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
@@ -95,7 +97,47 @@ void FindHandle(HandleRef* out, const char* name) {
   FindEffectByName(out, library, name16);
 }
 
+// Mended: the quad's type-5 record sets a vertex declaration, so the third
+// handle is the quad vertex's declaration (found by its elements, made
+// when the library has none), not an effect found by name.
+void QuadDeclaration(HandleRef* out, ShaderLibrary* library) {
+  FindVertexDeclaration(out, library, kEffectQuadDeclaration);
+  ResolveHandle(out);
+  if (out->object != nullptr) return;
+  AddVertexDeclaration(library, kEffectQuadDeclaration);
+  FindVertexDeclaration(out, library, kEffectQuadDeclaration);
+  ResolveHandle(out);
+}
+
 }  // namespace
+
+const GlareDescription kFixedGlareDescription = {
+    kGlareName,        kGlareStarLines, kGlarePasses,     kGlareSampleLength, kGlareAttenuation,
+    kGlareInclination, kGlareWord,      kGlareAltProgram, kGlareColours,
+};
+
+void ConfigureGlareDefinition(GlareDefinition* d, const GlareDescription* desc) {
+  if (d == nullptr || desc == nullptr) return;
+  std::memset(d->name, 0, sizeof d->name);
+  if (desc->name != nullptr) CopyStringSafeN(d->name, sizeof d->name, desc->name, sizeof d->name - 1);
+  const uint32_t lines = std::min<uint32_t>(desc->starLineCount, std::size(d->starLines));
+  d->starLineCount = lines;
+  const float turn = 2.0f * std::numbers::pi_v<float>;
+  for (uint32_t k = 0; k < lines; ++k) {
+    StarLine& line = d->starLines[k];
+    line.passes = desc->passes;
+    line.sampleLength = desc->sampleLength;
+    line.attenuation = desc->attenuation;
+    line.inclination = float(k) * turn / float(lines);
+  }
+  d->inclination = desc->inclination;
+  d->word = desc->word;
+  d->altProgram = desc->altProgram;
+  for (uint32_t s = 0; s < std::size(d->colours); ++s) {
+    const float* c = desc->colours != nullptr ? desc->colours[s] : nullptr;
+    d->colours[s] = c != nullptr ? Vector4{c[0], c[1], c[2], c[3]} : Vector4{};
+  }
+}
 
 void ResetGlareDefinition(GlareDefinition* d) {
   std::memset(d->name, 0, sizeof d->name);
@@ -131,6 +173,8 @@ ScreenEffectService::ScreenEffectService(HandlerGroup frameGroup, HandlerGroup j
   if (gShaderLibrary.load() != nullptr) {
     FindHandle(&shaderHandles[0], kEffectShaderA);
     FindHandle(&shaderHandles[1], kEffectShaderB);
+    ConfigureGlareDefinition(&glareDefinition, &kFixedGlareDescription);
+    runParity = 0;
     static_cast<JobHandler*>(this)->enabled = 0;
     if (Renderer* r = ScreenRenderer()) SetThreadRenderWordE(r, 0);
   }
@@ -234,7 +278,7 @@ void CreateScreenEffectTargets(ScreenEffectService* s) {
   s->quarterColourSurface = NewSurface(d, qw, qh, kFormatArgb8, 0);
   ClearSet(&s->quarterColourSurface,
            {{s->quarterColourTextures[0], kColourResolve}, {s->quarterColourTextures[1], kColourResolve}});
-  if (gShaderLibrary.load() != nullptr) FindHandle(&s->shaderHandles[2], kEffectShaderC);
+  if (ShaderLibrary* library = gShaderLibrary.load()) QuadDeclaration(&s->shaderHandles[2], library);
   // The drawing uses every slot without a test: ready only when all exist.
   bool all = s->halfColourTexture && s->halfDepthTexture && s->halfColourSurface && s->halfDepthSurface &&
              s->eighthColourSurface && s->eighthDepthSurface && s->compositeColourSurface &&

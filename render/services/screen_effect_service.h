@@ -53,6 +53,28 @@ struct GlareDefinition {
 // A neutral definition (no lines, inclination 0).
 void ResetGlareDefinition(GlareDefinition* definition);
 
+// The nine words a definition is configured from: its name, the number of
+// star lines (spread evenly round the circle, line k at k turns over the
+// count), every line's passes, sample length and attenuation, the
+// definition's own inclination, its further word, the program switch and
+// the eight sample colours.
+struct GlareDescription {
+  const char* name;
+  uint32_t starLineCount;
+  int32_t passes;
+  float sampleLength;
+  float attenuation;
+  float inclination;
+  uint32_t word;
+  uint32_t altProgram;
+  const float (*colours)[4];
+};
+// Fills the definition from the description: the name (cut to the
+// definition's 255 characters), at most the definition's eight lines.
+void ConfigureGlareDefinition(GlareDefinition* definition, const GlareDescription* description);
+// The game's fixed description (services_data.h).
+extern const GlareDescription kFixedGlareDescription;
+
 // What the job asks of the match about the fighters (null ports: no
 // fighter is drawn and every actor selects record 0 by its selector 0).
 struct ScreenEffectPorts {
@@ -111,7 +133,8 @@ inline void SetFighterParamSlot(ScreenEffectService* s, const void* actor, int32
 }
 
 void QueuedCreateScreenEffectTargets(uintptr_t argument);
-// Render thread: the four target sets, cleared and copied out once; the
+// Render thread: the four target sets, cleared and copied out once, and
+// the quad's vertex declaration (made when the library lacks it); the
 // service is ready only when every target exists.
 void CreateScreenEffectTargets(ScreenEffectService* service);
 void ReleaseScreenEffectTargets(ScreenEffectService* service);

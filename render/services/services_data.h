@@ -193,28 +193,55 @@ inline constexpr float kEffectParamD = 1.0f;
 inline constexpr float kEffectCopyDepth = 1.0f;
 inline constexpr float kQuadOrigin = 0.0f;
 inline constexpr float kBlend = 0.5f;
-// Shader names of the service (16 characters at most).
+// Shader names of the service (16 characters at most): the effect of the
+// star, composite and quarter programs and the merge's effect.
 inline constexpr const char* kEffectShaderA = "fx_glare";
 inline constexpr const char* kEffectShaderB = "fx_merge";
-inline constexpr const char* kEffectShaderC = "fx_quad";
+// The quad's shader resource is its vertex declaration (x, y, z, w, then
+// u, v: 24 bytes), the one the post-effect stage's screen quads use.
+inline constexpr const d3d::VertexElement* kEffectQuadDeclaration = kPostEffectResourceA;
 inline constexpr const char* kCompositeProgramName = "composite";
 inline constexpr const char* kQuarterProgramName = "quarter";
 inline constexpr const char* kStarProgramNameA = "star_a";
 inline constexpr const char* kStarProgramNameB = "star_b";
 inline constexpr const char* kMergeProgramName = "merge";
-// The star glare's constants.
-inline constexpr float kWhiteLevel = 1.0f;
-inline constexpr float kRatioStep = 0.25f;
-inline constexpr double kAttenuationBase = 1.0;
-inline constexpr float kAttenuationOffset = 0.0f;
-inline constexpr float kAttenuationScale = 100.0f;
-inline constexpr float kAttenuationFactor = 1.0f;
-inline constexpr float kPassGrowth = 4.0f;
-inline constexpr float kOffsetLimit = 0.25f;
+// The star glare's constants: the white the colour table blends towards
+// (a little below full, so a glare does not burn to white), the three rows'
+// blend step (a third: row 3 is the white itself), the attenuation's terms
+// (the scale is one at the eighth-size targets of a 1280 x 720 display,
+// 160 + 90 texels), the reach's growth per pass (the eight samples of a
+// pass cover eight steps of the last) and the offset beyond which a sample
+// would fall off the image.
+inline constexpr float kWhiteLevel = 0.6f;
+inline constexpr float kRatioStep = 1.0f / 3.0f;
+inline constexpr double kAttenuationBase = std::numbers::pi / 8.0;
+inline constexpr float kAttenuationOffset = 0.1f;
+inline constexpr float kAttenuationScale = 250.0f;
+inline constexpr float kAttenuationFactor = 1.2f;
+inline constexpr float kPassGrowth = 8.0f;
+inline constexpr float kOffsetLimit = 0.9f;
 // The glare's star lines: the definition's ranges (five lines, three
 // passes each at most).
 inline constexpr uint32_t kStarLineLimit = 5;
 inline constexpr int32_t kStarPassLimit = 3;
+// The fixed glare description the service configures its definition from:
+// a diagonal cross of four streaks, three passes each, one texel per
+// sample step, a gentle fall-off, the plain star program; its eight sample
+// colours run from white through red and blue to green, so a streak's
+// fringe shows the colours of a lens.
+inline constexpr char kGlareName[] = "cross";
+inline constexpr uint32_t kGlareStarLines = 4;
+inline constexpr int32_t kGlarePasses = 3;
+inline constexpr float kGlareSampleLength = 1.0f;
+inline constexpr float kGlareAttenuation = 0.9f;
+inline constexpr float kGlareInclination = std::numbers::pi_v<float> / 4.0f;
+inline constexpr uint32_t kGlareWord = 0;
+inline constexpr uint32_t kGlareAltProgram = 0;
+inline constexpr float kGlareColours[8][4] = {
+    {0.6f, 0.6f, 0.6f, 0.0f},    {0.9f, 0.45f, 0.35f, 0.0f}, {1.0f, 0.3f, 0.25f, 0.0f},
+    {0.6f, 0.3f, 0.7f, 0.0f},    {0.3f, 0.35f, 1.0f, 0.0f},  {0.3f, 0.5f, 0.8f, 0.0f},
+    {0.35f, 0.75f, 0.35f, 0.0f}, {0.45f, 0.65f, 0.4f, 0.0f},
+};
 
 // --- The stage tables read from markup: the stage light table and the
 // stage's name table. Their element names, count attributes and the end

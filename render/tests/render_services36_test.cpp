@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/dispatcher.h"
@@ -92,32 +93,61 @@ TEST_F(RenderServicesTest, AFailedCreationLeavesTheServiceNotReady) {
   EXPECT_TRUE(Recorded().empty());
 }
 
-// The glare's passes by definition: lines x passes, each pass's two
-// resolves, then (for more than one pass) the merge's two.
-TEST_F(RenderServicesTest, TheStarGlareRunsItsLinesAndPassesInOrder) {
+// The service's glare is the game's fixed description: each of its star
+// lines is smeared in its passes through the ping-pong slots into a slot of
+// its own, and the merge averages the lines into slot 0, which the
+// composite samples. The definition freezes at the first build: a changed
+// definition is undone at the next.
+TEST_F(RenderServicesTest, TheFighterGlareIsTheConfiguredStarInItsSlots) {
   ScreenEffectService service(22, 0);
   CreateScreenEffectTargets(&service);
-  struct Case {
-    uint32_t lines;
-    int32_t passes;
-    size_t resolves;
+  ASSERT_EQ(service.ready.load(), 1u);
+  const auto glare = [&] {
+    ClearRecords();
+    BuildStarGlare(&service, 160, 90);
+    std::vector<std::string> out;
+    for (const Raw& r : Recorded()) {
+      if (r.type == 8) {
+        using L = CmdBeginPassByNameLayout;
+        out.push_back(std::string("begin ") + LoadField(r.r, L::technique) + " " +
+                      std::to_string(LoadField(r.r, L::pass)));
+      } else if (r.type == 53) {
+        d3d::Texture* t = LoadField(r.r, CmdResolveLayout::destTexture);
+        for (uint32_t k = 0; k < 8; ++k) {
+          if (t == service.eighthColourTextures[k]) out.push_back("colour " + std::to_string(k));
+          if (t == service.eighthDepthTextures[k]) out.push_back("depth " + std::to_string(k));
+        }
+      }
+    }
+    return out;
   };
-  // The definition freezes at the first build: each case builds a service of
-  // its own glare through the saved definition, so the first case decides.
-  service.glareDefinition.starLineCount = 2;
-  for (auto& l : service.glareDefinition.starLines) l = StarLine{2, 1.0f, 0.9f, 0.0f};
-  ClearRecords();
-  BuildStarGlare(&service, 160, 90);
-  std::vector<uint32_t> types = Types(Recorded());
-  EXPECT_EQ(Count(types, 53), 2u * 2u * 2u + 2u);
-  EXPECT_EQ(Count(types, 52), 4u);  // one clear per pass, none before the merge
-  EXPECT_EQ(Count(types, 8), 2u);   // star program, merge program
-  // A changed definition is undone at the next build.
+  const uint32_t lines = kFixedGlareDescription.starLineCount;
+  const int32_t passes = kFixedGlareDescription.passes;
+  ASSERT_GT(lines * uint32_t(passes), 1u);  // the merge runs
+  std::vector<std::string> expected = {std::string("begin ") + kStarProgramNameB + " 0"};
+  for (uint32_t k = 0; k < lines; ++k) {
+    for (int32_t p = 0; p < passes; ++p) {
+      const uint32_t slot = p == passes - 1 ? 3 + k : (p % 2 == 0 ? 1 : 2);
+      expected.push_back("colour " + std::to_string(slot));
+      expected.push_back("depth " + std::to_string(slot));
+    }
+  }
+  expected.push_back(std::string("begin ") + kMergeProgramName + " " + std::to_string(lines - 1));
+  expected.push_back("colour 0");
+  expected.push_back("depth 0");
+  EXPECT_EQ(glare(), expected);
   service.glareDefinition.starLineCount = 1;
+  EXPECT_EQ(glare(), expected);
+  EXPECT_EQ(service.glareDefinition.starLineCount, lines);
+  // Every quad of the glare draws with the quad vertex's declaration.
   ClearRecords();
   BuildStarGlare(&service, 160, 90);
-  EXPECT_EQ(service.glareDefinition.starLineCount, 2u);
-  EXPECT_EQ(Count(Types(Recorded()), 53), 10u);
+  const std::vector<Raw> declarations = Records(5);
+  ASSERT_FALSE(declarations.empty());
+  for (const Raw& r : declarations) {
+    HandleRef ref = LoadField(r.r, CmdHandleRefLayout::object);
+    EXPECT_NE(ResolveHandle(&ref), nullptr);
+  }
 }
 
 TEST_F(RenderServicesTest, TheFighterPassWritesNothingWhileOffAndTogglesItsParity) {
