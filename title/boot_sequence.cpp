@@ -63,6 +63,7 @@
 #include "render/render_pools.h"
 #include "render/scene/render_view_state.h"
 #include "render/scene/scene_data.h"
+#include "render/services/aux_texture_service.h"
 #include "render/services/render_event_set.h"
 #include "render/services/renderer_boot_pack.h"
 #include "render/services/scene_param_tables.h"
@@ -340,6 +341,9 @@ uint32_t BootSubsystems() {
   // The fighters' data paths, from the game image.
   InstallFighterDataTable();
   CreateDrawService();
+  // The auxiliary texture service the scene post-process composite reads:
+  // off until a match's screen effect service hands it the fighters' images.
+  CreateAuxTextureService();
   CreateActorSystem();
   CreateStageTaskRoot();
   // The scene services holder and its three scene services (the demonstration
@@ -497,6 +501,7 @@ void ShutdownSubsystems() {
   DestroyActorSystemSingleton();
   ReleaseDrawBuffers();
   DestroyDrawServiceSingleton();
+  DestroyAuxTextureService();
   DeleteGameDataTables();
   UninstallFighterDataTable();
   DestroyActorSetupTableSingleton();

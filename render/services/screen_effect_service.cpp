@@ -17,6 +17,7 @@
 #include "render/context/render_interface.h"
 #include "render/renderer.h"
 #include "render/resources/shader_library.h"
+#include "render/services/aux_texture_service.h"
 #include "render/services/services_data.h"
 #include "sdk/d3d/d3d_device.h"
 
@@ -182,11 +183,32 @@ ScreenEffectService::ScreenEffectService(HandlerGroup frameGroup, HandlerGroup j
 
 ScreenEffectService::~ScreenEffectService() {
   ScreenEffectServiceInstance = nullptr;
+  // The composite must not lay released textures over the frame.
+  if (AuxTextureService* aux = gAuxTextureService.load()) *aux = AuxTextureService{};
   ReleaseScreenEffectTargets(this);
 }
 
 void ScreenEffectService::RunJob() { RunFighterEffects(this); }
-void ScreenEffectService::RunFrame() {}
+
+// The frame run hands the fighters' effect images to the auxiliary texture
+// service, on while this service draws them (its targets made, its effect
+// and its job on), before the job phase in which the composite reads them.
+void ScreenEffectService::RunFrame() {
+  AuxTextureService* aux = gAuxTextureService.load();
+  if (aux == nullptr) return;
+  const bool drawing =
+      ready.load() != 0 && params.effectOn != 0 && static_cast<JobHandler*>(this)->enabled.load() != 0;
+  if (!drawing) {
+    *aux = AuxTextureService{};
+    return;
+  }
+  aux->enable = 1;
+  aux->constant = Vector4{params.tailValue, 0.0f, 0.0f, 0.0f};
+  aux->textures[0] = fighterColourTextures[0];
+  aux->textures[1] = fighterColourTextures[1];
+  aux->textures[2] = fighterDepthTextures[0];
+  aux->textures[3] = fighterDepthTextures[1];
+}
 
 ScreenEffectService* ConstructScreenEffectService(void* memory, HandlerGroup frameGroup,
                                                   HandlerGroup jobGroup) {

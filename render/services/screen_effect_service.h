@@ -90,7 +90,8 @@ class ScreenEffectService final : public ServiceJobPart, public ServiceFramePart
   ScreenEffectService(HandlerGroup frameGroup, HandlerGroup jobGroup);  // ConstructScreenEffectService
   ~ScreenEffectService() override;                                      // DestroyScreenEffectService
   void RunJob() override;                                               // RunFighterEffects
-  void RunFrame() override;                                             // no work
+  // Publishes the fighters' composites in the auxiliary texture service.
+  void RunFrame() override;
 
   std::atomic<uint32_t> ready{0};
   int32_t targetWidth = 0;

@@ -55,6 +55,7 @@
 #include "render/renderer.h"
 #include "render/resources/handle_table.h"
 #include "render/resources/shader_library.h"
+#include "render/services/aux_texture_service.h"
 #include "render/services/render_event_set.h"
 #include "render/services/scene_param_tables.h"
 #include "render/services/services_data.h"
@@ -181,6 +182,8 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(gSharedRecordBlockB, nullptr);
   EXPECT_NE(gSlotDataTables, nullptr);
   EXPECT_NE(gDrawService, nullptr);
+  ASSERT_NE(gAuxTextureService.load(), nullptr);
+  EXPECT_EQ(gAuxTextureService.load()->enable, 0u);  // off until a match's fighters are drawn
   EXPECT_NE(gActorSystem, nullptr);
   EXPECT_NE(gActorSlotManager, nullptr);
   EXPECT_NE(gStageTaskRoot, nullptr);
@@ -342,6 +345,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(DrawBufferA, nullptr);
   EXPECT_EQ(DrawBufferB, nullptr);
   EXPECT_EQ(gDrawService, nullptr);
+  EXPECT_EQ(gAuxTextureService.load(), nullptr);
   EXPECT_EQ(ActorSetupTable, nullptr);
   EXPECT_EQ(gSharedRecordBlockA, nullptr);
   EXPECT_EQ(gSharedRecordBlockB, nullptr);

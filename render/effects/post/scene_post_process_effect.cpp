@@ -13,8 +13,6 @@
 #include "render/services/screen_quads.h"
 #include "render/views/view_camera.h"
 
-std::atomic<AuxTextureService*> gAuxTextureService{nullptr};
-
 const CompositeSamplerEntry kCompositeSamplers[kCompositeSamplerEntries] = {
     {0, 2, 1}, {2, 2, 2},  {3, 2, 1},  {6, 2, 2},  {0, 0, 0},  {0, 0, 0},
     {0, 0, 0}, {10, 2, 2}, {11, 2, 1}, {12, 2, 2}, {13, 2, 1},

@@ -20,6 +20,7 @@
 #include "render/effects/post/effect_support.h"
 #include "render/effects/post/scene_post_process_effect.h"
 #include "render/effects/post/tests/post_effect_test_support.h"
+#include "render/services/screen_effect_service.h"
 #include "render/services/screen_quads.h"
 #include "render/views/view_camera.h"
 
@@ -207,6 +208,66 @@ TEST_F(BloomChainTest, TheSwitchMaskIsThePassAndSelectsTheUploadsAndBindings) {
   }
   EXPECT_TRUE(sawMatrix);
   for (d3d::Texture* t : auxTextures) t->Release();
+}
+
+// The auxiliary textures are the fighters' effect images: while the match's
+// screen effect service draws them, its frame run hands them to the
+// composite, which binds fighter 0's colour and depth and fighter 1's on
+// samplers 10 to 13 with the effects' strength in register 34; while the
+// service does not draw, and once it is gone, nothing of it is bound.
+TEST_F(BloomChainTest, TheCompositeLaysTheFightersEffectImagesOverTheFrameWhileTheyAreDrawn) {
+  Make();
+  ViewCamera camera;
+  MultiplyThreadMatrix(renderer, &camera);
+  auto* service = new ScreenEffectService(HandlerGroup(22), HandlerGroup(0));
+  CreateScreenEffectTargets(service);
+  ASSERT_EQ(service->ready.load(), 1u);
+  struct Composite {
+    std::map<uint32_t, d3d::Texture*> fighterSamplers;
+    std::vector<float> register34;
+  };
+  const auto composite = [&] {
+    ForgetRecorded();
+    CompositeScenePostProcess(effect);
+    Composite out;
+    for (const RawRecord& b : OfType(Recorded(), 35)) {
+      const uint32_t sampler = b.Field(CmdSetTextureLayout::sampler);
+      if (sampler >= 10 && sampler <= 13)
+        out.fighterSamplers[sampler] = b.Field(CmdSetTextureLayout::texture);
+    }
+    for (const RawRecord& c : OfType(Recorded(), 26))
+      if (c.Word(16) == 34) out.register34 = {c.Register(0, 0), c.Register(0, 1)};
+    return out;
+  };
+  const std::map<uint32_t, d3d::Texture*> images = {{10, service->fighterColourTextures[0]},
+                                                    {11, service->fighterDepthTextures[0]},
+                                                    {12, service->fighterColourTextures[1]},
+                                                    {13, service->fighterDepthTextures[1]}};
+  struct Case {
+    const char* name;
+    uint32_t job;
+    int32_t effectOn;
+    bool shown;
+  };
+  for (const Case c :
+       {Case{"drawn", 1, 1, true}, Case{"job off", 0, 1, false}, Case{"effect off", 1, 0, false}}) {
+    SetScreenEffectEnabled(service, c.job);
+    service->params.effectOn = c.effectOn;
+    service->RunFrame();
+    const Composite out = composite();
+    if (c.shown) {
+      EXPECT_EQ(out.fighterSamplers, images) << c.name;
+      EXPECT_EQ(out.register34, (std::vector<float>{service->params.tailValue, 0.0f})) << c.name;
+    } else {
+      EXPECT_TRUE(out.fighterSamplers.empty()) << c.name;
+      EXPECT_TRUE(out.register34.empty()) << c.name;
+    }
+  }
+  SetScreenEffectEnabled(service, 1);
+  service->params.effectOn = 1;
+  service->RunFrame();
+  delete service;
+  EXPECT_TRUE(composite().fighterSamplers.empty());
 }
 
 TEST_F(BloomChainTest, TheRangeAndColourConstantsFollowTheSettings) {
