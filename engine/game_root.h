@@ -155,7 +155,7 @@ struct GameStaticsLayout {
   // the event cues' bonus gate (0 lets a fighter's cue bonus apply) and the
   // round length in seconds (the round ends after it times the refresh
   // rate times 60 frames).
-  static constexpr size_t kStageKeyWord = 40;      // u32
+  static constexpr size_t kStageKeyWord = 48;      // u32 (bytes 40-42 are the bout rules below)
   static constexpr size_t kBonusGateWord = 44;     // u32
   static constexpr size_t kRoundLengthByte = 61;   // u8
   static constexpr size_t kModelSetSelector = 52;  // u32

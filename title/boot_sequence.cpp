@@ -68,6 +68,7 @@
 #include "render/services/renderer_boot_pack.h"
 #include "render/services/scene_param_tables.h"
 #include "render/services/shader_resource_service.h"
+#include "render/services/stage_tables.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/main_view.h"
 #include "render/views/material_set.h"
@@ -375,6 +376,8 @@ uint32_t BootSubsystems() {
   LoadRecordGameData();
   // The game data tables and the slot catalogue from their data files.
   LoadGameDataFiles();
+  // The stage light table the stage update applies to the shadow maps.
+  LoadStageLightData();
   CreateEffectSlotManager();
   CreateListenerLists();
   InstallEffectPorts();

@@ -260,6 +260,9 @@ inline constexpr const char* kNameTableValueField = "value";
 inline constexpr float kStageAngleScale = 0.001f;
 inline constexpr float kStageLevelScale = 0.001f;
 inline constexpr uint16_t kStageLightEntryKey = 0;
+// The game data's stage light pack, read whole at boot (a path in the game
+// data folder, chosen beside the game data tables' files).
+inline constexpr char kStageLightFile[] = "data/stage_lights.pac";
 
 // --- The renderer's start-up pack (from the boot file).
 // The boot pack's two entries the renderer takes at start-up: the first is

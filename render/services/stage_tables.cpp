@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
@@ -11,6 +12,9 @@
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
+#include "engine/game_root.h"
+#include "engine/records/records_data.h"
+#include "engine/records/records_game_data.h"
 #include "engine/text/text_reader.h"
 #include "render/services/offscreen_view_pass.h"
 #include "render/services/services_data.h"
@@ -139,6 +143,30 @@ void LoadStageLightTable(const uint8_t* blob, uint32_t size) {
   if (buffer != nullptr) HeapFree(buffer, kAllocPlain);
   t->loaded = 1;
   PachRelease(&pack);
+}
+
+uint32_t LoadStageLightData() {
+  const std::string path = GameDataConsolePath(kStageLightFile);
+  std::vector<uint8_t> bytes;
+  if (!ReadGameDataFile(path.c_str(), records_data::kGameDataFileLimit, &bytes)) {
+    EngineLog().warn("stage lights: the file \"{}\" could not be read; no stage light is applied", path);
+    return 0;
+  }
+  LoadStageLightTable(bytes.data(), uint32_t(bytes.size()));
+  if (const StageLightTable* t = gStageLightTable)
+    EngineLog().debug("stage lights: {} records from \"{}\"", t->count, path);
+  return 1;
+}
+
+void ApplyCurrentStageLight() {
+  StageLightTable* t = gStageLightTable;
+  if (t == nullptr) return;
+  const int32_t key = int32_t(GetGameStatics()->U32(GameStaticsLayout::kStageKeyWord));
+  const int32_t before = t->currentIndex;
+  ApplyStageLight(t, key);
+  if (t->currentIndex != before)
+    EngineLog().debug("stage lights: record {} (key {}) applied: angles {} and {}, level {}", t->currentIndex,
+                      key, t->angleA, t->angleB, t->level);
 }
 
 void DestroyStageLightTable() {

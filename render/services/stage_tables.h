@@ -56,9 +56,16 @@ extern StageLightTable* gStageLightTable;
 // The loader callback: makes the table on heap 0 (once) and parses the
 // pack's markup entry into it.
 void LoadStageLightTable(const uint8_t* blob, uint32_t size);
+// The boot's load: the game data's stage light pack (kStageLightFile) read
+// whole and handed to LoadStageLightTable. 1 when the file was read; 0
+// (named in a warning, no table made) without it.
+uint32_t LoadStageLightData();
 void DestroyStageLightTable();
 int32_t FindStageLightRecord(const StageLightTable* table, int32_t key);
 void ApplyStageLight(StageLightTable* table, int32_t key);
+// The stage update's step: the record of the match's stage light key (the
+// game statics' stage key word) applied, while the table exists.
+void ApplyCurrentStageLight();
 // Parses the name table's markup (the buffer of pack entry 50010) into the
 // table on the current heap.
 void ConstructNameTable(NameTable* table, const uint8_t* blob, uint32_t size);

@@ -8,12 +8,14 @@
 #include "match/figures/figure_data.h"
 #include "match/ring_data.h"
 #include "match/stage/stage_anim_data.h"
+#include "render/services/services_data.h"
 #include "sdk/d3dx/surface_compression.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/stage_pack_writer.h"
+#include "tools/fixtures/stage_table_writer.h"
 #include "tools/fixtures/texture_writer.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -205,7 +207,19 @@ fixtures::DiscDirectorySpec SampleStageDirectory() {
   return {path.substr(0, slash), 0, false, 1, {{DiscIndexFileName(name), 0, SampleStagePack()}}};
 }
 
+std::vector<uint8_t> SampleStageLightPack() {
+  fixtures::StageLightSpec light;
+  light.key = kSampleStageLightKey;
+  light.apply = 1;
+  light.follow = 1;
+  light.angleA = kSampleStageLightAngleA;
+  light.angleB = kSampleStageLightAngleB;
+  light.level = kSampleStageLightLevel;
+  return fixtures::WriteStageLightPack(fixtures::WriteStageLightMarkup({light}));
+}
+
 bool WriteArenaSample(const std::filesystem::path& folder, std::string& error) {
+  if (!WriteSampleFile(folder / kStageLightFile, SampleStageLightPack(), error)) return false;
   char name[64];
   std::snprintf(name, sizeof name, kStageFileFormat, 1);
   const std::filesystem::path path = folder / name;

@@ -461,6 +461,16 @@ inline constexpr uint32_t kSampleStageSpots = 2;
 inline constexpr uint32_t kSampleStageLightSets = 2;
 inline constexpr uint32_t kSampleStageLightTracks = kSampleStageSpots + 2;
 std::vector<uint8_t> SampleStageLightRecords();
+// The stage light table (render/services/stage_tables.h, its pack the
+// game data's kStageLightFile): one record, for the key of every match (the
+// sample's modes leave the statics' stage key word 0), applied to the
+// shadow maps' light: it follows the camera's heading, 0.9 radians down
+// and 0.4 round, at full level (the table's thousandths).
+inline constexpr int32_t kSampleStageLightKey = 0;
+inline constexpr int32_t kSampleStageLightAngleA = 900;
+inline constexpr int32_t kSampleStageLightAngleB = 400;
+inline constexpr int32_t kSampleStageLightLevel = 1000;
+std::vector<uint8_t> SampleStageLightPack();
 
 // The common effect set (one effect item per draw mode) and the disc
 // directory and file names of an effect set path ("EFCT/COMMON").

@@ -38,6 +38,7 @@
 #include "render/resources/graphics_resource.h"
 #include "render/scene/render_node_b.h"
 #include "render/services/stage_config.h"
+#include "render/services/stage_tables.h"
 #include "render/views/render_settings_words.h"
 #include "render/views/view_camera.h"
 
@@ -89,6 +90,8 @@ void StageFramePart::Run() {
   StageRootFrameStep(stage);
   RefreshNodeTreeHolderA(gNodeTreeHolderA);
   RefreshNodeTreeHolderB(gNodeTreeHolderB);
+  // The stage's light for the match's key goes to the shadow maps' service.
+  ApplyCurrentStageLight();
 }
 
 TaskgSTG::TaskgSTG(uint32_t stageNumber, const uintptr_t params[3])
