@@ -138,8 +138,10 @@ inline constexpr int32_t kSceneIndexLimit = 100;
 inline constexpr float kShadowUnit = 1.0f;
 inline constexpr float kShadowZero = 0.0f;
 inline constexpr float kShadowHalf = 0.5f;
-// The light's offset from its focus point: 2000 units up the z axis.
-inline constexpr float kLightOffsetZ = 2000.0f;
+// The light's offset from its focus point, in the light's view (which
+// looks down its z axis): 2000 units back, so the focus lies at the middle
+// of the light's depth range (the offset's length, less and plus 500).
+inline constexpr float kLightOffsetZ = -2000.0f;
 // The light's two angles: 60 degrees down, 30 degrees round.
 inline constexpr float kLightAngleA = 1.0471976f;
 inline constexpr float kLightAngleB = 0.5235988f;

@@ -277,7 +277,7 @@ TEST_F(OffscreenPassTest, TheShadowTransformsPublishByPassMode) {
   EXPECT_EQ(GetRenderViewFloat2(state), 1024.0f);
   EXPECT_EQ(RenderViewMatrixB(state)->at(0, 0), 1.0f);
   EXPECT_EQ(pass_->lightDirection.z, 1.0f);
-  const float length = pass_->lightOffset.z;
+  const float length = std::fabs(pass_->lightOffset.z);  // the offset lies on the z axis
   EXPECT_EQ(GetRenderViewFloat4(state), length - 500.0f);
   EXPECT_EQ(GetRenderViewFloat5(state), length + 500.0f);
   pass_->targetWidth = 0xFFFFFFFFu;
@@ -294,6 +294,28 @@ TEST_F(OffscreenPassTest, TheShadowTransformsPublishByPassMode) {
   EXPECT_EQ(std::memcmp(RenderViewMatrixB(state), &pass_->trapezoidMatrix, sizeof(Matrix4)), 0);
   for (float e : RenderViewMatrixB(state)->m) EXPECT_TRUE(std::isfinite(e));
   for (const Vector4& c : pass_->warpedCorners) EXPECT_FALSE(std::isnan(c.x) || std::isnan(c.y));
+}
+
+// The light looks at its focus point: whatever its angles, the focus lies
+// inside the light's view, in the middle of its depth range.
+TEST_F(OffscreenPassTest, TheLightSeesItsFocusPointInTheMiddleOfItsRange) {
+  pass_->passMode = 0;
+  pass_->optionFlags = 0;
+  const float angles[][2] = {{0.0f, 0.0f}, {kLightAngleA, kLightAngleB}, {0.9f, 0.4f}};
+  for (const auto& a : angles) {
+    pass_->lightAngles[0] = a[0];
+    pass_->lightAngles[1] = a[1];
+    UpdateShadowTransforms(pass_);
+    Vector4 focus{0.0f, 0.0f, 0.0f, 1.0f};
+    TransformVectorByTranspose(&focus, pass_->lightViewMatrix);
+    EXPECT_NEAR(focus.z, std::fabs(pass_->lightOffset.z), 1e-3f) << a[0];
+    TransformVectorByTranspose(&focus, pass_->lightProjection);
+    ASSERT_GT(focus.w, 0.0f);
+    EXPECT_LT(std::fabs(focus.x / focus.w), 1.0f);
+    EXPECT_LT(std::fabs(focus.y / focus.w), 1.0f);
+    EXPECT_GT(focus.z / focus.w, 0.0f);
+    EXPECT_LT(focus.z / focus.w, 1.0f);
+  }
 }
 
 // The map the service renders is the one the scene's model passes bind (on

@@ -58,6 +58,12 @@ TEST_F(SampleEffectArchiveTest, EveryLookedUpEffectAndTechniqueExists) {
       {kLineEffectName, {kLinePassName}},
       {kPostEffectParameterName, {kCopyPassTechnique}},
       {kSharedMaterialName, {}},
+      // The match scene's rendering services: the shadow casters, the
+      // fighter drawn alone for its glare, the glare's programs and merge.
+      {kFixedHandleNames[4], {kReducedTechniqueName}},
+      {kFixedHandleNames[5], {kFixedPassName}},
+      {kEffectShaderA, {kStarProgramNameA, kStarProgramNameB, kCompositeProgramName, kQuarterProgramName}},
+      {kEffectShaderB, {kMergeProgramName}},
   };
   for (const Lookup& lookup : lookups) {
     SCOPED_TRACE(lookup.effect);
@@ -67,6 +73,34 @@ TEST_F(SampleEffectArchiveTest, EveryLookedUpEffectAndTechniqueExists) {
     EXPECT_GE(effect->techniqueCount, 1u);
     for (const char* technique : lookup.techniques)
       EXPECT_NE(FindEffectTechnique(effect->effect, technique), 0u) << technique;
+  }
+  // Techniques begun at a pass of their own choice have every pass: the
+  // model passes by their begin flags (the mode word, the shadow maps on),
+  // the composite by its three sources, the merge by the glare's streaks.
+  struct Passes {
+    const char* effect;
+    uint32_t technique;
+    const char* name;
+    uint32_t count;
+  };
+  const Passes passes[] = {
+      {kSharedMaterialName, 0, nullptr, 4},
+      {kFixedHandleNames[4], 0, kReducedTechniqueName, 4},
+      {kFixedHandleNames[5], 0, kFixedPassName, 2},
+      {kEffectShaderA, 0, kCompositeProgramName, 1u << 3},
+      {kEffectShaderB, 0, kMergeProgramName, kStarLineLimit},
+  };
+  for (const Passes& p : passes) {
+    SCOPED_TRACE(p.effect);
+    GameEffect* effect = Find(p.effect);
+    ASSERT_NE(effect, nullptr);
+    const fx::EffectRecord* e = effect->effect;
+    const fx::Technique* technique = nullptr;
+    for (uint32_t t = 0; t < e->techniqueCount; ++t)
+      if (p.name == nullptr ? t == p.technique : std::strcmp(e->techniques[t]->name, p.name) == 0)
+        technique = e->techniques[t];
+    ASSERT_NE(technique, nullptr);
+    EXPECT_EQ(technique->passCount, p.count);
   }
   // The quad passes the plug-in test draws are among them.
   for (const sample_data::SampleQuadPass& pass : sample_data::SampleQuadPasses()) {

@@ -13,8 +13,13 @@
 #include "tools/fixtures/cmif_writer.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/model_data_writer.h"
+#include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
 #include "ui/frontend/frontend_data.h"
+
+namespace fx {
+class EffectBuilder;
+}
 
 namespace sample_data {
 
@@ -175,6 +180,19 @@ struct SampleQuadPass {
   bool textured;
 };
 std::vector<SampleQuadPass> SampleQuadPasses();
+// The effects of the match scene's rendering services (shadow_glare_sample
+// .cpp): the model nodes' shadow casters ("modelskinned", the reduced
+// technique) and fixed pass ("modelfixedpass", the fighter alone for its
+// glare), the glare's star, composite and quarter programs and the merge.
+// The composite has one pass per combination of its three sources; a
+// shaded point keeps this share of its light.
+inline constexpr uint32_t kSampleCompositeVariants = 8;
+inline constexpr float kSampleShadowLight = 0.55f;
+std::vector<fixtures::ResourceSetEntrySpec> SampleRenderServiceEffects();
+// The shared material's shadow-receiving shaders (its passes 2 and 3, the
+// passes begun while the shadow maps are on): adds both to the builder,
+// answers the vertex shader and gives the pixel shader.
+int32_t AddShadowReceivingShaders(fx::EffectBuilder* builder, int32_t* pixelShader);
 
 // The sample font (asset 0 of the font pack "FONT/FONTS" in the disc
 // index): ASCII 32-126 of our own 3 x 5 bitmap font, each glyph drawn at

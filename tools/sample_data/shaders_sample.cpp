@@ -4,6 +4,7 @@
 // zornWrite).
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/passes/pass_data.h"
@@ -177,18 +178,26 @@ std::vector<uint8_t> ModelEffect() {
   b.AddVector("worldViewProj", fx::RegisterFile::VertexFloat, SharedMaterialRegister("worldViewProj"), 4,
               true);
   b.AddVector("materialColour", fx::RegisterFile::PixelFloat, SharedMaterialRegister("materialColour"));
-  b.AddTechnique({"opaque", {{vs, ps, {}, {}}}});
+  // Passes by the begin flags: bit 0 the node's mode word, bit 1 the
+  // shadow maps on (the receiving passes).
+  int32_t shadedPs = -1;
+  const int32_t shadedVs = AddShadowReceivingShaders(&b, &shadedPs);
+  const fx::PassSpec plain{vs, ps, {}, {}}, shaded{shadedVs, shadedPs, {}, {}};
+  b.AddTechnique({"opaque", {plain, plain, shaded, shaded}});
   return b.Build();
 }
 
 }  // namespace
 
 std::vector<uint8_t> SampleEffectArchive() {
-  return fixtures::WriteResourceSet({{kMaterialBindingNameA, ViewQuadEffect()},
-                                     {kMaterialBindingNameB, TexturedQuadEffect()},
-                                     {kLineEffectName, LineEffect()},
-                                     {kPostEffectParameterName, CopyEffect()},
-                                     {kSharedMaterialName, ModelEffect()}});
+  std::vector<fixtures::ResourceSetEntrySpec> effects = {{kMaterialBindingNameA, ViewQuadEffect()},
+                                                         {kMaterialBindingNameB, TexturedQuadEffect()},
+                                                         {kLineEffectName, LineEffect()},
+                                                         {kPostEffectParameterName, CopyEffect()},
+                                                         {kSharedMaterialName, ModelEffect()}};
+  for (fixtures::ResourceSetEntrySpec& effect : SampleRenderServiceEffects())
+    effects.push_back(std::move(effect));
+  return fixtures::WriteResourceSet(effects);
 }
 
 std::vector<SampleQuadPass> SampleQuadPasses() {
