@@ -175,6 +175,11 @@ ScreenEffectService::ScreenEffectService(HandlerGroup frameGroup, HandlerGroup j
     FindHandle(&shaderHandles[0], kEffectShaderA);
     FindHandle(&shaderHandles[1], kEffectShaderB);
     ConfigureGlareDefinition(&glareDefinition, &kFixedGlareDescription);
+    EngineLog().debug(
+        "fighter effects: the glare \"{}\" of {} streaks; the programs' effects \"{}\" {}, \"{}\" {}",
+        glareDefinition.name, glareDefinition.starLineCount, kEffectShaderA,
+        shaderHandles[0].object != nullptr ? "found" : "missing", kEffectShaderB,
+        shaderHandles[1].object != nullptr ? "found" : "missing");
     runParity = 0;
     static_cast<JobHandler*>(this)->enabled = 0;
     if (Renderer* r = ScreenRenderer()) SetThreadRenderWordE(r, 0);
