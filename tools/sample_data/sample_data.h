@@ -17,10 +17,6 @@
 #include "tools/fixtures/resource_table_writer.h"
 #include "ui/frontend/frontend_data.h"
 
-namespace fx {
-class EffectBuilder;
-}
-
 namespace sample_data {
 
 // Writes the area's files into the game-data folder; false with a message.
@@ -189,10 +185,15 @@ std::vector<SampleQuadPass> SampleQuadPasses();
 inline constexpr uint32_t kSampleCompositeVariants = 8;
 inline constexpr float kSampleShadowLight = 0.55f;
 std::vector<fixtures::ResourceSetEntrySpec> SampleRenderServiceEffects();
-// The shared material's shadow-receiving shaders (its passes 2 and 3, the
-// passes begun while the shadow maps are on): adds both to the builder,
-// answers the vertex shader and gives the pixel shader.
-int32_t AddShadowReceivingShaders(fx::EffectBuilder* builder, int32_t* pixelShader);
+// The GLSL the shared material's shadow-receiving passes (2 and 3, begun
+// while the shadow maps are on) add to its model shaders: the vertex
+// shader's outputs and the step that fills them from the named world
+// position, the pixel shader's inputs and the step that scales the named
+// light when the point lies behind what the map holds.
+std::string ShadowReceiverVertexDeclarations();
+std::string ShadowReceiverVertexStep(const char* world);
+std::string ShadowReceiverPixelDeclarations();
+std::string ShadowReceiverPixelStep(const char* light);
 
 // The sample font (asset 0 of the font pack "FONT/FONTS" in the disc
 // index): ASCII 32-126 of our own 3 x 5 bitmap font, each glyph drawn at

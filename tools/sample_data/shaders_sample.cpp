@@ -30,6 +30,8 @@ enum SampleShaderCode : uint32_t {
   kCopyPixelCode,
   kModelVertexCode,
   kModelPixelCode,
+  kShadedModelVertexCode,
+  kShadedModelPixelCode,
 };
 
 // The quads' positions are pixels from the top-left corner; register 0
@@ -90,20 +92,23 @@ const char kCopyPixel[] =
 // shared material's parameter table's.
 uint16_t SharedMaterialRegister(const char* name);
 
-std::string ModelVertex() {
+// With `shadowed`, the pass the shadow maps are on for: the world position
+// also gives the point's place in the map (shadow_glare_sample.cpp).
+std::string ModelVertex(bool shadowed) {
   const std::string bone = std::to_string(SharedMaterialRegister("boneMatrices"));
   const std::string viewProj = std::to_string(SharedMaterialRegister("worldViewProj"));
   auto row = [](const std::string& first, int k) {
     return "zornConst(" + first + " + " + std::to_string(k) + ")";
   };
-  return "out vec3 vWorld;\n"
+  return std::string(shadowed ? ShadowReceiverVertexDeclarations() : "") +
+         "out vec3 vWorld;\n"
          "void main() {\n"
          "  vec4 p = vec4(inPosition0.xyz, 1.0);\n"
          "  vec4 w = vec4(dot(p, " +
          row(bone, 0) + "), dot(p, " + row(bone, 1) + "), dot(p, " + row(bone, 2) +
          "), 1.0);\n"
-         "  vWorld = w.xyz;\n"
-         "  zornSetPosition(vec4(dot(w, " +
+         "  vWorld = w.xyz;\n" +
+         (shadowed ? ShadowReceiverVertexStep("w") : "") + "  zornSetPosition(vec4(dot(w, " +
          row(viewProj, 0) + "), dot(w, " + row(viewProj, 1) + "), dot(w, " + row(viewProj, 2) + "), dot(w, " +
          row(viewProj, 3) +
          ")));\n"
@@ -122,12 +127,15 @@ uint16_t SharedMaterialRegister(const char* name) {
 // The material colour, lit by a light from above and in front by the
 // face's own slope (the models carry no normals the pixel shader could
 // use), so the faces of a box read apart.
-std::string ModelPixel() {
-  return "in vec3 vWorld;\n"
+// With `shadowed`, a point behind what the shadow map holds keeps only
+// part of its light.
+std::string ModelPixel(bool shadowed) {
+  return std::string(shadowed ? ShadowReceiverPixelDeclarations() : "") +
+         "in vec3 vWorld;\n"
          "void main() {\n"
          "  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));\n"
-         "  float lit = 0.55 + 0.45 * abs(dot(n, normalize(vec3(0.3, 0.8, 0.5))));\n"
-         "  vec4 c = zornConst(" +
+         "  float lit = 0.55 + 0.45 * abs(dot(n, normalize(vec3(0.3, 0.8, 0.5))));\n" +
+         (shadowed ? ShadowReceiverPixelStep("lit") : "") + "  vec4 c = zornConst(" +
          std::to_string(SharedMaterialRegister("materialColour")) +
          ");\n"
          "  zornWrite(vec4(c.rgb * lit, c.a));\n"
@@ -173,15 +181,15 @@ std::vector<uint8_t> CopyEffect() {
 
 std::vector<uint8_t> ModelEffect() {
   fx::EffectBuilder b;
-  const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kModelVertexCode, ModelVertex());
-  const int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, kModelPixelCode, ModelPixel());
+  const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kModelVertexCode, ModelVertex(false));
+  const int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, kModelPixelCode, ModelPixel(false));
+  const int32_t shadedVs = b.AddShader(d3d::ShaderStage::Vertex, kShadedModelVertexCode, ModelVertex(true));
+  const int32_t shadedPs = b.AddShader(d3d::ShaderStage::Pixel, kShadedModelPixelCode, ModelPixel(true));
   b.AddVector("worldViewProj", fx::RegisterFile::VertexFloat, SharedMaterialRegister("worldViewProj"), 4,
               true);
   b.AddVector("materialColour", fx::RegisterFile::PixelFloat, SharedMaterialRegister("materialColour"));
   // Passes by the begin flags: bit 0 the node's mode word, bit 1 the
   // shadow maps on (the receiving passes).
-  int32_t shadedPs = -1;
-  const int32_t shadedVs = AddShadowReceivingShaders(&b, &shadedPs);
   const fx::PassSpec plain{vs, ps, {}, {}}, shaded{shadedVs, shadedPs, {}, {}};
   b.AddTechnique({"opaque", {plain, plain, shaded, shaded}});
   return b.Build();

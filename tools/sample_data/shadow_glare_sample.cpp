@@ -25,9 +25,7 @@ namespace {
 // Shader codes of these effects (the archive's other shaders count from
 // 0x5A000001).
 enum ServiceShaderCode : uint32_t {
-  kReceiverVertexCode = 0x5A000101,
-  kReceiverPixelCode,
-  kCasterVertexCode,
+  kCasterVertexCode = 0x5A000101,
   kCasterPixelCode,
   kFixedVertexCode,
   kFixedPixelCode,
@@ -55,61 +53,28 @@ const char kTimesMatrix[] =
     "              dot(p, zornConst(r + 3)));\n"
     "}\n";
 
-// --- The shadow maps.
-
-// The receiver: the map's coordinates (the light's view-projection, the
-// warp and the texture space, as the passes upload them) and the light's
-// own depth (its view-projection alone), with the passes' depth bias.
-std::string ReceiverVertex() {
-  return std::string("out vec2 vTexCoord;\nout vec4 vMap;\nout vec2 vDepth;\nout float vBias;\n") +
-         kTimesMatrix +
-         "void main() {\n"
+// A model point's world position: through the first bone of the palette
+// the passes upload (the node's own matrix for a batch without bones), as
+// the shared material's model shader places it.
+std::string WorldPosition() {
+  const std::string bone = R("boneMatrices");
+  return "vec4 worldPosition() {\n"
          "  vec4 p = vec4(inPosition0.xyz, 1.0);\n"
-         "  vTexCoord = inTexCoord0.xy;\n"
-         "  vMap = timesMatrix(p, " +
-         R("texMatrix1") +
-         ");\n"
-         "  vDepth = timesMatrix(p, " +
-         R("texMatrix0") +
-         ").zw;\n"
-         "  vBias = zornConst(" +
-         R("uvScroll") +
-         ").x;\n"
-         "  zornSetPosition(timesMatrix(p, " +
-         R("worldViewProj") +
-         "));\n"
+         "  return vec4(dot(p, zornConst(" +
+         bone + ")), dot(p, zornConst(" + bone + " + 1)), dot(p, zornConst(" + bone +
+         " + 2)), 1.0);\n"
          "}\n";
 }
 
-// Behind the depth the map holds at the point (inside the map): shaded.
-std::string ReceiverPixel() {
-  return "in vec2 vTexCoord;\nin vec4 vMap;\nin vec2 vDepth;\nin float vBias;\n"
-         "void main() {\n"
-         "  float light = 1.0;\n"
-         "  if (vMap.w > 0.0 && vDepth.y > 0.0) {\n"
-         "    vec2 uv = vMap.xy / vMap.w;\n"
-         "    if (all(greaterThanEqual(uv, vec2(0.0))) && all(lessThanEqual(uv, vec2(1.0))) &&\n"
-         "        texture(s" +
-         std::to_string(kSettingsTextureSlot) +
-         ", uv).r + vBias < vDepth.x / vDepth.y)\n"
-         "      light = " +
-         std::to_string(kSampleShadowLight) +
-         ";\n"
-         "  }\n"
-         "  vec4 c = texture(s0, vTexCoord) * zornConst(" +
-         R("materialColour") +
-         ");\n"
-         "  zornWrite(vec4(c.rgb * light, c.a));\n"
-         "}\n";
-}
+// --- The shadow maps.
 
 // The casters, under the light's view: the thread's matrix block is the
 // light's view-projection, the render settings' matrix the warp; the warp
 // bends depth, so the map keeps the light's own depth.
 std::string CasterVertex() {
-  return std::string("out float vDepth;\n") + kTimesMatrix +
+  return std::string("out float vDepth;\n") + kTimesMatrix + WorldPosition() +
          "void main() {\n"
-         "  vec4 light = timesMatrix(vec4(inPosition0.xyz, 1.0), " +
+         "  vec4 light = timesMatrix(worldPosition(), " +
          R("worldViewProj") +
          ");\n"
          "  vec4 q = timesMatrix(light, " +
@@ -125,21 +90,12 @@ const char kCasterPixel[] =
 
 // --- The glare and afterimage.
 
-// The fighter alone, as the scene draws it.
+// The fighter alone, where the scene draws it, in its material colour.
 std::string FixedVertex() {
-  return std::string("out vec2 vTexCoord;\n") + kTimesMatrix +
-         "void main() {\n"
-         "  vTexCoord = inTexCoord0.xy;\n"
-         "  zornSetPosition(timesMatrix(vec4(inPosition0.xyz, 1.0), " +
-         R("worldViewProj") +
-         "));\n"
-         "}\n";
+  return std::string(kTimesMatrix) + WorldPosition() +
+         "void main() { zornSetPosition(timesMatrix(worldPosition(), " + R("worldViewProj") + ")); }\n";
 }
-std::string FixedPixel() {
-  return "in vec2 vTexCoord;\n"
-         "void main() { zornWrite(texture(s0, vTexCoord) * zornConst(" +
-         R("materialColour") + ")); }\n";
-}
+std::string FixedPixel() { return "void main() { zornWrite(zornConst(" + R("materialColour") + ")); }\n"; }
 
 // The effect quads: positions in target pixels (the quads switch the
 // viewport off), texture coordinates from 0 to 1.
@@ -240,9 +196,33 @@ std::vector<fixtures::ResourceSetEntrySpec> SampleRenderServiceEffects() {
           {kEffectShaderB, MergeEffect()}};
 }
 
-int32_t AddShadowReceivingShaders(fx::EffectBuilder* builder, int32_t* pixelShader) {
-  *pixelShader = builder->AddShader(d3d::ShaderStage::Pixel, kReceiverPixelCode, ReceiverPixel());
-  return builder->AddShader(d3d::ShaderStage::Vertex, kReceiverVertexCode, ReceiverVertex());
+std::string ShadowReceiverVertexDeclarations() {
+  return std::string("out vec4 vMap;\nout vec2 vDepth;\nout float vBias;\n") + kTimesMatrix;
+}
+
+// The map's coordinates (the light's view-projection, the warp and the
+// texture space, as the passes upload them), the light's own depth (its
+// view-projection alone) and the passes' depth bias.
+std::string ShadowReceiverVertexStep(const char* world) {
+  const std::string w = world;
+  return "  vMap = timesMatrix(" + w + ", " + R("texMatrix1") + ");\n  vDepth = timesMatrix(" + w + ", " +
+         R("texMatrix0") + ").zw;\n  vBias = zornConst(" + R("uvScroll") + ").x;\n";
+}
+
+std::string ShadowReceiverPixelDeclarations() { return "in vec4 vMap;\nin vec2 vDepth;\nin float vBias;\n"; }
+
+// Inside the map and behind the depth it holds there: shaded.
+std::string ShadowReceiverPixelStep(const char* light) {
+  return "  if (vMap.w > 0.0 && vDepth.y > 0.0) {\n"
+         "    vec2 uv = vMap.xy / vMap.w;\n"
+         "    if (all(greaterThanEqual(uv, vec2(0.0))) && all(lessThanEqual(uv, vec2(1.0))) &&\n"
+         "        texture(s" +
+         std::to_string(kSettingsTextureSlot) +
+         ", uv).r + vBias < vDepth.x / vDepth.y)\n"
+         "      " +
+         std::string(light) + " *= " + std::to_string(kSampleShadowLight) +
+         ";\n"
+         "  }\n";
 }
 
 }  // namespace sample_data
