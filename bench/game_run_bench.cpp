@@ -12,6 +12,15 @@
 //   60 Hz frame).
 // Each iteration is one run; the reported time is the child's CPU time
 // (user and system), not the wall time.
+//
+// With the "xenos" GPU plug-in on a private X server (Xvfb, Mesa's
+// llvmpipe) in the 1280 x 720 window:
+// - the painting (UI) thread's CPU time per painted frame at the front end
+//   and in a match (goals: under 2 ms and under 6 ms), from the paint
+//   lines of ZORN_TEST_PAINT_TIMES;
+// - the whole process's CPU share while it idles at the front end's mode
+//   menu in real time (goal: under 1.2 cores).
+// These run only where Xvfb is installed; otherwise they are skipped.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -19,14 +28,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_roads.h"
 
@@ -50,10 +62,10 @@ fs::path BenchDirectory() {
   return dir;
 }
 
-// Runs `program` with `args` and the extra environment entries; its output
-// goes to /dev/null. The child's resource use comes from wait4.
-ChildRun RunChild(const std::string& program, const std::vector<std::string>& args,
-                  const std::vector<std::string>& environment) {
+// Starts `program` with `args` and the extra environment entries; its
+// output goes to /dev/null. Answers the child's pid (-1 when it cannot).
+pid_t StartChild(const std::string& program, const std::vector<std::string>& args,
+                 const std::vector<std::string>& environment) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
   env.insert(env.end(), environment.begin(), environment.end());
@@ -63,9 +75,7 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  ChildRun run;
   const pid_t pid = fork();
-  if (pid < 0) return run;
   if (pid == 0) {
     const int null = open("/dev/null", O_RDWR);
     if (null >= 0) {
@@ -76,6 +86,13 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
+  return pid;
+}
+
+// Waits for the child; its resource use comes from wait4.
+ChildRun WaitChild(pid_t pid) {
+  ChildRun run;
+  if (pid < 0) return run;
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return run;
@@ -84,6 +101,11 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
   run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   run.peakMegabytes = double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
   return run;
+}
+
+ChildRun RunChild(const std::string& program, const std::vector<std::string>& args,
+                  const std::vector<std::string>& environment) {
+  return WaitChild(StartChild(program, args, environment));
 }
 
 const fs::path& SampleData() {
@@ -234,6 +256,217 @@ void BM_MatchFrameOnTheGameThread(benchmark::State& state) {
   state.counters["max_us"] = double(frames.back()) / 1e3;
 }
 BENCHMARK(BM_MatchFrameOnTheGameThread)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+// --- The GPU plug-in on a private X server.
+
+zorn::testing::XvfbSession& Xvfb() {
+  static zorn::testing::XvfbSession session;
+  return session;
+}
+
+struct PaintLine {
+  int64_t frame = -1;  // the game frame under way; -1 before the first
+  uint64_t cpuNanoseconds = 0;
+};
+
+std::vector<PaintLine> ReadPaints(const fs::path& file) {
+  std::vector<PaintLine> paints;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string frame;
+    PaintLine paint;
+    if (!(fields >> frame >> paint.cpuNanoseconds)) continue;
+    paint.frame = frame == "-" ? -1 : std::stoll(frame);
+    paints.push_back(paint);
+  }
+  return paints;
+}
+
+// The sequence of each game frame, by frame number, from a hash file.
+std::vector<std::string> ReadSequences(const fs::path& file) {
+  std::vector<std::string> sequences;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    size_t frame = 0;
+    std::string sequence;
+    if (!(fields >> frame >> sequence)) continue;
+    if (sequences.size() <= frame) sequences.resize(frame + 1);
+    sequences[frame] = sequence;
+  }
+  return sequences;
+}
+
+// The painting thread's CPU time per paint over the paints made while the
+// game frame was in [first, last] and its sequence `sequence` (any when
+// empty): the CPU time between the first and the last of them over the
+// paints in between. Negative when fewer than two paints qualify.
+double UiMillisecondsPerPaint(const std::vector<PaintLine>& paints, const std::vector<std::string>& sequences,
+                              int64_t first, int64_t last, const std::string& sequence, size_t* count) {
+  std::vector<PaintLine> kept;
+  for (const PaintLine& p : paints) {
+    if (p.frame < first || p.frame > last || size_t(p.frame) >= sequences.size()) continue;
+    if (!sequence.empty() && sequences[size_t(p.frame)] != sequence) continue;
+    kept.push_back(p);
+  }
+  *count = kept.size();
+  if (kept.size() < 2) return -1;
+  return double(kept.back().cpuNanoseconds - kept.front().cpuNanoseconds) / 1e6 / double(kept.size() - 1);
+}
+
+// The child's CPU time so far (all its threads), from /proc.
+double ProcessCpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  uint64_t utime = 0, stime = 0;
+  // Fields 3 to 13, then utime (14) and stime (15).
+  for (int i = 3; i <= 13 && fields >> field; ++i) {
+  }
+  if (!(fields >> utime >> stime)) return -1;
+  return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The last game frame a hash file names so far (-1 for none).
+int64_t LastFrameIn(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return -1;
+  const std::streamoff size = in.tellg();
+  const std::streamoff from = std::max<std::streamoff>(0, size - 256);
+  in.seekg(from);
+  std::string tail(size_t(size - from), '\0');
+  in.read(tail.data(), std::streamsize(tail.size()));
+  const size_t end = tail.rfind('\n');
+  if (end == std::string::npos) return -1;
+  const size_t start = tail.rfind('\n', end == 0 ? 0 : end - 1);
+  const std::string line = tail.substr(start == std::string::npos || end == 0 ? 0 : start + 1, end);
+  try {
+    return std::stoll(line);
+  } catch (...) {
+    return -1;
+  }
+}
+
+// Starts the game with the plug-in in the X server's window; the fixed
+// clock runs the game as fast as it can, the host's at its 60 frames a
+// second.
+pid_t StartPluginGame(const std::string& script, bool fixedClock, const fs::path& hashes,
+                      const fs::path& paints) {
+  const fs::path dir = BenchDirectory();
+  const fs::path file = dir / "plugin_script.txt";
+  std::ofstream(file) << script;
+  std::error_code ignored;
+  fs::remove_all(dir / "plugin_user", ignored);
+  std::vector<std::string> environment = {
+      "SDL_VIDEODRIVER=x11",
+      "SDL_AUDIODRIVER=dummy",
+      "ASAN_OPTIONS=detect_leaks=0",
+      std::string(zorn::xapi::kPadScriptVariable) + "=" + file.string(),
+      std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string(),
+      std::string(zorn::xapi::kPaintTimesVariable) + "=" + paints.string()};
+  if (fixedClock)
+    environment.push_back(std::string(zorn::xapi::kTestClockVariable) + "=" +
+                          std::string(zorn::xapi::kFixedClockValue));
+  return StartChild(GORVANE_PROGRAM,
+                    {"--game_data_root=" + SampleData().string(), "--gpu_plugin=xenos",
+                     "--user_data_root=" + (dir / "plugin_user").string(),
+                     "--log_file=" + (dir / "plugin_game.log").string()},
+                    environment);
+}
+
+// The named player's road reaches the front end's mode menu well before
+// this frame (and takes no press after it); the idle span ends before the
+// close.
+constexpr int64_t kMenuIdleFirst = 2800;
+constexpr int64_t kMenuIdleLast = 3400;
+constexpr int kMenuCloseFrame = 3460;
+
+// The front end's mode menu, left alone in real time: the process's CPU
+// share (all threads: the game's, the painting thread, the rasteriser's)
+// and the painting thread's CPU time per painted frame.
+void BM_PluginIdleAtTheFrontEndMenu(benchmark::State& state) {
+  if (!Xvfb().ok()) {
+    state.SkipWithError(("no X server (Xvfb) for the plug-in: " + Xvfb().failure()).c_str());
+    return;
+  }
+  const fs::path hashes = BenchDirectory() / "menu_hashes.txt";
+  const fs::path paints = BenchDirectory() / "menu_paints.txt";
+  std::string script = scripted_roads::NamedPlayerRoad();
+  scripted_roads::AppendClose(&script, kMenuCloseFrame);
+  double cores = 0, uiMs = 0, paintsPerSecond = 0;
+  size_t painted = 0;
+  for (auto _ : state) {
+    const pid_t pid = StartPluginGame(script, false, hashes, paints);
+    double cpu0 = -1, cpu1 = -1;
+    auto wall0 = std::chrono::steady_clock::now(), wall1 = wall0;
+    while (cpu1 < 0) {
+      const int64_t frame = LastFrameIn(hashes);
+      if (cpu0 < 0 && frame >= kMenuIdleFirst) {
+        cpu0 = ProcessCpuSeconds(pid);
+        wall0 = std::chrono::steady_clock::now();
+      } else if (cpu0 >= 0 && frame >= kMenuIdleLast) {
+        cpu1 = ProcessCpuSeconds(pid);
+        wall1 = std::chrono::steady_clock::now();
+      }
+      if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // ended early
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const ChildRun run = WaitChild(pid);
+    if (run.exitCode != 0 || cpu0 < 0 || cpu1 < 0) {
+      state.SkipWithError("the game run did not idle at the menu and end with exit code 0");
+      return;
+    }
+    const double seconds = std::chrono::duration<double>(wall1 - wall0).count();
+    cores = (cpu1 - cpu0) / seconds;
+    const std::vector<std::string> sequences = ReadSequences(hashes);
+    if (sequences.size() <= size_t(kMenuIdleLast) || sequences[kMenuIdleFirst] != sequences[kMenuIdleLast]) {
+      state.SkipWithError("the run was not at one menu through the idle span");
+      return;
+    }
+    uiMs = UiMillisecondsPerPaint(ReadPaints(paints), sequences, kMenuIdleFirst, kMenuIdleLast, {}, &painted);
+    paintsPerSecond = double(painted) / seconds;
+    state.SetIterationTime(seconds);
+  }
+  state.counters["process_cores"] = cores;
+  state.counters["ui_ms_per_paint"] = uiMs;
+  state.counters["paints_per_s"] = paintsPerSecond;
+}
+BENCHMARK(BM_PluginIdleAtTheFrontEndMenu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// The whole scripted match with the plug-in under the fixed clock: the
+// painting thread's CPU time per painted frame of the match scene (the
+// paints come at most 60 a second however fast the game runs).
+void BM_PluginPaintsOfAMatch(benchmark::State& state) {
+  if (!Xvfb().ok()) {
+    state.SkipWithError(("no X server (Xvfb) for the plug-in: " + Xvfb().failure()).c_str());
+    return;
+  }
+  const fs::path hashes = BenchDirectory() / "match_plugin_hashes.txt";
+  const fs::path paints = BenchDirectory() / "match_plugin_paints.txt";
+  double uiMs = 0;
+  size_t painted = 0;
+  for (auto _ : state) {
+    const ChildRun run = WaitChild(StartPluginGame(scripted_roads::WholeMatchScript(), true, hashes, paints));
+    if (run.exitCode != 0) {
+      state.SkipWithError("the game run did not end with exit code 0");
+      return;
+    }
+    uiMs = UiMillisecondsPerPaint(ReadPaints(paints), ReadSequences(hashes), 0,
+                                  scripted_roads::kWholeMatchCloseFrame, kMatchSceneSequence, &painted);
+    if (uiMs < 0) {
+      state.SkipWithError("no paint of the match scene");
+      return;
+    }
+    state.SetIterationTime(uiMs / 1e3);
+  }
+  state.counters["match_paints"] = double(painted);
+  state.counters["ui_ms_per_paint"] = uiMs;
+}
+BENCHMARK(BM_PluginPaintsOfAMatch)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/xapi/xinput.h"
 #include "runtime/xapi/xtime.h"
@@ -29,7 +32,7 @@ class TestFrames : public ::testing::Test {
     ResetInputForTests();
     SetClockSource(nullptr);
     for (const char* v : {kPadScriptVariable, kTestClockVariable, kFrameHashVariable, kFrameTimesVariable,
-                          kScreenshotDirVariable, kScreenshotFramesVariable})
+                          kPaintTimesVariable, kScreenshotDirVariable, kScreenshotFramesVariable})
       unsetenv(v);
   }
 
@@ -196,9 +199,51 @@ TEST_F(TestFrames, TheEnvironmentNamesWhatCannotBeUsed) {
   EXPECT_EQ(ArmTestFacilitiesFromEnvironment(),
             std::string(kFrameTimesVariable) + " file " + unwritable.string() + ": cannot be written");
   unsetenv(kFrameTimesVariable);
+  setenv(kPaintTimesVariable, unwritable.c_str(), 1);
+  EXPECT_EQ(ArmTestFacilitiesFromEnvironment(),
+            std::string(kPaintTimesVariable) + " file " + unwritable.string() + ": cannot be written");
+  unsetenv(kPaintTimesVariable);
   EXPECT_EQ(ArmTestFacilitiesFromEnvironment(), "");
   EXPECT_FALSE(FrameHashWanted());
   EXPECT_FALSE(FrameTimesWanted());
+  EXPECT_FALSE(PaintTimesWanted());
+}
+
+// A paint's line names the game frame under way and the painting thread's
+// CPU time so far, which only grows; the lines end with the script's close.
+TEST_F(TestFrames, PaintLinesCarryTheFrameAndThePaintersCpuTime) {
+  const std::filesystem::path paints = dir_ / "paints.txt";
+  const std::filesystem::path script = dir_ / "script.txt";
+  std::ofstream(script) << "1 close\n";
+  setenv(kPadScriptVariable, script.c_str(), 1);
+  setenv(kPaintTimesVariable, paints.c_str(), 1);
+  ASSERT_EQ(ArmTestFacilitiesFromEnvironment(), "");
+  SetTestCloseHandler([] {});
+  WritePaintTime();  // before the first frame
+  for (uint64_t frame = 0; frame < 3; ++frame) {
+    BeginTestFrame(frame);
+    // Work the line's CPU time has to show.
+    volatile uint64_t spin = 0;
+    for (int i = 0; i < 2'000'000; ++i) spin = spin + uint64_t(i);
+    WritePaintTime();
+    WritePaintTime();
+    EndTestFrame(frame);
+  }
+  std::ifstream in(paints);
+  std::vector<std::pair<std::string, uint64_t>> lines;
+  std::string frame;
+  uint64_t nanoseconds = 0;
+  while (in >> frame >> nanoseconds) lines.emplace_back(frame, nanoseconds);
+  ASSERT_EQ(lines.size(), 5u);
+  const char* frames[] = {"-", "0", "0", "1", "1"};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].first, frames[i]) << i;
+    if (i > 0) {
+      EXPECT_GE(lines[i].second, lines[i - 1].second) << i;
+    }
+  }
+  EXPECT_GT(lines[1].second, lines[0].second);
+  EXPECT_FALSE(PaintTimesWanted());
 }
 
 // Screenshots: the frame list's faults are named, the two variables go

@@ -12,6 +12,10 @@
 #include <mutex>
 #include <system_error>
 
+#ifndef _WIN32
+#include <time.h>
+#endif
+
 #include "runtime/logging.h"
 #include "runtime/xapi/xtime.h"
 
@@ -144,9 +148,11 @@ std::optional<uint64_t> gCloseFrame;       // guarded by gTestFramesMutex
 std::function<void()> gCloseHandler;       // guarded by gTestFramesMutex
 std::FILE* gHashFile = nullptr;            // guarded by gTestFramesMutex
 std::FILE* gTimesFile = nullptr;           // guarded by gTestFramesMutex
+std::FILE* gPaintsFile = nullptr;          // guarded by gTestFramesMutex
 std::atomic<bool> gScriptPlaying{false};
 std::atomic<bool> gHashFileOpen{false};
 std::atomic<bool> gTimesFileOpen{false};
+std::atomic<bool> gPaintsFileOpen{false};
 std::atomic<bool> gCloseAsked{false};
 std::atomic<bool> gJobWorkersInline{false};
 std::atomic<int64_t> gCurrentFrame{-1};
@@ -292,12 +298,25 @@ std::string ArmTestFacilitiesFromEnvironment() {
     }
   }
 
+  const std::string paintsPath = VariableValue(kPaintTimesVariable);
+  std::FILE* paintsFile = nullptr;
+  auto closeAllFiles = [&] {
+    for (std::FILE* f : {hashFile, timesFile, paintsFile})
+      if (f != nullptr) std::fclose(f);
+  };
+  if (!paintsPath.empty()) {
+    paintsFile = std::fopen(paintsPath.c_str(), "wb");
+    if (paintsFile == nullptr) {
+      closeAllFiles();
+      return std::string(kPaintTimesVariable) + " file " + paintsPath + ": cannot be written";
+    }
+  }
+
   const std::string shotFolder = VariableValue(kScreenshotDirVariable);
   const std::string shotFrames = VariableValue(kScreenshotFramesVariable);
   std::vector<uint64_t> frames;
   if (shotFolder.empty() != shotFrames.empty()) {
-    if (hashFile != nullptr) std::fclose(hashFile);
-    if (timesFile != nullptr) std::fclose(timesFile);
+    closeAllFiles();
     return std::string(kScreenshotDirVariable) + " and " + kScreenshotFramesVariable + " go together";
   }
   if (!shotFolder.empty()) {
@@ -309,8 +328,7 @@ std::string ArmTestFacilitiesFromEnvironment() {
     else if (!std::filesystem::is_directory(shotFolder, ec))
       fault = std::string(kScreenshotDirVariable) + " folder " + shotFolder + ": cannot be made";
     if (!fault.empty()) {
-      if (hashFile != nullptr) std::fclose(hashFile);
-      if (timesFile != nullptr) std::fclose(timesFile);
+      closeAllFiles();
       return fault;
     }
   }
@@ -330,6 +348,9 @@ std::string ArmTestFacilitiesFromEnvironment() {
     if (gTimesFile != nullptr) std::fclose(gTimesFile);
     gTimesFile = timesFile;
     gTimesFileOpen.store(gTimesFile != nullptr);
+    if (gPaintsFile != nullptr) std::fclose(gPaintsFile);
+    gPaintsFile = paintsFile;
+    gPaintsFileOpen.store(gPaintsFile != nullptr);
   }
   if (!clock.empty() || !script.empty() || !hashPath.empty() || !workers.empty())
     ZORN_LOG(TestFramesLog(), spdlog::level::info,
@@ -338,6 +359,8 @@ std::string ArmTestFacilitiesFromEnvironment() {
              hashPath.empty() ? "none" : hashPath, workers.empty() ? "threads" : workers);
   if (!timesPath.empty())
     ZORN_LOG(TestFramesLog(), spdlog::level::info, "Test facilities: frame times {}", timesPath);
+  if (!paintsPath.empty())
+    ZORN_LOG(TestFramesLog(), spdlog::level::info, "Test facilities: paint times {}", paintsPath);
   return {};
 }
 
@@ -403,6 +426,27 @@ uint64_t HostNanoseconds() {
   return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
                       std::chrono::steady_clock::now().time_since_epoch())
                       .count());
+}
+
+bool PaintTimesWanted() { return gPaintsFileOpen.load() && !gCloseAsked.load(); }
+
+void WritePaintTime() {
+  if (!PaintTimesWanted()) return;
+  uint64_t nanoseconds = 0;
+#ifndef _WIN32
+  timespec cpu{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  nanoseconds = uint64_t(cpu.tv_sec) * 1'000'000'000u + uint64_t(cpu.tv_nsec);
+#endif
+  const int64_t frame = gCurrentFrame.load(std::memory_order_acquire);
+  std::lock_guard lock(gTestFramesMutex);
+  if (gPaintsFile == nullptr) return;
+  if (frame < 0)
+    std::fprintf(gPaintsFile, "- %llu\n", static_cast<unsigned long long>(nanoseconds));
+  else
+    std::fprintf(gPaintsFile, "%lld %llu\n", static_cast<long long>(frame),
+                 static_cast<unsigned long long>(nanoseconds));
+  std::fflush(gPaintsFile);
 }
 
 std::optional<uint64_t> CurrentTestFrame() {
@@ -472,6 +516,9 @@ void ResetTestFramesForTests() {
   if (gTimesFile != nullptr) std::fclose(gTimesFile);
   gTimesFile = nullptr;
   gTimesFileOpen.store(false);
+  if (gPaintsFile != nullptr) std::fclose(gPaintsFile);
+  gPaintsFile = nullptr;
+  gPaintsFileOpen.store(false);
   gCloseAsked.store(false);
   gJobWorkersInline.store(false);
 }

@@ -21,6 +21,12 @@
 //                              update and the end of frame, without the
 //                              wait for the render thread and the fixed
 //                              clock's settling); for benchmarks.
+//   ZORN_TEST_PAINT_TIMES=FILE after each paint of the window the GPU
+//                              plug-in writes a line "<frame> <nanoseconds>":
+//                              the game frame under way ("-" before the
+//                              first) and the CPU time the painting (UI)
+//                              thread has used so far, all of its work; for
+//                              benchmarks.
 //   ZORN_TEST_SCREENSHOTS=DIR  with ZORN_TEST_SCREENSHOT_FRAMES=F,F,...
 //                              (decimal game frames, ascending): the
 //                              picture that shows what game frame F drew
@@ -75,6 +81,7 @@ inline constexpr const char* kPadScriptVariable = "ZORN_TEST_PAD_SCRIPT";
 inline constexpr const char* kTestClockVariable = "ZORN_TEST_CLOCK";
 inline constexpr const char* kFrameHashVariable = "ZORN_TEST_FRAME_HASH";
 inline constexpr const char* kFrameTimesVariable = "ZORN_TEST_FRAME_TIMES";
+inline constexpr const char* kPaintTimesVariable = "ZORN_TEST_PAINT_TIMES";
 inline constexpr const char* kJobWorkersVariable = "ZORN_TEST_JOB_WORKERS";
 inline constexpr const char* kScreenshotDirVariable = "ZORN_TEST_SCREENSHOTS";
 inline constexpr const char* kScreenshotFramesVariable = "ZORN_TEST_SCREENSHOT_FRAMES";
@@ -148,6 +155,13 @@ bool FrameTimesWanted();
 void WriteFrameTime(uint64_t frame, std::string_view sequence, uint64_t nanoseconds);
 // The host's monotonic clock (never the fixed one), for frame times.
 uint64_t HostNanoseconds();
+
+// True while a paint-times file is open and the script has not asked for
+// the close.
+bool PaintTimesWanted();
+// The painting thread, after a paint: writes its line with the calling
+// thread's CPU time so far.
+void WritePaintTime();
 
 // The game frame under way: the one of the last BeginTestFrame (none before
 // the first).

@@ -10,6 +10,7 @@
 #include "runtime/host/ui/window.h"
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/xtest_frames.h"
 
 namespace zorn::gpu {
 namespace {
@@ -154,6 +155,7 @@ void GLPresenter::Paint() {
   }
   SDL_GL_SwapWindow(static_cast<SDL_Window*>(sdlWindow_));
   ++paintedFrames_;
+  zorn::xapi::WritePaintTime();
 }
 
 std::vector<uint8_t> GLPresenter::ReadBackFrame(uint32_t* width, uint32_t* height) {
