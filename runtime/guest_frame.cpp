@@ -18,6 +18,8 @@ struct FrameStore {
   std::mutex captureMutex;
   std::condition_variable captured;
   std::optional<GuestPicture> picture;  // guarded by captureMutex: the last one posted
+  std::mutex hookMutex;
+  std::function<void()> submitHook;  // guarded by hookMutex
 };
 
 FrameStore& Store() {
@@ -27,9 +29,13 @@ FrameStore& Store() {
 
 void Submit(std::shared_ptr<const GuestFrame> frame) {
   auto& store = Store();
-  std::lock_guard<std::mutex> lock(store.mutex);
-  store.frame = std::move(frame);
-  store.changesOfSubmitted = store.changes.size();
+  {
+    std::lock_guard<std::mutex> lock(store.mutex);
+    store.frame = std::move(frame);
+    store.changesOfSubmitted = store.changes.size();
+  }
+  std::lock_guard<std::mutex> lock(store.hookMutex);
+  if (store.submitHook) store.submitHook();
 }
 
 }  // namespace
@@ -37,6 +43,12 @@ void Submit(std::shared_ptr<const GuestFrame> frame) {
 void SubmitGuestFrame(const GuestFrame& frame) { Submit(std::make_shared<const GuestFrame>(frame)); }
 
 void SubmitGuestFrame(GuestFrame&& frame) { Submit(std::make_shared<const GuestFrame>(std::move(frame))); }
+
+void SetGuestFrameSubmitHook(std::function<void()> hook) {
+  auto& store = Store();
+  std::lock_guard<std::mutex> lock(store.hookMutex);
+  store.submitHook = std::move(hook);
+}
 
 std::optional<GuestFrame> LatestGuestFrame() {
   auto& store = Store();

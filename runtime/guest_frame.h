@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -210,6 +211,10 @@ struct GuestFrame {
 // resource changes noted so far.
 void SubmitGuestFrame(const GuestFrame& frame);
 void SubmitGuestFrame(GuestFrame&& frame);
+// Called after each submit, on the submitting thread: the plug-in has its
+// window repainted for the new frame. Null removes it; once this returns no
+// call of the previous hook is running or starts.
+void SetGuestFrameSubmitHook(std::function<void()> hook);
 // The latest submitted frame; nothing before the first.
 std::optional<GuestFrame> LatestGuestFrame();
 // Forgets the submitted frames and the noted changes (tests, title end).

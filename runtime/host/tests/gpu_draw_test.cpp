@@ -514,6 +514,87 @@ TEST_F(GpuDrawTest, ResolvesSwapAndGamma) {
     device_->Release(r);
 }
 
+// A resolve of a whole target into a texture of its size and format takes
+// no copy, and both keep their pictures for what comes next: more drawing
+// on the target and a second resolve, a resolve of another target into the
+// same texture, the next frame's resolve, a depth test against a resolved
+// depth target.
+TEST_F(GpuDrawTest, WholeResolvesKeepBothPictures) {
+  d3d::Surface* target = device_->CreateSurface(kWidth, kHeight, d3d::kFormatA8R8G8B8, 0, nullptr);
+  d3d::Surface* other = device_->CreateSurface(kWidth, kHeight, d3d::kFormatA8R8G8B8, 0, nullptr);
+  d3d::Surface* depth = device_->CreateSurface(kWidth, kHeight, d3d::kFormatD24S8, 0, nullptr);
+  d3d::Texture* first = device_->CreateTexture(kWidth, kHeight, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
+  d3d::Texture* second = device_->CreateTexture(kWidth, kHeight, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
+  d3d::Texture* third = device_->CreateTexture(kWidth, kHeight, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
+  d3d::Texture* depthCopy = device_->CreateTexture(kWidth, kHeight, 1, 0, d3d::kFormatD24S8, 0, 0, 0);
+  auto resolveInto = [&](d3d::Texture* texture, uint32_t flags = g::kResolveColour) {
+    device_->Resolve(flags, nullptr, texture, nullptr, 0, 0, nullptr, 1, 0, nullptr);
+  };
+  // Each texture squeezed into its half of the back buffer; answers the
+  // texels at a quarter and three quarters across, left and right.
+  struct Halves {
+    uint32_t leftOfLeft, rightOfLeft, leftOfRight, rightOfRight;
+  };
+  auto show = [&](d3d::Texture* left, d3d::Texture* right) {
+    device_->SetRenderTarget(0, nullptr);
+    device_->SetDepthStencilSurface(nullptr);
+    device_->SetRenderState(g::kZEnable, 0);
+    Clear(0xFF000000u);
+    PointSampling();
+    device_->SetTexture(0, left, d3d::SamplerMask(0));
+    TexturedQuad(-1, 1, 0, -1);
+    device_->SetTexture(0, right, d3d::SamplerMask(0));
+    TexturedQuad(0, 1, 1, -1);
+    device_->SetTexture(0, nullptr, 0);
+    const auto pixels = PresentAndRead();
+    return Halves{Pixel(pixels, 8, 16), Pixel(pixels, 24, 16), Pixel(pixels, 40, 16), Pixel(pixels, 56, 16)};
+  };
+  const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u, blue = 0xFF0000FFu, white = 0xFFFFFFFFu;
+
+  device_->SetRenderTarget(0, target);
+  device_->Clear(0, nullptr, g::kClearTarget0, red, 1, 0, 0);
+  resolveInto(first);
+  ColourQuad(-1, 1, 0, -1, 0.5f, green);  // the target's left half, over its red
+  resolveInto(second);
+  Halves h = show(first, second);
+  EXPECT_TRUE(Near(h.leftOfLeft, red));
+  EXPECT_TRUE(Near(h.rightOfLeft, red));
+  EXPECT_TRUE(Near(h.leftOfRight, green));
+  EXPECT_TRUE(Near(h.rightOfRight, red));
+
+  // Another target into `second`; the first target, resolved again in the
+  // next frame, still has its green and red.
+  device_->SetRenderTarget(0, other);
+  device_->Clear(0, nullptr, g::kClearTarget0, blue, 1, 0, 0);
+  resolveInto(second);
+  device_->SetRenderTarget(0, target);
+  resolveInto(third);
+  h = show(second, third);
+  EXPECT_TRUE(Near(h.leftOfLeft, blue));
+  EXPECT_TRUE(Near(h.rightOfLeft, blue));
+  EXPECT_TRUE(Near(h.leftOfRight, green));
+  EXPECT_TRUE(Near(h.rightOfRight, red));
+
+  // Depth cleared to a quarter and resolved: a quad behind it stays hidden,
+  // one in front of it (the target's right half) is drawn.
+  device_->SetRenderTarget(0, target);
+  device_->SetDepthStencilSurface(depth);
+  device_->Clear(0, nullptr, g::kClearDepth | g::kClearStencil, 0, 0.25f, 0, 0);
+  resolveInto(depthCopy, g::kResolveDepth);
+  device_->SetRenderState(g::kZEnable, 1);
+  device_->SetRenderState(g::kZFunc, g::kCompareLess);
+  FullQuad(blue, 0.5f);
+  ColourQuad(0, 1, 1, -1, 0.1f, white);
+  resolveInto(first);
+  h = show(first, depthCopy);
+  EXPECT_TRUE(Near(h.leftOfLeft, green));
+  EXPECT_TRUE(Near(h.rightOfLeft, white));
+  EXPECT_TRUE(Near(h.leftOfRight & 0xFFFF0000u, 0xFF400000u));
+  for (d3d::Resource* r :
+       std::initializer_list<d3d::Resource*>{target, other, depth, first, second, third, depthCopy})
+    device_->Release(r);
+}
+
 // An indexed triangle strip with the restart index between two quads, over
 // a vertex buffer with colour words; the gap between them stays clear. The
 // restart index is the device's setting (all ones until the game sets one),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -90,6 +91,29 @@ TEST(WindowedAppContextThreadsTest, QuitFromAPostedCallable) {
   PumpUntil(ctx, [&] { return ctx.HasQuitFromUIThread(); });
   EXPECT_TRUE(ctx.HasQuitFromUIThread());
   EXPECT_EQ(ctx.platformQuitCount, 1);
+}
+
+// A title presenting from its own threads wakes the loop once for all the
+// requests made before the next paint; the UI thread's own requests need
+// no wake, the loop sees them before it waits.
+TEST(WindowedAppContextThreadsTest, RepaintRequestsWakeTheLoopOncePerPaint) {
+  TestAppContext ctx;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 50; ++i) ctx.RequestRepaint();
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(ctx.wakeCount.load(), 1);
+  EXPECT_TRUE(ctx.TakeRepaintRequest());
+  EXPECT_FALSE(ctx.TakeRepaintRequest());
+  std::thread([&] { ctx.RequestRepaint(); }).join();
+  EXPECT_EQ(ctx.wakeCount.load(), 2);
+  EXPECT_TRUE(ctx.TakeRepaintRequest());
+  ctx.RequestRepaint();
+  EXPECT_EQ(ctx.wakeCount.load(), 2);
+  EXPECT_TRUE(ctx.repaint_requested());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <spdlog/logger.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -352,44 +353,117 @@ class CountingPresenter final : public Presenter {
   bool MakeCurrent() override { return true; }
 };
 
-// frame_limit caps how often the window is repainted, also when it changes
-// at run time; without a limit the window is repainted at the frame
-// handlers' rate. The frame handlers (controller polling) keep their rate.
-TEST_F(WindowOnXvfbTest, FrameLimitCapsTheRepaintsButNotTheFrameHandlers) {
+// The window is repainted only when asked or while an overlay draws every
+// frame. Asked all the time (a title presenting faster than the window
+// shows, from another thread), frame_limit caps the repaints, also when it
+// changes at run time; without a limit they come at the frame handlers'
+// rate. Unasked, with no overlay, none come. The frame handlers
+// (controller polling) keep their rate throughout.
+TEST_F(WindowOnXvfbTest, RepaintsComeWhenAskedAndFrameLimitCapsThem) {
   auto window = Window::Create(*ctx_, "gorvane", 320, 180);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(window->Open());
   CountingPresenter presenter;
   window->SetPresenter(&presenter);
+  ImGuiDrawer imgui(window.get(), 64, nullptr, nullptr);
+  imgui.SetPresenter(&presenter);
+  std::unique_ptr<DebugOverlayDialog> overlay;
   const std::string before = *cvar::GetFlagValue("frame_limit");
   struct Case {
     const char* limit;
+    bool asked;
+    bool overlay;
     int minPaints;
     int maxPaints;
   };
   // Each case lasts 30 frame handler turns, about half a second.
   constexpr int kTurns = 30;
-  const Case cases[] = {{"0", 20, 32}, {"10", 2, 8}, {"-5", 20, 32}, {"30", 10, 18}};
+  const Case cases[] = {{"0", true, false, 20, 32},  {"10", true, false, 2, 8}, {"-5", true, false, 20, 32},
+                        {"30", true, false, 10, 18}, {"0", false, false, 0, 1}, {"0", false, true, 20, 32},
+                        {"10", false, true, 2, 8},   {"0", false, false, 0, 2}};
   constexpr int kCases = int(std::size(cases));
+  std::atomic<bool> asking{false}, stop{false};
+  std::thread asker([&] {
+    while (!stop.load()) {
+      if (asking.load()) ctx_->RequestRepaint();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
   int paintsAtStart = 0;
   std::vector<int> paints;
-  ASSERT_TRUE(cvar::SetFlagByName("frame_limit", cases[0].limit));
   RunFrames([&](int frame) {
     // Turn 0 waits for the window to show; each case then runs kTurns turns.
     if (frame % kTurns == 0) {
       if (frame > 0) paints.push_back(presenter.paints - paintsAtStart);
       paintsAtStart = presenter.paints;
-      if (frame / kTurns < kCases) cvar::SetFlagByName("frame_limit", cases[frame / kTurns].limit);
+      if (frame / kTurns < kCases) {
+        const Case& c = cases[frame / kTurns];
+        cvar::SetFlagByName("frame_limit", c.limit);
+        asking.store(c.asked);
+        if (c.overlay && !overlay) overlay = std::make_unique<DebugOverlayDialog>(&imgui, nullptr);
+        if (!c.overlay) overlay.reset();
+        // A change of the overlays has its own repaint: counted from here.
+        paintsAtStart = presenter.paints;
+      }
     }
     return frame < kTurns * kCases;
   });
+  stop.store(true);
+  asker.join();
   ASSERT_EQ(paints.size(), size_t(kCases));
   for (int i = 0; i < kCases; ++i) {
-    EXPECT_GE(paints[i], cases[i].minPaints) << cases[i].limit;
-    EXPECT_LE(paints[i], cases[i].maxPaints) << cases[i].limit;
+    EXPECT_GE(paints[i], cases[i].minPaints) << "case " << i << ", limit " << cases[i].limit;
+    EXPECT_LE(paints[i], cases[i].maxPaints) << "case " << i << ", limit " << cases[i].limit;
   }
   cvar::SetFlagByName("frame_limit", before);
+  imgui.SetPresenter(nullptr);
   window->SetPresenter(nullptr);
+}
+
+// Each frame the guest presents has the xenos presenter's window painted
+// once, woken from another thread while the loop waits; between frames it
+// is not painted.
+TEST_F(WindowOnXvfbTest, XenosPresenterPaintsEachSubmittedFrame) {
+  auto graphics = zorn::LoadGpuPlugin("xenos", "any");
+  ASSERT_NE(graphics, nullptr);
+  ASSERT_EQ(graphics->Setup(*ctx_), zorn::kStatusSuccess);
+  auto window = Window::Create(*ctx_, "gorvane", 320, 180);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->Open());
+  Presenter* presenter = graphics->presenter();
+  window->SetPresenter(presenter);
+  zorn::ResetGuestFrames();
+  constexpr int kFrames = 8;
+  std::atomic<bool> done{false};
+  uint64_t paintsAtStart = 0, paintsAtEnd = 0;
+  std::thread title;
+  RunFrames([&](int frame) {
+    // The window's own first paints come with its opening.
+    if (frame == 10) {
+      paintsAtStart = presenter->painted_frame_count();
+      title = std::thread([&] {
+        for (int i = 1; i <= kFrames; ++i) {
+          zorn::GuestFrame guest;
+          guest.frameNumber = uint64_t(i);
+          guest.clearColorArgb = 0xFF000000u | uint32_t(i * 20);
+          zorn::SubmitGuestFrame(guest);
+          // Slower than the console's refresh: each is painted on its own.
+          std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        done.store(true);
+      });
+    }
+    if (done.load() && paintsAtEnd == 0) {
+      paintsAtEnd = presenter->painted_frame_count();
+      return false;
+    }
+    return true;
+  });
+  if (title.joinable()) title.join();
+  EXPECT_EQ(paintsAtEnd - paintsAtStart, uint64_t(kFrames));
+  window->SetPresenter(nullptr);
+  window.reset();
+  zorn::ResetGuestFrames();
 }
 
 TEST_F(WindowOnXvfbTest, TheLoopAnswersTheExitCodeItWasQuitWith) {

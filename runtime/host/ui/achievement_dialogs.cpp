@@ -77,8 +77,16 @@ void AchievementToastDialog::Show(const zorn::AchievementEvent& event) {
   toast.description = event.description;
   toast.id = event.achievementId;
   toast.gamerscore = event.gamerscore;
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(std::move(toast));
+  }
+  if (drawer()) drawer()->RequestRepaint();
+}
+
+bool AchievementToastDialog::WantsFrames() const {
   std::lock_guard<std::mutex> lock(queueMutex_);
-  queue_.push_back(std::move(toast));
+  return !queue_.empty();
 }
 
 size_t AchievementToastDialog::queued_count() const {

@@ -56,6 +56,8 @@ class AchievementToastDialog final : public ImGuiDialog {
   size_t queued_count() const;
 
   void OnDraw(ImGuiIO& io) override;
+  // Only while a toast is queued or on screen.
+  bool WantsFrames() const override;
 
   ImmediateDrawer* immediate_drawer() const { return immediateDrawer_; }
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/host/ui/windowed_app_context.h"
+
 namespace zorn::ui {
 
 // Makes the drawer's ImGui context current for a scope, restoring the previous one.
@@ -93,10 +95,22 @@ ImGuiIO& ImGuiDrawer::GetIO() {
 void ImGuiDrawer::AddDialog(ImGuiDialog* dialog) {
   if (dialog && !HasDialog(dialog)) {
     dialogs_.push_back(dialog);
+    RequestRepaint();
   }
 }
 
-void ImGuiDrawer::RemoveDialog(ImGuiDialog* dialog) { std::erase(dialogs_, dialog); }
+void ImGuiDrawer::RemoveDialog(ImGuiDialog* dialog) {
+  // The window is drawn once more without it.
+  if (std::erase(dialogs_, dialog) != 0) RequestRepaint();
+}
+
+bool ImGuiDrawer::WantsFrames() const {
+  return std::any_of(dialogs_.begin(), dialogs_.end(), [](const ImGuiDialog* d) { return d->WantsFrames(); });
+}
+
+void ImGuiDrawer::RequestRepaint() const {
+  if (window_) window_->app_context().RequestRepaint();
+}
 
 bool ImGuiDrawer::HasDialog(const ImGuiDialog* dialog) const {
   return std::find(dialogs_.begin(), dialogs_.end(), dialog) != dialogs_.end();

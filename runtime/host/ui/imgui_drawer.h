@@ -54,6 +54,7 @@ class ImGuiDrawer final : public WindowInputListener, public UIDrawer {
   ImGuiContext* context() const { return context_; }
 
   // Dialogs register themselves for their lifetime; drawn in the order added.
+  // Either change asks the window for a repaint.
   void AddDialog(ImGuiDialog* dialog);
   void RemoveDialog(ImGuiDialog* dialog);
   size_t dialog_count() const { return dialogs_.size(); }
@@ -67,6 +68,10 @@ class ImGuiDrawer final : public WindowInputListener, public UIDrawer {
   // UIDrawer
   void OnPresenterSurfaceReady(Window* window) override;
   void OnPresenterSurfaceLost() override;
+  // While a dialog that wants them is open.
+  bool WantsFrames() const override;
+  // Any thread: asks the window (if any) for a repaint.
+  void RequestRepaint() const;
 
   // WindowInputListener: forwards to ImGui; marks events ImGui takes.
   void OnKeyDown(KeyEvent& e) override;
@@ -107,6 +112,9 @@ class ImGuiDialog {
   ImGuiDrawer* drawer() const { return drawer_; }
   // Called by the drawer inside an ImGui frame.
   virtual void OnDraw(ImGuiIO& io) = 0;
+  // Whether it changes from frame to frame on its own (live values, input
+  // fields): the window is then repainted every frame while it is open.
+  virtual bool WantsFrames() const { return true; }
   // How many frames drew it (for tests).
   uint64_t draw_count() const { return drawCount_; }
 

@@ -31,6 +31,11 @@ void Presenter::RemoveUIDrawer(UIDrawer* drawer) {
   }
 }
 
+bool Presenter::UIDrawersWantFrames() const {
+  return std::any_of(drawers_.begin(), drawers_.end(),
+                     [](const DrawerEntry& e) { return e.drawer->WantsFrames(); });
+}
+
 void Presenter::SetAttachedWindow(Window* window) { window_ = window; }
 
 void Presenter::NotifyUIDrawersSurfaceReady() {

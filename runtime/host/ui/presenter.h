@@ -18,6 +18,9 @@ class UIDrawer {
   virtual void OnPresenterSurfaceReady(Window* window) = 0;
   virtual void OnPresenterSurfaceLost() = 0;
   virtual void Draw(uint32_t physicalWidth, uint32_t physicalHeight) = 0;
+  // True while what it draws changes from frame to frame without being
+  // asked (an open dialog): its window is then repainted every frame.
+  virtual bool WantsFrames() const { return false; }
 };
 
 class Presenter {
@@ -33,6 +36,9 @@ class Presenter {
   // and shows it; empty when not attached. For tests and screenshots.
   virtual std::vector<uint8_t> ReadBackFrame(uint32_t* width, uint32_t* height) = 0;
 
+  // How many frames it has painted into its windows (for tests).
+  virtual uint64_t painted_frame_count() const { return 0; }
+
   // The swap interval the presenter asked its drawing context for (1: wait
   // for the display's vertical sync, the vsync flag; 0: swap at once). The
   // driver may not honour it.
@@ -42,6 +48,8 @@ class Presenter {
   // tells the drawer at once.
   void AddUIDrawer(UIDrawer* drawer, size_t zOrder);
   void RemoveUIDrawer(UIDrawer* drawer);
+  // Whether one of the UI drawers wants a frame at every paint interval.
+  bool UIDrawersWantFrames() const;
 
   Window* window() const { return window_; }
 

@@ -15,6 +15,21 @@ namespace {
 // frame limit: one per console refresh.
 constexpr auto kFrameInterval = std::chrono::microseconds(16667);
 
+// Milliseconds to wait for `deadline`, rounded up: a wait that ends early
+// would come back to a wait of 0 and turn the loop without sleeping.
+int MillisecondsUntil(std::chrono::steady_clock::time_point deadline,
+                      std::chrono::steady_clock::time_point now) {
+  if (deadline <= now) return 0;
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count());
+}
+
+bool AnyWindowWantsFrames() {
+  for (Window* window : Window::OpenWindows()) {
+    if (window->WantsFrames()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::chrono::microseconds WindowPaintInterval(int32_t frameLimit) {
@@ -126,13 +141,13 @@ int SDLWindowedAppContext::RunMainMessageLoop() {
     if (HasQuitFromUIThread()) {
       break;
     }
-    bool windowsOpen = !Window::OpenWindows().empty();
     int timeoutMs = -1;
-    if (windowsOpen) {
-      auto now = std::chrono::steady_clock::now();
-      auto wait =
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::min(nextFrame, nextPaint) - now).count();
-      timeoutMs = wait > 0 ? static_cast<int>(wait) : 0;
+    if (!Window::OpenWindows().empty()) {
+      auto deadline = nextFrame;
+      if (repaint_requested() || AnyWindowWantsFrames()) {
+        deadline = std::min(deadline, nextPaint);
+      }
+      timeoutMs = MillisecondsUntil(deadline, std::chrono::steady_clock::now());
     }
     SDL_Event event;
     bool got = timeoutMs < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
@@ -153,9 +168,14 @@ int SDLWindowedAppContext::RunMainMessageLoop() {
       nextFrame = now + kFrameInterval;
       RunFrameHandlers();
     }
-    // The limit is read every turn: the settings overlay may change it.
-    if (now >= nextPaint) {
-      nextPaint = now + WindowPaintInterval(FLAGS_frame_limit_storage_());
+    if (now < nextPaint) {
+      continue;
+    }
+    // One paint serves every request made before it.
+    const bool requested = TakeRepaintRequest();
+    if (requested || AnyWindowWantsFrames()) {
+      // The limit is read every turn: the settings overlay may change it.
+      nextPaint = NextPaintTime(nextPaint, now, WindowPaintInterval(FLAGS_frame_limit_storage_()));
       for (Window* window : Window::OpenWindows()) {
         window->Paint();
       }

@@ -166,6 +166,7 @@ bool Window::Open() {
   if (presenter_ && !presenterAttached_) {
     presenterAttached_ = presenter_->AttachToWindow(this);
   }
+  appContext_.RequestRepaint();
   return true;
 }
 
@@ -201,6 +202,7 @@ void Window::SetPresenter(Presenter* presenter) {
   presenter_ = presenter;
   if (presenter_ && sdlWindow_) {
     presenterAttached_ = presenter_->AttachToWindow(this);
+    appContext_.RequestRepaint();
   }
 }
 
@@ -278,6 +280,8 @@ void Window::HandleNativeEvent(const void* nativeEvent) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_EXPOSED:
+          // What the window showed may be gone: it is drawn again.
+          appContext_.RequestRepaint();
           if (state_ == kStateOpenHidden || state_ == kStateOpenMinimized) {
             bool focused = SDL_GetWindowFlags(static_cast<SDL_Window*>(sdlWindow_)) & SDL_WINDOW_INPUT_FOCUS;
             SetState(focused ? kStateOpenFocused : kStateOpenVisible);
@@ -295,6 +299,7 @@ void Window::HandleNativeEvent(const void* nativeEvent) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           UpdateDpi(false);
           NotifyResize(false);
+          appContext_.RequestRepaint();
           break;
         case SDL_WINDOWEVENT_MOVED:
           UpdateDpi(false);
@@ -311,6 +316,7 @@ void Window::HandleNativeEvent(const void* nativeEvent) {
             presenterAttached_ = presenter_->AttachToWindow(this);
           }
           UpdateDpi(false);
+          appContext_.RequestRepaint();
           break;
         }
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -426,6 +432,16 @@ void Window::Paint() {
     return;
   }
   presenter_->Paint();
+}
+
+bool Window::WantsFrames() const {
+  if (!presenter_ || !presenterAttached_) {
+    return false;
+  }
+  if (state_ != kStateOpenVisible && state_ != kStateOpenFocused) {
+    return false;
+  }
+  return presenter_->UIDrawersWantFrames();
 }
 
 Window* Window::FromNativeId(uint32_t id) {

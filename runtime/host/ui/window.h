@@ -114,6 +114,9 @@ class Window {
   void DispatchKeyEvent(KeyEvent& event);
   // Asks the presenter to draw a frame now (UI thread).
   void Paint();
+  // Whether an overlay on the window draws every frame (an open dialog): the
+  // message loop then repaints it without being asked.
+  bool WantsFrames() const;
 
   // Finds an open window by its SDL window id; null when none.
   static Window* FromNativeId(uint32_t id);

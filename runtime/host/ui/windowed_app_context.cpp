@@ -99,4 +99,19 @@ void WindowedAppContext::RunFrameHandlers() {
   }
 }
 
+void WindowedAppContext::RequestRepaint() {
+  // Only the first request since the last paint wakes the loop.
+  if (!repaintRequested_.exchange(true) && !IsInUIThread()) {
+    NotifyUILoopOfPendingFunctions();
+  }
+}
+
+bool WindowedAppContext::TakeRepaintRequest() { return repaintRequested_.exchange(false); }
+
+std::chrono::steady_clock::time_point NextPaintTime(std::chrono::steady_clock::time_point due,
+                                                    std::chrono::steady_clock::time_point now,
+                                                    std::chrono::microseconds interval) {
+  return now - due < interval ? due + interval : now + interval;
+}
+
 }  // namespace zorn::ui

@@ -53,6 +53,15 @@ class WindowedAppContext {
   // Runs the frame handlers once (the loop does; tests may).
   void RunFrameHandlers();
 
+  // Any thread: the open windows are to be repainted (a new guest frame, an
+  // overlay that changed, a window shown again). The message loop paints
+  // only when asked, or while an overlay draws every frame, and otherwise
+  // waits; requests that come before the paint are served by one paint.
+  void RequestRepaint();
+  // UI thread: takes the pending request (true when there was one).
+  bool TakeRepaintRequest();
+  bool repaint_requested() const { return repaintRequested_.load(); }
+
  protected:
   // Records the calling thread as the UI thread.
   WindowedAppContext();
@@ -68,6 +77,7 @@ class WindowedAppContext {
   std::deque<std::function<void()>> pending_;  // guarded by pendingMutex_
   bool pendingClosed_ = false;                 // guarded by pendingMutex_
   std::atomic<bool> hasQuit_{false};
+  std::atomic<bool> repaintRequested_{false};
   std::atomic<int> quitExitCode_{0};
   struct FrameHandler {
     size_t id;
@@ -77,11 +87,19 @@ class WindowedAppContext {
   size_t nextFrameHandlerId_ = 1;
 };
 
-// How often the message loop repaints its windows: at most `frameLimit`
+// How often the message loop may repaint its windows: at most `frameLimit`
 // times a second (the frame_limit flag); 0 or less sets no limit of its
-// own, and the windows are repainted once per console refresh (60 a
-// second), which shows every frame the title presents.
+// own, and the windows are repainted at most once per console refresh (60
+// a second), which shows every frame the title presents.
 std::chrono::microseconds WindowPaintInterval(int32_t frameLimit);
+
+// When the paint after one due at `due` may come, painted at `now`: one
+// interval later, on the same grid while the paints keep up (so a paint a
+// little late does not hold back the next one), or one interval after
+// `now` after a pause.
+std::chrono::steady_clock::time_point NextPaintTime(std::chrono::steady_clock::time_point due,
+                                                    std::chrono::steady_clock::time_point now,
+                                                    std::chrono::microseconds interval);
 
 class SDLWindowedAppContext final : public WindowedAppContext {
  public:
@@ -96,8 +114,11 @@ class SDLWindowedAppContext final : public WindowedAppContext {
   const std::string& initialize_error() const { return initializeError_; }
   // Serves window events, queued callables and presenter repaints until
   // QuitFromUIThread; answers the exit code that call gave. The frame
-  // handlers run about 60 times a second while a window is open; repaints
-  // follow WindowPaintInterval of the frame_limit flag, read every turn.
+  // handlers run about 60 times a second while a window is open. A window
+  // is repainted when a repaint was requested (RequestRepaint) or while
+  // one of its overlays draws every frame, at most as often as
+  // WindowPaintInterval of the frame_limit flag (read every turn) allows;
+  // between events the loop sleeps in SDL's wait.
   int RunMainMessageLoop();
 
   // The SDL user event number that wakes the loop (0 before Initialize).

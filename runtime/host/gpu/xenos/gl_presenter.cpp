@@ -8,6 +8,7 @@
 #include "runtime/host/gpu/xenos/gl_api.h"
 #include "runtime/host/gpu/xenos/guest_renderer.h"
 #include "runtime/host/ui/window.h"
+#include "runtime/host/ui/windowed_app_context.h"
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/xtest_frames.h"
@@ -49,8 +50,11 @@ bool GLPresenter::AttachToWindow(ui::Window* window) {
     renderer_.reset();
   }
   shownFrame_.reset();
-  // From now on the Direct3D stand-in describes its frames for us.
+  // From now on the Direct3D stand-in describes its frames for us, and each
+  // one it presents has the window repainted.
   SetGuestFrameConsumer(renderer_ != nullptr);
+  ui::WindowedAppContext* appContext = &window->app_context();
+  SetGuestFrameSubmitHook([appContext] { appContext->RequestRepaint(); });
   SetAttachedWindow(window);
   NotifyUIDrawersSurfaceReady();
   return true;
@@ -62,6 +66,7 @@ void GLPresenter::DetachFromWindow() {
   }
   MakeCurrent();
   NotifyUIDrawersSurfaceLost();
+  SetGuestFrameSubmitHook(nullptr);
   SetGuestFrameConsumer(false);
   if (renderer_) {
     renderer_->Shutdown();
@@ -107,19 +112,21 @@ bool GLPresenter::DrawFrame(int* width, int* height) {
   if (w <= 0 || h <= 0) {
     return false;
   }
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, w, h);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   GuestFrameUpdate update = TakeGuestFrameUpdate();
   const bool newFrame = update.frame != shownFrame_;
+  const bool changes = !update.changes.empty();
   if (renderer_) renderer_->Apply(update.changes, newFrame);
   shownFrame_ = update.frame;
   const GuestFrame* frame = update.frame.get();
   if (frame && frame->described && renderer_) {
-    renderer_->Draw(*frame, w, h);
-    ReportGuestObjectCount(renderer_->LiveResourceCount());
+    // The renderer covers the whole window. A repaint of the frame shown
+    // (an overlay, an exposure) shows its picture again.
+    if (!newFrame && !changes) {
+      renderer_->ShowAgain(w, h);
+    } else {
+      renderer_->Draw(*frame, w, h);
+      ReportGuestObjectCount(renderer_->LiveResourceCount());
+    }
     // A test screenshot waits for this frame: its picture, once.
     if (frame->capture && frame->frameNumber != capturedFrame_) {
       GuestPicture picture;
@@ -128,19 +135,25 @@ bool GLPresenter::DrawFrame(int* width, int* height) {
       capturedFrame_ = frame->frameNumber;
       PostGuestFrameCapture(std::move(picture));
     }
-  } else if (frame) {
-    // The guest's viewport is top-down; OpenGL counts rows from the bottom.
-    int vx = frame->viewportX;
-    int vy = frame->viewportY;
-    int vw = frame->viewportWidth ? static_cast<int>(frame->viewportWidth) : w;
-    int vh = frame->viewportHeight ? static_cast<int>(frame->viewportHeight) : h;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, h - (vy + vh), vw, vh);
-    glClearColor(Channel(frame->clearColorArgb, 16), Channel(frame->clearColorArgb, 8),
-                 Channel(frame->clearColorArgb, 0), Channel(frame->clearColorArgb, 24));
-    glClearDepth(frame->clearDepth);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
     glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, w, h);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (frame) {
+      // The guest's viewport is top-down; OpenGL counts rows from the bottom.
+      int vx = frame->viewportX;
+      int vy = frame->viewportY;
+      int vw = frame->viewportWidth ? static_cast<int>(frame->viewportWidth) : w;
+      int vh = frame->viewportHeight ? static_cast<int>(frame->viewportHeight) : h;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(vx, h - (vy + vh), vw, vh);
+      glClearColor(Channel(frame->clearColorArgb, 16), Channel(frame->clearColorArgb, 8),
+                   Channel(frame->clearColorArgb, 0), Channel(frame->clearColorArgb, 24));
+      glClearDepth(frame->clearDepth);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glDisable(GL_SCISSOR_TEST);
+    }
   }
   DrawUIDrawers(static_cast<uint32_t>(w), static_cast<uint32_t>(h));
   *width = w;

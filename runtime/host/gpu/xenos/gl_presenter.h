@@ -24,7 +24,7 @@ class GLPresenter final : public ui::Presenter {
   void Paint() override;
   std::vector<uint8_t> ReadBackFrame(uint32_t* width, uint32_t* height) override;
 
-  uint64_t painted_frame_count() const { return paintedFrames_; }
+  uint64_t painted_frame_count() const override { return paintedFrames_; }
   int requested_swap_interval() const override { return swapInterval_ < 0 ? 0 : swapInterval_; }
 
  protected:

@@ -166,6 +166,26 @@ void main() {
 }
 )";
 
+// The same without the ramp, for an identity ramp: what it writes to an
+// 8-bit window is what the lookups would give, at a third of their cost on
+// a software rasteriser.
+const char kCopyPixel[] = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D picture;
+layout(location = 0) out vec4 colour;
+void main() { colour = vec4(clamp(texture(picture, vUv).rgb, 0.0, 1.0), 1.0); }
+)";
+
+// Whether a ramp maps every level of an 8-bit picture to itself once its
+// 16-bit entries are written to an 8-bit window (rounded to the nearest
+// level, as a unorm conversion does).
+bool RampIsIdentity(const uint16_t (&ramp)[3][256]) {
+  for (const auto& channel : ramp)
+    for (uint32_t i = 0; i < 256; ++i)
+      if ((uint32_t(channel[i]) * 510 + 65535) / 131070 != i) return false;
+  return true;
+}
+
 GLuint CompileShader(GLenum stage, const std::string& source, std::string* log) {
   GLuint shader = glCreateShader(stage);
   const char* text = source.c_str();
@@ -328,6 +348,7 @@ struct GuestRenderer::Resource {
   GuestResourceKind kind{};
   uint32_t width = 0, height = 0, levels = 1, format = 0, usage = 0;
   GLuint texture = 0;          // surfaces and textures
+  GLenum internalFormat = 0;   // the texture's
   GLuint buffer = 0;           // vertex and index buffers
   std::vector<uint8_t> bytes;  // buffers: their contents, for conversions and index ranges
   uint64_t version = 0;
@@ -350,14 +371,19 @@ struct GuestRenderer::Impl {
   GLuint convertedBuffer = 0;
   GLuint fallbackProgram = 0;
   GLuint showProgram = 0;
+  GLuint copyProgram = 0;
   GLuint white = 0, magenta = 0, backBuffer = 0, backDepth = 0;
   uint32_t backWidth = 0, backHeight = 0;
   GLuint gammaRamp = 0;
+  uint16_t rampUploaded[3][256] = {};
+  bool rampValid = false;     // rampUploaded is what the texture holds
+  bool rampIdentity = false;  // the window is shown with copyProgram
   // What the last Draw showed (0: nothing).
   GLuint lastShown = 0;
   uint32_t lastShownW = 0, lastShownH = 0;
   GLuint samplers[g::kSamplersDrawn] = {};
   GLuint drawFbo = 0, readFbo = 0;
+  GLuint copyDrawFbo = 0, copyReadFbo = 0;                   // CopyPicture's own
   std::map<std::pair<uint64_t, uint64_t>, GLuint> programs;  // by vertex and pixel shader id
   std::set<std::pair<uint64_t, uint64_t>> failedPrograms;
   std::map<GLuint, uint32_t> programSamplers;  // the units each program samples
@@ -380,9 +406,12 @@ bool GuestRenderer::Initialize() {
   vs = CompileShader(GL_VERTEX_SHADER, kShowVertex, &log);
   ps = vs ? CompileShader(GL_FRAGMENT_SHADER, kShowPixel, &log) : 0;
   if (vs && ps) m.showProgram = LinkProgram(vs, ps, &log);
+  if (ps) glDeleteShader(ps);
+  ps = vs ? CompileShader(GL_FRAGMENT_SHADER, kCopyPixel, &log) : 0;
+  if (vs && ps) m.copyProgram = LinkProgram(vs, ps, &log);
   if (vs) glDeleteShader(vs);
   if (ps) glDeleteShader(ps);
-  if (!m.fallbackProgram || !m.showProgram) {
+  if (!m.fallbackProgram || !m.showProgram || !m.copyProgram) {
     ZORN_LOG(GpuLog(), spdlog::level::err, "gpu: the plug-in's own programs do not build: {}", log);
     return false;
   }
@@ -390,6 +419,8 @@ bool GuestRenderer::Initialize() {
   glUseProgram(m.showProgram);
   glUniform1i(glGetUniformLocation(m.showProgram, "picture"), 0);
   glUniform1i(glGetUniformLocation(m.showProgram, "ramp"), 1);
+  glUseProgram(m.copyProgram);
+  glUniform1i(glGetUniformLocation(m.copyProgram, "picture"), 0);
   glUseProgram(0);
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.constants);
@@ -402,6 +433,8 @@ bool GuestRenderer::Initialize() {
   glGenSamplers(GLsizei(g::kSamplersDrawn), m.samplers);
   glGenFramebuffers(1, &m.drawFbo);
   glGenFramebuffers(1, &m.readFbo);
+  glGenFramebuffers(1, &m.copyDrawFbo);
+  glGenFramebuffers(1, &m.copyReadFbo);
   auto solid = [](uint32_t argb) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -430,11 +463,13 @@ void GuestRenderer::Shutdown() {
   }
   resources_.clear();
   pendingReleases_.clear();
+  staleSources_.clear();
   for (auto& [key, program] : m.programs) glDeleteProgram(program);
   m.programs.clear();
   m.programSamplers.clear();
   if (m.fallbackProgram) glDeleteProgram(m.fallbackProgram);
   if (m.showProgram) glDeleteProgram(m.showProgram);
+  if (m.copyProgram) glDeleteProgram(m.copyProgram);
   GLuint textures[] = {m.white, m.magenta, m.backBuffer, m.backDepth, m.gammaRamp};
   glDeleteTextures(GLsizei(std::size(textures)), textures);
   GLuint buffers[] = {m.constants, m.inlineBuffer, m.quadIndices, m.convertedBuffer};
@@ -443,6 +478,8 @@ void GuestRenderer::Shutdown() {
   if (m.samplers[0]) glDeleteSamplers(GLsizei(g::kSamplersDrawn), m.samplers);
   if (m.drawFbo) glDeleteFramebuffers(1, &m.drawFbo);
   if (m.readFbo) glDeleteFramebuffers(1, &m.readFbo);
+  if (m.copyDrawFbo) glDeleteFramebuffers(1, &m.copyDrawFbo);
+  if (m.copyReadFbo) glDeleteFramebuffers(1, &m.copyReadFbo);
   *impl_ = Impl{};
 }
 
@@ -493,6 +530,8 @@ void GuestRenderer::Apply(std::vector<GuestResourceChange>& changes, bool newFra
       auto it = resources_.find(id);
       if (it == resources_.end()) continue;
       Resource& r = *it->second;
+      // A stale source's picture leaves with the texture holding it.
+      BeforeWrite(&r, true);
       if (r.texture) glDeleteTextures(1, &r.texture);
       if (r.buffer) glDeleteBuffers(1, &r.buffer);
       if (r.shader) glDeleteShader(r.shader);
@@ -535,6 +574,7 @@ void GuestRenderer::Apply(std::vector<GuestResourceChange>& changes, bool newFra
               break;
             }
             r->depth = f.depth;
+            r->internalFormat = f.internal;
             if (c.kind == GuestResourceKind::Surface) r->levels = 1;
             glGenTextures(1, &r->texture);
             glBindTexture(GL_TEXTURE_2D, r->texture);
@@ -596,6 +636,7 @@ void GuestRenderer::Apply(std::vector<GuestResourceChange>& changes, bool newFra
           const uint64_t needed = LevelByteCount(f, w, h);
           // Rows of the guest's texels are stored top row first, as drawn.
           if (c.bytes.size() < needed) break;
+          BeforeWrite(&r, false);
           glBindTexture(GL_TEXTURE_2D, r.texture);
           glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
           if (f.compressed)
@@ -627,6 +668,9 @@ namespace {
 struct Target {
   GLuint colour = 0, depth = 0;
   uint32_t width = 0, height = 0;
+  // The guest resources behind them (null for the back buffer's).
+  GuestRenderer::Resource* colourResource = nullptr;
+  GuestRenderer::Resource* depthResource = nullptr;
 };
 
 }  // namespace
@@ -666,6 +710,7 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
       t.colour = rt->texture;
       t.width = rt->width;
       t.height = rt->height;
+      t.colourResource = rt;
     } else {
       t.colour = m.backBuffer;
       t.width = backW;
@@ -674,6 +719,7 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
     Resource* ds = find(st.d.depthStencil);
     if (ds && ds->texture && ds->depth && ds->width >= t.width && ds->height >= t.height) {
       t.depth = ds->texture;
+      t.depthResource = ds;
     } else if (!st.d.depthStencil && t.colour == m.backBuffer) {
       t.depth = m.backDepth;
     }
@@ -845,6 +891,7 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
       if ((used & (1u << s)) == 0) continue;
       glActiveTexture(GL_TEXTURE0 + s);
       Resource* tex = find(st.d.textures[s]);
+      BeforeRead(tex);
       GLuint name = m.white;
       if (st.d.textures[s]) {
         name = tex && tex->texture && tex->drawable ? tex->texture : m.magenta;
@@ -980,9 +1027,15 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
   };
 
   // Inline vertices, drawn at once.
+  // A draw may blend with and test against what its targets hold.
+  auto beforeDraw = [&](const Target& t) {
+    BeforeWrite(t.colourResource, false);
+    BeforeWrite(t.depthResource, false);
+  };
   auto drawInline = [&](uint32_t prim, uint32_t count, uint32_t stride, const uint8_t* data) {
     const Target t = currentTarget();
     if (!bindTarget(t)) return;
+    beforeDraw(t);
     applyDrawState(t);
     glBindBuffer(GL_ARRAY_BUFFER, m.inlineBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uint64_t(count) * stride), data, GL_STREAM_DRAW);
@@ -1208,6 +1261,11 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
           if (t.depth) mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         }
         if (!mask) break;
+        // A clear of a whole target replaces a stale picture: nothing to copy back.
+        if (mask & GL_COLOR_BUFFER_BIT) BeforeWrite(t.colourResource, rect == nullptr);
+        if (mask & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT))
+          BeforeWrite(t.depthResource,
+                      rect == nullptr && (mask & GL_DEPTH_BUFFER_BIT) && (mask & GL_STENCIL_BUFFER_BIT));
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_TRUE);
         glStencilMask(0xFF);
@@ -1264,6 +1322,7 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
         if ((uint64_t(start) + count) * size > ib->bytes.size()) break;
         const Target t = currentTarget();
         if (!bindTarget(t)) break;
+        beforeDraw(t);
         applyDrawState(t);
         if (!applyVertices(false, 0)) break;
         glEnable(GL_PRIMITIVE_RESTART);
@@ -1299,6 +1358,13 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
         const int32_t dy = isResolve && call.Arg(3) ? extra.destPoint[1] : 0;
         const uint32_t level = isResolve ? uint32_t(call.Arg(4)) : 0;
         if (level >= dest->levels) break;
+        Resource* from = depth ? t.depthResource : t.colourResource;
+        const bool whole = from && level == 0 && dest->levels == 1 && dx == 0 && dy == 0 && sx0 == 0 &&
+                           sy0 == 0 && uint32_t(sx1) == from->width && uint32_t(sy1) == from->height &&
+                           dest->width == from->width && dest->height == from->height;
+        if (whole && ResolveByHandOver(from, dest)) break;
+        BeforeRead(from);
+        BeforeWrite(dest, false);
         const GLenum attachment = depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.readFbo);
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, source, 0);
@@ -1320,6 +1386,7 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
       }
       case GuestOp::Present: {
         const Target t = currentTarget();
+        BeforeRead(t.colourResource);
         shown = t.colour;
         shownW = t.width;
         shownH = t.height;
@@ -1329,6 +1396,7 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
       case GuestOp::Swap: {
         Resource* front = find(call.Arg(0));
         if (front && front->texture && !front->depth) {
+          BeforeRead(front);
           shown = front->texture;
           shownW = front->width;
           shownH = front->height;
@@ -1344,6 +1412,46 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
   }
 
   flushInline();
+  m.lastShown = 0;
+  if (presented && shown && shownW && shownH) {
+    m.lastShown = shown;
+    m.lastShownW = shownW;
+    m.lastShownH = shownH;
+    // The ramp: identity until the game sets one.
+    uint16_t ramp[3][256];
+    for (int c = 0; c < 3; ++c)
+      for (int i = 0; i < 256; ++i) ramp[c][i] = st.d.gammaRampSet ? st.d.gammaRamp[c][i] : uint16_t(i * 257);
+    if (!m.rampValid || std::memcmp(ramp, m.rampUploaded, sizeof ramp) != 0) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, m.gammaRamp);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R16, 256, 3, 0, GL_RED, GL_UNSIGNED_SHORT, ramp);
+      glActiveTexture(GL_TEXTURE0);
+      std::memcpy(m.rampUploaded, ramp, sizeof ramp);
+      m.rampValid = true;
+      m.rampIdentity = RampIsIdentity(ramp);
+    }
+  }
+  ShowPicture(windowWidth, windowHeight);
+  glUseProgram(0);
+  for (uint32_t s = 0; s < g::kSamplersDrawn; ++s) glBindSampler(s, 0);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return presented;
+}
+
+void GuestRenderer::ShowAgain(int windowWidth, int windowHeight) {
+  glBindVertexArray(impl_->vao);
+  ShowPicture(windowWidth, windowHeight);
+  glUseProgram(0);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GuestRenderer::ShowPicture(int windowWidth, int windowHeight) {
+  Impl& m = *impl_;
   // The picture, its aspect kept, on the window.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
@@ -1354,41 +1462,104 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glViewport(0, 0, windowWidth, windowHeight);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  m.lastShown = 0;
-  if (presented && shown && shownW && shownH) {
-    m.lastShown = shown;
-    m.lastShownW = shownW;
-    m.lastShownH = shownH;
-    // The ramp: identity until the game sets one.
-    uint16_t ramp[3][256];
-    for (int c = 0; c < 3; ++c)
-      for (int i = 0; i < 256; ++i) ramp[c][i] = st.d.gammaRampSet ? st.d.gammaRamp[c][i] : uint16_t(i * 257);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m.gammaRamp);
-    glBindSampler(1, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R16, 256, 3, 0, GL_RED, GL_UNSIGNED_SHORT, ramp);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shown);
-    glBindSampler(0, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    const double scale = std::min(double(windowWidth) / shownW, double(windowHeight) / shownH);
-    const int w = int(shownW * scale + 0.5), h = int(shownH * scale + 0.5);
-    glViewport((windowWidth - w) / 2, (windowHeight - h) / 2, w, h);
-    glUseProgram(m.showProgram);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glViewport(0, 0, windowWidth, windowHeight);
+  int w = 0, h = 0;
+  if (m.lastShown) {
+    const double scale = std::min(double(windowWidth) / m.lastShownW, double(windowHeight) / m.lastShownH);
+    w = int(m.lastShownW * scale + 0.5);
+    h = int(m.lastShownH * scale + 0.5);
   }
-  glUseProgram(0);
-  for (uint32_t s = 0; s < g::kSamplersDrawn; ++s) glBindSampler(s, 0);
-  glBindVertexArray(0);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  // Only the bars beside the picture need the clear.
+  if (w < windowWidth || h < windowHeight) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (!m.lastShown) return;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, m.gammaRamp);
+  glBindSampler(1, 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  return presented;
+  glBindTexture(GL_TEXTURE_2D, m.lastShown);
+  glBindSampler(0, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glViewport((windowWidth - w) / 2, (windowHeight - h) / 2, w, h);
+  glUseProgram(m.rampIdentity ? m.copyProgram : m.showProgram);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glViewport(0, 0, windowWidth, windowHeight);
+}
+
+void GuestRenderer::CopyPicture(const Resource& from, const Resource& to) {
+  Impl& m = *impl_;
+  GLint drawBinding = 0, readBinding = 0, stencilMask = 0;
+  GLboolean colourMask[4] = {}, depthMask = GL_TRUE;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+  glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+  glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  const GLenum attachment = from.depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.copyReadFbo);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, from.texture, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.copyDrawFbo);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, to.texture, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  const GLint w = GLint(from.width), h = GLint(from.height);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h,
+                    from.depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readBinding));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawBinding));
+  glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
+  glDepthMask(depthMask);
+  glStencilMask(GLuint(stencilMask));
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+void GuestRenderer::BeforeRead(Resource* r) {
+  if (!r || staleSources_.empty()) return;
+  auto it = staleSources_.find(r);
+  if (it == staleSources_.end()) return;
+  CopyPicture(*it->second, *r);
+  staleSources_.erase(it);
+}
+
+void GuestRenderer::BeforeWrite(Resource* r, bool whole) {
+  if (!r || staleSources_.empty()) return;
+  for (auto it = staleSources_.begin(); it != staleSources_.end();) {
+    if (it->second == r) {
+      CopyPicture(*r, *it->first);
+      it = staleSources_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (whole) {
+    staleSources_.erase(r);
+  } else {
+    BeforeRead(r);
+  }
+}
+
+bool GuestRenderer::ResolveByHandOver(Resource* source, Resource* dest) {
+  if (source == dest || !source->texture || !dest->texture || source->depth != dest->depth ||
+      source->internalFormat != dest->internalFormat)
+    return false;
+  // Resolved before and neither changed since: the destination holds it.
+  auto it = staleSources_.find(source);
+  if (it != staleSources_.end() && it->second == dest) return true;
+  // The source's texture leaves with its own picture only; the
+  // destination's is replaced whole.
+  BeforeWrite(source, false);
+  BeforeWrite(dest, true);
+  std::swap(source->texture, dest->texture);
+  staleSources_[source] = dest;
+  return true;
 }
 
 bool GuestRenderer::ReadShownPicture(uint32_t* width, uint32_t* height, std::vector<uint8_t>* rgba) {
@@ -1421,7 +1592,7 @@ bool GuestRenderer::ReadShownPicture(uint32_t* width, uint32_t* height, std::vec
   glBindTexture(GL_TEXTURE_2D, m.lastShown);
   glBindSampler(0, 0);
   glBindVertexArray(m.vao);
-  glUseProgram(m.showProgram);
+  glUseProgram(m.rampIdentity ? m.copyProgram : m.showProgram);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   std::vector<uint8_t> bottomUp(size_t(w) * size_t(h) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

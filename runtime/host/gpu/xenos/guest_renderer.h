@@ -33,6 +33,9 @@ class GuestRenderer {
   // Runs the frame's calls and shows the picture it presented into the
   // window's framebuffer (width x height); false when it presented none.
   bool Draw(const GuestFrame& frame, int windowWidth, int windowHeight);
+  // Shows the picture the last Draw showed again (a repaint without a new
+  // frame, the window perhaps resized): the frame's calls are not run again.
+  void ShowAgain(int windowWidth, int windowHeight);
 
   // The picture the last Draw showed, as the window shows it (gamma ramp
   // applied) but at the presented target's own size: RGBA, top row first.
@@ -48,9 +51,29 @@ class GuestRenderer {
 
  private:
   struct Impl;
+  // Draws the last shown picture into the window's framebuffer.
+  void ShowPicture(int windowWidth, int windowHeight);
+  // A resolve of a whole picture into a texture of its size and format
+  // hands the source's GL texture to the destination instead of copying
+  // (a software rasteriser copies on the painting thread). The source's
+  // own texture is then stale: its picture lives in the destination's
+  // until the source is cleared whole (nothing to copy then) or is read or
+  // drawn on, or the destination changes (copied back first).
+  // Copies level 0 of one texture into another of its size and format;
+  // the bound framebuffers and write state are left as they were.
+  void CopyPicture(const Resource& from, const Resource& to);
+  // Before a resource's texture is read: its own picture is put back.
+  void BeforeRead(Resource* r);
+  // Before it is written (`whole`: every texel of level 0 replaced): the
+  // pictures it holds for stale sources go back to them first.
+  void BeforeWrite(Resource* r, bool whole);
+  // A resolve the hand-over can serve: true when it did.
+  bool ResolveByHandOver(Resource* source, Resource* dest);
+
   std::unique_ptr<Impl> impl_;
   std::map<uint64_t, std::unique_ptr<Resource>> resources_;
   std::vector<uint64_t> pendingReleases_;
+  std::map<Resource*, Resource*> staleSources_;  // stale source -> the resource holding its picture
 };
 
 }  // namespace zorn::gpu
