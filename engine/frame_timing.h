@@ -9,6 +9,11 @@
 inline constexpr int32_t kFrameTimingPeakHold = 30;
 inline constexpr uint32_t kFrameTimingRecordCount = 10;
 
+// The numbered records the render thread's records are published into
+// (the frame-with-present record goes into the main record).
+inline constexpr uint32_t kFrameTimingRenderReplayRecord = 5;
+inline constexpr uint32_t kFrameTimingRenderFrameRecord = 6;
+
 // Colours of the records that are set up (0xAARRGGBB).
 inline constexpr uint32_t kFrameTimingMainColour = 0xFFFF8F00;
 inline constexpr uint32_t kFrameTimingGameColour = 0xFFFF0000;
@@ -37,9 +42,16 @@ extern FrameTimingTable FrameTimings;
 
 // Sets the table up on the first call; stores the colour on every call.
 void InitFrameTimingRecord(FrameTimingRecord* record, uint32_t colour);
-// The owner's updates at the start (t0) and the end (t1) of its work.
+// The owner's updates at the start (t0) and the end (t1) of its work. The
+// fields are stored whole, so that other threads may read them.
 void FrameTimingStart(FrameTimingRecord* record, int64_t t0);
 void FrameTimingEnd(FrameTimingRecord* record, int64_t t1);
+// The owner of `from`: copies it into `to` (a record of the table) for
+// readers on other threads.
+void PublishFrameTimingRecord(FrameTimingRecord* to, const FrameTimingRecord& from);
+// Any thread: the record as its owner last stored it, field by field (the
+// fields of one frame and the next may mix).
+FrameTimingRecord ReadFrameTimingRecord(const FrameTimingRecord& record);
 
 // Clears the whole table (tests).
 void ResetFrameTimingsForTests();

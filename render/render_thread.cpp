@@ -105,6 +105,11 @@ void RenderThreadMain(RenderThread* rt) {
     FrameTimingEnd(&rt->timing[1], Now());
     if (renderer) PresentFrame(renderer);
     FrameTimingEnd(&rt->timing[2], Now());
+    // The frame timer's table shows the render thread's records to readers
+    // that may outlive this object (the debug overlay).
+    PublishFrameTimingRecord(&FrameTimings.records[kFrameTimingRenderReplayRecord], rt->timing[0]);
+    PublishFrameTimingRecord(&FrameTimings.records[kFrameTimingRenderFrameRecord], rt->timing[1]);
+    PublishFrameTimingRecord(&FrameTimings.main, rt->timing[2]);
   }
   rt->running.store(0);
 }

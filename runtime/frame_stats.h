@@ -1,4 +1,6 @@
-// Frame statistics shown by the debug overlay.
+// Frame statistics shown by the debug overlay: the title's frames and, from
+// its own frame timing, how long its game and render threads work and wait
+// in a frame.
 #pragma once
 
 #include <cstdint>
@@ -6,9 +8,21 @@
 namespace zorn {
 
 struct FrameStats {
-  uint64_t frameCount = 0;       // frames presented since start
+  uint64_t frameCount = 0;       // frames the title has run
   double frameTimeMs = 0.0;      // duration of the last frame
   double framesPerSecond = 0.0;  // averaged over the recent frames
+
+  // One thread's last frame: its work, the wait before it, and the highest
+  // work of the recent frames.
+  struct ThreadTimes {
+    double workMs = 0.0;
+    double idleMs = 0.0;
+    double peakMs = 0.0;
+  };
+  // False while the title keeps no timing of its threads.
+  bool hasThreadTimes = false;
+  ThreadTimes gameThread;
+  ThreadTimes renderThread;
 };
 
 }  // namespace zorn

@@ -115,6 +115,7 @@ class ZornApp : public ui::WindowedApp, public ui::WindowListener, public ui::Wi
   void SetupOverlays(ui::Presenter* presenter, ui::ImmediateDrawer* immediateDrawer);
   std::function<void(PathConfig)> MakeResumeCallback();
   void SetFrameStatsProvider(std::function<FrameStats()> provider);
+  const std::function<FrameStats()>& frame_stats_provider() const { return frameStatsProvider_; }
   AchievementManager* AchievementManagerOf() const;
   // True when the guest may take input: no overlay open, or ImGui does not
   // want the mouse. Safe from any thread.

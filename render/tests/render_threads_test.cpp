@@ -212,6 +212,17 @@ TEST_F(RenderThreadsTest, ThreeFramesReplayOneFrameLaterInBufferOrder) {
   EXPECT_EQ(device->ForeignThreadCalls(), 0u);
   EXPECT_EQ(rt->droppedTotal.load(), 0u);
   EXPECT_EQ(rt->malformedRecords.load(), 0u);
+  // Each presented frame's records are in the frame timer's table for
+  // readers elsewhere (the last frame, left before its present, is not).
+  const FrameTimingRecord shownFrame = ReadFrameTimingRecord(FrameTimings.main);
+  const FrameTimingRecord frameRecord =
+      ReadFrameTimingRecord(FrameTimings.records[kFrameTimingRenderFrameRecord]);
+  EXPECT_EQ(shownFrame.colour, kFrameTimingMainColour);
+  EXPECT_EQ(shownFrame.end, rt->timing[2].end);
+  EXPECT_EQ(frameRecord.colour, kFrameTimingRenderColourB);
+  EXPECT_EQ(frameRecord.end, rt->timing[1].end);
+  EXPECT_EQ(ReadFrameTimingRecord(FrameTimings.records[kFrameTimingRenderReplayRecord]).colour,
+            kFrameTimingRenderColourA);
   RestoreFullFrameRate();
 }
 

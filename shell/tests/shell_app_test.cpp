@@ -3,8 +3,12 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/engine_clock.h"
+#include "engine/frame_timing.h"
+#include "runtime/frame_stats.h"
 #include "runtime/host/gpu/graphics_system.h"
 #include "runtime/host/ui/binds.h"
+#include "runtime/host/ui/debug_overlay_dialog.h"
 #include "runtime/kernel_state.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/status.h"
@@ -484,12 +488,69 @@ TEST_F(ShellTest, FrameStatsProviderReachesAnOpenDebugOverlay) {
   app.ToggleDebugOverlay();
   ASSERT_NE(app.debug_overlay(), nullptr);
   EXPECT_FALSE(app.debug_overlay()->has_frame_stats_provider());
-  app.SetFrameStatsProvider([] { return FrameStats{3, 16.6, 60.0}; });
+  app.SetFrameStatsProvider([] {
+    FrameStats stats;
+    stats.frameCount = 3;
+    return stats;
+  });
   EXPECT_TRUE(app.debug_overlay()->has_frame_stats_provider());
   app.ToggleDebugOverlay();
   app.ToggleDebugOverlay();
   EXPECT_TRUE(app.debug_overlay()->has_frame_stats_provider());
   app.OnDestroy();
+}
+
+// The game's application gives the debug overlay the title's own frame
+// timing: the engine's frame count, the game thread's record and the render
+// thread's (the main record of the frame timer), in milliseconds.
+TEST_F(ShellTest, TheGameAppsFrameStatisticsAreTheTitlesFrameTiming) {
+  std::unique_ptr<ui::WindowedApp> app = CreateGorvaneApp(context);
+  auto* zornApp = static_cast<ZornApp*>(app.get());
+  EXPECT_FALSE(zornApp->frame_stats_provider());
+  zornApp->OnRuntimeReady();
+  const std::function<FrameStats()> provider = zornApp->frame_stats_provider();
+  ASSERT_TRUE(provider);
+  ResetFrameTimingsForTests();
+  FrameCount.store(1234);
+  // Before the title times its threads: the count only.
+  FrameStats stats = provider();
+  EXPECT_EQ(stats.frameCount, 1234u);
+  EXPECT_FALSE(stats.hasThreadTimes);
+  EXPECT_EQ(ui::DebugOverlayLines(stats).size(), 3u);
+
+  InitFrameTimingRecord(&FrameTimings.records[0], kFrameTimingGameColour);
+  const int64_t perMs = FrameTimings.frequency / 1000;
+  // The game thread: 4 ms of work, then the next frame 20 ms after the first.
+  FrameTimingStart(&FrameTimings.records[0], 1000 * perMs);
+  FrameTimingEnd(&FrameTimings.records[0], 1004 * perMs);
+  FrameTimingStart(&FrameTimings.records[0], 1020 * perMs);
+  // The render thread's frame: 9 ms of work after 1 ms idle.
+  FrameTimingRecord render{};
+  FrameTimingStart(&render, 1000 * perMs);
+  FrameTimingEnd(&render, 1009 * perMs);
+  FrameTimingStart(&render, 1010 * perMs);
+  PublishFrameTimingRecord(&FrameTimings.main, render);
+  stats = provider();
+  EXPECT_TRUE(stats.hasThreadTimes);
+  EXPECT_NEAR(stats.frameTimeMs, 20.0, 1e-3);
+  EXPECT_NEAR(stats.framesPerSecond, 50.0, 1e-3);
+  const std::vector<std::string> lines = ui::DebugOverlayLines(stats);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "Frame 1234");
+  EXPECT_EQ(lines[4], "Game     4.00  16.00   4.00");
+  EXPECT_EQ(lines[5], "Render   9.00   1.00   9.00");
+
+  // Half a second of frames later: the rate over them.
+  FrameCount.store(1234 + 40);
+  FrameTimingEnd(&FrameTimings.records[0], 1024 * perMs);
+  FrameTimingStart(&FrameTimings.records[0], 1520 * perMs);
+  provider();
+  FrameCount.store(1234 + 80);
+  FrameTimingEnd(&FrameTimings.records[0], 1524 * perMs);
+  FrameTimingStart(&FrameTimings.records[0], 2020 * perMs);
+  EXPECT_NEAR(provider().framesPerSecond, 80.0, 1e-3);
+  ResetFrameTimingsForTests();
+  FrameCount.store(0);
 }
 
 TEST_F(ShellTest, AchievementsReachTheToastWhileItExists) {

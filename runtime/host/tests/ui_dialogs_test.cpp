@@ -172,6 +172,22 @@ TEST(DebugOverlayDialogTest, ReadsTheFrameStatisticsProviderEveryFrame) {
   EXPECT_EQ(calls, 2);
 }
 
+// What the overlay writes: the frame, its time and rate, and the threads'
+// times only when the title keeps them.
+TEST(DebugOverlayDialogTest, LinesShowTheFrameAndTheThreadsTimes) {
+  zorn::FrameStats stats;
+  stats.frameCount = 7;
+  stats.frameTimeMs = 16.666;
+  stats.framesPerSecond = 59.96;
+  EXPECT_EQ(DebugOverlayLines(stats), (std::vector<std::string>{"Frame 7", "16.67 ms", "60.0 FPS"}));
+  stats.hasThreadTimes = true;
+  stats.gameThread = {0.5, 16.1, 1.25};
+  stats.renderThread = {12.0, 0.0, 14.5};
+  EXPECT_EQ(DebugOverlayLines(stats),
+            (std::vector<std::string>{"Frame 7", "16.67 ms", "60.0 FPS", "ms       work   idle   peak",
+                                      "Game     0.50  16.10   1.25", "Render  12.00   0.00  14.50"}));
+}
+
 TEST(AchievementsOverlayDialogTest, ListsTheManagersAchievements) {
   auto drawer = MakeHeadlessDrawer();
   zorn::AchievementManager manager;

@@ -1,10 +1,27 @@
 #include "runtime/host/ui/debug_overlay_dialog.h"
 
+#include <fmt/format.h>
+
 #include <utility>
 
 #include "runtime/frame_stats.h"
 
 namespace zorn::ui {
+
+std::vector<std::string> DebugOverlayLines(const zorn::FrameStats& stats) {
+  std::vector<std::string> lines = {fmt::format("Frame {}", stats.frameCount),
+                                    fmt::format("{:.2f} ms", stats.frameTimeMs),
+                                    fmt::format("{:.1f} FPS", stats.framesPerSecond)};
+  if (stats.hasThreadTimes) {
+    lines.push_back("ms       work   idle   peak");
+    auto thread = [](const char* name, const zorn::FrameStats::ThreadTimes& t) {
+      return fmt::format("{:<6} {:6.2f} {:6.2f} {:6.2f}", name, t.workMs, t.idleMs, t.peakMs);
+    };
+    lines.push_back(thread("Game", stats.gameThread));
+    lines.push_back(thread("Render", stats.renderThread));
+  }
+  return lines;
+}
 
 DebugOverlayDialog::DebugOverlayDialog(ImGuiDrawer* drawer, FrameStatsProvider provider)
     : ImGuiDialog(drawer), provider_(std::move(provider)) {}
@@ -36,10 +53,7 @@ void DebugOverlayDialog::OnDraw(ImGuiIO& io) {
                                       ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove;
   if (ImGui::Begin("Debug overlay", nullptr, kFlags)) {
     if (provider) {
-      zorn::FrameStats stats = provider();
-      ImGui::Text("Frame %llu", static_cast<unsigned long long>(stats.frameCount));
-      ImGui::Text("%.2f ms", stats.frameTimeMs);
-      ImGui::Text("%.1f FPS", stats.framesPerSecond);
+      for (const std::string& line : DebugOverlayLines(provider())) ImGui::TextUnformatted(line.c_str());
     } else {
       ImGui::TextUnformatted("No frame statistics");
     }

@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "runtime/host/ui/imgui_drawer.h"
 
@@ -11,6 +13,11 @@ struct FrameStats;
 }
 
 namespace zorn::ui {
+
+// The overlay's lines for the statistics, top to bottom: the frame, its
+// time, the frames per second and, when the title times its threads, the
+// game and render threads' work, idle and peak in milliseconds.
+std::vector<std::string> DebugOverlayLines(const zorn::FrameStats& stats);
 
 class DebugOverlayDialog final : public ImGuiDialog {
  public:
