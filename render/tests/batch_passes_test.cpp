@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/context/render_context.h"
+#include "render/models/skeleton_model.h"
 #include "render/passes/batch_draw.h"
 #include "render/passes/list_passes.h"
 #include "render/passes/object_passes.h"
@@ -386,6 +387,51 @@ TEST_F(BatchPassTest, TheDriversByTheThreadsWords) {
   node->shaderScalar = 0.0f;
   EXPECT_EQ(DrawSkinnedMeshPassForThread(node), 1u);
   EXPECT_TRUE(Recorded().empty());
+}
+
+// The skeleton model's draws: the whole model is its batches of group 0, a
+// part the batches of the part's group, each drawn through the pass the
+// thread's render words choose; nothing is drawn for a part no batch is in,
+// for a negative part or without a view on the thread. The batches are told
+// apart by their draw records' primitive counts.
+TEST_F(BatchPassTest, ASkeletonModelDrawsItsWholeModelOrOnePart) {
+  ModelNodeDataSpec recipe;
+  ModelBatchSpec whole = fixtures::SimpleModelBatch(3, kSharedMaterialName);
+  ModelBatchSpec part = fixtures::SimpleModelBatch(5, kSharedMaterialName);
+  part.selectionKey = 9;
+  recipe.batches = {whole, part};
+  RenderNodeB* owner = AllocRenderNodeB();
+  const std::vector<uint8_t> file = fixtures::WriteModelDataFile(recipe);
+  ASSERT_EQ(owner->LoadData(file.data(), uint32_t(file.size())), 1u);
+  owners.push_back(owner);
+  SkeletonModel* model = ConstructSkeletonModel(AllocHeapBlock(sizeof(SkeletonModel), kAllocObject));
+  RenderNodePlayRecord defaults;
+  InitRenderNodeRecord(&defaults);
+  AcquireGraphicsDevice(renderer);
+  model->SetupModelRenderNode(owner, &defaults);
+  ReleaseGraphicsDevice(renderer);
+  SetBatchGroupByKey(model, 9, 1);
+  auto draws = [&](auto draw) {
+    ClearRecords();
+    draw();
+    Texts out;
+    for (const std::string& t : Stream(model))
+      if (t.rfind("15 ", 0) == 0) out.push_back(t);
+    return out;
+  };
+  const Texts wholeDraw = draws([&] { model->DrawAll(); });
+  ASSERT_EQ(wholeDraw.size(), 1u);
+  const Texts partDraw = draws([&] { model->DrawPart(1); });
+  ASSERT_EQ(partDraw.size(), 1u);
+  EXPECT_NE(wholeDraw, partDraw);
+  EXPECT_EQ(draws([&] { model->DrawPart(0); }), wholeDraw);
+  EXPECT_TRUE(draws([&] { model->DrawPart(2); }).empty());
+  EXPECT_TRUE(draws([&] { model->DrawPart(-1); }).empty());
+  SetRenderObjectA(false);
+  EXPECT_TRUE(draws([&] { model->DrawAll(); }).empty());
+  EXPECT_TRUE(draws([&] { model->DrawPart(1); }).empty());
+  SetRenderObjectA(true);
+  DeleteSkeletonModel(model, 1);
 }
 
 // Replayed, the begin records begin the technique and pass they carry: the

@@ -29,7 +29,11 @@ class StageModel : public SkeletonModel {
   virtual void UpdateTransform();
   virtual void DrawSecond();
 
-  Matrix4 worldMatrix{};             // its last row is the position row
+  // Its last row is the position row. It starts as the identity: a model
+  // whose drawing sets only its position row (the ring base) keeps its own
+  // axes instead of being drawn through a zero matrix.
+  Matrix4 worldMatrix{
+      {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}};
   Matrix4* jointMatrices = nullptr;  // one per joint: the node's local bone matrices
   float auxParam = 0.0f;
   float opacity = 1.0f;

@@ -16,6 +16,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
+#include "match/arena/arena_data.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/stage/part_object.h"
 #include "match/arena/stage/part_registry.h"
@@ -34,6 +35,7 @@ extern FigureSceneData* FigureSceneDataPtr;
 #include "match/ring/stage_part_table.h"
 #include "match/ring/task_ring.h"
 #include "match/ring/task_rope.h"
+#include "match/ring_data.h"
 #include "match/tasks/scene_object_manager.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/resources/graphics_resource.h"
@@ -241,6 +243,53 @@ TEST_F(StageLoaderTest, RingModelsFillTheHolderByRole) {
       EXPECT_NE(RingChildCompanion(t->ringModel), nullptr);
     }
   }
+}
+
+// A ring child over a loaded node: its joints are the node's bones (found
+// by name, -1 for a name the node lacks or none), its transform update
+// places the node at the model's world matrix and brings the joints' world
+// and skinning matrices up to date from their local ones, and both draws
+// count (without a view on the thread they record nothing).
+TEST_F(StageLoaderTest, AStageModelsJointsAreItsNodesBonesPlacedByItsWorldMatrix) {
+  fixtures::ModelNodeDataSpec model;
+  model.batches = {fixtures::SimpleModelBatch(4, "stage")};
+  model.bones = {{"base", {0.0f, 0.0f, 0.0f}, {0, 0, 0}, -1},
+                 {kRingJointName, {0.0f, -2.0f, 0.0f}, {0, 0, 0}, 0}};
+  fixtures::StagePackSpec recipe;
+  recipe.otherEntries.push_back({uint16_t(kRingBaseModelKey), fixtures::WriteModelDataFile(model)});
+  const PachHandle* pack = Open(recipe);
+  ModelRenderNode* node = LoadPackModel(pack, kRingBaseModelKey, nullptr, 1, 0);
+  ASSERT_NE(node, nullptr);
+  StageModel* stage = MakeStageModel(node);
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ(stage->node, node);
+  EXPECT_EQ(stage->jointMatrices, node->localMatrices);
+  EXPECT_EQ(stage->jointNameCount, 2);
+  EXPECT_EQ(stage->FindJoint(kRingJointName), 1);
+  EXPECT_EQ(stage->FindJoint("base"), 0);
+  EXPECT_EQ(stage->FindJoint("none"), -1);
+  EXPECT_EQ(stage->FindJoint(nullptr), -1);
+  // Moved: the node stands where the model's world matrix puts it, and a
+  // joint whose local matrix was raised follows, its skin matrix too.
+  stage->worldMatrix.at(3, 0) = 40.0f;
+  stage->worldMatrix.at(3, 2) = -30.0f;
+  stage->jointMatrices[1].at(3, 1) = -7.0f;
+  stage->UpdateTransform();
+  EXPECT_EQ(node->localMatrix.at(3, 0), 40.0f);
+  EXPECT_EQ(node->worldMatrices[1].at(3, 0), 40.0f);
+  EXPECT_EQ(node->worldMatrices[1].at(3, 1), -7.0f);
+  EXPECT_EQ(node->worldMatrices[1].at(3, 2), -30.0f);
+  EXPECT_EQ(node->skinMatrices[1].at(3, 1), -5.0f);  // from its rest 2 up to 7 up
+  stage->Draw();
+  stage->DrawSecond();
+  EXPECT_EQ(stage->drawCount, 2u);
+  // A stage model without a node draws nothing and finds no joint.
+  StageModel empty;
+  EXPECT_EQ(empty.FindJoint(kRingJointName), -1);
+  empty.UpdateTransform();
+  empty.Draw();
+  EXPECT_EQ(empty.drawCount, 1u);
+  ReleaseRingChild(stage);
 }
 
 TEST_F(StageLoaderTest, BrokenModelDataMakesNoNode) {

@@ -112,6 +112,11 @@ TEST_F(TaskRingTest, DrawingTheRingAndItsCorners) {
   ring->RingJobPart::Run();
   EXPECT_EQ(ringModel.drawCount, 1u);
   EXPECT_EQ(joints[1].at(3, 1), 2.5f - kRingJointDrop);
+  // The ring model stands at the ring's centre with its own axes: the draw
+  // sets only its position row, and a stage model's world matrix starts as
+  // the identity (a zero matrix would draw it as nothing).
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(ringModel.worldMatrix.at(r, c), r == c ? 1.0f : 0.0f) << r << c;
   EXPECT_EQ(manager.statePair[0], kRingStatePairA);
   EXPECT_EQ(manager.statePair[1], kRingStatePairB);
   for (int k = 0; k < 4; ++k) {
