@@ -63,27 +63,33 @@ inline constexpr float kPlayAreaHalfWidth = 260.0f;
 
 // --- the match camera ------------------------------------------------------------
 inline constexpr float kCamReferenceHeight = 1.0f;
-inline constexpr float kCamInitialPitch = 0.25f;  // radians down onto the ring
-inline constexpr float kCamCloseFov = 0.9f;       // close-up field of view
+// y grows downward (the floor is y 0, heights above it negative): a
+// negative pitch lifts the eye above the fighters' centre and looks down
+// onto the ring.
+inline constexpr float kCamInitialPitch = -0.25f;  // radians down onto the ring
+inline constexpr float kCamCloseFov = 0.9f;        // close-up field of view
 inline constexpr float kCamOrbitResetFloat = 0.0f;
 inline constexpr float kCamModeYaw[4] = {0.0f, 0.0f, 1.5707964f, 3.1415927f};
 // The camera's lengths are world centimetres, as the fighters' places are.
 inline constexpr float kCamDistanceThreshold = 200.0f;  // fighters farther apart pull back
 inline constexpr float kCamBandHalfWidth = 25.0f;       // hysteresis around the threshold
 inline constexpr float kCamHalf = 0.5f;
-inline constexpr float kCamMoveThreshold = 0.2f;     // stored fighter points move in larger steps
-inline constexpr float kCamBaseHeightLimit = 50.0f;  // a fighter's feet and head as framed
-inline constexpr float kCamTopHeightLimit = 250.0f;
+inline constexpr float kCamMoveThreshold = 0.2f;  // stored fighter points move in larger steps
+// A fighter's feet and head as framed: a point below the floor (y above 0)
+// is framed at the floor.
+inline constexpr float kCamBaseHeightLimit = 0.0f;
+inline constexpr float kCamTopHeightLimit = 0.0f;
 inline constexpr float kCamCentreDrop = 20.0f;
 inline constexpr float kCamFighterRadius = 100.0f;  // a fighter's framed sphere
 inline constexpr float kCamDistancePerRadius = 3.0f;
 inline constexpr float kCamDeadZone = 0.1f;     // yaw changes below it are not followed
 inline constexpr float kCamYawTurnRate = 0.1f;  // fraction of the remaining angle per frame
 // The tuning blocks: pitch slope (radians a centimetre: a twentieth of a
-// radian a metre), pitch rate, rope pitch, lowest pitch, fov rate, fov
-// target, unused, largest orbit distance (centimetres).
-inline constexpr float kCamNormalBlock[8] = {0.0005f, 0.01f, 0.0f, 0.1f, 0.01f, 1.1f, 0.0f, 1200.0f};
-inline constexpr float kCamRopeBlock[8] = {0.0f, 0.02f, 0.35f, 0.2f, 0.02f, 0.8f, 0.0f, 250.0f};
+// radian a metre, the eye rising as the fighters part), pitch rate, rope
+// pitch, lowest pitch (the steepest look down), fov rate, fov target,
+// unused, largest orbit distance (centimetres).
+inline constexpr float kCamNormalBlock[8] = {-0.0005f, 0.01f, 0.0f, -0.6f, 0.01f, 1.1f, 0.0f, 1200.0f};
+inline constexpr float kCamRopeBlock[8] = {0.0f, 0.02f, -0.35f, -0.6f, 0.02f, 0.8f, 0.0f, 250.0f};
 inline constexpr float kCamOrbitDirection[4] = {0.0f, 0.0f, 1.0f, 0.0f};
 inline constexpr float kCamUp[4] = {0.0f, 1.0f, 0.0f, 0.0f};
 inline constexpr float kCamQuickBlend = 2.0f;

@@ -39,9 +39,10 @@ inline constexpr const char* kCommandNameText = "command";
 // The lengths (a0, a1, a2, k3, k4) are world centimetres, as the fighters'
 // places and bones are: a ring of 500 cm between the ropes, the top rope at
 // the chest of a fighter about 180 cm tall; k1 and k2 are plain factors.
+// The world's y grows downward (the floor is 0): the heights are negative.
 inline constexpr float kRingBaseA0 = 250.0f;
-inline constexpr float kRingBaseA1 = 120.0f;
-inline constexpr float kRingBaseA2 = 160.0f;
+inline constexpr float kRingBaseA1 = -120.0f;
+inline constexpr float kRingBaseA2 = -160.0f;
 inline constexpr float kRingK1 = 1.0f;
 inline constexpr float kRingK2 = 1.25f;
 inline constexpr float kRingK3 = 15.0f;

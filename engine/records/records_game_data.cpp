@@ -94,6 +94,7 @@ uint32_t LoadGameDataFiles() {
   files.push_back({game_data_files::kSlotItemsFile, &LoadSlotItemTable});
   files.push_back({game_data_files::kMoveTableFile, &ReloadTableA});
   files.push_back({game_data_files::kFighterFigureFile, &LoadFighterFigure});
+  files.push_back({game_data_files::kFighterPartsFile, &LoadFighterParts});
   uint32_t loaded = 0;
   std::vector<uint8_t> bytes;
   for (const DataFile& file : files) {

@@ -1,7 +1,10 @@
-// The fighters' figure: the node data file (bones, no batches) that a
-// fighter's model takes its skeleton from when its figure record holds no
-// node data of its own. Read once at boot with the game data files; kept
-// as read, and parsed by each model that takes it.
+// The fighters' figure: the node data file (its bones and the body's
+// meshes) that a fighter's model takes its skeleton from when its figure
+// record holds no node data of its own; and the created fighters' parts: a
+// 'PACH' pack of node data files keyed as a figure record's parts are (the
+// body 1, the items from 10000), which a created fighter's record takes as
+// its part entries. Each is read once at boot with the game data files,
+// kept as read, and parsed by each model or record that takes it.
 #pragma once
 
 #include <cstdint>
@@ -13,3 +16,8 @@ void LoadFighterFigure(const uint8_t* blob, uint32_t size);
 // The bytes kept; empty before the load or after the release.
 const std::vector<uint8_t>& FighterFigureData();
 void ReleaseFighterFigure();
+
+// The same for the created fighters' parts.
+void LoadFighterParts(const uint8_t* blob, uint32_t size);
+const std::vector<uint8_t>& FighterPartsData();
+void ReleaseFighterParts();

@@ -28,4 +28,8 @@ inline constexpr const char* kMoveTableFile = "data/move_table.pac";
 // LoadFighterFigure), read at boot with the tables.
 inline constexpr const char* kFighterFigureFile = "data/fighter_figure.mdl";
 
+// The created fighters' parts (a pack of node data files by part key; its
+// load callback: LoadFighterParts), read at boot with the tables.
+inline constexpr const char* kFighterPartsFile = "data/fighter_parts.pak";
+
 }  // namespace game_data_files

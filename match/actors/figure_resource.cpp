@@ -78,6 +78,33 @@ void BuildResourceEntries(FigureResource* record, uint32_t count) {
   record->nodeCount = int32_t(count);
 }
 
+int32_t TakeFigureParts(FigureResource* record, const uint8_t* pack, uint32_t size) {
+  if (record == nullptr) return 0;
+  ClearRenderNodeEntries(record);
+  if (pack == nullptr || size == 0) return 0;
+  PachHandle parts;
+  PachOpen(&parts, pack, size, 0);
+  // Only a pack whose directory and every entry lie inside the bytes is
+  // taken: a part read past the end would be another file's bytes.
+  bool whole = parts.hasMagic != 0 && parts.count > 0;
+  for (uint32_t i = 0; whole && i < parts.count; ++i) whole = PachEntryData(&parts, int32_t(i)) != nullptr;
+  if (!whole) {
+    PachRelease(&parts);
+    return 0;
+  }
+  BuildResourceEntries(record, parts.count);
+  for (int32_t i = 0; record->nodeEntries != nullptr && i < record->nodeCount; ++i) {
+    RenderNodeEntry& entry = record->nodeEntries[i];
+    entry.nodeTag = PachEntryKey(&parts, i);
+    uint8_t* node = PachExtractEntry(&parts, i);
+    const uint32_t bytes = node != nullptr ? PachEntryUnpackedSize(&parts, i) : 0;
+    if (entry.renderNode != nullptr && node != nullptr) entry.renderNode->LoadData(node, bytes);
+    if (node != nullptr) HeapFree(node, kAllocPlain);
+  }
+  PachRelease(&parts);
+  return record->nodeEntries != nullptr ? record->nodeCount : 0;
+}
+
 void ClearRenderNodeEntries(FigureResource* record) {
   if (record == nullptr) return;
   if (record->nodeEntries != nullptr) DeleteRenderNodeEntries(record->nodeEntries, 3);

@@ -97,6 +97,14 @@ FigureResource* InitSlotAssetRecord(FigureResource* record);
 void BuildResourceEntries(FigureResource* record, uint32_t count);
 // Deletes the render-node array and clears the array and the count.
 void ClearRenderNodeEntries(FigureResource* record);
+// The record's render-node entries from a parts pack (a 'PACH' pack of
+// node data files): one entry per pack entry in the pack's key order, its
+// node loaded from the entry's unpacked node data and tagged with the
+// entry's key. A pack that is not whole, or one without entries, leaves
+// the record without entries; an entry that is no node data file leaves
+// its node without data (a part that draws nothing). Answers the entries
+// made.
+int32_t TakeFigureParts(FigureResource* record, const uint8_t* pack, uint32_t size);
 // Releases the entry's node, clears the tag, deletes the node.
 void DestroyRenderNodeEntry(RenderNodeEntry* entry);
 // Array form (flags bit 1): destroys the elements of the counted array last

@@ -224,10 +224,13 @@ void BuildRow(Build& b, int32_t row) {
       First(a, ConstructTaskCCAL(Allocate<TaskCCAL>(row), a), 24);
       break;
     case 31:
-      // MatchBuilder re-attaches the kept root itself; Alt makes a new one.
-      // The build descriptor names no sub-model items yet (they come with the
-      // game state's item sets): the new root starts without entries.
-      if (b.alt) Attach(&a->taskRoot, ConstructTaskSUBM(Allocate<TaskSUBM>(row), b.entry, nullptr, a));
+      // MatchBuilder re-attaches the kept root itself; Alt makes a new one,
+      // whose entries are the build descriptor's parts (its figure record's
+      // render-node entries).
+      if (b.alt) {
+        const SubModelDescriptor parts = SubModelsOfRecord(b.descriptor);
+        Attach(&a->taskRoot, ConstructTaskSUBM(Allocate<TaskSUBM>(row), b.entry, &parts, a));
+      }
       break;
     case 32:
       Attach(&a->taskRoot, ConstructTaskGLMS(Allocate<TaskGLMS>(row), a));

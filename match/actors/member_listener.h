@@ -8,7 +8,8 @@
 #include <cstdint>
 
 class SkeletonModel;
-struct SubModelItem;
+struct RenderNodeEntry;
+using SubModelItem = RenderNodeEntry;  // match/contacts/task_subm.h
 
 // The listening code: its operation 7 hears of one released member, its
 // model operation of a released model.

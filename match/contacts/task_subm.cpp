@@ -66,6 +66,15 @@ TaskSUBM* ConstructTaskSUBM(void* storage, const ParamRecord* setupEntry,
   return storage != nullptr ? new (storage) TaskSUBM(setupEntry, descriptor, actor) : nullptr;
 }
 
+SubModelDescriptor SubModelsOfRecord(const FigureResource* record) {
+  SubModelDescriptor descriptor;
+  if (record != nullptr && record->nodeEntries != nullptr && record->nodeCount > 0) {
+    descriptor.items = record->nodeEntries;
+    descriptor.itemCount = uint32_t(record->nodeCount);
+  }
+  return descriptor;
+}
+
 TaskSUBM* GetTaskSUBM(TaskBase* list) {
   TaskBase* found = FindTaskByTag(list, kTagSUBM);
   return found != nullptr ? static_cast<TaskSUBM*>(found->payload) : nullptr;
@@ -92,7 +101,7 @@ void InitSubModelEntry(SubModelEntry* entry, uint32_t index, const SubModelDescr
   if (descriptor == nullptr || descriptor->items == nullptr || index >= descriptor->itemCount) return;
   const SubModelItem* item = &descriptor->items[index];
   entry->definitionWord = item;
-  entry->key = item->id;
+  entry->key = item->nodeTag;
   entry->entryIndex = uint16_t(index);
   entry->shown = 1;
   entry->follow = 1;
@@ -112,7 +121,7 @@ void InitSubModelEntry(SubModelEntry* entry, uint32_t index, const SubModelDescr
     // entry without a model.
     model = AllocRenderNodeA();
     if (model != nullptr) {
-      model->SetupModelRenderNode(item->resource, &record);
+      model->SetupModelRenderNode(item->renderNode, &record);
       model->drawMode = 2;
     }
   }

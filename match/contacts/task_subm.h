@@ -11,6 +11,7 @@
 
 #include "engine/core/handlers.h"
 #include "engine/core/task_list.h"
+#include "match/actors/figure_resource.h"
 
 class Actor;
 class Character;
@@ -21,13 +22,11 @@ struct ParamRecord;
 
 inline constexpr HandlerGroup kSubModelFrameGroup = 24;
 
-// An item of the descriptor: the data node the entry's model is set up
-// from (its bones and batches; null: a model without bones) and the
-// entry's key.
-struct SubModelItem {
-  RenderNodeB* resource;
-  uint16_t id;
-};
+// An item of the descriptor is a render-node entry of the actor's figure
+// record (match/actors/figure_resource.h): the data node the entry's model
+// is set up from (its bones and batches; null: a model without bones) and
+// the entry's key (`nodeTag`).
+using SubModelItem = RenderNodeEntry;
 
 // What the root is built from (read only): the word handed to each new
 // model, the items, their count and an optional model provider.
@@ -93,6 +92,9 @@ class TaskSUBM : public FrameHandler, public TaskBase {
 
 TaskSUBM* ConstructTaskSUBM(void* storage, const ParamRecord* setupEntry,
                             const SubModelDescriptor* descriptor, Actor* actor);
+// The descriptor of an actor's figure record: its render-node entries are
+// the items (none without the array), no model word, no provider.
+SubModelDescriptor SubModelsOfRecord(const FigureResource* record);
 // The payload of the 'SUBM' task found from list, or null.
 TaskSUBM* GetTaskSUBM(TaskBase* list);
 

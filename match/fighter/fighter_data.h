@@ -21,14 +21,17 @@ inline constexpr float kRefreshTimeScale = 1.2f;
 inline constexpr float kPairDefault = 1.0f;
 
 // Body level tests, in world units (centimetres; a fighter about 180 tall).
-// Height mode 0 stands on the ground at 0, other modes on the ring floor 100
-// up, mode 1 on the height of its own pose. A body lies low when its hips and
-// feet are under 40 above its floor; it sits raised when hips and head stand
-// 40 above its floor (at body scale 1) and its upper points lie close
-// together.
-inline constexpr float kLowLineModeZero = 40.0f;          // `lowLineModeZero`
-inline constexpr float kLowLineDefault = 140.0f;          // `lowLineDefault`: 40 above the ring floor
-inline constexpr float kLowLineFloorMargin = -40.0f;      // `lowLineFloorMargin`: line = pose height + 40
+// The world's y grows downward (the floor is 0, heights above it negative),
+// so the low-points test (every point's y below its line) holds for points
+// raised above the line: a body lifted off its feet, its hips and feet more
+// than 140 above its floor (height mode 0 the ground at 0, other modes the
+// ring floor 100 up, mode 1 its own pose's height); a fighter standing or
+// lying is not. The raised test's line (140 times the body scale, less 100
+// in mode 0) lies under the floor with the heights negative: no pose on
+// the floor reaches it, and the finishing actions' ids answer that test.
+inline constexpr float kLowLineModeZero = -140.0f;        // `lowLineModeZero`
+inline constexpr float kLowLineDefault = -240.0f;         // `lowLineDefault`: 140 above the ring floor
+inline constexpr float kLowLineFloorMargin = 140.0f;      // `lowLineFloorMargin`: line = pose height - 140
 inline constexpr float kRaisedLineFactor = 140.0f;        // `raisedLineFactor`: times the body scale
 inline constexpr float kRaisedLineModeZeroDrop = 100.0f;  // `raisedLineModeZeroDrop`: the ring floor's height
 inline constexpr float kFlatSpreadFactor = 30.0f;         // `flatSpreadFactor`: times the body scale

@@ -310,10 +310,11 @@ inline constexpr const char* kRopeHoldBodyPoints[kRopeHoldSlots] = {
 inline constexpr float kRopeHoldOffsets[kRopeHoldSlots][3] = {{4.0f, 2.0f, 0.0f},  {4.0f, -2.0f, 0.0f},
                                                               {6.0f, 0.0f, 6.0f},  {6.0f, 0.0f, 6.0f},
                                                               {0.0f, 0.0f, 12.0f}, {10.0f, 0.0f, 0.0f}};
-// Vertical distance between two ropes (centimetres: three ropes from the
-// top rope's height down to half of it), and the bias added before the
-// level of a point is truncated.
-inline constexpr float kRopeLevelSpacing = 30.0f;
+// Vertical step from one rope to the next one down (centimetres: three
+// ropes from the top rope's height down to half of it; y grows downward,
+// so a lower rope's y is larger), and the bias added before the level of a
+// point is truncated.
+inline constexpr float kRopeLevelSpacing = -30.0f;
 inline constexpr float kRopeLevelBias = 0.5f;
 
 // ---------------------------------------------------------------------------

@@ -143,9 +143,9 @@ void BuildActorTasksFromState(StateDirector* d, StateModule* module) {
   TaskDRTR* drtr = ConstructTaskDRTR(Block<TaskDRTR>(), actor);
   TaskAppend(root, drtr);
   if (record->nodeCount > 0) {
-    // The record names no sub-model items yet (as for the match builders):
-    // the root's entries come from its sub-model descriptor.
-    TaskSUBM* subm = ConstructTaskSUBM(Block<TaskSUBM>(), descriptor, nullptr, actor);
+    // The root's entries are the record's parts (its render-node entries).
+    const SubModelDescriptor parts = SubModelsOfRecord(record);
+    TaskSUBM* subm = ConstructTaskSUBM(Block<TaskSUBM>(), descriptor, &parts, actor);
     const uint32_t count = subm != nullptr ? subm->EntryCount() : 0;
     TaskAppend(root, subm);
     for (uint32_t i = 0; i < count; ++i) {

@@ -6,7 +6,8 @@
 
 class SkeletonModel;
 struct RenderNodePlayRecord;
-struct SubModelItem;
+struct RenderNodeEntry;
+using SubModelItem = RenderNodeEntry;  // match/contacts/task_subm.h
 
 class SubModelProvider {
  public:

@@ -3,13 +3,17 @@
 // load the way its callers see it (the record forgets the id it held, and
 // the loader keeps what it was asked to load) and finishes it on the
 // figure table's next frame step: the record then holds the id and is in
-// use. Reading the figure's files into the record belongs to the model
-// builds, which these loaders do not drive yet, so a finished record has
-// the constructed parts only.
+// use. Reading a fighter's own files into the record belongs to the model
+// builds, which these loaders do not drive yet: a finished category load
+// (a created fighter, drawn through its parts) gives the record the created
+// fighters' parts read at boot, and a finished plain load leaves the record
+// as it was constructed (its fighter takes the fighters' figure).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/slots/fighter_figure.h"
 #include "match/actors/figure_resource.h"
 
 struct FigurePlainLoader {
@@ -53,6 +57,13 @@ inline void StartCategoryFigureLoad(FigureCategoryLoader* loader, const int32_t*
 // The record's handle once a load finished: non-zero marks it in use.
 inline constexpr uint32_t kFigureLoadedHandle = 1;
 
+// What a finished load reads into its record (see above).
+inline void ReadFigureFiles(FigurePlainLoader*) {}
+inline void ReadFigureFiles(FigureCategoryLoader* loader) {
+  const std::vector<uint8_t>& parts = FighterPartsData();
+  TakeFigureParts(loader->record, parts.data(), uint32_t(parts.size()));
+}
+
 // The end of a pending load: the record takes the id the requester's
 // record holds now and is in use; the loader is no longer pending. Answers
 // 1 when a load finished, 0 when none was pending.
@@ -61,6 +72,7 @@ int32_t FinishFigureLoad(Loader* loader) {
   if (loader == nullptr || loader->pending == 0) return 0;
   loader->pending = 0;
   if (loader->record == nullptr || loader->idPointer == nullptr) return 0;
+  ReadFigureFiles(loader);
   loader->record->sourceId = *loader->idPointer;
   loader->record->handle = kFigureLoadedHandle;
   return 1;

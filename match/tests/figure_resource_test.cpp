@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/files/pach.h"
 #include "engine/records/id_records.h"
+#include "engine/slots/fighter_figure.h"
 #include "match/actors/figure_resource_table.h"
 #include "match/cue_service.h"
 #include "match/scene_data.h"
@@ -22,6 +24,8 @@
 #include "render/resources/graphics_resource.h"
 #include "render/scene/render_node_b.h"
 #include "tools/fixtures/match_data_writer.h"
+#include "tools/fixtures/model_data_writer.h"
+#include "tools/fixtures/pack_writer.h"
 
 namespace {
 
@@ -342,6 +346,59 @@ TEST_F(FigureResourceTest, ClearingEmptiesTheRecordButKeepsItsNodeAndResource) {
   DestroyFigureResource(&record);
 }
 
+// A node data file of one bone named `bone` and `batches` boxes of
+// triangles (what a part's node takes).
+std::vector<uint8_t> PartNode(const char* bone, int32_t batches) {
+  fixtures::ModelNodeDataSpec part;
+  part.bones = {{bone, {0.0f, -90.0f, 0.0f}, {0, 0, 0}, -1}};
+  for (int32_t b = 0; b < batches; ++b) part.batches.push_back(fixtures::SimpleModelBatch(3, "skin"));
+  return fixtures::WriteModelDataFile(part);
+}
+
+// A parts pack becomes the record's render-node entries, one a pack entry
+// in key order, each node loaded from its entry (also a packed one) and
+// tagged with its key; an entry that is no node file leaves its node
+// empty, and a pack that is not whole (cut, or without entries) leaves the
+// record without entries, also when it had some before.
+TEST_F(FigureResourceTest, APartsPackBecomesTheRecordsRenderNodeEntries) {
+  const std::vector<uint8_t> whole = fixtures::WritePack({{1, PackEntryKind::Plain, PartNode("Hips", 2)},
+                                                          {10000, PackEntryKind::Zlib, PartNode("Spine", 1)},
+                                                          {10001, PackEntryKind::Plain, {1, 2, 3, 4}}});
+  FigureResource record;
+  InitSlotAssetRecord(&record);
+  ASSERT_EQ(TakeFigureParts(&record, whole.data(), uint32_t(whole.size())), 3);
+  ASSERT_NE(record.nodeEntries, nullptr);
+  ASSERT_EQ(record.nodeCount, 3);
+  const struct {
+    uint16_t tag;
+    int32_t bones;
+    const char* bone;
+  } expected[] = {{1, 1, "Hips"}, {10000, 1, "Spine"}, {10001, 0, nullptr}};
+  for (int32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const RenderNodeEntry& e = record.nodeEntries[i];
+    EXPECT_EQ(e.nodeTag, expected[i].tag);
+    ASSERT_NE(e.renderNode, nullptr);
+    EXPECT_EQ(e.renderNode->data != nullptr, expected[i].bones > 0);
+    EXPECT_EQ(e.renderNode->CountA(), expected[i].bones);
+    if (expected[i].bone != nullptr)
+      EXPECT_STREQ(reinterpret_cast<const char*>(e.renderNode->ElementA(0)), expected[i].bone);
+  }
+
+  std::vector<uint8_t> cut = whole;
+  cut.resize(cut.size() - 8);
+  const std::vector<uint8_t> empty = fixtures::WritePack({});
+  for (const std::vector<uint8_t>* pack : std::initializer_list<const std::vector<uint8_t>*>{&cut, &empty}) {
+    ASSERT_EQ(TakeFigureParts(&record, whole.data(), uint32_t(whole.size())), 3);
+    EXPECT_EQ(TakeFigureParts(&record, pack->data(), uint32_t(pack->size())), 0);
+    EXPECT_EQ(record.nodeEntries, nullptr);
+    EXPECT_EQ(record.nodeCount, 0);
+  }
+  EXPECT_EQ(TakeFigureParts(&record, nullptr, 0), 0);
+  EXPECT_EQ(TakeFigureParts(nullptr, whole.data(), uint32_t(whole.size())), 0);
+  DestroyFigureResource(&record);
+}
+
 class FigureTableTest : public FigureResourceTest {
  protected:
   void SetUp() override {
@@ -482,6 +539,33 @@ TEST_F(FigureTableTest, AStartedLoadEndsAtTheNextLoaderStep) {
   EXPECT_EQ(table_.resources[2].handle, kFigureLoadedHandle);
   EXPECT_EQ(table_.resources[2].sourceId, other);
   StepFigureLoaders(nullptr);
+}
+
+// A finished load of a created fighter (a category id, drawn through its
+// parts) gives its record the created fighters' parts read at boot; a
+// finished plain load leaves its record without parts.
+TEST_F(FigureTableTest, AFinishedCategoryLoadGivesTheRecordTheCreatedFightersParts) {
+  const std::vector<uint8_t> parts = fixtures::WritePack(
+      {{1, PackEntryKind::Plain, PartNode("Hips", 1)}, {10000, PackEntryKind::Plain, PartNode("Hips", 1)}});
+  LoadFighterParts(parts.data(), uint32_t(parts.size()));
+  const int32_t plain = 99999;  // hundreds beyond every id record
+  const int32_t category = 345;
+  LoadFigure(&table_, 1, &plain, 0, 0);
+  LoadFigure(&table_, 2, &category, 0, 0);
+  StepFigureLoaders(&table_);
+  EXPECT_EQ(table_.resources[1].nodeCount, 0);
+  EXPECT_EQ(table_.resources[1].nodeEntries, nullptr);
+  ASSERT_EQ(table_.resources[2].nodeCount, 2);
+  EXPECT_EQ(table_.resources[2].nodeEntries[0].nodeTag, 1u);
+  EXPECT_EQ(table_.resources[2].nodeEntries[1].nodeTag, 10000u);
+  EXPECT_EQ(table_.resources[2].handle, kFigureLoadedHandle);
+  // Without the parts file a created fighter's record has no parts.
+  ReleaseFighterParts();
+  ClearFigureResource(&table_.resources[2]);
+  LoadFigure(&table_, 2, &category, 0, 0);
+  StepFigureLoaders(&table_);
+  EXPECT_EQ(table_.resources[2].nodeCount, 0);
+  EXPECT_EQ(table_.resources[2].handle, kFigureLoadedHandle);
 }
 
 TEST_F(FigureTableTest, ATableWithoutItsArraysRefusesItsEntries) {

@@ -124,13 +124,14 @@ TEST_F(RopeHoldTest, LevelsFromTheHeight) {
 }
 
 // For fighters some 180 cm tall: a hand held at the chest holds the top
-// rope, at the hips the middle one, at the knees the bottom one.
+// rope, at the hips the middle one, at the knees the bottom one (heights
+// above the floor are negative y: y grows downward).
 TEST_F(RopeHoldTest, AHandAtTheChestHipsOrKneesHoldsTheTopMiddleOrBottomRope) {
   struct Case {
     float height;
     uint8_t level;
   };
-  for (const Case c : {Case{125.0f, 0}, Case{90.0f, 1}, Case{55.0f, 2}}) {
+  for (const Case c : {Case{-125.0f, 0}, Case{-90.0f, 1}, Case{-55.0f, 2}}) {
     SetGratEntry(&actor_, kRopeHoldByHeight, 0);
     PlacePoint(0, 0.0f, c.height, -ringHalfSize);
     recorder_.contacts.clear();

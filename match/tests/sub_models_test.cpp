@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "match/actors/figure_resource.h"
 #include "match/contacts/task_subm.h"
 #include "match/scene_data.h"
 #include "match/state/sub_model_provider.h"
@@ -18,6 +19,7 @@
 #include "render/scene/sprite_node.h"
 #include "render/views/view_camera.h"
 #include "tools/fixtures/model_data_writer.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -174,6 +176,61 @@ TEST_F(SubModelTest, WithoutAProviderTheEntryModelIsARenderNodeWithItsDataBones)
   DeleteSkeletonModel(actorModel, 1);
   RenderNodeBDelete(actorData, 1);
   RenderNodeBDelete(itemData, 1);
+}
+
+// A created fighter's root is built from its figure record: the record's
+// parts (the sample's body, trunks and gloves, each with the figure's
+// bones) are the entries, in order and by key, each entry's model mapped
+// bone for bone onto the actor's model (the sample figure) and following
+// its pose. A record without parts, or none, describes no entries.
+TEST_F(SubModelTest, AFigureRecordsPartsAreTheRootsEntries) {
+  FigureResource record;
+  InitSlotAssetRecord(&record);
+  EXPECT_EQ(SubModelsOfRecord(&record).itemCount, 0u);
+  EXPECT_EQ(SubModelsOfRecord(nullptr).items, nullptr);
+  const std::vector<uint8_t> parts = sample_data::SampleFighterParts();
+  ASSERT_EQ(TakeFigureParts(&record, parts.data(), uint32_t(parts.size())), 3);
+  const std::vector<uint8_t> figure = sample_data::SampleFighterFigure();
+  ASSERT_EQ(record.figureNode->LoadData(figure.data(), uint32_t(figure.size())), 1u);
+  SkeletonModel* actorModel = AllocRenderNodeA();
+  ASSERT_NE(actorModel, nullptr);
+  actorModel->SetupModelRenderNode(record.figureNode, nullptr);
+  actor_.skeletonModel = actorModel;
+  const SubModelDescriptor described = SubModelsOfRecord(&record);
+  EXPECT_EQ(described.items, record.nodeEntries);
+  EXPECT_EQ(described.itemCount, 3u);
+  EXPECT_EQ(described.provider, nullptr);
+  {
+    TaskSUBM root(nullptr, &described, &actor_);
+    ASSERT_EQ(root.EntryCount(), 3u);
+    const uint16_t keys[3] = {sample_data::kSampleBodyPartKey, sample_data::kSampleTrunksPartKey,
+                              sample_data::kSampleGlovesPartKey};
+    const int32_t bones = actorModel->BoneCount();
+    ASSERT_GT(bones, 0);
+    for (uint32_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const SubModelEntry& e = root.begin[i];
+      EXPECT_EQ(e.key, keys[i]);
+      EXPECT_EQ(e.definitionWord, &record.nodeEntries[i]);
+      ASSERT_NE(e.skeleton, nullptr);
+      EXPECT_EQ(e.skeleton->owner(), record.nodeEntries[i].renderNode);
+      EXPECT_GT(e.skeleton->batchCount, 0u);
+      ASSERT_EQ(e.skeleton->BoneCount(), bones);
+      for (int32_t b = 0; b < bones; ++b) EXPECT_EQ(e.boneLinks[b], b);
+    }
+    // The glove follows the actor's punching hand.
+    const int32_t hand = actorModel->FindBoneByName("RightHand");
+    ASSERT_GE(hand, 0);
+    actorModel->worldMatrices[hand] = pose_test::Translated(5.0f, -130.0f, -35.0f);
+    actorModel->skinMatrices[hand] = pose_test::Translated(0.0f, 0.0f, -15.0f);
+    VisitSubModels(&root, actorModel);
+    SkeletonModel* gloves = root.begin[2].skeleton;
+    EXPECT_EQ(gloves->worldMatrices[hand].at(3, 1), -130.0f);
+    EXPECT_EQ(gloves->skinMatrices[hand].at(3, 2), -15.0f);
+  }
+  actor_.skeletonModel = &actorModel_;
+  DeleteSkeletonModel(actorModel, 1);
+  DestroyFigureResource(&record);
 }
 
 TEST_F(SubModelTest, ReservingFewerEntriesKeepsTheBlock) {

@@ -507,7 +507,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"game data: 11 of 11 data files loaded",
+  for (const char* line : {"game data: 12 of 12 data files loaded",
                            "start-up flow: system flow 6 ended with result 1",
                            "screen table: entry 8",
                            "front end: step 0",
@@ -1302,41 +1302,57 @@ size_t PixelsOfColour(const zorn::testing::RgbaImage& image, const float (&colou
   return count;
 }
 
-// On the road to the match, once the fight has begun, the picture the GPU
-// plug-in shows holds the ring's ropes and the fighters' bodies seen
-// through the match camera (the sample's rope and skin colours); a fight
-// whose models draw nothing shows neither.
+// On the road to the match, once the fight has begun, the pictures the GPU
+// plug-in shows hold the hall (its floor and back wall) around the ring,
+// the ring's canvas, apron and ropes, and both fighters seen through the
+// match camera, each in its own trunks: the player's created fighter in
+// its parts' (the items') colours, the computer's in its figure's. A fight
+// whose models draw nothing shows none of them.
 TEST_F(ScriptedRunTest, TheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  // The fight's first frames take in the hall; a few seconds on the camera
+  // frames the two fighters.
+  constexpr int kHallFrame = scripted_roads::kMatchFirstPress;
   constexpr int kShotFrame = scripted_roads::kMatchFirstPress + 200;
   std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
   script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
   script += fmt::format("{} close\n", kShotFrame + 10);
   const fs::path shots = dir_ / "shots";
   fs::create_directories(shots);
-  // A window on the X server, drawn by the plug-in; the shot's frame is
+  // A window on the X server, drawn by the plug-in; a shot's frame is
   // written once the plug-in has drawn it.
   Result r = RunScript(
       script, dir_ / "hashes.txt", {}, {"--gpu_plugin=xenos"},
       {"SDL_VIDEODRIVER=x11", std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-       std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + std::to_string(kShotFrame)});
+       std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
+           fmt::format("{},{}", kHallFrame, kShotFrame)});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  // The fight's sequence was current at the shots.
+  const std::vector<std::string> lines = Lines(ReadFile(dir_ / "hashes.txt"));
+  ASSERT_GT(lines.size(), size_t(kShotFrame));
+  for (int frame : {kHallFrame, kShotFrame})
+    EXPECT_NE(lines[size_t(frame)].find(" FightScene "), std::string::npos) << lines[size_t(frame)];
+  zorn::testing::RgbaImage hall;
+  ASSERT_TRUE(
+      zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", kHallFrame)).string(), &hall))
+      << r.log;
   zorn::testing::RgbaImage image;
   ASSERT_TRUE(
       zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", kShotFrame)).string(), &image))
       << r.log;
   ASSERT_EQ(image.pixels.size(), size_t(image.width) * image.height * 4);
-  // The fight's sequence was current at the shot.
-  const std::vector<std::string> lines = Lines(ReadFile(dir_ / "hashes.txt"));
-  ASSERT_GT(lines.size(), size_t(kShotFrame));
-  EXPECT_NE(lines[size_t(kShotFrame)].find(" FightScene "), std::string::npos) << lines[size_t(kShotFrame)];
   // At least a few hundred pixels of each: the ropes cross the picture,
-  // and a fighter's body stands a hundred pixels or more tall.
+  // the canvas and the hall fill much of it, and a fighter's body stands a
+  // hundred pixels or more tall.
   const size_t minimum = size_t(image.width) * image.height / 2000;
-  EXPECT_GT(PixelsOfColour(image, sample_data::kSampleRopeColour), minimum);
-  EXPECT_GT(PixelsOfColour(image, sample_data::kSampleSkinColour), minimum);
+  for (const float(*colour)[4] : {&sample_data::kSampleHallFloorColour, &sample_data::kSampleHallWallColour})
+    EXPECT_GT(PixelsOfColour(hall, *colour), minimum) << (*colour)[0];
+  for (const float(*colour)[4] :
+       {&sample_data::kSampleRopeColour, &sample_data::kSampleCanvasColour, &sample_data::kSampleApronColour,
+        &sample_data::kSampleSkinColour, &sample_data::kSampleItemTrunks, &sample_data::kSamplePlainTrunks})
+    EXPECT_GT(PixelsOfColour(image, *colour), minimum) << (*colour)[0] << " " << (*colour)[2];
 }
 
 // At the bell of a round that is not the last both fighters reach a
@@ -1638,11 +1654,12 @@ TEST_F(ScriptedRunTest, TheFightersStartApartOnTheirSpotsFacingEachOtherWithThei
     // The pose put the hips under the fighter...
     EXPECT_NEAR(self.hips[0], self.x, 0.5f);
     EXPECT_NEAR(self.hips[2], self.z, 0.5f);
-    // ...and the fist in front of it, towards the opponent, above the hips.
+    // ...and the fist in front of it, towards the opponent, above the hips
+    // (y grows downward).
     const float hipsToOpponent = DistanceXZ(self.hips[0], self.hips[2], other.x, other.z);
     const float fistToOpponent = DistanceXZ(self.fist[0], self.fist[2], other.x, other.z);
     EXPECT_LT(fistToOpponent, hipsToOpponent - sample_data::kSampleArmReach / 2.0f);
-    EXPECT_GT(self.fist[1], self.hips[1]);
+    EXPECT_LT(self.fist[1], self.hips[1]);
   }
   EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kMovesCloseFrame + 1));
 }

@@ -6,6 +6,7 @@
 #include "base/blob.h"
 #include "match/arena/arena_data.h"
 #include "match/figures/figure_data.h"
+#include "match/motion/motion_data.h"
 #include "match/ring_data.h"
 #include "match/stage/stage_anim_data.h"
 #include "render/services/services_data.h"
@@ -84,9 +85,10 @@ std::vector<uint8_t> SampleStageLightRecords() {
     track.blocks[0] = fixtures::CmolRecordWriter().Key(0, position, angles, value).Record();
     return track;
   };
-  const float above[3] = {0.0f, 400.0f, 0.0f};
+  const float above[3] = {0.0f, SampleHeight(400.0f), 0.0f};
   const uint16_t warm[3] = {240, 224, 200};
-  const int16_t down[3] = {0, 0, -16384};
+  // Down is +y: the quarter turn about z that points a light along +y.
+  const int16_t down[3] = {0, 0, 16384};
   const float spotAt[kSampleStageSpots][3] = {{-120.0f, 0.0f, 80.0f}, {120.0f, 0.0f, -80.0f}};
   const uint16_t spotColour[kSampleStageSpots][3] = {{255, 240, 160}, {160, 200, 255}};
   // Spot i is channel 6 + i of the set's first 'CMOL' task.
@@ -103,20 +105,26 @@ std::vector<uint8_t> SampleStageLightRecords() {
 
 std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels() {
   constexpr float h = kRingHalfSize;
-  // The ring stands on the floor; its canvas is the fighters' floor (y 0).
-  constexpr float kCanvas[4] = {0.75f, 0.75f, 0.7f, 1.0f};
-  constexpr float kApron[4] = {0.15f, 0.2f, 0.45f, 1.0f};
+  // The ring stands on the hall's floor; its canvas is the fighters' floor
+  // (y 0). The boxes are laid out upright (SampleHeight turns a height into
+  // the world's y).
+  constexpr const float* kCanvas = kSampleCanvasColour;
+  constexpr const float* kApron = kSampleApronColour;
+  constexpr const float* kFloor = kSampleHallFloorColour;
+  constexpr const float* kWall = kSampleHallWallColour;
   constexpr const float* kRope = kSampleRopeColour;
   constexpr float kPost[4] = {0.6f, 0.6f, 0.65f, 1.0f};
   std::vector<std::pair<uint16_t, std::vector<uint8_t>>> models;
   // The objects: the hall's floor, its back wall, a glass pane and the spot.
+  models.push_back({0, SampleBoxModel({{{0.0f, SampleHeight(-125.0f), 0.0f},
+                                        {1200.0f, 5.0f, 1200.0f},
+                                        {kFloor[0], kFloor[1], kFloor[2], kFloor[3]}}})});
+  models.push_back({1, SampleBoxModel({{{0.0f, SampleHeight(150.0f), -1100.0f},
+                                        {1200.0f, 280.0f, 10.0f},
+                                        {kWall[0], kWall[1], kWall[2], kWall[3]}}})});
   models.push_back(
-      {0, SampleBoxModel({{{0.0f, -125.0f, 0.0f}, {1200.0f, 5.0f, 1200.0f}, {0.2f, 0.2f, 0.22f, 1.0f}}})});
-  models.push_back(
-      {1,
-       SampleBoxModel({{{0.0f, 150.0f, -1100.0f}, {1200.0f, 280.0f, 10.0f}, {0.35f, 0.25f, 0.2f, 1.0f}}})});
-  models.push_back(
-      {2, SampleBoxModel({{{0.0f, 40.0f, 1100.0f}, {600.0f, 120.0f, 2.0f}, {0.5f, 0.6f, 0.7f, 1.0f}}})});
+      {2, SampleBoxModel(
+              {{{0.0f, SampleHeight(40.0f), 1100.0f}, {600.0f, 120.0f, 2.0f}, {0.5f, 0.6f, 0.7f, 1.0f}}})});
   models.push_back(
       {3, SampleBoxModel({{{0.0f, 0.0f, 0.0f}, {10.0f, 10.0f, 10.0f}, {1.0f, 0.95f, 0.7f, 1.0f}}})});
   // The ring base: the canvas on the apron, down to the hall's floor; the
@@ -124,19 +132,21 @@ std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels() {
   {
     fixtures::ModelNodeDataSpec base;
     base.bones = {{kRingJointName, {0.0f, 0.0f, 0.0f}, {0, 0, 0}, -1}};
-    base.batches = {SampleBoxBatch({{0.0f, -2.0f, 0.0f},
+    base.batches = {SampleBoxBatch({{0.0f, SampleHeight(-2.0f), 0.0f},
                                     {h + 20.0f, 2.0f, h + 20.0f},
                                     {kCanvas[0], kCanvas[1], kCanvas[2], kCanvas[3]}}),
-                    SampleBoxBatch({{0.0f, -64.0f, 0.0f},
+                    SampleBoxBatch({{0.0f, SampleHeight(-64.0f), 0.0f},
                                     {h + 15.0f, 60.0f, h + 15.0f},
                                     {kApron[0], kApron[1], kApron[2], kApron[3]}})};
     models.push_back({uint16_t(kRingBaseModelKey), fixtures::WriteModelDataFile(base)});
   }
-  // The ropes of one side each (three heights), in the ring's frame.
-  const float heights[3] = {40.0f, 75.0f, 110.0f};
+  // The ropes of one side each, in the ring's frame, at the ring's three
+  // rope heights: the top rope's, then a rope step lower each (the heights
+  // the ropes' contacts and holds take).
   for (int32_t side = 0; side < 4; ++side) {
     fixtures::ModelNodeDataSpec rope;
-    for (float y : heights) {
+    for (int32_t level = 0; level < 3; ++level) {
+      const float y = kRopeHeightBase - float(level) * kRopeLevelSpacing;
       SampleBox box{{0.0f, y, 0.0f}, {h, 2.0f, 2.0f}, {kRope[0], kRope[1], kRope[2], kRope[3]}};
       // Sides 0 and 2 run along x at -z and +z, 1 and 3 along z at +x and -x.
       if (side % 2 == 0) {
@@ -150,25 +160,28 @@ std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels() {
     }
     models.push_back({uint16_t(kRingRopeKeysB[0] + side), fixtures::WriteModelDataFile(rope)});
   }
-  // A corner post about its foot; the ring turns and places each one.
+  // A corner post about its foot, up to just above the top rope; the ring
+  // turns and places each one.
+  const float post = -kRopeHeightBase + 4.0f;
   for (uint32_t key : {kRingCornerKeys[0], kRingCornerKeys[1]})
-    models.push_back({uint16_t(key), SampleBoxModel({{{0.0f, 60.0f, 0.0f},
-                                                      {7.0f, 62.0f, 7.0f},
+    models.push_back({uint16_t(key), SampleBoxModel({{{0.0f, SampleHeight(post / 2.0f), 0.0f},
+                                                      {7.0f, post / 2.0f, 7.0f},
                                                       {kPost[0], kPost[1], kPost[2], kPost[3]}}})});
   return models;
 }
 
 std::vector<uint8_t> SampleStagePack() {
   fixtures::StagePackSpec recipe;
-  // A floor, a lit back wall drawn in the second pass, a glass in the third
-  // and a placed spot object.
+  // A floor (drawn as it lies: not turned to the camera, as a "b" object
+  // is), a lit back wall drawn in the second pass, a glass in the third and
+  // a placed spot object.
   recipe.layoutText = fixtures::WriteLayoutText(
-      {{0, {"b"}}, {1, {"s", "r"}}, {2, {"a", "pe"}}, {3, {"f(100,200,0)", "i", "lg(100)"}}, {804, {"x"}}});
+      {{0, {}}, {1, {"s", "r"}}, {2, {"a", "pe"}}, {3, {"f(100,200,0)", "i", "lg(100)"}}, {804, {"x"}}});
   fixtures::TreeNodeSpec root;
   root.name = "arena";
   fixtures::TreeNodeSpec wall;
   wall.name = "wall";
-  wall.transform[1] = 150.0f;
+  wall.transform[1] = SampleHeight(150.0f);
   root.children.push_back(wall);
   recipe.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
   recipe.treeTextB = recipe.treeTextA;
@@ -187,9 +200,9 @@ std::vector<uint8_t> SampleStagePack() {
   // The stage figures: their texture set and the shared figure, a small
   // skeleton that every kind's model node takes its bones from.
   fixtures::ModelNodeDataSpec figure;
-  figure.bones = {{"Hips", {0.0f, 90.0f, 0.0f}, {0, 0, 0}, -1},
-                  {"Spine", {0.0f, 15.0f, 0.0f}, {0, 0, 0}, 0},
-                  {"Head", {0.0f, 25.0f, 0.0f}, {0, 0, 0}, 1}};
+  figure.bones = {{"Hips", {0.0f, SampleHeight(90.0f), 0.0f}, {0, 0, 0}, -1},
+                  {"Spine", {0.0f, SampleHeight(15.0f), 0.0f}, {0, 0, 0}, 0},
+                  {"Head", {0.0f, SampleHeight(25.0f), 0.0f}, {0, 0, 0}, 1}};
   recipe.otherEntries.push_back(
       {uint16_t(kStageMotionObjectKey),
        fixtures::WritePack({{uint16_t(kFigureResourceEntry), fixtures::PackEntryKind::Plain,

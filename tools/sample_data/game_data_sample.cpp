@@ -67,37 +67,48 @@ int32_t FigureBoneOfSlot(int32_t slot) {
   return -1;
 }
 
-// The body's boxes: a part's box about its bone's rest place (the hips
-// plus the bone's place below them), the size of that part of the body.
+// The body's boxes: a part's box about its bone's rest place, the size of
+// that part of the body, and the piece of the fighter it belongs to (its
+// colour): the skin, the trunks or the gloves. Offsets and sizes are given
+// upright (y up); the figure turns them into the world's y.
+enum class Piece { kSkin, kTrunks, kGloves };
 struct FigurePart {
   int32_t slot;
   float offset[3];  // of the box's centre from the bone
   float half[3];
-  float colour[4];
+  Piece piece;
 };
-constexpr const float* kSkin = kSampleSkinColour;
-constexpr float kTrunks[4] = {0.25f, 0.25f, 0.3f, 1.0f};
-constexpr float kGlove[4] = {0.9f, 0.9f, 0.9f, 1.0f};
 constexpr FigurePart kFigureParts[] = {
-    {0, {0.0f, 0.0f, 0.0f}, {16.0f, 10.0f, 10.0f}, {kTrunks[0], kTrunks[1], kTrunks[2], kTrunks[3]}},
-    {1, {0.0f, 8.0f, 0.0f}, {18.0f, 16.0f, 10.0f}, {kSkin[0], kSkin[1], kSkin[2], kSkin[3]}},
-    {4, {0.0f, 0.0f, 0.0f}, {9.0f, 11.0f, 10.0f}, {kSkin[0], kSkin[1], kSkin[2], kSkin[3]}},
-    {10, {0.0f, 0.0f, 8.0f}, {5.0f, 5.0f, 18.0f}, {kSkin[0], kSkin[1], kSkin[2], kSkin[3]}},
-    {10, {0.0f, 0.0f, -2.0f}, {6.0f, 6.0f, 6.0f}, {kGlove[0], kGlove[1], kGlove[2], kGlove[3]}},
-    {5, {0.0f, -4.0f, 2.0f}, {5.0f, 12.0f, 6.0f}, {kSkin[0], kSkin[1], kSkin[2], kSkin[3]}},
-    {5, {0.0f, 6.0f, -6.0f}, {6.0f, 6.0f, 6.0f}, {kGlove[0], kGlove[1], kGlove[2], kGlove[3]}},
-    {8, {0.0f, 0.0f, 0.0f}, {7.0f, 44.0f, 7.0f}, {kSkin[0], kSkin[1], kSkin[2], kSkin[3]}},
-    {13, {0.0f, 0.0f, 0.0f}, {7.0f, 44.0f, 7.0f}, {kSkin[0], kSkin[1], kSkin[2], kSkin[3]}},
+    {0, {0.0f, 0.0f, 0.0f}, {16.0f, 10.0f, 10.0f}, Piece::kTrunks},  // the hips
+    {1, {0.0f, 8.0f, 0.0f}, {18.0f, 16.0f, 10.0f}, Piece::kSkin},    // the chest
+    {4, {0.0f, 0.0f, 0.0f}, {9.0f, 11.0f, 10.0f}, Piece::kSkin},     // the head
+    // The punching arm: the upper arm from the shoulder to the guard, the
+    // glove in front of it; the punch carries both forward.
+    {11, {0.0f, 0.0f, 9.0f}, {5.0f, 5.0f, 11.0f}, Piece::kSkin},
+    {19, {0.0f, 0.0f, -2.0f}, {6.0f, 6.0f, 6.0f}, Piece::kGloves},
+    // The guarding arm, held at the chest.
+    {5, {0.0f, -4.0f, 2.0f}, {5.0f, 12.0f, 6.0f}, Piece::kSkin},
+    {15, {0.0f, 2.0f, -4.0f}, {6.0f, 6.0f, 6.0f}, Piece::kGloves},
+    {8, {0.0f, 0.0f, 0.0f}, {7.0f, 44.0f, 7.0f}, Piece::kSkin},  // the legs
+    {13, {0.0f, 0.0f, 0.0f}, {7.0f, 44.0f, 7.0f}, Piece::kSkin},
 };
 
-}  // namespace
+// An upright place (y up) in the world's y.
+SampleBonePlace WorldPlace(float x, float up, float z) { return {{x, SampleHeight(up), z}}; }
 
-std::vector<uint8_t> SampleFighterFigure() {
+// A node data file with every bone of the fighters' bone table, each hung
+// from the hips (bone 0) at its place in a standing guard (the body up the
+// middle, the legs below, the arms in front of the chest, the punching
+// arm's chain, its shoulder first, nearer the opponent: -Z, where a fighter
+// looks), and the boxes of the pieces `pieces` holds, each in its colour.
+// The boxes lie where their bones rest: the hips' place, then the bone's
+// place from the hips.
+struct PieceColour {
+  Piece piece;
+  const float* colour;
+};
+std::vector<uint8_t> FigureFile(std::initializer_list<PieceColour> pieces) {
   fixtures::ModelNodeDataSpec figure;
-  // Every bone of the fighters' bone table, each hung from the hips (bone
-  // 0) at its place in a standing guard: the body up the middle, the legs
-  // below, the arms at the sides of the chest, the punching arm's chain
-  // (its shoulder first) reaching forward (-Z, where a fighter looks).
   for (const FighterBoneRow* row = kFighterBoneTable; row->slotA != -1; ++row) {
     fixtures::ModelBoneSpec bone;
     bone.name = row->boneName;
@@ -106,56 +117,78 @@ std::vector<uint8_t> SampleFighterFigure() {
     for (int k = 0; k < 3; ++k) bone.translation[k] = place.at[k];
     figure.bones.push_back(bone);
   }
+  const SampleBonePlace hips = SampleFighterBonePlace(0);
   for (const FigurePart& part : kFigureParts) {
+    const float* colour = nullptr;
+    for (const PieceColour& p : pieces)
+      if (p.piece == part.piece) colour = p.colour;
     const int32_t bone = FigureBoneOfSlot(part.slot);
-    if (bone < 0) continue;
+    if (colour == nullptr || bone < 0) continue;
     const SampleBonePlace place = SampleFighterBonePlace(part.slot);
-    const float hips = part.slot == 0 ? 0.0f : kSampleHipHeight;
+    const float from = part.slot == 0 ? 0.0f : 1.0f;  // the hips' own place is the figure's
     SampleBox box{
-        {place.at[0] + part.offset[0], hips + place.at[1] + part.offset[1], place.at[2] + part.offset[2]},
+        {place.at[0] + part.offset[0], from * hips.at[1] + place.at[1] + SampleHeight(part.offset[1]),
+         place.at[2] + part.offset[2]},
         {part.half[0], part.half[1], part.half[2]},
-        {part.colour[0], part.colour[1], part.colour[2], part.colour[3]},
+        {colour[0], colour[1], colour[2], colour[3]},
         bone};
     figure.batches.push_back(SampleBoxBatch(box));
   }
   return fixtures::WriteModelDataFile(figure);
 }
 
+}  // namespace
+
+std::vector<uint8_t> SampleFighterFigure() {
+  return FigureFile({{Piece::kSkin, kSampleSkinColour},
+                     {Piece::kTrunks, kSamplePlainTrunks},
+                     {Piece::kGloves, kSamplePlainGloves}});
+}
+
+std::vector<uint8_t> SampleFighterParts() {
+  return fixtures::WritePack(
+      {{kSampleBodyPartKey, fixtures::PackEntryKind::Plain, FigureFile({{Piece::kSkin, kSampleSkinColour}})},
+       {kSampleTrunksPartKey, fixtures::PackEntryKind::Zlib,
+        FigureFile({{Piece::kTrunks, kSampleItemTrunks}})},
+       {kSampleGlovesPartKey, fixtures::PackEntryKind::Plain,
+        FigureFile({{Piece::kGloves, kSampleItemGloves}})}});
+}
+
 SampleBonePlace SampleFighterBonePlace(int32_t slot) {
   switch (slot) {
     case 0:  // the hips, the figure's root
-      return {{0.0f, kSampleHipHeight, 0.0f}};
+      return WorldPlace(0.0f, kSampleHipHeight, 0.0f);
     case 1:
     case 2:
     case 18:  // the spine
-      return {{0.0f, 20.0f + 5.0f * float(slot % 3), 0.0f}};
+      return WorldPlace(0.0f, 20.0f + 5.0f * float(slot % 3), 0.0f);
     case 3:  // the neck
-      return {{0.0f, 45.0f, 0.0f}};
+      return WorldPlace(0.0f, 45.0f, 0.0f);
     case 4:
     case 22:  // the head
-      return {{0.0f, 55.0f, 0.0f}};
+      return WorldPlace(0.0f, 55.0f, 0.0f);
     case 10:
     case 11:
     case 12:
     case 19:
-    case 24:  // the punching arm, shoulder to fist
-      return {{-15.0f, 40.0f, -kSampleArmReach}};
+    case 24:  // the punching arm, shoulder to fist, in its guard
+      return WorldPlace(-15.0f, 40.0f, -kSampleGuardReach);
     case 5:
     case 6:
     case 7:
     case 15:
     case 23:  // the other arm, held at the chest
-      return {{15.0f, 40.0f, -10.0f}};
+      return WorldPlace(15.0f, 40.0f, -10.0f);
     case 8:
     case 9:
     case 16:
     case 17:  // the one leg
-      return {{10.0f, -45.0f, 0.0f}};
+      return WorldPlace(10.0f, -45.0f, 0.0f);
     case 13:
     case 14:
     case 20:
     case 21:  // the other leg
-      return {{-10.0f, -45.0f, 0.0f}};
+      return WorldPlace(-10.0f, -45.0f, 0.0f);
     default:
       return {{0.0f, 0.0f, 0.0f}};
   }
@@ -184,6 +217,8 @@ bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error
   if (!WriteGameDataMemberFiles(folder, error)) return false;
   if (!WriteSampleFile(folder / game_data_files::kMoveTableFile, SampleMoveTable(), error)) return false;
   if (!WriteSampleFile(folder / game_data_files::kFighterFigureFile, SampleFighterFigure(), error))
+    return false;
+  if (!WriteSampleFile(folder / game_data_files::kFighterPartsFile, SampleFighterParts(), error))
     return false;
   if (!WriteSampleFile(folder / kPlacementDataFile, SamplePlacementData(), error)) return false;
   const std::filesystem::path path = folder / game_data_files::kTablesPack;

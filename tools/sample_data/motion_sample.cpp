@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "match/fighter/control_record.h"
@@ -48,6 +49,7 @@ struct FighterMotion {
   uint16_t action;
   uint16_t keys;
   std::vector<FighterMotionEvent> events;
+  uint8_t bank = 0;
 };
 
 const std::vector<FighterMotionEvent> kStanceEvents = {};
@@ -61,21 +63,113 @@ const std::vector<FighterMotionEvent> kRoundEndEvents = {
     {kSampleRoundEndKeys, {kSampleHandBackOpcode}},
 };
 
+const std::vector<FighterMotionEvent> kNoEvents = {};
+
 std::vector<FighterMotion> FighterMotions() {
-  return {
+  std::vector<FighterMotion> motions = {
       {kSampleStanceAction, kSampleStanceKeys, kStanceEvents},
       {kSamplePunchAction, kSamplePunchKeys, kPunchEvents},
       {kSampleKickAction, kSampleKickKeys, kKickEvents},
       {kSampleRoundEndAction, kSampleRoundEndKeys, kRoundEndEvents},
+      {uint16_t(kDefaultVictoryAction), kSampleVictoryKeys, kNoEvents},
   };
+  // A knocked-out fighter's finishing actions, in every bank the fall
+  // takes (the blow chooses it): it falls and stays down.
+  for (uint16_t action : kSampleFinishingActions)
+    for (uint8_t bank = 0; bank < kSampleFallBanks; ++bank)
+      motions.push_back({action, kSampleFallKeys, kNoEvents, bank});
+  return motions;
 }
 
-// A motion with no key streams: its length alone (the fighters' poses come
-// from their figure's rest pose).
+// The key streams' joints, the block table's names: the hips first (the
+// figure's root, track 0), then the punching arm's chain, shoulder to fist.
+const std::vector<std::string> kMotionJoints = {"Hips",         "RightShoulder", "RightArm",
+                                                "RightForeArm", "RightHand",     "RightHandIndex1"};
+constexpr uint16_t kFirstArmJoint = 1;
+
+// A track of position keys (three floats a key) without rotations (keys of
+// a format the sampler takes as none): for the hips the position itself,
+// for another joint its offset from its rest place.
+constexpr uint8_t kNoRotationFormat = 4;
+constexpr size_t kNoRotationKeyBytes = 4;
+fixtures::MotionTrackSpec PositionTrack(uint16_t joint, const std::vector<std::array<float, 3>>& keys) {
+  fixtures::MotionTrackSpec track;
+  track.id = joint;
+  track.rotationFormat = kNoRotationFormat;
+  track.positionType = 2;
+  track.floatKeys = keys;
+  track.rotationKeys.assign(keys.size(), std::vector<uint8_t>(kNoRotationKeyBytes, 0));
+  return track;
+}
+
+// The hips standing at the figure's hip height on every key (x and z the
+// step of a walk).
+fixtures::MotionTrackSpec StandingHips(uint16_t keys, float x = 0.0f, float z = 0.0f) {
+  return PositionTrack(0, std::vector<std::array<float, 3>>(keys, {x, SampleHeight(kSampleHipHeight), z}));
+}
+
+// The punching arm's chain: out from the guard to the full reach over the
+// first keys, held there through the attack window (and a key either side
+// of it), then back to the guard.
+std::vector<fixtures::MotionTrackSpec> PunchingArm(uint16_t keys) {
+  const float full = kSampleGuardReach - kSampleArmReach;  // forward is -z
+  std::vector<std::array<float, 3>> offsets(keys, {0.0f, 0.0f, 0.0f});
+  for (uint16_t k = 0; k < keys; ++k) {
+    float share = 0.0f;
+    if (k < kSamplePunchOutKeys)
+      share = float(k) / float(kSamplePunchOutKeys);
+    else if (k <= kSamplePunchHoldLastKey)
+      share = 1.0f;
+    else if (k < kSamplePunchHoldLastKey + kSamplePunchOutKeys)
+      share = 1.0f - float(k - kSamplePunchHoldLastKey) / float(kSamplePunchOutKeys);
+    offsets[k][2] = full * share;
+  }
+  std::vector<fixtures::MotionTrackSpec> tracks;
+  for (uint16_t joint = kFirstArmJoint; joint < kMotionJoints.size(); ++joint)
+    tracks.push_back(PositionTrack(joint, offsets));
+  return tracks;
+}
+
+// The victory: the punching arm raised above the head.
+std::vector<fixtures::MotionTrackSpec> RaisedArm(uint16_t keys) {
+  std::vector<fixtures::MotionTrackSpec> tracks;
+  const std::array<float, 3> up{0.0f, SampleHeight(kSampleRaisedArm), kSampleGuardReach};
+  for (uint16_t joint = kFirstArmJoint; joint < kMotionJoints.size(); ++joint)
+    tracks.push_back(PositionTrack(joint, std::vector<std::array<float, 3>>(keys, up)));
+  return tracks;
+}
+
+// The fall: the hips turn a quarter turn about the fighter's own x axis
+// while they sink to the floor, over the first keys, and then lie there;
+// every other bone hangs from the hips.
+fixtures::MotionTrackSpec FallingHips(uint16_t keys) {
+  fixtures::MotionTrackSpec hips;
+  hips.id = 0;
+  hips.rotationFormat = 2;
+  hips.positionType = 2;
+  for (uint16_t k = 0; k < keys; ++k) {
+    const float t = k < kSampleFallingKeys ? float(k) / float(kSampleFallingKeys) : 1.0f;
+    const float height = kSampleHipHeight + (kSampleLyingHipHeight - kSampleHipHeight) * t;
+    hips.floatKeys.push_back({0.0f, SampleHeight(height), 0.0f});
+    hips.rotationKeys.push_back(fixtures::RotationKeyFormat2(0, 0, int16_t(float(kSampleFallAngle) * t)));
+  }
+  return hips;
+}
+
+// The motion's key streams: the hips in every one (the figure's root keeps
+// its height), the punch's arm, the victory's raised arm, the fall.
 fixtures::MotionRecordSpec FighterKeys(const FighterMotion& m) {
   fixtures::MotionRecordSpec keys;
   keys.id = m.action;
+  keys.bank = m.bank;
   keys.baseKeys = m.keys;
+  bool falls = false;
+  for (uint16_t action : kSampleFinishingActions) falls = falls || action == m.action;
+  keys.tracks = {falls ? FallingHips(m.keys) : StandingHips(m.keys)};
+  std::vector<fixtures::MotionTrackSpec> more;
+  if (m.action == kSamplePunchAction) more = PunchingArm(m.keys);
+  if (m.action == kDefaultVictoryAction) more = RaisedArm(m.keys);
+  keys.tracks.insert(keys.tracks.end(), more.begin(), more.end());
   return keys;
 }
 
@@ -86,46 +180,44 @@ fixtures::EventTrackSpec FighterTrack(const FighterMotion& m) {
   return track;
 }
 
-// The navigator's stand (no key streams) and its eight walks: each walk's
-// hips hold the step of its direction on every key, with no turn (rotation
-// keys of a format the sampler takes as none).
-constexpr uint8_t kNoRotationFormat = 4;
-constexpr size_t kNoRotationKeyBytes = 4;
+// The navigator's stand and its eight walks: the stand's hips stand still,
+// each walk's hips hold the step of its direction on every key (at the hip
+// height), with no turn.
 std::vector<fixtures::MotionRecordSpec> NavigationMotions() {
   fixtures::MotionRecordSpec stand;
   stand.id = kSampleStanceAction;
   stand.bank = kSampleStandBank;
   stand.baseKeys = kSampleStanceKeys;
+  stand.tracks = {StandingHips(kSampleStanceKeys)};
   std::vector<fixtures::MotionRecordSpec> motions = {stand};
   for (uint8_t sector = 0; sector < kSampleWalkBankCount; ++sector) {
     const double r = double(sector) * 2.0 * std::numbers::pi / double(kSampleWalkBankCount);
     const float x = float(-std::sin(r)) * kSampleWalkStep;
     const float z = float(-std::cos(r)) * kSampleWalkStep;
-    fixtures::MotionTrackSpec hips;
-    hips.id = 0;  // the block table's joint 0, the hips
-    hips.rotationFormat = kNoRotationFormat;
-    hips.positionType = 2;
-    hips.floatKeys.assign(kSampleStanceKeys, {x, 0.0f, z});
-    hips.rotationKeys.assign(kSampleStanceKeys, std::vector<uint8_t>(kNoRotationKeyBytes, 0));
     fixtures::MotionRecordSpec walk;
     walk.id = kSampleStanceAction;
     walk.bank = uint8_t(kSampleStandBank + 1 + sector);
     walk.baseKeys = kSampleStanceKeys;
     walk.rootMotion = 1;
-    walk.tracks = {hips};
+    walk.tracks = {StandingHips(kSampleStanceKeys, x, z)};
     motions.push_back(walk);
   }
   return motions;
 }
 
-// A still camera: the same shot on every key.
+// A still camera: the same shot on every key, in the frame of the fighter
+// the camera follows: beside it and above it, a little in front, turned
+// across its front and looking down (the shot's angles, its field of view,
+// then its place), so that the ground in front of the fighter, where an
+// opponent it has knocked down lies, is in the picture.
 fixtures::MotionRecordSpec CameraKeys(uint16_t action) {
   fixtures::MotionRecordSpec keys;
   keys.id = action;
   keys.bank = 0;
   keys.variant = uint8_t(kSampleCameraVariant);
   for (int k = 0; k < kSampleCameraKeys; ++k)
-    keys.cameraKeys.push_back({0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 10.0f});
+    keys.cameraKeys.push_back({kSampleShotPitch, kSampleShotYaw, 0.0f, kSampleShotFieldOfView,
+                               kSampleShotSide, SampleHeight(kSampleShotHeight), kSampleShotAhead});
   return keys;
 }
 
@@ -147,7 +239,7 @@ std::vector<uint8_t> SampleMotionBlockTable() {
   for (uint16_t action : kSampleFinishingActions) motions.push_back(CameraKeys(action));
   for (const FighterMotion& m : FighterMotions()) motions.push_back(FighterKeys(m));
   for (const fixtures::MotionRecordSpec& m : NavigationMotions()) motions.push_back(m);
-  return fixtures::WriteMotionBlockTable({"Hips"}, motions);
+  return fixtures::WriteMotionBlockTable(kMotionJoints, motions);
 }
 
 std::vector<uint8_t> SampleMotionEventTable() {

@@ -107,6 +107,16 @@ inline constexpr uint8_t kSampleMoveOnCode = 1;
 inline constexpr uint8_t kSampleHideHudCode = 2;
 inline constexpr uint32_t kSampleVictoryShownTime = 60;
 inline constexpr uint16_t kSampleFinishingActions[] = {2050, 2051, 2089};
+// Their shot and the victory's (every key the same): kSampleShotSide beside
+// the fighter the camera follows, kSampleShotAhead in front of it and
+// kSampleShotHeight above the floor, turned kSampleShotYaw (radians) across
+// its front and pitched kSampleShotPitch down.
+inline constexpr float kSampleShotSide = 230.0f;
+inline constexpr float kSampleShotAhead = -60.0f;
+inline constexpr float kSampleShotHeight = 200.0f;
+inline constexpr float kSampleShotYaw = 1.5707964f;
+inline constexpr float kSampleShotPitch = 0.7f;
+inline constexpr float kSampleShotFieldOfView = 1.0f;
 // The fighters' motions in the same tables (bank 0, variant 0, no key
 // streams): each is as long as its key count (a key every two frames; the
 // motion holds its last key). The punch, the kick and the round-end action
@@ -121,6 +131,24 @@ inline constexpr uint16_t kSamplePunchKeys = 16;
 inline constexpr uint16_t kSampleKickKeys = 20;
 inline constexpr uint16_t kSampleRoundEndAction = 2081;
 inline constexpr uint16_t kSampleRoundEndKeys = 16;
+// The fighters' poses: every fighter motion keys the hips at the figure's
+// hip height (the figure's root has no height of its own in a pose). The
+// punch carries the punching arm's chain out to kSampleArmReach over
+// kSamplePunchOutKeys keys, holds it there to key kSamplePunchHoldLastKey
+// (its attack window lies inside) and brings it back as fast; the victory
+// raises it kSampleRaisedArm above the hips. A knocked-out fighter's
+// finishing actions (in each of their banks) turn the hips a quarter turn (kSampleFallAngle, 16-bit
+// angle units) down to kSampleLyingHipHeight over kSampleFallingKeys keys:
+// the figure lies on the floor and stays there.
+inline constexpr uint16_t kSamplePunchOutKeys = 2;
+inline constexpr uint16_t kSamplePunchHoldLastKey = 7;
+inline constexpr uint16_t kSampleVictoryKeys = 60;
+inline constexpr float kSampleRaisedArm = 70.0f;
+inline constexpr uint16_t kSampleFallKeys = 40;
+inline constexpr uint8_t kSampleFallBanks = 16;  // the banks a blow sends the fall to
+inline constexpr uint16_t kSampleFallingKeys = 10;
+inline constexpr float kSampleLyingHipHeight = 12.0f;
+inline constexpr int16_t kSampleFallAngle = -16384;
 // The navigator's motions of the stance (the fighter's action-id table's
 // entry 0): the navigator plays the stance in the bank of a direction code,
 // the undirected stand in bank 10 and the eight walks in banks 11..18 (the
@@ -249,7 +277,7 @@ std::vector<uint8_t> SampleCatalogueBlob();
 // record names no item in a slot wears the slot's first item, so item 0 is
 // every sample fighter's body; item 1 a heavier build. Each record's four
 // body shapes: joint (slot A of the fighters' bone table, -1 none), size and
-// offset x, y, z in item units (64 a world unit). The body keeps within the
+// offset x, y, z in item units (64 a world unit; y grows downward). The body keeps within the
 // template's trunk in front (a straight punch must still reach it) and
 // leaves the punching hand (slot 6) off.
 inline constexpr int32_t kSampleBodySlots[] = {3, 1, 4, 5, 6, 7};
@@ -261,7 +289,10 @@ inline constexpr SampleBodyShape kSampleNoBodyShape{-1, 0, 0, 0, 0};
 // [item][slot index in kSampleBodySlots][shape]
 inline constexpr SampleBodyShape kSampleBodyShapes[kSampleBodyItems][6][4] = {
     {
-        {{0, 1024, 0, 1024, 0}, kSampleNoBodyShape, kSampleNoBodyShape, kSampleNoBodyShape},  // slot 3: trunk
+        {{0, 1024, 0, -1024, 0},
+         kSampleNoBodyShape,
+         kSampleNoBodyShape,
+         kSampleNoBodyShape},  // slot 3: trunk
         {{18, 768, 0, 0, 0},
          {3, 384, 0, 0, 0},
          {4, 512, 0, 0, 0},
@@ -279,8 +310,8 @@ inline constexpr SampleBodyShape kSampleBodyShapes[kSampleBodyItems][6][4] = {
          kSampleNoBodyShape},  // slot 7: guarding hand
     },
     {
-        {{0, 1088, 0, 1088, 0}, kSampleNoBodyShape, kSampleNoBodyShape, kSampleNoBodyShape},
-        {{18, 832, 0, 0, 0}, {3, 416, 0, 0, 0}, {4, 576, 0, 64, 0}, kSampleNoBodyShape},
+        {{0, 1088, 0, -1088, 0}, kSampleNoBodyShape, kSampleNoBodyShape, kSampleNoBodyShape},
+        {{18, 832, 0, 0, 0}, {3, 416, 0, 0, 0}, {4, 576, 0, -64, 0}, kSampleNoBodyShape},
         {{13, 448, 0, 0, 0}, {14, 384, 0, 0, 0}, {20, 320, 0, 0, 0}, kSampleNoBodyShape},
         {{8, 448, 0, 0, 0}, {9, 384, 0, 0, 0}, {16, 320, 0, 0, 0}, kSampleNoBodyShape},
         {kSampleNoBodyShape, kSampleNoBodyShape, kSampleNoBodyShape, kSampleNoBodyShape},
@@ -391,28 +422,57 @@ struct SampleBox {
   float colour[4];
   int32_t bone = -1;
 };
-// The colours of the ring's ropes and of the fighters' skin: a picture of
-// the fight shows them (lit by the faces' slopes).
+// The colours of the ring's ropes, its canvas and apron, the hall's floor
+// and back wall and the fighters' skin: a picture of the fight shows them
+// (lit by the faces' slopes).
 inline constexpr float kSampleRopeColour[4] = {0.85f, 0.1f, 0.1f, 1.0f};
+inline constexpr float kSampleCanvasColour[4] = {0.75f, 0.75f, 0.7f, 1.0f};
+inline constexpr float kSampleApronColour[4] = {0.15f, 0.2f, 0.45f, 1.0f};
+inline constexpr float kSampleHallFloorColour[4] = {0.2f, 0.2f, 0.22f, 1.0f};
+inline constexpr float kSampleHallWallColour[4] = {0.35f, 0.25f, 0.2f, 1.0f};
 inline constexpr float kSampleSkinColour[4] = {0.85f, 0.65f, 0.5f, 1.0f};
 // The box as one batch of the shared material (its colour the batch's
 // material colour), and a node data file of such batches.
 fixtures::ModelBatchSpec SampleBoxBatch(const SampleBox& box);
 std::vector<uint8_t> SampleBoxModel(std::initializer_list<SampleBox> boxes);
+// The sample's world is the game's: y grows downward. The floor is y 0 and
+// a point h above it lies at y -h (the fighters' floor test keeps their
+// bodies at negative y, and the camera's projection turns -y up on the
+// screen). The placeholder meshes are laid out upright and placed with
+// SampleHeight.
+constexpr float SampleHeight(float above) { return -above; }
 // The fighters' figure: a node data file with every bone of the fighters'
-// bone table and the body's boxes, each hung from its bone: the hips and
-// the chest, the head, both arms and both legs. Bone places are relative to the hips, which stand
-// kSampleHipHeight above the floor; the punching arm's chain reaches
-// kSampleArmReach forward.
+// bone table and the body's boxes, each hung from its bone: the hips in
+// the trunks and the chest, the head, both arms with their gloves and both
+// legs. Bone places are relative to the hips, which stand kSampleHipHeight
+// above the floor; the punching arm's chain stands kSampleGuardReach
+// forward in the guard, and the punch carries it on to kSampleArmReach. A
+// fighter whose figure record holds no figure of its own (the second
+// placeholder fighter) wears it, in the figure's trunks and gloves.
 inline constexpr float kSampleHipHeight = 90.0f;
+inline constexpr float kSampleGuardReach = 20.0f;
 inline constexpr float kSampleArmReach = 35.0f;
+inline constexpr float kSamplePlainTrunks[4] = {0.2f, 0.3f, 0.75f, 1.0f};
+inline constexpr float kSamplePlainGloves[4] = {0.9f, 0.9f, 0.9f, 1.0f};
+std::vector<uint8_t> SampleFighterFigure();
+// The created fighters' parts (game_data_files' parts file): a pack of
+// three node data files with the figure's bones, keyed as a figure record's
+// parts: the body (its skin), the trunks and the gloves, the last two in
+// the items' colours. A created fighter (the player's) is drawn as these
+// parts, so it wears other trunks and gloves than the figure's.
+inline constexpr uint16_t kSampleBodyPartKey = 1;
+inline constexpr uint16_t kSampleTrunksPartKey = 10000;
+inline constexpr uint16_t kSampleGlovesPartKey = 10001;
+inline constexpr float kSampleItemTrunks[4] = {0.2f, 0.7f, 0.25f, 1.0f};
+inline constexpr float kSampleItemGloves[4] = {0.95f, 0.75f, 0.15f, 1.0f};
+std::vector<uint8_t> SampleFighterParts();
 struct SampleBonePlace {
   float at[3];
 };
-// The place of the bone in slot B `slot` of the fighters' bone table (-1:
-// a bone outside slot B, at the hips).
+// The place of the bone in slot B `slot` of the fighters' bone table in
+// the world's y (-1: a bone outside slot B, at the hips): the hips' own
+// place in the figure, any other bone's from the hips.
 SampleBonePlace SampleFighterBonePlace(int32_t slot);
-std::vector<uint8_t> SampleFighterFigure();
 // The placement data: record 0 puts fighter 0 kSampleFighterStartZ before
 // the ring's centre on the near side and fighter 1 as far behind it, facing
 // each other (angles in 4096 units a turn; 0 faces along -z).

@@ -17,6 +17,7 @@
 #include "engine/foundation/table_a.h"
 #include "engine/records/records_game_data.h"
 #include "engine/records/tests/records_test_heaps.h"
+#include "engine/slots/fighter_figure.h"
 #include "engine/slots/game_data_tables.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_table.h"
@@ -63,7 +64,7 @@ class GameDataFilesTest : public ::testing::Test {
   std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
 };
 
-constexpr uint32_t kDataFiles = std::size(game_data_files::kMemberFiles) + 5;
+constexpr uint32_t kDataFiles = std::size(game_data_files::kMemberFiles) + 6;
 
 TEST_F(GameDataFilesTest, TheSampleFilesAllLoadAndTheCatalogueNamesTheFightersParts) {
   EXPECT_EQ(LoadGameDataFiles(), kDataFiles);
@@ -71,6 +72,10 @@ TEST_F(GameDataFilesTest, TheSampleFilesAllLoadAndTheCatalogueNamesTheFightersPa
   EXPECT_NE(lines_.str().find(fmt::format("game data: {} of {} data files loaded", kDataFiles, kDataFiles)),
             std::string::npos)
       << lines_.str();
+  // The fighters' figure and the created fighters' parts are kept as the
+  // sample wrote them.
+  EXPECT_EQ(FighterFigureData(), sample_data::SampleFighterFigure());
+  EXPECT_EQ(FighterPartsData(), sample_data::SampleFighterParts());
   // The tables pack reached the tables object.
   ASSERT_NE(gSlotDataTables, nullptr);
   EXPECT_NE(gSlotDataTables->table10, nullptr);

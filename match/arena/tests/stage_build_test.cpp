@@ -305,7 +305,7 @@ TEST_F(StageBuildTest, TheSampleStageBuilds) {
   ASSERT_NE(figure, nullptr);
   EXPECT_EQ(figure->BoneCount(), 3);
   EXPECT_EQ(figure->FindBoneByName("Head"), 2);
-  EXPECT_EQ(figure->worldMatrices[2].at(3, 1), 130.0f);
+  EXPECT_EQ(figure->worldMatrices[2].at(3, 1), -130.0f);  // 130 above the floor: y grows downward
   EXPECT_NE(GetEntryA(FigureSceneDataPtr, kFigureKindCount - 1), nullptr);
 }
 

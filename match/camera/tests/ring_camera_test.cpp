@@ -150,6 +150,23 @@ TEST_F(RingCameraTest, FighterSphereHysteresisAndEligibility) {
   EXPECT_EQ(s->centre.x, a_.position.x);
 }
 
+// The fighters stand on the floor (y 0; y grows downward): the camera's eye
+// stands above them, whether they stand close together or far apart, and
+// looks down onto the ring.
+TEST_F(RingCameraTest, TheEyeStandsAboveTheFightersAndLooksDownOntoTheRing) {
+  for (const float apart : {100.0f, 600.0f}) {
+    SCOPED_TRACE(apart);
+    Place(-apart / 2.0f, apart / 2.0f);
+    camera_.PlaceNow();
+    Settle();
+    EXPECT_LT(camera_.eyePosition.y, 0.0f);
+    EXPECT_GT(camera_.lookDirection.y, 0.0f);
+    // Down, not straight down: the fighters stay in the picture's middle.
+    EXPECT_LT(camera_.lookDirection.y,
+              std::fabs(camera_.lookDirection.x) + std::fabs(camera_.lookDirection.z));
+  }
+}
+
 TEST_F(RingCameraTest, PlaceNowSnapsFivePlacementsThenBlends) {
   camera_.PlaceNow();
   EXPECT_EQ(cameraSnap, 1u);

@@ -46,12 +46,13 @@ class RopePassTest : public fighter_test::FighterTest {
   void Look(float eyeZ, float dirZ) {
     LookFrom(Vector4{0.0f, 1.0f, eyeZ, 1.0f}, Vector4{0.0f, 0.0f, dirZ, 0.0f});
   }
-  // A camera at `eye` looking along `direction` (w = 0).
+  // A camera at `eye` looking along `direction` (w = 0). As the match
+  // camera's, its projection turns -y up on the screen (y grows downward).
   void LookFrom(const Vector4& eye, const Vector4& direction) {
     BuildLookToViewMatrix(&view_, eye, direction, Vector4{0.0f, 1.0f, 0.0f, 0.0f});
     Matrix4 projection{};
     projection.at(0, 0) = 1.0f;
-    projection.at(1, 1) = 1.0f;
+    projection.at(1, 1) = -1.0f;
     projection.at(2, 3) = 1.0f;
     SdkMatrixMultiply(&viewProjection_, view_, projection);
   }
@@ -97,7 +98,7 @@ TEST_F(RopePassTest, TheNearSideTestMeasuresFromTheTopRopesHeight) {
   const int fromTheCentre = SidesVisibleFrom(Vector4{0.0f, RingTopRopeHeight, 0.0f, 1.0f}, along);
   const float inside = ringHalfSize - 180.0f;
   EXPECT_EQ(SidesVisibleFrom(Vector4{0.0f, RingTopRopeHeight, inside, 1.0f}, along), fromTheCentre - 1);
-  EXPECT_EQ(SidesVisibleFrom(Vector4{0.0f, RingTopRopeHeight + 240.0f, inside, 1.0f}, along), fromTheCentre);
+  EXPECT_EQ(SidesVisibleFrom(Vector4{0.0f, RingTopRopeHeight - 240.0f, inside, 1.0f}, along), fromTheCentre);
 }
 
 // A camera inside the ring a metre and a half from a corner post, looking

@@ -148,15 +148,15 @@ TEST_F(TaskRopeTest, ContactPointsStayInTheirSide) {
 
 // The ropes run round a ring about five metres across, at the chest of the
 // fighters (some 180 cm tall) who stand in it a metre and a half from its
-// centre.
+// centre: 100 to 150 above the floor, where y grows downward.
 TEST_F(TaskRopeTest, TheRopesRunRoundTheRingAtTheFightersChest) {
   TaskROPE* rope = Build(96);
   const RopeLayout* layout = currentBRC0->nodes;
   float reach = 0.0f;
   for (int32_t n = 0; n < kRopeSideNodes; ++n) {
     const Vector4& p = layout->node[n].position;
-    EXPECT_GT(p.y, 100.0f) << n;
-    EXPECT_LT(p.y, 150.0f) << n;
+    EXPECT_LT(p.y, -100.0f) << n;
+    EXPECT_GT(p.y, -150.0f) << n;
     reach = std::fmax(reach, std::fmax(std::fabs(p.x), std::fabs(p.z)));
   }
   EXPECT_GT(2.0f * reach, 450.0f);

@@ -322,10 +322,10 @@ TEST_F(StateDirectorTest, ShowHideAndPlacementWithoutAnActor) {
   EXPECT_EQ(GetEntry80(ActorSetupTable, 1)->placementB.z, 1.0f);
 }
 
-// A record with parts gets a 'SUBM' root; its entries come from the
-// sub-model items, which the figure record does not name yet: none. A
-// record without parts gets no root. The record's parts are the state's
-// used part slots: the draw set's rig makes a part entry for each.
+// A record with parts gets a 'SUBM' root whose entries are the record's
+// parts; a record without parts gets no root. The record's parts are the
+// state's used part slots: the draw set's rig makes a part entry for each,
+// and the root an entry, shown, for each part.
 TEST_F(StateDirectorTest, ARecordWithPartsGetsASubmRoot) {
   for (int32_t i = 0; i < 3; ++i)
     SetSlotBinding(&module_->SlotBindings, 2 + i, GetPartRecord(module_->Entries[0], 2 + i), nullptr);
@@ -334,8 +334,13 @@ TEST_F(StateDirectorTest, ARecordWithPartsGetsASubmRoot) {
   EXPECT_EQ(GetRecord96Entry(gFigureResourceTable, 0)->nodeCount, 3);
   TaskSUBM* root = GetTaskSUBM(&Current()->taskRoot);
   ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->EntryCount(), 0u);
-  for (uint32_t i = 0; i < root->EntryCount(); ++i) EXPECT_EQ(root->begin[i].shown, 1u);
+  ASSERT_EQ(root->EntryCount(), 3u);
+  const FigureResource* record = GetRecord96Entry(gFigureResourceTable, 0);
+  for (uint32_t i = 0; i < root->EntryCount(); ++i) {
+    EXPECT_EQ(root->begin[i].shown, 1u);
+    EXPECT_EQ(root->begin[i].definitionWord, &record->nodeEntries[i]);
+    EXPECT_EQ(root->begin[i].key, record->nodeEntries[i].nodeTag);
+  }
 }
 
 TEST_F(StateDirectorTest, QueriesReadTheCurrentActorsParameter) {
