@@ -14,6 +14,7 @@
 #include "engine/foundation/pointer_table.h"
 #include "engine/records/actor_records.h"
 #include "flow/ingame/flow_host_objects.h"
+#include "flow/screens/elements/flow_pack_set.h"
 #include "match/actors/motion_decision_records.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/arena_scene_reset.h"
@@ -52,6 +53,7 @@ const BootSeam kArenaSeams[] = {
     {"gBoutStepPorts.createFlowSubScreenHolder",
      [] { return gBoutStepPorts.createFlowSubScreenHolder != nullptr; }, nullptr},
     {"gBoutStepPorts.resetFlowList", [] { return gBoutStepPorts.resetFlowList != nullptr; }, nullptr},
+    {"gBoutStepPorts.restartFlowList", [] { return gBoutStepPorts.restartFlowList != nullptr; }, nullptr},
     {"gBoutStepPorts.releaseFlowOverlay", [] { return gBoutStepPorts.releaseFlowOverlay != nullptr; },
      nullptr},
     {"gBoutStepPorts.subScreenBusyWord", [] { return gBoutStepPorts.subScreenBusyWord != nullptr; }, nullptr},
@@ -139,7 +141,9 @@ void* CreateBoutSubScreenHolder() {
   if (gFlowStateHolder == nullptr) CreateFlowStateHolder();
   return gFlowStateHolder;
 }
-uint32_t BoutSubScreenBusyWord(void*) { return FlowStateHolderBusy(); }
+// The flow's pack set is loading while the shared resources' counter holds
+// a bit: the bout waits for it too, so the flow starts with its pictures.
+uint32_t BoutSubScreenBusyWord(void*) { return FlowStateHolderBusy() | FlowLoadBusyWord(); }
 
 // The managers' words are the scene globals: the word the 'CMSL' update
 // tests is global A, and the mode word that puts the flow gate's job in
@@ -200,6 +204,7 @@ void InstallArenaSeams() {
   gBoutStepPorts.createFlowList = &CreateBoutFlowList;
   gBoutStepPorts.createFlowSubScreenHolder = &CreateBoutSubScreenHolder;
   gBoutStepPorts.resetFlowList = &ResetBoutFlowList;
+  gBoutStepPorts.restartFlowList = &RestartBoutFlowList;
   gBoutStepPorts.subScreenBusyWord = &BoutSubScreenBusyWord;
   gBoutStepPorts.releaseFlowOverlay = &ReleaseBoutFlowOverlay;
   gBoutStepPorts.restartArenaScene = &RestartArenaScene;
@@ -246,6 +251,7 @@ void RemoveArenaSeams() {
   if (gBoutStepPorts.createFlowSubScreenHolder == &CreateBoutSubScreenHolder)
     gBoutStepPorts.createFlowSubScreenHolder = nullptr;
   if (gBoutStepPorts.resetFlowList == &ResetBoutFlowList) gBoutStepPorts.resetFlowList = nullptr;
+  if (gBoutStepPorts.restartFlowList == &RestartBoutFlowList) gBoutStepPorts.restartFlowList = nullptr;
   if (gBoutStepPorts.subScreenBusyWord == &BoutSubScreenBusyWord) gBoutStepPorts.subScreenBusyWord = nullptr;
   if (gBoutStepPorts.releaseFlowOverlay == &ReleaseBoutFlowOverlay)
     gBoutStepPorts.releaseFlowOverlay = nullptr;

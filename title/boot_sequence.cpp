@@ -454,6 +454,9 @@ void ShutdownServices() {
   // must go while the dispatcher still holds the handlers the tree uses.
   DestroyHeapSingleton(FlowResourceHolderGlobal,
                        [](FlowResourceHolder* holder, uint32_t flags) { DeleteHeapObject(holder, flags); });
+  DestroyHeapSingleton(FlowResourceBitCounterGlobal, [](FlowResourceBitCounter* counter, uint32_t flags) {
+    DeleteHeapObject(counter, flags);
+  });
   DestroyEventDispatcher();
   // DestroyAsyncJobQueue clears the queue's pointer itself.
   DestroyHeapSingleton(gAsyncJobQueue, &DestroyAsyncJobQueue);

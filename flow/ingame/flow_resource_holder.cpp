@@ -111,6 +111,7 @@ FlowResourceHolder* CreateFlowResourceHolder() {
 }
 
 FlowResourceHolder* PrepareFlowResourceHolder() {
+  EnsureFlowResourceBitCounter();
   FlowResourceHolder* holder = FlowResourceHolderGlobal;
   if (holder == nullptr) {
     const ScopedThreadHeap heap0(0);
@@ -122,16 +123,30 @@ FlowResourceHolder* PrepareFlowResourceHolder() {
     FlowListReset(holder);
     LoadFlowSharedResource();
   }
+  const bool kept = holder->loadMask == kFlowPackSetMask;
   LinkInGameFlowTask(holder);
-  // The flow task, kept or new, starts over for the new match. A kept one
-  // was switched off when the last match closed its screens: it steps again
-  // (its drawing waits for the flow, as a new task's does).
+  // A kept holder's flow task starts over for the new match. It was
+  // switched off when the last match closed its screens: it steps again
+  // (its drawing waits for the flow, as a new task's does). A task whose
+  // packs are still loading starts with the bout (RestartFlowList).
   if (InGameFlowTask* flow = InGameFlowHolder) {
     static_cast<FrameHandler*>(flow)->enabled = 1;
-    ResetFlowOverlay(flow);
+    if (kept) ResetFlowOverlay(flow);
   }
   OpenEndOfMatchScene();
   return holder;
+}
+
+void RestartFlowList(FlowResourceHolder* holder) {
+  if (holder != nullptr && holder->inGameFlow != nullptr) ResetFlowOverlay(holder->inGameFlow);
+}
+
+FlowResourceBitCounter* EnsureFlowResourceBitCounter() {
+  if (FlowResourceBitCounterGlobal == nullptr) {
+    const ScopedThreadHeap heap0(0);
+    FlowResourceBitCounterGlobal = NewHeapObject<FlowResourceBitCounter>();
+  }
+  return FlowResourceBitCounterGlobal;
 }
 
 HandleRef* GetFlowViewKey(HandleRef* buffer, const FlowResourceHolder* holder, int32_t l, int32_t e) {
@@ -196,7 +211,8 @@ void FlowListReset(FlowResourceHolder* holder) {
 }
 
 FontAsset* GetDisplaySetEntry(FlowResourceHolder* holder, int32_t i) {
-  if (i < 0 || i >= kHolderDisplaySets || holder->displaySets[i] == nullptr) return nullptr;
+  if (holder == nullptr || i < 0 || i >= kHolderDisplaySets || holder->displaySets[i] == nullptr)
+    return nullptr;
   return holder->displaySets[i]->styles[i];
 }
 

@@ -14,6 +14,7 @@
 #include "render/resources/handle_table.h"
 
 class InGameFlowTask;
+class FlowResourceBitCounter;
 
 inline constexpr int32_t kHolderMainPacks = 5;
 inline constexpr int32_t kHolderFurtherPacks = 3;
@@ -90,16 +91,25 @@ void LinkInGameFlowTask(FlowResourceHolder* holder);
 // (kept when there is one already); the global is answered (null when the
 // allocation failed).
 FlowResourceHolder* CreateFlowResourceHolder();
-// The scene set-up's check before a match: a holder is made on heap 0 when
-// there is none; a holder whose packs are all there (load mask 15) and
-// whose recorded option word is the boot option table's first word is kept
-// and only its flow task is reset for the new match (`ResetFlowOverlay`);
-// any other is released, reset and its shared resource loaded again. The
-// flow task is then made and linked, its frame part switched on (the last
+// The scene set-up's check before a match: the bit counter is made once
+// (EnsureFlowResourceBitCounter), a holder is made on heap 0 when there is
+// none; a holder whose packs are all there (load mask 15) and whose
+// recorded option word is the boot option table's first word is kept and
+// only its flow task is reset for the new match (`ResetFlowOverlay`); any
+// other is released, reset and its shared resource loaded again. The flow
+// task is then made and linked, its frame part switched on (the last
 // match's release switched a kept one off), and the end-of-match screens'
 // scene opened (OpenEndOfMatchScene). Answers the holder (null when none
 // could be made).
 FlowResourceHolder* PrepareFlowResourceHolder();
+// The flow list's restart, when the bout starts (its packs loaded): the
+// linked flow task is reset for the match (`ResetFlowOverlay`), which
+// starts it the first time, so its HUD takes its pictures from the loaded
+// packs. Nothing without a holder or a linked task.
+void RestartFlowList(FlowResourceHolder* holder);
+// The counter of the shared resources' loads, made on heap 0 when there is
+// none (it is never replaced); answered (null when it could not be made).
+FlowResourceBitCounter* EnsureFlowResourceBitCounter();
 // `GetFlowViewKey`: view key e of slot l's view list (the page handles of
 // texture set 90 of its resource set) into buffer, which is answered; an
 // empty key {0, null} for a missing slot, list or entry.
@@ -126,8 +136,8 @@ extern FlowResourceBitCounter* FlowResourceBitCounterGlobal;
 // missing part leaves its slot as it was; the loaded-set mask becomes 15.
 void LoadFlowPackSet(FlowResourceHolder* holder, const PachHandle* pack);
 
-// `FlowTextStyleEntry`: style i of text style table i; null for an empty
-// table or style, or an index outside 0..2.
+// `FlowTextStyleEntry`: style i of text style table i; null for a missing
+// holder, an empty table or style, or an index outside 0..2.
 FontAsset* GetDisplaySetEntry(FlowResourceHolder* holder, int32_t i);
 inline FontAsset* FlowTextStyleEntry(FlowResourceHolder* holder, int32_t i) {
   return GetDisplaySetEntry(holder, i);

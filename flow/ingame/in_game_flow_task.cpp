@@ -233,8 +233,38 @@ void InGameFlowUpdate(InGameFlowTask* flow) {
   }
 }
 
+namespace {
+
+const char* DrawnStateName(uint32_t state) {
+  switch (state) {
+    case kFlowFight:
+      return "the fight HUD";
+    case kFlowWinner:
+      return "the winner screen";
+    case kFlowJudging:
+      return "the judging screen";
+    case kFlowInterim:
+      return "the statistics screen";
+    case kFlowResults:
+      return "the results screen";
+    case kFlowPause:
+      return "the pause menu";
+    case kFlowOverlay:
+      return "the interrupt overlay";
+    default:
+      return "nothing";
+  }
+}
+
+}  // namespace
+
 void DrawInGameFlow(InGameFlowTask* flow) {
   if (flow->startedFlag == 0) return;
+  if (flow->stateCode != flow->loggedDrawState) {
+    flow->loggedDrawState = flow->stateCode;
+    EngineLog().debug("in-game flow: draws {} (state {})",
+                      DrawnStateName(static_cast<uint32_t>(flow->stateCode)), flow->stateCode);
+  }
   // The screens draw in 2D: blending on, depth off; the caller's states come
   // back afterwards.
   RenderInterface* ri = gRenderInterface;

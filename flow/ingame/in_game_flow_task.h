@@ -140,6 +140,9 @@ class InGameFlowTask : public InGameFlowFramePart, public InGameFlowJobPart {
   LayerMask updateMask = 0;
   LayerMask drawMask = 0;
   uint32_t systemUiPauseFlag = 0;
+  // Not a word of the flow's own: the state the draw last ran, so its log
+  // names each state once as the drawing reaches it (-1 none yet).
+  int32_t loggedDrawState = -1;
 };
 
 // Creation and life.

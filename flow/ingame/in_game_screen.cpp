@@ -26,10 +26,6 @@ void DeleteChildA(InGameFlowTask* screen) {
   screen->childScreen = nullptr;
 }
 
-void SetWords8_24_48(InGameFlowTask* screen, uint32_t value) {
-  if (screen != nullptr) HideFlowPanels(screen, value == 0 ? 1 : 0);
-}
-
 void SetScreenWord13(InGameFlowTask* screen, uint32_t value) {
   if (screen != nullptr) screen->clearedWord = value;
 }

@@ -1,7 +1,7 @@
 // The in-game screen operations the bout control and the engagement task
 // use. The in-game screen object is the in-game flow (`InGameScreenInstance`
 // is `InGameFlowHolder`); its child is the flow's child screen, its three
-// words the draw words of the clock and the two fighter panels. The panel
+// words the flow's two handler switches and its HUD flag. The panel
 // the engagement opens, the text step and the visibility step belong to the
 // in-game screens, which do not have them yet: least forms that keep what
 // was asked.
@@ -34,8 +34,11 @@ void ResetFlowTimers(InGameFlowTask* flow, uint32_t value);
 uint32_t ScreenHasChildA(InGameFlowTask* screen);
 // Deletes the child screen (its deleting destructor) and clears it.
 void DeleteChildA(InGameFlowTask* screen);
-// The three draw words (value 0 hides the clock and the panels).
-void SetWords8_24_48(InGameFlowTask* screen, uint32_t value);
+// The three words: the flow's step and draw switches and its HUD flag
+// (`SetInGameFlowActive`; 0 stops the whole flow, 1 runs and draws it).
+inline void SetWords8_24_48(InGameFlowTask* screen, uint32_t value) {
+  if (screen != nullptr) SetInGameFlowActive(screen, value);
+}
 // The screen's 13th word (its cleared word).
 void SetScreenWord13(InGameFlowTask* screen, uint32_t value);
 // Non-zero once the round's text step has finished (the least form has no

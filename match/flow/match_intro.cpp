@@ -203,7 +203,11 @@ int32_t StepMatchIntro(MatchIntro* record) {
       if (record->introDone == 0) return 0;
       record->introEndCode = kIntroEndCode;
       HandOverFromIntro(record);
-      if (flow != nullptr) SetWords8_24_48(flow, 1);
+      if (flow != nullptr) {
+        // The flow steps and draws again; its HUD layer waits for the fight.
+        SetWords8_24_48(flow, 1);
+        flow->hudFlag = 0;
+      }
       FlowObjectListStep();
       ShowRoundCaption(CurrentRoundIndex, 0);
       record->introState = 4;

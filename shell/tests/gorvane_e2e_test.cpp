@@ -656,10 +656,12 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
 // gate names it once and the match starts; no knock-out comes on the
 // sample: round one runs to its bell, the break comes,
 // round two runs to the final bell, and the judges' cards decide. The
-// judging screen's marks never finish on the sample, so it names them once
-// and goes on; the player's press confirms it, the winner and the results
-// screens follow, the match flow ends and the front end comes back through
-// its records step to its mode menu.
+// in-game flow draws through the whole match (its drawing job names each
+// state it draws as it reaches it): the fight's HUD from the intro's end,
+// then the judging screen, whose marks come in as it is drawn; the
+// player's press confirms it, the winner and the results screens follow,
+// the match flow ends and the front end comes back through its records
+// step to its mode menu.
 TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEndComesBack) {
   constexpr int kCloseFrame = kWholeMatchCloseFrame;
   const std::string script = WholeMatchScript();
@@ -679,14 +681,17 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsToTheDecision
            "match flow: step kind 5 -> 6",
            gate,
            "match flow: step kind 6 -> 7",
+           "in-game flow: draws the fight HUD (state 0)",
            "match flow: step kind 8 -> 9",   // round one
            "match flow: step kind 9 -> 10",  // its bell: the break
            "match flow: step kind 10 -> 8",
            "match flow: step kind 8 -> 9",   // round two
            "match flow: step kind 9 -> 18",  // the final bell: the judges' cards
-           "result screen: the winner's marks on display slot 11 did not finish coming in",
+           "in-game flow: draws the judging screen (state 3)",
            "match flow: step kind 18 -> 19",  // the winner's victory
+           "in-game flow: draws the winner screen (state 2)",
            "match flow: step kind 19 -> 20",  // the results
+           "in-game flow: draws the results screen (state 5)",
            "match flow: step kind 20 -> 15",
            "match flow: step kind 17 -> 0",
            "front end: step 0",
@@ -696,8 +701,10 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsToTheDecision
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
-  // The figure data is named once; two rounds, one break.
+  // The figure data is named once; two rounds, one break. The drawn marks
+  // come in.
   EXPECT_EQ(r.log.find(gate), r.log.rfind(gate)) << r.log;
+  EXPECT_EQ(r.log.find("did not finish coming in"), std::string::npos) << r.log;
   const std::string breakLine = "match flow: step kind 9 -> 10";
   EXPECT_EQ(r.log.find(breakLine), r.log.rfind(breakLine)) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));

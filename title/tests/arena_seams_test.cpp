@@ -22,6 +22,7 @@
 #include "engine/records/actor_records.h"
 #include "engine/records/record_layouts.h"
 #include "flow/ingame/flow_host_objects.h"
+#include "flow/ingame/flow_resource_holder.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/motion_decision_records.h"
@@ -70,6 +71,7 @@ constexpr const char* kProvidedSeams[] = {"gStageBuildPorts.clearStagePending",
                                           "gBoutStepPorts.releaseBaseStep",
                                           "gBoutStepPorts.createFlowList",
                                           "gBoutStepPorts.resetFlowList",
+                                          "gBoutStepPorts.restartFlowList",
                                           "gBoutStepPorts.restartArenaScene",
                                           "gBoutStepPorts.releaseFlowOverlay",
                                           "gBoutStepPorts.createFlowSubScreenHolder",
@@ -170,7 +172,8 @@ TEST(ArenaSeamsTest, TheMatchRecordsSlotEntriesAreTheActorRecordTables) {
 // The bout's flow sub-screen holder is the in-game flow's state holder: made
 // once and shared with the demonstration scene's flow objects; the bout's
 // display waits on that holder's busy word, which is read from the holder's
-// own global (0 once the holder is gone).
+// own global (0 once the holder is gone), and on the in-game flow's pack
+// set while it loads.
 TEST(ArenaSeamsTest, TheBoutsSubScreenHolderIsTheInGameFlowsStateHolder) {
   SetUpTitleHeapsOnce();
   FlowStateHolder* savedHolder = gFlowStateHolder;
@@ -195,6 +198,15 @@ TEST(ArenaSeamsTest, TheBoutsSubScreenHolderIsTheInGameFlowsStateHolder) {
   EXPECT_EQ(gBoutStepPorts.subScreenBusyWord(gFlowSubScreenHolder), 2u);
   DestroyFlowHostObjects();
   EXPECT_EQ(gBoutStepPorts.subScreenBusyWord(gFlowSubScreenHolder), 0u);
+  // While the in-game flow's pack set loads the bout waits too.
+  FlowResourceBitCounter* savedCounter = FlowResourceBitCounterGlobal;
+  FlowResourceBitCounter loading;
+  loading.currentBit = 1;
+  FlowResourceBitCounterGlobal = &loading;
+  EXPECT_NE(gBoutStepPorts.subScreenBusyWord(gFlowSubScreenHolder), 0u);
+  loading.currentBit = 0;
+  EXPECT_EQ(gBoutStepPorts.subScreenBusyWord(gFlowSubScreenHolder), 0u);
+  FlowResourceBitCounterGlobal = savedCounter;
   RemoveArenaSeams();
   EXPECT_EQ(gBoutStepPorts.createFlowSubScreenHolder, nullptr);
   EXPECT_EQ(gBoutStepPorts.subScreenBusyWord, nullptr);

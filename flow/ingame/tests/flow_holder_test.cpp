@@ -15,6 +15,8 @@
 #include "flow/ingame/tests/flow_test_support.h"
 #include "flow/screens/elements/flow_pack_set.h"
 #include "flow/screens/elements/screen_text_item.h"
+#include "flow/screens/round_clock.h"
+#include "flow/screens/screens_data.h"
 #include "tools/fixtures/flow_pack_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "ui/text/asset_2d_bank.h"
@@ -319,6 +321,43 @@ TEST_F(FlowHolder, WithoutAHolderThePreparationMakesOneOnHeapZero) {
   made->inGameFlow = nullptr;  // the task is the fixture's
   InGameFlowHolder = nullptr;
   DeleteHeapObject(made, 1);
+  FlowResourceHolderGlobal = &holder_;
+}
+
+// A new holder's flow task waits for its packs: the preparation links it
+// without starting it (the load counter, made once on heap 0, is busy), and
+// the bout's restart, once the pack set is in, starts it, so its round
+// clock is built with the loaded view keys.
+TEST_F(FlowHolder, ANewHoldersFlowStartsWithTheBoutsRestartAfterItsPacksLoad) {
+  FlowResourceHolderGlobal = nullptr;
+  InGameFlowHolder = nullptr;  // the fixture's task stays the fixture's
+  FlowResourceHolder* made = PrepareFlowResourceHolder();
+  ASSERT_NE(made, nullptr);
+  FlowResourceBitCounter* counter = FlowResourceBitCounterGlobal;
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(counter), 0u);
+  EXPECT_EQ(FlowLoadBusyWord(), 1u);
+  EXPECT_EQ(EnsureFlowResourceBitCounter(), counter);  // made once
+  InGameFlowTask* flow = made->inGameFlow;
+  ASSERT_NE(flow, nullptr);
+  EXPECT_NE(flow, flow_);
+  EXPECT_EQ(flow->startedFlag, 0u);
+  EXPECT_EQ(flow->timerDisplay, nullptr);
+  bytes = fixtures::WriteFlowPackSet(fixtures::GaugeFlowPackSetSpec());
+  PachHandle pack;
+  PachAttach(&pack, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  LoadFlowPackSet(made, &pack);
+  RestartFlowList(made);
+  EXPECT_EQ(flow->startedFlag, 1u);
+  ASSERT_NE(flow->timerDisplay, nullptr);
+  HandleRef glyphs{0, nullptr};
+  GetFlowViewKey(&glyphs, made, 0, screens_data::kClockGlyphViewEntry);
+  EXPECT_NE(glyphs.handle, 0u);
+  EXPECT_EQ(flow->timerDisplay->glyphs[0].texture.handle, glyphs.handle);
+  RestartFlowList(nullptr);   // nothing without a holder
+  DeleteHeapObject(made, 1);  // with its flow task
+  InGameFlowHolder = nullptr;
+  DeleteHeapObject(counter, 1);
   FlowResourceHolderGlobal = &holder_;
 }
 

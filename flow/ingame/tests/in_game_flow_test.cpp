@@ -12,6 +12,7 @@
 #include "flow/ingame/flow_announcer.h"
 #include "flow/ingame/flow_status_banner.h"
 #include "flow/ingame/in_game_flow_task.h"
+#include "flow/ingame/in_game_screen.h"
 #include "flow/ingame/task_blur.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "flow/screens/elements/ag2d_screen_layout.h"
@@ -218,6 +219,31 @@ TEST_F(InGameFlow, HudDrawsTheLayersOfTheMaskAndTheAnnouncerOnlyWithTheDetailSwi
   const uint32_t before = panel->draws;
   DrawInGameFlow(flow_);
   EXPECT_EQ(panel->draws, before);
+}
+
+// The in-game screen's three words, which the match flow's steps set, are
+// the flow's step and draw switches and its HUD flag: 0 stops the flow and
+// its drawing (the panels keep their own draw flags), 1 runs it again and
+// the drawing reaches the HUD.
+TEST_F(InGameFlow, TheInGameScreensThreeWordsSwitchTheFlowsStepDrawingAndHud) {
+  Frame();
+  FighterGaugePanel* panel = flow_->fighterPanels[0];
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->drawFlag, 1u);
+  for (uint32_t value : {0u, 1u, 0u}) {
+    SCOPED_TRACE(value);
+    SetWords8_24_48(InGameScreenInstance, value);
+    EXPECT_EQ(static_cast<FrameHandler*>(flow_)->enabled.load(), value);
+    EXPECT_EQ(static_cast<JobHandler*>(flow_)->enabled.load(), value);
+    EXPECT_EQ(flow_->hudFlag, value);
+    EXPECT_EQ(panel->drawFlag, 1u);
+  }
+  SetWords8_24_48(InGameScreenInstance, 1);
+  InGameFlowUpdate(flow_);
+  const uint32_t before = panel->draws;
+  static_cast<JobHandler*>(flow_)->Run();
+  EXPECT_EQ(panel->draws, before + 1);
+  SetWords8_24_48(nullptr, 0);  // no screen: nothing
 }
 
 TEST_F(InGameFlow, DrawingSetsTheTwoDStatesAndGivesTheCallersStatesBack) {

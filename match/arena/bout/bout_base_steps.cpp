@@ -54,6 +54,8 @@ void* CreateBoutFlowList() { return PrepareFlowResourceHolder(); }
 
 void ResetBoutFlowList(void*) { PrepareFlowResourceHolder(); }
 
+void RestartBoutFlowList(void* flowList) { RestartFlowList(static_cast<FlowResourceHolder*>(flowList)); }
+
 void ReleaseBoutFlowOverlay(void* flowList) {
   auto* holder = static_cast<FlowResourceHolder*>(flowList);
   if (holder != nullptr && holder->inGameFlow != nullptr) CloseFlowScreens(holder->inGameFlow);

@@ -22,6 +22,9 @@ void* CreateBoutFlowList();
 // when stale, and its flow task starts over. The pointer is not read: the
 // holder's own global is checked.
 void ResetBoutFlowList(void* flowList);
+// The bout start's restart of the flow list: the holder's flow task is
+// reset for the match, once its packs have loaded (RestartFlowList).
+void RestartBoutFlowList(void* flowList);
 // The bout release's close of the flow list's overlay: the in-game flow the
 // holder links, when it links one, closes its screens and stops
 // (CloseFlowScreens). The pointer is the holder.

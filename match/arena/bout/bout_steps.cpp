@@ -144,6 +144,7 @@ int32_t BoutStartStep(BoutSetupSteps* steps) {
   for (int32_t k = 0; k < kActorTableSize; ++k)
     if (GetActorTableEntry(k) != nullptr) ++count;
   gActorCountWord = count;
+  if (gFlowList != nullptr && ports.restartFlowList != nullptr) ports.restartFlowList(gFlowList);
   if (ports.restartArenaScene != nullptr) ports.restartArenaScene();
   RestartMatchEventStats();
   gMatchWord = 0;

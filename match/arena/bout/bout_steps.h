@@ -23,6 +23,8 @@ struct BoutStepPorts {
   void* (*createFlowList)() = nullptr;
   void* (*createFlowSubScreenHolder)() = nullptr;
   void (*resetFlowList)(void* flowList) = nullptr;
+  // The flow list's restart when the bout starts; null: nothing.
+  void (*restartFlowList)(void* flowList) = nullptr;
   // The release of the flow list's overlay (the flow it links), when it
   // links one: its screens close and the flow stops; null: nothing.
   void (*releaseFlowOverlay)(void* flowList) = nullptr;

@@ -41,6 +41,7 @@ namespace {
 
 int gFlowCreated = 0;
 int gFlowReset = 0;
+int gFlowRestarted = 0;
 int gHolderReleased = 0;
 int32_t gLoadRequested = 0;
 int gObjects[4];
@@ -48,7 +49,7 @@ int gObjects[4];
 class BoutStepsTest : public arena_test::ArenaTest {
  protected:
   BoutStepsTest() {
-    gFlowCreated = gFlowReset = gHolderReleased = 0;
+    gFlowCreated = gFlowReset = gFlowRestarted = gHolderReleased = 0;
     for (ParamRecord& r : setup_.entries) InitParamRecord(&r);
     ActorSetupTable = &setup_;
     root_ = std::make_unique<GameRoot>();
@@ -58,6 +59,7 @@ class BoutStepsTest : public arena_test::ArenaTest {
     gBoutStepPorts.createFlowList = []() -> void* { return ++gFlowCreated, &gObjects[0]; };
     gBoutStepPorts.createFlowSubScreenHolder = []() -> void* { return &gObjects[1]; };
     gBoutStepPorts.resetFlowList = [](void*) { ++gFlowReset; };
+    gBoutStepPorts.restartFlowList = [](void*) { ++gFlowRestarted; };
     gBoutStepPorts.createSceneHolder = []() -> void* { return &gObjects[2]; };
     gBoutStepPorts.releaseSceneHolder = [](void*) { ++gHolderReleased; };
     gBoutStepPorts.loadRequested = [] { return gLoadRequested; };
@@ -116,6 +118,13 @@ TEST_F(BoutStepsTest, TheStartRequestsTheCuesOnceAndStartsOnTheFourthCall) {
     states.push_back(uint32_t(cues.code));
   }
   EXPECT_EQ(answers, (std::vector<int32_t>{0, 0, 0, 1}));
+  // Without a flow list there is nothing to restart; with one, the start
+  // restarts it (the in-game flow starts over for the bout).
+  EXPECT_EQ(gFlowRestarted, 0);
+  gFlowList = &gObjects[0];
+  BoutSetupSteps withFlow;
+  for (int call = 1; call <= kBoutStartCall; ++call) BoutStartStep(&withFlow);
+  EXPECT_EQ(gFlowRestarted, 1);
   // The cue-state service took the three states on the first call, the last
   // one in force.
   const uint32_t last = uint32_t(kBoutCueStates[2]);

@@ -239,6 +239,47 @@ TEST_F(MatchIntroTest, WithoutAnIntroductionTheStepSwitchesTheCollisionPassOnAsI
   for (TaskBase* refl : refl_) EXPECT_EQ(refl->active, 1u);
 }
 
+// The in-game flow is switched off while the stage is prepared (kind 1)
+// and on again as the fight opens: stepping, drawing and its HUD layer.
+// The introduction's own end switches it on with the HUD layer still off.
+struct FlowSwitches {
+  uint32_t frame, job, hud;
+  bool operator==(const FlowSwitches&) const = default;
+};
+FlowSwitches SwitchesOf(InGameFlowTask* flow) {
+  return {static_cast<FrameHandler*>(flow)->enabled.load(), static_cast<JobHandler*>(flow)->enabled.load(),
+          flow->hudFlag};
+}
+
+TEST_F(MatchIntroTest, TheFlowIsOffWhileTheStageIsPreparedAndOnOnceTheFightOpens) {
+  InGameFlowTask flow;
+  InGameFlowHolder = &flow;
+  SetInGameFlowActive(&flow, 1);
+  runner_.SetFlowState(1);
+  runner_.UpdateFlowMachine();
+  runner_.UpdateFlowMachine();  // the preparation
+  EXPECT_EQ(SwitchesOf(&flow), (FlowSwitches{0, 0, 0}));
+  runner_.SetFlowState(7);
+  for (int frames = 0; Kind() == 7 && frames < 20; ++frames) runner_.UpdateFlowMachine();
+  EXPECT_EQ(Kind(), 8);
+  EXPECT_EQ(SwitchesOf(&flow), (FlowSwitches{1, 1, 1}));
+  runner_.SetFlowState(14);
+  InGameFlowHolder = nullptr;
+}
+
+TEST_F(MatchIntroTest, TheIntroductionsEndSwitchesTheFlowOnWithItsHudLayerOff) {
+  InGameFlowTask flow;
+  InGameFlowHolder = &flow;
+  SetInGameFlowActive(&flow, 0);
+  BeginMatchIntro(&intro_);
+  intro_.introState = 3;
+  intro_.pairFinished[0] = intro_.pairFinished[1] = 1;
+  StepMatchIntro(&intro_);
+  EXPECT_EQ(intro_.introState, 4);
+  EXPECT_EQ(SwitchesOf(&flow), (FlowSwitches{1, 1, 0}));
+  InGameFlowHolder = nullptr;
+}
+
 TEST_F(MatchIntroTest, TheStepRunsTheIntroductionToItsEndAndDestroysIt) {
   // The record as the scene builder makes it.
   MatchIntro* record = CreateMatchIntro();
