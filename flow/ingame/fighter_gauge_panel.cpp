@@ -33,6 +33,8 @@
 #include "online/per_user_online_table.h"
 #include "render/display_timing.h"
 #include "render/renderer.h"
+#include "ui/text/font_asset.h"
+#include "ui/text/text_label.h"
 
 FighterGaugePanel::FighterGaugePanel(GameStatics* statics)
     : statics(statics),
@@ -49,8 +51,16 @@ FighterGaugePanel::FighterGaugePanel(GameStatics* statics)
   // The text objects and scene objects live on the screen heap; a failed
   // one stays null.
   const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
-  for (ScreenTextItem*& text : textObjects) text = NewHeapObject<ScreenTextItem>();
+  // The texts take their fonts from display sets 1 (the twelve) and 2 (the
+  // extra text); an empty set leaves a text without a font.
+  const FontAsset* textStyle = FlowTextStyleEntry(FlowResourceHolderGlobal, kGaugeTextStyleSet);
+  const FontAsset* extraStyle = FlowTextStyleEntry(FlowResourceHolderGlobal, kGaugeExtraTextStyleSet);
+  for (ScreenTextItem*& text : textObjects) {
+    text = NewHeapObject<ScreenTextItem>();
+    StyleGaugeText(text, textStyle, kGaugeTextStyleWord);
+  }
   extraText = NewHeapObject<ScreenTextItem>();
+  StyleGaugeText(extraText, extraStyle, kGaugeExtraTextStyleWord);
   badge = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, 0, kGaugeBadgeId);
   if (badge != nullptr) badge->SetSceneState(0);
   banner = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, 0, kGaugeBannerId);
@@ -71,6 +81,21 @@ FighterGaugePanel::~FighterGaugePanel() {
 }
 
 int32_t GetFighterDisplayIndex(Actor* actor) { return GetActorControlCode(actor); }
+
+void StyleGaugeText(ScreenTextItem* text, const FontAsset* style, uint32_t word) {
+  if (text == nullptr) return;
+  if (style != nullptr) SetTextFont(text, &style->texture, &style->font);
+  text->textLayoutModeWord = word;
+}
+
+void SetUpGaugePictures(AnchoredQuad* elements, const int32_t* images, int32_t count) {
+  const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
+  for (int32_t i = 0; i < count; ++i) {
+    HandleRef key{0, nullptr};
+    GetFlowViewKey(&key, FlowResourceHolderGlobal, kGaugeImageScene, images[i]);
+    SetUpQuadView(&elements[i], key);
+  }
+}
 
 namespace {
 
@@ -133,6 +158,8 @@ void BindGaugePanel(FighterGaugePanel* panel, Actor* fighter) {
 void StepGaugePanel(FighterGaugePanel* panel, int32_t side) {
   panel->side = side;
   panel->Prepare();
+  LayoutGaugeBlockA(panel, GetGaugeOriginA(side), side);
+  LayoutGaugeBlockB(panel, GetGaugeOriginB(side), side);
   StartGaugePanelIntro(panel);
 }
 
@@ -616,6 +643,7 @@ void FormatNotice(char* buffer, size_t room, const char* format, int32_t amount)
 
 void LayoutGaugeBlockA(FighterGaugePanel* panel, const ScreenOrigin& originA, int32_t side) {
   const SavedTwoDState saved;
+  SetUpGaugePictures(panel->blockA, kGaugeBlockAImages, 6);
   if (panel->fighter == nullptr) return;
   const int32_t s = side == 1 ? 1 : 0;
   ScreenOrigin origin = originA;
@@ -625,13 +653,16 @@ void LayoutGaugeBlockA(FighterGaugePanel* panel, const ScreenOrigin& originA, in
   origin.y += FloatParamCurrent(&panel->slide);
   PlaceBlockA(panel, origin, s);
   PlaceTexts(panel, origin, s);
+  SetUpGaugePictures(panel->blockC, kGaugeBlockCImages, 2);
   EvalFloatParamKey(&panel->keys, 0);
   SetFloatParamKey(&panel->keys, 0, kGaugeHiddenLevel, kGaugeKey0Target, kGaugeKey0Frames);
 }
 
 void LayoutGaugeBlockB(FighterGaugePanel* panel, const ScreenOrigin&, int32_t side) {
+  const int32_t s = side == 1 ? 1 : 0;
+  SetUpGaugePictures(panel->blockB, kGaugeBlockBImages[s], 5);
   if (panel->fighter == nullptr) return;
-  PlaceBlockB(panel, side == 1 ? 1 : 0);
+  PlaceBlockB(panel, s);
 }
 
 void ColourBodyParts(FighterGaugePanel* panel) {

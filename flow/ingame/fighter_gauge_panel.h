@@ -18,6 +18,7 @@
 #include "ui/float_param.h"
 
 class Actor;
+class FontAsset;
 class Ag2dScreenLayout;
 using FlowSceneObject = Ag2dScreenLayout;
 
@@ -130,8 +131,16 @@ class FighterGaugePanel : public DisplayNode {
 // 'CPRO' task counts as none; binding a present fighter empties the notice
 // queue and idles the banner and the notice display.
 void BindGaugePanel(FighterGaugePanel* panel, Actor* fighter);
-// Takes the side (0 or 1) and runs the prepare operation.
+// Takes the side (0 or 1), runs the prepare operation, lays blocks A and B
+// out at the side's origins and starts the intro.
 void StepGaugePanel(FighterGaugePanel* panel, int32_t side);
+// A panel text's font (the text style's, when there is one) and its layout
+// word.
+void StyleGaugeText(ScreenTextItem* text, const FontAsset* style, uint32_t word);
+// The pictures of count elements: element i shows image images[i] of the
+// flow's scene 0 (its view key; an empty key when the scene or the image is
+// missing).
+void SetUpGaugePictures(AnchoredQuad* elements, const int32_t* images, int32_t count);
 // The banner: started with a text id, appears, stays 90 frames, leaves.
 void StartGaugeBanner(FighterGaugePanel* panel, int32_t textId);
 void StepGaugeBanner(FighterGaugePanel* panel);
@@ -149,8 +158,10 @@ void StepGaugeNotice(FighterGaugePanel* panel);
 // While non-zero the panels neither update nor draw (set by the match).
 extern uint32_t PanelDisplaySuspendWord;
 
-// Places block A, the text objects and the extra text (block B) at the
-// side's origin with the slide added; only for a bound fighter.
+// Block A's pictures (and, for a bound fighter, block C's) from scene 0,
+// then, only for a bound fighter, block A, the text objects and the extra
+// text at the side's origin with the slide added. Block B likewise: its
+// pictures always, its places for a bound fighter.
 void LayoutGaugeBlockA(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side);
 void LayoutGaugeBlockB(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side);
 void ColourBodyParts(FighterGaugePanel* panel);

@@ -163,6 +163,19 @@ inline constexpr float kGaugeDefaultScale[2] = {1.0f, 1.0f};
 inline constexpr int32_t kGaugeLowTint[4] = {255, 0, 0, 0};
 inline constexpr int32_t kGaugeTextCount = 12;
 
+// The gauge panel's pictures: images of scene 0 (block A's elements, block
+// B's by side, block C's pop-ups), and its texts' styles: display set 1
+// for the twelve texts, 2 for the extra (number) text, with their layout
+// words (1: the label keeps its own line layout).
+inline constexpr int32_t kGaugeImageScene = 0;
+inline constexpr int32_t kGaugeBlockAImages[6] = {13, 14, 14, 15, 16, 16};
+inline constexpr int32_t kGaugeBlockBImages[2][5] = {{17, 18, 19, 20, 21}, {17, 18, 19, 21, 20}};
+inline constexpr int32_t kGaugeBlockCImages[2] = {30, 31};
+inline constexpr int32_t kGaugeTextStyleSet = 1;
+inline constexpr int32_t kGaugeExtraTextStyleSet = 2;
+inline constexpr uint32_t kGaugeTextStyleWord = 1;
+inline constexpr uint32_t kGaugeExtraTextStyleWord = 1;
+
 // The gauge banner, pop-up and intro.
 inline constexpr int32_t kGaugeBannerShownFrames = 90;
 inline constexpr float kGaugeBannerSpeed = 6.0f;  // levels per second
@@ -177,25 +190,15 @@ inline constexpr float kGaugePopupZoomIn = 0.5f;
 inline constexpr float kGaugePopupZoomOut = 0.25f;
 inline constexpr float kGaugePopupSlope = 0.5f;
 inline constexpr int32_t kGaugePopupHoldFrames = 10;
-inline constexpr float kGaugeSlideStart = -40.0f;
+inline constexpr float kGaugeSlideStart = -120.0f;  // the panels come down from above the frame
 inline constexpr float kGaugeIntroDuration = 20.0f;
-// The banner origins by side.
-inline constexpr float kGaugeBannerOrigin[2][2] = {{64.0f, 96.0f}, {576.0f, 96.0f}};
-
-// The notice lines.
-inline constexpr float kGaugeNoticeOrigin[2][2] = {{64.0f, 160.0f}, {576.0f, 160.0f}};
-inline constexpr float kGaugeNoticeSlide[2] = {-120.0f, 120.0f};
+// The notice lines slide in from the frame's edge on their side.
+inline constexpr float kGaugeNoticeSlide[2] = {-240.0f, 240.0f};
 inline constexpr char kGaugeNoticeNumberFormat[] = "%d";
 
-// The panel layout: origins A and B by display layout and side (x, y, third
-// value), the key-0 ramp, the body-part table {'CHP ' part, block B element}
-// and the part colours. Layout 1 (a display mode is set, as after every
-// boot) is the frame the HUD is drawn for; layout 0 keeps a wider margin
-// from the frame's edges.
-inline constexpr float kGaugeOriginA[2][2][3] = {{{48.0f, 32.0f, 0.0f}, {592.0f, 32.0f, 0.0f}},
-                                                 {{32.0f, 24.0f, 0.0f}, {608.0f, 24.0f, 0.0f}}};
-inline constexpr float kGaugeOriginB[2][2][3] = {{{48.0f, 64.0f, 0.0f}, {592.0f, 64.0f, 0.0f}},
-                                                 {{32.0f, 56.0f, 0.0f}, {608.0f, 56.0f, 0.0f}}};
+// The panel layout (its origins are the screens' layout points,
+// flow/screens/screens_data.h): the key-0 ramp, the body-part table
+// {'CHP ' part, block B element} and the part colours.
 inline constexpr float kGaugeKey0Target = 255.0f;
 inline constexpr int32_t kGaugeKey0Frames = 30;
 inline constexpr int32_t kGaugeBodyParts[4][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};

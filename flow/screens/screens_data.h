@@ -37,7 +37,8 @@ inline constexpr float kExtentFactorB = 480.0f;
 // points 1 to 3 and the x of point 2; and the x and y point 0 starts with.
 // Mode 0 (no display mode: the wider margin of a plain display) has its
 // left point at the initial x and its right point at xA; mode 1 puts the
-// left point at xB.
+// left point at xB. The points are pixels of the 1280 x 720 frame the
+// renderer draws; both modes share them.
 struct LayoutPointSpec {
   float initialX;
   float initialY;
@@ -48,18 +49,20 @@ struct LayoutPointSpec {
 // GetLayoutPoint1 .. 6: the gauge panels' origins A and B, the banner's,
 // the notice lines', the actor plates' A and B (by side: index 0 left, 1
 // right). Point 0 keeps its own y; the fill gives the other three one y.
+// The panels sit in the top corners, 48 pixels in from the sides; the
+// banner and the notices below them; the plates in the lower third.
 inline constexpr LayoutPointSpec kLayoutPointSpecs[6] = {
-    {48.0f, 32.0f, 592.0f, 24.0f, 32.0f},    // gauge origin A
-    {48.0f, 64.0f, 592.0f, 56.0f, 32.0f},    // gauge origin B
-    {64.0f, 96.0f, 576.0f, 96.0f, 48.0f},    // banner
-    {64.0f, 160.0f, 576.0f, 160.0f, 48.0f},  // notice lines
-    {64.0f, 320.0f, 576.0f, 320.0f, 48.0f},  // plate, page 0
-    {64.0f, 288.0f, 576.0f, 288.0f, 48.0f},  // plate, page 1
+    {48.0f, 64.0f, 1232.0f, 64.0f, 48.0f},    // gauge origin A
+    {48.0f, 132.0f, 1232.0f, 132.0f, 48.0f},  // gauge origin B
+    {96.0f, 196.0f, 1184.0f, 196.0f, 96.0f},  // banner
+    {96.0f, 260.0f, 1184.0f, 260.0f, 96.0f},  // notice lines
+    {96.0f, 600.0f, 1184.0f, 600.0f, 96.0f},  // plate, page 0
+    {96.0f, 560.0f, 1184.0f, 560.0f, 96.0f},  // plate, page 1
 };
 // The single point of GetLayoutPoint0 (the flow's message style point): the
-// centre of a 640 x 480 frame.
-inline constexpr float kSinglePointX = 320.0f;
-inline constexpr float kSinglePointY = 240.0f;
+// centre of the 1280 x 720 frame.
+inline constexpr float kSinglePointX = 640.0f;
+inline constexpr float kSinglePointY = 360.0f;
 
 }  // namespace screens_data
 
@@ -166,10 +169,11 @@ inline constexpr uint32_t kPrizeSequenceCode = 12;
 namespace screens_data {
 
 // --- The round clock --------------------------------------------------------
-// The clock rests just above the top centre of a 640 x 480 layout (hidden)
-// and slides down into view: four glyphs in a row, a frame quad behind them
-// and a second frame quad above; the glyph texture is eleven cells wide
-// (digits 0-9, then the separator).
+// The clock rests just above the top centre of the 1280 x 720 frame
+// (hidden) and slides down into view: four glyphs in a row (36 x 54 pixels,
+// the separator half as wide), a frame plate behind them and a tab above
+// it; the glyph texture is eleven cells wide (digits 0-9, then the
+// separator).
 struct ClockLayoutRecord {
   float basePoint[4];
   float framePoint[4];
@@ -179,14 +183,14 @@ struct ClockLayoutRecord {
   float glyphRects[11][4];
 };
 inline constexpr ClockLayoutRecord kClockLayout = {
-    {320.0f, -24.0f, 0.0f, 1.0f},
-    {320.0f, -48.0f, 0.0f, 1.0f},
+    {640.0f, -56.0f, 0.0f, 1.0f},
+    {640.0f, -98.0f, 0.0f, 1.0f},
     {1.0f, 1.0f},
-    {{-36.0f, 0.0f, 0.0f, 0.0f},
-     {-12.0f, 0.0f, 0.0f, 0.0f},
-     {12.0f, 0.0f, 0.0f, 0.0f},
-     {36.0f, 0.0f, 0.0f, 0.0f}},
-    {{12.0f, 18.0f}, {6.0f, 18.0f}, {12.0f, 18.0f}, {12.0f, 18.0f}},
+    {{-45.0f, 0.0f, 0.0f, 0.0f},
+     {-18.0f, 0.0f, 0.0f, 0.0f},
+     {9.0f, 0.0f, 0.0f, 0.0f},
+     {45.0f, 0.0f, 0.0f, 0.0f}},
+    {{18.0f, 27.0f}, {9.0f, 27.0f}, {18.0f, 27.0f}, {18.0f, 27.0f}},
     {{0.0f / 11.0f, 0.0f, 1.0f / 11.0f, 1.0f},
      {1.0f / 11.0f, 0.0f, 2.0f / 11.0f, 1.0f},
      {2.0f / 11.0f, 0.0f, 3.0f / 11.0f, 1.0f},
@@ -200,12 +204,13 @@ inline constexpr ClockLayoutRecord kClockLayout = {
      {10.0f / 11.0f, 0.0f, 11.0f / 11.0f, 1.0f}},
 };
 inline constexpr QuadTemplate kClockFrameTemplateA = {
-    0.0f, 0.0f, 0.0f, 0.0f, 60.0f, 24.0f, 0, {255, 255, 255, 255}, {0, 0, 0, 0}, 0, 0, 128.0f, 64.0f};
+    0.0f, 0.0f, 0.0f, 0.0f, 84.0f, 40.0f, 0, {255, 255, 255, 255}, {0, 0, 0, 0}, 0, 0, 168.0f, 80.0f};
 inline constexpr QuadTemplate kClockFrameTemplateB = {
-    0.0f, 0.0f, 0.0f, 0.0f, 40.0f, 8.0f, 0, {255, 255, 255, 255}, {0, 0, 0, 0}, 0, 0, 128.0f, 32.0f};
-// Shown, the clock is 64 units below its rest; the alpha runs to full;
-// both over a quarter second of frames.
-inline constexpr float kClockSlideDistance = 64.0f;
+    0.0f, 0.0f, 0.0f, 0.0f, 56.0f, 10.0f, 0, {255, 255, 255, 255}, {0, 0, 0, 0}, 0, 0, 112.0f, 20.0f};
+// Shown, the clock is 112 pixels below its rest (its plate 16 pixels from
+// the frame's top); the alpha runs to full; both over a quarter second of
+// frames.
+inline constexpr float kClockSlideDistance = 112.0f;
 inline constexpr float kClockAlphaFull = 255.0f;
 inline constexpr float kClockFadeTime = 15.0f;
 // The view keys of the clock's quads (entries of view list 0) and the

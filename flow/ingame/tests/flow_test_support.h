@@ -142,14 +142,14 @@ class FlowTest : public ::testing::Test {
 
   // Slot 0 of the holder: a resource set from the tools' pack set whose
   // layout ids 0 .. 19 each hold layouts 0 .. 79 that come to rest after
-  // the given number of updates.
-  void UseFlowLayouts(int32_t frames) {
+  // the given number of updates, with viewPages view keys.
+  void UseFlowLayouts(int32_t frames, uint16_t viewPages = 16) {
     // A layout of e end frames comes to rest at its (e + 1)-th update.
     const int32_t endFrame = frames - 1;
     ReleaseTestScene();
     fixtures::FlowPackSetSpec plan;
     for (uint16_t id = 0; id < 20; ++id) plan.layouts.push_back({id, 80, endFrame, 2, {}});
-    plan.viewPages = 16;
+    plan.viewPages = viewPages;
     plan.withScene = true;
     sceneBytes_ = fixtures::WriteFlowPackSet(plan);
     PachHandle outer{};

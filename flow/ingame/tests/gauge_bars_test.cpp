@@ -58,7 +58,10 @@ TEST_F(GaugeBars, BarsFollowTheValuesWithoutADrop) {
   EXPECT_FLOAT_EQ(panel_->blockA[2].secondUv[0],
                   float(static_cast<int32_t>(Record(2).pixelRect[2] * 0.8f)) / Record(2).textureWidth);
   EXPECT_EQ(panel_->blockA[2].colour[3], Record(2).colour[3]);
-  EXPECT_FLOAT_EQ(panel_->blockA[2].position.x, origin_.x + Record(2).offsetX * kGaugeDefaultScale[0]);
+  // Side 0's bar reaches rightwards from its place: its outer end stays.
+  EXPECT_FLOAT_EQ(panel_->blockA[2].boxMin.x, origin_.x + Record(2).offsetX * kGaugeDefaultScale[0]);
+  EXPECT_FLOAT_EQ(panel_->blockA[2].boxMax.x - panel_->blockA[2].boxMin.x,
+                  2.0f * kGaugePrimaryBarLength * 0.8f * kGaugeDefaultScale[0]);
   EXPECT_STREQ(panel_->numberText, "80");
   EXPECT_STREQ(panel_->extraText->utf8Text, "80");
   chp_->totalCurrent = 80.0f;

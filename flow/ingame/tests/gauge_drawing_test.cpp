@@ -12,6 +12,7 @@
 #include "flow/screens/screens_data.h"
 #include "match/condition/task_chp.h"
 #include "render/display_timing.h"
+#include "ui/text/font_asset.h"
 
 namespace {
 
@@ -192,7 +193,9 @@ TEST_F(GaugeDrawing, LayoutPlacesBlockAAtTheOriginWithTheSlide) {
   const ScreenOrigin origin = GetGaugeOriginA(1);
   LayoutGaugeBlockA(panel_.get(), origin, 1);
   EXPECT_FLOAT_EQ(panel_->positionX, origin.x);
-  EXPECT_FLOAT_EQ(panel_->blockA[0].position.y, origin.y - 10.0f + kGaugeLayoutTable.blockA[1][0].offsetY);
+  // The plate hangs from the slid origin; side 1's ends at it on the right.
+  EXPECT_FLOAT_EQ(panel_->blockA[0].boxMin.y, origin.y - 10.0f + kGaugeLayoutTable.blockA[1][0].offsetY);
+  EXPECT_FLOAT_EQ(panel_->blockA[0].boxMax.x, origin.x + kGaugeLayoutTable.blockA[1][0].offsetX);
   EXPECT_EQ(panel_->keys.keys[0].frames, kGaugeKey0Frames);
   BindGaugePanel(panel_.get(), nullptr);
   const float placedY = panel_->blockA[0].position.y;
@@ -237,6 +240,62 @@ TEST_F(GaugeDrawing, TheHolderResetPicksTheGaugeLayoutOfTheDisplayMode) {
   EXPECT_EQ(GetGaugeOriginB(1).y, b.y);
   gDisplayTiming = savedTiming;
   RefreshFlowTiming();
+}
+
+// The panel's step lays it out with its pictures: block A's elements show
+// images 13, 14, 14, 15, 16, 16 of scene 0, block B's 17 to 21 (side 1 with
+// 20 and 21 swapped), block C's 30 and 31; an image the scene lacks leaves
+// its element without a texture. Its twelve texts take display set 1's
+// style, its number text display set 2's.
+TEST_F(GaugeDrawing, TheStepSetsThePanelsPicturesFromSceneZeroAndItsTextsStyles) {
+  UseFlowLayouts(10, 32);
+  auto keyOf = [this](int32_t image) {
+    HandleRef key{0, nullptr};
+    GetFlowViewKey(&key, &holder_, 0, image);
+    return key.handle;
+  };
+  ASSERT_NE(keyOf(31), 0u);
+  for (int32_t side : {0, 1}) {
+    SCOPED_TRACE(side);
+    StepGaugePanel(panel_.get(), side);
+    const int32_t a[6] = {13, 14, 14, 15, 16, 16};
+    for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(panel_->blockA[i].texture.handle, keyOf(a[i])) << i;
+    const int32_t b[2][5] = {{17, 18, 19, 20, 21}, {17, 18, 19, 21, 20}};
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(panel_->blockB[i].texture.handle, keyOf(b[side][i])) << i;
+    EXPECT_EQ(panel_->blockC[0].texture.handle, keyOf(30));
+    EXPECT_EQ(panel_->blockC[1].texture.handle, keyOf(31));
+    // And placed at the side's origin.
+    EXPECT_FLOAT_EQ(panel_->positionX, GetGaugeOriginA(side).x);
+  }
+  UseFlowLayouts(10, 12);  // images 13 and up missing
+  StepGaugePanel(panel_.get(), 0);
+  EXPECT_EQ(panel_->blockA[0].texture.handle, 0u);
+
+  // The styles: a panel made with text style tables 1 and 2 loaded.
+  std::vector<uint8_t> bytes = fixtures::WriteFlowPackSet(fixtures::FlowPackSetSpec{});
+  PachHandle outer{};
+  PachOpen(&outer, bytes.data(), uint32_t(bytes.size()), 0);
+  for (int32_t table : {1, 2}) {
+    PachHandle* part = PachExtractNestedPack(&outer, PachFindEntry(&outer, uint32_t(table + 1)));
+    ASSERT_NE(part, nullptr);
+    SetHolderDisplaySet(&holder_, table, part);
+    PachDeleteHandle(part);
+  }
+  PachRelease(&outer);
+  const FontAsset* textStyle = FlowTextStyleEntry(&holder_, 1);
+  const FontAsset* numberStyle = FlowTextStyleEntry(&holder_, 2);
+  ASSERT_NE(textStyle, nullptr);
+  ASSERT_NE(numberStyle, nullptr);
+  FighterGaugePanel styled(GetGameStatics());
+  for (const ScreenTextItem* text : styled.textObjects) {
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->font, &textStyle->font);
+    EXPECT_EQ(text->textLayoutModeWord, kGaugeTextStyleWord);
+  }
+  ASSERT_NE(styled.extraText, nullptr);
+  EXPECT_EQ(styled.extraText->font, &numberStyle->font);
+  EXPECT_EQ(styled.extraText->textLayoutModeWord, kGaugeExtraTextStyleWord);
+  for (int32_t table : {1, 2}) SetHolderDisplaySet(&holder_, table, nullptr);
 }
 
 }  // namespace
