@@ -12,6 +12,7 @@
 #include "engine/foundation/resource_table_holder.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/manager/manager_data.h"
+#include "flow/screens/screens_data.h"
 #include "render/effects/effect_data.h"
 #include "render/services/services_data.h"
 #include "tools/fixtures/disc_writer.h"
@@ -87,9 +88,13 @@ std::vector<fixtures::DiscFileSpec> SampleSceneFiles(int32_t loader, const std::
 
 std::vector<fixtures::ResourceTableRecord> SampleResourceRecords() {
   // Four records whose words name their own position, so a reader can tell
-  // them apart and see their byte order.
+  // them apart and see their byte order; then empty records up to record
+  // 102, the in-game screens' glyph colour (opaque white).
   std::vector<fixtures::ResourceTableRecord> records;
   for (uint32_t i = 0; i < 4; ++i) records.push_back({i, 0x100 + i, 0x10000 + i, 0x1000000 + i});
+  records.resize(size_t(screens_data::kClockGlyphColourRecord) + 1,
+                 fixtures::ResourceTableRecord{0, 0, 0, 0});
+  records[size_t(screens_data::kClockGlyphColourRecord)] = {255, 255, 255, 255};
   return records;
 }
 
@@ -131,8 +136,7 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
     const std::string name = kFlowSharedResourceName;
     const size_t slash = name.find('/');
     flowFiles.name = name.substr(0, slash);
-    flowFiles.files.push_back(
-        {name.substr(slash + 1), 0, fixtures::WriteFlowPackSet(fixtures::GaugeFlowPackSetSpec())});
+    flowFiles.files.push_back({name.substr(slash + 1), 0, SampleFlowPackSet()});
   }
   DiscDirectorySpec scenes{manager_data::kSceneDirectory, 0, false, 1, SampleScreenSetASceneFiles()};
   for (fixtures::DiscFileSpec& file : SampleScreenSetBSceneFiles()) scenes.files.push_back(std::move(file));

@@ -65,7 +65,7 @@ std::vector<uint8_t> SampleFontPageTexture() {
   return fixtures::WriteTextureContainer(recipe);
 }
 
-std::vector<uint8_t> SampleFontPack() {
+fixtures::FontPackFontSpec SampleFont(uint16_t pageKey) {
   fixtures::FontFileSpec font;
   fixtures::FontPageSpec page;
   page.textureWidth = kSampleFontPageSize;
@@ -78,7 +78,9 @@ std::vector<uint8_t> SampleFontPack() {
                            uint16_t(6 * kSampleFontScale)});
   }
   font.pages.push_back(page);
-  return fixtures::WriteFontPack({{0, {SampleFontPageTexture()}, font}});
+  return {pageKey, {SampleFontPageTexture()}, font};
 }
+
+std::vector<uint8_t> SampleFontPack() { return fixtures::WriteFontPack({SampleFont(0)}); }
 
 }  // namespace sample_data

@@ -42,9 +42,7 @@ bool WriteInGameSample(const std::filesystem::path& folder, std::string& error) 
     error = "cannot create " + dir.string() + ": " + ec.message();
     return false;
   }
-  if (!WriteFile(dir / kFlowSharedResourceName, fixtures::WriteFlowPackSet(fixtures::GaugeFlowPackSetSpec()),
-                 error))
-    return false;
+  if (!WriteFile(dir / kFlowSharedResourceName, SampleFlowPackSet(), error)) return false;
   // The scene loaders' members 4 and 5 load slots 10 and 11.
   for (int32_t member : {4, 5}) {
     const manager_data::SceneNameRecord& record = manager_data::kSceneNameRecords[member];
@@ -61,8 +59,10 @@ std::vector<fixtures::DiscFileSpec> SampleInGameSceneFiles() {
   std::vector<fixtures::DiscFileSpec> files;
   for (int32_t loader : {kChoiceSceneLoader, kEndOfMatchSceneLoader}) {
     const int32_t slot = manager_data::kSceneSlots[loader];
-    const auto pack =
-        fixtures::WriteFlowSlotSceneFile(fixtures::FlowSlotSceneSpecFor(slot), kSampleMarkAnimationFrames);
+    const auto pack = loader == kEndOfMatchSceneLoader
+                          ? SampleEndOfMatchScenePack(kSampleMarkAnimationFrames)
+                          : fixtures::WriteFlowSlotSceneFile(fixtures::FlowSlotSceneSpecFor(slot),
+                                                             kSampleMarkAnimationFrames);
     for (fixtures::DiscFileSpec& file : SampleSceneFiles(loader, pack)) files.push_back(std::move(file));
   }
   return files;

@@ -3,7 +3,9 @@
 
 #include "engine/game_root.h"
 #include "engine/records/records_data.h"
+#include "flow/ingame/flow_data.h"
 #include "flow/manager/states/hmcl_data.h"
+#include "flow/screens/screens_data.h"
 #include "tools/fixtures/fighter_placement_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
@@ -61,6 +63,13 @@ std::vector<fixtures::ModeSpec> SampleModes() {
     modes[k].rules[GameStaticsLayout::kRoundMinutes - GameStaticsLayout::kRules] = kSampleRoundMinutes;
     modes[k].rules[GameStaticsLayout::kRoundCount - GameStaticsLayout::kRules] = kSampleRoundCount;
     modes[k].rules[GameStaticsLayout::kCountLimit - GameStaticsLayout::kRules] = kSampleCountLimit;
+    // The in-game screens' display switches: the fight shows its clock and
+    // both fighters' gauge panels with their banners and notices.
+    for (size_t offset :
+         {FlowDisplayStaticsLayout::kFirstDisplaySwitch, FlowDisplayStaticsLayout::kSecondDisplaySwitch,
+          screens_data::ScreensStaticsLayout::kClockVisibleByte,
+          screens_data::ScreensStaticsLayout::kPanelDisplayByte})
+      modes[k].rules[offset - GameStaticsLayout::kRules] = 1;
   }
   modes[1].rules[2] = 0x81;  // a mode that fixes its rules byte
   modes[kSampleOnlineMode].rules[GameStaticsLayout::kRoundCount - GameStaticsLayout::kRules] =

@@ -12,6 +12,7 @@
 
 #include "tools/fixtures/cmif_writer.h"
 #include "tools/fixtures/disc_writer.h"
+#include "tools/fixtures/font_writer.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
@@ -62,6 +63,18 @@ bool WriteFrontEndSample(const std::filesystem::path& folder, std::string& error
 // The in-game screens' packs and scenes, in this folder of the game data.
 inline constexpr const char* kSampleInGameFolder = "ingame";
 bool WriteInGameSample(const std::filesystem::path& folder, std::string& error);
+// The in-game flow's pack set (its shared resource, loose in the in-game
+// folder and in the disc index): the gauge screen's layouts, the view
+// pictures of texture set 90 (the fight HUD's: page 0 the round clock's
+// glyph strip of eleven kSampleClockCellWidth x kSampleClockCellHeight cells,
+// digits drawn at kSampleClockGlyphScale, pages 1 and 12 its plates, 13 to
+// 21 the gauge panels' plates, bars and body-part marks, 30 and 31 their
+// pop-ups, the others blank) and the sample font as its three text styles.
+inline constexpr size_t kSampleFlowViewPictures = 32;
+inline constexpr uint32_t kSampleClockCellWidth = 24, kSampleClockCellHeight = 36;
+inline constexpr int32_t kSampleClockGlyphScale = 6;
+std::vector<std::vector<uint8_t>> SampleFlowViewPictures();
+std::vector<uint8_t> SampleFlowPackSet();
 // The 2D scenes the display slot hub's loaders find in the disc index: a
 // loader's scene pack (its scene and its object table's entries) as two
 // files of the scene directory, under the file names of the loader's
@@ -180,6 +193,10 @@ fixtures::DiscDirectorySpec SampleMatchDataDirectory();
 inline constexpr int32_t kChoiceSceneLoader = 4, kEndOfMatchSceneLoader = 5;
 inline constexpr int32_t kSampleMarkAnimationFrames = 15;
 std::vector<fixtures::DiscFileSpec> SampleInGameSceneFiles();
+// The end-of-match screens' scene file (display slot 11, laid out for the
+// 1280 x 720 frame): the scene, its pictures and its image list, whose
+// result marks and winner's banner end after markFrames frames.
+std::vector<uint8_t> SampleEndOfMatchScenePack(int32_t markFrames);
 // The online screens' scene on the disc: display slot 12 (loader 6).
 inline constexpr int32_t kOnlineSceneLoader = 6;
 std::vector<fixtures::DiscFileSpec> SampleOnlineSceneFiles();
@@ -234,6 +251,9 @@ inline constexpr uint16_t kSampleFontPageSize = 128;
 inline constexpr const char* kSampleFontDirectory = "FONT";
 inline constexpr const char* kSampleFontFile = "FONTS";
 std::vector<uint8_t> SampleFontPack();
+// The sample font as one font of a font pack, its page under pageKey and
+// its font file under pageKey + 1.
+fixtures::FontPackFontSpec SampleFont(uint16_t pageKey);
 // The page's texture container: white texels, alpha 0xFF where a glyph's
 // bitmap is set and 0 elsewhere.
 std::vector<uint8_t> SampleFontPageTexture();
