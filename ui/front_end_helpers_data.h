@@ -47,9 +47,9 @@ inline constexpr uint32_t kProfileSettingIds[3] = {0x10040003, 0x10040015, 0x100
 // no value, zero.
 inline constexpr double kProfileDefaultReal = 0.0;
 
-// The record pack loaders' files: the id records' profiles and the record
-// store's per-id records.
-inline constexpr const char* kIdRecordTablePackName = "idprofile.pak";
+// The record pack loaders' files, both in the disc index: the id records'
+// profiles and the record store's per-id records.
+inline constexpr const char* kIdRecordTablePackName = "IDRC/PROFILES";
 inline constexpr const char* kIdRecordStorePackName = "IDRC/RECORDS";
 
 }  // namespace front_end_helpers_data

@@ -994,7 +994,7 @@ TEST_F(ScriptedRunTest, NobodyPressingStartRunsTheAutomaticMatchToItsDecisionAnd
 TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd) {
   constexpr int kCloseFrame = 12500;
   std::string script = "0 0\n";
-  for (int f = 2400; f < 12000; f += 8) script += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
+  for (int f = 2600; f < 12000; f += 8) script += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
   script += fmt::format("{} close\n", kCloseFrame);
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
@@ -1478,7 +1478,7 @@ std::vector<TwinCase> TwinCases() {
   // opens its question on an A and buys the set on LEFT and A, then hand
   // back to the front end.
   std::string frontEnd;
-  for (int f = 10; f < 600; f += 4) frontEnd += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
+  for (int f = 10; f < 700; f += 4) frontEnd += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
   frontEnd += "800 0 A\n802 0\n900 0 DOWN\n902 0\n1000 0 A\n1002 0\n";
   frontEnd += "1300 0 DOWN\n1302 0\n1500 0 A\n1502 0\n1600 0 LEFT\n1602 0\n1700 0 A\n1702 0\n2000 close\n";
   constexpr int kMatchSceneCloseFrame = 3700;

@@ -21,9 +21,15 @@ set(ENV{SDL_AUDIODRIVER} "dummy")
 # without a saved game, and nothing is left in the user's own folder.
 set(ENV{XDG_DATA_HOME} "${WORK}/user")
 # The title screen waits for a press, as on the console: the script presses
-# START on pad 0 (the later press falls after the title left). The title
+# START on pad 0 every few frames through a window around the frame the
+# title's press wait opens on (the presses after it reach nothing). The title
 # then goes on into the front end, which runs until the script's close.
-file(WRITE "${WORK}/press.txt" "600 0 START\n610 0\n1000 0 START\n1010 0\n1500 close\n")
+set(presses "")
+foreach(frame RANGE 600 900 8)
+  math(EXPR release "${frame} + 2")
+  string(APPEND presses "${frame} 0 START\n${release} 0\n")
+endforeach()
+file(WRITE "${WORK}/press.txt" "${presses}1500 close\n")
 set(ENV{ZORN_TEST_PAD_SCRIPT} "${WORK}/press.txt")
 # The fixed clock: frames wait for the background loads, so the title is up
 # by the first press however loaded the machine is.

@@ -16,11 +16,17 @@ set(ENV{SDL_AUDIODRIVER} "dummy")
 # without a saved game, and nothing is left in the user's own folder.
 set(ENV{XDG_DATA_HOME} "${WORK}/user")
 # The title screen waits for a press, as on the console: the script presses
-# START on pad 0 (the later press falls after the title left). The title
+# START on pad 0 every few frames through a window around the frame the
+# title's press wait opens on (the presses after it reach nothing). The title
 # then goes on into the front end, which runs until the window closes: the
 # script's close ends the run as a player's close does (a hard exit, so no
 # leak report is made at the end of this run).
-file(WRITE "${WORK}/press.txt" "600 0 START\n610 0\n1000 0 START\n1010 0\n1500 close\n")
+set(presses "")
+foreach(frame RANGE 600 900 8)
+  math(EXPR release "${frame} + 2")
+  string(APPEND presses "${frame} 0 START\n${release} 0\n")
+endforeach()
+file(WRITE "${WORK}/press.txt" "${presses}1500 close\n")
 set(ENV{ZORN_TEST_PAD_SCRIPT} "${WORK}/press.txt")
 # The frames below the unloaded library are found only by the slow unwinder.
 set(ENV{ASAN_OPTIONS} "detect_leaks=1:fast_unwind_on_malloc=0")

@@ -1,12 +1,15 @@
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
 #include "engine/game_root.h"
+#include "engine/records/record_layouts.h"
 #include "engine/records/records_data.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/screens/screens_data.h"
 #include "tools/fixtures/fighter_placement_writer.h"
+#include "tools/fixtures/menu_record_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/preview_pack_writer.h"
@@ -129,10 +132,24 @@ std::vector<uint8_t> SampleIdRecordsPack() {
   return fixtures::WritePack(entries);
 }
 
+std::vector<uint8_t> SampleIdProfilesPack() {
+  std::vector<fixtures::IdRecordEntrySpec> entries;
+  for (const SampleFighterName& fighter : kSampleFighterNames) {
+    std::vector<uint8_t> record(IdRecordLayout::kSize, 0);
+    std::memcpy(record.data() + IdRecordLayout::kName, fighter.name, std::strlen(fighter.name));
+    std::memcpy(record.data() + IdRecordLayout::kSecondText, fighter.second, std::strlen(fighter.second));
+    entries.push_back({uint16_t(fighter.id), 1, uint16_t(IdRecordLayout::kSize + 4), record});
+  }
+  return fixtures::WriteIdRecordPack(entries);
+}
+
 fixtures::DiscDirectorySpec SampleIdRecordsDirectory() {
   const std::string name = front_end_helpers_data::kIdRecordStorePackName;
   fixtures::DiscDirectorySpec directory{name.substr(0, name.find('/')), 0, false, 1, {}};
   directory.files.push_back({DiscIndexFileName(name.c_str()), 0, SampleIdRecordsPack()});
+  // The profiles' pack shares the records' directory.
+  directory.files.push_back(
+      {DiscIndexFileName(front_end_helpers_data::kIdRecordTablePackName), 0, SampleIdProfilesPack()});
   return directory;
 }
 

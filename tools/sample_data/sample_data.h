@@ -524,6 +524,21 @@ inline constexpr uint16_t kSampleStanceAction = 20500;
 inline constexpr uint16_t kSampleKickAction = 2400;
 inline constexpr int32_t kSampleDefaultProfileId = 201;
 inline constexpr int32_t kSampleAutomaticFighterId = 100;
+// The id records' profiles pack (front_end_helpers_data's
+// "IDRC/PROFILES", in the disc index): the names the fight's HUD and the
+// end-of-match screens show for the fighters of those ids (our own
+// placeholder names), every other value of the profile 0.
+struct SampleFighterName {
+  int32_t id;
+  const char* name;
+  const char* second;
+};
+inline constexpr SampleFighterName kSampleFighterNames[] = {
+    {kSampleAutomaticFighterId, "IRONJAW", "THE SAMPLE'S FIRST"},
+    {kSampleOpponentCategory, "GRAVEL", "THE SAMPLE'S SECOND"},
+    {kSampleDefaultProfileId, "ROOKIE", "A NEW PROFILE"},
+};
+std::vector<uint8_t> SampleIdProfilesPack();
 std::vector<uint8_t> SampleIdRecordsPack();
 fixtures::DiscDirectorySpec SampleIdRecordsDirectory();
 bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error);

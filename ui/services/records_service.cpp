@@ -80,10 +80,14 @@ RecordsService::RecordsService(const uint32_t* config) : FrameHandler(0, 1) {
   // are rebuilt from their defaults.
   if (gGameRoot != nullptr) gGameRoot->head.words[RootHeadWord::kLoadedConfirmed] = 0;
   if (resourceNumber != 0) LoadLocatorSet(kRecordsServiceLocatorSet, int32_t(LastHeapIndex()));
-  // The per-id records pack (the fighters' action-id tables among them) is
-  // loaded into the store; the loader deletes itself once it has handed
-  // the pack over. Only the pack's records are taken: the store's statics
-  // are the ones SetUpRecordStores just made.
+  // The id records' profiles (the fighters' names and values) fill the id
+  // record table the store was just cleared to, then the per-id records
+  // pack (the fighters' action-id tables among them) is loaded into the
+  // store; each loader deletes itself once it has handled its pack. Only
+  // the pack's records are taken: the store's statics are the ones
+  // SetUpRecordStores just made.
+  if (void* memory = AllocHeapBlock(uint32_t(sizeof(IdRecordTableLoader)), kAllocObject))
+    ConstructIdRecordTableLoader(memory);
   if (void* memory = AllocHeapBlock(uint32_t(sizeof(IdRecordStoreLoader)), kAllocObject))
     ConstructIdRecordStoreLoader(memory, 1);
   modeResource = MakeRecordsModeResource();
