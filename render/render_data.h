@@ -19,6 +19,8 @@ inline constexpr BackBufferSize BackBufferSizeTable[] = {
     {640, 480}, {640, 576}, {720, 480}, {720, 576}, {1920, 1080}, {1280, 720},
 };
 inline constexpr uint32_t kBackBufferSizeCount = sizeof(BackBufferSizeTable) / sizeof(BackBufferSizeTable[0]);
+// The high-definition mode's code: the frame the 2D layouts are drawn for.
+inline constexpr uint32_t kHighDefinitionModeCode = 5;
 
 // Time unit of the device-hold limit and the frame interval: milliseconds.
 inline constexpr double kTicksPerTimeUnitFactor = 0.001;

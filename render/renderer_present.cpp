@@ -16,6 +16,7 @@
 #include "render/render_thread.h"
 #include "render/renderer.h"
 #include "render/resources/render_target_set.h"
+#include "render/views/draw_manager.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
@@ -31,8 +32,12 @@ uint64_t PresentCounter() {
 uint32_t IntervalForRate(uint32_t rate) { return (rate == 30 || rate == 25) ? 2 : 1; }
 
 BackBufferSize SizeOf(uint32_t code) {
-  return code < kBackBufferSizeCount ? BackBufferSizeTable[code] : BackBufferSizeTable[5];
+  return code < kBackBufferSizeCount ? BackBufferSizeTable[code]
+                                     : BackBufferSizeTable[kHighDefinitionModeCode];
 }
+
+// The renderer's draw manager (one renderer at a time).
+DrawManager gRendererDrawManager;
 
 }  // namespace
 
@@ -41,7 +46,7 @@ void SelectVideoMode(VideoModeRecord* record) {
   XGetVideoMode(&mode);
   bool pal576i =
       mode.VideoStandard == XC_VIDEO_STANDARD_PAL_I && mode.dwDisplayHeight == 576 && mode.fIsInterlaced;
-  BackBufferSize hd = BackBufferSizeTable[5];
+  BackBufferSize hd = BackBufferSizeTable[kHighDefinitionModeCode];
   if (mode.fIsHiDef) {
     *record = {5, hd.width, hd.height, 0};
   } else if (mode.fIsWideScreen) {
@@ -154,6 +159,10 @@ Renderer* CreateRenderer() {
   // surfaces. A failed allocation leaves a null the users test.
   renderer->renderStateInterface =
       InitRenderInterface(AllocHeapBlock(sizeof(RenderInterface), kAllocObject), renderer);
+  // The draw manager the front end's draws test for lives with the render
+  // interface: without it every menu and dialog would draw nothing.
+  gRendererDrawManager = DrawManager{};
+  gDrawManager = &gRendererDrawManager;
   for (RenderContext*& c : renderer->renderContexts)
     c = ConstructRenderContext(AllocHeapBlock(sizeof(RenderContext), kAllocObject));
   SetThreadRenderContext(renderer, renderer->renderContexts[0]);
@@ -199,6 +208,7 @@ void DestroyRenderer(Renderer* renderer) {
   }
   renderer->depthSurface = renderer->colourSurface = nullptr;
   if (gRenderInterface == renderer->renderStateInterface) gRenderInterface = nullptr;
+  if (gDrawManager == &gRendererDrawManager) gDrawManager = nullptr;
   if (gGammaRamp == renderer->frameStepObject) gGammaRamp = nullptr;
   HeapFree(renderer->renderStateInterface, kAllocObject);
   HeapFree(renderer->frameStepObject, kAllocObject);

@@ -11,6 +11,7 @@
 #include "render/resources/render_target_set.h"
 #include "render/resources/texture_object.h"
 #include "render/tests/render_test_support.h"
+#include "render/views/draw_manager.h"
 
 namespace {
 
@@ -33,6 +34,28 @@ TEST_F(RendererTest, ConstructionBuildsTheBackBufferInEmbeddedMemory) {
   EXPECT_EQ(renderer->renderContexts[1]->viewport.width, 1280u);  // the display size, as integers
   EXPECT_EQ(renderer->presentParameters.presentationInterval, 1u);
   EXPECT_EQ(renderer->presentParameters.videoScaler.sourceX2, 0u);  // high definition: no scaling
+}
+
+// The front end's menus, dialogs and record screens draw only while the
+// draw manager exists: the renderer makes it with the render interface and
+// takes it away with it.
+TEST(RendererCreationTest, TheRendererMakesTheDrawManagerAndTakesItAway) {
+  EnsureRenderTestHeaps();
+  SetThreadHeap(0);
+  ApplyTestDisplayParameters();
+  gDrawManager = nullptr;
+  Renderer* made = CreateRenderer();
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(gDrawManager, nullptr);
+  EXPECT_NE(gRenderInterface, nullptr);
+  uint32_t a = 1, b = 1;
+  RenderContextStateCall2(gDrawManager, &a, &b);
+  EXPECT_EQ(a, 0u);
+  EXPECT_EQ(b, 0u);
+  if (OwnsGraphicsDevice(made)) ReleaseGraphicsDevice(made);
+  DeleteRenderer(made, 1);
+  EXPECT_EQ(gDrawManager, nullptr);
+  EXPECT_EQ(gRenderInterface, nullptr);
 }
 
 TEST(VideoModeTest, SelectionFollowsTheConsolesMode) {
