@@ -9,12 +9,14 @@
 inline constexpr char kTextFallbackText[] = "";
 // Heap, name and kept number handed to the text table's base at creation.
 inline constexpr uint32_t kTextTableHeapIndex = 41;
-inline constexpr char kTextTableName[] = "TextTable";
+// The set name is the directory of the record sets' packs in the disc index.
+inline constexpr char kTextTableName[] = "TEXT";
 inline constexpr uint32_t kTextTableBankKeyCount = 6;
 inline constexpr uint32_t kTextTableKeptNumber = 57;
 // File name of a record set's pack: set name, set index, variant index
-// ("TextTable50_0" fits the locator's 16-byte name buffer).
-inline constexpr char kRecordPackNameFormat[] = "%s%d_%u";
+// ("TEXT/T50_0"). The disc index finds a file only by directory and file
+// name (at most eight characters each), so the set name is the directory.
+inline constexpr char kRecordPackNameFormat[] = "%s/T%d_%u";
 
 // Text whose first character FormatInteger puts in front of a number.
 inline constexpr uint32_t kIntegerSymbolTextId = 25033;

@@ -295,8 +295,8 @@ namespace {
 
 // The title's table keeps its successors inside the table and ends its
 // chain in the front end: the renderer's start-up, the services' start, the
-// title screen, the sign-in check and the start-up flow, then the switch to
-// the front end. A title screen nobody came to play at leads to the
+// host activity (the game's texts), the logos and the notice, the title screen, the sign-in check and the
+// start-up flow, then the switch to the front end. A title screen nobody came to play at leads to the
 // automatic match, which resumes the table at the title screen.
 TEST(TitleScreenTables, SuccessorsStayInsideAndTheChainEndsInTheFrontEnd) {
   const ScreenTableEntry* const t = kTitleScreenTable;
@@ -309,10 +309,10 @@ TEST(TitleScreenTables, SuccessorsStayInsideAndTheChainEndsInTheFrontEnd) {
     EXPECT_LT(t[i].nextOtherwise, length);
   }
   // The road, entry by entry, each finished entry leading to the next.
-  Screen* (*const road[])() = {&CreateRendererStartScreen, &CreateServiceStartScreen,
-                               &CreateLogoLightScreen,     &CreateLogoDarkScreen,
-                               &CreateNoticeStepScreen,    &CreateTitleServiceStepScreen,
-                               &CreateFlowRequestScreen,   &CreateServiceStartupScreen};
+  Screen* (*const road[])() = {
+      &CreateRendererStartScreen,    &CreateServiceStartScreen, &CreateHostActivityScreen,
+      &CreateLogoLightScreen,        &CreateLogoDarkScreen,     &CreateNoticeStepScreen,
+      &CreateTitleServiceStepScreen, &CreateFlowRequestScreen,  &CreateServiceStartupScreen};
   uint32_t at = 0;
   for (auto* create : road) {
     ASSERT_LT(at, length);

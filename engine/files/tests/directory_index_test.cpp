@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "base/blob.h"
@@ -12,6 +14,7 @@
 #include "engine/files/files_data.h"
 #include "engine/files/index_node_allocator.h"
 #include "engine/files/tests/files_test_heaps.h"
+#include "engine/text/text_table_data.h"
 #include "runtime/xapi/xfile.h"
 #include "tools/fixtures/disc_writer.h"
 
@@ -391,4 +394,29 @@ TEST_F(DirectoryIndexTest, AFilePartLongerThanEightCharactersIsLookedUpByItsFirs
     EXPECT_EQ(DirectoryIndexFind(&index_, c.path, &loc), c.found);
     if (c.found == 1) EXPECT_EQ(loc.sizeUnits, c.sizeUnits);
   }
+}
+
+// The text table's record sets are packs the index finds by the name the
+// locator forms: a directory (the set name) and a file of its own.
+TEST_F(DirectoryIndexTest, TheTextTablesRecordSetPacksAreFoundByTheNameTheLocatorForms) {
+  std::vector<std::string> names;
+  for (int32_t set : {50, 56}) {
+    char name[16] = {};
+    ASSERT_GT(std::snprintf(name, sizeof name, kRecordPackNameFormat, kTextTableName, set, 0u), 0);
+    names.push_back(name);
+  }
+  DiscDirectorySpec sets{kTextTableName, 0, false, 1, {}};
+  for (const std::string& name : names) {
+    const size_t slash = name.find('/');
+    ASSERT_NE(slash, std::string::npos) << name;
+    EXPECT_EQ(name.substr(0, slash), kTextTableName);
+    sets.files.push_back({name.substr(slash + 1), 0, Bytes(100, uint8_t(sets.files.size() + 1))});
+  }
+  disc_ = BuildDisc({{"data0.arc", {sets}}});
+  WriteDisc(root_, disc_, "", "index.lst");
+  DirectoryIndexLoadAtBoot(&index_, false);
+  FileLocation first, second;
+  ASSERT_EQ(DirectoryIndexFind(&index_, names[0].c_str(), &first), 1) << names[0];
+  ASSERT_EQ(DirectoryIndexFind(&index_, names[1].c_str(), &second), 1) << names[1];
+  EXPECT_NE(first.sector, second.sector);
 }

@@ -155,7 +155,8 @@ TEST(RecordLocatorSelection, LoadsEachSetAndVariantOnce) {
   EXPECT_EQ(locator.selectedHeap, 9u);
   locator.SelectRecordSet(56, -1);
   gRecordVariantIndex = 0;
-  EXPECT_EQ(loader.names, (std::vector<std::string>{"Rec50_0", "Rec50_2", "Rec56_2"}));
+  // The set name is the pack's directory.
+  EXPECT_EQ(loader.names, (std::vector<std::string>{"Rec/T50_0", "Rec/T50_2", "Rec/T56_2"}));
 }
 
 TEST(RecordLocatorSelection, ANameThatDoesNotFitLoadsNothing) {
