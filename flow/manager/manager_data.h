@@ -272,6 +272,12 @@ inline constexpr int32_t kListMenuUnavailable = 3;
 // The second menu's eight rows: rows 1 to 4 test these ids.
 inline constexpr int32_t kSecondMenuRowIds[4] = {20, 21, 22, 23};
 inline constexpr int32_t kSecondMenuRows = 8;
+// The second menu's own rows (first + row, as the list menu's block):
+// layout records of runs A and B, highlight parts, partner parts (-1: the
+// rows have none) and caption targets; and its title entry. Without them
+// the menu would show no row, cursor or title.
+inline constexpr int32_t kSecondMenuBlockBase[5] = {420, 428, 82, -1, 130};
+inline constexpr int32_t kSecondMenuTitle = 378;
 inline constexpr uint16_t kServiceNoticeCue = 10013;
 
 // The record screens the front-end sequence opens: the next-sequence codes

@@ -343,6 +343,15 @@ void Step10(Sequence4* s) {
   InitCategoryMenuSetup(&record);
   record.startRow = s->choices[1] != -1 ? s->choices[1] : 0;
   record.rowCount = manager_data::kSecondMenuRows;
+  record.titleElement = manager_data::kSecondMenuTitle;
+  for (int32_t k = 0; k < manager_data::kSecondMenuRows; ++k) {
+    int32_t* columns[5] = {record.layoutRunA, record.layoutRunB, record.highlightParts, record.partnerParts,
+                           record.targetIds};
+    for (int32_t b = 0; b < 5; ++b) {
+      const int32_t base = manager_data::kSecondMenuBlockBase[b];
+      columns[b][k] = base < 0 ? -1 : base + k;
+    }
+  }
   int32_t* rowStates = record.rowStates;
   for (int32_t row = 0; row < manager_data::kSecondMenuRows; ++row) rowStates[row] = 0;
   for (int32_t i = 0; i < 4; ++i)

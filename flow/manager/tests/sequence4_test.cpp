@@ -18,6 +18,7 @@
 #include "engine/records/unlock_notices.h"
 #include "engine/records/unlock_store.h"
 #include "engine/slots/category_ids.h"
+#include "flow/manager/display_slot_hub.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/overlay_anim.h"
 #include "flow/manager/states/hmcl_category_menu.h"
@@ -31,8 +32,12 @@
 #include "match/flow_statics.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
+#include "tools/fixtures/hub_pack_writer.h"
 #include "tools/fixtures/records_writer.h"
+#include "ui/draw2d/object2d.h"
 #include "ui/fighters/fighter_slot_controller.h"
+#include "ui/front_end_helpers_data.h"
+#include "ui/object2d/object2d_services.h"
 #include "ui/records/persistent_records.h"
 #include "ui/records/player_record_store.h"
 #include "ui/recordscreen/record_screen.h"
@@ -461,6 +466,45 @@ TEST_F(Sequence4Test, StepsPollingAnEmptyMenuSlotGoBackToTheirBuildStep) {
   }
   ApplyTopMenuChoice(s);  // step 22 without its menu
   EXPECT_EQ(s->step, 21);
+}
+
+// The second menu's rows are rows of the base scene: each row's highlight
+// is a part of display slot 0's 2D object, shown for the cursor's row
+// alone, and a cursor move carries it to the next row.
+TEST_F(Sequence4Test, TheSecondMenuShowsItsCursorRowOnTheBaseScene) {
+  CreateDisplaySlotHub(HeapIndex44());
+  ASSERT_NE(gDisplaySlotHub, nullptr);
+  manager_test::Deliver(gDisplaySlotHub, fixtures::WriteHubPack({}));
+  Object2D* scene = GetDisplaySlotObject(gDisplaySlotHub, 0);
+  ASSERT_NE(scene, nullptr);
+  const auto hiddenParts = [scene] {
+    std::vector<int32_t> hidden;
+    for (int32_t part = 0; part < scene->nodeCount; ++part) {
+      const Scene2DElement* state = Object2DPartState(scene, part, 0);
+      if (state != nullptr && state->hidden != 0) hidden.push_back(part);
+    }
+    return hidden;
+  };
+  ASSERT_TRUE(hiddenParts().empty());
+  Sequence4* s = Make(1, 0);
+  s->step = 10;
+  RunSequence4Step(s);
+  auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[1]);
+  ASSERT_NE(menu, nullptr);
+  const std::vector<int32_t> first = hiddenParts();
+  EXPECT_EQ(first.size(), size_t(manager_data::kSecondMenuRows - 1));
+  EXPECT_GE(menu->setup.titleElement, 0);
+  menu->state = 2;
+  menu->listenState = 1;
+  menu->enableB = 1;
+  menu->pressed = front_end_helpers_data::kButtonMaskTable[0][2];  // down
+  MoveCategoryCursor(menu);
+  const std::vector<int32_t> second = hiddenParts();
+  EXPECT_EQ(second.size(), first.size());
+  EXPECT_NE(second, first);
+  s->nextMode = 3;
+  DeleteHeapObject(s, 1);
+  DestroyDisplaySlotHub();
 }
 
 TEST_F(Sequence4Test, TheSecondAndListMenusAnswer) {
