@@ -462,11 +462,11 @@ inline constexpr int32_t kNoticeBackdrop[3] = {0, 0, 0};
 // The image's pack key, and the texture name its render item carries.
 inline constexpr uint32_t kImageKey = 0;
 inline constexpr char kScreenTextureName[] = "scrimage";
-// The backdrop covers the 640 x 480 frame from its top-left corner; the
-// image is centred on it.
-inline constexpr float kBackdropSize[2] = {640.0f, 480.0f};
+// The backdrop covers the 1280 x 720 frame the renderer draws from its
+// top-left corner; the image is centred on it.
+inline constexpr float kBackdropSize[2] = {1280.0f, 720.0f};
 inline constexpr float kBackdropCorner[2] = {0.0f, 0.0f};
-inline constexpr float kImageCentre[2] = {320.0f, 240.0f};
+inline constexpr float kImageCentre[2] = {640.0f, 360.0f};
 // The view block kind the screens install.
 inline constexpr uint32_t kViewKind = 1;
 }  // namespace screen_step_data

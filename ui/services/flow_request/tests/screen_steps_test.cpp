@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/states/hmcl_root_class.h"
 #include "render/context/render_context.h"
+#include "render/render_data.h"
 #include "render/render_passes.h"
 #include "render/renderer.h"
 #include "render/views/display_mode_object.h"
@@ -300,6 +302,32 @@ TEST_F(ScreenStepsTest, TheDrawsShowTheBackdropBeforeTheImage) {
   EXPECT_EQ(RenderPassJobADraws().colour[3], int32_t(scd::kFullLevel));
   EXPECT_EQ(RenderPassJobBDraws().draws, drawsB);  // no image
   EXPECT_EQ(std::memcmp(&mode, &before, sizeof mode), 0);
+  DisplayModeDestroy(&mode);
+  SetThreadRenderContext(nullptr, nullptr);
+}
+
+// The backdrop covers the whole frame the renderer draws (the high
+// definition back buffer), not a corner of it.
+TEST_F(ScreenStepsTest, TheBackdropCoversTheFrameTheRendererDraws) {
+  RenderContext context;
+  SetThreadRenderContext(nullptr, &context);
+  DisplayMode mode{};
+  DisplayModeInit(&mode);
+  step_ = CreateLogoScreenDark();
+  As<LogoScreen>()->DrawRun();
+  const RenderPassDraw& backdrop = RenderPassJobADraws();
+  float left = backdrop.corners[0].x, right = left, top = backdrop.corners[0].y, bottom = top;
+  for (const Vector4& c : backdrop.corners) {
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+    top = std::min(top, c.y);
+    bottom = std::max(bottom, c.y);
+  }
+  const BackBufferSize frame = BackBufferSizeTable[kHighDefinitionModeCode];
+  EXPECT_EQ(left, 0.0f);
+  EXPECT_EQ(top, 0.0f);
+  EXPECT_EQ(right, float(frame.width));
+  EXPECT_EQ(bottom, float(frame.height));
   DisplayModeDestroy(&mode);
   SetThreadRenderContext(nullptr, nullptr);
 }
