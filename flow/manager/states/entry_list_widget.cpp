@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/game_root.h"
+#include "engine/records/id_records.h"
+#include "engine/text/string_utils.h"
 #include "flow/manager/states/detail/panel_scene.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/state_class_frame.h"
@@ -120,6 +122,32 @@ void DrawEntryList(EntryListWidget* widget, float opacity) {
   if (widget == nullptr) return;
   ++widget->draws;
   widget->lastOpacity = opacity;
+  Object2D* scene = widget->displayObject;
+  if (scene == nullptr || widget->rowCount == 0 || !(hd::kMenuDrawThreshold < opacity)) return;
+  for (int32_t row = 0; row < hd::kEntryListShownRows; ++row) {
+    const int32_t first = hd::kEntryListRowElements + 3 * row;
+    Scene2DElement* highlight = panel_scene::Element(scene, first);
+    Scene2DElement* place = panel_scene::Element(scene, first + 1);
+    Scene2DElement* name = panel_scene::Element(scene, first + 2);
+    const bool shown = row < widget->rowCount;
+    panel_scene::SetHidden(highlight, shown && widget->active != 0 && row == widget->cursor ? 0 : 1);
+    panel_scene::SetHidden(place, shown ? 0 : 1);
+    panel_scene::SetHidden(name, shown ? 0 : 1);
+    if (!shown) continue;
+    panel_scene::SetNumber(place, row + 1);
+    char* text = widget->rowNames[row];
+    const int32_t value = widget->block != nullptr ? widget->block->values[row] : 0;
+    const bool entry = widget->block != nullptr && widget->block->records[row] != nullptr;
+    const char* entryName = entry ? GetIdRecordField30(value) : LookupText(hd::kEntryListOpenPlaceText);
+    if (!entry || (entryName != nullptr && entryName[0] != 0))
+      FormatString(text, hd::kEntryListNameBytes, "%s", entryName != nullptr ? entryName : "");
+    else
+      FormatString(text, hd::kEntryListNameBytes, hd::kEntryListValueFormat, value);
+    panel_scene::SetText(name, text);
+  }
+  SetDrawEntryOpacity(scene, hd::kEntryListDrawNode, opacity);
+  panel_scene::ScopedDrawWords words;
+  Draw2DObject(scene, hd::kEntryListDrawNode, 1, 0);
 }
 
 int32_t GetEntryListWidgetValue(EntryListWidget* widget) {

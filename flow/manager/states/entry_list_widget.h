@@ -7,13 +7,15 @@
 // the entry under it, back ends without one. A row that holds no entry
 // record cannot be taken, and a list without any is skipped at once (each
 // named in the log), so a list the game data leave empty never holds the
-// menu. The drawing of its rows is not built: drawing counts its calls and
-// keeps the opacity.
+// menu. It draws its rows (at most kEntryListShownRows) on the front-end
+// scene: each row's place number and its entry's name (a place without an
+// entry by its text), the cursor's row highlighted while it takes input.
 #pragma once
 
 #include <cstdint>
 
 #include "flow/manager/states/entry_list_block.h"
+#include "flow/manager/states/hmcl_data.h"
 #include "ui/float_param.h"
 #include "ui/named_param_block.h"
 
@@ -49,6 +51,7 @@ class EntryListWidget : public StateObject, public NamedParamBlock {
   float lastOpacity = 0.0f;
   int32_t rowCount = 0;  // the block's header bounded by its rows (0 without a block)
   Object2D* displayObject = nullptr;
+  char rowNames[hmcl_data::kEntryListShownRows][hmcl_data::kEntryListNameBytes] = {};
 };
 
 // One frame of the active widget's input from its pressed word: the cursor
@@ -62,6 +65,9 @@ int32_t CountEntryListEntries(const EntryListWidget* widget);
 void SetEntryListEntries(EntryListWidget* widget, const EntryListBlock* block);
 // Both help lines take the text of the id (99999: no text).
 void SetEntryListHelpText(EntryListWidget* widget, int32_t textId);
+// Counts the call and keeps the opacity; with rows and an opacity above
+// the menus' threshold, writes the rows into the scene's row elements and
+// draws the list's node at the opacity.
 void DrawEntryList(EntryListWidget* widget, float opacity);
 // The value word of its current row; 0 without a block or outside the rows.
 int32_t GetEntryListWidgetValue(EntryListWidget* widget);

@@ -145,6 +145,17 @@ inline constexpr int32_t kSystemWaitSteps = 3;
 // The entry list (least form): its help lines and its "no text" id.
 inline constexpr int32_t kEntryListHelpElements[2] = {560, 561};
 inline constexpr int32_t kEntryListNoText = 99999;
+// The entry list's drawing: the node of display slot 0 it draws, the rows
+// it shows and each row's three elements (the cursor's highlight, the place
+// number, the entry's name) from the first, three a row; the text of a
+// place without an entry (the player's own, or an open one), the form of
+// an entry without a name (its value) and the bytes of a row's name.
+inline constexpr int32_t kEntryListDrawNode = 409;
+inline constexpr int32_t kEntryListShownRows = 5;
+inline constexpr int32_t kEntryListRowElements = 740;
+inline constexpr int32_t kEntryListOpenPlaceText = 20105;
+inline constexpr const char* kEntryListValueFormat = "FIGHTER %d";
+inline constexpr int32_t kEntryListNameBytes = 48;
 
 // The caption (target set): its layout records (backdrop, text), the
 // element drawn, the fade durations of the backdrop and the text, the ends

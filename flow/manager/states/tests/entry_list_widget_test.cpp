@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 
 #include "engine/core/log.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/tests/panel_test_support.h"
+#include "ui/object2d/object2d_services.h"
 
 namespace {
 
@@ -121,6 +123,53 @@ TEST_F(EntryListWidgetTest, TheActiveListTakesAnEntryOrEndsWithoutOne) {
   EngineLog().sinks().pop_back();
   EXPECT_NE(lines.str().find("the entry list has no entry to take; skipped"), std::string::npos)
       << lines.str();
+  DeleteHeapObject(widget, 1);
+}
+
+// The list draws its rows into the front-end scene's row elements: each
+// shown row's place number and its entry (a place without an entry by the
+// open place's text), the cursor's highlight only while the list takes
+// input, the rows past the list's hidden; then it draws its node.
+TEST_F(EntryListWidgetTest, DrawingWritesTheRowsAndTheCursorIntoTheScene) {
+  const uint8_t record[4] = {};
+  EntryListBlock block{};
+  block.header = 2;
+  block.values[0] = 0;
+  block.values[1] = 101;
+  block.records[1] = record;
+  auto* widget = NewHeapObject<EntryListWidget>(&block);
+  ASSERT_NE(widget, nullptr);
+  ASSERT_EQ(widget->displayObject, Scene());
+  const auto element = [this](int32_t row, int32_t k) {
+    return Object2DElement(Scene(), hd::kEntryListRowElements + 3 * row + k);
+  };
+  DrawEntryList(widget, 1.0f);
+  EXPECT_EQ(widget->draws, 1u);
+  for (int32_t row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(element(row, 0)->hidden, 1u) << "no cursor while the list takes no input";
+    EXPECT_EQ(element(row, 1)->hidden, 0u);
+    EXPECT_EQ(element(row, 1)->numberShown, 1u);
+    EXPECT_EQ(element(row, 1)->numberValue, row + 1);
+    EXPECT_EQ(element(row, 2)->hidden, 0u);
+    ASSERT_NE(element(row, 2)->content, nullptr);
+  }
+  EXPECT_STREQ(element(0, 2)->content, LookupText(hd::kEntryListOpenPlaceText));
+  char fighter[hd::kEntryListNameBytes];
+  std::snprintf(fighter, sizeof fighter, hd::kEntryListValueFormat, 101);
+  EXPECT_STREQ(element(1, 2)->content, fighter);
+  for (int32_t row = 2; row < hd::kEntryListShownRows; ++row)
+    for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(element(row, k)->hidden, 1u) << row << " " << k;
+  widget->Activate();
+  widget->cursor = 1;
+  DrawEntryList(widget, 1.0f);
+  EXPECT_EQ(element(0, 0)->hidden, 1u);
+  EXPECT_EQ(element(1, 0)->hidden, 0u);
+  // A list faded out draws nothing and changes nothing.
+  element(1, 0)->hidden = 7;
+  DrawEntryList(widget, 0.0f);
+  EXPECT_EQ(element(1, 0)->hidden, 7u);
+  EXPECT_EQ(widget->draws, 3u);
   DeleteHeapObject(widget, 1);
 }
 
