@@ -4,10 +4,11 @@
 // with the sample effect archive's passes, drawn by the plug-in, read back
 // from the window and compared with its golden.
 //   - a label in the sample font: the font pack delivered to a font pack
-//     file, the text drawer;
-//   - the sample front-end scene through Draw2DObject: its pack's scene
-//     entry loaded into a 2D object, its images (the pack's 2D asset bank)
-//     as the image list, its title in the sample font.
+//     file, the text drawer, in the view the front end's screens draw with;
+//   - the sample front-end scene through Draw2DObject, in the same view:
+//     its pack's scene entry loaded into a 2D object, its images (the
+//     pack's 2D asset bank) as the image list, its title in the sample
+//     font, laid out for the whole 1280 x 720 frame.
 //   - a model node through the list passes: a model-data file of one
 //     batch in the sample archive's shared material, set up as a model
 //     render node and drawn by the full list pass under a view camera.
@@ -55,6 +56,7 @@ class GpuGoldenTest : public plugin_world::PluginRenderWorld {
 zorn::testing::XvfbSession* GpuGoldenTest::xvfb_ = nullptr;
 
 TEST_F(GpuGoldenTest, ALabelInTheSampleFontMatchesItsGolden) {
+  UseFrontEndView();
   FontAsset* asset = DeliverSampleFont();
   ASSERT_NE(asset, nullptr);
   TextDrawer* drawer = asset->textDrawer;
@@ -62,7 +64,7 @@ TEST_F(GpuGoldenTest, ALabelInTheSampleFontMatchesItsGolden) {
   drawer->utf8Text = "Gorvane 4:2!";
   const int32_t colour[4] = {255, 224, 96, 255};
   std::memcpy(drawer->colour, colour, sizeof colour);
-  constexpr uint32_t kLeft = 16, kTop = 8, kCropWidth = 128, kCropHeight = 32;
+  constexpr uint32_t kLeft = 16, kTop = 8, kCropWidth = 256, kCropHeight = 40;
   const Vector4 corner{float(kLeft), float(kTop), 0, 1};
   TextLabelSetCorner(drawer, &corner);
   Device()->Clear(0, nullptr, d3d::kClearAllTargets | d3d::kClearDepth | d3d::kClearStencil, 0xFF102030u,
@@ -78,6 +80,7 @@ TEST_F(GpuGoldenTest, ALabelInTheSampleFontMatchesItsGolden) {
 }
 
 TEST_F(GpuGoldenTest, TheSampleFrontEndSceneMatchesItsGolden) {
+  UseFrontEndView();
   plugin_world::SampleFrontEndScreen screen;
   std::string failure;
   ASSERT_TRUE(screen.Load(*this, &failure)) << failure;

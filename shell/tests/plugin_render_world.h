@@ -54,8 +54,8 @@ namespace plugin_world {
 inline constexpr uint32_t kFontHeap = 2;
 // The back buffer of the test display mode (a high-definition boot).
 inline constexpr uint32_t kWindowWidth = 1280, kWindowHeight = 720;
-// The sample front-end scene's own area (its shade covers it).
-inline constexpr uint32_t kSceneWidth = 640, kSceneHeight = 480;
+// The sample front-end scene's own area (its shade covers it): the frame.
+inline constexpr uint32_t kSceneWidth = kWindowWidth, kSceneHeight = kWindowHeight;
 // Tries at starting SDL on the X server, and the pause between two.
 inline constexpr int kStartAttempts = 5;
 inline constexpr uint32_t kStartRetryMilliseconds = 200;
@@ -107,7 +107,15 @@ class PluginRenderWorld : public RenderWorld {
     gDisplayModeObject = nullptr;
     return true;
   }
+  // The view the front end's screens draw their 2D with (a view block of
+  // the frame, unscaled and unshifted, installed with its switches on:
+  // texts and pictures at half their size); none after Stop.
+  void UseFrontEndView() {
+    DisplayModeInit(&frontEndView_);
+    EnableDisplayMode(&frontEndView_);
+  }
   void Stop() {
+    if (gDisplayModeObject == &frontEndView_) DisplayModeDestroy(&frontEndView_);
     if (file_) FontPackFileOnHeapDelete(file_, 1);
     file_ = nullptr;
     if (fontPool_.begin) RemoveFontTexturePool(&fontPool_);
@@ -213,6 +221,7 @@ class PluginRenderWorld : public RenderWorld {
   FontPackFileOnHeap* file_ = nullptr;
   uint32_t width_ = 0, height_ = 0;
   bool started_ = false;
+  DisplayMode frontEndView_{};
 };
 
 // The sample front-end screen: the scene's pictures drawn from the bank's

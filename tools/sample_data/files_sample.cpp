@@ -2,6 +2,7 @@
 // and a disc index (index files with their data, the list file naming them
 // and the prebuilt index image) for the file service, with the screen sets'
 // 2D scenes and set B's item registry.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,7 @@
 #include "tools/fixtures/resource_package_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
 #include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/sample_texts.h"
 
 namespace sample_data {
 
@@ -87,13 +89,25 @@ std::vector<fixtures::DiscFileSpec> SampleSceneFiles(int32_t loader, const std::
 }
 
 std::vector<fixtures::ResourceTableRecord> SampleResourceRecords() {
-  // Four records whose words name their own position, so a reader can tell
-  // them apart and see their byte order; then empty records up to record
-  // 102, the in-game screens' glyph colour (opaque white).
-  std::vector<fixtures::ResourceTableRecord> records;
-  for (uint32_t i = 0; i < 4; ++i) records.push_back({i, 0x100 + i, 0x10000 + i, 0x1000000 + i});
-  records.resize(size_t(screens_data::kClockGlyphColourRecord) + 1,
-                 fixtures::ResourceTableRecord{0, 0, 0, 0});
+  // The colour records the front end tints with (red, green, blue and
+  // alpha, 0..255): 0 the normal look, 1 a light one, 2 the unavailable
+  // look, 3 the marked one; from 30 the screens' figure looks (a rise, a
+  // fall, over a limit) and their extra, held and fresh marks. The others
+  // are the normal look.
+  std::vector<fixtures::ResourceTableRecord> records(kSampleColourRecords, {255, 255, 255, 255});
+  records[1] = {200, 220, 255, 255};
+  records[2] = {120, 120, 130, 255};
+  records[3] = {255, 210, 80, 255};
+  records[30] = {120, 230, 120, 255};
+  records[31] = {240, 110, 100, 255};
+  records[32] = {255, 160, 60, 255};
+  records[33] = {255, 210, 80, 255};
+  records[34] = {170, 200, 255, 255};
+  records[35] = {120, 220, 230, 255};
+  records[36] = {150, 240, 150, 255};
+  // The in-game screens' glyph colour: opaque white.
+  records.resize(std::max(records.size(), size_t(screens_data::kClockGlyphColourRecord) + 1),
+                 fixtures::ResourceTableRecord{255, 255, 255, 255});
   records[size_t(screens_data::kClockGlyphColourRecord)] = {255, 255, 255, 255};
   return records;
 }
@@ -105,7 +119,9 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   DiscDirectorySpec data{
       "DATA", 0, false, 1, {{"BOOTPACK", 0, boot}, {"README", 0, Text("Gorvane sample data\n")}}};
   DiscDirectorySpec packs{"PACK", 0, true, 0, {{"", 0x0001, SamplePack()}}};
-  DiscDirectorySpec text{"TEXT", 0, false, 0, {{"MAIN", 0, Text("sample text bank\n")}}};
+  // The disk cache's text file and the text table's record sets.
+  DiscDirectorySpec text{"TEXT", 0, false, 1, {{"MAIN", 0, Text("sample text bank\n")}}};
+  for (fixtures::DiscFileSpec& file : SampleTextFiles()) text.files.push_back(std::move(file));
   // The common effect set under both of its names (the second is mode 2's).
   const auto effects = SampleCommonEffectSet();
   DiscDirectorySpec effectSets{SampleEffectDirectoryName(),
@@ -145,6 +161,7 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   for (fixtures::DiscFileSpec& file : SampleInGameSceneFiles()) scenes.files.push_back(std::move(file));
   for (fixtures::DiscFileSpec& file : SampleOnlineSceneFiles()) scenes.files.push_back(std::move(file));
   for (fixtures::DiscFileSpec& file : SampleBannerFiles()) scenes.files.push_back(std::move(file));
+  for (fixtures::DiscFileSpec& file : SampleRecordScreenSceneFiles()) scenes.files.push_back(std::move(file));
   std::vector<DiscDirectorySpec> data0 = {data,
                                           packs,
                                           fighters,
@@ -155,11 +172,12 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
                                           SampleCmifDirectory()};
   for (DiscDirectorySpec& d : itemPacks)
     if (!d.files.empty()) data0.push_back(std::move(d));
-  auto disc = fixtures::BuildDisc({{"data0.arc", data0},
-                                   {"data1.arc",
-                                    {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(),
-                                     SampleManagerDirectory(), SampleIdRecordsDirectory(), flowFiles}}},
-                                  files_data::kIndexSectorBias);
+  auto disc = fixtures::BuildDisc(
+      {{"data0.arc", data0},
+       {"data1.arc",
+        {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(), SampleManagerDirectory(),
+         SampleIdRecordsDirectory(), flowFiles, SampleSystemScreensDirectory()}}},
+      files_data::kIndexSectorBias);
   try {
     fixtures::WriteDisc(folder, disc, HostName(files_data::kIndexImageName),
                         HostName(files_data::kIndexNameListName));

@@ -1,5 +1,5 @@
 // The sample font: our own 3 x 5 bitmap font of ASCII 32-126, drawn at
-// twice its size on one page texture, packed as the font pack FONT/FONTS.
+// four times its size on one page texture, packed as the font pack FONT/FONTS.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -78,7 +78,9 @@ fixtures::FontPackFontSpec SampleFont(uint16_t pageKey) {
                            uint16_t(6 * kSampleFontScale)});
   }
   font.pages.push_back(page);
-  return {pageKey, {SampleFontPageTexture()}, font};
+  fixtures::FontPackFontSpec pack{pageKey, {SampleFontPageTexture()}, font};
+  pack.pagesKind = fixtures::PackEntryKind::Zlib;  // the page is mostly empty texels
+  return pack;
 }
 
 std::vector<uint8_t> SampleFontPack() { return fixtures::WriteFontPack({SampleFont(0)}); }

@@ -44,15 +44,21 @@ std::vector<uint8_t> SampleFrontEndScene() {
       {7001, 7, 0, "panel frame"}, {2002, 2, 0, "shade"},      {12000, 12, 0, "clip on"},
       {12001, 12, 0, "clip off"},  {5001, 5, 0, "spinner"},    {9001, 9, 1, "button"},
   };
-  auto title = Element(1000, 1, "title", 320.0f, 64.0f, 400.0f, 48.0f);
+  // Laid out for the 1280 x 720 frame. The 2D views draw texts at half
+  // their height's width, so a text's width scale is its height over the
+  // font's line.
+  auto title = Element(1000, 1, "title", 640.0f, 96.0f, 800.0f, 72.0f);
+  title.scale[0] = 72.0f / kSampleFontLineHeight;
   title.contentFlag = 1;
   title.contentWord = 0;
-  auto logo = Element(3000, 2, "logo", 64.0f, 64.0f, 128.0f, 64.0f);
-  logo.clipRect[2] = 64;
-  logo.clipRect[3] = 32;
+  auto logo = Element(3000, 2, "logo", 128.0f, 96.0f, 256.0f, 96.0f);
+  // The whole picture: the views take a picture's texels at half size, so
+  // the clip rectangle is half the picture's texels.
+  logo.clipRect[2] = kSampleFrontEndLogoWidth / 2;
+  logo.clipRect[3] = kSampleFrontEndLogoHeight / 2;
   logo.extensionBytes[0] = 1;  // flipped horizontally
   // Colour quads are placed by their right edge.
-  auto shade = Element(2000, 4, "shade", 640.0f, 0.0f, 640.0f, 480.0f);
+  auto shade = Element(2000, 4, "shade", 1280.0f, 0.0f, 1280.0f, 720.0f);
   shade.colour[0] = 0.2f;  // a dark blue veil
   shade.colour[1] = 0.3f;
   shade.colour[2] = 0.6f;
@@ -68,18 +74,20 @@ std::vector<uint8_t> SampleFrontEndScene() {
   }
   layer.insert(layer.end(), {
                                 shade,
-                                Element(7000, 3, "panel", 160.0f, 120.0f, 320.0f, 240.0f),
-                                Element(12000, 5, "clip", 32.0f, 32.0f, 576.0f, 112.0f),
+                                Element(7000, 3, "panel", 320.0f, 180.0f, 640.0f, 360.0f),
+                                Element(12000, 5, "clip", 64.0f, 48.0f, 1152.0f, 168.0f),
                                 logo,
                                 Element(12001, 6, "clip end", 0.0f, 0.0f, 0.0f, 0.0f),
                                 title,
-                                Element(5000, 7, "spin", 600.0f, 440.0f, 32.0f, 32.0f),
-                                Element(9000, 8, "start", 320.0f, 300.0f, 1.0f, 1.0f),
-                                Element(9000, 8, "options", 320.0f, 360.0f, 1.0f, 1.0f),
+                                Element(5000, 7, "spin", 1200.0f, 660.0f, 64.0f, 48.0f),
+                                Element(9000, 8, "start", 640.0f, 450.0f, 1.0f, 1.0f),
+                                Element(9000, 8, "options", 640.0f, 540.0f, 1.0f, 1.0f),
                             });
+  auto buttonText = Element(1001, 1, "button text", 0.0f, 0.0f, 280.0f, 36.0f);
+  buttonText.scale[0] = 36.0f / kSampleFontLineHeight;
   const std::vector<fixtures::Scene2DElementSpec> button = {
-      Element(7000, 3, "button frame", 0.0f, 0.0f, 160.0f, 40.0f),
-      Element(1001, 1, "button text", 0.0f, 0.0f, 140.0f, 24.0f),
+      Element(7000, 3, "button frame", 0.0f, 0.0f, 320.0f, 60.0f),
+      buttonText,
   };
   recipe.groups = {layer, button};
   recipe.words = {0x00010001};  // the title's text id

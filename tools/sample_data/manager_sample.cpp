@@ -31,8 +31,6 @@ std::vector<uint8_t> SampleManagerPairB() {
   return fixtures::WriteGraphicsSetPack({r});
 }
 
-std::vector<uint8_t> SampleHubBasePack() { return fixtures::WriteHubPack({}); }
-
 fixtures::DiscFileSpec SampleHubBaseFile() { return {manager_data::kHubBaseName, 0, SampleHubBasePack()}; }
 
 std::vector<uint8_t> SampleBannerPack() {

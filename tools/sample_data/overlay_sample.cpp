@@ -1,14 +1,15 @@
 // Sample game data of the game manager's overlay (display slot 3): a small
-// scene whose numbered elements play one short animation that ends, with
-// the animation in the scene table's image list, in the scene directory
-// under both names the slot's loader opens it by. The overlay's intro and
-// outro each wait for their element's animation to end.
+// scene whose kinds' elements play one short animation that ends, with the
+// animation in the scene table's image list, and whose first kind's layer
+// is the title screen, in the scene directory under both names the slot's
+// loader opens it by. The overlay's intro and outro each wait for their
+// element's animation to end.
 #include "flow/manager/manager_data.h"
 #include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
-#include "tools/fixtures/scene2d_writer.h"
+#include "tools/fixtures/scene_composer.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace sample_data {
@@ -29,29 +30,37 @@ std::vector<uint8_t> SampleOverlayAnimation() {
 
 namespace {
 
-// Nodes 0 .. kOverlayDrawNodes - 1: the overlay draws node 7 for kind 0 and
-// node 8 for kind 1 (manager_data), so both are layers owning group 0, the
-// numbered elements; the last is the animation node every element places
-// (an element draws by its placing node's kind); the others plain nodes.
+// The overlay's kinds draw node 7 (kind 0: the title screen), node 8 (kind
+// 1) and node 0 (kind 3), each a layer of its kind's intro, hold and outro
+// elements (the animation, which draws nothing of its own but times the
+// phases); kind 0's layer is the title screen: a backdrop, the game's name
+// on a band and the first text record ("PRESS START").
 std::vector<uint8_t> SampleOverlaySceneData() {
-  constexpr uint32_t kAnimationElementId = 5000, kPlainKind = 0, kAnimationKind = 5, kLayerKind = 11;
-  constexpr uint32_t kNoGroup = 0xFFFF;
-  fixtures::Scene2DSpec recipe;
-  for (uint32_t n = 0; n < kSampleOverlayNodes; ++n) {
-    const bool layer = n == uint32_t(manager_data::kOverlayDrawModeKind0) ||
-                       n == uint32_t(manager_data::kOverlayDrawModeKind1);
-    const bool placement = n + 1 == kSampleOverlayNodes;
-    const uint32_t kind = layer ? kLayerKind : placement ? kAnimationKind : kPlainKind;
-    recipe.nodes.push_back({n, kind, layer ? 0u : kNoGroup, layer ? "layer" : placement ? "anim" : "plain"});
-  }
-  std::vector<fixtures::Scene2DElementSpec> numbered(kSampleOverlayElements);
-  for (fixtures::Scene2DElementSpec& e : numbered) {
-    e.id = kAnimationElementId;
-    e.nodeIndex = int32_t(kSampleOverlayNodes) - 1;
-    e.shortName = fixtures::kSceneAnimationName;
-  }
-  recipe.groups.push_back(std::move(numbered));
-  return fixtures::WriteScene2D(recipe);
+  namespace md = manager_data;
+  using fixtures::SceneAnchor;
+  fixtures::SceneComposer scene(kSampleOverlayElements, kSampleOverlayNodes, kSampleFontLineHeight);
+  for (int32_t kind = 0; kind < md::kOverlayKindCount; ++kind)
+    for (int32_t element : md::kOverlayKindEntries[kind])
+      if (element >= 0) scene.Set(uint32_t(element), fixtures::AnimationItem(fixtures::kSceneAnimationName));
+  scene.Set(kSampleOverlayBackdrop, fixtures::QuadItem(0, 0, 1280, 720, {0.08f, 0.10f, 0.22f, 1.0f}));
+  scene.Set(kSampleOverlayBand, fixtures::QuadItem(0, 200, 1280, 160, {0.55f, 0.12f, 0.10f, 1.0f}));
+  scene.Set(kSampleOverlayTitle,
+            fixtures::LabelItem(kSampleGameNameText, 640, 280, 900, 100, SceneAnchor::kCentre));
+  const uint32_t press = uint32_t(md::kOverlayTextRecords[0].element);
+  scene.Set(press, fixtures::TextItem(640, 560, 600, 40, SceneAnchor::kCentre, {1.0f, 0.9f, 0.5f, 1.0f}));
+  const auto entries = [](int32_t kind) {
+    const int32_t* e = md::kOverlayKindEntries[kind];
+    std::vector<fixtures::SceneRange> ranges;
+    for (int32_t k = 0; k < 3; ++k)
+      if (e[k] >= 0) ranges.push_back({uint32_t(e[k]), uint32_t(e[k])});
+    return ranges;
+  };
+  std::vector<fixtures::SceneRange> title = {{kSampleOverlayBackdrop, kSampleOverlayTitle}, {press, press}};
+  for (const fixtures::SceneRange& r : entries(0)) title.push_back(r);
+  scene.Layer(uint32_t(md::kOverlayDrawModeKind0), title);
+  scene.Layer(uint32_t(md::kOverlayDrawModeKind1), entries(1));
+  scene.Layer(0, entries(3));
+  return scene.Write();
 }
 
 }  // namespace

@@ -91,10 +91,14 @@ std::string DiscIndexFileName(const char* path);
 // The overlay's scene (display slot 3, loader 1): kSampleOverlayElements
 // numbered elements (the overlay kinds' intro, hold and outro elements are
 // among them), each playing the image list's one animation, which ends
-// after kSampleOverlayAnimationFrames frames (a quarter second).
+// after kSampleOverlayAnimationFrames frames (a quarter second). Kind 0's
+// layer is the title screen: a backdrop, a band with the game's name
+// (text kSampleGameNameText) and the overlay's first text record.
 inline constexpr int32_t kOverlaySceneLoader = 1;
 inline constexpr uint32_t kSampleOverlayElements = 16;
 inline constexpr uint32_t kSampleOverlayNodes = 10;
+inline constexpr uint32_t kSampleOverlayBackdrop = 11, kSampleOverlayBand = 12, kSampleOverlayTitle = 13;
+inline constexpr uint32_t kSampleGameNameText = 29900;
 inline constexpr int32_t kSampleOverlayAnimationFrames = 15;
 std::vector<uint8_t> SampleOverlayAnimation();
 std::vector<uint8_t> SampleOverlayScenePack();
@@ -200,9 +204,54 @@ std::vector<uint8_t> SampleEndOfMatchScenePack(int32_t markFrames);
 // The online screens' scene on the disc: display slot 12 (loader 6).
 inline constexpr int32_t kOnlineSceneLoader = 6;
 std::vector<fixtures::DiscFileSpec> SampleOnlineSceneFiles();
+// The boot pack's resource table: colour records the front end tints with.
+inline constexpr uint32_t kSampleColourRecords = 40;
+// The record screen's scene (display slot 1, loader 0;
+// record_screen_sample.cpp): the backdrop and banner (its three mode texts
+// and the panel title), the option cells, each side's markers, box, header,
+// values and prompt, and the panel's caption, for the 1280 x 720 frame.
+inline constexpr int32_t kRecordScreenSceneLoader = 0;
+inline constexpr uint32_t kSampleRecordBannerTexts = 29990, kSampleRecordPromptText = 29993;
+inline constexpr uint32_t kSampleRecordMarkerTexts = 29994;  // choosing, ready, locked
+std::vector<uint8_t> SampleRecordScreenScene();
+std::vector<fixtures::DiscFileSpec> SampleRecordScreenSceneFiles();
 // Screen set A's and set B's scene files.
 std::vector<fixtures::DiscFileSpec> SampleScreenSetASceneFiles();
 std::vector<fixtures::DiscFileSpec> SampleScreenSetBSceneFiles();
+// Screen set B's scene (screen_set_b_sample.cpp): the new player's
+// screens for the 1280 x 720 frame: the backdrop layer, the statistics
+// strip, the item-set shop, the shop's category menu (its sub-pages the
+// groups of its page layers) and the entry menu; menus in a main and a sub
+// column of rows from kSampleSetBTop. Its decoration elements (backdrop,
+// band, heading; the strip; each panel's box and title; the figures' box
+// and labels) lie after the elements the panels address.
+inline constexpr uint32_t kSampleSetBElements = 760, kSampleSetBNodes = 160;
+inline constexpr uint32_t kSampleSetBBackdrop = 724, kSampleSetBBand = 725, kSampleSetBHeading = 726;
+inline constexpr uint32_t kSampleSetBStrip = 727, kSampleSetBShopBox = 728, kSampleSetBShopTitle = 729;
+inline constexpr uint32_t kSampleSetBMenuBox = 730, kSampleSetBMenuTitle = 731;
+inline constexpr uint32_t kSampleSetBEntryBox = 732, kSampleSetBEntryTitle = 733;
+inline constexpr uint32_t kSampleSetBFiguresBox = 740, kSampleSetBFigureLabels = 741;
+inline constexpr float kSampleSetBTop = 200.0f, kSampleSetBRowHeight = 44.0f;
+inline constexpr float kSampleSetBMainLeft = 96.0f, kSampleSetBSubLeft = 680.0f;
+inline constexpr float kSampleSetBColumnWidth = 480.0f;
+inline constexpr uint32_t kSampleNewPlayerText = 29950, kSampleItemSetsText = 29951,
+                          kSampleShopMenuText = 29952;
+inline constexpr uint32_t kSampleFigureTexts = 29960;  // eleven figure labels
+std::vector<uint8_t> SampleScreenSetBScene();
+// Screen set A's scene (screen_set_a_sample.cpp): the profile's screens
+// for the 1280 x 720 frame: the backdrop layer, the statistics strip, the
+// slot menu (its sub-menus the groups of their nodes) and the profile menu,
+// in the same columns as set B's; its decoration elements after the ones
+// the panels address.
+inline constexpr uint32_t kSampleSetAElements = 760, kSampleSetANodes = 160;
+inline constexpr uint32_t kSampleSetABackdrop = 711, kSampleSetABand = 712, kSampleSetAHeading = 713;
+inline constexpr uint32_t kSampleSetAStrip = 714, kSampleSetASlotBox = 715;
+inline constexpr uint32_t kSampleSetAProfileBox = 716, kSampleSetAProfileTitle = 717;
+inline constexpr float kSampleSetATop = kSampleSetBTop, kSampleSetARowHeight = kSampleSetBRowHeight;
+inline constexpr float kSampleSetAMainLeft = kSampleSetBMainLeft, kSampleSetASubLeft = kSampleSetBSubLeft;
+inline constexpr float kSampleSetAColumnWidth = kSampleSetBColumnWidth;
+inline constexpr uint32_t kSampleProfileText = 29980, kSampleProfileItemTexts = 29981;  // seven labels
+std::vector<uint8_t> SampleScreenSetAScene();
 // Screen set B's item registry's directory: the item record table with a
 // few records keyed from 1, and the item graphics set.
 inline constexpr uint32_t kSampleItemRecords = 4, kSampleItemRecordFirstKey = 1;
@@ -240,14 +289,33 @@ std::string ShadowReceiverVertexStep(const char* world);
 std::string ShadowReceiverPixelDeclarations();
 std::string ShadowReceiverPixelStep(const char* light);
 
+// The title's first screens' pictures (system_screens_sample.cpp): the
+// light and the dark logo (kSampleLogoWidth x kSampleLogoHeight) and the
+// notice, PNG images in the packs the logo and notice screens load
+// (directory SYS of the disc index), each a plate with a border of
+// kSamplePictureBorder texels and lines of text in the font's bitmap. The
+// screens' views draw a picture at half its size.
+inline constexpr uint32_t kSampleLogoWidth = 1024, kSampleLogoHeight = 512;
+inline constexpr uint32_t kSampleNoticeWidth = 1536, kSampleNoticeHeight = 768;
+inline constexpr uint32_t kSamplePictureBorder = 8;
+std::vector<uint8_t> SampleLogoPicture(bool light);
+std::vector<uint8_t> SampleNoticePicture();
+fixtures::DiscDirectorySpec SampleSystemScreensDirectory();
+
 // The sample font (asset 0 of the font pack "FONT/FONTS" in the disc
 // index): ASCII 32-126 of our own 3 x 5 bitmap font, each glyph drawn at
 // kSampleFontScale in a cell of its own on one square ARGB8 page, its box
 // one column and one row wider than the bitmap for spacing.
 inline constexpr uint32_t kSampleFontFirstCode = 32, kSampleFontLastCode = 126;
-inline constexpr uint32_t kSampleFontScale = 2;
-inline constexpr uint32_t kSampleFontCellWidth = 8, kSampleFontCellHeight = 12;
-inline constexpr uint16_t kSampleFontPageSize = 128;
+// Drawn eight times its size: the screens' views draw texts and pictures at
+// half their size, so a line of the font at scale 1 shows 24 pixels high,
+// readable on the 1280 x 720 frame.
+inline constexpr uint32_t kSampleFontScale = 8;
+inline constexpr uint32_t kSampleFontCellWidth = 32, kSampleFontCellHeight = 48;
+inline constexpr uint16_t kSampleFontPageSize = 512;
+// A line of the font at scale 1 as the screens' half-size views draw it:
+// half its glyphs' boxes' height.
+inline constexpr float kSampleFontLineHeight = float(3 * kSampleFontScale);
 inline constexpr const char* kSampleFontDirectory = "FONT";
 inline constexpr const char* kSampleFontFile = "FONTS";
 std::vector<uint8_t> SampleFontPack();
@@ -391,8 +459,31 @@ std::vector<uint8_t> SampleLightPack();
 // Their directory of the disc index.
 fixtures::DiscDirectorySpec SampleManagerDirectory();
 // The display slot hub's base scene (slot 0, "FEBASE" in the scene
-// directory): the hub pack of the fixture writers (the base slot's scene
-// with its numbered elements and parts, and its object table's entries).
+// directory; hub_base_sample.cpp): the front end's shared layout of the
+// request hub's dialogs, the caption, the state row's backdrop, the
+// paired-host display, the main and fight menus over the menu panels and
+// the keyboard, for the 1280 x 720 frame; its object table's entries are
+// empty (it draws quads and texts only). The decoration elements (the
+// row's backdrop, the host box, the menu panels by row count from
+// kSampleMenuPanels + 1, the menus' titles, the keyboard's panel and
+// field) lie after the elements the screens address.
+inline constexpr uint32_t kSampleHubElements = 1400, kSampleHubNodes = 420;
+inline constexpr uint32_t kSampleRowBackdrop = 1190, kSampleHostBox = 1191, kSampleMenuPanels = 1192;
+inline constexpr uint32_t kSampleMainMenuTitle = 1202, kSampleFightMenuTitle = 1203;
+inline constexpr uint32_t kSampleKeyboardPanel = 1204, kSampleKeyboardField = 1205;
+inline constexpr uint32_t kSampleLadderBox = 1206, kSampleLadderTitle = 1207;
+inline constexpr float kSampleLadderLeft = 680.0f;
+inline constexpr uint32_t kSampleLadderText = 29928;
+inline constexpr float kSampleDialogLineWidth = 620.0f;
+inline constexpr float kSampleMenuLeft = 96.0f, kSampleMenuTop = 190.0f, kSampleMenuWidth = 520.0f;
+inline constexpr float kSampleMenuRowHeight = 48.0f;
+inline constexpr float kSampleKeyWidth = 64.0f, kSampleKeyHeight = 60.0f;
+inline constexpr float kSampleKeyboardLeft = 640.0f - 7.0f * kSampleKeyWidth, kSampleKeyboardTop = 300.0f;
+// The menus' texts: the main menu's nine labels and title, the fight
+// menu's eight labels and title.
+inline constexpr uint32_t kSampleMainMenuTexts = 29910, kSampleMainMenuTitleText = 29920;
+inline constexpr uint32_t kSampleFightMenuTexts = 29930, kSampleFightMenuTitleText = 29929;
+std::vector<uint8_t> SampleHubBaseScene();
 std::vector<uint8_t> SampleHubBasePack();
 fixtures::DiscFileSpec SampleHubBaseFile();
 // The match menu's banner: one small scene under each variant's table name

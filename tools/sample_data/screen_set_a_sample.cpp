@@ -1,15 +1,134 @@
-// Sample game data of screen set A: its scene file (the 2D scene with every
-// element, group and scene entry the set's panels address and its object
-// table's two entries), in the disc index under both names display slot 8's
+// Sample game data of screen set A: its scene file (display slot 8, the
+// profile's screens: the backdrop layer, the statistics strip, the slot
+// menu with its three sub-menus and the profile menu, laid out for the
+// 1280 x 720 frame at the element, group and layer numbers the set's
+// panels address), in the disc index under both names display slot 8's
 // loader opens it by.
-#include "flow/manager/manager_data.h"
-#include "tools/fixtures/screen_set_a_scene_writer.h"
+#include <cstdint>
+#include <vector>
+
+#include "tools/fixtures/hub_pack_writer.h"
+#include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/resource_set_writer.h"
+#include "tools/fixtures/scene_composer.h"
+#include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_data.h"
+#include "ui/screen_set_a/set_a_data.h"
 
 namespace sample_data {
 
+namespace {
+
+using namespace looks;
+
+namespace sad = set_a_data;
+using fixtures::LabelItem;
+using fixtures::QuadItem;
+using fixtures::SceneAnchor;
+using fixtures::SceneColour;
+using fixtures::SceneComposer;
+using fixtures::SceneRange;
+using fixtures::TextItem;
+
+float SetARowY(int32_t row) { return kSampleSetATop + kSampleSetARowHeight * float(row); }
+float SetATextY(int32_t row) { return SetARowY(row) + (kSampleSetARowHeight - 6 - kLine) / 2; }
+
+void SetARowLooks(SceneComposer& scene, int32_t normal, int32_t highlight, float x, int32_t row) {
+  scene.Set(U(normal), QuadItem(x, SetARowY(row), kSampleSetAColumnWidth, kSampleSetARowHeight - 6, kRow));
+  scene.Set(U(highlight),
+            QuadItem(x, SetARowY(row), kSampleSetAColumnWidth, kSampleSetARowHeight - 6, kRowSelected));
+}
+
+void SetABox(SceneComposer& scene, uint32_t box, float x, int32_t rows) {
+  scene.Set(box, QuadItem(x - 16, kSampleSetATop - 72, kSampleSetAColumnWidth + 32,
+                          kSampleSetARowHeight * float(rows) + 96, kPanel));
+}
+
+}  // namespace
+
+std::vector<uint8_t> SampleScreenSetAScene() {
+  SceneComposer scene(kSampleSetAElements, kSampleSetANodes, kSampleFontLineHeight);
+  // The backdrop layer the set fades in over the whole frame.
+  scene.Set(kSampleSetABackdrop, QuadItem(0, 0, 1280, 720, {0.08f, 0.08f, 0.16f, 1.0f}));
+  scene.Set(kSampleSetABand, QuadItem(0, 40, 1280, 64, {0.55f, 0.12f, 0.10f, 1.0f}));
+  scene.Set(kSampleSetAHeading, LabelItem(kSampleProfileText, 640, 72, 0, 2 * kLine, SceneAnchor::kCentre));
+  scene.Layer(U(sad::kFadeLayerEntry), {{kSampleSetABackdrop, kSampleSetAHeading}});
+  // The statistics strip along the bottom: the info host's six rows.
+  scene.Set(kSampleSetAStrip, QuadItem(0, 560, 1280, 96, {0.0f, 0.0f, 0.0f, 0.5f}));
+  std::vector<SceneRange> strip = {{kSampleSetAStrip, kSampleSetAStrip}};
+  for (int32_t r = 0; r < 6; ++r) {
+    const sad::StatRowSpec& row = sad::kInfoStatRows[r];
+    const float x = 80 + 400 * float(r % 3), y = 572 + 40 * float(r / 3);
+    scene.Set(U(row.labelElement), TextItem(x, y, 0, kLine));
+    scene.Set(U(row.valueElement), TextItem(x + 320, y, 0, kLine, SceneAnchor::kTopRight));
+    strip.push_back({U(row.markerElement), U(row.valueElement)});
+  }
+  scene.Layer(U(sad::kInfoHostEntry), strip);
+  // The slot menu: its headers, seven rows and three sub-menus beside them
+  // (each sub-menu the group of its node), opened by rows 2, 3 and 5.
+  SetABox(scene, kSampleSetASlotBox, kSampleSetAMainLeft, 7);
+  scene.Set(U(sad::kSlotMenuHeaderA), TextItem(kSampleSetAMainLeft, kSampleSetATop - 60, 0, 2 * kLine));
+  scene.Set(U(sad::kSlotMenuHeaderC), TextItem(kSampleSetASubLeft, kSampleSetATop - 60, 0, 2 * kLine));
+  for (int32_t i = 0; i < 7; ++i) {
+    const sad::SlotMenuRow& r = sad::kSlotMenuMain[i];
+    SetARowLooks(scene, r.normalElement, r.highlightElement, kSampleSetAMainLeft, i);
+    scene.Set(U(r.labelElement), TextItem(kSampleSetAMainLeft + 20, SetATextY(i), 0, kLine));
+  }
+  for (int32_t menu = 1; menu <= 3; ++menu) {
+    int32_t first = -1, last = -1;
+    for (int32_t j = 0; j < sad::kSlotMenuCounts[menu]; ++j) {
+      const sad::SubMenuRow& r = sad::kSlotMenuSub[sad::kSubMenuFirstRow[menu] + j];
+      const int32_t row = sad::kSlotMenuOpeners[menu] + j;
+      SetARowLooks(scene, r.normalElement, r.highlightElement, kSampleSetASubLeft, row);
+      scene.Set(U(r.labelElement), TextItem(kSampleSetASubLeft + 20, SetATextY(row), 0, kLine));
+      if (first < 0) first = r.normalElement;
+      last = r.labelElement;
+    }
+    scene.Group(U(sad::kSlotMenuGroups[menu - 1]), U(first), U(last));
+  }
+  const sad::SlotMenuRow& lastRow = sad::kSlotMenuMain[6];
+  std::vector<SceneRange> slotMenu = {{kSampleSetASlotBox, kSampleSetASlotBox},
+                                      {U(sad::kSlotMenuHeaderA), U(sad::kSlotMenuHeaderC)},
+                                      {U(sad::kSlotMenuMain[0].normalElement), U(lastRow.labelElement2)}};
+  for (int32_t menu = 1; menu <= 3; ++menu) {
+    const sad::SubMenuRow& a = sad::kSlotMenuSub[sad::kSubMenuFirstRow[menu]];
+    const sad::SubMenuRow& b =
+        sad::kSlotMenuSub[sad::kSubMenuFirstRow[menu] + sad::kSlotMenuCounts[menu] - 1];
+    slotMenu.push_back({U(a.normalElement), U(b.labelElement)});
+  }
+  scene.Layer(U(sad::kEntryKind1), slotMenu);
+  // The profile menu: seven items, the first showing the player's name
+  // beside its label, two showing their entries' names.
+  SetABox(scene, kSampleSetAProfileBox, kSampleSetAMainLeft, 7);
+  scene.Set(kSampleSetAProfileTitle,
+            LabelItem(kSampleProfileText, kSampleSetAMainLeft, kSampleSetATop - 60, 0, 2 * kLine));
+  for (int32_t i = 0; i < 7; ++i) {
+    const sad::ProfileItemRow& r = sad::kProfileMenuItems[i];
+    SetARowLooks(scene, r.normalElement, r.highlightElement, kSampleSetAMainLeft, i);
+    const float x = kSampleSetAMainLeft + 20;
+    if (i == 0) {
+      scene.Set(U(r.tintElement), LabelItem(kSampleProfileItemTexts, x, SetATextY(i), 0, kLine));
+      scene.Set(U(r.textElement), TextItem(x + 180, SetATextY(i), 0, kLine));
+    } else {
+      scene.Set(U(r.textElement), LabelItem(kSampleProfileItemTexts + U(i), x, SetATextY(i), 0, kLine));
+    }
+  }
+  const float valueX = kSampleSetAMainLeft + kSampleSetAColumnWidth - 20;
+  scene.Set(U(sad::kProfileKind21Element), TextItem(valueX, SetATextY(1), 0, kLine, SceneAnchor::kTopRight));
+  scene.Set(U(sad::kProfileKind20Element), TextItem(valueX, SetATextY(2), 0, kLine, SceneAnchor::kTopRight));
+  scene.Layer(U(sad::kEntryKind19),
+              {{kSampleSetAProfileBox, kSampleSetAProfileTitle},
+               {U(sad::kProfileMenuItems[0].normalElement), U(sad::kProfileMenuItems[6].textElement)},
+               {U(sad::kProfileKind20Element), U(sad::kProfileKind21Element)}});
+  return scene.Write();
+}
+
 std::vector<fixtures::DiscFileSpec> SampleScreenSetASceneFiles() {
-  return SampleSceneFiles(kScreenSetASceneLoader, fixtures::WriteScreenSetAScenePack());
+  const std::vector<uint8_t> pack = fixtures::WritePack(
+      {{0, fixtures::PackEntryKind::Zlib, SampleScreenSetAScene()},
+       {fixtures::kHubTableEntryA, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet({})},
+       {fixtures::kHubTableEntryB, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet({})}});
+  return SampleSceneFiles(kScreenSetASceneLoader, pack);
 }
 
 }  // namespace sample_data

@@ -1,18 +1,155 @@
-// Sample game data of screen set B: its scene file (the 2D scene with every
-// element, group and scene entry the set's panels address and its object
-// table's two entries), in the disc index under both names display slot 9's
+// Sample game data of screen set B: its scene file (display slot 9, the new
+// player's screens: the backdrop layer, the statistics strip, the item-set
+// shop, the shop's category menu and the entry menu, laid out for the
+// 1280 x 720 frame at the element, group and layer numbers the set's
+// panels address), in the disc index under both names display slot 9's
 // loader opens it by, and the item registry's two packs, the item record
 // table (a few records) and the item graphics set, under the registry's
 // names.
+#include <cstdint>
+#include <vector>
+
+#include "tools/fixtures/hub_pack_writer.h"
 #include "tools/fixtures/item_registry_writer.h"
-#include "tools/fixtures/screen_set_b_scene_writer.h"
+#include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/resource_set_writer.h"
+#include "tools/fixtures/scene_composer.h"
+#include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_data.h"
 #include "ui/screen_set_b/set_b_data.h"
 
 namespace sample_data {
 
+namespace {
+
+using namespace looks;
+
+namespace sbd = set_b_data;
+using fixtures::LabelItem;
+using fixtures::QuadItem;
+using fixtures::SceneAnchor;
+using fixtures::SceneColour;
+using fixtures::SceneComposer;
+using fixtures::SceneRange;
+using fixtures::TextItem;
+
+// A menu row: its unselected and selected looks (the panels show one of
+// them) and its label.
+void SetBRow(SceneComposer& scene, int32_t unselected, int32_t selected, int32_t label, float x, float y,
+             float w) {
+  scene.Set(U(unselected), QuadItem(x, y, w, kSampleSetBRowHeight - 6, kRow));
+  scene.Set(U(selected), QuadItem(x, y, w, kSampleSetBRowHeight - 6, kRowSelected));
+  scene.Set(U(label), TextItem(x + 20, y + (kSampleSetBRowHeight - 6 - kLine) / 2, 0, kLine));
+}
+
+float SetBRowY(int32_t row) { return kSampleSetBTop + kSampleSetBRowHeight * float(row); }
+
+// A panel box with its title, behind a panel's rows.
+void SetBBox(SceneComposer& scene, uint32_t box, uint32_t title, uint32_t titleText, float x, float w,
+             int32_t rows) {
+  scene.Set(box,
+            QuadItem(x - 16, kSampleSetBTop - 72, w + 32, kSampleSetBRowHeight * float(rows) + 96, kPanel));
+  scene.Set(title, LabelItem(titleText, x, kSampleSetBTop - 60, 0, 2 * kLine));
+}
+
+// The shop's category menu (and any menu of its kind): main rows of six
+// records from the menu's first record, its sub-pages' rows of three after
+// them, each sub-page the group of its page layer.
+void SetBPagedMenu(SceneComposer& scene, const sbd::MenuConfig& c, uint32_t box, uint32_t title,
+                   uint32_t titleText) {
+  SetBBox(scene, box, title, titleText, kSampleSetBMainLeft, kSampleSetBColumnWidth, c.mainCount);
+  for (int32_t i = 0; i < c.mainCount; ++i) {
+    const int32_t base = c.firstRecord + 6 * i;
+    SetBRow(scene, base, base + 1, base + 2, kSampleSetBMainLeft, SetBRowY(i), kSampleSetBColumnWidth);
+  }
+  int32_t start = c.firstRecord + 6 * c.mainCount;
+  std::vector<SceneRange> ranges = {{box, title}, {U(c.firstRecord), U(start - 1)}};
+  for (int32_t k = 0; k < c.pages; ++k) {
+    const int32_t rows = c.subCounts[k];
+    for (int32_t j = 0; j < rows; ++j) {
+      const int32_t base = start + 3 * j;
+      SetBRow(scene, base, base + 1, base + 2, kSampleSetBSubLeft, SetBRowY(c.openers[k] + j),
+              kSampleSetBColumnWidth);
+    }
+    scene.Group(U(c.pageLayers[k]), U(start), U(start + 3 * rows - 1));
+    ranges.push_back({U(start), U(start + 3 * rows - 1)});
+    start += 3 * rows;
+  }
+  scene.Layer(U(c.elementIndex), ranges);
+}
+
+}  // namespace
+
+std::vector<uint8_t> SampleScreenSetBScene() {
+  SceneComposer scene(kSampleSetBElements, kSampleSetBNodes, kSampleFontLineHeight);
+  // The backdrop layer the set fades in over the whole frame.
+  scene.Set(kSampleSetBBackdrop, QuadItem(0, 0, 1280, 720, {0.05f, 0.12f, 0.14f, 1.0f}));
+  scene.Set(kSampleSetBBand, QuadItem(0, 40, 1280, 64, {0.55f, 0.12f, 0.10f, 1.0f}));
+  scene.Set(kSampleSetBHeading, LabelItem(kSampleNewPlayerText, 640, 72, 0, 2 * kLine, SceneAnchor::kCentre));
+  scene.Layer(U(sbd::kFadeLayerElement), {{kSampleSetBBackdrop, kSampleSetBHeading}});
+  // The statistics strip along the bottom: the comparison's six rows.
+  scene.Set(kSampleSetBStrip, QuadItem(0, 560, 1280, 96, {0.0f, 0.0f, 0.0f, 0.5f}));
+  for (int32_t r = 0; r < 6; ++r) {
+    const sbd::CompareRowSpec& row = sbd::kCompareRows[r];
+    const float x = 80 + 400 * float(r % 3), y = 572 + 40 * float(r / 3);
+    scene.Set(U(row.label), TextItem(x, y, 0, kLine));
+    scene.Set(U(row.value), TextItem(x + 320, y, 0, kLine, SceneAnchor::kTopRight));
+  }
+  scene.Layer(U(sbd::kHolderElement), {{kSampleSetBStrip, kSampleSetBStrip},
+                                       {U(sbd::kCompareRows[0].itemA), U(sbd::kCompareRows[5].value)}});
+  // The item-set shop: the sets' rows (name and price) and the figures of
+  // the highlighted set beside them.
+  SetBBox(scene, kSampleSetBShopBox, kSampleSetBShopTitle, kSampleItemSetsText, kSampleSetBMainLeft,
+          kSampleSetBColumnWidth, sbd::kSetShopEntries);
+  for (int32_t k = 0; k < sbd::kSetShopEntries; ++k) {
+    const sbd::SetShopEntryRecords r = sbd::SetShopRecordsOf(k);
+    SetBRow(scene, r.unselected, r.selected, r.name, kSampleSetBMainLeft, SetBRowY(k),
+            kSampleSetBColumnWidth);
+    scene.Set(U(r.price), TextItem(kSampleSetBMainLeft + kSampleSetBColumnWidth - 20,
+                                   SetBRowY(k) + (kSampleSetBRowHeight - 6 - kLine) / 2, 0, kLine,
+                                   SceneAnchor::kTopRight));
+  }
+  scene.Set(kSampleSetBFiguresBox,
+            QuadItem(kSampleSetBSubLeft - 16, kSampleSetBTop - 72, kSampleSetBColumnWidth + 32,
+                     kSampleSetBRowHeight * 6 + 96, kPanel));
+  for (int32_t t = 0; t < 11; ++t) {
+    const float x = kSampleSetBSubLeft + 230 * float(t / 6), y = kSampleSetBTop + 40 * float(t % 6);
+    scene.Set(kSampleSetBFigureLabels + U(t), LabelItem(kSampleFigureTexts + U(t), x, y, 0, kLine));
+    scene.Set(U(sbd::kSetShopDetailRecords[t]), TextItem(x + 200, y, 0, kLine, SceneAnchor::kTopRight));
+  }
+  const sbd::SetShopEntryRecords first = sbd::SetShopRecordsOf(0);
+  const sbd::SetShopEntryRecords last = sbd::SetShopRecordsOf(sbd::kSetShopEntries - 1);
+  scene.Layer(U(sbd::kItemSetShopElementIndex),
+              {{kSampleSetBShopBox, kSampleSetBShopTitle},
+               {U(first.unselected), U(last.further)},
+               {kSampleSetBFiguresBox, kSampleSetBFigureLabels + 10},
+               {U(sbd::kSetShopDetailRecords[0]), U(sbd::kSetShopDetailRecords[0])},
+               {U(sbd::kSetShopDetailRecords[1]), U(sbd::kSetShopDetailRecords[10])}});
+  // The shop's category menu.
+  SetBPagedMenu(scene, sbd::kShopMenu, kSampleSetBMenuBox, kSampleSetBMenuTitle, kSampleShopMenuText);
+  // The entry menu: two rows, and the sub-page of two the first opens.
+  SetBBox(scene, kSampleSetBEntryBox, kSampleSetBEntryTitle, kSampleNewPlayerText, kSampleSetBMainLeft,
+          kSampleSetBColumnWidth, 2);
+  for (int32_t pg = 0; pg < 2; ++pg)
+    for (int32_t row = 0; row < 2; ++row) {
+      const int32_t base = sbd::kEntryFirstRecord + 3 * (2 * pg + row);
+      SetBRow(scene, base, base + 1, base + 2, pg == 0 ? kSampleSetBMainLeft : kSampleSetBSubLeft,
+              SetBRowY(row), kSampleSetBColumnWidth);
+    }
+  const int32_t entrySub = sbd::kEntryFirstRecord + 6;
+  scene.Group(U(sbd::kEntrySubPageLayer), U(entrySub), U(entrySub + 5));
+  scene.Layer(U(sbd::kEntryElementIndex), {{kSampleSetBEntryBox, kSampleSetBEntryTitle},
+                                           {U(sbd::kEntryFirstRecord), U(entrySub - 1)},
+                                           {U(entrySub), U(entrySub + 5)}});
+  return scene.Write();
+}
+
 std::vector<fixtures::DiscFileSpec> SampleScreenSetBSceneFiles() {
-  return SampleSceneFiles(kScreenSetBSceneLoader, fixtures::WriteScreenSetBScenePack());
+  const std::vector<uint8_t> pack = fixtures::WritePack(
+      {{0, fixtures::PackEntryKind::Zlib, SampleScreenSetBScene()},
+       {fixtures::kHubTableEntryA, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet({})},
+       {fixtures::kHubTableEntryB, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet({})}});
+  return SampleSceneFiles(kScreenSetBSceneLoader, pack);
 }
 
 fixtures::DiscDirectorySpec SampleItemRegistryDirectory() {

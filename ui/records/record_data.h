@@ -32,8 +32,9 @@ inline constexpr size_t kVariantByte0 = 20;
 inline constexpr size_t kVariantByte1 = 21;
 inline constexpr size_t kSortKey = 398;
 
-// The record screen's fourth side marker column (the game data's): none,
-// the screen's 2D scene has three marker elements per side.
+// The record screen's side markers: three marker elements per side, by
+// marker state; the fourth column (the game data's) is none.
+inline constexpr int32_t kSideMarkerElements[2][3] = {{54, 55, 56}, {57, 58, 59}};
 inline constexpr int32_t kSideMarkerExtraElement[2] = {-1, -1};
 
 // The record banner's element per mode (start, close, resume): the three

@@ -12,8 +12,10 @@
 #include "ui/records/record_data.h"
 
 const int32_t SideMarkerElementTable[2][4] = {
-    {54, 55, 56, record_data::kSideMarkerExtraElement[0]},
-    {57, 58, 59, record_data::kSideMarkerExtraElement[1]},
+    {record_data::kSideMarkerElements[0][0], record_data::kSideMarkerElements[0][1],
+     record_data::kSideMarkerElements[0][2], record_data::kSideMarkerExtraElement[0]},
+    {record_data::kSideMarkerElements[1][0], record_data::kSideMarkerElements[1][1],
+     record_data::kSideMarkerElements[1][2], record_data::kSideMarkerExtraElement[1]},
 };
 
 namespace {

@@ -167,7 +167,7 @@ void DrawKeyboardPanel(KeyboardPanel* panel) {
       RenderContextOp15(ri, 0);
       RenderContextOp16(ri, 0);
     }
-    Draw2DObject(scene, 396, 1, 0);
+    Draw2DObject(scene, td::kKeyboardDrawNode, 1, 0);
     if (panel->owner != nullptr && panel->owner->lineCount == 1)
       SetElementText(panel, td::kTextElement, panel->textBuffer);
     if (ri != nullptr) {

@@ -35,6 +35,8 @@ inline constexpr int32_t kHighlightedElementBase = 500;
 inline constexpr int32_t kNormalElementBase = 550;
 inline constexpr int32_t kLabelElementBase = 600;
 inline constexpr int32_t kFlashElementBase = 650;
+// The node of the scene the keyboard draws.
+inline constexpr int32_t kKeyboardDrawNode = 396;
 // The scene needs this many elements for every key and the two lines.
 inline constexpr int32_t kSceneElementCount = kCaretElement + 1;
 

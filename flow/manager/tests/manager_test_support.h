@@ -61,7 +61,9 @@ class ManagerFixture : public ::testing::Test {
  protected:
   static constexpr size_t kArenaBytes = size_t(64) << 20;
   static constexpr uint32_t kSizedHeaps = 47;
-  static constexpr uint32_t kHeapKilobytes = 768;
+  // The sample's base scene (its tables and their working copies while it
+  // loads) fits one heap.
+  static constexpr uint32_t kHeapKilobytes = 1024;
 
   ManagerFixture() : heaps_(kArenaBytes, kSizedHeaps, kHeapKilobytes) {}
 

@@ -933,9 +933,11 @@ TEST_F(GpuDrawTest, TheSampleEffectsDrawWithTheirOwnGlsl) {
 namespace zorn::ui {
 namespace {
 
-// The sample font's page, loaded as the fonts load it and drawn at one
-// texel per pixel with the textured quad's pass: each glyph of a line of
-// text shows its bitmap, set texels in the colour, the others the clear.
+// The sample font's page, loaded as the fonts load it and drawn with the
+// textured quad's pass at one pixel a texel of the glyphs' bitmaps (each
+// cell scaled down by the font's scale, sampled at the texels' centres):
+// each glyph of a line of text shows its bitmap, set texels in the colour,
+// the others (and the cell's spacing) the clear.
 TEST_F(GpuDrawTest, TheSampleFontPageDrawsItsGlyphs) {
   const std::vector<uint8_t> file = sample_data::SampleFontPageTexture();
   d3d::Texture* page = nullptr;
@@ -952,14 +954,17 @@ TEST_F(GpuDrawTest, TheSampleFontPageDrawsItsGlyphs) {
   device_->SetTexture(0, page, d3d::SamplerMask(0));
   const char text[] = "Go 4!";
   const float size = float(sample_data::kSampleFontPageSize);
-  // Each glyph's cell, left to right from pixel (2, 2), one texel a pixel.
+  const uint32_t scale = sample_data::kSampleFontScale;
+  const uint32_t cellW = sample_data::kSampleFontCellWidth / scale,
+                 cellH = sample_data::kSampleFontCellHeight / scale;
+  // Each glyph's cell, left to right from pixel (2, 2).
   for (size_t i = 0; text[i]; ++i) {
     uint32_t cx = 0, cy = 0;
     sample_data::SampleGlyphCell(uint32_t(uint8_t(text[i])), &cx, &cy);
-    const float x0 = -1.0f + 2.0f * float(2 + i * sample_data::kSampleFontCellWidth) / kWidth;
+    const float x0 = -1.0f + 2.0f * float(2 + i * cellW) / kWidth;
     const float y0 = 1.0f - 2.0f * 2.0f / kHeight;
-    const float w = 2.0f * float(sample_data::kSampleFontCellWidth) / kWidth;
-    const float h = 2.0f * float(sample_data::kSampleFontCellHeight) / kHeight;
+    const float w = 2.0f * float(cellW) / kWidth;
+    const float h = 2.0f * float(cellH) / kHeight;
     device_->SetVertexDeclaration(texDecl_);
     const float u0 = float(cx) / size, v0 = float(cy) / size;
     const float u1 = float(cx + sample_data::kSampleFontCellWidth) / size;
@@ -976,11 +981,10 @@ TEST_F(GpuDrawTest, TheSampleFontPageDrawsItsGlyphs) {
   const auto pixels = PresentAndRead();
   for (size_t i = 0; text[i]; ++i) {
     SCOPED_TRACE(std::string(1, text[i]));
-    for (uint32_t y = 0; y < sample_data::kSampleFontCellHeight; ++y)
-      for (uint32_t x = 0; x < sample_data::kSampleFontCellWidth; ++x) {
-        const uint32_t gx = x / sample_data::kSampleFontScale, gy = y / sample_data::kSampleFontScale;
-        const bool set = sample_data::SampleGlyphTexel(uint32_t(uint8_t(text[i])), gx, gy);
-        const uint32_t px = 2 + uint32_t(i) * sample_data::kSampleFontCellWidth + x, py = 2 + y;
+    for (uint32_t y = 0; y < cellH; ++y)
+      for (uint32_t x = 0; x < cellW; ++x) {
+        const bool set = sample_data::SampleGlyphTexel(uint32_t(uint8_t(text[i])), x, y);
+        const uint32_t px = 2 + uint32_t(i) * cellW + x, py = 2 + y;
         EXPECT_TRUE(Near(Pixel(pixels, px, py), set ? 0xFFFFFFFFu : 0xFF000000u)) << px << "," << py;
       }
   }

@@ -74,8 +74,9 @@ TEST_F(SetBSampleDataTest, BothScreenSetScenesAreFoundUnderTheLoadersNames) {
     int32_t loader;
     std::vector<uint8_t> pack;
   };
-  const Case cases[] = {{sample_data::kScreenSetASceneLoader, fixtures::WriteScreenSetAScenePack()},
-                        {sample_data::kScreenSetBSceneLoader, fixtures::WriteScreenSetBScenePack()}};
+  const Case cases[] = {
+      {sample_data::kScreenSetASceneLoader, sample_data::SampleScreenSetASceneFiles().front().data},
+      {sample_data::kScreenSetBSceneLoader, sample_data::SampleScreenSetBSceneFiles().front().data}};
   for (const Case& c : cases) {
     const md::SceneNameRecord& record = md::kSceneNameRecords[c.loader];
     char table[md::kSceneNameBytes] = {};

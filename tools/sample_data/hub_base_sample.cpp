@@ -1,0 +1,214 @@
+// Sample game data of the display slot hub's base scene (slot 0, the hub's
+// own pack "FE/FEBASE"): the front end's shared layout, laid out for the
+// 1280 x 720 frame. It holds what the game manager's screens draw of it:
+// the three dialog panels of the request hub, the caption, the state row's
+// backdrop, the paired-host display, the main menu (the 'HMCl' item menu)
+// and the fight menu (the eight-row category menu) over the menu panels,
+// and the on-screen keyboard. Every element index, part and layer is the
+// one those screens address.
+#include <cstdint>
+#include <vector>
+
+#include "flow/manager/manager_data.h"
+#include "flow/manager/states/hmcl_data.h"
+#include "tools/fixtures/hub_pack_writer.h"
+#include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/resource_set_writer.h"
+#include "tools/fixtures/scene_composer.h"
+#include "tools/sample_data/front_end_looks.h"
+#include "tools/sample_data/sample_data.h"
+#include "ui/services/service_data.h"
+#include "ui/textentry/text_entry_data.h"
+
+namespace sample_data {
+
+namespace {
+
+using namespace looks;
+
+namespace md = manager_data;
+namespace hd = hmcl_data;
+namespace td = text_entry_data;
+using fixtures::LabelItem;
+using fixtures::PlaceItem;
+using fixtures::QuadItem;
+using fixtures::SceneAnchor;
+using fixtures::SceneColour;
+using fixtures::SceneComposer;
+using fixtures::SceneRange;
+using fixtures::TextItem;
+
+constexpr SceneColour kKey{0.22f, 0.26f, 0.42f, 1.0f};
+constexpr SceneColour kKeyLit{0.95f, 0.75f, 0.20f, 1.0f};
+
+// A request hub dialog: variant v's panel (its first two elements, the
+// dimmer and the panel), its fourteen message lines (the first one's width
+// is the lines' width) and the text box part the lines are measured with.
+void HubDialog(SceneComposer& scene, int32_t v) {
+  const md::ServicePanelLayout& layout = md::kServicePanelLayouts[v];
+  scene.Set(uint32_t(layout.firstElement), QuadItem(0, 0, 1280, 720, kDimmer));
+  scene.Set(uint32_t(layout.firstElement + 1), QuadItem(290, 200, 700, 320, kPanel));
+  for (int32_t i = 0; i < layout.lineElementCount; ++i)
+    scene.Set(uint32_t(layout.firstLineElement + i),
+              TextItem(640, 250 + 28 * float(i), kSampleDialogLineWidth, kLine, SceneAnchor::kCentre));
+  scene.SetState(uint32_t(md::kServiceTextBoxPart[v]), uint32_t(md::kServiceTextBoxState),
+                 TextItem(0, 0, kSampleDialogLineWidth, kLine));
+}
+
+// A menu of rows: row k's layout record of run A places the row's
+// highlight part, its record of run B is the row's label. The menus move
+// both records of a row to one height (hiding rows closes the gaps), so
+// both stand at the label's top and the highlight reaches above it.
+void HubMenuRows(SceneComposer& scene, uint32_t firstA, uint32_t firstB, uint32_t firstHighlight,
+                 uint32_t firstLabelText, uint32_t rows) {
+  constexpr float kAbove = (kSampleMenuRowHeight - 4 - kLine) / 2;
+  for (uint32_t k = 0; k < rows; ++k) {
+    const float y = kSampleMenuTop + kSampleMenuRowHeight * float(k) + kAbove;
+    scene.Set(firstA + k, PlaceItem(firstHighlight + k, 0, y));
+    scene.SetState(
+        firstHighlight + k, 0,
+        QuadItem(kSampleMenuLeft, -kAbove, kSampleMenuWidth, kSampleMenuRowHeight - 4, kHighlight));
+    scene.Part(firstHighlight + k, 4);
+    scene.Set(firstB + k, LabelItem(firstLabelText + k, kSampleMenuLeft + 24, y, 0, kLine));
+  }
+}
+
+// The keyboard's keys: each key's cells of the grid give its box; its
+// highlighted and normal quads (the normal one over the highlighted, so a
+// key shows lit while its normal quad is hidden), its label and the flash
+// bar under it.
+void HubKeyboard(SceneComposer& scene) {
+  for (const td::KeyRecord& key : td::kKeyTable.records) {
+    int32_t first = -1, last = -1, row = -1;
+    for (int32_t cell = 0; cell < td::kGridRows * td::kGridColumns; ++cell) {
+      if (td::kKeyGrid[cell] != key.keyId) continue;
+      if (first < 0) first = cell % td::kGridColumns;
+      last = cell % td::kGridColumns;
+      row = cell / td::kGridColumns;
+    }
+    if (row < 0) continue;
+    const float x = kSampleKeyboardLeft + kSampleKeyWidth * float(first) + 2;
+    const float y = kSampleKeyboardTop + kSampleKeyHeight * float(row) + 2;
+    const float w = kSampleKeyWidth * float(last - first + 1) - 4, h = kSampleKeyHeight - 4;
+    scene.Set(uint32_t(key.highlightedElement), QuadItem(x, y, w, h, kKeyLit));
+    scene.Set(uint32_t(key.normalElement), QuadItem(x, y, w, h, kKey));
+    scene.Set(uint32_t(key.labelElement), TextItem(x + w / 2, y + h / 2, 0, kLine, SceneAnchor::kCentre));
+    if (key.flashElement >= 0)
+      scene.Set(uint32_t(key.flashElement), QuadItem(x + 6, y + h - 6, w - 12, 3, {1.0f, 1.0f, 1.0f, 0.6f}));
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> SampleHubBaseScene() {
+  SceneComposer scene(kSampleHubElements, kSampleHubNodes, kSampleFontLineHeight);
+  // The request hub's dialogs: a message (variant 0), a question with its
+  // two options (variant 1) and a special panel (variant 2).
+  for (int32_t v = 0; v < 3; ++v) HubDialog(scene, v);
+  scene.Set(uint32_t(md::kServicePanelLayouts[1].shown[2]), QuadItem(290, 200, 700, 36, kBand));
+  for (int32_t k = 0; k < 2; ++k) {
+    const float x = 540 + 200 * float(k);
+    scene.Set(uint32_t(md::kServiceOptionElement + k),
+              QuadItem(x, 470, 160, 36, kHighlight, SceneAnchor::kCentre));
+    scene.Set(uint32_t(md::kServiceLegendElements[k]), TextItem(x, 470, 0, kLine, SceneAnchor::kCentre));
+  }
+  for (int32_t v = 0; v < 3; ++v) {
+    const md::ServicePanelLayout& layout = md::kServicePanelLayouts[v];
+    std::vector<SceneRange> ranges = {
+        {uint32_t(layout.firstElement), uint32_t(layout.firstElement + 1)},
+        {uint32_t(layout.firstLineElement), uint32_t(layout.firstLineElement + layout.lineElementCount - 1)}};
+    if (layout.shown[2] >= 0) ranges.push_back({uint32_t(layout.shown[2]), uint32_t(layout.shown[2])});
+    if (v == 1)
+      ranges.push_back({uint32_t(md::kServiceOptionElement), uint32_t(md::kServiceLegendElements[1])});
+    scene.Layer(uint32_t(md::kServiceDrawElement[v]), ranges);
+  }
+  // The caption: a band along the bottom and its text, which scrolls from
+  // the band's left end when it is wider than the band shows.
+  scene.Set(uint32_t(hd::kTargetBackdropRecord), QuadItem(0, 664, 1280, 40, {0.0f, 0.0f, 0.0f, 0.6f}));
+  scene.Set(uint32_t(hd::kTargetTextRecord), TextItem(0, 672, 0, kLine));
+  scene.Layer(uint32_t(hd::kTargetDrawElement),
+              {{uint32_t(hd::kTargetBackdropRecord), uint32_t(hd::kTargetBackdropRecord)},
+               {uint32_t(hd::kTargetTextRecord), uint32_t(hd::kTargetTextRecord), 40, 0}});
+  // The state row's backdrop, under the row's texts along the top.
+  scene.Set(kSampleRowBackdrop, QuadItem(0, 44, 1280, 56, {0.0f, 0.0f, 0.0f, 0.5f}));
+  scene.Layer(uint32_t(hd::kRowBackdropElement), {{kSampleRowBackdrop, kSampleRowBackdrop}});
+  // The paired-host display: a box at the bottom right with its three
+  // records (shown in turn) and its text.
+  namespace phd = paired_host_display_data;
+  scene.Set(kSampleHostBox, QuadItem(1000, 600, 250, 48, kPanel));
+  const SceneColour marks[3] = {{0.3f, 0.8f, 0.3f, 1}, {0.9f, 0.3f, 0.2f, 1}, {0.95f, 0.75f, 0.2f, 1}};
+  for (int32_t k = 0; k < 3; ++k)
+    scene.Set(uint32_t(phd::kFirstRecord + k), QuadItem(1014, 614, 20, 20, marks[k]));
+  scene.Set(uint32_t(phd::kTextRecord), TextItem(1046, 612, 0, kLine));
+  scene.Layer(uint32_t(phd::kDrawNode),
+              {{kSampleHostBox, kSampleHostBox}, {uint32_t(phd::kFirstRecord), uint32_t(phd::kTextRecord)}});
+  // The menu panels by the number of rows they hold, under the menus'
+  // titles and rows.
+  for (uint32_t rows = 1; rows < std::size(hd::kItemPanelIds); ++rows) {
+    const uint32_t e = kSampleMenuPanels + rows;
+    scene.Set(e, QuadItem(kSampleMenuLeft - 16, kSampleMenuTop - 72, kSampleMenuWidth + 32,
+                          kSampleMenuRowHeight * float(rows) + 96, kPanel));
+    scene.Layer(uint32_t(hd::kCategoryPanelIds[rows]), {{e, e}});
+  }
+  const uint32_t itemRows = uint32_t(hd::kItemCount);
+  HubMenuRows(scene, uint32_t(hd::kItemLayoutRunA), uint32_t(hd::kItemLayoutRunB),
+              uint32_t(hd::kItemHighlightParts), kSampleMainMenuTexts, itemRows);
+  scene.Set(kSampleMainMenuTitle,
+            LabelItem(kSampleMainMenuTitleText, kSampleMenuLeft, kSampleMenuTop - 56, 0, 2 * kLine));
+  scene.Layer(uint32_t(hd::kItemTitleElement),
+              {{kSampleMainMenuTitle, kSampleMainMenuTitle},
+               {uint32_t(hd::kItemLayoutRunA), uint32_t(hd::kItemLayoutRunA) + itemRows - 1},
+               {uint32_t(hd::kItemLayoutRunB), uint32_t(hd::kItemLayoutRunB) + itemRows - 1}});
+  const uint32_t fightRows = uint32_t(md::kSecondMenuRows);
+  const int32_t* fight = md::kSecondMenuBlockBase;
+  HubMenuRows(scene, uint32_t(fight[0]), uint32_t(fight[1]), uint32_t(fight[2]), kSampleFightMenuTexts,
+              fightRows);
+  scene.Set(kSampleFightMenuTitle,
+            LabelItem(kSampleFightMenuTitleText, kSampleMenuLeft, kSampleMenuTop - 56, 0, 2 * kLine));
+  scene.Layer(uint32_t(md::kSecondMenuTitle), {{kSampleFightMenuTitle, kSampleFightMenuTitle},
+                                               {uint32_t(fight[0]), uint32_t(fight[0]) + fightRows - 1},
+                                               {uint32_t(fight[1]), uint32_t(fight[1]) + fightRows - 1}});
+  // The ladder (the category menu's entry list) beside the menu: each
+  // place's highlight, number and name.
+  scene.Set(kSampleLadderBox, QuadItem(kSampleLadderLeft - 16, kSampleMenuTop - 72, kSampleMenuWidth + 32,
+                                       kSampleMenuRowHeight * float(hd::kEntryListShownRows) + 96, kPanel));
+  scene.Set(kSampleLadderTitle,
+            LabelItem(kSampleLadderText, kSampleLadderLeft, kSampleMenuTop - 56, 0, 2 * kLine));
+  for (int32_t row = 0; row < hd::kEntryListShownRows; ++row) {
+    const uint32_t first = U(hd::kEntryListRowElements + 3 * row);
+    const float y = kSampleMenuTop + kSampleMenuRowHeight * float(row);
+    scene.Set(first, QuadItem(kSampleLadderLeft, y, kSampleMenuWidth, kSampleMenuRowHeight - 4, kHighlight));
+    const float textY = y + (kSampleMenuRowHeight - 4 - kLine) / 2;
+    scene.Set(first + 1, TextItem(kSampleLadderLeft + 24, textY, 0, kLine));
+    scene.Set(first + 2, TextItem(kSampleLadderLeft + 80, textY, 0, kLine));
+  }
+  const uint32_t lastRow = U(hd::kEntryListRowElements + 3 * hd::kEntryListShownRows - 1);
+  scene.Layer(U(hd::kEntryListDrawNode),
+              {{kSampleLadderBox, kSampleLadderTitle}, {U(hd::kEntryListRowElements), lastRow}});
+  // The keyboard: its panel, the text field with its line and caret, the keys.
+  scene.Set(kSampleKeyboardPanel, QuadItem(kSampleKeyboardLeft - 24, 180, kSampleKeyWidth * 14 + 48,
+                                           kSampleKeyboardTop - 180 + kSampleKeyHeight * 4 + 24, kPanel));
+  scene.Set(kSampleKeyboardField, QuadItem(340, 216, 600, 56, {0.02f, 0.03f, 0.08f, 1.0f}));
+  scene.Set(uint32_t(td::kTextElement), TextItem(640, 244, 0, kLine, SceneAnchor::kCentre, kInk));
+  scene.Set(uint32_t(td::kCaretElement), QuadItem(640, 244, 2, 28, kKeyLit, SceneAnchor::kCentre));
+  HubKeyboard(scene);
+  const auto key = [](int32_t base) {
+    return SceneRange{uint32_t(base + 1), uint32_t(base + td::kKeyCount)};
+  };
+  scene.Layer(uint32_t(td::kKeyboardDrawNode), {{kSampleKeyboardPanel, kSampleKeyboardField},
+                                                key(td::kHighlightedElementBase),
+                                                key(td::kNormalElementBase),
+                                                key(td::kFlashElementBase),
+                                                key(td::kLabelElementBase),
+                                                {uint32_t(td::kTextElement), uint32_t(td::kCaretElement)}});
+  return scene.Write();
+}
+
+std::vector<uint8_t> SampleHubBasePack() {
+  return fixtures::WritePack(
+      {{fixtures::kHubSceneEntry, fixtures::PackEntryKind::Zlib, SampleHubBaseScene()},
+       {fixtures::kHubTableEntryA, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet({})},
+       {fixtures::kHubTableEntryB, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet({})}});
+}
+
+}  // namespace sample_data
