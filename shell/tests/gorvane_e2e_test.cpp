@@ -1847,3 +1847,66 @@ TEST_F(ScriptedRunTest, TheRecordsListWithNoSecondFighterToChooseIsSkippedBackTo
             std::string::npos)
       << r.log;
 }
+
+// The screens of the scripted road are drawn: under a private X server with
+// the GPU plug-in, the picture of a frame on each screen (the logos, the
+// notice, the title screen, the new player's shop, the profile menu and
+// its keyboard, the mode menu, the category menu and its ladder, the record
+// screen) shows more than one flat colour and text in the sample font's
+// white or gold ink, where a screen that draws nothing is black.
+TEST_F(ScriptedRunTest, TheFrontEndsScreensOnTheScriptedRoadShowTheirContent) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  struct Shot {
+    const char* screen;
+    int frame;
+  };
+  // The frames: the sample's logos and notice before the title's presses,
+  // the title screen after its press (it stands until the start-up flow has
+  // run), and a few frames before each later press of the road (its screen
+  // then stands).
+  const Shot shots[] = {
+      {"dark logo", 200},
+      {"notice", 450},
+      {"title screen", scripted_roads::kTitlePressFirst + 100},  // shown until the start-up flow ends
+      {"shop", scripted_roads::kNamingPresses[0].frame - 50},
+      {"profile menu", scripted_roads::kNamingPresses[5].frame - 10},
+      {"keyboard", scripted_roads::kNamingPresses[10].frame - 20},
+      {"mode menu", scripted_roads::kMatchPresses[0].frame - 40},
+      {"category menu", scripted_roads::kMatchPresses[1].frame - 20},
+      {"ladder", scripted_roads::kMatchPresses[2].frame - 40},
+      {"record screen", scripted_roads::kMatchPresses[4].frame - 40},
+  };
+  std::string frames;
+  for (const Shot& s : shots) frames += (frames.empty() ? "" : ",") + std::to_string(s.frame);
+  const fs::path pictures = dir_ / "shots";
+  fs::create_directories(pictures);
+  std::string script = scripted_roads::NamedPlayerRoad();
+  scripted_roads::AppendPresses(&script, scripted_roads::kMatchPresses);
+  scripted_roads::AppendClose(&script,
+                              scripted_roads::kMatchPresses[4].frame + scripted_roads::kPressHoldFrames);
+  const fs::path file = dir_ / "script.txt";
+  std::ofstream(file) << script;
+  const Result r =
+      Launch({"--game_data_root=" + SampleData().string(), "--gpu_plugin=xenos"},
+             {"SDL_VIDEODRIVER=x11", std::string(zorn::xapi::kPadScriptVariable) + "=" + file.string(),
+              std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue),
+              std::string(zorn::xapi::kScreenshotDirVariable) + "=" + pictures.string(),
+              std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + frames});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  for (const Shot& s : shots) {
+    SCOPED_TRACE(s.screen);
+    zorn::testing::RgbaImage image;
+    ASSERT_TRUE(
+        zorn::testing::ReadPngFile((pictures / fmt::format("frame-{:06}.png", s.frame)).string(), &image));
+    std::set<uint32_t> colours;
+    size_t ink = 0;
+    for (size_t p = 0; p + 3 < image.pixels.size(); p += 4) {
+      const uint8_t red = image.pixels[p], green = image.pixels[p + 1], blue = image.pixels[p + 2];
+      if (colours.size() < 64) colours.insert(uint32_t(red) << 16 | uint32_t(green) << 8 | blue);
+      if (red > 200 && green > 160 && (blue > 200 || blue < 120)) ++ink;
+    }
+    EXPECT_GE(colours.size(), 3u);
+    EXPECT_GT(ink, size_t(200)) << "no text";
+  }
+}
