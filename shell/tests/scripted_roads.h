@@ -29,10 +29,11 @@ inline void AppendClose(std::string* script, int closeFrame) {
 
 // The title's press: START every few frames through a window from the
 // frame the roads were first timed on, so a road does not hang on the one
-// frame the title screen's press wait opens (a few dozen frames before the
-// window's start on the sample). The wait takes the first press after it
-// opens; the sign-in check, the start-up flow and the new player's first
-// screen after it take no START, so the window's later presses reach
+// frame the title screen's press wait opens (a few dozen frames after the
+// window's start on the sample, whose start-up reads the fighters' profiles
+// and waits for the common effect set). The wait takes the first press
+// after it opens; the sign-in check, the start-up flow and the new player's
+// first screen after it take no START, so the window's later presses reach
 // nothing and the road's frames are those of the one press.
 inline constexpr int kTitlePressFirst = 600;
 inline constexpr int kTitlePressLast = 900;
