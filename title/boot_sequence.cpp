@@ -15,7 +15,6 @@
 #include "engine/foundation/package_text_banks.h"
 #include "engine/foundation/record_pack_handle.h"
 #include "engine/foundation/resource_table_holder.h"
-#include "engine/foundation/slot_manager.h"
 #include "engine/foundation/table_a.h"
 #include "engine/math/angles.h"
 #include "engine/random.h"
@@ -416,7 +415,6 @@ uint32_t BootSubsystems() {
   CreateSystemTaskManager();
   CreateNotificationService();
   CreateServiceOverlayHolder();
-  CreateSlotManager();
   CreateHeapSingleton(gSystemNotificationPump);
   {
     ScopedThreadHeap phaseHeap(0);
@@ -527,7 +525,6 @@ void ShutdownSubsystems() {
   DestroyCmifDataObject();
   // The demonstration scene's flow objects.
   DestroyFlowHostObjects();
-  DestroySlotManager();
   DestroyBootStorageManager();
   OnlineLayerDestroy(1);
   InstallProfileChecks(nullptr);

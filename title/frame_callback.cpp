@@ -8,6 +8,7 @@
 #include "online/front_end_state.h"
 #include "online/online_layer.h"
 #include "online/online_session.h"
+#include "render/effects/effect_slot_manager.h"
 #include "title/notification_pump.h"
 #include "title/relaunch.h"
 #include "title/render_side.h"
@@ -22,6 +23,9 @@ void FrameCallback(uintptr_t) {
   if (MatchRequestQueue* requests = gMatchRequestQueue) ProcessMatchRequests(requests);
   if (MatchServiceHub* hub = MatchServiceHubPtr) UpdateMatchServices(hub);
   RenderServiceSwapStep();
+  // Whether every loaded effect set is in: the start-up waits for it, and
+  // the effects' passes of the coming frame run only once it is.
+  if (EffectSlotManager* effects = gEffectSlotManager) UpdateEffectSlotsReady(effects);
   RenderLoaderFrameStep();
   if (DeferredList* deferred = gDeferredList) DeferredListFrameStep(deferred);
   RenderThreadFrameStep();

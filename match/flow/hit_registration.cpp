@@ -1,5 +1,6 @@
 #include "match/flow/hit_registration.h"
 
+#include "base/blob.h"
 #include "engine/core/log.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actor_table.h"
@@ -10,7 +11,10 @@
 #include "match/condition/task_chp.h"
 #include "match/events/task_cvib.h"
 #include "match/fighter/body_level.h"
+#include "match/motion/task_cmmd.h"
 #include "match/task_tags.h"
+#include "render/effects/effect_spawn.h"
+#include "render/models/skeleton_model.h"
 
 PendingHitRecord gPendingHitRecord;
 RegisteredHitTrace gRegisteredHitTrace;
@@ -22,12 +26,39 @@ constexpr int32_t kDefenderVibration = 0;
 
 TaskCHP* HitBlockerOf(const Actor* actor) { return static_cast<TaskCHP*>(actor->taskLinks[kTaskLinkCHP]); }
 
+// The defender as the hit effect reads it: its heading and the joints that
+// its 'CMMD' task names (the bone's world matrix).
+class HitEffectActor final : public EffectSpawnActor {
+ public:
+  explicit HitEffectActor(Actor* actor) : actor_(actor) {}
+  float Heading() const override { return actor_->facingAngle; }
+  bool JointTranslation(int32_t jointSlot, Vector4* row) const override {
+    const TaskCMMD* cmmd = PayloadOf<TaskCMMD>(&actor_->taskRoot, kTagCMMD);
+    if (cmmd == nullptr || cmmd->model == nullptr || cmmd->model->worldMatrices == nullptr) return false;
+    // A slot whose bone the model lacks has no joint to place the effect at.
+    const int32_t bone = GetBoneIndex(cmmd, jointSlot);
+    if (bone < 0 || bone >= cmmd->model->BoneCount()) return false;
+    const Matrix4& joint = cmmd->model->worldMatrices[bone];
+    *row = {joint.at(3, 0), joint.at(3, 1), joint.at(3, 2), joint.at(3, 3)};
+    return true;
+  }
+
+ private:
+  Actor* actor_;
+};
+
+// `PlayHitEffect`: a random hit spark at the defender's point that byte 2 of
+// the hit record names (the hit record's bytes in memory order).
 void PlayHitEffect(Actor* attacker, Actor* defender, uint32_t flags, const uint32_t* record) {
   ++gRegisteredHitTrace.count;
   gRegisteredHitTrace.attacker = attacker;
   gRegisteredHitTrace.defender = defender;
   gRegisteredHitTrace.flags = flags;
   gRegisteredHitTrace.recordWord = record != nullptr ? *record : 0;
+  uint8_t bytes[4] = {};
+  if (record != nullptr) StoreBE32(bytes, *record);
+  const HitEffectActor actor(defender);
+  SpawnEffectAtActorJoint(&actor, record != nullptr ? bytes : nullptr, nullptr);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // Hit registration: what a landed hit does to the two fighters. The
 // defender takes the attacker's slot in its last-hit words and counts the
-// hit; the hit effect is played, the defender's 'CHP ' task takes the damage
-// of the attacker's hit data (its current action's move-table entry when the
-// table holds one, match/condition/hit_data.h), the attacker counts the hit
-// dealt and both pads
-// vibrate (the attacker's with pattern 12, the defender's with 0). A replay
-// (both actors null) takes the hit from the pending record and leaves the
-// defender's words alone.
+// hit; the hit effect is played (a random spark of the common effect set at
+// the defender's point that byte 2 of the hit record names), the defender's
+// 'CHP ' task takes the damage of the attacker's hit data (its current
+// action's move-table entry when the table holds one,
+// match/condition/hit_data.h), the attacker counts the hit dealt and both
+// pads vibrate (the attacker's with pattern 12, the defender's with 0). A
+// replay (both actors null) takes the hit from the pending record and
+// leaves the defender's words alone.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,8 @@ struct PendingHitRecord {
 };
 extern PendingHitRecord gPendingHitRecord;
 
-// The hit effect's call (`PlayHitEffect`), which the effect code does not
-// take yet: what it was handed, call by call.
+// What each registered hit handed its hit effect (`PlayHitEffect`), call by
+// call: the contact code's tests read which blows were registered.
 struct RegisteredHitTrace {
   uint32_t count = 0;
   Actor* attacker = nullptr;

@@ -23,10 +23,12 @@ inline constexpr char kEffectFileAltT5[] = "EFCT/CHR%03dHD";
 // The game's mode word that selects the second kind-3 name.
 inline constexpr uint32_t kEffectModeSecondCommon = 2;
 
-// Shader, parameter and pass names of the effect drawing.
+// Shader, parameter and pass names of the effect drawing. The shader is the
+// effect quads' vertex declaration; both parameters are the game effect the
+// renderers draw their quads through (its two passes the drawing variants).
 inline constexpr char kEffectShaderName[] = "effect";
-inline constexpr char kEffectParamNameA[] = "effectPassA";
-inline constexpr char kEffectParamNameB[] = "effectPassB";
+inline constexpr char kEffectParamNameA[] = "particle";
+inline constexpr char kEffectParamNameB[] = "particle";
 inline constexpr char kEffectPassNameA[] = "normal";
 inline constexpr char kEffectPassNameB[] = "fogged";
 // Drawing settings: the float parameter of draw modes other than 0.
@@ -34,11 +36,18 @@ inline constexpr float kEffectDrawParam = 1.0f;
 inline constexpr uint32_t kEffectConstantsParamStart = 211;
 inline constexpr uint32_t kEffectConstantsMatrixStart = 207;
 
-// The system services' descriptor of slot 0.
+// The system services' descriptor of slot 0 (on heap 40): the common set.
+inline constexpr uint32_t kBootEffectSlot = 0;
 inline constexpr uint32_t kBootEffectKind = 3;
-inline constexpr uint32_t kBootEffectFrameGroup = 30;
-inline constexpr uint32_t kBootEffectJobGroup = 39;
-inline constexpr int32_t kBootEffectHeap = 40;
+inline constexpr int32_t kBootEffectNumber = 0;
+inline constexpr uint16_t kBootEffectSize = 0;
+inline constexpr int32_t kBootEffectFrameGroup = 30;
+inline constexpr int32_t kBootEffectJobGroup = 39;
+
+// The hit sparks: a hit starts one of the items 90 to 99 of slot 0's set,
+// chosen at random.
+inline constexpr uint32_t kSparkFirstItem = 90;
+inline constexpr uint32_t kSparkItemCount = 10;
 
 // Node names of the actor models that effect requests attach to.
 inline constexpr char kStandardNodeRoot[] = "root";      // standard entry 1

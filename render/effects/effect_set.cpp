@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/blob.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
@@ -11,6 +12,7 @@
 #include "engine/math/matrix.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/text/string_utils.h"
+#include "render/effects/ctrp/effect_renderer.h"
 #include "render/effects/effect_data.h"
 #include "render/effects/effect_ports.h"
 #include "render/effects/effect_slot_manager.h"
@@ -173,6 +175,11 @@ void LoadEffectSet(EffectSet* set, const uint8_t* data, uint32_t size) {
   SetHeapAllocMode(0);
   set->ready = 1;
   PachRelease(&pack);
+  uint32_t loaded = 0;
+  for (uint32_t i = 0; set->items != nullptr && i < set->itemCount; ++i)
+    if (set->items[i].ready.load() != 0) ++loaded;
+  EngineLog().debug("effect set {}: {} item positions, {} effects loaded", set->fileName, set->itemCount,
+                    loaded);
 }
 
 uint32_t OnEffectSetFileLoaded(EffectSet* set, const uint8_t* data, uint32_t size) {
@@ -194,17 +201,16 @@ EffectSet::EffectSet(const EffectSetDescriptor& d)
   std::memset(graphicsLink, 0xFF, sizeof graphicsLink);
   std::memset(startB, 1, sizeof startB);
   std::memset(startC, 1, sizeof startC);
-  char name[64];
-  BuildEffectSetFileName(name, sizeof name, descriptor);
+  BuildEffectSetFileName(fileName, sizeof fileName, descriptor);
   const uint8_t* data = nullptr;
   uint32_t size = 0;
-  if (!gEffectFileSource || !gEffectFileSource->LookupFileByName(name)) {
+  if (!gEffectFileSource || !gEffectFileSource->LookupFileByName(fileName)) {
     ready = 1;
-  } else if (gEffectFileSource->FindPreloadedFile(name, &data, &size)) {
+  } else if (gEffectFileSource->FindPreloadedFile(fileName, &data, &size)) {
     LoadEffectSet(this, data, size);
-    gEffectFileSource->ReleasePreloadedFile(name);
+    gEffectFileSource->ReleasePreloadedFile(fileName);
   } else {
-    gEffectFileSource->RequestLoad(this, name);
+    gEffectFileSource->RequestLoad(this, fileName);
   }
   if (gEffectRenderPort) {
     passParamA = gEffectRenderPort->FindParameterByName(kEffectParamNameA);
@@ -298,12 +304,21 @@ void DrawEffectSet(EffectSet* set) {
     port->EmitShaderConstants(kEffectConstantsMatrixStart, rows, 4);
     port->EmitObjectCall(1);
   }
+  uint32_t drawn = 0;
+  const uint64_t quadsBefore = EffectQuadsDrawnOnThisThread();
   for (uint32_t i = 0; i < set->itemCount; ++i) {
     if (set->active[i] != 2) continue;
+    const uint64_t before = EffectQuadsDrawnOnThisThread();
     if (port->FindRegisteredGraphicsItem(&set->items[i]) >= 0) port->DrawEffectItem(&set->items[i]);
+    if (EffectQuadsDrawnOnThisThread() != before) ++drawn;
     if (set->items[i].QueryEffectState() == 0) set->active[i] = 0;
   }
   port->EmitPassEnd(param);
+  if (drawn != set->effectsDrawn) {
+    set->effectsDrawn = drawn;
+    EngineLog().debug("effect set {}: {} effects drawn ({} quads)", set->fileName, drawn,
+                      EffectQuadsDrawnOnThisThread() - quadsBefore);
+  }
 }
 
 EffectDrawSettings::EffectDrawSettings()

@@ -87,6 +87,10 @@ class EffectSet : public ResourceHandle {
   HandleRef effectShader{0, nullptr};
   HandleRef passParamA{0, nullptr};
   HandleRef passParamB{0, nullptr};
+  // The set's file name (for the log), and how many of its effects the
+  // last drawing drew quads of (the drawing's own thread writes it).
+  char fileName[64] = {};
+  uint32_t effectsDrawn = 0;
 };
 
 // The records' part of the teardown, also run before a second delivery

@@ -1,15 +1,15 @@
 #include "render/effects/effect_spawn.h"
 
+#include "engine/core/log.h"
 #include "engine/math/math_data.h"
 #include "engine/math/rotation.h"
 #include "render/effects/effect_commands.h"
+#include "render/effects/effect_data.h"
 #include "render/effects/effect_slot_manager.h"
 #include "sdk/crt/crt.h"
 
 namespace {
 constexpr int32_t kPartCodeJointSlots[16] = {4, 2, 1, 6, 7, 8, 10, 11, 12, 13, 14, 15, 17, 18, 19, 7};
-inline constexpr uint32_t kSparkFirstItem = 90;
-inline constexpr uint32_t kSparkItemCount = 10;
 }  // namespace
 
 int32_t PartCodeToJointSlot(uint32_t partCode) { return partCode <= 15 ? kPartCodeJointSlots[partCode] : -1; }
@@ -22,9 +22,13 @@ void SpawnEffectAtActorJoint(const EffectSpawnActor* actor, const uint8_t* recor
   EffectCommand start{0, uint8_t(item), 0, 1, 0, 0};
   SendEffectCommand0(&start);
   int32_t jointSlot = PartCodeToJointSlot(record ? record[2] : 0xFFu);
-  if (jointSlot < 0 || !actor) return;
   Vector4 row;
-  if (!actor->JointTranslation(jointSlot, &row)) return;
+  if (jointSlot < 0 || !actor || !actor->JointTranslation(jointSlot, &row)) {
+    EngineLog().debug("effect spark: item {} of slot 0 started where it stands", item);
+    return;
+  }
+  EngineLog().debug("effect spark: item {} of slot 0 started at joint slot {} ({:.1f}, {:.1f}, {:.1f})", item,
+                    jointSlot, row.x, row.y, row.z);
   float angle = actor->Heading() - kHeadingOffset;
   if (angle > kHalfTurn)
     angle = angle - kFullTurn;

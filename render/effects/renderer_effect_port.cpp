@@ -1,9 +1,15 @@
 #include "render/effects/renderer_effect_port.h"
 
+#include <cstring>
+
+#include "engine/text/string_utils.h"
+#include "render/effects/ctrp/ctrp_data.h"
+#include "render/effects/effect_data.h"
 #include "render/effects/effect_set.h"
 #include "render/renderer.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/resource_loader.h"
+#include "render/resources/shader_library.h"
 #include "render/views/effect_view.h"
 
 // The loader's lock guards its keys: sets register from the I/O thread,
@@ -40,8 +46,29 @@ void RendererEffectPort::UnregisterGraphicsItem(const void* item) {
     ResourceLoaderRemove(loader, reinterpret_cast<uintptr_t>(item));
 }
 
-HandleRef RendererEffectPort::FindParameterByName(const char*) { return HandleRef{0, nullptr}; }
-HandleRef RendererEffectPort::FindShaderHandle(const char*) { return HandleRef{0, nullptr}; }
+HandleRef RendererEffectPort::FindParameterByName(const char* name) {
+  HandleRef found{0, nullptr};
+  ShaderLibrary* library = gShaderLibrary.load();
+  if (library == nullptr || name == nullptr) return found;
+  Name16 name16;
+  CopyName16(&name16, name);
+  FindEffectByName(&found, library, name16.text);
+  return found;
+}
+
+HandleRef RendererEffectPort::FindShaderHandle(const char* name) {
+  HandleRef found{0, nullptr};
+  ShaderLibrary* library = gShaderLibrary.load();
+  // The effect drawing's one shader: the quads' vertex declaration, which
+  // the renderers bind as well.
+  if (library == nullptr || name == nullptr || std::strcmp(name, kEffectShaderName) != 0) return found;
+  FindVertexDeclaration(&found, library, kCtrpQuadShader);
+  if (ResolveHandle(&found) == nullptr) {
+    AddVertexDeclaration(library, kCtrpQuadShader);
+    FindVertexDeclaration(&found, library, kCtrpQuadShader);
+  }
+  return found;
+}
 
 bool RendererEffectPort::HasRenderContext() { return CurrentRenderContext() != nullptr; }
 

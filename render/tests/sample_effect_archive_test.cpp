@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/heap_object.h"
+#include "render/effects/ctrp/ctrp_data.h"
+#include "render/effects/effect_data.h"
 #include "render/passes/pass_data.h"
 #include "render/resources/effect_technique.h"
 #include "render/resources/shader_library.h"
@@ -64,6 +66,10 @@ TEST_F(SampleEffectArchiveTest, EveryLookedUpEffectAndTechniqueExists) {
       {kFixedHandleNames[5], {kFixedPassName}},
       {kEffectShaderA, {kStarProgramNameA, kStarProgramNameB, kCompositeProgramName, kQuarterProgramName}},
       {kEffectShaderB, {kMergeProgramName}},
+      // The effect sets' two drawing variants and the renderers' own check.
+      {kEffectParamNameA, {kEffectPassNameA}},
+      {kEffectParamNameB, {kEffectPassNameB}},
+      {kCtrpTextureParameterName, {}},
   };
   for (const Lookup& lookup : lookups) {
     SCOPED_TRACE(lookup.effect);

@@ -27,6 +27,7 @@
 #include "match/joints/joint_element_data.h"
 #include "match/joints/refl_shape_defs.h"
 #include "match/ring_data.h"
+#include "render/effects/effect_data.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/status.h"
@@ -1223,6 +1224,19 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
 
 // --- the knock-out ------------------------------------------------------------
 
+// The road to the match scene, then the player walking at the computer's
+// fighter and punching until lastPunch (no close).
+std::string PunchingRoadScript(int lastPunch) {
+  constexpr int kFirstPunch = 3800;
+  constexpr int kPunchEvery = 15;
+  constexpr const char* kForward = "LX=24000";
+  std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
+  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
+  for (int f = kFirstPunch; f < lastPunch; f += kPunchEvery)
+    script += fmt::format("{} 0 Y {}\n{} 0 {}\n", f, kForward, f + 4, kForward);
+  return script;
+}
+
 // The knock-out from the title: the road to the match scene, then through
 // round one the player walks at the computer's fighter (the stick pushed to
 // the right, which the ring camera's view turns toward fighter 1's side of
@@ -1235,14 +1249,8 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
 // front end's records step, and the saved game counts the win (a count-out
 // is no special win).
 TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockOutIsBooked) {
-  constexpr int kFirstPunch = 3800;
   constexpr int kLastPunch = 7600;
-  constexpr int kPunchEvery = 15;
-  constexpr const char* kForward = "LX=24000";
-  std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
-  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
-  for (int f = kFirstPunch; f < kLastPunch; f += kPunchEvery)
-    script += fmt::format("{} 0 Y {}\n{} 0 {}\n", f, kForward, f + 4, kForward);
+  std::string script = PunchingRoadScript(kLastPunch);
   AppendRepeatedA(&script, kLastPunch, kWholeMatchLastPress, kMatchPressEvery);
   script += fmt::format("{} close\n", kWholeMatchCloseFrame);
   Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
@@ -1360,6 +1368,50 @@ TEST_F(ScriptedRunTest, TheFightShowsTheRingsRopesAndTheFightersThroughTheMatchC
        {&sample_data::kSampleRopeColour, &sample_data::kSampleCanvasColour, &sample_data::kSampleApronColour,
         &sample_data::kSampleSkinColour, &sample_data::kSampleItemTrunks, &sample_data::kSamplePlainTrunks})
     EXPECT_GT(PixelsOfColour(image, *colour), minimum) << (*colour)[0] << " " << (*colour)[2];
+}
+
+// A punch that lands throws a hit spark: the common effect set, loaded at
+// start-up into effect slot 0, starts one of its ten sparks at the struck
+// fighter's joint, and the set's drawing draws its quads in the frames
+// after.
+TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraws) {
+  constexpr int kLastPunch = 4500;
+  std::string script = PunchingRoadScript(kLastPunch);
+  AppendClose(&script, kLastPunch);
+  Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::string set = fmt::format("effect set {}: ", kEffectFileT3);
+  unsigned positions = 0, effects = 0;
+  ASSERT_EQ(std::sscanf(AfterInLine(r.log, set).c_str(), "%u item positions, %u effects loaded", &positions,
+                        &effects),
+            2)
+      << r.log;
+  EXPECT_EQ(positions, kSparkFirstItem + kSparkItemCount);
+  EXPECT_GE(effects, kSparkItemCount);
+  const size_t loaded = r.log.find(set);
+  // The loaded set comes before the match, the spark after a blow.
+  const size_t match = r.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(match, std::string::npos) << r.log;
+  EXPECT_LT(loaded, match);
+  const size_t spark = r.log.find("effect spark: item ", match);
+  ASSERT_NE(spark, std::string::npos) << r.log;
+  unsigned item = 0, joint = 0;
+  ASSERT_EQ(std::sscanf(r.log.c_str() + spark, "effect spark: item %u of slot 0 started at joint slot %u",
+                        &item, &joint),
+            2)
+      << r.log.substr(spark, 200);
+  EXPECT_GE(item, kSparkFirstItem);
+  EXPECT_LT(item, kSparkFirstItem + kSparkItemCount);
+  const size_t drawn = r.log.find(set, spark);
+  ASSERT_NE(drawn, std::string::npos) << r.log;
+  unsigned drawnEffects = 0, quads = 0;
+  ASSERT_EQ(
+      std::sscanf(r.log.c_str() + drawn + set.size(), "%u effects drawn (%u quads)", &drawnEffects, &quads),
+      2)
+      << r.log.substr(drawn, 200);
+  EXPECT_GE(drawnEffects, 1u);
+  EXPECT_GT(quads, 0u);
 }
 
 // At the bell of a round that is not the last both fighters reach a

@@ -12,6 +12,10 @@
 //   - a model node through the list passes: a model-data file of one
 //     batch in the sample archive's shared material, set up as a model
 //     render node and drawn by the full list pass under a view camera.
+//   - a hit spark: the sample's common effect set loaded into effect slot
+//     0, one spark started and placed, its frames run through the set's
+//     update, the loader's swap and pass and the set's drawing (the
+//     effect quads in the sample archive's particle effect).
 // In each frame every effect begun is found and every technique it begins
 // exists in the sample archive.
 #include <gtest/gtest.h>
@@ -21,11 +25,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/matrix.h"
+#include "engine/random.h"
+#include "render/effects/ctrp/ctrp_records.h"
+#include "render/effects/ctrp/data_file_loader.h"
+#include "render/effects/effect_commands.h"
+#include "render/effects/effect_data.h"
+#include "render/effects/effect_ports.h"
+#include "render/effects/effect_set.h"
+#include "render/effects/effect_slot_manager.h"
+#include "render/effects/renderer_effect_port.h"
 #include "render/passes/list_passes.h"
 #include "render/passes/pass_data.h"
+#include "render/resources/resource_loader.h"
+#include "render/scene/render_view_state.h"
 #include "render/tests/pass_test_support.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
+#include "sdk/crt/crt.h"
 #include "shell/tests/plugin_render_world.h"
 
 namespace {
@@ -155,6 +172,92 @@ TEST_F(GpuGoldenTest, AModelNodeThroughTheListPassMatchesItsGolden) {
     DrainReleaseLists(gDeferredReleaseQueue);
     DrainCompositeReleaseLists(gDeferredReleaseQueue);
   }
+  MultiplyThreadMatrix(renderer, nullptr);
+  DestroyRenderViewState();
+}
+
+// The common effect set's file, held by the file service as the set asks.
+class PreloadedCommonSet final : public EffectFileSource {
+ public:
+  bool LookupFileByName(const char* name) override { return std::strcmp(name, kEffectFileT3) == 0; }
+  bool FindPreloadedFile(const char* name, const uint8_t** data, uint32_t* size) override {
+    if (!LookupFileByName(name)) return false;
+    *data = bytes.data();
+    *size = uint32_t(bytes.size());
+    return true;
+  }
+  void ReleasePreloadedFile(const char*) override {}
+  void RequestLoad(EffectSet*, const char*) override {}
+  uint32_t GameMode() override { return 0; }
+  std::vector<uint8_t> bytes = sample_data::SampleCommonEffectSet();
+};
+
+// The first spark (a white burst with trails) seen from a camera whose
+// combined matrix shrinks the world's centimetres to clip space, its
+// sparks six frames after they were thrown out from the middle.
+TEST_F(GpuGoldenTest, AHitSparkOfTheCommonEffectSetMatchesItsGolden) {
+  constexpr float kCentimetresAcross = 200.0f;
+  constexpr uint32_t kFramesShown = 6;
+  crt::srand(1);
+  SeedGenerator(&SecondaryRandom, 1);
+  ResetEffectGlobalRandom();
+  RenderViewState* viewState = CreateRenderViewState(kRenderViewRecordCount);
+  ASSERT_NE(viewState, nullptr);
+  SetThreadViewWordA(viewState, 0);
+  ViewCamera camera;
+  const float aspect = float(width()) / float(height());
+  camera.projection.at(0, 0) = 2.0f / kCentimetresAcross;
+  camera.projection.at(1, 1) = 2.0f * aspect / kCentimetresAcross;
+  camera.projection.at(2, 2) = 0.0f;
+  camera.projection.at(3, 2) = 0.5f;
+  MultiplyThreadMatrix(renderer, &camera);
+
+  auto* loader = static_cast<ResourceLoader*>(AllocHeapBlock(sizeof(ResourceLoader), kAllocObject));
+  ASSERT_TRUE(ResourceLoaderInit(loader, kSparkFirstItem + kSparkItemCount, nullptr));
+  InstallEffectLoaderSteps();
+  PreloadedCommonSet files;
+  RendererEffectPort port;
+  gEffectFileSource = &files;
+  gEffectRenderPort = &port;
+  CreateEffectSlotManager();
+  EffectSetDescriptor common;
+  FillEffectSetDescriptor(&common, kBootEffectKind, kBootEffectNumber, kBootEffectSize, kBootEffectFrameGroup,
+                          kBootEffectJobGroup, 0);
+  ASSERT_EQ(LoadEffectSetIntoSlot(common, kBootEffectSlot), 1u);
+  EffectSet* set = GetEffectSlotSet(kBootEffectSlot);
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->itemCount, kSparkFirstItem + kSparkItemCount);
+  UpdateEffectSlotsReady(gEffectSlotManager);
+  const EffectCommand start{uint8_t(kBootEffectSlot), uint8_t(kSparkFirstItem), 0, 1, 0, 1};
+  SendEffectCommand0(&start);
+  Matrix4 place;
+  MatrixIdentity(&place);
+  RunEffectItemInSlot(kBootEffectSlot, kSparkFirstItem, place);
+  for (uint32_t frame = 0; frame < kFramesShown; ++frame) {
+    EffectSetFrameUpdate(set);
+    ResourceLoaderLatch(loader);
+    ResourceLoaderPass(loader);
+    ResetCommandBuffers(rt);
+    DrawEffectSet(set);
+  }
+  Device()->Clear(0, nullptr, d3d::kClearAllTargets | d3d::kClearDepth | d3d::kClearStencil, 0xFF000000u,
+                  1.0f, 0, 0);
+  uint32_t begins = 0;
+  EXPECT_EQ(MissingEffectBegins(&begins), std::vector<std::string>{});
+  EXPECT_GT(begins, 0u);
+  const std::vector<uint8_t> pixels = PresentAndRead();
+  constexpr uint32_t kCropWidth = 640, kCropHeight = 360;
+  const zorn::testing::RgbaImage image =
+      zorn::testing::CropFrame(pixels, width(), height(), (width() - kCropWidth) / 2,
+                               (height() - kCropHeight) / 2, kCropWidth, kCropHeight);
+  EXPECT_EQ(zorn::testing::MatchGolden(GoldenPath("hit_spark_effect.png"), image), "");
+
+  ReleaseAllEffectSlotsIfAny();
+  DestroyBootEffectObjects();
+  gEffectFileSource = nullptr;
+  gEffectRenderPort = nullptr;
+  RemoveEffectLoaderSteps();
+  ResourceLoaderDelete(loader, 1);
   MultiplyThreadMatrix(renderer, nullptr);
   DestroyRenderViewState();
 }

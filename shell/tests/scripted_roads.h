@@ -31,7 +31,8 @@ inline void AppendClose(std::string* script, int closeFrame) {
 // frame the roads were first timed on, so a road does not hang on the one
 // frame the title screen's press wait opens (a few dozen frames after the
 // window's start on the sample, whose logos and notice wait for their
-// pictures' loads). The wait takes the first press after it
+// pictures' loads and whose start-up reads the fighters' profiles and waits
+// for the common effect set). The wait takes the first press after it
 // opens; the sign-in check, the start-up flow and the new player's first
 // screen after it take no START, so the window's later presses reach
 // nothing and the road's frames are those of the one press.

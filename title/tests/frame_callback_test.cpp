@@ -14,6 +14,9 @@
 #include "match/flow_statics.h"
 #include "match/match_request_queue.h"
 #include "online/frontend/online_match_session.h"
+#include "render/effects/effect_data.h"
+#include "render/effects/effect_set.h"
+#include "render/effects/effect_slot_manager.h"
 #include "title/boot_seams.h"
 #include "title/game_root_boot.h"
 #include "title/notification_pump.h"
@@ -205,6 +208,29 @@ TEST_F(FrameCallbackSteps, TheSlotsWaitForTheHubAndTheQueueDrainsEachFrame) {
   ClearActorTable();
   DeleteActor(built, 1);
   DestroyActorSlots(&slots);
+}
+
+// Each frame the callback asks whether every loaded effect set is in: the
+// start-up's wait and the effects' passes read the answer.
+TEST_F(FrameCallbackSteps, TheEffectSlotsReadinessFollowsTheLoadedSets) {
+  CreateEffectSlotManager();
+  EXPECT_EQ(AreEffectSlotsReady(gEffectSlotManager), 0u);
+  FrameCallback(0);
+  EXPECT_EQ(AreEffectSlotsReady(gEffectSlotManager), 1u);  // no set: nothing to wait for
+  EffectSetDescriptor common;
+  FillEffectSetDescriptor(&common, kBootEffectKind, kBootEffectNumber, kBootEffectSize, kBootEffectFrameGroup,
+                          kBootEffectJobGroup, 0);
+  ASSERT_EQ(LoadEffectSetIntoSlot(common, kBootEffectSlot), 1u);
+  EffectSet* set = GetEffectSlotSet(kBootEffectSlot);
+  ASSERT_NE(set, nullptr);
+  set->ready = 0;  // its file still on the way
+  FrameCallback(0);
+  EXPECT_EQ(AreEffectSlotsReady(gEffectSlotManager), 0u);
+  set->ready = 1;
+  FrameCallback(0);
+  EXPECT_EQ(AreEffectSlotsReady(gEffectSlotManager), 1u);
+  ReleaseAllEffectSlotsIfAny();
+  DestroyBootEffectObjects();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Sample game data of the effect module: the common effect set (the one
-// the effect slot of the common effects loads), one effect item per draw
-// mode of the effect data loader, each with its texture in a resource set.
+// the system services load into effect slot 0): one effect item per draw
+// mode of the effect data loader and the ten hit sparks a landed blow
+// starts, each with its texture in a resource set.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,48 +30,137 @@ std::vector<uint8_t> SoftDot(uint32_t rgb) {
   return fixtures::WritePng(4, 4, argb);
 }
 
-fixtures::EffectSetItemSpec Item(const fixtures::CtrpGroupSpec& group, const char* texture, uint32_t rgb) {
+fixtures::EffectSetItemSpec Item(const std::vector<fixtures::CtrpGroupSpec>& groups, const char* texture,
+                                 uint32_t rgb) {
   fixtures::CtrpFileSpec plan;
-  plan.groups = {group};
+  plan.groups = groups;
   plan.resourceNames = {std::string(texture) + ".png"};
   return {fixtures::WriteCtrp(plan), fixtures::WriteResourceSet({{texture, SoftDot(rgb)}})};
+}
+
+using fixtures::CtrpElement;
+using fixtures::CtrpGroupSpec;
+
+// Every group binds its texture at age 0 (kind 6).
+CtrpGroupSpec Group(uint32_t drawMode, const char* name, uint16_t capacity,
+                    std::vector<fixtures::CtrpElementSpec> elements) {
+  CtrpGroupSpec g;
+  g.drawMode = drawMode;
+  g.blendMode = 1;
+  g.name = name;
+  g.itemCapacity = capacity;
+  g.elements = std::move(elements);
+  g.elements.push_back(CtrpElement(6, 0, 80, {0, 0}));
+  return g;
+}
+
+// The hit sparks, items 90 to 99: short bursts thrown out from the struck
+// point (the group's place), each variant with its own look. Emission
+// {count, spread, life, spread, speed, spread, cone, turn axes}; gravity is
+// an acceleration of 0.2 a frame down, added unturned.
+std::vector<fixtures::EffectSetItemSpec> HitSparks() {
+  const auto gravity = CtrpElement(1, 0, 60, {0, 0.2f, 0, 1, 0, 0});
+  const auto fadeOut = CtrpElement(2, 0, 60, {0, 8, 0, 0, 0, 0});
+  // Burst: white sparks with a trail of two copies, shrinking as they fly.
+  CtrpGroupSpec burst = Group(0, "burst", 24,
+                              {CtrpElement(0, 0, 1, {10, 2, 14, 4, 4.0f, 1.5f, 120, 0}), gravity, fadeOut,
+                               CtrpElement(13, 0, 60, {3, 1, 0.5f, 0, 14, 0, 0})});
+  burst.trailCopyCount = 2;
+  burst.trailSpacing = 0.6f;
+  // Embers: yellow turning red over their life.
+  CtrpGroupSpec embers = Group(0, "embers", 20,
+                               {CtrpElement(0, 0, 1, {8, 2, 18, 4, 3.0f, 1.0f, 90, 0}), gravity, fadeOut,
+                                CtrpElement(19, 0, 60, {0, 18, 255, 240, 160, 255, 60, 0}),
+                                CtrpElement(13, 0, 60, {3, 3, 0, 0, 0, 0, 0})});
+  // Flash: one billboard that swells and fades in a few frames.
+  CtrpGroupSpec flash =
+      Group(1, "flash", 2,
+            {CtrpElement(0, 0, 1, {1, 0, 9, 0, 0, 0, 0, 0}), CtrpElement(13, 0, 20, {4, 16, 2, 0, 6, 0, 0}),
+             CtrpElement(24, 0, 20, {2, 0, 0, 6})});
+  // Confetti: sparks of random warm colours with a trail of three copies.
+  CtrpGroupSpec confetti = Group(0, "confetti", 24,
+                                 {CtrpElement(0, 0, 1, {12, 3, 16, 4, 3.5f, 1.2f, 150, 0}), gravity, fadeOut,
+                                  CtrpElement(25, 0, 60, {0, 220, 200, 120, 35, 55, 80, 0}),
+                                  CtrpElement(13, 0, 60, {2.5f, 2.5f, 0, 0, 0, 0, 0})});
+  confetti.trailCopyCount = 3;
+  confetti.trailSpacing = 0.5f;
+  // Puff: slow dust that spins and grows as it fades.
+  CtrpGroupSpec puff =
+      Group(1, "puff", 6,
+            {CtrpElement(0, 0, 1, {3, 1, 30, 6, 0.6f, 0.3f, 60, 0}),
+             CtrpElement(5, 0, 80, {10, 5, 1, 0.5f, 0, 0, 0, 20}),
+             CtrpElement(13, 0, 80, {2, 8, 2, 0, 30, 0, 0}), CtrpElement(2, 0, 80, {4, 20, 0, 0, 0, 0})});
+  // Shards: oriented quads turned to their motion, stretched along it.
+  CtrpGroupSpec shards = Group(
+      2, "shards", 10,
+      {CtrpElement(0, 0, 1, {6, 2, 20, 5, 3.0f, 1.0f, 100, 0}), CtrpElement(4, 0, 60, {0, 0, 0, 0, 0, 1}),
+       gravity, fadeOut, CtrpElement(13, 0, 60, {2, 2, 0.5f, 0, 0, 3, 0})});
+  shards.translationOnly = 1;
+  // Star: a flash with a burst of sparks around it, two groups.
+  CtrpGroupSpec starFlash = flash;
+  starFlash.name = "star flash";
+  CtrpGroupSpec starSparks = burst;
+  starSparks.name = "star sparks";
+  starSparks.itemCapacity = 16;
+  // Ring: sparks in one plane (turned about one axis only), all around.
+  CtrpGroupSpec ring = Group(0, "ring", 16,
+                             {CtrpElement(0, 0, 1, {16, 0, 12, 2, 4.0f, 0, 360, 1}), fadeOut,
+                              CtrpElement(19, 0, 60, {0, 12, 255, 255, 255, 120, 180, 255}),
+                              CtrpElement(13, 0, 60, {3, 1.5f, 0, 0, 12, 0, 0})});
+  // Glow: slow embers that rise and flicker.
+  CtrpGroupSpec glow =
+      Group(0, "glow", 12,
+            {CtrpElement(0, 0, 4, {2, 1, 36, 8, 0.8f, 0.4f, 120, 0}),
+             CtrpElement(1, 0, 60, {0, -0.03f, 0, 1, 0, 0}), CtrpElement(2, 0, 60, {4, 10, 5, 255, 200, 20}),
+             CtrpElement(25, 0, 60, {0, 255, 150, 40, 0, 60, 40, 0}),
+             CtrpElement(13, 0, 60, {2, 2, 0.5f, 0, 0, 0, 0})});
+  // Dust: grey puffs falling back to the canvas.
+  CtrpGroupSpec dust =
+      Group(1, "dust", 8,
+            {CtrpElement(0, 0, 1, {5, 1, 24, 4, 1.5f, 0.5f, 140, 0}), gravity,
+             CtrpElement(5, 0, 60, {20, 10, 1, 0.5f, 0, 0, 0, 10}),
+             CtrpElement(13, 0, 60, {2, 5, 1, 0, 24, 0, 0}), CtrpElement(2, 0, 60, {2, 12, 0, 0, 0, 0})});
+  return {Item({burst}, "spark", 0xFFFFFF),
+          Item({embers}, "ember", 0xFFFFFF),
+          Item({flash}, "flash", 0xFFF0C0),
+          Item({confetti}, "fleck", 0xFFFFFF),
+          Item({puff}, "puff", 0xC0C0C0),
+          Item({shards}, "shard", 0x80C0FF),
+          Item({starFlash, starSparks}, "star", 0xFFE0A0),
+          Item({ring}, "ring", 0xFFFFFF),
+          Item({glow}, "glow", 0xFFFFFF),
+          Item({dust}, "dust", 0xA09080)};
 }
 
 }  // namespace
 
 std::vector<uint8_t> SampleCommonEffectSet() {
-  using fixtures::CtrpElement;
-  // Each group binds its texture at age 0 (kind 6).
   // Mode 0: camera-facing sparks thrown out in a cone, pulled down and
   // fading, with a trail of two copies.
-  fixtures::CtrpGroupSpec sparks;
-  sparks.drawMode = 0;
-  sparks.blendMode = 1;
-  sparks.name = "sparks";
-  sparks.itemCapacity = 32;
+  CtrpGroupSpec sparks = Group(
+      0, "sparks", 32,
+      {CtrpElement(0, 0, 20, {2, 0, 30, 4, 0.6f, 0.2f, 25, 0}),
+       CtrpElement(1, 0, 60, {0, -0.02f, 0, 0, 0, 0}), CtrpElement(2, 0, 60, {4, 10, 5, 255, 200, 20})});
   sparks.trailCopyCount = 2;
   sparks.trailSpacing = 0.5f;
-  sparks.elements = {CtrpElement(0, 0, 20, {2, 0, 30, 4, 0.6f, 0.2f, 25, 0}),
-                     CtrpElement(1, 0, 60, {0, -0.02f, 0, 0, 0, 0}),
-                     CtrpElement(2, 0, 60, {4, 10, 5, 255, 200, 20}), CtrpElement(6, 0, 60, {0, 0})};
   // Mode 1: slow smoke puffs, spinning as they fade.
-  fixtures::CtrpGroupSpec smoke;
-  smoke.drawMode = 1;
-  smoke.name = "smoke";
-  smoke.itemCapacity = 8;
-  smoke.elements = {CtrpElement(0, 0, 30, {1, 0, 40, 2, 0.1f, 0.05f, 15, 0}),
-                    CtrpElement(5, 0, 80, {10, 5, 1, 0.5f, 0, 0, 0, 20}),
-                    CtrpElement(2, 0, 80, {4, 20, 5, 160, 120, 20}), CtrpElement(6, 0, 80, {0, 0})};
+  CtrpGroupSpec smoke = Group(1, "smoke", 8,
+                              {CtrpElement(0, 0, 30, {1, 0, 40, 2, 0.1f, 0.05f, 15, 0}),
+                               CtrpElement(5, 0, 80, {10, 5, 1, 0.5f, 0, 0, 0, 20}),
+                               CtrpElement(2, 0, 80, {4, 20, 5, 160, 120, 20})});
+  smoke.blendMode = 0;
   // Mode 2: shards in world orientation, turned to their motion.
-  fixtures::CtrpGroupSpec shards;
-  shards.drawMode = 2;
-  shards.name = "shards";
-  shards.itemCapacity = 8;
+  CtrpGroupSpec shards = Group(
+      2, "shards", 8,
+      {CtrpElement(0, 0, 10, {1, 0, 25, 0, 0.3f, 0, 10, 5}), CtrpElement(4, 0, 40, {0, 0, 0, 0, 0, 1})});
+  shards.blendMode = 0;
   shards.translationOnly = 1;
-  shards.elements = {CtrpElement(0, 0, 10, {1, 0, 25, 0, 0.3f, 0, 10, 5}),
-                     CtrpElement(4, 0, 40, {0, 0, 0, 0, 0, 1}), CtrpElement(6, 0, 40, {0, 0})};
-  return fixtures::WriteEffectSet(
-      {Item(sparks, "spark", 0xFFD080), Item(smoke, "puff", 0xA0A0A0), Item(shards, "shard", 0x80C0FF)});
+  std::vector<fixtures::EffectSetEntrySpec> entries = {{0, Item({sparks}, "spark", 0xFFD080)},
+                                                       {1, Item({smoke}, "puff", 0xA0A0A0)},
+                                                       {2, Item({shards}, "shard", 0x80C0FF)}};
+  const std::vector<fixtures::EffectSetItemSpec> hits = HitSparks();
+  for (uint32_t k = 0; k < hits.size(); ++k) entries.push_back({uint16_t(kSparkFirstItem + k), hits[k]});
+  return fixtures::WriteEffectSetEntries(entries);
 }
 
 std::string SampleEffectFileName(const char* path) {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "render/effects/ctrp/ctrp_data.h"
+#include "render/effects/effect_data.h"
 #include "render/passes/pass_data.h"
 #include "render/resources/shader_parameter_data.h"
 #include "render/services/services_data.h"
@@ -32,6 +34,8 @@ enum SampleShaderCode : uint32_t {
   kModelPixelCode,
   kShadedModelVertexCode,
   kShadedModelPixelCode,
+  kParticleVertexCode,
+  kParticlePixelCode,
 };
 
 // The quads' positions are pixels from the top-left corner; register 0
@@ -115,6 +119,25 @@ std::string ModelVertex(bool shadowed) {
          "}\n";
 }
 
+// The effect quads: world-space corners through the drawing thread's
+// combined matrix, which the effect drawing uploads transposed; the texture
+// times the vertex colour.
+const std::string kParticleVertex =
+    "out vec4 vColour;\nout vec2 vTexCoord;\n"
+    "void main() {\n"
+    "  vec4 p = vec4(inPosition0.xyz, 1.0);\n"
+    "  vColour = inColour0;\n"
+    "  vTexCoord = inTexCoord0.xy;\n"
+    "  zornSetPosition(vec4(dot(p, zornConst(" +
+    std::to_string(kCtrpViewMatrixRegister) + ")), dot(p, zornConst(" +
+    std::to_string(kCtrpViewMatrixRegister + 1) +
+    ")),\n"
+    "                       dot(p, zornConst(" +
+    std::to_string(kCtrpViewMatrixRegister + 2) + ")), dot(p, zornConst(" +
+    std::to_string(kCtrpViewMatrixRegister + 3) +
+    "))));\n"
+    "}\n";
+
 // The register of a shared-material parameter by its name.
 uint16_t SharedMaterialRegister(const char* name) {
   for (const ShaderParameterSource& p : kCommonShaderParameters)
@@ -195,14 +218,24 @@ std::vector<uint8_t> ModelEffect() {
   return b.Build();
 }
 
+// The effects' game effect: the same pass for the effect sets' two drawing
+// variants.
+std::vector<uint8_t> ParticleEffect() {
+  fx::EffectBuilder b;
+  const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kParticleVertexCode, kParticleVertex);
+  const int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, kParticlePixelCode, kTexturedPixel);
+  b.AddTechnique({kEffectPassNameA, {{vs, ps, {}, {}}}});
+  b.AddTechnique({kEffectPassNameB, {{vs, ps, {}, {}}}});
+  return b.Build();
+}
+
 }  // namespace
 
 std::vector<uint8_t> SampleEffectArchive() {
-  std::vector<fixtures::ResourceSetEntrySpec> effects = {{kMaterialBindingNameA, ViewQuadEffect()},
-                                                         {kMaterialBindingNameB, TexturedQuadEffect()},
-                                                         {kLineEffectName, LineEffect()},
-                                                         {kPostEffectParameterName, CopyEffect()},
-                                                         {kSharedMaterialName, ModelEffect()}};
+  std::vector<fixtures::ResourceSetEntrySpec> effects = {
+      {kMaterialBindingNameA, ViewQuadEffect()}, {kMaterialBindingNameB, TexturedQuadEffect()},
+      {kLineEffectName, LineEffect()},           {kPostEffectParameterName, CopyEffect()},
+      {kSharedMaterialName, ModelEffect()},      {kCtrpTextureParameterName, ParticleEffect()}};
   for (fixtures::ResourceSetEntrySpec& effect : SampleRenderServiceEffects())
     effects.push_back(std::move(effect));
   return fixtures::WriteResourceSet(effects);

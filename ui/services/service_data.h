@@ -339,13 +339,6 @@ namespace service_start_data {
 inline constexpr int32_t kCountedUpdates = 9;
 // The records service's configuration at start-up: record stores afresh.
 inline constexpr uint32_t kRecordsConfig[2] = {1, 1};
-// The foundation slot manager's slot 0: {3, 0, 0, 30, 39} on heap 40.
-inline constexpr uint32_t kSlotA = 3;
-inline constexpr uint32_t kSlotB = 0;
-inline constexpr uint16_t kSlotC = 0;
-inline constexpr uint32_t kSlotD = 30;
-inline constexpr uint32_t kSlotE = 39;
-inline constexpr int32_t kSlot = 0;
 }  // namespace service_start_data
 
 // --- the view block ----------------------------------------------------------

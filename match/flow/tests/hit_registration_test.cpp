@@ -1,7 +1,7 @@
-// Hit registration: the defender's last-hit words and count, the damage the
-// defender's 'CHP ' task takes from the attacker's hit data, the hits dealt,
-// the damage classes of the flags, the replay of the pending record and the
-// refused calls.
+// Hit registration: the defender's last-hit words and count, the hit spark
+// at the defender's struck point, the damage the defender's 'CHP ' task
+// takes from the attacker's hit data, the hits dealt, the damage classes of
+// the flags, the replay of the pending record and the refused calls.
 #include "match/flow/hit_registration.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include "engine/core/heap_object.h"
 #include "engine/foundation/table_a.h"
 #include "engine/game_root.h"
+#include "engine/math/math_data.h"
+#include "engine/math/rotation.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actor_table.h"
 #include "match/actors/task_jdgp.h"
@@ -26,7 +28,13 @@
 #include "match/fighter/action_predicates.h"
 #include "match/flow/break_sequence.h"
 #include "match/flow/flow_data.h"
+#include "match/motion/task_cmmd.h"
 #include "match/motion/task_lmog.h"
+#include "match/tests/motion_test_support.h"
+#include "render/effects/effect_data.h"
+#include "render/effects/effect_spawn.h"
+#include "render/effects/tests/effects_test_support.h"
+#include "sdk/crt/crt.h"
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -46,14 +54,74 @@ class HitRegistrationTest : public ConditionTest {
  protected:
   HitRegistrationTest() {
     gPendingHitRecord = {};
-    gRegisteredHitTrace = {};
     a_.actor.hitRecord = &hit_;
   }
-  ~HitRegistrationTest() override {
-    gPendingHitRecord = {};
-    gRegisteredHitTrace = {};
-  }
+  ~HitRegistrationTest() override { gPendingHitRecord = {}; }
   HitRecord hit_ = MakeRegisteredHit(20, 10);
+};
+
+// The common effect set in slot 0 (every item a plain effect) and a
+// defender whose 'CMMD' task names the bones of a model: bone s sits at
+// (s, 100 + s, 2s).
+class HitEffectTest : public HitRegistrationTest {
+ protected:
+  HitEffectTest() {
+    gEffectFileSource = &files_;
+    gEffectRenderPort = &port_;
+    CreateEffectSlotManager();
+    CreateListenerLists();
+    sparks_ = effects_test::LoadPlainItemSet(files_, kBootEffectSlot, kSparkFirstItem + kSparkItemCount);
+    for (int32_t s = 0; s < model_.BoneCount(); ++s) {
+      Matrix4& m = model_.worldMatrices[s];
+      m.at(3, 0) = float(s);
+      m.at(3, 1) = 100.0f + float(s);
+      m.at(3, 2) = 2.0f * float(s);
+    }
+    cmmd_ = NewHeapObject<TaskCMMD>(&model_);
+    TaskAppend(&b_.actor.taskRoot, cmmd_);
+    b_.actor.facingAngle = kHeadingOffset + 0.25f;
+  }
+  ~HitEffectTest() override {
+    TaskUnlink(cmmd_);
+    DeleteHeapObject(cmmd_, 1);
+    ReleaseAllEffectSlotsIfAny();
+    DestroyBootEffectObjects();
+    DestroyListenerLists();
+    gEffectFileSource = nullptr;
+    gEffectRenderPort = nullptr;
+  }
+  // The item the C runtime's next value picks.
+  static uint32_t NextSpark(unsigned int seed) {
+    crt::srand(seed);
+    const uint32_t item = kSparkFirstItem + uint32_t(crt::rand()) % kSparkItemCount;
+    crt::srand(seed);
+    return item;
+  }
+  std::vector<uint32_t> Started() const {
+    std::vector<uint32_t> items;
+    for (uint32_t i = 0; i < sparks_->itemCount; ++i)
+      if (sparks_->active[i] != 0) items.push_back(i);
+    return items;
+  }
+  // The item is started and placed at bone `bone`, turned by the defender's
+  // heading.
+  void ExpectPlacedAt(uint32_t item, int32_t bone) const {
+    const EffectFrameBlock& block = sparks_->items[item].GameBlock();
+    EXPECT_EQ(block.command, kEffectCommandStart);
+    Matrix4 turn;
+    MatrixRotationY(&turn, b_.actor.facingAngle - kHeadingOffset);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c) EXPECT_EQ(block.worldMatrix.at(r, c), turn.at(r, c)) << r << c;
+    EXPECT_EQ(block.worldMatrix.at(3, 0), float(bone));
+    EXPECT_EQ(block.worldMatrix.at(3, 1), 100.0f + float(bone));
+    EXPECT_EQ(block.worldMatrix.at(3, 2), 2.0f * float(bone));
+  }
+
+  effects_test::FakeFiles files_;
+  effects_test::RecordingPort port_;
+  EffectSet* sparks_ = nullptr;
+  motion_test::BoneModel model_{motion_test::AllBoneNames()};
+  TaskCMMD* cmmd_ = nullptr;
 };
 
 TEST(HitDamageClassTest, FlagsToClasses) {
@@ -76,7 +144,6 @@ TEST_F(HitRegistrationTest, TwoHitsCountTwiceAndTheDefenderTakesTheDamage) {
   EXPECT_EQ(b_.actor.hitCount, 1);
   EXPECT_EQ(a_.actor.hitsDealt, 1);
   EXPECT_EQ(gPendingHitRecord.registered, 1u);
-  EXPECT_EQ(gRegisteredHitTrace.recordWord, word);
   EXPECT_FLOAT_EQ(b_.chp->totalCurrent, twin.chp->totalCurrent);
   EXPECT_LT(b_.chp->totalCurrent, b_.chp->totalMaximum);
 
@@ -93,27 +160,64 @@ TEST_F(HitRegistrationTest, HitsDealtWrapsAt256) {
   EXPECT_EQ(a_.actor.hitsDealt, 0);
 }
 
-TEST_F(HitRegistrationTest, ReplayUsesThePendingRecordAndLeavesTheDefender) {
+// A landed blow starts one of the ten sparks, chosen by the C runtime's
+// generator, at the defender's joint that the hit record's byte 2 names.
+TEST_F(HitEffectTest, AHitStartsARandomSparkAtTheDefendersStruckJoint) {
+  ASSERT_NE(sparks_, nullptr);
+  ASSERT_EQ(sparks_->itemCount, kSparkFirstItem + kSparkItemCount);
+  const struct {
+    unsigned int seed;
+    uint8_t partCode;
+  } cases[] = {{1, 0}, {77, 3}, {4711, 15}};
+  for (const auto& c : cases) {
+    const uint32_t item = NextSpark(c.seed);
+    const uint32_t word = 0x01000000u | uint32_t(c.partCode) << 8;
+    RegisterHit(&a_.actor, &b_.actor, kChpEntryMaskBytes[0], &word);
+    EXPECT_EQ(sparks_->active[item], 1) << c.seed;
+    ExpectPlacedAt(item, PartCodeToJointSlot(c.partCode));
+  }
+}
+
+// A part code without a joint, or a defender without its 'CMMD' task,
+// starts the spark where it stands without placing it.
+TEST_F(HitEffectTest, ASparkWithoutAJointIsStartedButNotPlaced) {
+  const uint32_t item = NextSpark(9);
+  const uint32_t noJoint = 16u << 8;
+  RegisterHit(&a_.actor, &b_.actor, kChpEntryMaskBytes[0], &noJoint);
+  EXPECT_EQ(Started(), std::vector<uint32_t>{item});
+  EXPECT_EQ(sparks_->items[item].GameBlock().worldMatrix.at(3, 1), 0.0f);  // the identity base
+
+  TaskUnlink(cmmd_);
+  const uint32_t other = NextSpark(10);
+  const uint32_t joint = 1u << 8;
+  RegisterHit(&a_.actor, &b_.actor, kChpEntryMaskBytes[0], &joint);
+  EXPECT_EQ(sparks_->active[other], 1);
+  EXPECT_EQ(sparks_->items[other].GameBlock().worldMatrix.at(3, 1), 0.0f);
+  TaskAppend(&b_.actor.taskRoot, cmmd_);
+}
+
+TEST_F(HitEffectTest, ReplayUsesThePendingRecordAndLeavesTheDefender) {
   gPendingHitRecord.attacker = &a_.actor;
   gPendingHitRecord.defender = &b_.actor;
   gPendingHitRecord.flags = kChpEntryMaskBytes[0];
   gPendingHitRecord.head[2] = 7;
+  const uint32_t item = NextSpark(3);
   RegisterHit(nullptr, nullptr, 0, nullptr);
   EXPECT_EQ(b_.actor.hitCount, 0);
   EXPECT_EQ(b_.actor.lastHitSlotA, -1);
   EXPECT_EQ(a_.actor.hitsDealt, 1);
-  EXPECT_EQ(gRegisteredHitTrace.defender, &b_.actor);
-  EXPECT_EQ(gRegisteredHitTrace.flags, kChpEntryMaskBytes[0]);
-  EXPECT_EQ(gRegisteredHitTrace.recordWord, 7u << 8);
+  // The spark at the pending record's point on its defender.
+  EXPECT_EQ(Started(), std::vector<uint32_t>{item});
+  ExpectPlacedAt(item, PartCodeToJointSlot(7));
   EXPECT_LT(b_.chp->totalCurrent, b_.chp->totalMaximum);
 }
 
-TEST_F(HitRegistrationTest, RefusedCallsChangeNothing) {
+TEST_F(HitEffectTest, RefusedCallsChangeNothing) {
   RegisterHit(nullptr, nullptr, 0, nullptr);  // nothing pending
   RegisterHit(&a_.actor, nullptr, 64, nullptr);
   RegisterHit(nullptr, &b_.actor, 64, nullptr);
   EXPECT_EQ(gPendingHitRecord.registered, 0u);
-  EXPECT_EQ(gRegisteredHitTrace.count, 0u);
+  EXPECT_TRUE(Started().empty());
   EXPECT_EQ(a_.actor.hitsDealt, 0);
   EXPECT_EQ(b_.actor.hitCount, 0);
 }

@@ -203,7 +203,8 @@ inline constexpr char kCtrpTextureParameterName[] = "particle";
 namespace ctrp_decl {
 inline constexpr uint32_t kFloat2 = 1;
 inline constexpr uint32_t kFloat3 = 2;
-inline constexpr uint32_t kColour = 4;
+// The console's colour element: one word 0xAARRGGBB (the quads' colour).
+inline constexpr uint32_t kColour = 0x182886;
 inline constexpr uint8_t kPosition = 0;
 inline constexpr uint8_t kTexCoord = 5;
 inline constexpr uint8_t kColourUsage = 10;

@@ -156,3 +156,6 @@ int32_t EffectViewBoundVertical();
 // Batches the drawing could not write (the command buffer was full), since
 // the start of the program.
 uint64_t EffectBatchesDropped();
+// The quads (each copy of an item's trail counts) that the calling thread's
+// drawing has written, since the thread started.
+uint64_t EffectQuadsDrawnOnThisThread();

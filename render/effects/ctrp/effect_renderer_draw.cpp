@@ -23,6 +23,8 @@ enum class QuadVariant { kRotatedBillboards, kBillboards, kOrientedQuads };
 
 std::atomic<uint64_t> gCtrpBatchesDropped{0};
 std::atomic<bool> gCtrpBatchDropLogged{false};
+// Each drawing thread counts its own quads: two job workers draw at once.
+thread_local uint64_t tCtrpQuadsDrawn = 0;
 
 struct alignas(16) DrawScratch {
   uint8_t bytes[64];
@@ -127,12 +129,13 @@ class Batch {
   bool Active() const { return active_; }
   bool Dropped() const { return dropped_; }
   // Six vertices of one copy; false when nothing could be written.
-  void Append(const EffectVertex* six) {
-    if (dropped_) return;
-    if (chunkLeft_ == 0 && !NextChunk()) return;
+  bool Append(const EffectVertex* six) {
+    if (dropped_) return false;
+    if (chunkLeft_ == 0 && !NextChunk()) return false;
     std::memcpy(write_, six, 6 * sizeof(EffectVertex));
     write_ += 6;
     chunkLeft_ -= 6;
+    return true;
   }
 
  private:
@@ -287,6 +290,7 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
       if (!batch.Active()) {
         EmitTransposed(kCtrpWorldRegister, b);
         EmitRenderCmd18(&scratch, kCtrpPrimitiveTriangleStrip, 4, kCtrpVertexStride, t.corners);
+        ++tCtrpQuadsDrawn;
         continue;
       }
       EffectVertex moved[4];
@@ -299,7 +303,7 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
         moved[q].z = at.z;
       }
       const EffectVertex six[6] = {moved[0], moved[1], moved[2], moved[2], moved[1], moved[3]};
-      batch.Append(six);
+      if (batch.Append(six)) ++tCtrpQuadsDrawn;
     }
   }
   RenderContextOp3(ri, savedAlphaTest);
@@ -311,6 +315,7 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
 }  // namespace
 
 uint64_t EffectBatchesDropped() { return gCtrpBatchesDropped.load(); }
+uint64_t EffectQuadsDrawnOnThisThread() { return tCtrpQuadsDrawn; }
 
 void EffectRendererMode0::Draw() { DrawQuads(this, QuadVariant::kRotatedBillboards); }
 void EffectRendererMode1::Draw() { DrawQuads(this, QuadVariant::kBillboards); }

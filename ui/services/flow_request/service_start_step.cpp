@@ -6,10 +6,11 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_request_service.h"
-#include "engine/foundation/slot_manager.h"
 #include "engine/launch_data.h"
 #include "match/cmif/cmif_data_object.h"
 #include "match/sound/sound_system.h"
+#include "render/effects/effect_data.h"
+#include "render/effects/effect_slot_manager.h"
 #include "ui/record_host.h"
 #include "ui/services/boot/disk_cache_setup.h"
 #include "ui/services/boot/renderer_start_step.h"
@@ -40,7 +41,7 @@ bool ServicesReady() {
   if (!RecordHostActivityDone()) return false;
   if (IsRecordsServiceAbsent() == 0) return false;
   if (IsCmifDataLoaded(gCmifDataObject) == 0) return false;
-  if (IsSlotManagerReady(gSlotManager) == 0) return false;
+  if (AreEffectSlotsReady(gEffectSlotManager) == 0) return false;
   return PendingFileRequestCount() == 0;
 }
 
@@ -76,10 +77,11 @@ void RunBootServiceSetup() {
   CreateRecordsService(ssd::kRecordsConfig);
   if (gCmifDataObject == nullptr) MakeCmifDataObject();
   StartCmifDataLoad(gCmifDataObject);
-  SlotParams params;
-  MakeSlotParams(&params, ssd::kSlotA, ssd::kSlotB, ssd::kSlotC, ssd::kSlotD, ssd::kSlotE,
-                 uint32_t(HeapIndex40()));
-  RegisterManagerSlot(&params, ssd::kSlot);
+  // The common effects (the hit sparks among them) in effect slot 0.
+  EffectSetDescriptor common;
+  FillEffectSetDescriptor(&common, kBootEffectKind, kBootEffectNumber, kBootEffectSize, kBootEffectFrameGroup,
+                          kBootEffectJobGroup, HeapIndex40());
+  LoadEffectSetIntoSlot(common, kBootEffectSlot);
 }
 
 void ServiceStartUpdate(ServiceStartStep* step) {

@@ -2,8 +2,8 @@
 // (`ServiceStartStep`): once the renderer has started and ten more updates
 // have passed, it starts the disk cache's set-up and waits for it, runs the
 // boot service set-up (the file lists, the service overlay, the records
-// service, the computer controller's data, the foundation slot manager's
-// slot) and the record host's activity, waits until all of them are ready
+// service, the computer controller's data, the common effect set in effect
+// slot 0) and the record host's activity, waits until all of them are ready
 // and no file request is pending, and ends with the outcome the launch
 // data's kind chooses (0: the first). A step of the boot's table.
 #pragma once
@@ -41,6 +41,6 @@ void ServiceStartUpdate(ServiceStartStep* step);
 void StartCacheSetupJob();
 // On heap 0 (the caller's heap restored): the file lists, the service
 // overlay, the records service, the computer controller's data and the
-// foundation slot manager's slot 0.
+// common effect set loaded into effect slot 0.
 void RunBootServiceSetup();
 void MakeCmifDataObject();

@@ -2,8 +2,9 @@
 // the disc index written by the sample generator, the file layer's effect
 // source looking the set's name up and requesting it, the set's items
 // loaded as effect data loaders with their textures bound; started, passed
-// and drawn, each of its three draw modes reaches the command buffer with
-// its own texture.
+// and drawn, every effect (one of each draw mode, and the ten hit sparks)
+// reaches the command buffer with its own texture; a started spark is
+// drawn by its set, frame by frame, through the sample's particle effect.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,10 +17,13 @@
 #include "engine/files/file_request_service.h"
 #include "engine/files/file_system.h"
 #include "render/effects/ctrp/tests/ctrp_draw_support.h"
+#include "render/effects/effect_commands.h"
+#include "render/effects/effect_data.h"
 #include "render/effects/effect_set.h"
 #include "render/effects/effect_slot_manager.h"
 #include "render/effects/file_layer_effect_source.h"
 #include "render/effects/renderer_effect_port.h"
+#include "render/resources/resource_loader.h"
 #include "runtime/xapi/xapi_types.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -62,27 +66,33 @@ class SampleEffectsTest : public ctrp_draw::DrawWorld {
   FileLayerEffectSource files;
 };
 
-TEST_F(SampleEffectsTest, CommonSetLoadsFromTheDiscAndEveryDrawModeDraws) {
+TEST_F(SampleEffectsTest, CommonSetLoadsFromTheDiscAndEveryEffectDraws) {
   EffectSetDescriptor d;
-  FillEffectSetDescriptor(&d, 3, 0, 0, 30, 39, 0);
+  FillEffectSetDescriptor(&d, kBootEffectKind, kBootEffectNumber, kBootEffectSize, kBootEffectFrameGroup,
+                          kBootEffectJobGroup, 0);
   char name[64];
   BuildEffectSetFileName(name, sizeof name, d);
   ASSERT_EQ(LookupFileByName(name, nullptr), 1) << name;
-  ASSERT_EQ(LoadEffectSetIntoSlot(d, 0), 1u);
-  EffectSet* set = GetEffectSlotSet(0);
+  ASSERT_EQ(LoadEffectSetIntoSlot(d, kBootEffectSlot), 1u);
+  EffectSet* set = GetEffectSlotSet(kBootEffectSlot);
   ASSERT_NE(set, nullptr);
   for (int i = 0; i < 100 && FileRequestsPending(); ++i) FileRequestServicePump();
-  ASSERT_EQ(set->itemCount, 3u);
+  // The hit sparks are the set's last items; the positions between the
+  // first effects and them are empty.
+  ASSERT_EQ(set->itemCount, kSparkFirstItem + kSparkItemCount);
   UpdateEffectSlotsReady(gEffectSlotManager);
 
   std::set<uint32_t> modes;
   std::set<uint32_t> textures;
+  std::vector<uint32_t> effects;
   for (uint32_t c = 0; c < set->itemCount; ++c) {
     EffectSetItem& item = set->items[c];
-    ASSERT_NE(item.root, nullptr) << c;
+    if (item.root == nullptr) continue;
+    effects.push_back(c);
     ASSERT_NE(item.bindings, nullptr) << c;
     ASSERT_NE(item.bindings[0].object, nullptr) << c;  // "<name>.png" found as "<name>"
-    modes.insert(RootGroup(item.root, 0)->record->header.drawMode);
+    for (uint32_t g = 0; g < item.GroupCount(); ++g)
+      modes.insert(RootGroup(item.root, g)->record->header.drawMode);
     item.StartEffect(0, 0);
     for (int f = 0; f < 6; ++f) {
       SwapEffectFrame(&item);
@@ -102,8 +112,74 @@ TEST_F(SampleEffectsTest, CommonSetLoadsFromTheDiscAndEveryDrawModeDraws) {
     }
     EXPECT_GT(vertices, 0u) << "item " << c << " drew nothing";
   }
+  std::vector<uint32_t> expected = {0, 1, 2};
+  for (uint32_t k = 0; k < kSparkItemCount; ++k) expected.push_back(kSparkFirstItem + k);
+  EXPECT_EQ(effects, expected);
   EXPECT_EQ(modes, (std::set<uint32_t>{0, 1, 2}));
-  EXPECT_EQ(textures.size(), 3u);
+  EXPECT_EQ(textures.size(), expected.size());
+}
+
+// The set's own frame: its update, the loader's swap and pass between two
+// frames, and its drawing, whose records this frame holds alone.
+TEST_F(SampleEffectsTest, AStartedSparkIsDrawnByItsSetThroughTheParticleEffect) {
+  auto* loader = static_cast<ResourceLoader*>(AllocHeapBlock(sizeof(ResourceLoader), kAllocObject));
+  ASSERT_TRUE(ResourceLoaderInit(loader, kSparkFirstItem + kSparkItemCount, nullptr));
+  InstallEffectLoaderSteps();
+  // The renderers' game effect, which the set's pass begins too.
+  GameEffect* particle = static_cast<GameEffect*>(library->effectRefs[0].object);
+  ASSERT_NE(particle, nullptr);
+
+  EffectSetDescriptor d;
+  FillEffectSetDescriptor(&d, kBootEffectKind, kBootEffectNumber, kBootEffectSize, kBootEffectFrameGroup,
+                          kBootEffectJobGroup, 0);
+  ASSERT_EQ(LoadEffectSetIntoSlot(d, kBootEffectSlot), 1u);
+  EffectSet* set = GetEffectSlotSet(kBootEffectSlot);
+  for (int i = 0; i < 100 && FileRequestsPending(); ++i) FileRequestServicePump();
+  ASSERT_EQ(set->itemCount, kSparkFirstItem + kSparkItemCount);
+  UpdateEffectSlotsReady(gEffectSlotManager);
+  const uint32_t spark = kSparkFirstItem;
+  const EffectCommand start{uint8_t(kBootEffectSlot), uint8_t(spark), 0, 1, 0, 1};
+  SendEffectCommand0(&start);
+  Matrix4 place;
+  MatrixIdentity(&place);
+  RunEffectItemInSlot(kBootEffectSlot, spark, place);
+
+  HandleRef quads{0, nullptr};
+  FindVertexDeclaration(&quads, library, kCtrpQuadShader);
+  uint32_t drawnFrames = 0;
+  uint32_t frame = 0;
+  for (; frame < 60 && set->active[spark] != 0; ++frame) {
+    EffectSetFrameUpdate(set);
+    ResourceLoaderLatch(loader);
+    ResourceLoaderPass(loader);
+    ResetCommandBuffers(rt);
+    DrawEffectSet(set);
+    const std::vector<Record> records = Recorded();
+    ASSERT_GE(records.size(), 3u) << frame;
+    // The set binds the quads' declaration and begins the particle pass.
+    EXPECT_EQ(records.front().type, 5u);
+    EXPECT_EQ(LoadField(records.front().bytes, CmdHandleRefLayout::object).handle, quads.handle);
+    ASSERT_EQ(records[1].type, 8u);
+    HandleRef begun = LoadField(records[1].bytes, CmdBeginPassByNameLayout::effect);
+    EXPECT_EQ(GetGraphicsArrayEntry(&begun), particle);
+    EXPECT_STREQ(LoadField(records[1].bytes, CmdBeginPassByNameLayout::technique), kEffectPassNameA);
+    EXPECT_EQ(records.back().type, 9u);
+    uint32_t vertices = 0;
+    for (const Record& r : records)
+      if (r.type == 18) vertices += uint32_t(ctrp_draw::Vertices(r).size());
+    if (vertices > 0) ++drawnFrames;
+  }
+  // The burst is drawn for the frames its sparks live, then the set lets
+  // it go.
+  EXPECT_EQ(set->active[spark], 0);
+  EXPECT_LT(frame, 60u);
+  EXPECT_GE(drawnFrames, 10u);
+  for (uint32_t i = 0; i < set->itemCount; ++i)
+    if (i != spark) EXPECT_EQ(set->active[i], 0) << i;
+
+  ReleaseAllEffectSlotsIfAny();
+  RemoveEffectLoaderSteps();
+  ResourceLoaderDelete(loader, 1);
 }
 
 }  // namespace

@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/async_job_queue.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/files/disk_cache.h"
-#include "engine/foundation/slot_manager.h"
 #include "engine/launch_data.h"
 #include "match/cmif/cmif_data_object.h"
+#include "render/effects/effect_data.h"
+#include "render/effects/effect_ports.h"
+#include "render/effects/effect_set.h"
+#include "render/effects/effect_slot_manager.h"
+#include "tools/fixtures/effect_set_writer.h"
 #include "ui/services/boot/renderer_start_step.h"
 #include "ui/services/boot/service_overlay.h"
 #include "ui/services/records_service.h"
@@ -20,6 +28,23 @@
 namespace {
 
 namespace ssd = service_start_data;
+
+// The game data holds the common effect set, whose file arrives when the
+// test hands it over.
+class PendingEffectFiles : public EffectFileSource {
+ public:
+  bool LookupFileByName(const char* name) override {
+    named = name;
+    return true;
+  }
+  bool FindPreloadedFile(const char*, const uint8_t**, uint32_t*) override { return false; }
+  void ReleasePreloadedFile(const char*) override {}
+  void RequestLoad(EffectSet* set, const char*) override { requested = set; }
+  uint32_t GameMode() override { return 0; }
+
+  std::string named;
+  EffectSet* requested = nullptr;
+};
 
 class ServiceStartTest : public ::testing::Test {
  protected:
@@ -35,7 +60,7 @@ class ServiceStartTest : public ::testing::Test {
     ServiceOverlayBound = 0;
     CacheSetupDoneWord = nullptr;
     CreateServiceOverlayHolder();
-    CreateSlotManager();
+    CreateEffectSlotManager();
     ConstructAsyncJobQueue(&queue_, 0, 100);
     savedQueue_ = gAsyncJobQueue;
     gAsyncJobQueue = &queue_;
@@ -47,7 +72,9 @@ class ServiceStartTest : public ::testing::Test {
     if (gCmifDataObject != nullptr) DeleteHeapObject(gCmifDataObject, 1);
     gCmifDataObject = nullptr;
     CmifDataLoadHeld = 0;
-    DestroySlotManager();
+    ReleaseAllEffectSlotsIfAny();
+    DestroyBootEffectObjects();
+    gEffectFileSource = nullptr;
     DestroyServiceOverlayHolder();
     DestroySystemServiceRunObjectSingleton();
     RendererStartupReady = 0;
@@ -95,8 +122,16 @@ TEST_F(ServiceStartTest, TheStepWaitsForEachServiceInTurn) {
   EXPECT_NE(gServiceOverlayHolder->overlay, nullptr);
   EXPECT_EQ(IsRecordsServiceAbsent(), 0u);
   ASSERT_NE(gCmifDataObject, nullptr);
-  EXPECT_EQ(IsSlotManagerReady(gSlotManager), 1u);
-  ASSERT_NE(gSlotManager->objects[kSlotManagerFirstSlot + ssd::kSlot], nullptr);
+  // The common effect set in slot 0 (none in the test's game data: ready
+  // and empty), ready at the next frame's scan.
+  const EffectSet* common = GetEffectSlotSet(kBootEffectSlot);
+  ASSERT_NE(common, nullptr);
+  EXPECT_EQ(common->descriptor.kind, kBootEffectKind);
+  EXPECT_EQ(common->descriptor.frameGroup, kBootEffectFrameGroup);
+  EXPECT_EQ(common->descriptor.jobGroup, kBootEffectJobGroup);
+  EXPECT_EQ(common->descriptor.heapIndex, HeapIndex40());
+  EXPECT_EQ(common->ready, 1u);
+  UpdateEffectSlotsReady(gEffectSlotManager);
   Update(step, 3);
   EXPECT_EQ(IsObjectState5(step), 0);  // the records service still runs
   PumpEvents(gEventDispatcher);        // its frame: it ends
@@ -111,20 +146,29 @@ TEST_F(ServiceStartTest, TheStepWaitsForEachServiceInTurn) {
   DeleteHeapObject(step, 1);
 }
 
-// A launch of any other kind chooses the second outcome; a slot manager
-// that is not ready holds the step.
-TEST_F(ServiceStartTest, TheLaunchKindChoosesTheOutcomeOnceTheSlotManagerIsReady) {
+// A launch of any other kind chooses the second outcome; a common effect set
+// whose file is still on its way holds the step.
+TEST_F(ServiceStartTest, TheLaunchKindChoosesTheOutcomeOnceTheEffectSlotsAreReady) {
   CurrentLaunchRecord.kind = kLaunchKindUser;
-  gSlotManager->holdReady = 1;
+  PendingEffectFiles files;
+  gEffectFileSource = &files;
   RendererStartupReady = 1;
   ServiceStartStep* step = CreateServiceStartStep();
   ASSERT_NE(step, nullptr);
   step->phase = 4;
   Update(step);
   PumpEvents(gEventDispatcher);
+  UpdateEffectSlotsReady(gEffectSlotManager);
   Update(step, 3);
   EXPECT_EQ(IsObjectState5(step), 0);
-  gSlotManager->ready = 1;
+  ASSERT_NE(files.requested, nullptr);
+  EXPECT_EQ(files.requested, GetEffectSlotSet(kBootEffectSlot));
+  EXPECT_EQ(files.named, kEffectFileT3);
+  std::vector<uint8_t> file = fixtures::WriteEffectSet({{{}, {}}});
+  OnEffectSetFileLoaded(files.requested, file.data(), uint32_t(file.size()));
+  Update(step);
+  EXPECT_EQ(IsObjectState5(step), 0);  // not before the frame's scan
+  UpdateEffectSlotsReady(gEffectSlotManager);
   Update(step);
   EXPECT_EQ(IsObjectState5(step), 1);
   EXPECT_EQ(GetStateFlag(step), 0);
