@@ -1,5 +1,5 @@
 // The sample font: our own 3 x 5 bitmap font of ASCII 32-126, drawn at
-// four times its size on one page texture, packed as the font pack FONT/FONTS.
+// a few times its size on one page texture, packed as the font pack FONT/FONTS.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -30,14 +30,22 @@ constexpr uint16_t kGlyphRows[kSampleFontLastCode - kSampleFontFirstCode + 1] = 
 };
 
 constexpr uint32_t kColumns = 16;
+// A glyph's cell: its 3 x 5 bitmap at scale and one empty column and row
+// for the filtering; sixteen cells a row, six rows, on a square page.
+constexpr uint32_t CellWidth(uint32_t scale) { return 4 * scale; }
+constexpr uint32_t CellHeight(uint32_t scale) { return 6 * scale; }
+constexpr uint16_t PageSize(uint32_t scale) { return uint16_t(kColumns * CellWidth(scale)); }
+static_assert(CellWidth(kSampleFontScale) == kSampleFontCellWidth &&
+              CellHeight(kSampleFontScale) == kSampleFontCellHeight &&
+              PageSize(kSampleFontScale) == kSampleFontPageSize);
 constexpr uint32_t kTexelsOn = 0xFFFFFFFFu, kTexelsOff = 0x00FFFFFFu;  // white, its alpha the glyph
 
 }  // namespace
 
-void SampleGlyphCell(uint32_t code, uint32_t* x, uint32_t* y) {
+void SampleGlyphCell(uint32_t code, uint32_t* x, uint32_t* y, uint32_t scale) {
   const uint32_t cell = code - kSampleFontFirstCode;
-  *x = (cell % kColumns) * kSampleFontCellWidth;
-  *y = (cell / kColumns) * kSampleFontCellHeight;
+  *x = (cell % kColumns) * CellWidth(scale);
+  *y = (cell / kColumns) * CellHeight(scale);
 }
 
 bool SampleGlyphTexel(uint32_t code, uint32_t x, uint32_t y) {
@@ -46,39 +54,40 @@ bool SampleGlyphTexel(uint32_t code, uint32_t x, uint32_t y) {
   return (rows >> (3 * (4 - y) + (2 - x))) & 1;
 }
 
-std::vector<uint8_t> SampleFontPageTexture() {
-  std::vector<uint8_t> texels(size_t(kSampleFontPageSize) * kSampleFontPageSize * 4);
+std::vector<uint8_t> SampleFontPageTexture(uint32_t scale) {
+  const uint16_t size = PageSize(scale);
+  std::vector<uint8_t> texels(size_t(size) * size * 4);
   for (size_t i = 0; i < texels.size(); i += 4) StoreLE32(&texels[i], kTexelsOff);
   for (uint32_t code = kSampleFontFirstCode; code <= kSampleFontLastCode; ++code) {
     uint32_t x0 = 0, y0 = 0;
-    SampleGlyphCell(code, &x0, &y0);
-    for (uint32_t y = 0; y < 5 * kSampleFontScale; ++y)
-      for (uint32_t x = 0; x < 3 * kSampleFontScale; ++x)
-        if (SampleGlyphTexel(code, x / kSampleFontScale, y / kSampleFontScale))
-          StoreLE32(&texels[(size_t(y0 + y) * kSampleFontPageSize + x0 + x) * 4], kTexelsOn);
+    SampleGlyphCell(code, &x0, &y0, scale);
+    for (uint32_t y = 0; y < 5 * scale; ++y)
+      for (uint32_t x = 0; x < 3 * scale; ++x)
+        if (SampleGlyphTexel(code, x / scale, y / scale))
+          StoreLE32(&texels[(size_t(y0 + y) * size + x0 + x) * 4], kTexelsOn);
   }
   fixtures::TextureContainerSpec recipe;
-  recipe.width = kSampleFontPageSize;
-  recipe.height = kSampleFontPageSize;
+  recipe.width = size;
+  recipe.height = size;
   recipe.format = fixtures::kFontPageTextureFormat;
   recipe.texels = std::move(texels);
   return fixtures::WriteTextureContainer(recipe);
 }
 
-fixtures::FontPackFontSpec SampleFont(uint16_t pageKey) {
+fixtures::FontPackFontSpec SampleFont(uint16_t pageKey, uint32_t scale) {
   fixtures::FontFileSpec font;
   fixtures::FontPageSpec page;
-  page.textureWidth = kSampleFontPageSize;
-  page.textureHeight = kSampleFontPageSize;
+  page.textureWidth = PageSize(scale);
+  page.textureHeight = PageSize(scale);
   for (uint32_t code = kSampleFontFirstCode; code <= kSampleFontLastCode; ++code) {
     uint32_t x0 = 0, y0 = 0;
-    SampleGlyphCell(code, &x0, &y0);
+    SampleGlyphCell(code, &x0, &y0, scale);
     // The glyph's box: its bitmap and one column and row of spacing.
-    page.glyphs.push_back({uint16_t(code), int16_t(x0), int16_t(y0), uint16_t(4 * kSampleFontScale),
-                           uint16_t(6 * kSampleFontScale)});
+    page.glyphs.push_back(
+        {uint16_t(code), int16_t(x0), int16_t(y0), uint16_t(CellWidth(scale)), uint16_t(CellHeight(scale))});
   }
   font.pages.push_back(page);
-  fixtures::FontPackFontSpec pack{pageKey, {SampleFontPageTexture()}, font};
+  fixtures::FontPackFontSpec pack{pageKey, {SampleFontPageTexture(scale)}, font};
   pack.pagesKind = fixtures::PackEntryKind::Zlib;  // the page is mostly empty texels
   return pack;
 }

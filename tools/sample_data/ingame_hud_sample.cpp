@@ -95,9 +95,10 @@ std::vector<uint8_t> PackSet() {
   fixtures::FlowPackSetSpec plan = fixtures::GaugeFlowPackSetSpec();
   plan.viewPageTextures = ViewPictures();
   plan.stylePacks.clear();
-  // Text style k of table k: the sample font under key 10 k.
+  // Text style k of table k: the sample font under key 10 k, at the size
+  // the flow's layouts were made for.
   for (uint16_t k = 0; k < 3; ++k)
-    plan.stylePacks.push_back(fixtures::WriteFontPack({SampleFont(uint16_t(10 * k))}));
+    plan.stylePacks.push_back(fixtures::WriteFontPack({SampleFont(uint16_t(10 * k), kSampleHudFontScale)}));
   return fixtures::WriteFlowPackSet(plan);
 }
 

@@ -66,12 +66,16 @@ fixtures::Scene2DElementSpec Blank() {
   return e;
 }
 
+// A text's scale is given for the font drawn at the in-game flow's size;
+// the scene's texts take the front end's font, drawn larger.
+constexpr float kFontGrowth = float(kSampleFontScale) / float(kSampleHudFontScale);
+
 fixtures::Scene2DElementSpec Text(float x, float y, float scale, int32_t anchor = kCentred) {
   fixtures::Scene2DElementSpec e = Blank();
   e.position[0] = x;
   e.position[1] = y;
-  e.scale[0] = scale;
-  e.scale[1] = scale;
+  e.scale[0] = scale / kFontGrowth;
+  e.scale[1] = scale / kFontGrowth;
   e.anchorMode = anchor;
   return e;
 }

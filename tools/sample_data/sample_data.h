@@ -313,6 +313,9 @@ inline constexpr uint32_t kSampleFontFirstCode = 32, kSampleFontLastCode = 126;
 inline constexpr uint32_t kSampleFontScale = 8;
 inline constexpr uint32_t kSampleFontCellWidth = 32, kSampleFontCellHeight = 48;
 inline constexpr uint16_t kSampleFontPageSize = 512;
+// The in-game flow's text styles draw at the frame's own size, so they take
+// the font drawn twice its size (its page a quarter of the side).
+inline constexpr uint32_t kSampleHudFontScale = 2;
 // A line of the font at scale 1 as the screens' half-size views draw it:
 // half its glyphs' boxes' height.
 inline constexpr float kSampleFontLineHeight = float(3 * kSampleFontScale);
@@ -320,15 +323,16 @@ inline constexpr const char* kSampleFontDirectory = "FONT";
 inline constexpr const char* kSampleFontFile = "FONTS";
 std::vector<uint8_t> SampleFontPack();
 // The sample font as one font of a font pack, its page under pageKey and
-// its font file under pageKey + 1.
-fixtures::FontPackFontSpec SampleFont(uint16_t pageKey);
+// its font file under pageKey + 1, drawn at scale (cells and page grow
+// with it).
+fixtures::FontPackFontSpec SampleFont(uint16_t pageKey, uint32_t scale = kSampleFontScale);
 // The page's texture container: white texels, alpha 0xFF where a glyph's
 // bitmap is set and 0 elsewhere.
-std::vector<uint8_t> SampleFontPageTexture();
+std::vector<uint8_t> SampleFontPageTexture(uint32_t scale = kSampleFontScale);
 // Whether texel (x, y) of a glyph's 3 x 5 bitmap is set, and the top-left
 // texel of the glyph's cell on the page.
 bool SampleGlyphTexel(uint32_t code, uint32_t x, uint32_t y);
-void SampleGlyphCell(uint32_t code, uint32_t* x, uint32_t* y);
+void SampleGlyphCell(uint32_t code, uint32_t* x, uint32_t* y, uint32_t scale = kSampleFontScale);
 
 // The placeholder fighters: per fighter one phase-0 item pack of category
 // kSampleFighterCategory, pack kSampleFighterPacks[fighter], in the disc
