@@ -32,6 +32,7 @@
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/status.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/process_support.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/xex_writer.h"
 #include "tools/sample_data/sample_data.h"
@@ -70,24 +71,14 @@ struct Result {
 // outstanding for several frames.
 constexpr int kRunTimeoutSeconds = 300;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using process_support::Quote;
+using process_support::ReadFile;
 
 // The title's presses of the scripted roads.
 std::string TitleRoad() {
   std::string script;
   AppendTitlePresses(&script);
   return script;
-}
-
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
 }
 
 class GorvaneProcessTest : public ::testing::Test {

@@ -1,0 +1,40 @@
+// The frames of the whole scripted match (scripted_roads::WholeMatchScript)
+// whose pictures the golden road test compares: one a screen the player
+// meets, chosen once here. Each golden is the picture downscaled by
+// kGoldenRoadScale, kept in tests/goldens/road/<name>.png; the ones marked
+// for the README are also written to docs/screens/ when the goldens are.
+#pragma once
+
+#include <cstdint>
+
+namespace golden_road {
+
+struct GoldenFrame {
+  const char* name;
+  uint64_t frame;
+  bool readme;  // shown in the README
+};
+
+inline constexpr GoldenFrame kGoldenFrames[] = {
+    {"dark_logo", 200, false},         {"notice", 450, false},
+    {"title_screen", 700, true},       {"new_player_shop", 1300, false},
+    {"profile_menu", 1980, true},      {"keyboard", 2220, false},
+    {"mode_menu", 2750, true},         {"category_menu", 2950, false},
+    {"ladder", 3200, false},           {"record_screen", 3450, true},
+    {"fight_start", 3900, false},      {"fight", 5000, true},
+    {"fight_late", 7000, false},       {"judging", 10000, true},
+    {"winner", 10800, false},          {"results", 11200, true},
+    {"front_end_again", 12000, false},
+};
+
+// The pictures are 1280 x 720; goldens keep one pixel of each 4 x 4 block
+// (their average).
+inline constexpr uint32_t kGoldenRoadScale = 4;
+// Llvmpipe's rounding of blending and filtering moves a few levels of 255;
+// the averaged pixels of a golden may differ by this much ...
+inline constexpr int kGoldenRoadTolerance = 8;
+// ... and this share of them (in thousandths) by more, for the edges of
+// glyphs and lines a sub-pixel away.
+inline constexpr uint32_t kGoldenRoadOutlierPerMille = 5;
+
+}  // namespace golden_road
