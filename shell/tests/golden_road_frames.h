@@ -16,20 +16,19 @@ struct GoldenFrame {
 };
 
 inline constexpr GoldenFrame kGoldenFrames[] = {
-    {"dark_logo", 200, false},         {"notice", 450, false},
-    {"title_screen", 700, true},       {"new_player_shop", 1300, false},
-    {"profile_menu", 1980, true},      {"keyboard", 2220, false},
-    {"mode_menu", 2750, true},         {"category_menu", 2950, false},
-    {"ladder", 3200, false},           {"record_screen", 3450, true},
-    {"fight_start", 3900, false},      {"fight", 5000, true},
-    {"fight_late", 7000, false},       {"judging", 10000, true},
-    {"winner", 10800, false},          {"results", 11200, true},
+    {"dark_logo", 200, false},         {"notice", 450, false},         {"title_screen", 700, true},
+    {"new_player_shop", 1300, false},  {"profile_menu", 1940, true},   {"keyboard", 2330, false},
+    {"mode_menu", 2760, true},         {"category_menu", 2880, false}, {"ladder", 3060, false},
+    {"record_screen", 3460, true},     {"fight_start", 3900, false},   {"fight", 4400, true},
+    {"fight_late", 7000, false},       {"judging", 11150, true},       {"winner", 11200, true},
     {"front_end_again", 12000, false},
 };
 
 // The pictures are 1280 x 720; goldens keep one pixel of each 4 x 4 block
 // (their average).
 inline constexpr uint32_t kGoldenRoadScale = 4;
+// The README's pictures are half the frame's size, readable on a page.
+inline constexpr uint32_t kReadmeScale = 2;
 // Llvmpipe's rounding of blending and filtering moves a few levels of 255;
 // the averaged pixels of a golden may differ by this much ...
 inline constexpr int kGoldenRoadTolerance = 8;

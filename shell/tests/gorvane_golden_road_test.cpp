@@ -178,7 +178,8 @@ TEST_F(GoldenRoadTest, TheWholeRoadDrawsEachScreenAndDrawingChangesNoState) {
       EXPECT_TRUE(zorn::WritePngRgba((goldens / name).string(), small.width, small.height, small.rgba));
       if (g.readme) {
         fs::create_directories(docs);
-        EXPECT_TRUE(zorn::WritePngRgba((docs / name).string(), small.width, small.height, small.rgba));
+        const Picture shown = Downscale(full, golden_road::kReadmeScale);
+        EXPECT_TRUE(zorn::WritePngRgba((docs / name).string(), shown.width, shown.height, shown.rgba));
       }
       continue;
     }
