@@ -16,11 +16,14 @@ struct GoldenFrame {
 };
 
 inline constexpr GoldenFrame kGoldenFrames[] = {
-    {"dark_logo", 200, false},         {"notice", 450, false},         {"title_screen", 700, true},
-    {"new_player_shop", 1300, false},  {"profile_menu", 1940, true},   {"keyboard", 2330, false},
-    {"mode_menu", 2760, true},         {"category_menu", 2880, false}, {"ladder", 3060, false},
-    {"record_screen", 3460, true},     {"fight_start", 3900, false},   {"fight", 4400, true},
-    {"fight_late", 7000, false},       {"judging", 11150, true},       {"winner", 11200, true},
+    {"dark_logo", 200, false},         {"notice", 450, false},
+    {"title_screen", 700, true},       {"new_player_shop", 1300, false},
+    {"profile_menu", 1940, true},      {"keyboard", 2330, false},
+    {"mode_menu", 2760, true},         {"category_menu", 2880, false},
+    {"ladder", 3060, false},           {"record_screen", 3460, true},
+    {"fight_start", 3900, false},      {"fight", 4400, true},
+    {"fight_late", 7000, false},       {"judging", 11150, true},
+    {"winner", 11200, true},           {"results", 11270, true},
     {"front_end_again", 12000, false},
 };
 
