@@ -1,4 +1,4 @@
-// The frames of the whole scripted match (scripted_roads::WholeMatchScript)
+// The frames of the whole scripted match (scripted_roads::WholeMatchWithBlowsScript)
 // whose pictures the golden road test compares: one a screen the player
 // meets, chosen once here. Each golden is the picture downscaled by
 // kGoldenRoadScale, kept in tests/goldens/road/<name>.png; the ones marked
@@ -16,15 +16,15 @@ struct GoldenFrame {
 };
 
 inline constexpr GoldenFrame kGoldenFrames[] = {
-    {"dark_logo", 200, false},         {"notice", 450, false},
-    {"title_screen", 700, true},       {"new_player_shop", 1300, false},
-    {"profile_menu", 1940, true},      {"keyboard", 2330, false},
-    {"mode_menu", 2760, true},         {"category_menu", 2880, false},
-    {"ladder", 3060, false},           {"record_screen", 3460, true},
-    {"fight_start", 3900, false},      {"fight", 4400, true},
-    {"fight_late", 7000, false},       {"judging", 11150, true},
-    {"winner", 11200, true},           {"results", 11270, true},
-    {"front_end_again", 12000, false},
+    {"dark_logo", 200, false},    {"notice", 450, false},
+    {"title_screen", 700, true},  {"new_player_shop", 1300, false},
+    {"profile_menu", 1940, true}, {"keyboard", 2330, false},
+    {"mode_menu", 2760, true},    {"category_menu", 2880, false},
+    {"ladder", 3060, false},      {"record_screen", 3460, true},
+    {"fight_start", 3900, false}, {"hit_spark", 4264, true},
+    {"fight", 4400, true},        {"fight_late", 7000, false},
+    {"judging", 11150, true},     {"winner", 11200, true},
+    {"results", 11270, true},     {"front_end_again", 12000, false},
 };
 
 // The pictures are 1280 x 720; goldens keep one pixel of each 4 x 4 block

@@ -1,5 +1,5 @@
 // The player's road as the player sees it: `gorvane` runs the whole
-// scripted match on the sample data under a private X server, with the
+// scripted match, with an exchange of blows, on the sample data under a private X server, with the
 // "xenos" GPU plug-in on Mesa's software rasteriser and the fixed clock, and
 // writes the pictures of the frames of golden_road_frames.h; each matches
 // its golden, and none is a single colour. The same road without the
@@ -99,7 +99,7 @@ class GoldenRoadTest : public ::testing::Test {
     fs::create_directories(dir_);
     const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote((dir_ / "sample").string());
     ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
-    std::ofstream(dir_ / "road.txt") << scripted_roads::WholeMatchScript();
+    std::ofstream(dir_ / "road.txt") << scripted_roads::WholeMatchWithBlowsScript();
   }
   void TearDown() override {
     std::error_code ignored;

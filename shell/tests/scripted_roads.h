@@ -109,6 +109,28 @@ inline std::string WholeMatchScript() {
   return script;
 }
 
+// The whole match with an exchange of blows: from the fight's start the
+// player walks in punching (the stick to the right, Y every kBlowsEvery
+// frames) until kBlowsEnd, where the last punches land and throw their hit
+// sparks, walks back for kWalkBackFrames, and the whole match's presses go
+// on from kBlowsResume; the bout still goes to the judges' cards, which the
+// player wins.
+inline constexpr int kBlowsEnd = 4260;
+inline constexpr int kBlowsEvery = 15;
+inline constexpr int kWalkBackFrames = 60;
+inline constexpr int kBlowsResume = 4360;  // the next of the match's presses after the walk back
+inline std::string WholeMatchWithBlowsScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  for (int f = kMatchFirstPress; f < kBlowsEnd; f += kBlowsEvery)
+    script += std::to_string(f) + " 0 Y LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+  script +=
+      std::to_string(kBlowsEnd) + " 0 LX=-24000\n" + std::to_string(kBlowsEnd + kWalkBackFrames) + " 0\n";
+  AppendRepeatedA(&script, kBlowsResume, kWholeMatchLastPress, kMatchPressEvery);
+  AppendClose(&script, kWholeMatchCloseFrame);
+  return script;
+}
+
 // Two matches in a row from the front end: after the first match comes back
 // to the mode menu, the player takes the same road again, shifted in time.
 inline constexpr int kSecondMatchShift = 9400;  // the first match is back and saved by then
