@@ -22,4 +22,21 @@ inline constexpr fixtures::SceneColour kInk{1.0f, 1.0f, 1.0f, 1.0f};
 // An element or node number of the game's data as the composer takes it.
 constexpr uint32_t U(int32_t n) { return uint32_t(n); }
 
+// A screen set's frame: the backdrop over the whole frame, the band across
+// its top with the heading's text, in the layer the set fades in, and the
+// statistics strip along the bottom.
+struct ScreenFrameElements {
+  uint32_t backdrop, band, heading, strip;
+  int32_t fadeLayer;
+};
+inline void ComposeScreenFrame(fixtures::SceneComposer& scene, const ScreenFrameElements& e,
+                               fixtures::SceneColour backdrop, uint32_t headingText) {
+  scene.Set(e.backdrop, fixtures::QuadItem(0, 0, 1280, 720, backdrop));
+  scene.Set(e.band, fixtures::QuadItem(0, 40, 1280, 64, kBand));
+  scene.Set(e.heading,
+            fixtures::LabelItem(headingText, 640, 72, 0, 2 * kLine, fixtures::SceneAnchor::kCentre));
+  scene.Layer(U(e.fadeLayer), {{e.backdrop, e.heading}});
+  scene.Set(e.strip, fixtures::QuadItem(0, 560, 1280, 96, kStrip));
+}
+
 }  // namespace sample_data::looks

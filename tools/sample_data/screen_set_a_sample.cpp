@@ -48,13 +48,11 @@ void SetABox(SceneComposer& scene, uint32_t box, float x, int32_t rows) {
 
 std::vector<uint8_t> SampleScreenSetAScene() {
   SceneComposer scene(kSampleSetAElements, kSampleSetANodes, kSampleFontLineHeight);
-  // The backdrop layer the set fades in over the whole frame.
-  scene.Set(kSampleSetABackdrop, QuadItem(0, 0, 1280, 720, {0.08f, 0.08f, 0.16f, 1.0f}));
-  scene.Set(kSampleSetABand, QuadItem(0, 40, 1280, 64, {0.55f, 0.12f, 0.10f, 1.0f}));
-  scene.Set(kSampleSetAHeading, LabelItem(kSampleProfileText, 640, 72, 0, 2 * kLine, SceneAnchor::kCentre));
-  scene.Layer(U(sad::kFadeLayerEntry), {{kSampleSetABackdrop, kSampleSetAHeading}});
-  // The statistics strip along the bottom: the info host's six rows.
-  scene.Set(kSampleSetAStrip, QuadItem(0, 560, 1280, 96, {0.0f, 0.0f, 0.0f, 0.5f}));
+  ComposeScreenFrame(
+      scene,
+      {kSampleSetABackdrop, kSampleSetABand, kSampleSetAHeading, kSampleSetAStrip, sad::kFadeLayerEntry},
+      {0.08f, 0.08f, 0.16f, 1.0f}, kSampleProfileText);
+  // The statistics strip's rows: the info host's six.
   std::vector<SceneRange> strip = {{kSampleSetAStrip, kSampleSetAStrip}};
   for (int32_t r = 0; r < 6; ++r) {
     const sad::StatRowSpec& row = sad::kInfoStatRows[r];

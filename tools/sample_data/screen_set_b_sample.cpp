@@ -82,13 +82,11 @@ void SetBPagedMenu(SceneComposer& scene, const sbd::MenuConfig& c, uint32_t box,
 
 std::vector<uint8_t> SampleScreenSetBScene() {
   SceneComposer scene(kSampleSetBElements, kSampleSetBNodes, kSampleFontLineHeight);
-  // The backdrop layer the set fades in over the whole frame.
-  scene.Set(kSampleSetBBackdrop, QuadItem(0, 0, 1280, 720, {0.05f, 0.12f, 0.14f, 1.0f}));
-  scene.Set(kSampleSetBBand, QuadItem(0, 40, 1280, 64, {0.55f, 0.12f, 0.10f, 1.0f}));
-  scene.Set(kSampleSetBHeading, LabelItem(kSampleNewPlayerText, 640, 72, 0, 2 * kLine, SceneAnchor::kCentre));
-  scene.Layer(U(sbd::kFadeLayerElement), {{kSampleSetBBackdrop, kSampleSetBHeading}});
-  // The statistics strip along the bottom: the comparison's six rows.
-  scene.Set(kSampleSetBStrip, QuadItem(0, 560, 1280, 96, {0.0f, 0.0f, 0.0f, 0.5f}));
+  ComposeScreenFrame(
+      scene,
+      {kSampleSetBBackdrop, kSampleSetBBand, kSampleSetBHeading, kSampleSetBStrip, sbd::kFadeLayerElement},
+      {0.05f, 0.12f, 0.14f, 1.0f}, kSampleNewPlayerText);
+  // The statistics strip's rows: the comparison's six.
   for (int32_t r = 0; r < 6; ++r) {
     const sbd::CompareRowSpec& row = sbd::kCompareRows[r];
     const float x = 80 + 400 * float(r % 3), y = 572 + 40 * float(r / 3);
