@@ -6,6 +6,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/math/matrix.h"
+#include "match/actor_system.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/flow_statics.h"
@@ -115,6 +116,10 @@ void Sequence6FrameStep(Sequence6* sequence) {
   const int32_t code = ChooseNextSequenceCode(sequence);
   Sequence6DeletingDestructor(sequence, 1);
   SetThreadHeap(0);
+  // Leaving the match, its fighters go with it: left in their slots they
+  // would go on drawing over the next screens from the match's last view.
+  // A repeated match keeps them for its own set-up.
+  if (code != 2) ResetActorSlotsIfReady();
   switch (code) {
     case 2:
       RestartSequence6();

@@ -32,6 +32,7 @@
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/status.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/golden_road_frames.h"
 #include "shell/tests/process_support.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/xex_writer.h"
@@ -1308,6 +1309,14 @@ size_t PixelsOfColour(const zorn::testing::RgbaImage& image, const float (&colou
   return count;
 }
 
+// The frame the golden road names `name`.
+uint64_t GoldenRoadFrame(const char* name) {
+  for (const golden_road::GoldenFrame& g : golden_road::kGoldenFrames)
+    if (std::string(g.name) == name) return g.frame;
+  ADD_FAILURE() << "the golden road names no frame " << name;
+  return 0;
+}
+
 // On the road to the match, once the fight has begun, the pictures the GPU
 // plug-in shows hold the hall (its floor and back wall) around the ring,
 // the ring's canvas, apron and ropes, and both fighters seen through the
@@ -1359,6 +1368,39 @@ TEST_F(ScriptedRunTest, TheFightShowsTheRingsRopesAndTheFightersThroughTheMatchC
        {&sample_data::kSampleRopeColour, &sample_data::kSampleCanvasColour, &sample_data::kSampleApronColour,
         &sample_data::kSampleSkinColour, &sample_data::kSampleItemTrunks, &sample_data::kSamplePlainTrunks})
     EXPECT_GT(PixelsOfColour(image, *colour), minimum) << (*colour)[0] << " " << (*colour)[2];
+}
+
+// The fighters leave with the match: once the front end is back after a
+// won match, its frames show nothing of the player's fighter (the winner,
+// whose raised arm the match's last view framed), while the winner screen
+// before it, drawn over the ring, still shows that fighter's skin and trunks.
+TEST_F(ScriptedRunTest, TheFrontEndAfterAWonMatchShowsNothingOfTheMatchsFighters) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  const uint64_t winner = GoldenRoadFrame("winner");
+  const uint64_t frontEnd = GoldenRoadFrame("front_end_again");
+  const fs::path shots = dir_ / "shots";
+  fs::create_directories(shots);
+  Result r = RunScript(
+      scripted_roads::WholeMatchWithBlowsScript(), dir_ / "hashes.txt", {}, {"--gpu_plugin=xenos"},
+      {"SDL_VIDEODRIVER=x11", std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+       std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + fmt::format("{},{}", winner, frontEnd)});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::vector<std::string> lines = Lines(ReadFile(dir_ / "hashes.txt"));
+  ASSERT_GT(lines.size(), size_t(frontEnd));
+  EXPECT_NE(lines[size_t(winner)].find(" FightScene "), std::string::npos) << lines[size_t(winner)];
+  EXPECT_EQ(lines[size_t(frontEnd)].find(" FightScene "), std::string::npos) << lines[size_t(frontEnd)];
+  zorn::testing::RgbaImage before, after;
+  ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", winner)).string(), &before))
+      << r.log;
+  ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frontEnd)).string(), &after))
+      << r.log;
+  const size_t minimum = size_t(before.width) * before.height / 2000;
+  for (const float(*colour)[4] : {&sample_data::kSampleSkinColour, &sample_data::kSampleItemTrunks}) {
+    EXPECT_GT(PixelsOfColour(before, *colour), minimum) << (*colour)[0] << " " << (*colour)[2];
+    EXPECT_EQ(PixelsOfColour(after, *colour), 0u) << (*colour)[0] << " " << (*colour)[2];
+  }
 }
 
 // A punch that lands throws a hit spark: the common effect set, loaded at
