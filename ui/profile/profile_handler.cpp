@@ -1,6 +1,7 @@
 #include "ui/profile/profile_handler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "base/blob.h"
@@ -171,7 +172,10 @@ void ProfileHandler::CheckActiveUserSignInChange() {
 void ProfileHandler::CountPartySessionMembers() {
   const ByteView list(partyList, sizeof(partyList));
   partySessionMemberCount = 0;
-  partyMemberCount = int32_t(list.BE32(0).value_or(0)) - liveCount + 1;
+  // Worked out wide: a count word near either end of the 32-bit range
+  // would overflow; the count keeps the nearest value it can hold.
+  const int64_t members = int64_t(int32_t(list.BE32(0).value_or(0))) - liveCount + 1;
+  partyMemberCount = int32_t(std::clamp<int64_t>(members, INT32_MIN, INT32_MAX));
   const int32_t u = FirstSignedInUser();
   if (u == -1) return;
   // The system's count may exceed the 32 records the list has room for.

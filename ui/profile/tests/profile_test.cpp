@@ -437,6 +437,39 @@ TEST_F(ProfileTest, PartyCountOverThirtyTwoMembersStaysInsideTheList) {
   EXPECT_EQ(GetProfilePartySessionMemberCount(gProfileManager), 33);  // 32 records + 1
 }
 
+// The system's count word at either end of its range: the party count keeps
+// the nearest value it can hold instead of wrapping, and no record is read
+// past the list.
+TEST_F(ProfileTest, PartyCountAtTheEndsOfTheCountWordSaturates) {
+  ProfileHandler* h = BootAndSettle();
+  ASSERT_NE(h, nullptr);
+  struct Case {
+    int liveUsers;
+    uint32_t countWord;
+    int32_t members;
+  };
+  const Case cases[] = {
+      {0, 0x7FFFFFFFu, INT32_MAX},      // + 1 would pass the top
+      {0, 0x80000000u, INT32_MIN + 1},  // the word read as signed
+      {2, 0x80000000u, INT32_MIN},      // - 2 + 1 would pass the bottom
+      {2, 0xFFFFFFFFu, -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.countWord);
+    for (DWORD u = 0; u < 2; ++u)
+      xapi::SetSigninState(
+          u, int(u) < c.liveUsers ? eXUserSigninState_SignedInToLive : eXUserSigninState_SignedInLocally);
+    Frames(3);
+    ASSERT_EQ(h->liveCount, c.liveUsers);
+    xapi::InstallPartyFunctions({{0x77, 7, 8, 0x55}}, c.countWord);
+    xapi::PostNotification(pd::kNotifyPartyMembers, 0);
+    Frames(1);
+    EXPECT_EQ(GetProfilePartyMemberCount(gProfileManager), c.members);
+    // No own record: no session members, less the Live users, plus one.
+    EXPECT_EQ(GetProfilePartySessionMemberCount(gProfileManager), 1 - c.liveUsers);
+  }
+}
+
 TEST_F(ProfileTest, ThreeSubmissionsInOneFrameAreWrittenInOrder) {
   Boot();
   const int32_t a[] = {0, 1};
