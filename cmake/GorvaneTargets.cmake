@@ -31,8 +31,10 @@ function(gorvane_target_options target)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
   if(GORVANE_BUILD_FUZZ)
-    # Coverage for libFuzzer in every library a fuzz target links.
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -gline-tables-only)
+    # Coverage for libFuzzer in every library a fuzz target links; undefined
+    # behaviour there ends the run, as in the targets themselves.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+                                             -fno-sanitize-recover=all -gline-tables-only)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
   if(GORVANE_TSAN)
