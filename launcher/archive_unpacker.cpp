@@ -16,7 +16,6 @@
 namespace ArchiveUnpacker {
 namespace {
 
-constexpr int kToolOutputTail = 300;
 // How often a running tool is checked for a stop request.
 constexpr qint64 kStopPollMs = 50;
 constexpr int64_t kMinPackageSize = 4096;
@@ -83,8 +82,14 @@ bool runArchiveTool(const QString& program, const QStringList& arguments, QStrin
   }
   const int code = process.exitCode();
   if (process.exitStatus() == QProcess::NormalExit && (code == 0 || code == 1)) return true;
-  const QString output = QString::fromLocal8Bit(process.readAll()).trimmed().right(kToolOutputTail);
-  return fail(QStringLiteral("The archive tool failed (exit %1).\n%2").arg(QString::number(code), output));
+  return fail(toolFailureMessage(code, process.readAll()));
+}
+
+QString toolFailureMessage(int exitCode, const QByteArray& output) {
+  QString tail = QString::fromLocal8Bit(output).trimmed().right(kToolOutputTail);
+  // A tail that starts inside a character drops its second half.
+  if (!tail.isEmpty() && tail.front().isLowSurrogate()) tail.remove(0, 1);
+  return QStringLiteral("The archive tool failed (exit %1).\n%2").arg(QString::number(exitCode), tail);
 }
 
 bool isInsideFolder(const QString& path, const QString& root) {

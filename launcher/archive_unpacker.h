@@ -2,6 +2,7 @@
 // folder, which is then searched for a game folder or a package.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -32,6 +33,11 @@ QString findArchiveTool();
 // and waited for, and the call fails with kArchiveToolStopped.
 bool runArchiveTool(const QString& program, const QStringList& arguments, QString* error,
                     const ArchiveToolTimeouts& timeouts = {}, const std::atomic<bool>* stop = nullptr);
+// The message of a failed run: the exit code and the last of what the tool
+// printed (a tail of at most kToolOutputTail characters, never a broken
+// character at its start).
+QString toolFailureMessage(int exitCode, const QByteArray& output);
+inline constexpr int kToolOutputTail = 300;
 UnpackOutcome unpackAndLocate(const QString& archivePath, const QString& scratchFolder,
                               const QString& titleId, const std::atomic<bool>* stop = nullptr);
 

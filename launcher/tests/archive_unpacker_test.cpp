@@ -95,6 +95,34 @@ TEST_F(ArchiveUnpackerTest, SearchPathSevenZipWhenNo7zzAnywhere) {
                      "packages bundle it next to the launcher; a system 7-Zip also works)."));
 }
 
+// The tool's output tail in the message: a character outside the basic
+// plane (two UTF-16 units) cut by the tail's start is dropped whole, never
+// left as half a character.
+TEST_F(ArchiveUnpackerTest, FailureMessageTailNeverStartsInsideACharacter) {
+  const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E");  // one character, two units
+  ASSERT_EQ(clef.size(), 2);
+  struct Case {
+    const char* what;
+    QString output;
+    QString tail;
+  };
+  const QString fill(ArchiveUnpacker::kToolOutputTail - 1, QLatin1Char('b'));
+  const std::vector<Case> cases = {
+      {"short", QStringLiteral("  broken \n"), QStringLiteral("broken")},
+      {"cut after the character", QStringLiteral("x") + clef + fill + QStringLiteral("z"),
+       QString(fill + QStringLiteral("z")).right(ArchiveUnpacker::kToolOutputTail)},
+      {"cut inside the character", clef + fill, fill},
+      {"whole character kept", clef + fill.left(fill.size() - 1), clef + fill.left(fill.size() - 1)},
+  };
+  for (const Case& c : cases) {
+    const QString message = ArchiveUnpacker::toolFailureMessage(2, c.output.toLocal8Bit());
+    EXPECT_EQ(message, QStringLiteral("The archive tool failed (exit 2).\n") + c.tail) << c.what;
+    const QString tail = message.section(QLatin1Char('\n'), 1);
+    ASSERT_FALSE(tail.isEmpty()) << c.what;
+    EXPECT_FALSE(tail.front().isLowSurrogate()) << c.what;
+  }
+}
+
 TEST_F(ArchiveUnpackerTest, ExitCodesAndTimeOut) {
   const QString tool = QDir(fakeLauncherFolder()).filePath(QStringLiteral("tool"));
   QString error;
