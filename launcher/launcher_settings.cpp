@@ -49,9 +49,10 @@ QSettings& sharedSettings() {
   return settings;
 }
 
-LauncherSettings loadSettings() {
+LauncherSettings loadSettings() { return loadSettings(sharedSettings()); }
+
+LauncherSettings loadSettings(QSettings& store) {
   LauncherSettings s;
-  QSettings& store = sharedSettings();
   store.beginGroup(QStringLiteral("settings"));
   forEachSetting(s, [&](const char* key, auto& field) {
     readValue(store.value(QLatin1String(key), QVariant::fromValue(field)), field);

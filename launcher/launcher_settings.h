@@ -40,6 +40,8 @@ inline constexpr const char* kDataRootKey = "paths/data_root";
 QString expandHomeFolder(const QString& path);
 
 LauncherSettings loadSettings();
+// The same read from the given store (an INI file of another place).
+LauncherSettings loadSettings(QSettings& store);
 void saveSettings(const LauncherSettings& settings);
 // The program's one user-scope INI settings object.
 QSettings& sharedSettings();
