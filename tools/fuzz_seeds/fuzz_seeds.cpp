@@ -1,10 +1,14 @@
 #include "tools/fuzz_seeds/fuzz_seeds.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -15,9 +19,13 @@
 #include "match/motion/motion_data.h"
 #include "match/scene_data.h"
 #include "online/online_data.h"
+#include "runtime/host_roots.h"
+#include "runtime/xapi/xapi_types.h"
+#include "runtime/xapi/xprofile.h"
 #include "sdk/d3d/d3d_types.h"
 #include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
+#include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/actor_placement_writer.h"
 #include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/asset_bank_writer.h"
@@ -30,6 +38,7 @@
 #include "tools/fixtures/fighter_placement_writer.h"
 #include "tools/fixtures/font_writer.h"
 #include "tools/fixtures/game_data_writer.h"
+#include "tools/fixtures/graphics_set_writer.h"
 #include "tools/fixtures/hmcl_table_writer.h"
 #include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/item_registry_writer.h"
@@ -70,6 +79,8 @@
 #include "tools/fixtures/tga_writer.h"
 #include "tools/fixtures/trip_data_writer.h"
 #include "tools/fixtures/vibration_pack_writer.h"
+#include "tools/fixtures/xex_writer.h"
+#include "ui/front_end_helpers_data.h"
 
 namespace fuzz_seeds {
 
@@ -1611,6 +1622,153 @@ void Profile(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_party_list", "three_members.bin", PartyListSeed(0x11, 3, 3, 0x0009000000000001ull)});
   seeds.push_back(
       {"fuzz_party_list", "overstated_count.bin", PartyListSeed(0x33, 40, 32, 0x0009000000000001ull)});
+  // A count word at the bottom of the signed range, one Live user.
+  seeds.push_back({"fuzz_party_list", "lowest_count.bin", {0x11, 0x80}});
+}
+
+// Graphics-set packs: three nested packs by their outer keys, compressed
+// nested packs, and an outer key past the three.
+void GraphicsSets(std::vector<Seed>& seeds) {
+  seeds.push_back({"fuzz_graphics_set", "three_resources.pak",
+                   fixtures::WriteGraphicsSetPack({{0, {5, 6}}, {1, {0x0102, 0xFFEE, 7}}, {2, {7, 8, 9}}})});
+  seeds.push_back(
+      {"fuzz_graphics_set", "compressed.pak",
+       fixtures::WriteGraphicsSetPack({{0, {1, 2}, PackEntryKind::Zlib}, {2, {3}, PackEntryKind::Bpe}})});
+  seeds.push_back(
+      {"fuzz_graphics_set", "outer_key_past_three.pak", fixtures::WriteGraphicsSetPack({{5, {1, 2}}})});
+}
+
+// A file's bytes, written by one of the writers that only write files; the
+// scratch folder goes again.
+template <typename Write>
+std::vector<uint8_t> WrittenFile(const char* name, Write&& write) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("gorvane_fuzz_seeds_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = write(folder, name);
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  return bytes;
+}
+
+// The host's outside files: pad scripts, the configuration file, the entry
+// image and a user's profile settings.
+void HostFiles(std::vector<Seed>& seeds) {
+  seeds.push_back({"fuzz_pad_script", "whole_match.txt", Text(scripted_roads::WholeMatchScript())});
+  seeds.push_back({"fuzz_pad_script", "every_item.txt",
+                   Text("# every word a pad entry takes\n"
+                        "0 0 A B X Y START BACK LB RB LS RS UP DOWN LEFT RIGHT\n"
+                        "4 0 LX=-32768 LY=32767 RX=12 RY=-12 LT=0 RT=255\n"
+                        "4 1\n"
+                        "8\t1 off   # unplugged\n"
+                        "\n"
+                        "8 3 DOWN\n"
+                        "12 close\n")});
+  seeds.push_back({"fuzz_config_file", "flags.toml",
+                   Text("# gorvane.toml\n"
+                        "fuzz_config_bool = true\n"
+                        "fuzz_config_int32 = -42\n"
+                        "log_level = \"debug\"\n"
+                        "unknown_flag = 3\n"
+                        "\n"
+                        "[display]\n"
+                        "fuzz_config_uint32 = 0xFF\n"
+                        "fuzz_config_double = 2.5e3\n"
+                        "fuzz_config_string = 'a \\ b'\n"
+                        "list = [1, 2, 3]\n"
+                        "\n"
+                        "[log_categories]\n"
+                        "runtime = \"trace\"\n"
+                        "\n"
+                        "[outer.inner]\n"
+                        "fuzz_config_int32 = 7\n")});
+  seeds.push_back({"fuzz_config_file", "refused_values.toml",
+                   Text("fuzz_config_int32 = 2147483648\n"
+                        "fuzz_config_uint32 = -1\n"
+                        "fuzz_config_bool = \"maybe\"\n"
+                        "fuzz_config_double = nan\n"
+                        "when = 1979-05-27T07:32:00Z\n")});
+  seeds.push_back({"fuzz_entry_image", "default.xex", fixtures::WriteXex()});
+  fixtures::XexFixture bare;
+  bare.withExecutionInfo = false;
+  seeds.push_back({"fuzz_entry_image", "no_execution_info.xex", fixtures::WriteXex(bare)});
+
+  using zorn::xapi::StoredProfileSetting;
+  std::vector<StoredProfileSetting> settings;
+  for (const uint32_t id : front_end_helpers_data::kProfileSettingIds) {
+    StoredProfileSetting s;
+    s.settingId = id;
+    s.type = XUSER_DATA_TYPE_INT32;
+    s.integer = int64_t(id & 0xFF);
+    settings.push_back(s);
+  }
+  // One of each data type, under the ids the target asks for.
+  const BYTE types[] = {XUSER_DATA_TYPE_INT32,   XUSER_DATA_TYPE_INT64, XUSER_DATA_TYPE_DOUBLE,
+                        XUSER_DATA_TYPE_UNICODE, XUSER_DATA_TYPE_FLOAT, XUSER_DATA_TYPE_BINARY,
+                        XUSER_DATA_TYPE_DATETIME};
+  for (const BYTE type : types) {
+    StoredProfileSetting s;
+    s.settingId = 0x10000001u * type;
+    s.type = type;
+    s.integer = type == XUSER_DATA_TYPE_INT32 ? -5 : (int64_t(1) << 40) + type;
+    s.real = 2.5;
+    s.text = u"Q1 \u00e9\u3042";
+    s.binary = {0x00, 0x7F, 0xFF};
+    settings.push_back(s);
+  }
+  seeds.push_back({"fuzz_profile_settings", "user0.settings",
+                   WrittenFile("user0", [&](const std::filesystem::path& folder, const char*) {
+                     zorn::HostRoots roots;
+                     roots.userData = folder;
+                     zorn::xapi::SetRoots(roots);
+                     zorn::xapi::SaveProfileSettingsFile(0, settings);
+                     zorn::xapi::SetRoots({});
+                     return folder / "profile" / "user0.settings";
+                   })});
+}
+
+// The launcher's outside data: console packages, its INI settings file and
+// what 7-Zip prints when it fails (first byte the exit code).
+void LauncherFiles(std::vector<Seed>& seeds) {
+  auto package = [](const fixtures::StfsFixtureSpec& spec) {
+    return WrittenFile("package", [&](const std::filesystem::path& folder, const char* name) {
+      const std::filesystem::path file = folder / name;
+      fixtures::WriteStfsFixture(file, spec);
+      return file;
+    });
+  };
+  fixtures::StfsFixtureSpec tree;
+  tree.titleId = fixtures::kSampleTitleId;
+  tree.entries = fixtures::StfsEntriesFromTree({{"default.xex", fixtures::PatternBytes(5000, 1)},
+                                                {"data/data0.arc", fixtures::PatternBytes(9000, 2)},
+                                                {"data/empty/", {}}});
+  seeds.push_back({"fuzz_stfs_package", "tree.stfs", package(tree)});
+  fixtures::StfsFixtureSpec scattered = tree;
+  scattered.magic = "CON ";
+  scattered.twoHashCopies = true;
+  scattered.scatterSeed = 7;
+  seeds.push_back({"fuzz_stfs_package", "scattered_two_copies.stfs", package(scattered)});
+  seeds.push_back({"fuzz_launcher_settings", "launcher.ini",
+                   Text("[paths]\n"
+                        "data_root=/home/player/gorvane\n"
+                        "\n"
+                        "[settings]\n"
+                        "resolution_scale=2\n"
+                        "upscaling=bilinear\n"
+                        "anisotropic_override=-1\n"
+                        "vsync=true\n"
+                        "audio_gain=0.75\n"
+                        "user_data_root=~/saves\n"
+                        "log_level=\"debug, with comma\"\n"
+                        "log_dir=@Invalid()\n"
+                        "user_language=2147483648\n")});
+  seeds.push_back({"fuzz_archive_tool_output", "cannot_open.txt",
+                   Concat({2}, Text("\n7-Zip (z) 23.01 (x64)\n\nScanning the drive for archives:\n"
+                                    "1 file, 4096 bytes (4 KiB)\n\nExtracting archive: game.rar\n"
+                                    "ERROR: game.rar\nCannot open the file as archive\n\n"
+                                    "Can't open as archive: 1\nFiles: 0\nSize:       0\n"))});
 }
 
 // The reliable channel: {u8 ring room, u8 kept messages, u16 expected} and
@@ -2250,6 +2408,9 @@ std::vector<Seed> AllSeeds() {
   SystemServices(seeds);
   ItemRegistry(seeds);
   Profile(seeds);
+  GraphicsSets(seeds);
+  HostFiles(seeds);
+  LauncherFiles(seeds);
   return seeds;
 }
 

@@ -1,0 +1,57 @@
+// The program's configuration file (gorvane.toml beside the program):
+// whatever its text, the load answers true or false without a crash, sets
+// only flags through their own parsers, and every problem it reports can be
+// described to the player.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "runtime/cvar.h"
+
+namespace cvar = zorn::cvar;
+
+// A flag of each kind, beside the runtime's own, with names the seeds use.
+ZORN_DEFINE_BOOL(fuzz_config_bool, false, "Fuzz", "A switch.");
+ZORN_DEFINE_INT32(fuzz_config_int32, 0, "Fuzz", "A signed number.");
+ZORN_DEFINE_UINT32(fuzz_config_uint32, 0, "Fuzz", "An unsigned number.");
+ZORN_DEFINE_DOUBLE(fuzz_config_double, 1.0, "Fuzz", "A real number.");
+ZORN_DEFINE_STRING(fuzz_config_string, "", "Fuzz", "A text.");
+
+namespace {
+
+const std::filesystem::path& ConfigFile() {
+  static const std::filesystem::path file = [] {
+    const std::filesystem::path f =
+        std::filesystem::temp_directory_path() / ("gorvane_fuzz_" + std::to_string(getpid()) + ".toml");
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove(ConfigFile(), ec);
+    });
+    return f;
+  }();
+  return file;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  {
+    std::ofstream out(ConfigFile(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  }
+  const bool loaded = cvar::LoadConfig(ConfigFile());
+  for (const cvar::FlagProblem& problem : cvar::TakeFlagProblems()) {
+    if (cvar::DescribeFlagProblem(problem).empty()) __builtin_trap();
+  }
+  (void)loaded;
+  for (const cvar::FlagInfo& flag : cvar::ListFlags()) (void)flag.value.size();
+  // The next input starts from the defaults' sources again (values the
+  // file set stay; a later file's set them over).
+  cvar::ResetSourcesForTesting();
+  return 0;
+}
