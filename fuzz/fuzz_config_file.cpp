@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,17 +23,19 @@ ZORN_DEFINE_STRING(fuzz_config_string, "", "Fuzz", "A text.");
 
 namespace {
 
+// This process's configuration file, removed again at exit.
+struct ScratchFile {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("gorvane_fuzz_" + std::to_string(getpid()) + ".toml");
+  ~ScratchFile() {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+  }
+};
+
 const std::filesystem::path& ConfigFile() {
-  static const std::filesystem::path file = [] {
-    const std::filesystem::path f =
-        std::filesystem::temp_directory_path() / ("gorvane_fuzz_" + std::to_string(getpid()) + ".toml");
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove(ConfigFile(), ec);
-    });
-    return f;
-  }();
-  return file;
+  static const ScratchFile file;
+  return file.path;
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <QSettings>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "launcher/game_profile.h"
 #include "launcher/launch_plan.h"
@@ -16,13 +15,15 @@
 
 namespace {
 
+// This process's INI file, removed again at exit.
+struct ScratchFile {
+  QString path = QDir::temp().filePath(QStringLiteral("gorvane_fuzz_launcher_%1.ini").arg(getpid()));
+  ~ScratchFile() { QFile::remove(path); }
+};
+
 const QString& SettingsFile() {
-  static const QString file = [] {
-    const QString f = QDir::temp().filePath(QStringLiteral("gorvane_fuzz_launcher_%1.ini").arg(getpid()));
-    std::atexit([] { QFile::remove(SettingsFile()); });
-    return f;
-  }();
-  return file;
+  static const ScratchFile file;
+  return file.path;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,23 +23,27 @@ namespace xapi = zorn::xapi;
 
 namespace {
 
-// The user folder of this process, made once.
-const std::filesystem::path& UserFolder() {
-  static const std::filesystem::path folder = [] {
-    const std::filesystem::path f =
-        std::filesystem::temp_directory_path() / ("gorvane_fuzz_settings_" + std::to_string(getpid()));
-    std::filesystem::create_directories(f / "profile");
+// The user folder of this process, made once (user 0 signed in) and
+// removed again at exit.
+struct ScratchUserFolder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("gorvane_fuzz_settings_" + std::to_string(getpid()));
+  ScratchUserFolder() {
+    std::filesystem::create_directories(path / "profile");
     zorn::HostRoots roots;
-    roots.userData = f;
+    roots.userData = path;
     xapi::SetRoots(roots);
     xapi::SetSigninState(0, eXUserSigninState_SignedInLocally);
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(UserFolder(), ec);
-    });
-    return f;
-  }();
-  return folder;
+  }
+  ~ScratchUserFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+const std::filesystem::path& UserFolder() {
+  static const ScratchUserFolder folder;
+  return folder.path;
 }
 
 }  // namespace

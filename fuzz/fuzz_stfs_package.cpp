@@ -9,21 +9,22 @@
 #include <QFileInfo>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "launcher/stfs_package_reader.h"
 
 namespace {
 
-// This process's scratch folder: the package file and the extraction.
+// This process's scratch folder (the package file and the extraction),
+// removed again at exit.
+struct ScratchFolder {
+  QString path = QDir::temp().filePath(QStringLiteral("gorvane_fuzz_stfs_%1").arg(getpid()));
+  ScratchFolder() { QDir().mkpath(path); }
+  ~ScratchFolder() { QDir(path).removeRecursively(); }
+};
+
 const QString& Scratch() {
-  static const QString folder = [] {
-    const QString f = QDir::temp().filePath(QStringLiteral("gorvane_fuzz_stfs_%1").arg(getpid()));
-    QDir().mkpath(f);
-    std::atexit([] { QDir(Scratch()).removeRecursively(); });
-    return f;
-  }();
-  return folder;
+  static const ScratchFolder folder;
+  return folder.path;
 }
 
 }  // namespace
