@@ -58,13 +58,6 @@
 
 namespace {
 
-// The storage code tests a slot's saved state record with the state
-// module's own check (header and checksum); a record shorter than the
-// stored form is refused before it is read.
-bool CheckSavedStateRecord(const uint8_t* record, uint32_t size) {
-  return record != nullptr && size >= PlayerStateRecordLayout::kSize && StateRecordCheck21(record) != 0;
-}
-
 const BootSeam kFlowSeams[] = {
     {"SetStorageServices", [] { return StorageServicesInstalled(); }, nullptr},
     {"InstallTableASelectability", [] { return TableASelectabilityInstalled(); }, nullptr},
@@ -173,9 +166,9 @@ void StepRingManager(int32_t mode) { ManagerObjectStep(RingListQuery(), uint32_t
 std::span<const BootSeam> FlowSeams() { return kFlowSeams; }
 
 void InstallFlowSeams() {
-  StorageServices services;
-  services.stateRecordCheck = &CheckSavedStateRecord;
-  SetStorageServices(services);
+  // The storage library's own services: its saved state records are
+  // checked by the state module's full check it keeps itself.
+  SetStorageServices(StorageServices{});
   InstallTableASelectability();
   SetRepairPlayerRecordHook(&RepairPlayerRecord);
   // The category menu's entry lists come from the rule set's record tables.

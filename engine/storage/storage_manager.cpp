@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
+#include "engine/records/state_records.h"
 #include "engine/storage/storage_data.h"
 #include "engine/text/string_utils.h"
 #include "engine/text/text_table.h"
@@ -32,6 +33,13 @@ const char* ConfigText(const StorageManager* m, uint32_t offset) {
   return m && m->config ? reinterpret_cast<const char*>(m->config + offset) : "";
 }
 
+// A saved state record is the state module's stored form: its header and
+// its checksum both count, and a record shorter than that form is refused
+// before it is read.
+bool CheckSavedStateRecord(const uint8_t* record, uint32_t size) {
+  return record != nullptr && size >= PlayerStateRecordLayout::kSize && StateRecordCheck21(record) != 0;
+}
+
 StorageServices DefaultServices() {
   StorageServices s;
   s.getText = [](uint32_t id) -> const char* {
@@ -39,13 +47,7 @@ StorageServices DefaultServices() {
     return id == storage_data::kMainSaveTextId ? storage_data::kMainSaveTextFallback
                                                : storage_data::kSlotPrefixTextFallback;
   };
-  s.stateRecordCheck = [](const uint8_t* r, uint32_t size) {
-    auto be = [&](uint32_t i) {
-      const uint8_t* p = r + 4 * i;
-      return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-    };
-    return r && size >= 12 && be(0) == 33 && be(1) == 1 && be(2) == 2;
-  };
+  s.stateRecordCheck = &CheckSavedStateRecord;
   s.getDate = [](int* y, int* mo, int* d) {
     SYSTEMTIME now{};
     GetLocalTime(&now);

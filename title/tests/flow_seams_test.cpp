@@ -119,9 +119,11 @@ TEST_F(FlowSeamsTest, TheStorageChecksSavedStateRecordsWithTheStateModule) {
   EXPECT_FALSE(check(record, full - 1));
   EXPECT_FALSE(GetStorageServices().stateRecordCheck(nullptr, full));
 
-  // Removed: the header-only default is back and takes the changed record.
+  // Removed: the library's own default is the same full check.
   RemoveFlowSeams();
-  EXPECT_TRUE(check(changed, full));
+  EXPECT_TRUE(check(record, full));
+  EXPECT_FALSE(check(changed, full));
+  EXPECT_FALSE(check(record, full - 1));
 }
 
 // The TableA walk with the selectability flag lists only the entries the
