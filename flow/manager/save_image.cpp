@@ -1,8 +1,10 @@
 #include "flow/manager/save_image.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "base/blob.h"
+#include "engine/core/log.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
 #include "engine/storage/storage_manager.h"
@@ -90,6 +92,15 @@ uint32_t ApplySaveImageBytes(const uint8_t* image, size_t size, uint32_t validat
   if (uint8_t* side = gRecordStoreSideBlock)
     std::memcpy(side, image + SaveImageLayout::kSection3, SaveImageLayout::kSection3Size);
   if (gSystemServiceHub != nullptr) SystemServiceHubRefreshAfterLoad(gSystemServiceHub);
+  // The records a loaded save brings back are the road the front end takes.
+  for (size_t i = 0; i < 7; ++i) {
+    const uint8_t* record = image + SaveImageLayout::kSection1 + SaveImageLayout::kPlayerRecords +
+                            i * SaveImageLayout::kPlayerRecordSize;
+    const char* name = reinterpret_cast<const char*>(record + SaveImageLayout::kPlayerInUseByte);
+    if (name[0] != 0)
+      EngineLog().info("saved game: player record {} \"{}\" is in use", i,
+                       std::string_view(name, strnlen(name, IdRecordLayout::kNameSize)));
+  }
   return kSaveImageApplied;
 }
 

@@ -45,6 +45,18 @@ void CopySavedBlock(PlayerDataFlow* flow, int32_t player) {
     std::memcpy(flow->record.data(), saved, kRecordBytes);
 }
 
+// The saved-data block of a record in use must pass the load's check of
+// the saved game: the record that came in from the boot's zeroed store has
+// no stored header, and no step before the save stamps its checksum, so a
+// named player's save would be refused on the next start. The stored
+// header's first three words and the checksum are written here.
+void StampSavedStateRecord(uint8_t* saved) {
+  RecordRef<kRecordBytes> r(saved);
+  for (size_t w = 0; w < 3; ++w)
+    r.SetU32(PlayerStateRecordLayout::kHeaderWords + 4 * w, PlayerStateRecordLayout::kHeaderStart[w]);
+  ComputeStateRecord21Checksum(saved, 1);
+}
+
 // The game root's record player word (the front end's current player).
 void SetRecordPlayer(int32_t player) {
   if (gGameRoot != nullptr) gGameRoot->head.words[RootHeadWord::kCurrentPlayer] = uint32_t(player);
@@ -258,7 +270,10 @@ void CreatePlayerProfile(PlayerDataFlow* flow) {
   SetRecordPlayer(i);
   SetIdFlagBits(36, 1);
   if (s != nullptr) {
-    if (uint8_t* saved = GetPlayerSavedData(i)) std::memcpy(saved, GetStateRecord21(s), kRecordBytes);
+    if (uint8_t* saved = GetPlayerSavedData(i)) {
+      std::memcpy(saved, GetStateRecord21(s), kRecordBytes);
+      StampSavedStateRecord(saved);
+    }
   }
 }
 
