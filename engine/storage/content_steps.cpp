@@ -1,8 +1,10 @@
 // Content and data-file steps of the storage manager: each makes its
 // console calls synchronously on the manager's thread, answers 1 or 0, and
 // on failure leaves a StorageStatus saying what went wrong.
+#include <atomic>
 #include <cstring>
 
+#include "engine/core/log.h"
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
 #include "engine/text/string_utils.h"
@@ -66,6 +68,60 @@ DWORD OpenPackageFile(StorageManager* m, uint32_t mode, uint32_t access, uint32_
   return r == ERROR_FILE_NOT_FOUND ? DWORD(ERROR_PATH_NOT_FOUND) : r;
 }
 
+bool DataFilePath(const StorageManager* m, const char* format, char (&path)[32]) {
+  return FormatString(path, sizeof path, format, StorageRootName(m)) >= 0;
+}
+
+void ReportMissingDataFile(const StorageManager* m) {
+  static std::atomic<bool> reported{false};
+  if (reported.exchange(true)) return;
+  char name[XCONTENT_MAX_FILENAME_LENGTH + 1] = {};
+  std::memcpy(name, m->current.szFileName, XCONTENT_MAX_FILENAME_LENGTH);
+  EngineLog().warn("saved game: the content \"{}\" has no data file; taken as no saved game", name);
+}
+
+// Ends a whole write of the data file: the new file is flushed and closed;
+// the data file it replaces is copied to the backup, then the new file is
+// renamed over it. A failed write or step removes the new file and leaves
+// the old data file as it was.
+bool CommitReplacedDataFile(StorageManager* m) {
+  const char* step = nullptr;
+  if (m->replaceFailed)
+    step = "write";
+  else if (!FlushFileBuffers(m->fileHandle))
+    step = "flush";
+  DWORD flushError = step != nullptr ? GetLastError() : 0;
+  CloseHandle(m->fileHandle);
+  m->fileHandle = INVALID_HANDLE_VALUE;
+  m->replacingData = false;
+  char data[32], fresh[32], backup[32];
+  if (!DataFilePath(m, storage_data::kDataFilePathFormat, data) ||
+      !DataFilePath(m, storage_data::kNewDataFilePathFormat, fresh) ||
+      !DataFilePath(m, storage_data::kBackupDataFilePathFormat, backup)) {
+    m->status = StorageWriteFailed;
+    return false;
+  }
+  DWORD error = flushError;
+  if (step == nullptr && !CopyFileA(data, backup, FALSE) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+    step = "backup";
+    error = GetLastError();
+  }
+  if (step == nullptr && !MoveFileExA(fresh, data, MOVEFILE_REPLACE_EXISTING)) {
+    step = "rename";
+    error = GetLastError();
+  }
+  if (step == nullptr) return true;
+  DeleteFileA(fresh);
+  if (error != 0)
+    EngineLog().warn(
+        "saved game: the new data file was not stored ({} failed, error {}); the old one is kept", step,
+        error);
+  else
+    EngineLog().warn("saved game: the new data file was not stored ({} failed); the old one is kept", step);
+  if (m->status == StorageRunning || m->status == StorageWritten) m->status = StorageWriteFailed;
+  return false;
+}
+
 }  // namespace
 
 int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, const WCHAR* displayName,
@@ -123,22 +179,34 @@ int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, cons
     return 0;
   }
 
+  // A data file written whole goes to its new file first (see CloseContent).
+  const bool replacing = creating && disposition == CREATE_ALWAYS;
   char path[32];
-  if (FormatString(path, sizeof path, storage_data::kDataFilePathFormat, StorageRootName(m)) < 0) {
+  if (!DataFilePath(m, replacing ? storage_data::kNewDataFilePathFormat : storage_data::kDataFilePathFormat,
+                    path)) {
     m->status = creating ? StorageWriteFailed : StorageReadFailed;
     CloseOpenContent(m);
     return 0;
   }
   m->fileHandle = CreateFileA(path, access, 0, nullptr, disposition, attributes, nullptr);
-  if (m->fileHandle != INVALID_HANDLE_VALUE) return 1;
+  if (m->fileHandle != INVALID_HANDLE_VALUE) {
+    m->replacingData = replacing;
+    m->replaceFailed = false;
+    return 1;
+  }
   DWORD e = GetLastError();
   if (e == ERROR_NOT_READY || e == ERROR_MEDIA_CHANGED || e == ERROR_DEVICE_REMOVED ||
-      e == ERROR_DEVICE_NOT_CONNECTED)
+      e == ERROR_DEVICE_NOT_CONNECTED) {
     m->status = creating ? StorageWriteDeviceGone : StorageReadDeviceGone;
-  else if (e == ERROR_PATH_NOT_FOUND || e == ERROR_FILE_NOT_FOUND)
-    m->status = creating ? StorageDeviceFull : StorageReadDeviceGone;
-  else
+  } else if (e == ERROR_PATH_NOT_FOUND || e == ERROR_FILE_NOT_FOUND) {
+    // A content without its data file (its first write was killed) holds
+    // no save: it is a missing save, not a device that went away, which
+    // would send the load back to the device choice for ever.
+    if (!creating) ReportMissingDataFile(m);
+    m->status = creating ? StorageDeviceFull : StorageNotFound;
+  } else {
     m->status = creating ? StorageWriteFailed : StorageReadFailed;
+  }
   // The content whose data file failed to open is not left open.
   CloseOpenContent(m);
   return 0;
@@ -150,8 +218,15 @@ int32_t CloseContent(StorageManager* m) {
     CloseOpenContent(m);
     return 1;
   }
-  CloseHandle(m->fileHandle);
-  m->fileHandle = INVALID_HANDLE_VALUE;
+  if (m->replacingData) {
+    if (!CommitReplacedDataFile(m)) {
+      CloseOpenContent(m);
+      return 0;
+    }
+  } else {
+    CloseHandle(m->fileHandle);
+    m->fileHandle = INVALID_HANDLE_VALUE;
+  }
   // A package file opened directly is closed with its handle alone.
   if (m->directOpen || !m->contentOpen) return 1;
   DWORD r = XamContentClose(StorageRootName(m), nullptr);
@@ -166,6 +241,7 @@ int32_t CloseContent(StorageManager* m) {
 int32_t WriteContentFile(StorageManager* m, const void* buffer, uint32_t size) {
   DWORD written = 0;
   if (!WriteFile(m->fileHandle, buffer, size, &written, nullptr)) {
+    m->replaceFailed = true;
     DWORD e = GetLastError();
     if (e == ERROR_DEVICE_REMOVED || e == ERROR_MEDIA_CHANGED || e == ERROR_NOT_READY ||
         e == ERROR_DEVICE_NOT_CONNECTED)
@@ -178,6 +254,7 @@ int32_t WriteContentFile(StorageManager* m, const void* buffer, uint32_t size) {
   }
   // A short write did not save the data.
   if (written != size) {
+    m->replaceFailed = true;
     m->status = StorageWriteFailed;
     return 0;
   }
@@ -210,6 +287,7 @@ int32_t SeekContentFile(StorageManager* m, uint32_t method, int32_t distance) {
   if (r != INVALID_SET_FILE_POINTER) return 1;
   DWORD e = GetLastError();
   bool w = m->openMode == 1;
+  if (w) m->replaceFailed = true;
   if (e == ERROR_DISK_FULL)
     m->status = w ? StorageDeviceFull : StorageReadFailed;
   else if (e == ERROR_MEDIA_CHANGED)

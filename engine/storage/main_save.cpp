@@ -185,6 +185,8 @@ void AutoSelectMainSave(StorageManager* m) {
     m->deviceId = m->enumBuffer[i].DeviceID;
     if (!OpenContent(m, 0, StorageMainSaveName(m), name, kReadFlags, GENERIC_READ, OPEN_EXISTING,
                      FILE_ATTRIBUTE_NORMAL, 0)) {
+      // A content without its data file holds no save to choose.
+      if (m->status == StorageNotFound) continue;
       failed = true;
       break;
     }

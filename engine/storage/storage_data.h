@@ -24,6 +24,15 @@ inline constexpr const char* kDateFormat = "%s %02d/%02d/%02d";
 inline constexpr const char* kGroupBDescriptionFormat = "%s %s";
 // Path of the single data file inside a content.
 inline constexpr const char* kDataFilePathFormat = "%s:\\data";
+// A data file written whole is written to this file beside it, flushed and
+// renamed over it, so a kill at any moment leaves the old save or the new
+// one; a leftover of a killed write is never read and the next write
+// starts it again.
+inline constexpr const char* kNewDataFilePathFormat = "%s:\\data.new";
+// The data file a write replaces is copied here first and kept until the
+// next write replaces it in turn: the player keeps the save before the last
+// one (also a damaged one the game chose to write over).
+inline constexpr const char* kBackupDataFilePathFormat = "%s:\\data.bak";
 // Buffer of a content's package path when it is opened as a package file:
 // the console's longest path with its terminator.
 inline constexpr uint32_t kPackagePathSize = 260;

@@ -56,11 +56,12 @@ struct SlotCheckMarks {
 // Services of other subsystems the storage requests call. The boot installs
 // the game's own; a service left empty keeps its default: texts from the
 // text table, the date from the console clock, the month before the day,
-// and a state record accepted on its first three words alone.
+// and the state module's full check of a saved state record.
 struct StorageServices {
   std::function<const char*(uint32_t textId)> getText;
-  // Accepts a slot's saved state record (first three words 33, 1, 2 and the
-  // state module's own check).
+  // Accepts a slot's saved state record: by default the state module's
+  // full check (header words 33, 1, 2 and the checksum, the whole stored
+  // form present); tests may put their own.
   std::function<bool(const uint8_t* record, uint32_t size)> stateRecordCheck;
   // Year, month (1-12), day of month.
   std::function<void(int* year, int* month, int* day)> getDate;
@@ -119,6 +120,10 @@ class StorageManager : public EngineThread {
   SlotCheckMarks* slotMarks = nullptr;
   // Whether a content is open (its root mounted) apart from its data file.
   bool contentOpen = false;
+  // The open data file is the new file of a whole write (renamed over the
+  // data file when it is closed), and whether a write to it failed.
+  bool replacingData = false;
+  bool replaceFailed = false;
   OVERLAPPED selectorOverlapped{};
   uint32_t selectorTimeoutMs = 0;
   // Set by StorageRunRequestsBetweenFrames; the run lock is held while a

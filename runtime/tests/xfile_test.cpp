@@ -363,6 +363,98 @@ TEST_F(XFileTest, PackageFilesThroughTheKernelCalls) {
   EXPECT_EQ(XamContentDelete(0, &c, nullptr), ERROR_PATH_NOT_FOUND);
 }
 
+namespace {
+
+std::string HostText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// A file written beside another is flushed, then renamed over it: the target
+// is the old file until the rename, then the new one; the copy keeps the old.
+TEST_F(XFileTest, AFileIsReplacedWholeByARenameAndCopiedBesideIt) {
+  const fs::path folder = root_ / "game" / "Data";
+  std::ofstream(folder / "save") << "old save";
+  HANDLE h = CreateFileA("game:\\Data\\save.new", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ASSERT_TRUE(WriteFile(h, "new save", 8, &written, nullptr));
+  EXPECT_TRUE(FlushFileBuffers(h));
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_FALSE(FlushFileBuffers(h));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+
+  ASSERT_TRUE(CopyFileA("game:\\Data\\save", "game:\\Data\\save.bak", FALSE));
+  EXPECT_EQ(HostText(folder / "save.bak"), "old save");
+  EXPECT_FALSE(fs::exists(folder / "save.bak.part"));
+  EXPECT_FALSE(CopyFileA("game:\\Data\\save", "game:\\Data\\save.bak", TRUE));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+
+  // Without the replace flag an existing target stays.
+  EXPECT_FALSE(MoveFileExA("game:\\Data\\save.new", "game:\\Data\\save", 0));
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(HostText(folder / "save"), "old save");
+  ASSERT_TRUE(MoveFileExA("game:\\Data\\save.new", "game:\\Data\\save", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(HostText(folder / "save"), "new save");
+  EXPECT_FALSE(fs::exists(folder / "save.new"));
+  EXPECT_EQ(HostText(folder / "save.bak"), "old save");
+
+  ASSERT_TRUE(DeleteFileA("game:\\Data\\save.bak"));
+  EXPECT_FALSE(fs::exists(folder / "save.bak"));
+}
+
+// Missing sources, names leaving their volume and injected failures fail
+// with their codes and change nothing.
+TEST_F(XFileTest, RenamesCopiesAndDeletesFailCleanly) {
+  const fs::path folder = root_ / "game" / "Data";
+  std::ofstream(folder / "save") << "old save";
+  struct Case {
+    const char* what;
+    bool (*call)();
+    DWORD error;
+  } cases[] = {
+      {"rename of a missing file",
+       [] { return bool(MoveFileExA("game:\\Data\\none", "game:\\Data\\save", MOVEFILE_REPLACE_EXISTING)); },
+       ERROR_FILE_NOT_FOUND},
+      {"rename out of the volume",
+       [] {
+         return bool(MoveFileExA("game:\\Data\\save", "game:\\..\\secret.txt", MOVEFILE_REPLACE_EXISTING));
+       },
+       ERROR_PATH_NOT_FOUND},
+      {"copy of a missing file", [] { return bool(CopyFileA("game:\\Data\\none", "game:\\Data\\b", FALSE)); },
+       ERROR_FILE_NOT_FOUND},
+      {"delete of a missing file", [] { return bool(DeleteFileA("game:\\Data\\none")); },
+       ERROR_FILE_NOT_FOUND},
+      {"no path", [] { return bool(DeleteFileA(nullptr)); }, ERROR_INVALID_PARAMETER},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.call()) << c.what;
+    EXPECT_EQ(GetLastError(), c.error) << c.what;
+  }
+  for (const char* api : {"MoveFileExA", "CopyFileA", "DeleteFileA"}) {
+    zorn::xapi::InjectError(api, ERROR_DISK_FULL);
+    const BOOL done = std::string_view(api) == "MoveFileExA"
+                          ? MoveFileExA("game:\\Data\\save", "game:\\Data\\moved", MOVEFILE_REPLACE_EXISTING)
+                      : std::string_view(api) == "CopyFileA"
+                          ? CopyFileA("game:\\Data\\save", "game:\\Data\\copy", FALSE)
+                          : DeleteFileA("game:\\Data\\save");
+    EXPECT_FALSE(done) << api;
+    EXPECT_EQ(GetLastError(), ERROR_DISK_FULL) << api;
+  }
+  EXPECT_EQ(HostText(folder / "save"), "old save");
+  EXPECT_FALSE(fs::exists(folder / "moved"));
+  EXPECT_FALSE(fs::exists(folder / "copy"));
+  HANDLE h = CreateFileA("game:\\Data\\save", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  zorn::xapi::InjectError("FlushFileBuffers", ERROR_WRITE_FAULT);
+  EXPECT_FALSE(FlushFileBuffers(h));
+  EXPECT_EQ(GetLastError(), ERROR_WRITE_FAULT);
+  EXPECT_TRUE(CloseHandle(h));
+}
+
 TEST(XFileStatus, KernelStatusesMapToWin32Codes) {
   struct Case {
     NTSTATUS status;

@@ -451,6 +451,116 @@ BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME
   return TRUE;
 }
 
+namespace {
+
+// Stores a folder's entries (a rename in it) on the host.
+void FlushFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Resolves a console path of a file call; false with the error set.
+bool ResolveFilePath(const char* path, bool mustExist, fs::path* host, uint32_t* deviceId) {
+  if (!path) return Fail(ERROR_INVALID_PARAMETER);
+  if (DWORD e = zorn::xapi::ResolveConsolePath(path, host, deviceId, mustExist)) return Fail(e);
+  if (DWORD e = DeviceError(*deviceId)) return Fail(e);
+  return true;
+}
+
+}  // namespace
+
+BOOL FlushFileBuffers(HANDLE file) {
+  if (Injected("FlushFileBuffers")) return FALSE;
+  auto f = FileOf(file);
+  if (!f) return FALSE;
+  if (DWORD e = DeviceError(f->deviceId())) return Fail(e);
+  std::lock_guard lock(f->mutex());
+  if (::fsync(f->fd()) != 0) return Fail(ERROR_WRITE_FAULT);
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+BOOL MoveFileExA(const char* existingPath, const char* newPath, DWORD flags) {
+  if (Injected("MoveFileExA")) return FALSE;
+  fs::path from, to;
+  uint32_t fromDevice = 0, toDevice = 0;
+  if (!ResolveFilePath(existingPath, true, &from, &fromDevice)) return FALSE;
+  if (!ResolveFilePath(newPath, false, &to, &toDevice)) return FALSE;
+  if (fromDevice != toDevice) return Fail(ERROR_NOT_SAME_DEVICE);
+  std::error_code ec;
+  if (fs::is_directory(from, ec)) return Fail(ERROR_ACCESS_DENIED);
+  if (!(flags & MOVEFILE_REPLACE_EXISTING) && fs::exists(to, ec)) return Fail(ERROR_ALREADY_EXISTS);
+  if (fs::is_directory(to, ec)) return Fail(ERROR_ACCESS_DENIED);
+  if (::rename(from.c_str(), to.c_str()) != 0) return Fail(ERROR_ACCESS_DENIED);
+  FlushFolder(to.parent_path());
+  if (from.parent_path() != to.parent_path()) FlushFolder(from.parent_path());
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+BOOL CopyFileA(const char* existingPath, const char* newPath, BOOL failIfExists) {
+  if (Injected("CopyFileA")) return FALSE;
+  fs::path from, to;
+  uint32_t fromDevice = 0, toDevice = 0;
+  if (!ResolveFilePath(existingPath, true, &from, &fromDevice)) return FALSE;
+  if (!ResolveFilePath(newPath, false, &to, &toDevice)) return FALSE;
+  std::error_code ec;
+  if (fs::is_directory(from, ec) || fs::is_directory(to, ec)) return Fail(ERROR_ACCESS_DENIED);
+  if (failIfExists && fs::exists(to, ec)) return Fail(ERROR_FILE_EXISTS);
+  // The copy is written beside the target and renamed over it once stored.
+  fs::path part = to;
+  part += ".part";
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return Fail(ERROR_ACCESS_DENIED);
+  const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) {
+    ::close(in);
+    return Fail(ERROR_ACCESS_DENIED);
+  }
+  bool ok = true;
+  uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+      if (w <= 0) ok = false;
+      done += w > 0 ? w : 0;
+    }
+    if (!ok) break;
+  }
+  ::close(in);
+  if (ok && ::fsync(out) != 0) ok = false;
+  ::close(out);
+  if (ok && ::rename(part.c_str(), to.c_str()) != 0) ok = false;
+  if (!ok) {
+    fs::remove(part, ec);
+    return Fail(ERROR_DISK_FULL);
+  }
+  FlushFolder(to.parent_path());
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+BOOL DeleteFileA(const char* path) {
+  if (Injected("DeleteFileA")) return FALSE;
+  fs::path host;
+  uint32_t deviceId = 0;
+  if (!ResolveFilePath(path, true, &host, &deviceId)) return FALSE;
+  std::error_code ec;
+  if (fs::is_directory(host, ec)) return Fail(ERROR_ACCESS_DENIED);
+  if (!fs::remove(host, ec) || ec) return Fail(ERROR_ACCESS_DENIED);
+  FlushFolder(host.parent_path());
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
 LONG CompareFileTime(const FILETIME* a, const FILETIME* b) {
   uint64_t x = a ? (uint64_t(a->dwHighDateTime) << 32 | a->dwLowDateTime) : 0;
   uint64_t y = b ? (uint64_t(b->dwHighDateTime) << 32 | b->dwLowDateTime) : 0;

@@ -76,6 +76,25 @@ BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);
 BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite);
 LONG CompareFileTime(const FILETIME* a, const FILETIME* b);
 
+// Writes the file's data through to its storage (the host's fsync), so a
+// later rename cannot make a file whose bytes are not yet stored.
+BOOL FlushFileBuffers(HANDLE file);
+
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 1;
+// Renames a file within its volume. With MOVEFILE_REPLACE_EXISTING an
+// existing target is replaced in one step (the host's rename): the target
+// is the old file or the new one at every moment, never a part of either;
+// the folder is then flushed so the rename itself is stored. Without it an
+// existing target fails with ERROR_ALREADY_EXISTS. A missing source:
+// ERROR_FILE_NOT_FOUND.
+BOOL MoveFileExA(const char* existingPath, const char* newPath, DWORD flags);
+// Copies a file (a copy made beside the target, then renamed over it, so
+// the target too is whole or absent); with failIfExists an existing target
+// fails with ERROR_FILE_EXISTS.
+BOOL CopyFileA(const char* existingPath, const char* newPath, BOOL failIfExists);
+// Removes a file; a missing one fails with ERROR_FILE_NOT_FOUND.
+BOOL DeleteFileA(const char* path);
+
 // ---------------------------------------------------------------------------
 // Kernel file calls: the same files as the file API, opened by object name
 // (a console path as above) and answering NTSTATUS values.

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "base/blob.h"
+#include "engine/records/state_records.h"
 #include "engine/storage/tests/storage_test_support.h"
 #include "runtime/xapi/xcontent.h"
 #include "runtime/xapi/xtime.h"
@@ -67,6 +72,112 @@ TEST_F(StorageManagerTest, MainSaveWriteFindRead) {
   EXPECT_EQ(Run(103), StorageReadDone);
   EXPECT_EQ(back, data);
   EXPECT_GT(StorageGetDeviceFreeBytes(manager_.get()), 0u);
+}
+
+namespace {
+
+// The host folder of the main save's content, empty when there is none.
+std::filesystem::path MainSaveFolder(const std::filesystem::path& root) {
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_directory() && it->path().filename() == storage_data::kMainSaveFileName) return it->path();
+  return {};
+}
+
+std::vector<uint8_t> HostBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The file of a data-file path format in the content's folder.
+std::filesystem::path DataFile(const std::filesystem::path& folder, const char* format) {
+  std::string name = format;
+  return folder / name.substr(name.rfind('\\') + 1);
+}
+
+}  // namespace
+
+// A save is written whole to a new file and renamed over the data file; the
+// data file it replaced stays beside it as the backup.
+TEST_F(StorageManagerTest, ASaveReplacesTheDataFileWholeAndKeepsTheOldOneAsTheBackup) {
+  ChooseDevice();
+  const auto first = SaveBytes(3000);
+  Save(first);
+  const std::filesystem::path folder = MainSaveFolder(root_);
+  ASSERT_FALSE(folder.empty());
+  EXPECT_FALSE(std::filesystem::exists(DataFile(folder, storage_data::kBackupDataFilePathFormat)));
+  std::vector<uint8_t> second(first.rbegin(), first.rend());
+  Save(second);
+  EXPECT_EQ(HostBytes(DataFile(folder, storage_data::kDataFilePathFormat)), second);
+  EXPECT_EQ(HostBytes(DataFile(folder, storage_data::kBackupDataFilePathFormat)), first);
+  EXPECT_FALSE(std::filesystem::exists(DataFile(folder, storage_data::kNewDataFilePathFormat)));
+  std::vector<uint8_t> back(second.size());
+  StorageSetReadBuffer(manager_.get(), back.data(), uint32_t(back.size()));
+  EXPECT_EQ(Run(103), StorageReadDone);
+  EXPECT_EQ(back, second);
+}
+
+// A save that fails at any step, from the write to the rename, is reported
+// as failed and leaves the old save as it was, with no new file beside it.
+TEST_F(StorageManagerTest, ASaveThatFailsAtAnyStepKeepsTheOldSave) {
+  ChooseDevice();
+  const auto old = SaveBytes(3000);
+  Save(old);
+  const std::filesystem::path folder = MainSaveFolder(root_);
+  struct Case {
+    const char* api;
+    DWORD error;
+    uint32_t status;
+  } cases[] = {
+      {"WriteFile", ERROR_DISK_FULL, StorageDeviceFull},
+      {"FlushFileBuffers", ERROR_WRITE_FAULT, StorageWriteFailed},
+      {"CopyFileA", ERROR_DISK_FULL, StorageWriteFailed},
+      {"MoveFileExA", ERROR_ACCESS_DENIED, StorageWriteFailed},
+  };
+  const std::vector<uint8_t> fresh(old.size(), 0x5A);
+  for (const Case& c : cases) {
+    zorn::xapi::InjectError(c.api, c.error);
+    StorageSetWriteBuffer(manager_.get(), fresh.data(), uint32_t(fresh.size()));
+    EXPECT_EQ(Run(101), c.status) << c.api;
+    EXPECT_EQ(HostBytes(DataFile(folder, storage_data::kDataFilePathFormat)), old) << c.api;
+    EXPECT_FALSE(std::filesystem::exists(DataFile(folder, storage_data::kNewDataFilePathFormat))) << c.api;
+    EXPECT_FALSE(manager_->contentOpen) << c.api;
+    std::vector<uint8_t> back(old.size());
+    StorageSetReadBuffer(manager_.get(), back.data(), uint32_t(back.size()));
+    EXPECT_EQ(Run(103), StorageReadDone) << c.api;
+    EXPECT_EQ(back, old) << c.api;
+  }
+}
+
+// A kill during a save leaves its new file beside the data file, or (during
+// the very first save) a content with no data file at all: the first is
+// never read, the second is a missing save, not a device that went away.
+TEST_F(StorageManagerTest, WhatAKilledSaveLeavesLoadsAsTheOldSaveOrNoSave) {
+  ChooseDevice();
+  const auto old = SaveBytes(3000);
+  Save(old);
+  const std::filesystem::path folder = MainSaveFolder(root_);
+  std::ofstream(DataFile(folder, storage_data::kNewDataFilePathFormat), std::ios::binary) << "half a save";
+  std::vector<uint8_t> back(old.size());
+  StorageSetReadBuffer(manager_.get(), back.data(), uint32_t(back.size()));
+  EXPECT_EQ(Run(103), StorageReadDone);
+  EXPECT_EQ(back, old);
+  // The next save starts its new file again.
+  const std::vector<uint8_t> fresh(old.size(), 0x5A);
+  Save(fresh);
+  EXPECT_EQ(HostBytes(DataFile(folder, storage_data::kDataFilePathFormat)), fresh);
+
+  std::filesystem::remove(DataFile(folder, storage_data::kDataFilePathFormat));
+  EXPECT_EQ(Run(100), StorageMainFound);
+  EXPECT_EQ(Run(103), StorageNotFound);
+  EXPECT_FALSE(manager_->contentOpen);
+  // The automatic choice finds no save to choose either.
+  EXPECT_EQ(Run(108), StorageSelectionFailed);
+  // A save then makes it whole again.
+  ChooseDevice();
+  Save(old);
+  EXPECT_EQ(Run(103), StorageReadDone);
+  EXPECT_EQ(back, old);
 }
 
 TEST_F(StorageManagerTest, MissingSaveAndNoDevice) {
@@ -215,7 +326,7 @@ TEST_F(StorageManagerTest, SlotGroupCreateWriteScan) {
   EXPECT_EQ(present, 1u);
   // Group B scans see nothing of group A.
   ASSERT_EQ(Run(118), StorageScanDone);
-  EXPECT_EQ(table->present[7], 0u);
+  EXPECT_EQ(table->present[2], 0u);
   // Open, seek-read through group B's requests on a group B content.
   StorageSetSlotNumber(manager_.get(), 3);
   ASSERT_EQ(Run(119), StorageWritten);
@@ -263,31 +374,38 @@ TEST_F(StorageManagerTest, CheckAndDeleteGroupD) {
     ASSERT_EQ(Run(135), StorageWritten);
     ASSERT_EQ(Run(134), StorageWritten);
   };
-  std::vector<uint8_t> valid(32, 0);
-  valid[3] = 33;
-  valid[7] = 1;
-  valid[11] = 2;
-  valid[15] = 0x44;
-  valid[19] = 0x55;
-  write(4, std::vector<uint8_t>(32, 0));  // unreadable record
+  // A stored state record with its checksum; word 4 is the creator's word
+  // and word 3 a copy of the checksum.
+  const size_t kRecord = PlayerStateRecordLayout::kSize;
+  std::vector<uint8_t> valid(kRecord, 0);
+  InitStateRecord21(valid.data());
+  StoreBE32(valid.data() + 16, 0x55);
+  const uint32_t checksum = ComputeStateRecord21Checksum(valid.data(), 1);
+  // Its header alone is not enough: one changed byte fails the checksum.
+  std::vector<uint8_t> changed = valid;
+  changed[PlayerStateRecordLayout::kDetailEntry] ^= 0x40;
+  write(4, std::vector<uint8_t>(kRecord, 0));  // unreadable record
   write(5, valid);
   write(6, std::vector<uint8_t>(8, 0));  // truncated
+  write(2, changed);
   ASSERT_EQ(Run(131), StorageScanDone);
   table->present[3] = 0;
-  std::vector<uint8_t> buffer(32);
-  StorageSetReadBuffer(manager_.get(), buffer.data(), 32);
+  std::vector<uint8_t> buffer(kRecord);
+  StorageSetReadBuffer(manager_.get(), buffer.data(), uint32_t(kRecord));
   EXPECT_EQ(Run(138), StorageReadDone);
   EXPECT_EQ(marks.state[3], 0u);
   EXPECT_EQ(marks.state[4], 1u);
   EXPECT_EQ(marks.state[5], 3u);
-  EXPECT_EQ(marks.valueA[5], 0x44u);
+  EXPECT_EQ(marks.valueA[5], checksum);
   EXPECT_EQ(marks.valueB[5], 0x55u);
   EXPECT_EQ(marks.state[6], 1u);
+  EXPECT_EQ(marks.state[2], 1u);
   EXPECT_EQ(Run(139), StorageDeleted);
   ASSERT_EQ(Run(131), StorageScanDone);
   EXPECT_EQ(table->present[4], 0u);
   EXPECT_EQ(table->present[5], 1u);
   EXPECT_EQ(table->present[6], 0u);
+  EXPECT_EQ(table->present[2], 0u);
   // Nothing marked unreadable: done at once.
   SlotCheckMarks none{};
   StorageSetSlotMarks(manager_.get(), &none);
