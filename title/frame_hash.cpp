@@ -1,9 +1,13 @@
 #include "title/frame_hash.h"
 
+#include <array>
 #include <cstring>
 
 #include "engine/core/sequence.h"
 #include "engine/random.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_store_image.h"
+#include "engine/storage/storage_manager.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -73,6 +77,32 @@ void HashActor(StateHash& h, Actor* actor) {
   HashCondition(h, static_cast<const TaskCHP*>(actor->taskLinks[kTaskLinkCHP]));
 }
 
+// The front end's kept state: the record store as a save carries it (the
+// player records with their names and counters, the inventory, the state
+// records), the statics with the settings, the side block, and the save's
+// state at the storage manager (its device and last answer).
+void HashKeptState(StateHash& h) {
+  static std::array<uint8_t, RecordStoreSectionLayout::kSize> section{};
+  const bool store = GetPlayerRecord(0) != nullptr;
+  h.U32(store ? 1 : 0);
+  if (store) {
+    CopyRecordStoreToSection(section.data());
+    for (uint8_t b : section) h.Byte(b);
+  }
+  const uint8_t* statics = GetRecordStoreStatics();
+  h.U32(statics != nullptr ? 1 : 0);
+  for (size_t i = 0; statics != nullptr && i < RecordStaticsLayout::kSize; ++i) h.Byte(statics[i]);
+  const uint8_t* side = gRecordStoreSideBlock;
+  h.U32(side != nullptr ? 1 : 0);
+  for (size_t i = 0; side != nullptr && i < kRecordStoreSideBlockBytes; ++i) h.Byte(side[i]);
+  const StorageManager* storage = gStorageManager;
+  h.U32(storage != nullptr ? 1 : 0);
+  if (storage != nullptr) {
+    h.U32(storage->deviceId);
+    h.U32(storage->status.load());
+  }
+}
+
 }  // namespace
 
 uint64_t FrameStateHash() {
@@ -95,6 +125,7 @@ uint64_t FrameStateHash() {
       h.I32(round.roundPoints);
     }
   }
+  HashKeptState(h);
   return h.value();
 }
 

@@ -14,8 +14,11 @@
 // orientation and position, its action, sub-state and parameter, its
 // condition's totals, gauge, exhaustion and body parts); the bout's round
 // index (`CurrentRoundIndex`), its round clock (`MatchClockFrames`, the
-// frames of the running round) and both fighters' judges' cards (every
-// round's credits and points).
+// frames of the running round), both fighters' judges' cards (every
+// round's credits and points) and the front end's kept state: the record
+// store as a save carries it (the player records with their names and
+// counters, the inventory, the state records), the statics with the
+// settings, the side block, and the storage manager's device and answer.
 uint64_t FrameStateHash();
 
 // The current sequence's name, empty when none is current.

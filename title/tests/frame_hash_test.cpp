@@ -11,11 +11,18 @@
 #include <vector>
 
 #include "engine/random.h"
+#include "engine/records/item_inventory.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/storage/storage_data.h"
+#include "engine/storage/storage_manager.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
 #include "match/condition/task_chp.h"
+#include "ui/records/player_record_services.h"
+#include "ui/records/player_record_store.h"
 
 namespace {
 
@@ -47,6 +54,11 @@ TEST_F(FrameHash, EveryPartOfTheStateChangesTheHash) {
   SetActorTableEntry(kSecondFighter, &opponent);
   SeedGenerator(&MainRandom, 7);
   SeedGenerator(&SecondaryRandom, 9);
+  CreatePlayerRecordStore();
+  InitPlayerRecordStore();
+  const auto config = storage_data::MakeDefaultStorageConfig();
+  std::unique_ptr<StorageManager> storage(CreateStorageManager(nullptr, config.data()));
+  ASSERT_NE(storage, nullptr);
 
   struct Change {
     std::string what;
@@ -70,6 +82,14 @@ TEST_F(FrameHash, EveryPartOfTheStateChangesTheHash) {
       {"the judges' card", [&] { AddJudgeClassCount(&card, 2, 1); }},
       {"a further actor", [&] { SetActorTableEntry(4, &opponent); }},
       {"an actor gone", [&] { SetActorTableEntry(kSecondFighter, nullptr); }},
+      {"a player's name", [] { GetPlayerRecord(0)[PlayerRecordLayout::kInUseByte] = 'Q'; }},
+      {"the name one letter longer", [] { GetPlayerRecord(0)[PlayerRecordLayout::kInUseByte + 1] = 'W'; }},
+      {"a win of the player", [] { SetRecordCounter(GetPlayerRecord(0), 0, 1); }},
+      {"the inventory's results", [] { SetResultCounter(GetRecordStoreBase(), 0, 1); }},
+      {"a setting", [] { GetRecordStoreStatics()[RecordStaticsLayout::kDefaultSettings + 47] += 10; }},
+      {"the side block", [] { gRecordStoreSideBlock[16] = 1; }},
+      {"the save's state", [&] { storage->status = StorageWritten; }},
+      {"the save's device", [&] { storage->deviceId = 1; }},
   };
   uint64_t before = FrameStateHash();
   for (const Change& c : changes) {
@@ -85,6 +105,8 @@ TEST_F(FrameHash, EveryPartOfTheStateChangesTheHash) {
   EXPECT_EQ(FrameStateHash(), before);
   // The actors own their lists: the card lives on this stack.
   fighter.auxTaskList = nullptr;
+  storage.reset();
+  DestroyPlayerRecordStore();
 }
 
 }  // namespace
