@@ -1,0 +1,303 @@
+// The player is kept: the real program twice (or more) on one user folder.
+// A named player and a counted match survive the restart; a save that
+// fails or is killed between its steps leaves a save that loads; what a
+// kill leaves beside the save is never read, and a save folder without its
+// data file is no save, not a start that loops.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/records/item_inventory.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_store_image.h"
+#include "engine/storage/storage_data.h"
+#include "flow/manager/save_image.h"
+#include "runtime/xapi/xapi_types.h"
+#include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/process_support.h"
+#include "shell/tests/scripted_roads.h"
+#include "ui/records/player_record_services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_support::Lines;
+using process_support::Quote;
+using process_support::ReadFile;
+
+// A run that takes longer is stuck (the shell's timeout ends it with 124).
+constexpr int kRunTimeoutSeconds = 300;
+// The second start's run: the title, the start-up flow's load and the
+// front end, closed well after the front end has chosen its road.
+constexpr int kRestartCloseFrame = 2000;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string log;
+  std::string stderrText;
+  std::vector<std::string> hashes;
+};
+
+// The file name of a data-file path format ("%s:\data.bak" gives "data.bak").
+std::string DataFileName(const char* format) {
+  const std::string f = format;
+  return f.substr(f.rfind('\\') + 1);
+}
+
+class SaveRestartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The process id keeps runs of the same test in other checkouts apart;
+    // a parameterised test's name holds a '/'.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir_ = fs::path(::testing::TempDir()) / ("save_e2e_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!HasFailure()) fs::remove_all(dir_, ignored);
+  }
+
+  fs::path SampleData() {
+    const fs::path data = dir_ / "sample";
+    if (!fs::is_regular_file(data / "default.xex")) {
+      const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote(data.string());
+      EXPECT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
+    }
+    return data;
+  }
+  fs::path UserData() const { return dir_ / "user"; }
+
+  // One scripted run of the program on the sample data and the test's user
+  // folder (kept from run to run), with further NAME=value entries.
+  RunResult Start(const std::string& script, const std::string& name,
+                  const std::vector<std::string>& environment = {}, const fs::path& userData = {}) {
+    const fs::path scriptFile = dir_ / (name + ".pad.txt");
+    const fs::path hashes = dir_ / (name + ".hashes.txt");
+    const fs::path log = dir_ / (name + ".log");
+    const fs::path err = dir_ / (name + ".stderr.txt");
+    std::ofstream(scriptFile) << script;
+    std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
+    for (const std::string& e :
+         {std::string(zorn::xapi::kPadScriptVariable) + "=" + scriptFile.string(),
+          std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue),
+          std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string()})
+      command += " " + Quote(e);
+    for (const std::string& e : environment) command += " " + Quote(e);
+    command += " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
+               " --gpu_plugin= --log_level=debug --log_file=" + Quote(log.string()) +
+               " --game_data_root=" + Quote(SampleData().string()) +
+               " --user_data_root=" + Quote((userData.empty() ? UserData() : userData).string()) +
+               " </dev/null >/dev/null 2>" + Quote(err.string());
+    const int status = std::system(command.c_str());
+    RunResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.log = ReadFile(log);
+    r.stderrText = ReadFile(err);
+    r.hashes = Lines(ReadFile(hashes));
+    return r;
+  }
+
+  // The folder of the main save's content; empty when there is none.
+  fs::path SaveFolder() const {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(UserData(), ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_directory() && it->path().filename() == storage_data::kMainSaveFileName) return it->path();
+    return {};
+  }
+  fs::path DataFile(const char* format) const { return SaveFolder() / DataFileName(format); }
+
+  // Every file of the save's folder with its bytes.
+  std::map<std::string, std::string> SaveFiles() const {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    const fs::path folder = SaveFolder();
+    if (folder.empty()) return files;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+      if (e.is_regular_file()) files[e.path().filename().string()] = ReadFile(e.path());
+    return files;
+  }
+
+  // The saved image's player record 0 name, or "-" without a save image.
+  std::string SavedName() const {
+    const std::string image = ReadFile(DataFile(storage_data::kDataFilePathFormat));
+    if (image.size() != SaveImageLayout::kSize) return "-";
+    const char* record = image.data() + SaveImageLayout::kSection1 + RecordStoreSectionLayout::kPlayerRecords;
+    return std::string(record + PlayerRecordLayout::kInUseByte);
+  }
+  int32_t SavedCounter(int32_t which) const {
+    const std::string image = ReadFile(DataFile(storage_data::kDataFilePathFormat));
+    if (image.size() != SaveImageLayout::kSize) return -1;
+    const auto* store = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1;
+    return GetRecordCounter(store + RecordStoreSectionLayout::kPlayerRecords, which);
+  }
+
+  static std::string RestartScript() {
+    std::string script;
+    scripted_roads::AppendTitlePresses(&script);
+    scripted_roads::AppendClose(&script, kRestartCloseFrame);
+    return script;
+  }
+
+  // The log's lines from `text` on hold `lines` in order.
+  static void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+      at = log.find(line, at);
+      ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+    }
+  }
+
+  // The front end's first choice of road after the start-up: step 8 for a
+  // player record in use, step 7 for the new player's screens.
+  static std::string FrontEndRoad(const std::string& log) {
+    const size_t eight = log.find("front end: step 8");
+    const size_t seven = log.find("front end: step 7");
+    if (eight == std::string::npos && seven == std::string::npos) return "none";
+    return eight < seven ? "player in use" : "new player";
+  }
+
+  fs::path dir_;
+};
+
+// The player names the record "Q1" and plays a match: the next start loads
+// that save (the log names the record in use), the front end skips the new
+// player's screens, the save stays as it was, and the frame hash of the
+// loaded front end differs from a fresh user folder's at the same frame.
+TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestart) {
+  const RunResult first = Start(scripted_roads::WholeMatchScript(), "first");
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  ASSERT_NE(first.log.find("player record 0 named \"Q1\""), std::string::npos) << first.log;
+  ASSERT_NE(first.log.find("records: player record 0 counts a "), std::string::npos) << first.log;
+  ASSERT_EQ(SavedName(), "Q1");
+  const int32_t wins = SavedCounter(0), losses = SavedCounter(1);
+  EXPECT_EQ(wins + losses, 1);
+  // The first save made the content; the match's save replaced it, and the
+  // start-up's save is the backup.
+  const std::map<std::string, std::string> saved = SaveFiles();
+  EXPECT_EQ(saved.count(DataFileName(storage_data::kBackupDataFilePathFormat)), 1u);
+  EXPECT_EQ(saved.count(DataFileName(storage_data::kNewDataFilePathFormat)), 0u);
+
+  const RunResult second = Start(RestartScript(), "second");
+  EXPECT_EQ(second.exitCode, 0) << second.stderrText;
+  EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
+  ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use",
+                             "start-up flow: system flow 6 ended with result 1", "front end: step 8"});
+  EXPECT_EQ(FrontEndRoad(second.log), "player in use") << second.log;
+  EXPECT_EQ(second.log.find("screen set B"), std::string::npos) << second.log;
+  EXPECT_EQ(second.log.find("has no data file"), std::string::npos) << second.log;
+  // Nothing replaced the loaded save.
+  EXPECT_EQ(SaveFiles(), saved);
+  EXPECT_EQ(SavedName(), "Q1");
+  EXPECT_EQ(SavedCounter(0), wins);
+  EXPECT_EQ(SavedCounter(1), losses);
+
+  // A fresh user folder on the same script: its front end is the new
+  // player's, and its hash lines differ once the save is loaded.
+  const RunResult fresh = Start(RestartScript(), "fresh", {}, dir_ / "fresh_user");
+  EXPECT_EQ(FrontEndRoad(fresh.log), "new player") << fresh.log;
+  ASSERT_EQ(second.hashes.size(), size_t(kRestartCloseFrame + 1));
+  ASSERT_EQ(fresh.hashes.size(), second.hashes.size());
+  EXPECT_NE(second.hashes.back(), fresh.hashes.back());
+}
+
+// A save that fails between its steps, as a kill there would stop it: the
+// first start's own save is made, the match's save fails at the injected
+// step (the write, the flush before the rename, the rename), the log says
+// the new data file was not stored, and the next start loads the save that
+// was there before, untouched.
+// More calls of the step than a run makes after its first save.
+constexpr int kFailedSaveCalls = 1000;
+
+struct KillPoint {
+  const char* api;
+  DWORD error;
+  const char* step;
+};
+
+class SaveKillTest : public SaveRestartTest, public ::testing::WithParamInterface<KillPoint> {};
+
+TEST_P(SaveKillTest, ASaveStoppedBetweenItsStepsLeavesTheSaveBeforeIt) {
+  const KillPoint& k = GetParam();
+  // The first call of the step is the start-up's save: it goes through;
+  // every later one fails (the game asks again after a failed save).
+  const std::string inject = std::string(zorn::xapi::kInjectErrorsVariable) + "=" +
+                             fmt::format("{}:{}:{}:1", k.api, k.error, kFailedSaveCalls);
+  const RunResult first = Start(scripted_roads::WholeMatchScript(), "first", {inject});
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  ExpectInOrder(first.log, {"player record 0 named \"Q1\"", "records: player record 0 counts a ",
+                            fmt::format("{} fails with injected error {}", k.api, k.error),
+                            fmt::format("saved game: the new data file was not stored ({} failed", k.step)});
+  // The start-up's save: no player in use yet.
+  EXPECT_EQ(SavedName(), "");
+  EXPECT_EQ(SaveFiles().count(DataFileName(storage_data::kNewDataFilePathFormat)), 0u);
+  const std::map<std::string, std::string> saved = SaveFiles();
+
+  const RunResult second = Start(RestartScript(), "second");
+  EXPECT_EQ(second.exitCode, 0) << second.stderrText;
+  EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
+  EXPECT_EQ(second.log.find("has no data file"), std::string::npos) << second.log;
+  ExpectInOrder(second.log, {"start-up flow: system flow 6 ended with result 1", "front end: step 2"});
+  EXPECT_EQ(FrontEndRoad(second.log), "new player") << second.log;
+  // Loaded as it was: no save replaced it (which would have made a backup).
+  EXPECT_EQ(SaveFiles(), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(KillPoints, SaveKillTest,
+                         ::testing::Values(KillPoint{"WriteFile", ERROR_DISK_FULL, "write"},
+                                           KillPoint{"FlushFileBuffers", ERROR_WRITE_FAULT, "flush"},
+                                           KillPoint{"MoveFileExA", ERROR_ACCESS_DENIED, "rename"}),
+                         [](const ::testing::TestParamInfo<KillPoint>& info) {
+                           return std::string(info.param.api);
+                         });
+
+// What a real kill leaves: during a save, its new file half written beside
+// the data file, which the next start never reads; during the very first
+// save, a save folder with no data file, which the next start takes as no
+// saved game (said once) and replaces with a new save instead of looping.
+TEST_F(SaveRestartTest, WhatAKilledSaveLeavesIsNeverTakenForTheSave) {
+  const RunResult first = Start(scripted_roads::WholeMatchScript(), "first");
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  ASSERT_EQ(SavedName(), "Q1");
+  const std::string image = ReadFile(DataFile(storage_data::kDataFilePathFormat));
+  std::ofstream(DataFile(storage_data::kNewDataFilePathFormat), std::ios::binary)
+      << image.substr(0, image.size() / 2);
+
+  const RunResult second = Start(RestartScript(), "second");
+  EXPECT_EQ(second.exitCode, 0) << second.stderrText;
+  ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use", "front end: step 8"});
+  EXPECT_EQ(ReadFile(DataFile(storage_data::kDataFilePathFormat)), image);
+
+  // The very first save killed: only its new file is there.
+  fs::remove(DataFile(storage_data::kDataFilePathFormat));
+  fs::remove(DataFile(storage_data::kBackupDataFilePathFormat));
+  const RunResult third = Start(RestartScript(), "third");
+  EXPECT_EQ(third.exitCode, 0) << third.stderrText;
+  EXPECT_EQ(third.log.find("[error]"), std::string::npos) << third.log;
+  size_t said = 0;
+  for (size_t at = third.log.find("has no data file"); at != std::string::npos;
+       at = third.log.find("has no data file", at + 1))
+    ++said;
+  EXPECT_EQ(said, 1u) << third.log;
+  ExpectInOrder(third.log,
+                {"saved game: the content \"gorvane.sav\" has no data file; taken as no saved game",
+                 "start-up flow: system flow 6 ended with result 1", "front end: step 2"});
+  EXPECT_EQ(FrontEndRoad(third.log), "new player") << third.log;
+  // A new save took its place.
+  EXPECT_EQ(ReadFile(DataFile(storage_data::kDataFilePathFormat)).size(), SaveImageLayout::kSize);
+  EXPECT_EQ(SavedName(), "");
+}
+
+}  // namespace
