@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,9 @@ struct KillPoint {
   DWORD error;
   const char* step;
 };
+
+// Names the point in test listings (not the record's bytes).
+void PrintTo(const KillPoint& k, std::ostream* os) { *os << k.api; }
 
 class SaveKillTest : public SaveRestartTest, public ::testing::WithParamInterface<KillPoint> {};
 
