@@ -271,8 +271,9 @@ void CreatePlayerProfile(PlayerDataFlow* flow) {
   SetIdFlagBits(36, 1);
   if (s != nullptr) {
     if (uint8_t* saved = GetPlayerSavedData(i)) {
+      // Stamped where it lives, so the record and its saved copy agree.
+      StampSavedStateRecord(GetStateRecord21(s));
       std::memcpy(saved, GetStateRecord21(s), kRecordBytes);
-      StampSavedStateRecord(saved);
     }
   }
 }
