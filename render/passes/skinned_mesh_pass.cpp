@@ -42,6 +42,17 @@ void DrawReducedItem(ModelRenderNode* pass, uint32_t s, ReducedLoop* loop) {
   EmitPassBatchDraw(pass, s);
 }
 
+// The begin's commit flag: 1 for a node of mode word 1. Mended: not once
+// the thread's counter is raised. The commit writes the effect's stored
+// parameters over the registers, and with the counter raised the settings
+// and transforms a caster needs are not uploaded again after it: the first
+// caster's stay only while no commit overwrites them, so every later caster
+// of the frame would draw through stale matrices and miss the map.
+uint32_t ReducedCommit(const ModelRenderNode* node) {
+  if (GetThreadViewCounter(gRenderViewState.load()) != 0) return 0;
+  return node->nodeRecord.modeWord == 1 ? 1 : 0;
+}
+
 void CloseReduced(ReducedLoop* loop, void* effect) {
   if (GetGraphicsArrayEntry(&loop->binding) != nullptr && effect != nullptr) EmitEnd(&loop->binding);
   IncThreadViewCounter(gRenderViewState.load());
@@ -108,7 +119,7 @@ void DrawSkinnedMeshPassList(ModelRenderNode* const* list, uint32_t count) {
   if (!ResolveBinding(&loop.binding, &effect)) return;
   RenderContextStateRecord saved;
   SaveRenderContextState(&saved);
-  loop.commit = first->nodeRecord.modeWord == 1 ? 1 : 0;
+  loop.commit = ReducedCommit(first);
   UploadRenderSettingsParameters(first);
   RenderContextOp2(gRenderInterface, 0);
   RenderContextOp3(gRenderInterface, 0);
@@ -138,7 +149,7 @@ uint32_t DrawSkinnedMeshPassGroup(ModelRenderNode* pass, uint32_t group) {
     RestoreRenderContextState(&saved);
     return 0;
   }
-  loop.commit = pass->nodeRecord.modeWord == 1 ? 1 : 0;
+  loop.commit = ReducedCommit(pass);
   UploadRenderSettingsParameters(pass);
   RenderContextOp2(gRenderInterface, 0);
   RenderContextOp3(gRenderInterface, 0);

@@ -7,6 +7,7 @@
 // records (types 6 and 8 begin the right technique and pass).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,44 @@ TEST_F(BatchPassTest, TheSkinnedMeshPasses) {
   EXPECT_EQ(PrepareSkinnedMeshPassState(node), 1u);
   const Texts prepared = Texts{"6 t0 p0 c0"} + kTransforms + kViewVector + kFlagsWord + Texts{"5 v1"};
   EXPECT_TRUE(SameStream(Stream(node), prepared + prepared));
+}
+
+// A node of mode word 1 begins the reduced technique with a commit only
+// while the thread's counter is 0: once it is raised the settings and
+// transforms are not uploaded again, and a commit would write the effect's
+// stored parameters over the registers the first caster left, so every
+// later caster of the frame would draw through them.
+TEST_F(BatchPassTest, TheReducedPassesCommitOnlyWhileTheySendTheSettings) {
+  node->nodeRecord.modeWord = 1;
+  ClearThreadViewCounters(state);
+  ModelRenderNode* list[] = {node};
+  auto begins = [&] {
+    std::vector<std::string> out;
+    for (const std::string& text : Stream(node))
+      if (text.rfind("8 ", 0) == 0) out.push_back(text);
+    return out;
+  };
+  DrawSkinnedMeshPassList(list, 1);
+  EXPECT_EQ(begins(), (std::vector<std::string>{"8 reduced p0 c1"}));
+  EXPECT_EQ(GetThreadViewCounter(state), 1u);
+  for (int k = 0; k < 2; ++k) {
+    ClearRecords();
+    if (k == 0) {
+      DrawSkinnedMeshPassList(list, 1);
+    } else {
+      EXPECT_EQ(DrawSkinnedMeshPassGroup(node, 1), 1u);
+    }
+    EXPECT_EQ(begins(), (std::vector<std::string>{"8 reduced p0 c0"})) << k;
+    // Nor are the settings sent again.
+    for (const std::string& text : Stream(node)) EXPECT_NE(text, "19 r166 n4") << k;
+  }
+  // The next frame's counters start again at 0: a commit and the settings.
+  ClearThreadViewCounters(state);
+  ClearRecords();
+  EXPECT_EQ(DrawSkinnedMeshPassGroup(node, 1), 1u);
+  EXPECT_EQ(begins(), (std::vector<std::string>{"8 reduced p0 c1"}));
+  const std::vector<std::string> stream = Stream(node);
+  EXPECT_NE(std::find(stream.begin(), stream.end(), "19 r166 n4"), stream.end());
 }
 
 TEST_F(BatchPassTest, TheThreadStateWhenItsWordIsSet) {
