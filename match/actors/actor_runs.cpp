@@ -19,12 +19,12 @@
 #include "render/context/render_interface.h"
 #include "render/models/skeleton_model.h"
 #include "render/renderer.h"
+#include "render/services/offscreen_view_pass.h"
 #include "render/views/render_settings_words.h"
 #include "render/views/view_camera.h"
 
 uint8_t ActorUpdateSwitch = 0;
 uint32_t gActorViewLockWord = 0;
-ActorRenderSettings* gActorRenderSettings = nullptr;
 StageObject* gStageObject = nullptr;
 
 namespace {
@@ -123,11 +123,11 @@ void ActorDrawRun(Actor* a) {
   StoreThreadRenderWordA(1);
   const float savedFloatA = GetThreadRenderFloatA();
   const float savedFloatB = GetThreadRenderFloatB();
-  if (const ActorRenderSettings* settings = gActorRenderSettings; settings == nullptr) {
+  if (const OffscreenViewPass* settings = OffscreenViewPassInstance.load(); settings == nullptr) {
     SetThreadRenderWordC(device, 0);
   } else {
-    SetThreadRenderFloatA(settings->switchA != 0 && settings->switchB != 0 ? kActorShadeFloatA
-                                                                           : settings->value);
+    SetThreadRenderFloatA(settings->active != 0 && settings->externalMode != 0 ? kActorShadeFloatA
+                                                                               : settings->passThreadValue);
   }
   StoreThreadRenderFloatB(kActorShadeFloatB);
 

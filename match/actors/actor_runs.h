@@ -22,17 +22,6 @@ extern uint8_t ActorUpdateSwitch;
 // in view.
 extern uint32_t gActorViewLockWord;
 
-// The render settings object as the actor drawing reads it: two switch
-// words and a float (float A of the draw: a constant when both switches
-// are set, else the float). Null while other code has set none: the draw
-// then switches device word C off.
-struct ActorRenderSettings {
-  uint32_t switchA = 0;
-  uint32_t switchB = 0;
-  float value = 0.0f;
-};
-extern ActorRenderSettings* gActorRenderSettings;
-
 // The stage object as the actors' models read it: the word their models
 // receive (operations 18 and 19). Null while no stage exists.
 struct StageObject {
@@ -67,8 +56,13 @@ int32_t ApplyModelHook(StageObject* stage, SkeletonModel* model, int32_t flag);
 // opponent index of 6 or more, FrameUpdate(1).
 void ActorFrameRun(Actor* actor);
 // ActorDrawRun (the actor's job run; also `Actor::RunCharacterJob`).
-// Leaves the thread's render words B and AA and its floats A and B as it
-// found them.
+// The render settings it reads are the shadow maps' service
+// (OffscreenViewPassInstance): while it exists the actor draws with render
+// word C on (the shadow-receiving passes) and thread float A the pass's
+// level (passThreadValue; a constant while both its `active` and
+// `externalMode` are set); without it word C is off. Leaves the thread's
+// render words B and AA and its floats A and B as it found them; word C
+// stays as the draw set it, for the jobs after it on the same worker.
 void ActorDrawRun(Actor* actor);
 // The second drawing pass: the model's parts 5, 6 and 7 (ids by hundreds)
 // and the 'SUBM' members with draw mode 128, between saved render context

@@ -45,6 +45,8 @@
 #include "render/context/render_interface.h"
 #include "render/models/skeleton_model.h"
 #include "render/renderer.h"
+#include "render/services/offscreen_view_pass.h"
+#include "render/services/services_data.h"
 #include "render/views/render_settings_words.h"
 
 namespace {
@@ -93,10 +95,17 @@ class ActorProbeTask : public TaskBase {
 
 class DrawCountingModel : public SkeletonModel {
  public:
-  void DrawAll() override { ++wholeDraws; }
+  // Also what the draw was given: the thread's receiving word and level.
+  void DrawAll() override {
+    ++wholeDraws;
+    wordC = GetThreadRenderWordC(gRenderer.load());
+    floatA = GetThreadRenderFloatA();
+  }
   void DrawPart(int32_t index) override { parts.push_back(index); }
   int wholeDraws = 0;
   std::vector<int32_t> parts;
+  uint32_t wordC = 0;
+  float floatA = 0.0f;
 };
 
 class ResourceStandIn : public ResourcePairObject {};
@@ -476,8 +485,6 @@ TEST_F(ActorDrawTest, TheDrawsLeaveTheThreadsRenderStateAsTheyFoundIt) {
   StoreThreadRenderFloatB(0.5f);
   RenderContextOp16(&interface_, 0);
   RenderContextOp19(&interface_, 8);
-  ActorRenderSettings settings{1, 0, 0.75f};
-  gActorRenderSettings = &settings;
 
   ActorDrawRun(a);
   EXPECT_EQ(model->wholeDraws, 1);
@@ -507,7 +514,48 @@ TEST_F(ActorDrawTest, TheDrawsLeaveTheThreadsRenderStateAsTheyFoundIt) {
   a->holdCount = 1;
   ActorDrawRun(a);
   EXPECT_EQ(model->wholeDraws, 1);
-  gActorRenderSettings = nullptr;
+}
+
+// The render settings of a fighter's draw are the shadow maps' service: while
+// it exists the fighter takes the receiving passes (word C) at the service's
+// level, the constant while both its switches are on; without it, neither.
+TEST_F(ActorDrawTest, TheShadowServiceMakesTheFighterReceiveShadowsAtItsLevel) {
+  ActorUnderTest* a = Fighter(0);
+  auto* model = NewHeapObject<DrawCountingModel>();
+  a->skeletonModel = model;
+  a->buildStateWord = 1;
+  a->actorId = 51200;  // drawn whole
+  SetThreadRenderFloatA(0.25f);
+  struct Case {
+    bool service;
+    uint32_t active, externalMode;
+    uint32_t wordC;
+    float floatA;
+  };
+  const float level = kShadowPassThreadValue + 0.5f;  // told apart from the constant
+  const Case cases[] = {
+      {false, 1, 1, 0, 0.25f},  // no service: no receiving pass, the level untouched
+      {true, 1, 1, 1, kActorShadeFloatA},
+      {true, 1, 0, 1, level},  // the stage light table's light: its own level
+      {true, 0, 1, 1, level},
+  };
+  for (const Case& c : cases) {
+    OffscreenViewPass* pass = c.service ? NewHeapObject<OffscreenViewPass>() : nullptr;
+    if (pass != nullptr) {
+      pass->active = c.active;
+      pass->externalMode = c.externalMode;
+      pass->passThreadValue = level;
+    }
+    SetThreadRenderWordC(gRenderer.load(), 1 - c.wordC);
+    ActorDrawRun(a);
+    EXPECT_EQ(model->wordC, c.wordC) << c.service << c.active << c.externalMode;
+    EXPECT_EQ(model->floatA, c.floatA) << c.service << c.active << c.externalMode;
+    // Float A is put back; word C stays for the worker's next draws.
+    EXPECT_EQ(GetThreadRenderFloatA(), 0.25f);
+    EXPECT_EQ(GetThreadRenderWordC(gRenderer.load()), c.wordC);
+    if (pass != nullptr) DeleteHeapObject(pass, 1);
+  }
+  EXPECT_EQ(OffscreenViewPassInstance.load(), nullptr);
 }
 
 // The scene's steps show and hide an actor through the setters of its
