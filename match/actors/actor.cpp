@@ -53,6 +53,10 @@ SkeletonModel* MakeActorModel(const FigureResource* descriptor) {
   RenderNodeB* source = descriptor != nullptr ? descriptor->figureNode : nullptr;
   if (source != nullptr && source->data == nullptr) source = nullptr;
   model->SetupModelRenderNode(source, &record);
+  // The fighters' glare draws an actor's model in the fixed pass (render
+  // word D on) only while its alternate-mode word is set; the streams stay
+  // the model's own (no alternative mask).
+  model->altSelect = 1;
   return model;
 }
 

@@ -127,6 +127,9 @@ void InitSubModelEntry(SubModelEntry* entry, uint32_t index, const SubModelDescr
   }
   entry->skeleton = model;
   if (model == nullptr) return;
+  // A member is drawn wherever its actor's model is, the fighters' glare
+  // included (its alternate-mode word).
+  if (actorModel != nullptr) model->altSelect = actorModel->altSelect;
   model->SetDescriptorWord(descriptor->word);
   model->PrepareNodes();
   model->FinishSetup();

@@ -19,6 +19,7 @@
 #include "match/stage/step_sequence.h"
 #include "match/view/managed_object_host.h"
 #include "render/services/render_service_list.h"
+#include "render/services/scene_post_effects.h"
 
 SceneJob* Sequence6JobFactory::Create(int32_t argument) { return CreateSequencePartA(this, argument); }
 
@@ -127,6 +128,7 @@ void ReleaseMatchSetup() {
   if (PlayAreaTracker* tracker = playAreaTracker) DeletePlayAreaTracker(tracker, 1);
   // The rendering services' handlers would run on without a scene.
   DeleteRenderServiceList();
+  ReleaseScenePostEffects();
   // The view director stays, but what the match gave it goes.
   ReleaseManagedObjectHost(gCameraManager);
   EngineLog().debug("match scene: the set-up's objects are released");
@@ -159,6 +161,9 @@ int32_t RunMatchSetup(MatchSetupJob* job) {
   // screen effect service) live with the match; each exists once at a time,
   // so a list still there is kept.
   if (gRenderServiceList == nullptr) CreateRenderServiceList();
+  // The scene's post effects: among them the composite that lays the
+  // fighters' glare over the frame.
+  RequestScenePostEffects();
   if (job != nullptr) job->state = kSceneJobFinished;
   return 1;
 }

@@ -11,6 +11,7 @@
 #include "render/context/render_interface.h"
 #include "render/display_timing.h"
 #include "render/effects/post/stage_effects.h"
+#include "render/resources/render_target_set.h"
 #include "render/resources/shader_library.h"
 #include "render/scene/scene_effect_settings.h"
 #include "render/services/device_service_object.h"
@@ -124,6 +125,13 @@ void ReleasePostEffectList(PostEffectStage* stage) {
 
 void RunPostEffectStage(PostEffectStage* stage) {
   if (!StageMayRun(stage)) return;
+  // Mended: every run starts with the capture's one-shot skip words clear.
+  // A run's own resolve leaves them set (so a later resolve of the same run
+  // is skipped), and the next frame's first resolve would then be skipped
+  // too: the effects would read a capture a frame old, the composite's own
+  // result among it.
+  if (RenderTargetSet* capture = gRenderTargetSet.load())
+    capture->skipColourResolve = capture->skipDepthResolve = 0;
   uint32_t savedView[8] = {};
   CopyViewBlock(savedView);
 

@@ -71,8 +71,9 @@ void BuildPostEffectList(PostEffectStage* stage);
 void ReleasePostEffectList(PostEffectStage* stage);
 // The job part's run, on a job worker with its render context: nothing
 // while the scene effect settings are absent or their stage switch is 0,
-// or while the list is not built. Otherwise the display-mode block is kept
-// aside (CopyViewBlock), depth test, stencil and culling are switched off,
+// or while the list is not built. Otherwise the capture's one-shot skip
+// words are cleared (each run resolves its own frame), the display-mode
+// block is kept aside (CopyViewBlock), depth test, stencil and culling are switched off,
 // the alpha function set to 5 and its reference to 0; every effect runs in
 // list order; when none handled the frame and the device service holds a
 // frame source, the two-texture copy pass draws; culling is restored, the

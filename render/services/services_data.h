@@ -56,6 +56,16 @@ inline constexpr HandleRef RenderTargetSet::*kCopyPassTextureB = &RenderTargetSe
 inline constexpr uint32_t kCopyPassAddressMode = 2;
 inline constexpr uint32_t kCopyPassFilter = 1;
 
+// The match scene's stage: its frame part runs with the scene's rendering
+// services; its job after every drawing group of the scene (the effect
+// sets' 38 and 39 among them) and before the render mode service's job
+// ends the frame surfaces (43), so its effects see the whole 3D frame and
+// the in-game screens draw over them; it lives on the general heap, which
+// outlasts the match's.
+inline constexpr int32_t kScenePostEffectFrameGroup = 22;
+inline constexpr int32_t kScenePostEffectJobGroup = 42;
+inline constexpr uint32_t kScenePostEffectHeap = 0;
+
 // --- The animated-phase effect (index 8 of the stage's list).
 inline constexpr char kAnimatedPhaseParameterName[] = "composite";
 // Initial phases; the steps A and B per second of 60 frames; the period P

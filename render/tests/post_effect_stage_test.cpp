@@ -18,6 +18,7 @@
 #include "render/context/render_context.h"
 #include "render/context/render_interface.h"
 #include "render/effects/post/stage_effects.h"
+#include "render/resources/render_target_set.h"
 #include "render/resources/shader_library.h"
 #include "render/scene/scene_effect_settings.h"
 #include "render/services/device_service_object.h"
@@ -280,6 +281,25 @@ TEST_F(ServicesTest, TheRunSetsTheStagesStateRunsTheEffectsInOrderAndRestores) {
   // The frame part updates them in the same order.
   stage->PostEffectStageFramePart::Run();
   EXPECT_EQ(gUpdates, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// Mended: each run resolves its own frame. The capture's one-shot skip words
+// that the last run's resolve left set are cleared before the effects run,
+// so the first resolve of the frame is not skipped; a stage that does not
+// run leaves them as they are.
+TEST_F(ServicesTest, EachRunStartsWithTheCapturesSkipWordsClear) {
+  NewStage();
+  TraceEffects({0, 0, 0, 0, 0, 0, 0, 0, 0});
+  RenderTargetSet* capture = gRenderTargetSet.load();
+  ASSERT_NE(capture, nullptr);
+  SceneEffectSettings* settings = gSceneEffectSettings.load();
+  for (uint32_t on : {0u, 1u}) {
+    settings->stageEnable = on;
+    capture->skipColourResolve = capture->skipDepthResolve = 1;
+    RunPostEffectStage(stage);
+    EXPECT_EQ(capture->skipColourResolve, 1u - on);
+    EXPECT_EQ(capture->skipDepthResolve, 1u - on);
+  }
 }
 
 // Mended: without a current display mode the stage runs and restores nothing.

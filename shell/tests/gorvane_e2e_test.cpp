@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -1295,18 +1296,25 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
 
 // Pixels of the picture in a sample colour: the colour times a light factor
 // (the sample's model shader lights each face by its slope), each channel
-// within a few steps.
-size_t PixelsOfColour(const zorn::testing::RgbaImage& image, const float (&colour)[4]) {
+// within a few steps; the factor between low and high.
+size_t PixelsOfColourLit(const zorn::testing::RgbaImage& image, const float (&colour)[4], float low,
+                         float high) {
   size_t count = 0;
   for (size_t at = 0; at + 4 <= image.pixels.size(); at += 4) {
     const float lit = float(image.pixels[at]) / (255.0f * colour[0]);
-    if (lit < 0.4f || lit > 1.05f) continue;
+    if (lit < low || lit > high) continue;
     bool match = true;
     for (int c = 1; c < 3; ++c)
       match = match && std::fabs(float(image.pixels[at + c]) - lit * 255.0f * colour[c]) < 6.0f;
     if (match) ++count;
   }
   return count;
+}
+
+size_t PixelsOfColour(const zorn::testing::RgbaImage& image, const float (&colour)[4]) {
+  // A face turned away from the models' light keeps a little over half of
+  // it, and in a shadow the sample's share of that.
+  return PixelsOfColourLit(image, colour, sample_data::kSampleShadowLight * 0.5f, 1.05f);
 }
 
 // The frame the golden road names `name`.
@@ -1445,6 +1453,59 @@ TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraw
       << r.log.substr(drawn, 200);
   EXPECT_GE(drawnEffects, 1u);
   EXPECT_GT(quads, 0u);
+}
+
+// In the fight the fighters cast their shadows on the canvas: the shadow
+// maps hold them from the stage light's view and the canvas, drawn with the
+// shadow-receiving passes, keeps only the sample's shadow share of its
+// light where a fighter stands between it and the light. The canvas's top
+// (the light level most of its pixels show) then shows a few hundred
+// pixels at that share of its level; a fight whose frames draw no receiving
+// pass, or whose maps miss the fighters, shows none at that level.
+TEST_F(ScriptedRunTest, TheFightersCastTheirShadowsOnTheCanvas) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  constexpr int kShotFrames[] = {scripted_roads::kMatchFirstPress + 200,
+                                 scripted_roads::kMatchFirstPress + 600};
+  std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
+  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
+  script += fmt::format("{} close\n", kShotFrames[1] + 10);
+  const fs::path shots = dir_ / "shots";
+  fs::create_directories(shots);
+  Result r = RunScript(
+      script, dir_ / "hashes.txt", {}, {"--gpu_plugin=xenos"},
+      {"SDL_VIDEODRIVER=x11", std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+       std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
+           fmt::format("{},{}", kShotFrames[0], kShotFrames[1])});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::vector<std::string> lines = Lines(ReadFile(dir_ / "hashes.txt"));
+  ASSERT_GT(lines.size(), size_t(kShotFrames[1]));
+  const float(&canvas)[4] = sample_data::kSampleCanvasColour;
+  for (int frame : kShotFrames) {
+    EXPECT_NE(lines[size_t(frame)].find(" FightScene "), std::string::npos) << lines[size_t(frame)];
+    zorn::testing::RgbaImage image;
+    ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image))
+        << r.log;
+    // The canvas's pixels by their light level, in steps of the red channel.
+    std::vector<size_t> byLevel(256, 0);
+    for (size_t at = 0; at + 4 <= image.pixels.size(); at += 4) {
+      const float lit = float(image.pixels[at]) / (255.0f * canvas[0]);
+      bool match = true;
+      for (int c = 1; c < 3; ++c)
+        match = match && std::fabs(float(image.pixels[at + c]) - lit * 255.0f * canvas[c]) < 6.0f;
+      if (match) ++byLevel[image.pixels[at]];
+    }
+    byLevel[0] = 0;  // black matches every colour
+    const int top = int(std::max_element(byLevel.begin(), byLevel.end()) - byLevel.begin());
+    const int shaded = int(std::lround(float(top) * sample_data::kSampleShadowLight));
+    size_t inShadow = 0;
+    for (int red = shaded - 2; red <= shaded + 2; ++red) inShadow += byLevel[size_t(red)];
+    // A shadow of a fighter's body: a few hundred pixels of shaded canvas,
+    // while most of the canvas stays lit.
+    EXPECT_GT(inShadow, size_t(image.width) * image.height / 4000) << frame << " top " << top;
+    EXPECT_GT(byLevel[size_t(top)], 10 * inShadow) << frame;
+  }
 }
 
 // At the bell of a round that is not the last both fighters reach a

@@ -273,11 +273,22 @@ std::vector<SampleQuadPass> SampleQuadPasses();
 // The effects of the match scene's rendering services (shadow_glare_sample
 // .cpp): the model nodes' shadow casters ("modelskinned", the reduced
 // technique) and fixed pass ("modelfixedpass", the fighter alone for its
-// glare), the glare's star, composite and quarter programs and the merge.
-// The composite has one pass per combination of its three sources; a
-// shaded point keeps this share of its light.
+// glare), the glare's star, composite and quarter programs and the merge,
+// and the scene post-process composite ("bloomadapt") that lays the
+// fighters' glare and afterimage over the frame. The fighters' composite
+// has one pass per combination of its three sources, the scene's one per
+// combination of its six switches; a shaded point keeps this share of its
+// light; the frame takes the glare and afterimage at this share, so they
+// light the hall round the fighters without hiding the fight.
 inline constexpr uint32_t kSampleCompositeVariants = 8;
+inline constexpr uint32_t kSampleSceneCompositeVariants = 64;
 inline constexpr float kSampleShadowLight = 0.55f;
+// The depth a receiver must lie behind the map's before it is shaded, in
+// the light's projected depth (about four world units at the light's
+// distance): a fighter's own faces, which the map holds, do not shade
+// themselves in speckles.
+inline constexpr float kSampleShadowDepthBias = 0.004f;
+inline constexpr float kSampleGlareShare = 0.15f;
 std::vector<fixtures::ResourceSetEntrySpec> SampleRenderServiceEffects();
 // The GLSL the shared material's shadow-receiving passes (2 and 3, begun
 // while the shadow maps are on) add to its model shaders: the vertex
@@ -674,9 +685,11 @@ std::vector<uint8_t> SampleStageLightRecords();
 // game data's kStageLightFile): one record, for the key of every match (the
 // sample's modes leave the statics' stage key word 0), applied to the
 // shadow maps' light: it follows the camera's heading, 0.9 radians down
-// and 0.4 round, at full level (the table's thousandths).
+// (a negative angle turns the light's axis toward +y, the world's down)
+// and 0.4 round, at full level (the table's thousandths), so the fighters
+// cast their shadows across the canvas beside them.
 inline constexpr int32_t kSampleStageLightKey = 0;
-inline constexpr int32_t kSampleStageLightAngleA = 900;
+inline constexpr int32_t kSampleStageLightAngleA = -900;
 inline constexpr int32_t kSampleStageLightAngleB = 400;
 inline constexpr int32_t kSampleStageLightLevel = 1000;
 std::vector<uint8_t> SampleStageLightPack();

@@ -8,11 +8,14 @@
 //     fixed pass), the star passes smearing it along a streak with eight
 //     weighted samples, the merge of the streaks, the composite of the
 //     fighter, its glare and its afterimage, and the quarter-size copy that
-//     is the next afterimage.
+//     is the next afterimage;
+//   - the scene post-process composite, which lays both fighters' glare
+//     and afterimage over the frame.
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "render/effects/post/post_effect_data.h"
 #include "render/passes/pass_data.h"
 #include "render/resources/shader_parameter_data.h"
 #include "render/services/services_data.h"
@@ -32,6 +35,9 @@ enum ServiceShaderCode : uint32_t {
   kEffectQuadVertexCode,
   kStarPixelCode,
   kQuarterPixelCode,
+  kSceneCompositeVertexCode,
+  kSceneCompositeCopyCode,
+  kSceneCompositeAuxCode,
   kCompositePixelCode,                                               // then one per composite variant
   kMergePixelCode = kCompositePixelCode + kSampleCompositeVariants,  // then one per line count
 };
@@ -90,12 +96,18 @@ const char kCasterPixel[] =
 
 // --- The glare and afterimage.
 
-// The fighter alone, where the scene draws it, in its material colour.
+// The fighter alone, where the scene draws it.
 std::string FixedVertex() {
   return std::string(kTimesMatrix) + WorldPosition() +
          "void main() { zornSetPosition(timesMatrix(worldPosition(), " + R("worldViewProj") + ")); }\n";
 }
-std::string FixedPixel() { return "void main() { zornWrite(zornConst(" + R("materialColour") + ")); }\n"; }
+// The fighter alone, in its material colour times the fighter's first draw
+// constant and plus its second (registers 238 and 239), opaque: the alpha
+// marks where it stands.
+std::string FixedPixel() {
+  return "void main() {\n  vec4 c = zornConst(" + R("materialColour") +
+         ");\n  zornWrite(vec4(c.rgb * zornConst(238).rgb + zornConst(239).rgb, 1.0));\n}\n";
+}
 
 // The effect quads: positions in target pixels (the quads switch the
 // viewport off), texture coordinates from 0 to 1.
@@ -120,13 +132,39 @@ const char kQuarterPixel[] =
 
 // Composite variant v: the fighter (sampler 3), with bit 1 of v its glare
 // (sampler 5), with bit 0 its afterimage (sampler 10) at the factor of
-// register 33, with bit 2 the extra source (sampler 8).
+// register 33, with bit 2 the extra source (sampler 8). Its alpha is where
+// the fighter itself stands now, which the frame already shows.
 std::string CompositePixel(uint32_t variant) {
-  std::string body = "in vec2 vTexCoord;\nvoid main() {\n  vec4 c = texture(s3, vTexCoord);\n";
-  if (variant & 2) body += "  c.rgb += texture(s5, vTexCoord).rgb;\n";
-  if (variant & 1) body += "  c.rgb += texture(s10, vTexCoord).rgb * zornConst(33).x;\n";
-  if (variant & 4) body += "  c.rgb += texture(s8, vTexCoord).rgb;\n";
-  return body + "  zornWrite(c);\n}\n";
+  std::string body =
+      "in vec2 vTexCoord;\nvoid main() {\n  vec4 f = texture(s3, vTexCoord);\n  vec3 c = f.rgb;\n";
+  if (variant & 2) body += "  c += texture(s5, vTexCoord).rgb;\n";
+  if (variant & 1) body += "  c += texture(s10, vTexCoord).rgb * zornConst(33).x;\n";
+  if (variant & 4) body += "  c += texture(s8, vTexCoord).rgb;\n";
+  return body + "  zornWrite(vec4(c, f.a));\n}\n";
+}
+
+// --- The scene post-process composite: the frame capture (sampler 0) and,
+// with switch bit 5, the fighters' composites (samplers 10 and 12, T1 and
+// T2) at the service's strength (register 34's x) and the sample's share,
+// except where a fighter itself stands (their alpha). The sample's other
+// switches stay off: their passes copy the frame. Its quad is given in
+// target pixels over the viewport, from texture coordinates 0 to 1, so the
+// position comes from those.
+const char kSceneCompositeVertex[] =
+    "out vec2 vTexCoord;\n"
+    "void main() {\n"
+    "  vTexCoord = inTexCoord0.xy;\n"
+    "  zornSetPosition(vec4(inTexCoord0.x * 2.0 - 1.0, 1.0 - inTexCoord0.y * 2.0, 0.0, 1.0));\n"
+    "}\n";
+std::string SceneCompositePixel(bool auxiliary) {
+  std::string body = "in vec2 vTexCoord;\nvoid main() {\n  vec4 c = texture(s0, vTexCoord);\n";
+  if (auxiliary)
+    body +=
+        "  vec4 a = texture(s10, vTexCoord), b = texture(s12, vTexCoord);\n"
+        "  vec3 glow = a.rgb * (1.0 - a.a) + b.rgb * (1.0 - b.a);\n"
+        "  c.rgb += glow * (zornConst(34).x * " +
+        std::to_string(kSampleGlareShare) + ");\n";
+  return body + "  zornWrite(vec4(c.rgb, 1.0));\n}\n";
 }
 
 // Merge variant n - 1: the n streaks (samplers 0 to n - 1) times their
@@ -176,6 +214,20 @@ std::vector<uint8_t> GlareEffect() {
   return b.Build();
 }
 
+std::vector<uint8_t> SceneCompositeEffect() {
+  fx::EffectBuilder b;
+  const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kSceneCompositeVertexCode, kSceneCompositeVertex);
+  const int32_t copy =
+      b.AddShader(d3d::ShaderStage::Pixel, kSceneCompositeCopyCode, SceneCompositePixel(false));
+  const int32_t aux = b.AddShader(d3d::ShaderStage::Pixel, kSceneCompositeAuxCode, SceneCompositePixel(true));
+  // The pass is the switch mask; bit 5 is the auxiliary textures.
+  fx::TechniqueSpec composite{kCompositeTechnique, {}};
+  for (uint32_t mask = 0; mask < kSampleSceneCompositeVariants; ++mask)
+    composite.passes.push_back({vs, (mask & 32) != 0 ? aux : copy, {}, {}});
+  b.AddTechnique(composite);
+  return b.Build();
+}
+
 std::vector<uint8_t> MergeEffect() {
   fx::EffectBuilder b;
   const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kEffectQuadVertexCode, kEffectQuadVertex);
@@ -193,7 +245,8 @@ std::vector<fixtures::ResourceSetEntrySpec> SampleRenderServiceEffects() {
   return {{kFixedHandleNames[4], CasterEffect()},
           {kFixedHandleNames[5], FixedPassEffect()},
           {kEffectShaderA, GlareEffect()},
-          {kEffectShaderB, MergeEffect()}};
+          {kEffectShaderB, MergeEffect()},
+          {kBloomAdaptName, SceneCompositeEffect()}};
 }
 
 std::string ShadowReceiverVertexDeclarations() {
@@ -211,14 +264,16 @@ std::string ShadowReceiverVertexStep(const char* world) {
 
 std::string ShadowReceiverPixelDeclarations() { return "in vec4 vMap;\nin vec2 vDepth;\nin float vBias;\n"; }
 
-// Inside the map and behind the depth it holds there: shaded.
+// Inside the map and behind the depth it holds there (by more than the
+// sample's own bias besides the passes'): shaded.
 std::string ShadowReceiverPixelStep(const char* light) {
   return "  if (vMap.w > 0.0 && vDepth.y > 0.0) {\n"
          "    vec2 uv = vMap.xy / vMap.w;\n"
          "    if (all(greaterThanEqual(uv, vec2(0.0))) && all(lessThanEqual(uv, vec2(1.0))) &&\n"
          "        texture(s" +
-         std::to_string(kSettingsTextureSlot) +
-         ", uv).r + vBias < vDepth.x / vDepth.y)\n"
+         std::to_string(kSettingsTextureSlot) + ", uv).r + vBias + " +
+         std::to_string(kSampleShadowDepthBias) +
+         " < vDepth.x / vDepth.y)\n"
          "      " +
          std::string(light) + " *= " + std::to_string(kSampleShadowLight) +
          ";\n"
