@@ -1,5 +1,6 @@
 #include "match/tasks/text_table.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -201,7 +202,11 @@ int32_t GetTextFieldInt(const TextTableReader* r, int32_t n) {
     }
     return int32_t(value);
   }
-  if ((f.kind & kTextFieldInt) != 0) return int32_t(std::strtol(f.chars, nullptr, 10));
+  if ((f.kind & kTextFieldInt) != 0) {
+    // strtol of a 32-bit long: a value outside 32 bits saturates, never wraps.
+    const long long value = std::strtoll(f.chars, nullptr, 10);
+    return int32_t(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+  }
   return 0;
 }
 

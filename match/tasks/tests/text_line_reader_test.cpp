@@ -67,6 +67,31 @@ TEST_F(TextLineReaderTest, FieldKinds) {
   EXPECT_EQ(GetTextFieldFloat(&reader_, -1), kCueLevelR);
 }
 
+// Decimal fields beyond 32 bits read as the nearest 32-bit value, as a
+// 32-bit long's conversion gives them; they never wrap.
+TEST_F(TextLineReaderTest, DecimalFieldsOutside32BitsSaturate) {
+  struct Row {
+    const char* text;
+    int32_t value;
+  };
+  const Row rows[] = {
+      {"2147483647", INT32_MAX},
+      {"2147483648", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+      {"-2147483649", INT32_MIN},
+      {"4294967296", INT32_MAX},
+      {"99999999999999999999999", INT32_MAX},
+      {"-99999999999999999999999", INT32_MIN},
+      {"-0", 0},
+  };
+  std::string line;
+  for (const Row& r : rows) line += std::string(r.text) + " ";
+  Open(line);
+  ASSERT_EQ(ReadTextTableLine(&reader_), int32_t(std::size(rows)));
+  for (size_t i = 0; i < std::size(rows); ++i)
+    EXPECT_EQ(GetTextFieldInt(&reader_, int32_t(i)), rows[i].value) << rows[i].text;
+}
+
 TEST_F(TextLineReaderTest, ACarriageReturnSwallowsTheNextByteAndDoubleByteSpacesSplit) {
   Open(
       "a\rXb c\x81\x40"
