@@ -185,8 +185,9 @@ uint8_t PeekPeerMessageClass(const uint8_t* wire) {
 }
 
 uint16_t PeekPeerMessageField(const uint8_t* wire) {
-  uint8_t copy[6];
-  std::memcpy(copy, wire, 6);
+  // Only the class, size and field bytes: the shortest messages are 4 bytes.
+  uint8_t copy[4];
+  std::memcpy(copy, wire, 4);
   return LoadBE16(copy + 2);
 }
 

@@ -92,6 +92,17 @@ TEST(PeerMessageTest, WirePeeksAndTheFlag) {
   EXPECT_EQ(PeekPeerMessageClass(wire), kPeerMessageUnknownClass);
 }
 
+// The field of the shortest messages is read from their own 4 bytes: an
+// image at the very end of its buffer is peeked without reading past it.
+TEST(PeerMessageTest, TheFieldOfAShortImageIsReadWithinIt) {
+  for (const uint32_t size : {4u, 5u}) {
+    std::vector<uint8_t> buffer = {2, uint8_t(size), 0x12, 0x34, 0x56};
+    buffer.resize(size);
+    std::vector<uint8_t> exact(buffer);  // its own allocation: no byte after it
+    EXPECT_EQ(PeekPeerMessageField(exact.data()), 0x1234) << size;
+  }
+}
+
 TEST(PeerMessageTest, ExtraBytesAndLoading) {
   PeerControl16 m{};
   MakePeerControl16(&m);
