@@ -145,11 +145,18 @@ ChildRun RunGame(const std::string& script, const fs::path& hashes = {}, const f
 }
 
 // START pressed and released every few frames from the start, each release
-// before `lastFrame`: the title screen takes the first press it can.
+// before `lastFrame`: the title screen takes the first press it can. Then
+// the start-up's boxes on the fresh user folder are answered, those before
+// `lastFrame`.
 std::string PressStartUntil(int lastFrame) {
   std::string script;
-  for (int f = 10; f + 2 < lastFrame; f += 4)
+  for (int f = 10; f + 2 < lastFrame && f + 2 < scripted_roads::kEarlyStartPressesEnd; f += 4)
     script += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
+  for (const scripted_roads::ScriptPress& p : scripted_roads::kEarlyStartBoxPresses) {
+    if (p.frame + scripted_roads::kPressHoldFrames >= lastFrame) break;
+    script += std::to_string(p.frame) + " 0 " + p.button + "\n" +
+              std::to_string(p.frame + scripted_roads::kPressHoldFrames) + " 0\n";
+  }
   return script;
 }
 

@@ -86,6 +86,7 @@ void ZornApp::OnDestroy() {
     achievementCallbackId_ = 0;
   }
   achievementToast_.reset();
+  systemMessageBox_.reset();
   achievements_.reset();
   settings_.reset();
   console_.reset();

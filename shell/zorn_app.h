@@ -145,6 +145,7 @@ class ZornApp : public ui::WindowedApp, public ui::WindowListener, public ui::Wi
   ui::ConsoleDialog* console() const { return console_.get(); }
   ui::SettingsDialog* settings() const { return settings_.get(); }
   ui::AchievementsOverlayDialog* achievements_overlay() const { return achievements_.get(); }
+  ui::SystemMessageBoxDialog* system_message_box() const { return systemMessageBox_.get(); }
   const std::shared_ptr<ui::AchievementToastDialog>& achievement_toast() const { return achievementToast_; }
   uint64_t achievement_callback_id() const { return achievementCallbackId_; }
   bool closing() const { return closing_.load(); }
@@ -174,6 +175,8 @@ class ZornApp : public ui::WindowedApp, public ui::WindowListener, public ui::Wi
   std::unique_ptr<ui::SettingsDialog> settings_;
   std::unique_ptr<ui::AchievementsOverlayDialog> achievements_;
   std::shared_ptr<ui::AchievementToastDialog> achievementToast_;
+  // Always there: it draws the console's message box while one is up.
+  std::unique_ptr<ui::SystemMessageBoxDialog> systemMessageBox_;
   uint64_t achievementCallbackId_ = 0;
   std::function<FrameStats()> frameStatsProvider_;
   std::filesystem::path configFile_;

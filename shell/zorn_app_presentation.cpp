@@ -98,6 +98,7 @@ void ZornApp::SetupOverlays(ui::Presenter* presenter, ui::ImmediateDrawer* immed
   ui::RegisterBind(std::string(kBindSettings), "F4", "Toggle settings overlay", [this] { ToggleSettings(); });
   ui::RegisterBind(std::string(kBindAchievements), "F7", "Toggle achievements overlay",
                    [this] { ToggleAchievements(); });
+  systemMessageBox_ = std::make_unique<ui::SystemMessageBoxDialog>(imguiDrawer_.get());
   OnOverlaysReady(imguiDrawer_.get());
 }
 

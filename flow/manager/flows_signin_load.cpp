@@ -1,6 +1,7 @@
 // The sign-in check (code 7), the load flows (codes 4 and 6), the load with
 // questions (code 3) and the silent sign-in load (code 5).
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
@@ -346,6 +347,7 @@ void LoadFlow(SystemFlowController* c) {
           c->flowStep = 20;
         }
       } else if (r == 11) {
+        EngineLog().warn("saved data refused: the storage device reports it damaged (result {})", r);
         Box(c, 2, 30122);
         c->flowStep = 19;
       } else if (r == 12) {

@@ -52,8 +52,13 @@ void BuildSaveImage(SystemFlowController* controller) {
 }
 
 uint32_t CheckSaveImage(const uint8_t* image, size_t size) {
+  // Each refusal names the check that failed: the player only sees the box.
   ByteView view(image, size);
-  if (image == nullptr || size < SaveImageLayout::kSize) return kSaveImageDamaged;
+  if (image == nullptr || size < SaveImageLayout::kSize) {
+    EngineLog().warn("saved data refused: {} bytes, the image has {}", image != nullptr ? size : 0,
+                     SaveImageLayout::kSize);
+    return kSaveImageDamaged;
+  }
   const uint32_t header[6] = {uint32_t(SaveImageLayout::kSection1Size),
                               uint32_t(SaveImageLayout::kSection2Size),
                               uint32_t(SaveImageLayout::kSection3Size),
@@ -61,11 +66,20 @@ uint32_t CheckSaveImage(const uint8_t* image, size_t size) {
                               1,
                               1};
   for (size_t i = 0; i < 6; ++i) {
-    if (view.BE32(4 * i) != header[i]) return kSaveImageDamaged;
+    if (view.BE32(4 * i) != header[i]) {
+      EngineLog().warn("saved data refused: header word {} is {}, not {}", i, view.BE32(4 * i).value_or(0),
+                       header[i]);
+      return kSaveImageDamaged;
+    }
   }
-  if (view.BE32(SaveImageLayout::kChecksum) != SaveImageChecksum(image, SaveImageLayout::kSize))
+  const uint32_t sum = SaveImageChecksum(image, SaveImageLayout::kSize);
+  if (view.BE32(SaveImageLayout::kChecksum) != sum) {
+    EngineLog().warn("saved data refused: checksum {:#010x}, the bytes sum to {:#010x}",
+                     view.BE32(SaveImageLayout::kChecksum).value_or(0), sum);
     return kSaveImageDamaged;
+  }
   if (gSystemServiceHub != nullptr && SystemServiceHubConsistencyCheck(gSystemServiceHub) == 0) {
+    EngineLog().warn("saved data refused: the system services' consistency check failed");
     return kSaveImageInconsistent;
   }
   const auto& check = GetStorageServices().stateRecordCheck;
@@ -75,7 +89,11 @@ uint32_t CheckSaveImage(const uint8_t* image, size_t size) {
     if (record[SaveImageLayout::kPlayerInUseByte] == 0) continue;
     const uint8_t* state = image + SaveImageLayout::kSection1 + SaveImageLayout::kStateRecords +
                            i * SaveImageLayout::kStateRecordSize;
-    if (!check || !check(state, uint32_t(SaveImageLayout::kStateRecordSize))) return kSaveImageDamaged;
+    if (!check || !check(state, uint32_t(SaveImageLayout::kStateRecordSize))) {
+      EngineLog().warn("saved data refused: player record {} is in use but its state record fails its check",
+                       i);
+      return kSaveImageDamaged;
+    }
   }
   return kSaveImageApplied;
 }

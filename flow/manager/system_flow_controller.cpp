@@ -466,7 +466,9 @@ uint32_t PumpSystemFlowOp(SystemFlowController* c) {
 bool IsFirstChoice(const SystemFlowController* c) {
   if (c == nullptr) return false;
   if (c->hubMode != 0) return gRequestHub != nullptr && GetServiceResultWord(gRequestHub) == 1;
-  return c->messageResult.dwButtonPressed == 0;
+  // A cancelled box writes no button: the word may still hold an earlier
+  // box's answer, and a cancel is never the first choice.
+  return c->overlapped.Internal == ERROR_SUCCESS && c->messageResult.dwButtonPressed == 0;
 }
 
 uint32_t HasFreeSpaceFor(const SystemFlowController*, uint32_t byteCount) {

@@ -6,6 +6,7 @@
 
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xinput.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xprofile.h"
 
@@ -16,6 +17,7 @@ using namespace zorn::xapi;
 class SystemUi : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetInputForTests();
     ResetSystemUiForTests();
     ResetConfigForTests();
     ResetProfileSettingsForTests();
@@ -25,6 +27,7 @@ class SystemUi : public ::testing::Test {
   void TearDown() override {
     CloseHandle(listener_);
     ResetSystemUiForTests();
+    ResetInputForTests();
     ResetConfigForTests();
     ResetProfileSettingsForTests();
     ClearInjectedErrors();
@@ -80,7 +83,7 @@ TEST_F(SystemUi, MessageBoxRecordsItsTextsAndIsPendingUntilItsScriptedButton) {
     DWORD pressed;
     DWORD internal;
   } cases[] = {
-      {{0, 1}, false, 0, ERROR_SUCCESS},  // no script: the first button after one poll
+      {{0, 1}, true, 0, ERROR_SUCCESS},
       {{1, 2}, true, 1, ERROR_SUCCESS},
       {{-1, 1}, true, 0xFFFFFFFFu, ERROR_CANCELLED},
   };
@@ -110,6 +113,166 @@ TEST_F(SystemUi, MessageBoxRecordsItsTextsAndIsPendingUntilItsScriptedButton) {
     EXPECT_EQ(records[0].flags, XMB_WARNINGICON);
   }
   EXPECT_EQ(UiNotifications().size(), 6u);
+}
+
+// Pad `user` holds `buttons`, then the system interface is polled once.
+void HoldAndPoll(uint32_t user, WORD buttons) {
+  XINPUT_GAMEPAD pad;
+  pad.wButtons = buttons;
+  SetScriptedPad(user, pad);
+  PollSystemUi();
+}
+
+// A press: held for one poll, released for the next.
+void Press(uint32_t user, WORD buttons) {
+  HoldAndPoll(user, buttons);
+  HoldAndPoll(user, 0);
+}
+
+TEST_F(SystemUi, UnscriptedMessageBoxWaitsForThePlayersPressOnItsUsersPad) {
+  const WCHAR yes[] = u"Yes";
+  const WCHAR no[] = u"No";
+  const WCHAR maybe[] = u"Maybe";
+  const WCHAR* buttons[] = {yes, no, maybe};
+  struct Case {
+    const char* what;
+    DWORD focusButton;
+    std::vector<WORD> presses;
+    DWORD pressed;
+    DWORD internal;
+  } cases[] = {
+      {"A on the first focus", 0, {XINPUT_GAMEPAD_A}, 0, ERROR_SUCCESS},
+      {"down then A", 0, {XINPUT_GAMEPAD_DPAD_DOWN, XINPUT_GAMEPAD_A}, 1, ERROR_SUCCESS},
+      {"right twice, past the last, then A",
+       0,
+       {XINPUT_GAMEPAD_DPAD_RIGHT, XINPUT_GAMEPAD_DPAD_RIGHT, XINPUT_GAMEPAD_DPAD_RIGHT, XINPUT_GAMEPAD_A},
+       2,
+       ERROR_SUCCESS},
+      {"up past the first, then A",
+       1,
+       {XINPUT_GAMEPAD_DPAD_UP, XINPUT_GAMEPAD_DPAD_LEFT, XINPUT_GAMEPAD_A},
+       0,
+       ERROR_SUCCESS},
+      {"focus given by the caller", 2, {XINPUT_GAMEPAD_A}, 2, ERROR_SUCCESS},
+      {"B cancels", 1, {XINPUT_GAMEPAD_B}, 0xFFFFFFFFu, ERROR_CANCELLED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetSystemUiForTests();
+    ResetInputForTests();
+    HoldAndPoll(2, 0);
+    MESSAGEBOX_RESULT result{};
+    result.dwButtonPressed = 77;
+    OVERLAPPED overlapped{};
+    ASSERT_EQ(XShowMessageBoxUI(2, yes, yes, 3, buttons, c.focusButton, 0, &result, &overlapped),
+              ERROR_IO_PENDING);
+    // Time alone closes nothing, nor a press on another user's pad.
+    for (int poll = 0; poll < 50; ++poll) PollSystemUi();
+    Press(0, XINPUT_GAMEPAD_A);
+    EXPECT_EQ(overlapped.Internal, ERROR_IO_PENDING);
+    for (size_t i = 0; i < c.presses.size(); ++i) {
+      EXPECT_EQ(overlapped.Internal, ERROR_IO_PENDING) << "before press " << i;
+      Press(2, c.presses[i]);
+    }
+    EXPECT_EQ(overlapped.Internal, c.internal);
+    EXPECT_EQ(result.dwButtonPressed, c.pressed);
+    EXPECT_FALSE(SystemUiOpen());
+  }
+}
+
+TEST_F(SystemUi, AButtonHeldWhenTheBoxOpensCountsOnlyOnceReleasedAndPressedAgain) {
+  const WCHAR ok[] = u"OK";
+  const WCHAR* buttons[] = {ok};
+  MESSAGEBOX_RESULT result{};
+  OVERLAPPED overlapped{};
+  HoldAndPoll(0, XINPUT_GAMEPAD_A);
+  ASSERT_EQ(XShowMessageBoxUI(0, ok, ok, 1, buttons, 0, 0, &result, &overlapped), ERROR_IO_PENDING);
+  for (int poll = 0; poll < 5; ++poll) HoldAndPoll(0, XINPUT_GAMEPAD_A);
+  EXPECT_EQ(overlapped.Internal, ERROR_IO_PENDING);
+  HoldAndPoll(0, 0);
+  EXPECT_EQ(overlapped.Internal, ERROR_IO_PENDING);
+  HoldAndPoll(0, XINPUT_GAMEPAD_A);
+  EXPECT_EQ(overlapped.Internal, ERROR_SUCCESS);
+  EXPECT_EQ(result.dwButtonPressed, 0u);
+}
+
+TEST_F(SystemUi, ThePlayersBoxTakesThePadsFromTheTitleAndTheClosingPressStaysItsOwn) {
+  const WCHAR ok[] = u"OK";
+  const WCHAR* buttons[] = {ok};
+  MESSAGEBOX_RESULT result{};
+  OVERLAPPED overlapped{};
+  XINPUT_GAMEPAD held;
+  held.wButtons = XINPUT_GAMEPAD_DPAD_UP;
+  held.sThumbLX = 1000;
+  SetScriptedPad(1, held);
+  XINPUT_STATE state;
+  ASSERT_EQ(XamInputGetState(1, &state), ERROR_SUCCESS);
+  EXPECT_EQ(state.Gamepad.wButtons, XINPUT_GAMEPAD_DPAD_UP);
+  ASSERT_EQ(XShowMessageBoxUI(0, ok, ok, 1, buttons, 0, 0, &result, &overlapped), ERROR_IO_PENDING);
+  // While it is up every pad reads idle, though still connected.
+  ASSERT_EQ(XamInputGetState(1, &state), ERROR_SUCCESS);
+  EXPECT_EQ(state.Gamepad.wButtons, 0u);
+  EXPECT_EQ(state.Gamepad.sThumbLX, 0);
+  HoldAndPoll(0, 0);
+  HoldAndPoll(0, XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_START);
+  ASSERT_EQ(overlapped.Internal, ERROR_SUCCESS);
+  // The title never sees the A that closed the box, nor the buttons held
+  // through it, until they are released; what is pressed anew it sees.
+  ASSERT_EQ(XamInputGetState(0, &state), ERROR_SUCCESS);
+  EXPECT_EQ(state.Gamepad.wButtons, 0u);
+  ASSERT_EQ(XamInputGetState(1, &state), ERROR_SUCCESS);
+  EXPECT_EQ(state.Gamepad.wButtons, 0u);
+  EXPECT_EQ(state.Gamepad.sThumbLX, 1000);
+  XINPUT_GAMEPAD pad;
+  pad.wButtons = XINPUT_GAMEPAD_START | XINPUT_GAMEPAD_B;
+  SetScriptedPad(0, pad);
+  ASSERT_EQ(XamInputGetState(0, &state), ERROR_SUCCESS);
+  EXPECT_EQ(state.Gamepad.wButtons, XINPUT_GAMEPAD_B);  // START was held through the close
+  SetScriptedPad(0, XINPUT_GAMEPAD{});
+  ASSERT_EQ(XamInputGetState(0, &state), ERROR_SUCCESS);
+  pad.wButtons = XINPUT_GAMEPAD_A;
+  SetScriptedPad(0, pad);
+  ASSERT_EQ(XamInputGetState(0, &state), ERROR_SUCCESS);
+  EXPECT_EQ(state.Gamepad.wButtons, XINPUT_GAMEPAD_A);
+}
+
+TEST_F(SystemUi, TheWindowSeesThePlayersBoxAndAClickChoosesAtTheNextPoll) {
+  const WCHAR title[] = u"Question";
+  const WCHAR text[] = u"Save?";
+  const WCHAR yes[] = u"Yes";
+  const WCHAR no[] = u"No";
+  const WCHAR* buttons[] = {yes, no};
+  MESSAGEBOX_RESULT result{};
+  OVERLAPPED overlapped{};
+  EXPECT_FALSE(PlayersMessageBox().has_value());
+  // A box with a queued answer is the script's, not the player's.
+  QueueMessageBoxAnswer({1, 5});
+  MESSAGEBOX_RESULT scriptedResult{};
+  OVERLAPPED scriptedOverlapped{};
+  ASSERT_EQ(XShowMessageBoxUI(0, title, text, 2, buttons, 0, 0, &scriptedResult, &scriptedOverlapped),
+            ERROR_IO_PENDING);
+  EXPECT_FALSE(PlayersMessageBox().has_value());
+  ASSERT_EQ(XShowMessageBoxUI(0, title, text, 2, buttons, 0, XMB_ALERTICON, &result, &overlapped),
+            ERROR_IO_PENDING);
+  PollSystemUi();
+  Press(0, XINPUT_GAMEPAD_DPAD_DOWN);
+  const std::optional<MessageBoxView> view = PlayersMessageBox();
+  ASSERT_TRUE(view.has_value());
+  EXPECT_EQ(view->serial, 2u);
+  EXPECT_EQ(view->title, "Question");
+  EXPECT_EQ(view->text, "Save?");
+  EXPECT_EQ(view->buttons, (std::vector<std::string>{"Yes", "No"}));
+  EXPECT_EQ(view->focus, 1);
+  EXPECT_EQ(view->flags, XMB_ALERTICON);
+  EXPECT_FALSE(ChooseMessageBoxButton(view->serial, 2));
+  EXPECT_FALSE(ChooseMessageBoxButton(1, 0));
+  EXPECT_FALSE(ChooseMessageBoxButton(view->serial + 1, 0));
+  ASSERT_TRUE(ChooseMessageBoxButton(view->serial, 0));
+  EXPECT_EQ(overlapped.Internal, ERROR_IO_PENDING);
+  PollSystemUi();
+  EXPECT_EQ(overlapped.Internal, ERROR_SUCCESS);
+  EXPECT_EQ(result.dwButtonPressed, 0u);
+  EXPECT_FALSE(PlayersMessageBox().has_value());
 }
 
 TEST_F(SystemUi, MessageBoxBusyAnswerIsInjectableAndBadArgumentsAreRefused) {

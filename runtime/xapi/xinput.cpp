@@ -48,6 +48,8 @@ zorn::xapi::InputSource* gSource = nullptr;            // guarded by gInputMutex
 zorn::xapi::InputSource* gTestSource = nullptr;        // guarded by gInputMutex
 std::array<std::deque<XINPUT_KEYSTROKE>, 4> gQueues;   // guarded by gInputMutex
 std::array<std::vector<XINPUT_VIBRATION>, 4> gSpeeds;  // guarded by gInputMutex
+bool gHeldBySystemUi = false;                          // guarded by gInputMutex
+std::array<WORD, 4> gTitleMasked{};                    // guarded by gInputMutex
 // The last keystroke read, as steady-clock nanoseconds (0: none); read
 // without the lock, also by an input source under it.
 std::atomic<int64_t> gLastKeystrokeRead{0};
@@ -67,6 +69,13 @@ DWORD XamInputGetState(DWORD userIndex, XINPUT_STATE* state) {
   std::lock_guard lock(gInputMutex);
   std::optional<XINPUT_STATE> current = Source().ReadPad(userIndex);
   if (!current) return ERROR_DEVICE_NOT_CONNECTED;
+  WORD& masked = gTitleMasked[userIndex];
+  if (gHeldBySystemUi) {
+    current->Gamepad = XINPUT_GAMEPAD{};
+  } else if (masked != 0) {
+    masked &= current->Gamepad.wButtons;
+    current->Gamepad.wButtons &= WORD(~masked);
+  }
   if (state != nullptr) *state = *current;
   return ERROR_SUCCESS;
 }
@@ -140,6 +149,25 @@ bool KeystrokesWanted() {
   return since < std::chrono::milliseconds(kKeystrokeWantedMilliseconds);
 }
 
+void SetPadsHeldBySystemUi(bool held) {
+  std::lock_guard lock(gInputMutex);
+  if (gHeldBySystemUi && !held) {
+    for (uint32_t u = 0; u < kInputUsers; ++u) {
+      const std::optional<XINPUT_STATE> pad = Source().ReadPad(u);
+      gTitleMasked[u] = pad ? pad->Gamepad.wButtons : WORD{0};
+    }
+  }
+  gHeldBySystemUi = held;
+}
+
+std::optional<XINPUT_GAMEPAD> ReadSystemPad(uint32_t userIndex) {
+  if (userIndex >= kInputUsers) return std::nullopt;
+  std::lock_guard lock(gInputMutex);
+  const std::optional<XINPUT_STATE> pad = Source().ReadPad(userIndex);
+  if (!pad) return std::nullopt;
+  return pad->Gamepad;
+}
+
 void SetScriptedPad(uint32_t userIndex, std::optional<XINPUT_GAMEPAD> pad) {
   if (userIndex >= kInputUsers) return;
   std::lock_guard lock(gInputMutex);
@@ -163,6 +191,8 @@ void ResetInputForTests() {
   for (auto& queue : gQueues) queue.clear();
   for (auto& log : gSpeeds) log.clear();
   gLastKeystrokeRead.store(0);
+  gHeldBySystemUi = false;
+  gTitleMasked = {};
 }
 
 }  // namespace zorn::xapi

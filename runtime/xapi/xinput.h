@@ -62,9 +62,21 @@ inline constexpr BYTE XINPUT_DEVTYPE_KEYBOARD = 2;
 inline constexpr WORD XINPUT_KEYSTROKE_KEYDOWN = 0x0001;
 inline constexpr WORD XINPUT_KEYSTROKE_REPEAT = 0x0004;
 inline constexpr DWORD ERROR_EMPTY = 4306;
+// The pad's button bits.
+inline constexpr WORD XINPUT_GAMEPAD_DPAD_UP = 0x0001;
+inline constexpr WORD XINPUT_GAMEPAD_DPAD_DOWN = 0x0002;
+inline constexpr WORD XINPUT_GAMEPAD_DPAD_LEFT = 0x0004;
+inline constexpr WORD XINPUT_GAMEPAD_DPAD_RIGHT = 0x0008;
+inline constexpr WORD XINPUT_GAMEPAD_START = 0x0010;
+inline constexpr WORD XINPUT_GAMEPAD_A = 0x1000;
+inline constexpr WORD XINPUT_GAMEPAD_B = 0x2000;
 
 // ERROR_DEVICE_NOT_CONNECTED (1167) when user `userIndex` has no pad; else 0
 // and the pad's state (a packet number that grows when the state changes).
+// While a system screen holds the pads (SetPadsHeldBySystemUi) the title
+// reads them idle, and the buttons held when it lets go stay idle for the
+// title until they are released: the press that closed a message box is the
+// box's, not the title's.
 DWORD XamInputGetState(DWORD userIndex, XINPUT_STATE* state);
 // Flags 1 (gamepad): 0 and type 1 when the user has a pad; flags 2
 // (keyboard): 0 and type 2 for the user the keyboard belongs to; otherwise
@@ -110,6 +122,12 @@ void PushKeystroke(const XINPUT_KEYSTROKE& keystroke);
 // True while the title read keystrokes within the last
 // kKeystrokeWantedMilliseconds. Takes no lock (an input source may ask it).
 bool KeystrokesWanted();
+
+// A system screen takes the pads from the title (true) or gives them back.
+void SetPadsHeldBySystemUi(bool held);
+// The pad of user `userIndex` as the system screens read it (never held):
+// nothing when the user has no pad.
+std::optional<XINPUT_GAMEPAD> ReadSystemPad(uint32_t userIndex);
 
 // The scripted source: pads and the keyboard's user.
 void SetScriptedPad(uint32_t userIndex, std::optional<XINPUT_GAMEPAD> pad);

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
+#include <optional>
 
+#include "runtime/logging.h"
 #include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xinput.h"
 #include "runtime/xapi/xnotify.h"
+#include "runtime/xapi/xtest_frames.h"
 
 namespace {
 
@@ -25,6 +29,14 @@ struct OpenBox {
   int button;
   MESSAGEBOX_RESULT* result;
   OVERLAPPED* overlapped;
+  bool scripted = false;  // answered by a queued answer, else by the player
+  uint64_t serial = 0;
+  DWORD padUser = 0;
+  int buttonCount = 1;
+  int focus = 0;
+  WORD held = 0;           // the buttons down at the last read (at the opening first)
+  int clicked = kNoClick;  // a button chosen in the window, taken at the next poll
+  static constexpr int kNoClick = -2;
 };
 
 struct UiState {
@@ -33,6 +45,7 @@ struct UiState {
   std::vector<OpenSignin> signins;
   std::vector<OpenBox> boxes;
   std::vector<zorn::xapi::MessageBoxRecord> records;
+  uint64_t nextBoxSerial = 1;
   int signinCount = 0;
   int screenPolls = 1;
   std::vector<OpenScreen> screens;
@@ -82,6 +95,44 @@ std::string ToUtf8(const WCHAR* text) {
   return out;
 }
 
+zorn::LogCategoryId UiLog() {
+  static const zorn::LogCategoryId category = zorn::RegisterLogCategory("ui");
+  return category;
+}
+
+// " at frame N" in a scripted run, where frames are counted.
+std::string FrameNote() {
+  const std::optional<uint64_t> frame = zorn::xapi::CurrentTestFrame();
+  return frame ? " at frame " + std::to_string(*frame) : std::string();
+}
+
+// What a press does to the box the player answers: A takes the focused
+// button, B cancels, the d-pad moves the focus. Answers the button chosen,
+// -1 for a cancel, or nothing while the box stays up.
+std::optional<int> TakePress(OpenBox& box, const std::optional<XINPUT_GAMEPAD>& pad) {
+  if (box.clicked != OpenBox::kNoClick) return box.clicked;
+  const WORD now = pad ? pad->wButtons : WORD{0};
+  const WORD pressed = now & WORD(~box.held);
+  box.held = now;
+  if ((pressed & XINPUT_GAMEPAD_A) != 0) return box.focus;
+  if ((pressed & XINPUT_GAMEPAD_B) != 0) return -1;
+  if ((pressed & (XINPUT_GAMEPAD_DPAD_UP | XINPUT_GAMEPAD_DPAD_LEFT)) != 0)
+    box.focus = std::max(box.focus - 1, 0);
+  if ((pressed & (XINPUT_GAMEPAD_DPAD_DOWN | XINPUT_GAMEPAD_DPAD_RIGHT)) != 0)
+    box.focus = std::min(box.focus + 1, box.buttonCount - 1);
+  return std::nullopt;
+}
+
+void CloseBox(const OpenBox& box, int button) {
+  box.result->dwButtonPressed = DWORD(button);
+  box.overlapped->InternalHigh = 0;
+  box.overlapped->Internal = button >= 0 ? ERROR_SUCCESS : ERROR_CANCELLED;
+}
+
+bool PlayerBoxOpen() {
+  return std::any_of(gUi.boxes.begin(), gUi.boxes.end(), [](const OpenBox& b) { return !b.scripted; });
+}
+
 DWORD ShowMessageBox(DWORD userIndex, const WCHAR* title, const WCHAR* text, DWORD buttonCount,
                      const WCHAR* const* buttons, DWORD focusButton, DWORD flags, MESSAGEBOX_RESULT* result,
                      OVERLAPPED* overlapped) {
@@ -99,16 +150,32 @@ DWORD ShowMessageBox(DWORD userIndex, const WCHAR* title, const WCHAR* text, DWO
   record.flags = flags;
   overlapped->InternalHigh = 0;
   overlapped->Internal = ERROR_IO_PENDING;
+  ZORN_LOG(UiLog(), spdlog::level::info, "message box opened{}: \"{}\" \"{}\" ({} buttons)", FrameNote(),
+           record.title, record.text, buttonCount);
+  bool holdsPads = false;
+  const DWORD padUser = userIndex < zorn::xapi::kInputUsers ? userIndex : 0;
+  // What the player holds as the box opens is no press on it.
+  const std::optional<XINPUT_GAMEPAD> padAtOpen = zorn::xapi::ReadSystemPad(padUser);
   {
     std::lock_guard lock(gUiMutex);
-    zorn::xapi::MessageBoxAnswer answer;
+    OpenBox box{1, 0, result, overlapped};
+    box.held = padAtOpen ? padAtOpen->wButtons : WORD{0};
     if (!gUi.answers.empty()) {
-      answer = gUi.answers.front();
+      box.scripted = true;
+      box.pollsLeft = std::max(gUi.answers.front().closeAfterPolls, 1);
+      box.button = gUi.answers.front().button;
       gUi.answers.pop_front();
     }
+    box.serial = gUi.nextBoxSerial++;
+    box.padUser = padUser;
+    box.buttonCount = int(buttonCount);
+    box.focus = focusButton < buttonCount ? int(focusButton) : 0;
+    record.serial = box.serial;
     gUi.records.push_back(std::move(record));
-    gUi.boxes.push_back(OpenBox{std::max(answer.closeAfterPolls, 1), answer.button, result, overlapped});
+    gUi.boxes.push_back(box);
+    holdsPads = !box.scripted;
   }
+  if (holdsPads) zorn::xapi::SetPadsHeldBySystemUi(true);
   zorn::xapi::PostNotification(XN_SYS_UI, 1);
   return ERROR_IO_PENDING;
 }
@@ -256,6 +323,18 @@ bool SystemUiOpen() {
 void PollSystemUi() {
   int closed = 0;
   std::vector<OpenSignin> signedIn;
+  // The pads are read before the lock: the input stand-in's lock comes first.
+  std::optional<XINPUT_GAMEPAD> pads[kInputUsers];
+  bool hadPlayerBox = false;
+  {
+    std::lock_guard lock(gUiMutex);
+    hadPlayerBox = PlayerBoxOpen();
+  }
+  if (hadPlayerBox) {
+    for (uint32_t u = 0; u < kInputUsers; ++u) pads[u] = ReadSystemPad(u);
+  }
+  std::vector<int> answered;
+  bool releasePads = false;
   {
     std::lock_guard lock(gUiMutex);
     for (auto it = gUi.signins.begin(); it != gUi.signins.end();) {
@@ -275,18 +354,44 @@ void PollSystemUi() {
       it = gUi.screens.erase(it);
       ++closed;
     }
+    bool playerBoxSeen = false;
     for (auto it = gUi.boxes.begin(); it != gUi.boxes.end();) {
-      if (--it->pollsLeft > 0) {
+      if (it->scripted) {
+        if (--it->pollsLeft > 0) {
+          ++it;
+          continue;
+        }
+        CloseBox(*it, it->button);
+        it = gUi.boxes.erase(it);
+        ++closed;
+        continue;
+      }
+      // One box at a time takes the player's presses: the first one opened.
+      if (playerBoxSeen) {
         ++it;
         continue;
       }
-      it->result->dwButtonPressed = DWORD(it->button);
-      it->overlapped->InternalHigh = 0;
-      it->overlapped->Internal = it->button >= 0 ? ERROR_SUCCESS : ERROR_CANCELLED;
+      playerBoxSeen = true;
+      const std::optional<int> answer = TakePress(*it, pads[it->padUser]);
+      if (!answer) {
+        ++it;
+        continue;
+      }
+      CloseBox(*it, *answer);
+      answered.push_back(*answer);
       it = gUi.boxes.erase(it);
       ++closed;
     }
+    releasePads = hadPlayerBox && !PlayerBoxOpen();
   }
+  for (int button : answered) {
+    if (button >= 0) {
+      ZORN_LOG(UiLog(), spdlog::level::info, "message box answered{}: button {}", FrameNote(), button);
+    } else {
+      ZORN_LOG(UiLog(), spdlog::level::info, "message box cancelled{}", FrameNote());
+    }
+  }
+  if (releasePads) SetPadsHeldBySystemUi(false);
   // Outside the lock: posting takes the listeners' locks. The screen closes
   // before the sign-in it made is announced.
   for (int i = 0; i < closed; ++i) PostNotification(XN_SYS_UI, 0);
@@ -295,6 +400,7 @@ void PollSystemUi() {
 
 bool CancelMessageBox(const OVERLAPPED* overlapped) {
   bool found = false;
+  bool releasePads = false;
   {
     std::lock_guard lock(gUiMutex);
     for (auto it = gUi.boxes.begin(); it != gUi.boxes.end();) {
@@ -307,9 +413,41 @@ bool CancelMessageBox(const OVERLAPPED* overlapped) {
       it = gUi.boxes.erase(it);
       found = true;
     }
+    releasePads = found && !PlayerBoxOpen();
   }
+  if (releasePads) SetPadsHeldBySystemUi(false);
   if (found) PostNotification(XN_SYS_UI, 0);
   return found;
+}
+
+std::optional<MessageBoxView> PlayersMessageBox() {
+  std::lock_guard lock(gUiMutex);
+  for (const OpenBox& box : gUi.boxes) {
+    if (box.scripted) continue;
+    for (const MessageBoxRecord& record : gUi.records) {
+      if (record.serial != box.serial) continue;
+      MessageBoxView view;
+      view.serial = box.serial;
+      view.title = record.title;
+      view.text = record.text;
+      view.buttons = record.buttons;
+      view.focus = box.focus;
+      view.flags = record.flags;
+      return view;
+    }
+  }
+  return std::nullopt;
+}
+
+bool ChooseMessageBoxButton(uint64_t serial, int button) {
+  std::lock_guard lock(gUiMutex);
+  for (OpenBox& box : gUi.boxes) {
+    if (box.scripted || box.serial != serial) continue;
+    if (button < -1 || button >= box.buttonCount) return false;
+    box.clicked = button;
+    return true;
+  }
+  return false;
 }
 
 void SetSystemScreenPolls(int polls) {
@@ -336,8 +474,11 @@ std::vector<PartyCallRecord> RecordedPartyCalls() {
 }
 
 void ResetSystemUiForTests() {
-  std::lock_guard lock(gUiMutex);
-  gUi = UiState{};
+  {
+    std::lock_guard lock(gUiMutex);
+    gUi = UiState{};
+  }
+  SetPadsHeldBySystemUi(false);
 }
 
 }  // namespace zorn::xapi

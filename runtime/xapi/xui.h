@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,15 @@ DWORD XamPartyCall2816(DWORD flag, DWORD userIndex, DWORD a, DWORD b);
 
 // Opens a message box with `buttonCount` buttons (at most XMB_MAXBUTTONS).
 // ERROR_IO_PENDING once it is up; the pressed button is written to
-// result->dwButtonPressed and overlapped->Internal becomes 0 when it closes.
+// result->dwButtonPressed and overlapped->Internal becomes 0 when it closes;
+// a cancelled box writes 0xFFFFFFFF and its status becomes ERROR_CANCELLED.
+// Unless an answer was queued (QueueMessageBoxAnswer), the player answers
+// it on the pad of `userIndex` (pad 0 for an index of 4 or more), as the
+// console's box does: the d-pad moves the focus between the buttons (it
+// starts on `focusButton`), A presses the focused one, B cancels; buttons
+// already held when the box opened count once released and pressed again.
+// While such a box is up the title reads every pad idle (see
+// XamInputGetState); the window shows it (PlayersMessageBox).
 // ERROR_INVALID_PARAMETER for missing records or no buttons; an error armed
 // with InjectError("XShowMessageBoxUI", ...) (ERROR_SYSTEM_UI_BUSY, say) is
 // answered instead and nothing opens.
@@ -137,7 +146,7 @@ std::vector<PartyCallRecord> RecordedPartyCalls();
 
 // Answers of the next message boxes, in order: the button pressed (-1 as
 // when the box is cancelled) and the polls the box stays open (at least 1).
-// Without a scripted answer a box answers its first button after one poll.
+// Without a queued answer a box waits for the player.
 struct MessageBoxAnswer {
   int button = 0;
   int closeAfterPolls = 1;
@@ -152,8 +161,25 @@ struct MessageBoxRecord {
   std::vector<std::string> buttons;
   DWORD focusButton = 0;
   DWORD flags = 0;
+  uint64_t serial = 0;  // the box's number, 1 for the first one opened
 };
 std::vector<MessageBoxRecord> RecordedMessageBoxes();
+
+// The box the player answers now (the first one open without a queued
+// answer), as the window draws it: its texts, buttons and focused button.
+struct MessageBoxView {
+  uint64_t serial = 0;
+  std::string title;
+  std::string text;
+  std::vector<std::string> buttons;
+  int focus = 0;
+  DWORD flags = 0;
+};
+std::optional<MessageBoxView> PlayersMessageBox();
+// A button of box `serial` chosen in the window (-1: closed without a
+// choice, a cancel); the box closes with it at the next poll. False when
+// that box is not the player's open one or the button does not exist.
+bool ChooseMessageBoxButton(uint64_t serial, int button);
 int SigninScreenCount();
 // 1 while a sign-in screen, a message box or one of the console's pages is up.
 bool SystemUiOpen();

@@ -76,10 +76,11 @@ constexpr int kRunTimeoutSeconds = 300;
 using process_support::Quote;
 using process_support::ReadFile;
 
-// The title's presses of the scripted roads.
+// The title's presses of the scripted roads and the start-up's boxes.
 std::string TitleRoad() {
   std::string script;
   AppendTitlePresses(&script);
+  scripted_roads::AppendFirstStartBoxPresses(&script);
   return script;
 }
 
@@ -201,7 +202,11 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   ASSERT_TRUE(fs::is_regular_file(data / "default.xex"));
   constexpr int kCloseFrame = 1500;
   const fs::path script = dir_ / "press.txt";
-  std::ofstream(script) << TitleRoad() << fmt::format("1000 0 START\n1010 0\n{} close\n", kCloseFrame);
+  std::string presses;
+  AppendTitlePresses(&presses);
+  presses += "1000 0 START\n1010 0\n";
+  scripted_roads::AppendFirstStartBoxPresses(&presses);
+  std::ofstream(script) << presses << fmt::format("{} close\n", kCloseFrame);
   Result r = Launch({"--game_data_root=" + data.string(), "--log_level=debug"},
                     {std::string(zorn::xapi::kPadScriptVariable) + "=" + script.string()});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
@@ -987,8 +992,25 @@ TEST_F(ScriptedRunTest, NobodyPressingStartRunsTheAutomaticMatchToItsDecisionAnd
 // behind is in the way: the run ends with the close.
 TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd) {
   constexpr int kCloseFrame = 12500;
+  // The start-up's boxes on the fresh user folder (no saved game: create
+  // it; it was created) take A on the frame after they open; no START is
+  // pressed while A is.
+  constexpr int kBoxPresses[] = {11345, 11530};
+  std::vector<std::pair<int, std::string>> entries;
+  for (int f = 2600; f < 12000; f += 8) {
+    if (std::any_of(std::begin(kBoxPresses), std::end(kBoxPresses),
+                    [&](int p) { return f + 2 >= p && f <= p + scripted_roads::kPressHoldFrames; }))
+      continue;
+    entries.emplace_back(f, "0 START");
+    entries.emplace_back(f + 2, "0");
+  }
+  for (int p : kBoxPresses) {
+    entries.emplace_back(p, "0 A");
+    entries.emplace_back(p + scripted_roads::kPressHoldFrames, "0");
+  }
+  std::sort(entries.begin(), entries.end());
   std::string script = "0 0\n";
-  for (int f = 2600; f < 12000; f += 8) script += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
+  for (const auto& [frame, entry] : entries) script += fmt::format("{} {}\n", frame, entry);
   script += fmt::format("{} close\n", kCloseFrame);
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
@@ -1626,6 +1648,8 @@ std::vector<TwinCase> TwinCases() {
   std::string frontEnd;
   for (int f = 10; f < 700; f += 4) frontEnd += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
   frontEnd += "800 0 A\n802 0\n900 0 DOWN\n902 0\n1000 0 A\n1002 0\n";
+  // The start-up's two boxes (no saved game yet: create it; it was created).
+  scripted_roads::AppendPresses(&frontEnd, scripted_roads::kEarlyStartBoxPresses);
   frontEnd += "1300 0 DOWN\n1302 0\n1500 0 A\n1502 0\n1600 0 LEFT\n1602 0\n1700 0 A\n1702 0\n2000 close\n";
   constexpr int kMatchSceneCloseFrame = 3700;
   const std::string presses = "0 0 START\n3 0\n6 0 A B\n8 1 UP\n11 0\n14 1 off\n";

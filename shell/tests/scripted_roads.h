@@ -44,6 +44,18 @@ inline void AppendTitlePresses(std::string* script) {
     *script += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
 }
 
+// The start-up's load on a fresh user folder finds no saved game: the
+// console's message box asks whether to create one, then tells that it was
+// created. Each box waits for the player; the road presses A on the frame
+// after it opens (so the road's later frames are those of a box answered at
+// once). On the sample the first opens at frame 1055, the second at 1240.
+inline constexpr ScriptPress kFirstStartBoxPresses[] = {{1056, "A"}, {1241, "A"}};
+inline void AppendFirstStartBoxPresses(std::string* script) { AppendPresses(script, kFirstStartBoxPresses); }
+// The same boxes on the roads that press START every few frames from the
+// start up to kEarlyStartPressesEnd (the title takes an earlier press).
+inline constexpr int kEarlyStartPressesEnd = 1000;
+inline constexpr ScriptPress kEarlyStartBoxPresses[] = {{1050, "A"}, {1235, "A"}};
+
 // The new player names the record: the player backs out of the new
 // player's screens without buying, which leads to the profile's screens;
 // the keyboard takes "Q1" and leaving the menus saves it.
@@ -58,6 +70,7 @@ inline constexpr ScriptPress kNamingPresses[] = {
 inline std::string NamedPlayerRoad() {
   std::string script;
   AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
   AppendPresses(&script, kNamingPresses);
   return script;
 }

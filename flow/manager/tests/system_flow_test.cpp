@@ -28,6 +28,7 @@
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xfile.h"
+#include "runtime/xapi/xinput.h"
 #include "runtime/xapi/xui.h"
 #include "tools/fixtures/save_image_writer.h"
 #include "ui/record_host.h"
@@ -80,6 +81,7 @@ class SystemFlowTest : public manager_test::ManagerFixture {
     manager_.reset();
     xa::ClearInjectedErrors();
     xa::ResetSystemUiForTests();
+    xa::ResetInputForTests();
     xa::SetSigninState(0, eXUserSigninState_SignedInLocally);
     std::filesystem::remove_all(dir_);
     ManagerFixture::TearDown();
@@ -107,6 +109,11 @@ class SystemFlowTest : public manager_test::ManagerFixture {
           manager_->RunPendingRequest();
         }
       }
+      // The player takes the first button of a box the test queued no answer
+      // for: A, pressed every other frame.
+      XINPUT_GAMEPAD pad;
+      pad.wButtons = o.frames % 2 != 0 ? XINPUT_GAMEPAD_A : WORD{0};
+      xa::SetScriptedPad(0, pad);
       xa::PollSystemUi();
       if (hub_ != nullptr) HubFrame(&o);
       DispatchSystemFlow(c);
