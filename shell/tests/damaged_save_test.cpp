@@ -1,0 +1,247 @@
+// The program on a user folder whose saved game is damaged: the load
+// refuses it and names the check in the log, the console's message box asks
+// the player, the old file stays as it was until the player chooses, and a
+// fresh save replaces it only when the player says so.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/records/record_store_image.h"
+#include "flow/manager/save_image.h"
+#include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/process_support.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_texts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using process_support::Quote;
+using process_support::ReadFile;
+
+// A run of the scripted road to the start-up's load ends well within this.
+constexpr int kRunTimeoutSeconds = 300;
+// Frames a run goes on after the last press it is given.
+constexpr int kFramesAfterPress = 300;
+// A frame by which the start-up's load has asked its question: a few
+// hundred frames after the title's press window.
+constexpr int kLoadAskedBy = scripted_roads::kTitlePressLast + 500;
+
+std::string SampleText(uint32_t id) {
+  for (const sample_data::SampleText& t : sample_data::kSampleTexts)
+    if (t.id == id) return t.text;
+  return {};
+}
+
+// The question the load asks of a damaged save, and its title.
+constexpr uint32_t kDamagedQuestionText = 30122;
+constexpr uint32_t kQuestionTitleText = 30174;
+
+Bytes ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& p, const Bytes& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The frame of the n-th (from 0) log line that starts with `prefix` followed
+// by " at frame N"; nothing when there are fewer.
+std::optional<int> FrameOf(const std::string& log, const std::string& prefix, int n = 0) {
+  const std::string key = prefix + " at frame ";
+  size_t at = 0;
+  for (int i = 0;; ++i) {
+    at = log.find(key, at);
+    if (at == std::string::npos) return std::nullopt;
+    at += key.size();
+    if (i == n) return std::atoi(log.c_str() + at);
+  }
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+class DamagedSaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           (std::string("damaged_save_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+            "_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote((dir_ / "sample").string());
+    ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!HasFailure()) fs::remove_all(dir_, ignored);
+  }
+
+  struct Result {
+    int exitCode = -1;
+    std::string log;
+  };
+
+  // The scripted program on the sample data with the user folder `users`:
+  // the title's presses, then `presses` (ascending), closed at `closeFrame`.
+  Result Run(const fs::path& users, const std::string& presses, int closeFrame) {
+    std::string script;
+    scripted_roads::AppendTitlePresses(&script);
+    script += presses;
+    scripted_roads::AppendClose(&script, closeFrame);
+    const fs::path scriptFile = dir_ / "script.txt";
+    const fs::path log = dir_ / "game.log";
+    std::ofstream(scriptFile) << script;
+    fs::remove(log);
+    const std::string command =
+        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+        Quote(std::string(zorn::xapi::kPadScriptVariable) + "=" + scriptFile.string()) + " " +
+        Quote(std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue)) +
+        " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
+        " --gpu_plugin= --game_data_root=" + Quote((dir_ / "sample").string()) +
+        " --user_data_root=" + Quote(users.string()) + " --log_file=" + Quote(log.string()) +
+        " </dev/null >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    Result r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.log = ReadFile(log);
+    return r;
+  }
+
+  // The saved game's file in a user folder (the storage stand-in's content
+  // folder of the save); empty when there is none.
+  static fs::path SaveFile(const fs::path& users) {
+    std::error_code ec;
+    if (!fs::is_directory(users)) return {};
+    for (fs::recursive_directory_iterator it(users, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav" &&
+          it->is_regular_file())
+        return it->path();
+    }
+    return {};
+  }
+
+  static std::string Press(int frame, const char* button) {
+    return fmt::format("{} 0 {}\n{} 0\n", frame, button, frame + scripted_roads::kPressHoldFrames);
+  }
+
+  fs::path dir_;
+};
+
+// A sound save from a first start: the start-up's boxes create it.
+TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChooses) {
+  const fs::path fresh = dir_ / "fresh";
+  std::string boxes;
+  scripted_roads::AppendFirstStartBoxPresses(&boxes);
+  const int createdPress = std::end(scripted_roads::kFirstStartBoxPresses)[-1].frame;
+  const Result first = Run(fresh, boxes, createdPress + kFramesAfterPress);
+  ASSERT_EQ(first.exitCode, 0) << first.log;
+  const fs::path freshSave = SaveFile(fresh);
+  ASSERT_FALSE(freshSave.empty()) << first.log;
+  const Bytes sound = ReadBytes(freshSave);
+  ASSERT_EQ(sound.size(), SaveImageLayout::kSize);
+  ASSERT_EQ(CheckSaveImage(sound.data(), sound.size()), kSaveImageApplied);
+
+  const std::string question =
+      fmt::format("\"{}\" \"{}\"", SampleText(kQuestionTitleText), SampleText(kDamagedQuestionText));
+  ASSERT_NE(question, "\"\" \"\"");
+  struct Case {
+    const char* name;
+    std::function<Bytes(Bytes)> damage;
+    const char* check;  // what the log names
+  };
+  const Case cases[] = {
+      {"truncated",
+       [](Bytes b) {
+         b.resize(b.size() / 2);
+         return b;
+       },
+       "saved data refused: the storage device reports it damaged"},
+      {"zeroed", [](Bytes b) { return Bytes(b.size(), 0); }, "saved data refused: header word 0 is 0"},
+      {"random",
+       [](Bytes b) {
+         std::mt19937 random(68);
+         for (uint8_t& byte : b) byte = uint8_t(random());
+         return b;
+       },
+       "saved data refused: header word 0"},
+      {"one flipped byte",
+       [](Bytes b) {
+         b[SaveImageLayout::kSection1 + SaveImageLayout::kPlayerRecords] ^= 0x01;
+         return b;
+       },
+       "saved data refused: checksum"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path users = dir_ / "users";
+    fs::remove_all(users);
+    fs::copy(fresh, users, fs::copy_options::recursive);
+    const fs::path save = SaveFile(users);
+    ASSERT_FALSE(save.empty());
+    const Bytes damaged = c.damage(sound);
+    WriteBytes(save, damaged);
+
+    // Nobody answers: the box waits, the check is named once, the file is
+    // as it was.
+    const Result waiting = Run(users, "", kLoadAskedBy + kFramesAfterPress);
+    EXPECT_EQ(waiting.exitCode, 0) << waiting.log;
+    EXPECT_EQ(CountOf(waiting.log, c.check), 1u) << waiting.log;
+    const std::optional<int> shown = FrameOf(waiting.log, "message box opened");
+    ASSERT_TRUE(shown.has_value()) << waiting.log;
+    EXPECT_NE(waiting.log.find(fmt::format("message box opened at frame {}: {}", *shown, question)),
+              std::string::npos)
+        << waiting.log;
+    EXPECT_EQ(CountOf(waiting.log, "message box opened"), 1u) << waiting.log;
+    EXPECT_EQ(waiting.log.find("message box answered"), std::string::npos) << waiting.log;
+    EXPECT_EQ(ReadBytes(save), damaged);
+
+    // B: no fresh save; the load looks again and asks again. The file is
+    // still as it was.
+    const std::string back = Press(*shown + 1, "B");
+    const Result declined = Run(users, back, *shown + 1 + kFramesAfterPress);
+    EXPECT_EQ(declined.exitCode, 0) << declined.log;
+    EXPECT_EQ(FrameOf(declined.log, "message box cancelled"), *shown + 1) << declined.log;
+    const std::optional<int> again = FrameOf(declined.log, "message box opened", 1);
+    ASSERT_TRUE(again.has_value()) << declined.log;
+    EXPECT_NE(declined.log.find(fmt::format("message box opened at frame {}: {}", *again, question)),
+              std::string::npos)
+        << declined.log;
+    EXPECT_EQ(ReadBytes(save), damaged);
+
+    // B, then A on the question asked again: a fresh save takes the old
+    // one's place, and it is sound.
+    const Result chosen = Run(users, back + Press(*again + 1, "A"), *again + 1 + kFramesAfterPress);
+    EXPECT_EQ(chosen.exitCode, 0) << chosen.log;
+    EXPECT_EQ(FrameOf(chosen.log, "message box answered"), *again + 1) << chosen.log;
+    const Bytes replaced = ReadBytes(save);
+    EXPECT_NE(replaced, damaged);
+    ASSERT_EQ(replaced.size(), SaveImageLayout::kSize);
+    EXPECT_EQ(CheckSaveImage(replaced.data(), replaced.size()), kSaveImageApplied);
+
+    // The next start loads it without a question.
+    const Result next = Run(users, "", kLoadAskedBy + kFramesAfterPress);
+    EXPECT_EQ(next.exitCode, 0) << next.log;
+    EXPECT_EQ(next.log.find("saved data refused"), std::string::npos) << next.log;
+    EXPECT_EQ(next.log.find(question), std::string::npos) << next.log;
+  }
+}
+
+}  // namespace
