@@ -152,10 +152,12 @@ std::string PressStartUntil(int lastFrame) {
   std::string script;
   for (int f = 10; f + 2 < lastFrame && f + 2 < scripted_roads::kEarlyStartPressesEnd; f += 4)
     script += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
-  for (const scripted_roads::ScriptPress& p : scripted_roads::kEarlyStartBoxPresses) {
-    if (p.frame + scripted_roads::kPressHoldFrames >= lastFrame) break;
-    script += std::to_string(p.frame) + " 0 " + p.button + "\n" +
-              std::to_string(p.frame + scripted_roads::kPressHoldFrames) + " 0\n";
+  std::string boxes;
+  scripted_roads::AppendFirstStartBoxPresses(&boxes, scripted_roads::kEarlyStartQuestionFrame);
+  std::istringstream entries(boxes);
+  for (std::string entry; std::getline(entries, entry);) {
+    if (std::stoi(entry) >= lastFrame) break;
+    script += entry + "\n";
   }
   return script;
 }

@@ -150,7 +150,7 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
   const fs::path fresh = dir_ / "fresh";
   std::string boxes;
   scripted_roads::AppendFirstStartBoxPresses(&boxes);
-  const int createdPress = std::end(scripted_roads::kFirstStartBoxPresses)[-1].frame;
+  const int createdPress = scripted_roads::LastFirstStartBoxPress();
   const Result first = Run(fresh, boxes, createdPress + kFramesAfterPress);
   ASSERT_EQ(first.exitCode, 0) << first.log;
   const fs::path freshSave = SaveFile(fresh);

@@ -205,7 +205,9 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   std::string presses;
   AppendTitlePresses(&presses);
   presses += "1000 0 START\n1010 0\n";
-  scripted_roads::AppendFirstStartBoxPresses(&presses);
+  // The later press holds the title's table a little longer: the start-up's
+  // question opens two frames later.
+  scripted_roads::AppendFirstStartBoxPresses(&presses, scripted_roads::kFirstStartQuestionFrame + 2);
   std::ofstream(script) << presses << fmt::format("{} close\n", kCloseFrame);
   Result r = Launch({"--game_data_root=" + data.string(), "--log_level=debug"},
                     {std::string(zorn::xapi::kPadScriptVariable) + "=" + script.string()});
@@ -778,7 +780,8 @@ const std::vector<std::string> kOnlineIdentityFlags = {
 TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnlineMenu) {
   constexpr int kCloseFrame = 3300;
   const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(OnlineChoiceScript(kCloseFrame), hashes, {}, kOnlineIdentityFlags);
+  Result r = RunScript(OnlineChoiceScript(kCloseFrame, scripted_roads::kOnlineQuestionFrame), hashes, {},
+                       kOnlineIdentityFlags);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
@@ -814,7 +817,8 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
   std::vector<std::string> flags = kOnlineIdentityFlags;
   flags.push_back("--launch_data_file=" + launch.string());
   const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(OnlineChoiceScript(kCloseFrame), hashes, {}, flags);
+  Result r =
+      RunScript(OnlineChoiceScript(kCloseFrame, scripted_roads::kOnlineQuestionFrame), hashes, {}, flags);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
@@ -995,7 +999,8 @@ TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd)
   // The start-up's boxes on the fresh user folder (no saved game: create
   // it; it was created) take A on the frame after they open; no START is
   // pressed while A is.
-  constexpr int kBoxPresses[] = {11345, 11530};
+  constexpr int kQuestionFrame = 11344;
+  constexpr int kBoxPresses[] = {kQuestionFrame + 1, scripted_roads::LastFirstStartBoxPress(kQuestionFrame)};
   std::vector<std::pair<int, std::string>> entries;
   for (int f = 2600; f < 12000; f += 8) {
     if (std::any_of(std::begin(kBoxPresses), std::end(kBoxPresses),
@@ -1209,7 +1214,7 @@ TEST_F(ScriptedRunTest, TheRecordScreenShowsBothSidesFightersBeforeTheMatch) {
 TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSelection) {
   constexpr int kCloseFrame = 4200;
   const fs::path hashes = dir_ / "hashes.txt";
-  std::string script = OnlineMenuRoad();
+  std::string script = OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
   constexpr ScriptPress kEntrySearchPresses[] = {
       {3600, "DOWN"}, {3650, "DOWN"}, {3700, "A"}};  // the entry search's third item
   AppendPresses(&script, kEntrySearchPresses);
@@ -1649,7 +1654,7 @@ std::vector<TwinCase> TwinCases() {
   for (int f = 10; f < 700; f += 4) frontEnd += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
   frontEnd += "800 0 A\n802 0\n900 0 DOWN\n902 0\n1000 0 A\n1002 0\n";
   // The start-up's two boxes (no saved game yet: create it; it was created).
-  scripted_roads::AppendPresses(&frontEnd, scripted_roads::kEarlyStartBoxPresses);
+  scripted_roads::AppendFirstStartBoxPresses(&frontEnd, scripted_roads::kEarlyStartQuestionFrame);
   frontEnd += "1300 0 DOWN\n1302 0\n1500 0 A\n1502 0\n1600 0 LEFT\n1602 0\n1700 0 A\n1702 0\n2000 close\n";
   constexpr int kMatchSceneCloseFrame = 3700;
   const std::string presses = "0 0 START\n3 0\n6 0 A B\n8 1 UP\n11 0\n14 1 off\n";

@@ -46,15 +46,27 @@ inline void AppendTitlePresses(std::string* script) {
 
 // The start-up's load on a fresh user folder finds no saved game: the
 // console's message box asks whether to create one, then tells that it was
-// created. Each box waits for the player; the road presses A on the frame
-// after it opens (so the road's later frames are those of a box answered at
-// once). On the sample the first opens at frame 1055, the second at 1240.
-inline constexpr ScriptPress kFirstStartBoxPresses[] = {{1056, "A"}, {1241, "A"}};
-inline void AppendFirstStartBoxPresses(std::string* script) { AppendPresses(script, kFirstStartBoxPresses); }
-// The same boxes on the roads that press START every few frames from the
-// start up to kEarlyStartPressesEnd (the title takes an earlier press).
+// created. Each box waits for the player; the roads press A on the frame
+// after it opens, so their later frames are those of a box answered at
+// once. The question opens at kFirstStartQuestionFrame on the roads here
+// (kOnlineQuestionFrame with an online identity, whose sign-in is read
+// first; kEarlyStartQuestionFrame on the roads that press START from the
+// start), the second box kCreatedBoxAfterAnswer frames after the answer.
+inline constexpr int kFirstStartQuestionFrame = 1055;
+inline constexpr int kOnlineQuestionFrame = 1059;
+inline constexpr int kEarlyStartQuestionFrame = 1049;
+inline constexpr int kCreatedBoxAfterAnswer = 184;
+inline void AppendFirstStartBoxPresses(std::string* script, int questionFrame = kFirstStartQuestionFrame) {
+  const int answer = questionFrame + 1;
+  const ScriptPress presses[] = {{answer, "A"}, {answer + kCreatedBoxAfterAnswer + 1, "A"}};
+  AppendPresses(script, presses);
+}
+// The last of those presses.
+inline constexpr int LastFirstStartBoxPress(int questionFrame = kFirstStartQuestionFrame) {
+  return questionFrame + 1 + kCreatedBoxAfterAnswer + 1;
+}
+// The roads that press START from the start stop by this frame.
 inline constexpr int kEarlyStartPressesEnd = 1000;
-inline constexpr ScriptPress kEarlyStartBoxPresses[] = {{1050, "A"}, {1235, "A"}};
 
 // The new player names the record: the player backs out of the new
 // player's screens without buying, which leads to the profile's screens;
@@ -66,11 +78,11 @@ inline constexpr ScriptPress kNamingPresses[] = {
     {2400, "A"},    {2500, "B"}, {2600, "B"}};                               // saved
 
 // From the title to the front end's mode menu with the new player named
-// (no close).
-inline std::string NamedPlayerRoad() {
+// (no close); `questionFrame` is the start-up's question's frame.
+inline std::string NamedPlayerRoad(int questionFrame = kFirstStartQuestionFrame) {
   std::string script;
   AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script);
+  AppendFirstStartBoxPresses(&script, questionFrame);
   AppendPresses(&script, kNamingPresses);
   return script;
 }
@@ -165,16 +177,16 @@ inline constexpr ScriptPress kOnlineSecondChoicePresses[] = {{3250, "DOWN"}, {33
 
 // The named player's road to the mode menu's online choice, closed at the
 // frame given.
-inline std::string OnlineChoiceScript(int closeFrame) {
-  std::string script = NamedPlayerRoad();
+inline std::string OnlineChoiceScript(int closeFrame, int questionFrame = kFirstStartQuestionFrame) {
+  std::string script = NamedPlayerRoad(questionFrame);
   AppendPresses(&script, kOnlineChoicePresses);
   AppendClose(&script, closeFrame);
   return script;
 }
 
 // The named player's road into the online menu's second choice (no close).
-inline std::string OnlineMenuRoad() {
-  std::string script = NamedPlayerRoad();
+inline std::string OnlineMenuRoad(int questionFrame = kFirstStartQuestionFrame) {
+  std::string script = NamedPlayerRoad(questionFrame);
   AppendPresses(&script, kOnlineChoicePresses);
   AppendPresses(&script, kOnlineSecondChoicePresses);
   return script;
