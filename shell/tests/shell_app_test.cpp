@@ -423,15 +423,20 @@ TEST_F(ShellTest, BindsToggleTheOverlays) {
       {"Backtick", [&] { return static_cast<const void*>(app.console()); }},
       {"F4", [&] { return static_cast<const void*>(app.settings()); }},
   };
+  // The console's message box has its dialog from the start; it draws only
+  // while a box is up.
+  ASSERT_NE(app.system_message_box(), nullptr);
+  const size_t always = app.imgui_drawer()->dialog_count();
+  EXPECT_EQ(always, 1u);
   for (const Case& c : cases) {
     ui::KeyEvent e = Key(c.key);
     app.OnKeyDown(e);
     const void* first = c.slot();
     EXPECT_NE(first, nullptr) << c.key;
-    EXPECT_EQ(app.imgui_drawer()->dialog_count(), 1u) << c.key;
+    EXPECT_EQ(app.imgui_drawer()->dialog_count(), always + 1) << c.key;
     app.OnKeyDown(e);
     EXPECT_EQ(c.slot(), nullptr) << c.key;
-    EXPECT_EQ(app.imgui_drawer()->dialog_count(), 0u) << c.key;
+    EXPECT_EQ(app.imgui_drawer()->dialog_count(), always) << c.key;
   }
   // Without a runtime the achievements overlay stays closed.
   ui::KeyEvent f7 = Key("F7");
