@@ -145,9 +145,17 @@ class SaveRestartTest : public ::testing::Test {
     return GetRecordCounter(store + RecordStoreSectionLayout::kPlayerRecords, which);
   }
 
-  static std::string RestartScript() {
+  // The title's presses and A on the start-up's boxes: on a sound saved
+  // game the one that tells it was loaded, else the question whether to
+  // create one and the one that tells it was created.
+  static std::string RestartScript(bool savedGame) {
     std::string script;
     scripted_roads::AppendTitlePresses(&script);
+    if (savedGame) {
+      scripted_roads::AppendLoadedBoxPress(&script);
+    } else {
+      scripted_roads::AppendFirstStartBoxPresses(&script);
+    }
     scripted_roads::AppendClose(&script, kRestartCloseFrame);
     return script;
   }
@@ -191,7 +199,7 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestart) {
   EXPECT_EQ(saved.count(DataFileName(storage_data::kBackupDataFilePathFormat)), 1u);
   EXPECT_EQ(saved.count(DataFileName(storage_data::kNewDataFilePathFormat)), 0u);
 
-  const RunResult second = Start(RestartScript(), "second");
+  const RunResult second = Start(RestartScript(true), "second");
   EXPECT_EQ(second.exitCode, 0) << second.stderrText;
   EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
   ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use",
@@ -207,7 +215,7 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestart) {
 
   // A fresh user folder on the same script: its front end is the new
   // player's, and its hash lines differ once the save is loaded.
-  const RunResult fresh = Start(RestartScript(), "fresh", {}, dir_ / "fresh_user");
+  const RunResult fresh = Start(RestartScript(false), "fresh", {}, dir_ / "fresh_user");
   EXPECT_EQ(FrontEndRoad(fresh.log), "new player") << fresh.log;
   ASSERT_EQ(second.hashes.size(), size_t(kRestartCloseFrame + 1));
   ASSERT_EQ(fresh.hashes.size(), second.hashes.size());
@@ -249,7 +257,7 @@ TEST_P(SaveKillTest, ASaveStoppedBetweenItsStepsLeavesTheSaveBeforeIt) {
   EXPECT_EQ(SaveFiles().count(DataFileName(storage_data::kNewDataFilePathFormat)), 0u);
   const std::map<std::string, std::string> saved = SaveFiles();
 
-  const RunResult second = Start(RestartScript(), "second");
+  const RunResult second = Start(RestartScript(true), "second");
   EXPECT_EQ(second.exitCode, 0) << second.stderrText;
   EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
   EXPECT_EQ(second.log.find("has no data file"), std::string::npos) << second.log;
@@ -279,7 +287,7 @@ TEST_F(SaveRestartTest, WhatAKilledSaveLeavesIsNeverTakenForTheSave) {
   std::ofstream(DataFile(storage_data::kNewDataFilePathFormat), std::ios::binary)
       << image.substr(0, image.size() / 2);
 
-  const RunResult second = Start(RestartScript(), "second");
+  const RunResult second = Start(RestartScript(true), "second");
   EXPECT_EQ(second.exitCode, 0) << second.stderrText;
   ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use", "front end: step 8"});
   EXPECT_EQ(ReadFile(DataFile(storage_data::kDataFilePathFormat)), image);
@@ -287,7 +295,7 @@ TEST_F(SaveRestartTest, WhatAKilledSaveLeavesIsNeverTakenForTheSave) {
   // The very first save killed: only its new file is there.
   fs::remove(DataFile(storage_data::kDataFilePathFormat));
   fs::remove(DataFile(storage_data::kBackupDataFilePathFormat));
-  const RunResult third = Start(RestartScript(), "third");
+  const RunResult third = Start(RestartScript(false), "third");
   EXPECT_EQ(third.exitCode, 0) << third.stderrText;
   EXPECT_EQ(third.log.find("[error]"), std::string::npos) << third.log;
   size_t said = 0;

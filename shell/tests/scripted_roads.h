@@ -61,6 +61,12 @@ inline void AppendFirstStartBoxPresses(std::string* script, int questionFrame = 
   const ScriptPress presses[] = {{answer, "A"}, {answer + kCreatedBoxAfterAnswer + 1, "A"}};
   AppendPresses(script, presses);
 }
+// A start on a sound saved game: the load tells in one box, at the
+// question's frame, that it was loaded; A on the frame after.
+inline void AppendLoadedBoxPress(std::string* script, int boxFrame = kFirstStartQuestionFrame) {
+  const ScriptPress presses[] = {{boxFrame + 1, "A"}};
+  AppendPresses(script, presses);
+}
 // The last of those presses.
 inline constexpr int LastFirstStartBoxPress(int questionFrame = kFirstStartQuestionFrame) {
   return questionFrame + 1 + kCreatedBoxAfterAnswer + 1;
