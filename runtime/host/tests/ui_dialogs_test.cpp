@@ -11,6 +11,8 @@
 #include "runtime/host/ui/imgui_drawer.h"
 #include "runtime/kernel_state.h"
 #include "runtime/log_capture_sink.h"
+#include "runtime/xapi/xinput.h"
+#include "runtime/xapi/xui.h"
 
 namespace zorn::ui {
 namespace {
@@ -237,6 +239,38 @@ TEST(AchievementToastDialogTest, ToastsLeaveAfterTheirTime) {
   drawer.Draw(kWidth, kHeight);
   drawer.Draw(kWidth, kHeight);
   EXPECT_EQ(toast.queued_count(), 0u);
+}
+
+TEST(SystemMessageBoxDialogTest, DrawsThePlayersBoxWhileItIsUp) {
+  zorn::xapi::ResetSystemUiForTests();
+  zorn::xapi::ResetInputForTests();
+  auto drawer = MakeHeadlessDrawer();
+  SystemMessageBoxDialog dialog(drawer.get());
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_FALSE(dialog.WantsFrames());
+  EXPECT_EQ(dialog.last_drawn_serial(), 0u);
+  const char16_t title[] = u"Question";
+  const char16_t yes[] = u"Yes";
+  const char16_t no[] = u"No";
+  const char16_t* buttons[] = {yes, no};
+  MESSAGEBOX_RESULT result{};
+  OVERLAPPED overlapped{};
+  ASSERT_EQ(XShowMessageBoxUI(0, title, title, 2, buttons, 0, 0, &result, &overlapped), ERROR_IO_PENDING);
+  EXPECT_TRUE(dialog.WantsFrames());
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_EQ(dialog.last_drawn_serial(), 1u);
+  EXPECT_EQ(dialog.last_drawn_title(), "Question");
+  // Closed from the pad: the dialog draws nothing more.
+  XINPUT_GAMEPAD pad;
+  pad.wButtons = XINPUT_GAMEPAD_A;
+  zorn::xapi::SetScriptedPad(0, pad);
+  zorn::xapi::PollSystemUi();
+  EXPECT_EQ(overlapped.Internal, ERROR_SUCCESS);
+  EXPECT_FALSE(dialog.WantsFrames());
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_EQ(dialog.last_drawn_serial(), 0u);
+  zorn::xapi::ResetSystemUiForTests();
+  zorn::xapi::ResetInputForTests();
 }
 
 }  // namespace
