@@ -206,10 +206,7 @@ void LoadPlacementData() {
     EngineLog().warn("placement: the file \"{}\" could not be read; the actors take the default spots", path);
     return;
   }
-  if (!LoadPlacementRecords(gPlacementSet, ByteView(bytes.data(), bytes.size()))) {
-    EngineLog().warn("placement: the file \"{}\" is damaged; the actors take the default spots", path);
-    return;
-  }
+  if (!LoadPlacementRecords(gPlacementSet, ByteView(bytes.data(), bytes.size()))) return;
   EngineLog().debug("placement: {} records loaded",
                     gPlacementSet != nullptr ? gPlacementSet->recordCount : 0);
 }
