@@ -83,7 +83,7 @@ struct RepeatedA {
 // the repeated A, closed at the frame given.
 template <size_t N>
 std::string Script(const ScriptPress (&own)[N], int closeFrame, RepeatedA repeated = {}) {
-  std::string s = scripted_roads::OnlineMenuRoad();
+  std::string s = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
   scripted_roads::AppendPresses(&s, own);
   scripted_roads::AppendRepeatedA(&s, repeated.from, repeated.to, repeated.every);
   scripted_roads::AppendClose(&s, closeFrame);
