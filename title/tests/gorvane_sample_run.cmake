@@ -26,6 +26,13 @@ foreach(frame RANGE 600 900 8)
   math(EXPR release "${frame} + 2")
   string(APPEND presses "${frame} 0 START\n${release} 0\n")
 endforeach()
+# On a folder without a saved game the start-up's message boxes ask whether
+# to make one and then tell it was made; each waits for the player, so A
+# every few frames answers them wherever this run's clock opens them.
+foreach(frame RANGE 1000 1490 8)
+  math(EXPR release "${frame} + 2")
+  string(APPEND presses "${frame} 0 A\n${release} 0\n")
+endforeach()
 file(WRITE "${WORK}/press.txt" "${presses}1500 close\n")
 set(ENV{ZORN_TEST_PAD_SCRIPT} "${WORK}/press.txt")
 # The frames below the unloaded library are found only by the slow unwinder.
