@@ -1732,10 +1732,10 @@ void HostFiles(std::vector<Seed>& seeds) {
 // The launcher's outside data: console packages, its INI settings file and
 // what 7-Zip prints when it fails (first byte the exit code).
 void LauncherFiles(std::vector<Seed>& seeds) {
-  auto package = [](const fixtures::StfsFixtureSpec& spec) {
+  auto package = [](const fixtures::StfsFixtureSpec& contents) {
     return WrittenFile("package", [&](const std::filesystem::path& folder, const char* name) {
       const std::filesystem::path file = folder / name;
-      fixtures::WriteStfsFixture(file, spec);
+      fixtures::WriteStfsFixture(file, contents);
       return file;
     });
   };
