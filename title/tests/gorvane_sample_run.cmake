@@ -15,25 +15,10 @@ set(ENV{SDL_AUDIODRIVER} "dummy")
 # Saves and profiles go to the work folder: every run starts on a console
 # without a saved game, and nothing is left in the user's own folder.
 set(ENV{XDG_DATA_HOME} "${WORK}/user")
-# The title screen waits for a press, as on the console: the script presses
-# START on pad 0 every few frames through a window around the frame the
-# title's press wait opens on (the presses after it reach nothing). The title
-# then goes on into the front end, which runs until the window closes: the
-# script's close ends the run as a player's close does (a hard exit, so no
-# leak report is made at the end of this run).
-set(presses "")
-foreach(frame RANGE 600 900 8)
-  math(EXPR release "${frame} + 2")
-  string(APPEND presses "${frame} 0 START\n${release} 0\n")
-endforeach()
-# On a folder without a saved game the start-up's message boxes ask whether
-# to make one and then tell it was made; each waits for the player, so A
-# every few frames answers them wherever this run's clock opens them.
-foreach(frame RANGE 1000 1490 8)
-  math(EXPR release "${frame} + 2")
-  string(APPEND presses "${frame} 0 A\n${release} 0\n")
-endforeach()
-file(WRITE "${WORK}/press.txt" "${presses}1500 close\n")
+# The script's close ends the run as a player's close does (a hard exit,
+# so no leak report is made at the end of this run).
+include("${CMAKE_CURRENT_LIST_DIR}/sample_road_presses.cmake")
+write_sample_road_presses("${WORK}/press.txt" 1500)
 set(ENV{ZORN_TEST_PAD_SCRIPT} "${WORK}/press.txt")
 # The frames below the unloaded library are found only by the slow unwinder.
 set(ENV{ASAN_OPTIONS} "detect_leaks=1:fast_unwind_on_malloc=0")
