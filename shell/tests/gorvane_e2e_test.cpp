@@ -205,9 +205,9 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   std::string presses;
   AppendTitlePresses(&presses);
   presses += "1000 0 START\n1010 0\n";
-  // The later press holds the title's table a little longer: the start-up's
-  // question opens two frames later.
-  scripted_roads::AppendFirstStartBoxPresses(&presses, scripted_roads::kFirstStartQuestionFrame + 2);
+  // This run keeps the host's clock, so its boxes are answered through a
+  // window of presses.
+  scripted_roads::AppendBoxPressWindow(&presses);
   std::ofstream(script) << presses << fmt::format("{} close\n", kCloseFrame);
   Result r = Launch({"--game_data_root=" + data.string(), "--log_level=debug"},
                     {std::string(zorn::xapi::kPadScriptVariable) + "=" + script.string()});
