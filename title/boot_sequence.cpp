@@ -377,6 +377,8 @@ uint32_t BootSubsystems() {
   LoadGameDataFiles();
   // The stage light table the stage update applies to the shadow maps.
   LoadStageLightData();
+  // The patterns the hits play on the pads.
+  LoadVibrationData();
   CreateEffectSlotManager();
   CreateListenerLists();
   InstallEffectPorts();

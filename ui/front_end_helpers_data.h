@@ -52,4 +52,8 @@ inline constexpr double kProfileDefaultReal = 0.0;
 inline constexpr const char* kIdRecordTablePackName = "IDRC/PROFILES";
 inline constexpr const char* kIdRecordStorePackName = "IDRC/RECORDS";
 
+// The vibration pack (its data-load handler: LoadVibrationPack), a path in
+// the game data folder, read once at boot with the other data files.
+inline constexpr const char* kVibrationPackFile = "data/vibration.pac";
+
 }  // namespace front_end_helpers_data

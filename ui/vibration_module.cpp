@@ -3,11 +3,17 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/files/pach.h"
+#include "engine/records/records_data.h"
+#include "engine/records/records_game_data.h"
 #include "runtime/xapi/xinput.h"
+#include "ui/front_end_helpers_data.h"
 
 VibrationState gVibrationState{};
 VibrationService* gVibrationService = nullptr;
@@ -231,6 +237,24 @@ void LoadVibrationPack(const uint8_t* blob, uint32_t size) {
   }
   PachRelease(&pack);
   SetPending(data);
+}
+
+uint32_t LoadVibrationData() {
+  const std::string path = GameDataConsolePath(front_end_helpers_data::kVibrationPackFile);
+  std::vector<uint8_t> bytes;
+  if (!ReadGameDataFile(path.c_str(), records_data::kGameDataFileLimit, &bytes)) {
+    EngineLog().warn("vibration: the pack \"{}\" could not be read; no pad vibrates", path);
+    return 0;
+  }
+  LoadVibrationPack(bytes.data(), uint32_t(bytes.size()));
+  InstallPendingVibrationData();
+  if (gVibrationState.loaded == 0 || gVibrationState.data == nullptr) {
+    EngineLog().warn("vibration: the pack \"{}\" holds no pattern data the service takes; no pad vibrates",
+                     path);
+    return 0;
+  }
+  EngineLog().debug("vibration: {} patterns from \"{}\"", gVibrationState.data->patternCount, path);
+  return 1;
 }
 
 int32_t VibrationPatternOf(int32_t slot) {

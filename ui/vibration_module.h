@@ -102,6 +102,12 @@ void LoadVibrationPack(const uint8_t* blob, uint32_t size);
 // Parses pattern data (entry 0's unpacked bytes) the same way; malformed
 // data leaves the service unloaded.
 void LoadVibrationPatternData(const uint8_t* data, uint32_t size);
+// The boot's load: the game data's vibration pack
+// (front_end_helpers_data::kVibrationPackFile) read and handed to
+// LoadVibrationPack on the game thread. A missing or unusable pack is named
+// once and leaves the service unloaded, so pads never shake. 1 when the
+// patterns are loaded.
+uint32_t LoadVibrationData();
 // The game thread's take-over of data loaded meanwhile (sends and starts do
 // it first; tests call it).
 void InstallPendingVibrationData();

@@ -6,6 +6,8 @@
 #include <deque>
 #include <mutex>
 
+#include "runtime/logging.h"
+
 namespace {
 
 using InputClock = std::chrono::steady_clock;
@@ -104,6 +106,14 @@ DWORD XamInputSetState(DWORD userIndex, const XINPUT_VIBRATION* vibration) {
   if (userIndex >= zorn::xapi::kInputUsers || vibration == nullptr) return ERROR_DEVICE_NOT_CONNECTED;
   std::lock_guard lock(gInputMutex);
   std::vector<XINPUT_VIBRATION>& log = gSpeeds[userIndex];
+  // A pad that starts to shake is named once per pulse, not every frame.
+  const bool wasStill = log.empty() || (log.back().wLeftMotorSpeed == 0 && log.back().wRightMotorSpeed == 0);
+  if (wasStill && (vibration->wLeftMotorSpeed != 0 || vibration->wRightMotorSpeed != 0)) {
+    static const zorn::LogCategoryId category = zorn::RegisterLogCategory("kernel");
+    ZORN_LOG(category, spdlog::level::debug,
+             "input: pad {} vibrates (left motor {:#06x}, right motor {:#06x})", userIndex,
+             vibration->wLeftMotorSpeed, vibration->wRightMotorSpeed);
+  }
   if (log.size() >= kRecordedSpeedLimit) log.erase(log.begin());
   log.push_back(*vibration);
   if (!Source().ReadPad(userIndex)) return ERROR_DEVICE_NOT_CONNECTED;

@@ -651,6 +651,8 @@ bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error)
 bool WriteArenaSample(const std::filesystem::path& folder, std::string& error);
 // The streaming wave bank (the sound pack is in the disc index).
 bool WriteSoundSample(const std::filesystem::path& folder, std::string& error);
+// The pad vibration patterns (front_end_helpers_data::kVibrationPackFile).
+bool WriteVibrationSample(const std::filesystem::path& folder, std::string& error);
 std::vector<uint8_t> SampleSoundPack();
 // The disc index's directory of the sound pack (boot_data::kSoundPackName).
 fixtures::DiscDirectorySpec SampleSoundDirectory();

@@ -12,6 +12,7 @@ constexpr SampleWriter kWriters[] = {
     {"arena stage", &WriteArenaSample},
     {"front-end 2D scene", &WriteFrontEndSample},
     {"sound pack", &WriteSoundSample},
+    {"pad vibration patterns", &WriteVibrationSample},
     {"in-game screens", &WriteInGameSample},
     {"game data tables", &WriteGameDataSample},
     {"fighter data", &WriteFighterDataSample},
