@@ -117,15 +117,34 @@ bool ParseSettingLine(const std::string& line, StoredProfileSetting* out) {
   }
 }
 
+// The console's own settings that every profile holds from its making: the
+// controller's vibration is on until the player switches it off.
+constexpr DWORD kControllerVibrationSetting = 0x10040003;
+
+std::vector<StoredProfileSetting> ConsoleDefaultSettings() {
+  StoredProfileSetting vibration;
+  vibration.settingId = kControllerVibrationSetting;
+  vibration.type = XUSER_DATA_TYPE_INT32;
+  vibration.integer = 1;
+  return {vibration};
+}
+
+// The stored settings over the console's defaults.
 std::vector<StoredProfileSetting> LoadSettingsFile(DWORD userIndex) {
-  std::vector<StoredProfileSetting> settings;
+  std::vector<StoredProfileSetting> settings = ConsoleDefaultSettings();
   const std::filesystem::path file = SettingsFile(userIndex);
   if (file.empty()) return settings;
   std::ifstream in(file);
   std::string line;
   while (std::getline(in, line)) {
     StoredProfileSetting setting;
-    if (ParseSettingLine(line, &setting)) settings.push_back(setting);
+    if (!ParseSettingLine(line, &setting)) continue;
+    auto it = std::find_if(settings.begin(), settings.end(),
+                           [&](const StoredProfileSetting& d) { return d.settingId == setting.settingId; });
+    if (it != settings.end())
+      *it = setting;
+    else
+      settings.push_back(setting);
   }
   return settings;
 }
