@@ -261,6 +261,9 @@ void OnlineServicesStart(FrontEndState* state) {
   ResizeTablePlayerLists();
   if (RootServiceGet() == nullptr) OnlineLog().info("online layer: the online library did not start");
   if (OnlineRoot* root = RootServiceGet()) {
+    // Room for the game's session messages in each peer slot; the library
+    // may refuse while busy, and the default then stays.
+    (void)root->ApiUserAndServiceAA0Query(fd::kUserManagerValue);
     CreateLayerEventListener();
     if (gLayerEventListener != nullptr) root->ApiAddEventListener(gLayerEventListener);
     root->ApiSetActiveUserIndex(0xFF);

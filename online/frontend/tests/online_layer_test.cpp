@@ -15,6 +15,7 @@
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/layer_event_listener.h"
 #include "online/frontend/online_lobby.h"
+#include "online/managers/user_manager.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_root.h"
@@ -109,6 +110,10 @@ TEST_F(OnlineLayerTest, AWholeRunFromLinkToOfflineAndTheLayerFollows) {
   EXPECT_EQ(Online(), kOnlineStarting);
   ASSERT_NE(RootServiceGet(), nullptr);
   EXPECT_EQ(IsUserSlotBusy(fd::kLibraryUser), 1u);
+  // The start gives the library's user manager the game's slot size, which
+  // the session peer manager takes when a session is made.
+  ASSERT_NE(GetUserManager(), nullptr);
+  EXPECT_EQ(GetUserManager()->slotBufferSize, fd::kUserManagerValue);
   ASSERT_TRUE(FramesUntil(kOnlineRunning));
   EXPECT_EQ(GetUserSlotState(fd::kLibraryUser), uint32_t(kUserSlotSucceeded));
   OnlineLayerUpdate(gOnlineLayer);
