@@ -390,9 +390,9 @@ pid_t StartPluginGame(const std::string& script, bool fixedClock, const fs::path
 // The named player's road reaches the front end's mode menu well before
 // this frame (and takes no press after it); the idle span ends before the
 // close.
-constexpr int64_t kMenuIdleFirst = 2800;
-constexpr int64_t kMenuIdleLast = 3400;
-constexpr int kMenuCloseFrame = 3460;
+constexpr int64_t kMenuIdleFirst = 3330;
+constexpr int64_t kMenuIdleLast = 3930;
+constexpr int kMenuCloseFrame = 3990;
 
 // The front end's mode menu, left alone in real time: the process's CPU
 // share (all threads: the game's, the painting thread, the rasteriser's)

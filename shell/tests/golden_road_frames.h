@@ -19,12 +19,12 @@ inline constexpr GoldenFrame kGoldenFrames[] = {
     {"dark_logo", 200, false},    {"notice", 450, false},
     {"title_screen", 700, true},  {"new_player_shop", 1300, false},
     {"profile_menu", 1940, true}, {"keyboard", 2330, false},
-    {"mode_menu", 2760, true},    {"category_menu", 2880, false},
-    {"ladder", 3060, false},      {"record_screen", 3460, true},
-    {"fight_start", 3900, false}, {"hit_spark", 4264, true},
-    {"fight", 4400, true},        {"fight_late", 7000, false},
-    {"judging", 11150, true},     {"winner", 11200, true},
-    {"results", 11270, true},     {"front_end_again", 12000, false},
+    {"mode_menu", 3290, true},    {"category_menu", 3410, false},
+    {"ladder", 3590, false},      {"record_screen", 3990, true},
+    {"fight_start", 4430, false}, {"hit_spark", 4794, true},
+    {"fight", 4930, true},        {"fight_late", 7530, false},
+    {"judging", 11680, true},     {"winner", 11730, true},
+    {"results", 11800, true},     {"front_end_again", 12530, false},
 };
 
 // The pictures are 1280 x 720; goldens keep one pixel of each 4 x 4 block

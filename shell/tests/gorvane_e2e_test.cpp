@@ -563,7 +563,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
 // and the front end, back from the set, finishes the kept overlay and opens
 // its mode menu instead of sending the player to the new player's screens.
 TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsModeMenu) {
-  constexpr int kCloseFrame = 3000;
+  constexpr int kCloseFrame = 3530;
   const fs::path hashes = dir_ / "hashes.txt";
   std::string script = NamedPlayerRoad();
   AppendClose(&script, kCloseFrame);
@@ -615,7 +615,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
 // layer lacks instead of waiting for them, and the mode switch starts the
 // match scene (Sequence 6), whose match flow runs.
 TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
-  constexpr int kCloseFrame = 3700;
+  constexpr int kCloseFrame = 4230;
   const fs::path hashes = dir_ / "hashes.txt";
   const std::string script = MatchSceneRoadScript(kCloseFrame);
   Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
@@ -746,7 +746,7 @@ TEST_F(ScriptedRunTest, ABadScriptIsNamedWithItsLineAndTheRunExitsNonZero) {
 // itself: the front end stays at its mode menu and no online screen is
 // built. The online library itself is running.
 TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTheMenu) {
-  constexpr int kCloseFrame = 3300;
+  constexpr int kCloseFrame = 3830;
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(OnlineChoiceScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
@@ -778,7 +778,7 @@ const std::vector<std::string> kOnlineIdentityFlags = {
 // end leaves its mode menu for the online menu, which opens its first
 // screen (screen 2: no hand-off is pending on a plain start).
 TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnlineMenu) {
-  constexpr int kCloseFrame = 3300;
+  constexpr int kCloseFrame = 3830;
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(OnlineChoiceScript(kCloseFrame, scripted_roads::kOnlineQuestionFrame), hashes, {},
                        kOnlineIdentityFlags);
@@ -801,7 +801,7 @@ TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnli
 // block pending: the online choice opens the online menu at its join
 // screen (screen 6) instead of its first screen.
 TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
-  constexpr int kCloseFrame = 3300;
+  constexpr int kCloseFrame = 3830;
   constexpr size_t kLaunchRecordBytes = 116;
   std::string record(kLaunchRecordBytes, '\0');
   auto putWord = [&record](size_t at, uint32_t value) {
@@ -1097,7 +1097,7 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
 // the sample behaviour's walk, punch and kick, again and again. The player's
 // fighter makes no decisions of the computer's.
 TEST_F(ScriptedRunTest, TheComputerFighterDecidesItsMovesInTheMatch) {
-  constexpr int kCloseFrame = 4600;
+  constexpr int kCloseFrame = 5130;
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(MatchSceneRoadScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
@@ -1183,7 +1183,7 @@ TEST_F(ScriptedRunTest, TwoMatchesInARowBothReachTheDecisionAndTheFrontEndComesB
 // chosen opponent), and each side is spawned, loaded, attached and shown
 // while the screen is up, before the match starts.
 TEST_F(ScriptedRunTest, TheRecordScreenShowsBothSidesFightersBeforeTheMatch) {
-  constexpr int kCloseFrame = 3700;
+  constexpr int kCloseFrame = 4230;
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(MatchSceneRoadScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
@@ -1212,11 +1212,11 @@ TEST_F(ScriptedRunTest, TheRecordScreenShowsBothSidesFightersBeforeTheMatch) {
 // the record selection opens: its overlay holds and its record screen is
 // up for the player's record.
 TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSelection) {
-  constexpr int kCloseFrame = 4200;
+  constexpr int kCloseFrame = 4730;
   const fs::path hashes = dir_ / "hashes.txt";
   std::string script = OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
   constexpr ScriptPress kEntrySearchPresses[] = {
-      {3600, "DOWN"}, {3650, "DOWN"}, {3700, "A"}};  // the entry search's third item
+      {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}};  // the entry search's third item
   AppendPresses(&script, kEntrySearchPresses);
   AppendClose(&script, kCloseFrame);
   Result r = RunScript(script, hashes, {},
@@ -1247,7 +1247,7 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
 // The road to the match scene, then the player walking at the computer's
 // fighter and punching until lastPunch (no close).
 std::string PunchingRoadScript(int lastPunch) {
-  constexpr int kFirstPunch = 3800;
+  constexpr int kFirstPunch = 4330;
   constexpr int kPunchEvery = 15;
   constexpr const char* kForward = "LX=24000";
   std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
@@ -1269,7 +1269,7 @@ std::string PunchingRoadScript(int lastPunch) {
 // front end's records step, and the saved game counts the win (a count-out
 // is no special win).
 TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockOutIsBooked) {
-  constexpr int kLastPunch = 7600;
+  constexpr int kLastPunch = 8130;
   std::string script = PunchingRoadScript(kLastPunch);
   AppendRepeatedA(&script, kLastPunch, kWholeMatchLastPress, kMatchPressEvery);
   script += fmt::format("{} close\n", kWholeMatchCloseFrame);
@@ -1443,7 +1443,7 @@ TEST_F(ScriptedRunTest, TheFrontEndAfterAWonMatchShowsNothingOfTheMatchsFighters
 // fighter's joint, and the set's drawing draws its quads in the frames
 // after.
 TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraws) {
-  constexpr int kLastPunch = 4500;
+  constexpr int kLastPunch = 5030;
   std::string script = PunchingRoadScript(kLastPunch);
   AppendClose(&script, kLastPunch);
   Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
@@ -1558,9 +1558,9 @@ TEST_F(ScriptedRunTest, AtEachBellBothFightersReachARoundEndStateAndTheRoundsFol
 // navigator's reaction rows for the punch of the fighter's action-id table,
 // which the fighter takes from its stance; A (pad button 6) would be its
 // kick. The presses come after the round has started (the road's last
-// press is the record screen's at frame 3500).
-constexpr int kMovesCloseFrame = 4400;
-constexpr int kPunchPressFrame = 4100;
+// press is the record screen's at frame 4030).
+constexpr int kMovesCloseFrame = 4930;
+constexpr int kPunchPressFrame = 4630;
 std::string FighterMovesScript(const char* button) {
   std::string script = MatchSceneRoadScript(kMovesCloseFrame);
   script.erase(script.rfind(fmt::format("{} close", kMovesCloseFrame)));
@@ -1656,7 +1656,7 @@ std::vector<TwinCase> TwinCases() {
   // The start-up's two boxes (no saved game yet: create it; it was created).
   scripted_roads::AppendFirstStartBoxPresses(&frontEnd, scripted_roads::kEarlyStartQuestionFrame);
   frontEnd += "1300 0 DOWN\n1302 0\n1500 0 A\n1502 0\n1600 0 LEFT\n1602 0\n1700 0 A\n1702 0\n2000 close\n";
-  constexpr int kMatchSceneCloseFrame = 3700;
+  constexpr int kMatchSceneCloseFrame = 4230;
   const std::string presses = "0 0 START\n3 0\n6 0 A B\n8 1 UP\n11 0\n14 1 off\n";
   return {
       // A few presses at the title screen.
@@ -1852,7 +1852,7 @@ TEST_F(ScriptedRunTest, TheFightersStartApartOnTheirSpotsFacingEachOtherWithThei
 // come closer than their trunk spheres allow (less the step each may have
 // walked since the bodies took their pose).
 TEST_F(ScriptedRunTest, AScriptedPlayerWalksIntoTheComputersFighterInTheFirstRoundAndCannotWalkThroughIt) {
-  constexpr int kCloseFrame = 6000;
+  constexpr int kCloseFrame = 6530;
   Result r = RunScript(scripted_roads::StickHeldScript("LX=24000", 0, kCloseFrame), dir_ / "hashes.txt", {},
                        {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
@@ -1947,7 +1947,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWhoWalksAwayFromTheComputersFighterIsHeld
 // sample's fighters name no items, so both wear every body slot's default
 // item, all thirteen item shapes, before the fight starts.
 TEST_F(ScriptedRunTest, BothFightersBodiesAreSetUpFromTheirItemsBeforeTheFightStarts) {
-  constexpr int kCloseFrame = 6000;
+  constexpr int kCloseFrame = 6530;
   Result r = RunScript(MatchSceneRoadScript(kCloseFrame), dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
@@ -1997,12 +1997,12 @@ TEST_F(ScriptedRunTest, EveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords
 // match with an empty fighter slot): the front end comes back to its
 // category menu, no match starts, and the run ends at its close.
 TEST_F(ScriptedRunTest, TheRecordsListWithNoSecondFighterToChooseIsSkippedBackToTheMenu) {
-  constexpr int kCloseFrame = 4500;
+  constexpr int kCloseFrame = 5030;
   std::string script = NamedPlayerRoad();
-  const ScriptPress toRecordsList[] = {{2800, "A"},    {2900, "DOWN"}, {2950, "DOWN"}, {3000, "DOWN"},
-                                       {3050, "DOWN"}, {3100, "DOWN"}, {3150, "A"}};
+  const ScriptPress toRecordsList[] = {{3330, "A"},    {3430, "DOWN"}, {3480, "DOWN"}, {3530, "DOWN"},
+                                       {3580, "DOWN"}, {3630, "DOWN"}, {3680, "A"}};
   AppendPresses(&script, toRecordsList);
-  AppendRepeatedA(&script, 3400, 3480, kMatchPressEvery);  // the first side's choice, and on
+  AppendRepeatedA(&script, 3930, 4010, kMatchPressEvery);  // the first side's choice, and on
   AppendClose(&script, kCloseFrame);
   Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;

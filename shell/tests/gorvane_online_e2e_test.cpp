@@ -226,16 +226,16 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
   sample_ = SampleData();
   const std::string broker = StartBroker();
   ASSERT_FALSE(broker.empty());
-  constexpr int kCloseFrame = 7000;
-  constexpr ScriptPress kHostPresses[] = {{3600, "DOWN"},
-                                          {3650, "DOWN"},
-                                          {3700, "A"},  // a session of one's own
-                                          {4000, "A"},
-                                          {4200, "A"}};  // the record, locked in
+  constexpr int kCloseFrame = 7530;
+  constexpr ScriptPress kHostPresses[] = {{4130, "DOWN"},
+                                          {4180, "DOWN"},
+                                          {4230, "A"},  // a session of one's own
+                                          {4530, "A"},
+                                          {4730, "A"}};  // the record, locked in
   // The best session; then A answers the search's question to search
   // again while no session is listed.
-  constexpr ScriptPress kGuestPresses[] = {{3700, "A"}, {4000, "A"}, {4300, "A"}, {4600, "A"},
-                                           {4900, "A"}, {5200, "A"}, {5500, "A"}};
+  constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
+                                           {5430, "A"}, {5730, "A"}, {6030, "A"}};
   const std::string base = "--net_port_base=" + std::to_string(portBase);
   ConsoleRun host, guest;
   std::thread hostRun([&] {
@@ -309,13 +309,13 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   sample_ = SampleData();
   const std::string broker = StartBroker();
   ASSERT_FALSE(broker.empty());
-  constexpr int kCloseFrame = 9000;
+  constexpr int kCloseFrame = 9530;
   constexpr ScriptPress kHostPresses[] = {
-      {3600, "DOWN"}, {3650, "DOWN"}, {3700, "A"}, {4000, "A"}, {4200, "A"}};
+      {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4730, "A"}};
   // The best session; A answers the question to search again while none
   // is listed, then accepts the listed session in the detail screen.
-  constexpr ScriptPress kGuestPresses[] = {{3700, "A"}, {4000, "A"}, {4300, "A"}, {4600, "A"}, {4900, "A"},
-                                           {5200, "A"}, {5500, "A"}, {5800, "A"}, {6100, "A"}, {6400, "A"}};
+  constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"}, {5430, "A"},
+                                           {5730, "A"}, {6030, "A"}, {6330, "A"}, {6630, "A"}, {6930, "A"}};
   const std::string base = "--net_port_base=" + std::to_string(portBase);
   ConsoleRun host, guest;
   std::thread hostRun([&] {
@@ -470,18 +470,18 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
   sample_ = SampleData();
   const std::string broker = StartBroker();
   ASSERT_FALSE(broker.empty());
-  // The online match's one round ends at its bell, some 9,500 frames in;
+  // The online match's one round ends at its bell, some 10,000 frames in;
   // from then on A every 40 frames on both consoles confirms the judging
   // and the result screens.
-  constexpr int kCloseFrame = 14000;
-  constexpr RepeatedA kAfterMatch{9700, 12400, 40};
+  constexpr int kCloseFrame = 14530;
+  constexpr RepeatedA kAfterMatch{10230, 12930, 40};
   // The road to Commit as the joining test takes it, then one Y in the
   // fight on each console, the other's later.
-  constexpr ScriptPress kHostPresses[] = {{3600, "DOWN"}, {3650, "DOWN"}, {3700, "A"},
-                                          {4000, "A"},    {4200, "A"},    {8000, "Y"}};
-  constexpr ScriptPress kGuestPresses[] = {{3700, "A"}, {4000, "A"}, {4300, "A"}, {4600, "A"},
-                                           {4900, "A"}, {5200, "A"}, {5500, "A"}, {5800, "A"},
-                                           {6100, "A"}, {6400, "A"}, {8600, "Y"}};
+  constexpr ScriptPress kHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
+                                          {4530, "A"},    {4730, "A"},    {8530, "Y"}};
+  constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
+                                           {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
+                                           {6630, "A"}, {6930, "A"}, {9130, "Y"}};
   ConsoleRun host, guest;
   RunHostAndGuest(Script(kHostPresses, kCloseFrame, kAfterMatch),
                   Script(kGuestPresses, kCloseFrame, kAfterMatch), broker, portBase, &host, &guest);

@@ -193,8 +193,8 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestart) {
   ASSERT_EQ(SavedName(), "Q1");
   const int32_t wins = SavedCounter(0), losses = SavedCounter(1);
   EXPECT_EQ(wins + losses, 1);
-  // The first save made the content; the match's save replaced it, and the
-  // start-up's save is the backup.
+  // The first save made the content; the naming's and the match's saves
+  // replaced it, and the one before the last is the backup.
   const std::map<std::string, std::string> saved = SaveFiles();
   EXPECT_EQ(saved.count(DataFileName(storage_data::kBackupDataFilePathFormat)), 1u);
   EXPECT_EQ(saved.count(DataFileName(storage_data::kNewDataFilePathFormat)), 0u);
@@ -223,12 +223,14 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestart) {
 }
 
 // A save that fails between its steps, as a kill there would stop it: the
-// first start's own save is made, the match's save fails at the injected
-// step (the write, the flush before the rename, the rename), the log says
-// the new data file was not stored, and the next start loads the save that
-// was there before, untouched.
-// More calls of the step than a run makes after its first save.
+// first start's own save and the naming's are made, the match's save fails
+// at the injected step (the write, the flush before the rename, the
+// rename), the log says the new data file was not stored, and the next
+// start loads the save that was there before, untouched.
+// More calls of the step than a run makes after its first saves.
 constexpr int kFailedSaveCalls = 1000;
+// The saves before the match's: the start-up's and the naming's.
+constexpr int kSavesBeforeTheMatch = 2;
 
 struct KillPoint {
   const char* api;
@@ -243,17 +245,20 @@ class SaveKillTest : public SaveRestartTest, public ::testing::WithParamInterfac
 
 TEST_P(SaveKillTest, ASaveStoppedBetweenItsStepsLeavesTheSaveBeforeIt) {
   const KillPoint& k = GetParam();
-  // The first call of the step is the start-up's save: it goes through;
-  // every later one fails (the game asks again after a failed save).
-  const std::string inject = std::string(zorn::xapi::kInjectErrorsVariable) + "=" +
-                             fmt::format("{}:{}:{}:1", k.api, k.error, kFailedSaveCalls);
+  // The first calls of the step are the start-up's and the naming's saves:
+  // they go through; every later one fails (the game asks again after a
+  // failed save).
+  const std::string inject =
+      std::string(zorn::xapi::kInjectErrorsVariable) + "=" +
+      fmt::format("{}:{}:{}:{}", k.api, k.error, kFailedSaveCalls, kSavesBeforeTheMatch);
   const RunResult first = Start(scripted_roads::WholeMatchScript(), "first", {inject});
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
   ExpectInOrder(first.log, {"player record 0 named \"Q1\"", "records: player record 0 counts a ",
                             fmt::format("{} fails with injected error {}", k.api, k.error),
                             fmt::format("saved game: the new data file was not stored ({} failed", k.step)});
-  // The start-up's save: no player in use yet.
-  EXPECT_EQ(SavedName(), "");
+  // The naming's save: the player in use, no match counted.
+  EXPECT_EQ(SavedName(), "Q1");
+  EXPECT_EQ(SavedCounter(0) + SavedCounter(1), 0);
   EXPECT_EQ(SaveFiles().count(DataFileName(storage_data::kNewDataFilePathFormat)), 0u);
   const std::map<std::string, std::string> saved = SaveFiles();
 
@@ -261,8 +266,9 @@ TEST_P(SaveKillTest, ASaveStoppedBetweenItsStepsLeavesTheSaveBeforeIt) {
   EXPECT_EQ(second.exitCode, 0) << second.stderrText;
   EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
   EXPECT_EQ(second.log.find("has no data file"), std::string::npos) << second.log;
-  ExpectInOrder(second.log, {"start-up flow: system flow 6 ended with result 1", "front end: step 2"});
-  EXPECT_EQ(FrontEndRoad(second.log), "new player") << second.log;
+  ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use",
+                             "start-up flow: system flow 6 ended with result 1", "front end: step 8"});
+  EXPECT_EQ(FrontEndRoad(second.log), "player in use") << second.log;
   // Loaded as it was: no save replaced it (which would have made a backup).
   EXPECT_EQ(SaveFiles(), saved);
 }

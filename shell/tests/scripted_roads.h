@@ -85,12 +85,16 @@ inline constexpr int kEarlyStartPressesEnd = 1000;
 
 // The new player names the record: the player backs out of the new
 // player's screens without buying, which leads to the profile's screens;
-// the keyboard takes "Q1" and leaving the menus saves it.
+// the keyboard takes "Q1" and leaving the menus saves it. The save's
+// notices and the box that tells it was saved hold the front end back for
+// kNamingSaveFrames frames after the last B; the road's later presses come
+// after them.
 inline constexpr ScriptPress kNamingPresses[] = {
     {1500, "B"},    {1600, "B"}, {1700, "B"},                                // the new player's screens
     {1900, "UP"},   {1950, "A"}, {2050, "A"},                                // the profile's keyboard
     {2150, "DOWN"}, {2200, "A"}, {2250, "UP"}, {2300, "A"}, {2350, "LEFT"},  // Q, 1, done
     {2400, "A"},    {2500, "B"}, {2600, "B"}};                               // saved
+inline constexpr int kNamingSaveFrames = 530;
 
 // From the title to the front end's mode menu with the new player named
 // (no close); `questionFrame` is the start-up's question's frame.
@@ -104,11 +108,11 @@ inline std::string NamedPlayerRoad(int questionFrame = kFirstStartQuestionFrame)
 
 // From the mode menu to the match scene: the mode menu, the category, the
 // opponent and the record screen.
-inline constexpr ScriptPress kMatchPresses[] = {{2800, "A"},
-                                                {2900, "A"},
-                                                {3100, "A"},  // mode, category, opponent
-                                                {3300, "A"},
-                                                {3500, "A"}};  // the record screen
+inline constexpr ScriptPress kMatchPresses[] = {{3330, "A"},
+                                                {3430, "A"},
+                                                {3630, "A"},  // mode, category, opponent
+                                                {3830, "A"},
+                                                {4030, "A"}};  // the record screen
 
 // From the title to the match scene, closed at the frame given.
 inline std::string MatchSceneRoadScript(int closeFrame) {
@@ -122,11 +126,11 @@ inline std::string MatchSceneRoadScript(int closeFrame) {
 // through the match (the judging screen's confirming press), the last one
 // before the front end comes back; closed at kWholeMatchCloseFrame, after
 // the front end's records step has saved the match's records.
-inline constexpr int kWholeMatchCloseFrame = 12100;
+inline constexpr int kWholeMatchCloseFrame = 12630;
 // The last press: the results are confirmed before it, and the front end
 // that comes back after the match stays at its mode menu.
-inline constexpr int kWholeMatchLastPress = 11440;
-inline constexpr int kMatchFirstPress = 3800;
+inline constexpr int kWholeMatchLastPress = 11970;
+inline constexpr int kMatchFirstPress = 4330;
 inline constexpr int kMatchPressEvery = 40;
 
 // A on pad 0 every `every` frames from `from` to `to`, each held for a few
@@ -155,10 +159,10 @@ inline std::string WholeMatchScript() {
 // sparks, walks back for kWalkBackFrames, and the whole match's presses go
 // on from kBlowsResume; the bout still goes to the judges' cards, which the
 // player wins.
-inline constexpr int kBlowsEnd = 4260;
+inline constexpr int kBlowsEnd = 4790;
 inline constexpr int kBlowsEvery = 15;
 inline constexpr int kWalkBackFrames = 60;
-inline constexpr int kBlowsResume = 4360;  // the next of the match's presses after the walk back
+inline constexpr int kBlowsResume = 4890;  // the next of the match's presses after the walk back
 inline std::string WholeMatchWithBlowsScript() {
   std::string script = NamedPlayerRoad();
   AppendPresses(&script, kMatchPresses);
@@ -186,9 +190,9 @@ inline std::string TwoMatchesScript() {
 }
 
 // The mode menu's online choice: the cursor down twice, then A.
-inline constexpr ScriptPress kOnlineChoicePresses[] = {{2800, "DOWN"}, {2850, "DOWN"}, {2900, "A"}};
+inline constexpr ScriptPress kOnlineChoicePresses[] = {{3330, "DOWN"}, {3380, "DOWN"}, {3430, "A"}};
 // The online menu's second choice.
-inline constexpr ScriptPress kOnlineSecondChoicePresses[] = {{3250, "DOWN"}, {3300, "A"}};
+inline constexpr ScriptPress kOnlineSecondChoicePresses[] = {{3780, "DOWN"}, {3830, "A"}};
 
 // The named player's road to the mode menu's online choice, closed at the
 // frame given.

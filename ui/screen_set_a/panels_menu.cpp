@@ -367,6 +367,9 @@ void ScreenSetAPanelKind19::UpdateLive() {
     input.buttonMask = scd::kFullButtonMask;
     if (GetTextEntryStatus(textEntry) == 1) {
       if (uint8_t* record = ProfileRecord()) {
+        // The whole field is cleared first, so that a shorter name leaves
+        // nothing of the one before it (the default name) in the saved record.
+        std::memset(ProfileName(record), 0, IdRecordLayout::kNameSize);
         CopyStringSafe(ProfileName(record), IdRecordLayout::kNameSize, enteredName);
         SetProfileChanged(1);
       }

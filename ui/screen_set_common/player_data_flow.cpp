@@ -16,6 +16,7 @@
 #include "engine/records/unlock_store.h"
 #include "engine/slots/category_ids.h"
 #include "flow/manager/service_operations.h"
+#include "flow/manager/system_flow_requests.h"
 #include "match/actors/actor.h"
 #include "match/state/game_state_singleton.h"
 #include "match/state/participant_state_block.h"
@@ -69,6 +70,9 @@ void SetRootCategoryOffset(int32_t player) {
 }
 
 }  // namespace
+
+void PlayerDataFlowController::ServiceOperation6(uint32_t) { RequestSystemFlow2A(this); }
+void PlayerDataFlowController::BeginRecordsOperation() { RequestSystemFlow2A(this); }
 
 PlayerDataFlow::PlayerDataFlow()
     : ManagerFramePart(HandlerGroup(scd::kFlowFrameGroup)), ManagerJobPart(HandlerGroup(scd::kFlowJobGroup)) {
@@ -375,6 +379,7 @@ int32_t PlayerDataFlow::StepSaveFlow() {
       if (!ok()) {
         saveState = 8;
       } else {
+        EngineLog().info("player data flow: the player's data were saved");
         SaveSucceededHook();
         saveState = 10;
       }
@@ -383,6 +388,7 @@ int32_t PlayerDataFlow::StepSaveFlow() {
     case 7:
     case 8:
     case 9:
+      EngineLog().info("player data flow: the player's data were not saved");
       SaveFailedHook();
       saveState = 10;
       break;

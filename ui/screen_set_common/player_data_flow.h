@@ -31,6 +31,18 @@ struct ScreenSetFlowWords {
 };
 extern ScreenSetFlowWords gScreenSetFlowWords;
 
+// The flows' controller. The operation the save flow's service request
+// begins (and the records operation of its sign-in check) is the save of
+// the game data without a question, through the request hub, as the front
+// end's records step saves: the player's data the flow changed (a name the
+// profile menu took, a purchase) are written when the set's panels end. A
+// flow already running is left alone; its own end settles the controller.
+class PlayerDataFlowController final : public SystemFlowController {
+ public:
+  void ServiceOperation6(uint32_t argument) override;
+  void BeginRecordsOperation() override;
+};
+
 class PlayerDataFlow : public ManagerFramePart, public ManagerJobPart {
  public:
   // ConstructPlayerDataFlow: frame part group 3, job part group 52, every
@@ -89,7 +101,7 @@ class PlayerDataFlow : public ManagerFramePart, public ManagerJobPart {
   int32_t signInState = 0;
   int32_t selectState = 0;
   RecordImage<screen_set_common_data::kStateRecordBytes> record;
-  SystemFlowController flowController;
+  PlayerDataFlowController flowController;
   int32_t flowArgument = 0;
   int32_t recordActive[7] = {};
   int32_t recordAux[7] = {};

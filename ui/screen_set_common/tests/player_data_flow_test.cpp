@@ -1,5 +1,6 @@
 // A player record's action-id table: a record without one takes the default
-// profile's, a record with one keeps it.
+// profile's, a record with one keeps it. The flows' controller: the service
+// request of the save flow saves the game data.
 #include "ui/screen_set_common/player_data_flow.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_init.h"
+#include "flow/manager/service_operations.h"
+#include "flow/manager/tests/manager_test_support.h"
 #include "match/state/state_data.h"
 
 namespace {
@@ -46,6 +49,55 @@ TEST_F(DefaultActionTableTest, ARecordWithoutAStanceTakesTheDefaultProfilesTable
   EXPECT_EQ(LoadBE16(own.data() + PlayerRecordLayout::kExtension), 20501u);
   EXPECT_EQ(LoadBE16(own.data() + PlayerRecordLayout::kExtension + 2), 9u);
   TakeDefaultActionTable(nullptr);  // nothing to take into
+}
+
+class PlayerDataFlowControllerTest : public manager_test::ManagerFixture {
+ protected:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    CreatePlayerRecordStore();
+    RunRecordStoreInitialisers();
+  }
+  void TearDown() override {
+    DestroyPlayerRecordStore();
+    ManagerFixture::TearDown();
+  }
+};
+
+// The save flow's service request (state 3) begins the save of the game data
+// without a question, its messages through the request hub; the sign-in
+// check's records operation does the same. The flow is then under way: the
+// controller is not settled until the save's own end.
+TEST_F(PlayerDataFlowControllerTest, TheServiceRequestBeginsTheSaveOfTheGameData) {
+  PlayerDataFlow flow;
+  ServiceRequestBegin(&flow.flowController, 0);
+  EXPECT_EQ(flow.flowController.flowCode, 2);
+  EXPECT_EQ(flow.flowController.flowStep, 0u);
+  EXPECT_EQ(flow.flowController.hubMode, 1u);
+  EXPECT_EQ(flow.flowController.altTexts, 0u);
+  EXPECT_EQ(IsFlowSettled(&flow.flowController), 0u);
+  // A second request while the save runs leaves it alone.
+  flow.flowController.flowStep = 5;
+  flow.flowController.BeginRecordsOperation();
+  EXPECT_EQ(flow.flowController.flowCode, 2);
+  EXPECT_EQ(flow.flowController.flowStep, 5u);
+  // The records operation on an idle controller is the same save.
+  PlayerDataFlow other;
+  other.flowController.BeginRecordsOperation();
+  EXPECT_EQ(other.flowController.flowCode, 2);
+  EXPECT_EQ(other.flowController.hubMode, 1u);
+}
+
+// With the system services closed (the game root's gated word 0) nothing
+// starts: the request settles at once with result 0, so the save flow goes
+// on to its failure branch instead of waiting.
+TEST_F(PlayerDataFlowControllerTest, AClosedGateSettlesTheRequestAtOnce) {
+  root_->head.words[RootHeadWord::kGated] = 0;
+  PlayerDataFlow flow;
+  ServiceRequestBegin(&flow.flowController, 0);
+  EXPECT_EQ(flow.flowController.flowCode, 0);
+  EXPECT_EQ(IsFlowSettled(&flow.flowController), 1u);
+  EXPECT_EQ(GetFlowResult(&flow.flowController), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,223 @@
+// Naming the player saves: the real program names the new player on the
+// profile menu's keyboard, backs out of the menus and is closed before any
+// match; the next start on the same user folder loads the name (the save's
+// records hold it as typed, the front end skips the new player's screens).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_store_blocks.h"
+#include "engine/records/record_store_image.h"
+#include "engine/records/state_records.h"
+#include "engine/storage/storage_data.h"
+#include "flow/manager/save_image.h"
+#include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/process_support.h"
+#include "shell/tests/scripted_roads.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_support::Quote;
+using process_support::ReadFile;
+using scripted_roads::ScriptPress;
+
+// A run that takes longer is stuck (the shell's timeout ends it with 124).
+constexpr int kRunTimeoutSeconds = 300;
+// Frames between the presses on the keyboard, as on the named road.
+constexpr int kKeyPressEvery = 50;
+// The first press on the keyboard, after it opened.
+constexpr int kFirstKeyPress = 2150;
+// After the keyboard took the name: the profile menu, then the slot menu
+// are left (each B), and the run goes on past the save's notices and boxes
+// into the front end before it is closed, before any match.
+constexpr int kBackOutAfterDone = 100;
+constexpr int kCloseAfterBackOut = scripted_roads::kNamingSaveFrames + 200;
+// The second start: the title, the load and its box, the front end.
+constexpr int kRestartCloseFrame = 2000;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string log;
+  std::string stderrText;
+};
+
+// The keys that type a name on the keyboard's grid (the cursor starts on
+// the top row's first key, "1"; the row below starts Q W E), then the ones
+// that reach the top row's right end, which takes the name.
+struct TypedName {
+  const char* name;
+  std::vector<const char*> keys;
+};
+
+const TypedName kTypedNames[] = {
+    {"QW", {"DOWN", "A", "RIGHT", "A", "UP", "LEFT", "LEFT", "A"}},
+    {"QWE", {"DOWN", "A", "RIGHT", "A", "RIGHT", "A", "UP", "LEFT", "LEFT", "LEFT", "A"}},
+    {"Q1", {"DOWN", "A", "UP", "A", "LEFT", "A"}},
+};
+
+void PrintTo(const TypedName& t, std::ostream* os) { *os << t.name; }
+
+// From the title through the start-up's boxes and the new player's screens
+// to the profile menu's keyboard, the name typed, then back out of the
+// menus; closed before any match.
+std::string NamingScript(const TypedName& typed) {
+  std::string script;
+  scripted_roads::AppendTitlePresses(&script);
+  scripted_roads::AppendFirstStartBoxPresses(&script);
+  // The named road's presses up to the keyboard (the new player's screens
+  // left, the profile menu and its keyboard opened).
+  std::string toKeyboard;
+  for (const ScriptPress& p : scripted_roads::kNamingPresses)
+    if (p.frame < kFirstKeyPress)
+      toKeyboard += std::to_string(p.frame) + " 0 " + p.button + "\n" +
+                    std::to_string(p.frame + scripted_roads::kPressHoldFrames) + " 0\n";
+  script += toKeyboard;
+  int frame = kFirstKeyPress;
+  for (const char* key : typed.keys) {
+    script += std::to_string(frame) + " 0 " + key + "\n" +
+              std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
+    frame += kKeyPressEvery;
+  }
+  const int firstBack = frame - kKeyPressEvery + kBackOutAfterDone;
+  const ScriptPress back[] = {{firstBack, "B"}, {firstBack + kBackOutAfterDone, "B"}};
+  scripted_roads::AppendPresses(&script, back);
+  scripted_roads::AppendClose(&script, firstBack + kBackOutAfterDone + kCloseAfterBackOut);
+  return script;
+}
+
+// The second start: the title and A on the box that tells the saved game
+// was loaded.
+std::string RestartScript() {
+  std::string script;
+  scripted_roads::AppendTitlePresses(&script);
+  scripted_roads::AppendLoadedBoxPress(&script);
+  scripted_roads::AppendClose(&script, kRestartCloseFrame);
+  return script;
+}
+
+class NamedPlayerSaveTest : public ::testing::TestWithParam<TypedName> {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("named_save_" + std::string(GetParam().name) + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!HasFailure()) fs::remove_all(dir_, ignored);
+  }
+
+  fs::path SampleData() {
+    const fs::path data = dir_ / "sample";
+    if (!fs::is_regular_file(data / "default.xex")) {
+      const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote(data.string());
+      EXPECT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
+    }
+    return data;
+  }
+  fs::path UserData() const { return dir_ / "user"; }
+
+  RunResult Start(const std::string& script, const std::string& name) {
+    const fs::path scriptFile = dir_ / (name + ".pad.txt");
+    const fs::path log = dir_ / (name + ".log");
+    const fs::path err = dir_ / (name + ".stderr.txt");
+    std::ofstream(scriptFile) << script;
+    std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
+    for (const std::string& e :
+         {std::string(zorn::xapi::kPadScriptVariable) + "=" + scriptFile.string(),
+          std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue)})
+      command += " " + Quote(e);
+    command += " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
+               " --gpu_plugin= --log_level=debug --log_file=" + Quote(log.string()) +
+               " --game_data_root=" + Quote(SampleData().string()) +
+               " --user_data_root=" + Quote(UserData().string()) + " </dev/null >/dev/null 2>" +
+               Quote(err.string());
+    const int status = std::system(command.c_str());
+    RunResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.log = ReadFile(log);
+    r.stderrText = ReadFile(err);
+    return r;
+  }
+
+  // The saved image (empty when there is none of the right size).
+  std::string SavedImage() const {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(UserData(), ec), end; !ec && it != end; it.increment(ec)) {
+      if (!it->is_directory() || it->path().filename() != storage_data::kMainSaveFileName) continue;
+      const std::string format = storage_data::kDataFilePathFormat;
+      const std::string image = ReadFile(it->path() / format.substr(format.rfind('\\') + 1));
+      return image.size() == SaveImageLayout::kSize ? image : std::string();
+    }
+    return {};
+  }
+
+  // Player record 0's whole name field in the saved image.
+  static std::string SavedNameField(const std::string& image) {
+    return image.substr(SaveImageLayout::kSection1 + RecordStoreSectionLayout::kPlayerRecords +
+                            PlayerRecordLayout::kInUseByte,
+                        IdRecordLayout::kNameSize);
+  }
+
+  static void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+      at = log.find(line, at);
+      ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+    }
+  }
+
+  fs::path dir_;
+};
+
+// The name typed is saved when the player backs out of the menus, with no
+// match played: the saved image holds it as typed and nothing after it (no
+// letter of another name), player record 0's state record passes the load's
+// check, and the next start loads it and leaves out the new player's
+// screens.
+TEST_P(NamedPlayerSaveTest, BackingOutOfTheMenusSavesTheNameAsTyped) {
+  const TypedName& typed = GetParam();
+  const RunResult first = Start(NamingScript(typed), "first");
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  const std::string named = std::string("player record 0 named \"") + typed.name + "\"";
+  ExpectInOrder(first.log, {named, "player data flow: the player's data were saved"});
+  // No match was played.
+  EXPECT_EQ(first.log.find("records: player record 0 counts a "), std::string::npos) << first.log;
+
+  const std::string image = SavedImage();
+  ASSERT_FALSE(image.empty());
+  const std::string field = SavedNameField(image);
+  EXPECT_EQ(field, std::string(typed.name) + std::string(field.size() - std::strlen(typed.name), '\0'));
+  const auto* state = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1 +
+                      RecordStoreSectionLayout::kStateRecords;
+  EXPECT_NE(StateRecordCheck21(state), 0);
+
+  const RunResult second = Start(RestartScript(), "second");
+  EXPECT_EQ(second.exitCode, 0) << second.stderrText;
+  EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
+  ExpectInOrder(second.log, {std::string("saved game: player record 0 \"") + typed.name + "\" is in use",
+                             "start-up flow: system flow 6 ended with result 1", "front end: step 8"});
+  const size_t newPlayer = second.log.find("front end: step 7");
+  EXPECT_TRUE(newPlayer == std::string::npos || newPlayer > second.log.find("front end: step 8"))
+      << second.log;
+  // The second start saved nothing over it.
+  EXPECT_EQ(SavedImage(), image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NamedPlayerSaveTest, ::testing::ValuesIn(kTypedNames),
+                         [](const ::testing::TestParamInfo<TypedName>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
