@@ -118,6 +118,7 @@ bool GLPresenter::DrawFrame(int* width, int* height) {
   if (renderer_) renderer_->Apply(update.changes, newFrame);
   shownFrame_ = update.frame;
   const GuestFrame* frame = update.frame.get();
+  bool capture = false;
   if (frame && frame->described && renderer_) {
     // The renderer covers the whole window. A repaint of the frame shown
     // (an overlay, an exposure) shows its picture again.
@@ -127,14 +128,7 @@ bool GLPresenter::DrawFrame(int* width, int* height) {
       renderer_->Draw(*frame, w, h);
       ReportGuestObjectCount(renderer_->LiveResourceCount());
     }
-    // A test screenshot waits for this frame: its picture, once.
-    if (frame->capture && frame->frameNumber != capturedFrame_) {
-      GuestPicture picture;
-      picture.frameNumber = frame->frameNumber;
-      renderer_->ReadShownPicture(&picture.width, &picture.height, &picture.rgba);
-      capturedFrame_ = frame->frameNumber;
-      PostGuestFrameCapture(std::move(picture));
-    }
+    capture = frame->capture && frame->frameNumber != capturedFrame_;
   } else {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, w, h);
@@ -156,6 +150,15 @@ bool GLPresenter::DrawFrame(int* width, int* height) {
     }
   }
   DrawUIDrawers(static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+  // A test screenshot waits for this frame: its picture, once, as the
+  // player sees it, so with the overlays drawn over it (an open message box).
+  if (capture) {
+    GuestPicture picture;
+    picture.frameNumber = frame->frameNumber;
+    renderer_->ReadWindowPicture(w, h, &picture.width, &picture.height, &picture.rgba);
+    capturedFrame_ = frame->frameNumber;
+    PostGuestFrameCapture(std::move(picture));
+  }
   *width = w;
   *height = h;
   return true;

@@ -1463,11 +1463,7 @@ void GuestRenderer::ShowPicture(int windowWidth, int windowHeight) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glViewport(0, 0, windowWidth, windowHeight);
   int w = 0, h = 0;
-  if (m.lastShown) {
-    const double scale = std::min(double(windowWidth) / m.lastShownW, double(windowHeight) / m.lastShownH);
-    w = int(m.lastShownW * scale + 0.5);
-    h = int(m.lastShownH * scale + 0.5);
-  }
+  ShownSize(windowWidth, windowHeight, &w, &h);
   // Only the bars beside the picture need the clear.
   if (w < windowWidth || h < windowHeight) {
     glClearColor(0, 0, 0, 1);
@@ -1486,6 +1482,15 @@ void GuestRenderer::ShowPicture(int windowWidth, int windowHeight) {
   glUseProgram(m.rampIdentity ? m.copyProgram : m.showProgram);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glViewport(0, 0, windowWidth, windowHeight);
+}
+
+void GuestRenderer::ShownSize(int windowWidth, int windowHeight, int* width, int* height) const {
+  const Impl& m = *impl_;
+  *width = *height = 0;
+  if (!m.lastShown || !m.lastShownW || !m.lastShownH) return;
+  const double scale = std::min(double(windowWidth) / m.lastShownW, double(windowHeight) / m.lastShownH);
+  *width = int(m.lastShownW * scale + 0.5);
+  *height = int(m.lastShownH * scale + 0.5);
 }
 
 void GuestRenderer::CopyPicture(const Resource& from, const Resource& to) {
@@ -1562,53 +1567,41 @@ bool GuestRenderer::ResolveByHandOver(Resource* source, Resource* dest) {
   return true;
 }
 
-bool GuestRenderer::ReadShownPicture(uint32_t* width, uint32_t* height, std::vector<uint8_t>* rgba) {
+bool GuestRenderer::ReadWindowPicture(int windowWidth, int windowHeight, uint32_t* width, uint32_t* height,
+                                      std::vector<uint8_t>* rgba) {
   Impl& m = *impl_;
   *width = *height = 0;
   rgba->clear();
-  if (!m.lastShown || !m.lastShownW || !m.lastShownH) return false;
-  const GLsizei w = GLsizei(m.lastShownW), h = GLsizei(m.lastShownH);
-  GLuint picture = 0;
-  glGenTextures(1, &picture);
-  glBindTexture(GL_TEXTURE_2D, picture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_STENCIL_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glViewport(0, 0, w, h);
-  // The same program the window is shown with, so the picture is what the
-  // player sees (the ramp still bound from the Draw).
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, m.gammaRamp);
-  glBindSampler(1, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, m.lastShown);
-  glBindSampler(0, 0);
-  glBindVertexArray(m.vao);
-  glUseProgram(m.rampIdentity ? m.copyProgram : m.showProgram);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  int w = 0, h = 0;
+  ShownSize(windowWidth, windowHeight, &w, &h);
+  if (w <= 0 || h <= 0) return false;
+  // The rectangle ShowPicture drew the picture into (rows from the bottom).
+  const int x0 = (windowWidth - w) / 2, y0 = (windowHeight - h) / 2;
   std::vector<uint8_t> bottomUp(size_t(w) * size_t(h) * 4);
+  GLint readBinding = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  glUseProgram(0);
-  glBindVertexArray(0);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glDeleteTextures(1, &picture);
-  const size_t row = size_t(w) * 4;
-  rgba->resize(bottomUp.size());
-  for (GLsizei y = 0; y < h; ++y)
-    std::memcpy(rgba->data() + size_t(y) * row, bottomUp.data() + size_t(h - 1 - y) * row, row);
-  *width = uint32_t(w);
-  *height = uint32_t(h);
+  glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readBinding));
+  // Each pixel of the picture's own size takes the window's pixel under its
+  // centre (the same pixel when the window shows it at its size).
+  const uint32_t pw = m.lastShownW, ph = m.lastShownH;
+  rgba->resize(size_t(pw) * ph * 4);
+  for (uint32_t y = 0; y < ph; ++y) {
+    const size_t sy =
+        std::min(size_t(h) - 1, size_t((uint64_t(y) * 2 + 1) * uint64_t(h) / (uint64_t(ph) * 2)));
+    const uint8_t* from = bottomUp.data() + (size_t(h) - 1 - sy) * size_t(w) * 4;
+    uint8_t* to = rgba->data() + size_t(y) * pw * 4;
+    for (uint32_t x = 0; x < pw; ++x) {
+      const size_t sx =
+          std::min(size_t(w) - 1, size_t((uint64_t(x) * 2 + 1) * uint64_t(w) / (uint64_t(pw) * 2)));
+      std::memcpy(to + size_t(x) * 4, from + sx * 4, 4);
+    }
+  }
+  *width = pw;
+  *height = ph;
   return true;
 }
 

@@ -37,10 +37,14 @@ class GuestRenderer {
   // frame, the window perhaps resized): the frame's calls are not run again.
   void ShowAgain(int windowWidth, int windowHeight);
 
-  // The picture the last Draw showed, as the window shows it (gamma ramp
-  // applied) but at the presented target's own size: RGBA, top row first.
-  // False when the last Draw showed none.
-  bool ReadShownPicture(uint32_t* width, uint32_t* height, std::vector<uint8_t>* rgba);
+  // What the window (width x height) shows now of the picture the last
+  // Draw showed (gamma ramp applied), with whatever was drawn over it since
+  // (the overlays): the picture's part of the window's back buffer, at the
+  // presented target's size (scaled to it when the window shows the picture
+  // at another size), RGBA, top row first. False when the last Draw showed
+  // none.
+  bool ReadWindowPicture(int windowWidth, int windowHeight, uint32_t* width, uint32_t* height,
+                         std::vector<uint8_t>* rgba);
 
   // Guest resources that have a GL object.
   size_t LiveResourceCount() const { return resources_.size(); }
@@ -53,6 +57,9 @@ class GuestRenderer {
   struct Impl;
   // Draws the last shown picture into the window's framebuffer.
   void ShowPicture(int windowWidth, int windowHeight);
+  // The size the window shows the last picture at (its aspect kept); 0 x 0
+  // without one.
+  void ShownSize(int windowWidth, int windowHeight, int* width, int* height) const;
   // A resolve of a whole picture into a texture of its size and format
   // hands the source's GL texture to the destination instead of copying
   // (a software rasteriser copies on the painting thread). The source's

@@ -1,0 +1,151 @@
+// The console's message box is part of what the player sees: `gorvane`,
+// drawn by the "xenos" GPU plug-in on a private X server, runs to the
+// start-up's question on a fresh user folder and leaves it open a while;
+// the test screenshot of a frame with the box open shows the box over the
+// game's picture (its dark window, its text, its focused button), and a
+// frame before it opened shows none of that.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runtime/host/tests/xvfb_session.h"
+#include "runtime/png_file.h"
+#include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/process_support.h"
+#include "shell/tests/scripted_roads.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_support::Quote;
+using process_support::ReadFile;
+
+constexpr int kRunTimeoutSeconds = 600;
+// The box stays open this many frames before the player answers it; the
+// screenshot is taken halfway, the one before it this many frames before it
+// opened.
+constexpr int kBoxOpenFrames = 60;
+constexpr int kFramesBeforeBox = 10;
+constexpr int kCloseAfterAnswer = 20;
+
+struct Picture {
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  const uint8_t* At(uint32_t x, uint32_t y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+bool Near(const uint8_t* p, int r, int g, int b, int tolerance) {
+  return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+         std::abs(p[2] - b) <= tolerance;
+}
+
+// The overlay's colours (its dark style): the window's background, drawn
+// opaque; the focused button's accent; the text.
+constexpr int kWindowBg[3] = {15, 15, 15};
+constexpr int kAccent[3] = {66, 150, 250};
+constexpr int kColourTolerance = 6;
+// The text's level: light grey and brighter (its glyphs' edges are blended).
+constexpr int kTextLevel = 180;
+bool IsWhite(const uint8_t* p) { return p[0] >= kTextLevel && p[1] >= kTextLevel && p[2] >= kTextLevel; }
+
+struct Counts {
+  size_t windowBg = 0, accent = 0, newWhite = 0;
+};
+
+// Pixels of the overlay's colours in `shot`; white ones only where `before`
+// is not white (the box's text, not the game's own).
+Counts CountOverlay(const Picture& shot, const Picture& before) {
+  Counts c;
+  for (uint32_t y = 0; y < shot.height; ++y)
+    for (uint32_t x = 0; x < shot.width; ++x) {
+      const uint8_t* p = shot.At(x, y);
+      if (Near(p, kWindowBg[0], kWindowBg[1], kWindowBg[2], 2) && !Near(before.At(x, y), p[0], p[1], p[2], 2))
+        ++c.windowBg;
+      if (Near(p, kAccent[0], kAccent[1], kAccent[2], kColourTolerance)) ++c.accent;
+      if (IsWhite(p) && !IsWhite(before.At(x, y))) ++c.newWhite;
+    }
+  return c;
+}
+
+class MessageBoxScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) / ("message_box_shot_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote((dir_ / "sample").string());
+    ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!HasFailure()) fs::remove_all(dir_, ignored);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(MessageBoxScreenshotTest, TheScreenshotOfAFrameWithTheBoxOpenShowsTheBox) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
+  const int opened = scripted_roads::kFirstStartQuestionFrame;
+  const int beforeFrame = opened - kFramesBeforeBox;
+  const int openFrame = opened + kBoxOpenFrames / 2;
+  const int answer = opened + kBoxOpenFrames;
+  std::string script;
+  scripted_roads::AppendTitlePresses(&script);
+  const scripted_roads::ScriptPress presses[] = {{answer, "A"}};
+  scripted_roads::AppendPresses(&script, presses);
+  scripted_roads::AppendClose(&script, answer + kCloseAfterAnswer);
+  std::ofstream(dir_ / "road.txt") << script;
+
+  const fs::path shots = dir_ / "shots";
+  const std::string command =
+      "env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 DISPLAY=" +
+      Quote(xvfb.display()) + " XDG_DATA_HOME=" + Quote((dir_ / "xdg").string()) + " " +
+      zorn::xapi::kPadScriptVariable + "=" + Quote((dir_ / "road.txt").string()) + " " +
+      zorn::xapi::kTestClockVariable + "=" + std::string(zorn::xapi::kFixedClockValue) + " " +
+      zorn::xapi::kScreenshotDirVariable + "=" + Quote(shots.string()) + " " +
+      zorn::xapi::kScreenshotFramesVariable + "=" + std::to_string(beforeFrame) + "," +
+      std::to_string(openFrame) + " timeout " + std::to_string(kRunTimeoutSeconds) + " " +
+      Quote(GORVANE_PROGRAM) + " --game_data_root=" + Quote((dir_ / "sample").string()) +
+      " --user_data_root=" + Quote((dir_ / "user").string()) + " --gpu_plugin=xenos --log_level=debug" +
+      " --log_file=" + Quote((dir_ / "game.log").string()) + " </dev/null >/dev/null 2>" +
+      Quote((dir_ / "stderr.txt").string());
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir_ / "stderr.txt");
+  const std::string log = ReadFile(dir_ / "game.log");
+
+  auto load = [&](int frame, Picture* p) {
+    char file[32];
+    std::snprintf(file, sizeof file, "frame-%06d.png", frame);
+    ASSERT_TRUE(zorn::ReadPngRgba((shots / file).string(), &p->width, &p->height, &p->rgba))
+        << "no picture of frame " << frame << "\n"
+        << log;
+  };
+  Picture before, open;
+  ASSERT_NO_FATAL_FAILURE(load(beforeFrame, &before));
+  ASSERT_NO_FATAL_FAILURE(load(openFrame, &open));
+  ASSERT_EQ(open.width, before.width);
+  ASSERT_EQ(open.height, before.height);
+  const size_t pixels = size_t(open.width) * open.height;
+
+  // The box: a dark window of a fair part of the frame, the focused button
+  // in the accent colour across it, and text that is not the game's.
+  const Counts shown = CountOverlay(open, before);
+  EXPECT_GT(shown.windowBg, pixels / 50) << log;
+  EXPECT_GT(shown.accent, pixels / 400) << log;
+  EXPECT_GT(shown.newWhite, pixels / 4000) << log;
+  // Before the box opened, the frame has no such button.
+  const Counts none = CountOverlay(before, before);
+  EXPECT_LT(none.accent, pixels / 4000);
+}
+
+}  // namespace
