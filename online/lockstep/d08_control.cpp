@@ -248,9 +248,11 @@ int32_t ServiceD08OnGameData(ServiceManagerD08* d08, const uint8_t* holder, cons
   if (sender == nullptr) return size;
   if (d08->localId != d08_detail::LowestActiveParticipant(d08, sender->id)) return -size;
   if (SessionPeerTestChannelBusy(sender, b) || d08->subState != 0) return -size;
-  const uint32_t r = d08->gameDataStore.Find(b, d08->localId);
+  const uint32_t r = d08->gameDataStore.Find(b, sender->id);
   if (r != d08->gameDataStore.End() && d08->gameDataStore.State(r) == kGameRecordUnread) return -size;
-  if (d08->gameDataStore.Write(b, d08->localId, msg, uint32_t(size), 1) == 0) return -size;
+  // Filed under its producer: the relay's own data on this channel is a
+  // record of its own and neither replaces the other.
+  if (d08->gameDataStore.Write(b, sender->id, msg, uint32_t(size), 1) == 0) return -size;
   SessionPeerSetChannelBusy(sender, b, 1);
   return size;
 }

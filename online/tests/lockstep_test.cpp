@@ -20,6 +20,7 @@ namespace {
 using lockstep_test::ConnectionTo;
 using lockstep_test::Console;
 using lockstep_test::gCounts;
+using lockstep_test::LoopConnection;
 using State = std::tuple<int32_t, int32_t>;
 
 class Lockstep : public ::testing::Test {
@@ -198,6 +199,60 @@ TEST_F(Lockstep, GameDataIsDeliveredOnceAndSwitchesChangeAtOneFrame) {
   EXPECT_GE(changedAt[0], 0);
   EXPECT_EQ(changedAt[0], changedAt[1]);
   EXPECT_EQ(CommonSettled(0), CommonSettled(1));
+}
+
+// An observer's data travels through the relay (the lowest participant).
+// When the relay sends its own data on the same channel in the frame the
+// observer's arrives, both reach the other participant, and the observer
+// hears its own back and may send again. Both orders within the relay's
+// frame: its own data before the intake, and after it.
+TEST_F(Lockstep, RelayForwardsAnObserversDataBesideItsOwnOnOneChannel) {
+  for (const bool ownFirst : {true, false}) {
+    SCOPED_TRACE(ownFirst ? "own data first" : "observer's first");
+    consoles.clear();
+    for (auto& c : gCounts) c = {};
+    Make(2, 1);
+    ToRunning();
+    Frames(10);
+    ServiceManagerD08* relay = C(0).d08;
+    ServiceManagerD08* observer = C(2).d08;
+    const uint8_t fromObserver[5] = {21, 22, 23, 24, 25};
+    const uint8_t fromRelay[4] = {11, 12, 13, 14};
+    LoopConnection* toRelay = ConnectionTo(C(2), 0);
+    toRelay->hold = true;
+    ASSERT_EQ(ServiceD08SendGameData(observer, 200, fromObserver, 5), 5u);
+    EXPECT_EQ(observer->observerSendBusy, 1u);
+    for (int i = 0; i < 10 && toRelay->held.empty(); ++i) Frames(1);
+    ASSERT_FALSE(toRelay->held.empty());
+    toRelay->hold = false;
+    toRelay->Release();
+    // The relay's frame: the update takes the observer's message in, the
+    // game sends, the send phase forwards.
+    fixture.Advance(16);
+    lockstep_test::gCurrent = 0;
+    if (ownFirst) ASSERT_EQ(ServiceD08SendGameData(relay, 200, fromRelay, 4), 4u);
+    int32_t result = 0;
+    ServiceD08Update(relay, &result);
+    if (!ownFirst) ASSERT_EQ(ServiceD08SendGameData(relay, 200, fromRelay, 4), 4u);
+    ServiceD08SendPhase(relay);
+    for (int c = 1; c < 3; ++c) C(c).Frame();
+    std::vector<uint8_t> gotObserver, gotRelay, echoed;
+    for (int f = 0; f < 40; ++f) {
+      Frames(1);
+      uint8_t buffer[64];
+      if (uint32_t n = ServiceD08ReadGameData(C(1).d08, 200, 2, buffer, sizeof(buffer)))
+        gotObserver.insert(gotObserver.end(), buffer, buffer + n);
+      if (uint32_t n = ServiceD08ReadGameData(C(1).d08, 200, 0, buffer, sizeof(buffer)))
+        gotRelay.insert(gotRelay.end(), buffer, buffer + n);
+      if (uint32_t n = ServiceD08ReadGameData(observer, 200, 2, buffer, sizeof(buffer)))
+        echoed.insert(echoed.end(), buffer, buffer + n);
+    }
+    EXPECT_EQ(gotObserver, std::vector<uint8_t>(fromObserver, fromObserver + 5));
+    EXPECT_EQ(gotRelay, std::vector<uint8_t>(fromRelay, fromRelay + 4));
+    EXPECT_EQ(echoed, std::vector<uint8_t>(fromObserver, fromObserver + 5));
+    EXPECT_EQ(observer->observerSendBusy, 0u);
+    EXPECT_EQ(ServiceD08CanSendGameData(observer, 200, fromObserver, 5), 1u);
+  }
 }
 
 TEST_F(Lockstep, DelayedDatagramsStallThenCatchUp) {
