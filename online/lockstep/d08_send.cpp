@@ -211,13 +211,13 @@ uint32_t ServiceD08ReadGameData(ServiceManagerD08* d08, uint8_t channel, uint8_t
   const uint32_t r = s.Find(channel, sender);
   if (r == s.End() || s.State(r) != kGameRecordUnread || destination == nullptr) return 0;
   const uint32_t length = s.Length(r);
-  // A record longer than the caller's room stays unread: a truncated copy
-  // would lose the rest for good.
-  if (capacity < length) return 0;
-  std::memcpy(destination, s.Data(r), length);
+  // A caller with less room gets what fits; the record is read either way,
+  // and only a whole copy clears its incomplete flag.
+  const uint32_t copied = capacity > length ? length : capacity;
+  std::memcpy(destination, s.Data(r), copied);
   if (capacity > length) s.Flag(r) = 0;
   s.SetState(r, kGameRecordRead);
-  return length;
+  return copied;
 }
 
 void ServiceD08SettleReports(ServiceManagerD08* d08) {

@@ -697,16 +697,31 @@ TEST_F(LockstepOne, SwitchesAndGameDataFollowTheirRules) {
   EXPECT_EQ(ServiceD08SendPhase(d08), 0u);
 }
 
-TEST_F(LockstepOne, ReadGameDataMarksReadAndKeepsLongRecords) {
+TEST_F(LockstepOne, ReadGameDataCopiesWhatFitsAndMarksTheRecordRead) {
   const uint8_t data[6] = {1, 2, 3, 4, 5, 6};
-  ASSERT_EQ(d08->deliveredStore.Write(50, 1, data, 6, 1), 6u);
-  uint8_t out[6] = {};
-  EXPECT_EQ(ServiceD08ReadGameData(d08, 50, 1, out, 5), 0u);  // too small: stays unread
-  EXPECT_EQ(ServiceD08ReadGameData(d08, 50, 1, out, 6), 6u);  // equal: copied, flag kept
-  const uint32_t r = d08->deliveredStore.Find(50, 1);
-  EXPECT_EQ(d08->deliveredStore.Flag(r), 1);
-  EXPECT_EQ(ServiceD08ReadGameData(d08, 50, 1, out, 6), 0u);  // read already
-  EXPECT_EQ(out[5], 6);
+  struct Case {
+    uint8_t capacity;
+    uint32_t copied;
+    uint8_t flagAfter;  // the record's incomplete flag
+  };
+  // Less room: a truncated copy; the same room: all of it, flag kept; more
+  // room: all of it, flag cleared.
+  for (const Case& c : {Case{4, 4, 1}, Case{6, 6, 1}, Case{8, 6, 0}}) {
+    SCOPED_TRACE(int(c.capacity));
+    d08->deliveredStore.Clear();
+    ASSERT_EQ(d08->deliveredStore.Write(50, 1, data, 6, 1), 6u);
+    uint8_t out[8] = {};
+    std::memset(out, 0xEE, sizeof(out));
+    EXPECT_EQ(ServiceD08ReadGameData(d08, 50, 1, out, c.capacity), c.copied);
+    EXPECT_EQ(std::vector<uint8_t>(out, out + c.copied), std::vector<uint8_t>(data, data + c.copied));
+    EXPECT_EQ(out[c.copied], 0xEE);  // nothing past the copy
+    const uint32_t r = d08->deliveredStore.Find(50, 1);
+    ASSERT_NE(r, d08->deliveredStore.End());
+    EXPECT_EQ(d08->deliveredStore.State(r), kGameRecordRead);
+    EXPECT_EQ(d08->deliveredStore.Flag(r), c.flagAfter);
+    EXPECT_EQ(ServiceD08ReadGameData(d08, 50, 1, out, 8), 0u);  // read already
+  }
+  EXPECT_EQ(ServiceD08ReadGameData(d08, 51, 1, nullptr, 8), 0u);  // nothing there
 }
 
 TEST_F(LockstepOne, SendPeriodPacesTheFlushesOfTheRunningSession) {

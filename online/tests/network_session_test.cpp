@@ -356,16 +356,26 @@ TEST(NetworkSessionUdp, APeersSessionValueIsReadIntoTheCallersBuffer) {
   b->instance.Enter();
   uint8_t buffer[8];
   std::memset(buffer, 0x5A, sizeof buffer);
-  bool arrived = false;
-  for (int i = 0; i < 100 && !arrived; ++i) {
-    frames(1);
-    b->instance.Enter();
-    // Too small: nothing is written and the value stays for a whole read.
-    arrived = ServiceD04PeerCall(b->d04, kChannel, kKeyA, buffer, 3) == 0 &&
-              b->d08->deliveredStore.Find(kChannel, 0) != b->d08->deliveredStore.End();
-  }
-  ASSERT_TRUE(arrived);
-  EXPECT_EQ(buffer[0], 0x5A);
+  auto arrive = [&] {
+    for (int i = 0; i < 100; ++i) {
+      frames(1);
+      b->instance.Enter();
+      const uint32_t r = b->d08->deliveredStore.Find(kChannel, 0);
+      if (r != b->d08->deliveredStore.End() && b->d08->deliveredStore.State(r) == kGameRecordUnread)
+        return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(arrive());
+  // Too small: what fits is copied and the value has been read.
+  EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel, kKeyA, buffer, 3), 3u);
+  EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 4), (std::vector<uint8_t>{0xDE, 0xAD, 0xBE, 0x5A}));
+  EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel, kKeyA, buffer, 4), 0u);
+  std::memset(buffer, 0x5A, sizeof buffer);
+  a->instance.Enter();
+  ASSERT_EQ(QueueGameData(a->d04, kChannel, value, 4), 4u);
+  b->instance.Enter();
+  ASSERT_TRUE(arrive());
   EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel, kKeyA, nullptr, 4), 0u);
   EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel + 256u, kKeyA, buffer, 4), 0u);
   EXPECT_EQ(ServiceD04PeerCall(b->d04, kChannel, 7, buffer, 4), 0u);  // no peer has the key
