@@ -142,6 +142,9 @@ inline constexpr uint32_t kChannelResendBytes = 8192;
 inline constexpr uint32_t kChannelIncomingBytes = 8192;
 inline constexpr uint32_t kChannelHoldBytes = 4096;
 inline constexpr uint32_t kChannelAuxBytes = 2048;
+// A peer's dropped datagrams of one kind are named again only after this
+// long without one: a storm gives a warning, not one per datagram.
+inline constexpr uint32_t kPeerFaultQuietMs = 5000;
 // Datagrams one receive pass takes from a port's socket at most: several
 // frames' worth from every peer, yet a flood cannot hold the frame.
 inline constexpr uint32_t kTransportReceiveBatch = 64;
@@ -323,6 +326,16 @@ inline constexpr float kSetupFloatDefaultB = 0.0f;
 // Owned buffer sizes after a reset: one outgoing buffer of queued packets
 // and a ring of received ones (room for several full datagrams).
 inline constexpr uint32_t kTransportOutgoingBytes = 2048;
+// How far a peer's message numbers can lie from the expected one: its
+// numbered messages not yet acknowledged (at least 8 bytes each, two numbers
+// apart) fill at most its kept store and its outgoing queue. A number
+// farther off is no message of the peer's.
+inline constexpr uint16_t kChannelSequenceWindow =
+    uint16_t(2 * ((kChannelResendBytes + kTransportOutgoingBytes) / 8));
+// How far a peer's acknowledgement may lag the newest one this side took
+// (datagrams that overtook each other on the way: 32 messages); one farther
+// behind is no peer's.
+inline constexpr uint16_t kChannelAckReorderSlack = 64;
 inline constexpr uint32_t kTransportRingBytes = 8192;
 // The transports' buffers are allocated under kTransportAllocTag (above).
 // Datagrams stay below this size (packets are packed while they fit).

@@ -31,6 +31,14 @@ struct TransportRing {
   uint32_t read = 0;
 };
 
+// The datagrams a connection's peer sent that were dropped, by kind
+// (ChannelDatagramFault less kNone): how many, and the time since the last
+// one.
+struct PeerFaultCounts {
+  uint32_t dropped[3] = {};
+  OnlineTimer quiet[3] = {};
+};
+
 // The delivery layer's state for one transport: its registration on the
 // shared socket, and the UDP layer's own members: the reliable channel, the
 // peer's last computed socket address, the translation of the last datagram
@@ -47,4 +55,5 @@ struct TransportLayer {
   // 1 for a connection on the UDP layer (UdpPeerTransport): its life cycle,
   // sends and reads go through the reliable channel and its port's socket.
   uint32_t udp = 0;
+  PeerFaultCounts faults;
 };

@@ -271,3 +271,92 @@ TEST_F(ChannelIncomingTest, AResendPassStopsWhenASendPutsNothingOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the screen of a received datagram finds, against a channel that
+// expects number 100 and has sent up to number 10.
+TEST(ChannelScreenTest, OnlyDatagramsThePeersChannelCouldSendPass) {
+  ReliableChannel channel{};
+  channel.expectedSequence = 100;
+  channel.sendSequence = 10;
+  const Bytes sound = fixtures::WriteChannelDatagram(
+      {fixtures::ChannelReliable(100, 10, {1, 2, 3}), fixtures::ChannelUnreliable(101, 10, {7})});
+  const Bytes cutPayload(sound.begin(), sound.end() - 1);
+  const Bytes cutHeader(sound.begin(), sound.begin() + 11 + 4);
+  const uint16_t window = kChannelSequenceWindow;
+  fixtures::ChannelMessagePlan unknownType;
+  unknownType.type = 9;
+  unknownType.sequence = 100;
+  unknownType.ack = 10;
+  fixtures::ChannelMessagePlan unbiased;
+  unbiased.type = kChannelReliableData;
+  unbiased.sequence = 100;
+  unbiased.ack = 10;
+  unbiased.payload = {1};
+  unbiased.rawLengthField = true;
+  struct Case {
+    const char* what;
+    Bytes datagram;
+    ChannelDatagramFault fault;
+  };
+  const Case cases[] = {
+      {"sound, two messages", sound, ChannelDatagramFault::kNone},
+      {"a repeat of a delivered message", fixtures::ChannelReliable(90, 10, {1}),
+       ChannelDatagramFault::kNone},
+      {"a disconnect", fixtures::ChannelHeaderOnly(kChannelDisconnect, 99, 8), ChannelDatagramFault::kNone},
+      {"the farthest number ahead", fixtures::ChannelReliable(uint16_t(100 + window), 10, {1}),
+       ChannelDatagramFault::kNone},
+      {"the last payload byte cut", cutPayload, ChannelDatagramFault::kTruncated},
+      {"the second header cut", cutHeader, ChannelDatagramFault::kTruncated},
+      {"fewer bytes than a header", Bytes{0, 6, 0}, ChannelDatagramFault::kTruncated},
+      {"a type no channel sends", fixtures::WriteChannelMessage(unknownType), ChannelDatagramFault::kForged},
+      {"a data length field without the 6", fixtures::WriteChannelMessage(unbiased),
+       ChannelDatagramFault::kForged},
+      {"an ack of a number never sent", fixtures::ChannelReliable(100, 12, {1}),
+       ChannelDatagramFault::kForged},
+      {"an ack as far behind as datagrams may overtake",
+       fixtures::ChannelReliable(100, uint16_t(10 - kChannelAckReorderSlack), {1}),
+       ChannelDatagramFault::kNone},
+      {"an ack farther behind",
+       fixtures::ChannelReliable(100, uint16_t(10 - kChannelAckReorderSlack - 2), {1}),
+       ChannelDatagramFault::kForged},
+      {"a sound message behind one never sent",
+       fixtures::WriteChannelDatagram(
+           {fixtures::ChannelReliable(100, 10, {1}), fixtures::ChannelHeaderOnly(kChannelAckOnly, 101, 40)}),
+       ChannelDatagramFault::kForged},
+      {"a number beyond the window", fixtures::ChannelReliable(uint16_t(100 + window + 2), 10, {1}),
+       ChannelDatagramFault::kOutOfOrder},
+      {"a number far behind", fixtures::ChannelReliable(uint16_t(100 - window - 2), 10, {1}),
+       ChannelDatagramFault::kOutOfOrder},
+      {"a disconnect far ahead", fixtures::ChannelHeaderOnly(kChannelDisconnect, 30001, 8),
+       ChannelDatagramFault::kOutOfOrder},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(int(ChannelScreenDatagram(&channel, c.datagram.data(), uint32_t(c.datagram.size()))),
+              int(c.fault))
+        << c.what;
+  }
+  EXPECT_STREQ(ChannelDatagramFaultName(ChannelDatagramFault::kOutOfOrder), "out-of-order");
+}
+
+}  // namespace
+
+namespace {
+
+// With messages kept for resending, the newest acknowledgement taken is
+// the one before the oldest kept; acks may lag it by the slack alone.
+TEST_F(ChannelIncomingTest, TheScreenMeasuresAcksFromTheOldestKeptMessage) {
+  channel_.expectedSequence = 100;
+  channel_.sendSequence = 10;
+  const Bytes kept = fixtures::ChannelReliable(4, 0, {1});
+  ASSERT_TRUE(ChannelStoreForResend(&channel_, kept.data(), uint32_t(kept.size())));
+  const Bytes lagging = fixtures::ChannelReliable(100, uint16_t(2 - kChannelAckReorderSlack), {1});
+  const Bytes behind = fixtures::ChannelReliable(100, uint16_t(2 - kChannelAckReorderSlack - 2), {1});
+  EXPECT_EQ(int(ChannelScreenDatagram(&channel_, lagging.data(), uint32_t(lagging.size()))),
+            int(ChannelDatagramFault::kNone));
+  EXPECT_EQ(int(ChannelScreenDatagram(&channel_, behind.data(), uint32_t(behind.size()))),
+            int(ChannelDatagramFault::kForged));
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,10 +20,12 @@
 #include "base/blob.h"
 #include "online/online_data.h"
 #include "online/peer/peer_transport.h"
+#include "online/root/online_log.h"
 #include "online/tests/online_test_support.h"
 #include "online/transport/channel_send.h"
 #include "online/transport/transport_ring.h"
 #include "runtime/cvar.h"
+#include "runtime/log_capture_sink.h"
 #include "runtime/xapi/xnet.h"
 #include "tools/fixtures/channel_datagram_writer.h"
 
@@ -211,6 +214,80 @@ TEST_F(PortEndpointTest, DatagramsReachThePeersConnectionAndAListenerAdoptsOnlyA
   EXPECT_EQ(LoadBE32(accept.data() + 4) & 0x1F, kChannelConnectAccept);
   EXPECT_TRUE(known.Receive(50).empty());
   EXPECT_TRUE(stranger.Receive(50).empty());
+}
+
+// Datagrams from the peer's address that its channel could not have sent
+// (random bytes, a cut copy of a sound one, a number far off) are dropped
+// and counted before any of them is used; the first of each kind in a
+// stretch is named in a warning with the peer's address, and the peer's
+// sound datagrams around them are delivered in order.
+TEST_F(PortEndpointTest, AForgedStormFromThePeersAddressIsDroppedAndNamedOncePerKind) {
+  if (!CanBind()) GTEST_SKIP() << "127.0.0.2 cannot be bound here";
+  RemoteConsole peer("127.0.0.3", kPort);
+  ASSERT_TRUE(peer.bound);
+  PortConnection connected;
+  SetPeer(&connected, "127.0.0.3");
+  connected.connectionState = kConnectionConnected;
+  char text[kPeerAddressTextBytes] = {};
+  uint16_t port = 0;
+  ConnectionAttach(&connected, &connected.ownAddress, text, &port);
+  SetPeer(&connected, "127.0.0.3");
+  auto sink = std::make_shared<zorn::LogCaptureSink>();
+  OnlineLog().sinks().push_back(sink);
+  auto warnings = [&] {
+    std::vector<std::string> out;
+    for (const zorn::CapturedLogLine& line : sink->Snapshot())
+      if (line.level == int(spdlog::level::warn)) out.push_back(line.message);
+    return out;
+  };
+  auto drain = [&] {
+    while (Readable(connected.socket)) TransportReceive(&connected.layer.channel, &connected);
+  };
+  const Bytes sound = fixtures::ChannelReliable(2, 0, {0xCC, 0xDD});
+  peer.SendTo("127.0.0.2", sound);
+  uint32_t seed = 12345;
+  int sent = 0;
+  for (int i = 0; i < 40; ++i, ++sent) {
+    Bytes junk(8 + i % 24);
+    for (uint8_t& b : junk) b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+    junk[7] = uint8_t((junk[7] & 0xE0) | 9);  // a type no channel sends
+    peer.SendTo("127.0.0.2", junk);
+  }
+  for (int i = 0; i < 10; ++i, ++sent) peer.SendTo("127.0.0.2", Bytes(sound.begin(), sound.end() - 1));
+  for (int i = 0; i < 10; ++i, ++sent)
+    peer.SendTo("127.0.0.2", fixtures::ChannelReliable(uint16_t(20000 + 2 * i), 0, {1}));
+  peer.SendTo("127.0.0.2", fixtures::ChannelReliable(4, 0, {0xEE}));
+  drain();
+  EXPECT_EQ(DeliveredNumbers(&connected), (std::vector<uint16_t>{2, 4}));
+  EXPECT_EQ(connected.layer.droppedDatagrams, uint32_t(sent));
+  EXPECT_EQ(connected.layer.faults.dropped[0], 40u);
+  EXPECT_EQ(connected.layer.faults.dropped[1], 10u);
+  EXPECT_EQ(connected.layer.faults.dropped[2], 10u);
+  std::vector<std::string> named = warnings();
+  ASSERT_EQ(named.size(), 3u);
+  for (const char* kind : {"forged", "truncated", "out-of-order"}) {
+    const bool found = std::any_of(named.begin(), named.end(), [&](const std::string& w) {
+      return w.find("from peer 127.0.0.3 port 1000: " + std::string(kind) + " (") != std::string::npos;
+    });
+    EXPECT_TRUE(found) << kind;
+  }
+  // More of a kind within the stretch: counted, not named again; after a
+  // quiet stretch the kind is named once more with the count so far.
+  fixture_.Advance(kPeerFaultQuietMs - 1);
+  peer.SendTo("127.0.0.2", Bytes(sound.begin(), sound.end() - 1));
+  drain();
+  EXPECT_EQ(warnings().size(), 3u);
+  fixture_.Advance(kPeerFaultQuietMs);
+  peer.SendTo("127.0.0.2", Bytes(sound.begin(), sound.end() - 1));
+  drain();
+  named = warnings();
+  ASSERT_EQ(named.size(), 4u);
+  EXPECT_NE(named.back().find(
+                "a datagram of 9 bytes from peer 127.0.0.3 port 1000: truncated (12 truncated so far)"),
+            std::string::npos)
+      << named.back();
+  OnlineLog().sinks().pop_back();
+  DetachFromPortEndpoint(&connected);
 }
 
 TEST_F(PortEndpointTest, ASendCarriesTheSixOnTheWireAndLeavesTheCallersBytes) {

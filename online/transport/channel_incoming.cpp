@@ -1,6 +1,7 @@
 #include "online/transport/channel_incoming.h"
 
 #include "base/blob.h"
+#include "online/online_data.h"
 
 namespace {
 
@@ -15,6 +16,51 @@ bool ChannelDeliverToRing(ChannelConnection* connection, TransportMessageHeader 
 }
 
 }  // namespace
+
+ChannelDatagramFault ChannelScreenDatagram(const ReliableChannel* channel, const uint8_t* bytes, uint32_t n) {
+  if (bytes == nullptr || n < kChannelHeaderBytes) return ChannelDatagramFault::kTruncated;
+  const uint16_t expected = channel->expectedSequence;
+  const uint16_t ahead = uint16_t(expected + kChannelSequenceWindow);
+  const uint16_t behind = uint16_t(expected - kChannelSequenceWindow);
+  // The newest acknowledgement this side took: the one before its oldest
+  // kept message, or its last number when it keeps none.
+  const TransportBuffer& kept = channel->resendBuffer;
+  const uint16_t acked = kept.used >= kChannelHeaderBytes
+                             ? uint16_t(ReadChannelHeader(kept.data).sequence - 2)
+                             : channel->sendSequence;
+  const uint16_t oldestAck = uint16_t(acked - kChannelAckReorderSlack);
+  for (uint32_t at = 0; at < n;) {
+    if (n - at < kChannelHeaderBytes) return ChannelDatagramFault::kTruncated;
+    const TransportMessageHeader h = ReadChannelHeader(bytes + at);
+    const uint32_t size = kChannelHeaderBytes + h.payloadLength;
+    if (ChannelCheckMessage(bytes + at, n - at, nullptr) == 0) {
+      // A header this channel could have sent whose payload is cut short.
+      const bool known = ChannelCheckMessage(bytes + at, size, nullptr) == size;
+      return size > n - at && known ? ChannelDatagramFault::kTruncated : ChannelDatagramFault::kForged;
+    }
+    // The peer acknowledges what it received of ours: nothing never sent,
+    // nothing far behind what it acknowledged before.
+    if (SeqNewer(h.ackSequence, channel->sendSequence) || SeqNewer(oldestAck, h.ackSequence))
+      return ChannelDatagramFault::kForged;
+    if (SeqNewer(h.sequence, ahead) || SeqNewer(behind, h.sequence)) return ChannelDatagramFault::kOutOfOrder;
+    at += size;
+  }
+  return ChannelDatagramFault::kNone;
+}
+
+const char* ChannelDatagramFaultName(ChannelDatagramFault fault) {
+  switch (fault) {
+    case ChannelDatagramFault::kForged:
+      return "forged";
+    case ChannelDatagramFault::kTruncated:
+      return "truncated";
+    case ChannelDatagramFault::kOutOfOrder:
+      return "out-of-order";
+    case ChannelDatagramFault::kNone:
+      break;
+  }
+  return "";
+}
 
 void ChannelDeliverHeld(ReliableChannel* channel, ChannelConnection* connection) {
   TransportBuffer& hold = channel->holdBuffer;

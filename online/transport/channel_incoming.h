@@ -61,6 +61,20 @@ class ChannelConnection {
   virtual void OnAckSendFailed() {}
 };
 
+// Why a datagram from the connection's peer cannot come from the peer's own
+// channel, found before any of it is used.
+enum class ChannelDatagramFault : uint8_t {
+  kNone,
+  kForged,      // a type or field no channel sends, or an acknowledgement no peer could send
+  kTruncated,   // its last message runs past its end
+  kOutOfOrder,  // a number farther from the expected one than the peer can have in flight
+};
+// Checks every message of a received datagram against the channel's own
+// numbers; kNone when all of it may be taken in.
+ChannelDatagramFault ChannelScreenDatagram(const ReliableChannel* channel, const uint8_t* bytes, uint32_t n);
+// "forged", "truncated", "out-of-order" (empty for kNone).
+const char* ChannelDatagramFaultName(ChannelDatagramFault fault);
+
 // Parses every whole message in the incoming buffer and dispatches it; a
 // message that fails ChannelCheckMessage drops the rest of the buffer (the
 // rest of its datagram and anything behind it cannot be framed).

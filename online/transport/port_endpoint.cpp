@@ -43,7 +43,30 @@ bool IsConnectRequest(const uint8_t* bytes, int32_t n) {
   return n >= int32_t(kChannelHeaderBytes) && (LoadBE32(bytes + 4) & 0x1Fu) == kChannelConnectRequest;
 }
 
-void DeliverToUser(PeerConnection* user, const uint8_t* bytes, uint32_t n) {
+// A datagram from the user's peer that its channel would not send is
+// dropped and counted by kind; the first of a stretch of one kind is named
+// with the peer's address.
+bool ScreenFromPeer(PeerConnection* user, const XSOCKADDR_IN& source, const uint8_t* bytes, uint32_t n) {
+  const ChannelDatagramFault fault = ChannelScreenDatagram(&user->layer.channel, bytes, n);
+  if (fault == ChannelDatagramFault::kNone) return true;
+  ++user->layer.droppedDatagrams;
+  PeerFaultCounts& f = user->layer.faults;
+  const size_t k = size_t(fault) - 1;
+  ++f.dropped[k];
+  const bool quiet = f.quiet[k].running == 0 || TimerElapsedMs(&f.quiet[k]) >= kPeerFaultQuietMs;
+  ClearTriple(&f.quiet[k]);
+  TimerStart(&f.quiet[k]);
+  if (!quiet) return false;
+  const uint32_t a = source.address.s_addr;
+  OnlineLog().warn(
+      "peer transport: dropped a datagram of {} bytes from peer {}.{}.{}.{} port {}: {} ({} {} so far)", n,
+      a >> 24, (a >> 16) & 255, (a >> 8) & 255, a & 255, source.port, ChannelDatagramFaultName(fault),
+      f.dropped[k], ChannelDatagramFaultName(fault));
+  return false;
+}
+
+void DeliverToUser(PeerConnection* user, const XSOCKADDR_IN& source, const uint8_t* bytes, uint32_t n) {
+  if (!ScreenFromPeer(user, source, bytes, n)) return;
   if (ConnectionAppendIncoming(user, bytes, n)) {
     ConnectionProcessIncoming(user);
   } else {
@@ -124,7 +147,7 @@ void TransportReceive(ReliableChannel* channel, PeerConnection* connection) {
         ConnectionAdoptSource(listener, &source))
       match = listener;
     if (match == nullptr) continue;
-    DeliverToUser(match, buffer.data, uint32_t(n));
+    DeliverToUser(match, source, buffer.data, uint32_t(n));
     // The message may have ended a connection and with it the port's socket.
     if (connection->socket == -1 || FindPortEndpoint(connection->ownAddress.port) != endpoint) return;
   }
