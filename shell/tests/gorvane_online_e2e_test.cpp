@@ -203,6 +203,21 @@ class OnlineConsolesTest : public ::testing::Test {
     }
   }
 
+  // Every warning line of a run must be one of those expected on these
+  // roads: after the match the guest's next search lists the finished
+  // session, whose join fails and goes back.
+  static void ExpectOnlyExpectedWarnings(const std::string& log, const std::string& who) {
+    static const char* const kExpected[] = {
+        "front-end screen: command failure of class 0 routed 300 frames; going back"};
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("[warning]") == std::string::npos) continue;
+      bool expected = false;
+      for (const char* e : kExpected) expected = expected || line.find(e) != std::string::npos;
+      EXPECT_TRUE(expected) << who << ": an unexpected warning: " << line;
+    }
+  }
+
   fs::path dir_;
   fs::path sample_;
   pid_t broker_ = -1;
@@ -254,6 +269,8 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
   EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
   EXPECT_EQ(host.log.find("[error]"), std::string::npos) << host.log;
   EXPECT_EQ(guest.log.find("[error]"), std::string::npos) << guest.log;
+  ExpectOnlyExpectedWarnings(host.log, "host");
+  ExpectOnlyExpectedWarnings(guest.log, "guest");
   ExpectInOrder(host.log,
                 {"online layer: the online library is running", "online screens: screen 3 opened",
                  "online screens: screen 4 opened", "online screens: record selection phase 4",
@@ -334,6 +351,8 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
   EXPECT_EQ(host.log.find("[error]"), std::string::npos) << host.log;
   EXPECT_EQ(guest.log.find("[error]"), std::string::npos) << guest.log;
+  ExpectOnlyExpectedWarnings(host.log, "host");
+  ExpectOnlyExpectedWarnings(guest.log, "guest");
   ExpectInOrder(
       host.log,
       {"online services: 128 reply bytes for probes of this host: published",
@@ -490,6 +509,7 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     EXPECT_EQ(run->log.find("[error]"), std::string::npos) << run->log;
+    ExpectOnlyExpectedWarnings(run->log, who);
     EXPECT_EQ(run->log.find("is still registered while its memory is taken back"), std::string::npos)
         << who << "\n"
         << run->log;
