@@ -295,11 +295,11 @@ TEST_F(OnlineStormTest, ForgedDatagramsFromThePeersAddressAreNamedAndTheMatchGoe
   ASSERT_FALSE(broker.empty());
   // The road of the two-console match: the host's own session, the guest
   // joins it; both fight to the bell and A confirms judging and results.
-  constexpr ScriptPress kHostPresses[] = {{3600, "DOWN"}, {3650, "DOWN"}, {3700, "A"},
-                                          {4000, "A"},    {4200, "A"},    {8000, "Y"}};
-  constexpr ScriptPress kGuestPresses[] = {{3700, "A"}, {4000, "A"}, {4300, "A"}, {4600, "A"},
-                                           {4900, "A"}, {5200, "A"}, {5500, "A"}, {5800, "A"},
-                                           {6100, "A"}, {6400, "A"}, {8600, "Y"}};
+  constexpr ScriptPress kHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
+                                          {4530, "A"},    {4730, "A"},    {8530, "Y"}};
+  constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
+                                           {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
+                                           {6630, "A"}, {6930, "A"}, {9130, "Y"}};
   const std::string base = "--net_port_base=" + std::to_string(portBase);
   const std::vector<std::string> hostFlags = {"--online_xuid=0x0009000000000101", "--online_name=Alice",
                                               "--net_ip=127.0.0.2", "--broker=" + broker, base};
@@ -308,9 +308,9 @@ TEST_F(OnlineStormTest, ForgedDatagramsFromThePeersAddressAreNamedAndTheMatchGoe
   ConsoleRun host, guest;
   std::atomic<bool> done{false};
   std::thread hostRun(
-      [&] { host = RunConsole("host", Script(kHostPresses, 14000, 9700, 12400, 40), hostFlags); });
+      [&] { host = RunConsole("host", Script(kHostPresses, 14530, 10230, 12930, 40), hostFlags); });
   std::thread guestRun(
-      [&] { guest = RunConsole("guest", Script(kGuestPresses, 14000, 9700, 12400, 40), guestFlags); });
+      [&] { guest = RunConsole("guest", Script(kGuestPresses, 14530, 10230, 12930, 40), guestFlags); });
   // The storm, once the host's match clock passed kStormClock.
   const uint32_t hostIp = 0x7F000002u, guestIp = 0x7F000003u;
   const uint16_t port = uint16_t(portBase + kConsolePort);
