@@ -9,7 +9,7 @@
 #include "engine/game_root.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "match/actors/task_jdgp.h"
-#include "match/arena/actor_frame_position.h"
+#include "match/arena/bout/event_statistics.h"
 #include "match/condition/detail/condition_support.h"
 #include "match/condition/task_cpro.h"
 #include "match/fighter/action_predicates.h"
@@ -300,7 +300,9 @@ void ChpAddGauge(TaskCHP* chp, float amount) {
     if (chp->exhausted == 0) {
       if (chp->actor != nullptr) chp->actor->exhaustedWord = 1;
       ChpCueOnce(chp, 2);
-      ActorFramePosition(1, chp->actor);
+      // The match statistics count the fighter's exhaustion (event 1); a
+      // fighter that never raised it is marked at the bout's end.
+      RecordActorEvent(kExhaustionEvent, chp->actor);
     }
     chp->exhausted = 1;
     ChpApplyMotionSpeed(chp);

@@ -18,6 +18,9 @@ struct MatchEventStats {
 
 extern MatchEventStats* gMatchEventStats;
 
+// The event a fighter's condition raises once each time it becomes exhausted.
+inline constexpr int32_t kExhaustionEvent = 1;
+
 // On the current heap; stores the object, or null when the allocation fails.
 void CreateMatchEventStats();
 // Clears counts and totals, `recording` 0, stores the object in the global.

@@ -81,7 +81,7 @@ void MarkFightersWithoutEvent1() {
   for (int32_t slot : {kFirstFighter, kSecondFighter}) {
     Actor* actor = GetActorTableEntry(slot);
     if (actor == nullptr) continue;
-    if (GetActorEventCount(1, actor) == 0) RecordActorEvent(21, actor);
+    if (GetActorEventCount(kExhaustionEvent, actor) == 0) RecordActorEvent(21, actor);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "match/arena/bout/event_statistics.h"
 #include "match/condition/tests/condition_test_support.h"
 #include "match/fighter/action_predicates.h"
 
@@ -129,6 +130,28 @@ TEST_F(ConditionTest, ExhaustionWithoutGlmsStillChangesState) {
   ChpAddGauge(b_.chp.get(), -1000.0f);
   EXPECT_EQ(b_.chp->exhausted, 1u);
   EXPECT_EQ(b_.actor.exhaustedWord, 1u);
+}
+
+// Each time the gauge runs out the match statistics count the fighter's
+// exhaustion once: not again while it stays exhausted, again after a refill.
+TEST_F(ConditionTest, EachExhaustionIsCountedOnceInTheMatchStatistics) {
+  MatchEventStats stats;
+  InitMatchEventStats(&stats);
+  TaskCHP* chp = b_.chp.get();
+  ChpAddGauge(chp, -(chp->gaugeMax + 5.0f));
+  EXPECT_EQ(GetActorEventCount(kExhaustionEvent, &b_.actor), 1);
+  ChpAddGauge(chp, -1.0f);
+  EXPECT_EQ(GetActorEventCount(kExhaustionEvent, &b_.actor), 1);
+  ChpAddGauge(chp, chp->gaugeMax);
+  EXPECT_EQ(chp->exhausted, 0u);
+  ChpAddGauge(chp, -chp->gaugeMax);
+  EXPECT_EQ(GetActorEventCount(kExhaustionEvent, &b_.actor), 2);
+  EXPECT_EQ(GetActorEventCount(kExhaustionEvent, &a_.actor), 0);
+  // Without statistics the exhaustion still takes its course.
+  gMatchEventStats = nullptr;
+  ChpAddGauge(chp, chp->gaugeMax);
+  ChpAddGauge(chp, -chp->gaugeMax);
+  EXPECT_EQ(chp->exhausted, 1u);
 }
 
 // --- frames across actions ---------------------------------------------------------------
