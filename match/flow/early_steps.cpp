@@ -11,6 +11,7 @@
 #include "match/arena/bout/actor_walkers.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/task_ynav.h"
+#include "match/condition/task_chp.h"
 #include "match/events/task_fade.h"
 #include "match/flow/cope_handlers.h"
 #include "match/flow/flow_fades.h"
@@ -116,6 +117,22 @@ void LogFightersAtStart() {
         i, fighter->position.x, fighter->position.y, fighter->position.z, fighter->facingAngle,
         fighter->orientation.y, place(fighter->bonePointersB[kLoggedHipsSlot]),
         place(fighter->bonePointersB[kLoggedFistSlot]));
+    // The whole pose the fight starts from: every bone of the B slots
+    // relative to where the fighter stands, its action and its condition.
+    std::string bones;
+    for (const Matrix4* m : fighter->bonePointersB) {
+      if (!bones.empty()) bones += ' ';
+      bones += m != nullptr ? fmt::format("({:.1f}, {:.1f}, {:.1f})", m->m[12] - fighter->position.x,
+                                          m->m[13] - fighter->position.y, m->m[14] - fighter->position.z)
+                            : std::string("none");
+    }
+    const auto* chp = static_cast<const TaskCHP*>(fighter->taskLinks[kTaskLinkCHP]);
+    EngineLog().debug(
+        "fight start: fighter {} pose: action {}, condition {}, bones {}", i, fighter->actionId.load(),
+        chp != nullptr ? fmt::format("{:.1f} of {:.1f}, gauge {:.1f} of {:.1f}", chp->totalCurrent,
+                                     chp->totalMaximum, chp->gauge, chp->gaugeMax)
+                       : std::string("none"),
+        bones);
   }
 }
 

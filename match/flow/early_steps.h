@@ -64,7 +64,9 @@ void FightStart(MatchFlowStep8* step);
 // Both fighters: `breakFactor` 0.0 and a new 'DmyP' task in their second
 // task list.
 // Debug line per fighter at the fight's start: its position, facing,
-// heading and the world places of its hips and its leading fist (B slots).
+// heading and the world places of its hips and its leading fist (B slots);
+// then its pose: its action, its condition and every B slot's bone relative
+// to its position.
 inline constexpr int32_t kLoggedHipsSlot = 0;
 inline constexpr int32_t kLoggedFistSlot = 24;
 void LogFightersAtStart();
