@@ -8,6 +8,7 @@
 #include "match/arena/bout/bout_outcome.h"
 #include "match/arena/bout/session_outcome_watcher.h"
 #include "match/arena/stage/stage_jobs.h"
+#include "match/arena/stage/stage_release.h"
 #include "match/cmif/task_cmwo.h"
 #include "match/flow/match_flow_runner.h"
 #include "match/flow_statics.h"
@@ -46,6 +47,7 @@ StageLoadSequence::StageLoadSequence(HandlerGroup group) : LoadStepSequence(grou
   if (stageHolder == nullptr) CreateStageHolder();
   holder = stageHolder;
   if (holder != nullptr) holder->SetFlowState(1);
+  RestartSceneStoreBuild();
   jobAFactory = NewHeapObject<JobAFactory>();
   jobBFactory = NewHeapObject<JobBFactory>();
   if (GameModeWord != kStageModeWithoutGroup15) EnsureGroup15Task();

@@ -4,6 +4,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/mutex_record.h"
 #include "engine/core/thread_heap.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/stage/stage_loaders.h"
@@ -46,6 +47,14 @@ void DestroySceneStore() {
   store->~FigureSceneData();
   HeapFree(store, kAllocObject);
   FigureSceneDataPtr = nullptr;
+}
+
+void RestartSceneStoreBuild() {
+  FigureSceneData* store = FigureSceneDataPtr;
+  if (store == nullptr) return;
+  MutexRecordLock lock(&store->figureLock);
+  store->skinState = 0;
+  store->refreshBuildDone = 0;
 }
 
 void ReleaseRingPartHolderChildren() {

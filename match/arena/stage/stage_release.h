@@ -18,6 +18,11 @@ void CreateSceneStore();
 // The tear-down of the store CreateSceneStore made, then it is freed and
 // the global cleared; nothing for a store installed by someone else.
 void DestroySceneStore();
+// The stage outlives its matches and its scene store with it: each match's
+// stage load asks for the store's figure build anew (build state idle, no
+// finished build seen), so every match's start gate waits for its own
+// build, as the first match's does.
+void RestartSceneStoreBuild();
 
 // Deletes the ring part holder's children in the release order (rope
 // groups B and D, the cover, ring, corners, then groups A and C), each
