@@ -12,15 +12,47 @@
 
 namespace {
 
+// The stage's request and the count of the render thread's frame calls its
+// release has waited through.
+struct SceneStageRequest {
+  PostEffectStageRequest request;
+  uint32_t framesWaited = 0;
+};
+
 // The request of the current match; each match has its own, so a release
 // still queued never meets the next match's stage.
-std::atomic<PostEffectStageRequest*> gSceneRequest{nullptr};
+std::atomic<SceneStageRequest*> gSceneRequest{nullptr};
 
-// Render thread, at a boundary: the stage and its effects, then the request.
+void DeleteSceneRequest(SceneStageRequest* scene) {
+  ReleasePostEffectStage(&scene->request.holder);
+  DeleteHeapObject(scene, 1);
+}
+
+// Render thread, a frame call: the stage goes once the frames whose records
+// may name it have been replayed.
+void RetireQueuedStage(uintptr_t argument) {
+  auto* scene = reinterpret_cast<SceneStageRequest*>(argument);
+  if (++scene->framesWaited < kScenePostEffectRetireFrames && gRenderCallQueue != nullptr &&
+      QueueFrameRenderCall(gRenderCallQueue, &RetireQueuedStage, argument) != 0)
+    return;
+  DeleteSceneRequest(scene);
+}
+
+// Render thread, at a boundary (every other thread held): a stage built by
+// now (its creation was queued ahead of this call) runs no more. The frame
+// recorded last may still name it in its quads, and the render thread
+// replays that frame after this boundary: the stage waits for it.
 void ReleaseQueuedStage(uintptr_t argument) {
-  auto* request = reinterpret_cast<PostEffectStageRequest*>(argument);
-  ReleasePostEffectStage(&request->holder);
-  DeleteHeapObject(request, 1);
+  auto* scene = reinterpret_cast<SceneStageRequest*>(argument);
+  if (PostEffectStage* stage = scene->request.holder.stage) {
+    static_cast<JobHandler*>(stage)->enabled = 0;
+    static_cast<FrameHandler*>(stage)->enabled = 0;
+  }
+  scene->framesWaited = 0;
+  if (gRenderCallQueue != nullptr &&
+      QueueFrameRenderCall(gRenderCallQueue, &RetireQueuedStage, argument) != 0)
+    return;
+  DeleteSceneRequest(scene);
 }
 
 }  // namespace
@@ -28,46 +60,46 @@ void ReleaseQueuedStage(uintptr_t argument) {
 void RequestScenePostEffects() {
   if (gSceneRequest.load() != nullptr) return;
   if (gRenderCallQueue == nullptr) return;
-  PostEffectStageRequest* request = nullptr;
+  SceneStageRequest* scene = nullptr;
   {
     ScopedThreadHeap heap(kScenePostEffectHeap);
-    request = NewHeapObject<PostEffectStageRequest>();
+    scene = NewHeapObject<SceneStageRequest>();
   }
-  if (request == nullptr) {
+  if (scene == nullptr) {
     EngineLog().error("scene post effects: no room for the stage's request");
     return;
   }
-  if (RequestPostEffectStage(request, kScenePostEffectFrameGroup, kScenePostEffectJobGroup,
+  if (RequestPostEffectStage(&scene->request, kScenePostEffectFrameGroup, kScenePostEffectJobGroup,
                              kScenePostEffectHeap) == 0) {
-    DeleteHeapObject(request, 1);
+    DeleteHeapObject(scene, 1);
     return;
   }
-  gSceneRequest.store(request);
+  gSceneRequest.store(scene);
   EngineLog().debug("scene post effects: the stage is asked for (frame group {}, job group {})",
                     kScenePostEffectFrameGroup, kScenePostEffectJobGroup);
 }
 
 void ReleaseScenePostEffects() {
-  PostEffectStageRequest* request = gSceneRequest.exchange(nullptr);
-  if (request == nullptr) return;
+  SceneStageRequest* scene = gSceneRequest.exchange(nullptr);
+  if (scene == nullptr) return;
   // Built already: its runs stop before the next frame records anything.
   // Not built yet: its creation is queued ahead of the release below.
-  if (request->holder.ready.load(std::memory_order_acquire) != 0) {
-    if (PostEffectStage* stage = request->holder.stage) {
+  if (scene->request.holder.ready.load(std::memory_order_acquire) != 0) {
+    if (PostEffectStage* stage = scene->request.holder.stage) {
       static_cast<JobHandler*>(stage)->enabled = 0;
       static_cast<FrameHandler*>(stage)->enabled = 0;
     }
   }
   if (gRenderCallQueue == nullptr ||
-      QueueRenderCall(gRenderCallQueue, &ReleaseQueuedStage, reinterpret_cast<uintptr_t>(request)) == 0) {
+      QueueRenderCall(gRenderCallQueue, &ReleaseQueuedStage, reinterpret_cast<uintptr_t>(scene)) == 0) {
     // No render thread to hand it to: nothing replays its records any more.
-    ReleaseQueuedStage(reinterpret_cast<uintptr_t>(request));
+    DeleteSceneRequest(scene);
   }
   EngineLog().debug("scene post effects: the stage is released");
 }
 
 PostEffectStage* ScenePostEffectStage() {
-  PostEffectStageRequest* request = gSceneRequest.load();
-  if (request == nullptr || request->holder.ready.load(std::memory_order_acquire) == 0) return nullptr;
-  return request->holder.stage;
+  SceneStageRequest* scene = gSceneRequest.load();
+  if (scene == nullptr || scene->request.holder.ready.load(std::memory_order_acquire) == 0) return nullptr;
+  return scene->request.holder.stage;
 }

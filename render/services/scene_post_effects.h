@@ -7,9 +7,10 @@
 //
 // The render thread replays a frame's records while the game thread
 // records the next, and those records name the stage (its quads' vertex
-// declaration); so the release stops the stage's runs at once and leaves
-// the stage itself to the render thread's next boundary, by when the last
-// records that name it have been replayed.
+// declaration); so the release stops the stage's runs at once (and again
+// at the render thread's next boundary, for a stage built there), and the
+// stage itself goes only after the replay of the frame recorded before
+// that boundary, the last whose records may name it.
 #pragma once
 
 #include <cstdint>

@@ -65,6 +65,10 @@ inline constexpr uint32_t kCopyPassFilter = 1;
 inline constexpr int32_t kScenePostEffectFrameGroup = 22;
 inline constexpr int32_t kScenePostEffectJobGroup = 42;
 inline constexpr uint32_t kScenePostEffectHeap = 0;
+// The render thread's frame calls a released stage waits through: the
+// first may run before the replay of the last frame that names it, the
+// second runs after that replay.
+inline constexpr uint32_t kScenePostEffectRetireFrames = 2;
 
 // --- The animated-phase effect (index 8 of the stage's list).
 inline constexpr char kAnimatedPhaseParameterName[] = "composite";

@@ -23,6 +23,7 @@
 #include "render/scene/scene_effect_settings.h"
 #include "render/services/device_service_object.h"
 #include "render/services/render_service_hub.h"
+#include "render/services/scene_post_effects.h"
 #include "render/services/screen_quads.h"
 #include "render/services/services_data.h"
 #include "render/services/view_block.h"
@@ -220,6 +221,76 @@ TEST_F(ServicesTest, ARequestedStageIsBuiltWhenTheRenderThreadDrainsTheQueue) {
   EXPECT_EQ(request->holder.ready.load(), 1u);
   ReleasePostEffectStage(&request->holder);
   DeleteHeapObject(request, 1);
+}
+
+// The match scene's stage: a released stage stops running at once, but it
+// lives on through the render thread's next boundary and the replay after
+// it (the frame recorded before the boundary may name it in its quads),
+// and only then goes with its effects.
+class SceneStageTest : public ServicesTest {
+ protected:
+  // One boundary of the render thread as it runs it (the frame callback's
+  // swap, the buffers handed over, the one-shot calls), then the next
+  // frame's calls and the replay of what was recorded before it.
+  void Boundary() {
+    AdvanceRenderFrame(rt);
+    rt->currentTable = rt->pendingTable.load();
+    ResetCommandBuffers(rt);
+    RunRenderCalls(gRenderCallQueue);
+    RunFrameRenderCalls(gRenderCallQueue);
+    ReplayCommandBuffers(rt);
+  }
+};
+
+TEST_F(SceneStageTest, AReleasedSceneStageOutlivesTheReplayOfTheLastFrameThatNamesIt) {
+  RequestScenePostEffects();
+  EXPECT_EQ(ScenePostEffectStage(), nullptr);  // built on the render thread
+  Boundary();
+  PostEffectStage* built = ScenePostEffectStage();
+  ASSERT_NE(built, nullptr);
+  ASSERT_NE(gAnimatedPhaseEffect.load(), nullptr);
+  ReleaseScenePostEffects();
+  EXPECT_EQ(ScenePostEffectStage(), nullptr);
+  EXPECT_EQ(static_cast<JobHandler*>(built)->enabled.load(), 0u);
+  EXPECT_EQ(static_cast<FrameHandler*>(built)->enabled.load(), 0u);
+  // A job of this frame drew its quad before the release took hold; the
+  // replay after the boundary still finds the stage's declaration.
+  const d3d::VertexDeclaration* declaration =
+      static_cast<VertexDeclarationEntry*>(built->resourceA.object)->declaration;
+  RecordScreenQuad(built, 0.0f, 0.0f, 1.0f, 1.0f);
+  sink->Clear();
+  Boundary();
+  EXPECT_NE(gAnimatedPhaseEffect.load(), nullptr);
+  const auto decl = CallsOf(Op::SetVertexDeclaration);
+  ASSERT_EQ(decl.size(), 1u);
+  EXPECT_EQ(decl[0].Arg(0), d3d::PtrArg(declaration));
+  EXPECT_EQ(CallsOf(Op::EndVertices).size(), 1u);
+  // Then the stage goes with its effects, within the frames it waits.
+  for (uint32_t frame = 0; frame <= kScenePostEffectRetireFrames && gAnimatedPhaseEffect.load() != nullptr;
+       ++frame)
+    Boundary();
+  EXPECT_EQ(gAnimatedPhaseEffect.load(), nullptr);
+  // A second match asks for a stage of its own.
+  RequestScenePostEffects();
+  Boundary();
+  EXPECT_NE(ScenePostEffectStage(), nullptr);
+  ReleaseScenePostEffects();
+  for (uint32_t frame = 0; frame <= kScenePostEffectRetireFrames + 1; ++frame) Boundary();
+  EXPECT_EQ(gAnimatedPhaseEffect.load(), nullptr);
+}
+
+// A stage released before the render thread built it is built and released
+// on the same boundary's calls, and goes after the frames all the same.
+TEST_F(SceneStageTest, ASceneStageReleasedBeforeItWasBuiltNeverRuns) {
+  RequestScenePostEffects();
+  ReleaseScenePostEffects();
+  RunRenderCalls(gRenderCallQueue);  // built, then released, at one boundary
+  AnimatedPhaseEffect* effect = gAnimatedPhaseEffect.load();
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(static_cast<JobHandler*>(effect->owner)->enabled.load(), 0u);
+  EXPECT_EQ(static_cast<FrameHandler*>(effect->owner)->enabled.load(), 0u);
+  for (uint32_t frame = 0; frame <= kScenePostEffectRetireFrames + 1; ++frame) Boundary();
+  EXPECT_EQ(gAnimatedPhaseEffect.load(), nullptr);
 }
 
 // --- The stage's run.
