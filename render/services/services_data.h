@@ -200,10 +200,11 @@ inline constexpr int32_t kRenderServiceJobGroup = 0;
 
 // --- The screen effect service (the fighters' glare and afterimage).
 // The parameter constants: the draw constants' default (first), the second
-// draw constant, the afterimage factor (third), the tail value (fourth).
+// draw constant, the afterimage factor (third: a quarter, so a trail fades
+// within a few frames), the tail value (fourth).
 inline constexpr float kEffectParamA = 1.0f;
 inline constexpr float kEffectParamB = 0.0f;
-inline constexpr float kEffectParamC = 0.5f;
+inline constexpr float kEffectParamC = 0.25f;
 inline constexpr float kEffectParamD = 1.0f;
 // The copy-out depth and the quad's origin and inset (half a texel).
 inline constexpr float kEffectCopyDepth = 1.0f;
@@ -241,13 +242,15 @@ inline constexpr float kOffsetLimit = 0.9f;
 inline constexpr uint32_t kStarLineLimit = 5;
 inline constexpr int32_t kStarPassLimit = 3;
 // The fixed glare description the service configures its definition from:
-// a diagonal cross of four streaks, three passes each, one texel per
-// sample step, a gentle fall-off, the plain star program; its eight sample
-// colours run from white through red and blue to green, so a streak's
-// fringe shows the colours of a lens.
+// a diagonal cross of four streaks of one pass each (its eight samples one
+// eighth-size texel apart: a halo some sixty pixels round the fighter;
+// each further pass stretches a streak eightfold, across the whole frame),
+// a gentle fall-off, the plain star program; its eight sample colours run
+// from white through red and blue to green, so a streak's fringe shows the
+// colours of a lens.
 inline constexpr char kGlareName[] = "cross";
 inline constexpr uint32_t kGlareStarLines = 4;
-inline constexpr int32_t kGlarePasses = 3;
+inline constexpr int32_t kGlarePasses = 1;
 inline constexpr float kGlareSampleLength = 1.0f;
 inline constexpr float kGlareAttenuation = 0.9f;
 inline constexpr float kGlareInclination = std::numbers::pi_v<float> / 4.0f;

@@ -279,7 +279,7 @@ std::vector<SampleQuadPass> SampleQuadPasses();
 // has one pass per combination of its three sources, the scene's one per
 // combination of its six switches; a shaded point keeps this share of its
 // light; the frame takes the glare and afterimage at this share, so they
-// light the hall round the fighters without hiding the fight.
+// light the ring round the fighters faintly, without tinting the fight.
 inline constexpr uint32_t kSampleCompositeVariants = 8;
 inline constexpr uint32_t kSampleSceneCompositeVariants = 64;
 inline constexpr float kSampleShadowLight = 0.55f;
@@ -288,7 +288,7 @@ inline constexpr float kSampleShadowLight = 0.55f;
 // distance): a fighter's own faces, which the map holds, do not shade
 // themselves in speckles.
 inline constexpr float kSampleShadowDepthBias = 0.004f;
-inline constexpr float kSampleGlareShare = 0.15f;
+inline constexpr float kSampleGlareShare = 0.06f;
 std::vector<fixtures::ResourceSetEntrySpec> SampleRenderServiceEffects();
 // The GLSL the shared material's shadow-receiving passes (2 and 3, begun
 // while the shadow maps are on) add to its model shaders: the vertex
