@@ -161,10 +161,9 @@ int32_t RunMatchSetup(MatchSetupJob* job) {
   // screen effect service) live with the match; each exists once at a time,
   // so a list still there is kept.
   if (gRenderServiceList == nullptr) CreateRenderServiceList();
-  // The scene's post effects (among them the composite that lays the
-  // fighters' glare over the frame) are not asked for yet: their screen
-  // quads read a source that is no live stage (the sanitizer build stops
-  // on it), and no fighter is drawn for the glare yet.
+  // The scene's post effects: among them the composite that lays the
+  // fighters' glare over the frame.
+  RequestScenePostEffects();
   if (job != nullptr) job->state = kSceneJobFinished;
   return 1;
 }
