@@ -371,8 +371,16 @@ uint32_t BootSubsystems() {
   ResetGameState(0);
   InitGameDefaults();
   // The record store's tables from the game-data folder: unlocks, stages
-  // and the modes whose rules the match set-up publishes.
-  LoadRecordGameData();
+  // and the modes whose rules the match set-up publishes. Without the modes
+  // no match could end: the boot stops and says which file it lacks.
+  {
+    std::string requiredMissing;
+    LoadRecordGameData(&requiredMissing);
+    if (!requiredMissing.empty()) {
+      EngineLog().error("boot: the game cannot be played without the table file \"{}\"", requiredMissing);
+      return 0;
+    }
+  }
   // The game data tables and the slot catalogue from their data files.
   LoadGameDataFiles();
   // The stage light table the stage update applies to the shadow maps.

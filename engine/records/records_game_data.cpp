@@ -5,12 +5,14 @@
 #include "base/blob.h"
 #include "engine/core/log.h"
 #include "engine/foundation/table_a.h"
+#include "engine/records/game_data_checks.h"
 #include "engine/records/mode_table.h"
 #include "engine/records/records_data.h"
 #include "engine/records/stage_table.h"
 #include "engine/records/unlock_store.h"
 #include "engine/slots/fighter_figure.h"
 #include "engine/slots/game_data_files.h"
+#include "engine/slots/game_data_members.h"
 #include "engine/slots/game_data_tables.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_pack.h"
@@ -21,19 +23,22 @@ namespace {
 struct GameDataTable {
   const char* name;
   bool (*load)(ByteView image);
+  bool required;  // no match can be played without it
 };
 
 bool LoadModeEntriesImage(ByteView image) { return LoadModeEntries(image); }
 bool LoadModeRulesImage(ByteView image) { return LoadModeRules(image); }
 
 // The unlock links follow their ids, and the mode rules their entries (the
-// rules fill the record store's compact settings from the table).
+// rules fill the record store's compact settings from the table). Without
+// the modes' entries and rules a match has no rounds and no clock: it would
+// never end.
 constexpr GameDataTable kGameDataTables[] = {
-    {records_data::kUnlockIdTableFile, &LoadUnlockIdTable},
-    {records_data::kUnlockLinkTableFile, &LoadUnlockLinkTable},
-    {records_data::kStageTableFile, &LoadStageTable},
-    {records_data::kModeEntriesFile, &LoadModeEntriesImage},
-    {records_data::kModeRulesFile, &LoadModeRulesImage},
+    {records_data::kUnlockIdTableFile, &LoadUnlockIdTable, false},
+    {records_data::kUnlockLinkTableFile, &LoadUnlockLinkTable, false},
+    {records_data::kStageTableFile, &LoadStageTable, false},
+    {records_data::kModeEntriesFile, &LoadModeEntriesImage, true},
+    {records_data::kModeRulesFile, &LoadModeRulesImage, true},
 };
 
 }  // namespace
@@ -62,24 +67,47 @@ bool ReadGameDataFile(const char* consolePath, uint32_t limit, std::vector<uint8
   return ok;
 }
 
-uint32_t LoadRecordGameData() {
+uint32_t LoadRecordGameData(std::string* requiredMissing) {
+  if (requiredMissing != nullptr) requiredMissing->clear();
   uint32_t loaded = 0;
   std::vector<uint8_t> bytes;
   for (const GameDataTable& table : kGameDataTables) {
     const std::string path = GameDataConsolePath(table.name);
-    if (!ReadGameDataFile(path.c_str(), records_data::kGameDataFileLimit, &bytes)) {
+    bool ok = ReadGameDataFile(path.c_str(), records_data::kGameDataFileLimit, &bytes);
+    if (!ok) {
       EngineLog().warn("records: the table file \"{}\" could not be read; its table stays empty", path);
-      continue;
-    }
-    if (!table.load(ByteView(bytes.data(), bytes.size()))) {
+    } else if (!table.load(ByteView(bytes.data(), bytes.size()))) {
       EngineLog().warn("records: the table file \"{}\" is not a table its loader takes; it is left out",
                        path);
-      continue;
+      ok = false;
     }
-    ++loaded;
+    if (ok) {
+      ++loaded;
+    } else if (table.required && requiredMissing != nullptr && requiredMissing->empty()) {
+      *requiredMissing = path;
+    }
   }
   EngineLog().info("records: {} of {} tables loaded from the game data", loaded, std::size(kGameDataTables));
   return loaded;
+}
+
+namespace {
+
+std::string PackCheck(ByteView bytes) { return PackFault(bytes); }
+std::string NodeDataCheck(ByteView bytes) { return NodeDataFault(bytes); }
+std::string PairKeyRecordsCheck(ByteView bytes) { return RecordArrayFault(bytes, kPairKeyRecordBytes); }
+// The stage records are a block of bytes its readers bound themselves.
+std::string StageRecordsCheck(ByteView) { return {}; }
+
+}  // namespace
+
+std::string GameDataFileFault(const char* name, ByteView bytes) {
+  using namespace game_data_files;
+  const std::string file = name != nullptr ? name : "";
+  if (file == kMemberFiles[1]) return StageRecordsCheck(bytes);
+  if (file == kMemberFiles[3]) return PairKeyRecordsCheck(bytes);
+  if (file == kFighterFigureFile) return NodeDataCheck(bytes);
+  return PackCheck(bytes);
 }
 
 uint32_t LoadGameDataFiles() {
@@ -97,10 +125,22 @@ uint32_t LoadGameDataFiles() {
   files.push_back({game_data_files::kFighterPartsFile, &LoadFighterParts});
   uint32_t loaded = 0;
   std::vector<uint8_t> bytes;
+  // A file that is missing or damaged is not handed to its loader: the
+  // loader is given no bytes instead, so that its object exists and holds
+  // nothing (the front end waits for the slot catalogue's object), and the
+  // count says the file did not load.
+  static constexpr uint8_t kNoBytes[1] = {};
   for (const DataFile& file : files) {
     const std::string path = GameDataConsolePath(file.name);
     if (!ReadGameDataFile(path.c_str(), records_data::kGameDataFileLimit, &bytes)) {
       EngineLog().warn("game data: the file \"{}\" could not be read; what it holds stays empty", path);
+      file.load(kNoBytes, 0);
+      continue;
+    }
+    const std::string fault = GameDataFileFault(file.name, ByteView(bytes.data(), bytes.size()));
+    if (!fault.empty()) {
+      EngineLog().warn("game data: the file \"{}\" is damaged: {}; what it holds stays empty", path, fault);
+      file.load(kNoBytes, 0);
       continue;
     }
     file.load(bytes.data(), uint32_t(bytes.size()));

@@ -10,19 +10,28 @@
 #include <string>
 #include <vector>
 
+#include "base/blob.h"
+
 // The console path of a game-data file name ("records/modes.bin" becomes
 // "game:\records\modes.bin").
 std::string GameDataConsolePath(const char* name);
 // The whole file through the console file API; false (and nothing kept)
 // when it cannot be opened or read, or is larger than `limit` bytes.
 bool ReadGameDataFile(const char* consolePath, uint32_t limit, std::vector<uint8_t>* bytes);
-// Loads the five tables; answers how many loaded.
-uint32_t LoadRecordGameData();
+// Loads the five tables; answers how many loaded. With `requiredMissing`,
+// the console path of the first table no match can be played without (the
+// modes' entries and rules) that did not load, or an empty text.
+uint32_t LoadRecordGameData(std::string* requiredMissing = nullptr);
 
 // The game's table of load callbacks for the data files of the game data
 // tables object, the slot catalogue and the move table: at boot each file
 // (game_data_files.h) is read whole and handed to its callback, the
-// tables pack first. A file that is missing or larger than
-// records_data::kGameDataFileLimit is named once (a warning) and its
-// callback is not called; the others still load. Answers how many loaded.
+// tables pack first. A file that is missing, larger than
+// records_data::kGameDataFileLimit or fails its shape check
+// (GameDataFileFault) is named once (a warning, with what failed) and its
+// callback is given no bytes (its object holds nothing); the others still
+// load. Answers how many loaded.
 uint32_t LoadGameDataFiles();
+// What is wrong with the bytes of data file `name` (a name of
+// game_data_files.h), or an empty text when its loader may take them.
+std::string GameDataFileFault(const char* name, ByteView bytes);

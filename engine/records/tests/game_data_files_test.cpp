@@ -8,16 +8,21 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "base/blob.h"
 #include "engine/core/log.h"
+#include "engine/files/pach.h"
 #include "engine/foundation/table_a.h"
+#include "engine/records/game_data_checks.h"
 #include "engine/records/records_game_data.h"
 #include "engine/records/tests/records_test_heaps.h"
 #include "engine/slots/fighter_figure.h"
+#include "engine/slots/game_data_members.h"
 #include "engine/slots/game_data_tables.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_table.h"
@@ -98,8 +103,8 @@ TEST_F(GameDataFilesTest, TheSampleFilesAllLoadAndTheCatalogueNamesTheFightersPa
       }
 }
 
-// Each file missing in turn: one line names it, its callback is not called,
-// and every other file still loads.
+// Each file missing in turn: one line names it, its callback is given no
+// bytes, and every other file still loads.
 TEST_F(GameDataFilesTest, AMissingFileIsNamedOnceAndTheOthersStillLoad) {
   for (const char* name : {game_data_files::kSlotCatalogueFile, game_data_files::kTablesPack}) {
     SCOPED_TRACE(name);
@@ -113,9 +118,15 @@ TEST_F(GameDataFilesTest, AMissingFileIsNamedOnceAndTheOthersStillLoad) {
     const std::string consolePath = GameDataConsolePath(name);
     EXPECT_EQ(Count(lines_.str(), "could not be read"), 1u) << lines_.str();
     EXPECT_NE(lines_.str().find(consolePath), std::string::npos) << lines_.str();
+    // The missing file's object is there and holds nothing.
     const bool catalogue = std::string(name) == game_data_files::kSlotCatalogueFile;
-    EXPECT_EQ(gSlotCatalogue == nullptr, catalogue);
-    EXPECT_EQ(gSlotDataTables->table10 == nullptr, !catalogue);
+    ASSERT_NE(gSlotCatalogue, nullptr);
+    EXPECT_EQ(FindRecord12At(gSlotCatalogue, 0, sample_data::kSampleCatalogueFirstSlot,
+                             sample_data::SampleCatalogueItemId(0, sample_data::kSampleCatalogueFirstSlot,
+                                                                0)) == nullptr,
+              catalogue);
+    const bool tablesHaveRows = gSlotDataTables->table10 != nullptr && gSlotDataTables->table10->count > 0;
+    EXPECT_EQ(tablesHaveRows, catalogue);
     fs::rename(aside, path);
   }
 }
@@ -156,4 +167,115 @@ TEST_F(GameDataFilesTest, TheMoveTableHoldsThePunchAndItsDamage) {
   TableAEntry punch;
   ASSERT_EQ(CopyTableAEntryIdAB(sample_data::kSamplePunchAction, 0, 0, &punch), 1);
   EXPECT_EQ(TableAEntryListKind(punch), 1);
+}
+
+// Each data file of the sample damaged in turn (emptied, cut to half,
+// overwritten by other bytes): one warning names it and says what failed,
+// its loader is not given it, it is not counted, and the others still load.
+// The stage records are a plain block any bytes make, so only their
+// neighbours are damaged here.
+TEST_F(GameDataFilesTest, ADamagedFileIsNamedOnceWithWhatFailedAndIsNotCounted) {
+  std::vector<std::string> names;
+  for (const GameDataFileCallback& callback : kGameDataFileCallbacks) names.push_back(callback.fileName);
+  for (const char* name :
+       {game_data_files::kSlotCatalogueFile, game_data_files::kSlotItemsFile, game_data_files::kMoveTableFile,
+        game_data_files::kFighterFigureFile, game_data_files::kFighterPartsFile})
+    names.push_back(name);
+  ASSERT_EQ(names.size(), kDataFiles);
+  enum class Damage { kEmpty, kHalf, kOtherBytes };
+  for (const std::string& name : names) {
+    if (name == game_data_files::kMemberFiles[1]) continue;
+    const fs::path path = folder_ / name;
+    std::vector<uint8_t> original(fs::file_size(path));
+    std::ifstream(path, std::ios::binary)
+        .read(reinterpret_cast<char*>(original.data()), std::streamsize(original.size()));
+    for (const Damage damage : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes}) {
+      std::vector<uint8_t> bytes;
+      if (damage == Damage::kHalf) bytes.assign(original.begin(), original.begin() + original.size() / 2);
+      if (damage == Damage::kOtherBytes) {
+        // Bytes of no format: a sequence of odd values as long as the file
+        // (a few bytes for a file the sample leaves empty).
+        bytes.resize(std::max<size_t>(original.size(), 13));
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
+      }
+      // An empty file is the sample's own for the empty record files.
+      if (bytes == original) continue;
+      SCOPED_TRACE(name + " damage " + std::to_string(int(damage)));
+      std::ofstream(path, std::ios::binary | std::ios::trunc)
+          .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      DestroySlotCatalogueSingleton();
+      ResetGameDataTables(gSlotDataTables);
+      ReleaseFighterFigure();
+      lines_.str("");
+      EXPECT_EQ(LoadGameDataFiles(), kDataFiles - 1);
+      const std::string consolePath = GameDataConsolePath(name.c_str());
+      EXPECT_EQ(Count(lines_.str(), "[warning]"), 1u) << lines_.str();
+      EXPECT_EQ(Count(lines_.str(), "\"" + consolePath + "\" is damaged: "), 1u) << lines_.str();
+      EXPECT_NE(
+          lines_.str().find(fmt::format("game data: {} of {} data files loaded", kDataFiles - 1, kDataFiles)),
+          std::string::npos)
+          << lines_.str();
+      if (name == game_data_files::kFighterFigureFile) EXPECT_TRUE(FighterFigureData().empty());
+      if (name == game_data_files::kSlotCatalogueFile) {
+        ASSERT_NE(gSlotCatalogue, nullptr);
+        EXPECT_EQ(
+            FindRecord12At(gSlotCatalogue, 0, sample_data::kSampleCatalogueFirstSlot,
+                           sample_data::SampleCatalogueItemId(0, sample_data::kSampleCatalogueFirstSlot, 0)),
+            nullptr);
+      }
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(original.data()), std::streamsize(original.size()));
+  }
+}
+
+// What each check answers, on hand-made bytes.
+TEST(GameDataChecksTest, EachFaultIsNamed) {
+  records_test::EnsureHeaps();
+  auto pack = [](uint32_t count, std::vector<uint32_t> directory, size_t dataBytes) {
+    std::vector<uint8_t> b(8 + directory.size() * 4 + dataBytes);
+    StoreLE32(b.data(), kPachMagic);
+    StoreLE32(b.data() + 4, count);
+    for (size_t i = 0; i < directory.size(); ++i) StoreLE32(b.data() + 8 + i * 4, directory[i]);
+    return b;
+  };
+  struct Row {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* fault;  // a part of the text; null when the pack passes
+  };
+  const Row rows[] = {
+      {"no entries", pack(0, {}, 0), nullptr},
+      {"one entry", pack(1, {0, 0, 4}, 4), nullptr},
+      {"empty", {}, "the file is empty"},
+      {"no magic", {1, 2, 3, 4, 5, 6, 7, 8}, "not a pack"},
+      {"short header", {'P', 'A', 'C', 'H'}, "directory of 0 entries runs past"},
+      {"directory past the end", pack(3, {0, 0, 4}, 4),
+       "directory of 3 entries runs past the end of its 24 bytes"},
+      {"entry past the end", pack(2, {0, 0, 4, 1, 4, 8}, 4), "entry 1 (key 1) runs past the end"},
+      {"compression header cut", pack(1, {7, 0, 8}, 8), nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::string fault = PackFault(ByteView(r.bytes.data(), r.bytes.size()));
+    if (r.fault == nullptr)
+      EXPECT_EQ(fault, "");
+    else
+      EXPECT_NE(fault.find(r.fault), std::string::npos) << fault;
+  }
+  // A compressed entry shorter than its header.
+  std::vector<uint8_t> zlib = pack(1, {7, 0, 8}, 8);
+  StoreLE32(zlib.data() + 20, kTagZlib);
+  EXPECT_NE(
+      PackFault(ByteView(zlib.data(), zlib.size())).find("entry 0 (key 7) has a damaged compression header"),
+      std::string::npos);
+  EXPECT_EQ(RecordArrayFault(ByteView(), kPairKeyRecordBytes), "");
+  const std::vector<uint8_t> records(kPairKeyRecordBytes * 2 + 1);
+  EXPECT_EQ(RecordArrayFault(ByteView(records.data(), records.size()), kPairKeyRecordBytes),
+            fmt::format("its {} bytes are not whole {}-byte records", records.size(), kPairKeyRecordBytes));
+  EXPECT_EQ(NodeDataFault(ByteView()), "the file is empty");
+  const std::vector<uint8_t> figure = sample_data::SampleFighterFigure();
+  EXPECT_EQ(NodeDataFault(ByteView(figure.data(), figure.size())), "");
+  EXPECT_NE(NodeDataFault(ByteView(figure.data(), figure.size() / 2)).find("not a node data file"),
+            std::string::npos);
 }
