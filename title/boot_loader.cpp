@@ -1,10 +1,12 @@
 #include <atomic>
+#include <string>
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/file_service/file_access.h"
+#include "engine/records/game_data_checks.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"
 #include "title/boot_sequence.h"
@@ -76,6 +78,10 @@ void LoadBootFile(BootLoader* record) {
       EngineLog().error("boot loader: no room for the {} bytes of \"{}\"", size, kBootFileName);
     } else if (sectors != 0 && FileSectorCount(file, data, sectors) * kFileSectorBytes < size) {
       EngineLog().error("boot loader: \"{}\" could not be read", kBootFileName);
+      HeapFree(data, kAllocPlain);
+    } else if (const std::string fault = PackFault(ByteView(data, size)); !fault.empty()) {
+      // A damaged boot pack is not handed over: the renderer gets none.
+      EngineLog().warn("boot loader: \"{}\" is damaged: {}; it is not used", kBootFileName, fault);
       HeapFree(data, kAllocPlain);
     } else {
       record->data = data;

@@ -234,6 +234,8 @@ void Step(FileRequestRecord* r) {
       break;
     case RequestOpenFailed:
       // The index names this container, so failing to open it is a disc fault.
+      EngineLog().error("file request: the container \"{}\" could not be opened; the disc is damaged",
+                        r->location.node != nullptr ? r->location.node->name : "");
       ShowDamagedDiscScreen();
       FailToRequester(r);
       break;
@@ -243,6 +245,9 @@ void Step(FileRequestRecord* r) {
         r->state = RequestSeek;  // seek again, then read again
         break;
       }
+      EngineLog().error(
+          "file request: sector {} of the container \"{}\" could not be read; the disc is damaged",
+          r->location.sector, r->location.node != nullptr ? r->location.node->name : "");
       ShowDamagedDiscScreen();
       FailToRequester(r);
       break;

@@ -14,6 +14,7 @@
 #include "engine/file_service/file_service.h"
 #include "engine/files/directory_index.h"
 #include "engine/files/file_system.h"
+#include "engine/files/files_data.h"
 #include "engine/files/pach.h"
 #include "engine/files/zlib_entry.h"
 #include "engine/foundation/resource_table_holder.h"
@@ -23,6 +24,7 @@
 #include "runtime/log_capture_sink.h"
 #include "runtime/logging.h"
 #include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xdevice.h"
 #include "title/boot_sequence.h"
 #include "title/io_service_thread.h"
 #include "title/tests/title_test_support.h"
@@ -36,6 +38,11 @@
 #include "ui/services/system_services.h"
 
 namespace {
+
+std::string ReadListText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 namespace fs = std::filesystem;
 
@@ -133,9 +140,19 @@ class BootLoaderTest : public ::testing::Test {
     DeleteFileService(service_, 1);
     fs::remove_all(root_);
   }
+  // A pack of `size` bytes (at least its header and one directory entry):
+  // one entry over the rest, whose byte i is i.
   void WriteBootFile(size_t size) {
-    std::ofstream out(root_ / "boot.pak", std::ios::binary);
-    for (size_t i = 0; i < size; ++i) out.put(static_cast<char>(i));
+    constexpr size_t kHeader = 8 + kPachDirectoryEntrySize;
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i);
+    StoreLE32(bytes.data(), kPachMagic);
+    StoreLE32(bytes.data() + 4, 1);
+    StoreLE32(bytes.data() + 8, 0);
+    StoreLE32(bytes.data() + 12, 0);
+    StoreLE32(bytes.data() + 16, uint32_t(size - kHeader));
+    std::ofstream(root_ / "boot.pak", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(size));
   }
   fs::path root_;
   uint32_t savedDisplayMode_ = 0;
@@ -158,6 +175,24 @@ TEST_F(BootLoaderTest, AMissingFileLeavesDataAndSizeZero) {
   LoadBootFile(record_);
   EXPECT_EQ(record_->data, nullptr);
   EXPECT_EQ(record_->size, 0u);
+}
+
+// A boot file that is not a whole pack (cut short, or other bytes) is named
+// and not handed over: the renderer gets no boot pack.
+TEST_F(BootLoaderTest, ADamagedFileIsNamedAndLeavesDataAndSizeZero) {
+  for (const size_t cut : {size_t(0), size_t(2049 / 2)}) {
+    WriteBootFile(2049);
+    if (cut != 0) fs::resize_file(root_ / "boot.pak", cut);
+    if (cut == 0) std::ofstream(root_ / "boot.pak", std::ios::binary) << "not a pack at all";
+    EngineLogCapture log;
+    LoadBootFile(record_);
+    EXPECT_EQ(record_->data, nullptr) << cut;
+    EXPECT_EQ(record_->size, 0u) << cut;
+    const std::vector<std::string> lines = log.Lines("is damaged");
+    ASSERT_EQ(lines.size(), 1u) << cut;
+    EXPECT_NE(lines[0].find(std::string("\"") + kBootFileName + "\""), std::string::npos) << lines[0];
+    EXPECT_TRUE(log.Lines(" loaded, ").empty()) << cut;
+  }
 }
 
 TEST_F(BootLoaderTest, ReleasedOnlyAfterTheLoadAndTheHandOver) {
@@ -199,7 +234,10 @@ TEST_F(BootLoaderTest, TheLoaderReadsTheIndexAndTheBootPackOfTheSampleData) {
 
 // The boot's index line counts the index files this load read: the image's
 // groups, or the listed files that could be loaded (a missing one is not
-// counted), never groups the index held before.
+// counted), never groups the index held before. An index that lacks a
+// listed file, or a list that names fewer files than the image holds, is a
+// damaged disc: an error line names the list and the damaged-disc screen
+// is shown.
 TEST_F(BootLoaderTest, TheIndexLineCountsWhatTheLoadRead) {
   std::string error;
   ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
@@ -217,17 +255,28 @@ TEST_F(BootLoaderTest, TheIndexLineCountsWhatTheLoadRead) {
     bool removeImage;
     bool removeLastListed;
     bool preloadFirstListed;
+    bool listOnlyFirst;
     std::string line;
+    bool damaged;
   } cases[] = {
-      {"image", false, false, false,
-       "directory index loaded, " + all + " index files from the prebuilt image"},
-      {"listed", true, false, false, "directory index loaded, " + all + " index files of " + all + " listed"},
-      {"listed, one missing", true, true, false,
-       "directory index loaded, " + allButOne + " index files of " + all + " listed"},
-      {"listed after a group already held", true, false, true,
-       "directory index loaded, " + all + " index files of " + all + " listed"},
+      {"image", false, false, false, false,
+       "directory index loaded, " + all + " index files from the prebuilt image", false},
+      {"image, the list naming one", false, false, false, true,
+       "directory index loaded, " + all + " index files from the prebuilt image", true},
+      {"listed", true, false, false, false,
+       "directory index loaded, " + all + " index files of " + all + " listed", false},
+      {"listed, one missing", true, true, false, false,
+       "directory index loaded, " + allButOne + " index files of " + all + " listed", true},
+      {"listed after a group already held", true, false, true, false,
+       "directory index loaded, " + all + " index files of " + all + " listed", false},
   };
+  int damagedScreens = 0;
+  zorn::xapi::SetDirtyDiscHandler([&](DWORD) { ++damagedScreens; });
+  const std::string listText = ReadListText(root_ / "index.lst");
   for (const auto& c : cases) {
+    damagedScreens = 0;
+    std::ofstream(root_ / "index.lst", std::ios::binary)
+        << (c.listOnlyFirst ? listed.front() + "\n" : listText);
     if (c.removeImage) fs::remove(root_ / "index.img");
     const fs::path last = root_ / listed.back();
     const fs::path kept = root_ / (listed.back() + ".kept");
@@ -241,15 +290,21 @@ TEST_F(BootLoaderTest, TheIndexLineCountsWhatTheLoadRead) {
     if (TryPreloadFileLists() == 0) PreloadFileLists();
     EXPECT_EQ(log.Lines("directory index loaded"), std::vector<std::string>{"boot loader: " + c.line})
         << c.what;
+    EXPECT_EQ(damagedScreens, c.damaged ? 1 : 0) << c.what;
+    const std::vector<std::string> errors = log.Lines("the disc is damaged");
+    ASSERT_EQ(errors.size(), c.damaged ? 1u : 0u) << c.what;
+    if (c.damaged) EXPECT_NE(errors[0].find(files_data::kIndexNameListName), std::string::npos) << errors[0];
     FileSystemShutdown();
     ClearDirectoryIndexReady();
     if (c.removeLastListed) fs::rename(kept, last);
   }
+  zorn::xapi::SetDirtyDiscHandler(nullptr);
 }
 
 // Without the prebuilt image the fast road answers 0 and changes nothing,
 // and the plain road loads the listed files; a display mode other than 0
-// reads the second variant of both names.
+// reads the second variant of both names. Without the list the plain road
+// loads nothing: the damaged-disc screen is shown.
 TEST_F(BootLoaderTest, ThePreloadTakesThePlainRoadWithoutTheImageAndTheDisplayModePicksTheNames) {
   std::string error;
   ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
@@ -266,7 +321,10 @@ TEST_F(BootLoaderTest, ThePreloadTakesThePlainRoadWithoutTheImageAndTheDisplayMo
       {"B names, image", 1, true, false, 1},
       {"B names wanted, only A files", 1, false, false, 0},
   };
+  int damagedScreens = 0;
+  zorn::xapi::SetDirtyDiscHandler([&](DWORD) { ++damagedScreens; });
   for (const auto& c : cases) {
+    damagedScreens = 0;
     ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
     if (c.imageUnderB) {
       fs::remove(root_ / "index.img");
@@ -295,9 +353,11 @@ TEST_F(BootLoaderTest, ThePreloadTakesThePlainRoadWithoutTheImageAndTheDisplayMo
     // The plain road with the B list missing completes with nothing loaded.
     const int32_t found = c.displayMode != 0 && !c.imageUnderB ? 0 : 1;
     EXPECT_EQ(LookupFileByName("DATA/BOOTPACK", nullptr), found) << c.what;
+    EXPECT_EQ(damagedScreens, found == 0 ? 1 : 0) << c.what;
     FileSystemShutdown();
     ClearDirectoryIndexReady();
   }
+  zorn::xapi::SetDirtyDiscHandler(nullptr);
   gDisplayTiming.displayModeCode = savedMode;
 }
 

@@ -1,13 +1,18 @@
 #include "ui/services/system_files.h"
 
+#include <fmt/format.h>
+
 #include <mutex>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/files/directory_index.h"
 #include "engine/files/directory_index_loading.h"
+#include "engine/files/file_request_service.h"
 #include "engine/files/file_system.h"
 #include "engine/files/files_data.h"
 #include "render/display_timing.h"
+#include "runtime/xapi/xfile.h"
 
 std::atomic<uint32_t> FileListsPreloaded{0};
 
@@ -25,16 +30,42 @@ const char* ListName() {
 
 const char* BlobName() { return UseNamesB() ? files_data::kIndexImageNameAlt : files_data::kIndexImageName; }
 
+// An index that does not hold every index file its lists name leaves the
+// game's files without a container: a disc fault, shown before anything
+// waits for such a file.
+void EndOnIncompleteIndex(const std::string& what) {
+  EngineLog().error("boot loader: {}; the disc is damaged", what);
+  ShowDamagedDiscScreen();
+}
+
 }  // namespace
 
 uint32_t TryPreloadFileListsNow() {
   DirectoryIndex* service = GetDirectoryIndex();
-  if (service == nullptr || DirectoryIndexLoadImage(service, BlobName()) != 0) return 0;
+  if (service == nullptr) return 0;
+  if (DirectoryIndexLoadImage(service, BlobName()) != 0) {
+    // A missing image is the plain road's case; one that is there but
+    // refused is named, and the plain road reads the listed files instead.
+    HANDLE file = CreateFileA(BlobName(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      CloseHandle(file);
+      EngineLog().warn(
+          "boot loader: the prebuilt index image \"{}\" is damaged; the listed index files are read",
+          BlobName());
+    }
+    return 0;
+  }
   DirectoryIndexReadNameList(service, ListName());
+  const uint32_t listed = CountListedIndexFiles(service->nameList);
   DirectoryIndexSetWriteEnd(service);
   const uint32_t groups = DirectoryIndexBuildNodes(service, files_data::kIndexFolderPrefix);
   DirectoryIndexFreeNameList(service);
   EngineLog().info("boot loader: directory index loaded, {} index files from the prebuilt image", groups);
+  if (listed < groups)
+    EndOnIncompleteIndex(
+        fmt::format("the list \"{}\" names {} index files, the prebuilt image \"{}\" holds {}", ListName(),
+                    listed, BlobName(), groups));
   FileListsPreloaded.store(1, std::memory_order_release);
   return 1;
 }
@@ -47,6 +78,9 @@ void PreloadFileListsNow() {
     const uint32_t loaded = DirectoryIndexLoadListed(service, files_data::kIndexFolderPrefix);
     DirectoryIndexFreeNameList(service);
     EngineLog().info("boot loader: directory index loaded, {} index files of {} listed", loaded, listed);
+    if (listed == 0 || loaded < listed)
+      EndOnIncompleteIndex(fmt::format("the list \"{}\" names {} index files and {} of them loaded",
+                                       ListName(), listed, loaded));
   }
   FileListsPreloaded.store(1, std::memory_order_release);
 }
