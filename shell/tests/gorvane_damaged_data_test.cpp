@@ -1,0 +1,239 @@
+// Runs the built program on damaged copies of the sample's game data: each
+// main pack, table and index file emptied, cut to half or overwritten with
+// other bytes. A file the game can do without is named by a warning and the
+// scripted road goes on to the named player; a file it cannot do without
+// ends the run with 1 and an error line that names it. No run waits for
+// ever: every one is bounded, and the runs go side by side.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/files/files_data.h"
+#include "engine/records/records_data.h"
+#include "engine/records/records_game_data.h"
+#include "engine/slots/game_data_files.h"
+#include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/process_support.h"
+#include "shell/tests/scripted_roads.h"
+#include "title/title_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_support::Quote;
+using process_support::ReadFile;
+
+// A run still going after this is stuck (the shell's timeout ends it with
+// 124): the naming road takes well under a minute on the fixed clock.
+constexpr int kRunTimeoutSeconds = 180;
+constexpr int kTimedOut = 124;
+// The naming road ends by the close a little after its last press.
+constexpr int kCloseFrame = 2700;
+constexpr int kRunsSideBySide = 6;
+
+enum class Damage { kEmpty, kHalf, kOtherBytes, kOnlyFirstLine };
+const char* DamageName(Damage d) {
+  switch (d) {
+    case Damage::kEmpty:
+      return "emptied";
+    case Damage::kHalf:
+      return "cut to half";
+    case Damage::kOtherBytes:
+      return "other bytes";
+    case Damage::kOnlyFirstLine:
+      return "only its first line";
+  }
+  return "";
+}
+
+struct Case {
+  std::string file;  // under the game data folder
+  Damage damage;
+  std::string named;  // what the log line names (the console path)
+};
+
+struct Outcome {
+  int exitCode = -1;
+  std::string log;
+};
+
+// "game:\a\b" is the game data folder's "a/b".
+std::string FileOf(const std::string& consolePath) {
+  std::string file = consolePath.substr(consolePath.find('\\') + 1);
+  std::replace(file.begin(), file.end(), '\\', '/');
+  return file;
+}
+
+class DamagedDataTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = fs::path(::testing::TempDir()) / ("damaged_data_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote((root_ / "sample").string());
+    ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
+    std::string script;
+    scripted_roads::AppendTitlePresses(&script);
+    scripted_roads::AppendPresses(&script, scripted_roads::kNamingPresses);
+    scripted_roads::AppendClose(&script, kCloseFrame);
+    std::ofstream(root_ / "road.txt") << script;
+  }
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    if (!::testing::UnitTest::GetInstance()->Failed()) fs::remove_all(root_, ignored);
+  }
+
+  // The index files (containers) the sample's list names.
+  static std::vector<std::string> IndexFiles() {
+    std::vector<std::string> files;
+    for (const std::string& line :
+         process_support::Lines(ReadFile(root_ / "sample" / FileOf(files_data::kIndexNameListNameAlt))))
+      if (!line.empty()) files.push_back(line);
+    return files;
+  }
+
+  static void DamageFile(const fs::path& path, Damage damage) {
+    const std::string bytes = ReadFile(path);
+    std::string damaged;
+    switch (damage) {
+      case Damage::kEmpty:
+        break;
+      case Damage::kHalf:
+        damaged = bytes.substr(0, bytes.size() / 2);
+        break;
+      case Damage::kOtherBytes: {
+        std::mt19937 random(uint32_t(bytes.size()));
+        damaged.resize(std::max<size_t>(bytes.size(), 64));
+        for (char& c : damaged) c = char(random());
+        break;
+      }
+      case Damage::kOnlyFirstLine:
+        damaged = bytes.substr(0, bytes.find('\n') + 1);
+        break;
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+  }
+
+  // One run on a damaged copy of the sample, in its own folder.
+  static Outcome Run(const Case& c, size_t number) {
+    const fs::path dir = root_ / ("run" + std::to_string(number));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(root_ / "sample", dir / "data", fs::copy_options::recursive);
+    DamageFile(dir / "data" / c.file, c.damage);
+    std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ";
+    command += std::string(zorn::xapi::kTestClockVariable) + "=fixed ";
+    command += std::string(zorn::xapi::kPadScriptVariable) + "=" + Quote((root_ / "road.txt").string());
+    command += " XDG_DATA_HOME=" + Quote((dir / "xdg").string());
+    command += " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
+               " --gpu_plugin= --game_data_root=" + Quote((dir / "data").string()) +
+               " --user_data_root=" + Quote((dir / "user").string()) +
+               " --log_file=" + Quote((dir / "run.log").string()) + " </dev/null >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    Outcome o;
+    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.log = ReadFile(dir / "run.log");
+    std::error_code ignored;
+    fs::remove_all(dir / "data", ignored);
+    return o;
+  }
+
+  // The cases' runs, a few side by side.
+  static std::vector<Outcome> RunAll(const std::vector<Case>& cases) {
+    std::vector<Outcome> outcomes(cases.size());
+    std::atomic<size_t> next{0};
+    static std::atomic<size_t> runNumber{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kRunsSideBySide; ++w)
+      workers.emplace_back([&] {
+        for (size_t i = next++; i < cases.size(); i = next++) outcomes[i] = Run(cases[i], runNumber++);
+      });
+    for (std::thread& t : workers) t.join();
+    return outcomes;
+  }
+
+  // The log's lines of the level that hold `part`, letter case aside (the
+  // disc's index names its containers in capitals).
+  static std::vector<std::string> LinesWith(const std::string& log, const std::string& level,
+                                            const std::string& part) {
+    auto lower = [](std::string text) {
+      for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+      return text;
+    };
+    std::vector<std::string> found;
+    for (const std::string& l : process_support::Lines(log))
+      if (l.find("[" + level + "]") != std::string::npos && lower(l).find(lower(part)) != std::string::npos)
+        found.push_back(l);
+    return found;
+  }
+
+  static inline fs::path root_;
+};
+
+const std::string kNamedLine = "player record 0 named \"Q1\"";
+
+// Files the game cannot do without: the modes (a match with no rounds and
+// no clock would never end), the index list that names the disc's
+// containers, and the containers themselves. The run ends at once with 1;
+// one error line names the file; the player's road is never reached.
+TEST_F(DamagedDataTest, AFileTheGameCannotDoWithoutEndsTheRunWithAnErrorNamingIt) {
+  std::vector<Case> cases;
+  for (const char* table : {records_data::kModeRulesFile, records_data::kModeEntriesFile})
+    for (const Damage d : {Damage::kEmpty, Damage::kHalf})
+      cases.push_back({table, d, GameDataConsolePath(table)});
+  for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes, Damage::kOnlyFirstLine})
+    cases.push_back({FileOf(files_data::kIndexNameListNameAlt), d, files_data::kIndexNameListNameAlt});
+  for (const std::string& container : IndexFiles())
+    for (const Damage d : {Damage::kEmpty, Damage::kHalf})
+      cases.push_back({container, d, std::string(files_data::kIndexFolderPrefix) + container});
+  const std::vector<Outcome> outcomes = RunAll(cases);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const Outcome& o = outcomes[i];
+    SCOPED_TRACE(c.file + " " + DamageName(c.damage));
+    EXPECT_NE(o.exitCode, kTimedOut) << "the run never ended";
+    EXPECT_EQ(o.exitCode, 1) << o.log;
+    EXPECT_EQ(LinesWith(o.log, "error", "\"" + c.named + "\"").size(), 1u) << o.log;
+    EXPECT_EQ(o.log.find(kNamedLine), std::string::npos);
+  }
+}
+
+// Files the game can do without: the boot pack, the prebuilt index image
+// (the listed containers are read instead) and the data files read at boot.
+// One warning names the damaged file, the run goes on along the scripted
+// road (the player is named) and ends by its close.
+TEST_F(DamagedDataTest, AFileTheGameCanDoWithoutIsNamedAndTheRoadGoesOn) {
+  std::vector<Case> cases;
+  std::vector<std::string> named = {kBootFileName, files_data::kIndexImageNameAlt};
+  for (const char* file : {game_data_files::kTablesPack, game_data_files::kSlotCatalogueFile,
+                           game_data_files::kSlotItemsFile, game_data_files::kMoveTableFile,
+                           game_data_files::kFighterFigureFile, game_data_files::kFighterPartsFile})
+    named.push_back(GameDataConsolePath(file));
+  for (const std::string& n : named)
+    for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes})
+      cases.push_back({FileOf(n), d, n});
+  const std::vector<Outcome> outcomes = RunAll(cases);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const Outcome& o = outcomes[i];
+    SCOPED_TRACE(c.file + " " + DamageName(c.damage));
+    EXPECT_NE(o.exitCode, kTimedOut) << "the run never ended";
+    EXPECT_EQ(o.exitCode, 0) << o.log;
+    EXPECT_EQ(LinesWith(o.log, "warning", "\"" + c.named + "\"").size(), 1u) << o.log;
+    EXPECT_TRUE(LinesWith(o.log, "error", "").empty()) << o.log;
+    EXPECT_NE(o.log.find(kNamedLine), std::string::npos) << o.log;
+  }
+}
+
+}  // namespace
