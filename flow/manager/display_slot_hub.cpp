@@ -1,9 +1,13 @@
 #include "flow/manager/display_slot_hub.h"
 
+#include <cstring>
+#include <string>
+
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/file_request_service.h"
 #include "engine/files/pach.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/hmcl_root.h"
@@ -58,7 +62,15 @@ uint32_t DisplaySlotHub::OnData(uint8_t* buffer, uint32_t size) {
 }
 
 uint32_t LoadBaseSlot(DisplaySlotHub* hub, uint8_t* data, uint32_t size) {
-  if (hub == nullptr || data == nullptr) return 0;
+  if (hub == nullptr) return 0;
+  const std::string packName(hub->name.text, strnlen(hub->name.text, sizeof hub->name.text));
+  if (data == nullptr) {
+    // Every front-end screen waits for the base scene: without its pack the
+    // front end cannot go on, so the disc is called damaged.
+    EngineLog().error("display slot hub: the pack \"{}\" could not be read; the disc is damaged", packName);
+    ShowDamagedDiscScreen();
+    return 0;
+  }
   PachHandle pack{};
   PachOpen(&pack, data, size, 0);
   uint8_t* scene = nullptr;
@@ -78,9 +90,11 @@ uint32_t LoadBaseSlot(DisplaySlotHub* hub, uint8_t* data, uint32_t size) {
       Parse2DSceneData(hub->slotObject[0], scene, sceneSize, 0);
       HeapFree(scene, kAllocPlain);
     } else {
-      // Without its scene entry slot 0's 2D object stays without data.
-      EngineLog().warn("display slot hub: the pack holds no scene entry {}; slot 0 stays empty",
-                       md::kHubEntryScene);
+      // Without its scene entry slot 0's 2D object stays without data, and
+      // every front-end screen waits for it: the disc is called damaged.
+      EngineLog().error("display slot hub: the pack \"{}\" holds no scene entry {}; the disc is damaged",
+                        packName, md::kHubEntryScene);
+      ShowDamagedDiscScreen();
     }
     LoadObjectTableFromPack(hub->slotTable[0], &pack, md::kHubEntryTableA, md::kHubEntryTableB);
   }

@@ -8,6 +8,7 @@
 #include "engine/core/heap_indices.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/tests/manager_test_support.h"
+#include "runtime/xapi/xdevice.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/object2d/object2d_services.h"
@@ -135,7 +136,11 @@ TEST_F(DisplaySlotHubTest, BaseSlotLoadsFromTheHubPack) {
             nullptr);  // a plain node
 }
 
-TEST_F(DisplaySlotHubTest, PackWithoutSceneLeavesSlotZeroEmpty) {
+// Every front-end screen waits for the base scene: a pack without it, or no
+// pack at all, is a damaged disc (the console's screen is shown).
+TEST_F(DisplaySlotHubTest, PackWithoutSceneLeavesSlotZeroEmptyAndCallsTheDiscDamaged) {
+  int damagedScreens = 0;
+  zorn::xapi::SetDirtyDiscHandler([&](DWORD) { ++damagedScreens; });
   CreateDisplaySlotHub(HeapIndex44());
   DisplaySlotHub* hub = gDisplaySlotHub;
   fixtures::HubPackSpec recipe;
@@ -145,6 +150,10 @@ TEST_F(DisplaySlotHubTest, PackWithoutSceneLeavesSlotZeroEmpty) {
   EXPECT_EQ(IsDisplaySlotReady(hub, 0), 0);
   BuildBaseSlotWhenReady(hub);
   EXPECT_EQ(GetBaseSlotBuilt(hub), 0u);
+  EXPECT_EQ(damagedScreens, 1);
+  EXPECT_EQ(LoadBaseSlot(hub, nullptr, 0), 0u);
+  EXPECT_EQ(damagedScreens, 2);
+  zorn::xapi::SetDirtyDiscHandler(nullptr);
 }
 
 TEST_F(DisplaySlotHubTest, LoadersFillTheirSlotsAndReloadReplaces) {
