@@ -206,7 +206,10 @@ void LoadPlacementData() {
     EngineLog().warn("placement: the file \"{}\" could not be read; the actors take the default spots", path);
     return;
   }
-  if (!LoadPlacementRecords(gPlacementSet, ByteView(bytes.data(), bytes.size()))) return;
+  if (!LoadPlacementRecords(gPlacementSet, ByteView(bytes.data(), bytes.size()))) {
+    EngineLog().warn("placement: the file \"{}\" is damaged; the actors take the default spots", path);
+    return;
+  }
   EngineLog().debug("placement: {} records loaded",
                     gPlacementSet != nullptr ? gPlacementSet->recordCount : 0);
 }

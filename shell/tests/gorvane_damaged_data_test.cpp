@@ -23,6 +23,7 @@
 #include "engine/records/records_data.h"
 #include "engine/records/records_game_data.h"
 #include "engine/slots/game_data_files.h"
+#include "match/navigation/navigation_data.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/process_support.h"
 #include "shell/tests/scripted_roads.h"
@@ -210,15 +211,17 @@ TEST_F(DamagedDataTest, AFileTheGameCannotDoWithoutEndsTheRunWithAnErrorNamingIt
 }
 
 // Files the game can do without: the boot pack, the prebuilt index image
-// (the listed containers are read instead) and the data files read at boot.
+// (the listed containers are read instead), the placement data (the actors
+// take the default spots) and the data files read at boot.
 // One warning names the damaged file, the run goes on along the scripted
 // road (the player is named) and ends by its close.
 TEST_F(DamagedDataTest, AFileTheGameCanDoWithoutIsNamedAndTheRoadGoesOn) {
   std::vector<Case> cases;
   std::vector<std::string> named = {kBootFileName, files_data::kIndexImageNameAlt};
-  for (const char* file : {game_data_files::kTablesPack, game_data_files::kSlotCatalogueFile,
-                           game_data_files::kSlotItemsFile, game_data_files::kMoveTableFile,
-                           game_data_files::kFighterFigureFile, game_data_files::kFighterPartsFile})
+  for (const char* file :
+       {kPlacementDataFile, game_data_files::kTablesPack, game_data_files::kSlotCatalogueFile,
+        game_data_files::kSlotItemsFile, game_data_files::kMoveTableFile, game_data_files::kFighterFigureFile,
+        game_data_files::kFighterPartsFile})
     named.push_back(GameDataConsolePath(file));
   for (const std::string& n : named)
     for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes})
