@@ -374,13 +374,13 @@ uint32_t BootSubsystems() {
   ResetGameState(0);
   InitGameDefaults();
   // The record store's tables from the game-data folder: unlocks, stages
-  // and the modes whose rules the match set-up publishes. Without the modes
-  // no match could end: the boot stops and says which file it lacks.
+  // and the modes whose rules the match set-up publishes. On damaged modes
+  // a match might never end: the boot stops and names the file.
   {
-    std::string requiredMissing;
-    LoadRecordGameData(&requiredMissing);
-    if (!requiredMissing.empty()) {
-      EngineLog().error("boot: the game cannot be played without the table file \"{}\"", requiredMissing);
+    std::string requiredDamaged;
+    LoadRecordGameData(&requiredDamaged);
+    if (!requiredDamaged.empty()) {
+      EngineLog().error("boot: the game cannot be played on the damaged table file \"{}\"", requiredDamaged);
       return 0;
     }
   }

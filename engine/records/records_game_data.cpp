@@ -30,9 +30,9 @@ bool LoadModeEntriesImage(ByteView image) { return LoadModeEntries(image); }
 bool LoadModeRulesImage(ByteView image) { return LoadModeRules(image); }
 
 // The unlock links follow their ids, and the mode rules their entries (the
-// rules fill the record store's compact settings from the table). Without
-// the modes' entries and rules a match has no rounds and no clock: it would
-// never end.
+// rules fill the record store's compact settings from the table). A match
+// played on damaged modes' entries or rules could have no rounds and no
+// clock and never end; without the files the game goes on as before.
 constexpr GameDataTable kGameDataTables[] = {
     {records_data::kUnlockIdTableFile, &LoadUnlockIdTable, false},
     {records_data::kUnlockLinkTableFile, &LoadUnlockLinkTable, false},
@@ -67,8 +67,16 @@ bool ReadGameDataFile(const char* consolePath, uint32_t limit, std::vector<uint8
   return ok;
 }
 
-uint32_t LoadRecordGameData(std::string* requiredMissing) {
-  if (requiredMissing != nullptr) requiredMissing->clear();
+bool GameDataFilePresent(const char* consolePath) {
+  HANDLE file = CreateFileA(consolePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+uint32_t LoadRecordGameData(std::string* requiredDamaged) {
+  if (requiredDamaged != nullptr) requiredDamaged->clear();
   uint32_t loaded = 0;
   std::vector<uint8_t> bytes;
   for (const GameDataTable& table : kGameDataTables) {
@@ -83,8 +91,9 @@ uint32_t LoadRecordGameData(std::string* requiredMissing) {
     }
     if (ok) {
       ++loaded;
-    } else if (table.required && requiredMissing != nullptr && requiredMissing->empty()) {
-      *requiredMissing = path;
+    } else if (table.required && requiredDamaged != nullptr && requiredDamaged->empty() &&
+               GameDataFilePresent(path.c_str())) {
+      *requiredDamaged = path;
     }
   }
   EngineLog().info("records: {} of {} tables loaded from the game data", loaded, std::size(kGameDataTables));

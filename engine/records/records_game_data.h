@@ -18,10 +18,13 @@ std::string GameDataConsolePath(const char* name);
 // The whole file through the console file API; false (and nothing kept)
 // when it cannot be opened or read, or is larger than `limit` bytes.
 bool ReadGameDataFile(const char* consolePath, uint32_t limit, std::vector<uint8_t>* bytes);
-// Loads the five tables; answers how many loaded. With `requiredMissing`,
-// the console path of the first table no match can be played without (the
-// modes' entries and rules) that did not load, or an empty text.
-uint32_t LoadRecordGameData(std::string* requiredMissing = nullptr);
+// True when the file can be opened (whatever it holds).
+bool GameDataFilePresent(const char* consolePath);
+// Loads the five tables; answers how many loaded. With `requiredDamaged`,
+// the console path of the first table no match can be played on when it is
+// damaged (the modes' entries and rules): there but refused by its reader,
+// or too large. A missing file is not named there; its table stays empty.
+uint32_t LoadRecordGameData(std::string* requiredDamaged = nullptr);
 
 // The game's table of load callbacks for the data files of the game data
 // tables object, the slot catalogue and the move table: at boot each file

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "engine/core/async_job_queue.h"
@@ -66,14 +63,11 @@
 #include "render/views/display_mode_object.h"
 #include "render/views/main_view.h"
 #include "render/views/material_set.h"
-#include "runtime/host_roots.h"
-#include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xui.h"
 #include "title/boot_sequence.h"
 #include "title/game_root_boot.h"
 #include "title/notification_pump.h"
 #include "title/tests/title_test_support.h"
-#include "tools/sample_data/sample_data.h"
 #include "ui/empty_boot_object.h"
 #include "ui/flow_words.h"
 #include "ui/profile/profile_services.h"
@@ -104,15 +98,6 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   // The video boot's heap (the sound system and the cue-state service).
   HeapInfo heap5Before{};
   ASSERT_NE(GetHeapInfo(5, &heap5Before), 0u);
-  // The boot reads the modes' tables from the game data: no match could
-  // end without them.
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("gorvane-shutdown-order-" + std::to_string(::getpid()));
-  std::string error;
-  ASSERT_TRUE(sample_data::WriteRecordsSample(data, error)) << error;
-  zorn::HostRoots roots;
-  roots.gameData = data;
-  zorn::xapi::SetRoots(roots);
   SetThreadHeap(7);
   ASSERT_EQ(BootSequence(), 1u);
   EXPECT_EQ(GetThreadHeap(), 7u);  // the boot restores the caller's heap
@@ -383,8 +368,6 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   DestroyRegionSettings();
   DestroyGameRoot();
   DeleteFrameBarrier(barrier, 1);
-  zorn::xapi::SetRoots(zorn::HostRoots{});
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -81,31 +81,44 @@ TEST_F(RecordGameDataTest, TheSampleTablesAllLoadAndTheModesCarryTheRoundRules) 
 }
 
 // Each fault in turn: the file's table is left out with one line naming the
-// file, and the four other tables load.
+// file, and the four other tables load. A modes table that is there but
+// damaged is the one the boot is told of; a missing one is not.
 TEST_F(RecordGameDataTest, AFileThatCannotBeUsedIsNamedOnceAndOnlyItsTableIsLeftOut) {
   struct Case {
     const char* file;
-    const char* fault;  // "missing", "large", "short"
+    const char* fault;  // "missing", "large", "short", "past a bound"
     const char* message;
+    bool damagedModes;  // answered as the damaged modes table
   } cases[] = {
-      {records_data::kStageTableFile, "missing", "could not be read"},
-      {records_data::kModeRulesFile, "large", "could not be read"},
-      {records_data::kModeEntriesFile, "short", "is not a table its loader takes"},
+      {records_data::kStageTableFile, "missing", "could not be read", false},
+      {records_data::kModeRulesFile, "missing", "could not be read", false},
+      {records_data::kModeRulesFile, "large", "could not be read", true},
+      {records_data::kModeEntriesFile, "short", "is not a table its loader takes", true},
+      {records_data::kModeRulesFile, "past a bound", "is not a table its loader takes", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(std::string(c.file) + " " + c.fault);
     std::string error;
     ASSERT_TRUE(sample_data::WriteRecordsSample(folder_, error)) << error;
     const fs::path path = folder_ / c.file;
-    if (std::string(c.fault) == "missing") {
+    const std::string fault = c.fault;
+    if (fault == "missing") {
       fs::remove(path);
-    } else if (std::string(c.fault) == "large") {
+    } else if (fault == "large") {
       fs::resize_file(path, records_data::kGameDataFileLimit + 1);
-    } else {
+    } else if (fault == "short") {
       fs::resize_file(path, 16);
+    } else {
+      // Mode 0's round length, past its bound: a round of hours.
+      std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+      file.seekp(std::streamoff(ModeTableLayout::kFileHeader + GameStaticsLayout::kRoundMinutes -
+                                GameStaticsLayout::kRules));
+      file.put(char(records_data::kMaxRoundMinutes + 1));
     }
     lines_.str("");
-    EXPECT_EQ(LoadRecordGameData(), 4u);
+    std::string damagedModes = "not answered";
+    EXPECT_EQ(LoadRecordGameData(&damagedModes), 4u);
+    EXPECT_EQ(damagedModes, c.damagedModes ? GameDataConsolePath(c.file) : "");
     EXPECT_NE(lines_.str().find("records: 4 of 5 tables loaded"), std::string::npos) << lines_.str();
     const std::string expected =
         std::string("records: the table file \"") + GameDataConsolePath(c.file) + "\" " + c.message;
