@@ -5,6 +5,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/heap_new.h"
+#include "engine/game_root.h"
 #include "engine/records/match_settings.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
@@ -31,6 +32,18 @@ bool EnsureTable() {
 }
 
 bool ValidIndex(int32_t index) { return gModeTable && index >= 0 && index < kModeCount; }
+
+// The bout bytes of one mode's rules within the bounds the match can end
+// by (the top bit of each byte is a flag the set-up clears).
+bool RulesInBounds(const uint8_t* rules) {
+  constexpr uint8_t kValueBits = 0x7F;
+  const auto value = [&](size_t staticsOffset) {
+    return uint8_t(rules[staticsOffset - GameStaticsLayout::kRules] & kValueBits);
+  };
+  return value(GameStaticsLayout::kRoundMinutes) <= records_data::kMaxRoundMinutes &&
+         value(GameStaticsLayout::kRoundCount) <= records_data::kMaxRoundCount &&
+         value(GameStaticsLayout::kCountLimit) <= records_data::kMaxCountLimit;
+}
 
 }  // namespace
 
@@ -63,6 +76,9 @@ bool LoadModeEntries(ByteView image, uint32_t) {
 bool LoadModeRules(ByteView image, uint32_t) {
   if (!image.Has(ModeTableLayout::kFileHeader, size_t(kModeCount) * ModeTableLayout::kRulesSize))
     return false;
+  for (int32_t k = 0; k < kModeCount; ++k)
+    if (!RulesInBounds(image.data() + ModeTableLayout::kFileHeader + size_t(k) * ModeTableLayout::kRulesSize))
+      return false;
   if (!EnsureTable()) return false;
   uint8_t* statics = GetRecordStoreStatics();
   for (int32_t k = 0; k < kModeCount; ++k) {

@@ -31,8 +31,9 @@ extern uint8_t* gModeTable;
 void CreateModeTable();
 void DestroyModeTable();
 
-// Loaders of the two file images. A file too short for its 135 records loads
-// nothing and answers false.
+// Loaders of the two file images. A file too short for its 135 records, or
+// rules whose round length, round count or count limit is past its bound
+// (records_data.h), loads nothing and answers false.
 bool LoadModeEntries(ByteView image, uint32_t unused = 0);
 bool LoadModeRules(ByteView image, uint32_t unused = 0);
 

@@ -52,6 +52,12 @@ inline constexpr int32_t kFixedUnlockLast = 1039;
 // Mode table.
 inline constexpr int32_t kModeCount = 135;
 inline constexpr uint32_t kDefaultModeNumber = 12;
+// The largest values of the mode rules' bout bytes the rules reader takes
+// (each byte's top bit is a flag and not counted): a file with a larger one
+// is damaged, as a match on it could last for hours or count for ever.
+inline constexpr uint8_t kMaxRoundMinutes = 10;
+inline constexpr uint8_t kMaxRoundCount = 15;
+inline constexpr uint8_t kMaxCountLimit = 20;
 
 }  // namespace records_data
 

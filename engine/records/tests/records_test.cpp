@@ -7,6 +7,7 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/id_records.h"
 #include "engine/records/match_settings.h"
@@ -386,6 +387,37 @@ TEST_F(RecordsTest, ModeRulesWriteCompactSettings) {
   EXPECT_EQ(statics[RecordStaticsLayout::kCompactSettings + 7 + 1], 5);  // mode 1
   const uint8_t defaults[7] = {0, 1, 0, 4, 88, 102, 90};
   EXPECT_EQ(0, std::memcmp(statics + RecordStaticsLayout::kCompactDefaults, defaults, 7));
+}
+
+// The rules' round length, round count and count limit are bounded: a file
+// with one past its bound (the flag bit aside) is refused and loads
+// nothing, so the rules loaded before stay.
+TEST_F(RecordsTest, ModeRulesPastTheirBoundsAreRefused) {
+  const std::vector<fixtures::ModeSpec> good = SampleModes();
+  ASSERT_TRUE(LoadModeRules(ByteView(fixtures::WriteModeRules(good))));
+  const struct {
+    size_t offset;
+    uint8_t bound;
+  } bytes[] = {{GameStaticsLayout::kRoundMinutes, records_data::kMaxRoundMinutes},
+               {GameStaticsLayout::kRoundCount, records_data::kMaxRoundCount},
+               {GameStaticsLayout::kCountLimit, records_data::kMaxCountLimit}};
+  for (const auto& b : bytes) {
+    const size_t at = b.offset - GameStaticsLayout::kRules;
+    SCOPED_TRACE(at);
+    const struct {
+      uint8_t value;
+      bool taken;
+    } values[] = {
+        {b.bound, true}, {uint8_t(0x80 | b.bound), true}, {uint8_t(b.bound + 1), false}, {0xFF, false}};
+    for (const auto& v : values) {
+      std::vector<fixtures::ModeSpec> modes = good;
+      modes.resize(records_data::kModeCount);
+      modes.back().rules[at] = v.value;
+      EXPECT_EQ(LoadModeRules(ByteView(fixtures::WriteModeRules(modes))), v.taken) << int(v.value);
+      EXPECT_EQ(GetModeRules(records_data::kModeCount - 1)[at], v.taken ? v.value : 0) << int(v.value);
+      ASSERT_TRUE(LoadModeRules(ByteView(fixtures::WriteModeRules(good))));
+    }
+  }
 }
 
 TEST_F(RecordsTest, ApplyModeRulesMergesSettings) {
