@@ -140,17 +140,22 @@ int32_t DirectoryIndexLoadFile(DirectoryIndex* index, const char* name, const ui
 
   IndexFileBuffer work;
   if (!work.data) return 0;
+  // The bytes the file gave (all seven sectors of a given buffer).
+  uint32_t got = files_data::kIndexFileReadSectors * files_data::kSectorSize;
   if (buffer) {
     std::memcpy(work.data, buffer, files_data::kIndexFileReadSectors * files_data::kSectorSize);
   } else {
     FileServicePort* port = GetFileServicePort();
     void* file = port->Open(name, 4, 511);
     if (!file) return 0;
-    port->ReadSectors(file, work.data, files_data::kIndexFileReadSectors, nullptr);
+    if (port->ReadSectors(file, work.data, files_data::kIndexFileReadSectors, &got) == 0) got = 0;
     port->Close(file);
   }
   uint32_t length = LoadLE32(work.data + 4);
   if (length > kMaxRecordBytes) return 0;
+  // A file cut short of its header or its records (an empty one too) is no
+  // index file.
+  if (got < files_data::kIndexHeaderSize + length) return 0;
   if (!index->writePosition || uint64_t(index->bufferEnd - index->writePosition) <
                                    uint64_t(kDirectorySeparatorSize) + length + kDirectorySeparatorSize)
     return 0;
@@ -182,6 +187,26 @@ uint32_t DirectoryIndexLoadListed(DirectoryIndex* index, const char* folderPrefi
     loaded += uint32_t(DirectoryIndexLoadFile(index, path, nullptr));
   }
   return loaded;
+}
+
+uint32_t CountAbsentListedIndexFiles(const DirectoryIndex* index, const char* folderPrefix) {
+  if (!index || !index->nameList) return 0;
+  const NameList* list = index->nameList;
+  FileServicePort* port = GetFileServicePort();
+  uint32_t absent = 0;
+  for (uint32_t i = 0; i < list->count && i < files_data::kNameListSlots; ++i) {
+    const char* name = list->names[i];
+    if (!ListedNameHasMarker(name)) continue;
+    char path[256];
+    if (!FormatListedPath(folderPrefix, name, path, sizeof path)) continue;
+    void* file = port->Open(path, 4, 511);
+    if (file == nullptr) {
+      ++absent;
+      continue;
+    }
+    port->Close(file);
+  }
+  return absent;
 }
 
 int32_t DirectoryIndexLoadImage(DirectoryIndex* index, const char* imageName) {

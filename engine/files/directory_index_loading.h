@@ -17,10 +17,14 @@ struct NameList {
 // Converts file-layout records to the in-memory layout in place; false when
 // a record does not fit the length or starts with the separator byte.
 bool ConvertIndexRecords(uint8_t* records, uint32_t length);
-// 1 when the index file was loaded and appended, 0 otherwise.
+// 1 when the index file was loaded and appended, 0 otherwise (a file that
+// cannot be opened, or read to the end of its records, is not).
 int32_t DirectoryIndexLoadFile(DirectoryIndex* index, const char* name, const uint8_t* buffer = nullptr);
 // The number of listed index files loaded and appended.
 uint32_t DirectoryIndexLoadListed(DirectoryIndex* index, const char* folderPrefix);
+// The listed index files that cannot be opened (not on the disc), as
+// opposed to ones there that a load refused.
+uint32_t CountAbsentListedIndexFiles(const DirectoryIndex* index, const char* folderPrefix);
 int32_t DirectoryIndexLoadImage(DirectoryIndex* index, const char* imageName);
 // The number of nodes appended, one per group of the image.
 uint32_t DirectoryIndexBuildNodes(DirectoryIndex* index, const char* folderPrefix);

@@ -234,10 +234,10 @@ TEST_F(BootLoaderTest, TheLoaderReadsTheIndexAndTheBootPackOfTheSampleData) {
 
 // The boot's index line counts the index files this load read: the image's
 // groups, or the listed files that could be loaded (a missing one is not
-// counted), never groups the index held before. An index that lacks a
-// listed file, or a list that names fewer files than the image holds, is a
+// counted), never groups the index held before. A listed file there but
+// refused, or a list that names fewer files than the image holds, is a
 // damaged disc: an error line names the list and the damaged-disc screen
-// is shown.
+// is shown. A list or listed file that is not there is no such fault.
 TEST_F(BootLoaderTest, TheIndexLineCountsWhatTheLoadRead) {
   std::string error;
   ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
@@ -250,37 +250,44 @@ TEST_F(BootLoaderTest, TheIndexLineCountsWhatTheLoadRead) {
   ASSERT_GE(listed.size(), 2u);
   const std::string all = std::to_string(listed.size());
   const std::string allButOne = std::to_string(listed.size() - 1);
+  // What becomes of the list and of its last listed file.
+  enum class Change { kNone, kListOnlyFirst, kNoList, kLastMissing, kLastEmptied };
   const struct {
     const char* what;
     bool removeImage;
-    bool removeLastListed;
+    Change change;
     bool preloadFirstListed;
-    bool listOnlyFirst;
     std::string line;
     bool damaged;
   } cases[] = {
-      {"image", false, false, false, false,
+      {"image", false, Change::kNone, false,
        "directory index loaded, " + all + " index files from the prebuilt image", false},
-      {"image, the list naming one", false, false, false, true,
+      {"image, the list naming one", false, Change::kListOnlyFirst, false,
        "directory index loaded, " + all + " index files from the prebuilt image", true},
-      {"listed", true, false, false, false,
+      {"image, no list", false, Change::kNoList, false,
+       "directory index loaded, " + all + " index files from the prebuilt image", false},
+      {"listed", true, Change::kNone, false,
        "directory index loaded, " + all + " index files of " + all + " listed", false},
-      {"listed, one missing", true, true, false, false,
+      {"listed, one missing", true, Change::kLastMissing, false,
+       "directory index loaded, " + allButOne + " index files of " + all + " listed", false},
+      {"listed, one emptied", true, Change::kLastEmptied, false,
        "directory index loaded, " + allButOne + " index files of " + all + " listed", true},
-      {"listed after a group already held", true, false, true, false,
+      {"listed after a group already held", true, Change::kNone, true,
        "directory index loaded, " + all + " index files of " + all + " listed", false},
   };
   int damagedScreens = 0;
   zorn::xapi::SetDirtyDiscHandler([&](DWORD) { ++damagedScreens; });
   const std::string listText = ReadListText(root_ / "index.lst");
+  const fs::path last = root_ / listed.back();
+  const std::string lastText = ReadListText(last);
   for (const auto& c : cases) {
     damagedScreens = 0;
     std::ofstream(root_ / "index.lst", std::ios::binary)
-        << (c.listOnlyFirst ? listed.front() + "\n" : listText);
+        << (c.change == Change::kListOnlyFirst ? listed.front() + "\n" : listText);
+    if (c.change == Change::kNoList) fs::remove(root_ / "index.lst");
     if (c.removeImage) fs::remove(root_ / "index.img");
-    const fs::path last = root_ / listed.back();
-    const fs::path kept = root_ / (listed.back() + ".kept");
-    if (c.removeLastListed) fs::rename(last, kept);
+    if (c.change == Change::kLastMissing) fs::remove(last);
+    if (c.change == Change::kLastEmptied) std::ofstream(last, std::ios::binary | std::ios::trunc);
     FileSystemInit(nullptr, nullptr);
     ClearDirectoryIndexReady();
     if (c.preloadFirstListed) {
@@ -296,7 +303,7 @@ TEST_F(BootLoaderTest, TheIndexLineCountsWhatTheLoadRead) {
     if (c.damaged) EXPECT_NE(errors[0].find(files_data::kIndexNameListName), std::string::npos) << errors[0];
     FileSystemShutdown();
     ClearDirectoryIndexReady();
-    if (c.removeLastListed) fs::rename(kept, last);
+    std::ofstream(last, std::ios::binary | std::ios::trunc) << lastText;
   }
   zorn::xapi::SetDirtyDiscHandler(nullptr);
 }
@@ -304,7 +311,7 @@ TEST_F(BootLoaderTest, TheIndexLineCountsWhatTheLoadRead) {
 // Without the prebuilt image the fast road answers 0 and changes nothing,
 // and the plain road loads the listed files; a display mode other than 0
 // reads the second variant of both names. Without the list the plain road
-// loads nothing: the damaged-disc screen is shown.
+// loads nothing, and no damaged-disc screen is shown for a missing file.
 TEST_F(BootLoaderTest, ThePreloadTakesThePlainRoadWithoutTheImageAndTheDisplayModePicksTheNames) {
   std::string error;
   ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
@@ -353,7 +360,7 @@ TEST_F(BootLoaderTest, ThePreloadTakesThePlainRoadWithoutTheImageAndTheDisplayMo
     // The plain road with the B list missing completes with nothing loaded.
     const int32_t found = c.displayMode != 0 && !c.imageUnderB ? 0 : 1;
     EXPECT_EQ(LookupFileByName("DATA/BOOTPACK", nullptr), found) << c.what;
-    EXPECT_EQ(damagedScreens, found == 0 ? 1 : 0) << c.what;
+    EXPECT_EQ(damagedScreens, 0) << c.what;
     FileSystemShutdown();
     ClearDirectoryIndexReady();
   }

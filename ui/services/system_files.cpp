@@ -38,6 +38,15 @@ void EndOnIncompleteIndex(const std::string& what) {
   ShowDamagedDiscScreen();
 }
 
+// True when the file can be opened, whatever it holds.
+bool FilePresent(const char* name) {
+  HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
 }  // namespace
 
 uint32_t TryPreloadFileListsNow() {
@@ -46,10 +55,7 @@ uint32_t TryPreloadFileListsNow() {
   if (DirectoryIndexLoadImage(service, BlobName()) != 0) {
     // A missing image is the plain road's case; one that is there but
     // refused is named, and the plain road reads the listed files instead.
-    HANDLE file = CreateFileA(BlobName(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      CloseHandle(file);
+    if (FilePresent(BlobName())) {
       EngineLog().warn(
           "boot loader: the prebuilt index image \"{}\" is damaged; the listed index files are read",
           BlobName());
@@ -62,7 +68,8 @@ uint32_t TryPreloadFileListsNow() {
   const uint32_t groups = DirectoryIndexBuildNodes(service, files_data::kIndexFolderPrefix);
   DirectoryIndexFreeNameList(service);
   EngineLog().info("boot loader: directory index loaded, {} index files from the prebuilt image", groups);
-  if (listed < groups)
+  // Without the list the image is all there is, as it always was.
+  if (listed < groups && FilePresent(ListName()))
     EndOnIncompleteIndex(
         fmt::format("the list \"{}\" names {} index files, the prebuilt image \"{}\" holds {}", ListName(),
                     listed, BlobName(), groups));
@@ -76,9 +83,13 @@ void PreloadFileListsNow() {
     DirectoryIndexReadNameList(service, ListName());
     const uint32_t listed = CountListedIndexFiles(service->nameList);
     const uint32_t loaded = DirectoryIndexLoadListed(service, files_data::kIndexFolderPrefix);
+    const uint32_t absent = CountAbsentListedIndexFiles(service, files_data::kIndexFolderPrefix);
     DirectoryIndexFreeNameList(service);
     EngineLog().info("boot loader: directory index loaded, {} index files of {} listed", loaded, listed);
-    if (listed == 0 || loaded < listed)
+    // A list or listed file that is not there leaves the index as short as
+    // it always did; one that is there but names nothing or is refused is
+    // damaged.
+    if (FilePresent(ListName()) && (listed == 0 || loaded + absent < listed))
       EndOnIncompleteIndex(fmt::format("the list \"{}\" names {} index files and {} of them loaded",
                                        ListName(), listed, loaded));
   }

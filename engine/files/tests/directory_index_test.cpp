@@ -253,6 +253,19 @@ TEST_F(DirectoryIndexTest, MalformedFilesAreNotLoaded) {
   EXPECT_EQ(DirectoryIndexLoadFile(&index_, "game:\\bad1.arc"), 0);
   EXPECT_EQ(DirectoryIndexLoadFile(&index_, "game:\\missing.arc"), 0);
   EXPECT_EQ(DirectoryIndexLoadFile(&index_, "game:\\nomarker.bin"), 0);
+  // An empty file, and one cut inside its records (its length says 12
+  // bytes past the header, 11 are there).
+  std::fclose(std::fopen((root_ / "empty.arc").c_str(), "wb"));
+  EXPECT_EQ(DirectoryIndexLoadFile(&index_, "game:\\empty.arc"), 0);
+  StoreLE32(container.data() + 2048 + 4, 0);
+  {
+    FILE* f = std::fopen((root_ / "cut.arc").c_str(), "wb");
+    std::fwrite(container.data(), 1, 2048 + 11, f);
+    std::fclose(f);
+  }
+  EXPECT_EQ(DirectoryIndexLoadFile(&index_, "game:\\cut.arc"), 0);
+  std::vector<uint8_t> whole(container.begin() + 2048, container.begin() + 2048 + 12);
+  EXPECT_TRUE(ConvertIndexRecords(whole.data(), 12));  // the 12 bytes whole are a record
   EXPECT_EQ(index_.nodes->count, 0u);
   EXPECT_EQ(index_.imageSize, 0u);
   // An image larger than the buffer, or not ending in its end word.
