@@ -62,15 +62,10 @@ uint32_t DisplaySlotHub::OnData(uint8_t* buffer, uint32_t size) {
 }
 
 uint32_t LoadBaseSlot(DisplaySlotHub* hub, uint8_t* data, uint32_t size) {
-  if (hub == nullptr) return 0;
+  // No pack (not on the disc) leaves slot 0 empty; a container that could
+  // not be read has already brought up the damaged-disc screen.
+  if (hub == nullptr || data == nullptr) return 0;
   const std::string packName(hub->name.text, strnlen(hub->name.text, sizeof hub->name.text));
-  if (data == nullptr) {
-    // Every front-end screen waits for the base scene: without its pack the
-    // front end cannot go on, so the disc is called damaged.
-    EngineLog().error("display slot hub: the pack \"{}\" could not be read; the disc is damaged", packName);
-    ShowDamagedDiscScreen();
-    return 0;
-  }
   PachHandle pack{};
   PachOpen(&pack, data, size, 0);
   uint8_t* scene = nullptr;

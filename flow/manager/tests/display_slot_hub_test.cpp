@@ -136,8 +136,9 @@ TEST_F(DisplaySlotHubTest, BaseSlotLoadsFromTheHubPack) {
             nullptr);  // a plain node
 }
 
-// Every front-end screen waits for the base scene: a pack without it, or no
-// pack at all, is a damaged disc (the console's screen is shown).
+// Every front-end screen waits for the base scene: a pack without it is a
+// damaged disc (the console's screen is shown); no pack at all leaves slot 0
+// empty as a missing file does.
 TEST_F(DisplaySlotHubTest, PackWithoutSceneLeavesSlotZeroEmptyAndCallsTheDiscDamaged) {
   int damagedScreens = 0;
   zorn::xapi::SetDirtyDiscHandler([&](DWORD) { ++damagedScreens; });
@@ -151,8 +152,9 @@ TEST_F(DisplaySlotHubTest, PackWithoutSceneLeavesSlotZeroEmptyAndCallsTheDiscDam
   BuildBaseSlotWhenReady(hub);
   EXPECT_EQ(GetBaseSlotBuilt(hub), 0u);
   EXPECT_EQ(damagedScreens, 1);
+  // No pack at all (none on the disc) is no such fault.
   EXPECT_EQ(LoadBaseSlot(hub, nullptr, 0), 0u);
-  EXPECT_EQ(damagedScreens, 2);
+  EXPECT_EQ(damagedScreens, 1);
   zorn::xapi::SetDirtyDiscHandler(nullptr);
 }
 
