@@ -43,7 +43,7 @@ constexpr int kTimedOut = 124;
 constexpr int kCloseFrame = 2700;
 constexpr int kRunsSideBySide = 6;
 
-enum class Damage { kEmpty, kHalf, kOtherBytes, kOnlyFirstLine };
+enum class Damage { kEmpty, kHalf, kOtherBytes, kOnlyFirstLine, kMissing };
 const char* DamageName(Damage d) {
   switch (d) {
     case Damage::kEmpty:
@@ -54,6 +54,8 @@ const char* DamageName(Damage d) {
       return "other bytes";
     case Damage::kOnlyFirstLine:
       return "only its first line";
+    case Damage::kMissing:
+      return "missing";
   }
   return "";
 }
@@ -84,9 +86,7 @@ class DamagedDataTest : public ::testing::Test {
     fs::create_directories(root_);
     const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote((root_ / "sample").string());
     ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
-    std::string script;
-    scripted_roads::AppendTitlePresses(&script);
-    scripted_roads::AppendPresses(&script, scripted_roads::kNamingPresses);
+    std::string script = scripted_roads::NamedPlayerRoad();
     scripted_roads::AppendClose(&script, kCloseFrame);
     std::ofstream(root_ / "road.txt") << script;
   }
@@ -105,6 +105,10 @@ class DamagedDataTest : public ::testing::Test {
   }
 
   static void DamageFile(const fs::path& path, Damage damage) {
+    if (damage == Damage::kMissing) {
+      fs::remove(path);
+      return;
+    }
     const std::string bytes = ReadFile(path);
     std::string damaged;
     switch (damage) {
@@ -121,6 +125,8 @@ class DamagedDataTest : public ::testing::Test {
       }
       case Damage::kOnlyFirstLine:
         damaged = bytes.substr(0, bytes.find('\n') + 1);
+        break;
+      case Damage::kMissing:
         break;
     }
     std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
@@ -179,20 +185,38 @@ class DamagedDataTest : public ::testing::Test {
     return found;
   }
 
+  // Each run ended by its close with 0, one warning named its file, no
+  // error was logged and the player was named.
+  static void ExpectTheRoadGoesOn(const std::vector<Case>& cases, const std::vector<Outcome>& outcomes) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const Case& c = cases[i];
+      const Outcome& o = outcomes[i];
+      SCOPED_TRACE(c.file + " " + DamageName(c.damage));
+      EXPECT_NE(o.exitCode, kTimedOut) << "the run never ended";
+      EXPECT_EQ(o.exitCode, 0) << o.log;
+      EXPECT_EQ(LinesWith(o.log, "warning", "\"" + c.named + "\"").size(), 1u) << o.log;
+      EXPECT_TRUE(LinesWith(o.log, "error", "").empty()) << o.log;
+      EXPECT_NE(o.log.find(kNamedLine), std::string::npos) << o.log;
+    }
+  }
+
   static inline fs::path root_;
+  static inline const std::string kNamedLine = "player record 0 named \"Q1\"";
 };
 
-const std::string kNamedLine = "player record 0 named \"Q1\"";
-
-// Files the game cannot do without: the modes (a match with no rounds and
-// no clock would never end), the index list that names the disc's
-// containers, and the containers themselves. The run ends at once with 1;
-// one error line names the file; the player's road is never reached.
+// Files the game cannot play on when they are damaged: the modes (a match
+// with no rounds and no clock would never end), the index list that names
+// the disc's containers, and the containers themselves. The run ends at
+// once with 1; one error line names the file; the player's road is never
+// reached.
 TEST_F(DamagedDataTest, AFileTheGameCannotDoWithoutEndsTheRunWithAnErrorNamingIt) {
   std::vector<Case> cases;
   for (const char* table : {records_data::kModeRulesFile, records_data::kModeEntriesFile})
     for (const Damage d : {Damage::kEmpty, Damage::kHalf})
       cases.push_back({table, d, GameDataConsolePath(table)});
+  // Rules of the right size whose bytes are no rules: rounds of hours.
+  cases.push_back(
+      {records_data::kModeRulesFile, Damage::kOtherBytes, GameDataConsolePath(records_data::kModeRulesFile)});
   for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes, Damage::kOnlyFirstLine})
     cases.push_back({FileOf(files_data::kIndexNameListNameAlt), d, files_data::kIndexNameListNameAlt});
   for (const std::string& container : IndexFiles())
@@ -226,17 +250,17 @@ TEST_F(DamagedDataTest, AFileTheGameCanDoWithoutIsNamedAndTheRoadGoesOn) {
   for (const std::string& n : named)
     for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes})
       cases.push_back({FileOf(n), d, n});
-  const std::vector<Outcome> outcomes = RunAll(cases);
-  for (size_t i = 0; i < cases.size(); ++i) {
-    const Case& c = cases[i];
-    const Outcome& o = outcomes[i];
-    SCOPED_TRACE(c.file + " " + DamageName(c.damage));
-    EXPECT_NE(o.exitCode, kTimedOut) << "the run never ended";
-    EXPECT_EQ(o.exitCode, 0) << o.log;
-    EXPECT_EQ(LinesWith(o.log, "warning", "\"" + c.named + "\"").size(), 1u) << o.log;
-    EXPECT_TRUE(LinesWith(o.log, "error", "").empty()) << o.log;
-    EXPECT_NE(o.log.find(kNamedLine), std::string::npos) << o.log;
-  }
+  ExpectTheRoadGoesOn(cases, RunAll(cases));
+}
+
+// A table of the modes that is not there at all is left out as it always
+// was: one warning names it and the road goes on (no match is played on it
+// here).
+TEST_F(DamagedDataTest, AMissingModesTableIsNamedAndTheRoadGoesOn) {
+  std::vector<Case> cases;
+  for (const char* table : {records_data::kModeRulesFile, records_data::kModeEntriesFile})
+    cases.push_back({table, Damage::kMissing, GameDataConsolePath(table)});
+  ExpectTheRoadGoesOn(cases, RunAll(cases));
 }
 
 }  // namespace
