@@ -21,6 +21,8 @@
 #include "match/actors/actor.h"
 #include "match/fighter/facade_cues.h"
 #include "ui/draw2d/scene2d_records.h"
+#include "ui/input/input_data.h"
+#include "ui/input/listener_input.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/records/player_record_services.h"
 
@@ -250,7 +252,34 @@ void PlayerRecordChooser::OnActive() {
   }
 }
 
-void PlayerRecordChooser::OnInputAccepted(int32_t) { ChooserCursorMoved(this); }
+void PlayerRecordChooser::OnInputAccepted(int32_t direction) {
+  if (direction == 1 || direction == 2) ChooserCursorMoved(this);
+}
+
+void PlayerRecordChooser::ListenerFrame() {
+  UpdateListenerInput(this);
+  // A button that closed the chooser this frame moves no cursor.
+  if (listenState != 2 || axisA.enabled == 0 || axisA.count <= 0) return;
+  if (cursorSet < 0 || cursorSet >= input_data::kCursorButtonSetCount) return;
+  const uint32_t* masks = input_data::kCursorButtonSets[cursorSet];
+  int32_t direction = 0;
+  if ((pressed & masks[0]) != 0) {
+    direction = 1;
+  } else if ((pressed & masks[2]) != 0) {
+    direction = 2;
+  }
+  if (direction == 0) return;
+  const int32_t count = axisA.count;
+  const int32_t next = direction == 1 ? cursor - 1 : cursor + 1;
+  if (axisA.wrap == 0 && (next < 0 || next >= count)) return;
+  cursor = (next % count + count) % count;
+  axisA.cursor = cursor;
+  OnInputAccepted(direction);
+}
+
+int32_t PlayerRecordChooser::CanButtonAction10() { return int32_t(ChooserItemEnabled(this)); }
+void PlayerRecordChooser::ButtonAction10() { ChooserConfirm(this); }
+void PlayerRecordChooser::ButtonAction11() { ChooserBack(this); }
 
 void PlayerRecordChooser::JobRun() { DrawRecordChooser(this); }
 

@@ -33,8 +33,17 @@ class PlayerRecordChooser final : public HmclStateClass, public NamedParamBlock,
   void OnIdle() override;
   void OnActive() override;
   void OnClosingConfirmed() override;
-  // The block's cursor handler (ChooserCursorMoved).
+  // The block's cursor handler (ChooserCursorMoved), for the first axis's
+  // two directions (1 up, 2 down); the buttons' codes move no cursor.
   void OnInputAccepted(int32_t direction) override;
+  // Each frame: the pads, the confirm and back buttons, then the cursor.
+  void ListenerFrame() override;
+  // The block's confirm button (ChooserConfirm, asked ChooserItemEnabled
+  // first) and its back button (ChooserBack).
+  int32_t CanButtonAction10() override;
+  void ButtonAction10() override;
+  int32_t CanButtonAction11() override { return 1; }
+  void ButtonAction11() override;
   // DrawRecordChooser.
   void JobRun() override;
   void DrawState() override;

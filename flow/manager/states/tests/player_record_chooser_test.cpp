@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/files/resource_handle.h"
+#include "engine/foundation/button_state.h"
+#include "engine/foundation/logical_input.h"
+#include "engine/indexed_registry.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_init.h"
@@ -23,6 +27,7 @@
 #include "match/actors/actor.h"
 #include "match/fighter/facade_cues.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
+#include "ui/input/input_data.h"
 #include "ui/records/player_record_services.h"
 
 namespace {
@@ -787,6 +792,74 @@ TEST_F(PlayerRecordChooserTest, DrawEntryByList) {
       ASSERT_EQ(DrawnEntries().size(), 1u);
       EXPECT_EQ(DrawnEntries()[0], k.entry);
     }
+    DeleteHeapObject(c, 1);
+  }
+}
+
+// The chooser read from the player's pad, as its listener reads it each
+// frame: the pad's down moves the list cursor, the confirming button
+// chooses, the back button leaves the list.
+class PlayerRecordChooserPadTest : public PlayerRecordChooserTest {
+ protected:
+  void SetUp() override {
+    PlayerRecordChooserTest::SetUp();
+    SetMappingRecord(0, input_data::kAssignmentRow0[0], input_data::kAssignmentRow0[1],
+                     input_data::kAssignmentRow0[2], input_data::kAssignmentRow0[3]);
+    SetMappingWord(0);
+    registry_ = std::make_unique<IndexedRegistry>(nullptr);
+    for (uint32_t c = 0; c < 4; ++c) entries_[c] = &pads_[c];
+    registry_->entries = entries_;
+    registry_->config.count = 4;
+    savedRegistry_ = gIndexedRegistry;
+    gIndexedRegistry = registry_.get();
+  }
+  void TearDown() override {
+    gIndexedRegistry = savedRegistry_;
+    PlayerRecordChooserTest::TearDown();
+  }
+  // One frame with `input` pressed on pad 0, then one with it released.
+  void Press(PlayerRecordChooser* c, LogicalInputCode input) {
+    pads_[0].SetButtonMask(InputMask(input));
+    c->ListenerFrame();
+    c->ObjectFrameRun();
+    pads_[0].SetButtonMask(0);
+    c->ListenerFrame();
+    c->ObjectFrameRun();
+  }
+  std::unique_ptr<IndexedRegistry> registry_;
+  IndexedRegistry* savedRegistry_ = nullptr;
+  ButtonState pads_[4];
+  ButtonState* entries_[4] = {};
+};
+
+TEST_F(PlayerRecordChooserPadTest, ThePadMovesTheCursorChoosesAndLeaves) {
+  UseRecord(0, "A");
+  struct Case {
+    LogicalInputCode last;
+    int32_t outcome;
+    HmclObjectState state;
+  };
+  for (const Case k : {Case{kInputFaceBottom, 1, kStateClosingConfirmed},
+                       Case{kInputFaceRight, 4, kStateClosingDismissed}}) {
+    SCOPED_TRACE(k.outcome);
+    PlayerRecordChooser* c = MakeActive(1, 0);
+    c->ListenerFrame();  // the listener starts on the frame after it was switched on
+    Press(c, kInputDpadDown);
+    EXPECT_EQ(CursorOf(c), 1);
+    EXPECT_EQ(c->axisA.cursor, 1);
+    EXPECT_EQ(c->selectedRecord, 1);  // the cursor's record (an empty one)
+    Press(c, kInputDpadUp);
+    Press(c, kInputDpadUp);
+    EXPECT_EQ(CursorOf(c), 7);  // the list wraps to the extra item
+    Press(c, kInputDpadDown);
+    Press(c, kInputDpadDown);
+    EXPECT_EQ(CursorOf(c), 1);
+    Press(c, k.last);
+    EXPECT_EQ(c->outcome, k.outcome);
+    EXPECT_EQ(c->state, k.state);
+    Finish(&c->fade);
+    c->ObjectFrameRun();
+    EXPECT_EQ(c->IsFinished(), 1u);
     DeleteHeapObject(c, 1);
   }
 }
