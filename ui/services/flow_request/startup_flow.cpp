@@ -95,7 +95,13 @@ void StartupRunParts(ServiceStartupFlow* flow) {
   }
   const FrontEndLinkHolder* holder = gFrontEndLinkHolder;
   if (holder == nullptr || CallSlot5OfHeld(holder) != kFrontEndLinkReady) return;
-  if (holder->link != nullptr) holder->link->linkState = startup_data::kLinkStageUp;
+  // The stage side is up afresh: a leave of an earlier front end (its link
+  // flag, set when the mode menu went back to the title) is over, so the
+  // front end that follows finds the stage up and does not take it down.
+  if (holder->link != nullptr) {
+    holder->link->linkState = startup_data::kLinkStageUp;
+    holder->link->linkFlag = 0;
+  }
   flow->stepState = 14;
   if (OverlayAnim* overlay = gOverlayAnim) FinishOverlay(overlay);
 }

@@ -307,7 +307,13 @@ void ServiceFrameUpdate(TitleServiceScreen* screen) {
       // the check never starts on a missing controller.
       screen->flowController = TitleServiceNew<SystemFlowController>();
       if (screen->flowController == nullptr) return;
-      PrepareServiceOperation(screen->flowController);
+      // With the gated word set (a player whose saved game is known) the
+      // check goes on with the sign-in check, which ends at once for a
+      // signed-in player; left prepared only, no flow would ever settle it.
+      if (PrepareServiceOperation(screen->flowController) != 0) {
+        ServiceRequestCheck(screen->flowController);
+        StartSignInCheckFlow(screen->flowController);
+      }
       SetSystemFlowHeap(screen->flowController, tsd::kFlowControllerHeap);
       screen->serviceStep = 2;
       return;
