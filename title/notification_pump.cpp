@@ -34,15 +34,15 @@ SystemNotificationPump::SystemNotificationPump() {
   if (kind == kLaunchKindUser || kind == kLaunchKindAlert || kind == kLaunchKindNotice) LaunchFlag = 1;
   listener = XNotifyCreateListener(XNOTIFY_SYSTEM);
   // The system flows hold their bits in the suppress word; the front end's
-  // mode switch raises the mode-six flag.
+  // mode switch raises the mode-six flag, the launch mode.
   gTitleControlWord = &suppress;
-  gTitleModeSixFlag = &modeSixFlag;
+  gTitleModeSixFlag = &launchMode;
 }
 
 SystemNotificationPump::~SystemNotificationPump() {
   CloseHandle(listener);
   if (gTitleControlWord == &suppress) gTitleControlWord = nullptr;
-  if (gTitleModeSixFlag == &modeSixFlag) gTitleModeSixFlag = nullptr;
+  if (gTitleModeSixFlag == &launchMode) gTitleModeSixFlag = nullptr;
   if (gSystemNotificationPump == this) gSystemNotificationPump = nullptr;
 }
 

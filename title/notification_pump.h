@@ -21,9 +21,8 @@ class SystemNotificationPump final : public FramePhaseHandler {
   uint32_t systemInterfaceFlag = 0;
   uint32_t frameCount = 0;
   uint32_t alertFlag = 0;
+  // Set to 1 by the front end's mode switch for mode 6 (its mode-six flag).
   uint32_t launchMode = 0;
-  // Set by the front end's mode switch for mode 6.
-  uint32_t modeSixFlag = 0;
 };
 
 extern SystemNotificationPump* gSystemNotificationPump;

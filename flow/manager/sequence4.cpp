@@ -567,8 +567,11 @@ void SelectModeSequence(Sequence4* s) {
   if (mode != 1 && (IsValidCategory(saved) == 0 || IsPlayerRecordActive(saved) != 0))
     SetRootSlotCategory(saved);
   if (mode == 6) {
+    // The title control's flag is its launch mode (the fixed image first)
+    // and the root part's is its relaunch word: together they make the
+    // notification pump restart the game.
     if (gTitleModeSixFlag != nullptr) *gTitleModeSixFlag = 1;
-    if (GameRootPart* part = GetGameRootPart()) part->words[GameRootPart::kModeSixFlag] = 1;
+    if (GameRootPart* part = GetGameRootPart()) part->relaunchModeWord = 1;
     s->step = kSequence4IdleStep;
     return;
   }

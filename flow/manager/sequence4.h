@@ -33,7 +33,8 @@ struct Sequence4Creators {
 };
 void SetSequence4Creators(const Sequence4Creators& creators);
 
-// The title control's mode-six flag; the title installs the word.
+// The title control's mode-six flag (the notification pump's launch mode);
+// the title installs the word.
 extern uint32_t* gTitleModeSixFlag;
 
 void RunSequence4Step(Sequence4* sequence);

@@ -232,7 +232,7 @@ namespace {
 
 TEST_F(NotificationOverlay, TheSystemFlowsHoldBitsAndTheModeSixFlagReachThePump) {
   ASSERT_EQ(gTitleControlWord, &pump_->suppress);
-  ASSERT_EQ(gTitleModeSixFlag, &pump_->modeSixFlag);
+  ASSERT_EQ(gTitleModeSixFlag, &pump_->launchMode);
   SetTitleControlFlag(1);
   SetTitleControlFlag(2);
   EXPECT_NE(pump_->suppress, 0u);
@@ -245,6 +245,20 @@ TEST_F(NotificationOverlay, TheSystemFlowsHoldBitsAndTheModeSixFlagReachThePump)
   EXPECT_EQ(gTitleControlWord, &other->suppress);
   DeleteHeapObject(other, 1);
   EXPECT_EQ(gTitleControlWord, nullptr);
+}
+
+// The front end's mode six raises both flags: the pump asks for the
+// relaunch, which launches the fixed image first.
+TEST_F(NotificationOverlay, TheModeSixFlagsRequestTheRelaunchOfTheFixedImage) {
+  PumpSystemNotifications(pump_);
+  EXPECT_EQ(pump_->relaunchRequest, 0u);
+  ASSERT_NE(gTitleModeSixFlag, nullptr);
+  *gTitleModeSixFlag = 1;
+  GetGameRootPart()->relaunchModeWord = 1;
+  PumpSystemNotifications(pump_);
+  EXPECT_EQ(pump_->relaunchRequest, 1u);
+  EXPECT_EQ(pump_->launchMode, 1u);
+  EXPECT_EQ(pump_->alertFlag, 0u);
 }
 
 }  // namespace

@@ -47,11 +47,13 @@ inline constexpr SampleText kSampleTexts[] = {
     {30113, "CREATING A NEW SAVED GAME."},
     {30115, "WITHOUT A STORAGE DEVICE NOTHING IS SAVED. GO ON WITHOUT SAVING?"},
     {30116, "NO PLAYER IS SIGNED IN. GO ON WITHOUT SIGNING IN?"},
+    {30117, "THE GAME WAS STARTED AGAIN."},
     {30118, "THE SAVED GAME COULD NOT BE LOADED."},
     {30119, "THERE IS NO SAVED GAME ON THE STORAGE DEVICE."},
     {30120, "THE STORAGE DEVICE WAS REMOVED WHILE LOADING."},
     {30121, "THE SAVED GAME IS DAMAGED."},
     {30122, "THE SAVED GAME IS DAMAGED. CREATE A NEW ONE IN ITS PLACE? THE OLD ONE IS LOST."},
+    {30146, "NOTICE"},
     {30147, "SAVE THE PLAYER?"},
     {30148, "THE STORAGE DEVICE WAS REMOVED. THE PLAYER WAS NOT SAVED."},
     {30149, "THE PLAYER COULD NOT BE SAVED."},
@@ -141,6 +143,7 @@ inline constexpr SampleText kSampleTexts[] = {
     {25029, "DEL"},
     {25030, "SPACE"},
     {25031, "DONE"},
+    {25102, "OK"},
     // The front end's main menu (labels, title and caption targets) and
     // fight menu.
     {kSampleMainMenuTitleText, "MAIN MENU"},

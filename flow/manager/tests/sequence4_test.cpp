@@ -220,7 +220,7 @@ TEST_F(Sequence4Test, TheModeSwitchCreatesParksOrWaits) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.mode);
     gCreated.clear();
-    GetGameRootPart()->words[GameRootPart::kModeSixFlag] = 0;
+    GetGameRootPart()->relaunchModeWord = 0;
     Sequence4* s = Make(1, 0);
     s->step = kSequence4ModeSwitchStep;
     s->nextMode = k.mode;
@@ -243,8 +243,8 @@ TEST_F(Sequence4Test, TheModeSwitchCreatesParksOrWaits) {
     ASSERT_EQ(Current(), s);
     EXPECT_TRUE(gCreated.empty());
     if (k.mode == 6) {
-      EXPECT_EQ(s->step, kSequence4IdleStep);  // parked
-      EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kModeSixFlag], 1u);
+      EXPECT_EQ(s->step, kSequence4IdleStep);              // parked
+      EXPECT_EQ(GetGameRootPart()->relaunchModeWord, 1u);  // the pump's relaunch word
     } else {
       EXPECT_EQ(s->step, kSequence4ModeSwitchStep);
     }
