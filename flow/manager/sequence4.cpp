@@ -4,6 +4,7 @@
 
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
@@ -477,7 +478,7 @@ void Sequence4::OnAfterFrameGroups() { CallHeldObjectSlot(CurrentSequencePart); 
 void RunSequence4Step(Sequence4* s) {
   if (s == nullptr || s->step < 0 || s->step >= kSequence4StepCount) return;
   if (s->step != gTracedSequence4Step) {
-    EngineLog().debug("front end: step {}", s->step);
+    EngineLog().debug("front end: step {}{}", s->step, ScriptFrameNote());
     gTracedSequence4Step = s->step;
   }
   kSequenceStepTable[s->step](s);

@@ -1,6 +1,7 @@
 // The panel factory of screen set A: the class of each PanelKind built from
 // its request on the current heap (kind 26, the record chooser, is the
 // host's; 27 and above name no panel).
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "ui/screen_set_a/panel_host.h"
@@ -66,6 +67,7 @@ ScreenSetAPanel* MakeScreenSetAPanel(int32_t kind, const PanelRequest* request) 
 // through the set shows there.
 ScreenSetAPanel* NewScreenSetAPanel(int32_t kind, const PanelRequest* request) {
   ScreenSetAPanel* panel = MakeScreenSetAPanel(kind, request);
-  EngineLog().debug("screen set A: panel kind {}{}", kind, panel != nullptr ? "" : " (none made)");
+  EngineLog().debug("screen set A: panel kind {}{}{}", kind, panel != nullptr ? "" : " (none made)",
+                    ScriptFrameNote());
   return panel;
 }

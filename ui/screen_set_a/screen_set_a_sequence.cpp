@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
@@ -176,7 +177,7 @@ void ScreenSetAFlowDispatch(ScreenSetAScene* s) {
   if (s == nullptr) return;
   // Each state the set enters, once, so that a player's road shows in the log.
   if (s->state != s->loggedState) {
-    EngineLog().debug("screen set A: state {}", s->state);
+    EngineLog().debug("screen set A: state {}{}", s->state, ScriptFrameNote());
     s->loggedState = s->state;
   }
   DisplaySlotHub* hub = gDisplaySlotHub;

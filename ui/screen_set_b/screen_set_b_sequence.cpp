@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
@@ -253,7 +254,7 @@ void ScreenSetBFlowDispatch(ScreenSetBSequence* s) {
   if (s == nullptr) return;
   // Each command the set enters, once, so that a player's road shows in the log.
   if (s->commandCode != s->loggedCommand) {
-    EngineLog().debug("screen set B: command {}", s->commandCode);
+    EngineLog().debug("screen set B: command {}{}", s->commandCode, ScriptFrameNote());
     s->loggedCommand = s->commandCode;
   }
   switch (s->commandCode) {

@@ -1,5 +1,6 @@
 #include "ui/screen_set_b/panels/screen_set_b_host_panel.h"
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
@@ -101,7 +102,8 @@ void BuildPanel(ScreenSetBHostPanel* owner, const PanelDesc* ownerDesc, const Pa
     return;
   }
   owner->child = MakeKind(kind, childDesc);
-  EngineLog().debug("screen set B: panel kind {}{}", kind, owner->child != nullptr ? "" : " (none made)");
+  EngineLog().debug("screen set B: panel kind {}{}{}", kind, owner->child != nullptr ? "" : " (none made)",
+                    ScriptFrameNote());
 }
 
 ScreenSetBHostPanel::ScreenSetBHostPanel(const PanelDesc* desc) : ScreenSetBPanel(desc) {

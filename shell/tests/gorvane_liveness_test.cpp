@@ -1,0 +1,292 @@
+// No dead ends in the front end: the program runs scripted roads that once
+// locked the front end, and seeded random presses from the title and from
+// the mode menu, and every road comes back to a screen that answers. A run
+// is stuck when, with presses arriving, nothing moves for more than a bound
+// of frames: not the frame hash (the sequence and the state it covers), not
+// the front end's step nor a screen set's state or panel (their debug lines
+// name their frames).
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <optional>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/process_support.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_texts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_support::Lines;
+using process_support::Quote;
+using process_support::ReadFile;
+using scripted_roads::AppendClose;
+using scripted_roads::AppendPresses;
+using scripted_roads::kPressHoldFrames;
+using scripted_roads::NamedPlayerRoad;
+using scripted_roads::ScriptPress;
+
+// A run that takes longer than this is stuck as a process (the shell's
+// timeout ends it with 124).
+constexpr int kRunTimeoutSeconds = 600;
+// The longest a screen may stay as it is while the player presses: the
+// slowest answer on the sample's roads (a load, a fade, the start-up's
+// boxes) is well within it, a front end that waits for ever is not.
+constexpr int kStallBoundFrames = 2400;
+// The random presses: one every kGapMin..kGapMax frames, each held for the
+// scripted roads' hold.
+constexpr int kGapMin = 12;
+constexpr int kGapMax = 48;
+const char* const kRandomButtons[] = {"A", "B", "X", "Y", "START", "UP", "DOWN", "LEFT", "RIGHT", "LB", "RB"};
+
+// The mode menu is up on the named player's road by this frame.
+constexpr int kModeMenuFrame = 2800;
+
+std::string SampleText(uint32_t id) {
+  for (const sample_data::SampleText& t : sample_data::kSampleTexts)
+    if (t.id == id) return t.text;
+  return {};
+}
+// The start-up box's text of a game that was started again.
+constexpr uint32_t kStartedAgainText = 30117;
+
+struct RunLog {
+  int exitCode = -1;
+  std::string log;
+  // Per frame: the sequence and the hash of the frame-hash file.
+  std::vector<std::pair<std::string, std::string>> frames;
+  // The front end's steps with their frames, in order.
+  std::vector<std::pair<int, int>> steps;  // (frame, step)
+  // The frames at which a screen of the front end moved on: a front-end
+  // step, a screen set's state, command or panel.
+  std::vector<int> moves;
+};
+
+// Presses from frame `from` to `to`, seeded: the same seed gives the same
+// script.
+std::string RandomPresses(uint32_t seed, int from, int to) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> gap(kGapMin, kGapMax);
+  std::uniform_int_distribution<size_t> button(0, std::size(kRandomButtons) - 1);
+  std::string script;
+  for (int f = from + gap(random); f + kPressHoldFrames < to; f += kPressHoldFrames + gap(random))
+    script += fmt::format("{} 0 {}\n{} 0\n", f, kRandomButtons[button(random)], f + kPressHoldFrames);
+  return script;
+}
+
+class LivenessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           (std::string("liveness_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+            std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote((dir_ / "sample").string());
+    ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!HasFailure()) fs::remove_all(dir_, ignored);
+  }
+
+  // The program under the fixed clock with the script, in a fresh user
+  // folder of its own (`name`); several may run at once.
+  RunLog Launch(const std::string& name, const std::string& script) const {
+    const fs::path folder = dir_ / name;
+    fs::create_directories(folder);
+    std::ofstream(folder / "script.txt") << script;
+    const std::string command =
+        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+        Quote("XDG_DATA_HOME=" + (folder / "xdg").string()) + " " +
+        Quote(std::string(zorn::xapi::kPadScriptVariable) + "=" + (folder / "script.txt").string()) + " " +
+        Quote(std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue)) +
+        " " + Quote(std::string(zorn::xapi::kFrameHashVariable) + "=" + (folder / "hashes.txt").string()) +
+        " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
+        " --gpu_plugin= --log_level=debug --game_data_root=" + Quote((dir_ / "sample").string()) +
+        " --user_data_root=" + Quote((folder / "users").string()) +
+        " --log_file=" + Quote((folder / "game.log").string()) + " </dev/null >/dev/null 2>&1";
+    RunLog r;
+    const int status = std::system(command.c_str());
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.log = ReadFile(folder / "game.log");
+    for (const std::string& line : Lines(ReadFile(folder / "hashes.txt"))) {
+      std::istringstream in(line);
+      std::string frame, sequence, hash;
+      in >> frame >> sequence >> hash;
+      r.frames.emplace_back(sequence, hash);
+    }
+    static const std::regex kStep("front end: step (\\d+) at frame (\\d+)");
+    for (std::sregex_iterator it(r.log.begin(), r.log.end(), kStep), end; it != end; ++it)
+      r.steps.emplace_back(std::stoi((*it)[2]), std::stoi((*it)[1]));
+    static const std::regex kMove("(front end|screen set [AB]): [^\n]* at frame (\\d+)");
+    for (std::sregex_iterator it(r.log.begin(), r.log.end(), kMove), end; it != end; ++it)
+      r.moves.push_back(std::stoi((*it)[2]));
+    return r;
+  }
+
+  // Runs the scripts side by side.
+  std::vector<RunLog> LaunchAll(const std::vector<std::pair<std::string, std::string>>& scripts) const {
+    std::vector<std::future<RunLog>> running;
+    for (const auto& [name, script] : scripts)
+      running.push_back(
+          std::async(std::launch::async, [this, name, script] { return Launch(name, script); }));
+    std::vector<RunLog> runs;
+    for (auto& r : running) runs.push_back(r.get());
+    return runs;
+  }
+
+  fs::path dir_;
+};
+
+// The longest stretch of frames in which nothing moved: neither the frame
+// hash (the sequence and its state) nor a screen of the front end. The stretch
+// that reaches the run's last frame counts too: a road that ends in a
+// stuck screen never came back to one that answers.
+struct Stall {
+  int from = 0;
+  int frames = 0;
+  std::string sequence;
+};
+Stall LongestStall(const RunLog& r) {
+  const std::set<int> movedAt(r.moves.begin(), r.moves.end());
+  Stall longest;
+  int since = 0;
+  for (size_t f = 1; f < r.frames.size(); ++f) {
+    const bool moved = r.frames[f] != r.frames[f - 1] || movedAt.count(int(f)) != 0;
+    if (moved) since = int(f);
+    const int length = int(f) - since;
+    if (length > longest.frames) longest = {since, length, r.frames[f].first};
+  }
+  return longest;
+}
+
+void ExpectLive(const RunLog& r, const std::string& name) {
+  SCOPED_TRACE(name);
+  EXPECT_EQ(r.exitCode, 0) << r.log.substr(r.log.size() > 4000 ? r.log.size() - 4000 : 0);
+  ASSERT_FALSE(r.frames.empty());
+  const Stall s = LongestStall(r);
+  EXPECT_LE(s.frames, kStallBoundFrames)
+      << "nothing moved from frame " << s.from << " for " << s.frames << " frames in " << s.sequence;
+}
+
+// The first frame from `from` on whose sequence is `sequence`; -1 when none.
+int FirstFrameOf(const RunLog& r, const std::string& sequence, int from = 0) {
+  for (size_t f = size_t(from); f < r.frames.size(); ++f)
+    if (r.frames[f].first == sequence) return int(f);
+  return -1;
+}
+
+// The first frame from `from` on at which the front end entered `step`.
+int StepFrame(const RunLog& r, int step, int from = 0) {
+  for (const auto& [frame, s] : r.steps)
+    if (frame >= from && s == step) return frame;
+  return -1;
+}
+
+// The roads that once locked the front end, each a short run from the mode
+// menu of the named player: each comes back to a screen that answers.
+TEST_F(LivenessTest, TheMenusThatOnceLockedAnswer) {
+  // The named player's road, the presses, then `more` (later frames) and
+  // the close.
+  const auto road = [](std::initializer_list<ScriptPress> presses, int closeFrame,
+                       const std::string& more = {}) {
+    std::string script = NamedPlayerRoad();
+    for (const ScriptPress& p : presses)
+      script += fmt::format("{} 0 {}\n{} 0\n", p.frame, p.button, p.frame + kPressHoldFrames);
+    script += more;
+    AppendClose(&script, closeFrame);
+    return script;
+  };
+  // Back from the mode menu: its question, YES, and the title screen comes
+  // back; its START (presses through a window) and the start-up's box of
+  // the loaded game lead to the front end again.
+  std::string again;
+  for (int f = 3300; f < 3700; f += 40) again += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
+  for (int f = 3700; f < 4600; f += 40) again += fmt::format("{} 0 A\n{} 0\n", f, f + 2);
+  const std::string back = road({{2800, "B"}, {2900, "DOWN"}, {3000, "A"}}, 5200, again);
+  // The modes' record chooser: B goes back to the mode menu, whose cursor
+  // stays on the chooser's entry; a second time, DOWN moves the chooser's
+  // cursor to an empty record and A leads to the new player's screens.
+  const std::string chooser =
+      road({{2800, "DOWN"}, {2900, "A"}, {3200, "B"}, {3600, "A"}, {3900, "DOWN"}, {4000, "A"}}, 4800);
+  // The mode menu's last entry restarts the game, which tells so in the
+  // start-up's box. The restarted game follows the script from its start
+  // and closes at the same frame; its box is up through the title's
+  // presses, so it stays at the title screen and restarts nothing.
+  const std::string restart = road({{2800, "UP"}, {2860, "A"}}, 2990);
+
+  const std::vector<RunLog> runs = LaunchAll({{"back", back}, {"chooser", chooser}, {"restart", restart}});
+  for (const auto& [run, name] : {std::pair{&runs[0], "back"}, {&runs[1], "chooser"}}) ExpectLive(*run, name);
+
+  {
+    SCOPED_TRACE("back");
+    const RunLog& r = runs[0];
+    const int title = FirstFrameOf(r, "ScreenTable", kModeMenuFrame);
+    ASSERT_GT(title, 0) << "the title screen did not come back";
+    const int front = FirstFrameOf(r, "Sequence", title);
+    ASSERT_GT(front, title) << "the title screen did not take START";
+    // The front end answers again: past its wait for the link.
+    EXPECT_GT(StepFrame(r, 2, front), front);
+    EXPECT_GT(StepFrame(r, 25, front), front);
+  }
+  {
+    SCOPED_TRACE("chooser");
+    const RunLog& r = runs[1];
+    const int opened = StepFrame(r, 22, kModeMenuFrame);
+    ASSERT_GT(opened, 0);
+    // B: back to the mode menu; then the chooser again, and A on a record.
+    const int back = StepFrame(r, 8, opened);
+    ASSERT_GT(back, opened) << "B did not leave the record chooser";
+    EXPECT_LT(back, 3200 + 200);
+    const int again = StepFrame(r, 22, back);
+    ASSERT_GT(again, back);
+    EXPECT_GT(StepFrame(r, 25, again), again);
+    EXPECT_GT(FirstFrameOf(r, "ScreenSetB", again), again) << "A on a record left for no screen";
+  }
+  {
+    SCOPED_TRACE("restart");
+    const RunLog& r = runs[2];
+    EXPECT_EQ(r.exitCode, 0);
+    // The log is the restarted game's: it opened with the box that tells.
+    EXPECT_NE(r.log.find("\"NOTICE\" \"" + SampleText(kStartedAgainText) + "\""), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("front end: step 26"), std::string::npos);
+  }
+}
+
+// Seeded random presses from the title on, in a fresh user folder, and
+// from the named player's mode menu: no screen stays stuck.
+TEST_F(LivenessTest, RandomPressesFromTheTitleAndTheModeMenuNeverStick) {
+  std::vector<std::pair<std::string, std::string>> scripts;
+  constexpr int kTitleFrames = 9000;
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    std::string script = RandomPresses(seed, 0, kTitleFrames);
+    AppendClose(&script, kTitleFrames);
+    scripts.emplace_back(fmt::format("title_{}", seed), script);
+  }
+  constexpr int kMenuFrames = kModeMenuFrame + 7000;
+  for (uint32_t seed : {11u, 12u, 13u}) {
+    std::string script = NamedPlayerRoad();
+    script += RandomPresses(seed, kModeMenuFrame, kMenuFrames);
+    AppendClose(&script, kMenuFrames);
+    scripts.emplace_back(fmt::format("menu_{}", seed), script);
+  }
+  const std::vector<RunLog> runs = LaunchAll(scripts);
+  for (size_t i = 0; i < runs.size(); ++i) ExpectLive(runs[i], scripts[i].first);
+}
+
+}  // namespace
