@@ -18,6 +18,7 @@
 #include "flow/manager/manager_data.h"
 #include "flow/manager/request_hub.h"
 #include "flow/manager/states/hmcl_root_class.h"
+#include "flow/manager/system_flow_controller.h"
 #include "flow/match/match_globals.h"
 #include "match/flow_statics.h"
 #include "match/motion/sequence_part.h"
@@ -458,6 +459,33 @@ TEST_F(TitleServiceTest, TheServiceFrameUpdateLeavesOrSendsTheFinalRequest) {
   screen_->serviceStep = 19;
   ServiceFrameUpdate(screen_);
   EXPECT_EQ(screen_->serviceStep, tsd::kServiceFinalStep);  // no hub, no entries
+}
+
+// A player with a saved game (the gated word set) is checked through the
+// sign-in check, which the controller runs and ends; a check that was only
+// prepared would never settle and the title would wait for ever.
+TEST_F(TitleServiceTest, TheServiceCheckOfAGatedPlayerRunsTheSignInCheckToItsEnd) {
+  screen_ = CreateTitleServiceScreen();
+  ASSERT_NE(screen_, nullptr);
+  SetObjectState2(screen_);
+  SetGatedWord8(GetGameRoot());
+  ASSERT_NE(GetGatedWord8(GetGameRoot()), 0u);
+  profile_->mask = 1;  // pad 0's player is signed in
+  Head(RootHeadWord::kActiveUser) = 0;
+  Head(RootHeadWord::kLoadedData) = 0;
+  screen_->driverState = 7;
+  screen_->serviceStep = 1;
+  screen_->countdown = 1;
+  ServiceFrameUpdate(screen_);
+  ASSERT_NE(screen_->flowController, nullptr);
+  EXPECT_EQ(screen_->serviceStep, 2);
+  EXPECT_EQ(screen_->flowController->flowCode, 7);
+  EXPECT_EQ(screen_->flowController->settled, 0u);
+  for (int i = 0; i < 20 && screen_->flowController->settled == 0; ++i)
+    DispatchSystemFlow(screen_->flowController);
+  EXPECT_EQ(screen_->flowController->settled, 1u);
+  ServiceFrameUpdate(screen_);
+  EXPECT_EQ(screen_->serviceStep, 3);
 }
 
 // The leave handler finishes only after the fade-out, two frames of delay
