@@ -806,6 +806,9 @@ class PlayerRecordChooserPadTest : public PlayerRecordChooserTest {
     SetMappingRecord(0, input_data::kAssignmentRow0[0], input_data::kAssignmentRow0[1],
                      input_data::kAssignmentRow0[2], input_data::kAssignmentRow0[3]);
     SetMappingWord(0);
+    // Made once the fixture's heaps exist: members built before them would
+    // not survive the heaps' set-up.
+    pads_ = std::make_unique<ButtonState[]>(4);
     registry_ = std::make_unique<IndexedRegistry>(nullptr);
     for (uint32_t c = 0; c < 4; ++c) entries_[c] = &pads_[c];
     registry_->entries = entries_;
@@ -814,7 +817,12 @@ class PlayerRecordChooserPadTest : public PlayerRecordChooserTest {
     gIndexedRegistry = registry_.get();
   }
   void TearDown() override {
+    // The entries are the fixture's: the registry does not delete them.
+    registry_->entries = nullptr;
+    registry_->config.count = 0;
+    registry_.reset();
     gIndexedRegistry = savedRegistry_;
+    pads_.reset();
     PlayerRecordChooserTest::TearDown();
   }
   // One frame with `input` pressed on pad 0, then one with it released.
@@ -828,7 +836,7 @@ class PlayerRecordChooserPadTest : public PlayerRecordChooserTest {
   }
   std::unique_ptr<IndexedRegistry> registry_;
   IndexedRegistry* savedRegistry_ = nullptr;
-  ButtonState pads_[4];
+  std::unique_ptr<ButtonState[]> pads_;
   ButtonState* entries_[4] = {};
 };
 
