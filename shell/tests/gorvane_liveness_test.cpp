@@ -53,8 +53,9 @@ constexpr int kGapMin = 12;
 constexpr int kGapMax = 48;
 const char* const kRandomButtons[] = {"A", "B", "X", "Y", "START", "UP", "DOWN", "LEFT", "RIGHT", "LB", "RB"};
 
-// The mode menu is up on the named player's road by this frame.
-constexpr int kModeMenuFrame = 2800;
+// The mode menu is up on the named player's road by this frame: the frame
+// of the roads' first press on it.
+constexpr int kModeMenuFrame = scripted_roads::kMatchPresses[0].frame;
 
 std::string SampleText(uint32_t id) {
   for (const sample_data::SampleText& t : sample_data::kSampleTexts)
@@ -215,20 +216,23 @@ TEST_F(LivenessTest, TheMenusThatOnceLockedAnswer) {
   // Back from the mode menu: its question, YES, and the title screen comes
   // back; its START (presses through a window) and the start-up's box of
   // the loaded game lead to the front end again.
+  constexpr int m = kModeMenuFrame;
   std::string again;
-  for (int f = 3300; f < 3700; f += 40) again += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
-  for (int f = 3700; f < 4600; f += 40) again += fmt::format("{} 0 A\n{} 0\n", f, f + 2);
-  const std::string back = road({{2800, "B"}, {2900, "DOWN"}, {3000, "A"}}, 5200, again);
+  for (int f = m + 500; f < m + 900; f += 40) again += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
+  for (int f = m + 900; f < m + 1800; f += 40) again += fmt::format("{} 0 A\n{} 0\n", f, f + 2);
+  const std::string back = road({{m, "B"}, {m + 100, "DOWN"}, {m + 200, "A"}}, m + 2400, again);
   // The modes' record chooser: B goes back to the mode menu, whose cursor
   // stays on the chooser's entry; a second time, DOWN moves the chooser's
   // cursor to an empty record and A leads to the new player's screens.
-  const std::string chooser =
-      road({{2800, "DOWN"}, {2900, "A"}, {3200, "B"}, {3600, "A"}, {3900, "DOWN"}, {4000, "A"}}, 4800);
+  constexpr int chooserBack = m + 400;
+  const std::string chooser = road(
+      {{m, "DOWN"}, {m + 100, "A"}, {chooserBack, "B"}, {m + 800, "A"}, {m + 1100, "DOWN"}, {m + 1200, "A"}},
+      m + 2000);
   // The mode menu's last entry restarts the game, which tells so in the
   // start-up's box. The restarted game follows the script from its start
   // and closes at the same frame; its box is up through the title's
   // presses, so it stays at the title screen and restarts nothing.
-  const std::string restart = road({{2800, "UP"}, {2860, "A"}}, 2990);
+  const std::string restart = road({{m, "UP"}, {m + 60, "A"}}, m + 190);
 
   const std::vector<RunLog> runs = LaunchAll({{"back", back}, {"chooser", chooser}, {"restart", restart}});
   for (const auto& [run, name] : {std::pair{&runs[0], "back"}, {&runs[1], "chooser"}}) ExpectLive(*run, name);
@@ -252,7 +256,7 @@ TEST_F(LivenessTest, TheMenusThatOnceLockedAnswer) {
     // B: back to the mode menu; then the chooser again, and A on a record.
     const int back = StepFrame(r, 8, opened);
     ASSERT_GT(back, opened) << "B did not leave the record chooser";
-    EXPECT_LT(back, 3200 + 200);
+    EXPECT_LT(back, chooserBack + 200);
     const int again = StepFrame(r, 22, back);
     ASSERT_GT(again, back);
     EXPECT_GT(StepFrame(r, 25, again), again);
