@@ -83,8 +83,23 @@ class ScreenSetASceneTest : public set_a_test::SetAWorld {
                   << (ScenePanel() != nullptr ? ScenePanel()->state : -1);
     return false;
   }
+  // Frames until the set has ended. The save of the game data that the
+  // set's save flow begins runs through the front end's notices and the
+  // storage device, which this world does not have (the process tests play
+  // it): once begun, it ends here as a save that succeeded.
   bool RunToEnd(int32_t limit = 600) {
-    for (int32_t f = 0; f < limit && SceneRuns(); ++f) SceneFrame();
+    for (int32_t f = 0; f < limit && SceneRuns(); ++f) {
+      SystemFlowController& save = scene_->dataFlow.flowController;
+      if (save.flowCode == kGameDataSaveFlow) {
+        saveBegun_ = true;
+        save.flowCode = 0;
+        save.result = 1;
+        save.settled = 1;
+        if (const RequestHub* hub = gRequestHub; hub != nullptr && hub->state != 0 && hub->state != 5)
+          AnswerHub(true);
+      }
+      SceneFrame();
+    }
     if (SceneRuns())
       ADD_FAILURE() << "scene state " << scene_->state << " save " << scene_->dataFlow.saveState << " kind "
                     << scene_->dataFlow.activeKind << " reg "
@@ -96,6 +111,9 @@ class ScreenSetASceneTest : public set_a_test::SetAWorld {
                     << (ScenePanel() != nullptr ? ScenePanel()->state : -1);
     return !SceneRuns();
   }
+  // The flow code of the save without a question.
+  static constexpr int32_t kGameDataSaveFlow = 2;
+  bool saveBegun_ = false;
   static uint32_t FreeBytes(uint32_t heap) {
     HeapInfo info{};
     GetHeapInfo(heap, &info);
@@ -173,6 +191,7 @@ TEST_F(ScreenSetASceneTest, AChangedProfileIsSavedBeforeTheSetCloses) {
   for (int32_t f = 0; f < 50 && SceneRuns() && scene_->state == 10; ++f) SceneFrame();
   EXPECT_EQ(std::memcmp(GetPlayerSavedData(0), state.data(), state.size()), 0);
   ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(saveBegun_) << "the changed profile asks for the save of the game data";
   EXPECT_EQ(CurrentSequenceId(), 4);
   ExpectEverythingReleased();
   EXPECT_EQ(states_.count(10), 1u);
@@ -236,8 +255,10 @@ TEST_F(ScreenSetASceneTest, ANewPlayersNameTypedOnTheProfileMenuPutsTheRecordInU
   press(set_a_test::kPadBack);
   ASSERT_TRUE(RunToPanel(1));
   SceneFrame(set_a_test::kPadBack);
-  ASSERT_TRUE(RunToEnd());
+  const bool ended = RunToEnd();
   EngineLog().sinks().pop_back();
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(saveBegun_) << "the named player asks for the save of the game data";
   EXPECT_EQ(states_.count(10), 1u);
   EXPECT_EQ(CurrentSequenceId(), 4);
   ASSERT_EQ(IsPlayerRecordActive(0), 1);
