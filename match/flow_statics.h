@@ -50,7 +50,9 @@ inline void SetGlobalB(uint32_t value) { GlobalB = value; }
 inline std::atomic<int32_t>& FightTickWord = MatchFrameCounter;
 // `GlobalI`: a 'REFL' user's result flag.
 extern uint32_t GlobalI;
-// `FightActiveWord`: 1 while a fight runs.
+// `FightActiveWord`: 1 while a fight runs. It is the in-game flow's
+// pause-allowed word: START and a lost controller open the pause menu, and
+// the guide's notices are taken, only while it is set.
 extern uint32_t FightActiveWord;
 // `GlobalK`: cleared by the reset and set by nothing.
 extern uint32_t GlobalK;

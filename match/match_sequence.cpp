@@ -12,6 +12,7 @@
 #include "match/flow_statics.h"
 #include "match/motion/match_setup_job.h"
 #include "match/motion/sequence_part.h"
+#include "match/pause_request.h"
 #include "match/scene_view_object.h"
 #include "match/view/managed_object_host.h"
 #include "online/online_session.h"
@@ -154,6 +155,9 @@ uint32_t Sequence6GateFrameGroup(Sequence6*, int32_t group, uint32_t defaultValu
   if (GameModeWord == 1 && group == 22) return 1;
   if (group == 4 || group == 3) return defaultValue;
   if (Group11SkipFlag == 1 && group == 11) return 0;
+  // The pause menu's pause: the fight stands as in a freeze frame, the
+  // in-game flow (group 4) that shows the menu and the render services go on.
+  if (ActiveManagerValue != 0) return 0;
   if (group >= 11) {
     FreezeStepPending = 1;
   } else if (MatchHoldWord == 0) {

@@ -41,7 +41,7 @@ int32_t GuideController(InGameFlowTask* flow) {
 
 uint32_t PumpFlowNotifications(InGameFlowTask* flow) {
   if (FlowNextSequenceCode() == kSequenceSuspend || GameModeWord == kFlowModeReplay ||
-      GameModeWord == kFlowModeOnline || PauseAllowedWord == 0 ||
+      GameModeWord == kFlowModeOnline || FightActiveWord == 0 ||
       GetGameStatics()->U32(FlowStaticsLayout::kPauseBlockWord) != 0 || FlowLocalOnlyWord() != 0) {
     return 0;
   }

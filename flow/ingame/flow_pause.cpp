@@ -1,4 +1,5 @@
 // The controller watch and the pause menu of the in-game flow.
+#include "engine/core/log.h"
 #include "engine/core/task_list.h"
 #include "engine/foundation/button_state.h"
 #include "engine/indexed_registry.h"
@@ -22,6 +23,8 @@ uint32_t PauseBlocked() { return GetGameStatics()->U32(FlowStaticsLayout::kPause
 
 void OpenMenuFor(InGameFlowTask* flow, int32_t c, int32_t groupFlag, int32_t localIndex, int32_t all,
                  int32_t reference) {
+  EngineLog().debug("in-game flow: pause menu opened for controller {} at round clock {}", c,
+                    MatchClockFrames);
   if (flow->pauseMenu != nullptr) flow->pauseMenu->OpenPauseMenu(c, groupFlag, localIndex, all, reference);
 }
 
@@ -131,8 +134,8 @@ uint32_t InGameFlowTask::QueryPadPause(ButtonState* controller, int32_t) {
 }
 
 void CheckPauseButton(InGameFlowTask* flow) {
-  if (FlowNextSequenceCode() == kSequenceSuspend || GameModeWord == kFlowModeReplay ||
-      PauseAllowedWord == 0 || MatchHoldWord != 0 || PauseBlocked() != 0) {
+  if (FlowNextSequenceCode() == kSequenceSuspend || GameModeWord == kFlowModeReplay || FightActiveWord == 0 ||
+      MatchHoldWord != 0 || PauseBlocked() != 0) {
     return;
   }
   for (uint32_t i = 0; i < flow->actorCount && i < 2; ++i) {
@@ -155,7 +158,7 @@ void CheckPauseButton(InGameFlowTask* flow) {
 
 uint32_t CheckControllerLoss(InGameFlowTask* flow) {
   if (flow->lossCheckEnable == 0 || PauseBlocked() != 0 || FlowNextSequenceCode() == kSequenceSuspend ||
-      GameModeWord == kFlowModeReplay || GameModeWord == kFlowModeOnline || PauseAllowedWord == 0) {
+      GameModeWord == kFlowModeReplay || GameModeWord == kFlowModeOnline || FightActiveWord == 0) {
     return 0;
   }
   if (ControllerWatchOk(&flow->watchRecord) == 1) return 0;
@@ -178,6 +181,7 @@ uint32_t CheckControllerLoss(InGameFlowTask* flow) {
 
 uint32_t OpenFlowOverlay(InGameFlowTask* flow, int32_t c, int32_t groupFlag, int32_t localIndex) {
   if (flow->stateCode == kFlowFight && FlowLocalOnlyWord() == 0) {
+    EngineLog().debug("in-game flow: controller {} answers no more", c);
     const int32_t all = static_cast<int32_t>(AllFlowActorsAutomatic(flow));
     OpenMenuFor(flow, c, groupFlag, localIndex, all, c);
     flow->stateCode = kFlowPause;
@@ -213,15 +217,19 @@ void StepPauseMenu(InGameFlowTask* flow) {
     case kPauseResume: {
       if (FlowRootPartFirstWord() == 0) ClearHumanPadTasks(flow);
       flow->stateCode = kFlowFight;
+      EngineLog().debug("in-game flow: pause menu left, the fight resumes at round clock {}",
+                        MatchClockFrames);
       break;
     }
     case kPauseQuitA:
-      flow->stateCode = kFlowFinished;
-      PauseExitWord = 0;
-      break;
     case kPauseQuitB:
-      flow->stateCode = kFlowQuit;
+      flow->stateCode = flow->pauseMenu->state == int32_t(kPauseQuitA) ? kFlowFinished : kFlowQuit;
       PauseExitWord = 0;
+      // The fight stands while the pause request does: the fight step that
+      // ends the match on this exit must run.
+      RequestGamePause(0);
+      EngineLog().debug("in-game flow: pause menu left by exit {} at round clock {}", flow->stateCode,
+                        MatchClockFrames);
       break;
     default:
       break;

@@ -25,7 +25,6 @@
 #include "render/context/render_interface.h"
 #include "runtime/xapi/xnotify.h"
 
-uint32_t PauseAllowedWord = 0;
 uint32_t ResultGateWord = 0;
 uint32_t PauseExitWord = 0;
 uint32_t MatchClockFrames = 0;

@@ -30,8 +30,8 @@ class ButtonState;
 class InGameFlowTask;
 
 // Globals the match code sets and the flow reads (the game-mode word is
-// `GameModeWord`, the pause-lock word `MatchHoldWord`, match/flow_statics.h).
-extern uint32_t PauseAllowedWord;
+// `GameModeWord`, the pause-lock word `MatchHoldWord` and the pause-allowed
+// word `FightActiveWord`, match/flow_statics.h).
 extern uint32_t ResultGateWord;
 extern uint32_t PauseExitWord;
 extern uint32_t MatchClockFrames;  // `ElapsedFrameCounter`: frames of the running round

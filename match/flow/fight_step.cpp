@@ -60,6 +60,14 @@ int32_t MatchFlowStep9::IsFightOver() { return CheckFightOverByFlow(this); }
 int32_t MatchFlowStep9::ConfirmFightEnd() { return FightEndIsFinal(this); }
 int32_t MatchFlowStep9::FlowOverHookA() { return FightEndReached(this); }
 int32_t MatchFlowStep9::FlowOverHookB() { return FightEndReached(this); }
+int32_t MatchFlowStep9::QueryFightExit() { return PauseMenuExit(this); }
+
+int32_t PauseMenuExit(MatchFlowStep9* /*step*/) {
+  const InGameFlowTask* flow = InGameFlowHolder;
+  if (flow == nullptr) return 0;
+  return flow->stateCode == kFlowStateFightOverA || flow->stateCode == kFlowStateFightOverB ? flow->stateCode
+                                                                                            : 0;
+}
 
 void UpdateFightStep(MatchFlowStep9* step) {
   if (step->stepFinished != 0) return;

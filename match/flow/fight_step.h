@@ -22,7 +22,7 @@
 //   ConfirmFightEnd  FightEndIsFinal
 //   FlowOverHookA    FightEndReached (the flow's state 8)
 //   FlowOverHookB    the variant's: 9A SessionFightOver, 9B FightEndReached
-//   QueryFightExit   0: no exit request
+//   QueryFightExit   PauseMenuExit (the pause menu's exits leave the fight)
 // The entry adds the round's handler entry (AddRoundHandlerEntry).
 class MatchFlowStep9 : public FlowState {
  public:
@@ -40,7 +40,7 @@ class MatchFlowStep9 : public FlowState {
   virtual int32_t ConfirmFightEnd();
   virtual int32_t FlowOverHookA();
   virtual int32_t FlowOverHookB();
-  virtual int32_t QueryFightExit() { return 0; }
+  virtual int32_t QueryFightExit();
 
   uint32_t stepFinished = 0;
   int32_t exitCode = 0;
@@ -53,6 +53,9 @@ class MatchFlowStep9 : public FlowState {
   bool gatherMissingNamed = false;
 };
 void UpdateFightStep(MatchFlowStep9* step);
+// The fight's exit request: the in-game flow's state once a pause menu exit
+// took it to 8 or 9 (the player quits the match), else 0.
+int32_t PauseMenuExit(MatchFlowStep9* step);
 // 1 while the fight end machine is busy, 0 once it finished or the fight is
 // left.
 int32_t StepFightEnd(MatchFlowStep9* step);

@@ -14,6 +14,7 @@
 #include "match/motion/match_setup_job.h"
 #include "match/motion/sequence_part.h"
 #include "match/motion/task_list_anchors.h"
+#include "match/pause_request.h"
 #include "match/scene_view_object.h"
 #include "match/stage/play_area_tracker.h"
 #include "match/stage/stage_load_sequence.h"
@@ -352,6 +353,24 @@ TEST_F(Sequence6Test, HeldMatchesRunOnlyTheAlwaysRunningGroups) {
   EXPECT_EQ(Sequence6GateFrameGroup(&s, 11, 7), 0u);
   GameModeWord = 1;
   EXPECT_EQ(Sequence6GateFrameGroup(&s, 22, 0), 1u);
+}
+
+// While the game's pause word is set (the pause menu is open) the fight
+// stands: only the in-game flow's groups and, in game mode 1, the render
+// services' run; the freeze count is not stepped.
+TEST_F(Sequence6Test, ThePausedGameHoldsTheFightsGroups) {
+  Sequence6 s;
+  GameModeWord = 1;
+  FreezeFrameCount = -3;
+  ActiveManagerValue = 1;
+  for (int32_t group : {3, 4}) EXPECT_EQ(Sequence6GateFrameGroup(&s, group, 5), 5u) << group;
+  EXPECT_EQ(Sequence6GateFrameGroup(&s, 22, 0), 1u);
+  for (int32_t group : {0, 1, 2, 5, 10, 11, 23, 28, 29})
+    EXPECT_EQ(Sequence6GateFrameGroup(&s, group, 5), 0u) << group;
+  EXPECT_EQ(FreezeFrameCount, -3);
+  ActiveManagerValue = 0;
+  FreezeFrameCount = 0;
+  for (int32_t group : {0, 1, 5, 28}) EXPECT_EQ(Sequence6GateFrameGroup(&s, group, 5), 5u) << group;
 }
 
 TEST_F(Sequence6Test, AFreezeHoldsTheGroupsForItsFrames) {

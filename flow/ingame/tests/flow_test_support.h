@@ -65,7 +65,7 @@ class FlowTest : public ::testing::Test {
     *GetGameStatics() = GameStatics{};
     GameModeWord = kFlowModeFight;
     MatchHoldWord = 0;
-    PauseAllowedWord = 1;
+    FightActiveWord = 1;
     ResultGateWord = 1;
     PauseExitWord = 1;
     MatchClockFrames = 0;
@@ -134,7 +134,7 @@ class FlowTest : public ::testing::Test {
     gGameRoot = nullptr;
     GameModeWord = 0;
     MatchHoldWord = 0;
-    PauseAllowedWord = 0;
+    FightActiveWord = 0;
     ResultGateWord = 0;
     SceneTaskList = nullptr;
     RemoveRenderItemTable(&items_);

@@ -303,18 +303,25 @@ TEST_F(InGameFlow, PauseButtonOpensTheMenuAndItsOutcomesMoveTheFlow) {
     uint32_t outcome;
     int32_t state;
     uint32_t exitWord;
+    int32_t pauseRequest;  // the game pause request posted, -1 none
   };
   // Open (its menu not finished) stays paused; closing resumes in the same
-  // update; the exits finish or quit.
-  const Case cases[] = {
-      {2, kFlowPause, 1}, {3, kFlowFight, 1}, {4, kFlowFight, 1}, {5, kFlowFinished, 0}, {6, kFlowQuit, 0}};
+  // update and ends the game pause; the exits finish or quit, and end the
+  // game pause so that the fight that ends the match runs on.
+  const Case cases[] = {{2, kFlowPause, 1, -1},
+                        {3, kFlowFight, 1, 0},
+                        {4, kFlowFight, 1, -1},
+                        {5, kFlowFinished, 0, 0},
+                        {6, kFlowQuit, 0, 0}};
   for (const Case& c : cases) {
     flow_->stateCode = kFlowPause;
     PauseExitWord = 1;
+    GlobalA = -1;
     menu->state = int32_t(c.outcome);
     Frame();
     EXPECT_EQ(flow_->stateCode, c.state) << c.outcome;
     EXPECT_EQ(PauseExitWord, c.exitWord) << c.outcome;
+    EXPECT_EQ(GlobalA, c.pauseRequest) << c.outcome;
     menu->state = 0;
   }
   // The finished codes freeze the flow: no step, no drawing.
@@ -334,7 +341,7 @@ TEST_F(InGameFlow, PauseIsRefusedWhileBlocked) {
     void (*set)(FlowTest*);
   };
   const Case cases[] = {
-      {"pause not allowed", [](FlowTest*) { PauseAllowedWord = 0; }},
+      {"pause not allowed", [](FlowTest*) { FightActiveWord = 0; }},
       {"pause lock", [](FlowTest*) { MatchHoldWord = 1; }},
       {"pause block", [](FlowTest*) { GetGameStatics()->SetU32(FlowStaticsLayout::kPauseBlockWord, 1); }},
       {"suspended", [](FlowTest*) { GetGameStatics()->SetU32(FlowStaticsLayout::kNextSequenceCode, 8); }},
@@ -347,7 +354,7 @@ TEST_F(InGameFlow, PauseIsRefusedWhileBlocked) {
     Frame();
     EXPECT_EQ(flow_->stateCode, kFlowFight) << c.what;
     buttons_[0].pausePressed = 0;
-    PauseAllowedWord = 1;
+    FightActiveWord = 1;
     MatchHoldWord = 0;
     *GetGameStatics() = GameStatics{};
     GameModeWord = kFlowModeFight;

@@ -252,6 +252,7 @@ void OnPauseMenuDecided(PauseMenuController* ctl) {
   const ScopedThreadHeap screenHeap{uint32_t(ScreenHeapIndex())};
   const int32_t row = ctl->activeMenu->GetSelection();
   const int32_t kind = ctl->activeMenu->menuKind;
+  EngineLog().debug("pause menu: row {} taken on the menu of kind {}", row, kind);
   InGameMenu* next = nullptr;
   int32_t fallbackRow = kind;
   switch (kind) {
@@ -297,6 +298,7 @@ void OnPauseMenuCancelled(PauseMenuController* ctl) {
   const ScopedThreadHeap screenHeap{uint32_t(ScreenHeapIndex())};
   ctl->activeMenu->GetSelection();
   const int32_t kind = ctl->activeMenu->menuKind;
+  EngineLog().debug("pause menu: the menu of kind {} is cancelled", kind);
   DeleteMenu(ctl->activeMenu);
   switch (kind) {
     case 0:

@@ -240,6 +240,36 @@ TEST_F(FightStepTest, AnExitRequestOfFourKeepsTheFightAnyOtherLeavesIt) {
   EXPECT_EQ(fight.ChosenNextId(), 15);
 }
 
+// The pause menu's exits take the in-game flow to 8 or 9: the fight is left
+// at once, as by an exit request, and the match goes on to its end; the
+// fight and the open pause menu keep it.
+TEST_F(FightStepTest, ThePauseMenusExitsLeaveTheFight) {
+  struct Case {
+    int32_t flowState;
+    uint32_t left;
+  };
+  const Case cases[] = {{0, 0}, {6, 0}, {kFlowStateFightOverA, 1}, {kFlowStateFightOverB, 1}};
+  for (const Case& c : cases) {
+    MatchFlowStep9A fight;
+    Statics()->SetS32(G::kResultKind, 0);
+    sequenceMarkA = 0;
+    flow_.stateCode = c.flowState;
+    UpdateFightStep(&fight);
+    EXPECT_EQ(fight.stepFinished, c.left) << c.flowState;
+    if (c.left == 0) {
+      EXPECT_EQ(fight.exitCode, 0) << c.flowState;
+      continue;
+    }
+    EXPECT_EQ(fight.exitCode, c.flowState);
+    EXPECT_EQ(Statics()->S32(G::kResultKind), kLocalFightEndCode) << c.flowState;
+    EXPECT_EQ(sequenceMarkA, 2u) << c.flowState;
+    EXPECT_EQ(fight.ChosenNextId(), 15) << c.flowState;
+  }
+  InGameFlowHolder = nullptr;
+  MatchFlowStep9A fight;
+  EXPECT_EQ(PauseMenuExit(&fight), 0);
+}
+
 TEST_F(FightStepTest, TheFightOverTestAsksTheFlowUnlessForcedOrInModeSix) {
   MatchFlowStep9A fight;
   Statics()->SetS32(G::kResultKind, 5);
