@@ -1,0 +1,244 @@
+// The pause of a fight through the program: START (or a pad that is
+// unplugged) in the fight opens the pause menu, the fight stands with its
+// round clock while the menu is open, B resumes it, and the menu's exits
+// end the match and bring the front end back, where the player can start
+// the next one.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/process_support.h"
+#include "shell/tests/scripted_roads.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_support::Lines;
+using process_support::Quote;
+using process_support::ReadFile;
+
+// A run of these roads ends well within this.
+constexpr int kRunTimeoutSeconds = 300;
+// The fight has begun and runs by this frame of the roads.
+constexpr int kPauseFrame = scripted_roads::kMatchFirstPress + 200;
+// Frames the menu stays open before the player acts on it.
+constexpr int kOpenFrames = 300;
+// Frames the menu's pages take to answer a press.
+constexpr int kPageFrames = 50;
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+// The number after `prefix` on the n-th (from 0) line that holds it.
+std::optional<int> NumberAfter(const std::string& text, const std::string& prefix, int n = 0) {
+  size_t at = 0;
+  for (int i = 0;; ++i) {
+    at = text.find(prefix, at);
+    if (at == std::string::npos) return std::nullopt;
+    at += prefix.size();
+    if (i == n) return std::atoi(text.c_str() + at);
+  }
+}
+
+struct HashLine {
+  std::string sequence;
+  std::string hash;
+};
+
+class PauseProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           (std::string("pause_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+            std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote((dir_ / "sample").string());
+    ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!HasFailure()) fs::remove_all(dir_, ignored);
+  }
+
+  struct Result {
+    int exitCode = -1;
+    std::string log;
+    std::vector<HashLine> hashes;  // by frame
+  };
+
+  // The scripted road to the fight on the fixed clock with the debug log, a
+  // fresh user folder, then `presses`, closed at `closeFrame`.
+  Result Run(const std::string& presses, int closeFrame) {
+    std::string script = scripted_roads::NamedPlayerRoad();
+    scripted_roads::AppendPresses(&script, scripted_roads::kMatchPresses);
+    script += presses;
+    scripted_roads::AppendClose(&script, closeFrame);
+    const fs::path scriptFile = dir_ / "script.txt";
+    const fs::path log = dir_ / "game.log";
+    const fs::path hashes = dir_ / "hashes.txt";
+    const fs::path users = dir_ / "users";
+    std::ofstream(scriptFile) << script;
+    fs::remove(log);
+    fs::remove(hashes);
+    fs::remove_all(users);
+    const std::string command =
+        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+        Quote(std::string(zorn::xapi::kPadScriptVariable) + "=" + scriptFile.string()) + " " +
+        Quote(std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue)) +
+        " " + Quote(std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string()) + " timeout " +
+        std::to_string(kRunTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
+        " --gpu_plugin= --log_level=debug --game_data_root=" + Quote((dir_ / "sample").string()) +
+        " --user_data_root=" + Quote(users.string()) + " --log_file=" + Quote(log.string()) +
+        " </dev/null >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    Result r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.log = ReadFile(log);
+    for (const std::string& line : Lines(ReadFile(hashes))) {
+      std::istringstream in(line);
+      std::string frame;
+      HashLine h;
+      in >> frame >> h.sequence >> h.hash;
+      r.hashes.push_back(h);
+    }
+    return r;
+  }
+
+  static std::string Press(int frame, const char* button) {
+    return fmt::format("{} 0 {}\n{} 0\n", frame, button, frame + scripted_roads::kPressHoldFrames);
+  }
+
+  // The frames from `from` on whose hash is the one of frame `from`: the
+  // fight's state, round clock included, stood still that long.
+  static int StillFrames(const Result& r, int from) {
+    int n = 0;
+    while (size_t(from + n + 1) < r.hashes.size() &&
+           r.hashes[size_t(from + n + 1)].hash == r.hashes[size_t(from)].hash)
+      ++n;
+    return n;
+  }
+
+  fs::path dir_;
+};
+
+constexpr char kOpened[] = "in-game flow: pause menu opened for controller 0 at round clock ";
+constexpr char kResumed[] = "in-game flow: pause menu left, the fight resumes at round clock ";
+
+// START in the fight opens the pause menu: the fight stands, its round clock
+// with it, until B resumes it; the clock then runs on, and a second START
+// pauses it again at the later clock.
+TEST_F(PauseProcessTest, StartPausesTheFightAndItsClockUntilBResumesIt) {
+  const int resume = kPauseFrame + kOpenFrames;
+  const int second = resume + 200;
+  const Result r = Run(Press(kPauseFrame, "START") + Press(resume, "B") + Press(second, "START") +
+                           Press(second + kPageFrames, "B"),
+                       second + 2 * kPageFrames);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  ASSERT_GT(r.hashes.size(), size_t(second));
+  for (int frame : {kPauseFrame, resume, second})
+    EXPECT_EQ(r.hashes[size_t(frame)].sequence, "FightScene") << frame;
+  EXPECT_NE(r.log.find("in-game flow: draws the pause menu (state 6)"), std::string::npos) << r.log;
+  EXPECT_EQ(CountOf(r.log, kOpened), 2u) << r.log;
+  EXPECT_EQ(CountOf(r.log, kResumed), 2u) << r.log;
+  const std::optional<int> opened = NumberAfter(r.log, kOpened);
+  const std::optional<int> resumed = NumberAfter(r.log, kResumed);
+  const std::optional<int> openedAgain = NumberAfter(r.log, kOpened, 1);
+  ASSERT_TRUE(opened && resumed && openedAgain) << r.log;
+  // The fight had run for a while when START came.
+  EXPECT_GT(*opened, 0);
+  EXPECT_EQ(*resumed, *opened);
+  // From the press on, nothing of the fight moves until B is taken: the
+  // frames' hashes (the round clock among what they cover) are the same.
+  const int still = StillFrames(r, kPauseFrame);
+  EXPECT_GE(still, kOpenFrames) << "the fight moved at frame " << kPauseFrame + still + 1;
+  EXPECT_LT(still, kOpenFrames + kPageFrames);
+  // After the resume the clock runs with the fight's frames: it counts the
+  // frames between the two pauses that moved.
+  const int ranFrom = kPauseFrame + still + 1;
+  EXPECT_NE(r.hashes[size_t(ranFrom)].hash, r.hashes[size_t(kPauseFrame)].hash);
+  const int ran = second - ranFrom;
+  EXPECT_GE(*openedAgain - *opened, ran - 2);
+  EXPECT_LE(*openedAgain - *opened, ran + 2);
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+}
+
+// The menu's exits: its second row (quit, confirmed in its message box)
+// and its last row (quit to the menu): the fight is left, the match runs to
+// its end and the front end comes back to the step the end of a whole match
+// comes back to, where the player starts the next match.
+TEST_F(PauseProcessTest, ARowThatQuitsTheMatchBringsTheFrontEndBackForTheNextMatch) {
+  struct Case {
+    const char* row;
+    const char* button;  // from the first row to the quitting one
+    int exit;            // the in-game flow's exit state
+  };
+  const Case cases[] = {{"quit", "DOWN", 9}, {"quit to the menu", "UP", 8}};
+  // The next match's presses, once the front end is back and its records
+  // step after the match is done (some 900 frames after the quit).
+  constexpr int kNextMatchShift = 3000;
+  const int close = scripted_roads::kMatchPresses[4].frame + kNextMatchShift + 700;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const int row = kPauseFrame + kPageFrames;
+    std::string presses = Press(kPauseFrame, "START") + Press(row, c.button) + Press(row + kPageFrames, "A") +
+                          Press(row + 2 * kPageFrames, "LEFT") + Press(row + 3 * kPageFrames, "A");
+    scripted_roads::AppendPresses(&presses, scripted_roads::kMatchPresses, kNextMatchShift);
+    const Result r = Run(presses, close);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    const std::string left = fmt::format("in-game flow: pause menu left by exit {} at round clock", c.exit);
+    ASSERT_NE(r.log.find(left), std::string::npos) << r.log;
+    // The fight was left at once; the match's last steps ran to its end.
+    const size_t at = r.log.find(left);
+    size_t next = at;
+    for (const char* step : {"match flow: step kind 9 -> 15", "match flow: step kind 17 -> 0",
+                             "front end: step 0", "front end: step 9"}) {
+      next = r.log.find(step, next);
+      EXPECT_NE(next, std::string::npos) << step << "\n" << r.log;
+      if (next == std::string::npos) break;
+    }
+    // Neither the judges nor the victory came: the match ended at the exit.
+    EXPECT_EQ(CountOf(r.log, "match flow: step kind 18 -> 19"), 0u) << r.log;
+    // The front end answered: the next match started and its fight began.
+    EXPECT_EQ(CountOf(r.log, "front end: the match starts"), 2u) << r.log;
+    EXPECT_EQ(CountOf(r.log, "match flow: step kind 8 -> 9"), 2u) << r.log;
+    ASSERT_EQ(r.hashes.size(), size_t(close + 1));
+    EXPECT_EQ(r.hashes.back().sequence, "FightScene");
+    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  }
+}
+
+// A pad unplugged in the fight opens the pause menu for its player; the
+// fight stands until the pad is back and B resumes it.
+TEST_F(PauseProcessTest, AnUnpluggedPadPausesTheFightUntilItIsBackAndResumes) {
+  const int back = kPauseFrame + kOpenFrames / 2;
+  const int resume = kPauseFrame + kOpenFrames;
+  const Result r =
+      Run(fmt::format("{} 0 off\n{} 0\n", kPauseFrame, back) + Press(resume, "B"), resume + 2 * kPageFrames);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(CountOf(r.log, "in-game flow: controller 0 answers no more"), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, kOpened), 1u) << r.log;
+  const std::optional<int> opened = NumberAfter(r.log, kOpened);
+  const std::optional<int> resumed = NumberAfter(r.log, kResumed);
+  ASSERT_TRUE(opened && resumed) << r.log;
+  EXPECT_EQ(*resumed, *opened);
+  const int still = StillFrames(r, kPauseFrame);
+  EXPECT_GE(still, kOpenFrames) << "the fight moved at frame " << kPauseFrame + still + 1;
+  EXPECT_LT(still, kOpenFrames + kPageFrames);
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+}
+
+}  // namespace
