@@ -527,11 +527,12 @@ inline constexpr int32_t kPauseRowBanks = 8;
 inline constexpr int32_t kPauseExtraElement = 533;
 inline constexpr int32_t kPausePanelA = 381;
 inline constexpr int32_t kPausePanelB = 391;
-// The four text elements of each row.
-inline constexpr int32_t kPauseRowTextElements[4][6] = {{400, 401, 402, 403, 404, 405},
-                                                        {410, 411, 412, 413, 414, 415},
-                                                        {420, 421, 422, 423, 424, 425},
-                                                        {430, 431, 432, 433, 434, 435}};
+// The four text elements of each row, after the front end's menus' row
+// elements of the same layer.
+inline constexpr int32_t kPauseRowTextElements[4][6] = {{440, 441, 442, 443, 444, 445},
+                                                        {450, 451, 452, 453, 454, 455},
+                                                        {460, 461, 462, 463, 464, 465},
+                                                        {470, 471, 472, 473, 474, 475}};
 // A row text with a line break is set smaller: S1 and S2 for its first and
 // last two elements, else S3 and S4.
 inline constexpr char kPauseRowMarker[] = "\n";

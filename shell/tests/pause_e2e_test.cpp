@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "runtime/host/tests/golden_image.h"
+#include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/process_support.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/front_end_looks.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -81,8 +86,9 @@ class PauseProcessTest : public ::testing::Test {
   };
 
   // The scripted road to the fight on the fixed clock with the debug log, a
-  // fresh user folder, then `presses`, closed at `closeFrame`.
-  Result Run(const std::string& presses, int closeFrame) {
+  // fresh user folder, then `presses`, closed at `closeFrame`; `window`
+  // holds the environment of a run drawn by the GPU plug-in on an X server.
+  Result Run(const std::string& presses, int closeFrame, const std::vector<std::string>& window = {}) {
     std::string script = scripted_roads::NamedPlayerRoad();
     scripted_roads::AppendPresses(&script, scripted_roads::kMatchPresses);
     script += presses;
@@ -95,13 +101,16 @@ class PauseProcessTest : public ::testing::Test {
     fs::remove(log);
     fs::remove(hashes);
     fs::remove_all(users);
+    std::string environment = window.empty() ? "SDL_VIDEODRIVER=offscreen" : "SDL_VIDEODRIVER=x11";
+    for (const std::string& e : window) environment += " " + Quote(e);
+    const std::string plugin = window.empty() ? "" : "xenos";
     const std::string command =
-        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+        "env " + environment + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
         Quote(std::string(zorn::xapi::kPadScriptVariable) + "=" + scriptFile.string()) + " " +
         Quote(std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue)) +
         " " + Quote(std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string()) + " timeout " +
-        std::to_string(kRunTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
-        " --gpu_plugin= --log_level=debug --game_data_root=" + Quote((dir_ / "sample").string()) +
+        std::to_string(kRunTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) + " --gpu_plugin=" + plugin +
+        " --log_level=debug --game_data_root=" + Quote((dir_ / "sample").string()) +
         " --user_data_root=" + Quote(users.string()) + " --log_file=" + Quote(log.string()) +
         " </dev/null >/dev/null 2>&1";
     const int status = std::system(command.c_str());
@@ -219,6 +228,79 @@ TEST_F(PauseProcessTest, ARowThatQuitsTheMatchBringsTheFrontEndBackForTheNextMat
     EXPECT_EQ(r.hashes.back().sequence, "FightScene");
     EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   }
+}
+
+// The share of the pixels of the box (x, y, w, h) whose colour is within a
+// few steps of `colour` laid at its alpha over black.
+double ShareOfColour(const zorn::testing::RgbaImage& image, int x, int y, int w, int h,
+                     const fixtures::SceneColour& colour) {
+  const float expected[3] = {colour.r * colour.a * 255.0f, colour.g * colour.a * 255.0f,
+                             colour.b * colour.a * 255.0f};
+  int match = 0;
+  for (int row = y; row < y + h; ++row) {
+    for (int column = x; column < x + w; ++column) {
+      const uint8_t* p = &image.pixels[(size_t(row) * image.width + size_t(column)) * 4];
+      bool near = true;
+      // What shows through the panel adds up to (1 - alpha) of a full step.
+      for (int c = 0; c < 3; ++c) near = near && std::abs(float(p[c]) - expected[c]) < 16.0f;
+      if (near) ++match;
+    }
+  }
+  return double(match) / double(w * h);
+}
+
+// The pause menu reaches the screen: its panel over the standing fight,
+// the selected row's highlight, in the pictures of the paused frames, which
+// are the same while the menu is open; the frame before the pause shows
+// none of it.
+TEST_F(PauseProcessTest, ThePauseMenuIsDrawnOverTheStandingFight) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  const int before = kPauseFrame - 10;
+  const int open = kPauseFrame + kPageFrames * 2;
+  const int later = kPauseFrame + kOpenFrames - kPageFrames;
+  const fs::path shots = dir_ / "shots";
+  fs::create_directories(shots);
+  const Result r = Run(
+      Press(kPauseFrame, "START"), later + 10,
+      {"DISPLAY=" + xvfb.display(), std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+       std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
+           fmt::format("{},{},{}", before, open, later)});
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  zorn::testing::RgbaImage pictures[3];
+  for (int i = 0; i < 3; ++i) {
+    const int frame = std::vector<int>{before, open, later}[size_t(i)];
+    ASSERT_TRUE(
+        zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &pictures[i]))
+        << r.log;
+    ASSERT_EQ(pictures[i].pixels.size(), size_t(pictures[i].width) * pictures[i].height * 4);
+  }
+  EXPECT_EQ(pictures[1].pixels, pictures[2].pixels);
+  // The panel's left margin, beside the rows' highlights: before the pause
+  // only the ring's apron, of a like blue, shows there.
+  const int left = int(sample_data::kSamplePauseLeft), top = int(sample_data::kSamplePauseTop);
+  const int rows = int(sample_data::kSampleMenuRowHeight) * 6;
+  const double panel = ShareOfColour(pictures[1], left + 2, top + 80, 12, rows, sample_data::looks::kPanel);
+  EXPECT_GT(panel, 0.9);
+  EXPECT_LT(ShareOfColour(pictures[0], left + 2, top + 80, 12, rows, sample_data::looks::kPanel),
+            panel - 0.5);
+  // The first row (the selection) lit: the highlight over the panel, seen
+  // at its left end before the row's text.
+  const fixtures::SceneColour lit{sample_data::looks::kHighlight.r * sample_data::looks::kHighlight.a +
+                                      sample_data::looks::kPanel.r * sample_data::looks::kPanel.a *
+                                          (1 - sample_data::looks::kHighlight.a),
+                                  sample_data::looks::kHighlight.g * sample_data::looks::kHighlight.a +
+                                      sample_data::looks::kPanel.g * sample_data::looks::kPanel.a *
+                                          (1 - sample_data::looks::kHighlight.a),
+                                  sample_data::looks::kHighlight.b * sample_data::looks::kHighlight.a +
+                                      sample_data::looks::kPanel.b * sample_data::looks::kPanel.a *
+                                          (1 - sample_data::looks::kHighlight.a),
+                                  1.0f};
+  EXPECT_GT(ShareOfColour(pictures[1], left + 20, top + 84, 40, 30, lit), 0.9);
+  EXPECT_LT(
+      ShareOfColour(pictures[1], left + 20, top + 84 + int(sample_data::kSampleMenuRowHeight), 40, 30, lit),
+      0.1);
+  EXPECT_NE(r.log.find("in-game flow: draws the pause menu (state 6)"), std::string::npos) << r.log;
 }
 
 // A pad unplugged in the fight opens the pause menu for its player; the

@@ -11,6 +11,7 @@
 
 #include "flow/manager/manager_data.h"
 #include "flow/manager/states/hmcl_data.h"
+#include "flow/screens/screens_data.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
@@ -96,6 +97,31 @@ void HubKeyboard(SceneComposer& scene) {
     if (key.flashElement >= 0)
       scene.Set(uint32_t(key.flashElement), QuadItem(x + 6, y + h - 6, w - 12, 3, {1.0f, 1.0f, 1.0f, 0.6f}));
   }
+}
+
+// The pause menu over the fight: its panel and title, each row's highlight
+// (shown for the selected row) and its text. The menu draws the layer of
+// its row count (381 + rows) over the panel's; every row count's layer here
+// draws the six rows, whose texts only the available rows get.
+void HubPauseMenu(SceneComposer& scene) {
+  namespace sd = screens_data;
+  const float height = kSampleMenuRowHeight * 6 + 96;
+  scene.Set(kSamplePausePanel,
+            QuadItem(kSamplePauseLeft, kSamplePauseTop, kSamplePauseWidth, height, kPanel));
+  scene.Set(kSamplePauseTitle, LabelItem(kSamplePauseTitleText, kSamplePauseLeft + kSamplePauseWidth / 2,
+                                         kSamplePauseTop + 40, 0, 2 * kLine, SceneAnchor::kCentre));
+  const uint32_t highlight = uint32_t(sd::kPauseHighlightElement);
+  const uint32_t text = uint32_t(sd::kPauseRowTextElements[0][0]);
+  for (uint32_t k = 0; k < 6; ++k) {
+    const float y = kSamplePauseTop + 80 + kSampleMenuRowHeight * float(k);
+    scene.Set(highlight + k, QuadItem(kSamplePauseLeft + 16, y, kSamplePauseWidth - 32,
+                                      kSampleMenuRowHeight - 4, kHighlight));
+    scene.Set(text + k, TextItem(kSamplePauseLeft + kSamplePauseWidth / 2, y + (kSampleMenuRowHeight - 4) / 2,
+                                 0, kLine, SceneAnchor::kCentre));
+  }
+  for (uint32_t rows = 0; rows <= 6; ++rows)
+    scene.Layer(uint32_t(sd::kPausePanelA) + rows,
+                {{kSamplePausePanel, kSamplePauseTitle}, {highlight, highlight + 5}, {text, text + 5}});
 }
 
 }  // namespace
@@ -192,6 +218,7 @@ std::vector<uint8_t> SampleHubBaseScene() {
   scene.Set(uint32_t(td::kTextElement), TextItem(640, 244, 0, kLine, SceneAnchor::kCentre, kInk));
   scene.Set(uint32_t(td::kCaretElement), QuadItem(640, 244, 2, 28, kKeyLit, SceneAnchor::kCentre));
   HubKeyboard(scene);
+  HubPauseMenu(scene);
   const auto key = [](int32_t base) {
     return SceneRange{uint32_t(base + 1), uint32_t(base + td::kKeyCount)};
   };

@@ -487,6 +487,11 @@ inline constexpr uint32_t kSampleRowBackdrop = 1190, kSampleHostBox = 1191, kSam
 inline constexpr uint32_t kSampleMainMenuTitle = 1202, kSampleFightMenuTitle = 1203;
 inline constexpr uint32_t kSampleKeyboardPanel = 1204, kSampleKeyboardField = 1205;
 inline constexpr uint32_t kSampleLadderBox = 1206, kSampleLadderTitle = 1207;
+// The pause menu's panel and title (the rows' highlights and texts are the
+// elements the menu addresses).
+inline constexpr uint32_t kSamplePausePanel = 1208, kSamplePauseTitle = 1209;
+inline constexpr uint32_t kSamplePauseTitleText = 29940;
+inline constexpr float kSamplePauseLeft = 440.0f, kSamplePauseTop = 230.0f, kSamplePauseWidth = 400.0f;
 inline constexpr float kSampleLadderLeft = 680.0f;
 inline constexpr uint32_t kSampleLadderText = 29928;
 inline constexpr float kSampleDialogLineWidth = 620.0f;
