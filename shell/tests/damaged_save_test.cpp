@@ -4,8 +4,6 @@
 // fresh save replaces it only when the player says so.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,8 +17,7 @@
 
 #include "engine/records/record_store_image.h"
 #include "flow/manager/save_image.h"
-#include "runtime/xapi/xtest_frames.h"
-#include "shell/tests/process_support.h"
+#include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_texts.h"
 
@@ -28,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-using process_support::Quote;
-using process_support::ReadFile;
+using process_support::CountOf;
+using process_support::RunResult;
 
 // A run of the scripted road to the start-up's load ends well within this.
 constexpr int kRunTimeoutSeconds = 300;
@@ -72,36 +69,13 @@ std::optional<int> FrameOf(const std::string& log, const std::string& prefix, in
   }
 }
 
-size_t CountOf(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
-
-class DamagedSaveTest : public ::testing::Test {
+class DamagedSaveTest : public process_support::GameRunFixture {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           (std::string("damaged_save_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-            "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote((dir_ / "sample").string());
-    ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(dir_, ignored);
-  }
-
-  struct Result {
-    int exitCode = -1;
-    std::string log;
-  };
+  DamagedSaveTest() : GameRunFixture("damaged_save") {}
 
   // The scripted program on the sample data with the user folder `users`:
   // the title's presses, then `presses` (ascending), closed at `closeFrame`.
-  Result Run(const fs::path& users, const std::string& presses, int closeFrame) {
+  RunResult Run(const fs::path& users, const std::string& presses, int closeFrame) {
     std::string script;
     scripted_roads::AppendTitlePresses(&script);
     script += presses;
@@ -110,19 +84,9 @@ class DamagedSaveTest : public ::testing::Test {
     const fs::path log = dir_ / "game.log";
     std::ofstream(scriptFile) << script;
     fs::remove(log);
-    const std::string command =
-        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-        Quote(std::string(zorn::xapi::kPadScriptVariable) + "=" + scriptFile.string()) + " " +
-        Quote(std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue)) +
-        " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
-        " --gpu_plugin= --game_data_root=" + Quote((dir_ / "sample").string()) +
-        " --user_data_root=" + Quote(users.string()) + " --log_file=" + Quote(log.string()) +
-        " </dev/null >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    Result r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.log = ReadFile(log);
-    return r;
+    process_support::GameRun run = RunOf(scriptFile, log, kRunTimeoutSeconds);
+    run.userData = users;
+    return process_support::RunGame(run);
   }
 
   // The saved game's file in a user folder (the storage stand-in's content
@@ -141,8 +105,6 @@ class DamagedSaveTest : public ::testing::Test {
   static std::string Press(int frame, const char* button) {
     return fmt::format("{} 0 {}\n{} 0\n", frame, button, frame + scripted_roads::kPressHoldFrames);
   }
-
-  fs::path dir_;
 };
 
 // A sound save from a first start: the start-up's boxes create it.
@@ -151,7 +113,7 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
   std::string boxes;
   scripted_roads::AppendFirstStartBoxPresses(&boxes);
   const int createdPress = scripted_roads::LastFirstStartBoxPress();
-  const Result first = Run(fresh, boxes, createdPress + kFramesAfterPress);
+  const RunResult first = Run(fresh, boxes, createdPress + kFramesAfterPress);
   ASSERT_EQ(first.exitCode, 0) << first.log;
   const fs::path freshSave = SaveFile(fresh);
   ASSERT_FALSE(freshSave.empty()) << first.log;
@@ -201,7 +163,7 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
 
     // Nobody answers: the box waits, the check is named once, the file is
     // as it was.
-    const Result waiting = Run(users, "", kLoadAskedBy + kFramesAfterPress);
+    const RunResult waiting = Run(users, "", kLoadAskedBy + kFramesAfterPress);
     EXPECT_EQ(waiting.exitCode, 0) << waiting.log;
     EXPECT_EQ(CountOf(waiting.log, c.check), 1u) << waiting.log;
     const std::optional<int> shown = FrameOf(waiting.log, "message box opened");
@@ -216,7 +178,7 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
     // B: no fresh save; the load looks again and asks again. The file is
     // still as it was.
     const std::string back = Press(*shown + 1, "B");
-    const Result declined = Run(users, back, *shown + 1 + kFramesAfterPress);
+    const RunResult declined = Run(users, back, *shown + 1 + kFramesAfterPress);
     EXPECT_EQ(declined.exitCode, 0) << declined.log;
     EXPECT_EQ(FrameOf(declined.log, "message box cancelled"), *shown + 1) << declined.log;
     const std::optional<int> again = FrameOf(declined.log, "message box opened", 1);
@@ -228,7 +190,7 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
 
     // B, then A on the question asked again: a fresh save takes the old
     // one's place, and it is sound.
-    const Result chosen = Run(users, back + Press(*again + 1, "A"), *again + 1 + kFramesAfterPress);
+    const RunResult chosen = Run(users, back + Press(*again + 1, "A"), *again + 1 + kFramesAfterPress);
     EXPECT_EQ(chosen.exitCode, 0) << chosen.log;
     EXPECT_EQ(FrameOf(chosen.log, "message box answered"), *again + 1) << chosen.log;
     const Bytes replaced = ReadBytes(save);
@@ -237,7 +199,7 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
     EXPECT_EQ(CheckSaveImage(replaced.data(), replaced.size()), kSaveImageApplied);
 
     // The next start loads it without a question.
-    const Result next = Run(users, "", kLoadAskedBy + kFramesAfterPress);
+    const RunResult next = Run(users, "", kLoadAskedBy + kFramesAfterPress);
     EXPECT_EQ(next.exitCode, 0) << next.log;
     EXPECT_EQ(next.log.find("saved data refused"), std::string::npos) << next.log;
     EXPECT_EQ(next.log.find(question), std::string::npos) << next.log;

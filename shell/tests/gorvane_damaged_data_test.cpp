@@ -5,13 +5,11 @@
 // ends the run with 1 and an error line that names it. No run waits for
 // ever: every one is bounded, and the runs go side by side.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -24,16 +22,15 @@
 #include "engine/records/records_game_data.h"
 #include "engine/slots/game_data_files.h"
 #include "match/navigation/navigation_data.h"
-#include "runtime/xapi/xtest_frames.h"
-#include "shell/tests/process_support.h"
+#include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "title/title_data.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using process_support::Quote;
 using process_support::ReadFile;
+using process_support::RunResult;
 
 // A run still going after this is stuck (the shell's timeout ends it with
 // 124): the naming road takes well under a minute on the fixed clock.
@@ -66,11 +63,6 @@ struct Case {
   std::string named;  // what the log line names (the console path)
 };
 
-struct Outcome {
-  int exitCode = -1;
-  std::string log;
-};
-
 // "game:\a\b" is the game data folder's "a/b".
 std::string FileOf(const std::string& consolePath) {
   std::string file = consolePath.substr(consolePath.find('\\') + 1);
@@ -81,11 +73,9 @@ std::string FileOf(const std::string& consolePath) {
 class DamagedDataTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = fs::path(::testing::TempDir()) / ("damaged_data_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote((root_ / "sample").string());
-    ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
+    root_ = process_support::FreshFolder("damaged_data_" + std::to_string(::getpid()));
+    process_support::WriteSampleData(root_ / "sample");
+    if (::testing::Test::HasFatalFailure()) return;
     std::string script = scripted_roads::NamedPlayerRoad();
     scripted_roads::AppendClose(&script, kCloseFrame);
     std::ofstream(root_ / "road.txt") << script;
@@ -133,32 +123,28 @@ class DamagedDataTest : public ::testing::Test {
   }
 
   // One run on a damaged copy of the sample, in its own folder.
-  static Outcome Run(const Case& c, size_t number) {
+  static RunResult Run(const Case& c, size_t number) {
     const fs::path dir = root_ / ("run" + std::to_string(number));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy(root_ / "sample", dir / "data", fs::copy_options::recursive);
     DamageFile(dir / "data" / c.file, c.damage);
-    std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ";
-    command += std::string(zorn::xapi::kTestClockVariable) + "=fixed ";
-    command += std::string(zorn::xapi::kPadScriptVariable) + "=" + Quote((root_ / "road.txt").string());
-    command += " XDG_DATA_HOME=" + Quote((dir / "xdg").string());
-    command += " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
-               " --gpu_plugin= --game_data_root=" + Quote((dir / "data").string()) +
-               " --user_data_root=" + Quote((dir / "user").string()) +
-               " --log_file=" + Quote((dir / "run.log").string()) + " </dev/null >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    Outcome o;
-    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    o.log = ReadFile(dir / "run.log");
+    process_support::GameRun run;
+    run.gameData = dir / "data";
+    run.scriptFile = root_ / "road.txt";
+    run.logFile = dir / "run.log";
+    run.timeoutSeconds = kRunTimeoutSeconds;
+    run.userData = dir / "user";
+    run.environment = {"XDG_DATA_HOME=" + (dir / "xdg").string()};
+    const RunResult o = process_support::RunGame(run);
     std::error_code ignored;
     fs::remove_all(dir / "data", ignored);
     return o;
   }
 
   // The cases' runs, a few side by side.
-  static std::vector<Outcome> RunAll(const std::vector<Case>& cases) {
-    std::vector<Outcome> outcomes(cases.size());
+  static std::vector<RunResult> RunAll(const std::vector<Case>& cases) {
+    std::vector<RunResult> outcomes(cases.size());
     std::atomic<size_t> next{0};
     static std::atomic<size_t> runNumber{0};
     std::vector<std::thread> workers;
@@ -187,10 +173,10 @@ class DamagedDataTest : public ::testing::Test {
 
   // Each run ended by its close with 0, one warning named its file, no
   // error was logged and the player was named.
-  static void ExpectTheRoadGoesOn(const std::vector<Case>& cases, const std::vector<Outcome>& outcomes) {
+  static void ExpectTheRoadGoesOn(const std::vector<Case>& cases, const std::vector<RunResult>& outcomes) {
     for (size_t i = 0; i < cases.size(); ++i) {
       const Case& c = cases[i];
-      const Outcome& o = outcomes[i];
+      const RunResult& o = outcomes[i];
       SCOPED_TRACE(c.file + " " + DamageName(c.damage));
       EXPECT_NE(o.exitCode, kTimedOut) << "the run never ended";
       EXPECT_EQ(o.exitCode, 0) << o.log;
@@ -222,10 +208,10 @@ TEST_F(DamagedDataTest, AFileTheGameCannotDoWithoutEndsTheRunWithAnErrorNamingIt
   for (const std::string& container : IndexFiles())
     for (const Damage d : {Damage::kEmpty, Damage::kHalf})
       cases.push_back({container, d, std::string(files_data::kIndexFolderPrefix) + container});
-  const std::vector<Outcome> outcomes = RunAll(cases);
+  const std::vector<RunResult> outcomes = RunAll(cases);
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
-    const Outcome& o = outcomes[i];
+    const RunResult& o = outcomes[i];
     SCOPED_TRACE(c.file + " " + DamageName(c.damage));
     EXPECT_NE(o.exitCode, kTimedOut) << "the run never ended";
     EXPECT_EQ(o.exitCode, 1) << o.log;

@@ -7,11 +7,8 @@
 // name their frames).
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -23,17 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime/xapi/xtest_frames.h"
-#include "shell/tests/process_support.h"
+#include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_texts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using process_support::Lines;
-using process_support::Quote;
-using process_support::ReadFile;
 using scripted_roads::AppendClose;
 using scripted_roads::AppendPresses;
 using scripted_roads::kPressHoldFrames;
@@ -89,21 +82,9 @@ std::string RandomPresses(uint32_t seed, int from, int to) {
   return script;
 }
 
-class LivenessTest : public ::testing::Test {
+class LivenessTest : public process_support::GameRunFixture {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           (std::string("liveness_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote((dir_ / "sample").string());
-    ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(dir_, ignored);
-  }
+  LivenessTest() : GameRunFixture("liveness") {}
 
   // The program under the fixed clock with the script, in a fresh user
   // folder of its own (`name`); several may run at once.
@@ -111,21 +92,16 @@ class LivenessTest : public ::testing::Test {
     const fs::path folder = dir_ / name;
     fs::create_directories(folder);
     std::ofstream(folder / "script.txt") << script;
-    const std::string command =
-        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-        Quote("XDG_DATA_HOME=" + (folder / "xdg").string()) + " " +
-        Quote(std::string(zorn::xapi::kPadScriptVariable) + "=" + (folder / "script.txt").string()) + " " +
-        Quote(std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue)) +
-        " " + Quote(std::string(zorn::xapi::kFrameHashVariable) + "=" + (folder / "hashes.txt").string()) +
-        " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
-        " --gpu_plugin= --log_level=debug --game_data_root=" + Quote((dir_ / "sample").string()) +
-        " --user_data_root=" + Quote((folder / "users").string()) +
-        " --log_file=" + Quote((folder / "game.log").string()) + " </dev/null >/dev/null 2>&1";
+    process_support::GameRun run = RunOf(folder / "script.txt", folder / "game.log", kRunTimeoutSeconds);
+    run.userData = folder / "users";
+    run.environment = {"XDG_DATA_HOME=" + (folder / "xdg").string()};
+    run.frameHashFile = folder / "hashes.txt";
+    run.flags = {"--log_level=debug"};
+    const process_support::RunResult result = process_support::RunGame(run);
     RunLog r;
-    const int status = std::system(command.c_str());
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.log = ReadFile(folder / "game.log");
-    for (const std::string& line : Lines(ReadFile(folder / "hashes.txt"))) {
+    r.exitCode = result.exitCode;
+    r.log = result.log;
+    for (const std::string& line : result.frameHashLines) {
       std::istringstream in(line);
       std::string frame, sequence, hash;
       in >> frame >> sequence >> hash;
@@ -150,8 +126,6 @@ class LivenessTest : public ::testing::Test {
     for (auto& r : running) runs.push_back(r.get());
     return runs;
   }
-
-  fs::path dir_;
 };
 
 // The longest stretch of frames in which nothing moved: neither the frame

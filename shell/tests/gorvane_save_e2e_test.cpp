@@ -5,11 +5,8 @@
 // data file is no save, not a start that loops.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,17 +20,16 @@
 #include "engine/storage/storage_data.h"
 #include "flow/manager/save_image.h"
 #include "runtime/xapi/xapi_types.h"
-#include "runtime/xapi/xtest_frames.h"
-#include "shell/tests/process_support.h"
+#include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "ui/records/player_record_services.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using process_support::Lines;
-using process_support::Quote;
+using process_support::ExpectInOrder;
 using process_support::ReadFile;
+using process_support::RunResult;
 
 // A run that takes longer is stuck (the shell's timeout ends it with 124).
 constexpr int kRunTimeoutSeconds = 300;
@@ -41,44 +37,16 @@ constexpr int kRunTimeoutSeconds = 300;
 // front end, closed well after the front end has chosen its road.
 constexpr int kRestartCloseFrame = 2000;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string log;
-  std::string stderrText;
-  std::vector<std::string> hashes;
-};
-
 // The file name of a data-file path format ("%s:\data.bak" gives "data.bak").
 std::string DataFileName(const char* format) {
   const std::string f = format;
   return f.substr(f.rfind('\\') + 1);
 }
 
-class SaveRestartTest : public ::testing::Test {
+class SaveRestartTest : public process_support::GameRunFixture {
  protected:
-  void SetUp() override {
-    // The process id keeps runs of the same test in other checkouts apart;
-    // a parameterised test's name holds a '/'.
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = fs::path(::testing::TempDir()) / ("save_e2e_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(dir_, ignored);
-  }
+  SaveRestartTest() : GameRunFixture("save_e2e") {}
 
-  fs::path SampleData() {
-    const fs::path data = dir_ / "sample";
-    if (!fs::is_regular_file(data / "default.xex")) {
-      const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote(data.string());
-      EXPECT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
-    }
-    return data;
-  }
   fs::path UserData() const { return dir_ / "user"; }
 
   // One scripted run of the program on the sample data and the test's user
@@ -86,29 +54,14 @@ class SaveRestartTest : public ::testing::Test {
   RunResult Start(const std::string& script, const std::string& name,
                   const std::vector<std::string>& environment = {}, const fs::path& userData = {}) {
     const fs::path scriptFile = dir_ / (name + ".pad.txt");
-    const fs::path hashes = dir_ / (name + ".hashes.txt");
-    const fs::path log = dir_ / (name + ".log");
-    const fs::path err = dir_ / (name + ".stderr.txt");
     std::ofstream(scriptFile) << script;
-    std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
-    for (const std::string& e :
-         {std::string(zorn::xapi::kPadScriptVariable) + "=" + scriptFile.string(),
-          std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue),
-          std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string()})
-      command += " " + Quote(e);
-    for (const std::string& e : environment) command += " " + Quote(e);
-    command += " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
-               " --gpu_plugin= --log_level=debug --log_file=" + Quote(log.string()) +
-               " --game_data_root=" + Quote(SampleData().string()) +
-               " --user_data_root=" + Quote((userData.empty() ? UserData() : userData).string()) +
-               " </dev/null >/dev/null 2>" + Quote(err.string());
-    const int status = std::system(command.c_str());
-    RunResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.log = ReadFile(log);
-    r.stderrText = ReadFile(err);
-    r.hashes = Lines(ReadFile(hashes));
-    return r;
+    process_support::GameRun run = RunOf(scriptFile, dir_ / (name + ".log"), kRunTimeoutSeconds);
+    run.userData = userData.empty() ? UserData() : userData;
+    run.environment = environment;
+    run.frameHashFile = dir_ / (name + ".hashes.txt");
+    run.flags = {"--log_level=debug"};
+    run.stderrFile = dir_ / (name + ".stderr.txt");
+    return process_support::RunGame(run);
   }
 
   // The folder of the main save's content; empty when there is none.
@@ -160,15 +113,6 @@ class SaveRestartTest : public ::testing::Test {
     return script;
   }
 
-  // The log's lines from `text` on hold `lines` in order.
-  static void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const std::string& line : lines) {
-      at = log.find(line, at);
-      ASSERT_NE(at, std::string::npos) << line << "\n" << log;
-    }
-  }
-
   // The front end's first choice of road after the start-up: step 8 for a
   // player record in use, step 7 for the new player's screens.
   static std::string FrontEndRoad(const std::string& log) {
@@ -177,8 +121,6 @@ class SaveRestartTest : public ::testing::Test {
     if (eight == std::string::npos && seven == std::string::npos) return "none";
     return eight < seven ? "player in use" : "new player";
   }
-
-  fs::path dir_;
 };
 
 // The player names the record "Q1" and plays a match: the next start loads
@@ -217,9 +159,9 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestart) {
   // player's, and its hash lines differ once the save is loaded.
   const RunResult fresh = Start(RestartScript(false), "fresh", {}, dir_ / "fresh_user");
   EXPECT_EQ(FrontEndRoad(fresh.log), "new player") << fresh.log;
-  ASSERT_EQ(second.hashes.size(), size_t(kRestartCloseFrame + 1));
-  ASSERT_EQ(fresh.hashes.size(), second.hashes.size());
-  EXPECT_NE(second.hashes.back(), fresh.hashes.back());
+  ASSERT_EQ(second.frameHashLines.size(), size_t(kRestartCloseFrame + 1));
+  ASSERT_EQ(fresh.frameHashLines.size(), second.frameHashLines.size());
+  EXPECT_NE(second.frameHashLines.back(), fresh.frameHashLines.back());
 }
 
 // A save that fails between its steps, as a kill there would stop it: the
@@ -304,11 +246,7 @@ TEST_F(SaveRestartTest, WhatAKilledSaveLeavesIsNeverTakenForTheSave) {
   const RunResult third = Start(RestartScript(false), "third");
   EXPECT_EQ(third.exitCode, 0) << third.stderrText;
   EXPECT_EQ(third.log.find("[error]"), std::string::npos) << third.log;
-  size_t said = 0;
-  for (size_t at = third.log.find("has no data file"); at != std::string::npos;
-       at = third.log.find("has no data file", at + 1))
-    ++said;
-  EXPECT_EQ(said, 1u) << third.log;
+  EXPECT_EQ(process_support::CountOf(third.log, "has no data file"), 1u) << third.log;
   ExpectInOrder(third.log,
                 {"saved game: the content \"gorvane.sav\" has no data file; taken as no saved game",
                  "start-up flow: system flow 6 ended with result 1", "front end: step 2"});

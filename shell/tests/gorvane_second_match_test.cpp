@@ -4,27 +4,21 @@
 // its moves in both, starting each fight from the same state.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "runtime/xapi/xtest_frames.h"
-#include "shell/tests/process_support.h"
+#include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using process_support::CountOf;
 using process_support::Lines;
-using process_support::Quote;
-using process_support::ReadFile;
 using namespace scripted_roads;
 
 // A run that takes longer is stuck (the shell's timeout ends it with 124).
@@ -88,12 +82,6 @@ std::vector<MatchLog> SplitMatches(const std::string& log) {
   return matches;
 }
 
-size_t CountOf(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
-
 struct SecondMatchCase {
   const char* name;
   std::string (*script)();
@@ -103,54 +91,25 @@ struct SecondMatchCase {
   bool bothFighters;
 };
 
-class SecondMatchTest : public ::testing::TestWithParam<SecondMatchCase> {
+class SecondMatchTest : public process_support::GameRunFixture,
+                        public ::testing::WithParamInterface<SecondMatchCase> {
  protected:
-  void SetUp() override {
-    // The process id keeps runs of the same test in other checkouts apart.
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    dir_ = fs::path(::testing::TempDir()) / ("second_match_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote((dir_ / "sample").string());
-    ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
-  }
-  // A passing run leaves nothing behind; a failing one keeps its files.
-  void TearDown() override {
-    std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(dir_, ignored);
-  }
-
-  struct Result {
-    int exitCode = -1;
-    std::string log;
-  };
+  SecondMatchTest() : GameRunFixture("second_match") {}
 
   // The scripted program on the sample data, on the fixed clock, with the
   // debug log, from a console without a saved game.
-  Result Run(const std::string& script) {
+  process_support::RunResult Run(const std::string& script) {
     const fs::path scriptFile = dir_ / "script.txt";
     const fs::path log = dir_ / "game.log";
     std::ofstream(scriptFile) << script;
     fs::remove(log);
     std::error_code ignored;
     fs::remove_all(dir_ / "xdg", ignored);
-    const std::string command =
-        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-        Quote("XDG_DATA_HOME=" + (dir_ / "xdg").string()) + " " +
-        Quote(std::string(zorn::xapi::kPadScriptVariable) + "=" + scriptFile.string()) + " " +
-        Quote(std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue)) +
-        " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
-        " --gpu_plugin= --log_level=debug --game_data_root=" + Quote((dir_ / "sample").string()) +
-        " --log_file=" + Quote(log.string()) + " </dev/null >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    Result r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.log = ReadFile(log);
-    return r;
+    process_support::GameRun run = RunOf(scriptFile, log, kRunTimeoutSeconds);
+    run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string()};
+    run.flags = {"--log_level=debug"};
+    return process_support::RunGame(run);
   }
-
-  fs::path dir_;
 };
 
 // Two matches in a row from the front end, after a knock-out and after a
@@ -160,7 +119,7 @@ class SecondMatchTest : public ::testing::TestWithParam<SecondMatchCase> {
 // at the first's (their places, actions, conditions and every bone).
 TEST_P(SecondMatchTest, TheComputersFighterMovesInBothMatchesFromTheSameStart) {
   const SecondMatchCase& c = GetParam();
-  const Result r = Run(c.script());
+  const process_support::RunResult r = Run(c.script());
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   const std::vector<MatchLog> matches = SplitMatches(r.log);

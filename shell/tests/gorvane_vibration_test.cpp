@@ -5,8 +5,6 @@
 // the console's input layer names in the log; the computer's fighter has no
 // pad; a player who switched vibration off feels nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,15 +13,14 @@
 #include <sstream>
 #include <string>
 
-#include "runtime/xapi/xtest_frames.h"
-#include "shell/tests/process_support.h"
+#include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using process_support::Quote;
-using process_support::ReadFile;
+using process_support::CountOf;
+using process_support::RunResult;
 
 // A run to the last blows ends well within this, under the sanitizers too.
 constexpr int kRunTimeoutSeconds = 600;
@@ -32,12 +29,6 @@ constexpr int kFramesAfterBlows = 100;
 // The console profile's controller vibration setting and its "off" value,
 // as a profile's settings file holds it.
 constexpr const char* kVibrationOffLine = "10040003 1 0\n";
-
-size_t CountOf(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
 
 // The whole match with blows, cut after its blows land.
 std::string BlowsRoad() {
@@ -53,46 +44,22 @@ std::string BlowsRoad() {
   return script;
 }
 
-class VibrationTest : public ::testing::Test {
+class VibrationTest : public process_support::GameRunFixture {
  protected:
+  VibrationTest() : GameRunFixture("vibration") {}
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) / ("vibration_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote((dir_ / "sample").string());
-    ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
+    GameRunFixture::SetUp();
+    if (HasFatalFailure()) return;
     std::ofstream(dir_ / "road.txt") << BlowsRoad();
   }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(dir_, ignored);
-  }
-
-  struct Result {
-    int exitCode = -1;
-    std::string log;
-  };
 
   // One run of the road on its own user folder (prepared by the caller).
-  Result Run(const std::string& name) const {
-    const fs::path run = dir_ / name;
-    const fs::path log = run / "game.log";
-    const std::string command =
-        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-        Quote(std::string(zorn::xapi::kPadScriptVariable) + "=" + (dir_ / "road.txt").string()) + " " +
-        Quote(std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue)) +
-        " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
-        " --gpu_plugin= --log_level=debug --game_data_root=" + Quote((dir_ / "sample").string()) +
-        " --user_data_root=" + Quote((run / "users").string()) + " --log_file=" + Quote(log.string()) +
-        " </dev/null >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    Result r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.log = ReadFile(log);
-    return r;
+  process_support::RunResult Run(const std::string& name) const {
+    process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / name / "game.log", kRunTimeoutSeconds);
+    run.userData = dir_ / name / "users";
+    run.flags = {"--log_level=debug"};
+    return process_support::RunGame(run);
   }
-
-  fs::path dir_;
 };
 
 TEST_F(VibrationTest, HitsShakeThePlayersPadUnlessTheProfileSwitchesVibrationOff) {
@@ -101,8 +68,8 @@ TEST_F(VibrationTest, HitsShakeThePlayersPadUnlessTheProfileSwitchesVibrationOff
   std::ofstream(dir_ / "off" / "users" / "profile" / "user0.settings") << kVibrationOffLine;
   auto on = std::async(std::launch::async, [this] { return Run("on"); });
   auto off = std::async(std::launch::async, [this] { return Run("off"); });
-  const Result withVibration = on.get();
-  const Result without = off.get();
+  const RunResult withVibration = on.get();
+  const RunResult without = off.get();
 
   ASSERT_EQ(withVibration.exitCode, 0) << withVibration.log;
   ASSERT_EQ(without.exitCode, 0) << without.log;

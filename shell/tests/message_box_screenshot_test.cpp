@@ -5,8 +5,6 @@
 // game's picture (its dark window, its text, its focused button), and a
 // frame before it opened shows none of that.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -19,14 +17,12 @@
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/png_file.h"
 #include "runtime/xapi/xtest_frames.h"
-#include "shell/tests/process_support.h"
+#include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using process_support::Quote;
-using process_support::ReadFile;
 
 constexpr int kRunTimeoutSeconds = 600;
 // The box stays open this many frames before the player answers it; the
@@ -75,21 +71,9 @@ Counts CountOverlay(const Picture& shot, const Picture& before) {
   return c;
 }
 
-class MessageBoxScreenshotTest : public ::testing::Test {
+class MessageBoxScreenshotTest : public process_support::GameRunFixture {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) / ("message_box_shot_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote((dir_ / "sample").string());
-    ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(dir_, ignored);
-  }
-
-  fs::path dir_;
+  MessageBoxScreenshotTest() : GameRunFixture("message_box_shot") {}
 };
 
 TEST_F(MessageBoxScreenshotTest, TheScreenshotOfAFrameWithTheBoxOpenShowsTheBox) {
@@ -107,21 +91,19 @@ TEST_F(MessageBoxScreenshotTest, TheScreenshotOfAFrameWithTheBoxOpenShowsTheBox)
   std::ofstream(dir_ / "road.txt") << script;
 
   const fs::path shots = dir_ / "shots";
-  const std::string command =
-      "env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 DISPLAY=" +
-      Quote(xvfb.display()) + " XDG_DATA_HOME=" + Quote((dir_ / "xdg").string()) + " " +
-      zorn::xapi::kPadScriptVariable + "=" + Quote((dir_ / "road.txt").string()) + " " +
-      zorn::xapi::kTestClockVariable + "=" + std::string(zorn::xapi::kFixedClockValue) + " " +
-      zorn::xapi::kScreenshotDirVariable + "=" + Quote(shots.string()) + " " +
-      zorn::xapi::kScreenshotFramesVariable + "=" + std::to_string(beforeFrame) + "," +
-      std::to_string(openFrame) + " timeout " + std::to_string(kRunTimeoutSeconds) + " " +
-      Quote(GORVANE_PROGRAM) + " --game_data_root=" + Quote((dir_ / "sample").string()) +
-      " --user_data_root=" + Quote((dir_ / "user").string()) + " --gpu_plugin=xenos --log_level=debug" +
-      " --log_file=" + Quote((dir_ / "game.log").string()) + " </dev/null >/dev/null 2>" +
-      Quote((dir_ / "stderr.txt").string());
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir_ / "stderr.txt");
-  const std::string log = ReadFile(dir_ / "game.log");
+  process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
+  run.display = xvfb.display();
+  run.gpuPlugin = "xenos";
+  run.userData = dir_ / "user";
+  run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string(),
+                     std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + std::to_string(beforeFrame) +
+                         "," + std::to_string(openFrame)};
+  run.flags = {"--log_level=debug"};
+  run.stderrFile = dir_ / "stderr.txt";
+  const process_support::RunResult result = process_support::RunGame(run);
+  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  const std::string& log = result.log;
 
   auto load = [&](int frame, Picture* p) {
     char file[32];

@@ -3,11 +3,8 @@
 // match; the next start on the same user folder loads the name (the save's
 // records hold it as typed, the front end skips the new player's screens).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,15 +17,15 @@
 #include "engine/records/state_records.h"
 #include "engine/storage/storage_data.h"
 #include "flow/manager/save_image.h"
-#include "runtime/xapi/xtest_frames.h"
-#include "shell/tests/process_support.h"
+#include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using process_support::Quote;
+using process_support::ExpectInOrder;
 using process_support::ReadFile;
+using process_support::RunResult;
 using scripted_roads::ScriptPress;
 
 // A run that takes longer is stuck (the shell's timeout ends it with 124).
@@ -44,12 +41,6 @@ constexpr int kBackOutAfterDone = 100;
 constexpr int kCloseAfterBackOut = scripted_roads::kNamingSaveFrames + 200;
 // The second start: the title, the load and its box, the front end.
 constexpr int kRestartCloseFrame = 2000;
-
-struct RunResult {
-  int exitCode = -1;
-  std::string log;
-  std::string stderrText;
-};
 
 // The keys that type a name on the keyboard's grid (the cursor starts on
 // the top row's first key, "1"; the row below starts Q W E), then the ones
@@ -105,50 +96,21 @@ std::string RestartScript() {
   return script;
 }
 
-class NamedPlayerSaveTest : public ::testing::TestWithParam<TypedName> {
+class NamedPlayerSaveTest : public process_support::GameRunFixture,
+                            public ::testing::WithParamInterface<TypedName> {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("named_save_" + std::string(GetParam().name) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(dir_, ignored);
-  }
+  NamedPlayerSaveTest() : GameRunFixture("named_save") {}
 
-  fs::path SampleData() {
-    const fs::path data = dir_ / "sample";
-    if (!fs::is_regular_file(data / "default.xex")) {
-      const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote(data.string());
-      EXPECT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
-    }
-    return data;
-  }
   fs::path UserData() const { return dir_ / "user"; }
 
   RunResult Start(const std::string& script, const std::string& name) {
     const fs::path scriptFile = dir_ / (name + ".pad.txt");
-    const fs::path log = dir_ / (name + ".log");
-    const fs::path err = dir_ / (name + ".stderr.txt");
     std::ofstream(scriptFile) << script;
-    std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
-    for (const std::string& e :
-         {std::string(zorn::xapi::kPadScriptVariable) + "=" + scriptFile.string(),
-          std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue)})
-      command += " " + Quote(e);
-    command += " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
-               " --gpu_plugin= --log_level=debug --log_file=" + Quote(log.string()) +
-               " --game_data_root=" + Quote(SampleData().string()) +
-               " --user_data_root=" + Quote(UserData().string()) + " </dev/null >/dev/null 2>" +
-               Quote(err.string());
-    const int status = std::system(command.c_str());
-    RunResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.log = ReadFile(log);
-    r.stderrText = ReadFile(err);
-    return r;
+    process_support::GameRun run = RunOf(scriptFile, dir_ / (name + ".log"), kRunTimeoutSeconds);
+    run.userData = UserData();
+    run.flags = {"--log_level=debug"};
+    run.stderrFile = dir_ / (name + ".stderr.txt");
+    return process_support::RunGame(run);
   }
 
   // The saved image (empty when there is none of the right size).
@@ -169,16 +131,6 @@ class NamedPlayerSaveTest : public ::testing::TestWithParam<TypedName> {
                             PlayerRecordLayout::kInUseByte,
                         IdRecordLayout::kNameSize);
   }
-
-  static void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const std::string& line : lines) {
-      at = log.find(line, at);
-      ASSERT_NE(at, std::string::npos) << line << "\n" << log;
-    }
-  }
-
-  fs::path dir_;
 };
 
 // The name typed is saved when the player backs out of the menus, with no
