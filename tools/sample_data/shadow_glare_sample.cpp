@@ -131,14 +131,21 @@ const char kQuarterPixel[] =
     "void main() { zornWrite(texture(s0, vTexCoord)); }\n";
 
 // Composite variant v: the fighter (sampler 3), with bit 1 of v its glare
-// (sampler 5), with bit 0 its afterimage (sampler 10) at the factor of
+// (sampler 5), with bit 0 its afterimage (sampler 10) by the factor of
 // register 33, with bit 2 the extra source (sampler 8). Its alpha is where
-// the fighter itself stands now, which the frame already shows.
+// the fighter itself stands now, which the frame already shows. The result
+// is the next run's afterimage, so the afterimage is taken at f / (1 + f)
+// of the factor f, below one for every factor: a trail fades even while a
+// fighter's effect holds the factor at 1 or more, and does not keep the
+// picture of the fight's opening shot in the frame for the whole round.
 std::string CompositePixel(uint32_t variant) {
   std::string body =
       "in vec2 vTexCoord;\nvoid main() {\n  vec4 f = texture(s3, vTexCoord);\n  vec3 c = f.rgb;\n";
   if (variant & 2) body += "  c += texture(s5, vTexCoord).rgb;\n";
-  if (variant & 1) body += "  c += texture(s10, vTexCoord).rgb * zornConst(33).x;\n";
+  if (variant & 1)
+    body +=
+        "  float trail = max(zornConst(33).x, 0.0);\n"
+        "  c += texture(s10, vTexCoord).rgb * (trail / (1.0 + trail));\n";
   if (variant & 4) body += "  c += texture(s8, vTexCoord).rgb;\n";
   return body + "  zornWrite(vec4(c, f.a));\n}\n";
 }
