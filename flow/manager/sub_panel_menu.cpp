@@ -106,7 +106,8 @@ HmclSubPanelMenu::~HmclSubPanelMenu() {
 }
 
 void HmclSubPanelMenu::OnState1() {
-  if (fade.finished != 0) SetObjectState2(this);
+  // Without its input switched on the menu would never answer the pad.
+  if (fade.finished != 0) Activate();
 }
 
 void HmclSubPanelMenu::OnState2() {
@@ -122,6 +123,8 @@ void HmclSubPanelMenu::OnState4() {
 void HmclSubPanelMenu::OnInputAccepted(int32_t) { OnSubPanelMenuCursorMoved(this); }
 
 void HmclSubPanelMenu::OnMovedThisFrame() {}
+
+void HmclSubPanelMenu::ButtonAction11() { SubPanelMenuLeave(this); }
 
 int32_t HmclSubPanelMenu::CurrentItem() { return cursor; }
 

@@ -26,14 +26,18 @@ class HmclSubPanelMenu final : public StateObject, public NamedParamBlock {
   // the scene's layer rebuilt, the sub-panel deleted.
   ~HmclSubPanelMenu() override;
 
-  // State 1: the fade-in; state 2: RunSubPanelMenu and the cursor; state 4:
-  // the fade-out, then state 5.
+  // State 1: the fade-in, then the menu is activated (input on, state 2);
+  // state 2: RunSubPanelMenu and the cursor; state 4: the fade-out, then
+  // state 5.
   void OnState1() override;
   void OnState2() override;
   void OnState4() override;
   // The list part's operations: the cursor moved (6) and its event (20).
   void OnInputAccepted(int32_t direction) override;
   void OnMovedThisFrame() override;
+  // The pad's back leaves the menu.
+  int32_t CanButtonAction11() override { return 1; }
+  void ButtonAction11() override;
 
   // Operation 11: the current item (the list cursor).
   virtual int32_t CurrentItem();

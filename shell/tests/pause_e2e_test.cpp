@@ -230,6 +230,51 @@ TEST_F(PauseProcessTest, ARowThatQuitsTheMatchBringsTheFrontEndBackForTheNextMat
   }
 }
 
+// The menu's settings row opens its settings page; B there brings the pause
+// menu back, still paused, and B on the menu resumes the fight, whose round
+// clock then runs on.
+TEST_F(PauseProcessTest, BLeavesTheSettingsPageForThePauseMenuAndBThenResumes) {
+  const int row = kPauseFrame + kPageFrames;
+  const int page = row + 2 * kPageFrames;
+  const int back = page + kOpenFrames / 2;
+  const int resume = back + 2 * kPageFrames;
+  const int second = resume + 200;
+  const int close = second + 2 * kPageFrames;
+  const Result r = Run(Press(kPauseFrame, "START") + Press(row, "DOWN") + Press(row + kPageFrames, "DOWN") +
+                           Press(page, "A") + Press(back, "B") + Press(resume, "B") + Press(second, "START") +
+                           Press(second + kPageFrames, "B"),
+                       close);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  ASSERT_EQ(r.hashes.size(), size_t(close + 1));
+  EXPECT_EQ(r.hashes.back().sequence, "FightScene");
+  // The settings row was taken and its page opened; B left the page (the
+  // pause menu came back), and the second B left the pause menu.
+  const size_t taken = r.log.find("pause menu: row 2 taken on the menu of kind 0");
+  ASSERT_NE(taken, std::string::npos) << r.log;
+  const size_t pageLeft = r.log.find("pause menu: the menu of kind 2 is cancelled", taken);
+  ASSERT_NE(pageLeft, std::string::npos) << r.log;
+  const size_t menuLeft = r.log.find("pause menu: the menu of kind 0 is cancelled", pageLeft);
+  ASSERT_NE(menuLeft, std::string::npos) << r.log;
+  EXPECT_EQ(CountOf(r.log, kOpened), 2u) << r.log;
+  EXPECT_EQ(CountOf(r.log, kResumed), 2u) << r.log;
+  EXPECT_GT(r.log.find(kResumed), menuLeft) << r.log;
+  const std::optional<int> opened = NumberAfter(r.log, kOpened);
+  const std::optional<int> resumed = NumberAfter(r.log, kResumed);
+  const std::optional<int> openedAgain = NumberAfter(r.log, kOpened, 1);
+  ASSERT_TRUE(opened && resumed && openedAgain) << r.log;
+  EXPECT_EQ(*resumed, *opened);
+  // The fight stood through the page and the menu until the second B, and
+  // its round clock ran again after it: the next pause finds it later by
+  // the frames that moved.
+  const int still = StillFrames(r, kPauseFrame);
+  EXPECT_GE(still, resume - kPauseFrame) << "the fight moved at frame " << kPauseFrame + still + 1;
+  EXPECT_LT(still, resume - kPauseFrame + kPageFrames);
+  const int ran = second - (kPauseFrame + still + 1);
+  EXPECT_GE(*openedAgain - *opened, ran - 2);
+  EXPECT_LE(*openedAgain - *opened, ran + 2);
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+}
+
 // The share of the pixels of the box (x, y, w, h) whose colour is within a
 // few steps of `colour` laid at its alpha over black.
 double ShareOfColour(const zorn::testing::RgbaImage& image, int x, int y, int w, int h,

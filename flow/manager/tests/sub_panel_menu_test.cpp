@@ -19,6 +19,7 @@
 #include "tools/fixtures/hub_pack_writer.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/front_end_helpers_data.h"
+#include "ui/input/input_data.h"
 #include "ui/object2d/object2d_services.h"
 
 namespace {
@@ -159,6 +160,28 @@ TEST_F(SubPanelMenuTest, SubPanelIsRunUntilItEndsAndReplacedWhenOpenedAgain) {
     EXPECT_EQ(notAccepted, c.notAccepted);
     EXPECT_EQ(GetHmclStateId(), md::kSubPanelState);
   }
+}
+
+// Once faded in the menu listens to the pad: back leaves it, and it fades
+// out and ends, not confirmed.
+TEST_F(SubPanelMenuTest, TheFadedInMenuLeavesOnBack) {
+  for (int32_t i = 0; i < 100 && menu_->state == 1; ++i) {
+    menu_->fade.Run();
+    menu_->StateObject::Run();
+  }
+  ASSERT_EQ(menu_->state, 2);
+  EXPECT_NE(menu_->listenState, 0);
+  menu_->pressed = input_data::kButtonHandlerTable[1].mask;
+  menu_->DispatchListenerButtons();
+  EXPECT_EQ(menu_->state, 4);
+  EXPECT_EQ(menu_->listenState, 0);
+  EXPECT_EQ(GetHmclStateId(), 0);
+  for (int32_t i = 0; i < 100 && menu_->state == 4; ++i) {
+    menu_->fade.Run();
+    menu_->StateObject::Run();
+  }
+  EXPECT_EQ(menu_->state, 5);
+  EXPECT_EQ(menu_->stateFlag, 0);
 }
 
 TEST_F(SubPanelMenuTest, LeavingResetsTheTargetsAndTheManager) {
