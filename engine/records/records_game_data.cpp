@@ -100,23 +100,14 @@ uint32_t LoadRecordGameData(std::string* requiredDamaged) {
   return loaded;
 }
 
-namespace {
-
-std::string PackCheck(ByteView bytes) { return PackFault(bytes); }
-std::string NodeDataCheck(ByteView bytes) { return NodeDataFault(bytes); }
-std::string PairKeyRecordsCheck(ByteView bytes) { return RecordArrayFault(bytes, kPairKeyRecordBytes); }
-// The stage records are a block of bytes its readers bound themselves.
-std::string StageRecordsCheck(ByteView) { return {}; }
-
-}  // namespace
-
 std::string GameDataFileFault(const char* name, ByteView bytes) {
   using namespace game_data_files;
   const std::string file = name != nullptr ? name : "";
-  if (file == kMemberFiles[1]) return StageRecordsCheck(bytes);
-  if (file == kMemberFiles[3]) return PairKeyRecordsCheck(bytes);
-  if (file == kFighterFigureFile) return NodeDataCheck(bytes);
-  return PackCheck(bytes);
+  // The stage records are a block of bytes its readers bound themselves.
+  if (file == kMemberFiles[1]) return {};
+  if (file == kMemberFiles[3]) return RecordArrayFault(bytes, kPairKeyRecordBytes);
+  if (file == kFighterFigureFile) return NodeDataFault(bytes);
+  return PackFault(bytes);
 }
 
 uint32_t LoadGameDataFiles() {
