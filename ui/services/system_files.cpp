@@ -11,8 +11,8 @@
 #include "engine/files/file_request_service.h"
 #include "engine/files/file_system.h"
 #include "engine/files/files_data.h"
+#include "engine/records/records_game_data.h"
 #include "render/display_timing.h"
-#include "runtime/xapi/xfile.h"
 
 std::atomic<uint32_t> FileListsPreloaded{0};
 
@@ -38,15 +38,6 @@ void EndOnIncompleteIndex(const std::string& what) {
   ShowDamagedDiscScreen();
 }
 
-// True when the file can be opened, whatever it holds.
-bool FilePresent(const char* name) {
-  HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return true;
-}
-
 }  // namespace
 
 uint32_t TryPreloadFileListsNow() {
@@ -55,7 +46,7 @@ uint32_t TryPreloadFileListsNow() {
   if (DirectoryIndexLoadImage(service, BlobName()) != 0) {
     // A missing image is the plain road's case; one that is there but
     // refused is named, and the plain road reads the listed files instead.
-    if (FilePresent(BlobName())) {
+    if (GameDataFilePresent(BlobName())) {
       EngineLog().warn(
           "boot loader: the prebuilt index image \"{}\" is damaged; the listed index files are read",
           BlobName());
@@ -69,7 +60,7 @@ uint32_t TryPreloadFileListsNow() {
   DirectoryIndexFreeNameList(service);
   EngineLog().info("boot loader: directory index loaded, {} index files from the prebuilt image", groups);
   // Without the list the image is all there is, as it always was.
-  if (listed < groups && FilePresent(ListName()))
+  if (listed < groups && GameDataFilePresent(ListName()))
     EndOnIncompleteIndex(
         fmt::format("the list \"{}\" names {} index files, the prebuilt image \"{}\" holds {}", ListName(),
                     listed, BlobName(), groups));
@@ -89,7 +80,7 @@ void PreloadFileListsNow() {
     // A list or listed file that is not there leaves the index as short as
     // it always did; one that is there but names nothing or is refused is
     // damaged.
-    if (FilePresent(ListName()) && (listed == 0 || loaded + absent < listed))
+    if (GameDataFilePresent(ListName()) && (listed == 0 || loaded + absent < listed))
       EndOnIncompleteIndex(fmt::format("the list \"{}\" names {} index files and {} of them loaded",
                                        ListName(), listed, loaded));
   }
