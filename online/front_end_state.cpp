@@ -9,6 +9,7 @@
 #include "online/frontend/request_outcomes.h"
 #include "online/frontend/session_requests.h"
 #include "online/frontend/user_record_table.h"
+#include "online/managers/user_manager.h"
 #include "online/root/online_root.h"
 #include "online/values/id_values.h"
 
@@ -142,15 +143,14 @@ int32_t GetEntry16Word28(const FrontEndState* state, int32_t i) { return StatusE
 
 int32_t BeginKind5Request(FrontEndState* state) { return BeginFrontEndRequestOfKind(state, kRequestKind5); }
 
-int32_t BeginVarKindARequest(FrontEndState* state) {
-  return BeginFrontEndRequestOfKind(state, kRequestKindVarA);
-}
+// The library's requests in user 0's slot: 0 while the slot is busy or
+// without the library.
+int32_t BeginVarKindARequest(FrontEndState* state) { return int32_t(BeginVarRequestA(state)); }
 
-int32_t BeginKind53Request(FrontEndState* state) { return BeginFrontEndRequestOfKind(state, kRequestKind53); }
+// The session's leave (the library leaves and deletes its session).
+int32_t BeginKind53Request(FrontEndState* state) { return int32_t(BeginLeaveRequestA(state)); }
 
-int32_t BeginKind53BRequest(FrontEndState* state) {
-  return BeginFrontEndRequestOfKind(state, kRequestKind53B);
-}
+int32_t BeginKind53BRequest(FrontEndState* state) { return int32_t(BeginLeaveRequestB(state)); }
 
 int32_t BeginChoiceRequest(FrontEndState* state, int32_t value, uint64_t xuid, int32_t flag) {
   if (BeginFrontEndRequestOfKind(state, kRequestKindChoice) == 0) return 0;
@@ -188,8 +188,12 @@ int32_t RunRequestFollowUp(FrontEndState* state) {
   return state->followUpAnswer;
 }
 
-int32_t GetOnlineUserState(const FrontEndState* state) {
-  return state != nullptr ? state->userManagerState : 0;
+int32_t GetOnlineUserState(const FrontEndState*) {
+  // The library's user manager's session word while it is in a session
+  // (1, 2 or 3); 0 without the library or outside a session.
+  const UserManager* users = RootServiceGet() != nullptr ? GetUserManager() : nullptr;
+  if (users == nullptr || users->sessionState < 1 || users->sessionState > 3) return 0;
+  return int32_t(users->sessionState);
 }
 
 int32_t UserServiceQueryB(const FrontEndState* state) {

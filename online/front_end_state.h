@@ -59,8 +59,6 @@ struct FrontEndState {
   int32_t requestsRefused = 0;
   // The follow-up answer while the library's session list is absent.
   int32_t followUpAnswer = 0;
-  // The user manager's state word (1, 2 or 3).
-  int32_t userManagerState = 0;
   // The notice word of the user table, whether the network service is
   // present and the online layer's check (non-zero: no notice).
   int32_t noticeWord = 0;
@@ -113,9 +111,6 @@ struct FrontEndState {
 
 // The request kinds the front end starts (the command codes' requests).
 inline constexpr int32_t kRequestKind5 = 5;
-inline constexpr int32_t kRequestKindVarA = 12;
-inline constexpr int32_t kRequestKind53 = 13;
-inline constexpr int32_t kRequestKind53B = 14;
 inline constexpr int32_t kRequestKindChoice = 15;
 inline constexpr int32_t kRequestKind29 = 29;
 inline constexpr int32_t kRequestKind30 = 30;

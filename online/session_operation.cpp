@@ -9,6 +9,7 @@
 #include "online/online_data.h"
 #include "online/request_factory.h"
 #include "online/requests/online_request.h"
+#include "online/root/online_log.h"
 #include "online/root/online_root.h"
 #include "online/service/operation_registry.h"
 #include "online/session/session_peer_manager.h"
@@ -270,6 +271,7 @@ uint32_t SessionAfterMemberUpdate(SessionOperation* op) {
 
 uint32_t SessionAfterLeave(SessionOperation* op) {
   UserManager* users = GetUserManager();
+  OnlineLog().debug("online session: left the session; deleting it");
   DestroyServiceManagerAA8();
   users->sessionWordA = 0;
   users->kind12State = 0;
@@ -281,6 +283,7 @@ uint32_t SessionAfterLeave(SessionOperation* op) {
 uint32_t SessionAfterDelete(SessionOperation* op) {
   UserManager* users = GetUserManager();
   SetUserSessionState(users, 0);
+  OnlineLog().debug("online session: the session is deleted (code {:#x})", op->finalCode);
   if (op->finalCode != 0) {
     op->status = op->finalCode;
     op->value = 0;

@@ -22,6 +22,7 @@
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
 #include "online/online_layer.h"
+#include "online/tests/library_in_session.h"
 #include "runtime/xapi/xnet.h"
 #include "ui/frontend/screens/online_screens.h"
 #include "ui/input/input_data.h"
@@ -213,7 +214,7 @@ TEST_F(OnlineTest, TheSpecialExitsLeaveRestartOrStepBack) {
 
 TEST_F(OnlineTest, AFailedLeaveOperationStillLeaves) {
   OnlineMenuSequence* s = MakeMenu(0);
-  gOnlineReaders.userState = 1;
+  online_test::LibraryInSession library(1);
   Finish(Current(s), 8);
   // The leave steps start in the same frame: the watched operation runs.
   OnlineMenuStep(s);

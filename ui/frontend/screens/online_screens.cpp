@@ -6,6 +6,7 @@
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "online/front_end_state.h"
 #include "ui/services/gated_word.h"
 
 OnlineRecordHolder* gOnlineRecordHolder = nullptr;
@@ -135,7 +136,8 @@ int32_t CountUserEntries6() {
   const int32_t n = gOnlineReaders.userEntries;
   return n < 0 ? 0 : (n > 6 ? 6 : n);
 }
-int32_t QueryOnlineUserState() { return gOnlineReaders.userState; }
+// The library's user manager, in a session or not.
+int32_t QueryOnlineUserState() { return GetOnlineUserState(gFrontEndState); }
 void StartUserListRequest() { ++gOnlineReaders.userListRequests; }
 void StartStatsRead(int32_t view) {
   gOnlineReaders.lastStatsView = view;

@@ -146,7 +146,6 @@ extern OnlineRecordHolder* gOnlineRecordHolder;
 // The online layer's user and statistics readers, scripted by tests.
 struct OnlineReaders {
   int32_t userEntries = 1;  // CountUserEntries6 (at most 6)
-  int32_t userState = 0;    // QueryOnlineUserState
   uint32_t userListRequests = 0;
   uint64_t totalRows = 0;  // GetStatsTotalRows
   uint64_t batchRows = 0;  // GetStatsBatchRows

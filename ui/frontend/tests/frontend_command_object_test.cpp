@@ -4,8 +4,12 @@
 
 #include <memory>
 
+#include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
+#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_layer.h"
+#include "online/tests/library_in_session.h"
 #include "ui/frontend/frontend_data.h"
 
 namespace fc = frontend_command;
@@ -25,6 +29,8 @@ class FrontEndCommandObjectTest : public ::testing::Test {
     gFrontEndState = nullptr;
     gGameRoot = nullptr;
   }
+  // The online heap for the front end's request slots.
+  engine_test::ArenaHeaps heaps_{size_t(4) << 20, frontend_data::kOnlineHeapCategory, 256};
   std::unique_ptr<GameRoot> root_;
   FrontEndState state_{0};
   FrontEndCommandObject object_;
@@ -44,35 +50,37 @@ TEST_F(FrontEndCommandObjectTest, StartsIdleAndKnowsWhetherItIsInstalled) {
   EXPECT_EQ(gFrontEndCommandObject, nullptr);
 }
 
-TEST_F(FrontEndCommandObjectTest, PlainCommandsRunToFinishedOrFailed) {
-  ASSERT_EQ(StartCommandVarKindA(&object_), 1);
-  EXPECT_EQ(state_.requestKind, kRequestKindVarA);
-  EXPECT_EQ(object_.command, fc::kVarKindA);
-  EXPECT_EQ(object_.pending, fp::kRunning);
-  object_.Run();
-  EXPECT_EQ(object_.pending, fp::kRunning);  // still running
-  state_.requestOutcome = 1;
-  object_.Run();
-  EXPECT_EQ(object_.command, fc::kFinished);
-  EXPECT_EQ(object_.pending, fp::kIdle);
-
-  ASSERT_EQ(StartCommandKind53B(&object_), 1);
-  state_.requestOutcome = -1;
-  object_.Run();
-  EXPECT_EQ(object_.command, fc::kKind53B);  // the code stays
-  EXPECT_EQ(object_.pending, fp::kFailed);
+// The record and leave commands are the library's requests in user 0's
+// slot: without a session of the library's own they fail at the first poll,
+// and the command's code stays.
+TEST_F(FrontEndCommandObjectTest, LibraryCommandsRunInUserZerosSlot) {
+  online_test::LibraryInSession library(1);
+  for (auto start : {&StartCommandVarKindA, &StartCommandKind53, &StartCommandKind53B}) {
+    object_.command = 0;
+    object_.pending = 0;
+    ASSERT_EQ(start(&object_), 1);
+    const int32_t code = object_.command;
+    EXPECT_EQ(object_.pending, fp::kRunning);
+    EXPECT_EQ(IsUserSlotBusy(0), 1u);
+    // One request at a time: a second start is refused and changes nothing.
+    FrontEndCommandObject other;
+    EXPECT_EQ(StartCommandKind53B(&other), 0);
+    EXPECT_EQ(other.pending, 0);
+    for (int i = 0; i < 4 && object_.pending == fp::kRunning; ++i) object_.Run();
+    EXPECT_EQ(object_.pending, fp::kFailed) << code;
+    EXPECT_EQ(object_.command, code);
+    EXPECT_EQ(IsUserSlotBusy(0), 0u);
+  }
 }
 
-TEST_F(FrontEndCommandObjectTest, RefusedStartsChangeNothing) {
+TEST_F(FrontEndCommandObjectTest, WithoutTheLibraryNothingStarts) {
   object_.command = 9;
   object_.pending = 0;
-  state_.requestsRefused = 1;
   EXPECT_EQ(StartCommandKind53(&object_), 0);
+  EXPECT_EQ(StartCommandKind53B(&object_), 0);
   EXPECT_EQ(StartCommandVarKindA(&object_), 0);
   EXPECT_EQ(object_.command, 9);
   EXPECT_EQ(object_.pending, 0);
-  // Without the online front end nothing starts either.
-  state_.requestsRefused = 0;
   gFrontEndState = nullptr;
   EXPECT_EQ(StartCommandKind53B(&object_), 0);
   EXPECT_EQ(object_.command, 9);
@@ -154,13 +162,13 @@ TEST_F(FrontEndCommandObjectTest, PostedCommandsAndTheSessionPick) {
   object_.Run();
   EXPECT_EQ(object_.command, fc::kFinished);
 
-  state_.requestOutcome = 0;
-  GetGameRootPart()->words[GameRootPart::kOperationVariant] = 1;
-  EXPECT_EQ(StartCommandKind53Pick(&object_), 1);
-  EXPECT_EQ(object_.command, fc::kKind53);
-  GetGameRootPart()->words[GameRootPart::kOperationVariant] = 0;
-  EXPECT_EQ(StartCommandKind53Pick(&object_), 1);
-  EXPECT_EQ(object_.command, fc::kKind53B);
+  online_test::LibraryInSession library(1);
+  for (uint32_t session : {1u, 0u}) {
+    GetGameRootPart()->words[GameRootPart::kOperationVariant] = session;
+    EXPECT_EQ(StartCommandKind53Pick(&object_), 1);
+    EXPECT_EQ(object_.command, session != 0 ? fc::kKind53 : fc::kKind53B);
+    while (object_.pending == fp::kRunning) object_.Run();
+  }
   EXPECT_EQ(StartCommandKind53Pick(nullptr), 0);
 }
 
@@ -195,9 +203,19 @@ TEST_F(FrontEndCommandObjectTest, NoticeChecksAndUserQueries) {
   state_.noticeCheck = 1;
   EXPECT_EQ(FrontEndNoticeCheckB(&object_), 0);
 
-  state_.userManagerState = 2;
-  EXPECT_EQ(OnlineUserStateActive(&object_), 2);
-  EXPECT_EQ(RunUserServiceOpB(&object_), 1);  // without the library
+  EXPECT_EQ(OnlineUserStateActive(&object_), 0);  // without the library
+  EXPECT_EQ(RunUserServiceOpB(&object_), 1);
+  {
+    // The library's user manager's session word, while in a session.
+    online_test::LibraryInSession library(2);
+    EXPECT_EQ(OnlineUserStateActive(&object_), 2);
+    for (uint32_t word : {0u, 4u, 7u}) {
+      library.SetState(word);
+      EXPECT_EQ(OnlineUserStateActive(&object_), 0) << word;
+    }
+    library.SetState(3);
+    EXPECT_EQ(OnlineUserStateActive(&object_), 3);
+  }
   gFrontEndState = nullptr;
   EXPECT_EQ(OnlineUserStateActive(&object_), 0);
   EXPECT_EQ(RunUserServiceOpB(&object_), 1);

@@ -14,9 +14,12 @@
 #include "flow/manager/service_operations.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "online/front_end_state.h"
+#include "online/frontend/library_wrappers.h"
+#include "online/frontend/online_layer.h"
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/online_layer.h"
 #include "online/per_user_online_table.h"
+#include "online/tests/library_in_session.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
@@ -287,11 +290,17 @@ TEST_F(FrontEndScreenTest, LeavingBackWithTheRecordCommand) {
     uint32_t session;
     int32_t earlierExit, panelText, exitCode;
   };
+  // The library's user is in a session; its leave waits for user 0's
+  // request slot, held here by an earlier request.
+  online_test::LibraryInSession library(1);
+  auto releaseSlot = [] {
+    for (int i = 0; i < 8 && IsUserSlotBusy(0) != 0; ++i) FinishUserRequest(0);
+  };
   for (const Case& c : {Case{0, 0, fd::kPanelTextRecord, screen_exit::kRecord},
                         Case{1, 0, fd::kPanelTextRecordSession, screen_exit::kRecordSession},
                         Case{0, screen_exit::kExit6, fd::kPanelTextRecord, screen_exit::kExit6}}) {
-    online_.userManagerState = 1;
-    online_.requestsRefused = 1;
+    releaseSlot();
+    ASSERT_EQ(BeginLeaveRequestB(&online_), 1u);
     Part()->words[GameRootPart::kOperationVariant] = c.session;
     ProbeScreen s(&panel_, 0, 0);
     MakeIdle(s);
@@ -302,7 +311,7 @@ TEST_F(FrontEndScreenTest, LeavingBackWithTheRecordCommand) {
     EXPECT_EQ(s.backLeaveStep, 3);
     s.ObjectFrameRun();
     EXPECT_EQ(s.backLeaveStep, 3);  // refused: tried again next frame
-    online_.requestsRefused = 0;
+    releaseSlot();
     s.ObjectFrameRun();
     EXPECT_EQ(s.backLeaveStep, 4);
     EXPECT_EQ(panel_.value, c.panelText);
@@ -322,8 +331,8 @@ TEST_F(FrontEndScreenTest, LeavingBackWithTheRecordCommand) {
   command_.pending = -1;
   f.ObjectFrameRun();
   EXPECT_EQ(f.backLeaveStep, 5);
-  // Without a signed-on user the record steps are skipped.
-  online_.userManagerState = 0;
+  // Without a session of the library's user the record steps are skipped.
+  library.SetState(0);
   ProbeScreen g(nullptr, 0, 0);
   MakeIdle(g);
   g.EnterScreenState4();
@@ -407,7 +416,7 @@ TEST_F(FrontEndScreenTest, CheckFlowOpensThePanelAndPostsCommand15) {
 TEST_F(FrontEndScreenTest, ConfirmQuestionAndItsAnswers) {
   RecordPageScreen v;
   MakeIdle(v);
-  online_.userManagerState = 1;
+  online_test::LibraryInSession library(1);
   EXPECT_EQ(v.AskConfirmQuestion(), 0);
 
   for (int32_t choice : {1, 0}) {
@@ -634,7 +643,7 @@ TEST_F(FrontEndScreenTest, SettlingBeforeDrawing) {
 }
 
 TEST_F(FrontEndScreenTest, ARecordPageAsksForTheProfileNotice) {
-  online_.userManagerState = 1;
+  online_test::LibraryInSession library(1);
   RecordPageScreen r;
   EXPECT_EQ(r.recordCheck, 1);
   MakeIdle(r);

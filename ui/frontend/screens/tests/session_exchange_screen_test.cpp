@@ -10,10 +10,13 @@
 #include "flow/manager/request_hub.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "online/front_end_state.h"
+#include "online/frontend/library_wrappers.h"
+#include "online/frontend/online_layer.h"
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/online_layer.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
+#include "online/tests/library_in_session.h"
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/list_state_panel.h"
@@ -63,7 +66,9 @@ class SessionExchangeTest : public manager_test::ManagerFixture {
 };
 
 TEST_F(SessionExchangeTest, TheWholeFlowToTheLeave) {
-  online_.userManagerState = 1;
+  // The library's user is in a session; user 0's request slot is held by
+  // an earlier request until the leave.
+  online_test::LibraryInSession library(1);
   // Kind 2 with the table's flag word: the statistics submitter has nothing
   // to write and finishes at its second step.
   table_.lobby.constructionArgument = 1;
@@ -84,14 +89,14 @@ TEST_F(SessionExchangeTest, TheWholeFlowToTheLeave) {
   EXPECT_EQ(s.exchangePhase, 4);  // the submitter checks the layer first
   s.ObjectFrameRun();
   EXPECT_EQ(s.exchangePhase, 5);
-  online_.requestsRefused = 1;
+  ASSERT_EQ(BeginLeaveRequestB(&online_), 1u);
   s.ObjectFrameRun();  // refused: phase 6 all the same
   EXPECT_EQ(s.exchangePhase, 6);
   s.ObjectFrameRun();  // the command object was idle
   EXPECT_EQ(s.exchangePhase, 7);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.exchangePhase, 7);  // the record command refused: stay
-  online_.requestsRefused = 0;
+  EXPECT_EQ(s.exchangePhase, 7);  // the leave refused: stay
+  for (int i = 0; i < 8 && IsUserSlotBusy(0) != 0; ++i) FinishUserRequest(0);
   s.ObjectFrameRun();
   EXPECT_EQ(s.exchangePhase, 8);
   s.ObjectFrameRun();
@@ -122,7 +127,7 @@ TEST_F(SessionExchangeTest, ALayerThatLostTheSignInSkipsTheExchange) {
   EXPECT_EQ(s.exchangePhase, 7);
   EXPECT_EQ(s.recordExchange, nullptr);
   gOnlineLayer->error = 0;
-  online_.userManagerState = 1;
+  online_test::LibraryInSession library(1);
   SessionExchangeScreen t(&panel_, 1);
   Open(t);
   t.ObjectFrameRun();
@@ -143,7 +148,7 @@ TEST_F(SessionExchangeTest, WithoutAnOnlineUserANoticeGoesBack) {
 }
 
 TEST_F(SessionExchangeTest, ASessionMessageIsShownFirst) {
-  online_.userManagerState = 1;
+  online_test::LibraryInSession library(1);
   session_.messageWord = 1;
   SessionExchangeScreen s(&panel_, 1);
   Open(s);
