@@ -90,6 +90,20 @@ std::string Script(const ScriptPress (&own)[N], int closeFrame, RepeatedA repeat
   return s;
 }
 
+// The same road as Script, then the console's presses and repeated A of
+// each further match, `shift` frames after the match before.
+template <size_t N>
+std::string MatchesScript(const ScriptPress (&own)[N], int matches, int shift, int closeFrame,
+                          RepeatedA repeated) {
+  std::string s = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
+  for (int m = 0; m < matches; ++m) {
+    scripted_roads::AppendPresses(&s, own, m * shift);
+    scripted_roads::AppendRepeatedA(&s, repeated.from + m * shift, repeated.to + m * shift, repeated.every);
+  }
+  scripted_roads::AppendClose(&s, closeFrame + (matches - 1) * shift);
+  return s;
+}
+
 struct ConsoleRun {
   int exitCode = -1;
   std::string log;
@@ -448,6 +462,37 @@ std::map<uint32_t, std::string> StateByMatchClock(const std::string& file) {
   return byClock;
 }
 
+// The parts of a log from each opening of the online session screen on (the
+// first part from the log's start), a match and the way back from it each.
+std::vector<std::string> MatchLogs(const std::string& log) {
+  const std::string marker = "online screens: screen 5 opened";
+  std::vector<std::string> parts;
+  size_t from = 0;
+  for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+    parts.push_back(log.substr(from, at - from));
+    from = at;
+  }
+  parts.push_back(log.substr(from));
+  return parts;
+}
+
+// The frame-hash lines of each match: a match's clock never goes back, the
+// next match's starts again below it.
+std::vector<std::string> MatchHashes(const std::string& file) {
+  std::vector<std::string> matches;
+  long last = -1;
+  std::istringstream lines(file);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t at = line.find(" clock=");
+    if (at == std::string::npos) continue;
+    const long clock = std::stol(line.substr(at + 7));
+    if (matches.empty() || clock < last) matches.emplace_back();
+    matches.back() += line + "\n";
+    last = clock;
+  }
+  return matches;
+}
+
 class OnlineMatchConsolesTest : public OnlineConsolesTest {
  protected:
   // Runs the host (Alice on 127.0.0.2) and the joining console (Bob on .3)
@@ -501,121 +546,149 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
   constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
                                            {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
                                            {6630, "A"}, {6930, "A"}, {9130, "Y"}};
-  ConsoleRun host, guest;
-  RunHostAndGuest(Script(kHostPresses, kCloseFrame, kAfterMatch),
-                  Script(kGuestPresses, kCloseFrame, kAfterMatch), broker, portBase, &host, &guest);
+  // The next match's road begins this many frames after the match before.
+  constexpr int kMatches = 1;
+  constexpr int kNextMatchFrames = 9400;
+  ConsoleRun wholeHost, wholeGuest;
+  RunHostAndGuest(MatchesScript(kHostPresses, kMatches, kNextMatchFrames, kCloseFrame, kAfterMatch),
+                  MatchesScript(kGuestPresses, kMatches, kNextMatchFrames, kCloseFrame, kAfterMatch), broker,
+                  portBase, &wholeHost, &wholeGuest);
   const std::string punch =
       fmt::format("action {} -> {}", sample_data::kSampleStanceAction, sample_data::kSamplePunchAction);
-  for (const ConsoleRun* run : {&host, &guest}) {
-    const std::string who = run == &host ? "host" : "guest";
+  const std::vector<std::string> hostLogs = MatchLogs(wholeHost.log);
+  const std::vector<std::string> guestLogs = MatchLogs(wholeGuest.log);
+  const std::vector<std::string> hostHashes = MatchHashes(wholeHost.frameHashes);
+  const std::vector<std::string> guestHashes = MatchHashes(wholeGuest.frameHashes);
+  ASSERT_EQ(hostLogs.size(), size_t(kMatches + 1)) << wholeHost.log;
+  ASSERT_EQ(guestLogs.size(), size_t(kMatches + 1)) << wholeGuest.log;
+  ASSERT_EQ(hostHashes.size(), size_t(kMatches));
+  ASSERT_EQ(guestHashes.size(), size_t(kMatches));
+  for (const ConsoleRun* run : {&wholeHost, &wholeGuest}) {
     EXPECT_EQ(run->log.find("[error]"), std::string::npos) << run->log;
-    ExpectOnlyExpectedWarnings(run->log, who);
-    EXPECT_EQ(run->log.find("is still registered while its memory is taken back"), std::string::npos)
-        << who << "\n"
-        << run->log;
-    ExpectInOrder(run->log,
-                  {"online screens: lobby records in states 19 and 19", "match flow: step kind 2 -> 4",
-                   "online match: state 0 -> 1", "online match: state 1 -> 2", "online match: state 2 -> 3",
-                   "online match: state 3 -> 4", "online match: state 4 -> 5", "online match: state 5 -> 6",
-                   "match flow: step kind 4 -> 6", "match flow: step kind 6 -> 7",
-                   "match flow: step kind 7 -> 8", "match flow: step kind 8 -> 9"},
-                  who);
-    // The set-up went the normal way: no leave.
-    EXPECT_EQ(run->log.find("online match: state 5 -> 7"), std::string::npos) << run->log;
-    // Both fighters punch on each console: each from its own console's Y.
-    const size_t fight = run->log.find("match flow: step kind 8 -> 9");
-    EXPECT_NE(run->log.find("fighter 0: " + punch, fight), std::string::npos) << who << "\n" << run->log;
-    EXPECT_NE(run->log.find("fighter 1: " + punch, fight), std::string::npos) << who << "\n" << run->log;
+    ExpectOnlyExpectedWarnings(run->log, run == &wholeHost ? "host" : "guest");
   }
-  // Frame for frame, by the match clock both share, the two consoles read
-  // the same words for the same participants.
-  const std::map<uint32_t, std::string> hostFrames = ExchangeFrames(host.log);
-  const std::map<uint32_t, std::string> guestFrames = ExchangeFrames(guest.log);
-  size_t common = 0, bothRead = 0;
-  for (const auto& [clock, words] : hostFrames) {
-    const auto other = guestFrames.find(clock);
-    if (other == guestFrames.end()) continue;
-    ++common;
-    EXPECT_EQ(words, other->second) << "clock " << clock;
-    if (words.find("(1)") != words.rfind("(1)")) ++bothRead;
-  }
-  EXPECT_GT(common, 0u);
-  EXPECT_GT(bothRead, 0u);  // frames in which both participants' words arrived
-  // The frame hashes agree frame for frame: at every match clock both
-  // consoles reached, the match state (fighters, conditions, the bout, the
-  // random generators) is the same; and the two consoles reached nearly all
-  // the same clocks, from the fight's start to its end.
-  {
-    const auto hostStates = StateByMatchClock(host.frameHashes);
-    const auto guestStates = StateByMatchClock(guest.frameHashes);
-    size_t shared = 0;
-    for (const auto& [clock, hash] : hostStates) {
-      const auto other = guestStates.find(clock);
-      if (other == guestStates.end()) continue;
-      ++shared;
-      EXPECT_EQ(hash, other->second) << "the states differ at match clock " << clock;
-    }
-    ASSERT_FALSE(hostStates.empty());
-    ASSERT_FALSE(guestStates.empty());
-    EXPECT_GE(2 * shared, hostStates.size()) << shared << " clocks in common";
-    EXPECT_GE(2 * shared, guestStates.size()) << shared << " clocks in common";
-    EXPECT_TRUE(guestStates.count(hostStates.rbegin()->first) ||
-                hostStates.count(guestStates.rbegin()->first));
-  }
-  // Each console's pressed words reach both consoles' exchange: the host's
-  // as the first participant's, the other's as the second's.
-  const std::vector<std::string> hostWords = PublishedWords(host.log);
-  const std::vector<std::string> guestWords = PublishedWords(guest.log);
-  ASSERT_FALSE(hostWords.empty()) << host.log;
-  ASSERT_FALSE(guestWords.empty()) << guest.log;
-  for (const auto* frames : {&hostFrames, &guestFrames}) {
-    bool hostSeen = false, guestSeen = false;
-    for (const auto& [clock, words] : *frames) {
-      hostSeen = hostSeen || words.rfind(hostWords.front() + " (1) ", 0) == 0;
-      guestSeen = guestSeen || words.find(") " + guestWords.back() + " (1)") != std::string::npos;
-    }
-    EXPECT_TRUE(hostSeen) << hostWords.front();
-    EXPECT_TRUE(guestSeen) << guestWords.back();
-  }
-  // The match's end: at the bell each console sets its session's match
-  // end, publishes the end value (136) and reads the other's; once both
-  // ended, the run machine starts the end request (state 12) and finishes
-  // (13), and only then the fight hands over to the judges, whose cards
-  // agree on both consoles. The presses after the bell confirm the judging,
-  // the winner (the same on both) and the results; the match flow ends and
-  // each console is back on the online front end: the online scene's
-  // screen, then the entry search. Neither leaves the session on the way,
-  // and both processes close on their script (exit 0 inside the shell's
-  // timeout).
-  {
-    std::string verdicts[2], victories[2];
+  // Each match as the first: its part of each log (from the session screen
+  // on; the first from the start) and its frame hashes.
+  for (int m = 0; m < kMatches; ++m) {
+    SCOPED_TRACE(testing::Message() << "match " << m + 1);
+    ConsoleRun host = wholeHost, guest = wholeGuest;
+    host.log = (m == 0 ? hostLogs[0] : std::string()) + hostLogs[size_t(m) + 1];
+    guest.log = (m == 0 ? guestLogs[0] : std::string()) + guestLogs[size_t(m) + 1];
+    host.frameHashes = hostHashes[size_t(m)];
+    guest.frameHashes = guestHashes[size_t(m)];
     for (const ConsoleRun* run : {&host, &guest}) {
       const std::string who = run == &host ? "host" : "guest";
+      EXPECT_EQ(run->log.find("[error]"), std::string::npos) << run->log;
+      ExpectOnlyExpectedWarnings(run->log, who);
+      EXPECT_EQ(run->log.find("is still registered while its memory is taken back"), std::string::npos)
+          << who << "\n"
+          << run->log;
       ExpectInOrder(run->log,
-                    {"match flow: step kind 8 -> 9", "online match: end value 136 published at ",
-                     "online match: every participant ended at ", "online match: state 6 -> 12",
-                     "online match: state 12 -> 13", "judging screen: 1 rounds on the cards",
-                     "match flow: step kind 9 -> 18", "victory: fighter ", "match flow: step kind 18 -> 19",
-                     "match flow: step kind 19 -> 20", "match flow: step kind 20 -> 15",
-                     "match flow: step kind 17 -> 0", "online screens: screen 11 opened",
-                     "online screens: screen 3 opened"},
+                    {"online screens: lobby records in states 19 and 19", "match flow: step kind 2 -> 4",
+                     "online match: state 0 -> 1", "online match: state 1 -> 2", "online match: state 2 -> 3",
+                     "online match: state 3 -> 4", "online match: state 4 -> 5", "online match: state 5 -> 6",
+                     "match flow: step kind 4 -> 6", "match flow: step kind 6 -> 7",
+                     "match flow: step kind 7 -> 8", "match flow: step kind 8 -> 9"},
                     who);
-      for (int i = 0; i < 2; ++i) {
-        const std::string ended = fmt::format("online match: participant {} ended (value 136) at ", i);
-        EXPECT_NE(run->log.find(ended), std::string::npos) << who << ": " << ended;
-      }
-      EXPECT_EQ(run->log.find("online match: state 6 -> 7"), std::string::npos) << who;
-      const size_t at = run->log.find("judging screen: ");
-      if (at != std::string::npos)
-        verdicts[run == &host ? 0 : 1] = run->log.substr(at, run->log.find('\n', at) - at);
-      const size_t won = run->log.find("victory: ");
-      if (won != std::string::npos)
-        victories[run == &host ? 0 : 1] = run->log.substr(won, run->log.find('\n', won) - won);
+      // The set-up went the normal way: no leave.
+      EXPECT_EQ(run->log.find("online match: state 5 -> 7"), std::string::npos) << run->log;
+      // Both fighters punch on each console: each from its own console's Y.
+      const size_t fight = run->log.find("match flow: step kind 8 -> 9");
+      EXPECT_NE(run->log.find("fighter 0: " + punch, fight), std::string::npos) << who << "\n" << run->log;
+      EXPECT_NE(run->log.find("fighter 1: " + punch, fight), std::string::npos) << who << "\n" << run->log;
     }
-    EXPECT_EQ(verdicts[0], verdicts[1]);
-    EXPECT_EQ(victories[0], victories[1]);
-    EXPECT_EQ(host.exitCode, 0) << host.stderrText;
-    EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
+    // Frame for frame, by the match clock both share, the two consoles read
+    // the same words for the same participants.
+    const std::map<uint32_t, std::string> hostFrames = ExchangeFrames(host.log);
+    const std::map<uint32_t, std::string> guestFrames = ExchangeFrames(guest.log);
+    size_t common = 0, bothRead = 0;
+    for (const auto& [clock, words] : hostFrames) {
+      const auto other = guestFrames.find(clock);
+      if (other == guestFrames.end()) continue;
+      ++common;
+      EXPECT_EQ(words, other->second) << "clock " << clock;
+      if (words.find("(1)") != words.rfind("(1)")) ++bothRead;
+    }
+    EXPECT_GT(common, 0u);
+    EXPECT_GT(bothRead, 0u);  // frames in which both participants' words arrived
+    // The frame hashes agree frame for frame: at every match clock both
+    // consoles reached, the match state (fighters, conditions, the bout, the
+    // random generators) is the same; and the two consoles reached nearly all
+    // the same clocks, from the fight's start to its end.
+    {
+      const auto hostStates = StateByMatchClock(host.frameHashes);
+      const auto guestStates = StateByMatchClock(guest.frameHashes);
+      size_t shared = 0;
+      for (const auto& [clock, hash] : hostStates) {
+        const auto other = guestStates.find(clock);
+        if (other == guestStates.end()) continue;
+        ++shared;
+        EXPECT_EQ(hash, other->second) << "the states differ at match clock " << clock;
+      }
+      ASSERT_FALSE(hostStates.empty());
+      ASSERT_FALSE(guestStates.empty());
+      EXPECT_GE(2 * shared, hostStates.size()) << shared << " clocks in common";
+      EXPECT_GE(2 * shared, guestStates.size()) << shared << " clocks in common";
+      EXPECT_TRUE(guestStates.count(hostStates.rbegin()->first) ||
+                  hostStates.count(guestStates.rbegin()->first));
+    }
+    // Each console's pressed words reach both consoles' exchange: the host's
+    // as the first participant's, the other's as the second's.
+    const std::vector<std::string> hostWords = PublishedWords(host.log);
+    const std::vector<std::string> guestWords = PublishedWords(guest.log);
+    ASSERT_FALSE(hostWords.empty()) << host.log;
+    ASSERT_FALSE(guestWords.empty()) << guest.log;
+    for (const auto* frames : {&hostFrames, &guestFrames}) {
+      bool hostSeen = false, guestSeen = false;
+      for (const auto& [clock, words] : *frames) {
+        hostSeen = hostSeen || words.rfind(hostWords.front() + " (1) ", 0) == 0;
+        guestSeen = guestSeen || words.find(") " + guestWords.back() + " (1)") != std::string::npos;
+      }
+      EXPECT_TRUE(hostSeen) << hostWords.front();
+      EXPECT_TRUE(guestSeen) << guestWords.back();
+    }
+    // The match's end: at the bell each console sets its session's match
+    // end, publishes the end value (136) and reads the other's; once both
+    // ended, the run machine starts the end request (state 12) and finishes
+    // (13), and only then the fight hands over to the judges, whose cards
+    // agree on both consoles. The presses after the bell confirm the judging,
+    // the winner (the same on both) and the results; the match flow ends and
+    // the online scene's screen leaves the session: the library leaves and
+    // deletes it (the broker drops the host's), and each console is back on
+    // the entry search, from which the next match's road begins. Both
+    // processes close on their script (exit 0 inside the shell's timeout).
+    {
+      std::string verdicts[2], victories[2];
+      for (const ConsoleRun* run : {&host, &guest}) {
+        const std::string who = run == &host ? "host" : "guest";
+        ExpectInOrder(
+            run->log,
+            {"match flow: step kind 8 -> 9", "online match: end value 136 published at ",
+             "online match: every participant ended at ", "online match: state 6 -> 12",
+             "online match: state 12 -> 13", "judging screen: 1 rounds on the cards",
+             "match flow: step kind 9 -> 18", "victory: fighter ", "match flow: step kind 18 -> 19",
+             "match flow: step kind 19 -> 20", "match flow: step kind 20 -> 15",
+             "match flow: step kind 17 -> 0", "online screens: screen 11 opened",
+             "online session: left the session; deleting it",
+             "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+            who);
+        for (int i = 0; i < 2; ++i) {
+          const std::string ended = fmt::format("online match: participant {} ended (value 136) at ", i);
+          EXPECT_NE(run->log.find(ended), std::string::npos) << who << ": " << ended;
+        }
+        EXPECT_EQ(run->log.find("online match: state 6 -> 7"), std::string::npos) << who;
+        const size_t at = run->log.find("judging screen: ");
+        if (at != std::string::npos)
+          verdicts[run == &host ? 0 : 1] = run->log.substr(at, run->log.find('\n', at) - at);
+        const size_t won = run->log.find("victory: ");
+        if (won != std::string::npos)
+          victories[run == &host ? 0 : 1] = run->log.substr(won, run->log.find('\n', won) - won);
+      }
+      EXPECT_EQ(verdicts[0], verdicts[1]);
+      EXPECT_EQ(victories[0], victories[1]);
+      EXPECT_EQ(host.exitCode, 0) << host.stderrText;
+      EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
+    }
   }
   EXPECT_EQ(StopBroker(), 0);
 }
