@@ -124,3 +124,20 @@ function(gorvane_loads_gpu_plugin target)
     add_dependencies(${target} zorngpu-xenos)
   endif()
 endfunction()
+
+# gorvane_coverage_paths(target): in a build with --coverage, after `target`
+# links, each object folder gets a link named after the build folder's first
+# path component (relative to the source tree) that leads back to it. The
+# coverage tool runs gcov inside each object folder on paths it gives
+# relative to the source tree ("build/cov/..."); the link makes those paths
+# resolve from there as well.
+function(gorvane_coverage_paths target)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  if(NOT "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}" MATCHES "--coverage")
+    return()
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DBUILD=${CMAKE_BINARY_DIR}
+            -P ${CMAKE_SOURCE_DIR}/cmake/coverage_paths.cmake
+    VERBATIM)
+endfunction()
