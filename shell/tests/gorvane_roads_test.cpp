@@ -1,0 +1,64 @@
+// The scripted player's roads of tools/roads/ through the program: each road
+// file, run with the flags of its first line on the sample data, ends by its
+// close and its debug log shows the road went where it says.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/tests/game_run_fixture.h"
+#include "tools/road_writer/roads.h"
+
+namespace road_writer {
+// A case is named by its road.
+void PrintTo(const Road& road, std::ostream* os) { *os << road.name; }
+}  // namespace road_writer
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_support::ExpectInOrder;
+using process_support::GameRunFixture;
+using process_support::ReadFile;
+
+// The longest road (two whole matches) ends well within this, also under
+// the sanitizers.
+constexpr int kRunTimeoutSeconds = 1500;
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+class RoadFileTest : public GameRunFixture, public ::testing::WithParamInterface<road_writer::Road> {
+ protected:
+  RoadFileTest() : GameRunFixture("road") {}
+};
+
+TEST_P(RoadFileTest, TheRoadFileRunsToItsCloseAndReachesWhatItSays) {
+  const road_writer::Road& road = GetParam();
+  const fs::path file = fs::path(GORVANE_ROADS_DIR) / (road.name + ".txt");
+  const std::string text = ReadFile(file);
+  ASSERT_FALSE(text.empty()) << file;
+  const std::string flags = road_writer::FlagsOfRoadFile(text);
+  EXPECT_EQ(flags, road.flags);
+  process_support::GameRun run = RunOf(file, dir_ / "game.log", kRunTimeoutSeconds);
+  run.userData = dir_ / "users";
+  run.flags = Words(flags);
+  const process_support::RunResult r = process_support::RunGame(run);
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  ExpectInOrder(r.log, road.reaches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RoadFileTest, ::testing::ValuesIn(road_writer::AllRoads()),
+                         [](const ::testing::TestParamInfo<road_writer::Road>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace

@@ -1,0 +1,25 @@
+# Checks that tools/roads/ holds exactly what gorvane-roads writes: every
+# road file, byte for byte, and no other road file.
+# Inputs: WRITER (gorvane-roads), ROADS (tools/roads), WORK (a folder).
+file(REMOVE_RECURSE "${WORK}")
+execute_process(COMMAND "${WRITER}" "${WORK}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "gorvane-roads failed: ${result}")
+endif()
+file(GLOB written RELATIVE "${WORK}" "${WORK}/*.txt")
+file(GLOB committed RELATIVE "${ROADS}" "${ROADS}/*.txt")
+list(SORT written)
+list(SORT committed)
+if(NOT written STREQUAL committed)
+  message(FATAL_ERROR "tools/roads/ differs from the writer's roads (run gorvane-roads tools/roads):\n"
+                      "written: ${written}\ncommitted: ${committed}")
+endif()
+foreach(road IN LISTS written)
+  file(SHA256 "${WORK}/${road}" a)
+  file(SHA256 "${ROADS}/${road}" b)
+  if(NOT a STREQUAL b)
+    message(FATAL_ERROR "tools/roads/${road} is not what gorvane-roads writes (run it on tools/roads)")
+  endif()
+endforeach()
+list(LENGTH written count)
+message(STATUS "${count} roads are current")

@@ -1,0 +1,26 @@
+// gorvane-roads <folder>: writes the scripted player's roads into
+// <folder>/<name>.txt (the committed ones live in tools/roads/).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "tools/road_writer/roads.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: gorvane-roads <folder>\n");
+    return 2;
+  }
+  const std::filesystem::path root(argv[1]);
+  std::error_code ec;
+  std::filesystem::create_directories(root, ec);
+  for (const road_writer::Road& road : road_writer::AllRoads()) {
+    std::ofstream out(root / (road.name + ".txt"), std::ios::binary | std::ios::trunc);
+    out << road_writer::RoadFile(road);
+    if (!out) {
+      std::fprintf(stderr, "gorvane-roads: cannot write %s.txt\n", road.name.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,317 @@
+#include "tools/road_writer/roads.h"
+
+#include <random>
+#include <string_view>
+
+#include "shell/tests/scripted_roads.h"
+
+namespace road_writer {
+
+namespace {
+
+using scripted_roads::AppendClose;
+using scripted_roads::AppendPresses;
+using scripted_roads::ScriptPress;
+
+constexpr char kDebugLog[] = "--log_level=debug";
+
+// What every road of a whole match reaches: the named player's match
+// against the computer to the judges' cards, its end screens and the front
+// end's mode menu again.
+const std::vector<std::string> kNamedMatch = {"player record 0 named \"Q1\"",
+                                              "front end: the match starts with slot codes 0 and ",
+                                              "match flow: step kind 8 -> 9",
+                                              "match flow: step kind 9 -> 18",
+                                              "match flow: step kind 18 -> 19",
+                                              "match flow: step kind 19 -> 20",
+                                              "match flow: step kind 17 -> 0",
+                                              "front end: step 4",
+                                              "front end: step 9"};
+
+std::string Press(int frame, const char* button) {
+  return std::to_string(frame) + " 0 " + button + "\n" +
+         std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
+}
+
+// A road's presses on pad 0, each `gap` frames after the one before.
+struct PressRun {
+  std::string* script;
+  int frame;
+  void Next(int gap, const char* button) {
+    frame += gap;
+    *script += Press(frame, button);
+  }
+};
+
+// The pause of a fight: START opens the pause menu at kPauseFrame; the
+// player walks the cursor over its rows, takes the settings row and backs
+// out of its page to the menu and out of the menu into the fight; the
+// second pause leaves the match by the menu's last row (quit to the menu),
+// whose message box is answered, and the front end comes back.
+constexpr int kPauseFrame = scripted_roads::kMatchFirstPress + 200;
+constexpr int kPauseStep = 50;         // frames the menu's pages take to answer a press
+constexpr int kPausePageFrames = 150;  // frames the settings page stays open
+constexpr int kPauseRows = 6;
+constexpr int kSecondPause = kPauseFrame + 1100;
+constexpr int kPauseCloseFrame = kSecondPause + 2000;  // the front end is back and saved by then
+
+std::string PauseRoad() {
+  std::string script = scripted_roads::NamedPlayerRoad();
+  AppendPresses(&script, scripted_roads::kMatchPresses);
+  PressRun run{&script, kPauseFrame};
+  script += Press(kPauseFrame, "START");
+  // Every row once, down and back up to the first.
+  for (int row = 1; row < kPauseRows; ++row) run.Next(kPauseStep, "DOWN");
+  for (int row = 1; row < kPauseRows; ++row) run.Next(kPauseStep, "UP");
+  // The settings row, its page and back twice.
+  run.Next(kPauseStep, "DOWN");
+  run.Next(kPauseStep, "DOWN");
+  run.Next(kPauseStep, "A");
+  run.Next(kPausePageFrames, "B");
+  run.Next(2 * kPauseStep, "B");
+  // The menu's last row: quit to the menu, confirmed in its box.
+  run.frame = kSecondPause;
+  script += Press(kSecondPause, "START");
+  run.Next(kPauseStep, "UP");
+  run.Next(kPauseStep, "A");
+  run.Next(kPauseStep, "LEFT");
+  run.Next(kPauseStep, "A");
+  AppendClose(&script, kPauseCloseFrame);
+  return script;
+}
+
+// The mode menu's rows (FIGHT first) and its presses: the named player's
+// road reaches the menu before kModeMenuFirstPress; the menu and the screens
+// its rows open answer a press within kModeMenuStep frames.
+constexpr int kModeMenuFirstPress = scripted_roads::kMatchPresses[0].frame;
+constexpr int kModeMenuStep = 50;
+constexpr int kModeMenuRows = 8;
+constexpr int kModeMenuRecords = 1;
+constexpr int kModeMenuOnline = 2;
+constexpr int kModeMenuGallery = 3;
+constexpr int kModeMenuMusic = 4;
+constexpr int kModeMenuSettings = 5;
+constexpr int kModeMenuPlayerSetup = 6;
+constexpr int kModeMenuExhibition = 7;
+// Frames a row's screen stays before the player backs out of it.
+constexpr int kRowScreenFrames = 300;
+// The exhibition row starts the game again; the new run plays the road's
+// script from its start and is closed at the same frame.
+constexpr int kExhibitionFrames = 3 * kRowScreenFrames;
+// Nobody presses START: the title's attract time, the automatic match to its
+// decision and results, and the title again by this frame.
+constexpr int kTitleAloneCloseFrame = 11100;
+
+// The cursor over every row of the mode menu and back to the first; the
+// records row (the record chooser) and back; the music row, then B, whose
+// box asking to go back is cancelled with B; last the settings row, whose
+// page holds the player.
+std::string ModeMenuRowsRoad() {
+  std::string script = scripted_roads::NamedPlayerRoad();
+  PressRun run{&script, kModeMenuFirstPress - kModeMenuStep};
+  for (int row = 1; row < kModeMenuRows; ++row) run.Next(kModeMenuStep, "DOWN");
+  for (int row = 1; row < kModeMenuRows; ++row) run.Next(kModeMenuStep, "UP");
+  for (int row = 0; row < kModeMenuRecords; ++row) run.Next(kModeMenuStep, "DOWN");
+  run.Next(kModeMenuStep, "A");
+  run.Next(kRowScreenFrames, "B");
+  run.frame += kRowScreenFrames - kModeMenuStep;
+  for (int row = kModeMenuRecords; row < kModeMenuMusic; ++row) run.Next(kModeMenuStep, "DOWN");
+  run.Next(kModeMenuStep, "A");
+  run.Next(kRowScreenFrames, "B");
+  run.Next(kRowScreenFrames, "B");
+  run.frame += kRowScreenFrames - kModeMenuStep;
+  for (int row = kModeMenuMusic; row < kModeMenuSettings; ++row) run.Next(kModeMenuStep, "DOWN");
+  run.Next(kModeMenuStep, "A");
+  AppendClose(&script, run.frame + 2 * kRowScreenFrames);
+  return script;
+}
+
+// One row of the mode menu: the cursor down to it, A, then B twice; closed
+// `frames` after the A.
+std::string ModeMenuRowRoad(int row, int frames) {
+  std::string script = scripted_roads::NamedPlayerRoad();
+  PressRun run{&script, kModeMenuFirstPress - kModeMenuStep};
+  for (int r = 0; r < row; ++r) run.Next(kModeMenuStep, "DOWN");
+  run.Next(kModeMenuStep, "A");
+  const int taken = run.frame;
+  run.Next(kRowScreenFrames, "B");
+  run.Next(kRowScreenFrames, "B");
+  AppendClose(&script, taken + frames);
+  return script;
+}
+
+// The profile menu after naming: the named player's road up to the
+// keyboard's last press, then each row below the name once (A, and B back),
+// the cursor back on the name, B out of the menu and B out of the player's
+// menu, which saves the player; the front end's mode menu comes after.
+constexpr int kProfileRowsFirstPress = 2450;  // after the keyboard's last press
+constexpr int kProfileRows = 7;
+constexpr int kProfileRowFrames = 300;
+constexpr int kProfileSaveFrames = 1200;  // the save's notices and box, the front end after them
+std::string ProfileRowsRoad() {
+  std::string script;
+  scripted_roads::AppendTitlePresses(&script);
+  scripted_roads::AppendFirstStartBoxPresses(&script);
+  for (const ScriptPress& p : scripted_roads::kNamingPresses)
+    if (p.frame < kProfileRowsFirstPress) script += Press(p.frame, p.button);
+  PressRun run{&script, kProfileRowsFirstPress - kProfileRowFrames};
+  for (int row = 1; row < kProfileRows; ++row) {
+    run.Next(kProfileRowFrames, "DOWN");
+    run.Next(kModeMenuStep, "A");
+    run.Next(kProfileRowFrames - 2 * kModeMenuStep, "B");
+    run.frame -= kProfileRowFrames - kModeMenuStep;  // the next row's DOWN is a row's frames after this one's
+  }
+  run.frame += kProfileRowFrames - kModeMenuStep;
+  for (int row = 1; row < kProfileRows; ++row) run.Next(kModeMenuStep, "UP");
+  run.Next(kModeMenuStep, "B");
+  run.Next(2 * kModeMenuStep, "B");
+  AppendClose(&script, run.frame + kProfileSaveFrames);
+  return script;
+}
+
+// Seeded presses: from the title's first frames (answering whatever comes),
+// and from the named player's mode menu.
+constexpr uint32_t kTitleSeed = 70;
+constexpr uint32_t kModeMenuSeed = 71;
+constexpr int kRandomEvery = 23;
+constexpr int kRandomFrames = 6000;
+
+}  // namespace
+
+std::string SeededPresses(uint32_t seed, int from, int to, int every) {
+  static constexpr const char* kButtons[] = {"A",    "B",     "X",     "Y",    "UP", "DOWN",
+                                             "LEFT", "RIGHT", "START", "BACK", "LB", "RB"};
+  constexpr uint32_t kCount = sizeof(kButtons) / sizeof(kButtons[0]);
+  std::minstd_rand generator(seed);
+  std::string script;
+  for (int f = from; f <= to; f += every) script += Press(f, kButtons[generator() % kCount]);
+  return script;
+}
+
+std::vector<Road> AllRoads() {
+  std::vector<Road> roads;
+  roads.push_back({"whole_match", kDebugLog,
+                   "The whole scripted match: the title, naming Q1, the mode menu, the match against the "
+                   "computer, its end screens, the front end again.",
+                   scripted_roads::WholeMatchScript(), kNamedMatch});
+  roads.push_back({"trading_blows",
+                   kDebugLog,
+                   "The whole match with an exchange of blows after the fight's start (hit sparks), won on "
+                   "the judges' cards.",
+                   scripted_roads::WholeMatchWithBlowsScript(),
+                   {"player record 0 named \"Q1\"", "match flow: step kind 8 -> 9", "effect spark: item ",
+                    "match flow: step kind 9 -> 18", "match flow: step kind 17 -> 0", "front end: step 9"}});
+  roads.push_back({"title_alone",
+                   kDebugLog,
+                   "The title left alone: the automatic match and the title again.",
+                   std::to_string(kTitleAloneCloseFrame) + " close\n",
+                   {"title screen: no START for ", "automatic match: stage ", "match flow: step kind 8 -> 9",
+                    "match flow: step kind 19 -> 20", "match flow: step kind 17 -> 0",
+                    "match scene: the set-up's objects are released"}});
+  {
+    std::vector<std::string> reaches = kNamedMatch;
+    reaches.insert(reaches.end(), kNamedMatch.begin() + 1, kNamedMatch.end());
+    roads.push_back({"two_matches", kDebugLog,
+                     "Two whole matches in a row: after the first one the front end's mode menu starts the "
+                     "second.",
+                     scripted_roads::TwoMatchesScript(), reaches});
+  }
+  roads.push_back(
+      {"pause_fight",
+       kDebugLog,
+       "A pause in the fight: the pause menu's rows, its settings page and back, the fight "
+       "again; a second pause quits to the menu.",
+       PauseRoad(),
+       {"in-game flow: pause menu opened for controller 0", "in-game flow: draws the pause menu (state 6)",
+        "pause menu: row 2 taken on the menu of kind 0", "pause menu: the menu of kind 2 is cancelled",
+        "pause menu: the menu of kind 0 is cancelled", "in-game flow: pause menu left, the fight resumes",
+        "in-game flow: pause menu opened for controller 0", "in-game flow: pause menu left by exit 8",
+        "match flow: step kind 17 -> 0", "front end: step 9"}});
+  roads.push_back(
+      {"mode_menu_rows",
+       kDebugLog,
+       "The mode menu's rows: the cursor over each, the record chooser and back, the music row "
+       "and back (its box cancelled), the settings page.",
+       ModeMenuRowsRoad(),
+       {"player record 0 named \"Q1\"", "front end: step 9", "front end: step 21", "front end: step 22",
+        "front end: step 8", "front end: step 9", "front end: step 23", "front end: step 24"}});
+  roads.push_back({"record_chooser",
+                   kDebugLog,
+                   "The mode menu's records row (the record chooser) and back.",
+                   ModeMenuRowRoad(kModeMenuRecords, 4 * kRowScreenFrames),
+                   {"front end: step 9", "front end: step 21", "front end: step 22", "front end: step 8",
+                    "front end: step 9"}});
+  roads.push_back({"mode_menu_online",
+                   kDebugLog,
+                   "The mode menu's online row without an online identity, then B.",
+                   ModeMenuRowRoad(kModeMenuOnline, 4 * kRowScreenFrames),
+                   {"player record 0 named \"Q1\"", "front end: step 9"}});
+  roads.push_back({"mode_menu_gallery",
+                   kDebugLog,
+                   "The mode menu's gallery row, then B.",
+                   ModeMenuRowRoad(kModeMenuGallery, 4 * kRowScreenFrames),
+                   {"player record 0 named \"Q1\"", "front end: step 9"}});
+  roads.push_back({"mode_menu_player_setup",
+                   kDebugLog,
+                   "The mode menu's player set-up row, then B.",
+                   ModeMenuRowRoad(kModeMenuPlayerSetup, 4 * kRowScreenFrames),
+                   {"player record 0 named \"Q1\"", "front end: step 9"}});
+  roads.push_back({"mode_menu_exhibition",
+                   kDebugLog,
+                   "The mode menu's exhibition row, which starts the game again.",
+                   ModeMenuRowRoad(kModeMenuExhibition, kExhibitionFrames),
+                   {"\"THE GAME WAS STARTED AGAIN.\""}});
+  roads.push_back(
+      {"online_menu",
+       "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+       "With an online identity: the mode menu's online row, the online menu's second choice.",
+       [] {
+         std::string script = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
+         AppendClose(&script, scripted_roads::kOnlineSecondChoicePresses[1].frame + 4 * kRowScreenFrames);
+         return script;
+       }(),
+       {"online layer: the online library is running", "player record 0 named \"Q1\"", "front end: step 9",
+        "online screens: screen 2 opened"}});
+  roads.push_back(
+      {"profile_rows",
+       kDebugLog,
+       "The profile menu's rows after naming: each row's screen and back, then the save.",
+       ProfileRowsRoad(),
+       {"text entry: accepted \"Q1\"", "screen set A: panel kind 20", "screen set A: panel kind 21",
+        "screen set A: panel kind 22", "screen set A: panel kind 23",
+        "player data flow: the player's data were saved", "front end: step 9"}});
+  {
+    std::string script = SeededPresses(kTitleSeed, 0, kRandomFrames, kRandomEvery);
+    AppendClose(&script, kRandomFrames + kRowScreenFrames);
+    roads.push_back({"random_title",
+                     kDebugLog,
+                     "Seeded presses of every button from the title on.",
+                     script,
+                     {"screen table: entry 5"}});
+  }
+  {
+    std::string script = scripted_roads::NamedPlayerRoad();
+    script +=
+        SeededPresses(kModeMenuSeed, kModeMenuFirstPress, kModeMenuFirstPress + kRandomFrames, kRandomEvery);
+    AppendClose(&script, kModeMenuFirstPress + kRandomFrames + kRowScreenFrames);
+    roads.push_back({"random_mode_menu",
+                     kDebugLog,
+                     "Seeded presses of every button from the mode menu on.",
+                     script,
+                     {"player record 0 named \"Q1\"", "front end: step 9"}});
+  }
+  return roads;
+}
+
+std::string RoadFile(const Road& road) {
+  return "# flags: " + road.flags + "\n# " + road.about + "\n" + road.script;
+}
+
+std::string FlagsOfRoadFile(const std::string& file) {
+  constexpr std::string_view kFlags = "# flags: ";
+  const std::string first = file.substr(0, file.find('\n'));
+  if (first.compare(0, kFlags.size(), kFlags) != 0) return {};
+  return first.substr(kFlags.size());
+}
+
+}  // namespace road_writer
