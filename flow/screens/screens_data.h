@@ -511,13 +511,15 @@ struct MenuRowTemplate {
   int32_t words[2];
   int32_t textId;
 };
-inline constexpr MenuRowTemplate kPauseRowTable[6] = {{1, 0, {0, 0}, 6050}, {1, 0, {0, 0}, 6051},
-                                                      {1, 0, {0, 0}, 6052}, {1, 0, {0, 0}, 6053},
-                                                      {1, 0, {0, 0}, 6054}, {1, 0, {0, 0}, 6055}};
+// Their texts keep clear of the ids the results screen's choices and help
+// take (6050, 6051, 6061), which are drawn over the same match.
+inline constexpr MenuRowTemplate kPauseRowTable[6] = {{1, 0, {0, 0}, 6090}, {1, 0, {0, 0}, 6091},
+                                                      {1, 0, {0, 0}, 6092}, {1, 0, {0, 0}, 6093},
+                                                      {1, 0, {0, 0}, 6094}, {1, 0, {0, 0}, 6095}};
 // `PauseRowTemplate`: the controller's own copy of six rows.
 inline constexpr const MenuRowTemplate (&kPauseRowTemplate)[6] = kPauseRowTable;
 // The one- and two-row tables of the service menus and the flow's message.
-inline constexpr MenuRowTemplate kMessageBoxRows[2] = {{1, 0, {0, 0}, 6060}, {1, 0, {0, 0}, 6061}};
+inline constexpr MenuRowTemplate kMessageBoxRows[2] = {{1, 0, {0, 0}, 6096}, {1, 0, {0, 0}, 6097}};
 inline constexpr MenuRowTemplate kOneRowTable[1] = {{1, 0, {0, 0}, 0}};
 // The pause menu's layer elements: row k's element, its highlight, the
 // element of the extra word, the panels drawn with the menu's opacity.

@@ -95,6 +95,8 @@ void ReleaseSlotLocked(ActorSlotManager* manager, uint32_t i) {
   if (record->state.load(std::memory_order_acquire) != kActorSlotReady || manager->slotInUse.begin[i] == 0 ||
       actor == nullptr)
     return;
+  // A released fighter is no longer shown to the screen effect pass.
+  actor->ShowState = 0;
   manager->placedActors[i] = nullptr;
   manager->releasedPending[i] = 1;
   manager->slotFigureIds[i] = uint16_t(scene_data::kNoFigureId);
@@ -381,6 +383,7 @@ void TakeFighterActors(ActorSlotManager* manager) {
     if (actor == nullptr) continue;
     SetActorTableEntry(i, actor);
     manager->slotTableIndex[i] = actor->tableIndex;
+    actor->ShowState = 1;
   }
 }
 
@@ -417,6 +420,7 @@ void AssignActorsFromSlots(ActorSlotManager* manager) {
       actor->active().store(0);
       actor->directed().store(0);
       actor->controlRecord[kControlEnabled] = 0;
+      actor->ShowState = 0;
     }
   }
   for (uint32_t i = 0; i < kActorSlots; ++i) {
@@ -451,8 +455,14 @@ void AssignActorsFromSlots(ActorSlotManager* manager) {
       actor->playerWord = actor->controllerWord;
       // The two fighters decide on their side's content; the computer's
       // side asks for its character's behaviour before its 'CMIF' task binds.
-      if (index == 0 || index == 1)
+      // The match's two fighters are shown from here on (the screen effect
+      // pass draws a table fighter only while it is shown); no step of the
+      // match's own shows them, and the front end's state director shows
+      // only its own actors.
+      if (index == kFirstFighter || index == kSecondFighter) {
         RequestFighterCmifContent(actor, index, root->U32(SlotDataLayout::kVariantCode));
+        actor->ShowState = 1;
+      }
       ++manager->assignedCount;
     }
     SetActorTableEntry(index, actor);

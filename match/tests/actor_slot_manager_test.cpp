@@ -233,7 +233,9 @@ TEST_F(SlotManagerTest, ASynchronousBuildPublishesUnderThePostersLock) {
 TEST_F(SlotManagerTest, AReleaseTakesTheActorOutAndThePollDestroysIt) {
   CountedActor* actor = PlaceReady(2);
   ASSERT_EQ(GetActorTableEntry(2), actor);
+  actor->ShowState = 1;
   ReleaseActorSlot(&manager_, 2);
+  EXPECT_EQ(actor->ShowState, 0u);  // hidden until the poll destroys it
   EXPECT_EQ(manager_.slots[2].state, kActorSlotFree);
   EXPECT_EQ(manager_.slots[2].builtActor, nullptr);
   EXPECT_EQ(manager_.slots[2].manager, nullptr);
@@ -377,8 +379,10 @@ TEST_F(SlotManagerTest, TheFightersStepFillsOnlyEmptyFighterEntries) {
   SetActorTableEntry(1, other);
   TakeFighterActors(&manager_);
   EXPECT_EQ(GetActorTableEntry(0), a0);
+  EXPECT_EQ(a0->ShowState, 1u);  // a fighter taken into the table is shown
   EXPECT_EQ(manager_.slotTableIndex[0], a0->tableIndex);
   EXPECT_EQ(GetActorTableEntry(1), other);  // already set
+  EXPECT_EQ(a1->ShowState, 0u);
   EXPECT_EQ(manager_.slotTableIndex[1], 6);
   SetActorTableEntry(1, nullptr);
   DeleteActor(other, 1);
@@ -419,6 +423,7 @@ TEST_F(SlotAssignmentTest, AssignmentPlacesTheDefinedSlotsAndSetsTheirActors) {
     actors[i]->active().store(1);
     actors[i]->directed().store(1);
     actors[i]->controlRecord[kControlEnabled] = 1;
+    actors[i]->ShowState = 1;  // shown before: only the fighters stay shown
   }
   // Entry i names root slot 10 + i, whose bytes and figure id say it is in use.
   for (int32_t i = 0; i < kActorSetupEntries; ++i) {
@@ -449,6 +454,8 @@ TEST_F(SlotAssignmentTest, AssignmentPlacesTheDefinedSlotsAndSetsTheirActors) {
     const bool skipped = i == 2 || i == 3 || i == 4;
     EXPECT_EQ(GetActorTableEntry(int32_t(i)), skipped ? nullptr : actors[i]);
     EXPECT_EQ(manager_.slotTableIndex[i], skipped ? -1 : int32_t(i));
+    // The screen effect pass draws the two fighters: they are shown.
+    EXPECT_EQ(actors[i]->ShowState, i == 0 || i == 1 ? 1u : 0u);
     if (skipped) continue;
     EXPECT_EQ(actors[i]->tableIndex, int32_t(i));
     // The player index: fighters 0 and 1 select their own effect record.

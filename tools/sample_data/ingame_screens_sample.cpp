@@ -295,8 +295,9 @@ std::vector<uint8_t> ScenePack(int32_t markFrames) {
       {"gaugeback", Solid(8, 8, 0xFF303848u)},
       {"gauge", Solid(8, 8, 0xFF48C060u)},
       {"marker", Solid(8, 8, kWhite)},
-      {"choice0", CaptionPlate(176, 40, 0xFF202838u, kEdge, 3, kWhite, "CONTINUE")},
-      {"choice1", CaptionPlate(176, 40, 0xFF202838u, kEdge, 3, kWhite, "RETRY")},
+      // The first two choices' captions are the screen's texts, drawn over them.
+      {"choice0", CaptionPlate(176, 40, 0xFF202838u, kEdge, 3, kWhite, nullptr)},
+      {"choice1", CaptionPlate(176, 40, 0xFF202838u, kEdge, 3, kWhite, nullptr)},
       {"choice2", CaptionPlate(176, 40, 0xFF202838u, kEdge, 3, kWhite, "QUIT")},
       {"choicehi", CaptionPlate(176, 40, 0x40F0C040u, kCaption, 3, kCaption, nullptr)},
   };

@@ -426,7 +426,10 @@ TEST_F(PauseMenuTest, RowsTheProfileAndTheMatchDoNotAllowAreNotFilled) {
       const bool off = std::find(c.disabled.begin(), c.disabled.end(), r) != c.disabled.end();
       EXPECT_EQ(menu->IsRowDisabled(r), off ? 1 : 0) << r;
       // Only the available rows get their texts.
-      EXPECT_EQ(layer_->elementTable[sd::kPauseRowTextElements[0][r]].contentId == 6050 + r, !off) << r;
+      EXPECT_EQ(
+          layer_->elementTable[sd::kPauseRowTextElements[0][r]].contentId == sd::kPauseRowTable[r].textId,
+          !off)
+          << r;
     }
     // Rows 6 and 7 of the banks are always hidden; the selected row's
     // highlight alone shown.
