@@ -9,10 +9,11 @@ SetBProfileGate* gSetBProfileGate = nullptr;
 
 }  // namespace
 
-// The manager's slot-3 query has no least form yet: never busy. The
-// profile's readiness is the manager's slot-5 answer for the game root's
-// active controller (0 without a manager or handler).
-uint32_t SetBProfileGate::ProfileBusy() { return 0; }
+// Busy while the manager's handler shows the system's own interface (its
+// slot-3 query); the profile's readiness is the manager's slot-5 answer for
+// the game root's active controller. Both are 0 without a manager or
+// handler.
+uint32_t SetBProfileGate::ProfileBusy() { return CallProfileHandlerSlot3(gProfileManager) != 0 ? 1u : 0u; }
 
 uint32_t SetBProfileGate::ProfileReady(int32_t) { return IsProfileSlotReady(); }
 

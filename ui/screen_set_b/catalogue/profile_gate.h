@@ -1,10 +1,8 @@
 // What set B's registry panels ask of the profile manager before they run
 // a state that needs the user's profile: whether a profile operation holds
 // the manager (its handler's slot 3) and whether the user's profile is
-// ready for the game root's word (slot 5). The profile manager's least form
-// answers the second (IsProfileSlotReady) but not the first: this small
-// interface stands between (never busy until the manager has that query);
-// tests script it.
+// ready for the game root's word (slot 5). The default gate asks the
+// profile manager; tests script their own.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "flow/match/match_hub.h"
 #include "tools/fixtures/item_registry_writer.h"
 #include "ui/frontend/screens/online_screens.h"
+#include "ui/profile/profile_manager.h"
 #include "ui/screen_set_b/catalogue/profile_gate.h"
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/catalogue/system_task_poller.h"
@@ -205,6 +206,39 @@ TEST_F(CatalogueListBaseTest, TheProfileGateOpensItsMessageOnce) {
   RunStateWithProfileGate(panel_);
   EXPECT_EQ(panel_->stateRuns, 3);
   EXPECT_EQ(panel_->messageMode, 0);
+}
+
+// The default gate asks the profile manager: while its handler shows the
+// system's interface the gate is skipped, else an unready profile opens the
+// message.
+class SystemUiProfile final : public ProfileHandler {
+ public:
+  int32_t IsSystemUIShowing() override { return showing; }
+  uint32_t IsUserSignedInToLive(int32_t) override { return 0; }
+  int32_t showing = 0;
+};
+
+TEST_F(CatalogueListBaseTest, TheDefaultGateIsBusyWhileTheSystemInterfaceShows) {
+  SystemUiProfile profile;
+  CreateProfileManager(0, 0, 0, GetThreadHeap());
+  ASSERT_NE(gProfileManager, nullptr);
+  DeleteHeapObject(gProfileManager->handler, 1);
+  gProfileManager->handler = &profile;
+  panel_->needsProfile = 1;
+  panel_->state = 2;
+  profile.showing = 1;
+  EXPECT_EQ(CurrentSetBProfileGate()->ProfileBusy(), 1u);
+  RunStateWithProfileGate(panel_);
+  EXPECT_EQ(panel_->stateRuns, 1);
+  EXPECT_EQ(panel_->modal, 0);
+  profile.showing = 0;
+  EXPECT_EQ(CurrentSetBProfileGate()->ProfileBusy(), 0u);
+  RunStateWithProfileGate(panel_);
+  EXPECT_EQ(panel_->stateRuns, 1);
+  EXPECT_EQ(panel_->modal, 1);
+  gProfileManager->handler = nullptr;  // the fake is not a heap object
+  DestroyProfileManager();
+  EXPECT_EQ(CurrentSetBProfileGate()->ProfileBusy(), 0u);
 }
 
 // The draw job draws the list object over the picture, and nothing at
