@@ -8,6 +8,7 @@
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/screen_set_b/scene/holder_display.h"
+#include "ui/screen_set_b/scene/holder_entries.h"
 #include "ui/screen_set_b/scene/set_b_accessors.h"
 #include "ui/screen_set_common/panel_elements.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
@@ -18,32 +19,6 @@ namespace scd = screen_set_common_data;
 ScreenSetBOverlayRoot* gScreenSetBOverlayRoot = nullptr;
 
 namespace {
-
-// The six entry classes: each entry of the holder has its own class (its
-// own table of operations); the operations the panels do not give do
-// nothing.
-template <int32_t Class>
-class HolderEntryClass final : public ParamHolderEntry {
- public:
-  HolderEntryClass() { entryClass = Class; }
-};
-
-ParamHolderEntry* NewHolderEntry(int32_t k) {
-  switch (k) {
-    case 0:
-      return NewHeapObject<HolderEntryClass<0>>();
-    case 1:
-      return NewHeapObject<HolderEntryClass<1>>();
-    case 2:
-      return NewHeapObject<HolderEntryClass<2>>();
-    case 3:
-      return NewHeapObject<HolderEntryClass<3>>();
-    case 4:
-      return NewHeapObject<HolderEntryClass<4>>();
-    default:
-      return NewHeapObject<HolderEntryClass<5>>();
-  }
-}
 
 // The stage at which a layer has run out (a missing layer has).
 int32_t FadeLayerStage(const ScreenSetBFadeLayer* layer) {

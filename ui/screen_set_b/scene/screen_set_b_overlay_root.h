@@ -21,9 +21,9 @@ class ScreenSetBParamHolder;
 using ScreenSetBFadeLayer = ScreenSetAFadeLayer;
 
 // One entry of the holder: its kind (a slot number or entry kind), five
-// candidate ids and the frame-handler member that keeps its look. Six
-// classes, one per entry; the base's operations do nothing (the panels
-// that fill an entry's figures give their own).
+// candidate ids and the frame-handler member that keeps its look. The
+// holder makes six classes, one per entry (holder_entries.h); the base's
+// operations fill nothing and never compare.
 class ParamHolderEntry {
  public:
   ParamHolderEntry();

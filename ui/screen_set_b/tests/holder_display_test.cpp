@@ -14,12 +14,17 @@
 #include <vector>
 
 #include "engine/core/thread_heap.h"
+#include "engine/slots/slot_eval.h"
+#include "engine/slots/slot_selection.h"
 #include "engine/slots/slot_table.h"
 #include "engine/slots/slot_types.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/records/player_records.h"
+#include "ui/screen_set_a/info_pages.h"
+#include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
+#include "ui/screen_set_b/scene/set_b_accessors.h"
 #include "ui/screen_set_b/set_b_data.h"
 #include "ui/screen_set_b/tests/set_b_world.h"
 #include "ui/screen_set_common/panel_elements.h"
@@ -143,6 +148,94 @@ TEST_F(HolderDisplayTest, RowValuesFollowTheComparison) {
   entry_.kind = 5;
   RefreshEntryComparison(holder_);
   EXPECT_EQ(Rec(sbd::kCompareRows[1].label).contentId, sbd::kCompareRowOneTexts[1]);
+}
+
+// The holder's own entries fill the figures from the slot evaluation. The
+// shop view (entry 5) shows the player's set, and with a listed item that
+// set with the item in its slot, each figure as the evaluation gives it.
+std::array<int32_t, 5> EvaluatedFigures(const SlotSelection& list, const SlotEntryRecord* record,
+                                        int32_t player) {
+  SlotStatsRecord r;
+  ClearSlotStatsRecords(&r);
+  RunSlotEvaluation(&gSlotDataTables->itemTable, &r, &list, record, player);
+  const int32_t fields[4] = {sbd::kStatUsedA, sbd::kStatCapacityA, sbd::kStatUsedB, sbd::kStatCapacityB};
+  std::array<int32_t, 5> out{};
+  for (int32_t k = 0; k < 4; ++k)
+    out[k] = ShownFigure(SlotSwitchValue(&r.entries[kSlotTotalEntry], fields[k]));
+  out[4] = DeriveSlotStatsValues(&r);
+  return out;
+}
+
+TEST_F(HolderDisplayTest, TheShopViewShowsThePlayersSetAndTheItemInItsSlot) {
+  holder_->entries[0] = saved_;
+  constexpr int32_t kSlot = 1;
+  const uint16_t itemId = set_a_test::ItemId(kSlot, 1);
+  SlotItemRecord& item = TableItem(kSlot, 1);
+  item.field0 = 40;
+  item.field1 = 30;
+  item.field3 = 20;
+  item.field4 = 10;
+  item.field5 = 5;
+  for (int16_t& f : item.field12to18) f = 25;
+  const int32_t player = ScreenSetBController::ControllerPlayerIndex();
+  const SlotEntryRecord own = PlayerSlotEntries(GetPlayerRecord(player));
+  SlotSelection list;
+  for (int32_t& id : list.ids) id = -1;
+  CollectPlayerSlotValues(nullptr, &list, &own);
+  const std::array<int32_t, 5> current = EvaluatedFigures(list, &own, player);
+  list.ids[kSlot] = itemId;
+  const std::array<int32_t, 5> withItem = EvaluatedFigures(list, nullptr, player);
+  ASSERT_NE(current, withItem);  // the item changes the figures
+
+  struct Case {
+    int32_t candidate;
+    const std::array<int32_t, 5>* shown;
+  };
+  for (const Case c : {Case{-1, &current}, Case{itemId, &withItem}}) {
+    SCOPED_TRACE(c.candidate);
+    PanelIdRecord record;
+    PanelIdRecordCtor(&record);
+    record.slot = kSlot;
+    record.idA1 = c.candidate;
+    SelectViewWithRecord(holder_, sbd::kShopItemView, &record);
+    RefreshItemStatistics(holder_, 1.0f);
+    for (const int32_t k : {0, 1, 2, 4})
+      EXPECT_EQ(TextOf(sbd::kStatValueRecords[k]), std::to_string((*c.shown)[k])) << k;
+    EXPECT_EQ(TextOf(sbd::kStatValueRecords[3]).rfind(std::to_string((*c.shown)[3]), 0), 0u);
+    for (int32_t k = 0; k < 5; ++k) {
+      int32_t colour = sbd::kColourPlain;
+      if (c.candidate >= 0 && withItem[k] > current[k]) colour = sbd::kColourHigher;
+      if (c.candidate >= 0 && withItem[k] < current[k]) colour = sbd::kColourLower;
+      if ((k == 0 && (*c.shown)[1] < (*c.shown)[0]) || (k == 2 && (*c.shown)[3] < (*c.shown)[2]))
+        colour = sbd::kColourOverLimit;
+      EXPECT_FLOAT_EQ(Rec(sbd::kStatValueRecords[k]).tint[0], Red(colour)) << k;
+    }
+  }
+}
+
+// The owned-item view (entry 3) compares only an owned entry bought for
+// its slot that the player does not hold there already.
+TEST_F(HolderDisplayTest, TheOwnedViewComparesAnOwnedEntryOfItsSlot) {
+  holder_->entries[0] = saved_;
+  const int32_t ofSlot = AddOwnedItem(2, set_a_test::ItemId(2, 0), 1);
+  const int32_t otherSlot = AddOwnedItem(3, set_a_test::ItemId(3, 0), 1);
+  struct Case {
+    int32_t held, selected, compareMode;
+  };
+  for (const Case c :
+       {Case{-1, ofSlot, 0}, Case{ofSlot, ofSlot, 1}, Case{-1, otherSlot, 1}, Case{-1, -1, 1}}) {
+    SCOPED_TRACE(c.selected);
+    PanelIdRecord record;
+    PanelIdRecordCtor(&record);
+    record.slot = 2;
+    record.idB0 = c.held;
+    record.idB1 = c.selected;
+    SelectViewWithRecord(holder_, sbd::kOwnedItemView, &record);
+    ParamHolderEntry* e = holder_->entries[sbd::kOwnedItemView];
+    e->Prepare();
+    EXPECT_EQ(e->CompareMode(), c.compareMode);
+    EXPECT_EQ(e->Check(2, c.selected), c.selected == ofSlot ? 1 : 0);
+  }
 }
 
 TEST(HolderFigures, FiguresSaturate) {
