@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/blob.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xoverlapped.h"
@@ -86,6 +87,38 @@ TEST_F(XStorageTest, DownloadCompletesWithTheFileBytes) {
   DWORD count = 0;
   EXPECT_EQ(XGetOverlappedResult(&overlapped, &count, TRUE), 0u);
   EXPECT_EQ(count, 3u);
+}
+
+// The game data's title files are served for a name the user data does
+// not hold; the user data's own file comes first.
+TEST_F(XStorageTest, TheGameDataServesTheTitlesFilesBehindTheUsersOwn) {
+  fs::create_directories(root_ / "game" / "title_storage");
+  std::ofstream(root_ / "game" / "title_storage" / "news.bin", std::ios::binary) << "game";
+  std::ofstream(root_ / "game" / "title_storage" / "shop.bin", std::ios::binary) << "shop";
+  struct Case {
+    bool own;
+    std::string expected;
+  };
+  for (const Case& c : {Case{false, "game"}, Case{true, "mine"}}) {
+    SCOPED_TRACE(c.expected);
+    if (c.own) WriteItem("news.bin", "mine");
+    const std::u16string path = ServerPath(u"news.bin");
+    std::vector<BYTE> buffer(16, 0);
+    XSTORAGE_DOWNLOAD_TO_MEMORY_RESULTS results;
+    EXPECT_EQ(XStorageDownloadToMemory(0, path.c_str(), 16, buffer.data(), 20, &results, nullptr), 0u);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + results.dwBytesTotal), c.expected);
+    EXPECT_EQ(StoragePathRequest(0, path.c_str(), nullptr), 0u);
+  }
+  // One entry a name, the user's size for the name both hold.
+  std::vector<BYTE> out(4096, 0);
+  const std::u16string all = u"title_storage/*";
+  EXPECT_EQ(XStorageEnumerate(0, all.c_str(), 0, 10, DWORD(out.size()), out.data(), nullptr), 0u);
+  EXPECT_EQ(LoadBE32(out.data()), 2u);
+  const std::u16string missing = ServerPath(u"none.bin");
+  std::vector<BYTE> buffer(16, 0);
+  XSTORAGE_DOWNLOAD_TO_MEMORY_RESULTS results;
+  EXPECT_EQ(XStorageDownloadToMemory(0, missing.c_str(), 16, buffer.data(), 20, &results, nullptr),
+            DWORD(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(XStorageTest, DownloadFailuresCompleteTheRecordWithTheError) {

@@ -34,6 +34,16 @@ bool ItemNameToFileName(std::u16string_view name, std::string* out) {
   return true;
 }
 
+// The host file behind an item: the user data's copy when there is one
+// (what a run or a test put there), else the one the game data ships as the
+// service's files of the title.
+std::filesystem::path ItemFile(const std::string& fileName) {
+  std::error_code ec;
+  const std::filesystem::path own = zorn::xapi::Roots().userData / kTitleStorageFolder / fileName;
+  if (std::filesystem::is_regular_file(own, ec)) return own;
+  return zorn::xapi::Roots().gameData / kTitleStorageFolder / fileName;
+}
+
 size_t BoundedLength(const WCHAR* text, size_t limit) {
   size_t n = 0;
   while (n < limit && text[n] != 0) ++n;
@@ -48,7 +58,7 @@ DWORD ReadTitleStorageItem(const WCHAR* serverPath, DWORD bufferSize, BYTE* buff
   if (path.substr(0, kServerPathPrefix.size()) != kServerPathPrefix) return ERROR_FILE_NOT_FOUND;
   std::string fileName;
   if (!ItemNameToFileName(path.substr(kServerPathPrefix.size()), &fileName)) return ERROR_FILE_NOT_FOUND;
-  std::ifstream in(zorn::xapi::Roots().userData / kTitleStorageFolder / fileName, std::ios::binary);
+  std::ifstream in(ItemFile(fileName), std::ios::binary);
   if (!in) return ERROR_FILE_NOT_FOUND;
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.size() > bufferSize) return ERROR_INSUFFICIENT_BUFFER;
@@ -127,13 +137,17 @@ DWORD XStorageEnumerate(DWORD userIndex, const WCHAR* serverPath, DWORD firstInd
   if (prefixOnly) pattern.remove_suffix(1);
   std::vector<std::pair<std::string, uint32_t>> found;
   std::error_code ec;
-  const std::filesystem::path folder = zorn::xapi::Roots().userData / kTitleStorageFolder;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
-    const std::string name = entry.path().filename().string();
-    const std::u16string wide(name.begin(), name.end());
-    if (prefixOnly ? wide.substr(0, pattern.size()) != pattern : wide != pattern) continue;
-    found.emplace_back(name, uint32_t(entry.file_size(ec)));
+  // The user data's files first: a name found there hides the game data's.
+  for (const std::filesystem::path& root : {zorn::xapi::Roots().userData, zorn::xapi::Roots().gameData}) {
+    for (const auto& entry : std::filesystem::directory_iterator(root / kTitleStorageFolder, ec)) {
+      if (!entry.is_regular_file(ec)) continue;
+      const std::string name = entry.path().filename().string();
+      const std::u16string wide(name.begin(), name.end());
+      if (prefixOnly ? wide.substr(0, pattern.size()) != pattern : wide != pattern) continue;
+      const bool seen =
+          std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.first == name; });
+      if (!seen) found.emplace_back(name, uint32_t(entry.file_size(ec)));
+    }
   }
   std::sort(found.begin(), found.end());
   uint64_t owner = 0;
@@ -183,8 +197,7 @@ DWORD StoragePathRequest(DWORD userIndex, const WCHAR* serverPath, OVERLAPPED* o
   if (path.substr(0, kServerPathPrefix.size()) == kServerPathPrefix &&
       ItemNameToFileName(path.substr(kServerPathPrefix.size()), &fileName)) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(zorn::xapi::Roots().userData / kTitleStorageFolder / fileName, ec))
-      error = ERROR_SUCCESS;
+    if (std::filesystem::is_regular_file(ItemFile(fileName), ec)) error = ERROR_SUCCESS;
   }
   if (overlapped == nullptr) return error;
   zorn::xapi::CompleteOverlapped("StoragePathRequest", overlapped, error, 0);

@@ -1,7 +1,9 @@
 // Online title storage: a title's files kept on the service, downloaded into
-// memory. The stand-in keeps them as files under the user data root,
-// "title_storage/<item name>"; the server path is "title_storage/<item
-// name>" in wide characters. A download is issued with an overlapped record
+// memory. The stand-in keeps them as files "title_storage/<item name>"
+// under the user data root, and serves the game data root's
+// "title_storage" folder (the title's files) for a name the user data does
+// not hold; the server path is "title_storage/<item name>" in wide
+// characters. A download is issued with an overlapped record
 // and answers ERROR_IO_PENDING; its result (0, ERROR_FILE_NOT_FOUND for a
 // file that is not there, ERROR_INSUFFICIENT_BUFFER for one larger than the
 // buffer) completes at once or after the polls scripted for
@@ -75,7 +77,7 @@ DWORD StorageProgressQuery(const OVERLAPPED* overlapped, DWORD* percent, DWORD, 
 
 namespace zorn::xapi {
 
-// The host file behind an item name (under the user data root).
+// The user data's host file of an item name (the one a test writes).
 std::filesystem::path TitleStorageFile(std::u16string_view itemName);
 int TitleStorageDownloadCount();
 void ResetTitleStorageForTests();

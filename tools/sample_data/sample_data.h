@@ -514,6 +514,13 @@ std::vector<uint8_t> SampleBannerPack();
 std::vector<fixtures::DiscFileSpec> SampleBannerFiles();
 
 // The writers.
+// The title storage's files (the title-storage stand-in serves the game
+// data's folder): the news block, its version and a few records.
+bool WriteTitleStorageSample(const std::filesystem::path& folder, std::string& error);
+inline constexpr const char* kSampleTitleStorageFolder = "title_storage";
+inline constexpr const char* kSampleTitleNewsFile = "title_news.bin";
+inline constexpr uint16_t kSampleTitleDataVersion = 1;  // the first data release
+inline constexpr size_t kSampleTitleNewsRecords = 3;
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);
 // Writes one file of the sample (its folders made first); false and the

@@ -16,6 +16,7 @@ constexpr SampleWriter kWriters[] = {
     {"in-game screens", &WriteInGameSample},
     {"game data tables", &WriteGameDataSample},
     {"fighter data", &WriteFighterDataSample},
+    {"title storage", &WriteTitleStorageSample},
 };
 
 }  // namespace
