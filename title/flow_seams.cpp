@@ -47,6 +47,7 @@
 #include "ui/paired_handler_host.h"
 #include "ui/record_host.h"
 #include "ui/records/player_records.h"
+#include "ui/screen_set_b/catalogue/title_catalogue_lister.h"
 #include "ui/services/boot/status_indicator.h"
 #include "ui/services/flow_request/host_activity_step.h"
 #include "ui/services/flow_request/paired_host_display.h"
@@ -69,6 +70,7 @@ const BootSeam kFlowSeams[] = {
      [] { return GetFighterCompanionHooks().makeCompanion != nullptr; }, nullptr},
     {"SetFighterSideHost", [] { return FighterSideHostInstalled(); }, nullptr},
     {"SetKeyedRecordQuery", [] { return KeyedRecordQueryInstalled(); }, nullptr},
+    {"gCatalogueEntryLister", [] { return gCatalogueEntryLister != nullptr; }, nullptr},
     {"gMatchSequenceCreators", [] { return gMatchSequenceCreators.createSequence2 != nullptr; }, nullptr},
     {"gMatchPreparationHooks", [] { return gMatchPreparationHooks.setupMatchParticipants != nullptr; },
      nullptr},
@@ -188,6 +190,8 @@ void InstallFlowSeams() {
   companions.stepRingManager = &StepRingManager;
   SetFighterCompanionHooks(companions);
   InstallFighterSideHost();
+  // Set B's catalogue lists the title's catalogue file in title storage.
+  gCatalogueEntryLister = new TitleCatalogueLister();
   // Match control hands over to the title's sequences.
   MatchSequenceCreators creators;
   creators.createSequence2 = &CreateSequence2;
@@ -284,6 +288,8 @@ void RemoveFlowSeams() {
   SetMatchSequenceCreators(MatchSequenceCreators{});
   RemoveTableASelectability();
   RemoveFighterSideHost();
+  delete gCatalogueEntryLister;
+  gCatalogueEntryLister = nullptr;
   SetFighterCompanionHooks(FighterCompanionHooks{});
   SetPlacementResourceHooks(PlacementResourceHooks{});
   SetRepairPlayerRecordHook(nullptr);

@@ -521,6 +521,11 @@ inline constexpr const char* kSampleTitleStorageFolder = "title_storage";
 inline constexpr const char* kSampleTitleNewsFile = "title_news.bin";
 inline constexpr uint16_t kSampleTitleDataVersion = 1;  // the first data release
 inline constexpr size_t kSampleTitleNewsRecords = 3;
+// The catalogue's entry kinds: those the menu hub's items need (the
+// registry, the catalogue lists, the motion preview's 3) and one of the
+// gallery's; each entry's value is its position times the step.
+inline constexpr int32_t kSampleCatalogueKinds[] = {21, 13, 11, 15, 17, 12, 18, 3, 1};
+inline constexpr int32_t kSampleCatalogueValueStep = 100;
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);
 // Writes one file of the sample (its folders made first); false and the

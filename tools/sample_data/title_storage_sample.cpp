@@ -2,14 +2,44 @@
 // service keeps, in the game data's "title_storage" folder, which the
 // title-storage stand-in serves. The system services download the news
 // block once an online identity is signed in; the game reads its version.
+// Set B's catalogue lists the title's catalogue file: one entry for each
+// kind the menu hub's items and the gallery ask for, keyed to the sample's
+// item records.
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tools/fixtures/system_service_writer.h"
 #include "tools/sample_data/sample_data.h"
+#include "ui/screen_set_b/set_b_data.h"
 
 namespace sample_data {
+
+namespace {
+
+// The catalogue's records: key, category, value, the two flags and the
+// name's bytes in values 3..11.
+std::vector<uint8_t> SampleCatalogueBlock() {
+  std::vector<fixtures::TitleStorageRecordFields> records;
+  for (size_t i = 0; i < std::size(kSampleCatalogueKinds); ++i) {
+    fixtures::TitleStorageRecordFields r;
+    r.word = kSampleItemRecordFirstKey + uint32_t(i % kSampleItemRecords);
+    r.halfWords[0] = uint16_t(kSampleCatalogueKinds[i]);
+    r.halfWords[1] = uint16_t(kSampleCatalogueValueStep * (i + 1));
+    r.halfWords[2] = uint16_t(i % 2);
+    r.halfWords[3] = uint16_t((i + 1) % 2);
+    const std::string name = "Entry " + std::to_string(kSampleCatalogueKinds[i]);
+    for (size_t c = 0; c < name.size() && c < 17; ++c) {
+      uint16_t& half = r.halfWords[4 + c / 2];
+      half = uint16_t(half | uint16_t(uint8_t(name[c])) << (8 * (c % 2)));
+    }
+    records.push_back(r);
+  }
+  return fixtures::WriteTitleStorageBlock(0, kSampleTitleDataVersion, records);
+}
+
+}  // namespace
 
 bool WriteTitleStorageSample(const std::filesystem::path& folder, std::string& error) {
   std::vector<fixtures::TitleStorageRecordFields> records(kSampleTitleNewsRecords);
@@ -18,7 +48,11 @@ bool WriteTitleStorageSample(const std::filesystem::path& folder, std::string& e
     records[i].halfWords.fill(uint16_t(i + 1));
   }
   const std::vector<uint8_t> block = fixtures::WriteTitleStorageBlock(0, kSampleTitleDataVersion, records);
-  return WriteSampleFile(folder / kSampleTitleStorageFolder / kSampleTitleNewsFile, block, error);
+  const std::u16string catalogueName = set_b_data::kCatalogueFileName;
+  return WriteSampleFile(folder / kSampleTitleStorageFolder / kSampleTitleNewsFile, block, error) &&
+         WriteSampleFile(
+             folder / kSampleTitleStorageFolder / std::string(catalogueName.begin(), catalogueName.end()),
+             SampleCatalogueBlock(), error);
 }
 
 }  // namespace sample_data

@@ -114,6 +114,9 @@ inline constexpr int32_t kGradeRanks[8] = {0, 1, 2, 3, 4, 5, 6, 7};
 // "none").
 inline constexpr const char* kItemRegistryDirectory = "SSB";
 inline constexpr const char* kItemRecordTableName = "SSB/ITEMREC";
+// The title-storage item of the catalogue's entries (any fixed name serves;
+// the sample writes the same one).
+inline constexpr char16_t kCatalogueFileName[] = u"title_catalogue.bin";
 inline constexpr const char* kItemGraphicsSetName = "SSB/ITEMGFX";
 inline constexpr uint32_t kItemRecordsMax = 9999;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/text/string_utils.h"
 #include "ui/screen_set_b/set_b_data.h"
@@ -35,6 +36,7 @@ ScreenSetBCatalogue::ScreenSetBCatalogue() : FrameHandler(kCatalogueGroup, 1) {
 }
 
 ScreenSetBCatalogue::~ScreenSetBCatalogue() {
+  if (gCatalogueEntryLister != nullptr) gCatalogueEntryLister->CatalogueDeleted(this);
   for (CatalogueEntry*& e : entries) {
     DeleteHeapObject(e, 1);
     e = nullptr;
@@ -106,8 +108,14 @@ void CatalogueRun(ScreenSetBCatalogue* cat) {
     case 8:
     case 9: {
       const int32_t answer = gCatalogueEntryLister != nullptr ? gCatalogueEntryLister->ListEntries(cat) : 1;
-      if (answer > 0) cat->runState = 10;
-      if (answer < 0) cat->runState = 11;
+      if (answer > 0) {
+        cat->runState = 10;
+        EngineLog().debug("set B catalogue: {} entries listed", cat->entryCount);
+      }
+      if (answer < 0) {
+        cat->runState = 11;
+        EngineLog().debug("set B catalogue: the listing failed");
+      }
       break;
     }
     default:

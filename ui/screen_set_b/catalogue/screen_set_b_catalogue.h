@@ -40,6 +40,8 @@ class CatalogueEntryLister {
  public:
   virtual ~CatalogueEntryLister() = default;
   virtual int32_t ListEntries(ScreenSetBCatalogue* catalogue) = 0;
+  // The catalogue is being deleted (with the entries it holds).
+  virtual void CatalogueDeleted(ScreenSetBCatalogue*) {}
 };
 extern CatalogueEntryLister* gCatalogueEntryLister;
 
