@@ -1,0 +1,106 @@
+// The new player's screens' menu hub through the program, drawn by the
+// "xenos" GPU plug-in on a private X server: with an online identity the
+// title's news and catalogue come from title storage, the entry menu's
+// second row opens the hub, which lists the catalogue, and the hub's items
+// open the registry list, the motion preview and the gallery and come back.
+// The registry list and the motion preview name their entry under the
+// cursor in the help line at the picture's foot, which is empty on the hub.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "runtime/host/tests/golden_image.h"
+#include "runtime/host/tests/xvfb_session.h"
+#include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_support::ExpectInOrder;
+
+constexpr int kRunTimeoutSeconds = 600;
+// The help line: the band at the picture's foot (below the statistics).
+constexpr uint32_t kHelpLineRows = 56;
+// A text pixel of the help line: light grey and brighter.
+constexpr int kTextLevel = 180;
+// Frames after a panel opens that its picture is taken (it has faded in).
+constexpr int kSettledFrames = 80;
+
+size_t HelpLineTextPixels(const zorn::testing::RgbaImage& image) {
+  size_t n = 0;
+  for (uint32_t y = image.height - kHelpLineRows; y < image.height; ++y)
+    for (uint32_t x = 0; x < image.width; ++x) {
+      const uint8_t* p = &image.pixels[(size_t(y) * image.width + x) * 4];
+      if (p[0] >= kTextLevel && p[1] >= kTextLevel && p[2] >= kTextLevel) ++n;
+    }
+  return n;
+}
+
+std::vector<uint8_t> HelpLine(const zorn::testing::RgbaImage& image) {
+  const size_t from = size_t(image.height - kHelpLineRows) * image.width * 4;
+  return {image.pixels.begin() + std::ptrdiff_t(from), image.pixels.end()};
+}
+
+class SetBHubTest : public process_support::GameRunFixture {
+ protected:
+  SetBHubTest() : GameRunFixture("gorvane_set_b_hub") {}
+};
+
+TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  namespace sr = scripted_roads;
+  // The pictures: the hub first shown, the registry list, the motion
+  // preview (the fourth panel of the road).
+  const int frames[] = {sr::kSetBHubPanelFrames[0].frame + kSettledFrames,
+                        sr::kSetBHubPanelFrames[1].frame + kSettledFrames,
+                        sr::kSetBHubPanelFrames[3].frame + kSettledFrames};
+  const fs::path shots = dir_ / "shots";
+  fs::create_directories(shots);
+  const fs::path script = dir_ / "road.txt";
+  std::ofstream(script) << sr::SetBHubScript();
+  process_support::GameRun run = RunOf(script, dir_ / "run.log", kRunTimeoutSeconds);
+  run.userData = dir_ / "user";
+  run.display = xvfb.display();
+  run.gpuPlugin = "xenos";
+  run.flags = {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Alice"};
+  run.environment = {std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
+                         fmt::format("{},{},{}", frames[0], frames[1], frames[2])};
+  const process_support::RunResult r = process_support::RunGame(run);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  // The catalogue holds the title's entries; each panel of the road opens
+  // on its frame.
+  std::vector<std::string> lines = {
+      "screen set B: panel kind 0",
+      fmt::format("screen set B: panel kind 27 at frame {}", sr::kSetBHubPanelFrames[0].frame),
+      fmt::format("set B catalogue: {} entries listed", std::size(sample_data::kSampleCatalogueKinds))};
+  for (size_t i = 1; i < std::size(sr::kSetBHubPanelFrames); ++i)
+    lines.push_back(fmt::format("screen set B: panel kind {} at frame {}", sr::kSetBHubPanelFrames[i].kind,
+                                sr::kSetBHubPanelFrames[i].frame));
+  ExpectInOrder(r.log, lines);
+  EXPECT_EQ(r.log.find("set B catalogue: the listing failed"), std::string::npos) << r.log;
+  zorn::testing::RgbaImage pictures[3];
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frames[i])).string(),
+                                           &pictures[i]))
+        << r.log;
+  // The hub's help line is empty; the registry list and the motion preview
+  // name their entries there, each its own.
+  EXPECT_EQ(HelpLineTextPixels(pictures[0]), 0u);
+  EXPECT_GT(HelpLineTextPixels(pictures[1]), 0u);
+  EXPECT_GT(HelpLineTextPixels(pictures[2]), 0u);
+  EXPECT_NE(HelpLine(pictures[1]), HelpLine(pictures[2]));
+}
+
+}  // namespace
