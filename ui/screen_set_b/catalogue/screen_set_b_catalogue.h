@@ -32,10 +32,11 @@ class CatalogueEntry {
 
 class ScreenSetBCatalogue;
 
-// The entry listing of run states 8 and 9 (the system's registry of items,
-// not written here): fills the entries (AddCatalogueEntry) and answers 1
-// once done, 0 while it works, -1 when it failed. Without one the listing
-// ends at once with no entries.
+// The entry listing of run states 8 and 9 (the game's reads the title's
+// catalogue file, title_catalogue_lister.h; the boot installs it): fills
+// the entries (AddCatalogueEntry) and answers 1 once done, 0 while it
+// works, -1 when it failed. Without one the listing ends at once with no
+// entries.
 class CatalogueEntryLister {
  public:
   virtual ~CatalogueEntryLister() = default;
