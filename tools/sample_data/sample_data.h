@@ -519,7 +519,9 @@ std::vector<fixtures::DiscFileSpec> SampleBannerFiles();
 bool WriteTitleStorageSample(const std::filesystem::path& folder, std::string& error);
 inline constexpr const char* kSampleTitleStorageFolder = "title_storage";
 inline constexpr const char* kSampleTitleNewsFile = "title_news.bin";
-inline constexpr uint16_t kSampleTitleDataVersion = 1;  // the first data release
+// The news announces no data newer than the content installed (version 0,
+// not above any content entry's level): the mode menu asks nothing first.
+inline constexpr uint16_t kSampleTitleDataVersion = 0;
 inline constexpr size_t kSampleTitleNewsRecords = 3;
 // The catalogue's entry kinds: those the menu hub's items need (the
 // registry, the catalogue lists, the motion preview's 3) and one of the

@@ -25,7 +25,8 @@ class TitleCatalogueEntry final : public CatalogueEntry {
   int32_t QueryA(int32_t) override { return registryFlag; }
   int32_t Category(int32_t) override { return category; }
   int32_t Value(int32_t) override { return value; }
-  int32_t QueryWithArg(int32_t) override { return 0; }
+  // The registry's mark: set and answered.
+  int32_t QueryWithArg(int32_t mark) override { return marked = mark; }
   int32_t QueryB(int32_t) override { return catalogueFlag; }
 
   uint32_t key = 0;
@@ -33,6 +34,7 @@ class TitleCatalogueEntry final : public CatalogueEntry {
   int32_t value = 0;
   int32_t registryFlag = 0;
   int32_t catalogueFlag = 0;
+  int32_t marked = 0;
   char name[18] = {};
 };
 

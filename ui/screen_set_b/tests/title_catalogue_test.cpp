@@ -105,6 +105,9 @@ TEST_F(TitleCatalogueTest, TheFilesRecordsAreTheEntries) {
     EXPECT_EQ(e->QueryB(i), expected[i].flagB);
     EXPECT_STREQ(e->Name(i), expected[i].name);  // cut at 17 characters
   }
+  // The registry's mark is kept by the entry.
+  EXPECT_EQ(c->entries[0]->QueryWithArg(5), 5);
+  EXPECT_EQ(static_cast<TitleCatalogueEntry*>(c->entries[0])->marked, 5);
   EXPECT_EQ(CatalogueHasCategory(c, 21), 1);
   EXPECT_EQ(CatalogueHasCategory(c, 13), 0);
 }
