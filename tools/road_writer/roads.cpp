@@ -273,6 +273,16 @@ std::vector<Road> AllRoads() {
        {"online layer: the online library is running", "player record 0 named \"Q1\"", "front end: step 9",
         "online screens: screen 2 opened"}});
   roads.push_back(
+      {"set_b_hub",
+       "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+       "With an online identity: the new player's screens' menu hub, which lists the title's "
+       "catalogue, its registry list, motion preview and gallery, each left again.",
+       scripted_roads::SetBHubScript(),
+       {"online layer: the online library is running", "screen set B: panel kind 0",
+        "screen set B: panel kind 27", "set B catalogue: ", "screen set B: panel kind 28",
+        "screen set B: panel kind 27", "screen set B: panel kind 39", "screen set B: panel kind 27",
+        "screen set B: panel kind 40", "screen set B: panel kind 27"}});
+  roads.push_back(
       {"profile_rows",
        kDebugLog,
        "The profile menu's rows after naming: each row's screen and back, then the save.",
