@@ -515,14 +515,20 @@ void ScreenSetAPanelKind10::UpdateLive() {
     if (accepted == 1) {
       const SlotItemRecord* item = SlotItemOf(listSlot, itemKey);
       const int32_t d = quantityLimit - quantityBase;
+      // The levels the payment bought (rounded as the price was), not the
+      // levels asked for, set the amount.
+      int32_t bought = 0;
       if (answer == 0) {
         const int32_t price = item != nullptr ? ScaledSlotValue(item, d) : 0;
         SetRecordStoreBalance(ClampBalance(int64_t(GetRecordStoreBalance()) - price));
+        bought = item != nullptr ? ItemLevelTermA(item, price) : 0;
       } else {
         const int32_t cost = item != nullptr ? SlotItemRateCount(item, 0, d) : 0;
         const int32_t points = GetRecordStorePoints() - cost;
         SetRecordStorePoints(points < 0 ? 0 : points);
+        bought = item != nullptr ? ItemLevelTermB(item, 0, cost) : 0;
       }
+      SetKind10QuantityBase(quantityLimit - bought);
       const int32_t amount = quantityBase;
       uint8_t* player = GetPlayerRecord(GetControllerPlayer());
       if (int32_t(GetSlotEntryId(player, listSlot)) == itemIndex) {

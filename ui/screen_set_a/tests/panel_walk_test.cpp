@@ -373,3 +373,77 @@ TEST_F(PanelWalkTest, TheSecondActionOfTheSlotMenuHandsOverToTheRecordChooser) {
 }
 
 }  // namespace
+
+// The level dialog of an owned item: the amount pages in steps, and each
+// payment sets the level the payment bought (the points' cost is rounded up
+// to whole points, which buy their rate's levels), not the level asked for.
+class LevelPurchaseTest : public PanelWalkTest {
+ protected:
+  static constexpr int32_t kCeiling = 12;
+  // Buys levels of slot 3's item of the grade with option 1 (money) or 2
+  // (points); answers the item's level afterwards.
+  int32_t Buy(int32_t option, int32_t grade) {
+    UseLevelRates(5.0f);
+    const int32_t entry = AddOwnedItem(3, ItemId(3, grade), kCeiling);
+    SetRecordStoreBalance(1000000);
+    SetRecordStorePoints(100);
+    OpenSlotMenu();
+    ChooseMainEntry(0);
+    EXPECT_TRUE(RunUntilKind(2));
+    Confirm();
+    EXPECT_TRUE(RunUntilKind(9));
+    Down();
+    Down();
+    Confirm();
+    EXPECT_TRUE(RunUntilKind(10));
+    if (PanelKind() != 10) return -1;
+    auto* level = static_cast<ItemLevelPanel*>(Panel());
+    EXPECT_EQ(Text(sad::kLevelText), std::to_string(kCeiling));
+    // One page forward: the amount is one step.
+    Right();
+    EXPECT_EQ(level->quantityBase, sad::kLevelStep);
+    EXPECT_EQ(Text(sad::kLevelQuantity), std::to_string(sad::kLevelStep));
+    const SlotItemRecord* item = &TableItem(3, grade);
+    const int32_t asked = kCeiling - sad::kLevelStep;
+    price_ = ScaledSlotValue(item, asked);
+    points_ = SlotItemRateCount(item, 0, asked);
+    for (int32_t i = 0; i < option; ++i) Down();
+    Confirm();
+    EXPECT_TRUE(HubShowsText(option == 1 ? sad::kLevelMoneyText : sad::kLevelPointsText));
+    Answer(true);
+    const int32_t after = IdTableEntryLevel(entry);
+    EXPECT_EQ(GetRecordStoreBalance(), option == 1 ? 1000000 - price_ : 1000000);
+    EXPECT_EQ(GetRecordStorePoints(), option == 2 ? 100 - points_ : 100);
+    EXPECT_EQ(GetProfileChanged(), 1);
+    // The dialog shows the new level, and the amount starts over.
+    Frame();
+    if (after > 0 && PanelKind() == 10) {
+      EXPECT_EQ(Text(sad::kLevelText), std::to_string(after));
+      EXPECT_EQ(level->quantityLimit, after);
+      EXPECT_EQ(level->quantityBase, 0);
+    }
+    return after;
+  }
+  int32_t price_ = 0, points_ = 0;
+};
+
+TEST_F(LevelPurchaseTest, MoneyBuysTheLevelsItsPricePays) {
+  const int32_t after = Buy(1, 1);
+  EXPECT_EQ(after, kCeiling - SlotItemValueCount(&TableItem(3, 1), price_));
+  EXPECT_EQ(after, sad::kLevelStep);
+}
+
+TEST_F(LevelPurchaseTest, PointsBuyTheirRatesLevels) {
+  // Rate 4: seven levels cost two points, which buy eight.
+  const int32_t after = Buy(2, 1);
+  EXPECT_EQ(points_, 2);
+  EXPECT_EQ(after, kCeiling - SlotItemRatePercent(&TableItem(3, 1), 0, points_));
+  EXPECT_EQ(after, kCeiling - 8);
+}
+
+TEST_F(LevelPurchaseTest, ALowerPointRateBuysMoreLevelsStill) {
+  // Rate 3: seven levels cost three points, which buy nine.
+  const int32_t after = Buy(2, 2);
+  EXPECT_EQ(points_, 3);
+  EXPECT_EQ(after, kCeiling - 9);
+}
