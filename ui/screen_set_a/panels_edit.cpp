@@ -331,17 +331,27 @@ void ColourFromWord(const uint8_t* word, float out[3]) {
   for (int32_t c = 0; c < 3; ++c) out[c] = float(word[1 + c]) * scd::kColourByteScale;
 }
 
-// The preset colour of the edit mode's row (0..2, else 3) of the state's
-// colour table at column v; false when the table has no such word.
-bool PresetColour(int32_t editMode, int32_t v, float out[3]) {
+// The preset colour word of the edit mode's row (0..2, else 3) of the
+// state's colour table at column v as {red, green, blue, alpha}; false
+// without a state or for a column past twenty. The block holds three rows:
+// row 3 lies past it and reads as a zero word (no colour, no alpha).
+bool PresetWord(int32_t editMode, int32_t v, uint32_t out[4]) {
   SlotCatalogue* s = GetStateGlobalA();
+  if (s == nullptr || v < 0 || v >= int32_t(kCatalogueBlockRowWords)) return false;
   const int32_t row = uint32_t(editMode) <= 2 ? editMode : 3;
-  // The table holds three rows of twenty words: a row past them (or a
-  // column past twenty) reads nothing.
-  if (s == nullptr || row >= int32_t(kCatalogueBlockWords / kCatalogueBlockRowWords) || v < 0 ||
-      v >= int32_t(kCatalogueBlockRowWords))
-    return false;
-  ColourFromWord(AdvanceWords(s->Block, row, v), out);
+  if (row < int32_t(kCatalogueBlockWords / kCatalogueBlockRowWords)) {
+    UnpackBlockWord(s->Block, row, v, out);
+  } else {
+    for (int32_t k = 0; k < 4; ++k) out[k] = 0;
+  }
+  return true;
+}
+
+// The preset colour's red, green and blue in the work values' scale.
+bool PresetColour(int32_t editMode, int32_t v, float out[3]) {
+  uint32_t w[4];
+  if (!PresetWord(editMode, v, w)) return false;
+  for (int32_t c = 0; c < 3; ++c) out[c] = float(w[c]) * scd::kColourByteScale;
   return true;
 }
 
@@ -723,16 +733,10 @@ void ColourEditPanel::RefreshColourLook() {
   }
   const int32_t editMode = ItemSelectionWord(6);
   for (int32_t i = 0; i < 10; ++i) {
-    if (SlotCatalogue* s = GetStateGlobalA()) {
-      const int32_t row = uint32_t(editMode) <= 2 ? editMode : 3;
-      if (row < 3) {
-        uint32_t out[4];
-        UnpackBlockWord(s->Block, row, i, out);
-        if (Scene2DElement* el = pe::Element(d, sad::kPresetSwatchFirst + i)) {
-          for (int32_t k = 0; k < 3; ++k) el->tint[k] = float(out[k]) * scd::kTintScale;
-          el->tint[3] = float(out[3]) * scd::kTintScale;
-        }
-      }
+    uint32_t out[4];
+    if (PresetWord(editMode, i, out)) {
+      if (Scene2DElement* el = pe::Element(d, sad::kPresetSwatchFirst + i))
+        for (int32_t k = 0; k < 4; ++k) el->tint[k] = float(out[k]) * scd::kTintScale;
     }
     if (const uint8_t* e = GetRecordStoreEntry32(i)) {
       if (Scene2DElement* el = pe::Element(d, sad::kSavedSwatchFirst + i))

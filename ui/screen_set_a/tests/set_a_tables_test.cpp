@@ -538,25 +538,29 @@ TEST_F(SetATablesTest, TheColourEditPanelsFocusTable) {
   EXPECT_EQ(Text(sad::kColourRanges[3].textRecord), "25");
 }
 
-TEST_F(SetATablesTest, TheColourTableHasNoFourthRow) {
+TEST_F(SetATablesTest, TheColourTablesFourthRowReadsAsZeroWords) {
   Select(3, ItemId(3, 0), AddOwnedItem(3, ItemId(3, 0), 1));
   SetItemSelectionWord(6, 0);
   SetItemSelectionWord(7, 1);
   auto* panel = static_cast<ColourEditPanel*>(OpenPanel(17));
   ASSERT_NE(panel, nullptr);
-  // An edit mode past the table's three rows reads no preset: the swatches
-  // keep what they show and a chosen preset changes nothing.
-  SetItemSelectionWord(6, 3);
-  E(sad::kPresetSwatchFirst).tint[0] = 0.125f;
-  panel->listMode = 0;
-  panel->RefreshColourLook();
-  EXPECT_FLOAT_EQ(E(sad::kPresetSwatchFirst).tint[0], 0.125f);
-  panel->listMode = 1;
-  panel->input.axisA.cursor = 0;
-  panel->input.axisB.cursor = 2;
-  panel->workValues.colour[0] = 9.0f;
-  panel->SelectionChanged();
-  EXPECT_FLOAT_EQ(panel->workValues.colour[0], 9.0f);
+  // An edit mode past the block's three rows reads row 3, past the block:
+  // zero words, so the swatches show no colour and a chosen preset is
+  // black.
+  for (const int32_t mode : {3, 7, -1}) {
+    SetItemSelectionWord(6, mode);
+    E(sad::kPresetSwatchFirst).tint[0] = 0.125f;
+    panel->listMode = 0;
+    panel->RefreshColourLook();
+    for (int32_t i = 0; i < 10; ++i)
+      for (int32_t k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(E(sad::kPresetSwatchFirst + i).tint[k], 0.0f) << mode;
+    panel->listMode = 1;
+    panel->input.axisA.cursor = 0;
+    panel->input.axisB.cursor = 2;
+    panel->workValues.colour[0] = 9.0f;
+    panel->SelectionChanged();
+    EXPECT_FLOAT_EQ(panel->workValues.colour[0], 0.0f) << mode;
+  }
   // Row 2 is read.
   SetItemSelectionWord(6, 2);
   panel->SelectionChanged();
