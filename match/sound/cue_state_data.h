@@ -10,6 +10,10 @@ inline constexpr float kCueLevelL = 1.0f;
 inline constexpr float kCueLevelR = 0.0f;
 // Constant P: slot 0's parameter entry float (unit gain, as level L).
 inline constexpr float kCueParamP = 1.0f;
+// The sound system's starting percentages: the player's (until the options
+// are read) and the scenes'.
+inline constexpr uint32_t kUserPercentStart = 63;
+inline constexpr uint32_t kScenePercentStart = 100;
 // Number of cue slots of the cue-slot player.
 inline constexpr int32_t kCueSlotCount = 7;
 // Entries of the cue parameter table.

@@ -15,6 +15,7 @@
 #include "match/fighter/action_predicates.h"
 #include "match/sound/actor_sound_table.h"
 #include "match/sound/cue_player.h"
+#include "match/sound/cue_state_data.h"
 #include "match/sound/event_cues.h"
 #include "ui/feedback_cues.h"
 
@@ -24,8 +25,6 @@ SoundSystem* gSoundSystem = nullptr;
 
 namespace {
 
-constexpr uint32_t kUserPercentStart = 100;  // until the options are read
-constexpr uint32_t kScenePercentStart = 100;
 constexpr int32_t kDefaultKindKey = 600;
 constexpr int32_t kKindKeys[4] = {700, 701, 702, 702};
 

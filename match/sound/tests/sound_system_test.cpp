@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "match/cue_service.h"
+#include "match/sound/cue_state_data.h"
 #include "match/sound/cue_state_service.h"
 #include "match/sound/named_sound_cue.h"
 #include "match/sound/tests/sound_test_support.h"
@@ -34,7 +35,7 @@ TEST_F(SoundTest, ConstructionPublishesTheFeedbackCuesAndThePercentages) {
   EXPECT_EQ(s->musicHandle, kNoCue);
   EXPECT_EQ(SetUserPercent(s, 4, 50), 0u);
   EXPECT_EQ(SetUserPercent(s, 0, 101), 0u);
-  EXPECT_EQ(s->userPercent[0], 100u);
+  EXPECT_EQ(s->userPercent[0], kUserPercentStart);
   EXPECT_EQ(SetUserPercent(s, 3, 100), 1u);
   EXPECT_EQ(GetScenePercent(s, 4), 0u);
   EXPECT_EQ(ScaledUserPercentAt(s, 4), 0u);
@@ -163,6 +164,8 @@ TEST_F(SoundTest, TheSceneHoldFadesToTheFloorAndPausesThenResumes) {
 
 TEST_F(SoundTest, TheVolumeVariableIsWrittenOnlyWhenItChanges) {
   SoundSystem* s = LoadTones();
+  // The player's percentages at full, so the volume follows the scene's.
+  for (int32_t i = 0; i < 4; ++i) SetUserPercent(s, i, 100);
   xaudio::ClearAudioCallTrace();
   const uint32_t h = PlayCue(10001);
   ASSERT_NE(h, kNoCue);

@@ -9,6 +9,7 @@
 #include "flow/manager/manager_data.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/tests/front_end_scene_support.h"
+#include "match/sound/cue_state_data.h"
 #include "render/views/display_mode_object.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/front_end_helpers_data.h"
@@ -132,7 +133,7 @@ TEST_F(HmclPanelStateTest, OptionsRecordSetsTheDisplayLevelAndTheAcceptedPercent
   record[md::kOptionByteDisplayLevel] = 2;
   gDisplayLevelObject.changed = 0;
   ApplyOptionsRecord(page, record);
-  EXPECT_EQ(gRecordHost->userPercent[0], 100u);
+  EXPECT_EQ(gRecordHost->userPercent[0], kUserPercentStart);
   EXPECT_EQ(gRecordHost->userPercent[1], uint32_t(3 * md::kOptionScaleA * md::kOptionScaleB));
   EXPECT_EQ(gRecordHost->userPercent[2], uint32_t(5 * md::kOptionScaleA * md::kOptionScaleB));
   EXPECT_EQ(gRecordHost->userPercent[3], uint32_t(5 * md::kOptionScaleA * md::kOptionScaleB));
