@@ -19,6 +19,8 @@
 #include "flow/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_texts.h"
+#include "ui/screen_set_a/set_a_data.h"
 
 namespace {
 
@@ -60,8 +62,10 @@ void PrintTo(const TypedName& t, std::ostream* os) { *os << t.name; }
 
 // From the title through the start-up's boxes and the new player's screens
 // to the profile menu's keyboard, the name typed, then back out of the
-// menus; closed before any match.
-std::string NamingScript(const TypedName& typed) {
+// menus; closed before any match. With `reopen`, the profile menu is opened
+// again from the slot menu (its cursor is still on the profile's row)
+// before both menus are left.
+std::string NamingScript(const TypedName& typed, bool reopen = false) {
   std::string script;
   scripted_roads::AppendTitlePresses(&script);
   scripted_roads::AppendFirstStartBoxPresses(&script);
@@ -80,9 +84,14 @@ std::string NamingScript(const TypedName& typed) {
     frame += kKeyPressEvery;
   }
   const int firstBack = frame - kKeyPressEvery + kBackOutAfterDone;
-  const ScriptPress back[] = {{firstBack, "B"}, {firstBack + kBackOutAfterDone, "B"}};
-  scripted_roads::AppendPresses(&script, back);
-  scripted_roads::AppendClose(&script, firstBack + kBackOutAfterDone + kCloseAfterBackOut);
+  std::vector<ScriptPress> back = {{firstBack, "B"}};
+  if (reopen) back.push_back({firstBack + kBackOutAfterDone, "A"});
+  if (reopen) back.push_back({firstBack + 2 * kBackOutAfterDone, "B"});
+  back.push_back({back.back().frame + kBackOutAfterDone, "B"});
+  for (const ScriptPress& p : back)
+    script += std::to_string(p.frame) + " 0 " + p.button + "\n" +
+              std::to_string(p.frame + scripted_roads::kPressHoldFrames) + " 0\n";
+  scripted_roads::AppendClose(&script, back.back().frame + kCloseAfterBackOut);
   return script;
 }
 
@@ -165,6 +174,30 @@ TEST_P(NamedPlayerSaveTest, BackingOutOfTheMenusSavesTheNameAsTyped) {
       << second.log;
   // The second start saved nothing over it.
   EXPECT_EQ(SavedImage(), image);
+}
+
+// The name typed, then the profile menu opened again before the new
+// player's record is in use: the menu puts the default name of player
+// record 0 (a text of the game data) in place of the typed one, shows it,
+// and backing out of the menus saves it.
+class ReopenedProfileTest : public NamedPlayerSaveTest {};
+
+TEST_F(ReopenedProfileTest, ReopeningTheProfileMenuOfANewPlayerPutsTheDefaultName) {
+  const RunResult run = Start(NamingScript(kTypedNames[2], true), "reopened");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  std::string defaultName;
+  for (const sample_data::SampleText& t : sample_data::kSampleTexts)
+    if (t.id == uint32_t(set_a_data::kDefaultPlayerNames)) defaultName = t.text;
+  ASSERT_FALSE(defaultName.empty());
+  // The profile menu twice, the slot menu between.
+  ExpectInOrder(run.log, {"screen set A: panel kind 19", "screen set A: panel kind 1 ",
+                          "screen set A: panel kind 19", "player record 0 named \"" + defaultName + "\"",
+                          "player data flow: the player's data were saved"});
+  EXPECT_EQ(run.log.find("player record 0 named \"Q1\""), std::string::npos) << run.log;
+  const std::string image = SavedImage();
+  ASSERT_FALSE(image.empty());
+  const std::string field = SavedNameField(image);
+  EXPECT_EQ(field, defaultName + std::string(field.size() - defaultName.size(), '\0'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NamedPlayerSaveTest, ::testing::ValuesIn(kTypedNames),
