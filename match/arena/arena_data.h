@@ -69,6 +69,11 @@ inline constexpr uint32_t kStageAllowedTags[] = {
     FourCC("SDL0"), FourCC("SDTR"), FourCC("SDTA"), FourCC("CSDP"), FourCC("SDPC"), FourCC("SPDS"),
     FourCC("CSAC"), FourCC("OBJM"), FourCC("OBJB"), FourCC("C3DD")};
 
+// --- the stage's crowd setting --------------------------------------------------
+// The stage pack's entry that holds the arena's crowd setting (the sound
+// code's crowd loops and levels): a free key beside the light records'.
+inline constexpr uint32_t kStageCrowdSettingKey = 30010;
+
 // --- the stage layout text ---------------------------------------------------------
 inline constexpr int32_t kLayoutLineCount = 400;
 inline constexpr int32_t kLayoutLineBytes = 64;  // 63 characters and a terminator

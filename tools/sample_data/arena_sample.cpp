@@ -43,6 +43,35 @@ std::vector<uint8_t> SampleStageTexture(uint32_t dark, uint32_t light) {
 
 namespace {
 
+// The hall's crowd: three loops over overlapping bands of levels; the crowd
+// starts at a murmur (the first loop), blows and knock-downs raise it, idle
+// time lets it fall back.
+CrowdSetting SampleCrowdSetting() {
+  CrowdSetting crowd;
+  crowd.loopCount = 3;
+  int32_t* p = crowd.parameters;
+  p[0] = -1;                          // idle change
+  p[2] = p[3] = p[4] = 4;             // hit classes 2100-2129
+  p[5] = 2;                           // posture bonus
+  p[6] = 10;                          // action 2080
+  p[7] = p[8] = 3;                    // action classes 2700-2850
+  p[9] = 8;                           // a hit against an opponent's special
+  p[10] = 12;                         // hit class 2130-2139
+  p[12] = p[13] = p[14] = p[15] = 2;  // voice steps
+  p[17] = 10;                         // base level
+  p[22] = 60;                         // idle ticks to a fall
+  p[23] = 30;                         // hold after a heavy hit
+  for (int32_t i = 8; i <= 11; ++i) crowd.timers[i] = 90;
+  for (int32_t i = 12; i < int32_t(kCrowdTimerWords); ++i) crowd.timers[i] = 120;
+  crowd.thresholds[0][0] = 0;
+  crowd.thresholds[0][1] = 40;
+  crowd.thresholds[1][0] = 30;
+  crowd.thresholds[1][1] = 70;
+  crowd.thresholds[2][0] = 60;
+  crowd.thresholds[2][1] = 100;
+  return crowd;
+}
+
 // A PNG of kSampleStageTextureSize texels square: each texel is
 // texel(dx, dy), its centre's offset from the image's centre.
 template <typename Texel>
@@ -197,6 +226,8 @@ std::vector<uint8_t> SampleStagePack() {
   recipe.otherEntries.push_back({403, fixtures::WriteResourceSet({{"logo", SampleStageLogo()}})});
   recipe.configText = fixtures::WriteStageConfigText({{"floor", 1}});
   recipe.otherEntries.push_back({30000, SampleStageLightRecords()});
+  recipe.otherEntries.push_back(
+      {uint16_t(kStageCrowdSettingKey), fixtures::WriteCrowdSettingRecord(SampleCrowdSetting())});
   // The stage figures: their texture set and the shared figure, a small
   // skeleton that every kind's model node takes its bones from.
   fixtures::ModelNodeDataSpec figure;

@@ -23,6 +23,7 @@
 #include "match/arena/stage/stage_part_record.h"
 #include "match/collision/stage_collision.h"
 #include "match/fighter/keyed_tables.h"
+#include "match/tasks/shared_record_block_b.h"
 
 class GraphicsResource;
 class ModelRenderNode;
@@ -88,6 +89,8 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   ModelRenderNode* nodeA[kStageObjectCount] = {};
   RenderNodeB* nodeB[kStageObjectCount] = {};  // the model data of node A
   int32_t registryIndex[kStageObjectCount] = {};
+  // The arena's crowd setting read from the stage pack (loop count 0: none).
+  CrowdSetting crowdSetting;
   NodeLink* linkA[kStageObjectCount] = {};
   NodeLink* linkB[kStageObjectCount] = {};
   uint32_t listedName[kStageObjectCount] = {};
