@@ -215,7 +215,9 @@ TEST_F(GameDataFilesTest, ADamagedFileIsNamedOnceWithWhatFailedAndIsNotCounted) 
           lines_.str().find(fmt::format("game data: {} of {} data files loaded", kDataFiles - 1, kDataFiles)),
           std::string::npos)
           << lines_.str();
-      if (name == game_data_files::kFighterFigureFile) EXPECT_TRUE(FighterFigureData().empty());
+      if (name == game_data_files::kFighterFigureFile) {
+        EXPECT_TRUE(FighterFigureData().empty());
+      }
       if (name == game_data_files::kSlotCatalogueFile) {
         ASSERT_NE(gSlotCatalogue, nullptr);
         EXPECT_EQ(
