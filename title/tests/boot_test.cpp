@@ -300,7 +300,9 @@ TEST_F(BootLoaderTest, TheIndexLineCountsWhatTheLoadRead) {
     EXPECT_EQ(damagedScreens, c.damaged ? 1 : 0) << c.what;
     const std::vector<std::string> errors = log.Lines("the disc is damaged");
     ASSERT_EQ(errors.size(), c.damaged ? 1u : 0u) << c.what;
-    if (c.damaged) EXPECT_NE(errors[0].find(files_data::kIndexNameListName), std::string::npos) << errors[0];
+    if (c.damaged) {
+      EXPECT_NE(errors[0].find(files_data::kIndexNameListName), std::string::npos) << errors[0];
+    }
     FileSystemShutdown();
     ClearDirectoryIndexReady();
     std::ofstream(last, std::ios::binary | std::ios::trunc) << lastText;
