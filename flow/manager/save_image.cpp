@@ -78,8 +78,9 @@ uint32_t CheckSaveImage(const uint8_t* image, size_t size) {
                      view.BE32(SaveImageLayout::kChecksum).value_or(0), sum);
     return kSaveImageDamaged;
   }
-  if (gSystemServiceHub != nullptr && SystemServiceHubConsistencyCheck(gSystemServiceHub) == 0) {
-    EngineLog().warn("saved data refused: the system services' consistency check failed");
+  if (gSystemServiceHub != nullptr &&
+      SystemServiceHubConsistencyCheck(gSystemServiceHub, image + SaveImageLayout::kSection2) == 0) {
+    EngineLog().warn("saved data refused: their content key stamp names content that is not installed");
     return kSaveImageInconsistent;
   }
   const auto& check = GetStorageServices().stateRecordCheck;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/blob.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
@@ -9,6 +10,7 @@
 #include "engine/file_service/boot_file.h"
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
 #include "engine/records/record_store_init.h"
 #include "ui/services/boot/language_defaults.h"
 #include "ui/services/system_task_manager.h"
@@ -86,12 +88,17 @@ uint32_t HubNotificationPending() {
   return hub->pollerState != nullptr ? static_cast<uint32_t>(hub->pollerState->deviceLost) : 0;
 }
 
-uint32_t SystemServiceHubConsistencyCheck(SystemServiceHub* hub) {
-  return hub != nullptr ? hub->consistentWord : 1;
+uint32_t SystemServiceHubConsistencyCheck(SystemServiceHub* hub, const uint8_t* statics) {
+  if (hub == nullptr || statics == nullptr) return 1;
+  const uint8_t* words = statics + RecordStaticsLayout::kServiceWords;
+  uint32_t stamp[2] = {};
+  stamp[kKeyStampMaskWord] = LoadBE32(words + 4 * kKeyStampMaskWord);
+  stamp[kKeyStampLevelWord] = LoadBE32(words + 4 * kKeyStampLevelWord);
+  return HubCheckRecordBlock(hub, 0, stamp);
 }
 
 void SystemServiceHubRefreshAfterLoad(SystemServiceHub* hub) {
-  if (hub != nullptr) ++hub->loadRefreshes;
+  if (hub != nullptr) HubUpdateStoreKeyMask(hub);
 }
 
 void ServiceHubEnterScreen(SystemServiceHub* hub) {

@@ -24,11 +24,6 @@ class SystemServiceHub final : public FrameHandler {
   void Run() override;
 
   uint32_t bootFileReleased = 0;
-  // The consistency check of a loaded saved-data image answers this word
-  // (the checks behind it come with the system-service tasks); the
-  // refreshes after a load are counted.
-  uint32_t consistentWord = 1;
-  uint32_t loadRefreshes = 0;
   // The content side (ui/services/tasks/hub_content.h): scan state (0 idle,
   // 1 running, 2 ready, 3 releasing), the entries the scans made and the
   // sorted table of the accepted ones.
@@ -64,9 +59,13 @@ class SystemServiceHub final : public FrameHandler {
 // 1 when the hub's task set has a current task that has not finished.
 uint32_t HubIsTaskRunning(const SystemServiceHub* hub);
 
-// 0 when the saved data just read fails the services' consistency check.
-uint32_t SystemServiceHubConsistencyCheck(SystemServiceHub* hub);
-// The services' refresh after saved data were applied.
+// 0 when the saved data just read fail the services' consistency check:
+// the content key stamp in `statics` (the image's record-store statics)
+// names a package that is not installed, or a higher level than the
+// installed content has (HubCheckRecordBlock).
+uint32_t SystemServiceHubConsistencyCheck(SystemServiceHub* hub, const uint8_t* statics);
+// The services' refresh after saved data were applied: the stored key
+// stamp grows to the installed content (HubUpdateStoreKeyMask).
 void SystemServiceHubRefreshAfterLoad(SystemServiceHub* hub);
 
 extern SystemServiceHub* gSystemServiceHub;

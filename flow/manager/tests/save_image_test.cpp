@@ -23,6 +23,8 @@
 #include "ui/record_host.h"
 #include "ui/records/player_record_store.h"
 #include "ui/services/system_service_hub.h"
+#include "ui/services/system_services.h"
+#include "ui/services/tasks/content_entry.h"
 
 namespace {
 
@@ -58,7 +60,19 @@ class SaveImageTest : public manager_test::ManagerFixture {
     }
     uint8_t* statics = GetRecordStoreStatics();
     for (size_t i = 0; i < SaveImageLayout::kSection2Size; ++i) statics[i] = uint8_t(seed ^ i);
+    // Saved with no content installed: an empty key stamp of level 1.
+    StoreBE32(statics + RecordStaticsLayout::kServiceWords, 0);
+    StoreBE32(statics + RecordStaticsLayout::kServiceWords + 4, 1);
     for (size_t i = 0; i < sizeof side_; ++i) side_[i] = uint8_t(seed + 100 + i);
+  }
+
+  // The image with another content key stamp in its statics, summed again.
+  static std::vector<uint8_t> Stamped(std::vector<uint8_t> image, uint32_t mask, uint32_t level) {
+    uint8_t* words = image.data() + SaveImageLayout::kSection2 + RecordStaticsLayout::kServiceWords;
+    StoreBE32(words, mask);
+    StoreBE32(words + 4, level);
+    StoreBE32(image.data() + SaveImageLayout::kChecksum, SaveImageChecksum(image.data(), image.size()));
+    return image;
   }
 
   std::vector<uint8_t> Build() {
@@ -108,7 +122,49 @@ TEST_F(SaveImageTest, AnImageAppliedBringsTheStoreBack) {
   ASSERT_NE(gSystemServiceHub, nullptr);
   EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 1), kSaveImageApplied);
   EXPECT_EQ(Build(), image);
-  EXPECT_EQ(gSystemServiceHub->loadRefreshes, 1u);
+}
+
+// The saved key stamp against the installed content: a package the save
+// needs that is missing, or a higher level, refuses the image with the
+// inconsistent answer and leaves the store; after a load the stored stamp
+// grows to the installed content.
+TEST_F(SaveImageTest, TheContentKeyStampIsCheckedBeforeAndRefreshedAfterALoad) {
+  FillStore(6);
+  const std::vector<uint8_t> empty = Build();
+  CreateSystemServiceHub();
+  ASSERT_NE(gSystemServiceHub, nullptr);
+  ContentEntry installed;
+  installed.catalog.orderKey = 3;
+  installed.catalog.level = 2;
+  gSystemServiceHub->entryTable[0] = &installed;
+  struct Case {
+    const char* name;
+    uint32_t mask;
+    uint32_t level;
+    uint32_t answer;
+  };
+  const Case cases[] = {
+      {"nothing needed", 0, 1, kSaveImageApplied},
+      {"the installed package", 1u << 3, 2, kSaveImageApplied},
+      {"a missing package", (1u << 3) | (1u << 4), 2, kSaveImageInconsistent},
+      {"a higher level", 1u << 3, 3, kSaveImageInconsistent},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillStore(60);
+    const std::vector<uint8_t> before = Build();
+    const std::vector<uint8_t> image = Stamped(empty, c.mask, c.level);
+    EXPECT_EQ(CheckSaveImage(image.data(), image.size()), c.answer);
+    EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 1), c.answer);
+    if (c.answer != kSaveImageApplied) {
+      EXPECT_EQ(Build(), before);
+      continue;
+    }
+    // Applied: the stamp now names the installed content (a strict
+    // superset of the empty stamp); an equal stamp stays as it was.
+    EXPECT_EQ(Build(), Stamped(image, 1u << 3, 2));
+  }
+  gSystemServiceHub->entryTable[0] = nullptr;
 }
 
 TEST_F(SaveImageTest, DamagedImagesAreRefusedAndLeaveTheStore) {
@@ -173,13 +229,14 @@ TEST_F(SaveImageTest, PlayersInUseNeedStateRecordsThatPassTheirCheck) {
   EXPECT_EQ(CheckSaveImage(image.data(), image.size()), kSaveImageApplied);
   // The services' consistency check answers 3 before the records are looked at.
   CreateSystemServiceHub();
-  gSystemServiceHub->consistentWord = 0;
-  EXPECT_EQ(CheckSaveImage(image.data(), image.size()), kSaveImageInconsistent);
-  EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 1), kSaveImageInconsistent);
-  EXPECT_EQ(gSystemServiceHub->loadRefreshes, 0u);
+  const std::vector<uint8_t> missing = Stamped(image, 1u << 4, 1);
+  EXPECT_EQ(CheckSaveImage(missing.data(), missing.size()), kSaveImageInconsistent);
+  const std::vector<uint8_t> kept = Build();
+  EXPECT_EQ(ApplySaveImageBytes(missing.data(), missing.size(), 1), kSaveImageInconsistent);
+  EXPECT_EQ(Build(), kept);
   // Without validation the image is applied as it is.
-  EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 0), kSaveImageApplied);
-  EXPECT_EQ(gSystemServiceHub->loadRefreshes, 1u);
+  EXPECT_EQ(ApplySaveImageBytes(missing.data(), missing.size(), 0), kSaveImageApplied);
+  EXPECT_EQ(Build(), missing);
 }
 
 TEST_F(SaveImageTest, TheControllersBufferIsBuiltAndApplied) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/blob.h"
 #include "engine/core/heap_indices.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
@@ -565,12 +566,16 @@ namespace {
 
 // A saved-data image of the store filled with a pattern, and the store
 // changed afterwards, so that a load shows in the store.
-std::vector<uint8_t> PatternImage(uint8_t seed) {
+// `stampMask`: the content keys the image says it needs (none installed in
+// these tests, so any key makes the load's consistency check fail).
+std::vector<uint8_t> PatternImage(uint8_t seed, uint32_t stampMask = 0) {
   PlayerRecordStoreData* store = gPlayerRecordStore;
   for (size_t i = 0; i < store->headWords.size(); ++i) store->headWords[i] = uint8_t(seed + i);
   for (auto& p : store->players) p.data()[SaveImageLayout::kPlayerInUseByte] = 0;
   uint8_t* statics = GetRecordStoreStatics();
   for (size_t i = 0; i < SaveImageLayout::kSection2Size; ++i) statics[i] = uint8_t(seed ^ (i * 3));
+  StoreBE32(statics + RecordStaticsLayout::kServiceWords, stampMask);
+  StoreBE32(statics + RecordStaticsLayout::kServiceWords + 4, 1);
   std::vector<uint8_t> image(SaveImageLength());
   BuildSaveImageInto(image.data());
   store->headWords[0] = uint8_t(seed + 99);
@@ -647,10 +652,9 @@ TEST_F(SystemFlowTest, TheLoadAsksReadsAppliesAndReportsEachEnding) {
 
 TEST_F(SystemFlowTest, ALoadFailingTheConsistencyCheckKeepsTheStoreAndAppliesOnlyItsOptions) {
   CreateSystemServiceHub();
-  gSystemServiceHub->consistentWord = 0;
   CreateRecordHost(0);
   ASSERT_NE(gRecordHost, nullptr);
-  const std::vector<uint8_t> image = PatternImage(40);
+  const std::vector<uint8_t> image = PatternImage(40, 1u << 4);
   readBytes_ = image;
   // The options already stored differ from the image's.
   uint8_t* settings = GetRecordStoreStatics() + RecordStaticsLayout::kDefaultSettings;
@@ -1299,11 +1303,9 @@ TEST_F(SystemFlowTest, TheLoadFlowSignsInSelectsReadsAndMakesNewDataWhenAsked) {
     xa::ResetSystemUiForTests();
     xa::SetSigninState(0, k.signedIn ? eXUserSigninState_SignedInLocally : eXUserSigninState_NotSignedIn);
     for (DWORD u = 1; u < 4; ++u) xa::SetSigninState(u, eXUserSigninState_NotSignedIn);
-    if (k.inconsistent) {
-      CreateSystemServiceHub();
-      gSystemServiceHub->consistentWord = 0;
-    }
-    const std::vector<uint8_t> image = PatternImage(uint8_t(k.requests.size() * 13 + k.messages.size()));
+    if (k.inconsistent) CreateSystemServiceHub();
+    const std::vector<uint8_t> image =
+        PatternImage(uint8_t(k.requests.size() * 13 + k.messages.size()), k.inconsistent ? 1u << 4 : 0);
     readBytes_ = image;
     if (k.damage >= 0) readBytes_[size_t(k.damage)] ^= 0x08;
     const std::vector<uint8_t> before = StoreImage();
