@@ -15,6 +15,7 @@
 #include "flow/flow_sequences.h"
 #include "flow/manager/sequence4.h"
 #include "flow/match/match_globals.h"
+#include "flow/match/match_menu_control.h"
 #include "flow/match/match_session.h"
 #include "flow/match/modesetup/online_sequences.h"
 #include "match/actor_system.h"
@@ -247,7 +248,8 @@ uint32_t SwitchToSequence4() {
 
 uint32_t SwitchToSequence22() {
   DropSwitchableSequence();
-  ResetMatchSetupGlobals();
+  // A new match session starts without the last one's return selection.
+  ClearReturnSelection();
   SetThreadHeap(0);
   MakeSequence22Here();
   return 1;

@@ -106,8 +106,6 @@ uint32_t MatchSessionSequence::FrameGroupFilter(int32_t group, uint32_t enableWo
   return FilterFrameHandlerGroup(this, group, enableWord);
 }
 
-void ResetMatchSetupGlobals() {}
-
 MatchSessionSequence* CreateSequence22(void* memory) {
   return memory != nullptr ? new (memory) MatchSessionSequence() : nullptr;
 }

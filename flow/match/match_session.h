@@ -42,9 +42,6 @@ class MatchSessionSequence final : public Sequence {
 };
 
 MatchSessionSequence* CreateSequence22(void* memory);
-// Zeroes the match set-up words before a new id-22 sequence; match control
-// keeps none outside its sequence yet, so there is nothing to zero.
-void ResetMatchSetupGlobals();
 MatchSessionSequence* DeleteMatchSessionSequence(MatchSessionSequence* sequence, uint32_t flags);
 void RunSetupStep(MatchSessionSequence* sequence);
 // One take-down phase; answers nothing.

@@ -287,6 +287,22 @@ TEST_F(SequenceSwitchTest, TheServiceSwitchesReplaceTheHeldSequence) {
   DropCurrent();
 }
 
+// A new match session starts with no return selection of the last one: a
+// pending selection is cleared and the next menu restores nothing.
+TEST_F(SequenceSwitchTest, TheMatchSessionSwitchClearsTheReturnSelection) {
+  ReturnValid = 1;
+  ReturnSelectedId = 7;
+  ReturnDepth = 2;
+  ReturnEntryIds[1] = 5;
+  EXPECT_EQ(SwitchToSequence22(), 1u);
+  EXPECT_EQ(CurrentSequenceId(), 22);
+  EXPECT_EQ(ReturnValid, 0);
+  EXPECT_EQ(ReturnSelectedId, 0);
+  EXPECT_EQ(ReturnDepth, 0);
+  EXPECT_EQ(ReturnEntryIds[1], 0);
+  DropCurrent();
+}
+
 // A skipped start-up flow: the id-3 switch declines and leaves everything.
 TEST_F(SequenceSwitchTest, TheTransitionSwitchDeclinesAfterASkippedStartUp) {
   CreateSequence2();
