@@ -185,7 +185,7 @@ OnlineRequest* CreateOnlineRequest(OnlineOperation* operation, OnlineRequestKind
     if (built != nullptr) built->taskService = taskService;
     request = built;
   } else if (kind != 9) {
-    // The kinds whose class is not built yet keep the scripted request.
+    // A kind without a request class of its own, or one a test scripts.
     request = OnlineNew<OnlineRequest>(1, kind, OnlineRequestKindMode(kind), payload);
   }
   SetOnlineAllocTag(0);

@@ -1,8 +1,8 @@
-// The request the request factory builds for an operation: least form. The
-// request classes of the 53 kinds are not built yet; every kind is served by
-// one scripted request that ends after a number of frames with a scripted
-// status and value (succeeded for status 0, failed otherwise). The script
-// is process-wide and per kind; tests set it, the game runs with the
+// The scripted request: what the request factory builds for a kind that has
+// no request class of its own (RequestKindHasClass), and for any kind while
+// a test scripts its outcome. It ends after a number of frames with a
+// scripted status and value (succeeded for status 0, failed otherwise). The
+// script is process-wide and per kind; tests set it, the game runs with the
 // default (one frame, status 0).
 #pragma once
 

@@ -113,7 +113,7 @@ OnlineTaskCore* OnlineTaskDriver(uint32_t kind, const TaskMessage* params, float
   if (copy == nullptr) return nullptr;
   OnlineTaskCore* task = gTaskMaker != nullptr ? gTaskMaker(kind, copy) : nullptr;
   if (task == nullptr) {
-    // The driver's own kinds; of them 5 and 16 build nothing yet.
+    // The driver's own kinds; the others come from the task factory.
     switch (kind) {
       case kOnlineStartTaskKind:
         task = OnlineNew<OnlineStartTask>(kOnlineTagRequests, copy);

@@ -1,8 +1,7 @@
-// Least forms of screen set B's routines that screen set A and the game
-// manager use before set B's scene, flow and panels are written: the
-// eleven-word table of the list slots' names, the scene's end-display state
-// both sets run as their state 11, and the player-data flow set B hands the
-// record chooser.
+// Screen set B's routines that screen set A and the game manager use as
+// well: the eleven-word table of the list slots' names, the scene's
+// end-display state both sets run as their state 11, and the player-data
+// flow set B hands the record chooser.
 #pragma once
 
 #include <cstdint>
