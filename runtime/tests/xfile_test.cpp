@@ -164,6 +164,70 @@ TEST_F(XFileTest, ContentCreateEnumerateDelete) {
             ERROR_INVALID_PARAMETER);
 }
 
+// Packages that come with the game data are listed on the default device
+// after its own and opened from the game data; a package of the same name
+// on the device is the one listed and opened, and no write reaches the
+// game data.
+TEST_F(XFileTest, PackagesOfTheGameDataDownloadsAreListedAndOpenedReadOnly) {
+  const DWORD type = 2;
+  const fs::path downloads = root_ / "game" / "downloads" / "00000002";
+  fs::create_directories(downloads / "PKG_B");
+  fs::create_directories(downloads / "PKG_C");
+  std::ofstream(downloads / "PKG_B" / "catalog.dlcc") << "shipped";
+  std::ofstream(downloads / "PKG_C" / "catalog.dlcc") << "shipped C";
+  const fs::path own = zorn::xapi::StorageDeviceFolder(1) / "00000002";
+  fs::create_directories(own / "PKG_A");
+  fs::create_directories(own / "PKG_C");
+  std::ofstream(own / "PKG_C" / "catalog.dlcc") << "device C";
+
+  HANDLE e = nullptr;
+  ASSERT_EQ(XamContentCreateEnumerator(0, 0, type, 0, 8, nullptr, &e), 0u);
+  XCONTENT_DATA records[8];
+  DWORD count = 0;
+  ASSERT_EQ(XamEnumerate(e, 0, records, sizeof records, &count, nullptr), 0u);
+  ASSERT_EQ(count, 3u);
+  EXPECT_STREQ(records[0].szFileName, "PKG_A");
+  EXPECT_STREQ(records[1].szFileName, "PKG_C");
+  EXPECT_STREQ(records[2].szFileName, "PKG_B");
+  EXPECT_EQ(records[2].DeviceID, 1u);
+  CloseHandle(e);
+
+  auto read = [](const char* path) {
+    HANDLE f = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return std::string("(none)");
+    char buffer[32] = {};
+    DWORD n = 0;
+    ReadFile(f, buffer, sizeof buffer - 1, &n, nullptr);
+    CloseHandle(f);
+    return std::string(buffer, n);
+  };
+  for (const auto& [name, text] :
+       {std::pair<const char*, const char*>{"PKG_B", "shipped"}, {"PKG_C", "device C"}}) {
+    SCOPED_TRACE(name);
+    XCONTENT_DATA c = records[0];
+    std::strcpy(c.szFileName, name);
+    ASSERT_EQ(XamContentCreateEx(0, "dlc0", &c, XCONTENTFLAG_OPENEXISTING, nullptr, nullptr, 0, 0, nullptr),
+              0u);
+    EXPECT_EQ(read("dlc0:\\catalog.dlcc"), text);
+    EXPECT_EQ(XamContentClose("dlc0", nullptr), 0u);
+  }
+  // Creating one of the shipped names makes the device's own; the game
+  // data's package stays as it was.
+  XCONTENT_DATA c = records[2];
+  ASSERT_EQ(XamContentCreateEx(0, "dlc0", &c, XCONTENTFLAG_OPENALWAYS, nullptr, nullptr, 0, 0, nullptr), 0u);
+  EXPECT_EQ(read("dlc0:\\catalog.dlcc"), "(none)");
+  EXPECT_EQ(XamContentClose("dlc0", nullptr), 0u);
+  EXPECT_TRUE(fs::is_directory(own / "PKG_B"));
+  EXPECT_FALSE(fs::exists(downloads / "PKG_B" / ".displayname"));
+  // Another device lists none of them.
+  zorn::xapi::StorageDeviceInfo info;
+  if (zorn::xapi::GetStorageDevice(2, &info) && info.present) {
+    ASSERT_EQ(XamContentCreateEnumerator(0, 2, type, 0, 8, nullptr, &e), 0u);
+    EXPECT_EQ(XamEnumerate(e, 0, records, sizeof records, &count, nullptr), ERROR_NO_MORE_FILES);
+    CloseHandle(e);
+  }
+}
+
 TEST_F(XFileTest, DeviceSelectorCompletesAndNotifies) {
   HANDLE listener = XNotifyCreateListener(XNOTIFY_SYSTEM);
   {

@@ -48,6 +48,29 @@ fs::path ContentFolder(DWORD deviceId, DWORD type, const char* fileName) {
   return zorn::xapi::StorageDeviceFolder(deviceId) / typeName / std::string(fileName);
 }
 
+// Packages that come with the game data, as if downloaded to the default
+// storage device: <game data>/downloads/<type>/<name>. They are listed on
+// that device after its own contents and opened from there, never written.
+fs::path DownloadsTypeFolder(DWORD type) {
+  const fs::path gameData = zorn::xapi::Roots().gameData;
+  if (gameData.empty()) return {};
+  char typeName[16];
+  std::snprintf(typeName, sizeof typeName, "%08X", type);
+  return gameData / "downloads" / typeName;
+}
+
+// The folder an existing content is opened from: the device's own, else
+// (on the default device) a package of the game data's downloads.
+fs::path ExistingContentFolder(DWORD deviceId, DWORD type, const char* fileName) {
+  fs::path own = ContentFolder(deviceId, type, fileName);
+  std::error_code ec;
+  if (deviceId != zorn::xapi::kDefaultStorageDeviceId || fs::is_directory(own, ec)) return own;
+  const fs::path downloads = DownloadsTypeFolder(type);
+  if (downloads.empty()) return own;
+  fs::path shipped = downloads / std::string(fileName);
+  return fs::is_directory(shipped, ec) ? shipped : own;
+}
+
 void WriteDisplayName(const fs::path& folder, const WCHAR* name) {
   std::ofstream out(folder / kDisplayNameFile, std::ios::binary | std::ios::trunc);
   for (size_t i = 0; i < XCONTENT_MAX_DISPLAYNAME_LENGTH && name[i]; ++i) {
@@ -90,10 +113,15 @@ DWORD XamContentCreateEx(DWORD, const char* rootName, const XCONTENT_DATA* conte
   if (contentData->DeviceID == 0) return Finish("XamContentCreateEx", ERROR_INVALID_PARAMETER, overlapped);
   if (DWORD e = zorn::xapi::StorageDeviceState(contentData->DeviceID))
     return Finish("XamContentCreateEx", e, overlapped);
-  fs::path folder = ContentFolder(contentData->DeviceID, contentData->dwContentType, contentData->szFileName);
+  DWORD mode = flags & 0xF;
+  // Only an open of an existing content may reach a package of the game
+  // data's downloads; anything that writes stays on the device.
+  fs::path folder =
+      mode == XCONTENTFLAG_OPENEXISTING
+          ? ExistingContentFolder(contentData->DeviceID, contentData->dwContentType, contentData->szFileName)
+          : ContentFolder(contentData->DeviceID, contentData->dwContentType, contentData->szFileName);
   std::error_code ec;
   bool exists = fs::is_directory(folder, ec);
-  DWORD mode = flags & 0xF;
   switch (mode) {
     case XCONTENTFLAG_CREATENEW:
       if (exists) return Finish("XamContentCreateEx", ERROR_ALREADY_EXISTS, overlapped);
@@ -192,6 +220,23 @@ DWORD XamContentCreateEnumerator(DWORD, DWORD deviceId, DWORD contentType, DWORD
          it.increment(ec))
       if (it->is_directory(ec) || it->is_regular_file(ec)) folders.push_back(it->path());
     std::sort(folders.begin(), folders.end());
+    if (dev == zorn::xapi::kDefaultStorageDeviceId) {
+      // The game data's downloads, unless the device has one of that name.
+      std::vector<fs::path> shipped;
+      const fs::path downloads = DownloadsTypeFolder(contentType);
+      if (!downloads.empty()) {
+        std::error_code dec;
+        for (auto it = fs::directory_iterator(downloads, dec); !dec && it != fs::directory_iterator();
+             it.increment(dec)) {
+          if (!it->is_directory(dec)) continue;
+          bool mine = false;
+          for (const auto& f : folders) mine = mine || f.filename() == it->path().filename();
+          if (!mine) shipped.push_back(it->path());
+        }
+      }
+      std::sort(shipped.begin(), shipped.end());
+      folders.insert(folders.end(), shipped.begin(), shipped.end());
+    }
     for (const auto& f : folders) {
       std::string name = f.filename().string();
       if (name.size() >= XCONTENT_MAX_FILENAME_LENGTH) continue;

@@ -1,16 +1,19 @@
-// gorvane-sample-data <folder>: writes a sample game-data folder.
+// gorvane-sample-data <folder> [--downloads]: writes a sample game-data
+// folder, with the sample's downloadable content when asked.
 #include <cstdio>
 #include <string>
 
 #include "tools/sample_data/sample_data.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: gorvane-sample-data <folder>\n");
+  const bool downloads = argc == 3 && std::string(argv[2]) == "--downloads";
+  if (argc != 2 && !downloads) {
+    std::fprintf(stderr, "usage: gorvane-sample-data <folder> [--downloads]\n");
     return 2;
   }
   std::string error;
-  if (sample_data::GenerateSampleData(argv[1], error) != 0) {
+  if (sample_data::GenerateSampleData(argv[1], error) != 0 ||
+      (downloads && !sample_data::WriteContentSample(argv[1], error))) {
     std::fprintf(stderr, "gorvane-sample-data: %s\n", error.c_str());
     return 1;
   }

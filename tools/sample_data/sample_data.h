@@ -33,6 +33,21 @@ std::span<const SampleWriter> SampleWriters();
 // `error`).
 int GenerateSampleData(const std::filesystem::path& folder, std::string& error);
 
+// Downloadable content: the game data's downloads folder the storage
+// stand-in lists on the default device, the two packages and their
+// catalogs' order keys, and the level both have (1: no content pack is
+// loaded, so the start-up shows no loading indicator).
+inline constexpr const char* kSampleDownloadsFolder = "downloads";
+inline constexpr const char* kSampleContentPackage = "SAMPLE_PACK";
+inline constexpr const char* kSampleExtraContentPackage = "SAMPLE_EXTRA";
+inline constexpr uint8_t kSampleContentOrderKey = 1;
+inline constexpr uint8_t kSampleContentLevel = 1;
+inline constexpr uint8_t kSampleExtraContentOrderKey = 2;
+// Not among the writers of the default folder: the start-up's content scan
+// spends frames on each package it finds, which would move every later
+// frame of the scripted roads; the tests of the content write it.
+bool WriteContentSample(const std::filesystem::path& folder, std::string& error);
+
 // The 2D layer's front-end pack and the key of its scene entry.
 inline constexpr const char* kSampleFrontEndPack = "frontend.pak";
 inline constexpr uint16_t kSampleFrontEndSceneKey = 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/log.h"
 #include "engine/text/string_utils.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xdevice.h"
@@ -24,8 +25,10 @@ void FailContentRecordAtOnce(OVERLAPPED* overlapped, DWORD answer) {
 
 int32_t SystemTaskManager::BeginContentEnumeration() {
   if (gProfileManager != nullptr &&
-      CallProfileHandlerSlot5(gProfileManager, static_cast<int32_t>(userIndex)) == 0)
+      CallProfileHandlerSlot5(gProfileManager, static_cast<int32_t>(userIndex)) == 0) {
+    EngineLog().debug("content enumeration refused: user {} is not signed in online", userIndex);
     return 0;
+  }
   contentIdle = 0;
   if (XamContentCreateEnumerator(userIndex, 0, kContentTypePackage, 0, kContentListRecords,
                                  &enumerationBufferSize, &enumerationHandle) != 0)
@@ -48,6 +51,7 @@ int32_t SystemTaskManager::PollContentEnumeration() {
   CloseHandle(enumerationHandle);
   enumerationHandle = nullptr;
   contentIdle = 1;
+  EngineLog().debug("content enumeration: {} packages listed", itemCount);
   return 0;
 }
 

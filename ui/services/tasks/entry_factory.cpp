@@ -1,7 +1,11 @@
 #include "ui/services/tasks/entry_factory.h"
 
+#include <cstring>
+#include <string>
+
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/files/file_service_port.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
@@ -53,7 +57,19 @@ ContentEntry* ContentEntryFactory::CreateContentEntry(int32_t item) {
   entry->id = item;
   char path[kContentPathBytes];
   manager->FormatContentFilePath(item, path, sizeof(path), kContentCatalogFileName);
-  if (LoadEntryCatalog(entry, path) == 1) return entry;
+  // The package by its folder name on the device, for the log.
+  const XCONTENT_DATA* data =
+      item >= 0 && uint32_t(item) < kContentListRecords ? &manager->contentList[item] : nullptr;
+  const std::string package =
+      data != nullptr ? std::string(data->szFileName, strnlen(data->szFileName, sizeof data->szFileName))
+                      : "";
+  if (LoadEntryCatalog(entry, path) == 1) {
+    EngineLog().info("content package \"{}\" ({}): catalog of order key {}, level {}, version {} read",
+                     package, path, entry->catalog.orderKey, entry->catalog.level, entry->catalog.version);
+    return entry;
+  }
+  EngineLog().warn("content package \"{}\" ({}): its catalog is missing or damaged; the package is skipped",
+                   package, path);
   ContentEntryReleaseData(entry);
   DestroyContentEntry(entry);
   return nullptr;
