@@ -38,7 +38,7 @@ int32_t NavEventKind(const Actor* actor) {
 TaskBase* GetCopeContainer(Actor* actor) {
   if (actor == nullptr) return nullptr;
   auto* cope = PayloadOf<TaskCOPE>(actor->auxTaskList, kTagCOPE);
-  return cope != nullptr ? &cope->mainList : nullptr;
+  return cope != nullptr && cope->released == 0 ? &cope->mainList : nullptr;
 }
 
 void ManageYNavTask(Actor* actor) {

@@ -12,7 +12,9 @@ class Actor;
 class TaskBase;
 
 // The list head inside the payload of the actor's 'COPE' task; null for a
-// null actor, no 'COPE' task or a null payload.
+// null actor, no 'COPE' task, a null payload or a released 'COPE' task (the
+// match it made tasks for has ended: a 'YNav' task made now would be left
+// in the list when the match's heap is rebuilt).
 TaskBase* GetCopeContainer(Actor* actor);
 void ManageYNavTask(Actor* actor);
 // Nothing for an actor without a 'COPE' list.

@@ -48,6 +48,7 @@ void TaskCOPE::StartCope() {
   }
   if (interpreter != nullptr) PadEnabled(interpreter) = (GameModeWord == 1 || GameModeWord == 6) ? 1 : 0;
   active = 1;
+  released = 0;
 }
 
 void TaskCOPE::StopCope() {
@@ -56,7 +57,12 @@ void TaskCOPE::StopCope() {
   DeleteTaskList(&mainList);
 }
 
-void TaskCOPE::Release() { StopCope(); }
+void TaskCOPE::Release() {
+  StopCope();
+  released = 1;
+}
+
+void TaskCOPE::Reset() { released = 0; }
 
 TaskCOPE* ConstructTaskCOPE(void* storage, Actor* actor) {
   return storage != nullptr ? new (storage) TaskCOPE(actor) : nullptr;
@@ -152,7 +158,7 @@ TaskCOPE* GetTaskCOPE(Actor* actor) {
 
 TaskBase* GetCopeTaskRoot(Actor* actor) {
   TaskCOPE* cope = GetTaskCOPE(actor);
-  return cope != nullptr ? &cope->mainList : nullptr;
+  return cope != nullptr && cope->released == 0 ? &cope->mainList : nullptr;
 }
 
 void ForwardToManageYNavTask(Actor* actor, int32_t) { ManageYNavTask(actor); }

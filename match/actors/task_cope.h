@@ -44,8 +44,13 @@ class TaskCOPE : public TaskBase {
   virtual void StopCope();
   // The detach of the actor's tasks at the end of a match (the release
   // operation) stops the task: the tasks its lists hold were made for that
-  // match, on its heap.
+  // match, on its heap. Until the actor is set up for a match again its
+  // lists take no new task: the actor's motion runs on until the actor is
+  // deleted, and a task made then would outlive the heap it was made on.
   void Release() override;
+  // The reset operation, which the actor's set-up for a match runs on the
+  // members of its lists: the lists take tasks again.
+  void Reset() override;
 
   Actor* actor;
   TaskgPAD* interpreter;         // the actor's pad task ('gPAD'), or none
@@ -54,6 +59,7 @@ class TaskCOPE : public TaskBase {
   void* linkWord = nullptr;      // the actor's first task link, taken on the first update
   TaskCPRO* cproTask = nullptr;  // the actor's 'CPRO' component at construction, or none
   uint32_t copeValue = 0;        // written for every actor by the arena's walkers
+  uint32_t released = 0;         // 1 from the release to the actor's next set-up or start
 };
 
 TaskCOPE* ConstructTaskCOPE(void* storage, Actor* actor);
@@ -69,7 +75,8 @@ void CopeSyncStep(TaskCOPE* cope);
 int32_t SetDefaultOpponent(void* caller, Actor* actor);
 // The actor's 'COPE' task (on its second list), or null; null for null.
 TaskCOPE* GetTaskCOPE(Actor* actor);
-// `mainList` of the actor's 'COPE' task, or null.
+// `mainList` of the actor's 'COPE' task, or null (also while the task is
+// released).
 TaskBase* GetCopeTaskRoot(Actor* actor);
 // ManageYNavTask(actor) / ActorByteCheckA(actor), unchanged. Callers of the
 // navigation forwarder pass a second word (0 or 1), which the manager does

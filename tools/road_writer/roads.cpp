@@ -52,7 +52,10 @@ constexpr int kPauseFrame = scripted_roads::kMatchFirstPress + 200;
 constexpr int kPauseStep = 50;         // frames the menu's pages take to answer a press
 constexpr int kPausePageFrames = 150;  // frames the settings page stays open
 constexpr int kPauseRows = 6;
-constexpr int kSecondPause = kPauseFrame + 1100;
+// The second pause leaves the match while the computer's fighter is in a
+// move whose motion asks for its navigation task once more after the
+// match's tasks are released.
+constexpr int kSecondPause = kPauseFrame + 1200;
 constexpr int kPauseCloseFrame = kSecondPause + 2000;  // the front end is back and saved by then
 
 std::string PauseRoad() {

@@ -8,6 +8,8 @@
 #include "engine/foundation/heap_new.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/actors/actor_round.h"
+#include "match/actors/setup_actor_tasks.h"
 #include "match/actors/task_cope.h"
 #include "match/arena/bout/event_statistics.h"
 #include "match/arena/bout/task_ynav.h"
@@ -98,6 +100,35 @@ TEST_F(YNavTest, RebuildReplacesTheWholeList) {
   ManageYNavTask(&actor_);
   RebuildYNav(&actor_);
   EXPECT_EQ(CountTags(kTagSYNC), 0);
+  EXPECT_EQ(CountTags(kTagYNav), 1);
+}
+
+// At a match's end the actors' tasks are detached, but an actor's motion
+// runs on until the actor is deleted, and its events still ask for the
+// 'YNav' task. The list makes none then: the task would be made on the
+// match's heap and left in the list after that heap is rebuilt. The actor's
+// set-up for the next match lets the list take one again.
+TEST_F(YNavTest, AReleasedListMakesNoTaskUntilTheActorIsSetUpAgain) {
+  ManageYNavTask(&actor_);
+  ASSERT_EQ(CountTags(kTagYNav), 1);
+  DetachActorTasks(&actor_.taskRoot);
+  EXPECT_EQ(cope_->mainList.next, nullptr);
+  ManageYNavTask(&actor_);
+  RebuildYNav(&actor_);
+  EXPECT_EQ(cope_->mainList.next, nullptr);
+  EXPECT_EQ(GetCopeContainer(&actor_), nullptr);
+  EXPECT_EQ(GetCopeTaskRoot(&actor_), nullptr);
+
+  SetupActorTasks(&actor_.taskRoot);
+  EXPECT_EQ(GetCopeContainer(&actor_), &cope_->mainList);
+  ManageYNavTask(&actor_);
+  EXPECT_EQ(CountTags(kTagYNav), 1);
+  // A release and a start of the task (the online start) do the same.
+  static_cast<TaskBase*>(cope_)->Release();
+  ManageYNavTask(&actor_);
+  EXPECT_EQ(CountTags(kTagYNav), 0);
+  cope_->StartCope();
+  ManageYNavTask(&actor_);
   EXPECT_EQ(CountTags(kTagYNav), 1);
 }
 
