@@ -101,6 +101,9 @@ uint32_t FinishUserRequest(uint32_t user) {
   StoreHandle(table, user, handle);
   table->resultWords[user] = handle.resultCode;
   table->stateWords[user] = ok ? kUserSlotSucceeded : kUserSlotFailed;
+  if (!ok)
+    OnlineLog().debug("online layer: the request of kind {} in user {}'s slot failed (state {}, code {:#x})",
+                      handle.kind, user, handle.state, handle.resultCode);
   // The console whose plain create succeeded hosts the session: without the
   // word it would never do the host's duties (a departing client's record,
   // the host's leave, Hello's local answer).

@@ -88,11 +88,14 @@ OnlineMenuSequence::OnlineMenuSequence(int32_t entry) : Sequence(kOnlineMenuSequ
   if (gScratchRecordBlock == nullptr) CreateScratchRecordBlock();
   // The record screens of the online screens work on the current persistent
   // record; the front end freed its block when it was deleted. A plain
-  // block, as the front end's: the front end that comes back takes it over.
+  // block, as the front end's, and freed with the mode as the front end's
+  // is: the match re-carves the heap it lives on, so a block kept past the
+  // mode would be overwritten under the next online menu's record screen.
   if (gWorkingRecordBlock == nullptr) {
     gWorkingRecordBlock = static_cast<PersistentRecordBlock*>(
         AllocHeapBlock(uint32_t(sizeof(PersistentRecordBlock)), kAllocObject));
     if (gWorkingRecordBlock != nullptr) InitPersistentRecordBlock(gWorkingRecordBlock);
+    ownedRecordBlock = gWorkingRecordBlock;
   }
   UpdateRootRecordFlag();
   for (ScreenRecord& record : screens) record = ScreenRecord{};
@@ -160,6 +163,11 @@ OnlineMenuSequence::~OnlineMenuSequence() {
   gOnlineModeRecordSessionRelease = nullptr;
   DestroyOnlineRecordHolder();
   DestroyScratchRecordBlock();
+  if (ownedRecordBlock != nullptr && gWorkingRecordBlock == ownedRecordBlock) {
+    HeapFree(gWorkingRecordBlock, kAllocObject);
+    gWorkingRecordBlock = nullptr;
+  }
+  ownedRecordBlock = nullptr;
   RequestHmclState(0);
 }
 

@@ -16,6 +16,7 @@
 class OnlineScreenBase;
 class ServiceTaskObject;
 class OnlineMenuData;
+struct PersistentRecordBlock;
 
 inline constexpr int32_t kOnlineMenuSequenceId = 10;
 
@@ -51,6 +52,9 @@ class OnlineMenuSequence final : public Sequence {
   int32_t leaveStep = 0;
   int32_t state = 0;
   int32_t noLink = 0;
+  // The working record block this mode made (none when one was there); it
+  // goes with the mode.
+  PersistentRecordBlock* ownedRecordBlock = nullptr;
 };
 
 OnlineMenuSequence* CreateSequence10(void* memory, int32_t entry);

@@ -26,6 +26,7 @@
 #include "runtime/xapi/xnet.h"
 #include "ui/frontend/screens/online_screens.h"
 #include "ui/input/input_data.h"
+#include "ui/records/persistent_records.h"
 
 namespace md = match_data;
 
@@ -183,6 +184,35 @@ TEST_F(OnlineTest, TheMatchStartHandsOverToTheIdThreeSequence) {
   EXPECT_EQ(GameModeWord.load(), 5u);
   EXPECT_EQ(GetGameRootPart()->onlineSessionWord, 1u);
   EXPECT_EQ(match_test::gCreatorLog.calls, std::vector<int32_t>{3});
+}
+
+// The working record block the online menu makes goes with the mode when
+// the match starts (the match re-carves the heap it lives on), so the menu
+// that comes back after the match makes its own; a block that was there
+// before the mode stays its owner's.
+TEST_F(OnlineTest, TheMenuFreesTheRecordBlockItMadeAndKeepsOneItFound) {
+  ASSERT_EQ(gWorkingRecordBlock, nullptr);
+  OnlineMenuSequence* s = MakeMenu(0);
+  ASSERT_NE(gWorkingRecordBlock, nullptr);
+  s->state = 9;
+  s->matchStartStep = 4;
+  OnlineMenuStep(s);
+  ASSERT_EQ(match_test::gCreatorLog.calls, std::vector<int32_t>{3});
+  EXPECT_EQ(gWorkingRecordBlock, nullptr);
+  OnlineMenuSequence* back = MakeMenu(1);
+  EXPECT_NE(gWorkingRecordBlock, nullptr);
+  SequenceDelete(back, 1);
+  EXPECT_EQ(gWorkingRecordBlock, nullptr);
+
+  auto* found = static_cast<PersistentRecordBlock*>(
+      AllocHeapBlock(uint32_t(sizeof(PersistentRecordBlock)), kAllocObject));
+  ASSERT_NE(found, nullptr);
+  InitPersistentRecordBlock(found);
+  gWorkingRecordBlock = found;
+  SequenceDelete(MakeMenu(0), 1);
+  EXPECT_EQ(gWorkingRecordBlock, found);
+  HeapFree(found, kAllocObject);
+  gWorkingRecordBlock = nullptr;
 }
 
 TEST_F(OnlineTest, TheSpecialExitsLeaveRestartOrStepBack) {

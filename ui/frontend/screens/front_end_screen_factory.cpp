@@ -4,6 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/foundation/heap_new.h"
 #include "ui/frontend/list_state_panel.h"
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/screens/choice_menu_screen.h"
@@ -34,7 +35,18 @@ ListStatePanel* FrontEndStatusPanel() {
 }
 
 ModeSetupContext* FrontEndSetupContext() {
-  if (gFactoryContext == nullptr) gFactoryContext = new (std::nothrow) ModeSetupContext();
+  if (gFactoryContext != nullptr) return gFactoryContext;
+  gFactoryContext = new (std::nothrow) ModeSetupContext();
+  // The context lives across the mode set-up's sequences and the matches
+  // between them, which re-carve the last heap its selection was made on:
+  // the selection lives on heap 0, as the status panel does.
+  if (gFactoryContext != nullptr && gFactoryContext->selection != nullptr) {
+    HeapDelete(gFactoryContext->selection);
+    ScopedThreadHeap heap0(0);
+    void* block = HeapNew1(sizeof(SelectionBlock));
+    gFactoryContext->selection = block != nullptr ? InitSelectionBlock(new (block) SelectionBlock) : nullptr;
+    ResetContextRecord(gFactoryContext);
+  }
   return gFactoryContext;
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/dispatcher.h"
+#include "engine/core/engine_heap.h"
 #include "engine/core/heap_indices.h"
 #include "engine/indexed_registry.h"
 #include "flow/manager/display_slot_hub.h"
@@ -191,21 +192,36 @@ TEST_F(ScreenFactoryTest, TheOnlineScenesScreenIsTheSessionExchangeScreen) {
 // record: the online menu makes the working block when the front end has
 // freed its own, and leaves it for the front end that comes back; a block
 // that is there is kept.
+// The online menu makes a working record block for its record screens and
+// frees it with the mode, so each menu (the one after a match too) has one
+// of its own.
 TEST_F(ScreenFactoryTest, TheOnlineMenuHasAWorkingRecordBlockForItsRecordScreens) {
   PersistentRecordBlock* const saved = gWorkingRecordBlock;
   gWorkingRecordBlock = nullptr;
   OnlineMenuSequence* s = MakeMenu(0);
   ASSERT_NE(s, nullptr);
-  PersistentRecordBlock* const made = gWorkingRecordBlock;
-  ASSERT_NE(made, nullptr);
+  ASSERT_NE(gWorkingRecordBlock, nullptr);
   SequenceDelete(s, 1);
-  EXPECT_EQ(gWorkingRecordBlock, made);
+  EXPECT_EQ(gWorkingRecordBlock, nullptr);
   OnlineMenuSequence* again = MakeMenu(0);
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(gWorkingRecordBlock, made);
+  EXPECT_NE(gWorkingRecordBlock, nullptr);
   SequenceDelete(again, 1);
-  HeapFree(made, kAllocObject);
+  EXPECT_EQ(gWorkingRecordBlock, nullptr);
   gWorkingRecordBlock = saved;
+}
+
+// The screens' set-up context lives across the online mode's sequences and
+// the matches between them, which re-carve the last heap: its selection is
+// not on that heap, so a host's record selection after a match reads the
+// mode and player count the screens wrote, not what the match left there.
+TEST_F(ScreenFactoryTest, TheSetUpContextsSelectionIsNotOnTheLastHeap) {
+  ModeSetupContext* context = FrontEndSetupContext();
+  ASSERT_NE(context, nullptr);
+  ASSERT_NE(context->selection, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(context->selection), 0u);
+  EXPECT_EQ(GetSelectionMode(context->selection), fds::kSelectionModeDefault);
+  EXPECT_EQ(FrontEndSetupContext(), context);
 }
 
 TEST_F(ScreenFactoryTest, WithoutTheFactoryTheLeastFormsStandIn) {
