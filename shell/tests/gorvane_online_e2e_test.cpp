@@ -90,15 +90,24 @@ std::string Script(const ScriptPress (&own)[N], int closeFrame, RepeatedA repeat
   return s;
 }
 
-// The same road as Script, then the console's presses and repeated A of
-// each further match, `shift` frames after the match before.
-template <size_t N>
-std::string MatchesScript(const ScriptPress (&own)[N], int matches, int shift, int closeFrame,
-                          RepeatedA repeated) {
+// The same road as Script for one console of two that swap roles each
+// match: console 0 takes the host's presses in the first match and the
+// guest's in the second, console 1 the other way round; after each match
+// both take the repeated A and the settling presses; each further match
+// `shift` frames after the match before.
+template <size_t H, size_t G, size_t S>
+std::string SwappingRolesScript(int console, const ScriptPress (&hostOwn)[H],
+                                const ScriptPress (&guestOwn)[G], const ScriptPress (&settle)[S], int matches,
+                                int shift, int closeFrame, RepeatedA repeated) {
   std::string s = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
   for (int m = 0; m < matches; ++m) {
-    scripted_roads::AppendPresses(&s, own, m * shift);
+    if ((console + m) % 2 == 0) {
+      scripted_roads::AppendPresses(&s, hostOwn, m * shift);
+    } else {
+      scripted_roads::AppendPresses(&s, guestOwn, m * shift);
+    }
     scripted_roads::AppendRepeatedA(&s, repeated.from + m * shift, repeated.to + m * shift, repeated.every);
+    scripted_roads::AppendPresses(&s, settle, m * shift);
   }
   scripted_roads::AppendClose(&s, closeFrame + (matches - 1) * shift);
   return s;
@@ -217,19 +226,12 @@ class OnlineConsolesTest : public ::testing::Test {
     }
   }
 
-  // Every warning line of a run must be one of those expected on these
-  // roads: after the match the guest's next search lists the finished
-  // session, whose join fails and goes back.
+  // A run on these roads logs no warning: each console leaves and deletes
+  // its session after a match, so no search lists a finished session.
   static void ExpectOnlyExpectedWarnings(const std::string& log, const std::string& who) {
-    static const char* const kExpected[] = {
-        "front-end screen: command failure of class 0 routed 300 frames; going back"};
     std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);) {
-      if (line.find("[warning]") == std::string::npos) continue;
-      bool expected = false;
-      for (const char* e : kExpected) expected = expected || line.find(e) != std::string::npos;
-      EXPECT_TRUE(expected) << who << ": an unexpected warning: " << line;
-    }
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_EQ(line.find("[warning]"), std::string::npos) << who << ": an unexpected warning: " << line;
   }
 
   fs::path dir_;
@@ -534,11 +536,18 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
   sample_ = SampleData();
   const std::string broker = StartBroker();
   ASSERT_FALSE(broker.empty());
-  // The online match's one round ends at its bell, some 10,000 frames in;
-  // from then on A every 40 frames on both consoles confirms the judging
-  // and the result screens.
+  // The online match's one round ends at its bell, some 10,000 frames in
+  // (a few hundred frames later when the other's search lists the session
+  // one question later); from then on A every 40 frames on both consoles
+  // confirms the judging and the result screens. The entry search comes
+  // back when the results end, and an A there starts a search whose
+  // question the next A answers with another search; so once the results
+  // are surely over, an A starts a search (or answers the question) and B
+  // answers the question with no: each console is on the entry search's
+  // menu, its cursor on the first item, when the next match's road begins.
   constexpr int kCloseFrame = 14530;
-  constexpr RepeatedA kAfterMatch{10230, 12930, 40};
+  constexpr RepeatedA kAfterMatch{10230, 11430, 40};
+  constexpr ScriptPress kSettle[] = {{12030, "A"}, {12430, "B"}};
   // The road to Commit as the joining test takes it, then one Y in the
   // fight on each console, the other's later.
   constexpr ScriptPress kHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
@@ -546,36 +555,41 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
   constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
                                            {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
                                            {6630, "A"}, {6930, "A"}, {9130, "Y"}};
-  // The next match's road begins this many frames after the match before.
+  // The matches in a row, the next match's road this many frames after the
+  // match before; Alice hosts the odd ones, Bob the even ones.
   constexpr int kMatches = 1;
   constexpr int kNextMatchFrames = 9400;
-  ConsoleRun wholeHost, wholeGuest;
-  RunHostAndGuest(MatchesScript(kHostPresses, kMatches, kNextMatchFrames, kCloseFrame, kAfterMatch),
-                  MatchesScript(kGuestPresses, kMatches, kNextMatchFrames, kCloseFrame, kAfterMatch), broker,
-                  portBase, &wholeHost, &wholeGuest);
+  ConsoleRun alice, bob;
+  RunHostAndGuest(SwappingRolesScript(0, kHostPresses, kGuestPresses, kSettle, kMatches, kNextMatchFrames,
+                                      kCloseFrame, kAfterMatch),
+                  SwappingRolesScript(1, kHostPresses, kGuestPresses, kSettle, kMatches, kNextMatchFrames,
+                                      kCloseFrame, kAfterMatch),
+                  broker, portBase, &alice, &bob);
   const std::string punch =
       fmt::format("action {} -> {}", sample_data::kSampleStanceAction, sample_data::kSamplePunchAction);
-  const std::vector<std::string> hostLogs = MatchLogs(wholeHost.log);
-  const std::vector<std::string> guestLogs = MatchLogs(wholeGuest.log);
-  const std::vector<std::string> hostHashes = MatchHashes(wholeHost.frameHashes);
-  const std::vector<std::string> guestHashes = MatchHashes(wholeGuest.frameHashes);
-  ASSERT_EQ(hostLogs.size(), size_t(kMatches + 1)) << wholeHost.log;
-  ASSERT_EQ(guestLogs.size(), size_t(kMatches + 1)) << wholeGuest.log;
-  ASSERT_EQ(hostHashes.size(), size_t(kMatches));
-  ASSERT_EQ(guestHashes.size(), size_t(kMatches));
-  for (const ConsoleRun* run : {&wholeHost, &wholeGuest}) {
-    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << run->log;
-    ExpectOnlyExpectedWarnings(run->log, run == &wholeHost ? "host" : "guest");
+  const std::vector<std::string> logs[2] = {MatchLogs(alice.log), MatchLogs(bob.log)};
+  const std::vector<std::string> hashes[2] = {MatchHashes(alice.frameHashes), MatchHashes(bob.frameHashes)};
+  for (int k = 0; k < 2; ++k) {
+    const ConsoleRun& run = k == 0 ? alice : bob;
+    const std::string who = k == 0 ? "Alice" : "Bob";
+    ASSERT_EQ(logs[k].size(), size_t(kMatches + 1)) << who << "\n" << run.log;
+    ASSERT_EQ(hashes[k].size(), size_t(kMatches)) << who;
+    EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+    ExpectOnlyExpectedWarnings(run.log, who);
+    // No join was refused and no search listed a finished session.
+    EXPECT_EQ(run.log.find("at step 8"), std::string::npos) << who << "\n" << run.log;
   }
   // Each match as the first: its part of each log (from the session screen
-  // on; the first from the start) and its frame hashes.
+  // on; the first from the start) and its frame hashes, "host" the console
+  // that hosts it.
   for (int m = 0; m < kMatches; ++m) {
     SCOPED_TRACE(testing::Message() << "match " << m + 1);
-    ConsoleRun host = wholeHost, guest = wholeGuest;
-    host.log = (m == 0 ? hostLogs[0] : std::string()) + hostLogs[size_t(m) + 1];
-    guest.log = (m == 0 ? guestLogs[0] : std::string()) + guestLogs[size_t(m) + 1];
-    host.frameHashes = hostHashes[size_t(m)];
-    guest.frameHashes = guestHashes[size_t(m)];
+    const int hosting = m % 2;
+    ConsoleRun host = hosting == 0 ? alice : bob, guest = hosting == 0 ? bob : alice;
+    host.log = (m == 0 ? logs[hosting][0] : std::string()) + logs[hosting][size_t(m) + 1];
+    guest.log = (m == 0 ? logs[1 - hosting][0] : std::string()) + logs[1 - hosting][size_t(m) + 1];
+    host.frameHashes = hashes[hosting][size_t(m)];
+    guest.frameHashes = hashes[1 - hosting][size_t(m)];
     for (const ConsoleRun* run : {&host, &guest}) {
       const std::string who = run == &host ? "host" : "guest";
       EXPECT_EQ(run->log.find("[error]"), std::string::npos) << run->log;
