@@ -9,6 +9,7 @@
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/in_game_screen.h"
 #include "flow/ingame/intro_display.h"
+#include "match/actor_system.h"
 #include "match/actors/actor.h"
 #include "match/actors/display_record.h"
 #include "match/actors/task_jdgp.h"
@@ -232,6 +233,17 @@ void EndMatchIntro(MatchIntro* record) {
   BreakRestoredWord = 1;
   GlobalI = 0;
   if (IsSpecialIntroCase(record) != 0) IntroSeenFlag = 1;
+  // The begin ran every actor at the plain frame step; the fight scales its
+  // steps again, or the fighters' navigation keeps its introduction pace and
+  // they never walk.
+  for (int32_t i = 0; i < 9; ++i) {
+    if (Actor* actor = ActorAt(i)) actor->unscaledStep = 0;
+  }
+  // The introduction's start switched the fighters' control off before the
+  // gate read their contact tasks' activity (their control was not on yet);
+  // handed to the fight, the fighters' contacts are read again from the
+  // control their motions have set by now, or no blow of the fight lands.
+  SlotManagerCallAA(1, 0);
 }
 
 void ReleaseIntroDisplays(MatchIntro* record) {

@@ -27,6 +27,8 @@
 #include "match/contacts/task_subm.h"
 #include "match/fighter/control_record.h"
 #include "match/fighter/task_cata.h"
+#include "match/flow/break_sequence.h"
+#include "match/flow/match_intro.h"
 #include "match/flow_statics.h"
 #include "match/scene_data.h"
 #include "render/services/slot_remap_table.h"
@@ -601,6 +603,34 @@ TEST_F(SlotManagerTest, TheActivitySettersSwitchTheActorAndItsTasks) {
   SetSlotActorActive(&manager_, 1, 9, 0);
   EXPECT_EQ(b->active(), 2u);
   SetSlotActorActive(&manager_, kActorSlots, 9, 0);
+}
+
+// The introduction's start switches the fighters' control off and the gate
+// switches it on before their motions have set their control: the contact
+// tasks stay off until the introduction's end reads them again.
+TEST_F(SlotManagerTest, TheIntroductionsEndSwitchesOnTheContactsOfTheFightersWhoseControlIsOn) {
+  CountedActor* a = PlaceReady(0);
+  CountedActor* b = PlaceReady(1);
+  SwitchedTasks ta = GiveTasks(a, nullptr, 0);
+  SwitchedTasks tb = GiveTasks(b, nullptr, 0);
+  ActorSlotManager* const saved = gActorSlotManager;
+  gActorSlotManager = &manager_;
+  const float rate = SceneRateFactor;
+  SetAllSlotActorsActive(&manager_, 0, 0);  // the introduction's start
+  SetAllSlotActorsActive(&manager_, 1, 0);  // the gate, both controls still off
+  EXPECT_EQ(ta.cata->activity, 0u);
+  EXPECT_EQ(tb.cata->activity, 0u);
+  a->controlRecord[kControlEnabled] = 1;  // a's motions hand its control over
+  MatchIntro intro;
+  ConstructMatchIntro(&intro);
+  EndMatchIntro(&intro);
+  EXPECT_EQ(a->active(), 1u);
+  EXPECT_EQ(ta.cata->activity, 1u);
+  EXPECT_EQ(tb.cata->activity, 0u);  // b's control is still off: so are its contacts
+  EXPECT_EQ(b->active(), 1u);
+  ReleaseIntroDisplays(&intro);
+  SceneRateFactor = rate;
+  gActorSlotManager = saved;
 }
 
 TEST_F(SlotManagerTest, TheDirectingBroadcastSparesThePinnedSubModels) {

@@ -300,6 +300,8 @@ TEST_F(MatchIntroTest, TheStepRunsTheIntroductionToItsEndAndDestroysIt) {
   EXPECT_EQ(step->state, 4);
   EXPECT_EQ(CurrentMatchIntro, nullptr);
   EXPECT_EQ(rctl_->active, 1u);
+  // The fight scales the fighters' steps again: their navigation walks.
+  for (int32_t k = 0; k < 2; ++k) EXPECT_EQ(fighters_[k].unscaledStep, 0u);
 }
 
 TEST_F(MatchIntroTest, TheSceneBuilderMakesOneRecordAndTheTearDownFreesIt) {
