@@ -5,11 +5,13 @@
 
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/slots/game_data_files.h"
+#include "engine/slots/slot_data.h"
 
 static_assert(sizeof(LevelRateRow) == 40);
 static_assert(sizeof(GrowthRecord) == 84);
@@ -242,6 +244,53 @@ void LoadGameDataEntries(SlotDataTables* t, const PachHandle* pack) {
       LoadGameDataCounted<float>(pack, 31, 4, true, [](ByteReader& r, float& v) { v = r.LEFloat(); });
 }
 
+// The presets of entry kGameDataPresetEntry into the object's stores; the
+// view is set with the others. Damage ends the table where it starts.
+void LoadGameDataPresets(SlotDataTables* t, const PachHandle* pack) {
+  const ByteView bytes = GameDataEntry(pack, kGameDataPresetEntry);
+  if (bytes.empty()) return;
+  ByteReader r(bytes);
+  r.LE32();
+  const uint32_t stored = r.LE32();
+  if (!r.ok()) {
+    EngineLog().error("game data: the preset table ({} bytes) is shorter than its header; no presets",
+                      bytes.size());
+    return;
+  }
+  // Where each preset's members begin in the member store, for the
+  // pointers set once the store no longer grows.
+  std::vector<size_t> firstMember;
+  for (uint32_t i = 0; i < stored; ++i) {
+    if (r.remaining() < kGameDataPresetHeaderBytes) {
+      EngineLog().error("game data: the preset table names {} presets but holds {}; the rest are left out",
+                        stored, i);
+      break;
+    }
+    const uint32_t key = r.LE32();
+    const uint32_t members = r.LE32();
+    if (members > kGameDataPresetMaxMembers || r.remaining() / kGameDataPresetMemberBytes < members) {
+      EngineLog().error(
+          "game data: preset {} (key {}) names {} members that the table does not hold; it and "
+          "the presets after it are left out",
+          i, key, members);
+      break;
+    }
+    firstMember.push_back(t->presetMemberStore.size());
+    t->presetStore.push_back({key, uint8_t(members), nullptr});
+    for (uint32_t k = 0; k < members; ++k) {
+      SlotPresetMember m{};
+      m.itemId = r.LE16();
+      m.slot = r.U8();
+      m.spare = r.U8();
+      t->presetMemberStore.push_back(m);
+    }
+  }
+  for (size_t i = 0; i < t->presetStore.size(); ++i)
+    if (t->presetStore[i].count > 0) t->presetStore[i].members = t->presetMemberStore.data() + firstMember[i];
+  t->presetView = {0, int32_t(t->presetStore.size()), t->presetStore.data()};
+  t->presets = &t->presetView;
+}
+
 // The readers' views of the loaded tables.
 void SetGameDataViews(SlotDataTables* t) {
   t->levelRates = t->table10;
@@ -313,6 +362,10 @@ void ClearGameDataViews(SlotDataTables* t) {
   if (t->styleTable == &t->styleView) t->styleTable = nullptr;
   if (t->rateRows == &t->rateRowView) t->rateRows = nullptr;
   if (t->shakeCurves == &t->shakeCurveView) t->shakeCurves = nullptr;
+  if (t->presets == &t->presetView) t->presets = nullptr;
+  t->presetStore.clear();
+  t->presetMemberStore.clear();
+  t->presetView = {};
   t->styleRows.clear();
   t->rateRowStore.clear();
   t->shakeCurveStore.clear();
@@ -442,6 +495,7 @@ void LoadGameDataTablesInto(SlotDataTables* tables, const uint8_t* data, uint32_
   PachHandle pack;
   PachOpen(&pack, data, data != nullptr ? size : 0, 0);
   LoadGameDataEntries(tables, &pack);
+  LoadGameDataPresets(tables, &pack);
   PachRelease(&pack);
   SetThreadHeap(saved);
   SetGameDataViews(tables);

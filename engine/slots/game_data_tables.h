@@ -18,7 +18,9 @@
 //   28       counted: one word
 //   29, 30   counted: the two halves of the pair table (word pairs)
 //   31       counted: one float
-// Ids 5-9 and above 31 are not read.
+//   5        the slot presets (slot_data.h): leading word, count, then per
+//            preset its key, member count and 4-byte members
+// Ids 6-9 and above 31 are not read.
 //
 // Every count, block and fixed entry is bounded by the bytes the entry
 // holds: a count beyond them keeps the whole records present (a negative

@@ -51,3 +51,13 @@ inline constexpr int32_t kCatalogueRowStride = 100;
 inline constexpr int32_t kCatalogueCellKeyBase = 1000;
 inline constexpr int32_t kCatalogueExtraKeyBase = 2000;
 inline constexpr uint32_t kCatalogueBlockKey = 3000;
+
+// The slot presets (the item sets that `CountSelections` answers) travel in
+// the game data pack under an id its loader leaves free, so they load with
+// the other numeric tables. Stored little-endian: a leading word and the
+// preset count, then per preset its key, its member count and the members
+// (16-bit item id, slot byte, a spare byte).
+inline constexpr uint32_t kGameDataPresetEntry = 5;
+inline constexpr uint32_t kGameDataPresetHeaderBytes = 8, kGameDataPresetMemberBytes = 4;
+// A preset names at most this many members (its count is a byte).
+inline constexpr uint32_t kGameDataPresetMaxMembers = 255;

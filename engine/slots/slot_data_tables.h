@@ -233,6 +233,11 @@ struct SlotDataTables {
   SlotRateRows rateRowView{};
   std::vector<ShakeCurveRecord> shakeCurveStore;
   SlotDataTable<ShakeCurveRecord> shakeCurveView{};
+  // The presets read from the pack (entry kGameDataPresetEntry), their
+  // members in one array.
+  std::vector<SlotPreset> presetStore;
+  std::vector<SlotPresetMember> presetMemberStore;
+  SlotDataTable<SlotPreset> presetView{};
 };
 using GameDataTables = SlotDataTables;
 

@@ -9,16 +9,21 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/blob.h"
+#include "engine/records/item_inventory.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_blocks.h"
 #include "engine/records/record_store_image.h"
+#include "engine/records/record_store_init.h"
 #include "engine/records/state_records.h"
 #include "engine/storage/storage_data.h"
 #include "flow/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
 #include "ui/screen_set_a/set_a_data.h"
 
@@ -204,5 +209,38 @@ INSTANTIATE_TEST_SUITE_P(Names, NamedPlayerSaveTest, ::testing::ValuesIn(kTypedN
                          [](const ::testing::TestParamInfo<TypedName>& info) {
                            return std::string(info.param.name);
                          });
+
+}  // namespace
+
+namespace {
+
+// The player buys the starting item set on the new player's screens, then
+// is saved from the profile's screens: the save's owned items are the set's,
+// one per slot the set names, with the set's item ids.
+class BoughtSetSaveTest : public NamedPlayerSaveTest {};
+
+TEST_F(BoughtSetSaveTest, BuyingTheStartingSetPutsItsItemsInTheSave) {
+  std::string script = scripted_roads::BoughtStartingSetRoad();
+  scripted_roads::AppendClose(&script, scripted_roads::kBoughtStartingSetSaved + 200);
+  const RunResult run = Start(script, "bought");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  ExpectInOrder(run.log,
+                {"screen set B: panel kind 15", "screen set B: command 15", "screen set B: panel kind 15",
+                 "screen set A: panel kind 19", "player data flow: the player's data were saved"});
+  const std::string image = SavedImage();
+  ASSERT_FALSE(image.empty());
+  std::vector<std::pair<uint16_t, uint16_t>> owned;
+  const auto* entries = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1 +
+                        RecordStoreSectionLayout::kBase + RecordStoreInitLayout::kItemEntries;
+  for (int32_t i = 0; i < RecordStoreInitLayout::kItemEntryCount; ++i) {
+    const uint8_t* e = entries + size_t(i) * RecordStoreInitLayout::kItemEntrySize;
+    if (LoadBE16(e) != kInventoryFreeMark) owned.emplace_back(LoadBE16(e), LoadBE16(e + 2));
+  }
+  const fixtures::GameDataPresetRow set = sample_data::SampleItemSets().front();
+  std::vector<std::pair<uint16_t, uint16_t>> expected;
+  for (const fixtures::GameDataPresetMemberRow& m : set.members) expected.emplace_back(m.slot, m.itemId);
+  EXPECT_EQ(owned, expected);
+}
 
 }  // namespace

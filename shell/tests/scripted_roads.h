@@ -96,6 +96,45 @@ inline constexpr ScriptPress kNamingPresses[] = {
     {2400, "A"},    {2500, "B"}, {2600, "B"}};                               // saved
 inline constexpr int kNamingSaveFrames = 530;
 
+// The new player's screens' first panel, the starting set's shop: A asks
+// whether to buy, LEFT takes "yes" and A buys the set. The set closes and
+// the front end opens the new player's screens again kStartingSetShift
+// frames later than the first time, so the presses after it move by that.
+inline constexpr ScriptPress kBuyStartingSetPresses[] = {{1500, "A"}, {1600, "LEFT"}, {1700, "A"}};
+inline constexpr int kStartingSetShift = 505;
+// Out of the new player's screens again into the profile's screens' slot
+// menu, then its profile menu opened and both left, which saves the player
+// under the default name; the save's notices take kNamingSaveFrames.
+inline constexpr ScriptPress kBoughtSetSavePresses[] = {{1500, "B"}, {1600, "B"}, {1700, "B"}, {1900, "UP"},
+                                                        {1950, "A"}, {2050, "B"}, {2150, "B"}};
+
+// From the title: the starting set bought and the player saved (no close).
+inline std::string BoughtStartingSetRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kBuyStartingSetPresses);
+  AppendPresses(&script, kBoughtSetSavePresses, kStartingSetShift);
+  return script;
+}
+inline constexpr int kBoughtStartingSetSaved = 2150 + kStartingSetShift + kNamingSaveFrames;
+// After the purchase, out of the new player's screens into the slot menu,
+// whose second row opens the slot item list of the fighter's place (panel
+// kind 3) at kBoughtSetItemListFrame (both shifted).
+inline constexpr ScriptPress kBoughtSetItemListPresses[] = {
+    {1500, "B"}, {1600, "B"}, {1700, "B"}, {1945, "DOWN"}, {1995, "A"}};
+inline constexpr int kBoughtSetItemListFrame = 2013;
+// From the title: the starting set bought and its slot item list open (no
+// close).
+inline std::string BoughtSetItemListRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kBuyStartingSetPresses);
+  AppendPresses(&script, kBoughtSetItemListPresses, kStartingSetShift);
+  return script;
+}
+
 // From the title to the front end's mode menu with the new player named
 // (no close); `questionFrame` is the start-up's question's frame.
 inline std::string NamedPlayerRoad(int questionFrame = kFirstStartQuestionFrame) {

@@ -13,6 +13,7 @@
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/sample_data/sample_data.h"
+#include "ui/screen_set_b/set_b_data.h"
 
 namespace sample_data {
 
@@ -213,6 +214,18 @@ std::vector<uint8_t> SamplePlacementData() {
 
 // The game data tables pack: a few rows in every table; the member files,
 // the move table and the placement data.
+std::vector<fixtures::GameDataPresetRow> SampleItemSets() {
+  std::vector<fixtures::GameDataPresetRow> sets;
+  for (int32_t n = 0; n < set_b_data::kSetShopEntries; ++n) {
+    fixtures::GameDataPresetRow set{uint32_t(set_b_data::kSetShopIds[n]), {}};
+    for (int32_t slot = kSampleCatalogueFirstSlot; slot <= kSampleCatalogueLastSlot; ++slot)
+      set.members.push_back(
+          {SampleCatalogueItemId(0, slot, n % kSampleCatalogueItemsPerCell), uint8_t(slot)});
+    sets.push_back(set);
+  }
+  return sets;
+}
+
 bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error) {
   if (!WriteGameDataMemberFiles(folder, error)) return false;
   if (!WriteSampleFile(folder / game_data_files::kMoveTableFile, SampleMoveTable(), error)) return false;
@@ -224,7 +237,9 @@ bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error
   const std::filesystem::path path = folder / game_data_files::kTablesPack;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  const std::vector<uint8_t> bytes = fixtures::WriteGameDataPack(fixtures::SampleGameDataSpec());
+  fixtures::GameDataPackSpec spec = fixtures::SampleGameDataSpec();
+  spec.presets = SampleItemSets();
+  const std::vector<uint8_t> bytes = fixtures::WriteGameDataPack(spec);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   if (!out) {

@@ -13,6 +13,7 @@
 #include "tools/fixtures/cmif_writer.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/font_writer.h"
+#include "tools/fixtures/game_data_writer.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
@@ -266,6 +267,11 @@ inline constexpr float kSampleSetATop = kSampleSetBTop, kSampleSetARowHeight = k
 inline constexpr float kSampleSetAMainLeft = kSampleSetBMainLeft, kSampleSetASubLeft = kSampleSetBSubLeft;
 inline constexpr float kSampleSetAColumnWidth = kSampleSetBColumnWidth;
 inline constexpr uint32_t kSampleProfileText = 29980, kSampleProfileItemTexts = 29981;  // seven labels
+// The slot item list (the layer of kinds 2..9) in the main column, the
+// owned item menu of kind 9 with the chosen item's block beside it; the
+// menu's four option labels.
+inline constexpr uint32_t kSampleSetAListBox = 718, kSampleSetAItemMenuBox = 719;
+inline constexpr uint32_t kSampleItemMenuTexts = 29975;
 std::vector<uint8_t> SampleScreenSetAScene();
 // Screen set B's item registry's directory: the item record table with a
 // few records keyed from 1, and the item graphics set.
@@ -388,6 +394,10 @@ inline constexpr int32_t kSampleCatalogueItemsPerCell = 2;
 inline constexpr int32_t kSampleCatalogueIdBase = 1000, kSampleCatalogueIdStride = 10;
 inline constexpr uint16_t kSampleCatalogueNoPack = 0xFFFF;
 uint16_t SampleCatalogueItemId(int32_t row, int32_t slot, int32_t k);
+// The item sets of the game data pack (its presets), the keys set B's set
+// shop sells: set n takes, in every slot of the catalogue's row 0, item
+// n % kSampleCatalogueItemsPerCell, so each set fills every category.
+std::vector<fixtures::GameDataPresetRow> SampleItemSets();
 std::vector<uint8_t> SampleCatalogueBlob();
 // The slot-item table (game_data_files' slot items file, a pack of one slot
 // pack): in row 0, the slots the fighters' collision bodies read hold one

@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
+#include "engine/slots/slot_data.h"
+#include "engine/slots/slot_selection.h"
 #include "tools/fixtures/game_data_writer.h"
 
 namespace {
@@ -293,6 +296,82 @@ TEST_F(GameDataTablesTest, PachEntrySizeByKey) {
   EXPECT_EQ(PachEntrySizeByKey(&handle, 27), 72u);
   EXPECT_EQ(PachEntrySizeByKey(&handle, 7), 0u);
   EXPECT_EQ(ReturnGroup24(), 24);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameDataTablesTest, PresetEntryLoadsTheSetsThatCollectorsRead) {
+  const fixtures::GameDataPackSpec plan = fixtures::SampleGameDataSpec();
+  Load(fixtures::WriteGameDataPack(plan));
+  SlotDataTables* t = T();
+  ASSERT_NE(t->presets, nullptr);
+  ASSERT_EQ(size_t(t->presets->count), plan.presets.size());
+  const SlotPreset* full = CountSelections(t, plan.presets[0].key);
+  ASSERT_NE(full, nullptr);
+  ASSERT_EQ(full->count, plan.presets[0].members.size());
+  EXPECT_EQ(full->members[2].itemId, plan.presets[0].members[2].itemId);
+  EXPECT_EQ(full->members[2].slot, plan.presets[0].members[2].slot);
+
+  // What a shop reads: the set's ids by slot; a slot past the ten is left.
+  SlotSelection selection;
+  for (int32_t& id : selection.ids) id = -1;
+  EXPECT_EQ(CollectPresetSlotValues(&selection, plan.presets[2].key), 1);
+  EXPECT_EQ(selection.ids[plan.presets[2].members[0].slot], plan.presets[2].members[0].itemId);
+  EXPECT_EQ(std::count(std::begin(selection.ids), std::end(selection.ids), -1),
+            std::ptrdiff_t(std::size(selection.ids)) - 1);
+  const SlotPreset* empty = CountSelections(t, plan.presets[1].key);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->count, 0);
+
+  // A pack without the entry has no presets; neither has the reset object.
+  LoadEntries(Without(fixtures::GameDataPackEntries(plan), {uint16_t(kGameDataPresetEntry)}));
+  EXPECT_EQ(T()->presets, nullptr);
+  Load(fixtures::WriteGameDataPack(plan));
+  ResetGameDataTables(T());
+  EXPECT_EQ(T()->presets, nullptr);
+  EXPECT_EQ(CountSelections(T(), plan.presets[0].key), nullptr);
+}
+
+TEST_F(GameDataTablesTest, DamagedPresetTableKeepsThePresetsBeforeTheDamage) {
+  struct Case {
+    const char* name;
+    void (*damage)(fixtures::GameDataPackSpec&);  // null: none
+    size_t cutTo;                                 // 0: the entry's bytes kept whole
+    int32_t presetsKept;                          // -1: no table
+  };
+  // The sample's first preset takes a header and three members.
+  const size_t firstPreset = kGameDataPresetHeaderBytes + 3 * kGameDataPresetMemberBytes;
+  const Case cases[] = {
+      {"members past the bytes", [](fixtures::GameDataPackSpec& p) { p.presets[1].storedMembers = 1000; }, 0,
+       1},
+      {"more members than a count byte holds",
+       [](fixtures::GameDataPackSpec& p) {
+         p.presets[0].members.assign(kGameDataPresetMaxMembers + 1, {1, 1});
+       },
+       0, 0},
+      {"more presets named than held",
+       [](fixtures::GameDataPackSpec& p) { p.countOverrides[uint16_t(kGameDataPresetEntry)] = 0x7FFFFFFFu; },
+       0, 3},
+      {"cut inside a preset's header", nullptr, 8 + firstPreset + 5, 1},
+      {"shorter than its header", nullptr, 6, -1},
+  };
+  for (const Case& c : cases) {
+    fixtures::GameDataPackSpec plan = fixtures::SampleGameDataSpec();
+    if (c.damage != nullptr) c.damage(plan);
+    auto entries = fixtures::GameDataPackEntries(plan);
+    if (c.cutTo != 0) Entry(entries, uint16_t(kGameDataPresetEntry)).bytes.resize(c.cutTo);
+    LoadEntries(entries);
+    SlotDataTables* t = T();
+    if (c.presetsKept < 0) {
+      EXPECT_EQ(t->presets, nullptr) << c.name;
+    } else {
+      ASSERT_NE(t->presets, nullptr) << c.name;
+      EXPECT_EQ(t->presets->count, c.presetsKept) << c.name;
+    }
+    EXPECT_EQ(t->table10->count, 3) << c.name;  // the other tables load as ever
+  }
 }
 
 }  // namespace
