@@ -118,6 +118,49 @@ std::vector<uint8_t> SampleScreenSetAScene() {
               {{kSampleSetAProfileBox, kSampleSetAProfileTitle},
                {U(sad::kProfileMenuItems[0].normalElement), U(sad::kProfileMenuItems[6].textElement)},
                {U(sad::kProfileKind20Element), U(sad::kProfileKind21Element)}});
+  // The slot item list: the slot's name, the position and eight rows
+  // (name, owner, level); its rows are the group the owned item menu hides.
+  // Its count and sort label lie among the slot menu's sub-menu rows (that
+  // menu's group), so this layer leaves them out.
+  const float listRight = kSampleSetAMainLeft + kSampleSetAColumnWidth - 20;
+  SetABox(scene, kSampleSetAListBox, kSampleSetAMainLeft, 7);
+  scene.Set(U(sad::kSlotListSlotNameA), TextItem(kSampleSetAMainLeft, kSampleSetATop - 60, 0, 2 * kLine));
+  scene.Set(U(sad::kSlotListPosition),
+            TextItem(listRight, kSampleSetATop - 60, 0, kLine, SceneAnchor::kTopRight));
+  for (int32_t i = 0; i < 8; ++i) {
+    const sad::SlotItemRow& r = sad::kSlotItemRows[i];
+    SetARowLooks(scene, r.normalElement, r.highlightElement, kSampleSetAMainLeft, i);
+    scene.Set(U(r.nameElement), TextItem(kSampleSetAMainLeft + 20, SetATextY(i), 0, kLine));
+    scene.Set(U(r.ownerNumberElement),
+              TextItem(listRight - 80, SetATextY(i), 0, kLine, SceneAnchor::kTopRight));
+    scene.Set(U(r.levelTextElement), TextItem(listRight, SetATextY(i), 0, kLine, SceneAnchor::kTopRight));
+  }
+  scene.Group(U(sad::kSlotListShownGroups[0]), U(sad::kSlotItemRows[0].normalElement),
+              U(sad::kSlotItemRows[6].levelColourElement));
+  // The owned item menu beside it: its heading, position and count, four
+  // options (the sale price on the last). The chosen item's block lies
+  // among the third sub-menu's rows (that menu's group) and is left out.
+  const float menuRight = kSampleSetASubLeft + kSampleSetAColumnWidth - 20;
+  SetABox(scene, kSampleSetAItemMenuBox, kSampleSetASubLeft, 7);
+  scene.Set(U(sad::kItemMenuSlotNameA), TextItem(kSampleSetASubLeft, kSampleSetATop - 60, 0, 2 * kLine));
+  scene.Set(U(sad::kItemMenuPosition),
+            TextItem(menuRight - 60, kSampleSetATop - 60, 0, kLine, SceneAnchor::kTopRight));
+  scene.Set(U(sad::kItemMenuCount),
+            TextItem(menuRight, kSampleSetATop - 60, 0, kLine, SceneAnchor::kTopRight));
+  for (int32_t i = 0; i < 4; ++i) {
+    const sad::OptionRow& r = sad::kItemMenuOptions[i];
+    SetARowLooks(scene, r.normalElement, r.highlightElement, kSampleSetASubLeft, i);
+    scene.Set(U(r.tintElement),
+              LabelItem(kSampleItemMenuTexts + U(i), kSampleSetASubLeft + 20, SetATextY(i), 0, kLine));
+  }
+  scene.Set(U(sad::kItemMenuPrice), TextItem(menuRight, SetATextY(3), 0, kLine, SceneAnchor::kTopRight));
+  scene.Group(U(sad::kItemMenuHiddenGroups[0]), U(sad::kItemMenuOptions[0].normalElement),
+              U(sad::kItemMenuOptions[3].tintElement));
+  scene.Layer(U(sad::kEntryKind2),
+              {{kSampleSetAListBox, kSampleSetAItemMenuBox},
+               {U(sad::kSlotListNameText), U(sad::kSlotListSlotNameA)},
+               {U(sad::kSlotListPosition), U(sad::kSlotListPosition)},
+               {U(sad::kSlotItemRows[0].normalElement), U(sad::kItemMenuOptions[3].tintElement)}});
   return scene.Write();
 }
 

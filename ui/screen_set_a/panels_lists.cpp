@@ -1,8 +1,10 @@
 #include "ui/screen_set_a/panels_lists.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/blob.h"
+#include "engine/core/log.h"
 #include "engine/records/player_record_store.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
@@ -146,6 +148,10 @@ void SlotItemListPanel::BuildSlotItemList(int32_t mode) {
   sortMode = mode;
   entryCount = CollectSlotItems(this, entries, int32_t(sizeof(entries)), contextId);
   SortPairs(this, entries, entryCount, SlotListComparison(sortMode));
+  std::string ids;
+  for (int32_t i = 0; i < entryCount && i < 1000; ++i)
+    ids += (i == 0 ? "" : " ") + std::to_string(entries[i].itemKey);
+  EngineLog().debug("screen set A: slot {} lists {} owned items: {}", contextId, entryCount, ids);
 }
 
 void SlotItemListPanel::SetSlotItemPreviewTarget(int32_t flag) {

@@ -1,0 +1,64 @@
+// The profile's screens' item lists on the sample: after the new player
+// buys the starting item set, the slot menu's item row opens the list of
+// the fighter's place, which lists the set's item there, and A on it opens
+// the owned item menu.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_support::ExpectInOrder;
+using process_support::RunResult;
+
+// A run that takes longer is stuck (the shell's timeout ends it with 124).
+constexpr int kRunTimeoutSeconds = 300;
+// Frames after the list opened: A on its row, then the run is closed.
+constexpr int kPickAfterOpen = 100;
+constexpr int kCloseAfterPick = 200;
+
+class SetAItemsTest : public process_support::GameRunFixture {
+ protected:
+  SetAItemsTest() : GameRunFixture("set_a_items") {}
+
+  RunResult Start(const std::string& script) {
+    const fs::path scriptFile = dir_ / "items.pad.txt";
+    std::ofstream(scriptFile) << script;
+    process_support::GameRun run = RunOf(scriptFile, dir_ / "items.log", kRunTimeoutSeconds);
+    run.userData = dir_ / "user";
+    run.flags = {"--log_level=debug"};
+    run.stderrFile = dir_ / "items.stderr.txt";
+    return process_support::RunGame(run);
+  }
+};
+
+TEST_F(SetAItemsTest, TheBoughtSetsItemIsListedAndOpensTheOwnedItemMenu) {
+  std::string script = scripted_roads::BoughtSetItemListRoad();
+  const int pick =
+      scripted_roads::kBoughtSetItemListFrame + scripted_roads::kStartingSetShift + kPickAfterOpen;
+  script +=
+      std::to_string(pick) + " 0 A\n" + std::to_string(pick + scripted_roads::kPressHoldFrames) + " 0\n";
+  scripted_roads::AppendClose(&script, pick + kCloseAfterPick);
+  const RunResult run = Start(script);
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  // The fighter's place holds the set's one item there.
+  uint16_t item = 0;
+  const fixtures::GameDataPresetRow set = sample_data::SampleItemSets().front();
+  for (const fixtures::GameDataPresetMemberRow& m : set.members)
+    if (m.slot == sample_data::kSampleFighterCategory) item = m.itemId;
+  ASSERT_NE(item, 0);
+  const std::string listed = "screen set A: slot " + std::to_string(sample_data::kSampleFighterCategory) +
+                             " lists 1 owned items: " + std::to_string(item);
+  ExpectInOrder(run.log, {"screen set B: command 15", "screen set A: panel kind 1 ", listed,
+                          "screen set A: panel kind 3 ", "screen set A: panel kind 9 "});
+}
+
+}  // namespace
