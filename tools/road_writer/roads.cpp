@@ -285,6 +285,25 @@ std::vector<Road> AllRoads() {
         "screen set B: panel kind 27", "set B catalogue: ", "screen set B: panel kind 28",
         "screen set B: panel kind 27", "screen set B: panel kind 39", "screen set B: panel kind 27",
         "screen set B: panel kind 40", "screen set B: panel kind 27"}});
+  {
+    // The starting set bought, its item in the fighter's place's list
+    // picked, the owned item menu's rows walked and backed out of.
+    std::string script = scripted_roads::BoughtSetItemListRoad();
+    PressRun run{&script, scripted_roads::kBoughtSetItemListFrame + scripted_roads::kStartingSetShift};
+    run.Next(kModeMenuStep * 2, "A");
+    for (int row = 1; row < 4; ++row) run.Next(kModeMenuStep, "DOWN");
+    run.Next(kModeMenuStep, "B");
+    run.Next(kModeMenuStep * 2, "B");
+    AppendClose(&script, run.frame + kRowScreenFrames);
+    roads.push_back({"set_a_items",
+                     kDebugLog,
+                     "The starting set bought, then the profile's item list of the fighter's place, its item "
+                     "picked and the owned item menu walked.",
+                     script,
+                     {"screen set B: command 15",
+                      "screen set A: slot 1 lists 1 owned items: ", "screen set A: panel kind 3 ",
+                      "screen set A: panel kind 9 ", "screen set A: panel kind 3 "}});
+  }
   roads.push_back(
       {"profile_rows",
        kDebugLog,
