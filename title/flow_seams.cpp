@@ -190,8 +190,10 @@ void InstallFlowSeams() {
   companions.stepRingManager = &StepRingManager;
   SetFighterCompanionHooks(companions);
   InstallFighterSideHost();
-  // Set B's catalogue lists the title's catalogue file in title storage.
-  gCatalogueEntryLister = new TitleCatalogueLister();
+  // Set B's catalogue lists the title's catalogue file in title storage;
+  // one lister for the process, however often the seams are installed.
+  static TitleCatalogueLister* const lister = new TitleCatalogueLister();
+  gCatalogueEntryLister = lister;
   // Match control hands over to the title's sequences.
   MatchSequenceCreators creators;
   creators.createSequence2 = &CreateSequence2;
