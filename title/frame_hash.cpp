@@ -125,7 +125,10 @@ uint64_t FrameStateHash() {
       h.I32(round.roundPoints);
     }
   }
-  HashKeptState(h);
+  // While an online match runs, its frames are the state both consoles
+  // share: each console's own saves are not (after a first match the
+  // winner's counters differ from the loser's).
+  if (!SharedMatchClock().has_value()) HashKeptState(h);
   return h.value();
 }
 

@@ -18,7 +18,9 @@
 // round's credits and points) and the front end's kept state: the record
 // store as a save carries it (the player records with their names and
 // counters, the inventory, the state records), the statics with the
-// settings, the side block, and the storage manager's device and answer.
+// settings, the side block, and the storage manager's device and answer;
+// the kept state not while an online match's shared clock runs, for each
+// console keeps its own.
 uint64_t FrameStateHash();
 
 // The current sequence's name, empty when none is current.

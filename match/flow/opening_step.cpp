@@ -17,6 +17,7 @@
 #include "match/flow/flow_data.h"
 #include "match/flow/flow_step_support.h"
 #include "match/flow_statics.h"
+#include "match/ring/front_end_link.h"
 #include "ui/records/player_record_services.h"
 #include "ui/services/gated_word.h"
 
@@ -61,7 +62,16 @@ void DeleteOpeningStep(MatchFlowStep12* step, uint32_t flags) { DeleteFlowState(
 void MatchFlowStep12::Enter() { EnterOpeningStep(this); }
 void MatchFlowStep12::Update() { UpdateOpeningStep(this); }
 
+int32_t MatchFlowStep12::Finished() {
+  return gFrontEndLinkHolder != nullptr && gFrontEndLinkHolder->link != nullptr &&
+                 gFrontEndLinkHolder->link->linkFlag != 0
+             ? 1
+             : 0;
+}
+
 void EnterOpeningStep(MatchFlowStep12* /*step*/) {
+  if (gFrontEndLinkHolder != nullptr && gFrontEndLinkHolder->link != nullptr)
+    gFrontEndLinkHolder->link->linkFlag = 0;
   StageLookupC3ddRingRope(1, 1);
   StageLookupAllParts(1, 1);
   for (int32_t i = 0; i < 2; ++i) ResetFighterSlot(i, 0);

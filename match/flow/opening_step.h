@@ -9,16 +9,19 @@
 
 #include "match/flow/flow_state_machine.h"
 
-// Phase 1 start, 2 wait, 3 finish, 4 done. The step stays current once done
-// (it never reports finished): the facade and the match control still ask
-// it and move the runner on themselves.
+// Phase 1 start, 2 wait, 3 finish, 4 done. The step stays current once done,
+// for the facade and the match control still ask it, until the front end
+// leaves: the front end's link flag set (the online menu's match start)
+// finishes it in any phase and the runner goes idle, so the stage's
+// sequence part winds down. Its entry clears the flag a leaving front end
+// set before this opening began.
 class MatchFlowStep12 : public FlowState {
  public:
   MatchFlowStep12() : FlowState(12) { phase = 1; }
   ~MatchFlowStep12() override;  // DeleteOpeningStep's clean-up
   void Enter() override;        // EnterOpeningStep
   void Update() override;       // UpdateOpeningStep
-  int32_t Finished() override { return 0; }
+  int32_t Finished() override;
 
   uint32_t soundHandle = 0xFFFF;
 };

@@ -557,7 +557,7 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
                                            {6630, "A"}, {6930, "A"}, {9130, "Y"}};
   // The matches in a row, the next match's road this many frames after the
   // match before; Alice hosts the odd ones, Bob the even ones.
-  constexpr int kMatches = 1;
+  constexpr int kMatches = 3;
   constexpr int kNextMatchFrames = 9400;
   ConsoleRun alice, bob;
   RunHostAndGuest(SwappingRolesScript(0, kHostPresses, kGuestPresses, kSettle, kMatches, kNextMatchFrames,

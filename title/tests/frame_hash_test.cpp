@@ -21,6 +21,8 @@
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
 #include "match/condition/task_chp.h"
+#include "online/frontend/online_match_machines.h"
+#include "online/frontend/online_match_session.h"
 #include "ui/records/player_record_services.h"
 #include "ui/records/player_record_store.h"
 
@@ -106,6 +108,32 @@ TEST_F(FrameHash, EveryPartOfTheStateChangesTheHash) {
   // The actors own their lists: the card lives on this stack.
   fighter.auxTaskList = nullptr;
   storage.reset();
+  DestroyPlayerRecordStore();
+}
+
+// While an online match's shared clock runs, the frames hash what both
+// consoles share: the match, not each console's saves.
+TEST_F(FrameHash, AnOnlineMatchsFramesLeaveEachConsolesSavesOut) {
+  Actor fighter;
+  SetActorTableEntry(kFirstFighter, &fighter);
+  CreatePlayerRecordStore();
+  InitPlayerRecordStore();
+  OnlineMatchSession session;
+  session.state = kMatchRunning;
+  session.sceneStarted = 1;
+  session.clock = 40;
+  gOnlineMatchSession = &session;
+  ASSERT_EQ(SharedMatchClock(), std::optional<uint32_t>(40));
+  const uint64_t before = FrameStateHash();
+  SetRecordCounter(GetPlayerRecord(0), 0, 1);
+  EXPECT_EQ(FrameStateHash(), before);
+  fighter.position.x += 0.5f;
+  EXPECT_NE(FrameStateHash(), before);
+  fighter.position.x -= 0.5f;
+  gOnlineMatchSession = nullptr;  // the match is over: the saves count again
+  const uint64_t offline = FrameStateHash();
+  SetRecordCounter(GetPlayerRecord(0), 0, 2);
+  EXPECT_NE(FrameStateHash(), offline);
   DestroyPlayerRecordStore();
 }
 

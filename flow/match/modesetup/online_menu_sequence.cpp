@@ -14,6 +14,7 @@
 #include "match/flow/front_end_services.h"
 #include "match/flow_statics.h"
 #include "match/match_sequence.h"
+#include "match/motion/match_setup_job.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
 #include "online/front_end_state.h"
@@ -42,6 +43,15 @@ void SetStageStartFlag() {
 
 void RunStageFlow() {
   if (gFrontEndLinkHolder != nullptr) StageLookupsAndFlow();
+}
+
+// The current sequence part with what its set-up job made: after a match
+// the online scene's part runs the front end's stage on a match set-up
+// (scene lists, facades, tracker, render services), which the next match's
+// set-up would otherwise find still in their globals and overwrite.
+void DestroyStageSequencePart() {
+  DestroyCurrentSequencePart();
+  ReleaseMatchSetup();
 }
 
 void ClearRootSlotsActive() {
@@ -495,7 +505,7 @@ void OnlineMenuMatchStartStep(OnlineMenuSequence* s) {
     case 4: {
       DeleteOnlineMenuSequence(s, 1);
       // Nothing of the deleted sequence is touched from here on.
-      DestroyCurrentSequencePart();
+      DestroyStageSequencePart();
       (void)ProfileSignInQuery(gProfileManager, uint32_t(MatchActiveUser(0)));
       GameModeWord = 5;
       GetGameRootPart()->onlineSessionWord = 1;
@@ -566,7 +576,7 @@ void OnlineMenuNoLinkStep(OnlineMenuSequence* s) {
 void OnlineMenuLeaveStep(OnlineMenuSequence* s) {
   if (CurrentSequencePart != nullptr && IsSequencePartIdle(CurrentSequencePart) == 0) return;
   DeleteOnlineMenuSequence(s, 1);
-  DestroyCurrentSequencePart();
+  DestroyStageSequencePart();
   ScopedThreadHeap heap0(0);
   if (gMatchSequenceCreators.createSequence2 != nullptr) gMatchSequenceCreators.createSequence2();
 }

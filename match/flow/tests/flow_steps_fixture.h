@@ -38,6 +38,7 @@
 #include "match/flow/victory_steps.h"
 #include "match/flow_statics.h"
 #include "match/motion/task_lmog.h"
+#include "match/ring/front_end_link.h"
 #include "match/round_gate.h"
 #include "match/stage/stage_load_sequence.h"
 #include "match/task_tags.h"

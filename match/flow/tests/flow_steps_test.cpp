@@ -506,6 +506,33 @@ TEST_F(OpeningStepTest, TheSkipIsAskedOnlyWithARegistryAndNoOverlay) {
   EXPECT_EQ(step->phase, 3);
 }
 
+// The front end's stage runs its opening until the front end leaves: the
+// link flag a leaving menu sets (the online menu's match start) ends the
+// step in whichever phase it is and the runner goes idle; a flag left set by
+// the front end the last opening left is cleared as the next one begins.
+TEST_F(OpeningStepTest, TheFrontEndsLeaveEndsTheOpeningAndTheRunnerIdles) {
+  ASSERT_NE(CreateFrontEndLinkHolder(), nullptr);
+  FrontEndLink* link = gFrontEndLinkHolder->link;
+  for (int32_t leaveAtPhase : {2, 4}) {
+    SCOPED_TRACE(leaveAtPhase);
+    link->linkFlag = 1;  // the last front end's leave
+    runner_.SetFlowState(12);
+    EXPECT_EQ(link->linkFlag, 0);
+    auto* step = Step<MatchFlowStep12>();
+    camera_->holdTrack = 0;
+    runner_.UpdateFlowMachine();
+    if (leaveAtPhase == 4) StageLookupsAndFlow(step);
+    for (int32_t k = 0; k < 3; ++k) runner_.UpdateFlowMachine();
+    EXPECT_EQ(Kind(), 12);  // the script runs, or the opening is done: it stays
+    EXPECT_EQ(step->phase, leaveAtPhase);
+    link->linkFlag = 1;
+    runner_.UpdateFlowMachine();
+    EXPECT_EQ(runner_.IsFlowMachineIdle(), 1);
+    EXPECT_EQ(link->linkFlag, 1);  // still there for the next front end
+  }
+  DestroyFrontEndLinkHolder();
+}
+
 TEST_F(OpeningStepTest, StageLookupsAndFlowFinishesAtOnceAndTheDeletionRestoresTheRate) {
   runner_.SetFlowState(12);
   auto* step = Step<MatchFlowStep12>();
