@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/boot/facade_objects.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/request_hub.h"
 #include "flow/match/match_data.h"
@@ -17,8 +18,10 @@
 #include "flow/match/modesetup/online_sequences.h"
 #include "flow/match/tests/match_test_support.h"
 #include "match/match_sequence.h"
+#include "match/motion/match_setup_job.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
+#include "match/stage/play_area_tracker.h"
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
 #include "online/online_layer.h"
@@ -184,6 +187,27 @@ TEST_F(OnlineTest, TheMatchStartHandsOverToTheIdThreeSequence) {
   EXPECT_EQ(GameModeWord.load(), 5u);
   EXPECT_EQ(GetGameRootPart()->onlineSessionWord, 1u);
   EXPECT_EQ(match_test::gCreatorLog.calls, std::vector<int32_t>{3});
+}
+
+// After a match the online scene's part runs the front end's stage on a
+// match set-up; the match start deletes the part with what that set-up
+// made, so the match's own set-up finds none of it in the globals.
+TEST_F(OnlineTest, TheMatchStartReleasesTheStagePartsSetUp) {
+  OnlineMenuSequence* s = MakeMenu(0);
+  SequencePartParams params;
+  InitSequenceParts(&params);
+  ASSERT_NE(ConstructSequencePart(AllocHeapBlock(sizeof(SequencePart), kAllocObject), params), nullptr);
+  CreateFacadeObjectB();
+  CreateSimObject();
+  ASSERT_NE(gFacadeObjectB, nullptr);
+  ASSERT_NE(playAreaTracker, nullptr);
+  s->state = 9;
+  s->matchStartStep = 4;
+  OnlineMenuStep(s);
+  ASSERT_EQ(match_test::gCreatorLog.calls, std::vector<int32_t>{3});
+  EXPECT_EQ(CurrentSequencePart, nullptr);
+  EXPECT_EQ(gFacadeObjectB, nullptr);
+  EXPECT_EQ(playAreaTracker, nullptr);
 }
 
 // The working record block the online menu makes goes with the mode when
