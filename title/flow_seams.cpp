@@ -191,9 +191,8 @@ void InstallFlowSeams() {
   SetFighterCompanionHooks(companions);
   InstallFighterSideHost();
   // Set B's catalogue lists the title's catalogue file in title storage;
-  // one lister for the process, however often the seams are installed.
-  static TitleCatalogueLister* const lister = new TitleCatalogueLister();
-  gCatalogueEntryLister = lister;
+  // seams installed again keep the lister they made (their removal deletes it).
+  if (gCatalogueEntryLister == nullptr) gCatalogueEntryLister = new TitleCatalogueLister();
   // Match control hands over to the title's sequences.
   MatchSequenceCreators creators;
   creators.createSequence2 = &CreateSequence2;
