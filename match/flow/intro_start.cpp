@@ -1,5 +1,7 @@
 #include "match/flow/intro_start.h"
 
+#include "engine/core/frame_note.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "match/arena/bout/arena_scene_reset.h"
 #include "match/arena/bout/flow_step_services.h"
@@ -26,7 +28,10 @@ void FlagOnlineSessionSampledInput() {
 void StartIntroPresentation(void* /*object*/) {
   if (NetworkMatchWord() == 0) ResetArenaScene(1);  // ArenaSceneUpdate
   // Without a current introduction there is nothing to begin.
-  if (CurrentMatchIntro != nullptr) BeginMatchIntro(CurrentMatchIntro);
+  if (CurrentMatchIntro != nullptr) {
+    BeginMatchIntro(CurrentMatchIntro);
+    EngineLog().debug("match intro: begun{}", ScriptFrameNote());
+  }
   SetCopeTasksActive(0);
   FlagOnlineSessionSampledInput();
   if (CueStateService* service = GetCueService()) SetCueState(service, kIntroCueState);

@@ -1,7 +1,9 @@
 #include "match/flow/match_intro.h"
 
+#include "engine/core/frame_note.h"
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_indices.h"
+#include "engine/core/log.h"
 #include "engine/core/task_list.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
@@ -176,9 +178,8 @@ void StopFighterDisplay(MatchIntro* record) {
     static_cast<JobHandler*>(display)->enabled.store(0);
 }
 
-}  // namespace
-
-int32_t StepMatchIntro(MatchIntro* record) {
+// One call's work of the introduction's state (at most one move).
+int32_t StepMatchIntroState(MatchIntro* record) {
   InGameFlowTask* flow = InGameFlowHolder;
   switch (record->introState) {
     case 1:
@@ -224,6 +225,17 @@ int32_t StepMatchIntro(MatchIntro* record) {
     default:
       return 0;
   }
+}
+
+}  // namespace
+
+int32_t StepMatchIntro(MatchIntro* record) {
+  const int32_t before = record->introState;
+  const int32_t result = StepMatchIntroState(record);
+  if (record->introState != before)
+    EngineLog().debug("match intro: state {} -> {} (fighter {}){}", before, record->introState,
+                      record->introFighter, ScriptFrameNote());
+  return result;
 }
 
 void EndMatchIntro(MatchIntro* record) {

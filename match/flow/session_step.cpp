@@ -1,5 +1,7 @@
 #include "match/flow/session_step.h"
 
+#include "engine/core/frame_note.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/math/saturating_truncate.h"
 #include "flow/ingame/in_game_flow_task.h"
@@ -87,7 +89,10 @@ int32_t Step7OpenFight(MatchFlowStep7* step) {
   return 1;
 }
 
-void Step7Update(MatchFlowStep7* step) {
+namespace {
+
+// One frame's work of the step's state (at most one move).
+void Step7UpdateState(MatchFlowStep7* step) {
   if (NetworkMatchWord() != 0 && IsOnlineSessionObjectPresent() != 0 && gOnlineSessionObject->paused != 0)
     return;
   switch (step->state) {
@@ -126,4 +131,13 @@ void Step7Update(MatchFlowStep7* step) {
     default:
       break;
   }
+}
+
+}  // namespace
+
+void Step7Update(MatchFlowStep7* step) {
+  const int32_t before = step->state;
+  Step7UpdateState(step);
+  if (step->state != before)
+    EngineLog().debug("match intro step: state {} -> {}{}", before, step->state, ScriptFrameNote());
 }

@@ -9,7 +9,9 @@
 #include "engine/boot/sound/sound_bank_set.h"
 #include "engine/boot/sound/sound_pack_resource.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "match/actors/actor.h"
 #include "match/fighter/action_predicates.h"
@@ -129,7 +131,10 @@ void ServiceSoundBanks(SoundManager* s) {
 
 uint32_t SystemPlayCue(SoundManager* s, int32_t cueId) {
   CuePlayerBase* p = PlayerOf(s);
-  return p != nullptr ? p->Play(s->bankSet, cueId) : kNoCue;
+  if (p == nullptr) return kNoCue;
+  const uint32_t handle = p->Play(s->bankSet, cueId);
+  EngineLog().debug("sound: cue {} plays (handle {}){}", cueId, handle, ScriptFrameNote());
+  return handle;
 }
 
 uint32_t PlayCue(int32_t cueId) { return SystemPlayCue(gSoundSystem, cueId); }
@@ -232,7 +237,10 @@ uint32_t CancelMusic() {
 
 uint32_t StartActorSounds() {
   if (gSoundSystem == nullptr) return 0;
-  if (gSoundSystem->actorSounds != nullptr) StartActorSoundTable(gSoundSystem->actorSounds);
+  if (gSoundSystem->actorSounds != nullptr) {
+    StartActorSoundTable(gSoundSystem->actorSounds);
+    EngineLog().debug("actor sounds: started{}", ScriptFrameNote());
+  }
   return 1;
 }
 

@@ -73,6 +73,11 @@ std::vector<FighterMotion> FighterMotions() {
       {kSampleRoundEndAction, kSampleRoundEndKeys, kRoundEndEvents},
       {uint16_t(kDefaultVictoryAction), kSampleVictoryKeys, kNoEvents},
   };
+  // The introduction's solo motion of each fighter and the pair's motion.
+  for (uint32_t fighter = 0; fighter < 2; ++fighter) {
+    motions.push_back({uint16_t(kIntroSoloBase + fighter), kSampleIntroSoloKeys, kNoEvents});
+    motions.push_back({uint16_t(kIntroPairBase + fighter), kSampleIntroPairKeys, kNoEvents});
+  }
   // A knocked-out fighter's finishing actions, in every bank the fall
   // takes (the blow chooses it): it falls and stays down.
   for (uint16_t action : kSampleFinishingActions)
@@ -169,6 +174,7 @@ fixtures::MotionRecordSpec FighterKeys(const FighterMotion& m) {
   std::vector<fixtures::MotionTrackSpec> more;
   if (m.action == kSamplePunchAction) more = PunchingArm(m.keys);
   if (m.action == kDefaultVictoryAction) more = RaisedArm(m.keys);
+  if (m.action == kIntroSoloBase || m.action == kIntroSoloBase + 1) more = RaisedArm(m.keys);
   keys.tracks.insert(keys.tracks.end(), more.begin(), more.end());
   return keys;
 }

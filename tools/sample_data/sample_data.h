@@ -176,6 +176,12 @@ inline constexpr uint16_t kSampleRoundEndKeys = 16;
 inline constexpr uint16_t kSamplePunchOutKeys = 2;
 inline constexpr uint16_t kSamplePunchHoldLastKey = 7;
 inline constexpr uint16_t kSampleVictoryKeys = 60;
+// The match introduction's motions (the actions it asks for when the
+// fighters' action table names none): each fighter's solo motion raises its
+// arm for kSampleIntroSoloKeys keys, then both stand kSampleIntroPairKeys
+// keys before the round's caption.
+inline constexpr uint16_t kSampleIntroSoloKeys = 45;
+inline constexpr uint16_t kSampleIntroPairKeys = 20;
 inline constexpr float kSampleRaisedArm = 70.0f;
 inline constexpr uint16_t kSampleFallKeys = 40;
 inline constexpr uint8_t kSampleFallBanks = 16;  // the banks a blow sends the fall to

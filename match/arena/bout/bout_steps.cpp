@@ -19,6 +19,7 @@
 #include "match/actors/param_record.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/event_statistics.h"
+#include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/match_clock.h"
 #include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/stage/shared_data.h"
@@ -100,6 +101,9 @@ int32_t BoutBuildStep(BoutSetupSteps*) {
   }
   // A new holder each build: the release of the previous one ran before.
   gSceneHolder = OnHeap(LastHeapIndex(), ports.createSceneHolder);
+  // The bout's introduction record, which the start gate begins and the
+  // introduction step runs (one a scene: a record still held is kept).
+  CreateMatchIntro();
   ResetManagerGlobals(branch == 1 ? 1 : 0);
   return BaseStep(1);
 }

@@ -14,6 +14,7 @@
 #include "match/arena/stage/task_gstg.h"
 #include "match/cue_service.h"
 #include "match/figures/figure_scene_data.h"
+#include "match/flow/intro_start.h"
 #include "match/flow/match_flow_steps.h"
 #include "match/flow_statics.h"
 #include "match/motion/online_start_state.h"
@@ -76,7 +77,7 @@ FlowState* MatchFlowMachine::CreateFlowState(int32_t id) {
   if (id < 1 || id > 20 || id == 14) return nullptr;
   if (id == 2) return NewHeapObject<SetupFlowState>();
   if (id == 4) return NewHeapObject<FlowStateClass4>();
-  if (id == 6) return NewHeapObject<StartGate>();
+  if (id == 6) return NewHeapObject<StartGateState>();
   // The kinds of the match flow's own steps (match/flow/).
   if (IsMatchFlowStepKind(id) != 0) return CreateMatchFlowStep(id);
   // State 13: the scene start sequence (the way back into a fight).
@@ -156,6 +157,11 @@ void EnableActorsAndStage() {
   SlotManagerCallAC(1);
   SetArenaUpdateEnabled(0, 1);
   SetArenaDrawEnabled(0, 1);
+}
+
+void StartGateState::Enter() {
+  StartGate::Enter();
+  StartIntroPresentation(this);
 }
 
 void StartGate::Update() {

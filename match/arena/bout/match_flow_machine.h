@@ -69,5 +69,13 @@ class StartGate : public FlowState {
   uint32_t storeGivenUp = 0;
 };
 
+// The match flow's start-gate state: entering it presents the match's
+// introduction (its scene reset switches the actors and the stage off, which
+// the gate's opening switches on again; the next state runs it).
+class StartGateState : public StartGate {
+ public:
+  void Enter() override;
+};
+
 // The slot manager's two walks with 1, then the stage's update and draw on.
 void EnableActorsAndStage();

@@ -16,6 +16,7 @@
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/actor_walkers.h"
 #include "match/arena/bout/bout_ports.h"
+#include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/bout/scene_start_sequence.h"
 #include "match/arena/bout/step_objects.h"
@@ -26,6 +27,7 @@
 #include "match/figures/figure_scene_data.h"
 #include "match/flow/match_flow_runner.h"
 #include "match/flow/match_flow_steps.h"
+#include "match/flow/match_intro.h"
 #include "match/flow_statics.h"
 #include "match/motion/online_start_state.h"
 #include "match/motion/stage/task_c3dd.h"
@@ -386,6 +388,27 @@ TEST_F(MatchFlowTest, TheStartGateHoldsTheDisplayWhileLoadingThenSwitchesOn) {
   FigureSceneDataPtr = nullptr;
   store.primaryEntries[0] = nullptr;
   DeleteTaskgSTG(stage, 1);
+}
+
+// Entering the start gate begins the bout's introduction and resets the
+// scene, which switches the fighters off; the gate's opening switches them
+// on again and the introduction step follows.
+TEST_F(MatchFlowTest, EnteringTheStartGateBeginsTheIntroductionTheOpeningSwitchesTheFightersOn) {
+  FighterSlots slots(&a_, &b_);
+  MatchIntro* record = CreateMatchIntro();
+  ASSERT_NE(record, nullptr);
+  a_.active() = 1;
+  b_.active() = 1;
+  machine_->SetFlowState(6);
+  EXPECT_EQ(record->introDone, 0);  // begun
+  EXPECT_EQ(record->introState, 1);
+  EXPECT_EQ(record->introFighter, 0);
+  for (Actor* fighter : {&a_, &b_}) EXPECT_EQ(fighter->active().load(), 0u);
+  for (int i = 0; i < 3; ++i) machine_->UpdateFlowMachine();
+  for (Actor* fighter : {&a_, &b_}) EXPECT_EQ(fighter->active().load(), 1u);
+  EXPECT_EQ(CurrentFlowStateId(machine_), 7);
+  machine_->SetFlowState(14);
+  DestroyMatchIntro();
 }
 
 // Figure data whose build never ends (no skins ever load) holds the gate a

@@ -24,6 +24,7 @@
 #include "match/actors/task_jdgp.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/arena_scene_reset.h"
+#include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/tests/arena_test_support.h"
@@ -65,6 +66,7 @@ class BoutStepsTest : public arena_test::ArenaTest {
     gBoutStepPorts.loadRequested = [] { return gLoadRequested; };
   }
   ~BoutStepsTest() override {
+    DestroyMatchIntro();
     DestroyDisplaySlotHub();
     gCueService = nullptr;
     if (gCounterRecord != nullptr) HeapFree(gCounterRecord, kAllocObject);
@@ -271,6 +273,27 @@ TEST_F(BoutStepsTest, BuildAndReleaseKeepTheFlowAndFreeTheBoutHolders) {
   DestroySceneHolder();
   EXPECT_EQ(gHolderReleased, 2);
   EXPECT_EQ(gSceneHolder, nullptr);
+}
+
+// Each build holds the bout's introduction record for the start gate to
+// begin; a record still held (a bout the introduction step did not finish)
+// is kept rather than made twice.
+TEST_F(BoutStepsTest, TheBuildHoldsOneIntroductionRecordForTheBout) {
+  ASSERT_EQ(CurrentMatchIntro, nullptr);
+  BoutSetupSteps steps;
+  ASSERT_EQ(BoutBuildStep(&steps), 1);
+  MatchIntro* record = CurrentMatchIntro;
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->introState, 1);
+  EXPECT_EQ(record->introDone, 1);  // not begun yet
+  ReleaseHolders();
+  BoutSetupSteps next;
+  ASSERT_EQ(BoutBuildStep(&next), 1);
+  EXPECT_EQ(CurrentMatchIntro, record);
+  DestroyMatchIntro();
+  BoutSetupSteps third;
+  ASSERT_EQ(BoutBuildStep(&third), 1);
+  EXPECT_NE(CurrentMatchIntro, nullptr);
 }
 
 // A bout after another one starts its round, clock and scene words over;
