@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "engine/boot/boot_data.h"
+#include "engine/core/frame_note.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -151,6 +153,11 @@ uint32_t TrackActorActions(ActorSoundTable* t) {
       r.live = 0;
       continue;
     }
+    // The start and the stops clear the records: a fighter's sounds are
+    // named once each time they begin to follow it.
+    if (r.live == 0)
+      EngineLog().debug("actor sounds: slot {} followed (action {}){}", i, actor->actionId,
+                        ScriptFrameNote());
     r.live = 1;
     r.prevAction = r.action;
     r.prevActionState = r.actionState;

@@ -1,0 +1,111 @@
+// The match introduction and the match's sounds from the real program: on
+// the sample data, a match's start gate begins the introduction, each
+// fighter's solo motion plays (to its end when nobody presses, cut short by
+// the player's press otherwise), then the pair's, and the fight opens after
+// it; the fighters' sounds start with the introduction and follow both
+// fighters, the hall's crowd murmurs, and the match goes on to its results
+// and back to the front end.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace {
+
+using process_support::CountOf;
+using process_support::ExpectInOrder;
+using process_support::RunResult;
+
+// A run of the whole match ends well within this, under the sanitizers too.
+constexpr int kRunTimeoutSeconds = 900;
+// Frames after the match scene's last press that the quiet road runs: the
+// introduction unskipped and the fight's first seconds.
+constexpr int kQuietRoadFrames = 900;
+// The crowd's first loop (the stage's flag byte 0 picks the plain list).
+constexpr const char* kCrowdMurmur = "sound: cue 40117 plays";
+
+// The frame of the first debug line after `from` that holds `line`
+// ("... at frame N"); -1 when there is none.
+int FrameOf(const std::string& log, const std::string& line, size_t from = 0) {
+  const size_t at = log.find(line, from);
+  if (at == std::string::npos) return -1;
+  const size_t note = log.find(" at frame ", at);
+  if (note == std::string::npos) return -1;
+  return std::atoi(log.c_str() + note + 10);
+}
+
+class MatchIntroTest : public process_support::GameRunFixture {
+ protected:
+  MatchIntroTest() : GameRunFixture("match_intro") {}
+
+  RunResult Run(const std::string& script) const {
+    std::ofstream(dir_ / "road.txt") << script;
+    process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
+    run.userData = dir_ / "users";
+    run.flags = {"--log_level=debug"};
+    return process_support::RunGame(run);
+  }
+};
+
+// Nobody presses while the introduction runs: both solo motions play to
+// their ends, then the pair's, and the fight opens.
+TEST_F(MatchIntroTest, UnpressedTheIntroductionPlaysEachSoloMotionToItsEndThenTheFightOpens) {
+  std::string script = scripted_roads::NamedPlayerRoad();
+  scripted_roads::AppendPresses(&script, scripted_roads::kMatchPresses);
+  const int lastPress = scripted_roads::kMatchPresses[std::size(scripted_roads::kMatchPresses) - 1].frame;
+  scripted_roads::AppendClose(&script, lastPress + kQuietRoadFrames);
+  const RunResult r = Run(script);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  ExpectInOrder(
+      r.log, {"match intro: begun", "actor sounds: started", "match flow: step kind 6 -> 7",
+              "match intro step: state 1 -> 2", "match intro: state 1 -> 2 (fighter 1)",
+              "match intro: state 2 -> 3 (fighter 2)", "match intro: state 3 -> 4",
+              "match intro: state 4 -> 5", "match intro step: state 4 -> 5", "match flow: step kind 7 -> 8"});
+  if (HasFatalFailure()) return;
+  // The solo motions raise each fighter's arm; the pair's motions follow.
+  for (const char* motion : {"fighter 0: action 20500 -> 9000", "fighter 1: action 20500 -> 9001",
+                             "fighter 0: action 20500 -> 8000", "fighter 1: action 20500 -> 8001"})
+    EXPECT_EQ(CountOf(r.log, motion), 1u) << motion;
+  const int running = FrameOf(r.log, "match intro step: state 1 -> 2");
+  const int second = FrameOf(r.log, "match intro: state 1 -> 2 (fighter 1)");
+  const int pair = FrameOf(r.log, "match intro: state 2 -> 3 (fighter 2)");
+  ASSERT_GT(running, 0) << r.log;
+  // A motion of n keys lasts two frames a key; unskipped it runs most of it.
+  EXPECT_GE(second - running, int(sample_data::kSampleIntroSoloKeys)) << r.log;
+  EXPECT_GE(pair - second, int(sample_data::kSampleIntroSoloKeys)) << r.log;
+  EXPECT_GT(FrameOf(r.log, "match intro step: state 4 -> 5"), pair) << r.log;
+  // The fighters' sounds follow both fighters from the introduction on;
+  // the crowd's first loop plays.
+  ExpectInOrder(r.log, {"actor sounds: started", "actor sounds: slot 0 followed (action 9000)"});
+  EXPECT_NE(r.log.find("actor sounds: slot 1 followed"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(kCrowdMurmur), std::string::npos) << r.log;
+  EXPECT_EQ(CountOf(r.log, "actor sounds: started"), 1u);
+}
+
+// The whole match's presses: the player's presses cut the solo motions
+// short, and the match after the introduction plays to its results and
+// back to the front end; the crowd and the fighters' sounds played.
+TEST_F(MatchIntroTest, PressesCutTheSoloMotionsShortAndTheMatchPlaysToItsResults) {
+  const RunResult r = Run(scripted_roads::WholeMatchScript());
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  ExpectInOrder(r.log,
+                {"match intro: begun", "match intro: state 1 -> 2 (fighter 1)",
+                 "match intro: state 2 -> 3 (fighter 2)", "match intro step: state 4 -> 5",
+                 "match flow: step kind 7 -> 8", "match flow: step kind 17 -> 0", "front end: step 0"});
+  if (HasFatalFailure()) return;
+  const int second = FrameOf(r.log, "match intro: state 1 -> 2 (fighter 1)");
+  const int pair = FrameOf(r.log, "match intro: state 2 -> 3 (fighter 2)");
+  // The presses come every kMatchPressEvery frames: each solo motion ends
+  // at the next one, sooner than it would run.
+  EXPECT_LE(pair - second, scripted_roads::kMatchPressEvery) << r.log;
+  EXPECT_LT(pair - second, 2 * int(sample_data::kSampleIntroSoloKeys) - 2) << r.log;
+  EXPECT_NE(r.log.find(kCrowdMurmur), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("sound: cue 3"), std::string::npos) << r.log;  // a fighter's cue (30000s)
+}
+
+}  // namespace
