@@ -890,7 +890,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchIsCountedInTheSavedRecords) {
 // The frame a run that presses nothing is closed on: the title's press wait
 // has run its attract time, the automatic match has run to its decision and
 // its results, and the title screen is back.
-constexpr int kAutomaticMatchCloseFrame = 11100;
+constexpr int kAutomaticMatchCloseFrame = 11100 + scripted_roads::kUnpressedIntroFrames;
 
 // The rest of the log line that holds `text`, from just after it; empty
 // when no line holds it.
@@ -995,14 +995,14 @@ TEST_F(ScriptedRunTest, NobodyPressingStartRunsTheAutomaticMatchToItsDecisionAnd
 // the new player to the new player's screens. Nothing the match left
 // behind is in the way: the run ends with the close.
 TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd) {
-  constexpr int kCloseFrame = 12500;
+  constexpr int kCloseFrame = 12500 + scripted_roads::kUnpressedIntroFrames;
   // The start-up's boxes on the fresh user folder (no saved game: create
   // it; it was created) take A on the frame after they open; no START is
   // pressed while A is.
-  constexpr int kQuestionFrame = 11344;
+  constexpr int kQuestionFrame = 11344 + scripted_roads::kUnpressedIntroFrames;
   constexpr int kBoxPresses[] = {kQuestionFrame + 1, scripted_roads::LastFirstStartBoxPress(kQuestionFrame)};
   std::vector<std::pair<int, std::string>> entries;
-  for (int f = 2600; f < 12000; f += 8) {
+  for (int f = 2600; f < 12000 + scripted_roads::kUnpressedIntroFrames; f += 8) {
     if (std::any_of(std::begin(kBoxPresses), std::end(kBoxPresses),
                     [&](int p) { return f + 2 >= p && f <= p + scripted_roads::kPressHoldFrames; }))
       continue;

@@ -145,6 +145,14 @@ inline std::string NamedPlayerRoad(int questionFrame = kFirstStartQuestionFrame)
   return script;
 }
 
+// The frames the match's introduction adds to a road whose player does not
+// press through it (each fighter's solo motion and the pair's run whole).
+inline constexpr int kUnpressedIntroFrames = 239;
+// What the roads' presses after the match's start moved by when the
+// introduction came: at least its unpressed length, in whole steps of the
+// match's presses (kMatchPressEvery).
+inline constexpr int kIntroRoadShift = 240;
+
 // From the mode menu to the match scene: the mode menu, the category, the
 // opponent and the record screen.
 inline constexpr ScriptPress kMatchPresses[] = {{3330, "A"},
@@ -165,10 +173,10 @@ inline std::string MatchSceneRoadScript(int closeFrame) {
 // through the match (the judging screen's confirming press), the last one
 // before the front end comes back; closed at kWholeMatchCloseFrame, after
 // the front end's records step has saved the match's records.
-inline constexpr int kWholeMatchCloseFrame = 12630;
+inline constexpr int kWholeMatchCloseFrame = 12630 + kIntroRoadShift;
 // The last press: the results are confirmed before it, and the front end
 // that comes back after the match stays at its mode menu.
-inline constexpr int kWholeMatchLastPress = 11970;
+inline constexpr int kWholeMatchLastPress = 11970 + kIntroRoadShift;
 inline constexpr int kMatchFirstPress = 4330;
 inline constexpr int kMatchPressEvery = 40;
 
@@ -198,10 +206,11 @@ inline std::string WholeMatchScript() {
 // sparks, walks back for kWalkBackFrames, and the whole match's presses go
 // on from kBlowsResume; the bout still goes to the judges' cards, which the
 // player wins.
-inline constexpr int kBlowsEnd = 4790;
+inline constexpr int kBlowsEnd = 4790 + kIntroRoadShift;
 inline constexpr int kBlowsEvery = 15;
 inline constexpr int kWalkBackFrames = 60;
-inline constexpr int kBlowsResume = 4890;  // the next of the match's presses after the walk back
+inline constexpr int kBlowsResume =
+    4890 + kIntroRoadShift;  // the next of the match's presses after the walk back
 inline std::string WholeMatchWithBlowsScript() {
   std::string script = NamedPlayerRoad();
   AppendPresses(&script, kMatchPresses);
@@ -216,7 +225,7 @@ inline std::string WholeMatchWithBlowsScript() {
 
 // Two matches in a row from the front end: after the first match comes back
 // to the mode menu, the player takes the same road again, shifted in time.
-inline constexpr int kSecondMatchShift = 9400;  // the first match is back and saved by then
+inline constexpr int kSecondMatchShift = 9400 + kIntroRoadShift;  // the first match is back and saved by then
 inline constexpr int kTwoMatchesCloseFrame = kWholeMatchCloseFrame + kSecondMatchShift;
 inline std::string TwoMatchesScript() {
   std::string script = NamedPlayerRoad();
