@@ -262,6 +262,16 @@ std::vector<uint8_t> SampleMotionEventTable() {
   stand.bank = kSampleStandBank;
   stand.records = {{kSampleControlEntryTime, {kSampleControlEntryOpcode, uint8_t(kControlEnabled)}}};
   tracks.push_back(stand);
+  // The introduction's motions hand the fighter's control over as the stand
+  // does: the fight after them opens with the fighters' contacts on.
+  for (uint32_t fighter = 0; fighter < 2; ++fighter) {
+    for (uint32_t base : {kIntroSoloBase, kIntroPairBase}) {
+      fixtures::EventTrackSpec intro;
+      intro.id = uint16_t(base + fighter);
+      intro.records = stand.records;
+      tracks.push_back(intro);
+    }
+  }
   return fixtures::WriteEventBareTable(SampleEventLengths(), tracks);
 }
 
