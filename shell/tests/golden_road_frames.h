@@ -7,7 +7,12 @@
 
 #include <cstdint>
 
+#include "shell/tests/scripted_roads.h"
+
 namespace golden_road {
+
+// The match's frames come after its introduction.
+inline constexpr uint64_t kShift = scripted_roads::kIntroRoadShift;
 
 struct GoldenFrame {
   const char* name;
@@ -16,15 +21,24 @@ struct GoldenFrame {
 };
 
 inline constexpr GoldenFrame kGoldenFrames[] = {
-    {"dark_logo", 200, false},    {"notice", 450, false},
-    {"title_screen", 700, true},  {"new_player_shop", 1300, false},
-    {"profile_menu", 1940, true}, {"keyboard", 2330, false},
-    {"mode_menu", 3290, true},    {"category_menu", 3410, false},
-    {"ladder", 3590, false},      {"record_screen", 3990, true},
-    {"fight_start", 4430, false}, {"hit_spark", 4794, true},
-    {"fight", 4930, true},        {"fight_late", 7530, false},
-    {"judging", 11680, true},     {"winner", 11730, true},
-    {"results", 11800, true},     {"front_end_again", 12530, false},
+    {"dark_logo", 200, false},
+    {"notice", 450, false},
+    {"title_screen", 700, true},
+    {"new_player_shop", 1300, false},
+    {"profile_menu", 1940, true},
+    {"keyboard", 2330, false},
+    {"mode_menu", 3290, true},
+    {"category_menu", 3410, false},
+    {"ladder", 3590, false},
+    {"record_screen", 3990, true},
+    {"fight_start", 4430 + kShift, false},
+    {"hit_spark", 4794 + kShift, true},
+    {"fight", 4930 + kShift, true},
+    {"fight_late", 7530 + kShift, false},
+    {"judging", 11680 + kShift, true},
+    {"winner", 11730 + kShift, true},
+    {"results", 11800 + kShift, true},
+    {"front_end_again", 12530 + kShift, false},
 };
 
 // The pictures are 1280 x 720; goldens keep one pixel of each 4 x 4 block

@@ -1613,11 +1613,12 @@ TEST_F(ScriptedRunTest, AScriptedPlayersPunchPressTurnsItsFighterFromItsStanceTo
       const std::string move = ActionChange(0, sample_data::kSampleStanceAction, c.move);
       const size_t at = r.log.find(move, round);
       ASSERT_NE(at, std::string::npos) << r.log;
-      // One press, one move, and no other.
-      EXPECT_EQ(r.log.find(anyMove), at) << r.log;
+      // One press, one move, and no other in the fight (the introduction's
+      // motions come before it).
+      EXPECT_EQ(r.log.find(anyMove, round), at) << r.log;
       EXPECT_EQ(r.log.find(anyMove, at + 1), std::string::npos) << r.log;
     } else {
-      EXPECT_EQ(r.log.find(anyMove), std::string::npos) << r.log;
+      EXPECT_EQ(r.log.find(anyMove, round), std::string::npos) << r.log;
     }
     EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kMovesCloseFrame + 1));
   }

@@ -200,8 +200,8 @@ inline std::string WholeMatchScript() {
   return script;
 }
 
-// The whole match with an exchange of blows: from the fight's start the
-// player walks in punching (the stick to the right, Y every kBlowsEvery
+// The whole match with an exchange of blows: from the fight's start (the
+// introduction unpressed before it) the player walks in punching (the stick to the right, Y every kBlowsEvery
 // frames) until kBlowsEnd, where the last punches land and throw their hit
 // sparks, walks back for kWalkBackFrames, and the whole match's presses go
 // on from kBlowsResume; the bout still goes to the judges' cards, which the
@@ -214,7 +214,7 @@ inline constexpr int kBlowsResume =
 inline std::string WholeMatchWithBlowsScript() {
   std::string script = NamedPlayerRoad();
   AppendPresses(&script, kMatchPresses);
-  for (int f = kMatchFirstPress; f < kBlowsEnd; f += kBlowsEvery)
+  for (int f = kMatchFirstPress + kIntroRoadShift; f < kBlowsEnd; f += kBlowsEvery)
     script += std::to_string(f) + " 0 Y LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
   script +=
       std::to_string(kBlowsEnd) + " 0 LX=-24000\n" + std::to_string(kBlowsEnd + kWalkBackFrames) + " 0\n";
