@@ -32,7 +32,7 @@ inline constexpr GoldenFrame kGoldenFrames[] = {
     {"ladder", 3590, false},
     {"record_screen", 3990, true},
     {"fight_start", 4430 + kShift, false},
-    {"hit_spark", 4794 + kShift, true},
+    {"hit_spark", 4794 + kShift - scripted_roads::kBlowsLead, true},
     {"fight", 4930 + kShift, true},
     {"fight_late", 7530 + kShift, false},
     {"judging", 11680 + kShift, true},

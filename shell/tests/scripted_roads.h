@@ -206,7 +206,12 @@ inline std::string WholeMatchScript() {
 // sparks, walks back for kWalkBackFrames, and the whole match's presses go
 // on from kBlowsResume; the bout still goes to the judges' cards, which the
 // player wins.
-inline constexpr int kBlowsEnd = 4790 + kIntroRoadShift;
+// The blows begin and end this much before the shifted match's presses: the
+// player's punch lands before the computer's, and no blow is left for the
+// final bell to find.
+inline constexpr int kBlowsLead = 20;
+inline constexpr int kBlowsFirst = kMatchFirstPress + kIntroRoadShift - kBlowsLead;
+inline constexpr int kBlowsEnd = 4790 + kIntroRoadShift - kBlowsLead;
 inline constexpr int kBlowsEvery = 15;
 inline constexpr int kWalkBackFrames = 60;
 inline constexpr int kBlowsResume =
@@ -214,7 +219,7 @@ inline constexpr int kBlowsResume =
 inline std::string WholeMatchWithBlowsScript() {
   std::string script = NamedPlayerRoad();
   AppendPresses(&script, kMatchPresses);
-  for (int f = kMatchFirstPress + kIntroRoadShift; f < kBlowsEnd; f += kBlowsEvery)
+  for (int f = kBlowsFirst; f < kBlowsEnd; f += kBlowsEvery)
     script += std::to_string(f) + " 0 Y LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
   script +=
       std::to_string(kBlowsEnd) + " 0 LX=-24000\n" + std::to_string(kBlowsEnd + kWalkBackFrames) + " 0\n";
