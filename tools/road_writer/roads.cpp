@@ -102,8 +102,9 @@ constexpr int kRowScreenFrames = 300;
 // script from its start and is closed at the same frame.
 constexpr int kExhibitionFrames = 3 * kRowScreenFrames;
 // Nobody presses START: the title's attract time, the automatic match to its
-// decision and results, and the title again by this frame.
-constexpr int kTitleAloneCloseFrame = 11100;
+// decision and results (its introduction unpressed before the fight), and the
+// title again by this frame.
+constexpr int kTitleAloneCloseFrame = 11100 + scripted_roads::kIntroRoadShift;
 
 // The cursor over every row of the mode menu and back to the first; the
 // records row (the record chooser) and back; the music row, then B, whose
