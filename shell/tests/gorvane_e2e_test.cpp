@@ -1378,10 +1378,10 @@ uint64_t GoldenRoadFrame(const char* name) {
 TEST_F(ScriptedRunTest, TheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  // The fight's first frames take in the hall; a few seconds on the camera
-  // frames the two fighters.
-  constexpr int kHallFrame = scripted_roads::kMatchFirstPress;
-  constexpr int kShotFrame = scripted_roads::kMatchFirstPress + 200;
+  // The fight's first frames, after the unpressed introduction, take in the
+  // hall; a few seconds on the camera frames the two fighters.
+  constexpr int kHallFrame = scripted_roads::kMatchFirstPress + scripted_roads::kUnpressedIntroFrames;
+  constexpr int kShotFrame = kHallFrame + 200;
   std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
   script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
   script += fmt::format("{} close\n", kShotFrame + 10);
