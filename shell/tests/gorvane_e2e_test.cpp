@@ -1777,8 +1777,9 @@ TEST_F(ScriptedRunTest, AfterItsMoveTheFighterIsBackInItsStanceAndASecondPressMo
     ASSERT_NE(first, std::string::npos) << r.log;
     const size_t second = r.log.find(move, first + 1);
     ASSERT_NE(second, std::string::npos) << r.log;
-    // Two presses, two moves, and no other.
-    EXPECT_EQ(r.log.find(anyMove), first) << r.log;
+    // Two presses, two moves, and no other in the fight (the introduction's
+    // motions come before it).
+    EXPECT_EQ(r.log.find(anyMove, round), first) << r.log;
     EXPECT_EQ(r.log.find(anyMove, first + 1), second) << r.log;
     EXPECT_EQ(r.log.find(anyMove, second + 1), std::string::npos) << r.log;
   }
