@@ -34,6 +34,7 @@
 #include "runtime/status.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/golden_road_frames.h"
+#include "shell/tests/picture_colours.h"
 #include "shell/tests/process_support.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/xex_writer.h"
@@ -1532,15 +1533,7 @@ TEST_F(ScriptedRunTest, TheFightersCastTheirShadowsOnTheCanvas) {
     ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image))
         << r.log;
     // The canvas's pixels by their light level, in steps of the red channel.
-    std::vector<size_t> byLevel(256, 0);
-    for (size_t at = 0; at + 4 <= image.pixels.size(); at += 4) {
-      const float lit = float(image.pixels[at]) / (255.0f * canvas[0]);
-      bool match = true;
-      for (int c = 1; c < 3; ++c)
-        match = match && std::fabs(float(image.pixels[at + c]) - lit * 255.0f * canvas[c]) < 6.0f;
-      if (match) ++byLevel[image.pixels[at]];
-    }
-    byLevel[0] = 0;  // black matches every colour
+    const std::vector<size_t> byLevel = picture_colours::PixelsOfColourByLevel(image, canvas);
     const int top = int(std::max_element(byLevel.begin(), byLevel.end()) - byLevel.begin());
     const int shaded = int(std::lround(float(top) * sample_data::kSampleShadowLight));
     size_t inShadow = 0;

@@ -22,6 +22,7 @@
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/picture_colours.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -81,18 +82,9 @@ TEST_F(GlareTest, TheFightersGlareLightensTheCanvasBesideThemAndNoMore) {
     zorn::testing::RgbaImage image;
     ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image))
         << r.log;
-    // The canvas's pixels by their level (the red channel): its colour at
-    // any light, each channel within a few steps. The glare's light is
-    // even in its channels, so a lightened canvas keeps the canvas's hue.
-    std::vector<size_t> byLevel(256, 0);
-    for (size_t at = 0; at + 4 <= image.pixels.size(); at += 4) {
-      const float lit = float(image.pixels[at]) / (255.0f * canvas[0]);
-      bool match = true;
-      for (int c = 1; c < 3; ++c)
-        match = match && std::fabs(float(image.pixels[at + c]) - lit * 255.0f * canvas[c]) < 6.0f;
-      if (match) ++byLevel[image.pixels[at]];
-    }
-    byLevel[0] = 0;  // black matches every colour
+    // The canvas's pixels by their level. The glare's light is even in its
+    // channels, so a lightened canvas keeps the canvas's hue.
+    const std::vector<size_t> byLevel = picture_colours::PixelsOfColourByLevel(image, canvas);
     const int top = int(std::max_element(byLevel.begin(), byLevel.end()) - byLevel.begin());
     size_t lighter = 0;
     for (int level = top + kLighterBy; level < 256; ++level) lighter += byLevel[size_t(level)];

@@ -25,12 +25,15 @@
 #include <vector>
 
 #include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/match_clock_states.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using match_clock_states::SharedClocksAgreeing;
+using match_clock_states::StateByMatchClock;
 using Clock = std::chrono::steady_clock;
 
 // A run that takes longer than this is stuck (the shell's timeout ends it).
@@ -447,23 +450,6 @@ std::vector<std::string> PublishedWords(const std::string& log) {
   return words;
 }
 
-// The match state a frame-hash file shows at each online match clock: the
-// hash of the first frame whose line carries that clock. A frame's line is
-// written once the between-frame step has moved the clock on, so it holds
-// the state the match had when its clock reached that value; a frame in
-// which the clock did not move on repeats the clock with the next state.
-std::map<uint32_t, std::string> StateByMatchClock(const std::string& file) {
-  std::map<uint32_t, std::string> byClock;
-  std::istringstream lines(file);
-  std::string frame, sequence, hash, clock;
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    if (!(words >> frame >> sequence >> hash >> clock) || clock.rfind("clock=", 0) != 0) continue;
-    byClock.emplace(uint32_t(std::stoul(clock.substr(6))), hash);
-  }
-  return byClock;
-}
-
 // The parts of a log from each opening of the online session screen on (the
 // first part from the log's start), a match and the way back from it each.
 std::vector<std::string> MatchLogs(const std::string& log) {
@@ -632,13 +618,7 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
     {
       const auto hostStates = StateByMatchClock(host.frameHashes);
       const auto guestStates = StateByMatchClock(guest.frameHashes);
-      size_t shared = 0;
-      for (const auto& [clock, hash] : hostStates) {
-        const auto other = guestStates.find(clock);
-        if (other == guestStates.end()) continue;
-        ++shared;
-        EXPECT_EQ(hash, other->second) << "the states differ at match clock " << clock;
-      }
+      const size_t shared = SharedClocksAgreeing(hostStates, guestStates);
       ASSERT_FALSE(hostStates.empty());
       ASSERT_FALSE(guestStates.empty());
       EXPECT_GE(2 * shared, hostStates.size()) << shared << " clocks in common";

@@ -33,10 +33,14 @@
 #include <vector>
 
 #include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/match_clock_states.h"
 #include "shell/tests/process_support.h"
 #include "shell/tests/scripted_roads.h"
 
 namespace {
+
+using match_clock_states::SharedClocksAgreeing;
+using match_clock_states::StateByMatchClock;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -90,18 +94,6 @@ uint32_t LastMatchClock(const std::string& file) {
   for (size_t at = file.find("clock="); at != std::string::npos; at = file.find("clock=", at + 1))
     last = std::max(last, uint32_t(std::strtoul(file.c_str() + at + 6, nullptr, 10)));
   return last;
-}
-
-std::map<uint32_t, std::string> StateByMatchClock(const std::string& file) {
-  std::map<uint32_t, std::string> byClock;
-  std::istringstream lines(file);
-  std::string frame, sequence, hash, clock;
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    if (!(words >> frame >> sequence >> hash >> clock) || clock.rfind("clock=", 0) != 0) continue;
-    byClock.emplace(uint32_t(std::stoul(clock.substr(6))), hash);
-  }
-  return byClock;
 }
 
 // The warnings of a run but those expected on the match's road: after the
@@ -389,13 +381,7 @@ TEST_F(OnlineStormTest, ForgedDatagramsFromThePeersAddressAreNamedAndTheMatchGoe
   EXPECT_EQ(victories[0], victories[1]);
   const auto hostStates = StateByMatchClock(host.frameHashes);
   const auto guestStates = StateByMatchClock(guest.frameHashes);
-  size_t shared = 0;
-  for (const auto& [clock, hash] : hostStates) {
-    const auto other = guestStates.find(clock);
-    if (other == guestStates.end()) continue;
-    ++shared;
-    EXPECT_EQ(hash, other->second) << "the states differ at match clock " << clock;
-  }
+  const size_t shared = SharedClocksAgreeing(hostStates, guestStates);
   ASSERT_FALSE(hostStates.empty());
   ASSERT_FALSE(guestStates.empty());
   EXPECT_GT(hostStates.rbegin()->first, kStormClock + 600);  // the fight went on well past the storm

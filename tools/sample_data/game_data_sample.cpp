@@ -237,9 +237,9 @@ bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error
   const std::filesystem::path path = folder / game_data_files::kTablesPack;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  fixtures::GameDataPackSpec spec = fixtures::SampleGameDataSpec();
-  spec.presets = SampleItemSets();
-  const std::vector<uint8_t> bytes = fixtures::WriteGameDataPack(spec);
+  fixtures::GameDataPackSpec pack = fixtures::SampleGameDataSpec();
+  pack.presets = SampleItemSets();
+  const std::vector<uint8_t> bytes = fixtures::WriteGameDataPack(pack);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   if (!out) {
