@@ -91,6 +91,9 @@ function(gorvane_add_test name)
   # so a loaded machine does not starve the game's threads.
   if(ARG_PROCESSORS)
     list(APPEND props PROCESSORS ${ARG_PROCESSORS})
+    # They are also the longest: a fresh build tree has no recorded test
+    # times, so CTest is told to start them first, the longest allowed first.
+    list(APPEND props COST ${ARG_TIMEOUT})
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
