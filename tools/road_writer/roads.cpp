@@ -1,5 +1,6 @@
 #include "tools/road_writer/roads.h"
 
+#include <iterator>
 #include <random>
 #include <string_view>
 
@@ -304,6 +305,24 @@ std::vector<Road> AllRoads() {
                      {"screen set B: command 15",
                       "screen set A: slot 1 lists 1 owned items: ", "screen set A: panel kind 3 ",
                       "screen set A: panel kind 9 ", "screen set A: panel kind 3 "}});
+  }
+  {
+    // The starting set bought, then the player named on the profile's
+    // keyboard: the purchase's answered question no longer holds the keys.
+    std::string script;
+    scripted_roads::AppendTitlePresses(&script);
+    scripted_roads::AppendFirstStartBoxPresses(&script);
+    scripted_roads::AppendPresses(&script, scripted_roads::kBuyStartingSetPresses);
+    scripted_roads::AppendPresses(&script, scripted_roads::kNamingPresses, scripted_roads::kStartingSetShift);
+    AppendClose(&script, scripted_roads::kNamingPresses[std::size(scripted_roads::kNamingPresses) - 1].frame +
+                             scripted_roads::kStartingSetShift + scripted_roads::kNamingSaveFrames +
+                             kRowScreenFrames);
+    roads.push_back({"set_a_naming",
+                     kDebugLog,
+                     "The starting set bought, then the player named on the profile's keyboard and saved.",
+                     script,
+                     {"screen set B: command 15", "text entry: accepted \"Q1\"",
+                      "player record 0 named \"Q1\"", "player data flow: the player's data were saved"}});
   }
   roads.push_back(
       {"profile_rows",

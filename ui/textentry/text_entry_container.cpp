@@ -12,6 +12,7 @@
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/hmcl_task.h"
 #include "flow/manager/request_hub.h"
+#include "flow/manager/service_operations.h"
 #include "flow/service_request.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/object2d/object2d_services.h"
@@ -213,7 +214,7 @@ void SetSpecialKeyLabel(KeyboardPanel* panel, int32_t i) {
 
 void RequestTextEntryNotice() {
   RequestHub* hub = gRequestHub;
-  if (hub == nullptr || hub->state != 0) return;
+  if (hub == nullptr || IsServiceMessageShowing() != 0) return;
   ServiceRequest request;
   InitServiceRequest(&request);
   request.kind = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/text/utf8_walk.h"
 #include "flow/manager/request_hub.h"
+#include "flow/manager/service_operations.h"
 #include "runtime/xapi/xinput.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/feedback_table.h"
@@ -19,8 +20,9 @@ constexpr uint32_t kKeystrokeUsers = 4;
 // Bit n of a button word.
 bool Button(uint32_t word, int n) { return (word >> n) & 1u; }
 
-// A dialog of the request hub is up.
-bool HubBusy(const RequestHub* hub) { return hub != nullptr && hub->state != 0; }
+// A dialog of the request hub is in flight: its pending operation, not its
+// state, which stays at "closed" until the dialog's issuer collects it.
+bool HubBusy(const RequestHub*) { return IsServiceMessageShowing() != 0; }
 
 }  // namespace
 

@@ -15,6 +15,8 @@
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/manager_data.h"
+#include "flow/manager/request_hub.h"
+#include "flow/manager/service_operations.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "match/fighter/facade_cues.h"
 #include "runtime/xapi/xinput.h"
@@ -229,6 +231,31 @@ TEST_F(TextEntryTest, BackOnAnEmptyLineLeavesWithoutCommitting) {
   Open("x");
   EXPECT_EQ(GetTextEntryStatus(container_), 0);
   EXPECT_EQ(Line(), "x");
+}
+
+// A dialog in flight holds the keyboard; one that was answered and closed,
+// whose issuer has not collected it yet, no longer does.
+TEST_F(TextEntryTest, OnlyADialogInFlightHoldsTheKeyboard) {
+  zorn::xapi::SetScriptedKeyboardUser(0);
+  ServiceRequest request;
+  InitServiceRequest(&request);
+  request.kind = 1;
+  ApplyServiceRequest(gRequestHub, &request);
+  ASSERT_NE(IsServiceMessageShowing(), 0);
+  Open(nullptr);
+  Panel()->shift = 0;
+  Frame();
+  Key(0x41, u'a');
+  Frame();
+  Frame();
+  EXPECT_EQ(Line(), "");  // dropped while the dialog is up
+  CloseRequestHubDialog(gRequestHub);
+  ASSERT_EQ(IsServiceMessageShowing(), 0);
+  ASSERT_NE(gRequestHub->state, 0);  // closed, not collected
+  Frame();
+  Key(0x42, u'b');
+  Frame();
+  EXPECT_EQ(Line(), "b");
 }
 
 TEST_F(TextEntryTest, AnOpenWithoutItsObjectsFailsCleanly) {
