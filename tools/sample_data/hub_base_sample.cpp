@@ -6,7 +6,9 @@
 // and the fight menu (the eight-row category menu) over the menu panels,
 // and the on-screen keyboard. Every element index, part and layer is the
 // one those screens address.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "flow/manager/manager_data.h"
@@ -124,6 +126,45 @@ void HubPauseMenu(SceneComposer& scene) {
                 {{kSamplePausePanel, kSamplePauseTitle}, {highlight, highlight + 5}, {text, text + 5}});
 }
 
+// The player record chooser: its record list (seven records and the extra
+// row, each row's normal and cursor frames, name, mark and number) and its
+// action list (the chosen record's name over the three actions' frames and
+// texts), each on its panel.
+void HubRecordChooser(SceneComposer& scene) {
+  const float rowHeight = kSampleMenuRowHeight;
+  scene.Set(kSampleChooserPanel, QuadItem(kSampleMenuLeft - 16, kSampleMenuTop - 72, kSampleMenuWidth + 32,
+                                          rowHeight * 8 + 96, kPanel));
+  scene.Set(kSampleChooserTitle,
+            LabelItem(kSampleChooserTitleText, kSampleMenuLeft, kSampleMenuTop - 56, 0, 2 * kLine));
+  uint32_t first = U(hd::kChooserRowTable[0].normalFrame), last = first;
+  for (uint32_t d = 0; d < std::size(hd::kChooserRowTable); ++d) {
+    const hd::ChooserRow& row = hd::kChooserRowTable[d];
+    const float y = kSampleMenuTop + rowHeight * float(d);
+    const float textY = y + (rowHeight - 4 - kLine) / 2;
+    scene.Set(U(row.normalFrame), QuadItem(kSampleMenuLeft, y, kSampleMenuWidth, rowHeight - 4, kRow));
+    scene.Set(U(row.cursorFrame), QuadItem(kSampleMenuLeft, y, kSampleMenuWidth, rowHeight - 4, kHighlight));
+    scene.Set(U(row.nameElement), TextItem(kSampleMenuLeft + 64, textY, 0, kLine));
+    if (row.markElement >= 0)
+      scene.Set(U(row.markElement), QuadItem(kSampleMenuLeft + kSampleMenuWidth - 32, y + 14, 16, 16, kBand));
+    scene.Set(U(row.labelElement), TextItem(kSampleMenuLeft + 20, textY, 0, kLine));
+    last = std::max({last, U(row.normalFrame), U(row.cursorFrame), U(row.nameElement), U(row.labelElement)});
+  }
+  scene.Layer(U(hd::kChooserRecordListEntry), {{kSampleChooserPanel, kSampleChooserTitle}, {first, last}});
+  const float left = kSampleLadderLeft;
+  scene.Set(kSampleChooserActionPanel,
+            QuadItem(left - 16, kSampleMenuTop - 72, kSampleMenuWidth + 32, rowHeight * 4 + 96, kPanel));
+  scene.Set(U(hd::kActionNameElement), TextItem(left, kSampleMenuTop - 56, 0, 2 * kLine));
+  for (uint32_t k = 0; k < 3; ++k) {
+    const float y = kSampleMenuTop + rowHeight * float(k + 1);
+    scene.Set(U(hd::kActionNormalFrames) + k, QuadItem(left, y, kSampleMenuWidth, rowHeight - 4, kRow));
+    scene.Set(U(hd::kActionCursorFrames) + k, QuadItem(left, y, kSampleMenuWidth, rowHeight - 4, kHighlight));
+    scene.Set(U(hd::kActionTexts) + k,
+              LabelItem(kSampleChooserActionTexts + k, left + 24, y + (rowHeight - 4 - kLine) / 2, 0, kLine));
+  }
+  scene.Layer(U(hd::kChooserActionListEntry), {{kSampleChooserActionPanel, kSampleChooserActionPanel},
+                                               {U(hd::kActionNameElement), U(hd::kActionTexts) + 2}});
+}
+
 }  // namespace
 
 std::vector<uint8_t> SampleHubBaseScene() {
@@ -219,6 +260,7 @@ std::vector<uint8_t> SampleHubBaseScene() {
   scene.Set(uint32_t(td::kCaretElement), QuadItem(640, 244, 2, 28, kKeyLit, SceneAnchor::kCentre));
   HubKeyboard(scene);
   HubPauseMenu(scene);
+  HubRecordChooser(scene);
   const auto key = [](int32_t base) {
     return SceneRange{uint32_t(base + 1), uint32_t(base + td::kKeyCount)};
   };

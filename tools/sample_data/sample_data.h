@@ -522,6 +522,11 @@ inline constexpr uint32_t kSampleLadderBox = 1206, kSampleLadderTitle = 1207;
 // elements the menu addresses).
 inline constexpr uint32_t kSamplePausePanel = 1208, kSamplePauseTitle = 1209;
 inline constexpr uint32_t kSamplePauseTitleText = 29940;
+// The record chooser's two panels and its list's title; its title and the
+// three actions' texts.
+inline constexpr uint32_t kSampleChooserPanel = 1210, kSampleChooserTitle = 1211,
+                          kSampleChooserActionPanel = 1212;
+inline constexpr uint32_t kSampleChooserTitleText = 29941, kSampleChooserActionTexts = 29942;
 inline constexpr float kSamplePauseLeft = 440.0f, kSamplePauseTop = 230.0f, kSamplePauseWidth = 400.0f;
 inline constexpr float kSampleLadderLeft = 680.0f;
 inline constexpr uint32_t kSampleLadderText = 29928;

@@ -27,18 +27,21 @@ inline constexpr int32_t kKeyCursorRight = 42;
 inline constexpr int32_t kInitialKey = kKeySpace;
 
 // The 2D elements of the keyboard scene: the text line and the caret; per
-// key its highlighted, normal, label and flash elements (500 + id, 550 +
-// id, 600 + id, 650 + id; the special keys have no flash element).
+// key its highlighted, normal, label and flash elements (800 + id, 850 +
+// id, 900 + id, 950 + id; the special keys have no flash element). The
+// keys lie past the elements the front end's other screens address in the
+// same scene (the record chooser's lists and the statistics panel from 560
+// on, the slot and notice rows in the 700s).
 inline constexpr int32_t kTextElement = 738;
 inline constexpr int32_t kCaretElement = 739;
-inline constexpr int32_t kHighlightedElementBase = 500;
-inline constexpr int32_t kNormalElementBase = 550;
-inline constexpr int32_t kLabelElementBase = 600;
-inline constexpr int32_t kFlashElementBase = 650;
+inline constexpr int32_t kHighlightedElementBase = 800;
+inline constexpr int32_t kNormalElementBase = 850;
+inline constexpr int32_t kLabelElementBase = 900;
+inline constexpr int32_t kFlashElementBase = 950;
 // The node of the scene the keyboard draws.
 inline constexpr int32_t kKeyboardDrawNode = 396;
 // The scene needs this many elements for every key and the two lines.
-inline constexpr int32_t kSceneElementCount = kCaretElement + 1;
+inline constexpr int32_t kSceneElementCount = kFlashElementBase + kKeyCount + 1;
 
 struct KeyRecord {
   int32_t keyId;
