@@ -6,6 +6,7 @@
 #include "engine/game_root.h"
 #include "engine/records/record_layouts.h"
 #include "engine/text/record_locator.h"
+#include "flow/ingame/results_rewards.h"
 #include "match/actors/actor.h"
 #include "match/actors/actor_control.h"
 #include "match/actors/task_cope.h"
@@ -15,6 +16,7 @@
 #include "match/pad/task_gpad.h"
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/online_match_link.h"
+#include "online/root/online_log.h"
 #include "online/service_manager_cf4.h"
 #include "render/display_timing.h"
 #include "render/renderer.h"
@@ -49,10 +51,16 @@ OnlineMatchScenePort GameScenePort() {
     return GetLastFrameInterval(renderer) > reference ? 1u : 0u;
   };
   port.isPairedHostReady = [] { return IsPairedHostReady(); };
-  // The user table and the player record updates; the record store's
-  // points total and progress counters between them are not built yet.
-  port.runDepartureAward = [](uint32_t) {
+  // The user table update, the win's points and progress onto the record
+  // store, then the player record update.
+  port.runDepartureAward = [](uint32_t winner) {
     UserTableRun();
+    const DepartureCredit credit = CreditWinByDeparture(int32_t(winner));
+    OnlineLog().info(
+        "online match: the win by departure of slot {} adds {} points (balance {}) and progress {} {} {} {} "
+        "{}",
+        winner, credit.points, credit.balance, credit.progress[0], credit.progress[1], credit.progress[2],
+        credit.progress[3], credit.progress[4]);
     PlayerRecordTableRun();
   };
   port.lookupText = [](uint32_t id) -> const char* {

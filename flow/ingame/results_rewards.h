@@ -24,3 +24,18 @@ int32_t ClampedPointsBalance(int32_t old, int32_t delta);
 // level; a row at level 99 only fills its points. Nothing for an amount not
 // above 0 or a row outside 0..4. Sums are taken in 64 bits and clamped.
 void AddLevelPoints(LevelRow* rows, int32_t row, int32_t amount);
+
+// Adds amount to progress counter `counter` (0..4) of the record store: its
+// meter pair, by the level rows' rule. Nothing for a null store.
+void AddRecordProgress(uint8_t* store, int32_t counter, int32_t amount);
+
+// What a win by departure credited to the record store.
+struct DepartureCredit {
+  int32_t points = 0;   // the match's points word added to the balance
+  int32_t balance = 0;  // the balance after it
+  int32_t progress[kLevelRowCount] = {};
+};
+// A win by departure: the match's points (the statics' win reward) onto the
+// store's balance, clamped, and the winner slot's five progress words onto
+// the store's progress counters. Nothing without a store.
+DepartureCredit CreditWinByDeparture(int32_t winnerSlot);

@@ -126,6 +126,8 @@ uint32_t StepMatchRunning(OnlineMatchSession* session) {
   if (link->GetOnlineUserStateA() == 0 || LocalHasDeparted(session) != 0) {
     if (++session->timeoutFrames > limit) session->matchEnded = 1;
     if (session->matchEnded != 0 && link->GetOnlineUserStateA() != 0) {
+      OnlineLog().debug("online match: this side is gone (user state {}, departed {}); leaving",
+                        link->GetOnlineUserStateA(), LocalHasDeparted(session));
       session->timeoutFrames = 0;
       session->matchEnded = 0;
       return kMatchBeginLeave;

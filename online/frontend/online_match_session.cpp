@@ -9,6 +9,7 @@
 #include "online/frontend/online_lobby.h"
 #include "online/frontend/online_match_link.h"
 #include "online/frontend/user_record_table.h"
+#include "online/root/online_log.h"
 
 namespace md = match_data;
 
@@ -149,6 +150,7 @@ void PostDepartureNotice(OnlineMatchSession* session, uint32_t c) {
   FormatDepartureText(notice.text, kDepartureNoticeBytes, text != nullptr ? text : md::kDepartureTextFallback,
                       name);
   notice.written = 1;
+  OnlineLog().info("online match: participant {} left; notice \"{}\"", c, notice.text);
   ++session->departedCount;
   gone.departureOrder = session->departedCount;
   gone.inputState = 2;

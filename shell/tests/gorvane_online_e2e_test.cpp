@@ -687,4 +687,48 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// The guest's window closes in the middle of the fight (its script's close
+// is a player's: the window's close path, exit 0). The host's match cannot
+// go on without the other's words: its run machine ends the match (state
+// 13) with no judging and no results once its library has left and deleted
+// the session, and the host is back on the online front end's entry search,
+// where its presses still answer (a search and its question, again and
+// again), with no error and no warning on the way.
+TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBackToTheOnlineFrontEnd) {
+  const int portBase = FreePortBase();
+  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
+  sample_ = SampleData();
+  const std::string broker = StartBroker();
+  ASSERT_FALSE(broker.empty());
+  constexpr int kGuestCloseFrame = 8830;
+  constexpr int kHostCloseFrame = 12530;
+  constexpr RepeatedA kAfterLeave{9230, 11430, 40};
+  constexpr ScriptPress kHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
+                                          {4530, "A"},    {4730, "A"},    {8530, "Y"}};
+  constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"}, {5430, "A"},
+                                           {5730, "A"}, {6030, "A"}, {6330, "A"}, {6630, "A"}, {6930, "A"}};
+  ConsoleRun host, guest;
+  RunHostAndGuest(Script(kHostPresses, kHostCloseFrame, kAfterLeave), Script(kGuestPresses, kGuestCloseFrame),
+                  broker, portBase, &host, &guest);
+  EXPECT_EQ(host.exitCode, 0) << host.stderrText;
+  EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
+    ExpectOnlyExpectedWarnings(run->log, who);
+  }
+  ExpectInOrder(guest.log, {"match flow: step kind 8 -> 9", "Window closing, shutting down..."}, "guest");
+  ExpectInOrder(host.log,
+                {"match flow: step kind 8 -> 9", "online session: the session is deleted (code 0x0)",
+                 "online match: state 6 -> 13", "match flow: step kind 9 -> 15",
+                 "match flow: step kind 17 -> 0", "online screens: screen 11 opened",
+                 "online screens: screen 3 opened", "online screens: entry search step 4",
+                 "online screens: entry search step 7", "online screens: entry search step 4"},
+                "host");
+  // The match ended without its judging.
+  const size_t fight = host.log.find("match flow: step kind 8 -> 9");
+  EXPECT_EQ(host.log.find("judging screen: ", fight), std::string::npos) << host.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
 }  // namespace

@@ -96,19 +96,11 @@ uint32_t LastMatchClock(const std::string& file) {
   return last;
 }
 
-// The warnings of a run but those expected on the match's road: after the
-// match the guest's next search lists the finished session, whose join
-// fails and goes back.
+// The warning lines of a run.
 std::vector<std::string> WarningLines(const std::string& log) {
-  static const char* const kExpected[] = {
-      "front-end screen: command failure of class 0 routed 300 frames; going back"};
   std::vector<std::string> out;
-  for (const std::string& line : process_support::Lines(log)) {
-    if (line.find("[warning]") == std::string::npos) continue;
-    bool expected = false;
-    for (const char* e : kExpected) expected = expected || line.find(e) != std::string::npos;
-    if (!expected) out.push_back(line);
-  }
+  for (const std::string& line : process_support::Lines(log))
+    if (line.find("[warning]") != std::string::npos) out.push_back(line);
   return out;
 }
 

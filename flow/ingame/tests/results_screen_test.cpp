@@ -138,6 +138,35 @@ TEST_F(ResultsScreenTest, AWinCreditsTheRewardAndFillsThePointRows) {
   EXPECT_EQ(screen->cueHandle, 0xFFFFu);
 }
 
+// A win by departure credits, with no results screen: the statics' win
+// reward onto the clamped balance and the winner slot's five progress words
+// onto the store's counters (the other slot's are not taken); a slot
+// without a result record adds only the points.
+TEST_F(ResultsScreenTest, AWinByDepartureCreditsTheWinnersPointsAndProgress) {
+  SetBalance(999999800);
+  SetStatics(0, 500, 20);
+  SetRow(2, {990, 98});
+  for (int32_t k = 0; k < kLevelRowCount; ++k) {
+    SetGain(1, k, 100 * (k + 1));
+    SetGain(0, k, 7);
+  }
+  const DepartureCredit credit = CreditWinByDeparture(1);
+  EXPECT_EQ(credit.points, 500);
+  EXPECT_EQ(credit.balance, kPointsBalanceMax);
+  EXPECT_EQ(Balance(), kPointsBalanceMax);
+  for (int32_t k = 0; k < kLevelRowCount; ++k) EXPECT_EQ(credit.progress[k], 100 * (k + 1)) << k;
+  EXPECT_EQ(Row(0).points, 100);
+  EXPECT_EQ(Row(0).level, 1);
+  // 990 + 300 passes a thousand: the row's level rises to the top and fills.
+  EXPECT_EQ(Row(2).level, kLevelMax);
+  EXPECT_EQ(Row(4).points, 500);
+
+  SetBalance(10);
+  const DepartureCredit none = CreditWinByDeparture(2);
+  EXPECT_EQ(none.balance, 510);
+  EXPECT_EQ(Row(0).points, 100);
+}
+
 TEST_F(ResultsScreenTest, RewardsByOutcomeAndSequenceCode) {
   struct Case {
     const char* name;
