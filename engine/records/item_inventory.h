@@ -1,7 +1,7 @@
-// The record store's item inventory, in its least form: the owned-item
+// The record store's item inventory: the owned-item
 // entries {slot, item id, value, extra} and the five counted entries {key,
 // count} of the store's base block (GetRecordStoreBase), with the look-ups
-// and additions the results screen's prizes need. The byte places are
+// and additions the prizes, shops and item lists use. The byte places are
 // RecordStoreInitLayout's; the header words in front of the entries are
 // named as far as their readers here need them.
 #pragma once

@@ -1,5 +1,5 @@
 // The record sources of slot selections that the record store and the
-// match code own, in the least form the slot library reads: the store's
+// match code own, as the slot library reads them: the store's
 // slot-assignment table, the player records and stored records by id, the
 // boot-created entry table, and an actor's item per slot.
 #pragma once
