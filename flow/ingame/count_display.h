@@ -1,7 +1,7 @@
 // The count display of the in-game screen: the number the bout outcome
 // task counts while a fighter is down, shown, finished or hidden, each with
 // its facade cue. Least form of the screen's count element: it keeps what
-// is shown (the screen draws it).
+// is shown; nothing draws it yet.
 #pragma once
 
 #include <cstdint>

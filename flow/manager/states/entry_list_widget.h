@@ -1,4 +1,4 @@
-// Least form of the entry list widget a category menu shows its entries
+// The entry list widget a category menu shows its entries
 // with: it keeps the block it was given, a cursor over its rows (the block's
 // header, bounded by its rows), a status word, two option words, the help
 // text (both help lines of the front-end scene take it) and the two answers

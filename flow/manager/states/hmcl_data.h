@@ -142,7 +142,7 @@ inline constexpr int32_t kSystemOverlayJobGroup = 89;
 inline constexpr int32_t kSystemOverlayKind = 1;
 inline constexpr int32_t kSystemWaitSteps = 3;
 
-// The entry list (least form): its help lines and its "no text" id.
+// The entry list: its help lines and its "no text" id.
 inline constexpr int32_t kEntryListHelpElements[2] = {560, 561};
 inline constexpr int32_t kEntryListNoText = 99999;
 // The entry list's drawing: the node of display slot 0 it draws, the rows
