@@ -1,4 +1,4 @@
-// Least form of the front end's link to the ring and stage code: a holder in
+// The front end's link to the ring and stage code: a holder in
 // a global whose second word points at the link object. The front-end
 // sequence waits for the holder, asks the link's state (12 = ready) and its
 // link state word (3 or more: the stage side is up), and sets the link flag

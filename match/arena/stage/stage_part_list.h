@@ -2,7 +2,8 @@
 // group's render record and its drawable texture, and the stage part
 // entries that the stage display draws with the thread's render state.
 // Least form: the arrays and the four operations the stage display calls;
-// the stage set-up fills it and publishes it in gStagePartList.
+// nothing publishes a list in gStagePartList yet, and while it is null the
+// stage display draws no parts.
 #pragma once
 
 #include <cstdint>
