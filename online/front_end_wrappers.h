@@ -1,10 +1,10 @@
 // The game's layer over the online library as match control and the online
-// front end call it (least forms until the online wrappers are built): the
-// active user handed to the online root, the layer's words reset, the
-// online session object made and freed, the statistics access of the active
-// user, and the session descriptor reset. The online root is the online
-// layer (online/online_layer.h); without it the calls do nothing and
-// answer 0.
+// front end call it: the active user handed to the online root, the layer's
+// words reset, the online session object made and freed, the statistics
+// access of the active user, and the session descriptor reset (still a
+// least form: it counts the resets, and the statistics access is a fixed
+// word). The online root is the online layer (online/online_layer.h);
+// without it the calls do nothing and answer 0.
 #pragma once
 
 #include <cstdint>

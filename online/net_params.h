@@ -1,8 +1,8 @@
 // The network parameters the match flow hands to the online wrappers for a
 // network match: a record of five fields and the wrapper calls on the
-// front-end state object. The wrappers' session settings are not built yet:
-// the least forms keep what was set (gNetSessionSettings). Each call does
-// nothing without a state object.
+// front-end state object. Each call hands its values to the network core
+// while the online library runs and keeps them in gNetSessionSettings, which
+// answers without the library. Each call does nothing without a state object.
 #pragma once
 
 #include <cstdint>
