@@ -1,4 +1,4 @@
-// Least form of the player records' operations the screen sets use (the
+// The player records' operations the screen sets use (the
 // front-end controllers' store of seven player records, their saved-data
 // blocks, the record store's id table of owned items, its balance, points
 // and ten saved colours). Each answers 0, 0xFFFF or null, or does nothing,

@@ -3,8 +3,8 @@
 // search, the record selection, the online session screen and the session
 // join screen, the online scene's screen is the session exchange screen.
 // The screens share one status panel and one mode set-up context, made on
-// first use and kept until the factory is removed. Other kinds get the
-// least forms.
+// first use and kept until the factory is removed. Other kinds get no
+// screen (null).
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,10 @@
 // Least forms of the front-end screens and helpers of online play that the
-// mode set-up and match control use, until the front-end screens are built:
-// the list state objects (the service task and the list item), the online front-end screens
-// with their exit codes and chosen entries, the online menu data and record
-// holder, the user and statistics readers of the online layer. Every
-// answer a real screen or reader would give is a plain field tests script.
+// mode set-up and match control use where the boot's screen factory
+// (front_end_screen_factory.h) gives no screen: the list state objects (the
+// service task and the list item), the online front-end screens with their
+// exit codes and chosen entries, the online menu data and record holder,
+// the user and statistics readers of the online layer. Every answer a real
+// screen or reader would give is a plain field tests script.
 #pragma once
 
 #include <cstdint>
