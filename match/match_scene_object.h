@@ -3,8 +3,8 @@
 // floats) that the view update job measures the actors' spread in, reached
 // through gMatchSceneObject (null while there is no scene), and the global
 // word that picks the pair of depth margins of the view block (0 = the
-// first pair). The scene builders that make the object and set the word
-// grow them.
+// first pair). No scene builder makes the object or sets the word yet, so
+// the measured spread is the job's low default.
 #pragma once
 
 #include <atomic>

@@ -1,8 +1,8 @@
-// The packed record set: the match's table of packed action records, made by
-// the match set-up and held in the global word just before the actor table.
-// This form holds the sorted keys that TestPackedRecord searches; the
-// records' data, their loading and the set's other walkers belong to the
-// packed record tables, which are not built yet.
+// The packed record set: the match's table of packed action records, held
+// in the global word just before the actor table. This form holds the sorted
+// keys that TestPackedRecord searches. Least form: the match set-up makes no
+// set yet, so the global stays null and every record test answers 0; the
+// records' data, their loading and the set's other walkers are not built.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@ struct PackedRecordSet {
   uint32_t count = 0;
 };
 
-// The set of the current match; null before the match set-up made it.
+// The set of the current match; null while there is none.
 extern PackedRecordSet* gPackedRecordSet;
 
 // The key of (id, kind, sub).

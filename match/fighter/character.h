@@ -109,8 +109,8 @@ class Character : public MotionObject, public CharacterFramePart, public Charact
   // position history (older = prev, prev = now, now = *positionSource) and
   // calls FrameUpdate(0).
   void CharacterFrame() override;
-  // The job handler's work is the actor's drawing, which is not built yet:
-  // nothing.
+  // The job handler's work is the actor's drawing (Actor::RunCharacterJob);
+  // a bare character draws nothing.
   void RunCharacterJob() override;
 
   // The actor's member listener (null: none; match/actors/member_listener.h).

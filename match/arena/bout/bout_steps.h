@@ -10,12 +10,13 @@
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/step_objects.h"
 
-// What the steps call of neighbours that are not built yet: the arena
-// scene, the in-game flow's flow list and sub-screen holder, the arena
-// managers' scene holder and their intermediate step class. Each is
-// installed by its owner and null until then (the step then skips it, or
-// takes the answer given). The display slot hub, the text manager and the
-// cue-state service are called directly.
+// What the steps call of neighbours above the arena: the arena scene, the
+// in-game flow's flow list and sub-screen holder, the arena managers' scene
+// holder and their intermediate step class. The boot installs them; each is
+// null until then (the step then skips it, or takes the answer given), and
+// the scene holder and the arena scene's release have no provider yet. The
+// display slot hub, the text manager and the cue-state service are called
+// directly.
 struct BoutStepPorts {
   // The arena scene's load-request object has a non-zero first word; null: no.
   int32_t (*loadRequested)() = nullptr;

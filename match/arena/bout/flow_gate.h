@@ -9,11 +9,11 @@
 
 #include "engine/core/handlers.h"
 
-// What the gate asks of the neighbours that are not built yet: the online
-// session's state and the arena managers' mode word. Each installed by its
-// owner, null until then (the session answers -1, the mode word 0). The
-// in-game flow (its overlay and hold words) and the front end's state word
-// are called directly.
+// What the gate asks of the neighbours above it: the online session's state
+// and the arena managers' mode word. Each installed by the boot, null until
+// then (the session answers -1, the mode word 0). The in-game flow (its
+// overlay and hold words) and the front end's state word are called
+// directly.
 struct FlowGatePorts {
   // The online session's state when the session object exists and is
   // linked; -1 otherwise.
