@@ -99,8 +99,8 @@ OnlineTaskCore* OnlineTaskFactory(uint32_t kind, TaskMessage* copy) {
       task = OnlineNew<QosListenDataTask>(kOnlineTagRequests, copy);
       break;
     default:
-      // The other kinds' classes are not built yet; 7, 13-15, 24-30, 39, 45,
-      // 46, 49 and every kind above 50 never have one.
+      // Kinds 7, 13-15, 24-30, 39, 45, 46, 49 and every kind above 50 have
+      // no class.
       break;
   }
   SetOnlineAllocTag(0);
