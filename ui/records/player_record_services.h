@@ -44,7 +44,6 @@ int32_t GetRecordCounter(const uint8_t* record, int32_t which);
 void SetRecordCounter(uint8_t* record, int32_t which, int32_t value);
 
 // Rebuilds the id-indexed 8-byte entries of the record store's id record
-// block from its records; nothing without the store. Least form: the entries'
-// rebuild rule belongs to the record screens' owner and is not built yet,
-// so the call only checks the store.
+// block from its records; nothing without the store. Least form: the
+// entries' rebuild is not written yet, so the call only checks the store.
 void RebuildIdEntries();
