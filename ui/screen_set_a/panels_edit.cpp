@@ -23,7 +23,7 @@
 #include "ui/screen_set_a/panels_lists.h"
 #include "ui/screen_set_a/screen_set_a_controller.h"
 #include "ui/screen_set_a/set_a_data.h"
-#include "ui/screen_set_b/set_b_least_forms.h"
+#include "ui/screen_set_b/set_b_shared_routines.h"
 #include "ui/screen_set_common/panel_elements.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
 #include "ui/screen_set_common/screen_set_helpers.h"

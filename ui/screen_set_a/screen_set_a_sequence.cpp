@@ -30,7 +30,7 @@
 #include "ui/screen_set_a/panel_host.h"
 #include "ui/screen_set_a/screen_set_a_controller.h"
 #include "ui/screen_set_a/set_a_data.h"
-#include "ui/screen_set_b/set_b_least_forms.h"
+#include "ui/screen_set_b/set_b_shared_routines.h"
 #include "ui/screen_set_common/model_view.h"
 #include "ui/screen_set_common/screen_set_helpers.h"
 #include "ui/services/device_service.h"

@@ -35,7 +35,7 @@
 #include "ui/screen_set_b/scene/screen_set_b_motion_cue.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
 #include "ui/screen_set_b/set_b_data.h"
-#include "ui/screen_set_b/set_b_least_forms.h"
+#include "ui/screen_set_b/set_b_shared_routines.h"
 #include "ui/screen_set_common/screen_set_helpers.h"
 #include "ui/services/device_service.h"
 #include "ui/services/device_service_requests.h"

@@ -14,7 +14,7 @@
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
 #include "ui/screen_set_b/scene/set_b_accessors.h"
-#include "ui/screen_set_b/set_b_least_forms.h"
+#include "ui/screen_set_b/set_b_shared_routines.h"
 #include "ui/screen_set_common/panel_elements.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
 #include "ui/screen_set_common/screen_set_helpers.h"

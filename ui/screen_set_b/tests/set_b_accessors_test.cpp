@@ -17,7 +17,7 @@
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
 #include "ui/screen_set_b/scene/slot_rule_checks.h"
 #include "ui/screen_set_b/set_b_data.h"
-#include "ui/screen_set_b/set_b_least_forms.h"
+#include "ui/screen_set_b/set_b_shared_routines.h"
 #include "ui/screen_set_b/tests/set_b_world.h"
 #include "ui/screen_set_common/panel_elements.h"
 

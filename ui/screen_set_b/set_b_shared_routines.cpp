@@ -1,4 +1,4 @@
-#include "ui/screen_set_b/set_b_least_forms.h"
+#include "ui/screen_set_b/set_b_shared_routines.h"
 
 #include "match/state/game_state_singleton.h"
 #include "render/render_support.h"
