@@ -328,15 +328,27 @@ int32_t CopyOnlineEntry(const FrontEndState*, int32_t index, OnlineUserRecord* r
 }
 
 uint64_t GetPlayerIdForSlot(const FrontEndState* state, int32_t slot) {
-  if (state == nullptr || slot < 0 || slot >= FrontEndState::kSlotIdCount) return 0;
-  return state->slotPlayerIds[slot];
+  // The id the per-user online table holds for the player of the slot,
+  // the one the slot's statistics rows carry.
+  const OnlineLobby* table = GetGlobalContextEntry();
+  if (state == nullptr || RootServiceGet() == nullptr || table == nullptr || slot < 0 ||
+      slot >= FrontEndState::kSlotIdCount)
+    return 0;
+  OnlineRecord record;
+  OnlineRecordCtor(&record);
+  return table->FillUserInfoFromTable(uint32_t(slot), &record) != 0 ? record.id : 0;
 }
 
 int32_t WriteSessionStandings(FrontEndState* state, const StandingRecord* records, int32_t count) {
-  if (state == nullptr || records == nullptr || count <= 0 || state->requestsRefused != 0) return 0;
+  // The standings go out as id records: the standing and the player's
+  // slot under the player's id.
+  if (state == nullptr || records == nullptr || count <= 0) return 0;
   const int32_t kept = count < 2 ? count : 2;
-  for (int32_t i = 0; i < kept; ++i) state->lastStandings[i] = records[i];
-  state->standingsCount = count;
-  ++state->writesIssued;
-  return 1;
+  IdValueRecord ids[2];
+  for (int32_t i = 0; i < kept; ++i) {
+    ids[i].value0 = uint32_t(records[i].entries[0]);
+    ids[i].value1 = uint32_t(records[i].entries[1]);
+    ids[i].id64 = records[i].playerId;
+  }
+  return int32_t(BeginIdRecordRequest(ids, uint32_t(kept)));
 }

@@ -76,21 +76,8 @@ struct FrontEndState {
   int32_t stepDRuns = 0;
   int32_t requestArgs[3] = {};
   int32_t managerBAnswer = 0;
-  // The session's players' ids by player slot (the root service's).
+  // The player slots a session's ids are asked for.
   static constexpr int32_t kSlotIdCount = 4;
-  uint64_t slotPlayerIds[kSlotIdCount] = {};
-  // The statistics writes handed to the layer: per view the records of the
-  // last write and their count, the standings, and the local user's view
-  // records; each write counts in writesIssued. The layer's answer comes
-  // through requestOutcome (CallRootEntryForUser).
-  int32_t writesIssued = 0;
-  int32_t lastWriteView = -1;
-  int32_t lastWriteCount = 0;
-  OnlineRecord lastWrittenRecords[2] = {};
-  int32_t standingsCount = 0;
-  StandingRecord lastStandings[2] = {};
-  int32_t localWrites = 0;
-  OnlineRecord localRecords[2] = {};
   // The last record operation started for a list entry: its record, the
   // record's id and the argument.
   OnlineUserRecord operationRecord = {};
@@ -242,9 +229,11 @@ int32_t CopyOnlineEntry(const FrontEndState* state, int32_t index, OnlineUserRec
 int32_t StartRecordOperation(FrontEndState* state, const OnlineUserRecord* record, int32_t recordId,
                              int32_t argument);
 
-// The slot's 64-bit player id; 0 without the object or outside the slots.
+// The slot's 64-bit player id (the per-user online table's); 0 without the
+// object, the library or the table, or outside the slots.
 uint64_t GetPlayerIdForSlot(const FrontEndState* state, int32_t slot);
 // Hands the session's standings (count records, at most two kept) to the
-// layer: non-zero when issued; 0 without the object, while requests are
-// refused, or for no records.
+// library as an id-record write in user 0's slot: non-zero when begun; 0
+// without the object or the library, while the slot is busy, or for no
+// records.
 int32_t WriteSessionStandings(FrontEndState* state, const StandingRecord* records, int32_t count);

@@ -1,6 +1,7 @@
 #include "ui/frontend/stat_record_ops.h"
 
 #include "online/front_end_state.h"
+#include "online/frontend/session_requests.h"
 #include "ui/frontend/frontend_data.h"
 
 namespace fd = frontend_data;
@@ -39,23 +40,16 @@ int32_t GetStatCount3(const OnlineRecord* record) { return record != nullptr ? r
 int32_t GetStatCount4(const OnlineRecord* record) { return record != nullptr ? record->stats[4] : 0; }
 
 int32_t WriteStatRecords(int32_t view, const OnlineRecord* records, int32_t count) {
-  FrontEndState* state = gFrontEndState;
-  if (state == nullptr || state->requestsRefused != 0 || records == nullptr || count <= 0 || view < 0 ||
-      view > 1) {
-    return 0;
-  }
-  const int32_t kept = count < 2 ? count : 2;
-  for (int32_t i = 0; i < kept; ++i) state->lastWrittenRecords[i] = records[i];
-  state->lastWriteView = view;
-  state->lastWriteCount = count;
-  ++state->writesIssued;
-  return 1;
+  // One record is the active user's own row of the view; two are both
+  // players' rows, each under its own id (the session must still be on).
+  if (gFrontEndState == nullptr || records == nullptr || count <= 0 || view < 0 || view > 1) return 0;
+  if (count == 1) return int32_t(BeginUserWordRequest(uint32_t(view), records));
+  return int32_t(BeginRecordWriteRequest(uint32_t(view), records, uint32_t(count)));
 }
 
 int32_t WriteLocalStatRecord(int32_t view, const OnlineRecord* record) {
-  FrontEndState* state = gFrontEndState;
-  if (state == nullptr || state->requestsRefused != 0 || record == nullptr || view < 0 || view > 1) return 0;
-  state->localRecords[view] = *record;
-  ++state->localWrites;
-  return 1;
+  // The local user's own view record: the head of the table's player list
+  // of that view, which the user's online record is read from.
+  if (gFrontEndState == nullptr || record == nullptr || view < 0 || view > 1) return 0;
+  return int32_t(FillPlayerListHead(uint32_t(view), record, 0));
 }

@@ -18,9 +18,12 @@ void AddStatCount4(OnlineRecord* record, int32_t amount);
 int32_t GetStatCount2(const OnlineRecord* record);
 int32_t GetStatCount3(const OnlineRecord* record);
 int32_t GetStatCount4(const OnlineRecord* record);
-// The records as a write of view 0 or 1: non-zero when issued; 0 without
-// the front-end state object, while it refuses requests, or for a bad view
-// or count.
+// The records as a write of view 0 or 1 in the library's user 0 slot (one
+// record: the active user's row; two: both players' rows): non-zero when
+// begun; 0 without the front-end state object or the library, while the
+// slot is busy, or for a bad view or count.
 int32_t WriteStatRecords(int32_t view, const OnlineRecord* records, int32_t count);
-// One record as the local user's write of the view; the same answers.
+// One record as the local user's own record of the view (the head of the
+// table's player list of the view, kept without a request); the same
+// answers.
 int32_t WriteLocalStatRecord(int32_t view, const OnlineRecord* record);

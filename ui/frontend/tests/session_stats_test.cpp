@@ -1,21 +1,30 @@
 // The session statistics: the set loaded from the per-user online table,
-// its score and count arithmetic and achievements, its writes by kind, and
-// the submitter's walk through its states on a scripted online layer
-// (front-end state object, session results, per-user table).
+// its score and count arithmetic and achievements, its writes by kind as
+// the online library is handed them, and the submitter's walk through its
+// states (the library's slot settled by the test, session results and
+// per-user table scripted).
 #include "ui/frontend/session_stats.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
+#include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/records/keyed_record_root.h"
 #include "online/front_end_state.h"
+#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_layer.h"
+#include "online/frontend/record_classes.h"
 #include "online/frontend/tests/lobby_table_stub.h"
+#include "online/frontend/user_record_table.h"
 #include "online/online_layer.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
+#include "online/service/operation_registry.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/profile/profile_handler.h"
 #include "ui/profile/profile_manager.h"
@@ -42,7 +51,12 @@ class QuietHandler final : public ProfileHandler {};
 
 class SessionStatsTest : public ::testing::Test {
  protected:
+  SessionStatsTest() : heaps_(size_t(8) << 20, frontend_data::kOnlineHeapCategory, 256) {}
   void SetUp() override {
+    OnlineLayerCreate();
+    GoOnline();
+    savedLobby_ = GetGlobalContextEntry();
+    savedSession_ = gOnlineSessionObject;
     savedRoot_ = gGameRoot;
     gGameRoot = &root_;
     root_.head.words[RootHeadWord::kActiveUser] = 1;
@@ -61,17 +75,12 @@ class SessionStatsTest : public ::testing::Test {
       table_.SetUserId(p, 0x100 + uint64_t(p));
     }
     SetGlobalContextEntry(&table_.lobby);
-    gFrontEndState = &state_;
-    state_.slotPlayerIds[0] = 0xA0;
-    state_.slotPlayerIds[1] = 0xA1;
     gOnlineSessionObject = &session_;
-    gOnlineLayer = &layer_;
   }
   void TearDown() override {
-    gOnlineLayer = nullptr;
-    gOnlineSessionObject = nullptr;
-    gFrontEndState = nullptr;
-    SetGlobalContextEntry(nullptr);
+    gOnlineSessionObject = savedSession_;
+    SetGlobalContextEntry(savedLobby_);
+    OnlineLayerDestroy(1);
     handler_.achievements = nullptr;
     manager_.handler = nullptr;  // the test's own
     gProfileManager = nullptr;
@@ -82,6 +91,32 @@ class SessionStatsTest : public ::testing::Test {
     session_.resultList.entries[slot].words[1] = kind;
     session_.resultList.entries[slot].words[2] = points;
   }
+  // Runs the layer until the library is online.
+  static void GoOnline() {
+    FrontEndState* s = gFrontEndState;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (s->stateWord != kOnlineRunning && std::chrono::steady_clock::now() < deadline) {
+      FrontEndStateFrame(s);
+      OnlineServicesTick(s);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_EQ(s->stateWord, kOnlineRunning);
+  }
+  // The write in user 0's slot ends with the result: 0 success.
+  static void Settle(uint32_t result) {
+    OperationRecord done = GetUserRequestHandle(0);
+    done.id = 0xFFFFFFFFu;  // the library's own request is left to itself
+    done.state = kOperationFinished;
+    done.resultCode = result;
+    BeginUserSlot(0, done);
+  }
+  // The records the library was handed for a write of both rows.
+  static OnlineRecord Handed(uint32_t k) {
+    OnlineRecord r;
+    OnlineRecordCtor(&r);
+    OnlineRecordFromPropertyRecord(&GetPropertyRecordArray()[k], &r);
+    return r;
+  }
   std::vector<int32_t> Walk(SessionStatsSubmitter* s, int steps) {
     std::vector<int32_t> states;
     for (int i = 0; i < steps && IsStatsSubmitterFinished(s) == 0; ++i) {
@@ -91,6 +126,9 @@ class SessionStatsTest : public ::testing::Test {
     return states;
   }
 
+  engine_test::ArenaHeaps heaps_;
+  OnlineLobby* savedLobby_ = nullptr;
+  OnlineSessionObject* savedSession_ = nullptr;
   GameRoot root_{};
   GameRoot* savedRoot_ = nullptr;
   alignas(KeyedRecordRoot) unsigned char keyedMemory_[sizeof(KeyedRecordRoot)] = {};
@@ -98,9 +136,7 @@ class SessionStatsTest : public ::testing::Test {
   QuietHandler handler_;
   ProfileManager manager_{0};
   online_test::InstalledLobby table_;
-  FrontEndState state_{};
   OnlineSessionObject session_{};
-  OnlineLayer layer_{};
 };
 
 TEST_F(SessionStatsTest, TheSetLoadsTotalsAndStartsTheIncrementsAtZero) {
@@ -173,24 +209,39 @@ TEST_F(SessionStatsTest, AchievementsFollowCountTwoAndAreHandedOverEvenEmpty) {
 
 TEST_F(SessionStatsTest, WritesGoOutOnlyInTheirRowForm) {
   SessionStatsSet set;
+  set.sets[3][0].stats[0] = 7;
+  set.sets[3][1].stats[0] = 8;
+  // One row is the active user's own row (kind 35), both rows and the
+  // standings are records under their players' ids (kind 36).
   struct Case {
-    int32_t kind, row, issued;
+    int32_t kind, row;
+    uint32_t requestKind;  // 0: nothing begun
   };
-  const Case cases[] = {{0, 0, 1},  {1, 1, 1}, {0, -1, 0}, {1, 2, 0}, {2, -1, 1},
-                        {3, -1, 1}, {2, 0, 0}, {4, -1, 1}, {4, 1, 0}, {5, -1, 0}};
+  const Case cases[] = {{0, 0, 35},  {1, 1, 35}, {0, -1, 0},  {1, 2, 0}, {2, -1, 36},
+                        {3, -1, 36}, {2, 0, 0},  {4, -1, 36}, {4, 1, 0}, {5, -1, 0}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.kind << " " << k.row);
-    const int32_t before = state_.writesIssued;
-    EXPECT_EQ(WriteStatsView(&set, k.kind, k.row) != 0 ? 1 : 0, k.issued);
-    EXPECT_EQ(state_.writesIssued - before, k.issued);
-    if (k.issued != 0 && k.kind == 3) {
-      EXPECT_EQ(state_.lastWriteView, 1);
-      EXPECT_EQ(state_.lastWriteCount, 2);
+    const uint32_t before = GetUserRequestHandle(0).id;
+    EXPECT_EQ(WriteStatsView(&set, k.kind, k.row) != 0, k.requestKind != 0);
+    if (k.requestKind == 0) {
+      EXPECT_EQ(GetUserRequestHandle(0).id, before);
+      continue;
     }
+    EXPECT_EQ(GetUserRequestHandle(0).kind, k.requestKind);
+    if (k.kind == 3) {
+      EXPECT_EQ(Handed(0).stats[0], 7);
+      EXPECT_EQ(Handed(1).stats[0], 8);
+    }
+    // A second write while this one runs is refused: one at a time.
+    EXPECT_EQ(WriteStatsView(&set, 2, -1), 0);
+    Settle(0);
+    EXPECT_EQ(CallRootEntryForUser(gFrontEndState, 0), 1);
   }
+  FrontEndState* state = gFrontEndState;
   gFrontEndState = nullptr;
   EXPECT_EQ(WriteStatsView(&set, 4, -1), 0);
   EXPECT_EQ(WriteStatsView(&set, 2, -1), 0);
+  gFrontEndState = state;
 }
 
 TEST_F(SessionStatsTest, AFullSessionAppliesResultsAndWritesThreeTimes) {
@@ -198,31 +249,44 @@ TEST_F(SessionStatsTest, AFullSessionAppliesResultsAndWritesThreeTimes) {
   Result(1, 3, 5000);
   session_.resultList.firstIndex = 0;
   session_.localPlayerSlot = 1;
+  GameRecordList* own = GetTablePlayerObject(0);
+  ASSERT_NE(own, nullptr);
+  ASSERT_EQ(own->Resize(1), 1u);
+  own->SetCount(1);
   SessionStatsSubmitter s(1);
   EXPECT_EQ(StartStatsSubmitter(&s), 1);
   EXPECT_EQ(StartStatsSubmitter(&s), 0);
-  state_.requestOutcome = 0;  // each write still pending when first polled
-  EXPECT_EQ(Walk(&s, 4), (std::vector<int32_t>{ss::kApply, ss::kWriteView0, ss::kWaitView0, ss::kWaitView0}));
-  EXPECT_EQ(state_.lastWriteView, 0);
-  EXPECT_EQ(state_.lastWrittenRecords[0].stats[0], 300) << "the session's increments of view 0";
-  EXPECT_EQ(state_.lastWrittenRecords[1].stats[0], fd::kResultPointsMax);
-  state_.requestOutcome = 1;
-  EXPECT_EQ(Walk(&s, 20), (std::vector<int32_t>{ss::kWriteView1, ss::kWaitView1, ss::kWriteStandings,
-                                                ss::kWaitStandings, ss::kFinished}));
-  EXPECT_EQ(state_.writesIssued, 3);
+  // The local player's view record is kept before the writes.
+  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{ss::kApply, ss::kWriteView0}));
+  OnlineRecord local;
+  OnlineRecordCtor(&local);
+  OnlineRecordFromPropertyRecord(own->ElementAt(0), &local);
+  EXPECT_EQ(local.stats[0], s.set.sets[0][1].stats[0]);
+  EXPECT_EQ(local.stats[2], 10 * 2 + 2 + 1);
+  // The write is polled while it runs.
+  EXPECT_EQ(Walk(&s, 1), (std::vector<int32_t>{ss::kWaitView0}));
+  EXPECT_EQ(GetUserRequestHandle(0).kind, 36u);
+  EXPECT_EQ(Handed(0).stats[0], 300) << "the session's increments of view 0";
+  EXPECT_EQ(Handed(1).stats[0], fd::kResultPointsMax);
+  Settle(0);
+  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{ss::kWriteView1, ss::kWaitView1}));
+  EXPECT_EQ(GetUserRequestHandle(0).kind, 36u);
+  Settle(0);
+  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{ss::kWriteStandings, ss::kWaitStandings}));
+  EXPECT_EQ(GetUserRequestHandle(0).kind, 36u);
+  Settle(0);
+  EXPECT_EQ(Walk(&s, 5), (std::vector<int32_t>{ss::kFinished}));
   // Counts: row 0 kind 1 raises counts 1 and 2; row 1 kind 3 counts 1, 2, 4.
   EXPECT_EQ(s.set.sets[2][0].stats[1], 1);
   EXPECT_EQ(s.set.sets[2][0].stats[2], 1);
   EXPECT_EQ(s.set.sets[2][1].stats[4], 1);
   EXPECT_EQ(s.set.sets[0][1].stats[2], 10 * 2 + 2 + 1);
-  // Standings: kind 1 with the first index: n - 1.
-  EXPECT_EQ(state_.standingsCount, 2);
-  EXPECT_EQ(state_.lastStandings[0].entries[0], 1);
-  EXPECT_EQ(state_.lastStandings[0].playerId, 0xA0u);
-  EXPECT_EQ(state_.lastStandings[1].entries[0], 0);
-  EXPECT_EQ(state_.lastStandings[1].entries[1], 1);
-  // The local player's view records and achievements, before the writes.
-  EXPECT_EQ(state_.localWrites, 2);
+  // Standings: kind 1 with the first index: n - 1, under the table's ids.
+  EXPECT_EQ(s.set.standings[0].entries[0], 1);
+  EXPECT_EQ(s.set.standings[0].playerId, 0x100u);
+  EXPECT_EQ(s.set.standings[1].entries[0], 0);
+  EXPECT_EQ(s.set.standings[1].entries[1], 1);
+  EXPECT_EQ(s.set.standings[1].playerId, 0x101u);
   ASSERT_EQ(writer_.lists.size(), 1u);
   EXPECT_EQ(writer_.lists[0], (std::vector<int32_t>{4, 5}));  // 23 wins of count 2
   EXPECT_EQ(StartStatsSubmitter(&s), 0);
@@ -233,43 +297,49 @@ TEST_F(SessionStatsTest, StandingsOnlyKindsAndFailures) {
   table_.lobby.constructionArgument = 1;
   Result(0, 1, 300);
   {
+    const uint32_t before = GetUserRequestHandle(0).id;
     SessionStatsSubmitter s(2);
     StartStatsSubmitter(&s);
     EXPECT_EQ(Walk(&s, 5), (std::vector<int32_t>{ss::kApply, ss::kFinished}));
-    EXPECT_EQ(state_.writesIssued, 0);
+    EXPECT_EQ(GetUserRequestHandle(0).id, before);
     EXPECT_EQ(s.set.sets[2][0].stats[1], 0);
   }
   // Kind 3 without it: only the standings write.
   table_.lobby.constructionArgument = 0;
-  state_.requestOutcome = 1;
   {
     SessionStatsSubmitter s(3);
     StartStatsSubmitter(&s);
-    EXPECT_EQ(Walk(&s, 6),
-              (std::vector<int32_t>{ss::kApply, ss::kWriteStandings, ss::kWaitStandings, ss::kFinished}));
-    EXPECT_EQ(state_.writesIssued, 1);
-    EXPECT_EQ(state_.standingsCount, 2);
+    EXPECT_EQ(Walk(&s, 3), (std::vector<int32_t>{ss::kApply, ss::kWriteStandings, ss::kWaitStandings}));
+    EXPECT_EQ(GetUserRequestHandle(0).kind, 36u);
+    Settle(0);
+    EXPECT_EQ(Walk(&s, 3), (std::vector<int32_t>{ss::kFinished}));
   }
-  // A failed write, a refused write, the layer's error, a missing table.
-  state_.requestOutcome = -1;
+  // A failed write, a refused write (the slot busy), the layer's error, a
+  // missing table.
   {
     SessionStatsSubmitter s(0);
     StartStatsSubmitter(&s);
-    EXPECT_EQ(Walk(&s, 6), (std::vector<int32_t>{ss::kApply, ss::kWriteView0, ss::kWaitView0, ss::kFailed}));
+    EXPECT_EQ(Walk(&s, 3), (std::vector<int32_t>{ss::kApply, ss::kWriteView0, ss::kWaitView0}));
+    Settle(0x80004005u);
+    EXPECT_EQ(Walk(&s, 3), (std::vector<int32_t>{ss::kFailed}));
   }
-  state_.requestsRefused = 1;
   {
+    OperationRecord running;
+    running.id = 0xFFFFFFFFu;
+    BeginUserSlot(0, running);
     SessionStatsSubmitter s(-4);
     StartStatsSubmitter(&s);
     EXPECT_EQ(Walk(&s, 6), (std::vector<int32_t>{ss::kApply, ss::kWriteView0, ss::kFailed}));
+    Settle(0);
+    EXPECT_EQ(CallRootEntryForUser(gFrontEndState, 0), 1);
   }
-  layer_.error = 1;
+  gOnlineLayer->error = 1;
   {
     SessionStatsSubmitter s(1);
     StartStatsSubmitter(&s);
     EXPECT_EQ(Walk(&s, 6), (std::vector<int32_t>{ss::kFailed}));
   }
-  layer_.error = 0;
+  gOnlineLayer->error = 0;
   SetGlobalContextEntry(nullptr);
   {
     SessionStatsSubmitter s(1);
@@ -282,7 +352,6 @@ TEST_F(SessionStatsTest, StandingsOnlyKindsAndFailures) {
 TEST_F(SessionStatsTest, AnEntryOfKindZeroLeavesItsRowAlone) {
   Result(0, 0, 900);
   Result(1, 2, 50);
-  state_.requestOutcome = 1;
   SessionRecordExchange s(1);  // the exchange screen's name
   StartRecordExchange(&s);
   for (int i = 0; i < 3; ++i) StepRecordExchange(&s);
