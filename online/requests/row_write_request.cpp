@@ -30,10 +30,11 @@ uint32_t FillRowFromElement(IdPropertyItem* row, PayloadElement* element, bool o
   for (uint32_t j = 0; j < fields; ++j) {
     const uint32_t key = PropertyFieldWord(element, j);
     if (key == row->keyWord) continue;
-    // A field whose value slot the element cannot supply is skipped: there
-    // is no value to send for it.
+    // A field whose value slot the element cannot supply, or whose slot was
+    // never given a value, is skipped: there is no value to send for it (the
+    // write would refuse the whole row for a value of no type).
     Variant* slot = PropertyRecordAt(element, j);
-    if (slot == nullptr) continue;
+    if (slot == nullptr || slot->value.type == 0) continue;
     KeyedValue value;
     value.key = key;
     value.typeByte = PropertyFieldType(element, j);

@@ -148,15 +148,14 @@ TEST_F(RowWriteRequestTest, KindThirtyOneSendsEachElementsOwnerAndEveryFieldButT
   EXPECT_EQ(row0.row.flagByte, 9u);
   EXPECT_EQ(row0.row.keyWord, 7u);
   // Field 7 travels in the key word; the others in schema order, with
-  // their type bytes and values.
-  const uint32_t schemaA = kNamedPropertyRecordSchema[0].id, schemaB = kNamedPropertyRecordSchema[1].id;
-  ASSERT_EQ(KeysOf(row0.row), (std::vector<uint32_t>{schemaA, schemaB, 3, 5}));
-  EXPECT_EQ(row0.row.values.data[1].typeByte, kNamedPropertyRecordSchema[1].type);
-  EXPECT_EQ(row0.row.values.data[2].typeByte, 1u);
-  EXPECT_EQ(row0.row.values.data[2].value.value.bits, 10u);
-  EXPECT_EQ(row0.row.values.data[3].value.value.bits, 30u);
+  // their type bytes and values; the schema's two fields, never given a
+  // value, are not sent (a value of no type would fail the whole write).
+  ASSERT_EQ(KeysOf(row0.row), (std::vector<uint32_t>{3, 5}));
+  EXPECT_EQ(row0.row.values.data[0].typeByte, 1u);
+  EXPECT_EQ(row0.row.values.data[0].value.value.bits, 10u);
+  EXPECT_EQ(row0.row.values.data[1].value.value.bits, 30u);
   EXPECT_EQ(sent_->rows.data[1].row.ownerId.value, 0x0009000000000222ull);
-  EXPECT_EQ(KeysOf(sent_->rows.data[1].row), (std::vector<uint32_t>{schemaB}));
+  EXPECT_EQ(KeysOf(sent_->rows.data[1].row), (std::vector<uint32_t>{}));
   Forget();
 }
 
@@ -173,7 +172,7 @@ TEST_F(RowWriteRequestTest, KindThirtyNamesTheActiveUserAsEveryOwner) {
   ASSERT_EQ(sent_->rows.count, 1u);
   EXPECT_EQ(sent_->rows.data[0].row.ownerId.value, GetActiveUserId().value);
   EXPECT_STREQ(OnlineStringText(&sent_->rows.data[0].row.ownerName), OnlineStringText(GetActiveUserName()));
-  EXPECT_EQ(sent_->rows.data[0].row.values.count, 4u);
+  EXPECT_EQ(sent_->rows.data[0].row.values.count, 2u);  // fields 3 and 5: the others hold no value
   Forget();
 }
 

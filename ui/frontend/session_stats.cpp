@@ -4,9 +4,11 @@
 #include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
+#include "online/frontend/online_layer.h"
 #include "online/online_layer.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
+#include "online/service/operation_registry.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/stat_record_ops.h"
 #include "ui/profile/profile_manager.h"
@@ -208,13 +210,30 @@ void ApplySessionResults(SessionStatsSubmitter* s) {
 namespace {
 
 void IssueStatsWrite(SessionStatsSubmitter* s, int32_t kind, int32_t waitState) {
-  s->state = WriteStatsView(&s->set, kind, -1) != 0 ? waitState : ss::kFailed;
+  const bool begun = WriteStatsView(&s->set, kind, -1) != 0;
+  if (kind == 4) {
+    EngineLog().debug("session statistics: mode {} standings {:#x} {} and {:#x} {}{}", s->mode,
+                      s->set.standings[0].playerId, s->set.standings[0].entries[0],
+                      s->set.standings[1].playerId, s->set.standings[1].entries[0],
+                      begun ? "" : " not begun");
+  } else {
+    const auto& rows = s->set.sets[kind];
+    EngineLog().debug("session statistics: view {} rows {:#x} score {} and {:#x} score {}{}", kind - 2,
+                      rows[0].id, rows[0].stats[0], rows[1].id, rows[1].stats[0], begun ? "" : " not begun");
+  }
+  s->state = begun ? waitState : ss::kFailed;
 }
 
 void AwaitStatsWrite(SessionStatsSubmitter* s, int32_t nextState) {
   const int32_t answer = CallRootEntryForUser(gFrontEndState, 0);
   if (answer == 1) s->state = nextState;
-  if (answer == -1) s->state = ss::kFailed;
+  if (answer == -1) {
+    // The statistics already made stay unwritten (a session the other
+    // console ended first refuses the write): worth a line.
+    EngineLog().info("session statistics: the write of state {} ended with {:#x}, the rest is not written",
+                     s->state, GetUserRequestHandle(0).resultCode);
+    s->state = ss::kFailed;
+  }
 }
 
 }  // namespace
