@@ -538,3 +538,76 @@ TEST_F(BrokerClientTest, OnlyConsolesTheBrokerKnowsTranslateWithTheCurrentSessio
 }
 
 }  // namespace
+
+namespace {
+
+// The broker's statistics rows as the console reads them: a whole reply
+// gives its rows, a short or bent one the read's failure, never a read
+// past the reply.
+TEST(BrokerStatsReplyTest, AShortOrMalformedReplyIsTheReadsFailure) {
+  const auto reply = [](uint32_t rows, uint8_t nameLength, uint32_t columns, uint32_t valueLength) {
+    broker::Bytes b;
+    broker::PutU32(&b, 7);  // the view's rows in all
+    broker::PutU32(&b, rows);
+    for (uint32_t i = 0; i < rows; ++i) {
+      broker::PutU64(&b, 0x0009000000000101ull + i);
+      broker::PutU32(&b, i + 1);
+      broker::PutU8(&b, nameLength);
+      broker::PutRaw(&b, reinterpret_cast<const uint8_t*>("Alice"), std::min<uint8_t>(nameLength, 5));
+      broker::PutU32(&b, columns);
+      for (uint32_t c = 0; c < std::min<uint32_t>(columns, 1); ++c) {
+        broker::PutU8(&b, 0x82);
+        broker::PutU8(&b, 0x00);
+        broker::PutU8(&b, kPlatformTypeInt32);
+        broker::PutU32(&b, valueLength);
+        const uint8_t value[4] = {0, 0, 1, 44};
+        broker::PutRaw(&b, value, std::min<uint32_t>(valueLength, 4));
+      }
+    }
+    return b;
+  };
+  uint32_t total = 0;
+  std::vector<zorn::xapi::ScriptedStatsRow> rows;
+  ASSERT_EQ(zorn::xapi::DecodeBrokerStatsRows(reply(2, 5, 1, 4), 2, &total, &rows), 0u);
+  EXPECT_EQ(total, 7u);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].userId, 0x0009000000000102ull);
+  EXPECT_EQ(rows[1].rank, 2u);
+  EXPECT_EQ(rows[1].name, "Alice");
+  ASSERT_EQ(rows[1].columns.size(), 1u);
+  EXPECT_EQ(rows[1].columns[0].first, 0x8200);
+  EXPECT_EQ(rows[1].columns[0].second.bits, 300u);
+  // An enumeration may answer fewer rows than it asked for, never more.
+  rows.clear();
+  EXPECT_EQ(zorn::xapi::DecodeBrokerStatsRows(reply(2, 5, 1, 4), 45, &total, &rows, true), 0u);
+  EXPECT_EQ(rows.size(), 2u);
+  struct Case {
+    const char* what;
+    broker::Bytes bytes;
+    DWORD asked;
+    bool upTo;
+  };
+  broker::Bytes cut = reply(2, 5, 1, 4);
+  cut.resize(cut.size() - 3);
+  broker::Bytes trailing = reply(1, 5, 1, 4);
+  trailing.push_back(0);
+  const Case cases[] = {
+      {"nothing", {}, 1, false},
+      {"half a header", {0, 0, 0}, 1, false},
+      {"another number of rows", reply(2, 5, 1, 4), 1, false},
+      {"more rows than asked", reply(3, 5, 1, 4), 2, true},
+      {"a cut row", cut, 2, false},
+      {"a name past the reply", reply(1, 200, 1, 4), 1, false},
+      {"too many columns", reply(1, 5, 65, 4), 1, false},
+      {"a value past the reply", reply(1, 5, 1, 0xFFFFFFF0u), 1, false},
+      {"bytes after the rows", trailing, 1, false},
+  };
+  for (const Case& c : cases) {
+    rows.clear();
+    EXPECT_EQ(zorn::xapi::DecodeBrokerStatsRows(c.bytes, c.asked, &total, &rows, c.upTo),
+              ERROR_FUNCTION_FAILED)
+        << c.what;
+  }
+}
+
+}  // namespace
