@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/game_run_fixture.h"
 #include "shell/tests/match_clock_states.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -592,6 +593,15 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
                     who);
       // The set-up went the normal way: no leave.
       EXPECT_EQ(run->log.find("online match: state 5 -> 7"), std::string::npos) << run->log;
+      // At the match's end the console hands the session's standings to the
+      // library once, under the host's id (slot 0) and the other's.
+      EXPECT_EQ(process_support::CountOf(run->log, "session statistics: mode "), 1u) << who << "\n"
+                                                                                     << run->log;
+      const std::string hostId = hosting == 0 ? "0x9000000000101" : "0x9000000000202";
+      const std::string guestId = hosting == 0 ? "0x9000000000202" : "0x9000000000101";
+      EXPECT_NE(run->log.find("standings " + hostId + " 0 and " + guestId + " 0"), std::string::npos)
+          << who << "\n"
+          << run->log;
       // Both fighters punch on each console: each from its own console's Y.
       const size_t fight = run->log.find("match flow: step kind 8 -> 9");
       EXPECT_NE(run->log.find("fighter 0: " + punch, fight), std::string::npos) << who << "\n" << run->log;
