@@ -496,7 +496,10 @@ TEST(MatchSeams, TheBodysItemRecordsAreTheSlotItemsTheActorsRecordNames) {
   ASSERT_NE(unnamed, nullptr);
   EXPECT_EQ(unnamed->subEntries[kFirstItemShapeEntry].values[1],
             sample_data::kSampleBodyShapes[0][1][0].size);
-  EXPECT_EQ(gReflItemRecordHook(&actor, 2), nullptr);  // the bodies' data has no slot 2 records
+  // Slot 2's items are the shops' only: their records carry no body.
+  const SlotItemRecord* shopOnly = gReflItemRecordHook(&actor, 2);
+  ASSERT_NE(shopOnly, nullptr);
+  EXPECT_EQ(shopOnly->subEntries[kFirstItemShapeEntry].values[1], 0);
   EXPECT_EQ(gReflItemRecordHook(nullptr, 3), nullptr);
   actor.tableIndex = 9;  // past the table
   EXPECT_EQ(gReflItemRecordHook(&actor, 3), nullptr);

@@ -325,6 +325,17 @@ std::vector<Road> AllRoads() {
                       "player record 0 named \"Q1\"", "player data flow: the player's data were saved"}});
   }
   roads.push_back(
+      {"shops",
+       kDebugLog,
+       "The starting set bought, then set B's gloves' shop (an item bought twice, a dearer one asked "
+       "for), the gloves' sell list (one sold), the profile's list of the fighter's place (the other "
+       "equipped) and the save.",
+       scripted_roads::ShopRoadScript(),
+       {"screen set B: command 15", "screen set B: panel kind 4 ", "sound: cue 10009 ", "sound: cue 10009 ",
+        "screen set B: panel kind 18 ", "sound: cue 10009 ",
+        "screen set A: slot 1 lists 2 owned items: ", "screen set A: panel kind 9 ", "sound: cue 10011 ",
+        "player data flow: the player's data were saved", "front end: step 9"}});
+  roads.push_back(
       {"profile_rows",
        kDebugLog,
        "The profile menu's rows after naming: each row's screen and back, then the save.",

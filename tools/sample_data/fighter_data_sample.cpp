@@ -1,6 +1,7 @@
 // Sample game data of the fighters' data files: the slot catalogue (the
 // items a player's appearance is made of), read at boot with the game data
 // tables.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -21,12 +22,19 @@
 #include "tools/fixtures/slot_writer.h"
 #include "tools/fixtures/tga_writer.h"
 #include "tools/sample_data/sample_data.h"
+#include "ui/screen_set_b/set_b_data.h"
 
 namespace sample_data {
 
 uint16_t SampleCatalogueItemId(int32_t row, int32_t slot, int32_t k) {
   return uint16_t(kSampleCatalogueIdBase * (row + 1) + kSampleCatalogueIdStride * slot + k + 1);
 }
+
+uint32_t SampleItemNameText(int32_t slot, int32_t k) {
+  return kSampleItemNameTexts + uint32_t(kSampleCatalogueItemsPerCell * (slot - 1) + k);
+}
+
+int32_t SampleItemPrice(int32_t slot, int32_t k) { return k == 0 ? 0 : kSampleItemPriceStep * slot; }
 
 std::vector<uint8_t> SampleCatalogueBlob() {
   std::vector<fixtures::CatalogueCellSpec> cells;
@@ -45,6 +53,7 @@ std::vector<uint8_t> SampleCatalogueBlob() {
             size_t(k) < std::size(kSampleFighterPacks))
           item.words[0] = uint16_t(kSampleFighterPacks[k]);
         item.groupFlag = 1;
+        if (row == 0) item.nameTextId = SampleItemNameText(slot, k);
         cell.items.push_back(item);
         cell.extras.push_back({});
       }
@@ -84,16 +93,23 @@ void FillHitSpheres(fixtures::SlotItemSpec* item, int32_t slot, int32_t k) {
 std::vector<uint8_t> SampleSlotItemsBlob() {
   static_assert(kSampleBodyItems <= kSampleCatalogueItemsPerCell);
   std::vector<fixtures::SlotCellSpec> cells;
-  for (size_t s = 0; s < std::size(kSampleBodySlots); ++s) {
-    fixtures::SlotCellSpec cell{0, kSampleBodySlots[s], {}};
-    for (int32_t k = 0; k < kSampleBodyItems; ++k) {
+  for (int32_t slot = kSampleCatalogueFirstSlot; slot <= kSampleCatalogueLastSlot; ++slot) {
+    const int32_t* body = std::find(std::begin(kSampleBodySlots), std::end(kSampleBodySlots), slot);
+    const bool hasBody = body != std::end(kSampleBodySlots);
+    fixtures::SlotCellSpec cell{0, slot, {}};
+    for (int32_t k = 0; k < kSampleCatalogueItemsPerCell; ++k) {
       fixtures::SlotItemSpec item;
       item.zeroTail = true;
-      item.hasBodyShapes = true;
-      FillHitSpheres(&item, kSampleBodySlots[s], k);
-      for (size_t j = 0; j < 4; ++j) {
-        const SampleBodyShape& b = kSampleBodyShapes[k][s][j];
-        item.bodyShapes[j] = {b.joint, b.size, b.x, b.y, b.z, 0};
+      item.fields[set_b_data::kPriceField] = SampleItemPrice(slot, k);
+      item.alwaysAvailable = 1;
+      if (hasBody && k < kSampleBodyItems) {
+        const size_t s = size_t(body - std::begin(kSampleBodySlots));
+        item.hasBodyShapes = true;
+        FillHitSpheres(&item, slot, k);
+        for (size_t j = 0; j < 4; ++j) {
+          const SampleBodyShape& b = kSampleBodyShapes[k][s][j];
+          item.bodyShapes[j] = {b.joint, b.size, b.x, b.y, b.z, 0};
+        }
       }
       cell.items.push_back(item);
     }

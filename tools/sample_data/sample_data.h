@@ -253,6 +253,9 @@ inline constexpr uint32_t kSampleSetBStrip = 727, kSampleSetBShopBox = 728, kSam
 inline constexpr uint32_t kSampleSetBMenuBox = 730, kSampleSetBMenuTitle = 731;
 inline constexpr uint32_t kSampleSetBEntryBox = 732, kSampleSetBEntryTitle = 733;
 inline constexpr uint32_t kSampleSetBFiguresBox = 740, kSampleSetBFigureLabels = 741;
+// The item lists' boxes (the paired shops' and sell lists', the item
+// shops' and pick lists').
+inline constexpr uint32_t kSampleSetBPairedListBox = 734, kSampleSetBItemListBox = 735;
 inline constexpr float kSampleSetBTop = 200.0f, kSampleSetBRowHeight = 44.0f;
 inline constexpr float kSampleSetBMainLeft = 96.0f, kSampleSetBSubLeft = 680.0f;
 inline constexpr float kSampleSetBColumnWidth = 480.0f;
@@ -400,14 +403,25 @@ inline constexpr int32_t kSampleCatalogueItemsPerCell = 2;
 inline constexpr int32_t kSampleCatalogueIdBase = 1000, kSampleCatalogueIdStride = 10;
 inline constexpr uint16_t kSampleCatalogueNoPack = 0xFFFF;
 uint16_t SampleCatalogueItemId(int32_t row, int32_t slot, int32_t k);
+// The shops' goods: row 0's items carry a name text
+// (kSampleItemNameTexts + kSampleCatalogueItemsPerCell x (slot - 1) + k),
+// and a price in the slot-item table; every one is offered without an
+// unlock. Item 0 of a slot (what the starting set gives) is free, so a new
+// player, who has no money, can buy the starting set and a second copy of
+// its items; the others cost kSampleItemPriceStep x slot.
+inline constexpr uint32_t kSampleItemNameTexts = 29800;
+inline constexpr int32_t kSampleItemPriceStep = 100;
+uint32_t SampleItemNameText(int32_t slot, int32_t k);
+int32_t SampleItemPrice(int32_t slot, int32_t k);
 // The item sets of the game data pack (its presets), the keys set B's set
 // shop sells: set n takes, in every slot of the catalogue's row 0, item
 // n % kSampleCatalogueItemsPerCell, so each set fills every category.
 std::vector<fixtures::GameDataPresetRow> SampleItemSets();
 std::vector<uint8_t> SampleCatalogueBlob();
 // The slot-item table (game_data_files' slot items file, a pack of one slot
-// pack): in row 0, the slots the fighters' collision bodies read hold one
-// record per catalogue item, in the catalogue's order. A fighter whose
+// pack): in row 0, every slot holds one record per catalogue item, in the
+// catalogue's order, with the item's price (SampleItemPrice); the records
+// of the slots the fighters' collision bodies read carry the bodies. A fighter whose
 // record names no item in a slot wears the slot's first item, so item 0 is
 // every sample fighter's body; item 1 a heavier build. Each record's four
 // body shapes: joint (slot A of the fighters' bone table, -1 none), size and

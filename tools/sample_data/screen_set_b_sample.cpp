@@ -6,6 +6,7 @@
 // loader opens it by, and the item registry's two packs, the item record
 // table (a few records) and the item graphics set, under the registry's
 // names.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -78,6 +79,58 @@ void SetBPagedMenu(SceneComposer& scene, const sbd::MenuConfig& c, uint32_t box,
   scene.Layer(U(c.elementIndex), ranges);
 }
 
+// An item list (the shops' and the owned lists' layout): its box, the
+// category's picture and title, the order's label, the position and count
+// in the header, and eight rows of {normal, highlight, picture, name,
+// value, badge} from the first row record; the layer of the panel's
+// element holds them all.
+struct SetBItemListLayout {
+  int32_t elementIndex;
+  int32_t headerPicture;
+  int32_t titleRecords[2];
+  int32_t labelRecord, positionRecord, countRecord;
+  int32_t firstRowRecord;
+};
+void SetBItemList(SceneComposer& scene, const SetBItemListLayout& c, uint32_t box) {
+  const float x = kSampleSetBMainLeft, w = kSampleSetBColumnWidth + 200;
+  const float right = x + w - 20, headY = kSampleSetBTop - 60;
+  scene.Set(box, QuadItem(x - 16, kSampleSetBTop - 72, w + 32,
+                          kSampleSetBRowHeight * float(sbd::kListRows) + 76, kPanel));
+  scene.Set(U(c.headerPicture), QuadItem(x, headY, 2 * kLine, 2 * kLine, kRowSelected));
+  scene.Set(U(c.titleRecords[0]), TextItem(x + 3 * kLine, headY, 0, 2 * kLine));
+  scene.Set(U(c.titleRecords[1]), TextItem(x + 3 * kLine, headY, 0, 2 * kLine));
+  scene.Set(U(c.labelRecord), TextItem(right - 200, headY, 0, kLine, SceneAnchor::kTopRight));
+  scene.Set(U(c.positionRecord), TextItem(right - 80, headY, 0, kLine, SceneAnchor::kTopRight));
+  scene.Set(U(c.countRecord), TextItem(right, headY, 0, kLine, SceneAnchor::kTopRight));
+  for (int32_t k = 0; k < sbd::kListRows; ++k) {
+    const sbd::ShopRowRecords r = sbd::ListRowRecords(c.firstRowRecord, k);
+    const float y = SetBRowY(k), textY = y + (kSampleSetBRowHeight - 6 - kLine) / 2;
+    scene.Set(U(r.normal), QuadItem(x, y, w, kSampleSetBRowHeight - 6, kRow));
+    scene.Set(U(r.highlight), QuadItem(x, y, w, kSampleSetBRowHeight - 6, kRowSelected));
+    scene.Set(U(r.picture),
+              QuadItem(x + 8, y + 8, kSampleSetBRowHeight - 22, kSampleSetBRowHeight - 22, kPanel));
+    scene.Set(U(r.name), TextItem(x + kSampleSetBRowHeight + 8, textY, 0, kLine));
+    scene.Set(U(r.value), TextItem(right, textY, 0, kLine, SceneAnchor::kTopRight));
+    scene.Set(U(r.badge), TextItem(right - 160, textY, 0, kLine, SceneAnchor::kTopRight));
+  }
+  const sbd::ShopRowRecords last = sbd::ListRowRecords(c.firstRowRecord, sbd::kListRows - 1);
+  scene.Layer(U(c.elementIndex), {{box, box},
+                                  {U(c.headerPicture), U(c.headerPicture)},
+                                  {U(std::min(c.titleRecords[0], c.titleRecords[1])),
+                                   U(std::max(c.titleRecords[0], c.titleRecords[1]))},
+                                  {U(c.positionRecord), U(c.positionRecord)},
+                                  {U(c.countRecord), U(c.countRecord)},
+                                  {U(c.labelRecord), U(c.labelRecord)},
+                                  {U(c.firstRowRecord), U(last.badge)}});
+}
+
+template <typename Config>
+SetBItemListLayout ItemListLayoutOf(const Config& c) {
+  return {c.elementIndex,  c.headerPicture,  {c.titleRecords[0], c.titleRecords[1]},
+          c.labelRecord,   c.positionRecord, c.countRecord,
+          c.firstRowRecord};
+}
+
 }  // namespace
 
 std::vector<uint8_t> SampleScreenSetBScene() {
@@ -134,6 +187,10 @@ std::vector<uint8_t> SampleScreenSetBScene() {
       SetBRow(scene, base, base + 1, base + 2, pg == 0 ? kSampleSetBMainLeft : kSampleSetBSubLeft,
               SetBRowY(row), kSampleSetBColumnWidth);
     }
+  // The item lists: the paired shops' and the sell lists' (one layout), the
+  // item shops' and the pick lists' (another).
+  SetBItemList(scene, ItemListLayoutOf(sbd::kPairedShopConfig), kSampleSetBPairedListBox);
+  SetBItemList(scene, ItemListLayoutOf(sbd::kItemShopConfig), kSampleSetBItemListBox);
   const int32_t entrySub = sbd::kEntryFirstRecord + 6;
   scene.Group(U(sbd::kEntrySubPageLayer), U(entrySub), U(entrySub + 5));
   scene.Layer(U(sbd::kEntryElementIndex), {{kSampleSetBEntryBox, kSampleSetBEntryTitle},

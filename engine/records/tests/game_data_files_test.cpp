@@ -133,12 +133,23 @@ TEST_F(GameDataFilesTest, AMissingFileIsNamedOnceAndTheOthersStillLoad) {
 
 }  // namespace
 
-// The slot items file fills the slot-item table: the body slots' records
-// in the catalogue's order, their body shapes as the sample gives them; a
-// slot the bodies do not read holds none.
-TEST_F(GameDataFilesTest, TheSlotItemTableHoldsTheFightersBodyItems) {
+// The slot items file fills the slot-item table: in row 0 every place's
+// records in the catalogue's order, each with its price and offered without
+// an unlock; the body slots' records with their body shapes as the sample
+// gives them; row 1 holds none.
+TEST_F(GameDataFilesTest, TheSlotItemTableHoldsTheShopsItemsAndTheFightersBodies) {
   EXPECT_EQ(LoadGameDataFiles(), kDataFiles);
   SlotTable* table = &gSlotDataTables->itemTable;
+  for (int32_t slot = sample_data::kSampleCatalogueFirstSlot; slot <= sample_data::kSampleCatalogueLastSlot;
+       ++slot)
+    for (int32_t k = 0; k < sample_data::kSampleCatalogueItemsPerCell; ++k) {
+      SCOPED_TRACE(testing::Message() << slot << " " << k);
+      const SlotItemRecord* r =
+          FindSlotItemRecord(table, 0, slot, sample_data::SampleCatalogueItemId(0, slot, k));
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(r->baseQuantity, sample_data::SampleItemPrice(slot, k));
+      EXPECT_NE(r->extraByte48, 0);
+    }
   for (size_t s = 0; s < std::size(sample_data::kSampleBodySlots); ++s) {
     const int32_t slot = sample_data::kSampleBodySlots[s];
     for (int32_t k = 0; k < sample_data::kSampleBodyItems; ++k) {
@@ -153,10 +164,8 @@ TEST_F(GameDataFilesTest, TheSlotItemTableHoldsTheFightersBodyItems) {
         EXPECT_EQ(v[1], b.size);
         EXPECT_EQ(v[3], b.y);
       }
-      EXPECT_EQ(r->extraByte48, 0);
     }
   }
-  EXPECT_EQ(FindSlotItemRecord(table, 0, 2, sample_data::SampleCatalogueItemId(0, 2, 0)), nullptr);
   EXPECT_EQ(FindSlotItemRecord(table, 1, 3, sample_data::SampleCatalogueItemId(1, 3, 0)), nullptr);
 }
 

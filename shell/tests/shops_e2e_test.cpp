@@ -1,0 +1,198 @@
+// The shops through the program, drawn by the "xenos" GPU plug-in on a
+// private X server: after the starting set, the new player's gloves' shop
+// lists the place's two items, the free one is bought twice and the dearer
+// one refused for want of money; the gloves' sell list lists the two bought
+// copies and one fewer after a sale; the profile's list of the place shows
+// the set's copy and the one kept, which is equipped; leaving the menus
+// saves it all, and a restart on the same user folder loads that save and
+// keeps it.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/blob.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_store_image.h"
+#include "engine/records/record_store_init.h"
+#include "engine/storage/storage_data.h"
+#include "flow/manager/save_image.h"
+#include "runtime/host/tests/golden_image.h"
+#include "runtime/host/tests/xvfb_session.h"
+#include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/front_end_looks.h"
+#include "tools/sample_data/sample_data.h"
+#include "ui/screen_set_b/set_b_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sr = scripted_roads;
+using process_support::ExpectInOrder;
+using process_support::RunResult;
+
+constexpr int kRunTimeoutSeconds = 600;
+// Frames after a list opens that its picture is taken (it has faded in).
+constexpr int kSettledFrames = 60;
+// The sell list's picture after the sale's press (the list rebuilt).
+constexpr int kAfterSaleFrames = 60;
+// The second start: the title, the load and its box, the front end.
+constexpr int kRestartCloseFrame = 2000;
+constexpr uint16_t kFreeMark = 0xFFFF;
+// A new player has no money.
+constexpr int32_t kNewPlayerMoney = 0;
+// What the sample's gloves are: the fighter's place, its first (free) item.
+constexpr int32_t kGloves = sample_data::kSampleFighterCategory;
+const uint16_t kFreeGloves = sample_data::SampleCatalogueItemId(0, kGloves, 0);
+
+// The rows a set B item list shows: a row is drawn where its look differs
+// from the box behind the list's last row (never filled on this road), at
+// a point of the row's right half that no text reaches.
+int ShownListRows(const zorn::testing::RgbaImage& image) {
+  const uint32_t x = uint32_t(sample_data::kSampleSetBMainLeft + sample_data::kSampleSetBColumnWidth);
+  auto at = [&](int32_t row) {
+    const uint32_t y =
+        uint32_t(sample_data::kSampleSetBTop + sample_data::kSampleSetBRowHeight * float(row)) + 3;
+    const uint8_t* p = &image.pixels[(size_t(y) * image.width + x) * 4];
+    return std::vector<uint8_t>(p, p + 3);
+  };
+  const std::vector<uint8_t> box = at(set_b_data::kListRows - 1);
+  int shown = 0;
+  for (int32_t row = 0; row < set_b_data::kListRows - 1; ++row)
+    if (at(row) != box) ++shown;
+  return shown;
+}
+
+// The owned entries of a category in the saved image, and the entry index
+// player record 0 wears there.
+struct SavedPlace {
+  std::vector<int32_t> entries;  // indices of the owned item's entries
+  int32_t owned = 0;             // every owned entry
+  int32_t balance = -1;
+  int32_t worn = -1;
+};
+SavedPlace SavedPlaceOf(const std::string& image, int32_t category, uint16_t item) {
+  SavedPlace place;
+  const auto* base = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1 +
+                     RecordStoreSectionLayout::kBase;
+  place.balance = int32_t(LoadBE32(base + RecordStoreInitLayout::kBalance));
+  for (int32_t i = 0; i < RecordStoreInitLayout::kItemEntryCount; ++i) {
+    const uint8_t* e =
+        base + RecordStoreInitLayout::kItemEntries + size_t(i) * RecordStoreInitLayout::kItemEntrySize;
+    if (LoadBE16(e) == kFreeMark) continue;
+    ++place.owned;
+    if (LoadBE16(e) == category && LoadBE16(e + 2) == item) place.entries.push_back(i);
+  }
+  const auto* record = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1 +
+                       RecordStoreSectionLayout::kPlayerRecords;
+  place.worn = int32_t(LoadBE16(record + PlayerRecordLayout::kSlotEntries +
+                                PlayerRecordLayout::kSlotEntrySize * size_t(category)));
+  return place;
+}
+
+class ShopsTest : public process_support::GameRunFixture {
+ protected:
+  ShopsTest() : GameRunFixture("gorvane_shops") {}
+
+  fs::path UserData() const { return dir_ / "user"; }
+
+  // The saved image (empty when there is none of the right size).
+  std::string SavedImage() const {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(UserData(), ec), end; !ec && it != end; it.increment(ec)) {
+      if (!it->is_directory() || it->path().filename() != storage_data::kMainSaveFileName) continue;
+      const std::string format = storage_data::kDataFilePathFormat;
+      const std::string image = process_support::ReadFile(it->path() / format.substr(format.rfind('\\') + 1));
+      return image.size() == SaveImageLayout::kSize ? image : std::string();
+    }
+    return {};
+  }
+};
+
+TEST_F(ShopsTest, ItemsBoughtSoldAndEquippedReachTheListsAndTheSaveAndSurviveARestart) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  const sr::ShopRoadPanel& shop = sr::kShopRoadPanels[0];
+  const sr::ShopRoadPanel& sell = sr::kShopRoadPanels[1];
+  const sr::ShopRoadPanel& place = sr::kShopRoadPanels[2];
+  // The sale: the sell list's question answered yes (LEFT, then A), shifted.
+  int sale = 0;
+  bool yes = false;
+  for (const scripted_roads::ScriptPress& p : sr::kShopRoadPresses) {
+    const int frame = p.frame + sr::kStartingSetShift;
+    if (frame <= sell.frame || sale != 0) continue;
+    if (std::string(p.button) == "LEFT") yes = true;
+    if (yes && std::string(p.button) == "A") sale = frame;
+  }
+  ASSERT_GT(sale, 0);
+  const int frames[] = {shop.frame + kSettledFrames, sell.frame + kSettledFrames, sale + kAfterSaleFrames};
+  const fs::path shots = dir_ / "shots";
+  fs::create_directories(shots);
+  const fs::path script = dir_ / "road.txt";
+  std::ofstream(script) << sr::ShopRoadScript();
+  process_support::GameRun run = RunOf(script, dir_ / "run.log", kRunTimeoutSeconds);
+  run.userData = UserData();
+  run.display = xvfb.display();
+  run.gpuPlugin = "xenos";
+  run.flags = {"--log_level=debug"};
+  run.environment = {std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
+                         fmt::format("{},{},{}", frames[0], frames[1], frames[2])};
+  const RunResult r = process_support::RunGame(run);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::string trade = fmt::format("sound: cue {} ", set_b_data::kTradeCue);
+  ExpectInOrder(
+      r.log,
+      {fmt::format("screen set B: panel kind {} at frame {}", shop.kind, shop.frame), trade, trade,
+       fmt::format("screen set B: panel kind {} at frame {}", sell.kind, sell.frame), trade,
+       fmt::format("screen set A: slot {} lists 2 owned items: {} {}", kGloves, kFreeGloves, kFreeGloves),
+       fmt::format("screen set A: panel kind {} at frame {}", place.kind, place.frame),
+       fmt::format("sound: cue {} ", set_b_data::kEquipCue),
+       "player data flow: the player's data were saved"});
+  // The shop lists the place's items; the sell list the two bought copies
+  // (the worn one is not for sale), then one.
+  zorn::testing::RgbaImage pictures[3];
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frames[i])).string(),
+                                           &pictures[i]))
+        << r.log;
+  EXPECT_EQ(ShownListRows(pictures[0]), sample_data::kSampleCatalogueItemsPerCell);
+  EXPECT_EQ(ShownListRows(pictures[1]), 2);
+  EXPECT_EQ(ShownListRows(pictures[2]), 1);
+
+  // The save: the set's ten items and the one bought copy kept, two of the
+  // free gloves, the kept copy worn; the free items cost nothing, so the
+  // new player's money is what it was.
+  const std::string image = SavedImage();
+  ASSERT_FALSE(image.empty());
+  const SavedPlace saved = SavedPlaceOf(image, kGloves, kFreeGloves);
+  EXPECT_EQ(saved.owned, sample_data::kSampleCatalogueLastSlot - sample_data::kSampleCatalogueFirstSlot + 2);
+  ASSERT_EQ(saved.entries.size(), 2u);
+  EXPECT_EQ(saved.worn, saved.entries[1]);
+  EXPECT_EQ(saved.balance, kNewPlayerMoney - 2 * sample_data::SampleItemPrice(kGloves, 0));
+
+  // A restart on the same folder loads the save and keeps it.
+  std::string restart;
+  sr::AppendTitlePresses(&restart);
+  sr::AppendLoadedBoxPress(&restart);
+  sr::AppendClose(&restart, kRestartCloseFrame);
+  const fs::path restartScript = dir_ / "restart.txt";
+  std::ofstream(restartScript) << restart;
+  process_support::GameRun second = RunOf(restartScript, dir_ / "restart.log", kRunTimeoutSeconds);
+  second.userData = UserData();
+  second.flags = {"--log_level=debug"};
+  const RunResult again = process_support::RunGame(second);
+  ASSERT_EQ(again.exitCode, 0) << again.log;
+  EXPECT_EQ(again.log.find("[error]"), std::string::npos) << again.log;
+  ExpectInOrder(again.log, {"saved game: player record 0 ", "\" is in use", "front end: step 8"});
+  EXPECT_EQ(SavedImage(), image);
+}
+
+}  // namespace
