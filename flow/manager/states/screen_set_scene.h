@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "ui/screen_set_a/screen_set_a_sequence.h"
-#include "ui/screen_set_b/set_b_least_forms.h"
+#include "ui/screen_set_b/set_b_shared_routines.h"
 #include "ui/screen_set_common/player_data_flow.h"
 
 using ScreenSetScene = PlayerDataFlow;
