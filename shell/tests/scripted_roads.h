@@ -139,25 +139,32 @@ inline std::string BoughtSetItemListRoad() {
 // of the starting set's shop to the shop's category menu, its second row
 // (the gloves' shop); the list's first item (free) bought twice, each time
 // the equip question answered no; the second item (dearer than the new
-// player's money) asked for, whose notice is closed; back to the entry
-// menu, its categories' second row (the owned items menu) and its second
-// row (the gloves' sell list), whose first item is sold; out of set B to
-// the profile's slot menu, its item row (the fighter's place, gloves): the
-// second item picked and equipped in the owned item menu; back to the slot
-// menu, the profile menu opened and both left, which saves the player.
+// player's money) asked for, whose notice is closed; X through the list's
+// orders back to the first; back to the entry menu, its categories' second
+// row (the owned items menu) and its second row (the gloves' sell list), X
+// through its orders back to the first, and its first item sold; out of
+// set B to the profile's slot menu, its item row (the fighter's place,
+// gloves): the second item picked and equipped in the owned item menu;
+// back to the slot menu, the profile menu opened and both left, which
+// saves the player.
 inline constexpr ScriptPress kShopRoadPresses[] = {
-    {1500, "B"},    {1600, "DOWN"}, {1650, "A"},                                   // the gloves' shop
-    {1750, "A"},    {1800, "LEFT"}, {1850, "A"},    {1950, "A"},                   // bought, not equipped
-    {2050, "A"},    {2100, "LEFT"}, {2150, "A"},    {2250, "A"},                   // twice
-    {2350, "DOWN"}, {2400, "A"},    {2500, "A"},                                   // too dear
-    {2600, "B"},    {2700, "B"},    {2800, "A"},    {2850, "DOWN"}, {2900, "A"},   // the owned items menu
-    {3000, "DOWN"}, {3050, "A"},                                                   // the gloves' sell list
-    {3150, "A"},    {3200, "LEFT"}, {3250, "A"},                                   // sold
-    {3350, "B"},    {3450, "B"},    {3550, "B"},    {3650, "B"},                   // out of set B
-    {3895, "DOWN"}, {3945, "A"},                                                   // the fighter's place
-    {4063, "DOWN"}, {4113, "A"},    {4213, "DOWN"}, {4263, "A"},                   // equipped
-    {4363, "B"},    {4463, "B"},                                                   // the slot menu
-    {4595, "UP"},   {4645, "UP"},   {4695, "A"},    {4795, "B"},    {4895, "B"}};  // saved
+    {1500, "B"},    {1600, "DOWN"}, {1650, "A"},                  // the gloves' shop
+    {1750, "A"},    {1800, "LEFT"}, {1850, "A"},    {1950, "A"},  // bought, not equipped
+    {2050, "A"},    {2100, "LEFT"}, {2150, "A"},    {2250, "A"},  // twice
+    {2350, "DOWN"}, {2400, "A"},    {2500, "A"},                  // too dear
+    {2520, "X"},    {2540, "X"},    {2560, "X"},    {2580, "X"},  // each order, the first again
+    {2600, "B"},    {2700, "B"},    {2800, "A"},    {2850, "DOWN"},
+    {2900, "A"},                  // the owned items menu
+    {3000, "DOWN"}, {3050, "A"},  // the gloves' sell list
+    {3085, "X"},    {3098, "X"},    {3111, "X"},    {3124, "X"},
+    {3137, "X"},                                                  // each order, the first again
+    {3150, "A"},    {3200, "LEFT"}, {3250, "A"},                  // sold
+    {3350, "B"},    {3450, "B"},    {3550, "B"},    {3650, "B"},  // out of set B
+    {3895, "DOWN"}, {3945, "A"},                                  // the fighter's place
+    {4063, "DOWN"}, {4113, "A"},    {4213, "DOWN"}, {4263, "A"},  // equipped
+    {4363, "B"},    {4463, "B"},                                  // the slot menu
+    {4595, "UP"},   {4645, "UP"},   {4695, "A"},    {4795, "B"},
+    {4895, "B"}};  // saved
 // The panels the road opens (set B's kinds: the gloves' shop, the gloves'
 // sell list; set A's: the fighter's place's list) and the frames they open
 // on, shifted.

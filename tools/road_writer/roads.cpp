@@ -328,8 +328,8 @@ std::vector<Road> AllRoads() {
       {"shops",
        kDebugLog,
        "The starting set bought, then set B's gloves' shop (an item bought twice, a dearer one asked "
-       "for), the gloves' sell list (one sold), the profile's list of the fighter's place (the other "
-       "equipped) and the save.",
+       "for, the list's orders), the gloves' sell list (its orders, one sold), the profile's list of the "
+       "fighter's place (the other equipped) and the save.",
        scripted_roads::ShopRoadScript(),
        {"screen set B: command 15", "screen set B: panel kind 4 ", "sound: cue 10009 ", "sound: cue 10009 ",
         "screen set B: panel kind 18 ", "sound: cue 10009 ",
