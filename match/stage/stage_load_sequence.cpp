@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
@@ -102,7 +103,7 @@ int32_t WaitForHolder(StageLoadSequence* sequence) {
   sequence->holder->UpdateFlowMachine();
   // Each step of the match's course is named once, as it begins.
   const int32_t after = CurrentFlowStateId(sequence->holder);
-  if (after != before) EngineLog().info("match flow: step kind {} -> {}", before, after);
+  if (after != before) EngineLog().info("match flow: step kind {} -> {}{}", before, after, ScriptFrameNote());
   if (sequence->holder->IsFlowMachineIdle() != 0) AdvanceStep(sequence);
   return 1;
 }

@@ -11,8 +11,9 @@
 
 namespace golden_road {
 
-// The match's frames come after its introduction.
-inline constexpr uint64_t kShift = scripted_roads::kIntroRoadShift;
+// The match's frames come after its introduction, and after the start
+// gate's shorter wait.
+inline constexpr uint64_t kShift = scripted_roads::kIntroRoadShift - scripted_roads::kStartGateRoadShift;
 
 struct GoldenFrame {
   const char* name;

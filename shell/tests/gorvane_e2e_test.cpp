@@ -25,6 +25,7 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
 #include "flow/manager/save_image.h"
+#include "match/arena/arena_data.h"
 #include "match/joints/joint_element_data.h"
 #include "match/joints/refl_shape_defs.h"
 #include "match/ring_data.h"
@@ -651,12 +652,20 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
   EXPECT_NE(lines.back().find(" FightScene "), std::string::npos) << lines.back();
 }
 
+// The frame a step line of the debug log names (" at frame N" after it).
+std::optional<int> StepFrame(const std::string& log, const std::string& line) {
+  const std::string key = line + " at frame ";
+  const size_t at = log.find(key);
+  if (at == std::string::npos) return std::nullopt;
+  return std::atoi(log.c_str() + at + key.size());
+}
+
 // The whole match from the title: the road above to the match scene, then
 // the match against the computer-controlled fighter with A pressed on the
 // player's pad every 40 frames (the judging screen's confirming press). The
-// stage's figure data never finishes its build on the sample, so the start
-// gate names it once and the match starts; no knock-out comes on the
-// sample: round one runs to its bell, the break comes,
+// stage's figure data finishes its build while the start gate waits, so the
+// gate opens within a few frames, long before its give-up; no knock-out
+// comes on the sample: round one runs to its bell, the break comes,
 // round two runs to the final bell, and the judges' cards decide. The
 // in-game flow draws through the whole match (its drawing job names each
 // state it draws as it reaches it): the fight's HUD from the intro's end,
@@ -681,7 +690,6 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsToTheDecision
            "bout: fighter 0 placed, figure 0",
            fmt::format("bout: fighter 1 placed, figure {}", opponentCode),
            "match flow: step kind 5 -> 6",
-           gate,
            "match flow: step kind 6 -> 7",
            "in-game flow: draws the fight HUD (state 0)",
            "match flow: step kind 8 -> 9",   // round one
@@ -703,9 +711,13 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsToTheDecision
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
-  // The figure data is named once; two rounds, one break. The drawn marks
-  // come in.
-  EXPECT_EQ(r.log.find(gate), r.log.rfind(gate)) << r.log;
+  // The figure data is built before the gate gives up on it; two rounds,
+  // one break. The drawn marks come in.
+  EXPECT_EQ(r.log.find(gate), std::string::npos) << r.log;
+  const std::optional<int> gateEntered = StepFrame(r.log, "match flow: step kind 5 -> 6");
+  const std::optional<int> gateOpened = StepFrame(r.log, "match flow: step kind 6 -> 7");
+  ASSERT_TRUE(gateEntered && gateOpened) << r.log;
+  EXPECT_LT(*gateOpened - *gateEntered, kStartGateStoreWaitFrames);
   EXPECT_EQ(r.log.find("did not finish coming in"), std::string::npos) << r.log;
   const std::string breakLine = "match flow: step kind 9 -> 10";
   EXPECT_EQ(r.log.find(breakLine), r.log.rfind(breakLine)) << r.log;

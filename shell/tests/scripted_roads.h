@@ -204,6 +204,12 @@ inline constexpr int kUnpressedIntroFrames = 239;
 // introduction came: at least its unpressed length, in whole steps of the
 // match's presses (kMatchPressEvery).
 inline constexpr int kIntroRoadShift = 240;
+// What the roads' presses after the match scene's start moved back by when
+// the start gate stopped waiting two seconds for the stage's figure data
+// (its build now ends while the gate waits): that wait, in whole steps of
+// the match's presses, so the presses meet the introduction and the fight
+// as before.
+inline constexpr int kStartGateRoadShift = 120;
 
 // From the mode menu to the match scene: the mode menu, the category, the
 // opponent and the record screen.
@@ -225,11 +231,11 @@ inline std::string MatchSceneRoadScript(int closeFrame) {
 // through the match (the judging screen's confirming press), the last one
 // before the front end comes back; closed at kWholeMatchCloseFrame, after
 // the front end's records step has saved the match's records.
-inline constexpr int kWholeMatchCloseFrame = 12630 + kIntroRoadShift;
+inline constexpr int kWholeMatchCloseFrame = 12630 + kIntroRoadShift - kStartGateRoadShift;
 // The last press: the results are confirmed before it, and the front end
 // that comes back after the match stays at its mode menu.
-inline constexpr int kWholeMatchLastPress = 11970 + kIntroRoadShift;
-inline constexpr int kMatchFirstPress = 4330;
+inline constexpr int kWholeMatchLastPress = 11970 + kIntroRoadShift - kStartGateRoadShift;
+inline constexpr int kMatchFirstPress = 4330 - kStartGateRoadShift;
 inline constexpr int kMatchPressEvery = 40;
 
 // A on pad 0 every `every` frames from `from` to `to`, each held for a few
@@ -263,11 +269,11 @@ inline std::string WholeMatchScript() {
 // final bell to find.
 inline constexpr int kBlowsLead = 20;
 inline constexpr int kBlowsFirst = kMatchFirstPress + kIntroRoadShift - kBlowsLead;
-inline constexpr int kBlowsEnd = 4790 + kIntroRoadShift - kBlowsLead;
+inline constexpr int kBlowsEnd = 4790 + kIntroRoadShift - kBlowsLead - kStartGateRoadShift;
 inline constexpr int kBlowsEvery = 15;
 inline constexpr int kWalkBackFrames = 60;
 inline constexpr int kBlowsResume =
-    4890 + kIntroRoadShift;  // the next of the match's presses after the walk back
+    4890 + kIntroRoadShift - kStartGateRoadShift;  // the next of the match's presses after the walk back
 inline std::string WholeMatchWithBlowsScript() {
   std::string script = NamedPlayerRoad();
   AppendPresses(&script, kMatchPresses);
@@ -282,7 +288,8 @@ inline std::string WholeMatchWithBlowsScript() {
 
 // Two matches in a row from the front end: after the first match comes back
 // to the mode menu, the player takes the same road again, shifted in time.
-inline constexpr int kSecondMatchShift = 9400 + kIntroRoadShift;  // the first match is back and saved by then
+inline constexpr int kSecondMatchShift =
+    9400 + kIntroRoadShift - kStartGateRoadShift;  // the first match is back and saved by then
 inline constexpr int kTwoMatchesCloseFrame = kWholeMatchCloseFrame + kSecondMatchShift;
 inline std::string TwoMatchesScript() {
   std::string script = NamedPlayerRoad();

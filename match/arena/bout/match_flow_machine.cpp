@@ -182,6 +182,12 @@ void StartGate::Update() {
         auto* display = static_cast<TaskC3DD*>(member->payload);
         display->holdFlagA = 1;
         display->holdFlagB = 1;
+        // The figure data's build runs in its per-frame jobs, which the
+        // stage's draw posts; the draw is off until the gate opens, so
+        // while it is off the wait posts them, and the build ends within a
+        // few frames instead of never.
+        if (static_cast<C3ddJobPart*>(display)->enabled.load() == 0)
+          ScheduleFigureSceneJobs(FigureSceneDataPtr);
       }
     }
     return;
