@@ -73,6 +73,8 @@ class BoutSetupTest : public ::testing::Test {
     root_ = std::make_unique<GameRoot>();
     gGameRoot = root_.get();
     GameModeWord = 1;
+    // A counter an earlier case made lay on that case's heaps.
+    FlowResourceBitCounterGlobal = nullptr;
     texts_.registry = &noTexts_;
     sceneList_.first = &sceneRoot_;
     GlobalTaskList = &sceneList_;
@@ -98,6 +100,8 @@ class BoutSetupTest : public ::testing::Test {
     ReleaseBoutHolders();
     if (FlowResourceHolderGlobal != nullptr) DeleteHeapObject(FlowResourceHolderGlobal, 1);
     FlowResourceHolderGlobal = nullptr;
+    // The holder's bit counter lives on the test's heaps, which go with it.
+    FlowResourceBitCounterGlobal = nullptr;
     gFlowList = gFlowSubScreenHolder = nullptr;
     DeleteTaskList(&sceneRoot_);
     GlobalTaskList = nullptr;
