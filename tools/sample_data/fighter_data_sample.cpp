@@ -102,10 +102,12 @@ std::vector<uint8_t> SampleSlotItemsBlob() {
       item.zeroTail = true;
       item.fields[set_b_data::kPriceField] = SampleItemPrice(slot, k);
       item.alwaysAvailable = 1;
+      // Every place's items carry the hit spheres they stand for, so a
+      // fighter wearing one is hit where the template says.
+      if (k < kSampleBodyItems) FillHitSpheres(&item, slot, k);
       if (hasBody && k < kSampleBodyItems) {
         const size_t s = size_t(body - std::begin(kSampleBodySlots));
         item.hasBodyShapes = true;
-        FillHitSpheres(&item, slot, k);
         for (size_t j = 0; j < 4; ++j) {
           const SampleBodyShape& b = kSampleBodyShapes[k][s][j];
           item.bodyShapes[j] = {b.joint, b.size, b.x, b.y, b.z, 0};

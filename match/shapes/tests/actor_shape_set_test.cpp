@@ -170,7 +170,7 @@ TEST_F(ShapeSetTest, TheSamplesDefaultItemsGiveTheTemplateSpheres) {
               0xFFFF);
   ActorShapeSetBase* set = Make(&actor_);
   ASSERT_NE(set, nullptr);
-  // The sample has no slot 2 items: those rows keep the template either way.
+  // Every place's default item gives its rows the template spheres.
   for (int32_t i = kFirstItemSphere; i < kTargetSphereCount; ++i) {
     EXPECT_NEAR(set->probeParams[i].radius, kProbeShapeTemplate[size_t(i)].radius, 0.01f) << i;
     EXPECT_NEAR(set->targetParams[i].radius, kTargetShapeTemplate[size_t(i)].radius, 0.01f) << i;
