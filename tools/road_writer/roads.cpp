@@ -145,6 +145,34 @@ std::string ModeMenuRowRoad(int row, int frames) {
   return script;
 }
 
+// The record chooser with its statistics panel: the records row, the
+// panel's pages turned (next twice, previous once, each page shown for
+// kChooserPageFrames), A on the named record, whose action list the cursor
+// walks (A on each row: the actions not open to the record are refused),
+// B back to the record list and B back to the mode menu.
+constexpr int kChooserOpenFrames = 300;  // the chooser and its panel have faded in
+constexpr int kChooserPageFrames = 150;
+std::string RecordChooserPanelRoad() {
+  std::string script = scripted_roads::NamedPlayerRoad();
+  PressRun run{&script, kModeMenuFirstPress - kModeMenuStep};
+  for (int r = 0; r < kModeMenuRecords; ++r) run.Next(kModeMenuStep, "DOWN");
+  run.Next(kModeMenuStep, "A");
+  run.Next(kChooserOpenFrames, "RB");
+  run.Next(kChooserPageFrames, "RB");
+  run.Next(kChooserPageFrames, "LB");
+  run.Next(kChooserPageFrames, "A");
+  run.Next(kChooserOpenFrames, "DOWN");
+  run.Next(kModeMenuStep, "A");
+  run.Next(kModeMenuStep, "DOWN");
+  run.Next(kModeMenuStep, "A");
+  run.Next(kModeMenuStep, "UP");
+  run.Next(kModeMenuStep, "UP");
+  run.Next(kModeMenuStep, "B");
+  run.Next(kChooserOpenFrames, "B");
+  AppendClose(&script, run.frame + kRowScreenFrames);
+  return script;
+}
+
 // The profile menu after naming: the named player's road up to the
 // keyboard's last press, then each row below the name once (A, and B back),
 // the cursor back on the name, B out of the menu and B out of the player's
@@ -246,6 +274,18 @@ std::vector<Road> AllRoads() {
                    ModeMenuRowRoad(kModeMenuRecords, 4 * kRowScreenFrames),
                    {"front end: step 9", "front end: step 21", "front end: step 22", "front end: step 8",
                     "front end: step 9"}});
+  roads.push_back(
+      {"record_chooser_panel",
+       kDebugLog,
+       "The record chooser's statistics panel: its pages turned, A on the named record, its "
+       "action list walked, back to the record list and to the mode menu.",
+       RecordChooserPanelRoad(),
+       {"player record 0 named \"Q1\"", "front end: step 22", "record stats panel: page 1 of record 0",
+        "record stats panel: page 2 of record 0", "record stats panel: page 1 of record 0",
+        "record chooser: record 0 taken", "record chooser: shows the action list of record 0",
+        "record chooser: action 1 ", "record chooser: action 2 ", "record chooser: back from the action list",
+        "record chooser: shows the record list of record 0", "record chooser: back from the record list",
+        "front end: step 8", "front end: step 9"}});
   roads.push_back({"mode_menu_online",
                    kDebugLog,
                    "The mode menu's online row without an online identity, then B.",

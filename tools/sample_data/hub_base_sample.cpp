@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "flow/manager/manager_data.h"
@@ -19,6 +20,7 @@
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/scene_composer.h"
 #include "tools/sample_data/front_end_looks.h"
+#include "tools/sample_data/sample_canvas.h"
 #include "tools/sample_data/sample_data.h"
 #include "ui/services/service_data.h"
 #include "ui/textentry/text_entry_data.h"
@@ -33,6 +35,7 @@ namespace md = manager_data;
 namespace hd = hmcl_data;
 namespace td = text_entry_data;
 using fixtures::LabelItem;
+using fixtures::PictureItem;
 using fixtures::PlaceItem;
 using fixtures::QuadItem;
 using fixtures::SceneAnchor;
@@ -150,7 +153,9 @@ void HubRecordChooser(SceneComposer& scene) {
     last = std::max({last, U(row.normalFrame), U(row.cursorFrame), U(row.nameElement), U(row.labelElement)});
   }
   scene.Layer(U(hd::kChooserRecordListEntry), {{kSampleChooserPanel, kSampleChooserTitle}, {first, last}});
-  const float left = kSampleLadderLeft;
+  // The action list takes the record list's place; the statistics panel
+  // stays beside it.
+  const float left = kSampleMenuLeft;
   scene.Set(kSampleChooserActionPanel,
             QuadItem(left - 16, kSampleMenuTop - 72, kSampleMenuWidth + 32, rowHeight * 4 + 96, kPanel));
   scene.Set(U(hd::kActionNameElement), TextItem(left, kSampleMenuTop - 56, 0, 2 * kLine));
@@ -163,6 +168,86 @@ void HubRecordChooser(SceneComposer& scene) {
   }
   scene.Layer(U(hd::kChooserActionListEntry), {{kSampleChooserActionPanel, kSampleChooserActionPanel},
                                                {U(hd::kActionNameElement), U(hd::kActionTexts) + 2}});
+}
+
+// The record statistics panel beside the chooser's lists: the portrait,
+// the name, rating and ratio, the three counters, the page (its title on a
+// band with the name, six labelled figures and the summary line) and the
+// seven statistics' grade marks and values in two columns, each with its
+// caption.
+void HubRecordStatsPanel(SceneComposer& scene) {
+  const float left = kSampleStatsLeft, top = kSampleStatsTop, width = kSampleStatsWidth;
+  const float portrait = float(kSamplePortraitSize), mark = float(kSampleGradeMarkSize);
+  scene.Set(kSampleStatsPanel, QuadItem(left - 16, top - 12, width + 32, 536, kPanel));
+  scene.Set(U(hd::kStatsPortraitElement), PictureItem(hd::kRecordStatsImageNames[hd::kStatsPanelGradeImages],
+                                                      left, top, portrait, portrait));
+  scene.Set(U(hd::kStatsNameElements[0]), TextItem(left + portrait + 16, top, 0, 2 * kLine));
+  // Captions: rating, ratio, then the three counters, each before its value.
+  const float ratingY = top + 58, countY = top + 106;
+  const struct {
+    float x, y, valueX;
+    int32_t value;
+  } figures[5] = {{left + portrait + 16, ratingY, left + portrait + 128, hd::kStatsRatingElement},
+                  {left + 368, ratingY, left + 464, hd::kStatsRatioElement},
+                  {left, countY, left + 64, hd::kStatsCounterElements[0]},
+                  {left + 176, countY, left + 256, hd::kStatsCounterElements[1]},
+                  {left + 352, countY, left + 448, hd::kStatsCounterElements[2]}};
+  for (uint32_t k = 0; k < 5; ++k) {
+    scene.Set(kSampleStatsCaptions + k,
+              LabelItem(kSampleStatsCaptionTexts + k, figures[k].x, figures[k].y, 0, kLine));
+    scene.Set(U(figures[k].value), TextItem(figures[k].valueX, figures[k].y, 0, kLine));
+  }
+  // The page: the title and the name on the band, the rows' labels and
+  // right-aligned values, the summary under them.
+  const float bandY = top + 142;
+  scene.Set(kSampleStatsPageBand, QuadItem(left, bandY, width, 32, kBand));
+  scene.Set(U(hd::kStatsPageTitleElement), TextItem(left + 8, bandY + 4, 0, kLine));
+  scene.Set(U(hd::kStatsNameElements[1]),
+            TextItem(left + width - 8, bandY + 4, 0, kLine, SceneAnchor::kTopRight));
+  for (uint32_t i = 0; i < 6; ++i) {
+    const float y = bandY + 40 + 26 * float(i);
+    scene.Set(U(hd::kStatsPageLabels) + i, TextItem(left + 8, y, 0, kLine));
+    scene.Set(U(hd::kStatsPageValues) + i, TextItem(left + width - 8, y, 0, kLine, SceneAnchor::kTopRight));
+  }
+  scene.Set(U(hd::kStatsSummaryElement), TextItem(left + 8, bandY + 40 + 26 * 6, 0, kLine));
+  // The statistics: four in the first column, three in the second.
+  const float statY = bandY + 230, column = width / 2 + 4;
+  for (uint32_t k = 0; k < std::size(hd::kStatRowTable); ++k) {
+    const float x = left + column * float(k / 4), y = statY + 36 * float(k % 4);
+    const int32_t* row = hd::kStatRowTable[k];
+    scene.Set(U(row[0]), PictureItem(hd::kRecordStatsImageNames[5 * k], x, y, mark, mark));
+    scene.Set(kSampleStatsCaptions + 5 + k,
+              LabelItem(kSampleStatsCaptionTexts + 5 + k, x + mark + 8, y + 4, 0, kLine));
+    scene.Set(U(row[1]), TextItem(x + column - 24, y + 4, 0, kLine, SceneAnchor::kTopRight));
+  }
+  scene.Layer(U(hd::kStatsPanelDrawEntry),
+              {{kSampleStatsPanel, kSampleStatsCaptions + kSampleStatsCaptionCount - 1},
+               {U(hd::kStatsHiddenElement), U(hd::kStatRowTable[6][1])}});
+}
+
+// The panel's pictures: the grade marks (a letter from E up to A on the
+// grade's fill) and the portraits (a bust over the portrait fill, the
+// record's number under it).
+std::vector<fixtures::ResourceSetEntrySpec> StatsPanelPictures() {
+  std::vector<fixtures::ResourceSetEntrySpec> pictures;
+  const int32_t ms = int32_t(kSampleGradeMarkSize), ps = int32_t(kSamplePortraitSize);
+  for (int32_t k = 0; k < hd::kStatsPanelImages; ++k) {
+    if (k < hd::kStatsPanelGradeImages) {
+      const int32_t grade = k % 5;
+      SampleCanvas c{uint32_t(ms), uint32_t(ms), kSampleGradeFills[grade]};
+      c.Frame(0, 0, ms, ms, 2, 0xFFE6E6E6u);
+      c.CentredText(ms / 2, ms / 2, 4, 0xFFFFFFFFu, std::string(1, char('E' - grade)));
+      pictures.push_back({hd::kRecordStatsImageNames[k], c.Png()});
+    } else {
+      SampleCanvas c{uint32_t(ps), uint32_t(ps), kSamplePortraitFill};
+      c.Frame(0, 0, ps, ps, 3, 0xFFE6E6E6u);
+      c.Fill(ps / 2 - 14, 14, 28, 32, 0xFF1E2A3Cu);
+      c.Fill(ps / 2 - 30, 50, 60, 30, 0xFF1E2A3Cu);
+      c.CentredText(ps / 2, ps - 8, 2, 0xFFFFFFFFu, std::to_string(k - hd::kStatsPanelGradeImages + 1));
+      pictures.push_back({hd::kRecordStatsImageNames[k], c.Png()});
+    }
+  }
+  return pictures;
 }
 
 }  // namespace
@@ -261,6 +346,7 @@ std::vector<uint8_t> SampleHubBaseScene() {
   HubKeyboard(scene);
   HubPauseMenu(scene);
   HubRecordChooser(scene);
+  HubRecordStatsPanel(scene);
   const auto key = [](int32_t base) {
     return SceneRange{uint32_t(base + 1), uint32_t(base + td::kKeyCount)};
   };
@@ -276,7 +362,8 @@ std::vector<uint8_t> SampleHubBaseScene() {
 std::vector<uint8_t> SampleHubBasePack() {
   return fixtures::WritePack(
       {{fixtures::kHubSceneEntry, fixtures::PackEntryKind::Zlib, SampleHubBaseScene()},
-       {fixtures::kHubTableEntryA, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet({})},
+       {fixtures::kHubTableEntryA, fixtures::PackEntryKind::Plain,
+        fixtures::WriteResourceSet(StatsPanelPictures())},
        {fixtures::kHubTableEntryB, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet({})}});
 }
 

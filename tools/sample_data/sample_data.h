@@ -522,8 +522,9 @@ fixtures::DiscDirectorySpec SampleManagerDirectory();
 // directory; hub_base_sample.cpp): the front end's shared layout of the
 // request hub's dialogs, the caption, the state row's backdrop, the
 // paired-host display, the main and fight menus over the menu panels and
-// the keyboard, for the 1280 x 720 frame; its object table's entries are
-// empty (it draws quads and texts only). The decoration elements (the
+// the keyboard, the record chooser and its statistics panel, for the 1280 x
+// 720 frame; its first object table holds the statistics panel's pictures,
+// the second is empty. The decoration elements (the
 // row's backdrop, the host box, the menu panels by row count from
 // kSampleMenuPanels + 1, the menus' titles, the keyboard's panel and
 // field) lie after the elements the screens address.
@@ -541,6 +542,20 @@ inline constexpr uint32_t kSamplePauseTitleText = 29940;
 inline constexpr uint32_t kSampleChooserPanel = 1210, kSampleChooserTitle = 1211,
                           kSampleChooserActionPanel = 1212;
 inline constexpr uint32_t kSampleChooserTitleText = 29941, kSampleChooserActionTexts = 29942;
+// The record statistics panel beside the chooser: its backdrop, the band
+// under its page title, the captions of its figures (rating, ratio, the
+// three counters, then the seven statistics; texts from
+// kSampleStatsCaptionTexts) and its pictures in the hub's object table: a
+// grade mark per statistic and grade, kSampleGradeMarkSize square and
+// filled by grade with kSampleGradeFills (0xAARRGGBB), and a portrait per
+// player record, kSamplePortraitSize square on kSamplePortraitFill.
+inline constexpr uint32_t kSampleStatsPanel = 1213, kSampleStatsPageBand = 1214, kSampleStatsCaptions = 1215;
+inline constexpr uint32_t kSampleStatsCaptionCount = 12, kSampleStatsCaptionTexts = 29800;
+inline constexpr float kSampleStatsLeft = 680.0f, kSampleStatsTop = 130.0f, kSampleStatsWidth = 536.0f;
+inline constexpr uint32_t kSampleGradeMarkSize = 32, kSamplePortraitSize = 96;
+inline constexpr uint32_t kSampleGradeFills[5] = {0xFF5A5A64u, 0xFF3C8C50u, 0xFF2E78B4u, 0xFF9650B4u,
+                                                  0xFFD2A028u};
+inline constexpr uint32_t kSamplePortraitFill = 0xFF466E8Cu;
 inline constexpr float kSamplePauseLeft = 440.0f, kSamplePauseTop = 230.0f, kSamplePauseWidth = 400.0f;
 inline constexpr float kSampleLadderLeft = 680.0f;
 inline constexpr uint32_t kSampleLadderText = 29928;

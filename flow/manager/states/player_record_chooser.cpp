@@ -3,7 +3,9 @@
 #include <new>
 
 #include "base/blob.h"
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/resource_handle.h"
 #include "engine/game_root.h"
@@ -202,6 +204,13 @@ void PlayerRecordChooser::OnActive() {
   pendingRequest = 0;
   const bool answered = hub->stateFlag != 0;
   const bool yes = TestHmclPhaseWord(hub) == 1;
+  if (k != 0)
+    EngineLog().debug("record chooser: request {} about record {} answered {}{}", k, selectedRecord,
+                      !answered ? "not at all"
+                      : k == 1  ? (GetServiceChoice(hub) == 0 ? "with option 1" : "with option 2")
+                      : yes     ? "yes"
+                                : "no",
+                      ScriptFrameNote());
   uint8_t* record = GetPlayerRecord(selectedRecord);
   switch (k) {
     case 1:
@@ -256,6 +265,13 @@ void PlayerRecordChooser::OnInputAccepted(int32_t direction) {
   if (direction == 1 || direction == 2) ChooserCursorMoved(this);
 }
 
+void PlayerRecordChooser::OnInputRefused(int32_t code) {
+  if (uint32_t(code) != ListenerButtonCode(10)) return;
+  EngineLog().debug("record chooser: {} {} is not open to record {}{}",
+                    tableSelect == 0 ? "record" : "action", CursorOf(this), selectedRecord,
+                    ScriptFrameNote());
+}
+
 void PlayerRecordChooser::ListenerFrame() {
   UpdateListenerInput(this);
   // A button that closed the chooser this frame moves no cursor.
@@ -287,6 +303,8 @@ void PlayerRecordChooser::DrawState() { DrawRecordChooser(this); }
 
 void PlayerRecordChooser::Confirm() {
   const int32_t c = CursorOf(this);
+  EngineLog().debug("record chooser: {} {} taken{}", tableSelect == 0 ? "record" : "action", c,
+                    ScriptFrameNote());
   if (tableSelect == 0) {
     if (mode == 1 || mode == 2) {
       if (c == 7) {
@@ -329,6 +347,8 @@ void PlayerRecordChooser::Confirm() {
 }
 
 void PlayerRecordChooser::Back() {
+  EngineLog().debug("record chooser: back from the {} list{}", tableSelect == 0 ? "record" : "action",
+                    ScriptFrameNote());
   if (tableSelect == 0) {
     if (mode == 1 || mode == 2) {
       outcome = 4;
@@ -568,6 +588,12 @@ void SelectChooserTable(PlayerRecordChooser* c, int32_t list) {
   RefreshChooserLists(c);
   RefreshRecordList(c);
   RefreshActionList(c);
+  EngineLog().debug("record chooser: shows the {} list of record {} (actions {}{}{}){}",
+                    list == 0   ? "record"
+                    : list == 1 ? "action"
+                                : "empty",
+                    c->selectedRecord, c->actionFlags[0], c->actionFlags[1], c->actionFlags[2],
+                    ScriptFrameNote());
 }
 
 void PrepareRecordRequest(PlayerRecordChooser* c, int32_t kind) {
@@ -687,6 +713,8 @@ void PrepareRecordRequest(PlayerRecordChooser* c, int32_t kind) {
     default:
       break;
   }
+  EngineLog().debug("record chooser: asks request {} (text {}) about record {}{}", kind, request.textId,
+                    c->selectedRecord, ScriptFrameNote());
   if (gRequestHub != nullptr) gRequestHub->Accept(&request);
 }
 

@@ -36,6 +36,8 @@ class PlayerRecordChooser final : public HmclStateClass, public NamedParamBlock,
   // The block's cursor handler (ChooserCursorMoved), for the first axis's
   // two directions (1 up, 2 down); the buttons' codes move no cursor.
   void OnInputAccepted(int32_t direction) override;
+  // A confirm refused (a row not open to the record) is only logged.
+  void OnInputRefused(int32_t code) override;
   // Each frame: the pads, the confirm and back buttons, then the cursor.
   void ListenerFrame() override;
   // The block's confirm button (ChooserConfirm, asked ChooserItemEnabled

@@ -7,6 +7,8 @@
 #include <new>
 
 #include "base/blob.h"
+#include "engine/core/frame_note.h"
+#include "engine/core/log.h"
 #include "engine/files/resource_handle.h"
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
@@ -23,6 +25,7 @@
 #include "match/fighter/facade_cues.h"
 #include "render/views/screen_view.h"
 #include "ui/draw2d/scene2d_records.h"
+#include "ui/input/listener_input.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/records/player_record_services.h"
 #include "ui/scene2d/scene2d_resource.h"
@@ -134,6 +137,7 @@ void TurnPage(RecordStatsPanel* panel, int32_t delta) {
   if (p < 0) p += hd::kStatsPanelPages;
   if (p >= hd::kStatsPanelPages) p -= hd::kStatsPanelPages;
   panel->page = p;
+  EngineLog().debug("record stats panel: page {} of record {}{}", p, panel->recordIndex, ScriptFrameNote());
   if (p != panel->pageShown && panel->fade.finished != 0 && panel->fade.target >= hd::kStatsPanelShownLevel) {
     FacadeQuerySlot2(hd::kStatsPanelPageCue);
     panel->pageShown = p;
@@ -203,6 +207,8 @@ void RecordStatsPanel::OnOpening() {
 }
 
 void RecordStatsPanel::OnActive() { FillRecordStatsPanel(this); }
+
+void RecordStatsPanel::ListenerFrame() { UpdateListenerInput(this); }
 
 void RecordStatsPanel::JobRun() { DrawRecordStatsPanel(this); }
 
