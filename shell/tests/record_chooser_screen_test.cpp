@@ -3,14 +3,23 @@
 // server, takes the record chooser road; a frame while the chooser is open
 // shows its list (the empty records' rows and the named record's row under
 // the cursor), and a frame on the mode menu before it shows no such list.
+// On the panel road the named record's statistics panel stands beside the
+// list (its portrait, grade marks and page band), its page changes with the
+// shoulder buttons, and A on the record brings the action list in the
+// list's place with the panel still beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <utility>
 
+#include "flow/manager/states/hmcl_data.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
@@ -38,18 +47,56 @@ int FrameAfter(const std::string& log, const std::string& line, size_t from = 0)
   return std::atoi(log.c_str() + at + line.size() + 10);
 }
 
-// Pixels in exactly the sample's row colour: the list's rows off the cursor.
-size_t RowPixels(const zorn::testing::RgbaImage& image) {
-  const fixtures::SceneColour row = sd::looks::kRow;
-  const int want[3] = {int(row.r * 255.0f + 0.5f), int(row.g * 255.0f + 0.5f), int(row.b * 255.0f + 0.5f)};
+struct Area {
+  int x = 0, y = 0, w = 1 << 16, h = 1 << 16;
+};
+
+// Pixels of the area within 2 of the colour (0xRRGGBB) on each channel.
+size_t PixelsOf(const zorn::testing::RgbaImage& image, uint32_t rgb, Area area = {}) {
+  const int want[3] = {int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)};
   size_t n = 0;
-  for (size_t at = 0; at + 4 <= image.pixels.size(); at += 4) {
-    bool match = true;
-    for (int c = 0; c < 3; ++c) match = match && std::abs(int(image.pixels[at + c]) - want[c]) <= 2;
-    n += match ? 1 : 0;
-  }
+  for (int y = std::max(area.y, 0); y < std::min(area.y + area.h, int(image.height)); ++y)
+    for (int x = std::max(area.x, 0); x < std::min(area.x + area.w, int(image.width)); ++x) {
+      const size_t at = (size_t(y) * image.width + size_t(x)) * 4;
+      bool match = true;
+      for (int c = 0; c < 3; ++c) match = match && std::abs(int(image.pixels[at + c]) - want[c]) <= 2;
+      n += match ? 1 : 0;
+    }
   return n;
 }
+
+uint32_t Rgb(fixtures::SceneColour c) {
+  auto channel = [](float v) { return uint32_t(v * 255.0f + 0.5f); };
+  return channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+}
+
+// Pixels in exactly the sample's row colour: the list's rows off the cursor.
+size_t RowPixels(const zorn::testing::RgbaImage& image) { return PixelsOf(image, Rgb(sd::looks::kRow)); }
+
+// Pixels of the area that differ between two frames.
+size_t ChangedPixels(const zorn::testing::RgbaImage& a, const zorn::testing::RgbaImage& b, Area area) {
+  if (a.width != b.width || a.height != b.height) return 0;
+  size_t n = 0;
+  for (int y = std::max(area.y, 0); y < std::min(area.y + area.h, int(a.height)); ++y)
+    for (int x = std::max(area.x, 0); x < std::min(area.x + area.w, int(a.width)); ++x) {
+      const size_t at = (size_t(y) * a.width + size_t(x)) * 4;
+      bool same = true;
+      for (int c = 0; c < 3; ++c) same = same && a.pixels[at + c] == b.pixels[at + c];
+      n += same ? 0 : 1;
+    }
+  return n;
+}
+
+// The road file's close frame (its last line, "N close"), or 0.
+int CloseFrame(const std::string& text) {
+  const size_t closeAt = text.rfind(" close");
+  if (closeAt == std::string::npos) return 0;
+  return std::atoi(text.c_str() + text.rfind('\n', closeAt) + 1);
+}
+
+// The first picture frame of the run's pictures (every `every` frames) at
+// or after `frame`.
+int ShotAtOrAfter(int frame, int every) { return (frame + every - 1) / every * every; }
 
 class RecordChooserScreenTest : public process_support::GameRunFixture {
  protected:
@@ -103,6 +150,95 @@ TEST_F(RecordChooserScreenTest, TheChooserShowsItsListOfRecords) {
   const size_t rowArea = size_t(sd::kSampleMenuWidth) * size_t(sd::kSampleMenuRowHeight - 4);
   EXPECT_GT(RowPixels(chooser), 7 * rowArea / 2) << "frame " << chooserFrame;
   EXPECT_LT(RowPixels(menu), rowArea / 2) << "frame " << menuFrame;
+}
+
+TEST_F(RecordChooserScreenTest, ThePanelStandsBesideTheListsAndTurnsItsPages) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
+  const fs::path file = fs::path(GORVANE_ROADS_DIR) / "record_chooser_panel.txt";
+  const std::string text = process_support::ReadFile(file);
+  ASSERT_FALSE(text.empty()) << file;
+  const int last = CloseFrame(text);
+  ASSERT_GT(last, 0) << file;
+  // The panel's pages stay a few pictures long each.
+  constexpr int kEvery = 50;
+  std::string frames;
+  for (int f = kEvery; f < last; f += kEvery) frames += (frames.empty() ? "" : ",") + std::to_string(f);
+
+  const fs::path shots = dir_ / "shots";
+  process_support::GameRun run = RunOf(file, dir_ / "game.log", kRunTimeoutSeconds);
+  run.display = xvfb.display();
+  run.gpuPlugin = "xenos";
+  run.userData = dir_ / "user";
+  run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string(),
+                     std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + frames};
+  run.flags = {"--log_level=debug"};
+  const process_support::RunResult result = process_support::RunGame(run);
+  ASSERT_EQ(result.exitCode, 0) << result.log;
+  const int opened = FrameAfter(result.log, "front end: step 22");
+  const int nextPage = FrameAfter(result.log, "record stats panel: page 1 of record 0");
+  const int thirdPage = FrameAfter(result.log, "record stats panel: page 2 of record 0");
+  const int actions = FrameAfter(result.log, "record chooser: record 0 taken");
+  const int back = FrameAfter(result.log, "record chooser: back from the action list");
+  ASSERT_GT(opened, 0) << result.log;
+  ASSERT_GT(nextPage, ShotAtOrAfter(opened + kFadeFrames, kEvery)) << result.log;
+  ASSERT_GT(thirdPage, ShotAtOrAfter(nextPage + 1, kEvery)) << result.log;
+  ASSERT_GT(actions, thirdPage) << result.log;
+  ASSERT_GT(back, ShotAtOrAfter(actions + kFadeFrames, kEvery)) << result.log;
+
+  auto load = [&](int frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    zorn::testing::RgbaImage image;
+    EXPECT_TRUE(zorn::testing::ReadPngFile((shots / name).string(), &image)) << name;
+    return image;
+  };
+  const int menuFrame = opened / kEvery * kEvery;
+  const int firstPageFrame = ShotAtOrAfter(opened + kFadeFrames, kEvery);
+  const int secondPageFrame = ShotAtOrAfter(nextPage + 1, kEvery);
+  const int actionFrame = ShotAtOrAfter(actions + kFadeFrames, kEvery);
+  const zorn::testing::RgbaImage menu = load(menuFrame);
+  const zorn::testing::RgbaImage firstPage = load(firstPageFrame);
+  const zorn::testing::RgbaImage secondPage = load(secondPageFrame);
+  const zorn::testing::RgbaImage actionList = load(actionFrame);
+
+  // The panel's area right of the lists; its page block (band and rows).
+  const Area panel{int(sd::kSampleStatsLeft) - 16, 0, int(sd::kSampleStatsWidth) + 32, 720};
+  const Area pageBlock{int(sd::kSampleStatsLeft), int(sd::kSampleStatsTop) + 142, int(sd::kSampleStatsWidth),
+                       200};
+  auto gradePixels = [&](const zorn::testing::RgbaImage& image) {
+    size_t n = 0;
+    for (uint32_t fill : sd::kSampleGradeFills) n += PixelsOf(image, fill & 0xFFFFFFu, panel);
+    return n;
+  };
+  const size_t mark = size_t(sd::kSampleGradeMarkSize) * sd::kSampleGradeMarkSize;
+  const size_t portrait = size_t(sd::kSamplePortraitSize) * sd::kSamplePortraitSize;
+  const size_t statistics = std::size(hmcl_data::kStatRowTable);
+  const size_t band = size_t(sd::kSampleStatsWidth) * 32;
+  for (const auto& [frame, image] : {std::pair{firstPageFrame, &firstPage}, {actionFrame, &actionList}}) {
+    // Each statistic's grade mark, at least half of it on its fill behind
+    // its letter; the record's portrait; the page title's band.
+    EXPECT_GT(gradePixels(*image), statistics * mark / 2) << "frame " << frame;
+    EXPECT_GT(PixelsOf(*image, sd::kSamplePortraitFill & 0xFFFFFFu, panel), portrait / 3)
+        << "frame " << frame;
+    EXPECT_GT(PixelsOf(*image, Rgb(sd::looks::kBand), pageBlock), band / 2) << "frame " << frame;
+  }
+  // Before the chooser no panel is drawn.
+  EXPECT_LT(gradePixels(menu), mark / 2) << "frame " << menuFrame;
+  EXPECT_LT(PixelsOf(menu, sd::kSamplePortraitFill & 0xFFFFFFu, panel), portrait / 10)
+      << "frame " << menuFrame;
+  // The next page rewrites the page block's title and rows; the rest of the
+  // panel (portrait and statistics above and below it) stays.
+  EXPECT_GT(ChangedPixels(firstPage, secondPage, pageBlock), size_t(sd::kSampleFontLineHeight) * 8)
+      << "frames " << firstPageFrame << " and " << secondPageFrame;
+  EXPECT_EQ(gradePixels(firstPage), gradePixels(secondPage));
+  // The action list in the record list's place: its two rows off the
+  // cursor, fewer rows than the record list's seven.
+  const size_t rowArea = size_t(sd::kSampleMenuWidth) * size_t(sd::kSampleMenuRowHeight - 4);
+  EXPECT_GT(RowPixels(actionList), 2 * rowArea / 2) << "frame " << actionFrame;
+  EXPECT_LT(RowPixels(actionList), 4 * rowArea) << "frame " << actionFrame;
+  EXPECT_GT(RowPixels(firstPage), 7 * rowArea / 2) << "frame " << firstPageFrame;
 }
 
 }  // namespace
