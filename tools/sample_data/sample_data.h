@@ -550,7 +550,7 @@ inline constexpr uint32_t kSampleChooserTitleText = 29941, kSampleChooserActionT
 // filled by grade with kSampleGradeFills (0xAARRGGBB), and a portrait per
 // player record, kSamplePortraitSize square on kSamplePortraitFill.
 inline constexpr uint32_t kSampleStatsPanel = 1213, kSampleStatsPageBand = 1214, kSampleStatsCaptions = 1215;
-inline constexpr uint32_t kSampleStatsCaptionCount = 12, kSampleStatsCaptionTexts = 29800;
+inline constexpr uint32_t kSampleStatsCaptionCount = 12, kSampleStatsCaptionTexts = 29700;
 inline constexpr float kSampleStatsLeft = 680.0f, kSampleStatsTop = 130.0f, kSampleStatsWidth = 536.0f;
 inline constexpr uint32_t kSampleGradeMarkSize = 32, kSamplePortraitSize = 96;
 inline constexpr uint32_t kSampleGradeFills[5] = {0xFF5A5A64u, 0xFF3C8C50u, 0xFF2E78B4u, 0xFF9650B4u,
