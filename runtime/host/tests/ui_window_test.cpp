@@ -376,11 +376,15 @@ TEST_F(WindowOnXvfbTest, RepaintsComeWhenAskedAndFrameLimitCapsThem) {
     int minPaints;
     int maxPaints;
   };
-  // Each case lasts 30 frame handler turns, about half a second.
+  // Each case lasts 30 frame handler turns, about half a second. Unlimited,
+  // a paint comes about once a turn: a turn late on a loaded machine may
+  // see one or two more between the case's first and last turns.
   constexpr int kTurns = 30;
-  const Case cases[] = {{"0", true, false, 20, 32},  {"10", true, false, 2, 8}, {"-5", true, false, 20, 32},
-                        {"30", true, false, 10, 18}, {"0", false, false, 0, 1}, {"0", false, true, 20, 32},
-                        {"10", false, true, 2, 8},   {"0", false, false, 0, 2}};
+  constexpr int kPerTurn = kTurns + 4;
+  const Case cases[] = {{"0", true, false, 20, kPerTurn},  {"10", true, false, 2, 8},
+                        {"-5", true, false, 20, kPerTurn}, {"30", true, false, 10, 18},
+                        {"0", false, false, 0, 1},         {"0", false, true, 20, kPerTurn},
+                        {"10", false, true, 2, 8},         {"0", false, false, 0, 2}};
   constexpr int kCases = int(std::size(cases));
   std::atomic<bool> asking{false}, stop{false};
   std::thread asker([&] {
