@@ -1,6 +1,7 @@
 #include "online/tasks/qos_service_lookup_task.h"
 
 #include "online/online_data.h"
+#include "online/requests/task_message.h"
 
 namespace {
 constexpr uint32_t kQosIssue = 1;
@@ -29,6 +30,17 @@ uint32_t QosServiceLookupTask::Validate() {
 }
 
 uint32_t QosServiceLookupTask::Start() { return StartAtStepOne(this); }
+
+uint32_t QosServiceLookupTask::GetResults(void* results) {
+  // Without a record only the result code is read, and it stays.
+  const auto* out = static_cast<const TaskMessage*>(results);
+  if (out == nullptr) return 0;
+  if (out->typeCode != kQosServiceLookupParamsKind) {
+    SetResult(kTaskResultBadParams, 0);
+    return 0;
+  }
+  return 1;
+}
 
 void QosServiceLookupTask::Issue() {
   if (attempts >= kQosServiceLookupAttempts) {

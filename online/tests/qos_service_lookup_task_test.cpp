@@ -2,7 +2,8 @@
 // it; one that ends without contact (or runs past the time-out) is tried
 // once more, two such probes give the time-out code and no third probe; a
 // cancel releases the probe; a refused probe is translated; only a kind-47
-// block is accepted; every block handed out is released.
+// block is accepted, and a reached service's results fill only a kind-47
+// record; every block handed out is released.
 #include "online/tasks/qos_service_lookup_task.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,28 @@ TEST_F(QosServiceLookupTaskTest, ATaskDestroyedWhileWaitingGivesItsBlockBack) {
   EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 1u);
   DestroyServiceManagerD0C();  // the table deletes the task
   EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 0u);
+}
+
+TEST_F(QosServiceLookupTaskTest, AReachedServiceFillsAPlainRecordOfItsKindOnly) {
+  // Its requests (the host selection, the hand-over) tell a reached service
+  // by the results fetch, which copies nothing.
+  for (const uint32_t kind : {kQosServiceLookupParamsKind, kQosServiceLookupTaskKind}) {
+    SCOPED_TRACE(kind);
+    zorn::xapi::SetQosServiceLookupFlags(XNET_XNQOSINFO_COMPLETE | XNET_XNQOSINFO_TARGET_CONTACTED);
+    TaskHandle t = Start();
+    RunToEnd(t);
+    KindRecord reply(kind);
+    const bool plain = kind == kQosServiceLookupParamsKind;
+    EXPECT_EQ(table_->TakeResults(&t, &reply), plain ? 1u : 0u);
+    if (!plain) EXPECT_EQ(t.words[kTicketValue], kTaskResultBadParams);
+  }
+  // A service never reached fills nothing.
+  zorn::xapi::SetQosServiceLookupFlags(XNET_XNQOSINFO_COMPLETE);
+  TaskHandle t = Start();
+  RunToEnd(t);
+  KindRecord reply(kQosServiceLookupParamsKind);
+  EXPECT_EQ(table_->TakeResults(&t, &reply), 0u);
+  EXPECT_EQ(t.words[kTicketValue], kTaskResultTimedOut);
 }
 
 TEST_F(QosServiceLookupTaskTest, ARefusedProbeAndAWrongBlock) {

@@ -4,7 +4,8 @@
 // delete task ends it at the broker and closes the handle; a lookup by an
 // accepted record finds the session at the broker and probes its host
 // through the broker; a request the broker never answers ends its task at
-// the time-out, the cancel worker withdrawing it.
+// the time-out, the cancel worker withdrawing it; the QoS service lookup
+// reaches the service while the broker answers, and not once it is gone.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d24.h"
 #include "online/services/service_manager_d30.h"
+#include "online/tasks/qos_service_lookup_task.h"
 #include "online/tasks/session_create_task.h"
 #include "online/tasks/session_delete_task.h"
 #include "online/tasks/session_requests.h"
@@ -198,6 +200,26 @@ TEST_F(SessionBrokerTasksTest, ALookupByIdFindsTheSessionAtTheBrokerAndProbesIts
   ASSERT_EQ(table_->TakeResults(&t, &none), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   EXPECT_EQ(none.results.count, 0u);
+}
+
+TEST_F(SessionBrokerTasksTest, TheServiceLookupReachesTheServiceWhileTheBrokerAnswersAndNotAfter) {
+  const auto lookup = [&] {
+    task_test::KindRecord params(kQosServiceLookupParamsKind);
+    TaskHandle t = table_->StartTask(kQosServiceLookupTaskKind, &params, 30.0f);
+    for (int i = 0; i < 2000 && !table_->IsTaskComplete(t); ++i) {
+      fixture_.Advance(50);
+      table_->UpdateAll();
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    EXPECT_TRUE(table_->IsTaskComplete(t));
+    task_test::KindRecord reply(kQosServiceLookupParamsKind);
+    const uint32_t filled = table_->TakeResults(&t, &reply);
+    return std::make_pair(filled, t.words[kTicketValue]);
+  };
+  EXPECT_EQ(lookup(), std::make_pair(1u, 0u));
+  server_.Stop();
+  EXPECT_EQ(lookup(), std::make_pair(0u, kTaskResultTimedOut));
+  EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 0u);
 }
 
 TEST_F(SessionBrokerTasksTest, ARequestTheBrokerNeverAnswersEndsAtTheTimeOut) {

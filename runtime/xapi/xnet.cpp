@@ -45,6 +45,7 @@ struct QosHostProbe {
 struct QosState {
   std::vector<QosListener> listeners;
   std::vector<QosHostProbe> probes;
+  std::vector<XNQOS*> serviceLookups;  // service lookups waiting for the broker
   bool pending = false;
 };
 QosState gQos;  // under gNetMutex
@@ -166,6 +167,27 @@ void SettleFromBroker(XNQOS* block, DWORD status, const std::vector<uint8_t>& re
   }
   __atomic_store_n(&block->cxnqosPending, DWORD(0), __ATOMIC_RELEASE);
   probe.settled = true;
+}
+
+// Ends a service lookup from the broker's answer: any answer means the
+// service was reached; a block released meanwhile is left alone.
+void SettleServiceLookup(XNQOS* block, bool reached, std::chrono::steady_clock::time_point sent) {
+  std::lock_guard lock(gNetMutex);
+  const auto it = std::find(gQos.serviceLookups.begin(), gQos.serviceLookups.end(), block);
+  if (it == gQos.serviceLookups.end()) return;
+  gQos.serviceLookups.erase(it);
+  XNQOSINFO& info = block->axnqosinfo[0];
+  BYTE flags = XNET_XNQOSINFO_COMPLETE;
+  if (reached) {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+    info.cProbesXmit = info.cProbesRecv = 1;
+    info.wRttMinInMsecs = info.wRttMedInMsecs = WORD(std::clamp<int64_t>(ms.count(), 1, 0xFFFF));
+    info.dwUpBitsPerSec = info.dwDnBitsPerSec = kQosLoopbackBitsPerSec;
+    flags |= XNET_XNQOSINFO_TARGET_CONTACTED;
+  }
+  __atomic_store_n(&info.bFlags, flags, __ATOMIC_RELEASE);
+  __atomic_store_n(&block->cxnqosPending, DWORD(0), __ATOMIC_RELEASE);
 }
 
 }  // namespace
@@ -290,6 +312,7 @@ void ResetNetForTests() {
   std::lock_guard lock(gNetMutex);
   for (XNQOS* block : gNet.qosBlocks) delete block;
   gNet.qosBlocks.clear();
+  gQos.serviceLookups.clear();
   gNet.qosServiceFlags = XNET_XNQOSINFO_COMPLETE;
   // No stack is started: a test that left one running does not hand it on.
   gNet.netDepth = 0;
@@ -357,6 +380,24 @@ int XNetQosServiceLookup(DWORD, HANDLE, XNQOS** out) {
   if (DWORD error = Call("XNetQosServiceLookup")) return int(error);
   XNQOS* block = NewQosBlock(1);
   block->cxnqos = 1;
+  if (zorn::xapi::BrokerConfigured()) {
+    // The broker stands in for the service: the service is reached when the
+    // broker answers (an empty QoS lookup), and not when it cannot be.
+    block->cxnqosPending = 1;
+    {
+      std::lock_guard lock(gNetMutex);
+      gNet.qosBlocks.push_back(block);
+      gQos.serviceLookups.push_back(block);
+    }
+    *out = block;
+    const auto sent = std::chrono::steady_clock::now();
+    auto onReply = [block, sent](DWORD status, const std::vector<uint8_t>&) {
+      SettleServiceLookup(block, status == 0, sent);
+    };
+    if (!zorn::xapi::BrokerPost(kBrokerOpQosLookup, std::vector<uint8_t>(4, 0), onReply))
+      SettleServiceLookup(block, false, sent);
+    return 0;
+  }
   std::lock_guard lock(gNetMutex);
   block->axnqosinfo[0].bFlags = gNet.qosServiceFlags;
   block->cxnqosPending = (block->axnqosinfo[0].bFlags & XNET_XNQOSINFO_COMPLETE) != 0 ? 0 : 1;
@@ -371,6 +412,8 @@ int XNetQosRelease(XNQOS* qos) {
   if (it == gNet.qosBlocks.end()) return 0;
   FreeQosBlock(*it);
   gNet.qosBlocks.erase(it);
+  gQos.serviceLookups.erase(std::remove(gQos.serviceLookups.begin(), gQos.serviceLookups.end(), qos),
+                            gQos.serviceLookups.end());
   gQos.probes.erase(std::remove_if(gQos.probes.begin(), gQos.probes.end(),
                                    [qos](const QosHostProbe& p) { return p.block == qos; }),
                     gQos.probes.end());

@@ -728,16 +728,24 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
     ExpectOnlyExpectedWarnings(run->log, who);
   }
   ExpectInOrder(guest.log, {"match flow: step kind 8 -> 9", "Window closing, shutting down..."}, "guest");
-  ExpectInOrder(host.log,
-                {"match flow: step kind 8 -> 9", "online session: the session is deleted (code 0x0)",
-                 "online match: state 6 -> 13", "match flow: step kind 9 -> 15",
-                 "match flow: step kind 17 -> 0", "online screens: screen 11 opened",
-                 "online screens: screen 3 opened", "online screens: entry search step 4",
-                 "online screens: entry search step 7", "online screens: entry search step 4"},
-                "host");
+  // The host stays in its session to the match's end (the guest's departure
+  // is the guest's, not its own), wins by the departure, and leaves and
+  // deletes the session after the match.
+  ExpectInOrder(
+      host.log,
+      {"match flow: step kind 8 -> 9", "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+       "online match: the win by departure of slot 0", "online match: state 6 -> 13",
+       "match flow: step kind 9 -> 15", "match flow: step kind 17 -> 0", "online screens: screen 11 opened",
+       "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened",
+       "online screens: entry search step 4", "online screens: entry search step 7",
+       "online screens: entry search step 4"},
+      "host");
   // The match ended without its judging.
   const size_t fight = host.log.find("match flow: step kind 8 -> 9");
   EXPECT_EQ(host.log.find("judging screen: ", fight), std::string::npos) << host.log;
+  // The host never counted itself departed.
+  EXPECT_EQ(host.log.find("online match: participant 0 left", fight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find("online match: state 6 -> 7", fight), std::string::npos) << host.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 

@@ -269,6 +269,7 @@ inline constexpr SampleText kSampleTexts[] = {
     {6070, "QUIT THE MATCH?"},
     {6072, "QUIT AND GIVE UP THE PRIZE?"},
     {6140, "QUIT TO THE MENU?"},
+    {6200, "%s HAS LEFT THE MATCH."},
     {20105, "---"},
     {kSampleFightMenuTexts + 0, "HEAVYWEIGHT"},
     {kSampleFightMenuTexts + 1, "CRUISERWEIGHT"},
