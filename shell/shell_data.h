@@ -21,6 +21,9 @@ inline constexpr int kStartUpFailedExitCode = 1;
 // Long enough for a save of a few hundred KiB on a slow disk, short enough
 // that closing the window never seems to hang.
 inline constexpr std::chrono::milliseconds kStorageWriteExitWait{5000};
+// Long enough for the online library's stop (its sign-off and the session's
+// leave at the broker), short enough that a close never seems to hang.
+inline constexpr std::chrono::milliseconds kTitleExitWait{3000};
 // File under the cache root that hands launch data to the relaunched program.
 inline constexpr std::string_view kLaunchDataFileName = "launch_data.bin";
 

@@ -9,6 +9,7 @@
 #include "runtime/kernel_state.h"
 #include "runtime/logging.h"
 #include "runtime/storage_guard.h"
+#include "runtime/title_exit.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/shell_data.h"
 #include "shell/shell_log.h"
@@ -120,7 +121,13 @@ void ZornApp::OnClosing(ui::UIEvent& e) {
   (void)e;
   CORE_LOG(spdlog::level::info, "Window closing, shutting down...");
   closing_.store(true);
+  RequestTitleExit();
   if (runtime_ && runtime_->kernel_state()) runtime_->kernel_state()->TerminateTitle();
+  // The title leaves its frame loop and stops its online library first (the
+  // other consoles see this one leave); a title that does not, in time, is
+  // cut off.
+  if (!WaitForTitleExit(kTitleExitWait))
+    CORE_LOG(spdlog::level::warn, "The title did not stop in time; exiting without it");
   // The exit below skips every destructor: let a save being written finish.
   if (!WaitForStorageWrites(kStorageWriteExitWait))
     CORE_LOG(spdlog::level::warn, "Storage write still in progress at exit");

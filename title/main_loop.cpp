@@ -24,6 +24,7 @@
 #include "online/front_end_state.h"
 #include "online/online_layer.h"
 #include "runtime/logging.h"
+#include "runtime/title_exit.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "runtime/xapi/xthread.h"
@@ -239,7 +240,10 @@ DWORD MainLoop(void* argument) {
   FrameTimingRecord& timing = FrameTimings.records[0];
   uint8_t scratch[16] = {};
   if (zorn::xapi::FixedClockArmed()) StorageRunRequestsBetweenFrames(gStorageManager);
-  while (NoCurrentSequence() == 0) {
+  zorn::AttachTitleExit();
+  // A player's close ends the loop too, so that the online library stops
+  // (the other consoles see this one leave) before the shell's hard exit.
+  while (NoCurrentSequence() == 0 && !zorn::TitleExitRequested()) {
     // Scripted runs: the frame's pads and time, then its hash line.
     const uint64_t frame = thread->frameCounter.load(std::memory_order_relaxed);
     zorn::xapi::BeginTestFrame(frame);
@@ -275,6 +279,15 @@ DWORD MainLoop(void* argument) {
       DrainBarrierUntilIdle(barrier, &PollOnlineLayerIdle, kOnlineDrainPassages) == kOnlineDrainPassages) {
     EngineLog().warn("online layer not idle at shutdown; going on");
   }
+  if (zorn::TitleExitRequested()) {
+    // A close: the shell's hard exit ends the program once this is said;
+    // the rest of the shutdown is not raced against it.
+    EngineLog().info("game thread: the online library stopped at a close after {} frames",
+                     thread->frameCounter.load());
+    zorn::MarkTitleExitReady();
+    for (;;) Sleep(INFINITE);
+  }
+  zorn::MarkTitleExitReady();
 
   // Its worker is stopped and joined before the object goes.
   if (CmifManager != nullptr) DeleteCmifManagerThread(CmifManager, 1);

@@ -9,6 +9,7 @@
 #include "runtime/function_dispatcher.h"
 #include "runtime/storage_guard.h"
 #include "runtime/tests/host_thread_refusal.h"
+#include "runtime/title_exit.h"
 #include "runtime/xobject.h"
 
 namespace {
@@ -121,6 +122,26 @@ TEST(StorageGuardTest, WaitEndsWhenTheWriteEnds) {
   EXPECT_EQ(StorageWritesInProgress(), 0);
   EndStorageWrite();  // unmatched end is ignored
   EXPECT_EQ(StorageWritesInProgress(), 0);
+}
+
+// A close waits for the title only while one is attached, and only until
+// it says it is ready or the bound passes.
+TEST(TitleExitTest, ACloseWaitsForAnAttachedTitleUntilItIsReady) {
+  ResetTitleExitForTests();
+  EXPECT_TRUE(WaitForTitleExit(0ms));  // no title
+  AttachTitleExit();
+  EXPECT_FALSE(TitleExitRequested());
+  EXPECT_FALSE(WaitForTitleExit(5ms));
+  RequestTitleExit();
+  EXPECT_TRUE(TitleExitRequested());
+  std::thread title([] {
+    std::this_thread::sleep_for(20ms);
+    MarkTitleExitReady();
+  });
+  EXPECT_TRUE(WaitForTitleExit(5s));
+  title.join();
+  ResetTitleExitForTests();
+  EXPECT_FALSE(TitleExitRequested());
 }
 
 }  // namespace

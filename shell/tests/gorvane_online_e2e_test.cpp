@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "online/frontend/frontend_data.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/match_clock_states.h"
@@ -727,7 +728,13 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
     EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
     ExpectOnlyExpectedWarnings(run->log, who);
   }
-  ExpectInOrder(guest.log, {"match flow: step kind 8 -> 9", "Window closing, shutting down..."}, "guest");
+  // The guest's close stops its online library before the hard exit.
+  ExpectInOrder(
+      guest.log,
+      {"match flow: step kind 8 -> 9", "Window closing, shutting down...",
+       "online layer: the frame loop ended in online state", "online layer: the online library stopped",
+       "game thread: the online library stopped at a close", "Title terminated; hard-exiting process."},
+      "guest");
   // The host stays in its session to the match's end (the guest's departure
   // is the guest's, not its own), wins by the departure, and leaves and
   // deletes the session after the match.
@@ -746,6 +753,20 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   // The host never counted itself departed.
   EXPECT_EQ(host.log.find("online match: participant 0 left", fight), std::string::npos) << host.log;
   EXPECT_EQ(host.log.find("online match: state 6 -> 7", fight), std::string::npos) << host.log;
+  // It counts the win in its player record.
+  EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", fight), std::string::npos)
+      << host.log;
+  // Promptly: the guest left through its library at the close, so the host
+  // ends the match the departure time-out after it (give or take a second),
+  // not after a lost link's hold and the peer's time-out.
+  const size_t ended = host.log.find("match flow: step kind 9 -> 15", fight);
+  ASSERT_NE(ended, std::string::npos) << host.log;
+  const size_t at = host.log.find(" at frame ", ended);
+  ASSERT_NE(at, std::string::npos) << host.log;
+  const uint64_t endFrame = std::stoull(host.log.substr(at + 10, 12));
+  constexpr uint64_t kRate = zorn::xapi::kFixedClockRefreshHz;
+  EXPECT_LT(endFrame, uint64_t(kGuestCloseFrame) + (match_data::kDepartureTimeoutSeconds + 2) * kRate)
+      << host.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/host/gpu/graphics_system.h"
 #include "runtime/host/ui/windowed_app_context.h"
 #include "runtime/logging.h"
+#include "runtime/title_exit.h"
 #include "shell/image_info.h"
 #include "shell/zorn_app.h"
 
@@ -89,6 +90,8 @@ class ShellTest : public ::testing::Test {
     ASSERT_TRUE(context.Initialize());
   }
   void TearDown() override {
+    // A close asked a title to end; the next test's title starts afresh.
+    zorn::ResetTitleExitForTests();
     zorn::SetMessageBoxDisplay(nullptr);
     zorn::cvar::SetFlagByName("log_file", "");
     zorn::cvar::SetFlagByName("gpu_plugin", "");
