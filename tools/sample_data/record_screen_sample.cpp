@@ -18,6 +18,7 @@
 #include "tools/fixtures/scene2d_writer.h"
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_data.h"
+#include "ui/frontend/frontend_data.h"
 #include "ui/records/record_data.h"
 #include "ui/recordscreen/record_banner.h"
 #include "ui/recordscreen/record_entry.h"
@@ -35,7 +36,8 @@ using fixtures::SceneColour;
 
 // Nodes: the layers at their numbers, the element kinds' nodes, and the
 // groups' nodes (group g placed by node kRecordGroupNode0 + g).
-constexpr uint32_t kRecordTextNode = 80, kRecordQuadNode = 81, kRecordPlainNode = 82;
+constexpr uint32_t kRecordTextNode = 80, kRecordQuadNode = 81, kRecordPlainNode = 82,
+                   kRecordAnimationNode = 83;
 constexpr uint32_t kRecordGroupNode0 = 100;
 constexpr uint32_t kRecordNodes = 140;
 constexpr uint32_t kNoGroup = 0xFFFF;
@@ -54,6 +56,7 @@ class RecordSceneBuilder {
       recipe_.nodes.push_back({n, 0, kNoGroup, RecordNumbered("node %u", n)});
     recipe_.nodes[kRecordTextNode] = {1100, 1, kNoGroup, "text"};
     recipe_.nodes[kRecordQuadNode] = {2100, 2, kNoGroup, "quad"};
+    recipe_.nodes[kRecordAnimationNode] = {5100, 5, kNoGroup, "animation"};
   }
   // A group of `count` plain elements; answers its number.
   uint32_t AddGroup(uint32_t count) {
@@ -106,6 +109,13 @@ class RecordSceneBuilder {
     e.colour[1] = c.g;
     e.colour[2] = c.b;
     e.colour[3] = c.a;
+  }
+  // An animation the scene's image list holds, by name: it draws nothing
+  // of its own but times what waits for its end.
+  void Animation(Scene2DElementSpec& e, const char* name) {
+    e.id = 5000;
+    e.nodeIndex = int32_t(kRecordAnimationNode);
+    e.shortName = e.longName = name;
   }
   // Layer `node` places the groups, in order.
   void Layer(uint32_t node, const std::vector<uint32_t>& groups) { layers_.push_back({node, groups}); }
@@ -226,6 +236,24 @@ std::vector<uint8_t> SampleRecordScreenScene() {
       scene.Label(scene.InGroup(boxes[s], 1 + k), kSampleFigureTexts + k, sideX[s], 300 + 28 * float(k),
                   kLine);
   }
+  // The online screens' overlay on this scene: the banner's message, the
+  // caption's text and the countdown's three animated phases and number,
+  // each group the layer of its node; the elements before them are plain.
+  namespace fd = frontend_data;
+  scene.AddGroup(U(fd::kTimedBannerElement) - scene.Next());
+  const uint32_t banner = scene.AddGroup(U(fd::kFadeElementText) - U(fd::kTimedBannerElement));
+  scene.Text(scene.Element(U(fd::kTimedBannerElement)), 640, 600, kLine, SceneAnchor::kCentre);
+  const uint32_t caption = scene.AddGroup(1);
+  scene.Text(scene.Element(U(fd::kFadeElementText)), 640, 100, kLine, SceneAnchor::kCentre);
+  const uint32_t countdown =
+      scene.AddGroup(U(fd::kCountdownNumberElement) - U(fd::kCountdownPhaseElements[0]) + 1);
+  for (int32_t k : fd::kCountdownPhaseElements)
+    scene.Animation(scene.Element(U(k)), fixtures::kSceneAnimationName);
+  scene.Text(scene.Element(U(fd::kCountdownNumberElement)), 640, 660, 2 * kLine, SceneAnchor::kCentre);
+  scene.Layer(U(fd::kTimedBannerNode), {banner});
+  scene.Layer(U(fd::kFadeElementNodeA), {caption});
+  scene.Layer(U(fd::kFadeElementNodeB), {caption});
+  scene.Layer(U(fd::kCountdownNode), {countdown});
   scene.Layer(U(kBannerFadeNode), {backdrop});
   scene.Layer(U(kBannerNode), {0});
   scene.Layer(U(kOptionListNode), {1});
@@ -242,7 +270,8 @@ std::vector<fixtures::DiscFileSpec> SampleRecordScreenSceneFiles() {
   const std::vector<uint8_t> pack = fixtures::WritePack(
       {{0, fixtures::PackEntryKind::Zlib, SampleRecordScreenScene()},
        {fixtures::kHubTableEntryA, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet({})},
-       {fixtures::kHubTableEntryB, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet({})}});
+       {fixtures::kHubTableEntryB, fixtures::PackEntryKind::Plain,
+        fixtures::WriteResourceSet({{fixtures::kSceneAnimationName, SampleOverlayAnimation()}})}});
   return SampleSceneFiles(kRecordScreenSceneLoader, pack);
 }
 

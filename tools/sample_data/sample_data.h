@@ -231,7 +231,9 @@ inline constexpr uint32_t kSampleColourRecords = 40;
 // The record screen's scene (display slot 1, loader 0;
 // record_screen_sample.cpp): the backdrop and banner (its three mode texts
 // and the panel title), the option cells, each side's markers, box, header,
-// values and prompt, and the panel's caption, for the 1280 x 720 frame.
+// values and prompt, and the panel's caption, for the 1280 x 720 frame;
+// and the online screens' overlay on it: the banner, the caption and the
+// countdown with its animated phases.
 inline constexpr int32_t kRecordScreenSceneLoader = 0;
 inline constexpr uint32_t kSampleRecordBannerTexts = 29990, kSampleRecordPromptText = 29993;
 inline constexpr uint32_t kSampleRecordMarkerTexts = 29994;  // choosing, ready, locked

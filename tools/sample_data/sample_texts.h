@@ -166,6 +166,12 @@ inline constexpr SampleText kSampleTexts[] = {
     {48, "FIGHT THE COMPUTER IN THE RING"},
     {49, "SEE THE PLAYERS' RECORDS"},
     {50, "FIGHT PLAYERS ONLINE"},
+    // The online screens' overlay: the banner's join and leave texts after
+    // a player's name, the record selection's two captions.
+    {16207, "HAS JOINED."},
+    {16208, "HAS LEFT."},
+    {16210, "CHOOSE A RECORD"},
+    {16211, "THE RECORD IS CHOSEN"},
     {52, "LOOK AT THE GALLERY"},
     {53, "LISTEN TO THE MUSIC"},
     {54, "CHANGE THE SETTINGS"},

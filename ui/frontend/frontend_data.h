@@ -85,6 +85,9 @@ inline constexpr int32_t kBusyIndicatorPart = 398;
 // The display slot whose 2D object the front-end objects draw on: the hub's
 // first.
 inline constexpr int32_t kFrontEndDisplaySlot = 0;
+// The entry search's list and detail screens draw on the online screens'
+// scene (the display hub's entry 12).
+inline constexpr int32_t kEntrySearchDisplaySlot = 12;
 
 }  // namespace frontend_data
 

@@ -26,9 +26,10 @@
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/online_user_commands.h"
 #include "ui/frontend/player_record_session.h"
+#include "ui/frontend/screens/online_entry_list_screen.h"
+#include "ui/frontend/screens/summary_card_dialog.h"
 #include "ui/frontend/selectable_item_list.h"
 #include "ui/frontend/service_requests.h"
-#include "ui/records/entry_screens.h"
 #include "ui/services/system_services.h"
 #include "ui/services/tasks/hub_content.h"
 
@@ -88,12 +89,12 @@ void SetNodeFactors(Object2D* display, int32_t group, int32_t node, float factor
 
 }  // namespace
 
-EntrySearchScreen::EntrySearchScreen(int32_t display, ListStatePanel* panel, ModeSetupContext* context,
+EntrySearchScreen::EntrySearchScreen(Object2D* display, ListStatePanel* panel, ModeSetupContext* context,
                                      int32_t mode, int32_t param)
     : FrontEndScreen(panel, param, 0, 0), setupContext(context) {
   for (SessionSettingsHolder& h : choices) InitSettingsHolder(&h);
   for (SessionSettingsHolder& h : results) InitSettingsHolder(&h);
-  auxWord = display;
+  auxDisplay = display;
   screenVariant = mode;
   for (SessionSettingsHolder& h : choices) ResetSettingsHolder(&h);
   EnsurePlayerRecordSession();
@@ -247,9 +248,9 @@ void EntrySearchScreen::OpenListScreen() {
   if (listScreen != nullptr) DeleteHeapObject(listScreen, 1);
   listScreen = nullptr;
   ScopedThreadHeap heap(LastHeapIndex());
-  listScreen = NewHeapObject<EntryListScreen>(auxWord, statusPanel, screenVariant);
-  EntryListSetChoices(listScreen, choices, availableCount);
-  EntryListSetIds(listScreen, choiceIds, availableCount);
+  listScreen = NewHeapObject<OnlineEntryListScreen>(auxDisplay, statusPanel, screenVariant);
+  SetListEntries(listScreen, choices, availableCount);
+  SetListEntryIds(listScreen, choiceIds, availableCount);
   searchStep = 6;
 }
 
@@ -258,17 +259,17 @@ void EntrySearchScreen::OpenDetailScreen() {
   detailScreen = nullptr;
   const int32_t index = chosenIndex >= 0 && chosenIndex < kRoom ? chosenIndex : 0;
   const SessionSettingsHolder* h = &choices[index];
-  DetailParams block;
-  DetailParamsInit(&block);
-  block.grade = HeldSettingsGrade(h);
-  block.values[0] = HeldSettingsEntry11(h);
-  block.values[1] = HeldSettingsEntry12(h);
-  block.values[2] = HeldSettingsEntry13(h);
-  DetailParamsSetName(&block, HeldSettingsName(h));
-  DetailParamsSetNumber(&block, HeldSettingsEntry10(h));
-  DetailParamsSetPair(&block, block.values[0], block.values[1]);
+  SummaryCardBlock block;
+  ClearSummaryCardBlock(&block);
+  block.iconIndex = HeldSettingsGrade(h);
+  block.countA = HeldSettingsEntry11(h);
+  block.countB = HeldSettingsEntry12(h);
+  block.countC = HeldSettingsEntry13(h);
+  SetSummaryCardName(&block, HeldSettingsName(h));
+  SetCardNumberText(&block, HeldSettingsEntry10(h));
+  SetSummaryCardRatio(&block, block.countA, block.countB);
   ScopedThreadHeap heap(LastHeapIndex());
-  detailScreen = NewHeapObject<EntryDetailScreen>(auxWord, statusPanel, &block, screenVariant);
+  detailScreen = NewHeapObject<SummaryCardDialog>(auxDisplay, statusPanel, &block, screenVariant);
   searchStep = 9;
 }
 

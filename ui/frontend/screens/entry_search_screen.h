@@ -13,14 +13,15 @@
 #include "ui/frontend/frontend_screen.h"
 #include "ui/records/session_settings_holder.h"
 
-class EntryDetailScreen;
-class EntryListScreen;
 class ModeSetupContext;
+class Object2D;
+class OnlineEntryListScreen;
+class SummaryCardDialog;
 struct SelectionBlock;
 
 class EntrySearchScreen final : public FrontEndScreen {
  public:
-  EntrySearchScreen(int32_t display, ListStatePanel* statusPanel, ModeSetupContext* context, int32_t mode,
+  EntrySearchScreen(Object2D* display, ListStatePanel* statusPanel, ModeSetupContext* context, int32_t mode,
                     int32_t screenParam);
   ~EntrySearchScreen() override;
 
@@ -73,8 +74,8 @@ class EntrySearchScreen final : public FrontEndScreen {
   ModeSetupContext* setupContext;
   SessionSettingsHolder choices[kRoom];
   uint64_t choiceIds[kRoom] = {};
-  EntryListScreen* listScreen = nullptr;
-  EntryDetailScreen* detailScreen = nullptr;
+  OnlineEntryListScreen* listScreen = nullptr;
+  SummaryCardDialog* detailScreen = nullptr;
   int32_t searchStep = 1;
   int32_t frameElement = frontend_data::kSearchFrameParts[0];
   int32_t chosenIndex = 0;
@@ -86,4 +87,7 @@ class EntrySearchScreen final : public FrontEndScreen {
   SessionSettingsHolder results[kRoom];
   int32_t choiceSource[kRoom];
   int32_t passedChecks = 0;
+  // The display argument (the base's auxiliary word), handed to the list
+  // and the detail screen as their 2D object; not owned.
+  Object2D* auxDisplay = nullptr;
 };

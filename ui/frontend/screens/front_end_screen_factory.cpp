@@ -5,6 +5,8 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/heap_new.h"
+#include "flow/manager/display_slot_hub.h"
+#include "ui/frontend/frontend_data.h"
 #include "ui/frontend/list_state_panel.h"
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/screens/choice_menu_screen.h"
@@ -13,6 +15,8 @@
 #include "ui/frontend/screens/record_select_screen.h"
 #include "ui/frontend/screens/session_exchange_screen.h"
 #include "ui/frontend/screens/session_join_screen.h"
+
+namespace fd = frontend_data;
 
 namespace {
 
@@ -55,9 +59,9 @@ OnlineScreenBase* BuildFrontEndScreen(int32_t kind, const OnlineScreenArgs& args
     case 2:
       return NewHeapObject<ChoiceMenuScreen>(FrontEndStatusPanel(), args.startValue);
     case 3:
-      // The display word is handed on to its sub-screens, which read none yet.
-      return NewHeapObject<EntrySearchScreen>(0, FrontEndStatusPanel(), FrontEndSetupContext(),
-                                              args.sessionKind, args.startValue);
+      return NewHeapObject<EntrySearchScreen>(
+          GetDisplaySlotObject(gDisplaySlotHub, fd::kEntrySearchDisplaySlot), FrontEndStatusPanel(),
+          FrontEndSetupContext(), args.sessionKind, args.startValue);
     case 4:
       return NewHeapObject<RecordSelectScreen>(FrontEndStatusPanel(), FrontEndSetupContext(),
                                                args.sessionKind);

@@ -17,16 +17,18 @@
 #include "match/actors/param_record.h"
 #include "match/scene_load_director.h"
 #include "online/front_end_wrappers.h"
+#include "online/frontend/online_lobby.h"
 #include "online/online_user_records.h"
 #include "online/per_user_online_table.h"
 #include "ui/fighters/fighter_slot_controller.h"
+#include "ui/frontend/countdown_display.h"
+#include "ui/frontend/fade_element.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/frontend_wrappers.h"
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/player_record_session.h"
 #include "ui/frontend/screens/online_session_screen.h"
-#include "ui/records/session_panels.h"
-#include "ui/records/text_caption.h"
+#include "ui/frontend/timed_banner.h"
 
 namespace fd = frontend_data;
 
@@ -251,7 +253,7 @@ void OnlineSessionScreen::RefreshSessionRoster() {
     if (IsOnlineUserListed(u) != 0) {
       if (session != nullptr) SessionClearPanelText(session, u);
     } else {
-      if (sessionCaption != nullptr) TextCaptionHide(sessionCaption);
+      if (sessionCaption != nullptr) HideShownFadeElement(sessionCaption);
       if (session != nullptr) SessionSetPanelItemFlagB(session, u, 1);
     }
   }
@@ -280,10 +282,13 @@ void OnlineSessionScreen::RefreshSessionRoster() {
 
 void OnlineSessionScreen::ShowNextTableEvent() {
   OnlineLobby* table = GetGlobalContextEntry();
-  if (fadePanel == nullptr || fadePanel->busy != 0 || table == nullptr || table->ring.count == 0) return;
+  if (fadePanel == nullptr || fadePanel->state != 0 || table == nullptr || table->ring.count == 0) return;
   const int32_t kind = PeekTableEventKind(table);
-  const uint8_t* data = PeekTableEventData(table);
-  FadePartPanelShow(fadePanel, data, kind);
+  // The event's 16 bytes are a name that need not end in a terminator.
+  char subject[kRingTextBytes + 1] = {};
+  if (const uint8_t* data = PeekTableEventData(table)) std::memcpy(subject, data, kRingTextBytes);
+  ShowTimedBanner(fadePanel, subject, kind);
+  EngineLog().debug("online screens: the banner shows \"{}\"", fadePanel->message);
   PopTableEvent(table);
   UpdateSessionRoute();
 }
@@ -307,7 +312,7 @@ void OnlineSessionScreen::StepSessionStates20To22() {
 
 void OnlineSessionScreen::HandleSessionState14() {
   if (sessionSubState == fd::kSessionSubStateLeave) {
-    if (PollSessionOp10() != 0 && timedPanel != nullptr) TimedPanelSwitch(timedPanel);
+    if (PollSessionOp10() != 0 && timedPanel != nullptr) StopCountdown(timedPanel);
   } else if (sessionSubState == fd::kSessionSubStateLeft) {
     CheckSessionLeave();
   }
@@ -337,7 +342,7 @@ void OnlineSessionScreen::HandleSessionState15() {
   if (session != nullptr && SessionIsWaitingEntryReset(session) != 0) {
     if (!(CallTableListOp(table, fd::kSessionListCountdown) == 0 &&
           CallTableListOp(table, fd::kSessionListGiveUp) != 0)) {
-      if (timedPanel != nullptr && timedPanel->counter != 0 && sessionSubState == fd::kSessionSubStateReady) {
+      if (timedPanel != nullptr && timedPanel->expired != 0 && sessionSubState == fd::kSessionSubStateReady) {
         SessionNotifyEntryA(session);
         sessionState = fd::kSessionStateRoster;
       }
@@ -351,7 +356,7 @@ void OnlineSessionScreen::HandleSessionState15() {
   sessionState = fd::kSessionStateSubSteps;
   sessionSubState = fd::kSessionSubStateLeave;
   auxWord = 0;
-  if (timedPanel != nullptr) timedPanel->counter = 0;
+  if (timedPanel != nullptr) timedPanel->expired = 0;
 }
 
 // --- The match start -----------------------------------------------------

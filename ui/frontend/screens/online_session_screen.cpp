@@ -17,15 +17,16 @@
 #include "online/per_user_online_table.h"
 #include "render/display_timing.h"
 #include "ui/frontend/busy_indicator.h"
+#include "ui/frontend/countdown_display.h"
+#include "ui/frontend/fade_element.h"
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/list_state_panel.h"
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/player_record_session.h"
 #include "ui/frontend/service_requests.h"
+#include "ui/frontend/timed_banner.h"
 #include "ui/profile/profile_manager.h"
-#include "ui/records/session_panels.h"
-#include "ui/records/text_caption.h"
 
 namespace fd = frontend_data;
 
@@ -52,9 +53,9 @@ OnlineSessionScreen::OnlineSessionScreen(ListStatePanel* panel, ModeSetupContext
   RequestScreenCode(fd::kStepFirst);
   if (OnlineLobby* table = GetGlobalContextEntry()) table->identityGate = uint32_t(sessionMode);
   ScopedThreadHeap heap(LastHeapIndex());
-  timedPanel = NewHeapObject<TimedPanel>();
-  fadePanel = NewHeapObject<FadePartPanel>();
-  sessionCaption = NewHeapObject<TextCaption>();
+  timedPanel = NewHeapObject<CountdownDisplay>();
+  fadePanel = NewHeapObject<TimedBanner>();
+  sessionCaption = NewHeapObject<FadeElement>(FadeElement::Bound{});
   busyIndicator = NewHeapObject<BusyIndicator>();
   buttonMask = fd::kSessionScreenButtons;
   if (SessionRootWord(GameRootPart::kOperationVariant) == 0 && gOverlayAnim != nullptr)
@@ -137,7 +138,7 @@ void OnlineSessionScreen::ButtonAction3() {
   if (SessionRootWord(GameRootPart::kOperationVariant) == 0 || SessionCountsEqual()) return;
   const GameRoot* root = GetGameRoot();
   const int32_t user = root != nullptr ? int32_t(root->head.words[0]) : 0;
-  if (BeginProfileRequest42(user) != 0) TextCaptionHide(sessionCaption);
+  if (BeginProfileRequest42(user) != 0) HideShownFadeElement(sessionCaption);
 }
 
 void OnlineSessionScreen::ButtonAction6() {
@@ -145,16 +146,16 @@ void OnlineSessionScreen::ButtonAction6() {
     return;
   if (!SessionCountsEqual()) return;
   if (BeginPlayerUiForUser(SessionRootWord(GameRootPart::kOperationVariant) != 0 ? 1 : 0) != 0)
-    TextCaptionHide(sessionCaption);
+    HideShownFadeElement(sessionCaption);
   else
     FacadeQuerySlot2(fd::kSessionPlayerUiRefusedCue);
 }
 
 // The base's job run settles the screen first and draws its job part after.
 void OnlineSessionScreen::DrawScreen() {
-  if (sessionCaption != nullptr) TextCaptionDrawDirect(sessionCaption);
-  if (fadePanel != nullptr) FadePartPanelDraw(fadePanel);
-  if (timedPanel != nullptr) TimedPanelDraw(timedPanel);
+  if (sessionCaption != nullptr) DrawFadeElementB(sessionCaption);
+  if (fadePanel != nullptr) DrawTimedBanner(fadePanel);
+  if (timedPanel != nullptr) DrawCountdownDisplay(timedPanel);
 }
 
 void OnlineSessionScreen::SessionState0() {
@@ -271,9 +272,9 @@ void OnlineSessionScreen::SessionState10() {
     if (CallTableListOp(table, fd::kSessionListSessionReady) != 0)
       sessionState = 11;
     else if (SessionCountsEqual())
-      TextCaptionShow(sessionCaption);
+      ShowFadeElement(sessionCaption);
   } else if (CallTableListOp(table, fd::kSessionListRetry) != 0) {
-    TextCaptionHide(sessionCaption);
+    HideShownFadeElement(sessionCaption);
     UpdateSessionRoute();
     sessionState = 9;
     routeKind = 2;
@@ -301,19 +302,19 @@ void OnlineSessionScreen::SessionState12() {
 void OnlineSessionScreen::SessionState13() {
   OnlineLobby* table = GetGlobalContextEntry();
   if (GetTableUserState(table, GetTableLocalUser(table) == 0 ? 1 : 0) <= fd::kSessionUserAwaiting)
-    TextCaptionShow(sessionCaption);
+    ShowFadeElement(sessionCaption);
   const bool waiting =
       gPlayerRecordSession != nullptr && SessionIsWaitingEntryReset(gPlayerRecordSession) != 0;
   if (waiting && CallTableListOp(table, fd::kSessionListSessionReady) != 0) {
     if (CallTableListOp(table, fd::kSessionListCountdown) == 0) return;
     sessionSubState = fd::kSessionSubStateCountdown;
-    TimedPanelStart(timedPanel, fd::kSessionCountdownSeconds * int32_t(gDisplayTiming.frameRate));
+    StartCountdown(timedPanel, fd::kSessionCountdownSeconds * int32_t(gDisplayTiming.frameRate));
     sessionState = fd::kSessionStateCountdown;
-    TextCaptionHide(sessionCaption);
+    HideShownFadeElement(sessionCaption);
     return;
   }
   if (CallTableListOp(table, fd::kSessionListGiveUp) == 0) return;
-  TextCaptionHide(sessionCaption);
+  HideShownFadeElement(sessionCaption);
   auxWord = 0;
   sessionState = fd::kSessionStateSubSteps;
   sessionSubState = fd::kSessionSubStateLeave;
@@ -336,7 +337,7 @@ void OnlineSessionScreen::SessionState16() {
     sessionState = 14;
     auxWord = 0;
     sessionSubState = fd::kSessionSubStateLeave;
-    if (timedPanel != nullptr) timedPanel->counter = 0;
+    if (timedPanel != nullptr) timedPanel->expired = 0;
   }
 }
 

@@ -10,10 +10,10 @@
 #include "ui/frontend/frontend_screen.h"
 
 class BusyIndicator;
-class FadePartPanel;
+class CountdownDisplay;
+class FadeElement;
 class ModeSetupContext;
-class TextCaption;
-class TimedPanel;
+class TimedBanner;
 
 class OnlineSessionScreen final : public FrontEndScreen {
  public:
@@ -133,9 +133,9 @@ class OnlineSessionScreen final : public FrontEndScreen {
   int32_t HasPartyOutsideSession();
 
   ModeSetupContext* ownerContext;
-  TimedPanel* timedPanel = nullptr;
-  FadePartPanel* fadePanel = nullptr;
-  TextCaption* sessionCaption = nullptr;
+  CountdownDisplay* timedPanel = nullptr;
+  TimedBanner* fadePanel = nullptr;
+  FadeElement* sessionCaption = nullptr;
   BusyIndicator* busyIndicator = nullptr;
   int32_t sessionState = 0;
   // The lobby's record states last named in the debug log.

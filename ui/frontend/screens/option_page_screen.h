@@ -23,4 +23,10 @@ class OptionPageScreen : public FrontEndScreen {
   // The option after this frame's pad input.
   virtual int32_t MoveCurrentOption(int32_t option) { return ValidateSelection(option); }
   int32_t GetSelection() override { return GetCurrentOption(); }
+  // Left with its choice (option 0): the creating screen takes the
+  // selection; left back or told to leave: no choice.
+  int32_t WasAccepted() override { return exitCode == screen_exit::kChoice ? 1 : 0; }
+  void LeaveScreen() override { EnterScreenState4(); }
+  // A page holds nothing that must end before it leaves.
+  int32_t IsReadyToLeave() override { return 1; }
 };

@@ -9,13 +9,13 @@
 #include "match/fighter/forwarders.h"
 #include "online/online_user_records.h"
 #include "ui/feedback_table.h"
+#include "ui/frontend/fade_element.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/frontend_wrappers.h"
 #include "ui/frontend/list_state_panel.h"
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/player_record_session.h"
 #include "ui/records/persistent_records.h"
-#include "ui/records/text_caption.h"
 #include "ui/services/system_services.h"
 #include "ui/services/tasks/hub_content.h"
 
@@ -37,7 +37,7 @@ RecordSelectScreen::RecordSelectScreen(ListStatePanel* panel, ModeSetupContext* 
   if (gOverlayAnim != nullptr)
     StartOverlay(gOverlayAnim, fd::kRecordSelectOverlayJobGroup, fd::kRecordSelectOverlayKind);
   ScopedThreadHeap heap(LastHeapIndex());
-  caption = NewHeapObject<TextCaption>();
+  caption = NewHeapObject<FadeElement>();
 }
 
 RecordSelectScreen::~RecordSelectScreen() {
@@ -74,7 +74,7 @@ void RecordSelectScreen::OpeningStep() {
   switch (phase) {
     case 0:
       // Without an overlay there is no animation to wait for.
-      if ((gOverlayAnim == nullptr || IsOverlayEnded(gOverlayAnim) != 0) && TextCaptionReady(caption) != 0)
+      if ((gOverlayAnim == nullptr || IsOverlayEnded(gOverlayAnim) != 0) && IsFadeLayerReady(caption) != 0)
         phase = 1;
       break;
     case 1: {
@@ -87,7 +87,7 @@ void RecordSelectScreen::OpeningStep() {
                                                              : list.count;
       for (int32_t i = 0; i < count; ++i) usable += list.flags[i] != 0 ? 1 : 0;
       RequestHmclState(usable < 2 ? fd::kRecordSelectFewState : fd::kRecordSelectManyState);
-      TextCaptionOpen(caption, fd::kRecordSelectCaptionOpen);
+      ShowFadeElementText(caption, fd::kRecordSelectCaptionOpen);
       if (session != nullptr) CreateSessionRecordScreen(session, 0, 1, screenVariant, 1);
       phase = 2;
       break;
@@ -150,7 +150,7 @@ void RecordSelectScreen::MainStep() {
         RequestHmclState(1);
         SubmitSelectionRecord(selection);
       }
-      TextCaptionOpen(caption, fd::kRecordSelectCaptionDone);
+      ShowFadeElementText(caption, fd::kRecordSelectCaptionDone);
       break;
     case 6:
       if (SessionScreenEntry(session) != 0) LeaveScreen();
@@ -171,7 +171,7 @@ int32_t RecordSelectScreen::IsReadyToLeave() {
 // with the chosen record; the caption closes in every case.
 void RecordSelectScreen::OnStepCode28() {
   FinishWhenOnlineIdle();
-  TextCaptionClose(caption);
+  HideFadeElement(caption);
 }
 
 void RecordSelectScreen::FinishScreen() { LeaveWithChoice(); }
@@ -213,5 +213,5 @@ void RecordSelectScreen::ButtonAction6() {
 
 void RecordSelectScreen::DrawScreen() {
   if (statusPanel != nullptr) DrawListStatePanel(statusPanel);
-  if (caption != nullptr) TextCaptionDraw(caption);
+  if (caption != nullptr) DrawFadeElementA(caption);
 }

@@ -11,7 +11,7 @@
 #include "ui/frontend/frontend_screen.h"
 
 class ModeSetupContext;
-class TextCaption;
+class FadeElement;
 struct SelectionBlock;
 
 class RecordSelectScreen final : public FrontEndScreen {
@@ -48,6 +48,6 @@ class RecordSelectScreen final : public FrontEndScreen {
 
   SelectionBlock* selection = nullptr;
   ModeSetupContext* ownerContext;
-  TextCaption* caption = nullptr;
+  FadeElement* caption = nullptr;
   int32_t phase = 0;
 };

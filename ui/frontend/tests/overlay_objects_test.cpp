@@ -17,6 +17,7 @@
 #include "ui/frontend/countdown_display.h"
 #include "ui/frontend/fade_element.h"
 #include "ui/frontend/frontend_data.h"
+#include "ui/frontend/tests/overlay_scene.h"
 #include "ui/frontend/timed_banner.h"
 #include "ui/scene2d/scene2d_resource.h"
 
@@ -24,36 +25,7 @@ namespace {
 
 namespace fd = frontend_data;
 
-constexpr int kOverlayElements = 226;
-constexpr int kOverlayNodes = 77;
-
-struct OverlayScene {
-  Ag2dInstance instances[kOverlayElements];
-  Scene2DResource list;
-  Scene2DElement elements[kOverlayElements];
-  Scene2DNode nodes[kOverlayNodes];
-  Object2D object{0};
-  OverlayScene() {
-    list.instances = instances;
-    list.assetCount = kOverlayElements;
-    list.createInstances = 1;
-    for (int k = 0; k < kOverlayElements; ++k) {
-      elements[k].id = uint32_t(5000 + k);
-      elements[k].slotIndex = k;
-    }
-    object.elementTable = elements;
-    object.elementCount = kOverlayElements;
-    object.nodeTable = nodes;
-    object.nodeCount = kOverlayNodes;
-    object.imageList = &list;
-    object.builtFlag = 1;
-  }
-  ~OverlayScene() {
-    object.elementTable = nullptr;
-    object.nodeTable = nullptr;
-    object.imageList = nullptr;
-  }
-};
+using overlay_test::OverlayScene;
 
 class OverlayObjectsTest : public ::testing::Test {
  protected:

@@ -26,9 +26,10 @@
 #include "ui/frontend/list_state_panel.h"
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/player_record_session.h"
+#include "ui/frontend/screens/online_entry_list_screen.h"
+#include "ui/frontend/screens/summary_card_dialog.h"
 #include "ui/frontend/selectable_item_list.h"
 #include "ui/input/pad_input_boot.h"
-#include "ui/records/entry_screens.h"
 
 namespace {
 
@@ -85,10 +86,10 @@ class EntrySearchTest : public manager_test::ManagerFixture {
 
 TEST_F(EntrySearchTest, TheScreenMakesThePlayerRecordSessionOnce) {
   ASSERT_EQ(gPlayerRecordSession, nullptr);
-  EntrySearchScreen s(0, &panel_, &context_, 2, 0);
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
   PlayerRecordSession* made = gPlayerRecordSession;
   ASSERT_NE(made, nullptr);
-  EntrySearchScreen t(0, &panel_, &context_, 2, 0);
+  EntrySearchScreen t(nullptr, &panel_, &context_, 2, 0);
   EXPECT_EQ(gPlayerRecordSession, made);
 }
 
@@ -111,7 +112,7 @@ TEST_F(EntrySearchTest, RequiredChecksOfVariant1) {
 
 TEST_F(EntrySearchTest, ItemsTwoAndThreeStoreTheirModeAndFinish) {
   for (int32_t item : {2, 3}) {
-    EntrySearchScreen s(0, &panel_, &context_, 2, item);
+    EntrySearchScreen s(nullptr, &panel_, &context_, 2, item);
     Open(s);
     s.ObjectFrameRun();  // step 1: the menu
     ASSERT_EQ(s.searchStep, 2);
@@ -124,7 +125,7 @@ TEST_F(EntrySearchTest, ItemsTwoAndThreeStoreTheirModeAndFinish) {
 }
 
 TEST_F(EntrySearchTest, RankingOrdersTheAvailableResults) {
-  EntrySearchScreen s(0, &panel_, &context_, 2, 1);
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 1);
   s.resultCount = 3;
   Result(s, 0, 3.0f, 1);
   Result(s, 1, 1.0f, 1);
@@ -133,7 +134,7 @@ TEST_F(EntrySearchTest, RankingOrdersTheAvailableResults) {
   EXPECT_EQ(std::vector<int32_t>(s.choiceSource, s.choiceSource + 3), (std::vector<int32_t>{1, 2, 0}));
   EXPECT_EQ(s.searchStep, 5);
   // Item 0 takes the best only.
-  EntrySearchScreen t(0, &panel_, &context_, 2, 0);
+  EntrySearchScreen t(nullptr, &panel_, &context_, 2, 0);
   t.resultCount = 3;
   Result(t, 0, 3.0f, 1);
   Result(t, 1, 1.0f, 1);
@@ -158,7 +159,7 @@ TEST_F(EntrySearchTest, GatheringWaitsForEveryAnswer) {
   ResetRecordFromDefaults(&found);
   found.xuid = 0x77;
   listed.List({found, found});  // neither answered yet
-  EntrySearchScreen s(0, &panel_, &context_, 2, 0);
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
   EXPECT_EQ(s.GatherResults(), 0);  // the two listed sessions
   EXPECT_EQ(s.resultCount, 2);
   EXPECT_EQ(s.gatherPhase, 1);
@@ -173,7 +174,7 @@ TEST_F(EntrySearchTest, GatheringWaitsForEveryAnswer) {
   EXPECT_EQ(s.GatherResults(), 1);  // phase 2 touches nothing
   // More results than the holders: only 20 are gathered.
   listed.List(std::vector<OnlineUserRecord>(fds::kSearchResultRoom + 5, found));
-  EntrySearchScreen t(0, &panel_, &context_, 2, 0);
+  EntrySearchScreen t(nullptr, &panel_, &context_, 2, 0);
   t.GatherResults();
   EXPECT_EQ(t.resultCount, fds::kSearchResultRoom);
   // No result at all ends on the first phase-1 frame.
@@ -195,12 +196,12 @@ TEST_F(EntrySearchTest, ALostControllerEndsTheGathering) {
   BootPadInput();
   ASSERT_NE(GetRegistryEntry(0), nullptr);
   GetRegistryEntry(0)->SetConnected(1);
-  EntrySearchScreen s(0, &panel_, &context_, 2, 0);
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
   SetObjectState2(&s);
   s.HoldCode(fds::kStepIdle);
   EXPECT_EQ(s.GatherResults(), 0);
   EXPECT_EQ(s.GatherResults(), 2);  // answered, none available
-  EntrySearchScreen t(0, &panel_, &context_, 2, 0);
+  EntrySearchScreen t(nullptr, &panel_, &context_, 2, 0);
   SetObjectState2(&t);
   t.HoldCode(fds::kStepIdle);
   EXPECT_EQ(t.GatherResults(), 0);
@@ -216,7 +217,7 @@ TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
   online_test::ListedSessions listed;
   ASSERT_TRUE(listed.Ready());
   ASSERT_TRUE(listed.StartLibrary());
-  EntrySearchScreen s(0, &panel_, &context_, 2, 0);
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
   Open(s);
   s.ObjectFrameRun();  // the menu
   s.ConfirmSearchItem();
@@ -245,9 +246,10 @@ TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
   s.ObjectFrameRun();
   ASSERT_NE(s.detailScreen, nullptr);
   EXPECT_EQ(s.searchStep, 9);
-  // The detail screen accepts and is done.
-  EntryDetailScreen* d = s.detailScreen;
-  d->accepted = 1;
+  // The detail screen shows the entry; it is left with its choice and done.
+  SummaryCardDialog* d = s.detailScreen;
+  EXPECT_EQ(d->card.countA, found.entries[11]);
+  d->exitCode = screen_exit::kChoice;
   d->state = 5;
   d->params.elements[0].finished = 1;
   d->HoldCode(10);
@@ -264,7 +266,7 @@ TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
 }
 
 TEST_F(EntrySearchTest, NothingFoundAsksToSearchAgain) {
-  EntrySearchScreen s(0, &panel_, &context_, 2, 0);
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
   Open(s);
   s.searchStep = 4;
   command_.pending = 2;
@@ -276,8 +278,8 @@ TEST_F(EntrySearchTest, NothingFoundAsksToSearchAgain) {
 }
 
 TEST_F(EntrySearchTest, LeavingWaitsForALeavingSubScreen) {
-  EntrySearchScreen s(0, &panel_, &context_, 2, 0);
-  s.listScreen = NewHeapObject<EntryListScreen>(0, &panel_, 2);
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
+  s.listScreen = NewHeapObject<OnlineEntryListScreen>(nullptr, &panel_, 2);
   ASSERT_NE(s.listScreen, nullptr);
   EXPECT_EQ(s.IsReadyToLeave(), 1);  // told to leave
   EXPECT_EQ(s.listScreen->state, 4);
@@ -321,7 +323,7 @@ TEST_F(EntrySearchTest, TheMenuLooks) {
   std::strcpy(scene.Node(fds::kSearchMarkerGroups[1], 3).longName, "label #wide");
   static_assert(sizeof("label #wide") <= sizeof(Scene2DElement::longName));
   gUserRecordTable = &users_;
-  EntrySearchScreen s(0, &panel_, &context_, 1, 2);
+  EntrySearchScreen s(nullptr, &panel_, &context_, 1, 2);
   s.displayObject = &scene.object;
   s.OpenSearchMenu();
   s.FitSearchLabels();
@@ -358,7 +360,7 @@ TEST_F(EntrySearchTest, AHeldResultIsRefreshedFromItsOwnListedSession) {
   ResetRecordFromDefaults(&found);
   found.entries[0] = 4;
   listed.List({found, found});
-  EntrySearchScreen s(0, &panel_, &context_, 2, 0);
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
   EXPECT_EQ(s.GatherResults(), 0);
   listed.Answer(1, 1, 1);
   EXPECT_EQ(s.GatherResults(), 0);  // session 0 has not answered
@@ -370,32 +372,28 @@ TEST_F(EntrySearchTest, AHeldResultIsRefreshedFromItsOwnListedSession) {
   EXPECT_EQ(s.choiceSource[0], 1);
 }
 
-// The detail screen opens to the idle code; A accepts the entry and the
-// screen leaves done; B leaves done without it. Presses before it is
-// active count for nothing.
-TEST_F(EntrySearchTest, TheDetailScreenTakesAToAcceptAndBToDecline) {
+// The detail screen opens to the idle code; A on its first option accepts
+// the entry and the screen leaves done; A on its second option leaves done
+// without it.
+TEST_F(EntrySearchTest, TheDetailScreenAcceptsOnItsFirstOptionOnly) {
   struct Case {
     const char* what;
-    bool pressA;
+    int32_t option;
     int32_t accepted;
   };
-  for (const Case& c : {Case{"A", true, 1}, Case{"B", false, 0}}) {
+  for (const Case& c : {Case{"accept", 0, 1}, Case{"decline", 1, 0}}) {
     SCOPED_TRACE(c.what);
-    DetailParams block;
-    DetailParamsInit(&block);
-    EntryDetailScreen d(0, &panel_, &block, 0);
-    d.ButtonAction10();  // not open yet
+    SummaryCardBlock block;
+    ClearSummaryCardBlock(&block);
+    SummaryCardDialog d(nullptr, &panel_, &block, 0);
     EXPECT_EQ(d.WasAccepted(), 0);
     d.ObjectFrameRun();  // code 1: the idle code and the opening
     d.params.elements[0].finished = 1;
     d.ObjectFrameRun();
     ASSERT_EQ(d.state, 2);
     ASSERT_EQ(d.stepCode, fds::kStepIdle);
-    if (c.pressA) {
-      d.ButtonAction10();
-    } else {
-      d.ButtonAction11();
-    }
+    d.SetCurrentOption(c.option);
+    d.ButtonAction10();
     EXPECT_EQ(d.WasAccepted(), c.accepted);
     for (int i = 0; i < 40 && IsScreenDone(&d) == 0; ++i) {
       d.params.elements[0].finished = 1;
@@ -403,6 +401,70 @@ TEST_F(EntrySearchTest, TheDetailScreenTakesAToAcceptAndBToDecline) {
     }
     EXPECT_EQ(IsScreenDone(&d), 1);
     EXPECT_EQ(d.WasAccepted(), c.accepted);
+  }
+}
+
+// Item 1's list shows the ranked entries; the entry picked there (A on the
+// second row) is the one the detail screen shows; B leaves the list
+// without a pick and the menu comes back.
+TEST_F(EntrySearchTest, TheListPickOpensTheDetailOfThePickedEntry) {
+  struct Case {
+    const char* what;
+    bool pick;
+  };
+  for (const Case& c : {Case{"pick", true}, Case{"back", false}}) {
+    SCOPED_TRACE(c.what);
+    online_test::ListedSessions listed;
+    ASSERT_TRUE(listed.Ready());
+    std::vector<OnlineUserRecord> sessions(3);
+    for (int32_t i = 0; i < 3; ++i) {
+      ResetRecordFromDefaults(&sessions[size_t(i)]);
+      sessions[size_t(i)].xuid = 0x100 + uint64_t(i);
+      sessions[size_t(i)].entries[10] = 700 + i;
+    }
+    listed.List(sessions);
+    EntrySearchScreen s(nullptr, &panel_, &context_, 2, 1);
+    EXPECT_EQ(s.GatherResults(), 0);  // fetched
+    const float ranks[3] = {3.0f, 1.0f, 2.0f};
+    for (uint32_t i = 0; i < 3; ++i) listed.Answer(i, 1, 1, ranks[i]);
+    ASSERT_EQ(s.GatherResults(), 1);  // ranked: results 1, 2, 0
+    ASSERT_EQ(s.searchStep, 5);
+    Open(s);
+    s.searchStep = 5;
+    s.ObjectFrameRun();  // the list screen
+    ASSERT_EQ(s.searchStep, 6);
+    OnlineEntryListScreen* list = s.listScreen;
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->entryCount, 3);
+    EXPECT_EQ(GetOnlineEntryValue10(&list->entries[1]), 702);
+    EXPECT_EQ(list->entryIds[1], 0x102u);
+    list->ObjectFrameRun();
+    list->params.elements[0].finished = 1;
+    list->ObjectFrameRun();
+    ASSERT_EQ(list->state, 2);
+    list->SetCurrentOption(1);
+    if (c.pick) {
+      list->ButtonAction10();
+    } else {
+      list->ButtonAction11();
+    }
+    for (int i = 0; i < 40 && IsScreenDone(list) == 0; ++i) {
+      list->params.elements[0].finished = 1;
+      list->ObjectFrameRun();
+    }
+    ASSERT_EQ(IsScreenDone(list), 1);
+    s.ObjectFrameRun();
+    EXPECT_EQ(s.listScreen, nullptr);
+    if (!c.pick) {
+      EXPECT_EQ(s.searchStep, 1);
+      continue;
+    }
+    EXPECT_EQ(s.searchStep, 8);
+    EXPECT_EQ(s.chosenIndex, 1);
+    s.ObjectFrameRun();  // the detail screen of the picked entry
+    ASSERT_NE(s.detailScreen, nullptr);
+    EXPECT_STREQ(s.detailScreen->card.numberText, "702");
+    EXPECT_EQ(s.choiceSource[s.chosenIndex], 2);
   }
 }
 

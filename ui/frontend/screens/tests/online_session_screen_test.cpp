@@ -14,6 +14,7 @@
 #include "engine/records/match_setup.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/hmcl_task.h"
@@ -33,18 +34,21 @@
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
 #include "render/display_timing.h"
+#include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/fighters/fighter_slot_controller.h"
 #include "ui/frontend/busy_indicator.h"
+#include "ui/frontend/countdown_display.h"
+#include "ui/frontend/fade_element.h"
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/player_record_session.h"
 #include "ui/frontend/service_requests.h"
+#include "ui/frontend/tests/overlay_scene.h"
 #include "ui/frontend/tests/scripted_record_screen.h"
+#include "ui/frontend/timed_banner.h"
 #include "ui/profile/profile_handler.h"
 #include "ui/profile/profile_manager.h"
-#include "ui/records/session_panels.h"
-#include "ui/records/text_caption.h"
 #include "ui/recordscreen/record_screen.h"
 #include "ui/recordscreen/record_screen_session.h"
 
@@ -74,6 +78,14 @@ class OnlineSessionScreenTest : public manager_test::ManagerFixture {
     AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
     task_ = GetHmclTask();
     CreateRequestHub(md::kRequestHubJobGroup);
+    // The caption's, the banner's and the countdown's overlay scene (the
+    // display hub's slot 1).
+    if (gDisplaySlotHub == nullptr) CreateDisplaySlotHub(0);
+    ASSERT_NE(gDisplaySlotHub, nullptr);
+    gDisplaySlotHub->slotObject[1] = &overlay_.object;
+    if (gDisplaySlotHub->slotTable[1] == nullptr)
+      gDisplaySlotHub->slotTable[1] = NewHeapObject<ObjectTable>(0, 1u);
+    ClearDraw2DObjectCalls();
     // The lobby: both records in use and joined, this machine on record 0;
     // the requests the screen's list places stand for do not go out until a
     // test lets them.
@@ -93,6 +105,7 @@ class OnlineSessionScreenTest : public manager_test::ManagerFixture {
     DestroyPlayerRecordSession();
     SetGlobalContextEntry(nullptr);
     gFrontEndCommandObject = nullptr;
+    if (gDisplaySlotHub != nullptr) gDisplaySlotHub->slotObject[1] = nullptr;
     if (gProfileManager != nullptr) {
       gProfileManager->handler = nullptr;
       DestroyProfileManager();
@@ -106,6 +119,12 @@ class OnlineSessionScreenTest : public manager_test::ManagerFixture {
     gProfileManager->handler = &profile_;
   }
   int32_t Routed() const { return task_->stateMachine.currentState; }
+  std::vector<int32_t> DrawnNodes() {
+    std::vector<int32_t> nodes;
+    for (const Draw2DCall& c : Draw2DObjectCalls()) nodes.push_back(c.nodeIndex);
+    return nodes;
+  }
+  overlay_test::OverlayScene overlay_;
   // Shows the hub's message and answers it.
   void AnswerHub(int32_t choice) {
     for (int i = 0; i < 1000 && gRequestHub->state != 2; ++i) HubFrame();
@@ -263,17 +282,21 @@ TEST_F(OnlineSessionScreenTest, NoticeCheckBySignInAndShownFlags) {
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 0u);
 }
 
+// Nothing of the three shows until it is started or shown; then the
+// caption (node 76), the banner (73) and the countdown (75) reach the draw.
 TEST_F(OnlineSessionScreenTest, DrawShowsThePanelsWhileStartedOrShown) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
+  EXPECT_EQ(s.sessionCaption->layer, &overlay_.object);  // bound at construction
   s.DrawScreen();
-  EXPECT_EQ(s.fadePanel->draws, 1);
-  EXPECT_EQ(s.timedPanel->draws, 0);
-  EXPECT_EQ(s.sessionCaption->draws, 0);
-  s.timedPanel->started = 1;
-  TextCaptionShow(s.sessionCaption);
+  EXPECT_TRUE(DrawnNodes().empty());
+  StartCountdown(s.timedPanel, 10);
+  ShowFadeElement(s.sessionCaption);
+  s.sessionCaption->fade.current = 1.0f;
+  ShowTimedBanner(s.fadePanel, "P1", 0);
+  s.fadePanel->fade.current = 1.0f;
   s.DrawScreen();
-  EXPECT_EQ(s.timedPanel->draws, 1);
-  EXPECT_EQ(s.sessionCaption->draws, 1);
+  EXPECT_EQ(DrawnNodes(),
+            (std::vector<int32_t>{fd::kFadeElementNodeB, fd::kTimedBannerNode, fd::kCountdownNode}));
 }
 
 TEST_F(OnlineSessionScreenTest, LeaveReadyFollowsTheSessionsRecordScreen) {
@@ -408,7 +431,7 @@ TEST_F(OnlineSessionScreenTest, GivingUpTheWaitLeavesThroughState14) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.sessionState = 16;
   s.auxWord = 1;
-  s.timedPanel->counter = 7;
+  s.timedPanel->expired = 7;
   Allow(lobby_wire::kCommit);  // not asked: the session is not waiting
   Allow(lobby_wire::kUnlock);
   s.SessionState16();
@@ -417,7 +440,7 @@ TEST_F(OnlineSessionScreenTest, GivingUpTheWaitLeavesThroughState14) {
   EXPECT_EQ(s.routeKind, 2);
   EXPECT_EQ(s.auxWord, 0);
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateLeave);
-  EXPECT_EQ(s.timedPanel->counter, 0);
+  EXPECT_EQ(s.timedPanel->expired, 0);
 }
 
 TEST_F(OnlineSessionScreenTest, ThePanelReadyMovesOnToState21) {
@@ -495,7 +518,7 @@ TEST_F(OnlineSessionScreenTest, TheWaitForTheSession) {
   table_.SetCounts(2, 2);
   s.SessionState10();
   EXPECT_EQ(s.routeKind, 0);
-  EXPECT_EQ(s.sessionCaption->shown, 1);  // everyone is present
+  EXPECT_EQ(s.sessionCaption->state, 1);  // everyone is present
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
   AllAt(lobby_wire::kStateData);
   s.SessionState10();
@@ -509,7 +532,7 @@ TEST_F(OnlineSessionScreenTest, TheWaitForTheSession) {
   s.SessionState10();
   EXPECT_EQ(s.sessionState, 9);
   EXPECT_EQ(s.routeKind, 2);
-  EXPECT_EQ(s.sessionCaption->shown, 0);
+  EXPECT_NE(s.sessionCaption->state, 1);
 }
 
 TEST_F(OnlineSessionScreenTest, TheOthersOperationFailingGoesBackToTheWait) {
@@ -530,14 +553,14 @@ TEST_F(OnlineSessionScreenTest, TheCountdownRunsNineSecondsOfFrames) {
     AllAt(lobby_wire::kStateData);  // ready, not locked
     s.SessionState13();
     EXPECT_EQ(s.sessionState, 13);
-    EXPECT_EQ(s.sessionCaption->shown, 1);  // the other user has not reached state 11
+    EXPECT_EQ(s.sessionCaption->state, 1);  // the other user has not reached state 11
     AllAt(lobby_wire::kStateLocked);
     s.SessionState13();
     EXPECT_EQ(s.sessionState, fd::kSessionStateCountdown);
     EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateCountdown);
-    EXPECT_EQ(s.timedPanel->started, 1);
-    EXPECT_EQ(s.timedPanel->frames, int32_t(fd::kSessionCountdownSeconds * r));
-    EXPECT_EQ(s.sessionCaption->shown, 0);
+    EXPECT_EQ(s.timedPanel->state, 1);  // the intro
+    EXPECT_EQ(s.timedPanel->framesLeft, int32_t(fd::kSessionCountdownSeconds * r));
+    EXPECT_NE(s.sessionCaption->state, 1);
   }
   EXPECT_EQ(fd::kSessionCountdownSeconds * 60, 540);
   gDisplayTiming.frameRate = rate;
@@ -561,7 +584,7 @@ TEST_F(OnlineSessionScreenTest, GivingUpInState13) {
     Refuse(lobby_wire::kUnlock);
     s.SessionState13();
     EXPECT_EQ(s.sessionState, 13);
-    EXPECT_EQ(s.sessionCaption->shown, 0);
+    EXPECT_NE(s.sessionCaption->state, 1);
     Allow(lobby_wire::kUnlock);
     task_->stateMachine.currentState = 0;
     s.SessionState13();
@@ -882,18 +905,19 @@ TEST_F(SessionMatchStartTest, State14SwitchesTheTimedPanelWhileTheLeaveRuns) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.sessionState = fd::kSessionStateSubSteps;
   s.sessionSubState = fd::kSessionSubStateLeave;
-  // A panel that never ran is not switched.
+  // A countdown that never ran is not stopped.
   s.HandleSessionState14();
-  EXPECT_EQ(s.timedPanel->stateWord, 0);
-  TimedPanelStart(s.timedPanel, 10);
+  EXPECT_EQ(s.timedPanel->state, 0);
+  StartCountdown(s.timedPanel, 10);
   s.HandleSessionState14();
-  EXPECT_EQ(s.timedPanel->stateWord, kTimedPanelSwitchedState);
-  EXPECT_EQ(s.timedPanel->secondPicture, 1);
-  // Once operation 10 ended the panel is left alone and the outcome acted on.
-  s.timedPanel->secondPicture = 0;
+  EXPECT_EQ(s.timedPanel->state, 3);  // the outro
+  EXPECT_EQ(overlay_.elements[fd::kCountdownPhaseElements[1]].hidden, 0u);
+  EXPECT_EQ(s.timedPanel->expired, 0u);
+  // Once operation 10 ended the countdown is left alone and the outcome acted on.
+  StartCountdown(s.timedPanel, 10);
   table_.Answer(fd::kSessionOpLeave, 1);
   s.HandleSessionState14();
-  EXPECT_EQ(s.timedPanel->secondPicture, 0);
+  EXPECT_EQ(s.timedPanel->state, 1);
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateLeft);
   // Other sub-steps do nothing.
   s.sessionSubState = 3;
@@ -925,7 +949,7 @@ TEST_F(SessionMatchStartTest, TheCountdownsSubStepsPrepareTheMatch) {
   // Ready, but the panel's count has not come: the state stays.
   s.HandleSessionState15();
   EXPECT_EQ(s.sessionState, fd::kSessionStateCountdown);
-  s.timedPanel->counter = 1;
+  s.timedPanel->expired = 1;
   s.HandleSessionState15();
   EXPECT_EQ(s.sessionState, fd::kSessionStateRoster);
 }
@@ -948,11 +972,11 @@ TEST_F(SessionMatchStartTest, TheCountdownsLeaveWatch) {
     s.sessionState = fd::kSessionStateCountdown;
     s.sessionSubState = 9;  // no sub-step: only the watch
     s.auxWord = 1;
-    s.timedPanel->counter = 4;
+    s.timedPanel->expired = 4;
     s.HandleSessionState15();
     EXPECT_EQ(s.sessionState, c.leaves ? fd::kSessionStateSubSteps : fd::kSessionStateCountdown);
     EXPECT_EQ(s.sessionSubState, c.leaves ? fd::kSessionSubStateLeave : 9);
-    EXPECT_EQ(s.timedPanel->counter, c.leaves ? 0 : 4);
+    EXPECT_EQ(s.timedPanel->expired, c.leaves ? 0 : 4);
     EXPECT_EQ(s.auxWord, c.leaves ? 0 : 1);
     EXPECT_EQ(s.routeKind, c.routeKind);
   }
@@ -1169,20 +1193,29 @@ TEST_F(SessionMatchStartTest, TableEventsShowOneAFrameWhileThePanelIsFree) {
   table_.lobby.AppendRingMessage("a", 0);
   table_.lobby.AppendRingMessage("b", 3);
   s.ShowNextTableEvent();
-  EXPECT_EQ(s.fadePanel->shows, 1);
-  EXPECT_EQ(s.fadePanel->shownKind, 0);
-  EXPECT_EQ(s.fadePanel->shownData[0], 'a');
+  EXPECT_EQ(s.fadePanel->state, 1);  // appearing
+  EXPECT_EQ(s.fadePanel->message[0], 'a');
+  EXPECT_STREQ(overlay_.elements[fd::kTimedBannerElement].content, s.fadePanel->message);
   EXPECT_EQ(table_.lobby.ring.count, 1u);
-  // The panel is busy: nothing more shows, the queue keeps the event.
+  // The banner is busy: nothing more shows, the queue keeps the event.
   s.ShowNextTableEvent();
-  EXPECT_EQ(s.fadePanel->shows, 1);
+  EXPECT_EQ(s.fadePanel->message[0], 'a');
   for (int i = 0; i < kTableEventCapacity; ++i) table_.lobby.AppendRingMessage("a", 2);
   EXPECT_EQ(table_.lobby.ring.count, uint32_t(kTableEventCapacity));
-  s.fadePanel->busy = 0;
+  s.fadePanel->state = 0;
   s.ShowNextTableEvent();
-  EXPECT_EQ(s.fadePanel->shownKind, 3);
-  EXPECT_EQ(s.fadePanel->shownData[0], 'b');
+  EXPECT_EQ(s.fadePanel->message[0], 'b');
   EXPECT_EQ(table_.lobby.ring.count, uint32_t(kTableEventCapacity - 1));
+}
+
+// A name that fills the event's 16 bytes reaches the banner whole, without
+// reading past them.
+TEST_F(SessionMatchStartTest, AFullLengthEventNameReachesTheBanner) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  table_.lobby.AppendRingMessage("", 0);
+  std::memcpy(table_.lobby.ring.entries[table_.lobby.ring.head].text, "ABCDEFGHIJKLMNOP", kRingTextBytes);
+  s.ShowNextTableEvent();
+  EXPECT_EQ(std::string(s.fadePanel->message).substr(0, 17), "ABCDEFGHIJKLMNOP ");
 }
 
 TEST_F(SessionMatchStartTest, TheRosterRefreshShowsAUserOnceEntered) {
@@ -1347,7 +1380,7 @@ TEST_F(SessionMatchStartTest, FromTheFirstStateToTheMatchStart) {
   ASSERT_TRUE(RunUntil(s, [&] { return s.sessionSubState == fd::kSessionSubStateReady; }));
   EXPECT_EQ(gMatchSetup->U32(MatchSetupLayout::kModeNumber), 0u);
   // The panel's count comes: the roster request, the roster, its panel.
-  s.timedPanel->counter = 1;
+  s.timedPanel->expired = 1;
   Allow(lobby_wire::kCommit);
   ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == 17; }));
   table_.Answer(fd::kSessionOpRoster, 1);
@@ -1385,33 +1418,4 @@ TEST_F(SessionMatchStartTest, LeavingBackRebuildsSlotZeroBeforeTheScreenIsDone) 
   ASSERT_TRUE(RunUntil(s, [&] { return s.state == 5; }));
   EXPECT_EQ(s.sessionState, 34);
   EXPECT_EQ(s.exitCode, screen_exit::kBack);
-}
-
-// The countdown's timed panel: its counter word stays 0 while it shows its
-// frames and turns non-zero on the frame its time runs out, when it stops
-// showing; a new start counts again from the beginning.
-TEST(TimedPanelTest, ItsTimeRunsOutOnceItHasShownItsFrames) {
-  TimedPanel panel;
-  TimedPanelDraw(&panel);  // never started: nothing
-  EXPECT_EQ(panel.draws, 0);
-  EXPECT_EQ(panel.counter, 0);
-  TimedPanelStart(&panel, 3);
-  for (int32_t frame = 1; frame <= 2; ++frame) {
-    TimedPanelDraw(&panel);
-    EXPECT_EQ(panel.counter, 0) << frame;
-    EXPECT_EQ(panel.started, 1) << frame;
-  }
-  TimedPanelDraw(&panel);
-  EXPECT_NE(panel.counter, 0);
-  EXPECT_EQ(panel.started, 0);
-  EXPECT_EQ(panel.draws, 3);
-  TimedPanelDraw(&panel);  // no longer shown
-  EXPECT_EQ(panel.draws, 3);
-  TimedPanelStart(&panel, 2);
-  EXPECT_EQ(panel.counter, 0);
-  TimedPanelDraw(&panel);
-  EXPECT_EQ(panel.counter, 0);
-  TimedPanelDraw(&panel);
-  EXPECT_NE(panel.counter, 0);
-  TimedPanelDraw(nullptr);
 }

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "engine/core/heap_indices.h"
+#include "engine/core/heap_object.h"
+#include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/hmcl_task.h"
@@ -15,14 +17,15 @@
 #include "online/front_end_state.h"
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
+#include "ui/frontend/fade_element.h"
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/list_state_panel.h"
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/player_record_session.h"
+#include "ui/frontend/tests/overlay_scene.h"
 #include "ui/frontend/tests/scripted_record_screen.h"
 #include "ui/records/persistent_records.h"
-#include "ui/records/text_caption.h"
 #include "ui/recordscreen/record_screen.h"
 
 namespace {
@@ -38,6 +41,12 @@ class RecordSelectTest : public manager_test::ManagerFixture {
     CreateHmclRoot(1, &params);
     AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
     CreateRequestHub(md::kRequestHubJobGroup);
+    // The caption's overlay scene (the display hub's slot 1).
+    if (gDisplaySlotHub == nullptr) CreateDisplaySlotHub(0);
+    ASSERT_NE(gDisplaySlotHub, nullptr);
+    gDisplaySlotHub->slotObject[1] = &overlay_.object;
+    if (gDisplaySlotHub->slotTable[1] == nullptr)
+      gDisplaySlotHub->slotTable[1] = NewHeapObject<ObjectTable>(0, 1u);
     block_ = std::make_unique<PersistentRecordBlock>();
     InitPersistentRecordBlock(block_.get());
     gWorkingRecordBlock = block_.get();
@@ -49,6 +58,7 @@ class RecordSelectTest : public manager_test::ManagerFixture {
     DestroyPlayerRecordSession();
     SetGlobalContextEntry(nullptr);
     gWorkingRecordBlock = nullptr;
+    if (gDisplaySlotHub != nullptr) gDisplaySlotHub->slotObject[1] = nullptr;
     ManagerFixture::TearDown();
   }
   // From construction to the main step (phase 4).
@@ -64,6 +74,9 @@ class RecordSelectTest : public manager_test::ManagerFixture {
     s.ObjectFrameRun();  // phase 3 -> 4
     ASSERT_EQ(s.phase, 4);
   }
+  // The caption's text, as the overlay scene shows it.
+  int32_t CaptionText() const { return overlay_.elements[fdr::kFadeElementText].contentId; }
+  overlay_test::OverlayScene overlay_;
   std::unique_ptr<PersistentRecordBlock> block_;
   online_test::InstalledLobby table_;
   ModeSetupContext context_;
@@ -106,20 +119,20 @@ TEST_F(RecordSelectTest, TheOverlaysHoldOpensTheScreen) {
 // context; the caption closes in every case.
 TEST_F(RecordSelectTest, Code28LeavesWithTheChoiceOnceTheOnlineLayerIsIdle) {
   RecordSelectScreen s(&panel_, &context_, 2);
-  TextCaptionOpen(s.caption, 16210);
+  ShowFadeElementText(s.caption, fdr::kRecordSelectCaptionOpen);
   SetObjectState2(&s);
   s.HoldCode(28);
   // Operation 0 still running: only the caption closes.
   s.OnStepCode28();
   EXPECT_EQ(s.stepCode, 28);
   EXPECT_EQ(s.state, 2);
-  EXPECT_EQ(s.caption->open, 0);
+  EXPECT_EQ(s.caption->state, 2);  // closing
   table_.Answer(0, 0);
-  TextCaptionOpen(s.caption, 16210);
+  ShowFadeElementText(s.caption, fdr::kRecordSelectCaptionOpen);
   s.OnStepCode28();
   EXPECT_EQ(s.stepCode, 10);
   EXPECT_EQ(s.stepHeld, 1);
-  EXPECT_EQ(s.caption->open, 0);
+  EXPECT_EQ(s.caption->state, 2);  // closing
   EXPECT_EQ(s.state, 3);
   EXPECT_EQ(s.exitCode, screen_exit::kChoice);
 }
@@ -127,7 +140,8 @@ TEST_F(RecordSelectTest, Code28LeavesWithTheChoiceOnceTheOnlineLayerIsIdle) {
 TEST_F(RecordSelectTest, AHandedOnRecordSetsTheSessionFlagAndTheCategory) {
   RecordSelectScreen s(&panel_, &context_, 2);
   ToMainStep(s);
-  EXPECT_EQ(s.caption->textId, fdr::kRecordSelectCaptionOpen);
+  EXPECT_EQ(CaptionText(), fdr::kRecordSelectCaptionOpen);
+  EXPECT_EQ(s.caption->state, 1);
   EXPECT_EQ(gPlayerRecordSession->screen->session.reloads, 1);
   // The entry is done with the online flow skipped: the session waits for
   // its release, and the screen takes the detail's value.
@@ -139,7 +153,7 @@ TEST_F(RecordSelectTest, AHandedOnRecordSetsTheSessionFlagAndTheCategory) {
   EXPECT_EQ(context_.selection->category, 4);
   s.ObjectFrameRun();
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kOperationVariant], 1u);
-  EXPECT_EQ(s.caption->textId, fdr::kRecordSelectCaptionDone);
+  EXPECT_EQ(CaptionText(), fdr::kRecordSelectCaptionDone);
   EXPECT_EQ(s.stepCode, 27);  // the session confirmation
 }
 
