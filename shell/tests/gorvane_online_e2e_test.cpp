@@ -422,6 +422,68 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// The other console takes the entry search's second item (the full list):
+// once the host's session is listed the list screen shows it, A picks its
+// row, the summary card shows the picked session and A on its first option
+// accepts it; the join goes through and the online session screen opens.
+// On the host the join reaches the session screen's banner with the
+// joining player's name; once both are locked in the countdown runs out
+// on both.
+TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
+  const int portBase = FreePortBase();
+  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
+  sample_ = SampleData();
+  const std::string broker = StartBroker();
+  ASSERT_FALSE(broker.empty());
+  constexpr int kCloseFrame = 7530;
+  constexpr ScriptPress kHostPresses[] = {
+      {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4730, "A"}};
+  // The list: DOWN to the second item, then A every 300 frames: it answers
+  // the search's question while none is listed, picks the listed row and
+  // accepts the card.
+  constexpr ScriptPress kGuestPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4830, "A"},
+                                           {5130, "A"},    {5430, "A"}, {5730, "A"}, {6030, "A"},
+                                           {6330, "A"},    {6630, "A"}};
+  const std::string base = "--net_port_base=" + std::to_string(portBase);
+  ConsoleRun host, guest;
+  std::thread hostRun([&] {
+    host = RunConsole("host", Script(kHostPresses, kCloseFrame),
+                      {"--online_xuid=0x0009000000000101", "--online_name=Alice", "--broker=" + broker,
+                       "--net_ip=127.0.0.2", base});
+  });
+  std::thread guestRun([&] {
+    guest = RunConsole("guest", Script(kGuestPresses, kCloseFrame),
+                       {"--online_xuid=0x0009000000000202", "--online_name=Bob", "--broker=" + broker,
+                        "--net_ip=127.0.0.3", base});
+  });
+  hostRun.join();
+  guestRun.join();
+  EXPECT_EQ(host.exitCode, 0) << host.stderrText;
+  EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
+  EXPECT_EQ(host.log.find("[error]"), std::string::npos) << host.log;
+  EXPECT_EQ(guest.log.find("[error]"), std::string::npos) << guest.log;
+  ExpectOnlyExpectedWarnings(host.log, "host");
+  ExpectOnlyExpectedWarnings(guest.log, "guest");
+  ExpectInOrder(guest.log,
+                {"online screens: screen 3 opened", "online screens: entry search listed 1 sessions",
+                 "online screens: entry search step 5", "online screens: entry search step 6",
+                 // The list left with its pick: the card of the picked session.
+                 "online screens: entry search step 8", "online screens: entry search step 9",
+                 "online screens: entry search step 10", "online screens: screen 5 opened",
+                 // The countdown runs out.
+                 "online screens: session state 15", "online screens: session state 16"},
+                "guest");
+  ExpectInOrder(host.log,
+                {"online screens: screen 5 opened", "online screens: the banner shows \"Bob HAS JOINED.\"",
+                 "online screens: session state 15", "online screens: session state 16"},
+                "host");
+  // Both were locked in before the countdown.
+  for (const ConsoleRun* run : {&host, &guest})
+    EXPECT_NE(run->log.find("online screens: lobby records in states 16 and 16"), std::string::npos)
+        << run->log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
 }  // namespace
 
 namespace {
