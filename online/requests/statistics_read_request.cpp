@@ -47,6 +47,20 @@ uint32_t StatisticsFillQuery(TaskMessage36* message, const TypedValueRecord* que
   return 0;
 }
 
+// The item's field a row's column fills. The platform names a column by
+// the 16-bit column id only, the item's schema by the whole property id
+// (type class and column): the schema's field with that column and the
+// value's type, else the column's own id.
+uint32_t StatisticsColumnField(const StatisticsItem* item, const KeyedValue& column) {
+  if ((column.key & 0xFFFF0000u) != 0) return column.key;
+  const uint32_t fields = PropertyRecordFieldCount(item);
+  for (uint32_t i = 0; i < fields; ++i) {
+    const uint32_t word = PropertyFieldWord(item, i);
+    if ((word & 0xFFFFu) == column.key && PropertyFieldType(item, i) == column.value.value.type) return word;
+  }
+  return column.key;
+}
+
 // The row's values into the item; 0 when a text or value could not be kept.
 uint32_t StatisticsCopyRow(StatisticsItem* item, IdPropertyItem* row) {
   item->signedValue = row->firstValue;
@@ -55,7 +69,7 @@ uint32_t StatisticsCopyRow(StatisticsItem* item, IdPropertyItem* row) {
   if (!OnlineStringCopy(&item->name, &row->ownerName)) return 0;
   for (uint32_t i = 0; i < row->values.count; ++i) {
     const KeyedValue& v = row->values.data[i];
-    if (!PropertyRecordSet(item, v.key, &v.value.value)) return 0;
+    if (!PropertyRecordSet(item, StatisticsColumnField(item, v), &v.value.value)) return 0;
   }
   return 1;
 }

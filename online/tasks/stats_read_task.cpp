@@ -257,7 +257,9 @@ uint32_t StatsReadTask::GetResults(void* out) {
     SetResult(kTaskResultFailed, 0);
     return 0;
   }
-  reply->wordA = LoadBE32(view + 4);
+  // The view's total is the reply's second word: what the read request
+  // hands its reader as the view's row count.
+  reply->wordB = LoadBE32(view + 4);
   std::vector<const uint8_t*> rows;
   for (uint32_t i = 0; i < rowCount; ++i) rows.push_back(results + rowsAt + i * kStatsRowBytes);
   std::stable_sort(rows.begin(), rows.end(), [](const uint8_t* a, const uint8_t* b) {

@@ -108,7 +108,7 @@ TEST_F(StatsReadTaskTest, ListedUsersComeBackSortedByRankWithTheirColumns) {
   TaskReply36 out;
   ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
-  EXPECT_EQ(out.wordA, 5u);       // the view's total rows
+  EXPECT_EQ(out.wordB, 5u);       // the view's total rows
   ASSERT_EQ(out.rows.count, 2u);  // 0x99 has no row
   const StatsRow& first = out.rows.data[0];
   EXPECT_EQ(first.ownerId.value, 0x22u);
@@ -247,7 +247,7 @@ TEST_F(StatsReadTaskTest, AWrittenResultsBlockComesBackSortedWithItsColumns) {
   std::memcpy(task.results, block.data(), block.size());
   TaskReply36 out;
   ASSERT_EQ(task.GetResults(&out), 1u);
-  EXPECT_EQ(out.wordA, 9u);
+  EXPECT_EQ(out.wordB, 9u);
   ASSERT_EQ(out.rows.count, 2u);
   EXPECT_EQ(out.rows.data[0].ownerId.value, 0x33u);
   EXPECT_EQ(ColumnOf(out.rows.data[0], 5)->value.value.type, 14);

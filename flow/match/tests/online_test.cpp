@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/boot/facade_objects.h"
@@ -24,9 +25,13 @@
 #include "match/stage/play_area_tracker.h"
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
+#include "online/frontend/online_layer.h"
+#include "online/frontend/record_classes.h"
+#include "online/frontend/user_record_table.h"
 #include "online/online_layer.h"
 #include "online/tests/library_in_session.h"
 #include "runtime/xapi/xnet.h"
+#include "ui/frontend/frontend_data.h"
 #include "ui/frontend/screens/online_screens.h"
 #include "ui/input/input_data.h"
 #include "ui/records/persistent_records.h"
@@ -60,7 +65,6 @@ class OnlineTest : public match_test::MatchFixture {
     OnlineLayerDestroy(1);
     gFrontEndLinkHolder = nullptr;
     zorn::xapi::ResetNetForTests();
-    SetStatsRowsForTests(nullptr, 0, nullptr);
     MatchFixture::TearDown();
   }
 
@@ -336,12 +340,19 @@ class LeaderboardTest : public OnlineTest {
  protected:
   void SetUp() override {
     OnlineTest::SetUp();
+    // The readers' lists are the online library's.
+    library_ = std::make_unique<online_test::LibraryInSession>(0);
     screen_ = NewHeapObject<LeaderboardScreen>(int32_t(LastHeapIndex()), 3);
     ASSERT_NE(screen_, nullptr);
     ASSERT_NE(gFrontEndCommandObject, nullptr);
   }
   void TearDown() override {
     if (screen_ != nullptr) DeleteHeapObject(screen_, 1);
+    // The lists' rows lie on the library's heap: given back before it goes.
+    for (GameRecordList* list : {GetTablePlayerObject(0), GetTablePlayerObject(1), GetRecordListObject()}) {
+      if (list != nullptr) list->Clear();
+    }
+    library_.reset();
     OnlineTest::TearDown();
   }
   int32_t Result() const { return gFrontEndCommandObject->pending; }
@@ -349,22 +360,69 @@ class LeaderboardTest : public OnlineTest {
   // The hub's message is dismissed.
   // The hub closes its message as its dialog does.
   void Dismiss() { CloseRequestHubDialog(gRequestHub); }
+  // User 0's request ends as the library's answer ends it.
+  static void SettleUserZero() {
+    if (IsUserSlotBusy(0) == 0) return;
+    OperationRecord done;
+    done.state = kOperationFinished;
+    BeginUserSlot(0, done);
+    FinishUserRequest(0);
+  }
+  // The library's lists as a finished read leaves them: the own row (rank
+  // 0: none) in both slots' lists.
+  static void ReadOwnRow(uint64_t rank) {
+    SettleUserZero();
+    for (int32_t slot = 0; slot < 2; ++slot) {
+      GameRecordList* list = GetTablePlayerObject(slot);
+      ASSERT_NE(list, nullptr);
+      if (list->Capacity() == 0) ASSERT_EQ(list->Resize(1), 1u);
+      OnlineRecord own;
+      OnlineRecordCtor(&own);
+      ResetOnlineRecord(&own);
+      own.valueA = rank;
+      PropertyRecordFromOnlineRecord(list->ElementAt(0), &own);
+      list->SetCount(rank != 0 ? 1 : 0);
+    }
+  }
+  // A batch of `batch` rows (the first of `rows` when given) of a view of
+  // `total` rows in the table's record list.
+  static void ReadBatch(const OnlineStatsRow* rows, uint64_t batch, uint64_t total) {
+    SettleUserZero();
+    GameRecordList* list = GetRecordListObject();
+    ASSERT_NE(list, nullptr);
+    const uint32_t size = uint32_t(frontend_data::kIdListLimit);
+    ASSERT_EQ(list->Resize(size), 1u);
+    for (uint32_t i = 0; rows != nullptr && i < batch && i < size; ++i) {
+      OnlineRecord r;
+      OnlineRecordCtor(&r);
+      ResetOnlineRecord(&r);
+      r.valueA = rows[i].rank;
+      r.id = rows[i].playerId;
+      for (int32_t c = 0; c < 5; ++c) r.stats[c] = rows[i].columns[c];
+      std::memcpy(r.name, rows[i].name, sizeof r.name);
+      PropertyRecordFromOnlineRecord(list->ElementAt(i), &r);
+    }
+    list->SetCount(uint32_t(batch));
+    list->SetExtraWord(uint32_t(total));
+  }
   // Runs the load steps from step 1 to step 8 with a batch of rows.
   void LoadTo8(uint64_t rows, uint64_t total) {
-    gOnlineReaders.batchRows = rows;
-    gOnlineReaders.totalRows = total;
     screen_->loadStep = 1;
     StepLeaderboardLoad(screen_);  // 1: the user list
     SetResult(0);
     StepLeaderboardLoad(screen_);  // 2 -> 3
     StepLeaderboardLoad(screen_);  // 3: the stats read
+    ReadOwnRow(ownRank_);
     SetResult(0);
     StepLeaderboardLoad(screen_);  // 4: the own row
     StepLeaderboardLoad(screen_);  // 5: the batch
+    ReadBatch(nullptr, rows, total);
     SetResult(0);
     StepLeaderboardLoad(screen_);  // 6
     StepLeaderboardLoad(screen_);  // 7
   }
+  uint64_t ownRank_ = 0;
+  std::unique_ptr<online_test::LibraryInSession> library_;
   LeaderboardScreen* screen_ = nullptr;
 };
 
@@ -395,7 +453,6 @@ TEST_F(LeaderboardTest, TheLoadStepsWaitOnTheWatcherAndShowTheRows) {
     rows[i].columns[2] = 3;
     rows[i].columns[3] = 1;
   }
-  SetStatsRowsForTests(rows, 20, nullptr);
   screen_->loadStep = 1;
   StepLeaderboardLoad(screen_);
   EXPECT_EQ(gFrontEndCommandObject->command, 17);
@@ -410,12 +467,11 @@ TEST_F(LeaderboardTest, TheLoadStepsWaitOnTheWatcherAndShowTheRows) {
   StepLeaderboardLoad(screen_);
   EXPECT_EQ(gFrontEndCommandObject->command, 15);
   EXPECT_EQ(gOnlineReaders.lastStatsView, 1);
-  gOnlineReaders.batchRows = 20;
-  gOnlineReaders.totalRows = 20;
   SetResult(0);
   StepLeaderboardLoad(screen_);  // 4
   StepLeaderboardLoad(screen_);  // 5
   EXPECT_EQ(gOnlineReaders.lastBatchStart, 1u);
+  ReadBatch(rows, 20, 20);
   SetResult(0);
   StepLeaderboardLoad(screen_);  // 6
   EXPECT_EQ(screen_->loadStep, 7);
@@ -447,7 +503,7 @@ TEST_F(LeaderboardTest, AnEmptyCategoryAndMissingStatsShowTheirMessages) {
   EXPECT_EQ(screen_->loadStep, 7);
   // An empty batch: message 30514.
   SetOnlineStatsAccessForTests(1);
-  gOnlineReaders.batchRows = 0;
+  ReadBatch(nullptr, 0, 0);
   screen_->loadStep = 6;
   SetResult(0);
   StepLeaderboardLoad(screen_);
@@ -515,8 +571,7 @@ TEST_F(LeaderboardTest, TheCursorMovesThroughPagesAndAsksForBatches) {
 
 TEST_F(LeaderboardTest, TheOwnRankPlacesTheCursorAndTheBatchIsBounded) {
   screen_->category = 1;
-  gOnlineReaders.ownRowFound = 1;
-  gOnlineReaders.ownRank = 46;
+  ownRank_ = 46;
   LoadTo8(45, 100);
   EXPECT_EQ(screen_->batch, 1);
   EXPECT_EQ(screen_->page, 0);
@@ -530,7 +585,7 @@ TEST_F(LeaderboardTest, TheOwnRankPlacesTheCursorAndTheBatchIsBounded) {
   screen_->category = 4;
   screen_->jumpToOwnRank = 1;
   screen_->batch = 0;
-  gOnlineReaders.ownRank = 900;
+  ownRank_ = 900;
   LoadTo8(45, 100);
   EXPECT_EQ(screen_->batch, 0);
 }

@@ -1,5 +1,8 @@
 #include "ui/frontend/screens/online_screens.h"
 
+#include <cstring>
+#include <string>
+
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
@@ -7,6 +10,14 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "online/front_end_state.h"
+#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_layer.h"
+#include "online/frontend/record_classes.h"
+#include "online/frontend/session_requests.h"
+#include "online/frontend/user_record_table.h"
+#include "online/online_user_records.h"
+#include "runtime/xapi/xconfig.h"
+#include "ui/frontend/frontend_data.h"
 #include "ui/services/gated_word.h"
 
 OnlineRecordHolder* gOnlineRecordHolder = nullptr;
@@ -14,10 +25,6 @@ OnlineReaders gOnlineReaders;
 
 namespace {
 
-OnlineStatsRow gRows[45];
-int32_t gRowCount = 0;
-OnlineStatsRow gOwnRow;
-bool gOwnRowSet = false;
 OnlineScreenBase* gLastScreen = nullptr;
 uint32_t gScreensBuilt = 0;
 OnlineScreenFactory gScreenFactory = nullptr;
@@ -139,22 +146,81 @@ int32_t CountUserEntries6() {
 // The library's user manager, in a session or not.
 int32_t QueryOnlineUserState() { return GetOnlineUserState(gFrontEndState); }
 void StartUserListRequest() { ++gOnlineReaders.userListRequests; }
+namespace {
+
+// The view argument is the slot of the user record table whose target word
+// names the statistics view (views 1 and 2).
+bool StatsSlot(int32_t view) { return view == 0 || view == 1; }
+int32_t gStatsSlot = 0;
+
+uint64_t ActiveUserId() {
+  const int32_t user = gGameRoot != nullptr ? int32_t(gGameRoot->head.words[RootHeadWord::kActiveUser]) : -1;
+  uint64_t xuid = 0;
+  if (user < 0 || XUserGetXUID(uint32_t(user), &xuid) != 0) return 0;
+  return xuid;
+}
+
+// The begin empties the list it hands the library; the read fills as many
+// rows as the list then holds.
+void SizeReadList(GameRecordList* list, uint32_t rows) {
+  if (list != nullptr && list->Capacity() == 0) list->Resize(rows);
+}
+
+// The slot's own row: its list's first entry, once the read filled it.
+GamePropertyRecordA* OwnStatsEntry(int32_t slot) {
+  if (!StatsSlot(slot) || IsUserSlotBusy(0) != 0) return nullptr;
+  GameRecordList* list = GetTablePlayerObject(slot);
+  if (list == nullptr || list->Count() == 0) return nullptr;
+  return list->ElementAt(0);
+}
+
+void ToStatsRow(const OnlineRecord& record, OnlineStatsRow* row) {
+  *row = OnlineStatsRow{};
+  row->rank = record.valueA;
+  row->playerId = record.id;
+  for (int32_t i = 0; i < 5; ++i) row->columns[i] = record.stats[i];
+  std::memcpy(row->name, record.name, sizeof row->name);
+}
+
+}  // namespace
+
 void StartStatsRead(int32_t view) {
   gOnlineReaders.lastStatsView = view;
   ++gOnlineReaders.statsReads;
+  if (!StatsSlot(view)) return;
+  gStatsSlot = view;
+  const uint32_t begun = BeginIdRequest(uint32_t(view), ActiveUserId(), 0);
+  if (begun != 0) SizeReadList(GetTablePlayerObject(view), 1);
+  EngineLog().debug("statistics: own row of view {} asked ({})", frontend_data::kPerUserWordTable[view],
+                    begun);
 }
-uint64_t GetStatsTotalRows() { return gOnlineReaders.totalRows; }
-uint64_t GetStatsBatchRows() { return gOnlineReaders.batchRows; }
-int32_t ReadOwnStatsRow(int32_t) {
-  return gOnlineReaders.ownRowFound != 0 && gOnlineReaders.ownRank != 0 ? 1 : 0;
+uint64_t GetStatsTotalRows() { return GetRecordListWord(); }
+uint64_t GetStatsBatchRows() { return GetRecordListCount(); }
+int32_t ReadOwnStatsRow(int32_t view) {
+  if (StatsSlot(view)) gStatsSlot = view;
+  GamePropertyRecordA* own = OwnStatsEntry(view);
+  return own != nullptr && own->unsignedValue != 0 ? 1 : 0;
 }
-uint64_t GetOwnStatsRank() { return gOnlineReaders.ownRank; }
+uint64_t GetOwnStatsRank() {
+  GamePropertyRecordA* own = OwnStatsEntry(gStatsSlot);
+  return own != nullptr ? own->unsignedValue : 0;
+}
 void RequestStatsRows(int32_t view, uint64_t fromPosition) {
   gOnlineReaders.lastStatsView = view;
   gOnlineReaders.lastBatchStart = fromPosition;
   ++gOnlineReaders.batchRequests;
+  if (!StatsSlot(view)) return;
+  gStatsSlot = view;
+  const uint32_t rows = uint32_t(frontend_data::kIdListLimit);
+  const uint32_t begun = BeginIdPairRequest(uint32_t(view), fromPosition, rows);
+  if (begun != 0) SizeReadList(GetRecordListObject(), rows);
+  EngineLog().debug("statistics: rows of view {} from {} asked ({})", frontend_data::kPerUserWordTable[view],
+                    fromPosition, begun);
 }
-void ResetStatsReaders() { ++gOnlineReaders.readerResets; }
+void ResetStatsReaders() {
+  ++gOnlineReaders.readerResets;
+  if (gFrontEndState != nullptr) ClearFrontEndUserWords();
+}
 
 void UpdateRootRecordFlag() {
   if (gGameRoot == nullptr) return;
@@ -166,23 +232,29 @@ void UpdateRootRecordFlag() {
 
 int32_t ReadStatsRowAt(int32_t index, OnlineStatsRow* row) {
   if (row == nullptr) return 0;
-  if (index < 0 || index >= gRowCount) {
+  OnlineRecord record;
+  OnlineRecordCtor(&record);
+  if (index < 0 || ReadListedRecord(uint32_t(index), &record) == 0) {
     *row = OnlineStatsRow{};
     return 0;
   }
-  *row = gRows[index];
+  ToStatsRow(record, row);
+  EngineLog().debug("statistics: row {} rank {} player {:016x} \"{}\" columns {} {} {} {} {}", index,
+                    row->rank, row->playerId, std::string(row->name, strnlen(row->name, sizeof row->name)),
+                    row->columns[0], row->columns[1], row->columns[2], row->columns[3], row->columns[4]);
   return 1;
 }
 
 int32_t ReadOwnStatsRowRecord(OnlineStatsRow* row) {
   if (row == nullptr) return 0;
-  *row = gOwnRowSet ? gOwnRow : OnlineStatsRow{};
-  return gOwnRowSet ? 1 : 0;
-}
-
-void SetStatsRowsForTests(const OnlineStatsRow* rows, int32_t count, const OnlineStatsRow* own) {
-  gRowCount = (rows != nullptr && count > 0) ? (count > 45 ? 45 : count) : 0;
-  for (int32_t i = 0; i < gRowCount; ++i) gRows[i] = rows[i];
-  gOwnRowSet = own != nullptr;
-  if (own != nullptr) gOwnRow = *own;
+  *row = OnlineStatsRow{};
+  GamePropertyRecordA* own = OwnStatsEntry(gStatsSlot);
+  if (own == nullptr || own->unsignedValue == 0) return 0;
+  OnlineRecord record;
+  OnlineRecordCtor(&record);
+  if (FillLocalPlayerEntry(uint32_t(gStatsSlot), &record, 0) == 0) return 0;
+  ToStatsRow(record, row);
+  EngineLog().debug("statistics: own row rank {} columns {} {} {} {} {}", row->rank, row->columns[0],
+                    row->columns[1], row->columns[2], row->columns[3], row->columns[4]);
+  return 1;
 }

@@ -144,14 +144,11 @@ class OnlineRecordHolder {
 };
 extern OnlineRecordHolder* gOnlineRecordHolder;
 
-// The online layer's user and statistics readers, scripted by tests.
+// The online layer's user reader, scripted by tests, and what the
+// statistics readers were asked.
 struct OnlineReaders {
   int32_t userEntries = 1;  // CountUserEntries6 (at most 6)
   uint32_t userListRequests = 0;
-  uint64_t totalRows = 0;  // GetStatsTotalRows
-  uint64_t batchRows = 0;  // GetStatsBatchRows
-  int32_t ownRowFound = 0;
-  uint64_t ownRank = 0;
   int32_t lastStatsView = -1;
   uint32_t statsReads = 0;
   uint64_t lastBatchStart = 0;
@@ -163,7 +160,11 @@ extern OnlineReaders gOnlineReaders;
 int32_t CountUserEntries6();
 int32_t QueryOnlineUserState();
 void StartUserListRequest();
+// The statistics readers read the online layer's record lists: the view
+// argument (0 or 1) is the slot whose target word names the view; the own
+// row is read into the slot's list, a batch into the table's record list.
 void StartStatsRead(int32_t view);
+// The view's row count the last batch read gave, and that batch's rows.
 uint64_t GetStatsTotalRows();
 uint64_t GetStatsBatchRows();
 // 1 when the active user has a row with a non-zero position in the view.
@@ -185,8 +186,6 @@ struct OnlineStatsRow {
 int32_t ReadStatsRowAt(int32_t index, OnlineStatsRow* row);
 // The active user's own row of the view; 0 (cleared) when there is none.
 int32_t ReadOwnStatsRowRecord(OnlineStatsRow* row);
-// The batch rows and the own row tests script.
-void SetStatsRowsForTests(const OnlineStatsRow* rows, int32_t count, const OnlineStatsRow* own);
 
 // The flow record's record flag: 1 when the game root's gated word and the
 // record-store statics' online word are both set.
