@@ -1,5 +1,7 @@
 #include "online/online_session.h"
 
+#include <iterator>
+
 #include "online/front_end_state.h"
 #include "online/frontend/online_match_frame.h"
 #include "online/frontend/online_match_link.h"
@@ -67,6 +69,6 @@ uint32_t StepSessionEnd(OnlineSessionObject* session) {
 uint32_t SessionReadyQuery(FrontEndState* /*state*/) { return GetOnlineMatchLink()->IsOnlineUserStateB(); }
 
 const SessionResultEntry* GetSessionResultEntry(const SessionResultList* list, int32_t slot) {
-  if (list == nullptr || slot < 0 || slot >= OnlineSessionObject::kResultCapacity) return nullptr;
+  if (list == nullptr || slot < 0 || slot >= int32_t(std::size(list->entries))) return nullptr;
   return &list->entries[slot];
 }

@@ -10,12 +10,25 @@
 using OnlineSessionObject = OnlineMatchSession;
 inline OnlineMatchSession*& gOnlineSessionObject = gOnlineMatchSession;
 
-using SessionResultEntry = OnlineMatchSession::ResultEntry;
-using SessionResultList = OnlineMatchSession::ResultList;
+// The session's result list is its summary of the players: an entry per
+// player slot whose second word is the result kind and third the points,
+// and the last slots of kinds 1 and 2 as its first and second index.
+using SessionResultEntry = SummaryEntry;
+using SessionResultList = SessionSummary;
 // The slot's result entry; null outside the list.
 const SessionResultEntry* GetSessionResultEntry(const SessionResultList* list, int32_t slot);
-inline int32_t GetFieldAt12(const SessionResultList* list) { return list != nullptr ? list->firstIndex : 0; }
-inline int32_t GetFieldAt16(const SessionResultList* list) { return list != nullptr ? list->secondIndex : 0; }
+inline int32_t GetFieldAt12(const SessionResultList* list) { return list != nullptr ? list->indexKind1 : 0; }
+inline int32_t GetFieldAt16(const SessionResultList* list) { return list != nullptr ? list->indexKind2 : 0; }
+inline int32_t SessionResultKind(const SessionResultEntry* entry) {
+  return entry != nullptr ? int32_t(entry->entryStatus) : 0;
+}
+inline int32_t SessionResultPoints(const SessionResultEntry* entry) {
+  return entry != nullptr ? int32_t(entry->entryValue2) : 0;
+}
+// The local player's slot: the lobby record this console claims.
+inline int32_t SessionLocalPlayerSlot(const OnlineSessionObject* session) {
+  return session != nullptr ? session->localRecord : -1;
+}
 
 // The participant image under the session screen's name.
 using RosterEntry = ParticipantImage;

@@ -113,17 +113,6 @@ struct OnlineMatchSession {
   static constexpr int32_t kEntryCapacity = 4;
   int32_t currentEntry = 0;
   uint32_t entryFlags[kEntryCapacity] = {};
-  struct ResultEntry {
-    int32_t words[3];
-  };
-  static constexpr int32_t kResultCapacity = 2;
-  struct ResultList {
-    ResultEntry entries[kResultCapacity];
-    int32_t firstIndex;
-    int32_t secondIndex;
-  };
-  ResultList resultList = {};
-  int32_t localPlayerSlot = 0;
 };
 
 // Null outside online matches.

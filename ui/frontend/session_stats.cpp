@@ -160,13 +160,13 @@ void FillStandings(SessionStatsSubmitter* s) {
   const OnlineSessionObject* session = gOnlineSessionObject;
   if (table == nullptr || session == nullptr) return;
   const int32_t n = StatsSessionRows(table);
-  const SessionResultList* list = &session->resultList;
+  const SessionResultList* list = &session->summary;
   const int32_t i1 = GetFieldAt12(list);
   const int32_t i2 = GetFieldAt16(list);
   for (int32_t p = 0; p < n; ++p) {
     int32_t standing = 0;
     const SessionResultEntry* entry = GetSessionResultEntry(list, p);
-    const int32_t kind = entry != nullptr ? entry->words[1] : 0;
+    const int32_t kind = SessionResultKind(entry);
     if (kind == 1) {
       standing = p == i1 ? StatsPlayerCount(table) - 1 : StatsPlayerCount(table) - 2;
     } else if (kind == 2) {
@@ -182,11 +182,11 @@ void ApplySessionResults(SessionStatsSubmitter* s) {
   if (table == nullptr || session == nullptr) return;
   const int32_t n = StatsSessionRows(table);
   for (int32_t p = 0; p < n; ++p) {
-    const SessionResultEntry* entry = GetSessionResultEntry(&session->resultList, p);
-    if (entry == nullptr || entry->words[1] == 0) continue;
+    const SessionResultEntry* entry = GetSessionResultEntry(&session->summary, p);
+    if (entry == nullptr || SessionResultKind(entry) == 0) continue;
     AddResultCount1(&s->set, p);
-    AddResultScore(&s->set, p, entry->words[2]);
-    switch (entry->words[1]) {
+    AddResultScore(&s->set, p, SessionResultPoints(entry));
+    switch (SessionResultKind(entry)) {
       case 1:
         AddResultCount2(&s->set, p);
         break;
@@ -202,9 +202,8 @@ void ApplySessionResults(SessionStatsSubmitter* s) {
     }
     PublishScores(&s->set, p);
   }
-  if (uint32_t(session->localPlayerSlot) < uint32_t(StatsPlayerCount(table))) {
-    CommitLocalStats(&s->set, session->localPlayerSlot);
-  }
+  const int32_t local = SessionLocalPlayerSlot(session);
+  if (uint32_t(local) < uint32_t(StatsPlayerCount(table))) CommitLocalStats(&s->set, local);
 }
 
 namespace {

@@ -15,9 +15,11 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/records/keyed_record_root.h"
+#include "engine/records/slot_record_holder.h"
 #include "online/front_end_state.h"
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/online_layer.h"
+#include "online/frontend/online_match_session.h"
 #include "online/frontend/record_classes.h"
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/frontend/user_record_table.h"
@@ -88,8 +90,8 @@ class SessionStatsTest : public ::testing::Test {
     gGameRoot = savedRoot_;
   }
   void Result(int slot, int32_t kind, int32_t points) {
-    session_.resultList.entries[slot].words[1] = kind;
-    session_.resultList.entries[slot].words[2] = points;
+    session_.summary.entries[slot].entryStatus = uint32_t(kind);
+    session_.summary.entries[slot].entryValue2 = uint32_t(points);
   }
   // Runs the layer until the library is online.
   static void GoOnline() {
@@ -247,8 +249,8 @@ TEST_F(SessionStatsTest, WritesGoOutOnlyInTheirRowForm) {
 TEST_F(SessionStatsTest, AFullSessionAppliesResultsAndWritesThreeTimes) {
   Result(0, 1, 300);  // a win
   Result(1, 3, 5000);
-  session_.resultList.firstIndex = 0;
-  session_.localPlayerSlot = 1;
+  session_.summary.indexKind1 = 0;
+  session_.localRecord = 1;
   GameRecordList* own = GetTablePlayerObject(0);
   ASSERT_NE(own, nullptr);
   ASSERT_EQ(own->Resize(1), 1u);
@@ -362,6 +364,30 @@ TEST_F(SessionStatsTest, AnEntryOfKindZeroLeavesItsRowAlone) {
   EXPECT_EQ(s.set.sets[2][1].stats[0], 50);
   EXPECT_EQ(s.sessionMode, 1);
   EXPECT_EQ(IsRecordExchangeDone(&s), 0);
+}
+
+// The results come from the session's summary of the players as the slot
+// record holder gives it: the winner's and the loser's entries, their
+// points, and the last winner's and loser's slots as the indexes.
+TEST_F(SessionStatsTest, TheResultsAndStandingsAreTheSessionsSummary) {
+  CreateSlotRecordHolder();
+  ASSERT_NE(gSlotRecordHolder, nullptr);
+  SlotSummaryBlock& block = gSlotRecordHolder->summary;
+  block.entryCount = 2;
+  block.entries[0] = SlotSummaryEntry{0, 2, 1, 40};   // slot 0 lost
+  block.entries[1] = SlotSummaryEntry{0, 1, 1, 700};  // slot 1 won
+  RefreshSessionSummary(&session_);
+  session_.localRecord = 1;
+  SessionStatsSubmitter s(1);
+  StartStatsSubmitter(&s);
+  EXPECT_EQ(Walk(&s, 2), (std::vector<int32_t>{ss::kApply, ss::kWriteView0}));
+  EXPECT_EQ(s.set.sets[2][1].stats[2], 1);  // a win
+  EXPECT_EQ(s.set.sets[2][1].stats[0], 700);
+  EXPECT_EQ(s.set.sets[2][0].stats[3], 1);  // a loss
+  EXPECT_EQ(s.set.sets[2][0].stats[0], 40);
+  EXPECT_EQ(s.set.standings[1].entries[0], 1);  // the winner: n - 1
+  EXPECT_EQ(s.set.standings[0].entries[0], 0);  // the loser is the second index
+  DestroySlotRecordHolderSingleton();
 }
 
 }  // namespace
