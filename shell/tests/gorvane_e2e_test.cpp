@@ -24,6 +24,7 @@
 #include "engine/records/item_inventory.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
+#include "engine/records/record_store_init.h"
 #include "flow/manager/save_image.h"
 #include "match/arena/arena_data.h"
 #include "match/joints/joint_element_data.h"
@@ -894,6 +895,9 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchIsCountedInTheSavedRecords) {
   EXPECT_EQ(GetRecordCounter(player, 1), won ? 0 : 1);
   for (int32_t which = 0; which < 3; ++which)
     EXPECT_EQ(GetResultCounter(inventory, which), GetRecordCounter(player, which)) << which;
+  // The match paid its reward into the new player's empty balance.
+  EXPECT_EQ(int32_t(LoadBE32(inventory + RecordStoreInitLayout::kBalance)),
+            won ? sample_data::kSampleWinReward : sample_data::kSampleLossReward);
   const uint8_t* statics = image.data() + SaveImageLayout::kSection2;
   EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 0u);
 }

@@ -57,6 +57,20 @@ std::vector<fixtures::StageSpec> SampleStages() {
           {0, 3, 2, 30, 0, 31, 32}};
 }
 
+// A reward word of the rules, big-endian like the statics that take it.
+template <typename Rules>
+void PutRulesReward(Rules* rules, size_t staticsOffset, int32_t reward) {
+  const size_t at = staticsOffset - GameStaticsLayout::kRules;
+  for (size_t b = 0; b < 4; ++b) (*rules)[at + b] = uint8_t(uint32_t(reward) >> (24 - 8 * b));
+}
+constexpr bool RewardKeepsTopBits(int32_t reward) {
+  for (size_t b = 0; b < 4; ++b)
+    if (((uint32_t(reward) >> (8 * b)) & 0x80u) != 0) return false;
+  return true;
+}
+static_assert(RewardKeepsTopBits(kSampleWinReward) && RewardKeepsTopBits(kSampleLossReward),
+              "the set-up clears each rules byte's top bit");
+
 std::vector<fixtures::ModeSpec> SampleModes() {
   std::vector<fixtures::ModeSpec> modes(kSampleModeCount);
   for (size_t k = 0; k < modes.size(); ++k) {
@@ -66,6 +80,8 @@ std::vector<fixtures::ModeSpec> SampleModes() {
     modes[k].rules[GameStaticsLayout::kRoundMinutes - GameStaticsLayout::kRules] = kSampleRoundMinutes;
     modes[k].rules[GameStaticsLayout::kRoundCount - GameStaticsLayout::kRules] = kSampleRoundCount;
     modes[k].rules[GameStaticsLayout::kCountLimit - GameStaticsLayout::kRules] = kSampleCountLimit;
+    PutRulesReward(&modes[k].rules, FlowStaticsLayout::kWinReward, kSampleWinReward);
+    PutRulesReward(&modes[k].rules, FlowStaticsLayout::kLossReward, kSampleLossReward);
     // The in-game screens' display switches: the fight shows its clock and
     // both fighters' gauge panels with their banners and notices.
     for (size_t offset :

@@ -610,6 +610,13 @@ inline constexpr uint8_t kSampleRoundCount = 2;
 // The rules' count limit: a fighter who stays down for a count of ten is
 // knocked out (the bout outcome counts one a second).
 inline constexpr uint8_t kSampleCountLimit = 10;
+// The points a match pays into the player's balance (the mode rules' win
+// and loss words, big-endian like the statics that take them): a win pays
+// enough for the dear items of the first slots' shops, a loss nothing. The
+// set-up clears the top bit of every rules byte, so no byte of a reward may
+// use it.
+inline constexpr int32_t kSampleWinReward = 600;
+inline constexpr int32_t kSampleLossReward = 0;
 // The move table's attack: the pad's punch (action 2300) and its hit data.
 // Its total damage is a quarter of a fresh fighter's condition (four parts
 // of 100 without condition records), so a handful of landed punches (at
