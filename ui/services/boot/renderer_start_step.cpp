@@ -7,6 +7,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/file_service/boot_file.h"
 #include "engine/foundation/resource_table_holder.h"
+#include "engine/foundation/routine_table.h"
 #include "render/commands/render_commands.h"
 #include "render/renderer.h"
 #include "render/services/renderer_boot_pack.h"
@@ -50,6 +51,8 @@ void RendererStartWork() {
   // may go once the step is finished with it); nothing when it exists.
   if (loader != nullptr && loader->data != nullptr)
     CreateResourceTableHolder(boot_services_data::kBootPackTableHeap, loader->data, loader->size);
+  // The routines the screen table's routine entries run, from the same pack.
+  if (loader != nullptr && loader->data != nullptr) LoadRoutineTable(loader->data, loader->size);
   CreatePairedHandlerHost();
   const float constant[4] = {
       boot_services_data::kStartupConstantFirst, boot_services_data::kStartupConstantRest,
