@@ -7,7 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_system.h"
+#include "engine/foundation/routine_table.h"
 #include "engine/game_root.h"
+#include "engine/launch_data.h"
 #include "engine/records/match_setup.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
@@ -267,6 +269,53 @@ uint32_t SwitchToSequence3Value1() {
   EnterFrontEndMemoryLayout(1);
   if (void* memory = AllocSequence<TransitionSequence>()) ConstructSequence3(memory, 1, &MakeSequence22);
   return 1;
+}
+
+namespace {
+
+uint32_t RunRoutine(int32_t code) {
+  switch (code) {
+    case kRoutineSwitchToSequence4:
+      return SwitchToSequence4();
+    case kRoutineSwitchToSequence22:
+      return SwitchToSequence22();
+    case kRoutineSwitchToSequence3:
+      return SwitchToSequence3();
+    case kRoutineSwitchToSequence3Value1:
+      return SwitchToSequence3Value1();
+    case kRoutineStartAutomaticMatch:
+      return StartAutomaticMatch();
+    default:
+      return 0;
+  }
+}
+
+bool KnownRoutine(int32_t code) {
+  return code >= kRoutineSwitchToSequence4 && code <= kRoutineStartAutomaticMatch;
+}
+
+}  // namespace
+
+uint32_t RunLaunchRoutine() {
+  LaunchRecord* launch = GetLaunchRecord();
+  const uint32_t kind = launch->kind;
+  const int32_t code = RoutineTableCode(kind);
+  if (!KnownRoutine(code)) {
+    // A game data without the routine still lets the player on: the front end.
+    if (code == -1) {
+      EngineLog().error("routine table: no routine for launch kind {} ({} read); on to the front end", kind,
+                        RoutineTableCount());
+    } else {
+      EngineLog().error("routine table: launch kind {} names the unknown routine {}; on to the front end",
+                        kind, code);
+    }
+    return SwitchToSequence4();
+  }
+  EngineLog().info("routine table: launch kind {} runs routine {}", kind, code);
+  // A relaunch's own routine runs once: the title's next pass goes on to
+  // the front end.
+  if (code != kRoutineSwitchToSequence4) launch->kind = kLaunchKindNone;
+  return RunRoutine(code);
 }
 
 AutomaticMatchCounters gAutomaticMatchCounters = {

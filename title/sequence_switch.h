@@ -63,6 +63,13 @@ uint32_t SwitchToSequence3();
 // id-22 sequence, on the current heap.
 uint32_t SwitchToSequence3Value1();
 
+// The end of the title's start-up chain: the routine the game data's
+// routine table names for the launch kind (title_data.h's codes), its
+// answer. A relaunch's routine other than the front end's runs once (the
+// launch kind is then none); a kind the table holds no known routine for is
+// logged and goes on to the front end.
+uint32_t RunLaunchRoutine();
+
 // The automatic match's round-robin counters: the two fighters, then the
 // stage.
 struct AutomaticMatchCounters {

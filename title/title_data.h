@@ -89,3 +89,15 @@ inline constexpr char kOverlayMessageImageName[16] = "SysMessage";
 // The status the title's start routine ends the title with when its
 // start-up failed: 1, the process's usual "failed" exit code.
 inline constexpr uint32_t kTitleStartFailedStatus = 1;
+
+// The routine codes of the routine table in the game data (boot pack entry
+// 6010), which names, by launch kind, the routine that ends the title's
+// start-up chain. Ours: one per sequence switch routine and the automatic
+// match.
+enum RoutineCode : int32_t {
+  kRoutineSwitchToSequence4 = 1,
+  kRoutineSwitchToSequence22 = 2,
+  kRoutineSwitchToSequence3 = 3,
+  kRoutineSwitchToSequence3Value1 = 4,
+  kRoutineStartAutomaticMatch = 5,
+};

@@ -74,10 +74,11 @@ const ScreenTableEntry kTitleScreenTable[] = {
     {&CreateTitleServiceStepScreen, 6, 9, nullptr},  // 5: the title screen: the game, or nobody came to play
     {&CreateFlowRequestScreen, 7, 7, nullptr},       // 6: the sign-in check and the content scan
     {&CreateServiceStartupScreen, 8, 8, nullptr},    // 7: the start-up flow into the game
-    // 8: the end of the chain: on to the front end. The table then stands
-    // at the title screen, where the id-2 sequence resumes when the front
-    // end leaves for it (the mode menu's back button).
-    {nullptr, 5, 5, &SwitchToSequence4},
+    // 8: the end of the chain: the routine the game data names for the
+    // launch (the front end, or the match session after the exhibition's
+    // restart). The table then stands at the title screen, where the id-2
+    // sequence resumes when the front end or the session leaves for it.
+    {nullptr, 5, 5, &RunLaunchRoutine},
     // 9: the automatic match; the table resumes at the title screen when it
     // comes back (or at once, when no match could be set up).
     {nullptr, 5, 5, &StartAutomaticMatch},

@@ -320,7 +320,7 @@ TEST(TitleScreenTables, SuccessorsStayInsideAndTheChainEndsInTheFrontEnd) {
     at = t[at].nextWhenDone;
   }
   EXPECT_EQ(t[at].create, nullptr);
-  EXPECT_EQ(t[at].leave, &SwitchToSequence4);
+  EXPECT_EQ(t[at].leave, &RunLaunchRoutine);
   // The title screen that did not leave for the game leads to the
   // automatic match, and the match's entry back to the title screen; the
   // logos and the notice go on whatever their outcome.

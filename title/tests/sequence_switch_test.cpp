@@ -10,7 +10,9 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/sequence.h"
 #include "engine/files/memory_files.h"
+#include "engine/foundation/routine_table.h"
 #include "engine/game_root.h"
+#include "engine/launch_data.h"
 #include "engine/records/match_setup.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
@@ -33,6 +35,9 @@
 #include "title/screen_table_sequence.h"
 #include "title/tests/title_test_support.h"
 #include "title/title_screens.h"
+#include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/resource_table_writer.h"
+#include "tools/sample_data/sample_data.h"
 #include "ui/screen_set_a/screen_set_a_sequence.h"
 #include "ui/screen_set_b/screen_set_b_sequence.h"
 #include "ui/services/flow_request/flow_steps.h"
@@ -303,6 +308,65 @@ TEST_F(SequenceSwitchTest, TheMatchSessionSwitchClearsTheReturnSelection) {
   DropCurrent();
 }
 
+// The end of the start-up chain runs the routine the game data's routine
+// table names for the launch kind: the sample's table (the match session
+// once after the exhibition's restart, else the front end); a table that
+// names nothing, or an unknown routine, still lets the player on to the
+// front end and says so.
+TEST_F(SequenceSwitchTest, TheLaunchRoutineComesFromTheGameDataRoutineTable) {
+  auto sink = std::make_shared<zorn::LogCaptureSink>();
+  zorn::AddSink(sink);
+  auto errors = [&] {
+    size_t n = 0;
+    for (const zorn::CapturedLogLine& line : sink->Snapshot())
+      if (line.message.find("routine table: ") != std::string::npos && line.level == 4) ++n;
+    return n;
+  };
+  const std::vector<uint8_t> sample = sample_data::SampleBootPack();
+  ASSERT_EQ(LoadRoutineTable(sample.data(), uint32_t(sample.size())), 1);
+  LaunchRecord* launch = GetLaunchRecord();
+  const LaunchRecord saved = *launch;
+  const struct {
+    uint32_t kind;
+    int32_t id;
+    uint32_t kindAfter;
+  } cases[] = {{kLaunchKindNone, 4, kLaunchKindNone},
+               {kLaunchKindUser, 22, kLaunchKindNone},  // once: the kind is spent
+               {kLaunchKindOnline, 4, kLaunchKindOnline},
+               {kLaunchKindNotice, 4, kLaunchKindNotice}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    CreateSequence2();
+    launch->kind = c.kind;
+    EXPECT_EQ(RunLaunchRoutine(), 1u);
+    EXPECT_EQ(gScreenTableSequence, nullptr);
+    EXPECT_EQ(CurrentSequenceId(), c.id);
+    EXPECT_EQ(launch->kind, c.kindAfter);
+    DropCurrent();
+  }
+  EXPECT_EQ(errors(), 0u);
+  // A table that holds no routine for the kind, and one that names an
+  // unknown routine: the front end, with an error each.
+  const std::vector<uint8_t> unknown = fixtures::WritePack(
+      {{kRoutineTableEntryKey, fixtures::PackEntryKind::Plain, fixtures::WriteRoutineTableEntry({99})}});
+  for (const std::vector<uint8_t>* pack : {&unknown, static_cast<const std::vector<uint8_t>*>(nullptr)}) {
+    if (pack != nullptr) {
+      ASSERT_EQ(LoadRoutineTable(pack->data(), uint32_t(pack->size())), 1);
+    } else {
+      ClearRoutineTable();
+    }
+    const size_t before = errors();
+    launch->kind = kLaunchKindNone;
+    EXPECT_EQ(RunLaunchRoutine(), 1u);
+    EXPECT_EQ(CurrentSequenceId(), 4);
+    EXPECT_EQ(errors(), before + 1);
+    DropCurrent();
+  }
+  *launch = saved;
+  ClearRoutineTable();
+  zorn::RemoveSink(sink);
+}
+
 // A skipped start-up flow: the id-3 switch declines and leaves everything.
 TEST_F(SequenceSwitchTest, TheTransitionSwitchDeclinesAfterASkippedStartUp) {
   CreateSequence2();
@@ -524,7 +588,7 @@ TEST_F(AutomaticMatchTest, TheTitleResumedAfterTheAutomaticMatchOpensTheFrontEnd
   const int32_t previousIndex = ScreenIndex;
   ScreenIndex = 0;
   while (uint32_t(ScreenIndex) < kTitleScreenTableLength &&
-         kTitleScreenTable[ScreenIndex].leave != &SwitchToSequence4)
+         kTitleScreenTable[ScreenIndex].leave != &RunLaunchRoutine)
     ++ScreenIndex;
   ASSERT_LT(uint32_t(ScreenIndex), kTitleScreenTableLength);
   ASSERT_EQ(kTitleScreenTable[ScreenIndex].create, nullptr);

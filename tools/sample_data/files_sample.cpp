@@ -11,11 +11,13 @@
 
 #include "engine/files/files_data.h"
 #include "engine/foundation/resource_table_holder.h"
+#include "engine/foundation/routine_table.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/manager/manager_data.h"
 #include "flow/screens/screens_data.h"
 #include "render/effects/effect_data.h"
 #include "render/services/services_data.h"
+#include "title/title_data.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/flow_pack_writer.h"
 #include "tools/fixtures/graphics_set_writer.h"
@@ -57,6 +59,13 @@ std::vector<uint8_t> SamplePack() {
       // game effects from, and one it sizes.
       {kRendererPackFirstEntryKey, PackEntryKind::Plain, SampleEffectArchive()},
       {kRendererPackSecondEntryKey, PackEntryKind::Zlib, repeated},
+      // The routine that ends the title's start-up chain, by launch kind: the
+      // front end, except after the restart the mode menu's exhibition entry
+      // asks for (a user's relaunch), which opens the match session.
+      {kRoutineTableEntryKey, PackEntryKind::Plain,
+       fixtures::WriteRoutineTableEntry({kRoutineSwitchToSequence4, kRoutineSwitchToSequence3Value1,
+                                         kRoutineSwitchToSequence4, kRoutineSwitchToSequence4,
+                                         kRoutineSwitchToSequence4})},
   });
 }
 
@@ -71,6 +80,8 @@ bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 }
 
 }  // namespace
+
+std::vector<uint8_t> SampleBootPack() { return SamplePack(); }
 
 std::string DiscFileName(const char* path) {
   std::string s(path);

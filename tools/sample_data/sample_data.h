@@ -52,6 +52,9 @@ bool WriteContentSample(const std::filesystem::path& folder, std::string& error)
 // The 2D layer's front-end pack and the key of its scene entry.
 inline constexpr const char* kSampleFrontEndPack = "frontend.pak";
 inline constexpr uint16_t kSampleFrontEndSceneKey = 1;
+// The boot pack "boot.pak" (the renderer's entries, the colour records,
+// the routine table).
+std::vector<uint8_t> SampleBootPack();
 std::vector<uint8_t> SampleFrontEndScene();
 // The scene's images, beside the scene in the same pack: a 2D asset bank
 // pack whose texture set kSampleFrontEndPictureSet holds the pictures (page
