@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/sequence.h"
@@ -301,6 +302,7 @@ int32_t IsExitCodeSet() { return MatchExitCode != 0 ? 1 : 0; }
 
 void SwitchSequenceOnExit() {
   const MatchSequenceCreators& make = gMatchSequenceCreators;
+  EngineLog().debug("match session: the menu ends with exit code {}{}", MatchExitCode, ScriptFrameNote());
   switch (MatchExitCode) {
     case 1:
       CueServiceCallB();

@@ -1,6 +1,7 @@
 #include "flow/match/match_session.h"
 
 #include "base/blob.h"
+#include "engine/core/frame_note.h"
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
@@ -87,9 +88,20 @@ class MatchSceneJobFactory final : public SceneJobFactory {
 
 }  // namespace
 
+namespace {
+
+// The step and end phase last named in the debug log; a new session names
+// its own from the start.
+int32_t gTracedSetupStep = -1;
+int32_t gTracedEndPhase = -1;
+
+}  // namespace
+
 // --- the sequence ---------------------------------------------------------------
 
 MatchSessionSequence::MatchSessionSequence() : Sequence(kMatchSessionSequenceId) {
+  gTracedSetupStep = -1;
+  gTracedEndPhase = -1;
   if (gGameRoot != nullptr) GetGameRoot()->head.words[4] = 0;
   ForEachProfileHandlerEntry(gProfileManager, 0);
 }
@@ -135,8 +147,20 @@ void CreateSceneHandler(MatchSessionSequence* sequence) {
   AttachSceneHandler(gMatchMenuControl, sequence->sceneHandler);
 }
 
+namespace {
+
+// Each step and end phase names its frame once in the debug log.
+void TraceSessionStep(const char* what, int32_t value, int32_t& traced) {
+  if (value == traced) return;
+  traced = value;
+  EngineLog().debug("match session: {} {}{}", what, value, ScriptFrameNote());
+}
+
+}  // namespace
+
 void RunSetupStep(MatchSessionSequence* s) {
   if (s == nullptr) return;
+  TraceSessionStep("set-up step", s->setupStep, gTracedSetupStep);
   switch (s->setupStep) {
     case 0:
       if (gHmclRoot == nullptr) EnsureHmclRoot(2);
@@ -171,6 +195,7 @@ void RunEndPhase(MatchSessionSequence* s) {
   MatchMenuControl* c = gMatchMenuControl;
   if (s == nullptr || c == nullptr) return;
   MatchMenuPresenter* presenter = c->presenter;
+  TraceSessionStep("end phase", s->endPhase, gTracedEndPhase);
   switch (s->endPhase) {
     case 0:
       StartMenuTransition(c);
